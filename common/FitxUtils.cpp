@@ -1,0 +1,1 @@
+#include "FitxUtils.h"

@@ -1,0 +1,3 @@
+// Stand-in declarations (core services).
+#pragma once
+#include "wintypes.h"

@@ -1,0 +1,3 @@
+// Stand-in declarations (user interface services).
+#pragma once
+#include "wintypes.h"
