@@ -1,6 +1,7 @@
 // The log: time-stamped lines appended to one text file.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -46,12 +47,13 @@ class TLogWriter {
 
   bool Prepare();
   bool OpenLog();
-  void WriteLine(const char* text);
+  bool OpenNumbered();
+  void WriteLine(const DString& text);
   void Rotate();
 
   std::unique_ptr<TCriticalSectionITV> m_section;
-  bool m_enabled = true;
-  int32_t m_indent = 0;
+  std::atomic<bool> m_enabled{true};
+  std::atomic<int32_t> m_indent{0};
   std::unique_ptr<Files> m_files;  // the log file and its two paths
   bool m_prepared = false;
   TLogWriterOptions m_options;
