@@ -22,7 +22,7 @@ class DString;
 struct TCodePageRecord {
   int32_t codePage;
   int32_t kind;               // 1: one table; 5: Arabic with positional forms
-  uint16_t tables[5][128];    // indexed by byte - 128; kind 5 uses all five
+  WCHAR tables[5][128];       // indexed by byte - 128; kind 5 uses all five
   uint8_t fold[256];          // accent folding, ordinary use
   uint8_t foldNameSafe[256];  // accent folding for file names
   uint8_t upper[256];
@@ -42,11 +42,11 @@ class TCodePageTable : public VectorS<TCodePageRecord> {
 
   // Display conversion: UTF-8 text is decoded and its Arabic letters are put
   // in their contextual presentation forms, as the renderers draw them.
-  int ToUnicode(int codePage, const char* bytes, int n, WCHAR* wide, int capacity);
+  int ToUnicode(int codePage, const char* bytes, int n, WCHAR* wide, int destSize);
   // Plain conversion without Arabic shaping, for file names and every text
   // handed to the operating system, where the exact characters must survive.
-  int ToUnicodeNoShaping(int codePage, const char* bytes, int n, WCHAR* wide, int capacity);
-  int FromUnicode(int codePage, const WCHAR* wide, int n, char* bytes, int capacity);
+  int ToUnicodeNoShaping(int codePage, const char* bytes, int n, WCHAR* wide, int destSize);
+  int FromUnicode(int codePage, const WCHAR* wide, int n, char* bytes, int destSize);
 
   // Upper-cases the text in place in the code page. flag: also map the
   // accented letters that toupper leaves alone.
@@ -58,9 +58,9 @@ class TCodePageTable : public VectorS<TCodePageRecord> {
   unsigned char SimplifyChar(unsigned char c, int codePage, bool nameSafe);
 
  private:
-  int ToUnicodeStages(int codePage, const char* bytes, int n, WCHAR* wide, int capacity, bool shape);
-  int RecordToUnicode(const TCodePageRecord& r, const char* bytes, int n, WCHAR* wide, int capacity);
-  int RecordFromUnicode(const TCodePageRecord& r, const WCHAR* wide, int n, char* bytes, int capacity);
+  int ToUnicodeStages(int codePage, const char* bytes, int n, WCHAR* wide, int destSize, bool shape);
+  int RecordToUnicode(const TCodePageRecord& r, const char* bytes, int n, WCHAR* wide, int destSize);
+  int RecordFromUnicode(const TCodePageRecord& r, const WCHAR* wide, int n, char* bytes, int destSize);
 
   int32_t lastCodePage = -1;
   int32_t lastPosition = -1;
@@ -71,8 +71,13 @@ TCodePageTable& CodePageTable();
 
 // Built-in UTF-8 coding (same convention as the conversions). Malformed
 // input decodes to U+FFFD; a lone high surrogate encodes to '?'.
-int Utf8ToUtf16(const char* bytes, int n, WCHAR* wide, int capacity);
-int Utf16ToUtf8(const WCHAR* wide, int n, char* bytes, int capacity);
+int Utf8ToUtf16(const char* bytes, int n, WCHAR* wide, int destSize);
+int Utf16ToUtf8(const WCHAR* wide, int n, char* bytes, int destSize);
+// Accent-folds the UTF-8 character at s (n bytes available) with the rules
+// of SimplifyChar applied to its code point: writes the result (at most 4
+// bytes, never more than it read) to out, returns its length and sets *used
+// to the number of bytes read.
+int SimplifyUtf8Char(const char* s, int n, int* used, char* out, bool nameSafe);
 // Arabic presentation forms, in place over n units.
 void UnshapeArabic(WCHAR* wide, int n);
 void ShapeArabic(WCHAR* wide, int n);

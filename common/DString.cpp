@@ -1,1 +1,918 @@
 #include "DString.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <strings.h>
+
+#include "CodePages.h"
+#include "Vectors.h"
+
+namespace {
+
+// The header in front of the characters.
+struct Header {
+  int32_t capacity;
+  uint16_t codepage;
+  int16_t decimals;
+};
+static_assert(sizeof(Header) == 8, "string header layout");
+
+const char kEmpty[] = "";
+const char kNegative[] = "Error DString n<0";
+
+Header* HeaderOf(char* text) {
+  return reinterpret_cast<Header*>(text - sizeof(Header));
+}
+
+[[noreturn]] void ThrowNegative() {
+  throw kNegative;
+}
+
+void CheckNotNegative(int n) {
+  if (n < 0) ThrowNegative();
+}
+
+// A zeroed block with room for `capacity` characters; returns the text.
+char* NewBlock(int64_t capacity, int codepage, int decimals) {
+  if (capacity > INT32_MAX - static_cast<int64_t>(sizeof(Header))) throw std::bad_alloc();
+  if (capacity < 1) capacity = 1;
+  void* block = std::calloc(1, sizeof(Header) + static_cast<size_t>(capacity));
+  if (block == nullptr) throw std::bad_alloc();
+  Header* h = static_cast<Header*>(block);
+  h->capacity = static_cast<int32_t>(capacity);
+  h->codepage = static_cast<uint16_t>(codepage);
+  h->decimals = static_cast<int16_t>(decimals);
+  return static_cast<char*>(block) + sizeof(Header);
+}
+
+void FreeBlock(char* text) {
+  if (text != nullptr) std::free(HeaderOf(text));
+}
+
+bool IsWordChar(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  return std::isalnum(u) || c == '_';
+}
+
+bool IsBlankOrTab(char c) {
+  return c == ' ' || c == '\t';
+}
+
+bool IsNewline(char c) {
+  return c == '\r' || c == '\n';
+}
+
+// Length of the UTF-8 sequence that a lead byte starts (1 for anything else).
+int Utf8SequenceLength(unsigned char lead) {
+  if (lead >= 0xF0 && lead < 0xF8) return 4;
+  if (lead >= 0xE0 && lead < 0xF0) return 3;
+  if (lead >= 0xC0 && lead < 0xE0) return 2;
+  return 1;
+}
+
+// Matches the needle against the text at p, folding the text's characters as
+// strstrpos asks. Returns the end of the match in the text, or -1.
+int MatchFoldedAt(const char* text, int len, int p, const char* needle, int nlen, bool upperCase,
+                  bool simplify, int cp) {
+  int i = p;
+  int j = 0;
+  char folded[4];
+  while (j < nlen) {
+    if (i >= len) return -1;
+    int used = 1;
+    int k = 1;
+    if (!simplify) {
+      folded[0] = text[i];
+    } else if (cp == 65001) {
+      k = SimplifyUtf8Char(text + i, len - i, &used, folded, false);
+    } else {
+      folded[0] = static_cast<char>(CodePageTable().SimplifyChar(static_cast<unsigned char>(text[i]), cp, false));
+    }
+    for (int b = 0; b < k; ++b, ++j) {
+      char c = folded[b];
+      if (upperCase) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (j >= nlen || c != needle[j]) return -1;
+    }
+    i += used;
+  }
+  return i;
+}
+
+bool Quoted(const char* text, int pos, bool quoted) {
+  return text[pos] == '"' ? !quoted : quoted;
+}
+
+}  // namespace
+
+// ---- CDString -------------------------------------------------------------
+
+const char* CDString::Get_str_null() {
+  return kEmpty;
+}
+
+const char* CDString::Get_str() const {
+  return text != nullptr ? text : kEmpty;
+}
+
+int CDString::Length() const {
+  return text != nullptr ? static_cast<int>(std::strlen(text)) : 0;
+}
+
+int CDString::GetCodepage() const {
+  if (text == nullptr) return kDefaultCodepage;
+  const int cp = HeaderOf(text)->codepage;
+  return cp != 0 ? cp : kDefaultCodepage;
+}
+
+int CDString::GetPrecision_Floats() const {
+  if (text == nullptr) return 1;
+  const int d = HeaderOf(text)->decimals;
+  return d < 0 ? 1 : d;
+}
+
+char CDString::operator[](int i) const {
+  if (text == nullptr || i < 0 || i >= Length()) return 0;
+  return text[i];
+}
+
+char CDString::LastChar() const {
+  const int len = Length();
+  return len > 0 ? text[len - 1] : 0;
+}
+
+int CDString::FindChar(char ch) const {
+  if (text == nullptr) return ch == 0 ? 0 : -1;
+  const char* p = static_cast<const char*>(std::memchr(text, ch, static_cast<size_t>(Length()) + 1));
+  return p != nullptr ? static_cast<int>(p - text) : -1;
+}
+
+int CDString::strchr(int start, char ch) const {
+  if (text == nullptr) return -1;
+  const int len = Length();
+  if (start < 0 || start > len) return -1;
+  const char* p = static_cast<const char*>(std::memchr(text + start, ch, static_cast<size_t>(len - start) + 1));
+  return p != nullptr ? static_cast<int>(p - text) : -1;
+}
+
+int CDString::strchr_inv(char ch) const {
+  if (text == nullptr) return ch == 0 ? 0 : -1;
+  const char* p = std::strrchr(text, ch);
+  return p != nullptr ? static_cast<int>(p - text) : -1;
+}
+
+int CDString::strstr(const char* needle) const {
+  if (needle == nullptr) return -1;
+  const char* s = Get_str();
+  const char* p = std::strstr(s, needle);
+  return p != nullptr ? static_cast<int>(p - s) : -1;
+}
+
+int CDString::strstrpos(const char* needle, int start, bool wholeWord, bool upperCase, bool simplify) const {
+  if (text == nullptr || needle == nullptr) return -1;
+  const int len = Length();
+  if (start < 0) start = 0;
+  if (start > len) return -1;
+  if (!wholeWord && !upperCase && !simplify) {
+    const char* p = std::strstr(text + start, needle);
+    return p != nullptr ? static_cast<int>(p - text) : -1;
+  }
+  const int nlen = static_cast<int>(std::strlen(needle));
+  const int cp = GetCodepage();
+  const bool utf8Fold = simplify && cp == 65001;
+  for (int p = start; p <= len - nlen; ++p) {
+    // A folded UTF-8 match starts on a character, never inside one.
+    if (utf8Fold && (static_cast<unsigned char>(text[p]) & 0xC0) == 0x80) continue;
+    const int end = MatchFoldedAt(text, len, p, needle, nlen, upperCase, simplify, cp);
+    if (end < 0) continue;
+    if (wholeWord && ((p > 0 && IsWordChar(text[p - 1])) || IsWordChar(text[end]))) continue;
+    return p;
+  }
+  return -1;
+}
+
+int CDString::Strcmp(const char* other) const {
+  const bool selfEmpty = IsEmpty();
+  if (other != nullptr && other[0] != 0) return selfEmpty ? -1 : std::strcmp(text, other);
+  return selfEmpty ? 0 : 1;
+}
+
+int CDString::strncmp(const char* other, int n) const {
+  if (other == nullptr) return IsEmpty() ? 0 : 1;
+  if (IsEmpty()) return 1;
+  if (n < 0) n = static_cast<int>(std::strlen(other));
+  return std::strncmp(text, other, static_cast<size_t>(n));
+}
+
+int CDString::CompareNoCase(const CDString& other) const {
+  if (IsEmpty()) return other.IsEmpty() ? 0 : 1;
+  return strcasecmp(text, other.Get_str());
+}
+
+DString CDString::SubString(int start, int end) const {
+  DString result;
+  const int len = Length();
+  if (end > len) end = len;
+  if (start < 0 || start > len || end < start) return result;
+  result.SetTextN(text + start, end - start);
+  return result;
+}
+
+DString CDString::SubString(int start) const {
+  return SubString(start, Length());
+}
+
+DString CDString::CopyChars(int start, int n) const {
+  if (n < 0) return DString();
+  const int64_t end = static_cast<int64_t>(start) + n;
+  return SubString(start, end > INT32_MAX ? INT32_MAX : static_cast<int>(end));
+}
+
+bool CDString::SplitAt(DString& key, DString& value, char ch) const {
+  if (Length() < 3) return false;
+  const int p = strchr(1, ch);
+  if (p < 0) return false;
+  key = SubString(0, p);
+  value = SubString(p + 1);
+  return true;
+}
+
+bool CDString::SplitKeyValue(DString& key, DString& value) const {
+  return SplitAt(key, value, '=');
+}
+
+DString CDString::GetParam(const char* key, const char* endMark) const {
+  const int p = strstr(key);
+  if (p < 0) return DString();
+  const int start = p + static_cast<int>(std::strlen(key));
+  int end = Length();
+  if (endMark != nullptr && endMark[0] != 0) {
+    const char* e = std::strstr(text + start, endMark);
+    if (e != nullptr) end = static_cast<int>(e - text);
+  }
+  return SubString(start, end);
+}
+
+bool CDString::Separa_En_Palabras(const char* separators, VectorS<DString>& list, int maxWords, bool keepEmpty,
+                                  int codePage) const {
+  list.Clear(list.Owns());
+  const char* s = Get_str();
+  const int len = Length();
+  const char* seps = separators != nullptr ? separators : kEmpty;
+  const int storedCp = NormalizeCodepage(codePage);
+  auto addWord = [&](int from, int to) {
+    DString word;
+    word.SetTextN(s + from, to - from);
+    word.SetCodepage(storedCp);
+    list.Insert(word);
+  };
+  bool quoted = false;
+  int wordStart = 0;
+  for (int p = 0; p < len; ++p) {
+    quoted = Quoted(s, p, quoted);
+    if (quoted || (maxWords >= 0 && list.Count() >= maxWords)) continue;
+    if (s[p] == '"' || std::strchr(seps, s[p]) == nullptr) continue;
+    if (p > wordStart || keepEmpty) addWord(wordStart, p);
+    wordStart = p + 1;
+  }
+  if (wordStart >= len) return true;
+  if (maxWords < 0 || list.Count() < maxWords) {
+    addWord(wordStart, len);
+  } else if (list.Count() > 0) {
+    // The last word keeps the rest of the line, from the separator that ended it.
+    *list.At(list.BaseIndex() + list.Count() - 1) << (s + wordStart - 1);
+  } else {
+    // No word allowed at all: the whole line stays one word.
+    addWord(0, len);
+  }
+  return true;
+}
+
+bool CDString::Separa_En_Palabras_SinEspacios(const char* separators, VectorS<DString>& list, int maxWords,
+                                              int codePage) const {
+  Separa_En_Palabras(separators, list, maxWords, false, codePage);
+  for (int i = list.Count() - 1; i >= 0; --i) {
+    DString* word = list.At(list.BaseIndex() + i);
+    word->Saca_EspaciosTabs_AntesDespues();
+    if (word->IsEmpty()) list.RemoveAt(list.BaseIndex() + i);
+  }
+  return true;
+}
+
+int CDString::atoi() const {
+  if (IsEmpty()) return 0;
+  if (text[0] == '0' && text[1] == 'x') {
+    return static_cast<int>(static_cast<uint32_t>(HexToInt(text + 2, Length() - 2)));
+  }
+  return static_cast<int>(std::strtol(text, nullptr, 10));
+}
+
+int CDString::ahextoi() const {
+  const int len = Length();
+  const char* p = Get_str();
+  int n = len;
+  if (len > 2 && p[0] == '0' && p[1] == 'x') {
+    p += 2;
+    n -= 2;
+  }
+  return static_cast<int>(static_cast<uint32_t>(HexToInt(p, n)));
+}
+
+double CDString::atof(bool allowComma) const {
+  if (IsEmpty()) return 0;
+  return ParseDouble(text, allowComma);
+}
+
+bool CDString::ishex(int start) const {
+  const int len = Length();
+  if (start < 0 || start >= len) return false;
+  for (int i = start; i < len; ++i) {
+    if (!::ishex(text[i])) return false;
+  }
+  return true;
+}
+
+// ---- DString: storage and lifetime ----------------------------------------
+
+DString::DString(const char* s) {
+  if (s == nullptr || s[0] == 0) return;
+  const int len = static_cast<int>(std::strlen(s));
+  Reserve(len, true);
+  std::memcpy(text, s, static_cast<size_t>(len) + 1);
+}
+
+DString::DString(const DString& other) : DString(static_cast<const CDString&>(other)) {}
+
+DString::DString(const CDString& other) {
+  const DString& src = static_cast<const DString&>(other);
+  if (src.text == nullptr) return;
+  const int len = src.Length();
+  text = NewBlock(len + 1, NormalizeCodepage(HeaderOf(src.text)->codepage), 1);
+  std::memcpy(text, src.text, static_cast<size_t>(len) + 1);
+}
+
+DString::DString(DString&& other) noexcept {
+  text = other.text;
+  other.text = nullptr;
+  if (text != nullptr) HeaderOf(text)->decimals = 1;
+}
+
+DString::DString(const WCHAR* wtext) {
+  if (wtext != nullptr) Lee_Unicode(wtext, -1);
+}
+
+DString::~DString() {
+  FreeBlock(text);
+  text = nullptr;
+}
+
+void DString::Reserve(int n, bool growing) {
+  if (n < 0) return;
+  if (text == nullptr) {
+    text = NewBlock(growing ? int64_t{n} + 15 : n, kDefaultCodepage, 1);
+    return;
+  }
+  Header* h = HeaderOf(text);
+  if (int64_t{n} + (growing ? 2 : 0) <= h->capacity) return;
+  const int64_t capacity = growing ? (int64_t{n} + 2) * 3 / 2 + 11 : n;
+  char* grown = NewBlock(capacity, NormalizeCodepage(h->codepage), h->decimals);
+  std::memcpy(grown, text, static_cast<size_t>(h->capacity));
+  FreeBlock(text);
+  text = grown;
+}
+
+DString& DString::operator=(const char* s) {
+  if (s == nullptr || s[0] == 0) {
+    if (text != nullptr) text[0] = 0;
+    return *this;
+  }
+  SetTextN(s, static_cast<int>(std::strlen(s)));
+  return *this;
+}
+
+DString& DString::operator=(const CDString& other) {
+  if (&other == this) return *this;
+  const DString& src = static_cast<const DString&>(other);
+  if (src.IsEmpty()) {
+    if (text != nullptr) text[0] = 0;
+  } else {
+    SetTextN(src.text, src.Length());
+  }
+  if (text != nullptr) StoreCodepageRaw(NormalizeCodepage(src.GetCodepage()));
+  return *this;
+}
+
+DString& DString::operator=(const DString& other) {
+  return *this = static_cast<const CDString&>(other);
+}
+
+DString& DString::operator=(DString&& other) noexcept {
+  if (&other == this) return *this;
+  // An empty source copies without allocating.
+  if (other.IsEmpty()) return *this = static_cast<const CDString&>(other);
+  // Steal the block but keep this string's decimals, as a copy would.
+  const int decimals = GetPrecision_Floats();
+  const int cp = NormalizeCodepage(other.GetCodepage());
+  FreeBlock(text);
+  text = other.text;
+  other.text = nullptr;
+  HeaderOf(text)->decimals = static_cast<int16_t>(decimals);
+  StoreCodepageRaw(cp);
+  return *this;
+}
+
+DString& DString::operator=(int value) {
+  char buffer[16];
+  const int n = std::snprintf(buffer, sizeof buffer, "%d", value);
+  SetTextN(buffer, n);
+  return *this;
+}
+
+DString& DString::operator=(const WCHAR* wtext) {
+  if (wtext == nullptr) {
+    if (text != nullptr) text[0] = 0;
+    return *this;
+  }
+  Lee_Unicode(wtext, -1);
+  return *this;
+}
+
+int DString::Dsprintf(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list again;
+  va_copy(again, args);
+  // Formatted into a scratch buffer first: an argument may be this string.
+  char local[256];
+  const int count = std::vsnprintf(local, sizeof local, format, args);
+  va_end(args);
+  if (count < 0) {
+    va_end(again);
+    *this = "";
+    return count;
+  }
+  if (count < static_cast<int>(sizeof local)) {
+    va_end(again);
+    *this = local;
+    return count;
+  }
+  char* big = static_cast<char*>(std::malloc(static_cast<size_t>(count) + 1));
+  if (big == nullptr) {
+    va_end(again);
+    throw std::bad_alloc();
+  }
+  std::vsnprintf(big, static_cast<size_t>(count) + 1, format, again);
+  va_end(again);
+  *this = big;
+  std::free(big);
+  return count;
+}
+
+// ---- DString: appending ----------------------------------------------------
+
+DString& DString::operator<<(const char* s) {
+  if (s != nullptr) AppendN(s, static_cast<int>(std::strlen(s)));
+  return *this;
+}
+
+DString& DString::operator<<(char ch) {
+  if (ch != 0) AppendN(&ch, 1);
+  return *this;
+}
+
+DString& DString::operator<<(const CDString& s) {
+  if (IsEmpty()) SetCodepage(s.GetCodepage());
+  const DString& src = static_cast<const DString&>(s);
+  if (src.text != nullptr) AppendN(src.text, src.Length());
+  return *this;
+}
+
+DString& DString::operator<<(int value) {
+  return *this << static_cast<long long>(value);
+}
+
+DString& DString::operator<<(unsigned int value) {
+  return *this << static_cast<unsigned long long>(value);
+}
+
+DString& DString::operator<<(short value) {
+  return *this << static_cast<long long>(value);
+}
+
+DString& DString::operator<<(unsigned short value) {
+  return *this << static_cast<unsigned long long>(value);
+}
+
+DString& DString::operator<<(long value) {
+  return *this << static_cast<long long>(value);
+}
+
+DString& DString::operator<<(unsigned long value) {
+  return *this << static_cast<unsigned long long>(value);
+}
+
+DString& DString::operator<<(long long value) {
+  char buffer[24];
+  AppendN(buffer, std::snprintf(buffer, sizeof buffer, "%lld", value));
+  return *this;
+}
+
+DString& DString::operator<<(unsigned long long value) {
+  char buffer[24];
+  AppendN(buffer, std::snprintf(buffer, sizeof buffer, "%llu", value));
+  return *this;
+}
+
+DString& DString::operator<<(bool value) {
+  return *this << (value ? "true" : "false");
+}
+
+DString& DString::operator<<(double value) {
+  if (std::isnan(value)) return *this << "nan";
+  if (std::isinf(value)) return *this << (value < 0 ? "-inf" : "inf");
+  const int decimals = GetPrecision_Floats();
+  char scratch[64];
+  int n = 0;
+  if (value < 0) {
+    scratch[n++] = '-';
+    value = -value;
+  }
+  const double whole = std::trunc(value);
+  if (whole < 9.2e18) {
+    n += std::snprintf(scratch + n, sizeof scratch - static_cast<size_t>(n), "%lld", static_cast<long long>(whole));
+  } else {
+    n += std::snprintf(scratch + n, sizeof scratch - static_cast<size_t>(n), "%.0f", whole);
+  }
+  AppendN(scratch, n);
+  if (decimals == 0) return *this;
+  // Digits are cut, never rounded.
+  double fraction = value - whole;
+  *this << '.';
+  for (int i = 0; i < decimals; ++i) {
+    fraction *= 10;
+    const int digit = static_cast<int>(fraction);
+    *this << static_cast<char>('0' + digit);
+    fraction -= digit;
+  }
+  return *this;
+}
+
+DString& DString::operator<<(float value) {
+  return *this << static_cast<double>(value);
+}
+
+DString DString::operator+(const char* s) const {
+  DString result(*this);
+  result << s;
+  return result;
+}
+
+DString DString::operator+(const CDString& s) const {
+  DString result(*this);
+  result << s;
+  return result;
+}
+
+void DString::SetPrecision_Floats(int n) {
+  Reserve(0, true);
+  HeaderOf(text)->decimals = static_cast<int16_t>(n < INT16_MIN ? INT16_MIN : n > INT16_MAX ? INT16_MAX : n);
+}
+
+// ---- DString: character access ---------------------------------------------
+
+char& DString::operator[](int i) {
+  CheckNotNegative(i);
+  Reserve(i + 1, true);
+  return text[i];
+}
+
+char& DString::Ultimo_Caracter() {
+  const int len = Length();
+  if (len > 0) return text[len - 1];
+  // An empty text answers its terminator, which reads 0.
+  Reserve(0, true);
+  return text[0];
+}
+
+// ---- DString: editing -------------------------------------------------------
+
+void DString::Inserta(const char* s, int pos) {
+  CheckNotNegative(pos);
+  const int len = Length();
+  if (s == nullptr || s[0] == 0 || pos > len) return;
+  const DString copy(s);  // s may point into this string
+  const int n = copy.Length();
+  Reserve(len + n, true);
+  std::memmove(text + pos + n, text + pos, static_cast<size_t>(len - pos) + 1);
+  std::memcpy(text + pos, copy.text, static_cast<size_t>(n));
+}
+
+void DString::Elimina(int pos, int n) {
+  CheckNotNegative(pos);
+  CheckNotNegative(n);
+  const int len = Length();
+  if (pos >= len) return;
+  if (int64_t{pos} + n >= len) {
+    Cut(pos);
+    return;
+  }
+  std::memmove(text + pos, text + pos + n, static_cast<size_t>(len - pos - n) + 1);
+}
+
+void DString::SkipFirsts(int n) {
+  CheckNotNegative(n);
+  Elimina(0, n);
+}
+
+void DString::DropLast(int n) {
+  CheckNotNegative(n);
+  const int len = Length();
+  if (text == nullptr) return;
+  Cut(n >= len ? 0 : len - n);
+}
+
+void DString::Fill(char ch, int n) {
+  CheckNotNegative(n);
+  Reserve(n + 1);
+  std::memset(text, ch, static_cast<size_t>(n));
+  text[n] = 0;
+}
+
+int DString::Sustituye(const char* from, const char* to, bool wholeWord) {
+  if (from == nullptr || from[0] == 0) return 0;
+  if (to != nullptr && std::strcmp(from, to) == 0) return 0;
+  const DString target(from), replacement(to);  // either may point into this string
+  const int flen = target.Length();
+  const int tlen = replacement.Length();
+  int count = 0;
+  int p = strstrpos(target.Get_str(), 0, wholeWord, false, false);
+  while (p >= 0) {
+    const int len = Length();
+    if (tlen > flen) Reserve(len - flen + tlen, true);
+    std::memmove(text + p + tlen, text + p + flen, static_cast<size_t>(len - p - flen) + 1);
+    std::memcpy(text + p, replacement.Get_str(), static_cast<size_t>(tlen));
+    ++count;
+    p = strstrpos(target.Get_str(), p + tlen, wholeWord, false, false);
+  }
+  return count;
+}
+
+int DString::Sustituye(char from, char to) {
+  if (from == 0 || from == to || text == nullptr) return 0;
+  int count = 0;
+  char* out = text;
+  for (const char* in = text; *in != 0; ++in) {
+    if (*in != from) {
+      *out++ = *in;
+      continue;
+    }
+    ++count;
+    // A character replaced by 0 is removed rather than cutting the text.
+    if (to != 0) *out++ = to;
+  }
+  *out = 0;
+  return count;
+}
+
+void DString::Elimina_Umpersand() {
+  Sustituye('&', 0);
+}
+
+// ---- DString: trimming -------------------------------------------------------
+
+void DString::Saca_Espacios_AntesDespues() {
+  const int len = Length();
+  int a = 0, b = len;
+  while (a < b && text[a] == ' ') ++a;
+  while (b > a && text[b - 1] == ' ') --b;
+  if (a > 0 || b < len) SetTextN(text + a, b - a);
+}
+
+void DString::Saca_EspaciosTabs_AntesDespues() {
+  const int len = Length();
+  int a = 0, b = len;
+  while (a < b && IsBlankOrTab(text[a])) ++a;
+  while (b > a && IsBlankOrTab(text[b - 1])) --b;
+  if (a > 0 || b < len) SetTextN(text + a, b - a);
+}
+
+void DString::TrimNewlines() {
+  const int len = Length();
+  int a = 0, b = len;
+  while (a < b && IsNewline(text[a])) ++a;
+  while (b > a && IsNewline(text[b - 1])) --b;
+  if (a > 0 || b < len) SetTextN(text + a, b - a);
+}
+
+void DString::CollapseSpaces() {
+  if (text == nullptr) return;
+  char* out = text;
+  for (const char* in = text; *in != 0; ++in) {
+    if (*in == ' ' && out > text && out[-1] == ' ') continue;
+    *out++ = *in;
+  }
+  *out = 0;
+}
+
+bool DString::Unquote(char q) {
+  Saca_Espacios_AntesDespues();
+  if (q == 0) q = '"';
+  const int len = Length();
+  if (len < 2 || text[0] != q || text[len - 1] != q) return false;
+  SetTextN(text + 1, len - 2);
+  return true;
+}
+
+// ---- DString: case and code pages --------------------------------------------
+
+void DString::A_Mayusculas(bool flag) {
+  if (IsEmpty()) return;
+  CodePageTable().ToUpper(*this, GetCodepage(), flag);
+}
+
+void DString::A_Minusculas() {
+  if (IsEmpty()) return;
+  CodePageTable().ToLower(*this, GetCodepage());
+}
+
+void DString::Primera_Letra_Mayusculas() {
+  if (IsEmpty()) return;
+  const int cp = GetCodepage();
+  const int n = cp == 65001 ? Utf8SequenceLength(static_cast<unsigned char>(text[0])) : 1;
+  DString first = SubString(0, n);
+  first.SetCodepage(cp);
+  CodePageTable().ToUpper(first, cp, true);
+  const DString rest = SubString(n);
+  SetTextN(first.Get_str(), first.Length());
+  AppendN(rest.Get_str(), rest.Length());
+}
+
+void DString::SimplificaAcentosEnyesEtc(bool nameSafe) {
+  if (IsEmpty()) return;
+  const int cp = GetCodepage();
+  const int len = Length();
+  if (cp != 65001) {
+    TCodePageTable& table = CodePageTable();
+    for (int i = 0; i < len; ++i) {
+      text[i] = static_cast<char>(table.SimplifyChar(static_cast<unsigned char>(text[i]), cp, nameSafe));
+    }
+    return;
+  }
+  // A folded UTF-8 character never grows, so the result is written in place.
+  int out = 0;
+  for (int i = 0; i < len;) {
+    int used = 1;
+    char folded[4];
+    const int k = SimplifyUtf8Char(text + i, len - i, &used, folded, nameSafe);
+    std::memcpy(text + out, folded, static_cast<size_t>(k));
+    out += k;
+    i += used;
+  }
+  text[out] = 0;
+}
+
+void DString::SetCodepage(int cp) {
+  Reserve(0, true);
+  StoreCodepageRaw(NormalizeCodepage(cp));
+}
+
+void DString::ConvertCodepage(int cp) {
+  cp = NormalizeCodepage(cp);
+  const int to = cp != 0 ? cp : kDefaultCodepage;
+  const int from = GetCodepage();
+  if (from != to && !IsEmpty()) {
+    // Through UTF-16 without display shaping, so that no character changes.
+    TCodePageTable& table = CodePageTable();
+    const int len = Length();
+    const int units = table.ToUnicodeNoShaping(from, text, len, nullptr, 0);
+    WCHAR* wide = static_cast<WCHAR*>(std::malloc(sizeof(WCHAR) * (static_cast<size_t>(units) + 1)));
+    if (wide == nullptr) throw std::bad_alloc();
+    const int written = table.ToUnicodeNoShaping(from, text, len, wide, units + 1);
+    StoreCodepageRaw(to);
+    Lee_Unicode(wide, written);
+    std::free(wide);
+  }
+  SetCodepage(cp);
+}
+
+void DString::Lee_Unicode(const WCHAR* wtext, int n) {
+  if (wtext != nullptr && n < 0) {
+    n = 0;
+    while (wtext[n] != 0) ++n;
+  }
+  if (wtext == nullptr || n == 0) {
+    if (text != nullptr) text[0] = 0;
+    return;
+  }
+  const int cp = GetCodepage();
+  TCodePageTable& table = CodePageTable();
+  const int needed = table.FromUnicode(cp, wtext, n, nullptr, 0);
+  // The source may live in this string's own block; convert into a new one.
+  DString converted;
+  converted.Reserve(needed + 1);
+  const int written = needed > 0 ? table.FromUnicode(cp, wtext, n, converted.text, needed + 1) : 0;
+  if (written == 0) {
+    *this = "utf16 error!";
+    return;
+  }
+  converted.text[written] = 0;
+  SetTextN(converted.text, written);
+}
+
+// ---- DString: private helpers ---------------------------------------------------
+
+void DString::SetTextN(const char* s, int n) {
+  if (text != nullptr && n < HeaderOf(text)->capacity) {
+    // Also right when s points into this block.
+    std::memmove(text, s, static_cast<size_t>(n));
+    text[n] = 0;
+    return;
+  }
+  Reserve(n + 1);
+  std::memcpy(text, s, static_cast<size_t>(n));
+  text[n] = 0;
+}
+
+void DString::AppendN(const char* s, int n) {
+  if (n <= 0) return;
+  const int len = Length();
+  // A source inside this block keeps its offset when the block moves.
+  const bool inside = text != nullptr && s >= text && s < text + HeaderOf(text)->capacity;
+  const ptrdiff_t offset = inside ? s - text : 0;
+  Reserve(len + n, true);
+  if (inside) s = text + offset;
+  std::memmove(text + len, s, static_cast<size_t>(n));
+  text[len + n] = 0;
+}
+
+void DString::Cut(int pos) {
+  CheckNotNegative(pos);
+  if (text != nullptr && pos < Length()) text[pos] = 0;
+}
+
+void DString::StoreCodepageRaw(int cp) {
+  if (text != nullptr) HeaderOf(text)->codepage = static_cast<uint16_t>(cp);
+}
+
+// ---- free functions ---------------------------------------------------------------
+
+int Dstrnicmp(const char* a, const char* b, int n) {
+  if (a == nullptr) a = kEmpty;
+  if (b == nullptr) b = kEmpty;
+  if (n < 0) {
+    const size_t la = std::strlen(a), lb = std::strlen(b);
+    n = static_cast<int>(la < lb ? la : lb);
+  }
+  return strncasecmp(a, b, static_cast<size_t>(n));
+}
+
+uint64_t HexToInt(const char* p, int n) {
+  uint64_t value = 0;
+  for (int i = 0; i < n && p[i] != 0; ++i) {
+    const int c = std::toupper(static_cast<unsigned char>(p[i]));
+    const int digit = c >= '0' && c <= '9' ? c - '0' : c - 55;
+    value = value * 16 + static_cast<uint64_t>(static_cast<int64_t>(digit));
+  }
+  return value;
+}
+
+double ParseDouble(const char* text, bool allowComma) {
+  if (text == nullptr) return 0;
+  while (*text == ' ') ++text;
+  bool negative = false;
+  if (*text == '-') {
+    negative = true;
+    ++text;
+  }
+  const double whole = static_cast<double>(std::strtoll(text, nullptr, 10));
+  const char* sep = std::strchr(text, '.');
+  if (allowComma) {
+    const char* comma = std::strchr(text, ',');
+    if (comma != nullptr && (sep == nullptr || comma < sep)) sep = comma;
+  }
+  double result = whole;
+  if (sep != nullptr) {
+    // Digits past what a double holds add nothing; stop before 10^k overflows.
+    double fraction = 0, scale = 1;
+    for (const char* d = sep + 1; *d >= '0' && *d <= '9'; ++d) {
+      if (scale >= 1e18) continue;
+      fraction = fraction * 10 + (*d - '0');
+      scale *= 10;
+    }
+    result = whole + fraction / scale;
+  }
+  return negative ? -result : result;
+}
+
+bool ishex(char c) {
+  return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+int NormalizeCodepage(int cp) {
+  if (cp < 0 || cp == 2 || cp > 0xFFFF) return kDefaultCodepage;
+  return cp;
+}

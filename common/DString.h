@@ -180,6 +180,8 @@ class DString : public CDString {
   void Lee_Unicode(const WCHAR* wtext, int n = -1);
 
  private:
+  friend class CDString;  // builds the strings it returns
+
   void SetTextN(const char* s, int n);
   void AppendN(const char* s, int n);
   void Cut(int pos);

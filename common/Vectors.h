@@ -25,7 +25,7 @@ int Vectores_ErrorCount();
 template <class T>
 class VectorI {
  public:
-  explicit VectorI(int capacity = 10, int growthStep = 10, bool owns = true);
+  explicit VectorI(int initialCapacity = 10, int growthStep = 10, bool ownsElements = true);
   virtual ~VectorI();
   VectorI(const VectorI&) = delete;
   VectorI& operator=(const VectorI&) = delete;
@@ -70,8 +70,8 @@ class VectorI {
 template <class T>
 class VectorP : public VectorI<T> {
  public:
-  explicit VectorP(int capacity = 10, int growthStep = 10, bool owns = true)
-      : VectorI<T>(capacity, growthStep, owns) {}
+  explicit VectorP(int initialCapacity = 10, int growthStep = 10, bool ownsElements = true)
+      : VectorI<T>(initialCapacity, growthStep, ownsElements) {}
   ~VectorP() override = default;
   // The vector now holds p. index < 0 appends; an index past the end leaves
   // empty slots in between; an empty slot is filled without moving anything.
@@ -82,7 +82,7 @@ class VectorP : public VectorI<T> {
 template <class T>
 class VectorS : public VectorI<T> {
  public:
-  explicit VectorS(int capacity = 10, int growthStep = 10) : VectorI<T>(capacity, growthStep, true) {}
+  explicit VectorS(int initialCapacity = 10, int growthStep = 10) : VectorI<T>(initialCapacity, growthStep, true) {}
   ~VectorS() override = default;
   // Inserts a heap copy of value at index (< 0 appends); returns the slot
   // position. An index below the base index or past the end is error 12.
@@ -98,7 +98,7 @@ class VectorS : public VectorI<T> {
 template <class T>
 class VectorPO : public VectorP<T> {
  public:
-  explicit VectorPO(int capacity = 10, int growthStep = 10) : VectorP<T>(capacity, growthStep, true) {}
+  explicit VectorPO(int initialCapacity = 10, int growthStep = 10) : VectorP<T>(initialCapacity, growthStep, true) {}
   ~VectorPO() override = default;
 };
 
