@@ -1,0 +1,63 @@
+// The engine configuration: settings kept by name in a store, and the
+// setting objects through which the UI reads and writes them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "DString.h"
+
+// Setting values by name (exact case). Values are texts; numbers are kept as
+// their decimal text. Any thread.
+class TConfigStore {
+ public:
+  TConfigStore();
+  ~TConfigStore();
+  TConfigStore(const TConfigStore&) = delete;
+  TConfigStore& operator=(const TConfigStore&) = delete;
+
+  // The engine's own configuration; lives for the whole process.
+  static TConfigStore& Global();
+
+  // False, with value untouched, when the setting is not stored.
+  bool Get(const char* key, DString& value) const;
+  void Set(const char* key, const char* value);
+  void Set(const char* key, int32_t value);
+  void Remove(const char* key);
+  void Clear();
+
+ private:
+  struct Values;
+  std::unique_ptr<Values> m_values;
+};
+
+// One integer or boolean setting. Its value is read from the store on first
+// use (or by ReadVal2) and kept; SetValor writes it back. The store must
+// outlive the setting.
+class TvarConfig {
+ public:
+  // store: null means the engine's own configuration.
+  TvarConfig(const char* key, int32_t defaultValue, TConfigStore* store = nullptr);
+  virtual ~TvarConfig();
+  TvarConfig(const TvarConfig&) = delete;
+  TvarConfig& operator=(const TvarConfig&) = delete;
+
+  // Reads the value from the store: the default when the setting is not
+  // stored or is not a whole number. Sets the loaded flag.
+  void ReadVal2();
+  bool IsLoaded() const { return m_loaded; }
+  // The value, read first when not loaded yet.
+  int32_t GetValor();
+  bool IsOn() { return GetValor() != 0; }
+  // Keeps the value and stores it.
+  void SetValor(int32_t value);
+  const char* Key() const { return m_key.c_str(); }
+
+ private:
+  std::string m_key;
+  int32_t m_default;
+  TConfigStore* m_store;
+  int32_t m_value;
+  bool m_loaded = false;
+};
