@@ -1,1 +1,391 @@
+#include "XmlReader.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "MonitorProc.h"
+
+namespace {
+
+// Parses text in memory as "t.xml".
+bool ParseText(const std::string& xml, TXmlNode& root, DString& error, TXmlReader* reader = nullptr) {
+  TXmlReader local;
+  return (reader ? *reader : local).ParseBuffer(xml.data(), xml.size(), "t.xml", root, error);
+}
+
+std::string Value(const TXmlNode* node) { return node ? node->value.Get_str() : "<missing>"; }
+
+// "name=value" of each child, attributes marked with '@', text nodes unnamed.
+std::string Shape(const TXmlNode& node) {
+  std::string out;
+  for (int i = 0; i < node.ChildCount(); ++i) {
+    const TXmlNode* c = node.ChildAt(i);
+    if (!out.empty()) out += ' ';
+    out += c->isElement ? "" : "@";
+    out += c->name.Get_str();
+    out += '=';
+    out += c->value.Get_str();
+  }
+  return out;
+}
+
+std::string WriteTempFile(const char* name, const std::string& bytes) {
+  const std::string path = ::testing::TempDir() + name;
+  FILE* f = std::fopen(path.c_str(), "wb");
+  EXPECT_NE(f, nullptr);
+  if (f) {
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  return path;
+}
+
+TEST(XmlReader, BuildsTheTreeInDocumentOrder) {
+  const int before = TXmlNode::LiveCount();
+  {
+    TXmlNode root("Token IGN");
+    DString error;
+    ASSERT_TRUE(ParseText("<r a=\"1\" b='2'>lead<x k=\"v\">inner</x>tail<y/></r>", root, error))
+        << error.Get_str();
+    EXPECT_STREQ(root.name.Get_str(), "r");
+    // Attributes first; text before a child moves into an unnamed child.
+    EXPECT_EQ(Shape(root), "@a=1 @b=2 =lead x=inner =tail y=");
+    EXPECT_EQ(Value(&root), "");
+    EXPECT_EQ(Shape(*root.ChildAt(3)), "@k=v");
+    EXPECT_EQ(root.ChildAt(3)->isDeclaration, 0);
+    // Depth first: the attribute k of x is found before the sibling y.
+    EXPECT_EQ(root.FindByName("k"), root.ChildAt(3)->ChildAt(0));
+    EXPECT_EQ(root.FindByName("r"), &root);
+    EXPECT_EQ(root.FindByName("nothing"), nullptr);
+    EXPECT_GT(TXmlNode::LiveCount(), before);
+  }
+  EXPECT_EQ(TXmlNode::LiveCount(), before);
+}
+
+TEST(XmlReader, TextAfterTheLastChildIsTheValue) {
+  TXmlNode root;
+  DString error;
+  ASSERT_TRUE(ParseText("<r>\n  <a>1</a>\n  the end  \n</r>", root, error));
+  EXPECT_EQ(Shape(root), "a=1");
+  EXPECT_EQ(Value(&root), "the end");
+}
+
+TEST(XmlReader, DeclarationEncodingConvertsTextsAndAttributes) {
+  TXmlReader reader;
+  TXmlNode root;
+  DString error;
+  // Latin-1 bytes: E9 is e-acute. The entity must not be converted twice.
+  const std::string xml =
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<!-- note -->\n"
+      "<place name=\"Caf\xE9\">Caf\xE9 &eacute;t\xE9</place>";
+  ASSERT_TRUE(ParseText(xml, root, error, &reader)) << error.Get_str();
+  EXPECT_EQ(reader.codePage, 28591);
+  EXPECT_STREQ(root.name.Get_str(), "place");
+  EXPECT_EQ(root.isDeclaration, 0);
+  EXPECT_EQ(Value(&root), "Caf\xC3\xA9 \xC3\xA9t\xC3\xA9");
+  EXPECT_EQ(Value(root.FindByName("name")), "Caf\xC3\xA9");
+  EXPECT_EQ(root.value.GetCodepage(), 65001);
+}
+
+TEST(XmlReader, UnknownEncodingLeavesTextsAsRead) {
+  TXmlReader reader;
+  TXmlNode root;
+  DString error;
+  ASSERT_TRUE(ParseText("<?xml encoding=\"KOI8-R\"?><a>\xC3\xA9</a>", root, error, &reader));
+  EXPECT_EQ(reader.codePage, -1);
+  EXPECT_EQ(Value(&root), "\xC3\xA9");
+}
+
+TEST(XmlNode, SetTextDecodesEntities) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  };
+  const Case kCases[] = {
+      {"&amp;", "&"},
+      {"&#65;&#x41;", "AA"},
+      {"a&lt;b&gt;c&quot;&apos;", "a<b>c\"'"},
+      {"&eacute;&nbsp;&rdquo;", "\xC3\xA9\xC2\xA0\xE2\x80\x9D"},
+      {"&Eacute;&eacutE;", "\xC3\x89_"},  // names compare with case
+      {"x&unknown;y", "x_y"},
+      {"&#128512;", "\xF0\x9F\x98\x80"},
+      {"a&#0;b", "ab"},
+      {"&#x110000;&#xD800;", "__"},
+      {"&amp;lt;", "&lt;"},  // decoded once
+      // Only short, well-formed entities count; the rest keeps its '&'.
+      {"Tom & Jerry; x", "Tom & Jerry; x"},
+      {"&amp", "&amp"},
+      {"&;&#;&#x;&#12a;", "&;&#;&#x;&#12a;"},
+      {"&abcdefghijk;", "&abcdefghijk;"},
+      {"&abcdefghij;", "_"},
+      {"a && b &amp; c", "a && b & c"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    TXmlNode node;
+    node.SetText(c.text, 65001);
+    EXPECT_EQ(Value(&node), c.expected);
+  }
+}
+
+TEST(XmlNode, TextsOver16000CharactersStayUndecoded) {
+  for (size_t length : {size_t{16000}, size_t{16001}}) {
+    SCOPED_TRACE(length);
+    std::string text = "&amp;" + std::string(length - 5, 'x');
+    TXmlNode node;
+    node.SetText(text.c_str(), 65001);
+    EXPECT_EQ(Value(&node).substr(0, 5), length <= 16000 ? "&xxxx" : "&amp;");
+  }
+}
+
+TEST(XmlReader, CdataIsLiteral) {
+  TXmlNode root;
+  DString error;
+  ASSERT_TRUE(ParseText("<a><![CDATA[x < &lt; <b>]]></a>", root, error)) << error.Get_str();
+  EXPECT_EQ(Value(&root), "x < &lt; <b>");
+  EXPECT_EQ(root.ChildCount(), 0);
+}
+
+TEST(XmlReader, AttributeValuesAreCleanedAsHtml) {
+  struct Case {
+    const char* value;
+    const char* expected;
+  };
+  const Case kCases[] = {
+      {"a<br>b", "a\nb"},
+      {"a<br/>b<br />c</h2>d", "a\nb\nc\nd"},
+      {"a</p>b</ p>c", "a\n\nb\n\nc"},
+      {"<b>bold</b> text", "bold text"},
+      {"  x \t  y  ", "x \t y"},
+      {"l1\r\nl2", "l1 l2"},
+      {"x &amp; y &lt;b&gt;", "x & y <b>"},
+      {"a&#13; b&#10; c", "ab\nc"},
+      {"a<br><br><br><br>b", "a\n\nb"},
+      {"\r\na<br> b\n", "a\nb"},
+      {"1 < 2", "1 < 2"},
+      {"plain", "plain"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.value);
+    TXmlNode root;
+    DString error;
+    ASSERT_TRUE(ParseText(std::string("<a v=\"") + c.value + "\"/>", root, error)) << error.Get_str();
+    EXPECT_EQ(Value(root.FindByName("v")), c.expected);
+  }
+}
+
+TEST(XmlReader, AttributeSpellings) {
+  TXmlNode root;
+  DString error;
+  ASSERT_TRUE(ParseText("<a x = \"1\" y =\"2\" z='3' w=\"a b > c\"></a>", root, error))
+      << error.Get_str();
+  EXPECT_EQ(Shape(root), "@x=1 @y=2 @z=3 @w=a b > c");
+}
+
+TEST(XmlReader, ClosingTagMatchesInAnyCase) {
+  TXmlNode root;
+  DString error;
+  ASSERT_TRUE(ParseText("<Token><Value>abc</VALUE></TOKEN>", root, error)) << error.Get_str();
+  EXPECT_EQ(Value(root.FindByName("Value")), "abc");
+}
+
+TEST(XmlReader, StrayMarkupCharactersStayInTheText) {
+  struct Case {
+    const char* xml;
+    const char* expected;
+  };
+  const Case kCases[] = {
+      {"<a>x > y</a>", "x > y"},
+      {"<a>Really?</a>", "Really?"},
+      {"<a>/usr/bin</a>", "/usr/bin"},
+      {"<a>  many   blanks\n\there  </a>", "many blanks here"},
+      {"<a>one<!-- c -->two</a>", "two"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.xml);
+    TXmlNode root;
+    DString error;
+    ASSERT_TRUE(ParseText(c.xml, root, error)) << error.Get_str();
+    EXPECT_EQ(Value(&root), c.expected);
+  }
+}
+
+TEST(XmlReader, LongWordsKeepTheirText) {
+  const std::string longValue(300, 'v');
+  const std::string longText = std::string(270, 't') + " a  b";
+  TXmlNode root;
+  DString error;
+  ASSERT_TRUE(ParseText("<a k=\"" + longValue + " w\">" + longText + "</a>", root, error))
+      << error.Get_str();
+  EXPECT_EQ(Value(root.FindByName("k")), longValue + " w");
+  // Past 256 characters the word is taken in bulk, blanks as they stand.
+  EXPECT_EQ(Value(&root), longText);
+}
+
+TEST(XmlReader, MalformedInputGivesNumberedMessages) {
+  struct Case {
+    const char* xml;
+    const char* message;
+  };
+  const char* const kCorrupt = "File end found before reading finished. t.xml file corrupt.";
+  const Case kCases[] = {
+      {"<>", "xml file is not correctly formatted (Err1). t.xml"},
+      {"</a>", "xml file is not correctly formatted (Err1). t.xml"},
+      {"<a / b>", "xml file is not correctly formatted (Err2). t.xml"},
+      {"<a></b>", "xml file is not correctly formatted (Err4). t.xml"},
+      {"<a></a b>", "xml file is not correctly formatted (Err5). t.xml"},
+      {"text<a/>", "xml file is not correctly formatted (Err6). t.xml"},
+      {"<a b></a>", "xml file is not correctly formatted (Err7). t.xml"},
+      {"<a b=c></a>", "xml file is not correctly formatted (Err8). t.xml"},
+      {"<a b='c></a>", "xml file is not correctly formatted (Err8). t.xml"},
+      {"", kCorrupt},
+      {"<?xml version=\"1.0\"?>", kCorrupt},
+      {"<a><b></b>", kCorrupt},
+      {"<a><![CDATA[never closed</a>", kCorrupt},
+      {"<a>text", "File end found before reading finished. t.xml file corrupt. c=-1"},
+      {"<a b=\"open", "File end found before reading finished. t.xml file corrupt. c=-1"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.xml);
+    TXmlNode root;
+    DString error;
+    EXPECT_FALSE(ParseText(c.xml, root, error));
+    EXPECT_STREQ(error.Get_str(), c.message);
+  }
+}
+
+TEST(XmlReader, NulInsideAWordIsCorrupt) {
+  for (size_t at : {size_t{5}, size_t{400}}) {
+    SCOPED_TRACE(at);
+    std::string xml = "<a>" + std::string(600, 'x') + "</a>";
+    xml[3 + at] = '\0';
+    TXmlNode root;
+    DString error;
+    EXPECT_FALSE(ParseText(xml, root, error));
+    EXPECT_STREQ(error.Get_str(), "File end found before reading finished. t.xml file corrupt. c=0");
+  }
+}
+
+TEST(XmlReader, NestingStopsAt256Levels) {
+  for (int levels : {256, 257}) {
+    SCOPED_TRACE(levels);
+    std::string xml;
+    for (int i = 0; i < levels; ++i) xml += "<e>";
+    for (int i = 0; i < levels; ++i) xml += "</e>";
+    TXmlNode root;
+    DString error;
+    EXPECT_EQ(ParseText(xml, root, error), levels <= 256);
+    if (levels > 256) {
+      EXPECT_STREQ(error.Get_str(), "File end found before reading finished. t.xml file corrupt.");
+    }
+  }
+}
+
+TEST(XmlReader, MonitorSeesProgressAndCancels) {
+  const std::string xml = "<a><b>1</b><c>2</c></a>";
+  TMonitorProc monitor;
+  TXmlReader reader;
+  reader.monitor = &monitor;
+  TXmlNode root;
+  DString error;
+  ASSERT_TRUE(ParseText(xml, root, error, &reader));
+  EXPECT_EQ(monitor.total, static_cast<int32_t>(xml.size()));
+  EXPECT_GT(monitor.done, static_cast<int32_t>(xml.size()) - 5);
+
+  monitor.Cancelar();
+  EXPECT_FALSE(ParseText(xml, root, error, &reader));
+  EXPECT_STREQ(error.Get_str(), "Operacion Cancelada");
+}
+
+TEST(XmlReader, LoadFileReadsAFileWithItsByteOrderMark) {
+  const std::string path = WriteTempFile(
+      "xmlreader_token.xml",
+      "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Token><token>ab12</token></Token>");
+  TXmlReader reader;
+  TXmlNode root("Token IGN");
+  DString error;
+  ASSERT_TRUE(reader.LoadFile(path.c_str(), root, error)) << error.Get_str();
+  EXPECT_EQ(Value(root.FindByName("token")), "ab12");
+  std::remove(path.c_str());
+}
+
+TEST(XmlReader, LoadFileFailures) {
+  TXmlReader reader;
+  TXmlNode root;
+  DString error;
+  const std::string missing = ::testing::TempDir() + "xmlreader_missing.xml";
+  EXPECT_FALSE(reader.LoadFile(missing.c_str(), root, error));
+  EXPECT_NE(std::string(error.Get_str()).find("File not found"), std::string::npos) << error.Get_str();
+
+  const std::string path = WriteTempFile("xmlreader_cut.xml", "<a><b>");
+  EXPECT_FALSE(reader.LoadFile(path.c_str(), root, error));
+  EXPECT_EQ(std::string(error.Get_str()),
+            "File end found before reading finished. " + path + " file corrupt.");
+  std::remove(path.c_str());
+}
+
+struct HookLog {
+  std::vector<std::string> calls;
+};
+
+int OnStart(void* user, int parentData, TXmlNode* node) {
+  static_cast<HookLog*>(user)->calls.push_back("start " + std::string(node->name.Get_str()) + " " +
+                                               std::to_string(parentData));
+  return parentData + 1;
+}
+
+int OnRead(void* user, int, TXmlNode* node) {
+  static_cast<HookLog*>(user)->calls.push_back("read " + std::to_string(node->ChildCount()));
+  return 0;
+}
+
+// Drops every element named "drop".
+int OnEnd(void*, int, TXmlNode* node) { return node->name.Strcmp("drop") != 0; }
+
+TEST(XmlReader, HooksSeeEachElementAndMayDropIt) {
+  HookLog log;
+  TXmlReader reader;
+  reader.user = &log;
+  reader.onElementStart = OnStart;
+  reader.onElementRead = OnRead;
+  reader.onElementEnd = OnEnd;
+  TXmlNode root;
+  DString error;
+  ASSERT_TRUE(ParseText("<r><drop a=\"1\"/><keep/></r>", root, error, &reader));
+  const std::vector<std::string> expected = {"start r 0", "read 0", "start drop 1", "read 1",
+                                             "start keep 1", "read 0"};
+  EXPECT_EQ(log.calls, expected);
+  EXPECT_EQ(Shape(root), "keep=");
+  EXPECT_EQ(root.ChildAt(0)->hookData, 2);
+}
+
+TEST(XmlNode, ContainerErrors) {
+  TXmlNode node;
+  struct Case {
+    const char* what;
+    std::function<void()> call;
+    const char* prefix;
+  };
+  node.NewChild("a");
+  const Case kCases[] = {
+      {"index out of range", [&] { node.ChildAt(1); }, "VDGerr:7-"},
+      {"no list", [&] { TXmlNode empty; empty.ChildAt(0); }, "VDGerr:7-"},
+      {"null child", [&] { node.AddChild(nullptr); }, "VDGerr:16-"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    try {
+      c.call();
+      ADD_FAILURE() << "no error";
+    } catch (const char* text) {
+      EXPECT_EQ(std::string(text).rfind(c.prefix, 0), 0u) << text;
+    }
+  }
+  EXPECT_EQ(node.ChildCount(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,471 @@
+#include "XmlParser.h"
+
+#include <cstring>
+
+#include "CodePages.h"
+#include "DString.h"
+#include "MonitorProc.h"
+#include "XmlReader.h"
+#include "XmlText.h"
+
+namespace {
+
+// Nesting deeper than this is taken for a corrupt file.
+constexpr int kMaxDepth = 256;
+// Characters of a word after which the rest is taken in bulk up to the next
+// '<', '>', '?' or '"', without the character tests.
+constexpr size_t kBulkAfter = 256;
+
+const char* const kEndMessage = "File end found before reading finished. %s file corrupt.%s";
+const char* const kFormatMessage = "xml file is not correctly formatted (Err%i). %s";
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Characters that a word takes without further tests, per mode.
+struct TWordTable {
+  bool plain[2][256];
+  constexpr TWordTable() : plain() {
+    for (int c = 0; c < 256; ++c) {
+      const bool special = c == 0 || c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '<' ||
+                           c == '>' || c == '?';
+      plain[0][c] = !special;
+      plain[1][c] = !special && c != '/' && c != '"';
+    }
+  }
+};
+constexpr TWordTable kWordTable;
+
+bool IsPlain(int mode, char c) { return kWordTable.plain[mode][static_cast<unsigned char>(c)]; }
+
+bool IsBulkStop(char c) { return c == '<' || c == '>' || c == '?' || c == '"' || c == 0; }
+
+const char* SkipBlanks(const char* p, const char* end) {
+  while (p < end && IsBlank(*p)) ++p;
+  return p;
+}
+
+// '?' at p followed at once by '<' or '>' ends a word.
+bool EndsWordAtQuestion(const char* p, const char* end) {
+  return p + 1 < end && (p[1] == '<' || p[1] == '>');
+}
+
+bool EqualsNoCase(const char* a, size_t n, const CDString& b) {
+  if (static_cast<size_t>(b.Length()) != n) return false;
+  const char* t = b.Get_str();
+  for (size_t i = 0; i < n; ++i) {
+    char x = a[i];
+    char y = t[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// Position of the '=' that splits an attribute into name and value, with the
+// rules of DString::SplitKeyValue; npos when it cannot be split.
+size_t SplitPoint(const std::string& s) {
+  return s.size() < 3 ? std::string::npos : s.find('=', 1);
+}
+
+bool IsQuoted(const char* v, size_t n) {
+  return n >= 2 && v[0] == v[n - 1] && (v[0] == '"' || v[0] == '\'');
+}
+
+// Empties a node for a new element: no children, no texts, flags of an element.
+void ResetNode(TXmlNode& node) {
+  delete node.children;
+  node.children = nullptr;
+  node.name = "";
+  node.value = "";
+  node.isElement = 1;
+  node.isDeclaration = 0;
+  node.extraFlag = 0;
+  node.hookData = 0;
+}
+
+}  // namespace
+
+TXmlParser::TXmlParser(TXmlReader& settings, const char* data, size_t size, const char* name,
+                       int64_t dataOrigin, TMonitorProc* progress)
+    : reader(settings),
+      begin(data),
+      end(data + size),
+      pos(data),
+      sourceName(name ? name : ""),
+      origin(dataOrigin),
+      monitor(progress) {}
+
+bool TXmlParser::Run(TXmlNode& root, DString& errorText) {
+  error = &errorText;
+  try {
+    ParseDocument(root);
+    return true;
+  } catch (const Failure&) {
+    return false;
+  }
+}
+
+void TXmlParser::NextToken(int mode) {
+  if (monitor) {
+    monitor->done = static_cast<int32_t>(origin + (pos - begin));
+    if (monitor->HayStop()) {
+      *error = "Operacion Cancelada";
+      throw Failure{};
+    }
+  }
+  for (;;) {
+    const char* start = SkipBlanks(pos, end);
+    blankBefore = start != pos;
+    pos = start;
+    if (pos == end) FailEnd("");
+    switch (*pos) {
+      case '>':
+        ++pos;
+        kind = TokenKind::Close;
+        return;
+      case '/':
+        ++pos;
+        kind = TokenKind::Slash;
+        return;
+      case '?': {
+        const char* next = SkipBlanks(pos + 1, end);
+        if (next < end && *next == '>') {
+          pos = next + 1;
+          kind = TokenKind::QuestionClose;
+          return;
+        }
+        ReadWord(mode);
+        return;
+      }
+      case '<':
+        if (ReadOpen()) return;
+        break;  // a bracket section other than CDATA: read on
+      default:
+        ReadWord(mode);
+        return;
+    }
+  }
+}
+
+// After '<': "<!", "<?", a CDATA section or a plain "<". False when a bracket
+// section other than CDATA was skipped and no token was produced.
+bool TXmlParser::ReadOpen() {
+  const char* next = SkipBlanks(pos + 1, end);
+  if (next < end && *next == '!') {
+    pos = next + 1;
+    if (pos < end && *pos == '[') return ReadBracketSection();
+    kind = TokenKind::OpenBang;
+    return true;
+  }
+  if (next < end && *next == '?') {
+    pos = next + 1;
+    kind = TokenKind::OpenQuestion;
+    return true;
+  }
+  pos = next;
+  kind = TokenKind::Open;
+  return true;
+}
+
+// From the '[' after "<!" through "]]>". A section that begins "[CDATA[" is
+// the literal text between "[CDATA[" and "]]>".
+bool TXmlParser::ReadBracketSection() {
+  static const char kClose[] = "]]>";
+  static const char kCdata[] = "[CDATA[";
+  const char* close = pos;
+  for (;;) {
+    close = static_cast<const char*>(std::memchr(close, ']', static_cast<size_t>(end - close)));
+    if (close == nullptr || end - close < 3) FailEnd("");
+    if (std::memcmp(close, kClose, 3) == 0) break;
+    ++close;
+  }
+  const char* section = pos;
+  pos = close + 3;
+  const size_t prefix = sizeof kCdata - 1;
+  if (static_cast<size_t>(close - section) < prefix || std::memcmp(section, kCdata, prefix) != 0) {
+    return false;
+  }
+  word.assign(section + prefix, close);
+  kind = TokenKind::Cdata;
+  return true;
+}
+
+// A word from pos (a character that is no token by itself). In mode 1 double
+// quotes switch quoting, so that name="a value" is one word.
+void TXmlParser::ReadWord(int mode) {
+  kind = TokenKind::Word;
+  word.clear();
+  bool quoted = false;
+  for (;;) {
+    if (word.size() >= kBulkAfter) {
+      const char* stop = pos;
+      while (stop < end && !IsBulkStop(*stop)) ++stop;
+      word.append(pos, stop);
+      pos = stop;
+    }
+    if (pos == end) FailEnd(" c=-1");
+    const char c = *pos;
+    if (c == 0) FailEnd(" c=0");
+    if (quoted) {
+      const char* stop = pos;
+      while (stop < end && *stop != '"' && *stop != 0) ++stop;
+      word.append(pos, stop);
+      pos = stop;
+      if (pos < end && *pos == '"') {
+        word += '"';
+        ++pos;
+        return;
+      }
+      continue;
+    }
+    if (IsBlank(c)) {
+      if (mode == 1) return;
+      // A run of blanks inside a word becomes one blank; blanks before the
+      // end of the word are not part of it.
+      const char* next = SkipBlanks(pos, end);
+      if (next < end && (*next == '<' || *next == '>' || (*next == '?' && EndsWordAtQuestion(next, end)))) {
+        return;
+      }
+      word += ' ';
+      pos = next;
+      continue;
+    }
+    if (!word.empty()) {
+      if (c == '<' || c == '>') return;
+      if (c == '?' && EndsWordAtQuestion(pos, end)) return;
+      if (mode == 1 && c == '/') return;
+    }
+    if (mode == 1 && c == '"') {
+      word += '"';
+      ++pos;
+      quoted = true;
+      continue;
+    }
+    const char* stop = pos + 1;
+    while (stop < end && IsPlain(mode, *stop)) ++stop;
+    word.append(pos, stop);
+    pos = stop;
+  }
+}
+
+const char* TXmlParser::TokenText() const {
+  switch (kind) {
+    case TokenKind::Open: return "<";
+    case TokenKind::OpenBang: return "<!";
+    case TokenKind::OpenQuestion: return "<?";
+    case TokenKind::Close: return ">";
+    case TokenKind::Slash: return "/";
+    case TokenKind::QuestionClose: return "?>";
+    default: return word.c_str();
+  }
+}
+
+size_t TXmlParser::TokenLength() const {
+  return kind == TokenKind::Word || kind == TokenKind::Cdata ? word.size() : std::strlen(TokenText());
+}
+
+bool TXmlParser::TokenIs(const char* s) const {
+  return kind == TokenKind::Word && word == s;
+}
+
+// The document's first real element ends up in root: an XML declaration
+// ("<?") is read, its encoding taken, and the next element replaces it.
+void TXmlParser::ParseDocument(TXmlNode& root) {
+  bool first = true;
+  do {
+    ResetNode(root);
+    ParseRoot(root);
+    if (first && root.name.Strcmp("xml") == 0) ReadEncoding(root);
+    first = false;
+  } while (root.isDeclaration);
+}
+
+void TXmlParser::ParseRoot(TXmlNode& root) {
+  if (!FindElementStart(root)) return;
+  if (ReadStartTag(root, 0)) ReadContent(root, 1);
+  if (reader.onElementStart && reader.onElementEnd) reader.onElementEnd(reader.user, 0, &root);
+}
+
+// Skips declarations up to an element's start and reads its name token.
+// False when a text stands where the element was expected: the text then
+// becomes the value of the (unnamed) node.
+bool TXmlParser::FindElementStart(TXmlNode& node) {
+  for (;;) {
+    NextToken(0);
+    if (kind == TokenKind::OpenBang) {
+      SkipDeclaration();
+      continue;
+    }
+    if (kind == TokenKind::Open || kind == TokenKind::OpenQuestion) {
+      node.isDeclaration = kind == TokenKind::OpenQuestion;
+      NextToken(1);
+      return true;
+    }
+    XmlStoreText(node.value, TokenText(), TokenLength(), reader.codePage, kind == TokenKind::Cdata);
+    const char* const after = pos;
+    NextToken(1);
+    if (kind == TokenKind::Open || kind == TokenKind::Close || kind == TokenKind::Slash) {
+      FailFormat(6);
+    }
+    pos = after;  // the token after the text is not part of it
+    return false;
+  }
+}
+
+// Reads a start tag whose name is the current token: the attributes up to
+// '>', "?>" or "/>". True when content follows.
+bool TXmlParser::ReadStartTag(TXmlNode& node, int parentHookData) {
+  if (kind == TokenKind::Slash || kind == TokenKind::Close || TokenIs("\"")) FailFormat(1);
+  node.name = TokenText();
+  const bool hooks = reader.onElementStart != nullptr;
+  if (hooks) node.hookData = reader.onElementStart(reader.user, parentHookData, &node);
+  for (;;) {
+    NextToken(1);
+    if (kind == TokenKind::Close || kind == TokenKind::QuestionClose) break;
+    if (kind == TokenKind::Slash) {
+      NextToken(1);
+      if (kind != TokenKind::Close) FailFormat(2);
+      if (hooks && reader.onElementRead) reader.onElementRead(reader.user, parentHookData, &node);
+      return false;
+    }
+    ReadAttribute(node);
+  }
+  if (hooks && reader.onElementRead) reader.onElementRead(reader.user, parentHookData, &node);
+  return !node.isDeclaration;
+}
+
+// name="value" (or 'value'); the name, the '=' and the value may also come
+// as separate tokens.
+void TXmlParser::ReadAttribute(TXmlNode& node) {
+  size_t eq = kind == TokenKind::Word ? SplitPoint(word) : std::string::npos;
+  if (eq == std::string::npos) {
+    JoinAttribute();
+    eq = SplitPoint(word);
+    if (eq == std::string::npos) FailFormat(7);
+  }
+  const size_t valueLength = word.size() - eq - 1;
+  if (!IsQuoted(word.c_str() + eq + 1, valueLength)) FailFormat(8);
+  // Cut name and value in place: the '=' and the closing quote become ends.
+  word[eq] = 0;
+  word[word.size() - 1] = 0;
+  TXmlNode* child = new TXmlNode(word.c_str());
+  child->isElement = 0;
+  node.AddChild(child);
+  XmlStoreAttributeValue(child->value, word.c_str() + eq + 2, valueLength - 2, reader.codePage);
+}
+
+// word = the current token joined with the next one and, when that one is
+// "=", with one more.
+void TXmlParser::JoinAttribute() {
+  attribute.assign(TokenText(), TokenLength());
+  NextToken(1);
+  const bool equals = TokenIs("=");
+  attribute.append(TokenText(), TokenLength());
+  if (equals) {
+    NextToken(1);
+    attribute.append(TokenText(), TokenLength());
+  }
+  word.swap(attribute);
+}
+
+// The content of an element up to its closing tag.
+void TXmlParser::ReadContent(TXmlNode& node, int depth) {
+  text.clear();
+  for (;;) {
+    NextToken(0);
+    switch (kind) {
+      case TokenKind::Open:
+        FlushText(node);
+        NextToken(1);
+        if (kind == TokenKind::Slash) {
+          ReadClosingTag(node);
+          return;
+        }
+        ReadChild(node, depth, false);
+        break;
+      case TokenKind::OpenQuestion:
+        FlushText(node);
+        NextToken(1);
+        ReadChild(node, depth, true);
+        break;
+      case TokenKind::OpenBang:
+        FlushText(node);
+        SkipDeclaration();
+        break;
+      case TokenKind::Cdata:
+        FlushText(node);
+        XmlStoreText(node.value, word.c_str(), word.size(), reader.codePage, true);
+        break;
+      default:
+        // Words and stray '>', '/', "?>" between two pieces of markup are
+        // one text; a blank stands where blanks were skipped.
+        if (blankBefore && !text.empty()) text += ' ';
+        text.append(TokenText(), TokenLength());
+        break;
+    }
+  }
+}
+
+// A child element whose name is the current token. Text the parent already
+// holds moves into an unnamed child before it.
+void TXmlParser::ReadChild(TXmlNode& parent, int depth, bool declaration) {
+  if (depth >= kMaxDepth) FailEnd("");
+  if (!parent.value.IsEmpty()) {
+    TXmlNode* textNode = new TXmlNode();
+    parent.AddChild(textNode);
+    textNode->value = std::move(parent.value);
+  }
+  TXmlNode* child = new TXmlNode();
+  child->isDeclaration = declaration;
+  parent.AddChild(child);
+  if (ReadStartTag(*child, parent.hookData)) ReadContent(*child, depth + 1);
+  if (reader.onElementStart && reader.onElementEnd &&
+      reader.onElementEnd(reader.user, parent.hookData, child) == 0) {
+    parent.children->RemoveAt(parent.children->Count() - 1 + parent.children->BaseIndex());
+  }
+}
+
+// After "</": the name (any letter case) and '>'.
+void TXmlParser::ReadClosingTag(const TXmlNode& node) {
+  NextToken(1);
+  if (!EqualsNoCase(TokenText(), TokenLength(), node.name)) FailFormat(4);
+  NextToken(1);
+  if (kind != TokenKind::Close) FailFormat(5);
+}
+
+// After "<!": up to the '>' that matches it, nested "<!" counted.
+void TXmlParser::SkipDeclaration() {
+  int level = 1;
+  while (level > 0) {
+    NextToken(0);
+    if (kind == TokenKind::OpenBang) ++level;
+    if (kind == TokenKind::Close) --level;
+  }
+}
+
+void TXmlParser::FlushText(TXmlNode& node) {
+  if (text.empty()) return;
+  XmlStoreText(node.value, text.c_str(), text.size(), reader.codePage, false);
+  text.clear();
+}
+
+void TXmlParser::ReadEncoding(const TXmlNode& declaration) {
+  for (int i = 0; i < declaration.ChildCount(); ++i) {
+    const TXmlNode* attr = declaration.ChildAt(i);
+    if (!attr->isElement && attr->name.Strcmp("encoding") == 0) {
+      reader.codePage = CodePageFromName(attr->value.Get_str());
+      return;
+    }
+  }
+}
+
+void TXmlParser::FailFormat(int code) {
+  error->Dsprintf(kFormatMessage, code, sourceName);
+  throw Failure{};
+}
+
+void TXmlParser::FailEnd(const char* detail) {
+  error->Dsprintf(kEndMessage, sourceName, detail);
+  throw Failure{};
+}

@@ -1,0 +1,286 @@
+#include "XmlText.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "CodePages.h"
+#include "DString.h"
+
+namespace {
+
+struct TXmlEntity {
+  const char* name;
+  uint16_t codePoint;
+};
+
+// Named entities; names compare exactly, with case.
+constexpr TXmlEntity kEntities[] = {
+    {"quot", 34},     {"rdquo", 8221},  {"rsquo", 8217},  {"ldquo", 8220},  {"lsquo", 8216},
+    {"amp", 38},      {"apos", 39},     {"lt", 60},       {"gt", 62},       {"nbsp", 160},
+    {"sup2", 178},    {"sup3", 179},    {"acute", 180},   {"middot", 183},  {"cedil", 184},
+    {"Agrave", 192},  {"Aacute", 193},  {"Atilde", 195},  {"Auml", 196},    {"ordm", 186},
+    {"Ccedil", 199},  {"Egrave", 200},  {"Eacute", 201},  {"Ecirc", 202},   {"Igrave", 204},
+    {"Iacute", 205},  {"Icirc", 206},   {"Iuml", 207},    {"Ntilde", 209},  {"Ograve", 210},
+    {"Oacute", 211},  {"Ocirc", 212},   {"Otilde", 213},  {"Ouml", 214},    {"Ugrave", 217},
+    {"Uacute", 218},  {"Ucirc", 219},   {"Uuml", 220},    {"Yacute", 221},  {"agrave", 224},
+    {"aacute", 225},  {"acirc", 226},   {"atilde", 227},  {"auml", 228},    {"aring", 229},
+    {"aelig", 230},   {"ccedil", 231},  {"egrave", 232},  {"eacute", 233},  {"ecirc", 234},
+    {"igrave", 236},  {"iacute", 237},  {"icirc", 238},   {"ntilde", 241},  {"ograve", 242},
+    {"oacute", 243},  {"ocirc", 244},   {"otilde", 245},  {"ugrave", 249},  {"uacute", 250},
+    {"ucirc", 251},   {"yacute", 253},  {"circ", 710},    {"tilde", 732},
+};
+
+// What an entity with a name outside the table, or with a number no
+// character has, decodes to.
+constexpr uint32_t kUnknownEntity = '_';
+constexpr size_t kMaxEntityName = 10;
+constexpr uint32_t kMaxCodePoint = 0x10FFFF;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int HexDigit(char c) {
+  if (IsDigit(c)) return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool IsNameChar(char c) {
+  return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+uint32_t LookUpEntity(const char* name, size_t n) {
+  for (const TXmlEntity& e : kEntities) {
+    if (e.name[0] == name[0] && std::strncmp(e.name, name, n) == 0 && e.name[n] == 0) {
+      return e.codePoint;
+    }
+  }
+  return kUnknownEntity;
+}
+
+// Digits of a numeric entity from p; the value saturates above the last code
+// point. Returns the position after the digits.
+const char* ReadNumber(const char* p, const char* end, int radix, uint32_t& value) {
+  value = 0;
+  for (; p < end; ++p) {
+    const int d = radix == 16 ? HexDigit(*p) : (IsDigit(*p) ? *p - '0' : -1);
+    if (d < 0) break;
+    if (value <= kMaxCodePoint) value = value * static_cast<uint32_t>(radix) + static_cast<uint32_t>(d);
+  }
+  return p;
+}
+
+// Length of the entity at p (p[0] is '&', its ';' included) and its code
+// point; 0 when the text at p is no entity.
+size_t MatchEntity(const char* p, const char* end, uint32_t& codePoint) {
+  const char* q = p + 1;
+  if (q < end && *q == '#') {
+    ++q;
+    const bool hex = q < end && *q == 'x';
+    if (hex) ++q;
+    const char* digits = q;
+    q = ReadNumber(q, end, hex ? 16 : 10, codePoint);
+    if (q == digits || q >= end || *q != ';') return 0;
+    return static_cast<size_t>(q + 1 - p);
+  }
+  const char* name = q;
+  while (q < end && IsNameChar(*q) && static_cast<size_t>(q - name) <= kMaxEntityName) ++q;
+  const size_t n = static_cast<size_t>(q - name);
+  if (n == 0 || n > kMaxEntityName || q >= end || *q != ';') return 0;
+  codePoint = LookUpEntity(name, n);
+  return n + 2;
+}
+
+void AppendUtf8(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// Appends the character in the default code page; 0 appends nothing.
+void AppendCodePoint(std::string& out, uint32_t cp) {
+  if (cp == 0) return;
+  if (cp > kMaxCodePoint || (cp >= 0xD800 && cp <= 0xDFFF)) cp = kUnknownEntity;
+  if (kDefaultCodepage == 65001) {
+    AppendUtf8(out, cp);
+    return;
+  }
+  WCHAR wide[2];
+  int units = 1;
+  if (cp >= 0x10000) {
+    wide[0] = static_cast<WCHAR>(0xD800 | ((cp - 0x10000) >> 10));
+    wide[1] = static_cast<WCHAR>(0xDC00 | (cp & 0x3FF));
+    units = 2;
+  } else {
+    wide[0] = static_cast<WCHAR>(cp);
+  }
+  char bytes[16];
+  const int n = CodePageTable().FromUnicode(kDefaultCodepage, wide, units, bytes, sizeof bytes);
+  out.append(bytes, static_cast<size_t>(n > 0 ? n : 0));
+}
+
+bool IsAscii(const char* text, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
+  }
+  return true;
+}
+
+// True when text in codePage has to be converted to reach the default code
+// page (every code page in use keeps ASCII as it is).
+bool NeedsConversion(const char* text, size_t n, int codePage) {
+  const int cp = NormalizeCodepage(codePage);
+  return cp != 0 && cp != kDefaultCodepage && !IsAscii(text, n);
+}
+
+void ConvertToDefault(DString& s, int codePage) {
+  s.SetCodepage(codePage);
+  s.ConvertCodepage(kDefaultCodepage);
+}
+
+// Assigns a text in the default code page, whatever the target held before.
+void AssignDefault(DString& target, const char* text) {
+  target = text;
+  if (target.GetCodepage() != kDefaultCodepage) target.SetCodepage(kDefaultCodepage);
+}
+
+void DecodeInPlace(DString& s) {
+  const char* text = s.Get_str();
+  const size_t n = std::strlen(text);
+  if (std::memchr(text, '&', n) == nullptr) return;
+  std::string decoded;
+  XmlDecodeEntities(text, n, decoded);
+  AssignDefault(s, decoded.c_str());
+}
+
+// Removes every run from a '<' to the next '>'; a '<' without one stays.
+void RemoveTags(DString& s) {
+  const char* text = s.Get_str();
+  if (std::strchr(text, '<') == nullptr) return;
+  std::string out;
+  while (*text) {
+    const char* open = std::strchr(text, '<');
+    const char* close = open ? std::strchr(open, '>') : nullptr;
+    if (close == nullptr) {
+      out += text;
+      break;
+    }
+    out.append(text, static_cast<size_t>(open - text));
+    text = close + 1;
+  }
+  AssignDefault(s, out.c_str());
+}
+
+// The replacements are skipped where the text lacks the character they
+// start with.
+void CleanHtml(DString& s) {
+  static const char* const kLineBreaks[] = {"</h1>", "</h2>", "</h3>", "</h4>",
+                                            "<br>",  "<br/>", "<br />"};
+  if (s.FindChar('\r') >= 0) s.Sustituye("\r\n", " ");
+  if (s.FindChar('<') >= 0) {
+    for (const char* tag : kLineBreaks) s.Sustituye(tag, "\n");
+    s.Sustituye("</p>", "\n\n");
+    s.Sustituye("</ p>", "\n\n");
+    RemoveTags(s);
+  }
+  DecodeInPlace(s);
+  s.Saca_Espacios_AntesDespues();
+  s.Saca_EspaciosTabs_AntesDespues();
+  s.CollapseSpaces();
+  s.TrimNewlines();
+  // Entities may have brought in CR and LF.
+  if (s.FindChar('\r') >= 0) s.Sustituye("\r ", "");
+  if (s.FindChar('\n') >= 0) {
+    for (int pass = 0; pass < 2; ++pass) s.Sustituye("\n ", "\n");
+    for (int pass = 0; pass < 3; ++pass) s.Sustituye("\n\n\n", "\n\n");
+  }
+}
+
+// True when cleaning would leave the value as it is: no tag, entity, line
+// break or tab, no blank at either end and no run of blanks.
+bool IsCleanValue(const char* text, size_t n) {
+  if (n == 0) return true;
+  if (text[0] == ' ' || text[n - 1] == ' ') return false;
+  for (size_t i = 0; i < n; ++i) {
+    switch (text[i]) {
+      case '<': case '&': case '\r': case '\n': case '\t':
+        return false;
+      case ' ':
+        if (text[i + 1] == ' ') return false;
+        break;
+      default:
+        break;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void XmlDecodeEntities(const char* text, size_t n, std::string& out) {
+  const char* end = text + n;
+  const char* p = text;
+  while (p < end) {
+    const char* amp = static_cast<const char*>(std::memchr(p, '&', static_cast<size_t>(end - p)));
+    if (amp == nullptr) {
+      out.append(p, static_cast<size_t>(end - p));
+      return;
+    }
+    out.append(p, static_cast<size_t>(amp - p));
+    uint32_t codePoint = 0;
+    const size_t length = MatchEntity(amp, end, codePoint);
+    if (length == 0) {
+      out += '&';
+      p = amp + 1;
+    } else {
+      AppendCodePoint(out, codePoint);
+      p = amp + length;
+    }
+  }
+}
+
+void XmlStoreText(DString& target, const char* text, size_t n, int codePage, bool literal) {
+  if (n > kXmlMaxDecodedText) {
+    target = text;
+    target.SetCodepage(codePage);
+    return;
+  }
+  const bool hasEntity = !literal && std::memchr(text, '&', n) != nullptr;
+  if (NeedsConversion(text, n, codePage)) {
+    DString converted(text);
+    ConvertToDefault(converted, codePage);
+    if (hasEntity) DecodeInPlace(converted);
+    target = std::move(converted);
+  } else if (hasEntity) {
+    std::string decoded;
+    decoded.reserve(n);
+    XmlDecodeEntities(text, n, decoded);
+    AssignDefault(target, decoded.c_str());
+  } else {
+    AssignDefault(target, text);
+  }
+}
+
+void XmlStoreAttributeValue(DString& target, const char* text, size_t n, int codePage) {
+  const bool convert = NeedsConversion(text, n, codePage);
+  if (!convert && IsCleanValue(text, n)) {
+    AssignDefault(target, text);
+    return;
+  }
+  DString value(text);
+  if (convert) ConvertToDefault(value, codePage);
+  CleanHtml(value);
+  target = std::move(value);
+}

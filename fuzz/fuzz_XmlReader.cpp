@@ -1,0 +1,16 @@
+// Feeds arbitrary bytes to the XML reader: any input must end in a tree or
+// in the reader's own error message.
+#include <cstddef>
+#include <cstdint>
+
+#include "XmlReader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  TXmlReader reader;
+  TXmlNode root;
+  DString error;
+  if (reader.ParseBuffer(reinterpret_cast<const char*>(data), size, "fuzz.xml", root, error)) {
+    root.FindByName("token");
+  }
+  return 0;
+}
