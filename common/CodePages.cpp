@@ -93,6 +93,12 @@ int EncodeUtf8(uint32_t cp, char* out) {
   return 4;
 }
 
+bool IsAscii8(const unsigned char* s) {
+  uint64_t word;
+  std::memcpy(&word, s, sizeof word);
+  return (word & 0x8080808080808080ULL) == 0;
+}
+
 bool IsHighSurrogate(WCHAR u) {
   return u >= 0xD800 && u <= 0xDBFF;
 }
@@ -130,6 +136,35 @@ constexpr ArabicForms kArabicHigh[] = {
     Dual(0xFED1), Dual(0xFED5), Dual(0xFED9), Dual(0xFEDD), Dual(0xFEE1),   // 0641-0645
     Dual(0xFEE5), Dual(0xFEE9), Right(0xFEED), Right(0xFEEF), Dual(0xFEF1),  // 0646-064A
 };
+
+
+bool IsArabicShapeable(unsigned u) {
+  return (u >= 0x0621 && u <= 0x064A) || u == 0xFBE8 || u == 0xFBE9 || (u >= 0xFE80 && u <= 0xFEF4);
+}
+
+// True when the text holds a unit that shaping would change. Four units are
+// tested at once for any unit from U+0621 up: adding 0x8000 - 0x0621 to a
+// unit below 0x8000 sets its top bit exactly when it is that high, and
+// never carries into the next unit.
+bool HasArabic(const WCHAR* wide, int n) {
+  constexpr uint64_t kLow15 = 0x7FFF7FFF7FFF7FFFULL;
+  constexpr uint64_t kBias = 0x79DF79DF79DF79DFULL;
+  constexpr uint64_t kTop = 0x8000800080008000ULL;
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    uint64_t word;
+    std::memcpy(&word, wide + i, sizeof word);
+    if ((((word & kLow15) + kBias) | word) & kTop) {
+      for (int k = i; k < i + 4; ++k) {
+        if (IsArabicShapeable(wide[k])) return true;
+      }
+    }
+  }
+  for (; i < n; ++i) {
+    if (IsArabicShapeable(wide[i])) return true;
+  }
+  return false;
+}
 
 const ArabicForms* FormsOf(WCHAR c) {
   if (c >= 0x0621 && c <= 0x063A) return &kArabicLow[c - 0x0621];
@@ -528,7 +563,8 @@ int TCodePageTable::ToUnicodeStages(int codePage, const char* bytes, int n, WCHA
   if (pos >= 0) return RecordToUnicode(*At(pos + base), bytes, n, wide, destSize);
   if (codePage == 65001) {
     const int written = Utf8ToUtf16(bytes, n, wide, destSize);
-    if (shape && wide != nullptr && destSize > 0 && written > 0) {
+    // Most texts hold no Arabic: one quick scan spares both passes.
+    if (shape && wide != nullptr && destSize > 0 && HasArabic(wide, written)) {
       UnshapeArabic(wide, written);
       ShapeArabic(wide, written);
     }
@@ -597,7 +633,15 @@ int Utf8ToUtf16(const char* bytes, int n, WCHAR* wide, int destSize) {
   int written = 0;
   int i = 0;
   while (i < n) {
-    // ASCII runs, the common case, go straight through.
+    // ASCII, the common case, goes straight through eight bytes at a time.
+    if (i + 8 <= n && IsAscii8(s + i) && (counting || written + 8 <= destSize)) {
+      if (!counting) {
+        for (int k = 0; k < 8; ++k) wide[written + k] = s[i + k];
+      }
+      written += 8;
+      i += 8;
+      continue;
+    }
     if (s[i] < 0x80) {
       if (!counting) {
         if (written >= destSize) return 0;
@@ -608,7 +652,14 @@ int Utf8ToUtf16(const char* bytes, int n, WCHAR* wide, int destSize) {
       continue;
     }
     int used;
-    const uint32_t cp = DecodeUtf8(s + i, n - i, &used);
+    uint32_t cp;
+    if (s[i] >= 0xC2 && s[i] < 0xE0 && i + 1 < n && (s[i + 1] & 0xC0) == 0x80) {
+      // Two-byte letters (Latin, Greek, Cyrillic, Hebrew, Arabic) inline.
+      cp = ((s[i] & 0x1Fu) << 6) | (s[i + 1] & 0x3Fu);
+      used = 2;
+    } else {
+      cp = DecodeUtf8(s + i, n - i, &used);
+    }
     i += used;
     const int units = cp >= 0x10000 ? 2 : 1;
     if (!counting) {

@@ -103,6 +103,18 @@ int MatchFoldedAt(const char* text, int len, int p, const char* needle, int nlen
   return i;
 }
 
+// Writes the decimal digits (and sign) right-aligned at the end of a 24-byte
+// buffer; returns their count.
+int FormatDecimal(unsigned long long magnitude, bool negative, char (&buffer)[24]) {
+  char* p = buffer + sizeof buffer;
+  do {
+    *--p = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (negative) *--p = '-';
+  return static_cast<int>(buffer + sizeof buffer - p);
+}
+
 bool Quoted(const char* text, int pos, bool quoted) {
   return text[pos] == '"' ? !quoted : quoted;
 }
@@ -517,13 +529,16 @@ DString& DString::operator<<(unsigned long value) {
 
 DString& DString::operator<<(long long value) {
   char buffer[24];
-  AppendN(buffer, std::snprintf(buffer, sizeof buffer, "%lld", value));
+  const int n = FormatDecimal(value < 0 ? 0 - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value),
+                              value < 0, buffer);
+  AppendN(buffer + sizeof buffer - n, n);
   return *this;
 }
 
 DString& DString::operator<<(unsigned long long value) {
   char buffer[24];
-  AppendN(buffer, std::snprintf(buffer, sizeof buffer, "%llu", value));
+  const int n = FormatDecimal(value, false, buffer);
+  AppendN(buffer + sizeof buffer - n, n);
   return *this;
 }
 

@@ -175,6 +175,20 @@ TEST(CodePages, DisplayConversionShapesPlainConversionDoesNot) {
   EXPECT_EQ(std::u16string(wide), u"\uFE91\uFE8E");
   ASSERT_EQ(table.ToUnicodeNoShaping(65001, text, -1, wide, 4), 2);
   EXPECT_EQ(std::u16string(wide), u"\u0628\u0627");
+
+  // Arabic found anywhere in a longer text; other high units left alone.
+  struct Case { const char* utf8; std::u16string shaped; };
+  const Case cases[] = {
+      {"abcdefgh\xD8\xA8\xD8\xA7", u"abcdefgh\uFE91\uFE8E"},
+      {"abcde\xD8\xA8\xD8\xA7xyz", u"abcde\uFE91\uFE8Exyz"},
+      {"\xE4\xB8\xAD\xCE\xA9\xD7\x90\xD9\xA0" "abc\xEF\xBB\xBF", u"\u4E2D\u03A9\u05D0\u0660abc\uFEFF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.utf8);
+    WCHAR out[16];
+    ASSERT_EQ(table.ToUnicode(65001, c.utf8, -1, out, 16), static_cast<int>(c.shaped.size()));
+    EXPECT_EQ(std::u16string(out), c.shaped);
+  }
 }
 
 TEST(CodePages, NamesOfCodePages) {
