@@ -1,0 +1,81 @@
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <vector>
+
+#include "winerror_.h"
+#include "winfile.h"
+
+namespace {
+
+std::string HomeFolder() {
+  const char* home = getenv("HOME");
+  if (home && home[0] == '/') return home;
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+      found->pw_dir && found->pw_dir[0] == '/') {
+    return found->pw_dir;
+  }
+  return "/tmp";
+}
+
+std::string DataHome() {
+  const char* xdg = getenv("XDG_DATA_HOME");
+  std::string base = xdg && xdg[0] == '/' ? std::string(xdg) : HomeFolder() + "/.local/share";
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  return base;
+}
+
+// mkdir -p; whether it worked shows when the folder is used.
+void MakeFolders(const std::string& folder) {
+  for (size_t slash = folder.find('/', 1); ; slash = folder.find('/', slash + 1)) {
+    mkdir(folder.substr(0, slash).c_str(), 0777);
+    if (slash == std::string::npos) return;
+  }
+}
+
+}  // namespace
+
+DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size) {
+  if (module || (!buffer && size)) {
+    SetLastError(module ? ERROR_MOD_NOT_FOUND : ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  char native[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", native, sizeof native - 1);
+  if (length < 0) {
+    zw_error::SetFromErrno(errno);
+    return 0;
+  }
+  const std::u16string path = zw_path::FromNative(std::string(native, static_cast<size_t>(length)));
+  if (size == 0) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
+  const size_t copied = std::min<size_t>(path.size(), size - 1);
+  std::copy(path.begin(), path.begin() + static_cast<ptrdiff_t>(copied), buffer);
+  buffer[copied] = 0;
+  if (copied < path.size()) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return size;
+  }
+  SetLastError(NO_ERROR);
+  return static_cast<DWORD>(copied);
+}
+
+namespace zw_platform {
+
+std::u16string AppDataFolder() {
+  const std::string folder = DataHome() + "/ZunteWayfen";
+  MakeFolders(folder);
+  return zw_path::FromNative(folder);
+}
+
+}  // namespace zw_platform
