@@ -114,11 +114,12 @@ bool TFicheroITV::ReadBlock(void* data, int32_t size, TMonitorProc* monitor, int
 }
 
 bool TFicheroITV::Abre(const DString& name, int32_t openMode, DString* error, TMonitorProc*) {
-  fileName = name;
+  // The open file keeps its name: its temporary must still find its target.
   if (backEnd) {
     AppendError(error, " file already oppened.");
     return false;
   }
+  fileName = name;
   mode = openMode;
   std::unique_ptr<TFicheroITVBackEnd> end = (mode & (kFitxWinCE | kFitxCache))
                                                 ? MakeSystemFileBackEnd()
@@ -160,6 +161,7 @@ bool TFicheroITV::Posicionate64(int64_t pos) {
   if (!backEnd || pos < 0) return false;
   pushedBack.clear();
   if (!cacheBuffer) return backEnd->SetPos(pos);
+  if (pos > cacheFileSize) return false;
   cachePos = pos;
   if (pos >= cacheStart && pos < cacheEnd) return true;
   return FillCache(pos);

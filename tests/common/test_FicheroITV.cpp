@@ -220,6 +220,16 @@ TEST_F(FicheroITVTest, SecondOpenFailsAndLeavesTheOpenFile) {
   f >> a >> b;
   EXPECT_EQ(a, 1);
   EXPECT_EQ(b, 2);
+
+  // A refused second open must not redirect the pending replacement.
+  TFicheroITV w;
+  ASSERT_TRUE(w.Abre(Path("a.txt"), 18 | kFitxTempWrite));
+  w << 5;
+  EXPECT_FALSE(w.Abre(Path("b.txt"), 18 | kFitxTempWrite, &error));
+  EXPECT_TRUE(w.CierraEx(true));
+  EXPECT_EQ(Get("a.txt"), std::string("\x05\0\0\0", 4));
+  EXPECT_EQ(Get("b.txt"), "9");
+  EXPECT_FALSE(Exists("b.txt.$$$"));
 }
 
 TEST_F(FicheroITVTest, TemporaryWriteReplacesTheTargetOnlyOnCommit) {
@@ -447,6 +457,7 @@ TEST_F(FicheroITVTest, CachedReadingMatchesTheFile) {
   EXPECT_TRUE(f.Eof());
   EXPECT_EQ(f.ReadChar(), 0);
 
+  EXPECT_FALSE(f.Posicionate64(200001));
   const int64_t positions[] = {65536, 10, 199999, 131071, 0};
   for (int64_t pos : positions) {
     ASSERT_TRUE(f.Posicionate64(pos));
