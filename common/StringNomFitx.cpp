@@ -1,6 +1,8 @@
 #include "StringNomFitx.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -123,7 +125,29 @@ DString ReadExpectedMd5(const CDString& path) {
          text[end] != '\n') {
     ++end;
   }
-  return text.SubString(0, end);
+  return end > 0 ? text.SubString(0, end) : DString();
+}
+
+// The MD5 of length bytes from start (length < 0: to the end) as hex; false
+// when the file or the stretch cannot be read.
+bool Md5OfFile(const DString& path, int64_t start, int64_t length, char hex[33]) {
+  TFicheroITV file;
+  if (!file.Abre(path, kFitxRead | kFitxBinary)) return false;
+  int64_t size = file.FileSize64();
+  if (start < 0 || start > size || !file.Posicionate64(start)) return false;
+  int64_t left = length < 0 || length > size - start ? size - start : length;
+  TMd5 md5;
+  std::vector<char> block(64 * 1024);
+  while (left > 0) {
+    int32_t piece = static_cast<int32_t>(std::min<int64_t>(left, int64_t(block.size())));
+    if (!file.ReadBlock(block.data(), piece)) return false;
+    md5.Update(block.data(), static_cast<size_t>(piece));
+    left -= piece;
+  }
+  uint8_t digest[16];
+  md5.Final(digest);
+  TMd5::ToHex(digest, hex);
+  return true;
 }
 
 }  // namespace
@@ -149,6 +173,7 @@ TStringNomFitx TStringNomFitx::npath() const {
 }
 
 TStringNomFitx TStringNomFitx::nom_fitx_ext() const {
+  if (IsEmpty()) return TStringNomFitx();
   return TStringNomFitx(SubString(LastSeparator(*this, true) + 1));
 }
 
@@ -293,7 +318,7 @@ bool TStringNomFitx::operator<(const TStringNomFitx& other) const {
 bool TStringNomFitx::Resta_Path(const char* folder, DString* rest) const {
   DString base(folder);
   int n = LengthWithoutFinalSlash(base);
-  if (base.IsEmpty() || Length() < n || Dstrnicmp(Get_str(), base.Get_str(), n) != 0) return false;
+  if (IsEmpty() || base.IsEmpty() || Length() < n || Dstrnicmp(Get_str(), base.Get_str(), n) != 0) return false;
   // The folder must end where a name of this path ends ("\maps" is not
   // inside "\map").
   if (n < Length() && !IsSeparator((*this)[n])) return false;
@@ -410,27 +435,11 @@ DString TStringNomFitx::Obten_Unidad_Typo() const {
 bool TStringNomFitx::FileMd5(DString& checksum, const char* message, int action, int64_t start,
                              int64_t length) const {
   checksum = "";
-  TFicheroITV file;
-  if (!file.Abre(*this, kFitxRead | kFitxBinary)) return false;
-  int64_t size = file.FileSize64();
-  if (start < 0 || start > size || !file.Posicionate64(start)) return false;
-  int64_t left = length < 0 || start + length > size ? size - start : length;
-  TMd5 md5;
-  std::vector<char> block(64 * 1024);
-  while (left > 0) {
-    int32_t piece = static_cast<int32_t>(left < int64_t(block.size()) ? left : block.size());
-    if (!file.ReadBlock(block.data(), piece)) return false;
-    md5.Update(block.data(), static_cast<size_t>(piece));
-    left -= piece;
-  }
-  file.CierraEx(false);
-  uint8_t digest[16];
   char hex[33];
-  md5.Final(digest);
-  TMd5::ToHex(digest, hex);
-  checksum = hex;
-  if (action != 2) return true;
-  DString expected = ReadExpectedMd5(*this);
+  bool read = Md5OfFile(*this, start, length, hex);
+  if (read) checksum = hex;
+  if (action != 2) return read;
+  DString expected = read ? ReadExpectedMd5(*this) : DString();
   if (expected.Length() == 32 && Dstrnicmp(expected.Get_str(), hex, 32) == 0) return true;
   if (message != nullptr && message[0] != 0) LogLine(message);
   return false;

@@ -127,6 +127,8 @@ double TTemps::operator-(const TTemps& other) const {
 }
 
 void TTemps::Normalize() {
+  // Beyond any representable date; carrying it would overflow the minutes.
+  if (!(seconds < 6e10f)) return;
   if (seconds >= 60.0f) {
     int32_t m = static_cast<int32_t>(std::floor(seconds / 60.0));
     minute += m;

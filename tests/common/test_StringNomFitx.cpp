@@ -283,6 +283,7 @@ TEST(StringNomFitx, PathsInsideFolders) {
       {"\\Storage", "\\Storage\\Maps", false, "", 0},
       {"\\a", "", false, "", 0},
       {"\\a\\b", "\\", true, "a\\b", 2},
+      {"", "\\", false, "", 0},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::string(c.path) + " in " + c.folder);
@@ -440,6 +441,8 @@ TEST(StringNomFitx, FileChecksums) {
   temp.Write("ZUpdater.exe.md5", "900150983CD24FB0D6963F7D28E17F72  ZUpdater.exe\n");
   EXPECT_TRUE(path.FileMd5(sum, "Zupdate.exe file corrupted", 2, 0, -1));
   temp.Write("ZUpdater.exe.md5", "00000000000000000000000000000000\n");
+  EXPECT_FALSE(path.FileMd5(sum, "Zupdate.exe file corrupted", 2, 0, -1));
+  temp.Write("ZUpdater.exe.md5", "");
   EXPECT_FALSE(path.FileMd5(sum, "Zupdate.exe file corrupted", 2, 0, -1));
 }
 
