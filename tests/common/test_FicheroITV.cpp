@@ -87,6 +87,18 @@ TEST_F(FicheroITVTest, BinaryValuesHaveFixedLittleEndianBytes) {
   }
 }
 
+TEST_F(FicheroITVTest, AppendingWritesAtTheEnd) {
+  for (const BackEnd& b : kBackEnds) {
+    SCOPED_TRACE(b.name);
+    Put("ap.bin", "ab");
+    TFicheroITV f;
+    ASSERT_TRUE(f.Abre(Path("ap.bin"), kFitxAppend | kFitxBinary | b.extra));
+    f << 'c';
+    ASSERT_TRUE(f.CierraEx());
+    EXPECT_EQ(Get("ap.bin"), "abc");
+  }
+}
+
 TEST_F(FicheroITVTest, TextValuesAreSeparatedTokens) {
   TFicheroITV out;
   ASSERT_TRUE(out.Abre(Path("t.txt"), 10));
@@ -494,6 +506,9 @@ TEST_F(FicheroITVTest, MonitorCountsPiecesAndStopsTransfers) {
   EXPECT_FALSE(in.ReadBlock(back.data(), 100000, &monitor, 0));
   EXPECT_FALSE(in.CopyData(copy, 100000, &monitor, true));
   monitor.ResetStop();
+  EXPECT_TRUE(in.ReadBlock(back.data(), 50000, &monitor, 0));
+  EXPECT_EQ(monitor.done, 50000);
+  EXPECT_TRUE(in.Posicionate64(0));
   EXPECT_TRUE(in.CopyData(copy, 100000, &monitor, false));
   EXPECT_EQ(monitor.done, 100000);
   EXPECT_STREQ(monitor.Texto_Proceso().Get_str(), "97 Kb / 97 Kb ");
