@@ -63,6 +63,39 @@ void AppendPart(DString& text, bool& first, const char* format, int32_t value) {
   text << buffer;
 }
 
+// Months outside 1..12 go into the year.
+void CarryMonths(TTemps& t) {
+  if (t.month >= 1 && t.month <= 12) return;
+  int32_t m0 = t.month - 1;
+  int32_t years = m0 >= 0 ? m0 / 12 : -((-m0 + 11) / 12);
+  t.year += years;
+  t.month = m0 - 12 * years + 1;
+}
+
+// Days outside the month move into the months after or before it, one month
+// at a time, so that any overflow lands on the right date; the months are
+// carried first so that every month looked up exists.
+void CarryDays(TTemps& t) {
+  CarryMonths(t);
+  // Four years are always 1461 days: whole cycles are carried at once so
+  // that the month walk stays short for any day count.
+  if (t.day > kDaysIn4Years || t.day < 1 - kDaysIn4Years) {
+    int32_t cycles = (t.day - 1) / kDaysIn4Years;
+    t.day -= cycles * kDaysIn4Years;
+    t.year += 4 * cycles;
+  }
+  while (t.day > TTemps::DaysInMonth(t.month, t.year)) {
+    t.day -= TTemps::DaysInMonth(t.month, t.year);
+    ++t.month;
+    CarryMonths(t);
+  }
+  while (t.day < 1) {
+    --t.month;
+    CarryMonths(t);
+    t.day += TTemps::DaysInMonth(t.month, t.year);
+  }
+}
+
 }  // namespace
 
 TTemps::TTemps(int32_t year_, int32_t month_, int32_t day_, int32_t hour_, int32_t minute_,
@@ -146,35 +179,7 @@ void TTemps::Normalize() {
     hour += 24 * back;
     day -= back;
   }
-  // Months outside 1..12 are carried first so that every month looked up
-  // below exists; days then move one month at a time, so any overflow lands
-  // on the right date.
-  auto carryMonths = [this] {
-    if (month >= 13 || month <= 0) {
-      int32_t m0 = month - 1;
-      int32_t years = m0 >= 0 ? m0 / 12 : -((-m0 + 11) / 12);
-      year += years;
-      month = m0 - 12 * years + 1;
-    }
-  };
-  carryMonths();
-  // Four years are always 1461 days: whole cycles are carried at once so
-  // that the month walk below stays short for any day count.
-  if (day > kDaysIn4Years || day < 1 - kDaysIn4Years) {
-    int32_t cycles = (day - 1) / kDaysIn4Years;
-    day -= cycles * kDaysIn4Years;
-    year += 4 * cycles;
-  }
-  while (day > DaysInMonth(month, year)) {
-    day -= DaysInMonth(month, year);
-    ++month;
-    carryMonths();
-  }
-  while (day < 1) {
-    --month;
-    carryMonths();
-    day += DaysInMonth(month, year);
-  }
+  CarryDays(*this);
 }
 
 void TTemps::TimeText(DString& text, bool withHours, bool withMinutes, bool withSeconds,
