@@ -466,20 +466,20 @@ TCodePageTable::TCodePageTable() : VectorS<TCodePageRecord>(2, 2) {}
 TCodePageTable::~TCodePageTable() = default;
 
 int TCodePageTable::Insert(const TCodePageRecord& record, int index) {
-  lastCodePage = -1;
-  lastPosition = -1;
+  lastLookup.store(kNoLookup, std::memory_order_relaxed);
   return VectorS<TCodePageRecord>::Insert(record, index);
 }
 
 int TCodePageTable::Find(int codePage) {
   if (codePage == 0) codePage = 1252;
-  if (codePage == lastCodePage) return lastPosition;
+  const uint64_t last = lastLookup.load(std::memory_order_relaxed);
+  if (last != kNoLookup && static_cast<int32_t>(last >> 32) == codePage) return static_cast<int32_t>(last & 0xFFFFFFFFu);
   int found = -1;
   for (int i = 0; i < count && found < 0; ++i) {
     if (At(i + base)->codePage == codePage) found = i;
   }
-  lastCodePage = codePage;
-  lastPosition = found;
+  lastLookup.store((uint64_t{static_cast<uint32_t>(codePage)} << 32) | static_cast<uint32_t>(found),
+                   std::memory_order_relaxed);
   return found;
 }
 

@@ -11,6 +11,7 @@
 // added when there is room), or 0 when the source does not fit.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "Vectors.h"
@@ -62,8 +63,11 @@ class TCodePageTable : public VectorS<TCodePageRecord> {
   int RecordToUnicode(const TCodePageRecord& r, const char* bytes, int n, WCHAR* wide, int destSize);
   int RecordFromUnicode(const TCodePageRecord& r, const WCHAR* wide, int n, char* bytes, int destSize);
 
-  int32_t lastCodePage = -1;
-  int32_t lastPosition = -1;
+  // The code page last looked up (high half) and the position found for it
+  // (low half, -1 = none), in one word: worker threads convert file names too,
+  // and a torn pair would answer another code page's record.
+  std::atomic<uint64_t> lastLookup{kNoLookup};
+  static constexpr uint64_t kNoLookup = ~uint64_t{0};
 };
 
 // The process-wide table, built on first use and destroyed at exit.
