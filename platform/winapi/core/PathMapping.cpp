@@ -85,19 +85,33 @@ bool Exists(const std::string& path) {
   return lstat(path.empty() ? "." : path.c_str(), &st) == 0;
 }
 
+// Compares two native names code point by code point under the case fold,
+// without building wide copies (a folder scan compares every entry).
+bool NativeNamesEqualIgnoringCase(const std::string& a, const std::string& b) {
+  auto p = reinterpret_cast<const unsigned char*>(a.data());
+  auto q = reinterpret_cast<const unsigned char*>(b.data());
+  const auto pEnd = p + a.size();
+  const auto qEnd = q + b.size();
+  while (p != pEnd && q != qEnd) {
+    const char32_t x = zw_utf::NextFromUtf8(p, pEnd, zw_utf::Invalid::Escape);
+    const char32_t y = zw_utf::NextFromUtf8(q, qEnd, zw_utf::Invalid::Escape);
+    if (x == y) continue;
+    if (x > 0xFFFF || y > 0xFFFF) return false;
+    if (FoldCase(static_cast<char16_t>(x)) != FoldCase(static_cast<char16_t>(y))) return false;
+  }
+  return p == pEnd && q == qEnd;
+}
+
 // The entry of the folder whose name equals name ignoring case (the first in
 // byte order when several do); empty when none does.
 std::string FindIgnoringCase(const std::string& folder, const std::string& name) {
   DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
   if (!dir) return {};
-  const std::u16string wanted = zw_utf::Utf8ToUtf16(name, zw_utf::Invalid::Escape);
   std::string best;
   while (const dirent* entry = readdir(dir)) {
     const std::string candidate = entry->d_name;
     if (!best.empty() && candidate >= best) continue;
-    if (EqualsIgnoringCase(zw_utf::Utf8ToUtf16(candidate, zw_utf::Invalid::Escape), wanted)) {
-      best = candidate;
-    }
+    if (NativeNamesEqualIgnoringCase(candidate, name)) best = candidate;
   }
   closedir(dir);
   return best;

@@ -134,6 +134,10 @@ void DecodeUtf8(const char* source, size_t n, Output<WCHAR>& out) {
   const auto end = p + n;
   WCHAR units[2];
   while (p != end && !out.Full()) {
+    if (*p < 0x80) {
+      out.Put(*p++);
+      continue;
+    }
     out.Put(units, zw_utf::ToUtf16(zw_utf::NextFromUtf8(p, end, zw_utf::Invalid::Replace), units));
   }
 }
@@ -150,17 +154,16 @@ void EncodeUtf8(const WCHAR* source, size_t n, Output<char>& out) {
 bool EncodeSingleByte(const SingleByteTable& table, const WCHAR* source, size_t n, char defaultChar,
                       Output<char>& out) {
   bool usedDefault = false;
-  const WCHAR* p = source;
-  const WCHAR* end = p + n;
-  while (p != end && !out.Full()) {
-    const char32_t cp = zw_utf::NextFromUtf16(p, end);
-    const unsigned char byte = cp < 0x10000 ? table.fromWide[cp] : 0;
-    if (byte || cp == 0) {
+  for (size_t i = 0; i < n && !out.Full(); ++i) {
+    const char16_t unit = source[i];
+    const unsigned char byte = table.fromWide[unit];
+    if (byte || unit == 0) {
       out.Put(static_cast<char>(byte));
-    } else {
-      out.Put(defaultChar);
-      usedDefault = true;
+      continue;
     }
+    out.Put(defaultChar);  // once per character: a surrogate pair takes one
+    usedDefault = true;
+    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < n && source[i + 1] >= 0xDC00 && source[i + 1] <= 0xDFFF) ++i;
   }
   return usedDefault;
 }

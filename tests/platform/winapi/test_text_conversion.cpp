@@ -60,6 +60,19 @@ TEST(TextConversion, RoundTripsPerCodePage) {
   }
 }
 
+TEST(TextConversion, EverySingleByteCodePageRoundTripsAllBytes) {
+  std::string all(256, '\0');
+  for (int b = 0; b < 256; ++b) all[static_cast<size_t>(b)] = static_cast<char>(b);
+  for (UINT codePage : {1250u, 1251u, 1252u, 1253u, 1254u, 1255u, 1256u, 1257u, 1258u, 28591u}) {
+    SCOPED_TRACE(codePage);
+    const std::u16string wide = ToWide(codePage, all);
+    ASSERT_EQ(256u, wide.size());
+    BOOL usedDefault = TRUE;
+    EXPECT_EQ(all, ToBytes(codePage, wide, &usedDefault));
+    EXPECT_FALSE(usedDefault);
+  }
+}
+
 TEST(TextConversion, TerminatorsAndSizes) {
   EXPECT_EQ(4, MultiByteToWideChar(1252, 0, "abc", -1, nullptr, 0));
   WCHAR wide[4] = {u'x', u'x', u'x', u'x'};
