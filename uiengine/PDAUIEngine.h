@@ -1,0 +1,287 @@
+// The one object that runs the skin-driven user interface: it owns the page
+// stack, the event queue and the tick, the back buffer and the skin-wide
+// settings, and reaches the application only through its hooks table.
+// Every operation runs on the UI thread except PostEvent and WakeUp.
+// The window binding (message loop, window services) lives in a subclass.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "CriticalSectionITV.h"
+#include "DString.h"
+#include "IDCdir.h"
+#include "PDAUIEngineCommand.h"
+#include "PDAUIEngineHooks.h"
+#include "PDAUIEngineSkinSettings.h"
+#include "RectIG.h"
+#include "Vectors.h"
+
+class TDibIG;
+class TPDAUIEngineElement;
+class TPDAUIEngineElementBox;
+class TPDAUIEngineElementPage;
+class TvarConfig;
+
+class TPDAUIEngine {
+ public:
+  // Mouse buttons as the input operations number them.
+  static constexpr int kButtonNone = -1;
+  static constexpr int kButtonLeft = 0;
+  static constexpr int kButtonRight = 1;
+  static constexpr int kButtonMiddle = 15;
+
+  TPDAUIEngine();
+  virtual ~TPDAUIEngine();
+  TPDAUIEngine(const TPDAUIEngine&) = delete;
+  TPDAUIEngine& operator=(const TPDAUIEngine&) = delete;
+
+  // --- Page stack -------------------------------------------------------
+  // Pushes the page and runs a nested loop until it closes; the caller keeps
+  // ownership of the page. Returns the page's result byte.
+  virtual uint8_t ShowModal(TPDAUIEngineElementPage* page, bool replace = false);
+  // Pushes the page without waiting; the engine deletes it when it closes.
+  // With a parent the page becomes the parent's child instead.
+  virtual uint8_t OpenPage(TPDAUIEngineElementPage* page, TPDAUIEngineElementBox* parent = nullptr,
+                           bool replace = false);
+  virtual uint8_t IsOnRoadMode();
+  // Removes the top page; 1 when closed, 0 when refused.
+  virtual int ClosePage(TPDAUIEngineElementPage* page, bool deletePage);
+  virtual void CloseFlaggedPages(bool flag);
+  // Asks every page above the first to close; with a tick, only pages
+  // created before it.
+  virtual void ClosePagesUntilFirst(uint32_t tick = 0);
+  virtual void CloseLastPage();
+  virtual void ClosePageByName(const DString& name, intptr_t key = 0);
+  virtual void Paint();
+  virtual void PaintPages();
+  virtual void OnPageLoaded(TPDAUIEngineElementPage* page);
+
+  // --- Window services (the window binding supplies them) ------------------
+  // Takes messages until no more than depth pages are open or the engine
+  // shuts down.
+  virtual int RunMessageLoop(int depth) = 0;
+  virtual int MessageBox(const DString& text, const DString& caption) = 0;
+  // kind 0 asks for a repaint; 1 and 2 repaint at once.
+  virtual void Invalidate(int kind, bool force = false) = 0;
+  // Makes the UI thread run a tick soon; safe from any thread.
+  virtual void WakeUp();
+  virtual void InvalidateElement(TPDAUIEngineElement* element) = 0;
+  // Once only: releases the fonts, ends every loop and repaints.
+  virtual void Shutdown();
+  virtual void Abort();
+  virtual bool HasFocus();
+  virtual int HasHardwareKeyboard();
+  virtual int HasHardwareKeyboardMultiplexed();
+  // Milliseconds since the engine was created, wrapping at 2^32.
+  virtual uint32_t GetMilliseconds();
+
+  // --- Tick and refresh list ------------------------------------------------
+  virtual void AddRefreshElement(TPDAUIEngineElement* element, uint32_t interval = 0);
+  // Returns the engine library's beat result (0 when the tick was skipped).
+  virtual int OnTimerTick();
+  virtual void RemoveRefreshElement(TPDAUIEngineElement* element);
+
+  // --- Application hooks ------------------------------------------------------
+  virtual int GetSoundVolume();
+  virtual int SetSoundVolume(int value);
+  virtual int GetSoundMute();
+  virtual int SetSoundMute(int value);
+  virtual void AddNativeMessageCommand(int message, const DString& commandName,
+                                       TPDAUIEngineElement* target);
+  virtual void RemoveNativeMessageCommand(int message, TPDAUIEngineElement* target);
+  virtual int ShowMenuAsWindow(TPDAUIEngineElement* menu, int x, int y) = 0;
+  // A key no page handled, for the focused element: the platform input is
+  // asked first, then the application.
+  virtual int OnUnhandledKey(TPDAUIEngineElement* element);
+  virtual int ComposeKey(WCHAR& character, bool numbersOnly, int lastKey);
+  virtual void ClearKeyHandled(TPDAUIEngineElement* element = nullptr);
+  virtual int ShowComboBoxPage(TPDAUIEngineElement* comboBox, int n);
+  virtual int SendApplicationRequest(int a, int b, int c);
+  virtual bool IsSmallScreenDevice() = 0;
+  virtual int IsKeyComposing() = 0;
+  virtual int OpenPlatformInput(TPDAUIEngineElement* element) = 0;
+  // Pointer-device queries.
+  virtual int IsPlatformQueryA() = 0;
+  virtual int IsPlatformQueryB() = 0;
+  virtual int IsPlatformQueryC() = 0;
+  virtual int RequieresOpenGL();
+  virtual void SetFullScreenLayout(bool on, int unused1, int unused2, int unused3, int height);
+  virtual int CalibrateTouch();
+  virtual int CanCalibrateTouch();
+  // rotation: in the wanted DMDO code (-1 the next supported), out the
+  // applied one; current: out the code in force before.
+  virtual int SetDisplayOrientation(int& rotation, int& current);
+  virtual int SaveDisplayOrientation(int rotation, int n);
+  virtual int GetBrightness();
+  virtual int SetBrightness(int value);
+  virtual void SetScreenMode(int mode, bool force) = 0;
+  virtual void SetScale(float scale);
+  virtual void SaveWindowPlacement();
+  virtual void RemoveAllFonts();
+  virtual void SetClipboardText(const DString& text);
+  virtual DString GetClipboardText();
+  virtual int IsClipboardAvailable();
+
+  // --- Input ------------------------------------------------------------------
+  virtual int OnPointerDown(int x, int y, int button, int a = 0, int b = 0);
+  virtual int OnPointerMove(int x, int y, int button, int a = 0, int b = 0);
+  virtual int OnPointerUp(int x, int y, int button);
+  virtual int OnPointerDoubleClick(int x, int y, int button, uint32_t time);
+  virtual int OnMouseWheel(int x, int y, int delta);
+  virtual void OnSize(int x, int y, int width, int height);
+  virtual int OnKeyDown(int key);
+  virtual int OnChar(int character, int flags);
+  virtual int OnKeyUp(int key, int flags);
+
+  // --- Painting and the queue -------------------------------------------------
+  virtual bool WantsOpenGL();
+  virtual void RefreshIfAnimating();
+  // Any thread: queues a copy of the event and wakes the UI thread. Keeps at
+  // most one pending "zunteEngine_datosModificados". Returns 1.
+  virtual int PostEvent(const TPDAUIEngineCommand& event);
+  virtual void DispatchQueuedEvents();
+  // Takes the first queued event; false when the queue is empty.
+  virtual bool PopEvent(TPDAUIEngineCommand& event);
+  virtual void SetTitle(const DString& text);
+  virtual void ResetPhysicalScreenSize();
+
+  // --- Non-virtual --------------------------------------------------------------
+  // The platform's name for Abort, kept for the page loaders.
+  void AbortOnLoadError() { Abort(); }
+  // A new element for a skin tag (owned by the caller), or null.
+  TPDAUIEngineElement* CreateElementByTag(const DString& tag);
+  bool IsAnyPageVisible();
+  bool IsAnyPageAnimating();
+  // Drops the queued events of a sender that is being destroyed, in every
+  // live engine, so that nothing reads the freed element; called by the
+  // element's destructor.
+  static void ForgetSender(const TPDAUIEngineElement* sender);
+  int PageCount() const { return pages.Count(); }
+  TPDAUIEngineElementPage* TopPage() const;
+  TPDAUIEngineElementPage* PageAt(int index) const;
+
+  // --- State ----------------------------------------------------------------------
+  // Fonts, key definitions, the shared resources, the style sheet and
+  // themes, and the download manager join the engine with their own work.
+  TPDAUIEngineSkinSettings skinSettings;
+  DString skinsFolder;
+  DString soundsFolder;
+  DString fontsFolder;
+  DString temporaryFolder;
+  uint8_t shuttingDown = 0;
+  uint32_t created = 0;
+  int32_t screenMode = 1;
+  uint8_t interfaceSounds = 1;
+  uint32_t paintTime = 0;
+  uint32_t tickTime = 0;
+  int32_t extraWidth = 0;
+  int32_t extraHeight = 0;
+  int32_t forcedX = -1;
+  int32_t forcedY = -1;
+  // 0 decide by the screen size, 2 small screen.
+  int32_t screenSizeMode = 0;
+  DString keyboardLayouts;
+  uint8_t skinCompiling = 0;
+  uint8_t modalLoop = 1;
+  uint8_t inchVersion = 0;
+  int32_t languageId = 0;
+  // Open pages, bottom first; the engine does not own them through it.
+  VectorP<TPDAUIEngineElementPage> pages{5, 5, false};
+  int32_t elementCounter = 0;
+  uint8_t painting = 0;
+  uint8_t paintHeld = 0;
+  uint8_t paintMissed = 0;
+  int32_t paintCount = 0;
+  IDCdir backBuffer;
+  // Passed to the double buffer at every window paint.
+  int32_t backBufferOption = -1;
+  int32_t framesPainted = 0;
+  // A copy of the screen kept while a keep-background page is open.
+  std::unique_ptr<TDibIG> backgroundSnapshot;
+  uint8_t backgroundSnapshotOn = 0;
+  // Not owned; when its value is non-zero the pointer trail is marked.
+  TvarConfig* touchPointsSetting = nullptr;
+  TvarConfig* pointerSetting = nullptr;
+  VectorS<TPointIG> pointerTrail{10, 10};
+  uint32_t longPressTime = 600;
+  uint8_t hasFocus = 1;
+  uint8_t fullScreenLayout = 0;
+  uint8_t fullScreenOn = 0;
+  uint8_t keyHandled = 0;
+  int32_t physicalWidth = -1;
+  int32_t physicalHeight = -1;
+  // Pointer state.
+  uint32_t lastInputTime = 0;
+  uint32_t lastPointerTime = 0;
+  uint8_t pointerHeld = 0;
+  uint8_t pointerMoved = 0;
+  TPointIG lastPointer;
+  TPointIG pressPoint;
+  int32_t pressedButton = kButtonNone;
+  uint32_t pressTime = 0;
+  uint8_t popupsClosedByPress = 0;
+  uint8_t longPressShown = 0;
+  uint32_t longPressStart = 0;
+  uint8_t longPressDue = 0;
+  uint8_t contextMenuOnRightRelease = 1;
+  int32_t scrollBarTop = 0;
+  uint8_t contextMenuAllowed = 1;
+  uint32_t lastTick = 0;
+  TPDAUIEngineHooks hooks;
+  float lengthFactor = 7.0f;
+  uint8_t busyIndicator = 0;
+  uint8_t ready = 0;
+  // Screen lock: keys and taps only let a few commands through.
+  uint8_t locked = 0;
+  uint8_t screenOff = 0;
+  DString lockText;
+  uint8_t speedLock = 0;
+  DString speedLockText;
+  // Keyboard focus behaviour.
+  uint8_t focusMode = 0;
+  uint8_t reversedTab = 0;
+  uint8_t ctrlHeld = 0;
+  uint8_t shiftHeld = 0;
+  // Map page state shared with the widgets.
+  uint8_t toolView = 0;
+  uint8_t mapToolMode = 0;
+  uint8_t quickRepaint = 0;
+  uint8_t coveringPage = 0;
+  uint8_t mapRepaintOnce = 0;
+  DString countryKeyboard;
+  DString fontLoaderText;
+  int32_t fontLoaderValue = 0;
+
+ protected:
+  // The page below a transition, painted into a screen-sized bitmap.
+  void PaintPageInto(TDibIG& bitmap, TPDAUIEngineElementPage* page);
+
+ private:
+  bool ReplaceOpenPages(TPDAUIEngineElementPage* page);
+  void LoadPushedPage(TPDAUIEngineElementPage* page);
+  void RunOpeningTransition(TPDAUIEngineElementPage* page);
+  void RunClosingTransition(TPDAUIEngineElementPage* page);
+  bool TransitionsApply(TPDAUIEngineElementPage* page) const;
+  void DeliverReturnEvent(TPDAUIEngineElementPage* closed);
+  void AfterTopPageChanged();
+  void DropSnapshotWithoutKeepers();
+  void UnwindModalOnShutdown(TPDAUIEngineElementPage* page);
+  int FirstPageToPaint(int top) const;
+  void PaintStack(int first, int top);
+  void PaintLongPressIndicator();
+  void PaintPointerTrail();
+  void PaintSandClock();
+
+  void RunRefreshList();
+  void UpdateLongPressIndicator(uint32_t now);
+  bool LongPressOpensContextMenu(TPDAUIEngineElementPage* page) const;
+  void KeysManagerTick();
+  void DeliverEvent(TPDAUIEngineCommand& event);
+  void DeliverToElement(TPDAUIEngineCommand& event);
+  void HandDownloadCompletion(const TPDAUIEngineCommand& event);
+
+  // Guards eventQueue; PostEvent and PopEvent hold it, never a delivery.
+  TCriticalSectionITV queueLock;
+  VectorS<TPDAUIEngineCommand> eventQueue{10, 10};
+};

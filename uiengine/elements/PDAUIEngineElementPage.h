@@ -1,0 +1,125 @@
+// The root element of one screen. A page owns its element tree and keeps
+// the page-wide focus, pointer and popup state; the engine's page stack
+// opens, paints and closes it. A page opened without waiting belongs to the
+// engine once pushed; a modal page stays with its opener.
+#pragma once
+
+#include <cstdint>
+
+#include "PDAUIEngineCommand.h"
+#include "PDAUIEngineElementBox.h"
+#include "RectIG.h"
+
+class TPDAUIEngineElementPage : public TPDAUIEngineElementBox {
+ public:
+  // Transition kinds ("transition": "rtl", "fadein").
+  enum Transition : int32_t { kTransitionNone, kTransitionSlide, kTransitionFade };
+  // What an open page does when another page of its class opens with
+  // replace set.
+  enum ReplaceRule : int { kReplaceNever, kReplaceAlways, kReplaceSameTarget, kRefuseSameTarget };
+
+  TPDAUIEngineElementPage(TPDAUIEngine* engine, const DString& name);
+  ~TPDAUIEngineElementPage() override;
+
+  // --- Element operations ---------------------------------------------------------
+  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* node, TFicheroITV* stream) override;
+  // Lays the page out first when asked; paints while visible and open.
+  void Paint(IDC& dc, int x, int y) override;
+  TPDAUIEngineElementPage* GetPage() override;
+  // Escape becomes "cancel" to the page's own OnCommand.
+  void OnKeyUp(int key, bool& handled, uint32_t heldMs) override;
+  // The end of every command climb; the base page knows no command.
+  void OnCommand(TPDAUIEngineCommand& event) override;
+  void Detach() override;
+  // Only asks for a layout; the next Paint runs it.
+  void Relayout() override;
+
+  // --- Page operations, in slot order ------------------------------------------------
+  virtual void Reload(int a, int b);
+  virtual void MarkForReload();
+  virtual void OnFocusChanged(TPDAUIEngineElement* element);
+  // Above 0 paint with OpenGL, below 0 not, 0 no opinion.
+  virtual int WantsOpenGL();
+  // 1 while the page animates.
+  virtual int HasAnimation();
+  virtual void SetCPU100Mode(bool on);
+  // The replace rules of page opening. Pages that are replaced, or refused
+  // as duplicates, override these; the target is compared by pointer.
+  virtual int ClosedByReplace() const;
+  virtual const void* ReplaceTarget() const;
+
+  // --- Non-virtual ------------------------------------------------------------------------
+  // Stores the result, flags the page for closing, hides it and wakes the
+  // engine; the next tick removes the page.
+  void Close(uint8_t result);
+  bool NeedsReload();
+  void UpdateLayout();
+  void SetFocus(TPDAUIEngineElement* element, bool force = false);
+  void FocusNext();
+  void ShowPopup(TPDAUIEngineElement* element);
+  void ClosePopup(TPDAUIEngineElement* element);
+  void CloseAllPopups();
+  bool IsTopPage();
+  // Clears every page pointer that names the element.
+  void ForgetElement(const TPDAUIEngineElement* element);
+
+  // --- State ----------------------------------------------------------------------------
+  DString skinNameAtLoad;
+  uint8_t landscapeAtLoad = 0;
+  int32_t layoutNumberAtLoad = 0;
+  float uiScaleAtLoad = 1.0f;
+  DString secondSkinNameAtLoad;
+  DString loadedFileName;
+  TPDAUIEngineElement* pressedElement = nullptr;
+  TPDAUIEngineElement* hoverElement = nullptr;
+  TPDAUIEngineElement* focusedElement = nullptr;
+  // The element that handled the last key-down; kept by the keys manager.
+  TPDAUIEngineElement* keyDownTarget = nullptr;
+  TPDAUIEngineElement* trackedElement1 = nullptr;
+  TPDAUIEngineElement* trackedElement2 = nullptr;
+  // The last text box that lost the focus.
+  TPDAUIEngineElement* lastLostFocusTextBox = nullptr;
+  DString savedFocusName;
+  // Elements painted above the page and given input first; not owned.
+  VectorP<TPDAUIEngineElement> popups{5, 5, false};
+  VectorS<int32_t> integerList{5, 5};
+  uint8_t opened = 0;
+  uint8_t result = 0;
+  uint8_t closing = 0;
+  uint8_t reloadRequested = 0;
+  uint8_t coversScreen = 1;
+  uint8_t modal = 0;
+  bool avoidChangeFocus = false;
+  bool avoidPreviousPageBackgroundEffect = false;
+  // Sent to the page below when this page closes; the opener names it.
+  TPDAUIEngineCommand returnEvent;
+  // Raised by a frame that removes a closed hosted page.
+  TPDAUIEngineCommand closeCommand;
+  DString pageName;
+  uint8_t forcePortraitFile = 0;
+  uint8_t forceLandscapeFile = 0;
+  uint8_t elementAnimating = 0;
+  bool focusToFirstVisibleElementOnLoad = false;
+  uint8_t reloadDisabled = 0;
+  uint32_t creationTick = 0;
+  uint8_t relayoutRequested = 0;
+  int32_t transition = kTransitionNone;
+  // Compared by the engine's ClosePageByName.
+  intptr_t key = 0;
+  // Set by the engine around pointer dispatch; ClosePage refuses meanwhile.
+  uint8_t closeBlocked = 0;
+  uint8_t keepBackground = 0;
+  // Removed from the stack but not deleted when it closes.
+  uint8_t keepAlive = 0;
+  // Transition picture (not owned by the page), where it is drawn and how opaque.
+  TDibIG* transitionPicture = nullptr;
+  TRectIG transitionSource;
+  TRectIG transitionDestination;
+  int32_t transitionAlpha = 255;
+  uint32_t lastPaintTime = 0;
+  uint8_t keyHandling = 0;
+  uint8_t inputPending = 0;
+  // Numeric ids of the page's elements that run a timer.
+  VectorS<int32_t> refreshList{5, 5};
+};
