@@ -1,1 +1,306 @@
+// The drawing context's primitives, clip stack, recording and double buffer,
+// checked pixel by pixel on an 8 x 6 canvas.
 #include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+
+#include "DrawPictures.h"
+#include "IDC.h"
+#include "zw_display.h"
+
+using draw_test::Picture;
+
+namespace {
+
+const TColorIG kWhite(255, 255, 255);
+const TColorIG kRed(255, 0, 0);
+
+// A black 8 x 6 canvas with a white 1-pixel pen and a white brush.
+class Canvas : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    bitmap.Crea(8, 6, 32);
+    bitmap.SetAllPixels(TColorIG(0, 0, 0));
+    dc.SetTarget(&bitmap);
+    dc.SetPen(kWhite, 1);
+    dc.SetBrush(kWhite);
+  }
+  Picture Read() const { return draw_test::Read(bitmap); }
+
+  TDibIG bitmap;
+  IDC dc;
+};
+
+struct Case {
+  const char* name;
+  std::function<void(IDC&)> draw;
+  Picture expected;
+};
+
+void RunCases(const Case* cases, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    SCOPED_TRACE(cases[i].name);
+    TDibIG bitmap;
+    bitmap.Crea(8, 6, 32);  // bottom-up on purpose: rows are counted from the top
+    bitmap.SetAllPixels(TColorIG(0, 0, 0));
+    IDC dc(&bitmap);
+    dc.SetPen(kWhite, 1);
+    dc.SetBrush(kWhite);
+    cases[i].draw(dc);
+    EXPECT_EQ(draw_test::Read(bitmap), cases[i].expected);
+  }
+}
+
+const Picture kEmpty = {"........", "........", "........", "........", "........", "........"};
+const Picture kFull = {"########", "########", "########", "########", "########", "########"};
+
+TEST(DrawRectangles, FillsClipsAndIgnoresEmptyOnes) {
+  const Case cases[] = {
+      {"inside", [](IDC& dc) { dc.Rectangle(TRectIG(1, 1, 4, 3)); },
+       {"........", ".###....", ".###....", "........", "........", "........"}},
+      {"over the left edge", [](IDC& dc) { dc.Rectangle(TRectIG(-3, 1, 2, 3)); },
+       {"........", "##......", "##......", "........", "........", "........"}},
+      {"over the top edge", [](IDC& dc) { dc.Rectangle(TRectIG(1, -3, 3, 2)); },
+       {".##.....", ".##.....", "........", "........", "........", "........"}},
+      {"over the right edge", [](IDC& dc) { dc.Rectangle(TRectIG(6, 1, 12, 3)); },
+       {"........", "......##", "......##", "........", "........", "........"}},
+      {"over the bottom edge", [](IDC& dc) { dc.Rectangle(TRectIG(1, 4, 3, 9)); },
+       {"........", "........", "........", "........", ".##.....", ".##....."}},
+      {"over every edge", [](IDC& dc) { dc.Rectangle(TRectIG(INT_MIN, INT_MIN, INT_MAX, INT_MAX)); },
+       kFull},
+      {"empty", [](IDC& dc) { dc.Rectangle(TRectIG(2, 2, 2, 5)); }, kEmpty},
+      {"inverted", [](IDC& dc) { dc.Rectangle(TRectIG(5, 5, 2, 2)); }, kEmpty},
+      {"far outside", [](IDC& dc) { dc.Rectangle(TRectIG(100, 100, 200, 200)); }, kEmpty},
+      {"at opacity 128", [](IDC& dc) { dc.RectangleA(TRectIG(0, 0, 2, 1), 128); },
+       {"hh......", "........", "........", "........", "........", "........"}},
+      {"at opacity 0", [](IDC& dc) { dc.RectangleA(TRectIG(0, 0, 8, 6), 0); }, kEmpty},
+      {"at opacity above 255", [](IDC& dc) { dc.RectangleA(TRectIG(0, 0, 8, 6), 300); }, kFull},
+      {"hatched", [](IDC& dc) { dc.SetHatchBrush(kWhite, 0); dc.Rectangle(TRectIG(0, 0, 3, 6)); },
+       {"###.....", "........", "........", "........", "###.....", "........"}},
+  };
+  RunCases(cases, sizeof(cases) / sizeof(cases[0]));
+}
+
+TEST(DrawFrames, IncludeTheirRightAndBottomEdges) {
+  const Case cases[] = {
+      {"one pixel pen", [](IDC& dc) { dc.Rectangle_Vacio(TRectIG(1, 1, 4, 3)); },
+       {"........", ".####...", ".#..#...", ".####...", "........", "........"}},
+      {"two pixel pen",
+       [](IDC& dc) {
+         dc.SetPen(kWhite, 2);
+         dc.Rectangle_Vacio(TRectIG(0, 0, 5, 4));
+       },
+       {"######..", "######..", "##..##..", "######..", "######..", "........"}},
+      {"single column", [](IDC& dc) { dc.Rectangle_Vacio(TRectIG(2, 1, 2, 3)); },
+       {"........", "..#.....", "..#.....", "..#.....", "........", "........"}},
+      {"inverted", [](IDC& dc) { dc.Rectangle_Vacio(TRectIG(4, 4, 1, 1)); }, kEmpty},
+      {"dotted by the hatch brush",
+       [](IDC& dc) {
+         dc.SetHatchBrush(kWhite, 2);
+         dc.Rectangle_Vacio(TRectIG(0, 0, 7, 5));
+       },
+       {"#...#...", ".......#", "........", "........", "#.......", "...#...#"}},
+      {"half outside", [](IDC& dc) { dc.Rectangle_Vacio(TRectIG(-2, -2, 2, 2)); },
+       {"..#.....", "..#.....", "###.....", "........", "........", "........"}},
+  };
+  RunCases(cases, sizeof(cases) / sizeof(cases[0]));
+}
+
+TEST(DrawLines, StopBeforeTheirEndPoint) {
+  const Case cases[] = {
+      {"horizontal", [](IDC& dc) { dc.Line(1, 2, 5, 2); },
+       {"........", "........", ".####...", "........", "........", "........"}},
+      {"leftward", [](IDC& dc) { dc.Line(5, 2, 1, 2); },
+       {"........", "........", "..####..", "........", "........", "........"}},
+      {"vertical", [](IDC& dc) { dc.Line(3, 0, 3, 4); },
+       {"...#....", "...#....", "...#....", "...#....", "........", "........"}},
+      {"diagonal", [](IDC& dc) { dc.Line(0, 0, 4, 4); },
+       {"#.......", ".#......", "..#.....", "...#....", "........", "........"}},
+      {"shallow", [](IDC& dc) { dc.Line(0, 0, 6, 2); },
+       {"##......", "..###...", ".....#..", "........", "........", "........"}},
+      {"two pixel pen",
+       [](IDC& dc) {
+         dc.SetPen(kWhite, 2);
+         dc.Line(1, 2, 4, 2);
+       },
+       {"........", "####....", "####....", "........", "........", "........"}},
+      {"zero length", [](IDC& dc) { dc.Line(3, 3, 3, 3); }, kEmpty},
+      {"across the whole int range", [](IDC& dc) { dc.Line(INT_MIN, 3, INT_MAX, 3); },
+       {"........", "........", "........", "########", "........", "........"}},
+      {"steep from far away", [](IDC& dc) { dc.Line(2, INT_MIN, 2, INT_MAX); },
+       {"..#.....", "..#.....", "..#.....", "..#.....", "..#.....", "..#....."}},
+  };
+  RunCases(cases, sizeof(cases) / sizeof(cases[0]));
+}
+
+TEST(DrawShapes, RoundedGradientsEllipsesPolygonsAndPixels) {
+  const Case cases[] = {
+      {"rounded, filled", [](IDC& dc) { dc.Rectangle_Arrodonit(TRectIG(0, 0, 8, 6), 2); },
+       {".######.", "########", "########", "########", "########", ".######."}},
+      {"rounded, radius 0 is square", [](IDC& dc) { dc.Rectangle_Arrodonit(TRectIG(1, 1, 4, 3), 0); },
+       {"........", ".###....", ".###....", "........", "........", "........"}},
+      {"rounded frame", [](IDC& dc) { dc.Rectangle_Arrodonit_Vacio(TRectIG(0, 0, 8, 6), 2); },
+       {".######.", "#......#", "#......#", "#......#", "#......#", ".######."}},
+      {"rounded, radius beyond half the height",
+       [](IDC& dc) { dc.Rectangle_Arrodonit(TRectIG(0, 0, 8, 4), 50); },
+       {".######.", "########", "########", ".######.", "........", "........"}},
+      {"vertical gradient",
+       [](IDC& dc) {
+         dc.RectangleGradient(TRectIG(0, 0, 2, 3), false, TColorIG(0, 0, 0), kWhite);
+       },
+       {"........", "hh......", "##......", "........", "........", "........"}},
+      {"horizontal gradient",
+       [](IDC& dc) {
+         dc.RectangleGradient(TRectIG(0, 0, 3, 1), true, TColorIG(0, 0, 0), kWhite);
+       },
+       {".h#.....", "........", "........", "........", "........", "........"}},
+      {"gradient of opacity",
+       [](IDC& dc) {
+         dc.RectangleGradient(TRectIG(0, 0, 1, 3), false, TColorIG(255, 255, 255, 0), kWhite);
+       },
+       {"........", "h.......", "#.......", "........", "........", "........"}},
+      {"ellipse with a red pen",
+       [](IDC& dc) {
+         dc.SetPen(kRed, 1);
+         dc.Ellipse(TRectIG(0, 0, 5, 5));
+       },
+       {".rrr....", "r###r...", "r###r...", "r###r...", ".rrr....", "........"}},
+      {"triangle",
+       [](IDC& dc) {
+         const TPointIG points[] = {{0, 0}, {6, 0}, {0, 6}};
+         dc.Polygon(points, 3);
+       },
+       {"######..", "#####...", "####....", "###.....", "##......", "#......."}},
+      {"pixels at opacity, outside ignored",
+       [](IDC& dc) {
+         dc.SetPixel(0, 0, kWhite, 128);
+         dc.SetPixel(1, 0, kRed);
+         dc.SetPixel(-1, 0, kWhite);
+         dc.SetPixel(8, 5, kWhite);
+       },
+       {"hr......", "........", "........", "........", "........", "........"}},
+  };
+  RunCases(cases, sizeof(cases) / sizeof(cases[0]));
+}
+
+TEST_F(Canvas, ClipStackIntersectsPopsAndClears) {
+  dc.PushClipRect(TRectIG(2, 1, 6, 5));
+  dc.PushClipRect(TRectIG(0, 0, 4, 3));
+  EXPECT_EQ(dc.GetClipRect(), TRectIG(2, 1, 4, 3));
+  EXPECT_EQ(dc.GetClipDepth(), 2);
+  dc.Rectangle(TRectIG(0, 0, 8, 6));
+  dc.PopClipRect();
+  dc.SetPen(kRed, 1);
+  dc.Line(0, 4, 8, 4);
+  dc.ClearClipRect();
+  EXPECT_EQ(dc.GetClipRect(), TRectIG(0, 0, 8, 6));
+  dc.SetPixel(0, 5, kRed);
+  EXPECT_EQ(Read(), (Picture{"........", "..##....", "..##....", "........", "..rrrr..", "r......."}));
+  dc.PopClipRect();  // popping an empty stack changes nothing
+  EXPECT_EQ(dc.GetClipDepth(), 0);
+}
+
+TEST_F(Canvas, AClipOutsideTheTargetDrawsNothing) {
+  dc.PushClipRect(TRectIG(20, 20, 30, 30));
+  dc.Rectangle(TRectIG(0, 0, 8, 6));
+  dc.Line(0, 0, 8, 6);
+  dc.SetPixel(1, 1, kWhite);
+  EXPECT_EQ(Read(), kEmpty);
+}
+
+TEST_F(Canvas, OnlyThirtyTwoBitTargetsAreDrawnOn) {
+  TDibIG grey;
+  grey.Crea(8, 6, 8);
+  EXPECT_FALSE(dc.SetTarget(&grey));
+  EXPECT_EQ(dc.GetTarget(), nullptr);
+  dc.Rectangle(TRectIG(0, 0, 8, 6));
+  dc.Line(0, 0, 5, 5);
+  const TPointIG points[] = {{0, 0}, {6, 0}, {0, 6}};
+  dc.Polygon(points, 3);
+  dc.StretchDIBits(TRectIG(0, 0, 8, 6), TRectIG(0, 0, 8, 6), &bitmap);
+  EXPECT_EQ(grey.GetPixel(0, 0), TColorIG(0, 0, 0));
+}
+
+TEST_F(Canvas, RecordingListsTheCallsAndStillDraws) {
+  dc.SetRecording(true);
+  dc.SetPen(kRed, 2);
+  dc.Line(0, 5, 3, 5);
+  dc.PushClipRect(TRectIG(0, 0, 4, 4));
+  dc.RectangleA(TRectIG(1, 1, 2, 2), 128);
+  EXPECT_EQ(dc.GetRecording(),
+            "SetPen #FF0000 2\nLine 0 5 3 5\nPushClipRect 0,0,4,4\nRectangleA 1,1,2,2 128\n");
+  EXPECT_EQ(draw_test::Read(bitmap)[4], "rrr.....");
+  dc.ClearRecording();
+  EXPECT_EQ(dc.GetRecording(), "");
+}
+
+TEST(DrawStockFonts, EqualRequestsShareOneFont) {
+  const int a = IDC::CreateStockFont("arial", 12, 0, true, 1);
+  const int b = IDC::CreateStockFont("Arial", 12, 0, true, 1);
+  const int c = IDC::CreateStockFont("arial", 14, 0, true, 1);
+  EXPECT_GE(a, 1);
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, c);
+  ASSERT_NE(IDC::GetStockFont(c), nullptr);
+  EXPECT_EQ(IDC::GetStockFont(c)->Size(), 14);
+  EXPECT_TRUE(IDC::GetStockFont(a)->Bold());
+  EXPECT_EQ(IDC::GetStockFont(0), nullptr);
+  EXPECT_EQ(IDC::GetStockFont(100000), nullptr);
+}
+
+TEST(DrawDoubleBuffer, PaintsKeepsAndSavesTheBackBuffer) {
+  IDC dc;
+  TDibIG saved;
+  EXPECT_FALSE(dc.SavePaintDBuffer(saved));
+  EXPECT_FALSE(dc.BeginPaintDBuffer(nullptr, nullptr, -1, 1));  // no size, no window
+  dc.logicalWidth = 4;
+  dc.logicalHeight = 3;
+  ASSERT_TRUE(dc.BeginPaintDBuffer(nullptr, nullptr, -1, 1));
+  TRectIG client;
+  dc.GetClientRect(client);
+  EXPECT_EQ(client, TRectIG(0, 0, 4, 3));
+  dc.SetBrush(kRed);
+  dc.Rectangle(TRectIG(0, 0, 2, 3));
+  EXPECT_TRUE(dc.EndPaintDBuffer(TRectIG(0, 0, 4, 3)));
+  dc.Rectangle(TRectIG(0, 0, 4, 3));  // between paints there is no target
+  ASSERT_TRUE(dc.BeginPaintDBuffer(nullptr, nullptr, -1, 1));
+  dc.SetBrush(kWhite);
+  dc.Rectangle(TRectIG(3, 0, 4, 3));
+  dc.EndPaintDBuffer(TRectIG(0, 0, 4, 3));
+  ASSERT_TRUE(dc.SavePaintDBuffer(saved, 1));
+  EXPECT_EQ(draw_test::Read(saved), (Picture{"rr.#", "rr.#", "rr.#"}));
+}
+
+TEST(DrawDoubleBuffer, EndPaintCopiesToTheWindowFrameBuffer) {
+  zw_display::Reset();
+  ASSERT_TRUE(zw_display::UseBackend("headless"));
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.lpszClassName = u"DrawTestWindow";
+  ASSERT_NE(RegisterClassW(&wc), 0);
+  HWND hwnd = CreateWindowExW(0, u"DrawTestWindow", u"", WS_POPUP, 0, 0, 6, 4, nullptr, nullptr,
+                              nullptr, nullptr);
+  ASSERT_NE(hwnd, nullptr);
+  IDC dc;
+  HDC hdc = GetDC(hwnd);
+  ASSERT_TRUE(dc.BeginPaintDBuffer(hdc, hwnd, -1, 1));  // the window's size: 6 x 4
+  EXPECT_EQ(dc.Obten_hdc(), hdc);
+  dc.SetBrush(kRed);
+  dc.Rectangle(TRectIG(0, 0, 6, 4));
+  dc.SetBrush(kWhite);
+  dc.Rectangle(TRectIG(1, 1, 3, 2));
+  EXPECT_TRUE(dc.EndPaintDBuffer(TRectIG(0, 0, 4, 2)));  // only this part reaches the window
+  ReleaseDC(hwnd, hdc);
+  const zw_display::Frame frame = zw_display::ReadFrame(hwnd);
+  ASSERT_EQ(frame.width, 6);
+  ASSERT_EQ(frame.height, 4);
+  EXPECT_EQ(frame.pixels[0] & 0xFFFFFF, 0xFF0000u);       // (0, 0) red
+  EXPECT_EQ(frame.pixels[6 + 1] & 0xFFFFFF, 0xFFFFFFu);   // (1, 1) white
+  EXPECT_EQ(frame.pixels[6 + 3] & 0xFFFFFF, 0xFF0000u);   // (3, 1) red
+  EXPECT_NE(frame.pixels[6 + 4] & 0xFFFFFF, 0xFF0000u);   // (4, 1) outside the copied part
+  EXPECT_NE(frame.pixels[6 * 3] & 0xFFFFFF, 0xFF0000u);   // (0, 3) outside the copied part
+  zw_display::Reset();
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+#include "IDC.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+
+#include "PixelOps.h"
+#include "wingdi.h"
+
+namespace {
+
+// Stock fonts for the whole process; ids are index + 1. Never freed: font
+// descriptions keep pointers to them.
+struct StockFonts {
+  std::mutex lock;
+  std::vector<std::unique_ptr<TFontIG>> fonts;
+};
+
+StockFonts& Stock() {
+  static StockFonts* stock = new StockFonts;
+  return *stock;
+}
+
+TIDCFontCallbacks& FontCallbacks() {
+  static TIDCFontCallbacks callbacks;
+  return callbacks;
+}
+
+}  // namespace
+
+IDC::IDC() = default;
+
+IDC::IDC(TDibIG* target) { SetTarget(target); }
+
+IDC::~IDC() = default;
+
+bool IDC::SetTarget(TDibIG* bitmap) {
+  const bool ok = bitmap == nullptr || bitmap->BitsPerPixel() == 32;
+  m_target = ok ? bitmap : nullptr;
+  ClearClipRect();
+  return ok;
+}
+
+void IDC::GetClientRect(TRectIG& rect) const {
+  if (m_painting) {
+    rect = TRectIG(0, 0, logicalWidth, logicalHeight);
+  } else if (m_target != nullptr) {
+    rect = TRectIG(0, 0, m_target->Width(), m_target->AbsHeight());
+  } else {
+    rect = TRectIG();
+  }
+}
+
+bool IDC::BeginPaintDBuffer(HDC hdc, HWND hwnd, int /*option*/, int /*flag*/) {
+  int w = logicalWidth;
+  int h = logicalHeight;
+  if (w <= 0 || h <= 0) {
+    RECT client{};
+    if (hwnd == nullptr || !::GetClientRect(hwnd, &client)) return false;
+    w = client.right - client.left;
+    h = client.bottom - client.top;
+  }
+  if (!m_backBuffer) m_backBuffer.reset(new TDibIG);
+  if (m_backBuffer->Width() != w || m_backBuffer->Height() != -h) {
+    if (!m_backBuffer->Crea(w, -h, 32)) return false;
+  }
+  m_hdc = hdc;
+  m_hwnd = hwnd;
+  SetTarget(m_backBuffer.get());
+  m_painting = true;
+  return true;
+}
+
+bool IDC::EndPaintDBuffer(const TRectIG& rect) {
+  if (!m_painting) return false;
+  m_painting = false;
+  const TDibIG& bb = *m_backBuffer;
+  const TRectIG r = rect.Intersect(TRectIG(0, 0, bb.Width(), bb.AbsHeight()));
+  bool ok = true;
+  if (m_hdc != nullptr && !r.IsEmpty()) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = bb.Width();
+    info.bmiHeader.biHeight = bb.Height();
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    TGetTDibBits bits(*m_backBuffer);
+    ok = ::StretchDIBits(m_hdc, r.left, r.top, r.Width(), r.Height(), r.left, r.top, r.Width(),
+                         r.Height(), bits.GetBits(), &info, DIB_RGB_COLORS, SRCCOPY) != 0;
+  }
+  m_hdc = nullptr;
+  m_hwnd = nullptr;
+  SetTarget(nullptr);
+  return ok;
+}
+
+bool IDC::SavePaintDBuffer(TDibIG& out, int /*mode*/) const {
+  if (!m_backBuffer || m_backBuffer->IsEmpty()) return false;
+  const int w = logicalWidth > 0 ? std::min(logicalWidth, m_backBuffer->Width())
+                                 : m_backBuffer->Width();
+  const int h = logicalHeight > 0 ? std::min(logicalHeight, m_backBuffer->AbsHeight())
+                                  : m_backBuffer->AbsHeight();
+  if (!out.Crea(w, -h, 32)) return false;
+  const TRectIG area(0, 0, w, h);
+  return out.StretchDIBits(area, area, *m_backBuffer);
+}
+
+void IDC::PushClipRect(const TRectIG& rect) {
+  Record("PushClipRect %d,%d,%d,%d", rect.left, rect.top, rect.right, rect.bottom);
+  m_clips.push_back(m_clips.empty() ? rect : m_clips.back().Intersect(rect));
+  m_clip = GetClipRect();
+}
+
+void IDC::PopClipRect() {
+  Record("PopClipRect");
+  if (!m_clips.empty()) m_clips.pop_back();
+  m_clip = GetClipRect();
+}
+
+void IDC::ClearClipRect() {
+  Record("ClearClipRect");
+  m_clips.clear();
+  m_clip = GetClipRect();
+}
+
+TRectIG IDC::GetClipRect() const {
+  const TRectIG whole =
+      m_target ? TRectIG(0, 0, m_target->Width(), m_target->AbsHeight()) : TRectIG();
+  return m_clips.empty() ? whole : whole.Intersect(m_clips.back());
+}
+
+void IDC::SetPen(TColorIG colour, int width, int /*style*/, const void* /*pattern*/,
+                 bool /*cosmetic*/) {
+  m_penColour = colour;
+  m_penWidth = width < 1 ? 1 : width;
+  Record("SetPen #%06X %d", zw_draw::PixelOf(colour) & zw_draw::kRGBMask, m_penWidth);
+}
+
+void IDC::SetBrush(TColorIG colour, int /*style*/) {
+  m_brushColour = colour;
+  m_hatch = -1;
+  Record("SetBrush #%06X", zw_draw::PixelOf(colour) & zw_draw::kRGBMask);
+}
+
+void IDC::SetHatchBrush(TColorIG colour, int style) {
+  m_brushColour = colour;
+  m_hatch = style < 0 || style > 5 ? 2 : style;
+  Record("SetHatchBrush #%06X %d", zw_draw::PixelOf(colour) & zw_draw::kRGBMask, m_hatch);
+}
+
+int IDC::CreateStockFont(const char* name, int size, int italic, bool bold, int /*quality*/) {
+  const TFontIG wanted(name ? name : "", size, bold, italic != 0);
+  StockFonts& stock = Stock();
+  std::lock_guard<std::mutex> guard(stock.lock);
+  for (size_t i = 0; i < stock.fonts.size(); ++i) {
+    if (*stock.fonts[i] == wanted) return static_cast<int>(i + 1);
+  }
+  stock.fonts.emplace_back(new TFontIG(wanted));
+  return static_cast<int>(stock.fonts.size());
+}
+
+TFontIG* IDC::GetStockFont(int id) {
+  StockFonts& stock = Stock();
+  std::lock_guard<std::mutex> guard(stock.lock);
+  if (id < 1 || size_t(id) > stock.fonts.size()) return nullptr;
+  return stock.fonts[size_t(id - 1)].get();
+}
+
+float IDC::GetFontScreenScale(float uiScale) { return uiScale; }
+
+void IDC::SetFontFunctionCallbacks(const TIDCFontCallbacks& callbacks) {
+  FontCallbacks() = callbacks;
+}
+
+const TIDCFontCallbacks& IDC::GetFontFunctionCallbacks() { return FontCallbacks(); }
+
+void IDC::Record(const char* format, ...) {
+  if (!m_recording) return;
+  char line[256];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line, sizeof(line), format, args);
+  va_end(args);
+  m_recordText += line;
+  m_recordText += '\n';
+}

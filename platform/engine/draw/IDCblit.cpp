@@ -1,0 +1,224 @@
+// The blits of IDC: a scaled copy row by row (source rows fetched in the
+// form the row loops take, then one tight loop per row), and a rotated copy
+// pixel by pixel.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "BlitMap.h"
+#include "IDC.h"
+#include "Matriz3RodAdv.h"
+#include "PixelOps.h"
+
+using zw_draw::AxisMap;
+
+namespace {
+
+constexpr double kQuarterTurn = 1.5707963267948966;
+
+uint32_t Clamp255(uint32_t v) { return v > 255 ? 255 : v; }
+
+// Source rows as the row loops take them: opaque pixels, or premultiplied
+// ones when the bitmap has alpha or a transparency colour is skipped; or
+// coverage bytes.
+class RowFetcher {
+ public:
+  RowFetcher(const TDibIG& bitmap, bool key, uint32_t keyRGB)
+      : m_bitmap(bitmap),
+        m_key(key),
+        m_keyRGB(keyRGB),
+        m_straight(bitmap.Tiene_Alphas() && !bitmap.IsPreMultiplied()),
+        m_opaque(!bitmap.Tiene_Alphas() && !key),
+        m_direct(bitmap.BitsPerPixel() == 32 && !key && !m_straight) {}
+
+  bool Opaque() const { return m_opaque; }
+
+  const uint32_t* Pixels(int sy, const AxisMap& cols) {
+    const int n = cols.Count();
+    if (m_direct) {
+      const uint32_t* row = reinterpret_cast<const uint32_t*>(m_bitmap.Row(sy));
+      if (cols.Contiguous()) return row + cols.SrcMin();
+      m_out.resize(size_t(n));
+      for (int i = 0; i < n; ++i) m_out[size_t(i)] = row[cols.At(i)];
+      return m_out.data();
+    }
+    const int lo = cols.SrcMin();
+    m_span.resize(size_t(cols.SrcMax() - lo + 1));
+    zw_draw::DecodeRow(m_bitmap, sy, lo, static_cast<int>(m_span.size()), m_span.data());
+    uint32_t* out = m_span.data();
+    if (!cols.Contiguous()) {
+      m_out.resize(size_t(n));
+      for (int i = 0; i < n; ++i) m_out[size_t(i)] = m_span[size_t(cols.At(i) - lo)];
+      out = m_out.data();
+    }
+    Finish(out, n);
+    return out;
+  }
+
+  const uint8_t* Coverage(int sy, const AxisMap& cols) {
+    const int n = cols.Count();
+    m_cov.resize(size_t(n));
+    if (m_bitmap.BitsPerPixel() == 8) {
+      const uint8_t* row = m_bitmap.Row(sy);
+      uint8_t* cov = m_cov.data();
+      if (cols.Contiguous()) {
+        row += cols.SrcMin();
+        for (int i = 0; i < n; ++i) cov[i] = uint8_t(255 - row[i]);
+      } else {
+        for (int i = 0; i < n; ++i) cov[i] = uint8_t(255 - row[cols.Indices()[i]]);
+      }
+      return cov;
+    }
+    const int lo = cols.SrcMin();
+    m_span.resize(size_t(cols.SrcMax() - lo + 1));
+    zw_draw::DecodeRow(m_bitmap, sy, lo, static_cast<int>(m_span.size()), m_span.data());
+    for (int i = 0; i < n; ++i) m_cov[size_t(i)] = CoverageOf(m_span[size_t(cols.At(i) - lo)]);
+    return m_cov.data();
+  }
+
+  // One pixel, premultiplied (opaque sources have alpha 255).
+  uint32_t Pixel(int sx, int sy) {
+    uint32_t v = 0;
+    zw_draw::DecodeRow(m_bitmap, sy, sx, 1, &v);
+    Finish(&v, 1);
+    return v;
+  }
+
+  uint8_t CoverageAt(int sx, int sy) {
+    if (m_bitmap.BitsPerPixel() == 8) return uint8_t(255 - m_bitmap.Row(sy)[sx]);
+    uint32_t v = 0;
+    zw_draw::DecodeRow(m_bitmap, sy, sx, 1, &v);
+    return CoverageOf(v);
+  }
+
+ private:
+  static uint8_t CoverageOf(uint32_t px) {
+    const uint32_t grey = (77 * ((px >> 16) & 255) + 150 * ((px >> 8) & 255) + 29 * (px & 255) + 128) >> 8;
+    return uint8_t(255 - grey);
+  }
+
+  void Finish(uint32_t* p, int n) {
+    if (m_key) zw_draw::KeyRow(p, n, m_keyRGB);
+    if (m_straight) zw_draw::PremultiplyRow(p, n);
+  }
+
+  const TDibIG& m_bitmap;
+  const bool m_key;
+  const uint32_t m_keyRGB;
+  const bool m_straight;
+  const bool m_opaque;
+  const bool m_direct;
+  std::vector<uint32_t> m_span;
+  std::vector<uint32_t> m_out;
+  std::vector<uint8_t> m_cov;
+};
+
+uint32_t KeyOf(uint32_t colourRef) {
+  return zw_draw::PixelOf(TColorIG(colourRef)) & zw_draw::kRGBMask;
+}
+
+}  // namespace
+
+void IDC::StretchDIBits(const TRectIG& dst, const TRectIG& src, const TDibIG* bitmap,
+                        uint32_t /*rop*/) {
+  Record("StretchDIBits %d,%d,%d,%d %d,%d,%d,%d", dst.left, dst.top, dst.right, dst.bottom,
+         src.left, src.top, src.right, src.bottom);
+  if (bitmap != nullptr) Blit(dst, src, *bitmap, TAdvStetchDIBitsData());
+}
+
+void IDC::StretchDIBits_Transparent(const TRectIG& dst, const TRectIG& src,
+                                    const TDibIG* bitmap, TColorIG transparent) {
+  Record("StretchDIBits_Transparent %d,%d,%d,%d %d,%d,%d,%d #%06X", dst.left, dst.top,
+         dst.right, dst.bottom, src.left, src.top, src.right, src.bottom,
+         zw_draw::PixelOf(transparent) & zw_draw::kRGBMask);
+  if (bitmap == nullptr) return;
+  TAdvStetchDIBitsData data;
+  data.modo = kAdvTransparente;
+  data.colorTransparente = transparent.GetRGB();
+  Blit(dst, src, *bitmap, data);
+}
+
+void IDC::StretchDIBits_Adv(const TRectIG& dst, const TRectIG& src, const TDibIG* bitmap,
+                            const TAdvStetchDIBitsData& data) {
+  Record("StretchDIBits_Adv %d,%d,%d,%d %d,%d,%d,%d %u #%06X #%06X %u %d", dst.left, dst.top,
+         dst.right, dst.bottom, src.left, src.top, src.right, src.bottom, data.modo,
+         KeyOf(data.colorTransparente), KeyOf(data.colorTinta), data.alpha,
+         data.rotacion != nullptr ? 1 : 0);
+  if (bitmap != nullptr) Blit(dst, src, *bitmap, data);
+}
+
+void IDC::Blit(const TRectIG& dst, const TRectIG& src, const TDibIG& bitmap,
+               const TAdvStetchDIBitsData& data) {
+  if (bitmap.IsEmpty() || dst.IsEmpty() || src.IsEmpty()) return;
+  if (data.rotacion != nullptr) {
+    BlitRotated(dst, src, bitmap, data, *data.rotacion);
+    return;
+  }
+  if ((data.modo & kAdvRotacionPropia) != 0 && bitmap.GetRotacion() != 0) {
+    BlitRotated(dst, src, bitmap, data,
+                TMatriz3RodAdv(dst, src, bitmap.GetRotacion() * kQuarterTurn));
+    return;
+  }
+  const TRectIG vis = dst.Intersect(m_clip);
+  AxisMap cols;
+  AxisMap rows;
+  if (vis.IsEmpty() ||
+      !cols.Build(dst.left, dst.right, src.left, src.right, vis.left, vis.right, bitmap.Width()) ||
+      !rows.Build(dst.top, dst.bottom, src.top, src.bottom, vis.top, vis.bottom, bitmap.AbsHeight()))
+    return;
+  const uint32_t opacity = (data.modo & kAdvOpacidad) ? Clamp255(data.alpha) : 255;
+  if (opacity == 0) return;
+  RowFetcher fetch(bitmap, (data.modo & kAdvTransparente) != 0, KeyOf(data.colorTransparente));
+  const int n = cols.Count();
+  for (int j = 0; j < rows.Count(); ++j) {
+    uint32_t* d = reinterpret_cast<uint32_t*>(m_target->Row(rows.First() + j)) + cols.First();
+    if (data.modo & kAdvCobertura) {
+      zw_draw::CoverageRow(d, fetch.Coverage(rows.At(j), cols), n,
+                           zw_draw::PixelOf(TColorIG(data.colorTinta)), Clamp255(data.alpha));
+      continue;
+    }
+    const uint32_t* s = fetch.Pixels(rows.At(j), cols);
+    if (fetch.Opaque()) {
+      if (opacity == 255) {
+        zw_draw::CopyRow(d, s, n);
+      } else {
+        zw_draw::BlendRowOpacity(d, s, n, opacity);
+      }
+    } else if (opacity == 255) {
+      zw_draw::OverRow(d, s, n);
+    } else {
+      zw_draw::OverRowOpacity(d, s, n, opacity);
+    }
+  }
+}
+
+void IDC::BlitRotated(const TRectIG& dst, const TRectIG& src, const TDibIG& bitmap,
+                      const TAdvStetchDIBitsData& data, const TMatriz3RodAdv& placement) {
+  TMatriz3RodAdv inverse;
+  const TRectIG vis = dst.Intersect(m_clip);
+  const TRectIG from = src.Intersect(TRectIG(0, 0, bitmap.Width(), bitmap.AbsHeight()));
+  if (vis.IsEmpty() || from.IsEmpty() || !placement.Inversa(inverse)) return;
+  const uint32_t opacity = (data.modo & kAdvOpacidad) ? Clamp255(data.alpha) : 255;
+  const bool coverage = (data.modo & kAdvCobertura) != 0;
+  const uint32_t ink = zw_draw::PixelOf(TColorIG(data.colorTinta));
+  RowFetcher fetch(bitmap, (data.modo & kAdvTransparente) != 0, KeyOf(data.colorTransparente));
+  const double (&m)[3][3] = inverse.m;
+  for (int y = vis.top; y < vis.bottom; ++y) {
+    uint32_t* d = reinterpret_cast<uint32_t*>(m_target->Row(y));
+    for (int x = vis.left; x < vis.right; ++x) {
+      const double xc = x + 0.5, yc = y + 0.5;
+      const double u = std::floor(m[0][0] * xc + m[0][1] * yc + m[0][2]);
+      const double v = std::floor(m[1][0] * xc + m[1][1] * yc + m[1][2]);
+      // Written so that NaN and far-away samples fail too.
+      if (!(u >= from.left && u < from.right && v >= from.top && v < from.bottom)) continue;
+      const int sx = static_cast<int>(u), sy = static_cast<int>(v);
+      if (coverage) {
+        const uint8_t c = fetch.CoverageAt(sx, sy);
+        zw_draw::CoverageRow(d + x, &c, 1, ink, Clamp255(data.alpha));
+      } else {
+        const uint32_t s = fetch.Pixel(sx, sy);
+        zw_draw::OverRowOpacity(d + x, &s, 1, opacity);
+      }
+    }
+  }
+}

@@ -1,0 +1,294 @@
+// Lines, pixels, rectangles, gradients, ellipses and polygons of IDC. Every
+// shape is cut into horizontal spans; FillSpan clips them.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "IDC.h"
+#include "PixelOps.h"
+
+using zw_draw::PixelOf;
+
+namespace {
+
+bool OnHatch(int x, int y, int style) {
+  switch (style) {
+    case 0: return (y & 3) == 0;
+    case 1: return (x & 3) == 0;
+    case 2: return ((x + y) & 3) == 0;
+    case 3: return ((x - y) & 3) == 0;
+    case 4: return (y & 3) == 0 || (x & 3) == 0;
+    default: return ((x + y) & 3) == 0 || ((x - y) & 3) == 0;
+  }
+}
+
+int ClampAlpha(int a) { return a < 0 ? 0 : a > 255 ? 255 : a; }
+
+// The pixels x of a row whose centres lie in [lo, hi] (inclusive bounds in
+// continuous coordinates): [first, end).
+void CentreSpan(double lo, double hi, int& first, int& end) {
+  first = static_cast<int>(std::ceil(lo - 0.5));
+  end = static_cast<int>(std::floor(hi - 0.5)) + 1;
+}
+
+// Horizontal inset of a rounded rectangle's row y from its straight sides.
+double RoundedInset(const TRectIG& r, int radius, int y) {
+  const double yc = y + 0.5;
+  double dy = 0;
+  if (yc < r.top + radius) dy = r.top + radius - yc;
+  if (yc > r.bottom - radius) dy = yc - (r.bottom - radius);
+  if (dy <= 0) return 0;
+  return radius - std::sqrt(std::max(0.0, double(radius) * radius - dy * dy));
+}
+
+int LimitRadius(const TRectIG& r, int radius) {
+  return std::max(0, std::min({radius, r.Width() / 2, r.Height() / 2}));
+}
+
+// The span [first, end) of row y in the rounded rectangle; false when the
+// row is outside it.
+bool RoundedSpan(const TRectIG& r, int radius, int y, int& first, int& end) {
+  if (y < r.top || y >= r.bottom) return false;
+  const double inset = RoundedInset(r, radius, y);
+  CentreSpan(r.left + inset, r.right - inset, first, end);
+  return first < end;
+}
+
+bool EllipseSpan(const TRectIG& r, int y, int& first, int& end) {
+  if (y < r.top || y >= r.bottom || r.IsEmpty()) return false;
+  const double rx = r.Width() / 2.0, ry = r.Height() / 2.0;
+  const double cx = r.left + rx, cy = r.top + ry;
+  const double t = (y + 0.5 - cy) / ry;
+  if (t * t > 1) return false;
+  const double hw = rx * std::sqrt(1 - t * t);
+  CentreSpan(cx - hw, cx + hw, first, end);
+  return first < end;
+}
+
+// A rectangle given by coordinates that may overflow int when computed.
+bool SafeRect(long long l, long long t, long long r, long long b, TRectIG& out) {
+  if (r <= l || b <= t) return false;
+  auto clampInt = [](long long v) {
+    return static_cast<int>(std::max<long long>(-2147483647LL, std::min<long long>(v, 2147483647LL)));
+  };
+  out = TRectIG(clampInt(l), clampInt(t), clampInt(r), clampInt(b));
+  return true;
+}
+
+}  // namespace
+
+void IDC::Line(int x1, int y1, int x2, int y2) {
+  Record("Line %d %d %d %d", x1, y1, x2, y2);
+  if (m_clip.IsEmpty()) return;
+  // Step i of n along the longer axis; the other coordinate is rounded
+  // from the exact line. The end point itself is not drawn. Only the steps
+  // whose pen square can touch the clip are visited.
+  const long long dx = (long long)x2 - x1, dy = (long long)y2 - y1;
+  const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+  const long long n = xMajor ? std::llabs(dx) : std::llabs(dy);
+  if (n == 0) return;
+  const long long major0 = xMajor ? x1 : y1;
+  const int step = (xMajor ? dx : dy) < 0 ? -1 : 1;
+  const long long minorDelta = xMajor ? dy : dx;
+  const long long lo = (xMajor ? m_clip.left : m_clip.top) - (long long)m_penWidth;
+  const long long hi = (xMajor ? m_clip.right : m_clip.bottom) + (long long)m_penWidth;
+  long long first = step > 0 ? lo - major0 : major0 - hi;
+  long long last = step > 0 ? hi - major0 : major0 - lo;
+  first = std::max(first, 0LL);
+  last = std::min(last, n - 1);
+  const uint32_t px = PixelOf(m_penColour);
+  const int o = m_penWidth / 2;
+  for (long long i = first; i <= last; ++i) {
+    const long long major = major0 + step * i;
+    // round(i * minorDelta / n), halves away from the start.
+    const __int128 num = __int128(2) * i * std::llabs(minorDelta) + n;
+    const long long offset = static_cast<long long>(num / (2 * n));
+    const long long minor = (xMajor ? y1 : x1) + (minorDelta < 0 ? -offset : offset);
+    const long long x = xMajor ? major : minor, y = xMajor ? minor : major;
+    TRectIG square;
+    if (SafeRect(x - o, y - o, x - o + m_penWidth, y - o + m_penWidth, square))
+      FillRectClipped(square, px, 255, -1);
+  }
+}
+
+void IDC::SetPixel(int x, int y, TColorIG colour, int alpha) {
+  Record("SetPixel %d %d #%06X %d", x, y, PixelOf(colour) & zw_draw::kRGBMask, alpha);
+  if (x < m_clip.left || x >= m_clip.right) return;
+  FillSpan(y, x, x + 1, PixelOf(colour), ClampAlpha(alpha), -1);
+}
+
+void IDC::Rectangle(const TRectIG& rect) {
+  Record("Rectangle %d,%d,%d,%d", rect.left, rect.top, rect.right, rect.bottom);
+  FillRectClipped(rect, PixelOf(m_brushColour), 255, m_hatch);
+}
+
+void IDC::RectangleA(const TRectIG& rect, int alpha) {
+  Record("RectangleA %d,%d,%d,%d %d", rect.left, rect.top, rect.right, rect.bottom, alpha);
+  FillRectClipped(rect, PixelOf(m_brushColour), ClampAlpha(alpha), m_hatch);
+}
+
+void IDC::Rectangle_Vacio(const TRectIG& rect) {
+  Record("Rectangle_Vacio %d,%d,%d,%d", rect.left, rect.top, rect.right, rect.bottom);
+  const long long l = rect.left, t = rect.top, r = (long long)rect.right + 1,
+                  b = (long long)rect.bottom + 1, w = m_penWidth;
+  if (r <= l || b <= t) return;
+  const uint32_t px = PixelOf(m_penColour);
+  const long long topEnd = std::min(t + w, b), bottomStart = std::max(b - w, topEnd);
+  const long long leftEnd = std::min(l + w, r), rightStart = std::max(r - w, leftEnd);
+  TRectIG band;
+  if (SafeRect(l, t, r, topEnd, band)) FillRectClipped(band, px, 255, m_hatch);
+  if (SafeRect(l, bottomStart, r, b, band)) FillRectClipped(band, px, 255, m_hatch);
+  if (SafeRect(l, topEnd, leftEnd, bottomStart, band)) FillRectClipped(band, px, 255, m_hatch);
+  if (SafeRect(rightStart, topEnd, r, bottomStart, band)) FillRectClipped(band, px, 255, m_hatch);
+}
+
+void IDC::Rectangle_Arrodonit(const TRectIG& rect, int radius) {
+  Record("Rectangle_Arrodonit %d,%d,%d,%d %d", rect.left, rect.top, rect.right, rect.bottom,
+         radius);
+  FillRoundedRows(rect, radius, nullptr, 0, PixelOf(m_brushColour), m_hatch);
+}
+
+void IDC::Rectangle_Arrodonit_Vacio(const TRectIG& rect, int radius) {
+  Record("Rectangle_Arrodonit_Vacio %d,%d,%d,%d %d", rect.left, rect.top, rect.right,
+         rect.bottom, radius);
+  TRectIG hole = rect;
+  hole.Inflate(-m_penWidth, -m_penWidth);
+  FillRoundedRows(rect, radius, &hole, radius - m_penWidth, PixelOf(m_penColour), -1);
+}
+
+void IDC::RectangleGradient(const TRectIG& rect, bool horizontal, TColorIG colour1,
+                            TColorIG colour2) {
+  Record("RectangleGradient %d,%d,%d,%d %d #%06X/%d #%06X/%d", rect.left, rect.top, rect.right,
+         rect.bottom, horizontal ? 1 : 0, PixelOf(colour1) & zw_draw::kRGBMask, colour1.alpha,
+         PixelOf(colour2) & zw_draw::kRGBMask, colour2.alpha);
+  const TRectIG vis = rect.Intersect(m_clip);
+  if (vis.IsEmpty()) return;
+  const long long steps = (horizontal ? (long long)rect.right - rect.left
+                                      : (long long)rect.bottom - rect.top) - 1;
+  const uint32_t c1 = uint32_t(colour1.alpha) << 24 | (PixelOf(colour1) & zw_draw::kRGBMask);
+  const uint32_t c2 = uint32_t(colour2.alpha) << 24 | (PixelOf(colour2) & zw_draw::kRGBMask);
+  // The colour of step k of steps, each channel rounded.
+  auto at = [&](long long k) {
+    if (steps <= 0) return c1;
+    uint32_t px = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+      const long long a = (c1 >> shift) & 255, b = (c2 >> shift) & 255;
+      px |= uint32_t((a * (steps - k) + b * k + steps / 2) / steps) << shift;
+    }
+    return px;
+  };
+  if (!horizontal) {
+    for (int y = vis.top; y < vis.bottom; ++y) {
+      const uint32_t px = at((long long)y - rect.top);
+      FillSpan(y, vis.left, vis.right, px, int(px >> 24), -1);
+    }
+    return;
+  }
+  std::vector<uint32_t> line(size_t(vis.Width()));
+  for (int x = vis.left; x < vis.right; ++x) {
+    const uint32_t px = at((long long)x - rect.left);
+    line[size_t(x - vis.left)] = (zw_draw::Scale(px, px >> 24) & zw_draw::kRGBMask) | (px & zw_draw::kAlphaMask);
+  }
+  for (int y = vis.top; y < vis.bottom; ++y) {
+    uint32_t* d = reinterpret_cast<uint32_t*>(m_target->Row(y)) + vis.left;
+    zw_draw::OverRow(d, line.data(), vis.Width());
+  }
+}
+
+void IDC::Ellipse(const TRectIG& rect) {
+  Record("Ellipse %d,%d,%d,%d", rect.left, rect.top, rect.right, rect.bottom);
+  TRectIG hole = rect;
+  hole.Inflate(-m_penWidth, -m_penWidth);
+  FillEllipseRows(hole, nullptr, PixelOf(m_brushColour), m_hatch);
+  FillEllipseRows(rect, &hole, PixelOf(m_penColour), -1);
+}
+
+void IDC::Polygon(const TPointIG* points, int n) {
+  if (m_recording) {
+    std::string line = "Polygon " + std::to_string(n);
+    for (int i = 0; points != nullptr && i < n; ++i)
+      line += " " + std::to_string(points[i].x) + "," + std::to_string(points[i].y);
+    m_recordText += line + "\n";
+  }
+  if (points == nullptr || n < 3 || m_clip.IsEmpty()) return;
+  int top = points[0].y, bottom = points[0].y;
+  for (int i = 1; i < n; ++i) {
+    top = std::min(top, points[i].y);
+    bottom = std::max(bottom, points[i].y);
+  }
+  const uint32_t px = PixelOf(m_brushColour);
+  std::vector<double> xs;
+  for (int y = std::max(top, m_clip.top); y < std::min(bottom, m_clip.bottom); ++y) {
+    const double yc = y + 0.5;
+    xs.clear();
+    for (int i = 0; i < n; ++i) {
+      const TPointIG& a = points[i];
+      const TPointIG& b = points[(i + 1) % n];
+      if ((a.y <= yc) == (b.y <= yc)) continue;
+      xs.push_back(a.x + (yc - a.y) * (double(b.x) - a.x) / (double(b.y) - a.y));
+    }
+    std::sort(xs.begin(), xs.end());
+    for (size_t k = 0; k + 1 < xs.size(); k += 2) {
+      int first = 0, end = 0;
+      CentreSpan(xs[k], xs[k + 1], first, end);
+      FillSpan(y, first, end, px, 255, m_hatch);
+    }
+  }
+}
+
+void IDC::FillSpan(int y, int x0, int x1, uint32_t colour, int alpha, int hatch) {
+  if (y < m_clip.top || y >= m_clip.bottom) return;
+  x0 = std::max(x0, m_clip.left);
+  x1 = std::min(x1, m_clip.right);
+  if (x1 <= x0 || alpha <= 0) return;
+  uint32_t* d = reinterpret_cast<uint32_t*>(m_target->Row(y));
+  if (hatch >= 0) {
+    const uint32_t premultiplied = zw_draw::Scale(colour | zw_draw::kAlphaMask, uint32_t(alpha));
+    for (int x = x0; x < x1; ++x) {
+      if (OnHatch(x, y, hatch)) d[x] = zw_draw::Over(d[x], premultiplied);
+    }
+  } else if (alpha >= 255) {
+    zw_draw::FillRow(d + x0, x1 - x0, colour);
+  } else {
+    zw_draw::OverConstRow(d + x0, x1 - x0,
+                          zw_draw::Scale(colour | zw_draw::kAlphaMask, uint32_t(alpha)));
+  }
+}
+
+void IDC::FillRectClipped(const TRectIG& rect, uint32_t colour, int alpha, int hatch) {
+  const TRectIG vis = rect.Intersect(m_clip);
+  for (int y = vis.top; y < vis.bottom; ++y) FillSpan(y, vis.left, vis.right, colour, alpha, hatch);
+}
+
+void IDC::FillRoundedRows(const TRectIG& rect, int radius, const TRectIG* hole, int holeRadius,
+                          uint32_t colour, int hatch) {
+  const TRectIG vis = rect.Intersect(m_clip);
+  if (vis.IsEmpty()) return;
+  const int r = LimitRadius(rect, radius);
+  const int hr = hole ? LimitRadius(*hole, holeRadius) : 0;
+  for (int y = vis.top; y < vis.bottom; ++y) {
+    int first = 0, end = 0, holeFirst = 0, holeEnd = 0;
+    if (!RoundedSpan(rect, r, y, first, end)) continue;
+    if (hole != nullptr && !hole->IsEmpty() && RoundedSpan(*hole, hr, y, holeFirst, holeEnd)) {
+      FillSpan(y, first, holeFirst, colour, 255, hatch);
+      FillSpan(y, holeEnd, end, colour, 255, hatch);
+    } else {
+      FillSpan(y, first, end, colour, 255, hatch);
+    }
+  }
+}
+
+void IDC::FillEllipseRows(const TRectIG& rect, const TRectIG* hole, uint32_t colour, int hatch) {
+  const TRectIG vis = rect.Intersect(m_clip);
+  for (int y = vis.top; y < vis.bottom; ++y) {
+    int first = 0, end = 0, holeFirst = 0, holeEnd = 0;
+    if (!EllipseSpan(rect, y, first, end)) continue;
+    if (hole != nullptr && EllipseSpan(*hole, y, holeFirst, holeEnd)) {
+      FillSpan(y, first, holeFirst, colour, 255, hatch);
+      FillSpan(y, holeEnd, end, colour, 255, hatch);
+    } else {
+      FillSpan(y, first, end, colour, 255, hatch);
+    }
+  }
+}

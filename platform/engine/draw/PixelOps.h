@@ -1,0 +1,88 @@
+// Pixel arithmetic shared by the bitmap and the drawing context: 32-bit
+// pixel values (0xAARRGGBB, stored blue first), rows of every depth decoded
+// to and encoded from them, and the tight row loops of the blits.
+//
+// "Premultiplied" rows hold colours already multiplied by their alpha. The
+// row loops that draw leave every pixel they write opaque.
+#pragma once
+
+#include <cstdint>
+
+#include "ColorIG.h"
+
+class TDibIG;
+
+namespace zw_draw {
+
+constexpr uint32_t kAlphaMask = 0xFF000000u;
+constexpr uint32_t kRGBMask = 0x00FFFFFFu;
+
+// x / 255 rounded to nearest, exact for 0 <= x <= 255 * 255.
+inline uint32_t Div255(uint32_t x) {
+  x += 128;
+  return (x + (x >> 8)) >> 8;
+}
+
+// Every channel, alpha included, times k / 255 (k <= 255), rounded.
+inline uint32_t Scale(uint32_t px, uint32_t k) {
+  uint32_t rb = (px & 0x00FF00FFu) * k + 0x00800080u;
+  rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  uint32_t ag = ((px >> 8) & 0x00FF00FFu) * k + 0x00800080u;
+  ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+  return rb | ag;
+}
+
+// A premultiplied pixel s over d; the result is opaque.
+inline uint32_t Over(uint32_t d, uint32_t s) {
+  return (s + Scale(d, 255 - (s >> 24))) | kAlphaMask;
+}
+
+// d and c mixed by k / 255 (k <= 255) with one rounding per channel:
+// (c k + d (255 - k)) / 255; the result is opaque.
+inline uint32_t Mix(uint32_t d, uint32_t c, uint32_t k) {
+  const uint32_t ik = 255 - k;
+  uint32_t rb = (c & 0x00FF00FFu) * k + (d & 0x00FF00FFu) * ik + 0x00800080u;
+  rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  uint32_t g = ((c >> 8) & 255) * k + ((d >> 8) & 255) * ik + 128;
+  g = ((g + (g >> 8)) >> 8) << 8;
+  return rb | g | kAlphaMask;
+}
+
+inline uint32_t PixelOf(const TColorIG& c) {
+  return kAlphaMask | uint32_t(c.red) << 16 | uint32_t(c.green) << 8 | c.blue;
+}
+
+inline TColorIG ColorOf(uint32_t px) {
+  return TColorIG(uint8_t(px >> 16), uint8_t(px >> 8), uint8_t(px), uint8_t(px >> 24));
+}
+
+// The colour at opacity alpha as a premultiplied pixel.
+inline uint32_t PremultipliedOf(const TColorIG& c, uint32_t alpha) {
+  return Scale(PixelOf(c), alpha);
+}
+
+// Drawing loops over n pixels of a target row.
+void FillRow(uint32_t* d, int n, uint32_t px);
+void OverConstRow(uint32_t* d, int n, uint32_t premultiplied);
+void CopyRow(uint32_t* d, const uint32_t* s, int n);
+void OverRow(uint32_t* d, const uint32_t* s, int n);
+// Premultiplied source at an extra opacity.
+void OverRowOpacity(uint32_t* d, const uint32_t* s, int n, uint32_t opacity);
+// Opaque source (its alpha byte ignored) at an opacity.
+void BlendRowOpacity(uint32_t* d, const uint32_t* s, int n, uint32_t opacity);
+// Colour px covering cov[i] x alpha / 255 of each pixel (Mix).
+void CoverageRow(uint32_t* d, const uint8_t* cov, int n, uint32_t px, uint32_t alpha);
+// Pixels of the key colour (red, green, blue compared) become transparent
+// black; the others stay as they are.
+void KeyRow(uint32_t* p, int n, uint32_t keyRGB);
+void PremultiplyRow(uint32_t* p, int n);
+void UnpremultiplyRow(uint32_t* p, int n);
+
+// n pixels of row y from column x0 as 32-bit values: alpha is opacity (255
+// without alpha), colours as stored. The range must lie inside the bitmap.
+void DecodeRow(const TDibIG& b, int y, int x0, int n, uint32_t* out);
+// The reverse: stores n pixels at row y from column x0 in b's depth (16 and
+// 8 bits keep alpha in their plane when they have one).
+void EncodeRow(TDibIG& b, int y, int x0, int n, const uint32_t* in);
+
+}  // namespace zw_draw

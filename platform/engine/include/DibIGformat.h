@@ -1,0 +1,45 @@
+// A bitmap that reads and writes itself as a file. The format follows the
+// file name's extension (any case):
+//   ".png"  PNG (any colour type; loaded as 32 bits, with alpha when the
+//           file has transparency; saved as RGB or, with alpha, RGBA);
+//   ".bmp"  Windows bitmap (1, 4, 8, 16, 24, 32 bits, uncompressed or bit
+//           fields; loaded as 32 bits; saved as 24 bits, alpha dropped);
+//   ".cbmp" the engine's own format (below), 32 bits with the alpha state;
+//   ".svg"  not supported: loading fails with an error text;
+//   anything else fails with a text beginning
+//           "Unknown bitmap file extension".
+// Loaded bitmaps are stored top-down with straight (not pre-multiplied)
+// colours. A failed load leaves the bitmap empty and explains why in the
+// error text; a failed save leaves no partial file behind.
+//
+// ".cbmp", all numbers little-endian:
+//   0  "CBMP"
+//   4  uint16 version (1)
+//   6  uint16 flags: 1 = the fourth byte is opacity, 2 = pre-multiplied
+//   8  int32  width  (1 .. TDibIG::kMaxSide)
+//   12 int32  height (1 .. TDibIG::kMaxSide; rows top-down)
+//   16 uint32 size of the compressed pixels
+//   20 the pixels, blue, green, red, alpha per pixel, rows top-down,
+//      without padding, as one zlib stream; nothing may follow it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "DString.h"
+#include "DibIG.h"
+
+class TDibIGformat : public TDibIG {
+ public:
+  TDibIGformat() = default;
+
+  // Loads the file; the path goes through the system's file layer.
+  bool Lee(const CDString& path, DString* error = nullptr);
+  // Loads size bytes of a file in the format of extension ("png", ".PNG").
+  bool LeeMemoria(const void* data, size_t size, const char* extension,
+                  DString* error = nullptr);
+  // Saves the bitmap in the format of the path's extension.
+  bool Guarda(const CDString& path, DString* error = nullptr) const;
+  // The bytes of the file that Guarda would write.
+  bool GuardaMemoria(std::string& out, const char* extension, DString* error = nullptr) const;
+};

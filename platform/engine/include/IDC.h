@@ -1,0 +1,244 @@
+// The drawing context: a software rasteriser over a 32-bit TDibIG.
+//
+// An IDC draws into a bitmap given with SetTarget, or, between
+// BeginPaintDBuffer and EndPaintDBuffer, into its own back buffer, which
+// EndPaintDBuffer copies to a window. Everything it draws is clipped to the
+// target and to the clip rectangle; pixels it writes are opaque (alpha 255).
+// Coordinates are target pixels; there is no origin and no scaling.
+//
+// Rectangles cover left <= x < right, top <= y < bottom, except for
+// Rectangle_Vacio, whose right and bottom are the last pixels of its frame.
+// Empty and inverted rectangles draw nothing.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ColorIG.h"
+#include "DibIG.h"
+#include "FontIG.h"
+#include "RectIG.h"
+#include "wintypes.h"
+
+class IDC;
+class TMatriz3RodAdv;
+
+// Bits of TAdvStetchDIBitsData::modo.
+enum : uint32_t {
+  kAdvTransparente = 1,  // skip source pixels of colorTransparente
+  kAdvOpacidad = 2,      // draw at the opacity alpha
+  kAdvAlphaPixel = 32,   // blend by the source's own alpha; done whenever
+                         // the bitmap has alpha, so the bit may be left out
+  kAdvCobertura = 64,    // the source is coverage: 255 - its grey level (of
+                         // an 8-bit bitmap; the luma otherwise) is how much
+                         // of colorTinta covers the pixel, times alpha / 255
+  kAdvRotacionPropia = 128,  // show the bitmap turned by its own orientation
+                             // (TDibIG::GetRotacion), filling the destination
+};
+
+// The parameter block of IDC::StretchDIBits_Adv. Words not used by the
+// mode's bits are ignored; a rotation, when given, places the source.
+struct TAdvStetchDIBitsData {
+  uint32_t modo = 0;
+  uint32_t colorTransparente = 0;  // 0x00BBGGRR
+  uint32_t colorTinta = 0;         // 0x00BBGGRR
+  uint32_t alpha = 255;            // 0-255
+  uint32_t reservado1 = 0;
+  uint32_t reservado2 = 0;
+  const TMatriz3RodAdv* rotacion = nullptr;  // not owned
+};
+
+// Text services that the engine's own text drawing (map labels) borrows
+// from the application, set with IDC::SetFontFunctionCallbacks.
+struct TIDCFontCallbacks {
+  // Draws text (size 0: the default size) in the rectangle; 1 when drawn.
+  int (*drawText)(void* user, IDC* dc, const char* text, TRectIG* rect, TColorIG colour,
+                  int flags, int size) = nullptr;
+  // Measures text; the size is (-1, 0) when nothing can measure it.
+  int (*textExtent)(void* user, const char* text, int size, int maxWidth, int flags,
+                    TPointIG* outSize) = nullptr;
+  // Records a drawing flag for later drawText calls.
+  int (*drawingFlag)(void* user, int flag) = nullptr;
+  // A glyph's coverage bitmap (owned by the callee) and its box and metrics.
+  TDibIG* (*glyphBitmap)(void* user, int code, int size, TRectIG* box, int* advance,
+                         int* top) = nullptr;
+  void* user = nullptr;
+};
+
+class IDC {
+ public:
+  static constexpr uint32_t kSrcCopy = 0x00CC0020;
+
+  IDC();
+  explicit IDC(TDibIG* target);
+  virtual ~IDC();
+  IDC(const IDC&) = delete;
+  IDC& operator=(const IDC&) = delete;
+
+  // Draws into bitmap (not owned; must outlive the drawing) from now on;
+  // null draws nowhere. The clip stack is cleared. False, drawing nowhere,
+  // for a bitmap that is not 32 bits per pixel.
+  bool SetTarget(TDibIG* bitmap);
+  TDibIG* GetTarget() const { return m_target; }
+  // (0, 0, width, height) of the target, or of the logical size while the
+  // back buffer is the target.
+  virtual void GetClientRect(TRectIG& rect) const;
+
+  // --- Double buffer ---------------------------------------------------
+  // Starts painting a window: the back buffer (logicalWidth x
+  // logicalHeight, or the window's client size when these are not
+  // positive) becomes the target, its contents kept from the last paint.
+  // option and flag are accepted for the callers' sake; this stand-in has
+  // one kind of back buffer. False when no back buffer can be made.
+  bool BeginPaintDBuffer(HDC hdc, HWND hwnd, int option, int flag);
+  // Copies rect of the back buffer to the same place of the window's device
+  // context and ends the paint (the back buffer stays for the next paint
+  // and for SavePaintDBuffer).
+  bool EndPaintDBuffer(const TRectIG& rect);
+  // Copies the back buffer's logical area into out (32 bits, top-down).
+  // mode is 1, or 2 for a back buffer drawn by OpenGL, which this stand-in
+  // never has. False when there is no back buffer yet.
+  bool SavePaintDBuffer(TDibIG& out, int mode = 1) const;
+  // OpenGL drawing is not available.
+  bool BeginOpenGL() { return false; }
+  // The device context of the paint in progress; null otherwise.
+  HDC Obten_hdc() const { return m_hdc; }
+
+  // --- Clip stack -------------------------------------------------------
+  // The clip becomes its intersection with rect; PopClipRect restores the
+  // clip before the matching push; ClearClipRect forgets the whole stack
+  // (drawing is clipped to the target only).
+  void PushClipRect(const TRectIG& rect);
+  void PopClipRect();
+  void ClearClipRect();
+  // The clip in force (the target's rectangle without one).
+  TRectIG GetClipRect() const;
+  int GetClipDepth() const { return static_cast<int>(m_clips.size()); }
+
+  // --- Pens and brushes -------------------------------------------------
+  // Lines and frames use the pen's colour (its alpha is ignored) and width
+  // (at least 1). Only the solid style exists; style, pattern and
+  // cosmetic are accepted and not used.
+  void SetPen(TColorIG colour, int width = 1, int style = 0, const void* pattern = nullptr,
+              bool cosmetic = false);
+  // Fills use a solid brush of the colour (its alpha is ignored).
+  void SetBrush(TColorIG colour, int style = 0);
+  // Selects a hatched brush: fills, and the frames of Rectangle_Vacio,
+  // paint only the pattern's pixels. Styles: 0 horizontal, 1 vertical,
+  // 2 forward diagonal, 3 backward diagonal, 4 cross, 5 diagonal cross;
+  // lines 4 pixels apart on the target's grid.
+  void SetHatchBrush(TColorIG colour, int style);
+  TColorIG GetPenColor() const { return m_penColour; }
+  int GetPenWidth() const { return m_penWidth; }
+  TColorIG GetBrushColor() const { return m_brushColour; }
+
+  // --- Primitives -------------------------------------------------------
+  // From (x1, y1) up to, not including, (x2, y2); a pen wider than 1 is a
+  // square of its width centred on each point (the extra pixel of an even
+  // width lies up and left).
+  void Line(int x1, int y1, int x2, int y2);
+  // Blends one pixel of colour at opacity alpha (0-255).
+  void SetPixel(int x, int y, TColorIG colour, int alpha = 255);
+  // Filled with the brush.
+  void Rectangle(const TRectIG& rect);
+  // Filled with the brush at opacity alpha (0-255).
+  void RectangleA(const TRectIG& rect, int alpha);
+  // A frame of the pen's width inside left..right, top..bottom, both
+  // inclusive; a hatched brush makes it dotted.
+  void Rectangle_Vacio(const TRectIG& rect);
+  // Rounded corners of radius (limited to half the shorter side; a pixel
+  // is in when its centre is); filled with the brush, or a frame of the
+  // pen's width just inside the rounded outline.
+  void Rectangle_Arrodonit(const TRectIG& rect, int radius);
+  void Rectangle_Arrodonit_Vacio(const TRectIG& rect, int radius);
+  // From colour1 at the top (left when horizontal) to colour2 at the bottom
+  // (right) row; the colours' own alphas are blended in.
+  void RectangleGradient(const TRectIG& rect, bool horizontal, TColorIG colour1,
+                         TColorIG colour2);
+  // The ellipse inscribed in rect (pixel centres inside): filled with the
+  // brush, with a frame of the pen's width inside its outline.
+  void Ellipse(const TRectIG& rect);
+  // The polygon of n points filled with the brush (pixel centres inside,
+  // even-odd rule).
+  void Polygon(const TPointIG* points, int n);
+
+  // --- Blits ------------------------------------------------------------
+  // Copies the source rectangle of bitmap (rows counted from the top) into
+  // dst, scaled to the nearest pixel. Parts of the source outside the
+  // bitmap draw nothing. A bitmap with alpha is blended by it. rop other
+  // than kSrcCopy is treated as kSrcCopy.
+  void StretchDIBits(const TRectIG& dst, const TRectIG& src, const TDibIG* bitmap,
+                     uint32_t rop = kSrcCopy);
+  // As StretchDIBits, skipping source pixels of the transparency colour
+  // (red, green and blue compared).
+  void StretchDIBits_Transparent(const TRectIG& dst, const TRectIG& src, const TDibIG* bitmap,
+                                 TColorIG transparent);
+  // As StretchDIBits with the choices of the parameter block.
+  void StretchDIBits_Adv(const TRectIG& dst, const TRectIG& src, const TDibIG* bitmap,
+                         const TAdvStetchDIBitsData& data);
+
+  // --- Fonts --------------------------------------------------------------
+  // Stock fonts live for the whole process; equal requests share one id.
+  // The id is at least 1.
+  static int CreateStockFont(const char* name, int size, int italic, bool bold, int quality);
+  // Null for an unknown id.
+  static TFontIG* GetStockFont(int id);
+  // Selects a font (not owned) for text drawing; RestoreFont selects the
+  // context's default (none) again.
+  void SetFont(TFontIG* font) { m_font = font; }
+  void RestoreFont() { m_font = nullptr; }
+  TFontIG* GetFont() const { return m_font; }
+  // The factor by which font sizes follow the interface scale.
+  static float GetFontScreenScale(float uiScale);
+  // Installs (or, with an empty record, removes) the application's text
+  // services for the whole process.
+  static void SetFontFunctionCallbacks(const TIDCFontCallbacks& callbacks);
+  static const TIDCFontCallbacks& GetFontFunctionCallbacks();
+
+  // --- Recording --------------------------------------------------------
+  // While on, every call that draws or changes the pen, brush or clip also
+  // appends one line to the recording: the call's name and its arguments
+  // separated by blanks; rectangles as l,t,r,b, points as x,y, colours as
+  // #RRGGBB, for example "SetPen #FF0000 1" and "Line 0 5 10 5". The pixels
+  // are drawn as usual.
+  void SetRecording(bool on) { m_recording = on; }
+  const std::string& GetRecording() const { return m_recordText; }
+  void ClearRecording() { m_recordText.clear(); }
+
+  // The size of the back buffer the next BeginPaintDBuffer makes.
+  int logicalWidth = 0;
+  int logicalHeight = 0;
+  // Scale factors kept for the callers and the engine's own drawing; the
+  // primitives above do not apply them.
+  double scale = 1.0;
+  double fontScale = 1.0;
+
+ private:
+  void Record(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  void FillSpan(int y, int x0, int x1, uint32_t colour, int alpha, int hatch);
+  void FillRectClipped(const TRectIG& rect, uint32_t colour, int alpha, int hatch);
+  void FillRoundedRows(const TRectIG& rect, int radius, const TRectIG* hole, int holeRadius,
+                       uint32_t colour, int hatch);
+  void FillEllipseRows(const TRectIG& rect, const TRectIG* hole, uint32_t colour, int hatch);
+  void Blit(const TRectIG& dst, const TRectIG& src, const TDibIG& bitmap,
+            const TAdvStetchDIBitsData& data);
+  void BlitRotated(const TRectIG& dst, const TRectIG& src, const TDibIG& bitmap,
+                   const TAdvStetchDIBitsData& data, const TMatriz3RodAdv& placement);
+
+  TDibIG* m_target = nullptr;
+  std::vector<TRectIG> m_clips;
+  TRectIG m_clip;  // target rectangle and clip stack combined
+  TColorIG m_penColour;
+  int m_penWidth = 1;
+  TColorIG m_brushColour{255, 255, 255};
+  int m_hatch = -1;  // -1: solid brush
+  TFontIG* m_font = nullptr;
+  HDC m_hdc = nullptr;
+  HWND m_hwnd = nullptr;
+  std::unique_ptr<TDibIG> m_backBuffer;
+  bool m_painting = false;
+  bool m_recording = false;
+  std::string m_recordText;
+};

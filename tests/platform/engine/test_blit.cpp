@@ -1,0 +1,278 @@
+// The drawing context's blits: scaled copies with clipping on both sides,
+// transparency colour, opacity, source alpha, coverage and rotation, checked
+// pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <functional>
+
+#include "DrawPictures.h"
+#include "IDC.h"
+#include "Matriz3RodAdv.h"
+
+using draw_test::Picture;
+
+namespace {
+
+const Picture kSource = {"rgbm", "#rgb", "y#rg"};
+const Picture kEmpty = {"........", "........", "........", "........", "........", "........"};
+
+struct Case {
+  const char* name;
+  std::function<void(IDC&, const TDibIG&)> draw;
+  Picture expected;
+};
+
+// Each case draws the source picture onto a black 8 x 6 canvas.
+void RunCases(const Picture& source, const Case* cases, size_t n, int bitsPerPixel = 32) {
+  TDibIG src;
+  draw_test::Make(src, source, bitsPerPixel);
+  for (size_t i = 0; i < n; ++i) {
+    SCOPED_TRACE(cases[i].name);
+    TDibIG canvas;
+    canvas.Crea(8, -6, 32);
+    IDC dc(&canvas);
+    cases[i].draw(dc, src);
+    EXPECT_EQ(draw_test::Read(canvas), cases[i].expected);
+  }
+}
+
+TEST(Blit, CopiesClippedOnEverySide) {
+  const TRectIG all(0, 0, 4, 3);
+  const Case cases[] = {
+      {"one to one", [&](IDC& dc, const TDibIG& b) { dc.StretchDIBits(TRectIG(1, 1, 5, 4), all, &b); },
+       {"........", ".rgbm...", ".#rgb...", ".y#rg...", "........", "........"}},
+      {"over the left edge", [&](IDC& dc, const TDibIG& b) { dc.StretchDIBits(TRectIG(-2, 0, 2, 3), all, &b); },
+       {"bm......", "gb......", "rg......", "........", "........", "........"}},
+      {"over the top edge", [&](IDC& dc, const TDibIG& b) { dc.StretchDIBits(TRectIG(0, -1, 4, 2), all, &b); },
+       {"#rgb....", "y#rg....", "........", "........", "........", "........"}},
+      {"over the right edge", [&](IDC& dc, const TDibIG& b) { dc.StretchDIBits(TRectIG(6, 0, 10, 3), all, &b); },
+       {"......rg", "......#r", "......y#", "........", "........", "........"}},
+      {"over the bottom edge", [&](IDC& dc, const TDibIG& b) { dc.StretchDIBits(TRectIG(0, 4, 4, 7), all, &b); },
+       {"........", "........", "........", "........", "rgbm....", "#rgb...."}},
+      {"source starting left of the bitmap",
+       [&](IDC& dc, const TDibIG& b) { dc.StretchDIBits(TRectIG(0, 0, 4, 3), TRectIG(-1, 0, 3, 3), &b); },
+       {".rgb....", ".#rg....", ".y#r....", "........", "........", "........"}},
+      {"source reaching past the bitmap",
+       [&](IDC& dc, const TDibIG& b) { dc.StretchDIBits(TRectIG(0, 0, 4, 3), TRectIG(2, 1, 6, 4), &b); },
+       {"gb......", "rg......", "........", "........", "........", "........"}},
+      {"scaled up twice", [&](IDC& dc, const TDibIG& b) { dc.StretchDIBits(TRectIG(0, 0, 4, 4), TRectIG(0, 0, 2, 2), &b); },
+       {"rrgg....", "rrgg....", "##rr....", "##rr....", "........", "........"}},
+      {"scaled down twice", [&](IDC& dc, const TDibIG& b) { dc.StretchDIBits(TRectIG(0, 0, 2, 1), TRectIG(0, 0, 4, 2), &b); },
+       {"rb......", "........", "........", "........", "........", "........"}},
+      {"scaled and clipped", [&](IDC& dc, const TDibIG& b) { dc.StretchDIBits(TRectIG(-2, -2, 6, 4), all, &b); },
+       {"rrggbb..", "rrggbb..", "##rrgg..", "##rrgg..", "........", "........"}},
+      {"empty destination", [&](IDC& dc, const TDibIG& b) { dc.StretchDIBits(TRectIG(1, 1, 1, 4), all, &b); }, kEmpty},
+      {"inverted destination", [&](IDC& dc, const TDibIG& b) { dc.StretchDIBits(TRectIG(5, 4, 1, 1), all, &b); }, kEmpty},
+      {"inverted source", [&](IDC& dc, const TDibIG& b) { dc.StretchDIBits(TRectIG(1, 1, 5, 4), TRectIG(4, 3, 0, 0), &b); }, kEmpty},
+      {"source wholly outside the bitmap",
+       [&](IDC& dc, const TDibIG& b) { dc.StretchDIBits(TRectIG(0, 0, 4, 3), TRectIG(10, 10, 14, 13), &b); }, kEmpty},
+      {"no bitmap", [&](IDC& dc, const TDibIG&) { dc.StretchDIBits(TRectIG(0, 0, 4, 3), all, nullptr); }, kEmpty},
+      {"whole int range",
+       [&](IDC& dc, const TDibIG& b) { dc.StretchDIBits(TRectIG(INT_MIN, INT_MIN, INT_MAX, INT_MAX), TRectIG(INT_MIN, 0, INT_MAX, 3), &b); },
+       {"#rgb....", "#rgb....", "#rgb....", "#rgb....", "#rgb....", "#rgb...."}},
+  };
+  RunCases(kSource, cases, sizeof(cases) / sizeof(cases[0]));
+}
+
+TEST(Blit, ASourceLargerThanTheTargetFillsIt) {
+  TDibIG big;
+  big.Crea(300, 200, 32);
+  big.SetAllPixels(TColorIG(0, 255, 0));
+  TDibIG canvas;
+  canvas.Crea(8, 6, 32);
+  IDC dc(&canvas);
+  dc.StretchDIBits(TRectIG(-100, -100, 200, 100), TRectIG(0, 0, 300, 200), &big);
+  EXPECT_EQ(draw_test::Read(canvas),
+            (Picture{"gggggggg", "gggggggg", "gggggggg", "gggggggg", "gggggggg", "gggggggg"}));
+}
+
+TEST(Blit, EveryDepthAndRowOrderGivesTheSamePicture) {
+  const Picture source = {"rgbm", "#rgb", "y#rg"};
+  const Picture expected = {"rgbm....", "#rgb....", "y#rg....", "........", "........", "........"};
+  for (int bpp : {16, 24, 32}) {
+    for (bool topDown : {false, true}) {
+      SCOPED_TRACE(bpp);
+      SCOPED_TRACE(topDown);
+      TDibIG src;
+      draw_test::Make(src, source, bpp, topDown);
+      TDibIG canvas;
+      canvas.Crea(8, -6, 32);
+      IDC(&canvas).StretchDIBits(TRectIG(0, 0, 4, 3), TRectIG(0, 0, 4, 3), &src);
+      EXPECT_EQ(draw_test::Read(canvas), expected);
+    }
+  }
+  TDibIG grey;
+  draw_test::Make(grey, {"#h.", ".h#"}, 8);
+  TDibIG canvas;
+  canvas.Crea(8, -6, 32);
+  IDC(&canvas).StretchDIBits(TRectIG(0, 0, 3, 2), TRectIG(0, 0, 3, 2), &grey);
+  EXPECT_EQ(draw_test::Read(canvas)[0], "#h......");
+  EXPECT_EQ(draw_test::Read(canvas)[1], ".h#.....");
+}
+
+TEST(Blit, TransparencyColourIsSkippedInEveryDepth) {
+  for (int bpp : {16, 24, 32}) {
+    SCOPED_TRACE(bpp);
+    const Case cases[] = {
+        {"magenta skipped",
+         [](IDC& dc, const TDibIG& b) {
+           dc.StretchDIBits_Transparent(TRectIG(0, 0, 4, 2), TRectIG(0, 0, 4, 2), &b, TColoresIG::F_Magenta);
+         },
+         {"rg.#....", "...y....", "........", "........", "........", "........"}},
+        {"scaled, magenta skipped",
+         [](IDC& dc, const TDibIG& b) {
+           dc.StretchDIBits_Transparent(TRectIG(0, 0, 8, 2), TRectIG(0, 0, 4, 1), &b, TColoresIG::F_Magenta);
+         },
+         {"rrgg..##", "rrgg..##", "........", "........", "........", "........"}},
+        {"key and opacity (mode 3)",
+         [](IDC& dc, const TDibIG& b) {
+           TAdvStetchDIBitsData data;
+           data.modo = kAdvTransparente | kAdvOpacidad;
+           data.colorTransparente = TColoresIG::F_Magenta.GetRGB();
+           data.alpha = 128;
+           dc.StretchDIBits_Adv(TRectIG(3, 0, 4, 1), TRectIG(3, 0, 4, 1), &b, data);
+           dc.StretchDIBits_Adv(TRectIG(2, 0, 3, 1), TRectIG(2, 0, 3, 1), &b, data);
+         },
+         {"...h....", "........", "........", "........", "........", "........"}},
+    };
+    RunCases({"rgm#", "mmmy"}, cases, sizeof(cases) / sizeof(cases[0]), bpp);
+  }
+}
+
+TEST(Blit, OpacityAndSourceAlphaBlend) {
+  const Picture white = {"##", "##"};
+  auto opacity = [](uint32_t modo, uint32_t alpha) {
+    TAdvStetchDIBitsData data;
+    data.modo = modo;
+    data.alpha = alpha;
+    return data;
+  };
+  const Case cases[] = {
+      {"opacity 128", [&](IDC& dc, const TDibIG& b) { dc.StretchDIBits_Adv(TRectIG(0, 0, 2, 1), TRectIG(0, 0, 2, 1), &b, opacity(kAdvOpacidad, 128)); },
+       {"hh......", "........", "........", "........", "........", "........"}},
+      {"opacity 0", [&](IDC& dc, const TDibIG& b) { dc.StretchDIBits_Adv(TRectIG(0, 0, 2, 2), TRectIG(0, 0, 2, 2), &b, opacity(kAdvOpacidad, 0)); }, kEmpty},
+      {"alpha word without the opacity bit",
+       [&](IDC& dc, const TDibIG& b) { dc.StretchDIBits_Adv(TRectIG(0, 0, 2, 1), TRectIG(0, 0, 2, 1), &b, opacity(kAdvTransparente, 10)); },
+       {"##......", "........", "........", "........", "........", "........"}},
+  };
+  RunCases(white, cases, sizeof(cases) / sizeof(cases[0]));
+
+  // White at opacity 128 in the source itself, straight or premultiplied,
+  // 32 bits or RGB565 with a transparency plane: half grey over black
+  // (premultiplied RGB565 keeps only 5 or 6 bits of the product).
+  for (int form = 0; form < 4; ++form) {
+    const int tolerance = form == 3 ? 4 : 0;
+    SCOPED_TRACE(form);
+    TDibIG src;
+    src.Crea(2, 1, 32);
+    src.SetTieneAlphas(true);
+    src.SetPixel(0, 0, TColorIG(255, 255, 255, 128));
+    src.SetPixel(1, 0, TColorIG(255, 0, 0, 0));
+    if (form >= 2) src.ConvertDIB_16xAlpha();
+    if (form % 2 == 1) src.Set_PreMultiplied();
+    TDibIG canvas;
+    canvas.Crea(2, 1, 32);
+    IDC dc(&canvas);
+    dc.StretchDIBits(TRectIG(0, 0, 2, 1), TRectIG(0, 0, 2, 1), &src);
+    EXPECT_NEAR(canvas.GetPixel(0, 0).red, 128, tolerance);
+    EXPECT_NEAR(canvas.GetPixel(0, 0).green, 128, tolerance);
+    EXPECT_EQ(canvas.GetPixel(1, 0), TColorIG(0, 0, 0));
+    dc.StretchDIBits_Adv(TRectIG(0, 0, 1, 1), TRectIG(0, 0, 1, 1), &src, opacity(kAdvOpacidad, 255));
+    EXPECT_NEAR(canvas.GetPixel(0, 0).red, 192, 2 * tolerance);  // 128 + 127 * 128 / 255
+  }
+}
+
+TEST(Blit, CoveragePaintsTheInkColour) {
+  // 8-bit glyph bitmap: 255 is paper, 0 full ink.
+  TDibIG glyph;
+  glyph.Crea(3, -2, 8);
+  const uint8_t levels[2][3] = {{255, 0, 127}, {0, 0, 255}};
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) glyph.Row(y)[x] = levels[y][x];
+  auto ink = [](uint32_t alpha) {
+    TAdvStetchDIBitsData data;
+    data.modo = kAdvCobertura;
+    data.colorTinta = TColorIG(255, 255, 255).GetRGB();
+    data.alpha = alpha;
+    return data;
+  };
+  struct CoverageCase {
+    const char* name;
+    TRectIG dst;
+    uint32_t alpha;
+    Picture expected;
+  };
+  const CoverageCase cases[] = {
+      {"full alpha", TRectIG(1, 1, 4, 3), 255, {"........", "..#h....", ".##.....", "........", "........", "........"}},
+      {"half alpha", TRectIG(1, 1, 4, 3), 128, {"........", "..h?....", ".hh.....", "........", "........", "........"}},
+      {"clipped left", TRectIG(-1, 0, 2, 2), 255, {"#h......", "#.......", "........", "........", "........", "........"}},
+      {"clipped right and bottom", TRectIG(6, 5, 9, 7), 255, {"........", "........", "........", "........", "........", ".......#"}},
+  };
+  for (const CoverageCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TDibIG canvas;
+    canvas.Crea(8, -6, 32);
+    IDC(&canvas).StretchDIBits_Adv(c.dst, TRectIG(0, 0, 3, 2), &glyph, ink(c.alpha));
+    EXPECT_EQ(draw_test::Read(canvas), c.expected);
+  }
+}
+
+TEST(Blit, RotationTurnsAboutTheCentre) {
+  const Picture source = {"rgb", "#y."};
+  const TRectIG src(0, 0, 3, 2);
+  const double quarter = std::acos(0.0);
+  TDibIG turned;
+  draw_test::Make(turned, source);
+  turned.SetRotacion(1);
+  const Case cases[] = {
+      {"clockwise",
+       [&](IDC& dc, const TDibIG& b) {
+         const TMatriz3RodAdv m(TRectIG(0, 0, 2, 3), src, quarter);
+         TAdvStetchDIBitsData data;
+         data.rotacion = &m;
+         dc.StretchDIBits_Adv(TRectIG(0, 0, 2, 3), src, &b, data);
+       },
+       {"#r......", "yg......", ".b......", "........", "........", "........"}},
+      {"anticlockwise, moved and clipped",
+       [&](IDC& dc, const TDibIG& b) {
+         const TMatriz3RodAdv m(TRectIG(7, 4, 9, 7), src, -quarter);
+         TAdvStetchDIBitsData data;
+         data.rotacion = &m;
+         dc.StretchDIBits_Adv(TRectIG(7, 4, 9, 7), src, &b, data);
+       },
+       {"........", "........", "........", "........", ".......b", ".......g"}},
+      {"half turn, scaled twice",
+       [&](IDC& dc, const TDibIG& b) {
+         const TMatriz3RodAdv m(TRectIG(0, 0, 6, 4), src, 2 * quarter);
+         TAdvStetchDIBitsData data;
+         data.rotacion = &m;
+         dc.StretchDIBits_Adv(TRectIG(0, 0, 6, 4), src, &b, data);
+       },
+       {"..yy##..", "..yy##..", "bbggrr..", "bbggrr..", "........", "........"}},
+      {"the bitmap's own orientation",
+       [&](IDC& dc, const TDibIG&) {
+         TAdvStetchDIBitsData data = {kAdvRotacionPropia, 0, 0, 255, 0, 0, 0};
+         dc.StretchDIBits_Adv(turned.RectRot(), src, &turned, data);
+       },
+       {"#r......", "yg......", ".b......", "........", "........", "........"}},
+      {"rotated coverage",
+       [&](IDC& dc, const TDibIG&) {
+         TDibIG glyph;
+         glyph.Crea(2, -1, 8);
+         glyph.Row(0)[0] = 0;
+         glyph.Row(0)[1] = 255;
+         const TMatriz3RodAdv m(TRectIG(0, 0, 1, 2), TRectIG(0, 0, 2, 1), quarter);
+         TAdvStetchDIBitsData data;
+         data.modo = kAdvCobertura;
+         data.colorTinta = TColorIG(255, 0, 0).GetRGB();
+         data.rotacion = &m;
+         dc.StretchDIBits_Adv(TRectIG(0, 0, 1, 2), TRectIG(0, 0, 2, 1), &glyph, data);
+       },
+       {"r.......", "........", "........", "........", "........", "........"}},
+  };
+  RunCases(source, cases, sizeof(cases) / sizeof(cases[0]));
+}
+
+}  // namespace
