@@ -1,0 +1,199 @@
+#include "Raster.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace zw_ui::raster {
+namespace {
+
+constexpr uint32_t kRgb = 0x00FFFFFF;
+
+RECT Clip(const Target& target, const RECT& rect) {
+  RECT r{std::max({rect.left, target.clip.left, LONG{0}}),
+         std::max({rect.top, target.clip.top, LONG{0}}),
+         std::min({rect.right, target.clip.right, static_cast<LONG>(target.width)}),
+         std::min({rect.bottom, target.clip.bottom, static_cast<LONG>(target.height)})};
+  if (r.right < r.left) r.right = r.left;
+  if (r.bottom < r.top) r.bottom = r.top;
+  return r;
+}
+
+void Normalise(int& origin, int& size, bool& flip) {
+  if (size >= 0) return;
+  origin += size;
+  size = -size;
+  flip = !flip;
+}
+
+// Where, of count source pixels starting at origin, destination pixel rel of
+// size falls (pixel centres).
+int Sample(int rel, int size, int origin, int count) {
+  return origin + static_cast<int>((2LL * rel + 1) * count / (2LL * size));
+}
+
+// Channel decoding of a 16-bit mask: value & mask, shifted down, scaled up
+// to eight bits.
+struct Channel {
+  uint32_t mask = 0;
+  int shift = 0;
+  uint32_t max = 1;
+
+  explicit Channel(uint32_t m) : mask(m) {
+    if (!mask) return;
+    while (!((mask >> shift) & 1)) ++shift;
+    max = mask >> shift;
+  }
+  uint32_t Decode(uint32_t value) const { return mask ? ((value & mask) >> shift) * 255 / max : 0; }
+};
+
+struct Decoder {
+  const Source& source;
+  Channel red, green, blue;
+
+  explicit Decoder(const Source& s)
+      : source(s), red(s.masks[0]), green(s.masks[1]), blue(s.masks[2]) {}
+
+  uint32_t Fetch(const uint8_t* row, int x) const {
+    switch (source.bitsPerPixel) {
+      case 32: {
+        const uint8_t* p = row + 4 * static_cast<size_t>(x);
+        return kOpaque | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
+      }
+      case 24: {
+        const uint8_t* p = row + 3 * static_cast<size_t>(x);
+        return kOpaque | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
+      }
+      case 16: {
+        const uint32_t v = row[2 * x] | (uint32_t{row[2 * x + 1]} << 8);
+        return kOpaque | (red.Decode(v) << 16) | (green.Decode(v) << 8) | blue.Decode(v);
+      }
+      default: {
+        const int index = row[x];
+        if (index >= source.paletteSize) return kOpaque;
+        const RGBQUAD& c = source.palette[index];
+        return kOpaque | (uint32_t{c.rgbRed} << 16) | (uint32_t{c.rgbGreen} << 8) | c.rgbBlue;
+      }
+    }
+  }
+};
+
+uint32_t Combine(uint32_t dest, uint32_t source, Rop rop) {
+  switch (rop) {
+    case Rop::And: return (dest & source) | kOpaque;
+    case Rop::Or: return dest | source | kOpaque;
+    case Rop::Xor: return (dest ^ source) | kOpaque;
+    default: return source;
+  }
+}
+
+// The common case of painting a 32-bit back buffer unscaled.
+bool CopyRowsFast(const Target& target, const RECT& c, Area dest, const Source& source, Area from,
+                  bool flipX, bool flipY, Rop rop, const uint32_t* key) {
+  if (source.bitsPerPixel != 32 || rop != Rop::Copy || key || flipX || flipY ||
+      dest.width != from.width || dest.height != from.height) {
+    return false;
+  }
+  const int sx = from.x + (c.left - dest.x);
+  const int sy = from.y + (c.top - dest.y);
+  if (sx < 0 || sy < 0 || sx + (c.right - c.left) > source.width ||
+      sy + (c.bottom - c.top) > source.height) {
+    return false;
+  }
+  for (int y = c.top; y < c.bottom; ++y) {
+    const int row = sy + (y - c.top);
+    const auto* in = reinterpret_cast<const uint32_t*>(
+                         source.bits + static_cast<size_t>(source.bottomUp ? source.height - 1 - row : row) *
+                                           source.stride) + sx;
+    uint32_t* out = target.pixels + static_cast<size_t>(y) * target.width + c.left;
+    for (int x = 0; x < c.right - c.left; ++x) out[x] = in[x] | kOpaque;
+  }
+  return true;
+}
+
+}  // namespace
+
+uint32_t FromColorRef(COLORREF colour) {
+  return kOpaque | (uint32_t{GetRValue(colour)} << 16) | (uint32_t{GetGValue(colour)} << 8) |
+         GetBValue(colour);
+}
+
+COLORREF ToColorRef(uint32_t pixel) {
+  return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+}
+
+bool SourceRop(DWORD rop, Rop& out) {
+  switch (rop) {
+    case SRCCOPY: out = Rop::Copy; return true;
+    case SRCAND: out = Rop::And; return true;
+    case SRCPAINT: out = Rop::Or; return true;
+    case SRCINVERT: out = Rop::Xor; return true;
+    default: return false;
+  }
+}
+
+void Fill(const Target& target, const RECT& rect, uint32_t pixel) {
+  const RECT c = Clip(target, rect);
+  for (int y = c.top; y < c.bottom; ++y) {
+    uint32_t* row = target.pixels + static_cast<size_t>(y) * target.width;
+    std::fill(row + c.left, row + c.right, pixel | kOpaque);
+  }
+}
+
+void Stretch(const Target& target, Area dest, const Source& source, Area from, Rop rop,
+             const uint32_t* key) {
+  bool flipX = false;
+  bool flipY = false;
+  Normalise(dest.x, dest.width, flipX);
+  Normalise(dest.y, dest.height, flipY);
+  Normalise(from.x, from.width, flipX);
+  Normalise(from.y, from.height, flipY);
+  if (!dest.width || !dest.height || !from.width || !from.height || !source.bits) return;
+  const RECT c = Clip(target, RECT{dest.x, dest.y, dest.x + dest.width, dest.y + dest.height});
+  if (c.left >= c.right || c.top >= c.bottom) return;
+  if (CopyRowsFast(target, c, dest, source, from, flipX, flipY, rop, key)) return;
+
+  std::vector<int> columns(static_cast<size_t>(c.right - c.left));
+  for (int x = c.left; x < c.right; ++x) {
+    const int rel = flipX ? dest.width - 1 - (x - dest.x) : x - dest.x;
+    columns[static_cast<size_t>(x - c.left)] = Sample(rel, dest.width, from.x, from.width);
+  }
+  const Decoder decoder(source);
+  const uint32_t keyRgb = key ? (*key & kRgb) : 0;
+  for (int y = c.top; y < c.bottom; ++y) {
+    const int rel = flipY ? dest.height - 1 - (y - dest.y) : y - dest.y;
+    const int sy = Sample(rel, dest.height, from.y, from.height);
+    if (sy < 0 || sy >= source.height) continue;
+    const uint8_t* row =
+        source.bits + static_cast<size_t>(source.bottomUp ? source.height - 1 - sy : sy) * source.stride;
+    uint32_t* out = target.pixels + static_cast<size_t>(y) * target.width;
+    for (int x = c.left; x < c.right; ++x) {
+      const int sx = columns[static_cast<size_t>(x - c.left)];
+      if (sx < 0 || sx >= source.width) continue;
+      const uint32_t pixel = decoder.Fetch(row, sx);
+      if (key && (pixel & kRgb) == keyRgb) continue;
+      out[x] = Combine(out[x], pixel, rop);
+    }
+  }
+}
+
+void Blend(const Target& target, Area dest, const uint32_t* pixels, int width, int height) {
+  if (dest.width <= 0 || dest.height <= 0 || width <= 0 || height <= 0) return;
+  const RECT c = Clip(target, RECT{dest.x, dest.y, dest.x + dest.width, dest.y + dest.height});
+  for (int y = c.top; y < c.bottom; ++y) {
+    const int sy = Sample(y - dest.y, dest.height, 0, height);
+    uint32_t* out = target.pixels + static_cast<size_t>(y) * target.width;
+    for (int x = c.left; x < c.right; ++x) {
+      const uint32_t s = pixels[static_cast<size_t>(sy) * width + Sample(x - dest.x, dest.width, 0, width)];
+      const uint32_t a = s >> 24;
+      const uint32_t d = out[x];
+      uint32_t mixed = kOpaque;
+      for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t channel = (((s >> shift) & 0xFF) * a + ((d >> shift) & 0xFF) * (255 - a) + 127) / 255;
+        mixed |= channel << shift;
+      }
+      out[x] = mixed;
+    }
+  }
+}
+
+}  // namespace zw_ui::raster
