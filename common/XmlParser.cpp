@@ -49,6 +49,12 @@ bool EndsWordAtQuestion(const char* p, const char* end) {
   return p + 1 < end && (p[1] == '<' || p[1] == '>');
 }
 
+// The character at p (no blank) ends a word that has begun.
+bool EndsWordAt(int mode, const char* p, const char* end) {
+  const char c = *p;
+  return c == '<' || c == '>' || (c == '?' && EndsWordAtQuestion(p, end)) || (mode == 1 && c == '/');
+}
+
 bool EqualsNoCase(const char* a, size_t n, const CDString& b) {
   if (static_cast<size_t>(b.Length()) != n) return false;
   const char* t = b.Get_str();
@@ -198,55 +204,59 @@ void TXmlParser::ReadWord(int mode) {
   word.clear();
   bool quoted = false;
   for (;;) {
-    if (word.size() >= kBulkAfter) {
-      const char* stop = pos;
-      while (stop < end && !IsBulkStop(*stop)) ++stop;
-      word.append(pos, stop);
-      pos = stop;
-    }
+    if (word.size() >= kBulkAfter) AppendBulk();
     if (pos == end) FailEnd(" c=-1");
     const char c = *pos;
     if (c == 0) FailEnd(" c=0");
     if (quoted) {
-      const char* stop = pos;
-      while (stop < end && *stop != '"' && *stop != 0) ++stop;
-      word.append(pos, stop);
-      pos = stop;
-      if (pos < end && *pos == '"') {
-        word += '"';
-        ++pos;
-        return;
-      }
-      continue;
-    }
-    if (IsBlank(c)) {
-      if (mode == 1) return;
-      // A run of blanks inside a word becomes one blank; blanks before the
-      // end of the word are not part of it.
-      const char* next = SkipBlanks(pos, end);
-      if (next < end && (*next == '<' || *next == '>' || (*next == '?' && EndsWordAtQuestion(next, end)))) {
-        return;
-      }
-      word += ' ';
-      pos = next;
-      continue;
-    }
-    if (!word.empty()) {
-      if (c == '<' || c == '>') return;
-      if (c == '?' && EndsWordAtQuestion(pos, end)) return;
-      if (mode == 1 && c == '/') return;
-    }
-    if (mode == 1 && c == '"') {
+      if (AppendQuoted()) return;
+    } else if (IsBlank(c)) {
+      if (mode == 1 || !AppendBlankRun()) return;
+    } else if (!word.empty() && EndsWordAt(mode, pos, end)) {
+      return;
+    } else if (mode == 1 && c == '"') {
       word += '"';
       ++pos;
       quoted = true;
-      continue;
+    } else {
+      const char* stop = pos + 1;
+      while (stop < end && IsPlain(mode, *stop)) ++stop;
+      word.append(pos, stop);
+      pos = stop;
     }
-    const char* stop = pos + 1;
-    while (stop < end && IsPlain(mode, *stop)) ++stop;
-    word.append(pos, stop);
-    pos = stop;
   }
+}
+
+// The rest of a long word up to the next '<', '>', '?' or '"', as it stands.
+void TXmlParser::AppendBulk() {
+  const char* stop = pos;
+  while (stop < end && !IsBulkStop(*stop)) ++stop;
+  word.append(pos, stop);
+  pos = stop;
+}
+
+// Quoted text up to the closing quote, which ends the word (true).
+bool TXmlParser::AppendQuoted() {
+  const char* stop = pos;
+  while (stop < end && *stop != '"' && *stop != 0) ++stop;
+  word.append(pos, stop);
+  pos = stop;
+  if (pos == end || *pos != '"') return false;
+  word += '"';
+  ++pos;
+  return true;
+}
+
+// A run of blanks inside a word becomes one blank. False when the word ends
+// after the run: the blanks are then not part of it.
+bool TXmlParser::AppendBlankRun() {
+  const char* next = SkipBlanks(pos, end);
+  if (next < end && (*next == '<' || *next == '>' || (*next == '?' && EndsWordAtQuestion(next, end)))) {
+    return false;
+  }
+  word += ' ';
+  pos = next;
+  return true;
 }
 
 const char* TXmlParser::TokenText() const {

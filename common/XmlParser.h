@@ -36,6 +36,9 @@ class TXmlParser {
   bool ReadOpen();
   bool ReadBracketSection();
   void ReadWord(int mode);
+  void AppendBulk();
+  bool AppendQuoted();
+  bool AppendBlankRun();
   const char* TokenText() const;
   size_t TokenLength() const;
   bool TokenIs(const char* text) const;

@@ -20,6 +20,18 @@ constexpr int64_t kMaxDocument = 0x7FFFFFF0;
 constexpr int kChildCapacity = 20;
 constexpr int kChildGrowth = 1000;
 
+// A node's child list. It starts with 20 slots and grows by 1000; once it
+// holds more than that, each growth at least doubles it, so that a node with
+// very many children (hostile input) costs linear time, not quadratic.
+class TXmlChildList : public VectorP<TXmlNode> {
+ public:
+  TXmlChildList() : VectorP<TXmlNode>(kChildCapacity, kChildGrowth) {}
+  // Called when the list is full, before an append.
+  void KeepGrowthProportional() {
+    if (growth < count) growth = count;
+  }
+};
+
 void SetCorrupt(DString& error, const char* sourceName) {
   error.Dsprintf("File end found before reading finished. %s file corrupt.", sourceName);
 }
@@ -53,7 +65,11 @@ TXmlNode* TXmlNode::ChildAt(int index) const {
 }
 
 void TXmlNode::AddChild(TXmlNode* child) {
-  if (children == nullptr) children = new VectorP<TXmlNode>(kChildCapacity, kChildGrowth);
+  if (children == nullptr) children = new TXmlChildList();
+  if (children->Count() == children->Capacity()) {
+    // A list that a caller set up itself keeps its own growth.
+    if (auto* list = dynamic_cast<TXmlChildList*>(children)) list->KeepGrowthProportional();
+  }
   children->Insert(child);
 }
 

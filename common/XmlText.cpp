@@ -156,56 +156,83 @@ void AssignDefault(DString& target, const char* text) {
   if (target.GetCodepage() != kDefaultCodepage) target.SetCodepage(kDefaultCodepage);
 }
 
-void DecodeInPlace(DString& s) {
-  const char* text = s.Get_str();
-  const size_t n = std::strlen(text);
-  if (std::memchr(text, '&', n) == nullptr) return;
-  std::string decoded;
-  XmlDecodeEntities(text, n, decoded);
-  AssignDefault(s, decoded.c_str());
+// Replaces every occurrence of from, left to right; replaced text is not
+// searched again.
+void ReplaceAll(std::string& s, const char* from, const char* to) {
+  const size_t fromLength = std::strlen(from);
+  size_t match = s.find(from);
+  if (match == std::string::npos) return;
+  std::string out;
+  out.reserve(s.size());
+  size_t done = 0;
+  for (; match != std::string::npos; match = s.find(from, done)) {
+    out.append(s, done, match - done);
+    out += to;
+    done = match + fromLength;
+  }
+  out.append(s, done, std::string::npos);
+  s.swap(out);
 }
 
 // Removes every run from a '<' to the next '>'; a '<' without one stays.
-void RemoveTags(DString& s) {
-  const char* text = s.Get_str();
-  if (std::strchr(text, '<') == nullptr) return;
+void RemoveTags(std::string& s) {
+  size_t open = s.find('<');
+  if (open == std::string::npos) return;
   std::string out;
-  while (*text) {
-    const char* open = std::strchr(text, '<');
-    const char* close = open ? std::strchr(open, '>') : nullptr;
-    if (close == nullptr) {
-      out += text;
-      break;
-    }
-    out.append(text, static_cast<size_t>(open - text));
-    text = close + 1;
+  out.reserve(s.size());
+  size_t done = 0;
+  for (; open != std::string::npos; open = s.find('<', done)) {
+    const size_t close = s.find('>', open);
+    if (close == std::string::npos) break;
+    out.append(s, done, open - done);
+    done = close + 1;
   }
-  AssignDefault(s, out.c_str());
+  out.append(s, done, std::string::npos);
+  s.swap(out);
 }
 
-// The replacements are skipped where the text lacks the character they
-// start with.
-void CleanHtml(DString& s) {
+void TrimEnds(std::string& s, const char* characters) {
+  const size_t first = s.find_first_not_of(characters);
+  if (first == std::string::npos) {
+    s.clear();
+    return;
+  }
+  s.erase(s.find_last_not_of(characters) + 1);
+  s.erase(0, first);
+}
+
+void CollapseBlanks(std::string& s) {
+  size_t out = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == ' ' && out > 0 && s[out - 1] == ' ') continue;
+    s[out++] = s[i];
+  }
+  s.resize(out);
+}
+
+// Cleaning as HTML text, in this order: line-break tags become line feeds,
+// other tags vanish, entities are decoded, blanks are trimmed and collapsed,
+// then blanks after line breaks and surplus blank lines go.
+void CleanHtml(std::string& s) {
   static const char* const kLineBreaks[] = {"</h1>", "</h2>", "</h3>", "</h4>",
                                             "<br>",  "<br/>", "<br />"};
-  if (s.FindChar('\r') >= 0) s.Sustituye("\r\n", " ");
-  if (s.FindChar('<') >= 0) {
-    for (const char* tag : kLineBreaks) s.Sustituye(tag, "\n");
-    s.Sustituye("</p>", "\n\n");
-    s.Sustituye("</ p>", "\n\n");
-    RemoveTags(s);
+  ReplaceAll(s, "\r\n", " ");
+  for (const char* tag : kLineBreaks) ReplaceAll(s, tag, "\n");
+  ReplaceAll(s, "</p>", "\n\n");
+  ReplaceAll(s, "</ p>", "\n\n");
+  RemoveTags(s);
+  if (s.find('&') != std::string::npos) {
+    std::string decoded;
+    decoded.reserve(s.size());
+    XmlDecodeEntities(s.data(), s.size(), decoded);
+    s.swap(decoded);
   }
-  DecodeInPlace(s);
-  s.Saca_Espacios_AntesDespues();
-  s.Saca_EspaciosTabs_AntesDespues();
-  s.CollapseSpaces();
-  s.TrimNewlines();
-  // Entities may have brought in CR and LF.
-  if (s.FindChar('\r') >= 0) s.Sustituye("\r ", "");
-  if (s.FindChar('\n') >= 0) {
-    for (int pass = 0; pass < 2; ++pass) s.Sustituye("\n ", "\n");
-    for (int pass = 0; pass < 3; ++pass) s.Sustituye("\n\n\n", "\n\n");
-  }
+  TrimEnds(s, " \t");
+  CollapseBlanks(s);
+  TrimEnds(s, "\r\n");
+  ReplaceAll(s, "\r ", "");
+  for (int pass = 0; pass < 2; ++pass) ReplaceAll(s, "\n ", "\n");
+  for (int pass = 0; pass < 3; ++pass) ReplaceAll(s, "\n\n\n", "\n\n");
 }
 
 // True when cleaning would leave the value as it is: no tag, entity, line
@@ -257,20 +284,21 @@ void XmlStoreText(DString& target, const char* text, size_t n, int codePage, boo
     target.SetCodepage(codePage);
     return;
   }
-  const bool hasEntity = !literal && std::memchr(text, '&', n) != nullptr;
+  DString converted;
   if (NeedsConversion(text, n, codePage)) {
-    DString converted(text);
+    converted = text;
     ConvertToDefault(converted, codePage);
-    if (hasEntity) DecodeInPlace(converted);
-    target = std::move(converted);
-  } else if (hasEntity) {
-    std::string decoded;
-    decoded.reserve(n);
-    XmlDecodeEntities(text, n, decoded);
-    AssignDefault(target, decoded.c_str());
-  } else {
-    AssignDefault(target, text);
+    text = converted.Get_str();
+    n = static_cast<size_t>(converted.Length());
   }
+  if (literal || std::memchr(text, '&', n) == nullptr) {
+    AssignDefault(target, text);
+    return;
+  }
+  std::string decoded;
+  decoded.reserve(n);
+  XmlDecodeEntities(text, n, decoded);
+  AssignDefault(target, decoded.c_str());
 }
 
 void XmlStoreAttributeValue(DString& target, const char* text, size_t n, int codePage) {
@@ -279,8 +307,12 @@ void XmlStoreAttributeValue(DString& target, const char* text, size_t n, int cod
     AssignDefault(target, text);
     return;
   }
-  DString value(text);
-  if (convert) ConvertToDefault(value, codePage);
+  std::string value(text, n);
+  if (convert) {
+    DString converted(text);
+    ConvertToDefault(converted, codePage);
+    value.assign(converted.Get_str(), static_cast<size_t>(converted.Length()));
+  }
   CleanHtml(value);
-  target = std::move(value);
+  AssignDefault(target, value.c_str());
 }

@@ -16,9 +16,12 @@ constexpr size_t kXmlMaxDecodedText = 16000;
 // letters or digits and ";"; anything else keeps its "&".
 void XmlDecodeEntities(const char* text, size_t n, std::string& out);
 
-// target = text[0..n) (which holds no NUL), converted from codePage to the
-// default code page and, unless literal, with its entities decoded. A text
-// longer than kXmlMaxDecodedText is only marked with codePage.
+// The two store functions take a text of n characters with its terminator at
+// text[n].
+
+// target = text, converted from codePage to the default code page and,
+// unless literal, with its entities decoded. A text longer than
+// kXmlMaxDecodedText is only marked with codePage.
 void XmlStoreText(DString& target, const char* text, size_t n, int codePage, bool literal);
 
 // target = an attribute value cleaned as HTML text: line-break tags become

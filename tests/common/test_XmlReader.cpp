@@ -363,6 +363,19 @@ TEST(XmlReader, HooksSeeEachElementAndMayDropIt) {
   EXPECT_EQ(root.ChildAt(0)->hookData, 2);
 }
 
+TEST(XmlNode, ChildListGrowsInProportionToItsSize) {
+  TXmlNode node;
+  for (int i = 0; i < 21; ++i) node.NewChild("c");
+  EXPECT_EQ(node.children->Capacity(), 1023);
+  // Past the first growth the list at least doubles, so that very many
+  // children do not cost quadratic time.
+  const int many = 5000;
+  for (int i = 21; i < many; ++i) node.NewChild(i == many - 1 ? "last" : "c");
+  EXPECT_EQ(node.ChildCount(), many);
+  EXPECT_GT(node.children->Capacity(), many + 1002);
+  EXPECT_STREQ(node.ChildAt(many - 1)->name.Get_str(), "last");
+}
+
 TEST(XmlNode, ContainerErrors) {
   TXmlNode node;
   struct Case {
