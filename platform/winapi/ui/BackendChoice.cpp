@@ -46,10 +46,6 @@ Backend* Automatic() {
 
 }  // namespace
 
-#ifndef ZW_HAVE_SDL2
-std::unique_ptr<Backend> MakeSdlBackend() { return nullptr; }
-#endif
-
 Backend* ChosenBackend() { return g_chosen.load(); }
 
 Backend& TheBackend() {
