@@ -278,9 +278,11 @@ class TPDAUIEngine {
   bool LongPressOpensContextMenu(TPDAUIEngineElementPage* page) const;
   void KeysManagerTick();
   void DeliverEvent(TPDAUIEngineCommand& event);
+  TDibIG* GetCommonBitmap(const char* name);
   void DeliverToElement(TPDAUIEngineCommand& event);
   void HandDownloadCompletion(const TPDAUIEngineCommand& event);
 
+  bool m_tickRan = false;
   // Guards eventQueue; PostEvent and PopEvent hold it, never a delivery.
   TCriticalSectionITV queueLock;
   VectorS<TPDAUIEngineCommand> eventQueue{10, 10};

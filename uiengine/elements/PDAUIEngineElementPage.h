@@ -26,7 +26,6 @@ class TPDAUIEngineElementPage : public TPDAUIEngineElementBox {
               TPDAUIEngineXml* node, TFicheroITV* stream) override;
   // Lays the page out first when asked; paints while visible and open.
   void Paint(IDC& dc, int x, int y) override;
-  TPDAUIEngineElementPage* GetPage() override;
   // Escape becomes "cancel" to the page's own OnCommand.
   void OnKeyUp(int key, bool& handled, uint32_t heldMs) override;
   // The end of every command climb; the base page knows no command.

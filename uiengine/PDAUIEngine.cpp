@@ -1,0 +1,271 @@
+#include "PDAUIEngine.h"
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+#include "DibIG.h"
+#include "EngineClock.h"
+#include "RelojTierra.h"
+#include "elements/PDAUIEngineElementPage.h"
+
+namespace {
+
+// The on-screen keyboard's layouts; the first character of each marks its
+// kind. The inverted question mark is written in UTF-8, the text's code page.
+const char kKeyboardLayouts[] =
+    "@ABCDEFGHIJKLMNOPQRSTUVWXYZ|@QWERTYUIOP ASDFGHJKL ZXCVBNM|@AZERTYUIOP QSDFGHJKLM WXCVBN|"
+    "#7894561230-+|!0123456789-.,;=?\xC2\xBF!\"()\\/%$#@_+";
+
+// Engines alive in the process, so that a dying element can purge its
+// queued events without trusting its own engine pointer.
+std::mutex& LiveEnginesMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::vector<TPDAUIEngine*>& LiveEngines() {
+  static std::vector<TPDAUIEngine*> engines;
+  return engines;
+}
+
+}  // namespace
+
+TPDAUIEngine::TPDAUIEngine() {
+  g_skinSettings = &skinSettings;
+  keyboardLayouts = kKeyboardLayouts;
+  created = GetTickCountAdv();
+  paintTime = GetMilliseconds();
+  tickTime = paintTime;
+  std::lock_guard<std::mutex> lock(LiveEnginesMutex());
+  LiveEngines().push_back(this);
+}
+
+TPDAUIEngine::~TPDAUIEngine() {
+  {
+    std::lock_guard<std::mutex> lock(LiveEnginesMutex());
+    auto& engines = LiveEngines();
+    engines.erase(std::remove(engines.begin(), engines.end(), this), engines.end());
+  }
+  TRelojTierra::SetCallbackRelojTierra(nullptr, nullptr);
+  if (g_skinSettings == &skinSettings) g_skinSettings = nullptr;
+  eventQueue.Clear(true);
+}
+
+void TPDAUIEngine::OnPageLoaded(TPDAUIEngineElementPage*) {}
+
+uint8_t TPDAUIEngine::IsOnRoadMode() {
+  uint8_t result = 0;
+  if (hooks.engineCommand != nullptr) {
+    hooks.engineCommand(hooks.userData, DString("ZunteEngCommand:OnRoadMode"), DString(), 0, &result,
+                        nullptr);
+  }
+  return result;
+}
+
+void TPDAUIEngine::WakeUp() {}
+
+void TPDAUIEngine::Shutdown() {
+  if (shuttingDown) return;
+  RemoveAllFonts();
+  shuttingDown = 1;
+  Invalidate(0, true);
+}
+
+void TPDAUIEngine::Abort() {
+  shuttingDown = 1;
+}
+
+bool TPDAUIEngine::HasFocus() {
+  return hasFocus != 0;
+}
+
+int TPDAUIEngine::HasHardwareKeyboard() {
+  return 0;
+}
+
+int TPDAUIEngine::HasHardwareKeyboardMultiplexed() {
+  return 0;
+}
+
+uint32_t TPDAUIEngine::GetMilliseconds() {
+  // Modular: the counter wraps every 2^32 ms and the difference with it.
+  return GetTickCountAdv() - created;
+}
+
+int TPDAUIEngine::GetSoundVolume() {
+  return hooks.getSoundVolume != nullptr ? hooks.getSoundVolume(hooks.userData, 0, 0) : 0;
+}
+
+int TPDAUIEngine::SetSoundVolume(int value) {
+  return hooks.setSoundVolume != nullptr ? hooks.setSoundVolume(hooks.userData, value, 0) : 0;
+}
+
+int TPDAUIEngine::GetSoundMute() {
+  return hooks.getSoundMute != nullptr ? hooks.getSoundMute(hooks.userData, 0, 0) : 0;
+}
+
+int TPDAUIEngine::SetSoundMute(int value) {
+  return hooks.setSoundMute != nullptr ? hooks.setSoundMute(hooks.userData, value, 0) : 0;
+}
+
+void TPDAUIEngine::AddNativeMessageCommand(int, const DString&, TPDAUIEngineElement*) {}
+
+void TPDAUIEngine::RemoveNativeMessageCommand(int, TPDAUIEngineElement*) {}
+
+int TPDAUIEngine::OnUnhandledKey(TPDAUIEngineElement* element) {
+  const int answer = OpenPlatformInput(element);
+  if (answer != 0) return answer;
+  if (hooks.unhandledKey == nullptr) return 0;
+  keyHandled = 1;
+  return hooks.unhandledKey(hooks.userData, element);
+}
+
+int TPDAUIEngine::ComposeKey(WCHAR&, bool, int) {
+  return 0;
+}
+
+void TPDAUIEngine::ClearKeyHandled(TPDAUIEngineElement*) {
+  keyHandled = 0;
+}
+
+int TPDAUIEngine::ShowComboBoxPage(TPDAUIEngineElement* comboBox, int n) {
+  return hooks.showComboBoxPage != nullptr ? hooks.showComboBoxPage(hooks.userData, comboBox, n) : 0;
+}
+
+int TPDAUIEngine::SendApplicationRequest(int a, int b, int c) {
+  return hooks.applicationRequest != nullptr ? hooks.applicationRequest(hooks.userData, a, b, c) : 0;
+}
+
+int TPDAUIEngine::RequieresOpenGL() {
+  return 0;
+}
+
+void TPDAUIEngine::SetFullScreenLayout(bool on, int, int, int, int height) {
+  const int width = skinSettings.screenWidth;
+  if (on) {
+    fullScreenOn = 1;
+    OnSize(0, 0, width, skinSettings.screenHeight - height);
+    fullScreenLayout = 1;
+    keyHandled = 1;
+  } else {
+    fullScreenLayout = 0;
+    fullScreenOn = 0;
+    OnSize(0, 0, width, skinSettings.screenHeight + height);
+    keyHandled = 0;
+  }
+}
+
+int TPDAUIEngine::CalibrateTouch() {
+  return 0;
+}
+
+int TPDAUIEngine::CanCalibrateTouch() {
+  return 0;
+}
+
+int TPDAUIEngine::SetDisplayOrientation(int&, int&) {
+  return 0;
+}
+
+int TPDAUIEngine::SaveDisplayOrientation(int rotation, int n) {
+  if (hooks.saveDisplayOrientation != nullptr) hooks.saveDisplayOrientation(hooks.userData, rotation, n);
+  return 0;
+}
+
+int TPDAUIEngine::GetBrightness() {
+  return hooks.getBrightness != nullptr ? hooks.getBrightness(hooks.userData, 0, 0) : 0;
+}
+
+int TPDAUIEngine::SetBrightness(int value) {
+  return hooks.setBrightness != nullptr ? hooks.setBrightness(hooks.userData, value, 0) : 0;
+}
+
+void TPDAUIEngine::SetScale(float) {}
+
+void TPDAUIEngine::SaveWindowPlacement() {
+  if (hooks.saveWindowPlacement == nullptr) return;
+  hooks.saveWindowPlacement(hooks.userData, screenMode, skinSettings.windowX, skinSettings.windowY,
+                            skinSettings.screenWidth, skinSettings.screenHeight);
+}
+
+void TPDAUIEngine::RemoveAllFonts() {
+  // FIXME: releases the font manager's fonts once the engine owns one.
+}
+
+void TPDAUIEngine::SetClipboardText(const DString&) {}
+
+DString TPDAUIEngine::GetClipboardText() {
+  return DString();
+}
+
+int TPDAUIEngine::IsClipboardAvailable() {
+  return 0;
+}
+
+// FIXME: the pointer operations and OnSize get their bodies with the
+// pointer-input work; until then pointer messages change nothing.
+int TPDAUIEngine::OnPointerDown(int, int, int, int, int) {
+  return 0;
+}
+
+int TPDAUIEngine::OnPointerMove(int, int, int, int, int) {
+  return 0;
+}
+
+int TPDAUIEngine::OnPointerUp(int, int, int) {
+  return 0;
+}
+
+int TPDAUIEngine::OnPointerDoubleClick(int, int, int, uint32_t) {
+  return 0;
+}
+
+int TPDAUIEngine::OnMouseWheel(int, int, int) {
+  return 0;
+}
+
+void TPDAUIEngine::OnSize(int, int, int, int) {}
+
+// FIXME: the three key operations forward to the key-definition manager
+// once the engine owns one.
+int TPDAUIEngine::OnKeyDown(int) {
+  return 0;
+}
+
+int TPDAUIEngine::OnChar(int, int) {
+  return 0;
+}
+
+int TPDAUIEngine::OnKeyUp(int, int) {
+  return 0;
+}
+
+void TPDAUIEngine::RefreshIfAnimating() {}
+
+void TPDAUIEngine::SetTitle(const DString&) {}
+
+void TPDAUIEngine::ResetPhysicalScreenSize() {
+  physicalWidth = -1;
+  physicalHeight = -1;
+}
+
+void TPDAUIEngine::ForgetSender(const TPDAUIEngineElement* sender) {
+  if (sender == nullptr) return;
+  std::lock_guard<std::mutex> lock(LiveEnginesMutex());
+  for (TPDAUIEngine* engine : LiveEngines()) {
+    TCriticalSectionITVEntra guard(&engine->queueLock);
+    VectorS<TPDAUIEngineCommand>& queue = engine->eventQueue;
+    for (int i = queue.Count() - 1; i >= 0; --i) {
+      if (queue.At(i)->sender == sender) queue.RemoveAt(i);
+    }
+  }
+}
+
+TPDAUIEngineElementPage* TPDAUIEngine::TopPage() const {
+  return pages.Count() > 0 ? pages.At(pages.Count() - 1) : nullptr;
+}
+
+TPDAUIEngineElementPage* TPDAUIEngine::PageAt(int index) const {
+  return index >= 0 && index < pages.Count() ? pages.At(index) : nullptr;
+}

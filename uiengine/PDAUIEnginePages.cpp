@@ -1,0 +1,316 @@
+#include <algorithm>
+#include <typeinfo>
+
+#include "DibIG.h"
+#include "PDAUIEngine.h"
+#include "RelojTierra.h"
+#include "elements/PDAUIEngineElementPage.h"
+
+namespace {
+
+// Transitions run for 175 ms, counted from 16 ms before their first frame.
+constexpr int64_t kTransitionMs = 175;
+constexpr int64_t kTransitionLeadMs = 16;
+constexpr uint32_t kDarkenColour = 0x0A0A0A;
+constexpr int kDarkenAlpha = 127;
+const char kInitialStepsPage[] = "pageinitialsteps";
+
+// Progress of a transition at t ms: 0 at its start, full at its end.
+int64_t Progress(uint32_t t, int64_t full) {
+  return std::min<int64_t>(full, (static_cast<int64_t>(t) + kTransitionLeadMs) * full / kTransitionMs);
+}
+
+TRectIG ScreenRect(const TPDAUIEngineSkinSettings& settings) {
+  return TRectIG(0, 0, settings.screenWidth, settings.screenHeight);
+}
+
+TRectIG Shifted(const TRectIG& rect, int dx) {
+  return TRectIG(rect.left + dx, rect.top, rect.right + dx, rect.bottom);
+}
+
+// Each frame counts at least one millisecond, so that a transition ends
+// even when the clock does not move between frames.
+class TransitionClock {
+ public:
+  explicit TransitionClock(TPDAUIEngine& engine) : m_engine(engine), m_start(engine.GetMilliseconds()) {}
+  uint32_t Next() {
+    const uint32_t elapsed = m_engine.GetMilliseconds() - m_start;
+    m_t = m_first ? elapsed : std::max(elapsed, m_t + 1);
+    m_first = false;
+    return m_t;
+  }
+
+ private:
+  TPDAUIEngine& m_engine;
+  uint32_t m_start;
+  uint32_t m_t = 0;
+  bool m_first = true;
+};
+
+void ReleasePicture(TPDAUIEngineElementPage* page) {
+  page->transitionPicture = nullptr;
+  page->transitionAlpha = 255;
+}
+
+}  // namespace
+
+uint8_t TPDAUIEngine::ShowModal(TPDAUIEngineElementPage* page, bool replace) {
+  TPDAUIEngineElementPage* top = TopPage();
+  if (top != nullptr && !top->opened) top->Relayout();
+  paintHeld = 0;
+  page->modal = 1;
+  const int depth = pages.Count();
+  OpenPage(page, nullptr, replace);
+  RunMessageLoop(depth);
+  if (shuttingDown && hooks.modalQuit != nullptr) UnwindModalOnShutdown(page);
+  WakeUp();
+  return page->result;
+}
+
+uint8_t TPDAUIEngine::OpenPage(TPDAUIEngineElementPage* page, TPDAUIEngineElementBox* parent,
+                               bool replace) {
+  TRelojTierra busy(true);
+  if (parent != nullptr) {
+    parent->AddChild(page);
+    TPDAUIEngineCommand load(nullptr, "load");
+    page->OnCommand(load);
+    page->opened = 1;
+    if (parent->parent != nullptr) parent->parent->Relayout();
+    Invalidate(1);
+  } else {
+    if (replace && !ReplaceOpenPages(page)) {
+      // A refused page opened without waiting was handed to the engine.
+      if (!page->modal) delete page;
+      return 1;
+    }
+    LoadPushedPage(page);
+    if (TransitionsApply(page)) RunOpeningTransition(page);
+    Invalidate(1);
+  }
+  RefreshIfAnimating();
+  if (page->keepBackground) {
+    backgroundSnapshotOn = 1;
+    backgroundSnapshot.reset();
+  }
+  return page->result;
+}
+
+int TPDAUIEngine::ClosePage(TPDAUIEngineElementPage* page, bool deletePage) {
+  if (pages.Count() == 0 || page == nullptr || page->closeBlocked || page != TopPage()) return 0;
+  if (TransitionsApply(page)) RunClosingTransition(page);
+  page->Detach();
+  pages.RemoveAt(pages.Count() - 1);
+  DeliverReturnEvent(page);
+  if (deletePage) delete page;
+  if (!shuttingDown && pages.Count() > 0) AfterTopPageChanged();
+  RefreshIfAnimating();
+  DropSnapshotWithoutKeepers();
+  return 1;
+}
+
+void TPDAUIEngine::CloseFlaggedPages(bool flag) {
+  while (pages.Count() > 0) {
+    TPDAUIEngineElementPage* top = TopPage();
+    if (!top->closing) break;
+    if (!ClosePage(top, !(top->modal || top->keepAlive))) break;
+    Invalidate(1);
+  }
+  if (!shuttingDown || !flag) return;
+  while (pages.Count() > 1) {
+    TPDAUIEngineElementPage* top = TopPage();
+    // A modal page belongs to its opener and a keep-alive page to its owner.
+    if (!ClosePage(top, !(top->modal || top->keepAlive))) break;
+  }
+  Invalidate(0);
+}
+
+void TPDAUIEngine::ClosePagesUntilFirst(uint32_t tick) {
+  for (int i = 1; i < pages.Count(); ++i) {
+    TPDAUIEngineElementPage* page = pages.At(i);
+    if (page->closing || page->pageName.Strcmp(kInitialStepsPage) == 0) continue;
+    if (tick != 0 && static_cast<int32_t>(page->creationTick - tick) >= 0) continue;
+    page->Close(0);
+  }
+}
+
+void TPDAUIEngine::CloseLastPage() {
+  if (pages.Count() > 1) TopPage()->Close(0);
+}
+
+void TPDAUIEngine::ClosePageByName(const DString& name, intptr_t key) {
+  for (int i = pages.Count() - 1; i >= 0; --i) {
+    TPDAUIEngineElementPage* page = pages.At(i);
+    if (page->id.Strcmp(name.Get_str()) == 0 && (key == 0 || page->key == key)) {
+      page->Close(0);
+      return;
+    }
+  }
+}
+
+void TPDAUIEngine::PaintPageInto(TDibIG& bitmap, TPDAUIEngineElementPage* page) {
+  IDC dc(&bitmap);
+  page->Paint(dc, 0, 0);
+  for (int i = 0; i < page->popups.Count(); ++i) page->popups.At(i)->Paint(dc, 0, 0);
+}
+
+bool TPDAUIEngine::ReplaceOpenPages(TPDAUIEngineElementPage* page) {
+  for (int i = 0; i < pages.Count(); ++i) {
+    TPDAUIEngineElementPage* open = pages.At(i);
+    if (typeid(*open) != typeid(*page)) continue;
+    const int rule = open->ClosedByReplace();
+    const bool sameTarget = open->ReplaceTarget() == page->ReplaceTarget();
+    if (rule == TPDAUIEngineElementPage::kReplaceAlways ||
+        (rule == TPDAUIEngineElementPage::kReplaceSameTarget && sameTarget)) {
+      open->Close(1);
+    } else if (rule == TPDAUIEngineElementPage::kRefuseSameTarget && sameTarget) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void TPDAUIEngine::LoadPushedPage(TPDAUIEngineElementPage* page) {
+  pages.Insert(page);
+  page->OnLoad(this, page, nullptr, nullptr, nullptr);
+  if (page->focusToFirstVisibleElementOnLoad) page->FocusNext();
+  TPDAUIEngineCommand load(nullptr, "load");
+  page->OnCommand(load);
+  page->opened = 1;
+  if (page->className.Strcmp("popupMaximized") == 0) {
+    page->UpdateLayout();
+    page->Invalidate();
+    Invalidate(1);
+  } else {
+    page->Relayout();
+  }
+}
+
+void TPDAUIEngine::RunOpeningTransition(TPDAUIEngineElementPage* page) {
+  TDibIG oldScreen;
+  TDibIG newScreen;
+  const TRectIG screen = ScreenRect(skinSettings);
+  // Nothing has been shown yet when there is no last frame to move away.
+  if (!backBuffer.SavePaintDBuffer(oldScreen) || !newScreen.Crea(screen.right, -screen.bottom, 32)) return;
+  if (page->transition == TPDAUIEngineElementPage::kTransitionFade) {
+    IDC dc(&newScreen);
+    dc.StretchDIBits(screen, TRectIG(0, 0, oldScreen.Width(), oldScreen.AbsHeight()), &oldScreen);
+    dc.SetBrush(TColorIG(kDarkenColour));
+    dc.RectangleA(screen, kDarkenAlpha);
+  }
+  PaintPageInto(newScreen, page);
+  TPDAUIEngineElementPage* below = pages.At(pages.Count() - 2);
+  below->transitionPicture = &oldScreen;
+  below->transitionSource = TRectIG(0, 0, oldScreen.Width(), oldScreen.AbsHeight());
+  page->transitionPicture = &newScreen;
+  page->transitionSource = screen;
+  const bool slide = page->transition == TPDAUIEngineElementPage::kTransitionSlide;
+  const int quarter = screen.right / 4;
+  TransitionClock clock(*this);
+  for (;;) {
+    const uint32_t t = clock.Next();
+    const int alpha = static_cast<int>(Progress(t, 255));
+    const int offset = slide ? quarter - static_cast<int>(Progress(t, quarter)) : 0;
+    page->transitionAlpha = alpha;
+    page->transitionDestination = Shifted(screen, offset);
+    below->transitionAlpha = 255 - alpha;
+    // The page below leaves the screen on the left while the new page arrives.
+    below->transitionDestination = Shifted(screen, slide ? -(quarter - offset) * 4 : 0);
+    Invalidate(1);
+    if ((slide ? offset == 0 : alpha == 255) || shuttingDown) break;
+  }
+  ReleasePicture(below);
+  ReleasePicture(page);
+}
+
+void TPDAUIEngine::RunClosingTransition(TPDAUIEngineElementPage* page) {
+  TDibIG closingScreen;
+  TDibIG belowScreen;
+  const TRectIG screen = ScreenRect(skinSettings);
+  if (!backBuffer.SavePaintDBuffer(closingScreen) || !belowScreen.Crea(screen.right, -screen.bottom, 32)) return;
+  TPDAUIEngineElementPage* below = pages.At(pages.Count() - 2);
+  PaintPageInto(belowScreen, below);
+  const bool slide = page->transition == TPDAUIEngineElementPage::kTransitionSlide;
+  // A page that asked to close is hidden; it stays on screen while it leaves.
+  const uint8_t wasClosing = page->closing;
+  const bool wasVisible = page->visible;
+  const bool noDim = page->avoidPreviousPageBackgroundEffect;
+  page->closing = 0;
+  page->visible = true;
+  if (!slide) page->avoidPreviousPageBackgroundEffect = true;
+  page->transitionPicture = &closingScreen;
+  page->transitionSource = TRectIG(0, 0, closingScreen.Width(), closingScreen.AbsHeight());
+  if (slide) {
+    below->transitionPicture = &belowScreen;
+    below->transitionSource = screen;
+  }
+  const int quarter = screen.right / 4;
+  TransitionClock clock(*this);
+  for (;;) {
+    const uint32_t t = clock.Next();
+    const int alpha = 255 - static_cast<int>(Progress(t, 255));
+    const int moved = slide ? static_cast<int>(Progress(t, quarter)) : 0;
+    page->transitionAlpha = alpha;
+    page->transitionDestination = Shifted(screen, moved);
+    below->transitionAlpha = 255 - alpha;
+    below->transitionDestination = Shifted(screen, moved - quarter);
+    Invalidate(1);
+    if ((slide ? moved == quarter : alpha == 0) || shuttingDown) break;
+  }
+  ReleasePicture(below);
+  ReleasePicture(page);
+  page->closing = wasClosing;
+  page->visible = wasVisible;
+  page->avoidPreviousPageBackgroundEffect = noDim;
+}
+
+bool TPDAUIEngine::TransitionsApply(TPDAUIEngineElementPage* page) const {
+  return skinSettings.pageTransitions && pages.Count() > 1 &&
+         page->transition != TPDAUIEngineElementPage::kTransitionNone;
+}
+
+void TPDAUIEngine::DeliverReturnEvent(TPDAUIEngineElementPage* closed) {
+  TPDAUIEngineCommand& event = closed->returnEvent;
+  if (shuttingDown || event.name.IsEmpty() || pages.Count() == 0) return;
+  event.handled = 1;
+  if (event.sender == nullptr) event.sender = closed;
+  event.result = closed->result;
+  TopPage()->OnCommand(event);
+  if (!event.handled && hooks.engineCommand != nullptr) {
+    hooks.engineCommand(hooks.userData, event.name, DString(), static_cast<int>(event.elapsed),
+                        &event.result, nullptr);
+  }
+}
+
+void TPDAUIEngine::AfterTopPageChanged() {
+  TPDAUIEngineElementPage* top = TopPage();
+  if (top->NeedsReload()) {
+    top->Reload(0, 0);
+  } else {
+    top->Invalidate();
+  }
+  if (TPDAUIEngineElement* hovered = top->hoverElement) {
+    top->hoverElement = nullptr;
+    hovered->OnMouseLeave(0, 0, kButtonNone);
+  }
+}
+
+void TPDAUIEngine::DropSnapshotWithoutKeepers() {
+  for (int i = 0; i < pages.Count(); ++i) {
+    const TPDAUIEngineElementPage* page = pages.At(i);
+    if (page->opened && page->visible && page->keepBackground) return;
+  }
+  backgroundSnapshotOn = 0;
+  backgroundSnapshot.reset();
+}
+
+void TPDAUIEngine::UnwindModalOnShutdown(TPDAUIEngineElementPage* page) {
+  const int index = pages.IndexOf(page);
+  if (index >= 0) {
+    while (pages.Count() > index + 1 && pages.Count() > 1) {
+      TPDAUIEngineElementPage* top = TopPage();
+      if (!ClosePage(top, !(top->modal || top->keepAlive))) break;
+    }
+  }
+  hooks.modalQuit(hooks.userData);
+  if (TopPage() == page) ClosePage(page, false);
+}

@@ -1,0 +1,193 @@
+#include <algorithm>
+
+#include "Config.h"
+#include "DibIG.h"
+#include "PDAUIEngine.h"
+#include "PDAUIEngineGuard.h"
+#include "elements/PDAUIEngineElementPage.h"
+
+namespace {
+
+constexpr uint32_t kDimColour = 0x0A0A0A;
+constexpr int kDimAlpha = 128;
+// A held pointer starves the tick when paints keep the queue busy this long.
+constexpr uint32_t kTickRescueMs = 400;
+constexpr int kLongPressFrames = 10;
+constexpr int kLongPressFrameSize = 64;
+constexpr uint32_t kTrailColour = 0x7E7EFF;
+constexpr uint32_t kTrailLastColour = 255;
+constexpr int kTrailArm = 10;
+constexpr int kTrailLastArm = 20;
+
+void DrawPicture(IDC& dc, const TPDAUIEngineElementPage& page) {
+  TAdvStetchDIBitsData data;
+  data.modo = kAdvOpacidad;
+  data.alpha = static_cast<uint32_t>(std::clamp(page.transitionAlpha, 0, 255));
+  dc.StretchDIBits_Adv(page.transitionDestination, page.transitionSource, page.transitionPicture, data);
+}
+
+void DrawCross(IDC& dc, const TPointIG& p, int arm, uint32_t colour) {
+  dc.SetPen(TColorIG(colour));
+  dc.Line(p.x - arm, p.y, p.x + arm + 1, p.y);
+  dc.Line(p.x, p.y - arm, p.x, p.y + arm + 1);
+}
+
+}  // namespace
+
+void TPDAUIEngine::Paint() {
+  if (paintHeld && paintCount > 1) {
+    paintMissed = 1;
+    return;
+  }
+  ++paintCount;
+  painting = 1;
+  // Stereo 3D is never reported by the back buffer: one pass.
+  RunLoggingFailures("paint", [&] { PaintPages(); });
+  if (pointerHeld && paintTime - lastTick > kTickRescueMs) OnTimerTick();
+  painting = 0;
+}
+
+void TPDAUIEngine::PaintPages() {
+  paintTime = GetMilliseconds();
+  if (busyIndicator) {
+    PaintSandClock();
+    return;
+  }
+  if (pages.Count() == 0) return;
+  int top = 0;
+  for (int i = pages.Count() - 1; i >= 0; --i) {
+    const TPDAUIEngineElementPage* page = pages.At(i);
+    if (!page->closing && page->visible) {
+      top = i;
+      break;
+    }
+  }
+  PaintStack(FirstPageToPaint(top), top);
+  if (backgroundSnapshotOn && !backgroundSnapshot && backBuffer.GetTarget() != nullptr) {
+    backgroundSnapshot.reset(new TDibIG);
+    if (!backgroundSnapshot->Asigna(*backBuffer.GetTarget())) backgroundSnapshot.reset();
+  }
+  ++framesPainted;
+  PaintLongPressIndicator();
+  PaintPointerTrail();
+}
+
+bool TPDAUIEngine::IsAnyPageVisible() {
+  if (paintHeld) {
+    paintMissed = 1;
+    return false;
+  }
+  for (int i = 0; i < pages.Count(); ++i) {
+    const TPDAUIEngineElementPage* page = pages.At(i);
+    if (page->opened && page->visible) return true;
+  }
+  return false;
+}
+
+bool TPDAUIEngine::WantsOpenGL() {
+  for (int i = pages.Count() - 1; i >= 0; --i) {
+    TPDAUIEngineElementPage* page = pages.At(i);
+    if (!page->opened || !page->visible || page->closing) continue;
+    const int answer = page->WantsOpenGL();
+    if (answer != 0) return answer > 0;
+    if (page->coversScreen) break;
+  }
+  return skinSettings.openGLSetting != nullptr && skinSettings.openGLSetting->GetValor() != 0;
+}
+
+int TPDAUIEngine::FirstPageToPaint(int top) const {
+  int floor = 0;
+  for (int i = pages.Count() - 1; i >= 0; --i) {
+    const TPDAUIEngineElementPage* page = pages.At(i);
+    if (page->coversScreen && page->visible && page->opened) {
+      floor = i;
+      break;
+    }
+  }
+  int first = std::min(top, floor);
+  if (skinSettings.pageTransitions && pages.At(top)->transitionPicture != nullptr) first = std::max(0, top - 1);
+  return first;
+}
+
+void TPDAUIEngine::PaintStack(int first, int top) {
+  if (backgroundSnapshotOn && backgroundSnapshot && backBuffer.GetTarget() != nullptr) {
+    first = top;
+    for (int i = top; i >= 0; --i) {
+      if (pages.At(i)->keepBackground) {
+        first = i;
+        break;
+      }
+    }
+    const TRectIG area(0, 0, backgroundSnapshot->Width(), backgroundSnapshot->AbsHeight());
+    backBuffer.StretchDIBits(area, area, backgroundSnapshot.get());
+  }
+  bool dimmed = false;
+  for (int i = first; i <= top; ++i) {
+    TPDAUIEngineElementPage* page = pages.At(i);
+    if ((page->NeedsReload() || page->reloadRequested) && !page->closing) page->Reload(0, 0);
+    if (i == top) {
+      if (!page->opened && top != 0) continue;
+      if (page->transitionPicture != nullptr) {
+        DrawPicture(backBuffer, *page);
+      } else {
+        page->Paint(backBuffer, 0, 0);
+        for (int p = 0; p < page->popups.Count(); ++p) page->popups.At(p)->Paint(backBuffer, 0, 0);
+      }
+      page->lastPaintTime = paintTime;
+      continue;
+    }
+    if (page->opened && page->visible) page->Paint(backBuffer, 0, 0);
+    if (page->transitionPicture != nullptr) {
+      DrawPicture(backBuffer, *page);
+    } else if (!pages.At(i + 1)->avoidPreviousPageBackgroundEffect && !dimmed) {
+      backBuffer.SetBrush(TColorIG(kDimColour));
+      backBuffer.RectangleA(TRectIG(0, 0, skinSettings.screenWidth, skinSettings.screenHeight), kDimAlpha);
+      dimmed = true;
+    }
+  }
+}
+
+void TPDAUIEngine::PaintLongPressIndicator() {
+  if (!longPressShown) return;
+  TDibIG* strip = GetCommonBitmap(skinSettings.commonBitmapNames[TPDAUIEngineSkinSettings::kCommonContextMenuAnimation].Get_str());
+  if (strip == nullptr) return;
+  const uint32_t shown = paintTime - longPressStart;
+  // The strip runs through its frames in the first half of the long press.
+  const uint64_t doubled = 2 * static_cast<uint64_t>(shown);
+  const int frame = doubled > longPressTime || longPressTime == 0
+                        ? kLongPressFrames - 1
+                        : static_cast<int>(doubled * (kLongPressFrames - 1) / longPressTime);
+  const int side = static_cast<int>(kLongPressFrameSize * skinSettings.uiScale);
+  const TRectIG source(frame * kLongPressFrameSize, 0, (frame + 1) * kLongPressFrameSize, kLongPressFrameSize);
+  const TRectIG target(pressPoint.x - side / 2, pressPoint.y - side / 2, pressPoint.x - side / 2 + side,
+                       pressPoint.y - side / 2 + side);
+  backBuffer.StretchDIBits_Transparent(target, source, strip, skinSettings.transparencyColor);
+}
+
+void TPDAUIEngine::PaintPointerTrail() {
+  if (touchPointsSetting == nullptr || touchPointsSetting->GetValor() == 0) return;
+  const int n = pointerTrail.Count();
+  for (int i = 0; i < n; ++i) {
+    const bool last = i == n - 1;
+    DrawCross(backBuffer, *pointerTrail.At(i), last ? kTrailLastArm : kTrailArm,
+              last ? kTrailLastColour : kTrailColour);
+  }
+}
+
+void TPDAUIEngine::PaintSandClock() {
+  TDibIG* clock = GetCommonBitmap("commonSandClock");
+  const TDibIG* target = backBuffer.GetTarget();
+  if (clock == nullptr || target == nullptr) return;
+  const int w = static_cast<int>(clock->Width() * skinSettings.uiScale);
+  const int h = static_cast<int>(clock->AbsHeight() * skinSettings.uiScale);
+  const int left = (target->Width() - w) / 2;
+  const int top = (target->AbsHeight() - h) / 2;
+  backBuffer.StretchDIBits_Transparent(TRectIG(left, top, left + w, top + h),
+                                       TRectIG(0, 0, clock->Width(), clock->AbsHeight()), clock,
+                                       skinSettings.transparencyColor);
+}
+
+TDibIG* TPDAUIEngine::GetCommonBitmap(const char*) {
+  // FIXME: answers from the shared resource manager once the engine owns one.
+  return nullptr;
+}

@@ -1,0 +1,226 @@
+#include <algorithm>
+#include <cstring>
+
+#include "EngineClock.h"
+#include "PDAUIEngine.h"
+#include "PDAUIEngineDownloadEvent.h"
+#include "PDAUIEngineGuard.h"
+#include "elements/PDAUIEngineElementPage.h"
+
+namespace {
+
+constexpr uint32_t kMinTickSpacingMs = 10;
+constexpr uint32_t kLongPressIndicatorDelayMs = 250;
+const char kDataModified[] = "zunteEngine_datosModificados";
+const char kElementEventPrefix[] = "PDAUIEngineElement:";
+
+bool BeginsWith(const DString& text, const char* prefix) {
+  return text.strncmp(prefix, static_cast<int>(std::strlen(prefix))) == 0;
+}
+
+bool IsScrollingContainer(const TPDAUIEngineElement*) {
+  // FIXME: a box whose scroll bar is visible and scrollable and a list box
+  // that scrolls are passed over, once such elements exist.
+  return false;
+}
+
+}  // namespace
+
+const char kDownloadCompletionEvent[] = "PDAUIEngineDownloadManager.GetBitmapAsyncEndInUIThread";
+
+bool ParseDownloadCompletion(const DString& name, TDownloadCompletion& out) {
+  const int open = name.FindChar('(');
+  const int close = name.strchr_inv(')');
+  if (open < 0 || close <= open) return false;
+  const DString inner = name.SubString(open + 1, close);
+  const int first = inner.FindChar(',');
+  const int second = first < 0 ? -1 : inner.strchr(first + 1, ',');
+  const int last = inner.strchr_inv(',');
+  int beforeLast = -1;
+  for (int i = last - 1; i > second && beforeLast < 0; --i) {
+    if (inner[i] == ',') beforeLast = i;
+  }
+  if (second < 0 || beforeLast <= second) return false;
+  out.elementId = inner.SubString(0, first).atoi();
+  out.ok = inner.SubString(first + 1, second).Strcmp("1") == 0;
+  out.file = inner.SubString(second + 1, beforeLast);
+  out.mimeType = inner.SubString(beforeLast + 1, last);
+  out.reload = inner.SubString(last + 1).Strcmp("1") == 0;
+  return true;
+}
+
+void TPDAUIEngine::AddRefreshElement(TPDAUIEngineElement* element, uint32_t) {
+  if (element == nullptr || element->page == nullptr) return;
+  VectorS<int32_t>& list = element->page->refreshList;
+  for (int i = 0; i < list.Count(); ++i) {
+    if (*list.At(i) == element->numericId) return;
+  }
+  element->timerRunning = true;
+  element->lastEventTime = GetMilliseconds();
+  list.Insert(element->numericId);
+}
+
+int TPDAUIEngine::OnTimerTick() {
+  const uint32_t now = GetMilliseconds();
+  if (m_tickRan && now - lastTick < kMinTickSpacingMs) return 0;
+  m_tickRan = true;
+  lastTick = now;
+  int beat = 0;
+  RunLoggingFailures("tick", [&] {
+    CloseFlaggedPages(true);
+    tickTime = GetMilliseconds();
+    RunRefreshList();
+    UpdateLongPressIndicator(tickTime);
+    KeysManagerTick();
+    DispatchQueuedEvents();
+    beat = TBasePostExecute::BeatTimer();
+  });
+  return beat;
+}
+
+void TPDAUIEngine::RemoveRefreshElement(TPDAUIEngineElement* element) {
+  if (element == nullptr) return;
+  element->timerRunning = false;
+  element->lastEventTime = 0;
+  if (element->page == nullptr) return;
+  VectorS<int32_t>& list = element->page->refreshList;
+  for (int i = 0; i < list.Count(); ++i) {
+    if (*list.At(i) == element->numericId) {
+      list.RemoveAt(i);
+      return;
+    }
+  }
+}
+
+int TPDAUIEngine::PostEvent(const TPDAUIEngineCommand& event) {
+  TCriticalSectionITVEntra guard(&queueLock);
+  bool queued = false;
+  if (event.name.Strcmp(kDataModified) == 0) {
+    for (int i = 0; i < eventQueue.Count() && !queued; ++i) {
+      queued = eventQueue.At(i)->name.Strcmp(kDataModified) == 0;
+    }
+  }
+  if (!queued) eventQueue.Insert(event);
+  WakeUp();
+  return 1;
+}
+
+void TPDAUIEngine::DispatchQueuedEvents() {
+  TPDAUIEngineCommand event;
+  while (PopEvent(event)) {
+    // A sender that left this engine (a closed page, a detached element)
+    // ends delivery for this tick.
+    if (event.sender != nullptr && event.sender->engine != this) return;
+    RunLoggingFailures("event", [&] { DeliverEvent(event); });
+  }
+}
+
+bool TPDAUIEngine::PopEvent(TPDAUIEngineCommand& event) {
+  TCriticalSectionITVEntra guard(&queueLock);
+  if (eventQueue.Count() == 0) return false;
+  event = *eventQueue.At(0);
+  eventQueue.RemoveAt(0);
+  return true;
+}
+
+bool TPDAUIEngine::IsAnyPageAnimating() {
+  if (pages.Count() == 0 || shuttingDown) return false;
+  if (pointerHeld) return true;
+  for (int i = pages.Count() - 1; i >= 0; --i) {
+    TPDAUIEngineElementPage* page = pages.At(i);
+    const int answer = page->HasAnimation();
+    if (answer != 0) return answer == 1;
+    // Nothing below a page that hides the pages under it is seen moving.
+    if (page->coversScreen) break;
+  }
+  return false;
+}
+
+void TPDAUIEngine::RunRefreshList() {
+  bool anyClosing = false;
+  for (int index = pages.Count() - 1; index >= 0; index = std::min(index - 1, pages.Count() - 1)) {
+    TPDAUIEngineElementPage* page = pages.At(index);
+    VectorS<int32_t>& list = page->refreshList;
+    for (int i = 0; i < list.Count() && !page->closing;) {
+      const int32_t id = *list.At(i);
+      TPDAUIEngineElement* element = page->FindElementByNumericId(id);
+      if (element != nullptr && element->timerInterval != 0 &&
+          tickTime - element->lastEventTime > element->timerInterval) {
+        element->OnTimer(element->timerInterval, tickTime);
+        if (pages.IndexOf(page) < 0) break;  // the timer removed its own page
+        element = page->FindElementByNumericId(id);
+        if (element != nullptr) element->lastEventTime = tickTime;
+      }
+      // An entry removed by the timer leaves its successor at i.
+      if (i < list.Count() && *list.At(i) == id) ++i;
+    }
+    if (pages.IndexOf(page) >= 0 && page->closing) anyClosing = true;
+  }
+  if (anyClosing) CloseFlaggedPages(true);
+}
+
+void TPDAUIEngine::UpdateLongPressIndicator(uint32_t now) {
+  const bool stillPress = pointerHeld && !pointerMoved && pressedButton == kButtonLeft &&
+                          now - pressTime > kLongPressIndicatorDelayMs && pages.Count() > 0;
+  if (stillPress) {
+    if (!longPressShown) {
+      longPressStart = now;
+      if (LongPressOpensContextMenu(TopPage())) longPressShown = 1;
+    }
+  } else if (longPressShown) {
+    longPressShown = 0;
+    Invalidate(0, false);
+  }
+}
+
+bool TPDAUIEngine::LongPressOpensContextMenu(TPDAUIEngineElementPage* page) const {
+  TPDAUIEngineElement* pressed = page->pressedElement;
+  if (pressed == nullptr || pressed->tagName.Strcmp("button") == 0) return false;
+  VectorP<TPDAUIEngineElement> ancestors(10, 10, false);
+  pressed->CollectAncestors(ancestors);
+  for (int i = 0; i < ancestors.Count(); ++i) {
+    const TPDAUIEngineElement* element = ancestors.At(i);
+    if (IsScrollingContainer(element)) continue;
+    if (!element->onContextMenuCommand.IsEmpty()) return element->onContextMenuCommand.Strcmp("empty") != 0;
+  }
+  return false;
+}
+
+void TPDAUIEngine::KeysManagerTick() {
+  // FIXME: lets the key-definition manager fire its timed key actions once
+  // the engine owns one.
+}
+
+void TPDAUIEngine::DeliverEvent(TPDAUIEngineCommand& event) {
+  if (BeginsWith(event.name, kDownloadCompletionEvent)) {
+    HandDownloadCompletion(event);
+  } else if (BeginsWith(event.name, kElementEventPrefix)) {
+    DeliverToElement(event);
+  } else if (auto* page = dynamic_cast<TPDAUIEngineElementPage*>(event.sender)) {
+    page->OnCommand(event);
+  } else if (hooks.engineCommand != nullptr) {
+    hooks.engineCommand(hooks.userData, event.name, event.argument, static_cast<int>(event.elapsed),
+                        &event.result, event.data);
+  }
+}
+
+void TPDAUIEngine::DeliverToElement(TPDAUIEngineCommand& event) {
+  const int idStart = event.name.FindChar(':') + 1;
+  const int nameStart = event.name.strchr(idStart, ':') + 1;
+  if (nameStart <= 0) return;
+  const int32_t id = event.name.SubString(idStart, nameStart - 1).atoi();
+  for (int i = 0; i < pages.Count(); ++i) {
+    if (TPDAUIEngineElement* target = pages.At(i)->FindElementByNumericId(id)) {
+      event.name = event.name.SubString(nameStart);
+      target->OnCommand(event);
+      return;
+    }
+  }
+}
+
+void TPDAUIEngine::HandDownloadCompletion(const TPDAUIEngineCommand& event) {
+  TDownloadCompletion completion;
+  if (!ParseDownloadCompletion(event.name, completion)) return;
+  // FIXME: the download manager's end handler takes the completion once the
+  // engine owns a download manager.
+}

@@ -1,0 +1,286 @@
+#include "PDAUIEngineElementPage.h"
+
+#include <cmath>
+
+#include "EngineClock.h"
+#include "PDAUIEngine.h"
+
+namespace {
+
+constexpr int kKeyEscape = 27;
+// Maximum sizes at or above this leave the page at the screen's size.
+constexpr int32_t kNoMaximum = 2048;
+
+}  // namespace
+
+TPDAUIEngineElementPage::TPDAUIEngineElementPage(TPDAUIEngine* engineIn, const DString& name) {
+  tagName = "page";
+  id = name;
+  engine = engineIn;
+  page = this;
+  flex = 1;
+  creationTick = GetTickCountAdv();
+}
+
+TPDAUIEngineElementPage::~TPDAUIEngineElementPage() {
+  // The children go while the page is whole, so that their destructors can
+  // clear the page's pointers to them.
+  children.Clear(true);
+}
+
+void TPDAUIEngineElementPage::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage*,
+                                     TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node,
+                                     TFicheroITV* stream) {
+  layoutKind = kVertical;
+  pressedElement = hoverElement = focusedElement = nullptr;
+  keyDownTarget = trackedElement1 = trackedElement2 = lastLostFocusTextBox = nullptr;
+  result = 0;
+  closing = 0;
+  reloadRequested = 0;
+  if (g_skinSettings != nullptr) {
+    skinNameAtLoad = g_skinSettings->skinName;
+    landscapeAtLoad = g_skinSettings->landscape;
+    layoutNumberAtLoad = g_skinSettings->layoutNumber;
+    secondSkinNameAtLoad = g_skinSettings->secondSkinName;
+    uiScaleAtLoad = g_skinSettings->uiScale;
+  }
+  TPDAUIEngineElementBox::OnLoad(engineIn, this, parentIn, node, stream);
+  flex = 1;
+  creationTick = GetTickCountAdv();
+  if (engine != nullptr) engine->OnPageLoaded(this);
+}
+
+void TPDAUIEngineElementPage::Paint(IDC& dc, int ox, int oy) {
+  if (relayoutRequested) UpdateLayout();
+  if (!visible || closing) return;
+  // FIXME: the page's animations step here once pages own them.
+  TPDAUIEngineElementBox::Paint(dc, ox, oy);
+}
+
+void TPDAUIEngineElementPage::OnKeyUp(int key, bool& handled, uint32_t) {
+  if (key != kKeyEscape) return;
+  TPDAUIEngineCommand cancel(this, "cancel");
+  OnCommand(cancel);
+  handled = cancel.handled != 0;
+}
+
+void TPDAUIEngineElementPage::OnCommand(TPDAUIEngineCommand& event) {
+  event.handled = 0;
+}
+
+void TPDAUIEngineElementPage::Detach() {
+  SetFocus(nullptr);
+  TPDAUIEngineElementBox::Detach();
+  // FIXME: the page's bitmap cache is emptied here once pages own one.
+}
+
+void TPDAUIEngineElementPage::Relayout() {
+  relayoutRequested = 1;
+}
+
+void TPDAUIEngineElementPage::Reload(int, int) {
+  if (reloadDisabled) {
+    if (g_skinSettings != nullptr) landscapeAtLoad = g_skinSettings->landscape;
+    return;
+  }
+  TPDAUIEngine* owner = engine;
+  TPDAUIEngineElement* host = parent;
+  Detach();
+  OnLoad(owner, this, host, nullptr, nullptr);
+  TPDAUIEngineCommand load(nullptr, "load");
+  OnCommand(load);
+  Relayout();
+  reloadRequested = 0;
+  Invalidate();
+}
+
+void TPDAUIEngineElementPage::MarkForReload() {
+  reloadRequested = 1;
+  Invalidate();
+}
+
+void TPDAUIEngineElementPage::OnFocusChanged(TPDAUIEngineElement*) {}
+
+int TPDAUIEngineElementPage::WantsOpenGL() {
+  return 0;
+}
+
+int TPDAUIEngineElementPage::HasAnimation() {
+  // FIXME: also 1 while the page's animations run, once pages own them.
+  return elementAnimating ? 1 : 0;
+}
+
+void TPDAUIEngineElementPage::SetCPU100Mode(bool) {}
+
+int TPDAUIEngineElementPage::ClosedByReplace() const {
+  return kReplaceNever;
+}
+
+const void* TPDAUIEngineElementPage::ReplaceTarget() const {
+  return nullptr;
+}
+
+void TPDAUIEngineElementPage::Close(uint8_t closeResult) {
+  result = closeResult;
+  closing = 1;
+  visible = false;
+  if (engine != nullptr) engine->WakeUp();
+}
+
+bool TPDAUIEngineElementPage::NeedsReload() {
+  if (closing || g_skinSettings == nullptr) return false;
+  const TPDAUIEngineSkinSettings& now = *g_skinSettings;
+  if (now.skinName.Strcmp(skinNameAtLoad.Get_str()) != 0) return true;
+  if (now.secondSkinName.Strcmp(secondSkinNameAtLoad.Get_str()) != 0) return true;
+  if (now.landscape != landscapeAtLoad) return true;
+  if (now.layoutNumber != layoutNumberAtLoad && IsTopPage()) return true;
+  return std::fabs(now.uiScale - uiScaleAtLoad) > 0.5f;
+}
+
+void TPDAUIEngineElementPage::UpdateLayout() {
+  if (closing) return;
+  if (parent != nullptr) {
+    parent->Relayout();
+    relayoutRequested = 0;
+    return;
+  }
+  const int32_t screenWidth = g_skinSettings != nullptr ? g_skinSettings->screenWidth : 0;
+  const int32_t screenHeight = g_skinSettings != nullptr ? g_skinSettings->screenHeight : 0;
+  int32_t left = 0, top = 0, w = screenWidth, h = screenHeight;
+  if (maximumWidth < kNoMaximum) {
+    w = maximumWidth;
+    left = screenWidth / 2 - maximumWidth / 2;
+    coversScreen = 0;
+  }
+  if (maximumHeight < kNoMaximum) {
+    h = maximumHeight;
+    top = screenHeight / 2 - maximumHeight / 2;
+    coversScreen = 0;
+  }
+  // FIXME: margins narrow the page here once elements carry them.
+  SetBounds(left, top, w, h);
+  relayoutRequested = 0;
+}
+
+void TPDAUIEngineElementPage::SetFocus(TPDAUIEngineElement* element, bool force) {
+  if (closing || (!force && avoidChangeFocus)) return;
+  if (parent != nullptr) {
+    TPDAUIEngineElementPage* host = parent->GetPage();
+    if (host != nullptr && host != this) {
+      host->SetFocus(element, force);
+      return;
+    }
+  }
+  TPDAUIEngineElement* target = element != nullptr ? FindElementByNumericId(element->numericId) : nullptr;
+  if (focusedElement != nullptr) {
+    TPDAUIEngineElement* old = focusedElement;
+    focusedElement = nullptr;
+    if (old->engine == engine) old->OnLostFocus(target, false);
+    if (focusedElement != nullptr) {
+      OnFocusChanged(focusedElement);
+      return;
+    }
+  }
+  focusedElement = target;
+  if (target == nullptr) return;
+  target->OnGotFocus();
+  if (engine == nullptr || !engine->focusMode) target->ScrollIntoView();
+  OnFocusChanged(target);
+}
+
+void TPDAUIEngineElementPage::FocusNext() {
+  if (parent != nullptr) {
+    TPDAUIEngineElementPage* host = parent->GetPage();
+    if (host != nullptr && host != this) {
+      host->FocusNext();
+      return;
+    }
+  }
+  VectorP<TPDAUIEngineElement> candidates(20, 20, false);
+  CollectElements(candidates, true);
+  const int n = candidates.Count();
+  const int start = focusedElement != nullptr ? candidates.IndexOf(focusedElement) + 1 : 0;
+  // FIXME: a scrolling box hands the focus to its scroll bar once boxes scroll.
+  for (int step = 0; step < n; ++step) {
+    TPDAUIEngineElement* candidate = candidates.At((start + step) % n);
+    if (candidate->isFocusable && (focusedElement == nullptr || candidate->IsShown())) {
+      SetFocus(candidate);
+      return;
+    }
+  }
+}
+
+void TPDAUIEngineElementPage::ShowPopup(TPDAUIEngineElement* element) {
+  TPDAUIEngineElementPage* top = GetPage();
+  if (top != nullptr && top != this) {
+    top->ShowPopup(element);
+    return;
+  }
+  if (element == nullptr) Error_Vectores_DG_x(16, "TPDAUIEngineElementPage", popups.Count(), -1, -1, -1);
+  popups.Insert(element);
+  element->savedFocusId = focusedElement != nullptr ? focusedElement->numericId : 0;
+  if (element->isFocusable) {
+    SetFocus(element);
+  } else {
+    VectorP<TPDAUIEngineElement> inside(20, 20, false);
+    element->CollectElements(inside, true);
+    for (int i = 0; i < inside.Count(); ++i) {
+      if (inside.At(i)->isFocusable) {
+        SetFocus(inside.At(i));
+        break;
+      }
+    }
+  }
+  Invalidate();
+}
+
+void TPDAUIEngineElementPage::ClosePopup(TPDAUIEngineElement* element) {
+  TPDAUIEngineElementPage* top = GetPage();
+  if (top != nullptr && top != this) {
+    top->ClosePopup(element);
+    return;
+  }
+  const int index = popups.IndexOf(element);
+  if (index < 0) return;
+  popups.RemoveAt(index);
+  bool restored = false;
+  if (element->savedFocusId != 0) {
+    if (TPDAUIEngineElement* previous = FindElementByNumericId(element->savedFocusId)) {
+      SetFocus(previous);
+      restored = true;
+    }
+  }
+  Invalidate();
+  // FIXME: a menu's hide command is sent to the page here once menus exist.
+  if (!restored) focusedElement = nullptr;
+}
+
+void TPDAUIEngineElementPage::CloseAllPopups() {
+  TPDAUIEngineElementPage* top = GetPage();
+  if (top != nullptr && top != this) {
+    top->CloseAllPopups();
+    return;
+  }
+  while (popups.Count() > 0) ClosePopup(popups.At(popups.Count() - 1));
+}
+
+bool TPDAUIEngineElementPage::IsTopPage() {
+  if (engine == nullptr) return false;
+  TPDAUIEngineElementPage* top = engine->TopPage();
+  if (top == this) return true;
+  return parent != nullptr && parent->GetPage() == top;
+}
+
+void TPDAUIEngineElementPage::ForgetElement(const TPDAUIEngineElement* element) {
+  TPDAUIEngineElement** pointers[] = {&pressedElement, &hoverElement, &focusedElement,
+                                      &keyDownTarget, &trackedElement1, &trackedElement2,
+                                      &lastLostFocusTextBox};
+  for (TPDAUIEngineElement** p : pointers) {
+    if (*p == element) *p = nullptr;
+  }
+  const int popup = popups.IndexOf(element);
+  if (popup >= 0) popups.RemoveAt(popup);
+  for (int i = refreshList.Count() - 1; i >= 0; --i) {
+    if (*refreshList.At(i) == element->numericId) refreshList.RemoveAt(i);
+  }
+}
