@@ -565,12 +565,12 @@ void DString::Lee_Unicode(const WCHAR* wtext, int n) {
 void DString::SetTextN(const char* s, int n) {
   if (text != nullptr && n < HeaderOf(text)->capacity) {
     // Also right when s points into this block.
-    std::memmove(text, s, static_cast<size_t>(n));
+    if (n > 0) std::memmove(text, s, static_cast<size_t>(n));
     text[n] = 0;
     return;
   }
   Reserve(n + 1);
-  std::memcpy(text, s, static_cast<size_t>(n));
+  if (n > 0) std::memcpy(text, s, static_cast<size_t>(n));
   text[n] = 0;
 }
 

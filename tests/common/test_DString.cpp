@@ -265,6 +265,9 @@ TEST(DString, Substrings) {
   EXPECT_STREQ(s.SubString(4).Get_str(), "ef");
   EXPECT_STREQ(s.CopyChars(1, 2).Get_str(), "bc");
   EXPECT_STREQ(s.CopyChars(4, 10).Get_str(), "ef");
+  const DString empty;
+  EXPECT_STREQ(empty.SubString(0).Get_str(), "");
+  EXPECT_STREQ(empty.SubString(0, 5).Get_str(), "");
 }
 
 TEST(DString, Editing) {
