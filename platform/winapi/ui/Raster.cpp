@@ -1,6 +1,7 @@
 #include "Raster.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace zw_ui::raster {
@@ -31,50 +32,63 @@ int Sample(int rel, int size, int origin, int count) {
   return origin + static_cast<int>((2LL * rel + 1) * count / (2LL * size));
 }
 
-// Channel decoding of a 16-bit mask: value & mask, shifted down, scaled up
-// to eight bits.
-struct Channel {
-  uint32_t mask = 0;
-  int shift = 0;
-  uint32_t max = 1;
-
-  explicit Channel(uint32_t m) : mask(m) {
-    if (!mask) return;
-    while (!((mask >> shift) & 1)) ++shift;
-    max = mask >> shift;
+// Pixel readers, one per source depth; each answers an opaque BGRA pixel.
+struct Fetch32 {
+  uint32_t operator()(const uint8_t* row, int x) const {
+    uint32_t pixel;
+    std::memcpy(&pixel, row + 4 * static_cast<size_t>(x), 4);
+    return pixel | kOpaque;
   }
-  uint32_t Decode(uint32_t value) const { return mask ? ((value & mask) >> shift) * 255 / max : 0; }
 };
 
-struct Decoder {
-  const Source& source;
+struct Fetch24 {
+  uint32_t operator()(const uint8_t* row, int x) const {
+    const uint8_t* p = row + 3 * static_cast<size_t>(x);
+    return kOpaque | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
+  }
+};
+
+// One channel of a 16-bit mask, scaled up to eight bits through a table.
+class Channel {
+ public:
+  explicit Channel(uint32_t mask) : mask_(mask & 0xFFFF) {
+    if (!mask_) return;
+    while (!((mask_ >> shift_) & 1)) ++shift_;
+    const uint32_t max = mask_ >> shift_;
+    scaled_.resize(max + 1);
+    for (uint32_t v = 0; v <= max; ++v) scaled_[v] = static_cast<uint8_t>(v * 255 / max);
+  }
+  uint32_t operator()(uint32_t value) const { return mask_ ? scaled_[(value & mask_) >> shift_] : 0; }
+
+ private:
+  uint32_t mask_;
+  int shift_ = 0;
+  std::vector<uint8_t> scaled_;
+};
+
+struct Fetch16 {
   Channel red, green, blue;
 
-  explicit Decoder(const Source& s)
-      : source(s), red(s.masks[0]), green(s.masks[1]), blue(s.masks[2]) {}
+  explicit Fetch16(const Source& s) : red(s.masks[0]), green(s.masks[1]), blue(s.masks[2]) {}
+  uint32_t operator()(const uint8_t* row, int x) const {
+    const uint32_t v = row[2 * x] | (uint32_t{row[2 * x + 1]} << 8);
+    return kOpaque | (red(v) << 16) | (green(v) << 8) | blue(v);
+  }
+};
 
-  uint32_t Fetch(const uint8_t* row, int x) const {
-    switch (source.bitsPerPixel) {
-      case 32: {
-        const uint8_t* p = row + 4 * static_cast<size_t>(x);
-        return kOpaque | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
-      }
-      case 24: {
-        const uint8_t* p = row + 3 * static_cast<size_t>(x);
-        return kOpaque | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
-      }
-      case 16: {
-        const uint32_t v = row[2 * x] | (uint32_t{row[2 * x + 1]} << 8);
-        return kOpaque | (red.Decode(v) << 16) | (green.Decode(v) << 8) | blue.Decode(v);
-      }
-      default: {
-        const int index = row[x];
-        if (index >= source.paletteSize) return kOpaque;
-        const RGBQUAD& c = source.palette[index];
-        return kOpaque | (uint32_t{c.rgbRed} << 16) | (uint32_t{c.rgbGreen} << 8) | c.rgbBlue;
-      }
+// Indexes past the colour table read as black.
+struct Fetch8 {
+  uint32_t colours[256];
+
+  explicit Fetch8(const Source& s) {
+    for (int i = 0; i < 256; ++i) {
+      colours[i] = kOpaque;
+      if (i >= s.paletteSize || !s.palette) continue;
+      const RGBQUAD& c = s.palette[i];
+      colours[i] |= (uint32_t{c.rgbRed} << 16) | (uint32_t{c.rgbGreen} << 8) | c.rgbBlue;
     }
   }
+  uint32_t operator()(const uint8_t* row, int x) const { return colours[row[x]]; }
 };
 
 uint32_t Combine(uint32_t dest, uint32_t source, Rop rop) {
@@ -84,6 +98,55 @@ uint32_t Combine(uint32_t dest, uint32_t source, Rop rop) {
     case Rop::Xor: return (dest ^ source) | kOpaque;
     default: return source;
   }
+}
+
+// One stretch after clipping: which rows and columns of the source land on
+// which pixels of the target.
+struct Rows {
+  const Target& target;
+  const RECT& clip;
+  const Area& dest;
+  const Area& from;
+  bool flipY;
+  const Source& source;
+  const std::vector<int>& columns;  // source column of each clipped target column
+  Rop rop;
+  const uint32_t* key;
+};
+
+template <class Fetch>
+void StretchRows(const Rows& r, const Fetch& fetch) {
+  const uint32_t keyRgb = r.key ? (*r.key & kRgb) : 0;
+  for (int y = r.clip.top; y < r.clip.bottom; ++y) {
+    const int rel = r.flipY ? r.dest.height - 1 - (y - r.dest.y) : y - r.dest.y;
+    const int sy = Sample(rel, r.dest.height, r.from.y, r.from.height);
+    if (sy < 0 || sy >= r.source.height) continue;
+    const size_t memoryRow = static_cast<size_t>(r.source.bottomUp ? r.source.height - 1 - sy : sy);
+    const uint8_t* row = r.source.bits + memoryRow * r.source.stride;
+    uint32_t* out = r.target.pixels + static_cast<size_t>(y) * r.target.width;
+    for (int x = r.clip.left; x < r.clip.right; ++x) {
+      const int sx = r.columns[static_cast<size_t>(x - r.clip.left)];
+      if (sx < 0 || sx >= r.source.width) continue;
+      const uint32_t pixel = fetch(row, sx);
+      if (r.key && (pixel & kRgb) == keyRgb) continue;
+      out[x] = Combine(out[x], pixel, r.rop);
+    }
+  }
+}
+
+// Four pixels at a time (the compiler's portable vectors), as -O2 leaves
+// this loop scalar.
+typedef uint32_t Quad __attribute__((vector_size(16)));
+
+void CopyOpaque(uint32_t* __restrict out, const uint32_t* __restrict in, int count) {
+  int x = 0;
+  for (; x + 4 <= count; x += 4) {
+    Quad quad;
+    std::memcpy(&quad, in + x, sizeof quad);
+    quad |= kOpaque;
+    std::memcpy(out + x, &quad, sizeof quad);
+  }
+  for (; x < count; ++x) out[x] = in[x] | kOpaque;
 }
 
 // The common case of painting a 32-bit back buffer unscaled.
@@ -101,11 +164,11 @@ bool CopyRowsFast(const Target& target, const RECT& c, Area dest, const Source& 
   }
   for (int y = c.top; y < c.bottom; ++y) {
     const int row = sy + (y - c.top);
-    const auto* in = reinterpret_cast<const uint32_t*>(
-                         source.bits + static_cast<size_t>(source.bottomUp ? source.height - 1 - row : row) *
-                                           source.stride) + sx;
-    uint32_t* out = target.pixels + static_cast<size_t>(y) * target.width + c.left;
-    for (int x = 0; x < c.right - c.left; ++x) out[x] = in[x] | kOpaque;
+    const size_t memoryRow = static_cast<size_t>(source.bottomUp ? source.height - 1 - row : row);
+    const auto* __restrict in =
+        reinterpret_cast<const uint32_t*>(source.bits + memoryRow * source.stride) + sx;
+    uint32_t* __restrict out = target.pixels + static_cast<size_t>(y) * target.width + c.left;
+    CopyOpaque(out, in, c.right - c.left);
   }
   return true;
 }
@@ -157,22 +220,12 @@ void Stretch(const Target& target, Area dest, const Source& source, Area from, R
     const int rel = flipX ? dest.width - 1 - (x - dest.x) : x - dest.x;
     columns[static_cast<size_t>(x - c.left)] = Sample(rel, dest.width, from.x, from.width);
   }
-  const Decoder decoder(source);
-  const uint32_t keyRgb = key ? (*key & kRgb) : 0;
-  for (int y = c.top; y < c.bottom; ++y) {
-    const int rel = flipY ? dest.height - 1 - (y - dest.y) : y - dest.y;
-    const int sy = Sample(rel, dest.height, from.y, from.height);
-    if (sy < 0 || sy >= source.height) continue;
-    const uint8_t* row =
-        source.bits + static_cast<size_t>(source.bottomUp ? source.height - 1 - sy : sy) * source.stride;
-    uint32_t* out = target.pixels + static_cast<size_t>(y) * target.width;
-    for (int x = c.left; x < c.right; ++x) {
-      const int sx = columns[static_cast<size_t>(x - c.left)];
-      if (sx < 0 || sx >= source.width) continue;
-      const uint32_t pixel = decoder.Fetch(row, sx);
-      if (key && (pixel & kRgb) == keyRgb) continue;
-      out[x] = Combine(out[x], pixel, rop);
-    }
+  const Rows rows{target, c, dest, from, flipY, source, columns, rop, key};
+  switch (source.bitsPerPixel) {
+    case 32: StretchRows(rows, Fetch32{}); break;
+    case 24: StretchRows(rows, Fetch24{}); break;
+    case 16: StretchRows(rows, Fetch16(source)); break;
+    default: StretchRows(rows, Fetch8(source)); break;
   }
 }
 

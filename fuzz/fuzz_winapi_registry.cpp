@@ -1,0 +1,59 @@
+// Untrusted bytes as the registry file (another process or a broken disk may
+// leave anything there): loading it never fails badly, and a value written
+// through it reads back after the file is loaded again.
+#include <stdlib.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "windows.h"
+
+namespace {
+
+const std::string& RegistryFile() {
+  static const std::string file = [] {
+    char folder[] = "/tmp/zw-fuzz-registry-XXXXXX";
+    if (!mkdtemp(folder)) __builtin_trap();
+    setenv("XDG_DATA_HOME", folder, 1);
+    zw_platform::AppDataFolder();  // made on first use
+    return std::string(folder) + "/ZunteWayfen/registry.txt";
+  }();
+  return file;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::ofstream(RegistryFile(), std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  zw_registry::Reload();
+  HKEY key = nullptr;
+  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Fuzz", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                      &key, nullptr) != ERROR_SUCCESS) {
+    __builtin_trap();
+  }
+  BYTE buffer[64];
+  DWORD length = sizeof buffer;
+  RegQueryValueExW(key, u"Value", nullptr, nullptr, buffer, &length);
+  const DWORD number = static_cast<DWORD>(size);
+  if (RegSetValueExW(key, u"Size", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number) !=
+      ERROR_SUCCESS) {
+    __builtin_trap();
+  }
+  RegCloseKey(key);
+  zw_registry::Reload();
+  HKEY again = nullptr;
+  DWORD read = 0;
+  length = sizeof read;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"software\\fuzz", 0, KEY_READ, &again) != ERROR_SUCCESS ||
+      RegQueryValueExW(again, u"size", nullptr, nullptr, reinterpret_cast<BYTE*>(&read), &length) !=
+          ERROR_SUCCESS ||
+      read != number) {
+    __builtin_trap();
+  }
+  RegCloseKey(again);
+  return 0;
+}
