@@ -48,16 +48,19 @@ class TvarConfig {
   void ReadVal2();
   bool IsLoaded() const { return m_loaded; }
   // The value, read first when not loaded yet.
-  int32_t GetValor();
-  bool IsOn() { return GetValor() != 0; }
+  int32_t GetValor() const;
+  bool IsOn() const { return GetValor() != 0; }
   // Keeps the value and stores it.
   void SetValor(int32_t value);
   const char* Key() const { return m_key.c_str(); }
 
  private:
+  void Load() const;
+
   std::string m_key;
   int32_t m_default;
   TConfigStore* m_store;
-  int32_t m_value;
-  bool m_loaded = false;
+  // Cached reading; a const setting still loads on first use.
+  mutable int32_t m_value;
+  mutable bool m_loaded = false;
 };

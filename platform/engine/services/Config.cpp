@@ -72,15 +72,11 @@ TvarConfig::TvarConfig(const char* key, int32_t defaultValue, TConfigStore* stor
 TvarConfig::~TvarConfig() = default;
 
 void TvarConfig::ReadVal2() {
-  DString text;
-  int32_t value = m_default;
-  if (!m_store->Get(m_key.c_str(), text) || !ParseInt32(text.Get_str(), value)) value = m_default;
-  m_value = value;
-  m_loaded = true;
+  Load();
 }
 
-int32_t TvarConfig::GetValor() {
-  if (!m_loaded) ReadVal2();
+int32_t TvarConfig::GetValor() const {
+  if (!m_loaded) Load();
   return m_value;
 }
 
@@ -88,4 +84,12 @@ void TvarConfig::SetValor(int32_t value) {
   m_value = value;
   m_loaded = true;
   m_store->Set(m_key.c_str(), value);
+}
+
+void TvarConfig::Load() const {
+  DString text;
+  int32_t value = m_default;
+  if (!m_store->Get(m_key.c_str(), text) || !ParseInt32(text.Get_str(), value)) value = m_default;
+  m_value = value;
+  m_loaded = true;
 }

@@ -107,9 +107,10 @@ void TThreadFileDownload::State::Run(std::shared_ptr<State> state) {
     state->running = request.get();
     lock.unlock();
     Serve(*request);
-    request.reset();
     lock.lock();
+    // Cancel reads the running request under the lock: unpublish it first.
     state->running = nullptr;
+    request.reset();
     state->changed.notify_all();
   }
 }
