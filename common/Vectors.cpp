@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "LogWriter.h"
 
@@ -40,6 +41,17 @@ void** AllocSlots(int64_t n) {
   if (n < 0 || n > INT32_MAX) return nullptr;
   // At least one slot, so that an empty vector still has an array.
   return static_cast<void**>(std::calloc(static_cast<size_t>(n > 0 ? n : 1), sizeof(void*)));
+}
+
+void** GrowSlots(void** slots, int64_t oldCapacity, int64_t n) {
+  if (n < 0 || n > INT32_MAX) return nullptr;
+  // realloc lets large arrays grow in place or by remapping pages, so the
+  // fixed growth step does not turn long appends into repeated copies.
+  auto* grown = static_cast<void**>(std::realloc(slots, static_cast<size_t>(n > 0 ? n : 1) * sizeof(void*)));
+  if (grown != nullptr && n > oldCapacity) {
+    std::memset(grown + oldCapacity, 0, static_cast<size_t>(n - oldCapacity) * sizeof(void*));
+  }
+  return grown;
 }
 
 bool IsNull(const void* p) {

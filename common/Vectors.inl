@@ -7,6 +7,9 @@
 namespace vectores_detail {
 // A zeroed slot array of n entries, or null when n is out of reach.
 void** AllocSlots(int64_t n);
+// The slot array resized to n entries (new entries zeroed); null, with the
+// old array untouched, when n is out of reach or memory is short.
+void** GrowSlots(void** slots, int64_t oldCapacity, int64_t n);
 // Kept out of line so that a reference's address can be tested for null.
 bool IsNull(const void* p);
 }  // namespace vectores_detail
@@ -102,10 +105,9 @@ void VectorI<T>::Expand(int n) {
   }
   if (growth == 0) Error_Vectores_DG_x(6, "", count, n, capacity, 0);
   const int64_t newCapacity = int64_t{count} + n + growth + 2;
-  T** grown = reinterpret_cast<T**>(vectores_detail::AllocSlots(newCapacity));
+  T** grown = reinterpret_cast<T**>(
+      vectores_detail::GrowSlots(reinterpret_cast<void**>(slots), capacity, newCapacity));
   Verifica_Ptr(grown, static_cast<int>(sizeof(T*)), newCapacity > INT32_MAX ? INT32_MAX : static_cast<int>(newCapacity));
-  if (count > 0) std::memcpy(grown, slots, sizeof(T*) * static_cast<size_t>(count));
-  std::free(slots);
   slots = grown;
   capacity = static_cast<int32_t>(newCapacity);
   count += n;
