@@ -121,10 +121,7 @@ void DUString::ReverseFrase() {
 }
 
 void DUString::ReverseFrase(WCHAR* text, int n) {
-  if (text == nullptr || n < 2) {
-    if (text != nullptr && n == 1) text[0] = Mirrored(text[0]);
-    return;
-  }
+  if (text == nullptr || n <= 0) return;
   std::reverse(text, text + n);
   RestoreRuns(text, n);
 }

@@ -244,6 +244,7 @@ TEST(DUStringTest, ReverseFraseKeepsNumbersPairsAndBracketsReadable) {
   const Case cases[] = {
       {u"", u""},
       {u"a", u"a"},
+      {u"(", u")"},
       {u"abc", u"cba"},
       {u"ab 123", u"123 ba"},
       {u"x 12.5 y", u"y 12.5 x"},
