@@ -13,7 +13,8 @@
 namespace {
 
 void AppendControl(std::string& xml, int page, int box, int item) {
-  const std::string id = std::to_string(page) + "_" + std::to_string(box) + "_" + std::to_string(item);
+  const std::string id =
+      std::to_string(page) + "_" + std::to_string(box) + "_" + std::to_string(item);
   if (item % 3 == 0) {
     xml += "      <button id=\"btn" + id +
            "\" class=\"big\" text=\"Caf&eacute; &amp; more\" command=\"" + std::to_string(item) +
@@ -67,7 +68,8 @@ void BM_XmlReader(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(root.children);
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(xml.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(xml.size()));
 }
 BENCHMARK(BM_XmlReader)->Unit(benchmark::kMillisecond);
 
@@ -105,7 +107,8 @@ void BM_Expat(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(counts);
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(xml.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(xml.size()));
 }
 BENCHMARK(BM_Expat)->Unit(benchmark::kMillisecond);
 
@@ -157,7 +160,8 @@ void BM_ExpatToNodes(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(root.children);
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(xml.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(xml.size()));
 }
 BENCHMARK(BM_ExpatToNodes)->Unit(benchmark::kMillisecond);
 

@@ -52,7 +52,8 @@ bool EndsWordAtQuestion(const char* p, const char* end) {
 // The character at p (no blank) ends a word that has begun.
 bool EndsWordAt(int mode, const char* p, const char* end) {
   const char c = *p;
-  return c == '<' || c == '>' || (c == '?' && EndsWordAtQuestion(p, end)) || (mode == 1 && c == '/');
+  return c == '<' || c == '>' || (c == '?' && EndsWordAtQuestion(p, end)) ||
+         (mode == 1 && c == '/');
 }
 
 bool EqualsNoCase(const char* a, size_t n, const CDString& b) {
@@ -251,7 +252,8 @@ bool TXmlParser::AppendQuoted() {
 // after the run: the blanks are then not part of it.
 bool TXmlParser::AppendBlankRun() {
   const char* next = SkipBlanks(pos, end);
-  if (next < end && (*next == '<' || *next == '>' || (*next == '?' && EndsWordAtQuestion(next, end)))) {
+  if (next < end &&
+      (*next == '<' || *next == '>' || (*next == '?' && EndsWordAtQuestion(next, end)))) {
     return false;
   }
   word += ' ';
@@ -261,23 +263,29 @@ bool TXmlParser::AppendBlankRun() {
 
 const char* TXmlParser::TokenText() const {
   switch (kind) {
-    case TokenKind::Open: return "<";
-    case TokenKind::OpenBang: return "<!";
-    case TokenKind::OpenQuestion: return "<?";
-    case TokenKind::Close: return ">";
-    case TokenKind::Slash: return "/";
-    case TokenKind::QuestionClose: return "?>";
-    default: return word.c_str();
+    case TokenKind::Open:
+      return "<";
+    case TokenKind::OpenBang:
+      return "<!";
+    case TokenKind::OpenQuestion:
+      return "<?";
+    case TokenKind::Close:
+      return ">";
+    case TokenKind::Slash:
+      return "/";
+    case TokenKind::QuestionClose:
+      return "?>";
+    default:
+      return word.c_str();
   }
 }
 
 size_t TXmlParser::TokenLength() const {
-  return kind == TokenKind::Word || kind == TokenKind::Cdata ? word.size() : std::strlen(TokenText());
+  return kind == TokenKind::Word || kind == TokenKind::Cdata ? word.size()
+                                                             : std::strlen(TokenText());
 }
 
-bool TXmlParser::TokenIs(const char* s) const {
-  return kind == TokenKind::Word && word == s;
-}
+bool TXmlParser::TokenIs(const char* s) const { return kind == TokenKind::Word && word == s; }
 
 // The document's first real element ends up in root: an XML declaration
 // ("<?") is read, its encoding taken, and the next element replaces it.

@@ -113,7 +113,8 @@ bool TXmlReader::Parse(TFicheroITV& stream, TXmlNode& root, DString& error,
   const int64_t size = stream.FileSize64();
   if (monitor) monitor->total = static_cast<int32_t>(size < kMaxDocument ? size : kMaxDocument);
   const int64_t length = size > start ? size - start : 0;
-  std::unique_ptr<char[]> data(length <= kMaxDocument ? new (std::nothrow) char[length + 1] : nullptr);
+  std::unique_ptr<char[]> data(length <= kMaxDocument ? new (std::nothrow) char[length + 1]
+                                                      : nullptr);
   if (!data || (length > 0 && !stream.ReadBlock(data.get(), static_cast<int32_t>(length)))) {
     SetCorrupt(error, sourceName);
     return false;

@@ -44,11 +44,11 @@ class TXmlNode {
   // Nodes alive in the process (constructed and not yet destroyed).
   static int LiveCount() { return liveCount; }
 
-  DString name;   // element or attribute name; empty for a text node
-  DString value;  // the element's text or the attribute's value
-  uint8_t isElement = 1;      // 1 for elements and text nodes, 0 for attributes
-  uint8_t isDeclaration = 0;  // opened by "<?"
-  uint8_t extraFlag = 0;      // left to the reader hooks; the reader keeps it 0
+  DString name;                           // element or attribute name; empty for a text node
+  DString value;                          // the element's text or the attribute's value
+  uint8_t isElement = 1;                  // 1 for elements and text nodes, 0 for attributes
+  uint8_t isDeclaration = 0;              // opened by "<?"
+  uint8_t extraFlag = 0;                  // left to the reader hooks; the reader keeps it 0
   VectorP<TXmlNode>* children = nullptr;  // owned; created by the first AddChild
   int hookData = 0;                       // the element-start hook's answer
 
@@ -72,8 +72,7 @@ class TXmlReader {
   // Parses the rest of an open stream into root. The document's first real
   // element (after the XML declaration) ends up in root. On failure the tree
   // keeps what was read; the caller discards it.
-  bool Parse(TFicheroITV& stream, TXmlNode& root, DString& error,
-             TMonitorProc* progress = nullptr);
+  bool Parse(TFicheroITV& stream, TXmlNode& root, DString& error, TMonitorProc* progress = nullptr);
   // The same parse over a text in memory; sourceName stands for the file
   // name in the messages.
   bool ParseBuffer(const char* data, size_t size, const char* sourceName, TXmlNode& root,
@@ -88,6 +87,9 @@ class TXmlReader {
   TXmlHook onElementStart = nullptr;
   TXmlHook onElementRead = nullptr;
   TXmlHook onElementEnd = nullptr;
-  TMonitorProc* monitor = nullptr;  // not owned
-  int codePage = 65001;             // code page of the file's texts
+  // Not owned. A monitor handed to LoadFile or Parse is kept here.
+  TMonitorProc* monitor = nullptr;
+  // The code page of the file's texts; the encoding that the XML
+  // declaration names replaces it (-1 for a name not known).
+  int codePage = 65001;
 };

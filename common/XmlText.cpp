@@ -15,19 +15,19 @@ struct TXmlEntity {
 
 // Named entities; names compare exactly, with case.
 constexpr TXmlEntity kEntities[] = {
-    {"quot", 34},     {"rdquo", 8221},  {"rsquo", 8217},  {"ldquo", 8220},  {"lsquo", 8216},
-    {"amp", 38},      {"apos", 39},     {"lt", 60},       {"gt", 62},       {"nbsp", 160},
-    {"sup2", 178},    {"sup3", 179},    {"acute", 180},   {"middot", 183},  {"cedil", 184},
-    {"Agrave", 192},  {"Aacute", 193},  {"Atilde", 195},  {"Auml", 196},    {"ordm", 186},
-    {"Ccedil", 199},  {"Egrave", 200},  {"Eacute", 201},  {"Ecirc", 202},   {"Igrave", 204},
-    {"Iacute", 205},  {"Icirc", 206},   {"Iuml", 207},    {"Ntilde", 209},  {"Ograve", 210},
-    {"Oacute", 211},  {"Ocirc", 212},   {"Otilde", 213},  {"Ouml", 214},    {"Ugrave", 217},
-    {"Uacute", 218},  {"Ucirc", 219},   {"Uuml", 220},    {"Yacute", 221},  {"agrave", 224},
-    {"aacute", 225},  {"acirc", 226},   {"atilde", 227},  {"auml", 228},    {"aring", 229},
-    {"aelig", 230},   {"ccedil", 231},  {"egrave", 232},  {"eacute", 233},  {"ecirc", 234},
-    {"igrave", 236},  {"iacute", 237},  {"icirc", 238},   {"ntilde", 241},  {"ograve", 242},
-    {"oacute", 243},  {"ocirc", 244},   {"otilde", 245},  {"ugrave", 249},  {"uacute", 250},
-    {"ucirc", 251},   {"yacute", 253},  {"circ", 710},    {"tilde", 732},
+    {"quot", 34},    {"rdquo", 8221}, {"rsquo", 8217}, {"ldquo", 8220}, {"lsquo", 8216},
+    {"amp", 38},     {"apos", 39},    {"lt", 60},      {"gt", 62},      {"nbsp", 160},
+    {"sup2", 178},   {"sup3", 179},   {"acute", 180},  {"middot", 183}, {"cedil", 184},
+    {"Agrave", 192}, {"Aacute", 193}, {"Atilde", 195}, {"Auml", 196},   {"ordm", 186},
+    {"Ccedil", 199}, {"Egrave", 200}, {"Eacute", 201}, {"Ecirc", 202},  {"Igrave", 204},
+    {"Iacute", 205}, {"Icirc", 206},  {"Iuml", 207},   {"Ntilde", 209}, {"Ograve", 210},
+    {"Oacute", 211}, {"Ocirc", 212},  {"Otilde", 213}, {"Ouml", 214},   {"Ugrave", 217},
+    {"Uacute", 218}, {"Ucirc", 219},  {"Uuml", 220},   {"Yacute", 221}, {"agrave", 224},
+    {"aacute", 225}, {"acirc", 226},  {"atilde", 227}, {"auml", 228},   {"aring", 229},
+    {"aelig", 230},  {"ccedil", 231}, {"egrave", 232}, {"eacute", 233}, {"ecirc", 234},
+    {"igrave", 236}, {"iacute", 237}, {"icirc", 238},  {"ntilde", 241}, {"ograve", 242},
+    {"oacute", 243}, {"ocirc", 244},  {"otilde", 245}, {"ugrave", 249}, {"uacute", 250},
+    {"ucirc", 251},  {"yacute", 253}, {"circ", 710},   {"tilde", 732},
 };
 
 // What an entity with a name outside the table, or with a number no
@@ -45,9 +45,7 @@ int HexDigit(char c) {
   return -1;
 }
 
-bool IsNameChar(char c) {
-  return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
+bool IsNameChar(char c) { return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 uint32_t LookUpEntity(const char* name, size_t n) {
   for (const TXmlEntity& e : kEntities) {
@@ -65,7 +63,8 @@ const char* ReadNumber(const char* p, const char* end, int radix, uint32_t& valu
   for (; p < end; ++p) {
     const int d = radix == 16 ? HexDigit(*p) : (IsDigit(*p) ? *p - '0' : -1);
     if (d < 0) break;
-    if (value <= kMaxCodePoint) value = value * static_cast<uint32_t>(radix) + static_cast<uint32_t>(d);
+    if (value <= kMaxCodePoint)
+      value = value * static_cast<uint32_t>(radix) + static_cast<uint32_t>(d);
   }
   return p;
 }
@@ -242,7 +241,11 @@ bool IsCleanValue(const char* text, size_t n) {
   if (text[0] == ' ' || text[n - 1] == ' ') return false;
   for (size_t i = 0; i < n; ++i) {
     switch (text[i]) {
-      case '<': case '&': case '\r': case '\n': case '\t':
+      case '<':
+      case '&':
+      case '\r':
+      case '\n':
+      case '\t':
         return false;
       case ' ':
         if (text[i + 1] == ' ') return false;

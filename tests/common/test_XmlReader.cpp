@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -12,7 +14,8 @@
 namespace {
 
 // Parses text in memory as "t.xml".
-bool ParseText(const std::string& xml, TXmlNode& root, DString& error, TXmlReader* reader = nullptr) {
+bool ParseText(const std::string& xml, TXmlNode& root, DString& error,
+               TXmlReader* reader = nullptr) {
   TXmlReader local;
   return (reader ? *reader : local).ParseBuffer(xml.data(), xml.size(), "t.xml", root, error);
 }
@@ -33,8 +36,9 @@ std::string Shape(const TXmlNode& node) {
   return out;
 }
 
+// A file under the temporary folder, its name unique to this process.
 std::string WriteTempFile(const char* name, const std::string& bytes) {
-  const std::string path = ::testing::TempDir() + name;
+  const std::string path = ::testing::TempDir() + std::to_string(getpid()) + name;
   FILE* f = std::fopen(path.c_str(), "wb");
   EXPECT_NE(f, nullptr);
   if (f) {
@@ -81,6 +85,7 @@ TEST(XmlReader, DeclarationEncodingConvertsTextsAndAttributes) {
   // Latin-1 bytes: E9 is e-acute. The entity must not be converted twice.
   const std::string xml =
       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<!-- note -->\n"
+      "<!DOCTYPE place [ <!ENTITY x \"y\"> ]>\n"
       "<place name=\"Caf\xE9\">Caf\xE9 &eacute;t\xE9</place>";
   ASSERT_TRUE(ParseText(xml, root, error, &reader)) << error.Get_str();
   EXPECT_EQ(reader.codePage, 28591);
@@ -173,7 +178,8 @@ TEST(XmlReader, AttributeValuesAreCleanedAsHtml) {
     SCOPED_TRACE(c.value);
     TXmlNode root;
     DString error;
-    ASSERT_TRUE(ParseText(std::string("<a v=\"") + c.value + "\"/>", root, error)) << error.Get_str();
+    ASSERT_TRUE(ParseText(std::string("<a v=\"") + c.value + "\"/>", root, error))
+        << error.Get_str();
     EXPECT_EQ(Value(root.FindByName("v")), c.expected);
   }
 }
@@ -266,7 +272,8 @@ TEST(XmlReader, NulInsideAWordIsCorrupt) {
     TXmlNode root;
     DString error;
     EXPECT_FALSE(ParseText(xml, root, error));
-    EXPECT_STREQ(error.Get_str(), "File end found before reading finished. t.xml file corrupt. c=0");
+    EXPECT_STREQ(error.Get_str(),
+                 "File end found before reading finished. t.xml file corrupt. c=0");
   }
 }
 
@@ -302,9 +309,10 @@ TEST(XmlReader, MonitorSeesProgressAndCancels) {
 }
 
 TEST(XmlReader, LoadFileReadsAFileWithItsByteOrderMark) {
-  const std::string path = WriteTempFile(
-      "xmlreader_token.xml",
-      "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Token><token>ab12</token></Token>");
+  const std::string path =
+      WriteTempFile("xmlreader_token.xml",
+                    "\xEF\xBB\xBF<?xml version=\"1.0\" "
+                    "encoding=\"UTF-8\"?>\r\n<Token><token>ab12</token></Token>");
   TXmlReader reader;
   TXmlNode root("Token IGN");
   DString error;
@@ -317,9 +325,11 @@ TEST(XmlReader, LoadFileFailures) {
   TXmlReader reader;
   TXmlNode root;
   DString error;
-  const std::string missing = ::testing::TempDir() + "xmlreader_missing.xml";
+  const std::string missing =
+      ::testing::TempDir() + std::to_string(getpid()) + "xmlreader_missing.xml";
   EXPECT_FALSE(reader.LoadFile(missing.c_str(), root, error));
-  EXPECT_NE(std::string(error.Get_str()).find("File not found"), std::string::npos) << error.Get_str();
+  EXPECT_NE(std::string(error.Get_str()).find("File not found"), std::string::npos)
+      << error.Get_str();
 
   const std::string path = WriteTempFile("xmlreader_cut.xml", "<a><b>");
   EXPECT_FALSE(reader.LoadFile(path.c_str(), root, error));
@@ -356,8 +366,8 @@ TEST(XmlReader, HooksSeeEachElementAndMayDropIt) {
   TXmlNode root;
   DString error;
   ASSERT_TRUE(ParseText("<r><drop a=\"1\"/><keep/></r>", root, error, &reader));
-  const std::vector<std::string> expected = {"start r 0", "read 0", "start drop 1", "read 1",
-                                             "start keep 1", "read 0"};
+  const std::vector<std::string> expected = {"start r 0", "read 0",       "start drop 1",
+                                             "read 1",    "start keep 1", "read 0"};
   EXPECT_EQ(log.calls, expected);
   EXPECT_EQ(Shape(root), "keep=");
   EXPECT_EQ(root.ChildAt(0)->hookData, 2);
@@ -386,7 +396,7 @@ TEST(XmlNode, ContainerErrors) {
   node.NewChild("a");
   const Case kCases[] = {
       {"index out of range", [&] { node.ChildAt(1); }, "VDGerr:7-"},
-      {"no list", [&] { TXmlNode empty; empty.ChildAt(0); }, "VDGerr:7-"},
+      {"no list", [] { TXmlNode().ChildAt(0); }, "VDGerr:7-"},
       {"null child", [&] { node.AddChild(nullptr); }, "VDGerr:16-"},
   };
   for (const Case& c : kCases) {
