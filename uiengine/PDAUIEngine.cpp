@@ -31,7 +31,7 @@ std::vector<TPDAUIEngine*>& LiveEngines() {
 
 }  // namespace
 
-TPDAUIEngine::TPDAUIEngine() {
+TPDAUIEngine::TPDAUIEngine() : pages(5, 5, false) {
   g_skinSettings = &skinSettings;
   keyboardLayouts = kKeyboardLayouts;
   created = GetTickCountAdv();
@@ -42,11 +42,7 @@ TPDAUIEngine::TPDAUIEngine() {
 }
 
 TPDAUIEngine::~TPDAUIEngine() {
-  {
-    std::lock_guard<std::mutex> lock(LiveEnginesMutex());
-    auto& engines = LiveEngines();
-    engines.erase(std::remove(engines.begin(), engines.end(), this), engines.end());
-  }
+  StopBackgroundWork();
   TRelojTierra::SetCallbackRelojTierra(nullptr, nullptr);
   if (g_skinSettings == &skinSettings) g_skinSettings = nullptr;
   eventQueue.Clear(true);
@@ -262,10 +258,26 @@ void TPDAUIEngine::ForgetSender(const TPDAUIEngineElement* sender) {
   }
 }
 
+bool TPDAUIEngine::PostEventToLiveEngine(TPDAUIEngine* engine, const TPDAUIEngineCommand& event) {
+  std::lock_guard<std::mutex> lock(LiveEnginesMutex());
+  const auto& engines = LiveEngines();
+  if (std::find(engines.begin(), engines.end(), engine) == engines.end()) return false;
+  engine->PostEvent(event);
+  return true;
+}
+
 TPDAUIEngineElementPage* TPDAUIEngine::TopPage() const {
   return pages.Count() > 0 ? pages.At(pages.Count() - 1) : nullptr;
 }
 
 TPDAUIEngineElementPage* TPDAUIEngine::PageAt(int index) const {
   return index >= 0 && index < pages.Count() ? pages.At(index) : nullptr;
+}
+
+void TPDAUIEngine::StopBackgroundWork() {
+  // FIXME: the download manager's thread is cancelled and joined here, before
+  // its temporary files go, once the engine owns a download manager.
+  std::lock_guard<std::mutex> lock(LiveEnginesMutex());
+  auto& engines = LiveEngines();
+  engines.erase(std::remove(engines.begin(), engines.end(), this), engines.end());
 }

@@ -157,6 +157,9 @@ class TPDAUIEngine {
   // live engine, so that nothing reads the freed element; called by the
   // element's destructor.
   static void ForgetSender(const TPDAUIEngineElement* sender);
+  // For threads that may outlive the engine (downloads): posts only while
+  // the engine still takes events from other threads. False otherwise.
+  static bool PostEventToLiveEngine(TPDAUIEngine* engine, const TPDAUIEngineCommand& event);
   int PageCount() const { return pages.Count(); }
   TPDAUIEngineElementPage* TopPage() const;
   TPDAUIEngineElementPage* PageAt(int index) const;
@@ -187,7 +190,7 @@ class TPDAUIEngine {
   uint8_t inchVersion = 0;
   int32_t languageId = 0;
   // Open pages, bottom first; the engine does not own them through it.
-  VectorP<TPDAUIEngineElementPage> pages{5, 5, false};
+  VectorP<TPDAUIEngineElementPage> pages;
   int32_t elementCounter = 0;
   uint8_t painting = 0;
   uint8_t paintHeld = 0;
@@ -254,6 +257,10 @@ class TPDAUIEngine {
   int32_t fontLoaderValue = 0;
 
  protected:
+  // Ends the posting from other threads; once it returns no other thread
+  // touches the engine. The base destructor calls it; a subclass calls it
+  // first in its own destructor, before its window goes. Idempotent.
+  void StopBackgroundWork();
   // The page below a transition, painted into a screen-sized bitmap.
   void PaintPageInto(TDibIG& bitmap, TPDAUIEngineElementPage* page);
 

@@ -1,0 +1,224 @@
+// What the engine tests share: an engine bound to a headless window whose
+// modal loop runs the thread's real message queue (time passes only while
+// the loop idles, on the test clock), pages that paint one colour and record
+// the events that reach them, and an element that runs a timer.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "DibIG.h"
+#include "PDAUIEngine.h"
+#include "elements/PDAUIEngineElementPage.h"
+#include "windows.h"
+#include "zw_display.h"
+
+namespace zw_uitest {
+
+constexpr uint32_t kStartTick = 5000;
+
+// A page painted as one colour over its bounds; records the events it gets.
+class ColourPage : public TPDAUIEngineElementPage {
+ public:
+  ColourPage(TPDAUIEngine* engine, const char* name, TColorIG colour, int* deletions = nullptr)
+      : TPDAUIEngineElementPage(engine, DString(name)), m_colour(colour), m_deletions(deletions) {}
+  ~ColourPage() override {
+    if (m_deletions != nullptr) ++*m_deletions;
+  }
+
+  void Paint(IDC& dc, int ox, int oy) override {
+    if (relayoutRequested) UpdateLayout();
+    if (!visible || closing) return;
+    dc.SetBrush(m_colour);
+    dc.Rectangle(TRectIG(ox + x, oy + y, ox + x + width, oy + y + height));
+    TPDAUIEngineElementBox::Paint(dc, ox, oy);
+  }
+  void OnCommand(TPDAUIEngineCommand& event) override {
+    received.push_back(event.name.Get_str());
+    senders.push_back(event.sender);
+    results.push_back(event.result);
+    if (onCommand) onCommand(event);
+    if (!handles) TPDAUIEngineElementPage::OnCommand(event);
+  }
+
+  std::vector<std::string> received;
+  std::vector<TPDAUIEngineElement*> senders;
+  std::vector<uint8_t> results;
+  std::function<void(TPDAUIEngineCommand&)> onCommand;
+  // Whether the page keeps the events it gets marked handled.
+  bool handles = true;
+
+ private:
+  TColorIG m_colour;
+  int* m_deletions;
+};
+
+// A page that another of its class replaces, or refuses, by its rule.
+template <int Rule>
+class RulePage : public ColourPage {
+ public:
+  RulePage(TPDAUIEngine* engine, const void* target, int* deletions = nullptr)
+      : ColourPage(engine, "rulePage", TColorIG(0, 0, 255), deletions), m_target(target) {}
+  int ClosedByReplace() const override { return Rule; }
+  const void* ReplaceTarget() const override { return m_target; }
+
+ private:
+  const void* m_target;
+};
+
+// A plain element that records its timer calls and the events it gets.
+class ProbeElement : public TPDAUIEngineElement {
+ public:
+  void Paint(IDC&, int, int) override {}
+  void OnTimer(uint32_t interval, uint32_t now) override {
+    timerCalls.push_back(now);
+    lastInterval = interval;
+    if (onTimer) onTimer();
+  }
+  void OnCommand(TPDAUIEngineCommand& event) override { received.push_back(event.name.Get_str()); }
+
+  std::vector<uint32_t> timerCalls;
+  uint32_t lastInterval = 0;
+  std::function<void()> onTimer;
+  std::vector<std::string> received;
+};
+
+class TestEngine : public TPDAUIEngine {
+ public:
+  TestEngine(int width = 480, int height = 800) {
+    skinSettings.screenWidth = width;
+    skinSettings.screenHeight = height;
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = &TestEngine::Proc;
+    wc.lpszClassName = u"ZwEngineTest";
+    RegisterClassW(&wc);
+    window = CreateWindowExW(0, u"ZwEngineTest", u"engine", WS_POPUP, 0, 0, width, height, nullptr,
+                             nullptr, nullptr, nullptr);
+    Current() = this;
+  }
+  ~TestEngine() override {
+    StopBackgroundWork();
+    Current() = nullptr;
+    DestroyWindow(window);
+  }
+
+  // Takes the thread's messages; when none is waiting, time passes by one
+  // idle step and the window timer's tick runs.
+  int RunMessageLoop(int depth) override {
+    ++loopsEntered;
+    MSG msg;
+    int idle = 0;
+    while (pages.Count() > depth && !shuttingDown) {
+      if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+        continue;
+      }
+      if (++idle > idleLimit) {
+        ADD_FAILURE() << "the modal loop did not end";
+        break;
+      }
+      zw_clock::Advance(idleStepMs);
+      if (onIdle) onIdle();
+      OnTimerTick();
+    }
+    return 1;
+  }
+  int MessageBox(const DString&, const DString&) override { return 1; }
+  void Invalidate(int kind, bool) override {
+    ++invalidations;
+    if (kind >= 1 && !painting) PaintNow();
+  }
+  void WakeUp() override { PostMessageW(window, WM_TIMER, 6, 0); }
+  void InvalidateElement(TPDAUIEngineElement*) override { ++elementInvalidations; }
+  int ShowMenuAsWindow(TPDAUIEngineElement*, int, int) override { return 0; }
+  bool IsSmallScreenDevice() override { return false; }
+  int IsKeyComposing() override { return 0; }
+  int OpenPlatformInput(TPDAUIEngineElement*) override { return platformInputAnswer; }
+  int IsPlatformQueryA() override { return 1; }
+  int IsPlatformQueryB() override { return 1; }
+  int IsPlatformQueryC() override { return 0; }
+  void SetScreenMode(int mode, bool) override { screenMode = mode; }
+
+  // One window paint: the back buffer is made at the screen's size and the
+  // page stack painted into it, as the window's paint message does.
+  void PaintNow() {
+    backBuffer.logicalWidth = skinSettings.screenWidth;
+    backBuffer.logicalHeight = skinSettings.screenHeight;
+    ASSERT_TRUE(backBuffer.BeginPaintDBuffer(nullptr, nullptr, backBufferOption, 1));
+    Paint();
+    backBuffer.EndPaintDBuffer(TRectIG(0, 0, skinSettings.screenWidth, skinSettings.screenHeight));
+    ++windowPaints;
+    if (onFrame) onFrame();
+  }
+  // The last painted frame.
+  TColorIG Pixel(int px, int py) const {
+    TDibIG frame;
+    if (!backBuffer.SavePaintDBuffer(frame)) return TColorIG(1, 2, 3);
+    return frame.GetPixel(px, py);
+  }
+  // Runs what the message queue holds, and the ticks it asks for.
+  void Pump() { zw_display::RunPending(); }
+
+  HWND window = nullptr;
+  int invalidations = 0;
+  int elementInvalidations = 0;
+  int windowPaints = 0;
+  int loopsEntered = 0;
+  int platformInputAnswer = 0;
+  int idleLimit = 2000;
+  uint32_t idleStepMs = 10;
+  std::function<void()> onIdle;
+  std::function<void()> onFrame;
+
+ private:
+  static TestEngine*& Current() {
+    static TestEngine* engine = nullptr;
+    return engine;
+  }
+  static LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_TIMER && wParam == 6 && Current() != nullptr) {
+      Current()->OnTimerTick();
+      return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+};
+
+// Fresh headless display and test clock per test.
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zw_clock::UseFake(true, 1700000000000ULL, kStartTick);
+    zw_display::Reset();
+    ASSERT_TRUE(zw_display::UseBackend("headless"));
+    engine.reset(new TestEngine());
+  }
+  void TearDown() override {
+    // Pages opened without waiting belong to the engine's owner at the end.
+    while (engine->PageCount() > 0) {
+      TPDAUIEngineElementPage* top = engine->TopPage();
+      top->closeBlocked = 0;
+      if (!engine->ClosePage(top, !(top->modal || top->keepAlive))) break;
+    }
+    engine.reset();
+    zw_display::Reset();
+    zw_clock::UseFake(false);
+  }
+  // Advances the test clock and runs one tick.
+  int TickAfter(uint32_t ms) {
+    zw_clock::Advance(ms);
+    return engine->OnTimerTick();
+  }
+
+  std::unique_ptr<TestEngine> engine;
+};
+
+inline bool SameColour(TColorIG a, TColorIG b, int tolerance = 2) {
+  return std::abs(a.red - b.red) <= tolerance && std::abs(a.green - b.green) <= tolerance &&
+         std::abs(a.blue - b.blue) <= tolerance;
+}
+
+}  // namespace zw_uitest

@@ -1,0 +1,368 @@
+// Opening and closing pages: modal runs, results and return events, pages
+// flagged for closing, ownership, the replace rules and closing in bulk.
+#include <algorithm>
+#include <memory>
+
+#include "EngineClock.h"
+#include "EngineTesting.h"
+
+namespace {
+
+using zw_uitest::ColourPage;
+using zw_uitest::EngineTest;
+using zw_uitest::ProbeElement;
+using zw_uitest::RulePage;
+
+const TColorIG kGrey(100, 100, 100);
+
+struct HookLog {
+  std::vector<std::string> names;
+  std::vector<std::string> arguments;
+  std::vector<int> results;
+  int modalQuits = 0;
+};
+
+void RecordCommand(void* user, const DString& name, const DString& argument, int, uint8_t* result,
+                   void*) {
+  auto* log = static_cast<HookLog*>(user);
+  log->names.push_back(name.Get_str());
+  log->arguments.push_back(argument.Get_str());
+  log->results.push_back(*result);
+}
+
+void RecordModalQuit(void* user) {
+  ++static_cast<HookLog*>(user)->modalQuits;
+}
+
+class PageStack : public EngineTest {
+ protected:
+  ColourPage* Open(const char* name, int* deletions = nullptr) {
+    auto* page = new ColourPage(engine.get(), name, kGrey, deletions);
+    engine->OpenPage(page);
+    return page;
+  }
+  // Closes the page after the given number of idle steps of a modal loop.
+  void CloseWhileIdle(ColourPage& page, int steps, uint8_t result) {
+    auto count = std::make_shared<int>(0);
+    engine->onIdle = [&page, count, steps, result] {
+      if (++*count == steps) page.Close(result);
+    };
+  }
+  int CountOf(const ColourPage& page, const char* name) {
+    return static_cast<int>(std::count(page.received.begin(), page.received.end(), name));
+  }
+
+  HookLog hookLog;
+};
+
+TEST_F(PageStack, ModalPageRunsNestedLoopAndReturnsItsResultWithOneReturnEvent) {
+  ColourPage* main = Open("pageMain");
+  ColourPage dialog(engine.get(), "pageDialog", kGrey);
+  dialog.returnEvent.name = "dialogEnd";
+  CloseWhileIdle(dialog, 3, 7);
+
+  EXPECT_EQ(7, engine->ShowModal(&dialog));
+
+  EXPECT_EQ(1, engine->loopsEntered);
+  EXPECT_EQ(1, engine->PageCount());
+  EXPECT_EQ(main, engine->TopPage());
+  ASSERT_EQ(1, CountOf(*main, "dialogEnd"));
+  const size_t at = std::find(main->received.begin(), main->received.end(), "dialogEnd") - main->received.begin();
+  EXPECT_EQ(&dialog, main->senders[at]);
+  EXPECT_EQ(7, main->results[at]);
+  // Later ticks deliver nothing more.
+  TickAfter(200);
+  EXPECT_EQ(1, CountOf(*main, "dialogEnd"));
+}
+
+TEST_F(PageStack, NestedModalPagesUnwindInnermostFirst) {
+  Open("pageMain");
+  ColourPage outer(engine.get(), "outer", kGrey);
+  ColourPage inner(engine.get(), "inner", kGrey);
+  std::vector<std::string> order;
+  int steps = 0;
+  outer.onCommand = [&](TPDAUIEngineCommand& event) {
+    if (event.name.Strcmp("load") != 0) return;
+    engine->onIdle = [&] {
+      if (++steps == 2) engine->ShowModal(&inner), order.push_back("inner returned");
+      if (steps == 4) inner.Close(2);
+      if (steps == 6) outer.Close(1);
+    };
+  };
+  inner.onCommand = [&](TPDAUIEngineCommand& event) {
+    if (event.name.Strcmp("load") == 0) order.push_back("inner open");
+  };
+
+  EXPECT_EQ(1, engine->ShowModal(&outer));
+  EXPECT_EQ(2, inner.result);
+  EXPECT_EQ(2, engine->loopsEntered);
+  EXPECT_EQ((std::vector<std::string>{"inner open", "inner returned"}), order);
+  EXPECT_EQ(1, engine->PageCount());
+}
+
+TEST_F(PageStack, FlaggedPageLeavesOnTheNextTickAndIsDeleted) {
+  ColourPage* main = Open("pageMain");
+  int deletions = 0;
+  ColourPage* popup = Open("popup", &deletions);
+  popup->returnEvent.name = "popupEnd";
+  TickAfter(20);
+
+  popup->Close(4);
+  EXPECT_EQ(2, engine->PageCount());
+  EXPECT_FALSE(popup->visible);
+  TickAfter(20);
+
+  EXPECT_EQ(1, engine->PageCount());
+  EXPECT_EQ(1, deletions);
+  EXPECT_EQ(1, CountOf(*main, "popupEnd"));
+  EXPECT_EQ(4, main->results.back());
+}
+
+TEST_F(PageStack, KeepAlivePageIsRemovedButNotDeleted) {
+  Open("pageMain");
+  int deletions = 0;
+  ColourPage* kept = Open("kept", &deletions);
+  kept->keepAlive = 1;
+  kept->Close(0);
+  TickAfter(20);
+
+  EXPECT_EQ(1, engine->PageCount());
+  EXPECT_EQ(0, deletions);
+  EXPECT_EQ(nullptr, kept->engine);
+  delete kept;
+}
+
+TEST_F(PageStack, ReturnEventNotTakenGoesToTheEngineCommandHook) {
+  ColourPage* main = Open("pageMain");
+  main->handles = false;
+  engine->hooks.userData = &hookLog;
+  engine->hooks.engineCommand = &RecordCommand;
+  ColourPage* popup = Open("popup");
+  popup->returnEvent.name = "popupEnd";
+  popup->returnEvent.argument = "ignored";
+  popup->result = 9;
+
+  EXPECT_EQ(1, engine->ClosePage(popup, true));
+  ASSERT_EQ(1u, hookLog.names.size());
+  EXPECT_EQ("popupEnd", hookLog.names[0]);
+  EXPECT_EQ("", hookLog.arguments[0]);
+  EXPECT_EQ(9, hookLog.results[0]);
+}
+
+TEST_F(PageStack, NoReturnEventWhileShuttingDownOrWithoutAPageBelow) {
+  ColourPage* main = Open("pageMain");
+  ColourPage* popup = Open("popup");
+  popup->returnEvent.name = "popupEnd";
+  engine->shuttingDown = 1;
+  engine->ClosePage(popup, true);
+  EXPECT_EQ(0, CountOf(*main, "popupEnd"));
+
+  engine->shuttingDown = 0;
+  engine->hooks.userData = &hookLog;
+  engine->hooks.engineCommand = &RecordCommand;
+  main->returnEvent.name = "mainEnd";
+  engine->ClosePage(main, true);
+  EXPECT_TRUE(hookLog.names.empty());
+}
+
+TEST_F(PageStack, ClosePageRefusals) {
+  EXPECT_EQ(0, engine->ClosePage(engine->TopPage(), false)) << "no page open";
+  ColourPage* lower = Open("same");
+  ColourPage* upper = Open("same");
+  // Pages are told apart by identity, not by their id text.
+  EXPECT_EQ(0, engine->ClosePage(lower, false));
+  upper->closeBlocked = 1;
+  EXPECT_EQ(0, engine->ClosePage(upper, false));
+  EXPECT_EQ(2, engine->PageCount());
+  upper->closeBlocked = 0;
+  EXPECT_EQ(1, engine->ClosePage(upper, true));
+  EXPECT_EQ(lower, engine->TopPage());
+}
+
+TEST_F(PageStack, ReplaceRulesByClassAndTarget) {
+  using Page = TPDAUIEngineElementPage;
+  struct Case {
+    const char* what;
+    int rule;
+    bool sameTarget;
+    bool firstCloses;
+    bool secondPushed;
+  };
+  const Case cases[] = {
+      {"alert popup and shutdown: always replaced", Page::kReplaceAlways, false, true, true},
+      {"properties and show-in-map: same object", Page::kReplaceSameTarget, true, true, true},
+      {"properties and show-in-map: other object", Page::kReplaceSameTarget, false, false, true},
+      {"data tree: same root refused", Page::kRefuseSameTarget, true, false, false},
+      {"data tree: other root", Page::kRefuseSameTarget, false, false, true},
+      {"ordinary page", Page::kReplaceNever, true, false, true},
+  };
+  int objectA = 0, objectB = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open("pageMain");
+    int deletions = 0;
+    auto make = [&](const void* target) -> Page* {
+      switch (c.rule) {
+        case Page::kReplaceAlways: return new RulePage<Page::kReplaceAlways>(engine.get(), target, &deletions);
+        case Page::kReplaceSameTarget: return new RulePage<Page::kReplaceSameTarget>(engine.get(), target, &deletions);
+        case Page::kRefuseSameTarget: return new RulePage<Page::kRefuseSameTarget>(engine.get(), target, &deletions);
+        default: return new RulePage<Page::kReplaceNever>(engine.get(), target, &deletions);
+      }
+    };
+    Page* first = make(&objectA);
+    engine->OpenPage(first, nullptr, true);
+    Page* second = make(c.sameTarget ? &objectA : &objectB);
+    const uint8_t result = engine->OpenPage(second, nullptr, true);
+
+    EXPECT_EQ(c.firstCloses, first->closing != 0);
+    EXPECT_EQ(c.secondPushed, engine->TopPage() == second);
+    if (!c.secondPushed) {
+      EXPECT_EQ(1, result);
+      EXPECT_EQ(1, deletions) << "the refused page was handed to the engine";
+    }
+    if (c.secondPushed) {
+      // The replaced page leaves once it is on top again.
+      engine->ClosePage(second, true);
+      TickAfter(20);
+      EXPECT_EQ(c.firstCloses ? 2 : 1, deletions);
+    }
+    while (engine->PageCount() > 0) engine->ClosePage(engine->TopPage(), true);
+  }
+}
+
+TEST_F(PageStack, ClosePagesUntilFirstSparesTheFirstAndInitialStepsAndNewerPages) {
+  Open("pageMain");
+  ColourPage* old1 = Open("old1");
+  ColourPage* steps = Open("steps");
+  steps->pageName = "pageinitialsteps";
+  zw_clock::Advance(100);
+  const uint32_t cut = GetTickCountAdv();
+  zw_clock::Advance(100);
+  ColourPage* recent = Open("recent");
+
+  engine->ClosePagesUntilFirst(cut);
+  EXPECT_TRUE(old1->closing);
+  EXPECT_FALSE(steps->closing);
+  EXPECT_FALSE(recent->closing);
+
+  engine->ClosePagesUntilFirst();
+  EXPECT_TRUE(recent->closing);
+  EXPECT_FALSE(steps->closing);
+  EXPECT_FALSE(engine->PageAt(0)->closing);
+  // The tick takes the flagged pages off the top while they are flagged.
+  TickAfter(20);
+  EXPECT_EQ(3, engine->PageCount());
+  EXPECT_EQ(steps, engine->TopPage());
+}
+
+TEST_F(PageStack, ClosePageByNameMatchesIdExactlyAndKeyWhenGiven) {
+  Open("pageMain");
+  ColourPage* keyed = Open("pageShutdown");
+  keyed->key = 42;
+  ColourPage* upper = Open("pageShutdown");
+
+  engine->ClosePageByName(DString("pageshutdown"));
+  EXPECT_FALSE(keyed->closing || upper->closing);
+  engine->ClosePageByName(DString("pageShutdown"), 42);
+  EXPECT_TRUE(keyed->closing);
+  EXPECT_FALSE(upper->closing);
+  engine->ClosePageByName(DString("pageShutdown"));
+  EXPECT_TRUE(upper->closing);
+}
+
+TEST_F(PageStack, ModalPageOpenedWhileShuttingDownReturnsAtOnceAndQuitsOnce) {
+  Open("pageMain");
+  engine->hooks.userData = &hookLog;
+  engine->hooks.modalQuit = &RecordModalQuit;
+  engine->Shutdown();
+  int deletions = 0;
+  ColourPage dialog(engine.get(), "dialog", kGrey, &deletions);
+  const uint32_t before = engine->GetMilliseconds();
+
+  EXPECT_EQ(0, engine->ShowModal(&dialog));
+  EXPECT_EQ(before, engine->GetMilliseconds()) << "returned without waiting";
+  EXPECT_EQ(1, hookLog.modalQuits);
+  EXPECT_EQ(1, engine->PageCount());
+  EXPECT_EQ(0, deletions);
+}
+
+TEST_F(PageStack, ShutdownInsideAModalPageClosesThePagesAboveIt) {
+  Open("pageMain");
+  engine->hooks.userData = &hookLog;
+  engine->hooks.modalQuit = &RecordModalQuit;
+  int deletions = 0;
+  ColourPage dialog(engine.get(), "dialog", kGrey);
+  int steps = 0;
+  engine->onIdle = [&] {
+    if (++steps == 1) engine->OpenPage(new ColourPage(engine.get(), "above", kGrey, &deletions));
+    if (steps == 2) engine->Shutdown();
+  };
+
+  engine->ShowModal(&dialog);
+  EXPECT_EQ(1, hookLog.modalQuits);
+  EXPECT_EQ(1, deletions) << "the page opened without waiting is the engine's";
+  EXPECT_EQ(1, engine->PageCount());
+  EXPECT_EQ(nullptr, dialog.engine) << "closed, and left to its opener";
+}
+
+TEST_F(PageStack, NewTopPageReloadsWhenTheSkinChangedAndForgetsItsHover) {
+  ColourPage* main = Open("pageMain");
+  auto* hovered = new ProbeElement;
+  hovered->isFocusable = true;
+  hovered->hover = true;
+  main->AddChild(hovered);
+  main->hoverElement = hovered;
+  ColourPage* popup = Open("popup");
+
+  engine->skinSettings.skinName = "other";
+  engine->ClosePage(popup, true);
+  EXPECT_EQ(2, CountOf(*main, "load")) << "opened, then reloaded";
+  EXPECT_EQ(nullptr, main->hoverElement);
+  EXPECT_FALSE(main->NeedsReload());
+}
+
+TEST_F(PageStack, HoveredElementLeavesWhenThePageAboveCloses) {
+  ColourPage* main = Open("pageMain");
+  auto* hovered = new ProbeElement;
+  hovered->isFocusable = true;
+  main->AddChild(hovered);
+  hovered->hover = true;
+  main->hoverElement = hovered;
+  engine->ClosePage(Open("popup"), true);
+  EXPECT_FALSE(hovered->hover);
+  EXPECT_EQ(nullptr, main->hoverElement);
+}
+
+TEST_F(PageStack, FocusMovesToTheFirstFocusableElementBeforeLoad) {
+  auto* page = new ColourPage(engine.get(), "form", kGrey);
+  auto* label = new ProbeElement;
+  auto* field = new ProbeElement;
+  field->isFocusable = true;
+  page->AddChild(label);
+  page->AddChild(field);
+  page->focusToFirstVisibleElementOnLoad = true;
+  TPDAUIEngineElement* focusAtLoad = nullptr;
+  page->onCommand = [&](TPDAUIEngineCommand& event) {
+    if (event.name.Strcmp("load") == 0) focusAtLoad = page->focusedElement;
+  };
+  engine->OpenPage(page);
+  EXPECT_EQ(field, focusAtLoad);
+  EXPECT_TRUE(page->opened);
+}
+
+TEST_F(PageStack, PageOpenedInsideABoxBecomesItsChildAndIsNotPushed) {
+  ColourPage* main = Open("pageMain");
+  auto* frame = new TPDAUIEngineElementBox;
+  main->AddChild(frame);
+  auto* hosted = new ColourPage(engine.get(), "hosted", kGrey);
+
+  engine->OpenPage(hosted, frame);
+  EXPECT_EQ(1, engine->PageCount());
+  EXPECT_EQ(frame, hosted->parent);
+  EXPECT_EQ(1, frame->ChildCount());
+  EXPECT_TRUE(hosted->opened);
+  EXPECT_EQ(1, CountOf(*hosted, "load"));
+  EXPECT_EQ(main, hosted->GetPage()) << "a hosted page answers for its host's page";
+}
+
+}  // namespace

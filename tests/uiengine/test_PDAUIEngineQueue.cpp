@@ -1,0 +1,418 @@
+// The tick and its refresh list, the event queue across threads, delivery
+// routes, and events whose sender or target went away.
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "EngineTesting.h"
+#include "PDAUIEngineDownloadEvent.h"
+
+namespace {
+
+using zw_uitest::ColourPage;
+using zw_uitest::EngineTest;
+using zw_uitest::ProbeElement;
+
+const TColorIG kGrey(100, 100, 100);
+
+// Events that reached the application, with the thread that got them.
+struct Received {
+  std::mutex mutex;
+  std::vector<std::string> names;
+  std::vector<std::string> arguments;
+  std::vector<std::thread::id> threads;
+};
+
+void Record(void* user, const DString& name, const DString& argument, int, uint8_t*, void*) {
+  auto* received = static_cast<Received*>(user);
+  std::lock_guard<std::mutex> lock(received->mutex);
+  received->names.push_back(name.Get_str());
+  received->arguments.push_back(argument.Get_str());
+  received->threads.push_back(std::this_thread::get_id());
+}
+
+TPDAUIEngineCommand Event(const char* name, const char* argument = "", TPDAUIEngineElement* sender = nullptr) {
+  TPDAUIEngineCommand event(sender, name);
+  event.argument = argument;
+  return event;
+}
+
+class Queue : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    engine->hooks.userData = &received;
+    engine->hooks.engineCommand = &Record;
+    main = new ColourPage(engine.get(), "pageMain", kGrey);
+    engine->OpenPage(main);
+  }
+  ProbeElement* AddTimer(ColourPage* page, uint32_t interval) {
+    auto* element = new ProbeElement;
+    element->timerInterval = interval;
+    page->AddChild(element);
+    element->StartTimer();
+    return element;
+  }
+
+  Received received;
+  ColourPage* main = nullptr;
+};
+
+TEST_F(Queue, TicksRunAtMostOncePerTenMilliseconds) {
+  ProbeElement* probe = AddTimer(main, 1);
+  struct Step {
+    uint32_t advance;
+    bool runs;
+  };
+  const Step steps[] = {{20, true}, {0, false}, {3, false}, {6, false}, {1, true}, {9, false}, {50, true}};
+  size_t fired = probe->timerCalls.size();
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.advance);
+    TickAfter(step.advance);
+    EXPECT_EQ(step.runs, probe->timerCalls.size() > fired);
+    fired = probe->timerCalls.size();
+  }
+  // Two wake-ups within the same millisecond run one tick.
+  zw_clock::Advance(20);
+  engine->WakeUp();
+  engine->WakeUp();
+  engine->Pump();
+  EXPECT_EQ(fired + 1, probe->timerCalls.size());
+}
+
+TEST_F(Queue, ElementTimerFiresOnceItsIntervalHasPassed) {
+  ProbeElement* probe = AddTimer(main, 100);
+  const uint32_t started = probe->lastEventTime;
+  TickAfter(100);
+  EXPECT_TRUE(probe->timerCalls.empty()) << "exactly the interval is not yet past it";
+  TickAfter(10);
+  ASSERT_EQ(1u, probe->timerCalls.size());
+  EXPECT_EQ(started + 110, probe->timerCalls[0]);
+  EXPECT_EQ(100u, probe->lastInterval);
+  EXPECT_EQ(probe->timerCalls[0], probe->lastEventTime);
+
+  probe->StopTimer();
+  EXPECT_FALSE(probe->timerRunning);
+  TickAfter(500);
+  EXPECT_EQ(1u, probe->timerCalls.size());
+}
+
+TEST_F(Queue, RefreshListIgnoresDuplicatesAndElementsWithoutAPage) {
+  ProbeElement* probe = AddTimer(main, 10);
+  engine->AddRefreshElement(probe);
+  engine->AddRefreshElement(nullptr);
+  ProbeElement loose;
+  engine->AddRefreshElement(&loose);
+  EXPECT_EQ(1, main->refreshList.Count());
+  EXPECT_FALSE(loose.timerRunning);
+}
+
+TEST_F(Queue, PageClosingItselfFromATimerStopsItsRemainingTimersAndLeavesAtOnce) {
+  auto* page = new ColourPage(engine.get(), "timed", kGrey);
+  engine->OpenPage(page);
+  ProbeElement* closer = AddTimer(page, 10);
+  ProbeElement* after = AddTimer(page, 10);
+  closer->onTimer = [page] { page->Close(0); };
+  ProbeElement* below = AddTimer(main, 10);
+
+  TickAfter(50);
+  EXPECT_EQ(1u, closer->timerCalls.size());
+  EXPECT_TRUE(after->timerCalls.empty());
+  EXPECT_EQ(1u, below->timerCalls.size()) << "the pages below still run theirs";
+  EXPECT_EQ(1, engine->PageCount()) << "removed in the same tick";
+}
+
+TEST_F(Queue, DataModifiedIsQueuedOnceOtherEventsEveryTimeInOrder) {
+  for (int i = 0; i < 3; ++i) {
+    engine->PostEvent(Event("zunteEngine_datosModificados"));
+    engine->PostEvent(Event("other", std::to_string(i).c_str()));
+  }
+  TickAfter(20);
+  EXPECT_EQ((std::vector<std::string>{"zunteEngine_datosModificados", "other", "other", "other"}), received.names);
+  EXPECT_EQ((std::vector<std::string>{"", "0", "1", "2"}), received.arguments);
+
+  // Once delivered, the next one is queued again.
+  engine->PostEvent(Event("zunteEngine_datosModificados"));
+  TickAfter(20);
+  EXPECT_EQ(5u, received.names.size());
+}
+
+TEST_F(Queue, EventsGoToTheirSenderPageToTheirElementOrToTheApplication) {
+  ProbeElement* probe = AddTimer(main, 0);
+  engine->PostEvent(Event("fromPage", "", main));
+  engine->PostEvent(Event("fromElement", "", probe));
+  probe->RaiseEvent("changed", 1, 2, nullptr);
+  DString missing("PDAUIEngineElement:");
+  missing << 999999 << ":changed";
+  engine->PostEvent(Event(missing.Get_str()));
+  TickAfter(20);
+
+  EXPECT_EQ(1, std::count(main->received.begin(), main->received.end(), "fromPage"));
+  EXPECT_EQ((std::vector<std::string>{"changed"}), probe->received);
+  EXPECT_EQ((std::vector<std::string>{"fromElement"}), received.names) << "the missing element's event is dropped";
+
+  engine->hooks.engineCommand = nullptr;
+  engine->PostEvent(Event("nobody"));
+  TickAfter(20);
+  EXPECT_EQ(1u, received.names.size());
+}
+
+TEST_F(Queue, RaisedEventNamesTheElementByNumericId) {
+  ProbeElement* probe = AddTimer(main, 0);
+  probe->RaiseEvent("changed", 0, 0, nullptr);
+  TPDAUIEngineCommand event;
+  ASSERT_TRUE(engine->PopEvent(event));
+  DString expected("PDAUIEngineElement:");
+  expected << probe->numericId << ":changed";
+  EXPECT_STREQ(expected.Get_str(), event.name.Get_str());
+  EXPECT_EQ(probe, event.sender);
+}
+
+TEST_F(Queue, ClosedPageReceivesNoneOfItsQueuedEvents) {
+  struct Case {
+    const char* what;
+    bool keepAlive;
+  };
+  for (const Case c : {Case{"deleted when closed", false}, Case{"kept alive", true}}) {
+    SCOPED_TRACE(c.what);
+    int deletions = 0;
+    auto* page = new ColourPage(engine.get(), "leaving", kGrey, &deletions);
+    page->keepAlive = c.keepAlive;
+    engine->OpenPage(page);
+    engine->PostEvent(Event("late", "", page));
+    engine->PostEvent(Event("late", "", page));
+    engine->PostEvent(Event("after"));
+    page->Close(0);
+    // A stale event ends delivery for its tick; the rest waits for the next.
+    for (int tick = 0; tick < 3; ++tick) TickAfter(20);
+
+    EXPECT_EQ(c.keepAlive ? 0 : 1, deletions);
+    if (c.keepAlive) {
+      EXPECT_EQ(0, std::count(page->received.begin(), page->received.end(), "late"));
+      delete page;
+    }
+    EXPECT_EQ(0, std::count(main->received.begin(), main->received.end(), "late"));
+    EXPECT_EQ(1, std::count(received.names.begin(), received.names.end(), "after"));
+    received.names.clear();
+  }
+}
+
+TEST_F(Queue, FreedSenderIsNeverReadAndItsEventsAreDropped) {
+  // An element its owner deletes without detaching it first.
+  auto* doomed = new ProbeElement;
+  doomed->OnLoad(engine.get(), main, main, nullptr, nullptr);
+  doomed->RaiseEvent("gone", 0, 0, nullptr);
+  engine->PostEvent(Event("direct", "", doomed));
+  engine->PostEvent(Event("kept"));
+  main->focusedElement = main->pressedElement = main->hoverElement = main->keyDownTarget = doomed;
+  delete doomed;
+
+  EXPECT_EQ(nullptr, main->focusedElement);
+  EXPECT_EQ(nullptr, main->pressedElement);
+  EXPECT_EQ(nullptr, main->hoverElement);
+  EXPECT_EQ(nullptr, main->keyDownTarget);
+  TickAfter(20);
+  EXPECT_EQ((std::vector<std::string>{"kept"}), received.names);
+}
+
+TEST_F(Queue, EventsFromAnotherThreadArriveOnTheUiThreadInOrder) {
+  std::thread poster([this] {
+    for (int i = 0; i < 50; ++i) engine->PostEvent(Event("worker", std::to_string(i).c_str()));
+  });
+  poster.join();
+  engine->Pump();
+  TickAfter(20);
+
+  ASSERT_EQ(50u, received.names.size());
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(std::to_string(i), received.arguments[i]);
+  for (const std::thread::id& id : received.threads) EXPECT_EQ(std::this_thread::get_id(), id);
+}
+
+TEST_F(Queue, ManyThreadsPostingAtOnceLoseNothing) {
+  constexpr int kThreads = 8;
+  constexpr int kEach = 400;
+  std::atomic<int> ready{0};
+  std::vector<std::thread> posters;
+  for (int t = 0; t < kThreads; ++t) {
+    posters.emplace_back([this, t, &ready] {
+      ++ready;
+      while (ready < kThreads) std::this_thread::yield();
+      for (int i = 0; i < kEach; ++i) {
+        engine->PostEvent(Event("stress", (std::to_string(t) + ":" + std::to_string(i)).c_str()));
+        engine->PostEvent(Event("zunteEngine_datosModificados"));
+      }
+    });
+  }
+  // The UI thread keeps delivering while they post.
+  for (int round = 0; round < 100000; ++round) {
+    {
+      std::lock_guard<std::mutex> lock(received.mutex);
+      if (std::count(received.names.begin(), received.names.end(), "stress") == kThreads * kEach) break;
+    }
+    engine->Pump();
+    TickAfter(10);
+  }
+  for (std::thread& poster : posters) poster.join();
+  TickAfter(10);
+
+  std::vector<int> next(kThreads, 0);
+  int stress = 0;
+  for (size_t i = 0; i < received.names.size(); ++i) {
+    if (received.names[i] != "stress") continue;
+    ++stress;
+    const std::string& arg = received.arguments[i];
+    const int t = std::stoi(arg.substr(0, arg.find(':')));
+    EXPECT_EQ(next[t]++, std::stoi(arg.substr(arg.find(':') + 1))) << "per-thread order";
+  }
+  EXPECT_EQ(kThreads * kEach, stress);
+}
+
+TEST(EngineShutdown, ThreadPostingWhileTheEngineIsDestroyedNeverTouchesItAfterwards) {
+  zw_clock::UseFake(true, 1700000000000ULL, zw_uitest::kStartTick);
+  zw_display::Reset();
+  ASSERT_TRUE(zw_display::UseBackend("headless"));
+  auto* engine = new zw_uitest::TestEngine();
+  std::atomic<bool> started{false};
+  std::atomic<int> posted{0};
+  std::thread downloader([engine, &started, &posted] {
+    while (TPDAUIEngine::PostEventToLiveEngine(engine, Event("PDAUIEngineDownloadManager.GetBitmapAsyncEndInUIThread(1,1,f,image/png,0)"))) {
+      ++posted;
+      started = true;
+    }
+  });
+  while (!started) std::this_thread::yield();
+  delete engine;
+  downloader.join();
+  EXPECT_GT(posted.load(), 0);
+  EXPECT_FALSE(TPDAUIEngine::PostEventToLiveEngine(engine, Event("late")));
+  zw_display::Reset();
+  zw_clock::UseFake(false);
+}
+
+TEST(DownloadCompletion, FieldsAreReadUpToTheLastParenthesis) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int32_t id;
+    bool success;
+    const char* file;
+    const char* mime;
+    bool reload;
+  };
+  const char* p = "PDAUIEngineDownloadManager.GetBitmapAsyncEndInUIThread";
+  const Case cases[] = {
+      {"(12,1,\\tmp\\tempuiedm12ab,image/png,0)", true, 12, true, "\\tmp\\tempuiedm12ab", "image/png", false},
+      {"(7,0,a,b,c.jpg,image/jpg,1)", true, 7, false, "a,b,c.jpg", "image/jpg", true},
+      {"(3,1,photo (2).png,,1)", true, 3, true, "photo (2).png", "", true},
+      {"(3,1,x,image/png)", false, 0, false, "", "", false},
+      {"3,1,x,image/png,0", false, 0, false, "", "", false},
+      {"(3,1,x,image/png,0", false, 0, false, "", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TDownloadCompletion out;
+    ASSERT_EQ(c.ok, ParseDownloadCompletion(DString(p) + c.text, out));
+    if (!c.ok) continue;
+    EXPECT_EQ(c.id, out.elementId);
+    EXPECT_EQ(c.success, out.ok);
+    EXPECT_STREQ(c.file, out.file.Get_str());
+    EXPECT_STREQ(c.mime, out.mimeType.Get_str());
+    EXPECT_EQ(c.reload, out.reload);
+  }
+}
+
+TEST_F(Queue, DownloadCompletionsAreTakenOffTheQueueWithoutReachingPages) {
+  engine->PostEvent(Event("PDAUIEngineDownloadManager.GetBitmapAsyncEndInUIThread(5,1,f,image/png,0)"));
+  TickAfter(20);
+  EXPECT_TRUE(received.names.empty());
+  EXPECT_EQ(0, std::count(main->received.begin(), main->received.end(),
+                          "PDAUIEngineDownloadManager.GetBitmapAsyncEndInUIThread(5,1,f,image/png,0)"));
+}
+
+class Animating : public EngineTest {};
+
+// A page that answers the animation question as told.
+class AnswerPage : public ColourPage {
+ public:
+  AnswerPage(TPDAUIEngine* engine, int answer, bool covers)
+      : ColourPage(engine, "answer", kGrey), m_answer(answer) {
+    coversScreen = covers;
+  }
+  int HasAnimation() override { return m_answer; }
+
+ private:
+  int m_answer;
+};
+
+TEST_F(Animating, SearchFromTheTopStopsAtTheFirstAnswerOrACoveringPage) {
+  struct Case {
+    const char* what;
+    int lower;
+    int upper;
+    bool upperCovers;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"top animates", 0, 1, true, true},
+      {"lower animates under a covering page", 1, 0, true, false},
+      {"lower animates under a popup", 1, 0, false, true},
+      {"top answers something else", 1, 2, false, false},
+      {"nothing animates", 0, 0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine->OpenPage(new AnswerPage(engine.get(), c.lower, true));
+    engine->OpenPage(new AnswerPage(engine.get(), c.upper, c.upperCovers));
+    EXPECT_EQ(c.expected, engine->IsAnyPageAnimating());
+    engine->ClosePage(engine->TopPage(), true);
+    engine->ClosePage(engine->TopPage(), true);
+  }
+  EXPECT_FALSE(engine->IsAnyPageAnimating()) << "no pages";
+  engine->OpenPage(new AnswerPage(engine.get(), 0, true));
+  engine->pointerHeld = 1;
+  EXPECT_TRUE(engine->IsAnyPageAnimating());
+  engine->shuttingDown = 1;
+  EXPECT_FALSE(engine->IsAnyPageAnimating());
+}
+
+TEST_F(Queue, LongPressIndicatorShowsOnlyWhereAContextMenuWillOpen) {
+  struct Case {
+    const char* what;
+    const char* command;
+    const char* tag;
+    uint32_t held;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"context menu after 260 ms", "showContextMenu", "label", 260, true},
+      {"too early", "showContextMenu", "label", 240, false},
+      {"no context menu", "", "label", 260, false},
+      {"the empty command", "empty", "label", 260, false},
+      {"a button", "showContextMenu", "button", 260, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* box = new TPDAUIEngineElementBox;
+    box->onContextMenuCommand = c.command;
+    main->AddChild(box);
+    auto* pressed = new ProbeElement;
+    pressed->tagName = c.tag;
+    box->AddChild(pressed);
+    main->pressedElement = pressed;
+    engine->pointerHeld = 1;
+    engine->pressedButton = TPDAUIEngine::kButtonLeft;
+    engine->pressTime = engine->GetMilliseconds();
+    zw_clock::Advance(c.held);
+    TickAfter(0);
+    EXPECT_EQ(c.shown, engine->longPressShown != 0);
+
+    const int invalidations = engine->invalidations;
+    engine->pointerHeld = 0;
+    TickAfter(20);
+    EXPECT_EQ(0, engine->longPressShown);
+    EXPECT_EQ(c.shown ? 1 : 0, engine->invalidations - invalidations) << "cleared with a redraw";
+    main->RemoveChild(box);
+  }
+}
+
+}  // namespace
