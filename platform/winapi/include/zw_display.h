@@ -58,8 +58,9 @@ struct Frame {
   std::vector<uint32_t> pixels;
 };
 Frame ReadFrame(HWND window);
-// What the backend shows of the window: the SDL window's own pixels, or for
-// headless the frame buffer as last presented (after EndPaint/ReleaseDC).
+// What the backend shows of the window: the SDL window's own pixels (as
+// last presented, after EndPaint or ReleaseDC), or for headless the frame
+// buffer.
 Frame ReadPresented(HWND window);
 // Writes the frame buffer as an 8-bit RGB PNG at a Linux path.
 bool SaveFramePng(HWND window, const std::string& path);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Backend.h"
+#include "WindowList.h"
 #include "winsync.h"
 #include "wintime.h"
 
@@ -11,20 +12,47 @@ namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 
-// Marks the queue dead when its thread ends, so that posts to its windows
-// fail and senders waiting on it are released.
+struct Orphan {
+  HWND handle;
+  std::string list;
+  bool topLevel;
+};
+
+// Windows die with their thread, without messages: the thread is gone.
+std::vector<Orphan> ForgetThreadWindowsLocked(State& state, const MessageQueue& queue) {
+  std::vector<Orphan> orphans;
+  for (const auto& entry : state.windows) {
+    const Window& window = *entry.second;
+    if (window.queue.get() == &queue) orphans.push_back({window.handle, window.registeredIn, window.IsTopLevel()});
+  }
+  for (const Orphan& orphan : orphans) ForgetLocked(state, *FindLocked(state, orphan.handle));
+  return orphans;
+}
+
+// When its thread ends, the queue is marked dead (posts to its windows fail,
+// senders waiting on it are released) and the thread's windows go away,
+// also from the list other processes search.
 struct QueueHolder {
   std::shared_ptr<MessageQueue> queue;
   ~QueueHolder() {
     if (!queue) return;
-    State& state = TheState();
-    std::lock_guard<std::mutex> guard(state.lock);
-    queue->alive = false;
-    for (const auto& sent : queue->sent) {
-      sent->done = true;
-      if (sent->sender) sent->sender->wake.notify_all();
+    std::vector<Orphan> orphans;
+    {
+      State& state = TheState();
+      std::lock_guard<std::mutex> guard(state.lock);
+      queue->alive = false;
+      for (const auto& sent : queue->sent) {
+        sent->done = true;
+        if (sent->sender) sent->sender->wake.notify_all();
+      }
+      queue->sent.clear();
+      orphans = ForgetThreadWindowsLocked(state, *queue);
     }
-    queue->sent.clear();
+    for (const Orphan& orphan : orphans) {
+      if (!orphan.topLevel) continue;
+      window_list::Unregister(orphan.list, orphan.handle);
+      if (Backend* backend = ChosenBackend()) backend->WindowDestroyed(orphan.handle);
+    }
   }
 };
 thread_local QueueHolder t_queue;
@@ -119,6 +147,24 @@ std::shared_ptr<WindowClass> FindClassLocked(State& state, const std::u16string&
     if (SameText(windowClass->name, name)) return windowClass;
   }
   return nullptr;
+}
+
+void ForgetLocked(State& state, Window& window) {
+  if (auto queue = window.queue) {
+    auto& timers = queue->timers;
+    timers.erase(std::remove_if(timers.begin(), timers.end(),
+                                [&](const Timer& t) { return t.window == window.handle; }),
+                 timers.end());
+    auto& posted = queue->posted;
+    posted.erase(std::remove_if(posted.begin(), posted.end(),
+                                [&](const MSG& m) { return m.hwnd == window.handle; }),
+                 posted.end());
+  }
+  if (state.active == window.handle) state.active = nullptr;
+  if (state.focus == window.handle) state.focus = nullptr;
+  if (state.capture == window.handle) state.capture = nullptr;
+  --window.windowClass->windows;
+  state.windows.erase(reinterpret_cast<uintptr_t>(window.handle));
 }
 
 bool SameText(const std::u16string& a, const std::u16string& b) {

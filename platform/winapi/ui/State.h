@@ -133,6 +133,9 @@ std::shared_ptr<Window> FindLocked(State& state, HWND handle);
 // Screen position of the client area's origin.
 POINT ClientOriginLocked(State& state, const Window& window);
 std::shared_ptr<WindowClass> FindClassLocked(State& state, const std::u16string& name);
+// Removes every trace of a window: its timers, its queued messages, focus,
+// capture and activation, its place in the table.
+void ForgetLocked(State& state, Window& window);
 bool SameText(const std::u16string& a, const std::u16string& b);  // case-insensitive
 
 // ---- Calling procedures (lock not held) ----

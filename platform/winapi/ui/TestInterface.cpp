@@ -27,20 +27,10 @@ std::vector<HWND> OwnTopLevelWindows() {
   return windows;
 }
 
-// Windows whose thread has ended can no longer be destroyed properly.
-void ForgetOrphansLocked(State& state) {
-  for (auto it = state.windows.begin(); it != state.windows.end();) {
-    const bool orphan = !it->second->queue || !it->second->queue->alive;
-    if (orphan) --it->second->windowClass->windows;
-    it = orphan ? state.windows.erase(it) : std::next(it);
-  }
-}
-
 void ClearThreadLocked(State& state, zw_ui::MessageQueue& queue) {
   queue.posted.clear();
   queue.quit = false;
   queue.timers.clear();
-  ForgetOrphansLocked(state);
   auto& classes = state.classes;
   classes.erase(std::remove_if(classes.begin(), classes.end(),
                                [](const auto& cls) { return cls->windows == 0; }),

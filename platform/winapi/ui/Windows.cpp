@@ -61,31 +61,24 @@ std::shared_ptr<Window> MakeWindowLocked(State& state, std::shared_ptr<zw_ui::Wi
   return window;
 }
 
-// Removes every trace of a window whose WM_DESTROY has run.
-void ForgetLocked(State& state, Window& window) {
-  if (auto queue = window.queue) {
-    auto& timers = queue->timers;
-    timers.erase(std::remove_if(timers.begin(), timers.end(),
-                                [&](const zw_ui::Timer& t) { return t.window == window.handle; }),
-                 timers.end());
-    auto& posted = queue->posted;
-    posted.erase(std::remove_if(posted.begin(), posted.end(),
-                                [&](const MSG& m) { return m.hwnd == window.handle; }),
-                 posted.end());
-  }
-  if (state.active == window.handle) state.active = nullptr;
-  if (state.focus == window.handle) state.focus = nullptr;
-  if (state.capture == window.handle) state.capture = nullptr;
-  --window.windowClass->windows;
-  state.windows.erase(reinterpret_cast<uintptr_t>(window.handle));
-}
-
 std::vector<HWND> ChildrenLocked(State& state, HWND parent) {
   std::vector<HWND> children;
   for (const auto& entry : state.windows) {
     if (entry.second->parent == parent) children.push_back(entry.second->handle);
   }
   return children;
+}
+
+// Makes a new top-level window findable by other processes and shown by
+// the display backend.
+void Announce(HWND handle, const std::u16string& className, const std::u16string& title) {
+  const std::string list = zw_ui::window_list::Register(handle, className, title);
+  {
+    State& state = TheState();
+    std::lock_guard<std::mutex> guard(state.lock);
+    if (const auto window = zw_ui::FindLocked(state, handle)) window->registeredIn = list;
+  }
+  zw_ui::TheBackend().WindowCreated(handle);
 }
 
 bool Activates(int command) {
@@ -174,16 +167,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     topLevel = window->IsTopLevel();
     classText = cls->name;
   }
-  if (topLevel) {
-    const std::string list =
-        zw_ui::window_list::Register(handle, classText, zw_ui::text::FromWide(windowName));
-    {
-      State& state = TheState();
-      std::lock_guard<std::mutex> guard(state.lock);
-      if (const auto window = zw_ui::FindLocked(state, handle)) window->registeredIn = list;
-    }
-    zw_ui::TheBackend().WindowCreated(handle);
-  }
+  if (topLevel) Announce(handle, classText, zw_ui::text::FromWide(windowName));
   if (zw_ui::CallWindow(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
     DestroyWindow(handle);
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -225,7 +209,7 @@ BOOL DestroyWindow(HWND handle) {
     const auto window = zw_ui::FindLocked(state, handle);
     if (!window) return TRUE;
     list = window->registeredIn;
-    ForgetLocked(state, *window);
+    zw_ui::ForgetLocked(state, *window);
   }
   if (topLevel) {
     zw_ui::window_list::Unregister(list, handle);

@@ -61,6 +61,16 @@ TEST_F(Windows, LifeCycleMessagesAndClassBookkeeping) {
                                      nullptr, nullptr));
 }
 
+TEST_F(Windows, WindowsEndWithTheirThread) {
+  HWND made = nullptr;
+  std::thread([&made] { made = MakeWindow(); }).join();
+  ASSERT_NE(nullptr, made);
+  EXPECT_FALSE(IsWindow(made));
+  EXPECT_FALSE(PostMessageW(made, WM_USER, 0, 0));
+  EXPECT_EQ(nullptr, FindWindowW(zw_test::kClass, nullptr));
+  EXPECT_TRUE(UnregisterClassW(zw_test::kClass, nullptr));
+}
+
 TEST_F(Windows, GeometryAndCoordinates) {
   HWND screen = CreateWindowExW(0, zw_test::kClass, u"", WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT,
                                 CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
