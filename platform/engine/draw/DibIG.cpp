@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -173,7 +174,8 @@ bool TDibIG::StretchDIBits(const TRectIG& dst, const TRectIG& src, const TDibIG&
   const bool sameDepth = source.m_bpp == m_bpp;
   if (!sameDepth && m_bpp != 32) return false;
   if (sameDepth && source.m_alpha && !m_alpha) {
-    m_alpha.reset(new uint8_t[size_t(AlphaPitch()) * AbsHeight()]());
+    m_alpha.reset(new (std::nothrow) uint8_t[size_t(AlphaPitch()) * AbsHeight()]());
+    if (!m_alpha) return false;
   }
   m_alpha32 = m_bpp == 32 && source.Tiene_Alphas();
   m_preMultiplied = source.m_preMultiplied;
@@ -271,13 +273,21 @@ bool TDibIG::Allocate(int width, int height, int bitsPerPixel, bool alphaPlane) 
     return false;
   const int rows = height < 0 ? -height : height;
   if (int64_t(width) * rows > kMaxPixels) return false;
-  m_lineBytes = ((width * bitsPerPixel + 31) / 32) * 4;
-  m_bits.reset(new uint8_t[size_t(m_lineBytes) * rows]());
+  const int lineBytes = ((width * bitsPerPixel + 31) / 32) * 4;
+  // Sizes come from files: a bitmap that does not fit in memory is a
+  // failure, not an exception.
+  m_bits.reset(new (std::nothrow) uint8_t[size_t(lineBytes) * rows]());
+  if (!m_bits) return false;
+  m_lineBytes = lineBytes;
   m_width = width;
   m_height = height;
   m_bpp = bitsPerPixel;
   if (alphaPlane && bitsPerPixel <= 16) {
-    m_alpha.reset(new uint8_t[size_t(AlphaPitch()) * rows]());
+    m_alpha.reset(new (std::nothrow) uint8_t[size_t(AlphaPitch()) * rows]());
+    if (!m_alpha) {
+      Libera();
+      return false;
+    }
   }
   return true;
 }

@@ -15,6 +15,7 @@ constexpr size_t kHeader = 20;
 constexpr uint32_t kVersion = 1;
 constexpr uint32_t kFlagAlpha = 1;
 constexpr uint32_t kFlagPremultiplied = 2;
+constexpr uint64_t kMaxRatio = 1040;
 
 uint32_t Get32(const uint8_t* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -60,6 +61,9 @@ bool DecodeCbmp(const uint8_t* data, size_t size, TDibIG& out, std::string& erro
   if (w < 1 || h < 1 || w > TDibIG::kMaxSide || h > TDibIG::kMaxSide || w * h > TDibIG::kMaxPixels)
     return Fail(error, "bad image size");
   if (packed != size - kHeader) return Fail(error, packed > size - kHeader ? "truncated file" : "trailing bytes");
+  // zlib packs at most about 1032 to 1: fewer bytes cannot hold the pixels,
+  // and are refused before the bitmap is allocated.
+  if (packed * kMaxRatio < uint64_t(w * h * 4)) return Fail(error, "truncated pixel data");
   if (!out.Crea(int(w), -int(h), 32)) return Fail(error, "bad image size");
   TGetTDibBits bits(out);
   if (!InflateExact(data + kHeader, size_t(packed), static_cast<uint8_t*>(bits.GetBits()),

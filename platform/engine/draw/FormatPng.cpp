@@ -2,6 +2,7 @@
 // its image record instead of jumping out of our code.
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -26,6 +27,28 @@ std::string Message(const png_image& image, const char* fallback) {
   return image.message[0] != 0 ? std::string("PNG: ") + image.message : fallback;
 }
 
+uint32_t Get32(const uint8_t* p) {
+  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+// False when the file's compressed image data cannot possibly hold the
+// picture its header announces (zlib packs at most about 1032 to 1), so that
+// a tiny file never makes us allocate a huge bitmap.
+bool EnoughImageData(const uint8_t* data, size_t size) {
+  if (size < 33) return true;  // libpng explains what is wrong
+  const uint64_t w = Get32(data + 16), h = Get32(data + 20);
+  static const uint64_t kChannels[7] = {1, 0, 3, 1, 2, 0, 4};
+  const uint64_t bits = data[24] * (data[25] < 7 ? kChannels[data[25]] : 1);
+  const uint64_t raw = h * ((w * bits + 7) / 8);
+  uint64_t packed = 0;
+  for (size_t pos = 8; pos + 8 <= size;) {
+    const uint64_t length = Get32(data + pos);
+    if (std::memcmp(data + pos + 4, "IDAT", 4) == 0) packed += length;
+    pos += size_t(std::min<uint64_t>(length + 12, size));
+  }
+  return packed * 1040 >= raw;
+}
+
 }  // namespace
 
 bool DecodePng(const uint8_t* data, size_t size, TDibIG& out, std::string& error) {
@@ -38,6 +61,10 @@ bool DecodePng(const uint8_t* data, size_t size, TDibIG& out, std::string& error
   if (w > png_uint_32(TDibIG::kMaxSide) || h > png_uint_32(TDibIG::kMaxSide) ||
       int64_t(w) * h > TDibIG::kMaxPixels) {
     error = "PNG: image too large";
+    return false;
+  }
+  if (!EnoughImageData(data, size)) {
+    error = "PNG: truncated image data";
     return false;
   }
   const bool alpha = (png.image.format & PNG_FORMAT_FLAG_ALPHA) != 0;

@@ -38,7 +38,8 @@ IDC::~IDC() = default;
 bool IDC::SetTarget(TDibIG* bitmap) {
   const bool ok = bitmap == nullptr || bitmap->BitsPerPixel() == 32;
   m_target = ok ? bitmap : nullptr;
-  ClearClipRect();
+  m_clips.clear();
+  m_clip = GetClipRect();
   return ok;
 }
 

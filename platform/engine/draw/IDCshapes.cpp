@@ -28,22 +28,24 @@ int ClampAlpha(int a) { return a < 0 ? 0 : a > 255 ? 255 : a; }
 // The pixels x of a row whose centres lie in [lo, hi] (inclusive bounds in
 // continuous coordinates): [first, end).
 void CentreSpan(double lo, double hi, int& first, int& end) {
-  first = static_cast<int>(std::ceil(lo - 0.5));
-  end = static_cast<int>(std::floor(hi - 0.5)) + 1;
+  const double kLimit = 2147483647.0;
+  first = static_cast<int>(std::max(-kLimit, std::min(kLimit, std::ceil(lo - 0.5))));
+  end = static_cast<int>(std::max(-kLimit, std::min(kLimit, std::floor(hi - 0.5) + 1)));
 }
 
 // Horizontal inset of a rounded rectangle's row y from its straight sides.
 double RoundedInset(const TRectIG& r, int radius, int y) {
   const double yc = y + 0.5;
   double dy = 0;
-  if (yc < r.top + radius) dy = r.top + radius - yc;
-  if (yc > r.bottom - radius) dy = yc - (r.bottom - radius);
+  if (yc < double(r.top) + radius) dy = double(r.top) + radius - yc;
+  if (yc > double(r.bottom) - radius) dy = yc - (double(r.bottom) - radius);
   if (dy <= 0) return 0;
   return radius - std::sqrt(std::max(0.0, double(radius) * radius - dy * dy));
 }
 
 int LimitRadius(const TRectIG& r, int radius) {
-  return std::max(0, std::min({radius, r.Width() / 2, r.Height() / 2}));
+  const long long half = std::min((long long)r.right - r.left, (long long)r.bottom - r.top) / 2;
+  return static_cast<int>(std::max(0LL, std::min((long long)radius, half)));
 }
 
 // The span [first, end) of row y in the rounded rectangle; false when the
@@ -51,13 +53,13 @@ int LimitRadius(const TRectIG& r, int radius) {
 bool RoundedSpan(const TRectIG& r, int radius, int y, int& first, int& end) {
   if (y < r.top || y >= r.bottom) return false;
   const double inset = RoundedInset(r, radius, y);
-  CentreSpan(r.left + inset, r.right - inset, first, end);
+  CentreSpan(double(r.left) + inset, double(r.right) - inset, first, end);
   return first < end;
 }
 
 bool EllipseSpan(const TRectIG& r, int y, int& first, int& end) {
   if (y < r.top || y >= r.bottom || r.IsEmpty()) return false;
-  const double rx = r.Width() / 2.0, ry = r.Height() / 2.0;
+  const double rx = (double(r.right) - r.left) / 2, ry = (double(r.bottom) - r.top) / 2;
   const double cx = r.left + rx, cy = r.top + ry;
   const double t = (y + 0.5 - cy) / ry;
   if (t * t > 1) return false;
@@ -74,6 +76,15 @@ bool SafeRect(long long l, long long t, long long r, long long b, TRectIG& out) 
   };
   out = TRectIG(clampInt(l), clampInt(t), clampInt(r), clampInt(b));
   return true;
+}
+
+// rect with every side moved inward by w; may come out empty.
+TRectIG Shrunk(const TRectIG& rect, int w) {
+  TRectIG out;
+  if (!SafeRect((long long)rect.left + w, (long long)rect.top + w, (long long)rect.right - w,
+                (long long)rect.bottom - w, out))
+    return TRectIG();
+  return out;
 }
 
 }  // namespace
@@ -152,8 +163,7 @@ void IDC::Rectangle_Arrodonit(const TRectIG& rect, int radius) {
 void IDC::Rectangle_Arrodonit_Vacio(const TRectIG& rect, int radius) {
   Record("Rectangle_Arrodonit_Vacio %d,%d,%d,%d %d", rect.left, rect.top, rect.right,
          rect.bottom, radius);
-  TRectIG hole = rect;
-  hole.Inflate(-m_penWidth, -m_penWidth);
+  const TRectIG hole = Shrunk(rect, m_penWidth);
   FillRoundedRows(rect, radius, &hole, radius - m_penWidth, PixelOf(m_penColour), -1);
 }
 
@@ -198,8 +208,7 @@ void IDC::RectangleGradient(const TRectIG& rect, bool horizontal, TColorIG colou
 
 void IDC::Ellipse(const TRectIG& rect) {
   Record("Ellipse %d,%d,%d,%d", rect.left, rect.top, rect.right, rect.bottom);
-  TRectIG hole = rect;
-  hole.Inflate(-m_penWidth, -m_penWidth);
+  const TRectIG hole = Shrunk(rect, m_penWidth);
   FillEllipseRows(hole, nullptr, PixelOf(m_brushColour), m_hatch);
   FillEllipseRows(rect, &hole, PixelOf(m_penColour), -1);
 }

@@ -110,8 +110,11 @@ TEST_F(FormatFiles, RoundTripsKeepPixelsAndAlpha) {
     DString error;
     const std::string path = Path(c.file);
     ASSERT_TRUE(out.Guarda(DString(path.c_str()), &error)) << error.Get_str();
+    // Read back through the system's own path form.
+    std::string windowsPath = path;
+    for (char& ch : windowsPath) ch = ch == '/' ? '\\' : ch;
     TDibIGformat in;
-    ASSERT_TRUE(in.Lee(DString(path.c_str()), &error)) << error.Get_str();
+    ASSERT_TRUE(in.Lee(DString(windowsPath.c_str()), &error)) << error.Get_str();
     EXPECT_EQ(in.Width(), 5);
     EXPECT_EQ(in.AbsHeight(), 3);
     EXPECT_EQ(in.Tiene_Alphas(), c.alphaKept);
@@ -268,6 +271,7 @@ TEST(DibIGformat, CorruptFilesAreRefused) {
   std::string hugePng = png;
   hugePng[16] = 0x7F;  // width 2^30 and more
   ExpectRefused(hugePng, "png", "PNG claiming a huge width");
+  ExpectRefused(ReadFile(Data("huge_header.png")), "png", "PNG of 8192 x 8192 from a few bytes");
 
   const std::vector<uint8_t> row = {0, 0, 255, 0};
   ExpectRefused(Bmp(0, 1, 24, 0, {}, {}, row), "bmp", "BMP of width 0");
@@ -304,6 +308,9 @@ TEST(DibIGformat, CorruptFilesAreRefused) {
     ExpectRefused(bad, "cbmp", p.what);
   }
   ExpectRefused(cbmp + "x", "cbmp", "CBMP with a trailing byte");
+  std::string huge = cbmp;
+  huge[9] = huge[13] = 0x20;  // 8192 x 8192 from a few bytes
+  ExpectRefused(huge, "cbmp", "CBMP of 8192 x 8192 from a few bytes");
 }
 
 }  // namespace

@@ -145,6 +145,17 @@ TEST(DrawShapes, RoundedGradientsEllipsesPolygonsAndPixels) {
       {"rounded, radius beyond half the height",
        [](IDC& dc) { dc.Rectangle_Arrodonit(TRectIG(0, 0, 8, 4), 50); },
        {".######.", "########", "########", ".######.", "........", "........"}},
+      {"rounded over the whole int range",
+       [](IDC& dc) { dc.Rectangle_Arrodonit(TRectIG(INT_MIN, INT_MIN, INT_MAX, INT_MAX), 3); }, kFull},
+      {"rounded frame over the whole int range",
+       [](IDC& dc) { dc.Rectangle_Arrodonit_Vacio(TRectIG(INT_MIN, INT_MIN, INT_MAX, INT_MAX), 3); }, kEmpty},
+      {"ellipse over the whole int range",
+       [](IDC& dc) { dc.Ellipse(TRectIG(INT_MIN, INT_MIN, INT_MAX, INT_MAX)); }, kFull},
+      {"gradient over the whole int range",
+       [](IDC& dc) {
+         dc.RectangleGradient(TRectIG(INT_MIN, INT_MIN, INT_MAX, INT_MAX), true, kWhite, kWhite);
+       },
+       kFull},
       {"vertical gradient",
        [](IDC& dc) {
          dc.RectangleGradient(TRectIG(0, 0, 2, 3), false, TColorIG(0, 0, 0), kWhite);

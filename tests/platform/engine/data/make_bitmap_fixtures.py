@@ -47,3 +47,7 @@ write("rgb_2x2.bmp", b"BM" + struct.pack("<IHHI", 14 + 40 + len(pixels), 0, 0, 5
 # 2 x 1 ".cbmp" with alpha: red opaque, blue at 128 (blue, green, red, alpha).
 packed = zlib.compress(bytes([0, 0, 255, 255, 255, 0, 0, 128]))
 write("alpha_2x1.cbmp", b"CBMP" + struct.pack("<HHiiI", 1, 1, 2, 1, len(packed)) + packed)
+
+# An 8192 x 8192 RGBA header over a few bytes of image data: refused before
+# anything of that size is allocated.
+write("huge_header.png", png(8192, 8192, 8, 6, [bytes(8)]))
