@@ -107,11 +107,13 @@ bool RetrieveLocked(State& state, MessageQueue& queue, const Filter& filter, boo
 // How long a loop may sleep: until the next timer is due on the real clock,
 // forever on the test clock (its advances wake the loops), and no longer than
 // the display backend's polling interval.
-std::chrono::milliseconds WaitLimitLocked(const MessageQueue& queue) {
+std::chrono::milliseconds WaitLimitLocked(const MessageQueue& queue, const Filter& filter) {
   long limit = -1;
-  if (!zw_clock::IsFake() && !queue.timers.empty()) {
+  if (!zw_clock::IsFake() && filter.Accepts(WM_TIMER)) {
     const DWORD now = GetTickCount();
     for (const zw_ui::Timer& timer : queue.timers) {
+      // Timers the filter leaves out cannot end the wait.
+      if (!filter.Accepts(MSG{timer.window, WM_TIMER, timer.id, 0, 0, {}})) continue;
       const DWORD elapsed = now - timer.start;
       const long left = elapsed >= timer.interval ? 0 : static_cast<long>(timer.interval - elapsed);
       limit = limit < 0 ? left : std::min(limit, left);
@@ -138,7 +140,7 @@ bool Retrieve(const std::shared_ptr<MessageQueue>& queue, const Filter& filter, 
     if (!queue->sent.empty()) continue;
     if (RetrieveLocked(state, *queue, filter, remove, msg)) return true;
     if (!wait) return false;
-    const auto limit = WaitLimitLocked(*queue);
+    const auto limit = WaitLimitLocked(*queue, filter);
     if (limit.count() < 0) {
       queue->wake.wait(lock);
     } else {

@@ -197,6 +197,10 @@ TEST_F(Painting, StretchDIBitsSourceAreasMirrorsAndBadHeaders) {
   StretchDIBits(dc, 7, 0, -2, 2, 0, 0, 2, 2, bottomUp.bits.data(), bmi, DIB_RGB_COLORS, SRCCOPY);
   EXPECT_EQ(kGreen, Pixel(5, 0));
   EXPECT_EQ(kRed, Pixel(6, 0));
+  // Unscaled, through the other call.
+  EXPECT_EQ(2, SetDIBitsToDevice(dc, 0, 3, 2, 2, 0, 0, 0, 2, bottomUp.bits.data(), bmi, DIB_RGB_COLORS));
+  EXPECT_EQ(kRed, Pixel(0, 3));
+  EXPECT_EQ(kWhite, Pixel(1, 4));
 
   info.header.biBitCount = 4;
   EXPECT_EQ(0, StretchDIBits(dc, 0, 0, 2, 2, 0, 0, 2, 2, bottomUp.bits.data(), bmi, DIB_RGB_COLORS, SRCCOPY));
