@@ -25,7 +25,8 @@ void MakeFrame(TDibIG& b, bool alpha) {
   for (int y = 0; y < kHeight; ++y) {
     uint32_t* row = reinterpret_cast<uint32_t*>(b.Row(y));
     for (int x = 0; x < kWidth; ++x)
-      row[x] = uint32_t((x * 7 + y) & 255) << 24 | uint32_t(x & 255) << 16 | uint32_t(y & 255) << 8 | 0x40;
+      row[x] = uint32_t((x * 7 + y) & 255) << 24 | uint32_t(x & 255) << 16 |
+               uint32_t(y & 255) << 8 | 0x40;
   }
 }
 
@@ -116,7 +117,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     const auto copy = m_times.find("BM_Memcpy");
     if (copy == m_times.end() || copy->second <= 0) return;
     std::printf("\nTime per 480 x 800 frame over memcpy of the same frame:\n");
-    for (const auto& t : m_times) std::printf("  %-16s %6.2f x\n", t.first.c_str(), t.second / copy->second);
+    for (const auto& t : m_times)
+      std::printf("  %-16s %6.2f x\n", t.first.c_str(), t.second / copy->second);
   }
 
  private:

@@ -13,8 +13,7 @@ class AxisMap {
   // Destination span [dLo, dHi) shows source span [sLo, sHi) (both not
   // empty); only destination pixels in [visLo, visHi) are wanted, and only
   // source indices in [0, srcSize) exist. False when nothing is left.
-  bool Build(int64_t dLo, int64_t dHi, int64_t sLo, int64_t sHi, int visLo, int visHi,
-             int srcSize);
+  bool Build(int64_t dLo, int64_t dHi, int64_t sLo, int64_t sHi, int visLo, int visHi, int srcSize);
 
   // The first destination index drawn and how many follow it.
   int First() const { return m_first; }

@@ -13,7 +13,9 @@ using zw_draw::AxisMap;
 
 namespace {
 
-bool ValidDepth(int bpp) { return bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32; }
+bool ValidDepth(int bpp) {
+  return bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32;
+}
 
 // Copies the scaled rows of a same-depth source byte by byte.
 void CopySameDepth(TDibIG& dst, const TDibIG& src, const AxisMap& cols, const AxisMap& rows) {
@@ -92,7 +94,9 @@ void TDibIG::Libera() {
   m_alpha32 = m_preMultiplied = false;
 }
 
-bool TDibIG::Tiene_Alphas() const { return m_bpp == 32 ? m_alpha32 : m_alpha != nullptr; }
+bool TDibIG::Tiene_Alphas() const {
+  return m_bpp == 32 ? m_alpha32 : m_alpha != nullptr;
+}
 
 void TDibIG::SetTieneAlphas(bool on) {
   if (m_bpp == 32) m_alpha32 = on;
@@ -157,7 +161,8 @@ void TDibIG::Swap(TDibIG& other) {
 
 bool TDibIG::Asigna(const TDibIG& other) {
   if (&other == this) return true;
-  if (other.IsEmpty() || !Allocate(other.m_width, other.m_height, other.m_bpp, other.m_alpha != nullptr))
+  if (other.IsEmpty() ||
+      !Allocate(other.m_width, other.m_height, other.m_bpp, other.m_alpha != nullptr))
     return false;
   std::memcpy(m_bits.get(), other.m_bits.get(), size_t(BufferBytes()));
   if (m_alpha) std::memcpy(m_alpha.get(), other.m_alpha.get(), size_t(AlphaPitch()) * AbsHeight());
@@ -196,13 +201,21 @@ bool TDibIG::StretchDIBits(const TRectIG& dst, const TRectIG& src, const TDibIG&
   return true;
 }
 
-bool TDibIG::ConvertDIB_32_24() { return ConvertTo(24, false); }
+bool TDibIG::ConvertDIB_32_24() {
+  return ConvertTo(24, false);
+}
 
-bool TDibIG::ConvertDIB_Grises() { return ConvertTo(8, Tiene_Alphas()); }
+bool TDibIG::ConvertDIB_Grises() {
+  return ConvertTo(8, Tiene_Alphas());
+}
 
-bool TDibIG::ConvertDIB_16xAlpha() { return ConvertTo(16, true); }
+bool TDibIG::ConvertDIB_16xAlpha() {
+  return ConvertTo(16, true);
+}
 
-bool TDibIG::ConvertDIB_32() { return ConvertTo(32, false); }
+bool TDibIG::ConvertDIB_32() {
+  return ConvertTo(32, false);
+}
 
 void TDibIG::Set_PreMultiplied() {
   if (m_preMultiplied) return;
@@ -216,7 +229,9 @@ void TDibIG::Cancel_PreMultiplied() {
   m_preMultiplied = false;
 }
 
-void TDibIG::SetRotacion(int quarterTurns) { m_rotation = ((quarterTurns % 4) + 4) % 4; }
+void TDibIG::SetRotacion(int quarterTurns) {
+  m_rotation = ((quarterTurns % 4) + 4) % 4;
+}
 
 TRectIG TDibIG::RectRot() const {
   if (m_rotation % 2 == 1) return TRectIG(0, 0, AbsHeight(), m_width);
@@ -259,7 +274,9 @@ void TDibIG::SetMarkPoint_Exif(int x, int y) {
   m_hasMark = true;
 }
 
-void TDibIG::RemoveMarkPoint_Exif() { m_hasMark = false; }
+void TDibIG::RemoveMarkPoint_Exif() {
+  m_hasMark = false;
+}
 
 bool TDibIG::GetMarkPoint_Exif(TPointIG& point) const {
   if (m_hasMark) point = m_mark;
@@ -324,10 +341,18 @@ void TDibIG::MultiplyAlpha(bool multiply) {
   }
 }
 
-int TDibIG::AlphaPitch() const { return m_bpp > 0 ? m_lineBytes / (m_bpp / 8) : 0; }
+int TDibIG::AlphaPitch() const {
+  return m_bpp > 0 ? m_lineBytes / (m_bpp / 8) : 0;
+}
 
-int TDibIG::StoredRow(int y) const { return m_height > 0 ? AbsHeight() - 1 - y : y; }
+int TDibIG::StoredRow(int y) const {
+  return m_height > 0 ? AbsHeight() - 1 - y : y;
+}
 
-void* TGetTDibBits::GetBits() const { return m_bitmap.m_bits.get(); }
+void* TGetTDibBits::GetBits() const {
+  return m_bitmap.m_bits.get();
+}
 
-uint8_t* TGetTDibBits::GetBitsAlpha() const { return m_bitmap.m_alpha.get(); }
+uint8_t* TGetTDibBits::GetBitsAlpha() const {
+  return m_bitmap.m_alpha.get();
+}

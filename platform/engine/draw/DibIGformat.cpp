@@ -77,8 +77,7 @@ bool WriteWholeFile(const CDString& path, const std::string& bytes, std::string&
     error = std::string("Cannot create ") + path.Get_str() + ": " + openError.Get_str();
     return false;
   }
-  const bool written =
-      file.WriteBlock(bytes.data(), static_cast<int32_t>(bytes.size()));
+  const bool written = file.WriteBlock(bytes.data(), static_cast<int32_t>(bytes.size()));
   DString closeError;
   if (!file.CierraEx(written, &closeError) || !written) {
     error = std::string("Cannot write ") + path.Get_str();

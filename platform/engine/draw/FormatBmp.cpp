@@ -14,8 +14,12 @@ constexpr uint32_t kBiRgb = 0;
 constexpr uint32_t kBiBitfields = 3;
 constexpr size_t kFileHeader = 14;
 
-uint32_t Get16(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
-uint32_t Get32(const uint8_t* p) { return Get16(p) | Get16(p + 2) << 16; }
+uint32_t Get16(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8;
+}
+uint32_t Get32(const uint8_t* p) {
+  return Get16(p) | Get16(p + 2) << 16;
+}
 
 void Put16(std::string& s, uint32_t v) {
   s += char(v & 255);
@@ -75,7 +79,8 @@ bool ReadHeaders(const uint8_t* data, size_t size, BmpInfo& info, std::string& e
     info.bpp = Get16(h + 10);
     info.paletteEntry = 3;
   } else {
-    if (headerSize < 40 || (headerSize > 40 && headerSize < 52)) return Fail(error, "unknown header");
+    if (headerSize < 40 || (headerSize > 40 && headerSize < 52))
+      return Fail(error, "unknown header");
     info.width = int32_t(Get32(h + 4));
     info.height = int32_t(Get32(h + 8));
     info.bpp = Get16(h + 14);

@@ -44,7 +44,8 @@ bool InflateExact(const uint8_t* data, size_t size, uint8_t* out, size_t outSize
   const bool whole = status == Z_STREAM_END && z.avail_out == 0 && z.avail_in == 0;
   inflateEnd(&z);
   if (whole) return true;
-  if (status == Z_STREAM_END) return Fail(error, z.avail_out != 0 ? "too few pixels" : "trailing bytes");
+  if (status == Z_STREAM_END)
+    return Fail(error, z.avail_out != 0 ? "too few pixels" : "trailing bytes");
   return Fail(error, status == Z_DATA_ERROR ? "damaged pixel data" : "truncated pixel data");
 }
 
@@ -60,7 +61,8 @@ bool DecodeCbmp(const uint8_t* data, size_t size, TDibIG& out, std::string& erro
   if ((flags & ~(kFlagAlpha | kFlagPremultiplied)) != 0) return Fail(error, "unknown flags");
   if (w < 1 || h < 1 || w > TDibIG::kMaxSide || h > TDibIG::kMaxSide || w * h > TDibIG::kMaxPixels)
     return Fail(error, "bad image size");
-  if (packed != size - kHeader) return Fail(error, packed > size - kHeader ? "truncated file" : "trailing bytes");
+  if (packed != size - kHeader)
+    return Fail(error, packed > size - kHeader ? "truncated file" : "trailing bytes");
   // zlib packs at most about 1032 to 1: fewer bytes cannot hold the pixels,
   // and are refused before the bitmap is allocated.
   if (packed * kMaxRatio < uint64_t(w * h * 4)) return Fail(error, "truncated pixel data");
@@ -96,8 +98,8 @@ bool EncodeCbmp(const TDibIG& bitmap, std::string& out, std::string& error) {
                 Z_DEFAULT_COMPRESSION) != Z_OK)
     return Fail(error, "cannot compress");
   std::memcpy(p, "CBMP", 4);
-  const uint32_t flags = (top.Tiene_Alphas() ? kFlagAlpha : 0) |
-                         (top.IsPreMultiplied() ? kFlagPremultiplied : 0);
+  const uint32_t flags =
+      (top.Tiene_Alphas() ? kFlagAlpha : 0) | (top.IsPreMultiplied() ? kFlagPremultiplied : 0);
   p[4] = uint8_t(kVersion);
   p[5] = 0;
   p[6] = uint8_t(flags);

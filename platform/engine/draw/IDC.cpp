@@ -31,7 +31,9 @@ TIDCFontCallbacks& FontCallbacks() {
 
 IDC::IDC() = default;
 
-IDC::IDC(TDibIG* target) { SetTarget(target); }
+IDC::IDC(TDibIG* target) {
+  SetTarget(target);
+}
 
 IDC::~IDC() = default;
 
@@ -99,8 +101,8 @@ bool IDC::EndPaintDBuffer(const TRectIG& rect) {
 
 bool IDC::SavePaintDBuffer(TDibIG& out, int /*mode*/) const {
   if (!m_backBuffer || m_backBuffer->IsEmpty()) return false;
-  const int w = logicalWidth > 0 ? std::min(logicalWidth, m_backBuffer->Width())
-                                 : m_backBuffer->Width();
+  const int w =
+      logicalWidth > 0 ? std::min(logicalWidth, m_backBuffer->Width()) : m_backBuffer->Width();
   const int h = logicalHeight > 0 ? std::min(logicalHeight, m_backBuffer->AbsHeight())
                                   : m_backBuffer->AbsHeight();
   if (!out.Crea(w, -h, 32)) return false;
@@ -169,13 +171,17 @@ TFontIG* IDC::GetStockFont(int id) {
   return stock.fonts[size_t(id - 1)].get();
 }
 
-float IDC::GetFontScreenScale(float uiScale) { return uiScale; }
+float IDC::GetFontScreenScale(float uiScale) {
+  return uiScale;
+}
 
 void IDC::SetFontFunctionCallbacks(const TIDCFontCallbacks& callbacks) {
   FontCallbacks() = callbacks;
 }
 
-const TIDCFontCallbacks& IDC::GetFontFunctionCallbacks() { return FontCallbacks(); }
+const TIDCFontCallbacks& IDC::GetFontFunctionCallbacks() {
+  return FontCallbacks();
+}
 
 void IDC::Record(const char* format, ...) {
   if (!m_recording) return;

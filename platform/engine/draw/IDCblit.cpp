@@ -16,7 +16,9 @@ namespace {
 
 constexpr double kQuarterTurn = 1.5707963267948966;
 
-uint32_t Clamp255(uint32_t v) { return v > 255 ? 255 : v; }
+uint32_t Clamp255(uint32_t v) {
+  return v > 255 ? 255 : v;
+}
 
 // Source rows as the row loops take them: opaque pixels, or premultiplied
 // ones when the bitmap has alpha or a transparency colour is skipped; or
@@ -93,7 +95,8 @@ class RowFetcher {
 
  private:
   static uint8_t CoverageOf(uint32_t px) {
-    const uint32_t grey = (77 * ((px >> 16) & 255) + 150 * ((px >> 8) & 255) + 29 * (px & 255) + 128) >> 8;
+    const uint32_t grey =
+        (77 * ((px >> 16) & 255) + 150 * ((px >> 8) & 255) + 29 * (px & 255) + 128) >> 8;
     return uint8_t(255 - grey);
   }
 
@@ -126,10 +129,10 @@ void IDC::StretchDIBits(const TRectIG& dst, const TRectIG& src, const TDibIG* bi
   if (bitmap != nullptr) Blit(dst, src, *bitmap, TAdvStetchDIBitsData());
 }
 
-void IDC::StretchDIBits_Transparent(const TRectIG& dst, const TRectIG& src,
-                                    const TDibIG* bitmap, TColorIG transparent) {
-  Record("StretchDIBits_Transparent %d,%d,%d,%d %d,%d,%d,%d #%06X", dst.left, dst.top,
-         dst.right, dst.bottom, src.left, src.top, src.right, src.bottom,
+void IDC::StretchDIBits_Transparent(const TRectIG& dst, const TRectIG& src, const TDibIG* bitmap,
+                                    TColorIG transparent) {
+  Record("StretchDIBits_Transparent %d,%d,%d,%d %d,%d,%d,%d #%06X", dst.left, dst.top, dst.right,
+         dst.bottom, src.left, src.top, src.right, src.bottom,
          zw_draw::PixelOf(transparent) & zw_draw::kRGBMask);
   if (bitmap == nullptr) return;
   TAdvStetchDIBitsData data;
@@ -164,7 +167,8 @@ void IDC::Blit(const TRectIG& dst, const TRectIG& src, const TDibIG& bitmap,
   AxisMap rows;
   if (vis.IsEmpty() ||
       !cols.Build(dst.left, dst.right, src.left, src.right, vis.left, vis.right, bitmap.Width()) ||
-      !rows.Build(dst.top, dst.bottom, src.top, src.bottom, vis.top, vis.bottom, bitmap.AbsHeight()))
+      !rows.Build(dst.top, dst.bottom, src.top, src.bottom, vis.top, vis.bottom,
+                  bitmap.AbsHeight()))
     return;
   const uint32_t opacity = (data.modo & kAdvOpacidad) ? Clamp255(data.alpha) : 255;
   if (opacity == 0) return;
@@ -202,7 +206,7 @@ void IDC::BlitRotated(const TRectIG& dst, const TRectIG& src, const TDibIG& bitm
   const bool coverage = (data.modo & kAdvCobertura) != 0;
   const uint32_t ink = zw_draw::PixelOf(TColorIG(data.colorTinta));
   RowFetcher fetch(bitmap, (data.modo & kAdvTransparente) != 0, KeyOf(data.colorTransparente));
-  const double (&m)[3][3] = inverse.m;
+  const double(&m)[3][3] = inverse.m;
   for (int y = vis.top; y < vis.bottom; ++y) {
     uint32_t* d = reinterpret_cast<uint32_t*>(m_target->Row(y));
     for (int x = vis.left; x < vis.right; ++x) {

@@ -23,7 +23,9 @@ bool OnHatch(int x, int y, int style) {
   }
 }
 
-int ClampAlpha(int a) { return a < 0 ? 0 : a > 255 ? 255 : a; }
+int ClampAlpha(int a) {
+  return a < 0 ? 0 : a > 255 ? 255 : a;
+}
 
 // The pixels x of a row whose centres lie in [lo, hi] (inclusive bounds in
 // continuous coordinates): [first, end).
@@ -72,7 +74,8 @@ bool EllipseSpan(const TRectIG& r, int y, int& first, int& end) {
 bool SafeRect(long long l, long long t, long long r, long long b, TRectIG& out) {
   if (r <= l || b <= t) return false;
   auto clampInt = [](long long v) {
-    return static_cast<int>(std::max<long long>(-2147483647LL, std::min<long long>(v, 2147483647LL)));
+    return static_cast<int>(
+        std::max<long long>(-2147483647LL, std::min<long long>(v, 2147483647LL)));
   };
   out = TRectIG(clampInt(l), clampInt(t), clampInt(r), clampInt(b));
   return true;
@@ -161,8 +164,8 @@ void IDC::Rectangle_Arrodonit(const TRectIG& rect, int radius) {
 }
 
 void IDC::Rectangle_Arrodonit_Vacio(const TRectIG& rect, int radius) {
-  Record("Rectangle_Arrodonit_Vacio %d,%d,%d,%d %d", rect.left, rect.top, rect.right,
-         rect.bottom, radius);
+  Record("Rectangle_Arrodonit_Vacio %d,%d,%d,%d %d", rect.left, rect.top, rect.right, rect.bottom,
+         radius);
   const TRectIG hole = Shrunk(rect, m_penWidth);
   FillRoundedRows(rect, radius, &hole, radius - m_penWidth, PixelOf(m_penColour), -1);
 }
@@ -174,8 +177,8 @@ void IDC::RectangleGradient(const TRectIG& rect, bool horizontal, TColorIG colou
          PixelOf(colour2) & zw_draw::kRGBMask, colour2.alpha);
   const TRectIG vis = rect.Intersect(m_clip);
   if (vis.IsEmpty()) return;
-  const long long steps = (horizontal ? (long long)rect.right - rect.left
-                                      : (long long)rect.bottom - rect.top) - 1;
+  const long long steps =
+      (horizontal ? (long long)rect.right - rect.left : (long long)rect.bottom - rect.top) - 1;
   const uint32_t c1 = uint32_t(colour1.alpha) << 24 | (PixelOf(colour1) & zw_draw::kRGBMask);
   const uint32_t c2 = uint32_t(colour2.alpha) << 24 | (PixelOf(colour2) & zw_draw::kRGBMask);
   // The colour of step k of steps, each channel rounded.
@@ -198,7 +201,8 @@ void IDC::RectangleGradient(const TRectIG& rect, bool horizontal, TColorIG colou
   std::vector<uint32_t> line(size_t(vis.Width()));
   for (int x = vis.left; x < vis.right; ++x) {
     const uint32_t px = at((long long)x - rect.left);
-    line[size_t(x - vis.left)] = (zw_draw::Scale(px, px >> 24) & zw_draw::kRGBMask) | (px & zw_draw::kAlphaMask);
+    line[size_t(x - vis.left)] =
+        (zw_draw::Scale(px, px >> 24) & zw_draw::kRGBMask) | (px & zw_draw::kAlphaMask);
   }
   for (int y = vis.top; y < vis.bottom; ++y) {
     uint32_t* d = reinterpret_cast<uint32_t*>(m_target->Row(y)) + vis.left;

@@ -49,9 +49,13 @@ void Decode8(const uint8_t* row, const uint8_t* plane, int x0, int n, uint32_t* 
 // The same arithmetic as Scale and Over, four pixels at a time in 16-bit
 // lanes (x / 255 rounded is ((x + 128) * 257) >> 16 for these products).
 
-__m128i Load4(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+__m128i Load4(const uint32_t* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
 
-void Store4(uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+void Store4(uint32_t* p, __m128i v) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
 
 __m128i Div255Lanes(__m128i x) {
   return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
@@ -62,8 +66,10 @@ __m128i Div255Lanes(__m128i x) {
 __m128i Scale4(__m128i px, __m128i k) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i k2 = _mm_or_si128(k, _mm_slli_epi32(k, 16));
-  const __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(px, zero), _mm_shuffle_epi32(k2, _MM_SHUFFLE(1, 1, 0, 0)));
-  const __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(px, zero), _mm_shuffle_epi32(k2, _MM_SHUFFLE(3, 3, 2, 2)));
+  const __m128i lo =
+      _mm_mullo_epi16(_mm_unpacklo_epi8(px, zero), _mm_shuffle_epi32(k2, _MM_SHUFFLE(1, 1, 0, 0)));
+  const __m128i hi =
+      _mm_mullo_epi16(_mm_unpackhi_epi8(px, zero), _mm_shuffle_epi32(k2, _MM_SHUFFLE(3, 3, 2, 2)));
   return _mm_packus_epi16(Div255Lanes(lo), Div255Lanes(hi));
 }
 
@@ -101,7 +107,9 @@ __m128i Widen4(const uint8_t* p) {
 
 }  // namespace
 
-void FillRow(uint32_t* d, int n, uint32_t px) { std::fill_n(d, n, px | kAlphaMask); }
+void FillRow(uint32_t* d, int n, uint32_t px) {
+  std::fill_n(d, n, px | kAlphaMask);
+}
 
 void OverConstRow(uint32_t* d, int n, uint32_t premultiplied) {
   int i = 0;
@@ -209,12 +217,8 @@ void DecodeRow(const TDibIG& b, int y, int x0, int n, uint32_t* out) {
         out[i] = kAlphaMask | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
       }
       break;
-    case 16:
-      Decode16(row, b.AlphaRow(y), x0, n, out);
-      break;
-    default:
-      Decode8(row, b.AlphaRow(y), x0, n, out);
-      break;
+    case 16: Decode16(row, b.AlphaRow(y), x0, n, out); break;
+    default: Decode8(row, b.AlphaRow(y), x0, n, out); break;
   }
 }
 
@@ -222,9 +226,7 @@ void EncodeRow(TDibIG& b, int y, int x0, int n, const uint32_t* in) {
   uint8_t* row = b.Row(y);
   uint8_t* plane = b.AlphaRow(y);
   switch (b.BitsPerPixel()) {
-    case 32:
-      std::copy(in, in + n, reinterpret_cast<uint32_t*>(row) + x0);
-      break;
+    case 32: std::copy(in, in + n, reinterpret_cast<uint32_t*>(row) + x0); break;
     case 24:
       for (int i = 0; i < n; ++i) {
         uint8_t* p = row + 3 * (x0 + i);

@@ -36,8 +36,7 @@ class TDibIGformat : public TDibIG {
   // Loads the file; the path goes through the system's file layer.
   bool Lee(const CDString& path, DString* error = nullptr);
   // Loads size bytes of a file in the format of extension ("png", ".PNG").
-  bool LeeMemoria(const void* data, size_t size, const char* extension,
-                  DString* error = nullptr);
+  bool LeeMemoria(const void* data, size_t size, const char* extension, DString* error = nullptr);
   // Saves the bitmap in the format of the path's extension.
   bool Guarda(const CDString& path, DString* error = nullptr) const;
   // The bytes of the file that Guarda would write.

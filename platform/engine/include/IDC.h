@@ -27,13 +27,13 @@ class TMatriz3RodAdv;
 
 // Bits of TAdvStetchDIBitsData::modo.
 enum : uint32_t {
-  kAdvTransparente = 1,  // skip source pixels of colorTransparente
-  kAdvOpacidad = 2,      // draw at the opacity alpha
-  kAdvAlphaPixel = 32,   // blend by the source's own alpha; done whenever
-                         // the bitmap has alpha, so the bit may be left out
-  kAdvCobertura = 64,    // the source is coverage: 255 - its grey level (of
-                         // an 8-bit bitmap; the luma otherwise) is how much
-                         // of colorTinta covers the pixel, times alpha / 255
+  kAdvTransparente = 1,      // skip source pixels of colorTransparente
+  kAdvOpacidad = 2,          // draw at the opacity alpha
+  kAdvAlphaPixel = 32,       // blend by the source's own alpha; done whenever
+                             // the bitmap has alpha, so the bit may be left out
+  kAdvCobertura = 64,        // the source is coverage: 255 - its grey level (of
+                             // an 8-bit bitmap; the luma otherwise) is how much
+                             // of colorTinta covers the pixel, times alpha / 255
   kAdvRotacionPropia = 128,  // show the bitmap turned by its own orientation
                              // (TDibIG::GetRotacion), filling the destination
 };
@@ -54,8 +54,8 @@ struct TAdvStetchDIBitsData {
 // from the application, set with IDC::SetFontFunctionCallbacks.
 struct TIDCFontCallbacks {
   // Draws text (size 0: the default size) in the rectangle; 1 when drawn.
-  int (*drawText)(void* user, IDC* dc, const char* text, TRectIG* rect, TColorIG colour,
-                  int flags, int size) = nullptr;
+  int (*drawText)(void* user, IDC* dc, const char* text, TRectIG* rect, TColorIG colour, int flags,
+                  int size) = nullptr;
   // Measures text; the size is (-1, 0) when nothing can measure it.
   int (*textExtent)(void* user, const char* text, int size, int maxWidth, int flags,
                     TPointIG* outSize) = nullptr;
@@ -155,8 +155,7 @@ class IDC {
   void Rectangle_Arrodonit_Vacio(const TRectIG& rect, int radius);
   // From colour1 at the top (left when horizontal) to colour2 at the bottom
   // (right) row; the colours' own alphas are blended in.
-  void RectangleGradient(const TRectIG& rect, bool horizontal, TColorIG colour1,
-                         TColorIG colour2);
+  void RectangleGradient(const TRectIG& rect, bool horizontal, TColorIG colour1, TColorIG colour2);
   // The ellipse inscribed in rect (pixel centres inside): filled with the
   // brush, with a frame of the pen's width inside its outline.
   void Ellipse(const TRectIG& rect);

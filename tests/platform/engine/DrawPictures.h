@@ -19,10 +19,9 @@ using Legend = std::vector<std::pair<char, TColorIG>>;
 // 'm' magenta, 'y' yellow.
 inline const Legend& DefaultLegend() {
   static const Legend legend = {
-      {'.', TColorIG(0, 0, 0)},       {'#', TColorIG(255, 255, 255)},
-      {'h', TColorIG(128, 128, 128)}, {'r', TColorIG(255, 0, 0)},
-      {'g', TColorIG(0, 255, 0)},     {'b', TColorIG(0, 0, 255)},
-      {'m', TColorIG(255, 0, 255)},   {'y', TColorIG(255, 255, 0)},
+      {'.', TColorIG(0, 0, 0)},     {'#', TColorIG(255, 255, 255)}, {'h', TColorIG(128, 128, 128)},
+      {'r', TColorIG(255, 0, 0)},   {'g', TColorIG(0, 255, 0)},     {'b', TColorIG(0, 0, 255)},
+      {'m', TColorIG(255, 0, 255)}, {'y', TColorIG(255, 255, 0)},
   };
   return legend;
 }
@@ -50,8 +49,8 @@ inline Picture Read(const TDibIG& bitmap, const Legend& legend = DefaultLegend()
 
 // A bitmap of the picture's size and depth (32 bits unless given), its
 // pixels set from the legend (opaque); height < 0 rows top-down.
-inline void Make(TDibIG& bitmap, const Picture& picture, int bitsPerPixel = 32,
-                 bool topDown = true, const Legend& legend = DefaultLegend()) {
+inline void Make(TDibIG& bitmap, const Picture& picture, int bitsPerPixel = 32, bool topDown = true,
+                 const Legend& legend = DefaultLegend()) {
   const int w = static_cast<int>(picture[0].size());
   const int h = static_cast<int>(picture.size());
   bitmap.Crea(w, topDown ? -h : h, bitsPerPixel);

@@ -34,8 +34,17 @@ TEST(ColorIG, DecodesSkinColourTexts) {
 }
 
 TEST(ColorIG, UnreadableTextsChangeNothing) {
-  const char* texts[] = {"", "   ", "#FF00", "#FF00000", "#GG0000", "#FF0000FF00", "notacolour",
-                         "red blue", "#", "aliceblue1", "averyveryverylongcolourname"};
+  const char* texts[] = {"",
+                         "   ",
+                         "#FF00",
+                         "#FF00000",
+                         "#GG0000",
+                         "#FF0000FF00",
+                         "notacolour",
+                         "red blue",
+                         "#",
+                         "aliceblue1",
+                         "averyveryverylongcolourname"};
   for (const char* text : texts) {
     SCOPED_TRACE(text);
     TColorIG colour(1, 2, 3, 4);

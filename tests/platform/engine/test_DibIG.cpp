@@ -17,9 +17,9 @@ TEST(DibIG, CreaAcceptsOnlySensibleSizesAndDepths) {
     bool ok;
   };
   const Case cases[] = {
-      {4, 3, 32, true},      {4, -3, 8, true},     {5, 1, 16, true},     {3, 3, 24, true},
-      {0, 3, 32, false},     {4, 0, 32, false},    {-4, 3, 32, false},   {4, 3, 15, false},
-      {4, 3, 1, false},      {32768, 1, 8, false}, {1, -32768, 8, false}, {16384, 16384, 8, false},
+      {4, 3, 32, true},  {4, -3, 8, true},     {5, 1, 16, true},      {3, 3, 24, true},
+      {0, 3, 32, false}, {4, 0, 32, false},    {-4, 3, 32, false},    {4, 3, 15, false},
+      {4, 3, 1, false},  {32768, 1, 8, false}, {1, -32768, 8, false}, {16384, 16384, 8, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << "x" << c.bpp);
@@ -43,10 +43,10 @@ TEST(DibIG, RowsAreCountedFromTheTopInEitherOrder) {
   const uint8_t* bu = static_cast<uint8_t*>(TGetTDibBits(bottomUp).GetBits());
   const uint8_t* td = static_cast<uint8_t*>(TGetTDibBits(topDown).GetBits());
   EXPECT_EQ(bu[2 * bottomUp.LineBytes() + 4 + 2], 255);  // last stored row
-  EXPECT_EQ(td[4 + 2], 255);                              // first stored row
+  EXPECT_EQ(td[4 + 2], 255);                             // first stored row
   EXPECT_EQ(bottomUp.GetPixel(1, 0), TColorIG(255, 0, 0));
   EXPECT_EQ(bottomUp.GetPixel(2, 0), TColorIG(0, 0, 0, 0));  // outside
-  bottomUp.SetPixel(-1, 5, TColorIG(1, 1, 1));                // outside: nothing
+  bottomUp.SetPixel(-1, 5, TColorIG(1, 1, 1));               // outside: nothing
   EXPECT_EQ(bottomUp.Row(3), nullptr);
   EXPECT_EQ(bottomUp.AlphaRow(0), nullptr);
 }
@@ -84,7 +84,10 @@ TEST(DibIG, ConversionsKeepThePicture) {
   };
   const Case cases[] = {
       {"to 24", &TDibIG::ConvertDIB_32_24, 24, picture},
-      {"to 16 with alpha", &TDibIG::ConvertDIB_16xAlpha, 16, {"r#.", "?by"}},  // grey 128 is not in 565
+      {"to 16 with alpha",
+       &TDibIG::ConvertDIB_16xAlpha,
+       16,
+       {"r#.", "?by"}},  // grey 128 is not in 565
       {"to 32", &TDibIG::ConvertDIB_32, 32, picture},
       {"to grey", &TDibIG::ConvertDIB_Grises, 8, {"?#.", "h??"}},
   };
@@ -191,7 +194,8 @@ TEST(DibIG, PhotoRotationReductionAndMark) {
   EXPECT_EQ(photo.RectRot(), TRectIG(0, 0, 20, 40));
   photo.SetMarkPoint_Exif(30, 10);
   for (int y = 0; y < 20; ++y)
-    for (int x = 0; x < 40; ++x) photo.SetPixel(x, y, x % 2 ? TColorIG(255, 255, 255) : TColorIG(0, 0, 0));
+    for (int x = 0; x < 40; ++x)
+      photo.SetPixel(x, y, x % 2 ? TColorIG(255, 255, 255) : TColorIG(0, 0, 0));
   TDibIG nearest;
   nearest.Asigna(photo);
   ASSERT_TRUE(photo.ReduceImageSizeMax(10, true));

@@ -17,14 +17,18 @@ using draw_test::Picture;
 
 namespace {
 
-std::string Data(const char* name) { return std::string(ZW_TEST_DATA) + "/" + name; }
+std::string Data(const char* name) {
+  return std::string(ZW_TEST_DATA) + "/" + name;
+}
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+bool Exists(const std::string& path) {
+  return access(path.c_str(), F_OK) == 0;
+}
 
 // A fresh folder for the files a test writes.
 class FormatFiles : public ::testing::Test {
@@ -58,14 +62,32 @@ TEST(DibIGformat, ReadsFilesOfEveryFormat) {
     std::vector<Pixel> pixels;
   };
   const Case cases[] = {
-      {"rgba_3x2.png", 3, 2, true,
-       {{0, 0, {255, 0, 0, 255}}, {1, 0, {0, 255, 0, 128}}, {2, 0, {0, 0, 255, 0}},
-        {0, 1, {255, 255, 255, 255}}, {2, 1, {10, 20, 30, 40}}}},
-      {"palette_4x1.png", 4, 1, true,
-       {{0, 0, {255, 0, 0, 255}}, {1, 0, {0, 255, 0, 255}}, {2, 0, {0, 0, 255, 0}}, {3, 0, {0, 0, 0, 255}}}},
+      {"rgba_3x2.png",
+       3,
+       2,
+       true,
+       {{0, 0, {255, 0, 0, 255}},
+        {1, 0, {0, 255, 0, 128}},
+        {2, 0, {0, 0, 255, 0}},
+        {0, 1, {255, 255, 255, 255}},
+        {2, 1, {10, 20, 30, 40}}}},
+      {"palette_4x1.png",
+       4,
+       1,
+       true,
+       {{0, 0, {255, 0, 0, 255}},
+        {1, 0, {0, 255, 0, 255}},
+        {2, 0, {0, 0, 255, 0}},
+        {3, 0, {0, 0, 0, 255}}}},
       {"grey16_2x1.png", 2, 1, false, {{0, 0, {255, 255, 255, 255}}, {1, 0, {0, 0, 0, 255}}}},
-      {"rgb_2x2.bmp", 2, 2, false,
-       {{0, 0, {255, 0, 0, 255}}, {1, 0, {0, 255, 0, 255}}, {0, 1, {0, 0, 255, 255}}, {1, 1, {255, 255, 255, 255}}}},
+      {"rgb_2x2.bmp",
+       2,
+       2,
+       false,
+       {{0, 0, {255, 0, 0, 255}},
+        {1, 0, {0, 255, 0, 255}},
+        {0, 1, {0, 0, 255, 255}},
+        {1, 1, {255, 255, 255, 255}}}},
       {"alpha_2x1.cbmp", 2, 1, true, {{0, 0, {255, 0, 0, 255}}, {1, 0, {0, 0, 255, 128}}}},
   };
   for (const Case& c : cases) {
@@ -91,8 +113,8 @@ TEST_F(FormatFiles, RoundTripsKeepPixelsAndAlpha) {
     bool alphaKept;
   };
   const Case cases[] = {
-      {"a.png", 32, true, false, true},  {"b.png", 24, false, false, false},
-      {"c.PNG", 16, true, false, true},  {"d.cbmp", 32, true, true, true},
+      {"a.png", 32, true, false, true},   {"b.png", 24, false, false, false},
+      {"c.PNG", 16, true, false, true},   {"d.cbmp", 32, true, true, true},
       {"e.cbmp", 8, false, false, false}, {"f.bmp", 32, true, false, false},
   };
   for (const Case& c : cases) {
@@ -217,15 +239,23 @@ TEST(DibIGformat, ReadsEveryBmpDepth) {
     bool alpha;
   };
   const Case cases[] = {
-      {"1 bit", Bmp(3, 1, 1, 0, {}, {0, 0, 0, 0, 255, 255, 255, 0}, {0b10100000, 0, 0, 0}), {"#.#"}, false},
+      {"1 bit",
+       Bmp(3, 1, 1, 0, {}, {0, 0, 0, 0, 255, 255, 255, 0}, {0b10100000, 0, 0, 0}),
+       {"#.#"},
+       false},
       {"4 bit", Bmp(3, 1, 4, 0, {}, pal, {0x01, 0x30, 0, 0}), {"rg#"}, false},
       {"8 bit, top-down", Bmp(2, -2, 8, 0, {}, pal, {0, 1, 0, 0, 2, 3, 0, 0}), {"rg", "b#"}, false},
       {"8 bit, index beyond the palette", Bmp(1, 1, 8, 0, {}, pal, {9, 0, 0, 0}), {"."}, false},
       {"16 bit 555", Bmp(2, 1, 16, 0, {}, {}, {0x00, 0x7C, 0xE0, 0x03}), {"rg"}, false},
-      {"16 bit 565", Bmp(2, 1, 16, 3, {0xF800, 0x07E0, 0x001F}, {}, {0x1F, 0x00, 0xFF, 0xFF}), {"b#"}, false},
+      {"16 bit 565",
+       Bmp(2, 1, 16, 3, {0xF800, 0x07E0, 0x001F}, {}, {0x1F, 0x00, 0xFF, 0xFF}),
+       {"b#"},
+       false},
       {"32 bit", Bmp(1, 2, 32, 0, {}, {}, {255, 0, 0, 0, 0, 0, 255, 0}), {"r", "b"}, false},
       {"32 bit with alpha mask",
-       Bmp(1, 1, 32, 3, {0xFF0000, 0xFF00, 0xFF, 0xFF000000u}, {}, {0, 0, 255, 128}, 108), {"r"}, true},
+       Bmp(1, 1, 32, 3, {0xFF0000, 0xFF00, 0xFF, 0xFF000000u}, {}, {0, 0, 255, 128}, 108),
+       {"r"},
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -256,7 +286,8 @@ TEST(DibIGformat, TruncatedFilesAreRefused) {
     // The last cut falls before the pixel data ends (a PNG cut inside its
     // 12-byte closing chunk still holds the whole picture).
     for (size_t n : {size_t(0), size_t(1), size_t(8), whole.size() / 2, whole.size() - 13}) {
-      ExpectRefused(whole.substr(0, n), ext, (std::string(name) + " cut at " + std::to_string(n)).c_str());
+      ExpectRefused(whole.substr(0, n), ext,
+                    (std::string(name) + " cut at " + std::to_string(n)).c_str());
     }
   }
   TDibIGformat b;
@@ -298,8 +329,12 @@ TEST(DibIGformat, CorruptFilesAreRefused) {
     char value;
   };
   const Patch patches[] = {
-      {"wrong magic", 0, 'X'}, {"version 2", 4, 2},       {"unknown flag", 6, 4},
-      {"width 0", 8, 0},       {"width 3", 8, 3},         {"negative height", 15, char(0x80)},
+      {"wrong magic", 0, 'X'},
+      {"version 2", 4, 2},
+      {"unknown flag", 6, 4},
+      {"width 0", 8, 0},
+      {"width 3", 8, 3},
+      {"negative height", 15, char(0x80)},
       {"damaged stream", 21, char(0xFF)},
   };
   for (const Patch& p : patches) {

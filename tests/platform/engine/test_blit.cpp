@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "DrawPictures.h"
@@ -39,41 +40,74 @@ void RunCases(const Picture& source, const Case* cases, size_t n, int bitsPerPix
 }
 
 TEST(Blit, CopiesClippedOnEverySide) {
+  struct CopyCase {
+    const char* name;
+    TRectIG dst;
+    TRectIG src;
+    Picture expected;
+  };
   const TRectIG all(0, 0, 4, 3);
-  const Case cases[] = {
-      {"one to one", [&](IDC& dc, const TDibIG& b) { dc.StretchDIBits(TRectIG(1, 1, 5, 4), all, &b); },
+  const CopyCase cases[] = {
+      {"one to one",
+       TRectIG(1, 1, 5, 4),
+       all,
        {"........", ".rgbm...", ".#rgb...", ".y#rg...", "........", "........"}},
-      {"over the left edge", [&](IDC& dc, const TDibIG& b) { dc.StretchDIBits(TRectIG(-2, 0, 2, 3), all, &b); },
+      {"over the left edge",
+       TRectIG(-2, 0, 2, 3),
+       all,
        {"bm......", "gb......", "rg......", "........", "........", "........"}},
-      {"over the top edge", [&](IDC& dc, const TDibIG& b) { dc.StretchDIBits(TRectIG(0, -1, 4, 2), all, &b); },
+      {"over the top edge",
+       TRectIG(0, -1, 4, 2),
+       all,
        {"#rgb....", "y#rg....", "........", "........", "........", "........"}},
-      {"over the right edge", [&](IDC& dc, const TDibIG& b) { dc.StretchDIBits(TRectIG(6, 0, 10, 3), all, &b); },
+      {"over the right edge",
+       TRectIG(6, 0, 10, 3),
+       all,
        {"......rg", "......#r", "......y#", "........", "........", "........"}},
-      {"over the bottom edge", [&](IDC& dc, const TDibIG& b) { dc.StretchDIBits(TRectIG(0, 4, 4, 7), all, &b); },
+      {"over the bottom edge",
+       TRectIG(0, 4, 4, 7),
+       all,
        {"........", "........", "........", "........", "rgbm....", "#rgb...."}},
       {"source starting left of the bitmap",
-       [&](IDC& dc, const TDibIG& b) { dc.StretchDIBits(TRectIG(0, 0, 4, 3), TRectIG(-1, 0, 3, 3), &b); },
+       TRectIG(0, 0, 4, 3),
+       TRectIG(-1, 0, 3, 3),
        {".rgb....", ".#rg....", ".y#r....", "........", "........", "........"}},
       {"source reaching past the bitmap",
-       [&](IDC& dc, const TDibIG& b) { dc.StretchDIBits(TRectIG(0, 0, 4, 3), TRectIG(2, 1, 6, 4), &b); },
+       TRectIG(0, 0, 4, 3),
+       TRectIG(2, 1, 6, 4),
        {"gb......", "rg......", "........", "........", "........", "........"}},
-      {"scaled up twice", [&](IDC& dc, const TDibIG& b) { dc.StretchDIBits(TRectIG(0, 0, 4, 4), TRectIG(0, 0, 2, 2), &b); },
+      {"scaled up twice",
+       TRectIG(0, 0, 4, 4),
+       TRectIG(0, 0, 2, 2),
        {"rrgg....", "rrgg....", "##rr....", "##rr....", "........", "........"}},
-      {"scaled down twice", [&](IDC& dc, const TDibIG& b) { dc.StretchDIBits(TRectIG(0, 0, 2, 1), TRectIG(0, 0, 4, 2), &b); },
+      {"scaled down twice",
+       TRectIG(0, 0, 2, 1),
+       TRectIG(0, 0, 4, 2),
        {"rb......", "........", "........", "........", "........", "........"}},
-      {"scaled and clipped", [&](IDC& dc, const TDibIG& b) { dc.StretchDIBits(TRectIG(-2, -2, 6, 4), all, &b); },
+      {"scaled and clipped",
+       TRectIG(-2, -2, 6, 4),
+       all,
        {"rrggbb..", "rrggbb..", "##rrgg..", "##rrgg..", "........", "........"}},
-      {"empty destination", [&](IDC& dc, const TDibIG& b) { dc.StretchDIBits(TRectIG(1, 1, 1, 4), all, &b); }, kEmpty},
-      {"inverted destination", [&](IDC& dc, const TDibIG& b) { dc.StretchDIBits(TRectIG(5, 4, 1, 1), all, &b); }, kEmpty},
-      {"inverted source", [&](IDC& dc, const TDibIG& b) { dc.StretchDIBits(TRectIG(1, 1, 5, 4), TRectIG(4, 3, 0, 0), &b); }, kEmpty},
-      {"source wholly outside the bitmap",
-       [&](IDC& dc, const TDibIG& b) { dc.StretchDIBits(TRectIG(0, 0, 4, 3), TRectIG(10, 10, 14, 13), &b); }, kEmpty},
-      {"no bitmap", [&](IDC& dc, const TDibIG&) { dc.StretchDIBits(TRectIG(0, 0, 4, 3), all, nullptr); }, kEmpty},
+      {"empty destination", TRectIG(1, 1, 1, 4), all, kEmpty},
+      {"inverted destination", TRectIG(5, 4, 1, 1), all, kEmpty},
+      {"inverted source", TRectIG(1, 1, 5, 4), TRectIG(4, 3, 0, 0), kEmpty},
+      {"source wholly outside the bitmap", TRectIG(0, 0, 4, 3), TRectIG(10, 10, 14, 13), kEmpty},
       {"whole int range",
-       [&](IDC& dc, const TDibIG& b) { dc.StretchDIBits(TRectIG(INT_MIN, INT_MIN, INT_MAX, INT_MAX), TRectIG(INT_MIN, 0, INT_MAX, 3), &b); },
+       TRectIG(INT_MIN, INT_MIN, INT_MAX, INT_MAX),
+       TRectIG(INT_MIN, 0, INT_MAX, 3),
        {"#rgb....", "#rgb....", "#rgb....", "#rgb....", "#rgb....", "#rgb...."}},
   };
-  RunCases(kSource, cases, sizeof(cases) / sizeof(cases[0]));
+  TDibIG src;
+  draw_test::Make(src, kSource);
+  for (const CopyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TDibIG canvas;
+    canvas.Crea(8, -6, 32);
+    IDC dc(&canvas);
+    dc.StretchDIBits(c.dst, c.src, &src);
+    dc.StretchDIBits(c.dst, c.src, nullptr);  // no bitmap: nothing
+    EXPECT_EQ(draw_test::Read(canvas), c.expected);
+  }
 }
 
 TEST(Blit, ASourceLargerThanTheTargetFillsIt) {
@@ -118,12 +152,14 @@ TEST(Blit, TransparencyColourIsSkippedInEveryDepth) {
     const Case cases[] = {
         {"magenta skipped",
          [](IDC& dc, const TDibIG& b) {
-           dc.StretchDIBits_Transparent(TRectIG(0, 0, 4, 2), TRectIG(0, 0, 4, 2), &b, TColoresIG::F_Magenta);
+           dc.StretchDIBits_Transparent(TRectIG(0, 0, 4, 2), TRectIG(0, 0, 4, 2), &b,
+                                        TColoresIG::F_Magenta);
          },
          {"rg.#....", "...y....", "........", "........", "........", "........"}},
         {"scaled, magenta skipped",
          [](IDC& dc, const TDibIG& b) {
-           dc.StretchDIBits_Transparent(TRectIG(0, 0, 8, 2), TRectIG(0, 0, 4, 1), &b, TColoresIG::F_Magenta);
+           dc.StretchDIBits_Transparent(TRectIG(0, 0, 8, 2), TRectIG(0, 0, 4, 1), &b,
+                                        TColoresIG::F_Magenta);
          },
          {"rrgg..##", "rrgg..##", "........", "........", "........", "........"}},
         {"key and opacity (mode 3)",
@@ -150,11 +186,23 @@ TEST(Blit, OpacityAndSourceAlphaBlend) {
     return data;
   };
   const Case cases[] = {
-      {"opacity 128", [&](IDC& dc, const TDibIG& b) { dc.StretchDIBits_Adv(TRectIG(0, 0, 2, 1), TRectIG(0, 0, 2, 1), &b, opacity(kAdvOpacidad, 128)); },
+      {"opacity 128",
+       [&](IDC& dc, const TDibIG& b) {
+         dc.StretchDIBits_Adv(TRectIG(0, 0, 2, 1), TRectIG(0, 0, 2, 1), &b,
+                              opacity(kAdvOpacidad, 128));
+       },
        {"hh......", "........", "........", "........", "........", "........"}},
-      {"opacity 0", [&](IDC& dc, const TDibIG& b) { dc.StretchDIBits_Adv(TRectIG(0, 0, 2, 2), TRectIG(0, 0, 2, 2), &b, opacity(kAdvOpacidad, 0)); }, kEmpty},
+      {"opacity 0",
+       [&](IDC& dc, const TDibIG& b) {
+         dc.StretchDIBits_Adv(TRectIG(0, 0, 2, 2), TRectIG(0, 0, 2, 2), &b,
+                              opacity(kAdvOpacidad, 0));
+       },
+       kEmpty},
       {"alpha word without the opacity bit",
-       [&](IDC& dc, const TDibIG& b) { dc.StretchDIBits_Adv(TRectIG(0, 0, 2, 1), TRectIG(0, 0, 2, 1), &b, opacity(kAdvTransparente, 10)); },
+       [&](IDC& dc, const TDibIG& b) {
+         dc.StretchDIBits_Adv(TRectIG(0, 0, 2, 1), TRectIG(0, 0, 2, 1), &b,
+                              opacity(kAdvTransparente, 10));
+       },
        {"##......", "........", "........", "........", "........", "........"}},
   };
   RunCases(white, cases, sizeof(cases) / sizeof(cases[0]));
@@ -179,8 +227,42 @@ TEST(Blit, OpacityAndSourceAlphaBlend) {
     EXPECT_NEAR(canvas.GetPixel(0, 0).red, 128, tolerance);
     EXPECT_NEAR(canvas.GetPixel(0, 0).green, 128, tolerance);
     EXPECT_EQ(canvas.GetPixel(1, 0), TColorIG(0, 0, 0));
-    dc.StretchDIBits_Adv(TRectIG(0, 0, 1, 1), TRectIG(0, 0, 1, 1), &src, opacity(kAdvOpacidad, 255));
+    dc.StretchDIBits_Adv(TRectIG(0, 0, 1, 1), TRectIG(0, 0, 1, 1), &src,
+                         opacity(kAdvOpacidad, 255));
     EXPECT_NEAR(canvas.GetPixel(0, 0).red, 192, 2 * tolerance);  // 128 + 127 * 128 / 255
+  }
+}
+
+// Rows are blended four pixels at a time with a one-by-one tail: every
+// pixel of a row of equal pixels must come out the same.
+TEST(Blit, EqualPixelsBlendAlikeAcrossTheRow) {
+  const uint8_t levels[] = {0, 1, 77, 128, 200, 254, 255};
+  for (uint8_t a : levels) {
+    for (uint8_t k : levels) {
+      SCOPED_TRACE(testing::Message() << "alpha " << int(a) << ", opacity or coverage " << int(k));
+      TDibIG src, glyph, canvas;
+      src.Crea(5, 1, 32);
+      src.SetTieneAlphas(true);
+      src.SetAllPixels(TColorIG(250, 120, 3, a));
+      src.Set_PreMultiplied();
+      glyph.Crea(5, 1, 8);
+      std::memset(glyph.Row(0), 255 - k, 5);
+      canvas.Crea(5, 3, 32);
+      canvas.SetAllPixels(TColorIG(17, 99, 230));
+      IDC dc(&canvas);
+      TAdvStetchDIBitsData data;
+      data.modo = kAdvOpacidad;
+      data.alpha = k;
+      dc.StretchDIBits_Adv(TRectIG(0, 0, 5, 1), TRectIG(0, 0, 5, 1), &src, data);
+      dc.RectangleA(TRectIG(0, 1, 5, 2), a);
+      data.modo = kAdvCobertura;
+      data.colorTinta = TColorIG(5, 180, 90).GetRGB();
+      data.alpha = a;
+      dc.StretchDIBits_Adv(TRectIG(0, 2, 5, 3), TRectIG(0, 0, 5, 1), &glyph, data);
+      for (int y = 0; y < 3; ++y)
+        for (int x = 1; x < 5; ++x)
+          EXPECT_EQ(canvas.GetPixel(x, y), canvas.GetPixel(0, y)) << x << "," << y;
+    }
   }
 }
 
@@ -205,10 +287,22 @@ TEST(Blit, CoveragePaintsTheInkColour) {
     Picture expected;
   };
   const CoverageCase cases[] = {
-      {"full alpha", TRectIG(1, 1, 4, 3), 255, {"........", "..#h....", ".##.....", "........", "........", "........"}},
-      {"half alpha", TRectIG(1, 1, 4, 3), 128, {"........", "..h?....", ".hh.....", "........", "........", "........"}},
-      {"clipped left", TRectIG(-1, 0, 2, 2), 255, {"#h......", "#.......", "........", "........", "........", "........"}},
-      {"clipped right and bottom", TRectIG(6, 5, 9, 7), 255, {"........", "........", "........", "........", "........", ".......#"}},
+      {"full alpha",
+       TRectIG(1, 1, 4, 3),
+       255,
+       {"........", "..#h....", ".##.....", "........", "........", "........"}},
+      {"half alpha",
+       TRectIG(1, 1, 4, 3),
+       128,
+       {"........", "..h?....", ".hh.....", "........", "........", "........"}},
+      {"clipped left",
+       TRectIG(-1, 0, 2, 2),
+       255,
+       {"#h......", "#.......", "........", "........", "........", "........"}},
+      {"clipped right and bottom",
+       TRectIG(6, 5, 9, 7),
+       255,
+       {"........", "........", "........", "........", "........", ".......#"}},
   };
   for (const CoverageCase& c : cases) {
     SCOPED_TRACE(c.name);

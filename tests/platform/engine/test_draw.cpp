@@ -57,26 +57,36 @@ const Picture kFull = {"########", "########", "########", "########", "########
 
 TEST(DrawRectangles, FillsClipsAndIgnoresEmptyOnes) {
   const Case cases[] = {
-      {"inside", [](IDC& dc) { dc.Rectangle(TRectIG(1, 1, 4, 3)); },
+      {"inside",
+       [](IDC& dc) { dc.Rectangle(TRectIG(1, 1, 4, 3)); },
        {"........", ".###....", ".###....", "........", "........", "........"}},
-      {"over the left edge", [](IDC& dc) { dc.Rectangle(TRectIG(-3, 1, 2, 3)); },
+      {"over the left edge",
+       [](IDC& dc) { dc.Rectangle(TRectIG(-3, 1, 2, 3)); },
        {"........", "##......", "##......", "........", "........", "........"}},
-      {"over the top edge", [](IDC& dc) { dc.Rectangle(TRectIG(1, -3, 3, 2)); },
+      {"over the top edge",
+       [](IDC& dc) { dc.Rectangle(TRectIG(1, -3, 3, 2)); },
        {".##.....", ".##.....", "........", "........", "........", "........"}},
-      {"over the right edge", [](IDC& dc) { dc.Rectangle(TRectIG(6, 1, 12, 3)); },
+      {"over the right edge",
+       [](IDC& dc) { dc.Rectangle(TRectIG(6, 1, 12, 3)); },
        {"........", "......##", "......##", "........", "........", "........"}},
-      {"over the bottom edge", [](IDC& dc) { dc.Rectangle(TRectIG(1, 4, 3, 9)); },
+      {"over the bottom edge",
+       [](IDC& dc) { dc.Rectangle(TRectIG(1, 4, 3, 9)); },
        {"........", "........", "........", "........", ".##.....", ".##....."}},
-      {"over every edge", [](IDC& dc) { dc.Rectangle(TRectIG(INT_MIN, INT_MIN, INT_MAX, INT_MAX)); },
-       kFull},
+      {"over every edge",
+       [](IDC& dc) { dc.Rectangle(TRectIG(INT_MIN, INT_MIN, INT_MAX, INT_MAX)); }, kFull},
       {"empty", [](IDC& dc) { dc.Rectangle(TRectIG(2, 2, 2, 5)); }, kEmpty},
       {"inverted", [](IDC& dc) { dc.Rectangle(TRectIG(5, 5, 2, 2)); }, kEmpty},
       {"far outside", [](IDC& dc) { dc.Rectangle(TRectIG(100, 100, 200, 200)); }, kEmpty},
-      {"at opacity 128", [](IDC& dc) { dc.RectangleA(TRectIG(0, 0, 2, 1), 128); },
+      {"at opacity 128",
+       [](IDC& dc) { dc.RectangleA(TRectIG(0, 0, 2, 1), 128); },
        {"hh......", "........", "........", "........", "........", "........"}},
       {"at opacity 0", [](IDC& dc) { dc.RectangleA(TRectIG(0, 0, 8, 6), 0); }, kEmpty},
       {"at opacity above 255", [](IDC& dc) { dc.RectangleA(TRectIG(0, 0, 8, 6), 300); }, kFull},
-      {"hatched", [](IDC& dc) { dc.SetHatchBrush(kWhite, 0); dc.Rectangle(TRectIG(0, 0, 3, 6)); },
+      {"hatched",
+       [](IDC& dc) {
+         dc.SetHatchBrush(kWhite, 0);
+         dc.Rectangle(TRectIG(0, 0, 3, 6));
+       },
        {"###.....", "........", "........", "........", "###.....", "........"}},
   };
   RunCases(cases, sizeof(cases) / sizeof(cases[0]));
@@ -84,7 +94,8 @@ TEST(DrawRectangles, FillsClipsAndIgnoresEmptyOnes) {
 
 TEST(DrawFrames, IncludeTheirRightAndBottomEdges) {
   const Case cases[] = {
-      {"one pixel pen", [](IDC& dc) { dc.Rectangle_Vacio(TRectIG(1, 1, 4, 3)); },
+      {"one pixel pen",
+       [](IDC& dc) { dc.Rectangle_Vacio(TRectIG(1, 1, 4, 3)); },
        {"........", ".####...", ".#..#...", ".####...", "........", "........"}},
       {"two pixel pen",
        [](IDC& dc) {
@@ -92,7 +103,8 @@ TEST(DrawFrames, IncludeTheirRightAndBottomEdges) {
          dc.Rectangle_Vacio(TRectIG(0, 0, 5, 4));
        },
        {"######..", "######..", "##..##..", "######..", "######..", "........"}},
-      {"single column", [](IDC& dc) { dc.Rectangle_Vacio(TRectIG(2, 1, 2, 3)); },
+      {"single column",
+       [](IDC& dc) { dc.Rectangle_Vacio(TRectIG(2, 1, 2, 3)); },
        {"........", "..#.....", "..#.....", "..#.....", "........", "........"}},
       {"inverted", [](IDC& dc) { dc.Rectangle_Vacio(TRectIG(4, 4, 1, 1)); }, kEmpty},
       {"dotted by the hatch brush",
@@ -101,7 +113,8 @@ TEST(DrawFrames, IncludeTheirRightAndBottomEdges) {
          dc.Rectangle_Vacio(TRectIG(0, 0, 7, 5));
        },
        {"#...#...", ".......#", "........", "........", "#.......", "...#...#"}},
-      {"half outside", [](IDC& dc) { dc.Rectangle_Vacio(TRectIG(-2, -2, 2, 2)); },
+      {"half outside",
+       [](IDC& dc) { dc.Rectangle_Vacio(TRectIG(-2, -2, 2, 2)); },
        {"..#.....", "..#.....", "###.....", "........", "........", "........"}},
   };
   RunCases(cases, sizeof(cases) / sizeof(cases[0]));
@@ -109,15 +122,20 @@ TEST(DrawFrames, IncludeTheirRightAndBottomEdges) {
 
 TEST(DrawLines, StopBeforeTheirEndPoint) {
   const Case cases[] = {
-      {"horizontal", [](IDC& dc) { dc.Line(1, 2, 5, 2); },
+      {"horizontal",
+       [](IDC& dc) { dc.Line(1, 2, 5, 2); },
        {"........", "........", ".####...", "........", "........", "........"}},
-      {"leftward", [](IDC& dc) { dc.Line(5, 2, 1, 2); },
+      {"leftward",
+       [](IDC& dc) { dc.Line(5, 2, 1, 2); },
        {"........", "........", "..####..", "........", "........", "........"}},
-      {"vertical", [](IDC& dc) { dc.Line(3, 0, 3, 4); },
+      {"vertical",
+       [](IDC& dc) { dc.Line(3, 0, 3, 4); },
        {"...#....", "...#....", "...#....", "...#....", "........", "........"}},
-      {"diagonal", [](IDC& dc) { dc.Line(0, 0, 4, 4); },
+      {"diagonal",
+       [](IDC& dc) { dc.Line(0, 0, 4, 4); },
        {"#.......", ".#......", "..#.....", "...#....", "........", "........"}},
-      {"shallow", [](IDC& dc) { dc.Line(0, 0, 6, 2); },
+      {"shallow",
+       [](IDC& dc) { dc.Line(0, 0, 6, 2); },
        {"##......", "..###...", ".....#..", "........", "........", "........"}},
       {"two pixel pen",
        [](IDC& dc) {
@@ -126,9 +144,11 @@ TEST(DrawLines, StopBeforeTheirEndPoint) {
        },
        {"........", "####....", "####....", "........", "........", "........"}},
       {"zero length", [](IDC& dc) { dc.Line(3, 3, 3, 3); }, kEmpty},
-      {"across the whole int range", [](IDC& dc) { dc.Line(INT_MIN, 3, INT_MAX, 3); },
+      {"across the whole int range",
+       [](IDC& dc) { dc.Line(INT_MIN, 3, INT_MAX, 3); },
        {"........", "........", "........", "########", "........", "........"}},
-      {"steep from far away", [](IDC& dc) { dc.Line(2, INT_MIN, 2, INT_MAX); },
+      {"steep from far away",
+       [](IDC& dc) { dc.Line(2, INT_MIN, 2, INT_MAX); },
        {"..#.....", "..#.....", "..#.....", "..#.....", "..#.....", "..#....."}},
   };
   RunCases(cases, sizeof(cases) / sizeof(cases[0]));
@@ -136,19 +156,26 @@ TEST(DrawLines, StopBeforeTheirEndPoint) {
 
 TEST(DrawShapes, RoundedGradientsEllipsesPolygonsAndPixels) {
   const Case cases[] = {
-      {"rounded, filled", [](IDC& dc) { dc.Rectangle_Arrodonit(TRectIG(0, 0, 8, 6), 2); },
+      {"rounded, filled",
+       [](IDC& dc) { dc.Rectangle_Arrodonit(TRectIG(0, 0, 8, 6), 2); },
        {".######.", "########", "########", "########", "########", ".######."}},
-      {"rounded, radius 0 is square", [](IDC& dc) { dc.Rectangle_Arrodonit(TRectIG(1, 1, 4, 3), 0); },
+      {"rounded, radius 0 is square",
+       [](IDC& dc) { dc.Rectangle_Arrodonit(TRectIG(1, 1, 4, 3), 0); },
        {"........", ".###....", ".###....", "........", "........", "........"}},
-      {"rounded frame", [](IDC& dc) { dc.Rectangle_Arrodonit_Vacio(TRectIG(0, 0, 8, 6), 2); },
+      {"rounded frame",
+       [](IDC& dc) { dc.Rectangle_Arrodonit_Vacio(TRectIG(0, 0, 8, 6), 2); },
        {".######.", "#......#", "#......#", "#......#", "#......#", ".######."}},
       {"rounded, radius beyond half the height",
        [](IDC& dc) { dc.Rectangle_Arrodonit(TRectIG(0, 0, 8, 4), 50); },
        {".######.", "########", "########", ".######.", "........", "........"}},
       {"rounded over the whole int range",
-       [](IDC& dc) { dc.Rectangle_Arrodonit(TRectIG(INT_MIN, INT_MIN, INT_MAX, INT_MAX), 3); }, kFull},
+       [](IDC& dc) { dc.Rectangle_Arrodonit(TRectIG(INT_MIN, INT_MIN, INT_MAX, INT_MAX), 3); },
+       kFull},
       {"rounded frame over the whole int range",
-       [](IDC& dc) { dc.Rectangle_Arrodonit_Vacio(TRectIG(INT_MIN, INT_MIN, INT_MAX, INT_MAX), 3); }, kEmpty},
+       [](IDC& dc) {
+         dc.Rectangle_Arrodonit_Vacio(TRectIG(INT_MIN, INT_MIN, INT_MAX, INT_MAX), 3);
+       },
+       kEmpty},
       {"ellipse over the whole int range",
        [](IDC& dc) { dc.Ellipse(TRectIG(INT_MIN, INT_MIN, INT_MAX, INT_MAX)); }, kFull},
       {"gradient over the whole int range",
@@ -157,14 +184,10 @@ TEST(DrawShapes, RoundedGradientsEllipsesPolygonsAndPixels) {
        },
        kFull},
       {"vertical gradient",
-       [](IDC& dc) {
-         dc.RectangleGradient(TRectIG(0, 0, 2, 3), false, TColorIG(0, 0, 0), kWhite);
-       },
+       [](IDC& dc) { dc.RectangleGradient(TRectIG(0, 0, 2, 3), false, TColorIG(0, 0, 0), kWhite); },
        {"........", "hh......", "##......", "........", "........", "........"}},
       {"horizontal gradient",
-       [](IDC& dc) {
-         dc.RectangleGradient(TRectIG(0, 0, 3, 1), true, TColorIG(0, 0, 0), kWhite);
-       },
+       [](IDC& dc) { dc.RectangleGradient(TRectIG(0, 0, 3, 1), true, TColorIG(0, 0, 0), kWhite); },
        {".h#.....", "........", "........", "........", "........", "........"}},
       {"gradient of opacity",
        [](IDC& dc) {
@@ -207,7 +230,8 @@ TEST_F(Canvas, ClipStackIntersectsPopsAndClears) {
   dc.ClearClipRect();
   EXPECT_EQ(dc.GetClipRect(), TRectIG(0, 0, 8, 6));
   dc.SetPixel(0, 5, kRed);
-  EXPECT_EQ(Read(), (Picture{"........", "..##....", "..##....", "........", "..rrrr..", "r......."}));
+  EXPECT_EQ(Read(),
+            (Picture{"........", "..##....", "..##....", "........", "..rrrr..", "r......."}));
   dc.PopClipRect();  // popping an empty stack changes nothing
   EXPECT_EQ(dc.GetClipDepth(), 0);
 }
@@ -306,11 +330,11 @@ TEST(DrawDoubleBuffer, EndPaintCopiesToTheWindowFrameBuffer) {
   const zw_display::Frame frame = zw_display::ReadFrame(hwnd);
   ASSERT_EQ(frame.width, 6);
   ASSERT_EQ(frame.height, 4);
-  EXPECT_EQ(frame.pixels[0] & 0xFFFFFF, 0xFF0000u);       // (0, 0) red
-  EXPECT_EQ(frame.pixels[6 + 1] & 0xFFFFFF, 0xFFFFFFu);   // (1, 1) white
-  EXPECT_EQ(frame.pixels[6 + 3] & 0xFFFFFF, 0xFF0000u);   // (3, 1) red
-  EXPECT_NE(frame.pixels[6 + 4] & 0xFFFFFF, 0xFF0000u);   // (4, 1) outside the copied part
-  EXPECT_NE(frame.pixels[6 * 3] & 0xFFFFFF, 0xFF0000u);   // (0, 3) outside the copied part
+  EXPECT_EQ(frame.pixels[0] & 0xFFFFFF, 0xFF0000u);      // (0, 0) red
+  EXPECT_EQ(frame.pixels[6 + 1] & 0xFFFFFF, 0xFFFFFFu);  // (1, 1) white
+  EXPECT_EQ(frame.pixels[6 + 3] & 0xFFFFFF, 0xFF0000u);  // (3, 1) red
+  EXPECT_NE(frame.pixels[6 + 4] & 0xFFFFFF, 0xFF0000u);  // (4, 1) outside the copied part
+  EXPECT_NE(frame.pixels[6 * 3] & 0xFFFFFF, 0xFF0000u);  // (0, 3) outside the copied part
   zw_display::Reset();
 }
 
