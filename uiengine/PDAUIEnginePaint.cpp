@@ -54,6 +54,12 @@ void TPDAUIEngine::PaintPages() {
     return;
   }
   if (pages.Count() == 0) return;
+  // Pending layouts first: a page's size decides whether it covers the
+  // pages below it, and so where painting starts.
+  for (int i = 0; i < pages.Count(); ++i) {
+    TPDAUIEngineElementPage* page = pages.At(i);
+    if (page->relayoutRequested && !page->closing) page->UpdateLayout();
+  }
   int top = 0;
   for (int i = pages.Count() - 1; i >= 0; --i) {
     const TPDAUIEngineElementPage* page = pages.At(i);

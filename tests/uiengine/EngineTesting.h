@@ -31,6 +31,7 @@ class ColourPage : public TPDAUIEngineElementPage {
   void Paint(IDC& dc, int ox, int oy) override {
     if (relayoutRequested) UpdateLayout();
     if (!visible || closing) return;
+    ++paints;
     dc.SetBrush(m_colour);
     dc.Rectangle(TRectIG(ox + x, oy + y, ox + x + width, oy + y + height));
     TPDAUIEngineElementBox::Paint(dc, ox, oy);
@@ -43,6 +44,7 @@ class ColourPage : public TPDAUIEngineElementPage {
     if (!handles) TPDAUIEngineElementPage::OnCommand(event);
   }
 
+  int paints = 0;
   std::vector<std::string> received;
   std::vector<TPDAUIEngineElement*> senders;
   std::vector<uint8_t> results;
