@@ -1,0 +1,109 @@
+// Painting the page stack into a 480 x 800 back buffer: one full page of
+// filled elements, then the same page under two dimmed popups.
+#include <benchmark/benchmark.h>
+
+#include "DibIG.h"
+#include "PDAUIEngine.h"
+#include "elements/PDAUIEngineElementPage.h"
+
+namespace {
+
+constexpr int kWidth = 480;
+constexpr int kHeight = 800;
+
+// An element that fills its bounds, standing for a label or a button face.
+class Fill : public TPDAUIEngineElement {
+ public:
+  explicit Fill(TColorIG colour) : m_colour(colour) {}
+  void Paint(IDC& dc, int ox, int oy) override {
+    dc.SetBrush(m_colour);
+    dc.Rectangle(TRectIG(ox + x, oy + y, ox + x + width, oy + y + height));
+  }
+
+ private:
+  TColorIG m_colour;
+};
+
+class Page : public TPDAUIEngineElementPage {
+ public:
+  Page(TPDAUIEngine* engine, TColorIG colour, int maxWidth, int maxHeight, int rows)
+      : TPDAUIEngineElementPage(engine, DString("benchPage")), m_colour(colour), m_rows(rows) {
+    maximumWidth = maxWidth;
+    maximumHeight = maxHeight;
+  }
+  void OnCommand(TPDAUIEngineCommand& event) override {
+    if (event.name.Strcmp("load") != 0) return;
+    UpdateLayout();
+    // Rows of two cells, as a menu page lays out its entries.
+    const int rowHeight = height / m_rows;
+    for (int r = 0; r < m_rows; ++r) {
+      for (int c = 0; c < 2; ++c) {
+        auto* cell = new Fill(TColorIG(static_cast<uint8_t>(40 * r), static_cast<uint8_t>(120 + 60 * c), 90));
+        AddChild(cell);
+        cell->SetBounds(4 + c * (width / 2), 4 + r * rowHeight, width / 2 - 8, rowHeight - 8);
+      }
+    }
+  }
+  void Paint(IDC& dc, int ox, int oy) override {
+    if (relayoutRequested) UpdateLayout();
+    if (!visible || closing) return;
+    dc.SetBrush(m_colour);
+    dc.Rectangle(TRectIG(ox + x, oy + y, ox + x + width, oy + y + height));
+    TPDAUIEngineElementBox::Paint(dc, ox, oy);
+  }
+
+ private:
+  TColorIG m_colour;
+  int m_rows;
+};
+
+// The engine without a window: the stack is painted straight into a bitmap.
+class BenchEngine : public TPDAUIEngine {
+ public:
+  BenchEngine() {
+    skinSettings.screenWidth = kWidth;
+    skinSettings.screenHeight = kHeight;
+    m_frame.Crea(kWidth, -kHeight, 32);
+    backBuffer.SetTarget(&m_frame);
+  }
+  ~BenchEngine() override {
+    while (PageCount() > 0) ClosePage(TopPage(), true);
+  }
+  int RunMessageLoop(int) override { return 1; }
+  int MessageBox(const DString&, const DString&) override { return 1; }
+  void Invalidate(int, bool) override {}
+  void InvalidateElement(TPDAUIEngineElement*) override {}
+  int ShowMenuAsWindow(TPDAUIEngineElement*, int, int) override { return 0; }
+  bool IsSmallScreenDevice() override { return false; }
+  int IsKeyComposing() override { return 0; }
+  int OpenPlatformInput(TPDAUIEngineElement*) override { return 0; }
+  int IsPlatformQueryA() override { return 1; }
+  int IsPlatformQueryB() override { return 1; }
+  int IsPlatformQueryC() override { return 0; }
+  void SetScreenMode(int mode, bool) override { screenMode = mode; }
+
+ private:
+  TDibIG m_frame;
+};
+
+void BM_PaintOnePage(benchmark::State& state) {
+  BenchEngine engine;
+  engine.OpenPage(new Page(&engine, TColorIG(30, 30, 30), 5000, 5000, 8));
+  for (auto _ : state) engine.PaintPages();
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PaintOnePage);
+
+void BM_PaintPageUnderTwoPopups(benchmark::State& state) {
+  BenchEngine engine;
+  engine.OpenPage(new Page(&engine, TColorIG(30, 30, 30), 5000, 5000, 8));
+  engine.OpenPage(new Page(&engine, TColorIG(200, 200, 200), 400, 600, 5));
+  engine.OpenPage(new Page(&engine, TColorIG(250, 250, 250), 300, 200, 2));
+  for (auto _ : state) engine.PaintPages();
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PaintPageUnderTwoPopups);
+
+}  // namespace
+
+BENCHMARK_MAIN();
