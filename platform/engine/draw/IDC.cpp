@@ -175,8 +175,17 @@ float IDC::GetFontScreenScale(float uiScale) {
   return uiScale;
 }
 
-void IDC::SetFontFunctionCallbacks(const TIDCFontCallbacks& callbacks) {
-  FontCallbacks() = callbacks;
+void IDC::SetFontFunctionCallbacks(decltype(TIDCFontCallbacks::drawText) drawText,
+                                   decltype(TIDCFontCallbacks::textExtent) textExtent,
+                                   decltype(TIDCFontCallbacks::drawingFlag) drawingFlag,
+                                   decltype(TIDCFontCallbacks::glyphBitmap) glyphBitmap,
+                                   void* user) {
+  TIDCFontCallbacks& callbacks = FontCallbacks();
+  callbacks.drawText = drawText;
+  callbacks.textExtent = textExtent;
+  callbacks.drawingFlag = drawingFlag;
+  callbacks.glyphBitmap = glyphBitmap;
+  callbacks.user = user;
 }
 
 const TIDCFontCallbacks& IDC::GetFontFunctionCallbacks() {

@@ -45,8 +45,8 @@ struct TAdvStetchDIBitsData {
   uint32_t colorTransparente = 0;  // 0x00BBGGRR
   uint32_t colorTinta = 0;         // 0x00BBGGRR
   uint32_t alpha = 255;            // 0-255
-  uint32_t reservado1 = 0;
-  uint32_t reservado2 = 0;
+  uint32_t reservado1 = 0;         // unused; 0
+  uint32_t reservado2 = 0;         // unused; 0
   const TMatriz3RodAdv* rotacion = nullptr;  // not owned
 };
 
@@ -191,9 +191,13 @@ class IDC {
   TFontIG* GetFont() const { return m_font; }
   // The factor by which font sizes follow the interface scale.
   static float GetFontScreenScale(float uiScale);
-  // Installs (or, with an empty record, removes) the application's text
-  // services for the whole process.
-  static void SetFontFunctionCallbacks(const TIDCFontCallbacks& callbacks);
+  // Installs the application's text services for the whole process; all
+  // null removes them.
+  static void SetFontFunctionCallbacks(decltype(TIDCFontCallbacks::drawText) drawText,
+                                       decltype(TIDCFontCallbacks::textExtent) textExtent,
+                                       decltype(TIDCFontCallbacks::drawingFlag) drawingFlag,
+                                       decltype(TIDCFontCallbacks::glyphBitmap) glyphBitmap,
+                                       void* user);
   static const TIDCFontCallbacks& GetFontFunctionCallbacks();
 
   // --- Recording --------------------------------------------------------
