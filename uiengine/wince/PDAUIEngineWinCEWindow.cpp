@@ -51,6 +51,8 @@ LRESULT TPDAUIEngineWinCE::WindowProcedure(HWND window, UINT message, WPARAM wPa
 }
 
 int TPDAUIEngineWinCE::RunMessageLoop(int depth) {
+  // Without a window no message, timer or wake-up would ever end the wait.
+  if (mainWindow == nullptr) return 1;
   if (PageCount() == 1) SetScreenMode(screenMode, true);
   while (PageCount() > depth && !shuttingDown) {
     RunLoggingFailures("message loop", [this] { RunLoopStep(); });

@@ -53,6 +53,9 @@ TEST_F(WinCETest, FailedWindowClassLeavesTheEngineWithoutWindowScaleModeOrTimer)
   zw_clock::Advance(500);
   zw_display::RunPending();
   EXPECT_EQ(e.ticks, 0);
+  // A modal loop has nothing to wait for: it returns instead of hanging.
+  PushPage();
+  EXPECT_EQ(e.RunMessageLoop(0), 1);
 }
 
 TEST_F(WinCETest, DestructionStopsTheTickAndDestroysTheWindow) {
