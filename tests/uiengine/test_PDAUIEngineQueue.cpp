@@ -112,12 +112,18 @@ TEST_F(Queue, PageClosingItselfFromATimerStopsItsRemainingTimersAndLeavesAtOnce)
   engine->OpenPage(page);
   ProbeElement* closer = AddTimer(page, 10);
   ProbeElement* after = AddTimer(page, 10);
-  closer->onTimer = [page] { page->Close(0); };
+  // The page and its elements are gone after the tick: count from outside.
+  int closerCalls = 0, afterCalls = 0;
+  closer->onTimer = [page, &closerCalls] {
+    ++closerCalls;
+    page->Close(0);
+  };
+  after->onTimer = [&afterCalls] { ++afterCalls; };
   ProbeElement* below = AddTimer(main, 10);
 
   TickAfter(50);
-  EXPECT_EQ(1u, closer->timerCalls.size());
-  EXPECT_TRUE(after->timerCalls.empty());
+  EXPECT_EQ(1, closerCalls);
+  EXPECT_EQ(0, afterCalls);
   EXPECT_EQ(1u, below->timerCalls.size()) << "the pages below still run theirs";
   EXPECT_EQ(1, engine->PageCount()) << "removed in the same tick";
 }
