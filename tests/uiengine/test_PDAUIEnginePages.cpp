@@ -1,10 +1,13 @@
 // Opening and closing pages: modal runs, results and return events, pages
 // flagged for closing, ownership, the replace rules and closing in bulk.
 #include <algorithm>
+#include <atomic>
 #include <memory>
+#include <thread>
 
 #include "EngineClock.h"
 #include "EngineTesting.h"
+#include "wince/PDAUIEngineWinCE.h"
 
 namespace {
 
@@ -363,6 +366,52 @@ TEST_F(PageStack, PageOpenedInsideABoxBecomesItsChildAndIsNotPushed) {
   EXPECT_TRUE(hosted->opened);
   EXPECT_EQ(1, CountOf(*hosted, "load"));
   EXPECT_EQ(main, hosted->GetPage()) << "a hosted page answers for its host's page";
+}
+
+// The same modal run on the window engine: its nested loop waits for window
+// messages, timer 6 brings the ticks while the test clock moves on.
+TEST(WindowEngineModal, ModalPageClosesFromItsTimerAndReturnsItsResult) {
+  zw_display::Reset();
+  ASSERT_TRUE(zw_display::UseBackend("headless"));
+  zw_clock::UseFake(true);
+  {
+    TPDAUIEngineWinCE engine(nullptr, u"ZWMODALTEST", u"Test", 2, 0, 0.0f, 0, 0, -1, -1, 0);
+    ASSERT_NE(nullptr, engine.mainWindow);
+    auto* main = new ColourPage(&engine, "pageMain", kGrey);
+    engine.OpenPage(main);
+    ColourPage dialog(&engine, "pageDialog", kGrey);
+    dialog.returnEvent.name = "dialogEnd";
+    auto* timer = new ProbeElement;
+    timer->timerInterval = 300;
+    dialog.AddChild(timer);
+    timer->onTimer = [&dialog, timer] {
+      if (timer->timerCalls.size() == 2) dialog.Close(5);
+    };
+    dialog.onCommand = [timer](TPDAUIEngineCommand& event) {
+      if (event.name.Strcmp("load") == 0) timer->StartTimer();
+    };
+    std::atomic<bool> done{false};
+    std::thread clock([&] {
+      for (int i = 0; !done && i < 200000; ++i) {
+        zw_clock::Advance(20);
+        std::this_thread::yield();
+      }
+      // A loop that never ended is ended the way the window's end ends it.
+      if (!done) PostMessageW(engine.mainWindow, WM_DESTROY, 0, 0);
+    });
+
+    const uint8_t result = engine.ShowModal(&dialog);
+    done = true;
+    clock.join();
+
+    EXPECT_EQ(5, result);
+    EXPECT_EQ(0, engine.shuttingDown);
+    EXPECT_EQ(1, engine.PageCount());
+    EXPECT_EQ(1, std::count(main->received.begin(), main->received.end(), "dialogEnd"));
+    engine.ClosePage(main, true);
+  }
+  zw_display::Reset();
+  zw_clock::UseFake(false);
 }
 
 }  // namespace
