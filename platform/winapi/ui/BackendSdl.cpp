@@ -4,6 +4,7 @@
 // opened it; windows of other threads stay headless.
 #include <SDL.h>
 
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -322,8 +323,13 @@ bool SdlBackend::ShowMessageBox(const std::u16string& text, const std::u16string
 
 std::unique_ptr<Backend> MakeSdlBackend() {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // The frame buffer goes to the window as it is: no GL context behind it.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  // After the threads' windows are gone at exit; SDL then also lets go of
+  // what it holds of the desktop's services.
+  std::atexit(SDL_Quit);
   SDL_StartTextInput();
   return std::make_unique<SdlBackend>();
 }
