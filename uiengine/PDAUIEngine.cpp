@@ -9,6 +9,9 @@
 #include "RelojTierra.h"
 #include "elements/PDAUIEngineElementPage.h"
 
+template class VectorI<TPDAUIEngineElementPage>;
+template class VectorP<TPDAUIEngineElementPage>;
+
 namespace {
 
 // The on-screen keyboard's layouts; the first character of each marks its
@@ -250,11 +253,8 @@ void TPDAUIEngine::ForgetSender(const TPDAUIEngineElement* sender) {
   if (sender == nullptr) return;
   std::lock_guard<std::mutex> lock(LiveEnginesMutex());
   for (TPDAUIEngine* engine : LiveEngines()) {
-    TCriticalSectionITVEntra guard(&engine->queueLock);
-    VectorS<TPDAUIEngineCommand>& queue = engine->eventQueue;
-    for (int i = queue.Count() - 1; i >= 0; --i) {
-      if (queue.At(i)->sender == sender) queue.RemoveAt(i);
-    }
+    engine->DropQueuedEventsOf(sender);
+    engine->ForgetElement(sender);
   }
 }
 
@@ -280,4 +280,13 @@ void TPDAUIEngine::StopBackgroundWork() {
   std::lock_guard<std::mutex> lock(LiveEnginesMutex());
   auto& engines = LiveEngines();
   engines.erase(std::remove(engines.begin(), engines.end(), this), engines.end());
+}
+
+void TPDAUIEngine::ForgetElement(const TPDAUIEngineElement*) {}
+
+void TPDAUIEngine::DropQueuedEventsOf(const TPDAUIEngineElement* sender) {
+  TCriticalSectionITVEntra guard(&queueLock);
+  for (int i = eventQueue.Count() - 1; i >= 0; --i) {
+    if (eventQueue.At(i)->sender == sender) eventQueue.RemoveAt(i);
+  }
 }

@@ -23,6 +23,12 @@ class TPDAUIEngineElementBox;
 class TPDAUIEngineElementPage;
 class TvarConfig;
 
+// The page stack is instantiated once, where the page type is complete, so
+// that a source which never sees the page type can still define engine
+// members without deleting an incomplete type.
+extern template class VectorI<TPDAUIEngineElementPage>;
+extern template class VectorP<TPDAUIEngineElementPage>;
+
 class TPDAUIEngine {
  public:
   // Mouse buttons as the input operations number them.
@@ -41,7 +47,8 @@ class TPDAUIEngine {
   // ownership of the page. Returns the page's result byte.
   virtual uint8_t ShowModal(TPDAUIEngineElementPage* page, bool replace = false);
   // Pushes the page without waiting; the engine deletes it when it closes.
-  // With a parent the page becomes the parent's child instead.
+  // With a parent the page becomes the parent's child instead. A page that
+  // replace refuses as a duplicate is not taken: it stays the caller's.
   virtual uint8_t OpenPage(TPDAUIEngineElementPage* page, TPDAUIEngineElementBox* parent = nullptr,
                            bool replace = false);
   virtual uint8_t IsOnRoadMode();
@@ -87,6 +94,7 @@ class TPDAUIEngine {
   virtual int SetSoundVolume(int value);
   virtual int GetSoundMute();
   virtual int SetSoundMute(int value);
+  // FIXME: PlaySound comes here with the engine services.
   virtual void AddNativeMessageCommand(int message, const DString& commandName,
                                        TPDAUIEngineElement* target);
   virtual void RemoveNativeMessageCommand(int message, TPDAUIEngineElement* target);
@@ -113,15 +121,19 @@ class TPDAUIEngine {
   // applied one; current: out the code in force before.
   virtual int SetDisplayOrientation(int& rotation, int& current);
   virtual int SaveDisplayOrientation(int rotation, int n);
+  // FIXME: SaveScreenshot comes here with the engine services.
   virtual int GetBrightness();
   virtual int SetBrightness(int value);
   virtual void SetScreenMode(int mode, bool force) = 0;
   virtual void SetScale(float scale);
   virtual void SaveWindowPlacement();
+  // FIXME: the busy clock's two operations and seven font forwarders come here.
   virtual void RemoveAllFonts();
+  // FIXME: SetFontCallbacks comes here with the engine services.
   virtual void SetClipboardText(const DString& text);
   virtual DString GetClipboardText();
   virtual int IsClipboardAvailable();
+  // FIXME: GetTranslatedText and TranslateText come here with the engine services.
 
   // --- Input ------------------------------------------------------------------
   virtual int OnPointerDown(int x, int y, int button, int a = 0, int b = 0);
@@ -133,6 +145,7 @@ class TPDAUIEngine {
   virtual int OnKeyDown(int key);
   virtual int OnChar(int character, int flags);
   virtual int OnKeyUp(int key, int flags);
+  // FIXME: GetMemoryUsed comes here with the engine services.
 
   // --- Painting and the queue -------------------------------------------------
   virtual bool WantsOpenGL();
@@ -145,6 +158,7 @@ class TPDAUIEngine {
   virtual bool PopEvent(TPDAUIEngineCommand& event);
   virtual void SetTitle(const DString& text);
   virtual void ResetPhysicalScreenSize();
+  // FIXME: PhysicalToPixels, LengthToPixels and LengthToText follow with lengths.
 
   // --- Non-virtual --------------------------------------------------------------
   // The platform's name for Abort, kept for the page loaders.
@@ -153,9 +167,9 @@ class TPDAUIEngine {
   TPDAUIEngineElement* CreateElementByTag(const DString& tag);
   bool IsAnyPageVisible();
   bool IsAnyPageAnimating();
-  // Drops the queued events of a sender that is being destroyed, in every
-  // live engine, so that nothing reads the freed element; called by the
-  // element's destructor.
+  // Drops, in every live engine, the queued events of an element that is
+  // being destroyed and every other reference the engine keeps to it, so
+  // that nothing reads the freed element; called by the element's destructor.
   static void ForgetSender(const TPDAUIEngineElement* sender);
   // For threads that may outlive the engine (downloads): posts only while
   // the engine still takes events from other threads. False otherwise.
@@ -165,9 +179,8 @@ class TPDAUIEngine {
   TPDAUIEngineElementPage* PageAt(int index) const;
 
   // --- State ----------------------------------------------------------------------
-  // Fonts, key definitions, the shared resources, the style sheet and
-  // themes, and the download manager join the engine with their own work.
   TPDAUIEngineSkinSettings skinSettings;
+  // FIXME: the font manager and the keys manager follow here.
   DString skinsFolder;
   DString soundsFolder;
   DString fontsFolder;
@@ -200,6 +213,7 @@ class TPDAUIEngine {
   // Passed to the double buffer at every window paint.
   int32_t backBufferOption = -1;
   int32_t framesPainted = 0;
+  // FIXME: the shared resource manager and the download manager follow here.
   // A copy of the screen kept while a keep-background page is open.
   std::unique_ptr<TDibIG> backgroundSnapshot;
   uint8_t backgroundSnapshotOn = 0;
@@ -263,6 +277,11 @@ class TPDAUIEngine {
   void StopBackgroundWork();
   // The page below a transition, painted into a screen-sized bitmap.
   void PaintPageInto(TDibIG& bitmap, TPDAUIEngineElementPage* page);
+  // A bitmap of the shared resources (owned by them), or null.
+  virtual TDibIG* GetCommonBitmap(const char* name);
+  // Drops what the engine keeps of an element that is being destroyed,
+  // beyond its queued events; called under the engine list's lock.
+  virtual void ForgetElement(const TPDAUIEngineElement* element);
 
  private:
   bool ReplaceOpenPages(TPDAUIEngineElementPage* page);
@@ -281,13 +300,15 @@ class TPDAUIEngine {
   void PaintSandClock();
 
   void RunRefreshList();
+  // The page's element timers, until the page asks to close; true when it did.
+  bool RunPageTimers(TPDAUIEngineElementPage* page);
   void UpdateLongPressIndicator(uint32_t now);
   bool LongPressOpensContextMenu(TPDAUIEngineElementPage* page) const;
   void KeysManagerTick();
   void DeliverEvent(TPDAUIEngineCommand& event);
-  TDibIG* GetCommonBitmap(const char* name);
   void DeliverToElement(TPDAUIEngineCommand& event);
   void HandDownloadCompletion(const TPDAUIEngineCommand& event);
+  void DropQueuedEventsOf(const TPDAUIEngineElement* sender);
 
   bool m_tickRan = false;
   // Guards eventQueue; PostEvent and PopEvent hold it, never a delivery.

@@ -78,11 +78,8 @@ uint8_t TPDAUIEngine::OpenPage(TPDAUIEngineElementPage* page, TPDAUIEngineElemen
     if (parent->parent != nullptr) parent->parent->Relayout();
     Invalidate(1);
   } else {
-    if (replace && !ReplaceOpenPages(page)) {
-      // A refused page opened without waiting was handed to the engine.
-      if (!page->modal) delete page;
-      return 1;
-    }
+    // A refused page stays with its caller, who may still hold it.
+    if (replace && !ReplaceOpenPages(page)) return 1;
     LoadPushedPage(page);
     if (TransitionsApply(page)) RunOpeningTransition(page);
     Invalidate(1);
@@ -274,7 +271,9 @@ void TPDAUIEngine::DeliverReturnEvent(TPDAUIEngineElementPage* closed) {
   event.handled = 1;
   if (event.sender == nullptr) event.sender = closed;
   event.result = closed->result;
-  TopPage()->OnCommand(event);
+  TPDAUIEngineElementPage* receiver = TopPage();
+  TPDAUIEngineElementPage::DispatchScope scope(receiver);
+  receiver->OnCommand(event);
   if (!event.handled && hooks.engineCommand != nullptr) {
     hooks.engineCommand(hooks.userData, event.name, DString(), static_cast<int>(event.elapsed),
                         &event.result, nullptr);

@@ -139,24 +139,29 @@ bool TPDAUIEngine::IsAnyPageAnimating() {
 void TPDAUIEngine::RunRefreshList() {
   bool anyClosing = false;
   for (int index = pages.Count() - 1; index >= 0; index = std::min(index - 1, pages.Count() - 1)) {
-    TPDAUIEngineElementPage* page = pages.At(index);
-    VectorS<int32_t>& list = page->refreshList;
-    for (int i = 0; i < list.Count() && !page->closing;) {
-      const int32_t id = *list.At(i);
-      TPDAUIEngineElement* element = page->FindElementByNumericId(id);
-      if (element != nullptr && element->timerInterval != 0 &&
-          tickTime - element->lastEventTime > element->timerInterval) {
-        element->OnTimer(element->timerInterval, tickTime);
-        if (pages.IndexOf(page) < 0) break;  // the timer removed its own page
-        element = page->FindElementByNumericId(id);
-        if (element != nullptr) element->lastEventTime = tickTime;
-      }
-      // An entry removed by the timer leaves its successor at i.
-      if (i < list.Count() && *list.At(i) == id) ++i;
-    }
-    if (pages.IndexOf(page) >= 0 && page->closing) anyClosing = true;
+    if (RunPageTimers(pages.At(index))) anyClosing = true;
   }
   if (anyClosing) CloseFlaggedPages(true);
+}
+
+bool TPDAUIEngine::RunPageTimers(TPDAUIEngineElementPage* page) {
+  TPDAUIEngineElementPage::DispatchScope scope(page);
+  VectorS<int32_t>& list = page->refreshList;
+  for (int i = 0; i < list.Count() && !page->closing;) {
+    const int32_t id = *list.At(i);
+    TPDAUIEngineElement* element = page->FindElementByNumericId(id);
+    if (element != nullptr && element->timerInterval != 0 &&
+        tickTime - element->lastEventTime > element->timerInterval) {
+      element->OnTimer(element->timerInterval, tickTime);
+      // The timer took its page off the stack, or deleted it.
+      if (!scope.PageAlive() || pages.IndexOf(page) < 0) return false;
+      element = page->FindElementByNumericId(id);
+      if (element != nullptr) element->lastEventTime = tickTime;
+    }
+    // An entry removed by the timer leaves its successor at i.
+    if (i < list.Count() && *list.At(i) == id) ++i;
+  }
+  return page->closing != 0;
 }
 
 void TPDAUIEngine::UpdateLongPressIndicator(uint32_t now) {
@@ -197,6 +202,7 @@ void TPDAUIEngine::DeliverEvent(TPDAUIEngineCommand& event) {
   } else if (BeginsWith(event.name, kElementEventPrefix)) {
     DeliverToElement(event);
   } else if (auto* page = dynamic_cast<TPDAUIEngineElementPage*>(event.sender)) {
+    TPDAUIEngineElementPage::DispatchScope scope(page);
     page->OnCommand(event);
   } else if (hooks.engineCommand != nullptr) {
     hooks.engineCommand(hooks.userData, event.name, event.argument, static_cast<int>(event.elapsed),
@@ -212,6 +218,7 @@ void TPDAUIEngine::DeliverToElement(TPDAUIEngineCommand& event) {
   for (int i = 0; i < pages.Count(); ++i) {
     if (TPDAUIEngineElement* target = pages.At(i)->FindElementByNumericId(id)) {
       event.name = event.name.SubString(nameStart);
+      TPDAUIEngineElementPage::DispatchScope scope(target->GetPage());
       target->OnCommand(event);
       return;
     }

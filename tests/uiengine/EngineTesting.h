@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,11 @@ class TestEngine : public TPDAUIEngine {
   int IsPlatformQueryB() override { return 1; }
   int IsPlatformQueryC() override { return 0; }
   void SetScreenMode(int mode, bool) override { screenMode = mode; }
+  // The shared bitmaps a test hands in by name; not owned.
+  TDibIG* GetCommonBitmap(const char* name) override {
+    const auto found = commonBitmaps.find(name);
+    return found != commonBitmaps.end() ? found->second : nullptr;
+  }
 
   // One window paint: the back buffer is made at the screen's size and the
   // page stack painted into it, as the window's paint message does.
@@ -174,6 +180,7 @@ class TestEngine : public TPDAUIEngine {
   uint32_t idleStepMs = 10;
   std::function<void()> onIdle;
   std::function<void()> onFrame;
+  std::map<std::string, TDibIG*> commonBitmaps;
 
  private:
   static TestEngine*& Current() {

@@ -123,9 +123,11 @@ TEST_F(EngineObject, EscapeOnAPageBecomesCancel) {
 
 TEST_F(EngineObject, KeyboardLayoutsAndUnmeasuredScreen) {
   const std::string layouts = engine->keyboardLayouts.Get_str();
-  EXPECT_EQ(5, std::count(layouts.begin(), layouts.end(), '|') + 1);
-  EXPECT_EQ(0u, layouts.find("@ABCDEFGHIJKLMNOPQRSTUVWXYZ|@QWERTYUIOP ASDFGHJKL ZXCVBNM|"));
-  EXPECT_NE(std::string::npos, layouts.find("=?\xC2\xBF!\"()\\/%$#@_+")) << "inverted question mark in UTF-8";
+  // Five layouts; the inverted question mark is in UTF-8, the text's code page.
+  EXPECT_EQ(
+      "@ABCDEFGHIJKLMNOPQRSTUVWXYZ|@QWERTYUIOP ASDFGHJKL ZXCVBNM|@AZERTYUIOP QSDFGHJKLM WXCVBN|"
+      "#7894561230-+|!0123456789-.,;=?\xC2\xBF!\"()\\/%$#@_+",
+      layouts);
   EXPECT_EQ(-1, engine->physicalWidth);
   EXPECT_EQ(-1, engine->physicalHeight);
   EXPECT_EQ(&engine->skinSettings, g_skinSettings);

@@ -221,7 +221,9 @@ TEST_F(PageStack, ReplaceRulesByClassAndTarget) {
     EXPECT_EQ(c.secondPushed, engine->TopPage() == second);
     if (!c.secondPushed) {
       EXPECT_EQ(1, result);
-      EXPECT_EQ(1, deletions) << "the refused page was handed to the engine";
+      EXPECT_EQ(0, deletions) << "the refused page stays with its caller";
+      EXPECT_FALSE(second->opened);
+      delete second;
     }
     if (c.secondPushed) {
       // The replaced page leaves once it is on top again.
@@ -366,6 +368,36 @@ TEST_F(PageStack, PageOpenedInsideABoxBecomesItsChildAndIsNotPushed) {
   EXPECT_TRUE(hosted->opened);
   EXPECT_EQ(1, CountOf(*hosted, "load"));
   EXPECT_EQ(main, hosted->GetPage()) << "a hosted page answers for its host's page";
+}
+
+TEST_F(PageStack, ElementOfAHostedPageLeavesTheHostsPointers) {
+  for (const bool deleted : {false, true}) {
+    SCOPED_TRACE(deleted ? "taken out and deleted without a detach" : "removed from its box");
+    ColourPage* main = Open("pageMain");
+    auto* frame = new TPDAUIEngineElementBox;
+    main->AddChild(frame);
+    auto* hosted = new ColourPage(engine.get(), "hosted", kGrey);
+    engine->OpenPage(hosted, frame);
+    auto* field = new ProbeElement;
+    field->isFocusable = true;
+    hosted->AddChild(field);
+    hosted->SetFocus(field);
+    ASSERT_EQ(field, main->focusedElement) << "the host keeps the focus";
+    main->pressedElement = main->hoverElement = field;
+
+    if (deleted) {
+      hosted->children.SetOwns(false);
+      hosted->children.RemoveAt(hosted->IndexOfChild(field));
+      hosted->children.SetOwns(true);
+      delete field;
+    } else {
+      hosted->RemoveChild(field);
+    }
+    EXPECT_EQ(nullptr, main->focusedElement);
+    EXPECT_EQ(nullptr, main->pressedElement);
+    EXPECT_EQ(nullptr, main->hoverElement);
+    engine->ClosePage(main, true);
+  }
 }
 
 // The same modal run on the window engine: its nested loop waits for window

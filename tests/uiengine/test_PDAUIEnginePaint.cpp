@@ -25,6 +25,14 @@ TColorIG Blend(TColorIG top, TColorIG bottom, int alpha) {
   return TColorIG(mix(top.red, bottom.red), mix(top.green, bottom.green), mix(top.blue, bottom.blue));
 }
 
+// A 32-bit bitmap of one colour.
+std::unique_ptr<TDibIG> Filled(int width, int height, TColorIG colour) {
+  auto bitmap = std::make_unique<TDibIG>();
+  EXPECT_TRUE(bitmap->Crea(width, -height, 32));
+  bitmap->SetAllPixels(colour);
+  return bitmap;
+}
+
 // Transition progress at t ms, as the screen shows it.
 int Progress(uint32_t t, int full) {
   return std::min(full, static_cast<int>((t + 16) * full / 175));
@@ -170,6 +178,127 @@ TEST_F(Painting, SlideTransitionTakesTheClosingPageOutToTheRight) {
   }
   EXPECT_TRUE(SameColour(kRed, frames.back()[kWidth / 2]));
   EXPECT_EQ(1, engine->PageCount());
+}
+
+TEST_F(Painting, FadeTransitionFadesTheClosingPageOutWithoutDimmingBelow) {
+  engine->skinSettings.pageTransitions = 1;
+  Open(kRed);
+  ColourPage* leaving = Open(kBlue, 100, 100, TPDAUIEngineElementPage::kTransitionFade);
+  engine->PaintNow();
+  RecordFrames({TPointIG(5, 5), TPointIG(kWidth / 2, kHeight / 2)});
+  leaving->Close(0);
+  zw_clock::Advance(20);
+  engine->OnTimerTick();
+
+  ASSERT_GE(frames.size(), 3u);
+  // The closing page is its last frame, dimmed background included; the
+  // page below shows through it undimmed.
+  const TColorIG lastFrame = Blend(kDimColour, kRed, 128);
+  for (size_t k = 0; k + 1 < frames.size(); ++k) {
+    SCOPED_TRACE(k);
+    const int alpha = 255 - Progress(static_cast<uint32_t>(k) * kFrameMs, 255);
+    EXPECT_TRUE(SameColour(Blend(lastFrame, kRed, alpha), frames[k][0], 3));
+    EXPECT_TRUE(SameColour(Blend(kBlue, kRed, alpha), frames[k][1], 3));
+  }
+  EXPECT_TRUE(SameColour(kRed, frames.back()[0]));
+  EXPECT_TRUE(SameColour(kRed, frames.back()[1]));
+  EXPECT_EQ(1, engine->PageCount());
+}
+
+TEST_F(Painting, BusyIndicatorPaintsOnlyTheSandClockCentredAndScaled) {
+  ColourPage* page = Open(kRed);
+  engine->PaintNow();
+  // A 10 x 10 clock with one pixel of the transparency colour.
+  std::unique_ptr<TDibIG> clock = Filled(10, 10, kBlue);
+  clock->SetPixel(0, 0, engine->skinSettings.transparencyColor);
+  engine->commonBitmaps["commonSandClock"] = clock.get();
+  engine->skinSettings.uiScale = 2.0f;
+  engine->busyIndicator = 1;
+  const int paints = page->paints;
+  engine->PaintNow();
+
+  EXPECT_EQ(paints, page->paints) << "no page is painted while busy";
+  const int left = kWidth / 2 - 10;
+  const int top = kHeight / 2 - 10;
+  EXPECT_TRUE(SameColour(kBlue, engine->Pixel(left + 2, top + 2)));
+  EXPECT_TRUE(SameColour(kBlue, engine->Pixel(left + 19, top + 19)));
+  EXPECT_TRUE(SameColour(kRed, engine->Pixel(left, top))) << "the transparency colour is skipped";
+  EXPECT_TRUE(SameColour(kRed, engine->Pixel(left - 1, top + 5)));
+  EXPECT_TRUE(SameColour(kRed, engine->Pixel(left + 20, top + 5)));
+}
+
+TEST_F(Painting, LongPressIndicatorShowsTheFrameOfTheTimeHeld) {
+  Open(kGreen);
+  // Ten 64 x 64 frames, each of its own colour.
+  auto frameColour = [](int f) { return TColorIG(static_cast<uint8_t>(10 + 20 * f), 50, 60); };
+  std::unique_ptr<TDibIG> strip = Filled(640, 64, kGreen);
+  for (int f = 0; f < 10; ++f) {
+    for (int x = 0; x < 64; ++x) {
+      for (int y = 0; y < 64; ++y) strip->SetPixel(f * 64 + x, y, frameColour(f));
+    }
+  }
+  engine->commonBitmaps["commonContextMenuAnimation"] = strip.get();
+  engine->longPressShown = 1;
+  engine->longPressTime = 600;
+  engine->pressPoint = TPointIG(200, 300);
+  struct Case {
+    uint32_t held;
+    int frame;
+  };
+  // The strip runs through its frames in the first half of the long press.
+  const Case cases[] = {{0, 0}, {100, 3}, {299, 8}, {300, 9}, {301, 9}, {2000, 9}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.held);
+    engine->longPressStart = engine->GetMilliseconds() - c.held;
+    engine->PaintNow();
+    EXPECT_TRUE(SameColour(frameColour(c.frame), engine->Pixel(200, 300)));
+    EXPECT_TRUE(SameColour(frameColour(c.frame), engine->Pixel(200 - 32, 300 - 32)));
+    EXPECT_TRUE(SameColour(kGreen, engine->Pixel(200 + 32, 300)));
+  }
+}
+
+TEST_F(Painting, KeepBackgroundPageIsPaintedOverASnapshotUntilItCloses) {
+  ColourPage* bottom = Open(kRed);
+  auto* popup = new ColourPage(engine.get(), "popup", kBlue);
+  popup->maximumWidth = popup->maximumHeight = 100;
+  popup->keepBackground = 1;
+  engine->OpenPage(popup);
+  EXPECT_EQ(1, engine->backgroundSnapshotOn);
+  engine->PaintNow();
+  ASSERT_NE(nullptr, engine->backgroundSnapshot) << "the first frame is kept";
+
+  const int bottomPaints = bottom->paints;
+  engine->PaintNow();
+  EXPECT_EQ(bottomPaints, bottom->paints) << "the snapshot stands for the pages below";
+  EXPECT_TRUE(SameColour(Blend(kDimColour, kRed, 128), engine->Pixel(5, 5))) << "dimmed once, in the snapshot";
+  EXPECT_TRUE(SameColour(kBlue, engine->Pixel(kWidth / 2, kHeight / 2)));
+
+  engine->ClosePage(popup, true);
+  EXPECT_EQ(0, engine->backgroundSnapshotOn);
+  EXPECT_EQ(nullptr, engine->backgroundSnapshot);
+  engine->PaintNow();
+  EXPECT_GT(bottom->paints, bottomPaints);
+  EXPECT_TRUE(SameColour(kRed, engine->Pixel(5, 5)));
+}
+
+TEST_F(Painting, HeldPointerRunsTheTickFromPaintWhenTicksFallBehind) {
+  Open(kRed);
+  struct Case {
+    bool held;
+    uint32_t sinceTick;
+    bool ticks;
+  };
+  const Case cases[] = {{true, 401, true}, {true, 400, false}, {false, 1000, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "held " << c.held << ", " << c.sinceTick << " ms");
+    engine->pointerHeld = c.held;
+    TickAfter(20);
+    const uint32_t lastTick = engine->lastTick;
+    zw_clock::Advance(c.sinceTick);
+    engine->PaintNow();
+    EXPECT_EQ(c.ticks, engine->lastTick != lastTick);
+  }
+  engine->pointerHeld = 0;
 }
 
 TEST_F(Painting, TouchPointsAreMarkedWhenTheSettingIsOn) {

@@ -221,16 +221,94 @@ TEST_F(Queue, FreedSenderIsNeverReadAndItsEventsAreDropped) {
   EXPECT_EQ((std::vector<std::string>{"kept"}), received.names);
 }
 
+// An element whose handler takes it out of its page; what it sees of the
+// live element count right after is written outside it.
+class SelfRemovingElement : public ProbeElement {
+ public:
+  void OnCommand(TPDAUIEngineCommand& event) override {
+    Act();
+    ProbeElement::OnCommand(event);
+  }
+  void OnTimer(uint32_t interval, uint32_t now) override {
+    Act();
+    ProbeElement::OnTimer(interval, now);
+  }
+
+  std::function<void(SelfRemovingElement&)> action;
+  int* liveSeen = nullptr;
+
+ private:
+  void Act() {
+    if (action) action(*this);
+    if (liveSeen != nullptr) *liveSeen = TPDAUIEngineElement::LiveCount();
+  }
+};
+
+TEST_F(Queue, ElementTakenOutByItsOwnHandlerIsDeletedOnlyAfterTheHandlerReturns) {
+  struct Case {
+    const char* what;
+    bool byTimer;
+    bool reloadPage;
+  };
+  const Case cases[] = {
+      {"event, removed from its box", false, false},
+      {"event, its page rebuilt", false, true},
+      {"timer, removed from its box", true, false},
+      {"timer, its page rebuilt", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* box = new TPDAUIEngineElementBox;
+    main->AddChild(box);
+    auto* element = new SelfRemovingElement;
+    box->AddChild(element);
+    int liveInHandler = -1;
+    element->liveSeen = &liveInHandler;
+    element->action = [this, box, &c](SelfRemovingElement& self) {
+      if (c.reloadPage) {
+        main->Reload(0, 0);
+      } else {
+        box->RemoveChild(&self);
+      }
+    };
+    const int liveBefore = TPDAUIEngineElement::LiveCount();
+    if (c.byTimer) {
+      element->timerInterval = 10;
+      element->StartTimer();
+    } else {
+      element->RaiseEvent("go", 0, 0, nullptr);
+    }
+    TickAfter(20);
+
+    EXPECT_EQ(liveBefore, liveInHandler) << "still allocated while its handler runs";
+    EXPECT_EQ(liveBefore - (c.reloadPage ? 2 : 1), TPDAUIEngineElement::LiveCount());
+    EXPECT_EQ(c.reloadPage ? 0 : 1, main->ChildCount());
+    if (!c.reloadPage) main->RemoveChild(box);
+  }
+  EXPECT_EQ(engine.get(), main->engine);
+}
+
 TEST_F(Queue, EventsFromAnotherThreadArriveOnTheUiThreadInOrder) {
   std::thread poster([this] {
-    for (int i = 0; i < 50; ++i) engine->PostEvent(Event("worker", std::to_string(i).c_str()));
+    for (int i = 0; i < 50; ++i) {
+      engine->PostEvent(Event("worker", std::to_string(i).c_str()));
+      engine->PostEvent(Event("zunteEngine_datosModificados", std::to_string(i).c_str()));
+    }
   });
   poster.join();
   engine->Pump();
   TickAfter(20);
 
-  ASSERT_EQ(50u, received.names.size());
-  for (int i = 0; i < 50; ++i) EXPECT_EQ(std::to_string(i), received.arguments[i]);
+  // The first data-modified event stays in its place; the later ones found
+  // it still pending.
+  ASSERT_EQ(51u, received.names.size());
+  EXPECT_EQ("zunteEngine_datosModificados", received.names[1]);
+  EXPECT_EQ("0", received.arguments[1]);
+  for (int i = 0; i < 50; ++i) {
+    const size_t at = i == 0 ? 0 : static_cast<size_t>(i) + 1;
+    EXPECT_EQ("worker", received.names[at]);
+    EXPECT_EQ(std::to_string(i), received.arguments[at]);
+  }
   for (const std::thread::id& id : received.threads) EXPECT_EQ(std::this_thread::get_id(), id);
 }
 
@@ -271,6 +349,29 @@ TEST_F(Queue, ManyThreadsPostingAtOnceLoseNothing) {
     EXPECT_EQ(next[t]++, std::stoi(arg.substr(arg.find(':') + 1))) << "per-thread order";
   }
   EXPECT_EQ(kThreads * kEach, stress);
+}
+
+TEST_F(Queue, ThreadsPostingDataModifiedAtOnceLeaveOnePending) {
+  constexpr int kThreads = 8;
+  constexpr int kEach = 200;
+  std::atomic<int> ready{0};
+  std::vector<std::thread> posters;
+  for (int t = 0; t < kThreads; ++t) {
+    posters.emplace_back([this, t, &ready] {
+      ++ready;
+      while (ready < kThreads) std::this_thread::yield();
+      for (int i = 0; i < kEach; ++i) {
+        engine->PostEvent(Event("zunteEngine_datosModificados"));
+        engine->PostEvent(Event("stress", std::to_string(t).c_str()));
+      }
+    });
+  }
+  for (std::thread& poster : posters) poster.join();
+  engine->Pump();
+  TickAfter(20);
+
+  EXPECT_EQ(1, std::count(received.names.begin(), received.names.end(), "zunteEngine_datosModificados"));
+  EXPECT_EQ(kThreads * kEach, std::count(received.names.begin(), received.names.end(), "stress"));
 }
 
 TEST(EngineShutdown, ThreadPostingWhileTheEngineIsDestroyedNeverTouchesItAfterwards) {

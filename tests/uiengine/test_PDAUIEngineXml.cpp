@@ -34,6 +34,34 @@ TEST(PDAUIEngineXml, AttributeLookupsMatchByPrefixInDocumentOrder) {
   EXPECT_EQ(node.GetAttributeAt(-1), nullptr);
 }
 
+TEST(PDAUIEngineXml, PrefixLookupsTakeTheFirstAttributeThatBeginsWithTheName) {
+  struct Case {
+    const char* element;
+    const char* name;
+    bool found;
+    const char* value;
+  };
+  const Case kCases[] = {
+      {R"(<b key="1" key2="2"/>)", "key", true, "1"},
+      {R"(<b key2="2" key="1"/>)", "key", true, "2"},
+      {R"(<b key2="2" key="1"/>)", "key2", true, "2"},
+      {R"(<b command="c" commandAux="a"/>)", "commandAux", true, "a"},
+      {R"(<b commandAux="a"/>)", "command", true, "a"},
+      {R"(<b command="c"/>)", "commandAux", false, "-"},
+      {R"(<b empty=""/>)", "empty", true, ""},
+      {R"(<b dup="1" dup="2"/>)", "dup", true, "1"},
+      {R"(<b a="1"/>)", "", true, "1"},
+      {R"(<b/>)", "", false, "-"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.element << " " << c.name);
+    TPDAUIEngineXml node;
+    ASSERT_TRUE(ParseText(node, c.element));
+    EXPECT_EQ(node.HasAttribute(c.name), c.found);
+    EXPECT_STREQ(node.GetAttribute(c.name, "-").Get_str(), c.value);
+  }
+}
+
 TEST(PDAUIEngineXml, BooleansAreTrueOnlyForTrueAndTrueCapitalised) {
   struct Case {
     const char* value;

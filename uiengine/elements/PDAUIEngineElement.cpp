@@ -31,7 +31,7 @@ TPDAUIEngineElement::TPDAUIEngineElement() {
 
 TPDAUIEngineElement::~TPDAUIEngineElement() {
   TPDAUIEngine::ForgetSender(this);
-  if (page != nullptr && page != this) page->ForgetElement(this);
+  ForgetInPages();
   --g_liveElements;
 }
 
@@ -127,7 +127,7 @@ void TPDAUIEngineElement::Detach() {
   if (page != nullptr) {
     if (IsPopup()) GetPage()->popups.Clear(false);
     StopTimer();
-    if (page != this) page->ForgetElement(this);
+    ForgetInPages();
   }
   page = nullptr;
   engine = nullptr;
@@ -213,4 +213,11 @@ bool TPDAUIEngineElement::IsEnabled() const {
 bool TPDAUIEngineElement::IsPopup() {
   TPDAUIEngineElementPage* owner = GetPage();
   return owner != nullptr && owner->popups.IndexOf(this) >= 0;
+}
+
+void TPDAUIEngineElement::ForgetInPages() {
+  if (page == nullptr) return;
+  TPDAUIEngineElementPage* host = GetPage();
+  if (page != this) page->ForgetElement(this);
+  if (host != nullptr && host != page && host != this) host->ForgetElement(this);
 }

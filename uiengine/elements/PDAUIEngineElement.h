@@ -156,4 +156,9 @@ class TPDAUIEngineElement {
   int32_t savedFocusId = 0;
   int32_t checked = 0;
   int32_t numericTag = 0;
+
+ private:
+  // Clears the pointers to this element that its page, and the page that
+  // hosts that page, keep.
+  void ForgetInPages();
 };

@@ -1,5 +1,7 @@
 #include "PDAUIEngineElementBox.h"
 
+#include "PDAUIEngineElementPage.h"
+
 TPDAUIEngineElementBox::TPDAUIEngineElementBox() {
   tagName = "box";
   align = kStretch;
@@ -87,10 +89,19 @@ void TPDAUIEngineElementBox::RemoveChild(TPDAUIEngineElement* child) {
   child->parent = nullptr;
   child->page = nullptr;
   child->engine = nullptr;
+  children.SetOwns(false);
   children.RemoveAt(index);
+  children.SetOwns(true);
+  DisposeOf(child);
 }
 
 void TPDAUIEngineElementBox::RemoveAllChildren() {
   for (int i = 0; i < children.Count(); ++i) children.At(i)->Detach();
-  children.Clear(true);
+  for (int i = 0; i < children.Count(); ++i) DisposeOf(children.At(i));
+  children.Clear(false);
+}
+
+void TPDAUIEngineElementBox::DisposeOf(TPDAUIEngineElement* child) {
+  TPDAUIEngineElementPage* owner = GetPage();
+  if (owner == nullptr || !owner->DeferDelete(child)) delete child;
 }

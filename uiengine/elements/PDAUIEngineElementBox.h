@@ -62,4 +62,9 @@ class TPDAUIEngineElementBox : public TPDAUIEngineElement {
   int32_t tableSkipCells = 0;
   bool resizeCellOnOverflowY = false;
   VectorP<TPDAUIEngineElement> children{10, 10, true};
+
+ private:
+  // Deletes a child that has left the box, or leaves it to the page while
+  // a delivery into the page runs (the child's own code may be on the stack).
+  void DisposeOf(TPDAUIEngineElement* child);
 };

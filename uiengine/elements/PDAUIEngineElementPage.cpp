@@ -26,6 +26,9 @@ TPDAUIEngineElementPage::~TPDAUIEngineElementPage() {
   // The children go while the page is whole, so that their destructors can
   // clear the page's pointers to them.
   children.Clear(true);
+  // A delivery still running into the page learns that it is gone.
+  for (DispatchScope* scope = m_dispatch; scope != nullptr; scope = scope->m_outer) scope->m_page = nullptr;
+  m_deferredDeletes.Clear(true);
 }
 
 void TPDAUIEngineElementPage::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage*,
@@ -283,4 +286,22 @@ void TPDAUIEngineElementPage::ForgetElement(const TPDAUIEngineElement* element) 
   for (int i = refreshList.Count() - 1; i >= 0; --i) {
     if (*refreshList.At(i) == element->numericId) refreshList.RemoveAt(i);
   }
+}
+
+bool TPDAUIEngineElementPage::DeferDelete(TPDAUIEngineElement* element) {
+  if (m_dispatch == nullptr) return false;
+  m_deferredDeletes.Insert(element);
+  return true;
+}
+
+TPDAUIEngineElementPage::DispatchScope::DispatchScope(TPDAUIEngineElementPage* page) : m_page(page) {
+  if (m_page == nullptr) return;
+  m_outer = m_page->m_dispatch;
+  m_page->m_dispatch = this;
+}
+
+TPDAUIEngineElementPage::DispatchScope::~DispatchScope() {
+  if (m_page == nullptr) return;
+  m_page->m_dispatch = m_outer;
+  if (m_outer == nullptr) m_page->m_deferredDeletes.Clear(true);
 }

@@ -37,6 +37,7 @@ class TPDAUIEngineElementPage : public TPDAUIEngineElementBox {
   // --- Page operations, in slot order ------------------------------------------------
   virtual void Reload(int a, int b);
   virtual void MarkForReload();
+  // FIXME: LoadPage comes here with the skin resources and the style sheet.
   virtual void OnFocusChanged(TPDAUIEngineElement* element);
   // Above 0 paint with OpenGL, below 0 not, 0 no opinion.
   virtual int WantsOpenGL();
@@ -62,6 +63,30 @@ class TPDAUIEngineElementPage : public TPDAUIEngineElementBox {
   bool IsTopPage();
   // Clears every page pointer that names the element.
   void ForgetElement(const TPDAUIEngineElement* element);
+  // Takes an element that its box has just removed when a delivery into the
+  // page is running, and deletes it once the outermost delivery returns.
+  // False when no delivery runs: the caller deletes the element itself.
+  bool DeferDelete(TPDAUIEngineElement* element);
+
+  // Held by whoever delivers an event, a timer call or input into the page:
+  // an element removed meanwhile (its own handler may be on the stack)
+  // stays allocated until the outermost scope ends. A scope may outlive its
+  // page: the page's destructor lets go of it.
+  class DispatchScope {
+   public:
+    // A null page makes an empty scope.
+    explicit DispatchScope(TPDAUIEngineElementPage* page);
+    ~DispatchScope();
+    DispatchScope(const DispatchScope&) = delete;
+    DispatchScope& operator=(const DispatchScope&) = delete;
+    // False once the page was deleted during the delivery.
+    bool PageAlive() const { return m_page != nullptr; }
+
+   private:
+    friend class TPDAUIEngineElementPage;
+    TPDAUIEngineElementPage* m_page;
+    DispatchScope* m_outer = nullptr;
+  };
 
   // --- State ----------------------------------------------------------------------------
   DString skinNameAtLoad;
@@ -70,15 +95,10 @@ class TPDAUIEngineElementPage : public TPDAUIEngineElementBox {
   float uiScaleAtLoad = 1.0f;
   DString secondSkinNameAtLoad;
   DString loadedFileName;
+  // FIXME: the page's resource manager comes here with the skin resources.
   TPDAUIEngineElement* pressedElement = nullptr;
   TPDAUIEngineElement* hoverElement = nullptr;
   TPDAUIEngineElement* focusedElement = nullptr;
-  // The element that handled the last key-down; kept by the keys manager.
-  TPDAUIEngineElement* keyDownTarget = nullptr;
-  TPDAUIEngineElement* trackedElement1 = nullptr;
-  TPDAUIEngineElement* trackedElement2 = nullptr;
-  // The last text box that lost the focus.
-  TPDAUIEngineElement* lastLostFocusTextBox = nullptr;
   DString savedFocusName;
   // Elements painted above the page and given input first; not owned.
   VectorP<TPDAUIEngineElement> popups{5, 5, false};
@@ -93,17 +113,24 @@ class TPDAUIEngineElementPage : public TPDAUIEngineElementBox {
   bool avoidPreviousPageBackgroundEffect = false;
   // Sent to the page below when this page closes; the opener names it.
   TPDAUIEngineCommand returnEvent;
-  // Raised by a frame that removes a closed hosted page.
-  TPDAUIEngineCommand closeCommand;
   DString pageName;
   uint8_t forcePortraitFile = 0;
   uint8_t forceLandscapeFile = 0;
+  // FIXME: the page's animations manager comes here with the page animations.
   uint8_t elementAnimating = 0;
   bool focusToFirstVisibleElementOnLoad = false;
   uint8_t reloadDisabled = 0;
   uint32_t creationTick = 0;
   uint8_t relayoutRequested = 0;
   int32_t transition = kTransitionNone;
+  // The element that handled the last key-down; kept by the keys manager.
+  TPDAUIEngineElement* keyDownTarget = nullptr;
+  TPDAUIEngineElement* trackedElement1 = nullptr;
+  TPDAUIEngineElement* trackedElement2 = nullptr;
+  // The last text box that lost the focus.
+  TPDAUIEngineElement* lastLostFocusTextBox = nullptr;
+  // Raised by a frame that removes a closed hosted page.
+  TPDAUIEngineCommand closeCommand;
   // Compared by the engine's ClosePageByName.
   intptr_t key = 0;
   // Set by the engine around pointer dispatch; ClosePage refuses meanwhile.
@@ -121,4 +148,10 @@ class TPDAUIEngineElementPage : public TPDAUIEngineElementBox {
   uint8_t inputPending = 0;
   // Numeric ids of the page's elements that run a timer.
   VectorS<int32_t> refreshList{5, 5};
+
+ private:
+  // The innermost delivery into the page, null when none runs.
+  DispatchScope* m_dispatch = nullptr;
+  // Removed during a delivery; owned until the outermost one ends.
+  VectorP<TPDAUIEngineElement> m_deferredDeletes{5, 5, true};
 };

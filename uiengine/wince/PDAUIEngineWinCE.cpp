@@ -174,3 +174,9 @@ void TPDAUIEngineWinCE::SetTitle(const DString& text) {
   const std::u16string wide = Widen(text);
   SetWindowTextW(mainWindow, wide.c_str());
 }
+
+void TPDAUIEngineWinCE::ForgetElement(const TPDAUIEngineElement* element) {
+  for (int i = nativeMessageCommands.Count() - 1; i >= 0; --i) {
+    if (nativeMessageCommands.At(i)->target == element) nativeMessageCommands.RemoveAt(i);
+  }
+}

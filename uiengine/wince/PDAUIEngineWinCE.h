@@ -25,7 +25,7 @@ class TPDAUIEngineWinCE : public TPDAUIEngine {
   struct NativeMessageCommand {
     int message = 0;
     DString commandName;
-    // Not owned; the row must be removed before the element goes.
+    // Not owned; the element's destruction removes its rows.
     TPDAUIEngineElement* target = nullptr;
   };
 
@@ -103,6 +103,10 @@ class TPDAUIEngineWinCE : public TPDAUIEngine {
   // The current press only woke the device: its moves and release are ignored.
   uint8_t swallowPointer = 0;
   float fixedScale = 0.0f;
+
+ protected:
+  // Removes the native message rows that name the element.
+  void ForgetElement(const TPDAUIEngineElement* element) override;
 
  private:
   // Window procedure, painting and the loop (PDAUIEngineWinCEWindow.cpp).

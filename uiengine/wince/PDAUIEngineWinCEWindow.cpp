@@ -1,6 +1,7 @@
 #include <utility>
 #include <vector>
 
+#include "DibIG.h"
 #include "PDAUIEngineGuard.h"
 #include "PDAUIEngineWinCE.h"
 #include "elements/PDAUIEngineElementPage.h"
@@ -27,6 +28,26 @@ int MoveButton(WPARAM keys) {
 bool OnlyWokeDevice(const TPDAUIEngineHooks& hooks, HWND window, UINT message) {
   return hooks.userActivity != nullptr &&
          hooks.userActivity(hooks.userData, window, static_cast<int>(message)) != 0;
+}
+
+// Stretches a bitmap onto the device context as it is (no transparency).
+void StretchOnto(HDC dc, const RECT& target, TDibIG& bitmap) {
+  TDibIG converted;
+  TDibIG* source = &bitmap;
+  if (bitmap.BitsPerPixel() != 32) {
+    if (!converted.Asigna(bitmap) || !converted.ConvertDIB_32()) return;
+    source = &converted;
+  }
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = source->Width();
+  info.bmiHeader.biHeight = source->Height();
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  TGetTDibBits bits(*source);
+  StretchDIBits(dc, target.left, target.top, target.right - target.left, target.bottom - target.top, 0,
+                0, source->Width(), source->AbsHeight(), bits.GetBits(), &info, DIB_RGB_COLORS, SRCCOPY);
 }
 
 bool IsRowRegistered(const VectorP<TPDAUIEngineWinCE::NativeMessageCommand>& rows, UINT message,
@@ -205,9 +226,10 @@ void TPDAUIEngineWinCE::PaintSandClockOnWindow(HDC dc, HWND window) {
   GetClientRect(window, &client);
   const int left = (client.left + client.right - kSandClockSide) / 2;
   const int top = (client.top + client.bottom - kSandClockSide) / 2;
-  Rectangle(dc, left, top, left + kSandClockSide, top + kSandClockSide);
-  // FIXME: stretch the common bitmap "commonSandClock" into the square once
-  // the engine hands its common bitmaps to the window layer.
+  const RECT square{left, top, left + kSandClockSide, top + kSandClockSide};
+  Rectangle(dc, square.left, square.top, square.right, square.bottom);
+  TDibIG* clock = GetCommonBitmap("commonSandClock");
+  if (clock != nullptr && !clock->IsEmpty()) StretchOnto(dc, square, *clock);
 }
 
 // OpenGL is never available to the back buffer, so a page that asks for it
@@ -243,6 +265,7 @@ bool TPDAUIEngineWinCE::SendNativeMessageCommands(UINT message, WPARAM wParam, L
     // Both parameters are cut to 32 bits: y carries wParam, x lParam.
     TPDAUIEngineCommand event(nullptr, match.second, static_cast<int32_t>(lParam),
                               static_cast<int32_t>(wParam));
+    TPDAUIEngineElementPage::DispatchScope scope(match.first->GetPage());
     match.first->OnCommand(event);
   }
   return !matches.empty();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "DibIG.h"
 #include "elements/PDAUIEngineElementPage.h"
 #include "wince/PDAUIEngineWinCE.h"
 #include "windows.h"
@@ -58,6 +59,10 @@ class RecordingEngine : public TPDAUIEngineWinCE {
     TPDAUIEngineWinCE::Invalidate(kind, force);
     inInvalidate = false;
   }
+  // The shared bitmap a test hands in as the sand clock; not owned.
+  TDibIG* GetCommonBitmap(const char* name) override {
+    return std::string(name) == "commonSandClock" ? sandClock : nullptr;
+  }
 
   std::vector<EngineCall> calls;
   int ticks = 0;
@@ -66,6 +71,7 @@ class RecordingEngine : public TPDAUIEngineWinCE {
   int stopAfterPaints = 0;
   bool inInvalidate = false;
   TColorIG paintColour{255, 0, 0};
+  TDibIG* sandClock = nullptr;
 
  private:
   int Record(const char* op, int a, int b, int c) {

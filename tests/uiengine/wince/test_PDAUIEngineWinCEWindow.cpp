@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "WinCETestEngine.h"
+#include "elements/PDAUIEngineElementBox.h"
 #include "wintime.h"
 
 namespace {
@@ -361,6 +362,32 @@ TEST_F(WinCETest, RowsRemovedByAReceiverAreNotServed) {
   EXPECT_TRUE(second.events.empty());
 }
 
+TEST_F(WinCETest, DestroyedTargetTakesItsNativeRowsWithIt) {
+  RecordingEngine& e = Open();
+  RecordingPage& page = PushPage();
+  auto* doomed = new TPDAUIEngineElementBox;
+  auto* deletedMeanwhile = new RecordingPage(&e, "deleted meanwhile");
+  e.AddNativeMessageCommand(6113, "demo", doomed);
+  e.AddNativeMessageCommand(6114, "repaint", doomed);
+  e.AddNativeMessageCommand(6113, "demo", &page);
+  e.AddNativeMessageCommand(6113, "demo", deletedMeanwhile);
+  delete doomed;
+  ASSERT_EQ(e.nativeMessageCommands.Count(), 2);
+
+  // A receiver that deletes a later row's target: that row is not served.
+  page.onEvent = [&](TPDAUIEngineCommand&) {
+    delete deletedMeanwhile;
+    deletedMeanwhile = nullptr;
+  };
+  EXPECT_EQ(SendMessageW(Window(), 6113, 0, 0), 0);
+  EXPECT_EQ(page.events.size(), 1u);
+  ASSERT_EQ(e.nativeMessageCommands.Count(), 1);
+  EXPECT_EQ(e.nativeMessageCommands.At(0)->target, &page);
+  // Without a row left the message goes to the default procedure.
+  SendMessageW(Window(), 6114, 0, 0);
+  EXPECT_EQ(page.events.size(), 1u);
+}
+
 TEST_F(WinCETest, PaintGoesThroughTheBackBufferOnlyWithPagesOpen) {
   RecordingEngine& e = Open();
   zw_display::RunPending();
@@ -396,6 +423,17 @@ TEST_F(WinCETest, BusyIndicatorIsDrawnStraightOnTheWindowInsteadOfThePages) {
             r.dest.bottom == top + 48;
   }
   EXPECT_TRUE(drawn);
+
+  // With the shared sand clock at hand it fills the square, stretched.
+  TDibIG clock;
+  ASSERT_TRUE(clock.Crea(16, -16, 32));
+  clock.SetAllPixels(TColorIG(0, 0, 255));
+  e.sandClock = &clock;
+  e.Invalidate(1);
+  EXPECT_EQ(e.paints, 0);
+  EXPECT_EQ(PixelAt(Window(), left, top), 0xFF0000FFu);
+  EXPECT_EQ(PixelAt(Window(), left + 47, top + 47), 0xFF0000FFu);
+  EXPECT_NE(PixelAt(Window(), left + 48, top + 24), 0xFF0000FFu);
 }
 
 TEST_F(WinCETest, HeldPointerOrAnimationRepaintsContinuouslyAndDropsPaintMessages) {
