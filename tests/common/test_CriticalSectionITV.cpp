@@ -8,6 +8,16 @@
 
 namespace {
 
+// True when a second thread gets into the section: nobody holds it any more.
+bool AnotherThreadEnters(TCriticalSectionITV& section) {
+  bool entered = false;
+  std::thread([&] {
+    TCriticalSectionITVEntra hold(&section);
+    entered = true;
+  }).join();
+  return entered;
+}
+
 TEST(CriticalSectionITV, GuardsExcludeOtherThreads) {
   TCriticalSectionITV section;
   int counter = 0;  // deliberately not atomic: only the section protects it
@@ -32,12 +42,7 @@ TEST(CriticalSectionITV, TheHolderMayEnterAgain) {
     TCriticalSectionITVEntra innermost(&section, true, nullptr);
   }
   // Every entry was left: another thread gets in.
-  bool entered = false;
-  std::thread([&] {
-    TCriticalSectionITVEntra hold(&section);
-    entered = true;
-  }).join();
-  EXPECT_TRUE(entered);
+  EXPECT_TRUE(AnotherThreadEnters(section));
 }
 
 TEST(CriticalSectionITV, AGuardWithoutEnterHoldsNothing) {
@@ -56,12 +61,7 @@ TEST(CriticalSectionITV, AGuardWithoutEnterHoldsNothing) {
   }
   release.set_value();
   holder.join();
-  bool entered = false;
-  std::thread([&] {
-    TCriticalSectionITVEntra hold(&section);
-    entered = true;
-  }).join();
-  EXPECT_TRUE(entered);
+  EXPECT_TRUE(AnotherThreadEnters(section));
 }
 
 }  // namespace

@@ -3,22 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "CommonTesting.h"
 #include "Vectors.h"
 
 namespace {
-
-std::string Thrown(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const char* text) {
-    return text;
-  }
-  return "<nothing thrown>";
-}
 
 // The header fields in front of the text.
 int32_t CapacityOf(const DString& s) {

@@ -5,44 +5,17 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "CommonTesting.h"
 #include "FitxUtils.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh folder per test; paths are handed to the stream in "\" form.
-class FicheroITVTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/zw_fichero_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  std::string Native(const std::string& name) const { return dir + "/" + name; }
-  DString Path(const std::string& name) const {
-    std::string p = Native(name);
-    for (char& c : p)
-      if (c == '/') c = '\\';
-    return DString(p.c_str());
-  }
-  void Put(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Native(name), std::ios::binary) << bytes;
-  }
-  std::string Get(const std::string& name) const {
-    std::ifstream in(Native(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  bool Exists(const std::string& name) const { return fs::exists(Native(name)); }
-
-  std::string dir;
-};
+using FicheroITVTest = TempFolderTest;
 
 // The two file back ends (plain and system), each for reading and writing.
 struct BackEnd { const char* name; int32_t extra; };

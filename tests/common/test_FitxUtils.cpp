@@ -4,10 +4,10 @@
 #include <windows.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 
+#include "CommonTesting.h"
 #include "FicheroITV.h"
 #include "IteradorFitx.h"
 
@@ -15,33 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FitxUtilsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/zw_fitx_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  std::string Native(const std::string& name) const { return dir + "/" + name; }
-  // The path in the system's "\" form.
-  DString Path(const std::string& name) const {
-    std::string p = name.empty() ? dir : Native(name);
-    for (char& c : p)
-      if (c == '/') c = '\\';
-    return DString(p.c_str());
-  }
-  void Put(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Native(name), std::ios::binary) << bytes;
-  }
-  std::string Get(const std::string& name) const {
-    std::ifstream in(Native(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-
-  std::string dir;
-};
+using FitxUtilsTest = TempFolderTest;
 
 TEST_F(FitxUtilsTest, OnlyFilesExist) {
   Put("file.txt", "x");
@@ -239,7 +213,7 @@ TEST(FitxUtils, ExtensionFromFilter) {
 TEST_F(FitxUtilsTest, FreeSpaceIsInKilobytes) {
   uint64_t freeKb = 0;
   ASSERT_TRUE(TFitxUtils::Disk_Free(Path(""), freeKb));
-  const fs::space_info space = fs::space(dir);
+  const fs::space_info space = fs::space(Native());
   EXPECT_NEAR(static_cast<double>(freeKb), static_cast<double>(space.available / 1024),
               static_cast<double>(space.available / 1024) * 0.01 + 1024);
   EXPECT_FALSE(TFitxUtils::Disk_Free(Path("missing"), freeKb));

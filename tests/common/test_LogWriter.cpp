@@ -1,11 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <thread>
@@ -13,6 +9,7 @@
 
 #include <windows.h>
 
+#include "CommonTesting.h"
 #include "DString.h"
 #include "LogWriter.h"
 #include "StringNomFitx.h"
@@ -30,37 +27,17 @@ std::string Line(const std::string& text, const std::string& indent = "") {
 
 // A fresh folder, the test clock at kStamp and no process-wide writer; all
 // undone afterwards.
-class LogWriterTest : public testing::Test {
+class LogWriterTest : public TempFolderTest {
  protected:
-  LogWriterTest() {
-    char pattern[] = "/tmp/zw_log_XXXXXX";
-    native_ = mkdtemp(pattern);
-    zw_clock::UseFake(true, 1709629651000ULL);
-  }
+  LogWriterTest() { zw_clock::UseFake(true, 1709629651000ULL); }
   ~LogWriterTest() override {
     TLogWriter::Install(nullptr);
     TStringNomFitx::SetDataFolder("");
     SetTimeZoneBias(0);
     zw_clock::UseFake(false);
-    std::filesystem::remove_all(native_);
   }
 
-  std::string Native(const std::string& name) const { return native_ + "/" + name; }
-  std::string System(const std::string& name) const {
-    std::string path = Native(name);
-    for (char& c : path) c = c == '/' ? '\\' : c;
-    return path;
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(Native(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  bool Exists(const std::string& name) const { return access(Native(name).c_str(), F_OK) == 0; }
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Native(name), std::ios::binary) << bytes;
-  }
-
-  std::string native_;
+  std::string System(const std::string& name) const { return Path(name).Get_str(); }
 };
 
 TEST_F(LogWriterTest, LinesAreAppendedWithStampMarkerAndIndent) {
@@ -69,18 +46,18 @@ TEST_F(LogWriterTest, LinesAreAppendedWithStampMarkerAndIndent) {
   log.SetIndent(2);
   log.Write("second\n", 1);
   log.Write("third");
-  EXPECT_EQ(Read("app.log"), kBom + kMarker + Line("first") + kMarker + Line("second", "      ") +
+  EXPECT_EQ(Get("app.log"), kBom + kMarker + Line("first") + kMarker + Line("second", "      ") +
                                  kMarker + Line("third", "      "));
 }
 
 TEST_F(LogWriterTest, WithoutMarkerLinesStillGoToTheEnd) {
-  Write("app.log", kBom + "earlier lines");
+  Put("app.log", kBom + "earlier lines");
   TLogWriterOptions options;
   options.noRunMarker = true;
   TLogWriter log(System("app.log").c_str(), options);
   log.Write("one");
   log.Write("two");
-  EXPECT_EQ(Read("app.log"), kBom + "earlier lines" + Line("one") + Line("two"));
+  EXPECT_EQ(Get("app.log"), kBom + "earlier lines" + Line("one") + Line("two"));
 }
 
 TEST_F(LogWriterTest, DisabledWriterWritesNothing) {
@@ -90,14 +67,14 @@ TEST_F(LogWriterTest, DisabledWriterWritesNothing) {
   EXPECT_FALSE(Exists("app.log"));
   log.SetEnabled(true);
   log.Write("shown");
-  EXPECT_EQ(Read("app.log"), kBom + kMarker + Line("shown"));
+  EXPECT_EQ(Get("app.log"), kBom + kMarker + Line("shown"));
 }
 
 TEST_F(LogWriterTest, RelativePathGoesIntoTheDataFolder) {
   TStringNomFitx::SetDataFolder(System("").c_str());
   TLogWriter log("logs\\app.log", TLogWriterOptions());
   log.Write("here");
-  EXPECT_EQ(Read("app.log"), kBom + kMarker + Line("here"));
+  EXPECT_EQ(Get("app.log"), kBom + kMarker + Line("here"));
 }
 
 TEST_F(LogWriterTest, TimestampIsLocalTime) {
@@ -107,30 +84,30 @@ TEST_F(LogWriterTest, TimestampIsLocalTime) {
 
 TEST_F(LogWriterTest, FullLogRotatesToOld) {
   const std::string old = kBom + std::string(499990, 'x');
-  Write("app.log", old);
+  Put("app.log", old);
   TLogWriterOptions options;
   options.rotate = true;
   TLogWriter log(System("app.log").c_str(), options);
   log.Write("last of the old");
-  EXPECT_EQ(Read("app.OLD"), old + kMarker + Line("last of the old"));
-  EXPECT_EQ(Read("app.log"), kBom + " ");
+  EXPECT_EQ(Get("app.OLD"), old + kMarker + Line("last of the old"));
+  EXPECT_EQ(Get("app.log"), kBom + " ");
   log.Write("first of the new");
-  EXPECT_EQ(Read("app.log"), kBom + " " + kMarker + Line("first of the new"));
+  EXPECT_EQ(Get("app.log"), kBom + " " + kMarker + Line("first of the new"));
 }
 
 TEST_F(LogWriterTest, FailedRotationKeepsTheLog) {
   const std::string old = kBom + std::string(499995, 'x');
-  Write("app.log", old);
+  Put("app.log", old);
   ASSERT_EQ(mkdir(Native("app.OLD").c_str(), 0755), 0);  // the move cannot take this name
-  Write("app.OLD/keep", "k");
+  Put("app.OLD/keep", "k");
   TLogWriterOptions options;
   options.rotate = true;
   auto log = std::make_shared<TLogWriter>(System("app.log").c_str(), options);
   TLogWriter::Install(log);
   LogLine("one");
   LogLine("two");
-  EXPECT_EQ(Read("app.log"), old + kMarker + Line("one") + kMarker + Line("two"));
-  EXPECT_EQ(Read("app.OLD/keep"), "k");
+  EXPECT_EQ(Get("app.log"), old + kMarker + Line("one") + kMarker + Line("two"));
+  EXPECT_EQ(Get("app.OLD/keep"), "k");
 }
 
 TEST_F(LogWriterTest, NumberedNamesWhenTheLogCannotBeOpened) {
@@ -140,11 +117,11 @@ TEST_F(LogWriterTest, NumberedNamesWhenTheLogCannotBeOpened) {
   TLogWriter log(System("app.log").c_str(), options);
   log.Write("a");
   log.Write("b");
-  EXPECT_EQ(Read("app-01.log"), kBom + kMarker + Line("a") + kMarker + Line("b"));
+  EXPECT_EQ(Get("app-01.log"), kBom + kMarker + Line("a") + kMarker + Line("b"));
 
-  Write("app-02.log", kBom + "older");
+  Put("app-02.log", kBom + "older");
   log.Write("c");
-  EXPECT_EQ(Read("app-02.log"), kBom + "older" + kMarker + Line("c"));
+  EXPECT_EQ(Get("app-02.log"), kBom + "older" + kMarker + Line("c"));
   EXPECT_FALSE(Exists("app-03.log"));
 
   TLogWriter plain(System("app.log").c_str(), TLogWriterOptions());
@@ -160,7 +137,7 @@ TEST_F(LogWriterTest, LogLineNeedsAnInstalledWriter) {
   LogLine("heard", 1);
   TLogWriter::Install(nullptr);
   LogLine("nobody again");
-  EXPECT_EQ(Read("app.log"), kBom + kMarker + Line("heard"));
+  EXPECT_EQ(Get("app.log"), kBom + kMarker + Line("heard"));
 }
 
 TEST_F(LogWriterTest, ConcurrentWritersLoseNoLine) {
@@ -177,7 +154,7 @@ TEST_F(LogWriterTest, ConcurrentWritersLoseNoLine) {
   }
   for (std::thread& t : threads) t.join();
 
-  std::string content = Read("app.log");
+  std::string content = Get("app.log");
   ASSERT_EQ(content.compare(0, kBom.size(), kBom), 0);
   std::multiset<std::string> lines;
   const std::string entry = kMarker + "\r\n" + kStamp + "  ";

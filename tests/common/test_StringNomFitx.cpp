@@ -3,12 +3,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <windows.h>
 
+#include "CommonTesting.h"
 #include "LogWriter.h"
 #include "Md5.h"
 #include "StringNomFitx.h"
@@ -19,29 +18,6 @@ namespace {
 std::string Text(const CDString& s) {
   return s.Get_str();
 }
-
-// A fresh folder under /tmp, known to the system by its "\" form.
-class TempFolder {
- public:
-  TempFolder() {
-    char pattern[] = "/tmp/zw_nomfitx_XXXXXX";
-    native_ = mkdtemp(pattern);
-  }
-  ~TempFolder() { std::filesystem::remove_all(native_); }
-  std::string Native(const std::string& name = "") const { return native_ + "/" + name; }
-  std::string System(const std::string& name = "") const {
-    std::string path = Native(name);
-    for (char& c : path) c = c == '/' ? '\\' : c;
-    if (name.empty()) path.pop_back();
-    return path;
-  }
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Native(name), std::ios::binary) << bytes;
-  }
-
- private:
-  std::string native_;
-};
 
 // Sets an environment variable for one test and puts the old value back.
 class ScopedEnv {
@@ -328,10 +304,10 @@ TEST(StringNomFitx, ProgramAndDataFolders) {
 
 TEST(StringNomFitx, ApplicationDataFolder) {
   TempFolder temp;
-  ScopedEnv xdg("XDG_DATA_HOME", temp.Native().substr(0, temp.Native().size() - 1));
+  ScopedEnv xdg("XDG_DATA_HOME", temp.Native());
   TStringNomFitx p("\\somewhere\\WfKeys.cxml");
   ASSERT_TRUE(p.Set_Path_AppData());
-  EXPECT_EQ(Text(p), temp.System("ZunteWayfen") + "\\WfKeys.cxml");
+  EXPECT_EQ(Text(p), std::string(temp.Path("ZunteWayfen").Get_str()) + "\\WfKeys.cxml");
 }
 
 TEST(StringNomFitx, UserFolderShortForms) {
@@ -375,10 +351,10 @@ TEST(StringNomFitx, UserFolderShortForms) {
 
 TEST(StringNomFitx, FoldersAndDrives) {
   TempFolder temp;
-  temp.Write("file.txt", "x");
-  EXPECT_TRUE(TStringNomFitx(temp.System().c_str()).Verifica_Existencia_Carpeta());
-  EXPECT_FALSE(TStringNomFitx(temp.System("file.txt").c_str()).Verifica_Existencia_Carpeta());
-  EXPECT_FALSE(TStringNomFitx(temp.System("missing").c_str()).Verifica_Existencia_Carpeta());
+  temp.Put("file.txt", "x");
+  EXPECT_TRUE(TStringNomFitx(temp.Path()).Verifica_Existencia_Carpeta());
+  EXPECT_FALSE(TStringNomFitx(temp.Path("file.txt")).Verifica_Existencia_Carpeta());
+  EXPECT_FALSE(TStringNomFitx(temp.Path("missing")).Verifica_Existencia_Carpeta());
   EXPECT_FALSE(TStringNomFitx().Verifica_Existencia_Carpeta());
 
   VectorS<DString> drives;
@@ -422,27 +398,27 @@ TEST(StringNomFitx, Md5Digests) {
 
 TEST(StringNomFitx, FileChecksums) {
   TempFolder temp;
-  temp.Write("ZUpdater.exe", "abc");
-  temp.Write("big.bin", std::string(200000, 'z') + "message digest");
-  TStringNomFitx path(temp.System("ZUpdater.exe").c_str());
+  temp.Put("ZUpdater.exe", "abc");
+  temp.Put("big.bin", std::string(200000, 'z') + "message digest");
+  TStringNomFitx path(temp.Path("ZUpdater.exe"));
   DString sum;
   EXPECT_TRUE(path.FileMd5(sum, "", 0, 0, -1));
   EXPECT_EQ(Text(sum), "900150983cd24fb0d6963f7d28e17f72");
-  TStringNomFitx big(temp.System("big.bin").c_str());
+  TStringNomFitx big(temp.Path("big.bin"));
   EXPECT_TRUE(big.FileMd5(sum, "", 0, 200000, -1));
   EXPECT_EQ(Text(sum), "f96b697d7cb7938d525a2f31aaf161d0");
   EXPECT_TRUE(big.FileMd5(sum, "", 0, 200000, 7));
   EXPECT_EQ(Text(sum), Md5Of("message", 7));
   EXPECT_FALSE(big.FileMd5(sum, "", 0, 300000, -1));
-  EXPECT_FALSE(TStringNomFitx(temp.System("missing").c_str()).FileMd5(sum, "", 0, 0, -1));
+  EXPECT_FALSE(TStringNomFitx(temp.Path("missing")).FileMd5(sum, "", 0, 0, -1));
 
   // Action 2 checks against the companion ".md5" file.
   EXPECT_FALSE(path.FileMd5(sum, "Zupdate.exe file corrupted", 2, 0, -1));
-  temp.Write("ZUpdater.exe.md5", "900150983CD24FB0D6963F7D28E17F72  ZUpdater.exe\n");
+  temp.Put("ZUpdater.exe.md5", "900150983CD24FB0D6963F7D28E17F72  ZUpdater.exe\n");
   EXPECT_TRUE(path.FileMd5(sum, "Zupdate.exe file corrupted", 2, 0, -1));
-  temp.Write("ZUpdater.exe.md5", "00000000000000000000000000000000\n");
+  temp.Put("ZUpdater.exe.md5", "00000000000000000000000000000000\n");
   EXPECT_FALSE(path.FileMd5(sum, "Zupdate.exe file corrupted", 2, 0, -1));
-  temp.Write("ZUpdater.exe.md5", "");
+  temp.Put("ZUpdater.exe.md5", "");
   EXPECT_FALSE(path.FileMd5(sum, "Zupdate.exe file corrupted", 2, 0, -1));
 }
 

@@ -2,29 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 
+#include "CommonTesting.h"
 #include "DString.h"
 #include "LogWriter.h"
 
 namespace {
-
-std::string Thrown(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const char* text) {
-    return text;
-  }
-  return "<nothing thrown>";
-}
 
 // Counts live instances, so that ownership shows.
 struct Tracked {
@@ -204,11 +189,9 @@ TEST(Vectors, ValueVectorsHoldIndependentCopies) {
 }
 
 TEST(Vectors, OnlyTheFirstErrorsAreLogged) {
-  char path[] = "/tmp/zw_vectors_logXXXXXX";
-  const int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
-  close(fd);
-  TLogWriter::Install(std::make_shared<TLogWriter>(path, TLogWriterOptions{}));
+  TempFolder folder;
+  TLogWriter::Install(
+      std::make_shared<TLogWriter>(folder.Path("v.log").Get_str(), TLogWriterOptions{}));
   VectorS<int> v(1, 1);
   // Error numbers carry the process-wide error count, so each line tells
   // which error it was.
@@ -217,12 +200,8 @@ TEST(Vectors, OnlyTheFirstErrorsAreLogged) {
     EXPECT_EQ(Thrown([&] { v.At(number); }), "VDGerr:7--0," + std::to_string(number) + ",1,1");
   }
   TLogWriter::Install(nullptr);
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream log;
-  log << in.rdbuf();
-  const std::string text = log.str();
+  const std::string text = folder.Get("v.log");
   EXPECT_NE(text.find("VDGerr:7--0,255,1,1"), std::string::npos);
   EXPECT_EQ(text.find("VDGerr:7--0,256,1,1"), std::string::npos);
   EXPECT_EQ(text.find("VDGerr:7--0,299,1,1"), std::string::npos);
-  std::remove(path);
 }
