@@ -107,6 +107,7 @@ class TPDAUIEngineSkinSettings {
   DString carMapPosition3DFullScreen;
   TColorIG transparencyColor = TColoresIG::F_Magenta;
   DString soundExtension{"wav"};
+  // FIXME: the two themes and the style sheet come here with the skin resources.
   // Off unless a skin allows element animations.
   bool elementAnimationAllowed = false;
   // Bitmap names that carry per-state variants.

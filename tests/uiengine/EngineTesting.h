@@ -144,6 +144,7 @@ class TestEngine : public TPDAUIEngine {
   int IsPlatformQueryB() override { return 1; }
   int IsPlatformQueryC() override { return 0; }
   void SetScreenMode(int mode, bool) override { screenMode = mode; }
+  void OnSize(int x, int y, int width, int height) override { sizes.push_back({x, y, width, height}); }
   // The shared bitmaps a test hands in by name; not owned.
   TDibIG* GetCommonBitmap(const char* name) override {
     const auto found = commonBitmaps.find(name);
@@ -181,6 +182,8 @@ class TestEngine : public TPDAUIEngine {
   std::function<void()> onIdle;
   std::function<void()> onFrame;
   std::map<std::string, TDibIG*> commonBitmaps;
+  // The OnSize calls: x, y, width, height.
+  std::vector<std::vector<int>> sizes;
 
  private:
   static TestEngine*& Current() {

@@ -121,6 +121,21 @@ TEST_F(EngineObject, EscapeOnAPageBecomesCancel) {
   EXPECT_FALSE(handled) << "a page that does not know cancel leaves the key unhandled";
 }
 
+TEST_F(EngineObject, FullScreenLayoutLaysThePagesOutWithoutAndWithTheBar) {
+  engine->SetFullScreenLayout(true, 0, 0, 0, 26);
+  EXPECT_EQ((std::vector<int>{0, 0, 480, 800 - 26}), engine->sizes.back());
+  EXPECT_EQ(1, engine->fullScreenOn);
+  EXPECT_EQ(1, engine->fullScreenLayout);
+  EXPECT_EQ(1, engine->keyHandled);
+
+  engine->SetFullScreenLayout(false, 0, 0, 0, 26);
+  EXPECT_EQ((std::vector<int>{0, 0, 480, 800 + 26}), engine->sizes.back());
+  EXPECT_EQ(0, engine->fullScreenOn);
+  EXPECT_EQ(0, engine->fullScreenLayout);
+  EXPECT_EQ(0, engine->keyHandled);
+  EXPECT_EQ(2u, engine->sizes.size());
+}
+
 TEST_F(EngineObject, KeyboardLayoutsAndUnmeasuredScreen) {
   const std::string layouts = engine->keyboardLayouts.Get_str();
   // Five layouts; the inverted question mark is in UTF-8, the text's code page.

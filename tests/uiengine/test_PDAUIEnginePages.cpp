@@ -275,6 +275,19 @@ TEST_F(PageStack, ClosePageByNameMatchesIdExactlyAndKeyWhenGiven) {
   EXPECT_TRUE(upper->closing);
 }
 
+TEST_F(PageStack, CloseLastPageAsksTheTopPageToCloseUnlessItIsTheOnlyOne) {
+  ColourPage* main = Open("pageMain");
+  engine->CloseLastPage();
+  EXPECT_FALSE(main->closing);
+  ColourPage* top = Open("top");
+  engine->CloseLastPage();
+  EXPECT_TRUE(top->closing);
+  EXPECT_EQ(0, top->result);
+  EXPECT_FALSE(main->closing);
+  TickAfter(20);
+  EXPECT_EQ(main, engine->TopPage());
+}
+
 TEST_F(PageStack, ModalPageOpenedWhileShuttingDownReturnsAtOnceAndQuitsOnce) {
   Open("pageMain");
   engine->hooks.userData = &hookLog;

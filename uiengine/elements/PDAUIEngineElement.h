@@ -36,6 +36,7 @@ class TPDAUIEngineElement {
   static int LiveCount();
 
   // --- Virtual operations, in slot order ------------------------------------
+  // FIXME: the element work inserts the base's other slots in their places.
   virtual void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page,
                       TPDAUIEngineElement* parent, TPDAUIEngineXml* node, TFicheroITV* stream);
   virtual void SetBounds(int32_t x, int32_t y, int32_t width, int32_t height);
@@ -114,9 +115,12 @@ class TPDAUIEngineElement {
   int32_t minimumWidthUnit = 0;
   int32_t maximumHeightUnit = 0;
   int32_t maximumWidthUnit = 0;
+  // FIXME: the borders, the padding and the margin come here with the style records.
   TColorIG foregrounds[kStateCount];
+  // FIXME: the backgrounds come here with the style records.
   int32_t pack = kStart;
   int32_t align = kStart;
+  // FIXME: the font description and the shortcut come here with fonts and keys.
   bool visible = true;
   bool enabled = true;
   int32_t flex = 0;
@@ -146,6 +150,7 @@ class TPDAUIEngineElement {
   float elementScale = 1.0f;
   bool focusMark = false;
   bool propagateState = false;
+  // FIXME: the size memo comes here with the element geometry.
   // Text alignments: horizontal 0 left, 1 centre, 2 right, 4 by reading
   // direction; vertical likewise.
   int32_t textAlign = 0;

@@ -47,8 +47,10 @@ class TPDAUIEngineElementBox : public TPDAUIEngineElement {
   // Appends the child (the box owns it from now on) and loads it.
   virtual void AddChild(TPDAUIEngineElement* child, TPDAUIEngineXml* node = nullptr,
                         TFicheroITV* stream = nullptr);
+  // FIXME: InsertChild comes here with the box work.
   // Detaches and deletes the child; a child that is not here is ignored.
   virtual void RemoveChild(TPDAUIEngineElement* child);
+  // FIXME: FindElementById and TryFindElementById follow with the box work.
 
   void RemoveAllChildren();
   int ChildCount() const { return children.Count(); }
@@ -62,6 +64,7 @@ class TPDAUIEngineElementBox : public TPDAUIEngineElement {
   int32_t tableSkipCells = 0;
   bool resizeCellOnOverflowY = false;
   VectorP<TPDAUIEngineElement> children{10, 10, true};
+  // FIXME: the scroll bar, the box scale and the overflow rules follow with the box work.
 
  private:
   // Deletes a child that has left the box, or leaves it to the page while

@@ -18,6 +18,7 @@ TPDAUIEngineElementPage::TPDAUIEngineElementPage(TPDAUIEngine* engineIn, const D
   id = name;
   engine = engineIn;
   page = this;
+  // FIXME: the normal background becomes plain grey once elements carry backgrounds.
   flex = 1;
   creationTick = GetTickCountAdv();
 }

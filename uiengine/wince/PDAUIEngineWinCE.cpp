@@ -83,7 +83,12 @@ int TPDAUIEngineWinCE::MessageBox(const DString& text, const DString& caption) {
 }
 
 void TPDAUIEngineWinCE::Invalidate(int kind, bool) {
-  if (paintHeld || mainWindow == nullptr) return;
+  if (mainWindow == nullptr) return;
+  if (paintHeld) {
+    // Whoever lets the paint go repaints when one was asked meanwhile.
+    paintMissed = 1;
+    return;
+  }
   InvalidateRect(mainWindow, nullptr, FALSE);
   if ((kind == 1 || kind == 2) && !painting) UpdateWindow(mainWindow);
 }

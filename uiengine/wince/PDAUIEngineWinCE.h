@@ -62,7 +62,8 @@ class TPDAUIEngineWinCE : public TPDAUIEngine {
   // --- Device services (PDAUIEngineWinCE.cpp) -----------------------------------
   // Never waits under the headless display (answers are scripted there).
   int MessageBox(const DString& text, const DString& caption) override;
-  // The force flag changes nothing here: a held paint stays held.
+  // The force flag changes nothing here: a held paint stays held, and is
+  // marked missed.
   void Invalidate(int kind, bool force = false) override;
   void WakeUp() override;
   void InvalidateElement(TPDAUIEngineElement* element) override;

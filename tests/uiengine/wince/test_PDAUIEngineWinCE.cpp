@@ -141,9 +141,11 @@ TEST_F(WinCETest, InvalidateRepaintsAtOnceOnlyForKindsOneAndTwo) {
     Settle(Window());
     e.paints = 0;
     e.paintHeld = c.held;
+    e.paintMissed = 0;
     e.Invalidate(c.kind, true);
     EXPECT_EQ(UpdatePending(Window()), c.pending);
     EXPECT_EQ(e.paints, c.paints);
+    EXPECT_EQ(e.paintMissed, c.held) << "a repaint asked while held is remembered";
   }
 }
 
