@@ -17,9 +17,17 @@ namespace {
 
 constexpr int kMaxPalette = 256;
 
-RECT AreaRect(int x, int y, int width, int height) {
-  return RECT{std::min(x, x + width), std::min(y, y + height), std::max(x, x + width),
-              std::max(y, y + height)};
+LONG Saturate(int64_t value) {
+  return static_cast<LONG>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+// The rectangle an area covers, for the recorder; it saturates at the ends
+// of the int range.
+RECT AreaRect(const raster::Area& area) {
+  const int64_t right = area.x + area.width;
+  const int64_t bottom = area.y + area.height;
+  return RECT{Saturate(std::min(area.x, right)), Saturate(std::min(area.y, bottom)),
+              Saturate(std::max(area.x, right)), Saturate(std::max(area.y, bottom))};
 }
 
 // Reads a DIB header into a source; false for what is not supported or
@@ -86,14 +94,13 @@ bool BlitFromDc(HDC destDc, raster::Area dest, HDC sourceDc, raster::Area from, 
   std::lock_guard<std::mutex> guard(state.lock);
   const auto target = zw_ui::FindDcLocked(destDc);
   if (!target) return false;
-  zw_ui::Record(op, destDc, *target, AreaRect(dest.x, dest.y, dest.width, dest.height),
-                AreaRect(from.x, from.y, from.width, from.height), keyColour, static_cast<int>(rop),
-                nullptr);
+  zw_ui::Record(op, destDc, *target, AreaRect(dest), AreaRect(from), keyColour,
+                static_cast<int>(rop), nullptr);
   raster::Target surface{};
   if (!zw_ui::TargetLocked(state, *target, surface)) return false;
   uint32_t fill = 0;
   if (FillRop(*target, rop, fill)) {
-    raster::Fill(surface, AreaRect(dest.x, dest.y, dest.width, dest.height), fill);
+    raster::Fill(surface, dest, fill);
     return true;
   }
   raster::Rop mode;
@@ -108,6 +115,26 @@ bool BlitFromDc(HDC destDc, raster::Area dest, HDC sourceDc, raster::Area from, 
     pixels.bits = copy.data();
   }
   raster::Stretch(surface, dest, pixels, from, mode, key);
+  return true;
+}
+
+// Stretches a DIB onto a context; false for a bad header, raster operation
+// or context.
+bool DrawDib(HDC dc, raster::Area dest, raster::Area from, const void* bits,
+             const BITMAPINFO* info, UINT usage, DWORD rop) {
+  raster::Source source;
+  raster::Rop mode;
+  if (!DibSource(bits, info, usage, source) || !raster::SourceRop(rop, mode)) return false;
+  State& state = TheState();
+  std::lock_guard<std::mutex> guard(state.lock);
+  const auto context = zw_ui::FindDcLocked(dc);
+  if (!context) return false;
+  zw_ui::Record("StretchDIBits", dc, *context, AreaRect(dest), AreaRect(from), 0,
+                static_cast<int>(rop), nullptr);
+  raster::Target target{};
+  if (!zw_ui::TargetLocked(state, *context, target)) return false;
+  ToTopDown(source, from, dest);
+  raster::Stretch(target, dest, source, from, mode, nullptr);
   return true;
 }
 
@@ -140,17 +167,20 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
                 pen ? pen->colour : 0, fills ? static_cast<int>(fill) : -1, context->brush);
   raster::Target target{};
   if (!zw_ui::TargetLocked(state, *context, target)) return FALSE;
-  int inset = 0;
+  if (right <= left || bottom <= top) return TRUE;
+  const int64_t width = int64_t{right} - left;
+  const int64_t height = int64_t{bottom} - top;
+  int64_t inset = 0;
   if (pen && !pen->hollow) {
-    inset = std::min({pen->width, (right - left + 1) / 2, (bottom - top + 1) / 2});
+    inset = std::min<int64_t>({pen->width, (width + 1) / 2, (height + 1) / 2});
     const uint32_t line = raster::FromColorRef(pen->colour);
-    raster::Fill(target, RECT{left, top, right, top + inset}, line);
-    raster::Fill(target, RECT{left, bottom - inset, right, bottom}, line);
-    raster::Fill(target, RECT{left, top, left + inset, bottom}, line);
-    raster::Fill(target, RECT{right - inset, top, right, bottom}, line);
+    raster::Fill(target, raster::Area{left, top, width, inset}, line);
+    raster::Fill(target, raster::Area{left, bottom - inset, width, inset}, line);
+    raster::Fill(target, raster::Area{left, top, inset, height}, line);
+    raster::Fill(target, raster::Area{right - inset, top, inset, height}, line);
   }
-  if (fills) {
-    raster::Fill(target, RECT{left + inset, top + inset, right - inset, bottom - inset},
+  if (fills && width > 2 * inset && height > 2 * inset) {
+    raster::Fill(target, raster::Area{left + inset, top + inset, width - 2 * inset, height - 2 * inset},
                  raster::FromColorRef(fill));
   }
   return TRUE;
@@ -172,28 +202,17 @@ COLORREF GetPixel(HDC dc, int x, int y) {
 int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
                   int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info,
                   UINT usage, DWORD rop) {
-  raster::Source source;
-  raster::Rop mode;
-  if (!DibSource(bits, info, usage, source) || !raster::SourceRop(rop, mode)) return 0;
-  State& state = TheState();
-  std::lock_guard<std::mutex> guard(state.lock);
-  const auto context = zw_ui::FindDcLocked(dc);
-  if (!context) return 0;
-  zw_ui::Record("StretchDIBits", dc, *context, AreaRect(xDest, yDest, destWidth, destHeight),
-                AreaRect(xSrc, ySrc, srcWidth, srcHeight), 0, static_cast<int>(rop), nullptr);
-  raster::Target target{};
-  if (!zw_ui::TargetLocked(state, *context, target)) return 0;
-  raster::Area dest{xDest, yDest, destWidth, destHeight};
-  raster::Area from{xSrc, ySrc, srcWidth, srcHeight};
-  ToTopDown(source, from, dest);
-  raster::Stretch(target, dest, source, from, mode, nullptr);
-  return std::abs(srcHeight);
+  if (!DrawDib(dc, {xDest, yDest, destWidth, destHeight}, {xSrc, ySrc, srcWidth, srcHeight}, bits,
+               info, usage, rop)) {
+    return 0;
+  }
+  return static_cast<int>(std::min<int64_t>(std::abs(int64_t{srcHeight}), INT32_MAX));
 }
 
 int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD width, DWORD height, int xSrc,
                       int ySrc, UINT startScan, UINT lines, const void* bits,
                       const BITMAPINFO* info, UINT usage) {
-  if (!info || lines == 0 || lines > 0x7FFFFFFF || startScan > 0x7FFFFFFF) return 0;
+  if (!info || lines == 0 || lines > INT32_MAX) return 0;
   // The bits hold only the band of lines from startScan on.
   BITMAPINFO band = *info;
   const LONG bandLines = static_cast<LONG>(lines);
@@ -212,10 +231,10 @@ int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD width, DWORD height, i
   } else {
     used = &band;
   }
-  const int w = static_cast<int>(std::min<DWORD>(width, 0x7FFFFFFF));
-  const int h = static_cast<int>(std::min<DWORD>(height, 0x7FFFFFFF));
-  return StretchDIBits(dc, xDest, yDest, w, h, xSrc, ySrc - static_cast<int>(startScan), w, h,
-                       bits, used, usage, SRCCOPY)
+  const int64_t w = std::min<DWORD>(width, INT32_MAX);
+  const int64_t h = std::min<DWORD>(height, INT32_MAX);
+  return DrawDib(dc, {xDest, yDest, w, h}, {xSrc, int64_t{ySrc} - startScan, w, h}, bits, used,
+                 usage, SRCCOPY)
              ? static_cast<int>(lines)
              : 0;
 }
@@ -268,12 +287,12 @@ BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT, H
   if (!context || !object) return FALSE;
   if (width <= 0) width = object->width;
   if (height <= 0) height = object->height;
-  zw_ui::Record("DrawIconEx", dc, *context, RECT{x, y, x + width, y + height}, RECT{}, 0, 0, icon);
+  const raster::Area dest{x, y, width, height};
+  zw_ui::Record("DrawIconEx", dc, *context, AreaRect(dest), RECT{}, 0, 0, icon);
   raster::Target target{};
   if (!zw_ui::TargetLocked(state, *context, target)) return FALSE;
   if (!object->pixels.empty()) {
-    raster::Blend(target, {x, y, width, height}, object->pixels.data(), object->width,
-                  object->height);
+    raster::Blend(target, dest, object->pixels.data(), object->width, object->height);
   }
   return TRUE;
 }

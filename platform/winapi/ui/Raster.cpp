@@ -19,7 +19,18 @@ RECT Clip(const Target& target, const RECT& rect) {
   return r;
 }
 
-void Normalise(int& origin, int& size, bool& flip) {
+// The same for an area given by origin and size (not mirrored).
+RECT Clip(const Target& target, const Area& area) {
+  const int64_t left = std::max<int64_t>({area.x, target.clip.left, 0});
+  const int64_t top = std::max<int64_t>({area.y, target.clip.top, 0});
+  const int64_t right = std::min<int64_t>({area.x + area.width, target.clip.right, target.width});
+  const int64_t bottom = std::min<int64_t>({area.y + area.height, target.clip.bottom, target.height});
+  if (right <= left || bottom <= top) return RECT{};
+  return RECT{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(right),
+              static_cast<LONG>(bottom)};
+}
+
+void Normalise(int64_t& origin, int64_t& size, bool& flip) {
   if (size >= 0) return;
   origin += size;
   size = -size;
@@ -27,9 +38,9 @@ void Normalise(int& origin, int& size, bool& flip) {
 }
 
 // Where, of count source pixels starting at origin, destination pixel rel of
-// size falls (pixel centres).
-int Sample(int rel, int size, int origin, int count) {
-  return origin + static_cast<int>((2LL * rel + 1) * count / (2LL * size));
+// size falls (pixel centres). Sizes come from ints, so nothing overflows.
+int64_t Sample(int64_t rel, int64_t size, int64_t origin, int64_t count) {
+  return origin + (2 * rel + 1) * count / (2 * size);
 }
 
 // Pixel readers, one per source depth; each answers an opaque BGRA pixel.
@@ -109,7 +120,7 @@ struct Rows {
   const Area& from;
   bool flipY;
   const Source& source;
-  const std::vector<int>& columns;  // source column of each clipped target column
+  const std::vector<int>& columns;  // source column of each clipped target column, or -1
   Rop rop;
   const uint32_t* key;
 };
@@ -118,15 +129,15 @@ template <class Fetch>
 void StretchRows(const Rows& r, const Fetch& fetch) {
   const uint32_t keyRgb = r.key ? (*r.key & kRgb) : 0;
   for (int y = r.clip.top; y < r.clip.bottom; ++y) {
-    const int rel = r.flipY ? r.dest.height - 1 - (y - r.dest.y) : y - r.dest.y;
-    const int sy = Sample(rel, r.dest.height, r.from.y, r.from.height);
+    const int64_t rel = r.flipY ? r.dest.height - 1 - (y - r.dest.y) : y - r.dest.y;
+    const int64_t sy = Sample(rel, r.dest.height, r.from.y, r.from.height);
     if (sy < 0 || sy >= r.source.height) continue;
     const size_t memoryRow = static_cast<size_t>(r.source.bottomUp ? r.source.height - 1 - sy : sy);
     const uint8_t* row = r.source.bits + memoryRow * r.source.stride;
     uint32_t* out = r.target.pixels + static_cast<size_t>(y) * r.target.width;
     for (int x = r.clip.left; x < r.clip.right; ++x) {
       const int sx = r.columns[static_cast<size_t>(x - r.clip.left)];
-      if (sx < 0 || sx >= r.source.width) continue;
+      if (sx < 0) continue;
       const uint32_t pixel = fetch(row, sx);
       if (r.key && (pixel & kRgb) == keyRgb) continue;
       out[x] = Combine(out[x], pixel, r.rop);
@@ -156,14 +167,14 @@ bool CopyRowsFast(const Target& target, const RECT& c, Area dest, const Source& 
       dest.width != from.width || dest.height != from.height) {
     return false;
   }
-  const int sx = from.x + (c.left - dest.x);
-  const int sy = from.y + (c.top - dest.y);
+  const int64_t sx = from.x + (c.left - dest.x);
+  const int64_t sy = from.y + (c.top - dest.y);
   if (sx < 0 || sy < 0 || sx + (c.right - c.left) > source.width ||
       sy + (c.bottom - c.top) > source.height) {
     return false;
   }
   for (int y = c.top; y < c.bottom; ++y) {
-    const int row = sy + (y - c.top);
+    const int64_t row = sy + (y - c.top);
     const size_t memoryRow = static_cast<size_t>(source.bottomUp ? source.height - 1 - row : row);
     const auto* __restrict in =
         reinterpret_cast<const uint32_t*>(source.bits + memoryRow * source.stride) + sx;
@@ -202,6 +213,13 @@ void Fill(const Target& target, const RECT& rect, uint32_t pixel) {
   }
 }
 
+void Fill(const Target& target, Area area, uint32_t pixel) {
+  bool flip = false;
+  Normalise(area.x, area.width, flip);
+  Normalise(area.y, area.height, flip);
+  Fill(target, Clip(target, area), pixel);
+}
+
 void Stretch(const Target& target, Area dest, const Source& source, Area from, Rop rop,
              const uint32_t* key) {
   bool flipX = false;
@@ -211,14 +229,15 @@ void Stretch(const Target& target, Area dest, const Source& source, Area from, R
   Normalise(from.x, from.width, flipX);
   Normalise(from.y, from.height, flipY);
   if (!dest.width || !dest.height || !from.width || !from.height || !source.bits) return;
-  const RECT c = Clip(target, RECT{dest.x, dest.y, dest.x + dest.width, dest.y + dest.height});
+  const RECT c = Clip(target, dest);
   if (c.left >= c.right || c.top >= c.bottom) return;
   if (CopyRowsFast(target, c, dest, source, from, flipX, flipY, rop, key)) return;
 
   std::vector<int> columns(static_cast<size_t>(c.right - c.left));
   for (int x = c.left; x < c.right; ++x) {
-    const int rel = flipX ? dest.width - 1 - (x - dest.x) : x - dest.x;
-    columns[static_cast<size_t>(x - c.left)] = Sample(rel, dest.width, from.x, from.width);
+    const int64_t rel = flipX ? dest.width - 1 - (x - dest.x) : x - dest.x;
+    const int64_t sx = Sample(rel, dest.width, from.x, from.width);
+    columns[static_cast<size_t>(x - c.left)] = sx < 0 || sx >= source.width ? -1 : static_cast<int>(sx);
   }
   const Rows rows{target, c, dest, from, flipY, source, columns, rop, key};
   switch (source.bitsPerPixel) {
@@ -231,12 +250,13 @@ void Stretch(const Target& target, Area dest, const Source& source, Area from, R
 
 void Blend(const Target& target, Area dest, const uint32_t* pixels, int width, int height) {
   if (dest.width <= 0 || dest.height <= 0 || width <= 0 || height <= 0) return;
-  const RECT c = Clip(target, RECT{dest.x, dest.y, dest.x + dest.width, dest.y + dest.height});
+  const RECT c = Clip(target, dest);
   for (int y = c.top; y < c.bottom; ++y) {
-    const int sy = Sample(y - dest.y, dest.height, 0, height);
+    const int64_t sy = Sample(y - dest.y, dest.height, 0, height);
     uint32_t* out = target.pixels + static_cast<size_t>(y) * target.width;
     for (int x = c.left; x < c.right; ++x) {
-      const uint32_t s = pixels[static_cast<size_t>(sy) * width + Sample(x - dest.x, dest.width, 0, width)];
+      const int64_t sx = Sample(x - dest.x, dest.width, 0, width);
+      const uint32_t s = pixels[static_cast<size_t>(sy * width + sx)];
       const uint32_t a = s >> 24;
       const uint32_t d = out[x];
       uint32_t mixed = kOpaque;

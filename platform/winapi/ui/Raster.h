@@ -30,12 +30,13 @@ struct Source {
   uint32_t masks[3] = {0x7C00, 0x03E0, 0x001F};  // 16 bits: red, green, blue
 };
 
-// A rectangle by origin and size; a negative size mirrors.
+// A rectangle by origin and size; a negative size mirrors. 64-bit, so that
+// any int origin plus any int size, mirrored or not, is exact.
 struct Area {
-  int x;
-  int y;
-  int width;
-  int height;
+  int64_t x;
+  int64_t y;
+  int64_t width;
+  int64_t height;
 };
 
 enum class Rop { Copy, And, Or, Xor };
@@ -46,6 +47,7 @@ COLORREF ToColorRef(uint32_t pixel);
 bool SourceRop(DWORD rop, Rop& out);
 
 void Fill(const Target& target, const RECT& rect, uint32_t pixel);
+void Fill(const Target& target, Area area, uint32_t pixel);
 // Nearest-pixel stretch of the source area (top-down coordinates) onto the
 // target area. Source pixels outside the image are left out, and so are
 // those whose colour equals *key (when key is given).

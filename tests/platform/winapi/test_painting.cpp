@@ -3,7 +3,10 @@
 // transparent blits, recording, and the PNG dump.
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
+#include <string>
 
 #include "WindowTesting.h"
 #include "zw_resource.h"
@@ -209,6 +212,122 @@ TEST_F(Painting, StretchDIBitsSourceAreasMirrorsAndBadHeaders) {
   EXPECT_EQ(0, StretchDIBits(dc, 0, 0, 2, 2, 0, 0, 2, 2, bottomUp.bits.data(), bmi, DIB_RGB_COLORS, SRCCOPY));
   EXPECT_EQ(0, StretchDIBits(dc, 0, 0, 2, 2, 0, 0, 2, 2, nullptr, bmi, DIB_RGB_COLORS, SRCCOPY));
   ReleaseDC(window_, dc);
+}
+
+// Areas far outside the frame, empty, mirrored to the extremes of int, or
+// reading outside the source: the sanitizer builds catch any pixel touched
+// outside the frame or the image; the frame shows whether anything landed.
+struct BlitCase {
+  const char* name;
+  int x, y, width, height;
+  int sourceX, sourceY, sourceWidth, sourceHeight;
+  bool drawn;
+};
+
+constexpr int kMaxInt = std::numeric_limits<int>::max();
+constexpr int kMinInt = std::numeric_limits<int>::min();
+
+const BlitCase kExtremeBlits[] = {
+    {"empty", 0, 0, 0, 0, 0, 0, 0, 0, false},
+    {"empty source", 0, 0, 4, 4, 0, 0, 0, 0, false},
+    {"far right and down", kMaxInt, kMaxInt, 10, 10, 0, 0, 2, 2, false},
+    {"far left and up", kMinInt, kMinInt, 10, 10, 0, 0, 2, 2, false},
+    {"largest size", -5, -5, kMaxInt, kMaxInt, 0, 0, 2, 2, true},
+    {"mirrored by the smallest size", 5, 5, kMinInt, kMinInt, 0, 0, 2, 2, true},
+    {"source beyond the image", 0, 0, 4, 4, kMaxInt - 1, kMaxInt - 1, 2, 2, false},
+    {"source before the image", 0, 0, 4, 4, kMinInt, kMinInt, 2, 2, false},
+    {"largest source", 0, 0, 4, 4, kMinInt, kMinInt, kMaxInt, kMaxInt, false},
+    {"source mirrored by the smallest size", 0, 0, 4, 4, 1, 1, kMinInt, kMinInt, false},
+};
+
+class ExtremeBlits : public Painting {
+ protected:
+  bool FrameIsWhite() const {
+    const zw_display::Frame frame = zw_display::ReadFrame(window_);
+    return std::all_of(frame.pixels.begin(), frame.pixels.end(), [](uint32_t p) { return p == kWhite; });
+  }
+  void Clear() {
+    HDC dc = GetDC(window_);
+    const RECT all{0, 0, 8, 6};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    ReleaseDC(window_, dc);
+  }
+};
+
+TEST_F(ExtremeBlits, DibsOfEveryDepthStayInsideFrameAndImage) {
+  for (const DibCase& layout : DibCases()) {
+    const DibInfo info = MakeInfo(layout);
+    for (const BlitCase& c : kExtremeBlits) {
+      SCOPED_TRACE(std::string(layout.name) + ": " + c.name);
+      Clear();
+      HDC dc = GetDC(window_);
+      StretchDIBits(dc, c.x, c.y, c.width, c.height, c.sourceX, c.sourceY, c.sourceWidth,
+                    c.sourceHeight, layout.bits.data(), reinterpret_cast<const BITMAPINFO*>(&info),
+                    DIB_RGB_COLORS, SRCCOPY);
+      ReleaseDC(window_, dc);
+      EXPECT_EQ(c.drawn, !FrameIsWhite());
+    }
+  }
+}
+
+TEST_F(ExtremeBlits, ContextsStayInsideFrameAndBitmap) {
+  HDC screen = GetDC(window_);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 2, 2);  // black
+  SelectObject(memory, bitmap);
+  for (const BlitCase& c : kExtremeBlits) {
+    SCOPED_TRACE(c.name);
+    Clear();
+    StretchBlt(screen, c.x, c.y, c.width, c.height, memory, c.sourceX, c.sourceY, c.sourceWidth,
+               c.sourceHeight, SRCCOPY);
+    EXPECT_EQ(c.drawn, !FrameIsWhite());
+    Clear();
+    TransparentBlt(screen, c.x, c.y, c.width, c.height, memory, c.sourceX, c.sourceY,
+                   c.sourceWidth, c.sourceHeight, RGB(255, 0, 255));
+    EXPECT_EQ(c.drawn, !FrameIsWhite());
+    Clear();
+    BitBlt(screen, c.x, c.y, c.width, c.height, memory, c.sourceX, c.sourceY, SRCCOPY);
+    BitBlt(screen, c.x, c.y, c.width, c.height, nullptr, 0, 0, BLACKNESS);
+  }
+  ReleaseDC(window_, screen);
+  DeleteDC(memory);
+  DeleteObject(bitmap);
+}
+
+TEST_F(ExtremeBlits, FillsRectanglesAndIconsStayInsideTheFrame) {
+  const uint32_t pixels[] = {kBlack, kBlack, kBlack, kBlack};
+  HINSTANCE module = reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x5000));
+  zw_resource::AddIcon(module, 101, 2, 2, pixels);
+  HICON icon = LoadIconW(module, MAKEINTRESOURCEW(101));
+  ASSERT_NE(nullptr, icon);
+  HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  struct FillCase {
+    const char* name;
+    int left, top, right, bottom;
+    bool drawn;
+  };
+  const FillCase cases[] = {
+      {"whole int range", kMinInt, kMinInt, kMaxInt, kMaxInt, true},
+      {"inverted whole range", kMaxInt, kMaxInt, kMinInt, kMinInt, false},
+      {"far outside", kMaxInt - 1, kMaxInt - 1, kMaxInt, kMaxInt, false},
+      {"empty", 3, 3, 3, 3, false},
+  };
+  for (const FillCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    HDC dc = GetDC(window_);
+    SelectObject(dc, black);
+    const RECT rect{c.left, c.top, c.right, c.bottom};
+    Clear();
+    FillRect(dc, &rect, black);
+    EXPECT_EQ(c.drawn, !FrameIsWhite());
+    Clear();
+    Rectangle(dc, c.left, c.top, c.right, c.bottom);
+    EXPECT_EQ(c.drawn, !FrameIsWhite());
+    Clear();
+    DrawIconEx(dc, c.left, c.top, icon, c.right, c.bottom, 0, nullptr, DI_NORMAL);
+    ReleaseDC(window_, dc);
+  }
+  DestroyIcon(icon);
 }
 
 TEST_F(Painting, MemoryContextsBlitAndTransparentBlitSkipsTheKey) {
