@@ -58,4 +58,9 @@ bool IsNull(const void* p) {
   return p == nullptr;
 }
 
+int Saturated(int64_t value) {
+  if (value > INT32_MAX) return INT32_MAX;
+  return value < INT32_MIN ? INT32_MIN : static_cast<int>(value);
+}
+
 }  // namespace vectores_detail

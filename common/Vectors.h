@@ -54,8 +54,11 @@ class VectorI {
   void Clear(bool deleteElements);
 
  protected:
+  // The slot position of a caller's index; 64 bits, so that no index and
+  // base index can overflow it.
+  int64_t PositionOf(int index) const;
   // Makes room for n more slots and adds n to count.
-  void Expand(int n);
+  void Expand(int64_t n);
   // Grows by one and moves the slots from pos up by one (pos <= count).
   void OpenSlot(int pos);
 

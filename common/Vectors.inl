@@ -12,6 +12,8 @@ void** AllocSlots(int64_t n);
 void** GrowSlots(void** slots, int64_t oldCapacity, int64_t n);
 // Kept out of line so that a reference's address can be tested for null.
 bool IsNull(const void* p);
+// A 64-bit count or position as the int of an error report, saturated.
+int Saturated(int64_t value);
 }  // namespace vectores_detail
 
 template <class T>
@@ -35,9 +37,10 @@ VectorI<T>::~VectorI() {
 
 template <class T>
 T* VectorI<T>::At(int index) const {
-  const int pos = index - base;
-  if (pos < 0 || pos >= count) Error_Vectores_DG_x(7, "", count, pos, capacity, growth);
-  if (slots[pos] == nullptr) Error_Vectores_DG_x(8, "", count, pos, capacity, growth);
+  const int64_t pos = PositionOf(index);
+  const int reported = vectores_detail::Saturated(pos);
+  if (pos < 0 || pos >= count) Error_Vectores_DG_x(7, "", count, reported, capacity, growth);
+  if (slots[pos] == nullptr) Error_Vectores_DG_x(8, "", count, reported, capacity, growth);
   return slots[pos];
 }
 
@@ -48,7 +51,7 @@ T* VectorI<T>::Last() const {
 
 template <class T>
 bool VectorI<T>::IsValid(int index) const {
-  const int pos = index - base;
+  const int64_t pos = PositionOf(index);
   return pos >= 0 && pos < count && slots[pos] != nullptr;
 }
 
@@ -62,10 +65,10 @@ int VectorI<T>::IndexOf(const T* p) const {
 
 template <class T>
 int VectorI<T>::Swap(int a, int b) {
-  const int pa = a - base;
-  const int pb = b - base;
-  if (pa < 0 || pa >= count) Error_Vectores_DG_x(7, "", count, pa, capacity, growth);
-  if (pb < 0 || pb >= count) Error_Vectores_DG_x(7, "", count, pb, capacity, growth);
+  const int64_t pa = PositionOf(a);
+  const int64_t pb = PositionOf(b);
+  if (pa < 0 || pa >= count) Error_Vectores_DG_x(7, "", count, vectores_detail::Saturated(pa), capacity, growth);
+  if (pb < 0 || pb >= count) Error_Vectores_DG_x(7, "", count, vectores_detail::Saturated(pb), capacity, growth);
   if (pa == pb) return 0;
   T* tmp = slots[pa];
   slots[pa] = slots[pb];
@@ -75,7 +78,7 @@ int VectorI<T>::Swap(int a, int b) {
 
 template <class T>
 void VectorI<T>::RemoveAt(int index) {
-  const int pos = index - base;
+  const int64_t pos = PositionOf(index);
   if (pos < 0 || pos >= count) return;
   T* element = slots[pos];
   std::memmove(slots + pos, slots + pos + 1, sizeof(T*) * static_cast<size_t>(count - pos - 1));
@@ -98,19 +101,25 @@ void VectorI<T>::Clear(bool deleteElements) {
 }
 
 template <class T>
-void VectorI<T>::Expand(int n) {
+int64_t VectorI<T>::PositionOf(int index) const {
+  return int64_t{index} - base;
+}
+
+template <class T>
+void VectorI<T>::Expand(int64_t n) {
   if (count + n <= capacity) {
-    count += n;
+    count += static_cast<int32_t>(n);
     return;
   }
-  if (growth == 0) Error_Vectores_DG_x(6, "", count, n, capacity, 0);
-  const int64_t newCapacity = int64_t{count} + n + growth + 2;
+  if (growth == 0) Error_Vectores_DG_x(6, "", count, vectores_detail::Saturated(n), capacity, 0);
+  // A negative step never makes the array smaller than what is asked.
+  const int64_t newCapacity = count + n + (growth > -2 ? growth + 2 : 0);
   T** grown = reinterpret_cast<T**>(
       vectores_detail::GrowSlots(reinterpret_cast<void**>(slots), capacity, newCapacity));
-  Verifica_Ptr(grown, static_cast<int>(sizeof(T*)), newCapacity > INT32_MAX ? INT32_MAX : static_cast<int>(newCapacity));
+  Verifica_Ptr(grown, static_cast<int>(sizeof(T*)), vectores_detail::Saturated(newCapacity));
   slots = grown;
   capacity = static_cast<int32_t>(newCapacity);
-  count += n;
+  count += static_cast<int32_t>(n);
 }
 
 template <class T>
@@ -124,40 +133,38 @@ void VectorI<T>::OpenSlot(int pos) {
 template <class T>
 int VectorP<T>::Insert(T* p, int index) {
   if (p == nullptr) Error_Vectores_DG_x(16, "", this->count, index, this->capacity, this->growth);
-  int pos;
-  if (index < 0) {
-    pos = this->count;
-    this->Expand(1);
-  } else {
-    pos = index - this->base;
-    if (pos < 0) Error_Vectores_DG_x(14, "", this->count, pos, this->capacity, this->growth);
-    if (pos < this->count) {
-      if (this->slots[pos] != nullptr) this->OpenSlot(pos);
-    } else {
-      this->Expand(pos - this->count + 1);
-    }
+  const int64_t pos = index < 0 ? this->count : this->PositionOf(index);
+  if (pos < 0) {
+    Error_Vectores_DG_x(14, "", this->count, vectores_detail::Saturated(pos), this->capacity, this->growth);
+  }
+  if (pos >= this->count) {
+    this->Expand(pos - this->count + 1);
+  } else if (this->slots[pos] != nullptr) {
+    this->OpenSlot(static_cast<int>(pos));
   }
   this->slots[pos] = p;
-  return pos;
+  return static_cast<int>(pos);
 }
 
 template <class T>
 int VectorS<T>::Insert(const T& value, int index) {
   if (vectores_detail::IsNull(&value)) Error_Vectores_DG_x(16, "", this->count, index, this->capacity, this->growth);
-  const int pos = index < 0 ? this->count : index - this->base;
+  const int64_t pos = index < 0 ? this->count : this->PositionOf(index);
   // Checked before the array changes, so that a refused insert leaves the
   // vector as it was.
-  if (pos < 0 || pos > this->count) Error_Vectores_DG_x(12, "", this->count, pos, this->capacity, this->growth);
+  if (pos < 0 || pos > this->count) {
+    Error_Vectores_DG_x(12, "", this->count, vectores_detail::Saturated(pos), this->capacity, this->growth);
+  }
   T* copy = new (std::nothrow) T(value);
   Verifica_Ptr(copy, static_cast<int>(sizeof(T)), 1);
   try {
-    this->OpenSlot(pos);
+    this->OpenSlot(static_cast<int>(pos));
   } catch (...) {
     delete copy;
     throw;
   }
   this->slots[pos] = copy;
-  return pos;
+  return static_cast<int>(pos);
 }
 
 template <class T>

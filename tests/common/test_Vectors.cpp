@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -143,6 +145,31 @@ TEST(Vectors, ValueInsertOutsideTheVectorLeavesItUnchanged) {
   EXPECT_EQ(v.Insert(5, 1), 0);  // in front
   EXPECT_EQ(*v.At(1), 5);
   EXPECT_EQ(*v.At(2), 10);
+}
+
+TEST(Vectors, ExtremeIndicesAreRefusedAndChangeNothing) {
+  // With a base index of -1 the largest index lies one past the int range.
+  VectorP<Tracked> pointers(2, 2);
+  VectorS<int> values(2, 2);
+  pointers.SetBaseIndex(-1);
+  values.SetBaseIndex(-1);
+  VectorI<Tracked> based(2, 2);
+  based.SetBaseIndex(1);
+  Tracked element;
+  struct Case { const char* what; std::function<void()> call; const char* error; };
+  const Case cases[] = {
+      {"pointer far past the end", [&] { pointers.Insert(&element, INT_MAX); },
+       "VDGerr:15--8,2147483647,-1,-1"},
+      {"value far past the end", [&] { values.Insert(1, INT_MAX); }, "VDGerr:12--0,2147483647,2,2"},
+      {"access far below the base", [&] { based.At(INT_MIN); }, "VDGerr:7--0,-2147483648,2,2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Thrown(c.call), c.error);
+  }
+  EXPECT_EQ(pointers.Count(), 0);
+  EXPECT_EQ(pointers.Capacity(), 2);
+  EXPECT_EQ(values.Count(), 0);
 }
 
 TEST(Vectors, OwnershipDecidesWhoDeletes) {
