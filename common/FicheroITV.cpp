@@ -140,12 +140,10 @@ bool TFicheroITV::CierraEx(bool commit, DString* error) {
   cacheSize = 0;
   pushedBack.clear();
   if (!backEnd) return false;
-  bool ok = backEnd->Close();
+  const bool ok = backEnd->Close() && !writeFailed;
   backEnd.reset();
   if (!tempWrite) return ok;
   tempWrite = false;
-  // A temporary that did not close cleanly may be incomplete: it never
-  // replaces the target.
   if (commit && ok) return CommitTemporary(error);
   TFitxUtils::Delete_File(TemporaryName(fileName));
   return ok;
@@ -460,6 +458,7 @@ void TFicheroITV::Attach(std::unique_ptr<TFicheroITVBackEnd> end, int32_t openMo
   tempWrite = (mode & kFitxTempWrite) != 0;
   codePage = -1;
   failed = false;
+  writeFailed = false;
   pushedBack.clear();
   if ((mode & kFitxRead) && (mode & kFitxCache) && !(mode & kFitxUpdate)) SetMemoryCache(true);
   if (IsTextMode()) DetectTextEncoding();
@@ -524,7 +523,10 @@ bool TFicheroITV::ReadRaw(void* data, int64_t n) {
 
 bool TFicheroITV::WriteRaw(const void* data, int64_t n) {
   if (!backEnd) return false;
-  return n == 0 || backEnd->Write(data, n);
+  if (n == 0 || backEnd->Write(data, n)) return true;
+  // A write refused by a read-only stream loses nothing of the file.
+  if (IsWritable()) writeFailed = true;
+  return false;
 }
 
 bool TFicheroITV::ReadCached(char* data, int64_t n) {

@@ -86,7 +86,9 @@ class TFicheroITV {
   bool Abre(const DString& name, int32_t mode, DString* error = nullptr,
             TMonitorProc* monitor = nullptr);
   // Closes the file. A file written through name.$$$ replaces its target on
-  // commit (atomically, after the backup) and is deleted without.
+  // commit (atomically, after the backup) and is deleted without. False when
+  // the close or any write since opening failed; such a temporary is
+  // incomplete and never replaces its target.
   bool CierraEx(bool commit = true, DString* error = nullptr);
   bool IsOpen() const;
   void Flush();
@@ -206,6 +208,7 @@ class TFicheroITV {
   bool tempWrite = false;
   DString fileName;
   bool failed = false;
+  bool writeFailed = false;  // a write since opening did not go through whole
 
   // Read cache: the stretch [cacheStart, cacheEnd) of the file is in
   // cacheBuffer; cachePos is the stream's logical position.

@@ -1,6 +1,8 @@
 #include "FicheroITV.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <windows.h>
 
 #include <cstring>
@@ -261,6 +263,47 @@ TEST_F(FicheroITVTest, FailedCommitLeavesTheTargetUntouched) {
       << text;
   EXPECT_TRUE(fs::is_directory(Native("e.dat/inner")));
   EXPECT_TRUE(Exists("e.dat.$$$"));
+}
+
+// Writes that would make a file longer than the limit fail while the object
+// lives, as they do on a full storage card.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) : handler_(signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    rlimit limit = previous_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    signal(SIGXFSZ, handler_);
+  }
+
+ private:
+  sighandler_t handler_;
+  rlimit previous_{};
+};
+
+TEST_F(FicheroITVTest, FailedWritesAreReportedAndNeverReplaceTheTarget) {
+  const std::vector<char> data(100000, 'n');
+  for (const BackEnd& b : kBackEnds) {
+    SCOPED_TRACE(b.name);
+    Put("t.dat", "old");
+    FileSizeLimit limit(50000);
+    TFicheroITV temporary;
+    ASSERT_TRUE(temporary.Abre(Path("t.dat"), 18 | kFitxTempWrite | b.extra));
+    EXPECT_FALSE(temporary.WriteBlock(data.data(), 100000));
+    EXPECT_FALSE(temporary.CierraEx(true));
+    const std::string target = Get("t.dat");
+    EXPECT_TRUE(target == "old") << target.size() << " bytes";
+    EXPECT_FALSE(Exists("t.dat.$$$"));
+
+    TFicheroITV plain;
+    ASSERT_TRUE(plain.Abre(Path("p.dat"), 18 | b.extra));
+    for (int i = 0; i < 20000; ++i) plain << i;
+    EXPECT_FALSE(plain.CierraEx(true));
+  }
 }
 
 TEST_F(FicheroITVTest, BackupsKeepTheOldestContent) {
