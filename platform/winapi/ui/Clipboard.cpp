@@ -1,7 +1,9 @@
 // Local memory blocks and the clipboard that holds them.
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <unordered_set>
 
 #include "Resets.h"
 #include "winerror_.h"
@@ -20,6 +22,24 @@ BlockHeader* HeaderOf(HLOCAL block) {
   return reinterpret_cast<BlockHeader*>(static_cast<unsigned char*>(block) - kHeader);
 }
 
+// The blocks LocalAlloc handed out and nobody freed yet: anything else passed
+// back is refused instead of being freed or read.
+struct Blocks {
+  std::mutex lock;
+  std::unordered_set<HLOCAL> live;
+};
+
+Blocks& TheBlocks() {
+  static Blocks* blocks = new Blocks;
+  return *blocks;
+}
+
+bool IsLive(HLOCAL block) {
+  Blocks& blocks = TheBlocks();
+  std::lock_guard<std::mutex> guard(blocks.lock);
+  return blocks.live.count(block) > 0;
+}
+
 struct Clipboard {
   std::mutex lock;
   bool open = false;
@@ -34,26 +54,40 @@ Clipboard& TheClipboard() {
 }  // namespace
 
 HLOCAL LocalAlloc(UINT flags, size_t size) {
-  auto* header = static_cast<BlockHeader*>(std::malloc(kHeader + (size ? size : 1)));
+  auto* header = size <= SIZE_MAX - kHeader
+                     ? static_cast<BlockHeader*>(std::malloc(kHeader + (size ? size : 1)))
+                     : nullptr;
   if (!header) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
   header->size = size;
   if (flags & LMEM_ZEROINIT) std::memset(header->data, 0, size);
+  Blocks& blocks = TheBlocks();
+  std::lock_guard<std::mutex> guard(blocks.lock);
+  blocks.live.insert(header->data);
   return header->data;
 }
 
 HLOCAL LocalFree(HLOCAL block) {
-  if (block) std::free(HeaderOf(block));
+  if (!block) return nullptr;
+  {
+    Blocks& blocks = TheBlocks();
+    std::lock_guard<std::mutex> guard(blocks.lock);
+    if (blocks.live.erase(block) == 0) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return block;
+    }
+  }
+  std::free(HeaderOf(block));
   return nullptr;
 }
 
-LPVOID LocalLock(HLOCAL block) { return block; }
+LPVOID LocalLock(HLOCAL block) { return IsLive(block) ? block : nullptr; }
 
 BOOL LocalUnlock(HLOCAL) { return FALSE; }  // no lock count left, as for fixed blocks
 
-size_t LocalSize(HLOCAL block) { return block ? HeaderOf(block)->size : 0; }
+size_t LocalSize(HLOCAL block) { return IsLive(block) ? HeaderOf(block)->size : 0; }
 
 BOOL OpenClipboard(HWND) {
   Clipboard& clipboard = TheClipboard();
@@ -85,7 +119,8 @@ BOOL EmptyClipboard() {
 HANDLE SetClipboardData(UINT format, HANDLE data) {
   Clipboard& clipboard = TheClipboard();
   std::lock_guard<std::mutex> guard(clipboard.lock);
-  if (!clipboard.open || format != CF_UNICODETEXT || !data) {
+  // The clipboard frees what it holds, so it takes only LocalAlloc blocks.
+  if (!clipboard.open || format != CF_UNICODETEXT || !IsLive(data)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }

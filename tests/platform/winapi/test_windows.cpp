@@ -294,4 +294,23 @@ TEST_F(Windows, ClipboardHoldsUnicodeText) {
   CloseClipboard();
 }
 
+TEST_F(Windows, LocalBlocksNotHandedOutAreRefused) {
+  EXPECT_EQ(nullptr, LocalAlloc(LPTR, SIZE_MAX));
+  EXPECT_EQ(nullptr, LocalAlloc(LPTR, SIZE_MAX - 4));
+  HLOCAL block = LocalAlloc(LPTR, 6);
+  ASSERT_NE(nullptr, block);
+  EXPECT_EQ(6u, LocalSize(block));
+  WCHAR stack[3] = {u'x', u'y', 0};
+  const HLOCAL strangers[] = {stack, static_cast<char*>(block) + 2};
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  for (HLOCAL stranger : strangers) {
+    EXPECT_EQ(nullptr, SetClipboardData(CF_UNICODETEXT, stranger));
+    EXPECT_EQ(0u, LocalSize(stranger));
+    EXPECT_EQ(stranger, LocalFree(stranger));  // failure hands the value back
+  }
+  CloseClipboard();
+  EXPECT_EQ(nullptr, LocalFree(block));
+  EXPECT_EQ(block, LocalFree(block));  // freed twice
+}
+
 }  // namespace
