@@ -108,6 +108,14 @@ TEST(Vectors, FixedSizeRefusesToGrowUntilCleared) {
   EXPECT_EQ(v.Capacity(), 0 + 1 + 2 + 2);
 }
 
+TEST(Vectors, NegativeGrowthStepStillMakesRoom) {
+  VectorS<int> v(1, -3);
+  for (int i = 0; i < 4; ++i) v.Insert(i);
+  ASSERT_EQ(v.Count(), 4);
+  EXPECT_GE(v.Capacity(), 4);
+  EXPECT_EQ(*v.Last(), 3);
+}
+
 TEST(Vectors, BaseIndexShiftsEveryIndex) {
   VectorP<Tracked> v(4, 4);
   v.SetBaseIndex(1);
