@@ -40,6 +40,10 @@ void FreeBlock(char* text) {
   if (text != nullptr) std::free(HeaderOf(text));
 }
 
+bool IsBlank(char c) {
+  return c == ' ';
+}
+
 bool IsBlankOrTab(char c) {
   return c == ' ' || c == '\t';
 }
@@ -422,27 +426,15 @@ void DString::Elimina_Umpersand() {
 // ---- DString: trimming -------------------------------------------------------
 
 void DString::Saca_Espacios_AntesDespues() {
-  const int len = Length();
-  int a = 0, b = len;
-  while (a < b && text[a] == ' ') ++a;
-  while (b > a && text[b - 1] == ' ') --b;
-  if (a > 0 || b < len) SetTextN(text + a, b - a);
+  TrimEnds(IsBlank);
 }
 
 void DString::Saca_EspaciosTabs_AntesDespues() {
-  const int len = Length();
-  int a = 0, b = len;
-  while (a < b && IsBlankOrTab(text[a])) ++a;
-  while (b > a && IsBlankOrTab(text[b - 1])) --b;
-  if (a > 0 || b < len) SetTextN(text + a, b - a);
+  TrimEnds(IsBlankOrTab);
 }
 
 void DString::TrimNewlines() {
-  const int len = Length();
-  int a = 0, b = len;
-  while (a < b && IsNewline(text[a])) ++a;
-  while (b > a && IsNewline(text[b - 1])) --b;
-  if (a > 0 || b < len) SetTextN(text + a, b - a);
+  TrimEnds(IsNewline);
 }
 
 void DString::CollapseSpaces() {
@@ -584,6 +576,14 @@ void DString::AppendN(const char* s, int n) {
   if (inside) s = text + offset;
   std::memmove(text + len, s, static_cast<size_t>(n));
   text[len + n] = 0;
+}
+
+void DString::TrimEnds(bool (*drop)(char)) {
+  const int len = Length();
+  int a = 0, b = len;
+  while (a < b && drop(text[a])) ++a;
+  while (b > a && drop(text[b - 1])) --b;
+  if (a > 0 || b < len) SetTextN(text + a, b - a);
 }
 
 void DString::Cut(int pos) {

@@ -184,6 +184,8 @@ class DString : public CDString {
 
   void SetTextN(const char* s, int n);
   void AppendN(const char* s, int n);
+  // Removes the leading and trailing characters that drop picks.
+  void TrimEnds(bool (*drop)(char));
   void Cut(int pos);
   void StoreCodepageRaw(int cp);
 };

@@ -90,32 +90,10 @@ size_t MatchEntity(const char* p, const char* end, uint32_t& codePoint) {
   return n + 2;
 }
 
-void AppendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 // Appends the character in the default code page; 0 appends nothing.
 void AppendCodePoint(std::string& out, uint32_t cp) {
   if (cp == 0) return;
   if (cp > kMaxCodePoint || (cp >= 0xD800 && cp <= 0xDFFF)) cp = kUnknownEntity;
-  if (kDefaultCodepage == 65001) {
-    AppendUtf8(out, cp);
-    return;
-  }
   WCHAR wide[2];
   int units = 1;
   if (cp >= 0x10000) {
