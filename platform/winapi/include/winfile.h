@@ -1,5 +1,5 @@
 // Stand-in declarations: files, folders, searches, the C runtime's wide file
-// calls, the module's own file name, and the path mapping that every
+// calls, the file name of a module, and the path mapping that every
 // stand-in uses at the boundary to the Linux file system.
 //
 // Paths are Windows paths: "\" (and "/") separate folders, a leading "\" is
@@ -108,9 +108,11 @@ HANDLE FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data);
 BOOL FindNextFileW(HANDLE search, LPWIN32_FIND_DATAW data);
 BOOL FindClose(HANDLE search);
 
-// The running program's path in "\" form (hModule must be null). A buffer
-// that is too small receives the truncated, terminated path; the result is
-// then the buffer size, with ERROR_INSUFFICIENT_BUFFER.
+// The file of a module in "\" form: the running program for a null module or
+// GetModuleHandleW(nullptr), else a library of LoadLibraryW or
+// GetModuleHandleW (ERROR_MOD_NOT_FOUND for any other value). A buffer that
+// is too small receives the truncated, terminated path; the result is then
+// the buffer size, with ERROR_INSUFFICIENT_BUFFER.
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size);
 
 // The C runtime's wide file calls. The stream behind the FILE* is the

@@ -1,9 +1,15 @@
 // Dynamic libraries through dlopen: Windows library names map to the shared
-// objects the build makes.
+// objects the build makes; module handles and their file names.
+#include "Library.h"
+
 #include <dlfcn.h>
+#include <link.h>
 #include <unistd.h>
 
-#include <string>
+#include <algorithm>
+#include <climits>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "Text.h"
@@ -28,6 +34,61 @@ std::u16string Lowered(std::u16string text) {
   return text;
 }
 
+// The module handles handed out, with the LoadLibraryW references each
+// still holds (0 for one only found through GetModuleHandleW). Any other
+// value is refused before it reaches the dynamic loader, which would not
+// survive a stale or made-up handle.
+struct Modules {
+  std::mutex lock;
+  std::unordered_map<void*, int> loads;
+};
+
+Modules& TheModules() {
+  static Modules* modules = new Modules;
+  return *modules;
+}
+
+void* Program() {
+  static void* const program = dlopen(nullptr, RTLD_NOW);
+  return program;
+}
+
+void Remember(void* module, int loads) {
+  Modules& modules = TheModules();
+  std::lock_guard<std::mutex> guard(modules.lock);
+  modules.loads[module] += loads;
+}
+
+bool IsModule(void* module) {
+  if (module == Program()) return true;
+  Modules& modules = TheModules();
+  std::lock_guard<std::mutex> guard(modules.lock);
+  return modules.loads.count(module) > 0;
+}
+
+// Drops one LoadLibraryW reference; false when the handle holds none. The
+// last one forgets the handle: the library may be gone with it.
+bool Release(void* module) {
+  Modules& modules = TheModules();
+  std::lock_guard<std::mutex> guard(modules.lock);
+  const auto it = modules.loads.find(module);
+  if (it == modules.loads.end() || it->second == 0) return false;
+  if (--it->second == 0) modules.loads.erase(it);
+  return true;
+}
+
+// The Linux path of a module ("" when the loader does not know it).
+std::string NativePathOf(void* module) {
+  if (module == Program()) {
+    char native[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", native, sizeof native - 1);
+    return length > 0 ? std::string(native, static_cast<size_t>(length)) : std::string();
+  }
+  link_map* map = nullptr;
+  if (dlinfo(module, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name) return {};
+  return map->l_name;
+}
+
 // The file names a library may have on Linux, most likely first.
 std::vector<std::u16string> FileNames(const std::u16string& file) {
   if (EndsWithNoCase(file, u".dll")) {
@@ -35,14 +96,6 @@ std::vector<std::u16string> FileNames(const std::u16string& file) {
     return {u"lib" + stem + u".so", stem + u".so", file};
   }
   return {file, u"lib" + file + u".so", file + u".so"};
-}
-
-std::u16string ProgramFolder() {
-  WCHAR buffer[MAX_PATH * 4] = {};
-  const DWORD length = GetModuleFileNameW(nullptr, buffer, MAX_PATH * 4);
-  const std::u16string path(buffer, length);
-  const size_t slash = path.rfind(u'\\');
-  return slash == std::u16string::npos ? std::u16string() : path.substr(0, slash);
 }
 
 // Tries the names in the folder (a Windows path), or with dlopen's own
@@ -81,7 +134,7 @@ HMODULE Open(LPCWSTR name, int flags) {
     const std::u16string folder = full.substr(0, slash);
     module = OpenIn(&folder, names, flags);
   } else {
-    const std::u16string folder = ProgramFolder();
+    const std::u16string folder = zw_ui::ProgramFolder();
     module = OpenIn(&folder, names, flags);
     if (!module) module = OpenIn(nullptr, names, flags);
   }
@@ -91,10 +144,54 @@ HMODULE Open(LPCWSTR name, int flags) {
 
 }  // namespace
 
-HMODULE LoadLibraryW(LPCWSTR name) { return Open(name, RTLD_NOW | RTLD_LOCAL); }
+namespace zw_ui {
+
+std::u16string ProgramFolder() {
+  const std::u16string path = zw_path::FromNative(NativePathOf(Program()));
+  const size_t slash = path.rfind(u'\\');
+  return slash == std::u16string::npos ? std::u16string() : path.substr(0, slash);
+}
+
+}  // namespace zw_ui
+
+DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size) {
+  if (!buffer && size) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  if (module && !IsModule(module)) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return 0;
+  }
+  const std::string native = NativePathOf(module ? module : Program());
+  if (native.empty()) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return 0;
+  }
+  if (size == 0) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
+  const std::u16string path = zw_path::FromNative(native);
+  const size_t copied = std::min<size_t>(path.size(), size - 1);
+  std::copy_n(path.begin(), copied, buffer);
+  buffer[copied] = 0;
+  if (copied < path.size()) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return size;
+  }
+  SetLastError(NO_ERROR);
+  return static_cast<DWORD>(copied);
+}
+
+HMODULE LoadLibraryW(LPCWSTR name) {
+  HMODULE module = Open(name, RTLD_NOW | RTLD_LOCAL);
+  if (module) Remember(module, 1);
+  return module;
+}
 
 BOOL FreeLibrary(HMODULE module) {
-  if (!module || dlclose(module) != 0) {
+  if (!module || !Release(module) || dlclose(module) != 0) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
@@ -102,8 +199,12 @@ BOOL FreeLibrary(HMODULE module) {
 }
 
 FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
+  if (!module || !IsModule(module)) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
   // Linux libraries export by name only.
-  if (!module || !name || IS_INTRESOURCE(name)) {
+  if (!name || IS_INTRESOURCE(name)) {
     SetLastError(ERROR_PROC_NOT_FOUND);
     return nullptr;
   }
@@ -124,12 +225,11 @@ FARPROC GetProcAddressW(HMODULE module, LPCWSTR name) {
 }
 
 HMODULE GetModuleHandleW(LPCWSTR name) {
-  if (!name) {
-    static void* const program = dlopen(nullptr, RTLD_NOW);
-    return static_cast<HMODULE>(program);
-  }
+  if (!name) return static_cast<HMODULE>(Program());
   HMODULE module = Open(name, RTLD_NOW | RTLD_NOLOAD);
+  if (!module) return nullptr;
   // The reference RTLD_NOLOAD took is not the caller's to release.
-  if (module) dlclose(module);
+  Remember(module, 0);
+  dlclose(module);
   return module;
 }

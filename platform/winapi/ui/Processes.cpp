@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "Library.h"
 #include "Text.h"
 #include "winerror_.h"
 #include "winfile.h"
@@ -179,14 +180,6 @@ std::vector<std::u16string> SplitArguments(const std::u16string& line, bool prog
 
 bool Executable(const std::string& path) { return !path.empty() && access(path.c_str(), X_OK) == 0; }
 
-std::u16string ProgramFolder() {
-  WCHAR buffer[MAX_PATH * 4] = {};
-  const DWORD length = GetModuleFileNameW(nullptr, buffer, MAX_PATH * 4);
-  std::u16string path(buffer, length);
-  const size_t slash = path.rfind(u'\\');
-  return slash == std::u16string::npos ? std::u16string() : path.substr(0, slash);
-}
-
 std::string SearchPath(const std::string& name) {
   const char* path = std::getenv("PATH");
   if (!path) return "";
@@ -208,7 +201,7 @@ std::string ResolveProgram(const std::u16string& name) {
   if (name.find(u'\\') != std::u16string::npos || name.find(u'/') != std::u16string::npos) {
     return zw_path::ToNative(name.c_str());
   }
-  const std::string beside = zw_path::ToNative((ProgramFolder() + u"\\" + name).c_str());
+  const std::string beside = zw_path::ToNative((zw_ui::ProgramFolder() + u"\\" + name).c_str());
   if (Executable(beside)) return beside;
   std::string bare = zw_ui::text::ToUtf8(name);
   std::string found = SearchPath(bare);

@@ -112,6 +112,33 @@ TEST(Libraries, LoadsByWindowsNameAndFindsFunctionsByName) {
   EXPECT_TRUE(FreeLibrary(module));
 }
 
+TEST(Libraries, ModulesKnowTheirFileAndStrangeHandlesAreRefused) {
+  const std::filesystem::path library(ZW_HELPER_LIBRARY);
+  const std::u16string file = zw_path::FromNative(library.string());
+  HMODULE module = LoadLibraryW(file.c_str());
+  ASSERT_NE(nullptr, module);
+  WCHAR buffer[MAX_PATH * 4];
+  ASSERT_EQ(file.size(), GetModuleFileNameW(module, buffer, MAX_PATH * 4));
+  EXPECT_EQ(file, std::u16string(buffer));
+  EXPECT_EQ(module, GetModuleHandleW(u"zwhelper.dll"));
+  ASSERT_NE(0u, GetModuleFileNameW(GetModuleHandleW(nullptr), buffer, MAX_PATH * 4));
+  EXPECT_EQ(zw_path::FromNative(std::filesystem::read_symlink("/proc/self/exe").string()),
+            std::u16string(buffer));
+
+  int local = 0;
+  const HMODULE strangers[] = {reinterpret_cast<HMODULE>(&local),
+                               reinterpret_cast<HMODULE>(static_cast<uintptr_t>(0x1234))};
+  for (HMODULE stranger : strangers) {
+    EXPECT_EQ(nullptr, GetProcAddress(stranger, "zw_helper_add"));
+    EXPECT_EQ(0u, GetModuleFileNameW(stranger, buffer, MAX_PATH));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_MOD_NOT_FOUND), GetLastError());
+    EXPECT_FALSE(FreeLibrary(stranger));
+  }
+  EXPECT_TRUE(FreeLibrary(module));
+  EXPECT_FALSE(FreeLibrary(module));  // its only reference is gone
+  EXPECT_EQ(nullptr, GetProcAddress(module, "zw_helper_add"));
+}
+
 TEST(Libraries, PlatformLibraryAndMissingOnesFail) {
   for (const WCHAR* name : {u"coredll.dll", u"CoreDll.DLL", u"\\windows\\coredll.dll", u"NoSuchLib.dll"}) {
     EXPECT_EQ(nullptr, LoadLibraryW(name));

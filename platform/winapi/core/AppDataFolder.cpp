@@ -2,13 +2,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <vector>
 
-#include "winerror_.h"
 #include "winfile.h"
 
 namespace {
@@ -42,33 +38,6 @@ void MakeFolders(const std::string& folder) {
 }
 
 }  // namespace
-
-DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size) {
-  if (module || (!buffer && size)) {
-    SetLastError(module ? ERROR_MOD_NOT_FOUND : ERROR_INVALID_PARAMETER);
-    return 0;
-  }
-  char native[PATH_MAX];
-  const ssize_t length = readlink("/proc/self/exe", native, sizeof native - 1);
-  if (length < 0) {
-    zw_error::SetFromErrno(errno);
-    return 0;
-  }
-  const std::u16string path = zw_path::FromNative(std::string(native, static_cast<size_t>(length)));
-  if (size == 0) {
-    SetLastError(ERROR_INSUFFICIENT_BUFFER);
-    return 0;
-  }
-  const size_t copied = std::min<size_t>(path.size(), size - 1);
-  std::copy(path.begin(), path.begin() + static_cast<ptrdiff_t>(copied), buffer);
-  buffer[copied] = 0;
-  if (copied < path.size()) {
-    SetLastError(ERROR_INSUFFICIENT_BUFFER);
-    return size;
-  }
-  SetLastError(NO_ERROR);
-  return static_cast<DWORD>(copied);
-}
 
 namespace zw_platform {
 
