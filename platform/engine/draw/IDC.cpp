@@ -41,17 +41,14 @@ bool IDC::SetTarget(TDibIG* bitmap) {
   const bool ok = bitmap == nullptr || bitmap->BitsPerPixel() == 32;
   m_target = ok ? bitmap : nullptr;
   m_clips.clear();
-  m_clip = GetClipRect();
   return ok;
 }
 
 void IDC::GetClientRect(TRectIG& rect) const {
-  if (m_painting) {
-    rect = TRectIG(0, 0, logicalWidth, logicalHeight);
-  } else if (m_target != nullptr) {
+  if (m_target != nullptr) {
     rect = TRectIG(0, 0, m_target->Width(), m_target->AbsHeight());
   } else {
-    rect = TRectIG();
+    rect = TRectIG(0, 0, std::max(0, logicalWidth), std::max(0, logicalHeight));
   }
 }
 
@@ -113,19 +110,16 @@ bool IDC::SavePaintDBuffer(TDibIG& out, int /*mode*/) const {
 void IDC::PushClipRect(const TRectIG& rect) {
   Record("PushClipRect %d,%d,%d,%d", rect.left, rect.top, rect.right, rect.bottom);
   m_clips.push_back(m_clips.empty() ? rect : m_clips.back().Intersect(rect));
-  m_clip = GetClipRect();
 }
 
 void IDC::PopClipRect() {
   Record("PopClipRect");
   if (!m_clips.empty()) m_clips.pop_back();
-  m_clip = GetClipRect();
 }
 
 void IDC::ClearClipRect() {
   Record("ClearClipRect");
   m_clips.clear();
-  m_clip = GetClipRect();
 }
 
 TRectIG IDC::GetClipRect() const {
@@ -201,4 +195,10 @@ void IDC::Record(const char* format, ...) {
   va_end(args);
   m_recordText += line;
   m_recordText += '\n';
+}
+
+bool IDC::RefreshClip() {
+  const bool drawable = m_target != nullptr && m_target->BitsPerPixel() == 32;
+  m_clip = drawable ? GetClipRect() : TRectIG();
+  return !m_clip.IsEmpty();
 }

@@ -152,7 +152,13 @@ void IDC::StretchDIBits_Adv(const TRectIG& dst, const TRectIG& src, const TDibIG
 
 void IDC::Blit(const TRectIG& dst, const TRectIG& src, const TDibIG& bitmap,
                const TAdvStetchDIBitsData& data) {
-  if (bitmap.IsEmpty() || dst.IsEmpty() || src.IsEmpty()) return;
+  if (bitmap.IsEmpty() || dst.IsEmpty() || src.IsEmpty() || !RefreshClip()) return;
+  if (&bitmap == m_target) {
+    // Rows already written would be read again: draw from a copy.
+    TDibIG copy;
+    if (copy.Asigna(bitmap)) Blit(dst, src, copy, data);
+    return;
+  }
   if (data.rotacion != nullptr) {
     BlitRotated(dst, src, bitmap, data, *data.rotacion);
     return;

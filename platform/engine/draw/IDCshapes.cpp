@@ -94,59 +94,65 @@ TRectIG Shrunk(const TRectIG& rect, int w) {
 
 void IDC::Line(int x1, int y1, int x2, int y2) {
   Record("Line %d %d %d %d", x1, y1, x2, y2);
-  if (m_clip.IsEmpty()) return;
-  // Step i of n along the longer axis; the other coordinate is rounded
-  // from the exact line. The end point itself is not drawn. Only the steps
-  // whose pen square can touch the clip are visited.
+  if (!RefreshClip()) return;
+  // Step i (0 <= i < n) of the longer axis puts the pen's square on the
+  // point whose other coordinate is rounded from the exact line; the end
+  // point itself is not drawn. The squares over one coordinate of the
+  // longer axis belong to a run of steps whose other coordinates move by at
+  // most 1 per step, so together they cover one span: the line is drawn as
+  // one span per column (or row) of the clip, however wide the pen.
   const long long dx = (long long)x2 - x1, dy = (long long)y2 - y1;
   const bool xMajor = std::llabs(dx) >= std::llabs(dy);
   const long long n = xMajor ? std::llabs(dx) : std::llabs(dy);
   if (n == 0) return;
-  const long long major0 = xMajor ? x1 : y1;
-  const int step = (xMajor ? dx : dy) < 0 ? -1 : 1;
+  const long long major0 = xMajor ? x1 : y1, minor0 = xMajor ? y1 : x1;
   const long long minorDelta = xMajor ? dy : dx;
-  const long long lo = (xMajor ? m_clip.left : m_clip.top) - (long long)m_penWidth;
-  const long long hi = (xMajor ? m_clip.right : m_clip.bottom) + (long long)m_penWidth;
-  long long first = step > 0 ? lo - major0 : major0 - hi;
-  long long last = step > 0 ? hi - major0 : major0 - lo;
-  first = std::max(first, 0LL);
-  last = std::min(last, n - 1);
+  const int step = (xMajor ? dx : dy) < 0 ? -1 : 1;
+  // round(i * minorDelta / n), halves away from the start.
+  const auto minorAt = [&](long long i) {
+    const long long offset =
+        static_cast<long long>((__int128(2) * i * std::llabs(minorDelta) + n) / (2 * n));
+    return minorDelta < 0 ? minor0 - offset : minor0 + offset;
+  };
+  const long long w = m_penWidth, o = m_penWidth / 2;
   const uint32_t px = PixelOf(m_penColour);
-  const int o = m_penWidth / 2;
-  for (long long i = first; i <= last; ++i) {
-    const long long major = major0 + step * i;
-    // round(i * minorDelta / n), halves away from the start.
-    const __int128 num = __int128(2) * i * std::llabs(minorDelta) + n;
-    const long long offset = static_cast<long long>(num / (2 * n));
-    const long long minor = (xMajor ? y1 : x1) + (minorDelta < 0 ? -offset : offset);
-    const long long x = xMajor ? major : minor, y = xMajor ? minor : major;
-    TRectIG square;
-    if (SafeRect(x - o, y - o, x - o + m_penWidth, y - o + m_penWidth, square))
-      FillRectClipped(square, px, 255, -1);
+  const int lo = xMajor ? m_clip.left : m_clip.top, hi = xMajor ? m_clip.right : m_clip.bottom;
+  for (int at = lo; at < hi; ++at) {
+    // A square covers [major - o, major - o + w) of the longer axis.
+    const long long nearest = at + o - w + 1, farthest = at + o;
+    const long long first = std::max(0LL, step > 0 ? nearest - major0 : major0 - farthest);
+    const long long last = std::min(n - 1, step > 0 ? farthest - major0 : major0 - nearest);
+    if (first > last) continue;
+    const long long a = minorAt(first), b = minorAt(last);
+    const long long from = std::min(a, b) - o, to = std::max(a, b) - o + w;
+    TRectIG span;
+    if (xMajor ? SafeRect(at, from, (long long)at + 1, to, span)
+               : SafeRect(from, at, to, (long long)at + 1, span))
+      FillRectClipped(span, px, 255, -1);
   }
 }
 
 void IDC::SetPixel(int x, int y, TColorIG colour, int alpha) {
   Record("SetPixel %d %d #%06X %d", x, y, PixelOf(colour) & zw_draw::kRGBMask, alpha);
-  if (x < m_clip.left || x >= m_clip.right) return;
+  if (!RefreshClip() || x < m_clip.left || x >= m_clip.right) return;
   FillSpan(y, x, x + 1, PixelOf(colour), ClampAlpha(alpha), -1);
 }
 
 void IDC::Rectangle(const TRectIG& rect) {
   Record("Rectangle %d,%d,%d,%d", rect.left, rect.top, rect.right, rect.bottom);
-  FillRectClipped(rect, PixelOf(m_brushColour), 255, m_hatch);
+  if (RefreshClip()) FillRectClipped(rect, PixelOf(m_brushColour), 255, m_hatch);
 }
 
 void IDC::RectangleA(const TRectIG& rect, int alpha) {
   Record("RectangleA %d,%d,%d,%d %d", rect.left, rect.top, rect.right, rect.bottom, alpha);
-  FillRectClipped(rect, PixelOf(m_brushColour), ClampAlpha(alpha), m_hatch);
+  if (RefreshClip()) FillRectClipped(rect, PixelOf(m_brushColour), ClampAlpha(alpha), m_hatch);
 }
 
 void IDC::Rectangle_Vacio(const TRectIG& rect) {
   Record("Rectangle_Vacio %d,%d,%d,%d", rect.left, rect.top, rect.right, rect.bottom);
   const long long l = rect.left, t = rect.top, r = (long long)rect.right + 1,
                   b = (long long)rect.bottom + 1, w = m_penWidth;
-  if (r <= l || b <= t) return;
+  if (r <= l || b <= t || !RefreshClip()) return;
   const uint32_t px = PixelOf(m_penColour);
   const long long topEnd = std::min(t + w, b), bottomStart = std::max(b - w, topEnd);
   const long long leftEnd = std::min(l + w, r), rightStart = std::max(r - w, leftEnd);
@@ -160,14 +166,16 @@ void IDC::Rectangle_Vacio(const TRectIG& rect) {
 void IDC::Rectangle_Arrodonit(const TRectIG& rect, int radius) {
   Record("Rectangle_Arrodonit %d,%d,%d,%d %d", rect.left, rect.top, rect.right, rect.bottom,
          radius);
-  FillRoundedRows(rect, radius, nullptr, 0, PixelOf(m_brushColour), m_hatch);
+  if (RefreshClip()) FillRoundedRows(rect, radius, nullptr, 0, PixelOf(m_brushColour), m_hatch);
 }
 
 void IDC::Rectangle_Arrodonit_Vacio(const TRectIG& rect, int radius) {
   Record("Rectangle_Arrodonit_Vacio %d,%d,%d,%d %d", rect.left, rect.top, rect.right, rect.bottom,
          radius);
+  if (!RefreshClip()) return;
   const TRectIG hole = Shrunk(rect, m_penWidth);
-  FillRoundedRows(rect, radius, &hole, radius - m_penWidth, PixelOf(m_penColour), -1);
+  const int holeRadius = static_cast<int>(std::max(0LL, (long long)radius - m_penWidth));
+  FillRoundedRows(rect, radius, &hole, holeRadius, PixelOf(m_penColour), -1);
 }
 
 void IDC::RectangleGradient(const TRectIG& rect, bool horizontal, TColorIG colour1,
@@ -175,6 +183,7 @@ void IDC::RectangleGradient(const TRectIG& rect, bool horizontal, TColorIG colou
   Record("RectangleGradient %d,%d,%d,%d %d #%06X/%d #%06X/%d", rect.left, rect.top, rect.right,
          rect.bottom, horizontal ? 1 : 0, PixelOf(colour1) & zw_draw::kRGBMask, colour1.alpha,
          PixelOf(colour2) & zw_draw::kRGBMask, colour2.alpha);
+  if (!RefreshClip()) return;
   const TRectIG vis = rect.Intersect(m_clip);
   if (vis.IsEmpty()) return;
   const long long steps =
@@ -212,6 +221,7 @@ void IDC::RectangleGradient(const TRectIG& rect, bool horizontal, TColorIG colou
 
 void IDC::Ellipse(const TRectIG& rect) {
   Record("Ellipse %d,%d,%d,%d", rect.left, rect.top, rect.right, rect.bottom);
+  if (!RefreshClip()) return;
   const TRectIG hole = Shrunk(rect, m_penWidth);
   FillEllipseRows(hole, nullptr, PixelOf(m_brushColour), m_hatch);
   FillEllipseRows(rect, &hole, PixelOf(m_penColour), -1);
@@ -224,7 +234,7 @@ void IDC::Polygon(const TPointIG* points, int n) {
       line += " " + std::to_string(points[i].x) + "," + std::to_string(points[i].y);
     m_recordText += line + "\n";
   }
-  if (points == nullptr || n < 3 || m_clip.IsEmpty()) return;
+  if (points == nullptr || n < 3 || !RefreshClip()) return;
   int top = points[0].y, bottom = points[0].y;
   for (int i = 1; i < n; ++i) {
     top = std::min(top, points[i].y);

@@ -82,8 +82,8 @@ class IDC {
   // for a bitmap that is not 32 bits per pixel.
   bool SetTarget(TDibIG* bitmap);
   TDibIG* GetTarget() const { return m_target; }
-  // (0, 0, width, height) of the target, or of the logical size while the
-  // back buffer is the target.
+  // (0, 0, width, height) of the target; without one, the logical size
+  // that the next BeginPaintDBuffer gives its back buffer.
   virtual void GetClientRect(TRectIG& rect) const;
 
   // --- Double buffer ---------------------------------------------------
@@ -166,8 +166,9 @@ class IDC {
   // --- Blits ------------------------------------------------------------
   // Copies the source rectangle of bitmap (rows counted from the top) into
   // dst, scaled to the nearest pixel. Parts of the source outside the
-  // bitmap draw nothing. A bitmap with alpha is blended by it. rop other
-  // than kSrcCopy is treated as kSrcCopy.
+  // bitmap draw nothing. A bitmap with alpha is blended by it. The target
+  // itself may be the bitmap (the parts may overlap). rop other than
+  // kSrcCopy is treated as kSrcCopy.
   void StretchDIBits(const TRectIG& dst, const TRectIG& src, const TDibIG* bitmap,
                      uint32_t rop = kSrcCopy);
   // As StretchDIBits, skipping source pixels of the transparency colour
@@ -220,6 +221,9 @@ class IDC {
 
  private:
   void Record(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // Takes the clip from the target as it is now (a target may have been
+  // re-created since it was set); false when there is nothing to draw on.
+  bool RefreshClip();
   void FillSpan(int y, int x0, int x1, uint32_t colour, int alpha, int hatch);
   void FillRectClipped(const TRectIG& rect, uint32_t colour, int alpha, int hatch);
   void FillRoundedRows(const TRectIG& rect, int radius, const TRectIG* hole, int holeRadius,
@@ -232,7 +236,7 @@ class IDC {
 
   TDibIG* m_target = nullptr;
   std::vector<TRectIG> m_clips;
-  TRectIG m_clip;  // target rectangle and clip stack combined
+  TRectIG m_clip;  // target and clip stack combined, by RefreshClip
   TColorIG m_penColour;
   int m_penWidth = 1;
   TColorIG m_brushColour{255, 255, 255};

@@ -122,6 +122,15 @@ TEST(Blit, ASourceLargerThanTheTargetFillsIt) {
             (Picture{"gggggggg", "gggggggg", "gggggggg", "gggggggg", "gggggggg", "gggggggg"}));
 }
 
+TEST(Blit, TheTargetCopiesOntoItself) {
+  TDibIG canvas;
+  draw_test::Make(canvas, {"rgbm..", "#rgb..", "y#rg.."});
+  IDC dc(&canvas);
+  dc.StretchDIBits(TRectIG(1, 0, 5, 3), TRectIG(0, 0, 4, 3), &canvas);
+  dc.StretchDIBits(TRectIG(0, 2, 6, 3), TRectIG(0, 0, 3, 1), &canvas);
+  EXPECT_EQ(draw_test::Read(canvas), (Picture{"rrgbm.", "##rgb.", "rrrrgg"}));
+}
+
 TEST(Blit, EveryDepthAndRowOrderGivesTheSamePicture) {
   const Picture source = {"rgbm", "#rgb", "y#rg"};
   const Picture expected = {"rgbm....", "#rgb....", "y#rg....", "........", "........", "........"};
@@ -367,6 +376,54 @@ TEST(Blit, RotationTurnsAboutTheCentre) {
        {"r.......", "........", "........", "........", "........", "........"}},
   };
   RunCases(source, cases, sizeof(cases) / sizeof(cases[0]));
+}
+
+TEST(Blit, HostileArgumentsDrawOnlyInsideTheTarget) {
+  const TRectIG src(0, 0, 3, 2);
+  const TRectIG whole(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+  auto rotated = [](const TRectIG& dst, const TRectIG& from, double angle) {
+    return [dst, from, angle](IDC& dc, const TDibIG& b) {
+      const TMatriz3RodAdv m(dst, from, angle);
+      TAdvStetchDIBitsData data;
+      data.rotacion = &m;
+      dc.StretchDIBits_Adv(dst, from, &b, data);
+    };
+  };
+  const Picture allY = {"yyyyyyyy", "yyyyyyyy", "yyyyyyyy", "yyyyyyyy", "yyyyyyyy", "yyyyyyyy"};
+  const Case cases[] = {
+      // The centre of the source, blown up over everything.
+      {"rotation over the whole int range", rotated(whole, src, 0), allY},
+      {"rotation by no number", rotated(TRectIG(0, 0, 3, 2), src, std::nan("")), kEmpty},
+      {"rotation onto an empty rectangle", rotated(TRectIG(2, 2, 2, 5), src, 1.0), kEmpty},
+      {"rotation of a source outside the bitmap",
+       rotated(TRectIG(0, 0, 3, 2), TRectIG(-50, INT_MIN, -40, -10), 0), kEmpty},
+      {"rotation of a source reaching past the bitmap",
+       rotated(TRectIG(0, 0, 4, 2), TRectIG(1, 0, 5, 2), 0),
+       {"gb......", "y.......", "........", "........", "........", "........"}},
+      {"empty bitmap",
+       [](IDC& dc, const TDibIG&) {
+         const TDibIG empty;
+         dc.StretchDIBits(TRectIG(0, 0, 8, 6), TRectIG(0, 0, 8, 6), &empty);
+         dc.StretchDIBits_Adv(TRectIG(0, 0, 8, 6), TRectIG(0, 0, 8, 6), &empty,
+                              TAdvStetchDIBitsData());
+       },
+       kEmpty},
+      // The target lies right of the destination's centre: the glyph's
+      // right half, which is all ink.
+      {"coverage over the whole int range",
+       [&whole](IDC& dc, const TDibIG&) {
+         TDibIG glyph;
+         glyph.Crea(2, -1, 8);
+         glyph.Row(0)[0] = 255;
+         glyph.Row(0)[1] = 0;
+         TAdvStetchDIBitsData data;
+         data.modo = kAdvCobertura;
+         data.colorTinta = TColorIG(255, 0, 0).GetRGB();
+         dc.StretchDIBits_Adv(whole, TRectIG(0, 0, 2, 1), &glyph, data);
+       },
+       {"rrrrrrrr", "rrrrrrrr", "rrrrrrrr", "rrrrrrrr", "rrrrrrrr", "rrrrrrrr"}},
+  };
+  RunCases({"rgb", "#y."}, cases, sizeof(cases) / sizeof(cases[0]));
 }
 
 }  // namespace

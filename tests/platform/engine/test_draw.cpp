@@ -143,6 +143,24 @@ TEST(DrawLines, StopBeforeTheirEndPoint) {
          dc.Line(1, 2, 4, 2);
        },
        {"........", "####....", "####....", "........", "........", "........"}},
+      {"three pixel pen, diagonal",
+       [](IDC& dc) {
+         dc.SetPen(kWhite, 3);
+         dc.Line(1, 1, 4, 4);
+       },
+       {"###.....", "####....", "#####...", ".####...", "..###...", "........"}},
+      {"two pixel pen, steep",
+       [](IDC& dc) {
+         dc.SetPen(kWhite, 2);
+         dc.Line(1, 0, 2, 5);
+       },
+       {"##......", "##......", "###.....", ".##.....", ".##.....", "........"}},
+      {"pen wider than the int range",
+       [](IDC& dc) {
+         dc.SetPen(kWhite, INT_MAX);
+         dc.Line(0, 0, INT_MAX, 1);
+       },
+       kFull},
       {"zero length", [](IDC& dc) { dc.Line(3, 3, 3, 3); }, kEmpty},
       {"across the whole int range",
        [](IDC& dc) { dc.Line(INT_MIN, 3, INT_MAX, 3); },
@@ -257,6 +275,21 @@ TEST_F(Canvas, OnlyThirtyTwoBitTargetsAreDrawnOn) {
   EXPECT_EQ(grey.GetPixel(0, 0), TColorIG(0, 0, 0));
 }
 
+TEST_F(Canvas, ATargetCreatedAgainIsDrawnAtItsNewSize) {
+  bitmap.Crea(3, -2, 32);
+  dc.Rectangle(TRectIG(0, 0, 8, 6));
+  EXPECT_EQ(Read(), (Picture{"###", "###"}));
+  bitmap.Crea(10, 7, 32);
+  dc.Line(0, 6, 10, 6);
+  EXPECT_EQ(Read()[6], "##########");
+  TRectIG client;
+  dc.GetClientRect(client);
+  EXPECT_EQ(client, TRectIG(0, 0, 10, 7));
+  bitmap.ConvertDIB_32_24();  // no longer a depth the context draws on
+  dc.Rectangle(TRectIG(0, 0, 10, 7));
+  EXPECT_EQ(Read()[0], "..........");
+}
+
 TEST_F(Canvas, RecordingListsTheCallsAndStillDraws) {
   dc.SetRecording(true);
   dc.SetPen(kRed, 2);
@@ -321,6 +354,9 @@ TEST(DrawDoubleBuffer, EndPaintCopiesToTheWindowFrameBuffer) {
   HDC hdc = GetDC(hwnd);
   ASSERT_TRUE(dc.BeginPaintDBuffer(hdc, hwnd, -1, 1));  // the window's size: 6 x 4
   EXPECT_EQ(dc.Obten_hdc(), hdc);
+  TRectIG client;
+  dc.GetClientRect(client);
+  EXPECT_EQ(client, TRectIG(0, 0, 6, 4));
   dc.SetBrush(kRed);
   dc.Rectangle(TRectIG(0, 0, 6, 4));
   dc.SetBrush(kWhite);
