@@ -17,25 +17,28 @@ bool ValidDepth(int bpp) {
   return bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32;
 }
 
-// Copies the scaled rows of a same-depth source byte by byte.
+// Copies the scaled rows of a same-depth source byte by byte, with its
+// alpha plane; where the source has none, its pixels are opaque.
 void CopySameDepth(TDibIG& dst, const TDibIG& src, const AxisMap& cols, const AxisMap& rows) {
-  const int bytes = src.BitsPerPixel() / 8;
-  const bool plane = src.AlphaRow(0) != nullptr && dst.AlphaRow(0) != nullptr;
+  const size_t bytes = size_t(src.BitsPerPixel() / 8);
+  const size_t n = size_t(cols.Count());
   for (int j = 0; j < rows.Count(); ++j) {
     const int y = rows.First() + j;
     const int sy = rows.At(j);
     uint8_t* d = dst.Row(y) + size_t(cols.First()) * bytes;
     const uint8_t* s = src.Row(sy);
-    uint8_t* da = plane ? dst.AlphaRow(y) + cols.First() : nullptr;
-    const uint8_t* sa = plane ? src.AlphaRow(sy) : nullptr;
+    uint8_t* da = dst.AlphaRow(y) != nullptr ? dst.AlphaRow(y) + cols.First() : nullptr;
+    const uint8_t* sa = da != nullptr ? src.AlphaRow(sy) : nullptr;
+    if (da != nullptr && sa == nullptr) std::memset(da, 0, n);
     if (cols.Contiguous()) {
-      std::memcpy(d, s + size_t(cols.SrcMin()) * bytes, size_t(cols.Count()) * bytes);
-      if (plane) std::memcpy(da, sa + cols.SrcMin(), size_t(cols.Count()));
+      std::memcpy(d, s + size_t(cols.SrcMin()) * bytes, n * bytes);
+      if (sa != nullptr) std::memcpy(da, sa + cols.SrcMin(), n);
       continue;
     }
-    for (int i = 0; i < cols.Count(); ++i) {
-      std::memcpy(d + size_t(i) * bytes, s + size_t(cols.At(i)) * bytes, bytes);
-      if (plane) da[i] = sa[cols.At(i)];
+    for (size_t i = 0; i < n; ++i) {
+      const int sx = cols.At(int(i));
+      std::memcpy(d + i * bytes, s + size_t(sx) * bytes, bytes);
+      if (sa != nullptr) da[i] = sa[sx];
     }
   }
 }

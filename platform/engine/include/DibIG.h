@@ -82,8 +82,10 @@ class TDibIG {
   // of this bitmap, scaled (nearest pixel). Pixels whose source lies outside
   // source, or whose destination lies outside this bitmap, are left alone;
   // empty or inverted rectangles copy nothing. Equal depths copy the stored
-  // values (alpha plane included); a 32-bit target takes any source
-  // (straight colours, opacity kept). False for other depth pairs.
+  // values (alpha plane included; a source without one is opaque); a 32-bit
+  // target takes any source, opacity kept. Colours are copied as stored:
+  // the target takes on the source's pre-multiplied state (and, at 32
+  // bits, whether it has alpha). False for other depth pairs.
   bool StretchDIBits(const TRectIG& dst, const TRectIG& src, const TDibIG& source);
 
   // Depth conversions in place; all keep the size, the row order and the

@@ -8,9 +8,10 @@
 //   ".svg"  not supported: loading fails with an error text;
 //   anything else fails with a text beginning
 //           "Unknown bitmap file extension".
-// Loaded bitmaps are stored top-down with straight (not pre-multiplied)
-// colours. A failed load leaves the bitmap empty and explains why in the
-// error text; a failed save leaves no partial file behind.
+// Loaded bitmaps are stored top-down; their colours are straight (not
+// pre-multiplied) unless a ".cbmp" file records otherwise. A failed load
+// leaves the bitmap empty and explains why in the error text; a failed
+// save leaves no partial file behind.
 //
 // ".cbmp", all numbers little-endian:
 //   0  "CBMP"

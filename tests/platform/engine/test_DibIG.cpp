@@ -176,6 +176,17 @@ TEST(DibIG, StretchDIBitsCopiesACellOfAStrip) {
     EXPECT_EQ(draw_test::Read(cell), c.expected);
     EXPECT_TRUE(cell.Tiene_Alphas());  // the plane came along
   }
+  // A source without a plane is opaque where it lands.
+  TDibIG clear;
+  clear.Crea(2, 1, 32);
+  clear.SetTieneAlphas(true);
+  clear.SetAllPixels(TColorIG(0, 0, 0, 0));
+  clear.ConvertDIB_16xAlpha();
+  TDibIG plain;
+  draw_test::Make(plain, {"r"}, 16);
+  EXPECT_TRUE(clear.StretchDIBits(TRectIG(1, 0, 2, 1), TRectIG(0, 0, 1, 1), plain));
+  EXPECT_EQ(clear.GetPixel(0, 0).alpha, 0);
+  EXPECT_EQ(clear.GetPixel(1, 0), TColorIG(255, 0, 0, 255));
   TDibIG wide;
   wide.Crea(4, 1, 32);
   EXPECT_TRUE(wide.StretchDIBits(TRectIG(0, 0, 4, 1), TRectIG(0, 0, 6, 1), strip));
