@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "EngineClock.h"
+#include "LogWriter.h"
 
 namespace {
 
@@ -42,8 +43,13 @@ void Notify(bool show, int n) {
     fn = r.fn;
     user = r.user;
   }
+  // Guards call this from their destructors: nothing may escape.
   t_span.inCallback = true;
-  fn(user, show, n);
+  try {
+    fn(user, show, n);
+  } catch (...) {
+    LogLine("TRelojTierra: the busy-clock callback threw");
+  }
   t_span.inCallback = false;
 }
 

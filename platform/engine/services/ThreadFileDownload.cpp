@@ -38,6 +38,18 @@ TransferOutcome Transfer(const Request& request, DownloadSink& sink, TransferCan
   return TransferLocal(address, sink, cancel);
 }
 
+// Nothing may leave the download thread, and every request is reported:
+// a transfer that throws (out of memory, say) is a failure like any other.
+TransferOutcome TransferCaught(const Request& request, DownloadSink& sink, TransferCancel& cancel) {
+  try {
+    return Transfer(request, sink, cancel);
+  } catch (...) {
+    TransferOutcome outcome;
+    outcome.error = "download failed";
+    return outcome;
+  }
+}
+
 void Deliver(Request& request, const TransferOutcome& outcome, const DownloadSink& sink) {
   TDownloadData data;
   data.address = request.address;
@@ -69,7 +81,7 @@ void Serve(Request& request) {
   if (request.cancel.Requested()) {
     outcome.error = "cancelled";
   } else if (sink.Open(outcome.error)) {
-    outcome = Transfer(request, sink, request.cancel);
+    outcome = TransferCaught(request, sink, request.cancel);
   }
   if (outcome.ok && request.cancel.Requested()) {
     outcome.ok = false;

@@ -3,7 +3,6 @@
 #include <zlib.h>
 
 #include <cstring>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -127,6 +126,21 @@ TEST_F(RelojTierraTest, LongBusySpanStepsTheSandClockThenRepaintsWithoutIt) {
   EXPECT_EQ(calls, (std::vector<ClockCall>{{true, 1}, {true, 2}, {false, 1}}));
 }
 
+TEST_F(RelojTierraTest, ACallbackThatThrowsStaysInside) {
+  TRelojTierra::SetCallbackRelojTierra(
+      [](void* user, bool show, int n) {
+        Record(user, show, n);
+        throw 1;
+      },
+      this);
+  for (int span = 0; span < 2; ++span) {
+    TRelojTierra outer(true);
+    zw_clock::Advance(TRelojTierra::kShowAfterMs);
+    TRelojTierra step(true);
+  }  // the repaint is asked for from a destructor
+  EXPECT_EQ(calls, (std::vector<ClockCall>{{true, 1}, {false, 1}, {true, 1}, {false, 1}}));
+}
+
 TEST_F(RelojTierraTest, InactiveGuardsAndOtherThreadsDoNotCount) {
   TRelojTierra idle(false);
   EXPECT_FALSE(TRelojTierra::IsBusy());
@@ -146,12 +160,10 @@ TEST_F(RelojTierraTest, InactiveGuardsAndOtherThreadsDoNotCount) {
 // ---- Random texts ----
 
 TEST(RandTest, RandomTextHasTheLengthAndSafeCharacters) {
-  std::set<std::string> seen;
   for (int n : {0, 1, 8, 40}) {
     const DString text = Rand::RandomText(n);
     ASSERT_EQ(text.Length(), n);
     for (int i = 0; i < n; ++i) EXPECT_TRUE(std::strchr("abcdefghijklmnopqrstuvwxyz0123456789", text[i]));
-    seen.insert(text.Get_str());
   }
   EXPECT_NE(Rand::RandomText(8).Get_str(), std::string(Rand::RandomText(8).Get_str()));
 }
