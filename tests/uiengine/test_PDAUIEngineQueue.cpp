@@ -1,6 +1,8 @@
 // The tick and its refresh list, the event queue across threads, delivery
 // routes, and events whose sender or target went away.
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -35,6 +37,20 @@ TPDAUIEngineCommand Event(const char* name, const char* argument = "", TPDAUIEng
   TPDAUIEngineCommand event(sender, name);
   event.argument = argument;
   return event;
+}
+
+// Threads that each run post(their number) once all of them are running.
+std::vector<std::thread> StartTogether(int count, std::function<void(int)> post) {
+  auto ready = std::make_shared<std::atomic<int>>(0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < count; ++t) {
+    threads.emplace_back([t, count, ready, post] {
+      ++*ready;
+      while (*ready < count) std::this_thread::yield();
+      post(t);
+    });
+  }
+  return threads;
 }
 
 class Queue : public EngineTest {
@@ -315,18 +331,12 @@ TEST_F(Queue, EventsFromAnotherThreadArriveOnTheUiThreadInOrder) {
 TEST_F(Queue, ManyThreadsPostingAtOnceLoseNothing) {
   constexpr int kThreads = 8;
   constexpr int kEach = 400;
-  std::atomic<int> ready{0};
-  std::vector<std::thread> posters;
-  for (int t = 0; t < kThreads; ++t) {
-    posters.emplace_back([this, t, &ready] {
-      ++ready;
-      while (ready < kThreads) std::this_thread::yield();
-      for (int i = 0; i < kEach; ++i) {
-        engine->PostEvent(Event("stress", (std::to_string(t) + ":" + std::to_string(i)).c_str()));
-        engine->PostEvent(Event("zunteEngine_datosModificados"));
-      }
-    });
-  }
+  std::vector<std::thread> posters = StartTogether(kThreads, [this](int t) {
+    for (int i = 0; i < kEach; ++i) {
+      engine->PostEvent(Event("stress", (std::to_string(t) + ":" + std::to_string(i)).c_str()));
+      engine->PostEvent(Event("zunteEngine_datosModificados"));
+    }
+  });
   // The UI thread keeps delivering while they post.
   for (int round = 0; round < 100000; ++round) {
     {
@@ -354,18 +364,12 @@ TEST_F(Queue, ManyThreadsPostingAtOnceLoseNothing) {
 TEST_F(Queue, ThreadsPostingDataModifiedAtOnceLeaveOnePending) {
   constexpr int kThreads = 8;
   constexpr int kEach = 200;
-  std::atomic<int> ready{0};
-  std::vector<std::thread> posters;
-  for (int t = 0; t < kThreads; ++t) {
-    posters.emplace_back([this, t, &ready] {
-      ++ready;
-      while (ready < kThreads) std::this_thread::yield();
-      for (int i = 0; i < kEach; ++i) {
-        engine->PostEvent(Event("zunteEngine_datosModificados"));
-        engine->PostEvent(Event("stress", std::to_string(t).c_str()));
-      }
-    });
-  }
+  std::vector<std::thread> posters = StartTogether(kThreads, [this](int t) {
+    for (int i = 0; i < kEach; ++i) {
+      engine->PostEvent(Event("zunteEngine_datosModificados"));
+      engine->PostEvent(Event("stress", std::to_string(t).c_str()));
+    }
+  });
   for (std::thread& poster : posters) poster.join();
   engine->Pump();
   TickAfter(20);
