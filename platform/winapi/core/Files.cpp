@@ -33,6 +33,23 @@ std::shared_ptr<FileObject> FindFile(HANDLE handle) {
   return file;
 }
 
+// The file of a read or write, after the checks both make; null with the
+// last error set when the transfer cannot start.
+std::shared_ptr<FileObject> TransferFile(HANDLE handle, const void* buffer, DWORD size,
+                                         LPOVERLAPPED overlapped, bool write) {
+  std::shared_ptr<FileObject> file = FindFile(handle);
+  if (!file) return nullptr;
+  if (overlapped || (!buffer && size)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  if (!(write ? file->CanWrite() : file->CanRead())) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return nullptr;
+  }
+  return file;
+}
+
 int OpenFlags(DWORD access, DWORD creation) {
   int flags = O_CLOEXEC;
   if ((access & GENERIC_READ) && (access & GENERIC_WRITE)) {
@@ -111,16 +128,8 @@ HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD /*shareMode*/, LPSECURITY_A
 
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD size, LPDWORD done, LPOVERLAPPED overlapped) {
   if (done) *done = 0;
-  const std::shared_ptr<FileObject> object = FindFile(file);
+  const std::shared_ptr<FileObject> object = TransferFile(file, buffer, size, overlapped, false);
   if (!object) return FALSE;
-  if (overlapped || (!buffer && size)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  if (!object->CanRead()) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    return FALSE;
-  }
   auto* bytes = static_cast<char*>(buffer);
   DWORD total = 0;
   while (total < size) {
@@ -140,16 +149,8 @@ BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD size, LPDWORD done, LPOVERLAPPED
 
 BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD size, LPDWORD done, LPOVERLAPPED overlapped) {
   if (done) *done = 0;
-  const std::shared_ptr<FileObject> object = FindFile(file);
+  const std::shared_ptr<FileObject> object = TransferFile(file, buffer, size, overlapped, true);
   if (!object) return FALSE;
-  if (overlapped || (!buffer && size)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  if (!object->CanWrite()) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    return FALSE;
-  }
   const auto* bytes = static_cast<const char*>(buffer);
   DWORD total = 0;
   while (total < size) {

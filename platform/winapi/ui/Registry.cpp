@@ -9,6 +9,7 @@
 #include <iterator>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <unordered_map>
 
@@ -182,41 +183,48 @@ bool CreatePathLocked(Store& store, const std::u16string& path) {
   return created;
 }
 
+// Runs fn(store, path of the key) with the store in step with the file; a
+// change holds the file lock of all processes from reading to writing.
+template <class Fn>
+LONG WithKey(HKEY key, bool change, Fn fn) {
+  Store& store = TheStore();
+  std::lock_guard<std::mutex> guard(store.lock);
+  std::u16string path;
+  if (!KeyPathLocked(store, key, path)) return ERROR_INVALID_HANDLE;
+  std::optional<ChangeLock> changing;
+  if (change) changing.emplace();
+  SyncLocked(store);
+  return fn(store, path);
+}
+
 }  // namespace
 
 LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM,
                      SECURITY_ATTRIBUTES*, PHKEY result, LPDWORD disposition) {
   if (!result) return ERROR_INVALID_PARAMETER;
-  Store& store = TheStore();
-  std::lock_guard<std::mutex> guard(store.lock);
-  std::u16string parent;
-  if (!KeyPathLocked(store, key, parent)) return ERROR_INVALID_HANDLE;
-  ChangeLock change;
-  SyncLocked(store);
-  const reg::Key* parentKey = FindKeyLocked(store, reg::Fold(parent));
-  if (!reg::IsRootName(reg::Fold(parent)) && !parentKey) return kErrorKeyDeleted;
-  const std::u16string path = Child(parentKey ? parentKey->path : parent, subKey);
-  const bool created = CreatePathLocked(store, path);
-  if (created) {
-    const LONG saved = SaveLocked(store);
-    if (saved != ERROR_SUCCESS) return saved;
-  }
-  if (disposition) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
-  *result = NewHandleLocked(store, reg::Fold(path));
-  return ERROR_SUCCESS;
+  return WithKey(key, true, [&](Store& store, const std::u16string& parent) {
+    const reg::Key* parentKey = FindKeyLocked(store, reg::Fold(parent));
+    if (!reg::IsRootName(reg::Fold(parent)) && !parentKey) return kErrorKeyDeleted;
+    const std::u16string path = Child(parentKey ? parentKey->path : parent, subKey);
+    const bool created = CreatePathLocked(store, path);
+    if (created) {
+      const LONG saved = SaveLocked(store);
+      if (saved != ERROR_SUCCESS) return saved;
+    }
+    if (disposition) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+    *result = NewHandleLocked(store, reg::Fold(path));
+    return LONG{ERROR_SUCCESS};
+  });
 }
 
 LONG RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM, PHKEY result) {
   if (!result) return ERROR_INVALID_PARAMETER;
-  Store& store = TheStore();
-  std::lock_guard<std::mutex> guard(store.lock);
-  std::u16string parent;
-  if (!KeyPathLocked(store, key, parent)) return ERROR_INVALID_HANDLE;
-  SyncLocked(store);
-  const std::u16string folded = reg::Fold(Child(parent, subKey));
-  if (!ExistsLocked(store, folded)) return ERROR_FILE_NOT_FOUND;
-  *result = NewHandleLocked(store, folded);
-  return ERROR_SUCCESS;
+  return WithKey(key, false, [&](Store& store, const std::u16string& parent) {
+    const std::u16string folded = reg::Fold(Child(parent, subKey));
+    if (!ExistsLocked(store, folded)) return LONG{ERROR_FILE_NOT_FOUND};
+    *result = NewHandleLocked(store, folded);
+    return LONG{ERROR_SUCCESS};
+  });
 }
 
 LONG RegCloseKey(HKEY key) {
@@ -236,83 +244,68 @@ LONG RegFlushKey(HKEY key) {
 
 LONG RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const BYTE* data, DWORD size) {
   if (!data && size) return ERROR_INVALID_PARAMETER;
-  Store& store = TheStore();
-  std::lock_guard<std::mutex> guard(store.lock);
-  std::u16string path;
-  if (!KeyPathLocked(store, key, path)) return ERROR_INVALID_HANDLE;
-  ChangeLock change;
-  SyncLocked(store);
-  const std::u16string folded = reg::Fold(path);
-  if (reg::IsRootName(folded)) {
-    reg::Key& root = store.tree[folded];
-    if (root.path.empty()) root.path = path;
-  }
-  reg::Key* target = FindKeyLocked(store, folded);
-  if (!target) return kErrorKeyDeleted;
-  reg::Value value;
-  value.name = valueName ? valueName : u"";
-  value.type = type;
-  value.data.assign(data, data + size);
-  reg::SetValue(*target, std::move(value));
-  return SaveLocked(store);
+  return WithKey(key, true, [&](Store& store, const std::u16string& path) {
+    const std::u16string folded = reg::Fold(path);
+    if (reg::IsRootName(folded)) {
+      reg::Key& root = store.tree[folded];
+      if (root.path.empty()) root.path = path;
+    }
+    reg::Key* target = FindKeyLocked(store, folded);
+    if (!target) return kErrorKeyDeleted;
+    reg::Value value;
+    value.name = valueName ? valueName : u"";
+    value.type = type;
+    value.data.assign(data, data + size);
+    reg::SetValue(*target, std::move(value));
+    return SaveLocked(store);
+  });
 }
 
 LONG RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD, LPDWORD type, BYTE* data,
                       LPDWORD size) {
   if (data && !size) return ERROR_INVALID_PARAMETER;
-  Store& store = TheStore();
-  std::lock_guard<std::mutex> guard(store.lock);
-  std::u16string path;
-  if (!KeyPathLocked(store, key, path)) return ERROR_INVALID_HANDLE;
-  SyncLocked(store);
-  reg::Key* target = FindKeyLocked(store, reg::Fold(path));
-  const reg::Value* value = target ? reg::FindValue(*target, valueName ? valueName : u"") : nullptr;
-  if (!value) return ERROR_FILE_NOT_FOUND;
-  if (type) *type = value->type;
-  const DWORD needed = static_cast<DWORD>(value->data.size());
-  if (data && *size < needed) {
-    *size = needed;
-    return ERROR_MORE_DATA;
-  }
-  if (data) std::copy(value->data.begin(), value->data.end(), data);
-  if (size) *size = needed;
-  return ERROR_SUCCESS;
+  return WithKey(key, false, [&](Store& store, const std::u16string& path) {
+    reg::Key* target = FindKeyLocked(store, reg::Fold(path));
+    const reg::Value* value = target ? reg::FindValue(*target, valueName ? valueName : u"") : nullptr;
+    if (!value) return LONG{ERROR_FILE_NOT_FOUND};
+    if (type) *type = value->type;
+    const DWORD needed = static_cast<DWORD>(value->data.size());
+    if (data && *size < needed) {
+      *size = needed;
+      return LONG{ERROR_MORE_DATA};
+    }
+    if (data) std::copy(value->data.begin(), value->data.end(), data);
+    if (size) *size = needed;
+    return LONG{ERROR_SUCCESS};
+  });
 }
 
 LONG RegDeleteValueW(HKEY key, LPCWSTR valueName) {
-  Store& store = TheStore();
-  std::lock_guard<std::mutex> guard(store.lock);
-  std::u16string path;
-  if (!KeyPathLocked(store, key, path)) return ERROR_INVALID_HANDLE;
-  ChangeLock change;
-  SyncLocked(store);
-  reg::Key* target = FindKeyLocked(store, reg::Fold(path));
-  const std::u16string folded = reg::Fold(valueName ? valueName : u"");
-  if (!target) return ERROR_FILE_NOT_FOUND;
-  auto& values = target->values;
-  const auto it = std::find_if(values.begin(), values.end(),
-                               [&](const reg::Value& v) { return reg::Fold(v.name) == folded; });
-  if (it == values.end()) return ERROR_FILE_NOT_FOUND;
-  values.erase(it);
-  return SaveLocked(store);
+  return WithKey(key, true, [&](Store& store, const std::u16string& path) {
+    reg::Key* target = FindKeyLocked(store, reg::Fold(path));
+    const std::u16string folded = reg::Fold(valueName ? valueName : u"");
+    if (!target) return LONG{ERROR_FILE_NOT_FOUND};
+    auto& values = target->values;
+    const auto it = std::find_if(values.begin(), values.end(),
+                                 [&](const reg::Value& v) { return reg::Fold(v.name) == folded; });
+    if (it == values.end()) return LONG{ERROR_FILE_NOT_FOUND};
+    values.erase(it);
+    return SaveLocked(store);
+  });
 }
 
 LONG RegDeleteKeyW(HKEY key, LPCWSTR subKey) {
   if (!subKey || !*subKey) return ERROR_INVALID_PARAMETER;
-  Store& store = TheStore();
-  std::lock_guard<std::mutex> guard(store.lock);
-  std::u16string parent;
-  if (!KeyPathLocked(store, key, parent)) return ERROR_INVALID_HANDLE;
-  ChangeLock change;
-  SyncLocked(store);
-  const std::u16string folded = reg::Fold(Child(parent, subKey));
-  if (reg::IsRootName(folded) || !store.tree.count(folded)) return ERROR_FILE_NOT_FOUND;
-  const std::u16string below = folded + u"\\";
-  for (auto it = store.tree.begin(); it != store.tree.end();) {
-    const bool gone = it->first == folded || it->first.compare(0, below.size(), below) == 0;
-    it = gone ? store.tree.erase(it) : std::next(it);
-  }
-  return SaveLocked(store);
+  return WithKey(key, true, [&](Store& store, const std::u16string& parent) {
+    const std::u16string folded = reg::Fold(Child(parent, subKey));
+    if (reg::IsRootName(folded) || !store.tree.count(folded)) return LONG{ERROR_FILE_NOT_FOUND};
+    const std::u16string below = folded + u"\\";
+    for (auto it = store.tree.begin(); it != store.tree.end();) {
+      const bool gone = it->first == folded || it->first.compare(0, below.size(), below) == 0;
+      it = gone ? store.tree.erase(it) : std::next(it);
+    }
+    return SaveLocked(store);
+  });
 }
 
 namespace zw_registry {

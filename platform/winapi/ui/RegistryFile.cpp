@@ -22,20 +22,13 @@ size_t ReadQuoted(const std::string& line, size_t start, std::string& out) {
   return close + 1;
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 bool ReadHex(const std::string& hex, std::vector<uint8_t>& out) {
   if (hex.size() % 2) return false;
   out.clear();
   out.reserve(hex.size() / 2);
   for (size_t i = 0; i < hex.size(); i += 2) {
-    const int high = HexDigit(hex[i]);
-    const int low = HexDigit(hex[i + 1]);
+    const int high = text::HexValue(hex[i]);
+    const int low = text::HexValue(hex[i + 1]);
     if (high < 0 || low < 0) return false;
     out.push_back(static_cast<uint8_t>(high * 16 + low));
   }

@@ -47,6 +47,15 @@ inline size_t Count(HWND hwnd, UINT message) {
   return static_cast<size_t>(std::count(messages.begin(), messages.end(), message));
 }
 
+// Fills a rectangle of the window's frame buffer with one colour.
+inline void FillWindow(HWND window, const RECT& rect, COLORREF colour) {
+  HDC dc = GetDC(window);
+  HBRUSH brush = CreateSolidBrush(colour);
+  FillRect(dc, &rect, brush);
+  ReleaseDC(window, dc);
+  DeleteObject(brush);
+}
+
 inline constexpr const WCHAR* kClass = u"ZwTestWindow";
 
 class WindowTest : public ::testing::Test {

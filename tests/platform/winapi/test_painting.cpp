@@ -246,12 +246,7 @@ class ExtremeBlits : public Painting {
     const zw_display::Frame frame = zw_display::ReadFrame(window_);
     return std::all_of(frame.pixels.begin(), frame.pixels.end(), [](uint32_t p) { return p == kWhite; });
   }
-  void Clear() {
-    HDC dc = GetDC(window_);
-    const RECT all{0, 0, 8, 6};
-    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    ReleaseDC(window_, dc);
-  }
+  void Clear() { zw_test::FillWindow(window_, RECT{0, 0, 8, 6}, RGB(255, 255, 255)); }
 };
 
 TEST_F(ExtremeBlits, DibsOfEveryDepthStayInsideFrameAndImage) {
@@ -398,12 +393,7 @@ TEST_F(Painting, RegisteredIconIsDrawnBlendedAtItsSize) {
 }
 
 TEST_F(Painting, FrameBufferSavesAsPng) {
-  HDC dc = GetDC(window_);
-  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
-  const RECT rect{2, 1, 3, 2};
-  FillRect(dc, &rect, red);
-  ReleaseDC(window_, dc);
-  DeleteObject(red);
+  zw_test::FillWindow(window_, RECT{2, 1, 3, 2}, RGB(255, 0, 0));
   const std::string path = folder_.Native("frame.png");
   ASSERT_TRUE(zw_display::SaveFramePng(window_, path));
 

@@ -114,12 +114,7 @@ TEST_F(SdlDisplay, KeyPressArrivesAsKeyDownCharacterAndKeyUp) {
 }
 
 TEST_F(SdlDisplay, PaintedFrameIsPresented) {
-  HDC dc = GetDC(window_);
-  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
-  const RECT rect{10, 10, 20, 20};
-  FillRect(dc, &rect, red);
-  ReleaseDC(window_, dc);
-  DeleteObject(red);
+  zw_test::FillWindow(window_, RECT{10, 10, 20, 20}, RGB(255, 0, 0));
   const zw_display::Frame shown = zw_display::ReadPresented(window_);
   ASSERT_EQ(320, shown.width);
   ASSERT_EQ(200, shown.height);
