@@ -132,6 +132,7 @@ void IDC::SetPen(TColorIG colour, int width, int /*style*/, const void* /*patter
                  bool /*cosmetic*/) {
   m_penColour = colour;
   m_penWidth = width < 1 ? 1 : width;
+  m_hatch = -1;
   Record("SetPen #%06X %d", zw_draw::PixelOf(colour) & zw_draw::kRGBMask, m_penWidth);
 }
 

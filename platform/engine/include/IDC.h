@@ -128,7 +128,10 @@ class IDC {
   // Selects a hatched brush: fills, and the frames of Rectangle_Vacio,
   // paint only the pattern's pixels. Styles: 0 horizontal, 1 vertical,
   // 2 forward diagonal, 3 backward diagonal, 4 cross, 5 diagonal cross;
-  // lines 4 pixels apart on the target's grid.
+  // lines 4 pixels apart on the target's grid. The hatch lasts until the
+  // next SetBrush or SetPen: a dotted frame is drawn with the hatch set
+  // after its pen, and the frames drawn after it with a pen of their own
+  // stay solid.
   void SetHatchBrush(TColorIG colour, int style);
   TColorIG GetPenColor() const { return m_penColour; }
   int GetPenWidth() const { return m_penWidth; }

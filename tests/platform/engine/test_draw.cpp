@@ -113,6 +113,13 @@ TEST(DrawFrames, IncludeTheirRightAndBottomEdges) {
          dc.Rectangle_Vacio(TRectIG(0, 0, 7, 5));
        },
        {"#...#...", ".......#", "........", "........", "#.......", "...#...#"}},
+      {"solid again after a new pen",
+       [](IDC& dc) {
+         dc.SetHatchBrush(kWhite, 2);
+         dc.SetPen(kWhite, 1);
+         dc.Rectangle_Vacio(TRectIG(0, 0, 2, 2));
+       },
+       {"###.....", "#.#.....", "###.....", "........", "........", "........"}},
       {"half outside",
        [](IDC& dc) { dc.Rectangle_Vacio(TRectIG(-2, -2, 2, 2)); },
        {"..#.....", "..#.....", "###.....", "........", "........", "........"}},
