@@ -112,7 +112,7 @@ int TDibIG::GetMemorySize() const {
 
 void TDibIG::SetPixel(int x, int y, const TColorIG& colour) {
   if (x < 0 || x >= m_width || Row(y) == nullptr) return;
-  const uint32_t v = uint32_t(colour.alpha) << 24 | (zw_draw::PixelOf(colour) & zw_draw::kRGBMask);
+  const uint32_t v = zw_draw::StraightPixelOf(colour);
   zw_draw::EncodeRow(*this, y, x, 1, &v);
 }
 
@@ -125,7 +125,7 @@ TColorIG TDibIG::GetPixel(int x, int y) const {
 
 void TDibIG::SetAllPixels(const TColorIG& colour) {
   if (IsEmpty()) return;
-  const uint32_t v = uint32_t(colour.alpha) << 24 | (zw_draw::PixelOf(colour) & zw_draw::kRGBMask);
+  const uint32_t v = zw_draw::StraightPixelOf(colour);
   const std::vector<uint32_t> line(size_t(m_width), v);
   for (int y = 0; y < AbsHeight(); ++y) zw_draw::EncodeRow(*this, y, 0, m_width, line.data());
 }

@@ -20,18 +20,27 @@ uint32_t Clamp255(uint32_t v) {
   return v > 255 ? 255 : v;
 }
 
+uint32_t KeyOf(uint32_t colourRef) {
+  return zw_draw::PixelOf(TColorIG(colourRef)) & zw_draw::kRGBMask;
+}
+
+// The extra opacity a parameter block asks for.
+uint32_t OpacityOf(const TAdvStetchDIBitsData& data) {
+  return (data.modo & kAdvOpacidad) ? Clamp255(data.alpha) : 255;
+}
+
 // Source rows as the row loops take them: opaque pixels, or premultiplied
 // ones when the bitmap has alpha or a transparency colour is skipped; or
 // coverage bytes.
 class RowFetcher {
  public:
-  RowFetcher(const TDibIG& bitmap, bool key, uint32_t keyRGB)
+  RowFetcher(const TDibIG& bitmap, const TAdvStetchDIBitsData& data)
       : m_bitmap(bitmap),
-        m_key(key),
-        m_keyRGB(keyRGB),
+        m_key((data.modo & kAdvTransparente) != 0),
+        m_keyRGB(KeyOf(data.colorTransparente)),
         m_straight(bitmap.Tiene_Alphas() && !bitmap.IsPreMultiplied()),
-        m_opaque(!bitmap.Tiene_Alphas() && !key),
-        m_direct(bitmap.BitsPerPixel() == 32 && !key && !m_straight) {}
+        m_opaque(!bitmap.Tiene_Alphas() && !m_key),
+        m_direct(bitmap.BitsPerPixel() == 32 && !m_key && !m_straight) {}
 
   bool Opaque() const { return m_opaque; }
 
@@ -116,8 +125,27 @@ class RowFetcher {
   std::vector<uint8_t> m_cov;
 };
 
-uint32_t KeyOf(uint32_t colourRef) {
-  return zw_draw::PixelOf(TColorIG(colourRef)) & zw_draw::kRGBMask;
+// One destination row of a scaled blit: the drawn pixels from d on, taken
+// from source row sy.
+void BlitRow(uint32_t* d, int sy, const AxisMap& cols, RowFetcher& fetch,
+             const TAdvStetchDIBitsData& data) {
+  const int n = cols.Count();
+  if (data.modo & kAdvCobertura) {
+    zw_draw::CoverageRow(d, fetch.Coverage(sy, cols), n,
+                         zw_draw::PixelOf(TColorIG(data.colorTinta)), Clamp255(data.alpha));
+    return;
+  }
+  const uint32_t opacity = OpacityOf(data);
+  const uint32_t* s = fetch.Pixels(sy, cols);
+  if (fetch.Opaque() && opacity == 255) {
+    zw_draw::CopyRow(d, s, n);
+  } else if (fetch.Opaque()) {
+    zw_draw::BlendRowOpacity(d, s, n, opacity);
+  } else if (opacity == 255) {
+    zw_draw::OverRow(d, s, n);
+  } else {
+    zw_draw::OverRowOpacity(d, s, n, opacity);
+  }
 }
 
 }  // namespace
@@ -171,34 +199,15 @@ void IDC::Blit(const TRectIG& dst, const TRectIG& src, const TDibIG& bitmap,
   const TRectIG vis = dst.Intersect(m_clip);
   AxisMap cols;
   AxisMap rows;
-  if (vis.IsEmpty() ||
+  if (vis.IsEmpty() || OpacityOf(data) == 0 ||
       !cols.Build(dst.left, dst.right, src.left, src.right, vis.left, vis.right, bitmap.Width()) ||
       !rows.Build(dst.top, dst.bottom, src.top, src.bottom, vis.top, vis.bottom,
                   bitmap.AbsHeight()))
     return;
-  const uint32_t opacity = (data.modo & kAdvOpacidad) ? Clamp255(data.alpha) : 255;
-  if (opacity == 0) return;
-  RowFetcher fetch(bitmap, (data.modo & kAdvTransparente) != 0, KeyOf(data.colorTransparente));
-  const int n = cols.Count();
+  RowFetcher fetch(bitmap, data);
   for (int j = 0; j < rows.Count(); ++j) {
     uint32_t* d = reinterpret_cast<uint32_t*>(m_target->Row(rows.First() + j)) + cols.First();
-    if (data.modo & kAdvCobertura) {
-      zw_draw::CoverageRow(d, fetch.Coverage(rows.At(j), cols), n,
-                           zw_draw::PixelOf(TColorIG(data.colorTinta)), Clamp255(data.alpha));
-      continue;
-    }
-    const uint32_t* s = fetch.Pixels(rows.At(j), cols);
-    if (fetch.Opaque()) {
-      if (opacity == 255) {
-        zw_draw::CopyRow(d, s, n);
-      } else {
-        zw_draw::BlendRowOpacity(d, s, n, opacity);
-      }
-    } else if (opacity == 255) {
-      zw_draw::OverRow(d, s, n);
-    } else {
-      zw_draw::OverRowOpacity(d, s, n, opacity);
-    }
+    BlitRow(d, rows.At(j), cols, fetch, data);
   }
 }
 
@@ -208,10 +217,10 @@ void IDC::BlitRotated(const TRectIG& dst, const TRectIG& src, const TDibIG& bitm
   const TRectIG vis = dst.Intersect(m_clip);
   const TRectIG from = src.Intersect(TRectIG(0, 0, bitmap.Width(), bitmap.AbsHeight()));
   if (vis.IsEmpty() || from.IsEmpty() || !placement.Inversa(inverse)) return;
-  const uint32_t opacity = (data.modo & kAdvOpacidad) ? Clamp255(data.alpha) : 255;
+  const uint32_t opacity = OpacityOf(data);
   const bool coverage = (data.modo & kAdvCobertura) != 0;
   const uint32_t ink = zw_draw::PixelOf(TColorIG(data.colorTinta));
-  RowFetcher fetch(bitmap, (data.modo & kAdvTransparente) != 0, KeyOf(data.colorTransparente));
+  RowFetcher fetch(bitmap, data);
   const double(&m)[3][3] = inverse.m;
   for (int y = vis.top; y < vis.bottom; ++y) {
     uint32_t* d = reinterpret_cast<uint32_t*>(m_target->Row(y));

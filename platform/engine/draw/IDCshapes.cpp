@@ -70,6 +70,18 @@ bool EllipseSpan(const TRectIG& r, int y, int& first, int& end) {
   return first < end;
 }
 
+// Step k of steps from c1 to c2 (pixel values, alpha included), each
+// channel rounded.
+uint32_t GradientAt(uint32_t c1, uint32_t c2, long long steps, long long k) {
+  if (steps <= 0) return c1;
+  uint32_t px = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const long long a = (c1 >> shift) & 255, b = (c2 >> shift) & 255;
+    px |= uint32_t((a * (steps - k) + b * k + steps / 2) / steps) << shift;
+  }
+  return px;
+}
+
 // A rectangle given by coordinates that may overflow int when computed.
 bool SafeRect(long long l, long long t, long long r, long long b, TRectIG& out) {
   if (r <= l || b <= t) return false;
@@ -188,28 +200,17 @@ void IDC::RectangleGradient(const TRectIG& rect, bool horizontal, TColorIG colou
   if (vis.IsEmpty()) return;
   const long long steps =
       (horizontal ? (long long)rect.right - rect.left : (long long)rect.bottom - rect.top) - 1;
-  const uint32_t c1 = uint32_t(colour1.alpha) << 24 | (PixelOf(colour1) & zw_draw::kRGBMask);
-  const uint32_t c2 = uint32_t(colour2.alpha) << 24 | (PixelOf(colour2) & zw_draw::kRGBMask);
-  // The colour of step k of steps, each channel rounded.
-  auto at = [&](long long k) {
-    if (steps <= 0) return c1;
-    uint32_t px = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-      const long long a = (c1 >> shift) & 255, b = (c2 >> shift) & 255;
-      px |= uint32_t((a * (steps - k) + b * k + steps / 2) / steps) << shift;
-    }
-    return px;
-  };
+  const uint32_t c1 = zw_draw::StraightPixelOf(colour1), c2 = zw_draw::StraightPixelOf(colour2);
   if (!horizontal) {
     for (int y = vis.top; y < vis.bottom; ++y) {
-      const uint32_t px = at((long long)y - rect.top);
+      const uint32_t px = GradientAt(c1, c2, steps, (long long)y - rect.top);
       FillSpan(y, vis.left, vis.right, px, int(px >> 24), -1);
     }
     return;
   }
   std::vector<uint32_t> line(size_t(vis.Width()));
   for (int x = vis.left; x < vis.right; ++x) {
-    const uint32_t px = at((long long)x - rect.left);
+    const uint32_t px = GradientAt(c1, c2, steps, (long long)x - rect.left);
     line[size_t(x - vis.left)] =
         (zw_draw::Scale(px, px >> 24) & zw_draw::kRGBMask) | (px & zw_draw::kAlphaMask);
   }

@@ -56,6 +56,11 @@ inline TColorIG ColorOf(uint32_t px) {
   return TColorIG(uint8_t(px >> 16), uint8_t(px >> 8), uint8_t(px), uint8_t(px >> 24));
 }
 
+// The colour with its own opacity, not premultiplied: the reverse of ColorOf.
+inline uint32_t StraightPixelOf(const TColorIG& c) {
+  return uint32_t(c.alpha) << 24 | uint32_t(c.red) << 16 | uint32_t(c.green) << 8 | c.blue;
+}
+
 // The colour at opacity alpha as a premultiplied pixel.
 inline uint32_t PremultipliedOf(const TColorIG& c, uint32_t alpha) {
   return Scale(PixelOf(c), alpha);

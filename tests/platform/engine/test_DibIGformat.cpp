@@ -1,15 +1,14 @@
 // Bitmap files: reading fixtures written independently of the encoders,
 // round trips, the extension rules, and broken files.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "../winapi/TempFolder.h"
 #include "DibIGformat.h"
 #include "DrawPictures.h"
 
@@ -26,28 +25,10 @@ std::string ReadFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-bool Exists(const std::string& path) {
-  return access(path.c_str(), F_OK) == 0;
-}
-
 // A fresh folder for the files a test writes.
 class FormatFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/zw_dibformat_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
-  }
-  void TearDown() override {
-    for (const std::string& f : written) std::remove(f.c_str());
-    rmdir(folder.c_str());
-  }
-  std::string Path(const char* name) {
-    written.push_back(folder + "/" + name);
-    return written.back();
-  }
-  std::string folder;
-  std::vector<std::string> written;
+  TempFolder folder;
 };
 
 TEST(DibIGformat, ReadsFilesOfEveryFormat) {
@@ -130,7 +111,7 @@ TEST_F(FormatFiles, RoundTripsKeepPixelsAndAlpha) {
     if (c.bpp == 24) out.ConvertDIB_32_24();
     if (c.premultiplied) out.Set_PreMultiplied();
     DString error;
-    const std::string path = Path(c.file);
+    const std::string path = folder.Native(c.file);
     ASSERT_TRUE(out.Guarda(DString(path.c_str()), &error)) << error.Get_str();
     // Read back through the system's own path form.
     std::string windowsPath = path;
@@ -187,14 +168,14 @@ TEST_F(FormatFiles, AFailedSaveLeavesNoFile) {
   TDibIGformat b;
   b.Crea(2, 2, 32);
   DString error;
-  const std::string missingFolder = folder + "/absent/x.png";
+  const std::string missingFolder = folder.Native("absent/x.png");
   EXPECT_FALSE(b.Guarda(DString(missingFolder.c_str()), &error));
   EXPECT_FALSE(error.IsEmpty());
-  EXPECT_FALSE(Exists(missingFolder));
+  EXPECT_FALSE(folder.Exists("absent/x.png"));
   TDibIGformat empty;
-  const std::string path = Path("empty.png");
+  const std::string path = folder.Native("empty.png");
   EXPECT_FALSE(empty.Guarda(DString(path.c_str()), &error));
-  EXPECT_FALSE(Exists(path));
+  EXPECT_FALSE(folder.Exists("empty.png"));
 }
 
 // A Windows bitmap file put together field by field.

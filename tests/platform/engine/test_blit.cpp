@@ -39,6 +39,17 @@ void RunCases(const Picture& source, const Case* cases, size_t n, int bitsPerPix
   }
 }
 
+// A case that draws the source turned by angle from src into dst.
+std::function<void(IDC&, const TDibIG&)> Rotated(const TRectIG& dst, const TRectIG& src,
+                                                 double angle) {
+  return [dst, src, angle](IDC& dc, const TDibIG& b) {
+    const TMatriz3RodAdv m(dst, src, angle);
+    TAdvStetchDIBitsData data;
+    data.rotacion = &m;
+    dc.StretchDIBits_Adv(dst, src, &b, data);
+  };
+}
+
 TEST(Blit, CopiesClippedOnEverySide) {
   struct CopyCase {
     const char* name;
@@ -331,28 +342,13 @@ TEST(Blit, RotationTurnsAboutTheCentre) {
   turned.SetRotacion(1);
   const Case cases[] = {
       {"clockwise",
-       [&](IDC& dc, const TDibIG& b) {
-         const TMatriz3RodAdv m(TRectIG(0, 0, 2, 3), src, quarter);
-         TAdvStetchDIBitsData data;
-         data.rotacion = &m;
-         dc.StretchDIBits_Adv(TRectIG(0, 0, 2, 3), src, &b, data);
-       },
+       Rotated(TRectIG(0, 0, 2, 3), src, quarter),
        {"#r......", "yg......", ".b......", "........", "........", "........"}},
       {"anticlockwise, moved and clipped",
-       [&](IDC& dc, const TDibIG& b) {
-         const TMatriz3RodAdv m(TRectIG(7, 4, 9, 7), src, -quarter);
-         TAdvStetchDIBitsData data;
-         data.rotacion = &m;
-         dc.StretchDIBits_Adv(TRectIG(7, 4, 9, 7), src, &b, data);
-       },
+       Rotated(TRectIG(7, 4, 9, 7), src, -quarter),
        {"........", "........", "........", "........", ".......b", ".......g"}},
       {"half turn, scaled twice",
-       [&](IDC& dc, const TDibIG& b) {
-         const TMatriz3RodAdv m(TRectIG(0, 0, 6, 4), src, 2 * quarter);
-         TAdvStetchDIBitsData data;
-         data.rotacion = &m;
-         dc.StretchDIBits_Adv(TRectIG(0, 0, 6, 4), src, &b, data);
-       },
+       Rotated(TRectIG(0, 0, 6, 4), src, 2 * quarter),
        {"..yy##..", "..yy##..", "bbggrr..", "bbggrr..", "........", "........"}},
       {"the bitmap's own orientation",
        [&](IDC& dc, const TDibIG&) {
@@ -381,24 +377,16 @@ TEST(Blit, RotationTurnsAboutTheCentre) {
 TEST(Blit, HostileArgumentsDrawOnlyInsideTheTarget) {
   const TRectIG src(0, 0, 3, 2);
   const TRectIG whole(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
-  auto rotated = [](const TRectIG& dst, const TRectIG& from, double angle) {
-    return [dst, from, angle](IDC& dc, const TDibIG& b) {
-      const TMatriz3RodAdv m(dst, from, angle);
-      TAdvStetchDIBitsData data;
-      data.rotacion = &m;
-      dc.StretchDIBits_Adv(dst, from, &b, data);
-    };
-  };
   const Picture allY = {"yyyyyyyy", "yyyyyyyy", "yyyyyyyy", "yyyyyyyy", "yyyyyyyy", "yyyyyyyy"};
   const Case cases[] = {
       // The centre of the source, blown up over everything.
-      {"rotation over the whole int range", rotated(whole, src, 0), allY},
-      {"rotation by no number", rotated(TRectIG(0, 0, 3, 2), src, std::nan("")), kEmpty},
-      {"rotation onto an empty rectangle", rotated(TRectIG(2, 2, 2, 5), src, 1.0), kEmpty},
+      {"rotation over the whole int range", Rotated(whole, src, 0), allY},
+      {"rotation by no number", Rotated(TRectIG(0, 0, 3, 2), src, std::nan("")), kEmpty},
+      {"rotation onto an empty rectangle", Rotated(TRectIG(2, 2, 2, 5), src, 1.0), kEmpty},
       {"rotation of a source outside the bitmap",
-       rotated(TRectIG(0, 0, 3, 2), TRectIG(-50, INT_MIN, -40, -10), 0), kEmpty},
+       Rotated(TRectIG(0, 0, 3, 2), TRectIG(-50, INT_MIN, -40, -10), 0), kEmpty},
       {"rotation of a source reaching past the bitmap",
-       rotated(TRectIG(0, 0, 4, 2), TRectIG(1, 0, 5, 2), 0),
+       Rotated(TRectIG(0, 0, 4, 2), TRectIG(1, 0, 5, 2), 0),
        {"gb......", "y.......", "........", "........", "........", "........"}},
       {"empty bitmap",
        [](IDC& dc, const TDibIG&) {

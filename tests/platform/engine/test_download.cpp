@@ -7,15 +7,17 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "../winapi/TempFolder.h"
 
 namespace {
 
@@ -186,17 +188,9 @@ class Recorder {
 
 class DownloadTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/zw_download_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    m_dir = pattern;
-  }
-  void TearDown() override {
-    TDownloadFake::Clear();
-    fs::remove_all(m_dir);
-  }
+  void TearDown() override { TDownloadFake::Clear(); }
 
-  std::string Native(const std::string& name) const { return m_dir + "/" + name; }
+  std::string Native(const std::string& name) const { return m_folder.Native(name); }
   // The same path in the system's "\" form.
   DString SystemPath(const std::string& name) const {
     std::string path = Native(name);
@@ -204,22 +198,18 @@ class DownloadTest : public ::testing::Test {
       if (c == '/') c = '\\';
     return DString(path.c_str());
   }
-  void Put(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Native(name), std::ios::binary) << bytes;
-  }
-  std::string Get(const std::string& name) const {
-    std::ifstream in(Native(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  void Put(const std::string& name, const std::string& bytes) const { m_folder.Write(name, bytes); }
+  std::string Get(const std::string& name) const { return m_folder.Read(name); }
   // Only the listed names are in the folder (no partial file beside them).
   void ExpectFolderHolds(const std::vector<std::string>& names) const {
     std::vector<std::string> found;
-    for (const auto& entry : fs::directory_iterator(m_dir)) found.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(m_folder.native()))
+      found.push_back(entry.path().filename().string());
     std::sort(found.begin(), found.end());
     EXPECT_EQ(found, names);
   }
 
-  std::string m_dir;
+  TempFolder m_folder;
   Recorder m_recorder;
 };
 
