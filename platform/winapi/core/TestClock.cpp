@@ -90,10 +90,14 @@ namespace zw_clock {
 
 void UseFake(bool on, uint64_t unixMs, uint32_t tick) {
   FakeClock& clock = Clock();
-  std::lock_guard<std::mutex> guard(clock.lock);
-  clock.unixMs = unixMs;
-  clock.tick = tick;
-  clock.on = on;
+  {
+    std::lock_guard<std::mutex> guard(clock.lock);
+    clock.unixMs = unixMs;
+    clock.tick = tick;
+    clock.on = on;
+  }
+  // Loops waiting for the old clock work out their timers again.
+  RunListeners(clock);
 }
 
 bool IsFake() { return Clock().on; }

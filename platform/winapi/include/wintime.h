@@ -28,8 +28,8 @@ bool IsFake();
 void Advance(uint32_t ms);          // fake clock only; runs the listeners
 void SetTick(uint32_t tick);        // fake clock only (to test the wrap)
 uint64_t NowUnixMs();               // the clock's current wall time
-// Called after every fake advance (the message loops use it to wake up and
-// fire due timers). Returns an id for RemoveListener.
+// Called after every fake advance and after UseFake (the message loops use
+// it to wake up and fire due timers). Returns an id for RemoveListener.
 int AddListener(void (*fn)(void*), void* user);
 void RemoveListener(int id);
 }  // namespace zw_clock

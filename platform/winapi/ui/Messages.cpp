@@ -6,7 +6,6 @@
 #include "Backend.h"
 #include "Recorders.h"
 #include "State.h"
-#include "Text.h"
 #include "winerror_.h"
 #include "wingdi.h"
 #include "winsync.h"
@@ -84,18 +83,26 @@ bool TakePaint(State& state, const MessageQueue& queue, const Filter& filter, MS
   return true;
 }
 
+// The timer that is most overdue goes first, so that a short timer whose
+// period passes while each message is handled cannot starve the others.
 bool TakeTimer(State& state, MessageQueue& queue, const Filter& filter, bool remove, MSG& msg) {
   if (!filter.Accepts(WM_TIMER)) return false;
   const DWORD now = GetTickCount();
+  zw_ui::Timer* chosen = nullptr;
+  DWORD chosenLate = 0;
   for (zw_ui::Timer& timer : queue.timers) {
-    const MSG candidate = MakeMessageLocked(state, timer.window, WM_TIMER, timer.id,
-                                            reinterpret_cast<LPARAM>(timer.proc));
-    if (!Due(timer, now) || !filter.Accepts(candidate)) continue;
-    msg = candidate;
-    if (remove) timer.start = now;
-    return true;
+    if (!Due(timer, now) || !filter.Accepts(MSG{timer.window, WM_TIMER, timer.id, 0, 0, {}})) continue;
+    const DWORD late = now - timer.start - timer.interval;
+    if (!chosen || late > chosenLate) {
+      chosen = &timer;
+      chosenLate = late;
+    }
   }
-  return false;
+  if (!chosen) return false;
+  msg = MakeMessageLocked(state, chosen->window, WM_TIMER, chosen->id,
+                          reinterpret_cast<LPARAM>(chosen->proc));
+  if (remove) chosen->start = now;
+  return true;
 }
 
 bool RetrieveLocked(State& state, MessageQueue& queue, const Filter& filter, bool remove,

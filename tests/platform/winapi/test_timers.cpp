@@ -1,5 +1,7 @@
 // Timers fire from the message loop when the tick count says they are due,
 // driven by the test clock; nothing here sleeps.
+#include <chrono>
+#include <future>
 #include <thread>
 
 #include "WindowTesting.h"
@@ -88,6 +90,38 @@ TEST_F(Timers, SurviveTheTickCountWrapping) {
   zw_clock::Advance(1);
   zw_display::RunPending();
   EXPECT_EQ(1u, Fired());
+}
+
+TEST_F(Timers, AShortTimerDueAtEveryLookDoesNotStarveALongerOne) {
+  SetTimer(window_, 1, 10, nullptr);
+  SetTimer(window_, 2, 100, nullptr);
+  MSG msg;
+  for (int look = 0; look < 30; ++look) {
+    zw_clock::Advance(10);  // handling each message takes a whole short period
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+    DispatchMessageW(&msg);
+  }
+  size_t longer = 0;
+  for (const auto& seen : Log()) longer += seen.message == WM_TIMER && seen.wParam == 2;
+  EXPECT_GE(longer, 2u);
+}
+
+TEST_F(Timers, LeavingTheTestClockWakesALoopThatWaitsForIt) {
+  SetTimer(window_, 5, 1000, nullptr);  // due at once on the real clock
+  std::promise<void> woken;
+  std::thread other([window = window_, done = woken.get_future()] {
+    zw_clock::UseFake(false);
+    // Only when the loop slept through the switch: ends the wait, failing below.
+    if (done.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+      PostMessageW(window, WM_USER + 99, 0, 0);
+    }
+  });
+  MSG msg;
+  const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+  woken.set_value();
+  other.join();
+  ASSERT_GT(got, 0);
+  EXPECT_EQ(static_cast<UINT>(WM_TIMER), msg.message);
 }
 
 std::vector<DWORD> g_procTicks;
