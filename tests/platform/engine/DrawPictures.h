@@ -3,12 +3,16 @@
 // legend that names the colours of the test.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ColorIG.h"
 #include "DibIG.h"
+#include "IDC.h"
 
 namespace draw_test {
 
@@ -60,6 +64,27 @@ inline void Make(TDibIG& bitmap, const Picture& picture, int bitsPerPixel = 32, 
         if (entry.first == picture[size_t(y)][size_t(x)]) bitmap.SetPixel(x, y, entry.second);
       }
     }
+  }
+}
+
+// Clipping at an edge must cut a drawing, not change it: draw(dc, x, y),
+// drawing at (x, y) onwards, is run with its origin beyond each edge and
+// corner of an 8 x 6 canvas, and must give the pixels it gives inside a
+// canvas 8 pixels larger on every side (a multiple of the hatch spacing).
+inline void ExpectCutAtEveryEdge(const std::function<void(IDC&, int, int)>& draw) {
+  constexpr int kMargin = 8;
+  const int origins[][2] = {{-3, 1}, {1, -3}, {5, 1}, {1, 4}, {-4, -3}, {6, 4}};
+  for (const auto& origin : origins) {
+    SCOPED_TRACE(testing::Message() << "origin " << origin[0] << "," << origin[1]);
+    TDibIG small, large;
+    small.Crea(8, -6, 32);
+    large.Crea(8 + 2 * kMargin, -(6 + 2 * kMargin), 32);
+    IDC smallDc(&small), largeDc(&large);
+    draw(smallDc, origin[0], origin[1]);
+    draw(largeDc, origin[0] + kMargin, origin[1] + kMargin);
+    for (int y = 0; y < 6; ++y)
+      for (int x = 0; x < 8; ++x)
+        ASSERT_EQ(small.GetPixel(x, y), large.GetPixel(x + kMargin, y + kMargin)) << x << "," << y;
   }
 }
 

@@ -121,6 +121,50 @@ TEST(Blit, CopiesClippedOnEverySide) {
   }
 }
 
+TEST(Blit, EveryModeIsCutAtEveryEdge) {
+  TDibIG picture, glyph;
+  draw_test::Make(picture, {"rgbmy", "#rgbm", "y#rgb", "my#rg"});
+  picture.SetTieneAlphas(true);
+  picture.SetPixel(1, 1, TColorIG(30, 60, 90, 128));
+  glyph.Crea(4, -3, 8);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 4; ++x) glyph.Row(y)[x] = uint8_t(x * 80 + y * 10);
+  auto blit = [](const TDibIG& bitmap, uint32_t modo, int w, int h) {
+    return [&bitmap, modo, w, h](IDC& dc, int x, int y) {
+      TAdvStetchDIBitsData data;
+      data.modo = modo;
+      data.colorTransparente = TColoresIG::F_Magenta.GetRGB();
+      data.colorTinta = TColorIG(20, 200, 120).GetRGB();
+      data.alpha = 170;
+      dc.StretchDIBits_Adv(TRectIG(x, y, x + w, y + h),
+                           TRectIG(0, 0, bitmap.Width(), bitmap.AbsHeight()), &bitmap, data);
+    };
+  };
+  struct Mode {
+    const char* name;
+    std::function<void(IDC&, int, int)> draw;
+  };
+  const Mode modes[] = {
+      {"copy", blit(picture, 0, 5, 4)},
+      {"scaled up", blit(picture, 0, 7, 6)},
+      {"scaled down", blit(picture, 0, 3, 2)},
+      {"transparency colour and opacity", blit(picture, kAdvTransparente | kAdvOpacidad, 6, 5)},
+      {"coverage", blit(glyph, kAdvCobertura, 6, 5)},
+      {"rotated",
+       [&picture](IDC& dc, int x, int y) {
+         const TRectIG dst(x, y, x + 4, y + 5), src(0, 0, 5, 4);
+         const TMatriz3RodAdv m(dst, src, -std::acos(0.0));
+         TAdvStetchDIBitsData data;
+         data.rotacion = &m;
+         dc.StretchDIBits_Adv(dst, src, &picture, data);
+       }},
+  };
+  for (const Mode& mode : modes) {
+    SCOPED_TRACE(mode.name);
+    draw_test::ExpectCutAtEveryEdge(mode.draw);
+  }
+}
+
 TEST(Blit, ASourceLargerThanTheTargetFillsIt) {
   TDibIG big;
   big.Crea(300, 200, 32);

@@ -243,6 +243,66 @@ TEST(DrawShapes, RoundedGradientsEllipsesPolygonsAndPixels) {
   RunCases(cases, sizeof(cases) / sizeof(cases[0]));
 }
 
+TEST(DrawClipping, EveryShapeIsCutAtEveryEdge) {
+  const TColorIG grey(90, 160, 30), blue(0, 0, 255, 100);
+  struct Shape {
+    const char* name;
+    std::function<void(IDC&, int, int)> draw;
+  };
+  const Shape shapes[] = {
+      {"rectangle", [&](IDC& dc, int x, int y) { dc.Rectangle(TRectIG(x, y, x + 5, y + 4)); }},
+      {"rectangle at an opacity",
+       [&](IDC& dc, int x, int y) {
+         dc.SetBrush(grey);
+         dc.RectangleA(TRectIG(x, y, x + 5, y + 4), 100);
+       }},
+      {"hatched rectangle",
+       [&](IDC& dc, int x, int y) {
+         dc.SetHatchBrush(grey, 5);
+         dc.Rectangle(TRectIG(x, y, x + 7, y + 5));
+       }},
+      {"frame",
+       [&](IDC& dc, int x, int y) {
+         dc.SetPen(grey, 2);
+         dc.Rectangle_Vacio(TRectIG(x, y, x + 5, y + 4));
+       }},
+      {"rounded", [&](IDC& dc, int x, int y) { dc.Rectangle_Arrodonit(TRectIG(x, y, x + 7, y + 5), 2); }},
+      {"rounded frame",
+       [&](IDC& dc, int x, int y) {
+         dc.SetPen(grey, 2);
+         dc.Rectangle_Arrodonit_Vacio(TRectIG(x, y, x + 7, y + 5), 3);
+       }},
+      {"vertical gradient",
+       [&](IDC& dc, int x, int y) { dc.RectangleGradient(TRectIG(x, y, x + 5, y + 5), false, grey, blue); }},
+      {"horizontal gradient",
+       [&](IDC& dc, int x, int y) { dc.RectangleGradient(TRectIG(x, y, x + 5, y + 5), true, grey, blue); }},
+      {"ellipse",
+       [&](IDC& dc, int x, int y) {
+         dc.SetPen(grey, 1);
+         dc.Ellipse(TRectIG(x, y, x + 7, y + 5));
+       }},
+      {"triangle",
+       [&](IDC& dc, int x, int y) {
+         const TPointIG points[] = {{x, y}, {x + 6, y + 1}, {x + 2, y + 5}};
+         dc.Polygon(points, 3);
+       }},
+      {"wide line",
+       [&](IDC& dc, int x, int y) {
+         dc.SetPen(grey, 3);
+         dc.Line(x, y + 4, x + 6, y);
+       }},
+      {"pixels",
+       [&](IDC& dc, int x, int y) {
+         dc.SetPixel(x, y, grey);
+         dc.SetPixel(x + 2, y + 1, grey, 90);
+       }},
+  };
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    draw_test::ExpectCutAtEveryEdge(shape.draw);
+  }
+}
+
 TEST_F(Canvas, ClipStackIntersectsPopsAndClears) {
   dc.PushClipRect(TRectIG(2, 1, 6, 5));
   dc.PushClipRect(TRectIG(0, 0, 4, 3));
