@@ -460,8 +460,8 @@ void PostQuitMessage(int exitCode);
 LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // ---- Timers ----
-// Due timers produce WM_TIMER when nothing else is waiting; a late timer
-// fires once, not once per missed period. Timing follows GetTickCount, so
+// Due timers produce WM_TIMER when nothing else is waiting, the most overdue
+// first; a late timer fires once, not once per missed period. Timing follows GetTickCount, so
 // the test clock drives it. Setting an existing id restarts it.
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapseMs, TIMERPROC timerProc);
 BOOL KillTimer(HWND window, UINT_PTR id);

@@ -24,7 +24,7 @@ bool UseBackend(const char* name);
 // ---- Screen ----
 // The unrotated screen (default 480 x 800); the rotation returns to DMDO_0.
 void SetScreenSize(int width, int height);
-void SetDpi(int dpi);  // default 96
+void SetDpi(int dpi);  // default 96; ignored unless positive
 // The rotations besides DMDO_0 (default DMDO_90 | DMDO_180 | DMDO_270).
 void SetSupportedRotations(DWORD mask);
 

@@ -133,6 +133,7 @@ void SetScreen(int width, int height) {
 }
 
 void SetScreenDpi(int dpi) {
+  if (dpi <= 0) return;  // the physical size divides by it
   Screen& screen = TheScreen();
   std::lock_guard<std::mutex> guard(screen.lock);
   screen.dpi = dpi;

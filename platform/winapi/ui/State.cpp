@@ -229,6 +229,7 @@ void SetWindowRect(HWND window, const RECT& rect, bool repaint) {
   bool moved = false;
   bool topLevel = false;
   POINT origin{};
+  SIZE size{};
   {
     std::lock_guard<std::mutex> guard(state.lock);
     const auto target = FindLocked(state, window);
@@ -248,13 +249,13 @@ void SetWindowRect(HWND window, const RECT& rect, bool repaint) {
     }
     topLevel = target->IsTopLevel();
     origin = POINT{target->rect.left, target->rect.top};
+    size = SIZE{target->Width(), target->Height()};
   }
   if (topLevel && (resized || moved)) {
     if (Backend* backend = ChosenBackend()) backend->WindowChanged(window);
   }
   if (resized) {
-    CallWindow(window, WM_SIZE, SIZE_RESTORED,
-               MAKELPARAM(rect.right - rect.left, rect.bottom - rect.top));
+    CallWindow(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(size.cx, size.cy));
   }
   if (moved) CallWindow(window, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
 }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <vector>
 
@@ -44,7 +45,6 @@ unsigned long long StartTime(long pid) {
 }
 
 bool Alive(const Entry& entry) {
-  if (entry.pid <= 0) return false;
   if (kill(static_cast<pid_t>(entry.pid), 0) != 0 && errno != EPERM) return false;
   return entry.started == 0 || StartTime(entry.pid) == entry.started;
 }
@@ -65,7 +65,8 @@ bool ParseLine(const std::string& line, Entry& entry) {
   if (fields.size() != 5) return false;
   char* end = nullptr;
   entry.pid = std::strtol(fields[0].c_str(), &end, 10);
-  if (*end) return false;
+  // A process id beyond pid_t would reach kill() as a process group.
+  if (*end || entry.pid <= 0 || entry.pid > std::numeric_limits<pid_t>::max()) return false;
   entry.started = std::strtoull(fields[1].c_str(), &end, 10);
   if (*end) return false;
   entry.handle = static_cast<uintptr_t>(std::strtoull(fields[2].c_str(), &end, 16));

@@ -101,6 +101,9 @@ TEST_F(Windows, GeometryAndCoordinates) {
   ASSERT_EQ(1u, Count(parent, WM_SIZE));
   EXPECT_EQ(MAKELPARAM(120, 90), Log().back().lParam);
   EXPECT_EQ(120, zw_display::ReadFrame(parent).width);
+  MoveWindow(parent, 35, 40, -10, 90, FALSE);  // a negative size is none
+  EXPECT_EQ(MAKELPARAM(0, 90), Log().back().lParam);
+  MoveWindow(parent, 35, 40, 120, 90, FALSE);
   SetWindowPos(parent, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_FRAMECHANGED);
   GetWindowRect(parent, &rect);
   EXPECT_EQ(35, rect.left);
@@ -199,6 +202,9 @@ TEST_F(Windows, ScreenMetricsAndDotsPerInch) {
     EXPECT_EQ(1, ReleaseDC(nullptr, dc));
     EXPECT_EQ(c.width, GetSystemMetrics(SM_CXSCREEN));
   }
+  zw_display::SetDpi(0);  // no such screen: the dots per inch stay
+  EXPECT_EQ(72, GetDeviceCaps(nullptr, LOGPIXELSX));
+  EXPECT_EQ(225, GetDeviceCaps(nullptr, HORZSIZE));
 }
 
 // Waits (for real: another process is starting) until a file exists.
@@ -232,6 +238,30 @@ TEST_F(Windows, FindWindowSeesOwnWindowsAndThoseOfOtherProcesses) {
   CloseHandle(process.hProcess);
   EXPECT_EQ(nullptr, FindWindowW(u"ZUNTEPOCKETMAINW", nullptr));  // its process is gone
   EXPECT_FALSE(SetForegroundWindow(other));
+}
+
+TEST_F(Windows, BrokenWindowListFindsOnlyWellFormedLinesOfLiveProcesses) {
+  zw_platform::AppDataFolder();  // made on first use
+  folder_.Write("ZunteWayfen/windows.txt",
+                "garbage\n"
+                "1\t0\t1a2b0\tLIVECLASS\tt%09itle\n"      // process 1 always runs
+                "4294967295\t0\t5678\tPIDTOOLARGE\tt\n"    // would name every process
+                "-1\t0\t5678\tNEGATIVEPID\tt\n"
+                "1\t0\t0\tNULLHANDLE\tt\n"
+                "1\t0\tzz\tBADHANDLE\tt\n"
+                "1\t0\t5678\tMISSINGFIELD\n"
+                "1\tx\t5678\tBADSTART\tt\n"
+                "1\t0\t5678\t\xff\xfe%\t%zz\n");
+  EXPECT_EQ(reinterpret_cast<HWND>(static_cast<uintptr_t>(0x1a2b0)), FindWindowW(u"liveclass", u"t\tITLE"));
+  for (const WCHAR* name : {u"PIDTOOLARGE", u"NEGATIVEPID", u"NULLHANDLE", u"BADHANDLE", u"MISSINGFIELD",
+                            u"BADSTART"}) {
+    EXPECT_EQ(nullptr, FindWindowW(name, nullptr));
+  }
+  HWND own = MakeWindow();  // rewrites the list: the broken lines go
+  ASSERT_NE(nullptr, own);
+  const std::string list = folder_.Read("ZunteWayfen/windows.txt");
+  EXPECT_EQ(std::string::npos, list.find("garbage"));
+  EXPECT_NE(std::string::npos, list.find("LIVECLASS"));
 }
 
 TEST_F(Windows, MessageBoxesAreRecordedAndAnswered) {
