@@ -66,7 +66,6 @@ bool IDC::BeginPaintDBuffer(HDC hdc, HWND hwnd, int /*option*/, int /*flag*/) {
     if (!m_backBuffer->Crea(w, -h, 32)) return false;
   }
   m_hdc = hdc;
-  m_hwnd = hwnd;
   SetTarget(m_backBuffer.get());
   m_painting = true;
   return true;
@@ -91,7 +90,6 @@ bool IDC::EndPaintDBuffer(const TRectIG& rect) {
                          r.Height(), bits.GetBits(), &info, DIB_RGB_COLORS, SRCCOPY) != 0;
   }
   m_hdc = nullptr;
-  m_hwnd = nullptr;
   SetTarget(nullptr);
   return ok;
 }

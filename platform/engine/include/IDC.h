@@ -246,7 +246,6 @@ class IDC {
   int m_hatch = -1;  // -1: solid brush
   TFontIG* m_font = nullptr;
   HDC m_hdc = nullptr;
-  HWND m_hwnd = nullptr;
   std::unique_ptr<TDibIG> m_backBuffer;
   bool m_painting = false;
   bool m_recording = false;
