@@ -39,6 +39,7 @@ class RowFetcher {
         m_key((data.modo & kAdvTransparente) != 0),
         m_keyRGB(KeyOf(data.colorTransparente)),
         m_straight(bitmap.Tiene_Alphas() && !bitmap.IsPreMultiplied()),
+        m_clamp(bitmap.Tiene_Alphas() && bitmap.IsPreMultiplied() && bitmap.BitsPerPixel() == 16),
         m_opaque(!bitmap.Tiene_Alphas() && !m_key),
         m_direct(bitmap.BitsPerPixel() == 32 && !m_key && !m_straight) {}
 
@@ -112,12 +113,14 @@ class RowFetcher {
   void Finish(uint32_t* p, int n) {
     if (m_key) zw_draw::KeyRow(p, n, m_keyRGB);
     if (m_straight) zw_draw::PremultiplyRow(p, n);
+    if (m_clamp) zw_draw::ClampToAlphaRow(p, n);
   }
 
   const TDibIG& m_bitmap;
   const bool m_key;
   const uint32_t m_keyRGB;
   const bool m_straight;
+  const bool m_clamp;
   const bool m_opaque;
   const bool m_direct;
   std::vector<uint32_t> m_span;

@@ -182,6 +182,15 @@ void PremultiplyRow(uint32_t* p, int n) {
   }
 }
 
+void ClampToAlphaRow(uint32_t* p, int n) {
+  for (int i = 0; i < n; ++i) {
+    const uint32_t a = p[i] >> 24;
+    uint32_t out = a << 24;
+    for (int shift = 0; shift < 24; shift += 8) out |= std::min((p[i] >> shift) & 255, a) << shift;
+    p[i] = out;
+  }
+}
+
 void UnpremultiplyRow(uint32_t* p, int n) {
   for (int i = 0; i < n; ++i) {
     const uint32_t a = p[i] >> 24;

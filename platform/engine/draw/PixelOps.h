@@ -81,6 +81,10 @@ void CoverageRow(uint32_t* d, const uint8_t* cov, int n, uint32_t px, uint32_t a
 // black; the others stay as they are.
 void KeyRow(uint32_t* p, int n, uint32_t keyRGB);
 void PremultiplyRow(uint32_t* p, int n);
+// Premultiplied colours never above their alpha: widening RGB565 back to
+// 8 bits can lift a channel up to 7 above it, and the blends would carry
+// the excess into the next channel.
+void ClampToAlphaRow(uint32_t* p, int n);
 void UnpremultiplyRow(uint32_t* p, int n);
 
 // n pixels of row y from column x0 as 32-bit values: alpha is opacity (255

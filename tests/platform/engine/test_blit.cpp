@@ -297,6 +297,39 @@ TEST(Blit, OpacityAndSourceAlphaBlend) {
   }
 }
 
+// RGB565 keeps 5 or 6 bits of each premultiplied colour: over any
+// background the blend stays within that step of the 32-bit one.
+TEST(Blit, PremultipliedRgb565BlendsLikeThirtyTwoBits) {
+  const uint8_t alphas[] = {1, 77, 130, 200, 254};
+  const TColorIG colours[] = {TColorIG(255, 255, 255), TColorIG(255, 130, 0), TColorIG(9, 60, 250)};
+  const TColorIG backgrounds[] = {TColorIG(255, 255, 255), TColorIG(0, 0, 0), TColorIG(255, 0, 255)};
+  for (uint8_t a : alphas) {
+    for (const TColorIG& colour : colours) {
+      for (const TColorIG& background : backgrounds) {
+        SCOPED_TRACE(testing::Message() << "alpha " << int(a) << ", colour " << colour.GetRGB()
+                                        << ", background " << background.GetRGB());
+        TColorIG results[2];
+        for (int bpp : {32, 16}) {
+          TDibIG src, canvas;
+          src.Crea(5, 1, 32);
+          src.SetTieneAlphas(true);
+          src.SetAllPixels(TColorIG(colour.red, colour.green, colour.blue, a));
+          if (bpp == 16) src.ConvertDIB_16xAlpha();
+          src.Set_PreMultiplied();
+          canvas.Crea(5, 1, 32);
+          canvas.SetAllPixels(background);
+          IDC(&canvas).StretchDIBits(TRectIG(0, 0, 5, 1), TRectIG(0, 0, 5, 1), &src);
+          for (int x = 1; x < 5; ++x) EXPECT_EQ(canvas.GetPixel(x, 0), canvas.GetPixel(0, 0));
+          results[bpp == 16] = canvas.GetPixel(4, 0);
+        }
+        EXPECT_NEAR(results[1].red, results[0].red, 8);
+        EXPECT_NEAR(results[1].green, results[0].green, 4);
+        EXPECT_NEAR(results[1].blue, results[0].blue, 8);
+      }
+    }
+  }
+}
+
 // Rows are blended four pixels at a time with a one-by-one tail: every
 // pixel of a row of equal pixels must come out the same.
 TEST(Blit, EqualPixelsBlendAlikeAcrossTheRow) {
