@@ -1,5 +1,6 @@
 // The registry over its file: value types, sizes, keys, surviving a
-// restart, changes by another process, and broken files.
+// restart (also read by a process started afterwards), changes by another
+// process, and broken files.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -86,6 +87,23 @@ TEST_F(Registry, SurvivesARestartAndBelongsToItsFolder) {
   EXPECT_EQ(u"<no key>", ReadText(HKEY_CURRENT_USER, u"Software\\Wayfen", u"Skin"));
   setenv("XDG_DATA_HOME", folder_.native().c_str(), 1);
   EXPECT_EQ(u"default", ReadText(HKEY_CURRENT_USER, u"Software\\Wayfen", u"Skin"));
+}
+
+TEST_F(Registry, AnotherProcessStartedLaterReadsWhatWasWritten) {
+  HKEY key = Create(HKEY_CURRENT_USER, u"Software\\Wayfen");
+  const DWORD number = 42;
+  ASSERT_EQ(ERROR_SUCCESS, RegSetValueExW(key, u"Count", 0, REG_DWORD,
+                                          reinterpret_cast<const BYTE*>(&number), sizeof number));
+  RegCloseKey(key);
+  std::u16string line = u"\"" + zw_path::FromNative(ZW_HELPER_PROGRAM) + u"\" registry Software\\Wayfen count";
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                             nullptr, &process));
+  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(process.hProcess, INFINITE));
+  DWORD code = 0;
+  EXPECT_TRUE(GetExitCodeProcess(process.hProcess, &code));
+  CloseHandle(process.hProcess);
+  EXPECT_EQ(number, code);
 }
 
 TEST_F(Registry, SizesAndTooSmallBuffers) {

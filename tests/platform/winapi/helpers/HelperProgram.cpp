@@ -5,6 +5,9 @@
 //   wait                             waits until it is killed
 //   window <class> <ready file>      makes a top-level window of the class,
 //                                    then writes the ready file and waits
+//   registry <key> <name>            ends with the number stored under the
+//                                    name in HKEY_CURRENT_USER\<key>, 255
+//                                    when there is none
 #include <unistd.h>
 
 #include <cstdio>
@@ -40,6 +43,17 @@ int MakeWindowAndWait(const char* className, const char* readyFile) {
   return 0;
 }
 
+int ReadRegistryNumber(const char* path, const char* name) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, Wide(path).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return 255;
+  DWORD value = 0;
+  DWORD size = sizeof value;
+  const LONG result = RegQueryValueExW(key, Wide(name).c_str(), nullptr, nullptr,
+                                       reinterpret_cast<BYTE*>(&value), &size);
+  RegCloseKey(key);
+  return result == ERROR_SUCCESS && size == sizeof value ? static_cast<int>(value & 0xFF) : 255;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,6 +68,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc >= 4 && std::strcmp(argv[1], "window") == 0) return MakeWindowAndWait(argv[2], argv[3]);
-  std::fprintf(stderr, "usage: args|exit|wait|window ...\n");
+  if (argc >= 4 && std::strcmp(argv[1], "registry") == 0) return ReadRegistryNumber(argv[2], argv[3]);
+  std::fprintf(stderr, "usage: args|exit|wait|window|registry ...\n");
   return 1;
 }
