@@ -39,7 +39,7 @@ struct FrameBuffer {
   void Resize(int newWidth, int newHeight);
 };
 
-class MessageQueue;
+struct MessageQueue;
 
 struct Window {
   HWND handle = nullptr;
@@ -89,8 +89,8 @@ struct Timer {
   TIMERPROC proc;
 };
 
-class MessageQueue {
- public:
+// One thread's messages; guarded by the state lock like everything here.
+struct MessageQueue {
   DWORD threadId = 0;
   std::thread::id thread;
   std::deque<MSG> posted;
