@@ -97,6 +97,9 @@ void SetSelfTerminateHandler(void (*fn)(UINT exitCode, void* user), void* user);
 // the platform's own library, which does not exist here: it fails with
 // ERROR_MOD_NOT_FOUND.
 HMODULE LoadLibraryW(LPCWSTR name);
+// Drops one LoadLibraryW reference. This and the calls below refuse a module
+// handle that LoadLibraryW or GetModuleHandleW did not hand out (or whose
+// last reference is gone) with ERROR_INVALID_HANDLE.
 BOOL FreeLibrary(HMODULE module);
 // By name only (ERROR_PROC_NOT_FOUND when missing).
 FARPROC GetProcAddress(HMODULE module, LPCSTR name);
@@ -110,7 +113,8 @@ constexpr UINT LMEM_MOVEABLE = 0x0002;
 constexpr UINT LMEM_ZEROINIT = 0x0040;
 constexpr UINT LPTR = LMEM_FIXED | LMEM_ZEROINIT;
 HLOCAL LocalAlloc(UINT flags, size_t size);
-// Null on success, as on Windows.
+// Null on success, as on Windows; a value LocalAlloc did not hand out (or
+// one freed already) is refused and handed back with ERROR_INVALID_HANDLE.
 HLOCAL LocalFree(HLOCAL block);
 LPVOID LocalLock(HLOCAL block);
 BOOL LocalUnlock(HLOCAL block);

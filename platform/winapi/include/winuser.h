@@ -515,8 +515,9 @@ BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT st
                 HBRUSH flickerFreeBrush, UINT flags);
 
 // ---- Clipboard (one per process) ----
-// SetClipboardData takes ownership of a LocalAlloc block; GetClipboardData's
-// block stays the clipboard's. CF_UNICODETEXT holds UTF-16 with a terminator.
+// SetClipboardData takes ownership of a LocalAlloc block (and refuses any
+// other value); GetClipboardData's block stays the clipboard's.
+// CF_UNICODETEXT holds UTF-16 with a terminator.
 BOOL OpenClipboard(HWND owner);
 BOOL CloseClipboard();
 BOOL EmptyClipboard();
