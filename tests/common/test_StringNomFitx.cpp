@@ -307,7 +307,7 @@ TEST(StringNomFitx, ApplicationDataFolder) {
   ScopedEnv xdg("XDG_DATA_HOME", temp.Native());
   TStringNomFitx p("\\somewhere\\WfKeys.cxml");
   ASSERT_TRUE(p.Set_Path_AppData());
-  EXPECT_EQ(Text(p), std::string(temp.Path("ZunteWayfen").Get_str()) + "\\WfKeys.cxml");
+  EXPECT_EQ(Text(p), std::string(WinPath(temp, "ZunteWayfen").Get_str()) + "\\WfKeys.cxml");
 }
 
 TEST(StringNomFitx, UserFolderShortForms) {
@@ -351,10 +351,10 @@ TEST(StringNomFitx, UserFolderShortForms) {
 
 TEST(StringNomFitx, FoldersAndDrives) {
   TempFolder temp;
-  temp.Put("file.txt", "x");
-  EXPECT_TRUE(TStringNomFitx(temp.Path()).Verifica_Existencia_Carpeta());
-  EXPECT_FALSE(TStringNomFitx(temp.Path("file.txt")).Verifica_Existencia_Carpeta());
-  EXPECT_FALSE(TStringNomFitx(temp.Path("missing")).Verifica_Existencia_Carpeta());
+  temp.Write("file.txt", "x");
+  EXPECT_TRUE(TStringNomFitx(WinPath(temp)).Verifica_Existencia_Carpeta());
+  EXPECT_FALSE(TStringNomFitx(WinPath(temp, "file.txt")).Verifica_Existencia_Carpeta());
+  EXPECT_FALSE(TStringNomFitx(WinPath(temp, "missing")).Verifica_Existencia_Carpeta());
   EXPECT_FALSE(TStringNomFitx().Verifica_Existencia_Carpeta());
 
   VectorS<DString> drives;
@@ -398,27 +398,27 @@ TEST(StringNomFitx, Md5Digests) {
 
 TEST(StringNomFitx, FileChecksums) {
   TempFolder temp;
-  temp.Put("ZUpdater.exe", "abc");
-  temp.Put("big.bin", std::string(200000, 'z') + "message digest");
-  TStringNomFitx path(temp.Path("ZUpdater.exe"));
+  temp.Write("ZUpdater.exe", "abc");
+  temp.Write("big.bin", std::string(200000, 'z') + "message digest");
+  TStringNomFitx path(WinPath(temp, "ZUpdater.exe"));
   DString sum;
   EXPECT_TRUE(path.FileMd5(sum, "", 0, 0, -1));
   EXPECT_EQ(Text(sum), "900150983cd24fb0d6963f7d28e17f72");
-  TStringNomFitx big(temp.Path("big.bin"));
+  TStringNomFitx big(WinPath(temp, "big.bin"));
   EXPECT_TRUE(big.FileMd5(sum, "", 0, 200000, -1));
   EXPECT_EQ(Text(sum), "f96b697d7cb7938d525a2f31aaf161d0");
   EXPECT_TRUE(big.FileMd5(sum, "", 0, 200000, 7));
   EXPECT_EQ(Text(sum), Md5Of("message", 7));
   EXPECT_FALSE(big.FileMd5(sum, "", 0, 300000, -1));
-  EXPECT_FALSE(TStringNomFitx(temp.Path("missing")).FileMd5(sum, "", 0, 0, -1));
+  EXPECT_FALSE(TStringNomFitx(WinPath(temp, "missing")).FileMd5(sum, "", 0, 0, -1));
 
   // Action 2 checks against the companion ".md5" file.
   EXPECT_FALSE(path.FileMd5(sum, "Zupdate.exe file corrupted", 2, 0, -1));
-  temp.Put("ZUpdater.exe.md5", "900150983CD24FB0D6963F7D28E17F72  ZUpdater.exe\n");
+  temp.Write("ZUpdater.exe.md5", "900150983CD24FB0D6963F7D28E17F72  ZUpdater.exe\n");
   EXPECT_TRUE(path.FileMd5(sum, "Zupdate.exe file corrupted", 2, 0, -1));
-  temp.Put("ZUpdater.exe.md5", "00000000000000000000000000000000\n");
+  temp.Write("ZUpdater.exe.md5", "00000000000000000000000000000000\n");
   EXPECT_FALSE(path.FileMd5(sum, "Zupdate.exe file corrupted", 2, 0, -1));
-  temp.Put("ZUpdater.exe.md5", "");
+  temp.Write("ZUpdater.exe.md5", "");
   EXPECT_FALSE(path.FileMd5(sum, "Zupdate.exe file corrupted", 2, 0, -1));
 }
 

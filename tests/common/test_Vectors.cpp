@@ -226,7 +226,7 @@ TEST(Vectors, ValueVectorsHoldIndependentCopies) {
 TEST(Vectors, OnlyTheFirstErrorsAreLogged) {
   TempFolder folder;
   TLogWriter::Install(
-      std::make_shared<TLogWriter>(folder.Path("v.log").Get_str(), TLogWriterOptions{}));
+      std::make_shared<TLogWriter>(WinPath(folder, "v.log").Get_str(), TLogWriterOptions{}));
   VectorS<int> v(1, 1);
   // Error numbers carry the process-wide error count, so each line tells
   // which error it was.
@@ -235,7 +235,7 @@ TEST(Vectors, OnlyTheFirstErrorsAreLogged) {
     EXPECT_EQ(Thrown([&] { v.At(number); }), "VDGerr:7--0," + std::to_string(number) + ",1,1");
   }
   TLogWriter::Install(nullptr);
-  const std::string text = folder.Get("v.log");
+  const std::string text = folder.Read("v.log");
   EXPECT_NE(text.find("VDGerr:7--0,255,1,1"), std::string::npos);
   EXPECT_EQ(text.find("VDGerr:7--0,256,1,1"), std::string::npos);
   EXPECT_EQ(text.find("VDGerr:7--0,299,1,1"), std::string::npos);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../winapi/TempFolder.h"
+#include "TempFolder.h"
 #include "DibIGformat.h"
 #include "DrawPictures.h"
 

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "../winapi/TempFolder.h"
+#include "TempFolder.h"
 
 namespace {
 

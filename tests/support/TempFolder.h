@@ -1,5 +1,6 @@
 // A fresh temporary folder per test, removed with its content afterwards,
-// and small helpers to reach it both as Windows and as native paths.
+// and small helpers to reach it both as Windows and as native paths. Shared by
+// every test that needs files.
 #pragma once
 #include <stdlib.h>
 
@@ -13,7 +14,7 @@
 class TempFolder {
  public:
   TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zw-winapi-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "zw-test-XXXXXX").string();
     if (mkdtemp(pattern.data())) native_ = pattern;
   }
   ~TempFolder() {
@@ -24,7 +25,10 @@ class TempFolder {
   TempFolder& operator=(const TempFolder&) = delete;
 
   const std::string& native() const { return native_; }
-  std::string Native(const std::string& name) const { return native_ + "/" + name; }
+  // The native path of a name inside the folder (the folder itself for "").
+  std::string Native(const std::string& name = "") const {
+    return name.empty() ? native_ : native_ + "/" + name;
+  }
   // The Windows path of a name inside the folder (the folder itself for "").
   std::u16string Path(const std::u16string& name = u"") const {
     const std::u16string folder = zw_path::FromNative(native_);
