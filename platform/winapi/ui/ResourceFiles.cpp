@@ -121,10 +121,14 @@ void ReadPngBytes(png_structp png, png_bytep data, png_size_t length) {
   in->at += length;
 }
 
+// Quietly: a broken file is refused, not reported on the console.
+void PngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void PngWarning(png_structp, png_const_charp) {}
+
 // libpng reports errors by longjmp: nothing with a destructor is made in
 // this frame after setjmp; the rows go into memory the caller owns.
 bool DecodePngRows(png_structp png, png_infop info, PngInput* input, std::vector<uint8_t>& rgba,
-                   int& width, int& height) {
+                   std::vector<png_bytep>& rows, int& width, int& height) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_read_fn(png, input, ReadPngBytes);
   png_read_info(png, info);
@@ -141,7 +145,7 @@ bool DecodePngRows(png_structp png, png_infop info, PngInput* input, std::vector
   width = static_cast<int>(w);
   height = static_cast<int>(h);
   rgba.resize(static_cast<size_t>(w) * h * 4);
-  std::vector<png_bytep> rows(h);
+  rows.resize(h);
   for (png_uint_32 y = 0; y < h; ++y) rows[y] = rgba.data() + static_cast<size_t>(y) * w * 4;
   png_read_image(png, rows.data());
   return true;
@@ -149,14 +153,15 @@ bool DecodePngRows(png_structp png, png_infop info, PngInput* input, std::vector
 
 bool DecodePng(const std::string& b, Pixels& out) {
   if (b.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(b.data()), 0, 8) != 0) return false;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
   PngInput input{&b, 0};
   std::vector<uint8_t> rgba;
+  std::vector<png_bytep> rows;
   int width = 0;
   int height = 0;
-  const bool ok = info && DecodePngRows(png, info, &input, rgba, width, height);
+  const bool ok = info && DecodePngRows(png, info, &input, rgba, rows, width, height);
   png_destroy_read_struct(&png, &info, nullptr);
   if (!ok) return false;
   out.width = width;
