@@ -1,5 +1,6 @@
 // The Today item as the Today screen runs it: its height at each scale, its
 // painting on the frame buffer in every state, and what a tap starts.
+#include <algorithm>
 #include <filesystem>
 
 #include "TodayTesting.h"
@@ -149,9 +150,26 @@ TEST_F(TodayItem, PaintsIconAndPicturesOverTheWatermarkAtEachScale) {
     zw_display::SetDpi(l.dpi);
     zw_today::Screen& screen = OpenScreen();
     const HWND item = ItemWindow(screen);
+    zw_display::StartGdiRecording();
     zw_display::RunPending();
+    const auto recorded = zw_display::TakeGdiRecording();
     ExpectFrame(item, Expected(screen.items()[0].library, l, 480, 32 * l.scale, colours_.watermark));
     EXPECT_GT(screen.watermarksDrawn(), 0);
+    // Transparent text background, the plain text colour, both pictures keyed on magenta.
+    std::vector<std::string> ops;
+    for (const auto& r : recorded) {
+      if (r.window != item) continue;
+      ops.push_back(r.op);
+      if (ops.back() == "SetBkMode") {
+        EXPECT_EQ(TRANSPARENT, r.value);
+      } else if (ops.back() == "SetTextColor") {
+        EXPECT_EQ(colours_.text, r.colour);
+      } else if (ops.back() == "TransparentBlt") {
+        EXPECT_EQ(0xFF00FFu, r.colour);
+      }
+    }
+    EXPECT_EQ(2, std::count(ops.begin(), ops.end(), "TransparentBlt"));
+    EXPECT_EQ(1, std::count(ops.begin(), ops.end(), "DrawIconEx"));
   }
 }
 
@@ -209,6 +227,27 @@ TEST_F(TodayItem, OptionsDialogShowsItsTemplateAndEndsWithOk) {
   EXPECT_EQ(IDOK, options.result);
   zw_display::RunPending();
   EXPECT_FALSE(IsWindow(dialog));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TodayItem, ItemWithoutItsResourcesPaintsOnlyTheBackground) {
+  // The library copied somewhere without its resource folder.
+  std::filesystem::copy_file(ZW_TODAY_LIBRARY, folder_.Native("libWayfenToday.so"));
+  today_test::RegisterTodayItem();
+  today_test::SetString(today_test::ItemKeyPath().c_str(), u"DLL", folder_.Path(u"libWayfenToday.so"));
+  zw_today::Screen& screen = OpenScreen();
+  const HWND item = ItemWindow(screen);
+  ASSERT_NE(nullptr, item);
+  zw_display::RunPending();
+  const zw_display::Frame frame = zw_display::ReadFrame(item);
+  ASSERT_EQ(480 * 32u, frame.pixels.size());
+  for (int y = 0; y < 32; y += 3) {
+    for (int x = 0; x < 480; x += 7) ASSERT_EQ(Pixel(colours_.watermark), At(frame, x, y)) << x << ", " << y;
+  }
+  EXPECT_EQ(nullptr, screen.OpenOptions(0));  // no dialog template either
 }
 
 }  // namespace
