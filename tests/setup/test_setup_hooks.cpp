@@ -56,7 +56,9 @@ TEST_F(SetupHooks, InstallAndRemovalSwitchTheTodayItemOffAndTheScreenLetsItGo) {
     EXPECT_EQ(0, today_test::ReadDword(today_test::ItemKeyPath().c_str(), u"Enabled"));
     EXPECT_TRUE(ReloadWasBroadcast());
     EXPECT_EQ(200u, GetTickCount() - before);  // a pause before and after the broadcast
-    // The Today screen reloaded its items at the broadcast.
+    // The Today screen reloads its items on its next turn.
+    EXPECT_NE(nullptr, screen.items().at(0).window);
+    zw_display::RunPending();
     EXPECT_EQ(nullptr, screen.items().at(0).window);
     EXPECT_EQ(nullptr, screen.items().at(0).library);
     EXPECT_TRUE(zw_display::MessageBoxes().empty());

@@ -3,8 +3,9 @@
 // library, calls the item's initialisation with the item record, lays the
 // items' windows out one below the other at the heights they answer, and
 // serves the items' questions (colours, the watermark). A settings change
-// broadcast (WM_WININICHANGE with wParam 0xF2) makes it load its items again,
-// as the shell does after an installer switched an item on or off.
+// broadcast (WM_WININICHANGE with wParam 0xF2) makes it load its items again
+// on the next turn of its message loop, as the shell does after an installer
+// switched an item on or off.
 #pragma once
 #include <string>
 #include <vector>

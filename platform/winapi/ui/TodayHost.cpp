@@ -14,6 +14,7 @@ namespace {
 constexpr const WCHAR* kScreenClass = u"ZwTodayScreen";
 constexpr const WCHAR* kDialogClass = u"ZwTodayOptions";
 constexpr UINT kCloseDialog = WM_APP + 0x7A1;
+constexpr UINT kReloadNow = WM_APP + 0x7A2;
 constexpr DWORD kCustomItemType = 4;
 
 struct Export {
@@ -225,7 +226,12 @@ LRESULT Screen::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       DrawWatermark(reinterpret_cast<const TODAYDRAWWATERMARKINFO*>(lParam));
       return TRUE;
     case WM_WININICHANGE:
-      if (wParam == kReloadItems) Reload();
+      // On a later turn of the loop: the change may come from inside an
+      // item's own code, whose library the reload releases.
+      if (wParam == kReloadItems) PostMessageW(window_, kReloadNow, 0, 0);
+      return 0;
+    case kReloadNow:
+      Reload();
       return 0;
     case WM_PAINT: {
       PAINTSTRUCT paint{};
