@@ -61,11 +61,33 @@ TEST_F(TodayLaunch, RunningProgramIsBroughtForwardInstead) {
   EXPECT_EQ(0u, WaitForStarts(0));
 }
 
+TEST_F(TodayLaunch, ProgramRunningInAnotherProcessIsBroughtForward) {
+  today_test::SetString(kSettingsKey, u"Path_EXE", ProgramFolder() + u"\\ZunteWayfen.exe");
+  const std::u16string ready = folder_.Path(u"ready.txt");
+  std::u16string line = u"\"" + zw_path::FromNative(ZW_HELPER_PROGRAM) + u"\" window ZUNTEPOCKETMAINW \"" + ready + u"\"";
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &process));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!std::filesystem::exists(folder_.Native("ready.txt")) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  const HWND main = FindWindowW(u"ZUNTEPOCKETMAINW", nullptr);
+  EXPECT_NE(nullptr, main);
+  OpenScreen();
+  Tap();
+  TerminateProcess(process.hProcess, 0);
+  WaitForSingleObject(process.hProcess, INFINITE);
+  CloseHandle(process.hProcess);
+  EXPECT_EQ(std::vector<HWND>{main}, zw_display::ForegroundRequests());
+  EXPECT_EQ(0u, WaitForStarts(0));
+}
+
 TEST_F(TodayLaunch, UnusablePathsStartNothing) {
   // 129 characters fill the 260 bytes the value is read into, with its
-  // terminator; anything longer is refused rather than cut short.
-  const std::u16string longFolder = u"\\" + std::u16string(140, u'x');
-  const std::u16string kPaths[] = {u"", longFolder + u"\\ZunteWayfen.exe"};
+  // terminator; anything longer is refused rather than cut short (cut short,
+  // this one would name the program's own folder).
+  const std::u16string tooLong = ProgramFolder() + u"\\" + std::u16string(200, u'y');
+  const std::u16string kPaths[] = {u"", tooLong};
   OpenScreen();
   Tap();  // no value at all
   for (const std::u16string& path : kPaths) {
