@@ -47,6 +47,14 @@ TEST_F(TodayItem, DisabledItemMakesNoWindowAndHoldsNoLibrary) {
   EXPECT_EQ(nullptr, screen.items()[0].window);
   EXPECT_EQ(nullptr, screen.items()[0].library);
   EXPECT_EQ(nullptr, FindWindowW(u"WayfenToday", nullptr));
+  // Called without an item record at all, it makes nothing either.
+  const HMODULE library = LoadLibraryW(today_test::TodayLibrary().c_str());
+  ASSERT_NE(nullptr, library);
+  const auto init = reinterpret_cast<zw_today::InitializeCustomItemFn>(
+      GetProcAddress(library, zw_today::ExportName(240)));
+  ASSERT_NE(nullptr, init);
+  EXPECT_EQ(nullptr, init(nullptr, screen.window()));
+  FreeLibrary(library);
 }
 
 // The expected picture, built from the library's own resources: the
