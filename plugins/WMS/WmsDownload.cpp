@@ -61,17 +61,18 @@ bool FetchToken(const TWmsRaster& raster, DString& error) {
     error = hostError;
     return false;
   }
-  TXmlReader reader;
-  TXmlNode root("Token IGN");
-  DString parseError;
-  reader.LoadFile(file.Get_str(), root, parseError);
-  TXmlNode* node = root.FindByName("token");
-  // A node without text is no token either.
-  if (!node || node->value.IsEmpty()) {
+  if (!ReadTokenFile(file.Get_str(), Token().token)) {
     error = "Error reading xml jeton file";
     return false;
   }
-  Token().token = node->value;
+  return true;
+}
+
+// A node without text is no token either.
+bool TakeToken(TXmlNode& root, DString& token) {
+  TXmlNode* node = root.FindByName("token");
+  if (!node || node->value.IsEmpty()) return false;
+  token = node->value;
   return true;
 }
 
@@ -92,6 +93,20 @@ bool CurrentToken(const TWmsRaster& raster, DString& error) {
 }
 
 }  // namespace
+
+bool ReadTokenFile(const char* file, DString& token) {
+  TXmlReader reader;
+  TXmlNode root("Token IGN");
+  DString parseError;
+  return reader.LoadFile(file, root, parseError) && TakeToken(root, token);
+}
+
+bool ReadTokenText(const char* data, size_t size, DString& token) {
+  TXmlReader reader;
+  TXmlNode root("Token IGN");
+  DString parseError;
+  return reader.ParseBuffer(data, size, "token", root, parseError) && TakeToken(root, token);
+}
 
 TWmsSession& WmsSession() {
   static TWmsSession* session = new TWmsSession;

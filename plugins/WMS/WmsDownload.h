@@ -19,6 +19,11 @@ struct TWmsSession {
 };
 TWmsSession& WmsSession();
 
+// The token of a token service answer (an XML document with a node named
+// "token"): false when there is none or it is empty.
+bool ReadTokenFile(const char* file, DString& token);
+bool ReadTokenText(const char* data, size_t size, DString& token);
+
 // Downloads url into file through the host. False, with the host's text in
 // error (at most errorSize bytes, terminated), when it failed; without a
 // service the text says so.
