@@ -17,9 +17,10 @@ struct TServiceToken {
   TTempsLocal time;  // the empty date until first used
 };
 
+// Plain statics: they go with the plug-in when the host unloads it.
 TServiceToken& Token() {
-  static TServiceToken* token = new TServiceToken;
-  return *token;
+  static TServiceToken token;
+  return token;
 }
 
 // Copies a host text that may lack its terminator.
@@ -109,8 +110,8 @@ bool ReadTokenText(const char* data, size_t size, DString& token) {
 }
 
 TWmsSession& WmsSession() {
-  static TWmsSession* session = new TWmsSession;
-  return *session;
+  static TWmsSession session;
+  return session;
 }
 
 bool DownloadToFile(TPlugInDownloadService* service, const char* url, const char* file, char* error,

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
-#include <regex>
+#include <sstream>
 
 #include "PlugInInterface.h"
 #include "TileImages.h"
@@ -160,10 +160,16 @@ TEST_F(WmsTest, JpegTilesAndTheWholeWorldInDegrees) {
   // edge and the north edge, as the truncated size sets them.
   const std::vector<std::string> requests = server.Requests();
   ASSERT_EQ(requests.size(), 1u);
-  std::smatch m;
-  const std::regex bbox("&width=32&height=24&layers=w&bbox=(-?\\d+\\.\\d{9}),(-?\\d+\\.\\d{9}),"
-                        "(-?\\d+\\.\\d{9}),(-?\\d+\\.\\d{9})$");
-  ASSERT_TRUE(std::regex_search(requests[0], m, bbox)) << requests[0];
+  const std::string prefix = "&width=32&height=24&layers=w&bbox=";
+  const size_t at = requests[0].find(prefix);
+  ASSERT_NE(at, std::string::npos) << requests[0];
+  std::vector<std::string> m(1);  // m[1] .. m[4]: the four numbers
+  std::istringstream numbers(requests[0].substr(at + prefix.size()));
+  for (std::string n; std::getline(numbers, n, ',');) {
+    EXPECT_EQ(n.size() - n.find('.'), 10u) << n << ": nine decimals";
+    m.push_back(n);
+  }
+  ASSERT_EQ(m.size(), 5u) << requests[0];
   const double pixel = 15 * kDegreesPerMetre;
   EXPECT_NEAR(std::stod(m[1]), -180.0, 1e-8);
   EXPECT_NEAR(std::stod(m[2]), -70.0 + pixel, 1e-8);

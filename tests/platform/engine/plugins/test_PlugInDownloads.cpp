@@ -89,7 +89,8 @@ TEST_F(DownloadServiceTest, DownloadsIntoFilesAndBuffers) {
 
 TEST_F(DownloadServiceTest, ErrorTextsAreCutToTheirField) {
   const std::string missing = folder.Native(std::string(150, 'm'));
-  TPlugInDownloadRequest r = Request(kPlugInDownloadToFile, missing.c_str(), folder.Native("out").c_str());
+  const std::string out = folder.Native("out");
+  TPlugInDownloadRequest r = Request(kPlugInDownloadToFile, missing.c_str(), out.c_str());
   EXPECT_EQ(Call(r), 0);
   EXPECT_EQ(std::strlen(r.error), sizeof r.error - 1);
   EXPECT_EQ(std::string(r.error).rfind("cannot open", 0), 0u) << r.error;
