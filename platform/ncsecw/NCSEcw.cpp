@@ -17,7 +17,7 @@ struct NCSFileView {
   zw_ncsecw::Raster raster;
   NCSFileViewFileInfo info{};
   std::vector<uint32_t> bands;      // of the view set
-  std::vector<int32_t> columns;     // image column of each output pixel
+  std::vector<size_t> columns;      // byte offset in its row of each output pixel
   std::vector<int32_t> rows;        // image row of each output line
   size_t nextLine = 0;
   bool viewSet = false;
@@ -82,9 +82,10 @@ std::vector<int32_t> Samples(int32_t first, int32_t last, int32_t out) {
   return samples;
 }
 
-const uint8_t* Pixel(const NCSFileView* view, int32_t column, int32_t row) {
+// The first byte of an image row.
+const uint8_t* Row(const NCSFileView* view, int32_t row) {
   const zw_ncsecw::RasterHeader& h = view->raster.header;
-  return view->raster.pixels.data() + (static_cast<size_t>(row) * h.width + column) * h.bands;
+  return view->raster.pixels.data() + static_cast<size_t>(row) * h.width * h.bands;
 }
 
 NCSError StartLine(NCSFileView* view) {
@@ -136,7 +137,8 @@ NCSError NCScbmSetFileView(NCSFileView* view, uint32_t bandCount, const uint32_t
   if (outWidth > right - left + 1 || outHeight > bottom - top + 1) return NCS_SUPERSAMPLE_VIEW;
   if (NCSError status = Injected(zw_ncsecw::Call::SetView)) return status;
   view->bands.assign(bandList, bandList + bandCount);
-  view->columns = Samples(left, right, outWidth);
+  view->columns.clear();
+  for (int32_t column : Samples(left, right, outWidth)) view->columns.push_back(static_cast<size_t>(column) * h.bands);
   view->rows = Samples(top, bottom, outHeight);
   view->nextLine = 0;
   view->viewSet = true;
@@ -146,13 +148,13 @@ NCSError NCScbmSetFileView(NCSFileView* view, uint32_t bandCount, const uint32_t
 NCSError NCScbmReadViewLineBGR(NCSFileView* view, uint8_t* line) {
   if (!line) return NCS_INVALID_ARGUMENTS;
   if (NCSError status = StartLine(view)) return status;
-  const int32_t row = view->rows[view->nextLine++];
+  const uint8_t* row = Row(view, view->rows[view->nextLine++]);
   const bool colour = view->bands.size() >= 3;
   const uint32_t r = view->bands[0];
   const uint32_t g = colour ? view->bands[1] : r;
   const uint32_t b = colour ? view->bands[2] : r;
-  for (int32_t column : view->columns) {
-    const uint8_t* p = Pixel(view, column, row);
+  for (size_t offset : view->columns) {
+    const uint8_t* p = row + offset;
     *line++ = p[b];
     *line++ = p[g];
     *line++ = p[r];
@@ -163,12 +165,12 @@ NCSError NCScbmReadViewLineBGR(NCSFileView* view, uint8_t* line) {
 NCSError NCScbmReadViewLineBIL(NCSFileView* view, uint8_t** lines) {
   if (!lines) return NCS_INVALID_ARGUMENTS;
   if (NCSError status = StartLine(view)) return status;
-  const int32_t row = view->rows[view->nextLine++];
+  const uint8_t* row = Row(view, view->rows[view->nextLine++]);
   for (size_t band = 0; band < view->bands.size(); ++band) {
     uint8_t* out = lines[band];
     if (!out) return NCS_INVALID_ARGUMENTS;
-    const uint32_t index = view->bands[band];
-    for (int32_t column : view->columns) *out++ = Pixel(view, column, row)[index];
+    const uint8_t* first = row + view->bands[band];
+    for (size_t offset : view->columns) *out++ = first[offset];
   }
   return NCS_SUCCESS;
 }

@@ -63,7 +63,7 @@ bool PlanZone(const TEcwRaster& raster, int32_t left, int32_t right, int32_t top
   return true;
 }
 
-void PackBgrLine(uint16_t* out, const uint8_t* bgr, int32_t count, int mode) {
+void PackBgrLine(uint16_t* __restrict out, const uint8_t* __restrict bgr, int32_t count, int mode) {
   if (mode == kPack565) {
     for (int32_t i = 0; i < count; ++i, bgr += 3) {
       out[i] = static_cast<uint16_t>((bgr[2] & 0xF8) << 8 | (bgr[1] >> 2) << 5 | bgr[0] >> 3);

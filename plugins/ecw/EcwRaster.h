@@ -27,8 +27,9 @@ bool PlanZone(const TEcwRaster& raster, int32_t left, int32_t right, int32_t top
               int32_t wantedWidth, int32_t wantedHeight, TEcwZoneView& plan);
 
 enum : int { kPack565 = 565, kPack555 = 555 };
-// count pixels of blue, green, red bytes into 16-bit pixels.
-void PackBgrLine(uint16_t* out, const uint8_t* bgr, int32_t count, int mode);
+// count pixels of blue, green, red bytes into 16-bit pixels; the two
+// buffers do not overlap.
+void PackBgrLine(uint16_t* __restrict out, const uint8_t* __restrict bgr, int32_t count, int mode);
 
 // Fills lineCount rows of width pixels, the first at bits, stride bytes
 // apart; the first non-zero library status ends it and is returned. The
