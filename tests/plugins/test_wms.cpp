@@ -210,6 +210,30 @@ TEST_F(WmsTest, TheAgencysTokenIsFetchedOnceAndRenewedAfterItsLifetime) {
   EXPECT_EQ(answers.tokens, 2);
 }
 
+TEST_F(WmsTest, AnExpiredTokenIsNotUsedAfterAFailedRefresh) {
+  const std::string png = wms_test::MakePng(8, 8);
+  int tokenRequests = 0;
+  server.SetScript([&](const std::string& target) {
+    if (target.rfind("/getToken", 0) != 0) return Reply{"200 OK", "image/png", png};
+    ++tokenRequests;
+    if (tokenRequests == 2) return Reply{"503 Service Unavailable", "text/plain", "busy"};
+    return Reply{"200 OK", "text/xml", "<a><token>T" + std::to_string(tokenRequests) + "</token></a>"};
+  });
+  const std::string path = WriteMap("agency.cwms", "WEB=" + Url("/geoportail/wmsc?") + "\nPARAMS=&a=1\n");
+  DString error;
+  auto map = host->OpenMap(path.c_str(), error);
+  ASSERT_TRUE(map);
+  TPlugInZone zone;
+  ASSERT_TRUE(map->Zone(0, 7, 0, 7, 8, 8, zone, error)) << error.Get_str();
+  zw_clock::Advance(541000);
+  EXPECT_FALSE(map->Zone(0, 7, 0, 7, 8, 8, zone, error));
+  EXPECT_STREQ(error.Get_str(), "HTTP 503");
+  ASSERT_TRUE(map->Zone(0, 7, 0, 7, 8, 8, zone, error)) << error.Get_str();
+  const std::string last = server.Requests().back();
+  EXPECT_EQ(last.substr(last.find("&gppkey=")), "&gppkey=T3") << "the old token is not reused";
+  EXPECT_EQ(tokenRequests, 3);
+}
+
 TEST_F(WmsTest, OtherServersAndMapIdsNeverAskForAToken) {
   Answers answers;
   answers.tile = wms_test::MakePng(8, 8);
