@@ -135,6 +135,10 @@ TEST(WideText, ConvertsInTheGivenCodePageWithoutShaping) {
       {"\xD8\xA8\xD8\xA8", -1, 0, u"\u0628\u0628"},
       {"", -1, 0, u""},
       {nullptr, -1, 0, u""},
+      // Overlong dots and slash cannot climb out of a folder.
+      {"skins\\a\xC0\xAE\xC0\xAE\xC0\xAFsecret", -1, 65001,
+       u"skins\\a\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFDsecret"},
+      {"a\xC0\x80" "b", -1, 65001, u"a\uFFFD\uFFFD" "b"},
   };
   for (const Case& c : cases) {
     TWideText wide(c.text, c.length, c.codePage);

@@ -1,6 +1,6 @@
 #include "Text.h"
 
-#include "../core/Utf.h"
+#include "Utf8Codec.h"
 
 namespace zw_ui::text {
 
