@@ -85,10 +85,13 @@ void SetValue(Key& key, Value value) {
   }
 }
 
-Tree Parse(const std::string& content) {
-  Tree tree;
+bool Parse(const std::string& content, Tree& tree) {
+  tree.clear();
   std::istringstream lines(content);
   std::string line;
+  if (!std::getline(lines, line)) return true;  // empty: a new registry
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line != kHeader) return false;
   Key* current = nullptr;
   while (std::getline(lines, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -106,7 +109,7 @@ Tree Parse(const std::string& content) {
     Value value;
     if (current && ParseValue(line, value)) SetValue(*current, std::move(value));
   }
-  return tree;
+  return true;
 }
 
 std::string Format(const Tree& tree) {
