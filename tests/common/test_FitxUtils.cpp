@@ -162,15 +162,15 @@ TEST_F(FitxUtilsTest, IteratorListsMatchesIgnoringCase) {
       {"zzz*", {}},
       {"missing\\*", {}},
   };
-  const std::string folder = Path("").Get_str();
+  const std::string root = Path("").Get_str();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pattern);
-    TIteradorFitx entries(DString((folder + "\\" + c.pattern).c_str()));
+    TIteradorFitx entries(DString((root + "\\" + c.pattern).c_str()));
     std::set<std::string> found;
     while (entries.Siguiente()) {
       const std::string path = entries.Path().Get_str();
       const std::string name = entries.Nombre().Get_str();
-      EXPECT_EQ(path, folder + "\\" + (std::string(c.pattern).find('\\') == std::string::npos
+      EXPECT_EQ(path, root + "\\" + (std::string(c.pattern).find('\\') == std::string::npos
                                            ? name
                                            : "missing\\" + name));
       found.insert(name + (entries.EsCarpeta() ? "/" : ""));

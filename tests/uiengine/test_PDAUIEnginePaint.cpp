@@ -323,7 +323,7 @@ TEST_F(Painting, TouchPointsAreMarkedWhenTheSettingIsOn) {
 // A page with an opinion on OpenGL painting.
 class OpenGLPage : public ColourPage {
  public:
-  OpenGLPage(TPDAUIEngine* engine, int vote, bool covers) : ColourPage(engine, "gl", kRed), m_vote(vote) {
+  OpenGLPage(TPDAUIEngine* owner, int vote, bool covers) : ColourPage(owner, "gl", kRed), m_vote(vote) {
     coversScreen = covers;
   }
   int WantsOpenGL() override { return m_vote; }
