@@ -5,6 +5,7 @@
 
 #include "CodePages.h"
 #include "DString.h"
+#include "HexDigit.h"
 
 namespace {
 
@@ -38,13 +39,6 @@ constexpr uint32_t kMaxCodePoint = 0x10FFFF;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-int HexDigit(char c) {
-  if (IsDigit(c)) return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 bool IsNameChar(char c) { return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 uint32_t LookUpEntity(const char* name, size_t n) {
@@ -61,7 +55,7 @@ uint32_t LookUpEntity(const char* name, size_t n) {
 const char* ReadNumber(const char* p, const char* end, int radix, uint32_t& value) {
   value = 0;
   for (; p < end; ++p) {
-    const int d = radix == 16 ? HexDigit(*p) : (IsDigit(*p) ? *p - '0' : -1);
+    const int d = radix == 16 ? zw_text::HexDigitValue(*p) : (IsDigit(*p) ? *p - '0' : -1);
     if (d < 0) break;
     if (value <= kMaxCodePoint)
       value = value * static_cast<uint32_t>(radix) + static_cast<uint32_t>(d);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "HexDigit.h"
 #include "Text.h"
 
 namespace zw_ui::registry {
@@ -27,8 +28,8 @@ bool ReadHex(const std::string& hex, std::vector<uint8_t>& out) {
   out.clear();
   out.reserve(hex.size() / 2);
   for (size_t i = 0; i < hex.size(); i += 2) {
-    const int high = text::HexValue(hex[i]);
-    const int low = text::HexValue(hex[i + 1]);
+    const int high = zw_text::HexDigitValue(hex[i]);
+    const int low = zw_text::HexDigitValue(hex[i + 1]);
     if (high < 0 || low < 0) return false;
     out.push_back(static_cast<uint8_t>(high * 16 + low));
   }
