@@ -184,20 +184,33 @@ void CollapseBlanks(std::string& s) {
 // Cleaning as HTML text, in this order: line-break tags become line feeds,
 // other tags vanish, entities are decoded, blanks are trimmed and collapsed,
 // then blanks after line breaks and surplus blank lines go.
+// Whether the blank tidying of CleanHtml would change s: a tab, CR or LF,
+// a blank at either end or two blanks in a row.
+bool HasUntidyBlanks(const std::string& s) {
+  if (s.empty()) return false;
+  if (s.front() == ' ' || s.back() == ' ') return true;
+  if (s.find_first_of("\t\r\n") != std::string::npos) return true;
+  return s.find("  ") != std::string::npos;
+}
+
 void CleanHtml(std::string& s) {
   static const char* const kLineBreaks[] = {"</h1>", "</h2>", "</h3>", "</h4>",
                                             "<br>",  "<br/>", "<br />"};
-  ReplaceAll(s, "\r\n", " ");
-  for (const char* tag : kLineBreaks) ReplaceAll(s, tag, "\n");
-  ReplaceAll(s, "</p>", "\n\n");
-  ReplaceAll(s, "</ p>", "\n\n");
-  RemoveTags(s);
+  // Every tag holds a '<' and the only other pattern starts with CR.
+  if (s.find_first_of("<\r") != std::string::npos) {
+    ReplaceAll(s, "\r\n", " ");
+    for (const char* tag : kLineBreaks) ReplaceAll(s, tag, "\n");
+    ReplaceAll(s, "</p>", "\n\n");
+    ReplaceAll(s, "</ p>", "\n\n");
+    RemoveTags(s);
+  }
   if (s.find('&') != std::string::npos) {
     std::string decoded;
     decoded.reserve(s.size());
     XmlDecodeEntities(s.data(), s.size(), decoded);
     s.swap(decoded);
   }
+  if (!HasUntidyBlanks(s)) return;
   TrimEnds(s, " \t");
   CollapseBlanks(s);
   TrimEnds(s, "\r\n");
