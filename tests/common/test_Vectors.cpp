@@ -110,7 +110,7 @@ TEST(Vectors, FixedSizeRefusesToGrowUntilCleared) {
   EXPECT_EQ(v.Capacity(), 0);
   EXPECT_EQ(v.GrowthStep(), 2);
   v.Insert(new Tracked);
-  EXPECT_EQ(v.Capacity(), 0 + 1 + 2 + 2);
+  EXPECT_EQ(v.Capacity(), 5);
 }
 
 TEST(Vectors, NegativeGrowthStepStillMakesRoom) {
