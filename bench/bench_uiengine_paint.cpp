@@ -26,8 +26,8 @@ class Fill : public TPDAUIEngineElement {
 
 class Page : public TPDAUIEngineElementPage {
  public:
-  Page(TPDAUIEngine* engine, TColorIG colour, int maxWidth, int maxHeight, int rows)
-      : TPDAUIEngineElementPage(engine, DString("benchPage")), m_colour(colour), m_rows(rows) {
+  Page(TPDAUIEngine* owner, TColorIG colour, int maxWidth, int maxHeight, int rows)
+      : TPDAUIEngineElementPage(owner, DString("benchPage")), m_colour(colour), m_rows(rows) {
     maximumWidth = maxWidth;
     maximumHeight = maxHeight;
   }

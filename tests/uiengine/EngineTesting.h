@@ -23,8 +23,8 @@ constexpr uint32_t kStartTick = 5000;
 // A page painted as one colour over its bounds; records the events it gets.
 class ColourPage : public TPDAUIEngineElementPage {
  public:
-  ColourPage(TPDAUIEngine* engine, const char* name, TColorIG colour, int* deletions = nullptr)
-      : TPDAUIEngineElementPage(engine, DString(name)), m_colour(colour), m_deletions(deletions) {}
+  ColourPage(TPDAUIEngine* owner, const char* name, TColorIG colour, int* deletions = nullptr)
+      : TPDAUIEngineElementPage(owner, DString(name)), m_colour(colour), m_deletions(deletions) {}
   ~ColourPage() override {
     if (m_deletions != nullptr) ++*m_deletions;
   }
@@ -62,8 +62,8 @@ class ColourPage : public TPDAUIEngineElementPage {
 template <int Rule>
 class RulePage : public ColourPage {
  public:
-  RulePage(TPDAUIEngine* engine, const void* target, int* deletions = nullptr)
-      : ColourPage(engine, "rulePage", TColorIG(0, 0, 255), deletions), m_target(target) {}
+  RulePage(TPDAUIEngine* owner, const void* target, int* deletions = nullptr)
+      : ColourPage(owner, "rulePage", TColorIG(0, 0, 255), deletions), m_target(target) {}
   int ClosedByReplace() const override { return Rule; }
   const void* ReplaceTarget() const override { return m_target; }
 

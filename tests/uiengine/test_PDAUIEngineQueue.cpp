@@ -445,8 +445,8 @@ class Animating : public EngineTest {};
 // A page that answers the animation question as told.
 class AnswerPage : public ColourPage {
  public:
-  AnswerPage(TPDAUIEngine* engine, int answer, bool covers)
-      : ColourPage(engine, "answer", kGrey), m_answer(answer) {
+  AnswerPage(TPDAUIEngine* owner, int answer, bool covers)
+      : ColourPage(owner, "answer", kGrey), m_answer(answer) {
     coversScreen = covers;
   }
   int HasAnimation() override { return m_answer; }

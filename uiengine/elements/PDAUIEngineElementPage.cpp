@@ -61,8 +61,8 @@ void TPDAUIEngineElementPage::Paint(IDC& dc, int ox, int oy) {
   TPDAUIEngineElementBox::Paint(dc, ox, oy);
 }
 
-void TPDAUIEngineElementPage::OnKeyUp(int key, bool& handled, uint32_t) {
-  if (key != kKeyEscape) return;
+void TPDAUIEngineElementPage::OnKeyUp(int keyCode, bool& handled, uint32_t) {
+  if (keyCode != kKeyEscape) return;
   TPDAUIEngineCommand cancel(this, "cancel");
   OnCommand(cancel);
   handled = cancel.handled != 0;

@@ -83,7 +83,7 @@ class RecordingEngine : public TPDAUIEngineWinCE {
 // A page that records the events it receives and can claim an animation.
 class RecordingPage : public TPDAUIEngineElementPage {
  public:
-  RecordingPage(TPDAUIEngine* engine, const char* name) : TPDAUIEngineElementPage(engine, DString(name)) {
+  RecordingPage(TPDAUIEngine* owner, const char* name) : TPDAUIEngineElementPage(owner, DString(name)) {
     opened = 1;
   }
   void OnCommand(TPDAUIEngineCommand& event) override {
