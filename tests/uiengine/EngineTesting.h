@@ -113,7 +113,7 @@ class TestEngine : public TPDAUIEngine {
     ++loopsEntered;
     MSG msg;
     int idle = 0;
-    while (pages.Count() > depth && !shuttingDown) {
+    while (PageCount() > depth && !shuttingDown) {
       if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);

@@ -77,6 +77,7 @@ TPDAUIEngineWinCE::~TPDAUIEngineWinCE() {
 }
 
 int TPDAUIEngineWinCE::MessageBox(const DString& text, const DString& caption) {
+  OnMessageBox();
   const std::u16string wideText = Widen(text);
   const std::u16string wideCaption = Widen(caption);
   return MessageBoxW(nullptr, wideText.c_str(), wideCaption.c_str(), MB_ICONHAND) != 0 ? 1 : 0;

@@ -30,6 +30,9 @@ inline std::ostream& operator<<(std::ostream& out, const EngineCall& call) {
 class RecordingEngine : public TPDAUIEngineWinCE {
  public:
   using TPDAUIEngineWinCE::TPDAUIEngineWinCE;
+  // Pages stacked without the opening and closing work.
+  using TPDAUIEngine::StackPage;
+  using TPDAUIEngine::UnstackPage;
 
   int OnPointerDown(int x, int y, int button, int, int) override { return Record("down", x, y, button); }
   int OnPointerMove(int x, int y, int button, int, int) override { return Record("move", x, y, button); }
@@ -116,7 +119,7 @@ class WinCETest : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (engine) engine->pages.Clear(false);
+    // The pages leave the engine's stack as they go.
     pages.clear();
     engine.reset();
     zw_display::Reset();
@@ -133,7 +136,7 @@ class WinCETest : public ::testing::Test {
   // A page pushed on the engine's stack without the page-opening work.
   RecordingPage& PushPage(const char* name = "page") {
     pages.push_back(std::make_unique<RecordingPage>(engine.get(), name));
-    engine->pages.Insert(pages.back().get());
+    engine->StackPage(pages.back().get());
     return *pages.back();
   }
 
