@@ -287,6 +287,10 @@ class TPDAUIEngine {
   void PaintPageInto(TDibIG& bitmap, TPDAUIEngineElementPage* page);
   // A bitmap of the shared resources (owned by them), or null.
   virtual TDibIG* GetCommonBitmap(const char* name);
+  // Where the element of the top page lies on the screen, as the page's
+  // paint places it (a popup at its own position); false when only a
+  // whole repaint is sound (a layout pending, an element off the top page).
+  bool TopPageElementRect(TPDAUIEngineElement* element, TRectIG& rect) const;
   // Drops what the engine keeps of an element that is being destroyed,
   // beyond its queued events; called under the engine list's lock.
   virtual void ForgetElement(const TPDAUIEngineElement* element);

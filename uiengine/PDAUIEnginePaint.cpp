@@ -227,6 +227,23 @@ void TPDAUIEngine::PaintSandClock() {
                                        skinSettings.transparencyColor);
 }
 
+bool TPDAUIEngine::TopPageElementRect(TPDAUIEngineElement* element, TRectIG& rect) const {
+  TPDAUIEngineElementPage* top = TopPage();
+  if (element == nullptr || top == nullptr || element->GetPage() != top || top->relayoutRequested) return false;
+  // Every box paints its children offset by its own position; a popup is
+  // painted at its own position, above the page.
+  int left = 0;
+  int upper = 0;
+  for (const TPDAUIEngineElement* at = element; at != nullptr; at = at->parent) {
+    left += at->x;
+    upper += at->y;
+    if (at != element && at->page != nullptr && at->page->relayoutRequested) return false;
+    if (top->popups.IndexOf(at) >= 0) break;
+  }
+  rect = TRectIG(left, upper, left + element->width, upper + element->height);
+  return true;
+}
+
 TDibIG* TPDAUIEngine::GetCommonBitmap(const char*) {
   // FIXME: answers from the shared resource manager once the engine owns one.
   return nullptr;

@@ -57,6 +57,8 @@ class RecordingEngine : public TPDAUIEngineWinCE {
     backBuffer.Rectangle(all);
     if (stopAfterPaints > 0 && paints >= stopAfterPaints) shuttingDown = 1;
   }
+  // Records how many message boxes were shown when each notice came.
+  void OnMessageBox() override { boxesAtNotice.push_back(zw_display::MessageBoxes().size()); }
   void Invalidate(int kind, bool force = false) override {
     inInvalidate = true;
     TPDAUIEngineWinCE::Invalidate(kind, force);
@@ -68,6 +70,7 @@ class RecordingEngine : public TPDAUIEngineWinCE {
   }
 
   std::vector<EngineCall> calls;
+  std::vector<size_t> boxesAtNotice;
   int ticks = 0;
   int paints = 0;
   int paintsFromMessages = 0;
