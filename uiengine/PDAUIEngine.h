@@ -52,7 +52,8 @@ class TPDAUIEngine {
   virtual uint8_t OpenPage(TPDAUIEngineElementPage* page, TPDAUIEngineElementBox* parent = nullptr,
                            bool replace = false);
   virtual uint8_t IsOnRoadMode();
-  // Removes the top page; 1 when closed, 0 when refused.
+  // Removes the top page; 1 when closed, 0 when refused or when what its
+  // closing transition ran took the page away meanwhile.
   virtual int ClosePage(TPDAUIEngineElementPage* page, bool deletePage);
   virtual void CloseFlaggedPages(bool flag);
   // Asks every page above the first to close; with a tick, only pages

@@ -120,6 +120,7 @@ class TestEngine : public TPDAUIEngine {
   }
   ~TestEngine() override {
     StopBackgroundWork();
+    ReleasePages();
     Current() = nullptr;
     DestroyWindow(window);
   }

@@ -67,6 +67,8 @@ TPDAUIEngineWinCE::TPDAUIEngineWinCE(HINSTANCE instanceIn, LPCWSTR className, LP
 TPDAUIEngineWinCE::~TPDAUIEngineWinCE() {
   // No other thread may post (and wake the window) once the window goes.
   StopBackgroundWork();
+  // The pages go while the engine is still whole, window included.
+  ReleasePages();
   if (mainWindow != nullptr) {
     KillTimer(mainWindow, kTickTimerId);
     DestroyWindow(mainWindow);
