@@ -98,7 +98,7 @@ uint8_t TPDAUIEngine::OpenPage(TPDAUIEngineElementPage* page, TPDAUIEngineElemen
   if (parent != nullptr) {
     parent->AddChild(page);
     TPDAUIEngineCommand load(nullptr, "load");
-    page->OnCommand(load);
+    if (watch.PageAlive()) page->OnCommand(load);
     if (!watch.PageAlive()) return 0;
     page->opened = 1;
     if (parent->parent != nullptr) parent->parent->Relayout();
@@ -243,6 +243,7 @@ void TPDAUIEngine::RunOpeningTransition(TPDAUIEngineElementPage* page) {
   PageWatch belowWatch(below);
   const uint32_t generation = m_stackGeneration;
   PaintPageInto(newScreen, page);
+  if (m_stackGeneration != generation || !pageWatch.PageAlive() || !belowWatch.PageAlive()) return;
   below->transitionPicture = &oldScreen;
   below->transitionSource = TRectIG(0, 0, oldScreen.Width(), oldScreen.AbsHeight());
   page->transitionPicture = &newScreen;
@@ -385,9 +386,10 @@ void TPDAUIEngine::TakeOffStack(TPDAUIEngineElementPage* page) {
     const bool owned = top != page && !(top->modal || top->keepAlive);
     if (ClosePage(top, owned)) continue;
     // Refused (blocked meanwhile): it leaves without the closing work.
+    PageWatch topWatch(top);
     UnstackPage(top);
     top->Detach();
-    if (owned) delete top;
+    if (owned && topWatch.PageAlive()) delete top;
   }
   if (watch.PageAlive()) UnstackPage(page);
 }

@@ -231,7 +231,8 @@ bool TPDAUIEngine::TopPageElementRect(TPDAUIEngineElement* element, TRectIG& rec
   TPDAUIEngineElementPage* top = TopPage();
   if (element == nullptr || top == nullptr || element->GetPage() != top || top->relayoutRequested) return false;
   // Every box paints its children offset by its own position; a popup is
-  // painted at its own position, above the page.
+  // painted at its own position, above the page. A box that paints its
+  // children elsewhere (scrolled) must be followed here as well.
   int left = 0;
   int upper = 0;
   for (const TPDAUIEngineElement* at = element; at != nullptr; at = at->parent) {
