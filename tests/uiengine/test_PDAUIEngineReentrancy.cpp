@@ -228,8 +228,19 @@ TEST_F(Reentrancy, PageDeletedWhileOpenLeavesTheStack) {
 }
 
 TEST_F(Reentrancy, ModalPageNeverStaysOnTheStackAfterShowModal) {
-  for (const bool shutdownInside : {false, true}) {
-    SCOPED_TRACE(shutdownInside ? "shutdown inside the modal page, pages above it" : "opened while shutting down");
+  struct Case {
+    const char* what;
+    bool shutdownInside;
+    bool aboveRefuses;
+  };
+  const Case cases[] = {
+      {"opened while shutting down", false, false},
+      {"shutdown inside the modal page, a page above it", true, false},
+      {"shutdown inside the modal page, the page above refuses to close", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool shutdownInside = c.shutdownInside;
     TearDown();
     SetUp();
     int deletions = 0;
@@ -237,7 +248,7 @@ TEST_F(Reentrancy, ModalPageNeverStaysOnTheStackAfterShowModal) {
     auto dialog = std::make_unique<ColourPage>(engine.get(), "dialog", kGrey);
     int steps = 0;
     engine->onIdle = [&] {
-      if (++steps == 1) Open("above", &deletions);
+      if (++steps == 1) Open("above", &deletions)->closeBlocked = c.aboveRefuses ? 1 : 0;
       if (steps == 2) engine->Shutdown();
     };
     if (!shutdownInside) engine->Shutdown();

@@ -72,6 +72,15 @@ TEST_F(Timers, HostedPageTimersRunWhileTheirHostIsOpen) {
   EXPECT_EQ(0, main->refreshList.Count());
   TickAfter(60);
   engine->ClosePage(above, true);
+
+  // Freed without leaving its box first: the host's list forgets it too.
+  ProbeElement* freed = AddTimer(hosted, 50);
+  hosted->children.SetOwns(false);
+  hosted->children.RemoveAt(hosted->IndexOfChild(freed));
+  hosted->children.SetOwns(true);
+  delete freed;
+  EXPECT_EQ(0, main->refreshList.Count());
+  TickAfter(60);
 }
 
 TEST_F(Timers, TimerStartedDuringThePassWaitsForItsInterval) {
