@@ -262,9 +262,9 @@ TEST_F(Painting, KeepBackgroundPageIsPaintedOverASnapshotUntilItCloses) {
   popup->maximumWidth = popup->maximumHeight = 100;
   popup->keepBackground = 1;
   engine->OpenPage(popup);
-  EXPECT_EQ(1, engine->backgroundSnapshotOn);
+  EXPECT_EQ(1, engine->BackgroundSnapshotOn());
   engine->PaintNow();
-  ASSERT_NE(nullptr, engine->backgroundSnapshot) << "the first frame is kept";
+  ASSERT_NE(nullptr, engine->BackgroundSnapshot()) << "the first frame is kept";
 
   const int bottomPaints = bottom->paints;
   engine->PaintNow();
@@ -273,8 +273,8 @@ TEST_F(Painting, KeepBackgroundPageIsPaintedOverASnapshotUntilItCloses) {
   EXPECT_TRUE(SameColour(kBlue, engine->Pixel(kWidth / 2, kHeight / 2)));
 
   engine->ClosePage(popup, true);
-  EXPECT_EQ(0, engine->backgroundSnapshotOn);
-  EXPECT_EQ(nullptr, engine->backgroundSnapshot);
+  EXPECT_EQ(0, engine->BackgroundSnapshotOn());
+  EXPECT_EQ(nullptr, engine->BackgroundSnapshot());
   engine->PaintNow();
   EXPECT_GT(bottom->paints, bottomPaints);
   EXPECT_TRUE(SameColour(kRed, engine->Pixel(5, 5)));
