@@ -193,7 +193,6 @@ void TPDAUIEngine::PaintSandClock() {
                                        skinSettings.transparencyColor);
 }
 
-TDibIG* TPDAUIEngine::GetCommonBitmap(const char*) {
-  // FIXME: answers from the shared resource manager once the engine owns one.
-  return nullptr;
+TDibIG* TPDAUIEngine::GetCommonBitmap(const char* name) {
+  return commonResources.GetBitmap(name);
 }
