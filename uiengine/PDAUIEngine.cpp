@@ -37,6 +37,8 @@ std::vector<TPDAUIEngine*>& LiveEngines() {
 TPDAUIEngine::TPDAUIEngine() : pages(5, 5, false) {
   g_skinSettings = &skinSettings;
   keyboardLayouts = kKeyboardLayouts;
+  fontManager.imageCallback.user = this;
+  fontManager.imageCallback.function = &TPDAUIEngine::FontImageLookup;
   created = GetTickCountAdv();
   paintTime = GetMilliseconds();
   tickTime = paintTime;
@@ -189,10 +191,6 @@ void TPDAUIEngine::SaveWindowPlacement() {
   if (hooks.saveWindowPlacement == nullptr) return;
   hooks.saveWindowPlacement(hooks.userData, screenMode, skinSettings.windowX, skinSettings.windowY,
                             skinSettings.screenWidth, skinSettings.screenHeight);
-}
-
-void TPDAUIEngine::RemoveAllFonts() {
-  // FIXME: releases the font manager's fonts once the engine owns one.
 }
 
 void TPDAUIEngine::SetClipboardText(const DString&) {}

@@ -16,11 +16,15 @@
 #include "PDAUIEngineSkinSettings.h"
 #include "RectIG.h"
 #include "Vectors.h"
+#include "fonts/PDAUIEngineFontManager.h"
+#include "skin/PDAUIEngineResourceManager.h"
 
 class TDibIG;
 class TPDAUIEngineElement;
 class TPDAUIEngineElementBox;
 class TPDAUIEngineElementPage;
+class TPDAUIEngineXml;
+class TPDAUIEngineFontDescription;
 class TvarConfig;
 
 // The page stack is instantiated once, where the page type is complete, so
@@ -130,7 +134,20 @@ class TPDAUIEngine {
   virtual void SetScreenMode(int mode, bool force) = 0;
   virtual void SetScale(float scale);
   virtual void SaveWindowPlacement();
-  // FIXME: the busy clock's two operations and seven font forwarders come here.
+  // FIXME: the busy clock's two operations come here.
+  // Forwarders to the font manager; the temporary folder is every font's copy folder.
+  virtual bool AddFont(const DString& path);
+  virtual void SnapFontSize(TPDAUIEngineFontDescription& font);
+  virtual TPointIG& GetTextExtent(TPointIG& size, const CDString& text, const TPDAUIEngineFontDescription& font,
+                                  int maximumWidth, int flags);
+  virtual int GetFittingFontSize(const CDString& text, const TRectIG& rect, const TPDAUIEngineFontDescription& font,
+                                 int flags, int maximumLines);
+  virtual int DrawText(IDC* dc, const CDString& text, TRectIG* rect, const TPDAUIEngineFontDescription& font,
+                       TColorIG textColour, const TColorIG* background, int flags, int maximumLines);
+  virtual int GetLinesHeight(const CDString& text, const TPDAUIEngineFontDescription& font, int lines,
+                             int maximumWidth);
+  virtual TDibIG* GetGlyphBitmap(const CDString& fontName, int code, int size, TRectIG& box, int& advance,
+                                 int& top);
   virtual void RemoveAllFonts();
   // FIXME: SetFontCallbacks comes here with the engine services.
   virtual void SetClipboardText(const DString& text);
@@ -161,7 +178,13 @@ class TPDAUIEngine {
   virtual bool PopEvent(TPDAUIEngineCommand& event);
   virtual void SetTitle(const DString& text);
   virtual void ResetPhysicalScreenSize();
-  // FIXME: PhysicalToPixels, LengthToPixels and LengthToText follow with lengths.
+  // Physical unit kinds 1-3 in pixels; -1 for any other kind.
+  virtual int PhysicalToPixels(int n, int kind);
+  // A raw length of any unit kind in pixels (element: whose geometry the
+  // percentages use); -1 for an unknown kind.
+  virtual int LengthToPixels(int n, int kind, TPDAUIEngineElement* element);
+  // The skin text of a raw length; empty for an unknown kind.
+  virtual DString LengthToText(int n, int kind);
 
   // --- Non-virtual --------------------------------------------------------------
   // The platform's name for Abort, kept for the page loaders.
@@ -169,6 +192,13 @@ class TPDAUIEngine {
   // A new element for a skin tag (owned by the caller), or null.
   TPDAUIEngineElement* CreateElementByTag(const DString& tag);
   bool IsAnyPageVisible();
+  // Makes the named skin the engine's look: finds and checks its "skin.xml",
+  // takes its settings and themes, merges the style sheets of the base skin,
+  // the default skin and the skin, and registers its fonts. skinName may
+  // come back changed to the name under which the skin was found. 1 on
+  // success; 0 with the error text, the engine unchanged.
+  int LoadSkin(DString& skinName, const DString& themeName, const DString& secondThemeName,
+               const DString& fallbackThemeName, DString& error);
   bool IsAnyPageAnimating();
   // Drops, in every live engine, the queued events of an element that is
   // being destroyed and every other reference the engine keeps to it, so
@@ -194,7 +224,8 @@ class TPDAUIEngine {
 
   // --- State ----------------------------------------------------------------------
   TPDAUIEngineSkinSettings skinSettings;
-  // FIXME: the font manager and the keys manager follow here.
+  TPDAUIEngineFontManager fontManager{this};
+  // FIXME: the keys manager follows here.
   DString skinsFolder;
   DString soundsFolder;
   DString fontsFolder;
@@ -225,7 +256,9 @@ class TPDAUIEngine {
   // Passed to the double buffer at every window paint.
   int32_t backBufferOption = -1;
   int32_t framesPainted = 0;
-  // FIXME: the shared resource manager and the download manager follow here.
+  // The bitmaps shared by every page (names that contain "common").
+  TPDAUIEngineResourceManager commonResources{this};
+  // FIXME: the download manager follows here.
   // Not owned; when its value is non-zero the pointer trail is marked.
   TvarConfig* touchPointsSetting = nullptr;
   TvarConfig* pointerSetting = nullptr;
@@ -339,6 +372,15 @@ class TPDAUIEngine {
   void DeliverEvent(TPDAUIEngineCommand& event);
   void DeliverToElement(TPDAUIEngineCommand& event);
   void HandDownloadCompletion(const TPDAUIEngineCommand& event);
+  // The font manager's bitmap lookup; user is the engine.
+  static TDibIG* FontImageLookup(void* user, const char* name);
+  // Skin loading in its steps.
+  int LoadSkinOnce(DString& skinName, const DString& themeName, const DString& secondThemeName,
+                   const DString& fallbackThemeName, DString& error, bool mayFallBack);
+  void ReadSkinSettings(const TPDAUIEngineXml& root);
+  void LoadThemes(TPDAUIEngineXml* root, const DString& skinXmlPath, const DString& fallbackThemeName);
+  void LoadStyleSheets();
+  void LoadSkinFonts();
   void DropQueuedEventsOf(const TPDAUIEngineElement* sender);
 
   // Open pages, bottom first; the engine does not own them through it.

@@ -245,7 +245,6 @@ bool TPDAUIEngine::TopPageElementRect(TPDAUIEngineElement* element, TRectIG& rec
   return true;
 }
 
-TDibIG* TPDAUIEngine::GetCommonBitmap(const char*) {
-  // FIXME: answers from the shared resource manager once the engine owns one.
-  return nullptr;
+TDibIG* TPDAUIEngine::GetCommonBitmap(const char* name) {
+  return commonResources.GetBitmap(name);
 }

@@ -13,7 +13,8 @@ constexpr int32_t kNoMaximum = 2048;
 
 }  // namespace
 
-TPDAUIEngineElementPage::TPDAUIEngineElementPage(TPDAUIEngine* engineIn, const DString& name) {
+TPDAUIEngineElementPage::TPDAUIEngineElementPage(TPDAUIEngine* engineIn, const DString& name)
+    : resources(engineIn) {
   tagName = "page";
   id = name;
   engine = engineIn;
@@ -78,7 +79,7 @@ void TPDAUIEngineElementPage::OnCommand(TPDAUIEngineCommand& event) {
 void TPDAUIEngineElementPage::Detach() {
   SetFocus(nullptr);
   TPDAUIEngineElementBox::Detach();
-  // FIXME: the page's bitmap cache is emptied here once pages own one.
+  resources.Clear();
 }
 
 void TPDAUIEngineElementPage::Relayout() {

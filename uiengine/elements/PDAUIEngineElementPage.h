@@ -9,6 +9,7 @@
 #include "PDAUIEngineCommand.h"
 #include "PDAUIEngineElementBox.h"
 #include "RectIG.h"
+#include "skin/PDAUIEngineResourceManager.h"
 
 class TPDAUIEngineElementPage : public TPDAUIEngineElementBox {
  public:
@@ -114,7 +115,8 @@ class TPDAUIEngineElementPage : public TPDAUIEngineElementBox {
   float uiScaleAtLoad = 1.0f;
   DString secondSkinNameAtLoad;
   DString loadedFileName;
-  // FIXME: the page's resource manager comes here with the skin resources.
+  // The page's own bitmaps; emptied when the page is detached.
+  TPDAUIEngineResourceManager resources;
   TPDAUIEngineElement* pressedElement = nullptr;
   TPDAUIEngineElement* hoverElement = nullptr;
   TPDAUIEngineElement* focusedElement = nullptr;
