@@ -1,5 +1,6 @@
 // Painting the page stack into a 480 x 800 back buffer: one full page of
-// filled elements, then the same page under two dimmed popups.
+// filled elements, the same page under two dimmed popups, and the repaint
+// of one element of the page under the popups (clipped to its rectangle).
 #include <benchmark/benchmark.h>
 
 #include "DibIG.h"
@@ -26,8 +27,8 @@ class Fill : public TPDAUIEngineElement {
 
 class Page : public TPDAUIEngineElementPage {
  public:
-  Page(TPDAUIEngine* engine, TColorIG colour, int maxWidth, int maxHeight, int rows)
-      : TPDAUIEngineElementPage(engine, DString("benchPage")), m_colour(colour), m_rows(rows) {
+  Page(TPDAUIEngine* owner, TColorIG colour, int maxWidth, int maxHeight, int rows)
+      : TPDAUIEngineElementPage(owner, DString("benchPage")), m_colour(colour), m_rows(rows) {
     maximumWidth = maxWidth;
     maximumHeight = maxHeight;
   }
@@ -103,6 +104,24 @@ void BM_PaintPageUnderTwoPopups(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PaintPageUnderTwoPopups);
+
+void BM_RepaintOneElementUnderTwoPopups(benchmark::State& state) {
+  BenchEngine engine;
+  engine.OpenPage(new Page(&engine, TColorIG(30, 30, 30), 5000, 5000, 8));
+  engine.OpenPage(new Page(&engine, TColorIG(200, 200, 200), 400, 600, 5));
+  engine.OpenPage(new Page(&engine, TColorIG(250, 250, 250), 300, 200, 2));
+  engine.PaintPages();
+  // A cell of the top popup, as its invalidation marks it.
+  const TPDAUIEngineElement* cell = engine.TopPage()->ChildAt(0);
+  const TPDAUIEngineElement* popup = engine.TopPage();
+  const int left = popup->x + cell->x;
+  const int top = popup->y + cell->y;
+  engine.backBuffer.PushClipRect(TRectIG(left, top, left + cell->width, top + cell->height));
+  for (auto _ : state) engine.PaintPages();
+  engine.backBuffer.PopClipRect();
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RepaintOneElementUnderTwoPopups);
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DString.h"
+#include "Utf8Codec.h"
 #include "winnls.h"
 
 namespace {
@@ -36,61 +37,19 @@ int Finish(C* out, int destSize, int written) {
 
 // ---- UTF-8 ------------------------------------------------------------------
 
-// Decodes one character at s[0..n); returns the code point (U+FFFD for a
-// malformed sequence) and sets *used to the bytes consumed. The byte that
-// breaks a sequence is not consumed.
+// Decodes one character at s[0..n) with the shared strict decoder; returns
+// the code point (U+FFFD for a malformed part) and sets *used to the bytes
+// consumed. The byte that breaks a sequence is not consumed.
 uint32_t DecodeUtf8(const unsigned char* s, int n, int* used) {
-  const unsigned char lead = s[0];
-  *used = 1;
-  if (lead < 0x80) return lead;
-  int extra;
-  uint32_t cp;
-  if (lead >= 0xC0 && lead < 0xE0) {
-    extra = 1;
-    cp = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead < 0xF0) {
-    extra = 2;
-    cp = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead < 0xF8) {
-    extra = 3;
-    cp = lead & 0x07;
-  } else {
-    return kReplacement;  // stray continuation byte or 0xF8 and up
-  }
-  for (int k = 1; k <= extra; ++k) {
-    if (k >= n || (s[k] & 0xC0) != 0x80) {
-      *used = k;
-      return kReplacement;
-    }
-    cp = (cp << 6) | (s[k] & 0x3F);
-  }
-  *used = extra + 1;
-  // Beyond the last code point UTF-16 can carry.
-  return cp > 0x10FFFF ? kReplacement : cp;
+  const unsigned char* p = s;
+  const uint32_t cp = zw_utf::NextFromUtf8(p, s + n, zw_utf::Invalid::Replace);
+  *used = static_cast<int>(p - s);
+  return cp;
 }
 
 // Encodes one code point; returns the byte count (1-4).
 int EncodeUtf8(uint32_t cp, char* out) {
-  if (cp < 0x80) {
-    out[0] = static_cast<char>(cp);
-    return 1;
-  }
-  if (cp < 0x800) {
-    out[0] = static_cast<char>(0xC0 | (cp >> 6));
-    out[1] = static_cast<char>(0x80 | (cp & 0x3F));
-    return 2;
-  }
-  if (cp < 0x10000) {
-    out[0] = static_cast<char>(0xE0 | (cp >> 12));
-    out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out[2] = static_cast<char>(0x80 | (cp & 0x3F));
-    return 3;
-  }
-  out[0] = static_cast<char>(0xF0 | (cp >> 18));
-  out[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-  out[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-  out[3] = static_cast<char>(0x80 | (cp & 0x3F));
-  return 4;
+  return zw_utf::ToUtf8(cp, out, zw_utf::Invalid::Replace);
 }
 
 bool IsAscii8(const unsigned char* s) {

@@ -1,5 +1,6 @@
 #include "DString.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include "CodePages.h"
 #include "DStringBlock.h"
+#include "Utf8Codec.h"
 #include "Vectors.h"
 
 namespace {
@@ -23,9 +25,13 @@ void CheckNotNegative(int n) {
   if (n < 0) ThrowNegative();
 }
 
+// The largest capacity a block can record.
+constexpr int64_t kMaxCapacity = INT32_MAX - static_cast<int64_t>(sizeof(DStringHeader));
+
 // A zeroed block with room for `capacity` characters; returns the text.
+// A capacity that cannot be held is refused with std::bad_alloc.
 char* NewBlock(int64_t capacity, int codepage, int decimals) {
-  if (capacity > INT32_MAX - static_cast<int64_t>(sizeof(DStringHeader))) throw std::bad_alloc();
+  if (capacity > kMaxCapacity) throw std::bad_alloc();
   if (capacity < 1) capacity = 1;
   void* block = std::calloc(1, sizeof(DStringHeader) + static_cast<size_t>(capacity));
   if (block == nullptr) throw std::bad_alloc();
@@ -54,10 +60,8 @@ bool IsNewline(char c) {
 
 // Length of the UTF-8 sequence that a lead byte starts (1 for anything else).
 int Utf8SequenceLength(unsigned char lead) {
-  if (lead >= 0xF0 && lead < 0xF8) return 4;
-  if (lead >= 0xE0 && lead < 0xF0) return 3;
-  if (lead >= 0xC0 && lead < 0xE0) return 2;
-  return 1;
+  const int length = zw_utf::LeadOf(lead).length;
+  return length == 0 ? 1 : length;
 }
 
 // Writes the decimal digits (and sign) right-aligned at the end of a 24-byte
@@ -108,15 +112,16 @@ DString::~DString() {
   text = nullptr;
 }
 
-void DString::Reserve(int n, bool growing) {
+void DString::Reserve(int64_t n, bool growing) {
   if (n < 0) return;
+  if (n > kMaxCapacity) throw std::bad_alloc();
   if (text == nullptr) {
-    text = NewBlock(growing ? int64_t{n} + 15 : n, kDefaultCodepage, 1);
+    text = NewBlock(growing ? std::min(n + 15, kMaxCapacity) : n, kDefaultCodepage, 1);
     return;
   }
   DStringHeader* h = HeaderOf(text);
-  if (int64_t{n} + (growing ? 2 : 0) <= h->capacity) return;
-  const int64_t capacity = growing ? (int64_t{n} + 2) * 3 / 2 + 11 : n;
+  if (n + (growing ? 2 : 0) <= h->capacity) return;
+  const int64_t capacity = growing ? std::min((n + 2) * 3 / 2 + 11, kMaxCapacity) : n;
   char* grown = NewBlock(capacity, NormalizeCodepage(h->codepage), h->decimals);
   std::memcpy(grown, text, static_cast<size_t>(h->capacity));
   FreeBlock(text);
@@ -285,10 +290,15 @@ DString& DString::operator<<(double value) {
   const double whole = std::trunc(value);
   if (whole < 9.2e18) {
     n += std::snprintf(scratch + n, sizeof scratch - static_cast<size_t>(n), "%lld", static_cast<long long>(whole));
+    AppendN(scratch, n);
   } else {
-    n += std::snprintf(scratch + n, sizeof scratch - static_cast<size_t>(n), "%.0f", whole);
+    // Up to 309 digits: measured, then formatted in place.
+    AppendN(scratch, n);
+    const int digits = std::snprintf(nullptr, 0, "%.0f", whole);
+    const int len = Length();
+    Reserve(int64_t{len} + digits + 1, true);
+    std::snprintf(text + len, static_cast<size_t>(digits) + 1, "%.0f", whole);
   }
-  AppendN(scratch, n);
   if (decimals == 0) return *this;
   // Digits are cut, never rounded.
   double fraction = value - whole;
@@ -327,7 +337,7 @@ void DString::SetPrecision_Floats(int n) {
 
 char& DString::operator[](int i) {
   CheckNotNegative(i);
-  Reserve(i + 1, true);
+  Reserve(int64_t{i} + 1, true);
   return text[i];
 }
 
@@ -347,7 +357,7 @@ void DString::Inserta(const char* s, int pos) {
   if (s == nullptr || s[0] == 0 || pos > len) return;
   const DString copy(s);  // s may point into this string
   const int n = copy.Length();
-  Reserve(len + n, true);
+  Reserve(int64_t{len} + n, true);
   std::memmove(text + pos + n, text + pos, static_cast<size_t>(len - pos) + 1);
   std::memcpy(text + pos, copy.text, static_cast<size_t>(n));
 }
@@ -378,7 +388,7 @@ void DString::DropLast(int n) {
 
 void DString::Fill(char ch, int n) {
   CheckNotNegative(n);
-  Reserve(n + 1);
+  Reserve(int64_t{n} + 1);
   std::memset(text, ch, static_cast<size_t>(n));
   text[n] = 0;
 }
@@ -393,7 +403,7 @@ int DString::Sustituye(const char* from, const char* to, bool wholeWord) {
   int p = strstrpos(target.Get_str(), 0, wholeWord, false, false);
   while (p >= 0) {
     const int len = Length();
-    if (tlen > flen) Reserve(len - flen + tlen, true);
+    if (tlen > flen) Reserve(int64_t{len} - flen + tlen, true);
     std::memmove(text + p + tlen, text + p + flen, static_cast<size_t>(len - p - flen) + 1);
     std::memcpy(text + p, replacement.Get_str(), static_cast<size_t>(tlen));
     ++count;
@@ -542,7 +552,7 @@ void DString::Lee_Unicode(const WCHAR* wtext, int n) {
   const int needed = table.FromUnicode(cp, wtext, n, nullptr, 0);
   // The source may live in this string's own block; convert into a new one.
   DString converted;
-  converted.Reserve(needed + 1);
+  converted.Reserve(int64_t{needed} + 1);
   const int written = needed > 0 ? table.FromUnicode(cp, wtext, n, converted.text, needed + 1) : 0;
   if (written == 0) {
     *this = "utf16 error!";
@@ -561,7 +571,7 @@ void DString::SetTextN(const char* s, int n) {
     text[n] = 0;
     return;
   }
-  Reserve(n + 1);
+  Reserve(int64_t{n} + 1);
   if (n > 0) std::memcpy(text, s, static_cast<size_t>(n));
   text[n] = 0;
 }
@@ -572,7 +582,7 @@ void DString::AppendN(const char* s, int n) {
   // A source inside this block keeps its offset when the block moves.
   const bool inside = text != nullptr && s >= text && s < text + HeaderOf(text)->capacity;
   const ptrdiff_t offset = inside ? s - text : 0;
-  Reserve(len + n, true);
+  Reserve(int64_t{len} + n, true);
   if (inside) s = text + offset;
   std::memmove(text + len, s, static_cast<size_t>(n));
   text[len + n] = 0;

@@ -106,8 +106,10 @@ class DString : public CDString {
   // Forgets the block without freeing it (for raw storage only).
   void Init0() { text = nullptr; }
   // Ensures a capacity of at least n bytes (terminator included). The
-  // growing form adds spare room so that appends allocate rarely.
-  void Reserve(int n, bool growing = false);
+  // growing form adds spare room so that appends allocate rarely. A size
+  // that a block cannot hold (over 2^31 - 1 with its header) is refused with
+  // std::bad_alloc and the text stays as it was.
+  void Reserve(int64_t n, bool growing = false);
 
   DString& operator=(const char* s);
   DString& operator=(const CDString& other);

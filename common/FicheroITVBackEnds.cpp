@@ -195,8 +195,8 @@ class SystemFileBackEnd : public TFicheroITVBackEnd {
 // A caller-owned block, read-only.
 class MemoryBackEnd : public TFicheroITVBackEnd {
  public:
-  MemoryBackEnd(const void* block, int64_t size)
-      : data(static_cast<const char*>(block)), size(block == nullptr || size < 0 ? 0 : size) {}
+  MemoryBackEnd(const void* block, int64_t blockSize)
+      : data(static_cast<const char*>(block)), size(block == nullptr || blockSize < 0 ? 0 : blockSize) {}
 
   bool Open(const DString&, int32_t) override { return false; }
   bool Close() override {

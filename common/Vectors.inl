@@ -69,6 +69,8 @@ int VectorI<T>::Swap(int a, int b) {
   const int64_t pb = PositionOf(b);
   if (pa < 0 || pa >= count) Error_Vectores_DG_x(7, "", count, vectores_detail::Saturated(pa), capacity, growth);
   if (pb < 0 || pb >= count) Error_Vectores_DG_x(7, "", count, vectores_detail::Saturated(pb), capacity, growth);
+  if (slots[pa] == nullptr) Error_Vectores_DG_x(8, "", count, vectores_detail::Saturated(pa), capacity, growth);
+  if (slots[pb] == nullptr) Error_Vectores_DG_x(8, "", count, vectores_detail::Saturated(pb), capacity, growth);
   if (pa == pb) return 0;
   T* tmp = slots[pa];
   slots[pa] = slots[pb];

@@ -212,7 +212,8 @@ void TXmlParser::ReadWord(int mode) {
     if (quoted) {
       if (AppendQuoted()) return;
     } else if (IsBlank(c)) {
-      if (mode == 1 || !AppendBlankRun()) return;
+      if (mode == 1) return;
+      AppendBlankRun();
     } else if (!word.empty() && EndsWordAt(mode, pos, end)) {
       return;
     } else if (mode == 1 && c == '"') {
@@ -248,17 +249,11 @@ bool TXmlParser::AppendQuoted() {
   return true;
 }
 
-// A run of blanks inside a word becomes one blank. False when the word ends
-// after the run: the blanks are then not part of it.
-bool TXmlParser::AppendBlankRun() {
-  const char* next = SkipBlanks(pos, end);
-  if (next < end &&
-      (*next == '<' || *next == '>' || (*next == '?' && EndsWordAtQuestion(next, end)))) {
-    return false;
-  }
+// A run of blanks inside a word becomes one blank, also when the word ends
+// after it ("the end  \n</r>" keeps "the end ").
+void TXmlParser::AppendBlankRun() {
   word += ' ';
-  pos = next;
-  return true;
+  pos = SkipBlanks(pos, end);
 }
 
 const char* TXmlParser::TokenText() const {

@@ -38,7 +38,7 @@ class TXmlParser {
   void ReadWord(int mode);
   void AppendBulk();
   bool AppendQuoted();
-  bool AppendBlankRun();
+  void AppendBlankRun();
   const char* TokenText() const;
   size_t TokenLength() const;
   bool TokenIs(const char* text) const;

@@ -5,6 +5,7 @@
 
 #include "CodePages.h"
 #include "DString.h"
+#include "HexDigit.h"
 
 namespace {
 
@@ -38,13 +39,6 @@ constexpr uint32_t kMaxCodePoint = 0x10FFFF;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-int HexDigit(char c) {
-  if (IsDigit(c)) return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 bool IsNameChar(char c) { return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 uint32_t LookUpEntity(const char* name, size_t n) {
@@ -61,7 +55,7 @@ uint32_t LookUpEntity(const char* name, size_t n) {
 const char* ReadNumber(const char* p, const char* end, int radix, uint32_t& value) {
   value = 0;
   for (; p < end; ++p) {
-    const int d = radix == 16 ? HexDigit(*p) : (IsDigit(*p) ? *p - '0' : -1);
+    const int d = radix == 16 ? zw_text::HexDigitValue(*p) : (IsDigit(*p) ? *p - '0' : -1);
     if (d < 0) break;
     if (value <= kMaxCodePoint)
       value = value * static_cast<uint32_t>(radix) + static_cast<uint32_t>(d);
@@ -190,20 +184,33 @@ void CollapseBlanks(std::string& s) {
 // Cleaning as HTML text, in this order: line-break tags become line feeds,
 // other tags vanish, entities are decoded, blanks are trimmed and collapsed,
 // then blanks after line breaks and surplus blank lines go.
+// Whether the blank tidying of CleanHtml would change s: a tab, CR or LF,
+// a blank at either end or two blanks in a row.
+bool HasUntidyBlanks(const std::string& s) {
+  if (s.empty()) return false;
+  if (s.front() == ' ' || s.back() == ' ') return true;
+  if (s.find_first_of("\t\r\n") != std::string::npos) return true;
+  return s.find("  ") != std::string::npos;
+}
+
 void CleanHtml(std::string& s) {
   static const char* const kLineBreaks[] = {"</h1>", "</h2>", "</h3>", "</h4>",
                                             "<br>",  "<br/>", "<br />"};
-  ReplaceAll(s, "\r\n", " ");
-  for (const char* tag : kLineBreaks) ReplaceAll(s, tag, "\n");
-  ReplaceAll(s, "</p>", "\n\n");
-  ReplaceAll(s, "</ p>", "\n\n");
-  RemoveTags(s);
+  // Every tag holds a '<' and the only other pattern starts with CR.
+  if (s.find_first_of("<\r") != std::string::npos) {
+    ReplaceAll(s, "\r\n", " ");
+    for (const char* tag : kLineBreaks) ReplaceAll(s, tag, "\n");
+    ReplaceAll(s, "</p>", "\n\n");
+    ReplaceAll(s, "</ p>", "\n\n");
+    RemoveTags(s);
+  }
   if (s.find('&') != std::string::npos) {
     std::string decoded;
     decoded.reserve(s.size());
     XmlDecodeEntities(s.data(), s.size(), decoded);
     s.swap(decoded);
   }
+  if (!HasUntidyBlanks(s)) return;
   TrimEnds(s, " \t");
   CollapseBlanks(s);
   TrimEnds(s, "\r\n");

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -20,6 +21,8 @@ const std::string& ListFile() {
     char folder[] = "/tmp/zw-fuzz-windows-XXXXXX";
     if (!mkdtemp(folder)) __builtin_trap();
     setenv("XDG_DATA_HOME", folder, 1);
+    static const std::string made = folder;
+    std::atexit([] { std::filesystem::remove_all(made); });
     zw_platform::AppDataFolder();  // made on first use
     zw_display::UseBackend("headless");
     WNDCLASSW wc{};

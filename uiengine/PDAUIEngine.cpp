@@ -37,6 +37,8 @@ std::vector<TPDAUIEngine*>& LiveEngines() {
 TPDAUIEngine::TPDAUIEngine() : pages(5, 5, false) {
   g_skinSettings = &skinSettings;
   keyboardLayouts = kKeyboardLayouts;
+  fontManager.imageCallback.user = this;
+  fontManager.imageCallback.function = &TPDAUIEngine::FontImageLookup;
   created = GetTickCountAdv();
   paintTime = GetMilliseconds();
   tickTime = paintTime;
@@ -46,12 +48,15 @@ TPDAUIEngine::TPDAUIEngine() : pages(5, 5, false) {
 
 TPDAUIEngine::~TPDAUIEngine() {
   StopBackgroundWork();
+  ReleasePages();
   TRelojTierra::SetCallbackRelojTierra(nullptr, nullptr);
   if (g_skinSettings == &skinSettings) g_skinSettings = nullptr;
   eventQueue.Clear(true);
 }
 
 void TPDAUIEngine::OnPageLoaded(TPDAUIEngineElementPage*) {}
+
+void TPDAUIEngine::OnMessageBox() {}
 
 uint8_t TPDAUIEngine::IsOnRoadMode() {
   uint8_t result = 0;
@@ -188,10 +193,6 @@ void TPDAUIEngine::SaveWindowPlacement() {
                             skinSettings.screenWidth, skinSettings.screenHeight);
 }
 
-void TPDAUIEngine::RemoveAllFonts() {
-  // FIXME: releases the font manager's fonts once the engine owns one.
-}
-
 void TPDAUIEngine::SetClipboardText(const DString&) {}
 
 DString TPDAUIEngine::GetClipboardText() {
@@ -264,6 +265,41 @@ bool TPDAUIEngine::PostEventToLiveEngine(TPDAUIEngine* engine, const TPDAUIEngin
   if (std::find(engines.begin(), engines.end(), engine) == engines.end()) return false;
   engine->PostEvent(event);
   return true;
+}
+
+void TPDAUIEngine::ForgetPage(const TPDAUIEngineElementPage* page) {
+  std::lock_guard<std::mutex> lock(LiveEnginesMutex());
+  for (TPDAUIEngine* engine : LiveEngines()) engine->UnstackPage(page);
+}
+
+void TPDAUIEngine::StackPage(TPDAUIEngineElementPage* page) {
+  pages.Insert(page);
+  ++m_stackGeneration;
+}
+
+bool TPDAUIEngine::UnstackPage(const TPDAUIEngineElementPage* page) {
+  const int index = pages.IndexOf(page);
+  if (index < 0) return false;
+  pages.RemoveAt(index);
+  ++m_stackGeneration;
+  return true;
+}
+
+void TPDAUIEngine::ReleasePages() {
+  while (pages.Count() > 0) {
+    TPDAUIEngineElementPage* page = TopPage();
+    UnstackPage(page);
+    if (!page->modal && !page->keepAlive) {
+      delete page;
+      continue;
+    }
+    // Its owner still holds it: the page and its elements forget the
+    // engine, which no longer runs anything of theirs.
+    VectorP<TPDAUIEngineElement> elements(20, 20, false);
+    page->CollectElements(elements, false);
+    for (int i = 0; i < elements.Count(); ++i) elements.At(i)->engine = nullptr;
+    page->engine = nullptr;
+  }
 }
 
 TPDAUIEngineElementPage* TPDAUIEngine::TopPage() const {

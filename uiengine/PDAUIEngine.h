@@ -16,11 +16,15 @@
 #include "PDAUIEngineSkinSettings.h"
 #include "RectIG.h"
 #include "Vectors.h"
+#include "fonts/PDAUIEngineFontManager.h"
+#include "skin/PDAUIEngineResourceManager.h"
 
 class TDibIG;
 class TPDAUIEngineElement;
 class TPDAUIEngineElementBox;
 class TPDAUIEngineElementPage;
+class TPDAUIEngineXml;
+class TPDAUIEngineFontDescription;
 class TvarConfig;
 
 // The page stack is instantiated once, where the page type is complete, so
@@ -52,7 +56,8 @@ class TPDAUIEngine {
   virtual uint8_t OpenPage(TPDAUIEngineElementPage* page, TPDAUIEngineElementBox* parent = nullptr,
                            bool replace = false);
   virtual uint8_t IsOnRoadMode();
-  // Removes the top page; 1 when closed, 0 when refused.
+  // Removes the top page; 1 when closed, 0 when refused or when what its
+  // closing transition ran took the page away meanwhile.
   virtual int ClosePage(TPDAUIEngineElementPage* page, bool deletePage);
   virtual void CloseFlaggedPages(bool flag);
   // Asks every page above the first to close; with a tick, only pages
@@ -69,6 +74,8 @@ class TPDAUIEngine {
   // shuts down.
   virtual int RunMessageLoop(int depth) = 0;
   virtual int MessageBox(const DString& text, const DString& caption) = 0;
+  // Told before every message box; the base does nothing.
+  virtual void OnMessageBox();
   // kind 0 asks for a repaint; 1 and 2 repaint at once.
   virtual void Invalidate(int kind, bool force = false) = 0;
   // Makes the UI thread run a tick soon; safe from any thread.
@@ -127,7 +134,20 @@ class TPDAUIEngine {
   virtual void SetScreenMode(int mode, bool force) = 0;
   virtual void SetScale(float scale);
   virtual void SaveWindowPlacement();
-  // FIXME: the busy clock's two operations and seven font forwarders come here.
+  // FIXME: the busy clock's two operations come here.
+  // Forwarders to the font manager; the temporary folder is every font's copy folder.
+  virtual bool AddFont(const DString& path);
+  virtual void SnapFontSize(TPDAUIEngineFontDescription& font);
+  virtual TPointIG& GetTextExtent(TPointIG& size, const CDString& text, const TPDAUIEngineFontDescription& font,
+                                  int maximumWidth, int flags);
+  virtual int GetFittingFontSize(const CDString& text, const TRectIG& rect, const TPDAUIEngineFontDescription& font,
+                                 int flags, int maximumLines);
+  virtual int DrawText(IDC* dc, const CDString& text, TRectIG* rect, const TPDAUIEngineFontDescription& font,
+                       TColorIG textColour, const TColorIG* background, int flags, int maximumLines);
+  virtual int GetLinesHeight(const CDString& text, const TPDAUIEngineFontDescription& font, int lines,
+                             int maximumWidth);
+  virtual TDibIG* GetGlyphBitmap(const CDString& fontName, int code, int size, TRectIG& box, int& advance,
+                                 int& top);
   virtual void RemoveAllFonts();
   // FIXME: SetFontCallbacks comes here with the engine services.
   virtual void SetClipboardText(const DString& text);
@@ -158,7 +178,13 @@ class TPDAUIEngine {
   virtual bool PopEvent(TPDAUIEngineCommand& event);
   virtual void SetTitle(const DString& text);
   virtual void ResetPhysicalScreenSize();
-  // FIXME: PhysicalToPixels, LengthToPixels and LengthToText follow with lengths.
+  // Physical unit kinds 1-3 in pixels; -1 for any other kind.
+  virtual int PhysicalToPixels(int n, int kind);
+  // A raw length of any unit kind in pixels (element: whose geometry the
+  // percentages use); -1 for an unknown kind.
+  virtual int LengthToPixels(int n, int kind, TPDAUIEngineElement* element);
+  // The skin text of a raw length; empty for an unknown kind.
+  virtual DString LengthToText(int n, int kind);
 
   // --- Non-virtual --------------------------------------------------------------
   // The platform's name for Abort, kept for the page loaders.
@@ -166,6 +192,13 @@ class TPDAUIEngine {
   // A new element for a skin tag (owned by the caller), or null.
   TPDAUIEngineElement* CreateElementByTag(const DString& tag);
   bool IsAnyPageVisible();
+  // Makes the named skin the engine's look: finds and checks its "skin.xml",
+  // takes its settings and themes, merges the style sheets of the base skin,
+  // the default skin and the skin, and registers its fonts. skinName may
+  // come back changed to the name under which the skin was found. 1 on
+  // success; 0 with the error text, the engine unchanged.
+  int LoadSkin(DString& skinName, const DString& themeName, const DString& secondThemeName,
+               const DString& fallbackThemeName, DString& error);
   bool IsAnyPageAnimating();
   // Drops, in every live engine, the queued events of an element that is
   // being destroyed and every other reference the engine keeps to it, so
@@ -174,13 +207,25 @@ class TPDAUIEngine {
   // For threads that may outlive the engine (downloads): posts only while
   // the engine still takes events from other threads. False otherwise.
   static bool PostEventToLiveEngine(TPDAUIEngine* engine, const TPDAUIEngineCommand& event);
+  // Takes a page that is being destroyed off the stack of every live
+  // engine; called by the page's destructor.
+  static void ForgetPage(const TPDAUIEngineElementPage* page);
   int PageCount() const { return pages.Count(); }
   TPDAUIEngineElementPage* TopPage() const;
   TPDAUIEngineElementPage* PageAt(int index) const;
+  int IndexOfPage(const TPDAUIEngineElementPage* page) const { return pages.IndexOf(page); }
+  // Rises whenever a page enters or leaves the stack: an operation that
+  // called out compares it to learn whether the stack moved meanwhile.
+  uint32_t StackGeneration() const { return m_stackGeneration; }
+  bool TransitionRunning() const { return m_transitionDepth > 0; }
+  // The copy of the screen kept while a keep-background page is open.
+  const TDibIG* BackgroundSnapshot() const { return backgroundSnapshot.get(); }
+  bool BackgroundSnapshotOn() const { return backgroundSnapshotOn != 0; }
 
   // --- State ----------------------------------------------------------------------
   TPDAUIEngineSkinSettings skinSettings;
-  // FIXME: the font manager and the keys manager follow here.
+  TPDAUIEngineFontManager fontManager{this};
+  // FIXME: the keys manager follows here.
   DString skinsFolder;
   DString soundsFolder;
   DString fontsFolder;
@@ -202,8 +247,6 @@ class TPDAUIEngine {
   uint8_t modalLoop = 1;
   uint8_t inchVersion = 0;
   int32_t languageId = 0;
-  // Open pages, bottom first; the engine does not own them through it.
-  VectorP<TPDAUIEngineElementPage> pages;
   int32_t elementCounter = 0;
   uint8_t painting = 0;
   uint8_t paintHeld = 0;
@@ -213,10 +256,9 @@ class TPDAUIEngine {
   // Passed to the double buffer at every window paint.
   int32_t backBufferOption = -1;
   int32_t framesPainted = 0;
-  // FIXME: the shared resource manager and the download manager follow here.
-  // A copy of the screen kept while a keep-background page is open.
-  std::unique_ptr<TDibIG> backgroundSnapshot;
-  uint8_t backgroundSnapshotOn = 0;
+  // The bitmaps shared by every page (names that contain "common").
+  TPDAUIEngineResourceManager commonResources{this};
+  // FIXME: the download manager follows here.
   // Not owned; when its value is non-zero the pointer trail is marked.
   TvarConfig* touchPointsSetting = nullptr;
   TvarConfig* pointerSetting = nullptr;
@@ -279,9 +321,20 @@ class TPDAUIEngine {
   void PaintPageInto(TDibIG& bitmap, TPDAUIEngineElementPage* page);
   // A bitmap of the shared resources (owned by them), or null.
   virtual TDibIG* GetCommonBitmap(const char* name);
+  // Where the element of the top page lies on the screen, as the page's
+  // paint places it (a popup at its own position); false when only a
+  // whole repaint is sound (a layout pending, an element off the top page).
+  bool TopPageElementRect(TPDAUIEngineElement* element, TRectIG& rect) const;
   // Drops what the engine keeps of an element that is being destroyed,
   // beyond its queued events; called under the engine list's lock.
   virtual void ForgetElement(const TPDAUIEngineElement* element);
+  // Put a page on the stack or take it off without the opening and closing
+  // work (no load, no transition, no return event).
+  void StackPage(TPDAUIEngineElementPage* page);
+  bool UnstackPage(const TPDAUIEngineElementPage* page);
+  // Deletes the pages the engine owns and lets the others go, so that none
+  // keeps a pointer to this engine. The base destructor calls it.
+  void ReleasePages();
 
  private:
   bool ReplaceOpenPages(TPDAUIEngineElementPage* page);
@@ -289,12 +342,21 @@ class TPDAUIEngine {
   void RunOpeningTransition(TPDAUIEngineElementPage* page);
   void RunClosingTransition(TPDAUIEngineElementPage* page);
   bool TransitionsApply(TPDAUIEngineElementPage* page) const;
-  void DeliverReturnEvent(TPDAUIEngineElementPage* closed);
+  void DeliverReturnEvent(TPDAUIEngineCommand event, TPDAUIEngineElementPage* closed, uint8_t result);
   void AfterTopPageChanged();
   void DropSnapshotWithoutKeepers();
   void UnwindModalOnShutdown(TPDAUIEngineElementPage* page);
+  // Takes the page, and whatever lies above it, off the stack.
+  void TakeOffStack(TPDAUIEngineElementPage* page);
   int FirstPageToPaint(int top) const;
-  void PaintStack(int first, int top);
+  // False when what the pages ran moved the stack: the frame then ends.
+  bool PaintStack(int first, int top);
+  void PaintTopPage(TPDAUIEngineElementPage* page);
+  // The page reloads itself when its skin changed; false when that moved
+  // the stack, which ends the frame.
+  bool ReloadBeforePaint(TPDAUIEngineElementPage* page);
+  // True when the stack is as it was at generation; else asks for a new frame.
+  bool StackUnchanged(uint32_t generation);
   void PaintLongPressIndicator();
   void PaintPointerTrail();
   void PaintSandClock();
@@ -302,14 +364,32 @@ class TPDAUIEngine {
   void RunRefreshList();
   // The page's element timers, until the page asks to close; true when it did.
   bool RunPageTimers(TPDAUIEngineElementPage* page);
+  // Whether the element's timer is due at the tick time.
+  bool TimerDue(const TPDAUIEngineElement& element) const;
   void UpdateLongPressIndicator(uint32_t now);
   bool LongPressOpensContextMenu(TPDAUIEngineElementPage* page) const;
   void KeysManagerTick();
   void DeliverEvent(TPDAUIEngineCommand& event);
   void DeliverToElement(TPDAUIEngineCommand& event);
   void HandDownloadCompletion(const TPDAUIEngineCommand& event);
+  // The font manager's bitmap lookup; user is the engine.
+  static TDibIG* FontImageLookup(void* user, const char* name);
+  // Skin loading in its steps.
+  int LoadSkinOnce(DString& skinName, const DString& themeName, const DString& secondThemeName,
+                   const DString& fallbackThemeName, DString& error, bool mayFallBack);
+  void ReadSkinSettings(const TPDAUIEngineXml& root);
+  void LoadThemes(TPDAUIEngineXml* root, const DString& skinXmlPath, const DString& fallbackThemeName);
+  void LoadStyleSheets();
+  void LoadSkinFonts();
   void DropQueuedEventsOf(const TPDAUIEngineElement* sender);
 
+  // Open pages, bottom first; the engine does not own them through it.
+  VectorP<TPDAUIEngineElementPage> pages;
+  uint32_t m_stackGeneration = 0;
+  int m_transitionDepth = 0;
+  // A copy of the screen kept while a keep-background page is open.
+  std::unique_ptr<TDibIG> backgroundSnapshot;
+  uint8_t backgroundSnapshotOn = 0;
   bool m_tickRan = false;
   // Guards eventQueue; PostEvent and PopEvent hold it, never a delivery.
   TCriticalSectionITV queueLock;

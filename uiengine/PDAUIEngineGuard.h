@@ -21,5 +21,9 @@ void RunLoggingFailures(const char* where, F&& step) {
     DString line(where);
     line << ": " << e.what();
     LogLine(line.Get_str());
+  } catch (...) {
+    DString line(where);
+    line << ": unknown failure";
+    LogLine(line.Get_str());
   }
 }

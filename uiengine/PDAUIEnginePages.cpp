@@ -4,9 +4,12 @@
 #include "DibIG.h"
 #include "PDAUIEngine.h"
 #include "RelojTierra.h"
+#include "VerificaDStrings.h"
 #include "elements/PDAUIEngineElementPage.h"
 
 namespace {
+
+using PageWatch = TPDAUIEngineElementPage::Watch;
 
 // Transitions run for 175 ms, counted from 16 ms before their first frame.
 constexpr int64_t kTransitionMs = 175;
@@ -47,33 +50,56 @@ class TransitionClock {
   bool m_first = true;
 };
 
-void ReleasePicture(TPDAUIEngineElementPage* page) {
+void ReleasePicture(const PageWatch& watch, TPDAUIEngineElementPage* page) {
+  if (!watch.PageAlive()) return;
   page->transitionPicture = nullptr;
   page->transitionAlpha = 255;
 }
 
+// Counts the running transitions, so that painting does not run the tick
+// in the middle of one.
+class TransitionScope {
+ public:
+  explicit TransitionScope(int& depth) : m_depth(depth) { ++m_depth; }
+  ~TransitionScope() { --m_depth; }
+  TransitionScope(const TransitionScope&) = delete;
+  TransitionScope& operator=(const TransitionScope&) = delete;
+
+ private:
+  int& m_depth;
+};
+
 }  // namespace
 
 uint8_t TPDAUIEngine::ShowModal(TPDAUIEngineElementPage* page, bool replace) {
+  VerificaTodosLosDStrings();
   TPDAUIEngineElementPage* top = TopPage();
   if (top != nullptr && !top->opened) top->Relayout();
   paintHeld = 0;
   page->modal = 1;
   const int depth = pages.Count();
+  // The caller owns the page; the watch only tells whether someone freed it.
+  PageWatch watch(page);
   OpenPage(page, nullptr, replace);
   RunMessageLoop(depth);
+  if (!watch.PageAlive()) return 0;
   if (shuttingDown && hooks.modalQuit != nullptr) UnwindModalOnShutdown(page);
+  // The loop also ends at shutdown without a quit hook, and at once without
+  // a window: the caller may delete the page as soon as this returns.
+  if (watch.PageAlive() && pages.IndexOf(page) >= 0) TakeOffStack(page);
   WakeUp();
-  return page->result;
+  return watch.PageAlive() ? page->result : 0;
 }
 
 uint8_t TPDAUIEngine::OpenPage(TPDAUIEngineElementPage* page, TPDAUIEngineElementBox* parent,
                                bool replace) {
   TRelojTierra busy(true);
+  PageWatch watch(page);
   if (parent != nullptr) {
     parent->AddChild(page);
     TPDAUIEngineCommand load(nullptr, "load");
-    page->OnCommand(load);
+    if (watch.PageAlive()) page->OnCommand(load);
+    if (!watch.PageAlive()) return 0;
     page->opened = 1;
     if (parent->parent != nullptr) parent->parent->Relayout();
     Invalidate(1);
@@ -81,10 +107,15 @@ uint8_t TPDAUIEngine::OpenPage(TPDAUIEngineElementPage* page, TPDAUIEngineElemen
     // A refused page stays with its caller, who may still hold it.
     if (replace && !ReplaceOpenPages(page)) return 1;
     LoadPushedPage(page);
-    if (TransitionsApply(page)) RunOpeningTransition(page);
+    // The load handlers may have closed or deleted the page, or opened
+    // another above it: a transition only shows the page arriving on top.
+    if (!watch.PageAlive()) return 0;
+    if (TopPage() == page && TransitionsApply(page)) RunOpeningTransition(page);
+    if (!watch.PageAlive()) return 0;
     Invalidate(1);
   }
   RefreshIfAnimating();
+  if (!watch.PageAlive()) return 0;
   if (page->keepBackground) {
     backgroundSnapshotOn = 1;
     backgroundSnapshot.reset();
@@ -94,11 +125,20 @@ uint8_t TPDAUIEngine::OpenPage(TPDAUIEngineElementPage* page, TPDAUIEngineElemen
 
 int TPDAUIEngine::ClosePage(TPDAUIEngineElementPage* page, bool deletePage) {
   if (pages.Count() == 0 || page == nullptr || page->closeBlocked || page != TopPage()) return 0;
-  if (TransitionsApply(page)) RunClosingTransition(page);
+  PageWatch watch(page);
+  if (TransitionsApply(page)) {
+    RunClosingTransition(page);
+    // The frames of the transition ran other code (reloads of the page
+    // below): when that took the page away, it is no longer ours to close.
+    if (!watch.PageAlive() || TopPage() != page) return 0;
+  }
+  // Copied first: a receiver may delete the closed page, and the event with it.
+  const TPDAUIEngineCommand event = page->returnEvent;
+  const uint8_t result = page->result;
+  UnstackPage(page);
   page->Detach();
-  pages.RemoveAt(pages.Count() - 1);
-  DeliverReturnEvent(page);
-  if (deletePage) delete page;
+  DeliverReturnEvent(event, page, result);
+  if (deletePage && watch.PageAlive()) delete page;
   if (!shuttingDown && pages.Count() > 0) AfterTopPageChanged();
   RefreshIfAnimating();
   DropSnapshotWithoutKeepers();
@@ -167,11 +207,14 @@ bool TPDAUIEngine::ReplaceOpenPages(TPDAUIEngineElementPage* page) {
 }
 
 void TPDAUIEngine::LoadPushedPage(TPDAUIEngineElementPage* page) {
-  pages.Insert(page);
+  StackPage(page);
+  PageWatch watch(page);
   page->OnLoad(this, page, nullptr, nullptr, nullptr);
+  if (!watch.PageAlive()) return;
   if (page->focusToFirstVisibleElementOnLoad) page->FocusNext();
   TPDAUIEngineCommand load(nullptr, "load");
-  page->OnCommand(load);
+  if (watch.PageAlive()) page->OnCommand(load);
+  if (!watch.PageAlive()) return;
   page->opened = 1;
   if (page->className.Strcmp("popupMaximized") == 0) {
     page->UpdateLayout();
@@ -194,8 +237,13 @@ void TPDAUIEngine::RunOpeningTransition(TPDAUIEngineElementPage* page) {
     dc.SetBrush(TColorIG(kDarkenColour));
     dc.RectangleA(screen, kDarkenAlpha);
   }
-  PaintPageInto(newScreen, page);
   TPDAUIEngineElementPage* below = pages.At(pages.Count() - 2);
+  const TransitionScope running(m_transitionDepth);
+  PageWatch pageWatch(page);
+  PageWatch belowWatch(below);
+  const uint32_t generation = m_stackGeneration;
+  PaintPageInto(newScreen, page);
+  if (m_stackGeneration != generation || !pageWatch.PageAlive() || !belowWatch.PageAlive()) return;
   below->transitionPicture = &oldScreen;
   below->transitionSource = TRectIG(0, 0, oldScreen.Width(), oldScreen.AbsHeight());
   page->transitionPicture = &newScreen;
@@ -213,10 +261,12 @@ void TPDAUIEngine::RunOpeningTransition(TPDAUIEngineElementPage* page) {
     // The page below leaves the screen on the left while the new page arrives.
     below->transitionDestination = Shifted(screen, slide ? -(quarter - offset) * 4 : 0);
     Invalidate(1);
+    // A frame may run other code (a reload of the page below) that moves the stack.
+    if (m_stackGeneration != generation || !pageWatch.PageAlive() || !belowWatch.PageAlive()) break;
     if ((slide ? offset == 0 : alpha == 255) || shuttingDown) break;
   }
-  ReleasePicture(below);
-  ReleasePicture(page);
+  ReleasePicture(belowWatch, below);
+  ReleasePicture(pageWatch, page);
 }
 
 void TPDAUIEngine::RunClosingTransition(TPDAUIEngineElementPage* page) {
@@ -225,7 +275,12 @@ void TPDAUIEngine::RunClosingTransition(TPDAUIEngineElementPage* page) {
   const TRectIG screen = ScreenRect(skinSettings);
   if (!backBuffer.SavePaintDBuffer(closingScreen) || !belowScreen.Crea(screen.right, -screen.bottom, 32)) return;
   TPDAUIEngineElementPage* below = pages.At(pages.Count() - 2);
+  const TransitionScope running(m_transitionDepth);
+  PageWatch pageWatch(page);
+  PageWatch belowWatch(below);
+  const uint32_t generation = m_stackGeneration;
   PaintPageInto(belowScreen, below);
+  if (m_stackGeneration != generation || !pageWatch.PageAlive() || !belowWatch.PageAlive()) return;
   const bool slide = page->transition == TPDAUIEngineElementPage::kTransitionSlide;
   // A page that asked to close is hidden; it stays on screen while it leaves.
   const uint8_t wasClosing = page->closing;
@@ -251,10 +306,12 @@ void TPDAUIEngine::RunClosingTransition(TPDAUIEngineElementPage* page) {
     below->transitionAlpha = 255 - alpha;
     below->transitionDestination = Shifted(screen, moved - quarter);
     Invalidate(1);
+    if (m_stackGeneration != generation || !pageWatch.PageAlive() || !belowWatch.PageAlive()) break;
     if ((slide ? moved == quarter : alpha == 0) || shuttingDown) break;
   }
-  ReleasePicture(below);
-  ReleasePicture(page);
+  ReleasePicture(belowWatch, below);
+  ReleasePicture(pageWatch, page);
+  if (!pageWatch.PageAlive()) return;
   page->closing = wasClosing;
   page->visible = wasVisible;
   page->avoidPreviousPageBackgroundEffect = noDim;
@@ -265,15 +322,17 @@ bool TPDAUIEngine::TransitionsApply(TPDAUIEngineElementPage* page) const {
          page->transition != TPDAUIEngineElementPage::kTransitionNone;
 }
 
-void TPDAUIEngine::DeliverReturnEvent(TPDAUIEngineElementPage* closed) {
-  TPDAUIEngineCommand& event = closed->returnEvent;
+void TPDAUIEngine::DeliverReturnEvent(TPDAUIEngineCommand event, TPDAUIEngineElementPage* closed,
+                                      uint8_t result) {
   if (shuttingDown || event.name.IsEmpty() || pages.Count() == 0) return;
   event.handled = 1;
   if (event.sender == nullptr) event.sender = closed;
-  event.result = closed->result;
+  event.result = result;
   TPDAUIEngineElementPage* receiver = TopPage();
-  TPDAUIEngineElementPage::DispatchScope scope(receiver);
-  receiver->OnCommand(event);
+  {
+    TPDAUIEngineElementPage::DispatchScope scope(receiver);
+    receiver->OnCommand(event);
+  }
   if (!event.handled && hooks.engineCommand != nullptr) {
     hooks.engineCommand(hooks.userData, event.name, DString(), static_cast<int>(event.elapsed),
                         &event.result, nullptr);
@@ -283,7 +342,10 @@ void TPDAUIEngine::DeliverReturnEvent(TPDAUIEngineElementPage* closed) {
 void TPDAUIEngine::AfterTopPageChanged() {
   TPDAUIEngineElementPage* top = TopPage();
   if (top->NeedsReload()) {
+    PageWatch watch(top);
     top->Reload(0, 0);
+    // The reload's "load" handlers may have moved the stack.
+    if (!watch.PageAlive() || TopPage() != top) return;
   } else {
     top->Invalidate();
   }
@@ -303,6 +365,7 @@ void TPDAUIEngine::DropSnapshotWithoutKeepers() {
 }
 
 void TPDAUIEngine::UnwindModalOnShutdown(TPDAUIEngineElementPage* page) {
+  PageWatch watch(page);
   const int index = pages.IndexOf(page);
   if (index >= 0) {
     while (pages.Count() > index + 1 && pages.Count() > 1) {
@@ -311,5 +374,22 @@ void TPDAUIEngine::UnwindModalOnShutdown(TPDAUIEngineElementPage* page) {
     }
   }
   hooks.modalQuit(hooks.userData);
-  if (TopPage() == page) ClosePage(page, false);
+  if (watch.PageAlive() && TopPage() == page) ClosePage(page, false);
+}
+
+void TPDAUIEngine::TakeOffStack(TPDAUIEngineElementPage* page) {
+  PageWatch watch(page);
+  // Bounded: return-event handlers may open pages while those above go.
+  for (int rounds = 2 * pages.Count() + 2; rounds > 0; --rounds) {
+    if (!watch.PageAlive() || pages.IndexOf(page) < 0) return;
+    TPDAUIEngineElementPage* top = TopPage();
+    const bool owned = top != page && !(top->modal || top->keepAlive);
+    if (ClosePage(top, owned)) continue;
+    // Refused (blocked meanwhile): it leaves without the closing work.
+    PageWatch topWatch(top);
+    UnstackPage(top);
+    top->Detach();
+    if (owned && topWatch.PageAlive()) delete top;
+  }
+  if (watch.PageAlive()) UnstackPage(page);
 }

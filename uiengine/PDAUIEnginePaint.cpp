@@ -43,7 +43,10 @@ void TPDAUIEngine::Paint() {
   painting = 1;
   // Stereo 3D is never reported by the back buffer: one pass.
   RunLoggingFailures("paint", [&] { PaintPages(); });
-  if (pointerHeld && paintTime - lastTick > kTickRescueMs) OnTimerTick();
+  // The one place where painting runs other work: a held pointer whose
+  // paints keep the message queue busy would starve the tick. Never in the
+  // middle of a transition, whose loop holds pointers into the stack.
+  if (pointerHeld && paintTime - lastTick > kTickRescueMs && m_transitionDepth == 0) OnTimerTick();
   painting = 0;
 }
 
@@ -55,7 +58,8 @@ void TPDAUIEngine::PaintPages() {
   }
   if (pages.Count() == 0) return;
   // Pending layouts first: a page's size decides whether it covers the
-  // pages below it, and so where painting starts.
+  // pages below it, and so where painting starts. Layouts change the pages'
+  // bounds only; they are the work that painting would do anyway.
   for (int i = 0; i < pages.Count(); ++i) {
     TPDAUIEngineElementPage* page = pages.At(i);
     if (page->relayoutRequested && !page->closing) page->UpdateLayout();
@@ -68,7 +72,8 @@ void TPDAUIEngine::PaintPages() {
       break;
     }
   }
-  PaintStack(FirstPageToPaint(top), top);
+  // A frame that the stack moved under is not kept as the snapshot.
+  if (!PaintStack(FirstPageToPaint(top), top)) return;
   if (backgroundSnapshotOn && !backgroundSnapshot && backBuffer.GetTarget() != nullptr) {
     backgroundSnapshot.reset(new TDibIG);
     if (!backgroundSnapshot->Asigna(*backBuffer.GetTarget())) backgroundSnapshot.reset();
@@ -115,7 +120,7 @@ int TPDAUIEngine::FirstPageToPaint(int top) const {
   return first;
 }
 
-void TPDAUIEngine::PaintStack(int first, int top) {
+bool TPDAUIEngine::PaintStack(int first, int top) {
   if (backgroundSnapshotOn && backgroundSnapshot && backBuffer.GetTarget() != nullptr) {
     first = top;
     for (int i = top; i >= 0; --i) {
@@ -127,30 +132,59 @@ void TPDAUIEngine::PaintStack(int first, int top) {
     const TRectIG area(0, 0, backgroundSnapshot->Width(), backgroundSnapshot->AbsHeight());
     backBuffer.StretchDIBits(area, area, backgroundSnapshot.get());
   }
+  const uint32_t generation = m_stackGeneration;
   bool dimmed = false;
   for (int i = first; i <= top; ++i) {
     TPDAUIEngineElementPage* page = pages.At(i);
-    if ((page->NeedsReload() || page->reloadRequested) && !page->closing) page->Reload(0, 0);
+    if (!ReloadBeforePaint(page)) return false;
     if (i == top) {
       if (!page->opened && top != 0) continue;
+      PaintTopPage(page);
+    } else {
+      if (page->opened && page->visible) page->Paint(backBuffer, 0, 0);
+      if (!StackUnchanged(generation)) return false;
       if (page->transitionPicture != nullptr) {
         DrawPicture(backBuffer, *page);
-      } else {
-        page->Paint(backBuffer, 0, 0);
-        for (int p = 0; p < page->popups.Count(); ++p) page->popups.At(p)->Paint(backBuffer, 0, 0);
+      } else if (!pages.At(i + 1)->avoidPreviousPageBackgroundEffect && !dimmed) {
+        backBuffer.SetBrush(TColorIG(kDimColour));
+        backBuffer.RectangleA(TRectIG(0, 0, skinSettings.screenWidth, skinSettings.screenHeight), kDimAlpha);
+        dimmed = true;
       }
-      page->lastPaintTime = paintTime;
-      continue;
     }
-    if (page->opened && page->visible) page->Paint(backBuffer, 0, 0);
-    if (page->transitionPicture != nullptr) {
-      DrawPicture(backBuffer, *page);
-    } else if (!pages.At(i + 1)->avoidPreviousPageBackgroundEffect && !dimmed) {
-      backBuffer.SetBrush(TColorIG(kDimColour));
-      backBuffer.RectangleA(TRectIG(0, 0, skinSettings.screenWidth, skinSettings.screenHeight), kDimAlpha);
-      dimmed = true;
-    }
+    if (!StackUnchanged(generation)) return false;
   }
+  return true;
+}
+
+void TPDAUIEngine::PaintTopPage(TPDAUIEngineElementPage* page) {
+  if (page->transitionPicture != nullptr) {
+    DrawPicture(backBuffer, *page);
+  } else {
+    const uint32_t generation = m_stackGeneration;
+    page->Paint(backBuffer, 0, 0);
+    for (int p = 0; StackUnchanged(generation) && p < page->popups.Count(); ++p) {
+      page->popups.At(p)->Paint(backBuffer, 0, 0);
+    }
+    if (!StackUnchanged(generation)) return;
+  }
+  page->lastPaintTime = paintTime;
+}
+
+bool TPDAUIEngine::StackUnchanged(uint32_t generation) {
+  if (m_stackGeneration == generation) return true;
+  // Something the paint ran opened or closed a page: this frame is stale.
+  Invalidate(0);
+  return false;
+}
+
+bool TPDAUIEngine::ReloadBeforePaint(TPDAUIEngineElementPage* page) {
+  if (!(page->NeedsReload() || page->reloadRequested) || page->closing) return true;
+  // Painting rebuilds a page whose skin changed; the rebuild runs the
+  // page's "load" handlers, which may open or close pages. Then this frame
+  // ends and another is asked for.
+  const uint32_t generation = m_stackGeneration;
+  page->Reload(0, 0);
+  return StackUnchanged(generation);
 }
 
 void TPDAUIEngine::PaintLongPressIndicator() {
@@ -193,7 +227,24 @@ void TPDAUIEngine::PaintSandClock() {
                                        skinSettings.transparencyColor);
 }
 
-TDibIG* TPDAUIEngine::GetCommonBitmap(const char*) {
-  // FIXME: answers from the shared resource manager once the engine owns one.
-  return nullptr;
+bool TPDAUIEngine::TopPageElementRect(TPDAUIEngineElement* element, TRectIG& rect) const {
+  TPDAUIEngineElementPage* top = TopPage();
+  if (element == nullptr || top == nullptr || element->GetPage() != top || top->relayoutRequested) return false;
+  // Every box paints its children offset by its own position; a popup is
+  // painted at its own position, above the page. A box that paints its
+  // children elsewhere (scrolled) must be followed here as well.
+  int left = 0;
+  int upper = 0;
+  for (const TPDAUIEngineElement* at = element; at != nullptr; at = at->parent) {
+    left += at->x;
+    upper += at->y;
+    if (at != element && at->page != nullptr && at->page->relayoutRequested) return false;
+    if (top->popups.IndexOf(at) >= 0) break;
+  }
+  rect = TRectIG(left, upper, left + element->width, upper + element->height);
+  return true;
+}
+
+TDibIG* TPDAUIEngine::GetCommonBitmap(const char* name) {
+  return commonResources.GetBitmap(name);
 }

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "EngineClock.h"
 #include "PDAUIEngine.h"
@@ -50,14 +51,13 @@ bool ParseDownloadCompletion(const DString& name, TDownloadCompletion& out) {
 }
 
 void TPDAUIEngine::AddRefreshElement(TPDAUIEngineElement* element, uint32_t) {
-  if (element == nullptr || element->page == nullptr) return;
-  VectorS<int32_t>& list = element->page->refreshList;
-  for (int i = 0; i < list.Count(); ++i) {
-    if (*list.At(i) == element->numericId) return;
-  }
+  // The list belongs to the page on the stack: a hosted page's elements
+  // run while the page that hosts them is open.
+  TPDAUIEngineElementPage* host = element != nullptr ? element->GetPage() : nullptr;
+  if (host == nullptr || host->RefreshIndexOf(element) >= 0) return;
   element->timerRunning = true;
   element->lastEventTime = GetMilliseconds();
-  list.Insert(element->numericId);
+  host->AddRefreshEntry(element);
 }
 
 int TPDAUIEngine::OnTimerTick() {
@@ -65,16 +65,15 @@ int TPDAUIEngine::OnTimerTick() {
   if (m_tickRan && now - lastTick < kMinTickSpacingMs) return 0;
   m_tickRan = true;
   lastTick = now;
+  // Each step on its own: one that fails leaves the others running.
+  RunLoggingFailures("tick: closing", [&] { CloseFlaggedPages(true); });
+  tickTime = GetMilliseconds();
+  RunLoggingFailures("tick: timers", [&] { RunRefreshList(); });
+  RunLoggingFailures("tick: long press", [&] { UpdateLongPressIndicator(tickTime); });
+  RunLoggingFailures("tick: keys", [&] { KeysManagerTick(); });
+  RunLoggingFailures("tick: events", [&] { DispatchQueuedEvents(); });
   int beat = 0;
-  RunLoggingFailures("tick", [&] {
-    CloseFlaggedPages(true);
-    tickTime = GetMilliseconds();
-    RunRefreshList();
-    UpdateLongPressIndicator(tickTime);
-    KeysManagerTick();
-    DispatchQueuedEvents();
-    beat = TBasePostExecute::BeatTimer();
-  });
+  RunLoggingFailures("tick: beat", [&] { beat = TBasePostExecute::BeatTimer(); });
   return beat;
 }
 
@@ -82,18 +81,16 @@ void TPDAUIEngine::RemoveRefreshElement(TPDAUIEngineElement* element) {
   if (element == nullptr) return;
   element->timerRunning = false;
   element->lastEventTime = 0;
-  if (element->page == nullptr) return;
-  VectorS<int32_t>& list = element->page->refreshList;
-  for (int i = 0; i < list.Count(); ++i) {
-    if (*list.At(i) == element->numericId) {
-      list.RemoveAt(i);
-      return;
-    }
-  }
+  TPDAUIEngineElementPage* host = element->GetPage();
+  if (host != nullptr) host->RemoveRefreshEntry(element);
+  if (element->page != nullptr && element->page != host) element->page->RemoveRefreshEntry(element);
 }
 
 int TPDAUIEngine::PostEvent(const TPDAUIEngineCommand& event) {
   TCriticalSectionITVEntra guard(&queueLock);
+  // One wake-up per batch: the tick takes every queued event, so a fast
+  // worker thread cannot flood the window's message queue.
+  const bool wasEmpty = eventQueue.Count() == 0;
   bool queued = false;
   if (event.name.Strcmp(kDataModified) == 0) {
     for (int i = 0; i < eventQueue.Count() && !queued; ++i) {
@@ -101,7 +98,7 @@ int TPDAUIEngine::PostEvent(const TPDAUIEngineCommand& event) {
     }
   }
   if (!queued) eventQueue.Insert(event);
-  WakeUp();
+  if (wasEmpty) WakeUp();
   return 1;
 }
 
@@ -145,23 +142,35 @@ void TPDAUIEngine::RunRefreshList() {
 }
 
 bool TPDAUIEngine::RunPageTimers(TPDAUIEngineElementPage* page) {
+  if (!page->opened || page->refreshList.Count() == 0) return false;
+  TPDAUIEngineElementPage::Watch watch(page);
   TPDAUIEngineElementPage::DispatchScope scope(page);
-  VectorS<int32_t>& list = page->refreshList;
-  for (int i = 0; i < list.Count() && !page->closing;) {
-    const int32_t id = *list.At(i);
-    TPDAUIEngineElement* element = page->FindElementByNumericId(id);
-    if (element != nullptr && element->timerInterval != 0 &&
-        tickTime - element->lastEventTime > element->timerInterval) {
-      element->OnTimer(element->timerInterval, tickTime);
-      // The timer took its page off the stack, or deleted it.
-      if (!scope.PageAlive() || pages.IndexOf(page) < 0) return false;
-      element = page->FindElementByNumericId(id);
-      if (element != nullptr) element->lastEventTime = tickTime;
+  // The pass runs the timers listed when it began; a timer started during
+  // it waits for the next tick, and one stopped or destroyed is skipped.
+  const uint32_t version = page->RefreshListVersion();
+  std::vector<TPDAUIEngineElement*> listed;
+  listed.reserve(static_cast<size_t>(page->refreshList.Count()));
+  for (int i = 0; i < page->refreshList.Count(); ++i) listed.push_back(page->refreshList.At(i)->element);
+  for (TPDAUIEngineElement* element : listed) {
+    if (page->closing) break;
+    if (page->RefreshListVersion() != version && page->RefreshIndexOf(element) < 0) continue;
+    if (!TimerDue(*element)) continue;
+    RunLoggingFailures("timer", [&] { element->OnTimer(element->timerInterval, tickTime); });
+    // The timer took its page off the stack, or deleted it.
+    if (!watch.PageAlive() || pages.IndexOf(page) < 0) return false;
+    if (page->RefreshListVersion() == version || page->RefreshIndexOf(element) >= 0) {
+      element->lastEventTime = tickTime;
     }
-    // An entry removed by the timer leaves its successor at i.
-    if (i < list.Count() && *list.At(i) == id) ++i;
   }
   return page->closing != 0;
+}
+
+bool TPDAUIEngine::TimerDue(const TPDAUIEngineElement& element) const {
+  if (element.timerInterval == 0) return false;
+  // A timer started after the tick time (by code that this pass ran) has
+  // had no time to run yet, although the modular difference is huge.
+  const int32_t elapsed = static_cast<int32_t>(tickTime - element.lastEventTime);
+  return elapsed > 0 && static_cast<uint32_t>(elapsed) > element.timerInterval;
 }
 
 void TPDAUIEngine::UpdateLongPressIndicator(uint32_t now) {

@@ -8,6 +8,8 @@
 
 #include "ColorIG.h"
 #include "DString.h"
+#include "skin/PDAUIEngineStyleSheet.h"
+#include "skin/PDAUIEngineTheme.h"
 
 class TvarConfig;
 
@@ -107,7 +109,11 @@ class TPDAUIEngineSkinSettings {
   DString carMapPosition3DFullScreen;
   TColorIG transparencyColor = TColoresIG::F_Magenta;
   DString soundExtension{"wav"};
-  // FIXME: the two themes and the style sheet come here with the skin resources.
+  // The first theme does the colour work and filters every bitmap but those
+  // on its excluded list, which the second theme filters instead.
+  TPDAUIEngineTheme theme;
+  TPDAUIEngineTheme secondTheme;
+  TPDAUIEngineStyleSheet styleSheet;
   // Off unless a skin allows element animations.
   bool elementAnimationAllowed = false;
   // Bitmap names that carry per-state variants.

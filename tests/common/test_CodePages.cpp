@@ -39,13 +39,50 @@ TEST(CodePages, Utf8Decoding) {
       {"ab\xE2\x82", u"ab\uFFFD"},
       {"\xF8x", u"\uFFFDx"},
       {"\xF0\x9F\x98\x80", u"\U0001F600"},
-      {"\xF4\x90\x80\x80", u"\uFFFD"},
       {"\xC3\xA9t\xC3\xA9", u"\u00E9t\u00E9"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
     EXPECT_EQ(Decode(c.bytes), c.wide);
     EXPECT_EQ(Utf8ToUtf16(c.bytes.c_str(), -1, nullptr, 0), static_cast<int>(c.wide.size()));
+  }
+}
+
+// Every malformed form gives U+FFFD per maximal malformed part, never the
+// character an overlong or surrogate form would spell.
+TEST(CodePages, Utf8DecodingRefusesMalformedForms) {
+  struct Case { const char* name; std::string bytes; std::u16string wide; };
+  const Case cases[] = {
+      {"overlong 2 '/'", "\xC0\xAF", u"\uFFFD\uFFFD"},
+      {"overlong 2 NUL", std::string("\xC0\x80x", 3), u"\uFFFD\uFFFDx"},
+      {"overlong 2 top", "\xC1\xBF", u"\uFFFD\uFFFD"},
+      {"overlong 3 '/'", "\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"},
+      {"overlong 3 U+7FF", "\xE0\x9F\xBF", u"\uFFFD\uFFFD\uFFFD"},
+      {"overlong 4 '/'", "\xF0\x80\x80\xAF", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+      {"overlong 4 U+FFFF", "\xF0\x8F\xBF\xBF", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+      {"high surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
+      {"low surrogate", "\xED\xBF\xBF", u"\uFFFD\uFFFD\uFFFD"},
+      {"surrogate pair as two", "\xED\xA0\xBD\xED\xB8\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+      {"F5 lead", "\xF5\x80\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+      {"FF byte", "\xFF" "a", u"\uFFFD" "a"},
+      {"truncated 3 by end", "\xE2\x82", u"\uFFFD"},
+      {"truncated 4 by ASCII", "\xF0\x9F\x98z", u"\uFFFDz"},
+      {"stray continuations", "\x80\xBF" "a", u"\uFFFD\uFFFD" "a"},
+      {"last valid", "\xF4\x8F\xBF\xBF", u"\U0010FFFF"},
+      {"smallest 3-byte", "\xE0\xA0\x80", u"\u0800"},
+      {"before surrogates", "\xED\x9F\xBF", u"\uD7FF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Decode(c.bytes), c.wide);
+    EXPECT_EQ(Utf8ToUtf16(c.bytes.data(), static_cast<int>(c.bytes.size()), nullptr, 0),
+              static_cast<int>(c.wide.size()));
+    // The conversions of the code-page table go the same way.
+    std::vector<WCHAR> out(c.bytes.size() + 1);
+    const int n = CodePageTable().ToUnicodeNoShaping(65001, c.bytes.data(), static_cast<int>(c.bytes.size()),
+                                                      out.data(), static_cast<int>(out.size()));
+    EXPECT_EQ(std::u16string(out.data(), static_cast<size_t>(n)), c.wide);
   }
 }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -52,7 +54,7 @@ TEST(DString, ReserveSizes) {
   DString s("abc");  // growing reserve of the length
   EXPECT_EQ(CapacityOf(s), 3 + 15);
   s << "0123456789abcd";  // 17 characters + 2 no longer fit 18
-  EXPECT_EQ(CapacityOf(s), (17 + 2) * 3 / 2 + 11);
+  EXPECT_EQ(CapacityOf(s), 39);
   DString t;
   t = "abc";  // assignments reserve exactly
   EXPECT_EQ(CapacityOf(t), 4);
@@ -123,6 +125,42 @@ TEST(DString, AppendingDoublesCutsDigits) {
   DString f;
   f << 2.75f;
   EXPECT_STREQ(f.Get_str(), "2.7");
+}
+
+// Large values give every digit of the double, however long.
+TEST(DString, AppendingHugeDoubles) {
+  struct Case { double value; std::string text; };
+  const Case cases[] = {
+      {1e63, "1000000000000000057857959942726969827393378689175040438172647424.0"},
+      {1e70, "10000000000000000725314363815292351261583744096465219555182101554790400.0"},
+      {-1e70, "-10000000000000000725314363815292351261583744096465219555182101554790400.0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    DString s("x=");
+    s.SetPrecision_Floats(1);
+    s << c.value;
+    EXPECT_EQ(std::string(s.Get_str()), "x=" + c.text);
+  }
+  DString big;
+  big << 1e300 << ';' << -1.7976931348623157e308;
+  const std::string text = big.Get_str();
+  ASSERT_EQ(text.size(), 301 + 2 + 1 + 310 + 2);
+  EXPECT_EQ(text.substr(0, 30), "100000000000000005250476025520");
+  EXPECT_EQ(text.substr(301, 3), ".0;");
+  EXPECT_EQ(text.substr(304, 20), "-1797693134862315708");
+}
+
+// Sizes past what a block can hold are refused before anything is written.
+TEST(DString, SizesBeyondABlockAreRefused) {
+  DString s("abc");
+  EXPECT_THROW(s[INT_MAX] = 'x', std::bad_alloc);
+  EXPECT_THROW(s[INT_MAX - 8] = 'x', std::bad_alloc);
+  EXPECT_THROW(s.Fill('y', INT_MAX), std::bad_alloc);
+  EXPECT_THROW(s.Reserve(int64_t{1} << 40), std::bad_alloc);
+  EXPECT_STREQ(s.Get_str(), "abc");
+  s.Fill('z', 3);
+  EXPECT_STREQ(s.Get_str(), "zzz");
 }
 
 TEST(DString, AppendingOtherKinds) {

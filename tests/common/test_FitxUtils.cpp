@@ -135,6 +135,10 @@ TEST(WideText, ConvertsInTheGivenCodePageWithoutShaping) {
       {"\xD8\xA8\xD8\xA8", -1, 0, u"\u0628\u0628"},
       {"", -1, 0, u""},
       {nullptr, -1, 0, u""},
+      // Overlong dots and slash cannot climb out of a folder.
+      {"skins\\a\xC0\xAE\xC0\xAE\xC0\xAFsecret", -1, 65001,
+       u"skins\\a\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFDsecret"},
+      {"a\xC0\x80" "b", -1, 65001, u"a\uFFFD\uFFFD" "b"},
   };
   for (const Case& c : cases) {
     TWideText wide(c.text, c.length, c.codePage);
@@ -158,15 +162,15 @@ TEST_F(FitxUtilsTest, IteratorListsMatchesIgnoringCase) {
       {"zzz*", {}},
       {"missing\\*", {}},
   };
-  const std::string folder = Path("").Get_str();
+  const std::string root = Path("").Get_str();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pattern);
-    TIteradorFitx entries(DString((folder + "\\" + c.pattern).c_str()));
+    TIteradorFitx entries(DString((root + "\\" + c.pattern).c_str()));
     std::set<std::string> found;
     while (entries.Siguiente()) {
       const std::string path = entries.Path().Get_str();
       const std::string name = entries.Nombre().Get_str();
-      EXPECT_EQ(path, folder + "\\" + (std::string(c.pattern).find('\\') == std::string::npos
+      EXPECT_EQ(path, root + "\\" + (std::string(c.pattern).find('\\') == std::string::npos
                                            ? name
                                            : "missing\\" + name));
       found.insert(name + (entries.EsCarpeta() ? "/" : ""));

@@ -81,6 +81,11 @@ TEST_F(ThreeOfFive, SwapChecksItsIndices) {
   EXPECT_EQ(v.Swap(1, 1), 0);
   EXPECT_EQ(Thrown([&] { v.Swap(0, 3); }), "VDGerr:7--3,3,5,2");
   EXPECT_EQ(v.At(0)->value, 2);
+  v.Insert(new Tracked(9), 5);  // leaves null slots 3 and 4
+  EXPECT_EQ(Thrown([&] { v.Swap(4, 0); }), "VDGerr:8--6,4,10,2");
+  EXPECT_EQ(Thrown([&] { v.Swap(5, 3); }), "VDGerr:8--6,3,10,2");
+  EXPECT_EQ(v.At(0)->value, 2);
+  EXPECT_EQ(v.At(5)->value, 9);
 }
 
 TEST(Vectors, GrowthAddsStepPlusTwo) {
@@ -89,7 +94,7 @@ TEST(Vectors, GrowthAddsStepPlusTwo) {
   v.Insert(2);
   EXPECT_EQ(v.Capacity(), 2);
   v.Insert(3);
-  EXPECT_EQ(v.Capacity(), 2 + 1 + 3 + 2);
+  EXPECT_EQ(v.Capacity(), 8);  // the 3rd element: 2 + one + step 3 + 2
   EXPECT_EQ(*v.At(2), 3);
 }
 
@@ -105,7 +110,7 @@ TEST(Vectors, FixedSizeRefusesToGrowUntilCleared) {
   EXPECT_EQ(v.Capacity(), 0);
   EXPECT_EQ(v.GrowthStep(), 2);
   v.Insert(new Tracked);
-  EXPECT_EQ(v.Capacity(), 0 + 1 + 2 + 2);
+  EXPECT_EQ(v.Capacity(), 5);
 }
 
 TEST(Vectors, NegativeGrowthStepStillMakesRoom) {

@@ -75,7 +75,8 @@ TEST(XmlReader, TextAfterTheLastChildIsTheValue) {
   DString error;
   ASSERT_TRUE(ParseText("<r>\n  <a>1</a>\n  the end  \n</r>", root, error));
   EXPECT_EQ(Shape(root), "a=1");
-  EXPECT_EQ(Value(&root), "the end");
+  // The blank run that ends the word before '<' stays one blank.
+  EXPECT_EQ(Value(&root), "the end ");
 }
 
 TEST(XmlReader, DeclarationEncodingConvertsTextsAndAttributes) {
@@ -208,7 +209,9 @@ TEST(XmlReader, StrayMarkupCharactersStayInTheText) {
       {"<a>x > y</a>", "x > y"},
       {"<a>Really?</a>", "Really?"},
       {"<a>/usr/bin</a>", "/usr/bin"},
-      {"<a>  many   blanks\n\there  </a>", "many blanks here"},
+      {"<a>  many   blanks\n\there  </a>", "many blanks here "},
+      {"<a>end\r\n\t</a>", "end "},
+      {"<a>x  ></a>", "x >"},
       {"<a>one<!-- c -->two</a>", "two"},
   };
   for (const Case& c : kCases) {

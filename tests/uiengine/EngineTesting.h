@@ -5,6 +5,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <string>
@@ -20,24 +21,37 @@ namespace zw_uitest {
 
 constexpr uint32_t kStartTick = 5000;
 
+// An element that fills the whole of its parent box with one colour and
+// counts its paints: the backdrop of a test page.
+class Backdrop : public TPDAUIEngineElement {
+ public:
+  Backdrop(TColorIG colour, int* paints) : m_colour(colour), m_paints(paints) {}
+  void Paint(IDC& dc, int ox, int oy) override {
+    ++*m_paints;
+    dc.SetBrush(m_colour);
+    dc.Rectangle(TRectIG(ox, oy, ox + parent->width, oy + parent->height));
+  }
+
+ private:
+  TColorIG m_colour;
+  int* m_paints;
+};
+
 // A page painted as one colour over its bounds; records the events it gets.
+// It paints through the page's own paint: its first child is a backdrop,
+// put back after every rebuild (the "load" event).
 class ColourPage : public TPDAUIEngineElementPage {
  public:
-  ColourPage(TPDAUIEngine* engine, const char* name, TColorIG colour, int* deletions = nullptr)
-      : TPDAUIEngineElementPage(engine, DString(name)), m_colour(colour), m_deletions(deletions) {}
+  ColourPage(TPDAUIEngine* owner, const char* name, TColorIG colour, int* deletions = nullptr)
+      : TPDAUIEngineElementPage(owner, DString(name)), m_colour(colour), m_deletions(deletions) {
+    AddBackdrop();
+  }
   ~ColourPage() override {
     if (m_deletions != nullptr) ++*m_deletions;
   }
 
-  void Paint(IDC& dc, int ox, int oy) override {
-    if (relayoutRequested) UpdateLayout();
-    if (!visible || closing) return;
-    ++paints;
-    dc.SetBrush(m_colour);
-    dc.Rectangle(TRectIG(ox + x, oy + y, ox + x + width, oy + y + height));
-    TPDAUIEngineElementBox::Paint(dc, ox, oy);
-  }
   void OnCommand(TPDAUIEngineCommand& event) override {
+    if (event.name.Strcmp("load") == 0 && ChildCount() == 0) AddBackdrop();
     received.push_back(event.name.Get_str());
     senders.push_back(event.sender);
     results.push_back(event.result);
@@ -45,6 +59,7 @@ class ColourPage : public TPDAUIEngineElementPage {
     if (!handles) TPDAUIEngineElementPage::OnCommand(event);
   }
 
+  // Paints of the page's contents, counted by its backdrop.
   int paints = 0;
   std::vector<std::string> received;
   std::vector<TPDAUIEngineElement*> senders;
@@ -54,6 +69,8 @@ class ColourPage : public TPDAUIEngineElementPage {
   bool handles = true;
 
  private:
+  void AddBackdrop() { AddChild(new Backdrop(m_colour, &paints)); }
+
   TColorIG m_colour;
   int* m_deletions;
 };
@@ -62,8 +79,8 @@ class ColourPage : public TPDAUIEngineElementPage {
 template <int Rule>
 class RulePage : public ColourPage {
  public:
-  RulePage(TPDAUIEngine* engine, const void* target, int* deletions = nullptr)
-      : ColourPage(engine, "rulePage", TColorIG(0, 0, 255), deletions), m_target(target) {}
+  RulePage(TPDAUIEngine* owner, const void* target, int* deletions = nullptr)
+      : ColourPage(owner, "rulePage", TColorIG(0, 0, 255), deletions), m_target(target) {}
   int ClosedByReplace() const override { return Rule; }
   const void* ReplaceTarget() const override { return m_target; }
 
@@ -103,6 +120,7 @@ class TestEngine : public TPDAUIEngine {
   }
   ~TestEngine() override {
     StopBackgroundWork();
+    ReleasePages();
     Current() = nullptr;
     DestroyWindow(window);
   }
@@ -113,7 +131,7 @@ class TestEngine : public TPDAUIEngine {
     ++loopsEntered;
     MSG msg;
     int idle = 0;
-    while (pages.Count() > depth && !shuttingDown) {
+    while (PageCount() > depth && !shuttingDown) {
       if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
@@ -134,7 +152,10 @@ class TestEngine : public TPDAUIEngine {
     ++invalidations;
     if (kind >= 1 && !painting) PaintNow();
   }
-  void WakeUp() override { PostMessageW(window, WM_TIMER, 6, 0); }
+  void WakeUp() override {
+    ++wakeUps;
+    PostMessageW(window, WM_TIMER, 6, 0);
+  }
   void InvalidateElement(TPDAUIEngineElement*) override { ++elementInvalidations; }
   int ShowMenuAsWindow(TPDAUIEngineElement*, int, int) override { return 0; }
   bool IsSmallScreenDevice() override { return false; }
@@ -175,6 +196,7 @@ class TestEngine : public TPDAUIEngine {
   int invalidations = 0;
   int elementInvalidations = 0;
   int windowPaints = 0;
+  std::atomic<int> wakeUps{0};
   int loopsEntered = 0;
   int platformInputAnswer = 0;
   int idleLimit = 2000;

@@ -2,21 +2,32 @@
 
 #include <gtest/gtest.h>
 
-TEST(PDAUIEngineCommand, ConstructorsTakeXBeforeYAndStartHandled) {
-  int payload = 0;
-  const TPDAUIEngineCommand byName(nullptr, "load");
-  const TPDAUIEngineCommand atPoint(nullptr, DString("showContextMenu"), 10, 20);
-  const TPDAUIEngineCommand withData(nullptr, "imageAsyncEnd", &payload);
+#include "Vectors.h"
 
-  EXPECT_STREQ(byName.name.Get_str(), "load");
-  EXPECT_TRUE(byName.argument.IsEmpty());
-  EXPECT_EQ(byName.result, 0);
-  EXPECT_EQ(byName.handled, 1);
-  EXPECT_EQ(byName.elapsed, 0u);
-  EXPECT_EQ(atPoint.x, 10);
-  EXPECT_EQ(atPoint.y, 20);
-  EXPECT_EQ(withData.data, &payload);
-  EXPECT_EQ(withData.x, 0);
+// Events cross the engine's queue as copies: what the raiser gave arrives
+// whole after the raiser's own texts are gone, x before y as raised, and an
+// event nobody answered reads as handled with result 0.
+TEST(PDAUIEngineCommand, EventsArriveWholeThroughTheQueue) {
+  int payload = 0;
+  VectorS<TPDAUIEngineCommand> queue(10, 10);
+  {
+    DString name("showContextMenu");
+    queue.Insert(TPDAUIEngineCommand(nullptr, name, 10, 20));
+    queue.Insert(TPDAUIEngineCommand(nullptr, "imageAsyncEnd", &payload));
+    queue.Insert(TPDAUIEngineCommand(nullptr, "load"));
+    name = "gone";
+  }
+  const TPDAUIEngineCommand& point = *queue.At(0);
+  EXPECT_STREQ(point.name.Get_str(), "showContextMenu");
+  EXPECT_EQ(point.x, 10);
+  EXPECT_EQ(point.y, 20);
+  EXPECT_EQ(queue.At(1)->data, &payload);
+  EXPECT_STREQ(queue.At(1)->name.Get_str(), "imageAsyncEnd");
+  const TPDAUIEngineCommand& load = *queue.At(2);
+  EXPECT_STREQ(load.name.Get_str(), "load");
+  EXPECT_TRUE(load.argument.IsEmpty());
+  EXPECT_EQ(load.handled, 1) << "unanswered reads as handled";
+  EXPECT_EQ(load.result, 0);
 }
 
 TEST(PDAUIEngineCommand, CopiesOwnTheirStrings) {

@@ -368,6 +368,65 @@ TEST_F(PageStack, FocusMovesToTheFirstFocusableElementBeforeLoad) {
   EXPECT_TRUE(page->opened);
 }
 
+TEST_F(PageStack, FocusPreviousGoesBackwardsAndWraps) {
+  auto* page = new ColourPage(engine.get(), "form", kGrey);
+  auto* first = new ProbeElement;
+  auto* table = new TPDAUIEngineElementBox;
+  table->layoutKind = TPDAUIEngineElementBox::kTable;
+  auto* cell = new ProbeElement;
+  auto* last = new ProbeElement;
+  page->AddChild(first);
+  page->AddChild(table);
+  table->AddChild(cell);
+  page->AddChild(last);
+  const std::vector<TPDAUIEngineElement*> focusable{first, table, cell, last};
+  for (TPDAUIEngineElement* e : focusable) e->isFocusable = true;
+  engine->OpenPage(page);
+  struct Case {
+    const char* what;
+    TPDAUIEngineElement* from;
+    TPDAUIEngineElement* to;
+  };
+  const Case cases[] = {
+      {"nothing focused: the last", nullptr, last},
+      {"one back", last, cell},
+      {"the first cell of a table goes back past its table", cell, first},
+      {"the first wraps to the last", first, last},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    page->SetFocus(c.from);
+    page->FocusPrevious();
+    EXPECT_EQ(c.to, page->focusedElement);
+  }
+  // Without a focused element the first candidate (the backdrop) is not considered.
+  for (TPDAUIEngineElement* e : focusable) e->isFocusable = false;
+  page->ChildAt(0)->isFocusable = true;
+  page->SetFocus(nullptr);
+  page->FocusPrevious();
+  EXPECT_EQ(nullptr, page->focusedElement);
+}
+
+TEST_F(PageStack, ShutdownClosesThePagesAboveTheFirstAndDeletesOnlyTheEnginesOwn) {
+  ColourPage* main = Open("pageMain");
+  int deletions = 0;
+  Open("owned", &deletions);
+  ColourPage kept(engine.get(), "kept", kGrey);
+  kept.keepAlive = 1;
+  engine->OpenPage(&kept);
+  ColourPage modal(engine.get(), "modal", kGrey);
+  modal.modal = 1;
+  engine->OpenPage(&modal);
+
+  engine->Shutdown();
+  engine->CloseFlaggedPages(true);
+  EXPECT_EQ(1, engine->PageCount());
+  EXPECT_EQ(main, engine->TopPage());
+  EXPECT_EQ(1, deletions);
+  EXPECT_EQ(nullptr, kept.engine) << "closed, and left to its owner";
+  EXPECT_EQ(nullptr, modal.engine);
+}
+
 TEST_F(PageStack, PageOpenedInsideABoxBecomesItsChildAndIsNotPushed) {
   ColourPage* main = Open("pageMain");
   auto* frame = new TPDAUIEngineElementBox;

@@ -33,10 +33,16 @@ std::unique_ptr<TDibIG> Filled(int width, int height, TColorIG colour) {
   return bitmap;
 }
 
-// Transition progress at t ms, as the screen shows it.
-int Progress(uint32_t t, int full) {
-  return std::min(full, static_cast<int>((t + 16) * full / 175));
-}
+// A transition at chosen frames (one frame every 16 ms, the first at 0 ms):
+// how far it has come of its quarter-screen way (120 pixels) and of full
+// opacity. Frame 10 completes it; the final paint follows.
+struct Step {
+  size_t frame;
+  int moved;
+  int alpha;
+};
+constexpr Step kSteps[] = {{0, 10, 23}, {4, 54, 116}, {9, 109, 233}, {10, 120, 255}};
+constexpr size_t kTransitionFrames = 11;
 
 class Painting : public EngineTest {
  protected:
@@ -114,20 +120,16 @@ TEST_F(Painting, SlideTransitionBringsTheNewPageInFromTheRight) {
   RecordFrames(probes);
   Open(kGreen, 0, 0, TPDAUIEngineElementPage::kTransitionSlide);
 
-  ASSERT_GE(frames.size(), 3u);
   // The transition's frames, then the final paint.
-  for (size_t k = 0; k + 1 < frames.size(); ++k) {
-    SCOPED_TRACE(k);
-    const uint32_t t = static_cast<uint32_t>(k) * kFrameMs;
-    const int offset = kQuarter - Progress(t, kQuarter);
-    const int alpha = Progress(t, 255);
+  ASSERT_EQ(kTransitionFrames + 1, frames.size());
+  for (const Step& step : kSteps) {
+    SCOPED_TRACE(step.frame);
+    const std::vector<TColorIG>& row = frames[step.frame];
+    const int offset = kQuarter - step.moved;
     if (offset > 0) {
-      EXPECT_TRUE(SameColour(kRed, frames[k][offset - 1]));
+      EXPECT_TRUE(SameColour(kRed, row[offset - 1]));
     }
-    EXPECT_TRUE(SameColour(Blend(kGreen, kRed, alpha), frames[k][offset + 1]));
-    if (k + 2 == frames.size()) {
-      EXPECT_EQ(0, offset) << "the last step reaches the left edge";
-    }
+    EXPECT_TRUE(SameColour(Blend(kGreen, kRed, step.alpha), row[offset + 1]));
   }
   EXPECT_TRUE(SameColour(kGreen, frames.back()[0]));
   EXPECT_TRUE(SameColour(kGreen, frames.back()[kWidth - 1]));
@@ -140,13 +142,12 @@ TEST_F(Painting, FadeTransitionRaisesTheNewPageOverTheDarkenedScreen) {
   RecordFrames({TPointIG(5, 5), TPointIG(kWidth / 2, kHeight / 2)});
   Open(kBlue, 100, 100, TPDAUIEngineElementPage::kTransitionFade);
 
-  ASSERT_GE(frames.size(), 3u);
+  ASSERT_EQ(kTransitionFrames + 1, frames.size());
   const TColorIG darkened = Blend(kDimColour, kRed, 127);
-  for (size_t k = 0; k + 1 < frames.size(); ++k) {
-    SCOPED_TRACE(k);
-    const int alpha = Progress(static_cast<uint32_t>(k) * kFrameMs, 255);
-    EXPECT_TRUE(SameColour(Blend(darkened, kRed, alpha), frames[k][0], 3));
-    EXPECT_TRUE(SameColour(Blend(kBlue, kRed, alpha), frames[k][1]));
+  for (const Step& step : kSteps) {
+    SCOPED_TRACE(step.frame);
+    EXPECT_TRUE(SameColour(Blend(darkened, kRed, step.alpha), frames[step.frame][0], 3));
+    EXPECT_TRUE(SameColour(Blend(kBlue, kRed, step.alpha), frames[step.frame][1]));
   }
   EXPECT_TRUE(SameColour(Blend(kDimColour, kRed, 128), frames.back()[0]));
   EXPECT_TRUE(SameColour(kBlue, frames.back()[1]));
@@ -165,16 +166,14 @@ TEST_F(Painting, SlideTransitionTakesTheClosingPageOutToTheRight) {
   zw_clock::Advance(20);
   engine->OnTimerTick();
 
-  ASSERT_GE(frames.size(), 3u);
-  for (size_t k = 0; k + 1 < frames.size(); ++k) {
-    SCOPED_TRACE(k);
-    const uint32_t t = static_cast<uint32_t>(k) * kFrameMs;
-    const int moved = Progress(t, kQuarter);
-    const int alpha = 255 - Progress(t, 255);
-    if (moved > 0) {
-      EXPECT_TRUE(SameColour(kRed, frames[k][moved - 1]));
+  ASSERT_EQ(kTransitionFrames + 1, frames.size());
+  for (const Step& step : kSteps) {
+    SCOPED_TRACE(step.frame);
+    const std::vector<TColorIG>& row = frames[step.frame];
+    if (step.moved > 0) {
+      EXPECT_TRUE(SameColour(kRed, row[step.moved - 1]));
     }
-    EXPECT_TRUE(SameColour(Blend(kGreen, kRed, alpha), frames[k][moved + 1]));
+    EXPECT_TRUE(SameColour(Blend(kGreen, kRed, 255 - step.alpha), row[step.moved + 1]));
   }
   EXPECT_TRUE(SameColour(kRed, frames.back()[kWidth / 2]));
   EXPECT_EQ(1, engine->PageCount());
@@ -190,15 +189,15 @@ TEST_F(Painting, FadeTransitionFadesTheClosingPageOutWithoutDimmingBelow) {
   zw_clock::Advance(20);
   engine->OnTimerTick();
 
-  ASSERT_GE(frames.size(), 3u);
+  ASSERT_EQ(kTransitionFrames + 1, frames.size());
   // The closing page is its last frame, dimmed background included; the
   // page below shows through it undimmed.
   const TColorIG lastFrame = Blend(kDimColour, kRed, 128);
-  for (size_t k = 0; k + 1 < frames.size(); ++k) {
-    SCOPED_TRACE(k);
-    const int alpha = 255 - Progress(static_cast<uint32_t>(k) * kFrameMs, 255);
-    EXPECT_TRUE(SameColour(Blend(lastFrame, kRed, alpha), frames[k][0], 3));
-    EXPECT_TRUE(SameColour(Blend(kBlue, kRed, alpha), frames[k][1], 3));
+  for (const Step& step : kSteps) {
+    SCOPED_TRACE(step.frame);
+    const int alpha = 255 - step.alpha;
+    EXPECT_TRUE(SameColour(Blend(lastFrame, kRed, alpha), frames[step.frame][0], 3));
+    EXPECT_TRUE(SameColour(Blend(kBlue, kRed, alpha), frames[step.frame][1], 3));
   }
   EXPECT_TRUE(SameColour(kRed, frames.back()[0]));
   EXPECT_TRUE(SameColour(kRed, frames.back()[1]));
@@ -263,9 +262,9 @@ TEST_F(Painting, KeepBackgroundPageIsPaintedOverASnapshotUntilItCloses) {
   popup->maximumWidth = popup->maximumHeight = 100;
   popup->keepBackground = 1;
   engine->OpenPage(popup);
-  EXPECT_EQ(1, engine->backgroundSnapshotOn);
+  EXPECT_EQ(1, engine->BackgroundSnapshotOn());
   engine->PaintNow();
-  ASSERT_NE(nullptr, engine->backgroundSnapshot) << "the first frame is kept";
+  ASSERT_NE(nullptr, engine->BackgroundSnapshot()) << "the first frame is kept";
 
   const int bottomPaints = bottom->paints;
   engine->PaintNow();
@@ -274,8 +273,8 @@ TEST_F(Painting, KeepBackgroundPageIsPaintedOverASnapshotUntilItCloses) {
   EXPECT_TRUE(SameColour(kBlue, engine->Pixel(kWidth / 2, kHeight / 2)));
 
   engine->ClosePage(popup, true);
-  EXPECT_EQ(0, engine->backgroundSnapshotOn);
-  EXPECT_EQ(nullptr, engine->backgroundSnapshot);
+  EXPECT_EQ(0, engine->BackgroundSnapshotOn());
+  EXPECT_EQ(nullptr, engine->BackgroundSnapshot());
   engine->PaintNow();
   EXPECT_GT(bottom->paints, bottomPaints);
   EXPECT_TRUE(SameColour(kRed, engine->Pixel(5, 5)));
@@ -323,7 +322,7 @@ TEST_F(Painting, TouchPointsAreMarkedWhenTheSettingIsOn) {
 // A page with an opinion on OpenGL painting.
 class OpenGLPage : public ColourPage {
  public:
-  OpenGLPage(TPDAUIEngine* engine, int vote, bool covers) : ColourPage(engine, "gl", kRed), m_vote(vote) {
+  OpenGLPage(TPDAUIEngine* owner, int vote, bool covers) : ColourPage(owner, "gl", kRed), m_vote(vote) {
     coversScreen = covers;
   }
   int WantsOpenGL() override { return m_vote; }

@@ -296,9 +296,10 @@ TEST_F(Queue, ElementTakenOutByItsOwnHandlerIsDeletedOnlyAfterTheHandlerReturns)
     }
     TickAfter(20);
 
-    EXPECT_EQ(liveBefore, liveInHandler) << "still allocated while its handler runs";
+    // A rebuilt page already holds its new backdrop while the handler runs.
+    EXPECT_EQ(liveBefore + (c.reloadPage ? 1 : 0), liveInHandler) << "still allocated while its handler runs";
     EXPECT_EQ(liveBefore - (c.reloadPage ? 2 : 1), TPDAUIEngineElement::LiveCount());
-    EXPECT_EQ(c.reloadPage ? 0 : 1, main->ChildCount());
+    EXPECT_EQ(c.reloadPage ? 1 : 2, main->ChildCount()) << "the backdrop, and the box when kept";
     if (!c.reloadPage) main->RemoveChild(box);
   }
   EXPECT_EQ(engine.get(), main->engine);
@@ -445,8 +446,8 @@ class Animating : public EngineTest {};
 // A page that answers the animation question as told.
 class AnswerPage : public ColourPage {
  public:
-  AnswerPage(TPDAUIEngine* engine, int answer, bool covers)
-      : ColourPage(engine, "answer", kGrey), m_answer(answer) {
+  AnswerPage(TPDAUIEngine* owner, int answer, bool covers)
+      : ColourPage(owner, "answer", kGrey), m_answer(answer) {
     coversScreen = covers;
   }
   int HasAnimation() override { return m_answer; }

@@ -25,7 +25,8 @@ TPDAUIEngineElement::TPDAUIEngineElement() {
   const int32_t limit = static_cast<int32_t>(5000 * CurrentUiScale());
   maximumHeight = maximumWidth = limit;
   rawMaximumHeight = rawMaximumWidth = limit;
-  foregrounds[kStateDisabled] = TColoresIG::F_Gray;
+  style.foregrounds[kStateDisabled] = TColoresIG::F_Gray;
+  style.padding.element = this;
   ++g_liveElements;
 }
 
@@ -44,6 +45,7 @@ void TPDAUIEngineElement::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage
   engine = engineIn;
   page = pageIn;
   parent = parentIn;
+  style.padding.engine = engine;
   if (engine != nullptr) numericId = ++engine->elementCounter + 1000;
   // FIXME: the node's attributes and the compiled record are read here once
   // the attribute vocabulary and the compiled element record exist.

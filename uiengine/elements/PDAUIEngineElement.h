@@ -9,6 +9,9 @@
 #include "ColorIG.h"
 #include "DString.h"
 #include "Vectors.h"
+#include "PDAUIEngineStyle.h"
+#include "fonts/PDAUIEngineFontDescription.h"
+#include "skin/PDAUIEngineShortcut.h"
 
 class IDC;
 class TDibIG;
@@ -115,12 +118,12 @@ class TPDAUIEngineElement {
   int32_t minimumWidthUnit = 0;
   int32_t maximumHeightUnit = 0;
   int32_t maximumWidthUnit = 0;
-  // FIXME: the borders, the padding and the margin come here with the style records.
-  TColorIG foregrounds[kStateCount];
-  // FIXME: the backgrounds come here with the style records.
+  // Borders, padding, margin, foregrounds and backgrounds per visual state.
+  TPDAUIEngineStyle style;
   int32_t pack = kStart;
   int32_t align = kStart;
-  // FIXME: the font description and the shortcut come here with fonts and keys.
+  TPDAUIEngineFontDescription font;
+  TPDAUIEngineShortcut shortcut;
   bool visible = true;
   bool enabled = true;
   int32_t flex = 0;

@@ -13,7 +13,8 @@ constexpr int32_t kNoMaximum = 2048;
 
 }  // namespace
 
-TPDAUIEngineElementPage::TPDAUIEngineElementPage(TPDAUIEngine* engineIn, const DString& name) {
+TPDAUIEngineElementPage::TPDAUIEngineElementPage(TPDAUIEngine* engineIn, const DString& name)
+    : resources(engineIn) {
   tagName = "page";
   id = name;
   engine = engineIn;
@@ -24,11 +25,14 @@ TPDAUIEngineElementPage::TPDAUIEngineElementPage(TPDAUIEngine* engineIn, const D
 }
 
 TPDAUIEngineElementPage::~TPDAUIEngineElementPage() {
+  // A page deleted while open leaves the stack, which would keep a freed entry.
+  TPDAUIEngine::ForgetPage(this);
   // The children go while the page is whole, so that their destructors can
   // clear the page's pointers to them.
   children.Clear(true);
   // A delivery still running into the page learns that it is gone.
   for (DispatchScope* scope = m_dispatch; scope != nullptr; scope = scope->m_outer) scope->m_page = nullptr;
+  for (Watch* watch = m_watches; watch != nullptr; watch = watch->m_next) watch->m_page = nullptr;
   m_deferredDeletes.Clear(true);
 }
 
@@ -61,8 +65,8 @@ void TPDAUIEngineElementPage::Paint(IDC& dc, int ox, int oy) {
   TPDAUIEngineElementBox::Paint(dc, ox, oy);
 }
 
-void TPDAUIEngineElementPage::OnKeyUp(int key, bool& handled, uint32_t) {
-  if (key != kKeyEscape) return;
+void TPDAUIEngineElementPage::OnKeyUp(int keyCode, bool& handled, uint32_t) {
+  if (keyCode != kKeyEscape) return;
   TPDAUIEngineCommand cancel(this, "cancel");
   OnCommand(cancel);
   handled = cancel.handled != 0;
@@ -75,7 +79,7 @@ void TPDAUIEngineElementPage::OnCommand(TPDAUIEngineCommand& event) {
 void TPDAUIEngineElementPage::Detach() {
   SetFocus(nullptr);
   TPDAUIEngineElementBox::Detach();
-  // FIXME: the page's bitmap cache is emptied here once pages own one.
+  resources.Clear();
 }
 
 void TPDAUIEngineElementPage::Relayout() {
@@ -214,6 +218,46 @@ void TPDAUIEngineElementPage::FocusNext() {
   }
 }
 
+void TPDAUIEngineElementPage::FocusPrevious() {
+  if (parent != nullptr) {
+    TPDAUIEngineElementPage* host = parent->GetPage();
+    if (host != nullptr && host != this) {
+      host->FocusPrevious();
+      return;
+    }
+  }
+  // The first cell of a table hands the focus back to its table, and the
+  // search goes on from there.
+  if (focusedElement != nullptr) {
+    auto* table = dynamic_cast<TPDAUIEngineElementBox*>(focusedElement->parent);
+    if (table != nullptr && table != this && table->layoutKind == kTable &&
+        table->IndexOfChild(focusedElement) == 0) {
+      SetFocus(table);
+    }
+  }
+  VectorP<TPDAUIEngineElement> candidates(20, 20, false);
+  CollectElements(candidates, true);
+  const int n = candidates.Count();
+  if (focusedElement == nullptr) {
+    for (int i = n - 1; i >= 1; --i) {
+      if (candidates.At(i)->isFocusable) {
+        SetFocus(candidates.At(i));
+        return;
+      }
+    }
+    return;
+  }
+  const int at = candidates.IndexOf(focusedElement);
+  const int start = at > 0 ? at - 1 : n - 1;
+  for (int step = 0; step < n; ++step) {
+    TPDAUIEngineElement* candidate = candidates.At(((start - step) % n + n) % n);
+    if (candidate->isFocusable && candidate->IsShown()) {
+      SetFocus(candidate);
+      return;
+    }
+  }
+}
+
 void TPDAUIEngineElementPage::ShowPopup(TPDAUIEngineElement* element) {
   TPDAUIEngineElementPage* top = GetPage();
   if (top != nullptr && top != this) {
@@ -284,9 +328,27 @@ void TPDAUIEngineElementPage::ForgetElement(const TPDAUIEngineElement* element) 
   }
   const int popup = popups.IndexOf(element);
   if (popup >= 0) popups.RemoveAt(popup);
-  for (int i = refreshList.Count() - 1; i >= 0; --i) {
-    if (*refreshList.At(i) == element->numericId) refreshList.RemoveAt(i);
+  RemoveRefreshEntry(element);
+}
+
+int TPDAUIEngineElementPage::RefreshIndexOf(const TPDAUIEngineElement* element) const {
+  for (int i = 0; i < refreshList.Count(); ++i) {
+    if (refreshList.At(i)->element == element) return i;
   }
+  return -1;
+}
+
+void TPDAUIEngineElementPage::AddRefreshEntry(TPDAUIEngineElement* element) {
+  refreshList.Insert(RefreshEntry{element->numericId, element});
+  ++m_refreshListVersion;
+}
+
+bool TPDAUIEngineElementPage::RemoveRefreshEntry(const TPDAUIEngineElement* element) {
+  const int index = RefreshIndexOf(element);
+  if (index < 0) return false;
+  refreshList.RemoveAt(index);
+  ++m_refreshListVersion;
+  return true;
 }
 
 bool TPDAUIEngineElementPage::DeferDelete(TPDAUIEngineElement* element) {
@@ -305,4 +367,20 @@ TPDAUIEngineElementPage::DispatchScope::~DispatchScope() {
   if (m_page == nullptr) return;
   m_page->m_dispatch = m_outer;
   if (m_outer == nullptr) m_page->m_deferredDeletes.Clear(true);
+}
+
+TPDAUIEngineElementPage::Watch::Watch(TPDAUIEngineElementPage* page) : m_page(page) {
+  if (m_page == nullptr) return;
+  m_next = m_page->m_watches;
+  m_page->m_watches = this;
+}
+
+TPDAUIEngineElementPage::Watch::~Watch() {
+  if (m_page == nullptr) return;
+  for (Watch** link = &m_page->m_watches; *link != nullptr; link = &(*link)->m_next) {
+    if (*link == this) {
+      *link = m_next;
+      return;
+    }
+  }
 }

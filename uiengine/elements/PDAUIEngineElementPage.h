@@ -9,6 +9,7 @@
 #include "PDAUIEngineCommand.h"
 #include "PDAUIEngineElementBox.h"
 #include "RectIG.h"
+#include "skin/PDAUIEngineResourceManager.h"
 
 class TPDAUIEngineElementPage : public TPDAUIEngineElementBox {
  public:
@@ -57,6 +58,9 @@ class TPDAUIEngineElementPage : public TPDAUIEngineElementBox {
   void UpdateLayout();
   void SetFocus(TPDAUIEngineElement* element, bool force = false);
   void FocusNext();
+  // Backwards through the candidates; without a focused element the first
+  // candidate is not considered.
+  void FocusPrevious();
   void ShowPopup(TPDAUIEngineElement* element);
   void ClosePopup(TPDAUIEngineElement* element);
   void CloseAllPopups();
@@ -88,6 +92,22 @@ class TPDAUIEngineElementPage : public TPDAUIEngineElementBox {
     DispatchScope* m_outer = nullptr;
   };
 
+  // Held by code that calls out while it works on the page (the engine's
+  // page operations): tells afterwards whether the page was deleted.
+  class Watch {
+   public:
+    explicit Watch(TPDAUIEngineElementPage* page);
+    ~Watch();
+    Watch(const Watch&) = delete;
+    Watch& operator=(const Watch&) = delete;
+    bool PageAlive() const { return m_page != nullptr; }
+
+   private:
+    friend class TPDAUIEngineElementPage;
+    TPDAUIEngineElementPage* m_page;
+    Watch* m_next = nullptr;
+  };
+
   // --- State ----------------------------------------------------------------------------
   DString skinNameAtLoad;
   uint8_t landscapeAtLoad = 0;
@@ -95,7 +115,8 @@ class TPDAUIEngineElementPage : public TPDAUIEngineElementBox {
   float uiScaleAtLoad = 1.0f;
   DString secondSkinNameAtLoad;
   DString loadedFileName;
-  // FIXME: the page's resource manager comes here with the skin resources.
+  // The page's own bitmaps; emptied when the page is detached.
+  TPDAUIEngineResourceManager resources;
   TPDAUIEngineElement* pressedElement = nullptr;
   TPDAUIEngineElement* hoverElement = nullptr;
   TPDAUIEngineElement* focusedElement = nullptr;
@@ -146,12 +167,25 @@ class TPDAUIEngineElementPage : public TPDAUIEngineElementBox {
   uint32_t lastPaintTime = 0;
   uint8_t keyHandling = 0;
   uint8_t inputPending = 0;
-  // Numeric ids of the page's elements that run a timer.
-  VectorS<int32_t> refreshList{5, 5};
+  // The elements of the page, and of the pages it hosts, that run a timer.
+  // An element leaves the list when it is detached or destroyed, so the
+  // pointer is always live.
+  struct RefreshEntry {
+    int32_t numericId = 0;
+    TPDAUIEngineElement* element = nullptr;
+  };
+  VectorS<RefreshEntry> refreshList{5, 5};
+  int RefreshIndexOf(const TPDAUIEngineElement* element) const;
+  void AddRefreshEntry(TPDAUIEngineElement* element);
+  bool RemoveRefreshEntry(const TPDAUIEngineElement* element);
+  // Rises whenever refreshList changes.
+  uint32_t RefreshListVersion() const { return m_refreshListVersion; }
 
  private:
   // The innermost delivery into the page, null when none runs.
   DispatchScope* m_dispatch = nullptr;
+  Watch* m_watches = nullptr;
+  uint32_t m_refreshListVersion = 0;
   // Removed during a delivery; owned until the outermost one ends.
   VectorP<TPDAUIEngineElement> m_deferredDeletes{5, 5, true};
 };

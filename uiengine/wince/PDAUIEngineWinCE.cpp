@@ -67,6 +67,8 @@ TPDAUIEngineWinCE::TPDAUIEngineWinCE(HINSTANCE instanceIn, LPCWSTR className, LP
 TPDAUIEngineWinCE::~TPDAUIEngineWinCE() {
   // No other thread may post (and wake the window) once the window goes.
   StopBackgroundWork();
+  // The pages go while the engine is still whole, window included.
+  ReleasePages();
   if (mainWindow != nullptr) {
     KillTimer(mainWindow, kTickTimerId);
     DestroyWindow(mainWindow);
@@ -77,6 +79,7 @@ TPDAUIEngineWinCE::~TPDAUIEngineWinCE() {
 }
 
 int TPDAUIEngineWinCE::MessageBox(const DString& text, const DString& caption) {
+  OnMessageBox();
   const std::u16string wideText = Widen(text);
   const std::u16string wideCaption = Widen(caption);
   return MessageBoxW(nullptr, wideText.c_str(), wideCaption.c_str(), MB_ICONHAND) != 0 ? 1 : 0;
@@ -100,11 +103,21 @@ void TPDAUIEngineWinCE::WakeUp() {
 void TPDAUIEngineWinCE::InvalidateElement(TPDAUIEngineElement* element) {
   if (element == nullptr || !IsAnyPageVisible()) return;
   TPDAUIEngineElementPage* top = TopPage();
-  if (top == nullptr || element->GetPage() != top) return;
+  if (top == nullptr || element->GetPage() != top || mainWindow == nullptr) return;
   if (top->closing) {
-    if (mainWindow != nullptr) PostMessageW(mainWindow, WM_PAINT, 0, 0);
-  } else {
+    PostMessageW(mainWindow, WM_PAINT, 0, 0);
+    return;
+  }
+  // Only the element's rectangle is marked: the window merges the marks of
+  // one frame, and the paint redraws the stack once, clipped to them.
+  // An element without a size (not laid out, or just shrunk away) leaves
+  // no rectangle to go by: the whole window is repainted.
+  TRectIG rect;
+  if (!TopPageElementRect(element, rect) || rect.IsEmpty()) {
     Invalidate(0);
+  } else {
+    const RECT area = rect.ToRECT();
+    InvalidateRect(mainWindow, &area, FALSE);
   }
 }
 

@@ -119,7 +119,8 @@ class TPDAUIEngineWinCE : public TPDAUIEngine {
   LRESULT OnPointerMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void OnPaintMessage(HWND window);
   void PaintSandClockOnWindow(HDC dc, HWND window);
-  void PaintThroughBackBuffer(HDC dc, HWND window);
+  // area: the part of the window to redraw (empty: all of it).
+  void PaintThroughBackBuffer(HDC dc, HWND window, const RECT& area);
   LRESULT OnOtherMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   bool SendNativeMessageCommands(UINT message, WPARAM wParam, LPARAM lParam);
   void RunLoopStep();
@@ -132,6 +133,10 @@ class TPDAUIEngineWinCE : public TPDAUIEngine {
   RECT PlaceWindowRect(RECT rect) const;
   void ArrangeForMode(int mode);
   void ResizeWindowForScale(float scale);
+
+  // The size of the frame the back buffer holds; 0 before the first.
+  int32_t m_frameWidth = 0;
+  int32_t m_frameHeight = 0;
 };
 
 // The engine whose window procedure runs; set by the constructor, cleared by

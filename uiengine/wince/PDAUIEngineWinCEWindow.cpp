@@ -212,7 +212,7 @@ void TPDAUIEngineWinCE::OnPaintMessage(HWND window) {
       if (busyIndicator && !WantsOpenGL()) {
         PaintSandClockOnWindow(dc, window);
       } else {
-        PaintThroughBackBuffer(dc, window);
+        PaintThroughBackBuffer(dc, window, paint.rcPaint);
       }
     });
   }
@@ -233,15 +233,27 @@ void TPDAUIEngineWinCE::PaintSandClockOnWindow(HDC dc, HWND window) {
 }
 
 // OpenGL is never available to the back buffer, so a page that asks for it
-// is painted in software like any other.
-void TPDAUIEngineWinCE::PaintThroughBackBuffer(HDC dc, HWND window) {
+// is painted in software like any other. The back buffer keeps the last
+// frame, so a paint for part of the window redraws the stack clipped to it.
+void TPDAUIEngineWinCE::PaintThroughBackBuffer(HDC dc, HWND window, const RECT& area) {
   const int width = skinSettings.screenWidth;
   const int height = skinSettings.screenHeight;
+  const TRectIG screen(0, 0, width, height);
+  const bool sizeKept = m_frameWidth == width && m_frameHeight == height;
   backBuffer.logicalWidth = width;
   backBuffer.logicalHeight = height;
   if (!backBuffer.BeginPaintDBuffer(dc, window, backBufferOption, 1)) return;
+  TRectIG part = TRectIG(area).Intersect(screen);
+  // A whole frame when the buffer holds none of this size, and when the
+  // frame becomes the keep-background snapshot.
+  if (!sizeKept || part.IsEmpty() || (BackgroundSnapshotOn() && BackgroundSnapshot() == nullptr)) part = screen;
+  const bool clipped = !(part == screen);
+  if (clipped) backBuffer.PushClipRect(part);
   RunLoggingFailures("paint", [this] { Paint(); });
-  backBuffer.EndPaintDBuffer(TRectIG(0, 0, width, height));
+  if (clipped) backBuffer.PopClipRect();
+  backBuffer.EndPaintDBuffer(part);
+  m_frameWidth = width;
+  m_frameHeight = height;
 }
 
 LRESULT TPDAUIEngineWinCE::OnOtherMessage(HWND window, UINT message, WPARAM wParam,

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "HexDigit.h"
+
 namespace {
 
 struct NamedColour {
@@ -163,18 +165,11 @@ constexpr NamedColour kNamedColours[] = {
     {"yellowgreen", 0x9ACD32},
 };
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // n hexadecimal digits at text into value; false when any is not one.
 bool ReadHex(const char* text, int n, uint32_t& value) {
   value = 0;
   for (int i = 0; i < n; ++i) {
-    const int d = HexDigit(text[i]);
+    const int d = zw_text::HexDigitValue(text[i]);
     if (d < 0) return false;
     value = (value << 4) | static_cast<uint32_t>(d);
   }

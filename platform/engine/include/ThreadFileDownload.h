@@ -59,23 +59,19 @@ class TThreadFileDownload {
   std::shared_ptr<State> m_state;  // shared with the worker thread
 };
 
-// A scripted answer for tests. While any answer is scripted, every
-// downloader answers from the script instead of the network and the disk,
-// still on its own thread and writing the local file as a real download
-// would; an address without an answer fails.
-struct TDownloadFakeAnswer {
+// The answer of a replaced transfer.
+struct TDownloadAnswer {
   bool ok = true;
   DString mimeType;
   std::string body;  // the bytes served
   DString error;     // the reply of a failure
 };
 
-class TDownloadFake {
- public:
-  // address "*" answers every address that has no answer of its own.
-  static void Answer(const char* address, const TDownloadFakeAnswer& answer);
-  static void Clear();
-  static bool IsActive();
-  // Requests answered from the script since the last Clear.
-  static int Served();
-};
+// A replacement for the network and the disk, for test tools: while one is
+// installed every downloader asks it first, still on its own thread, and
+// writes the answer's bytes to the local file as a real download would.
+// It returns false to let the address go through the normal transfer. It
+// runs on download threads and must be safe to call from any of them.
+typedef bool (*TDownloadAnswerHook)(const char* address, TDownloadAnswer& answer);
+// Installs the replacement (null: none); returns the one it replaces.
+TDownloadAnswerHook SetDownloadAnswerHook(TDownloadAnswerHook hook);

@@ -9,6 +9,7 @@
 
 #include "DownloadSink.h"
 #include "FitxUtils.h"
+#include "HexDigit.h"
 #include "windows.h"
 
 namespace {
@@ -28,13 +29,6 @@ bool StartsWithNoCase(const char* text, const char* prefix) {
   return true;
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // The path of a file:// address (percent escapes decoded), or the address
 // itself when it is a plain path.
 DString LocalPath(const char* address) {
@@ -43,8 +37,8 @@ DString LocalPath(const char* address) {
   if (StartsWithNoCase(p, "localhost/")) p += 9;
   std::string path;
   for (; *p != 0; ++p) {
-    const int high = *p == '%' ? HexValue(p[1]) : -1;
-    const int low = high >= 0 ? HexValue(p[2]) : -1;
+    const int high = *p == '%' ? zw_text::HexDigitValue(p[1]) : -1;
+    const int low = high >= 0 ? zw_text::HexDigitValue(p[2]) : -1;
     if (low >= 0) {
       path += static_cast<char>(high * 16 + low);
       p += 2;

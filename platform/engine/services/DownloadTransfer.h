@@ -40,6 +40,6 @@ TransferOutcome TransferLocal(const char* address, DownloadSink& sink, TransferC
 bool IsHttpAddress(const char* address);
 // True for addresses with a scheme other than http, https and file.
 bool IsUnsupportedAddress(const char* address);
-// While answers are scripted (TDownloadFake), answers the address from the
-// script into the sink and returns true; otherwise returns false.
-bool TransferScripted(const char* address, DownloadSink& sink, TransferOutcome& outcome);
+// While a replacement is installed (SetDownloadAnswerHook) and takes the
+// address, writes its answer into the sink and returns true; otherwise false.
+bool TransferReplaced(const char* address, DownloadSink& sink, TransferOutcome& outcome);

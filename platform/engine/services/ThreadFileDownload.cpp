@@ -29,7 +29,7 @@ struct Request {
 TransferOutcome Transfer(const Request& request, DownloadSink& sink, TransferCancel& cancel) {
   TransferOutcome outcome;
   const char* address = request.address.Get_str();
-  if (TransferScripted(address, sink, outcome)) return outcome;
+  if (TransferReplaced(address, sink, outcome)) return outcome;
   if (IsHttpAddress(address)) return TransferHttp(address, sink, cancel);
   if (IsUnsupportedAddress(address)) {
     outcome.error = "unsupported address";

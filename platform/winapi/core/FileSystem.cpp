@@ -121,7 +121,9 @@ bool RenameNoReplace(const std::string& from, const std::string& to) {
   return rename(from.c_str(), to.c_str()) == 0;
 }
 
-std::string FolderOf(const std::string& native) {
+// The folder part of a path with its trailing '/' ("" for a bare name), to
+// put another name after.
+std::string FolderPrefixOf(const std::string& native) {
   const size_t slash = native.find_last_of('/');
   return slash == std::string::npos ? std::string() : native.substr(0, slash + 1);
 }
@@ -136,7 +138,7 @@ bool MoveTarget(const std::string& from, const struct stat& source, LPCWSTR to, 
     SetLastError(ERROR_ALREADY_EXISTS);
     return false;
   }
-  target = FolderOf(target) + zw_path::detail::LastNameAsWritten(to);
+  target = FolderPrefixOf(target) + zw_path::detail::LastNameAsWritten(to);
   return true;
 }
 

@@ -7,7 +7,7 @@
 
 #include "NativeFs.h"
 #include "PathInternal.h"
-#include "Utf.h"
+#include "Utf8Codec.h"
 #include "winerror_.h"
 #include "winfile.h"
 

@@ -11,7 +11,9 @@ namespace {
 constexpr int64_t kUnixEpochInFileTime = 116444736000000000LL;
 constexpr int64_t kUnitsPerSecond = 10000000;
 
-std::string FolderOf(const std::string& native) {
+// The folder that holds a path, as a path of its own ("." for a bare name,
+// "/" for a name in the root).
+std::string ParentFolderOf(const std::string& native) {
   const size_t slash = native.find_last_of('/');
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
@@ -67,7 +69,7 @@ timespec ToTimespec(const FILETIME& time) {
 void SetErrorFor(int err, const std::string& native) {
   if (err == ENOENT) {
     struct stat st;
-    const bool folderThere = stat(FolderOf(native).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    const bool folderThere = stat(ParentFolderOf(native).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
     SetLastError(folderThere ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND);
     return;
   }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "PathInternal.h"
-#include "Utf.h"
+#include "Utf8Codec.h"
 #include "winfile.h"
 
 namespace zw_path {

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <vector>
 
-#include "Utf.h"
+#include "Utf8Codec.h"
 #include "winerror_.h"
 #include "winnls.h"
 

@@ -40,6 +40,7 @@ constexpr long ERROR_MORE_DATA = 234;
 constexpr long ERROR_NO_MORE_ITEMS = 259;
 constexpr long ERROR_DIRECTORY = 267;
 constexpr long ERROR_INVALID_FLAGS = 1004;
+constexpr long ERROR_BADDB = 1009;
 constexpr long ERROR_NO_UNICODE_TRANSLATION = 1113;
 constexpr long ERROR_INVALID_WINDOW_HANDLE = 1400;
 constexpr long ERROR_CLASS_ALREADY_EXISTS = 1410;

@@ -153,7 +153,7 @@ class SdlBackend : public Backend {
   zw_display::Frame ReadPresented(HWND handle) override {
     SDL_Window* window = Find(handle);
     SDL_Surface* screen = window ? SDL_GetWindowSurface(window) : nullptr;
-    if (!screen) return zw_display::ReadFrame(handle);
+    if (!screen) return zw_display::Frame{};  // nothing can have been shown
     zw_display::Frame frame{screen->w, screen->h,
                             std::vector<uint32_t>(static_cast<size_t>(screen->w) * screen->h)};
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormatFrom(

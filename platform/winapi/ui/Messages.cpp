@@ -246,10 +246,7 @@ BOOL PostThreadMessageW(DWORD threadId, UINT message, WPARAM wParam, LPARAM lPar
 
 LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (window == HWND_BROADCAST) return Broadcast(message, wParam, lParam);
-  if (!IsWindow(window)) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
-  }
+  if (!zw_ui::CheckWindow(window)) return 0;
   return zw_ui::CallWindow(window, message, wParam, lParam);
 }
 
@@ -324,11 +321,8 @@ UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapseMs, TIMERPROC timerProc) 
   State& state = TheState();
   std::lock_guard<std::mutex> guard(state.lock);
   if (window) {
-    const auto target = zw_ui::FindLocked(state, window);
-    if (!target || target->destroying) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return 0;
-    }
+    const auto target = zw_ui::FindOrFailLocked(state, window, zw_ui::Dying::Fails);
+    if (!target) return 0;
     queue = target->queue;
   }
   auto& timers = queue->timers;
@@ -349,11 +343,8 @@ BOOL KillTimer(HWND window, UINT_PTR id) {
   State& state = TheState();
   std::lock_guard<std::mutex> guard(state.lock);
   if (window) {
-    const auto target = zw_ui::FindLocked(state, window);
-    if (!target) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return FALSE;
-    }
+    const auto target = zw_ui::FindOrFailLocked(state, window);
+    if (!target) return FALSE;
     queue = target->queue;
   }
   auto& timers = queue->timers;

@@ -68,11 +68,8 @@ BOOL InvalidateRect(HWND handle, const RECT* rect, BOOL erase) {
     }
     return TRUE;
   }
-  const auto window = zw_ui::FindLocked(state, handle);
-  if (!window || window->destroying) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  const auto window = zw_ui::FindOrFailLocked(state, handle, zw_ui::Dying::Fails);
+  if (!window) return FALSE;
   InvalidateLocked(*window, rect, erase != FALSE);
   return TRUE;
 }
@@ -80,11 +77,8 @@ BOOL InvalidateRect(HWND handle, const RECT* rect, BOOL erase) {
 BOOL ValidateRect(HWND handle, const RECT* rect) {
   State& state = TheState();
   std::lock_guard<std::mutex> guard(state.lock);
-  const auto window = zw_ui::FindLocked(state, handle);
-  if (!window) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  const auto window = zw_ui::FindOrFailLocked(state, handle);
+  if (!window) return FALSE;
   // The region stays one rectangle: only validating all of it empties it.
   if (!rect || Contains(*rect, window->update)) {
     window->updatePending = false;
@@ -108,11 +102,8 @@ BOOL UpdateWindow(HWND handle) {
   {
     State& state = TheState();
     std::lock_guard<std::mutex> guard(state.lock);
-    const auto window = zw_ui::FindLocked(state, handle);
-    if (!window) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return FALSE;
-    }
+    const auto window = zw_ui::FindOrFailLocked(state, handle);
+    if (!window) return FALSE;
     paint = window->updatePending && window->Visible() && !window->destroying;
   }
   if (paint) zw_ui::CallWindow(handle, WM_PAINT, 0, 0);
@@ -127,11 +118,8 @@ HDC BeginPaint(HWND handle, LPPAINTSTRUCT paint) {
   {
     State& state = TheState();
     std::lock_guard<std::mutex> guard(state.lock);
-    const auto window = zw_ui::FindLocked(state, handle);
-    if (!window) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return nullptr;
-    }
+    const auto window = zw_ui::FindOrFailLocked(state, handle);
+    if (!window) return nullptr;
     area = window->updatePending ? window->update : RECT{};
     erase = window->erasePending;
     window->updatePending = false;
@@ -163,10 +151,7 @@ BOOL EndPaint(HWND handle, const PAINTSTRUCT* paint) {
 HDC GetDC(HWND handle) {
   State& state = TheState();
   std::lock_guard<std::mutex> guard(state.lock);
-  if (handle && !zw_ui::FindLocked(state, handle)) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return nullptr;
-  }
+  if (handle && !zw_ui::FindOrFailLocked(state, handle)) return nullptr;
   return zw_ui::NewDcLocked(handle, false);
 }
 

@@ -42,6 +42,7 @@ struct Store {
   std::mutex lock;
   reg::Tree tree;
   bool loaded = false;
+  bool foreign = false;  // the file is not a registry file: every call is refused
   std::string loadedFrom;
   FileStamp stamp;
   std::unordered_map<uintptr_t, std::u16string> handles;  // open keys: folded paths
@@ -72,7 +73,7 @@ void SyncLocked(Store& store) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream content;
   content << in.rdbuf();
-  store.tree = reg::Parse(content.str());
+  store.foreign = !reg::Parse(content.str(), store.tree);
   store.loaded = true;
   store.loadedFrom = path;
   store.stamp = stamp;
@@ -194,6 +195,8 @@ LONG WithKey(HKEY key, bool change, Fn fn) {
   std::optional<ChangeLock> changing;
   if (change) changing.emplace();
   SyncLocked(store);
+  // A file that is not ours is neither half-read nor overwritten.
+  if (store.foreign) return ERROR_BADDB;
   return fn(store, path);
 }
 

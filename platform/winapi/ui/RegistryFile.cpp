@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "HexDigit.h"
 #include "Text.h"
 
 namespace zw_ui::registry {
@@ -27,8 +28,8 @@ bool ReadHex(const std::string& hex, std::vector<uint8_t>& out) {
   out.clear();
   out.reserve(hex.size() / 2);
   for (size_t i = 0; i < hex.size(); i += 2) {
-    const int high = text::HexValue(hex[i]);
-    const int low = text::HexValue(hex[i + 1]);
+    const int high = zw_text::HexDigitValue(hex[i]);
+    const int low = zw_text::HexDigitValue(hex[i + 1]);
     if (high < 0 || low < 0) return false;
     out.push_back(static_cast<uint8_t>(high * 16 + low));
   }
@@ -85,10 +86,13 @@ void SetValue(Key& key, Value value) {
   }
 }
 
-Tree Parse(const std::string& content) {
-  Tree tree;
+bool Parse(const std::string& content, Tree& tree) {
+  tree.clear();
   std::istringstream lines(content);
   std::string line;
+  if (!std::getline(lines, line)) return true;  // empty: a new registry
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line != kHeader) return false;
   Key* current = nullptr;
   while (std::getline(lines, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -106,7 +110,7 @@ Tree Parse(const std::string& content) {
     Value value;
     if (current && ParseValue(line, value)) SetValue(*current, std::move(value));
   }
-  return tree;
+  return true;
 }
 
 std::string Format(const Tree& tree) {

@@ -1,7 +1,9 @@
 // The registry's keys and values, and their file form: UTF-8 lines, a key
 // as "[path]", each of its values below it as "\"name\"=type:hex bytes";
 // control characters, '%' and '"' in paths and names are percent escapes.
-// Reading takes what is well-formed and skips the rest.
+// The first line names the format; a file without it is not ours and is
+// refused whole. Below it, reading takes what is well-formed and skips the
+// rest.
 #pragma once
 #include <map>
 #include <string>
@@ -30,7 +32,8 @@ bool IsRootName(const std::u16string& folded);
 // Value names compare without regard to case.
 Value* FindValue(Key& key, const std::u16string& name);
 void SetValue(Key& key, Value value);
-Tree Parse(const std::string& text);
+// False (tree empty) when a non-empty text lacks the header line.
+bool Parse(const std::string& text, Tree& tree);
 std::string Format(const Tree& tree);
 
 }  // namespace zw_ui::registry

@@ -28,11 +28,8 @@ BOOL SHInitDialog(PSHINITDLGINFO info) {
   if (!info) return FALSE;
   State& state = TheState();
   std::lock_guard<std::mutex> guard(state.lock);
-  const auto window = zw_ui::FindLocked(state, info->hDlg);
-  if (!window) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  const auto window = zw_ui::FindOrFailLocked(state, info->hDlg);
+  if (!window) return FALSE;
   window->shell.dialogInitialised = true;
   if (info->dwMask & SHIDIM_FLAGS) window->shell.dialogFlags = info->dwFlags;
   return TRUE;
@@ -41,11 +38,8 @@ BOOL SHInitDialog(PSHINITDLGINFO info) {
 BOOL SHFullScreen(HWND handle, DWORD state) {
   State& ui = TheState();
   std::lock_guard<std::mutex> guard(ui.lock);
-  const auto window = zw_ui::FindLocked(ui, handle);
-  if (!window) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  const auto window = zw_ui::FindOrFailLocked(ui, handle);
+  if (!window) return FALSE;
   zw_display::ShellState& shell = window->shell;
   ++shell.fullScreenCalls;
   shell.lastFullScreen = state;

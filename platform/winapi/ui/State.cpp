@@ -4,6 +4,7 @@
 
 #include "Backend.h"
 #include "WindowList.h"
+#include "winerror_.h"
 #include "winsync.h"
 #include "wintime.h"
 
@@ -127,6 +128,19 @@ std::shared_ptr<Window> FindLocked(State& state, HWND handle) {
   const auto it = state.windows.find(reinterpret_cast<uintptr_t>(handle));
   if (it == state.windows.end()) return nullptr;
   return it->second;
+}
+
+std::shared_ptr<Window> FindOrFailLocked(State& state, HWND handle, Dying dying) {
+  auto window = FindLocked(state, handle);
+  if (window && (dying == Dying::Counts || !window->destroying)) return window;
+  SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+  return nullptr;
+}
+
+bool CheckWindow(HWND handle) {
+  State& state = TheState();
+  std::lock_guard<std::mutex> guard(state.lock);
+  return FindOrFailLocked(state, handle, Dying::Fails) != nullptr;
 }
 
 POINT ClientOriginLocked(State& state, const Window& window) {

@@ -130,6 +130,18 @@ void WakeAllLocked(State& state);
 
 // ---- Windows (lock held) ----
 std::shared_ptr<Window> FindLocked(State& state, HWND handle);
+// Whether a window that is being destroyed still counts.
+enum class Dying { Counts, Fails };
+// The window; null, with ERROR_INVALID_WINDOW_HANDLE as the last error, when
+// there is none (or it is being destroyed and dying is Fails).
+std::shared_ptr<Window> FindOrFailLocked(State& state, HWND handle, Dying dying = Dying::Counts);
+// Takes the lock and runs fn(state, window) on the window found by
+// FindOrFailLocked; false when it failed.
+template <class Fn>
+bool WithWindow(HWND handle, Fn fn, Dying dying = Dying::Counts);
+// Whether the handle names a window; the error as FindOrFailLocked when not.
+// Lock not held.
+bool CheckWindow(HWND handle);
 // Screen position of the client area's origin.
 POINT ClientOriginLocked(State& state, const Window& window);
 std::shared_ptr<WindowClass> FindClassLocked(State& state, const std::u16string& name);
@@ -137,6 +149,16 @@ std::shared_ptr<WindowClass> FindClassLocked(State& state, const std::u16string&
 // capture and activation, its place in the table.
 void ForgetLocked(State& state, Window& window);
 bool SameText(const std::u16string& a, const std::u16string& b);  // case-insensitive
+
+template <class Fn>
+bool WithWindow(HWND handle, Fn fn, Dying dying) {
+  State& state = TheState();
+  std::lock_guard<std::mutex> guard(state.lock);
+  const auto window = FindOrFailLocked(state, handle, dying);
+  if (!window) return false;
+  fn(state, *window);
+  return true;
+}
 
 // ---- Calling procedures (lock not held) ----
 // Runs the window procedure on this thread, or sends across threads.

@@ -1,6 +1,7 @@
 #include "Text.h"
 
-#include "../core/Utf.h"
+#include "HexDigit.h"
+#include "Utf8Codec.h"
 
 namespace zw_ui::text {
 
@@ -12,13 +13,6 @@ std::string ToUtf8(const std::u16string& text) {
 
 std::u16string FromUtf8(const std::string& text) {
   return zw_utf::Utf8ToUtf16(text, zw_utf::Invalid::Replace);
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 std::string Escape(const std::string& text) {
@@ -42,8 +36,8 @@ std::string Unescape(const std::string& text) {
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
-    const int high = i + 2 < text.size() && text[i] == '%' ? HexValue(text[i + 1]) : -1;
-    const int low = high >= 0 ? HexValue(text[i + 2]) : -1;
+    const int high = i + 2 < text.size() && text[i] == '%' ? zw_text::HexDigitValue(text[i + 1]) : -1;
+    const int low = high >= 0 ? zw_text::HexDigitValue(text[i + 2]) : -1;
     if (low < 0) {
       out += text[i];
       continue;

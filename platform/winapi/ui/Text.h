@@ -12,8 +12,6 @@ std::u16string FromWide(LPCWSTR text);
 // Lone surrogates and malformed bytes become U+FFFD.
 std::string ToUtf8(const std::u16string& text);
 std::u16string FromUtf8(const std::string& text);
-// The value of a hexadecimal digit; -1 for any other character.
-int HexValue(char c);
 // Percent escapes ("%0A") for control characters, '%' and '"', so that a
 // record stays on one line, its fields hold no tab, and quotes delimit.
 std::string Escape(const std::string& text);

@@ -12,25 +12,11 @@
 using zw_ui::State;
 using zw_ui::TheState;
 using zw_ui::Window;
+using zw_ui::WithWindow;
 
 namespace {
 
 constexpr DWORD kErrorInvalidIndex = 1413;
-
-// Runs fn on the live window under the lock; false (and the error) when
-// there is none.
-template <class Fn>
-bool WithWindow(HWND handle, Fn fn) {
-  State& state = TheState();
-  std::lock_guard<std::mutex> guard(state.lock);
-  const auto window = zw_ui::FindLocked(state, handle);
-  if (!window) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return false;
-  }
-  fn(state, *window);
-  return true;
-}
 
 bool ReadLong(const Window& window, int index, LONG_PTR& value) {
   switch (index) {
@@ -214,10 +200,7 @@ HWND GetForegroundWindow() { return GetActiveWindow(); }
 
 HWND SetActiveWindow(HWND handle) {
   const HWND previous = GetActiveWindow();
-  if (!IsWindow(handle)) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return nullptr;
-  }
+  if (!zw_ui::CheckWindow(handle)) return nullptr;
   zw_ui::Activate(handle);
   return previous;
 }
@@ -233,10 +216,7 @@ HWND SetFocus(HWND handle) {
   HWND previous = nullptr;
   {
     std::lock_guard<std::mutex> guard(state.lock);
-    if (handle && !zw_ui::FindLocked(state, handle)) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return nullptr;
-    }
+    if (handle && !zw_ui::FindOrFailLocked(state, handle)) return nullptr;
     previous = state.focus;
     if (previous == handle) return previous;
     state.focus = handle;

@@ -1,11 +1,9 @@
 #include "WindowList.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <limits>
@@ -44,9 +42,11 @@ unsigned long long StartTime(long pid) {
   return 0;
 }
 
+// A line lives only while its process still has the start time it recorded:
+// a process that is gone, a reused id, an unreadable or unknown start time
+// (0) all end it, whatever kill() would answer for the id.
 bool Alive(const Entry& entry) {
-  if (kill(static_cast<pid_t>(entry.pid), 0) != 0 && errno != EPERM) return false;
-  return entry.started == 0 || StartTime(entry.pid) == entry.started;
+  return entry.started != 0 && StartTime(entry.pid) == entry.started;
 }
 
 std::string FilePath() {

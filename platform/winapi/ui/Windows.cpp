@@ -157,10 +157,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
       SetLastError(kErrorTopLevelWithChildStyle);
       return nullptr;
     }
-    if (parent && !zw_ui::FindLocked(state, parent)) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return nullptr;
-    }
+    if (parent && !zw_ui::FindOrFailLocked(state, parent)) return nullptr;
     const auto window = MakeWindowLocked(state, cls, create);
     window->queue = queue;
     handle = window->handle;
@@ -186,11 +183,8 @@ BOOL DestroyWindow(HWND handle) {
   bool topLevel = false;
   {
     std::lock_guard<std::mutex> guard(state.lock);
-    const auto window = zw_ui::FindLocked(state, handle);
-    if (!window) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return FALSE;
-    }
+    const auto window = zw_ui::FindOrFailLocked(state, handle);
+    if (!window) return FALSE;
     if (window->queue->thread != std::this_thread::get_id()) {
       SetLastError(ERROR_ACCESS_DENIED);
       return FALSE;
@@ -264,10 +258,7 @@ BOOL ShowWindow(HWND handle, int command) {
 }
 
 BOOL MoveWindow(HWND handle, int x, int y, int width, int height, BOOL repaint) {
-  if (!IsWindow(handle)) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  if (!zw_ui::CheckWindow(handle)) return FALSE;
   zw_ui::SetWindowRect(handle, RECT{x, y, x + width, y + height}, repaint != FALSE);
   return TRUE;
 }
@@ -279,11 +270,8 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int he
   {
     State& state = TheState();
     std::lock_guard<std::mutex> guard(state.lock);
-    const auto window = zw_ui::FindLocked(state, handle);
-    if (!window || window->destroying) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return FALSE;
-    }
+    const auto window = zw_ui::FindOrFailLocked(state, handle, zw_ui::Dying::Fails);
+    if (!window) return FALSE;
     rect = window->rect;
     if (!(flags & SWP_NOMOVE)) {
       rect = RECT{x, y, x + window->Width(), y + window->Height()};

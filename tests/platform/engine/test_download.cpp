@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "DownloadFake.h"
 #include "TempFolder.h"
 
 namespace {

@@ -147,6 +147,7 @@ TEST_F(Registry, SeesChangesMadeByAnotherProcess) {
   SetText(key, u"Path_EXE", u"old");
   // Another process rewrote the file meanwhile.
   folder_.Write("ZunteWayfen/registry.txt",
+                "ZunteWayfen registry 1\n"
                 "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Zuntemap\\General]\n\"Path_EXE\"=1:6e00650077000000\n");
   EXPECT_EQ(u"new", ReadText(HKEY_LOCAL_MACHINE, kGeneral, u"Path_EXE"));
   RegCloseKey(key);
@@ -155,7 +156,7 @@ TEST_F(Registry, SeesChangesMadeByAnotherProcess) {
 TEST_F(Registry, BrokenFileLoadsWhatIsWellFormed) {
   zw_platform::AppDataFolder();  // made on first use
   folder_.Write("ZunteWayfen/registry.txt",
-                "garbage\n\"Orphan\"=1:00\n[NOT_A_ROOT\\x]\n\"a\"=1:6100\n"
+                "ZunteWayfen registry 1\r\ngarbage\n\"Orphan\"=1:00\n[NOT_A_ROOT\\x]\n\"a\"=1:6100\n"
                 "[HKEY_LOCAL_MACHINE\\Good]\n\"odd hex\"=1:610\n\"bad type\"=x:00\n\"unterminated=1:00\n"
                 "\"ok\"=1:6f006b000000\n[HKEY_LOCAL_MACHINE\\Good\n");
   zw_registry::Reload();
@@ -169,6 +170,30 @@ TEST_F(Registry, BrokenFileLoadsWhatIsWellFormed) {
   zw_registry::Reload();
   EXPECT_EQ(u"ok", ReadText(HKEY_LOCAL_MACHINE, u"Good", u"ok"));
   EXPECT_EQ(std::string::npos, folder_.Read("ZunteWayfen/registry.txt").find("garbage"));
+}
+
+TEST_F(Registry, AFileThatIsNotOursIsRefusedWhole) {
+  zw_platform::AppDataFolder();  // made on first use
+  for (const char* content : {"[HKEY_LOCAL_MACHINE\\Good]\n\"ok\"=1:6f006b000000\n",
+                              "ZunteWayfen registry 2\n[HKEY_LOCAL_MACHINE\\Good]\n\"ok\"=1:6f006b000000\n",
+                              "\xEF\xBB\xBFZunteWayfen registry 1\n[HKEY_LOCAL_MACHINE\\Good]\n"}) {
+    SCOPED_TRACE(content);
+    folder_.Write("ZunteWayfen/registry.txt", content);
+    zw_registry::Reload();
+    HKEY key = nullptr;
+    EXPECT_EQ(ERROR_BADDB, RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Good", 0, KEY_READ, &key));
+    EXPECT_EQ(ERROR_BADDB, RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Other", 0, nullptr, 0, KEY_ALL_ACCESS,
+                                           nullptr, &key, nullptr));
+    EXPECT_EQ(nullptr, key);
+    EXPECT_EQ(content, folder_.Read("ZunteWayfen/registry.txt"));  // untouched
+  }
+  // Once the foreign file is gone the registry starts afresh.
+  folder_.Write("ZunteWayfen/registry.txt", "");
+  zw_registry::Reload();
+  HKEY key = Create(HKEY_LOCAL_MACHINE, u"Fresh");
+  EXPECT_EQ(ERROR_SUCCESS, SetText(key, u"v", u"x"));
+  RegCloseKey(key);
+  EXPECT_EQ(u"x", ReadText(HKEY_LOCAL_MACHINE, u"Fresh", u"v"));
 }
 
 }  // namespace

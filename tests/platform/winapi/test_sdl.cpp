@@ -1,7 +1,11 @@
 // The desktop display under a virtual X server: the window opens at its
 // size, synthetic pointer and key events arrive as the messages a device
-// sends, and a painted frame reaches the SDL window. Skips without a display.
+// sends, and a painted frame reaches the SDL window. Skips without a display,
+// unless ZW_SDL_REQUIRED is set (the test run under a virtual X server).
 #include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
 
 #include "WindowTesting.h"
 
@@ -14,7 +18,10 @@ class SdlDisplay : public ::testing::Test {
   void SetUp() override {
     setenv("XDG_DATA_HOME", folder_.native().c_str(), 1);
     zw_display::Reset();
-    if (!zw_display::UseBackend("sdl")) GTEST_SKIP() << "no desktop display can be opened";
+    if (!zw_display::UseBackend("sdl")) {
+      if (getenv("ZW_SDL_REQUIRED")) FAIL() << "the virtual display could not be opened";
+      GTEST_SKIP() << "no desktop display can be opened";
+    }
     WNDCLASSW wc{};
     wc.lpfnWndProc = zw_test::RecordingProc;
     wc.lpszClassName = zw_test::kClass;
@@ -45,6 +52,21 @@ class SdlDisplay : public ::testing::Test {
   }
 
   Uint32 Id() const { return SDL_GetWindowID(sdlWindow_); }
+
+  // The pixel at (x, y) of the SDL window's own surface, as 0xRRGGBB.
+  uint32_t SurfacePixel(int x, int y) const {
+    SDL_Surface* surface = SDL_GetWindowSurface(sdlWindow_);
+    if (!surface || x >= surface->w || y >= surface->h) return 0xDEADBEEF;
+    uint32_t value = 0;
+    SDL_LockSurface(surface);
+    const auto* row = static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
+    std::memcpy(&value, row + static_cast<size_t>(x) * surface->format->BytesPerPixel,
+                surface->format->BytesPerPixel);
+    SDL_UnlockSurface(surface);
+    Uint8 r = 0, g = 0, b = 0;
+    SDL_GetRGB(value, surface->format, &r, &g, &b);
+    return static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | b;
+  }
 
   TempFolder folder_;
   HWND window_ = nullptr;
@@ -114,7 +136,12 @@ TEST_F(SdlDisplay, KeyPressArrivesAsKeyDownCharacterAndKeyUp) {
 }
 
 TEST_F(SdlDisplay, PaintedFrameIsPresented) {
+  const uint32_t before = SurfacePixel(15, 15);
+  EXPECT_NE(0xFF0000u, before);
   zw_test::FillWindow(window_, RECT{10, 10, 20, 20}, RGB(255, 0, 0));
+  // Read from the SDL window itself: only what the backend blitted is there.
+  EXPECT_EQ(0xFF0000u, SurfacePixel(15, 15));
+  EXPECT_EQ(0xFFFFFFu, SurfacePixel(5, 5));
   const zw_display::Frame shown = zw_display::ReadPresented(window_);
   ASSERT_EQ(320, shown.width);
   ASSERT_EQ(200, shown.height);

@@ -1,8 +1,13 @@
 // Windows and what surrounds them: life cycle, geometry, activation, the
 // screen and its rotation, finding windows across processes, and the
 // recorded shell, message-box, broadcast and clipboard calls.
+#include <unistd.h>
+
 #include <chrono>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <thread>
 
 #include "WindowTesting.h"
@@ -14,6 +19,19 @@ using zw_test::Log;
 using zw_test::Messages;
 
 class Windows : public zw_test::WindowTest {};
+
+// A process's start time in clock ticks since boot (field 22 of its stat line).
+unsigned long long StartTimeOf(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  std::istringstream fields(line.substr(line.rfind(')') + 1));
+  std::string field;
+  for (int i = 3; i <= 22 && fields >> field; ++i) {
+    if (i == 22) return std::stoull(field);
+  }
+  return 0;
+}
 
 void* g_createParam = nullptr;
 
@@ -242,9 +260,14 @@ TEST_F(Windows, FindWindowSeesOwnWindowsAndThoseOfOtherProcesses) {
 
 TEST_F(Windows, BrokenWindowListFindsOnlyWellFormedLinesOfLiveProcesses) {
   zw_platform::AppDataFolder();  // made on first use
+  // The parent of the test lives on; its line carries its real start time.
+  const std::string parent = std::to_string(getppid());
+  const std::string started = std::to_string(StartTimeOf(getppid()));
+  ASSERT_NE("0", started);
   folder_.Write("ZunteWayfen/windows.txt",
-                "garbage\n"
-                "1\t0\t1a2b0\tLIVECLASS\tt%09itle\n"      // process 1 always runs
+                "garbage\n" + parent + "\t" + started + "\t1a2b0\tLIVECLASS\tt%09itle\n" +
+                parent + "\t1" + started + "\t5678\tOTHERSTART\tt\n"  // the id reused since
+                "1\t0\t5678\tUNKNOWNSTART\tt\n"            // a stale line of a process we may not signal
                 "4294967295\t0\t5678\tPIDTOOLARGE\tt\n"    // would name every process
                 "-1\t0\t5678\tNEGATIVEPID\tt\n"
                 "1\t0\t0\tNULLHANDLE\tt\n"
@@ -253,8 +276,8 @@ TEST_F(Windows, BrokenWindowListFindsOnlyWellFormedLinesOfLiveProcesses) {
                 "1\tx\t5678\tBADSTART\tt\n"
                 "1\t0\t5678\t\xff\xfe%\t%zz\n");
   EXPECT_EQ(reinterpret_cast<HWND>(static_cast<uintptr_t>(0x1a2b0)), FindWindowW(u"liveclass", u"t\tITLE"));
-  for (const WCHAR* name : {u"PIDTOOLARGE", u"NEGATIVEPID", u"NULLHANDLE", u"BADHANDLE", u"MISSINGFIELD",
-                            u"BADSTART"}) {
+  for (const WCHAR* name : {u"OTHERSTART", u"UNKNOWNSTART", u"PIDTOOLARGE", u"NEGATIVEPID", u"NULLHANDLE",
+                            u"BADHANDLE", u"MISSINGFIELD", u"BADSTART"}) {
     EXPECT_EQ(nullptr, FindWindowW(name, nullptr));
   }
   HWND own = MakeWindow();  // rewrites the list: the broken lines go
@@ -262,6 +285,8 @@ TEST_F(Windows, BrokenWindowListFindsOnlyWellFormedLinesOfLiveProcesses) {
   const std::string list = folder_.Read("ZunteWayfen/windows.txt");
   EXPECT_EQ(std::string::npos, list.find("garbage"));
   EXPECT_NE(std::string::npos, list.find("LIVECLASS"));
+  EXPECT_EQ(std::string::npos, list.find("UNKNOWNSTART"));
+  EXPECT_EQ(std::string::npos, list.find("OTHERSTART"));
 }
 
 TEST_F(Windows, MessageBoxesAreRecordedAndAnswered) {

@@ -30,6 +30,9 @@ inline std::ostream& operator<<(std::ostream& out, const EngineCall& call) {
 class RecordingEngine : public TPDAUIEngineWinCE {
  public:
   using TPDAUIEngineWinCE::TPDAUIEngineWinCE;
+  // Pages stacked without the opening and closing work.
+  using TPDAUIEngine::StackPage;
+  using TPDAUIEngine::UnstackPage;
 
   int OnPointerDown(int x, int y, int button, int, int) override { return Record("down", x, y, button); }
   int OnPointerMove(int x, int y, int button, int, int) override { return Record("move", x, y, button); }
@@ -54,6 +57,8 @@ class RecordingEngine : public TPDAUIEngineWinCE {
     backBuffer.Rectangle(all);
     if (stopAfterPaints > 0 && paints >= stopAfterPaints) shuttingDown = 1;
   }
+  // Records how many message boxes were shown when each notice came.
+  void OnMessageBox() override { boxesAtNotice.push_back(zw_display::MessageBoxes().size()); }
   void Invalidate(int kind, bool force = false) override {
     inInvalidate = true;
     TPDAUIEngineWinCE::Invalidate(kind, force);
@@ -65,6 +70,7 @@ class RecordingEngine : public TPDAUIEngineWinCE {
   }
 
   std::vector<EngineCall> calls;
+  std::vector<size_t> boxesAtNotice;
   int ticks = 0;
   int paints = 0;
   int paintsFromMessages = 0;
@@ -83,7 +89,7 @@ class RecordingEngine : public TPDAUIEngineWinCE {
 // A page that records the events it receives and can claim an animation.
 class RecordingPage : public TPDAUIEngineElementPage {
  public:
-  RecordingPage(TPDAUIEngine* engine, const char* name) : TPDAUIEngineElementPage(engine, DString(name)) {
+  RecordingPage(TPDAUIEngine* owner, const char* name) : TPDAUIEngineElementPage(owner, DString(name)) {
     opened = 1;
   }
   void OnCommand(TPDAUIEngineCommand& event) override {
@@ -116,7 +122,7 @@ class WinCETest : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (engine) engine->pages.Clear(false);
+    // The pages leave the engine's stack as they go.
     pages.clear();
     engine.reset();
     zw_display::Reset();
@@ -133,7 +139,7 @@ class WinCETest : public ::testing::Test {
   // A page pushed on the engine's stack without the page-opening work.
   RecordingPage& PushPage(const char* name = "page") {
     pages.push_back(std::make_unique<RecordingPage>(engine.get(), name));
-    engine->pages.Insert(pages.back().get());
+    engine->StackPage(pages.back().get());
     return *pages.back();
   }
 

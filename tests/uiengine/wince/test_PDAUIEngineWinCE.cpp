@@ -58,6 +58,23 @@ TEST_F(WinCETest, FailedWindowClassLeavesTheEngineWithoutWindowScaleModeOrTimer)
   EXPECT_EQ(e.RunMessageLoop(0), 1);
 }
 
+TEST_F(WinCETest, ModalPageWithoutAWindowLeavesTheStackWhenShowModalReturns) {
+  WNDCLASSW taken{};
+  taken.lpfnWndProc = &DefWindowProcW;
+  taken.lpszClassName = u"ZWTESTWINDOW";
+  ASSERT_NE(RegisterClassW(&taken), 0);
+  RecordingEngine& e = Open();
+  ASSERT_EQ(e.mainWindow, nullptr);
+  RecordingPage& main = PushPage("main");
+  {
+    RecordingPage modal(&e, "modal");
+    e.ShowModal(&modal);
+    EXPECT_EQ(e.IndexOfPage(&modal), -1) << "its caller may delete it now";
+  }
+  EXPECT_EQ(e.PageCount(), 1);
+  EXPECT_EQ(e.TopPage(), &main);
+}
+
 TEST_F(WinCETest, DestructionStopsTheTickAndDestroysTheWindow) {
   RecordingEngine& e = Open();
   const HWND window = e.mainWindow;
@@ -99,6 +116,7 @@ TEST_F(WinCETest, MessageBoxShowsTheTextsAndNeverWaits) {
   EXPECT_EQ(boxes[0].type, MB_ICONHAND);
   EXPECT_EQ(boxes[0].answer, IDCANCEL);
   EXPECT_EQ(boxes[1].answer, IDOK);
+  EXPECT_EQ(e.boxesAtNotice, (std::vector<size_t>{0, 1})) << "the engine is told before each box";
 }
 
 TEST_F(WinCETest, TitleAndClipboardCarryTheTextWhole) {

@@ -339,14 +339,14 @@ TEST_F(WinCETest, MessagesWithoutARowOrWithoutPagesGoToTheDefaultProcedure) {
     SetUp();
     RecordingEngine& e = Open();
     RecordingPage page(&e, "target");
-    if (c.pageOpen) e.pages.Insert(&page);
+    if (c.pageOpen) e.StackPage(&page);
     if (c.row) e.AddNativeMessageCommand(WM_SETTEXT, "setText", &page);
     SendMessageW(Window(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u"changed"));
     WCHAR title[16] = {};
     GetWindowTextW(Window(), title, 16);
     EXPECT_EQ(std::u16string(title) == u"changed", c.defaultRan);
     EXPECT_EQ(page.events.size(), c.defaultRan ? 0u : 1u);
-    e.pages.Clear(false);
+    e.UnstackPage(&page);
   }
 }
 
@@ -471,7 +471,7 @@ TEST_F(WinCETest, IdleLoopWaitsForMessagesAndEndsAtItsDepth) {
   RecordingPage& top = PushPage("top");
   const UINT closeMessage = WM_APP + 1;
   e.AddNativeMessageCommand(static_cast<int>(closeMessage), "closeTop", &top);
-  top.onEvent = [&](TPDAUIEngineCommand&) { e.pages.RemoveAt(e.pages.Count() - 1); };
+  top.onEvent = [&](TPDAUIEngineCommand&) { e.UnstackPage(e.TopPage()); };
   PostMessageW(Window(), closeMessage, 0, 0);
   {
     LoopWatchdog watchdog(Window());

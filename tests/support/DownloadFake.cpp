@@ -1,10 +1,8 @@
+#include "DownloadFake.h"
+
 #include <map>
 #include <mutex>
 #include <string>
-
-#include "DownloadSink.h"
-#include "DownloadTransfer.h"
-#include "ThreadFileDownload.h"
 
 namespace {
 
@@ -19,42 +17,35 @@ Script& TheScript() {
   return script;
 }
 
-}  // namespace
-
-bool TransferScripted(const char* address, DownloadSink& sink, TransferOutcome& outcome) {
-  TDownloadFakeAnswer answer;
-  bool found = false;
-  {
-    Script& script = TheScript();
-    std::lock_guard<std::mutex> lock(script.mutex);
-    if (script.answers.empty()) return false;
-    auto it = script.answers.find(address);
-    if (it == script.answers.end()) it = script.answers.find("*");
-    found = it != script.answers.end();
-    if (found) answer = it->second;
-    ++script.served;
-  }
-  outcome = TransferOutcome();
-  if (!found) {
-    outcome.error = "no scripted answer";
-  } else if (!answer.ok) {
-    outcome.error = answer.error.IsEmpty() ? DString("failed") : answer.error;
-  } else if (sink.Write(answer.body.data(), answer.body.size(), outcome.error)) {
-    outcome.mimeType = answer.mimeType;
-    outcome.ok = true;
+bool AnswerFromScript(const char* address, TDownloadAnswer& answer) {
+  Script& script = TheScript();
+  std::lock_guard<std::mutex> lock(script.mutex);
+  if (script.answers.empty()) return false;
+  auto it = script.answers.find(address);
+  if (it == script.answers.end()) it = script.answers.find("*");
+  ++script.served;
+  if (it != script.answers.end()) {
+    answer = it->second;
+  } else {
+    answer.ok = false;
+    answer.error = "no scripted answer";
   }
   return true;
 }
+
+}  // namespace
 
 void TDownloadFake::Answer(const char* address, const TDownloadFakeAnswer& answer) {
   Script& script = TheScript();
   std::lock_guard<std::mutex> lock(script.mutex);
   script.answers[address != nullptr ? address : ""] = answer;
+  SetDownloadAnswerHook(AnswerFromScript);
 }
 
 void TDownloadFake::Clear() {
   Script& script = TheScript();
   std::lock_guard<std::mutex> lock(script.mutex);
+  SetDownloadAnswerHook(nullptr);
   script.answers.clear();
   script.served = 0;
 }

@@ -1,0 +1,288 @@
+// Code that the engine runs in the middle of its own operations (return
+// events, transition frames, reloads while painting, the tick that painting
+// runs for a held pointer) opening, closing and deleting pages; pages that
+// leave the stack by other ways than closing; the engine going first.
+#include <memory>
+
+#include "EngineClock.h"
+#include "EngineTesting.h"
+#include "VerificaDStrings.h"
+
+namespace {
+
+using zw_uitest::ColourPage;
+using zw_uitest::EngineTest;
+using zw_uitest::ProbeElement;
+
+const TColorIG kGrey(100, 100, 100);
+const TColorIG kBlue(0, 0, 255);
+constexpr uint32_t kFrameMs = 16;
+
+struct HookLog {
+  std::vector<std::string> names;
+  std::vector<int> results;
+};
+
+void RecordCommand(void* user, const DString& name, const DString&, int, uint8_t* result, void*) {
+  auto* log = static_cast<HookLog*>(user);
+  log->names.push_back(name.Get_str());
+  log->results.push_back(*result);
+}
+
+class Reentrancy : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    main = Open("pageMain");
+  }
+  ColourPage* Open(const char* name, int* deletions = nullptr, int transition = 0) {
+    auto* page = new ColourPage(engine.get(), name, kGrey, deletions);
+    page->transition = transition;
+    engine->OpenPage(page);
+    return page;
+  }
+  // Transitions on, a first frame shown, and every frame taking a frame time.
+  void EnableTransitions() {
+    engine->skinSettings.pageTransitions = 1;
+    engine->PaintNow();
+    engine->onFrame = [] { zw_clock::Advance(kFrameMs); };
+  }
+  // The stack from the bottom, by page id.
+  std::vector<std::string> Stack() const {
+    std::vector<std::string> ids;
+    for (int i = 0; i < engine->PageCount(); ++i) ids.push_back(engine->PageAt(i)->id.Get_str());
+    return ids;
+  }
+
+  ColourPage* main = nullptr;
+  HookLog hookLog;
+};
+
+TEST_F(Reentrancy, ReturnEventReceiverMayDeleteTheClosedPageOrOpenAnother) {
+  for (const bool deletes : {true, false}) {
+    SCOPED_TRACE(deletes ? "the receiver deletes the closed keep-alive page" : "the receiver opens a page");
+    engine->hooks.userData = &hookLog;
+    engine->hooks.engineCommand = &RecordCommand;
+    hookLog = HookLog();
+    int deletions = 0;
+    auto* dialog = new ColourPage(engine.get(), "dialog", kGrey, &deletions);
+    dialog->keepAlive = deletes ? 1 : 0;
+    dialog->returnEvent.name = "dialogEnd";
+    engine->OpenPage(dialog);
+    // Not taken, so that the event is read again after the receiver ran.
+    main->handles = false;
+    main->onCommand = [&](TPDAUIEngineCommand& event) {
+      if (event.name.Strcmp("dialogEnd") != 0) return;
+      if (deletes) {
+        delete dialog;
+      } else {
+        Open("next");
+      }
+    };
+
+    dialog->Close(5);
+    TickAfter(20);
+    main->onCommand = nullptr;
+    main->handles = true;
+
+    EXPECT_EQ(1, deletions);
+    EXPECT_EQ((std::vector<std::string>{"dialogEnd"}), hookLog.names);
+    EXPECT_EQ((std::vector<int>{5}), hookLog.results);
+    const std::vector<std::string> stack =
+        deletes ? std::vector<std::string>{"pageMain"} : std::vector<std::string>{"pageMain", "next"};
+    EXPECT_EQ(stack, Stack());
+    if (!deletes) engine->ClosePage(engine->TopPage(), true);
+  }
+}
+
+// The page below reloads inside a transition frame (its skin changed); its
+// "load" handler opens a page or closes the page that moves.
+TEST_F(Reentrancy, LoadHandlersRunByATransitionFrameMayOpenOrClosePages) {
+  EnableTransitions();
+  struct Case {
+    const char* what;
+    bool opening;
+    bool closesMovingPage;
+    std::vector<std::string> stack;
+    int deletions;
+  };
+  const Case cases[] = {
+      {"opening, a page opens above", true, false, {"pageMain", "dialog", "intruder"}, 0},
+      {"opening, the arriving page is closed", true, true, {"pageMain"}, 1},
+      {"closing, a page opens above", false, false, {"pageMain", "dialog", "intruder"}, 0},
+      {"closing, the leaving page is closed", false, true, {"pageMain"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int deletions = 0;
+    auto* dialog = new ColourPage(engine.get(), "dialog", kBlue, &deletions);
+    dialog->transition = TPDAUIEngineElementPage::kTransitionSlide;
+    if (!c.opening) engine->OpenPage(dialog);
+    bool acted = false;
+    main->onCommand = [&](TPDAUIEngineCommand& event) {
+      if (acted || event.name.Strcmp("load") != 0) return;
+      acted = true;
+      if (c.closesMovingPage) {
+        engine->ClosePage(dialog, true);
+      } else {
+        Open("intruder");
+      }
+    };
+    main->reloadRequested = 1;
+
+    if (c.opening) {
+      engine->OpenPage(dialog);
+    } else {
+      engine->ClosePage(dialog, true);
+    }
+    main->onCommand = nullptr;
+
+    EXPECT_TRUE(acted);
+    EXPECT_EQ(c.stack, Stack());
+    EXPECT_EQ(c.deletions, deletions);
+    for (int i = 0; i < engine->PageCount(); ++i) {
+      EXPECT_EQ(nullptr, engine->PageAt(i)->transitionPicture) << "no page keeps a freed picture";
+    }
+    if (!c.closesMovingPage) {
+      EXPECT_FALSE(dialog->closing) << "its flags are back as they were";
+      engine->ClosePage(engine->TopPage(), true);
+      engine->ClosePage(dialog, true);
+    }
+    engine->PaintNow();
+  }
+}
+
+// With the pointer held and the tick behind, painting runs the tick; a
+// transition paints frames, and an element timer that opens a page must
+// not run in the middle of one.
+TEST_F(Reentrancy, HeldPointerTickNeverRunsInsideATransition) {
+  EnableTransitions();
+  for (const bool opening : {true, false}) {
+    SCOPED_TRACE(opening ? "opening" : "closing");
+    int deletions = 0;
+    auto* dialog = new ColourPage(engine.get(), "dialog", kBlue, &deletions);
+    dialog->transition = TPDAUIEngineElementPage::kTransitionFade;
+    if (!opening) engine->OpenPage(dialog);
+    auto* timer = new ProbeElement;
+    timer->timerInterval = 50;
+    main->AddChild(timer);
+    timer->StartTimer();
+    std::vector<bool> duringTransition;
+    timer->onTimer = [&] {
+      duringTransition.push_back(engine->TransitionRunning());
+      timer->StopTimer();
+      Open("fromTimer");
+    };
+    TickAfter(20);
+    engine->pointerHeld = 1;
+    zw_clock::Advance(500);
+
+    if (opening) {
+      engine->OpenPage(dialog);
+    } else {
+      EXPECT_EQ(1, engine->ClosePage(dialog, true));
+      EXPECT_EQ(1, deletions);
+    }
+    engine->pointerHeld = 0;
+    TickAfter(100);
+
+    EXPECT_EQ(std::vector<bool>{false}, duringTransition);
+    EXPECT_EQ("fromTimer", Stack().back());
+    EXPECT_EQ(opening ? 3 : 2, engine->PageCount());
+    while (engine->PageCount() > 1) engine->ClosePage(engine->TopPage(), true);
+    main->RemoveChild(timer);
+  }
+}
+
+TEST_F(Reentrancy, ReloadWhilePaintingThatClosesTheTopPageEndsTheFrame) {
+  auto* middle = new ColourPage(engine.get(), "middle", kBlue);
+  middle->maximumWidth = middle->maximumHeight = 300;
+  engine->OpenPage(middle);
+  auto* top = new ColourPage(engine.get(), "top", kGrey);
+  top->maximumWidth = top->maximumHeight = 100;
+  engine->OpenPage(top);
+  engine->PaintNow();
+  ASSERT_FALSE(middle->coversScreen);
+  middle->onCommand = [&](TPDAUIEngineCommand& event) {
+    if (event.name.Strcmp("load") == 0) engine->ClosePage(top, true);
+  };
+  middle->reloadRequested = 1;
+  const int invalidations = engine->invalidations;
+
+  engine->PaintNow();
+  EXPECT_EQ((std::vector<std::string>{"pageMain", "middle"}), Stack());
+  EXPECT_GT(engine->invalidations, invalidations) << "another frame is asked for";
+  middle->onCommand = nullptr;
+  const int paints = middle->paints;
+  engine->PaintNow();
+  EXPECT_GT(middle->paints, paints);
+}
+
+TEST_F(Reentrancy, PageDeletedWhileOpenLeavesTheStack) {
+  ColourPage* top = Open("top");
+  delete top;
+  EXPECT_EQ((std::vector<std::string>{"pageMain"}), Stack());
+  engine->PaintNow();
+  TickAfter(20);
+  EXPECT_EQ(main, engine->TopPage());
+}
+
+TEST_F(Reentrancy, ModalPageNeverStaysOnTheStackAfterShowModal) {
+  struct Case {
+    const char* what;
+    bool shutdownInside;
+    bool aboveRefuses;
+  };
+  const Case cases[] = {
+      {"opened while shutting down", false, false},
+      {"shutdown inside the modal page, a page above it", true, false},
+      {"shutdown inside the modal page, the page above refuses to close", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool shutdownInside = c.shutdownInside;
+    TearDown();
+    SetUp();
+    int deletions = 0;
+    const long checks = VerificaTodosLosDStringsRuns();
+    auto dialog = std::make_unique<ColourPage>(engine.get(), "dialog", kGrey);
+    int steps = 0;
+    engine->onIdle = [&] {
+      if (++steps == 1) Open("above", &deletions)->closeBlocked = c.aboveRefuses ? 1 : 0;
+      if (steps == 2) engine->Shutdown();
+    };
+    if (!shutdownInside) engine->Shutdown();
+
+    engine->ShowModal(dialog.get());
+    EXPECT_EQ(1, VerificaTodosLosDStringsRuns() - checks) << "the strings are checked first";
+    EXPECT_EQ(-1, engine->IndexOfPage(dialog.get())) << "no modal-quit hook is set";
+    EXPECT_EQ((std::vector<std::string>{"pageMain"}), Stack());
+    EXPECT_EQ(shutdownInside ? 1 : 0, deletions) << "a page opened without waiting is the engine's";
+    dialog.reset();
+    engine->PaintNow();
+  }
+}
+
+TEST_F(Reentrancy, EngineGoingFirstDeletesItsPagesAndLetsTheOthersGo) {
+  int deletions = 0;
+  auto* owned = new ColourPage(engine.get(), "owned", kGrey, &deletions);
+  engine->OpenPage(owned);
+  auto kept = std::make_unique<ColourPage>(engine.get(), "kept", kGrey);
+  kept->keepAlive = 1;
+  auto* probe = new ProbeElement;
+  kept->AddChild(probe);
+  engine->OpenPage(kept.get());
+  probe->timerInterval = 10;
+  probe->StartTimer();
+
+  engine.reset();
+  EXPECT_EQ(1, deletions);
+  EXPECT_EQ(nullptr, kept->engine);
+  EXPECT_EQ(nullptr, probe->engine);
+  kept->Close(0);
+  probe->Invalidate();
+  kept.reset();
+  engine.reset(new zw_uitest::TestEngine());
+}
+
+}  // namespace

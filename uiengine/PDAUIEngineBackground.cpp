@@ -1,0 +1,383 @@
+#include "PDAUIEngineBackground.h"
+
+#include <algorithm>
+
+#include "DibIG.h"
+#include "FicheroITV.h"
+#include "IDC.h"
+#include "PDAUIEngineLength.h"
+#include "PDAUIEngineSkinSettings.h"
+#include "Vectors.h"
+#include "skin/PDAUIEngineResourceManager.h"
+
+namespace {
+
+// Skin parameters beyond any bitmap side are cut there, so that the
+// placement arithmetic cannot overflow.
+int32_t Bounded(int64_t value) {
+  return static_cast<int32_t>(std::max<int64_t>(-TDibIG::kMaxSide, std::min<int64_t>(value, TDibIG::kMaxSide)));
+}
+
+float Scale() {
+  return g_skinSettings != nullptr ? g_skinSettings->uiScale : 1.0f;
+}
+
+TColorIG TransparencyColour() {
+  return g_skinSettings != nullptr ? g_skinSettings->transparencyColor : TColoresIG::F_Magenta;
+}
+
+// The name without the first n characters, cut before its first '(' when cut is set.
+DString NameFrom(const DString& text, int n, bool cut) {
+  DString name = text.SubString(std::min(n, text.Length()));
+  const int open = name.FindChar('(');
+  if (cut && open >= 0) name = name.SubString(0, open);
+  return name;
+}
+
+}  // namespace
+
+bool TPDAUIEngineBackground::IsBitmapKind() const {
+  return kind >= kStretch && kind <= kThreeSliceV;
+}
+
+void TPDAUIEngineBackground::Parse(DString text, TPDAUIEngineResourceManager* resources) {
+  if (text.IsEmpty()) return;
+  if (text.Strcmp("None") == 0) {
+    kind = kNone;
+    return;
+  }
+  ParseKind(text);
+  if (IsBitmapKind() && !imageName.IsEmpty() && resources != nullptr) {
+    bitmap = resources->GetBitmap(imageName.Get_str());
+  }
+  ParseParams(text);
+  if (kind == kGradient) ParseColours(text, '*', 2);
+  if (kind == kBands) ParseColours(text, '@', 3);
+}
+
+void TPDAUIEngineBackground::ParseKind(const DString& text) {
+  const char c0 = text[0];
+  const char c1 = text[1];
+  bitmap = nullptr;
+  if (c0 == '#') {
+    kind = kColor;
+    int decoded = alpha;
+    if (color.DecodeFromString(text.Get_str(), &decoded)) alpha = decoded;
+    return;
+  }
+  struct Prefix {
+    char first;
+    char second;
+    int kindOf;
+  };
+  // Single-character prefixes drop their character; doubled ones drop two.
+  static const Prefix kPrefixes[] = {{'!', 0, kTile},          {'%', '%', kTopLeftScaled}, {'%', 0, kTopLeft},
+                                     {'$', 0, kCentredScaled}, {'?', '?', kBottomLeftScaled},
+                                     {'?', 0, kBottomLeft},    {'\\', 0, kExtended}};
+  for (const Prefix& p : kPrefixes) {
+    if (c0 != p.first || (p.second != 0 && c1 != p.second)) continue;
+    kind = p.kindOf;
+    imageName = NameFrom(text, p.second != 0 ? 2 : 1, false);
+    return;
+  }
+  if (c0 == '-') {
+    kind = kThreeSliceH;
+    imageName = NameFrom(text, 1, true);
+  } else if (text.FindChar('=') >= 0) {
+    kind = kNineSlice;
+    imageName = NameFrom(text, 1, true);
+  } else if (text.FindChar('(') >= 0) {
+    kind = kStretchPart;
+    imageName = NameFrom(text, 0, true);
+  } else if (text.FindChar('_') >= 0) {
+    kind = kThreeSliceV;
+    imageName = NameFrom(text, 1, true);
+  } else if (text.FindChar('*') >= 0) {
+    kind = kGradient;
+  } else if (text.FindChar('@') >= 0) {
+    kind = kBands;
+  } else {
+    kind = kStretch;
+    imageName = text;
+  }
+}
+
+void TPDAUIEngineBackground::ParseParams(const DString& text) {
+  const int open = text.FindChar('(');
+  const int close = text.FindChar(')');
+  const bool closed = close >= 0;
+  VectorS<DString> words;
+  if (open >= 0 && close > open) text.SubString(open + 1, close).Separa_En_Palabras_SinEspacios(" ", words);
+  const int n = words.Count();
+  auto word = [&](int i) { return Bounded(words.At(i)->atoi()); };
+  const int bw = bitmap != nullptr ? bitmap->Width() : 0;
+  const int bh = bitmap != nullptr ? bitmap->AbsHeight() : 0;
+  auto set = [&](int x, int y, int w, int h) {
+    params[kX] = x;
+    params[kY] = y;
+    params[kW] = w;
+    params[kH] = h;
+  };
+  if (kind == kStretch && bitmap != nullptr) {
+    set(0, 0, bw, bh);
+  } else if ((kind == kStretchPart || kind == kThreeSliceV) && closed && n == 4) {
+    set(word(0), word(1), word(2), word(3));
+  } else if (kind == kNineSlice && bitmap != nullptr) {
+    if (!closed) set(0, 0, 16, 16);
+    else if (n == 4) set(word(0), word(1), word(2), word(3));
+  } else if (kind == kThreeSliceH) {
+    if (!closed) {
+      set(0, 0, bw, bh);
+      params[kCap] = 16;
+    } else if (n > 3) {
+      set(word(0), word(1), word(2), word(3));
+      params[kCap] = n > 4 ? word(4) : 8;
+    }
+  }
+}
+
+void TPDAUIEngineBackground::ParseColours(const DString& text, char separator, int parts) {
+  const int first = text.FindChar(separator);
+  if (first < 0 || text.strchr(first + 1, separator) < 1) return;
+  VectorS<DString> pieces;
+  const char separators[2] = {separator, 0};
+  text.SubString(first + 1).Separa_En_Palabras(separators, pieces);
+  if (pieces.Count() != parts) return;
+  TColorIG* colours[] = {&gradient1, &gradient2};
+  for (int i = 0; i < 2; ++i) {
+    int decoded = alpha;
+    if (colours[i]->DecodeFromString(pieces.At(i)->Get_str(), &decoded)) alpha = decoded;
+    colours[i]->SetAlpha(alpha);
+  }
+  if (parts == 3) splitPercent = Bounded(pieces.At(2)->atoi());
+}
+
+void TPDAUIEngineBackground::Read(TFicheroITV& stream, TPDAUIEngineResourceManager* resources) {
+  unsigned char storedKind = 0;
+  unsigned long storedColour = 0;
+  unsigned char storedAlpha = 0;
+  unsigned long g1 = 0;
+  unsigned long g2 = 0;
+  stream >> storedKind >> storedColour >> imageName >> storedAlpha;
+  for (int32_t& p : params) {
+    stream >> p;
+    p = Bounded(p);
+  }
+  stream >> g1 >> g2;
+  kind = storedKind;
+  color = TColorIG(static_cast<uint32_t>(storedColour));
+  alpha = storedAlpha;
+  gradient1 = TColorIG(static_cast<uint32_t>(g1));
+  gradient2 = TColorIG(static_cast<uint32_t>(g2));
+  bitmap = nullptr;
+  if (IsBitmapKind() && !imageName.IsEmpty() && resources != nullptr) {
+    bitmap = resources->GetBitmap(imageName.Get_str());
+  }
+}
+
+void TPDAUIEngineBackground::Write(TFicheroITV& stream) const {
+  DString name(imageName);
+  name.Sustituye(".bmp", ".cbmp");
+  stream << static_cast<unsigned char>(kind) << static_cast<unsigned long>(color.GetRGB()) << name.Get_str()
+         << static_cast<unsigned char>(alpha);
+  for (int32_t p : params) stream << p;
+  stream << static_cast<unsigned long>(gradient1.GetRGB()) << static_cast<unsigned long>(gradient2.GetRGB());
+}
+
+// --- Painting --------------------------------------------------------------------------
+
+void TPDAUIEngineBackground::Draw(IDC& dc, const TRectIG& dst, const TRectIG& src) const {
+  dc.StretchDIBits_Transparent(dst, src, bitmap, TransparencyColour());
+}
+
+void TPDAUIEngineBackground::Paint(IDC& dc, const TRectIG& rect, int opacity) const {
+  if (rect.Width() <= 0 || rect.Height() <= 0 || kind == kNone) return;
+  if (IsBitmapKind()) {
+    if (bitmap != nullptr && !bitmap->IsEmpty()) PaintBitmap(dc, rect, opacity);
+    return;
+  }
+  if (kind == kColor) {
+    dc.SetBrush(color, 0);
+    dc.SetPen(color, 1, 0, nullptr, false);
+    if (alpha == 255) dc.Rectangle(rect);
+    else dc.RectangleA(rect, alpha);
+  } else if (kind == kGradient) {
+    dc.RectangleGradient(rect, false, gradient1, gradient2);
+  } else if (kind == kBands) {
+    PaintBands(dc, rect);
+  }
+}
+
+void TPDAUIEngineBackground::PaintBitmap(IDC& dc, const TRectIG& rect, int opacity) const {
+  const int l = rect.left;
+  const int t = rect.top;
+  const int b = rect.bottom;
+  const int bw = bitmap->Width();
+  const int bh = bitmap->AbsHeight();
+  const float s = Scale();
+  const TRectIG whole(0, 0, bw, bh);
+  switch (kind) {
+    case kStretch: Draw(dc, rect, whole); break;
+    case kStretchPart:
+      Draw(dc, rect, TRectIG(params[kX], params[kY], params[kX] + params[kW], params[kY] + params[kH]));
+      break;
+    case kNineSlice: PaintNineSlice(dc, rect, opacity); break;
+    case kThreeSliceH: PaintThreeSliceH(dc, rect); break;
+    case kTile: PaintTiles(dc, rect); break;
+    case kTopLeft: Draw(dc, TRectIG(l, t, l + bw, t + bh), whole); break;
+    case kTopLeftScaled: Draw(dc, TRectIG(l, t, TruncToInt(l + bw * s), TruncToInt(t + bh * s)), whole); break;
+    case kCentredScaled: {
+      TRectIG dst(l, t, TruncToInt(l + bw * s), TruncToInt(t + bh * s));
+      dst.Desplaza(TruncToInt((rect.Width() - bw * s) * 0.5), TruncToInt((rect.Height() - bh * s) * 0.5));
+      Draw(dc, dst, whole);
+      break;
+    }
+    case kBottomLeft: {
+      TRectIG dst(l, b - bh, l + bw, b);
+      TRectIG src = whole;
+      if (b - bh < t) {
+        dst.top = t;
+        src.top = t + bh - b;
+      }
+      Draw(dc, dst, src);
+      break;
+    }
+    case kBottomLeftScaled: {
+      const int top = TruncToInt(b - bh * s);
+      TRectIG dst(l, top, TruncToInt(l + bw * s), b);
+      TRectIG src = whole;
+      if (top < t) {
+        dst.top = t;
+        src.top = TruncToInt((t - top) / s);
+      }
+      Draw(dc, dst, src);
+      break;
+    }
+    case kExtended: PaintExtended(dc, rect); break;
+    case kThreeSliceV: PaintThreeSliceV(dc, rect); break;
+    default: break;
+  }
+}
+
+void TPDAUIEngineBackground::PaintThreeSliceH(IDC& dc, const TRectIG& rect) const {
+  const float s = Scale();
+  const int l = rect.left;
+  const int t = rect.top;
+  const int r = rect.right;
+  const int x = params[kX];
+  const int y = params[kY];
+  const int w = params[kW];
+  const int h = params[kH];
+  const int cap = params[kCap];
+  const int bottom = TruncToInt(t + h * s);
+  const int leftEnd = TruncToInt(l + (w - cap) * s);
+  Draw(dc, TRectIG(l, t, leftEnd, bottom), TRectIG(x, y, x + w - cap, y + h));
+  const TRectIG middle(leftEnd + 1, t, r - cap - 1, bottom);
+  if (middle.Width() > 0) Draw(dc, middle, TRectIG(w - 2 * cap, y, w - cap, y + h));
+  Draw(dc, TRectIG(r - cap, t, r, bottom), TRectIG(w - cap, y, w, y + h));
+}
+
+void TPDAUIEngineBackground::PaintTiles(IDC& dc, const TRectIG& rect) const {
+  const int bw = bitmap->Width();
+  const int bh = bitmap->AbsHeight();
+  const int width = rect.Width();
+  const int height = rect.Height();
+  if (bw >= width && height < bh) {
+    Draw(dc, rect, TRectIG(0, 0, width, height));
+    return;
+  }
+  // The caller's clip is kept: the tiles' clip is pushed and popped.
+  dc.PushClipRect(rect);
+  if (bw < width) {
+    for (int64_t x = rect.left; x < int64_t(rect.right) + bw; x += bw) {
+      for (int64_t y = rect.top; y < int64_t(rect.bottom) + bh; y += bh) {
+        const int px = static_cast<int>(x);
+        const int py = static_cast<int>(y);
+        Draw(dc, TRectIG(px, py, px + bw, py + bh), TRectIG(0, 0, bw, bh));
+      }
+    }
+  } else {
+    for (int64_t y = rect.top; y < int64_t(rect.bottom) + bh; y += bh) {
+      const int py = static_cast<int>(y);
+      Draw(dc, TRectIG(rect.left, py, rect.right, py + bh), TRectIG(0, 0, width, bh));
+    }
+  }
+  dc.PopClipRect();
+}
+
+void TPDAUIEngineBackground::PaintExtended(IDC& dc, const TRectIG& rect) const {
+  const int bw = bitmap->Width();
+  const int bh = bitmap->AbsHeight();
+  const int l = rect.left;
+  const int t = rect.top;
+  const int right = std::min(l + bw, rect.right);
+  const int bottom = std::min(t + bh, rect.bottom);
+  Draw(dc, TRectIG(l, t, right, bottom), TRectIG(0, 0, bw, bh));
+  const bool wider = rect.right > l + bw;
+  const bool higher = rect.bottom > t + bh;
+  if (wider) Draw(dc, TRectIG(l + bw, t, rect.right, bottom), TRectIG(bw - 1, 0, bw, bh));
+  if (higher) Draw(dc, TRectIG(l, t + bh, right, rect.bottom), TRectIG(0, bh - 1, bw, bh));
+  if (wider && higher) Draw(dc, TRectIG(l + bw, t + bh, rect.right, rect.bottom), TRectIG(bw - 1, bh - 1, bw, bh));
+}
+
+void TPDAUIEngineBackground::PaintThreeSliceV(IDC& dc, const TRectIG& rect) const {
+  const int bw = bitmap->Width();
+  const int bh = bitmap->AbsHeight();
+  const int l = rect.left;
+  const int t = rect.top;
+  const int b = rect.bottom;
+  // The end slices never overlap, in the bitmap or in the rectangle.
+  const int e = std::max(0, std::min(bh / 2 - 1, rect.Height() / 2));
+  Draw(dc, TRectIG(l, t, l + bw, t + e), TRectIG(0, 0, bw, e));
+  Draw(dc, TRectIG(l, t + e, l + bw, b - e), TRectIG(0, e, bw, e + std::max(1, bh - 2 * e)));
+  Draw(dc, TRectIG(l, b - e, l + bw, b), TRectIG(0, bh - e, bw, bh));
+}
+
+void TPDAUIEngineBackground::PaintNineSlice(IDC& dc, TRectIG rect, int opacity) const {
+  const int bw = bitmap->Width();
+  const int bh = bitmap->AbsHeight();
+  int cw = params[kW];
+  int ch = params[kH];
+  if (bw < 33 || bh <= 32) cw = ch = 10;
+  if (rect.Height() / 2 < ch) ch = rect.Height() / 2 - 1;
+  if (rect.Width() / 2 < cw) cw = rect.Width() / 2 - 1;
+  // Corners stay within half the bitmap and never go negative.
+  cw = std::max(0, std::min(cw, bw / 2));
+  ch = std::max(0, std::min(ch, bh / 2));
+  rect.Desplaza(offsetX, offsetY);
+  TAdvStetchDIBitsData data;
+  data.colorTransparente = TransparencyColour().GetRGB();
+  data.modo = kAdvTransparente;
+  data.alpha = 255;
+  if (opacity >= 0) {
+    data.modo = kAdvTransparente | kAdvOpacidad;
+    data.alpha = static_cast<uint32_t>(std::min(opacity, 255));
+  }
+  const int l = rect.left;
+  const int t = rect.top;
+  const int r = rect.right;
+  const int b = rect.bottom;
+  const TRectIG pieces[9][2] = {
+      {{cw, 0, bw - cw, ch}, {l + cw, t, r - cw, t + ch}},
+      {{cw, bh - ch, bw - cw, bh}, {l + cw, b - ch, r - cw, b}},
+      {{0, ch, cw, bh - ch}, {l, t + ch, l + cw, b - ch - 1}},
+      {{bw - cw, ch, bw, bh - ch}, {r - cw, t + ch, r, b - ch}},
+      {{0, 0, cw, ch}, {l, t, l + cw, t + ch}},
+      {{bw - cw, 0, bw, ch}, {r - cw, t, r, t + ch}},
+      {{0, bh - ch, cw, bh}, {l, b - ch - 1, l + cw, b}},
+      {{bw - cw, bh - ch, bw, bh}, {r - cw, b - ch, r, b}},
+      {{cw, ch, bw - cw, bh - ch}, {l + cw, t + ch, r - cw, b - ch}},
+  };
+  for (const auto& piece : pieces) dc.StretchDIBits_Adv(piece[1], piece[0], bitmap, data);
+}
+
+void TPDAUIEngineBackground::PaintBands(IDC& dc, const TRectIG& rect) const {
+  const int split = rect.top + TruncToInt(rect.Height() * ((100 - splitPercent) * 0.01));
+  const TRectIG bands[2] = {{rect.left, rect.top, rect.right, split}, {rect.left, split, rect.right, rect.bottom}};
+  const TColorIG colours[2] = {gradient1, gradient2};
+  for (int i = 0; i < 2; ++i) {
+    dc.SetBrush(colours[i], 0);
+    dc.SetPen(colours[i], 1, 0, nullptr, false);
+    dc.RectangleA(bands[i], colours[i].alpha);
+  }
+}

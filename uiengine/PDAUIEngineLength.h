@@ -1,0 +1,102 @@
+// Skin lengths and the spacing records of every element. A raw length is a
+// number and a unit kind: plain pixels, physical units that follow the
+// screen's density, or a percentage of the element, the screen or the parent
+// element. The engine turns raw lengths into pixels (LengthToPixels) and
+// back into skin text (LengthToText).
+//
+// Pixel values go into the compiled skin cache at UI scale 1: divided by the
+// UI scale when written, multiplied by it when read. Values with a unit, or
+// with a percent flag, are stored as they are.
+#pragma once
+
+#include <cstdint>
+
+#include "RectIG.h"
+
+class TFicheroITV;
+class TPDAUIEngine;
+class TPDAUIEngineElement;
+
+// Unit kinds of raw lengths, with their skin suffixes.
+enum TPDAUIEngineUnit : int {
+  kUnitPixels = 0,
+  kUnitPhysical = 1,         // "mpa"
+  kUnitHalfPhysical = 2,     // "hmpa"
+  kUnitEighthPhysical = 3,   // "ompa"
+  kUnitElementMean = 4,      // "#"
+  kUnitElementWidth = 5,     // "#w"
+  kUnitElementHeight = 6,    // "#h"
+  kUnitScreenMean = 7,       // "%"
+  kUnitScreenWidth = 8,      // "%w"
+  kUnitScreenHeight = 9,     // "%h"
+  kUnitParentMean = 10,      // "@"
+  kUnitParentWidth = 11,     // "@w"
+  kUnitParentHeight = 12,    // "@h"
+  kUnitCount = 13,
+};
+
+// The skin suffix of a unit kind; "" for pixels and unknown kinds.
+const char* UnitSuffix(int kind);
+
+// A pixel value as the cache stores it (divided by the UI scale) and back
+// (multiplied by it), truncated toward zero and kept within 32 bits.
+int32_t PixelsToCache(int32_t value);
+int32_t PixelsFromCache(int32_t value);
+// A float truncated toward zero, saturated to the 32-bit range.
+int32_t TruncToInt(double value);
+
+// Left and top edges inside, right and bottom outside.
+bool RectContainsPoint(const TRectIG& rect, const TPointIG& point);
+
+// An element's outer spacing. A value whose percent flag is set is a
+// percentage of the screen width (left, right) or height (top, bottom).
+class TPDAUIEngineMargin {
+ public:
+  // The values become zero; the flags stay.
+  void Clear();
+  int GetLeft() const;
+  int GetTop() const;
+  int GetRight() const;
+  int GetBottom() const;
+  // Each value is one signed byte in the cache.
+  void Read(TFicheroITV& stream);
+  void Write(TFicheroITV& stream) const;
+
+  int32_t left = 0;
+  int32_t top = 0;
+  int32_t right = 0;
+  int32_t bottom = 0;
+  bool leftPercent = false;
+  bool topPercent = false;
+  bool rightPercent = false;
+  bool bottomPercent = false;
+};
+
+// An element's inner spacing, per side: 0 left, 1 top, 2 right, 3 bottom,
+// 4 inner (between a box's children). A side with a unit is converted on
+// every read, so a percentage follows the current geometry.
+class TPDAUIEnginePadding {
+ public:
+  enum Side : int { kLeft, kTop, kRight, kBottom, kInner, kSideCount };
+
+  TPDAUIEnginePadding(TPDAUIEngine* ownerEngine = nullptr, TPDAUIEngineElement* ownerElement = nullptr);
+  // The fifteen numbers become zero; the pointers stay.
+  void Clear();
+  int GetLeft() { return Get(kLeft); }
+  int GetTop() { return Get(kTop); }
+  int GetRight() { return Get(kRight); }
+  int GetBottom() { return Get(kBottom); }
+  int GetInner() { return Get(kInner); }
+  int Get(int side);
+  // Adds n to the pixel values only; a side with a unit recomputes on read.
+  void AddToAll(int n);
+  void Read(TFicheroITV& stream);
+  void Write(TFicheroITV& stream) const;
+
+  int32_t pixels[kSideCount] = {};
+  int32_t raw[kSideCount] = {};
+  int32_t unit[kSideCount] = {};
+  // Neither is owned: the engine converts, the element's geometry is used.
+  TPDAUIEngine* engine;
+  TPDAUIEngineElement* element;
+};
