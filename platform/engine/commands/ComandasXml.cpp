@@ -16,6 +16,11 @@ void AppendEscaped(std::string& out, const char* text) {
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
       case '"': out += "&quot;"; break;
+      // The reader tidies blanks in element texts; character references
+      // keep every blank and line break as it was.
+      case ' ': out += "&#32;"; break;
+      case '\t': out += "&#9;"; break;
+      case '\n': out += "&#10;"; break;
       case '\r': out += "&#13;"; break;
       default: out += *p;
     }

@@ -25,14 +25,18 @@ bool CreateFolder(const DString& folder) {
 }  // namespace
 
 TConfig::TConfig(TConfigStore* store)
-    : m_store(store != nullptr ? store : &TConfigStore::Global()), m_path(TConfigFile::DefaultPath()) {}
+    : m_store(store != nullptr ? store : &TConfigStore::Global()) {}
 
-bool TConfig::Save(DString& error) const {
-  return TConfigFile::Save(m_path.Get_str(), *m_store, error);
+DString TConfig::FilePath() const {
+  return m_path.IsEmpty() ? TConfigFile::DefaultPath() : m_path;
 }
 
-bool TConfig::LoadFrom(const char* path, DString& error) {
-  return TConfigFile::Load(path, *m_store, error);
+bool TConfig::Load(DString& error) {
+  return TConfigFile::Load(FilePath().Get_str(), *m_store, error);
+}
+
+bool TConfig::Save(DString& error) const {
+  return TConfigFile::Save(FilePath().Get_str(), *m_store, error);
 }
 
 bool TConfig::Crea_Carpetas(bool force) {

@@ -14,10 +14,11 @@ class TConfig {
   TConfig& operator=(const TConfig&) = delete;
 
   TConfigStore& Store() const { return *m_store; }
-  // The file of the store (TConfigFile::DefaultPath unless set).
+  // The file of the store: the one set, else TConfigFile::DefaultPath at
+  // the time of the call.
   void SetFilePath(const char* path) { m_path = path; }
-  const DString& FilePath() const { return m_path; }
-  bool Load(DString& error) { return LoadFrom(m_path.Get_str(), error); }
+  DString FilePath() const;
+  bool Load(DString& error);
   bool Save(DString& error) const;
 
   // Creates the configured folders (data, photos, tracks) that are missing;
@@ -28,7 +29,6 @@ class TConfig {
   DString ServidorWeb() const;
 
  private:
-  bool LoadFrom(const char* path, DString& error);
   TConfigStore* m_store;
   DString m_path;
 

@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <atomic>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "EngineAnswers.h"
+#include "EngineDevice.h"
+#include "GPSSimulado.h"
+#include "Idioma.h"
+#include "LogWriter.h"
+#include "TempFolder.h"
+#include "ThreadITV.h"
+#include "ZuntemapEngineInterface.h"
+#include "wintime.h"
+
+namespace {
+
+class EngineInterfaceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("XDG_DATA_HOME", folder.native().c_str(), 1);
+    std::filesystem::create_directories(folder.Native("ZunteWayfen"));
+    zw_clock::UseFake(true, 1700000000000ULL, 1000);
+    TEngineAnswers::Global().Reset();
+    TEngineDevice::Global().Reset();
+  }
+  void TearDown() override {
+    engine.Close(true);
+    TZuntemapEngineInterface::Compat() = TEngineCompat();
+    zw_clock::UseFake(false);
+    TThreadITV::SetMainThreadNow();
+  }
+
+  TempFolder folder;
+  TZuntemapEngineInterface engine;
+};
+
+TEST_F(EngineInterfaceTest, StagesRunInOrder) {
+  DString error;
+  EXPECT_FALSE(engine.Inicializa1(error));
+  EXPECT_FALSE(error.IsEmpty());
+  EXPECT_FALSE(engine.Inicializa2(error));
+  EXPECT_TRUE(engine.Ejecuta_CmdLine("/UP file.gpx", "ZUNTEPOCKETMAINW"));
+  EXPECT_STREQ(engine.CommandLine().Get_str(), "/UP file.gpx");
+
+  engine.Inicializa0();
+  EXPECT_EQ(engine.Stage(), 1);
+  EXPECT_TRUE(TThreadITV::InMainThreadNow());
+  engine.Inicializa2_hWnd(reinterpret_cast<HWND>(0x10), nullptr, reinterpret_cast<HWND>(0x10));
+  EXPECT_FALSE(engine.Inicializa2(error)) << "the second stage needs the first";
+  engine.SetStageFailure(1, "No maps");
+  EXPECT_FALSE(engine.Inicializa1(error));
+  EXPECT_STREQ(error.Get_str(), "No maps");
+  engine.SetStageFailure(1, "");
+  EXPECT_TRUE(engine.Inicializa1(error));
+  EXPECT_TRUE(engine.Inicializa2(error));
+  EXPECT_EQ(engine.Stage(), 3);
+  EXPECT_TRUE(TGPSSimulado::Global().Running());
+  EXPECT_TRUE(engine.Actu_Pantalla());
+  engine.Close(true);
+  EXPECT_EQ(engine.Stage(), 0);
+  EXPECT_FALSE(TGPSSimulado::Global().Running());
+  engine.SetRefuseCmdLine(true);
+  EXPECT_FALSE(engine.Ejecuta_CmdLine("", "ZUNTEPOCKETMAINW"));
+}
+
+TEST_F(EngineInterfaceTest, CompatibilityValuesAreThoseTheProgramExpects) {
+  EXPECT_EQ(engine.SizeofDatos(), 2968);
+  EXPECT_EQ(engine.SizeofVisor(), 4904);
+  EXPECT_EQ(engine.SizeofEngineInterface(), 84);
+  EXPECT_EQ(engine.SizeofTempsUtc(), 28);
+  EXPECT_EQ(engine.SizeofConfig(), 22648);
+  EXPECT_EQ(engine.CalcMaskDefineC(), 282);
+  EXPECT_STREQ(engine.GetVersionAppDll().Get_str(), "_Version__2.9");
+  EXPECT_STREQ(engine.GetBuildNumberDll().Get_str(), "554435");
+  TZuntemapEngineInterface::Compat().build = "1";
+  EXPECT_STREQ(engine.GetBuildNumberDll().Get_str(), "1");
+}
+
+struct Received {
+  std::atomic<int> calls{0};
+  std::atomic<bool> offMainThread{false};
+  std::string text;
+};
+
+int OnMessageBox(void* user, const char* text, const char*, int flags, int, TCallbackZunte* record) {
+  Received* received = static_cast<Received*>(user);
+  received->text = text;
+  received->offMainThread = !TThreadITV::InMainThreadNow();
+  if (record != nullptr) record->resultado = 6;
+  ++received->calls;
+  return flags;
+}
+
+bool Throwing(void*) {
+  throw std::runtime_error("page gone");
+}
+
+TEST_F(EngineInterfaceTest, CallbacksFiredFromAWorkerArriveWithTheirUserData) {
+  engine.Inicializa0();
+  Received received;
+  engine.SetCallbackMessageBox(OnMessageBox, &received);
+  TCallbackZunte record;
+  int answer = 0;
+  std::thread worker([&] { answer = engine.Callbacks().messageBox.Fire("Saved", "", 4100, 0, &record); });
+  worker.join();
+  EXPECT_EQ(received.calls, 1);
+  EXPECT_TRUE(received.offMainThread);
+  EXPECT_EQ(received.text, "Saved");
+  EXPECT_EQ(answer, 4100);
+  EXPECT_EQ(record.resultado, 6);
+
+  EXPECT_FALSE(engine.Callbacks().isAppVisible.Fire()) << "nothing registered: a neutral answer";
+  engine.SetCallBack_IsAppVisible(Throwing, nullptr);
+  EXPECT_FALSE(engine.Callbacks().isAppVisible.Fire()) << "a throwing callback stays inside";
+  engine.SetCallbackMessageBox(nullptr, nullptr);
+  EXPECT_EQ(engine.Callbacks().messageBox.Fire("x", "", 1, 0, nullptr), 0);
+}
+
+TEST_F(EngineInterfaceTest, LogLinesGoToTheLogFileWhileTheEngineRuns) {
+  engine.Inicializa0();
+  engine.Log("engine line", true);
+  engine.RegistraGPS2("gps line", true);
+  engine.Close(true);
+  LogLine("after close");
+  const std::string log = folder.Read("ZunteWayfen/ZunteWayfen.log");
+  EXPECT_NE(log.find("engine line"), std::string::npos);
+  EXPECT_NE(log.find("gps line"), std::string::npos);
+  EXPECT_EQ(log.find("after close"), std::string::npos);
+}
+
+TEST_F(EngineInterfaceTest, SettingsSurviveARestartOfTheEngine) {
+  engine.Inicializa0();
+  EXPECT_TRUE(engine.CambiaIdioma(1));
+  engine.Config().soundVolume.SetValor(35);
+  engine.Close(true);
+
+  TConfigStore::Global().Clear();
+  TZuntemapEngineInterface restarted;
+  restarted.Inicializa0();
+  EXPECT_EQ(restarted.Config().language.GetValor(), 1);
+  EXPECT_STREQ(restarted.NomCurtIdioma2().Get_str(), "es");
+  restarted.InicializaHWSettings();
+  EXPECT_EQ(restarted.GetSoundVolume(), 35);
+  restarted.Close(true);
+  EXPECT_TRUE(restarted.CambiaIdioma(0));
+}
+
+TEST_F(EngineInterfaceTest, AnswersAreCountedEvenWhenNobodyAsked) {
+  TEngineAnswers& answers = TEngineAnswers::Global();
+  answers.Expect("EndAskGeoCode");
+  engine.EndAskGeoCode(1, nullptr);
+  engine.EndAskGeoCode(0, nullptr);
+  bool keepOpen = true;
+  engine.EndLists(nullptr, 1, nullptr, keepOpen);
+  engine.EndInputText(1, "12:30");
+  engine.EndFileOpen(1, "\\a.gpx", 2);
+  engine.EndAskRadio(1, 3);
+  engine.EndMessageBox(6);
+  engine.EndProperties(nullptr, 2);
+  EXPECT_EQ(answers.Count("EndAskGeoCode"), 2);
+  EXPECT_EQ(answers.Pending("EndAskGeoCode"), 0);
+  EXPECT_FALSE(keepOpen);
+  TEngineAnswer last;
+  ASSERT_TRUE(answers.Last("EndAskGeoCode", last));
+  EXPECT_FALSE(last.expected);
+  EXPECT_TRUE(answers.All().front().expected);
+  ASSERT_TRUE(answers.Last("EndFileOpen", last));
+  EXPECT_EQ(last.text, "\\a.gpx");
+  EXPECT_EQ(last.value, 2);
+  ASSERT_TRUE(answers.Last("EndAskRadio", last));
+  EXPECT_EQ(last.value, 3);
+  EXPECT_EQ(answers.All().size(), 8u);
+}
+
+TEST_F(EngineInterfaceTest, DeviceServicesAreRecorded) {
+  engine.SetSoundVolume(140);
+  EXPECT_EQ(engine.GetSoundVolume(), 100);
+  EXPECT_TRUE(engine.PlaySoundW("soundMessageBox.wav", 2));
+  engine.SetSoundMute(true);
+  EXPECT_TRUE(engine.GetSoundMute());
+  EXPECT_FALSE(engine.PlaySoundW("click.wav", 1));
+  ASSERT_EQ(TEngineDevice::Global().Sounds().size(), 1u);
+  EXPECT_EQ(TEngineDevice::Global().Sounds()[0], "2:soundMessageBox.wav");
+  engine.SetBrightness(-5);
+  EXPECT_EQ(engine.GetBrightness(), 0);
+  EXPECT_FALSE(engine.WakeUpClick()) << "the screen is on";
+  engine.SetVideoPower(false);
+  EXPECT_TRUE(engine.WakeUpClick()) << "the key only woke the device";
+  EXPECT_FALSE(engine.WakeUpClick());
+  EXPECT_EQ(TEngineDevice::Global().WakeUps(), 1);
+  TEngineDevice::Global().SetBattery(-1);
+  TValCampo battery;
+  EXPECT_EQ(engine.Retorna_Val_Campo_Global(kCampoBateria, battery), -1.0);
+  engine.Comprobar_Alarmas();
+  engine.OnTimerBeat();
+  EXPECT_EQ(engine.AlarmChecks(), 1);
+  EXPECT_EQ(engine.Beats(), 1);
+}
+
+// The language keys that the pages and the default skin show.
+const char* const kPageKeys =
+      "{B19} {B30} {B9} {D2} {E14} {E174} {E1} {E217} {E219} {E221} {E223} {E224} {E225} {E235} "
+      "{E273} {E274} {E279} {E283} {E318} {E319} {E50} {E54} {E62} {E7} {E97} {G134} {G156} "
+      "{G157} {G166} {G167} {G210} {G86} {H1014} {H1094} {H1095} {H1096} {H1108} {H1109} {H1110} "
+      "{H1157} {H1218} {H163} {H165} {H166} {H169} {H170} {H180} {H244} {H245} {H247} {H294} "
+      "{H296} {H301} {H312} {H313} {H344} {H345} {H367} {H443} {H444} {H454} {H530} {H575} "
+      "{H595} {H613} {H835} {H836} {H837} {H865} {H973} {H974} {H979} {H980} {H9} {I41} {J27} "
+      "{J41} {L2} {Q3} {R109} {R110} {R114} {R115} {R118} {R120} {R121} {R122} {R135} {R141} "
+      "{R143} {R144} {R147} {R150} {R153} {R156} {R160} {R185} {R193} {R197} {R203} {R204} "
+      "{R205} {R209} {R212} {R214} {R216} {R217} {R227} {R232} {R239} {R38} {R61} {U65} {U85} "
+      "{Y10} {Y9} ";
+
+TEST(LanguageTest, EveryKeyThePagesUseResolves) {
+  DString text(kPageKeys);
+  const int keys = TIdiomas::Global().Sustituye_Id_Idioma(text);
+  EXPECT_GT(keys, 100);
+  EXPECT_EQ(text.FindChar('{'), -1) << text.Get_str();
+  for (const char* const* key = IdiomaClaves(); *key != nullptr; ++key) {
+    SCOPED_TRACE(*key);
+    DString one(*key);
+    EXPECT_EQ(TIdiomas::Global().Sustituye_Id_Idioma(one), 1);
+    EXPECT_FALSE(one.IsEmpty());
+  }
+}
+
+TEST(LanguageTest, KeysAreReplacedInPlaceAndUnknownOnesStay) {
+  struct Case {
+    const char* text;
+    const char* expected;
+    int replaced;
+  };
+  const Case cases[] = {
+      {"{R109}: {H9}", "Home: Pause", 2},
+      {"{Z999} {H9", "{Z999} {H9", 0},
+      {"{H}{9}{h9}", "{H}{9}{h9}", 0},
+      {"{{G156}}", "{Muted}", 1},
+      {"", "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    DString text(c.text);
+    EXPECT_EQ(TIdiomas::Global().Sustituye_Id_Idioma(text), c.replaced);
+    EXPECT_STREQ(text.Get_str(), c.expected);
+  }
+  TZuntemapEngineInterface engine;
+  EXPECT_STREQ(engine.Get_Idioma_GPS(1).Get_str(), "ZunteWayfen");
+  for (int n : {2, 243, 260, 268, 270, 317}) EXPECT_FALSE(engine.Get_Idioma_GPS(n).IsEmpty()) << n;
+  for (int n : {105, 202}) EXPECT_FALSE(engine.Get_Idioma_Movingmap(n).IsEmpty()) << n;
+  for (int n : {357, 1011}) EXPECT_FALSE(engine.Get_Idioma_Menu(n).IsEmpty()) << n;
+  EXPECT_TRUE(engine.Get_Idioma_GPS(9999).IsEmpty());
+  DString format;
+  ASSERT_TRUE(TIdiomas::Global().TextoClave("{R212}", format));
+  EXPECT_NE(format.strstr("%s"), -1);
+}
+
+TEST(LanguageTest, LanguageListAndDirection) {
+  TIdiomas languages;
+  EXPECT_GE(languages.GetIdioma_Count(), 2);
+  EXPECT_STREQ(languages.GetIdioma_Name(0).Get_str(), "English");
+  EXPECT_FALSE(languages.GetIdioma_IsRightToLeft());
+  EXPECT_TRUE(languages.ExtraFontsName(0).IsEmpty());
+  EXPECT_FALSE(languages.CambiaIdioma(languages.GetIdioma_Count()));
+  EXPECT_TRUE(languages.GetIdioma_Name(-1).IsEmpty());
+  EXPECT_STREQ(languages.NomCurtIdioma2().Get_str(), "en");
+  for (int i = 0; i < languages.GetIdioma_Count(); ++i) {
+    ASSERT_TRUE(languages.CambiaIdioma(i));
+    DString text("{H9}");
+    EXPECT_EQ(languages.Sustituye_Id_Idioma(text), 1) << "every language falls back to English";
+    if (languages.GetIdioma_IsRightToLeft()) {
+      EXPECT_FALSE(languages.ExtraFontsName(i).IsEmpty());
+    }
+  }
+}
+
+}  // namespace
