@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "Credentials.h"
 #include "EngineAnswers.h"
 #include "EngineDevice.h"
 #include "GPSSimulado.h"
@@ -200,6 +201,28 @@ TEST_F(EngineInterfaceTest, DeviceServicesAreRecorded) {
   engine.OnTimerBeat();
   EXPECT_EQ(engine.AlarmChecks(), 1);
   EXPECT_EQ(engine.Beats(), 1);
+}
+
+TEST(CredentialsTest, LoginsAreKeptPerServiceAndListed) {
+  TConfigStore store;
+  Credentials friends("Friends", nullptr, &store);
+  Credentials odd("Maps: Pro", nullptr, &store);
+  EXPECT_FALSE(friends.IsLogIn());
+  friends.SetLogin("ana@example.org");
+  odd.SetLogin("bo");
+  EXPECT_TRUE(friends.IsLogIn());
+  EXPECT_STREQ(Credentials("Friends", nullptr, &store).GetLogin().Get_str(), "ana@example.org");
+  odd.SetLoggedIn(false);
+  EXPECT_FALSE(odd.IsLogIn());
+  EXPECT_STREQ(odd.GetLogin().Get_str(), "bo");
+  VectorP<DString> services;
+  Credentials::GetCredentialServices(services, &store);
+  ASSERT_EQ(services.Count(), 2);
+  EXPECT_STREQ(services.At(0)->Get_str(), "Friends");
+  EXPECT_STREQ(services.At(1)->Get_str(), "Maps: Pro");
+  friends.SetLogin("");
+  Credentials::GetCredentialServices(services, &store);
+  EXPECT_EQ(services.Count(), 1);
 }
 
 // The language keys that the pages and the default skin show.
