@@ -14,37 +14,46 @@ using zw_text::TFaceCache;
 
 // Width of one line in the selected face.
 int LineWidth(TFaceCache& faces, const std::string& line) {
-  int width = 0;
-  char32_t previous = 0;
+  long long width = 0;
+  const zw_text::TGlyph* previous = nullptr;
   const char* p = line.data();
   const char* end = p + line.size();
   while (p < end) {
-    const char32_t code = zw_text::NextCodePoint(p, end);
-    if (previous != 0) width += faces.Kerning(previous, code);
-    width += faces.Glyph(code).advance;
-    previous = code;
+    const zw_text::TGlyph& glyph = faces.Glyph(zw_text::NextCodePoint(p, end));
+    if (previous != nullptr) width += faces.Kerning(*previous, glyph);
+    width += glyph.advance;
+    previous = &glyph;
   }
-  return width;
+  return static_cast<int>(std::min<long long>(width, INT32_MAX));
 }
 
 // Splits a paragraph into lines no wider than maxWidth, breaking between
-// words; a word wider than the whole width gets a line of its own.
+// words; a word wider than the whole width gets a line of its own. Each
+// word is measured once.
 void WrapParagraph(TFaceCache& faces, const std::string& paragraph, int maxWidth,
                    std::vector<std::string>& lines) {
+  const int space = faces.Glyph(U' ').advance;
   std::string line;
+  long long lineWidth = 0;
   size_t start = 0;
   while (start <= paragraph.size()) {
-    size_t space = paragraph.find(' ', start);
-    if (space == std::string::npos) space = paragraph.size();
-    const std::string word = paragraph.substr(start, space - start);
-    const std::string joined = line.empty() ? word : line + " " + word;
-    if (!line.empty() && LineWidth(faces, joined) > maxWidth) {
+    size_t end = paragraph.find(' ', start);
+    if (end == std::string::npos) end = paragraph.size();
+    const std::string word = paragraph.substr(start, end - start);
+    const int wordWidth = LineWidth(faces, word);
+    if (!line.empty() && lineWidth + space + wordWidth > maxWidth) {
       lines.push_back(line);
       line = word;
+      lineWidth = wordWidth;
+    } else if (start == 0) {
+      line = word;
+      lineWidth = wordWidth;
     } else {
-      line = joined;
+      line += ' ';
+      line += word;
+      lineWidth += space + wordWidth;
     }
-    start = space + 1;
+    start = end + 1;
   }
   lines.push_back(line);
 }
@@ -144,19 +153,23 @@ int IDC::DrawTextA(const char* text, int length, TRectIG& rect, uint32_t flags) 
   return total;
 }
 
-void IDC::DrawTextLine(const std::string& line, int x, int baseline, const TRectIG& clip) {
+void IDC::DrawTextLine(const std::string& line, int left, int baseline, const TRectIG& clip) {
+  long long x = left;
   TFaceCache& faces = TFaceCache::Global();
   const uint32_t colour = zw_draw::PixelOf(m_textColour);
-  char32_t previous = 0;
+  const zw_text::TGlyph* previous = nullptr;
   const char* p = line.data();
   const char* end = p + line.size();
-  while (p < end) {
-    const char32_t code = zw_text::NextCodePoint(p, end);
-    if (previous != 0) x += faces.Kerning(previous, code);
-    previous = code;
-    const zw_text::TGlyph& glyph = faces.Glyph(code);
-    const TRectIG box(x + glyph.left, baseline - glyph.top, x + glyph.left + glyph.width,
-                      baseline - glyph.top + glyph.height);
+  while (p < end && x < clip.right) {
+    const zw_text::TGlyph& glyph = faces.Glyph(zw_text::NextCodePoint(p, end));
+    if (previous != nullptr) x += faces.Kerning(*previous, glyph);
+    previous = &glyph;
+    if (x + glyph.left + glyph.width <= clip.left) {
+      x += glyph.advance;
+      continue;
+    }
+    const int gx = static_cast<int>(x) + glyph.left;
+    const TRectIG box(gx, baseline - glyph.top, gx + glyph.width, baseline - glyph.top + glyph.height);
     const TRectIG visible = box.Intersect(clip);
     for (int row = visible.top; row < visible.bottom; ++row) {
       uint32_t* d = reinterpret_cast<uint32_t*>(m_target->Row(row));

@@ -74,6 +74,8 @@ TFaceCache::Face* TFaceCache::Load(int style) {
 }
 
 bool TFaceCache::Select(const TFontIG* font) {
+  // Only here, between drawings, so that no glyph in use is dropped.
+  if (m_glyphs.size() >= kMaxCachedGlyphs) m_glyphs.clear();
   const int style = StyleOf(font);
   const int size = SizeOf(font);
   if (style == m_style && size == m_size) return m_face != nullptr;
@@ -84,6 +86,7 @@ bool TFaceCache::Select(const TFontIG* font) {
     m_face = nullptr;
     return false;
   }
+  m_kerning = FT_HAS_KERNING(m_face->face);
   const FT_Size_Metrics& metrics = m_face->face->size->metrics;
   m_metrics.ascent = static_cast<int>((metrics.ascender + 63) >> 6);
   m_metrics.descent = static_cast<int>((-metrics.descender + 63) >> 6);
@@ -94,13 +97,13 @@ bool TFaceCache::Select(const TFontIG* font) {
 const TGlyph& TFaceCache::Glyph(char32_t code) {
   static const TGlyph kNone;
   if (m_face == nullptr) return kNone;
-  const auto key = std::make_tuple(m_style, m_size, code);
+  const uint64_t key = (static_cast<uint64_t>(m_style) << 56) | (static_cast<uint64_t>(m_size) << 32) | code;
   const auto cached = m_glyphs.find(key);
   if (cached != m_glyphs.end()) return cached->second;
-  if (m_glyphs.size() >= kMaxCachedGlyphs) m_glyphs.clear();
   TGlyph& glyph = m_glyphs[key];
   FT_Face face = m_face->face;
   const FT_UInt index = FT_Get_Char_Index(face, code);  // 0: the placeholder glyph
+  glyph.index = index;
   if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0 ||
       FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) {
     return glyph;
@@ -119,14 +122,10 @@ const TGlyph& TFaceCache::Glyph(char32_t code) {
   return glyph;
 }
 
-int TFaceCache::Kerning(char32_t left, char32_t right) {
-  if (m_face == nullptr || !FT_HAS_KERNING(m_face->face)) return 0;
+int TFaceCache::Kerning(const TGlyph& left, const TGlyph& right) {
+  if (!m_kerning || left.index == 0 || right.index == 0) return 0;
   FT_Vector delta;
-  FT_Face face = m_face->face;
-  if (FT_Get_Kerning(face, FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right),
-                     FT_KERNING_DEFAULT, &delta) != 0) {
-    return 0;
-  }
+  if (FT_Get_Kerning(m_face->face, left.index, right.index, FT_KERNING_DEFAULT, &delta) != 0) return 0;
   return static_cast<int>(delta.x >> 6);
 }
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
-#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 class TFontIG;
@@ -21,6 +21,7 @@ struct TGlyph {
   int top = 0;      // first row above the baseline
   int width = 0;
   int height = 0;
+  uint32_t index = 0;  // the face's glyph index (0: placeholder)
   std::vector<uint8_t> coverage;
 };
 
@@ -33,8 +34,8 @@ struct TLineMetrics {
 // The size of text without a font selected.
 constexpr int kDefaultPixelSize = 13;
 
-// Every call takes the cache's lock: glyphs handed out stay valid until
-// the lock is released (hold a TFaceCache::Hold while using them).
+// Callers hold Lock() around Select and the glyph calls that follow it;
+// glyphs handed out stay valid until the next Select.
 class TFaceCache {
  public:
   static TFaceCache& Global();
@@ -47,7 +48,8 @@ class TFaceCache {
   // The glyph of a character in the selected face; a character the face
   // lacks gives its placeholder glyph.
   const TGlyph& Glyph(char32_t code);
-  int Kerning(char32_t left, char32_t right);
+  // The kerning between two glyphs of the selected face.
+  int Kerning(const TGlyph& left, const TGlyph& right);
 
  private:
   struct Face;
@@ -62,7 +64,9 @@ class TFaceCache {
   int m_style = -1;
   int m_size = 0;
   TLineMetrics m_metrics;
-  std::map<std::tuple<int, int, char32_t>, TGlyph> m_glyphs;
+  // By style, size and character.
+  std::unordered_map<uint64_t, TGlyph> m_glyphs;
+  bool m_kerning = false;
 };
 
 // The next character of UTF-8 text; a malformed sequence gives U+FFFD and

@@ -269,7 +269,7 @@ class IDC {
   void FillEllipseRows(const TRectIG& rect, const TRectIG* hole, uint32_t colour, int hatch);
   void Blit(const TRectIG& dst, const TRectIG& src, const TDibIG& bitmap,
             const TAdvStetchDIBitsData& data);
-  void DrawTextLine(const std::string& line, int x, int baseline, const TRectIG& clip);
+  void DrawTextLine(const std::string& line, int left, int baseline, const TRectIG& clip);
   void BlitRotated(const TRectIG& dst, const TRectIG& src, const TDibIG& bitmap,
                    const TAdvStetchDIBitsData& data, const TMatriz3RodAdv& placement);
 
