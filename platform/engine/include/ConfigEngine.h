@@ -81,6 +81,7 @@ class TConfig {
   TstringConfig tracksFolder{"TracksFolder", "", m_store};
   TstringConfig screenshotFolders{"ScreenshotFolders", "", m_store};
   TboolConfig screenshotOption{"ScreenshotOption", false, m_store};
+  TstringConfig storageCards{"StorageCards", "", m_store};  // ";"-separated roots
 
   // --- Watches and warnings ------------------------------------------------
   TboolConfig batteryWatchOff{"BatteryWatchOff", false, m_store};  // also hides the battery

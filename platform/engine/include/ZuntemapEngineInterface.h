@@ -136,6 +136,8 @@ class TZuntemapEngineInterface : public TEngineRegistrations {
   void ReloadMenus();
   void ResetMenus();
   void SD_Changed(bool removed);
+  // Keeps the receiver's settings: saves the configuration.
+  bool SaveGPSParams();
   DString GetUrlZunteWeb(int page) const;
   // Counters of the periodic calls, for tests.
   int Beats() const { return m_beats; }

@@ -164,6 +164,13 @@ void TZuntemapEngineInterface::SD_Changed(bool removed) {
   LogLine(removed ? "Storage card removed" : "Storage card changed");
 }
 
+bool TZuntemapEngineInterface::SaveGPSParams() {
+  DString error;
+  if (m_config.Save(error)) return true;
+  LogLine(error.Get_str());
+  return false;
+}
+
 DString TZuntemapEngineInterface::GetUrlZunteWeb(int page) const {
   DString url("http://");
   url << m_config.ServidorWeb() << "/page.php?id=" << page << "&lang=" << NomCurtIdioma2();

@@ -13,6 +13,7 @@
 #include "GPSSimulado.h"
 #include "Idioma.h"
 #include "LogWriter.h"
+#include "PocketSH.h"
 #include "TempFolder.h"
 #include "ThreadITV.h"
 #include "ZuntemapEngineInterface.h"
@@ -201,6 +202,32 @@ TEST_F(EngineInterfaceTest, DeviceServicesAreRecorded) {
   engine.OnTimerBeat();
   EXPECT_EQ(engine.AlarmChecks(), 1);
   EXPECT_EQ(engine.Beats(), 1);
+}
+
+TEST_F(EngineInterfaceTest, StorageCardsAndFolderDeletion) {
+  TFlashCardSearch search;
+  DString root("unchanged");
+  TConfigStore::Global().Remove("StorageCards");
+  EXPECT_FALSE(PocketSH_FindFirstFlashCard(search, root)) << "no cards by default";
+  EXPECT_STREQ(root.Get_str(), "unchanged");
+  engine.Config().storageCards.SetValor("\\Card1;;\\Card2");
+  ASSERT_TRUE(PocketSH_FindFirstFlashCard(search, root));
+  EXPECT_STREQ(root.Get_str(), "\\Card1");
+  ASSERT_TRUE(PocketSH_FindNextFlashCard(search, root));
+  EXPECT_STREQ(root.Get_str(), "\\Card2");
+  EXPECT_FALSE(PocketSH_FindNextFlashCard(search, root));
+  TConfigStore::Global().Remove("StorageCards");
+
+  std::filesystem::create_directories(folder.Native("Wayfen_1E3F03B/sub"));
+  folder.Write("Wayfen_1E3F03B/sub/a.txt", "x");
+  const std::u16string backup = folder.Path(u"Wayfen_1E3F03B");
+  EXPECT_TRUE(Borra_Carpeta(DString(reinterpret_cast<const WCHAR*>(backup.c_str())).Get_str()));
+  EXPECT_FALSE(folder.Exists("Wayfen_1E3F03B"));
+  EXPECT_TRUE(folder.Exists("ZunteWayfen"));
+  for (const char* refused : {"", "\\", "/", "\\..\\..", "\\no such folder here"}) {
+    EXPECT_FALSE(Borra_Carpeta(refused)) << refused;
+  }
+  EXPECT_FALSE(Borra_Carpeta(nullptr));
 }
 
 TEST(CredentialsTest, LoginsAreKeptPerServiceAndListed) {
