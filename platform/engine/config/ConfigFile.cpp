@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "SafeSave.h"
@@ -90,9 +91,12 @@ bool TConfigFile::Load(const char* path, TConfigStore& store, DString& error) {
   std::map<std::string, std::string> settings;
   if (!ReadWholeFile(native, text, kMaxBytes, error)) return false;
   if (!Parse(text, settings, error)) {
+    // The damaged file is kept beside, so that the next save cannot lose it.
+    const bool kept = std::rename(native.c_str(), (native + ".damaged").c_str()) == 0;
     DString reason(error);
     error = "Configuration file \"";
     error << path << "\" is damaged (" << reason << "); default settings are used";
+    if (kept) error << "; the file is kept as \"" << path << ".damaged\"";
     return false;
   }
   store.ReplaceAll(std::move(settings));

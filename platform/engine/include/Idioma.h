@@ -4,10 +4,16 @@
 // Every language falls back to English for a text it lacks.
 #pragma once
 
+#include <atomic>
+
 #include "DString.h"
 
 class TIdiomas {
  public:
+  TIdiomas() = default;
+  TIdiomas(const TIdiomas&) = delete;
+  TIdiomas& operator=(const TIdiomas&) = delete;
+
   static TIdiomas& Global();
 
   // Replaces every known key of text in place; unknown keys stay as they
@@ -34,7 +40,7 @@ class TIdiomas {
   DString ExtraFontsName(int language) const;
 
  private:
-  int m_current = 0;
+  std::atomic<int> m_current{0};  // read by any thread
 };
 
 // The keys of the English table, for tests and tools: a null-terminated list.

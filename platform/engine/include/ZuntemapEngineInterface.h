@@ -62,6 +62,9 @@ class TZuntemapEngineInterface : public TEngineRegistrations {
   void Close(bool cleanly);
   // 0 none, 1 after Inicializa0, 2 after Inicializa1, 3 after Inicializa2.
   int Stage() const { return m_stage; }
+  // Why the configuration file could not be read at Inicializa0 (empty
+  // when it was read or did not exist).
+  const DString& ConfigError() const { return m_configError; }
   HWND MainWindow() const { return m_mainWindow; }
   const DString& CommandLine() const { return m_commandLine; }
   void SetRefuseCmdLine(bool refuse) { m_refuseCmdLine = refuse; }
@@ -173,6 +176,7 @@ class TZuntemapEngineInterface : public TEngineRegistrations {
   int m_stage = 0;
   HWND m_mainWindow = nullptr;
   DString m_commandLine;
+  DString m_configError;
   bool m_refuseCmdLine = false;
   DString m_stageFailure[3];
   int m_3dMode = 0;

@@ -78,8 +78,8 @@ bool TZuntemapEngineInterface::Ejecuta_CmdLine(const char* commandLine, const ch
 void TZuntemapEngineInterface::Inicializa0() {
   TThreadITV::SetMainThreadNow();
   InstallLogWriter();
-  DString error;
-  if (!m_config.Load(error)) LogLine(error.Get_str());
+  m_configError = "";
+  if (!m_config.Load(m_configError)) LogLine(m_configError.Get_str());
   TIdiomas::Global().CambiaIdioma(m_config.language.GetValor());
   m_stage = 1;
 }

@@ -110,6 +110,8 @@ TEST_F(ConfigFileTest, ADamagedFileGivesAnErrorAndTheDefaults) {
     EXPECT_NE(error.strstr("default settings are used"), -1) << error.Get_str();
     EXPECT_EQ(config.language.GetValor(), 0);
     EXPECT_STREQ(config.skinName.GetValor().Get_str(), "default");
+    EXPECT_EQ(folder.Read("ZunteWayfen/ZunteConfig.txt.damaged"), text) << "kept for the user";
+    EXPECT_FALSE(folder.Exists("ZunteWayfen/ZunteConfig.txt"));
   }
   folder.Write("ZunteWayfen/ZunteConfig.txt", "[ZunteWayfen configuration 1]\r\nLanguage=2\r\n\r\n");
   TConfigStore store;

@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "ConfigFile.h"
 #include "Credentials.h"
 #include "EngineAnswers.h"
 #include "EngineDevice.h"
@@ -150,6 +151,22 @@ TEST_F(EngineInterfaceTest, SettingsSurviveARestartOfTheEngine) {
   EXPECT_EQ(restarted.GetSoundVolume(), 35);
   restarted.Close(true);
   EXPECT_TRUE(restarted.CambiaIdioma(0));
+}
+
+TEST_F(EngineInterfaceTest, ADamagedConfigurationStartsOnTheDefaults) {
+  folder.Write("ZunteWayfen/ZunteConfig.txt", "Language=3\nSoundVolume=5\n");
+  TConfigStore::Global().Set("SoundVolume", "7");
+  engine.Inicializa0();
+  EXPECT_NE(engine.ConfigError().strstr("damaged"), -1) << engine.ConfigError().Get_str();
+  EXPECT_EQ(engine.Config().soundVolume.GetValor(), 80);
+  EXPECT_STREQ(engine.NomCurtIdioma2().Get_str(), "en");
+  engine.Close(true);
+  const std::string log = folder.Read("ZunteWayfen/ZunteWayfen.log");
+  EXPECT_NE(log.find("damaged"), std::string::npos);
+  EXPECT_EQ(folder.Read("ZunteWayfen/ZunteConfig.txt").rfind(TConfigFile::kHeader, 0), 0u)
+      << "closing writes a sound file again";
+  EXPECT_EQ(folder.Read("ZunteWayfen/ZunteConfig.txt.damaged"), "Language=3\nSoundVolume=5\n")
+      << "the damaged file is kept";
 }
 
 TEST_F(EngineInterfaceTest, AnswersAreCountedEvenWhenNobodyAsked) {
