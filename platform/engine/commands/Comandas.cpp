@@ -83,6 +83,7 @@ bool TVectorComandas::Lee() {
   if (!ok) {
     DString line("Command list ");
     line << path << " is damaged, the default list is used: " << m_error;
+    if (KeepDamagedFile(native)) line << "; the file is kept as " << path << ".damaged";
     m_error = line;
     LogLine(line.Get_str());
     RellenaDefecto();

@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <cstdio>
 #include <cstring>
 
 #include "SafeSave.h"
@@ -92,7 +91,7 @@ bool TConfigFile::Load(const char* path, TConfigStore& store, DString& error) {
   if (!ReadWholeFile(native, text, kMaxBytes, error)) return false;
   if (!Parse(text, settings, error)) {
     // The damaged file is kept beside, so that the next save cannot lose it.
-    const bool kept = std::rename(native.c_str(), (native + ".damaged").c_str()) == 0;
+    const bool kept = KeepDamagedFile(native);
     DString reason(error);
     error = "Configuration file \"";
     error << path << "\" is damaged (" << reason << "); default settings are used";

@@ -110,6 +110,10 @@ bool ReadWholeFile(const std::string& nativePath, std::string& content, size_t m
   return ok;
 }
 
+bool KeepDamagedFile(const std::string& nativePath) {
+  return rename(nativePath.c_str(), (nativePath + ".damaged").c_str()) == 0;
+}
+
 void SetSaveFailureAfterBytes(long bytes) {
   g_failAfter.store(bytes);
 }

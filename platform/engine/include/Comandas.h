@@ -67,8 +67,9 @@ class TVectorComandas : public VectorP<TItemComanda> {
   ~TVectorComandas() override;
 
   // Reads the list from its file, or fills the defaults. False (the defaults
-  // filled, the reason logged and kept in LastError) when the file exists
-  // but is damaged; true otherwise.
+  // filled, the reason logged and kept in LastError, the damaged file moved
+  // aside as "<file>.damaged") when the file exists but is damaged; true
+  // otherwise.
   bool Lee();
   // Writes the list to its file. False with the reason in LastError; the
   // previous file then stays as it was.

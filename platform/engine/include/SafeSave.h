@@ -21,6 +21,11 @@ bool SaveFileSafely(const std::string& nativePath, const std::string& content, D
 bool ReadWholeFile(const std::string& nativePath, std::string& content, size_t maxBytes,
                    DString& error);
 
+// Moves a damaged file aside to "<path>.damaged" (replacing an older one),
+// so that writing the defaults over it cannot lose what the user had.
+// False when it could not be moved.
+bool KeepDamagedFile(const std::string& nativePath);
+
 // Simulates a full disk for tests: the next saves fail once this many bytes
 // of their contents are written (-1, the default, writes everything).
 void SetSaveFailureAfterBytes(long bytes);

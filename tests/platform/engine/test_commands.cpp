@@ -91,6 +91,7 @@ TEST_F(CommandListTest, ADamagedFileGivesAnErrorAndTheDefaults) {
     list.Anyade_Comanda(777);
     EXPECT_FALSE(list.Lee());
     EXPECT_NE(list.LastError().strstr("is damaged"), -1) << list.LastError().Get_str();
+    EXPECT_EQ(folder.Read("ZunteWayfen/Bar.xml.damaged"), text) << "kept for the user";
     TVectorComandas defaults;
     FillToolBar(defaults);
     defaults.nombre = "Bar";
