@@ -124,6 +124,7 @@ class TZuntemapEngineInterface : public TEngineRegistrations {
   // --- Periodic work and state ----------------------------------------------
   bool Actu_Pantalla();
   void Comprobar_Alarmas();
+  // The engine's own beat: 1 when the position moved since the last beat.
   int OnTimerBeat();
   int Get3DMode() const { return m_3dMode; }
   void Set3DMode(int mode) { m_3dMode = mode; }
@@ -182,4 +183,5 @@ class TZuntemapEngineInterface : public TEngineRegistrations {
   int m_3dMode = 0;
   int m_beats = 0;
   int m_alarmChecks = 0;
+  double m_lastDriven = 0;
 };

@@ -3,6 +3,7 @@
 
 #include "CamposGlobal.h"
 #include "EngineDevice.h"
+#include "GPSSimulado.h"
 #include "Idioma.h"
 #include "LogWriter.h"
 #include "ZuntemapEngineInterface.h"
@@ -136,7 +137,10 @@ void TZuntemapEngineInterface::Comprobar_Alarmas() {
 
 int TZuntemapEngineInterface::OnTimerBeat() {
   ++m_beats;
-  return 0;
+  const double driven = TGPSSimulado::Global().Recorrido();
+  const bool moved = driven != m_lastDriven;
+  m_lastDriven = driven;
+  return moved ? 1 : 0;
 }
 
 std::u16string TZuntemapEngineInterface::GetCountryKeyboard() const {

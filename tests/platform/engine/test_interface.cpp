@@ -216,9 +216,13 @@ TEST_F(EngineInterfaceTest, DeviceServicesAreRecorded) {
   TValCampo battery;
   EXPECT_EQ(engine.Retorna_Val_Campo_Global(kCampoBateria, battery), -1.0);
   engine.Comprobar_Alarmas();
-  engine.OnTimerBeat();
   EXPECT_EQ(engine.AlarmChecks(), 1);
-  EXPECT_EQ(engine.Beats(), 1);
+  TGPSSimulado::Global().Start();
+  zw_clock::Advance(100);
+  EXPECT_EQ(engine.OnTimerBeat(), 1) << "the position moved";
+  EXPECT_EQ(engine.OnTimerBeat(), 0);
+  EXPECT_EQ(engine.Beats(), 2);
+  TGPSSimulado::Global().Stop();
 }
 
 TEST_F(EngineInterfaceTest, StorageCardsAndFolderDeletion) {
