@@ -158,6 +158,18 @@ class TZuntemapEngineInterface : public TEngineRegistrations {
   bool GetTools(TVectorComandas* list, TElementoGPS* object, uint32_t flags);
   void GetContextMenuMapa(TVectorComandas& list, uint32_t flags, TElementoGPS* object);
   void GetContextMenuPolivData(TVectorComandas& list, int32_t field);
+  // The catalogue's answers, also reachable through the interface.
+  void Set_Comandas_Disponibles_ToolBar_Wayfen_1(VectorS<int>& ids) const;
+  void Set_Comandas_Disponibles_ToolBar_Wayfen_2(VectorS<int>& ids) const;
+  bool NomComanda(int id, DString& name, void* unused = nullptr) const;
+  bool ComandaRepetitiva(int id) const;
+  bool ComandaCierraMenu(int id) const;
+  DString Nombre_Campo(int32_t field, int form = 0) const;
+  // The demo world holds a map that routes on roads.
+  bool HayMapasRutablesOnRoad() const { return true; }
+  // The map view stops following the position while paused.
+  void PauseMovingMapCentering(bool pause) { m_centringPaused = pause; }
+  bool MovingMapCenteringPaused() const { return m_centringPaused; }
 
   // --- Answers to the engine's requests --------------------------------------
   void EndMessageBox(int result);
@@ -184,4 +196,5 @@ class TZuntemapEngineInterface : public TEngineRegistrations {
   int m_beats = 0;
   int m_alarmChecks = 0;
   double m_lastDriven = 0;
+  bool m_centringPaused = false;
 };

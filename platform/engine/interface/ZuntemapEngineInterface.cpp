@@ -171,6 +171,30 @@ void TZuntemapEngineInterface::GetContextMenuPolivData(TVectorComandas& list, in
   if (command > 0) list.Anyade_Comanda(command);
 }
 
+void TZuntemapEngineInterface::Set_Comandas_Disponibles_ToolBar_Wayfen_1(VectorS<int>& ids) const {
+  ::Set_Comandas_Disponibles_ToolBar_Wayfen_1(ids);
+}
+
+void TZuntemapEngineInterface::Set_Comandas_Disponibles_ToolBar_Wayfen_2(VectorS<int>& ids) const {
+  ::Set_Comandas_Disponibles_ToolBar_Wayfen_2(ids);
+}
+
+bool TZuntemapEngineInterface::NomComanda(int id, DString& name, void* unused) const {
+  return ::NomComanda(id, name, unused);
+}
+
+bool TZuntemapEngineInterface::ComandaRepetitiva(int id) const {
+  return ::ComandaRepetitiva(id);
+}
+
+bool TZuntemapEngineInterface::ComandaCierraMenu(int id) const {
+  return ::ComandaCierraMenu(id);
+}
+
+DString TZuntemapEngineInterface::Nombre_Campo(int32_t field, int form) const {
+  return ::Nombre_Campo(field, form);
+}
+
 void TZuntemapEngineInterface::EndMessageBox(int result) {
   Answer("EndMessageBox", result);
 }
