@@ -11,6 +11,7 @@
 #include "Credentials.h"
 #include "EngineAnswers.h"
 #include "EngineDevice.h"
+#include "EngineRequests.h"
 #include "GPSSimulado.h"
 #include "Idioma.h"
 #include "LogWriter.h"
@@ -122,6 +123,31 @@ TEST_F(EngineInterfaceTest, CallbacksFiredFromAWorkerArriveWithTheirUserData) {
   EXPECT_FALSE(engine.Callbacks().isAppVisible.Fire()) << "a throwing callback stays inside";
   engine.SetCallbackMessageBox(nullptr, nullptr);
   EXPECT_EQ(engine.Callbacks().messageBox.Fire("x", "", 1, 0, nullptr), 0);
+}
+
+int AskForAPlace(void* user, const char* title, int flags, const char*) {
+  static_cast<Received*>(user)->text = title;
+  return flags;
+}
+
+TEST_F(EngineInterfaceTest, RequestsAwaitTheirAnswers) {
+  EXPECT_EQ(PideAskGeoCode("Destination", 2, ""), 0) << "nobody to ask";
+  EXPECT_EQ(TEngineAnswers::Global().Pending("EndAskGeoCode"), 0);
+
+  Received received;
+  engine.SetCallbackAskGeoCode(AskForAPlace, &received);
+  std::thread worker([] { PideAskGeoCode("Destination", 2, ""); });
+  worker.join();
+  EXPECT_EQ(received.text, "Destination");
+  EXPECT_EQ(TEngineAnswers::Global().Pending("EndAskGeoCode"), 1);
+  engine.EndAskGeoCode(1, nullptr);
+  TEngineAnswer answer;
+  ASSERT_TRUE(TEngineAnswers::Global().Last("EndAskGeoCode", answer));
+  EXPECT_TRUE(answer.expected);
+  engine.EndAskGeoCode(0, nullptr);
+  ASSERT_TRUE(TEngineAnswers::Global().Last("EndAskGeoCode", answer));
+  EXPECT_FALSE(answer.expected) << "a second answer is recorded and otherwise ignored";
+  engine.SetCallbackAskGeoCode(nullptr, nullptr);
 }
 
 TEST_F(EngineInterfaceTest, LogLinesGoToTheLogFileWhileTheEngineRuns) {
