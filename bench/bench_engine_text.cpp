@@ -1,10 +1,12 @@
 // The engine's text paths: a data label drawn with the default TrueType
 // family (glyphs cached after the first frame), measuring a wrapped
-// paragraph, and the language-key substitution every translated text goes
-// through.
+// paragraph, the language-key substitution every translated text goes
+// through, and reading a data field's value as every data item's paint does.
 #include <benchmark/benchmark.h>
 
+#include "CamposGlobal.h"
 #include "DibIG.h"
+#include "GPSSimulado.h"
 #include "IDC.h"
 #include "Idioma.h"
 
@@ -45,6 +47,17 @@ void BM_SubstituteKeys(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SubstituteKeys);
+
+// A data item reads its field on every paint.
+void BM_FieldValue(benchmark::State& state) {
+  TGPSSimulado::Global().Start();
+  TValCampo value;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(TTablaCampos::Global().Valor(static_cast<int32_t>(state.range(0)), value));
+  }
+  TGPSSimulado::Global().Stop();
+}
+BENCHMARK(BM_FieldValue)->Arg(kCampoVelocidad)->Arg(kCampoHora);
 
 }  // namespace
 

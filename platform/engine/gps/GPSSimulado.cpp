@@ -21,17 +21,29 @@ const demo::TTrackPoint& Point(size_t i) {
   return demo::kTrack[i % demo::kTrackSize];
 }
 
+// The lengths of the loop's stretches, worked out once.
+struct TLoop {
+  double segment[demo::kTrackSize];
+  double total = 0;
+  TLoop() {
+    for (size_t i = 0; i < demo::kTrackSize; ++i) {
+      segment[i] = DistanciaMetros(Point(i).lon, Point(i).lat, Point(i + 1).lon, Point(i + 1).lat);
+      total += segment[i];
+    }
+  }
+};
+
+const TLoop& Loop() {
+  static const TLoop loop;
+  return loop;
+}
+
 double SegmentLength(size_t i) {
-  return DistanciaMetros(Point(i).lon, Point(i).lat, Point(i + 1).lon, Point(i + 1).lat);
+  return Loop().segment[i % demo::kTrackSize];
 }
 
 double LoopLength() {
-  static const double length = [] {
-    double total = 0;
-    for (size_t i = 0; i < demo::kTrackSize; ++i) total += SegmentLength(i);
-    return total;
-  }();
-  return length;
+  return Loop().total;
 }
 
 // The satellites in view: fixed numbers and places, signals that drift
