@@ -19,6 +19,7 @@ struct TFieldInfo {
 };
 
 constexpr TFieldInfo kFields[] = {
+    {kCampoCoordenadas, "Coordinates", "Pos", kMagTexto, -1, 188},
     {kCampoVelocidad, "Speed", "Spd", kMagVelocidad, 0, 232},
     {kCampoAltitud, "Altitude", "Alt", kMagAltitud, 1, 232},
     {kCampoFriendsTexto, "Friends status", "Frn", kMagTexto, -1, -1},
@@ -126,7 +127,7 @@ bool TTablaCampos::Computed(int32_t field, TValCampo& value) const {
   const TPosicionGPS pos = TGPSSimulado::Global().Posicion();
   SYSTEMTIME now;
   GetLocalTime(&now);
-  char text[32];
+  char text[64];
   switch (field) {
     case kCampoVelocidad: SetNumber(value, pos.speedKmh, kUniKmh, 0); return true;
     case kCampoAltitud:
@@ -137,6 +138,12 @@ bool TTablaCampos::Computed(int32_t field, TValCampo& value) const {
     case kCampoBateria: SetNumber(value, TEngineDevice::Global().GetBattery(), kUniPorcentaje, 0); return true;
     case kCampoEstadoFix: SetNumber(value, pos.fixState, kUniNinguna, 0); return true;
     case kCampoRecepcion: SetNumber(value, TGPSSimulado::Global().Recepcion(), kUniPorcentaje, 0); return true;
+    case kCampoCoordenadas:
+      if (pos.fixState < 2) return false;
+      snprintf(text, sizeof text, "%.5f %c %.5f %c", std::fabs(pos.lat), pos.lat < 0 ? 'S' : 'N',
+               std::fabs(pos.lon), pos.lon < 0 ? 'W' : 'E');
+      SetText(value, text);
+      return true;
     case kCampoLimiteVelocidad: SetNumber(value, 50, kUniKmh, 0); return true;
     case kCampoDiaNoche: SetNumber(value, now.wHour >= 7 && now.wHour < 20 ? 1 : 2, kUniNinguna, 0); return true;
     case kCampoHora:

@@ -11,6 +11,7 @@ class TCampos;
 
 // Field ids (TEnumCampo) that the engine computes itself.
 enum TEnumCampo : int32_t {
+  kCampoCoordenadas = 19,       // the position as text, "40.00200 N 1.00200 E"
   kCampoVelocidad = 21,         // speed
   kCampoAltitud = 41,           // altitude
   kCampoFriendsTexto = 46,      // the friends' status text

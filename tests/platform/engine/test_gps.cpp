@@ -86,6 +86,7 @@ TEST_F(SimulatedGPSTest, FieldsFollowThePositionClockAndDevice) {
       {kCampoDiaNoche, 2, "2"},
       {kCampoBateria, 80, "80"},
       {kCampoRumboDestino, -360, "-360"},
+      {kCampoCoordenadas, 0, "40.00200 N 1.00249 E"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
