@@ -75,7 +75,10 @@ bool ReadRecord(const std::string& record, TInfoSatelite& sat) {
     if (!ReadNumber(p, values[i])) return false;
     if (i < 5 && *p++ != ',') return false;
   }
-  if (*p != 0 || std::fabs(values[0]) > 1e6 || std::fabs(values[5]) > 100) return false;
+  if (*p != 0 || std::fabs(values[5]) > 100) return false;
+  for (const double value : values) {
+    if (std::fabs(value) > 1e6) return false;  // no satellite has such numbers
+  }
   sat.numero = static_cast<int32_t>(values[0]);
   sat.elevacion = static_cast<float>(values[1]);
   sat.azimut = static_cast<float>(values[2]);

@@ -135,7 +135,7 @@ TEST_F(SimulatedGPSTest, SetFieldsWinUntilReleased) {
 
 TEST(SatellitesTest, ReceiverTextsAreReadAndDamagedRecordsSkipped) {
   TMapaSatelites map;
-  EXPECT_EQ(map.Lee_Satelites("3,65,40,52,1,1;7,x,1,1,1,1;;66,35,80,30,0,2;9,1,2,3,4", 1, true, 2.5f), 2);
+  EXPECT_EQ(map.Lee_Satelites("3,65,40,52,1,1;7,x,1,1,1,1;;66,35,80,30,0,2;9,1,2,3,4;5,1e300,0,0,0,1", 1, true, 2.5f), 2);
   EXPECT_EQ(map.satelites.At(0)->numero, 3);
   EXPECT_EQ(map.satelites.At(0)->enUso, 1);
   EXPECT_EQ(map.satelites.At(1)->GetTipoSatelite(), 2);
