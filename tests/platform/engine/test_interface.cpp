@@ -150,6 +150,70 @@ TEST_F(EngineInterfaceTest, RequestsAwaitTheirAnswers) {
   engine.SetCallbackAskGeoCode(nullptr, nullptr);
 }
 
+template <class R, class... A>
+R Counting(void* user, A...) {
+  ++*static_cast<std::atomic<int>*>(user);
+  return R();
+}
+
+// The registration reaches the callback of its own name, which a worker
+// thread can fire.
+template <class R, class... A>
+void ExpectRegistered(TEngineRegistrations& engine,
+                      void (TEngineRegistrations::*registration)(R (*)(void*, A...), void*),
+                      const TEngineCallback<R(void*, A...)>& callback) {
+  std::atomic<int> calls{0};
+  (engine.*registration)(&Counting<R, A...>, &calls);
+  std::thread([&] { callback.Fire(A()...); }).join();
+  EXPECT_EQ(calls.load(), 1);
+  (engine.*registration)(nullptr, nullptr);
+  callback.Fire(A()...);
+  EXPECT_EQ(calls.load(), 1);
+}
+
+TEST_F(EngineInterfaceTest, EveryRegistrationReachesItsCallback) {
+  const TEngineCallbackSet& set = engine.Callbacks();
+  ExpectRegistered(engine, &TEngineRegistrations::SetCallbackMessageBox, set.messageBox);
+  ExpectRegistered(engine, &TEngineRegistrations::SetCallBackAlertPopup, set.alertPopup);
+  ExpectRegistered(engine, &TEngineRegistrations::SetCallbackProperties, set.properties);
+  ExpectRegistered(engine, &TEngineRegistrations::SetCallbackListas, set.listas);
+  ExpectRegistered(engine, &TEngineRegistrations::SetCallbackFileOpen, set.fileOpen);
+  ExpectRegistered(engine, &TEngineRegistrations::SetCallbackInputText, set.inputText);
+  ExpectRegistered(engine, &TEngineRegistrations::SetCallbackInputTime, set.inputTime);
+  ExpectRegistered(engine, &TEngineRegistrations::SetCallbackAskRadio, set.askRadio);
+  ExpectRegistered(engine, &TEngineRegistrations::SetCallbackAskGeoCode, set.askGeoCode);
+  ExpectRegistered(engine, &TEngineRegistrations::SetCallbackActuScreen, set.actuScreen);
+  ExpectRegistered(engine, &TEngineRegistrations::SetCallbackInvalidate, set.invalidate);
+  ExpectRegistered(engine, &TEngineRegistrations::SetCallbackQuit, set.quit);
+  ExpectRegistered(engine, &TEngineRegistrations::SetCallbackDatosModif, set.datosModif);
+  ExpectRegistered(engine, &TEngineRegistrations::SetCallbackUpdateGraph, set.updateGraph);
+  ExpectRegistered(engine, &TEngineRegistrations::SetCallbackShowTools, set.showTools);
+  ExpectRegistered(engine, &TEngineRegistrations::SetCallbackClosePage, set.closePage);
+  ExpectRegistered(engine, &TEngineRegistrations::SetCallbackActuChecks, set.actuChecks);
+  ExpectRegistered(engine, &TEngineRegistrations::SetCallbackObjetoSelecc, set.objetoSelecc);
+  ExpectRegistered(engine, &TEngineRegistrations::SetCallbackFotoViews, set.fotoViews);
+  ExpectRegistered(engine, &TEngineRegistrations::SetCallbackTextViews, set.textViews);
+  ExpectRegistered(engine, &TEngineRegistrations::SetCallbackSkinChanged, set.skinChanged);
+  ExpectRegistered(engine, &TEngineRegistrations::SetCallbackLanguageChanged, set.languageChanged);
+  ExpectRegistered(engine, &TEngineRegistrations::SetCallbackGetUIEngineMemoryUsed, set.getUIEngineMemoryUsed);
+  ExpectRegistered(engine, &TEngineRegistrations::SetCallBackCPU100mode, set.cpu100mode);
+  ExpectRegistered(engine, &TEngineRegistrations::SetCallBackZoomToItModal, set.zoomToItModal);
+  ExpectRegistered(engine, &TEngineRegistrations::SetCallBackWakeUp, set.wakeUp);
+  ExpectRegistered(engine, &TEngineRegistrations::SetCallBackChangeUITheme, set.changeUITheme);
+  ExpectRegistered(engine, &TEngineRegistrations::SetCallBackEjecutaComanda, set.ejecutaComanda);
+  ExpectRegistered(engine, &TEngineRegistrations::SetCallBackEqueueAttachment, set.equeueAttachment);
+  ExpectRegistered(engine, &TEngineRegistrations::SetCallBackAlertDownload, set.alertDownload);
+  ExpectRegistered(engine, &TEngineRegistrations::SetCallBack_IsAppVisible, set.isAppVisible);
+  ExpectRegistered(engine, &TEngineRegistrations::SetCallBack_IsMainMapVisible, set.isMainMapVisible);
+  std::atomic<int> slow{0};
+  SetCallbackProcesosLentos(&Counting<int, TMonitorProc*, const char*, const char*, bool*, int, int>,
+                            &Counting<int, const char*, const char*, int, int, TCallbackZunte*>, &slow);
+  set.procesosLentos.Fire(nullptr, "", "", nullptr, 1, 0);
+  set.procesosLentosMensaje.Fire("", "", 0, 0, nullptr);
+  EXPECT_EQ(slow.load(), 2);
+  SetCallbackProcesosLentos(nullptr, nullptr, nullptr);
+}
+
 TEST_F(EngineInterfaceTest, LogLinesGoToTheLogFileWhileTheEngineRuns) {
   engine.Inicializa0();
   engine.Log("engine line", true);
