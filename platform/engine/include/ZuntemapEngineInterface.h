@@ -58,7 +58,8 @@ class TZuntemapEngineInterface : public TEngineRegistrations {
   // has not run, or when a test set a failure for it.
   bool Inicializa1(DString& error);
   bool Inicializa2(DString& error);
-  // Saves the configuration, stops the receiver, removes the log writer.
+  // Saves the configuration, stops a slow process and the receiver, removes
+  // the log writer.
   void Close(bool cleanly);
   // 0 none, 1 after Inicializa0, 2 after Inicializa1, 3 after Inicializa2.
   int Stage() const { return m_stage; }
@@ -124,7 +125,8 @@ class TZuntemapEngineInterface : public TEngineRegistrations {
   // --- Periodic work and state ----------------------------------------------
   bool Actu_Pantalla();
   void Comprobar_Alarmas();
-  // The engine's own beat: 1 when the position moved since the last beat.
+  // The engine's own beat: refreshes a slow process's display (closing it
+  // once the work has ended); 1 when the position moved since the last beat.
   int OnTimerBeat();
   int Get3DMode() const { return m_3dMode; }
   void Set3DMode(int mode) { m_3dMode = mode; }

@@ -6,6 +6,7 @@
 #include "GPSSimulado.h"
 #include "Idioma.h"
 #include "LogWriter.h"
+#include "ProcesoLento.h"
 #include "ZuntemapEngineInterface.h"
 
 int TZuntemapEngineInterface::Sustituye_Id_Idioma(DString& text) const {
@@ -137,6 +138,7 @@ void TZuntemapEngineInterface::Comprobar_Alarmas() {
 
 int TZuntemapEngineInterface::OnTimerBeat() {
   ++m_beats;
+  TProcesoLento::Beat();
   const double driven = TGPSSimulado::Global().Recorrido();
   const bool moved = driven != m_lastDriven;
   m_lastDriven = driven;

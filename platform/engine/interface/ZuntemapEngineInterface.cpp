@@ -8,6 +8,7 @@
 #include "GPSSimulado.h"
 #include "Idioma.h"
 #include "LogWriter.h"
+#include "ProcesoLento.h"
 #include "StringNomFitx.h"
 #include "ThreadITV.h"
 
@@ -124,6 +125,7 @@ void TZuntemapEngineInterface::Close(bool cleanly) {
   DString error;
   if (m_stage > 0 && !m_config.Save(error)) LogLine(error.Get_str());
   if (!cleanly) LogLine("Engine closed without a clean end");
+  TProcesoLento::Cancela();
   TGPSSimulado::Global().Stop();
   TLogWriter::Install(nullptr);
   m_stage = 0;

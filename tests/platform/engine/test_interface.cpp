@@ -3,9 +3,11 @@
 
 #include <atomic>
 #include <filesystem>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ConfigFile.h"
 #include "Credentials.h"
@@ -15,7 +17,9 @@
 #include "GPSSimulado.h"
 #include "Idioma.h"
 #include "LogWriter.h"
+#include "MonitorProc.h"
 #include "PocketSH.h"
+#include "ProcesoLento.h"
 #include "TempFolder.h"
 #include "ThreadITV.h"
 #include "ZuntemapEngineInterface.h"
@@ -212,6 +216,87 @@ TEST_F(EngineInterfaceTest, EveryRegistrationReachesItsCallback) {
   set.procesosLentosMensaje.Fire("", "", 0, 0, nullptr);
   EXPECT_EQ(slow.load(), 2);
   SetCallbackProcesosLentos(nullptr, nullptr, nullptr);
+}
+
+// What the application's slow-process callback saw.
+struct Progress {
+  std::mutex lock;
+  std::vector<int> kinds;
+  std::vector<bool> onMain;
+  std::string text;
+  bool modalWaits = false;
+};
+
+int OnProgress(void* user, TMonitorProc* monitor, const char* text, const char*, bool*, int kind, int) {
+  Progress* progress = static_cast<Progress*>(user);
+  {
+    std::lock_guard<std::mutex> hold(progress->lock);
+    progress->kinds.push_back(kind);
+    progress->onMain.push_back(TThreadITV::InMainThreadNow());
+    if (kind == kProcesoAbre || kind == kProcesoModal) progress->text = text;
+  }
+  if (kind == kProcesoModal && progress->modalWaits) {
+    while (!monitor->finished) std::this_thread::yield();  // as the modal progress page does
+    return 1;
+  }
+  return 0;
+}
+
+void WaitUntil(const std::atomic<bool>& flag) {
+  while (!flag) std::this_thread::yield();
+}
+
+TEST_F(EngineInterfaceTest, SlowProcessesReportOnTheMainThread) {
+  engine.Inicializa0();
+  Progress progress;
+  SetCallbackProcesosLentos(OnProgress, nullptr, &progress);
+  std::atomic<bool> release{false};
+  std::atomic<bool> done{false};
+  ASSERT_TRUE(TProcesoLento::Inicia("Loading map", [&](TMonitorProc& monitor) {
+    WaitUntil(release);
+    monitor.done = 10;
+    done = true;
+  }));
+  EXPECT_FALSE(TProcesoLento::Inicia("Another", nullptr)) << "one at a time";
+  EXPECT_TRUE(TProcesoLento::Beat());
+  release = true;
+  WaitUntil(done);
+  while (TProcesoLento::Beat()) std::this_thread::yield();
+  EXPECT_FALSE(TProcesoLento::EnCurso());
+  std::lock_guard<std::mutex> hold(progress.lock);
+  EXPECT_EQ(progress.text, "Loading map");
+  ASSERT_GE(progress.kinds.size(), 4u);
+  EXPECT_EQ(progress.kinds.front(), kProcesoAbre);
+  EXPECT_EQ(progress.kinds[1], kProcesoRefresca);
+  EXPECT_EQ(progress.kinds.back(), kProcesoCierra);
+  for (size_t i = 0; i < progress.kinds.size(); ++i) {
+    EXPECT_EQ(progress.onMain[i], progress.kinds[i] != kProcesoDespierta) << "kind " << progress.kinds[i];
+  }
+  SetCallbackProcesosLentos(nullptr, nullptr, nullptr);
+}
+
+TEST_F(EngineInterfaceTest, SlowProcessesEndWhenFailingOrCancelledAndCanRunModally) {
+  Progress progress;
+  progress.modalWaits = true;
+  SetCallbackProcesosLentos(OnProgress, nullptr, &progress);
+  ASSERT_TRUE(TProcesoLento::Inicia("Failing", [](TMonitorProc&) { throw std::runtime_error("disk"); }));
+  while (TProcesoLento::Beat()) std::this_thread::yield();
+  EXPECT_EQ(progress.kinds.back(), kProcesoCierra);
+
+  ASSERT_TRUE(TProcesoLento::Inicia("Endless", [](TMonitorProc& monitor) {
+    while (!monitor.HayStop()) std::this_thread::yield();
+  }));
+  TProcesoLento::Cancela();
+  EXPECT_FALSE(TProcesoLento::EnCurso());
+  EXPECT_EQ(progress.kinds.back(), kProcesoCierra);
+
+  std::atomic<int> steps{0};
+  EXPECT_EQ(TProcesoLento::IniciaModal("Indexing", [&](TMonitorProc&) { steps = 5; }), 1);
+  EXPECT_EQ(steps.load(), 5);
+  EXPECT_EQ(progress.text, "Indexing");
+  SetCallbackProcesosLentos(nullptr, nullptr, nullptr);
+  EXPECT_EQ(TProcesoLento::IniciaModal("Alone", [&](TMonitorProc&) { steps = 6; }), 0);
+  EXPECT_EQ(steps.load(), 6) << "without a display the work still runs to its end";
 }
 
 TEST_F(EngineInterfaceTest, LogLinesGoToTheLogFileWhileTheEngineRuns) {
