@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,10 @@ class TConfigStore {
   void Set(const char* key, int32_t value);
   void Remove(const char* key);
   void Clear();
+  // Every setting, ordered by name.
+  std::map<std::string, std::string> Snapshot() const;
+  // The settings become exactly these.
+  void ReplaceAll(std::map<std::string, std::string> values);
 
  private:
   struct Values;

@@ -165,6 +165,14 @@ class IDC {
   // The polygon of n points filled with the brush (pixel centres inside,
   // even-odd rule).
   void Polygon(const TPointIG* points, int n);
+  // An arrow from `from` to its tip at `to`: a shaft and a triangular head.
+  // The head is headFraction of the arrow's length long and wide, but at
+  // least minHeadLength long and minHeadWidth wide, and never longer than
+  // the arrow; the shaft is shaftWidth wide (-1: a third of the head's
+  // width). Filled with the brush when filled; outlined with the pen when
+  // outlineWidth > 0 (that many pixels) or when not filled.
+  void Flecha(const TPointIG& from, const TPointIG& to, int minHeadLength, int minHeadWidth,
+              bool filled, int outlineWidth, int shaftWidth, double headFraction);
 
   // --- Blits ------------------------------------------------------------
   // Copies the source rectangle of bitmap (rows counted from the top) into
@@ -204,6 +212,33 @@ class IDC {
                                        void* user);
   static const TIDCFontCallbacks& GetFontFunctionCallbacks();
 
+  // --- Text ---------------------------------------------------------------
+  // Flags of DrawTextA.
+  static constexpr uint32_t kDtLeft = 0, kDtCenter = 1, kDtRight = 2, kDtVCenter = 4,
+                            kDtBottom = 8, kDtWordBreak = 16, kDtSingleLine = 32,
+                            kDtNoClip = 256, kDtCalcRect = 1024;
+  // Background modes.
+  static constexpr int kBkTransparent = 1, kBkOpaque = 2;
+
+  void SetTextColor(TColorIG colour) { m_textColour = colour; }
+  TColorIG GetTextColor() const { return m_textColour; }
+  // With the opaque mode (the default), each line of text is drawn on a
+  // band of the background colour (default white) as wide as the line.
+  void SetBkColor(TColorIG colour) { m_bkColour = colour; }
+  TColorIG GetBkColor() const { return m_bkColour; }
+  void SetBkMode(int mode) { m_bkMode = mode == kBkTransparent ? kBkTransparent : kBkOpaque; }
+  int GetBkMode() const { return m_bkMode; }
+  // Draws UTF-8 text (length -1: up to its terminator) with the selected
+  // font (none: the default font) inside rect: lines break at line feeds,
+  // and with kDtWordBreak between words that would overflow the width;
+  // kDtSingleLine keeps one line. Aligned by the flags, clipped to rect
+  // unless kDtNoClip. kDtCalcRect draws nothing and sets rect's right and
+  // bottom to the text's extent. Returns the text's height in pixels; 0
+  // when nothing can be drawn (no font file).
+  int DrawTextA(const char* text, int length, TRectIG& rect, uint32_t flags);
+  // The same for a text in any code page.
+  int DrawTextA(const DString& text, TRectIG& rect, uint32_t flags);
+
   // --- Recording --------------------------------------------------------
   // While on, every call that draws or changes the pen, brush or clip also
   // appends one line to the recording: the call's name and its arguments
@@ -234,6 +269,7 @@ class IDC {
   void FillEllipseRows(const TRectIG& rect, const TRectIG* hole, uint32_t colour, int hatch);
   void Blit(const TRectIG& dst, const TRectIG& src, const TDibIG& bitmap,
             const TAdvStetchDIBitsData& data);
+  void DrawTextLine(const std::string& line, int left, int baseline, const TRectIG& clip);
   void BlitRotated(const TRectIG& dst, const TRectIG& src, const TDibIG& bitmap,
                    const TAdvStetchDIBitsData& data, const TMatriz3RodAdv& placement);
 
@@ -245,6 +281,9 @@ class IDC {
   TColorIG m_brushColour{255, 255, 255};
   int m_hatch = -1;  // -1: solid brush
   TFontIG* m_font = nullptr;
+  TColorIG m_textColour{0, 0, 0};
+  TColorIG m_bkColour{255, 255, 255};
+  int m_bkMode = kBkOpaque;
   HDC m_hdc = nullptr;
   std::unique_ptr<TDibIG> m_backBuffer;
   bool m_painting = false;

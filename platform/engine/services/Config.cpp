@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -61,6 +62,16 @@ void TConfigStore::Remove(const char* key) {
 void TConfigStore::Clear() {
   std::lock_guard<std::mutex> lock(m_values->mutex);
   m_values->byKey.clear();
+}
+
+std::map<std::string, std::string> TConfigStore::Snapshot() const {
+  std::lock_guard<std::mutex> lock(m_values->mutex);
+  return m_values->byKey;
+}
+
+void TConfigStore::ReplaceAll(std::map<std::string, std::string> values) {
+  std::lock_guard<std::mutex> lock(m_values->mutex);
+  m_values->byKey = std::move(values);
 }
 
 TvarConfig::TvarConfig(const char* key, int32_t defaultValue, TConfigStore* store)

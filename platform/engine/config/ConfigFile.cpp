@@ -1,0 +1,142 @@
+#include "ConfigFile.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "SafeSave.h"
+#include "StringNomFitx.h"
+
+namespace {
+
+// Names and values escape "\", "=" and line breaks so that any text survives.
+void AppendEscaped(std::string& out, const std::string& text) {
+  for (const char ch : text) {
+    switch (ch) {
+      case '\\': out += "\\\\"; break;
+      case '=': out += "\\e"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      default: out += ch;
+    }
+  }
+}
+
+bool Unescape(const std::string& text, std::string& out) {
+  out.clear();
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\') {
+      out += text[i];
+      continue;
+    }
+    if (++i == text.size()) return false;
+    switch (text[i]) {
+      case '\\': out += '\\'; break;
+      case 'e': out += '='; break;
+      case 'n': out += '\n'; break;
+      case 'r': out += '\r'; break;
+      default: return false;
+    }
+  }
+  return true;
+}
+
+void LineError(DString& error, int line, const char* what) {
+  error = "Configuration line ";
+  error << line << ": " << what;
+}
+
+bool ParseLine(const std::string& line, int number, std::map<std::string, std::string>& settings,
+               DString& error) {
+  if (line.empty()) return true;
+  if (line.find('\0') != std::string::npos) {
+    LineError(error, number, "contains a zero byte");
+    return false;
+  }
+  const size_t equals = line.find('=');
+  std::string key;
+  std::string value;
+  if (equals == std::string::npos || equals == 0) {
+    LineError(error, number, "is not name=value");
+    return false;
+  }
+  if (!Unescape(line.substr(0, equals), key) || !Unescape(line.substr(equals + 1), value)) {
+    LineError(error, number, "has a broken escape");
+    return false;
+  }
+  if (!settings.emplace(key, value).second) {
+    LineError(error, number, "repeats a setting");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+DString TConfigFile::DefaultPath() {
+  TStringNomFitx folder;
+  folder.Set_Path_AppData();
+  TStringNomFitx path;
+  path.Set_Path_y_Fitx(folder.Get_str(), "ZunteConfig.txt");
+  return path;
+}
+
+bool TConfigFile::Load(const char* path, TConfigStore& store, DString& error) {
+  const std::string native = EngineNativePath(path);
+  store.Clear();
+  struct stat info;
+  if (stat(native.c_str(), &info) != 0) return true;
+  std::string text;
+  std::map<std::string, std::string> settings;
+  if (!ReadWholeFile(native, text, kMaxBytes, error)) return false;
+  if (!Parse(text, settings, error)) {
+    // The damaged file is kept beside, so that the next save cannot lose it.
+    const bool kept = KeepDamagedFile(native);
+    DString reason(error);
+    error = "Configuration file \"";
+    error << path << "\" is damaged (" << reason << "); default settings are used";
+    if (kept) error << "; the file is kept as \"" << path << ".damaged\"";
+    return false;
+  }
+  store.ReplaceAll(std::move(settings));
+  return true;
+}
+
+bool TConfigFile::Save(const char* path, const TConfigStore& store, DString& error) {
+  return SaveFileSafely(EngineNativePath(path), Serialise(store.Snapshot()), error);
+}
+
+std::string TConfigFile::Serialise(const std::map<std::string, std::string>& settings) {
+  std::string out = kHeader;
+  out += '\n';
+  for (const auto& setting : settings) {
+    AppendEscaped(out, setting.first);
+    out += '=';
+    AppendEscaped(out, setting.second);
+    out += '\n';
+  }
+  return out;
+}
+
+bool TConfigFile::Parse(const std::string& text, std::map<std::string, std::string>& settings,
+                        DString& error) {
+  size_t headerEnd = text.find('\n');
+  if (headerEnd == std::string::npos) headerEnd = text.size();
+  const size_t headerLength = headerEnd > 0 && text[headerEnd - 1] == '\r' ? headerEnd - 1 : headerEnd;
+  if (headerLength != std::strlen(kHeader) || text.compare(0, headerLength, kHeader) != 0) {
+    error = "not a configuration file (header missing)";
+    return false;
+  }
+  std::map<std::string, std::string> read;
+  int number = 1;
+  for (size_t start = headerEnd + 1; start < text.size(); ++number) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!ParseLine(line, number + 1, read, error)) return false;
+    start = end + 1;
+  }
+  settings = std::move(read);
+  return true;
+}

@@ -1,0 +1,249 @@
+#include "CamposGlobal.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "EngineDevice.h"
+#include "GPSSimulado.h"
+#include "wintime.h"
+
+namespace {
+
+struct TFieldInfo {
+  int32_t field;
+  const char* name;
+  const char* abbreviation;
+  int32_t magnitude;
+  int icon;
+  int command;
+};
+
+constexpr TFieldInfo kFields[] = {
+    {kCampoCoordenadas, "Coordinates", "Pos", kMagTexto, -1, 188},
+    {kCampoVelocidad, "Speed", "Spd", kMagVelocidad, 0, 232},
+    {kCampoAltitud, "Altitude", "Alt", kMagAltitud, 1, 232},
+    {kCampoFriendsTexto, "Friends status", "Frn", kMagTexto, -1, -1},
+    {kCampoRumbo, "Heading", "Hdg", kMagAngulo, 2, 232},
+    {kCampoHora, "Time", "Time", kMagTiempo, 3, -1},
+    {kCampoBateria, "Battery", "Bat", kMagPorcentaje, 4, 596},
+    {kCampoDistanciaManiobra, "Distance to next turn", "Turn", kMagDistancia, 5, -1},
+    {kCampoRumboDestino, "Bearing to destination", "Brg", kMagAngulo, 6, -1},
+    {kCampoDistanciaDestino, "Distance to destination", "Dst", kMagDistancia, 7, 617},
+    {kCampoEstadoFix, "GPS state", "GPS", kMagNinguna, 8, 232},
+    {kCampoDiaNoche, "Day or night", "D/N", kMagNinguna, -1, -1},
+    {kCampoFecha, "Date", "Date", kMagFecha, 9, -1},
+    {kCampoDistanciaRadar, "Distance to radar", "Rad", kMagDistancia, 10, -1},
+    {kCampoLimiteVelocidad, "Speed limit", "Lim", kMagVelocidad, 11, -1},
+    {kCampoRecepcion, "Satellite reception", "Sat", kMagPorcentaje, 12, 232},
+    {kCampoCarriles, "Lanes", "Ln", kMagTexto, -1, -1},
+    {kCampoHoraSegundos, "Time (seconds)", "Time", kMagTiempo, 3, -1},
+    {kCampoFriendsActivos, "Friends online", "Frn", kMagNinguna, 13, 3203},
+    {kCampoFriendsNuevos, "New messages", "Msg", kMagNinguna, 13, 3203},
+};
+
+const TFieldInfo* Find(int32_t field) {
+  for (const TFieldInfo& info : kFields) {
+    if (info.field == field) return &info;
+  }
+  return nullptr;
+}
+
+void SetNumber(TValCampo& value, double number, int32_t unit, int decimals) {
+  value.hayValor = 1;
+  value.numero = number;
+  value.unidad = unit;
+  char text[64];
+  snprintf(text, sizeof text, "%.*f", decimals, number);
+  value.texto = text;
+}
+
+void SetText(TValCampo& value, const char* text, double number = 0) {
+  value.hayValor = 1;
+  value.numero = number;
+  value.texto = text;
+}
+
+}  // namespace
+
+TTablaCampos& TTablaCampos::Global() {
+  static TTablaCampos table;
+  return table;
+}
+
+double TTablaCampos::Valor(int32_t field, TValCampo& value) const {
+  value.Vacia();
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    const auto fixed = m_fixed.find(field);
+    if (fixed != m_fixed.end()) {
+      value = fixed->second;
+      return value.TieneValor() ? value.numero : 0.0;
+    }
+  }
+  if (!Computed(field, value)) value.Vacia();
+  return value.TieneValor() ? value.numero : 0.0;
+}
+
+void TTablaCampos::Fija(int32_t field, const TValCampo& value) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  m_fixed[field] = value;
+}
+
+void TTablaCampos::FijaNumero(int32_t field, double number, const char* text, int32_t unit) {
+  TValCampo value;
+  SetNumber(value, number, unit, 0);
+  if (text != nullptr) value.texto = text;
+  Fija(field, value);
+}
+
+void TTablaCampos::FijaSinValor(int32_t field) {
+  Fija(field, TValCampo());
+}
+
+void TTablaCampos::Suelta(int32_t field) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  m_fixed.erase(field);
+}
+
+void TTablaCampos::SueltaTodos() {
+  std::lock_guard<std::mutex> lock(m_lock);
+  m_fixed.clear();
+  m_hasDestination = false;
+}
+
+void TTablaCampos::SetDestino(double lon, double lat) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  m_hasDestination = true;
+  m_destLon = lon;
+  m_destLat = lat;
+}
+
+void TTablaCampos::ClearDestino() {
+  std::lock_guard<std::mutex> lock(m_lock);
+  m_hasDestination = false;
+}
+
+bool TTablaCampos::Computed(int32_t field, TValCampo& value) const {
+  const TPosicionGPS pos = TGPSSimulado::Global().Posicion();
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  char text[64];
+  switch (field) {
+    case kCampoVelocidad: SetNumber(value, pos.speedKmh, kUniKmh, 0); return true;
+    case kCampoAltitud:
+      if (pos.fixState < 3) return false;
+      SetNumber(value, pos.alt, kUniMetros, 0);
+      return true;
+    case kCampoRumbo: SetNumber(value, pos.heading, kUniGrados, 0); return true;
+    case kCampoBateria: SetNumber(value, TEngineDevice::Global().GetBattery(), kUniPorcentaje, 0); return true;
+    case kCampoEstadoFix: SetNumber(value, pos.fixState, kUniNinguna, 0); return true;
+    case kCampoRecepcion: SetNumber(value, TGPSSimulado::Global().Recepcion(), kUniPorcentaje, 0); return true;
+    case kCampoCoordenadas:
+      if (pos.fixState < 2) return false;
+      snprintf(text, sizeof text, "%.5f %c %.5f %c", std::fabs(pos.lat), pos.lat < 0 ? 'S' : 'N',
+               std::fabs(pos.lon), pos.lon < 0 ? 'W' : 'E');
+      SetText(value, text);
+      return true;
+    case kCampoLimiteVelocidad: SetNumber(value, 50, kUniKmh, 0); return true;
+    case kCampoDiaNoche: SetNumber(value, now.wHour >= 7 && now.wHour < 20 ? 1 : 2, kUniNinguna, 0); return true;
+    case kCampoHora:
+      snprintf(text, sizeof text, "%02d:%02d", now.wHour, now.wMinute);
+      SetText(value, text, now.wHour * 60 + now.wMinute);
+      value.unidad = kUniHora;
+      return true;
+    case kCampoHoraSegundos:
+      snprintf(text, sizeof text, "%02d:%02d:%02d", now.wHour, now.wMinute, now.wSecond);
+      SetText(value, text, now.wHour * 3600 + now.wMinute * 60 + now.wSecond);
+      value.unidad = kUniHora;
+      return true;
+    case kCampoFecha:
+      snprintf(text, sizeof text, "%02d/%02d/%04d", now.wDay, now.wMonth, now.wYear);
+      SetText(value, text);
+      value.unidad = kUniFecha;
+      return true;
+    default: break;
+  }
+  std::lock_guard<std::mutex> lock(m_lock);
+  if (!m_hasDestination || pos.fixState < 2) {
+    if (field == kCampoRumboDestino) SetNumber(value, -360, kUniGrados, 0);
+    return field == kCampoRumboDestino;
+  }
+  if (field == kCampoDistanciaDestino) {
+    SetNumber(value, DistanciaMetros(pos.lon, pos.lat, m_destLon, m_destLat) / 1000.0, kUniKm, 2);
+    return true;
+  }
+  if (field == kCampoRumboDestino) {
+    SetNumber(value, RumboGrados(pos.lon, pos.lat, m_destLon, m_destLat), kUniGrados, 0);
+    return true;
+  }
+  return false;
+}
+
+DString Nombre_Campo(int32_t field, int form) {
+  const TFieldInfo* info = Find(field);
+  if (info != nullptr) return DString(form == 1 ? info->abbreviation : info->name);
+  DString name("Field ");
+  name << field;
+  return name;
+}
+
+DString Abreviacion_Campo(int32_t field) {
+  return Nombre_Campo(field, 1);
+}
+
+int32_t Magnitud_Campo(int32_t field) {
+  const TFieldInfo* info = Find(field);
+  return info != nullptr ? info->magnitude : kMagNinguna;
+}
+
+DString Str_Unidad_Campo(int32_t field) {
+  return TUnidades::Nombre_Unidad(TUnidades::Unidad_Por_Defecto(Magnitud_Campo(field)));
+}
+
+int IDicon_Campo(int32_t field) {
+  const TFieldInfo* info = Find(field);
+  return info != nullptr ? info->icon : -1;
+}
+
+int GetCommandCampoReg(int32_t field) {
+  const TFieldInfo* info = Find(field);
+  return info != nullptr ? info->command : -1;
+}
+
+DString TUnidades::Nombre_Unidad(int32_t unit, bool longName) {
+  static const char* const kShort[] = {"", "km/h", "m", "km", "\xC2\xBA", "%", "h", ""};
+  static const char* const kLong[] = {"", "kilometres per hour", "metres", "kilometres", "degrees",
+                                      "percent", "hours", ""};
+  if (unit < 0 || unit > kUniFecha) return DString();
+  return DString(longName ? kLong[unit] : kShort[unit]);
+}
+
+int32_t TUnidades::Unidad_Por_Defecto(int32_t magnitude) {
+  switch (magnitude) {
+    case kMagVelocidad: return kUniKmh;
+    case kMagDistancia: return kUniKm;
+    case kMagAltitud: return kUniMetros;
+    case kMagAngulo: return kUniGrados;
+    case kMagPorcentaje: return kUniPorcentaje;
+    case kMagTiempo: return kUniHora;
+    case kMagFecha: return kUniFecha;
+    default: return kUniNinguna;
+  }
+}
+
+DString TUnidades::Nombre_Mag(int32_t magnitude) {
+  switch (magnitude) {
+    case kMagVelocidad: return DString("Speed");
+    case kMagDistancia: return DString("Distance");
+    case kMagAltitud: return DString("Altitude");
+    case kMagAngulo: return DString("Angle");
+    case kMagPorcentaje: return DString("Percentage");
+    case kMagTiempo: return DString("Time");
+    case kMagFecha: return DString("Date");
+    default: return DString();
+  }
+}
+
+DString TUnidades::Nombre_Unidad_Mag(int32_t magnitude) {
+  return Nombre_Unidad(Unidad_Por_Defecto(magnitude));
+}

@@ -1,0 +1,194 @@
+#include "GPSSimulado.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "../world/DemoTrack.h"
+#include "EngineClock.h"
+
+namespace {
+
+constexpr double kEarthRadius = 6371000.0;
+constexpr double kPi = 3.14159265358979323846;
+
+double Radians(double degrees) {
+  return degrees * kPi / 180.0;
+}
+
+const demo::TTrackPoint& Point(size_t i) {
+  return demo::kTrack[i % demo::kTrackSize];
+}
+
+// The lengths of the loop's stretches, worked out once.
+struct TLoop {
+  double segment[demo::kTrackSize];
+  double total = 0;
+  TLoop() {
+    for (size_t i = 0; i < demo::kTrackSize; ++i) {
+      segment[i] = DistanciaMetros(Point(i).lon, Point(i).lat, Point(i + 1).lon, Point(i + 1).lat);
+      total += segment[i];
+    }
+  }
+};
+
+const TLoop& Loop() {
+  static const TLoop loop;
+  return loop;
+}
+
+double SegmentLength(size_t i) {
+  return Loop().segment[i % demo::kTrackSize];
+}
+
+double LoopLength() {
+  return Loop().total;
+}
+
+// The satellites in view: fixed numbers and places, signals that drift
+// slowly with the distance driven.
+struct TSkySat {
+  int number;
+  float elevation;
+  float azimuth;
+  int type;
+};
+constexpr TSkySat kSky[] = {
+    {3, 65, 40, 1}, {7, 42, 110, 1}, {11, 28, 200, 1}, {16, 15, 300, 1},
+    {19, 55, 250, 1}, {66, 35, 80, 2}, {72, 20, 160, 2}, {104, 48, 330, 3},
+};
+
+bool ReadNumber(const char*& p, double& value) {
+  char* end = nullptr;
+  value = std::strtod(p, &end);
+  if (end == p || !std::isfinite(value)) return false;
+  p = end;
+  return true;
+}
+
+// One record "n,e,a,s,u,t"; false when damaged.
+bool ReadRecord(const std::string& record, TInfoSatelite& sat) {
+  double values[6];
+  const char* p = record.c_str();
+  for (int i = 0; i < 6; ++i) {
+    if (!ReadNumber(p, values[i])) return false;
+    if (i < 5 && *p++ != ',') return false;
+  }
+  if (*p != 0 || std::fabs(values[5]) > 100) return false;
+  for (const double value : values) {
+    if (std::fabs(value) > 1e6) return false;  // no satellite has such numbers
+  }
+  sat.numero = static_cast<int32_t>(values[0]);
+  sat.elevacion = static_cast<float>(values[1]);
+  sat.azimut = static_cast<float>(values[2]);
+  sat.senyal = static_cast<float>(values[3]);
+  sat.enUso = values[4] != 0 ? 1 : 0;
+  sat.tipo = static_cast<int32_t>(values[5]);
+  return true;
+}
+
+}  // namespace
+
+int TMapaSatelites::Lee_Satelites(const char* text, uint8_t skyFlag, bool secondFlag,
+                                  float precisionFigure) {
+  satelites.Clear(true);
+  cielo = skyFlag;
+  segundoFlag = secondFlag ? 1 : 0;
+  precision = std::isfinite(precisionFigure) ? precisionFigure : 0.0;
+  const std::string all = text != nullptr ? text : "";
+  for (size_t start = 0; start < all.size();) {
+    size_t end = all.find(';', start);
+    if (end == std::string::npos) end = all.size();
+    TInfoSatelite sat;
+    if (ReadRecord(all.substr(start, end - start), sat)) satelites.Insert(new TInfoSatelite(sat));
+    start = end + 1;
+  }
+  return satelites.Count();
+}
+
+TGPSSimulado& TGPSSimulado::Global() {
+  static TGPSSimulado gps;
+  return gps;
+}
+
+void TGPSSimulado::Start() {
+  std::lock_guard<std::mutex> lock(m_lock);
+  m_running = true;
+  m_start = GetTickCountAdv();
+}
+
+void TGPSSimulado::Stop() {
+  std::lock_guard<std::mutex> lock(m_lock);
+  m_running = false;
+}
+
+bool TGPSSimulado::Running() const {
+  std::lock_guard<std::mutex> lock(m_lock);
+  return m_running;
+}
+
+void TGPSSimulado::SetFixState(int state) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  m_fixOverride = state;
+}
+
+double TGPSSimulado::Recorrido() const {
+  std::lock_guard<std::mutex> lock(m_lock);
+  if (!m_running) return 0;
+  return static_cast<double>(GetTickCountAdv() - m_start) / 1000.0 * demo::kTrackSpeed;
+}
+
+TPosicionGPS TGPSSimulado::Posicion() const {
+  const double driven = Recorrido();
+  TPosicionGPS pos;
+  double along = std::fmod(driven, LoopLength());
+  size_t segment = 0;
+  while (segment + 1 < demo::kTrackSize && along >= SegmentLength(segment)) along -= SegmentLength(segment++);
+  const demo::TTrackPoint& a = Point(segment);
+  const demo::TTrackPoint& b = Point(segment + 1);
+  const double length = SegmentLength(segment);
+  const double t = length > 0 ? std::fmin(along / length, 1.0) : 0.0;
+  pos.lon = a.lon + (b.lon - a.lon) * t;
+  pos.lat = a.lat + (b.lat - a.lat) * t;
+  pos.alt = a.alt + (b.alt - a.alt) * t;
+  pos.heading = RumboGrados(a.lon, a.lat, b.lon, b.lat);
+  std::lock_guard<std::mutex> lock(m_lock);
+  pos.speedKmh = m_running ? demo::kTrackSpeed * 3.6 : 0.0;
+  pos.fixState = m_fixOverride >= 0 ? m_fixOverride : (m_running ? 3 : 0);
+  return pos;
+}
+
+DString TGPSSimulado::TextoSatelites() const {
+  const double driven = Recorrido();
+  DString text;
+  for (size_t i = 0; i < sizeof kSky / sizeof kSky[0]; ++i) {
+    const TSkySat& s = kSky[i];
+    const int signal = 20 + static_cast<int>(s.elevation / 2) + static_cast<int>(driven / 100 + i) % 10;
+    char record[96];
+    snprintf(record, sizeof record, "%s%d,%g,%g,%d,%d,%d", i > 0 ? ";" : "", s.number, s.elevation,
+             s.azimuth, Running() ? signal : 0, Running() && s.elevation > 18 ? 1 : 0, s.type);
+    text << record;
+  }
+  return text;
+}
+
+int TGPSSimulado::Recepcion() const {
+  return Running() ? 86 : 0;
+}
+
+double DistanciaMetros(double lon1, double lat1, double lon2, double lat2) {
+  const double dLat = Radians(lat2 - lat1);
+  const double dLon = Radians(lon2 - lon1);
+  const double h = std::sin(dLat / 2) * std::sin(dLat / 2) +
+                   std::cos(Radians(lat1)) * std::cos(Radians(lat2)) * std::sin(dLon / 2) * std::sin(dLon / 2);
+  return 2 * kEarthRadius * std::asin(std::sqrt(std::fmin(h, 1.0)));
+}
+
+double RumboGrados(double lon1, double lat1, double lon2, double lat2) {
+  const double y = std::sin(Radians(lon2 - lon1)) * std::cos(Radians(lat2));
+  const double x = std::cos(Radians(lat1)) * std::sin(Radians(lat2)) -
+                   std::sin(Radians(lat1)) * std::cos(Radians(lat2)) * std::cos(Radians(lon2 - lon1));
+  const double degrees = std::atan2(y, x) * 180.0 / kPi;
+  return degrees < 0 ? degrees + 360.0 : degrees;
+}

@@ -1,0 +1,90 @@
+// Data fields: the values the engine computes (speed, heading, distance ...)
+// by field id, and the lists of fields that pages show.
+#pragma once
+
+#include <cstdint>
+
+#include "DString.h"
+#include "Vectors.h"
+
+class TCampos;
+
+// Field ids (TEnumCampo) that the engine computes itself.
+enum TEnumCampo : int32_t {
+  kCampoCoordenadas = 19,       // the position as text, "40.00200 N 1.00200 E"
+  kCampoVelocidad = 21,         // speed
+  kCampoAltitud = 41,           // altitude
+  kCampoFriendsTexto = 46,      // the friends' status text
+  kCampoRumbo = 47,             // heading
+  kCampoHora = 86,              // time of day, "HH:MM"
+  kCampoBateria = 98,           // battery percent, negative on external power
+  kCampoDistanciaManiobra = 300,
+  kCampoRumboDestino = 313,     // bearing to the destination; -360 none
+  kCampoDistanciaDestino = 317, // kilometres to the destination
+  kCampoEstadoFix = 330,        // 0 no GPS, 1 searching, 2 2D, 3 3D, 4 DGPS, 5 differential, 6 simulating
+  kCampoDiaNoche = 348,         // 1 day, 2 night
+  kCampoFecha = 349,            // date, "dd/mm/yyyy"
+  kCampoDistanciaRadar = 351,
+  kCampoLimiteVelocidad = 352,
+  kCampoRecepcion = 363,        // satellite reception percent
+  kCampoCarriles = 364,         // lane text
+  kCampoHoraSegundos = 366,     // time of day, "HH:MM:SS"
+  kCampoFriendsActivos = 391,
+  kCampoFriendsNuevos = 394,
+};
+
+// One field's value. Pointers are the engine's and are not owned.
+class TValCampo {
+ public:
+  // The number truncated towards zero (0 without a value).
+  int32_t AsInteger() const;
+  bool TieneValor() const { return hayValor != 0; }
+  // Back to "no value".
+  void Vacia();
+
+  void* objeto = nullptr;  // a TElementoGPS, or a TDibIG icon, of the engine
+  double numero = 0;
+  DString texto;
+  int32_t unidad = 0;      // TEnumUnidades
+  int32_t estado = 0;      // 0 normal, else an alert
+  uint8_t hayValor = 0;
+};
+
+// One field of a field list: id, display style (1-4), group, nested fields.
+class TDatosCampo {
+ public:
+  TDatosCampo() = default;
+  explicit TDatosCampo(int32_t field, int32_t style = 1, int32_t group = 0);
+  TDatosCampo(const TDatosCampo& other);
+  TDatosCampo& operator=(const TDatosCampo& other);
+  ~TDatosCampo();
+
+  // The title of a group of fields ("Position", "Time" ...).
+  static DString GetDescripcionGrupo(int group);
+
+  int32_t campo = 0;
+  int32_t estilo = 1;
+  int32_t grupo = 0;
+  TCampos* subCampos = nullptr;  // owned; copied with the descriptor
+};
+
+// A list of field descriptors.
+class TCampos {
+ public:
+  TCampos() = default;
+  TCampos(const TCampos& other);
+  TCampos& operator=(const TCampos& other);
+
+  // Appends the field ids of a text "21,47;86" (separated by "," or ";",
+  // blanks ignored); anything that is not a whole number is skipped.
+  TCampos& operator<<(const char* text);
+  // The fields a map page offers, in groups; mode 3 offers all of them.
+  void Set_Campos_Disponibles_MovingMap(int mode);
+  // The fields of the status bar, in order.
+  void Set_Campos_Status();
+  int Count() const { return lista.Count(); }
+  // Container error 7 outside the list.
+  const TDatosCampo& At(int index) const { return *lista.At(lista.BaseIndex() + index); }
+
+  VectorS<TDatosCampo> lista;
+};

@@ -1,0 +1,166 @@
+// TConfig: the engine's configuration as the application sees it, every
+// setting it reads or writes by its role, over one store (null: the
+// engine's own). Names of the stored settings are the engine's.
+#pragma once
+
+#include "Config.h"
+#include "ConfigSettings.h"
+#include "DString.h"
+
+class TConfig {
+ public:
+  explicit TConfig(TConfigStore* store = nullptr);
+  TConfig(const TConfig&) = delete;
+  TConfig& operator=(const TConfig&) = delete;
+
+  TConfigStore& Store() const { return *m_store; }
+  // The file of the store: the one set, else TConfigFile::DefaultPath at
+  // the time of the call.
+  void SetFilePath(const char* path) { m_path = path; }
+  DString FilePath() const;
+  bool Load(DString& error);
+  bool Save(DString& error) const;
+
+  // Creates the configured folders (data, photos, tracks) that are missing;
+  // with force, also the application-data folder's own sub-folders. False
+  // when one could not be created.
+  bool Crea_Carpetas(bool force);
+  // The host name of the system's web services, without "http://".
+  DString ServidorWeb() const;
+
+ private:
+  TConfigStore* m_store;
+  DString m_path;
+
+ public:
+  // --- Window and screen ---------------------------------------------
+  TvarConfig screenMode{"ScreenMode", 0, m_store};
+  TvarConfig screenSizeMode{"ScreenSizeMode", 0, m_store};
+  TvarConfig windowLeft{"WindowLeft", 0, m_store};
+  TvarConfig windowTop{"WindowTop", 0, m_store};
+  TvarConfig windowWidth{"WindowWidth", 480, m_store};
+  TvarConfig windowHeight{"WindowHeight", 800, m_store};
+  TstringConfig windowPlacement{"WindowPlacement", "", m_store};  // "mode,x,y,width,height"
+  TdoubleConfig uiScale{"UIScale", 1.0, m_store};
+  TvarConfig screenWidth{"ScreenWidth", 480, m_store};
+  TvarConfig screenHeight{"ScreenHeight", 800, m_store};
+  TvarConfig displayOrientation{"DisplayOrientation", 0, m_store};  // 0, 1 (90), 2 (180), 4 (270)
+  TboolConfig rememberOrientation{"RememberOrientation", false, m_store};
+  TvarConfig doubleBufferMode{"DoubleBufferMode", 1, m_store};
+  TvarConfig openGL{"OpenGL", 0, m_store};
+
+  // --- Skin, themes, fonts, language ---------------------------------------
+  TstringConfig skinName{"SkinName", "default", m_store};
+  TstringConfig themeFirst{"ThemeFirst", "", m_store};
+  TstringConfig themeSecond{"ThemeSecond", "", m_store};
+  TvarConfig themeMode{"ThemeMode", 0, m_store};  // 1: the pair swapped
+  TboolConfig nightMode{"NightMode", false, m_store};
+  TboolConfig autoDayNight{"AutoDayNight", true, m_store};
+  TstringConfig fontsFolder{"FontsFolder", "", m_store};
+  TstringConfig fontLoaderText{"FontLoaderText", "", m_store};
+  TvarConfig fontLoaderValue{"FontLoaderValue", 0, m_store};
+  TvarConfig language{"Language", 0, m_store};
+  TvarConfig languageNumber{"LanguageNumber", 1, m_store};  // web services' language
+
+  // --- Pointer, sounds, device ---------------------------------------------
+  TvarConfig paintPointerMode{"PaintPointerMode", 0, m_store};
+  TvarConfig pointerHoldTime{"PointerHoldTime", 600, m_store};
+  TvarConfig uiValue1{"UIValue1", 0, m_store};
+  TvarConfig uiValue2{"UIValue2", 0, m_store};
+  TboolConfig pageTransitions{"PageTransitions", true, m_store};
+  TboolConfig interfaceSounds{"InterfaceSounds", true, m_store};
+  TvarConfig soundVolume{"SoundVolume", 80, m_store};
+  TvarConfig dayBrightness{"DayBrightness", 100, m_store};
+  TvarConfig nightBrightness{"NightBrightness", 40, m_store};
+  TvarConfig tapTolerance{"TapTolerance", 8, m_store};
+  TboolConfig doubleClickOnMap{"DoubleClickOnMap", true, m_store};
+
+  // --- Folders -----------------------------------------------------------
+  TstringConfig dataFolder{"DataFolder", "", m_store};
+  TstringConfig photoFolder{"PhotoFolder", "", m_store};
+  TstringConfig tracksFolder{"TracksFolder", "", m_store};
+  TstringConfig screenshotFolders{"ScreenshotFolders", "", m_store};
+  TboolConfig screenshotOption{"ScreenshotOption", false, m_store};
+  TstringConfig storageCards{"StorageCards", "", m_store};  // ";"-separated roots
+
+  // --- Watches and warnings ------------------------------------------------
+  TboolConfig batteryWatchOff{"BatteryWatchOff", false, m_store};  // also hides the battery
+  TboolConfig warnPowerLoss{"WarnPowerLoss", false, m_store};
+  TboolConfig warningSwitch1{"WarningSwitch1", true, m_store};
+  TboolConfig warningSwitch2{"WarningSwitch2", true, m_store};
+  TboolConfig friendsAdvice{"FriendsAdvice", true, m_store};
+  TvarConfig gpsSetting{"GPSSetting", 0, m_store};
+  TvarConfig suspendValue{"SuspendValue", 0, m_store};
+  TvarConfig command197Value{"Command197Value", 0, m_store};
+  TboolConfig flag292{"Flag292", false, m_store};
+
+  // --- Map page ------------------------------------------------------------
+  TboolConfig mute{"Mute", false, m_store};
+  TintConfigRtng roadMode{"RoadMode", 1, 0, 1, m_store};  // 1: on road
+  TintConfigRtngMode routingMode{"RoutingMode", 0, m_store};
+  TboolConfig fullScreen{"FullScreen", false, m_store};
+  TboolConfig zoomRepeat{"ZoomRepeat", true, m_store};
+  TdoubleConfig lockSpeed{"LockSpeed", 0.0, m_store};
+  TboolConfig navigationInfo{"NavigationInfo", false, m_store};
+  TintConfigRtng dataBarStart{"DataBarStart", 0, 0, 2, m_store};
+  TvarConfig mapMode{"MapMode", 0, m_store};
+  TboolConfig lowerBar{"LowerBar", false, m_store};
+  TboolConfig hideMenuButton{"HideMenuButton", false, m_store};
+  TboolConfig toolBar{"ToolBar", true, m_store};
+  TstringConfig boxList{"BoxList", "500,501,502", m_store};
+  TintConfigRtng trackLogStatus{"TrackLogStatus", 0, -1, 1, m_store};
+  TstringConfig sliderState{"SliderState", "", m_store};  // "a|b"
+  TboolConfig mapTouch{"MapTouch", true, m_store};
+  TintConfigRtng tapAction{"TapAction", 0, 0, 2, m_store};
+  TvarConfig statusPage{"StatusPage", 0, m_store};
+  TboolConfig hideZoomButtons{"HideZoomButtons", false, m_store};
+  TvarConfig propertiesReturn{"PropertiesReturn", 0, m_store};
+  TstringConfig initialSteps{"InitialSteps", "", m_store};
+  TvarConfig subMenuStyle{"SubMenuStyle", 0, m_store};
+
+  // --- Widgets -------------------------------------------------------------
+  TintConfigRtng manoeuvreDisplay{"ManoeuvreDisplay", 1, 0, 1, m_store};
+  TboolConfig laneDisplay{"LaneDisplay", true, m_store};
+  TboolConfig bigSpeedLabel{"BigSpeedLabel", false, m_store};
+  TintConfigRtng speedAlertMode{"SpeedAlertMode", 0, 0, 4, m_store};
+  TintConfigRtng mapScaleDisplay{"MapScaleDisplay", 0, 0, 2, m_store};
+  TboolConfig hideMoreButton{"HideMoreButton", false, m_store};
+  TboolConfig showFileName{"ShowFileName", false, m_store};
+  TvarConfig lineLimit{"LineLimit", 2, m_store};
+  TvarConfig coordinateFormat{"CoordinateFormat", 0, m_store};
+  TvarConfig satellitesOverlay{"SatellitesOverlay", 0, m_store};
+  TboolConfig showInMapZoomButtons{"ShowInMapZoomButtons", true, m_store};
+  TboolConfig showInMapContextMenu{"ShowInMapContextMenu", true, m_store};
+  TvarConfig showInMapCancel{"ShowInMapCancel", 0, m_store};
+  TintConfigRtng chartZoomAxis{"ChartZoomAxis", 0, 0, 2, m_store};
+  TvarConfig propertiesCloseAtOnce{"PropertiesCloseAtOnce", 1, m_store};
+  TvarConfig singleFieldKind{"SingleFieldKind", 0, m_store};
+  TstringConfig folderValue{"FolderValue", "", m_store};
+
+  // --- Data pages, trees, simulator ---------------------------------------
+  TstringConfig dataPages{"DataPages", "", m_store};
+  TstringConfig dataPagesAntPlus{"DataPagesAntPlus", "", m_store};
+  TboolConfig dataPagesSelector{"DataPagesSelector", false, m_store};
+  TvarConfig dataPageIndex{"DataPageIndex", 0, m_store};
+  TstringConfig fieldList401{"FieldList401", "", m_store};
+  TstringConfig fieldList2634{"FieldList2634", "", m_store};
+  TboolConfig hideTrackBox{"HideTrackBox", false, m_store};
+  TvarConfig recordingState{"RecordingState", 0, m_store};
+  TvarConfig recordDisable{"RecordDisable", 0, m_store};
+  TintConfigRtngMode vehicleProfile{"VehicleProfile", 0, m_store};
+  TboolConfig fetchFlag1{"FetchFlag1", false, m_store};
+  TboolConfig fetchFlag2{"FetchFlag2", false, m_store};
+  TboolConfig loadAnimation{"LoadAnimation", false, m_store};
+  TboolConfig playOnSelection{"PlayOnSelection", false, m_store};
+  TstringConfig trackCategories{"TrackCategories", "", m_store};
+  TstringConfig treeFilter{"TreeFilter", "", m_store};
+  TvarConfig fullSourceList{"FullSourceList", 0, m_store};
+  TvarConfig simulator{"Simulator", 1, m_store};
+  TboolConfig hideBattery{"HideBattery", false, m_store};
+  TboolConfig hideGPSSettings{"HideGPSSettings", false, m_store};
+  TboolConfig halfScaleSignal{"HalfScaleSignal", false, m_store};
+
+  // --- Recent lists --------------------------------------------------------
+  TConfigRecent recentFiles{"RecentFile", 10, m_store};
+  TConfigRecent recentLocalities{"RecentLocality", 10, m_store};
+};

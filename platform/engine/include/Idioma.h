@@ -1,0 +1,47 @@
+// The engine's languages and their texts. Texts are found by key: "{X123}"
+// keys (a capital letter and a number in braces) inside any text, and the
+// numbered texts of the engine's three tables (GPS, menu, moving map).
+// Every language falls back to English for a text it lacks.
+#pragma once
+
+#include <atomic>
+
+#include "DString.h"
+
+class TIdiomas {
+ public:
+  TIdiomas() = default;
+  TIdiomas(const TIdiomas&) = delete;
+  TIdiomas& operator=(const TIdiomas&) = delete;
+
+  static TIdiomas& Global();
+
+  // Replaces every known key of text in place; unknown keys stay as they
+  // are. Returns how many were replaced.
+  int Sustituye_Id_Idioma(DString& text) const;
+  // The text of one key ("{H9}"); false when the key is unknown.
+  bool TextoClave(const char* key, DString& text) const;
+
+  // The numbered texts; an unknown number gives an empty text.
+  DString Get_Idioma_GPS(int n) const;
+  DString Get_Idioma_Menu(int n) const;
+  DString Get_Idioma_Movingmap(int n) const;
+
+  // Switches the language; false (nothing changed) for an unknown one.
+  bool CambiaIdioma(int language);
+  int Current() const { return m_current; }
+  int GetIdioma_Count() const;
+  // The language's own name; empty for an unknown one.
+  DString GetIdioma_Name(int language) const;
+  // The current language's two-letter code ("en").
+  DString NomCurtIdioma2() const;
+  bool GetIdioma_IsRightToLeft() const;
+  // The font a language needs beyond the skin's; empty when none.
+  DString ExtraFontsName(int language) const;
+
+ private:
+  std::atomic<int> m_current{0};  // read by any thread
+};
+
+// The keys of the English table, for tests and tools: a null-terminated list.
+const char* const* IdiomaClaves();

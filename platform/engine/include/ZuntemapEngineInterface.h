@@ -1,0 +1,202 @@
+// The engine's interface object, which the application embeds: start-up in
+// stages, the compatibility values, the callbacks (TEngineRegistrations),
+// languages, data fields, device services, command lists and the answers
+// to the engine's requests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "Campos.h"
+#include "Comandas.h"
+#include "ConfigEngine.h"
+#include "DString.h"
+#include "EngineRegistrations.h"
+#include "wintypes.h"
+
+class TVisor_ZuntemapPocket;
+class TGeoCode;
+
+// What the program compares before it trusts the library: the sizes of the
+// five shared records, the build-option mask, version and build. Tests may
+// change them to reach each failure of the check.
+struct TEngineCompat {
+  int32_t sizeDatos = 2968;
+  int32_t sizeVisor = 4904;
+  int32_t sizeEngineInterface = 84;
+  int32_t sizeTempsUtc = 28;
+  int32_t sizeConfig = 22648;
+  int32_t mask = 282;
+  std::string version = "_Version__2.9";
+  std::string build = "554435";
+};
+
+class TZuntemapEngineInterface : public TEngineRegistrations {
+ public:
+  // The eight command lists, by index of ListaComandas.
+  enum { kMenuOnRoad, kMenuGeneral, kMenuPedestrian, kToolBarMap, kToolBarData,
+         kToolBarNavigation, kToolsMap, kContextMap, kListCount };
+
+  TZuntemapEngineInterface();
+  ~TZuntemapEngineInterface();
+  TZuntemapEngineInterface(const TZuntemapEngineInterface&) = delete;
+  TZuntemapEngineInterface& operator=(const TZuntemapEngineInterface&) = delete;
+
+  // The map view; null until the demo world's view is attached.
+  TVisor_ZuntemapPocket* visor = nullptr;
+
+  // --- Start-up and end -------------------------------------------------
+  // Keeps the command line for the start-up files; false when the engine
+  // was told to refuse the start (SetRefuseCmdLine).
+  bool Ejecuta_CmdLine(const char* commandLine, const char* windowClass);
+  // Before the interface exists on screen: installs the log writer, reads the
+  // configuration (a damaged file is logged, the defaults stay), applies
+  // the language and makes the calling thread the main thread.
+  void Inicializa0();
+  void Inicializa2_hWnd(HWND mainWindow, HINSTANCE instance, HWND owner);
+  // The two checked stages; each fails with a text when the stage before it
+  // has not run, or when a test set a failure for it.
+  bool Inicializa1(DString& error);
+  bool Inicializa2(DString& error);
+  // Saves the configuration, stops a slow process and the receiver, removes
+  // the log writer.
+  void Close(bool cleanly);
+  // 0 none, 1 after Inicializa0, 2 after Inicializa1, 3 after Inicializa2.
+  int Stage() const { return m_stage; }
+  // Why the configuration file could not be read at Inicializa0 (empty
+  // when it was read or did not exist).
+  const DString& ConfigError() const { return m_configError; }
+  HWND MainWindow() const { return m_mainWindow; }
+  const DString& CommandLine() const { return m_commandLine; }
+  void SetRefuseCmdLine(bool refuse) { m_refuseCmdLine = refuse; }
+  // A failure text for stage 1 or 2 (empty: none).
+  void SetStageFailure(int stage, const char* text);
+
+  // --- Compatibility ----------------------------------------------------
+  static TEngineCompat& Compat();
+  int32_t CalcMaskDefineC() const { return Compat().mask; }
+  DString GetVersionAppDll() const { return DString(Compat().version.c_str()); }
+  DString GetBuildNumberDll() const { return DString(Compat().build.c_str()); }
+  DString GetBuildNumber() const { return GetBuildNumberDll(); }
+  DString GetExtraVersionInfo() const;
+  int32_t SizeofDatos() const { return Compat().sizeDatos; }
+  int32_t SizeofVisor() const { return Compat().sizeVisor; }
+  int32_t SizeofEngineInterface() const { return Compat().sizeEngineInterface; }
+  int32_t SizeofTempsUtc() const { return Compat().sizeTempsUtc; }
+  int32_t SizeofConfig() const { return Compat().sizeConfig; }
+
+  // --- Languages ----------------------------------------------------------
+  int Sustituye_Id_Idioma(DString& text) const;
+  DString Get_Idioma_GPS(int n) const;
+  DString Get_Idioma_Menu(int n) const;
+  DString Get_Idioma_Movingmap(int n) const;
+  DString NomCurtIdioma2() const;
+  bool GetIdioma_IsRightToLeft() const;
+  DString ExtraFontsName(int language) const;
+  // Switches the language, stores it and tells the application.
+  bool CambiaIdioma(int language);
+  int GetIdioma_Count() const;
+  DString GetIdioma_Name(int language) const;
+
+  // --- Data fields --------------------------------------------------------
+  // Fills value and returns its number; value.TieneValor() says whether the
+  // field has one. The flags are accepted for the callers and not used.
+  double Retorna_Val_Campo_Global(int32_t field, TValCampo& value, bool flag1 = false,
+                                  bool flag2 = false) const;
+  // Writes a field of an object, or a global field (object null) that the
+  // engine lets the user set; false with a reason otherwise.
+  bool Modifica_Campo_Global3(TElementoGPS* object, int32_t field, const TValCampo& value,
+                              DString& error);
+
+  // --- Device -------------------------------------------------------------
+  bool PlaySoundW(const char* file, int kind);
+  void SetSoundVolume(int volume);
+  int GetSoundVolume() const;
+  void SetSoundMute(bool mute);
+  bool GetSoundMute() const;
+  void SetBrightness(int brightness);
+  int GetBrightness() const;
+  bool WakeUpClick();
+  void SetVideoPower(bool on);
+  bool SetVideoPowerOnIfOff();
+  void CancelPowerOff(WPARAM w, LPARAM l);
+  void InicializaHWSettings();
+
+  // --- Periodic work and state ----------------------------------------------
+  bool Actu_Pantalla();
+  void Comprobar_Alarmas();
+  // The engine's own beat: refreshes a slow process's display (closing it
+  // once the work has ended); 1 when the position moved since the last beat.
+  int OnTimerBeat();
+  int Get3DMode() const { return m_3dMode; }
+  void Set3DMode(int mode) { m_3dMode = mode; }
+  std::u16string GetCountryKeyboard() const;
+  bool CanShowContextMenu() const { return true; }
+  bool RequieresOpenGL() const { return false; }
+  bool IsANTPlus() const { return false; }
+  bool Navegacion_Activada() const;
+  bool ControlFlota_EsActivo() const { return false; }
+  bool IsOkToRepaint() const { return true; }
+  bool IsScanningMaps() const { return false; }
+  bool SpeedRadarBar_Visible() const { return false; }
+  void ReloadMenus();
+  void ResetMenus();
+  void SD_Changed(bool removed);
+  // Keeps the receiver's settings: saves the configuration.
+  bool SaveGPSParams();
+  DString GetUrlZunteWeb(int page) const;
+  // Counters of the periodic calls, for tests.
+  int Beats() const { return m_beats; }
+  int AlarmChecks() const { return m_alarmChecks; }
+
+  // --- Log ----------------------------------------------------------------
+  void Log(const char* text, bool withTime = true);
+  void RegistraGPS2(const char* text, bool withTime = true);
+
+  // --- Commands -------------------------------------------------------------
+  TVectorComandas* ListaComandas(int index);
+  // Fills list (when given) with the tools for object (the map's tools for
+  // none); true when there is at least one.
+  bool GetTools(TVectorComandas* list, TElementoGPS* object, uint32_t flags);
+  void GetContextMenuMapa(TVectorComandas& list, uint32_t flags, TElementoGPS* object);
+  void GetContextMenuPolivData(TVectorComandas& list, int32_t field);
+  // The catalogue's answers, also reachable through the interface.
+  void Set_Comandas_Disponibles_ToolBar_Wayfen_1(VectorS<int>& ids) const;
+  void Set_Comandas_Disponibles_ToolBar_Wayfen_2(VectorS<int>& ids) const;
+  bool NomComanda(int id, DString& name, void* unused = nullptr) const;
+  bool ComandaRepetitiva(int id) const;
+  bool ComandaCierraMenu(int id) const;
+  DString Nombre_Campo(int32_t field, int form = 0) const;
+  // The demo world holds a map that routes on roads.
+  bool HayMapasRutablesOnRoad() const { return true; }
+  // The map view stops following the position while paused.
+  void PauseMovingMapCentering(bool pause) { m_centringPaused = pause; }
+  bool MovingMapCenteringPaused() const { return m_centringPaused; }
+
+  // --- Answers to the engine's requests --------------------------------------
+  void EndMessageBox(int result);
+  void EndInputText(int result, const char* text);
+  void EndAskRadio(int result, int index);
+  void EndLists(TElementoGPS* owner, int result, TElementoGPS* chosen, bool& keepOpen);
+  void EndFileOpen(int result, const char* path, int typeIndex);
+  void EndProperties(TElementoGPS* object, int code);
+  void EndAskGeoCode(int result, TGeoCode* place);
+
+  // --- Configuration --------------------------------------------------------
+  TConfig& Config() { return m_config; }
+
+ private:
+  TConfig m_config;
+  TVectorComandas* m_lists[kListCount];
+  int m_stage = 0;
+  HWND m_mainWindow = nullptr;
+  DString m_commandLine;
+  DString m_configError;
+  bool m_refuseCmdLine = false;
+  DString m_stageFailure[3];
+  int m_3dMode = 0;
+  int m_beats = 0;
+  int m_alarmChecks = 0;
+  double m_lastDriven = 0;
+  bool m_centringPaused = false;
+};

@@ -1,0 +1,64 @@
+#include "Credentials.h"
+
+#include <string>
+
+#include "Config.h"
+
+namespace {
+
+constexpr char kPrefix[] = "Credentials/";
+constexpr char kLogin[] = "/login";
+constexpr char kLoggedIn[] = "/in";
+
+std::string Key(const DString& service, const char* suffix) {
+  return std::string(kPrefix) + service.Get_str() + suffix;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+}  // namespace
+
+Credentials::Credentials(const char* service, TVisor_ZuntemapPocket*, TConfigStore* store)
+    : m_service(service != nullptr ? service : ""),
+      m_store(store != nullptr ? store : &TConfigStore::Global()) {}
+
+DString Credentials::GetLogin() const {
+  DString login;
+  m_store->Get(Key(m_service, kLogin).c_str(), login);
+  return login;
+}
+
+void Credentials::SetLogin(const char* login) {
+  if (login == nullptr || login[0] == 0) {
+    m_store->Remove(Key(m_service, kLogin).c_str());
+    m_store->Remove(Key(m_service, kLoggedIn).c_str());
+    return;
+  }
+  m_store->Set(Key(m_service, kLogin).c_str(), login);
+  m_store->Set(Key(m_service, kLoggedIn).c_str(), 1);
+}
+
+bool Credentials::IsLogIn() const {
+  DString in;
+  return !GetLogin().IsEmpty() && m_store->Get(Key(m_service, kLoggedIn).c_str(), in) &&
+         in.Strcmp("1") == 0;
+}
+
+void Credentials::SetLoggedIn(bool in) {
+  if (!GetLogin().IsEmpty()) m_store->Set(Key(m_service, kLoggedIn).c_str(), in ? 1 : 0);
+}
+
+void Credentials::GetCredentialServices(VectorP<DString>& services, TConfigStore* store) {
+  services.Clear(true);
+  TConfigStore& settings = store != nullptr ? *store : TConfigStore::Global();
+  const std::string prefix = kPrefix;
+  for (const auto& setting : settings.Snapshot()) {
+    const std::string& key = setting.first;
+    if (key.compare(0, prefix.size(), prefix) != 0 || !EndsWith(key, kLogin) || setting.second.empty())
+      continue;
+    const std::string name = key.substr(prefix.size(), key.size() - prefix.size() - sizeof(kLogin) + 1);
+    services.Insert(new DString(name.c_str()));
+  }
+}

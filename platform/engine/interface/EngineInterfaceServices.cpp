@@ -1,0 +1,184 @@
+// The interface's languages, data fields, device services and periodic work.
+#include <cstdio>
+
+#include "CamposGlobal.h"
+#include "EngineDevice.h"
+#include "GPSSimulado.h"
+#include "Idioma.h"
+#include "LogWriter.h"
+#include "ProcesoLento.h"
+#include "ZuntemapEngineInterface.h"
+
+int TZuntemapEngineInterface::Sustituye_Id_Idioma(DString& text) const {
+  return TIdiomas::Global().Sustituye_Id_Idioma(text);
+}
+
+DString TZuntemapEngineInterface::Get_Idioma_GPS(int n) const {
+  return TIdiomas::Global().Get_Idioma_GPS(n);
+}
+
+DString TZuntemapEngineInterface::Get_Idioma_Menu(int n) const {
+  return TIdiomas::Global().Get_Idioma_Menu(n);
+}
+
+DString TZuntemapEngineInterface::Get_Idioma_Movingmap(int n) const {
+  return TIdiomas::Global().Get_Idioma_Movingmap(n);
+}
+
+DString TZuntemapEngineInterface::NomCurtIdioma2() const {
+  return TIdiomas::Global().NomCurtIdioma2();
+}
+
+bool TZuntemapEngineInterface::GetIdioma_IsRightToLeft() const {
+  return TIdiomas::Global().GetIdioma_IsRightToLeft();
+}
+
+DString TZuntemapEngineInterface::ExtraFontsName(int language) const {
+  return TIdiomas::Global().ExtraFontsName(language);
+}
+
+bool TZuntemapEngineInterface::CambiaIdioma(int language) {
+  if (!TIdiomas::Global().CambiaIdioma(language)) return false;
+  m_config.language.SetValor(language);
+  Callbacks().languageChanged.Fire();
+  return true;
+}
+
+int TZuntemapEngineInterface::GetIdioma_Count() const {
+  return TIdiomas::Global().GetIdioma_Count();
+}
+
+DString TZuntemapEngineInterface::GetIdioma_Name(int language) const {
+  return TIdiomas::Global().GetIdioma_Name(language);
+}
+
+double TZuntemapEngineInterface::Retorna_Val_Campo_Global(int32_t field, TValCampo& value, bool,
+                                                          bool) const {
+  return TTablaCampos::Global().Valor(field, value);
+}
+
+bool TZuntemapEngineInterface::Modifica_Campo_Global3(TElementoGPS* object, int32_t field,
+                                                      const TValCampo& value, DString& error) {
+  if (object != nullptr) {
+    error = "This object's fields cannot be changed here";
+    return false;
+  }
+  if (field != kCampoLimiteVelocidad) {
+    error = Nombre_Campo(field);
+    error << " cannot be changed";
+    return false;
+  }
+  if (!value.TieneValor() || value.numero < 0 || value.numero > 300) {
+    error = "The speed limit must be between 0 and 300";
+    return false;
+  }
+  TTablaCampos::Global().Fija(field, value);
+  return true;
+}
+
+bool TZuntemapEngineInterface::PlaySoundW(const char* file, int kind) {
+  return TEngineDevice::Global().PlaySound(file, kind);
+}
+
+void TZuntemapEngineInterface::SetSoundVolume(int volume) {
+  TEngineDevice::Global().SetVolume(volume);
+}
+
+int TZuntemapEngineInterface::GetSoundVolume() const {
+  return TEngineDevice::Global().GetVolume();
+}
+
+void TZuntemapEngineInterface::SetSoundMute(bool mute) {
+  TEngineDevice::Global().SetMute(mute);
+}
+
+bool TZuntemapEngineInterface::GetSoundMute() const {
+  return TEngineDevice::Global().GetMute();
+}
+
+void TZuntemapEngineInterface::SetBrightness(int brightness) {
+  TEngineDevice::Global().SetBrightness(brightness);
+}
+
+int TZuntemapEngineInterface::GetBrightness() const {
+  return TEngineDevice::Global().GetBrightness();
+}
+
+bool TZuntemapEngineInterface::WakeUpClick() {
+  return TEngineDevice::Global().WakeUpClick();
+}
+
+void TZuntemapEngineInterface::SetVideoPower(bool on) {
+  TEngineDevice::Global().SetVideoPower(on);
+}
+
+bool TZuntemapEngineInterface::SetVideoPowerOnIfOff() {
+  if (TEngineDevice::Global().GetVideoPower()) return false;
+  TEngineDevice::Global().SetVideoPower(true);
+  return true;
+}
+
+void TZuntemapEngineInterface::CancelPowerOff(WPARAM, LPARAM) {
+  TEngineDevice::Global().SetVideoPower(true);
+}
+
+void TZuntemapEngineInterface::InicializaHWSettings() {
+  TEngineDevice& device = TEngineDevice::Global();
+  device.SetVolume(m_config.soundVolume.GetValor());
+  device.SetMute(m_config.mute.IsOn());
+}
+
+bool TZuntemapEngineInterface::Actu_Pantalla() {
+  return m_stage >= 3;
+}
+
+void TZuntemapEngineInterface::Comprobar_Alarmas() {
+  ++m_alarmChecks;
+}
+
+int TZuntemapEngineInterface::OnTimerBeat() {
+  ++m_beats;
+  TProcesoLento::Beat();
+  const double driven = TGPSSimulado::Global().Recorrido();
+  const bool moved = driven != m_lastDriven;
+  m_lastDriven = driven;
+  return moved ? 1 : 0;
+}
+
+std::u16string TZuntemapEngineInterface::GetCountryKeyboard() const {
+  return u"qwertyuiop|asdfghjkl|zxcvbnm";
+}
+
+bool TZuntemapEngineInterface::Navegacion_Activada() const {
+  TValCampo value;
+  TTablaCampos::Global().Valor(kCampoDistanciaDestino, value);
+  return value.TieneValor();
+}
+
+void TZuntemapEngineInterface::ReloadMenus() {
+  for (TVectorComandas* list : m_lists) list->Lee();
+}
+
+void TZuntemapEngineInterface::ResetMenus() {
+  for (TVectorComandas* list : m_lists) {
+    list->RellenaDefecto();
+    if (!list->GuardaXML()) LogLine(list->LastError().Get_str());
+  }
+}
+
+void TZuntemapEngineInterface::SD_Changed(bool removed) {
+  LogLine(removed ? "Storage card removed" : "Storage card changed");
+}
+
+bool TZuntemapEngineInterface::SaveGPSParams() {
+  DString error;
+  if (m_config.Save(error)) return true;
+  LogLine(error.Get_str());
+  return false;
+}
+
+DString TZuntemapEngineInterface::GetUrlZunteWeb(int page) const {
+  DString url("http://");
+  url << m_config.ServidorWeb() << "/page.php?id=" << page << "&lang=" << NomCurtIdioma2();
+  return url;
+}

@@ -1,0 +1,92 @@
+#include "ProcesoLento.h"
+
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "EngineRegistrations.h"
+#include "LogWriter.h"
+#include "MonitorProc.h"
+
+namespace {
+
+struct TRunning {
+  TMonitorProc monitor;
+  std::thread worker;
+  DString text;
+};
+
+// The process in progress; touched on the main thread only.
+std::unique_ptr<TRunning>& Current() {
+  static std::unique_ptr<TRunning> running;
+  return running;
+}
+
+int Report(TRunning& running, int kind) {
+  bool flag = false;
+  return EngineCallbacks().procesosLentos.Fire(&running.monitor, running.text.Get_str(), "", &flag,
+                                               kind, 0);
+}
+
+// Starts the work; the thread marks the monitor finished however the work
+// ends, and wakes the main thread so that it sees the end soon.
+std::unique_ptr<TRunning> Launch(const char* text, TProcesoLento::TWork work) {
+  auto running = std::make_unique<TRunning>();
+  running->text = text != nullptr ? text : "";
+  TMonitorProc* monitor = &running->monitor;
+  running->worker = std::thread([monitor, work] {
+    try {
+      if (work) work(*monitor);
+    } catch (...) {
+      LogLine("Slow process: the work failed");
+    }
+    monitor->finished = true;
+    bool flag = false;
+    EngineCallbacks().procesosLentos.Fire(monitor, "", "", &flag, kProcesoDespierta, 0);
+  });
+  return running;
+}
+
+void Finish() {
+  std::unique_ptr<TRunning> running = std::move(Current());
+  if (!running) return;
+  running->worker.join();
+  Report(*running, kProcesoCierra);
+}
+
+}  // namespace
+
+bool TProcesoLento::Inicia(const char* text, TWork work) {
+  if (Current()) return false;
+  Current() = Launch(text, std::move(work));
+  Report(*Current(), kProcesoAbre);
+  return true;
+}
+
+int TProcesoLento::IniciaModal(const char* text, TWork work) {
+  if (Current()) return 0;
+  std::unique_ptr<TRunning> running = Launch(text, std::move(work));
+  const int answer = Report(*running, kProcesoModal);
+  running->worker.join();
+  return answer;
+}
+
+bool TProcesoLento::Beat() {
+  if (!Current()) return false;
+  if (!Current()->monitor.finished) {
+    Report(*Current(), kProcesoRefresca);
+    return true;
+  }
+  Finish();
+  return false;
+}
+
+bool TProcesoLento::EnCurso() {
+  return static_cast<bool>(Current());
+}
+
+void TProcesoLento::Cancela() {
+  if (!Current()) return;
+  Current()->monitor.Cancelar();
+  Finish();
+}

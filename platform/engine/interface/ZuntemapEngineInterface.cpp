@@ -1,0 +1,228 @@
+#include "ZuntemapEngineInterface.h"
+
+#include <memory>
+
+#include "CamposGlobal.h"
+#include "ComandasCatalogo.h"
+#include "EngineAnswers.h"
+#include "GPSSimulado.h"
+#include "Idioma.h"
+#include "LogWriter.h"
+#include "ProcesoLento.h"
+#include "StringNomFitx.h"
+#include "ThreadITV.h"
+
+namespace {
+
+struct TListInfo {
+  const char* name;
+  const char* file;
+  TVectorComandas::TDefaultFill fill;
+};
+
+constexpr TListInfo kLists[TZuntemapEngineInterface::kListCount] = {
+    {"{G86}", "MenuOnRoad.xml", FillMenuOnRoad},
+    {"{G86}", "MenuGeneral.xml", FillMenuGeneral},
+    {"{G86}", "MenuPedestrian.xml", FillMenuPedestrian},
+    {"", "ToolBarMap.xml", FillToolBar},
+    {"", "ToolBarData.xml", FillToolBar},
+    {"", "ToolBarNavigation.xml", FillToolBar},
+    {"{H163}", "ToolsMap.xml", FillToolsMap},
+    {"", "ContextMap.xml", FillContextMap},
+};
+
+void InstallLogWriter() {
+  TStringNomFitx folder;
+  folder.Set_Path_AppData();
+  TStringNomFitx path;
+  path.Set_Path_y_Fitx(folder.Get_str(), "ZunteWayfen.log");
+  TLogWriterOptions options;
+  options.noRunMarker = true;
+  options.rotate = true;
+  options.numberedNames = false;
+  TLogWriter::Install(std::make_shared<TLogWriter>(path.Get_str(), options));
+}
+
+void Answer(const char* kind, int result, const void* object = nullptr, const char* text = nullptr,
+            int value = 0, const void* chosen = nullptr) {
+  TEngineAnswer answer;
+  answer.kind = kind;
+  answer.result = result;
+  answer.object = object;
+  answer.chosen = chosen;
+  answer.text = text != nullptr ? text : "";
+  answer.value = value;
+  if (!TEngineAnswers::Global().Record(answer)) {
+    DString line("Engine: ");
+    line << kind << " answered without a request";
+    LogLine(line.Get_str());
+  }
+}
+
+}  // namespace
+
+TZuntemapEngineInterface::TZuntemapEngineInterface() {
+  for (int i = 0; i < kListCount; ++i) {
+    m_lists[i] = new TVectorComandas(kLists[i].name, kLists[i].file, kLists[i].fill);
+  }
+}
+
+TZuntemapEngineInterface::~TZuntemapEngineInterface() {
+  for (TVectorComandas* list : m_lists) delete list;
+}
+
+bool TZuntemapEngineInterface::Ejecuta_CmdLine(const char* commandLine, const char*) {
+  m_commandLine = commandLine != nullptr ? commandLine : "";
+  return !m_refuseCmdLine;
+}
+
+void TZuntemapEngineInterface::Inicializa0() {
+  TThreadITV::SetMainThreadNow();
+  InstallLogWriter();
+  m_configError = "";
+  if (!m_config.Load(m_configError)) LogLine(m_configError.Get_str());
+  TIdiomas::Global().CambiaIdioma(m_config.language.GetValor());
+  m_stage = 1;
+}
+
+void TZuntemapEngineInterface::Inicializa2_hWnd(HWND mainWindow, HINSTANCE, HWND) {
+  m_mainWindow = mainWindow;
+}
+
+void TZuntemapEngineInterface::SetStageFailure(int stage, const char* text) {
+  if (stage >= 1 && stage <= 2) m_stageFailure[stage] = text != nullptr ? text : "";
+}
+
+bool TZuntemapEngineInterface::Inicializa1(DString& error) {
+  if (m_stage < 1) {
+    error = "The engine was not prepared (Inicializa0 has not run)";
+    return false;
+  }
+  if (!m_stageFailure[1].IsEmpty()) {
+    error = m_stageFailure[1];
+    return false;
+  }
+  m_config.Crea_Carpetas(false);
+  m_stage = 2;
+  return true;
+}
+
+bool TZuntemapEngineInterface::Inicializa2(DString& error) {
+  if (m_stage < 2) {
+    error = "The engine's first stage has not run";
+    return false;
+  }
+  if (!m_stageFailure[2].IsEmpty()) {
+    error = m_stageFailure[2];
+    return false;
+  }
+  TGPSSimulado::Global().Start();
+  m_stage = 3;
+  return true;
+}
+
+void TZuntemapEngineInterface::Close(bool cleanly) {
+  DString error;
+  if (m_stage > 0 && !m_config.Save(error)) LogLine(error.Get_str());
+  if (!cleanly) LogLine("Engine closed without a clean end");
+  TProcesoLento::Cancela();
+  TGPSSimulado::Global().Stop();
+  TLogWriter::Install(nullptr);
+  m_stage = 0;
+}
+
+TEngineCompat& TZuntemapEngineInterface::Compat() {
+  static TEngineCompat compat;
+  return compat;
+}
+
+DString TZuntemapEngineInterface::GetExtraVersionInfo() const {
+  return DString("Demo world");
+}
+
+void TZuntemapEngineInterface::Log(const char* text, bool) {
+  LogLine(text != nullptr ? text : "");
+}
+
+void TZuntemapEngineInterface::RegistraGPS2(const char* text, bool) {
+  LogLine(text != nullptr ? text : "");
+}
+
+TVectorComandas* TZuntemapEngineInterface::ListaComandas(int index) {
+  return index >= 0 && index < kListCount ? m_lists[index] : nullptr;
+}
+
+bool TZuntemapEngineInterface::GetTools(TVectorComandas* list, TElementoGPS* object, uint32_t) {
+  TVectorComandas local;
+  TVectorComandas& tools = list != nullptr ? *list : local;
+  tools.Vacia();
+  if (object == nullptr) FillToolsMap(tools); else FillToolsObject(tools);
+  return tools.Count() > 0;
+}
+
+void TZuntemapEngineInterface::GetContextMenuMapa(TVectorComandas& list, uint32_t, TElementoGPS* object) {
+  list.Vacia();
+  if (object == nullptr) FillContextMap(list); else FillToolsObject(list);
+}
+
+void TZuntemapEngineInterface::GetContextMenuPolivData(TVectorComandas& list, int32_t field) {
+  list.Vacia();
+  list.Anyade_Comanda(230);
+  list.Anyade_Comanda(240, false, std::to_string(field).c_str());
+  const int command = GetCommandCampoReg(field);
+  if (command > 0) list.Anyade_Comanda(command);
+}
+
+void TZuntemapEngineInterface::Set_Comandas_Disponibles_ToolBar_Wayfen_1(VectorS<int>& ids) const {
+  ::Set_Comandas_Disponibles_ToolBar_Wayfen_1(ids);
+}
+
+void TZuntemapEngineInterface::Set_Comandas_Disponibles_ToolBar_Wayfen_2(VectorS<int>& ids) const {
+  ::Set_Comandas_Disponibles_ToolBar_Wayfen_2(ids);
+}
+
+bool TZuntemapEngineInterface::NomComanda(int id, DString& name, void* unused) const {
+  return ::NomComanda(id, name, unused);
+}
+
+bool TZuntemapEngineInterface::ComandaRepetitiva(int id) const {
+  return ::ComandaRepetitiva(id);
+}
+
+bool TZuntemapEngineInterface::ComandaCierraMenu(int id) const {
+  return ::ComandaCierraMenu(id);
+}
+
+DString TZuntemapEngineInterface::Nombre_Campo(int32_t field, int form) const {
+  return ::Nombre_Campo(field, form);
+}
+
+void TZuntemapEngineInterface::EndMessageBox(int result) {
+  Answer("EndMessageBox", result);
+}
+
+void TZuntemapEngineInterface::EndInputText(int result, const char* text) {
+  Answer("EndInputText", result, nullptr, text);
+}
+
+void TZuntemapEngineInterface::EndAskRadio(int result, int index) {
+  Answer("EndAskRadio", result, nullptr, nullptr, index);
+}
+
+void TZuntemapEngineInterface::EndLists(TElementoGPS* owner, int result, TElementoGPS* chosen,
+                                        bool& keepOpen) {
+  keepOpen = false;
+  Answer("EndLists", result, owner, nullptr, 0, chosen);
+}
+
+void TZuntemapEngineInterface::EndFileOpen(int result, const char* path, int typeIndex) {
+  Answer("EndFileOpen", result, nullptr, path, typeIndex);
+}
+
+void TZuntemapEngineInterface::EndProperties(TElementoGPS* object, int code) {
+  Answer("EndProperties", code, object);
+}
+
+void TZuntemapEngineInterface::EndAskGeoCode(int result, TGeoCode* place) {
+  Answer("EndAskGeoCode", result, place);
+}

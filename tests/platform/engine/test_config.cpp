@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "ConfigEngine.h"
+#include "ConfigFile.h"
+#include "SafeSave.h"
+#include "TempFolder.h"
+
+namespace {
+
+// Every test gets its own application-data folder.
+class ConfigFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("XDG_DATA_HOME", folder.native().c_str(), 1);
+    std::filesystem::create_directories(folder.Native("ZunteWayfen"));
+  }
+  void TearDown() override { SetSaveFailureAfterBytes(-1); }
+  std::string ConfigFile() const { return folder.Native("ZunteWayfen/ZunteConfig.txt"); }
+
+  TempFolder folder;
+};
+
+TEST_F(ConfigFileTest, SettingsSurviveARestart) {
+  {
+    TConfigStore store;
+    TConfig config(&store);
+    config.language.SetValor(2);
+    config.skinName.SetValor("darkness");
+    config.lockSpeed.SetValor(12.5);
+    config.windowPlacement.SetValor("1,10,20,480,800");
+    config.recentFiles.Nuevo_Archivo("\\Tracks\\a=b.gpx");
+    store.Set("odd key=\\name\nline", "value with = and \\ and\r\nbreaks");
+    DString error;
+    ASSERT_TRUE(config.Save(error)) << error.Get_str();
+  }
+  TConfigStore store;
+  TConfig config(&store);
+  DString error;
+  ASSERT_TRUE(config.Load(error)) << error.Get_str();
+  EXPECT_EQ(config.language.GetValor(), 2);
+  EXPECT_STREQ(config.skinName.GetValor().Get_str(), "darkness");
+  EXPECT_DOUBLE_EQ(config.lockSpeed.GetValor(), 12.5);
+  EXPECT_STREQ(config.windowPlacement.GetValor().Get_str(), "1,10,20,480,800");
+  config.recentFiles.ReadRecents();
+  EXPECT_STREQ(config.recentFiles.recents.At(0)->Get_str(), "\\Tracks\\a=b.gpx");
+  DString odd;
+  ASSERT_TRUE(store.Get("odd key=\\name\nline", odd));
+  EXPECT_STREQ(odd.Get_str(), "value with = and \\ and\r\nbreaks");
+}
+
+TEST_F(ConfigFileTest, AFailedSaveLeavesThePreviousFileWhole) {
+  TConfigStore store;
+  TConfig config(&store);
+  config.language.SetValor(1);
+  DString error;
+  ASSERT_TRUE(config.Save(error));
+  const std::string before = folder.Read("ZunteWayfen/ZunteConfig.txt");
+
+  config.language.SetValor(3);
+  for (long bytes : {0L, 10L}) {
+    SCOPED_TRACE(bytes);
+    SetSaveFailureAfterBytes(bytes);  // the disk fills up during the write
+    EXPECT_FALSE(config.Save(error));
+    EXPECT_NE(error.strstr("Cannot write"), -1) << error.Get_str();
+    EXPECT_EQ(folder.Read("ZunteWayfen/ZunteConfig.txt"), before);
+    EXPECT_FALSE(folder.Exists("ZunteWayfen/ZunteConfig.txt.new"));
+  }
+  SetSaveFailureAfterBytes(-1);
+  EXPECT_TRUE(config.Save(error));
+  EXPECT_NE(folder.Read("ZunteWayfen/ZunteConfig.txt"), before);
+}
+
+TEST_F(ConfigFileTest, AFolderThatCannotBeWrittenKeepsThePreviousFile) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  TConfigStore store;
+  TConfig config(&store);
+  DString error;
+  ASSERT_TRUE(config.Save(error));
+  const std::string before = folder.Read("ZunteWayfen/ZunteConfig.txt");
+  chmod(folder.Native("ZunteWayfen").c_str(), 0555);
+  config.language.SetValor(3);
+  EXPECT_FALSE(config.Save(error));
+  chmod(folder.Native("ZunteWayfen").c_str(), 0755);
+  EXPECT_EQ(folder.Read("ZunteWayfen/ZunteConfig.txt"), before);
+}
+
+TEST_F(ConfigFileTest, ADamagedFileGivesAnErrorAndTheDefaults) {
+  const char* const damaged[] = {
+      "",                                                   // empty
+      "language=2\n",                                       // no header
+      "[ZunteWayfen configuration 1]\nlanguage 2\n",        // no "="
+      "[ZunteWayfen configuration 1]\n=2\n",                // no name
+      "[ZunteWayfen configuration 1]\nLanguage=2\\q\n",     // broken escape
+      "[ZunteWayfen configuration 1]\nLanguage=2\\",        // truncated escape
+      "[ZunteWayfen configuration 1]\nLanguage=1\nLanguage=2\n",  // repeated
+  };
+  for (const char* text : damaged) {
+    SCOPED_TRACE(text);
+    folder.Write("ZunteWayfen/ZunteConfig.txt", text);
+    TConfigStore store;
+    store.Set("Language", "3");
+    TConfig config(&store);
+    DString error;
+    EXPECT_FALSE(config.Load(error));
+    EXPECT_NE(error.strstr("default settings are used"), -1) << error.Get_str();
+    EXPECT_EQ(config.language.GetValor(), 0);
+    EXPECT_STREQ(config.skinName.GetValor().Get_str(), "default");
+    EXPECT_EQ(folder.Read("ZunteWayfen/ZunteConfig.txt.damaged"), text) << "kept for the user";
+    EXPECT_FALSE(folder.Exists("ZunteWayfen/ZunteConfig.txt"));
+  }
+  folder.Write("ZunteWayfen/ZunteConfig.txt", "[ZunteWayfen configuration 1]\r\nLanguage=2\r\n\r\n");
+  TConfigStore store;
+  TConfig config(&store);
+  DString error;
+  EXPECT_TRUE(config.Load(error)) << error.Get_str();
+  EXPECT_EQ(config.language.GetValor(), 2);
+}
+
+TEST_F(ConfigFileTest, AMissingFileIsNoError) {
+  TConfigStore store;
+  store.Set("Language", "3");
+  TConfig config(&store);
+  DString error;
+  EXPECT_TRUE(config.Load(error));
+  EXPECT_EQ(config.language.GetValor(), 0);
+}
+
+TEST(ConfigSettingsTest, RangesTextsAndRealsFallBackToTheirDefaults) {
+  TConfigStore store;
+  store.Set("Mode", "7");
+  store.Set("Tap", "2");
+  store.Set("Speed", "nan");
+  store.Set("Speed2", "1e400");
+  TintConfigRtngMode mode("Mode", 1, &store);
+  TintConfigRtng tap("Tap", 0, 0, 2, &store);
+  TdoubleConfig speed("Speed", 3.5, &store);
+  TdoubleConfig speed2("Speed2", 4.0, &store);
+  TstringConfig name("Name", "none", &store);
+  TboolConfig on("On", true, &store);
+  EXPECT_EQ(mode.GetValor(), 1) << "7 is no vehicle profile";
+  EXPECT_EQ(tap.GetValor(), 2);
+  EXPECT_DOUBLE_EQ(speed.GetValor(), 3.5);
+  EXPECT_DOUBLE_EQ(speed2.GetValor(), 4.0);
+  EXPECT_STREQ(name.GetValor().Get_str(), "none");
+  EXPECT_TRUE(on.IsOn());
+
+  EXPECT_FALSE(mode.SetValor(4));
+  EXPECT_TRUE(mode.SetValor(3));
+  EXPECT_EQ(mode.GetValor(), 3);
+  on.SetValor(false);
+  EXPECT_FALSE(on.IsOn());
+  name.SetValor("x");
+  EXPECT_STREQ(name.GetValor().Get_str(), "x");
+}
+
+TEST(ConfigSettingsTest, RecentListPutsTheNewestFirstWithoutRepeats) {
+  TConfigStore store;
+  TConfigRecent recent("Recent", 3, &store);
+  for (const char* name : {"a", "b", "c", "A", "d"}) recent.Nuevo_Archivo(name);
+  recent.Nuevo_Archivo("");
+  ASSERT_EQ(recent.recents.Count(), 3);
+  EXPECT_STREQ(recent.recents.At(0)->Get_str(), "d");
+  EXPECT_STREQ(recent.recents.At(1)->Get_str(), "A");
+  EXPECT_STREQ(recent.recents.At(2)->Get_str(), "c");
+  TConfigRecent other("Recent", 3, &store);
+  other.ReadRecents();
+  EXPECT_STREQ(other.recents.At(0)->Get_str(), "d");
+}
+
+TEST_F(ConfigFileTest, FoldersAreCreated) {
+  TConfigStore store;
+  TConfig config(&store);
+  const std::u16string data = folder.Path(u"data\\maps");
+  config.dataFolder.SetValor(DString(reinterpret_cast<const WCHAR*>(data.c_str())).Get_str());
+  EXPECT_TRUE(config.Crea_Carpetas(true));
+  EXPECT_TRUE(folder.Exists("data/maps"));
+  EXPECT_TRUE(folder.Exists("ZunteWayfen/Tracks"));
+}
+
+}  // namespace

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "../../../platform/engine/world/DemoTrack.h"
+#include "Campos.h"
+#include "CamposGlobal.h"
+#include "EngineDevice.h"
+#include "GPSSimulado.h"
+#include "wintime.h"
+
+namespace {
+
+class SimulatedGPSTest : public ::testing::Test {
+ protected:
+  // 2023-11-14 22:13:20 UTC: local time equals UTC under the test clock.
+  void SetUp() override {
+    zw_clock::UseFake(true, 1700000000000ULL, 5000);
+    TTablaCampos::Global().SueltaTodos();
+    gps.Start();
+  }
+  void TearDown() override {
+    gps.Stop();
+    gps.SetFixState(-1);
+    TTablaCampos::Global().SueltaTodos();
+    zw_clock::UseFake(false);
+  }
+
+  TGPSSimulado& gps = TGPSSimulado::Global();
+};
+
+TEST_F(SimulatedGPSTest, ThePositionDrivesAlongTheLoopAsTheClockAdvances) {
+  const TPosicionGPS start = gps.Posicion();
+  EXPECT_DOUBLE_EQ(start.lon, demo::kTrack[0].lon);
+  EXPECT_DOUBLE_EQ(start.lat, demo::kTrack[0].lat);
+  EXPECT_EQ(start.fixState, 3);
+  EXPECT_NEAR(start.heading, 90.0, 0.5) << "the first stretch runs east";
+
+  zw_clock::Advance(10000);
+  const TPosicionGPS later = gps.Posicion();
+  const double driven = DistanciaMetros(start.lon, start.lat, later.lon, later.lat);
+  EXPECT_NEAR(driven, demo::kTrackSpeed * 10, 0.5);
+  EXPECT_DOUBLE_EQ(later.lat, start.lat) << "still on the first straight stretch";
+  EXPECT_NEAR(later.speedKmh, 50.0, 1e-9);
+  EXPECT_GT(later.alt, start.alt);
+
+  // The same clock reading gives the same place on every run.
+  const TPosicionGPS again = gps.Posicion();
+  EXPECT_EQ(again.lon, later.lon);
+  EXPECT_EQ(again.lat, later.lat);
+}
+
+TEST_F(SimulatedGPSTest, ThePositionStaysOnTheLoopAfterManyRounds) {
+  for (int i = 0; i < 200; ++i) {
+    zw_clock::Advance(37000);
+    const TPosicionGPS pos = gps.Posicion();
+    bool onSegment = false;
+    for (size_t s = 0; s < demo::kTrackSize && !onSegment; ++s) {
+      const demo::TTrackPoint& a = demo::kTrack[s];
+      const demo::TTrackPoint& b = demo::kTrack[(s + 1) % demo::kTrackSize];
+      const double whole = DistanciaMetros(a.lon, a.lat, b.lon, b.lat);
+      const double parts = DistanciaMetros(a.lon, a.lat, pos.lon, pos.lat) +
+                           DistanciaMetros(pos.lon, pos.lat, b.lon, b.lat);
+      onSegment = parts - whole < 0.01;
+    }
+    ASSERT_TRUE(onSegment) << "round step " << i;
+  }
+}
+
+TEST_F(SimulatedGPSTest, FieldsFollowThePositionClockAndDevice) {
+  zw_clock::Advance(3000);
+  TValCampo value;
+  struct Case {
+    int32_t field;
+    double number;
+    const char* text;
+  };
+  const Case cases[] = {
+      {kCampoVelocidad, 50.0, "50"},
+      {kCampoRumbo, 90.0, "90"},
+      {kCampoEstadoFix, 3, "3"},
+      {kCampoHora, 22 * 60 + 13, "22:13"},
+      {kCampoHoraSegundos, 22 * 3600 + 13 * 60 + 23, "22:13:23"},
+      {kCampoFecha, 0, "14/11/2023"},
+      {kCampoDiaNoche, 2, "2"},
+      {kCampoBateria, 80, "80"},
+      {kCampoRumboDestino, -360, "-360"},
+      {kCampoCoordenadas, 0, "40.00200 N 1.00249 E"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    EXPECT_NEAR(TTablaCampos::Global().Valor(c.field, value), c.number, 0.5);
+    EXPECT_TRUE(value.TieneValor());
+    EXPECT_STREQ(value.texto.Get_str(), c.text);
+  }
+  EXPECT_EQ(TTablaCampos::Global().Valor(kCampoDistanciaDestino, value), 0.0);
+  EXPECT_FALSE(value.TieneValor()) << "no destination, no distance";
+
+  TTablaCampos::Global().SetDestino(demo::kTownLon, demo::kTownLat);
+  const double km = TTablaCampos::Global().Valor(kCampoDistanciaDestino, value);
+  EXPECT_GT(km, 0.3);
+  EXPECT_LT(km, 1.5);
+  EXPECT_EQ(value.unidad, kUniKm);
+  const double bearing = TTablaCampos::Global().Valor(kCampoRumboDestino, value);
+  EXPECT_GT(bearing, 0);
+  EXPECT_LT(bearing, 90) << "the town centre lies north-east of the start";
+
+  gps.SetFixState(1);
+  TTablaCampos::Global().Valor(kCampoAltitud, value);
+  EXPECT_FALSE(value.TieneValor()) << "no altitude without a 3D fix";
+}
+
+TEST_F(SimulatedGPSTest, SetFieldsWinUntilReleased) {
+  TTablaCampos& table = TTablaCampos::Global();
+  TValCampo value;
+  table.FijaNumero(kCampoVelocidad, 12.7, "12.7", kUniKmh);
+  EXPECT_DOUBLE_EQ(table.Valor(kCampoVelocidad, value), 12.7);
+  EXPECT_EQ(value.AsInteger(), 12);
+  table.FijaSinValor(kCampoBateria);
+  EXPECT_EQ(table.Valor(kCampoBateria, value), 0.0);
+  EXPECT_FALSE(value.TieneValor());
+  TValCampo object;
+  object.hayValor = 1;
+  object.objeto = &table;
+  object.estado = 2;
+  table.Fija(391, object);
+  table.Valor(391, value);
+  EXPECT_EQ(value.objeto, &table);
+  EXPECT_EQ(value.estado, 2);
+  table.Suelta(kCampoVelocidad);
+  EXPECT_NEAR(table.Valor(kCampoVelocidad, value), 50.0, 1e-9);
+  EXPECT_FALSE(TTablaCampos::Global().Valor(9999, value) != 0.0 || value.TieneValor());
+}
+
+TEST(SatellitesTest, ReceiverTextsAreReadAndDamagedRecordsSkipped) {
+  TMapaSatelites map;
+  EXPECT_EQ(map.Lee_Satelites("3,65,40,52,1,1;7,x,1,1,1,1;;66,35,80,30,0,2;9,1,2,3,4;5,1e300,0,0,0,1", 1, true, 2.5f), 2);
+  EXPECT_EQ(map.satelites.At(0)->numero, 3);
+  EXPECT_EQ(map.satelites.At(0)->enUso, 1);
+  EXPECT_EQ(map.satelites.At(1)->GetTipoSatelite(), 2);
+  EXPECT_EQ(map.cielo, 1);
+  EXPECT_DOUBLE_EQ(map.precision, 2.5);
+  EXPECT_EQ(map.Lee_Satelites(nullptr, 0, false, NAN), 0);
+  EXPECT_EQ(map.precision, 0.0);
+
+  zw_clock::UseFake(true, 1700000000000ULL, 0);
+  TGPSSimulado::Global().Start();
+  EXPECT_EQ(map.Lee_Satelites(TGPSSimulado::Global().TextoSatelites().Get_str(), 1, false, 1.0f), 8);
+  int inUse = 0;
+  for (int i = 0; i < map.satelites.Count(); ++i) inUse += map.satelites.At(i)->enUso;
+  EXPECT_GE(inUse, 4);
+  TGPSSimulado::Global().Stop();
+  zw_clock::UseFake(false);
+}
+
+TEST(FieldListTest, ListsReadTextsAndCopyDeep) {
+  TCampos fields;
+  fields << "21, 47;x;86;;12abc;-1" << nullptr;
+  ASSERT_EQ(fields.Count(), 4);
+  EXPECT_EQ(fields.At(0).campo, 21);
+  EXPECT_EQ(fields.At(2).campo, 86);
+  EXPECT_EQ(fields.At(3).campo, -1);
+
+  TDatosCampo nested(1000, 2, 1);
+  nested.subCampos = new TCampos(fields);
+  TDatosCampo copy(nested);
+  nested.subCampos->lista.Clear(true);
+  ASSERT_NE(copy.subCampos, nullptr);
+  EXPECT_EQ(copy.subCampos->Count(), 4);
+  copy = copy;
+  EXPECT_EQ(copy.subCampos->Count(), 4);
+
+  TCampos offered;
+  offered.Set_Campos_Disponibles_MovingMap(3);
+  int groups = 0;
+  int last = -1;
+  for (int i = 0; i < offered.Count(); ++i) {
+    if (offered.At(i).grupo != last) ++groups;
+    last = offered.At(i).grupo;
+    EXPECT_FALSE(TDatosCampo::GetDescripcionGrupo(last).IsEmpty());
+    EXPECT_STRNE(Nombre_Campo(offered.At(i).campo).Get_str(), "");
+  }
+  EXPECT_GE(groups, 3);
+  EXPECT_STREQ(Nombre_Campo(424242).Get_str(), "Field 424242");
+  EXPECT_STREQ(TUnidades::Nombre_Unidad(TUnidades::Unidad_Por_Defecto(Magnitud_Campo(21))).Get_str(), "km/h");
+}
+
+}  // namespace
