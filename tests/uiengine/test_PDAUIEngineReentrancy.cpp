@@ -218,6 +218,21 @@ TEST_F(Reentrancy, ReloadWhilePaintingThatClosesTheTopPageEndsTheFrame) {
   EXPECT_GT(middle->paints, paints);
 }
 
+TEST_F(Reentrancy, ReloadOfThePageLeftOnTopMayOpenAnother) {
+  ColourPage* popup = Open("popup");
+  bool opened = false;
+  main->onCommand = [&](TPDAUIEngineCommand& event) {
+    if (event.name.Strcmp("load") != 0 || opened) return;
+    opened = true;
+    Open("next");
+  };
+  engine->skinSettings.skinName = "other";
+  EXPECT_EQ(1, engine->ClosePage(popup, true));
+  main->onCommand = nullptr;
+  EXPECT_EQ((std::vector<std::string>{"pageMain", "next"}), Stack());
+  engine->PaintNow();
+}
+
 TEST_F(Reentrancy, PageDeletedWhileOpenLeavesTheStack) {
   ColourPage* top = Open("top");
   delete top;
