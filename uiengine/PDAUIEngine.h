@@ -188,9 +188,6 @@ class TPDAUIEngine {
   // called out compares it to learn whether the stack moved meanwhile.
   uint32_t StackGeneration() const { return m_stackGeneration; }
   bool TransitionRunning() const { return m_transitionDepth > 0; }
-  // The copy of the screen kept while a keep-background page is open.
-  const TDibIG* BackgroundSnapshot() const { return backgroundSnapshot.get(); }
-  bool BackgroundSnapshotOn() const { return backgroundSnapshotOn != 0; }
 
   // --- State ----------------------------------------------------------------------
   TPDAUIEngineSkinSettings skinSettings;
@@ -226,6 +223,9 @@ class TPDAUIEngine {
   int32_t backBufferOption = -1;
   int32_t framesPainted = 0;
   // FIXME: the shared resource manager and the download manager follow here.
+  // A copy of the screen kept while a keep-background page is open.
+  const TDibIG* BackgroundSnapshot() const { return backgroundSnapshot.get(); }
+  bool BackgroundSnapshotOn() const { return backgroundSnapshotOn != 0; }
   // Not owned; when its value is non-zero the pointer trail is marked.
   TvarConfig* touchPointsSetting = nullptr;
   TvarConfig* pointerSetting = nullptr;
