@@ -315,6 +315,8 @@ class TPDAUIEngine {
   void UnwindModalOnShutdown(TPDAUIEngineElementPage* page);
   // Takes the page, and whatever lies above it, off the stack.
   void TakeOffStack(TPDAUIEngineElementPage* page);
+  // Timers started before the page was hosted run in the page that hosts it.
+  void MoveTimersToHost(TPDAUIEngineElementPage* hosted);
   int FirstPageToPaint(int top) const;
   // False when what the pages ran moved the stack: the frame then ends.
   bool PaintStack(int first, int top);

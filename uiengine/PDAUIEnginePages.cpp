@@ -97,6 +97,7 @@ uint8_t TPDAUIEngine::OpenPage(TPDAUIEngineElementPage* page, TPDAUIEngineElemen
   PageWatch watch(page);
   if (parent != nullptr) {
     parent->AddChild(page);
+    MoveTimersToHost(page);
     TPDAUIEngineCommand load(nullptr, "load");
     if (watch.PageAlive()) page->OnCommand(load);
     if (!watch.PageAlive()) return 0;
@@ -188,6 +189,16 @@ void TPDAUIEngine::PaintPageInto(TDibIG& bitmap, TPDAUIEngineElementPage* page) 
   IDC dc(&bitmap);
   page->Paint(dc, 0, 0);
   for (int i = 0; i < page->popups.Count(); ++i) page->popups.At(i)->Paint(dc, 0, 0);
+}
+
+void TPDAUIEngine::MoveTimersToHost(TPDAUIEngineElementPage* hosted) {
+  TPDAUIEngineElementPage* host = hosted->GetPage();
+  if (host == nullptr || host == hosted) return;
+  while (hosted->refreshList.Count() > 0) {
+    TPDAUIEngineElement* element = hosted->refreshList.At(0)->element;
+    hosted->RemoveRefreshEntry(element);
+    if (host->RefreshIndexOf(element) < 0) host->AddRefreshEntry(element);
+  }
 }
 
 bool TPDAUIEngine::ReplaceOpenPages(TPDAUIEngineElementPage* page) {
