@@ -3,6 +3,7 @@
 
 #include "DibIG.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineGuard.h"
 #include "RelojTierra.h"
 #include "VerificaDStrings.h"
 #include "elements/PDAUIEngineElementPage.h"
@@ -137,10 +138,11 @@ int TPDAUIEngine::ClosePage(TPDAUIEngineElementPage* page, bool deletePage) {
   const TPDAUIEngineCommand event = page->returnEvent;
   const uint8_t result = page->result;
   UnstackPage(page);
-  page->Detach();
-  DeliverReturnEvent(event, page, result);
+  // What the page and the page below run here may fail; the closing goes on.
+  RunLoggingFailures("closing page", [&] { page->Detach(); });
+  RunLoggingFailures("return event", [&] { DeliverReturnEvent(event, page, result); });
   if (deletePage && watch.PageAlive()) delete page;
-  if (!shuttingDown && pages.Count() > 0) AfterTopPageChanged();
+  if (!shuttingDown && pages.Count() > 0) RunLoggingFailures("new top page", [&] { AfterTopPageChanged(); });
   RefreshIfAnimating();
   DropSnapshotWithoutKeepers();
   return 1;
