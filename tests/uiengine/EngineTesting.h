@@ -83,8 +83,8 @@ class ColourPage : public TPDAUIEngineElementPage {
 template <int Rule>
 class RulePage : public ColourPage {
  public:
-  RulePage(TPDAUIEngine* engine, const void* target, int* deletions = nullptr)
-      : ColourPage(engine, "rulePage", TColorIG(0, 0, 255), deletions), m_target(target) {}
+  RulePage(TPDAUIEngine* owner, const void* target, int* deletions = nullptr)
+      : ColourPage(owner, "rulePage", TColorIG(0, 0, 255), deletions), m_target(target) {}
   int ClosedByReplace() const override { return Rule; }
   const void* ReplaceTarget() const override { return m_target; }
 
