@@ -362,7 +362,9 @@ void TXmlParser::ReadAttribute(TXmlNode& node) {
   // Cut name and value in place: the '=' and the closing quote become ends.
   word[eq] = 0;
   word[word.size() - 1] = 0;
-  TXmlNode* child = new TXmlNode(word.c_str());
+  // Assigned rather than constructed: the name's block is then its exact size.
+  TXmlNode* child = new TXmlNode();
+  child->name = word.c_str();
   child->isElement = 0;
   node.AddChild(child);
   XmlStoreAttributeValue(child->value, word.c_str() + eq + 2, valueLength - 2, reader.codePage);

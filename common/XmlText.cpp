@@ -184,6 +184,25 @@ void CollapseBlanks(std::string& s) {
 // Cleaning as HTML text, in this order: line-break tags become line feeds,
 // other tags vanish, entities are decoded, blanks are trimmed and collapsed,
 // then blanks after line breaks and surplus blank lines go.
+// Working texts of this thread, reused from text to text so that storing a
+// value costs no allocation of its own. No caller runs while one is in use.
+std::string& ScratchValue() {
+  thread_local std::string value;
+  return value;
+}
+
+std::string& ScratchDecoded() {
+  thread_local std::string decoded;
+  return decoded;
+}
+
+// Gives back what one huge value made the working texts hold.
+void TrimScratch() {
+  constexpr size_t kKeep = 64 * 1024;
+  if (ScratchValue().capacity() > kKeep) std::string().swap(ScratchValue());
+  if (ScratchDecoded().capacity() > kKeep) std::string().swap(ScratchDecoded());
+}
+
 // Whether the blank tidying of CleanHtml would change s: a tab, CR or LF,
 // a blank at either end or two blanks in a row.
 bool HasUntidyBlanks(const std::string& s) {
@@ -205,8 +224,8 @@ void CleanHtml(std::string& s) {
     RemoveTags(s);
   }
   if (s.find('&') != std::string::npos) {
-    std::string decoded;
-    decoded.reserve(s.size());
+    std::string& decoded = ScratchDecoded();
+    decoded.clear();
     XmlDecodeEntities(s.data(), s.size(), decoded);
     s.swap(decoded);
   }
@@ -283,8 +302,8 @@ void XmlStoreText(DString& target, const char* text, size_t n, int codePage, boo
     AssignDefault(target, text);
     return;
   }
-  std::string decoded;
-  decoded.reserve(n);
+  std::string& decoded = ScratchDecoded();
+  decoded.clear();
   XmlDecodeEntities(text, n, decoded);
   AssignDefault(target, decoded.c_str());
 }
@@ -295,7 +314,8 @@ void XmlStoreAttributeValue(DString& target, const char* text, size_t n, int cod
     AssignDefault(target, text);
     return;
   }
-  std::string value(text, n);
+  std::string& value = ScratchValue();
+  value.assign(text, n);
   if (convert) {
     DString converted(text);
     ConvertToDefault(converted, codePage);
@@ -303,4 +323,5 @@ void XmlStoreAttributeValue(DString& target, const char* text, size_t n, int cod
   }
   CleanHtml(value);
   AssignDefault(target, value.c_str());
+  TrimScratch();
 }
