@@ -14,8 +14,9 @@ const char kOptions[] =
     "cache_it=1\r\ncache_dx=128\r\ncache_dy=128\r\ncache_quality=0.25\r\nbarritas=0\r\ncutsburder=1\r\n"
     "cache_multithread=1\r\n";
 
+// A failure without a message (null text) calls no sink.
 void Report(TPlugInErrorSink* sink, const char* text) {
-  if (sink && sink->send) sink->send(sink, text);
+  if (sink && sink->send && text) sink->send(sink, text);
 }
 
 // The 256-entry grey palette of one-band images.
@@ -156,7 +157,7 @@ int32_t Calibration(const char* path, TPlugInTextSink* sink, TPlugInErrorSink* e
   TOpenView opened(EcwLibrary());
   const char* message = nullptr;
   if (!opened.Open(path, &message)) {
-    if (message) Report(error, message);
+    Report(error, message);
     return 0;
   }
   const TEcwText text = CalibrationText(path, opened.Info());

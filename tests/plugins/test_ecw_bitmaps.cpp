@@ -35,7 +35,12 @@ void Allocate(TPlugInZoneInfo* zone) {
 struct Messages {
   TPlugInErrorSink sink{Record};
   std::string last;
-  static void Record(TPlugInErrorSink* sink, const char* text) { reinterpret_cast<Messages*>(sink)->last = text; }
+  int calls = 0;
+  static void Record(TPlugInErrorSink* sink, const char* text) {
+    auto* messages = reinterpret_cast<Messages*>(sink);
+    ++messages->calls;
+    messages->last = text ? text : "(null)";
+  }
 };
 
 class EcwBitmapTest : public EcwTest {
@@ -102,6 +107,18 @@ TEST_F(EcwBitmapTest, OnlyBitmapsThatHoldTheLineAreFilled) {
   close(&info);
   close(&info);
   EXPECT_EQ(info.handle, nullptr);
+}
+
+TEST_F(EcwBitmapTest, MissingFileInformationCallsNoSink) {
+  const std::string path = Write("rgb.ecw", 6, 2, 3);
+  zw_ncsecw::FailCall(zw_ncsecw::Call::FileInfo, 7);
+  TPlugInRasterInfo info{};
+  info.size = sizeof info;
+  Messages messages;
+  EXPECT_EQ(open(path.c_str(), &info, &messages.sink), 0);
+  EXPECT_EQ(messages.calls, 0) << messages.last;
+  EXPECT_EQ(info.handle, nullptr);
+  EXPECT_EQ(zw_ncsecw::OpenViews(), 0);
 }
 
 TEST(EcwPacking, PacksTo565And555) {
