@@ -72,6 +72,12 @@ int32_t OpenRaster(const char* path, TPlugInRasterInfo* info, TPlugInErrorSink* 
   return 1;
 }
 
+// The format names the tiles' extension; with a folder separator in it a
+// definition file could have tiles written anywhere.
+bool PlainExtension(const CDString& format) {
+  return format.strchr(0, '\\') < 0 && format.strchr(0, '/') < 0;
+}
+
 DString TilePath(TWmsRaster& raster) {
   const DString& folder = WmsSession().tempFolder;
   DString path(folder);
@@ -94,6 +100,10 @@ int32_t OpenZone(TPlugInRasterInfo* info, int32_t left, int32_t right, int32_t t
   }
   const TWmsPoint p1 = PixelToMapPoint(*raster, left, bottom);
   const TWmsPoint p2 = PixelToMapPoint(*raster, right, top);
+  if (!PlainExtension(raster->format)) {
+    Report(error, "The tile format is not a file extension");
+    return 0;
+  }
   const DString tile = TilePath(*raster);
   if (tile.Length() >= static_cast<int>(sizeof zone->path)) {
     Report(error, "The tile path is too long");

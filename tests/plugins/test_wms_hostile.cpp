@@ -93,6 +93,22 @@ TEST_F(WmsTest, ATilePathThatDoesNotFitIsRefused) {
   EXPECT_TRUE(server.Requests().empty());
 }
 
+TEST_F(WmsTest, AFormatThatLeavesTheTemporaryFolderIsRefused) {
+  server.SetScript([](const std::string&) { return Reply{"200 OK", "image/png", wms_test::MakePng(8, 8)}; });
+  for (const std::string format : {"png\\..\\..\\escaped", "png/../escaped"}) {
+    SCOPED_TRACE(format);
+    const std::string path = WriteMap("odd.cwms", "WEB=" + Url("/wms?") + "\nPARAMS=&a=1\nFORMAT=" + format + "\n");
+    DString error;
+    auto map = host->OpenMap(path.c_str(), error);
+    ASSERT_TRUE(map);
+    TPlugInZone zone;
+    EXPECT_FALSE(map->Zone(0, 7, 0, 7, 8, 8, zone, error));
+    EXPECT_STREQ(error.Get_str(), "The tile format is not a file extension");
+  }
+  EXPECT_TRUE(server.Requests().empty());
+  EXPECT_TRUE(host->Downloads().Log().empty());
+}
+
 TEST_F(WmsTest, AHostileTileServer) {
   const std::string png = wms_test::MakePng(16, 16);
   const std::string jpeg = wms_test::MakeJpeg(16, 16);
