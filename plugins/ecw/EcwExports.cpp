@@ -93,7 +93,8 @@ int32_t OpenRaster(const char* path, TPlugInRasterInfo* info, TPlugInErrorSink* 
   return 1;
 }
 
-int32_t FillZone(TEcwRaster& raster, const TEcwZoneView& plan, TPlugInZoneInfo* zone, TPlugInErrorSink* error) {
+int32_t FillZone(const TPlugInRasterInfo& info, TEcwRaster& raster, const TEcwZoneView& plan, TPlugInZoneInfo* zone,
+                 TPlugInErrorSink* error) {
   const TEcwLibrary& library = EcwLibrary();
   const NCSError status = library.setFileView(raster.view, static_cast<uint32_t>(raster.bandCount),
                                               raster.bands.data(), plan.left, plan.top, plan.right, plan.bottom,
@@ -115,6 +116,11 @@ int32_t FillZone(TEcwRaster& raster, const TEcwZoneView& plan, TPlugInZoneInfo* 
     zone->palette = GreyPalette();
   }
   if (zone->allocate) zone->allocate(zone);
+  // The host may have closed the map from inside its callback.
+  if (info.handle != &raster) {
+    Report(error, "Error reading ECW bits");
+    return 0;
+  }
   if (ReadEcwLines(library, raster, zone->bits, zone->bitsPerPixel, zone->stride, plan.outWidth,
                    plan.outHeight) != NCS_SUCCESS) {
     Report(error, "Error reading ECW bits");
@@ -133,7 +139,7 @@ int32_t OpenZone(TPlugInRasterInfo* info, int32_t left, int32_t right, int32_t t
     Report(error, "ECW error: Supersample or Zero Size.");
     return 0;
   }
-  return FillZone(*raster, plan, zone, error);
+  return FillZone(*info, *raster, plan, zone, error);
 }
 
 // The calibration text from the image's own georeference.

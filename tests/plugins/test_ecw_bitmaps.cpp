@@ -121,6 +121,40 @@ TEST_F(EcwBitmapTest, MissingFileInformationCallsNoSink) {
   EXPECT_EQ(zw_ncsecw::OpenViews(), 0);
 }
 
+// A host whose allocate callback gives a bitmap, but closes the map it is
+// drawing first.
+struct ClosingZone {
+  TPlugInZoneInfo record;  // first
+  TPlugInRasterInfo* info;
+  TPlugInCloseRasterFn close;
+  std::vector<uint8_t> memory;
+  static void Allocate(TPlugInZoneInfo* zone) {
+    auto* self = reinterpret_cast<ClosingZone*>(zone);
+    self->close(self->info);
+    self->memory.assign(static_cast<size_t>(zone->width) * 2 * -zone->minusHeight, 0);
+    zone->stride = zone->width * 2;
+    zone->bits = self->memory.data();
+  }
+};
+
+TEST_F(EcwBitmapTest, AMapClosedInsideTheAllocateCallbackIsNotRead) {
+  const std::string path = Write("rgb.ecw", 6, 2, 3);
+  TPlugInRasterInfo info{};
+  info.size = sizeof info;
+  Messages messages;
+  ASSERT_EQ(open(path.c_str(), &info, &messages.sink), 1);
+  ClosingZone closing{};
+  closing.record.size = sizeof closing.record;
+  closing.record.allocate = ClosingZone::Allocate;
+  closing.info = &info;
+  closing.close = close;
+  int32_t width = 6, height = 2;
+  EXPECT_EQ(zone(&info, 0, 5, 0, 1, &width, &height, &closing.record, &messages.sink), 0);
+  EXPECT_EQ(messages.last, "Error reading ECW bits");
+  EXPECT_EQ(info.handle, nullptr);
+  EXPECT_EQ(zw_ncsecw::OpenViews(), 0);
+}
+
 TEST(EcwPacking, PacksTo565And555) {
   const uint8_t bgr[] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
   uint16_t out[4];
