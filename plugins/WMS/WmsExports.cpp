@@ -12,6 +12,7 @@
 namespace {
 
 const char kVersionMessage[] = "This plugin can only work with Zuntemap 6.3 or higher";
+const char kNotOpen[] = "The map is not open";
 
 void Report(TPlugInErrorSink* sink, const char* text) {
   if (sink && sink->send) sink->send(sink, text);
@@ -72,12 +73,29 @@ int32_t OpenRaster(const char* path, TPlugInRasterInfo* info, TPlugInErrorSink* 
   return 1;
 }
 
+// The format names the tiles' extension; with a folder separator in it a
+// definition file could have tiles written anywhere.
+bool PlainExtension(const CDString& format) {
+  return format.strchr(0, '\\') < 0 && format.strchr(0, '/') < 0;
+}
+
 DString TilePath(TWmsRaster& raster) {
   const DString& folder = WmsSession().tempFolder;
   DString path(folder);
   if (!folder.IsEmpty() && folder.LastChar() != '\\') path << '\\';
   path << "zunte_wms_temp" << ++raster.tileCounter << '.' << raster.format;
   return path;
+}
+
+// The file of the raster's next tile; false with the message when it cannot be one.
+bool NextTilePath(TWmsRaster& raster, DString& tile, const char** message) {
+  if (!PlainExtension(raster.format)) {
+    *message = "The tile format is not a file extension";
+    return false;
+  }
+  tile = TilePath(raster);
+  *message = "The tile path is too long";
+  return tile.Length() < static_cast<int>(sizeof TPlugInZoneInfo::path);
 }
 
 int32_t OpenZone(TPlugInRasterInfo* info, int32_t left, int32_t right, int32_t top, int32_t bottom,
@@ -89,20 +107,25 @@ int32_t OpenZone(TPlugInRasterInfo* info, int32_t left, int32_t right, int32_t t
   }
   auto* raster = info ? static_cast<TWmsRaster*>(info->handle) : nullptr;
   if (!raster || !width || !height) {
-    Report(error, "The map is not open");
+    Report(error, kNotOpen);
     return 0;
   }
   const TWmsPoint p1 = PixelToMapPoint(*raster, left, bottom);
   const TWmsPoint p2 = PixelToMapPoint(*raster, right, top);
-  const DString tile = TilePath(*raster);
-  if (tile.Length() >= static_cast<int>(sizeof zone->path)) {
-    Report(error, "The tile path is too long");
+  DString tile, url, message;
+  const char* refusal = nullptr;
+  if (!NextTilePath(*raster, tile, &refusal)) {
+    Report(error, refusal);
     return 0;
   }
   ChooseServiceKey(*raster);
-  DString url, message;
   if (!BuildTileUrl(*raster, p1, p2, *width, *height, url, message)) {
     Report(error, message.Get_str());
+    return 0;
+  }
+  // The host may have closed the map from inside the token's download.
+  if (info->handle != raster) {
+    Report(error, kNotOpen);
     return 0;
   }
   char hostError[100] = {};

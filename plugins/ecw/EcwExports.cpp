@@ -14,8 +14,9 @@ const char kOptions[] =
     "cache_it=1\r\ncache_dx=128\r\ncache_dy=128\r\ncache_quality=0.25\r\nbarritas=0\r\ncutsburder=1\r\n"
     "cache_multithread=1\r\n";
 
+// A failure without a message (null text) calls no sink.
 void Report(TPlugInErrorSink* sink, const char* text) {
-  if (sink && sink->send) sink->send(sink, text);
+  if (sink && sink->send && text) sink->send(sink, text);
 }
 
 // The 256-entry grey palette of one-band images.
@@ -92,7 +93,8 @@ int32_t OpenRaster(const char* path, TPlugInRasterInfo* info, TPlugInErrorSink* 
   return 1;
 }
 
-int32_t FillZone(TEcwRaster& raster, const TEcwZoneView& plan, TPlugInZoneInfo* zone, TPlugInErrorSink* error) {
+int32_t FillZone(const TPlugInRasterInfo& info, TEcwRaster& raster, const TEcwZoneView& plan, TPlugInZoneInfo* zone,
+                 TPlugInErrorSink* error) {
   const TEcwLibrary& library = EcwLibrary();
   const NCSError status = library.setFileView(raster.view, static_cast<uint32_t>(raster.bandCount),
                                               raster.bands.data(), plan.left, plan.top, plan.right, plan.bottom,
@@ -114,6 +116,11 @@ int32_t FillZone(TEcwRaster& raster, const TEcwZoneView& plan, TPlugInZoneInfo* 
     zone->palette = GreyPalette();
   }
   if (zone->allocate) zone->allocate(zone);
+  // The host may have closed the map from inside its callback.
+  if (info.handle != &raster) {
+    Report(error, "Error reading ECW bits");
+    return 0;
+  }
   if (ReadEcwLines(library, raster, zone->bits, zone->bitsPerPixel, zone->stride, plan.outWidth,
                    plan.outHeight) != NCS_SUCCESS) {
     Report(error, "Error reading ECW bits");
@@ -132,7 +139,7 @@ int32_t OpenZone(TPlugInRasterInfo* info, int32_t left, int32_t right, int32_t t
     Report(error, "ECW error: Supersample or Zero Size.");
     return 0;
   }
-  return FillZone(*raster, plan, zone, error);
+  return FillZone(*info, *raster, plan, zone, error);
 }
 
 // The calibration text from the image's own georeference.
@@ -156,7 +163,7 @@ int32_t Calibration(const char* path, TPlugInTextSink* sink, TPlugInErrorSink* e
   TOpenView opened(EcwLibrary());
   const char* message = nullptr;
   if (!opened.Open(path, &message)) {
-    if (message) Report(error, message);
+    Report(error, message);
     return 0;
   }
   const TEcwText text = CalibrationText(path, opened.Info());

@@ -30,7 +30,7 @@ inline std::string MakePng(int width, int height) {
   return bytes;
 }
 
-inline std::string MakeJpeg(int width, int height) {
+inline std::string MakeJpeg(int width, int height, bool progressive = false) {
   jpeg_compress_struct info;
   jpeg_error_mgr errors;
   info.err = jpeg_std_error(&errors);
@@ -48,6 +48,7 @@ inline std::string MakeJpeg(int width, int height) {
     info.comp_info[i].h_samp_factor = 1;  // full colour resolution: the blocks keep their colours
     info.comp_info[i].v_samp_factor = 1;
   }
+  if (progressive) jpeg_simple_progression(&info);
   jpeg_start_compress(&info, TRUE);
   std::vector<JSAMPLE> line(static_cast<size_t>(width) * 3);
   for (int y = 0; y < height; ++y) {

@@ -35,7 +35,12 @@ void Allocate(TPlugInZoneInfo* zone) {
 struct Messages {
   TPlugInErrorSink sink{Record};
   std::string last;
-  static void Record(TPlugInErrorSink* sink, const char* text) { reinterpret_cast<Messages*>(sink)->last = text; }
+  int calls = 0;
+  static void Record(TPlugInErrorSink* sink, const char* text) {
+    auto* messages = reinterpret_cast<Messages*>(sink);
+    ++messages->calls;
+    messages->last = text ? text : "(null)";
+  }
 };
 
 class EcwBitmapTest : public EcwTest {
@@ -102,6 +107,52 @@ TEST_F(EcwBitmapTest, OnlyBitmapsThatHoldTheLineAreFilled) {
   close(&info);
   close(&info);
   EXPECT_EQ(info.handle, nullptr);
+}
+
+TEST_F(EcwBitmapTest, MissingFileInformationCallsNoSink) {
+  const std::string path = Write("rgb.ecw", 6, 2, 3);
+  zw_ncsecw::FailCall(zw_ncsecw::Call::FileInfo, 7);
+  TPlugInRasterInfo info{};
+  info.size = sizeof info;
+  Messages messages;
+  EXPECT_EQ(open(path.c_str(), &info, &messages.sink), 0);
+  EXPECT_EQ(messages.calls, 0) << messages.last;
+  EXPECT_EQ(info.handle, nullptr);
+  EXPECT_EQ(zw_ncsecw::OpenViews(), 0);
+}
+
+// A host whose allocate callback gives a bitmap, but closes the map it is
+// drawing first.
+struct ClosingZone {
+  TPlugInZoneInfo record;  // first
+  TPlugInRasterInfo* info;
+  TPlugInCloseRasterFn close;
+  std::vector<uint8_t> memory;
+  static void Allocate(TPlugInZoneInfo* zone) {
+    auto* self = reinterpret_cast<ClosingZone*>(zone);
+    self->close(self->info);
+    self->memory.assign(static_cast<size_t>(zone->width) * 2 * -zone->minusHeight, 0);
+    zone->stride = zone->width * 2;
+    zone->bits = self->memory.data();
+  }
+};
+
+TEST_F(EcwBitmapTest, AMapClosedInsideTheAllocateCallbackIsNotRead) {
+  const std::string path = Write("rgb.ecw", 6, 2, 3);
+  TPlugInRasterInfo info{};
+  info.size = sizeof info;
+  Messages messages;
+  ASSERT_EQ(open(path.c_str(), &info, &messages.sink), 1);
+  ClosingZone closing{};
+  closing.record.size = sizeof closing.record;
+  closing.record.allocate = ClosingZone::Allocate;
+  closing.info = &info;
+  closing.close = close;
+  int32_t width = 6, height = 2;
+  EXPECT_EQ(zone(&info, 0, 5, 0, 1, &width, &height, &closing.record, &messages.sink), 0);
+  EXPECT_EQ(messages.last, "Error reading ECW bits");
+  EXPECT_EQ(info.handle, nullptr);
+  EXPECT_EQ(zw_ncsecw::OpenViews(), 0);
 }
 
 TEST(EcwPacking, PacksTo565And555) {

@@ -6,6 +6,7 @@
 
 #include "PlugInHost.h"
 #include "TempFolder.h"
+#include "windows.h"
 
 namespace {
 
@@ -14,6 +15,8 @@ TEST(EcwWithoutLibrary, InitialisesAndRefusesImages) {
   auto host = TPlugInHost::Load((std::string(ZW_PLUGIN_DIR) + "/libZuntePlugIn_ECW.so").c_str(), error);
   ASSERT_TRUE(host) << error.Get_str();  // Load runs Init, which answered 1
   EXPECT_EQ(host->Version(), 4);
+  // The failures below are for want of the library, not of a good image.
+  ASSERT_EQ(GetModuleHandleW(u"NCSEcw.dll"), nullptr);
   TempFolder folder;
   folder.Write("img.ecw", "ZRST");
   const std::string path = folder.Native("img.ecw");

@@ -1,7 +1,10 @@
 // The WMS plug-in against broken definitions, old hosts and a hostile
 // server: every failure reaches the error sink as one message, nothing
 // crashes or hangs, and the map stays usable afterwards.
+#include <dlfcn.h>
+
 #include <cstddef>
+#include <fstream>
 
 #include "PlugInInterface.h"
 #include "TileImages.h"
@@ -91,6 +94,74 @@ TEST_F(WmsTest, ATilePathThatDoesNotFitIsRefused) {
   EXPECT_FALSE(map->Zone(0, 7, 0, 7, 8, 8, zone, error));
   EXPECT_STREQ(error.Get_str(), "The tile path is too long");
   EXPECT_TRUE(server.Requests().empty());
+}
+
+TEST_F(WmsTest, AFormatThatLeavesTheTemporaryFolderIsRefused) {
+  server.SetScript([](const std::string&) { return Reply{"200 OK", "image/png", wms_test::MakePng(8, 8)}; });
+  for (const std::string format : {"png\\..\\..\\escaped", "png/../escaped"}) {
+    SCOPED_TRACE(format);
+    const std::string path = WriteMap("odd.cwms", "WEB=" + Url("/wms?") + "\nPARAMS=&a=1\nFORMAT=" + format + "\n");
+    DString error;
+    auto map = host->OpenMap(path.c_str(), error);
+    ASSERT_TRUE(map);
+    TPlugInZone zone;
+    EXPECT_FALSE(map->Zone(0, 7, 0, 7, 8, 8, zone, error));
+    EXPECT_STREQ(error.Get_str(), "The tile format is not a file extension");
+  }
+  EXPECT_TRUE(server.Requests().empty());
+  EXPECT_TRUE(host->Downloads().Log().empty());
+}
+
+// A host whose download service closes the map that asked for the token.
+struct ClosingService {
+  TPlugInDownloadService record{0, Download, this};
+  TPlugInRasterInfo* info = nullptr;
+  TPlugInCloseRasterFn close = nullptr;
+  int calls = 0;
+  static int32_t Download(void* context, TPlugInDownloadRequest* request) {
+    auto* self = static_cast<ClosingService*>(context);
+    ++self->calls;
+    self->close(self->info);
+    std::string file = request->file;
+    for (char& c : file)
+      if (c == '\\') c = '/';
+    std::ofstream(file) << "<a><token>T</token></a>";
+    return 1;
+  }
+};
+
+struct LastMessage {
+  TPlugInErrorSink sink{Record};
+  std::string text;
+  static void Record(TPlugInErrorSink* sink, const char* text) {
+    reinterpret_cast<LastMessage*>(sink)->text = text ? text : "(null)";
+  }
+};
+
+TEST_F(WmsTest, AMapClosedDuringItsTokenDownloadIsNotUsed) {
+  void* module = dlopen((std::string(ZW_PLUGIN_DIR) + "/libZuntePlugIn_WMS_CE.so").c_str(), RTLD_NOW);
+  ASSERT_NE(module, nullptr);
+  const auto open = reinterpret_cast<TPlugInOpenRasterFn>(dlsym(module, "ZuntePlugIn_Abre_Raster"));
+  const auto zone = reinterpret_cast<TPlugInOpenZoneDlFn>(dlsym(module, "ZuntePlugIn_Abre_Zona"));
+  const auto close = reinterpret_cast<TPlugInCloseRasterFn>(dlsym(module, "ZuntePlugIn_Cierra_Raster"));
+  ASSERT_TRUE(open && zone && close);
+  const std::string path = WriteMap("agency.cwms", "WEB=" + Url("/geoportail/wmsc?") + "\nPARAMS=&a=1\n");
+  ClosingService service;
+  TPlugInRasterInfo info{};
+  info.size = sizeof info;
+  info.download = &service.record;
+  service.info = &info;
+  service.close = close;
+  LastMessage message;
+  ASSERT_EQ(open(path.c_str(), &info, &message.sink), 1);
+  TPlugInZoneInfo record{};
+  record.size = sizeof record;
+  int32_t width = 8, height = 8;
+  EXPECT_EQ(zone(&info, 0, 7, 0, 7, &width, &height, &record, &message.sink, 0), 0);
+  EXPECT_EQ(message.text, "The map is not open");
+  EXPECT_EQ(service.calls, 1) << "the token only, no tile";
+  EXPECT_EQ(info.handle, nullptr);
+  dlclose(module);
 }
 
 TEST_F(WmsTest, AHostileTileServer) {

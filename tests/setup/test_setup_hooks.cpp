@@ -82,7 +82,9 @@ TEST_F(SetupHooks, EndOfInstallationResetsOnlyOnYes) {
     SCOPED_TRACE(c.answer);
     zw_display::Reset();
     zw_display::PushMessageBoxAnswer(c.answer);
+    const uint32_t before = GetTickCount();
     EXPECT_EQ(0, installExit_(parent, u"\\Program Files\\Wayfen", 0, 0, 0, 0, 0));
+    EXPECT_EQ(1000u, GetTickCount() - before);  // a pause before the question and after the answer
     const auto boxes = zw_display::MessageBoxes();
     ASSERT_EQ(1u, boxes.size());
     EXPECT_EQ(u"Reset PDA ?", boxes[0].text);

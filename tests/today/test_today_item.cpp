@@ -237,6 +237,21 @@ TEST_F(TodayItem, OptionsDialogShowsItsTemplateAndEndsWithOk) {
   EXPECT_FALSE(IsWindow(dialog));
 }
 
+TEST_F(TodayItem, OptionsDialogGoesWithTheItemsLibraryOnReload) {
+  today_test::RegisterTodayItem();
+  zw_today::Screen& screen = OpenScreen();
+  const HWND dialog = screen.OpenOptions(0);
+  ASSERT_NE(nullptr, dialog);
+  SendMessageW(screen.window(), WM_WININICHANGE, zw_today::kReloadItems, 0);
+  zw_display::RunPending();
+  ASSERT_NE(nullptr, screen.items().at(0).window) << "the item itself is loaded again";
+  EXPECT_FALSE(IsWindow(dialog));
+  EXPECT_EQ(nullptr, screen.options().window);
+  EXPECT_EQ(nullptr, screen.options().proc);
+  EXPECT_FALSE(SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0));
+  EXPECT_FALSE(screen.options().ended);
+}
+
 }  // namespace
 
 namespace {

@@ -31,7 +31,9 @@ class TodayLaunch : public today_test::TodayTest {
 TEST_F(TodayLaunch, TapStartsTheProgramBesideThePathInTheRegistry) {
   today_test::SetString(kSettingsKey, u"Path_EXE", ProgramFolder() + u"\\Other.exe");
   OpenScreen();
+  const uint32_t before = GetTickCount();
   Tap();
+  EXPECT_EQ(500u, GetTickCount() - before) << "a pause after the start";
   ASSERT_EQ(1u, WaitForStarts(1));
   const std::u16string program = ProgramFolder() + u"\\ZunteWayfen.exe";
   const std::string ascii(program.begin(), program.end());
@@ -55,7 +57,9 @@ TEST_F(TodayLaunch, RunningProgramIsBroughtForwardInstead) {
   ASSERT_NE(nullptr, main);
   OpenScreen();
   SetActiveWindow(screen_->window());
+  const uint32_t before = GetTickCount();
   Tap();
+  EXPECT_EQ(0u, GetTickCount() - before) << "no pause when nothing is started";
   EXPECT_EQ(std::vector<HWND>{main}, zw_display::ForegroundRequests());
   EXPECT_EQ(main, GetActiveWindow());
   EXPECT_EQ(0u, WaitForStarts(0));

@@ -23,6 +23,18 @@ void OnFatal(j_common_ptr info) {
   longjmp(errors->escape, 1);
 }
 
+// A progressive image is read scan by scan, each over the whole picture;
+// real ones have a dozen or so, a hostile one repeats scans to keep the
+// decoder busy.
+constexpr int kMaxScans = 100;
+
+void OnProgress(j_common_ptr info) {
+  if (!info->is_decompressor || reinterpret_cast<j_decompress_ptr>(info)->input_scan_number <= kMaxScans) return;
+  auto* errors = reinterpret_cast<TJpegErrors*>(info->err);
+  std::snprintf(errors->message, sizeof errors->message, "JPEG image has too many scans");
+  longjmp(errors->escape, 1);
+}
+
 void OnMessage(j_common_ptr info, int level) {
   if (level < 0) ++info->err->num_warnings;  // damaged or truncated data
 }
@@ -76,6 +88,8 @@ bool DecodeJpeg(const uint8_t* data, size_t size, TDibIG& out, std::string& erro
   info.err = jpeg_std_error(&errors.base);
   errors.base.error_exit = OnFatal;
   errors.base.emit_message = OnMessage;
+  jpeg_progress_mgr progress{};
+  progress.progress_monitor = OnProgress;
   // The line buffer is plain memory so that an escape leaks nothing.
   static thread_local JSAMPLE line[TDibIG::kMaxSide * 3];
   const char* failure = nullptr;
@@ -83,6 +97,7 @@ bool DecodeJpeg(const uint8_t* data, size_t size, TDibIG& out, std::string& erro
     failure = errors.message;
   } else {
     jpeg_create_decompress(&info);
+    info.progress = &progress;
     failure = Decode(info, data, size, out, line);
   }
   jpeg_destroy_decompress(&info);

@@ -59,8 +59,8 @@ class Screen {
   const Colours& colours() const { return colours_; }
   int watermarksDrawn() const { return watermarks_; }
 
-  // Destroys the item windows, releases the libraries and loads the items
-  // again from the registry.
+  // Destroys the options dialog and the item windows, releases the libraries
+  // and loads the items again from the registry.
   void Reload();
   // Asks every item whether its height changed (WM_TODAYCUSTOM_QUERYREFRESHCACHE)
   // and places the windows one below the other.

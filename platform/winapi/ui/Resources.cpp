@@ -53,7 +53,7 @@ UINT ResourceId(LPCWSTR name) { return static_cast<UINT>(reinterpret_cast<uintpt
 
 bool Lookup(const std::map<Key, Image>& images, HINSTANCE module, LPCWSTR name, Image& image) {
   if (!IS_INTRESOURCE(name)) return false;
-  const UINT id = static_cast<UINT>(reinterpret_cast<uintptr_t>(name));
+  const UINT id = ResourceId(name);
   Registry& registry = TheRegistry();
   std::lock_guard<std::mutex> guard(registry.lock);
   auto it = images.find(Key{reinterpret_cast<uintptr_t>(module), id});
@@ -61,6 +61,14 @@ bool Lookup(const std::map<Key, Image>& images, HINSTANCE module, LPCWSTR name, 
   if (it == images.end()) return false;
   image = it->second;
   return true;
+}
+
+// A registered image, else the module's own resource file of that type,
+// read on first use.
+bool LookupOrLoad(const std::map<Key, Image>& images, UINT type, HINSTANCE module, LPCWSTR name, Image& image) {
+  if (Lookup(images, module, name, image)) return true;
+  return IS_INTRESOURCE(name) && zw_resource::LoadModuleResource(module, type, ResourceId(name)) &&
+         Lookup(images, module, name, image);
 }
 
 // Nearest-pixel copy at another size.
@@ -108,9 +116,7 @@ HICON Predefined(LPCWSTR name) {
 HICON LoadIconSized(HINSTANCE instance, LPCWSTR name, int width, int height) {
   if (!instance) return IS_INTRESOURCE(name) ? Predefined(name) : nullptr;
   Image image;
-  if (!Lookup(TheRegistry().icons, instance, name, image) &&
-      !(IS_INTRESOURCE(name) && zw_resource::LoadModuleResource(instance, IMAGE_ICON, ResourceId(name)) &&
-        Lookup(TheRegistry().icons, instance, name, image))) {
+  if (!LookupOrLoad(TheRegistry().icons, IMAGE_ICON, instance, name, image)) {
     SetLastError(kErrorResourceNotFound);
     return nullptr;
   }
@@ -121,9 +127,7 @@ HICON LoadIconSized(HINSTANCE instance, LPCWSTR name, int width, int height) {
 
 HBITMAP LoadBitmapSized(HINSTANCE instance, LPCWSTR name, int width, int height) {
   Image image;
-  if (!Lookup(TheRegistry().bitmaps, instance, name, image) &&
-      !(IS_INTRESOURCE(name) && zw_resource::LoadModuleResource(instance, IMAGE_BITMAP, ResourceId(name)) &&
-        Lookup(TheRegistry().bitmaps, instance, name, image))) {
+  if (!LookupOrLoad(TheRegistry().bitmaps, IMAGE_BITMAP, instance, name, image)) {
     SetLastError(kErrorResourceNotFound);
     return nullptr;
   }

@@ -96,7 +96,6 @@ Screen::Screen(std::vector<std::u16string> itemKeys, Colours colours)
 }
 
 Screen::~Screen() {
-  if (options_.window) DestroyWindow(options_.window);
   UnloadItems();
   if (window_) DestroyWindow(window_);
 }
@@ -139,6 +138,9 @@ void Screen::LoadItem(const std::u16string& key) {
 }
 
 void Screen::UnloadItems() {
+  // The options dialog runs the procedure of an item's library: it goes first.
+  if (options_.window) DestroyWindow(options_.window);
+  options_.proc = nullptr;
   for (Item& item : items_) {
     if (item.window && IsWindow(item.window)) DestroyWindow(item.window);
     if (item.library) FreeLibrary(item.library);

@@ -1,11 +1,6 @@
 #include "ThreadFileDownload.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +13,7 @@
 #include <vector>
 
 #include "DownloadFake.h"
+#include "LoopbackHttpServer.h"
 #include "TempFolder.h"
 
 namespace {
@@ -27,8 +23,7 @@ using namespace std::chrono_literals;
 
 constexpr auto kWait = 20s;  // generous: only a broken download waits this long
 
-// A small HTTP/1.1 server on 127.0.0.1 that serves scripted replies, one
-// connection at a time, on its own thread.
+// Scripted replies by path on a loopback HTTP server.
 class TestHttpServer {
  public:
   enum class After { Finish, Close, Hold };
@@ -40,34 +35,12 @@ class TestHttpServer {
     After after = After::Finish;
   };
 
-  TestHttpServer() {
-    m_listen = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (bind(m_listen, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(m_listen, 8) != 0 ||
-        getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &size) != 0 || pipe(m_stopPipe) != 0) {
-      ADD_FAILURE() << "the test server cannot listen";
-      return;
-    }
-    m_port = ntohs(address.sin_port);
-    m_thread = std::thread([this] { Serve(); });
-  }
-
   ~TestHttpServer() {
     {
       std::lock_guard<std::mutex> lock(m_mutex);
       m_stopping = true;
     }
     m_changed.notify_all();
-    if (m_thread.joinable()) {
-      (void)!write(m_stopPipe[1], "x", 1);
-      m_thread.join();
-    }
-    close(m_listen);
-    close(m_stopPipe[0]);
-    close(m_stopPipe[1]);
   }
 
   void Set(const std::string& path, const Reply& reply) {
@@ -75,7 +48,7 @@ class TestHttpServer {
     m_replies[path] = reply;
   }
   std::string Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(m_port) + path;
+    return "http://127.0.0.1:" + std::to_string(m_server.Port()) + path;
   }
   // True once a Hold reply has sent its first part.
   bool WaitHolding() {
@@ -84,27 +57,7 @@ class TestHttpServer {
   }
 
  private:
-  void Serve() {
-    for (;;) {
-      pollfd fds[2] = {{m_listen, POLLIN, 0}, {m_stopPipe[0], POLLIN, 0}};
-      if (poll(fds, 2, -1) < 0 || (fds[1].revents & POLLIN) != 0) return;
-      const int connection = accept(m_listen, nullptr, nullptr);
-      if (connection < 0) continue;
-      Answer(connection);
-      close(connection);
-    }
-  }
-
-  void Answer(int connection) {
-    std::string request;
-    char buffer[1024];
-    while (request.find("\r\n\r\n") == std::string::npos) {
-      const ssize_t n = recv(connection, buffer, sizeof buffer, 0);
-      if (n <= 0) return;
-      request.append(buffer, static_cast<size_t>(n));
-    }
-    const size_t start = request.find(' ') + 1;
-    const std::string path = request.substr(start, request.find(' ', start) - start);
+  void Answer(int connection, const std::string& path) {
     Reply reply;
     {
       std::lock_guard<std::mutex> lock(m_mutex);
@@ -112,12 +65,10 @@ class TestHttpServer {
       if (it == m_replies.end()) reply.status = "404 Not Found";
       else reply = it->second;
     }
-    std::string head = "HTTP/1.1 " + reply.status + "\r\nContent-Length: " + std::to_string(reply.body.size()) +
-                       "\r\nConnection: close\r\n";
-    if (!reply.contentType.empty()) head += "Content-Type: " + reply.contentType + "\r\n";
-    head += "\r\n";
     const size_t sent = reply.after == After::Finish ? reply.body.size() : reply.sent;
-    SendAll(connection, head + reply.body.substr(0, sent));
+    LoopbackHttpServer::SendAll(connection, LoopbackHttpServer::Head(reply.status, reply.contentType,
+                                                                     reply.body.size()) +
+                                                reply.body.substr(0, sent));
     if (reply.after == After::Hold) Hold();
   }
 
@@ -128,24 +79,13 @@ class TestHttpServer {
     m_changed.wait(lock, [this] { return m_stopping; });
   }
 
-  static void SendAll(int connection, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t n = send(connection, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-      if (n <= 0) return;
-      done += static_cast<size_t>(n);
-    }
-  }
-
-  int m_listen = -1;
-  int m_stopPipe[2] = {-1, -1};
-  int m_port = 0;
-  std::thread m_thread;
   std::mutex m_mutex;
   std::condition_variable m_changed;
   std::map<std::string, Reply> m_replies;
   bool m_holding = false;
   bool m_stopping = false;
+  // Last: it stops before the replies and the lock go.
+  LoopbackHttpServer m_server{[this](int connection, const std::string& path) { Answer(connection, path); }};
 };
 
 struct Completion {

@@ -14,7 +14,8 @@ bool Decode(const std::string& bytes, TDibIGformat& bitmap, DString& error) {
 }
 
 TEST(PlugInTiles, ReadsPngAndJpegByTheirContent) {
-  for (const std::string& bytes : {wms_test::MakePng(24, 16), wms_test::MakeJpeg(24, 16)}) {
+  for (const std::string& bytes :
+       {wms_test::MakePng(24, 16), wms_test::MakeJpeg(24, 16), wms_test::MakeJpeg(24, 16, true)}) {
     TDibIGformat bitmap;
     DString error;
     ASSERT_TRUE(Decode(bytes, bitmap, error)) << error.Get_str();
@@ -37,11 +38,18 @@ TEST(PlugInTiles, RefusesWhatIsNoImage) {
     std::string bytes;
     const char* error;
   };
+  // A progressive image whose last scan repeats, as one made to keep the decoder busy.
+  std::string scans = wms_test::MakeJpeg(64, 64, true);
+  const size_t lastScan = scans.rfind("\xFF\xDA");
+  ASSERT_NE(lastScan, std::string::npos);
+  const std::string repeated = scans.substr(lastScan, scans.size() - 2 - lastScan);
+  for (int i = 0; i < 200; ++i) scans.insert(lastScan, repeated);
   const Case cases[] = {
       {"empty", "", "the tile is not a PNG or JPEG image"},
       {"text", "<html>busy</html>", "the tile is not a PNG or JPEG image"},
       {"a JPEG start only", "\xFF\xD8\xFF", nullptr},
       {"a huge JPEG", huge, "JPEG image too large"},
+      {"endless scans", scans, "JPEG image has too many scans"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
