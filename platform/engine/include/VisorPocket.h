@@ -53,6 +53,28 @@ class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
   const std::vector<TRegistroComanda>& RegistroComandas() const { return m_log; }
   void BorraRegistros();
 
+  // --- What the map controls read ---------------------------------------------
+  // A scale bar from p1 to p2 (screen pixels): the longest round length (1,
+  // 2 or 5 times a power of ten, in metres) that fits between their x at
+  // the view's scale; p1.x moves right so that the bar ends at p2.x. text
+  // gets "200 m" or "2 km". False when not even a metre fits.
+  bool DatosEscala(TPointIG& p1, TPointIG& p2, DString& text, double& metres) const;
+  // The file of the map shown at the view's centre (the vector map, else
+  // the raster map); false when no active map covers it.
+  bool CurrentFileName(DString& name) const;
+  // The speed-radar record: the value, the reference it is measured
+  // against, a marker and its text. Set by the engine's radar warning (and
+  // by tests); false while no radar is near.
+  struct TRadar {
+    double valor = 0.0;
+    double referencia = 0.0;
+    double marcador = 0.0;
+    DString texto;
+  };
+  void SetRadar(const TRadar& radar);
+  void BorraRadar() { m_hayRadar = false; }
+  bool GetRadar(TRadar& radar) const;
+
   // Starts a program (a "X.exe" name runs "X" when only that exists) with
   // the argument text; false with the reason in error.
   bool ArrancaPrograma(const char* file, const char* arguments, DString& error);
@@ -65,4 +87,6 @@ class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
   std::vector<TRegistroComanda> m_log;
   std::map<int, std::pair<int, TElementoGPS*>> m_resultados;
   std::map<std::pair<int, std::string>, TEstadoComanda> m_estados;
+  TRadar m_radar;
+  bool m_hayRadar = false;
 };

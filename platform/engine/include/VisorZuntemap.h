@@ -29,7 +29,9 @@ class TVisor_Zuntemap_Comun {
   // --- What is shown --------------------------------------------------------
   // The view opens on the town centre at 2 m per pixel, north up.
   void SetCentro(double lon, double lat);
-  demo::TLonLat GetCentro() const { return m_centro; }
+  // The world point at the middle of the view as last painted (the
+  // position's surroundings while the view follows it).
+  demo::TLonLat GetCentro() const;
   // Clamped to kEscalaMin .. kEscalaMax.
   void SetEscala(double metresPerPixel);
   double GetEscala() const { return m_escala; }

@@ -30,6 +30,11 @@ void TVisor_Zuntemap_Comun::SetCentro(double lon, double lat) {
   m_centro = {std::clamp(lon, -180.0, 180.0), std::clamp(lat, -85.0, 85.0)};
 }
 
+demo::TLonLat TVisor_Zuntemap_Comun::GetCentro() const {
+  const TPointIG centre = Centro(m_ultimoRect);
+  return Vista(m_ultimoRect).ToWorld(centre.x, centre.y);
+}
+
 void TVisor_Zuntemap_Comun::SetEscala(double metresPerPixel) {
   if (!(metresPerPixel > 0.0)) return;  // also refuses NaN
   m_escala = std::clamp(metresPerPixel, kEscalaMin, kEscalaMax);

@@ -1,6 +1,11 @@
 #include "VisorPocket.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <vector>
+
+#include "ElementosGPS.h"
 
 #include "windows.h"
 #include "winproc.h"
@@ -99,6 +104,56 @@ void TVisor_ZuntemapPocket::SetEstadoComanda(int id, const char* argument, const
 void TVisor_ZuntemapPocket::BorraRegistros() {
   m_preLog.clear();
   m_log.clear();
+}
+
+bool TVisor_ZuntemapPocket::DatosEscala(TPointIG& p1, TPointIG& p2, DString& text,
+                                        double& metres) const {
+  const int room = p2.x - p1.x;
+  if (room <= 0) return false;
+  const double fits = room * GetEscala();
+  if (fits < 1.0) return false;
+  // The longest of 1, 2 and 5 times a power of ten that fits.
+  const double power = std::pow(10.0, std::floor(std::log10(fits)));
+  double length = power;
+  if (5.0 * power <= fits) length = 5.0 * power;
+  else if (2.0 * power <= fits) length = 2.0 * power;
+  const int pixels = static_cast<int>(std::lround(length / GetEscala()));
+  p1.x = p2.x - std::min(pixels, room);
+  metres = length;
+  char line[32];
+  if (length >= 1000.0)
+    std::snprintf(line, sizeof(line), "%g km", length / 1000.0);
+  else
+    std::snprintf(line, sizeof(line), "%g m", length);
+  text = line;
+  return true;
+}
+
+bool TVisor_ZuntemapPocket::CurrentFileName(DString& name) const {
+  const TElementoGPS* maps = GetDatos()->GetCarpetaMapas();
+  const demo::TLonLat centre = GetCentro();
+  const TMapaFichero* found = nullptr;
+  for (int i = 0; maps != nullptr && i < maps->NumHijos(); ++i) {
+    if (maps->Hijo(i)->GetTipo() != kTipoMapa || !maps->Hijo(i)->IsActive()) continue;
+    const TMapaFichero* map = static_cast<const TMapaFichero*>(maps->Hijo(i));
+    const demo::TLonLat sw = map->SurOeste(), ne = map->NorEste();
+    if (centre.lon < sw.lon || centre.lon > ne.lon || centre.lat < sw.lat || centre.lat > ne.lat) continue;
+    if (found == nullptr || found->EsRaster()) found = map;
+  }
+  if (found == nullptr) return false;
+  name = found->Fichero();
+  return true;
+}
+
+void TVisor_ZuntemapPocket::SetRadar(const TRadar& radar) {
+  m_radar = radar;
+  m_hayRadar = true;
+}
+
+bool TVisor_ZuntemapPocket::GetRadar(TRadar& radar) const {
+  if (!m_hayRadar) return false;
+  radar = m_radar;
+  return true;
 }
 
 bool TVisor_ZuntemapPocket::ArrancaPrograma(const char* file, const char* arguments, DString& error) {

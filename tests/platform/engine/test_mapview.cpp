@@ -282,3 +282,50 @@ TEST_F(MapView, StartsProgramsNamedWithExe) {
   EXPECT_FALSE(visor.ArrancaPrograma("\\nowhere\\missing.exe", "", error));
   EXPECT_FALSE(error.IsEmpty());
 }
+
+TEST_F(MapView, ScaleBarFileNameAndRadarForTheMapControls) {
+  visor.SetEscala(2.0);
+  struct Case {
+    int room;
+    int bar;
+    const char* text;
+  };
+  const Case cases[] = {{100, 100, "200 m"}, {99, 50, "100 m"}, {300, 250, "500 m"},
+                        {600, 500, "1 km"},  {1, 1, "2 m"},     {0, 0, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.room);
+    TPointIG p1(20, 30), p2(20 + c.room, 60);
+    DString text;
+    double metres = 0;
+    ASSERT_EQ(visor.DatosEscala(p1, p2, text, metres), c.text != nullptr);
+    if (c.text == nullptr) continue;
+    EXPECT_EQ(p2.x - p1.x, c.bar);
+    EXPECT_EQ(p2.x, 20 + c.room);
+    EXPECT_STREQ(text.Get_str(), c.text);
+  }
+  // The vector map covers the town; without it the orthophoto is the file.
+  TDibIGformat frame;
+  Render(frame);
+  DString name;
+  ASSERT_TRUE(visor.CurrentFileName(name));
+  EXPECT_STREQ(name.Get_str(), "norland_sudria.zmv");
+  datos.GetCarpetaMapas()->Hijo(1)->Deactivate();
+  ASSERT_TRUE(visor.CurrentFileName(name));
+  EXPECT_STREQ(name.Get_str(), "portavella_ortho.ecw");
+  datos.GetCarpetaMapas()->Hijo(0)->Deactivate();
+  EXPECT_FALSE(visor.CurrentFileName(name));
+
+  TVisor_ZuntemapPocket::TRadar radar;
+  EXPECT_FALSE(visor.GetRadar(radar));
+  radar.valor = 62;
+  radar.referencia = 50;
+  radar.marcador = 300;
+  radar.texto = "50";
+  visor.SetRadar(radar);
+  TVisor_ZuntemapPocket::TRadar read;
+  ASSERT_TRUE(visor.GetRadar(read));
+  EXPECT_EQ(read.valor, 62);
+  EXPECT_STREQ(read.texto.Get_str(), "50");
+  visor.BorraRadar();
+  EXPECT_FALSE(visor.GetRadar(read));
+}
