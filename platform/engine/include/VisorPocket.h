@@ -75,6 +75,15 @@ class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
   void BorraRadar() { m_hayRadar = false; }
   bool GetRadar(TRadar& radar) const;
 
+  // A notice the engine leaves for the properties page that closes next:
+  // reading it clears it.
+  void SetAvisoUnaVez() { m_aviso = true; }
+  bool LeeAvisoUnaVez() {
+    const bool was = m_aviso;
+    m_aviso = false;
+    return was;
+  }
+
   // Starts a program (a "X.exe" name runs "X" when only that exists) with
   // the argument text; false with the reason in error.
   bool ArrancaPrograma(const char* file, const char* arguments, DString& error);
@@ -89,4 +98,5 @@ class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
   std::map<std::pair<int, std::string>, TEstadoComanda> m_estados;
   TRadar m_radar;
   bool m_hayRadar = false;
+  bool m_aviso = false;
 };

@@ -253,7 +253,7 @@ TEST_F(MapView, ShowObjectCommandCentresAndSelectsIt) {
   EXPECT_TRUE(visor.isObjectCentered(office));
 }
 
-TEST_F(MapView, DisplayModes) {
+TEST_F(MapView, DisplayModesAndTheOneShotNotice) {
   visor.SetModoVisualizacion(20, true);
   visor.SetModoVisualizacion(3, true);
   EXPECT_TRUE(visor.GetModoVisualizacion(20));
@@ -264,6 +264,11 @@ TEST_F(MapView, DisplayModes) {
   EXPECT_FALSE(visor.GetModoVisualizacion(3));
   visor.SetModoVisualizacion(99, true);  // out of range: ignored
   EXPECT_FALSE(visor.GetModoVisualizacion(99));
+  // The one-shot notice is read once.
+  EXPECT_FALSE(visor.LeeAvisoUnaVez());
+  visor.SetAvisoUnaVez();
+  EXPECT_TRUE(visor.LeeAvisoUnaVez());
+  EXPECT_FALSE(visor.LeeAvisoUnaVez());
 }
 
 TEST_F(MapView, StartsProgramsNamedWithExe) {
