@@ -149,8 +149,21 @@ TElementoGPS* TDatos_Zuntemap::CreaElementoGPS(int tipo, TElementoGPS* parent) {
   if (tipo == kTipoTrack) obj = new TTrackRutaBase(kTipoTrack, "Track");
   if (tipo == kTipoRuta) obj = new TTrackRutaBase(kTipoRuta, "Route");
   if (tipo == kTipoCarpeta) obj = new TElementoGPS(kTipoCarpeta, "Folder");
-  if (obj != nullptr && ElementoGPS_EsValido(parent)) parent->AnyadeHijo(obj);
+  if (obj == nullptr) return nullptr;
+  obj->SetModified(true);
+  if (ElementoGPS_EsValido(parent)) parent->AnyadeHijo(obj);
   return obj;
+}
+
+void TDatos_Zuntemap::SetAnimacion(TElementoGPS* track, int64_t time) {
+  const bool isTrack = ElementoGPS_EsValido(track) &&
+                       (track->GetTipo() == kTipoTrack || track->GetTipo() == kTipoRuta);
+  m_animacion = isTrack ? track : nullptr;
+  m_tiempoAnimacion = time;
+}
+
+TElementoGPS* TDatos_Zuntemap::GetAnimationTrack() const {
+  return ElementoGPS_EsValido(m_animacion) ? m_animacion : nullptr;
 }
 
 bool TDatos_Zuntemap::ObtenHijos(TElementoGPS* obj, VectorP<TElementoGPS>* children,

@@ -40,6 +40,30 @@ class TDatos_Zuntemap {
   // caller, who deletes it.
   TElementoGPS* CreaElementoGPS(int tipo, TElementoGPS* parent);
 
+  // --- Saving ------------------------------------------------------------------
+  // Saves the changed tracks without asking (they are recordings) into the
+  // saved-data folder; returns how many were saved.
+  int Guarda_Elementos_autoguardar();
+  // Appends the other changed waypoints and routes, the ones to ask about
+  // (the vector must not own them).
+  void GetElemParaGuardar(VectorP<TElementoGPS>& objects) const;
+  // Saves each live object of the list (a waypoint, track or route) as a
+  // GPX file named after it in the saved-data folder (replacing its earlier
+  // file) and marks it saved. False with the reason in error when one
+  // failed; the others are saved all the same. quiet is the callers' hint.
+  bool Guarda_Elementos(const VectorP<TElementoGPS>& objects, bool quiet, DString* error = nullptr);
+  // The saved-data folder: "Saved" in the application-data folder unless set.
+  void SetCarpetaGuardados(const char* folder) { m_carpetaGuardados = folder; }
+  DString GetCarpetaGuardados() const;
+
+  // --- Track replay ---------------------------------------------------------------
+  // While a track is replayed, the chart follows it at the replay's time.
+  void SetAnimacion(TElementoGPS* track, int64_t time);
+  void BorraAnimacion() { m_animacion = nullptr; }
+  // Null when no replay runs or its track was deleted.
+  TElementoGPS* GetAnimationTrack() const;
+  int64_t GetAnimationTime() const { return m_tiempoAnimacion; }
+
   // The children of obj into children (appended; the vector must not own
   // them). Groups of a remote provider download their items: without a
   // callback the call waits for them; with one it starts the download,
@@ -60,4 +84,7 @@ class TDatos_Zuntemap {
   TElementoGPS* m_raiz = nullptr;  // owned
   TElementoGPS* m_carpetas[5] = {};
   std::shared_ptr<TPendientes> m_pendientes;
+  DString m_carpetaGuardados;
+  TElementoGPS* m_animacion = nullptr;
+  int64_t m_tiempoAnimacion = 0;
 };

@@ -99,6 +99,9 @@ class TElementoGPS {
   void SetCheckable(bool on) { m_checkable = on; }
   void SetHidden(bool on) { m_hidden = on; }
   const DString& Name() const { return m_name; }
+  // Changed since it was last saved; objects the user makes start so.
+  bool IsModified() const { return m_modificado; }
+  void SetModified(bool on) { m_modificado = on; }
 
   // The flag byte (kFlagElem... bits and the pages' own bits).
   uint8_t flags = 0;
@@ -117,6 +120,7 @@ class TElementoGPS {
   bool m_descriptionShown = false;
   bool m_checkable = false;
   bool m_hidden = false;
+  bool m_modificado = false;
 };
 
 // True while obj is a live engine object (any thread).

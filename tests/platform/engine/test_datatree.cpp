@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DatosZuntemap.h"
+#include "TempFolder.h"
 #include "EngineClock.h"
 #include "VisorPocket.h"
 
@@ -204,4 +205,67 @@ TEST_F(DataTree, FriendsChat) {
   EXPECT_STREQ(text.Get_str(), "half a");
   delete chat;
   EXPECT_EQ(ana->GetChat(), nullptr);
+}
+
+TEST_F(DataTree, ChangedObjectsAreSavedAsGpx) {
+  TempFolder folder;
+  datos.SetCarpetaGuardados(DString(reinterpret_cast<const WCHAR*>(folder.Path(u"Saved").c_str())).Get_str());
+  // Nothing of the demo world needs saving.
+  VectorP<TElementoGPS> ask(10, 10, false);
+  datos.GetElemParaGuardar(ask);
+  EXPECT_EQ(ask.Count(), 0);
+  EXPECT_EQ(datos.Guarda_Elementos_autoguardar(), 0);
+
+  TBaliza* waypoint = static_cast<TBaliza*>(datos.CreaElementoGPS(kTipoBaliza, datos.GetRaizBalizas()));
+  waypoint->SetName("Fish & chips/2");
+  waypoint->coord = TPuntoCoord(1.0125, 40.0031, 114.5);
+  TTrackRutaBase* track =
+      static_cast<TTrackRutaBase*>(datos.CreaElementoGPS(kTipoTrack, datos.GetCarpetaTracks()));
+  track->SetName("Today");
+  track->AnyadePunto(TPuntoCoord(1.01, 40.0, 100), 1780299000);
+  track->AnyadePunto(TPuntoCoord(1.02, 40.0, 101), 1780299060);
+
+  // Tracks are saved without asking; the waypoint is offered.
+  EXPECT_EQ(datos.Guarda_Elementos_autoguardar(), 1);
+  EXPECT_FALSE(track->IsModified());
+  const std::string trackFile = folder.Read("Saved/Today.gpx");
+  EXPECT_NE(trackFile.find("<trkpt lat=\"40.000000\" lon=\"1.020000\"><ele>101.0</ele>"), std::string::npos);
+  EXPECT_NE(trackFile.find("<time>2026-06-01T07:31:00Z</time>"), std::string::npos);
+  datos.GetElemParaGuardar(ask);
+  ASSERT_EQ(ask.Count(), 1);
+  EXPECT_EQ(ask.At(0), waypoint);
+  DString error;
+  ASSERT_TRUE(datos.Guarda_Elementos(ask, false, &error)) << error.Get_str();
+  const std::string waypointFile = folder.Read("Saved/Fish & chips_2.gpx");
+  EXPECT_NE(waypointFile.find("<wpt lat=\"40.003100\" lon=\"1.012500\"><ele>114.5</ele><name>Fish &amp; chips/2</name>"),
+            std::string::npos);
+  ask.Clear(false);
+  datos.GetElemParaGuardar(ask);
+  EXPECT_EQ(ask.Count(), 0);
+}
+
+TEST_F(DataTree, SavingFailsWithAReasonAndKeepsTheChanges) {
+  TempFolder folder;
+  folder.Write("file", "x");
+  datos.SetCarpetaGuardados(DString(reinterpret_cast<const WCHAR*>(folder.Path(u"file\\Saved").c_str())).Get_str());
+  TElementoGPS* waypoint = datos.CreaElementoGPS(kTipoBaliza, datos.GetRaizBalizas());
+  VectorP<TElementoGPS> list(10, 10, false);
+  list.Insert(waypoint);
+  DString error;
+  EXPECT_FALSE(datos.Guarda_Elementos(list, false, &error));
+  EXPECT_FALSE(error.IsEmpty());
+  EXPECT_TRUE(waypoint->IsModified());
+}
+
+TEST_F(DataTree, ReplayedTrackForTheChart) {
+  EXPECT_EQ(datos.GetAnimationTrack(), nullptr);
+  TElementoGPS* track = datos.GetCarpetaTracks()->Hijo(0);
+  datos.SetAnimacion(track, 1780299100);
+  EXPECT_EQ(datos.GetAnimationTrack(), track);
+  EXPECT_EQ(datos.GetAnimationTime(), 1780299100);
+  datos.SetAnimacion(datos.GetRaizBalizas(), 5);  // not a track: no replay
+  EXPECT_EQ(datos.GetAnimationTrack(), nullptr);
+  datos.SetAnimacion(track, 1780299100);
+  delete track;
+  EXPECT_EQ(datos.GetAnimationTrack(), nullptr);
 }
