@@ -75,6 +75,13 @@ class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
   void BorraRadar() { m_hayRadar = false; }
   bool GetRadar(TRadar& radar) const;
 
+  // An attachment's rich text (HTML, RTF or plain, at most 1 MB) as the
+  // plain text of a label, paragraphs as new lines; second gets the HTML
+  // title. False, both empty, when the file cannot be read.
+  bool Convierte_Texto_Enriquecido(const CDString& file, DString& text, DString& second);
+  // The same conversion of bytes in memory.
+  static bool ConvierteTexto(const char* data, size_t size, DString& text, DString& second);
+
   // A notice the engine leaves for the properties page that closes next:
   // reading it clears it.
   void SetAvisoUnaVez() { m_aviso = true; }

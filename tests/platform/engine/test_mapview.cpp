@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -333,4 +334,38 @@ TEST_F(MapView, ScaleBarFileNameAndRadarForTheMapControls) {
   EXPECT_STREQ(read.texto.Get_str(), "50");
   visor.BorraRadar();
   EXPECT_FALSE(visor.GetRadar(read));
+}
+
+TEST_F(MapView, RichTextAttachmentsBecomeLabelText) {
+  struct Case {
+    const char* in;
+    const char* text;
+    const char* title;
+  };
+  const Case cases[] = {
+      {"Hello   world\n\n\n\nBye\n", "Hello world\n\nBye", ""},
+      {"<html><head><title>Menu &amp; more</title><style>p{}</style></head><body><p>Soup &lt;hot&gt;</p>"
+       "<p>Bread&#233;<br>Wine</p><script>if (a<b) x();</script></body></html>",
+       "Soup <hot>\n\nBread\xC3\xA9\nWine", "Menu & more"},
+      {"{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\*\\generator X;}\\f0 Caf\\'e9 open\\par Tue\\{2\\}}",
+       "Caf\xC3\xA9 open\nTue{2}", ""},
+      {"ok <b>bold</b> <i", "ok bold", ""},
+      {"<p unterminated", "<p unterminated", ""},
+      {"<b>&#99999999; &#xD800; &unknown; &</b>", "&#99999999; ? &unknown; &", ""},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in);
+    DString text, title;
+    ASSERT_TRUE(TVisor_ZuntemapPocket::ConvierteTexto(c.in, std::strlen(c.in), text, title));
+    EXPECT_STREQ(text.Get_str(), c.text);
+    EXPECT_STREQ(title.Get_str(), c.title);
+  }
+  TempFolder folder;
+  folder.Write("note.html", "<p>Open <i>daily</i></p>");
+  DString text("old"), title("old");
+  ASSERT_TRUE(visor.Convierte_Texto_Enriquecido(DString(folder.Native("note.html").c_str()), text, title));
+  EXPECT_STREQ(text.Get_str(), "Open daily");
+  EXPECT_FALSE(visor.Convierte_Texto_Enriquecido(DString(folder.Native("none.html").c_str()), text, title));
+  EXPECT_TRUE(text.IsEmpty());
 }
