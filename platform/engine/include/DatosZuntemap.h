@@ -3,6 +3,7 @@
 // and the fetch of a node's children for the data pages.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -55,6 +56,15 @@ class TDatos_Zuntemap {
   // The saved-data folder: "Saved" in the application-data folder unless set.
   void SetCarpetaGuardados(const char* folder) { m_carpetaGuardados = folder; }
   DString GetCarpetaGuardados() const;
+
+  // --- Opening files -----------------------------------------------------------
+  // Opens a GPX file: its waypoints, tracks and routes (points without a
+  // valid position left out) go, shown, into a new folder named after the
+  // file under the root. Returns how many objects came; 0 with the reason
+  // in error for a file that cannot be read or holds none (nothing added).
+  int AbreArchivo(const CDString& path, DString& error);
+  // The same for GPX text in memory; name names the folder.
+  int AbreGpx(const char* data, size_t size, const char* name, DString& error);
 
   // --- Track replay ---------------------------------------------------------------
   // While a track is replayed, the chart follows it at the replay's time.

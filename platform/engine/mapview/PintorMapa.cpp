@@ -6,6 +6,7 @@
 
 #include "DatosZuntemap.h"
 #include "IDC.h"
+#include "RecorreArbol.h"
 #include "VisorZuntemap.h"
 
 namespace {
@@ -143,19 +144,17 @@ void PintaMundo(TPintor& p, bool vectorShown) {
   }
 }
 
-// Pass 2: tracks and routes of the data tree that are active.
-void PintaTrayectos(TPintor& p, const TElementoGPS* folder, int width, TColorIG colour,
+// Pass 2: tracks or routes of the data tree that are active.
+void PintaTrayectos(TPintor& p, const TElementoGPS* root, TTipoObjetoGPS kind, int width, TColorIG colour,
                     const TElementoGPS* selected) {
-  for (int i = 0; folder != nullptr && i < folder->NumHijos(); ++i) {
-    const TElementoGPS* obj = folder->Hijo(i);
-    if (obj->GetTipo() != kTipoTrack && obj->GetTipo() != kTipoRuta) continue;
-    if (!Activo(obj)) continue;
+  RecorreArbol(root, [&](const TElementoGPS* obj) {
+    if (obj->GetTipo() != kind || !Activo(obj)) return;
     std::vector<TPointIG> points;
     for (const TTrackRutaBase::TPunto& pt : static_cast<const TTrackRutaBase*>(obj)->Puntos())
       points.push_back(p.P(pt.coord.LonLat()));
     if (obj == selected) p.Polilinea(points, width + 4, kSeleccion);
     p.Polilinea(points, width, colour);
-  }
+  });
 }
 
 // Pass 3: points of interest, close in only.
@@ -172,20 +171,15 @@ void PintaPOIS(TPintor& p) {
 }
 
 // Pass 4: waypoints and friends that are shown.
-void PintaBalizas(TPintor& p, const TDatos_Zuntemap& datos) {
-  const TElementoGPS* folders[] = {datos.GetRaizBalizas(), datos.GetCarpetaAmigos()};
-  for (const TElementoGPS* folder : folders) {
-    for (int i = 0; folder != nullptr && i < folder->NumHijos(); ++i) {
-      const TElementoGPS* obj = folder->Hijo(i);
-      TPuntoCoord at;
-      if (obj->IsHiddenInTree() || (obj->IsCheckable() && !obj->IsActive())) continue;
-      if (!TVisor_Zuntemap_Comun::PosicionObjeto(obj, at)) continue;
-      const TPointIG c = p.P(at.LonLat());
-      if (!p.Cerca(c, 8)) continue;
-      p.Circulo(c, 6, kBlanco);
-      p.Circulo(c, 4, obj->GetTipo() == kTipoAmigo ? kFlecha : kBaliza);
-    }
-  }
+void PintaBalizas(TPintor& p, const TElementoGPS* root) {
+  RecorreArbol(root, [&](const TElementoGPS* obj) {
+    TPuntoCoord at;
+    if (!EsPuntoVisible(obj) || !TVisor_Zuntemap_Comun::PosicionObjeto(obj, at)) return;
+    const TPointIG c = p.P(at.LonLat());
+    if (!p.Cerca(c, 8)) return;
+    p.Circulo(c, 6, kBlanco);
+    p.Circulo(c, 4, obj->GetTipo() == kTipoAmigo ? kFlecha : kBaliza);
+  });
 }
 
 void PintaSeleccion(TPintor& p, const TElementoGPS* selected) {
@@ -241,11 +235,12 @@ void PintaMapa(IDC& dc, const TRectIG& rect, const TVistaMapa& vista, const TEsc
   }
   PintaMundo(p, vector != nullptr);
   if (escena.datos != nullptr) {
-    PintaTrayectos(p, escena.datos->GetCarpetaRutas(), p.Pixeles(6.0, 4), kRuta, escena.seleccionado);
-    PintaTrayectos(p, escena.datos->GetCarpetaTracks(), p.Pixeles(3.0, 2), kTrack, escena.seleccionado);
+    const TElementoGPS* root = escena.datos->GetRaiz();
+    PintaTrayectos(p, root, kTipoRuta, p.Pixeles(6.0, 4), kRuta, escena.seleccionado);
+    PintaTrayectos(p, root, kTipoTrack, p.Pixeles(3.0, 2), kTrack, escena.seleccionado);
   }
   if (!escena.rapido) PintaPOIS(p);
-  if (escena.datos != nullptr) PintaBalizas(p, *escena.datos);
+  if (escena.datos != nullptr) PintaBalizas(p, escena.datos->GetRaiz());
   PintaSeleccion(p, escena.seleccionado);
   if (escena.hayCursor) PintaCursor(p, escena.cursor);
   if (escena.hayPosicion) PintaFlecha(p, escena.posicion, escena.rumbo);

@@ -7,6 +7,7 @@
 #include "GeoCode.h"
 #include "IDC.h"
 #include "PintorMapa.h"
+#include "RecorreArbol.h"
 #include "VisorZuntemap.h"
 #include "VistaMapa.h"
 
@@ -249,19 +250,15 @@ bool TVisor_Zuntemap_Comun::Tree_Obten_Hijos(TElementoGPS* obj, VectorP<TElement
 void TVisor_Zuntemap_Comun::SeleccionaCercano(int x, int y) {
   TElementoGPS* best = nullptr;
   int bestDistance = kRadioSeleccion * kRadioSeleccion + 1;
-  const TElementoGPS* folders[] = {m_datos->GetRaizBalizas(), m_datos->GetCarpetaAmigos()};
-  for (const TElementoGPS* folder : folders) {
-    for (int i = 0; folder != nullptr && i < folder->NumHijos(); ++i) {
-      TElementoGPS* obj = folder->Hijo(i);
-      TPuntoCoord at;
-      TPointIG pixel;
-      if (obj->IsHiddenInTree() || !PosicionObjeto(obj, at) || !CoordsAPantalla(at, pixel)) continue;
-      const int d = (pixel.x - x) * (pixel.x - x) + (pixel.y - y) * (pixel.y - y);
-      if (d < bestDistance) {
-        bestDistance = d;
-        best = obj;
-      }
+  RecorreArbol(m_datos->GetRaiz(), [&](TElementoGPS* obj) {
+    TPuntoCoord at;
+    TPointIG pixel;
+    if (!EsPuntoVisible(obj) || !PosicionObjeto(obj, at) || !CoordsAPantalla(at, pixel)) return;
+    const int d = (pixel.x - x) * (pixel.x - x) + (pixel.y - y) * (pixel.y - y);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = obj;
     }
-  }
+  });
   m_seleccionado = best;
 }

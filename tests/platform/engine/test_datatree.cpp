@@ -2,6 +2,7 @@
 // children, synchronous and pending until a later beat of the main thread.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -268,4 +269,67 @@ TEST_F(DataTree, ReplayedTrackForTheChart) {
   datos.SetAnimacion(track, 1780299100);
   delete track;
   EXPECT_EQ(datos.GetAnimationTrack(), nullptr);
+}
+
+TEST_F(DataTree, SavedGpxOpensAgainAsAFolder) {
+  TempFolder folder;
+  datos.SetCarpetaGuardados(DString(reinterpret_cast<const WCHAR*>(folder.Path(u"Saved").c_str())).Get_str());
+  VectorP<TElementoGPS> list(10, 10, false);
+  list.Insert(datos.GetCarpetaTracks()->Hijo(0));
+  list.Insert(datos.GetCarpetaRutas()->Hijo(0));
+  list.Insert(datos.GetRaizBalizas()->Hijo(0));
+  ASSERT_TRUE(datos.Guarda_Elementos(list, true));
+  const TTrackRutaBase* loop = static_cast<TTrackRutaBase*>(list.At(0));
+  DString error;
+  ASSERT_EQ(datos.AbreArchivo(DString(folder.Native("Saved/Morning loop.gpx").c_str()), error), 1)
+      << error.Get_str();
+  TElementoGPS* opened = Child(datos.GetRaiz(), "Morning loop.gpx");
+  ASSERT_NE(opened, nullptr);
+  ASSERT_EQ(opened->NumHijos(), 1);
+  const TTrackRutaBase* copy = static_cast<TTrackRutaBase*>(opened->Hijo(0));
+  EXPECT_EQ(copy->GetTipo(), kTipoTrack);
+  EXPECT_EQ(NameOf(copy), "Morning loop");
+  EXPECT_TRUE(copy->IsActive());
+  ASSERT_EQ(copy->Puntos().size(), loop->Puntos().size());
+  for (size_t i = 0; i < loop->Puntos().size(); ++i) {
+    EXPECT_EQ(copy->Puntos()[i].coord, loop->Puntos()[i].coord);
+    EXPECT_EQ(copy->Puntos()[i].time, loop->Puntos()[i].time);
+  }
+  EXPECT_EQ(datos.AbreArchivo(DString(folder.Native("Saved/To the market.gpx").c_str()), error), 1);
+  EXPECT_EQ(Child(datos.GetRaiz(), "To the market.gpx")->Hijo(0)->GetTipo(), kTipoRuta);
+  EXPECT_EQ(datos.AbreArchivo(DString(folder.Native("Saved/Home.gpx").c_str()), error), 1);
+  const TBaliza* home = static_cast<TBaliza*>(Child(datos.GetRaiz(), "Home.gpx")->Hijo(0));
+  EXPECT_EQ(home->coord, static_cast<TBaliza*>(list.At(2))->coord);
+}
+
+TEST_F(DataTree, BrokenGpxAddsNothing) {
+  struct Case {
+    const char* text;
+    int objects;
+  };
+  const Case cases[] = {
+      {"not xml at all", 0},
+      {"<kml><Placemark/></kml>", 0},
+      {"<gpx><wpt lat=\"95\" lon=\"1\"/><wpt lat=\"40\"/><wpt lat=\"x\" lon=\"1\"/></gpx>", 0},
+      {"<gpx><trk><trkseg></trkseg></trk><rte/></gpx>", 0},
+      {"<gpx><wpt lat=\"40\" lon=\"1\"><ele>1e999</ele></wpt><trk><trkseg><trkpt lat=\"40\" lon=\"1\">"
+       "<time>garbage</time></trkpt></trkseg><trkseg><trkpt lat=\"40.1\" lon=\"1\"/></trkseg></trk></gpx>",
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const int before = datos.GetRaiz()->NumHijos();
+    DString error;
+    EXPECT_EQ(datos.AbreGpx(c.text, std::strlen(c.text), "test.gpx", error), c.objects);
+    EXPECT_EQ(datos.GetRaiz()->NumHijos(), before + (c.objects > 0 ? 1 : 0));
+    EXPECT_EQ(error.IsEmpty(), c.objects > 0) << error.Get_str();
+  }
+  // The last case: a waypoint with a sane altitude and a track of two segments.
+  const TElementoGPS* opened = datos.GetRaiz()->Hijo(datos.GetRaiz()->NumHijos() - 1);
+  EXPECT_EQ(static_cast<const TBaliza*>(opened->Hijo(0))->coord.Alt(), 0.0);
+  EXPECT_EQ(static_cast<const TTrackRutaBase*>(opened->Hijo(1))->Puntos().size(), 2u);
+  EXPECT_EQ(NameOf(opened->Hijo(1)), "Track 2");
+  DString error;
+  EXPECT_EQ(datos.AbreArchivo(DString("/no/such/file.gpx"), error), 0);
+  EXPECT_FALSE(error.IsEmpty());
 }

@@ -133,6 +133,28 @@ TEST_F(MapView, ShownObjectsFollowTheDataTree) {
   EXPECT_TRUE(PixelAt(onTrack).SameRGB(kLand));
 }
 
+TEST_F(MapView, OpenedFilesShowOnTheMap) {
+  const char* gpx =
+      "<gpx><wpt lat=\"40.0066\" lon=\"1.0070\"><name>Kiosk</name></wpt><trk><trkseg>"
+      "<trkpt lat=\"40.0045\" lon=\"1.0030\"/><trkpt lat=\"40.0055\" lon=\"1.0030\"/></trkseg></trk></gpx>";
+  DString error;
+  ASSERT_EQ(datos.AbreGpx(gpx, std::strlen(gpx), "walk.gpx", error), 2);
+  visor.SetEscala(3.0);
+  visor.SetSiguePosicion(false);
+  visor.SetCentro(1.0050, 40.0055);
+  EXPECT_TRUE(PixelAt(TPuntoCoord(1.0030, 40.0050)).SameRGB(TColorIG(220, 40, 40)));
+  EXPECT_TRUE(PixelAt(TPuntoCoord(1.0070, 40.0066)).SameRGB(TColorIG(200, 30, 60)));
+  // A tap next to the opened waypoint selects it.
+  TPointIG pixel;
+  ASSERT_TRUE(visor.CoordsAPantalla(TPuntoCoord(1.0070, 40.0066), pixel));
+  visor.MouseDown(pixel.x + 3, pixel.y, 1, 0.0);
+  visor.MouseUp(pixel.x + 3, pixel.y, 1);
+  ASSERT_NE(visor.GetObjetoSeleccionado(), nullptr);
+  DString name;
+  visor.GetObjetoSeleccionado()->GetName(name);
+  EXPECT_STREQ(name.Get_str(), "Kiosk");
+}
+
 TEST_F(MapView, DragPansAndStopsFollowing) {
   TDibIGformat frame;
   Render(frame);  // following the position
