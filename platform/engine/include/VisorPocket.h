@@ -82,6 +82,20 @@ class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
   // The same conversion of bytes in memory.
   static bool ConvierteTexto(const char* data, size_t size, DString& text, DString& second);
 
+  // --- Start-up files and attachments -------------------------------------------
+  // At start: takes the screen as the view's rectangle, opens the GPX files named on the
+  // command line (quotes group words) and marks the files of the auto-open
+  // text (separated by ";") for Carga_AutoOpen2. Returns how many opened;
+  // the reasons of the others are in ErroresAutoOpen.
+  int Carga_AutoOpen1(const char* commandLine, int width, int height, const char* autoOpen);
+  // With the main page: opens the marked files, once.
+  int Carga_AutoOpen2();
+  const DString& ErroresAutoOpen() const { return m_erroresAutoOpen; }
+  // Hands an attachment to the system to open (programs run; other files
+  // have no program here); false with the reason in out.
+  bool Ejecuta_Adjunto(TElementoGPS* container, const CDString& file, DString& out, bool wait, int mode,
+                       const void* time, const void* extra);
+
   // A notice the engine leaves for the properties page that closes next:
   // reading it clears it.
   void SetAvisoUnaVez() { m_aviso = true; }
@@ -97,6 +111,7 @@ class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
 
  private:
   bool ComandaPropia(TCommandZuntemapadv& command);
+  int AbreLista(const std::vector<std::string>& files);
 
   bool m_preCommandLog = true;
   std::vector<int> m_preLog;
@@ -106,4 +121,6 @@ class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
   TRadar m_radar;
   bool m_hayRadar = false;
   bool m_aviso = false;
+  std::vector<std::string> m_autoOpen;
+  DString m_erroresAutoOpen;
 };

@@ -58,6 +58,8 @@ class TVisor_Zuntemap_Comun {
   // Draws the map into rect (screen pixels) of dc. quick leaves out the
   // points of interest. Nothing outside rect changes.
   void RepintateI(IDC& dc, const TRectIG& rect, bool quick);
+  // The rectangle the view is painted into; each paint sets it again.
+  void SetRectVista(const TRectIG& rect) { m_ultimoRect = rect; }
   // The screen pixel of a world point and back, as of the last paint.
   bool CoordsAPantalla(const TPuntoCoord& point, TPointIG& pixel) const;
   bool PantallaACoords(int x, int y, TPuntoCoord& point) const;

@@ -391,3 +391,39 @@ TEST_F(MapView, RichTextAttachmentsBecomeLabelText) {
   EXPECT_FALSE(visor.Convierte_Texto_Enriquecido(DString(folder.Native("none.html").c_str()), text, title));
   EXPECT_TRUE(text.IsEmpty());
 }
+
+TEST_F(MapView, StartUpFilesOpenFromTheCommandLineThenWithTheMainPage) {
+  TempFolder folder;
+  const std::string gpx = "<gpx><wpt lat=\"40.005\" lon=\"1.005\"><name>W</name></wpt></gpx>";
+  folder.Write("a walk.gpx", gpx);
+  folder.Write("b.GPX", gpx);
+  const std::string line = "-demo \"" + folder.Native("a walk.gpx") + "\" notes.txt " + folder.Native("gone.gpx");
+  const std::string autoOpen = folder.Native("b.GPX") + " ; ";
+  const int before = datos.GetRaiz()->NumHijos();
+  EXPECT_EQ(visor.Carga_AutoOpen1(line.c_str(), 480, 800, autoOpen.c_str()), 1);
+  EXPECT_NE(std::string(visor.ErroresAutoOpen().Get_str()).find("gone.gpx"), std::string::npos);
+  EXPECT_EQ(datos.GetRaiz()->NumHijos(), before + 1);
+  EXPECT_EQ(visor.Carga_AutoOpen2(), 1);
+  EXPECT_EQ(visor.Carga_AutoOpen2(), 0);  // once
+  EXPECT_EQ(datos.GetRaiz()->NumHijos(), before + 2);
+  // The screen is the view until the first paint.
+  TPointIG pixel;
+  ASSERT_TRUE(visor.CoordsAPantalla(TPuntoCoord(demo::kTrack[6].lon, demo::kTrack[6].lat), pixel));
+  EXPECT_EQ(pixel, kVehicle);
+}
+
+TEST_F(MapView, AttachmentsGoToTheSystem) {
+  TempFolder folder;
+  folder.Write("tool", "#!/bin/sh\ntouch \"$(dirname \"$0\")/ran\"\n");
+  std::filesystem::permissions(folder.Native("tool"), std::filesystem::perms::owner_all);
+  folder.Write("note.txt", "text");
+  DString out;
+  ASSERT_TRUE(visor.Ejecuta_Adjunto(nullptr, DString(folder.Native("tool").c_str()), out, false, 0, nullptr, nullptr))
+      << out.Get_str();
+  for (int i = 0; i < 500 && !std::filesystem::exists(folder.Native("ran")); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(std::filesystem::exists(folder.Native("ran")));
+  EXPECT_FALSE(visor.Ejecuta_Adjunto(nullptr, DString(folder.Native("note.txt").c_str()), out, false, 0, nullptr, nullptr));
+  EXPECT_FALSE(out.IsEmpty());
+  EXPECT_FALSE(visor.Ejecuta_Adjunto(nullptr, DString(""), out, false, 0, nullptr, nullptr));
+}
