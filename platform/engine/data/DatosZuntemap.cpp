@@ -201,6 +201,23 @@ void TDatos_Zuntemap::ObtenHijos_ClosedView(void* page) {
   }
 }
 
+int TDatos_Zuntemap::EntregaPendientes() {
+  int delivered = 0;
+  for (;;) {
+    TPendientes::TPeticion peticion{};
+    {
+      std::lock_guard<std::mutex> guard(m_pendientes->lock);
+      if (m_pendientes->peticiones.empty()) return delivered;
+      peticion = m_pendientes->peticiones.begin()->second;
+      m_pendientes->peticiones.erase(m_pendientes->peticiones.begin());
+    }
+    if (!ElementoGPS_EsValido(peticion.group)) continue;
+    peticion.group->RecibeItems();
+    ++delivered;
+    if (peticion.callback != nullptr) peticion.callback(peticion.page, peticion.group);
+  }
+}
+
 void TEntregaHijos::Execute() {
   TDatos_Zuntemap::TPendientes::TPeticion peticion{};
   {

@@ -84,6 +84,9 @@ class TDatos_Zuntemap {
                   TCallbackHijosCambiados callback, void* page);
   // Drops every callback still due to page.
   void ObtenHijos_ClosedView(void* page);
+  // Finishes every pending download now, in the order asked, calling the
+  // callbacks (main thread); returns how many were delivered.
+  int EntregaPendientes();
 
   // The fetches still due (shared with their queued deliveries).
   struct TPendientes;

@@ -11,6 +11,8 @@
 #include "RectIG.h"
 
 class IDC;
+class TGeoCode;
+class TServicioLugares;
 struct TVistaMapa;
 
 class TVisor_Zuntemap_Comun {
@@ -111,6 +113,15 @@ class TVisor_Zuntemap_Comun {
   bool Tree_Obten_Hijos(TElementoGPS* obj, VectorP<TElementoGPS>* children,
                         TObtenHijosParams& params, TCallbackHijosCambiados callback, void* page);
   void Tree_Obten_Hijos_ClosedView(void* page) { m_datos->ObtenHijos_ClosedView(page); }
+  // Waits for the online data asked for so far (start-up).
+  void WaitForRemoteDataDownloaded() { m_datos->EntregaPendientes(); }
+
+  // --- The cursor as a place ---------------------------------------------------
+  // The addresses for GetSelectedPos; not owned, outlives the view.
+  void SetServicioLugares(const TServicioLugares* lugares) { m_lugares = lugares; }
+  // The map cursor as a place: its address when one is near, else a map
+  // pick with the bare position. False without a cursor.
+  bool GetSelectedPos(TGeoCode& place) const;
 
  private:
   // The projection of the given rectangle as painted now.
@@ -118,6 +129,7 @@ class TVisor_Zuntemap_Comun {
   void SeleccionaCercano(int x, int y);
 
   TDatos_Zuntemap* m_datos;
+  const TServicioLugares* m_lugares = nullptr;
   demo::TLonLat m_centro;
   double m_escala = 2.0;
   double m_rotacion = 0.0;

@@ -8,6 +8,7 @@
 #include "IDC.h"
 #include "PintorMapa.h"
 #include "RecorreArbol.h"
+#include "ServicioLugares.h"
 #include "VisorZuntemap.h"
 #include "VistaMapa.h"
 
@@ -163,6 +164,16 @@ void TVisor_Zuntemap_Comun::ZoomWheel(int delta, const TPointIG& centre) {
   after.ToScreen(fixed, x, y);
   const TPointIG mid = Centro(m_ultimoRect);
   m_centro = after.ToWorld(mid.x + (x - centre.x), mid.y + (y - centre.y));
+}
+
+bool TVisor_Zuntemap_Comun::GetSelectedPos(TGeoCode& place) const {
+  if (!m_cursor.Rellenado()) return false;
+  if (m_lugares != nullptr && m_lugares->Coords_a_Geocode(m_cursor, 0.0, place)) return true;
+  TGeoCode pick;
+  pick.tipo = kGeoMapa;
+  pick.coord = m_cursor;
+  place = pick;
+  return true;
 }
 
 bool TVisor_Zuntemap_Comun::GetCursor(TPuntoCoord& point) const {

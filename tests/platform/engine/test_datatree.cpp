@@ -333,3 +333,16 @@ TEST_F(DataTree, BrokenGpxAddsNothing) {
   EXPECT_EQ(datos.AbreArchivo(DString("/no/such/file.gpx"), error), 0);
   EXPECT_FALSE(error.IsEmpty());
 }
+
+TEST_F(DataTree, WaitingForRemoteDataDeliversAtOnceAndOnlyOnce) {
+  TFakePage page;
+  TObtenHijosParams params;
+  visor.Tree_Obten_Hijos(Group("Webcams"), nullptr, params, TFakePage::OnChildrenChanged, &page);
+  visor.Tree_Obten_Hijos(Group("Weather stations"), nullptr, params, TFakePage::OnChildrenChanged, &page);
+  visor.WaitForRemoteDataDownloaded();
+  ASSERT_EQ(page.changed.size(), 2u);
+  EXPECT_EQ(page.changed[0], Group("Webcams"));
+  EXPECT_EQ(Group("Weather stations")->NumHijos(), 2);
+  TBasePostExecute::BeatTimer();
+  EXPECT_EQ(page.changed.size(), 2u);
+}

@@ -19,6 +19,7 @@
 #include "DibIGformat.h"
 #include "IDC.h"
 #include "TempFolder.h"
+#include "ServicioLugares.h"
 #include "VisorPocket.h"
 
 namespace {
@@ -426,4 +427,25 @@ TEST_F(MapView, AttachmentsGoToTheSystem) {
   EXPECT_FALSE(visor.Ejecuta_Adjunto(nullptr, DString(folder.Native("note.txt").c_str()), out, false, 0, nullptr, nullptr));
   EXPECT_FALSE(out.IsEmpty());
   EXPECT_FALSE(visor.Ejecuta_Adjunto(nullptr, DString(""), out, false, 0, nullptr, nullptr));
+}
+
+TEST_F(MapView, TheCursorAsAPlace) {
+  TGeoCode place;
+  EXPECT_FALSE(visor.GetSelectedPos(place));
+  visor.SetSiguePosicion(false);
+  visor.SetEscala(1.0);
+  visor.SetCentro(1.0130, 40.0020);  // on Harbour Road, between two crossings
+  TDibIGformat frame;
+  Render(frame);
+  visor.MouseDown(240, 400, 1, 0.0);
+  visor.MouseUp(240, 400, 1);
+  ASSERT_TRUE(visor.GetSelectedPos(place));
+  EXPECT_EQ(place.tipo, kGeoMapa);  // no address service: the bare position
+  EXPECT_LT(place.coord.Distancia(TPuntoCoord(1.0130, 40.0020)), 1.0);
+  TServicioLugares lugares;
+  visor.SetServicioLugares(&lugares);
+  ASSERT_TRUE(visor.GetSelectedPos(place));
+  EXPECT_EQ(place.tipo, kGeoDireccion);
+  EXPECT_STREQ(place.calle.Get_str(), "Harbour Road");
+  EXPECT_GE(place.numero, 1);
 }
