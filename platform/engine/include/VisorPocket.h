@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "CommandZuntemapadv.h"
+#include "Comandas.h"
 #include "VisorZuntemap.h"
 
 class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
