@@ -96,7 +96,7 @@ class TVisor_Zuntemap_Comun {
   void SetObjetoSeleccionado(TElementoGPS* obj, int index = -1, bool redraw = true);
   // Null once the object was deleted.
   TElementoGPS* GetObjetoSeleccionado() const;
-  bool IsValidObject(const TElementoGPS* obj) const { return ElementoGPS_EsValido(obj); }
+  virtual bool IsValidObject(const TElementoGPS* obj) const { return ElementoGPS_EsValido(obj); }
   // The selected object's position into the view: centred, or only when it
   // is off the last painted view and centred is false.
   bool SetFocus_Objeto_Coords(bool centred);
