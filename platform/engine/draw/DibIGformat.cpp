@@ -14,7 +14,7 @@ namespace {
 // takes needs more).
 constexpr int64_t kMaxFileBytes = int64_t(512) << 20;
 
-enum class Format { kPng, kBmp, kCbmp, kSvg, kUnknown };
+enum class Format { kPng, kBmp, kCbmp, kJpeg, kSvg, kUnknown };
 
 // The extension of a file name (without the dot), or of a bare extension.
 std::string ExtensionOf(const char* name) {
@@ -32,6 +32,8 @@ Format FormatOf(const std::string& extension) {
   if (strcasecmp(e, "png") == 0) return Format::kPng;
   if (strcasecmp(e, "bmp") == 0) return Format::kBmp;
   if (strcasecmp(e, "cbmp") == 0) return Format::kCbmp;
+  if (strcasecmp(e, "jpg") == 0 || strcasecmp(e, "jpeg") == 0 || strcasecmp(e, "jpe") == 0)
+    return Format::kJpeg;
   if (strcasecmp(e, "svg") == 0) return Format::kSvg;
   return Format::kUnknown;
 }
@@ -95,12 +97,17 @@ bool Decode(Format format, const uint8_t* data, size_t size, TDibIG& out, std::s
   }
   if (format == Format::kPng) return zw_draw::DecodePng(data, size, out, error);
   if (format == Format::kBmp) return zw_draw::DecodeBmp(data, size, out, error);
+  if (format == Format::kJpeg) return zw_draw::DecodeJpeg(data, size, out, error);
   return zw_draw::DecodeCbmp(data, size, out, error);
 }
 
 bool Encode(Format format, const TDibIG& bitmap, std::string& out, std::string& error) {
   if (format == Format::kPng) return zw_draw::EncodePng(bitmap, out, error);
   if (format == Format::kBmp) return zw_draw::EncodeBmp(bitmap, out, error);
+  if (format == Format::kJpeg) {
+    error = "JPEG bitmaps are read only";
+    return false;
+  }
   return zw_draw::EncodeCbmp(bitmap, out, error);
 }
 

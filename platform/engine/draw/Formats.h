@@ -19,6 +19,9 @@ bool EncodePng(const TDibIG& bitmap, std::string& out, std::string& error);
 bool DecodeBmp(const uint8_t* data, size_t size, TDibIG& out, std::string& error);
 bool EncodeBmp(const TDibIG& bitmap, std::string& out, std::string& error);
 
+// Reading only: photos are never written back.
+bool DecodeJpeg(const uint8_t* data, size_t size, TDibIG& out, std::string& error);
+
 bool DecodeCbmp(const uint8_t* data, size_t size, TDibIG& out, std::string& error);
 bool EncodeCbmp(const TDibIG& bitmap, std::string& out, std::string& error);
 

@@ -5,6 +5,10 @@
 //   ".bmp"  Windows bitmap (1, 4, 8, 16, 24, 32 bits, uncompressed or bit
 //           fields; loaded as 32 bits; saved as 24 bits, alpha dropped);
 //   ".cbmp" the engine's own format (below), 32 bits with the alpha state;
+//   ".jpg", ".jpeg", ".jpe"  JPEG photos (grey, colour or CMYK; loaded as
+//           32 bits, with the EXIF orientation as the bitmap's rotation and
+//           the EXIF subject location as its mark point); read only: saving
+//           fails, so a photo is never written over;
 //   ".svg"  not supported: loading fails with an error text;
 //   anything else fails with a text beginning
 //           "Unknown bitmap file extension".

@@ -139,7 +139,8 @@ TEST(DibIGformat, ExtensionsDecideTheFormat) {
   };
   const Case cases[] = {
       {"\\skins\\dark\\commonIcon.svg", "SVG bitmaps are not supported"},
-      {"photo.jpg", "Unknown bitmap file extension"},
+      {"photo.tif", "Unknown bitmap file extension"},
+      {"missing.JPG", "Cannot open"},
       {"noextension", "Unknown bitmap file extension"},
       {"folder.png\\file", "Unknown bitmap file extension"},
       {"/no/such/folder/missing.png", "Cannot open"},

@@ -1,0 +1,109 @@
+#include "ElementosGPS.h"
+
+#include <cstdio>
+
+TTrackRutaBase::TTrackRutaBase(TTipoObjetoGPS tipo, const char* name) : TElementoGPS(tipo, name) {
+  SetCheckable(true);
+  SetIcon(tipo == kTipoRuta ? 3 : 1);
+}
+
+void TTrackRutaBase::AnyadePunto(const TPuntoCoord& coord, int64_t time) {
+  m_puntos.push_back({coord, time});
+}
+
+double TTrackRutaBase::Longitud() const {
+  double total = 0.0;
+  for (size_t i = 1; i < m_puntos.size(); ++i)
+    total += m_puntos[i - 1].coord.Distancia(m_puntos[i].coord);
+  return total;
+}
+
+int64_t TTrackRutaBase::Duracion() const {
+  return m_puntos.size() < 2 ? 0 : m_puntos.back().time - m_puntos.front().time;
+}
+
+bool TTrackRutaBase::GetDescription(DString& text, bool /*refresh*/) {
+  char line[64];
+  const int64_t seconds = Duracion();
+  std::snprintf(line, sizeof(line), "%.2f km, %d:%02d:%02d", Longitud() / 1000.0,
+                int(seconds / 3600), int(seconds / 60 % 60), int(seconds % 60));
+  text = line;
+  return true;
+}
+
+TBaliza::TBaliza(const char* name, const TPuntoCoord& position)
+    : TElementoGPS(kTipoBaliza, name), coord(position) {
+  SetCheckable(true);
+  SetIcon(2);
+}
+
+DString TBaliza::GetSubString(int index) const {
+  DString text;
+  if (index == 0) text = m_name;
+  if (index == 1) coord.Coord_a_String(text);
+  return text;
+}
+
+TMapaFichero::TMapaFichero(const char* name, const char* file, bool raster,
+                           const demo::TLonLat& southWest, const demo::TLonLat& northEast)
+    : TElementoGPS(kTipoMapa, name),
+      m_file(file),
+      m_raster(raster),
+      m_southWest(southWest),
+      m_northEast(northEast) {
+  SetCheckable(true);
+  SetIcon(raster ? 4 : 5);
+  SetDescription(file, true);
+}
+
+TRemoteGroup::TRemoteGroup(const char* name, std::vector<std::string> itemNames)
+    : TElementoGPS(kTipoRemoteGroup, name), m_itemNames(std::move(itemNames)) {}
+
+void TRemoteGroup::RecibeItems() {
+  if (m_recibido) return;
+  m_recibido = true;
+  for (const std::string& item : m_itemNames) AnyadeHijo(new TElementoGPS(kTipoRemoteItem, item.c_str()));
+}
+
+TFriend::TFriend(const char* name, const TPuntoCoord& position)
+    : TElementoGPS(kTipoAmigo, name), coord(position) {
+  AnyadeHijo(new TFriendChat);
+}
+
+TFriendChat* TFriend::GetChat() const {
+  for (int i = 0; i < NumHijos(); ++i)
+    if (Hijo(i)->GetTipo() == kTipoFriendChat) return static_cast<TFriendChat*>(Hijo(i));
+  return nullptr;
+}
+
+TFriendChat::TFriendChat() : TElementoGPS(kTipoFriendChat, "Chat") {}
+
+void TFriendChat::AnyadeMensaje(const char* text, bool mio, int64_t time, int estado) {
+  TFrMessage message;
+  message.text = text;
+  message.mio = mio;
+  message.time = time;
+  message.estado = estado;
+  m_mensajes.push_back(message);
+}
+
+TFrMessage* TFriendChat::GetMsgAt(int index) {
+  return index >= 0 && index < getNumMessages() ? &m_mensajes[size_t(index)] : nullptr;
+}
+
+void TFriendChat::Reset_y_Items() {
+  for (TFrMessage& message : m_mensajes)
+    if (!message.mio) message.estado = 2;
+}
+
+int TFriendChat::NoLeidos() const {
+  int count = 0;
+  for (const TFrMessage& message : m_mensajes)
+    if (!message.mio && message.estado != 2) ++count;
+  return count;
+}
+
+TFriend* TFriendChat::GetParentFriend() const {
+  TElementoGPS* parent = GetParentObject();
+  return parent != nullptr && parent->GetTipo() == kTipoAmigo ? static_cast<TFriend*>(parent) : nullptr;
+}

@@ -1,0 +1,154 @@
+// Opening GPX files into the data tree: each file becomes a folder of its
+// waypoints, tracks and routes, shown on the map.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+#include "DatosZuntemap.h"
+#include "FicheroITV.h"
+#include "StringNomFitx.h"
+#include "XmlReader.h"
+
+namespace {
+
+// Larger files are not opened (no GPX a handheld records comes near).
+constexpr int64_t kMaxBytes = int64_t(64) << 20;
+
+// An attribute or child element's value; null when absent.
+const TXmlNode* Child(const TXmlNode& node, const char* name, bool attribute) {
+  for (int i = 0; i < node.ChildCount(); ++i) {
+    const TXmlNode* c = node.ChildAt(i);
+    if ((c->isElement == 0) == attribute && c->name.Strcmp(name) == 0) return c;
+  }
+  return nullptr;
+}
+
+// The whole text must be a finite number (blanks around it allowed).
+bool Number(const TXmlNode* node, double& value) {
+  if (node == nullptr || node->value.IsEmpty()) return false;
+  DString text(node->value);
+  text.Saca_Espacios_AntesDespues();
+  const char* start = text.Get_str();
+  char* end = nullptr;
+  value = std::strtod(start, &end);
+  return end != start && *end == 0 && std::isfinite(value);
+}
+
+// "2026-06-01T07:30:00Z" (fractions of a second ignored); 0 when unreadable.
+int64_t Time(const TXmlNode* node) {
+  if (node == nullptr) return 0;
+  std::tm t{};
+  if (std::sscanf(node->value.Get_str(), "%4d-%2d-%2dT%2d:%2d:%2d", &t.tm_year, &t.tm_mon, &t.tm_mday,
+                  &t.tm_hour, &t.tm_min, &t.tm_sec) != 6)
+    return 0;
+  t.tm_year -= 1900;
+  t.tm_mon -= 1;
+  if (t.tm_mon < 0 || t.tm_mon > 11 || t.tm_mday < 1 || t.tm_mday > 31) return 0;
+  return static_cast<int64_t>(timegm(&t));
+}
+
+// A point of the element (wpt, trkpt, rtept); false without a valid position.
+bool Point(const TXmlNode& node, TPuntoCoord& point, int64_t& time) {
+  double lat = 0, lon = 0, ele = 0;
+  if (!Number(Child(node, "lat", true), lat) || !Number(Child(node, "lon", true), lon)) return false;
+  if (lat < -90.0 || lat > 90.0 || lon < -180.0 || lon > 180.0) return false;
+  if (!Number(Child(node, "ele", false), ele) || std::fabs(ele) > 100000.0) ele = 0.0;
+  point = TPuntoCoord(lon, lat, ele);
+  time = Time(Child(node, "time", false));
+  return true;
+}
+
+void Name(const TXmlNode& node, TElementoGPS& obj, const char* fallback, int number) {
+  const TXmlNode* name = Child(node, "name", false);
+  if (name != nullptr && !name->value.IsEmpty()) {
+    obj.SetName(name->value.Get_str());
+    return;
+  }
+  char text[64];
+  std::snprintf(text, sizeof(text), "%s %d", fallback, number);
+  obj.SetName(text);
+}
+
+// The points of every child element named pointName, also inside segments.
+void Points(const TXmlNode& node, const char* pointName, TTrackRutaBase& path) {
+  for (int i = 0; i < node.ChildCount(); ++i) {
+    const TXmlNode& c = *node.ChildAt(i);
+    if (c.isElement == 0) continue;
+    TPuntoCoord point;
+    int64_t time = 0;
+    if (c.name.Strcmp(pointName) == 0 && Point(c, point, time)) path.AnyadePunto(point, time);
+    if (c.name.Strcmp("trkseg") == 0) Points(c, pointName, path);
+  }
+}
+
+TElementoGPS* Objeto(const TXmlNode& node, int number) {
+  TPuntoCoord point;
+  int64_t time = 0;
+  if (node.name.Strcmp("wpt") == 0) {
+    if (!Point(node, point, time)) return nullptr;
+    TBaliza* waypoint = new TBaliza("", point);
+    Name(node, *waypoint, "Waypoint", number);
+    return waypoint;
+  }
+  const bool track = node.name.Strcmp("trk") == 0;
+  if (!track && node.name.Strcmp("rte") != 0) return nullptr;
+  TTrackRutaBase* path = new TTrackRutaBase(track ? kTipoTrack : kTipoRuta, "");
+  Points(node, track ? "trkpt" : "rtept", *path);
+  if (path->Puntos().empty()) {
+    delete path;
+    return nullptr;
+  }
+  Name(node, *path, track ? "Track" : "Route", number);
+  return path;
+}
+
+}  // namespace
+
+int TDatos_Zuntemap::AbreGpx(const char* data, size_t size, const char* name, DString& error) {
+  TXmlNode root;
+  TXmlReader reader;
+  if (!reader.ParseBuffer(data != nullptr ? data : "", data != nullptr ? size : 0, name, root, error))
+    return 0;
+  const TXmlNode* gpx = root.FindByName("gpx");
+  TElementoGPS* folder = new TElementoGPS(kTipoCarpeta, name);
+  int number = 0;
+  for (int i = 0; gpx != nullptr && i < gpx->ChildCount(); ++i) {
+    const TXmlNode& node = *gpx->ChildAt(i);
+    if (node.isElement == 0) continue;
+    TElementoGPS* obj = Objeto(node, number + 1);
+    if (obj == nullptr) continue;
+    obj->Activate();
+    folder->AnyadeHijo(obj);
+    ++number;
+  }
+  if (number == 0 || GetRaiz() == nullptr) {
+    delete folder;
+    error = "No waypoints, tracks or routes in ";
+    error << name;
+    return 0;
+  }
+  GetRaiz()->AnyadeHijo(folder);
+  error = "";
+  return number;
+}
+
+int TDatos_Zuntemap::AbreArchivo(const CDString& path, DString& error) {
+  TFicheroITV file;
+  if (!file.Abre(DString(path), kFitxRead | kFitxBinary, &error)) return 0;
+  const int64_t size = file.FileSize64();
+  if (size < 0 || size > kMaxBytes) {
+    error = "File too large: ";
+    error << path;
+    return 0;
+  }
+  std::vector<char> bytes(size_t(size) + 1, 0);
+  if (size > 0 && !file.ReadBlock(bytes.data(), int32_t(size))) {
+    error = "Cannot read ";
+    error << path;
+    return 0;
+  }
+  const TStringNomFitx name(path);
+  return AbreGpx(bytes.data(), size_t(size), name.nom_fitx_ext().Get_str(), error);
+}

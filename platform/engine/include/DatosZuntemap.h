@@ -1,0 +1,103 @@
+// The engine's data store: the tree of data objects built from the demo
+// world (tracks, routes, waypoints, maps, an online provider, friends),
+// and the fetch of a node's children for the data pages.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "ElementosGPS.h"
+#include "Vectors.h"
+
+// The fetch parameters of a data page: eight option bytes, then three
+// words; the last word is an answer: the column value of the fetched
+// level (-1: none), which the page hands back to PaintRow.
+struct TObtenHijosParams {
+  uint8_t opciones[8] = {0, 0, 0, 1, 0, 0, 1, 0};
+  int32_t valores[3] = {-1, 0, -1};
+};
+
+// Called on the main thread when the children of a pending fetch arrived.
+using TCallbackHijosCambiados = int (*)(void* page, TElementoGPS* obj);
+
+class TDatos_Zuntemap {
+ public:
+  TDatos_Zuntemap();
+  ~TDatos_Zuntemap();
+  TDatos_Zuntemap(const TDatos_Zuntemap&) = delete;
+  TDatos_Zuntemap& operator=(const TDatos_Zuntemap&) = delete;
+
+  // The root of the tree and its folders; each null once deleted.
+  TElementoGPS* GetRaiz() const;
+  TElementoGPS* GetCarpetaTracks() const;
+  TElementoGPS* GetCarpetaRutas() const;
+  TElementoGPS* GetRaizBalizas() const;
+  TElementoGPS* GetCarpetaMapas() const;
+  TElementoGPS* GetCarpetaAmigos() const;
+
+  // A new object of the kind (a waypoint, track, route or folder; null for
+  // other kinds) added to parent, or, when parent is null, belonging to the
+  // caller, who deletes it.
+  TElementoGPS* CreaElementoGPS(int tipo, TElementoGPS* parent);
+
+  // --- Saving ------------------------------------------------------------------
+  // Saves the changed tracks without asking (they are recordings) into the
+  // saved-data folder; returns how many were saved.
+  int Guarda_Elementos_autoguardar();
+  // Appends the other changed waypoints and routes, the ones to ask about
+  // (the vector must not own them).
+  void GetElemParaGuardar(VectorP<TElementoGPS>& objects) const;
+  // Saves each live object of the list (a waypoint, track or route) as a
+  // GPX file named after it in the saved-data folder (replacing its earlier
+  // file) and marks it saved. False with the reason in error when one
+  // failed; the others are saved all the same. quiet is the callers' hint.
+  bool Guarda_Elementos(const VectorP<TElementoGPS>& objects, bool quiet, DString* error = nullptr);
+  // The saved-data folder: "Saved" in the application-data folder unless set.
+  void SetCarpetaGuardados(const char* folder) { m_carpetaGuardados = folder; }
+  DString GetCarpetaGuardados() const;
+
+  // --- Opening files -----------------------------------------------------------
+  // Opens a GPX file: its waypoints, tracks and routes (points without a
+  // valid position left out) go, shown, into a new folder named after the
+  // file under the root. Returns how many objects came; 0 with the reason
+  // in error for a file that cannot be read or holds none (nothing added).
+  int AbreArchivo(const CDString& path, DString& error);
+  // The same for GPX text in memory; name names the folder.
+  int AbreGpx(const char* data, size_t size, const char* name, DString& error);
+
+  // --- Track replay ---------------------------------------------------------------
+  // While a track is replayed, the chart follows it at the replay's time.
+  void SetAnimacion(TElementoGPS* track, int64_t time);
+  void BorraAnimacion() { m_animacion = nullptr; }
+  // Null when no replay runs or its track was deleted.
+  TElementoGPS* GetAnimationTrack() const;
+  int64_t GetAnimationTime() const { return m_tiempoAnimacion; }
+
+  // The children of obj into children (appended; the vector must not own
+  // them). Groups of a remote provider download their items: without a
+  // callback the call waits for them; with one it starts the download,
+  // answers true ("still delivering") and, on a later beat of the main
+  // thread, adds the items and calls callback(page, obj) unless the page
+  // said goodbye with ObtenHijos_ClosedView or obj was deleted meanwhile.
+  bool ObtenHijos(TElementoGPS* obj, VectorP<TElementoGPS>* children, TObtenHijosParams& params,
+                  TCallbackHijosCambiados callback, void* page);
+  // Drops every callback still due to page.
+  void ObtenHijos_ClosedView(void* page);
+  // Finishes every pending download now, in the order asked, calling the
+  // callbacks (main thread); returns how many were delivered.
+  int EntregaPendientes();
+
+  // The fetches still due (shared with their queued deliveries).
+  struct TPendientes;
+
+ private:
+  void BuildTree();
+
+  TElementoGPS* m_raiz = nullptr;  // owned
+  TElementoGPS* m_carpetas[5] = {};
+  std::shared_ptr<TPendientes> m_pendientes;
+  DString m_carpetaGuardados;
+  TElementoGPS* m_animacion = nullptr;
+  int64_t m_tiempoAnimacion = 0;
+};

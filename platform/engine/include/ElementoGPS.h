@@ -1,0 +1,138 @@
+// The engine's data objects: a tree of TElementoGPS nodes (folders, tracks,
+// routes, waypoints, maps, remote providers, friends ...) that the data
+// pages browse.
+//
+// Ownership: a node owns its children and deletes them with itself;
+// deleting a node (directly or with its parent) takes it out of its
+// parent, out of every link, and out of the set of live objects, so that
+// IsValidObject answers false for it from then on. Callers outside the
+// engine keep plain pointers only while they check them with
+// IsValidObject before each use.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "DString.h"
+
+class IDC;
+class TDibIG;
+class TFontIG;
+
+// The kind of a node (its type byte).
+enum TTipoObjetoGPS : uint8_t {
+  kTipoCarpeta = 0,          // a plain folder
+  kTipoTrack = 1,
+  kTipoBaliza = 2,           // a waypoint
+  kTipoRuta = 3,
+  kTipoMapa = 4,             // a raster or vector map file
+  kTipoManagerFiles = 5,     // a folder of files with a scanning state
+  kTipoRemoteProvider = 6,
+  kTipoRemoteGroup = 7,
+  kTipoRemoteItem = 8,
+  kTipoCategoriaPOI = 9,
+  kTipoPOI = 10,
+  kTipoGeoCode = 11,
+  kTipoAmigo = 25,
+  kTipoFriendChat = 26,
+};
+
+// Bits of the flag byte that the data pages keep in the node.
+enum : uint8_t {
+  kFlagElemExpandido = 0x08,  // expanded in the data tree
+  kFlagElemMarcado = 0x40,    // checked
+};
+
+// What PaintRow gets besides the context: the column value that the last
+// fetch of the row's level answered, and the two fonts of the list.
+struct TParamsPaintRow {
+  int valorColumna = -1;
+  TFontIG* font1 = nullptr;
+  TFontIG* font2 = nullptr;
+  int version = 1;
+};
+
+class TElementoGPS {
+ public:
+  explicit TElementoGPS(TTipoObjetoGPS tipo, const char* name = "");
+  virtual ~TElementoGPS();
+  TElementoGPS(const TElementoGPS&) = delete;
+  TElementoGPS& operator=(const TElementoGPS&) = delete;
+
+  TTipoObjetoGPS GetTipo() const { return m_tipo; }
+
+  // --- Tree ---------------------------------------------------------------
+  // Takes ownership of child (appended last, or at index); a child that has
+  // a parent is moved. False for null, this node or one of its ancestors.
+  bool AnyadeHijo(TElementoGPS* child, int index = -1);
+  // Gives up ownership of child: it has no parent afterwards.
+  bool QuitaHijo(TElementoGPS* child);
+  int NumHijos() const { return static_cast<int>(m_hijos.size()); }
+  // Null outside 0 .. NumHijos() - 1.
+  TElementoGPS* Hijo(int index) const;
+  int IndiceHijo(const TElementoGPS* child) const;
+
+  // --- What the data pages ask ----------------------------------------------
+  virtual void GetName(DString& name) const;
+  // The description into text; true when the page is to show it.
+  virtual bool GetDescription(DString& text, bool refresh);
+  // The row icon: a bitmap of the engine (not owned) or null with an index
+  // into the skin's icon strip (-1 none) or a bitmap file name.
+  virtual TDibIG* GetIcon(int& index, DString& file);
+  virtual bool HasChildren() const { return !m_hijos.empty(); }
+  virtual bool IsCheckable() const { return m_checkable; }
+  virtual bool IsActive() const { return m_active; }
+  // False when the node cannot be (de)activated.
+  virtual bool Activate();
+  virtual bool Deactivate();
+  virtual bool IsHiddenInTree() const { return m_hidden; }
+  virtual TElementoGPS* GetParentObject() const { return m_parent; }
+  // Paints a data-tree row itself; 0 leaves it to the page.
+  virtual int PaintRow(IDC& dc, int rowFlags, const TParamsPaintRow& params);
+  // A child's content changed; the default tells the parent in turn.
+  virtual void NotifyChildChanged(TElementoGPS* child);
+
+  // --- Set by the engine ------------------------------------------------------
+  void SetName(const char* name) { m_name = name; }
+  void SetDescription(const char* text, bool shown = true);
+  void SetIcon(int index, const char* file = "");
+  void SetCheckable(bool on) { m_checkable = on; }
+  void SetHidden(bool on) { m_hidden = on; }
+  const DString& Name() const { return m_name; }
+  // Changed since it was last saved; objects the user makes start so.
+  bool IsModified() const { return m_modificado; }
+  void SetModified(bool on) { m_modificado = on; }
+
+  // The flag byte (kFlagElem... bits and the pages' own bits).
+  uint8_t flags = 0;
+
+ protected:
+  bool m_active = false;
+  DString m_name;
+
+ private:
+  TTipoObjetoGPS m_tipo;
+  TElementoGPS* m_parent = nullptr;
+  std::vector<TElementoGPS*> m_hijos;  // owned
+  DString m_description;
+  DString m_iconFile;
+  int m_iconIndex = -1;
+  bool m_descriptionShown = false;
+  bool m_checkable = false;
+  bool m_hidden = false;
+  bool m_modificado = false;
+};
+
+// True while obj is a live engine object (any thread).
+bool ElementoGPS_EsValido(const TElementoGPS* obj);
+
+// Pairs of linked objects (a route and the track driven along it, a place
+// and its waypoint). A deleted object loses its links.
+class TTablaLinksElemGPS {
+ public:
+  // Links a and b, replacing the links either had. False for null or a == b.
+  static bool Enlaza(TElementoGPS* a, TElementoGPS* b);
+  static void Desenlaza(const TElementoGPS* obj);
+  // The object linked to obj; null when none.
+  static TElementoGPS* GetOtro(const TElementoGPS* obj);
+};

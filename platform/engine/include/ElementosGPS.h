@@ -1,0 +1,124 @@
+// The kinds of data objects in the engine's tree (see ElementoGPS.h).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ElementoGPS.h"
+#include "PuntoCoord.h"
+
+// A track or a route: timed points with altitudes.
+class TTrackRutaBase : public TElementoGPS {
+ public:
+  struct TPunto {
+    TPuntoCoord coord;
+    int64_t time = 0;  // seconds since 1970, UTC
+  };
+
+  TTrackRutaBase(TTipoObjetoGPS tipo, const char* name);
+  void AnyadePunto(const TPuntoCoord& coord, int64_t time);
+  const std::vector<TPunto>& Puntos() const { return m_puntos; }
+  // Metres along the points; seconds from the first to the last.
+  double Longitud() const;
+  int64_t Duracion() const;
+  bool GetDescription(DString& text, bool refresh) override;
+
+ private:
+  std::vector<TPunto> m_puntos;
+};
+
+// A waypoint: a name and a position.
+class TBaliza : public TElementoGPS {
+ public:
+  explicit TBaliza(const char* name = "", const TPuntoCoord& coord = TPuntoCoord());
+  // Text 0 is the name; text 1 the position as text; others are empty.
+  DString GetSubString(int index) const;
+  TPuntoCoord coord;
+};
+
+// A map file of the data tree: shown on the map while active.
+class TMapaFichero : public TElementoGPS {
+ public:
+  TMapaFichero(const char* name, const char* file, bool raster, const demo::TLonLat& southWest,
+               const demo::TLonLat& northEast);
+  const DString& Fichero() const { return m_file; }
+  bool EsRaster() const { return m_raster; }
+  demo::TLonLat SurOeste() const { return m_southWest; }
+  demo::TLonLat NorEste() const { return m_northEast; }
+
+ private:
+  DString m_file;
+  bool m_raster;
+  demo::TLonLat m_southWest;
+  demo::TLonLat m_northEast;
+};
+
+// A folder of files with the state of its scan.
+class TManagerFiles : public TElementoGPS {
+ public:
+  enum { kEstadoListo = 0, kEstadoBuscando = 1 };
+  explicit TManagerFiles(const char* name) : TElementoGPS(kTipoManagerFiles, name) {}
+  int estado = kEstadoListo;
+};
+
+// A group of a remote provider. Its items come from the provider's server:
+// the first fetch only starts the download, the items arrive later.
+class TRemoteGroup : public TElementoGPS {
+ public:
+  TRemoteGroup(const char* name, std::vector<std::string> itemNames);
+  bool HasChildren() const override { return true; }
+  bool Recibido() const { return m_recibido; }
+  // Adds the downloaded items (once).
+  void RecibeItems();
+
+ private:
+  std::vector<std::string> m_itemNames;
+  bool m_recibido = false;
+};
+
+// An online service: a folder of remote groups.
+class TRemoteProvider : public TElementoGPS {
+ public:
+  explicit TRemoteProvider(const char* name) : TElementoGPS(kTipoRemoteProvider, name) {}
+};
+
+class TFriendChat;
+
+// One chat message.
+struct TFrMessage {
+  DString text;
+  bool mio = false;      // sent by the user
+  int64_t time = 0;      // seconds since 1970, UTC
+  int estado = 0;        // 0 sent, 1 delivered, 2 read
+};
+
+// A friend: their position and their conversation (a TFriendChat child).
+class TFriend : public TElementoGPS {
+ public:
+  TFriend(const char* name, const TPuntoCoord& coord);
+  // The conversation (a child); null once it was deleted.
+  TFriendChat* GetChat() const;
+  TPuntoCoord coord;
+};
+
+// The conversation with a friend.
+class TFriendChat : public TElementoGPS {
+ public:
+  TFriendChat();
+  void AnyadeMensaje(const char* text, bool mio, int64_t time, int estado = 0);
+  int getNumMessages() const { return static_cast<int>(m_mensajes.size()); }
+  // Null outside 0 .. getNumMessages() - 1.
+  TFrMessage* GetMsgAt(int index);
+  TFrMessage* getMessage(int index) { return GetMsgAt(index); }
+  // Marks every message read; the count of unread ones becomes 0.
+  void Reset_y_Items();
+  int NoLeidos() const;
+  void GetEditTextNotSent(DString& text) const { text = m_noEnviado; }
+  void SetEditTextNotSent(const char* text) { m_noEnviado = text; }
+  TFriend* GetParentFriend() const;
+
+ private:
+  std::vector<TFrMessage> m_mensajes;
+  DString m_noEnviado;
+};

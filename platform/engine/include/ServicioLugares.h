@@ -1,0 +1,110 @@
+// The engine's places: the address index and the points of interest of the
+// demo world, and the user's lists of places (history, favourites, home,
+// itinerary). The interface object hands its geocoding calls to one of
+// these; every call is made on the main thread.
+#pragma once
+
+#include <string>
+
+#include "DString.h"
+#include "ElementoGPS.h"
+#include "GeoCode.h"
+#include "Vectors.h"
+
+// A category of points of interest in the category tree that
+// GetProximityPOIS hands out (the root has id 0: every category).
+class TCategoriaPOI : public TElementoGPS {
+ public:
+  TCategoriaPOI(int id, const char* name);
+  int Id() const { return m_id; }
+
+ private:
+  int m_id;
+};
+
+class TServicioLugares {
+ public:
+  // The most places one geocoding call hands back.
+  static constexpr int kMaxResultados = 10;
+
+  TServicioLugares();
+
+  // --- Countries ---------------------------------------------------------
+  void GetCountryList(VectorS<DString>& names, int& defaultIndex) const;
+  // False, changing nothing, for a country the index does not hold.
+  bool SetDefaultCountry(const char* name);
+  const char* GetDefaultCountry() const;
+  // The letters of the default country's address keyboard (UTF-16; lives
+  // as long as the service).
+  const WCHAR* GetCountryMapKeyboard() const;
+
+  // --- Addresses -----------------------------------------------------------
+  // Searches by the query, a prefix typed so far, upper or lower case:
+  //  - kind 3 (POI): points of interest whose name starts with the query's name;
+  //  - a query with a crossing text: streets of the query's street's
+  //    locality that cross it, by the crossing text;
+  //  - a query with a locality number (a chosen locality): its streets, by
+  //    the street text;
+  //  - otherwise: localities of the default country, by the locality text.
+  // Mode 1 resolves the query itself instead: one place, the query with its
+  // position, when the address is known. At most min(max, kMaxResultados)
+  // new places (the caller owns them) are appended to results; allowed gets
+  // the upper-case characters that may follow the typed text. Returns the
+  // number of matches (may exceed the places given), 0 when none.
+  int Geocode_a_Coords(TGeoCode& query, VectorP<TGeoCode>* results, int mode, int max,
+                       DString& allowed) const;
+  // The address nearest to position (street, house number, locality,
+  // country; descriptions: locality and country) within maxMetres (<= 0:
+  // 150 m). False, leaving out alone, when no street is that near.
+  bool Coords_a_Geocode(const TPuntoCoord& position, double maxMetres, TGeoCode& out) const;
+  // Sets the place's position from its address (the house, the crossing,
+  // the street's middle or the locality's centre). False when unknown.
+  bool ReCalcula_Coord_Geocode(TGeoCode& place) const;
+  // The point metres away from place along course (degrees, 0 north).
+  bool GetPointByCourseAndDistance(const TGeoCode& place, double course, double metres,
+                                   TGeoCode& out) const;
+
+  // --- Points of interest --------------------------------------------------
+  // Modes 20 and 52: appends a new category tree (the caller owns it) to
+  // elements. Mode 4: the points of category (null or id 0: all) whose name
+  // contains the filter (any case; empty: all), nearest to the reference
+  // first, within 5 km of it (all, by name, when it has no position), at
+  // most 100, appended to results as places of kind 3 with distance,
+  // address text and symbol. False for another mode.
+  bool GetProximityPOIS(int mode, const TElementoGPS* category, int referenceClass,
+                        const TGeoCode& reference, const char* filter,
+                        VectorP<TElementoGPS>* elements, VectorS<TGeoCode>* results) const;
+  bool GetProximityPOIS(int mode, int categoryId, int referenceClass, const TGeoCode& reference,
+                        const char* filter, VectorP<TElementoGPS>* elements,
+                        VectorS<TGeoCode>* results) const;
+
+  // --- The user's places ---------------------------------------------------
+  TListaGeoCodes* GetListaBalizasHistorics() { return &m_historico; }
+  TListaGeoCodes* GetMyDestinations() { return &m_favoritos; }
+  TListaGeoCodes* GetItinerary() { return &m_itinerario; }
+  // Keeps the favourites; false with the failure text when one was set.
+  bool SaveMyDestinations(DString& message);
+  // Recomputes the itinerary's distances from its first place; false with
+  // the failure text when one was set.
+  bool RefreshItinerary(DString& message);
+  // Failure texts for the next saves and refreshes (empty: they succeed).
+  void SetFallos(const char* saveText, const char* itineraryText);
+  int Guardados() const { return m_guardados; }
+  // Home; false while none is set.
+  bool GetHomeGeocode(TGeoCode& home) const;
+  void SetHomePosition(const TGeoCode& home);
+  // A searched place goes first into the history (a place already there moves).
+  void AnyadeHistorico(const TGeoCode& place);
+
+ private:
+  int m_pais = 0;
+  std::u16string m_teclados[2];
+  TListaGeoCodes m_historico;
+  TListaGeoCodes m_favoritos;
+  TListaGeoCodes m_itinerario;
+  TGeoCode m_casa;
+  bool m_hayCasa = false;
+  DString m_falloGuardar;
+  DString m_falloItinerario;
+  int m_guardados = 0;
+};

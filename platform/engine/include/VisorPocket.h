@@ -1,0 +1,126 @@
+// The program's map view: the common view plus the command interface.
+//
+// Commands run through EjecutaComanda, which logs each run, does what the
+// view itself knows (101 zoom in, 102 zoom out, 123 show the record's
+// object, 130 follow the position again) and answers the result set for
+// the command (1 when none was set), handing back the result object when
+// one was set. EstadoComanda answers the state set per (id, argument);
+// 101, 102 and 130 answer from the view. Tests read the logs.
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Comandas.h"
+#include "VisorZuntemap.h"
+
+class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
+ public:
+  // One logged command run.
+  struct TRegistroComanda {
+    int id;
+    std::string argumento;
+    TElementoGPS* objeto;
+    int flag;
+    int valor;
+    int extra;
+    int resultado;
+  };
+  struct TEstadoComanda {
+    int kind = 0;  // 1: a check item
+    bool checked = false;
+    bool visible = true;
+    bool enabled = true;
+  };
+
+  explicit TVisor_ZuntemapPocket(TDatos_Zuntemap* datos);
+
+  // Logs the command's id; false stops the caller (see SetPreCommandLog).
+  bool PreCommandLog(const TCommandZuntemapadv& command);
+  void SetPreCommandLog(bool answer) { m_preCommandLog = answer; }
+  const std::vector<int>& PreCommandLogIds() const { return m_preLog; }
+
+  // Runs the command; non-zero on success. A result object, when set for
+  // the id, is written into the record's object.
+  virtual int EjecutaComanda(TCommandZuntemapadv& command);
+  virtual void EstadoComanda(const TCommandZuntemapadv& command, int& kind, bool& checked,
+                             bool& visible, bool& enabled) const;
+  // What EjecutaComanda answers for id, and the object it hands back.
+  void SetResultadoComanda(int id, int result, TElementoGPS* object = nullptr);
+  void SetEstadoComanda(int id, const char* argument, const TEstadoComanda& state);
+  const std::vector<TRegistroComanda>& RegistroComandas() const { return m_log; }
+  void BorraRegistros();
+
+  // --- What the map controls read ---------------------------------------------
+  // A scale bar from p1 to p2 (screen pixels): the longest round length (1,
+  // 2 or 5 times a power of ten, in metres) that fits between their x at
+  // the view's scale; p1.x moves right so that the bar ends at p2.x. text
+  // gets "200 m" or "2 km". False when not even a metre fits.
+  bool DatosEscala(TPointIG& p1, TPointIG& p2, DString& text, double& metres) const;
+  // The file of the map shown at the view's centre (the vector map, else
+  // the raster map); false when no active map covers it.
+  bool CurrentFileName(DString& name) const;
+  // The speed-radar record: the value, the reference it is measured
+  // against, a marker and its text. Set by the engine's radar warning (and
+  // by tests); false while no radar is near.
+  struct TRadar {
+    double valor = 0.0;
+    double referencia = 0.0;
+    double marcador = 0.0;
+    DString texto;
+  };
+  void SetRadar(const TRadar& radar);
+  void BorraRadar() { m_hayRadar = false; }
+  bool GetRadar(TRadar& radar) const;
+
+  // An attachment's rich text (HTML, RTF or plain, at most 1 MB) as the
+  // plain text of a label, paragraphs as new lines; second gets the HTML
+  // title. False, both empty, when the file cannot be read.
+  bool Convierte_Texto_Enriquecido(const CDString& file, DString& text, DString& second);
+  // The same conversion of bytes in memory.
+  static bool ConvierteTexto(const char* data, size_t size, DString& text, DString& second);
+
+  // --- Start-up files and attachments -------------------------------------------
+  // At start: takes the screen as the view's rectangle, opens the GPX files named on the
+  // command line (quotes group words) and marks the files of the auto-open
+  // text (separated by ";") for Carga_AutoOpen2. Returns how many opened;
+  // the reasons of the others are in ErroresAutoOpen.
+  int Carga_AutoOpen1(const char* commandLine, int width, int height, const char* autoOpen);
+  // With the main page: opens the marked files, once.
+  int Carga_AutoOpen2();
+  const DString& ErroresAutoOpen() const { return m_erroresAutoOpen; }
+  // Hands an attachment to the system to open (programs run; other files
+  // have no program here); false with the reason in out.
+  bool Ejecuta_Adjunto(TElementoGPS* container, const CDString& file, DString& out, bool wait, int mode,
+                       const void* time, const void* extra);
+
+  // A notice the engine leaves for the properties page that closes next:
+  // reading it clears it.
+  void SetAvisoUnaVez() { m_aviso = true; }
+  bool LeeAvisoUnaVez() {
+    const bool was = m_aviso;
+    m_aviso = false;
+    return was;
+  }
+
+  // Starts a program (a "X.exe" name runs "X" when only that exists) with
+  // the argument text; false with the reason in error.
+  bool ArrancaPrograma(const char* file, const char* arguments, DString& error);
+
+ private:
+  bool ComandaPropia(TCommandZuntemapadv& command);
+  int AbreLista(const std::vector<std::string>& files);
+
+  bool m_preCommandLog = true;
+  std::vector<int> m_preLog;
+  std::vector<TRegistroComanda> m_log;
+  std::map<int, std::pair<int, TElementoGPS*>> m_resultados;
+  std::map<std::pair<int, std::string>, TEstadoComanda> m_estados;
+  TRadar m_radar;
+  bool m_hayRadar = false;
+  bool m_aviso = false;
+  std::vector<std::string> m_autoOpen;
+  DString m_erroresAutoOpen;
+};

@@ -1,0 +1,149 @@
+// The map views: TVisor_Zuntemap_Comun shows the demo world and the data
+// tree's objects at a centre, scale and rotation, with the position arrow,
+// and answers the pointer; TVisor_ZuntemapPocket adds the command
+// interface the program drives (see VisorPocket.h).
+#pragma once
+
+#include <cstdint>
+
+#include "DatosZuntemap.h"
+#include "PuntoCoord.h"
+#include "RectIG.h"
+
+class IDC;
+class TGeoCode;
+class TServicioLugares;
+struct TVistaMapa;
+
+class TVisor_Zuntemap_Comun {
+ public:
+  // The scale's limits, in metres per pixel.
+  static constexpr double kEscalaMin = 0.25;
+  static constexpr double kEscalaMax = 2000.0;
+
+  // datos: the store whose objects the view shows and checks; not owned,
+  // it outlives the view.
+  explicit TVisor_Zuntemap_Comun(TDatos_Zuntemap* datos);
+  virtual ~TVisor_Zuntemap_Comun();
+  TVisor_Zuntemap_Comun(const TVisor_Zuntemap_Comun&) = delete;
+  TVisor_Zuntemap_Comun& operator=(const TVisor_Zuntemap_Comun&) = delete;
+
+  // --- What is shown --------------------------------------------------------
+  // The view opens on the town centre at 2 m per pixel, north up.
+  void SetCentro(double lon, double lat);
+  // The world point at the middle of the view as last painted (the
+  // position's surroundings while the view follows it).
+  demo::TLonLat GetCentro() const;
+  // Clamped to kEscalaMin .. kEscalaMax.
+  void SetEscala(double metresPerPixel);
+  double GetEscala() const { return m_escala; }
+  // Degrees clockwise: the map turns so that this course points up.
+  void SetRotacion(double degrees);
+  double GetRotacion() const { return m_rotacion; }
+
+  // --- The vehicle ----------------------------------------------------------
+  // Where the position arrow goes on the screen while the map follows the
+  // position (the first point, the middle of the view's line, is kept for
+  // the callers' sake).
+  void SetPixelPosMobile(const TPointIG& centreLine, const TPointIG& vehicle);
+  // The position to draw the arrow at, with its course in degrees.
+  void SetPosicion(const TPuntoCoord& position, double course);
+  void BorraPosicion();
+  bool GetPosicion(TPuntoCoord& position, double& course) const;
+  // Moving map: the view follows the position (on at start). Dragging the
+  // map stops it.
+  void SetSiguePosicion(bool on) { m_sigue = on; }
+  bool SiguePosicion() const { return m_sigue; }
+  void CancelMovingMap() { m_sigue = false; }
+
+  // --- Painting -------------------------------------------------------------
+  // Draws the map into rect (screen pixels) of dc. quick leaves out the
+  // points of interest. Nothing outside rect changes.
+  void RepintateI(IDC& dc, const TRectIG& rect, bool quick);
+  // The rectangle the view is painted into; each paint sets it again.
+  void SetRectVista(const TRectIG& rect) { m_ultimoRect = rect; }
+  // The screen pixel of a world point and back, as of the last paint.
+  bool CoordsAPantalla(const TPuntoCoord& point, TPointIG& pixel) const;
+  bool PantallaACoords(int x, int y, TPuntoCoord& point) const;
+
+  // --- Pointer --------------------------------------------------------------
+  // button: 1 left, 2 right, 16 middle. A left drag pans; a left press and
+  // release without moving sets the cursor and selects the nearest object.
+  void MouseDown(int x, int y, int button, double extra);
+  void MouseMove(int x, int y, int button, double extra);
+  void MouseUp(int x, int y, int button);
+  // Zooms in twice, keeping the point in place.
+  void MouseDblClick(int x, int y);
+  // Each 120 of delta halves (negative) or doubles (positive) the scale,
+  // keeping the world point under centre in place.
+  void ZoomWheel(int delta, const TPointIG& centre);
+  // The map cursor; false while there is none.
+  bool GetCursor(TPuntoCoord& point) const;
+
+  // The pointer position, the next-tap-opens-the-context-menu flag and the
+  // tool mode, as the map gadget reads and writes them.
+  TPointIG pointerPos;
+  uint8_t contextTap = 0;
+  int toolMode = 0;
+
+  // --- Display modes ----------------------------------------------------------
+  // Modes 1-31 switch on and off; mode 0 switches all off.
+  void SetModoVisualizacion(int mode, bool on = true);
+  bool GetModoVisualizacion(int mode) const;
+
+  // --- Objects --------------------------------------------------------------
+  // Selects obj (null: none); index and redraw are the callers' hints.
+  void SetObjetoSeleccionado(TElementoGPS* obj, int index = -1, bool redraw = true);
+  // Null once the object was deleted.
+  TElementoGPS* GetObjetoSeleccionado() const;
+  virtual bool IsValidObject(const TElementoGPS* obj) const { return ElementoGPS_EsValido(obj); }
+  // The selected object's position into the view: centred, or only when it
+  // is off the last painted view and centred is false.
+  bool SetFocus_Objeto_Coords(bool centred);
+  // True when obj's position is at the view's centre (within 2 pixels).
+  bool isObjectCentered(const TElementoGPS* obj) const;
+  // Where an object is on the map (waypoint, place, friend, first point of
+  // a track or route); false for objects without a position.
+  static bool PosicionObjeto(const TElementoGPS* obj, TPuntoCoord& point);
+
+  // --- Data -----------------------------------------------------------------
+  TDatos_Zuntemap* GetDatos() const { return m_datos; }
+  // The root of the data tree; null once deleted.
+  TElementoGPS* GetDataObject() const { return m_datos->GetRaiz(); }
+  bool Tree_Obten_Hijos(TElementoGPS* obj, VectorP<TElementoGPS>* children,
+                        TObtenHijosParams& params, TCallbackHijosCambiados callback, void* page);
+  void Tree_Obten_Hijos_ClosedView(void* page) { m_datos->ObtenHijos_ClosedView(page); }
+  // Waits for the online data asked for so far (start-up).
+  void WaitForRemoteDataDownloaded() { m_datos->EntregaPendientes(); }
+
+  // --- The cursor as a place ---------------------------------------------------
+  // The addresses for GetSelectedPos; not owned, outlives the view.
+  void SetServicioLugares(const TServicioLugares* lugares) { m_lugares = lugares; }
+  // The map cursor as a place: its address when one is near, else a map
+  // pick with the bare position. False without a cursor.
+  bool GetSelectedPos(TGeoCode& place) const;
+
+ private:
+  // The projection of the given rectangle as painted now.
+  TVistaMapa Vista(const TRectIG& rect) const;
+  void SeleccionaCercano(int x, int y);
+
+  TDatos_Zuntemap* m_datos;
+  const TServicioLugares* m_lugares = nullptr;
+  demo::TLonLat m_centro;
+  double m_escala = 2.0;
+  double m_rotacion = 0.0;
+  TPointIG m_pixelVehiculo;
+  bool m_hayPixelVehiculo = false;
+  TPuntoCoord m_posicion;
+  double m_rumbo = 0.0;
+  bool m_sigue = true;
+  TRectIG m_ultimoRect{0, 0, 480, 800};
+  uint32_t m_modos = 0;
+  TElementoGPS* m_seleccionado = nullptr;
+  TPuntoCoord m_cursor;
+  bool m_arrastrando = false;
+  bool m_movido = false;
+  TPointIG m_ultimoPunto;
+  TPointIG m_inicioToque;
+};

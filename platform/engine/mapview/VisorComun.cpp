@@ -1,0 +1,275 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "DemoTrack.h"
+#include "ElementosGPS.h"
+#include "GeoCode.h"
+#include "IDC.h"
+#include "PintorMapa.h"
+#include "RecorreArbol.h"
+#include "ServicioLugares.h"
+#include "VisorZuntemap.h"
+#include "VistaMapa.h"
+
+namespace {
+
+// A press that moves less than this is a tap, not a drag.
+constexpr int kToleranciaToque = 6;
+// A tap selects the nearest object this close to it.
+constexpr int kRadioSeleccion = 20;
+
+TPointIG Centro(const TRectIG& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+}  // namespace
+
+TVisor_Zuntemap_Comun::TVisor_Zuntemap_Comun(TDatos_Zuntemap* datos)
+    : m_datos(datos), m_centro{demo::kTownLon, demo::kTownLat} {}
+
+TVisor_Zuntemap_Comun::~TVisor_Zuntemap_Comun() = default;
+
+void TVisor_Zuntemap_Comun::SetCentro(double lon, double lat) {
+  m_centro = {std::clamp(lon, -180.0, 180.0), std::clamp(lat, -85.0, 85.0)};
+}
+
+demo::TLonLat TVisor_Zuntemap_Comun::GetCentro() const {
+  const TPointIG centre = Centro(m_ultimoRect);
+  return Vista(m_ultimoRect).ToWorld(centre.x, centre.y);
+}
+
+void TVisor_Zuntemap_Comun::SetEscala(double metresPerPixel) {
+  if (!(metresPerPixel > 0.0)) return;  // also refuses NaN
+  m_escala = std::clamp(metresPerPixel, kEscalaMin, kEscalaMax);
+}
+
+void TVisor_Zuntemap_Comun::SetRotacion(double degrees) {
+  if (!std::isfinite(degrees)) return;
+  m_rotacion = std::fmod(degrees, 360.0);
+  if (m_rotacion < 0.0) m_rotacion += 360.0;
+}
+
+void TVisor_Zuntemap_Comun::SetPixelPosMobile(const TPointIG& /*centreLine*/, const TPointIG& vehicle) {
+  m_pixelVehiculo = vehicle;
+  m_hayPixelVehiculo = true;
+}
+
+void TVisor_Zuntemap_Comun::SetPosicion(const TPuntoCoord& position, double course) {
+  m_posicion = position;
+  m_rumbo = std::isfinite(course) ? course : 0.0;
+}
+
+void TVisor_Zuntemap_Comun::BorraPosicion() { m_posicion.Vacia(); }
+
+bool TVisor_Zuntemap_Comun::GetPosicion(TPuntoCoord& position, double& course) const {
+  if (!m_posicion.Rellenado()) return false;
+  position = m_posicion;
+  course = m_rumbo;
+  return true;
+}
+
+TVistaMapa TVisor_Zuntemap_Comun::Vista(const TRectIG& rect) const {
+  TVistaMapa vista;
+  vista.metresPerPixel = m_escala;
+  vista.rotation = m_rotacion;
+  const TPointIG centre = Centro(rect);
+  vista.anchor = m_centro;
+  vista.anchorX = centre.x;
+  vista.anchorY = centre.y;
+  if (m_sigue && m_posicion.Rellenado()) {
+    const TPointIG at = m_hayPixelVehiculo ? m_pixelVehiculo : centre;
+    vista.anchor = m_posicion.LonLat();
+    vista.anchorX = at.x;
+    vista.anchorY = at.y;
+  }
+  return vista;
+}
+
+void TVisor_Zuntemap_Comun::RepintateI(IDC& dc, const TRectIG& rect, bool quick) {
+  m_ultimoRect = rect;
+  TEscenaMapa escena;
+  escena.datos = m_datos;
+  escena.seleccionado = GetObjetoSeleccionado();
+  escena.hayPosicion = m_posicion.Rellenado();
+  escena.posicion = m_posicion;
+  escena.rumbo = m_rumbo;
+  escena.hayCursor = m_cursor.Rellenado();
+  escena.cursor = m_cursor;
+  escena.rapido = quick;
+  PintaMapa(dc, rect, Vista(rect), escena);
+}
+
+bool TVisor_Zuntemap_Comun::CoordsAPantalla(const TPuntoCoord& point, TPointIG& pixel) const {
+  if (!point.Rellenado()) return false;
+  double x, y;
+  Vista(m_ultimoRect).ToScreen(point.LonLat(), x, y);
+  if (std::fabs(x) > 1e6 || std::fabs(y) > 1e6) return false;
+  pixel = {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))};
+  return true;
+}
+
+bool TVisor_Zuntemap_Comun::PantallaACoords(int x, int y, TPuntoCoord& point) const {
+  const demo::TLonLat ll = Vista(m_ultimoRect).ToWorld(x, y);
+  point = TPuntoCoord(ll.lon, ll.lat);
+  return true;
+}
+
+void TVisor_Zuntemap_Comun::MouseDown(int x, int y, int button, double /*extra*/) {
+  m_arrastrando = button == 1;
+  m_movido = false;
+  m_ultimoPunto = {x, y};
+  m_inicioToque = {x, y};
+}
+
+void TVisor_Zuntemap_Comun::MouseMove(int x, int y, int /*button*/, double /*extra*/) {
+  if (!m_arrastrando) return;
+  if (!m_movido && std::abs(x - m_inicioToque.x) < kToleranciaToque &&
+      std::abs(y - m_inicioToque.y) < kToleranciaToque)
+    return;
+  if (!m_movido) {
+    // Dragging takes the map away from the position: the view keeps what
+    // it shows now and stops following.
+    const TVistaMapa before = Vista(m_ultimoRect);
+    const TPointIG centre = Centro(m_ultimoRect);
+    m_centro = before.ToWorld(centre.x, centre.y);
+    m_sigue = false;
+    m_movido = true;
+  }
+  const TVistaMapa vista = Vista(m_ultimoRect);
+  const TPointIG centre = Centro(m_ultimoRect);
+  m_centro = vista.ToWorld(centre.x - (x - m_ultimoPunto.x), centre.y - (y - m_ultimoPunto.y));
+  m_ultimoPunto = {x, y};
+}
+
+void TVisor_Zuntemap_Comun::MouseUp(int x, int y, int button) {
+  if (m_arrastrando && m_movido) MouseMove(x, y, button, 0.0);
+  const bool tap = m_arrastrando && !m_movido;
+  m_arrastrando = false;
+  m_movido = false;
+  if (!tap) return;
+  PantallaACoords(x, y, m_cursor);
+  SeleccionaCercano(x, y);
+}
+
+void TVisor_Zuntemap_Comun::MouseDblClick(int x, int y) { ZoomWheel(-240, {x, y}); }
+
+void TVisor_Zuntemap_Comun::ZoomWheel(int delta, const TPointIG& centre) {
+  if (delta == 0) return;
+  const TVistaMapa before = Vista(m_ultimoRect);
+  const demo::TLonLat fixed = before.ToWorld(centre.x, centre.y);
+  SetEscala(m_escala * std::pow(2.0, delta / 120.0));
+  if (m_sigue && m_posicion.Rellenado()) return;  // the position stays where it is
+  // Move the centre so that the world point under the pointer stays there.
+  TVistaMapa after = Vista(m_ultimoRect);
+  double x, y;
+  after.ToScreen(fixed, x, y);
+  const TPointIG mid = Centro(m_ultimoRect);
+  m_centro = after.ToWorld(mid.x + (x - centre.x), mid.y + (y - centre.y));
+}
+
+bool TVisor_Zuntemap_Comun::GetSelectedPos(TGeoCode& place) const {
+  if (!m_cursor.Rellenado()) return false;
+  if (m_lugares != nullptr && m_lugares->Coords_a_Geocode(m_cursor, 0.0, place)) return true;
+  TGeoCode pick;
+  pick.tipo = kGeoMapa;
+  pick.coord = m_cursor;
+  place = pick;
+  return true;
+}
+
+bool TVisor_Zuntemap_Comun::GetCursor(TPuntoCoord& point) const {
+  if (!m_cursor.Rellenado()) return false;
+  point = m_cursor;
+  return true;
+}
+
+void TVisor_Zuntemap_Comun::SetModoVisualizacion(int mode, bool on) {
+  if (mode == 0) {
+    m_modos = 0;
+    return;
+  }
+  if (mode < 1 || mode > 31) return;
+  if (on)
+    m_modos |= 1u << mode;
+  else
+    m_modos &= ~(1u << mode);
+}
+
+bool TVisor_Zuntemap_Comun::GetModoVisualizacion(int mode) const {
+  return mode >= 1 && mode <= 31 && (m_modos & (1u << mode)) != 0;
+}
+
+void TVisor_Zuntemap_Comun::SetObjetoSeleccionado(TElementoGPS* obj, int /*index*/, bool /*redraw*/) {
+  m_seleccionado = ElementoGPS_EsValido(obj) ? obj : nullptr;
+}
+
+TElementoGPS* TVisor_Zuntemap_Comun::GetObjetoSeleccionado() const {
+  return ElementoGPS_EsValido(m_seleccionado) ? m_seleccionado : nullptr;
+}
+
+bool TVisor_Zuntemap_Comun::SetFocus_Objeto_Coords(bool centred) {
+  TPuntoCoord at;
+  if (!PosicionObjeto(GetObjetoSeleccionado(), at)) return false;
+  TPointIG pixel;
+  const bool visible = CoordsAPantalla(at, pixel) && pixel.x >= m_ultimoRect.left &&
+                       pixel.x < m_ultimoRect.right && pixel.y >= m_ultimoRect.top &&
+                       pixel.y < m_ultimoRect.bottom;
+  if (!centred && visible) return true;
+  m_sigue = false;
+  m_centro = at.LonLat();
+  return true;
+}
+
+bool TVisor_Zuntemap_Comun::isObjectCentered(const TElementoGPS* obj) const {
+  TPuntoCoord at;
+  TPointIG pixel;
+  if (!ElementoGPS_EsValido(obj) || !PosicionObjeto(obj, at) || !CoordsAPantalla(at, pixel)) return false;
+  const TPointIG centre = Centro(m_ultimoRect);
+  return std::abs(pixel.x - centre.x) <= 2 && std::abs(pixel.y - centre.y) <= 2;
+}
+
+bool TVisor_Zuntemap_Comun::PosicionObjeto(const TElementoGPS* obj, TPuntoCoord& point) {
+  if (obj == nullptr) return false;
+  switch (obj->GetTipo()) {
+    case kTipoBaliza:
+      point = static_cast<const TBaliza*>(obj)->coord;
+      break;
+    case kTipoGeoCode:
+      point = static_cast<const TGeoCode*>(obj)->coord;
+      break;
+    case kTipoAmigo:
+      point = static_cast<const TFriend*>(obj)->coord;
+      break;
+    case kTipoTrack:
+    case kTipoRuta: {
+      const auto& points = static_cast<const TTrackRutaBase*>(obj)->Puntos();
+      if (points.empty()) return false;
+      point = points.front().coord;
+      break;
+    }
+    default:
+      return false;
+  }
+  return point.Rellenado();
+}
+
+bool TVisor_Zuntemap_Comun::Tree_Obten_Hijos(TElementoGPS* obj, VectorP<TElementoGPS>* children,
+                                             TObtenHijosParams& params,
+                                             TCallbackHijosCambiados callback, void* page) {
+  return m_datos->ObtenHijos(obj, children, params, callback, page);
+}
+
+void TVisor_Zuntemap_Comun::SeleccionaCercano(int x, int y) {
+  TElementoGPS* best = nullptr;
+  int bestDistance = kRadioSeleccion * kRadioSeleccion + 1;
+  RecorreArbol(m_datos->GetRaiz(), [&](TElementoGPS* obj) {
+    TPuntoCoord at;
+    TPointIG pixel;
+    if (!EsPuntoVisible(obj) || !PosicionObjeto(obj, at) || !CoordsAPantalla(at, pixel)) return;
+    const int d = (pixel.x - x) * (pixel.x - x) + (pixel.y - y) * (pixel.y - y);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = obj;
+    }
+  });
+  m_seleccionado = best;
+}

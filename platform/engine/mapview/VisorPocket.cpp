@@ -1,0 +1,182 @@
+#include "VisorPocket.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "ElementosGPS.h"
+
+#include "windows.h"
+#include "winproc.h"
+
+namespace {
+
+enum : int {
+  kCmdZoomIn = 101,
+  kCmdZoomOut = 102,
+  kCmdMostrarObjeto = 123,
+  kCmdSeguirPosicion = 130,
+};
+
+std::vector<WCHAR> Wide(const std::string& text) {
+  const int n = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
+  std::vector<WCHAR> wide(size_t(n > 0 ? n : 1), 0);
+  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, wide.data(), n);
+  return wide;
+}
+
+}  // namespace
+
+TVisor_ZuntemapPocket::TVisor_ZuntemapPocket(TDatos_Zuntemap* datos) : TVisor_Zuntemap_Comun(datos) {}
+
+bool TVisor_ZuntemapPocket::PreCommandLog(const TCommandZuntemapadv& command) {
+  m_preLog.push_back(command.idComanda);
+  return m_preCommandLog;
+}
+
+int TVisor_ZuntemapPocket::EjecutaComanda(TCommandZuntemapadv& command) {
+  // The view's own commands do their part; the answer is the one set for
+  // the id, else success.
+  ComandaPropia(command);
+  int result = 1;
+  auto set = m_resultados.find(command.idComanda);
+  if (set != m_resultados.end()) {
+    result = set->second.first;
+    if (set->second.second != nullptr && IsValidObject(set->second.second))
+      command.objeto = set->second.second;
+  }
+  m_log.push_back({command.idComanda, command.argumento.Get_str(), command.objeto, command.flag,
+                   command.valor, command.extra, result});
+  return result;
+}
+
+bool TVisor_ZuntemapPocket::ComandaPropia(TCommandZuntemapadv& command) {
+  switch (command.idComanda) {
+    case kCmdZoomIn:
+      SetEscala(GetEscala() / 2.0);
+      return true;
+    case kCmdZoomOut:
+      SetEscala(GetEscala() * 2.0);
+      return true;
+    case kCmdMostrarObjeto: {
+      TElementoGPS* obj = command.objeto != nullptr ? command.objeto : GetObjetoSeleccionado();
+      if (!IsValidObject(obj)) return false;
+      SetObjetoSeleccionado(obj);
+      return SetFocus_Objeto_Coords(true);
+    }
+    case kCmdSeguirPosicion:
+      SetSiguePosicion(true);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TVisor_ZuntemapPocket::EstadoComanda(const TCommandZuntemapadv& command, int& kind,
+                                          bool& checked, bool& visible, bool& enabled) const {
+  TEstadoComanda state;
+  auto set = m_estados.find({command.idComanda, command.argumento.Get_str()});
+  if (set != m_estados.end()) {
+    state = set->second;
+  } else if (command.idComanda == kCmdZoomIn) {
+    state.enabled = GetEscala() > kEscalaMin;
+  } else if (command.idComanda == kCmdZoomOut) {
+    state.enabled = GetEscala() < kEscalaMax;
+  } else if (command.idComanda == kCmdSeguirPosicion) {
+    state.kind = 1;
+    state.checked = SiguePosicion();
+  }
+  kind = state.kind;
+  checked = state.checked;
+  visible = state.visible;
+  enabled = state.enabled;
+}
+
+void TVisor_ZuntemapPocket::SetResultadoComanda(int id, int result, TElementoGPS* object) {
+  m_resultados[id] = {result, object};
+}
+
+void TVisor_ZuntemapPocket::SetEstadoComanda(int id, const char* argument, const TEstadoComanda& state) {
+  m_estados[{id, argument != nullptr ? argument : ""}] = state;
+}
+
+void TVisor_ZuntemapPocket::BorraRegistros() {
+  m_preLog.clear();
+  m_log.clear();
+}
+
+bool TVisor_ZuntemapPocket::DatosEscala(TPointIG& p1, TPointIG& p2, DString& text,
+                                        double& metres) const {
+  const int room = p2.x - p1.x;
+  if (room <= 0) return false;
+  const double fits = room * GetEscala();
+  if (fits < 1.0) return false;
+  // The longest of 1, 2 and 5 times a power of ten that fits.
+  const double power = std::pow(10.0, std::floor(std::log10(fits)));
+  double length = power;
+  if (5.0 * power <= fits) length = 5.0 * power;
+  else if (2.0 * power <= fits) length = 2.0 * power;
+  const int pixels = static_cast<int>(std::lround(length / GetEscala()));
+  p1.x = p2.x - std::min(pixels, room);
+  metres = length;
+  char line[32];
+  if (length >= 1000.0)
+    std::snprintf(line, sizeof(line), "%g km", length / 1000.0);
+  else
+    std::snprintf(line, sizeof(line), "%g m", length);
+  text = line;
+  return true;
+}
+
+bool TVisor_ZuntemapPocket::CurrentFileName(DString& name) const {
+  const TElementoGPS* maps = GetDatos()->GetCarpetaMapas();
+  const demo::TLonLat centre = GetCentro();
+  const TMapaFichero* found = nullptr;
+  for (int i = 0; maps != nullptr && i < maps->NumHijos(); ++i) {
+    if (maps->Hijo(i)->GetTipo() != kTipoMapa || !maps->Hijo(i)->IsActive()) continue;
+    const TMapaFichero* map = static_cast<const TMapaFichero*>(maps->Hijo(i));
+    const demo::TLonLat sw = map->SurOeste(), ne = map->NorEste();
+    if (centre.lon < sw.lon || centre.lon > ne.lon || centre.lat < sw.lat || centre.lat > ne.lat) continue;
+    if (found == nullptr || found->EsRaster()) found = map;
+  }
+  if (found == nullptr) return false;
+  name = found->Fichero();
+  return true;
+}
+
+void TVisor_ZuntemapPocket::SetRadar(const TRadar& radar) {
+  m_radar = radar;
+  m_hayRadar = true;
+}
+
+bool TVisor_ZuntemapPocket::GetRadar(TRadar& radar) const {
+  if (!m_hayRadar) return false;
+  radar = m_radar;
+  return true;
+}
+
+bool TVisor_ZuntemapPocket::ArrancaPrograma(const char* file, const char* arguments, DString& error) {
+  if (file == nullptr || file[0] == 0) {
+    error = "No program to start";
+    return false;
+  }
+  // The command line: the program, quoted, then the arguments.
+  std::string line = std::string("\"") + file + "\"";
+  if (arguments != nullptr && arguments[0] != 0) line += std::string(" ") + arguments;
+  std::vector<WCHAR> program = Wide(file);
+  std::vector<WCHAR> commandLine = Wide(line);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION info{};
+  if (!CreateProcessW(program.data(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &info)) {
+    error = "Cannot start ";
+    error << file;
+    return false;
+  }
+  CloseHandle(info.hProcess);
+  if (info.hThread != nullptr) CloseHandle(info.hThread);
+  error = "";
+  return true;
+}

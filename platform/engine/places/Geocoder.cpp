@@ -1,0 +1,264 @@
+// The address half of TServicioLugares: countries, typed-prefix searches
+// and positions of addresses.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "DemoWorld.h"
+#include "ServicioLugares.h"
+#include "lugares_detail.h"
+
+namespace lugares_detail {
+
+std::string Upper(const char* text) {
+  std::string out = text != nullptr ? text : "";
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+void TMatches::Offer(const std::string& name, const std::string& prefix) {
+  const std::string upper = Upper(name.c_str());
+  if (upper.compare(0, prefix.size(), prefix) != 0) return;
+  ++count;
+  if (upper.size() > prefix.size()) next.insert(upper[prefix.size()]);
+}
+
+void TMatches::Allowed(DString& allowed) const {
+  allowed = std::string(next.begin(), next.end()).c_str();
+}
+
+}  // namespace lugares_detail
+
+namespace {
+
+using lugares_detail::TMatches;
+using lugares_detail::Upper;
+
+void FillLocality(TGeoCode& g, int locality) {
+  const demo::TDemoWorld& w = demo::World();
+  const demo::TLocality& l = w.localities[size_t(locality)];
+  g.tipo = kGeoDireccion;
+  g.localidad = l.name.c_str();
+  g.numLocalidad = locality;
+  g.pais = w.countries[size_t(l.country)].name.c_str();
+  g.coord = TPuntoCoord(l.centre.lon, l.centre.lat);
+}
+
+void FillStreet(TGeoCode& g, int street) {
+  const demo::TStreet& s = demo::World().streets[size_t(street)];
+  FillLocality(g, s.locality);
+  g.calle = s.name.c_str();
+  g.numeroMin = s.firstNumber;
+  g.numeroMax = s.lastNumber;
+  const demo::TLonLat middle = demo::HousePosition(s, (s.firstNumber + s.lastNumber) / 2);
+  g.coord = TPuntoCoord(middle.lon, middle.lat);
+}
+
+int FindStreet(int locality, const CDString& name) {
+  const std::vector<demo::TStreet>& streets = demo::World().streets;
+  for (size_t i = 0; i < streets.size(); ++i)
+    if (streets[i].locality == locality && Upper(streets[i].name.c_str()) == Upper(name.Get_str()))
+      return static_cast<int>(i);
+  return -1;
+}
+
+int FindLocality(const CDString& name) {
+  const std::vector<demo::TLocality>& localities = demo::World().localities;
+  for (size_t i = 0; i < localities.size(); ++i)
+    if (Upper(localities[i].name.c_str()) == Upper(name.Get_str())) return static_cast<int>(i);
+  return -1;
+}
+
+// Where two pieces meet (ends touching included); false when they do not.
+bool PieceCrossing(const demo::TLonLat& a0, const demo::TLonLat& a1, const demo::TLonLat& b0,
+                   const demo::TLonLat& b1, demo::TLonLat& at) {
+  constexpr double kSlack = 1e-9;
+  const double d = (a1.lon - a0.lon) * (b1.lat - b0.lat) - (a1.lat - a0.lat) * (b1.lon - b0.lon);
+  if (std::fabs(d) < 1e-15) return false;
+  const double t = ((b0.lon - a0.lon) * (b1.lat - b0.lat) - (b0.lat - a0.lat) * (b1.lon - b0.lon)) / d;
+  const double u = ((b0.lon - a0.lon) * (a1.lat - a0.lat) - (b0.lat - a0.lat) * (a1.lon - a0.lon)) / d;
+  if (t < -kSlack || t > 1.0 + kSlack || u < -kSlack || u > 1.0 + kSlack) return false;
+  at = {a0.lon + (a1.lon - a0.lon) * t, a0.lat + (a1.lat - a0.lat) * t};
+  return true;
+}
+
+// The first point where two streets meet.
+bool Crossing(const demo::TStreet& a, const demo::TStreet& b, demo::TLonLat& at) {
+  for (size_t i = 1; i < a.points.size(); ++i)
+    for (size_t k = 1; k < b.points.size(); ++k)
+      if (PieceCrossing(a.points[i - 1], a.points[i], b.points[k - 1], b.points[k], at)) return true;
+  return false;
+}
+
+void Give(VectorP<TGeoCode>* results, int& given, int max, const TGeoCode& place) {
+  if (results == nullptr || given >= max) return;
+  results->Insert(new TGeoCode(place));
+  ++given;
+}
+
+}  // namespace
+
+TCategoriaPOI::TCategoriaPOI(int id, const char* name)
+    : TElementoGPS(kTipoCategoriaPOI, name), m_id(id) {
+  SetIcon(10 + id);
+}
+
+TServicioLugares::TServicioLugares() {
+  const demo::TDemoWorld& w = demo::World();
+  for (size_t i = 0; i < 2 && i < w.countries.size(); ++i) {
+    DString keyboard(w.countries[i].keyboard.c_str());
+    std::u16string wide;
+    // The keyboards hold Latin-1 letters only: decode the two-byte forms.
+    const std::string& utf8 = w.countries[i].keyboard;
+    for (size_t k = 0; k < utf8.size(); ++k) {
+      const unsigned char c = static_cast<unsigned char>(utf8[k]);
+      if (c >= 0xC0 && k + 1 < utf8.size())
+        wide += char16_t(((c & 0x1F) << 6) | (static_cast<unsigned char>(utf8[++k]) & 0x3F));
+      else
+        wide += char16_t(c);
+    }
+    m_teclados[i] = wide;
+  }
+}
+
+void TServicioLugares::GetCountryList(VectorS<DString>& names, int& defaultIndex) const {
+  for (const demo::TCountry& c : demo::World().countries) names.Insert(DString(c.name.c_str()));
+  defaultIndex = m_pais;
+}
+
+bool TServicioLugares::SetDefaultCountry(const char* name) {
+  const std::vector<demo::TCountry>& countries = demo::World().countries;
+  for (size_t i = 0; i < countries.size(); ++i) {
+    if (Upper(countries[i].name.c_str()) == Upper(name)) {
+      m_pais = static_cast<int>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+const char* TServicioLugares::GetDefaultCountry() const {
+  return demo::World().countries[size_t(m_pais)].name.c_str();
+}
+
+const WCHAR* TServicioLugares::GetCountryMapKeyboard() const { return m_teclados[m_pais].c_str(); }
+
+int TServicioLugares::Geocode_a_Coords(TGeoCode& query, VectorP<TGeoCode>* results, int mode,
+                                       int max, DString& allowed) const {
+  const demo::TDemoWorld& w = demo::World();
+  max = std::min(max, kMaxResultados);
+  allowed = "";
+  if (mode == 1) {
+    TGeoCode place(query);
+    if (!ReCalcula_Coord_Geocode(place)) return 0;
+    int given = 0;
+    Give(results, given, max, place);
+    return 1;
+  }
+  TMatches matches;
+  int given = 0;
+  TGeoCode place;
+  if (query.tipo == kGeoPOI) {
+    const std::string prefix = Upper(query.nombre.Get_str());
+    for (const demo::TPoi& poi : w.pois) {
+      const int before = matches.count;
+      matches.Offer(poi.name, prefix);
+      if (matches.count == before) continue;
+      lugares_detail::FillPoi(place, poi);
+      Give(results, given, max, place);
+    }
+  } else if (!query.cruce.IsEmpty()) {
+    DString text(query.cruce);
+    text.Saca_Espacios_AntesDespues();
+    const std::string prefix = Upper(text.Get_str());
+    const int along = FindStreet(query.numLocalidad, query.calle);
+    for (size_t s = 0; along >= 0 && s < w.streets.size(); ++s) {
+      demo::TLonLat at;
+      if (int(s) == along || w.streets[s].locality != query.numLocalidad) continue;
+      if (!Crossing(w.streets[size_t(along)], w.streets[s], at)) continue;
+      const int before = matches.count;
+      matches.Offer(w.streets[s].name, prefix);
+      if (matches.count == before) continue;
+      FillStreet(place, along);
+      place.cruce = w.streets[s].name.c_str();
+      place.coord = TPuntoCoord(at.lon, at.lat);
+      Give(results, given, max, place);
+    }
+  } else if (query.numLocalidad >= 0 && size_t(query.numLocalidad) < w.localities.size()) {
+    const std::string prefix = Upper(query.calle.Get_str());
+    for (size_t s = 0; s < w.streets.size(); ++s) {
+      if (w.streets[s].locality != query.numLocalidad) continue;
+      const int before = matches.count;
+      matches.Offer(w.streets[s].name, prefix);
+      if (matches.count == before) continue;
+      FillStreet(place, static_cast<int>(s));
+      Give(results, given, max, place);
+    }
+  } else {
+    const std::string prefix = Upper(query.localidad.Get_str());
+    for (size_t l = 0; l < w.localities.size(); ++l) {
+      if (w.localities[l].country != m_pais) continue;
+      const int before = matches.count;
+      matches.Offer(w.localities[l].name, prefix);
+      if (matches.count == before) continue;
+      FillLocality(place, static_cast<int>(l));
+      Give(results, given, max, place);
+    }
+  }
+  matches.Allowed(allowed);
+  return matches.count;
+}
+
+bool TServicioLugares::Coords_a_Geocode(const TPuntoCoord& position, double maxMetres,
+                                        TGeoCode& out) const {
+  if (!position.Rellenado()) return false;
+  int street = -1, number = 0;
+  double metres = 0.0;
+  if (!demo::NearestStreet(position.LonLat(), street, metres, number)) return false;
+  if (metres > (maxMetres > 0.0 ? maxMetres : 150.0)) return false;
+  TGeoCode place;
+  FillStreet(place, street);
+  place.numero = number;
+  place.coord = position;
+  place.descripcion1 = place.localidad;
+  place.descripcion2 = place.pais;
+  place.direccion = place.calle;
+  place.direccion << " " << number;
+  out = place;
+  return true;
+}
+
+bool TServicioLugares::ReCalcula_Coord_Geocode(TGeoCode& place) const {
+  const demo::TDemoWorld& w = demo::World();
+  const int locality = place.numLocalidad >= 0 ? place.numLocalidad : FindLocality(place.localidad);
+  if (locality < 0 || size_t(locality) >= w.localities.size()) return false;
+  if (place.calle.IsEmpty()) {
+    const demo::TLonLat& c = w.localities[size_t(locality)].centre;
+    place.coord = TPuntoCoord(c.lon, c.lat);
+    return true;
+  }
+  const int street = FindStreet(locality, place.calle);
+  if (street < 0) return false;
+  const demo::TStreet& s = w.streets[size_t(street)];
+  demo::TLonLat at = demo::HousePosition(s, place.numero > 0 ? place.numero : (s.firstNumber + s.lastNumber) / 2);
+  const int crossing = place.cruce.IsEmpty() ? -1 : FindStreet(locality, place.cruce);
+  if (crossing >= 0 && !Crossing(s, w.streets[size_t(crossing)], at)) return false;
+  place.coord = TPuntoCoord(at.lon, at.lat);
+  return true;
+}
+
+bool TServicioLugares::GetPointByCourseAndDistance(const TGeoCode& place, double course,
+                                                   double metres, TGeoCode& out) const {
+  if (!place.coord.Rellenado()) return false;
+  const double rad = course * 3.14159265358979323846 / 180.0;
+  const double lat = place.coord.Lat() + metres * std::cos(rad) / 111195.0;
+  const double lon = place.coord.Lon() + metres * std::sin(rad) /
+                                             (111195.0 * std::cos(place.coord.Lat() * 3.14159265358979323846 / 180.0));
+  TGeoCode point;
+  point.tipo = kGeoCoordenadas;
+  point.coord = TPuntoCoord(lon, lat);
+  out = point;
+  return true;
+}

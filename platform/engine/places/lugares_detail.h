@@ -1,0 +1,29 @@
+// Helpers shared by the two halves of TServicioLugares.
+#pragma once
+
+#include <set>
+#include <string>
+
+#include "DString.h"
+#include "DemoWorld.h"
+
+class TGeoCode;
+
+namespace lugares_detail {
+
+// ASCII upper case (the index's names are ASCII).
+std::string Upper(const char* text);
+
+// Counts the names that start with a typed prefix and collects the
+// characters that may follow it.
+struct TMatches {
+  void Offer(const std::string& name, const std::string& upperPrefix);
+  void Allowed(DString& allowed) const;
+  int count = 0;
+  std::set<char> next;
+};
+
+// A point of interest as a place of kind 3 (no distance).
+void FillPoi(TGeoCode& place, const demo::TPoi& poi);
+
+}  // namespace lugares_detail

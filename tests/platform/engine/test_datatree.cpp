@@ -1,0 +1,348 @@
+// The data tree: kinds, deletion and validity, links, and the fetch of
+// children, synchronous and pending until a later beat of the main thread.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "DatosZuntemap.h"
+#include "TempFolder.h"
+#include "EngineClock.h"
+#include "VisorPocket.h"
+
+namespace {
+
+std::string NameOf(const TElementoGPS* obj) {
+  DString name;
+  obj->GetName(name);
+  return name.Get_str();
+}
+
+TElementoGPS* Child(const TElementoGPS* parent, const char* name) {
+  for (int i = 0; i < parent->NumHijos(); ++i)
+    if (NameOf(parent->Hijo(i)) == name) return parent->Hijo(i);
+  return nullptr;
+}
+
+// A page of the data tree as the callback sees it.
+struct TFakePage {
+  std::vector<TElementoGPS*> changed;
+  bool deleteOnCallback = false;
+  static int OnChildrenChanged(void* page, TElementoGPS* obj) {
+    TFakePage* self = static_cast<TFakePage*>(page);
+    self->changed.push_back(obj);
+    if (self->deleteOnCallback) delete obj;
+    return 1;
+  }
+};
+
+class DataTree : public ::testing::Test {
+ protected:
+  void SetUp() override { TBasePostExecute::BeatTimer(); }  // nothing left from other tests
+  TElementoGPS* Group(const char* name) {
+    return Child(Child(datos.GetRaiz(), "Demo online"), name);
+  }
+  TDatos_Zuntemap datos;
+  TVisor_ZuntemapPocket visor{&datos};
+};
+
+}  // namespace
+
+TEST_F(DataTree, HoldsTheKindsThePagesShow) {
+  const TElementoGPS* root = visor.GetDataObject();
+  ASSERT_NE(root, nullptr);
+  struct Case {
+    const char* folder;
+    TTipoObjetoGPS kind;
+    int minChildren;
+  };
+  const Case cases[] = {{"Tracks", kTipoTrack, 2},      {"Routes", kTipoRuta, 2},
+                        {"Waypoints", kTipoBaliza, 6},  {"Maps", kTipoMapa, 2},
+                        {"Demo online", kTipoRemoteGroup, 2}, {"Friends", kTipoAmigo, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    const TElementoGPS* folder = Child(root, c.folder);
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(folder->GetParentObject(), root);
+    ASSERT_GE(folder->NumHijos(), c.minChildren);
+    for (int i = 0; i < folder->NumHijos(); ++i) EXPECT_EQ(folder->Hijo(i)->GetTipo(), c.kind);
+  }
+  EXPECT_EQ(Child(root, "Maps")->GetTipo(), kTipoManagerFiles);
+  EXPECT_EQ(Child(root, "Demo online")->GetTipo(), kTipoRemoteProvider);
+  // One waypoint is the engine's own and stays out of the tree's rows.
+  EXPECT_TRUE(Child(datos.GetRaizBalizas(), "Last stop")->IsHiddenInTree());
+  // A track describes itself and can be switched off and on.
+  TElementoGPS* track = datos.GetCarpetaTracks()->Hijo(0);
+  DString text;
+  EXPECT_TRUE(track->GetDescription(text, false));
+  EXPECT_NE(std::string(text.Get_str()).find(" km, "), std::string::npos);
+  EXPECT_TRUE(track->IsCheckable());
+  EXPECT_TRUE(track->Deactivate());
+  EXPECT_FALSE(track->IsActive());
+  EXPECT_EQ(track->flags & kFlagElemMarcado, 0);
+  EXPECT_TRUE(track->Activate());
+  EXPECT_NE(track->flags & kFlagElemMarcado, 0);
+  // Folders are not checkable.
+  EXPECT_FALSE(datos.GetCarpetaTracks()->Activate());
+}
+
+TEST_F(DataTree, DeletingAnObjectInvalidatesItAndItsChildrenAndLinks) {
+  TElementoGPS* route = datos.GetCarpetaRutas()->Hijo(0);
+  TElementoGPS* track = TTablaLinksElemGPS::GetOtro(route);
+  ASSERT_NE(track, nullptr);
+  EXPECT_EQ(TTablaLinksElemGPS::GetOtro(track), route);
+  visor.SetObjetoSeleccionado(track);
+  ASSERT_EQ(visor.GetObjetoSeleccionado(), track);
+
+  TElementoGPS* tracks = datos.GetCarpetaTracks();
+  const int before = tracks->NumHijos();
+  delete track;
+  EXPECT_FALSE(visor.IsValidObject(track));
+  EXPECT_EQ(tracks->NumHijos(), before - 1);
+  EXPECT_EQ(TTablaLinksElemGPS::GetOtro(route), nullptr);
+  EXPECT_EQ(visor.GetObjetoSeleccionado(), nullptr);
+
+  // A folder takes its children with it; the store notices.
+  TElementoGPS* waypoint = datos.GetRaizBalizas()->Hijo(0);
+  delete datos.GetRaizBalizas();
+  EXPECT_FALSE(visor.IsValidObject(waypoint));
+  EXPECT_EQ(datos.GetRaizBalizas(), nullptr);
+  EXPECT_TRUE(visor.IsValidObject(visor.GetDataObject()));
+}
+
+TEST_F(DataTree, NewObjectsBelongToTheCallerOrTheParent) {
+  TElementoGPS* loose = datos.CreaElementoGPS(kTipoBaliza, nullptr);
+  ASSERT_NE(loose, nullptr);
+  EXPECT_EQ(loose->GetTipo(), kTipoBaliza);
+  EXPECT_EQ(loose->GetParentObject(), nullptr);
+  delete loose;
+  TElementoGPS* added = datos.CreaElementoGPS(kTipoBaliza, datos.GetRaizBalizas());
+  EXPECT_EQ(added->GetParentObject(), datos.GetRaizBalizas());
+  EXPECT_EQ(datos.CreaElementoGPS(kTipoMapa, nullptr), nullptr);
+  // A node cannot become its own descendant.
+  EXPECT_FALSE(datos.GetRaizBalizas()->AnyadeHijo(datos.GetRaiz()));
+}
+
+TEST_F(DataTree, SynchronousFetchAnswersAtOnce) {
+  VectorP<TElementoGPS> children(10, 10, false);
+  TObtenHijosParams params;
+  EXPECT_FALSE(visor.Tree_Obten_Hijos(visor.GetDataObject(), &children, params, nullptr, nullptr));
+  EXPECT_EQ(children.Count(), visor.GetDataObject()->NumHijos());
+  EXPECT_EQ(params.valores[2], -1);
+  // A remote group waits for its download when no callback is given.
+  children.Clear(false);
+  EXPECT_FALSE(visor.Tree_Obten_Hijos(Group("Webcams"), &children, params, nullptr, nullptr));
+  EXPECT_EQ(children.Count(), 2);
+}
+
+TEST_F(DataTree, PendingFetchAnswersLaterOnTheBeat) {
+  TFakePage page;
+  TElementoGPS* group = Group("Webcams");
+  VectorP<TElementoGPS> children(10, 10, false);
+  TObtenHijosParams params;
+  EXPECT_TRUE(visor.Tree_Obten_Hijos(group, &children, params, TFakePage::OnChildrenChanged, &page));
+  EXPECT_EQ(children.Count(), 0);
+  EXPECT_TRUE(page.changed.empty());
+  TBasePostExecute::BeatTimer();
+  ASSERT_EQ(page.changed.size(), 1u);
+  EXPECT_EQ(page.changed[0], group);
+  // Fetched again, the items are there and nothing is pending.
+  EXPECT_FALSE(visor.Tree_Obten_Hijos(group, &children, params, TFakePage::OnChildrenChanged, &page));
+  EXPECT_EQ(children.Count(), 2);
+}
+
+TEST_F(DataTree, PendingFetchIsDroppedForClosedPagesAndDeletedObjects) {
+  TFakePage closed, other;
+  TObtenHijosParams params;
+  visor.Tree_Obten_Hijos(Group("Webcams"), nullptr, params, TFakePage::OnChildrenChanged, &closed);
+  TElementoGPS* stations = Group("Weather stations");
+  visor.Tree_Obten_Hijos(stations, nullptr, params, TFakePage::OnChildrenChanged, &other);
+  visor.Tree_Obten_Hijos_ClosedView(&closed);
+  delete stations;
+  TBasePostExecute::BeatTimer();
+  EXPECT_TRUE(closed.changed.empty());
+  EXPECT_TRUE(other.changed.empty());
+}
+
+TEST_F(DataTree, CallbackMayDeleteTheObject) {
+  TFakePage page;
+  page.deleteOnCallback = true;
+  TElementoGPS* group = Group("Webcams");
+  TObtenHijosParams params;
+  visor.Tree_Obten_Hijos(group, nullptr, params, TFakePage::OnChildrenChanged, &page);
+  TBasePostExecute::BeatTimer();
+  EXPECT_EQ(page.changed.size(), 1u);
+  EXPECT_FALSE(visor.IsValidObject(group));
+}
+
+TEST_F(DataTree, DeliveryAfterTheStoreIsGoneDoesNothing) {
+  TFakePage page;
+  {
+    TDatos_Zuntemap other;
+    TObtenHijosParams params;
+    TElementoGPS* group = Child(Child(other.GetRaiz(), "Demo online"), "Webcams");
+    other.ObtenHijos(group, nullptr, params, TFakePage::OnChildrenChanged, &page);
+  }
+  TBasePostExecute::BeatTimer();
+  EXPECT_TRUE(page.changed.empty());
+}
+
+TEST_F(DataTree, FriendsChat) {
+  TFriend* ana = static_cast<TFriend*>(datos.GetCarpetaAmigos()->Hijo(0));
+  TFriendChat* chat = ana->GetChat();
+  ASSERT_NE(chat, nullptr);
+  EXPECT_EQ(chat->GetParentFriend(), ana);
+  EXPECT_EQ(chat->getNumMessages(), 3);
+  EXPECT_EQ(chat->NoLeidos(), 2);
+  EXPECT_EQ(chat->GetMsgAt(3), nullptr);
+  EXPECT_EQ(chat->GetMsgAt(-1), nullptr);
+  EXPECT_TRUE(chat->GetMsgAt(1)->mio);
+  chat->Reset_y_Items();
+  EXPECT_EQ(chat->NoLeidos(), 0);
+  chat->SetEditTextNotSent("half a");
+  DString text;
+  chat->GetEditTextNotSent(text);
+  EXPECT_STREQ(text.Get_str(), "half a");
+  delete chat;
+  EXPECT_EQ(ana->GetChat(), nullptr);
+}
+
+TEST_F(DataTree, ChangedObjectsAreSavedAsGpx) {
+  TempFolder folder;
+  datos.SetCarpetaGuardados(DString(reinterpret_cast<const WCHAR*>(folder.Path(u"Saved").c_str())).Get_str());
+  // Nothing of the demo world needs saving.
+  VectorP<TElementoGPS> ask(10, 10, false);
+  datos.GetElemParaGuardar(ask);
+  EXPECT_EQ(ask.Count(), 0);
+  EXPECT_EQ(datos.Guarda_Elementos_autoguardar(), 0);
+
+  TBaliza* waypoint = static_cast<TBaliza*>(datos.CreaElementoGPS(kTipoBaliza, datos.GetRaizBalizas()));
+  waypoint->SetName("Fish & chips/2");
+  waypoint->coord = TPuntoCoord(1.0125, 40.0031, 114.5);
+  TTrackRutaBase* track =
+      static_cast<TTrackRutaBase*>(datos.CreaElementoGPS(kTipoTrack, datos.GetCarpetaTracks()));
+  track->SetName("Today");
+  track->AnyadePunto(TPuntoCoord(1.01, 40.0, 100), 1780299000);
+  track->AnyadePunto(TPuntoCoord(1.02, 40.0, 101), 1780299060);
+
+  // Tracks are saved without asking; the waypoint is offered.
+  EXPECT_EQ(datos.Guarda_Elementos_autoguardar(), 1);
+  EXPECT_FALSE(track->IsModified());
+  const std::string trackFile = folder.Read("Saved/Today.gpx");
+  EXPECT_NE(trackFile.find("<trkpt lat=\"40.000000\" lon=\"1.020000\"><ele>101.0</ele>"), std::string::npos);
+  EXPECT_NE(trackFile.find("<time>2026-06-01T07:31:00Z</time>"), std::string::npos);
+  datos.GetElemParaGuardar(ask);
+  ASSERT_EQ(ask.Count(), 1);
+  EXPECT_EQ(ask.At(0), waypoint);
+  DString error;
+  ASSERT_TRUE(datos.Guarda_Elementos(ask, false, &error)) << error.Get_str();
+  const std::string waypointFile = folder.Read("Saved/Fish & chips_2.gpx");
+  EXPECT_NE(waypointFile.find("<wpt lat=\"40.003100\" lon=\"1.012500\"><ele>114.5</ele><name>Fish &amp; chips/2</name>"),
+            std::string::npos);
+  ask.Clear(false);
+  datos.GetElemParaGuardar(ask);
+  EXPECT_EQ(ask.Count(), 0);
+}
+
+TEST_F(DataTree, SavingFailsWithAReasonAndKeepsTheChanges) {
+  TempFolder folder;
+  folder.Write("file", "x");
+  datos.SetCarpetaGuardados(DString(reinterpret_cast<const WCHAR*>(folder.Path(u"file\\Saved").c_str())).Get_str());
+  TElementoGPS* waypoint = datos.CreaElementoGPS(kTipoBaliza, datos.GetRaizBalizas());
+  VectorP<TElementoGPS> list(10, 10, false);
+  list.Insert(waypoint);
+  DString error;
+  EXPECT_FALSE(datos.Guarda_Elementos(list, false, &error));
+  EXPECT_FALSE(error.IsEmpty());
+  EXPECT_TRUE(waypoint->IsModified());
+}
+
+TEST_F(DataTree, ReplayedTrackForTheChart) {
+  EXPECT_EQ(datos.GetAnimationTrack(), nullptr);
+  TElementoGPS* track = datos.GetCarpetaTracks()->Hijo(0);
+  datos.SetAnimacion(track, 1780299100);
+  EXPECT_EQ(datos.GetAnimationTrack(), track);
+  EXPECT_EQ(datos.GetAnimationTime(), 1780299100);
+  datos.SetAnimacion(datos.GetRaizBalizas(), 5);  // not a track: no replay
+  EXPECT_EQ(datos.GetAnimationTrack(), nullptr);
+  datos.SetAnimacion(track, 1780299100);
+  delete track;
+  EXPECT_EQ(datos.GetAnimationTrack(), nullptr);
+}
+
+TEST_F(DataTree, SavedGpxOpensAgainAsAFolder) {
+  TempFolder folder;
+  datos.SetCarpetaGuardados(DString(reinterpret_cast<const WCHAR*>(folder.Path(u"Saved").c_str())).Get_str());
+  VectorP<TElementoGPS> list(10, 10, false);
+  list.Insert(datos.GetCarpetaTracks()->Hijo(0));
+  list.Insert(datos.GetCarpetaRutas()->Hijo(0));
+  list.Insert(datos.GetRaizBalizas()->Hijo(0));
+  ASSERT_TRUE(datos.Guarda_Elementos(list, true));
+  const TTrackRutaBase* loop = static_cast<TTrackRutaBase*>(list.At(0));
+  DString error;
+  ASSERT_EQ(datos.AbreArchivo(DString(folder.Native("Saved/Morning loop.gpx").c_str()), error), 1)
+      << error.Get_str();
+  TElementoGPS* opened = Child(datos.GetRaiz(), "Morning loop.gpx");
+  ASSERT_NE(opened, nullptr);
+  ASSERT_EQ(opened->NumHijos(), 1);
+  const TTrackRutaBase* copy = static_cast<TTrackRutaBase*>(opened->Hijo(0));
+  EXPECT_EQ(copy->GetTipo(), kTipoTrack);
+  EXPECT_EQ(NameOf(copy), "Morning loop");
+  EXPECT_TRUE(copy->IsActive());
+  ASSERT_EQ(copy->Puntos().size(), loop->Puntos().size());
+  for (size_t i = 0; i < loop->Puntos().size(); ++i) {
+    EXPECT_EQ(copy->Puntos()[i].coord, loop->Puntos()[i].coord);
+    EXPECT_EQ(copy->Puntos()[i].time, loop->Puntos()[i].time);
+  }
+  EXPECT_EQ(datos.AbreArchivo(DString(folder.Native("Saved/To the market.gpx").c_str()), error), 1);
+  EXPECT_EQ(Child(datos.GetRaiz(), "To the market.gpx")->Hijo(0)->GetTipo(), kTipoRuta);
+  EXPECT_EQ(datos.AbreArchivo(DString(folder.Native("Saved/Home.gpx").c_str()), error), 1);
+  const TBaliza* home = static_cast<TBaliza*>(Child(datos.GetRaiz(), "Home.gpx")->Hijo(0));
+  EXPECT_EQ(home->coord, static_cast<TBaliza*>(list.At(2))->coord);
+}
+
+TEST_F(DataTree, BrokenGpxAddsNothing) {
+  struct Case {
+    const char* text;
+    int objects;
+  };
+  const Case cases[] = {
+      {"not xml at all", 0},
+      {"<kml><Placemark/></kml>", 0},
+      {"<gpx><wpt lat=\"95\" lon=\"1\"/><wpt lat=\"40\"/><wpt lat=\"x\" lon=\"1\"/></gpx>", 0},
+      {"<gpx><trk><trkseg></trkseg></trk><rte/></gpx>", 0},
+      {"<gpx><wpt lat=\"40\" lon=\"1\"><ele>1e999</ele></wpt><trk><trkseg><trkpt lat=\"40\" lon=\"1\">"
+       "<time>garbage</time></trkpt></trkseg><trkseg><trkpt lat=\"40.1\" lon=\"1\"/></trkseg></trk></gpx>",
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const int before = datos.GetRaiz()->NumHijos();
+    DString error;
+    EXPECT_EQ(datos.AbreGpx(c.text, std::strlen(c.text), "test.gpx", error), c.objects);
+    EXPECT_EQ(datos.GetRaiz()->NumHijos(), before + (c.objects > 0 ? 1 : 0));
+    EXPECT_EQ(error.IsEmpty(), c.objects > 0) << error.Get_str();
+  }
+  // The last case: a waypoint with a sane altitude and a track of two segments.
+  const TElementoGPS* opened = datos.GetRaiz()->Hijo(datos.GetRaiz()->NumHijos() - 1);
+  EXPECT_EQ(static_cast<const TBaliza*>(opened->Hijo(0))->coord.Alt(), 0.0);
+  EXPECT_EQ(static_cast<const TTrackRutaBase*>(opened->Hijo(1))->Puntos().size(), 2u);
+  EXPECT_EQ(NameOf(opened->Hijo(1)), "Track 2");
+  DString error;
+  EXPECT_EQ(datos.AbreArchivo(DString("/no/such/file.gpx"), error), 0);
+  EXPECT_FALSE(error.IsEmpty());
+}
+
+TEST_F(DataTree, WaitingForRemoteDataDeliversAtOnceAndOnlyOnce) {
+  TFakePage page;
+  TObtenHijosParams params;
+  visor.Tree_Obten_Hijos(Group("Webcams"), nullptr, params, TFakePage::OnChildrenChanged, &page);
+  visor.Tree_Obten_Hijos(Group("Weather stations"), nullptr, params, TFakePage::OnChildrenChanged, &page);
+  visor.WaitForRemoteDataDownloaded();
+  ASSERT_EQ(page.changed.size(), 2u);
+  EXPECT_EQ(page.changed[0], Group("Webcams"));
+  EXPECT_EQ(Group("Weather stations")->NumHijos(), 2);
+  TBasePostExecute::BeatTimer();
+  EXPECT_EQ(page.changed.size(), 2u);
+}

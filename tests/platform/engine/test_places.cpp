@@ -1,0 +1,320 @@
+// Places: typed-prefix address search with its allowed characters,
+// reverse geocoding, points of interest by distance, the user's lists, and
+// the place record itself.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "DemoTrack.h"
+#include "ElementosGPS.h"
+#include "ServicioLugares.h"
+
+namespace {
+
+struct TSearch {
+  int count;
+  std::string allowed;
+  std::vector<std::string> names;  // locality, street or crossing of each place given
+};
+
+TSearch Search(const TServicioLugares& s, TGeoCode& query, int max = 10) {
+  VectorP<TGeoCode> results(5, 5, true);
+  DString allowed;
+  TSearch out;
+  out.count = s.Geocode_a_Coords(query, &results, 0, max, allowed);
+  out.allowed = allowed.Get_str();
+  for (int i = 0; i < results.Count(); ++i) {
+    const TGeoCode* g = results.At(i);
+    out.names.push_back(!g->cruce.IsEmpty() ? g->cruce.Get_str()
+                        : !g->calle.IsEmpty() ? g->calle.Get_str()
+                                              : g->localidad.Get_str());
+  }
+  return out;
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+TGeoCode Locality(const char* text) {
+  TGeoCode q;
+  q.localidad = text;
+  return q;
+}
+
+TGeoCode Street(const TServicioLugares& s, const char* locality, const char* text) {
+  VectorP<TGeoCode> results(5, 5, true);
+  DString allowed;
+  TGeoCode q = Locality(locality);
+  s.Geocode_a_Coords(q, &results, 0, 10, allowed);
+  TGeoCode street(*results.At(0));
+  street.calle = text;
+  return street;
+}
+
+}  // namespace
+
+TEST(Geocoder, TypingALocalityNarrowsTheAllowedCharacters) {
+  TServicioLugares s;
+  struct Case {
+    const char* typed;
+    int count;
+    const char* allowed;
+  };
+  // Norland holds Portavella and Olmeda; Brenna lies in Sudria.
+  const Case cases[] = {{"", 2, "OP"}, {"P", 1, "O"}, {"por", 1, "T"}, {"PORTAVELL", 1, "A"},
+                        {"PORTAVELLA", 1, ""}, {"B", 0, ""}, {"PX", 0, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    TGeoCode q = Locality(c.typed);
+    const TSearch r = Search(s, q);
+    EXPECT_EQ(r.count, c.count);
+    EXPECT_EQ(r.allowed, c.allowed);
+    EXPECT_EQ(int(r.names.size()), c.count);
+  }
+  ASSERT_TRUE(s.SetDefaultCountry("sudria"));
+  TGeoCode q = Locality("B");
+  EXPECT_EQ(Search(s, q).names, std::vector<std::string>{"Brenna"});
+  EXPECT_FALSE(s.SetDefaultCountry("Atlantis"));
+  EXPECT_STREQ(s.GetDefaultCountry(), "Sudria");
+}
+
+TEST(Geocoder, TypingAStreetNarrowsAndGivesAtMostTen) {
+  TServicioLugares s;
+  TGeoCode all = Street(s, "Portavella", "");
+  const TSearch every = Search(s, all, 50);
+  EXPECT_GE(every.count, 20);
+  EXPECT_EQ(every.names.size(), 10u);  // never more than ten places per call
+  struct Case {
+    const char* typed;
+    std::vector<std::string> streets;
+    const char* allowed;
+  };
+  const Case cases[] = {{"B", {"Baker Street", "Bridge Street"}, "AR"},
+                        {"br", {"Bridge Street"}, "I"},
+                        {"Bridge Street", {"Bridge Street"}, ""},
+                        {"Q", {"Quarry Road"}, "U"},
+                        {"Rua", {}, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    TGeoCode q = Street(s, "Portavella", c.typed);
+    const TSearch r = Search(s, q);
+    EXPECT_EQ(r.names, c.streets);
+    EXPECT_EQ(r.allowed, c.allowed);
+  }
+}
+
+TEST(Geocoder, CrossingStreetsAndAddressPositions) {
+  TServicioLugares s;
+  TGeoCode q = Street(s, "Portavella", "Market Street");
+  q.cruce = "C";
+  const TSearch r = Search(s, q);
+  EXPECT_EQ(r.names, (std::vector<std::string>{"Central Street", "Church Street", "Castle Road"}));
+  EXPECT_EQ(r.allowed, "AEH");
+  // The crossing of Market Street and Central Street is a corner of the GPS loop.
+  TGeoCode corner = Street(s, "Portavella", "Market Street");
+  corner.cruce = "Central Street";
+  ASSERT_TRUE(s.ReCalcula_Coord_Geocode(corner));
+  EXPECT_LT(corner.coord.Distancia(TPuntoCoord(1.0100, 40.0075)), 1.0);
+  // A house number moves along the street; unknown streets fail.
+  TGeoCode house = Street(s, "Portavella", "Market Street");
+  house.numero = 1;
+  ASSERT_TRUE(s.ReCalcula_Coord_Geocode(house));
+  EXPECT_LT(house.coord.Distancia(TPuntoCoord(1.0100, 40.0000)), 1.0);
+  TGeoCode nowhere = Street(s, "Portavella", "Nowhere Lane");
+  EXPECT_FALSE(s.ReCalcula_Coord_Geocode(nowhere));
+  // Resolving (mode 1) answers the place with its position.
+  VectorP<TGeoCode> results(5, 5, true);
+  DString allowed;
+  EXPECT_EQ(s.Geocode_a_Coords(house, &results, 1, 10, allowed), 1);
+  ASSERT_EQ(results.Count(), 1);
+  EXPECT_EQ(results.At(0)->coord, house.coord);
+}
+
+TEST(Geocoder, PositionsBecomeAddresses) {
+  TServicioLugares s;
+  TGeoCode place;
+  // The loop's first corner lies where Mill Lane meets Harbour Road.
+  ASSERT_TRUE(s.Coords_a_Geocode(TPuntoCoord(demo::kTrack[1].lon, demo::kTrack[1].lat), 0, place));
+  EXPECT_STREQ(place.localidad.Get_str(), "Portavella");
+  EXPECT_STREQ(place.pais.Get_str(), "Norland");
+  EXPECT_STREQ(place.descripcion1.Get_str(), "Portavella");
+  EXPECT_GE(place.numero, place.numeroMin);
+  EXPECT_TRUE(place.calle.Strcmp("Harbour Road") == 0 || place.calle.Strcmp("Market Street") == 0)
+      << place.calle.Get_str();
+  // Far from every street, or without a position: no address, place unchanged.
+  place.nombre = "kept";
+  EXPECT_FALSE(s.Coords_a_Geocode(TPuntoCoord(1.5, 40.5), 0, place));
+  EXPECT_FALSE(s.Coords_a_Geocode(TPuntoCoord(), 0, place));
+  EXPECT_STREQ(place.nombre.Get_str(), "kept");
+}
+
+TEST(Geocoder, PoisNearThePositionComeSortedByDistance) {
+  TServicioLugares s;
+  TGeoCode here;
+  here.tipo = kGeoActual;
+  here.coord = TPuntoCoord(demo::kTrack[4].lon, demo::kTrack[4].lat);
+  VectorP<TElementoGPS> elements(10, 10, true);
+  ASSERT_TRUE(s.GetProximityPOIS(20, 0, 0, TGeoCode(), "", &elements, nullptr));
+  ASSERT_EQ(elements.Count(), 1);
+  const TElementoGPS* root = elements.At(0);
+  EXPECT_EQ(root->NumHijos(), 6);
+
+  struct Case {
+    const TElementoGPS* category;
+    const char* filter;
+  };
+  const Case cases[] = {{nullptr, ""}, {root->Hijo(1), ""}, {nullptr, "hotel"}, {root, "sol"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.filter);
+    VectorS<TGeoCode> results;
+    ASSERT_TRUE(s.GetProximityPOIS(4, c.category, 0, here, c.filter, &elements, &results));
+    ASSERT_GT(results.Count(), 0);
+    EXPECT_LE(results.Count(), 100);
+    double last = 0.0;
+    for (int i = 0; i < results.Count(); ++i) {
+      const TGeoCode* poi = results.At(i);
+      EXPECT_EQ(poi->tipo, kGeoPOI);
+      EXPECT_GE(poi->distancia, last);
+      EXPECT_LE(poi->distancia, 5000.0);
+      EXPECT_NEAR(poi->distancia, poi->coord.Distancia(here.coord), 0.5);
+      EXPECT_FALSE(poi->direccion.IsEmpty());
+      if (c.category != nullptr && c.category != root) {
+        EXPECT_EQ(poi->categoria, static_cast<const TCategoriaPOI*>(c.category)->Id());
+      }
+      if (c.filter[0] != 0) {
+        EXPECT_NE(Upper(poi->nombre.Get_str()).find(Upper(c.filter)), std::string::npos);
+      }
+      last = poi->distancia;
+    }
+  }
+  VectorS<TGeoCode> none;
+  EXPECT_FALSE(s.GetProximityPOIS(7, 0, 0, here, "", nullptr, &none));
+}
+
+TEST(Geocoder, PoisByName) {
+  TServicioLugares s;
+  const std::string name = demo::World().pois[0].name;  // "<Category> <word>"
+  const std::string typed = name.substr(0, name.find(' ') + 2);
+  TGeoCode q;
+  q.tipo = kGeoPOI;
+  q.nombre = typed.c_str();
+  VectorP<TGeoCode> results(5, 5, true);
+  DString allowed;
+  const int count = s.Geocode_a_Coords(q, &results, 0, 10, allowed);
+  EXPECT_GT(count, 0);
+  EXPECT_EQ(results.Count(), std::min(count, 10));
+  EXPECT_NE(std::string(allowed.Get_str()).find(Upper(name.substr(typed.size(), 1))), std::string::npos);
+  for (int i = 0; i < results.Count(); ++i) {
+    EXPECT_EQ(Upper(results.At(i)->nombre.Get_str()).rfind(Upper(typed), 0), 0u);
+    EXPECT_EQ(results.At(i)->tipo, kGeoPOI);
+  }
+}
+
+TEST(Places, UserListsSaveOrFailWithTheGivenText) {
+  TServicioLugares s;
+  TGeoCode a, b;
+  a.nombre = "A";
+  a.coord = TPuntoCoord(1.0, 40.0);
+  b.nombre = "B";
+  b.coord = TPuntoCoord(1.0, 40.001);
+  s.GetMyDestinations()->Insert(a);
+  DString message;
+  EXPECT_TRUE(s.SaveMyDestinations(message));
+  EXPECT_EQ(s.Guardados(), 1);
+  s.SetFallos("Card is full", "No route");
+  EXPECT_FALSE(s.SaveMyDestinations(message));
+  EXPECT_STREQ(message.Get_str(), "Card is full");
+  EXPECT_FALSE(s.RefreshItinerary(message));
+  EXPECT_STREQ(message.Get_str(), "No route");
+  s.SetFallos(nullptr, nullptr);
+  s.GetItinerary()->Insert(a);
+  s.GetItinerary()->Insert(b);
+  ASSERT_TRUE(s.RefreshItinerary(message));
+  EXPECT_EQ(s.GetItinerary()->At(0)->distancia, 0.0);
+  EXPECT_NEAR(s.GetItinerary()->At(1)->distancia, 111.2, 0.5);
+  // History: the latest first, without duplicates.
+  s.AnyadeHistorico(a);
+  s.AnyadeHistorico(b);
+  s.AnyadeHistorico(a);
+  ASSERT_EQ(s.GetListaBalizasHistorics()->Count(), 2);
+  EXPECT_STREQ(s.GetListaBalizasHistorics()->At(0)->nombre.Get_str(), "A");
+  // Home.
+  TGeoCode home;
+  EXPECT_FALSE(s.GetHomeGeocode(home));
+  s.SetHomePosition(b);
+  ASSERT_TRUE(s.GetHomeGeocode(home));
+  EXPECT_EQ(home.tipo, kGeoCasa);
+  s.GetMyDestinations()->Anyade_Home(home);
+  s.GetMyDestinations()->Anyade_Home(home);
+  EXPECT_EQ(s.GetMyDestinations()->Count(), 2);
+}
+
+TEST(Places, PlaceRecordCopiesComparesAndFormats) {
+  TGeoCode g;
+  g.nombre = "Cafe";
+  g.calle = "Mill Lane";
+  g.numero = 12;
+  g.localidad = "Portavella";
+  g.pais = "Norland";
+  g.descRef[2] = "ref";
+  TGeoCode copy(g);
+  EXPECT_TRUE(copy == g);
+  EXPECT_STREQ(copy.descRef[2].Get_str(), "ref");
+  copy.numero = 13;
+  EXPECT_TRUE(copy != g);
+  DString text;
+  g.A_StrTot(text);
+  EXPECT_STREQ(text.Get_str(), "Cafe, Mill Lane 12, Portavella, Norland");
+  g.nombre = "";
+  g.A_StrCurt(text);
+  EXPECT_STREQ(text.Get_str(), "Mill Lane 12");
+  TBaliza waypoint("Home", TPuntoCoord(1.002, 40.003));
+  g = waypoint;
+  EXPECT_EQ(g.tipo, kGeoBaliza);
+  EXPECT_STREQ(g.nombre.Get_str(), "Home");
+  EXPECT_TRUE(g.calle.IsEmpty());
+  EXPECT_EQ(g.coord, waypoint.coord);
+
+  struct Case {
+    double metres;
+    const char* text;
+  };
+  const Case cases[] = {{-1, "-"}, {0, "0 m"}, {999.4, "999 m"}, {1234, "1.2 km"}, {15600, "16 km"}};
+  for (const Case& c : cases) {
+    TListaGeoCodes::FormateaDistancia(c.metres, text);
+    EXPECT_STREQ(text.Get_str(), c.text);
+  }
+  TListaGeoCodes::FormateaTiempo(3900, text);
+  EXPECT_STREQ(text.Get_str(), "1 h 05 min");
+}
+
+TEST(Places, SortByDistancePutsUnknownLast) {
+  TListaGeoCodes list;
+  const double distances[] = {300, -1, 20, 150};
+  for (double d : distances) {
+    TGeoCode g;
+    g.distancia = d;
+    list.Insert(g);
+  }
+  list.Sort_By(0);
+  EXPECT_EQ(list.At(0)->distancia, 20);
+  EXPECT_EQ(list.At(2)->distancia, 300);
+  EXPECT_EQ(list.At(3)->distancia, -1);
+}
+
+TEST(Places, CountryKeyboardFollowsTheDefaultCountry) {
+  TServicioLugares s;
+  const std::u16string norland = s.GetCountryMapKeyboard();
+  EXPECT_EQ(norland.size(), 26u);
+  VectorS<DString> names;
+  int index = -1;
+  s.GetCountryList(names, index);
+  EXPECT_EQ(names.Count(), 2);
+  EXPECT_EQ(index, 0);
+  s.SetDefaultCountry("Sudria");
+  EXPECT_EQ(std::u16string(s.GetCountryMapKeyboard()).back(), u'\u00D5');
+}
