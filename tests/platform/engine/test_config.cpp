@@ -121,6 +121,21 @@ TEST_F(ConfigFileTest, ADamagedFileGivesAnErrorAndTheDefaults) {
   EXPECT_EQ(config.language.GetValor(), 2);
 }
 
+TEST_F(ConfigFileTest, AFileTooLargeToReadIsKeptAsideNotOverwritten) {
+  const std::string huge = std::string(TConfigFile::kHeader) + "\nLanguage=2\nNotes=" +
+                           std::string(TConfigFile::kMaxBytes, 'x') + "\n";
+  folder.Write("ZunteWayfen/ZunteConfig.txt", huge);
+  TConfigStore store;
+  TConfig config(&store);
+  DString error;
+  EXPECT_FALSE(config.Load(error));
+  EXPECT_NE(error.strstr("too large"), -1) << error.Get_str();
+  EXPECT_EQ(config.language.GetValor(), 0);
+  ASSERT_TRUE(config.Save(error)) << error.Get_str();
+  EXPECT_EQ(folder.Read("ZunteWayfen/ZunteConfig.txt.damaged"), huge)
+      << "saving the defaults must not cost the user's file";
+}
+
 TEST_F(ConfigFileTest, AMissingFileIsNoError) {
   TConfigStore store;
   store.Set("Language", "3");
