@@ -426,6 +426,18 @@ TEST_F(EngineInterfaceTest, StorageCardsAndFolderDeletion) {
   EXPECT_FALSE(Borra_Carpeta(nullptr));
 }
 
+TEST_F(EngineInterfaceTest, DeletingALinkToAFolderKeepsWhatItPointsAt) {
+  std::filesystem::create_directories(folder.Native("maps"));
+  folder.Write("maps/city.map", "x");
+  for (const char16_t* name : {u"Wayfen_1E3F03B", u"Wayfen_1E3F03B\\"}) {
+    std::filesystem::create_directory_symlink(folder.Native("maps"), folder.Native("Wayfen_1E3F03B"));
+    const std::u16string link = folder.Path(name);
+    EXPECT_TRUE(Borra_Carpeta(DString(reinterpret_cast<const WCHAR*>(link.c_str())).Get_str()));
+    EXPECT_FALSE(std::filesystem::is_symlink(folder.Native("Wayfen_1E3F03B")));
+    EXPECT_EQ(folder.Read("maps/city.map"), "x");
+  }
+}
+
 TEST(CredentialsTest, LoginsAreKeptPerServiceAndListed) {
   TConfigStore store;
   Credentials friends("Friends", nullptr, &store);
