@@ -80,8 +80,11 @@ bool TZuntemapEngineInterface::PlaySoundW(const char* file, int kind) {
   return TEngineDevice::Global().PlaySound(file, kind);
 }
 
+// The volume and mute the user sets are kept for the next start, where
+// InicializaHWSettings applies them again.
 void TZuntemapEngineInterface::SetSoundVolume(int volume) {
   TEngineDevice::Global().SetVolume(volume);
+  m_config.soundVolume.SetValor(TEngineDevice::Global().GetVolume());
 }
 
 int TZuntemapEngineInterface::GetSoundVolume() const {
@@ -90,6 +93,7 @@ int TZuntemapEngineInterface::GetSoundVolume() const {
 
 void TZuntemapEngineInterface::SetSoundMute(bool mute) {
   TEngineDevice::Global().SetMute(mute);
+  m_config.mute.SetValor(mute);
 }
 
 bool TZuntemapEngineInterface::GetSoundMute() const {

@@ -314,8 +314,10 @@ TEST_F(EngineInterfaceTest, LogLinesGoToTheLogFileWhileTheEngineRuns) {
 TEST_F(EngineInterfaceTest, SettingsSurviveARestartOfTheEngine) {
   engine.Inicializa0();
   EXPECT_TRUE(engine.CambiaIdioma(1));
-  engine.Config().soundVolume.SetValor(35);
+  engine.SetSoundVolume(35);
+  engine.SetSoundMute(true);
   engine.Close(true);
+  TEngineDevice::Global().Reset();
 
   TConfigStore::Global().Clear();
   TZuntemapEngineInterface restarted;
@@ -323,7 +325,8 @@ TEST_F(EngineInterfaceTest, SettingsSurviveARestartOfTheEngine) {
   EXPECT_EQ(restarted.Config().language.GetValor(), 1);
   EXPECT_STREQ(restarted.NomCurtIdioma2().Get_str(), "es");
   restarted.InicializaHWSettings();
-  EXPECT_EQ(restarted.GetSoundVolume(), 35);
+  EXPECT_EQ(restarted.GetSoundVolume(), 35) << "the volume the user set";
+  EXPECT_TRUE(restarted.GetSoundMute());
   restarted.Close(true);
   EXPECT_TRUE(restarted.CambiaIdioma(0));
 }
