@@ -26,6 +26,7 @@ constexpr TFieldInfo kFields[] = {
     {kCampoRumbo, "Heading", "Hdg", kMagAngulo, 2, 232},
     {kCampoHora, "Time", "Time", kMagTiempo, 3, -1},
     {kCampoBateria, "Battery", "Bat", kMagPorcentaje, 4, 596},
+    {kCampoVelocidadMaxima, "Maximum speed", "Max", kMagVelocidad, 11, -1},
     {kCampoDistanciaManiobra, "Distance to next turn", "Turn", kMagDistancia, 5, -1},
     {kCampoRumboDestino, "Bearing to destination", "Brg", kMagAngulo, 6, -1},
     {kCampoDistanciaDestino, "Distance to destination", "Dst", kMagDistancia, 7, 617},
@@ -40,6 +41,9 @@ constexpr TFieldInfo kFields[] = {
     {kCampoFriendsActivos, "Friends online", "Frn", kMagNinguna, 13, 3203},
     {kCampoFriendsNuevos, "New messages", "Msg", kMagNinguna, 13, 3203},
 };
+
+// The demo town's roads all have one speed limit.
+constexpr double kLimiteDemo = 50;
 
 const TFieldInfo* Find(int32_t field) {
   for (const TFieldInfo& info : kFields) {
@@ -144,7 +148,8 @@ bool TTablaCampos::Computed(int32_t field, TValCampo& value) const {
                std::fabs(pos.lon), pos.lon < 0 ? 'W' : 'E');
       SetText(value, text);
       return true;
-    case kCampoLimiteVelocidad: SetNumber(value, 50, kUniKmh, 0); return true;
+    case kCampoVelocidadMaxima:
+    case kCampoLimiteVelocidad: SetNumber(value, kLimiteDemo, kUniKmh, 0); return true;
     case kCampoDiaNoche: SetNumber(value, now.wHour >= 7 && now.wHour < 20 ? 1 : 2, kUniNinguna, 0); return true;
     case kCampoHora:
       snprintf(text, sizeof text, "%02d:%02d", now.wHour, now.wMinute);

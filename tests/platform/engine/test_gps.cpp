@@ -85,6 +85,8 @@ TEST_F(SimulatedGPSTest, FieldsFollowThePositionClockAndDevice) {
       {kCampoFecha, 0, "14/11/2023"},
       {kCampoDiaNoche, 2, "2"},
       {kCampoBateria, 80, "80"},
+      {kCampoVelocidadMaxima, 50, "50"},
+      {kCampoLimiteVelocidad, 50, "50"},
       {kCampoRumboDestino, -360, "-360"},
       {kCampoCoordenadas, 0, "40.00200 N 1.00249 E"},
   };
