@@ -145,6 +145,10 @@ class TZuntemapEngineInterface : public TEngineRegistrations {
   // Keeps the receiver's settings: saves the configuration.
   bool SaveGPSParams();
   DString GetUrlZunteWeb(int page) const;
+  // A duration for display: "45" (with units "45 s"; with tenths "45.0"),
+  // or with minutes "1:30" ("1:30 min"), "1:02:05" ("1:02:05 h") from an
+  // hour on. A negative or non-finite duration shows as 0.
+  DString FormateaTiempo(double seconds, bool tenths, bool minutes, bool units) const;
   // Counters of the periodic calls, for tests.
   int Beats() const { return m_beats; }
   int AlarmChecks() const { return m_alarmChecks; }

@@ -2,6 +2,7 @@
 #include <stdlib.h>
 
 #include <atomic>
+#include <cmath>
 #include <filesystem>
 #include <mutex>
 #include <stdexcept>
@@ -438,6 +439,26 @@ TEST_F(EngineInterfaceTest, DeletingALinkToAFolderKeepsWhatItPointsAt) {
     EXPECT_TRUE(Borra_Carpeta(DString(reinterpret_cast<const WCHAR*>(link.c_str())).Get_str()));
     EXPECT_FALSE(std::filesystem::is_symlink(folder.Native("Wayfen_1E3F03B")));
     EXPECT_EQ(folder.Read("maps/city.map"), "x");
+  }
+}
+
+TEST(EngineTimeTextTest, DurationsShowWithOrWithoutMinutes) {
+  struct Case {
+    double seconds;
+    bool tenths, minutes, units;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {45, false, false, true, "45 s"},     {45.96, false, false, false, "45"},
+      {4.25, true, false, false, "4.2"},    {90, false, true, true, "1:30 min"},
+      {59.9, false, true, false, "0:59"},   {3725, false, true, true, "1:02:05 h"},
+      {-3, false, true, true, "0:00 min"},  {NAN, false, false, true, "0 s"},
+      {1e300, false, true, false, "88888:53:20"},
+  };
+  TZuntemapEngineInterface engine;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    EXPECT_STREQ(engine.FormateaTiempo(c.seconds, c.tenths, c.minutes, c.units).Get_str(), c.expected);
   }
 }
 
