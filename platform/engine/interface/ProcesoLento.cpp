@@ -14,6 +14,13 @@ struct TRunning {
   TMonitorProc monitor;
   std::thread worker;
   DString text;
+  // A process still running when the program ends without Close is asked
+  // to stop and waited for, rather than torn down under its thread.
+  ~TRunning() {
+    if (!worker.joinable()) return;
+    monitor.Cancelar();
+    worker.join();
+  }
 };
 
 // The process in progress; touched on the main thread only.

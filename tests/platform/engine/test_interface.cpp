@@ -300,6 +300,18 @@ TEST_F(EngineInterfaceTest, SlowProcessesEndWhenFailingOrCancelledAndCanRunModal
   EXPECT_EQ(steps.load(), 6) << "without a display the work still runs to its end";
 }
 
+TEST(SlowProcessDeathTest, AProcessStillRunningAtTheEndStopsCleanly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        TProcesoLento::Inicia("Endless", [](TMonitorProc& monitor) {
+          while (!monitor.HayStop()) std::this_thread::yield();
+        });
+        exit(0);  // the program ends without closing the engine
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(EngineInterfaceTest, LogLinesGoToTheLogFileWhileTheEngineRuns) {
   engine.Inicializa0();
   engine.Log("engine line", true);
