@@ -385,6 +385,12 @@ TEST_F(EngineInterfaceTest, AnswersAreCountedEvenWhenNobodyAsked) {
   ASSERT_TRUE(answers.Last("EndAskRadio", last));
   EXPECT_EQ(last.value, 3);
   EXPECT_EQ(answers.All().size(), 8u);
+
+  for (size_t i = 0; i < 2 * TEngineAnswers::kKept; ++i) engine.EndMessageBox(static_cast<int>(i));
+  EXPECT_EQ(answers.Count("EndMessageBox"), static_cast<int>(2 * TEngineAnswers::kKept + 1));
+  EXPECT_EQ(answers.All().size(), TEngineAnswers::kKept) << "a long run keeps only the newest answers";
+  ASSERT_TRUE(answers.Last("EndMessageBox", last));
+  EXPECT_EQ(last.result, static_cast<int>(2 * TEngineAnswers::kKept - 1));
 }
 
 TEST_F(EngineInterfaceTest, DeviceServicesAreRecorded) {
