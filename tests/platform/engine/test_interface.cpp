@@ -300,6 +300,25 @@ TEST_F(EngineInterfaceTest, SlowProcessesEndWhenFailingOrCancelledAndCanRunModal
   EXPECT_EQ(steps.load(), 6) << "without a display the work still runs to its end";
 }
 
+TEST_F(EngineInterfaceTest, SlowProcessesStartOnlyFromTheMainThread) {
+  engine.Inicializa0();
+  Progress progress;
+  SetCallbackProcesosLentos(OnProgress, nullptr, &progress);
+  std::atomic<int> ran{0};
+  bool started = true;
+  int modal = -1;
+  std::thread([&] {
+    started = TProcesoLento::Inicia("Elsewhere", [&](TMonitorProc&) { ++ran; });
+    modal = TProcesoLento::IniciaModal("Elsewhere", [&](TMonitorProc&) { ++ran; });
+  }).join();
+  EXPECT_FALSE(started);
+  EXPECT_EQ(modal, 0);
+  EXPECT_FALSE(TProcesoLento::EnCurso());
+  EXPECT_EQ(ran.load(), 0);
+  EXPECT_TRUE(progress.kinds.empty()) << "no display opened off the main thread";
+  SetCallbackProcesosLentos(nullptr, nullptr, nullptr);
+}
+
 TEST(SlowProcessDeathTest, AProcessStillRunningAtTheEndStopsCleanly) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
