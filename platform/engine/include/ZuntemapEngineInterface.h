@@ -190,6 +190,10 @@ class TZuntemapEngineInterface : public TEngineRegistrations {
   TConfig& Config() { return m_config; }
 
  private:
+  // False, with the reason, when stage (1 or 2) may not run yet or a test
+  // set it to fail.
+  bool StageMayRun(int stage, const char* notReady, DString& error) const;
+
   TConfig m_config;
   TVectorComandas* m_lists[kListCount];
   int m_stage = 0;
