@@ -68,15 +68,22 @@ void SetText(TValCampo& value, const char* text, double number = 0) {
 }
 
 // The fields of the receiver and the device; false for any other field.
+// Speed, heading and position need at least a 2D fix, the altitude a 3D one.
 bool FromReceiver(int32_t field, const TPosicionGPS& pos, TValCampo& value) {
   char text[64];
   switch (field) {
-    case kCampoVelocidad: SetNumber(value, pos.speedKmh, kUniKmh, 0); return true;
+    case kCampoVelocidad:
+      if (pos.fixState < 2) return false;
+      SetNumber(value, pos.speedKmh, kUniKmh, 0);
+      return true;
     case kCampoAltitud:
       if (pos.fixState < 3) return false;
       SetNumber(value, pos.alt, kUniMetros, 0);
       return true;
-    case kCampoRumbo: SetNumber(value, pos.heading, kUniGrados, 0); return true;
+    case kCampoRumbo:
+      if (pos.fixState < 2) return false;
+      SetNumber(value, pos.heading, kUniGrados, 0);
+      return true;
     case kCampoBateria: SetNumber(value, TEngineDevice::Global().GetBattery(), kUniPorcentaje, 0); return true;
     case kCampoEstadoFix: SetNumber(value, pos.fixState, kUniNinguna, 0); return true;
     case kCampoRecepcion: SetNumber(value, TGPSSimulado::Global().Recepcion(), kUniPorcentaje, 0); return true;
