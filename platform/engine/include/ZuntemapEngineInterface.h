@@ -58,8 +58,8 @@ class TZuntemapEngineInterface : public TEngineRegistrations {
   // has not run, or when a test set a failure for it.
   bool Inicializa1(DString& error);
   bool Inicializa2(DString& error);
-  // Saves the configuration, stops a slow process and the receiver, removes
-  // the log writer.
+  // Saves the configuration, stops a slow process and the receiver,
+  // unregisters every callback and removes the log writer.
   void Close(bool cleanly);
   // 0 none, 1 after Inicializa0, 2 after Inicializa1, 3 after Inicializa2.
   int Stage() const { return m_stage; }

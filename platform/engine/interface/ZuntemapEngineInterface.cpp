@@ -125,6 +125,9 @@ void TZuntemapEngineInterface::Close(bool cleanly) {
   if (!cleanly) LogLine("Engine closed without a clean end");
   TProcesoLento::Cancela();
   TGPSSimulado::Global().Stop();
+  // The application that registered the callbacks is on its way out: the
+  // engine calls nobody back from now on.
+  EngineCallbacks().ClearAll();
   TLogWriter::Install(nullptr);
   m_stage = 0;
 }

@@ -163,8 +163,9 @@ R Counting(void* user, A...) {
 
 // The registration reaches the callback of its own name, which a worker
 // thread can fire.
+// Closing the engine unregisters it too.
 template <class R, class... A>
-void ExpectRegistered(TEngineRegistrations& engine,
+void ExpectRegistered(TZuntemapEngineInterface& engine,
                       void (TEngineRegistrations::*registration)(R (*)(void*, A...), void*),
                       const TEngineCallback<R(void*, A...)>& callback) {
   std::atomic<int> calls{0};
@@ -174,6 +175,10 @@ void ExpectRegistered(TEngineRegistrations& engine,
   (engine.*registration)(nullptr, nullptr);
   callback.Fire(A()...);
   EXPECT_EQ(calls.load(), 1);
+  (engine.*registration)(&Counting<R, A...>, &calls);
+  engine.Close(true);
+  callback.Fire(A()...);
+  EXPECT_EQ(calls.load(), 1) << "nothing is called back after Close";
 }
 
 TEST_F(EngineInterfaceTest, EveryRegistrationReachesItsCallback) {
@@ -216,7 +221,10 @@ TEST_F(EngineInterfaceTest, EveryRegistrationReachesItsCallback) {
   set.procesosLentos.Fire(nullptr, "", "", nullptr, 1, 0);
   set.procesosLentosMensaje.Fire("", "", 0, 0, nullptr);
   EXPECT_EQ(slow.load(), 2);
-  SetCallbackProcesosLentos(nullptr, nullptr, nullptr);
+  engine.Close(true);
+  set.procesosLentos.Fire(nullptr, "", "", nullptr, 1, 0);
+  set.procesosLentosMensaje.Fire("", "", 0, 0, nullptr);
+  EXPECT_EQ(slow.load(), 2) << "nothing is called back after Close";
 }
 
 // What the application's slow-process callback saw.
