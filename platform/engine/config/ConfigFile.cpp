@@ -88,9 +88,10 @@ bool TConfigFile::Load(const char* path, TConfigStore& store, DString& error) {
   if (stat(native.c_str(), &info) != 0) return true;
   std::string text;
   std::map<std::string, std::string> settings;
-  if (!ReadWholeFile(native, text, kMaxBytes, error)) return false;
-  if (!Parse(text, settings, error)) {
-    // The damaged file is kept beside, so that the next save cannot lose it.
+  if (!ReadWholeFile(native, text, kMaxBytes, error) || !Parse(text, settings, error)) {
+    // A file that cannot be read whole (too large, unreadable) is as lost
+    // as a damaged one: both are kept beside, so that the next save of the
+    // defaults cannot overwrite what the user had.
     const bool kept = KeepDamagedFile(native);
     DString reason(error);
     error = "Configuration file \"";

@@ -43,6 +43,17 @@ bool WriteAll(int fd, const std::string& content, int& code) {
   return true;
 }
 
+// Makes the rename itself survive a power cut. The new contents are in
+// place already; a folder that cannot be synced changes nothing.
+void SyncFolderOf(const std::string& nativePath) {
+  const size_t slash = nativePath.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : nativePath.substr(0, slash);
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
 }  // namespace
 
 std::string EngineNativePath(const char* path) {
@@ -51,14 +62,17 @@ std::string EngineNativePath(const char* path) {
 }
 
 bool SaveFileSafely(const std::string& nativePath, const std::string& content, DString& error) {
-  const std::string temp = nativePath + ".new";
-  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // A temporary name of its own per save: two saves of one file at once
+  // must not write into the same temporary file and publish it torn.
+  std::string temp = nativePath + ".XXXXXX";
+  const int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {
     SetError(error, "Cannot create", temp, errno);
     return false;
   }
   int code = 0;
-  bool ok = WriteAll(fd, content, code);
+  bool ok = fchmod(fd, 0644) == 0 && WriteAll(fd, content, code);
+  if (!ok && code == 0) code = errno;
   if (ok && fsync(fd) != 0) {
     code = errno;
     ok = false;
@@ -78,6 +92,7 @@ bool SaveFileSafely(const std::string& nativePath, const std::string& content, D
     SetError(error, "Cannot replace", nativePath, code);
     return false;
   }
+  SyncFolderOf(nativePath);
   return true;
 }
 

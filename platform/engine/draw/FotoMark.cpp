@@ -14,6 +14,8 @@ bool TFotoMark::MarkPosition(const TRectIG& destination, TPointIG& point) const 
   if (m_photo == nullptr || !m_photo->GetMarkPoint_Exif(mark)) return false;
   const long long w = m_photo->Width(), h = m_photo->AbsHeight();
   if (w <= 0 || h <= 0 || destination.IsEmpty()) return false;
+  // A mark off the photo has no place on it (and would overflow below).
+  if (mark.x < 0 || mark.y < 0 || mark.x >= w || mark.y >= h) return false;
   // The mark in the turned photo, as fractions of its width and height.
   long long x = mark.x, y = mark.y, tw = w, th = h;
   switch (((m_photo->GetRotacion() % 4) + 4) % 4) {

@@ -26,6 +26,7 @@ constexpr TFieldInfo kFields[] = {
     {kCampoRumbo, "Heading", "Hdg", kMagAngulo, 2, 232},
     {kCampoHora, "Time", "Time", kMagTiempo, 3, -1},
     {kCampoBateria, "Battery", "Bat", kMagPorcentaje, 4, 596},
+    {kCampoVelocidadMaxima, "Maximum speed", "Max", kMagVelocidad, 11, -1},
     {kCampoDistanciaManiobra, "Distance to next turn", "Turn", kMagDistancia, 5, -1},
     {kCampoRumboDestino, "Bearing to destination", "Brg", kMagAngulo, 6, -1},
     {kCampoDistanciaDestino, "Distance to destination", "Dst", kMagDistancia, 7, 617},
@@ -40,6 +41,9 @@ constexpr TFieldInfo kFields[] = {
     {kCampoFriendsActivos, "Friends online", "Frn", kMagNinguna, 13, 3203},
     {kCampoFriendsNuevos, "New messages", "Msg", kMagNinguna, 13, 3203},
 };
+
+// The demo town's roads all have one speed limit.
+constexpr double kLimiteDemo = 50;
 
 const TFieldInfo* Find(int32_t field) {
   for (const TFieldInfo& info : kFields) {
@@ -61,6 +65,64 @@ void SetText(TValCampo& value, const char* text, double number = 0) {
   value.hayValor = 1;
   value.numero = number;
   value.texto = text;
+}
+
+// The fields of the receiver and the device; false for any other field.
+// Speed, heading and position need at least a 2D fix, the altitude a 3D one.
+bool FromReceiver(int32_t field, const TPosicionGPS& pos, TValCampo& value) {
+  char text[64];
+  switch (field) {
+    case kCampoVelocidad:
+      if (pos.fixState < 2) return false;
+      SetNumber(value, pos.speedKmh, kUniKmh, 0);
+      return true;
+    case kCampoAltitud:
+      if (pos.fixState < 3) return false;
+      SetNumber(value, pos.alt, kUniMetros, 0);
+      return true;
+    case kCampoRumbo:
+      if (pos.fixState < 2) return false;
+      SetNumber(value, pos.heading, kUniGrados, 0);
+      return true;
+    case kCampoBateria: SetNumber(value, TEngineDevice::Global().GetBattery(), kUniPorcentaje, 0); return true;
+    case kCampoEstadoFix: SetNumber(value, pos.fixState, kUniNinguna, 0); return true;
+    case kCampoRecepcion: SetNumber(value, TGPSSimulado::Global().Recepcion(), kUniPorcentaje, 0); return true;
+    case kCampoCoordenadas:
+      if (pos.fixState < 2) return false;
+      snprintf(text, sizeof text, "%.5f %c %.5f %c", std::fabs(pos.lat), pos.lat < 0 ? 'S' : 'N',
+               std::fabs(pos.lon), pos.lon < 0 ? 'W' : 'E');
+      SetText(value, text);
+      return true;
+    case kCampoVelocidadMaxima:
+    case kCampoLimiteVelocidad: SetNumber(value, kLimiteDemo, kUniKmh, 0); return true;
+    default: return false;
+  }
+}
+
+// The fields of the local clock; false for any other field.
+bool FromClock(int32_t field, TValCampo& value) {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  char text[64];
+  switch (field) {
+    case kCampoDiaNoche: SetNumber(value, now.wHour >= 7 && now.wHour < 20 ? 1 : 2, kUniNinguna, 0); return true;
+    case kCampoHora:
+      snprintf(text, sizeof text, "%02d:%02d", now.wHour, now.wMinute);
+      SetText(value, text, now.wHour * 60 + now.wMinute);
+      value.unidad = kUniHora;
+      return true;
+    case kCampoHoraSegundos:
+      snprintf(text, sizeof text, "%02d:%02d:%02d", now.wHour, now.wMinute, now.wSecond);
+      SetText(value, text, now.wHour * 3600 + now.wMinute * 60 + now.wSecond);
+      value.unidad = kUniHora;
+      return true;
+    case kCampoFecha:
+      snprintf(text, sizeof text, "%02d/%02d/%04d", now.wDay, now.wMonth, now.wYear);
+      SetText(value, text);
+      value.unidad = kUniFecha;
+      return true;
+    default: return false;
+  }
 }
 
 }  // namespace
@@ -125,44 +187,7 @@ void TTablaCampos::ClearDestino() {
 
 bool TTablaCampos::Computed(int32_t field, TValCampo& value) const {
   const TPosicionGPS pos = TGPSSimulado::Global().Posicion();
-  SYSTEMTIME now;
-  GetLocalTime(&now);
-  char text[64];
-  switch (field) {
-    case kCampoVelocidad: SetNumber(value, pos.speedKmh, kUniKmh, 0); return true;
-    case kCampoAltitud:
-      if (pos.fixState < 3) return false;
-      SetNumber(value, pos.alt, kUniMetros, 0);
-      return true;
-    case kCampoRumbo: SetNumber(value, pos.heading, kUniGrados, 0); return true;
-    case kCampoBateria: SetNumber(value, TEngineDevice::Global().GetBattery(), kUniPorcentaje, 0); return true;
-    case kCampoEstadoFix: SetNumber(value, pos.fixState, kUniNinguna, 0); return true;
-    case kCampoRecepcion: SetNumber(value, TGPSSimulado::Global().Recepcion(), kUniPorcentaje, 0); return true;
-    case kCampoCoordenadas:
-      if (pos.fixState < 2) return false;
-      snprintf(text, sizeof text, "%.5f %c %.5f %c", std::fabs(pos.lat), pos.lat < 0 ? 'S' : 'N',
-               std::fabs(pos.lon), pos.lon < 0 ? 'W' : 'E');
-      SetText(value, text);
-      return true;
-    case kCampoLimiteVelocidad: SetNumber(value, 50, kUniKmh, 0); return true;
-    case kCampoDiaNoche: SetNumber(value, now.wHour >= 7 && now.wHour < 20 ? 1 : 2, kUniNinguna, 0); return true;
-    case kCampoHora:
-      snprintf(text, sizeof text, "%02d:%02d", now.wHour, now.wMinute);
-      SetText(value, text, now.wHour * 60 + now.wMinute);
-      value.unidad = kUniHora;
-      return true;
-    case kCampoHoraSegundos:
-      snprintf(text, sizeof text, "%02d:%02d:%02d", now.wHour, now.wMinute, now.wSecond);
-      SetText(value, text, now.wHour * 3600 + now.wMinute * 60 + now.wSecond);
-      value.unidad = kUniHora;
-      return true;
-    case kCampoFecha:
-      snprintf(text, sizeof text, "%02d/%02d/%04d", now.wDay, now.wMonth, now.wYear);
-      SetText(value, text);
-      value.unidad = kUniFecha;
-      return true;
-    default: break;
-  }
+  if (FromReceiver(field, pos, value) || FromClock(field, value)) return true;
   std::lock_guard<std::mutex> lock(m_lock);
   if (!m_hasDestination || pos.fixState < 2) {
     if (field == kCampoRumboDestino) SetNumber(value, -360, kUniGrados, 0);

@@ -18,6 +18,7 @@ enum TEnumCampo : int32_t {
   kCampoRumbo = 47,             // heading
   kCampoHora = 86,              // time of day, "HH:MM"
   kCampoBateria = 98,           // battery percent, negative on external power
+  kCampoVelocidadMaxima = 99,   // the road's speed limit, the limit sign's default
   kCampoDistanciaManiobra = 300,
   kCampoRumboDestino = 313,     // bearing to the destination; -360 none
   kCampoDistanciaDestino = 317, // kilometres to the destination
@@ -25,7 +26,7 @@ enum TEnumCampo : int32_t {
   kCampoDiaNoche = 348,         // 1 day, 2 night
   kCampoFecha = 349,            // date, "dd/mm/yyyy"
   kCampoDistanciaRadar = 351,
-  kCampoLimiteVelocidad = 352,
+  kCampoLimiteVelocidad = 352,  // the speed of the limit sign
   kCampoRecepcion = 363,        // satellite reception percent
   kCampoCarriles = 364,         // lane text
   kCampoHoraSegundos = 366,     // time of day, "HH:MM:SS"

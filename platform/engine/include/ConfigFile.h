@@ -22,8 +22,9 @@ class TConfigFile {
   // Replaces the store's settings with the file's. A missing file is not an
   // error (true, the store emptied: every setting at its default). A file
   // that cannot be read or parsed empties the store too, and returns false
-  // with the reason in error; a damaged file is renamed with ".damaged"
-  // appended (replacing an older one) so that the next save keeps it.
+  // with the reason in error; such a file (damaged, too large, unreadable)
+  // is renamed with ".damaged" appended (replacing an older one) so that
+  // the next save keeps it.
   static bool Load(const char* path, TConfigStore& store, DString& error);
   // Writes the store's settings; false with the reason when the file could
   // not be replaced, the previous file being untouched.

@@ -1,9 +1,13 @@
 // The application's answers to the engine's requests. Each answer is
 // recorded and counted, with what it carried; an answer that no request is
-// waiting for is recorded all the same and otherwise ignored. Any thread.
+// waiting for is recorded all the same and otherwise ignored. Only the
+// newest answers are kept, so that a long run does not grow. Any thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -23,6 +27,9 @@ struct TEngineAnswer {
 
 class TEngineAnswers {
  public:
+  // The newest answers kept for All and Last; counts cover every answer.
+  static constexpr size_t kKept = 256;
+
   static TEngineAnswers& Global();
 
   // The engine asks: one more answer of that kind is awaited.
@@ -32,6 +39,7 @@ class TEngineAnswers {
 
   int Count(const char* kind) const;
   int Pending(const char* kind) const;
+  // The last kKept answers, oldest first.
   std::vector<TEngineAnswer> All() const;
   // The last answer of the kind; false when none came.
   bool Last(const char* kind, TEngineAnswer& answer) const;
@@ -39,6 +47,7 @@ class TEngineAnswers {
 
  private:
   mutable std::mutex m_lock;
-  std::vector<TEngineAnswer> m_answers;
+  std::deque<TEngineAnswer> m_answers;
+  std::map<std::string, int> m_counts;
   std::vector<std::string> m_pending;
 };

@@ -6,6 +6,9 @@
 #include "EngineCallbacks.h"
 
 struct TEngineCallbackSet {
+  // Unregisters every callback: after it, firing any of them answers R().
+  void ClearAll();
+
   // Slow processes: (monitor, text, value text, in/out flag, kind, value).
   TEngineCallback<int(void*, TMonitorProc*, const char*, const char*, bool*, int, int)> procesosLentos;
   // Message boxes: (text, title, flags, seconds, record or null).

@@ -55,6 +55,7 @@ class TEngineCallback<R(void*, Args...)> {
     m_function = function;
     m_user = user;
   }
+  void Clear() { Set(nullptr, nullptr); }
   bool IsSet() const {
     std::lock_guard<std::mutex> lock(m_lock);
     return m_function != nullptr;

@@ -24,4 +24,5 @@ bool PocketSH_FindNextFlashCard(TFlashCardSearch& search, DString& root);
 void PocketSH_FreeAygshell();
 // Deletes a folder with everything in it. Refuses (false) an empty path and
 // the root of the file system; false when anything could not be deleted.
+// A link to a folder is removed as a link; its target stays.
 bool Borra_Carpeta(const char* folder);

@@ -22,7 +22,8 @@ class TProcesoLento {
   typedef std::function<void(TMonitorProc& monitor)> TWork;
 
   // On the main thread: starts the work and asks the application to open
-  // its progress display. False when a process is already running.
+  // its progress display. False when a process is already running, or
+  // when called from another thread (nothing is started then).
   static bool Inicia(const char* text, TWork work);
   // On the main thread: runs the work while the application shows the
   // progress modally (the callback returns when the work has finished,

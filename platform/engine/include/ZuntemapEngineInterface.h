@@ -58,8 +58,8 @@ class TZuntemapEngineInterface : public TEngineRegistrations {
   // has not run, or when a test set a failure for it.
   bool Inicializa1(DString& error);
   bool Inicializa2(DString& error);
-  // Saves the configuration, stops a slow process and the receiver, removes
-  // the log writer.
+  // Saves the configuration, stops a slow process and the receiver,
+  // unregisters every callback and removes the log writer.
   void Close(bool cleanly);
   // 0 none, 1 after Inicializa0, 2 after Inicializa1, 3 after Inicializa2.
   int Stage() const { return m_stage; }
@@ -145,6 +145,10 @@ class TZuntemapEngineInterface : public TEngineRegistrations {
   // Keeps the receiver's settings: saves the configuration.
   bool SaveGPSParams();
   DString GetUrlZunteWeb(int page) const;
+  // A duration for display: "45" (with units "45 s"; with tenths "45.0"),
+  // or with minutes "1:30" ("1:30 min"), "1:02:05" ("1:02:05 h") from an
+  // hour on. A negative or non-finite duration shows as 0.
+  DString FormateaTiempo(double seconds, bool tenths, bool minutes, bool units) const;
   // Counters of the periodic calls, for tests.
   int Beats() const { return m_beats; }
   int AlarmChecks() const { return m_alarmChecks; }
@@ -186,6 +190,10 @@ class TZuntemapEngineInterface : public TEngineRegistrations {
   TConfig& Config() { return m_config; }
 
  private:
+  // False, with the reason, when stage (1 or 2) may not run yet or a test
+  // set it to fail.
+  bool StageMayRun(int stage, const char* notReady, DString& error) const;
+
   TConfig m_config;
   TVectorComandas* m_lists[kListCount];
   int m_stage = 0;

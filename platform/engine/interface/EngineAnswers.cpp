@@ -19,13 +19,15 @@ bool TEngineAnswers::Record(const TEngineAnswer& answer) {
   recorded.expected = waiting != m_pending.end();
   if (recorded.expected) m_pending.erase(waiting);
   m_answers.push_back(recorded);
+  if (m_answers.size() > kKept) m_answers.pop_front();
+  ++m_counts[recorded.kind];
   return recorded.expected;
 }
 
 int TEngineAnswers::Count(const char* kind) const {
   std::lock_guard<std::mutex> lock(m_lock);
-  return static_cast<int>(std::count_if(m_answers.begin(), m_answers.end(),
-                                        [&](const TEngineAnswer& a) { return a.kind == kind; }));
+  const auto found = m_counts.find(kind != nullptr ? kind : "");
+  return found != m_counts.end() ? found->second : 0;
 }
 
 int TEngineAnswers::Pending(const char* kind) const {
@@ -35,7 +37,7 @@ int TEngineAnswers::Pending(const char* kind) const {
 
 std::vector<TEngineAnswer> TEngineAnswers::All() const {
   std::lock_guard<std::mutex> lock(m_lock);
-  return m_answers;
+  return std::vector<TEngineAnswer>(m_answers.begin(), m_answers.end());
 }
 
 bool TEngineAnswers::Last(const char* kind, TEngineAnswer& answer) const {
@@ -52,5 +54,6 @@ bool TEngineAnswers::Last(const char* kind, TEngineAnswer& answer) const {
 void TEngineAnswers::Reset() {
   std::lock_guard<std::mutex> lock(m_lock);
   m_answers.clear();
+  m_counts.clear();
   m_pending.clear();
 }

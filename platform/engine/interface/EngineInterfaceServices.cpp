@@ -1,4 +1,6 @@
 // The interface's languages, data fields, device services and periodic work.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "CamposGlobal.h"
@@ -80,8 +82,11 @@ bool TZuntemapEngineInterface::PlaySoundW(const char* file, int kind) {
   return TEngineDevice::Global().PlaySound(file, kind);
 }
 
+// The volume and mute the user sets are kept for the next start, where
+// InicializaHWSettings applies them again.
 void TZuntemapEngineInterface::SetSoundVolume(int volume) {
   TEngineDevice::Global().SetVolume(volume);
+  m_config.soundVolume.SetValor(TEngineDevice::Global().GetVolume());
 }
 
 int TZuntemapEngineInterface::GetSoundVolume() const {
@@ -90,6 +95,7 @@ int TZuntemapEngineInterface::GetSoundVolume() const {
 
 void TZuntemapEngineInterface::SetSoundMute(bool mute) {
   TEngineDevice::Global().SetMute(mute);
+  m_config.mute.SetValor(mute);
 }
 
 bool TZuntemapEngineInterface::GetSoundMute() const {
@@ -175,6 +181,23 @@ bool TZuntemapEngineInterface::SaveGPSParams() {
   if (m_config.Save(error)) return true;
   LogLine(error.Get_str());
   return false;
+}
+
+DString TZuntemapEngineInterface::FormateaTiempo(double seconds, bool tenths, bool minutes,
+                                                 bool units) const {
+  // Beyond ten years nobody reads the figure; the limit keeps it in range.
+  const double value = std::isfinite(seconds) && seconds > 0 ? std::min(seconds, 3.2e8) : 0.0;
+  char text[48];
+  if (!minutes) {
+    snprintf(text, sizeof text, tenths ? "%.1f%s" : "%.0f%s", tenths ? value : std::floor(value),
+             units ? " s" : "");
+    return DString(text);
+  }
+  const long long whole = static_cast<long long>(value);
+  const long long h = whole / 3600, m = whole / 60 % 60, s = whole % 60;
+  if (h > 0) snprintf(text, sizeof text, "%lld:%02lld:%02lld%s", h, m, s, units ? " h" : "");
+  else snprintf(text, sizeof text, "%lld:%02lld%s", m, s, units ? " min" : "");
+  return DString(text);
 }
 
 DString TZuntemapEngineInterface::GetUrlZunteWeb(int page) const {

@@ -7,6 +7,7 @@
 #include "EngineRegistrations.h"
 #include "LogWriter.h"
 #include "MonitorProc.h"
+#include "ThreadITV.h"
 
 namespace {
 
@@ -14,6 +15,13 @@ struct TRunning {
   TMonitorProc monitor;
   std::thread worker;
   DString text;
+  // A process still running when the program ends without Close is asked
+  // to stop and waited for, rather than torn down under its thread.
+  ~TRunning() {
+    if (!worker.joinable()) return;
+    monitor.Cancelar();
+    worker.join();
+  }
 };
 
 // The process in progress; touched on the main thread only.
@@ -57,14 +65,16 @@ void Finish() {
 }  // namespace
 
 bool TProcesoLento::Inicia(const char* text, TWork work) {
-  if (Current()) return false;
+  // The display is the application's pages: they are opened from the main
+  // thread only, and the process in progress is the main thread's.
+  if (!TThreadITV::VerifyInMainThreadNow() || Current()) return false;
   Current() = Launch(text, std::move(work));
   Report(*Current(), kProcesoAbre);
   return true;
 }
 
 int TProcesoLento::IniciaModal(const char* text, TWork work) {
-  if (Current()) return 0;
+  if (!TThreadITV::VerifyInMainThreadNow() || Current()) return 0;
   std::unique_ptr<TRunning> running = Launch(text, std::move(work));
   const int answer = Report(*running, kProcesoModal);
   running->worker.join();

@@ -47,13 +47,20 @@ void PocketSH_FreeAygshell() {}
 
 bool Borra_Carpeta(const char* folder) {
   if (folder == nullptr || folder[0] == 0) return false;
-  const std::filesystem::path native = EngineNativePath(folder);
+  std::string given = EngineNativePath(folder);
+  while (given.size() > 1 && given.back() == '/') given.pop_back();
+  const std::filesystem::path native = given;
   std::error_code code;
   const std::filesystem::path canonical = std::filesystem::weakly_canonical(native, code);
   if (code || canonical == canonical.root_path() || !std::filesystem::is_directory(canonical, code)) {
     return false;
   }
-  std::filesystem::remove_all(canonical, code);
+  // A link to a folder goes as a link: what it points at is not ours to delete.
+  if (std::filesystem::is_symlink(std::filesystem::symlink_status(native, code))) {
+    std::filesystem::remove(native, code);
+  } else {
+    std::filesystem::remove_all(canonical, code);
+  }
   if (!code) return true;
   DString line("Borra_Carpeta: ");
   line << folder << ": " << code.message().c_str();

@@ -93,29 +93,27 @@ void TZuntemapEngineInterface::SetStageFailure(int stage, const char* text) {
   if (stage >= 1 && stage <= 2) m_stageFailure[stage] = text != nullptr ? text : "";
 }
 
+bool TZuntemapEngineInterface::StageMayRun(int stage, const char* notReady, DString& error) const {
+  if (m_stage < stage) {
+    error = notReady;
+    return false;
+  }
+  if (!m_stageFailure[stage].IsEmpty()) {
+    error = m_stageFailure[stage];
+    return false;
+  }
+  return true;
+}
+
 bool TZuntemapEngineInterface::Inicializa1(DString& error) {
-  if (m_stage < 1) {
-    error = "The engine was not prepared (Inicializa0 has not run)";
-    return false;
-  }
-  if (!m_stageFailure[1].IsEmpty()) {
-    error = m_stageFailure[1];
-    return false;
-  }
+  if (!StageMayRun(1, "The engine was not prepared (Inicializa0 has not run)", error)) return false;
   m_config.Crea_Carpetas(false);
   m_stage = 2;
   return true;
 }
 
 bool TZuntemapEngineInterface::Inicializa2(DString& error) {
-  if (m_stage < 2) {
-    error = "The engine's first stage has not run";
-    return false;
-  }
-  if (!m_stageFailure[2].IsEmpty()) {
-    error = m_stageFailure[2];
-    return false;
-  }
+  if (!StageMayRun(2, "The engine's first stage has not run", error)) return false;
   TGPSSimulado::Global().Start();
   m_stage = 3;
   return true;
@@ -127,6 +125,9 @@ void TZuntemapEngineInterface::Close(bool cleanly) {
   if (!cleanly) LogLine("Engine closed without a clean end");
   TProcesoLento::Cancela();
   TGPSSimulado::Global().Stop();
+  // The application that registered the callbacks is on its way out: the
+  // engine calls nobody back from now on.
+  EngineCallbacks().ClearAll();
   TLogWriter::Install(nullptr);
   m_stage = 0;
 }

@@ -152,6 +152,27 @@ TEST(CommandCatalogueTest, NamesIconsRepeatsAndMenus) {
   for (int i = 1; i < keys.Count(); ++i) EXPECT_TRUE(ComandaExiste(*keys.At(i))) << *keys.At(i);
 }
 
+// Every command the engine puts in its own lists is in the catalogue, so
+// menus never show a "?id" name (this also keeps the catalogue searchable).
+void ExpectAllNamed(const TVectorComandas& list) {
+  for (int i = 0; i < list.Count(); ++i) {
+    const TItemComanda& item = *list.At(list.BaseIndex() + i);
+    DString name;
+    EXPECT_TRUE(NomComanda(item.idComanda, name)) << item.idComanda;
+    if (item.HasSubLista()) ExpectAllNamed(*item.subMenu);
+  }
+}
+
+TEST(CommandCatalogueTest, EveryDefaultListCommandHasAName) {
+  for (TVectorComandas::TDefaultFill fill : {FillMenuOnRoad, FillMenuGeneral, FillMenuPedestrian, FillToolBar,
+                                             FillToolsMap, FillContextMap, FillToolsObject}) {
+    TVectorComandas list;
+    fill(list);
+    EXPECT_GT(list.Count(), 0);
+    ExpectAllNamed(list);
+  }
+}
+
 TEST(CommandCatalogueTest, StatesByIdAndArgument) {
   TCommandStates states;
   EXPECT_EQ(states.Get(290, "0").visible, 1);

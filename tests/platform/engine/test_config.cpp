@@ -2,8 +2,12 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "ConfigEngine.h"
 #include "ConfigFile.h"
@@ -21,6 +25,13 @@ class ConfigFileTest : public ::testing::Test {
   }
   void TearDown() override { SetSaveFailureAfterBytes(-1); }
   std::string ConfigFile() const { return folder.Native("ZunteWayfen/ZunteConfig.txt"); }
+  std::vector<std::string> FilesInFolder() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Native("ZunteWayfen")))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
 
   TempFolder folder;
 };
@@ -68,11 +79,31 @@ TEST_F(ConfigFileTest, AFailedSaveLeavesThePreviousFileWhole) {
     EXPECT_FALSE(config.Save(error));
     EXPECT_NE(error.strstr("Cannot write"), -1) << error.Get_str();
     EXPECT_EQ(folder.Read("ZunteWayfen/ZunteConfig.txt"), before);
-    EXPECT_FALSE(folder.Exists("ZunteWayfen/ZunteConfig.txt.new"));
+    EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"ZunteConfig.txt"}) << "no temporary file left";
   }
   SetSaveFailureAfterBytes(-1);
   EXPECT_TRUE(config.Save(error));
   EXPECT_NE(folder.Read("ZunteWayfen/ZunteConfig.txt"), before);
+}
+
+TEST_F(ConfigFileTest, SavesAtTheSameTimeEachPublishAWholeFile) {
+  std::vector<std::string> contents;
+  for (char fill : {'a', 'b', 'c', 'd'}) contents.emplace_back(64 * 1024, fill);
+  std::atomic<int> failures{0};
+  std::vector<std::thread> savers;
+  for (const std::string& content : contents) {
+    savers.emplace_back([&, content] {
+      for (int i = 0; i < 40; ++i) {
+        DString error;
+        if (!SaveFileSafely(ConfigFile(), content, error)) ++failures;
+      }
+    });
+  }
+  for (std::thread& saver : savers) saver.join();
+  EXPECT_EQ(failures.load(), 0);
+  const std::string saved = folder.Read("ZunteWayfen/ZunteConfig.txt");
+  EXPECT_NE(std::find(contents.begin(), contents.end(), saved), contents.end()) << "a torn file";
+  EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"ZunteConfig.txt"});
 }
 
 TEST_F(ConfigFileTest, AFolderThatCannotBeWrittenKeepsThePreviousFile) {
@@ -119,6 +150,21 @@ TEST_F(ConfigFileTest, ADamagedFileGivesAnErrorAndTheDefaults) {
   DString error;
   EXPECT_TRUE(config.Load(error)) << error.Get_str();
   EXPECT_EQ(config.language.GetValor(), 2);
+}
+
+TEST_F(ConfigFileTest, AFileTooLargeToReadIsKeptAsideNotOverwritten) {
+  const std::string huge = std::string(TConfigFile::kHeader) + "\nLanguage=2\nNotes=" +
+                           std::string(TConfigFile::kMaxBytes, 'x') + "\n";
+  folder.Write("ZunteWayfen/ZunteConfig.txt", huge);
+  TConfigStore store;
+  TConfig config(&store);
+  DString error;
+  EXPECT_FALSE(config.Load(error));
+  EXPECT_NE(error.strstr("too large"), -1) << error.Get_str();
+  EXPECT_EQ(config.language.GetValor(), 0);
+  ASSERT_TRUE(config.Save(error)) << error.Get_str();
+  EXPECT_EQ(folder.Read("ZunteWayfen/ZunteConfig.txt.damaged"), huge)
+      << "saving the defaults must not cost the user's file";
 }
 
 TEST_F(ConfigFileTest, AMissingFileIsNoError) {

@@ -85,6 +85,8 @@ TEST_F(SimulatedGPSTest, FieldsFollowThePositionClockAndDevice) {
       {kCampoFecha, 0, "14/11/2023"},
       {kCampoDiaNoche, 2, "2"},
       {kCampoBateria, 80, "80"},
+      {kCampoVelocidadMaxima, 50, "50"},
+      {kCampoLimiteVelocidad, 50, "50"},
       {kCampoRumboDestino, -360, "-360"},
       {kCampoCoordenadas, 0, "40.00200 N 1.00249 E"},
   };
@@ -106,9 +108,15 @@ TEST_F(SimulatedGPSTest, FieldsFollowThePositionClockAndDevice) {
   EXPECT_GT(bearing, 0);
   EXPECT_LT(bearing, 90) << "the town centre lies north-east of the start";
 
-  gps.SetFixState(1);
+  gps.SetFixState(2);
   TTablaCampos::Global().Valor(kCampoAltitud, value);
   EXPECT_FALSE(value.TieneValor()) << "no altitude without a 3D fix";
+  EXPECT_NEAR(TTablaCampos::Global().Valor(kCampoVelocidad, value), 50.0, 0.5);
+  gps.SetFixState(1);
+  for (int32_t field : {kCampoVelocidad, kCampoRumbo, kCampoAltitud, kCampoCoordenadas}) {
+    TTablaCampos::Global().Valor(field, value);
+    EXPECT_FALSE(value.TieneValor()) << field << ": nothing is known while searching";
+  }
 }
 
 TEST_F(SimulatedGPSTest, SetFieldsWinUntilReleased) {

@@ -2,6 +2,7 @@
 #include <stdlib.h>
 
 #include <atomic>
+#include <cmath>
 #include <filesystem>
 #include <mutex>
 #include <stdexcept>
@@ -162,8 +163,9 @@ R Counting(void* user, A...) {
 
 // The registration reaches the callback of its own name, which a worker
 // thread can fire.
+// Closing the engine unregisters it too.
 template <class R, class... A>
-void ExpectRegistered(TEngineRegistrations& engine,
+void ExpectRegistered(TZuntemapEngineInterface& engine,
                       void (TEngineRegistrations::*registration)(R (*)(void*, A...), void*),
                       const TEngineCallback<R(void*, A...)>& callback) {
   std::atomic<int> calls{0};
@@ -173,6 +175,10 @@ void ExpectRegistered(TEngineRegistrations& engine,
   (engine.*registration)(nullptr, nullptr);
   callback.Fire(A()...);
   EXPECT_EQ(calls.load(), 1);
+  (engine.*registration)(&Counting<R, A...>, &calls);
+  engine.Close(true);
+  callback.Fire(A()...);
+  EXPECT_EQ(calls.load(), 1) << "nothing is called back after Close";
 }
 
 TEST_F(EngineInterfaceTest, EveryRegistrationReachesItsCallback) {
@@ -215,7 +221,10 @@ TEST_F(EngineInterfaceTest, EveryRegistrationReachesItsCallback) {
   set.procesosLentos.Fire(nullptr, "", "", nullptr, 1, 0);
   set.procesosLentosMensaje.Fire("", "", 0, 0, nullptr);
   EXPECT_EQ(slow.load(), 2);
-  SetCallbackProcesosLentos(nullptr, nullptr, nullptr);
+  engine.Close(true);
+  set.procesosLentos.Fire(nullptr, "", "", nullptr, 1, 0);
+  set.procesosLentosMensaje.Fire("", "", 0, 0, nullptr);
+  EXPECT_EQ(slow.load(), 2) << "nothing is called back after Close";
 }
 
 // What the application's slow-process callback saw.
@@ -299,6 +308,37 @@ TEST_F(EngineInterfaceTest, SlowProcessesEndWhenFailingOrCancelledAndCanRunModal
   EXPECT_EQ(steps.load(), 6) << "without a display the work still runs to its end";
 }
 
+TEST_F(EngineInterfaceTest, SlowProcessesStartOnlyFromTheMainThread) {
+  engine.Inicializa0();
+  Progress progress;
+  SetCallbackProcesosLentos(OnProgress, nullptr, &progress);
+  std::atomic<int> ran{0};
+  bool started = true;
+  int modal = -1;
+  std::thread([&] {
+    started = TProcesoLento::Inicia("Elsewhere", [&](TMonitorProc&) { ++ran; });
+    modal = TProcesoLento::IniciaModal("Elsewhere", [&](TMonitorProc&) { ++ran; });
+  }).join();
+  EXPECT_FALSE(started);
+  EXPECT_EQ(modal, 0);
+  EXPECT_FALSE(TProcesoLento::EnCurso());
+  EXPECT_EQ(ran.load(), 0);
+  EXPECT_TRUE(progress.kinds.empty()) << "no display opened off the main thread";
+  SetCallbackProcesosLentos(nullptr, nullptr, nullptr);
+}
+
+TEST(SlowProcessDeathTest, AProcessStillRunningAtTheEndStopsCleanly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        TProcesoLento::Inicia("Endless", [](TMonitorProc& monitor) {
+          while (!monitor.HayStop()) std::this_thread::yield();
+        });
+        exit(0);  // the program ends without closing the engine
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(EngineInterfaceTest, LogLinesGoToTheLogFileWhileTheEngineRuns) {
   engine.Inicializa0();
   engine.Log("engine line", true);
@@ -314,8 +354,10 @@ TEST_F(EngineInterfaceTest, LogLinesGoToTheLogFileWhileTheEngineRuns) {
 TEST_F(EngineInterfaceTest, SettingsSurviveARestartOfTheEngine) {
   engine.Inicializa0();
   EXPECT_TRUE(engine.CambiaIdioma(1));
-  engine.Config().soundVolume.SetValor(35);
+  engine.SetSoundVolume(35);
+  engine.SetSoundMute(true);
   engine.Close(true);
+  TEngineDevice::Global().Reset();
 
   TConfigStore::Global().Clear();
   TZuntemapEngineInterface restarted;
@@ -323,7 +365,8 @@ TEST_F(EngineInterfaceTest, SettingsSurviveARestartOfTheEngine) {
   EXPECT_EQ(restarted.Config().language.GetValor(), 1);
   EXPECT_STREQ(restarted.NomCurtIdioma2().Get_str(), "es");
   restarted.InicializaHWSettings();
-  EXPECT_EQ(restarted.GetSoundVolume(), 35);
+  EXPECT_EQ(restarted.GetSoundVolume(), 35) << "the volume the user set";
+  EXPECT_TRUE(restarted.GetSoundMute());
   restarted.Close(true);
   EXPECT_TRUE(restarted.CambiaIdioma(0));
 }
@@ -369,6 +412,12 @@ TEST_F(EngineInterfaceTest, AnswersAreCountedEvenWhenNobodyAsked) {
   ASSERT_TRUE(answers.Last("EndAskRadio", last));
   EXPECT_EQ(last.value, 3);
   EXPECT_EQ(answers.All().size(), 8u);
+
+  for (size_t i = 0; i < 2 * TEngineAnswers::kKept; ++i) engine.EndMessageBox(static_cast<int>(i));
+  EXPECT_EQ(answers.Count("EndMessageBox"), static_cast<int>(2 * TEngineAnswers::kKept + 1));
+  EXPECT_EQ(answers.All().size(), TEngineAnswers::kKept) << "a long run keeps only the newest answers";
+  ASSERT_TRUE(answers.Last("EndMessageBox", last));
+  EXPECT_EQ(last.result, static_cast<int>(2 * TEngineAnswers::kKept - 1));
 }
 
 TEST_F(EngineInterfaceTest, DeviceServicesAreRecorded) {
@@ -424,6 +473,38 @@ TEST_F(EngineInterfaceTest, StorageCardsAndFolderDeletion) {
     EXPECT_FALSE(Borra_Carpeta(refused)) << refused;
   }
   EXPECT_FALSE(Borra_Carpeta(nullptr));
+}
+
+TEST_F(EngineInterfaceTest, DeletingALinkToAFolderKeepsWhatItPointsAt) {
+  std::filesystem::create_directories(folder.Native("maps"));
+  folder.Write("maps/city.map", "x");
+  for (const char16_t* name : {u"Wayfen_1E3F03B", u"Wayfen_1E3F03B\\"}) {
+    std::filesystem::create_directory_symlink(folder.Native("maps"), folder.Native("Wayfen_1E3F03B"));
+    const std::u16string link = folder.Path(name);
+    EXPECT_TRUE(Borra_Carpeta(DString(reinterpret_cast<const WCHAR*>(link.c_str())).Get_str()));
+    EXPECT_FALSE(std::filesystem::is_symlink(folder.Native("Wayfen_1E3F03B")));
+    EXPECT_EQ(folder.Read("maps/city.map"), "x");
+  }
+}
+
+TEST(EngineTimeTextTest, DurationsShowWithOrWithoutMinutes) {
+  struct Case {
+    double seconds;
+    bool tenths, minutes, units;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {45, false, false, true, "45 s"},     {45.96, false, false, false, "45"},
+      {4.25, true, false, false, "4.2"},    {90, false, true, true, "1:30 min"},
+      {59.9, false, true, false, "0:59"},   {3725, false, true, true, "1:02:05 h"},
+      {-3, false, true, true, "0:00 min"},  {NAN, false, false, true, "0 s"},
+      {1e300, false, true, false, "88888:53:20"},
+  };
+  TZuntemapEngineInterface engine;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    EXPECT_STREQ(engine.FormateaTiempo(c.seconds, c.tenths, c.minutes, c.units).Get_str(), c.expected);
+  }
 }
 
 TEST(CredentialsTest, LoginsAreKeptPerServiceAndListed) {

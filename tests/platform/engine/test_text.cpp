@@ -212,6 +212,11 @@ TEST_F(TextCanvas, PhotoMarksFollowThePhotoAndItsTurn) {
   EXPECT_NEAR((ink.top + ink.bottom) / 2.0, 25, 2);
   photo.RemoveMarkPoint_Exif();
   EXPECT_FALSE(mark.MarkPosition(TRectIG(0, 0, 200, 100), at));
+  const TRectIG huge(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+  for (const TPointIG& off : {TPointIG(INT_MAX, INT_MAX), TPointIG(400, 0), TPointIG(0, -1)}) {
+    photo.SetMarkPoint_Exif(off.x, off.y);
+    EXPECT_FALSE(mark.MarkPosition(huge, at)) << "a mark off the photo is not shown";
+  }
 }
 
 }  // namespace
