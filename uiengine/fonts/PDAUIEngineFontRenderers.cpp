@@ -6,6 +6,7 @@
 #include "PDAUIEngine.h"
 #include "StringNomFitx.h"
 #include "fonts/PDAUIEngineFontManager.h"
+#include "fonts/PDAUIEngineFontRendererCFONT.h"
 #include "fonts/PDAUIEngineFontRendererTTF.h"
 #include "fonts/PDAUIEngineTextFlags.h"
 
@@ -20,6 +21,10 @@ const TPDAUIEngineSkinSettings* SettingsOf(const TPDAUIEngineFontManager* manage
   return &manager->Engine()->skinSettings;
 }
 
+TPDAUIEngineFontManager::TFontRenderer* MakeBitmapFont(const DString& path, const DString& copyFolder) {
+  return new TPDAUIEngineFontRendererCFONT(path, copyFolder);
+}
+
 TPDAUIEngineFontManager::TFontRenderer* MakeTrueType(const DString& path, const DString& copyFolder,
                                                      const DString& extraFolder) {
   return new TPDAUIEngineFontRendererTTF(path, copyFolder, extraFolder);
@@ -29,6 +34,7 @@ TPDAUIEngineFontManager::TFontRenderer* MakeTrueType(const DString& path, const 
 
 TPDAUIEngineFontManager::TRendererFactories TPDAUIEngineFontManager::DefaultFactories() {
   TRendererFactories factories;
+  factories.bitmapFont = MakeBitmapFont;
   factories.trueType = MakeTrueType;
   return factories;
 }
