@@ -7,6 +7,7 @@
 #include "StringNomFitx.h"
 #include "fonts/PDAUIEngineFontManager.h"
 #include "fonts/PDAUIEngineFontRendererCFONT.h"
+#include "fonts/PDAUIEngineFontRendererGDI.h"
 #include "fonts/PDAUIEngineFontRendererTTF.h"
 #include "fonts/PDAUIEngineTextFlags.h"
 
@@ -30,12 +31,17 @@ TPDAUIEngineFontManager::TFontRenderer* MakeTrueType(const DString& path, const 
   return new TPDAUIEngineFontRendererTTF(path, copyFolder, extraFolder);
 }
 
+TPDAUIEngineFontManager::TFontRenderer* MakeSystemFont(const DString& path, const DString& copyFolder) {
+  return new TPDAUIEngineFontRendererGDI(path, copyFolder);
+}
+
 }  // namespace
 
 TPDAUIEngineFontManager::TRendererFactories TPDAUIEngineFontManager::DefaultFactories() {
   TRendererFactories factories;
   factories.bitmapFont = MakeBitmapFont;
   factories.trueType = MakeTrueType;
+  factories.systemFont = MakeSystemFont;
   return factories;
 }
 
