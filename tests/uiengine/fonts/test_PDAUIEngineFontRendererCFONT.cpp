@@ -115,6 +115,8 @@ TEST_F(CFont, LayoutWrapsEndsLinesAndShortensWithDots) {
   const std::u16string dotted = Run(*r, u"abcdefghijkl", 10, kTextWordEllipsis, 8 * kAdvance, -1, &width);
   EXPECT_EQ(dotted, u"abcde...    ");
   EXPECT_EQ(width, 8 * kAdvance);
+  // The dots fit even where the text is too short to hold them.
+  EXPECT_EQ(Run(*r, u"ab", 10, kTextWordEllipsis, 7), u"a...");
   // Characters without a glyph add half the size to the measure.
   auto few = Load({Height(10)});
   few->GetTextExtent(size, FontOf(10), DString("a\xD0\x96"), 0, 0);
