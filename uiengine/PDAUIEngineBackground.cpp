@@ -12,6 +12,12 @@
 
 namespace {
 
+// Skin parameters beyond any bitmap side are cut there, so that the
+// placement arithmetic cannot overflow.
+int32_t Bounded(int64_t value) {
+  return static_cast<int32_t>(std::max<int64_t>(-TDibIG::kMaxSide, std::min<int64_t>(value, TDibIG::kMaxSide)));
+}
+
 float Scale() {
   return g_skinSettings != nullptr ? g_skinSettings->uiScale : 1.0f;
 }
@@ -103,7 +109,7 @@ void TPDAUIEngineBackground::ParseParams(const DString& text) {
   VectorS<DString> words;
   if (open >= 0 && close > open) text.SubString(open + 1, close).Separa_En_Palabras_SinEspacios(" ", words);
   const int n = words.Count();
-  auto word = [&](int i) { return words.At(i)->atoi(); };
+  auto word = [&](int i) { return Bounded(words.At(i)->atoi()); };
   const int bw = bitmap != nullptr ? bitmap->Width() : 0;
   const int bh = bitmap != nullptr ? bitmap->AbsHeight() : 0;
   auto set = [&](int x, int y, int w, int h) {
@@ -143,7 +149,7 @@ void TPDAUIEngineBackground::ParseColours(const DString& text, char separator, i
     if (colours[i]->DecodeFromString(pieces.At(i)->Get_str(), &decoded)) alpha = decoded;
     colours[i]->SetAlpha(alpha);
   }
-  if (parts == 3) splitPercent = pieces.At(2)->atoi();
+  if (parts == 3) splitPercent = Bounded(pieces.At(2)->atoi());
 }
 
 void TPDAUIEngineBackground::Read(TFicheroITV& stream, TPDAUIEngineResourceManager* resources) {
@@ -153,7 +159,10 @@ void TPDAUIEngineBackground::Read(TFicheroITV& stream, TPDAUIEngineResourceManag
   unsigned long g1 = 0;
   unsigned long g2 = 0;
   stream >> storedKind >> storedColour >> imageName >> storedAlpha;
-  for (int32_t& p : params) stream >> p;
+  for (int32_t& p : params) {
+    stream >> p;
+    p = Bounded(p);
+  }
   stream >> g1 >> g2;
   kind = storedKind;
   color = TColorIG(static_cast<uint32_t>(storedColour));

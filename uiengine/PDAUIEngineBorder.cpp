@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "FicheroITV.h"
+#include "DibIG.h"
 #include "IDC.h"
 #include "PDAUIEngineLength.h"
 #include "PDAUIEngineSkinSettings.h"
@@ -27,8 +28,11 @@ float Scale() {
   return g_skinSettings != nullptr ? g_skinSettings->uiScale : 1.0f;
 }
 
+// Widths and radii beyond any bitmap side are cut there, so that side
+// widths (twice the width for some kinds) cannot overflow.
 int Scaled(const DString& word) {
-  return TruncToInt(static_cast<double>(word.atoi()) * Scale());
+  const int32_t v = TruncToInt(static_cast<double>(word.atoi()) * Scale());
+  return std::max(-TDibIG::kMaxSide, std::min(v, TDibIG::kMaxSide));
 }
 
 void Pen(IDC& dc, TColorIG colour, int penWidth) {

@@ -22,10 +22,10 @@ bool ReadWholeText(const DString& path, DString& text) {
 }
 
 // Parses text into root; the parser writes into its own copy.
-void ParseXml(const DString& text, TPDAUIEngineXml& root) {
+bool ParseXml(const DString& text, TPDAUIEngineXml& root) {
   std::vector<char> buffer(text.Get_str(), text.Get_str() + text.Length());
   buffer.push_back(0);
-  root.Parse(buffer.data());
+  return root.Parse(buffer.data());
 }
 
 DString WithoutCskin(const DString& name) {
@@ -96,8 +96,9 @@ int TPDAUIEngine::LoadSkinOnce(DString& skinName, const DString& themeName, cons
     return 0;
   }
   TPDAUIEngineXml root;
-  ParseXml(text, root);
-  const int version = root.GetIntAttribute("version", 0);
+  // A broken description has no trustworthy version: it fails the check.
+  const bool parsed = ParseXml(text, root);
+  const int version = parsed ? root.GetIntAttribute("version", 0) : 0;
   const int needed = skinSettings.neededSkinVersion;
   if (skinSettings.checkVersion && needed != 0 && version != needed) {
     // The default skin is tried once; a wrong default skin is an error,

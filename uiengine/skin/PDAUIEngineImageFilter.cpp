@@ -11,6 +11,10 @@ int Clamp(int v, int lo, int hi) {
   return std::min(std::max(v, lo), hi);
 }
 
+int64_t Clamp64(int64_t v, int64_t lo, int64_t hi) {
+  return std::min(std::max(v, lo), hi);
+}
+
 // The 16-bit pixels and the alpha plane of a prepared bitmap; count is the
 // number of pixel slots of the buffer (row padding included).
 struct Planes {
@@ -133,9 +137,10 @@ void TPDAUIEngineImageFilterFill::Apply(TDibIG* bitmap) {
   const uint16_t colour = Pack(m_red, m_green, m_blue);
   for (int i = 0; i < planes.count; ++i) planes.pixels[i] = colour;
   if (m_opacity == -1 || planes.alpha == nullptr) return;
-  const int scaled = m_opacity * 100 / 255;
+  const int64_t scaled = int64_t(m_opacity) * 100 / 255;
   for (int i = 0; i < planes.count; ++i) {
-    planes.alpha[i] = static_cast<uint8_t>(Clamp(255 - scaled * (255 - planes.alpha[i]) / 100, 0, 255));
+    const int64_t a = 255 - scaled * (255 - planes.alpha[i]) / 100;
+    planes.alpha[i] = static_cast<uint8_t>(a < 0 ? 0 : a > 255 ? 255 : a);
   }
 }
 
@@ -143,9 +148,10 @@ TPDAUIEngineImageFilterHSL::TPDAUIEngineImageFilterHSL(int hue, int saturation, 
     : m_hue(hue), m_saturation(saturation), m_lightness(lightness) {}
 
 void TPDAUIEngineImageFilterHSL::Apply(TDibIG* bitmap) {
-  const int h = static_cast<int>(m_hue * 256 / 360);
-  const int s = static_cast<int>(m_saturation * 256 * 0.01);
-  const int dl = static_cast<int>(m_lightness * 256 * 0.005);
+  // Theme values are not clamped; only what the units can hold is kept.
+  const int h = static_cast<int>(Clamp64(int64_t(m_hue) * 256 / 360, -1, 2048));
+  const int s = static_cast<int>(Clamp64(static_cast<int64_t>(m_saturation * 256.0 * 0.01), 0, 256));
+  const int dl = static_cast<int>(Clamp64(static_cast<int64_t>(m_lightness * 256.0 * 0.005), -512, 512));
   ForEachPixel(bitmap, [&](uint16_t p) {
     const Rgb8 c = Unpack(p);
     const int l = (std::max({c.r, c.g, c.b}) + std::min({c.r, c.g, c.b})) / 2;

@@ -1,5 +1,6 @@
 #include "PDAUIEngineStyleSheet.h"
 
+#include <cstring>
 #include <memory>
 
 #include "PDAUIEngineSkinSettings.h"
@@ -62,6 +63,16 @@ int32_t ParseItem(DString part, TPDAUIEngineStyleSheet::SelectorItem& item) {
   return specificity;
 }
 
+// The node's attribute as GetAttribute finds it (the first whose name
+// begins with name), without copying; "" when there is none.
+const char* AttributeText(const TPDAUIEngineXml& node, const char* name, int length) {
+  for (int i = 0; i < node.attributes.Count(); ++i) {
+    const TAttribute* a = node.attributes.At(i);
+    if (a->name.strncmp(name, length) == 0) return a->value.Get_str();
+  }
+  return "";
+}
+
 }  // namespace
 
 void TPDAUIEngineStyleSheet::Clear() {
@@ -110,7 +121,29 @@ void TPDAUIEngineStyleSheet::ParseLine(VectorS<DString>& lines, int index) {
     rule->items.Insert(item);
   }
   if (rule->items.Count() == 0) return;
+  SplitDeclarations(*rule);
   InsertRule(rule.release());
+}
+
+void TPDAUIEngineStyleSheet::SplitDeclarations(Rule& rule) {
+  VectorS<DString> pieces;
+  rule.declarations.Separa_En_Palabras(";", pieces);
+  for (int p = 0; p < pieces.Count(); ++p) {
+    DString piece(*pieces.At(p));
+    piece.Saca_Espacios_AntesDespues();
+    const int colon = piece.FindChar(':');
+    if (piece.IsEmpty() || colon < 0) continue;
+    Declaration d;
+    // Neither part is trimmed further: a blank after the colon stays in the value.
+    d.name = piece.SubString(0, colon);
+    d.value = piece.SubString(colon + 1);
+    if (d.value.strstr("!important") >= 0) {
+      d.value.Sustituye(" !important", "");
+      d.value.Sustituye("!important", "");
+      d.important = true;
+    }
+    rule.parsed.Insert(d);
+  }
 }
 
 void TPDAUIEngineStyleSheet::InsertRule(Rule* rule) {
@@ -125,9 +158,9 @@ void TPDAUIEngineStyleSheet::InsertRule(Rule* rule) {
 }
 
 bool TPDAUIEngineStyleSheet::ItemMatches(const SelectorItem& item, const TPDAUIEngineXml& node) const {
-  if (!item.id.IsEmpty() && node.GetAttribute("id", "").Strcmp(item.id.Get_str()) != 0) return false;
   if (!item.tag.IsEmpty() && node.name.Strcmp(item.tag.Get_str()) != 0) return false;
-  if (!item.cls.IsEmpty() && node.GetAttribute("class", "").Strcmp(item.cls.Get_str()) != 0) return false;
+  if (!item.id.IsEmpty() && std::strcmp(AttributeText(node, "id", 2), item.id.Get_str()) != 0) return false;
+  if (!item.cls.IsEmpty() && std::strcmp(AttributeText(node, "class", 5), item.cls.Get_str()) != 0) return false;
   return !item.landscapeOnly || (g_skinSettings != nullptr && g_skinSettings->landscape);
 }
 
@@ -154,24 +187,15 @@ void TPDAUIEngineStyleSheet::ApplyToNode(TPDAUIEngineXml& node) const {
   VectorP<TAttribute> ordinary(10, 10, true);
   VectorP<TAttribute> important(10, 10, true);
   for (int r = 0; r < rules.Count(); ++r) {
-    if (!Matches(*rules.At(r), node)) continue;
-    VectorS<DString> pieces;
-    rules.At(r)->declarations.Separa_En_Palabras(";", pieces);
-    for (int p = 0; p < pieces.Count(); ++p) {
-      DString piece(*pieces.At(p));
-      piece.Saca_Espacios_AntesDespues();
-      const int colon = piece.FindChar(':');
-      if (piece.IsEmpty() || colon < 0) continue;
+    const Rule& rule = *rules.At(r);
+    if (!Matches(rule, node)) continue;
+    for (int p = 0; p < rule.parsed.Count(); ++p) {
+      const Declaration& d = *rule.parsed.At(p);
+      if (!d.important && node.HasAttribute(d.name.Get_str())) continue;
       auto attribute = std::make_unique<TAttribute>();
-      attribute->name = piece.SubString(0, colon);
-      attribute->value = piece.SubString(colon + 1);
-      if (attribute->value.strstr("!important") >= 0) {
-        attribute->value.Sustituye(" !important", "");
-        attribute->value.Sustituye("!important", "");
-        important.Insert(attribute.release());
-      } else if (!node.HasAttribute(attribute->name.Get_str())) {
-        ordinary.Insert(attribute.release());
-      }
+      attribute->name = d.name;
+      attribute->value = d.value;
+      (d.important ? important : ordinary).Insert(attribute.release());
     }
   }
   // The node takes over the records; the lists only lend them.

@@ -23,14 +23,21 @@ class TPDAUIEngineStyleSheet {
     DString cls;
     uint8_t landscapeOnly = 0;
   };
+  // One "name: value" of a rule, split once when the sheet is parsed.
+  struct Declaration {
+    DString name;
+    DString value;
+    bool important = false;
+  };
   struct Rule {
-    Rule() : items(4, 4) {}
+    Rule() : items(4, 4), parsed(4, 4) {}
     // Outermost ancestor first, the element's own item last.
     VectorS<SelectorItem> items;
     DString declarations;
     int32_t specificity = 0;
     // Index of the rule's line in the parsed text.
     int32_t order = 0;
+    VectorS<Declaration> parsed;
   };
 
   TPDAUIEngineStyleSheet() = default;
@@ -50,6 +57,7 @@ class TPDAUIEngineStyleSheet {
 
  private:
   void ParseLine(VectorS<DString>& lines, int index);
+  static void SplitDeclarations(Rule& rule);
   void InsertRule(Rule* rule);
   bool Matches(const Rule& rule, const TPDAUIEngineXml& node) const;
   bool ItemMatches(const SelectorItem& item, const TPDAUIEngineXml& node) const;

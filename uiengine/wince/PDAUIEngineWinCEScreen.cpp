@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "PDAUIEngineWinCE.h"
+#include "elements/PDAUIEngineElementPage.h"
 #include "PocketSH.h"
 
 namespace {
@@ -142,9 +143,12 @@ void TPDAUIEngineWinCE::SetScale(float scale) {
   if (scale == skinSettings.uiScale) return;
   skinSettings.uiScale = scale;
   if ((screenMode == 1 || screenMode == 5) && mainWindow != nullptr) ResizeWindowForScale(scale);
-  // FIXME: load the skin again with the current skin, theme and second theme
-  // names, and reload the top page when that succeeds, once skin loading
-  // exists.
+  // The skin's sizes follow the scale: it is loaded again.
+  DString skin(skinSettings.skinName);
+  DString error;
+  const DString theme(skinSettings.themeName);
+  const DString second(skinSettings.secondThemeName);
+  if (LoadSkin(skin, theme, second, DString(), error) && TopPage() != nullptr) TopPage()->Reload(0, 0);
   Invalidate(0);
 }
 

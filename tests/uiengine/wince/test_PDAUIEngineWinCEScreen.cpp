@@ -1,5 +1,8 @@
 // Screen modes, UI scale changes, display rotation and the small-screen and
 // calibration queries of the window engine.
+#include <filesystem>
+
+#include "TempFolder.h"
 #include "WinCETestEngine.h"
 
 namespace {
@@ -178,6 +181,17 @@ TEST_F(WinCETest, SetScaleNotAboveOneHalvesTheWindow) {
   MoveWindow(Window(), 0, 0, 480, 800, TRUE);
   e.SetScale(0.5f);
   EXPECT_TRUE(SameRect(WindowRect(Window()), RECT{0, 0, 240, 400}));
+}
+
+TEST_F(WinCETest, AScaleChangeLoadsTheSkinAgain) {
+  TempFolder skins;
+  std::filesystem::create_directories(skins.Native("default"));
+  skins.Write("default/skin.xml", "<skin version=\"440\" title=\"Scaled\"/>");
+  RecordingEngine& e = Open();
+  e.skinsFolder = DString(skins.Path().c_str());
+  e.SetScale(2.0f);
+  EXPECT_EQ(e.skinSettings.skinVersion, 440);
+  EXPECT_STREQ(e.skinSettings.title.Get_str(), "Scaled");
 }
 
 TEST_F(WinCETest, CalibrationWithoutTheSystemEntryFails) {

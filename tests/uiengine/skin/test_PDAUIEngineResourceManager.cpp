@@ -1,0 +1,210 @@
+#include "skin/PDAUIEngineResourceManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "DibIGformat.h"
+#include "FicheroITV.h"
+#include "PDAUIEngineXml.h"
+#include "SkinTesting.h"
+#include "Vectors.h"
+
+namespace {
+
+using zw_skintest::PixelOf;
+
+class ResourceManager : public zw_skintest::SkinFixture {
+ protected:
+  TPDAUIEngineResourceManager pageResources{&engine};
+};
+
+TEST_F(ResourceManager, LookupRulesAndFallbacks) {
+  struct Case {
+    const char* what;
+    const char* skin;
+    bool landscape;
+    const char* name;
+    TColorIG expected;  // (1, 2, 3): no bitmap
+  };
+  const TColorIG none(1, 2, 3);
+  const Case kCases[] = {
+      {"the skin's own bitmap", "test", false, "btn", TColorIG(0, 128, 0)},
+      {"an explicit extension", "test", false, "btn.png", TColorIG(0, 128, 0)},
+      {"the landscape variant in the skin", "test", true, "btn", TColorIG(128, 0, 128)},
+      {"the default skin's landscape variant", "test", true, "onlydefault", TColorIG(255, 255, 255)},
+      {"missing in the skin: the default skin's", "test", false, "onlydefault", TColorIG(0, 255, 0)},
+      {"the default skin itself", "default", false, "btn", TColorIG(255, 0, 0)},
+      {"the default skin in landscape", "default", true, "btn", TColorIG(0, 0, 255)},
+      {"missing everywhere", "test", false, "nothing", none},
+      {"an empty name", "test", false, "", none},
+      {"an unknown extension", "test", false, "btn.xyz", none},
+      {"a darkness skin tries svg, then cbmp, then the default skin", "darkness", false, "btn", TColorIG(255, 0, 0)},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    engine.skinSettings.skinName = c.skin;
+    engine.skinSettings.landscape = c.landscape;
+    TPDAUIEngineResourceManager resources(&engine);
+    EXPECT_EQ(PixelOf(resources.GetBitmap(c.name)), c.expected);
+  }
+}
+
+TEST_F(ResourceManager, CachesByNameAndRemembersFailures) {
+  TDibIG* first = pageResources.GetBitmap("btn");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(pageResources.GetBitmap("btn"), first);
+  EXPECT_EQ(pageResources.GetBitmap("nothing"), nullptr);
+  EXPECT_TRUE(pageResources.IsFailedName("nothing"));
+  // A file that appears later is not searched again by this manager...
+  folder.Write("skins/test/nothing.png", folder.Read("skins/test/btn.png"));
+  EXPECT_EQ(pageResources.GetBitmap("nothing"), nullptr);
+  // ...an unknown extension is not remembered as failed...
+  EXPECT_EQ(pageResources.GetBitmap("btn.xyz"), nullptr);
+  EXPECT_FALSE(pageResources.IsFailedName("btn.xyz"));
+  // ...and a reload of the skin searches again.
+  pageResources.ReloadAll();
+  EXPECT_EQ(PixelOf(pageResources.GetBitmap("nothing")), TColorIG(0, 128, 0));
+  EXPECT_GT(pageResources.GetMemoryUsed(), 2 * 16 * 4);
+  pageResources.Clear();
+  EXPECT_EQ(pageResources.CachedCount(), 0);
+  EXPECT_EQ(pageResources.GetMemoryUsed(), 0);
+}
+
+TEST_F(ResourceManager, CommonNamesGoToTheEnginesManager) {
+  TDibIG* check = pageResources.GetBitmap("commonCheck");
+  ASSERT_NE(check, nullptr);
+  EXPECT_EQ(pageResources.CachedCount(), 0);
+  EXPECT_EQ(engine.commonResources.CachedCount(), 1);
+  EXPECT_EQ(engine.commonResources.GetBitmap("commonCheck"), check);
+}
+
+TEST_F(ResourceManager, FontImagesComeFromTheSharedResourcesWhileTheTopPageCachesThem) {
+  const TPDAUIEngineImageCallback& images = engine.fontManager.imageCallback;
+  ASSERT_NE(images.function, nullptr);
+  TDibIG* shared = images.function(images.user, "btn");
+  EXPECT_EQ(shared, engine.commonResources.GetBitmap("btn"));
+  auto* page = new zw_uitest::ColourPage(&engine, "fontPage", TColorIG(0, 0, 0));
+  engine.OpenPage(page);
+  ASSERT_EQ(engine.TopPage(), page);
+  EXPECT_EQ(images.function(images.user, "grey"), engine.commonResources.GetBitmap("grey"));
+  EXPECT_EQ(page->resources.CachedCount(), 1);
+  // A page that leaves the screen gives its bitmaps back.
+  page->Detach();
+  EXPECT_EQ(page->resources.CachedCount(), 0);
+  engine.ClosePage(page, true);
+  EXPECT_EQ(engine.PageCount(), 0);
+}
+
+TEST_F(ResourceManager, StripCells) {
+  TDibIG* cell = pageResources.GetBitmap("tabs[2,40,30]");
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->Width(), 40);
+  EXPECT_EQ(cell->AbsHeight(), 30);
+  EXPECT_EQ(PixelOf(cell, 0, 0), TColorIG(0, 0, 255));
+  EXPECT_EQ(PixelOf(cell, 39, 29), TColorIG(0, 0, 255));
+  EXPECT_EQ(pageResources.CachedCount(), 2);  // "tabs" and "tabs_2"
+  // The cached cell answers whatever size is asked afterwards.
+  EXPECT_EQ(pageResources.GetBitmap("tabs[2,99,99]"), cell);
+  EXPECT_EQ(pageResources.GetBitmap("tabs[5,40,30]"), nullptr);  // 200 lies beyond 160
+  EXPECT_EQ(pageResources.GetBitmap("tabs[-1,40,30]"), nullptr);
+  EXPECT_EQ(pageResources.GetBitmap("tabs[1,0,30]"), nullptr);
+  // A cell partly outside the strip is clipped to it.
+  TDibIG* partial = pageResources.GetSubBitmap("tabs", 3, 50, 30);
+  ASSERT_NE(partial, nullptr);
+  EXPECT_EQ(PixelOf(partial, 0, 0), TColorIG(255, 255, 255));
+  EXPECT_EQ(PixelOf(partial, 49, 0), TColorIG(0, 0, 0, 0));  // nothing: transparent
+  // Literal names are never cells; too few parts is a container error.
+  EXPECT_EQ(pageResources.GetBitmap("tabs[1,40,30]", true), nullptr);
+  EXPECT_THROW(pageResources.GetBitmap("tabs[1,40]"), const char*);
+}
+
+TEST_F(ResourceManager, PointerNamesAnswerOnlyRegisteredBitmaps) {
+  TDibIG own;
+  ASSERT_TRUE(own.Crea(2, 2, 32));
+  const DString name = pageResources.RegisterPointerName(&own);
+  EXPECT_EQ(pageResources.GetBitmap(name.Get_str()), &own);
+  EXPECT_EQ(pageResources.CachedCount(), 0);
+  // Any other hexadecimal name is an ordinary (missing) file name.
+  EXPECT_EQ(pageResources.GetBitmap("0x1234"), nullptr);
+  EXPECT_EQ(pageResources.GetBitmap("0xZZ"), nullptr);
+  pageResources.ForgetPointerName(&own);
+  EXPECT_EQ(pageResources.GetBitmap(name.Get_str()), nullptr);
+}
+
+TEST_F(ResourceManager, ReloadKeepsTheAddressAndTakesTheNewSkin) {
+  TDibIG* btn = pageResources.GetBitmap("btn");
+  ASSERT_NE(btn, nullptr);
+  EXPECT_EQ(PixelOf(btn), TColorIG(0, 128, 0));
+  engine.skinSettings.skinName = "default";
+  pageResources.ReloadAll();
+  EXPECT_EQ(pageResources.GetBitmap("btn"), btn);
+  EXPECT_EQ(PixelOf(btn), TColorIG(255, 0, 0));
+  // A reload of a name not cached yet is a first load.
+  EXPECT_NE(pageResources.GetBitmap("onlydefault", false, true), nullptr);
+  EXPECT_EQ(pageResources.CachedCount(), 2);
+}
+
+TEST_F(ResourceManager, ThemesFilterWhatIsLoaded) {
+  // The name reaching the theme is the loaded file's: "btnLandscape" still
+  // matches the rule for "btn".
+  TPDAUIEngineXml themes;
+  TPDAUIEngineXml* theme = themes.AddChild("theme");
+  theme->AddAttribute("name", "t");
+  TPDAUIEngineXml* rule = theme->AddChild("themerule");
+  rule->AddAttribute("type", "image");
+  rule->AddAttribute("image", "btn");
+  rule->AddAttribute("filters", "invert");
+  DString name("t");
+  engine.skinSettings.theme.LoadTheme(&themes, name, DString());
+  engine.skinSettings.landscape = 1;
+  const TColorIG inverted = PixelOf(pageResources.GetBitmap("btn"));  // of (128, 0, 128)
+  EXPECT_NEAR(inverted.red, 124, 8);
+  EXPECT_GE(inverted.green, 248);
+  EXPECT_NEAR(inverted.blue, 124, 8);
+  // While skins are compiled nothing is filtered.
+  engine.skinCompiling = 1;
+  TPDAUIEngineResourceManager compiling(&engine);
+  EXPECT_EQ(PixelOf(compiling.GetBitmap("btn")), TColorIG(128, 0, 128));
+}
+
+TEST_F(ResourceManager, SkinTextFilesAndCompiledPages) {
+  struct Case {
+    const char* what;
+    bool landscape;
+    const char* request;
+    const char* expectedName;
+    const char* contains;
+  };
+  const Case kCases[] = {
+      {"the skin's file", false, "page.xml", "page.xml", "\"test\""},
+      {"the skin's file before the default skin's landscape one", true, "page.xml", "page.xml", "\"test\""},
+      {"the default skin's landscape file", true, "list.xml", "listLandscape.xml", "defaultList"},
+      {"the base skin's file", false, "only.xml", "only.xml", "\"base\""},
+      {"nowhere", false, "none.xml", "none.xml", ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    engine.skinSettings.landscape = c.landscape;
+    DString name(c.request);
+    DString error;
+    const DString text = pageResources.ReadSkinTextFile(name, &error);
+    EXPECT_STREQ(name.Get_str(), c.expectedName);
+    if (c.contains[0] == 0) {
+      EXPECT_TRUE(text.IsEmpty());
+      EXPECT_FALSE(error.IsEmpty());
+    } else {
+      EXPECT_GE(text.strstr(c.contains), 0);
+    }
+  }
+  WriteSkinFile("default/menu.cpage", "compiled");
+  engine.skinSettings.landscape = 0;
+  DString page("menu");
+  std::unique_ptr<TFicheroITV> file(pageResources.OpenSkinFile(page, nullptr));
+  ASSERT_NE(file, nullptr);
+  EXPECT_STREQ(page.Get_str(), "menu.cpage");
+  DString missing("absent");
+  EXPECT_EQ(pageResources.OpenSkinFile(missing, nullptr), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+#include "PDAUIEngineBackground.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DibIG.h"
+#include "IDC.h"
+#include "PDAUIEngineSkinSettings.h"
+#include "skin/PDAUIEngineResourceManager.h"
+
+namespace {
+
+const TColorIG kRed(255, 0, 0);
+const TColorIG kGreen(0, 255, 0);
+const TColorIG kBlue(0, 0, 255);
+const TColorIG kBlack(0, 0, 0);
+const TColorIG kWhite(255, 255, 255);
+
+class Background : public ::testing::Test {
+ protected:
+  Background() {
+    g_skinSettings = &settings;
+    // 2 x 2: red, green over blue, black.
+    quad.Crea(2, -2, 32);
+    quad.SetPixel(0, 0, kRed);
+    quad.SetPixel(1, 0, kGreen);
+    quad.SetPixel(0, 1, kBlue);
+    quad.SetPixel(1, 1, kBlack);
+    big.Crea(48, -48, 32);
+    big.SetAllPixels(kGreen);
+    quadName = resources.RegisterPointerName(&quad).Get_str();
+    bigName = resources.RegisterPointerName(&big).Get_str();
+  }
+  ~Background() override { g_skinSettings = nullptr; }
+
+  TPDAUIEngineBackground Parsed(const std::string& text) {
+    TPDAUIEngineBackground b;
+    b.Parse(DString(text.c_str()), &resources);
+    return b;
+  }
+  // Paints on a white 20 x 20 canvas, recording the calls.
+  void PaintOn(const TPDAUIEngineBackground& b, const TRectIG& rect, int opacity = -1) {
+    ASSERT_TRUE(canvas.Crea(20, -20, 32));
+    canvas.SetAllPixels(kWhite);
+    IDC dc(&canvas);
+    dc.SetRecording(true);
+    b.Paint(dc, rect, opacity);
+    recording = dc.GetRecording();
+  }
+  bool Recorded(const std::string& call) const { return recording.find(call) != std::string::npos; }
+
+  TPDAUIEngineSkinSettings settings;
+  TPDAUIEngineResourceManager resources{nullptr};
+  TDibIG quad;
+  TDibIG big;
+  std::string quadName;
+  std::string bigName;
+  TDibIG canvas;
+  std::string recording;
+};
+
+TEST_F(Background, ParsesKindsNamesAndParameters) {
+  struct Case {
+    std::string text;
+    int kind;
+    std::string name;
+    std::vector<int> params;  // x, y, w, h, cap
+  };
+  const std::string q = quadName;
+  const std::string b = bigName;
+  const Case kCases[] = {
+      {"!" + q, 6, q, {0, 0, 0, 0, 0}},
+      {"%" + q, 7, q, {0, 0, 0, 0, 0}},
+      {"%%" + q, 8, q, {0, 0, 0, 0, 0}},
+      {"$" + q, 9, q, {0, 0, 0, 0, 0}},
+      {"?" + q, 10, q, {0, 0, 0, 0, 0}},
+      {"??" + q, 11, q, {0, 0, 0, 0, 0}},
+      {"\\" + q, 12, q, {0, 0, 0, 0, 0}},
+      {"-" + b, 5, b, {0, 0, 48, 48, 16}},
+      {"-" + b + "(1 2 30 40)", 5, b, {1, 2, 30, 40, 8}},
+      {"-" + b + "(1 2 30 40 5)", 5, b, {1, 2, 30, 40, 5}},
+      {"=" + b, 4, b, {0, 0, 16, 16, 0}},
+      {"=" + b + "(1 2 3 4)", 4, b, {1, 2, 3, 4, 0}},
+      {b + "(1 2 3 4)", 3, b, {1, 2, 3, 4, 0}},
+      {b + "(1 2 3)", 3, b, {0, 0, 0, 0, 0}},
+      {"_" + q, 13, q, {0, 0, 0, 0, 0}},
+      {q, 2, q, {0, 0, 2, 2, 0}},
+      {"my_panel", 13, "y_panel", {0, 0, 0, 0, 0}},
+      {"a=b", 4, "=b", {0, 0, 0, 0, 0}},
+      {"panel(1 2 3 4)", 3, "panel", {1, 2, 3, 4, 0}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    const TPDAUIEngineBackground bg = Parsed(c.text);
+    EXPECT_EQ(bg.kind, c.kind);
+    EXPECT_EQ(std::string(bg.imageName.Get_str()), c.name);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(bg.params[i], c.params[i]) << i;
+  }
+  TPDAUIEngineBackground bg = Parsed("#FF000080");
+  EXPECT_EQ(bg.kind, 1);
+  EXPECT_EQ(bg.alpha, 128);
+  bg.Parse(DString(""), nullptr);
+  EXPECT_EQ(bg.kind, 1);
+  bg.Parse(DString("None"), nullptr);
+  EXPECT_EQ(bg.kind, 0);
+  bg = Parsed("*red*#0000FF80");
+  EXPECT_EQ(bg.kind, 14);
+  EXPECT_EQ(bg.gradient1, kRed);
+  EXPECT_EQ(bg.gradient2, TColorIG(0, 0, 255, 128));
+  bg = Parsed("@red@blue@25");
+  EXPECT_EQ(bg.kind, 15);
+  EXPECT_EQ(bg.splitPercent, 25);
+}
+
+TEST_F(Background, PaintsEveryKind) {
+  struct Probe {
+    int x, y;
+    TColorIG colour;
+  };
+  struct Case {
+    std::string text;
+    float scale;
+    TRectIG rect;
+    std::vector<Probe> probes;
+  };
+  const std::string q = quadName;
+  const Case kCases[] = {
+      {"#FF0000", 1, {0, 0, 5, 5}, {{0, 0, kRed}, {4, 4, kRed}, {5, 5, kWhite}}},
+      {q, 1, {0, 0, 10, 10}, {{2, 2, kRed}, {7, 2, kGreen}, {2, 7, kBlue}, {7, 7, kBlack}, {10, 10, kWhite}}},
+      {q + "(1 0 1 2)", 1, {0, 0, 4, 4}, {{0, 0, kGreen}, {3, 3, kBlack}}},
+      {"%" + q, 1, {5, 5, 15, 15}, {{5, 5, kRed}, {6, 6, kBlack}, {7, 7, kWhite}}},
+      {"%%" + q, 2, {5, 5, 15, 15}, {{5, 5, kRed}, {8, 8, kBlack}, {9, 9, kWhite}}},
+      {"$" + q, 2, {0, 0, 10, 10}, {{3, 3, kRed}, {6, 6, kBlack}, {2, 2, kWhite}, {7, 7, kWhite}}},
+      {"?" + q, 1, {0, 0, 10, 10}, {{0, 8, kRed}, {1, 9, kBlack}, {0, 7, kWhite}}},
+      {"?" + q, 1, {0, 0, 10, 1}, {{0, 0, kBlue}, {0, 1, kWhite}}},
+      {"??" + q, 2, {0, 0, 10, 10}, {{0, 6, kRed}, {3, 9, kBlack}, {0, 5, kWhite}}},
+      {"!" + q, 1, {0, 0, 5, 5}, {{0, 0, kRed}, {2, 0, kRed}, {4, 4, kRed}, {3, 3, kBlack}, {5, 5, kWhite}}},
+      {"\\" + q, 1, {0, 0, 5, 5}, {{0, 0, kRed}, {4, 0, kGreen}, {0, 4, kBlue}, {4, 4, kBlack}, {5, 5, kWhite}}},
+      {"*red*blue", 1, {0, 0, 10, 10}, {{0, 0, kRed}, {9, 9, kBlue}}},
+      {"@red@blue@25", 1, {0, 0, 20, 20}, {{0, 14, kRed}, {0, 15, kBlue}}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    settings.uiScale = c.scale;
+    PaintOn(Parsed(c.text), c.rect);
+    for (const Probe& p : c.probes) {
+      SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
+      EXPECT_EQ(canvas.GetPixel(p.x, p.y), p.colour);
+    }
+  }
+}
+
+TEST_F(Background, SlicesTakeTheirPieces) {
+  // Three-slice without parameters: the whole bitmap with caps of 16.
+  PaintOn(Parsed("-" + bigName), TRectIG(0, 0, 100, 20));
+  EXPECT_TRUE(Recorded("StretchDIBits_Transparent 0,0,32,48 0,0,32,48")) << recording;
+  EXPECT_TRUE(Recorded("StretchDIBits_Transparent 33,0,83,48 16,0,32,48")) << recording;
+  EXPECT_TRUE(Recorded("StretchDIBits_Transparent 84,0,100,48 32,0,48,48")) << recording;
+  // Nine-slice corners shrink to fit a low rectangle: 12 becomes 9, 10 stays.
+  PaintOn(Parsed("=" + bigName + "(0 0 12 12)"), TRectIG(0, 0, 40, 20));
+  EXPECT_TRUE(Recorded("StretchDIBits_Adv 0,0,12,9 0,0,12,9 1 #FF00FF")) << recording;
+  PaintOn(Parsed("=" + bigName + "(0 0 10 10)"), TRectIG(0, 0, 40, 20), 100);
+  EXPECT_TRUE(Recorded("StretchDIBits_Adv 0,0,10,10 0,0,10,10 3 #FF00FF #000000 100")) << recording;
+  // Tiny inputs never make negative slices.
+  PaintOn(Parsed("=" + quadName), TRectIG(0, 0, 3, 3));
+  EXPECT_EQ(recording.find(",-"), std::string::npos) << recording;
+  PaintOn(Parsed("_" + quadName), TRectIG(0, 0, 2, 2));
+  EXPECT_EQ(recording.find(",-"), std::string::npos) << recording;
+}
+
+TEST_F(Background, NothingIsDrawnForNothing) {
+  const std::string texts[] = {"None", "missing", "#FF0000"};
+  const TRectIG rects[] = {{0, 0, 10, 10}, {0, 0, 10, 10}, {5, 5, 5, 10}};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(texts[i]);
+    PaintOn(Parsed(texts[i]), rects[i]);
+    EXPECT_TRUE(recording.empty()) << recording;
+  }
+}
+
+TEST_F(Background, TilesKeepTheCallersClip) {
+  ASSERT_TRUE(canvas.Crea(20, -20, 32));
+  canvas.SetAllPixels(kWhite);
+  IDC dc(&canvas);
+  dc.PushClipRect(TRectIG(0, 0, 3, 3));
+  Parsed("!" + quadName).Paint(dc, TRectIG(0, 0, 10, 10), -1);
+  EXPECT_EQ(dc.GetClipDepth(), 1);
+  EXPECT_EQ(dc.GetClipRect(), TRectIG(0, 0, 3, 3));
+  EXPECT_EQ(canvas.GetPixel(2, 2), kRed);
+  EXPECT_EQ(canvas.GetPixel(3, 3), kWhite);
+}
+
+}  // namespace
