@@ -5,9 +5,11 @@
 #include <filesystem>
 
 #include "CFontWriter.h"
+#include "DejaVuCFont.h"
 #include "FontTesting.h"
 #include "TempFolder.h"
 #include "fonts/PDAUIEngineFontRendererCFONT.h"
+#include "fonts/PDAUIEngineFontRendererTTF.h"
 #include "fonts/PDAUIEngineTextFlags.h"
 
 using namespace zw_fonttest;
@@ -168,6 +170,33 @@ TEST_F(CFont, DrawsGlyphBlocksMissingBoxesAndAlignment) {
   EXPECT_EQ(filled.Count(grey, 0), 0);  // an empty text draws nothing at all
   r->DrawText(&filled.dc, FontOf(10), TColorIG(0, 0, 0), &grey, DString(" "), &inner, 0, -1);
   EXPECT_EQ(filled.Count(grey, 0) + filled.Count(TColorIG(0, 0, 0), 0), 61 * 20);
+}
+
+TEST_F(CFont, DejaVuSansAsABitmapFontMeasuresLikeTheTrueTypeFile) {
+  zw_uitest::TestEngine engine;
+  ASSERT_TRUE(engine.fontManager.AddFont(DString(kDejaVu), DString(), DString()));
+  // Size 16 of the TrueType renderer is the face's pixel size whose lines are 16 high.
+  auto* outlines = static_cast<TPDAUIEngineFontRendererTTF*>(engine.fontManager.RendererAt(0));
+  const int renderSize = outlines->GetSize(Font("DejaVuSans", 16))->pixelSize;
+  ASSERT_TRUE(engine.fontManager.AddFont(Write("DejaVuBitmap.cfont", DejaVuCFont(16, renderSize)), DString(),
+                                         DString()));
+  TPointIG bitmap, outline;
+  engine.fontManager.GetTextExtent(bitmap, Font("DejaVuBitmap", 16), DString("Hello, world"), 0, 0);
+  engine.fontManager.GetTextExtent(outline, Font("DejaVuSans", 16), DString("Hello, world"), 0, 0);
+  EXPECT_NEAR(bitmap.x, outline.x, 4);
+  EXPECT_EQ(bitmap.y, 16);
+  // Drawn centred, the ink of both lies in the middle of the rectangle.
+  for (const char* name : {"DejaVuBitmap", "DejaVuSans"}) {
+    SCOPED_TRACE(name);
+    Canvas canvas(200, 30);
+    TRectIG rect(0, 0, 200, 30);
+    engine.fontManager.DrawText(&canvas.dc, Font(name, 16), TColorIG(0, 0, 0), nullptr, DString("Hello, world"),
+                                &rect, kTextCenter | kTextVCenter, -1);
+    const TRectIG ink = canvas.InkBox();
+    EXPECT_NEAR((ink.left + ink.right) / 2, 100, 4);
+    EXPECT_NEAR((ink.top + ink.bottom) / 2, 15, 4);
+    EXPECT_GT(canvas.Count(TColorIG(0, 0, 0), 60), 60);
+  }
 }
 
 TEST_F(CFont, AnAtlasThatDoesNotInflateDrawsMissingGlyphs) {
