@@ -23,17 +23,17 @@ constexpr int kF11 = 122;
 // A page that records the keys that reach it.
 class KeyPage : public ColourPage {
  public:
-  KeyPage(TPDAUIEngine* engine, const char* id) : ColourPage(engine, id, TColorIG(1, 2, 3)) { this->id = id; }
-  void OnKeyDown(int key, bool& handled, bool&) override {
-    keys.push_back("down " + std::to_string(key));
+  KeyPage(TPDAUIEngine* owner, const char* pageId) : ColourPage(owner, pageId, TColorIG(1, 2, 3)) { id = pageId; }
+  void OnKeyDown(int code, bool& handled, bool&) override {
+    keys.push_back("down " + std::to_string(code));
     handled = handleKeys;
   }
   void OnChar(int character, bool& handled, bool&) override {
     keys.push_back("char " + std::to_string(character));
     handled = handleKeys;
   }
-  void OnKeyUp(int key, bool& handled, uint32_t) override {
-    keys.push_back("up " + std::to_string(key));
+  void OnKeyUp(int code, bool& handled, uint32_t) override {
+    keys.push_back("up " + std::to_string(code));
     handled = handleKeys;
   }
   std::vector<std::string> keys;
@@ -188,22 +188,31 @@ TEST_F(Keys, PagesEmptyCommandsAndTheLock) {
   EXPECT_EQ(log.lockedTouches, 1);
 }
 
-TEST_F(Keys, HandlersMayReplaceTheDefinitionsOrClosePages) {
+// A page that, told a command, replaces the key definitions and deletes itself.
+class SelfDeletingPage : public KeyPage {
+ public:
+  SelfDeletingPage(TPDAUIEngine* owner, TPDAUIEngineKeysManager& manager) : KeyPage(owner, "pageTop"), m_keys(manager) {}
+  void OnCommand(TPDAUIEngineCommand& event) override {
+    if (event.name.Strcmp("first") != 0) return;
+    m_keys.definitions.Clear(true);
+    m_keys.LoadKeyDefinitions(DString("\\no\\such\\file.cxml"));
+    m_keys.definitions.Insert(Definition(kEnter, TPDAUIEngineKeysManager::kPress, "other"));
+    engine->ClosePage(this, true);  // last: nothing of the page is touched afterwards
+  }
+
+ private:
+  TPDAUIEngineKeysManager& m_keys;
+};
+
+TEST_F(Keys, HandlersMayReplaceTheDefinitionsOrDeleteTheirPage) {
   Add(Definition(kEnter, TPDAUIEngineKeysManager::kPress, "first"));
   Add(Definition(kEnter, TPDAUIEngineKeysManager::kPress, "second"));
-  auto* top = new KeyPage(engine.get(), "pageTop");
-  engine->OpenPage(top);
-  top->onCommand = [this, top](TPDAUIEngineCommand&) {
-    Manager().definitions.Clear(true);
-    Manager().LoadKeyDefinitions(DString("\\no\\such\\file.cxml"));
-    TPDAUIEngineKeysManager::TKeyDefinition other = Definition(kEnter, TPDAUIEngineKeysManager::kPress, "other");
-    Manager().definitions.Insert(other);
-    engine->ClosePage(top, true);
-  };
+  engine->OpenPage(new SelfDeletingPage(engine.get(), Manager()));
   engine->OnKeyDown(kEnter);
   engine->OnKeyUp(kEnter, 0);
   EXPECT_EQ(engine->TopPage(), page);
   EXPECT_TRUE(log.commands.empty());
+  EXPECT_EQ(Manager().definitions.Count(), 1);
 }
 
 // --- The key file ----------------------------------------------------------------------
