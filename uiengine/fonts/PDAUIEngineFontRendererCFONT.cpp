@@ -20,6 +20,7 @@ constexpr int kGlyphBytes = 8;
 constexpr int kRangeFixedBytes = 4 + 1 + 256 * kGlyphBytes + 4 + 4;
 // An atlas larger than this is refused (256 x 65536 pixels).
 constexpr int32_t kMaxAtlasBytes = 256 * 65536;
+constexpr int32_t kMaxPixelHeight = 4096;
 
 // Little-endian reads over the file image that never pass its end.
 class Reader {
@@ -99,6 +100,7 @@ bool TPDAUIEngineFontRendererCFONT::Parse(const std::vector<uint8_t>& data) {
     auto height = std::make_unique<THeight>();
     int32_t rangeCount = 0;
     if (!in.Int32(height->pixelHeight) || !in.Int32(rangeCount) || rangeCount < 0) return false;
+    if (height->pixelHeight < 0 || height->pixelHeight > kMaxPixelHeight) return false;
     if (in.Left() / kRangeFixedBytes < static_cast<size_t>(rangeCount)) return false;
     for (int32_t r = 0; r < rangeCount; ++r) {
       auto range = std::make_unique<TRange>();

@@ -18,6 +18,8 @@ constexpr int kFirstPixelSize = 9;
 constexpr int kLastPixelSize = 300;
 constexpr FT_UInt kProbeGlyph = 65;
 constexpr int kHalvedUnderlineSize = 20;
+// Lines of absurd sizes stop here, so that sums of line heights stay small.
+constexpr int kMaxLineSize = 100000;
 
 const char* const kBoldSuffixes[] = {"_bold", "BD", "-Bold", "Bold", " Bold"};
 const char* const kItalicSuffixes[] = {"_italic", "i", "-Italic", "Oblique", "-Oblique"};
@@ -144,7 +146,7 @@ TPDAUIEngineFontRendererTTF::TCachedSize* TPDAUIEngineFontRendererTTF::GetSize(
     record->underlinePosition = face->underline_position / 128;
     record->underlineThickness >>= 1;
   }
-  record->lineHeight = font.size + 1;
+  record->lineHeight = std::min(font.size, kMaxLineSize) + 1;
   m_sizes[style].push_back(std::move(record));
   return m_sizes[style].back().get();
 }

@@ -6,6 +6,7 @@
 
 #include "DUString.h"
 #include "fonts/PDAUIEngineTextFlags.h"
+#include "fonts/PDAUIEngineTextPairs.h"
 
 namespace {
 
@@ -18,31 +19,9 @@ constexpr int kFloatMinimumWidth = 50;
 constexpr int kDefaultImageSpaceH = 10;
 constexpr int kDefaultImageSpaceV = 5;
 constexpr size_t kMaxColourText = 50;
-
-// Kerning the faces do not carry: pairs that move the pen by one pixel.
-const char* const kBoldCloser[] = {"do", "ok"};
-const char* const kBoldWider[] = {"me", "mo", "ma", "ra", "re", "rd", "rc", "Se", "Ca"};
-const char* const kRegularCloser[] = {"vo", "so"};
-const char* const kRegularWider[] = {"es", "os", "eg", "rs", "od", "ac", "ed", "oc", "ec",
-                                     "ad", "rc", "as", "23", "73", "rd", "og", "pd", "PS"};
-
-template <size_t N>
-bool HasPair(const char* const (&pairs)[N], int previous, int current) {
-  for (const char* p : pairs) {
-    if (p[0] == previous && p[1] == current) return true;
-  }
-  return false;
-}
-
-int PairAdjustment(bool bold, int previous, int current) {
-  if (previous == 0) return 0;
-  if (bold) {
-    if (HasPair(kBoldCloser, previous, current)) return -1;
-    return HasPair(kBoldWider, previous, current) ? 1 : 0;
-  }
-  if (HasPair(kRegularCloser, previous, current)) return -1;
-  return HasPair(kRegularWider, previous, current) ? 1 : 0;
-}
+// Sizes and image sides beyond these are mark-up errors and are ignored.
+constexpr int kMaxMarkupSize = 1000;
+constexpr int kMaxImageSide = 10000;
 
 std::string ToAscii(const std::u16string& text, size_t from, size_t to) {
   std::string out;
@@ -66,8 +45,11 @@ std::vector<std::string> SplitFields(const std::string& text) {
   }
 }
 
+// A numeric field of an image command; 0 when absent or out of range.
 int FieldInt(const std::vector<std::string>& fields, size_t i) {
-  return i < fields.size() ? std::atoi(fields[i].c_str()) : 0;
+  if (i >= fields.size()) return 0;
+  const long value = std::strtol(fields[i].c_str(), nullptr, 10);
+  return value >= -kMaxImageSide && value <= kMaxImageSide ? static_cast<int>(value) : 0;
 }
 
 }  // namespace
@@ -216,15 +198,15 @@ class TPDAUIEngineTextLayoutTTF::TWalker {
   }
 
   void FontSize(const std::string& value) {
-    int size = m_state.size;
+    long size = m_state.size;
     if (value == "reset") {
       if (m_layout.m_font.size > 0) size = m_layout.m_font.size;
-    } else if (!value.empty() && (value[0] == '+' || value[0] == '-')) {
-      size += std::atoi(value.c_str());
     } else {
-      size = std::atoi(value.c_str());
+      const long n = std::strtol(value.c_str(), nullptr, 10);
+      if (n < -kMaxMarkupSize || n > kMaxMarkupSize) return;
+      size = !value.empty() && (value[0] == '+' || value[0] == '-') ? size + n : n;
     }
-    if (size > 0) m_state.size = size;
+    if (size > 0 && size <= kMaxMarkupSize) m_state.size = static_cast<int>(size);
   }
 
   void Colour(const std::string& value, TColorIG& target, bool* on) {

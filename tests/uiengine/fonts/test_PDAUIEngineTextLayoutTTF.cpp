@@ -101,6 +101,10 @@ TEST_F(Layout, RichTextCommands) {
   EXPECT_EQ(layout.items[13].size->requestedSize, 30);
   EXPECT_EQ(layout.items[14].size->requestedSize, 20);
   EXPECT_EQ(layout.lines[0].height, 31);
+  // Sizes out of reason are ignored.
+  TPDAUIEngineTextLayoutTTF huge(Renderer(), Rich());
+  Run(huge, "\\zunterichtext;\\fontsize:99999999999;a\\fontsize:+2147483647;b\\fontsize:-30;c", 0, 0);
+  for (const auto& item : huge.items) EXPECT_EQ(item.size->requestedSize, 20);
   // Commands apply only to texts that begin with the marker.
   TPDAUIEngineTextLayoutTTF plain(Renderer(), Font("DejaVuSans", 20));
   Run(plain, "a\\b;c", 0, 0);
