@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <iterator>
 
+#include "CodePages.h"
+#include "DUString.h"
+
 namespace {
 
 // Final, initial, medial, isolated: the order of the shaping table.
@@ -101,4 +104,14 @@ void ShapeArabicForDisplay(WCHAR* text, int n) {
     previous = c;
   }
   for (; out < n; ++out) text[out] = u' ';
+}
+
+void PrepareTextDirection(WCHAR* text, int n, bool rightToLeft) {
+  if (text == nullptr || n <= 0) return;
+  if (!rightToLeft) {
+    DUString::HebrewizeTextWhenLeftToRight(text, n);
+    return;
+  }
+  UnshapeArabic(text, n);
+  ShapeArabicForDisplay(text, n);
 }

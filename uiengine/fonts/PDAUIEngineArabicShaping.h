@@ -7,3 +7,9 @@
 #include "wintypes.h"
 
 void ShapeArabicForDisplay(WCHAR* text, int n);
+
+// The renderers' text preparation. Right-to-left: letters that the code-page
+// conversion already gave their presentation forms go back to their base
+// letters, so that shaping (ligatures included) follows the rules above.
+// Left-to-right: the engine library's reordering for left-to-right text.
+void PrepareTextDirection(WCHAR* text, int n, bool rightToLeft);

@@ -9,6 +9,7 @@
 #include "DUString.h"
 #include "FitxUtils.h"
 #include "StringNomFitx.h"
+#include "fonts/PDAUIEngineArabicShaping.h"
 #include "fonts/PDAUIEngineTextFlags.h"
 #include "fonts/PDAUIEngineTextLayoutTTF.h"
 
@@ -37,6 +38,14 @@ DString ExistingFontPath(const DString& path, const DString& extraFolder) {
   TStringNomFitx extra(path);
   extra.Set_Path(extraFolder.Get_str());
   return TFitxUtils::FileExistsOnDisk(extra) ? DString(extra) : DString();
+}
+
+// The text in UTF-16, prepared for the direction of the skin.
+std::u16string Prepared(const CDString& text, const TPDAUIEngineFontManager* manager) {
+  const DUString wide(text);
+  std::u16string buffer(wide.Get_str(), static_cast<size_t>(wide.Length()));
+  if (!buffer.empty()) PrepareTextDirection(&buffer[0], static_cast<int>(buffer.size()), RightToLeft(manager));
+  return buffer;
 }
 
 }  // namespace
@@ -204,8 +213,7 @@ TPointIG& TPDAUIEngineFontRendererTTF::GetTextExtent(TPointIG& size, const TPDAU
   if (!valid || font.size <= MinimumFontSize(manager)) return size;
   TPDAUIEngineFontDescription used(font);
   used.richText = text.strncmp(kRichTextMarker, static_cast<int>(sizeof kRichTextMarker) - 1) == 0;
-  DUString wide(text);
-  std::u16string buffer(wide.Get_str(), static_cast<size_t>(wide.Length()));
+  std::u16string buffer = Prepared(text, manager);
   TPDAUIEngineTextLayoutTTF layout(*this, used);
   layout.Run(buffer, flags, maximumWidth, -1);
   size = TPointIG(layout.width, layout.height);
@@ -222,12 +230,12 @@ int TPDAUIEngineFontRendererTTF::GetFittingFontSize(const TPDAUIEngineFontDescri
   TPDAUIEngineFontDescription trial(font);
   trial.orientation = 0;
   trial.richText = text.strncmp(kRichTextMarker, static_cast<int>(sizeof kRichTextMarker) - 1) == 0;
-  const DUString wide(text);
+  const std::u16string prepared = Prepared(text, manager);
   int r = 300, previous = 0, steps = 0;
   for (;;) {
     if (std::abs(previous - r) < 1) return previous < r && steps > 0 ? previous : r;
     trial.size = r;
-    std::u16string buffer(wide.Get_str(), static_cast<size_t>(wide.Length()));
+    std::u16string buffer(prepared);
     TPDAUIEngineTextLayoutTTF layout(*this, trial);
     layout.Run(buffer, flags, availableWidth, maximumLines);
     if (availableWidth < layout.width - 1 || availableHeight < layout.height) {
@@ -249,8 +257,7 @@ int TPDAUIEngineFontRendererTTF::GetLinesHeight(const TPDAUIEngineFontDescriptio
   if (!valid || font.size <= MinimumFontSize(manager)) return 0;
   TPDAUIEngineFontDescription used(font);
   used.richText = text.strncmp(kRichTextMarker, static_cast<int>(sizeof kRichTextMarker) - 1) == 0;
-  const DUString wide(text);
-  std::u16string buffer(wide.Get_str(), static_cast<size_t>(wide.Length()));
+  std::u16string buffer = Prepared(text, manager);
   TPDAUIEngineTextLayoutTTF layout(*this, used);
   layout.Run(buffer, kTextWordBreak, maximumWidth, -1);
   if (lines == -1) return layout.height;

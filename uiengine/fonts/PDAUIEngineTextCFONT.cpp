@@ -50,7 +50,7 @@ TPDAUIEngineFontRendererCFONT::TLayoutResult TPDAUIEngineFontRendererCFONT::Layo
     std::u16string& text, const TPDAUIEngineFontDescription& font, THeight* height, int flags, int w, int m) {
   TLayoutResult result;
   const bool rtl = RightToLeft(manager);
-  if (rtl && !text.empty()) ShapeArabicForDisplay(&text[0], static_cast<int>(text.size()));
+  if (rtl && !text.empty()) PrepareTextDirection(&text[0], static_cast<int>(text.size()), true);
   const bool wordBreak = (flags & kTextWordBreak) != 0;
   const int length = static_cast<int>(text.size());
   int lineWidth = 0, widest = 0, missing = 0, lineIndex = 0, breakWidth = 0;

@@ -264,8 +264,7 @@ int TPDAUIEngineFontRendererTTF::DrawText(IDC* dc, const TPDAUIEngineFontDescrip
   const DUString wide(text);
   std::u16string original(wide.Get_str(), static_cast<size_t>(wide.Length()));
   const bool rtl = RightToLeft(manager);
-  if (rtl) ShapeArabicForDisplay(&original[0], static_cast<int>(original.size()));
-  else DUString::HebrewizeTextWhenLeftToRight(&original[0], static_cast<int>(original.size()));
+  if (!original.empty()) PrepareTextDirection(&original[0], static_cast<int>(original.size()), rtl);
 
   const int orientation = font.orientation == 90 || font.orientation == -90 ? font.orientation : 0;
   const TRectIG frame = FrameOf(*rect, orientation);

@@ -176,13 +176,23 @@ TEST_F(Layout, ShapesArabicAndReversesRightToLeft) {
   std::u16string mixed = u"ab\ncd";
   TPDAUIEngineTextLayoutTTF::ReverseLines(mixed);
   EXPECT_EQ(mixed, u"ba\ndc");
-  // In right-to-left mode the drawn text reads from the right.
+  // In right-to-left mode LAM ALEF (as UTF-8, which the conversion gives in
+  // presentation forms) draws as the ligature, and the line reads from the right.
   engine.skinSettings.rightToLeft = 1;
   Canvas canvas(200, 30);
-  TRectIG rect(0, 0, 200, 30);
-  engine.fontManager.DrawText(&canvas.dc, Font("DejaVuSans", 20), TColorIG(0, 0, 0), nullptr,
-                              DString("\xD9\x84\xD8\xA7 1"), &rect, kTextRight, -1);
-  EXPECT_GE(canvas.InkBox().right, 190);
+  Draw(canvas, "ab \xD9\x84\xD8\xA7", kTextReportCaret);
+  std::u16string order;
+  for (int i = 0; i < TCursorTTF::Count(); ++i) {
+    TCursorChar c;
+    TCursorTTF::GetChar(i, c);
+    order += c.ch;
+  }
+  EXPECT_EQ(order, u" \uFEFB ba");
+  TPointIG rtl, ltr;
+  engine.fontManager.GetTextExtent(rtl, Font("DejaVuSans", 20), DString("\xD9\x84\xD8\xA7"), 0, 0);
+  engine.skinSettings.rightToLeft = 0;
+  engine.fontManager.GetTextExtent(ltr, Font("DejaVuSans", 20), DString("\xD9\x84\xD8\xA7"), 0, 0);
+  EXPECT_NE(rtl.x, ltr.x);  // one ligature and a space against two letters
 }
 
 TEST_F(Layout, CaretPositionsAreReported) {
