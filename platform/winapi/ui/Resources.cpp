@@ -49,6 +49,8 @@ void Add(std::map<Key, Image>& images, HINSTANCE module, UINT id, int width, int
   images[Key{reinterpret_cast<uintptr_t>(module), id}] = std::move(image);
 }
 
+UINT ResourceId(LPCWSTR name) { return static_cast<UINT>(reinterpret_cast<uintptr_t>(name)); }
+
 bool Lookup(const std::map<Key, Image>& images, HINSTANCE module, LPCWSTR name, Image& image) {
   if (!IS_INTRESOURCE(name)) return false;
   const UINT id = static_cast<UINT>(reinterpret_cast<uintptr_t>(name));
@@ -106,7 +108,9 @@ HICON Predefined(LPCWSTR name) {
 HICON LoadIconSized(HINSTANCE instance, LPCWSTR name, int width, int height) {
   if (!instance) return IS_INTRESOURCE(name) ? Predefined(name) : nullptr;
   Image image;
-  if (!Lookup(TheRegistry().icons, instance, name, image)) {
+  if (!Lookup(TheRegistry().icons, instance, name, image) &&
+      !(IS_INTRESOURCE(name) && zw_resource::LoadModuleResource(instance, IMAGE_ICON, ResourceId(name)) &&
+        Lookup(TheRegistry().icons, instance, name, image))) {
     SetLastError(kErrorResourceNotFound);
     return nullptr;
   }
@@ -117,7 +121,9 @@ HICON LoadIconSized(HINSTANCE instance, LPCWSTR name, int width, int height) {
 
 HBITMAP LoadBitmapSized(HINSTANCE instance, LPCWSTR name, int width, int height) {
   Image image;
-  if (!Lookup(TheRegistry().bitmaps, instance, name, image)) {
+  if (!Lookup(TheRegistry().bitmaps, instance, name, image) &&
+      !(IS_INTRESOURCE(name) && zw_resource::LoadModuleResource(instance, IMAGE_BITMAP, ResourceId(name)) &&
+        Lookup(TheRegistry().bitmaps, instance, name, image))) {
     SetLastError(kErrorResourceNotFound);
     return nullptr;
   }
