@@ -209,9 +209,12 @@ int TPDAUIEngineFontRendererCFONT::GetFittingFontSize(const TPDAUIEngineFontDesc
   return m_heights.back()->pixelHeight;
 }
 
-int TPDAUIEngineFontRendererCFONT::GetLinesHeight(const TPDAUIEngineFontDescription& font, const CDString&, int lines,
-                                                  int) {
-  return lines * font.size;
+int TPDAUIEngineFontRendererCFONT::GetLinesHeight(const TPDAUIEngineFontDescription& font, const CDString& text,
+                                                  int lines, int maximumWidth) {
+  if (lines >= 0) return lines * font.size;
+  // -1 asks for the whole text, as the TrueType renderer answers it.
+  TPointIG size;
+  return GetTextExtent(size, font, text, maximumWidth, kTextWordBreak).y;
 }
 
 int TPDAUIEngineFontRendererCFONT::GetMemoryUsed() {

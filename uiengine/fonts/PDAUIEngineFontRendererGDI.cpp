@@ -168,9 +168,12 @@ void TPDAUIEngineFontRendererGDI::DrawOnBitmap(IDC* dc, HFONT font, TColorIG col
   DeleteDC(memory);
 }
 
-int TPDAUIEngineFontRendererGDI::GetLinesHeight(const TPDAUIEngineFontDescription& font, const CDString&, int lines,
-                                                int) {
-  return lines * font.size;
+int TPDAUIEngineFontRendererGDI::GetLinesHeight(const TPDAUIEngineFontDescription& font, const CDString& text,
+                                                int lines, int maximumWidth) {
+  if (lines >= 0) return lines * font.size;
+  // -1 asks for the whole text, as the TrueType renderer answers it.
+  TPointIG size;
+  return GetTextExtent(size, font, text, maximumWidth, kTextWordBreak).y;
 }
 
 int TPDAUIEngineFontRendererGDI::GetMemoryUsed() {

@@ -110,6 +110,8 @@ TEST_F(CFont, LayoutWrapsEndsLinesAndShortensWithDots) {
   TPointIG size;
   r->GetTextExtent(size, FontOf(10), DString("ab\r\ncd\n"), 100, kTextWordBreak);
   EXPECT_EQ(size, TPointIG(2 * kAdvance, 20));
+  EXPECT_EQ(r->GetLinesHeight(FontOf(10), DString("ab\ncd\nef"), 2, 100), 20);
+  EXPECT_EQ(r->GetLinesHeight(FontOf(10), DString("ab\ncd\nef"), -1, 100), 30);
   // Wrapping replaces the break character with a line feed.
   EXPECT_EQ(Run(*r, u"aaa bbb ccc", 10, kTextWordBreak, 8 * kAdvance), u"aaa bbb\nccc");
   // A word longer than the width gets "..." in its last characters.

@@ -28,6 +28,8 @@ TEST(SystemFont, CopiesRegistersMeasuresAndDraws) {
     r.GetTextExtent(size, Font("DejaVuSans", 20), DString(""), 0, 0);
     EXPECT_EQ(size, TPointIG(0, 20));
     EXPECT_EQ(r.GetLinesHeight(Font("DejaVuSans", 20), DString("a"), 3, 0), 60);
+    EXPECT_GT(r.GetLinesHeight(Font("DejaVuSans", 20), DString("a\nb"), -1, 0),
+              r.GetLinesHeight(Font("DejaVuSans", 20), DString("a"), -1, 0));
 
     Canvas canvas(200, 40);
     TRectIG rect(10, 0, 200, 40);
