@@ -188,6 +188,38 @@ TEST_F(Keys, PagesEmptyCommandsAndTheLock) {
   EXPECT_EQ(log.lockedTouches, 1);
 }
 
+// A scroll bar that takes the arrow keys.
+class Bar : public TPDAUIEngineElement {
+ public:
+  Bar() { tagName = "vscrollbar"; }
+  void Paint(IDC&, int, int) override {}
+  void OnKeyDown(int code, bool& handled, bool&) override {
+    keys.push_back(code);
+    handled = true;
+  }
+  std::vector<int> keys;
+};
+
+TEST_F(Keys, TwoKeysAndScrollCommands) {
+  TKeyDefinition both = Definition(kEnter, TPDAUIEngineKeysManager::kTwoKeysPress, "both");
+  both.key2 = 'A';
+  Add(both);
+  Add(Definition('S', TPDAUIEngineKeysManager::kPress, "scrollUp"));
+  Add(Definition('D', TPDAUIEngineKeysManager::kPress, "scrollDown"));
+  auto* bar = new Bar;
+  page->AddChild(bar);
+  engine->OnKeyDown(kEnter);
+  EXPECT_TRUE(Received().empty());
+  engine->OnKeyDown('A');
+  EXPECT_EQ(Received(), std::vector<std::string>({"both"}));
+  engine->OnKeyUp('A', 0);
+  engine->OnKeyUp(kEnter, 0);
+  Tap('S', 10);
+  Tap('D', 10);
+  EXPECT_EQ(bar->keys, std::vector<int>({38, 40}));
+  EXPECT_EQ(Received(), std::vector<std::string>({"both"}));  // the bar handled them
+}
+
 // A page that, told a command, replaces the key definitions and deletes itself.
 class SelfDeletingPage : public KeyPage {
  public:
