@@ -198,6 +198,16 @@ TEST_F(CFont, DejaVuSansAsABitmapFontMeasuresLikeTheTrueTypeFile) {
     EXPECT_NEAR((ink.left + ink.right) / 2, 100, 4);
     EXPECT_NEAR((ink.top + ink.bottom) / 2, 15, 4);
     EXPECT_GT(canvas.Count(TColorIG(0, 0, 0), 60), 60);
+    // Turned a quarter, the line stands upright in its rectangle.
+    Canvas turned(30, 200);
+    TPDAUIEngineFontDescription vertical = Font(name, 16);
+    vertical.orientation = 90;
+    TRectIG tall(0, 0, 30, 200);
+    engine.fontManager.DrawText(&turned.dc, vertical, TColorIG(0, 0, 0), nullptr, DString("Hello, world"), &tall,
+                                kTextCenter | kTextVCenter, -1);
+    const TRectIG upright = turned.InkBox();
+    ASSERT_FALSE(upright.IsEmpty());
+    EXPECT_GT(upright.Height(), 3 * upright.Width());
   }
 }
 

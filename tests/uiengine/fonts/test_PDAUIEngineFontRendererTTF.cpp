@@ -149,6 +149,39 @@ TEST_F(TrueType, DrawsStylesAndClipsToTheRectangle) {
   EXPECT_EQ(framed.Count(blue, 0) + framed.Count(TColorIG(0, 0, 0), 254), 30 * 20);
 }
 
+TEST_F(TrueType, UnderlineBorderShadowAndVerticalText) {
+  auto draw = [&](Canvas& canvas, TPDAUIEngineFontDescription font, TColorIG colour) {
+    TRectIG rect(0, 0, canvas.bitmap.Width(), canvas.bitmap.AbsHeight());
+    engine.fontManager.DrawText(&canvas.dc, font, colour, nullptr, DString("Wide"), &rect, 0, -1);
+  };
+  Canvas plain(120, 40), underlined(120, 40), bordered(120, 40), shadowed(120, 40);
+  TPDAUIEngineFontDescription font = Font("DejaVuSans", 24);
+  draw(plain, font, TColorIG(0, 0, 0));
+  font.underline = true;
+  draw(underlined, font, TColorIG(0, 0, 0));
+  EXPECT_GT(underlined.InkBox().bottom, plain.InkBox().bottom);
+  // White text on white shows only by its black border, or by its dark shadow.
+  font.underline = false;
+  font.bordered = true;
+  draw(bordered, font, TColorIG(255, 255, 255));
+  EXPECT_GT(bordered.Count(TColorIG(0, 0, 0), 60), 50);
+  font.bordered = false;
+  font.shadowed = true;
+  draw(shadowed, font, TColorIG(255, 255, 255));
+  EXPECT_GT(shadowed.Count(TColorIG(0x32, 0x32, 0x32), 60), 20);
+  // Turned a quarter, a line of text stands upright in the middle of its rectangle.
+  Canvas turned(40, 120);
+  TPDAUIEngineFontDescription vertical = Font("DejaVuSans", 24);
+  vertical.orientation = 90;
+  TRectIG rect(0, 0, 40, 120);
+  engine.fontManager.DrawText(&turned.dc, vertical, TColorIG(0, 0, 0), nullptr, DString("Wide"), &rect,
+                              kTextCenter | kTextVCenter, -1);
+  const TRectIG ink = turned.InkBox();
+  ASSERT_FALSE(ink.IsEmpty());
+  EXPECT_GT(ink.Height(), 2 * ink.Width());
+  EXPECT_NEAR((ink.top + ink.bottom) / 2, 60, 4);
+}
+
 TEST_F(TrueType, CalcRectMeasuresWithoutDrawing) {
   Canvas canvas(200, 40);
   TRectIG rect(5, 5, 200, 40);
