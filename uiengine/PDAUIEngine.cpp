@@ -227,20 +227,6 @@ int TPDAUIEngine::OnMouseWheel(int, int, int) {
 
 void TPDAUIEngine::OnSize(int, int, int, int) {}
 
-// FIXME: the three key operations forward to the key-definition manager
-// once the engine owns one.
-int TPDAUIEngine::OnKeyDown(int) {
-  return 0;
-}
-
-int TPDAUIEngine::OnChar(int, int) {
-  return 0;
-}
-
-int TPDAUIEngine::OnKeyUp(int, int) {
-  return 0;
-}
-
 void TPDAUIEngine::RefreshIfAnimating() {}
 
 void TPDAUIEngine::SetTitle(const DString&) {}

@@ -17,6 +17,7 @@
 #include "RectIG.h"
 #include "Vectors.h"
 #include "fonts/PDAUIEngineFontManager.h"
+#include "skin/PDAUIEngineKeysManager.h"
 #include "skin/PDAUIEngineResourceManager.h"
 
 class TDibIG;
@@ -26,6 +27,9 @@ class TPDAUIEngineElementPage;
 class TPDAUIEngineXml;
 class TPDAUIEngineFontDescription;
 class TvarConfig;
+
+// (0, 0, width, height) of the bitmap, its height as a positive number.
+void GetDibBits(const TDibIG* bitmap, TRectIG& rect);
 
 // The page stack is instantiated once, where the page type is complete, so
 // that a source which never sees the page type can still define engine
@@ -101,7 +105,9 @@ class TPDAUIEngine {
   virtual int SetSoundVolume(int value);
   virtual int GetSoundMute();
   virtual int SetSoundMute(int value);
-  // FIXME: PlaySound comes here with the engine services.
+  // Plays a skin sound: a name beginning "sound" only while interface
+  // sounds are on; a name that is no file comes from the sounds folder.
+  virtual void PlaySound(const DString& name, int unused, int flags);
   virtual void AddNativeMessageCommand(int message, const DString& commandName,
                                        TPDAUIEngineElement* target);
   virtual void RemoveNativeMessageCommand(int message, TPDAUIEngineElement* target);
@@ -128,13 +134,17 @@ class TPDAUIEngine {
   // applied one; current: out the code in force before.
   virtual int SetDisplayOrientation(int& rotation, int& current);
   virtual int SaveDisplayOrientation(int rotation, int n);
-  // FIXME: SaveScreenshot comes here with the engine services.
+  // Repaints at once and writes the back buffer to the file (format by its
+  // extension); 1 when written.
+  virtual int SaveScreenshot(const DString& fileName, int n);
   virtual int GetBrightness();
   virtual int SetBrightness(int value);
   virtual void SetScreenMode(int mode, bool force) = 0;
   virtual void SetScale(float scale);
   virtual void SaveWindowPlacement();
-  // FIXME: the busy clock's two operations come here.
+  // The busy clock: registers the engine, whose ticks show the sand clock.
+  virtual void StartEarthClock();
+  virtual void OnEarthClockTick(bool show, int n);
   // Forwarders to the font manager; the temporary folder is every font's copy folder.
   virtual bool AddFont(const DString& path);
   virtual void SnapFontSize(TPDAUIEngineFontDescription& font);
@@ -149,11 +159,15 @@ class TPDAUIEngine {
   virtual TDibIG* GetGlyphBitmap(const CDString& fontName, int code, int size, TRectIG& box, int& advance,
                                  int& top);
   virtual void RemoveAllFonts();
-  // FIXME: SetFontCallbacks comes here with the engine services.
+  // Lends the skin fonts to the engine library's own text drawing, or takes them back.
+  virtual void SetFontCallbacks(bool on);
   virtual void SetClipboardText(const DString& text);
   virtual DString GetClipboardText();
   virtual int IsClipboardAvailable();
-  // FIXME: GetTranslatedText and TranslateText come here with the engine services.
+  // The text with its language keys replaced (unchanged without the hook).
+  virtual DString GetTranslatedText(const DString& text);
+  // Replaces the language keys in place; 0 without the hook.
+  virtual int TranslateText(DString& text, int flag);
 
   // --- Input ------------------------------------------------------------------
   virtual int OnPointerDown(int x, int y, int button, int a = 0, int b = 0);
@@ -165,7 +179,8 @@ class TPDAUIEngine {
   virtual int OnKeyDown(int key);
   virtual int OnChar(int character, int flags);
   virtual int OnKeyUp(int key, int flags);
-  // FIXME: GetMemoryUsed comes here with the engine services.
+  // Bytes used by fonts, shared bitmaps, the engine and the open pages.
+  virtual int GetMemoryUsed();
 
   // --- Painting and the queue -------------------------------------------------
   virtual bool WantsOpenGL();
@@ -222,7 +237,7 @@ class TPDAUIEngine {
   // --- State ----------------------------------------------------------------------
   TPDAUIEngineSkinSettings skinSettings;
   TPDAUIEngineFontManager fontManager{this};
-  // FIXME: the keys manager follows here.
+  TPDAUIEngineKeysManager keysManager{this};
   DString skinsFolder;
   DString soundsFolder;
   DString fontsFolder;
@@ -311,6 +326,8 @@ class TPDAUIEngine {
   DString countryKeyboard;
   DString fontLoaderText;
   int32_t fontLoaderValue = 0;
+  // The last drawing flag the engine library stored for its text (bordered labels).
+  uint8_t fontCallbackFlag = 0;
 
  protected:
   // Ends the posting from other threads; once it returns no other thread
@@ -392,6 +409,22 @@ class TPDAUIEngine {
   // A copy of the screen kept while a keep-background page is open.
   std::unique_ptr<TDibIG> backgroundSnapshot;
   uint8_t backgroundSnapshotOn = 0;
+  // The engine library's busy clock and font callbacks, undone when the engine goes.
+  class TServiceRegistrations {
+   public:
+    explicit TServiceRegistrations(TPDAUIEngine* owner) : m_owner(owner) {}
+    ~TServiceRegistrations();
+    TServiceRegistrations(const TServiceRegistrations&) = delete;
+    TServiceRegistrations& operator=(const TServiceRegistrations&) = delete;
+    void EarthClock(bool on);
+    void FontCallbacks(bool on);
+
+   private:
+    TPDAUIEngine* m_owner;
+    bool m_earthClock = false;
+    bool m_fontCallbacks = false;
+  };
+  TServiceRegistrations m_registrations{this};
   bool m_tickRan = false;
   // Guards eventQueue; PostEvent and PopEvent hold it, never a delivery.
   TCriticalSectionITV queueLock;

@@ -200,11 +200,6 @@ bool TPDAUIEngine::LongPressOpensContextMenu(TPDAUIEngineElementPage* page) cons
   return false;
 }
 
-void TPDAUIEngine::KeysManagerTick() {
-  // FIXME: lets the key-definition manager fire its timed key actions once
-  // the engine owns one.
-}
-
 void TPDAUIEngine::DeliverEvent(TPDAUIEngineCommand& event) {
   if (BeginsWith(event.name, kDownloadCompletionEvent)) {
     HandDownloadCompletion(event);

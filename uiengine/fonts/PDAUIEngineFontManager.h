@@ -92,6 +92,8 @@ class TPDAUIEngineFontManager {
   void SetDefaultFontFromConfig();
 
   int RendererCount() const { return renderers.Count(); }
+  // The owning engine (may be null for a manager of its own).
+  TPDAUIEngine* Engine() const { return engine; }
   TFontRenderer* RendererAt(int index) const { return renderers.At(index); }
 
   // The process-wide default font name that new font descriptions take.

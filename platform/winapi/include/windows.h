@@ -9,6 +9,7 @@
 #include "wintime.h"
 #include "winuser.h"
 #include "wingdi.h"
+#include "winfont.h"
 #include "winreg.h"
 #include "winproc.h"
 #include "aygshell.h"

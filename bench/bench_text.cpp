@@ -1,0 +1,101 @@
+// A screen of text (40 lines of 40 characters, 16 pixels, 480 x 800) measured
+// and drawn through the TrueType renderer with its size and glyph caches,
+// beside the same text measured and drawn by calling FreeType directly
+// with no cache: every glyph loaded and rendered again on every pass.
+#include <benchmark/benchmark.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <string>
+#include <vector>
+
+#include "DibIG.h"
+#include "IDC.h"
+#include "fonts/PDAUIEngineFontDescription.h"
+#include "fonts/PDAUIEngineFontRendererTTF.h"
+
+namespace {
+
+constexpr int kLines = 40;
+constexpr int kSize = 16;
+const char* const kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+std::vector<std::string> ScreenLines() {
+  const std::string words = "Next turn left onto Main Street in 300 m, then keep right at the fork towards ";
+  std::vector<std::string> lines;
+  for (int i = 0; i < kLines; ++i) lines.push_back(words.substr(static_cast<size_t>(i) % 30, 40));
+  return lines;
+}
+
+void BM_TextScreenRendererCached(benchmark::State& state) {
+  TPDAUIEngineFontRendererTTF font(DString("\\windows\\fonts\\DejaVuSans.ttf"), DString(), DString());
+  TPDAUIEngineFontDescription description;
+  description.size = kSize;
+  TDibIG screen;
+  screen.Crea(480, -800, 32);
+  IDC dc(&screen);
+  std::vector<DString> lines;
+  for (const std::string& line : ScreenLines()) lines.emplace_back(line.c_str());
+  for (auto _ : state) {
+    for (int i = 0; i < kLines; ++i) {
+      TPointIG extent;
+      font.GetTextExtent(extent, description, lines[i], 480, 0);
+      TRectIG rect(0, i * 20, 480, i * 20 + 20);
+      font.DrawText(&dc, description, TColorIG(0, 0, 0), nullptr, lines[i], &rect, 0, -1);
+      benchmark::DoNotOptimize(extent);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kLines);
+}
+BENCHMARK(BM_TextScreenRendererCached)->Unit(benchmark::kMicrosecond);
+
+// Glyph coverage blended straight into the 32-bit screen.
+void BlendGlyph(TDibIG& screen, const FT_Bitmap& bitmap, int left, int top) {
+  for (unsigned row = 0; row < bitmap.rows; ++row) {
+    const int y = top + static_cast<int>(row);
+    if (y < 0 || y >= screen.AbsHeight()) continue;
+    uint8_t* out = screen.Row(y);
+    for (unsigned col = 0; col < bitmap.width; ++col) {
+      const int x = left + static_cast<int>(col);
+      if (x < 0 || x >= screen.Width()) continue;
+      const int a = bitmap.buffer[row * static_cast<unsigned>(bitmap.pitch) + col];
+      for (int c = 0; c < 3; ++c) out[4 * x + c] = static_cast<uint8_t>(out[4 * x + c] * (255 - a) / 255);
+    }
+  }
+}
+
+void BM_TextScreenFreeTypeDirect(benchmark::State& state) {
+  FT_Library library;
+  FT_Init_FreeType(&library);
+  FT_Face face;
+  FT_New_Face(library, kFontFile, 0, &face);
+  TDibIG screen;
+  screen.Crea(480, -800, 32);
+  const std::vector<std::string> lines = ScreenLines();
+  for (auto _ : state) {
+    FT_Set_Pixel_Sizes(face, 0, kSize);
+    for (int i = 0; i < kLines; ++i) {
+      int width = 0;
+      for (char c : lines[i]) {
+        FT_Load_Char(face, static_cast<FT_ULong>(c), FT_LOAD_DEFAULT);
+        width += static_cast<int>(face->glyph->advance.x >> 6);
+      }
+      int x = 0;
+      const int baseline = i * 20 + static_cast<int>(face->size->metrics.ascender >> 6);
+      for (char c : lines[i]) {
+        FT_Load_Char(face, static_cast<FT_ULong>(c), FT_LOAD_RENDER);
+        BlendGlyph(screen, face->glyph->bitmap, x + face->glyph->bitmap_left, baseline - face->glyph->bitmap_top);
+        x += static_cast<int>(face->glyph->advance.x >> 6);
+      }
+      benchmark::DoNotOptimize(width);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kLines);
+  FT_Done_Face(face);
+  FT_Done_FreeType(library);
+}
+BENCHMARK(BM_TextScreenFreeTypeDirect)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,83 @@
+// Font resources and DrawTextW: registered files answer to their family
+// and file names, text is measured, wrapped, placed and drawn in the text
+// colour, and unknown faces fall back to the default font.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "TempFolder.h"
+#include "windows.h"
+
+namespace {
+
+const char* kDejaVuBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+HFONT MakeFont(const char16_t* face, int pixels, bool bold = false) {
+  LOGFONTW lf{};
+  lf.lfHeight = -pixels;
+  lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+  std::u16string name(face);
+  std::copy(name.begin(), name.end(), lf.lfFaceName);
+  return CreateFontIndirectW(&lf);
+}
+
+struct MemoryCanvas {
+  MemoryCanvas(int w, int h) : dc(CreateCompatibleDC(nullptr)), bitmap(CreateCompatibleBitmap(dc, w, h)) {
+    SelectObject(dc, bitmap);
+    RECT all{0, 0, w, h};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  }
+  ~MemoryCanvas() {
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+  }
+  int Count(COLORREF colour, const RECT& r) const {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y) {
+      for (int x = r.left; x < r.right; ++x) n += GetPixel(dc, x, y) == colour;
+    }
+    return n;
+  }
+  HDC dc;
+  HBITMAP bitmap;
+};
+
+TEST(Fonts, RegisteredFilesMeasureAndDraw) {
+  TempFolder folder;
+  std::filesystem::copy_file(kDejaVuBold, folder.Native("MyBold.ttf"));
+  folder.Write("junk.ttf", "no font");
+  const std::u16string path = folder.Path(u"MyBold.ttf");
+  EXPECT_EQ(AddFontResourceW(folder.Path(u"junk.ttf").c_str()), 0);
+  ASSERT_EQ(AddFontResourceW(path.c_str()), 1);
+
+  MemoryCanvas canvas(200, 60);
+  RECT measure{0, 0, 1000, 1000};
+  SelectObject(canvas.dc, MakeFont(u"mybold", 20));
+  const int height = DrawTextW(canvas.dc, u"Wide", -1, &measure, DT_CALCRECT);
+  EXPECT_EQ(measure.bottom, height);
+  const LONG boldWidth = measure.right;
+  // The family name finds the same file; an unknown face takes the regular default font.
+  SelectObject(canvas.dc, MakeFont(u"DejaVu Sans", 20, true));
+  RECT family{0, 0, 1000, 1000};
+  DrawTextW(canvas.dc, u"Wide", -1, &family, DT_CALCRECT);
+  EXPECT_EQ(family.right, boldWidth);
+  SelectObject(canvas.dc, MakeFont(u"Nothing", 20));
+  RECT fallback{0, 0, 1000, 1000};
+  DrawTextW(canvas.dc, u"Wide", -1, &fallback, DT_CALCRECT);
+  EXPECT_LT(fallback.right, boldWidth);
+  // Wrapping makes lines; two lines are twice as high.
+  RECT wrapped{0, 0, 60, 1000};
+  EXPECT_EQ(DrawTextW(canvas.dc, u"one two three", -1, &wrapped, DT_CALCRECT | DT_WORDBREAK), 3 * height);
+
+  SetTextColor(canvas.dc, RGB(255, 0, 0));
+  SetBkMode(canvas.dc, TRANSPARENT);
+  RECT right{0, 0, 200, 60};
+  ASSERT_GT(DrawTextW(canvas.dc, u"Wide", -1, &right, DT_RIGHT | DT_VCENTER | DT_SINGLELINE), 0);
+  EXPECT_GT(canvas.Count(RGB(255, 0, 0), RECT{100, 0, 200, 60}), 20);
+  EXPECT_EQ(canvas.Count(RGB(255, 0, 0), RECT{0, 0, 100, 60}), 0);
+
+  EXPECT_TRUE(RemoveFontResourceW(path.c_str()));
+  EXPECT_FALSE(RemoveFontResourceW(path.c_str()));
+}
+
+}  // namespace

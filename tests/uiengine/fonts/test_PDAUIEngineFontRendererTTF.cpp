@@ -1,0 +1,214 @@
+// The TrueType renderer with DejaVu Sans: style variants, size records,
+// fitting, extents and pixels drawn by the alignment flags.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "FontTesting.h"
+#include "TempFolder.h"
+#include "fonts/PDAUIEngineFontRendererTTF.h"
+#include "fonts/PDAUIEngineTextFlags.h"
+
+using namespace zw_fonttest;
+
+namespace {
+
+const char* kDejaVuFolder = "/usr/share/fonts/truetype/dejavu/";
+
+class TrueType : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(engine.fontManager.AddFont(DString(kDejaVu), DString(), DString())); }
+  TPDAUIEngineFontRendererTTF& Renderer() {
+    return *static_cast<TPDAUIEngineFontRendererTTF*>(engine.fontManager.RendererAt(0));
+  }
+  TPointIG Extent(const char* text, int size, int width = 0, int flags = 0) {
+    TPointIG out;
+    return engine.fontManager.GetTextExtent(out, Font("DejaVuSans", size), DString(text), width, flags);
+  }
+  zw_uitest::TestEngine engine;
+};
+
+TEST_F(TrueType, LoadsTheFileAndItsStyleVariants) {
+  TPDAUIEngineFontRendererTTF& r = Renderer();
+  EXPECT_STREQ(r.familyName.Get_str(), "DejaVuSans");
+  ASSERT_EQ(r.fileNames.Count(), 3);  // no bold-italic suffix of the list matches "-BoldOblique"
+  EXPECT_STREQ(r.fileNames.At(1)->Get_str(), "DejaVuSans-Bold.ttf");
+  EXPECT_STREQ(r.fileNames.At(2)->Get_str(), "DejaVuSans-Oblique.ttf");
+  TPDAUIEngineFontDescription font = Font("DejaVuSans", 12);
+  font.bold = font.italic = true;
+  EXPECT_EQ(r.StyleFor(font), TPDAUIEngineFontRendererTTF::kItalic);
+  font.italic = false;
+  EXPECT_EQ(r.StyleFor(font), TPDAUIEngineFontRendererTTF::kBold);
+  EXPECT_EQ(engine.fontManager.FindRenderer(DString("dejavusans")), 0);
+}
+
+TEST(TrueTypeFiles, RegularStemFindsItsBoldAndMissingFilesFail) {
+  TempFolder folder;
+  std::filesystem::copy_file(std::string(kDejaVuFolder) + "DejaVuSans.ttf", folder.Native("Test-Regular.ttf"));
+  std::filesystem::copy_file(std::string(kDejaVuFolder) + "DejaVuSans-Bold.ttf", folder.Native("Test-Bold.ttf"));
+  const DString path(zw_path::FromNative(folder.Native("Test-Regular.ttf")).c_str());
+  TPDAUIEngineFontRendererTTF r(path, DString(), DString());
+  ASSERT_TRUE(r.valid);
+  EXPECT_STREQ(r.familyName.Get_str(), "Test-Regular");
+  ASSERT_EQ(r.fileNames.Count(), 2);
+  EXPECT_STREQ(r.fileNames.At(1)->Get_str(), "Test-Bold.ttf");
+  TPDAUIEngineFontDescription italic = Font("x", 12);
+  italic.italic = true;
+  EXPECT_EQ(r.StyleFor(italic), TPDAUIEngineFontRendererTTF::kRegular);
+
+  folder.Write("broken.ttf", "not a font at all");
+  for (const char* name : {"broken.ttf", "missing.ttf"}) {
+    SCOPED_TRACE(name);
+    TPDAUIEngineFontRendererTTF bad(DString(zw_path::FromNative(folder.Native(name)).c_str()), DString(), DString());
+    EXPECT_FALSE(bad.valid);
+    TPointIG size(5, 5);
+    bad.GetTextExtent(size, Font("x", 12), DString("abc"), 0, 0);
+    EXPECT_EQ(size, TPointIG(0, 0));
+  }
+}
+
+TEST_F(TrueType, SizeRecordsStopAt300AndHalveSmallUnderlines) {
+  TPDAUIEngineFontRendererTTF& r = Renderer();
+  EXPECT_EQ(r.GetSize(Font("DejaVuSans", 400))->pixelSize, 300);
+  const auto* small = r.GetSize(Font("DejaVuSans", 20));
+  const auto* large = r.GetSize(Font("DejaVuSans", 21));
+  EXPECT_EQ(large->underlineThickness, 1);
+  EXPECT_EQ(small->underlineThickness, 0);
+  EXPECT_EQ(small->underlinePosition, large->underlinePosition / 2);
+  EXPECT_EQ(large->lineHeight, 22);
+  EXPECT_GE(large->ascender, 15);
+  EXPECT_LT(large->descender, 0);
+  // Records are shared per requested size.
+  EXPECT_EQ(r.GetSize(Font("DejaVuSans", 21)), large);
+}
+
+TEST_F(TrueType, FittingSearchEndsWhereItsStepsLead) {
+  const TPDAUIEngineFontDescription font = Font("DejaVuSans", 12);
+  // A line is size + 1 high: up to 37 fits in 38 pixels, and the search ends at 35.
+  EXPECT_EQ(engine.fontManager.GetFittingFontSize(font, DString("a"), TRectIG(0, 0, 1000, 38), 0, -1), 35);
+  EXPECT_EQ(engine.fontManager.GetFittingFontSize(font, DString("a"), TRectIG(0, 0, 1000, 400), 0, -1), 300);
+  EXPECT_EQ(font.size, 12);
+}
+
+TEST_F(TrueType, ExtentsWrapAndTurn) {
+  const TPointIG one = Extent("Hello", 20);
+  EXPECT_GT(one.x, 40);
+  EXPECT_EQ(one.y, 21);
+  const TPointIG wrapped = Extent("Hello world and more words", 20, 80, kTextWordBreak);
+  EXPECT_LE(wrapped.x, 80);
+  EXPECT_EQ(wrapped.y % 21, 0);
+  EXPECT_GE(wrapped.y, 3 * 21);
+  EXPECT_EQ(engine.fontManager.GetLinesHeight(Font("DejaVuSans", 20), DString("a\nb\nc"), 2, 200), 42);
+  EXPECT_EQ(engine.fontManager.GetLinesHeight(Font("DejaVuSans", 20), DString("a\nb\nc"), -1, 200), 63);
+  TPDAUIEngineFontDescription turned = Font("DejaVuSans", 20);
+  turned.orientation = 90;
+  TPointIG swapped;
+  engine.fontManager.GetTextExtent(swapped, turned, DString("Hello"), 0, 0);
+  EXPECT_EQ(swapped, TPointIG(one.y, one.x));
+  // At or below the minimum size nothing is measured.
+  EXPECT_EQ(Extent("Hello", 2), TPointIG(0, 0));
+}
+
+TEST_F(TrueType, AlignmentFlagsPlaceTheInk) {
+  struct Case {
+    int flags;
+    bool right;
+    bool centred;
+  };
+  const Case cases[] = {{0, false, false}, {kTextRight, true, false}, {kTextCenter, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    Canvas canvas(200, 40);
+    TRectIG rect(0, 0, 200, 40);
+    ASSERT_EQ(engine.fontManager.DrawText(&canvas.dc, Font("DejaVuSans", 20), TColorIG(0, 0, 0), nullptr,
+                                          DString("Wxy"), &rect, c.flags | kTextVCenter, -1),
+              1);
+    const TRectIG ink = canvas.InkBox();
+    ASSERT_FALSE(ink.IsEmpty());
+    if (c.right) EXPECT_GE(ink.right, 196);
+    else if (c.centred) EXPECT_LE(std::abs((ink.left + ink.right) / 2 - 100), 3);
+    else EXPECT_LE(ink.left, 2);
+    EXPECT_LE(std::abs((ink.top + ink.bottom) / 2 - 20), 5);
+  }
+}
+
+TEST_F(TrueType, DrawsStylesAndClipsToTheRectangle) {
+  Canvas regular(200, 40), bold(200, 40), framed(200, 40);
+  TRectIG rect(0, 0, 200, 40);
+  engine.fontManager.DrawText(&regular.dc, Font("DejaVuSans", 24), TColorIG(0, 0, 0), nullptr, DString("Wide"),
+                              &rect, 0, -1);
+  engine.fontManager.DrawText(&bold.dc, Font("DejaVuSans", 24, true), TColorIG(0, 0, 0), nullptr, DString("Wide"),
+                              &rect, 0, -1);
+  EXPECT_GT(bold.Ink(), regular.Ink() * 5 / 4);
+  // A background fills the rectangle; nothing is drawn outside it.
+  TRectIG small(10, 10, 40, 30);
+  const TColorIG blue(0, 0, 255);
+  engine.fontManager.DrawText(&framed.dc, Font("DejaVuSans", 24), TColorIG(0, 0, 0), &blue, DString("Wide text"),
+                              &small, 0, -1);
+  EXPECT_EQ(framed.InkBox(), small);
+  EXPECT_EQ(framed.Count(blue, 0) + framed.Count(TColorIG(0, 0, 0), 254), 30 * 20);
+}
+
+TEST_F(TrueType, UnderlineBorderShadowAndVerticalText) {
+  auto draw = [&](Canvas& canvas, TPDAUIEngineFontDescription font, TColorIG colour) {
+    TRectIG rect(0, 0, canvas.bitmap.Width(), canvas.bitmap.AbsHeight());
+    engine.fontManager.DrawText(&canvas.dc, font, colour, nullptr, DString("Wide"), &rect, 0, -1);
+  };
+  Canvas plain(120, 40), underlined(120, 40), bordered(120, 40), shadowed(120, 40);
+  TPDAUIEngineFontDescription font = Font("DejaVuSans", 24);
+  draw(plain, font, TColorIG(0, 0, 0));
+  font.underline = true;
+  draw(underlined, font, TColorIG(0, 0, 0));
+  EXPECT_GT(underlined.InkBox().bottom, plain.InkBox().bottom);
+  // White text on white shows only by its black border, or by its dark shadow.
+  font.underline = false;
+  font.bordered = true;
+  draw(bordered, font, TColorIG(255, 255, 255));
+  EXPECT_GT(bordered.Count(TColorIG(0, 0, 0), 60), 50);
+  font.bordered = false;
+  font.shadowed = true;
+  draw(shadowed, font, TColorIG(255, 255, 255));
+  EXPECT_GT(shadowed.Count(TColorIG(0x32, 0x32, 0x32), 60), 20);
+  // Turned a quarter, a line of text stands upright in the middle of its rectangle.
+  Canvas turned(40, 120);
+  TPDAUIEngineFontDescription vertical = Font("DejaVuSans", 24);
+  vertical.orientation = 90;
+  TRectIG rect(0, 0, 40, 120);
+  engine.fontManager.DrawText(&turned.dc, vertical, TColorIG(0, 0, 0), nullptr, DString("Wide"), &rect,
+                              kTextCenter | kTextVCenter, -1);
+  const TRectIG ink = turned.InkBox();
+  ASSERT_FALSE(ink.IsEmpty());
+  EXPECT_GT(ink.Height(), 2 * ink.Width());
+  EXPECT_NEAR((ink.top + ink.bottom) / 2, 60, 4);
+}
+
+TEST_F(TrueType, CalcRectMeasuresWithoutDrawing) {
+  Canvas canvas(200, 40);
+  TRectIG rect(5, 5, 200, 40);
+  engine.fontManager.DrawText(&canvas.dc, Font("DejaVuSans", 20), TColorIG(0, 0, 0), nullptr, DString("Hello"),
+                              &rect, kTextCalcRect, -1);
+  const TPointIG size = Extent("Hello", 20, 195);
+  EXPECT_EQ(rect, TRectIG(5, 5, 5 + size.x, 5 + size.y));
+  EXPECT_EQ(canvas.Ink(), 0);
+}
+
+TEST_F(TrueType, GlyphBitmapsAreGreyCoverageAndCounted) {
+  const int before = engine.fontManager.GetMemoryUsed();
+  TRectIG box;
+  int advance = 0, top = 0;
+  TDibIG* glyph = engine.fontManager.GetGlyphBitmap(DString("nope"), 'A', 20, box, advance, top);
+  ASSERT_NE(glyph, nullptr);
+  EXPECT_EQ(glyph->BitsPerPixel(), 8);
+  EXPECT_EQ(box.left, 1);
+  EXPECT_GT(advance, 8);
+  EXPECT_GE(glyph->Width(), box.right + 1);
+  EXPECT_EQ(glyph->GetPixel(0, 0), TColorIG(255, 255, 255));
+  int dark = 0;
+  for (int y = box.top; y < box.bottom; ++y) {
+    for (int x = box.left; x < box.right; ++x) dark += glyph->GetPixel(x, y).red < 128;
+  }
+  EXPECT_GT(dark, 20);
+  EXPECT_GT(engine.fontManager.GetMemoryUsed(), before + 180);
+}
+
+}  // namespace

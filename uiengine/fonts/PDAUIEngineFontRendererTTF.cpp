@@ -1,0 +1,293 @@
+#include "fonts/PDAUIEngineFontRendererTTF.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+
+#include "DUString.h"
+#include "FitxUtils.h"
+#include "StringNomFitx.h"
+#include "fonts/PDAUIEngineArabicShaping.h"
+#include "fonts/PDAUIEngineTextFlags.h"
+#include "fonts/PDAUIEngineTextLayoutTTF.h"
+
+namespace {
+
+constexpr int kFirstPixelSize = 9;
+constexpr int kLastPixelSize = 300;
+constexpr FT_UInt kProbeGlyph = 65;
+constexpr int kHalvedUnderlineSize = 20;
+// Lines of absurd sizes stop here, so that sums of line heights stay small.
+constexpr int kMaxLineSize = 100000;
+
+const char* const kBoldSuffixes[] = {"_bold", "BD", "-Bold", "Bold", " Bold"};
+const char* const kItalicSuffixes[] = {"_italic", "i", "-Italic", "Oblique", "-Oblique"};
+const char* const kBoldItalicSuffixes[] = {"_bold_italic", "bi", "-BoldItalic", "BoldOblique"};
+
+int PowerOfTwoAtLeast(int n) {
+  int p = 2;
+  while (p < n) p *= 2;
+  return p;
+}
+
+DString ExistingFontPath(const DString& path, const DString& extraFolder) {
+  DString found = FindFontFile(path);
+  if (!found.IsEmpty() || extraFolder.IsEmpty()) return found;
+  TStringNomFitx extra(path);
+  extra.Set_Path(extraFolder.Get_str());
+  return TFitxUtils::FileExistsOnDisk(extra) ? DString(extra) : DString();
+}
+
+// The text in UTF-16, prepared for the direction of the skin.
+std::u16string Prepared(const CDString& text, const TPDAUIEngineFontManager* manager) {
+  const DUString wide(text);
+  std::u16string buffer(wide.Get_str(), static_cast<size_t>(wide.Length()));
+  if (!buffer.empty()) PrepareTextDirection(&buffer[0], static_cast<int>(buffer.size()), RightToLeft(manager));
+  return buffer;
+}
+
+}  // namespace
+
+TPDAUIEngineFontRendererTTF::TPDAUIEngineFontRendererTTF(const DString& path, const DString&,
+                                                         const DString& extraFolder) {
+  const DString found = ExistingFontPath(path, extraFolder);
+  if (found.IsEmpty()) return;
+  if (FT_Init_FreeType(&m_library) != 0) {
+    m_library = nullptr;
+    return;
+  }
+  const TStringNomFitx name(found);
+  familyName = name.nom_fitx_sinext();
+  if (!OpenFace(kRegular, found)) return;
+  filePath = found;
+  fileNames.Insert(name.nom_fitx_ext());
+  FindVariants(found);
+  valid = 1;
+  DString stem(name.nom_fitx_ext());
+  const int dot = stem.FindChar('.');
+  familyName = dot >= 0 ? stem.SubString(0, dot) : stem;
+}
+
+TPDAUIEngineFontRendererTTF::~TPDAUIEngineFontRendererTTF() {
+  for (int s = 0; s < kStyleCount; ++s) {
+    m_sizes[s].clear();
+    if (m_faces[s] != nullptr) FT_Done_Face(m_faces[s]);
+  }
+  if (m_library != nullptr) FT_Done_FreeType(m_library);
+}
+
+bool TPDAUIEngineFontRendererTTF::OpenFace(int style, const DString& path) {
+  std::vector<uint8_t> data;
+  if (!ReadWholeFontFile(path, data) || data.empty()) return false;
+  FT_Face face = nullptr;
+  if (FT_New_Memory_Face(m_library, data.data(), static_cast<FT_Long>(data.size()), 0, &face) != 0) return false;
+  m_files[style].swap(data);
+  m_faces[style] = face;
+  return true;
+}
+
+void TPDAUIEngineFontRendererTTF::FindVariants(const DString& path) {
+  const TStringNomFitx regular(path);
+  DString stem = regular.nom_fitx_sinext();
+  stem.Sustituye("-Regular", "");
+  const DString extension = regular.extension();
+  struct Variant {
+    int style;
+    const char* const* suffixes;
+    size_t count;
+  };
+  const Variant variants[] = {{kBold, kBoldSuffixes, std::size(kBoldSuffixes)},
+                              {kItalic, kItalicSuffixes, std::size(kItalicSuffixes)},
+                              {kBoldItalic, kBoldItalicSuffixes, std::size(kBoldItalicSuffixes)}};
+  for (const Variant& v : variants) {
+    for (size_t i = 0; i < v.count; ++i) {
+      TStringNomFitx candidate(regular);
+      DString file;
+      file << stem << v.suffixes[i] << "." << extension;
+      candidate.Set_nom_fitx_ext(file.Get_str());
+      if (!TFitxUtils::FileExistsOnDisk(candidate) || !OpenFace(v.style, candidate)) continue;
+      fileNames.Insert(file);
+      break;
+    }
+  }
+}
+
+void TPDAUIEngineFontRendererTTF::SnapFontSize(TPDAUIEngineFontDescription&) {}
+
+int TPDAUIEngineFontRendererTTF::StyleFor(const TPDAUIEngineFontDescription& font) const {
+  if (font.bold && font.italic && m_faces[kBoldItalic] != nullptr) return kBoldItalic;
+  if (font.italic && m_faces[kItalic] != nullptr) return kItalic;
+  if (font.bold && m_faces[kBold] != nullptr) return kBold;
+  return kRegular;
+}
+
+void TPDAUIEngineFontRendererTTF::SetPixelSize(int style, int pixelSize) {
+  if (m_facePixelSize[style] == pixelSize) return;
+  FT_Set_Pixel_Sizes(m_faces[style], 0, static_cast<FT_UInt>(pixelSize));
+  m_facePixelSize[style] = pixelSize;
+}
+
+TPDAUIEngineFontRendererTTF::TCachedSize* TPDAUIEngineFontRendererTTF::GetSize(
+    const TPDAUIEngineFontDescription& font) {
+  const int style = StyleFor(font);
+  for (const auto& record : m_sizes[style]) {
+    if (record->requestedSize == font.size) return record.get();
+  }
+  FT_Face face = m_faces[style];
+  int j = kFirstPixelSize;
+  for (;; ++j) {
+    m_facePixelSize[style] = j;
+    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(j)) != 0) break;
+    if (FT_Load_Glyph(face, kProbeGlyph, FT_LOAD_RENDER | FT_LOAD_NO_BITMAP) != 0) break;
+    if (face->size->metrics.height / 64 >= font.size || j == kLastPixelSize) break;
+  }
+  auto record = std::make_unique<TCachedSize>();
+  record->requestedSize = font.size;
+  record->pixelSize = j;
+  record->style = style;
+  record->ascender = static_cast<int>(face->size->metrics.ascender / 64);
+  record->descender = static_cast<int>(face->size->metrics.descender / 64);
+  record->underlinePosition = face->underline_position / 64;
+  record->underlineThickness = std::max(1, face->underline_thickness / 64);
+  if (font.size <= kHalvedUnderlineSize) {
+    record->underlinePosition = face->underline_position / 128;
+    record->underlineThickness >>= 1;
+  }
+  record->lineHeight = std::min(font.size, kMaxLineSize) + 1;
+  m_sizes[style].push_back(std::move(record));
+  return m_sizes[style].back().get();
+}
+
+TPDAUIEngineFontRendererTTF::TCachedChar* TPDAUIEngineFontRendererTTF::GetChar(
+    const TPDAUIEngineFontDescription& font, TCachedSize* size, int code) {
+  const uint32_t key = static_cast<uint16_t>(code);
+  auto range = size->byCode.equal_range(key);
+  for (auto it = range.first; it != range.second; ++it) {
+    if (it->second->font == font) return it->second;
+  }
+  auto glyph = std::make_unique<TCachedChar>();
+  glyph->code = static_cast<uint16_t>(code);
+  glyph->font = font;
+  glyph->size = size;
+  RenderInto(*glyph, size->style);
+  TCachedChar* result = glyph.get();
+  size->chars.push_back(std::move(glyph));
+  size->byCode.emplace(key, result);
+  return result;
+}
+
+void TPDAUIEngineFontRendererTTF::RenderInto(TCachedChar& glyph, int style) {
+  FT_Face face = m_faces[style];
+  SetPixelSize(style, glyph.size->pixelSize);
+  if (FT_Load_Char(face, glyph.code, FT_LOAD_RENDER) != 0) return;
+  const FT_GlyphSlot slot = face->glyph;
+  const FT_Bitmap& source = slot->bitmap;
+  glyph.width = static_cast<int>(slot->metrics.width / 64);
+  glyph.advance = static_cast<int>(slot->advance.x / 64);
+  glyph.top = slot->bitmap_top;
+  glyph.left = glyph.code == '\t' ? 0 : slot->bitmap_left;
+  glyph.bitmapWidth = static_cast<int>(source.width);
+  glyph.bitmapRows = static_cast<int>(source.rows);
+  auto bitmap = std::make_unique<TDibIG>();
+  const int w = PowerOfTwoAtLeast(glyph.bitmapWidth + 2);
+  const int h = PowerOfTwoAtLeast(glyph.bitmapRows + 2);
+  if (!bitmap->Crea(w, -h, 8)) return;
+  bitmap->SetAllPixels(TColorIG(255, 255, 255));
+  const bool mono = source.pixel_mode == FT_PIXEL_MODE_MONO;
+  for (int y = 0; y < glyph.bitmapRows; ++y) {
+    const uint8_t* in = source.buffer + static_cast<ptrdiff_t>(y) * source.pitch;
+    uint8_t* out = bitmap->Row(y + 1) + 1;
+    for (int x = 0; x < glyph.bitmapWidth; ++x) {
+      const int coverage = mono ? ((in[x >> 3] >> (7 - (x & 7))) & 1) * 255 : in[x];
+      out[x] = static_cast<uint8_t>(255 - coverage);
+    }
+  }
+  glyph.bitmap = std::move(bitmap);
+}
+
+TPointIG& TPDAUIEngineFontRendererTTF::GetTextExtent(TPointIG& size, const TPDAUIEngineFontDescription& font,
+                                                     const CDString& text, int maximumWidth, int flags) {
+  size = TPointIG(0, 0);
+  if (!valid || font.size <= MinimumFontSize(manager)) return size;
+  TPDAUIEngineFontDescription used(font);
+  used.richText = text.strncmp(kRichTextMarker, static_cast<int>(sizeof kRichTextMarker) - 1) == 0;
+  std::u16string buffer = Prepared(text, manager);
+  TPDAUIEngineTextLayoutTTF layout(*this, used);
+  layout.Run(buffer, flags, maximumWidth, -1);
+  size = TPointIG(layout.width, layout.height);
+  if (font.orientation == 90 || font.orientation == -90) size = TPointIG(size.y, size.x);
+  return size;
+}
+
+int TPDAUIEngineFontRendererTTF::GetFittingFontSize(const TPDAUIEngineFontDescription& font, const CDString& text,
+                                                    const TRectIG& rect, int flags, int maximumLines) {
+  if (!valid) return font.size;
+  const bool turned = font.orientation == -90;
+  const int availableWidth = turned ? rect.Height() : rect.Width();
+  const int availableHeight = turned ? rect.Width() : rect.Height();
+  TPDAUIEngineFontDescription trial(font);
+  trial.orientation = 0;
+  trial.richText = text.strncmp(kRichTextMarker, static_cast<int>(sizeof kRichTextMarker) - 1) == 0;
+  const std::u16string prepared = Prepared(text, manager);
+  int r = 300, previous = 0, steps = 0;
+  for (;;) {
+    if (std::abs(previous - r) < 1) return previous < r && steps > 0 ? previous : r;
+    trial.size = r;
+    std::u16string buffer(prepared);
+    TPDAUIEngineTextLayoutTTF layout(*this, trial);
+    layout.Run(buffer, flags, availableWidth, maximumLines);
+    if (availableWidth < layout.width - 1 || availableHeight < layout.height) {
+      previous = r;
+      r /= 2;
+      ++steps;
+      continue;
+    }
+    if (steps == 0) return r;
+    ++steps;
+    const int next = r + std::abs(r - previous) / 2;
+    previous = r;
+    r = next;
+  }
+}
+
+int TPDAUIEngineFontRendererTTF::GetLinesHeight(const TPDAUIEngineFontDescription& font, const CDString& text,
+                                                int lines, int maximumWidth) {
+  if (!valid || font.size <= MinimumFontSize(manager)) return 0;
+  TPDAUIEngineFontDescription used(font);
+  used.richText = text.strncmp(kRichTextMarker, static_cast<int>(sizeof kRichTextMarker) - 1) == 0;
+  std::u16string buffer = Prepared(text, manager);
+  TPDAUIEngineTextLayoutTTF layout(*this, used);
+  layout.Run(buffer, kTextWordBreak, maximumWidth, -1);
+  if (lines == -1) return layout.height;
+  int height = 0;
+  for (int i = 0; i < lines && i < static_cast<int>(layout.lines.size()); ++i) height += layout.lines[i].height;
+  return height;
+}
+
+int TPDAUIEngineFontRendererTTF::GetMemoryUsed() {
+  int total = 224;
+  for (const auto& sizes : m_sizes) {
+    for (const auto& size : sizes) {
+      total += 60;
+      for (const auto& glyph : size->chars) {
+        total += 180 + (glyph->bitmap != nullptr ? glyph->bitmap->GetMemorySize() : 0);
+      }
+    }
+  }
+  return total;
+}
+
+TDibIG* TPDAUIEngineFontRendererTTF::GetGlyphBitmap(int code, int size, TRectIG& box, int& advance, int& top) {
+  if (!valid) return nullptr;
+  TPDAUIEngineFontDescription font;
+  font.name = TPDAUIEngineFontManager::DefaultFontName();
+  font.size = size;
+  TCachedSize* record = GetSize(font);
+  const TCachedChar* glyph = GetChar(font, record, code);
+  box = TRectIG(1, 1, glyph->bitmapWidth + 1, glyph->bitmapRows + 1);
+  advance = glyph->advance;
+  top = record->ascender - glyph->top;
+  return glyph->bitmap.get();
+}

@@ -1,0 +1,91 @@
+// TrueType and OpenType fonts drawn through FreeType. The renderer keeps the
+// regular file and up to three style variants found beside it in memory as
+// FreeType faces, caches one size record per requested size and style and,
+// per size, one grey bitmap per character, and lays text out itself (rich
+// text included, see PDAUIEngineTextLayoutTTF.h). Caches only grow; all of
+// it goes with the renderer.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "DibIG.h"
+#include "fonts/PDAUIEngineFontDescription.h"
+#include "fonts/PDAUIEngineFontManager.h"
+
+struct FT_LibraryRec_;
+struct FT_FaceRec_;
+
+class TPDAUIEngineFontRendererTTF : public TPDAUIEngineFontManager::TFontRenderer {
+ public:
+  enum Style { kRegular, kBold, kItalic, kBoldItalic, kStyleCount };
+
+  struct TCachedChar;
+  // The metrics of one requested size of one style.
+  struct TCachedSize {
+    int requestedSize = 0;
+    int pixelSize = 0;
+    int ascender = 0;
+    int descender = 0;  // negative
+    int underlinePosition = 0;
+    int underlineThickness = 0;
+    int lineHeight = 0;
+    int style = kRegular;
+    std::vector<std::unique_ptr<TCachedChar>> chars;
+    // The same records by code, for the lookup; chars owns them.
+    std::unordered_multimap<uint32_t, TCachedChar*> byCode;
+  };
+  // One rendered character: metrics and an 8-bit grey bitmap, white with
+  // the glyph as 255 - coverage at (1, 1); null for a character FreeType
+  // could not load.
+  struct TCachedChar {
+    uint16_t code = 0;
+    int width = 0;
+    int advance = 0;
+    int top = 0;
+    int left = 0;
+    int bitmapWidth = 0;
+    int bitmapRows = 0;
+    std::unique_ptr<TDibIG> bitmap;
+    TPDAUIEngineFontDescription font;
+    TCachedSize* size = nullptr;
+  };
+
+  TPDAUIEngineFontRendererTTF(const DString& path, const DString& copyFolder, const DString& extraFolder);
+  ~TPDAUIEngineFontRendererTTF() override;
+
+  void SnapFontSize(TPDAUIEngineFontDescription& font) override;
+  TPointIG& GetTextExtent(TPointIG& size, const TPDAUIEngineFontDescription& font, const CDString& text,
+                          int maximumWidth, int flags) override;
+  int GetFittingFontSize(const TPDAUIEngineFontDescription& font, const CDString& text, const TRectIG& rect,
+                         int flags, int maximumLines) override;
+  int DrawText(IDC* dc, const TPDAUIEngineFontDescription& font, TColorIG textColour, const TColorIG* background,
+               const CDString& text, TRectIG* rect, int flags, int maximumLines) override;
+  int GetLinesHeight(const TPDAUIEngineFontDescription& font, const CDString& text, int lines,
+                     int maximumWidth) override;
+  int GetMemoryUsed() override;
+  TDibIG* GetGlyphBitmap(int code, int size, TRectIG& box, int& advance, int& top) override;
+
+  // The style whose face draws the description (no style is synthesised).
+  int StyleFor(const TPDAUIEngineFontDescription& font) const;
+  // The size record for the description's size and style (made on first use).
+  TCachedSize* GetSize(const TPDAUIEngineFontDescription& font);
+  // The character record (made on first use); never null.
+  TCachedChar* GetChar(const TPDAUIEngineFontDescription& font, TCachedSize* size, int code);
+  bool HasFace(int style) const { return m_faces[style] != nullptr; }
+
+ private:
+  bool OpenFace(int style, const DString& path);
+  void FindVariants(const DString& path);
+  void SetPixelSize(int style, int pixelSize);
+  void RenderInto(TCachedChar& glyph, int style);
+
+  FT_LibraryRec_* m_library = nullptr;
+  FT_FaceRec_* m_faces[kStyleCount] = {};
+  // The file images the faces read from; they live as long as the faces.
+  std::vector<uint8_t> m_files[kStyleCount];
+  int m_facePixelSize[kStyleCount] = {};
+  std::vector<std::unique_ptr<TCachedSize>> m_sizes[kStyleCount];
+};

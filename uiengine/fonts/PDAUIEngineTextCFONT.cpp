@@ -1,0 +1,271 @@
+// The bitmap-font renderer's layout and drawing.
+#include <algorithm>
+
+#include "DUString.h"
+#include "IDC.h"
+#include "fonts/PDAUIEngineArabicShaping.h"
+#include "fonts/PDAUIEngineFontDescription.h"
+#include "fonts/PDAUIEngineFontRendererCFONT.h"
+#include "fonts/PDAUIEngineTextFlags.h"
+
+namespace {
+
+using TGlyph = TPDAUIEngineFontRendererCFONT::TGlyph;
+using TRange = TPDAUIEngineFontRendererCFONT::TRange;
+
+constexpr int kGiveBack = 6;
+constexpr int kMissingWidthLimit = 1024;
+constexpr int kBrightComponent = 125;
+constexpr int kInkThreshold = 50;
+constexpr int kFullAlpha = 100;
+constexpr int kShadowThreshold = 200;
+constexpr int kTurnedInk = 205;
+constexpr int kRoomBelowPen = 3;
+
+struct TGiven {
+  size_t index;
+  int advance;
+};
+
+void ReverseLinesOrWhole(std::u16string& text, bool broke) {
+  if (!broke) {
+    if (!text.empty()) DUString::ReverseFrase(&text[0], static_cast<int>(text.size()));
+    return;
+  }
+  size_t start = 0;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && text[i] != u'\n') continue;
+    if (i > start) DUString::ReverseFrase(&text[start], static_cast<int>(i - start));
+    start = i + 1;
+  }
+}
+
+bool IsBright(TColorIG c) {
+  return c.red > kBrightComponent && c.green > kBrightComponent && c.blue > kBrightComponent;
+}
+
+}  // namespace
+
+TPDAUIEngineFontRendererCFONT::TLayoutResult TPDAUIEngineFontRendererCFONT::Layout(
+    std::u16string& text, const TPDAUIEngineFontDescription& font, THeight* height, int flags, int w, int m) {
+  TLayoutResult result;
+  const bool rtl = RightToLeft(manager);
+  if (rtl && !text.empty()) PrepareTextDirection(&text[0], static_cast<int>(text.size()), true);
+  const bool wordBreak = (flags & kTextWordBreak) != 0;
+  const int length = static_cast<int>(text.size());
+  int lineWidth = 0, widest = 0, missing = 0, lineIndex = 0, breakWidth = 0;
+  long breakAt = -1;
+  bool broke = false, ended = false;
+  std::vector<TGiven> recent;
+  for (size_t i = 0; i < text.size() && !ended; ++i) {
+    const char16_t c = text[i];
+    if (c == u'\r') continue;
+    if (c == u'\n') {
+      if (!wordBreak) continue;
+      result.lineWidths.push_back(lineWidth);
+      widest = std::max(widest, lineWidth);
+      if (static_cast<int>(i) < length - 2) ++result.lines;
+      ++lineIndex;
+      lineWidth = 0;
+      breakAt = -1;
+      broke = true;
+      recent.clear();
+      continue;
+    }
+    const TGlyph* glyph = FindGlyph(height, c, font.bold, nullptr);
+    const int advance = glyph != nullptr ? glyph->Advance() : 0;
+    if (glyph == nullptr) missing += font.size / 2;
+    if (w >= 1 && lineWidth + advance > w) {
+      if (wordBreak && breakAt >= 0 && (m == -1 || lineIndex + 1 != m)) {
+        text[static_cast<size_t>(breakAt)] = u'\n';
+        result.lineWidths.push_back(breakWidth);
+        widest = std::max(widest, breakWidth);
+        ++result.lines;
+        ++lineIndex;
+        lineWidth = 0;
+        broke = true;
+        recent.clear();
+        i = static_cast<size_t>(breakAt);
+        breakAt = -1;
+        continue;
+      }
+      const bool lastLine = lineIndex + 1 == m && wordBreak;
+      const bool longWord = breakAt < 0 && wordBreak && lineWidth + 5 > length;
+      if ((flags & kTextWordEllipsis) && (m == -1 || lastLine || longWord)) {
+        TPointIG dots;
+        TPDAUIEngineFontDescription plain(font);
+        GetTextExtent(dots, plain, DString("..."), 999, 0);
+        size_t position = i;
+        int x = lineWidth;
+        const int n = static_cast<int>(recent.size());
+        for (int k = 1; k <= std::min(n, kGiveBack) && x + dots.x + font.paddingEllipsis > w; ++k) {
+          x -= recent[n - k].advance;
+          position = recent[n - k].index;
+        }
+        if (x + dots.x + font.paddingEllipsis > w) {
+          position = i;
+          x = lineWidth;
+        }
+        if (text.size() < position + 3) text.resize(position + 3, u' ');
+        for (size_t k = position; k < text.size(); ++k) text[k] = k < position + 3 ? u'.' : rtl ? u'\n' : u' ';
+        lineWidth = rtl ? x + dots.x : w;
+        widest = std::max(widest, lineWidth);
+        ended = true;
+        break;
+      }
+    }
+    if (IsBreakCharacter(c)) {
+      breakAt = static_cast<long>(i);
+      breakWidth = lineWidth;
+    }
+    lineWidth += advance;
+    recent.push_back({i, advance});
+    if (recent.size() > kGiveBack) recent.erase(recent.begin());
+  }
+  result.lineWidths.push_back(lineWidth);
+  widest = std::max(widest, lineWidth);
+  result.width = std::min((w >= 1 ? widest : lineWidth) + missing, w >= 1 ? w : kMissingWidthLimit);
+  if (ended) result.width = lineWidth;
+  result.height = result.lines * height->pixelHeight;
+  if (rtl) ReverseLinesOrWhole(text, broke);
+  return result;
+}
+
+// Draws glyph pixels and missing-glyph boxes for one DrawText.
+class TCFontPainter {
+ public:
+  TCFontPainter(IDC* dc, const TRectIG& rect, int orientation) : m_dc(dc), m_rect(rect), m_orientation(orientation) {}
+
+  void Glyph(const TRange& range, const TGlyph& g, int penX, int penY, TColorIG colour, int threshold) const {
+    for (int row = 0; row <= g.height; ++row) {
+      for (int col = 0; col <= g.width + 1; ++col) {
+        const int v = TPDAUIEngineFontRendererCFONT::AtlasAt(range, g.x + col, g.y + row);
+        if (m_orientation != 0) {
+          if (v < kTurnedInk) Pixel(penX + col, penY + row, colour, 255 - v);
+          continue;
+        }
+        const int c = std::max(0, threshold - v);
+        if (c > kInkThreshold) Pixel(penX + col, penY + row, colour, c >= kFullAlpha ? c : c - 25);
+      }
+    }
+  }
+
+  void MissingBox(int x, int y, int size, TColorIG colour) const {
+    const int w = std::max(1, size / 2);
+    for (int i = 0; i < w; ++i) {
+      Pixel(x + i, y, colour, 255);
+      Pixel(x + i, y + size - 1, colour, 255);
+    }
+    for (int i = 0; i < size; ++i) {
+      Pixel(x, y + i, colour, 255);
+      Pixel(x + w - 1, y + i, colour, 255);
+      const int dx = i * (w - 1) / std::max(1, size - 1);
+      Pixel(x + dx, y + i, colour, 255);
+      Pixel(x + w - 1 - dx, y + i, colour, 255);
+    }
+  }
+
+ private:
+  // A pixel of the layout frame, turned about the rectangle's centre for vertical text.
+  void Pixel(int x, int y, TColorIG colour, int alpha) const {
+    if (m_orientation != 0) {
+      const int cx2 = m_rect.left + m_rect.right, cy2 = m_rect.top + m_rect.bottom;
+      const int dx2 = 2 * x + 1 - cx2, dy2 = 2 * y + 1 - cy2;
+      const int nx2 = m_orientation > 0 ? -dy2 : dy2;
+      const int ny2 = m_orientation > 0 ? dx2 : -dx2;
+      x = (cx2 + nx2 - 1) / 2;
+      y = (cy2 + ny2 - 1) / 2;
+    }
+    if (x < m_rect.left || x >= m_rect.right || y < m_rect.top || y >= m_rect.bottom) return;
+    m_dc->SetPixel(x, y, colour, alpha);
+  }
+
+  IDC* m_dc;
+  TRectIG m_rect;
+  int m_orientation;
+};
+
+int TPDAUIEngineFontRendererCFONT::DrawText(IDC* dc, const TPDAUIEngineFontDescription& font, TColorIG textColour,
+                                            const TColorIG* background, const CDString& text, TRectIG* rect,
+                                            int flags, int maximumLines) {
+  if (!valid || dc == nullptr || rect == nullptr || font.size <= MinimumFontSize(manager)) return 0;
+  const bool rtl = RightToLeft(manager);
+  THeight* height = FindHeight(rtl ? font.size + FontSizeIncrementRTL(manager) : font.size);
+  if (height == nullptr) return 0;
+  DString source(text);
+  if (font.simplifyCharacters) source.SimplificaAcentosEnyesEtc();
+  const DUString wide(source);
+  std::u16string laid(wide.Get_str(), static_cast<size_t>(wide.Length()));
+  const int orientation = font.orientation == 90 || font.orientation == -90 ? font.orientation : 0;
+  TRectIG frame = *rect;
+  if (orientation != 0) {
+    const int cx2 = rect->left + rect->right, cy2 = rect->top + rect->bottom;
+    frame = TRectIG((cx2 - rect->Height()) / 2, (cy2 - rect->Width()) / 2, (cx2 + rect->Height()) / 2,
+                    (cy2 + rect->Width()) / 2);
+  }
+  const TLayoutResult layout = Layout(laid, font, height, flags, frame.Width(), maximumLines);
+  if (laid.empty()) return 0;
+  if (flags & kTextCalcRect) {
+    TPointIG size;
+    GetTextExtent(size, font, text, rect->Width(), flags);
+    rect->right = rect->left + size.x;
+    rect->bottom = rect->top + size.y;
+    return 1;
+  }
+  int top = frame.top;
+  const int lines = maximumLines > 0 ? std::min(layout.lines, maximumLines) : layout.lines;
+  if (flags & kTextVCenter) {
+    top += (flags & kTextWordBreak) ? std::max(0, (frame.Height() - lines * font.size) / 2)
+                                    : (frame.Height() - font.size) / 2;
+  } else if (flags & kTextBottom) {
+    top = frame.bottom - font.size;
+  }
+  if (background != nullptr) {
+    dc->SetBrush(*background);
+    dc->Rectangle(TRectIG(rect->left, rect->top, rect->right + 1, rect->bottom));
+  }
+  TCFontPainter painter(dc, *rect, orientation);
+  auto lineStart = [&](int line) {
+    const int width = line < static_cast<int>(layout.lineWidths.size()) ? layout.lineWidths[line] : 0;
+    int x = frame.left + 1;
+    if (flags & kTextRight) x += frame.Width() - width;
+    else if (flags & kTextCenter) x += (frame.Width() - width) / 2;
+    return x;
+  };
+  int line = 0, penX = lineStart(0), penY = top, previousAdvance = 0;
+  for (const char16_t c : laid) {
+    if (c == u'\r') continue;
+    if (c == u'\n') {
+      if (!(flags & kTextWordBreak)) continue;
+      if (maximumLines > 0 && line + 1 >= maximumLines) break;
+      penX = lineStart(++line);
+      penY += height->pixelHeight;
+      continue;
+    }
+    if (penY + kRoomBelowPen > frame.bottom) break;
+    const TRange* range = nullptr;
+    const TGlyph* glyph = FindGlyph(height, c, font.bold, &range);
+    if (glyph == nullptr) {
+      if (penX <= frame.right) painter.MissingBox(penX, penY, font.size, textColour);
+      penX += font.size / 2;
+      previousAdvance = font.size / 2;
+      continue;
+    }
+    const int advance = glyph->Advance();
+    if (penX > frame.right) {
+      penX += advance;
+      continue;
+    }
+    const int x = advance == 0 ? penX - (previousAdvance / 2 + 1) : penX;
+    if (font.shadowed) painter.Glyph(*range, *glyph, x + 1, penY + 1, textColour.Negative(), kShadowThreshold);
+    if (font.bordered) {
+      const TColorIG edge = IsBright(textColour) ? TColoresIG::F_Black : TColoresIG::F_White;
+      static const int kOffsets[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+      for (const auto& o : kOffsets) painter.Glyph(*range, *glyph, x + o[0], penY + o[1], edge, 255);
+    }
+    painter.Glyph(*range, *glyph, x, penY, textColour, 255);
+    penX += advance;
+    if (advance != 0) previousAdvance = advance;
+  }
+  return 1;
+}
