@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,36 @@ TEST_F(StyleSheet, RulesAreOrderedBySpecificityThenLine) {
   EXPECT_STREQ(sheet.RuleAt(2)->items.At(0)->cls.Get_str(), "Title");
   sheet.Parse("");
   EXPECT_EQ(sheet.RuleCount(), 0);
+}
+
+// A skin is outside input: a style text of megabytes of comments, or of
+// rules whose specificities alternate, parses in a moment, not in minutes
+// (the text was moved once per comment, the rule list once per rule).
+TEST_F(StyleSheet, LargeHostileTextsParseInLinearTime) {
+  const auto start = std::chrono::steady_clock::now();
+  std::string comments;
+  for (int i = 0; i < 1000000; ++i) comments += "/**/";
+  comments += "label{a:1}";
+  std::string alternating;
+  for (int i = 0; i < 60000; ++i) alternating += "#i{a:1} b{a:2} ";
+  TPDAUIEngineStyleSheet sheet;
+  sheet.Parse(comments.c_str());
+  EXPECT_EQ(sheet.RuleCount(), 1);
+  sheet.Parse(alternating.c_str());
+  ASSERT_EQ(sheet.RuleCount(), 120000);
+  EXPECT_EQ(sheet.RuleAt(0)->specificity, 1);
+  EXPECT_EQ(sheet.RuleAt(0)->order, 1);
+  EXPECT_EQ(sheet.RuleAt(59999)->order, 119999);
+  EXPECT_EQ(sheet.RuleAt(60000)->specificity, 100);
+  EXPECT_EQ(sheet.RuleAt(60000)->order, 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+}
+
+// Removing a comment may join a "/" before it with a "*" after it into the
+// start of another comment, which then runs to its own end.
+TEST_F(StyleSheet, CommentsJoinedByARemovalStartAnother) {
+  EXPECT_EQ(Styled("label{a:1} //*x*/* label{b:2} */ label{c:3}", R"(<label id="t"/>)"), "a=1|c=3|id=t");
+  EXPECT_EQ(Styled("label{a:1} //*x*/* label{b:2}", R"(<label id="t"/>)"), "a=1|id=t");
 }
 
 }  // namespace
