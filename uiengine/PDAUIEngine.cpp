@@ -283,8 +283,12 @@ void TPDAUIEngine::ReleasePages() {
     // engine, which no longer runs anything of theirs.
     VectorP<TPDAUIEngineElement> elements(20, 20, false);
     page->CollectElements(elements, false);
-    for (int i = 0; i < elements.Count(); ++i) elements.At(i)->engine = nullptr;
+    for (int i = 0; i < elements.Count(); ++i) {
+      elements.At(i)->engine = nullptr;
+      if (auto* hosted = dynamic_cast<TPDAUIEngineElementPage*>(elements.At(i))) hosted->resources.ForgetEngine();
+    }
     page->engine = nullptr;
+    page->resources.ForgetEngine();
   }
 }
 

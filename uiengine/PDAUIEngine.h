@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "CriticalSectionITV.h"
 #include "DString.h"
@@ -385,6 +386,7 @@ class TPDAUIEngine {
   bool RunPageTimers(TPDAUIEngineElementPage* page);
   // Whether the element's timer is due at the tick time.
   bool TimerDue(const TPDAUIEngineElement& element) const;
+  bool TimerInCall(const TPDAUIEngineElement* element) const;
   void UpdateLongPressIndicator(uint32_t now);
   bool LongPressOpensContextMenu(TPDAUIEngineElementPage* page) const;
   void KeysManagerTick();
@@ -426,6 +428,9 @@ class TPDAUIEngine {
   };
   TServiceRegistrations m_registrations{this};
   bool m_tickRan = false;
+  // Elements whose timer call is running: a tick nested in it (a modal
+  // page's loop) does not call it again.
+  std::vector<const TPDAUIEngineElement*> m_timersInCall;
   // Guards eventQueue; PostEvent and PopEvent hold it, never a delivery.
   TCriticalSectionITV queueLock;
   VectorS<TPDAUIEngineCommand> eventQueue{10, 10};

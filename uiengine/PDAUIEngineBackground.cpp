@@ -34,6 +34,13 @@ DString NameFrom(const DString& text, int n, bool cut) {
   return name;
 }
 
+// The first tile edge at or before the visible edge, counted from origin in
+// steps of size (tiles before it are hidden).
+int64_t FirstTile(int origin, int visibleEdge, int size) {
+  if (visibleEdge <= origin) return origin;
+  return origin + (int64_t(visibleEdge) - origin) / size * size;
+}
+
 }  // namespace
 
 bool TPDAUIEngineBackground::IsBitmapKind() const {
@@ -288,18 +295,24 @@ void TPDAUIEngineBackground::PaintTiles(IDC& dc, const TRectIG& rect) const {
   }
   // The caller's clip is kept: the tiles' clip is pushed and popped.
   dc.PushClipRect(rect);
-  if (bw < width) {
-    for (int64_t x = rect.left; x < int64_t(rect.right) + bw; x += bw) {
-      for (int64_t y = rect.top; y < int64_t(rect.bottom) + bh; y += bh) {
-        const int px = static_cast<int>(x);
-        const int py = static_cast<int>(y);
-        Draw(dc, TRectIG(px, py, px + bw, py + bh), TRectIG(0, 0, bw, bh));
+  // Only the tiles that reach the visible part are drawn: a small pattern
+  // under a long scrolled box would otherwise cost a draw per hidden tile.
+  const TRectIG visible = dc.GetClipRect();
+  if (visible.Width() > 0 && visible.Height() > 0) {
+    const int64_t firstY = FirstTile(rect.top, visible.top, bh);
+    if (bw < width) {
+      for (int64_t x = FirstTile(rect.left, visible.left, bw); x < visible.right; x += bw) {
+        for (int64_t y = firstY; y < visible.bottom; y += bh) {
+          const int px = static_cast<int>(x);
+          const int py = static_cast<int>(y);
+          Draw(dc, TRectIG(px, py, px + bw, py + bh), TRectIG(0, 0, bw, bh));
+        }
       }
-    }
-  } else {
-    for (int64_t y = rect.top; y < int64_t(rect.bottom) + bh; y += bh) {
-      const int py = static_cast<int>(y);
-      Draw(dc, TRectIG(rect.left, py, rect.right, py + bh), TRectIG(0, 0, width, bh));
+    } else {
+      for (int64_t y = firstY; y < visible.bottom; y += bh) {
+        const int py = static_cast<int>(y);
+        Draw(dc, TRectIG(rect.left, py, rect.right, py + bh), TRectIG(0, 0, width, bh));
+      }
     }
   }
   dc.PopClipRect();

@@ -51,11 +51,35 @@ class TransitionClock {
   bool m_first = true;
 };
 
-void ReleasePicture(const PageWatch& watch, TPDAUIEngineElementPage* page) {
-  if (!watch.PageAlive()) return;
-  page->transitionPicture = nullptr;
-  page->transitionAlpha = 255;
-}
+// The two pages of a transition and the stack it began on: the frames run
+// other code (reloads of the page below) that may move the stack or free
+// either page, and the transition stops as soon as that happened.
+class TransitionWatch {
+ public:
+  TransitionWatch(const TPDAUIEngine& engine, TPDAUIEngineElementPage* page, TPDAUIEngineElementPage* below)
+      : m_engine(engine), m_generation(engine.StackGeneration()), m_page(page), m_below(below) {}
+  bool Broken() const {
+    return m_engine.StackGeneration() != m_generation || !m_page.PageAlive() || !m_below.PageAlive();
+  }
+  bool PageAlive() const { return m_page.PageAlive(); }
+  // Both pages show themselves again, where they still live.
+  void ReleasePictures(TPDAUIEngineElementPage* page, TPDAUIEngineElementPage* below) const {
+    Release(m_below, below);
+    Release(m_page, page);
+  }
+
+ private:
+  static void Release(const PageWatch& watch, TPDAUIEngineElementPage* page) {
+    if (!watch.PageAlive()) return;
+    page->transitionPicture = nullptr;
+    page->transitionAlpha = 255;
+  }
+
+  const TPDAUIEngine& m_engine;
+  uint32_t m_generation;
+  PageWatch m_page;
+  PageWatch m_below;
+};
 
 // Counts the running transitions, so that painting does not run the tick
 // in the middle of one.
@@ -252,11 +276,9 @@ void TPDAUIEngine::RunOpeningTransition(TPDAUIEngineElementPage* page) {
   }
   TPDAUIEngineElementPage* below = pages.At(pages.Count() - 2);
   const TransitionScope running(m_transitionDepth);
-  PageWatch pageWatch(page);
-  PageWatch belowWatch(below);
-  const uint32_t generation = m_stackGeneration;
+  const TransitionWatch watch(*this, page, below);
   PaintPageInto(newScreen, page);
-  if (m_stackGeneration != generation || !pageWatch.PageAlive() || !belowWatch.PageAlive()) return;
+  if (watch.Broken()) return;
   below->transitionPicture = &oldScreen;
   below->transitionSource = TRectIG(0, 0, oldScreen.Width(), oldScreen.AbsHeight());
   page->transitionPicture = &newScreen;
@@ -274,12 +296,9 @@ void TPDAUIEngine::RunOpeningTransition(TPDAUIEngineElementPage* page) {
     // The page below leaves the screen on the left while the new page arrives.
     below->transitionDestination = Shifted(screen, slide ? -(quarter - offset) * 4 : 0);
     Invalidate(1);
-    // A frame may run other code (a reload of the page below) that moves the stack.
-    if (m_stackGeneration != generation || !pageWatch.PageAlive() || !belowWatch.PageAlive()) break;
-    if ((slide ? offset == 0 : alpha == 255) || shuttingDown) break;
+    if (watch.Broken() || (slide ? offset == 0 : alpha == 255) || shuttingDown) break;
   }
-  ReleasePicture(belowWatch, below);
-  ReleasePicture(pageWatch, page);
+  watch.ReleasePictures(page, below);
 }
 
 void TPDAUIEngine::RunClosingTransition(TPDAUIEngineElementPage* page) {
@@ -289,11 +308,9 @@ void TPDAUIEngine::RunClosingTransition(TPDAUIEngineElementPage* page) {
   if (!backBuffer.SavePaintDBuffer(closingScreen) || !belowScreen.Crea(screen.right, -screen.bottom, 32)) return;
   TPDAUIEngineElementPage* below = pages.At(pages.Count() - 2);
   const TransitionScope running(m_transitionDepth);
-  PageWatch pageWatch(page);
-  PageWatch belowWatch(below);
-  const uint32_t generation = m_stackGeneration;
+  const TransitionWatch watch(*this, page, below);
   PaintPageInto(belowScreen, below);
-  if (m_stackGeneration != generation || !pageWatch.PageAlive() || !belowWatch.PageAlive()) return;
+  if (watch.Broken()) return;
   const bool slide = page->transition == TPDAUIEngineElementPage::kTransitionSlide;
   // A page that asked to close is hidden; it stays on screen while it leaves.
   const uint8_t wasClosing = page->closing;
@@ -319,12 +336,10 @@ void TPDAUIEngine::RunClosingTransition(TPDAUIEngineElementPage* page) {
     below->transitionAlpha = 255 - alpha;
     below->transitionDestination = Shifted(screen, moved - quarter);
     Invalidate(1);
-    if (m_stackGeneration != generation || !pageWatch.PageAlive() || !belowWatch.PageAlive()) break;
-    if ((slide ? moved == quarter : alpha == 0) || shuttingDown) break;
+    if (watch.Broken() || (slide ? moved == quarter : alpha == 0) || shuttingDown) break;
   }
-  ReleasePicture(belowWatch, below);
-  ReleasePicture(pageWatch, page);
-  if (!pageWatch.PageAlive()) return;
+  watch.ReleasePictures(page, below);
+  if (!watch.PageAlive()) return;
   page->closing = wasClosing;
   page->visible = wasVisible;
   page->avoidPreviousPageBackgroundEffect = noDim;

@@ -154,8 +154,10 @@ bool TPDAUIEngine::RunPageTimers(TPDAUIEngineElementPage* page) {
   for (TPDAUIEngineElement* element : listed) {
     if (page->closing) break;
     if (page->RefreshListVersion() != version && page->RefreshIndexOf(element) < 0) continue;
-    if (!TimerDue(*element)) continue;
+    if (!TimerDue(*element) || TimerInCall(element)) continue;
+    m_timersInCall.push_back(element);
     RunLoggingFailures("timer", [&] { element->OnTimer(element->timerInterval, tickTime); });
+    m_timersInCall.erase(std::find(m_timersInCall.begin(), m_timersInCall.end(), element));
     // The timer took its page off the stack, or deleted it.
     if (!watch.PageAlive() || pages.IndexOf(page) < 0) return false;
     if (page->RefreshListVersion() == version || page->RefreshIndexOf(element) >= 0) {
@@ -163,6 +165,10 @@ bool TPDAUIEngine::RunPageTimers(TPDAUIEngineElementPage* page) {
     }
   }
   return page->closing != 0;
+}
+
+bool TPDAUIEngine::TimerInCall(const TPDAUIEngineElement* element) const {
+  return std::find(m_timersInCall.begin(), m_timersInCall.end(), element) != m_timersInCall.end();
 }
 
 bool TPDAUIEngine::TimerDue(const TPDAUIEngineElement& element) const {

@@ -225,3 +225,40 @@ TEST_F(Background, TilesKeepTheCallersClip) {
 }
 
 }  // namespace
+
+namespace {
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// A small pattern under a box far larger than the screen (a long scrolled
+// list) draws the tiles that show, not one per hidden tile.
+TEST_F(Background, TilesDrawOnlyWhatTheClipShows) {
+  struct Case {
+    const char* what;
+    TRectIG rect;
+    size_t draws;
+  };
+  // The 20 x 20 canvas shows 10 x 10 tiles of the 2 x 2 quad; a box whose
+  // origin lies off the canvas keeps its tiles' phase (odd offsets draw one
+  // row and column more).
+  const Case cases[] = {
+      {"at the origin", {0, 0, 400, 400}, 100},
+      {"scrolled up and left by an odd amount", {-301, -301, 300, 300}, 121},
+      {"entirely off the canvas", {30, 30, 400, 400}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PaintOn(Parsed("!" + quadName), c.rect);
+    EXPECT_EQ(Count(recording, "StretchDIBits_Transparent"), c.draws);
+    if (c.draws > 0) {
+      EXPECT_EQ(canvas.GetPixel(0, 0), c.rect.left % 2 == 0 ? kRed : kBlack);
+      EXPECT_EQ(canvas.GetPixel(19, 19), c.rect.left % 2 == 0 ? kBlack : kRed);
+    }
+  }
+}
+
+}  // namespace

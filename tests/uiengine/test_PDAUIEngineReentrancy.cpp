@@ -312,6 +312,10 @@ TEST_F(Reentrancy, EngineGoingFirstDeletesItsPagesAndLetsTheOthersGo) {
   EXPECT_EQ(1, deletions);
   EXPECT_EQ(nullptr, kept->engine);
   EXPECT_EQ(nullptr, probe->engine);
+  EXPECT_EQ(nullptr, kept->resources.GetBitmap("btn")) << "its bitmaps no longer reach the engine";
+  DString page("page.xml");
+  EXPECT_TRUE(kept->resources.ReadSkinTextFile(page, nullptr).IsEmpty());
+  EXPECT_EQ(nullptr, kept->resources.OpenSkinFile(page, nullptr));
   kept->Close(0);
   probe->Invalidate();
   kept.reset();

@@ -158,6 +158,34 @@ TEST_F(Timers, TimersStoppedOrDestroyedDuringThePassAreSkipped) {
   }
 }
 
+// A timer whose call waits in a modal page's loop sees that loop's ticks run
+// the other timers, but is not called again inside its own call.
+TEST_F(Timers, ATimerWaitingInANestedLoopIsNotCalledAgainInside) {
+  ProbeElement* asker = AddTimer(main, 100);
+  ProbeElement* other = AddTimer(main, 100);
+  int depth = 0;
+  int deepest = 0;
+  ColourPage* modal = nullptr;
+  asker->onTimer = [&] {
+    deepest = std::max(deepest, ++depth);
+    if (asker->timerCalls.size() == 1) {
+      modal = new ColourPage(engine.get(), "question", kGrey);
+      engine->OpenPage(modal);
+      // The modal page's loop: three ticks while the user thinks.
+      for (int i = 0; i < 3; ++i) TickAfter(150);
+      engine->ClosePage(modal, true);
+    }
+    --depth;
+  };
+
+  TickAfter(150);
+  EXPECT_EQ(1, deepest);
+  EXPECT_EQ(1u, asker->timerCalls.size());
+  EXPECT_EQ(3u, other->timerCalls.size()) << "the other timer runs in each nested tick";
+  TickAfter(150);
+  EXPECT_EQ(2u, asker->timerCalls.size()) << "and the waiting one again once its call returned";
+}
+
 TEST_F(Timers, FailingTimerLeavesTheOtherTimersTheQueueAndTheTickRunning) {
   for (int kind = 0; kind < 3; ++kind) {
     SCOPED_TRACE(kind);

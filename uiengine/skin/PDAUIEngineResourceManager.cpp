@@ -204,6 +204,7 @@ TDibIG* TPDAUIEngineResourceManager::Store(const char* name, TDibIG* bitmap, boo
 }
 
 DString TPDAUIEngineResourceManager::ReadSkinTextFile(DString& name, DString* error) {
+  if (engine == nullptr) return DString();
   const TPDAUIEngineSkinSettings& settings = engine->skinSettings;
   const TStringNomFitx requested(name);
   const DString stem = requested.nom_fitx_sinext();
@@ -239,6 +240,7 @@ DString TPDAUIEngineResourceManager::ReadSkinTextFile(DString& name, DString* er
 }
 
 TFicheroITV* TPDAUIEngineResourceManager::OpenSkinFile(DString& pageName, DString* error) {
+  if (engine == nullptr) return nullptr;
   const TPDAUIEngineSkinSettings& settings = engine->skinSettings;
   DString landscape(pageName);
   landscape << "Landscape.cpage";

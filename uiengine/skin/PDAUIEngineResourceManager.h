@@ -58,6 +58,9 @@ class TPDAUIEngineResourceManager {
   // must call ForgetPointerName before it goes.
   DString RegisterPointerName(TDibIG* bitmap);
   void ForgetPointerName(TDibIG* bitmap);
+  // The engine is going while the owner of this manager stays: nothing is
+  // looked up any more (every name answers null).
+  void ForgetEngine() { engine = nullptr; }
 
   int CachedCount() const { return cache.Count(); }
   bool IsFailedName(const char* name) const;

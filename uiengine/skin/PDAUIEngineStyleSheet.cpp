@@ -1,7 +1,10 @@
 #include "PDAUIEngineStyleSheet.h"
 
 #include <cstring>
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "PDAUIEngineSkinSettings.h"
 #include "PDAUIEngineXml.h"
@@ -25,15 +28,34 @@ void MapCharacters(DString& text) {
   }
 }
 
+// One pass over the text. Removing a comment can join a "/" before it and a
+// "*" after it into the start of the next comment, which is honoured too.
 void RemoveComments(DString& text) {
-  for (int start = text.strstr("/*"); start >= 0; start = text.strstr("/*")) {
-    const int end = text.strstrpos("*/", start + 2);
-    if (end < 0) {
-      text = text.SubString(0, start);
-      return;
+  if (text.strstr("/*") < 0) return;
+  const std::string in(text.Get_str(), static_cast<size_t>(text.Length()));
+  std::string out;
+  out.reserve(in.size());
+  size_t i = 0;
+  while (i < in.size()) {
+    size_t body = 0;
+    if (!out.empty() && out.back() == '/' && in[i] == '*') {
+      out.pop_back();
+      body = i + 1;
+    } else {
+      const size_t open = in.find("/*", i);
+      if (open == std::string::npos) {
+        out.append(in, i, std::string::npos);
+        break;
+      }
+      out.append(in, i, open - i);
+      body = open + 2;
     }
-    text.Elimina(start, end + 2 - start);
+    // A comment without its end takes the rest of the text.
+    const size_t close = in.find("*/", body);
+    if (close == std::string::npos) break;
+    i = close + 2;
   }
+  text = DString(out.c_str());
 }
 
 int32_t ParseItem(DString part, TPDAUIEngineStyleSheet::SelectorItem& item) {
@@ -88,6 +110,7 @@ void TPDAUIEngineStyleSheet::Parse(const char* text) {
   work.Separa_En_Palabras("\n", lines);
   // Comma groups append lines while the pass runs; they are parsed too.
   for (int i = 0; i < lines.Count(); ++i) ParseLine(lines, i);
+  SortRules();
 }
 
 void TPDAUIEngineStyleSheet::ParseLine(VectorS<DString>& lines, int index) {
@@ -147,14 +170,22 @@ void TPDAUIEngineStyleSheet::SplitDeclarations(Rule& rule) {
 }
 
 void TPDAUIEngineStyleSheet::InsertRule(Rule* rule) {
-  int lo = 0;
-  int hi = rules.Count();
-  while (lo < hi) {
-    const int mid = (lo + hi) / 2;
-    if (Before(*rule, *rules.At(mid))) hi = mid;
-    else lo = mid + 1;
+  rules.Insert(rule);
+}
+
+// Every rule has a line of its own, so (specificity, order) is a total order
+// and one sort gives what inserting each rule in its place would: without
+// moving the list once per rule.
+void TPDAUIEngineStyleSheet::SortRules() {
+  std::vector<Rule*> sorted;
+  sorted.reserve(static_cast<size_t>(rules.Count()));
+  for (int i = 0; i < rules.Count(); ++i) sorted.push_back(rules.At(i));
+  if (std::is_sorted(sorted.begin(), sorted.end(), [](const Rule* a, const Rule* b) { return Before(*a, *b); })) {
+    return;
   }
-  rules.Insert(rule, lo);
+  std::sort(sorted.begin(), sorted.end(), [](const Rule* a, const Rule* b) { return Before(*a, *b); });
+  rules.Clear(false);
+  for (Rule* rule : sorted) rules.Insert(rule);
 }
 
 bool TPDAUIEngineStyleSheet::ItemMatches(const SelectorItem& item, const TPDAUIEngineXml& node) const {

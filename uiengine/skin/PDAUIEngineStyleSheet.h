@@ -59,6 +59,7 @@ class TPDAUIEngineStyleSheet {
   void ParseLine(VectorS<DString>& lines, int index);
   static void SplitDeclarations(Rule& rule);
   void InsertRule(Rule* rule);
+  void SortRules();
   bool Matches(const Rule& rule, const TPDAUIEngineXml& node) const;
   bool ItemMatches(const SelectorItem& item, const TPDAUIEngineXml& node) const;
   void ApplyToNode(TPDAUIEngineXml& node) const;

@@ -50,6 +50,31 @@ TEST_F(ResourceManager, LookupRulesAndFallbacks) {
   }
 }
 
+// With a bitmap extension other than "png", a name missing in the skin is
+// tried in the default skin with that extension and then as ".png" there,
+// never as ".png" in the skin itself; an absolute name is taken as it is.
+TEST_F(ResourceManager, DefaultSkinPngFallbackAndAbsoluteNames) {
+  engine.skinSettings.skinName = "test";
+  engine.skinSettings.bitmapExtension = "bmp";
+  DString absolute(engine.skinsFolder);
+  absolute << "\\test\\grey.png";
+  struct Case {
+    const char* what;
+    DString name;
+    TColorIG expected;
+  };
+  const Case kCases[] = {
+      {"only the default skin has it, as png", DString("onlydefault"), TColorIG(0, 255, 0)},
+      {"the skin's own png is passed over for the default skin's", DString("btn"), TColorIG(255, 0, 0)},
+      {"an absolute name", absolute, TColorIG(200, 100, 50)},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    TPDAUIEngineResourceManager resources(&engine);
+    EXPECT_EQ(PixelOf(resources.GetBitmap(c.name.Get_str())), c.expected);
+  }
+}
+
 TEST_F(ResourceManager, CachesByNameAndRemembersFailures) {
   TDibIG* first = pageResources.GetBitmap("btn");
   ASSERT_NE(first, nullptr);

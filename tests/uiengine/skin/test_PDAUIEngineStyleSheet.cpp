@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,41 @@ TEST_F(StyleSheet, RulesAreOrderedBySpecificityThenLine) {
   EXPECT_STREQ(sheet.RuleAt(2)->items.At(0)->cls.Get_str(), "Title");
   sheet.Parse("");
   EXPECT_EQ(sheet.RuleCount(), 0);
+}
+
+// A skin is outside input: a style text of megabytes of comments parses in
+// a moment, not in minutes (the rest of the text was moved once per comment).
+TEST_F(StyleSheet, MegabytesOfCommentsParseInLinearTime) {
+  std::string comments;
+  for (int i = 0; i < 1000000; ++i) comments += "/**/";
+  comments += "label{a:1}";
+  TPDAUIEngineStyleSheet sheet;
+  const auto start = std::chrono::steady_clock::now();
+  sheet.Parse(comments.c_str());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(sheet.RuleCount(), 1);
+}
+
+// Rules of alternating specificity are sorted once after the pass, into the
+// order that inserting each in its place gives.
+TEST_F(StyleSheet, ManyRulesOfAlternatingSpecificityKeepTheRuleOrder) {
+  std::string alternating;
+  for (int i = 0; i < 6000; ++i) alternating += "#i{a:1} b{a:2} ";
+  TPDAUIEngineStyleSheet sheet;
+  sheet.Parse(alternating.c_str());
+  ASSERT_EQ(sheet.RuleCount(), 12000);
+  for (int i = 0; i < 12000; ++i) {
+    const bool tag = i < 6000;
+    ASSERT_EQ(sheet.RuleAt(i)->specificity, tag ? 1 : 100) << i;
+    ASSERT_EQ(sheet.RuleAt(i)->order, tag ? 2 * i + 1 : 2 * (i - 6000)) << i;
+  }
+}
+
+// Removing a comment may join a "/" before it with a "*" after it into the
+// start of another comment, which then runs to its own end.
+TEST_F(StyleSheet, CommentsJoinedByARemovalStartAnother) {
+  EXPECT_EQ(Styled("label{a:1} //*x*/* label{b:2} */ label{c:3}", R"(<label id="t"/>)"), "a=1|c=3|id=t");
+  EXPECT_EQ(Styled("label{a:1} //*x*/* label{b:2}", R"(<label id="t"/>)"), "a=1|id=t");
 }
 
 }  // namespace
