@@ -1,0 +1,103 @@
+#include "AppTesting.h"
+#include "EngineRequests.h"
+#include "pages/dialogs/PageInputBox.h"
+#include "pages/dialogs/PageListas.h"
+#include "pages/dialogs/PageMessageBox.h"
+
+namespace {
+
+// Fires the request on a thread of its own, as the engine library's
+// workers do, and waits for the call to return.
+void FromWorker(std::function<void()> request) {
+  std::thread worker(request);
+  worker.join();
+}
+
+struct Answered {
+  static void Record(TCallbackZunte* record) {
+    ++calls;
+    last = static_cast<int>(record->resultado);
+  }
+  static int calls;
+  static int last;
+};
+int Answered::calls = 0;
+int Answered::last = 0;
+
+}  // namespace
+
+TEST_F(AppTest, AMessageBoxAskedByAWorkerOpensOnTheUiThreadAndAnswersOnce) {
+  Start();
+  ASSERT_EQ(started, 1);
+  Answered::calls = 0;
+  TCallbackZunte record;
+  record.funcion = &Answered::Record;
+  int immediate = -1;
+  FromWorker([&]() { immediate = PideMessageBox("Delete the track?", "Tracks", 4, 0, &record); });
+  EXPECT_EQ(immediate, 0);
+  EXPECT_EQ(Engine().PageCount(), 0);
+  Pump(300);
+  auto* box = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
+  ASSERT_NE(box, nullptr);
+  EXPECT_STREQ(box->text.Get_str(), "Delete the track?");
+  EXPECT_EQ(box->type, 3);
+  TPDAUIEngineCommand no(nullptr, "no");
+  box->OnCommand(no);
+  box->OnCommand(no);
+  Pump(300);
+  EXPECT_EQ(Engine().PageCount(), 0);
+  EXPECT_EQ(TEngineAnswers::Global().Count("EndMessageBox"), 1);
+  TEngineAnswer answer;
+  ASSERT_TRUE(TEngineAnswers::Global().Last("EndMessageBox", answer));
+  EXPECT_EQ(answer.result, 7);
+  EXPECT_EQ(Answered::calls, 1);
+  EXPECT_EQ(Answered::last, 7);
+}
+
+TEST_F(AppTest, AListAndATextInputAskedByAWorkerAnswerOnceEachEvenWhenTheProgramQuits) {
+  Start();
+  ASSERT_EQ(started, 1);
+  int object = 0;
+  FromWorker([&]() {
+    PideListas(reinterpret_cast<TElementoGPS*>(&object), 0, 0, 0, "Tracks");
+    PideInputText("Name", "Track name", "Morning", "", 0, 0);
+  });
+  Pump(300);
+  ASSERT_EQ(Engine().PageCount(), 2);
+  auto* input = dynamic_cast<TPageInputBox*>(Engine().TopPage());
+  ASSERT_NE(input, nullptr);
+  ASSERT_NE(dynamic_cast<TPageListas*>(Engine().PageAt(0)), nullptr);
+  TPDAUIEngineCommand ok(nullptr, "ok");
+  ok.argument = "Evening";
+  input->OnCommand(ok);
+  Pump(300);
+  EXPECT_EQ(TEngineAnswers::Global().Count("EndInputText"), 1);
+  TEngineAnswer answer;
+  ASSERT_TRUE(TEngineAnswers::Global().Last("EndInputText", answer));
+  EXPECT_EQ(answer.text, "Evening");
+  EXPECT_EQ(answer.result, 1);
+  // The list is still open when the program ends: it answers as it goes.
+  EXPECT_EQ(TEngineAnswers::Global().Count("EndLists"), 0);
+  app.reset();
+  EXPECT_EQ(TEngineAnswers::Global().Count("EndLists"), 1);
+  EXPECT_EQ(TEngineAnswers::Global().Pending("EndLists"), 0);
+}
+
+TEST_F(AppTest, AModalMessageBoxOnTheUiThreadReturnsItsAnswerToTheCaller) {
+  Start();
+  ASSERT_EQ(started, 1);
+  // The box is answered from the queue while its modal loop runs.
+  std::thread worker([this]() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    app->RunOnUiThread([this]() {
+      TPDAUIEngineCommand yes(nullptr, "yes");
+      Engine().TopPage()->OnCommand(yes);
+    });
+  });
+  const int result = app->ShowMessageBox("Quit?", "Wayfen", 4, 0, nullptr, "");
+  worker.join();
+  EXPECT_EQ(result, 6);
+  EXPECT_EQ(Engine().PageCount(), 0);
+  // The caller took the answer: the engine library is not answered.
+  EXPECT_EQ(TEngineAnswers::Global().Count("EndMessageBox"), 0);
+}
