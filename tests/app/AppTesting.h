@@ -52,7 +52,8 @@ class RecordingPage : public TPDAUIEngineElementPage {
 class TestApp : public TWayfenAppWinCE {
  public:
   TestApp(const char16_t* line, bool modal = true) : TWayfenAppWinCE(nullptr, line), m_modal(modal) {}
-  std::vector<std::string> steps;
+  using TWayfenApp::CheckBattery;
+  using TWayfenApp::CheckDiskSpace;
 
  protected:
   void CreateUiEngine(bool compileSkins, bool inchVersion) override {
