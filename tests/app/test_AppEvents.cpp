@@ -146,3 +146,25 @@ TEST_F(AppTest, DataModifiedFromAWorkerIsPostedAndBroadcastLaterWithoutLoadAnima
   AppCallbackDatosModif(app.get(), nullptr, 0x10);
   EXPECT_STREQ(page->events.back().argument.Get_str(), "DM_loadAnim");
 }
+
+TEST_F(AppTest, CloseRequestsOfTheEngineLibraryArePostedAndRunOnTheUiThread) {
+  Start();
+  ASSERT_EQ(started, 1);
+  Open("pageA");
+  // Index 0 with one page open: nothing.
+  EngineCallbacks().closePage.Fire(0, nullptr, nullptr);
+  Pump(250);
+  EXPECT_EQ(Engine().PageCount(), 1);
+  Open("pageB");
+  Open("pageC");
+  std::thread worker([]() { EngineCallbacks().closePage.Fire(0, "pageC", nullptr); });
+  worker.join();
+  Pump(300);
+  ASSERT_EQ(Engine().PageCount(), 2);
+  EXPECT_EQ(Engine().PageAt(1)->id.Strcmp("pageB"), 0);
+  Open("pageC");
+  Pump(100);
+  EngineCallbacks().closePage.Fire(-1, nullptr, nullptr);
+  Pump(300);
+  EXPECT_EQ(Engine().PageCount(), 1);
+}

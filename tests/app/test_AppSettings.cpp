@@ -166,3 +166,34 @@ TEST_F(PeriodicTest, TheBatteryIsAskedAtMostEveryTwoSeconds) {
   Battery(5, 1);
   EXPECT_EQ(Warnings(), 2);
 }
+
+TEST_F(PeriodicTest, DayAndNightFollowTheEngineStateWhenTheScreenWasRefreshed) {
+  TConfig& config = app->engineInterface.Config();
+  config.autoDayNight.SetValor(true);
+  config.nightMode.SetValor(false);
+  config.themeFirst.SetValor("day");
+  config.themeSecond.SetValor("night");
+  app->engineInterface.Inicializa2_hWnd(app->mainWindow, nullptr, app->mainWindow);
+  // State 0 changes nothing, not even the fast check.
+  TTablaCampos::Global().FijaNumero(348, 0);
+  app->fastDayNightCheck = 1;
+  zw_clock::Advance(2001);
+  app->OnTimerBeat();
+  EXPECT_EQ(app->fastDayNightCheck, 1);
+  EXPECT_FALSE(config.nightMode.IsOn());
+  // State 3: night, and the faster check.
+  TTablaCampos::Global().FijaNumero(348, 2.95);
+  zw_clock::Advance(2001);
+  app->OnTimerBeat();
+  EXPECT_EQ(app->fastDayNightCheck, 1);
+  EXPECT_TRUE(config.nightMode.IsOn());
+  EXPECT_STREQ(Engine().skinSettings.themeName.Get_str(), "daydark");
+  // Day again, asked 500 ms later at the faster pace.
+  TTablaCampos::Global().FijaNumero(348, 1);
+  zw_clock::Advance(501);
+  app->OnTimerBeat();
+  EXPECT_EQ(app->fastDayNightCheck, 0);
+  EXPECT_FALSE(config.nightMode.IsOn());
+  EXPECT_STREQ(Engine().skinSettings.themeName.Get_str(), "day");
+  TTablaCampos::Global().Suelta(348);
+}
