@@ -104,3 +104,54 @@ TEST_F(AppTest, PostedCommandsRunLaterOnTheUiThread) {
   ASSERT_NE(box, nullptr);
   EXPECT_STREQ(box->text.Get_str(), "later");
 }
+
+TEST_F(AppTest, CommandsThatTalkToOpenPages) {
+  Start();
+  ASSERT_EQ(started, 1);
+  RecordingPage* top = Open("pageTop");
+  struct Case {
+    int id;
+    const char* event;
+    int result;
+  };
+  const Case cases[] = {{11, "cancel", 1}, {2445, "showToolsMenu", 0}, {2447, "centerOrShowDataPage", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(app->ExecuteAppCommand(c.id, nullptr, -1, nullptr), c.result);
+    EXPECT_EQ(top->Count(c.event), 1);
+  }
+}
+
+TEST_F(AppTest, TheQuitQuestionIsNeverAskedTwiceAndNotWhileLocked) {
+  Start();
+  ASSERT_EQ(started, 1);
+  app->ExecuteAppCommand(506, nullptr, -1, nullptr);
+  auto* question = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
+  ASSERT_NE(question, nullptr);
+  EXPECT_EQ(question->type, 5);
+  app->ExecuteAppCommand(506, nullptr, -1, nullptr);
+  EXPECT_EQ(Engine().PageCount(), 1);
+  TPDAUIEngineCommand cancel(nullptr, "cancel");
+  question->OnCommand(cancel);
+  Pump(300);
+  EXPECT_EQ(Engine().PageCount(), 0);
+  Engine().locked = 1;
+  app->ExecuteAppCommand(506, nullptr, -1, nullptr);
+  EXPECT_EQ(Engine().PageCount(), 0);
+  Engine().locked = 0;
+}
+
+TEST_F(AppTest, ScreenModeToggleAnswersAtOnce) {
+  Start();
+  ASSERT_EQ(started, 1);
+  TConfig& config = app->engineInterface.Config();
+  config.screenMode.SetValor(1);
+  RecordingPage* sender = Open("pageSender");
+  TPDAUIEngineCommand reply(sender, "toggled");
+  app->ExecuteAppCommand(128, &reply, -1, nullptr);
+  EXPECT_EQ(config.screenMode.GetValor(), 3);
+  ASSERT_NE(sender->Find("toggled"), nullptr);
+  EXPECT_EQ(sender->Find("toggled")->result, 1);
+  app->ExecuteAppCommand(128, nullptr, -1, nullptr);
+  EXPECT_EQ(config.screenMode.GetValor(), 1);
+}
