@@ -6,6 +6,7 @@
 #include "pages/dialogs/PageInputBox.h"
 #include "pages/dialogs/PageListas.h"
 #include "pages/dialogs/PageMessageBox.h"
+#include "pages/dialogs/PageTextViewer.h"
 #include "pages/map/PageMain.h"
 
 namespace {
@@ -152,18 +153,19 @@ int TWayfenApp::ShowImage(const char*, const char*, int) {
 }
 
 int TWayfenApp::ShowText(const char* text, const char* title, int kind) {
-  if (kind < 1) return 0;
-  // FIXME: the text viewer comes with the dialog pages; a message box shows the text meanwhile.
   if (uiEngine == nullptr) return 0;
-  auto* box = new TPageMessageBox(this, 0);
-  box->caption = Safe(title);
-  box->text = Safe(text);
-  box->answeredByCaller = 1;
+  if (kind < 1) {
+    for (int i = 0; i < uiEngine->PageCount(); ++i) {
+      if (auto* viewer = dynamic_cast<TPageTextViewer*>(uiEngine->PageAt(i))) viewer->Close(0);
+    }
+    return 0;
+  }
+  auto* viewer = new TPageTextViewer(this, title, text, false);
   if (kind == 4) {
-    uiEngine->ShowModal(box);
-    delete box;
+    uiEngine->ShowModal(viewer);
+    delete viewer;
   } else {
-    uiEngine->OpenPage(box);
+    uiEngine->OpenPage(viewer);
   }
   return 0;
 }

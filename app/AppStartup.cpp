@@ -12,6 +12,7 @@
 #include "PocketSH.h"
 #include "StringNomFitx.h"
 #include "WayfenApp.h"
+#include "pages/dialogs/PageLoading.h"
 #include "pages/dialogs/PageMessageBox.h"
 #include "pages/dialogs/PageSplash.h"
 #include "pages/map/PageMain.h"
@@ -41,6 +42,14 @@ TStringNomFitx InProgramFolder(const char* relative) {
   path.Set_Final_Slash();
   path << relative;
   return path;
+}
+
+void FillProgressPage(TPageLoading& page, TMonitorProc* monitor, const char* text, const char* valueText,
+                      bool* flag) {
+  page.process = monitor;
+  page.message = text != nullptr ? text : "";
+  page.valueText = valueText != nullptr ? valueText : "";
+  page.request = flag != nullptr && *flag ? 1 : 0;
 }
 
 void AppendSizeMismatch(DString& log, const char* label, int32_t reported, int32_t expected) {
@@ -256,7 +265,8 @@ DString TWayfenApp::GetSplashImagePath() {
   return path;
 }
 
-int TWayfenApp::ShowProgress(TMonitorProc* monitor, const char* text, const char*, bool*, int kind, int) {
+int TWayfenApp::ShowProgress(TMonitorProc* monitor, const char* text, const char* valueText, bool* flag,
+                             int kind, int value) {
   if (uiEngine == nullptr || uiEngine->shuttingDown) return 0;
   if (kind == 4) {
     uiEngine->WakeUp();
@@ -272,8 +282,33 @@ int TWayfenApp::ShowProgress(TMonitorProc* monitor, const char* text, const char
     }
     return 0;
   }
-  // FIXME: the progress page (kinds 0-3) comes with the dialog pages; until
-  // then the process runs without a display of its own.
-  if (kind != 0) uiEngine->Invalidate(1);
-  return 0;
+  switch (kind) {
+    case 1: {
+      auto* loading = new TPageLoading(this, false, value);
+      FillProgressPage(*loading, monitor, text, valueText, flag);
+      uiEngine->OpenPage(loading);
+      uiEngine->Invalidate(1);
+      return 0;
+    }
+    case 2:
+      if (auto* loading = dynamic_cast<TPageLoading*>(top)) {
+        loading->OnTimer(0, uiEngine->GetMilliseconds());
+        uiEngine->Invalidate(1);
+      }
+      return 0;
+    case 3:
+      if (auto* loading = dynamic_cast<TPageLoading*>(top)) {
+        loading->Close(1);
+        uiEngine->Invalidate(1);
+      }
+      return 0;
+    case 0: {
+      if (uiEngine->modalLoop != 1) return 0;
+      TPageLoading loading(this, true, value);
+      FillProgressPage(loading, monitor, text, valueText, flag);
+      return uiEngine->ShowModal(&loading);
+    }
+    default:
+      return 0;
+  }
 }

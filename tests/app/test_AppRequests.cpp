@@ -1,8 +1,12 @@
 #include "AppTesting.h"
 #include "EngineRequests.h"
 #include "pages/dialogs/PageInputBox.h"
+#include "MonitorProc.h"
+#include "ProcesoLento.h"
 #include "pages/dialogs/PageListas.h"
+#include "pages/dialogs/PageLoading.h"
 #include "pages/dialogs/PageMessageBox.h"
+#include "pages/dialogs/PageTextViewer.h"
 
 namespace {
 
@@ -100,4 +104,48 @@ TEST_F(AppTest, AModalMessageBoxOnTheUiThreadReturnsItsAnswerToTheCaller) {
   EXPECT_EQ(Engine().PageCount(), 0);
   // The caller took the answer: the engine library is not answered.
   EXPECT_EQ(TEngineAnswers::Global().Count("EndMessageBox"), 0);
+}
+
+TEST_F(AppTest, ASlowProcessShowsItsProgressPageUntilItEnds) {
+  Start();
+  ASSERT_EQ(started, 1);
+  RecordingPage* below = Open("pageBelow");
+  // Refresh and close with no progress page on top do nothing.
+  EXPECT_EQ(app->ShowProgress(nullptr, "x", "", nullptr, 2, 0), 0);
+  EXPECT_EQ(app->ShowProgress(nullptr, "x", "", nullptr, 3, 0), 0);
+  EXPECT_EQ(Engine().TopPage(), below);
+  std::atomic<bool> release{false};
+  ASSERT_TRUE(TProcesoLento::Inicia("Copying maps", [&release](TMonitorProc& monitor) {
+    monitor.total = 10;
+    monitor.done = 5;
+    while (!release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }));
+  auto* loading = dynamic_cast<TPageLoading*>(Engine().TopPage());
+  ASSERT_NE(loading, nullptr);
+  EXPECT_STREQ(loading->message.Get_str(), "Copying maps");
+  Pump(100);
+  app->engineInterface.OnTimerBeat();
+  EXPECT_EQ(loading->percent, 50);
+  release = true;
+  for (int i = 0; i < 100 && TProcesoLento::EnCurso(); ++i) {
+    app->engineInterface.OnTimerBeat();
+    Pump(20);
+  }
+  app->engineInterface.OnTimerBeat();
+  Pump(300);
+  EXPECT_EQ(Engine().TopPage(), below);
+}
+
+TEST_F(AppTest, TextViewersOpenAndAllCloseOnKindZero) {
+  Start();
+  ASSERT_EQ(started, 1);
+  EngineCallbacks().textViews.Fire("first", "A", 1);
+  EngineCallbacks().textViews.Fire("second", "B", 2);
+  ASSERT_EQ(Engine().PageCount(), 2);
+  auto* viewer = dynamic_cast<TPageTextViewer*>(Engine().TopPage());
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_STREQ(viewer->text.Get_str(), "second");
+  EngineCallbacks().textViews.Fire("", "", 0);
+  Pump(400);
+  EXPECT_EQ(Engine().PageCount(), 0);
 }
