@@ -85,10 +85,39 @@ void TWayfenApp::OnEngineCommand(const DString& name, const DString& argumentIn,
   if (handled != nullptr) *handled = 1;
 }
 
+namespace {
+
+// Holds the UI engine's redraws for the broadcast, and lets them go however
+// the broadcast ends (a page's handler may throw).
+class RedrawHold {
+ public:
+  explicit RedrawHold(TPDAUIEngine& engine) : m_engine(engine) {
+    m_engine.paintHeld = 1;
+    m_engine.paintMissed = 0;
+  }
+  ~RedrawHold() { m_engine.paintHeld = 0; }
+  RedrawHold(const RedrawHold&) = delete;
+  RedrawHold& operator=(const RedrawHold&) = delete;
+
+ private:
+  TPDAUIEngine& m_engine;
+};
+
+}  // namespace
+
 void TWayfenApp::BroadcastDataModified(void* element, int flags) {
   if (uiEngine == nullptr) return;
-  uiEngine->paintHeld = 1;
-  uiEngine->paintMissed = 0;
+  {
+    RedrawHold hold(*uiEngine);
+    SendDataModified(element, flags);
+  }
+  if (uiEngine->paintMissed) {
+    uiEngine->paintMissed = 0;
+    uiEngine->Invalidate(0, true);
+  }
+}
+
+void TWayfenApp::SendDataModified(void* element, int flags) {
   const std::u16string keyboard = engineInterface.GetCountryKeyboard();
   uiEngine->countryKeyboard = DString(keyboard.c_str());
   TPDAUIEngineCommand event(nullptr, "zunteEngine_datosModificados", element);
@@ -99,11 +128,6 @@ void TWayfenApp::BroadcastDataModified(void* element, int flags) {
     if (page == nullptr) continue;
     TPDAUIEngineCommand copy = event;
     page->OnCommand(copy);
-  }
-  uiEngine->paintHeld = 0;
-  if (uiEngine->paintMissed) {
-    uiEngine->paintMissed = 0;
-    uiEngine->Invalidate(0, true);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "WayfenApp.h"
 
+#include <exception>
 #include <utility>
 
 #include "PDAUIEngine.h"
@@ -58,7 +59,19 @@ void TWayfenApp::RunQueuedWork() {
     std::lock_guard<std::mutex> lock(m_workLock);
     work.swap(m_work);
   }
-  for (auto& item : work) item();
+  // One failing request must not take the others with it: each is
+  // someone's question that still needs its page.
+  for (auto& item : work) {
+    try {
+      item();
+    } catch (const std::exception& failure) {
+      DString text("RunQueuedWork: a request failed: ");
+      text << failure.what();
+      LogLine(text.Get_str());
+    } catch (...) {
+      LogLine("RunQueuedWork: a request failed");
+    }
+  }
 }
 
 void TWayfenApp::LogLine(const char* text) {

@@ -138,6 +138,8 @@ class TWayfenApp {
  private:
   void RegisterEngineCallbacks();
   void ConnectHooks();
+  // The data-modified event to every open page, bottom first.
+  void SendDataModified(void* element, int flags);
   void ApplyStartupSettings();
   int ShowSplash();
   // A page of the table that this program does not have yet: logged, the

@@ -168,3 +168,27 @@ TEST_F(AppTest, CloseRequestsOfTheEngineLibraryArePostedAndRunOnTheUiThread) {
   Pump(300);
   EXPECT_EQ(Engine().PageCount(), 1);
 }
+
+TEST_F(AppTest, APageThatThrowsDuringTheBroadcastLeavesRedrawsFree) {
+  Start();
+  ASSERT_EQ(started, 1);
+  RecordingPage* page = Open("pageA");
+  page->onEvent = [](TPDAUIEngineCommand& e) {
+    if (e.name.Strcmp("zunteEngine_datosModificados") == 0) throw std::runtime_error("page failed");
+  };
+  EXPECT_THROW(app->BroadcastDataModified(nullptr, 0), std::runtime_error);
+  EXPECT_EQ(Engine().paintHeld, 0);
+}
+
+TEST_F(AppTest, AFailingRequestFromAWorkerLeavesTheOthersToRun) {
+  Start();
+  ASSERT_EQ(started, 1);
+  int ran = 0;
+  std::thread worker([this, &ran]() {
+    app->RunOnUiThread([]() { throw std::runtime_error("request failed"); });
+    app->RunOnUiThread([&ran]() { ++ran; });
+  });
+  worker.join();
+  Pump(300);
+  EXPECT_EQ(ran, 1);
+}

@@ -149,3 +149,21 @@ TEST_F(AppTest, TextViewersOpenAndAllCloseOnKindZero) {
   Pump(400);
   EXPECT_EQ(Engine().PageCount(), 0);
 }
+
+TEST_F(AppTest, AYesEventThatClosesTheBoxItselfIsSurvived) {
+  Start();
+  ASSERT_EQ(started, 1);
+  RecordingPage* below = Open("pageBelow");
+  app->ShowMessageBox("Go?", "", 0x1004, 0, nullptr, "", "goNow");
+  auto* box = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
+  ASSERT_NE(box, nullptr);
+  // The page below answers the yes event by closing and deleting the box.
+  below->onEvent = [this, box](TPDAUIEngineCommand& e) {
+    if (e.name.Strcmp("goNow") != 0) return;
+    e.handled = 1;
+    Engine().ClosePage(box, true);
+  };
+  TPDAUIEngineCommand yes(nullptr, "yes");
+  box->OnCommand(yes);
+  EXPECT_EQ(Engine().TopPage(), below);
+}

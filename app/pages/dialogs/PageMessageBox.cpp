@@ -27,21 +27,27 @@ void TPageMessageBox::OnTimer(uint32_t, uint32_t) {
   if (--secondsLeft > 0) return;
   StopTimer();
   resultCode = 2;
+  Watch watch(this);
   DeliverEvent(cancelEvent, cancelArgument);
-  CloseWithResult(0);
+  if (watch.PageAlive()) CloseWithResult(0);
 }
 
 void TPageMessageBox::OnCommand(TPDAUIEngineCommand& event) {
   if (m_closed) return;
+  // What the events and the command run may delete this box: it is
+  // watched across every call-out.
+  Watch watch(this);
   if (event.name.Strcmp("yes") == 0 || event.name.Strcmp("ok") == 0) {
     resultCode = 6;
     DeliverEvent(yesEvent, yesArgument);
+    if (!watch.PageAlive()) return;
     if (type == 1) {
       CallCallback();
       CloseWithResult(0);
       return;
     }
     if (command != -1) app->ExecuteAppCommand(command, nullptr, -1, nullptr);
+    if (!watch.PageAlive()) return;
     CallCallback();
     CloseWithResult(1);
   } else if (event.name.Strcmp("no") == 0) {
@@ -51,6 +57,7 @@ void TPageMessageBox::OnCommand(TPDAUIEngineCommand& event) {
   } else if (event.name.Strcmp("cancel") == 0) {
     resultCode = 2;
     DeliverEvent(cancelEvent, cancelArgument);
+    if (!watch.PageAlive()) return;
     CallCallback();
     CloseWithResult(0);
   } else {
@@ -78,8 +85,9 @@ void TPageMessageBox::DeliverEvent(const DString& name, const DString& argument)
   TPDAUIEngineCommand event(nullptr, name.Get_str());
   event.argument = argument;
   if (index > 0) {
+    Watch watch(this);
     engine->PageAt(index - 1)->OnCommand(event);
-    if (event.handled) return;
+    if (event.handled || !watch.PageAlive()) return;
   }
   uint8_t handled = 1;
   app->OnEngineCommand(name, argument, 0, &handled, nullptr);
