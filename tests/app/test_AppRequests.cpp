@@ -167,3 +167,25 @@ TEST_F(AppTest, AYesEventThatClosesTheBoxItselfIsSurvived) {
   box->OnCommand(yes);
   EXPECT_EQ(Engine().TopPage(), below);
 }
+
+TEST_F(AppTest, AnInputBoxWithAReplyAnswersItsOpenerWhenItCloses) {
+  Start();
+  ASSERT_EQ(started, 1);
+  RecordingPage* opener = Open("pageOpener");
+  TPDAUIEngineCommand reply(opener, "nameEntered");
+  app->ShowInputBoxWithReply("Name", "Track name", "Morning", "", 0, &reply, 0);
+  auto* input = dynamic_cast<TPageInputBox*>(Engine().TopPage());
+  ASSERT_NE(input, nullptr);
+  EXPECT_EQ(opener->Count("nameEntered"), 0);
+  TPDAUIEngineCommand ok(nullptr, "ok");
+  ok.argument = "Evening";
+  input->OnCommand(ok);
+  Pump(300);
+  ASSERT_EQ(Engine().TopPage(), opener);
+  const TPDAUIEngineCommand* answer = opener->Find("nameEntered");
+  ASSERT_NE(answer, nullptr);
+  EXPECT_EQ(answer->result, 1);
+  EXPECT_STREQ(answer->argument.Get_str(), "Evening");
+  // The opener asked, not the engine library.
+  EXPECT_EQ(TEngineAnswers::Global().Count("EndInputText"), 0);
+}
