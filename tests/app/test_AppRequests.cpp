@@ -7,6 +7,7 @@
 #include "pages/dialogs/PageLoading.h"
 #include "pages/dialogs/PageMessageBox.h"
 #include "pages/dialogs/PageTextViewer.h"
+#include "pages/map/PageMain.h"
 
 namespace {
 
@@ -188,4 +189,33 @@ TEST_F(AppTest, AnInputBoxWithAReplyAnswersItsOpenerWhenItCloses) {
   EXPECT_STREQ(answer->argument.Get_str(), "Evening");
   // The opener asked, not the engine library.
   EXPECT_EQ(TEngineAnswers::Global().Count("EndInputText"), 0);
+}
+
+TEST_F(AppTest, MessageBoxFlagsGiveItsTypeAndButtons) {
+  Start();
+  ASSERT_EQ(started, 1);
+  const int cases[][2] = {{0, 0}, {3, 4}, {1, 3}, {2, 3}, {4, 3}, {5, 3}, {6, 0}, {15, 0}, {0x2003, 2}, {0x2000, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c[0]);
+    EXPECT_EQ(app->ShowMessageBox("text", "title", c[0] | 0x1000, 0, nullptr, ""), 0);
+    auto* box = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->type, c[1]);
+    EXPECT_EQ(box->modalBox, 0);
+  }
+}
+
+TEST_F(AppTest, RedrawRequestsOfTheEngineLibraryPaintOnlyUnderTheMainPage) {
+  Start();
+  ASSERT_EQ(started, 1);
+  Engine().OpenPage(app->mainPage);
+  Pump(200);
+  int frames = Engine().framesPainted;
+  EngineCallbacks().invalidate.Fire(true);
+  EXPECT_EQ(Engine().framesPainted, frames + 1);
+  Open("pageMenu");
+  Pump(200);
+  frames = Engine().framesPainted;
+  EngineCallbacks().invalidate.Fire(true);
+  EXPECT_EQ(Engine().framesPainted, frames);
 }
