@@ -75,11 +75,39 @@ bool TWayfenAppCommands::Run(int& result) {
 }
 
 int TWayfenAppCommands::DefaultPath() {
-  // FIXME: the map view runs the command once it exists, and the reply is
-  // routed as its answer.
+  // FIXME: the map view runs the command once it exists; its success is
+  // the answer routed here.
   // Without a map view nothing runs; a caller that waits for an answer gets 0.
-  ReplyNow(m_reply, 0);
+  RouteReply(0);
   return 0;
+}
+
+void TWayfenAppCommands::RouteReply(int result) {
+  if (m_reply == nullptr) return;
+  TPDAUIEngine& engine = *m_app.Engine();
+  TPDAUIEngineElementPage* top = engine.TopPage();
+  if (m_reply->sender != nullptr && m_reply->sender == top) {
+    ReplyNow(m_reply, result);
+    return;
+  }
+  auto* senderPage = dynamic_cast<TPDAUIEngineElementPage*>(m_reply->sender);
+  if (senderPage != nullptr) {
+    // A sender that is no longer open has nobody to answer: the page above
+    // a missing sender would be an unrelated one.
+    const int index = engine.IndexOfPage(senderPage);
+    if (index < 0 || index + 1 >= engine.PageCount()) return;
+    TPDAUIEngineElementPage* above = engine.PageAt(index + 1);
+    if (above->returnEvent.name.Length() == 0) {
+      above->returnEvent = *m_reply;
+      above->returnEvent.sender = above;
+      return;
+    }
+    m_reply->result = static_cast<uint8_t>(result);
+    above->OnCommand(*m_reply);
+    return;
+  }
+  m_reply->result = static_cast<uint8_t>(result);
+  if (top != nullptr) top->OnCommand(*m_reply);
 }
 
 bool TWayfenAppCommands::RunPagesAndScreen(int id, int& result) {

@@ -23,6 +23,10 @@ class TWayfenAppCommands {
   int DefaultPath();
   // Sets the reply's result byte and hands the reply to its sender.
   static void ReplyNow(TPDAUIEngineCommand* reply, int result);
+  // The answer of a map-view command: at once to a sender on top; for a
+  // sender below other pages, through the page just above it (its return
+  // event when it has none yet, else its OnCommand); else to the top page.
+  void RouteReply(int result);
 
  private:
   bool RunPagesAndScreen(int id, int& result);

@@ -155,3 +155,40 @@ TEST_F(AppTest, ScreenModeToggleAnswersAtOnce) {
   app->ExecuteAppCommand(128, nullptr, -1, nullptr);
   EXPECT_EQ(config.screenMode.GetValor(), 1);
 }
+
+TEST_F(AppTest, MapViewCommandsRouteTheirReplyThroughThePageAboveTheSender) {
+  Start();
+  ASSERT_EQ(started, 1);
+  const int kMapCommand = 101;
+  RecordingPage* sender = Open("pageSender");
+  // On top: answered at once.
+  TPDAUIEngineCommand now(sender, "zoomed");
+  app->ExecuteAppCommand(kMapCommand, &now, -1, nullptr);
+  EXPECT_EQ(sender->Count("zoomed"), 1);
+
+  // Below a page without a return event: answered when that page closes.
+  RecordingPage* above = Open("pageAbove");
+  TPDAUIEngineCommand later(sender, "zoomedLater");
+  app->ExecuteAppCommand(kMapCommand, &later, -1, nullptr);
+  EXPECT_EQ(sender->Count("zoomedLater"), 0);
+  above->Close(1);
+  Pump(300);
+  ASSERT_EQ(sender->Count("zoomedLater"), 1);
+  EXPECT_EQ(sender->Find("zoomedLater")->result, 1);
+
+  // Below a page that has its own return event: that page is told.
+  RecordingPage* named = Open("pageNamed");
+  named->returnEvent.name = "namedDone";
+  TPDAUIEngineCommand told(sender, "zoomedNamed");
+  app->ExecuteAppCommand(kMapCommand, &told, -1, nullptr);
+  EXPECT_EQ(named->Count("zoomedNamed"), 1);
+  EXPECT_EQ(sender->Count("zoomedNamed"), 0);
+
+  // A sender that is not open: nobody is answered.
+  RecordingPage gone(&Engine(), "pageGone");
+  TPDAUIEngineCommand lost(&gone, "lost");
+  app->ExecuteAppCommand(kMapCommand, &lost, -1, nullptr);
+  EXPECT_EQ(named->Count("lost"), 0);
+  EXPECT_EQ(sender->Count("lost"), 0);
+  EXPECT_TRUE(named->returnEvent.name.Strcmp("namedDone") == 0);
+}
