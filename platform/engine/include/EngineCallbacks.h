@@ -56,6 +56,13 @@ class TEngineCallback<R(void*, Args...)> {
     m_user = user;
   }
   void Clear() { Set(nullptr, nullptr); }
+  // Forgets the callback when it was registered with this user data.
+  void ResetIf(const void* user) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (m_user != user) return;
+    m_function = nullptr;
+    m_user = nullptr;
+  }
   bool IsSet() const {
     std::lock_guard<std::mutex> lock(m_lock);
     return m_function != nullptr;

@@ -1,0 +1,423 @@
+#include "AppCommands.h"
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "FitxUtils.h"
+#include "PDAUIEngine.h"
+#include "StringNomFitx.h"
+#include "WayfenApp.h"
+#include "pages/dialogs/PageMessageBox.h"
+#include "pages/map/PageMain.h"
+#include "wince/PDAUIEngineWinCE.h"
+#include "windows.h"
+#include "zw_display.h"
+
+namespace {
+
+DString JoinIds(const VectorS<DString>& ids, int field) {
+  DString joined;
+  bool first = true;
+  for (int i = 0; i < ids.Count(); ++i) {
+    const DString& id = *ids.At(i);
+    if (id.Length() > 0 && id.atoi() == field && id.FindChar('.') < 0) {
+      DString digits;
+      digits << field;
+      if (id.Strcmp(digits.Get_str()) == 0) continue;
+    }
+    if (!first) joined << ",";
+    joined << id;
+    first = false;
+  }
+  return joined;
+}
+
+DString RemoveFromEntry(const DString& entry, int field) {
+  VectorS<DString> ids(8, 8);
+  const int colon = entry.FindChar(':');
+  const DString list = colon >= 0 ? entry.SubString(colon + 1) : entry;
+  if (list.Length() > 0) list.Separa_En_Palabras(",", ids, -1, true);
+  DString result = colon >= 0 ? entry.SubString(0, colon + 1) : DString();
+  result << JoinIds(ids, field);
+  return result;
+}
+
+}  // namespace
+
+DString RemoveFieldFromDataPages(const DString& value, int field) {
+  VectorS<DString> entries(8, 8);
+  value.Separa_En_Palabras(";", entries, -1, true);
+  DString text;
+  for (int i = 0; i < entries.Count(); ++i) {
+    if (i > 0) text << ";";
+    text << RemoveFromEntry(*entries.At(i), field);
+  }
+  text.Sustituye(";;", ";86;", false);
+  return text;
+}
+
+TWayfenAppCommands::TWayfenAppCommands(TWayfenApp& app, TCommandZuntemapadv& record,
+                                       TPDAUIEngineCommand* reply, intptr_t extra1, intptr_t extra2,
+                                       TPDAUIEngineElementBox*, intptr_t)
+    : m_app(app), m_record(record), m_reply(reply), m_extra1(extra1), m_extra2(extra2) {}
+
+void TWayfenAppCommands::ReplyNow(TPDAUIEngineCommand* reply, int result) {
+  if (reply == nullptr) return;
+  reply->result = static_cast<uint8_t>(result);
+  if (reply->sender != nullptr) reply->sender->OnCommand(*reply);
+}
+
+bool TWayfenAppCommands::Run(int& result) {
+  const int id = m_record.idComanda;
+  return RunPagesAndScreen(id, result) || RunQuestionsAndWarnings(id, result) ||
+         RunLocksAndPower(id, result) || RunDeviceAndData(id, result);
+}
+
+int TWayfenAppCommands::DefaultPath() {
+  // FIXME: the map view runs the command once it exists; its success is
+  // the answer routed here.
+  // Without a map view nothing runs; a caller that waits for an answer gets 0.
+  RouteReply(0);
+  return 0;
+}
+
+void TWayfenAppCommands::RouteReply(int result) {
+  if (m_reply == nullptr) return;
+  TPDAUIEngine& engine = *m_app.Engine();
+  TPDAUIEngineElementPage* top = engine.TopPage();
+  if (m_reply->sender != nullptr && m_reply->sender == top) {
+    ReplyNow(m_reply, result);
+    return;
+  }
+  auto* senderPage = dynamic_cast<TPDAUIEngineElementPage*>(m_reply->sender);
+  if (senderPage != nullptr) {
+    // A sender that is no longer open has nobody to answer: the page above
+    // a missing sender would be an unrelated one.
+    const int index = engine.IndexOfPage(senderPage);
+    if (index < 0 || index + 1 >= engine.PageCount()) return;
+    TPDAUIEngineElementPage* above = engine.PageAt(index + 1);
+    if (above->returnEvent.name.Length() == 0) {
+      above->returnEvent = *m_reply;
+      above->returnEvent.sender = above;
+      return;
+    }
+    m_reply->result = static_cast<uint8_t>(result);
+    above->OnCommand(*m_reply);
+    return;
+  }
+  m_reply->result = static_cast<uint8_t>(result);
+  if (top != nullptr) top->OnCommand(*m_reply);
+}
+
+bool TWayfenAppCommands::RunPagesAndScreen(int id, int& result) {
+  TPDAUIEngine& engine = *m_app.Engine();
+  TConfig& config = m_app.engineInterface.Config();
+  switch (id) {
+    case 11:
+      if (engine.PageCount() > 0) SendToTopPage("cancel");
+      result = 1;
+      return true;
+    case 12:
+    case 3007:
+      if (engine.PageCount() > 1) {
+        // FIXME: a show-in-map page on top takes "ok", any other its context menu.
+        SendToTopPage("ok");
+        result = 1;
+        return true;
+      }
+      return false;
+    case 115:
+      result = 0;
+      return true;
+    case 128: {
+      const int mode = config.screenMode.GetValor() == 3 ? 1 : 3;
+      engine.SetScreenMode(mode, false);
+      config.screenMode.SetValor(mode);
+      ReplyNow(m_reply, 1);
+      result = 0;
+      return true;
+    }
+    case 136:
+      SendToFirstMainPage("showFullScreenSoft");
+      ReplyNow(m_reply, 0);
+      result = 0;
+      return true;
+    case 169:
+      result = m_app.ApplySkin();
+      return true;
+    case 184: {
+      int rotation = m_record.argumento.Length() > 0 ? m_record.argumento.atoi() : -1;
+      int before = 0;
+      if (engine.SetDisplayOrientation(rotation, before)) config.displayOrientation.SetValor(rotation);
+      result = 0;
+      return true;
+    }
+    case 194:
+      engine.SetScale(static_cast<float>(config.uiScale.GetValor()));
+      result = 0;
+      return true;
+    case 197:
+      // The value is the UI engine's double-buffer option.
+      engine.backBufferOption = config.command197Value.GetValor();
+      result = 0;
+      return true;
+    case 564:
+      engine.SetScreenMode(4, false);
+      ReplyNow(m_reply, 1);
+      result = 0;
+      return true;
+    case 2445:
+      SendToTopPage("showToolsMenu");
+      result = 0;
+      return true;
+    case 2447:
+      SendToTopPage("centerOrShowDataPage");
+      result = 0;
+      return true;
+    case 2437:
+      // FIXME: the first data tree page from the top takes "filterSelect".
+      result = 1;
+      return true;
+    case 3068:
+      SendToFirstMainPage("switchMapView");
+      result = 0;
+      return true;
+    case 2522: case 2540: case 2541: case 4523: case 4524: case 4525: case 4526:
+      result = 0;
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool TWayfenAppCommands::RunQuestionsAndWarnings(int id, int& result) {
+  TZuntemapEngineInterface& e = m_app.engineInterface;
+  TConfig& config = e.Config();
+  const DString title = e.Get_Idioma_GPS(1);
+  DString cancel675("ZunteEngCommand:");
+  cancel675 << 675;
+  result = 0;
+  switch (id) {
+    case 183:
+      if (!ConfirmFirst(DString("{H296}"))) return true;
+      // No touch calibration exists here: the answer is 0.
+      ReplyNow(m_reply, m_app.Engine()->CanCalibrateTouch() ? m_app.Engine()->CalibrateTouch() : 0);
+      return true;
+    case 198:
+      RoadBookAlarm();
+      return true;
+    case 506: {
+      TPDAUIEngine& engine = *m_app.Engine();
+      auto* top = dynamic_cast<TPageMessageBox*>(engine.TopPage());
+      if ((top == nullptr || top->type != 5) && !engine.locked && !engine.screenOff) {
+        TPDAUIEngineCommand* reply = m_reply;
+        m_reply = nullptr;
+        PushMessageBox(5, e.Get_Idioma_GPS(2), DString());
+        m_reply = reply;
+      }
+      return true;
+    }
+    case 595:
+    case 612:
+      if (!ConfirmFirst(e.Get_Idioma_GPS(243))) return true;
+      e.ResetMenus();
+      m_app.Engine()->ClosePagesUntilFirst(0);
+      SendToFirstMainPage("zunteEngine_datosModificados");
+      m_app.ShowMessageBox(e.Get_Idioma_GPS(317).Get_str(), title.Get_str(), 0x1000, 0, nullptr, "");
+      return true;
+    case 672:
+      if (config.warningSwitch1.IsOn() && !config.warningSwitch2.IsOn()) {
+        AlarmSound();
+        m_app.ShowMessageBox(e.Get_Idioma_GPS(260).Get_str(), title.Get_str(), 0x5000, 1800, nullptr, "",
+                             nullptr, nullptr, cancel675.Get_str(), nullptr);
+      }
+      return true;
+    case 673:
+      AlarmSound();
+      m_app.ShowMessageBox(e.Get_Idioma_GPS(268).Get_str(), title.Get_str(), 0x1000, 10, nullptr,
+                           cancel675.Get_str());
+      return true;
+    case 674:
+      if (!config.warningSwitch2.IsOn()) {
+        AlarmSound();
+        m_app.ShowMessageBox(e.Get_Idioma_GPS(270).Get_str(), title.Get_str(), 0x5000, 10, nullptr,
+                             cancel675.Get_str());
+      }
+      return true;
+    case 680:
+      AlarmSound();
+      m_app.ShowMessageBox(m_record.argumento.Get_str(), title.Get_str(), 0x1000, 0, nullptr, "");
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool TWayfenAppCommands::RunLocksAndPower(int id, int& result) {
+  TPDAUIEngine& engine = *m_app.Engine();
+  result = 0;
+  switch (id) {
+    case 547:
+      if (engine.screenOff) {
+        m_app.ExecuteAppCommand(549, nullptr, -1, nullptr);
+      } else if (engine.locked) {
+        m_app.ExecuteAppCommand(551, nullptr, -1, nullptr);
+      }
+      m_app.engineInterface.WakeUpClick();
+      return true;
+    case 551:
+      if (engine.screenOff) return true;
+      if (engine.locked) {
+        engine.lockText = "";
+      } else if (m_extra1 != 0) {
+        engine.lockText = reinterpret_cast<const char*>(m_extra1);
+      }
+      return false;
+    case 2439:
+      if (engine.locked || engine.screenOff) {
+        engine.ClosePageByName(DString("pageShutdown"), 0);
+        m_app.ExecuteAppCommand(547, nullptr, -1, nullptr);
+        return true;
+      }
+      return false;
+    case 671: {
+      m_app.engineInterface.WakeUpClick();
+      if (engine.GetBrightness() > 50) engine.SetBrightness(50);
+      AlarmSound();
+      return false;
+    }
+    case 675:
+      engine.ClosePagesUntilFirst(0);
+      // FIXME: the map view is asked whether it may quit once it exists.
+      engine.Shutdown();
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool TWayfenAppCommands::RunDeviceAndData(int id, int& result) {
+  TZuntemapEngineInterface& e = m_app.engineInterface;
+  TConfig& config = e.Config();
+  result = 0;
+  switch (id) {
+    case 240: {
+      TstringConfig& setting = config.dataPagesSelector.IsOn() ? config.dataPagesAntPlus : config.dataPages;
+      const DString text = RemoveFieldFromDataPages(setting.GetValor(), static_cast<int>(m_extra2));
+      setting.SetValor(text.Get_str());
+      m_app.BroadcastDataModified(nullptr, 0);
+      ReplyNow(m_reply, 1);
+      result = 1;
+      return true;
+    }
+    case 550:
+      result = Screenshot();
+      return true;
+    case 2611:
+      e.SD_Changed(m_extra1 == 0x8004);
+      m_app.BroadcastDataModified(nullptr, 0);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool TWayfenAppCommands::ConfirmFirst(const DString& text) {
+  if (m_record.argumento.Strcmp("force") == 0) return true;
+  DString translated = text;
+  m_app.engineInterface.Sustituye_Id_Idioma(translated);
+  DString yes("ZunteEngCommand:");
+  yes << m_record.idComanda;
+  m_app.ShowMessageBox(translated.Get_str(), m_app.engineInterface.Get_Idioma_GPS(1).Get_str(), 0x1001, 0,
+                       nullptr, "", yes.Get_str(), "force");
+  return false;
+}
+
+void TWayfenAppCommands::AlarmSound() {
+  m_app.engineInterface.WakeUpClick();
+  TStringNomFitx sound = m_app.Engine()->soundsFolder;
+  sound.Set_Final_Slash();
+  sound << "soundMessageBox.wav";
+  if (m_app.Engine()->interfaceSounds) m_app.engineInterface.PlaySoundW(sound.Get_str(), 1);
+}
+
+void TWayfenAppCommands::SendToTopPage(const char* name) {
+  TPDAUIEngineElementPage* top = m_app.Engine()->TopPage();
+  if (top == nullptr) return;
+  TPDAUIEngineCommand event(nullptr, name);
+  top->OnCommand(event);
+}
+
+void TWayfenAppCommands::SendToFirstMainPage(const char* name) {
+  TPDAUIEngine& engine = *m_app.Engine();
+  auto* main = engine.PageCount() > 0 ? dynamic_cast<TPageMain*>(engine.PageAt(0)) : nullptr;
+  if (main == nullptr) return;
+  TPDAUIEngineCommand event(nullptr, name);
+  main->OnCommand(event);
+}
+
+void TWayfenAppCommands::PushMessageBox(int type, const DString& text, const DString& caption) {
+  auto* box = new TPageMessageBox(&m_app, 0);
+  box->type = type;
+  box->text = text;
+  box->caption = caption;
+  if (m_reply != nullptr) box->returnEvent = *m_reply;
+  m_app.Engine()->OpenPage(box);
+}
+
+int TWayfenAppCommands::Screenshot() {
+  TConfig& config = m_app.engineInterface.Config();
+  VectorS<DString> folders(4, 4);
+  config.screenshotFolders.GetValor().Separa_En_Palabras(";", folders);
+  TStringNomFitx folder;
+  if (folders.Count() > 0) {
+    folder = *folders.At(0);
+  } else {
+    folder.Set_Path_AppData();
+  }
+  folder.Set_Final_Slash();
+  TStringNomFitx file;
+  for (int n = 1; n < 100000; ++n) {
+    file = folder;
+    file << "screenshot-" << n << ".png";
+    if (!TFitxUtils::Verifica_Existencia_Archivo(file)) break;
+  }
+  auto* window = dynamic_cast<TPDAUIEngineWinCE*>(m_app.Engine());
+  std::u16string wide;
+  for (const char* p = file.Get_str(); *p != '\0'; ++p) wide += static_cast<char16_t>(static_cast<uint8_t>(*p));
+  const bool saved = window != nullptr && window->mainWindow != nullptr &&
+                     zw_display::SaveFramePng(window->mainWindow, zw_path::ToNative(wide.c_str()));
+  if (saved) {
+    DString text("{R209}");
+    m_app.engineInterface.Sustituye_Id_Idioma(text);
+    m_app.ShowMessageBox(text.Get_str(), "", 0x1000, 1, nullptr, "");
+  }
+  return saved ? 1 : 0;
+}
+
+void TWayfenAppCommands::RoadBookAlarm() {
+  TStringNomFitx file;
+  file.Set_Path_Exe();
+  file.Set_Final_Slash();
+  file << "res.res\\roadbookAlarm_" << m_app.engineInterface.NomCurtIdioma2() << ".txt";
+  if (!TFitxUtils::Verifica_Existencia_Archivo(file)) {
+    file.Set_nom_fitx_ext("roadbookAlarm_en.txt");
+  }
+  std::u16string wide;
+  for (const char* p = file.Get_str(); *p != '\0'; ++p) wide += static_cast<char16_t>(static_cast<uint8_t>(*p));
+  std::ifstream in(zw_path::ToNative(wide.c_str()), std::ios::binary);
+  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  DString text(content.c_str());
+  DString key("{H180}");
+  m_app.engineInterface.Sustituye_Id_Idioma(key);
+  TValCampo position;
+  m_app.engineInterface.Retorna_Val_Campo_Global(19, position, false, false);
+  text << "\n" << key << ":" << "\n" << position.texto;
+  DString caption("{E1}");
+  m_app.engineInterface.Sustituye_Id_Idioma(caption);
+  TPDAUIEngineCommand* reply = m_reply;
+  m_reply = nullptr;
+  PushMessageBox(0, text, caption);
+  m_reply = reply;
+}

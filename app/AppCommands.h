@@ -1,0 +1,56 @@
+// The commands that the application runs itself, for one run of the
+// command executor; every other command goes to the map view.
+#pragma once
+
+#include <cstdint>
+
+#include "DString.h"
+
+class TWayfenApp;
+class TCommandZuntemapadv;
+class TPDAUIEngineCommand;
+class TPDAUIEngineElementBox;
+class TPDAUIEngineElementPage;
+
+class TWayfenAppCommands {
+ public:
+  TWayfenAppCommands(TWayfenApp& app, TCommandZuntemapadv& record, TPDAUIEngineCommand* reply,
+                     intptr_t extra1, intptr_t extra2, TPDAUIEngineElementBox* host, intptr_t extra3);
+
+  // True when the command is the application's own; result then holds its result.
+  bool Run(int& result);
+  // A command of the map view.
+  int DefaultPath();
+  // Sets the reply's result byte and hands the reply to its sender.
+  static void ReplyNow(TPDAUIEngineCommand* reply, int result);
+  // The answer of a map-view command: at once to a sender on top; for a
+  // sender below other pages, through the page just above it (its return
+  // event when it has none yet, else its OnCommand); else to the top page.
+  void RouteReply(int result);
+
+ private:
+  bool RunPagesAndScreen(int id, int& result);
+  bool RunQuestionsAndWarnings(int id, int& result);
+  bool RunLocksAndPower(int id, int& result);
+  bool RunDeviceAndData(int id, int& result);
+  // Asks first; true when the argument is "force" and the command may act.
+  bool ConfirmFirst(const DString& text);
+  void AlarmSound();
+  void SendToTopPage(const char* name);
+  void SendToFirstMainPage(const char* name);
+  // A message box of the type with the text, the reply as its return event.
+  void PushMessageBox(int type, const DString& text, const DString& caption);
+  int Screenshot();
+  void RoadBookAlarm();
+
+  TWayfenApp& m_app;
+  TCommandZuntemapadv& m_record;
+  TPDAUIEngineCommand* m_reply;
+  intptr_t m_extra1;
+  intptr_t m_extra2;
+};
+
+// Removes a field id from a data-pages text ("name_template:id,id;...")
+// and gives the new text; an emptied entry without a name becomes the
+// placeholder field 86.
+DString RemoveFieldFromDataPages(const DString& value, int field);

@@ -1,0 +1,188 @@
+// The page-opening operations behind the engine library's requests.
+#include <cstring>
+
+#include "PDAUIEngine.h"
+#include "WayfenApp.h"
+#include "pages/dialogs/PageInputBox.h"
+#include "pages/dialogs/PageListas.h"
+#include "pages/dialogs/PageMessageBox.h"
+#include "pages/dialogs/PageTextViewer.h"
+#include "pages/map/PageMain.h"
+
+namespace {
+
+const char* Safe(const char* text) {
+  return text != nullptr ? text : "";
+}
+
+// The page type of a message box for the request's flags.
+int BoxType(int flags) {
+  if (flags & 0x2000) return 2;
+  switch (flags & 0xF) {
+    case 0: return 0;
+    case 3: return 4;
+    case 1: case 2: case 4: case 5: return 3;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+int TWayfenApp::ShowMessageBox(const char* text, const char* title, int flags, int seconds,
+                               const TCallbackZunte* record, const char* replyName, const char* yesEvent,
+                               const char* yesArgument, const char* cancelEvent, const char* cancelArgument) {
+  DString log("ShowMessageBox ");
+  log << Safe(text) << " seconds " << seconds << " flags " << flags << "\n";
+  LogLine(log.Get_str());
+  if (uiEngine == nullptr) return 0;
+  auto* box = new TPageMessageBox(this, seconds);
+  box->caption = Safe(title);
+  box->text = Safe(text);
+  box->modalBox = (flags & 0x1000) ? 0 : 1;
+  box->variant = (flags & 0x4000) ? 1 : 0;
+  box->closeOnExternalPower = box->variant;
+  box->type = BoxType(flags);
+  if (record != nullptr) box->callbackRecord = *record;
+  box->returnEvent.name = Safe(replyName);
+  box->yesEvent = Safe(yesEvent);
+  box->yesArgument = Safe(yesArgument);
+  box->cancelEvent = Safe(cancelEvent);
+  box->cancelArgument = Safe(cancelArgument);
+  if (!box->modalBox) {
+    uiEngine->OpenPage(box);
+    return 0;
+  }
+  box->answeredByCaller = 1;
+  uiEngine->ShowModal(box);
+  const int result = box->resultCode;
+  delete box;
+  return result;
+}
+
+int TWayfenApp::ShowAlertBox(const char* title, const char* value, const char* text, int kind) {
+  DString log("=> ShowAlertBox ");
+  log << Safe(title) << " value " << Safe(value) << " tipo " << kind << "\n";
+  LogLine(log.Get_str());
+  // FIXME: the alert pop-up page comes with the dialog pages.
+  (void)text;
+  return 0;
+}
+
+int TWayfenApp::ShowProperties(TElementoGPS* object, int mode, TPDAUIEngineCommand* reply, const char*) {
+  // FIXME: the properties page comes with the map and data pages. The
+  // engine library still hears once that nothing was edited.
+  LogLine("ShowProperties: the properties page is not available");
+  if (reply == nullptr) engineInterface.EndProperties(object, 0);
+  (void)mode;
+  return 0;
+}
+
+int TWayfenApp::ShowList(TElementoGPS* object, int flags, int, int, const char*) {
+  if (object == nullptr || uiEngine == nullptr) return 0;
+  if (flags & 0x80) {
+    LogLine("ShowList: the data tree page is not available");
+    bool keepOpen = false;
+    engineInterface.EndLists(object, 0, nullptr, keepOpen);
+    return 0;
+  }
+  if (flags & 0x40) {
+    LogLine("ShowList: the chat page is not available");
+    return 0;
+  }
+  uiEngine->OpenPage(new TPageListas(this, object, 0, flags));
+  return 0;
+}
+
+int TWayfenApp::ShowFileOpen(TOpenFileNameZunte* request) {
+  LogLine("ShowFileOpen: the file chooser page is not available");
+  if (request != nullptr && request->modal) {
+    request->resultado = 0;
+  } else {
+    engineInterface.EndFileOpen(0, "", 0);
+  }
+  return 0;
+}
+
+int TWayfenApp::ShowInputBoxWithReply(const char* title, const char* message, const char* text,
+                                      const char* units, int kind, const TPDAUIEngineCommand* reply, int flag) {
+  if (uiEngine == nullptr) return 0;
+  auto* page = new TPageInputBox(this, title, message, text, units, nullptr, kind, flag, 0);
+  if (reply != nullptr) page->returnEvent = *reply;
+  uiEngine->OpenPage(page);
+  return 0;
+}
+
+int TWayfenApp::EditElementText(const char* title, const char* message, const char* units,
+                                TPDAUIEngineElement* element, int kind, int flag) {
+  if (uiEngine == nullptr) return 0;
+  // FIXME: the element's "value" text once elements carry attributes.
+  uiEngine->OpenPage(new TPageInputBox(this, title, message, "", units, element, kind, 1, flag));
+  return 0;
+}
+
+int TWayfenApp::ShowInputText(const char* title, const char* message, const char* text, const char* units,
+                              int kind, int flag) {
+  if (uiEngine == nullptr) return 0;
+  uiEngine->OpenPage(new TPageInputBox(this, title, message, text, units, nullptr, kind, 1, flag));
+  return 0;
+}
+
+int TWayfenApp::ShowInputTime(const char*, const char*, const char*) {
+  LogLine("ShowInputTime: the time input page is not available");
+  engineInterface.EndInputText(0, "");
+  return 0;
+}
+
+int TWayfenApp::ShowAskRadio(const char*, const char* message, const VectorS<DString>* options, int, int) {
+  const bool longLayout = std::strlen(Safe(message)) > 50 || (options != nullptr && options->Count() > 4);
+  DString log("ShowAskRadio: the options page is not available");
+  log << (longLayout ? " (long layout)" : "");
+  LogLine(log.Get_str());
+  engineInterface.EndAskRadio(0, -1);
+  return 0;
+}
+
+int TWayfenApp::ShowComboBoxPage(const char*, TPDAUIEngineElement*) {
+  LogLine("ShowComboBoxPage: the combo-box page is not available");
+  return 0;
+}
+
+int TWayfenApp::ShowImage(const char*, const char*, int) {
+  LogLine("ShowImage: the image viewer is not available");
+  return 0;
+}
+
+int TWayfenApp::ShowText(const char* text, const char* title, int kind) {
+  if (uiEngine == nullptr) return 0;
+  if (kind < 1) {
+    for (int i = 0; i < uiEngine->PageCount(); ++i) {
+      if (auto* viewer = dynamic_cast<TPageTextViewer*>(uiEngine->PageAt(i))) viewer->Close(0);
+    }
+    return 0;
+  }
+  auto* viewer = new TPageTextViewer(this, title, text, false);
+  if (kind == 4) {
+    uiEngine->ShowModal(viewer);
+    delete viewer;
+  } else {
+    uiEngine->OpenPage(viewer);
+  }
+  return 0;
+}
+
+int TWayfenApp::ShowAttachment(TElementoGPS*, const char*, const char*, int) {
+  LogLine("ShowAttachment: the attachment viewer is not available");
+  return 0;
+}
+
+int TWayfenApp::ShowAlertDownload(const char*, const char*) {
+  LogLine("ShowAlertDownload: the download alert page is not available");
+  return 0;
+}
+
+int TWayfenApp::AskGeoCode(const char*, int flags, const char*) {
+  if ((flags & 0x1F) == 0) return 0;
+  LogLine("AskGeoCode: the address and place pages are not available");
+  engineInterface.EndAskGeoCode(0, nullptr);
+  return 0;
+}

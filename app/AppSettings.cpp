@@ -1,0 +1,91 @@
+// Skin, themes, language and the device settings carried from the engine
+// library's configuration into the UI engine.
+#include "PDAUIEngine.h"
+#include "WayfenApp.h"
+#include "elements/PDAUIEngineElementPage.h"
+
+int TWayfenApp::ApplySkin() {
+  TPDAUIEngineSkinSettings& skin = uiEngine->skinSettings;
+  TConfig& config = engineInterface.Config();
+  DString skinName = skin.skinName;
+  DString theme = skin.themeName;
+  DString secondTheme = skin.secondThemeName;
+  DString variant;
+  skin.stateImages = "";
+  if (themeOverride.Length() > 0) {
+    theme = themeOverride;
+    secondTheme = themeOverride;
+    variant = "gray";
+    skin.stateImages = "pagemenuheaderoff,commonoff,commonoffpressed,commonofffocused";
+  } else if (config.themeMode.GetValor() == 1) {
+    theme = config.themeSecond.GetValor();
+    secondTheme = config.themeFirst.GetValor();
+    variant = "gray";
+    skin.stateImages = "pagemenuheaderoff,commonoff,commonoffpressed,commonofffocused";
+  } else {
+    theme = config.themeFirst.GetValor();
+    secondTheme = config.themeSecond.GetValor();
+    variant = "green";
+    skin.stateImages = "pagemenuheaderon,commonon,commononfocused,commononpressed";
+  }
+  if (config.nightMode.IsOn()) {
+    theme << "dark";
+    secondTheme << "dark";
+  }
+  DString error;
+  const int loaded = uiEngine->LoadSkin(skinName, theme, secondTheme, variant, error);
+  if (TPDAUIEngineElementPage* top = uiEngine->TopPage()) top->MarkForReload();
+  if (loaded == 0) {
+    LogLine(error.Get_str());
+    uiEngine->MessageBox(error, skin.applicationTitle);
+  }
+  return loaded;
+}
+
+int TWayfenApp::ChangeUITheme(const char* themeName) {
+  themeOverride = themeName != nullptr ? themeName : "";
+  if (uiEngine != nullptr) uiEngine->PostEvent(TPDAUIEngineCommand(nullptr, "ZunteEngCommand:169"));
+  return 1;
+}
+
+void TWayfenApp::OnLanguageChanged() {
+  if (uiEngine == nullptr) return;
+  const int previous = uiEngine->languageId;
+  uiEngine->languageId = engineInterface.Config().language.GetValor();
+  uiEngine->skinSettings.rightToLeft = engineInterface.GetIdioma_IsRightToLeft() ? 1 : 0;
+  const DString font = engineInterface.ExtraFontsName(uiEngine->languageId);
+  uiEngine->skinSettings.extraFontName = font;
+  if (font.Length() == 0) {
+    uiEngine->fontManager.SetDefaultFontToFirst();
+    return;
+  }
+  if (uiEngine->fontManager.SetDefaultFont(font)) return;
+  if (engineInterface.Stage() < 3) {
+    engineInterface.CambiaIdioma(0);
+    uiEngine->MessageBox(
+        DString("Font file for the selected language has not been found. Application will run in english."),
+        uiEngine->skinSettings.applicationTitle);
+    return;
+  }
+  DString argument;
+  argument << previous;
+  TCommandZuntemapadv record(1517, argument.Get_str(), nullptr, 0, 0);
+  ExecuteCommand(record, nullptr, 0, 0, nullptr, 0);
+}
+
+void TWayfenApp::ApplyHardwareSettings() {
+  TConfig& config = engineInterface.Config();
+  int rotation = config.displayOrientation.GetValor();
+  int before = -1;
+  uiEngine->SetDisplayOrientation(rotation, before);
+  m_savedOrientation = before;
+  const bool night = config.nightMode.IsOn();
+  uiEngine->SetBrightness(night ? config.nightBrightness.GetValor() : config.dayBrightness.GetValor());
+  uiEngine->SetSoundVolume(config.soundVolume.GetValor());
+  engineInterface.InicializaHWSettings();
+}
+
+int TWayfenApp::UpdateScreenMode() {
+  uiEngine->SetScreenMode(engineInterface.Config().screenMode.GetValor(), false);
+  return 1;
+}

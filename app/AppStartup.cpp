@@ -1,0 +1,314 @@
+// Start-up after the UI engine exists, the engine library's compatibility
+// check and second stage, the run step, the update check, the backup
+// clean-up, the splash image and the progress of slow processes.
+#include <cstring>
+#include <string>
+
+#include "AppCallbacks.h"
+#include "AppHooks.h"
+#include "FitxUtils.h"
+#include "MonitorProc.h"
+#include "PDAUIEngine.h"
+#include "PocketSH.h"
+#include "StringNomFitx.h"
+#include "WayfenApp.h"
+#include "pages/dialogs/PageLoading.h"
+#include "pages/dialogs/PageMessageBox.h"
+#include "pages/dialogs/PageSplash.h"
+#include "pages/map/PageMain.h"
+#include "windows.h"
+
+namespace {
+
+struct NativeMessage {
+  int message;
+  const char* name;
+};
+const NativeMessage kNativeMessages[] = {
+    {5202, "WM_POSTIEMPOREAL"},          {6103, "WM_ACTU_FRAME_GRAFICAS"},
+    {6114, "WM_ACTU_PINTA_POLIVALENTE"}, {6113, "WM_CANCEL_MOVINGMAP_DEMO"},
+    {17698, "WM_ZUNTEMAP_API"},          {6050, "WM_ITV_RELOADMENU"},
+    {16, "WM_CLOSE"},
+};
+
+TStringNomFitx ProgramFolder() {
+  TStringNomFitx folder;
+  folder.Set_Path_Exe();
+  return folder;
+}
+
+TStringNomFitx InProgramFolder(const char* relative) {
+  TStringNomFitx path = ProgramFolder();
+  path.Set_Final_Slash();
+  path << relative;
+  return path;
+}
+
+void FillProgressPage(TPageLoading& page, TMonitorProc* monitor, const char* text, const char* valueText,
+                      bool* flag) {
+  page.process = monitor;
+  page.message = text != nullptr ? text : "";
+  page.valueText = valueText != nullptr ? valueText : "";
+  page.request = flag != nullptr && *flag ? 1 : 0;
+}
+
+void AppendSizeMismatch(DString& log, const char* label, int32_t reported, int32_t expected) {
+  if (reported == expected) return;
+  log << label << reported << ":" << expected;
+}
+
+}  // namespace
+
+int CheckEngineCompatibility(TZuntemapEngineInterface& engineInterface, DString& error) {
+  DString log("Error sizeof dll ");
+  const int before = log.Length();
+  AppendSizeMismatch(log, "datos: ", engineInterface.SizeofDatos(), 2968);
+  AppendSizeMismatch(log, "visor: ", engineInterface.SizeofVisor(), 4904);
+  AppendSizeMismatch(log, "engineinterface: ", engineInterface.SizeofEngineInterface(), 84);
+  AppendSizeMismatch(log, "temps utc: ", engineInterface.SizeofTempsUtc(), 28);
+  AppendSizeMismatch(log, "config: ", engineInterface.SizeofConfig(), 22648);
+  const int32_t mask = engineInterface.CalcMaskDefineC();
+  if (mask != 282) log << "mask 1:" << 282 << " 2: " << mask;
+  if (log.Length() != before) {
+    engineInterface.Log(log.Get_str(), true);
+    error = "sizeof error dll";
+    return 0;
+  }
+  if (engineInterface.GetVersionAppDll().Strcmp("_Version__2.9") != 0) {
+    error = "Incorrect dll-exe versions. Version";
+    return 0;
+  }
+  if (engineInterface.GetBuildNumberDll().Strcmp("554435") != 0) {
+    error = "Incorrect dll-exe versions. Build ";
+    return 0;
+  }
+  return engineInterface.Inicializa1(error) ? 1 : 0;
+}
+
+int TWayfenApp::Init() {
+  SetCallbackProcesosLentos(&AppCallbackProcesosLentos, &AppCallbackMessageBox, this);
+  ConnectHooks();
+  TConfig& config = engineInterface.Config();
+  uiEngine->backBufferOption = config.doubleBufferMode.GetValor();
+  uiEngine->interfaceSounds = config.interfaceSounds.IsOn() ? 1 : 0;
+  config.Crea_Carpetas(false);
+  uiEngine->skinsFolder = InProgramFolder("symbols\\skins");
+  uiEngine->soundsFolder = InProgramFolder("symbols\\sounds");
+  uiEngine->fontsFolder = config.fontsFolder.GetValor();
+  // FIXME: the key definitions ("WfKeys.cxml", else "WfKeys_D.cxml") load
+  // here once the UI engine has its key-definition manager.
+  skinNameOverride = "";
+  DString skin = config.skinName.GetValor();
+  if (skin.Length() == 0) skin = "default";
+  uiEngine->skinSettings.skinName = skin;
+  uiEngine->fontLoaderText = config.fontLoaderText.GetValor();
+  uiEngine->fontLoaderValue = config.fontLoaderValue.GetValor();
+  if (ApplySkin() == 0) return 0;
+  uiEngine->skinSettings.openGLSetting = &config.openGL;
+  mainPage = new TPageMain(this);
+  for (const NativeMessage& row : kNativeMessages) {
+    uiEngine->AddNativeMessageCommand(row.message, DString(row.name), mainPage);
+  }
+  uiEngine->languageId = config.language.GetValor();
+  uiEngine->skinSettings.extraFontName = engineInterface.ExtraFontsName(uiEngine->languageId);
+  OnLanguageChanged();
+  ApplyStartupSettings();
+  const int result = ShowSplash();
+  uiEngine->ResetPhysicalScreenSize();
+  return result;
+}
+
+void TWayfenApp::ApplyStartupSettings() {
+  TConfig& config = engineInterface.Config();
+  uiEngine->pointerSetting = &config.paintPointerMode;
+  uiEngine->skinSettings.soundExtension = "wav";
+  uiEngine->longPressTime = static_cast<uint32_t>(config.pointerHoldTime.GetValor());
+  uiEngine->skinSettings.pageTransitions =
+      (uiEngine->skinSettings.pageTransitions && config.pageTransitions.IsOn()) ? 1 : 0;
+  // FIXME: the engine's font functions and earth clock are handed over here
+  // once the UI engine offers SetFontCallbacks and StartEarthClock.
+}
+
+int TWayfenApp::ShowSplash() {
+  splashPage = new TPageSplash(this);
+  if (uiEngine->modalLoop == 1) return uiEngine->ShowModal(splashPage) != 0 ? 1 : 0;
+  // Without modal loops the splash page belongs to the engine once opened:
+  // it tells the application when it goes, and Run never deletes it.
+  splashPage->startedWithoutWaiting = 1;
+  uiEngine->OpenPage(splashPage);
+  return 1;
+}
+
+int TWayfenApp::InitEngine() {
+  DString error;
+  if (CheckEngineCompatibility(engineInterface, error) == 0) {
+    DString text("Error: ");
+    text << error;
+    uiEngine->MessageBox(text, uiEngine->skinSettings.applicationTitle);
+    return 0;
+  }
+  uiEngine->skinSettings.rightToLeft = engineInterface.GetIdioma_IsRightToLeft() ? 1 : 0;
+  uiEngine->skinSettings.applicationTitle = engineInterface.Get_Idioma_GPS(1);
+  if (!engineInterface.Inicializa2(error)) {
+    uiEngine->MessageBox(error, uiEngine->skinSettings.applicationTitle);
+    return 0;
+  }
+  RegisterEngineCallbacks();
+  for (int i = 0; i < TZuntemapEngineInterface::kListCount; ++i) {
+    if (TVectorComandas* list = engineInterface.ListaComandas(i)) list->Lee();
+  }
+  const std::u16string keyboard = engineInterface.GetCountryKeyboard();
+  uiEngine->countryKeyboard = DString(keyboard.c_str());
+  uiEngine->contextMenuAllowed = engineInterface.CanShowContextMenu() ? 1 : 0;
+  uiEngine->ready = 1;
+  return 1;
+}
+
+int TWayfenApp::Run() {
+  if (splashPage != nullptr && !splashPage->startedWithoutWaiting) {
+    delete splashPage;
+    splashPage = nullptr;
+  }
+  if (CheckForUpdate(commandLine)) return 0;
+  Clean_And_Refresh_System_Files();
+  if (!uiEngine->shuttingDown) {
+    if (uiEngine->modalLoop == 1) {
+      uiEngine->ShowModal(mainPage);
+    } else if (splashPage != nullptr) {
+      m_mainPageAfterSplash = true;
+    } else {
+      uiEngine->OpenPage(mainPage);
+    }
+  }
+  if (m_savedOrientation >= 0) {
+    int rotation = m_savedOrientation;
+    int current = 0;
+    uiEngine->SetDisplayOrientation(rotation, current);
+  }
+  return 0;
+}
+
+void TWayfenApp::OnSplashGone(bool succeeded) {
+  splashPage = nullptr;
+  if (!m_mainPageAfterSplash || uiEngine == nullptr || uiEngine->shuttingDown) return;
+  m_mainPageAfterSplash = false;
+  if (!succeeded) {
+    uiEngine->Shutdown();
+    return;
+  }
+  uiEngine->PostEvent(TPDAUIEngineCommand(nullptr, "zunteEngine_showMainPage"));
+}
+
+bool TWayfenApp::CheckForUpdate(DString line) {
+  TFlashCardSearch search;
+  DString root;
+  TStringNomFitx package;
+  bool found = PocketSH_FindFirstFlashCard(search, root);
+  while (found) {
+    package = root;
+    package.Set_Final_Slash();
+    package << "ZUpdater.exe";
+    if (TFitxUtils::Verifica_Existencia_Archivo(package)) break;
+    found = PocketSH_FindNextFlashCard(search, root);
+  }
+  if (!found) return false;
+  DString checksum;
+  if (!package.FileMd5(checksum, "Zupdate.exe file corrupted", 2, 0, -1)) return false;
+  if (line.Length() > 0 && (line.strstr("/UP") >= 0 || line.strstr("UP") >= 0)) {
+    Sleep(2000);
+    TFitxUtils::Delete_File(package);
+    return false;
+  }
+  PocketSH_FreeAygshell();
+  std::u16string program;
+  for (const char* p = package.Get_str(); *p != '\0'; ++p) program += static_cast<char16_t>(static_cast<uint8_t>(*p));
+  std::u16string arguments = u"\"" + program + u"\"";
+  STARTUPINFOW startup{};
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(program.c_str(), arguments.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process)) {
+    // The program goes on; a package that cannot start must not end every start.
+    DString text("TWayfenApp::CheckForUpdate cannot start ");
+    text << package;
+    LogLine(text.Get_str());
+    return false;
+  }
+  CloseHandle(process.hProcess);
+  if (process.hThread != nullptr) CloseHandle(process.hThread);
+  closeCleanly = 0;
+  return true;
+}
+
+void TWayfenApp::Clean_And_Refresh_System_Files() {
+  TStringNomFitx backup = ProgramFolder();
+  while (backup.Length() > 1 && (backup.LastChar() == '\\' || backup.LastChar() == '/')) backup.DropLast(1);
+  backup << "_1E3F03B";
+  if (!backup.Verifica_Existencia_Carpeta()) return;
+  LogLine("TWayfenApp::Clean_And_Refresh_System_Files Deleting backup folder Wayfen_1E3F03B. Begin.");
+  Borra_Carpeta(backup.Get_str());
+  LogLine("TWayfenApp::Clean_And_Refresh_System_Files Deleting backup folder Wayfen_1E3F03B. End.");
+}
+
+DString TWayfenApp::GetSplashImagePath() {
+  DString name("symbols\\internal\\pageSplashNormal");
+  if (uiEngine != nullptr) {
+    const TPDAUIEngineSkinSettings& s = uiEngine->skinSettings;
+    if (s.screenWidth == s.screenHeight) {
+      name << "Square";
+    } else if (s.landscape) {
+      name << "Landscape";
+    }
+  }
+  name << ".cbmp";
+  TStringNomFitx path = InProgramFolder(name.Get_str());
+  if (!TFitxUtils::Verifica_Existencia_Archivo(path)) return DString();
+  return path;
+}
+
+int TWayfenApp::ShowProgress(TMonitorProc* monitor, const char* text, const char* valueText, bool* flag,
+                             int kind, int value) {
+  if (uiEngine == nullptr || uiEngine->shuttingDown) return 0;
+  if (kind == 4) {
+    uiEngine->WakeUp();
+    return 1;
+  }
+  TPDAUIEngineElementPage* top = uiEngine->TopPage();
+  if (uiEngine->PageCount() == 1 && top != nullptr && top->id.CompareNoCase(DString("pageSplash")) == 0) {
+    if (auto* splash = dynamic_cast<TPageSplash*>(top)) splash->statusText = text != nullptr ? text : "";
+    // The wait has an end: a process without a monitor has nothing to wait for.
+    while (monitor != nullptr && !monitor->finished.load()) {
+      Sleep(100);
+      uiEngine->Invalidate(1);
+    }
+    return 0;
+  }
+  switch (kind) {
+    case 1: {
+      auto* loading = new TPageLoading(this, false, value);
+      FillProgressPage(*loading, monitor, text, valueText, flag);
+      uiEngine->OpenPage(loading);
+      uiEngine->Invalidate(1);
+      return 0;
+    }
+    case 2:
+      if (auto* loading = dynamic_cast<TPageLoading*>(top)) {
+        loading->OnTimer(0, uiEngine->GetMilliseconds());
+        uiEngine->Invalidate(1);
+      }
+      return 0;
+    case 3:
+      if (auto* loading = dynamic_cast<TPageLoading*>(top)) {
+        loading->Close(1);
+        uiEngine->Invalidate(1);
+      }
+      return 0;
+    case 0: {
+      if (uiEngine->modalLoop != 1) return 0;
+      TPageLoading loading(this, true, value);
+      FillProgressPage(loading, monitor, text, valueText, flag);
+      return uiEngine->ShowModal(&loading);
+    }
+    default:
+      return 0;
+  }
+}

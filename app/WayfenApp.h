@@ -1,0 +1,168 @@
+// The application object: owns the engine library's interface, the UI
+// engine, the main page and the splash page; every operation of the
+// application core is one of its virtual operations or a routine that
+// receives it. Lives on the UI thread from start-up to the end of the run.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include "DString.h"
+#include "ZuntemapEngineInterface.h"
+
+class TPDAUIEngine;
+class TPDAUIEngineCommand;
+class TPDAUIEngineElement;
+class TPDAUIEngineElementBox;
+class TPDAUIEngineElementPage;
+class TPageMain;
+class TPageSplash;
+class TPageChat;
+class TMonitorProc;
+class TElementoGPS;
+struct TCallbackZunte;
+struct TOpenFileNameZunte;
+
+class TWayfenApp {
+ public:
+  TWayfenApp();
+  virtual ~TWayfenApp();
+  TWayfenApp(const TWayfenApp&) = delete;
+  TWayfenApp& operator=(const TWayfenApp&) = delete;
+
+  // --- Virtual operations, in slot order ---------------------------------
+  virtual int Init();
+  virtual int InitEngine();
+  virtual int Run();
+  virtual int ShowProgress(TMonitorProc* monitor, const char* text, const char* valueText, bool* flag,
+                           int kind, int value);
+  virtual int ShowMessageBox(const char* text, const char* title, int flags, int seconds,
+                             const TCallbackZunte* record, const char* replyName,
+                             const char* yesEvent = nullptr, const char* yesArgument = nullptr,
+                             const char* cancelEvent = nullptr, const char* cancelArgument = nullptr);
+  virtual int ShowAlertBox(const char* title, const char* value, const char* text, int kind);
+  virtual int ShowProperties(TElementoGPS* object, int mode, TPDAUIEngineCommand* reply,
+                             const char* title);
+  virtual int ShowList(TElementoGPS* object, int flags, int objectTypes, int contextFlags,
+                       const char* text);
+  virtual int ShowFileOpen(TOpenFileNameZunte* request);
+  virtual int ShowInputBoxWithReply(const char* title, const char* message, const char* text,
+                                    const char* units, int kind, const TPDAUIEngineCommand* reply,
+                                    int flag);
+  virtual int EditElementText(const char* title, const char* message, const char* units,
+                              TPDAUIEngineElement* element, int kind, int flag);
+  virtual int ShowInputText(const char* title, const char* message, const char* text,
+                            const char* units, int kind, int flag);
+  virtual int ShowInputTime(const char* first, const char* second, const char* third);
+  virtual int ShowAskRadio(const char* title, const char* message, const VectorS<DString>* options,
+                           int selected, int flag);
+  virtual int ShowComboBoxPage(const char* title, TPDAUIEngineElement* comboBox);
+  virtual int OnEngineRequest(int a, int b, int c);
+  virtual int ShowImage(const char* file, const char* title, int kind);
+  virtual int ShowText(const char* text, const char* title, int kind);
+  virtual int ShowAttachment(TElementoGPS* key, const char* file, const char* text, int length);
+  virtual int ShowAlertDownload(const char* name, const char* sizeText);
+  // FIXME: the command menus (BuildCommandMenu, RefreshCommandMenu) come
+  // with the menu elements.
+  virtual int AskGeoCode(const char* title, int flags, const char* fileName);
+  virtual int ExecuteCommand(TCommandZuntemapadv& record, TPDAUIEngineCommand* reply, intptr_t extra1,
+                             intptr_t extra2, TPDAUIEngineElementBox* host, intptr_t extra3);
+  virtual int ApplySkin();
+  virtual int ChangeUITheme(const char* themeName);
+  virtual int UpdateScreenMode();
+  virtual void OnModalQuit() = 0;
+  virtual DString GetSplashImagePath();
+
+  // --- Non-virtual operations ----------------------------------------------
+  int ExecuteAppCommand(int id, TPDAUIEngineCommand* reply, int32_t last, const char* argument,
+                        intptr_t extra1 = 0, intptr_t extra2 = 0, TPDAUIEngineElementBox* host = nullptr,
+                        intptr_t extra3 = 0);
+  void PostEngineCommand(const TCommandZuntemapadv& record);
+  void OnEngineCommand(const DString& name, const DString& argument, int value, uint8_t* handled,
+                       void* element);
+  void BroadcastDataModified(void* element, int flags);
+  void BroadcastGraphData();
+  void OnLanguageChanged();
+  void ApplyHardwareSettings();
+  int OnTimerBeat();
+  bool CheckForUpdate(DString commandLine);
+  void Clean_And_Refresh_System_Files();
+  // The splash page that the engine owns (started without waiting) has
+  // gone: the main page follows it when the run step is waiting for that.
+  void OnSplashGone(bool succeeded);
+
+  // Runs work on the UI thread: at once when called there, else queued and
+  // run by the UI thread's next event dispatch. Work still queued when the
+  // application goes is dropped unrun.
+  void RunOnUiThread(std::function<void()> work);
+  // Runs what other threads queued; UI thread only.
+  void RunQueuedWork();
+
+  // Writes a line to the engine library's log.
+  void LogLine(const char* text);
+  TPDAUIEngine* Engine() const { return uiEngine; }
+  TPageMain* MainPage() const { return mainPage; }
+
+  // --- Fields, in order ----------------------------------------------------
+  DString commandLine;
+  TZuntemapEngineInterface engineInterface;
+  TPDAUIEngine* uiEngine = nullptr;
+  TPageMain* mainPage = nullptr;
+  TPageSplash* splashPage = nullptr;
+  TPageChat* chatPage = nullptr;
+  DString version;
+  DString build;
+  DString skinNameOverride;
+  DString themeOverride;
+  DString autoOpenText;
+  uint8_t closeCleanly = 1;
+  uint8_t onExternalPower = 0;
+  uint8_t fastDayNightCheck = 0;
+  uint8_t alarmsOff = 0;
+  uint8_t batteryLowLatch = 0;
+  uint32_t lastBatteryLowTime = 0;
+  uint8_t diskLowLatch = 0;
+  uint32_t lastDiskLowTime = 0;
+
+ protected:
+  // The engine library forgets the application's callbacks, so that no
+  // thread reaches the application once it goes.
+  void UnregisterEngineCallbacks();
+  // Deletes the splash page, the main page and the UI engine, in that order.
+  void ReleaseUi();
+  void CheckBattery();
+  void CheckDiskSpace();
+
+ private:
+  void RegisterEngineCallbacks();
+  void ConnectHooks();
+  // The data-modified event to every open page, bottom first.
+  void SendDataModified(void* element, int flags);
+  void ApplyStartupSettings();
+  int ShowSplash();
+  // A page of the table that this program does not have yet: logged, the
+  // reply answered 0 at once.
+  int PageNotAvailable(int id, const char* page, TPDAUIEngineCommand* reply);
+
+  std::mutex m_workLock;
+  std::vector<std::function<void()>> m_work;
+  // The orientation in force before the hardware settings changed it.
+  int m_savedOrientation = -1;
+  // The run step found the splash page still open (no modal loops): the
+  // main page opens when the splash page has gone.
+  bool m_mainPageAfterSplash = false;
+  // Program-wide times of the last periodic checks.
+  uint32_t m_lastDayNightCheck = 0;
+  uint32_t m_lastBatteryCheck = 0;
+  uint32_t m_lastDiskCheck = 0;
+  bool m_batteryChecked = false;
+  bool m_diskChecked = false;
+
+  friend class TWayfenAppCommands;
+};
+
+// The result of the compatibility check of the engine library; error is
+// set on a mismatch.
+int CheckEngineCompatibility(TZuntemapEngineInterface& engineInterface, DString& error);

@@ -1,0 +1,89 @@
+#include "WayfenAppWinCE.h"
+
+#include <string>
+
+#include <cstring>
+#include "PDAUIEngine.h"
+#include "windows.h"
+#include "wince/PDAUIEngineWinCE.h"
+
+namespace {
+
+DString Narrow(const WCHAR* text) {
+  return text != nullptr ? DString(text) : DString();
+}
+
+}  // namespace
+
+TWayfenAppWinCE::TWayfenAppWinCE(HINSTANCE instanceIn, const WCHAR* commandLineIn)
+    : instance(instanceIn) {
+  commandLine = Narrow(commandLineIn);
+}
+
+TWayfenAppWinCE::~TWayfenAppWinCE() {
+  UnregisterEngineCallbacks();
+  // A second instance never started the engine library: closing it would end
+  // what the first instance runs in the same process (its callbacks, its log).
+  if (engineInterface.Stage() > 0) engineInterface.Close(closeCleanly != 0);
+  ReleaseUi();
+  mainWindow = nullptr;
+}
+
+int TWayfenAppWinCE::Init() {
+  const HWND other = FindWindowW(kWindowClass, nullptr);
+  if (other != nullptr) {
+    SetForegroundWindow(reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(other) | 1));
+    return 0;
+  }
+  engineInterface.Inicializa0();
+  bool compileSkins = false;
+  bool inchVersion = false;
+  if (commandLine.Length() > 0) {
+    compileSkins = std::strstr(commandLine.Get_str(), "/compileskins") != nullptr;
+    inchVersion = std::strstr(commandLine.Get_str(), "/inchversion") != nullptr;
+  }
+  CreateUiEngine(compileSkins, inchVersion);
+  return TWayfenApp::Init();
+}
+
+void TWayfenAppWinCE::CreateUiEngine(bool compileSkins, bool inchVersion) {
+  TConfig& config = engineInterface.Config();
+  const int screenMode = config.screenMode.GetValor();
+  const int left = config.windowLeft.GetValor();
+  const int top = config.windowTop.GetValor();
+  const int width = config.windowWidth.GetValor();
+  const int height = config.windowHeight.GetValor();
+  const int sizeMode = config.screenSizeMode.GetValor();
+  const DString placement = config.windowPlacement.GetValor();
+  const float scale = compileSkins ? 1.0f : static_cast<float>(config.uiScale.GetValor());
+  const DString splash = compileSkins ? DString() : GetSplashImagePath();
+  // Width and height are the window's extra size, left and top its forced
+  // position, as the engine's constructor takes them.
+  auto* engine = new TPDAUIEngineWinCE(instance, kWindowClass, u"Wayfen", screenMode, 0, scale, width,
+                                       height, left, top, sizeMode, placement, splash);
+  config.uiScale.SetValor(engine->skinSettings.uiScale);
+  config.screenWidth.SetValor(engine->skinSettings.screenWidth);
+  config.screenHeight.SetValor(engine->skinSettings.screenHeight);
+  uiEngine = engine;
+  mainWindow = engine->mainWindow;
+  engineInterface.Inicializa2_hWnd(mainWindow, instance, mainWindow);
+  engine->skinCompiling = compileSkins ? 1 : 0;
+  engine->inchVersion = inchVersion ? 1 : 0;
+}
+
+void TWayfenAppWinCE::OnModalQuit() {}
+
+int RunProgram(TWayfenApp* app) {
+  if (!app->engineInterface.Ejecuta_CmdLine(app->commandLine.Get_str(), "ZUNTEPOCKETMAINW")) {
+    delete app;
+    return 0;
+  }
+  int result = 0;
+  if (app->Init() != 0) result = app->Run() != 0 ? 1 : 0;
+  delete app;
+  return result;
+}
+
+int WinMain(HINSTANCE instance, HINSTANCE, const WCHAR* commandLine, int) {
+  return RunProgram(new TWayfenAppWinCE(instance, commandLine));
+}

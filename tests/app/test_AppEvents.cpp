@@ -1,0 +1,194 @@
+#include "AppCallbacks.h"
+#include "AppTesting.h"
+#include "ThreadITV.h"
+#include "pages/dialogs/PageMessageBox.h"
+#include "pages/map/PageMain.h"
+
+
+TEST_F(AppTest, EngineCommandTextsRunTheirCommandWithTheirArgument) {
+  Start();
+  ASSERT_EQ(started, 1);
+  RecordingPage* below = Open("pageBelow");
+  struct Case {
+    const char* name;
+    const char* argument;
+    const char* shown;  // the text of the message box that command 680 opens
+  };
+  const Case cases[] = {
+      {"ZunteEngCommand:680,svc,x", "", "svc,x"},
+      {"ZunteEngCommand:680", "force", "force"},
+      {"ZunteEngCommand:680,a", "ignored", "a"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t pages = Engine().PageCount();
+    uint8_t handled = 7;
+    app->OnEngineCommand(DString(c.name), DString(c.argument), -1, &handled, nullptr);
+    EXPECT_EQ(handled, 1);
+    ASSERT_EQ(static_cast<size_t>(Engine().PageCount()), pages + 1);
+    auto* box = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
+    ASSERT_NE(box, nullptr);
+    EXPECT_STREQ(box->text.Get_str(), c.shown);
+  }
+  (void)below;
+}
+
+TEST_F(AppTest, EngineCommandVocabulary) {
+  Start();
+  ASSERT_EQ(started, 1);
+  uint8_t handled = 1;
+  app->OnEngineCommand(DString("somethingElse"), DString(), 0, &handled, nullptr);
+  EXPECT_EQ(handled, 0);
+
+  app->engineInterface.Config().roadMode.SetValor(1);
+  handled = 0;
+  app->OnEngineCommand(DString("ZunteEngCommand:OnRoadMode"), DString(), 0, &handled, nullptr);
+  EXPECT_EQ(handled, 1);
+  app->engineInterface.Config().roadMode.SetValor(0);
+  app->OnEngineCommand(DString("ZunteEngCommand:OnRoadMode"), DString(), 0, &handled, nullptr);
+  EXPECT_EQ(handled, 0);
+
+  // With the keys locked only the lock's own commands pass.
+  Engine().locked = 1;
+  handled = 7;
+  const int pages = Engine().PageCount();
+  app->OnEngineCommand(DString("ZunteEngCommand:680,blocked"), DString(), 0, &handled, nullptr);
+  EXPECT_EQ(handled, 7);
+  EXPECT_EQ(Engine().PageCount(), pages);
+  app->OnEngineCommand(DString("ZunteEngCommand:551"), DString(), 0, &handled, nullptr);
+  EXPECT_EQ(handled, 1);
+  Engine().locked = 0;
+
+  RecordingPage* a = Open("pageA");
+  RecordingPage* b = Open("pageB");
+  (void)a;
+  (void)b;
+  EXPECT_EQ(Engine().PageCount(), 2);
+  app->OnEngineCommand(DString("zunteEngine_closeLastPage"), DString(), 0, &handled, nullptr);
+  Pump(300);
+  EXPECT_EQ(Engine().PageCount(), 1);
+}
+
+TEST_F(AppTest, DataModifiedBroadcastReachesEveryPageBottomUpWithOneRedraw) {
+  Start();
+  ASSERT_EQ(started, 1);
+  std::vector<std::string> order;
+  RecordingPage* a = Open("pageA");
+  RecordingPage* b = Open("pageB");
+  RecordingPage* c = Open("pageC");
+  Pump(300);
+  const int framesBefore = Engine().framesPainted;
+  for (RecordingPage* p : {a, b, c}) {
+    p->onEvent = [&order, p, this](TPDAUIEngineCommand& e) {
+      if (e.name.Strcmp("zunteEngine_datosModificados") != 0) return;
+      order.push_back(p->id.Get_str());
+      // Every page asks for a redraw while it reacts.
+      Engine().Invalidate(1);
+    };
+  }
+  int element = 0;
+  app->BroadcastDataModified(&element, 0x10 | 0x4);
+  EXPECT_EQ(order, (std::vector<std::string>{"pageA", "pageB", "pageC"}));
+  const TPDAUIEngineCommand& event = c->events.back();
+  EXPECT_STREQ(event.argument.Get_str(), "DM_loadAnim");
+  EXPECT_EQ(event.y, 0x14);
+  EXPECT_EQ(event.data, &element);
+  EXPECT_EQ(Engine().paintHeld, 0);
+  EXPECT_LE(Engine().framesPainted - framesBefore, 1);
+
+  // Nobody asks: no redraw.
+  for (RecordingPage* p : {a, b, c}) p->onEvent = nullptr;
+  const int framesQuiet = Engine().framesPainted;
+  app->BroadcastDataModified(nullptr, 0);
+  EXPECT_EQ(Engine().framesPainted, framesQuiet);
+}
+
+TEST_F(AppTest, APageThatClosesOthersDuringTheBroadcastEndsTheWalkSafely) {
+  Start();
+  ASSERT_EQ(started, 1);
+  RecordingPage* a = Open("pageA");
+  Open("pageB");
+  a->onEvent = [this](TPDAUIEngineCommand& e) {
+    if (e.name.Strcmp("zunteEngine_datosModificados") == 0) Engine().ClosePage(Engine().TopPage(), true);
+  };
+  app->BroadcastDataModified(nullptr, 0);
+  EXPECT_EQ(Engine().PageCount(), 1);
+}
+
+TEST_F(AppTest, GraphDataReachesThePagesByTheirIdsWhateverTheCase) {
+  Start();
+  ASSERT_EQ(started, 1);
+  RecordingPage* polivalent = Open("pagePolivalentData");
+  RecordingPage* other = Open("pageOther");
+  RecordingPage* chart = Open("pagetrackgraph");
+  app->BroadcastGraphData();
+  EXPECT_EQ(polivalent->Count("zunteEngine_loadGraphData"), 1);
+  EXPECT_EQ(chart->Count("zunteEngine_loadGraphData"), 1);
+  EXPECT_EQ(other->Count("zunteEngine_loadGraphData"), 0);
+}
+
+TEST_F(AppTest, DataModifiedFromAWorkerIsPostedAndBroadcastLaterWithoutLoadAnimation) {
+  Start();
+  ASSERT_EQ(started, 1);
+  RecordingPage* page = Open("pageA");
+  Pump(200);
+  std::thread worker([this]() {
+    for (int i = 0; i < 50; ++i) EngineCallbacks().datosModif.Fire(nullptr, 0x10);
+  });
+  worker.join();
+  EXPECT_EQ(page->Count("zunteEngine_datosModificados"), 0);
+  Pump(300);
+  // The queue keeps one pending event of the name.
+  ASSERT_GE(page->Count("zunteEngine_datosModificados"), 1);
+  EXPECT_LE(page->Count("zunteEngine_datosModificados"), 2);
+  EXPECT_STREQ(page->events.back().argument.Get_str(), "");
+  // On the UI thread, without bit 4, at once and with the flags.
+  AppCallbackDatosModif(app.get(), nullptr, 0x10);
+  EXPECT_STREQ(page->events.back().argument.Get_str(), "DM_loadAnim");
+}
+
+TEST_F(AppTest, CloseRequestsOfTheEngineLibraryArePostedAndRunOnTheUiThread) {
+  Start();
+  ASSERT_EQ(started, 1);
+  Open("pageA");
+  // Index 0 with one page open: nothing.
+  EngineCallbacks().closePage.Fire(0, nullptr, nullptr);
+  Pump(250);
+  EXPECT_EQ(Engine().PageCount(), 1);
+  Open("pageB");
+  Open("pageC");
+  std::thread worker([]() { EngineCallbacks().closePage.Fire(0, "pageC", nullptr); });
+  worker.join();
+  Pump(300);
+  ASSERT_EQ(Engine().PageCount(), 2);
+  EXPECT_EQ(Engine().PageAt(1)->id.Strcmp("pageB"), 0);
+  Open("pageC");
+  Pump(100);
+  EngineCallbacks().closePage.Fire(-1, nullptr, nullptr);
+  Pump(300);
+  EXPECT_EQ(Engine().PageCount(), 1);
+}
+
+TEST_F(AppTest, APageThatThrowsDuringTheBroadcastLeavesRedrawsFree) {
+  Start();
+  ASSERT_EQ(started, 1);
+  RecordingPage* page = Open("pageA");
+  page->onEvent = [](TPDAUIEngineCommand& e) {
+    if (e.name.Strcmp("zunteEngine_datosModificados") == 0) throw std::runtime_error("page failed");
+  };
+  EXPECT_THROW(app->BroadcastDataModified(nullptr, 0), std::runtime_error);
+  EXPECT_EQ(Engine().paintHeld, 0);
+}
+
+TEST_F(AppTest, AFailingRequestFromAWorkerLeavesTheOthersToRun) {
+  Start();
+  ASSERT_EQ(started, 1);
+  int ran = 0;
+  std::thread worker([this, &ran]() {
+    app->RunOnUiThread([]() { throw std::runtime_error("request failed"); });
+    app->RunOnUiThread([&ran]() { ++ran; });
+  });
+  worker.join();
+  Pump(300);
+  EXPECT_EQ(ran, 1);
+}

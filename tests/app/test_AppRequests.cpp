@@ -1,0 +1,221 @@
+#include "AppTesting.h"
+#include "EngineRequests.h"
+#include "pages/dialogs/PageInputBox.h"
+#include "MonitorProc.h"
+#include "ProcesoLento.h"
+#include "pages/dialogs/PageListas.h"
+#include "pages/dialogs/PageLoading.h"
+#include "pages/dialogs/PageMessageBox.h"
+#include "pages/dialogs/PageTextViewer.h"
+#include "pages/map/PageMain.h"
+
+namespace {
+
+// Fires the request on a thread of its own, as the engine library's
+// workers do, and waits for the call to return.
+void FromWorker(std::function<void()> request) {
+  std::thread worker(request);
+  worker.join();
+}
+
+struct Answered {
+  static void Record(TCallbackZunte* record) {
+    ++calls;
+    last = static_cast<int>(record->resultado);
+  }
+  static int calls;
+  static int last;
+};
+int Answered::calls = 0;
+int Answered::last = 0;
+
+}  // namespace
+
+TEST_F(AppTest, AMessageBoxAskedByAWorkerOpensOnTheUiThreadAndAnswersOnce) {
+  Start();
+  ASSERT_EQ(started, 1);
+  Answered::calls = 0;
+  TCallbackZunte record;
+  record.funcion = &Answered::Record;
+  int immediate = -1;
+  FromWorker([&]() { immediate = PideMessageBox("Delete the track?", "Tracks", 4, 0, &record); });
+  EXPECT_EQ(immediate, 0);
+  EXPECT_EQ(Engine().PageCount(), 0);
+  Pump(300);
+  auto* box = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
+  ASSERT_NE(box, nullptr);
+  EXPECT_STREQ(box->text.Get_str(), "Delete the track?");
+  EXPECT_EQ(box->type, 3);
+  TPDAUIEngineCommand no(nullptr, "no");
+  box->OnCommand(no);
+  box->OnCommand(no);
+  Pump(300);
+  EXPECT_EQ(Engine().PageCount(), 0);
+  EXPECT_EQ(TEngineAnswers::Global().Count("EndMessageBox"), 1);
+  TEngineAnswer answer;
+  ASSERT_TRUE(TEngineAnswers::Global().Last("EndMessageBox", answer));
+  EXPECT_EQ(answer.result, 7);
+  EXPECT_EQ(Answered::calls, 1);
+  EXPECT_EQ(Answered::last, 7);
+}
+
+TEST_F(AppTest, AListAndATextInputAskedByAWorkerAnswerOnceEachEvenWhenTheProgramQuits) {
+  Start();
+  ASSERT_EQ(started, 1);
+  int object = 0;
+  FromWorker([&]() {
+    PideListas(reinterpret_cast<TElementoGPS*>(&object), 0, 0, 0, "Tracks");
+    PideInputText("Name", "Track name", "Morning", "", 0, 0);
+  });
+  Pump(300);
+  ASSERT_EQ(Engine().PageCount(), 2);
+  auto* input = dynamic_cast<TPageInputBox*>(Engine().TopPage());
+  ASSERT_NE(input, nullptr);
+  ASSERT_NE(dynamic_cast<TPageListas*>(Engine().PageAt(0)), nullptr);
+  TPDAUIEngineCommand ok(nullptr, "ok");
+  ok.argument = "Evening";
+  input->OnCommand(ok);
+  Pump(300);
+  EXPECT_EQ(TEngineAnswers::Global().Count("EndInputText"), 1);
+  TEngineAnswer answer;
+  ASSERT_TRUE(TEngineAnswers::Global().Last("EndInputText", answer));
+  EXPECT_EQ(answer.text, "Evening");
+  EXPECT_EQ(answer.result, 1);
+  // The list is still open when the program ends: it answers as it goes.
+  EXPECT_EQ(TEngineAnswers::Global().Count("EndLists"), 0);
+  app.reset();
+  EXPECT_EQ(TEngineAnswers::Global().Count("EndLists"), 1);
+  EXPECT_EQ(TEngineAnswers::Global().Pending("EndLists"), 0);
+}
+
+TEST_F(AppTest, AModalMessageBoxOnTheUiThreadReturnsItsAnswerToTheCaller) {
+  Start();
+  ASSERT_EQ(started, 1);
+  // The box is answered from the queue while its modal loop runs.
+  std::thread worker([this]() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    app->RunOnUiThread([this]() {
+      TPDAUIEngineCommand yes(nullptr, "yes");
+      Engine().TopPage()->OnCommand(yes);
+    });
+  });
+  const int result = app->ShowMessageBox("Quit?", "Wayfen", 4, 0, nullptr, "");
+  worker.join();
+  EXPECT_EQ(result, 6);
+  EXPECT_EQ(Engine().PageCount(), 0);
+  // The caller took the answer: the engine library is not answered.
+  EXPECT_EQ(TEngineAnswers::Global().Count("EndMessageBox"), 0);
+}
+
+TEST_F(AppTest, ASlowProcessShowsItsProgressPageUntilItEnds) {
+  Start();
+  ASSERT_EQ(started, 1);
+  RecordingPage* below = Open("pageBelow");
+  // Refresh and close with no progress page on top do nothing.
+  EXPECT_EQ(app->ShowProgress(nullptr, "x", "", nullptr, 2, 0), 0);
+  EXPECT_EQ(app->ShowProgress(nullptr, "x", "", nullptr, 3, 0), 0);
+  EXPECT_EQ(Engine().TopPage(), below);
+  std::atomic<bool> release{false};
+  ASSERT_TRUE(TProcesoLento::Inicia("Copying maps", [&release](TMonitorProc& monitor) {
+    monitor.total = 10;
+    monitor.done = 5;
+    while (!release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }));
+  auto* loading = dynamic_cast<TPageLoading*>(Engine().TopPage());
+  ASSERT_NE(loading, nullptr);
+  EXPECT_STREQ(loading->message.Get_str(), "Copying maps");
+  Pump(100);
+  app->engineInterface.OnTimerBeat();
+  EXPECT_EQ(loading->percent, 50);
+  release = true;
+  for (int i = 0; i < 100 && TProcesoLento::EnCurso(); ++i) {
+    app->engineInterface.OnTimerBeat();
+    Pump(20);
+  }
+  app->engineInterface.OnTimerBeat();
+  Pump(300);
+  EXPECT_EQ(Engine().TopPage(), below);
+}
+
+TEST_F(AppTest, TextViewersOpenAndAllCloseOnKindZero) {
+  Start();
+  ASSERT_EQ(started, 1);
+  EngineCallbacks().textViews.Fire("first", "A", 1);
+  EngineCallbacks().textViews.Fire("second", "B", 2);
+  ASSERT_EQ(Engine().PageCount(), 2);
+  auto* viewer = dynamic_cast<TPageTextViewer*>(Engine().TopPage());
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_STREQ(viewer->text.Get_str(), "second");
+  EngineCallbacks().textViews.Fire("", "", 0);
+  Pump(400);
+  EXPECT_EQ(Engine().PageCount(), 0);
+}
+
+TEST_F(AppTest, AYesEventThatClosesTheBoxItselfIsSurvived) {
+  Start();
+  ASSERT_EQ(started, 1);
+  RecordingPage* below = Open("pageBelow");
+  app->ShowMessageBox("Go?", "", 0x1004, 0, nullptr, "", "goNow");
+  auto* box = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
+  ASSERT_NE(box, nullptr);
+  // The page below answers the yes event by closing and deleting the box.
+  below->onEvent = [this, box](TPDAUIEngineCommand& e) {
+    if (e.name.Strcmp("goNow") != 0) return;
+    e.handled = 1;
+    Engine().ClosePage(box, true);
+  };
+  TPDAUIEngineCommand yes(nullptr, "yes");
+  box->OnCommand(yes);
+  EXPECT_EQ(Engine().TopPage(), below);
+}
+
+TEST_F(AppTest, AnInputBoxWithAReplyAnswersItsOpenerWhenItCloses) {
+  Start();
+  ASSERT_EQ(started, 1);
+  RecordingPage* opener = Open("pageOpener");
+  TPDAUIEngineCommand reply(opener, "nameEntered");
+  app->ShowInputBoxWithReply("Name", "Track name", "Morning", "", 0, &reply, 0);
+  auto* input = dynamic_cast<TPageInputBox*>(Engine().TopPage());
+  ASSERT_NE(input, nullptr);
+  EXPECT_EQ(opener->Count("nameEntered"), 0);
+  TPDAUIEngineCommand ok(nullptr, "ok");
+  ok.argument = "Evening";
+  input->OnCommand(ok);
+  Pump(300);
+  ASSERT_EQ(Engine().TopPage(), opener);
+  const TPDAUIEngineCommand* answer = opener->Find("nameEntered");
+  ASSERT_NE(answer, nullptr);
+  EXPECT_EQ(answer->result, 1);
+  EXPECT_STREQ(answer->argument.Get_str(), "Evening");
+  // The opener asked, not the engine library.
+  EXPECT_EQ(TEngineAnswers::Global().Count("EndInputText"), 0);
+}
+
+TEST_F(AppTest, MessageBoxFlagsGiveItsTypeAndButtons) {
+  Start();
+  ASSERT_EQ(started, 1);
+  const int cases[][2] = {{0, 0}, {3, 4}, {1, 3}, {2, 3}, {4, 3}, {5, 3}, {6, 0}, {15, 0}, {0x2003, 2}, {0x2000, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c[0]);
+    EXPECT_EQ(app->ShowMessageBox("text", "title", c[0] | 0x1000, 0, nullptr, ""), 0);
+    auto* box = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->type, c[1]);
+    EXPECT_EQ(box->modalBox, 0);
+  }
+}
+
+TEST_F(AppTest, RedrawRequestsOfTheEngineLibraryPaintOnlyUnderTheMainPage) {
+  Start();
+  ASSERT_EQ(started, 1);
+  Engine().OpenPage(app->mainPage);
+  Pump(200);
+  int frames = Engine().framesPainted;
+  EngineCallbacks().invalidate.Fire(true);
+  EXPECT_EQ(Engine().framesPainted, frames + 1);
+  Open("pageMenu");
+  Pump(200);
+  frames = Engine().framesPainted;
+  EngineCallbacks().invalidate.Fire(true);
+  EXPECT_EQ(Engine().framesPainted, frames);
+}

@@ -1,0 +1,199 @@
+#include "AppHooks.h"
+#include "AppTesting.h"
+#include "CamposGlobal.h"
+#include "EngineDevice.h"
+#include "pages/dialogs/PageInputBox.h"
+#include "pages/dialogs/PageMessageBox.h"
+#include "wintime.h"
+
+TEST_F(AppTest, SkinThemesFollowTheOverrideTheModeAndNightMode) {
+  Start();
+  ASSERT_EQ(started, 1);
+  TConfig& config = app->engineInterface.Config();
+  config.themeFirst.SetValor("day");
+  config.themeSecond.SetValor("night");
+  struct Case {
+    const char* override;
+    int mode;
+    bool night;
+    const char* theme;
+    const char* second;
+    const char* firstStateImage;
+  };
+  const Case cases[] = {
+      {"", 0, false, "day", "night", "pagemenuheaderon"},
+      {"", 1, false, "night", "day", "pagemenuheaderoff"},
+      {"", 0, true, "daydark", "nightdark", "pagemenuheaderon"},
+      {"Night", 0, true, "nightdark", "nightdark", "pagemenuheaderoff"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.theme);
+    app->themeOverride = c.override;
+    config.themeMode.SetValor(c.mode);
+    config.nightMode.SetValor(c.night);
+    EXPECT_EQ(app->ApplySkin(), 1);
+    const TPDAUIEngineSkinSettings& skin = Engine().skinSettings;
+    EXPECT_STREQ(skin.themeName.Get_str(), c.theme);
+    EXPECT_STREQ(skin.secondThemeName.Get_str(), c.second);
+    EXPECT_EQ(skin.stateImages.strstr(c.firstStateImage), 0);
+  }
+}
+
+TEST_F(AppTest, HardwareSettingsFollowNightModeAtTheMomentOfTheCall) {
+  Start();
+  ASSERT_EQ(started, 1);
+  TConfig& config = app->engineInterface.Config();
+  config.dayBrightness.SetValor(90);
+  config.nightBrightness.SetValor(30);
+  config.nightMode.SetValor(true);
+  app->ApplyHardwareSettings();
+  EXPECT_EQ(TEngineDevice::Global().GetBrightness(), 30);
+  config.nightMode.SetValor(false);
+  app->ApplyHardwareSettings();
+  EXPECT_EQ(TEngineDevice::Global().GetBrightness(), 90);
+}
+
+TEST_F(AppTest, DisplayOrientationIsRememberedOnlyWhenAsked) {
+  Start();
+  ASSERT_EQ(started, 1);
+  TConfig& config = app->engineInterface.Config();
+  config.displayOrientation.SetValor(9);
+  config.rememberOrientation.SetValor(false);
+  AppHookSaveDisplayOrientation(app.get(), 90, 0);
+  EXPECT_EQ(config.displayOrientation.GetValor(), 9);
+  config.rememberOrientation.SetValor(true);
+  const int cases[][2] = {{90, 1}, {180, 2}, {270, 4}, {0, 0}, {45, 0}};
+  for (const auto& c : cases) {
+    AppHookSaveDisplayOrientation(app.get(), c[0], 0);
+    EXPECT_EQ(config.displayOrientation.GetValor(), c[1]) << c[0];
+  }
+  AppHookSaveWindowPlacement(app.get(), 2, 10, 20, 480, 800);
+  EXPECT_STREQ(config.windowPlacement.GetValor().Get_str(), "2,10,20,480,800");
+}
+
+TEST_F(AppTest, AnUnhandledKeyOpensOneInputPageOnly) {
+  Start();
+  ASSERT_EQ(started, 1);
+  EXPECT_EQ(AppHookEditElementText(app.get(), nullptr), 1);
+  ASSERT_EQ(Engine().PageCount(), 1);
+  EXPECT_NE(dynamic_cast<TPageInputBox*>(Engine().TopPage()), nullptr);
+  EXPECT_EQ(AppHookEditElementText(app.get(), nullptr), 1);
+  EXPECT_EQ(Engine().PageCount(), 1);
+}
+
+class PeriodicTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    Start();
+    ASSERT_EQ(started, 1);
+    TEngineDevice::Global().Reset();
+    zw_clock::UseFake(true, 1700000000000ULL, GetTickCount());
+  }
+  void TearDown() override {
+    TTablaCampos::Global().Suelta(98);
+    zw_clock::UseFake(false);
+    AppTest::TearDown();
+  }
+  int Warnings() const {
+    int n = 0;
+    for (const std::string& s : TEngineDevice::Global().Sounds()) n += s.find("soundMessageBox") != std::string::npos;
+    return n;
+  }
+  void Battery(double level, uint32_t after = 2000) {
+    zw_clock::Advance(after);
+    TTablaCampos::Global().FijaNumero(98, level);
+    app->CheckBattery();
+  }
+};
+
+TEST_F(PeriodicTest, BatteryLevelsThatCountAsLow) {
+  const struct {
+    double level;
+    bool low;
+  } cases[] = {{10, true}, {0, true}, {10.5, false}, {95, false}, {-1, false}, {50, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    app->batteryLowLatch = 0;
+    app->lastBatteryLowTime = 0;
+    const int before = Warnings();
+    Battery(c.level);
+    EXPECT_EQ(Warnings() - before, c.low ? 1 : 0);
+    EXPECT_EQ(app->onExternalPower, c.level < 0 ? 1 : 0);
+  }
+}
+
+TEST_F(PeriodicTest, ALowBatteryWarnsOnceAndAgainOnlyAfterTwoMinutes) {
+  Battery(5);
+  EXPECT_EQ(Warnings(), 1);
+  const uint32_t warned = app->lastBatteryLowTime;
+  // Up and down again a minute after the warning: nothing.
+  Battery(20);
+  Battery(5, 60000 - 2000);
+  EXPECT_EQ(Warnings(), 1);
+  // Two minutes and a millisecond after it: a new warning.
+  Battery(20);
+  const uint32_t now = Engine().GetMilliseconds();
+  Battery(5, 120001 - (now - warned));
+  EXPECT_EQ(Warnings(), 2);
+  // Staying low for ten minutes warns no more.
+  for (int i = 0; i < 300; ++i) Battery(5);
+  EXPECT_EQ(Warnings(), 2);
+}
+
+TEST_F(PeriodicTest, LosingExternalPowerWarnsOnlyWhenConfigured) {
+  TConfig& config = app->engineInterface.Config();
+  config.warningSwitch2.SetValor(false);
+  config.warnPowerLoss.SetValor(false);
+  Battery(-1);
+  Battery(50);
+  EXPECT_EQ(Engine().PageCount(), 0);
+  config.warnPowerLoss.SetValor(true);
+  Battery(-1);
+  Battery(50);
+  auto* box = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
+  ASSERT_NE(box, nullptr);
+  EXPECT_STREQ(box->text.Get_str(), app->engineInterface.Get_Idioma_GPS(260).Get_str());
+}
+
+TEST_F(PeriodicTest, TheBatteryIsAskedAtMostEveryTwoSeconds) {
+  Battery(5);
+  EXPECT_EQ(Warnings(), 1);
+  app->batteryLowLatch = 0;
+  app->lastBatteryLowTime = 0;
+  Battery(5, 1999);
+  EXPECT_EQ(Warnings(), 1);
+  Battery(5, 1);
+  EXPECT_EQ(Warnings(), 2);
+}
+
+TEST_F(PeriodicTest, DayAndNightFollowTheEngineStateWhenTheScreenWasRefreshed) {
+  TConfig& config = app->engineInterface.Config();
+  config.autoDayNight.SetValor(true);
+  config.nightMode.SetValor(false);
+  config.themeFirst.SetValor("day");
+  config.themeSecond.SetValor("night");
+  app->engineInterface.Inicializa2_hWnd(app->mainWindow, nullptr, app->mainWindow);
+  // State 0 changes nothing, not even the fast check.
+  TTablaCampos::Global().FijaNumero(348, 0);
+  app->fastDayNightCheck = 1;
+  zw_clock::Advance(2001);
+  app->OnTimerBeat();
+  EXPECT_EQ(app->fastDayNightCheck, 1);
+  EXPECT_FALSE(config.nightMode.IsOn());
+  // State 3: night, and the faster check.
+  TTablaCampos::Global().FijaNumero(348, 2.95);
+  zw_clock::Advance(2001);
+  app->OnTimerBeat();
+  EXPECT_EQ(app->fastDayNightCheck, 1);
+  EXPECT_TRUE(config.nightMode.IsOn());
+  EXPECT_STREQ(Engine().skinSettings.themeName.Get_str(), "daydark");
+  // Day again, asked 500 ms later at the faster pace.
+  TTablaCampos::Global().FijaNumero(348, 1);
+  zw_clock::Advance(501);
+  app->OnTimerBeat();
+  EXPECT_EQ(app->fastDayNightCheck, 0);
+  EXPECT_FALSE(config.nightMode.IsOn());
+  EXPECT_STREQ(Engine().skinSettings.themeName.Get_str(), "day");
+  TTablaCampos::Global().Suelta(348);
+}

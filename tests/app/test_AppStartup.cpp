@@ -1,0 +1,214 @@
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <fstream>
+
+#include "AppTesting.h"
+#include "EngineRegistrations.h"
+#include "StringNomFitx.h"
+#include "pages/dialogs/PageSplash.h"
+#include "pages/map/PageMain.h"
+
+extern char** environ;
+
+namespace {
+
+// Runs work on the UI thread from a helper thread until it answers true,
+// the way another thread of the program reaches the UI thread.
+void DriveFromWorker(TWayfenApp& app, std::function<bool()> step, std::atomic<bool>& done) {
+  for (int i = 0; i < 400 && !done.load(); ++i) {
+    app.RunOnUiThread([&done, step]() {
+      if (!done.load() && step()) done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+}  // namespace
+
+TEST_F(AppTest, StartUpRunsItsStepsShowsTheMainPageAndQuitsInOrder) {
+  TestApp& a = Start();
+  ASSERT_EQ(started, 1);
+  // The splash page ran the engine's second stage and closed with 1.
+  EXPECT_EQ(a.engineInterface.Stage(), 3);
+  ASSERT_NE(a.splashPage, nullptr);
+  EXPECT_EQ(a.splashPage->result, 1);
+  EXPECT_EQ(Engine().PageCount(), 0);
+  EXPECT_TRUE(EngineCallbacks().messageBox.IsSet());
+  EXPECT_TRUE(EngineCallbacks().isMainMapVisible.IsSet());
+  EXPECT_STREQ(Engine().skinSettings.skinName.Get_str(), "default");
+  EXPECT_EQ(Engine().ready, 1);
+  EXPECT_STREQ(Engine().skinSettings.applicationTitle.Get_str(), a.engineInterface.Get_Idioma_GPS(1).Get_str());
+  EXPECT_NE(Engine().skinsFolder.strstr("symbols\\skins"), -1);
+
+  std::atomic<bool> done{false};
+  int pagesWhenShown = -1;
+  bool mainMapVisible = false;
+  std::thread worker(DriveFromWorker, std::ref(a), [&]() {
+    if (Engine().TopPage() != a.mainPage) return false;
+    pagesWhenShown = Engine().PageCount();
+    mainMapVisible = EngineCallbacks().isMainMapVisible.Fire();
+    a.ExecuteAppCommand(675, nullptr, -1, nullptr);
+    return true;
+  }, std::ref(done));
+  EXPECT_EQ(a.Run(), 0);
+  worker.join();
+  EXPECT_TRUE(done.load());
+  EXPECT_EQ(a.splashPage, nullptr);
+  EXPECT_EQ(pagesWhenShown, 1);
+  EXPECT_TRUE(mainMapVisible);
+  EXPECT_EQ(Engine().shuttingDown, 1);
+  // The main page was painted into the window.
+  EXPECT_GT(zw_display::ReadFrame(a.mainWindow).width, 0);
+  app.reset();
+  EXPECT_FALSE(EngineCallbacks().messageBox.IsSet());
+  EXPECT_EQ(FindWindowW(u"ZUNTEPOCKETMAINW", nullptr), nullptr);
+}
+
+TEST_F(AppTest, ASecondStartBringsTheFirstWindowForwardAndEnds) {
+  Start();
+  ASSERT_EQ(started, 1);
+  const HWND first = app->mainWindow;
+  {
+    TestApp second(u"");
+    EXPECT_EQ(second.Init(), 0);
+    EXPECT_EQ(second.Engine(), nullptr);
+    EXPECT_EQ(second.mainWindow, nullptr);
+  }
+  const std::vector<HWND> raised = zw_display::ForegroundRequests();
+  ASSERT_FALSE(raised.empty());
+  EXPECT_EQ(raised.back(), first);
+  // The first instance keeps its callbacks.
+  EXPECT_TRUE(EngineCallbacks().messageBox.IsSet());
+}
+
+TEST_F(AppTest, TheProgramStartedAgainEndsAtOnceWithoutAWindowOfItsOwn) {
+  Start();
+  ASSERT_EQ(started, 1);
+  pid_t pid = 0;
+  const char* argv[] = {ZW_PROGRAM, nullptr};
+  ASSERT_EQ(posix_spawn(&pid, ZW_PROGRAM, nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+  int status = 0;
+  const auto begin = std::chrono::steady_clock::now();
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(5));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_NE(WEXITSTATUS(status), 0);
+}
+
+TEST_F(AppTest, CommandLineSwitches) {
+  struct Case {
+    const char16_t* line;
+    uint8_t compile;
+    uint8_t inch;
+  };
+  const Case cases[] = {
+      {u"", 0, 0},
+      {u"file.gpx /compileskins", 1, 0},
+      {u"/inchversion", 0, 1},
+      {u"/compileskins /inchversion", 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.line, c.line + std::char_traits<char16_t>::length(c.line)));
+    Start(c.line);
+    ASSERT_EQ(started, 1);
+    EXPECT_EQ(Engine().skinCompiling, c.compile);
+    EXPECT_EQ(Engine().inchVersion, c.inch);
+    if (c.compile) {
+      EXPECT_FLOAT_EQ(Engine().skinSettings.uiScale, 1.0f);
+    }
+    app.reset();
+    zw_display::Reset();
+  }
+}
+
+TEST_F(AppTest, CompatibilityFailuresAreShownAndEndTheStart) {
+  struct Case {
+    const char* what;
+    std::function<void(TEngineCompat&)> change;
+    const char* shown;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"sizes", [](TEngineCompat& c) { c.sizeVisor = 1; c.sizeConfig = 2; }, "Error: sizeof error dll",
+       "Error sizeof dll visor: 1:4904config: 2:22648"},
+      {"mask", [](TEngineCompat& c) { c.mask = 7; }, "Error: sizeof error dll", "mask 1:282 2: 7"},
+      {"version", [](TEngineCompat& c) { c.version = "_Version__3.0"; },
+       "Error: Incorrect dll-exe versions. Version", nullptr},
+      {"build", [](TEngineCompat& c) { c.build = "1"; }, "Error: Incorrect dll-exe versions. Build ", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TZuntemapEngineInterface::Compat() = saved;
+    c.change(TZuntemapEngineInterface::Compat());
+    Start();
+    EXPECT_EQ(started, 0);
+    const auto boxes = zw_display::MessageBoxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().text, std::u16string(c.shown, c.shown + std::strlen(c.shown)));
+    app.reset();
+    if (c.logged != nullptr) {
+      std::ifstream log(data.Native("ZunteWayfen/ZunteWayfen.log"));
+      const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+      EXPECT_NE(text.find(c.logged), std::string::npos) << text;
+    }
+    zw_display::Reset();
+  }
+}
+
+TEST_F(AppTest, TheSecondStageFailureIsShownWithoutPrefix) {
+  app = std::make_unique<TestApp>(u"");
+  app->engineInterface.SetStageFailure(2, "no maps");
+  EXPECT_EQ(app->Init(), 0);
+  const auto boxes = zw_display::MessageBoxes();
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back().text, u"no maps");
+}
+
+TEST_F(AppTest, WithoutModalLoopsTheMainPageFollowsTheSplashPage) {
+  TestApp& a = Start(u"", false);
+  ASSERT_EQ(started, 1);
+  // The splash page is the engine's now and still open: the run step must
+  // neither delete it nor put the main page above it.
+  EXPECT_EQ(a.Run(), 0);
+  Pump(600);
+  EXPECT_EQ(a.splashPage, nullptr);
+  ASSERT_EQ(Engine().PageCount(), 1);
+  EXPECT_EQ(Engine().TopPage(), a.mainPage);
+  EXPECT_EQ(a.engineInterface.Stage(), 3);
+}
+
+TEST_F(AppTest, UpdateCheck) {
+  TestApp& a = Start();
+  ASSERT_EQ(started, 1);
+  TempFolder card;
+  const std::string root = card.native();
+  std::u16string rootWide = zw_path::FromNative(root);
+  DString rootText(rootWide.c_str());
+  a.engineInterface.Config().storageCards.SetValor(rootText.Get_str());
+  // No package: start-up goes on.
+  EXPECT_FALSE(a.CheckForUpdate(DString("")));
+  // A package without its checksum is corrupted: it stays.
+  card.Write("ZUpdater.exe", "#!/bin/sh\nexit 0\n");
+  EXPECT_FALSE(a.CheckForUpdate(DString("")));
+  EXPECT_TRUE(card.Exists("ZUpdater.exe"));
+  DString sum;
+  TStringNomFitx package(rootText);
+  package << "\\ZUpdater.exe";
+  package.FileMd5(sum, "", 0, 0, -1);
+  card.Write("ZUpdater.exe.md5", std::string(sum.Get_str()) + "\n");
+  // After the updater: the package goes, start-up goes on.
+  EXPECT_FALSE(a.CheckForUpdate(DString("x /BACKUP")));
+  EXPECT_FALSE(card.Exists("ZUpdater.exe"));
+  // A package that cannot start does not end the program.
+  card.Write("ZUpdater.exe", "#!/bin/sh\nexit 0\n");
+  package.FileMd5(sum, "", 0, 0, -1);
+  card.Write("ZUpdater.exe.md5", std::string(sum.Get_str()) + "\n");
+  EXPECT_FALSE(a.CheckForUpdate(DString("")));
+  EXPECT_EQ(a.closeCleanly, 1);
+  // A package that starts ends the program.
+  chmod(card.Native("ZUpdater.exe").c_str(), 0755);
+  EXPECT_TRUE(a.CheckForUpdate(DString("")));
+  EXPECT_EQ(a.closeCleanly, 0);
+}
