@@ -79,10 +79,12 @@ class GlyphBoxRenderer : public TPDAUIEngineFontManager::TFontRenderer {
 // A page built from the skin file of its name; records its events.
 class SkinPage : public TPDAUIEngineElementPage {
  public:
-  SkinPage(TPDAUIEngine* owner, const char* name) : TPDAUIEngineElementPage(owner, DString(name)) {}
+  // fromSkin false: a page built in code, loaded as an empty box.
+  SkinPage(TPDAUIEngine* owner, const char* name, bool fromSkin = true)
+      : TPDAUIEngineElementPage(owner, DString(name)), m_fromSkin(fromSkin) {}
   void OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
               TPDAUIEngineXml* node, TFicheroITV* stream) override {
-    if (node != nullptr || stream != nullptr) {
+    if (node != nullptr || stream != nullptr || !m_fromSkin) {
       TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
       return;
     }
@@ -96,6 +98,9 @@ class SkinPage : public TPDAUIEngineElementPage {
 
   std::vector<std::string> received;
   std::vector<TPDAUIEngineElement*> senders;
+
+ private:
+  bool m_fromSkin;
 };
 
 // Records the message boxes it is asked to show.
@@ -106,6 +111,19 @@ class RecordingEngine : public zw_uitest::TestEngine {
     return 1;
   }
   std::vector<std::string> messages;
+};
+
+// The test clock and a fresh headless display, for one test.
+struct TestWorld {
+  TestWorld() {
+    zw_clock::UseFake(true, 1700000000000ULL, zw_uitest::kStartTick);
+    zw_display::Reset();
+    zw_display::UseBackend("headless");
+  }
+  ~TestWorld() {
+    zw_display::Reset();
+    zw_clock::UseFake(false);
+  }
 };
 
 class ElementFixture : public ::testing::Test {
@@ -129,6 +147,7 @@ class ElementFixture : public ::testing::Test {
     auto* page = new SkinPage(&engine, name);
     engine.OpenPage(page);
     page->UpdateLayout();
+    page->received.clear();
     return page;
   }
   // Writes the page's compiled form where the skin keeps its pages.
@@ -141,6 +160,7 @@ class ElementFixture : public ::testing::Test {
   }
   std::string CompiledPath(const char* name) { return folder.Native("skins/test/" + std::string(name) + ".cpage"); }
 
+  TestWorld world;
   TempFolder folder;
   // The last painted frame as a list of pixel values.
   std::vector<uint32_t> Frame() {
