@@ -624,6 +624,12 @@ void TFicheroITV::ReadBinaryText(DString& text) {
   bool ok = false;
   const int32_t count = GetLE<uint16_t>(&ok) + 1;
   if (!ok) return;
+  if (count == 1) {
+    // An empty text, the most common one in compiled records: no block.
+    char terminator = 1;
+    if (!ReadRaw(&terminator, 1) || terminator != 0) failed = true;
+    return;
+  }
   text.Reserve(count + 1);
   char* p = &text[0];
   if (!ReadRaw(p, count)) {
