@@ -117,6 +117,8 @@ void TPDAUIEngineElementPage::DiscardTree() {
   engine = keptEngine;
   page = this;
   layoutKind = kVertical;
+  avoidChangeFocus = avoidPreviousPageBackgroundEffect = focusToFirstVisibleElementOnLoad = false;
+  transition = kTransitionNone;
 }
 
 void TPDAUIEngineElementPage::LoadXml(TPDAUIEngine* engineIn, TPDAUIEngineElement* parentIn,
