@@ -117,6 +117,7 @@ bool TZuntemapEngineInterface::Inicializa2(DString& error) {
     return false;
   }
   TGPSSimulado::Global().Start();
+  CreaVisor();
   m_stage = 3;
   return true;
 }
@@ -127,6 +128,7 @@ void TZuntemapEngineInterface::Close(bool cleanly) {
   if (!cleanly) LogLine("Engine closed without a clean end");
   TProcesoLento::Cancela();
   TGPSSimulado::Global().Stop();
+  BorraVisor();
   TLogWriter::Install(nullptr);
   m_stage = 0;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "ComandasCatalogo.h"
 #include "ElementosGPS.h"
 
 #include "windows.h"
@@ -76,9 +77,15 @@ bool TVisor_ZuntemapPocket::ComandaPropia(TCommandZuntemapadv& command) {
 void TVisor_ZuntemapPocket::EstadoComanda(const TCommandZuntemapadv& command, int& kind,
                                           bool& checked, bool& visible, bool& enabled) const {
   TEstadoComanda state;
+  ::TEstadoComanda engine;  // the engine's command-state table
   auto set = m_estados.find({command.idComanda, command.argumento.Get_str()});
   if (set != m_estados.end()) {
     state = set->second;
+  } else if (TCommandStates::Global().Busca(command.idComanda, command.argumento.Get_str(), engine)) {
+    state.kind = engine.tipo;
+    state.checked = engine.marcado != 0;
+    state.visible = engine.visible != 0;
+    state.enabled = engine.habilitado != 0;
   } else if (command.idComanda == kCmdZoomIn) {
     state.enabled = GetEscala() > kEscalaMin;
   } else if (command.idComanda == kCmdZoomOut) {
