@@ -111,7 +111,9 @@ class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
   bool ArrancaPrograma(const char* file, const char* arguments, DString& error);
 
  private:
-  bool ComandaPropia(TCommandZuntemapadv& command);
+  // What the view did of a command itself.
+  enum { kNoPropia, kPropiaHecha, kPropiaFallida };
+  int ComandaPropia(TCommandZuntemapadv& command);
   int AbreLista(const std::vector<std::string>& files);
 
   bool m_preCommandLog = true;
