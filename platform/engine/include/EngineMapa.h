@@ -52,6 +52,10 @@ class TEngineMapa {
   void Moving_Map_Goto_Geocode(const TGeoCode& place);
   // The map goes to the itinerary's first place.
   void Moving_Map_Goto_Itinerary();
+  // The map view stops following the position while paused (also a view
+  // made later).
+  void PauseMovingMapCentering(bool pause);
+  bool MovingMapCenteringPaused() const { return m_pausaCentrado; }
   void PrepareItinerary() {}
   void ClearRasterCache() {}
   void ClearGeocodeCache() {}
@@ -102,4 +106,5 @@ class TEngineMapa {
   std::unique_ptr<TDatos_Zuntemap> m_datos;
   std::unique_ptr<TServicioLugares> m_lugares;
   TGeoCode m_casa;
+  bool m_pausaCentrado = false;
 };

@@ -167,9 +167,6 @@ class TZuntemapEngineInterface : public TEngineRegistrations, public TEngineMapa
   DString Nombre_Campo(int32_t field, int form = 0) const;
   // The demo world holds a map that routes on roads.
   bool HayMapasRutablesOnRoad() const { return true; }
-  // The map view stops following the position while paused.
-  void PauseMovingMapCentering(bool pause) { m_centringPaused = pause; }
-  bool MovingMapCenteringPaused() const { return m_centringPaused; }
 
   // --- Answers to the engine's requests --------------------------------------
   void EndMessageBox(int result);
@@ -196,5 +193,4 @@ class TZuntemapEngineInterface : public TEngineRegistrations, public TEngineMapa
   int m_beats = 0;
   int m_alarmChecks = 0;
   double m_lastDriven = 0;
-  bool m_centringPaused = false;
 };

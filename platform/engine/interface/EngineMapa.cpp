@@ -21,6 +21,7 @@ void TEngineMapa::CreaVisor() {
   if (visor != nullptr) return;
   visor = new TVisor_ZuntemapPocket(m_datos.get());
   visor->SetServicioLugares(m_lugares.get());
+  visor->SetPausaSeguimiento(m_pausaCentrado);
   BeatMapa();
 }
 
@@ -84,6 +85,11 @@ int TEngineMapa::Abre_Archivos(const VectorS<TStringNomFitx>& files, const TPoin
 
 bool TEngineMapa::Carga_Mapa_Vectorial_Routing(int kind, const char*) {
   return visor != nullptr && kind >= 0 && kind <= 4;
+}
+
+void TEngineMapa::PauseMovingMapCentering(bool pause) {
+  m_pausaCentrado = pause;
+  if (visor != nullptr) visor->SetPausaSeguimiento(pause);
 }
 
 void TEngineMapa::Moving_Map_Goto_Geocode(const TGeoCode& place) {

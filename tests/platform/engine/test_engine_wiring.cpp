@@ -132,6 +132,26 @@ TEST_F(EngineWiring, ThePositionMovesOnTheMapViewsPictureWithEachBeat) {
   EXPECT_EQ(ArrowCentre(visor).x, -1);
 }
 
+TEST_F(EngineWiring, APausedMapStaysWhileTheArrowMoves) {
+  engine.PauseMovingMapCentering(true);
+  Start();
+  TVisor_ZuntemapPocket& visor = *engine.visor;
+  EXPECT_TRUE(visor.PausaSeguimiento()) << "a view made during the pause starts paused";
+  engine.PauseMovingMapCentering(false);
+  ArrowCentre(visor);
+  const TPointIG following = ArrowCentre(visor);
+  engine.PauseMovingMapCentering(true);
+  const demo::TLonLat centre = visor.GetCentro();
+  zw_clock::Advance(10000);
+  engine.OnTimerBeat();
+  const TPointIG paused = ArrowCentre(visor);
+  EXPECT_NEAR(visor.GetCentro().lon, centre.lon, 1e-9);
+  EXPECT_NEAR(visor.GetCentro().lat, centre.lat, 1e-9);
+  EXPECT_GT(paused.x - following.x, 50) << "the arrow drives on across the still map";
+  engine.PauseMovingMapCentering(false);
+  EXPECT_EQ(ArrowCentre(visor).x, following.x) << "following again, the arrow is back in its place";
+}
+
 TEST_F(EngineWiring, APendingTreeAnswerArrivesThroughTheBeat) {
   Start();
   TFakePage page;
