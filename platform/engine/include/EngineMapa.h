@@ -89,6 +89,9 @@ class TEngineMapa {
   TListaGeoCodes* GetMyDestinations(int type);
   bool SaveMyDestinations(int type, DString& message);
   bool RefreshItinerary(int type, DString& message, bool leaving);
+  // The receiver's position as two named coordinates ("Latitude",
+  // "40.007500 N"; "Longitude", "1.010000 E"); the values are "-" without a fix.
+  void GetStringCoords(DString& name1, DString& value1, DString& name2, DString& value2) const;
   // Home, or null while none is set; lives until home changes.
   TGeoCode* GetHomeGeocode();
   void SetHomePosition(const TGeoCode& place, bool save);

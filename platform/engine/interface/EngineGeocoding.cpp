@@ -1,5 +1,6 @@
 // The interface's places calls, handed to the places service.
 #include <cmath>
+#include <cstdio>
 
 #include "EngineMapa.h"
 #include "GPSSimulado.h"
@@ -99,6 +100,21 @@ bool TEngineMapa::RefreshItinerary(int type, DString& message, bool) {
     return false;
   }
   return m_lugares->RefreshItinerary(message);
+}
+
+void TEngineMapa::GetStringCoords(DString& name1, DString& value1, DString& name2, DString& value2) const {
+  name1 = "Latitude";
+  name2 = "Longitude";
+  value1 = "-";
+  value2 = "-";
+  const TGPSSimulado& gps = TGPSSimulado::Global();
+  const TPosicionGPS fix = gps.Posicion();
+  if (!gps.Running() || fix.fixState < 2) return;
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6f %c", std::fabs(fix.lat), fix.lat < 0 ? 'S' : 'N');
+  value1 = text;
+  std::snprintf(text, sizeof text, "%.6f %c", std::fabs(fix.lon), fix.lon < 0 ? 'W' : 'E');
+  value2 = text;
 }
 
 TGeoCode* TEngineMapa::GetHomeGeocode() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -174,6 +175,18 @@ TEST_F(EngineWiring, GeocodingThroughTheInterface) {
   EXPECT_EQ(here.tipo, kGeoActual);
   EXPECT_FALSE(here.calle.IsEmpty());
   EXPECT_NEAR(here.coord.Lon(), demo::kTrack[0].lon, 1e-6);
+
+  DString name1, value1, name2, value2;
+  engine.GetStringCoords(name1, value1, name2, value2);
+  char expected[32];
+  std::snprintf(expected, sizeof expected, "%.6f N", here.coord.Lat());
+  EXPECT_STREQ(name1.Get_str(), "Latitude");
+  EXPECT_STREQ(value1.Get_str(), expected);
+  EXPECT_STREQ(name2.Get_str(), "Longitude");
+  TGPSSimulado::Global().SetFixState(1);
+  engine.GetStringCoords(name1, value1, name2, value2);
+  EXPECT_STREQ(value2.Get_str(), "-");
+  TGPSSimulado::Global().SetFixState(-1);
 
   // Typing a locality narrows the keys.
   TGeoCode query;
