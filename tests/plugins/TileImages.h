@@ -30,7 +30,27 @@ inline std::string MakePng(int width, int height) {
   return bytes;
 }
 
-inline std::string MakeJpeg(int width, int height, bool progressive = false) {
+// A progressive file of one scan per coefficient and colour: 190 scans, each
+// of them sound, as a file made to keep the decoder busy without a fault.
+inline void OneScanPerCoefficient(jpeg_compress_struct& info, std::vector<jpeg_scan_info>& scans) {
+  jpeg_scan_info dc{};
+  dc.comps_in_scan = 3;
+  for (int c = 0; c < 3; ++c) dc.component_index[c] = c;
+  scans.push_back(dc);
+  for (int k = 1; k < 64; ++k) {
+    for (int c = 0; c < 3; ++c) {
+      jpeg_scan_info ac{};
+      ac.comps_in_scan = 1;
+      ac.component_index[0] = c;
+      ac.Ss = ac.Se = k;
+      scans.push_back(ac);
+    }
+  }
+  info.scan_info = scans.data();
+  info.num_scans = static_cast<int>(scans.size());
+}
+
+inline std::string MakeJpeg(int width, int height, bool progressive = false, bool manyScans = false) {
   jpeg_compress_struct info;
   jpeg_error_mgr errors;
   info.err = jpeg_std_error(&errors);
@@ -49,6 +69,8 @@ inline std::string MakeJpeg(int width, int height, bool progressive = false) {
     info.comp_info[i].v_samp_factor = 1;
   }
   if (progressive) jpeg_simple_progression(&info);
+  std::vector<jpeg_scan_info> scans;
+  if (manyScans) OneScanPerCoefficient(info, scans);
   jpeg_start_compress(&info, TRUE);
   std::vector<JSAMPLE> line(static_cast<size_t>(width) * 3);
   for (int y = 0; y < height; ++y) {

@@ -199,10 +199,18 @@ TCommandStates& TCommandStates::Global() {
 }
 
 TEstadoComanda TCommandStates::Get(int id, const char* argument) const {
+  TEstadoComanda state;
+  Busca(id, argument, state);
+  return state;
+}
+
+bool TCommandStates::Busca(int id, const char* argument, TEstadoComanda& state) const {
   std::lock_guard<std::mutex> lock(m_lock);
   auto it = m_states.find({id, argument != nullptr ? argument : ""});
   if (it == m_states.end()) it = m_states.find({id, ""});
-  return it != m_states.end() ? it->second : TEstadoComanda();
+  if (it == m_states.end()) return false;
+  state = it->second;
+  return true;
 }
 
 void TCommandStates::Set(int id, const char* argument, const TEstadoComanda& state) {

@@ -5,6 +5,7 @@
 
 #include "DemoWorld.h"
 #include "EngineClock.h"
+#include "GPSSimulado.h"
 
 namespace {
 
@@ -230,4 +231,15 @@ void TEntregaHijos::Execute() {
   if (!ElementoGPS_EsValido(peticion.group)) return;
   peticion.group->RecibeItems();
   if (peticion.callback != nullptr) peticion.callback(peticion.page, peticion.group);
+}
+
+void TDatos_Zuntemap::GetSatelites(DString& texto1, DString& texto2, uint8_t& cielo, uint8_t& segundo,
+                                   float& precision) const {
+  const TGPSSimulado& gps = TGPSSimulado::Global();
+  const bool fix = gps.Running() && gps.Posicion().fixState >= 2;
+  texto1 = gps.TextoSatelites();
+  texto2 = "";
+  cielo = gps.Running() ? 1 : 0;
+  segundo = 0;
+  precision = fix ? 1.5f : 0.0f;
 }

@@ -5,6 +5,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "Campos.h"
+#include "CamposGlobal.h"
+
 namespace {
 
 // The live objects and the links between them. Worker threads may ask
@@ -118,6 +121,12 @@ int TElementoGPS::PaintRow(IDC& /*dc*/, int /*rowFlags*/, const TParamsPaintRow&
 
 void TElementoGPS::NotifyChildChanged(TElementoGPS* /*child*/) {
   if (m_parent != nullptr) m_parent->NotifyChildChanged(this);
+}
+
+bool TElementoGPS::SetFieldValue(int32_t field, const TValCampo&, DString& error) {
+  error = Nombre_Campo(field);
+  error << " cannot be changed";
+  return false;
 }
 
 void TElementoGPS::SetDescription(const char* text, bool shown) {

@@ -1,6 +1,9 @@
 #include "ElementosGPS.h"
 
+#include <cmath>
 #include <cstdio>
+
+#include "Campos.h"
 
 TTrackRutaBase::TTrackRutaBase(TTipoObjetoGPS tipo, const char* name) : TElementoGPS(tipo, name) {
   SetCheckable(true);
@@ -42,6 +45,19 @@ DString TBaliza::GetSubString(int index) const {
   if (index == 0) text = m_name;
   if (index == 1) coord.Coord_a_String(text);
   return text;
+}
+
+bool TBaliza::SetFieldValue(int32_t field, const TValCampo& value, DString& error) {
+  if (field != kCampoAltitud) return TElementoGPS::SetFieldValue(field, value, error);
+  if (!value.TieneValor() || !std::isfinite(value.numero) || value.numero < -1000.0 ||
+      value.numero > 10000.0) {
+    error = "The altitude must be between -1000 and 10000 m";
+    return false;
+  }
+  coord.z = static_cast<int32_t>(std::lround(value.numero * 10.0));
+  SetModified(true);
+  if (GetParentObject() != nullptr) GetParentObject()->NotifyChildChanged(this);
+  return true;
 }
 
 TMapaFichero::TMapaFichero(const char* name, const char* file, bool raster,

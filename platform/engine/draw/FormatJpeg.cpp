@@ -14,32 +14,42 @@
 namespace {
 
 constexpr int kApp1 = JPEG_APP0 + 1;
-// Real photos have a dozen scans at most; thousands of tiny scans are a way
-// to keep a progressive decoder busy for minutes.
-constexpr int kMaxScans = 500;
+// Real photos and map tiles have a dozen scans at most; a progressive image
+// reads each scan over the whole picture, so a hostile one repeats scans to
+// keep the decoder busy.
+constexpr int kMaxScans = 100;
+
+// Room for libjpeg's own message behind our prefix.
+constexpr size_t kMessageSize = JMSG_LENGTH_MAX + 32;
 
 struct TJpegError {
   jpeg_error_mgr base;
   jmp_buf exit;
-  char message[JMSG_LENGTH_MAX];
+  char message[kMessageSize];
 };
 
 [[noreturn]] void OnError(j_common_ptr cinfo) {
   TJpegError* e = reinterpret_cast<TJpegError*>(cinfo->err);
-  e->base.format_message(cinfo, e->message);
+  char reason[JMSG_LENGTH_MAX];
+  e->base.format_message(cinfo, reason);
+  std::snprintf(e->message, sizeof(e->message), "Broken JPEG file: %s", reason);
   std::longjmp(e->exit, 1);
 }
 
 void OnMessage(j_common_ptr cinfo, int level) {
-  // Level -1 is a warning about the data (corrupt, truncated): fatal here.
-  if (level < 0) OnError(cinfo);
+  // Level -1 is a warning about the data (corrupt, truncated, a bogus scan):
+  // fatal at once, so that a damaged file costs no more decoding.
+  if (level >= 0) return;
+  TJpegError* e = reinterpret_cast<TJpegError*>(cinfo->err);
+  std::snprintf(e->message, sizeof(e->message), "JPEG image damaged or truncated");
+  std::longjmp(e->exit, 1);
 }
 
 void OnProgress(j_common_ptr cinfo) {
   if (cinfo->is_decompressor &&
       reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans) {
     TJpegError* e = reinterpret_cast<TJpegError*>(cinfo->err);
-    std::snprintf(e->message, sizeof(e->message), "more than %d scans", kMaxScans);
+    std::snprintf(e->message, sizeof(e->message), "JPEG image has too many scans");
     std::longjmp(e->exit, 1);
   }
 }
@@ -117,6 +127,43 @@ void CmykRow(const JSAMPLE* in, uint8_t* row, int width, bool inverted) {
   }
 }
 
+// The picture of the header just set up into out; false with the reason
+// in message. libjpeg's own errors leave through OnError.
+bool ReadPicture(jpeg_decompress_struct& cinfo, TDibIG& out, char* message) {
+  jpeg_read_header(&cinfo, TRUE);
+  const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+  cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
+  const int64_t pixels = int64_t(cinfo.image_width) * cinfo.image_height;
+  if (pixels == 0) {
+    std::snprintf(message, kMessageSize, "Broken JPEG file: no image in the file");
+    return false;
+  }
+  // Checked before libjpeg sets aside memory for the whole picture.
+  if (cinfo.image_width > unsigned(TDibIG::kMaxSide) || cinfo.image_height > unsigned(TDibIG::kMaxSide) ||
+      pixels > TDibIG::kMaxPixels || !out.Crea(int(cinfo.image_width), -int(cinfo.image_height), 32)) {
+    std::snprintf(message, kMessageSize, "JPEG image too large");
+    return false;
+  }
+  jpeg_start_decompress(&cinfo);
+  JSAMPARRAY cmykRow =
+      cmyk ? (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                        cinfo.output_width * 4, 1)
+           : nullptr;
+  while (cinfo.output_scanline < cinfo.output_height) {
+    uint8_t* row = out.Row(int(cinfo.output_scanline));
+    JSAMPROW target = cmyk ? cmykRow[0] : row;
+    if (jpeg_read_scanlines(&cinfo, &target, 1) != 1) {
+      std::snprintf(message, kMessageSize, "Broken JPEG file: truncated");
+      return false;
+    }
+    if (cmyk) CmykRow(cmykRow[0], row, int(cinfo.output_width), cinfo.saw_Adobe_marker);
+  }
+  for (jpeg_saved_marker_ptr m = cinfo.marker_list; m != nullptr; m = m->next)
+    if (m->marker == kApp1) ReadExif(m->data, m->data_length, out);
+  jpeg_finish_decompress(&cinfo);
+  return true;
+}
+
 // The decoder proper. Only plain data lives across setjmp.
 bool DecodeJpegRaw(const uint8_t* data, size_t size, TDibIG& out, char* message) {
   jpeg_decompress_struct cinfo;
@@ -128,7 +175,7 @@ bool DecodeJpegRaw(const uint8_t* data, size_t size, TDibIG& out, char* message)
   error.message[0] = 0;
   progress.progress_monitor = OnProgress;
   if (setjmp(error.exit) != 0) {
-    std::snprintf(message, JMSG_LENGTH_MAX, "%s", error.message);
+    std::snprintf(message, kMessageSize, "%s", error.message);
     jpeg_destroy_decompress(&cinfo);
     out.Libera();
     return false;
@@ -137,38 +184,10 @@ bool DecodeJpegRaw(const uint8_t* data, size_t size, TDibIG& out, char* message)
   cinfo.progress = &progress;
   jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
   jpeg_save_markers(&cinfo, kApp1, 0xFFFF);
-  jpeg_read_header(&cinfo, TRUE);
-  const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
-  cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
-  const int64_t pixels = int64_t(cinfo.image_width) * cinfo.image_height;
-  if (pixels == 0) {
-    std::snprintf(message, JMSG_LENGTH_MAX, "no image in the file");
-    jpeg_destroy_decompress(&cinfo);
-    return false;
-  }
-  if (cinfo.image_width > unsigned(TDibIG::kMaxSide) || cinfo.image_height > unsigned(TDibIG::kMaxSide) ||
-      pixels > TDibIG::kMaxPixels || !out.Crea(int(cinfo.image_width), -int(cinfo.image_height), 32)) {
-    std::snprintf(message, JMSG_LENGTH_MAX, "JPEG image too large: %u x %u", cinfo.image_width,
-                  cinfo.image_height);
-    jpeg_destroy_decompress(&cinfo);
-    return false;
-  }
-  jpeg_start_decompress(&cinfo);
-  JSAMPARRAY cmykRow =
-      cmyk ? (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
-                                        cinfo.output_width * 4, 1)
-           : nullptr;
-  while (cinfo.output_scanline < cinfo.output_height) {
-    uint8_t* row = out.Row(int(cinfo.output_scanline));
-    JSAMPROW target = cmyk ? cmykRow[0] : row;
-    jpeg_read_scanlines(&cinfo, &target, 1);
-    if (cmyk) CmykRow(cmykRow[0], row, int(cinfo.output_width), cinfo.saw_Adobe_marker);
-  }
-  for (jpeg_saved_marker_ptr m = cinfo.marker_list; m != nullptr; m = m->next)
-    if (m->marker == kApp1) ReadExif(m->data, m->data_length, out);
-  jpeg_finish_decompress(&cinfo);
+  const bool read = ReadPicture(cinfo, out, message);
   jpeg_destroy_decompress(&cinfo);
-  return true;
+  if (!read) out.Libera();
+  return read;
 }
 
 }  // namespace
@@ -181,9 +200,9 @@ bool DecodeJpeg(const uint8_t* data, size_t size, TDibIG& out, std::string& erro
     error = "Not a JPEG file";
     return false;
   }
-  char message[JMSG_LENGTH_MAX];
+  char message[kMessageSize];
   if (DecodeJpegRaw(data, size, out, message)) return true;
-  error = std::string("Broken JPEG file: ") + message;
+  error = message;
   return false;
 }
 

@@ -42,6 +42,8 @@ class TCommandStates {
   static TCommandStates& Global();
 
   TEstadoComanda Get(int id, const char* argument) const;
+  // Like Get, but false (state untouched) when none was set for the id.
+  bool Busca(int id, const char* argument, TEstadoComanda& state) const;
   void Set(int id, const char* argument, const TEstadoComanda& state);
   void Clear();
 

@@ -74,6 +74,13 @@ class TDatos_Zuntemap {
   TElementoGPS* GetAnimationTrack() const;
   int64_t GetAnimationTime() const { return m_tiempoAnimacion; }
 
+  // --- The receiver's satellites ----------------------------------------------
+  // What the satellites page reads: the two stored satellite texts (the
+  // page joins them), the sky flag, a second flag and the precision figure,
+  // as the simulated receiver reports them now.
+  void GetSatelites(DString& texto1, DString& texto2, uint8_t& cielo, uint8_t& segundo,
+                    float& precision) const;
+
   // The children of obj into children (appended; the vector must not own
   // them). Groups of a remote provider download their items: without a
   // callback the call waits for them; with one it starts the download,

@@ -52,6 +52,8 @@ struct TParamsPaintRow {
   int version = 1;
 };
 
+class TValCampo;
+
 class TElementoGPS {
  public:
   explicit TElementoGPS(TTipoObjetoGPS tipo, const char* name = "");
@@ -91,6 +93,9 @@ class TElementoGPS {
   virtual int PaintRow(IDC& dc, int rowFlags, const TParamsPaintRow& params);
   // A child's content changed; the default tells the parent in turn.
   virtual void NotifyChildChanged(TElementoGPS* child);
+  // Writes one of the object's fields; false with the reason in error for
+  // a field the object does not let the user change (the default).
+  virtual bool SetFieldValue(int32_t field, const TValCampo& value, DString& error);
 
   // --- Set by the engine ------------------------------------------------------
   void SetName(const char* name) { m_name = name; }

@@ -34,6 +34,8 @@ class TBaliza : public TElementoGPS {
   explicit TBaliza(const char* name = "", const TPuntoCoord& coord = TPuntoCoord());
   // Text 0 is the name; text 1 the position as text; others are empty.
   DString GetSubString(int index) const;
+  // The altitude (metres, finite, -1000 .. 10000) can be changed.
+  bool SetFieldValue(int32_t field, const TValCampo& value, DString& error) override;
   TPuntoCoord coord;
 };
 

@@ -4,7 +4,8 @@
 // view itself knows (101 zoom in, 102 zoom out, 123 show the record's
 // object, 130 follow the position again) and answers the result set for
 // the command (1 when none was set), handing back the result object when
-// one was set. EstadoComanda answers the state set per (id, argument);
+// one was set. EstadoComanda answers the state set on the view per (id,
+// argument), else the one in the engine's command-state table;
 // 101, 102 and 130 answer from the view. Tests read the logs.
 #pragma once
 
@@ -110,7 +111,9 @@ class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
   bool ArrancaPrograma(const char* file, const char* arguments, DString& error);
 
  private:
-  bool ComandaPropia(TCommandZuntemapadv& command);
+  // What the view did of a command itself.
+  enum { kNoPropia, kPropiaHecha, kPropiaFallida };
+  int ComandaPropia(TCommandZuntemapadv& command);
   int AbreLista(const std::vector<std::string>& files);
 
   bool m_preCommandLog = true;

@@ -55,6 +55,10 @@ class TVisor_Zuntemap_Comun {
   void SetSiguePosicion(bool on) { m_sigue = on; }
   bool SiguePosicion() const { return m_sigue; }
   void CancelMovingMap() { m_sigue = false; }
+  // While paused the view stays where it is (the arrow still moves); it
+  // follows again once the pause ends.
+  void SetPausaSeguimiento(bool on);
+  bool PausaSeguimiento() const { return m_pausa; }
 
   // --- Painting -------------------------------------------------------------
   // Draws the map into rect (screen pixels) of dc. quick leaves out the
@@ -127,6 +131,8 @@ class TVisor_Zuntemap_Comun {
   // The projection of the given rectangle as painted now.
   TVistaMapa Vista(const TRectIG& rect) const;
   void SeleccionaCercano(int x, int y);
+  // The view is anchored to the position now.
+  bool Siguiendo() const { return m_sigue && !m_pausa && m_posicion.Rellenado(); }
 
   TDatos_Zuntemap* m_datos;
   const TServicioLugares* m_lugares = nullptr;
@@ -138,6 +144,7 @@ class TVisor_Zuntemap_Comun {
   TPuntoCoord m_posicion;
   double m_rumbo = 0.0;
   bool m_sigue = true;
+  bool m_pausa = false;
   TRectIG m_ultimoRect{0, 0, 480, 800};
   uint32_t m_modos = 0;
   TElementoGPS* m_seleccionado = nullptr;

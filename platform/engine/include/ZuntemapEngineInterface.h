@@ -11,6 +11,7 @@
 #include "Comandas.h"
 #include "ConfigEngine.h"
 #include "DString.h"
+#include "EngineMapa.h"
 #include "EngineRegistrations.h"
 #include "wintypes.h"
 
@@ -31,7 +32,8 @@ struct TEngineCompat {
   std::string build = "554435";
 };
 
-class TZuntemapEngineInterface : public TEngineRegistrations {
+// The map view (visor), the data store and the places come from TEngineMapa.
+class TZuntemapEngineInterface : public TEngineRegistrations, public TEngineMapa {
  public:
   // The eight command lists, by index of ListaComandas.
   enum { kMenuOnRoad, kMenuGeneral, kMenuPedestrian, kToolBarMap, kToolBarData,
@@ -41,9 +43,6 @@ class TZuntemapEngineInterface : public TEngineRegistrations {
   ~TZuntemapEngineInterface();
   TZuntemapEngineInterface(const TZuntemapEngineInterface&) = delete;
   TZuntemapEngineInterface& operator=(const TZuntemapEngineInterface&) = delete;
-
-  // The map view; null until the demo world's view is attached.
-  TVisor_ZuntemapPocket* visor = nullptr;
 
   // --- Start-up and end -------------------------------------------------
   // Keeps the command line for the start-up files; false when the engine
@@ -138,7 +137,6 @@ class TZuntemapEngineInterface : public TEngineRegistrations {
   bool ControlFlota_EsActivo() const { return false; }
   bool IsOkToRepaint() const { return true; }
   bool IsScanningMaps() const { return false; }
-  bool SpeedRadarBar_Visible() const { return false; }
   void ReloadMenus();
   void ResetMenus();
   void SD_Changed(bool removed);
@@ -173,9 +171,6 @@ class TZuntemapEngineInterface : public TEngineRegistrations {
   DString Nombre_Campo(int32_t field, int form = 0) const;
   // The demo world holds a map that routes on roads.
   bool HayMapasRutablesOnRoad() const { return true; }
-  // The map view stops following the position while paused.
-  void PauseMovingMapCentering(bool pause) { m_centringPaused = pause; }
-  bool MovingMapCenteringPaused() const { return m_centringPaused; }
 
   // --- Answers to the engine's requests --------------------------------------
   void EndMessageBox(int result);
@@ -206,5 +201,4 @@ class TZuntemapEngineInterface : public TEngineRegistrations {
   int m_beats = 0;
   int m_alarmChecks = 0;
   double m_lastDriven = 0;
-  bool m_centringPaused = false;
 };

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "CamposGlobal.h"
+#include "ElementoGPS.h"
 #include "EngineDevice.h"
 #include "GPSSimulado.h"
 #include "Idioma.h"
@@ -62,8 +63,11 @@ double TZuntemapEngineInterface::Retorna_Val_Campo_Global(int32_t field, TValCam
 bool TZuntemapEngineInterface::Modifica_Campo_Global3(TElementoGPS* object, int32_t field,
                                                       const TValCampo& value, DString& error) {
   if (object != nullptr) {
-    error = "This object's fields cannot be changed here";
-    return false;
+    if (!ElementoGPS_EsValido(object)) {
+      error = "The object no longer exists";
+      return false;
+    }
+    return object->SetFieldValue(field, value, error);
   }
   if (field != kCampoLimiteVelocidad) {
     error = Nombre_Campo(field);
@@ -145,6 +149,7 @@ void TZuntemapEngineInterface::Comprobar_Alarmas() {
 int TZuntemapEngineInterface::OnTimerBeat() {
   ++m_beats;
   TProcesoLento::Beat();
+  BeatMapa();
   const double driven = TGPSSimulado::Global().Recorrido();
   const bool moved = driven != m_lastDriven;
   m_lastDriven = driven;

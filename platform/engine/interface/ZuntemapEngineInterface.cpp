@@ -115,6 +115,7 @@ bool TZuntemapEngineInterface::Inicializa1(DString& error) {
 bool TZuntemapEngineInterface::Inicializa2(DString& error) {
   if (!StageMayRun(2, "The engine's first stage has not run", error)) return false;
   TGPSSimulado::Global().Start();
+  CreaVisor();
   m_stage = 3;
   return true;
 }
@@ -128,6 +129,7 @@ void TZuntemapEngineInterface::Close(bool cleanly) {
   // The application that registered the callbacks is on its way out: the
   // engine calls nobody back from now on.
   EngineCallbacks().ClearAll();
+  BorraVisor();
   TLogWriter::Install(nullptr);
   m_stage = 0;
 }

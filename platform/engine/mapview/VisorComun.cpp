@@ -58,6 +58,11 @@ void TVisor_Zuntemap_Comun::SetPosicion(const TPuntoCoord& position, double cour
   m_rumbo = std::isfinite(course) ? course : 0.0;
 }
 
+void TVisor_Zuntemap_Comun::SetPausaSeguimiento(bool on) {
+  if (on && !m_pausa) m_centro = GetCentro();  // stay on what is shown now
+  m_pausa = on;
+}
+
 void TVisor_Zuntemap_Comun::BorraPosicion() { m_posicion.Vacia(); }
 
 bool TVisor_Zuntemap_Comun::GetPosicion(TPuntoCoord& position, double& course) const {
@@ -75,7 +80,7 @@ TVistaMapa TVisor_Zuntemap_Comun::Vista(const TRectIG& rect) const {
   vista.anchor = m_centro;
   vista.anchorX = centre.x;
   vista.anchorY = centre.y;
-  if (m_sigue && m_posicion.Rellenado()) {
+  if (Siguiendo()) {
     const TPointIG at = m_hayPixelVehiculo ? m_pixelVehiculo : centre;
     vista.anchor = m_posicion.LonLat();
     vista.anchorX = at.x;
@@ -157,7 +162,7 @@ void TVisor_Zuntemap_Comun::ZoomWheel(int delta, const TPointIG& centre) {
   const TVistaMapa before = Vista(m_ultimoRect);
   const demo::TLonLat fixed = before.ToWorld(centre.x, centre.y);
   SetEscala(m_escala * std::pow(2.0, delta / 120.0));
-  if (m_sigue && m_posicion.Rellenado()) return;  // the position stays where it is
+  if (Siguiendo()) return;  // the position stays where it is
   // Move the centre so that the world point under the pointer stays there.
   TVistaMapa after = Vista(m_ultimoRect);
   double x, y;

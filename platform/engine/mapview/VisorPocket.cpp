@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "ComandasCatalogo.h"
 #include "ElementosGPS.h"
 
 #include "windows.h"
@@ -37,9 +38,9 @@ bool TVisor_ZuntemapPocket::PreCommandLog(const TCommandZuntemapadv& command) {
 
 int TVisor_ZuntemapPocket::EjecutaComanda(TCommandZuntemapadv& command) {
   // The view's own commands do their part; the answer is the one set for
-  // the id, else success.
-  ComandaPropia(command);
-  int result = 1;
+  // the id, else success, unless the view's own part could not be done
+  // (an object to show that is gone or has no position).
+  int result = ComandaPropia(command) == kPropiaFallida ? 0 : 1;
   auto set = m_resultados.find(command.idComanda);
   if (set != m_resultados.end()) {
     result = set->second.first;
@@ -51,34 +52,41 @@ int TVisor_ZuntemapPocket::EjecutaComanda(TCommandZuntemapadv& command) {
   return result;
 }
 
-bool TVisor_ZuntemapPocket::ComandaPropia(TCommandZuntemapadv& command) {
+int TVisor_ZuntemapPocket::ComandaPropia(TCommandZuntemapadv& command) {
   switch (command.idComanda) {
     case kCmdZoomIn:
       SetEscala(GetEscala() / 2.0);
-      return true;
+      return kPropiaHecha;
     case kCmdZoomOut:
       SetEscala(GetEscala() * 2.0);
-      return true;
+      return kPropiaHecha;
     case kCmdMostrarObjeto: {
       TElementoGPS* obj = command.objeto != nullptr ? command.objeto : GetObjetoSeleccionado();
-      if (!IsValidObject(obj)) return false;
+      TPuntoCoord at;
+      if (!IsValidObject(obj) || !PosicionObjeto(obj, at)) return kPropiaFallida;
       SetObjetoSeleccionado(obj);
-      return SetFocus_Objeto_Coords(true);
+      return SetFocus_Objeto_Coords(true) ? kPropiaHecha : kPropiaFallida;
     }
     case kCmdSeguirPosicion:
       SetSiguePosicion(true);
-      return true;
+      return kPropiaHecha;
     default:
-      return false;
+      return kNoPropia;
   }
 }
 
 void TVisor_ZuntemapPocket::EstadoComanda(const TCommandZuntemapadv& command, int& kind,
                                           bool& checked, bool& visible, bool& enabled) const {
   TEstadoComanda state;
+  ::TEstadoComanda engine;  // the engine's command-state table
   auto set = m_estados.find({command.idComanda, command.argumento.Get_str()});
   if (set != m_estados.end()) {
     state = set->second;
+  } else if (TCommandStates::Global().Busca(command.idComanda, command.argumento.Get_str(), engine)) {
+    state.kind = engine.tipo;
+    state.checked = engine.marcado != 0;
+    state.visible = engine.visible != 0;
+    state.enabled = engine.habilitado != 0;
   } else if (command.idComanda == kCmdZoomIn) {
     state.enabled = GetEscala() > kEscalaMin;
   } else if (command.idComanda == kCmdZoomOut) {

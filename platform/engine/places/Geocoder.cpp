@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -92,6 +93,14 @@ bool Crossing(const demo::TStreet& a, const demo::TStreet& b, demo::TLonLat& at)
   return false;
 }
 
+// The typed prefix of a search, upper case; "*" (as the crossing step
+// sends it) stands for every name.
+std::string Prefijo(const CDString& typed) {
+  DString text(typed);
+  text.Saca_Espacios_AntesDespues();
+  return std::strcmp(text.Get_str(), "*") == 0 ? std::string() : Upper(text.Get_str());
+}
+
 void Give(VectorP<TGeoCode>* results, int& given, int max, const TGeoCode& place) {
   if (results == nullptr || given >= max) return;
   results->Insert(new TGeoCode(place));
@@ -161,7 +170,7 @@ int TServicioLugares::Geocode_a_Coords(TGeoCode& query, VectorP<TGeoCode>* resul
   int given = 0;
   TGeoCode place;
   if (query.tipo == kGeoPOI) {
-    const std::string prefix = Upper(query.nombre.Get_str());
+    const std::string prefix = Prefijo(query.nombre);
     for (const demo::TPoi& poi : w.pois) {
       const int before = matches.count;
       matches.Offer(poi.name, prefix);
@@ -170,9 +179,7 @@ int TServicioLugares::Geocode_a_Coords(TGeoCode& query, VectorP<TGeoCode>* resul
       Give(results, given, max, place);
     }
   } else if (!query.cruce.IsEmpty()) {
-    DString text(query.cruce);
-    text.Saca_Espacios_AntesDespues();
-    const std::string prefix = Upper(text.Get_str());
+    const std::string prefix = Prefijo(query.cruce);
     const int along = FindStreet(query.numLocalidad, query.calle);
     for (size_t s = 0; along >= 0 && s < w.streets.size(); ++s) {
       demo::TLonLat at;
@@ -187,7 +194,7 @@ int TServicioLugares::Geocode_a_Coords(TGeoCode& query, VectorP<TGeoCode>* resul
       Give(results, given, max, place);
     }
   } else if (query.numLocalidad >= 0 && size_t(query.numLocalidad) < w.localities.size()) {
-    const std::string prefix = Upper(query.calle.Get_str());
+    const std::string prefix = Prefijo(query.calle);
     for (size_t s = 0; s < w.streets.size(); ++s) {
       if (w.streets[s].locality != query.numLocalidad) continue;
       const int before = matches.count;
@@ -197,7 +204,7 @@ int TServicioLugares::Geocode_a_Coords(TGeoCode& query, VectorP<TGeoCode>* resul
       Give(results, given, max, place);
     }
   } else {
-    const std::string prefix = Upper(query.localidad.Get_str());
+    const std::string prefix = Prefijo(query.localidad);
     for (size_t l = 0; l < w.localities.size(); ++l) {
       if (w.localities[l].country != m_pais) continue;
       const int before = matches.count;
@@ -251,11 +258,20 @@ bool TServicioLugares::ReCalcula_Coord_Geocode(TGeoCode& place) const {
 
 bool TServicioLugares::GetPointByCourseAndDistance(const TGeoCode& place, double course,
                                                    double metres, TGeoCode& out) const {
-  if (!place.coord.Rellenado()) return false;
-  const double rad = course * 3.14159265358979323846 / 180.0;
-  const double lat = place.coord.Lat() + metres * std::cos(rad) / 111195.0;
-  const double lon = place.coord.Lon() + metres * std::sin(rad) /
-                                             (111195.0 * std::cos(place.coord.Lat() * 3.14159265358979323846 / 180.0));
+  if (!place.coord.Rellenado() || !std::isfinite(course) || !std::isfinite(metres)) return false;
+  // Along the great circle, so that any distance (a typed one may be huge)
+  // and any start (a pole included) give a point on the globe.
+  constexpr double kRad = 3.14159265358979323846 / 180.0;
+  constexpr double kEarthRadius = 6371008.8;  // as DistanceMetres
+  const double angle = std::fmod(metres / kEarthRadius, 2 * 3.14159265358979323846);
+  const double lat1 = place.coord.Lat() * kRad;
+  const double heading = course * kRad;
+  const double sinLat = std::sin(lat1) * std::cos(angle) + std::cos(lat1) * std::sin(angle) * std::cos(heading);
+  const double lat2 = std::asin(std::clamp(sinLat, -1.0, 1.0));
+  const double dLon = std::atan2(std::sin(heading) * std::sin(angle) * std::cos(lat1),
+                                 std::cos(angle) - std::sin(lat1) * std::sin(lat2));
+  const double lat = lat2 / kRad;
+  const double lon = std::remainder(place.coord.Lon() + dLon / kRad, 360.0);
   TGeoCode point;
   point.tipo = kGeoCoordenadas;
   point.coord = TPuntoCoord(lon, lat);

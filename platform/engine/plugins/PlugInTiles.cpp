@@ -48,12 +48,7 @@ bool ReadTileFile(const CDString& path, TDibIGformat& out, DString& error) {
 
 bool DecodeTile(const uint8_t* data, size_t size, TDibIGformat& out, DString& error) {
   if (IsPng(data, size)) return out.LeeMemoria(data, size, "png", &error);
-  if (IsJpeg(data, size)) {
-    std::string why;
-    if (DecodeJpeg(data, size, out, why)) return true;
-    error = why.c_str();
-    return false;
-  }
+  if (IsJpeg(data, size)) return out.LeeMemoria(data, size, "jpg", &error);
   error = "the tile is not a PNG or JPEG image";
   return false;
 }

@@ -277,6 +277,20 @@ TEST_F(MapView, ShowObjectCommandCentresAndSelectsIt) {
   EXPECT_TRUE(visor.isObjectCentered(office));
 }
 
+TEST_F(MapView, ShowObjectCommandFailsForAnObjectItCannotShow) {
+  TElementoGPS* office = datos.GetRaizBalizas()->Hijo(1);
+  visor.SetObjetoSeleccionado(office);
+  // A folder has no place on the map; a deleted waypoint is gone.
+  TCommandZuntemapadv folder(123, "", datos.GetRaizBalizas());
+  EXPECT_EQ(visor.EjecutaComanda(folder), 0);
+  TElementoGPS* gone = datos.GetRaizBalizas()->Hijo(2);
+  delete gone;
+  TCommandZuntemapadv deleted(123, "", gone);
+  EXPECT_EQ(visor.EjecutaComanda(deleted), 0);
+  EXPECT_EQ(visor.RegistroComandas().back().resultado, 0);
+  EXPECT_EQ(visor.GetObjetoSeleccionado(), office) << "the selection stays";
+}
+
 TEST_F(MapView, DisplayModesAndTheOneShotNotice) {
   visor.SetModoVisualizacion(20, true);
   visor.SetModoVisualizacion(3, true);

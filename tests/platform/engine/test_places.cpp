@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <string>
 
 #include "DemoTrack.h"
@@ -132,6 +133,44 @@ TEST(Geocoder, CrossingStreetsAndAddressPositions) {
   EXPECT_EQ(s.Geocode_a_Coords(house, &results, 1, 10, allowed), 1);
   ASSERT_EQ(results.Count(), 1);
   EXPECT_EQ(results.At(0)->coord, house.coord);
+}
+
+TEST(Geocoder, TheCrossingStepAsksForEveryCrossingWithAStar) {
+  TServicioLugares s;
+  TGeoCode q = Street(s, "Portavella", "Market Street");
+  q.cruce = "*";
+  const TSearch star = Search(s, q);
+  // Every street that crosses it, whatever its first letter.
+  EXPECT_EQ(star.allowed, "CEHLNOS");
+  EXPECT_EQ(star.count, 9);
+  EXPECT_EQ(star.names.size(), 9u);
+  q.cruce = "C";
+  for (const std::string& name : Search(s, q).names)
+    EXPECT_NE(std::find(star.names.begin(), star.names.end(), name), star.names.end()) << name;
+}
+
+TEST(Geocoder, CourseAndDistanceStayOnTheGlobe) {
+  TServicioLugares s;
+  TGeoCode start;
+  start.coord = TPuntoCoord(1.0, 40.0);
+  TGeoCode out;
+  ASSERT_TRUE(s.GetPointByCourseAndDistance(start, 90.0, 1000.0, out));
+  EXPECT_NEAR(out.coord.Distancia(start.coord), 1000.0, 0.5);
+  EXPECT_NEAR(out.coord.Lat(), 40.0, 1e-3);
+  EXPECT_GT(out.coord.Lon(), 1.0);
+  // Past the pole, half round the globe, and from the pole itself: always a
+  // real latitude and longitude.
+  const struct { double lat, course, metres; } cases[] = {
+      {89.99, 0.0, 5000.0}, {40.0, 45.0, 2.0e7}, {90.0, 90.0, 1000.0}, {-40.0, 200.0, 1.0e12}};
+  for (const auto& c : cases) {
+    start.coord = TPuntoCoord(179.9, c.lat);
+    ASSERT_TRUE(s.GetPointByCourseAndDistance(start, c.course, c.metres, out));
+    EXPECT_LE(std::fabs(out.coord.Lat()), 90.0);
+    EXPECT_LE(std::fabs(out.coord.Lon()), 180.0);
+  }
+  start.coord = TPuntoCoord(1.0, 40.0);
+  EXPECT_FALSE(s.GetPointByCourseAndDistance(start, 0.0, std::nan(""), out));
+  EXPECT_FALSE(s.GetPointByCourseAndDistance(start, HUGE_VAL, 10.0, out));
 }
 
 TEST(Geocoder, PositionsBecomeAddresses) {

@@ -38,7 +38,8 @@ TEST(PlugInTiles, RefusesWhatIsNoImage) {
     std::string bytes;
     const char* error;
   };
-  // A progressive image whose last scan repeats, as one made to keep the decoder busy.
+  // A progressive image whose last scan repeats, as one made to keep the
+  // decoder busy: refused at its first bogus scan.
   std::string scans = wms_test::MakeJpeg(64, 64, true);
   const size_t lastScan = scans.rfind("\xFF\xDA");
   ASSERT_NE(lastScan, std::string::npos);
@@ -49,7 +50,8 @@ TEST(PlugInTiles, RefusesWhatIsNoImage) {
       {"text", "<html>busy</html>", "the tile is not a PNG or JPEG image"},
       {"a JPEG start only", "\xFF\xD8\xFF", nullptr},
       {"a huge JPEG", huge, "JPEG image too large"},
-      {"endless scans", scans, "JPEG image has too many scans"},
+      {"endless bogus scans", scans, nullptr},
+      {"endless scans", wms_test::MakeJpeg(16, 16, true, true), "JPEG image has too many scans"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,0 +1,104 @@
+#include "EngineMapa.h"
+
+#include <cmath>
+
+#include "DatosZuntemap.h"
+#include "EngineClock.h"
+#include "GPSSimulado.h"
+#include "ImagenesCarril.h"
+#include "LogWriter.h"
+#include "ServicioLugares.h"
+#include "VisorPocket.h"
+
+TEngineMapa::TEngineMapa()
+    : m_datos(std::make_unique<TDatos_Zuntemap>()), m_lugares(std::make_unique<TServicioLugares>()) {}
+
+TEngineMapa::~TEngineMapa() {
+  BorraVisor();
+}
+
+void TEngineMapa::CreaVisor() {
+  if (visor != nullptr) return;
+  visor = new TVisor_ZuntemapPocket(m_datos.get());
+  visor->SetServicioLugares(m_lugares.get());
+  visor->SetPausaSeguimiento(m_pausaCentrado);
+  BeatMapa();
+}
+
+void TEngineMapa::BorraVisor() {
+  delete visor;
+  visor = nullptr;
+}
+
+void TEngineMapa::BeatMapa() {
+  if (visor != nullptr) {
+    const TGPSSimulado& gps = TGPSSimulado::Global();
+    const TPosicionGPS fix = gps.Posicion();
+    if (gps.Running() && fix.fixState >= 2) {
+      visor->SetPosicion(TPuntoCoord(fix.lon, fix.lat, fix.alt), fix.heading);
+    } else {
+      visor->BorraPosicion();
+    }
+  }
+  TBasePostExecute::BeatTimer();
+}
+
+// --- Map ---------------------------------------------------------------------
+
+void TEngineMapa::ZoomWheel(int delta, const TPointIG& centre) {
+  if (visor != nullptr) visor->ZoomWheel(delta, centre);
+}
+
+void TEngineMapa::SetPixelPosMobile(const TPointIG& centreLine, const TPointIG& vehicle) {
+  if (visor != nullptr) visor->SetPixelPosMobile(centreLine, vehicle);
+}
+
+bool TEngineMapa::DatosEscala(TPointIG& p1, TPointIG& p2, DString& text, double& metres) const {
+  return visor != nullptr && visor->DatosEscala(p1, p2, text, metres);
+}
+
+bool TEngineMapa::CurrentFileName(DString& name) const {
+  return visor != nullptr && visor->CurrentFileName(name);
+}
+
+bool TEngineMapa::SpeedRadarBar_Visible() const {
+  TVisor_ZuntemapPocket::TRadar radar;
+  return visor != nullptr && visor->GetRadar(radar);
+}
+
+const TDibIG* TEngineMapa::GetDibLaneInfoChar(char c) const {
+  return TImagenesCarril::GetDibLaneInfoChar(c);
+}
+
+int TEngineMapa::Abre_Archivos(const VectorS<TStringNomFitx>& files, const TPointIG*, int) {
+  int opened = 0;
+  for (int i = 0; i < files.Count(); ++i) {
+    DString error;
+    if (m_datos->AbreArchivo(*files.At(i), error) > 0) {
+      ++opened;
+    } else {
+      LogLine(error.Get_str());
+    }
+  }
+  return opened;
+}
+
+bool TEngineMapa::Carga_Mapa_Vectorial_Routing(int kind, const char*) {
+  return visor != nullptr && kind >= 0 && kind <= 4;
+}
+
+void TEngineMapa::PauseMovingMapCentering(bool pause) {
+  m_pausaCentrado = pause;
+  if (visor != nullptr) visor->SetPausaSeguimiento(pause);
+}
+
+void TEngineMapa::Moving_Map_Goto_Geocode(const TGeoCode& place) {
+  if (visor == nullptr || !place.coord.Rellenado()) return;
+  visor->CancelMovingMap();
+  visor->SetCentro(place.coord.Lon(), place.coord.Lat());
+}
+
+void TEngineMapa::Moving_Map_Goto_Itinerary() {
+  const TListaGeoCodes* itinerary = m_lugares->GetItinerary();
+  if (itinerary->Count() > 0) Moving_Map_Goto_Geocode(*itinerary->At(0));
+}
