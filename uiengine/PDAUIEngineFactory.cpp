@@ -8,7 +8,9 @@
 #include "elements/PDAUIEngineElementButton.h"
 #include "elements/PDAUIEngineElementCanvas.h"
 #include "elements/PDAUIEngineElementLabel.h"
+#include "elements/PDAUIEngineElementListBox.h"
 #include "elements/PDAUIEngineElementSeparator.h"
+#include "elements/PDAUIEngineElementVScrollBar.h"
 // The engine's page stack needs the complete page type.
 #include "elements/PDAUIEngineElementPage.h"
 
@@ -45,10 +47,10 @@ const ElementKind kElementKinds[] = {
     {"imagebox", nullptr},
     {"imagezoomeablebox", nullptr},
     {"imagelist", nullptr},
-    {"listbox", nullptr},
+    {"listbox", &Make<TPDAUIEngineElementListBox>},
     {"repeater", nullptr},
     {"repeateritem", nullptr},
-    {"vscrollbar", nullptr},
+    {"vscrollbar", &Make<TPDAUIEngineElementVScrollBar>},
     {"textbox", nullptr},
     {"combobox", nullptr},
     {"imageanimatedbox", nullptr},
