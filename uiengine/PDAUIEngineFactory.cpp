@@ -9,6 +9,8 @@
 #include "elements/PDAUIEngineElementCanvas.h"
 #include "elements/PDAUIEngineElementLabel.h"
 #include "elements/PDAUIEngineElementListBox.h"
+#include "elements/PDAUIEngineElementMenu.h"
+#include "elements/PDAUIEngineElementMenuItem.h"
 #include "elements/PDAUIEngineElementSeparator.h"
 #include "elements/PDAUIEngineElementVScrollBar.h"
 // The engine's page stack needs the complete page type.
@@ -42,8 +44,8 @@ const ElementKind kElementKinds[] = {
     {"trackbar", nullptr},
     {"canvas", &Make<TPDAUIEngineElementCanvas>},
     {"toolbar", nullptr},
-    {"menu", nullptr},
-    {"menuitem", nullptr},
+    {"menu", &Make<TPDAUIEngineElementMenu>},
+    {"menuitem", &Make<TPDAUIEngineElementMenuItem>},
     {"imagebox", nullptr},
     {"imagezoomeablebox", nullptr},
     {"imagelist", nullptr},
