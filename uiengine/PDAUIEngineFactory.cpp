@@ -12,6 +12,7 @@
 #include "elements/PDAUIEngineElementMenu.h"
 #include "elements/PDAUIEngineElementMenuItem.h"
 #include "elements/PDAUIEngineElementSeparator.h"
+#include "elements/PDAUIEngineElementTextBox.h"
 #include "elements/PDAUIEngineElementVScrollBar.h"
 // The engine's page stack needs the complete page type.
 #include "elements/PDAUIEngineElementPage.h"
@@ -53,7 +54,7 @@ const ElementKind kElementKinds[] = {
     {"repeater", nullptr},
     {"repeateritem", nullptr},
     {"vscrollbar", &Make<TPDAUIEngineElementVScrollBar>},
-    {"textbox", nullptr},
+    {"textbox", &Make<TPDAUIEngineElementTextBox>},
     {"combobox", nullptr},
     {"imageanimatedbox", nullptr},
     {"autohidebox", &Make<TPDAUIEngineElementAutoHideBox>},
