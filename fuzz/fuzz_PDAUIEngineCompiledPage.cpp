@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as a compiled ".cpage": the page must refuse what
-// it cannot read (an exception the page loader turns into the XML
-// fallback), never crash or hang.
+// it cannot read (an exception, or a container error of the common
+// library, that the page loader turns into the XML fallback), never crash
+// or hang.
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -37,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     page.OnLoad(&engine, &page, nullptr, nullptr, &stream);
     page.SetBounds(0, 0, 480, 800);
   } catch (const std::exception&) {
+  } catch (const char*) {
   }
   return 0;
 }

@@ -218,9 +218,6 @@ class TPDAUIEngine {
   // called out compares it to learn whether the stack moved meanwhile.
   uint32_t StackGeneration() const { return m_stackGeneration; }
   bool TransitionRunning() const { return m_transitionDepth > 0; }
-  // The copy of the screen kept while a keep-background page is open.
-  const TDibIG* BackgroundSnapshot() const { return backgroundSnapshot.get(); }
-  bool BackgroundSnapshotOn() const { return backgroundSnapshotOn != 0; }
 
   // --- State ----------------------------------------------------------------------
   TPDAUIEngineSkinSettings skinSettings;
@@ -259,6 +256,9 @@ class TPDAUIEngine {
   // The bitmaps shared by every page (names that contain "common").
   TPDAUIEngineResourceManager commonResources{this};
   // FIXME: the download manager follows here.
+  // A copy of the screen kept while a keep-background page is open.
+  const TDibIG* BackgroundSnapshot() const { return backgroundSnapshot.get(); }
+  bool BackgroundSnapshotOn() const { return backgroundSnapshotOn != 0; }
   // Not owned; when its value is non-zero the pointer trail is marked.
   TvarConfig* touchPointsSetting = nullptr;
   TvarConfig* pointerSetting = nullptr;
@@ -348,6 +348,8 @@ class TPDAUIEngine {
   void UnwindModalOnShutdown(TPDAUIEngineElementPage* page);
   // Takes the page, and whatever lies above it, off the stack.
   void TakeOffStack(TPDAUIEngineElementPage* page);
+  // Timers started before the page was hosted run in the page that hosts it.
+  void MoveTimersToHost(TPDAUIEngineElementPage* hosted);
   int FirstPageToPaint(int top) const;
   // False when what the pages ran moved the stack: the frame then ends.
   bool PaintStack(int first, int top);

@@ -3,6 +3,7 @@
 
 #include "DibIG.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineGuard.h"
 #include "RelojTierra.h"
 #include "VerificaDStrings.h"
 #include "elements/PDAUIEngineElementPage.h"
@@ -97,6 +98,7 @@ uint8_t TPDAUIEngine::OpenPage(TPDAUIEngineElementPage* page, TPDAUIEngineElemen
   PageWatch watch(page);
   if (parent != nullptr) {
     parent->AddChild(page);
+    MoveTimersToHost(page);
     TPDAUIEngineCommand load(nullptr, "load");
     if (watch.PageAlive()) page->OnCommand(load);
     if (!watch.PageAlive()) return 0;
@@ -136,10 +138,11 @@ int TPDAUIEngine::ClosePage(TPDAUIEngineElementPage* page, bool deletePage) {
   const TPDAUIEngineCommand event = page->returnEvent;
   const uint8_t result = page->result;
   UnstackPage(page);
-  page->Detach();
-  DeliverReturnEvent(event, page, result);
+  // What the page and the page below run here may fail; the closing goes on.
+  RunLoggingFailures("closing page", [&] { page->Detach(); });
+  RunLoggingFailures("return event", [&] { DeliverReturnEvent(event, page, result); });
   if (deletePage && watch.PageAlive()) delete page;
-  if (!shuttingDown && pages.Count() > 0) AfterTopPageChanged();
+  if (!shuttingDown && pages.Count() > 0) RunLoggingFailures("new top page", [&] { AfterTopPageChanged(); });
   RefreshIfAnimating();
   DropSnapshotWithoutKeepers();
   return 1;
@@ -188,6 +191,16 @@ void TPDAUIEngine::PaintPageInto(TDibIG& bitmap, TPDAUIEngineElementPage* page) 
   IDC dc(&bitmap);
   page->Paint(dc, 0, 0);
   for (int i = 0; i < page->popups.Count(); ++i) page->popups.At(i)->Paint(dc, 0, 0);
+}
+
+void TPDAUIEngine::MoveTimersToHost(TPDAUIEngineElementPage* hosted) {
+  TPDAUIEngineElementPage* host = hosted->GetPage();
+  if (host == nullptr || host == hosted) return;
+  while (hosted->refreshList.Count() > 0) {
+    TPDAUIEngineElement* element = hosted->refreshList.At(0)->element;
+    hosted->RemoveRefreshEntry(element);
+    if (host->RefreshIndexOf(element) < 0) host->AddRefreshEntry(element);
+  }
 }
 
 bool TPDAUIEngine::ReplaceOpenPages(TPDAUIEngineElementPage* page) {

@@ -38,20 +38,18 @@ class Backdrop : public TPDAUIEngineElement {
 };
 
 // A page painted as one colour over its bounds; records the events it gets.
-// It paints through the page's own paint: its first child is a backdrop,
-// put back after every rebuild (the "load" event).
 class ColourPage : public TPDAUIEngineElementPage {
  public:
   ColourPage(TPDAUIEngine* owner, const char* name, TColorIG colour, int* deletions = nullptr)
-      : TPDAUIEngineElementPage(owner, DString(name)), m_colour(colour), m_deletions(deletions) {
-    AddBackdrop();
-  }
+      : TPDAUIEngineElementPage(owner, DString(name)), m_colour(colour), m_deletions(deletions) {}
   ~ColourPage() override {
     if (m_deletions != nullptr) ++*m_deletions;
   }
 
+  // It paints through the page's own paint: the colour is its backdrop,
+  // put back after every rebuild (the "load" event).
   void OnCommand(TPDAUIEngineCommand& event) override {
-    if (event.name.Strcmp("load") == 0 && ChildCount() == 0) AddBackdrop();
+    if (event.name.Strcmp("load") == 0 && IndexOfChild(m_backdrop) < 0) m_backdrop = AddBackdrop();
     received.push_back(event.name.Get_str());
     senders.push_back(event.sender);
     results.push_back(event.result);
@@ -69,10 +67,16 @@ class ColourPage : public TPDAUIEngineElementPage {
   bool handles = true;
 
  private:
-  void AddBackdrop() { AddChild(new Backdrop(m_colour, &paints)); }
+  Backdrop* AddBackdrop() {
+    auto* backdrop = new Backdrop(m_colour, &paints);
+    AddChild(backdrop);
+    return backdrop;
+  }
 
   TColorIG m_colour;
   int* m_deletions;
+  // The page's first child from its construction on.
+  Backdrop* m_backdrop = AddBackdrop();
 };
 
 // A page that another of its class replaces, or refuses, by its rule.

@@ -30,7 +30,27 @@ class Background : public ::testing::Test {
     quad.SetPixel(1, 1, kBlack);
     big.Crea(48, -48, 32);
     big.SetAllPixels(kGreen);
+    // 6 x 2: two columns each of red, green, blue.
+    strip.Crea(6, -2, 32);
+    // 2 x 6: two rows each of red, green, blue.
+    tall.Crea(2, -6, 32);
+    for (int i = 0; i < 6; ++i) {
+      const TColorIG band = i < 2 ? kRed : i < 4 ? kGreen : kBlue;
+      for (int j = 0; j < 2; ++j) {
+        strip.SetPixel(i, j, band);
+        tall.SetPixel(j, i, band);
+      }
+    }
+    // 40 x 40 green with a red 10 x 10 top-left corner.
+    corner.Crea(40, -40, 32);
+    corner.SetAllPixels(kGreen);
+    for (int y = 0; y < 10; ++y) {
+      for (int x = 0; x < 10; ++x) corner.SetPixel(x, y, kRed);
+    }
     quadName = resources.RegisterPointerName(&quad).Get_str();
+    stripName = resources.RegisterPointerName(&strip).Get_str();
+    tallName = resources.RegisterPointerName(&tall).Get_str();
+    cornerName = resources.RegisterPointerName(&corner).Get_str();
     bigName = resources.RegisterPointerName(&big).Get_str();
   }
   ~Background() override { g_skinSettings = nullptr; }
@@ -55,6 +75,12 @@ class Background : public ::testing::Test {
   TPDAUIEngineResourceManager resources{nullptr};
   TDibIG quad;
   TDibIG big;
+  TDibIG strip;
+  TDibIG tall;
+  TDibIG corner;
+  std::string stripName;
+  std::string tallName;
+  std::string cornerName;
   std::string quadName;
   std::string bigName;
   TDibIG canvas;
@@ -138,6 +164,12 @@ TEST_F(Background, PaintsEveryKind) {
       {"??" + q, 2, {0, 0, 10, 10}, {{0, 6, kRed}, {3, 9, kBlack}, {0, 5, kWhite}}},
       {"!" + q, 1, {0, 0, 5, 5}, {{0, 0, kRed}, {2, 0, kRed}, {4, 4, kRed}, {3, 3, kBlack}, {5, 5, kWhite}}},
       {"\\" + q, 1, {0, 0, 5, 5}, {{0, 0, kRed}, {4, 0, kGreen}, {0, 4, kBlue}, {4, 4, kBlack}, {5, 5, kWhite}}},
+      // The bottom-left corner starts one row higher than the bottom edge, here on the top corner's last row.
+      {"=" + cornerName + "(0 0 10 10)", 1, {0, 0, 20, 20},
+       {{0, 0, kRed}, {9, 8, kRed}, {0, 9, kGreen}, {10, 10, kGreen}, {19, 0, kGreen}, {19, 19, kGreen}}},
+      {"-" + stripName + "(0 0 6 2 2)", 1, {0, 0, 20, 10},
+       {{0, 0, kRed}, {3, 1, kGreen}, {4, 0, kWhite}, {10, 0, kGreen}, {19, 1, kBlue}, {0, 2, kWhite}}},
+      {"_" + tallName, 1, {0, 0, 2, 10}, {{0, 0, kRed}, {1, 1, kRed}, {0, 5, kGreen}, {1, 9, kBlue}, {2, 5, kWhite}}},
       {"*red*blue", 1, {0, 0, 10, 10}, {{0, 0, kRed}, {9, 9, kBlue}}},
       {"@red@blue@25", 1, {0, 0, 20, 20}, {{0, 14, kRed}, {0, 15, kBlue}}},
   };

@@ -3,6 +3,7 @@
 // runs for a held pointer) opening, closing and deleting pages; pages that
 // leave the stack by other ways than closing; the engine going first.
 #include <memory>
+#include <stdexcept>
 
 #include "EngineClock.h"
 #include "EngineTesting.h"
@@ -93,6 +94,23 @@ TEST_F(Reentrancy, ReturnEventReceiverMayDeleteTheClosedPageOrOpenAnother) {
     EXPECT_EQ(stack, Stack());
     if (!deletes) engine->ClosePage(engine->TopPage(), true);
   }
+}
+
+TEST_F(Reentrancy, ReturnEventReceiverThatFailsLeavesTheClosingWhole) {
+  int deletions = 0;
+  auto* dialog = new ColourPage(engine.get(), "dialog", kGrey, &deletions);
+  dialog->returnEvent.name = "dialogEnd";
+  engine->OpenPage(dialog);
+  main->onCommand = [](TPDAUIEngineCommand& event) {
+    if (event.name.Strcmp("dialogEnd") == 0) throw std::runtime_error("receiver failed");
+  };
+  engine->skinSettings.skinName = "other";
+
+  EXPECT_EQ(1, engine->ClosePage(dialog, true));
+  main->onCommand = nullptr;
+  EXPECT_EQ(1, deletions);
+  EXPECT_EQ((std::vector<std::string>{"pageMain"}), Stack());
+  EXPECT_FALSE(main->NeedsReload()) << "the page left on top was still rebuilt";
 }
 
 // The page below reloads inside a transition frame (its skin changed); its
@@ -216,6 +234,21 @@ TEST_F(Reentrancy, ReloadWhilePaintingThatClosesTheTopPageEndsTheFrame) {
   const int paints = middle->paints;
   engine->PaintNow();
   EXPECT_GT(middle->paints, paints);
+}
+
+TEST_F(Reentrancy, ReloadOfThePageLeftOnTopMayOpenAnother) {
+  ColourPage* popup = Open("popup");
+  bool opened = false;
+  main->onCommand = [&](TPDAUIEngineCommand& event) {
+    if (event.name.Strcmp("load") != 0 || opened) return;
+    opened = true;
+    Open("next");
+  };
+  engine->skinSettings.skinName = "other";
+  EXPECT_EQ(1, engine->ClosePage(popup, true));
+  main->onCommand = nullptr;
+  EXPECT_EQ((std::vector<std::string>{"pageMain", "next"}), Stack());
+  engine->PaintNow();
 }
 
 TEST_F(Reentrancy, PageDeletedWhileOpenLeavesTheStack) {

@@ -56,12 +56,16 @@ TEST_F(Timers, HostedPageTimersRunWhileTheirHostIsOpen) {
   auto* frame = new TPDAUIEngineElementBox;
   main->AddChild(frame);
   auto* hosted = new ColourPage(engine.get(), "hosted", kGrey);
+  ProbeElement* early = AddTimer(hosted, 50);
   engine->OpenPage(hosted, frame);
   ProbeElement* probe = AddTimer(hosted, 50);
-  EXPECT_EQ(1, main->refreshList.Count()) << "listed by the page on the stack";
+  EXPECT_EQ(2, main->refreshList.Count()) << "listed by the page on the stack, also when started before";
+  EXPECT_EQ(0, hosted->refreshList.Count());
 
   TickAfter(60);
   EXPECT_EQ(1u, probe->timerCalls.size());
+  EXPECT_EQ(1u, early->timerCalls.size());
+  hosted->RemoveChild(early);
 
   // The host under a page runs its timers too; once the element goes, nothing.
   auto* above = new ColourPage(engine.get(), "above", kGrey);

@@ -94,6 +94,10 @@ bool TPDAUIEngineElementPage::LoadCompiled(TPDAUIEngine* engineIn, TPDAUIEngineE
   } catch (const std::exception&) {
     DiscardTree();
     return false;
+  } catch (const char*) {
+    // A container error of the common library while the record was read.
+    DiscardTree();
+    return false;
   }
   loadedFileName = name;
   return true;
@@ -113,6 +117,8 @@ void TPDAUIEngineElementPage::DiscardTree() {
   engine = keptEngine;
   page = this;
   layoutKind = kVertical;
+  avoidChangeFocus = avoidPreviousPageBackgroundEffect = focusToFirstVisibleElementOnLoad = false;
+  transition = kTransitionNone;
 }
 
 void TPDAUIEngineElementPage::LoadXml(TPDAUIEngine* engineIn, TPDAUIEngineElement* parentIn,

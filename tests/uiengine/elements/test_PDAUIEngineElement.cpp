@@ -271,3 +271,42 @@ TEST_F(Element, ContextMenuRaisesAtTheScreenPosition) {
 }
 
 }  // namespace
+
+namespace {
+
+class FontDescription : public zw_elementtest::ElementFixture {};
+
+TEST_F(FontDescription, AttributesEqualityAndTheCompiledForm) {
+  TPDAUIEngineFontDescription a, b;
+  EXPECT_TRUE(a == b);
+  b.orientation = 90;
+  EXPECT_FALSE(a == b);
+  engine.skinSettings.uiScale = 1.5f;
+  EXPECT_TRUE(a.SetAttribute("Size", "14"));
+  EXPECT_EQ(a.size, 21);
+  EXPECT_TRUE(a.SetAttribute("Name", "courier"));
+  EXPECT_FALSE(a.SetAttribute("Colour", "red"));
+  EXPECT_STREQ(a.name.Get_str(), TPDAUIEngineFontManager::DefaultFontName().Get_str());
+  a.size = 300;
+  a.name = "another";
+  a.italic = true;
+  a.paddingEllipsis = 7;
+  const std::u16string path = folder.Path(u"font.bin");
+  {
+    TFicheroITV out;
+    ASSERT_TRUE(out.Abre(DString(path.c_str()), kFitxWrite | kFitxBinary));
+    a.Write(out);
+    ASSERT_TRUE(out.CierraEx());
+  }
+  TFicheroITV in;
+  ASSERT_TRUE(in.Abre(DString(path.c_str()), kFitxRead | kFitxBinary));
+  TPDAUIEngineFontDescription read;
+  read.Read(in);
+  EXPECT_FALSE(in.Failed());
+  EXPECT_EQ(read.size, 44);
+  EXPECT_TRUE(read.italic);
+  EXPECT_EQ(read.paddingEllipsis, 7);
+  EXPECT_STREQ(read.name.Get_str(), TPDAUIEngineFontManager::DefaultFontName().Get_str());
+}
+
+}  // namespace

@@ -91,6 +91,18 @@ TEST_F(PageLoad, BrokenCompiledPagesFallBackToTheXml) {
   }
 }
 
+TEST_F(PageLoad, AContainerErrorWhileReadingFallsBackToTheXml) {
+  SkinPage* page = Open("elements");
+  // A strip-cell name without its three numbers makes the bitmap lookup
+  // raise the common library's container error.
+  page->Find("c1")->style.backgrounds[0].imageName = "cells[1]";
+  Compile(*page, "elements");
+  engine.ClosePage(page, true);
+  page = Open("elements");
+  EXPECT_STREQ(page->loadedFileName.Get_str(), "elements.xml");
+  EXPECT_NE(page->Find("c4"), nullptr);
+}
+
 TEST_F(PageLoad, AWrongLastByteIsReportedAndThePageStillOpens) {
   CompileAndClose("elements");
   std::string bytes = ReadCompiled("elements");

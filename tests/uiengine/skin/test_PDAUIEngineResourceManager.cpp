@@ -79,6 +79,23 @@ TEST_F(ResourceManager, CommonNamesGoToTheEnginesManager) {
   EXPECT_EQ(engine.commonResources.GetBitmap("commonCheck"), check);
 }
 
+TEST_F(ResourceManager, FontImagesComeFromTheSharedResourcesWhileTheTopPageCachesThem) {
+  const TPDAUIEngineImageCallback& images = engine.fontManager.imageCallback;
+  ASSERT_NE(images.function, nullptr);
+  TDibIG* shared = images.function(images.user, "btn");
+  EXPECT_EQ(shared, engine.commonResources.GetBitmap("btn"));
+  auto* page = new zw_uitest::ColourPage(&engine, "fontPage", TColorIG(0, 0, 0));
+  engine.OpenPage(page);
+  ASSERT_EQ(engine.TopPage(), page);
+  EXPECT_EQ(images.function(images.user, "grey"), engine.commonResources.GetBitmap("grey"));
+  EXPECT_EQ(page->resources.CachedCount(), 1);
+  // A page that leaves the screen gives its bitmaps back.
+  page->Detach();
+  EXPECT_EQ(page->resources.CachedCount(), 0);
+  engine.ClosePage(page, true);
+  EXPECT_EQ(engine.PageCount(), 0);
+}
+
 TEST_F(ResourceManager, StripCells) {
   TDibIG* cell = pageResources.GetBitmap("tabs[2,40,30]");
   ASSERT_NE(cell, nullptr);

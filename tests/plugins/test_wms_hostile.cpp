@@ -1,0 +1,180 @@
+// The WMS plug-in against broken definitions, old hosts and a hostile
+// server: every failure reaches the error sink as one message, nothing
+// crashes or hangs, and the map stays usable afterwards.
+#include <cstddef>
+
+#include "PlugInInterface.h"
+#include "TileImages.h"
+#include "WmsFixture.h"
+
+using wms_test::Reply;
+using wms_test::WmsTest;
+
+namespace {
+
+TEST_F(WmsTest, BrokenDefinitionsGiveTheirMessages) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* message;
+  };
+  const std::string ok = "WEB=http://h/w?\nPARAMS=&a=1\n";
+  const Case cases[] = {
+      {"a lone word", ok + "X\n", "Error in file map"},
+      {"no key", ok + "=5\n", "Error in file map"},
+      {"no web", "PARAMS=&a=1\n", "Error in onmp file."},
+      {"no params", "WEB=http://h/w?\n", "Error in onmp file."},
+      {"empty file", "", "Error in onmp file."},
+      {"scale zero", ok + "SCALE=0\n", "Error in file map"},
+      {"scale negative", ok + "SCALE=-15\n", "Error in file map"},
+      {"corners swapped", ok + "LON1=10\nLON2=-10\n", "Error in file map"},
+      {"a tiny map", ok + "COORDS=0\nLON1=0\nLON2=5\nLAT1=0\nLAT2=5\nSCALE=10\n", "Error in file map"},
+      {"a huge map", ok + "SCALE=0.000001\n", "Error in file map"},
+      {"a number past the texts", ok + "DXM=-" + std::string(30, '9') + "\n", "Error in file map"},
+      {"binary", std::string("WEB=\x01\x02\0\xffPARAMS=\n", 16), "Error in onmp file."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = WriteMap("bad.cwms", c.text);
+    DString error;
+    EXPECT_FALSE(host->OpenMap(path.c_str(), error));
+    EXPECT_STREQ(error.Get_str(), c.message);
+    std::string text;
+    EXPECT_FALSE(host->Calibration(path.c_str(), text, error));
+    EXPECT_STREQ(error.Get_str(), c.message);
+  }
+  const std::string missing = SystemPath("missing.cwms");
+  DString error;
+  EXPECT_FALSE(host->OpenMap(missing.c_str(), error));
+  EXPECT_EQ(std::string(error.Get_str()), "error reading file: " + missing);
+  // Blank lines and lines of blanks are not entries.
+  EXPECT_TRUE(host->OpenMap(WriteMap("blank.cwms", "WEB=http://h/w?\r\n\r\n   \r\nPARAMS=&a=1").c_str(), error));
+}
+
+TEST_F(WmsTest, OldHostsAndClosedMaps) {
+  const std::string path = WriteMap("m.cwms", "WEB=" + Url("/wms?") + "\nPARAMS=&a=1\n");
+  DString error;
+  // A raster record without room for the download service, even in part.
+  for (size_t size : {offsetof(TPlugInRasterInfo, download), offsetof(TPlugInRasterInfo, download) + 4}) {
+    host->SetRecordSizes(static_cast<int32_t>(size), 0);
+    auto map = host->OpenMap(path.c_str(), error);
+    ASSERT_TRUE(map);
+    TPlugInZone zone;
+    EXPECT_FALSE(map->Zone(0, 7, 0, 7, 8, 8, zone, error));
+    EXPECT_STREQ(error.Get_str(), "No download service");
+  }
+  // A zone record without the whole path field.
+  host->SetRecordSizes(0, static_cast<int32_t>(offsetof(TPlugInZoneInfo, path) + 511));
+  auto map = host->OpenMap(path.c_str(), error);
+  ASSERT_TRUE(map);
+  TPlugInZone zone;
+  EXPECT_FALSE(map->Zone(0, 7, 0, 7, 8, 8, zone, error));
+  EXPECT_STREQ(error.Get_str(), "This plugin can only work with Zuntemap 6.3 or higher");
+  EXPECT_TRUE(server.Requests().empty());
+  host->SetRecordSizes(0, 0);
+  map = host->OpenMap(path.c_str(), error);
+  ASSERT_TRUE(map);
+  map->Close();
+  map->Close();
+  EXPECT_FALSE(map->Zone(0, 7, 0, 7, 8, 8, zone, error));
+  EXPECT_STREQ(error.Get_str(), "The map is not open");
+}
+
+TEST_F(WmsTest, ATilePathThatDoesNotFitIsRefused) {
+  server.SetScript([](const std::string&) { return Reply{"200 OK", "image/png", wms_test::MakePng(8, 8)}; });
+  const std::string path =
+      WriteMap("long.cwms", "WEB=" + Url("/wms?") + "\nPARAMS=&a=1\nFORMAT=" + std::string(480, 'x') + "\n");
+  DString error;
+  auto map = host->OpenMap(path.c_str(), error);
+  ASSERT_TRUE(map);
+  TPlugInZone zone;
+  EXPECT_FALSE(map->Zone(0, 7, 0, 7, 8, 8, zone, error));
+  EXPECT_STREQ(error.Get_str(), "The tile path is too long");
+  EXPECT_TRUE(server.Requests().empty());
+}
+
+TEST_F(WmsTest, AHostileTileServer) {
+  const std::string png = wms_test::MakePng(16, 16);
+  const std::string jpeg = wms_test::MakeJpeg(16, 16);
+  const size_t scan = jpeg.find("\xFF\xDA");  // the picture data follows its header
+  struct Case {
+    const char* name;
+    Reply reply;
+    const char* message;  // null: the host's own text, whatever it says
+  };
+  const Case cases[] = {
+      {"garbage", {"200 OK", "image/png", "<ServiceException>no</ServiceException>"},
+       "the tile is not a PNG or JPEG image"},
+      {"a server error", {"500 Internal Server Error", "text/plain", "oops"}, "HTTP 500"},
+      {"a cut PNG", {"200 OK", "image/png", png.substr(0, png.size() / 2)}, nullptr},
+      {"a cut JPEG", {"200 OK", "image/jpeg", jpeg.substr(0, scan + 16)}, "JPEG image damaged or truncated"},
+      {"JPEG headers only", {"200 OK", "image/jpeg", jpeg.substr(0, 200)}, nullptr},
+      {"a connection cut short", {"200 OK", "image/png", png, true}, nullptr},
+      {"an empty body", {"200 OK", "image/png", ""}, nullptr},
+      {"a stall", {"200 OK", "image/png", png, false, true}, "download timed out"},
+  };
+  host->Downloads().SetTimeout(300);
+  const std::string path = WriteMap("m.cwms", "WEB=" + Url("/wms?") + "\nPARAMS=&a=1\nFORMAT=png\n");
+  DString error;
+  auto map = host->OpenMap(path.c_str(), error);
+  ASSERT_TRUE(map);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.SetScript([&c](const std::string&) { return c.reply; });
+    TPlugInZone zone;
+    error = "";
+    EXPECT_FALSE(map->Zone(0, 7, 0, 7, 16, 16, zone, error));
+    EXPECT_FALSE(error.IsEmpty());
+    if (c.message) {
+      EXPECT_STREQ(error.Get_str(), c.message);
+    }
+    EXPECT_TRUE(zone.bitmap.IsEmpty());
+  }
+  server.SetScript([&png](const std::string&) { return Reply{"200 OK", "image/png", png}; });
+  TPlugInZone zone;
+  EXPECT_TRUE(map->Zone(0, 7, 0, 7, 16, 16, zone, error)) << "the map is still usable: " << error.Get_str();
+}
+
+TEST_F(WmsTest, AHostileTokenService) {
+  struct Case {
+    const char* name;
+    Reply token;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"not XML", {"200 OK", "text/plain", "hello"}, "Error reading xml jeton file"},
+      {"no token node", {"200 OK", "text/xml", "<answer><error>bad key</error></answer>"},
+       "Error reading xml jeton file"},
+      {"an empty token", {"200 OK", "text/xml", "<answer><token></token></answer>"}, "Error reading xml jeton file"},
+      {"binary", {"200 OK", "text/xml", std::string("\0\xff<token\0", 9)}, "Error reading xml jeton file"},
+      {"refused", {"403 Forbidden", "text/plain", "no"}, "HTTP 403"},
+  };
+  const std::string png = wms_test::MakePng(8, 8);
+  const std::string path = WriteMap("agency.cwms", "WEB=" + Url("/geoportail/wmsc?") + "\nPARAMS=&a=1\n");
+  DString error;
+  auto map = host->OpenMap(path.c_str(), error);
+  ASSERT_TRUE(map);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.ClearRequests();
+    server.SetScript([&](const std::string& target) {
+      return target.rfind("/getToken", 0) == 0 ? c.token : Reply{"200 OK", "image/png", png};
+    });
+    TPlugInZone zone;
+    EXPECT_FALSE(map->Zone(0, 7, 0, 7, 8, 8, zone, error));
+    EXPECT_STREQ(error.Get_str(), c.message);
+    EXPECT_EQ(server.Requests().size(), 1u) << "no tile asked for without a token";
+  }
+  // A token of strange characters cannot add parameters to the request.
+  server.ClearRequests();
+  server.SetScript([&](const std::string& target) {
+    return target.rfind("/getToken", 0) == 0 ? Reply{"200 OK", "text/xml", "<a><token>x y&bbox=1</token></a>"}
+                                             : Reply{"200 OK", "image/png", png};
+  });
+  TPlugInZone zone;
+  ASSERT_TRUE(map->Zone(0, 7, 0, 7, 8, 8, zone, error)) << error.Get_str();
+  const std::string tile = server.Requests().back();
+  EXPECT_EQ(tile.substr(tile.find("&gppkey=")), "&gppkey=x%20y%26bbox%3D1");
+}
+
+}  // namespace
