@@ -13,6 +13,7 @@
 #include "elements/PDAUIEngineElementMenuItem.h"
 #include "elements/PDAUIEngineElementSeparator.h"
 #include "elements/PDAUIEngineElementTextBox.h"
+#include "elements/PDAUIEngineElementToolBar.h"
 #include "elements/PDAUIEngineElementVScrollBar.h"
 // The engine's page stack needs the complete page type.
 #include "elements/PDAUIEngineElementPage.h"
@@ -44,7 +45,7 @@ const ElementKind kElementKinds[] = {
     {"progressbar", nullptr},
     {"trackbar", nullptr},
     {"canvas", &Make<TPDAUIEngineElementCanvas>},
-    {"toolbar", nullptr},
+    {"toolbar", &Make<TPDAUIEngineElementToolBar>},
     {"menu", &Make<TPDAUIEngineElementMenu>},
     {"menuitem", &Make<TPDAUIEngineElementMenuItem>},
     {"imagebox", nullptr},
