@@ -12,8 +12,10 @@
 #include "elements/PDAUIEngineElementMenu.h"
 #include "elements/PDAUIEngineElementMenuItem.h"
 #include "elements/PDAUIEngineElementSeparator.h"
+#include "elements/PDAUIEngineElementTabBox.h"
 #include "elements/PDAUIEngineElementTextBox.h"
 #include "elements/PDAUIEngineElementToolBar.h"
+#include "elements/PDAUIEngineElementTrackBar.h"
 #include "elements/PDAUIEngineElementVScrollBar.h"
 // The engine's page stack needs the complete page type.
 #include "elements/PDAUIEngineElementPage.h"
@@ -43,7 +45,7 @@ const ElementKind kElementKinds[] = {
     {"radiobutton", nullptr},
     {"separator", &Make<TPDAUIEngineElementSeparator>},
     {"progressbar", nullptr},
-    {"trackbar", nullptr},
+    {"trackbar", &Make<TPDAUIEngineElementTrackBar>},
     {"canvas", &Make<TPDAUIEngineElementCanvas>},
     {"toolbar", &Make<TPDAUIEngineElementToolBar>},
     {"menu", &Make<TPDAUIEngineElementMenu>},
@@ -64,11 +66,11 @@ const ElementKind kElementKinds[] = {
     {"sliderlabel", nullptr},
     {"autofitlabel", nullptr},
     {"iframe", nullptr},
-    {"tabbox", nullptr},
-    {"tabboxbuttons", nullptr},
-    {"tabboxbutton", nullptr},
-    {"tabboxpages", nullptr},
-    {"tabboxpage", nullptr},
+    {"tabbox", &Make<TPDAUIEngineElementTabBox>},
+    {"tabboxbuttons", &Make<TPDAUIEngineElementTabBoxButtons>},
+    {"tabboxbutton", &Make<TPDAUIEngineElementTabBoxButton>},
+    {"tabboxpages", &Make<TPDAUIEngineElementTabBoxPages>},
+    {"tabboxpage", &Make<TPDAUIEngineElementTabBoxPage>},
     {"splitter", nullptr},
     {"anchor", &Make<TPDAUIEngineElementAnchor>},
 };

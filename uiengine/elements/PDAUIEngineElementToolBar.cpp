@@ -236,10 +236,10 @@ int TPDAUIEngineElementToolBar::LeftmostChild() const {
 void TPDAUIEngineElementToolBar::Paint(IDC& dc, int px, int py) {
   if (!PackedAtEnd()) return TPDAUIEngineElementMenu::Paint(dc, px, py);
   TPDAUIEngineBackground& background = style.backgrounds[kStateNormal];
-  const int saved = background.params[TPDAUIEngineBackground::kX];
-  background.params[TPDAUIEngineBackground::kX] = LeftmostChild() - style.padding.GetLeft();
+  const int saved = background.offsetX;
+  background.offsetX = LeftmostChild() - style.padding.GetLeft();
   TPDAUIEngineElementMenu::Paint(dc, px, py);
-  background.params[TPDAUIEngineBackground::kX] = saved;
+  background.offsetX = saved;
 }
 
 TPDAUIEngineElement* TPDAUIEngineElementToolBar::HitTest(int px, int py) {
