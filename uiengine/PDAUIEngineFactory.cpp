@@ -12,6 +12,9 @@
 #include "elements/PDAUIEngineElementMenu.h"
 #include "elements/PDAUIEngineElementMenuItem.h"
 #include "elements/PDAUIEngineElementSeparator.h"
+#include "elements/PDAUIEngineElementSliderBox.h"
+#include "elements/PDAUIEngineElementSliderLabel.h"
+#include "elements/PDAUIEngineElementSplitter.h"
 #include "elements/PDAUIEngineElementTabBox.h"
 #include "elements/PDAUIEngineElementTextBox.h"
 #include "elements/PDAUIEngineElementToolBar.h"
@@ -62,8 +65,8 @@ const ElementKind kElementKinds[] = {
     {"imageanimatedbox", nullptr},
     {"autohidebox", &Make<TPDAUIEngineElementAutoHideBox>},
     {"keyboardbox", nullptr},
-    {"sliderbox", nullptr},
-    {"sliderlabel", nullptr},
+    {"sliderbox", &Make<TPDAUIEngineElementSliderBox>},
+    {"sliderlabel", &Make<TPDAUIEngineElementSliderLabel>},
     {"autofitlabel", nullptr},
     {"iframe", nullptr},
     {"tabbox", &Make<TPDAUIEngineElementTabBox>},
@@ -71,7 +74,7 @@ const ElementKind kElementKinds[] = {
     {"tabboxbutton", &Make<TPDAUIEngineElementTabBoxButton>},
     {"tabboxpages", &Make<TPDAUIEngineElementTabBoxPages>},
     {"tabboxpage", &Make<TPDAUIEngineElementTabBoxPage>},
-    {"splitter", nullptr},
+    {"splitter", &Make<TPDAUIEngineElementSplitter>},
     {"anchor", &Make<TPDAUIEngineElementAnchor>},
 };
 
