@@ -22,6 +22,7 @@ TPDAUIEngineElementVScrollBar::TPDAUIEngineElementVScrollBar() {
 }
 
 void TPDAUIEngineElementVScrollBar::Paint(IDC& dc, int ox, int oy) {
+  CopyFromTarget();
   if (!visible) return;
   const TRectIG outer(ox + x, oy + y, ox + x + width, oy + y + height);
   if (scrollTrackVisible) PaintStateFrame(dc, outer, kStateNormal);
@@ -35,13 +36,23 @@ void TPDAUIEngineElementVScrollBar::SetAttribute(const char* name, const char* v
   if (name == nullptr || value == nullptr) return;
   const bool flag = std::strcmp(value, "true") == 0;
   const int number = DString(value).atoi();
-  if (std::strcmp(name, "scrollTrackVisible") == 0) scrollTrackVisible = flag;
+  if (std::strcmp(name, "scrollTrackVisible") == 0 || std::strcmp(name, "showTrackBar") == 0) {
+    scrollTrackVisible = flag;
+  }
   else if (std::strcmp(name, "scrollTimeout") == 0) scrollTimeout = number;
   else if (std::strcmp(name, "autoScroll") == 0) autoScroll = flag;
   else if (std::strcmp(name, "smothScroll") == 0) smothScroll = flag;
   else if (std::strcmp(name, "autoScrollPixelsPerSecond") == 0) autoScrollPixelsPerSecond = number;
   else if (std::strcmp(name, "scrollAvoidMarginRescale") == 0) scrollAvoidMarginRescale = flag;
-  else if (std::strcmp(name, "iscrollShadowMode") == 0) iscrollShadowMode = number;
+  else if (std::strcmp(name, "iscrollShadowMode") == 0) {
+    // "none", "black" or "white"; a number is taken as it stands.
+    const char* const shadows[] = {"none", "black", "white"};
+    for (int i = 0; i < 3; ++i) {
+      if (std::strcmp(value, shadows[i]) == 0) iscrollShadowMode = i;
+    }
+    if (*value >= '0' && *value <= '9') iscrollShadowMode = number;
+  }
+  else if (std::strcmp(name, "forId") == 0) forId = value;
   else if (std::strcmp(name, "scrollShowFloating") == 0 || std::strcmp(name, "showFloating") == 0) {
     scrollShowFloating = flag;
   }
@@ -76,6 +87,7 @@ void TPDAUIEngineElementVScrollBar::OnMouseMove(int, int py, int, bool& handled,
   if (next != position) dragged = true;
   position = next;
   if (parent != nullptr) parent->Invalidate();
+  CopyToTarget();
 }
 
 void TPDAUIEngineElementVScrollBar::OnMouseUp(int px, int py, int, bool& handled) {
@@ -93,6 +105,7 @@ void TPDAUIEngineElementVScrollBar::OnMouseWheel(int, int, int delta) {
   const float moved = delta > 0 ? static_cast<float>(notch) : delta < 0 ? -static_cast<float>(notch) : 0.0f;
   position = std::clamp(position + moved, 0.0f, MaximumPosition());
   if (parent != nullptr) parent->Invalidate();
+  CopyToTarget();
 }
 
 void TPDAUIEngineElementVScrollBar::OnKeyDown(int key, bool& handled, bool& noCharacters) {
@@ -102,6 +115,7 @@ void TPDAUIEngineElementVScrollBar::OnKeyDown(int key, bool& handled, bool& noCh
     position = std::clamp(position + moved, 0.0f, MaximumPosition());
     handled = true;
     if (parent != nullptr) parent->Invalidate();
+    CopyToTarget();
     return;
   }
   if (!handled) TPDAUIEngineElement::OnKeyDown(key, handled, noCharacters);

@@ -14,6 +14,7 @@ class TPDAUIEngineElementVScrollBar : public TPDAUIEngineElement {
 
   void Paint(IDC& dc, int x, int y) override;
   void SetAttribute(const char* name, const char* value) override;
+  DString GetAttribute(const char* name) override;
   void OnMouseDown(int x, int y, int button, int a, int b) override;
   void OnMouseMove(int x, int y, int button, bool& handled, int a, int b) override;
   void OnMouseUp(int x, int y, int button, bool& handled) override;
@@ -25,6 +26,10 @@ class TPDAUIEngineElementVScrollBar : public TPDAUIEngineElement {
   // Whether presses beside the bar drag the content and flick it (modes
   // iscroll and iscroll3 of a bar whose owner asks for it).
   bool IsKinetic() const;
+  // A bar linked by forId to a list box mirrors the list's numbers (from)
+  // and moves the list when it is moved itself (to).
+  void CopyFromTarget();
+  void CopyToTarget();
   // Whether the point (in the bar's coordinates) lies on the drawn bar.
   bool IsInBar(int px, int py) const;
   // The largest position the content allows.
@@ -52,6 +57,7 @@ class TPDAUIEngineElementVScrollBar : public TPDAUIEngineElement {
   // Whether the current press moved the content.
   bool dragged = false;
   bool scrollShowFloating = false;
+  DString forId;
   // Set by owners whose content the bar drags and flings (the list box).
   bool kineticContent = false;
   // Kinetic state: the pointer moved more than 15 pixels since a content press.

@@ -233,6 +233,24 @@ TEST_F(ListBox, GridsStripsAndEmptyLists) {
   EXPECT_EQ(list->ItemAt(list->itemWidth + 1, 39, false), 1);
 }
 
+TEST_F(ListBox, AStandAloneBarMirrorsTheListAndMovesIt) {
+  ASSERT_NE(OpenList(1000), nullptr);
+  auto* mirror = dynamic_cast<TPDAUIEngineElementVScrollBar*>(page->Find("mirror"));
+  ASSERT_NE(mirror, nullptr);
+  EXPECT_EQ(std::string(mirror->GetAttribute("scrollmode").Get_str()), "image");
+  EXPECT_EQ(std::string(mirror->GetAttribute("iscrollShadowMode").Get_str()), "white");
+  EXPECT_EQ(std::string(mirror->GetAttribute("forId").Get_str()), "list");
+  list->scrollBar.position = 400.0f;
+  engine.PaintNow();
+  EXPECT_EQ(mirror->contentExtent, list->scrollBar.contentExtent);
+  EXPECT_EQ(mirror->position, 400.0f);
+  // The wheel on the mirror moves the list.
+  mirror->step = 10;
+  mirror->OnMouseWheel(0, 0, 120);
+  EXPECT_EQ(list->scrollBar.position, mirror->position);
+  EXPECT_NE(list->scrollBar.position, 400.0f);
+}
+
 // A page that closes itself when the list's selection changes or it is clicked.
 TEST_F(ListBox, AHandlerThatClosesThePageIsSurvived) {
   static int closed = 0;
