@@ -17,8 +17,16 @@ namespace {
 constexpr int kWidth = 480;
 constexpr int kHeight = 800;
 
+// The look a skin's style sheet usually gives each element.
+const char kStyled[] =
+    " border=\"Solid 1 #FFFFFF\" borderPressed=\"Solid 2 #FF0000\" backgroundPressed=\"#A0A0A0\""
+    " backgroundFocus=\"#0000A0\" foreground=\"#FFFFFF\" foregroundPressed=\"#000000\" padding=\"3\""
+    " margin=\"2\" fontSize=\"14\" fontBold=\"true\" isFocusable=\"true\" align=\"Center\" pack=\"Center\"";
+
 // 20 boxes of 9 elements each under one page: 200 elements with the page.
-std::string PageText() {
+// styled: every element also carries the look above.
+std::string PageText(bool styled) {
+  const std::string look = styled ? kStyled : "";
   const char* layouts[] = {"Horizontal", "Vertical", "Table", "Flow", "HorizontalSpaced"};
   std::string xml = "<page id=\"bench\" padding=\"2\">";
   for (int b = 0; b < 19; ++b) {
@@ -26,9 +34,9 @@ std::string PageText() {
            "\" layoutColumns=\"3\" layoutRows=\"3\" height=\"40\" background=\"#203040\" border=\"Solid 1 #FFFFFF\">";
     for (int e = 0; e < 9; ++e) {
       const std::string id = std::to_string(b) + "_" + std::to_string(e);
-      if (e % 3 == 0) xml += "<label id=\"l" + id + "\" label=\"Label " + id + "\" background=\"#405060\"/>";
-      if (e % 3 == 1) xml += "<button id=\"b" + id + "\" label=\"OK\" background=\"#00A000\" onCommand=\"ok\"/>";
-      if (e % 3 == 2) xml += "<canvas id=\"c" + id + "\" background=\"#A00000\" flex=\"1\"/>";
+      if (e % 3 == 0) xml += "<label id=\"l" + id + "\" label=\"Label " + id + "\" background=\"#405060\"" + look + "/>";
+      if (e % 3 == 1) xml += "<button id=\"b" + id + "\" label=\"OK\" background=\"#00A000\" onCommand=\"ok\"" + look + "/>";
+      if (e % 3 == 2) xml += "<canvas id=\"c" + id + "\" background=\"#A00000\" flex=\"1\"" + look + "/>";
     }
     xml += "</box>";
   }
@@ -64,16 +72,22 @@ class BenchEngine : public TPDAUIEngine {
   TDibIG m_frame;
 };
 
-// The skin folder with the page as XML ("xml200") and compiled ("compiled200").
+// The skin folder with the plain and the styled page as XML ("xml200",
+// "styled200") and compiled ("compiled200", "styledcompiled200").
 struct BenchSkin {
   BenchSkin() {
     std::filesystem::create_directories(folder.Native("skins/bench"));
-    folder.Write("skins/bench/xml200.xml", PageText());
+    folder.Write("skins/bench/xml200.xml", PageText(false));
+    folder.Write("skins/bench/styled200.xml", PageText(true));
     engine.skinsFolder = DString(folder.Path(u"skins").c_str());
-    TPDAUIEngineElementPage page(&engine, DString("xml200"));
-    page.LoadPage(&engine, &page, nullptr, DString("xml200"));
+    Compile("xml200", u"compiled200");
+    Compile("styled200", u"styledcompiled200");
+  }
+  void Compile(const char* from, const std::u16string& to) {
+    TPDAUIEngineElementPage page(&engine, DString(from));
+    page.LoadPage(&engine, &page, nullptr, DString(from));
     TFicheroITV file;
-    const std::u16string path = folder.Path(u"skins\\bench\\compiled200.cpage");
+    const std::u16string path = folder.Path(u"skins\\bench\\" + to + u".cpage");
     file.Abre(DString(path.c_str()), kFitxWrite | kFitxBinary);
     page.WriteCache(file);
     file.CierraEx();
@@ -104,6 +118,16 @@ void BM_LoadPageCompiled(benchmark::State& state) {
   LoadPages(state, "compiled200");
 }
 BENCHMARK(BM_LoadPageCompiled);
+
+void BM_LoadStyledPageFromXml(benchmark::State& state) {
+  LoadPages(state, "styled200");
+}
+BENCHMARK(BM_LoadStyledPageFromXml);
+
+void BM_LoadStyledPageCompiled(benchmark::State& state) {
+  LoadPages(state, "styledcompiled200");
+}
+BENCHMARK(BM_LoadStyledPageCompiled);
 
 void BM_LayoutAndPaintPage(benchmark::State& state) {
   BenchSkin skin;

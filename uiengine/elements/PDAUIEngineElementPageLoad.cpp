@@ -134,6 +134,9 @@ void TPDAUIEngineElementPage::LoadXml(TPDAUIEngine* engineIn, TPDAUIEngineElemen
   loadedFileName = name;
   loadedFileName << ".xml";
   if (text.IsEmpty()) {
+    // The page stays an empty box, but one built for this skin: otherwise
+    // the engine's reload check would rebuild it, and report it, again.
+    TPDAUIEngineElementPage::OnLoad(engineIn, this, parentIn, nullptr, nullptr);
     if (engineIn == nullptr) return;
     DString message("Error loading ");
     message << loadedFileName << ": " << error;

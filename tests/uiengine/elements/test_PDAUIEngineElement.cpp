@@ -13,7 +13,7 @@ std::string Text(const DString& s) {
   return s.Get_str();
 }
 
-// A canvas that records the commands that reach it from its children.
+// A box that records the commands that reach it from its children.
 class Catcher : public TPDAUIEngineElementBox {
  public:
   void OnCommand(TPDAUIEngineCommand& event) override {

@@ -116,9 +116,12 @@ TEST_F(PageLoad, AWrongLastByteIsReportedAndThePageStillOpens) {
 }
 
 TEST_F(PageLoad, AMissingPageIsReportedAndStaysEmpty) {
-  SkinPage page(&engine, "nosuchpage");
-  page.OnLoad(&engine, &page, nullptr, nullptr, nullptr);
-  EXPECT_EQ(page.ChildCount(), 0);
+  SkinPage* page = Open("nosuchpage");
+  engine.PaintNow();
+  engine.OnTimerTick();
+  // Reported once: the empty page is not rebuilt by the engine's reload check.
+  EXPECT_FALSE(page->NeedsReload());
+  EXPECT_EQ(page->ChildCount(), 0);
   ASSERT_EQ(engine.messages.size(), 1u);
   EXPECT_EQ(engine.messages[0].rfind("Open page: Error loading nosuchpage.xml: ", 0), 0u) << engine.messages[0];
   EXPECT_TRUE(engine.shuttingDown);
