@@ -12,6 +12,7 @@ namespace {
 constexpr int kLabelFlags = 262176;
 constexpr int kOverflowLeftX = 201;
 constexpr int kOverflowDownY = 49;
+constexpr uint32_t kDisabledAlpha = 128;
 
 TColorIG Transparency() {
   return g_skinSettings != nullptr ? g_skinSettings->transparencyColor : TColoresIG::F_Magenta;
@@ -103,6 +104,16 @@ void TPDAUIEngineElementMenuItem::Paint(IDC& dc, int ox, int oy) {
     TDibIG* bitmap = imageBitmap;
     if (enabled && imagePressed != nullptr && ((inToolBar && SubMenuOpen()) || checked || pressed)) bitmap = imagePressed;
     if (!enabled && imageDisabled != nullptr) bitmap = imageDisabled;
-    dc.StretchDIBits_Transparent(place, TRectIG(0, 0, bitmap->Width(), bitmap->AbsHeight()), bitmap, Transparency());
+    const TRectIG source(0, 0, bitmap->Width(), bitmap->AbsHeight());
+    if (enabled || imageDisabled != nullptr) {
+      dc.StretchDIBits_Transparent(place, source, bitmap, Transparency());
+    } else {
+      // Without a disabled image the element image shows half transparent.
+      TAdvStetchDIBitsData data;
+      data.modo = kAdvTransparente | kAdvOpacidad;
+      data.colorTransparente = Transparency().GetRGB();
+      data.alpha = kDisabledAlpha;
+      dc.StretchDIBits_Adv(place, source, bitmap, data);
+    }
   }
 }

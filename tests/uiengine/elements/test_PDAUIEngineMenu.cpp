@@ -152,4 +152,26 @@ TEST_F(Menus, ARepeatingEntryRaisesPerTickAndATapOnce) {
   EXPECT_EQ(Count("open"), 0);
 }
 
+TEST_F(Menus, ADisabledEntryWithoutItsOwnImageShowsTheImageHalfTransparent) {
+  OpenMenus();
+  TPDAUIEngineElementMenuItem* open = Item("open");
+  open->imageBitmap = page->resources.GetBitmap("btn");
+  ASSERT_NE(open->imageBitmap, nullptr);
+  open->showLabel = false;
+  context->Show(10, 40);
+  auto centre = [&]() {
+    engine.PaintNow();
+    TDibIG frame;
+    engine.backBuffer.SavePaintDBuffer(frame);
+    TRectIG rect;
+    open->GetAbsoluteRect(rect);
+    return frame.GetPixel((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2).GetRGB();
+  };
+  const uint32_t shown = centre();
+  open->enabled = false;
+  const uint32_t faded = centre();
+  EXPECT_NE(faded, shown);
+  EXPECT_NE(faded, TColorIG(255, 255, 255).GetRGB());
+}
+
 }  // namespace
