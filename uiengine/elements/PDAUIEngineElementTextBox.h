@@ -78,6 +78,9 @@ class TPDAUIEngineElementTextBox : public TPDAUIEngineElement {
   // Overwrite mode in force: asked for, with a field width.
   bool Overwriting() const { return overwrite && maxLength >= 1; }
   bool HasSelection() const { return selectionAnchor >= 0 && selectionAnchor != cursor; }
+  // Right-to-left numbers: the value stays in reading order and the cursor
+  // counts from its end (digits and separators only, one byte each).
+  bool MirroredNumbers() const;
   // Deletes the selection; the cursor goes to its start.
   void DeleteSelection();
   void KeepAtEndWhenAppending();

@@ -131,6 +131,14 @@ void TPDAUIEngineElementTextBox::OnKeyDown(int key, bool& handled, bool& noChara
       KeepAtEndWhenAppending();
     } else if (HasSelection()) {
       DeleteSelection();
+    } else if (MirroredNumbers()) {
+      const int length = value.Length();
+      if (key == kKeyBackspace && cursor > 0 && cursor <= length) {
+        value.Elimina(length - cursor, 1);
+        cursor = std::max(cursor - 1, 0);
+      } else if (key == kKeyDelete && !atEnd && cursor < length) {
+        value.Elimina(length - cursor - 1, 1);
+      }
     } else if (key == kKeyBackspace && cursor > 0) {
       const int start = PreviousStart(cursor);
       value.Elimina(start, cursor - start);
@@ -217,6 +225,20 @@ void TPDAUIEngineElementTextBox::TypeCharacter(int character) {
   modified = true;
   const WCHAR wide[2] = {static_cast<WCHAR>(character), 0};
   DString text(wide);
+  if (MirroredNumbers()) {
+    if (HasSelection()) DeleteSelection();
+    // Digits and separators are single bytes: string position length - cursor.
+    if (Overwriting() && cursor < value.Length()) {
+      while (value.Length() < maxLength) value << " ";
+      value[std::clamp(value.Length() - cursor - 1, 0, value.Length() - 1)] = static_cast<char>(character);
+      cursor = std::max(cursor - 1, 0);
+    } else {
+      value.Inserta(text.Get_str(), std::clamp(value.Length() - cursor, 0, value.Length()));
+    }
+    selectionAnchor = -1;
+    clearCharIndex = cursor - 1;
+    return;
+  }
   const int length = value.Length();
   if (HasSelection()) {
     DeleteSelection();

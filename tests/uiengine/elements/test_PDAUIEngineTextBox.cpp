@@ -119,6 +119,30 @@ TEST_F(TextBox, TheNumericFilter) {
   EXPECT_EQ(Value(box), "+");
 }
 
+TEST_F(TextBox, RightToLeftNumbersCountTheCursorFromTheEnd) {
+  Box* box = OpenBox("number");
+  engine.skinSettings.rightToLeft = 1;
+  Type(box, {'1', '2', '3'});
+  EXPECT_EQ(Value(box), "123");
+  EXPECT_EQ(box->cursor, 0);
+  box->cursor = 1;
+  Type(box, {'9'});
+  EXPECT_EQ(Value(box), "1293");
+  Key(box, 8);
+  EXPECT_EQ(Value(box), "129");
+  EXPECT_EQ(box->cursor, 0);
+  box->cursor = 1;
+  Key(box, 0x2E);
+  EXPECT_EQ(Value(box), "19");
+  box->value = "12345";
+  box->selectionAnchor = 0;
+  box->cursor = 2;
+  Key(box, 8);
+  EXPECT_EQ(Value(box), "123");
+  EXPECT_EQ(box->cursor, 0);
+  engine.skinSettings.rightToLeft = 0;
+}
+
 TEST_F(TextBox, CutCopyAndPasteGoThroughTheClipboard) {
   Box* box = OpenBox("name");
   Type(box, {'a', 'b', 'c'});
