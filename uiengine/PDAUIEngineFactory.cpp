@@ -8,7 +8,18 @@
 #include "elements/PDAUIEngineElementButton.h"
 #include "elements/PDAUIEngineElementCanvas.h"
 #include "elements/PDAUIEngineElementLabel.h"
+#include "elements/PDAUIEngineElementListBox.h"
+#include "elements/PDAUIEngineElementMenu.h"
+#include "elements/PDAUIEngineElementMenuItem.h"
 #include "elements/PDAUIEngineElementSeparator.h"
+#include "elements/PDAUIEngineElementSliderBox.h"
+#include "elements/PDAUIEngineElementSliderLabel.h"
+#include "elements/PDAUIEngineElementSplitter.h"
+#include "elements/PDAUIEngineElementTabBox.h"
+#include "elements/PDAUIEngineElementTextBox.h"
+#include "elements/PDAUIEngineElementToolBar.h"
+#include "elements/PDAUIEngineElementTrackBar.h"
+#include "elements/PDAUIEngineElementVScrollBar.h"
 // The engine's page stack needs the complete page type.
 #include "elements/PDAUIEngineElementPage.h"
 
@@ -37,33 +48,33 @@ const ElementKind kElementKinds[] = {
     {"radiobutton", nullptr},
     {"separator", &Make<TPDAUIEngineElementSeparator>},
     {"progressbar", nullptr},
-    {"trackbar", nullptr},
+    {"trackbar", &Make<TPDAUIEngineElementTrackBar>},
     {"canvas", &Make<TPDAUIEngineElementCanvas>},
-    {"toolbar", nullptr},
-    {"menu", nullptr},
-    {"menuitem", nullptr},
+    {"toolbar", &Make<TPDAUIEngineElementToolBar>},
+    {"menu", &Make<TPDAUIEngineElementMenu>},
+    {"menuitem", &Make<TPDAUIEngineElementMenuItem>},
     {"imagebox", nullptr},
     {"imagezoomeablebox", nullptr},
     {"imagelist", nullptr},
-    {"listbox", nullptr},
+    {"listbox", &Make<TPDAUIEngineElementListBox>},
     {"repeater", nullptr},
     {"repeateritem", nullptr},
-    {"vscrollbar", nullptr},
-    {"textbox", nullptr},
+    {"vscrollbar", &Make<TPDAUIEngineElementVScrollBar>},
+    {"textbox", &Make<TPDAUIEngineElementTextBox>},
     {"combobox", nullptr},
     {"imageanimatedbox", nullptr},
     {"autohidebox", &Make<TPDAUIEngineElementAutoHideBox>},
     {"keyboardbox", nullptr},
-    {"sliderbox", nullptr},
-    {"sliderlabel", nullptr},
+    {"sliderbox", &Make<TPDAUIEngineElementSliderBox>},
+    {"sliderlabel", &Make<TPDAUIEngineElementSliderLabel>},
     {"autofitlabel", nullptr},
     {"iframe", nullptr},
-    {"tabbox", nullptr},
-    {"tabboxbuttons", nullptr},
-    {"tabboxbutton", nullptr},
-    {"tabboxpages", nullptr},
-    {"tabboxpage", nullptr},
-    {"splitter", nullptr},
+    {"tabbox", &Make<TPDAUIEngineElementTabBox>},
+    {"tabboxbuttons", &Make<TPDAUIEngineElementTabBoxButtons>},
+    {"tabboxbutton", &Make<TPDAUIEngineElementTabBoxButton>},
+    {"tabboxpages", &Make<TPDAUIEngineElementTabBoxPages>},
+    {"tabboxpage", &Make<TPDAUIEngineElementTabBoxPage>},
+    {"splitter", &Make<TPDAUIEngineElementSplitter>},
     {"anchor", &Make<TPDAUIEngineElementAnchor>},
 };
 

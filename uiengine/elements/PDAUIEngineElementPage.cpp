@@ -7,6 +7,7 @@
 #include "EngineClock.h"
 #include "FicheroITV.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineElementMenu.h"
 #include "PDAUIEngineElementVScrollBar.h"
 
 namespace {
@@ -334,8 +335,10 @@ void TPDAUIEngineElementPage::ClosePopup(TPDAUIEngineElement* element) {
     }
   }
   Invalidate();
-  // FIXME: a menu's hide command is sent to the page here once menus exist.
   if (!restored) focusedElement = nullptr;
+  // Last: the receiver of a menu's hide command may close the page.
+  auto* menu = dynamic_cast<TPDAUIEngineElementMenu*>(element);
+  if (menu != nullptr && !menu->onHideCommand.IsEmpty()) menu->RaiseCommand(DString(menu->onHideCommand), 0, 0, false);
 }
 
 void TPDAUIEngineElementPage::CloseAllPopups() {

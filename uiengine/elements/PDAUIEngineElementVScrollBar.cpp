@@ -22,6 +22,7 @@ TPDAUIEngineElementVScrollBar::TPDAUIEngineElementVScrollBar() {
 }
 
 void TPDAUIEngineElementVScrollBar::Paint(IDC& dc, int ox, int oy) {
+  CopyFromTarget();
   if (!visible) return;
   const TRectIG outer(ox + x, oy + y, ox + x + width, oy + y + height);
   if (scrollTrackVisible) PaintStateFrame(dc, outer, kStateNormal);
@@ -35,13 +36,26 @@ void TPDAUIEngineElementVScrollBar::SetAttribute(const char* name, const char* v
   if (name == nullptr || value == nullptr) return;
   const bool flag = std::strcmp(value, "true") == 0;
   const int number = DString(value).atoi();
-  if (std::strcmp(name, "scrollTrackVisible") == 0) scrollTrackVisible = flag;
+  if (std::strcmp(name, "scrollTrackVisible") == 0 || std::strcmp(name, "showTrackBar") == 0) {
+    scrollTrackVisible = flag;
+  }
   else if (std::strcmp(name, "scrollTimeout") == 0) scrollTimeout = number;
   else if (std::strcmp(name, "autoScroll") == 0) autoScroll = flag;
   else if (std::strcmp(name, "smothScroll") == 0) smothScroll = flag;
   else if (std::strcmp(name, "autoScrollPixelsPerSecond") == 0) autoScrollPixelsPerSecond = number;
   else if (std::strcmp(name, "scrollAvoidMarginRescale") == 0) scrollAvoidMarginRescale = flag;
-  else if (std::strcmp(name, "iscrollShadowMode") == 0) iscrollShadowMode = number;
+  else if (std::strcmp(name, "iscrollShadowMode") == 0) {
+    // "none", "black" or "white"; a number is taken as it stands.
+    const char* const shadows[] = {"none", "black", "white"};
+    for (int i = 0; i < 3; ++i) {
+      if (std::strcmp(value, shadows[i]) == 0) iscrollShadowMode = i;
+    }
+    if (*value >= '0' && *value <= '9') iscrollShadowMode = number;
+  }
+  else if (std::strcmp(name, "forId") == 0) forId = value;
+  else if (std::strcmp(name, "scrollShowFloating") == 0 || std::strcmp(name, "showFloating") == 0) {
+    scrollShowFloating = flag;
+  }
   else if (std::strcmp(name, "scrollmode") == 0) {
     for (int i = 0; i < 8; ++i) {
       if (std::strcmp(value, kModeWords[i]) == 0) scrollMode = i;
@@ -51,8 +65,9 @@ void TPDAUIEngineElementVScrollBar::SetAttribute(const char* name, const char* v
   }
 }
 
-void TPDAUIEngineElementVScrollBar::OnMouseDown(int, int py, int button, int, int) {
+void TPDAUIEngineElementVScrollBar::OnMouseDown(int px, int py, int button, int, int) {
   if (button != 0) return;
+  if (IsKinetic()) return KineticDown(px, py);
   m_dragging = true;
   dragged = false;
   m_dragStartY = py;
@@ -60,6 +75,10 @@ void TPDAUIEngineElementVScrollBar::OnMouseDown(int, int py, int button, int, in
 }
 
 void TPDAUIEngineElementVScrollBar::OnMouseMove(int, int py, int, bool& handled, int, int) {
+  if (IsKinetic()) {
+    handled = true;
+    return KineticMove(py);
+  }
   if (!m_dragging || height <= 0) return;
   handled = true;
   // The thumb follows the pointer: a bar's height of movement spans the content.
@@ -68,22 +87,43 @@ void TPDAUIEngineElementVScrollBar::OnMouseMove(int, int py, int, bool& handled,
   if (next != position) dragged = true;
   position = next;
   if (parent != nullptr) parent->Invalidate();
+  CopyToTarget();
 }
 
-void TPDAUIEngineElementVScrollBar::OnMouseUp(int, int, int, bool& handled) {
+void TPDAUIEngineElementVScrollBar::OnMouseUp(int px, int py, int, bool& handled) {
+  if (IsKinetic()) return KineticUp(px, py);
   if (m_dragging) handled = true;
   m_dragging = false;
 }
 
 void TPDAUIEngineElementVScrollBar::OnMouseWheel(int, int, int delta) {
-  const int notch = step > 0 ? step : 10;
+  // A kinetic list turns three steps a notch; the plain modes of a list box two.
+  const int steps = IsKinetic() ? 3 : kineticContent ? 2 : 1;
+  if (kineticContent && (scrollMode == kSimple || scrollMode == kSimpleUpDown || scrollMode == kIScroll3)) return;
+  if (!visible || viewExtent == 0 || viewExtent >= contentExtent) return;
+  const int notch = (step > 0 ? step : 10) * steps;
   const float moved = delta > 0 ? static_cast<float>(notch) : delta < 0 ? -static_cast<float>(notch) : 0.0f;
   position = std::clamp(position + moved, 0.0f, MaximumPosition());
   if (parent != nullptr) parent->Invalidate();
+  CopyToTarget();
+}
+
+void TPDAUIEngineElementVScrollBar::OnKeyDown(int key, bool& handled, bool& noCharacters) {
+  constexpr int kKeyUp = 38, kKeyDown = 40;
+  if (enabled && (key == kKeyUp || key == kKeyDown)) {
+    const float moved = static_cast<float>(key == kKeyUp ? -step : step);
+    position = std::clamp(position + moved, 0.0f, MaximumPosition());
+    handled = true;
+    if (parent != nullptr) parent->Invalidate();
+    CopyToTarget();
+    return;
+  }
+  if (!handled) TPDAUIEngineElement::OnKeyDown(key, handled, noCharacters);
 }
 
 void TPDAUIEngineElementVScrollBar::UpdateScroll() {
   position = std::clamp(position, 0.0f, MaximumPosition());
+  if (IsKinetic() && animating) FlingStep();
 }
 
 bool TPDAUIEngineElementVScrollBar::IsInBar(int px, int py) const {

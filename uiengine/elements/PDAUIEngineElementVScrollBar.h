@@ -14,13 +14,22 @@ class TPDAUIEngineElementVScrollBar : public TPDAUIEngineElement {
 
   void Paint(IDC& dc, int x, int y) override;
   void SetAttribute(const char* name, const char* value) override;
+  DString GetAttribute(const char* name) override;
   void OnMouseDown(int x, int y, int button, int a, int b) override;
   void OnMouseMove(int x, int y, int button, bool& handled, int a, int b) override;
   void OnMouseUp(int x, int y, int button, bool& handled) override;
   void OnMouseWheel(int x, int y, int delta) override;
+  void OnKeyDown(int key, bool& handled, bool& noCharacters) override;
 
-  // Keeps the position inside the content for this frame.
+  // Keeps the position inside the content for this frame; advances a fling.
   void UpdateScroll();
+  // Whether presses beside the bar drag the content and flick it (modes
+  // iscroll and iscroll3 of a bar whose owner asks for it).
+  bool IsKinetic() const;
+  // A bar linked by forId to a list box mirrors the list's numbers (from)
+  // and moves the list when it is moved itself (to).
+  void CopyFromTarget();
+  void CopyToTarget();
   // Whether the point (in the bar's coordinates) lies on the drawn bar.
   bool IsInBar(int px, int py) const;
   // The largest position the content allows.
@@ -47,10 +56,37 @@ class TPDAUIEngineElementVScrollBar : public TPDAUIEngineElement {
   int32_t iscrollShadowMode = 0;
   // Whether the current press moved the content.
   bool dragged = false;
+  bool scrollShowFloating = false;
+  DString forId;
+  // Set by owners whose content the bar drags and flings (the list box).
+  bool kineticContent = false;
+  // Kinetic state: the pointer moved more than 15 pixels since a content press.
+  bool contentDragging = false;
+  bool thumbGrabbed = false;
+  int32_t grabOffset = 0;
+  uint32_t lastTick = 0;
+  uint32_t pressTick = 0;
+  float dragAnchor = 0.0f;
+  // Fling speed in ten-thousandths of a pixel per millisecond.
+  float velocity = 0.0f;
+  // 0 none, 1 settle, 2 page, 3 to the end.
+  int32_t flingKind = 0;
+  int32_t flingStart = 0;
+  int32_t flingTarget = 0;
 
  private:
   // The thumb in the bar's coordinates.
   TRectIG ThumbRect() const;
+  void KineticDown(int px, int py);
+  void KineticMove(int py);
+  void KineticUp(int px, int py);
+  void ChooseFling(int py, uint32_t now);
+  void FlingStep();
+  // The position the thumb mapping gives for a pointer at py.
+  float ThumbPosition(int py) const;
+  // The row height of a list box owner, 0 for other owners.
+  int OwnerRow() const;
+  uint32_t Now() const;
   int m_dragStartY = 0;
   float m_dragStartPosition = 0.0f;
   bool m_dragging = false;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../EngineTesting.h"
+#include "Clipboard.h"
 #include "FicheroITV.h"
 #include "IDC.h"
 #include "TempFolder.h"
@@ -110,6 +111,9 @@ class RecordingEngine : public zw_uitest::TestEngine {
     messages.push_back(std::string(caption.Get_str()) + ": " + text.Get_str());
     return 1;
   }
+  // The clipboard of the Windows stand-in, as the device engine uses it.
+  void SetClipboardText(const DString& text) override { Clipboard::SetTextBuf(text); }
+  DString GetClipboardText() override { return Clipboard::GetTextBuf(); }
   std::vector<std::string> messages;
 };
 

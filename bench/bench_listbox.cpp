@@ -1,0 +1,74 @@
+// A 1,000-item list box filling a 480 x 800 screen, painted frame by frame
+// while it scrolls: the per-frame cost of a kinetic scroll. No font renderer
+// is registered, so the figure is that of the item layout, backgrounds,
+// borders and the bar.
+#include <benchmark/benchmark.h>
+
+#include "DibIG.h"
+#include "PDAUIEngine.h"
+#include "elements/PDAUIEngineElementListBox.h"
+#include "elements/PDAUIEngineElementPage.h"
+
+namespace {
+
+constexpr int kWidth = 480;
+constexpr int kHeight = 800;
+constexpr int kItems = 1000;
+
+class BenchEngine : public TPDAUIEngine {
+ public:
+  BenchEngine() {
+    skinSettings.screenWidth = kWidth;
+    skinSettings.screenHeight = kHeight;
+    m_frame.Crea(kWidth, -kHeight, 32);
+    backBuffer.SetTarget(&m_frame);
+  }
+  int RunMessageLoop(int) override { return 1; }
+  int MessageBox(const DString&, const DString&) override { return 1; }
+  void Invalidate(int, bool) override {}
+  void InvalidateElement(TPDAUIEngineElement*) override {}
+  int ShowMenuAsWindow(TPDAUIEngineElement*, int, int) override { return 0; }
+  bool IsSmallScreenDevice() override { return false; }
+  int IsKeyComposing() override { return 0; }
+  int OpenPlatformInput(TPDAUIEngineElement*) override { return 0; }
+  int IsPlatformQueryA() override { return 1; }
+  int IsPlatformQueryB() override { return 1; }
+  int IsPlatformQueryC() override { return 0; }
+  void SetScreenMode(int mode, bool) override { screenMode = mode; }
+
+ private:
+  TDibIG m_frame;
+};
+
+void BM_ListScrollFrame(benchmark::State& state) {
+  BenchEngine engine;
+  TPDAUIEngineElementPage page(&engine, DString("bench"));
+  page.OnLoad(&engine, &page, nullptr, nullptr, nullptr);
+  auto* list = new TPDAUIEngineElementListBox;
+  page.AddChild(list);
+  list->SetAttribute("scrollmode", "iscroll");
+  list->SetAttribute("minimumItemHeight", "48");
+  list->SetAttribute("borderItem", "Bottom 1 #808080");
+  list->SetAttribute("backgroundItemFocus", "#0000A0");
+  for (int i = 0; i < kItems; ++i) {
+    auto* item = new TPDAUIEngineElementListBox::ListBoxItem;
+    item->label << "Item " << i;
+    list->AddItem(item);
+  }
+  list->SetBounds(0, 0, kWidth, kHeight);
+  list->selectedIndex = 10;
+  float position = 0.0f;
+  for (auto _ : state) {
+    position += 17.0f;
+    if (position > list->scrollBar.MaximumPosition()) position = 0.0f;
+    list->scrollBar.position = position;
+    list->Paint(engine.backBuffer, 0, 0);
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["rows"] = list->scrollBar.viewExtent / list->rowHeight;
+}
+BENCHMARK(BM_ListScrollFrame);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,282 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ElementTesting.h"
+#include "elements/PDAUIEngineElementListBox.h"
+
+namespace {
+
+using zw_elementtest::ElementFixture;
+using zw_elementtest::SkinPage;
+using Item = TPDAUIEngineElementListBox::ListBoxItem;
+
+class ListBox : public ElementFixture {
+ protected:
+  // Opens the list page and fills its list with count items.
+  TPDAUIEngineElementListBox* OpenList(int count) {
+    page = Open("lists");
+    list = dynamic_cast<TPDAUIEngineElementListBox*>(page->Find("list"));
+    if (list == nullptr) return nullptr;
+    for (int i = 0; i < count; ++i) {
+      auto* item = new Item;
+      item->label << "Item " << i;
+      item->userValue = i;
+      list->AddItem(item);
+    }
+    page->UpdateLayout();
+    page->SetFocus(list);
+    page->received.clear();
+    return list;
+  }
+  // Screen point of the middle of a row at the current scroll position.
+  int RowY(int index) const {
+    return list->y + index * list->rowHeight - static_cast<int>(list->scrollBar.position) + list->rowHeight / 2;
+  }
+  // Paints frames for ms milliseconds, one every 40 ms.
+  void RunFrames(int ms) {
+    for (int t = 0; t < ms; t += 40) {
+      zw_clock::Advance(40);
+      engine.PaintNow();
+    }
+  }
+  // A key pressed and let go on the focused list.
+  void Key(int key) {
+    bool handled = false, noCharacters = false;
+    list->OnKeyDown(key, handled, noCharacters);
+    handled = false;
+    list->OnKeyUp(key, handled, 0);
+  }
+
+  SkinPage* page = nullptr;
+  TPDAUIEngineElementListBox* list = nullptr;
+};
+
+TEST_F(ListBox, XmlAndCompiledListsLoadAlikeAndPaintAlike) {
+  ASSERT_NE(OpenList(50), nullptr);
+  list->selectedIndex = 3;
+  engine.PaintNow();
+  const std::vector<uint32_t> fromXml = Frame();
+  const int row = list->rowHeight;
+  EXPECT_EQ(row, 20);
+  EXPECT_EQ(list->scrollBar.scrollMode, TPDAUIEngineElementVScrollBar::kIScroll);
+  EXPECT_EQ(list->fontItemDescription.size, 9);
+  Compile(*page, "lists");
+  engine.ClosePage(page, true);
+  ASSERT_NE(OpenList(50), nullptr);
+  EXPECT_EQ(std::string(page->loadedFileName.Get_str()), "lists");
+  list->selectedIndex = 3;
+  engine.PaintNow();
+  EXPECT_EQ(list->rowHeight, row);
+  EXPECT_EQ(std::string(list->onSelectedIndexChangedCommand.Get_str()), "selectionChanged");
+  EXPECT_EQ(std::string(list->onSelectedCheckedUncheckedCommand.Get_str()), "checkToggled");
+  EXPECT_EQ(list->scrollBar.scrollMode, TPDAUIEngineElementVScrollBar::kIScroll);
+  EXPECT_EQ(list->itemPadding.pixels[TPDAUIEnginePadding::kTop], 2);
+  EXPECT_EQ(list->fontItemDescription.size, 9);
+  EXPECT_EQ(Frame(), fromXml);
+}
+
+TEST_F(ListBox, OnlyTheRowsInViewArePaintedInTheirColours) {
+  ASSERT_NE(OpenList(1000), nullptr);
+  list->selectedIndex = 1;
+  renderer->drawn.clear();
+  engine.PaintNow();
+  const int rows = list->height / list->rowHeight;
+  EXPECT_LE(static_cast<int>(renderer->drawn.size()), rows + 1);
+  ASSERT_FALSE(renderer->drawn.empty());
+  EXPECT_EQ(renderer->drawn.front(), "Item 0");
+  TDibIG frame;
+  ASSERT_TRUE(engine.backBuffer.SavePaintDBuffer(frame));
+  // The selected row has the focus background; its neighbour the plain one.
+  EXPECT_EQ(frame.GetPixel(list->x + 1, RowY(1) - list->rowHeight / 2 + 1).GetRGB(), TColorIG(0, 0, 255).GetRGB());
+  EXPECT_EQ(frame.GetPixel(list->x + 1, RowY(2) - list->rowHeight / 2 + 1).GetRGB(),
+            TColorIG(255, 255, 255).GetRGB());
+}
+
+TEST_F(ListBox, ATapSelectsAndClicksAtOnce) {
+  ASSERT_NE(OpenList(20), nullptr);
+  engine.OnPointerDown(50, RowY(2), 0);
+  engine.OnPointerUp(50, RowY(2), 0);
+  EXPECT_EQ(list->selectedIndex, 2);
+  EXPECT_EQ(page->received, (std::vector<std::string>{"selectionChanged", "itemClicked"}));
+  // A disabled item is neither selected nor clicked.
+  list->items.At(4)->enabled = false;
+  page->received.clear();
+  engine.OnPointerDown(50, RowY(4), 0);
+  engine.OnPointerUp(50, RowY(4), 0);
+  EXPECT_EQ(list->selectedIndex, 2);
+  EXPECT_TRUE(page->received.empty());
+}
+
+TEST_F(ListBox, ADragScrollsAndAQuickFlickFlingsOnTheClock) {
+  ASSERT_NE(OpenList(1000), nullptr);
+  const int x = 50;
+  int y = list->y + list->height - 20;
+  engine.OnPointerDown(x, y, 0);
+  const int pressed = list->selectedIndex;
+  // Ten pixels do not scroll yet; the sixteenth does.
+  zw_clock::Advance(10);
+  engine.OnPointerMove(x, y - 10, 0);
+  EXPECT_EQ(list->scrollBar.position, 0.0f);
+  for (int i = 0; i < 6; ++i) {
+    zw_clock::Advance(10);
+    y -= 20;
+    engine.OnPointerMove(x, y, 0);
+  }
+  const float dragged = list->scrollBar.position;
+  EXPECT_GT(dragged, 80.0f);
+  zw_clock::Advance(10);
+  engine.OnPointerUp(x, y, 0);
+  EXPECT_TRUE(list->scrollBar.animating);
+  EXPECT_EQ(list->scrollBar.flingKind, 2);
+  RunFrames(2000);
+  EXPECT_FALSE(list->scrollBar.animating);
+  EXPECT_GT(list->scrollBar.position, dragged + 100.0f);
+  // The drag clicked nothing and the selection made by the press stays.
+  EXPECT_EQ(list->selectedIndex, pressed);
+  EXPECT_EQ(std::count(page->received.begin(), page->received.end(), "itemClicked"), 0);
+}
+
+TEST_F(ListBox, ALongFlickFlingsToTheEndAndASlowReleaseDoesNot) {
+  ASSERT_NE(OpenList(1000), nullptr);
+  const int x = 50, start = list->y + list->height - 10;
+  engine.OnPointerDown(x, start, 0);
+  zw_clock::Advance(20);
+  engine.OnPointerMove(x, start - 100, 0);
+  zw_clock::Advance(20);
+  engine.OnPointerMove(x, start - 200, 0);
+  zw_clock::Advance(10);
+  engine.OnPointerUp(x, start - 200, 0);
+  EXPECT_EQ(list->scrollBar.flingKind, 3);
+  RunFrames(60000);
+  EXPECT_EQ(list->scrollBar.position, list->scrollBar.MaximumPosition());
+  // A drag released after 500 ms ends where the finger left it.
+  engine.OnPointerDown(x, list->y + 20, 0);
+  zw_clock::Advance(300);
+  engine.OnPointerMove(x, list->y + 100, 0);
+  const float held = list->scrollBar.position;
+  zw_clock::Advance(300);
+  engine.OnPointerUp(x, list->y + 100, 0);
+  EXPECT_FALSE(list->scrollBar.animating);
+  EXPECT_EQ(list->scrollBar.position, held);
+}
+
+TEST_F(ListBox, TheWheelAndKeysScrollAndKeepTheSelectionInView) {
+  ASSERT_NE(OpenList(1000), nullptr);
+  const int pitch = list->rowHeight;
+  engine.OnMouseWheel(50, RowY(1), -120);
+  EXPECT_EQ(list->scrollBar.position, 3.0f * pitch);
+  engine.OnMouseWheel(50, RowY(1), 120);
+  EXPECT_EQ(list->scrollBar.position, 0.0f);
+  list->selectedIndex = 0;
+  const int perPage = list->scrollBar.viewExtent / pitch;
+  for (int i = 0; i < perPage + 3; ++i) Key(40);
+  EXPECT_EQ(list->selectedIndex, perPage + 3);
+  const float top = list->scrollBar.position;
+  EXPECT_GT(top, 0.0f);
+  EXPECT_LE(top, static_cast<float>((perPage + 3) * pitch));
+  EXPECT_GE(top + list->scrollBar.viewExtent, static_cast<float>((perPage + 4) * pitch));
+  EXPECT_EQ(std::count(page->received.begin(), page->received.end(), "selectionChanged"), perPage + 3);
+  Key(34);
+  EXPECT_EQ(list->selectedIndex, perPage + 3 + perPage - 1);
+  // Up on the first item wraps to the last, which ends the list's scroll.
+  list->selectedIndex = 0;
+  Key(38);
+  EXPECT_EQ(list->selectedIndex, 999);
+  engine.PaintNow();
+  EXPECT_EQ(list->scrollBar.position, list->scrollBar.MaximumPosition());
+  Key(40);
+  EXPECT_EQ(list->selectedIndex, 0);
+  EXPECT_EQ(list->scrollBar.position, 0.0f);
+  // Enter clicks the selection.
+  page->received.clear();
+  Key(13);
+  EXPECT_EQ(page->received, std::vector<std::string>{"itemClicked"});
+}
+
+TEST_F(ListBox, CheckZoneRaisesTheCheckCommandOrFallsThrough) {
+  ASSERT_NE(OpenList(10), nullptr);
+  list->showCheckBox = true;
+  list->checkBoxWidth = 20;
+  engine.PaintNow();
+  list->selectedIndex = 1;
+  engine.OnPointerDown(list->x + 5, RowY(1), 0);
+  engine.OnPointerUp(list->x + 5, RowY(1), 0);
+  EXPECT_EQ(page->received.back(), "checkToggled");
+  list->onSelectedCheckedUncheckedCommand = "";
+  engine.OnPointerDown(list->x + 5, RowY(1), 0);
+  engine.OnPointerUp(list->x + 5, RowY(1), 0);
+  EXPECT_EQ(page->received.back(), "itemClicked");
+}
+
+TEST_F(ListBox, GridsStripsAndEmptyLists) {
+  ASSERT_NE(OpenList(0), nullptr);
+  bool handled = false, noCharacters = false;
+  list->OnKeyDown(40, handled, noCharacters);
+  EXPECT_EQ(list->selectedIndex, -1);
+  EXPECT_EQ(list->ItemAt(10, 10, false), -1);
+  for (int i = 0; i < 10; ++i) list->AddItem(new Item);
+  // A grid narrower than one cell keeps one column.
+  list->minimumItemWidth = 1000;
+  list->SetBounds(list->x, list->y, 100, 200);
+  EXPECT_EQ(list->Columns(), 1);
+  list->minimumItemWidth = 40;
+  list->SetBounds(list->x, list->y, 200, 200);
+  EXPECT_GE(list->Columns(), 4);
+  const int columns = list->Columns();
+  EXPECT_EQ(list->ItemAt(list->width / columns + 2, 2, false), 1);
+  EXPECT_EQ(list->ItemAt(2, list->rowHeight + 1, false), columns);
+  // The strip hit-tests by x only and never shows the bar.
+  list->showHorizontal = true;
+  list->SetBounds(list->x, list->y, 200, 40);
+  EXPECT_FALSE(list->scrollBar.visible);
+  EXPECT_EQ(list->ItemAt(list->itemWidth + 1, 39, false), 1);
+}
+
+TEST_F(ListBox, AStandAloneBarMirrorsTheListAndMovesIt) {
+  ASSERT_NE(OpenList(1000), nullptr);
+  auto* mirror = dynamic_cast<TPDAUIEngineElementVScrollBar*>(page->Find("mirror"));
+  ASSERT_NE(mirror, nullptr);
+  EXPECT_EQ(std::string(mirror->GetAttribute("scrollmode").Get_str()), "image");
+  EXPECT_EQ(std::string(mirror->GetAttribute("iscrollShadowMode").Get_str()), "white");
+  EXPECT_EQ(std::string(mirror->GetAttribute("forId").Get_str()), "list");
+  list->scrollBar.position = 400.0f;
+  engine.PaintNow();
+  EXPECT_EQ(mirror->contentExtent, list->scrollBar.contentExtent);
+  EXPECT_EQ(mirror->position, 400.0f);
+  // The wheel on the mirror moves the list.
+  mirror->step = 10;
+  mirror->OnMouseWheel(0, 0, 120);
+  EXPECT_EQ(list->scrollBar.position, mirror->position);
+  EXPECT_NE(list->scrollBar.position, 400.0f);
+}
+
+// A page that closes itself when the list's selection changes or it is clicked.
+TEST_F(ListBox, AHandlerThatClosesThePageIsSurvived) {
+  static int closed = 0;
+  struct ClosingPage : SkinPage {
+    using SkinPage::SkinPage;
+    void OnCommand(TPDAUIEngineCommand& event) override {
+      SkinPage::OnCommand(event);
+      if (event.name.Strcmp("load") != 0) closed += engine->ClosePage(this, true);
+    }
+  };
+  Open("elements");
+  for (int key : {40, 13}) {
+    auto* closing = new ClosingPage(&engine, "lists");
+    engine.OpenPage(closing);
+    auto* box = dynamic_cast<TPDAUIEngineElementListBox*>(closing->Find("list"));
+    ASSERT_NE(box, nullptr);
+    for (int i = 0; i < 3; ++i) box->AddItem(new Item);
+    closing->UpdateLayout();
+    box->selectedIndex = 0;
+    const int before = closed;
+    bool handled = false, noCharacters = false;
+    box->OnKeyDown(key, handled, noCharacters);
+    if (closed == before) box->OnKeyUp(key, handled, 0);
+    EXPECT_EQ(closed, before + 1);
+    EXPECT_EQ(engine.PageCount(), 1);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+// A list that pages fill from code: a vertical list, a grid (a minimum item
+// width set) or a horizontal strip. It lays its items out itself, draws only
+// those in view, keeps one selection and scrolls through the scroll bar it
+// embeds. Pages hear of the user's actions through the commands its
+// attributes name and may draw items themselves through three callbacks.
+#pragma once
+
+#include "PDAUIEngineElement.h"
+#include "PDAUIEngineElementVScrollBar.h"
+
+class TPDAUIEngineElementListBox : public TPDAUIEngineElement {
+ public:
+  // One row of the list; pages derive from it to keep their own data.
+  class ListBoxItem {
+   public:
+    virtual ~ListBoxItem() = default;
+    // Called before the item is drawn (force: redo what it caches).
+    virtual void PrepareToPaint(bool) {}
+
+    int32_t userValue = 0;
+    int32_t checked = 0;
+    // Not owned.
+    TDibIG* image = nullptr;
+    // Where the paint put the image and the item, in list coordinates less the scroll position.
+    TRectIG imageRect;
+    TRectIG itemRect;
+    DString label;
+    DString description;
+    int32_t treeLevel = 0;
+    // -1: the list's row height.
+    int32_t ownHeight = -1;
+    bool enabled = true;
+    bool visible = true;
+    bool expanded = false;
+    bool treeNode = false;
+    bool checkBoxShown = false;
+    bool descriptionShown = false;
+    bool arrowShown = false;
+    bool contentShown = true;
+    // 2: right-aligned texts.
+    int32_t textAlign = 4;
+  };
+  // (user data, dc, rectangle, which, index, selected, showLabel[, any own height]).
+  using PaintCallback = int (*)(void*, IDC&, const TRectIG&, int, int, int, int, int);
+
+  TPDAUIEngineElementListBox();
+  ~TPDAUIEngineElementListBox() override;
+
+  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* node, TFicheroITV* stream) override;
+  int GetPreferredHeight(int availableWidth) override;
+  void SetBounds(int32_t x, int32_t y, int32_t width, int32_t height) override;
+  void Paint(IDC& dc, int x, int y) override;
+  TPDAUIEngineElement* FindElementByNumericId(int32_t n) override;
+  void SetAttribute(const char* name, const char* value) override;
+  DString GetAttribute(const char* name) override;
+  void OnMouseDown(int x, int y, int button, int a, int b) override;
+  void OnMouseMove(int x, int y, int button, bool& handled, int a, int b) override;
+  void OnMouseWheel(int x, int y, int delta) override;
+  void OnMouseUp(int x, int y, int button, bool& handled) override;
+  void OnContextMenu(int x, int y, bool& handled) override;
+  void OnKeyDown(int key, bool& handled, bool& noCharacters) override;
+  void OnKeyUp(int key, bool& handled, uint32_t heldMs) override;
+  void Detach() override;
+  void CopyFrom(const TPDAUIEngineElement& other) override;
+  void WriteCache(TFicheroITV& stream) override;
+  bool IsAnimating() override;
+
+  int CountVisibleItems() const;
+  // The item's place among the visible items; -1 for a bad index or a hidden item.
+  int GetVisibleRank(int index) const;
+  // Scrolls so that the item is in view.
+  void EnsureItemVisible(int index);
+  void PaintItem(IDC& dc, const TPointIG& origin, ListBoxItem& item, int index);
+  // Appends an item the list owns from now on.
+  void AddItem(ListBoxItem* item) { items.Insert(item); }
+  // Columns of the list or grid at the current size.
+  int Columns() const;
+  // The item under the point (element coordinates), -1 none.
+  int ItemAt(int px, int py, bool enabledOnly) const;
+  bool IsGrid() const { return minimumItemWidth * listScale > 0; }
+  bool IsKinetic() const;
+
+  VectorP<ListBoxItem> items{10, 10, true};
+  TPDAUIEngineElementVScrollBar scrollBar;
+  int32_t rowHeight = 22;
+  int32_t itemWidth = 80;
+  int32_t indentWidth = 22;
+  int32_t checkBoxWidth = 22;
+  int32_t selectedIndex = -1;
+  // Normal, focus, hover, pressed, disabled; then four description colours.
+  enum ItemState : int { kItemNormal, kItemFocus, kItemHover, kItemPressed, kItemDisabled, kItemStates };
+  TColorIG foregroundItem[kItemStates];
+  TColorIG foregroundDescription[4];
+  TPDAUIEngineBackground backgroundItem[kItemStates];
+  TPDAUIEngineBackground backgroundItemH[kItemStates];
+  TPDAUIEngineBorder borderItem[kItemStates];
+  TPDAUIEnginePadding itemPadding;
+  TPDAUIEnginePadding itemMargin;
+  int32_t minimumItemHeight = 0;
+  int32_t minimumItemWidth = 0;
+  bool barHoldsPointer = false;
+  bool showDescription = false;
+  int32_t showLabelMultilines = -1;
+  bool showImage = true;
+  bool showCheckBox = false;
+  bool showHorizontal = false;
+  bool showLabel = true;
+  bool showCheckBoxAtRight = false;
+  DString onSelectedIndexChangedCommand;
+  DString onSelectedCheckedUncheckedCommand;
+  TDibIG* checkBoxImage = nullptr;
+  TDibIG* checkMarkImage = nullptr;
+  TDibIG* moreItemsImage = nullptr;
+  TDibIG* moreItemsInverseImage = nullptr;
+  TDibIG* treeExpanderImage = nullptr;
+  bool ownerDraw = false;
+  bool raiseCommandOnMouseDown = true;
+  bool focusSelectedItemAlways = true;
+  bool raiseSelectedCheckedUncheckedCommandWhenUncheckedByKey = false;
+  PaintCallback itemPaintCallback = nullptr;
+  PaintCallback descriptionPaintCallback = nullptr;
+  PaintCallback overlayPaintCallback = nullptr;
+  void* callbackUserData = nullptr;
+  float listScale = 1.0f;
+  TPDAUIEngineFontDescription fontItemDescription;
+  bool swapImageSide = false;
+  bool moved = false;
+  int32_t pressX = 0;
+  int32_t pressY = 0;
+  bool pointerDown = false;
+  int32_t effectiveAlign = 0;
+  int32_t imagePosition = 4;
+
+ private:
+  // The walk over the items that places them: content rectangle (element
+  // coordinates), columns, column width and the running sums.
+  struct CellWalk {
+    TRectIG content;
+    int columns = 1;
+    int columnWidth = 0;
+    int shown = 0;
+    int runningTop = 0;
+    bool anyOwnHeight = false;
+  };
+  CellWalk StartWalk() const;
+  // The item's rectangle in element coordinates (scroll applied); false for a hidden item.
+  bool NextCell(CellWalk& walk, int index, TRectIG& cell) const;
+  int PaddingPx(int side) const { return style.padding.pixels[side]; }
+  int RowsPerPage() const;
+  bool ClickInCheckZone(const ListBoxItem& item, int px, int py) const;
+  void RaiseSelection(int x);
+  void MoveSelection(int index, bool& handled);
+  int KeyUp(int columns);
+  int KeyDown(int columns, bool& none);
+  int PageBack(int n);
+  int PageForward(int n);
+  bool PopupOpen();
+};

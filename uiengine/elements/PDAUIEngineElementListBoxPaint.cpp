@@ -1,0 +1,183 @@
+// The list box's painting: its frame, the items in view and the bar.
+#include <algorithm>
+#include <cstring>
+
+#include "DibIG.h"
+#include "IDC.h"
+#include "PDAUIEngine.h"
+#include "PDAUIEngineElementListBox.h"
+
+namespace {
+
+using Padding = TPDAUIEnginePadding;
+
+constexpr int kFlagsOneLine = 36;
+constexpr int kFlagsMultiline = 262164;
+constexpr int kFlagsTwoLines = 262180;
+constexpr int kFlagRight = 2;
+constexpr uint32_t kDarknessLine = 5263440;
+
+bool SkinNameHas(const char* word) {
+  return g_skinSettings != nullptr && std::strstr(g_skinSettings->skinName.Get_str(), word) != nullptr;
+}
+
+TColorIG Transparency() {
+  return g_skinSettings != nullptr ? g_skinSettings->transparencyColor : TColoresIG::F_Magenta;
+}
+
+void Shift(TRectIG& rect, int dx, int dy) {
+  rect = TRectIG(rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy);
+}
+
+void DrawImage(IDC& dc, const TRectIG& place, const TDibIG* image) {
+  dc.StretchDIBits_Transparent(place, TRectIG(0, 0, image->Width(), image->AbsHeight()), image, Transparency());
+}
+
+}  // namespace
+
+void TPDAUIEngineElementListBox::Paint(IDC& dc, int ox, int oy) {
+  if (!visible) return;
+  const TRectIG outer(ox + x, oy + y, ox + x + width, oy + y + height);
+  focusSelectedItemAlways = true;
+  PaintStateFrame(dc, outer, !enabled ? kStateDisabled : IsFocused() ? kStateFocus : kStateNormal);
+  if (scrollBar.visible) scrollBar.UpdateScroll();
+  else scrollBar.position = 0.0f;
+  effectiveAlign = textAlign == 4 ? (g_skinSettings != nullptr && g_skinSettings->rightToLeft ? 2 : 0) : textAlign;
+  const bool quelt = g_skinSettings != nullptr &&
+                     (g_skinSettings->title.Strcmp("Quelt") == 0 || g_skinSettings->title.Strcmp("quelt") == 0);
+  indentWidth = static_cast<int>(static_cast<float>(rowHeight) * (quelt ? 0.35f : 0.5f));
+  CellWalk walk = StartWalk();
+  TRectIG content = walk.content;
+  Shift(content, outer.left, outer.top);
+  const int depth = dc.GetClipDepth();
+  dc.PushClipRect(content);
+  const TPointIG origin(outer.left, outer.top);
+  TRectIG cell;
+  for (int i = 0; i < items.Count(); ++i) {
+    if (!NextCell(walk, i, cell)) continue;
+    ListBoxItem& item = *items.At(i);
+    item.itemRect = cell;
+    if (showHorizontal) {
+      if (cell.left + outer.left >= content.right || cell.right + outer.left <= content.left) continue;
+    } else if (cell.bottom + outer.top <= content.top || cell.top + outer.top >= content.bottom) {
+      // Rows lie in order: once past the bottom, nothing more shows.
+      if (!walk.anyOwnHeight && walk.columns >= 1 && cell.top + outer.top >= content.bottom) break;
+      continue;
+    }
+    PaintItem(dc, origin, item, i);
+  }
+  if (overlayPaintCallback != nullptr) {
+    overlayPaintCallback(callbackUserData, dc, outer, 0, -1, 0, 0, walk.anyOwnHeight ? 1 : 0);
+  }
+  while (dc.GetClipDepth() > depth) dc.PopClipRect();
+  if (scrollBar.visible) scrollBar.Paint(dc, outer.left, outer.top);
+}
+
+void TPDAUIEngineElementListBox::PaintItem(IDC& dc, const TPointIG& origin, ListBoxItem& item, int index) {
+  const bool horizontal = showHorizontal || IsGrid();
+  const bool selected = index == selectedIndex;
+  int state = kItemNormal, description = 0;
+  if (selected && pressed) state = kItemPressed, description = 1;
+  else if (selected) state = kItemFocus, description = 1;
+  else if (!item.enabled) state = kItemDisabled, description = 3;
+  TRectIG rect = item.itemRect;
+  Shift(rect, origin.x, origin.y);
+  (horizontal ? backgroundItemH : backgroundItem)[state].Paint(dc, rect);
+  const TPDAUIEngineBorder& border = borderItem[state];
+  if (border.width > 0) {
+    TRectIG framed(rect.left - border.width, rect.top - border.width, rect.right + border.width,
+                   rect.bottom + border.width);
+    border.Paint(dc, framed);
+  }
+  const bool rtl = effectiveAlign == 2;
+  TRectIG text(rect.left + itemPadding.pixels[Padding::kLeft], rect.top + itemPadding.pixels[Padding::kTop],
+               rect.right - itemPadding.pixels[Padding::kRight], rect.bottom - itemPadding.pixels[Padding::kBottom]);
+  if (item.treeLevel > 0) (rtl ? text.right : text.left) += (rtl ? -1 : 1) * item.treeLevel * indentWidth;
+  const int inner = itemPadding.pixels[Padding::kInner];
+  const float uiScale = UiScale();
+  if ((showCheckBox || item.checkBoxShown) && item.contentShown && checkBoxImage != nullptr) {
+    const int w = static_cast<int>(checkBoxImage->Width() * uiScale);
+    const int h = static_cast<int>(checkBoxImage->AbsHeight() * uiScale);
+    const bool right = showCheckBoxAtRight || rtl;
+    const int left = right ? text.right - w : text.left;
+    const TRectIG box(left, text.top + (text.Height() - h) / 2, left + w, text.top + (text.Height() - h) / 2 + h);
+    DrawImage(dc, box, checkBoxImage);
+    if (item.checked && checkMarkImage != nullptr) DrawImage(dc, box, checkMarkImage);
+    (right ? text.right : text.left) += (right ? -1 : 1) * (w + inner);
+  }
+  item.PrepareToPaint(false);
+  if ((showImage || item.treeNode) && !ownerDraw && item.image != nullptr && item.contentShown) {
+    int w = static_cast<int>(item.image->Width() * listScale * uiScale);
+    int h = static_cast<int>(item.image->AbsHeight() * listScale * uiScale);
+    TRectIG place;
+    if (!showLabel) {
+      place = TRectIG(text.left + (text.Width() - w) / 2, text.top + (text.Height() - h) / 2, 0, 0);
+      place.right = place.left + w;
+      place.bottom = place.top + h;
+    } else {
+      const bool leftSide = imagePosition == 0 || (imagePosition == 4 && (rtl == swapImageSide));
+      const bool rightSide = imagePosition == 2 || (imagePosition == 4 && !leftSide);
+      if (leftSide) {
+        if (h > text.Height() && h > 0) w = w * text.Height() / h, h = text.Height();
+        int top = text.top + 1;
+        if (!showDescription && h <= text.Height()) top = std::max(text.top, text.top + (text.Height() - h) / 2);
+        place = TRectIG(text.left, top, text.left + w, top + h);
+        text.left += w + inner;
+      } else if (rightSide) {
+        place = TRectIG(text.right - w, text.top, text.right, text.top + h);
+        text.right -= w + inner;
+      }
+    }
+    if (place.Width() > 0) {
+      DrawImage(dc, place, item.image);
+      if (item.treeNode && treeExpanderImage != nullptr) {
+        const int side = treeExpanderImage->AbsHeight();
+        const int frame = item.expanded ? 1 : 0;
+        const TRectIG source(frame * side, 0, frame * side + side, side);
+        const TRectIG target(place.left, place.bottom - side, place.left + side, place.bottom);
+        dc.StretchDIBits_Transparent(target, source, treeExpanderImage, Transparency());
+      }
+      item.imageRect = place;
+      Shift(item.imageRect, -origin.x, -origin.y);
+    }
+  }
+  if (item.arrowShown) {
+    TDibIG* arrow = rtl ? moreItemsInverseImage : moreItemsImage;
+    if (arrow != nullptr) {
+      const int w = arrow->Width(), h = arrow->AbsHeight();
+      const int top = text.top + (text.Height() - h) / 2;
+      const TRectIG place = rtl ? TRectIG(text.left, top, text.left + w, top + h)
+                                : TRectIG(text.right - w, top, text.right, top + h);
+      DrawImage(dc, place, arrow);
+      (rtl ? text.left : text.right) += (rtl ? 1 : -1) * w;
+    }
+  }
+  if (ownerDraw) {
+    if (itemPaintCallback != nullptr) {
+      itemPaintCallback(callbackUserData, dc, text, 0, index, selected ? 1 : 0, showLabel ? 1 : 0, 0);
+    }
+  } else if (showLabel && item.contentShown && engine != nullptr) {
+    const int right = (rtl || item.textAlign == 2) ? kFlagRight : 0;
+    const TColorIG labelColour = foregroundItem[state];
+    if (showDescription || item.descriptionShown) {
+      TRectIG upper(text.left, text.top, text.right, text.top + text.Height() / 2);
+      TRectIG lower(text.left, upper.bottom, text.right, text.bottom);
+      engine->DrawText(&dc, item.label, &upper, font, labelColour, nullptr, kFlagsTwoLines | right, 0);
+      const bool drawn = descriptionPaintCallback != nullptr &&
+                         descriptionPaintCallback(callbackUserData, dc, lower, 1, index, selected ? 1 : 0,
+                                                  showLabel ? 1 : 0, 0) != 0;
+      if (!drawn) {
+        engine->DrawText(&dc, item.description, &lower, fontItemDescription, foregroundDescription[description],
+                         nullptr, kFlagsTwoLines | right, 0);
+      }
+    } else {
+      const bool multi = showLabelMultilines >= 1;
+      engine->DrawText(&dc, item.label, &text, font, labelColour, nullptr,
+                       (multi ? kFlagsMultiline : kFlagsOneLine) | right, multi ? showLabelMultilines : 0);
+    }
+  }
+  if (SkinNameHas("darkness")) {
+    dc.SetPen(TColorIG(kDarknessLine), 2);
+    dc.Line(rect.left, rect.bottom, rect.right, rect.bottom);
+  }
+}

@@ -1,0 +1,131 @@
+#include "PDAUIEngineElementMenu.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "FicheroITV.h"
+#include "PDAUIEngine.h"
+#include "PDAUIEngineElementPage.h"
+
+namespace {
+
+constexpr int kKeyTab = 9;
+constexpr int kKeyEnter = 13;
+constexpr int kKeyEscape = 27;
+constexpr int kKeySpace = 32;
+constexpr int kKeyLeft = 37;
+constexpr int kKeyDown = 40;
+
+bool Is(const char* a, const char* b) {
+  return std::strcmp(a, b) == 0;
+}
+
+}  // namespace
+
+TPDAUIEngineElementMenu::TPDAUIEngineElementMenu() {
+  tagName = "menu";
+  layoutKind = kVertical;
+  TPDAUIEnginePadding& p = style.padding;
+  for (int side = 0; side < TPDAUIEnginePadding::kSideCount; ++side) p.pixels[side] = p.raw[side] = 0;
+  p.pixels[TPDAUIEnginePadding::kBottom] = static_cast<int32_t>(2 * UiScale());
+  p.raw[TPDAUIEnginePadding::kBottom] = 2;
+  style.borders[kStateNormal].kind = TPDAUIEngineBorder::kSolid;
+  style.borders[kStatePressed].kind = TPDAUIEngineBorder::kNone;
+  style.backgrounds[kStateNormal].kind = TPDAUIEngineBackground::kColor;
+  style.backgrounds[kStateNormal].color = TColoresIG::F_White;
+}
+
+void TPDAUIEngineElementMenu::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
+                                     TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
+  TPDAUIEngineElementBox::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  if (stream == nullptr) return;
+  int shownMode = 0;
+  *stream >> onHideCommand >> showImages >> shownMode;
+  mode = shownMode;
+}
+
+void TPDAUIEngineElementMenu::WriteCache(TFicheroITV& stream) {
+  TPDAUIEngineElementBox::WriteCache(stream);
+  stream << onHideCommand << showImages << static_cast<int>(mode);
+}
+
+bool TPDAUIEngineElementMenu::IsShownAsPopup() {
+  TPDAUIEngineElementPage* owner = GetPage();
+  return owner != nullptr && owner->popups.IndexOf(this) >= 0;
+}
+
+void TPDAUIEngineElementMenu::Paint(IDC& dc, int px, int py) {
+  if (tagName.Strcmp("menu") == 0 && !IsShownAsPopup()) return;
+  TPDAUIEngineElementBox::Paint(dc, px, py);
+}
+
+TPDAUIEngineElement* TPDAUIEngineElementMenu::HitTest(int px, int py) {
+  if (tagName.Strcmp("menu") == 0 && !IsShownAsPopup()) return nullptr;
+  return TPDAUIEngineElementBox::HitTest(px, py);
+}
+
+void TPDAUIEngineElementMenu::SetAttribute(const char* name, const char* value) {
+  if (name == nullptr || value == nullptr) return;
+  if (Is(name, "onHideCommand")) onHideCommand = value;
+  else if (Is(name, "showImages")) showImages = Is(value, "true");
+  else if (Is(name, "mode")) {
+    if (Is(value, "Default")) mode = kModeDefault;
+    else if (Is(value, "Window")) mode = kModeWindow;
+  } else {
+    TPDAUIEngineElementBox::SetAttribute(name, value);
+  }
+}
+
+DString TPDAUIEngineElementMenu::GetAttribute(const char* name) {
+  if (name == nullptr) return DString("");
+  if (Is(name, "showImages")) return DString(showImages ? "true" : "false");
+  if (Is(name, "mode")) return DString(mode == kModeDefault ? "Default" : mode == kModeWindow ? "Window" : "");
+  if (Is(name, "onHideCommand")) return DString(onHideCommand.IsEmpty() ? "false" : "true");
+  return TPDAUIEngineElementBox::GetAttribute(name);
+}
+
+int TPDAUIEngineElementMenu::Show(int px, int py, const DString& hideCommand) {
+  if (mode == kModeWindow) {
+    onHideCommand = hideCommand;
+    return engine != nullptr ? engine->ShowMenuAsWindow(this, px, py) : 0;
+  }
+  TPDAUIEngineElementPage* owner = GetPage();
+  if (mode != kModeDefault || owner == nullptr) return 0;
+  const int w = GetPreferredWidth(-1);
+  const int h = GetPreferredHeight(w);
+  const int screenWidth = g_skinSettings != nullptr ? g_skinSettings->screenWidth : owner->width;
+  const int screenHeight = g_skinSettings != nullptr ? g_skinSettings->screenHeight : owner->height;
+  const int left = std::max(px + w > screenWidth ? screenWidth - w : px, 0);
+  const int top = std::max(py + h > screenHeight ? screenHeight - h : py, 0);
+  SetBounds(left, top, std::min(owner->width, w), std::min(owner->height, h));
+  owner->ShowPopup(this);
+  onHideCommand = hideCommand;
+  Invalidate();
+  return 1;
+}
+
+void TPDAUIEngineElementMenu::OnKeyDown(int key, bool& handled, bool& noCharacters) {
+  if (key == kKeyTab || (key >= kKeyLeft && key <= kKeyDown)) {
+    handled = true;
+    return;
+  }
+  TPDAUIEngineElementBox::OnKeyDown(key, handled, noCharacters);
+}
+
+void TPDAUIEngineElementMenu::OnKeyUp(int key, bool& handled, uint32_t heldMs) {
+  if (key == kKeyEnter || key == kKeySpace) {
+    handled = true;
+    return;
+  }
+  if (key == kKeyEscape && IsShownAsPopup()) {
+    handled = true;
+    GetPage()->ClosePopup(this);
+    return;
+  }
+  TPDAUIEngineElementBox::OnKeyUp(key, handled, heldMs);
+}
+
+void TPDAUIEngineElementMenu::CopyFrom(const TPDAUIEngineElement& other) {
+  TPDAUIEngineElementBox::CopyFrom(other);
+  if (const auto* menu = dynamic_cast<const TPDAUIEngineElementMenu*>(&other)) onHideCommand = menu->onHideCommand;
+}

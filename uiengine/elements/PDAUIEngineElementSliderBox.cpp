@@ -1,0 +1,196 @@
+#include "PDAUIEngineElementSliderBox.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "FicheroITV.h"
+#include "IDC.h"
+#include "PDAUIEngine.h"
+
+namespace {
+
+constexpr uint32_t kTickMs = 50;
+const char* const kKindNames[] = {"None",           "Horizontal",      "HorizontalInverted",
+                                  "Vertical",       "VerticalInverted", "VerticalShowHide",
+                                  "VerticalShowHideInverted", "Fade"};
+
+}  // namespace
+
+TPDAUIEngineElementSliderBox::TPDAUIEngineElementSliderBox() {
+  tagName = "sliderbox";
+  timerInterval = kTickMs;
+  layoutKind = kCardHorizontal;
+}
+
+void TPDAUIEngineElementSliderBox::SetAttribute(const char* name, const char* value) {
+  if (name == nullptr || value == nullptr) return;
+  if (std::strcmp(name, "sliderKind") == 0) {
+    for (int i = 0; i < kKindCount; ++i) {
+      if (std::strcmp(value, kKindNames[i]) == 0) sliderKind = i;
+    }
+  } else if (std::strcmp(name, "sliderVelocity") == 0) {
+    sliderVelocity = DString(value).atoi();
+  } else if (std::strcmp(name, "forceSlideSamePage") == 0) {
+    forceSlideSamePage = std::strcmp(value, "true") == 0;
+  } else {
+    TPDAUIEngineElementBox::SetAttribute(name, value);
+  }
+}
+
+DString TPDAUIEngineElementSliderBox::GetAttribute(const char* name) {
+  if (name == nullptr) return DString("");
+  DString out;
+  if (std::strcmp(name, "sliderKind") == 0) out = sliderKind >= 0 && sliderKind < kKindCount ? kKindNames[sliderKind] : "";
+  else if (std::strcmp(name, "sliderVelocity") == 0) out << static_cast<int>(sliderVelocity);
+  else if (std::strcmp(name, "forceSlideSamePage") == 0) out = forceSlideSamePage ? "true" : "false";
+  else return TPDAUIEngineElementBox::GetAttribute(name);
+  return out;
+}
+
+void TPDAUIEngineElementSliderBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
+                                          TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
+  TPDAUIEngineElementBox::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  if (stream != nullptr) {
+    int kind = 0, velocity = 0;
+    *stream >> kind >> velocity >> forceSlideSamePage;
+    sliderKind = kind >= 0 && kind < kKindCount ? kind : kNone;
+    sliderVelocity = velocity;
+  }
+  const bool horizontal = sliderKind == kHorizontalSlide || sliderKind == kHorizontalInvertedSlide;
+  layoutKind = horizontal ? kCardHorizontal : kCardVertical;
+  if (g_skinSettings != nullptr && !g_skinSettings->elementAnimationAllowed) sliderVelocity = 0;
+}
+
+void TPDAUIEngineElementSliderBox::WriteCache(TFicheroITV& stream) {
+  TPDAUIEngineElementBox::WriteCache(stream);
+  stream << static_cast<int>(sliderKind) << static_cast<int>(sliderVelocity) << forceSlideSamePage;
+}
+
+void TPDAUIEngineElementSliderBox::StartSliding() {
+  SetAnimating(true);
+  StartTimer();
+}
+
+void TPDAUIEngineElementSliderBox::StopSliding() {
+  SetAnimating(false);
+  StopTimer();
+  previousChild = -1;
+}
+
+void TPDAUIEngineElementSliderBox::BeginChange() {
+  Relayout();
+  Invalidate();
+  if (sliderKind != kNone && !timerRunning && sliderVelocity > 0) StartSliding();
+}
+
+void TPDAUIEngineElementSliderBox::SetCurrent(int index) {
+  previousChild = cardIndex;
+  const bool changed = index != cardIndex;
+  cardIndex = index;
+  if (!forceSlideSamePage && !changed) return;
+  backwards = false;
+  BeginChange();
+}
+
+void TPDAUIEngineElementSliderBox::SlideNext() {
+  const int n = ChildCount();
+  previousChild = cardIndex;
+  int index = cardIndex;
+  for (int visited = 0; visited < n; ++visited) {
+    index = index + 1 >= n ? 0 : index + 1;
+    if (ChildAt(index)->visible && ChildAt(index)->IsSelectable()) break;
+    if (visited == n - 1) index = cardIndex;
+  }
+  if (n == 0 || index == previousChild) return;
+  cardIndex = index;
+  backwards = CountVisibleChildren() == 2 && index == 0;
+  BeginChange();
+}
+
+void TPDAUIEngineElementSliderBox::SlidePrevious() {
+  const int n = ChildCount();
+  previousChild = cardIndex;
+  int index = cardIndex;
+  for (int visited = 0; visited < n; ++visited) {
+    index = index - 1 < 0 ? n - 1 : index - 1;
+    if (ChildAt(index)->visible && ChildAt(index)->IsSelectable()) break;
+  }
+  cardIndex = index;
+  backwards = true;
+  BeginChange();
+}
+
+void TPDAUIEngineElementSliderBox::OnTimer(uint32_t, uint32_t) {
+  if (!visible) StopSliding();
+  Invalidate();
+}
+
+TPDAUIEngineElement* TPDAUIEngineElementSliderBox::HitTest(int px, int py) {
+  if (px < x || py < y || px >= x + width || py >= y + height) return nullptr;
+  if (cardIndex < 0 || cardIndex >= ChildCount() || !ChildAt(cardIndex)->visible) return nullptr;
+  return ChildAt(cardIndex)->HitTest(px - x, py - y);
+}
+
+void TPDAUIEngineElementSliderBox::PaintChildAt(IDC& dc, int index, int ox, int oy, int dx, int dy) {
+  TPDAUIEngineElement* child = ChildAt(index);
+  // Every child lies at the box's own card place: the offsets slide it.
+  child->Paint(dc, ox + x + dx, oy + y + dy);
+}
+
+bool TPDAUIEngineElementSliderBox::PaintTransition(IDC& dc, int ox, int oy) {
+  const int n = ChildCount();
+  if (cardIndex < 0 || cardIndex >= n || previousChild >= n) return false;
+  const uint32_t started = timerRunning ? lastEventTime : 0;
+  const int elapsed = engine != nullptr ? static_cast<int>(engine->paintTime - started) : sliderVelocity;
+  const int remaining = sliderVelocity - elapsed;
+  const int border = BorderWidth();
+  const int w = width - 2 * border - style.padding.GetLeft() - style.padding.GetRight();
+  const int h = height - 2 * border - style.padding.GetTop() - style.padding.GetBottom();
+  const bool sideways = sliderKind == kHorizontalSlide || sliderKind == kHorizontalInvertedSlide;
+  const int extent = sideways ? w : h;
+  const int a = remaining < 1 ? 0 : std::max(0, static_cast<int>(static_cast<int64_t>(remaining) * extent / sliderVelocity));
+  dc.PushClipRect(TRectIG(ox + x, oy + y, ox + x + width, oy + y + height));
+  const int oldChild = previousChild;
+  if (sliderKind == kVerticalShowHide || sliderKind == kVerticalShowHideInverted) {
+    const int f = remaining < 1 ? 0 : std::max(0, static_cast<int>(static_cast<int64_t>(remaining) * h / sliderVelocity));
+    const bool inverted = sliderKind == kVerticalShowHideInverted;
+    secondHalf = sliderVelocity / 2 - elapsed >= 1 ? 0 : 1;
+    if (secondHalf == 0 && oldChild >= 0) PaintChildAt(dc, oldChild, ox, oy, 0, inverted ? -h + f : h - f);
+    if (secondHalf == 1) PaintChildAt(dc, cardIndex, ox, oy, 0, inverted ? -f : f);
+  } else {
+    // Forwards the old child leaves towards the start and the new enters from the end.
+    bool towardsStart = sliderKind == kHorizontalSlide || sliderKind == kVerticalSlide;
+    if (backwards) towardsStart = !towardsStart;
+    const int oldOffset = towardsStart ? -extent + a : extent - a;
+    const int newOffset = towardsStart ? a : -a;
+    if (oldChild >= 0) PaintChildAt(dc, oldChild, ox, oy, sideways ? oldOffset : 0, sideways ? 0 : oldOffset);
+    PaintChildAt(dc, cardIndex, ox, oy, sideways ? newOffset : 0, sideways ? 0 : newOffset);
+  }
+  dc.PopClipRect();
+  return remaining < 1;
+}
+
+void TPDAUIEngineElementSliderBox::Paint(IDC& dc, int ox, int oy) {
+  if (!visible) return;
+  const TRectIG outer(ox + x, oy + y, ox + x + width, oy + y + height);
+  PaintStateFrame(dc, outer, VisualState());
+  const int n = ChildCount();
+  if (n == 0) return;
+  if (previousChild < 0 || sliderKind == kNone) {
+    if (cardIndex >= 0 && cardIndex < n && ChildAt(cardIndex)->visible) PaintChildAt(dc, cardIndex, ox, oy, 0, 0);
+    if (previousChild >= 0) StopSliding();
+    return;
+  }
+  if (sliderVelocity <= 0) {
+    if (cardIndex < 0) cardIndex = n - 1;
+    if (cardIndex < n && ChildAt(cardIndex)->visible) PaintChildAt(dc, cardIndex, ox, oy, 0, 0);
+    StopSliding();
+    return;
+  }
+  if (!PaintTransition(dc, ox, oy)) {
+    if (cardIndex < 0 || cardIndex >= n || previousChild >= n) StopSliding();
+    return;
+  }
+  StopSliding();
+  if (engine != nullptr) engine->Invalidate(0);
+}

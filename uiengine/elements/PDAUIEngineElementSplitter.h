@@ -1,0 +1,25 @@
+// A thin bar between two siblings of a box: dragging it fixes the size of
+// one of them and lays the box out again. Wider than high it separates a
+// top and a bottom sibling; otherwise a left and a right one.
+#pragma once
+
+#include "PDAUIEngineElement.h"
+
+class TPDAUIEngineElementSplitter : public TPDAUIEngineElement {
+ public:
+  TPDAUIEngineElementSplitter();
+
+  int GetPreferredHeight(int) override { return minimumHeight; }
+  int GetPreferredWidth(int) override { return minimumWidth; }
+  void Paint(IDC& dc, int x, int y) override;
+  void OnMouseDown(int x, int y, int button, int a, int b) override;
+  void OnMouseMove(int x, int y, int button, bool& handled, int a, int b) override;
+  void OnMouseUp(int x, int y, int button, bool& handled) override;
+  void OnTimer(uint32_t, uint32_t) override {}
+
+  bool IsHorizontal() const { return height < width; }
+  // The sibling whose size the drag fixes, and whether it is the next one.
+  TPDAUIEngineElement* SizedSibling(bool& next);
+
+  int32_t grabOffset = 0;
+};

@@ -1,0 +1,380 @@
+#include "PDAUIEngineElementTextBox.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "FicheroITV.h"
+#include "PDAUIEngine.h"
+#include "PDAUIEngineElementButton.h"
+#include "PDAUIEngineElementPage.h"
+
+namespace {
+
+constexpr uint32_t kBlinkMs = 500;
+constexpr uint32_t kLoadedBlinkMs = 750;
+constexpr int kUtf8CodePage = 65001;
+const TColorIG kFocusBorder{0x64, 0x64, 0x64};
+
+bool Is(const char* a, const char* b) {
+  return std::strcmp(a, b) == 0;
+}
+
+bool Continuation(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+}  // namespace
+
+TPDAUIEngineElementTextBox::TPDAUIEngineElementTextBox() {
+  tagName = "textbox";
+  pack = kCenter;
+  align = kAuto;
+  isFocusable = true;
+  style.backgrounds[kStateNormal].kind = TPDAUIEngineBackground::kColor;
+  style.backgrounds[kStateNormal].color = TColoresIG::F_White;
+  const int32_t scale = static_cast<int32_t>(UiScale());
+  for (int state : {kStateFocus, kStateHover}) {
+    style.borders[state].kind = TPDAUIEngineBorder::kRound;
+    style.borders[state].width = scale;
+    style.borders[state].color = kFocusBorder;
+  }
+  for (int side = TPDAUIEnginePadding::kLeft; side <= TPDAUIEnginePadding::kBottom; ++side) {
+    style.padding.pixels[side] = scale;
+    style.padding.raw[side] = 1;
+  }
+  timerInterval = kBlinkMs;
+}
+
+TPDAUIEngineElementTextBox::~TPDAUIEngineElementTextBox() {
+  if (page != nullptr && page->lastLostFocusTextBox == this) page->lastLostFocusTextBox = nullptr;
+}
+
+bool TPDAUIEngineElementTextBox::Utf8() const {
+  const int cp = value.GetCodepage();
+  return cp == 0 || cp == kUtf8CodePage;
+}
+
+int TPDAUIEngineElementTextBox::PreviousStart(int index) const {
+  index = std::min(index, value.Length());
+  if (index <= 0) return 0;
+  --index;
+  if (Utf8()) {
+    while (index > 0 && Continuation(value[index])) --index;
+  }
+  return index;
+}
+
+int TPDAUIEngineElementTextBox::NextStart(int index) const {
+  const int length = value.Length();
+  if (index >= length) return length;
+  ++index;
+  if (Utf8()) {
+    while (index < length && Continuation(value[index])) ++index;
+  }
+  return index;
+}
+
+void TPDAUIEngineElementTextBox::SetAttribute(const char* name, const char* text) {
+  if (name == nullptr || text == nullptr) return;
+  const bool flag = Is(text, "true");
+  if (Is(name, "value")) value = text;
+  else if (Is(name, "showVirtualKeyboard")) showVirtualKeyboard = flag;
+  else if (Is(name, "showVirtualKeyboardOnlyOnClick")) showVirtualKeyboardOnlyOnClick = flag;
+  else if (Is(name, "onlyAllowAppend")) onlyAllowAppend = flag;
+  else if (Is(name, "onlyAcceptKeyCharNumbers")) onlyAcceptKeyCharNumbers = flag;
+  else if (Is(name, "overwrite")) overwrite = flag;
+  else if (Is(name, "overwriteSimple")) overwriteSimple = flag;
+  else if (Is(name, "onCommandValueChanged")) onCommandValueChanged = text;
+  else if (Is(name, "maxLength")) maxLength = std::max(DString(text).atoi(), 0);
+  else if (Is(name, "onCommandCursorChanged")) onCommandCursorChanged = text;
+  else if (Is(name, "alwaysShowCursor")) alwaysShowCursor = flag;
+  else if (Is(name, "useUpDownKeysToUpdateNumericValue")) useUpDownKeysToUpdateNumericValue = flag;
+  else if (Is(name, "showAsteriscs")) showAsteriscs = flag;
+  else TPDAUIEngineElement::SetAttribute(name, text);
+}
+
+DString TPDAUIEngineElementTextBox::GetAttribute(const char* name) {
+  if (name == nullptr) return DString("");
+  const struct {
+    const char* name;
+    bool on;
+  } flags[] = {{"showVirtualKeyboard", showVirtualKeyboard},
+               {"showVirtualKeyboardOnlyOnClick", showVirtualKeyboardOnlyOnClick},
+               {"onlyAllowAppend", onlyAllowAppend},
+               {"onlyAcceptKeyCharNumbers", onlyAcceptKeyCharNumbers},
+               {"overwrite", overwrite},
+               {"overwriteSimple", overwriteSimple},
+               {"alwaysShowCursor", alwaysShowCursor},
+               {"useUpDownKeysToUpdateNumericValue", useUpDownKeysToUpdateNumericValue},
+               {"showAsteriscs", showAsteriscs}};
+  for (const auto& f : flags) {
+    if (Is(name, f.name)) return DString(f.on ? "true" : "false");
+  }
+  if (Is(name, "value")) return value;
+  if (Is(name, "onCommandValueChanged")) return onCommandValueChanged;
+  if (Is(name, "onCommandCursorChanged")) return onCommandCursorChanged;
+  if (Is(name, "maxLength")) {
+    DString number;
+    number << static_cast<int>(maxLength);
+    return number;
+  }
+  return TPDAUIEngineElement::GetAttribute(name);
+}
+
+void TPDAUIEngineElementTextBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
+                                        TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
+  TPDAUIEngineElement::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  if (stream != nullptr) {
+    TFicheroITV& s = *stream;
+    int length = 0;
+    s >> value >> onCommandValueChanged >> showVirtualKeyboard >> showVirtualKeyboardOnlyOnClick >> onlyAllowAppend;
+    s >> onlyAcceptKeyCharNumbers >> length >> overwrite >> overwriteSimple >> onCommandCursorChanged;
+    s >> alwaysShowCursor >> useUpDownKeysToUpdateNumericValue >> showAsteriscs;
+    maxLength = std::max(length, 0);
+  }
+  timerInterval = kLoadedBlinkMs;
+  if (Overwriting()) cursor = 0;
+  else if (onlyAllowAppend) selectionAnchor = -1;
+  if (alwaysShowCursor) StartTimer();
+  if (page != nullptr) page->lastLostFocusTextBox = nullptr;
+}
+
+void TPDAUIEngineElementTextBox::WriteCache(TFicheroITV& stream) {
+  TPDAUIEngineElement::WriteCache(stream);
+  stream << value << onCommandValueChanged << showVirtualKeyboard << showVirtualKeyboardOnlyOnClick << onlyAllowAppend;
+  stream << onlyAcceptKeyCharNumbers << static_cast<int>(maxLength) << overwrite << overwriteSimple;
+  stream << onCommandCursorChanged << alwaysShowCursor << useUpDownKeysToUpdateNumericValue << showAsteriscs;
+}
+
+void TPDAUIEngineElementTextBox::CopyFrom(const TPDAUIEngineElement& other) {
+  TPDAUIEngineElement::CopyFrom(other);
+  const auto* source = dynamic_cast<const TPDAUIEngineElementTextBox*>(&other);
+  if (source == nullptr) return;
+  onCommandValueChanged = source->onCommandValueChanged;
+  showVirtualKeyboard = source->showVirtualKeyboard;
+  showVirtualKeyboardOnlyOnClick = source->showVirtualKeyboardOnlyOnClick;
+  onlyAllowAppend = source->onlyAllowAppend;
+  onlyAcceptKeyCharNumbers = source->onlyAcceptKeyCharNumbers;
+  maxLength = source->maxLength;
+  overwrite = source->overwrite;
+  overwriteSimple = source->overwriteSimple;
+  showAsteriscs = source->showAsteriscs;
+}
+
+int TPDAUIEngineElementTextBox::GetPreferredHeight(int availableWidth) {
+  const int memo = CachedSize(availableWidth, -1);
+  if (memo >= 0) return memo;
+  if (engine == nullptr) return -1;
+  TPointIG size;
+  engine->GetTextExtent(size, DString("A"), font, 1024, 0);
+  const int h = style.padding.GetTop() + 2 * BorderWidth() + style.padding.GetBottom() + size.y;
+  const int result = std::max(std::min(h, maximumHeight), minimumHeight);
+  StoreSize(availableWidth, -1, result);
+  return result;
+}
+
+int TPDAUIEngineElementTextBox::GetPreferredWidth(int availableHeight) {
+  const int w = style.padding.GetLeft() + 2 * BorderWidth() + style.padding.GetRight();
+  return std::max(std::min(w, maximumWidth), minimumWidth);
+  (void)availableHeight;
+}
+
+void TPDAUIEngineElementTextBox::RaiseCursorChanged() {
+  if (!onCommandCursorChanged.IsEmpty()) RaiseCommand(onCommandCursorChanged, 0, 0, true);
+}
+
+void TPDAUIEngineElementTextBox::RaiseValueChanged() {
+  if (!onCommandValueChanged.IsEmpty()) RaiseCommand(onCommandValueChanged, 0, 0, false);
+}
+
+void TPDAUIEngineElementTextBox::KeepAtEndWhenAppending() {
+  if (!onlyAllowAppend) return;
+  selectionAnchor = -1;
+  cursor = value.Length();
+}
+
+void TPDAUIEngineElementTextBox::SelectAll() {
+  if (value.IsEmpty()) return;
+  selectionAnchor = 0;
+  cursor = value.Length();
+}
+
+DString TPDAUIEngineElementTextBox::GetSelectedText() const {
+  if (selectionAnchor < 0) return DString("");
+  const int a = std::clamp<int>(std::min(selectionAnchor, cursor), 0, value.Length());
+  const int b = std::clamp<int>(std::max(selectionAnchor, cursor), 0, value.Length());
+  return a == b ? DString("") : value.SubString(a, b);
+}
+
+void TPDAUIEngineElementTextBox::DeleteSelection() {
+  const int a = std::clamp<int>(std::min(selectionAnchor, cursor), 0, value.Length());
+  const int b = std::clamp<int>(std::max(selectionAnchor, cursor), 0, value.Length());
+  const int length = value.Length();
+  selectionAnchor = -1;
+  if (MirroredNumbers()) {
+    // The cursor counts from the end: the range lies mirrored in the string.
+    if (b > a) value.Elimina(length - b, b - a);
+    cursor = std::clamp(value.Length() - (length - b), 0, value.Length());
+    return;
+  }
+  if (b > a) value.Elimina(a, b - a);
+  cursor = a;
+}
+
+bool TPDAUIEngineElementTextBox::MirroredNumbers() const {
+  return onlyAcceptKeyCharNumbers && g_skinSettings != nullptr && g_skinSettings->rightToLeft != 0;
+}
+
+void TPDAUIEngineElementTextBox::InsertText(const DString& text) {
+  keyActivity = true;
+  if (onlyAllowAppend || insertAtEnd) {
+    selectionAnchor = -1;
+    cursor = value.Length();
+  } else if (HasSelection()) {
+    DeleteSelection();
+  }
+  cursor = std::clamp<int>(cursor, 0, value.Length());
+  value.Inserta(text.Get_str(), cursor);
+  cursor += text.Length();
+  KeepCursorVisible();
+  modified = true;
+  Invalidate();
+  RaiseChanges(true);
+}
+
+void TPDAUIEngineElementTextBox::RaiseChanges(bool valueChanged) {
+  // The receivers may remove the box or close its page: the scope keeps a
+  // removed box allocated and tells when the page went.
+  TPDAUIEngineElementPage* owner = GetPage();
+  TPDAUIEngineElementPage::DispatchScope scope(owner);
+  if (valueChanged) RaiseValueChanged();
+  if (owner == nullptr || scope.PageAlive()) RaiseCursorChanged();
+}
+
+int TPDAUIEngineElementTextBox::TextWidth(int from, int to) {
+  if (engine == nullptr || to <= from) return 0;
+  TPointIG size;
+  engine->GetTextExtent(size, value.SubString(from, to), font, 10000, 0);
+  return size.x;
+}
+
+void TPDAUIEngineElementTextBox::KeepCursorVisible() {
+  const int before = cursor, anchorBefore = selectionAnchor, firstBefore = firstVisible;
+  const int available =
+      std::max(width - (2 * BorderWidth() + style.padding.GetLeft() + style.padding.GetRight() + 2), 0);
+  if (Overwriting()) {
+    selectionAnchor = -1;
+    cursor = std::min(cursor, maxLength - 1);
+  }
+  if (firstVisible < 0) firstVisible = 0;
+  if (cursor < firstVisible) {
+    firstVisible = cursor;
+  } else if (cursor > value.Length()) {
+    cursor = firstVisible = 0;
+  } else if (cursor > firstVisible) {
+    while (firstVisible < cursor && TextWidth(firstVisible, cursor) > available) firstVisible = NextStart(firstVisible);
+    if (firstVisible > 0 && cursor == value.Length()) {
+      int fitting = firstVisible;
+      for (int f = PreviousStart(firstVisible); TextWidth(f, cursor) < available; f = PreviousStart(f)) {
+        fitting = f;
+        if (f == 0) break;
+      }
+      firstVisible = std::max(fitting, 0);
+    }
+  }
+  if ((cursor != before || selectionAnchor != anchorBefore || firstVisible != firstBefore)) RaiseCursorChanged();
+}
+
+int TPDAUIEngineElementTextBox::CharIndexAtX(int px) {
+  if (g_skinSettings != nullptr && g_skinSettings->rightToLeft) px = width - style.padding.GetRight() - px;
+  px += TextWidth(0, firstVisible);
+  if (px < 0) return 0;
+  const int length = value.Length();
+  for (int i = NextStart(0); i <= length && length > 0; i = NextStart(i)) {
+    // The character under x is the one whose right edge first reaches it.
+    if (TextWidth(0, i) >= px) return PreviousStart(i);
+    if (i == length) break;
+  }
+  return TextWidth(0, length) > px ? PreviousStart(length) : length;
+}
+
+void TPDAUIEngineElementTextBox::RequestKeyboard() {
+  if (page != nullptr) page->inputPending = 1;
+  if (engine != nullptr) engine->OnUnhandledKey(this);
+}
+
+void TPDAUIEngineElementTextBox::OnGotFocus() {
+  if (enabled) {
+    const bool toEnd = onlyAllowAppend || insertAtEnd;
+    if (toEnd) {
+      selectionAnchor = -1;
+      cursor = value.Length();
+    } else if (!Overwriting()) {
+      cursor = value.Length();
+    }
+    blinkOn = true;
+    if (!alwaysShowCursor) StartTimer();
+    editing = true;
+    if (page != nullptr) {
+      page->editingMark = 1;
+      page->focusedElement = this;
+    }
+    composeLastKey = 0;
+    TPDAUIEngineElement::OnGotFocus();
+    if (toEnd) RaiseCursorChanged();
+    return;
+  }
+  composeLastKey = 0;
+  TPDAUIEngineElement::OnGotFocus();
+}
+
+void TPDAUIEngineElementTextBox::OnLostFocus(TPDAUIEngineElement* next, bool flag) {
+  if (!enabled) return TPDAUIEngineElement::OnLostFocus(next, flag);
+  editing = false;
+  if (page != nullptr) {
+    page->editingMark = 0;
+    page->lastLostFocusTextBox = this;
+  }
+  blinkOn = false;
+  if (!alwaysShowCursor) StopTimer();
+  bool keepKeyboard = false;
+  if (next != nullptr && next->enabled) {
+    if (dynamic_cast<TPDAUIEngineElementTextBox*>(next) != nullptr) keepKeyboard = true;
+    auto* button = dynamic_cast<TPDAUIEngineElementButton*>(next);
+    if (button != nullptr && button->onCommand.Strcmp("ok") != 0) keepKeyboard = true;
+  }
+  if (!keepKeyboard && engine != nullptr) engine->ClearKeyHandled(this);
+  if (showAsteriscs) clearCharIndex = -1;
+  TPDAUIEngineElement::OnLostFocus(next, flag);
+  if (!modified) return;
+  modified = false;
+  if (!noCommandOnFocusLost) RaiseCommand(onCommand, 0, 0, false);
+}
+
+bool TPDAUIEngineElementTextBox::OnDrop(int, int, const VectorS<DString>&, const DString& text, bool queryOnly) {
+  if (queryOnly) return true;
+  if (text.IsEmpty()) return false;
+  value = text;
+  cursor = std::min<int>(cursor, value.Length());
+  selectionAnchor = -1;
+  modified = true;
+  Invalidate();
+  RaiseCursorChanged();
+  return true;
+}
+
+void TPDAUIEngineElementTextBox::OnTimer(uint32_t, uint32_t) {
+  if (!enabled) {
+    StopTimer();
+    return;
+  }
+  composeLastKey = 0;
+  blinkOn = pressed ? true : !blinkOn;
+  if (!blinkOn) clearCharIndex = -1;
+  Invalidate();
+  if (valueChangePending) {
+    valueChangePending = false;
+    modified = false;
+    RaiseValueChanged();
+  }
+}

@@ -1,0 +1,98 @@
+// The single-line text entry: one value edited from keys, typed characters,
+// taps, drops and the clipboard, with a cursor, a selection and a scroll
+// offset for text wider than the box. It can take numbers only, cap the
+// length, overwrite a fixed-width field, mask its text, and hand the user
+// over to the on-screen keyboard. Indices are byte indices; in UTF-8 the
+// cursor and every edit keep to character starts.
+#pragma once
+
+#include "PDAUIEngineElement.h"
+
+class TPDAUIEngineElementTextBox : public TPDAUIEngineElement {
+ public:
+  TPDAUIEngineElementTextBox();
+  ~TPDAUIEngineElementTextBox() override;
+
+  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* node, TFicheroITV* stream) override;
+  int GetPreferredHeight(int availableWidth) override;
+  int GetPreferredWidth(int availableHeight) override;
+  void Paint(IDC& dc, int x, int y) override;
+  void SetAttribute(const char* name, const char* value) override;
+  DString GetAttribute(const char* name) override;
+  void OnMouseDown(int x, int y, int button, int a, int b) override;
+  void OnMouseMove(int x, int y, int button, bool& handled, int a, int b) override;
+  void OnMouseUp(int x, int y, int button, bool& handled) override;
+  void OnKeyDown(int key, bool& handled, bool& noCharacters) override;
+  void OnChar(int character, bool& handled, bool& noMore) override;
+  void OnKeyUp(int key, bool& handled, uint32_t heldMs) override;
+  void OnGotFocus() override;
+  void OnLostFocus(TPDAUIEngineElement* next, bool flag) override;
+  bool OnDrop(int x, int y, const VectorS<DString>& names, const DString& text, bool queryOnly) override;
+  void OnTimer(uint32_t interval, uint32_t now) override;
+  void CopyFrom(const TPDAUIEngineElement& other) override;
+  void WriteCache(TFicheroITV& stream) override;
+
+  void SelectAll();
+  DString GetSelectedText() const;
+  void SetExcludedChars(const DString& chars) { excludedChars = chars; }
+  void InsertText(const DString& text);
+  void KeepCursorVisible();
+  // The character under x (from the element's left edge), on a character start.
+  int CharIndexAtX(int px);
+  void RaiseCursorChanged();
+
+  DString value;
+  bool blinkOn = false;
+  int32_t cursor = 0;
+  int32_t selectionAnchor = -1;
+  int32_t firstVisible = 0;
+  int32_t maxLength = 0;
+  bool modified = false;
+  bool onlyAllowAppend = false;
+  bool onlyAcceptKeyCharNumbers = false;
+  bool overwrite = false;
+  bool overwriteSimple = false;
+  DString onCommandValueChanged;
+  DString onCommandCursorChanged;
+  bool useUpDownKeysToUpdateNumericValue = false;
+  bool showVirtualKeyboard = true;
+  bool showVirtualKeyboardOnlyOnClick = true;
+  bool alwaysShowCursor = false;
+  int32_t composeLastKey = 0;
+  bool valueChangePending = false;
+  bool showAsteriscs = false;
+  int32_t clearCharIndex = -1;
+  bool insertAtEnd = false;
+  bool noCommandOnFocusLost = false;
+  DString excludedChars;
+  bool showError = false;
+  bool keyActivity = false;
+  bool editing = false;
+
+ private:
+  bool Utf8() const;
+  // The start of the character before / after the index.
+  int PreviousStart(int index) const;
+  int NextStart(int index) const;
+  // Overwrite mode in force: asked for, with a field width.
+  bool Overwriting() const { return overwrite && maxLength >= 1; }
+  bool HasSelection() const { return selectionAnchor >= 0 && selectionAnchor != cursor; }
+  // Right-to-left numbers: the value stays in reading order and the cursor
+  // counts from its end (digits and separators only, one byte each).
+  bool MirroredNumbers() const;
+  // Deletes the selection; the cursor goes to its start.
+  void DeleteSelection();
+  void KeepAtEndWhenAppending();
+  void RaiseValueChanged();
+  // Value-changed (when asked), then cursor-changed, surviving the receivers.
+  void RaiseChanges(bool valueChanged);
+  int TextWidth(int from, int to);
+  bool AcceptCharacter(int character) const;
+  void TypeCharacter(int character);
+  bool MoveKey(int key);
+  void Paste();
+  void StepNumber(int delta);
+  void RequestKeyboard();
+  void Finish(bool& handled);
+};

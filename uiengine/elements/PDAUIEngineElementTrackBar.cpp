@@ -1,0 +1,255 @@
+#include "PDAUIEngineElementTrackBar.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "DibIG.h"
+#include "FicheroITV.h"
+#include "IDC.h"
+#include "PDAUIEngine.h"
+#include "PDAUIEngineElementPage.h"
+
+namespace {
+
+constexpr int kKeyLeft = 0x25;
+constexpr int kKeyRight = 0x27;
+constexpr int kDragThreshold = 30;
+constexpr int kCancelMargin = 5;
+constexpr float kThumbHeightFactor = 1.33f;
+
+bool Is(const char* a, const char* b) {
+  return std::strcmp(a, b) == 0;
+}
+
+TColorIG Transparency() {
+  return g_skinSettings != nullptr ? g_skinSettings->transparencyColor : TColoresIG::F_Magenta;
+}
+
+}  // namespace
+
+TPDAUIEngineElementTrackBar::TPDAUIEngineElementTrackBar() {
+  tagName = "trackbar";
+  style.borders[kStateNormal].width = 0;
+  style.borders[kStateNormal].kind = TPDAUIEngineBorder::kNone;
+  style.backgrounds[kStateNormal].kind = TPDAUIEngineBackground::kNone;
+  style.foregrounds[kStateNormal] = TColorIG(128, 128, 255);
+  minimumHeight = minimumWidth = static_cast<int32_t>(16 * UiScale());
+  for (int side = 0; side < TPDAUIEnginePadding::kSideCount; ++side) style.padding.pixels[side] = 0;
+}
+
+void TPDAUIEngineElementTrackBar::LookUpPressedImage() {
+  imagePressed = page != nullptr && !imagePressedName.IsEmpty() ? page->resources.GetBitmap(imagePressedName.Get_str())
+                                                                 : nullptr;
+}
+
+void TPDAUIEngineElementTrackBar::SetAttribute(const char* name, const char* text) {
+  if (name == nullptr || text == nullptr) return;
+  const int number = DString(text).atoi();
+  if (Is(name, "value")) value = number;
+  else if (Is(name, "minimumValue")) minimumValue = number;
+  else if (Is(name, "maximumValue")) maximumValue = number;
+  else if (Is(name, "smallStep")) smallStep = number;
+  else if (Is(name, "showValueAsText")) showValueAsText = Is(text, "true");
+  else if (Is(name, "showBackgroundPressedAsProgress")) showBackgroundPressedAsProgress = Is(text, "true");
+  else if (Is(name, "imagePressedName")) {
+    imagePressedName = text;
+    LookUpPressedImage();
+  } else {
+    TPDAUIEngineElement::SetAttribute(name, text);
+  }
+}
+
+DString TPDAUIEngineElementTrackBar::GetAttribute(const char* name) {
+  if (name == nullptr) return DString("");
+  DString out;
+  if (Is(name, "value")) out << static_cast<int>(value);
+  else if (Is(name, "minimumValue")) out << static_cast<int>(minimumValue);
+  else if (Is(name, "maximumValue")) out << static_cast<int>(maximumValue);
+  else if (Is(name, "smallStep")) out << static_cast<int>(smallStep);
+  else if (Is(name, "showValueAsText")) out = showValueAsText ? "true" : "false";
+  else if (Is(name, "showBackgroundPressedAsProgress")) out = showBackgroundPressedAsProgress ? "true" : "false";
+  else if (Is(name, "imagePressedName")) out = imagePressedName;
+  else return TPDAUIEngineElement::GetAttribute(name);
+  return out;
+}
+
+void TPDAUIEngineElementTrackBar::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
+                                         TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
+  TPDAUIEngineElement::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  if (stream != nullptr) {
+    int v = 0, low = 0, high = 0, step = 0;
+    *stream >> v >> low >> high >> step >> showValueAsText >> showBackgroundPressedAsProgress >> imagePressedName;
+    value = v;
+    minimumValue = low;
+    maximumValue = high;
+    smallStep = step;
+  }
+  LookUpPressedImage();
+}
+
+void TPDAUIEngineElementTrackBar::WriteCache(TFicheroITV& stream) {
+  TPDAUIEngineElement::WriteCache(stream);
+  stream << static_cast<int>(value) << static_cast<int>(minimumValue) << static_cast<int>(maximumValue);
+  stream << static_cast<int>(smallStep) << showValueAsText << showBackgroundPressedAsProgress << imagePressedName;
+}
+
+void TPDAUIEngineElementTrackBar::CopyFrom(const TPDAUIEngineElement& other) {
+  TPDAUIEngineElement::CopyFrom(other);
+  const auto* source = dynamic_cast<const TPDAUIEngineElementTrackBar*>(&other);
+  if (source == nullptr) return;
+  value = source->value;
+  minimumValue = source->minimumValue;
+  maximumValue = source->maximumValue;
+  smallStep = source->smallStep;
+  showValueAsText = source->showValueAsText;
+  showBackgroundPressedAsProgress = source->showBackgroundPressedAsProgress;
+  imagePressedName = source->imagePressedName;
+  imagePressed = source->imagePressed;
+}
+
+int TPDAUIEngineElementTrackBar::Clamped(int v) const {
+  return std::max(std::min(v, maximumValue), minimumValue);
+}
+
+int TPDAUIEngineElementTrackBar::InnerWidth() const {
+  return width - 2 * BorderWidth() - style.padding.pixels[TPDAUIEnginePadding::kLeft] -
+         style.padding.pixels[TPDAUIEnginePadding::kRight];
+}
+
+int TPDAUIEngineElementTrackBar::ThumbX(int innerLeft, int thumbWidth) const {
+  // An empty range keeps the thumb at the start.
+  if (Range() <= 0) return innerLeft;
+  return innerLeft + (Clamped(value) - minimumValue) * (InnerWidth() - thumbWidth) / Range();
+}
+
+int TPDAUIEngineElementTrackBar::GetPreferredHeight(int availableWidth) {
+  const TDibIG* background = style.backgrounds[kStateNormal].bitmap;
+  int h = 0;
+  if (background != nullptr) {
+    h = std::max(static_cast<int>(std::abs(background->AbsHeight()) * UiScale()) + 2 * BorderWidth(), minimumHeight);
+  } else {
+    TPointIG size;
+    if (engine != nullptr) engine->GetTextExtent(size, label, font, availableWidth, 0);
+    h = std::max(style.padding.GetTop() + 2 * BorderWidth() + style.padding.GetBottom() + size.y, minimumHeight);
+  }
+  if (showValueAsText) h += font.size + style.padding.GetInner();
+  if (imageBitmap != nullptr && imageBitmap->AbsHeight() >= h) h = imageBitmap->AbsHeight();
+  return std::min(h, maximumHeight);
+}
+
+int TPDAUIEngineElementTrackBar::GetPreferredWidth(int) {
+  const TDibIG* background = style.backgrounds[kStateNormal].bitmap;
+  int w = 0;
+  if (background != nullptr) {
+    w = std::max(static_cast<int>(background->Width() * UiScale()) + 2 * BorderWidth(), minimumWidth);
+  } else {
+    TPointIG size;
+    if (engine != nullptr) engine->GetTextExtent(size, label, font, -1, 0);
+    w = std::max(style.padding.GetLeft() + 2 * BorderWidth() + style.padding.GetRight() + size.x, minimumWidth);
+  }
+  return std::min(w, maximumWidth);
+}
+
+void TPDAUIEngineElementTrackBar::OnMouseDown(int px, int py, int button, int a, int b) {
+  if (!enabled) {
+    if (parent != nullptr) parent->OnMouseDown(px + x, py + y, button, a, b);
+    return;
+  }
+  pressed = 1;
+  dragState = kDragPressed;
+  downX = px;
+  downY = py;
+  Invalidate();
+}
+
+void TPDAUIEngineElementTrackBar::OnMouseMove(int px, int py, int, bool& handled, int, int) {
+  if (!enabled || !pressed || dragState == kDragCancelled) return;
+  const int threshold = static_cast<int>(kDragThreshold * UiScale());
+  if (dragState != kDragging) {
+    if (py < -kCancelMargin || py > height + kCancelMargin) {
+      dragState = kDragCancelled;
+      return;
+    }
+    if (std::abs(px - downX) <= threshold) {
+      Invalidate();
+      return;
+    }
+  }
+  if (Range() <= 0) return;
+  dragState = kDragging;
+  const int thumb = imageBitmap != nullptr ? static_cast<int>(imageBitmap->Width() * UiScale()) : 0;
+  const int span = std::max(InnerWidth() - thumb, 1);
+  value = Clamped(minimumValue + Range() * (px - style.padding.GetLeft()) / span);
+  handled = true;
+  Invalidate();
+  RaiseCommand(onCommand, 0, 0, true);
+}
+
+void TPDAUIEngineElementTrackBar::OnMouseUp(int, int py, int, bool& handled) {
+  if (!enabled || !pressed) return;
+  handled = true;
+  pressed = 0;
+  Invalidate();
+  if (std::abs(downY - py) < static_cast<int>(kDragThreshold * UiScale())) RaiseCommand(onCommand, 0, 0, true);
+}
+
+void TPDAUIEngineElementTrackBar::OnKeyDown(int key, bool& handled, bool& noCharacters) {
+  if (!enabled || (key != kKeyLeft && key != kKeyRight)) return;
+  value = key == kKeyLeft ? std::max(value - smallStep, minimumValue) : std::min(value + smallStep, maximumValue);
+  handled = noCharacters = true;
+  Invalidate();
+  RaiseCommand(onCommand, 0, 0, true);
+}
+
+void TPDAUIEngineElementTrackBar::Paint(IDC& dc, int ox, int oy) {
+  if (!visible) return;
+  TRectIG outer(ox + x, oy + y, ox + x + width, oy + y + height);
+  const int border = BorderWidth();
+  TRectIG inner(outer.left + border + style.padding.GetLeft(), outer.top + border + style.padding.GetTop(),
+                outer.right - border - style.padding.GetRight(), outer.bottom - border - style.padding.GetBottom());
+  value = Clamped(value);
+  const bool focused = IsFocused() && enabled;
+  const TColorIG colour = style.foregrounds[focused ? kStateFocus : kStateNormal];
+  const float scale = UiScale();
+  const int thumbWidth = imageBitmap != nullptr ? static_cast<int>(imageBitmap->Width() * scale) : 0;
+  const int thumbX = ThumbX(inner.left, thumbWidth);
+  if (IsHorizontal() && showValueAsText && imageBitmap != nullptr && engine != nullptr) {
+    DString text;
+    text << (Range() > 0 ? (value - minimumValue) * 100 / Range() : 0) << " %";
+    TPointIG size;
+    engine->GetTextExtent(size, text, font, 100, 0);
+    int left = std::max(thumbX - size.x / 2 + thumbWidth / 2, inner.left);
+    left = std::min(left, inner.right - size.x);
+    TRectIG box(left, inner.top, left + size.x, inner.top + size.y);
+    engine->DrawText(&dc, text, &box, font, colour, nullptr, 0, 0);
+    const int shift = font.size + style.padding.GetInner();
+    outer.top += shift;
+    inner.top += shift;
+  }
+  int state = kStateNormal;
+  if (!enabled) state = kStateDisabled;
+  else if (pressed && !showBackgroundPressedAsProgress) state = kStatePressed;
+  else if (IsFocused()) state = kStateFocus;
+  else if (hover) state = kStateHover;
+  PaintStateFrame(dc, outer, state);
+  const TPDAUIEngineBackground& progress = style.backgrounds[kStatePressed];
+  if (IsHorizontal() && showBackgroundPressedAsProgress && progress.bitmap != nullptr) {
+    dc.PushClipRect(TRectIG(inner.left, inner.top, thumbX + thumbWidth / 2, inner.bottom));
+    progress.Paint(dc, inner);
+    dc.PopClipRect();
+  }
+  if (imageBitmap == nullptr) return;
+  const TDibIG* thumb = pressed && imagePressed != nullptr && IsHorizontal() ? imagePressed : imageBitmap;
+  const TRectIG source(0, 0, thumb->Width(), thumb->AbsHeight());
+  if (IsHorizontal()) {
+    const int h = static_cast<int>(kThumbHeightFactor * inner.Height());
+    const int w = thumb->AbsHeight() > 0 ? h * thumb->Width() / thumb->AbsHeight() : 0;
+    const int top = inner.top + (inner.Height() - h) / 2;
+    dc.StretchDIBits_Transparent(TRectIG(thumbX, top, thumbX + w, top + h), source, thumb, Transparency());
+  } else {
+    const int h = static_cast<int>(thumb->AbsHeight() * scale), w = static_cast<int>(thumb->Width() * scale);
+    const int top = Range() > 0 ? inner.top + (value - minimumValue) * (inner.Height() - h) / Range() : inner.top;
+    dc.StretchDIBits_Transparent(TRectIG(inner.left, top, inner.left + w, top + h), source, thumb, Transparency());
+  }
+}

@@ -1,0 +1,51 @@
+// The slider: an integer value between a minimum and a maximum, shown as a
+// thumb over the element's background, dragged sideways or stepped with the
+// Left and Right keys; every change raises the element's command.
+#pragma once
+
+#include "PDAUIEngineElement.h"
+
+class TPDAUIEngineElementTrackBar : public TPDAUIEngineElement {
+ public:
+  // Values of dragState.
+  enum Drag : int32_t { kDragCancelled = -1, kDragging = -2, kDragPressed = 0 };
+
+  TPDAUIEngineElementTrackBar();
+
+  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* node, TFicheroITV* stream) override;
+  int GetPreferredHeight(int availableWidth) override;
+  int GetPreferredWidth(int availableHeight) override;
+  void Paint(IDC& dc, int x, int y) override;
+  void SetAttribute(const char* name, const char* value) override;
+  DString GetAttribute(const char* name) override;
+  void OnMouseDown(int x, int y, int button, int a, int b) override;
+  void OnMouseMove(int x, int y, int button, bool& handled, int a, int b) override;
+  void OnMouseUp(int x, int y, int button, bool& handled) override;
+  void OnKeyDown(int key, bool& handled, bool& noCharacters) override;
+  void CopyFrom(const TPDAUIEngineElement& other) override;
+  void WriteCache(TFicheroITV& stream) override;
+
+  bool IsHorizontal() const { return height < width; }
+  // maximumValue - minimumValue; 0 for an empty range.
+  int Range() const { return maximumValue - minimumValue; }
+
+  DString imagePressedName;
+  TDibIG* imagePressed = nullptr;
+  int32_t value = 0;
+  int32_t minimumValue = 0;
+  int32_t maximumValue = 100;
+  int32_t smallStep = 10;
+  bool showValueAsText = false;
+  bool showBackgroundPressedAsProgress = false;
+  int32_t downY = 0;
+  int32_t downX = 0;
+  int32_t dragState = kDragPressed;
+
+ private:
+  int Clamped(int v) const;
+  int InnerWidth() const;
+  // The thumb's left edge (horizontal) for the value.
+  int ThumbX(int innerLeft, int thumbWidth) const;
+  void LookUpPressedImage();
+};
