@@ -2,6 +2,7 @@
 // events, transition frames, reloads while painting, the tick that painting
 // runs for a held pointer) opening, closing and deleting pages; pages that
 // leave the stack by other ways than closing; the engine going first.
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -323,3 +324,143 @@ TEST_F(Reentrancy, EngineGoingFirstDeletesItsPagesAndLetsTheOthersGo) {
 }
 
 }  // namespace
+
+// An element that runs the test's code when it gets or loses the focus.
+class FocusProbe : public ProbeElement {
+ public:
+  FocusProbe() { isFocusable = true; }
+  void OnGotFocus() override {
+    ProbeElement::OnGotFocus();
+    // Copies: the handler may delete the element, and its callbacks with it.
+    if (const std::function<void()> got = onGot) got();
+  }
+  void OnLostFocus(TPDAUIEngineElement* next, bool byKey) override {
+    ProbeElement::OnLostFocus(next, byKey);
+    if (const std::function<void()> lost = onLost) lost();
+  }
+  std::function<void()> onGot;
+  std::function<void()> onLost;
+};
+
+// The "load" handlers (or a focus handler run by the load) free the page
+// being opened: opening stops at once, answers 0 and never touches it again.
+TEST_F(Reentrancy, PageFreedWhileItOpensIsNotTouchedAgain) {
+  enum How { kDeletes, kClosesAndDeletes, kFocusHandlerDeletes, kHostRemovesIt };
+  struct Case {
+    const char* name;
+    How how;
+    bool modal;
+  };
+  const Case cases[] = {
+      {"deletes itself in load", kDeletes, false},
+      {"deletes itself in load, modal", kDeletes, true},
+      {"closes itself and is deleted in load", kClosesAndDeletes, false},
+      {"a focus handler deletes it on load", kFocusHandlerDeletes, false},
+      {"a hosted page removed from its host in load", kHostRemovesIt, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int deletions = 0;
+    auto* page = new ColourPage(engine.get(), "doomed", kBlue, &deletions);
+    page->onCommand = [&, page](TPDAUIEngineCommand& event) {
+      if (event.name.Strcmp("load") != 0) return;
+      if (c.how == kDeletes) delete page;
+      if (c.how == kClosesAndDeletes) { EXPECT_EQ(1, engine->ClosePage(page, true)); }
+      if (c.how == kHostRemovesIt) main->RemoveChild(page);
+    };
+    if (c.how == kFocusHandlerDeletes) {
+      auto* field = new FocusProbe;
+      page->AddChild(field);
+      field->onGot = [page] { delete page; };
+      page->focusToFirstVisibleElementOnLoad = true;
+    }
+    const uint8_t opened = c.how == kHostRemovesIt ? engine->OpenPage(page, main)
+                           : c.modal               ? engine->ShowModal(page)
+                                                   : engine->OpenPage(page);
+    EXPECT_EQ(0, opened);
+    EXPECT_EQ(1, deletions);
+    EXPECT_EQ((std::vector<std::string>{"pageMain"}), Stack());
+    EXPECT_EQ(1, main->ChildCount());
+    engine->PaintNow();
+    TickAfter(20);
+  }
+}
+
+// A focus handler that the detach runs deletes the page being closed: the
+// closing completes without it, and the page below hears of it, with no sender.
+TEST_F(Reentrancy, FocusHandlerDeletingThePageItsDetachRunsLeavesTheClosingWhole) {
+  for (const bool enginesToDelete : {true, false}) {
+    SCOPED_TRACE(enginesToDelete ? "owned by the engine" : "kept alive by its owner");
+    int deletions = 0;
+    ColourPage* dialog = Open("dialog", &deletions);
+    dialog->keepAlive = enginesToDelete ? 0 : 1;
+    dialog->returnEvent = TPDAUIEngineCommand(nullptr, "dialogDone");
+    dialog->result = 7;
+    auto* field = new FocusProbe;
+    dialog->AddChild(field);
+    dialog->SetFocus(field);
+    ASSERT_EQ(field, dialog->focusedElement);
+    field->onLost = [dialog] { delete dialog; };
+    main->received.clear();
+    main->senders.clear();
+    EXPECT_EQ(1, engine->ClosePage(dialog, enginesToDelete));
+    EXPECT_EQ(1, deletions);
+    EXPECT_EQ((std::vector<std::string>{"pageMain"}), Stack());
+    ASSERT_EQ((std::vector<std::string>{"dialogDone"}), main->received);
+    EXPECT_EQ(nullptr, main->senders.back());
+    EXPECT_EQ(7, main->results.back());
+    engine->PaintNow();
+  }
+}
+
+// Focus handlers that delete their page or move the focus while it moves.
+TEST_F(Reentrancy, FocusHandlersMayDeleteThePageOrTheNextElement) {
+  enum What { kLostDeletesPage, kGotDeletesPage, kLostRemovesNext, kGotMovesFocus };
+  for (const What what : {kLostDeletesPage, kGotDeletesPage, kLostRemovesNext, kGotMovesFocus}) {
+    SCOPED_TRACE(what);
+    int deletions = 0;
+    ColourPage* page = Open("form", &deletions);
+    auto* first = new FocusProbe;
+    auto* second = new FocusProbe;
+    auto* third = new FocusProbe;
+    page->AddChild(first);
+    page->AddChild(second);
+    page->AddChild(third);
+    page->SetFocus(first);
+    if (what == kLostDeletesPage) first->onLost = [page] { delete page; };
+    if (what == kGotDeletesPage) second->onGot = [page] { delete page; };
+    if (what == kLostRemovesNext) first->onLost = [page, second] { page->RemoveChild(second); };
+    if (what == kGotMovesFocus) second->onGot = [page, third] { page->SetFocus(third); };
+    page->SetFocus(second);
+    const bool pageGone = what == kLostDeletesPage || what == kGotDeletesPage;
+    EXPECT_EQ(pageGone ? 1 : 0, deletions);
+    if (what == kLostRemovesNext) { EXPECT_EQ(nullptr, page->focusedElement); }
+    if (what == kGotMovesFocus) { EXPECT_EQ(third, page->focusedElement); }
+    if (!pageGone) { EXPECT_EQ(1, engine->ClosePage(page, true)); }
+    EXPECT_EQ((std::vector<std::string>{"pageMain"}), Stack());
+  }
+}
+
+// A rebuild (the page below coming back on top, or a paint after a skin
+// change) whose "load" handler deletes the page: nothing touches it after.
+TEST_F(Reentrancy, PageDeletingItselfInTheLoadOfItsRebuildIsNotTouchedAgain) {
+  for (const bool byPaint : {false, true}) {
+    SCOPED_TRACE(byPaint ? "rebuilt by a paint" : "rebuilt when the page above closes");
+    int deletions = 0;
+    ColourPage* middle = Open("middle", &deletions);
+    ColourPage* top = byPaint ? nullptr : Open("top");
+    middle->onCommand = [middle](TPDAUIEngineCommand& event) {
+      if (event.name.Strcmp("load") == 0) delete middle;
+    };
+    engine->skinSettings.skinName = byPaint ? "paintSkin" : "closeSkin";
+    main->skinNameAtLoad = engine->skinSettings.skinName;
+    if (byPaint) {
+      engine->PaintNow();
+    } else {
+      EXPECT_EQ(1, engine->ClosePage(top, true));
+    }
+    EXPECT_EQ(1, deletions);
+    EXPECT_EQ((std::vector<std::string>{"pageMain"}), Stack());
+    engine->PaintNow();
+  }
+}

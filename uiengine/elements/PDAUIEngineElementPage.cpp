@@ -77,7 +77,10 @@ void TPDAUIEngineElementPage::OnCommand(TPDAUIEngineCommand& event) {
 }
 
 void TPDAUIEngineElementPage::Detach() {
+  // A focus handler may delete the page: then nothing is left to detach.
+  Watch alive(this);
   SetFocus(nullptr);
+  if (!alive.PageAlive()) return;
   TPDAUIEngineElementBox::Detach();
   resources.Clear();
 }
@@ -93,10 +96,15 @@ void TPDAUIEngineElementPage::Reload(int, int) {
   }
   TPDAUIEngine* owner = engine;
   TPDAUIEngineElement* host = parent;
+  // The detach and the "load" handlers may delete the page.
+  Watch alive(this);
   Detach();
+  if (!alive.PageAlive()) return;
   OnLoad(owner, this, host, nullptr, nullptr);
+  if (!alive.PageAlive()) return;
   TPDAUIEngineCommand load(nullptr, "load");
   OnCommand(load);
+  if (!alive.PageAlive()) return;
   Relayout();
   reloadRequested = 0;
   Invalidate();
@@ -180,10 +188,16 @@ void TPDAUIEngineElementPage::SetFocus(TPDAUIEngineElement* element, bool force)
     }
   }
   TPDAUIEngineElement* target = element != nullptr ? FindElementByNumericId(element->numericId) : nullptr;
+  // The focus handlers may delete the page, or move the focus themselves.
+  Watch alive(this);
   if (focusedElement != nullptr) {
     TPDAUIEngineElement* old = focusedElement;
     focusedElement = nullptr;
+    const int32_t targetId = target != nullptr ? target->numericId : 0;
     if (old->engine == engine) old->OnLostFocus(target, false);
+    if (!alive.PageAlive()) return;
+    // The handler may also have removed the element about to get the focus.
+    if (target != nullptr) target = FindElementByNumericId(targetId);
     if (focusedElement != nullptr) {
       OnFocusChanged(focusedElement);
       return;
@@ -192,6 +206,7 @@ void TPDAUIEngineElementPage::SetFocus(TPDAUIEngineElement* element, bool force)
   focusedElement = target;
   if (target == nullptr) return;
   target->OnGotFocus();
+  if (!alive.PageAlive() || focusedElement != target) return;
   if (engine == nullptr || !engine->focusMode) target->ScrollIntoView();
   OnFocusChanged(target);
 }
