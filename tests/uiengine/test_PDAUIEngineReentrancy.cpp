@@ -464,3 +464,48 @@ TEST_F(Reentrancy, PageDeletingItselfInTheLoadOfItsRebuildIsNotTouchedAgain) {
     engine->PaintNow();
   }
 }
+
+// Popups and backwards focus move the focus; its handlers may delete the page.
+TEST_F(Reentrancy, FocusHandlerDeletingThePageWhilePopupsOrTheFocusMove) {
+  enum What { kShowPopup, kClosePopup, kCloseAllPopups, kFocusBackFromATableCell };
+  for (const What what : {kShowPopup, kClosePopup, kCloseAllPopups, kFocusBackFromATableCell}) {
+    SCOPED_TRACE(what);
+    int deletions = 0;
+    ColourPage* page = Open("form", &deletions);
+    auto* table = new TPDAUIEngineElementBox;
+    page->AddChild(table);
+    table->layoutKind = TPDAUIEngineElementBox::kTable;
+    auto* cell = new FocusProbe;
+    table->AddChild(cell);
+    auto* popup = new FocusProbe;
+    page->AddChild(popup);
+    page->SetFocus(cell);
+    const auto deletePage = [page] { delete page; };
+    switch (what) {
+      case kShowPopup:
+        popup->onGot = deletePage;
+        page->ShowPopup(popup);
+        break;
+      case kClosePopup:
+      case kCloseAllPopups:
+        popup->isFocusable = false;
+        page->ShowPopup(popup);
+        if (what == kCloseAllPopups) {
+          auto* second = new FocusProbe;
+          second->isFocusable = false;
+          page->AddChild(second);
+          page->ShowPopup(second);
+        }
+        cell->onGot = deletePage;
+        if (what == kClosePopup) page->ClosePopup(popup);
+        if (what == kCloseAllPopups) page->CloseAllPopups();
+        break;
+      case kFocusBackFromATableCell:
+        cell->onLost = deletePage;
+        page->FocusPrevious();
+        break;
+    }
+    EXPECT_EQ(1, deletions);
+    EXPECT_EQ((std::vector<std::string>{"pageMain"}), Stack());
+  }
+}

@@ -247,7 +247,9 @@ void TPDAUIEngineElementPage::FocusPrevious() {
     auto* table = dynamic_cast<TPDAUIEngineElementBox*>(focusedElement->parent);
     if (table != nullptr && table != this && table->layoutKind == kTable &&
         table->IndexOfChild(focusedElement) == 0) {
+      Watch alive(this);
       SetFocus(table);
+      if (!alive.PageAlive()) return;
     }
   }
   VectorP<TPDAUIEngineElement> candidates(20, 20, false);
@@ -282,6 +284,8 @@ void TPDAUIEngineElementPage::ShowPopup(TPDAUIEngineElement* element) {
   if (element == nullptr) Error_Vectores_DG_x(16, "TPDAUIEngineElementPage", popups.Count(), -1, -1, -1);
   popups.Insert(element);
   element->savedFocusId = focusedElement != nullptr ? focusedElement->numericId : 0;
+  // The focus handlers may delete the page.
+  Watch alive(this);
   if (element->isFocusable) {
     SetFocus(element);
   } else {
@@ -294,6 +298,7 @@ void TPDAUIEngineElementPage::ShowPopup(TPDAUIEngineElement* element) {
       }
     }
   }
+  if (!alive.PageAlive()) return;
   Invalidate();
 }
 
@@ -307,12 +312,15 @@ void TPDAUIEngineElementPage::ClosePopup(TPDAUIEngineElement* element) {
   if (index < 0) return;
   popups.RemoveAt(index);
   bool restored = false;
+  // The focus handlers may delete the page.
+  Watch alive(this);
   if (element->savedFocusId != 0) {
     if (TPDAUIEngineElement* previous = FindElementByNumericId(element->savedFocusId)) {
       SetFocus(previous);
       restored = true;
     }
   }
+  if (!alive.PageAlive()) return;
   Invalidate();
   // FIXME: a menu's hide command is sent to the page here once menus exist.
   if (!restored) focusedElement = nullptr;
@@ -324,7 +332,8 @@ void TPDAUIEngineElementPage::CloseAllPopups() {
     top->CloseAllPopups();
     return;
   }
-  while (popups.Count() > 0) ClosePopup(popups.At(popups.Count() - 1));
+  Watch alive(this);
+  while (alive.PageAlive() && popups.Count() > 0) ClosePopup(popups.At(popups.Count() - 1));
 }
 
 bool TPDAUIEngineElementPage::IsTopPage() {
