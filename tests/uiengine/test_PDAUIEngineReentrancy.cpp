@@ -509,3 +509,28 @@ TEST_F(Reentrancy, FocusHandlerDeletingThePageWhilePopupsOrTheFocusMove) {
     EXPECT_EQ((std::vector<std::string>{"pageMain"}), Stack());
   }
 }
+
+// Taking a hosted page out of its frame clears the focus of the page that
+// hosts it; that focus handler may delete the host, the frame with it.
+TEST_F(Reentrancy, FocusHandlerDeletingTheHostWhileAHostedPageIsTakenOut) {
+  for (const bool all : {false, true}) {
+    SCOPED_TRACE(all ? "the frame empties itself" : "the frame removes the hosted page");
+    int deletions = 0;
+    ColourPage* host = Open("host", &deletions);
+    auto* frame = new TPDAUIEngineElementBox;
+    host->AddChild(frame);
+    auto* field = new FocusProbe;
+    host->AddChild(field);
+    host->SetFocus(field);
+    auto* hosted = new ColourPage(engine.get(), "hosted", kBlue, &deletions);
+    EXPECT_EQ(0, engine->OpenPage(hosted, frame));
+    field->onLost = [host] { delete host; };
+    if (all) {
+      frame->RemoveAllChildren();
+    } else {
+      frame->RemoveChild(hosted);
+    }
+    EXPECT_EQ(2, deletions);
+    EXPECT_EQ((std::vector<std::string>{"pageMain"}), Stack());
+  }
+}
