@@ -342,10 +342,21 @@ class FocusProbe : public ProbeElement {
   std::function<void()> onLost;
 };
 
+// A hosted page that its host takes out again while the page loads.
+class RemovedWhileLoading : public ColourPage {
+ public:
+  RemovedWhileLoading(TPDAUIEngine* owner, int* deletions) : ColourPage(owner, "doomed", kBlue, deletions) {}
+  void OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
+              TPDAUIEngineXml* node, TFicheroITV* stream) override {
+    ColourPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
+    if (auto* box = dynamic_cast<TPDAUIEngineElementBox*>(parentIn)) box->RemoveChild(this);
+  }
+};
+
 // The "load" handlers (or a focus handler run by the load) free the page
 // being opened: opening stops at once, answers 0 and never touches it again.
 TEST_F(Reentrancy, PageFreedWhileItOpensIsNotTouchedAgain) {
-  enum How { kDeletes, kClosesAndDeletes, kFocusHandlerDeletes, kHostRemovesIt };
+  enum How { kDeletes, kClosesAndDeletes, kFocusHandlerDeletes, kHostRemovesIt, kRemovedWhileLoading };
   struct Case {
     const char* name;
     How how;
@@ -357,11 +368,13 @@ TEST_F(Reentrancy, PageFreedWhileItOpensIsNotTouchedAgain) {
       {"closes itself and is deleted in load", kClosesAndDeletes, false},
       {"a focus handler deletes it on load", kFocusHandlerDeletes, false},
       {"a hosted page removed from its host in load", kHostRemovesIt, false},
+      {"a hosted page removed from its host while it loads", kRemovedWhileLoading, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     int deletions = 0;
-    auto* page = new ColourPage(engine.get(), "doomed", kBlue, &deletions);
+    auto* page = c.how == kRemovedWhileLoading ? new RemovedWhileLoading(engine.get(), &deletions)
+                                               : new ColourPage(engine.get(), "doomed", kBlue, &deletions);
     page->onCommand = [&, page](TPDAUIEngineCommand& event) {
       if (event.name.Strcmp("load") != 0) return;
       if (c.how == kDeletes) delete page;
@@ -374,7 +387,8 @@ TEST_F(Reentrancy, PageFreedWhileItOpensIsNotTouchedAgain) {
       field->onGot = [page] { delete page; };
       page->focusToFirstVisibleElementOnLoad = true;
     }
-    const uint8_t opened = c.how == kHostRemovesIt ? engine->OpenPage(page, main)
+    const bool hosted = c.how == kHostRemovesIt || c.how == kRemovedWhileLoading;
+    const uint8_t opened = hosted ? engine->OpenPage(page, main)
                            : c.modal               ? engine->ShowModal(page)
                                                    : engine->OpenPage(page);
     EXPECT_EQ(0, opened);
