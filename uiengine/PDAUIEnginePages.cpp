@@ -217,8 +217,10 @@ void TPDAUIEngine::ClosePageByName(const DString& name, intptr_t key) {
 
 void TPDAUIEngine::PaintPageInto(TDibIG& bitmap, TPDAUIEngineElementPage* page) {
   IDC dc(&bitmap);
+  // A page's paint (its animations) may close and delete it.
+  PageWatch watch(page);
   page->Paint(dc, 0, 0);
-  for (int i = 0; i < page->popups.Count(); ++i) page->popups.At(i)->Paint(dc, 0, 0);
+  for (int i = 0; watch.PageAlive() && i < page->popups.Count(); ++i) page->popups.At(i)->Paint(dc, 0, 0);
 }
 
 void TPDAUIEngine::MoveTimersToHost(TPDAUIEngineElementPage* hosted) {

@@ -548,3 +548,34 @@ TEST_F(Reentrancy, FocusHandlerDeletingTheHostWhileAHostedPageIsTakenOut) {
     EXPECT_EQ((std::vector<std::string>{"pageMain"}), Stack());
   }
 }
+
+// A page whose own paint deletes it (as an animation step may close it).
+class DeletedByItsPaint : public ColourPage {
+ public:
+  DeletedByItsPaint(TPDAUIEngine* owner, int* deletions) : ColourPage(owner, "painted", kBlue, deletions) {}
+  void Paint(IDC& dc, int ox, int oy) override {
+    if (deleteOnPaint) {
+      delete this;
+      return;
+    }
+    ColourPage::Paint(dc, ox, oy);
+  }
+  bool deleteOnPaint = false;
+};
+
+// The opening transition paints the arriving page into its picture; that
+// paint deletes the page: the transition stops and opening answers 0.
+TEST_F(Reentrancy, PageDeletedByItsPaintInTheOpeningTransition) {
+  EnableTransitions();
+  int deletions = 0;
+  auto* page = new DeletedByItsPaint(engine.get(), &deletions);
+  page->transition = TPDAUIEngineElementPage::kTransitionSlide;
+  auto* popup = new FocusProbe;
+  page->AddChild(popup);
+  page->ShowPopup(popup);
+  page->deleteOnPaint = true;
+  EXPECT_EQ(0, engine->OpenPage(page));
+  EXPECT_EQ(1, deletions);
+  EXPECT_EQ((std::vector<std::string>{"pageMain"}), Stack());
+  engine->PaintNow();
+}
