@@ -141,6 +141,7 @@ bool TFicheroITV::CierraEx(bool commit, DString* error) {
   pushedBack.clear();
   if (!backEnd) return false;
   const bool ok = backEnd->Close() && !writeFailed;
+  memoryView = nullptr;
   backEnd.reset();
   if (!tempWrite) return ok;
   tempWrite = false;
@@ -455,6 +456,7 @@ bool TFicheroITV::CopyData(TFicheroITV& target, int64_t size, TMonitorProc* moni
 void TFicheroITV::Attach(std::unique_ptr<TFicheroITVBackEnd> end, int32_t openMode) {
   mode = openMode;
   backEnd = std::move(end);
+  memoryView = backEnd ? backEnd->MemoryView() : nullptr;
   tempWrite = (mode & kFitxTempWrite) != 0;
   codePage = -1;
   failed = false;
@@ -606,7 +608,16 @@ void TFicheroITV::PutLE(T value) {
 template <class T>
 T TFicheroITV::GetLE(bool* ok) {
   unsigned char bytes[sizeof(T)];
-  const bool read = ReadRaw(bytes, sizeof bytes);
+  bool read = true;
+  TFicheroITVBackEnd::TMemoryView* view = memoryView;
+  if (view != nullptr && pushedBack.empty() && !cacheBuffer &&
+      view->size - view->pos >= static_cast<int64_t>(sizeof(T))) {
+    // A memory stream: the value straight from the block.
+    std::memcpy(bytes, view->data + view->pos, sizeof(T));
+    view->pos += static_cast<int64_t>(sizeof(T));
+  } else {
+    read = ReadRaw(bytes, sizeof bytes);
+  }
   if (ok != nullptr) *ok = read;
   if (!read) {
     failed = true;
@@ -624,6 +635,12 @@ void TFicheroITV::ReadBinaryText(DString& text) {
   bool ok = false;
   const int32_t count = GetLE<uint16_t>(&ok) + 1;
   if (!ok) return;
+  if (count == 1) {
+    // An empty text, the most common one in compiled records: no block.
+    char terminator = 1;
+    if (!ReadRaw(&terminator, 1) || terminator != 0) failed = true;
+    return;
+  }
   text.Reserve(count + 1);
   char* p = &text[0];
   if (!ReadRaw(p, count)) {

@@ -55,6 +55,16 @@ class TFicheroITVBackEnd {
   virtual void Flush() = 0;
   virtual bool Truncate() = 0;
   virtual bool AllowsCacheWindow(int64_t size);
+
+  // A back end over memory shows its bytes and its position, so that the
+  // stream's typed reads take them without a call per value. Owned by the
+  // back end; null for files.
+  struct TMemoryView {
+    const char* data = nullptr;
+    int64_t size = 0;
+    int64_t pos = 0;
+  };
+  virtual TMemoryView* MemoryView() { return nullptr; }
 };
 
 class TFicheroITV {
@@ -208,6 +218,8 @@ class TFicheroITV {
   bool tempWrite = false;
   DString fileName;
   bool failed = false;
+  // The back end's memory, while it has one (see TMemoryView).
+  TFicheroITVBackEnd::TMemoryView* memoryView = nullptr;
   bool writeFailed = false;  // a write since opening did not go through whole
 
   // Read cache: the stretch [cacheStart, cacheEnd) of the file is in

@@ -195,8 +195,10 @@ class SystemFileBackEnd : public TFicheroITVBackEnd {
 // A caller-owned block, read-only.
 class MemoryBackEnd : public TFicheroITVBackEnd {
  public:
-  MemoryBackEnd(const void* block, int64_t blockSize)
-      : data(static_cast<const char*>(block)), size(block == nullptr || blockSize < 0 ? 0 : blockSize) {}
+  MemoryBackEnd(const void* block, int64_t blockSize) {
+    view.data = static_cast<const char*>(block);
+    view.size = block == nullptr || blockSize < 0 ? 0 : blockSize;
+  }
 
   bool Open(const DString&, int32_t) override { return false; }
   bool Close() override {
@@ -207,11 +209,11 @@ class MemoryBackEnd : public TFicheroITVBackEnd {
   bool IsOpen() const override { return open; }
 
   bool Read(void* out, int64_t n) override {
-    const int64_t available = size - pos;
+    const int64_t available = view.size - view.pos;
     const int64_t moved = n < available ? n : available;
     if (moved > 0) {
-      std::memcpy(out, data + pos, static_cast<size_t>(moved));
-      pos += moved;
+      std::memcpy(out, view.data + view.pos, static_cast<size_t>(moved));
+      view.pos += moved;
     }
     return moved == n;
   }
@@ -219,21 +221,20 @@ class MemoryBackEnd : public TFicheroITVBackEnd {
   bool Write(const void*, int64_t) override { return false; }
 
   bool SetPos(int64_t newPos) override {
-    if (newPos < 0 || newPos > size) return false;
-    pos = newPos;
+    if (newPos < 0 || newPos > view.size) return false;
+    view.pos = newPos;
     return true;
   }
 
-  bool Eof() override { return pos >= size; }
-  int64_t GetPos() override { return pos; }
-  int64_t Size() override { return size; }
+  bool Eof() override { return view.pos >= view.size; }
+  int64_t GetPos() override { return view.pos; }
+  int64_t Size() override { return view.size; }
   void Flush() override {}
   bool Truncate() override { return false; }
+  TMemoryView* MemoryView() override { return &view; }
 
  private:
-  const char* data;
-  int64_t size;
-  int64_t pos = 0;
+  TMemoryView view;
   bool open = true;
 };
 

@@ -203,30 +203,6 @@ int TPDAUIEngine::IsClipboardAvailable() {
   return 0;
 }
 
-// FIXME: the pointer operations and OnSize get their bodies with the
-// pointer-input work; until then pointer messages change nothing.
-int TPDAUIEngine::OnPointerDown(int, int, int, int, int) {
-  return 0;
-}
-
-int TPDAUIEngine::OnPointerMove(int, int, int, int, int) {
-  return 0;
-}
-
-int TPDAUIEngine::OnPointerUp(int, int, int) {
-  return 0;
-}
-
-int TPDAUIEngine::OnPointerDoubleClick(int, int, int, uint32_t) {
-  return 0;
-}
-
-int TPDAUIEngine::OnMouseWheel(int, int, int) {
-  return 0;
-}
-
-void TPDAUIEngine::OnSize(int, int, int, int) {}
-
 void TPDAUIEngine::RefreshIfAnimating() {}
 
 void TPDAUIEngine::SetTitle(const DString&) {}

@@ -403,6 +403,21 @@ class TPDAUIEngine {
   void LoadStyleSheets();
   void LoadSkinFonts();
   void DropQueuedEventsOf(const TPDAUIEngineElement* sender);
+  // Pointer input in its steps.
+  void AddTrailPoint(int x, int y);
+  void PressLeft(TPDAUIEngineElementPage* page, int x, int y, int a, int b);
+  void PressOther(TPDAUIEngineElementPage* page, int x, int y, int button, int a, int b);
+  void ReleaseLeft(TPDAUIEngineElementPage* page, int x, int y);
+  void ReleaseOther(TPDAUIEngineElementPage* page, int x, int y, int button);
+  void UpdateHover(TPDAUIEngineElementPage* page, int x, int y);
+  // The scroll bar that takes the pointer over from the element, or null;
+  // origin receives the bar's top-left corner on the screen.
+  TPDAUIEngineElement* ScrollBarTakeover(TPDAUIEngineElement* element, bool hitPopup, TPointIG& origin) const;
+  // The element under the point on the page, its popups first (top one down).
+  TPDAUIEngineElement* ElementUnder(TPDAUIEngineElementPage* page, int x, int y, bool& onPopup) const;
+  bool IsLive(const TPDAUIEngineElement* element) const;
+  // The UI scale that the screen-size and density modes ask for.
+  void UpdateScaleForScreen();
 
   // Open pages, bottom first; the engine does not own them through it.
   VectorP<TPDAUIEngineElementPage> pages;
@@ -431,6 +446,8 @@ class TPDAUIEngine {
   // Elements whose timer call is running: a tick nested in it (a modal
   // page's loop) does not call it again.
   std::vector<const TPDAUIEngineElement*> m_timersInCall;
+  // A window size change under way (OnSize does not nest).
+  bool m_resizing = false;
   // Guards eventQueue; PostEvent and PopEvent hold it, never a delivery.
   TCriticalSectionITV queueLock;
   VectorS<TPDAUIEngineCommand> eventQueue{10, 10};

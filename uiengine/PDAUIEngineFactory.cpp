@@ -2,7 +2,13 @@
 #include <new>
 
 #include "PDAUIEngine.h"
+#include "elements/PDAUIEngineElementAnchor.h"
+#include "elements/PDAUIEngineElementAutoHideBox.h"
 #include "elements/PDAUIEngineElementBox.h"
+#include "elements/PDAUIEngineElementButton.h"
+#include "elements/PDAUIEngineElementCanvas.h"
+#include "elements/PDAUIEngineElementLabel.h"
+#include "elements/PDAUIEngineElementSeparator.h"
 // The engine's page stack needs the complete page type.
 #include "elements/PDAUIEngineElementPage.h"
 
@@ -25,14 +31,14 @@ struct ElementKind {
 // The tags a skin may use, compared exactly (case and whole text).
 const ElementKind kElementKinds[] = {
     {"box", &Make<TPDAUIEngineElementBox>},
-    {"label", nullptr},
-    {"button", nullptr},
+    {"label", &Make<TPDAUIEngineElementLabel>},
+    {"button", &Make<TPDAUIEngineElementButton>},
     {"checkbox", nullptr},
     {"radiobutton", nullptr},
-    {"separator", nullptr},
+    {"separator", &Make<TPDAUIEngineElementSeparator>},
     {"progressbar", nullptr},
     {"trackbar", nullptr},
-    {"canvas", nullptr},
+    {"canvas", &Make<TPDAUIEngineElementCanvas>},
     {"toolbar", nullptr},
     {"menu", nullptr},
     {"menuitem", nullptr},
@@ -46,7 +52,7 @@ const ElementKind kElementKinds[] = {
     {"textbox", nullptr},
     {"combobox", nullptr},
     {"imageanimatedbox", nullptr},
-    {"autohidebox", nullptr},
+    {"autohidebox", &Make<TPDAUIEngineElementAutoHideBox>},
     {"keyboardbox", nullptr},
     {"sliderbox", nullptr},
     {"sliderlabel", nullptr},
@@ -58,7 +64,7 @@ const ElementKind kElementKinds[] = {
     {"tabboxpages", nullptr},
     {"tabboxpage", nullptr},
     {"splitter", nullptr},
-    {"anchor", nullptr},
+    {"anchor", &Make<TPDAUIEngineElementAnchor>},
 };
 
 const char kUserControlPrefix[] = "usercontrol";

@@ -5,6 +5,7 @@
 #include "PDAUIEngine.h"
 #include "PDAUIEngineGuard.h"
 #include "elements/PDAUIEngineElementPage.h"
+#include "elements/PDAUIEngineElementVScrollBar.h"
 
 namespace {
 
@@ -191,13 +192,18 @@ bool TPDAUIEngine::TopPageElementRect(TPDAUIEngineElement* element, TRectIG& rec
   TPDAUIEngineElementPage* top = TopPage();
   if (element == nullptr || top == nullptr || element->GetPage() != top || top->relayoutRequested) return false;
   // Every box paints its children offset by its own position; a popup is
-  // painted at its own position, above the page. A box that paints its
-  // children elsewhere (scrolled) must be followed here as well.
+  // painted at its own position, above the page; a scrolling box paints its
+  // children moved up by its scroll position.
   int left = 0;
   int upper = 0;
   for (const TPDAUIEngineElement* at = element; at != nullptr; at = at->parent) {
     left += at->x;
     upper += at->y;
+    const auto* box = dynamic_cast<const TPDAUIEngineElementBox*>(at);
+    if (at != element && box != nullptr && box->layoutKind == TPDAUIEngineElementBox::kVerticalScroll &&
+        box->scrollBar != nullptr) {
+      upper -= static_cast<int>(box->scrollBar->position);
+    }
     if (at != element && at->page != nullptr && at->page->relayoutRequested) return false;
     if (top->popups.IndexOf(at) >= 0) break;
   }

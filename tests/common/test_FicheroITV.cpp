@@ -410,6 +410,22 @@ TEST(FicheroITVdatos, MalformedBinaryReadsFailCleanly) {
   }
 }
 
+TEST(FicheroITVdatos, TypedReadsKeepPositionAndGivenBackCharacters) {
+  const unsigned char block[] = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06};
+  TFicheroITVdatos f(17, block, sizeof block);
+  short first = 0;
+  f >> first;
+  EXPECT_EQ(first, 0x0201);
+  EXPECT_EQ(f.PosActual64(), 2);
+  // A character given back comes first, then the block goes on where it was.
+  f.UngetChar(static_cast<char>(0x7F));
+  int value = 0;
+  f >> value;
+  EXPECT_EQ(value, 0x0504037F);
+  EXPECT_EQ(f.ReadChar(), 6);
+  EXPECT_FALSE(f.Failed());
+}
+
 TEST(FicheroITVdatos, ReadsTheCallerBlockAndNeverPastIt) {
   const unsigned char block[] = {0x2A, 0x00, 0x00, 0x00, 0x07};
   TFicheroITVdatos f(17, block, sizeof block);

@@ -6,6 +6,8 @@
 #include "PDAUIEngineCommand.h"
 #include "PDAUIEngineElementBox.h"
 #include "PDAUIEngineElementPage.h"
+#include "PDAUIEngineXml.h"
+#include "IDC.h"
 
 namespace {
 
@@ -41,22 +43,56 @@ int TPDAUIEngineElement::LiveCount() {
 }
 
 void TPDAUIEngineElement::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                                 TPDAUIEngineElement* parentIn, TPDAUIEngineXml*, TFicheroITV*) {
+                                 TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
   engine = engineIn;
   page = pageIn;
   parent = parentIn;
   style.padding.engine = engine;
+  style.padding.element = this;
   if (engine != nullptr) numericId = ++engine->elementCounter + 1000;
-  // FIXME: the node's attributes and the compiled record are read here once
-  // the attribute vocabulary and the compiled element record exist.
+  if (stream != nullptr) {
+    ReadRecord(*stream);
+  } else if (node != nullptr) {
+    // In document order, so that a later attribute overrides an earlier one.
+    for (int i = 0; i < node->GetAttributeCount(); ++i) {
+      const TPDAUIEngineXml::TAttribute* attribute = node->GetAttributeAt(i);
+      SetAttribute(attribute->name.Get_str(), attribute->value.Get_str());
+    }
+    font.CreateFont(nullptr);
+  } else {
+    font.CreateFont(nullptr);
+  }
+  const float scale = CurrentUiScale();
+  if (scale > 1.0f) {
+    if (avoidPaddingRescale) {
+      for (int side = 0; side < TPDAUIEnginePadding::kInner; ++side) {
+        style.padding.pixels[side] = static_cast<int32_t>(style.padding.pixels[side] / scale);
+      }
+    }
+    if (avoidMarginRescale) {
+      TPDAUIEngineMargin& m = style.margin;
+      if (!m.leftPercent) m.left = static_cast<int32_t>(m.left / scale);
+      if (!m.topPercent) m.top = static_cast<int32_t>(m.top / scale);
+      if (!m.rightPercent) m.right = static_cast<int32_t>(m.right / scale);
+      if (!m.bottomPercent) m.bottom = static_cast<int32_t>(m.bottom / scale);
+    }
+  }
+  if (!image.IsEmpty()) imageBitmap = page != nullptr ? page->resources.GetBitmap(image.Get_str()) : nullptr;
+  ApplyThemeColours();
 }
 
-void TPDAUIEngineElement::SetBounds(int32_t newX, int32_t newY, int32_t newWidth, int32_t newHeight) {
-  x = newX;
-  y = newY;
-  if (newWidth < 0 || newHeight < 0) newWidth = newHeight = 0;
-  width = newWidth;
-  height = newHeight;
+void TPDAUIEngineElement::ApplyThemeColours() {
+  if (g_skinSettings == nullptr || page == nullptr) return;
+  const TPDAUIEngineTheme& theme = g_skinSettings->theme;
+  const CDString& pageName = page->pageName;
+  static const int kOrder[] = {kStateNormal, kStateHover, kStateFocus, kStateDisabled, kStatePressed};
+  for (int s : kOrder) theme.ReplaceColor(pageName, style.foregrounds[s]);
+  for (int s : kOrder) theme.ReplaceColor(pageName, style.borders[s].color);
+  for (int s : kOrder) {
+    if (style.backgrounds[s].kind == TPDAUIEngineBackground::kColor) {
+      theme.ReplaceColor(pageName, style.backgrounds[s].color);
+    }
+  }
 }
 
 TPDAUIEngineElement* TPDAUIEngineElement::FindElementByNumericId(int32_t n) {
@@ -82,28 +118,6 @@ TPDAUIEngineElementPage* TPDAUIEngineElement::GetPage() {
   if (page == nullptr) return nullptr;
   if (page->parent != nullptr) return page->parent->page;
   return page;
-}
-
-void TPDAUIEngineElement::OnMouseLeave(int px, int py, int button) {
-  if ((enabled && isFocusable) || hover) {
-    hover = false;
-    if (parent != nullptr && parent->propagateState) parent->OnMouseLeave(px, py, button);
-    Invalidate();
-  } else if (parent != nullptr) {
-    parent->OnMouseLeave(px, py, button);
-  }
-}
-
-void TPDAUIEngineElement::OnKeyDown(int key, bool& handled, bool& noCharacters) {
-  if (parent != nullptr) parent->OnKeyDown(key, handled, noCharacters);
-}
-
-void TPDAUIEngineElement::OnChar(int character, bool& handled, bool& noMore) {
-  if (parent != nullptr) parent->OnChar(character, handled, noMore);
-}
-
-void TPDAUIEngineElement::OnKeyUp(int key, bool& handled, uint32_t heldMs) {
-  if (parent != nullptr) parent->OnKeyUp(key, handled, heldMs);
 }
 
 void TPDAUIEngineElement::OnGotFocus() {
@@ -151,11 +165,6 @@ void TPDAUIEngineElement::RaiseEvent(const char* name, int32_t px, int32_t py, v
 
 void TPDAUIEngineElement::Relayout() {
   SetBounds(x, y, width, height);
-}
-
-void TPDAUIEngineElement::ScrollIntoView() {
-  // FIXME: walks up to the scrolling boxes once boxes scroll; no ancestor
-  // scrolls yet, so the walk would end without change.
 }
 
 bool TPDAUIEngineElement::IsShown() {
@@ -222,4 +231,45 @@ void TPDAUIEngineElement::ForgetInPages() {
   TPDAUIEngineElementPage* host = GetPage();
   if (page != this) page->ForgetElement(this);
   if (host != nullptr && host != page && host != this) host->ForgetElement(this);
+}
+
+void TPDAUIEngineElement::SnapFontSize() {
+  if (engine != nullptr) engine->SnapFontSize(font);
+}
+
+void TPDAUIEngineElement::TranslateTexts() {
+  // FIXME: the label takes the engine's translation once the engine
+  // translates texts; until then the skin's text stands.
+}
+
+void TPDAUIEngineElement::EnsureId() {
+  if (id.IsEmpty()) id << "uniqueId" << numericId;
+}
+
+bool TPDAUIEngineElement::IsSelectable() {
+  return true;
+}
+
+DString TPDAUIEngineElement::GetInheritedId() const {
+  if (!lookupId.IsEmpty()) return lookupId;
+  return parent != nullptr ? parent->GetInheritedId() : DString();
+}
+
+int TPDAUIEngineElement::VisualState() {
+  if (!IsEnabled()) return kStateDisabled;
+  if (IsPressed()) return kStatePressed;
+  if (IsFocused() || focusMark) return kStateFocus;
+  if (IsHover()) return kStateHover;
+  return kStateNormal;
+}
+
+void TPDAUIEngineElement::PaintStateFrame(IDC& dc, const TRectIG& rect, int state) const {
+  TRectIG inner = rect;
+  style.borders[state].Deflate(inner);
+  style.backgrounds[state].Paint(dc, inner);
+  style.borders[state].Paint(dc, rect);
+}
+
+float TPDAUIEngineElement::UiScale() const {
+  return CurrentUiScale();
 }

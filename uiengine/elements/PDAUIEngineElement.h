@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "ColorIG.h"
+#include "RectIG.h"
 #include "DString.h"
 #include "Vectors.h"
 #include "PDAUIEngineStyle.h"
@@ -20,6 +21,14 @@ class TPDAUIEngine;
 class TPDAUIEngineCommand;
 class TPDAUIEngineElementPage;
 class TPDAUIEngineXml;
+
+// An element's rectangle on the screen, edges as whole pixels.
+struct TBounds {
+  int32_t left = 0;
+  int32_t top = 0;
+  int32_t right = 0;
+  int32_t bottom = 0;
+};
 
 class TPDAUIEngineElement {
  public:
@@ -39,39 +48,81 @@ class TPDAUIEngineElement {
   static int LiveCount();
 
   // --- Virtual operations, in slot order ------------------------------------
-  // FIXME: the element work inserts the base's other slots in their places.
+  // Links the element into its tree and reads it from the node or the
+  // compiled record (neither: a plain element built in code).
   virtual void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page,
                       TPDAUIEngineElement* parent, TPDAUIEngineXml* node, TFicheroITV* stream);
+  virtual int GetPreferredHeight(int availableWidth);
+  virtual int GetPreferredWidth(int availableHeight);
   virtual void SetBounds(int32_t x, int32_t y, int32_t width, int32_t height);
-  // Draws the element with its top-left corner at (x, y) of dc.
+  // Draws the element with its parent's origin at (x, y) of dc.
   virtual void Paint(IDC& dc, int x, int y) = 0;
+  // The deepest element under the point, given in the parent's coordinates.
+  virtual TPDAUIEngineElement* HitTest(int px, int py);
   virtual TPDAUIEngineElement* FindElementByNumericId(int32_t n);
   virtual TPDAUIEngineElement* FindElementByClass(const DString& name);
   virtual TPDAUIEngineElement* FindElementByTag(const DString& name);
+  virtual TPDAUIEngineElement* GetNextSibling();
+  virtual TPDAUIEngineElement* GetPreviousSibling();
   // Appends the descendants in tree order (only visible and enabled ones
   // when asked); a plain element has none.
   virtual void CollectElements(VectorP<TPDAUIEngineElement>& out, bool onlyUsable);
   // Appends this element, then its ancestors up to the topmost.
   virtual void CollectAncestors(VectorP<TPDAUIEngineElement>& out);
+  virtual void SetAttributeInt(const char* name, int value);
+  // Unknown names change nothing.
+  virtual void SetAttribute(const char* name, const char* value);
+  // Empty for unknown names.
+  virtual DString GetAttribute(const char* name);
+  // The element's rectangle on the screen.
+  virtual void GetAbsoluteRect(TRectIG& rect);
+  virtual void GetAbsoluteBounds(TBounds& bounds);
   virtual TPDAUIEngineElementPage* GetPage();
+  virtual void OnMouseEnter(int x, int y, int button);
+  virtual void OnMouseDown(int x, int y, int button, int a, int b);
+  virtual void OnMouseMove(int x, int y, int button, bool& handled, int a, int b);
+  virtual void OnMouseWheel(int x, int y, int delta);
+  virtual void OnMouseUp(int x, int y, int button, bool& handled);
   virtual void OnMouseLeave(int x, int y, int button);
+  virtual void OnMouseDoubleClick(int x, int y, int button, uint32_t flags);
+  virtual void OnContextMenu(int x, int y, bool& handled);
   virtual void OnKeyDown(int key, bool& handled, bool& noCharacters);
   virtual void OnChar(int character, bool& handled, bool& noMore);
   virtual void OnKeyUp(int key, bool& handled, uint32_t heldMs);
+  // A programmatic click (shortcuts) and its end.
+  virtual void Press();
+  virtual void Release();
   virtual void OnGotFocus();
   virtual void OnLostFocus(TPDAUIEngineElement* next, bool flag);
+  virtual bool OnDrop(int x, int y, const VectorS<DString>& names, const DString& text, bool queryOnly);
   // Called by the engine's tick every timerInterval milliseconds.
   virtual void OnTimer(uint32_t interval, uint32_t now);
   // The base hands the event on to the parent.
   virtual void OnCommand(TPDAUIEngineCommand& event);
   // The element leaves its page: popups, timer and page pointers released.
   virtual void Detach();
+  // Makes this element a copy of other (of the same class).
+  virtual void CopyFrom(const TPDAUIEngineElement& other);
+  // Sends the command up the parent chain; the receiver's result byte.
+  virtual bool RaiseCommand(const DString& command, int x, int y, bool sound);
   // Posts "PDAUIEngineElement:<numericId>:<name>" through the engine's queue.
   virtual void RaiseEvent(const char* name, int32_t x, int32_t y, void* data);
+  // The compiled record; subclasses write their own fields after it.
+  virtual void WriteCache(TFicheroITV& stream);
+  virtual void SnapFontSize();
   virtual void Relayout();
   virtual void ScrollIntoView();
+  virtual void TranslateTexts();
+  virtual void EnsureId();
   virtual bool IsShown();
+  virtual bool IsSelectable();
+  virtual void ClearSizeCache();
+  virtual int GetMemorySize();
   virtual bool IsAnimating();
+  virtual int GetWidth();
+  virtual int GetHeight();
+  virtual void ParseLength(int32_t& pixels, int32_t& raw, int32_t& unit, const char* text);
+  virtual DString& FormatLength(DString& text, int value, int unit);
 
   // --- Non-virtual ------------------------------------------------------------
   void Invalidate();
@@ -83,6 +134,21 @@ class TPDAUIEngineElement {
   bool IsPressed() const;
   bool IsEnabled() const;
   bool IsPopup();
+  // lookupId, else the nearest ancestor's; empty at the top.
+  DString GetInheritedId() const;
+  // A new unloaded element of this tag, copied from this one (null when
+  // the factory does not know the tag). Owned by the caller.
+  TPDAUIEngineElement* Clone();
+  // The visual state the element shows: disabled, pressed, focus, hover or
+  // normal, first match wins.
+  int VisualState();
+  // The state's background (inside its border) and border over the rectangle.
+  void PaintStateFrame(IDC& dc, const TRectIG& rect, int state) const;
+  // The measured size for key (-1 when not memoised) and its memo.
+  int CachedSize(int availableWidth, int availableHeight) const;
+  void StoreSize(int availableWidth, int availableHeight, int result);
+  int BorderWidth() const { return style.borders[kStateNormal].width; }
+  float UiScale() const;
 
   // --- State ------------------------------------------------------------------
   TPDAUIEngine* engine = nullptr;
@@ -153,7 +219,13 @@ class TPDAUIEngineElement {
   float elementScale = 1.0f;
   bool focusMark = false;
   bool propagateState = false;
-  // FIXME: the size memo comes here with the element geometry.
+  // Memo of measured sizes: available width, available height, result.
+  struct cacheData {
+    int32_t availableWidth = -1;
+    int32_t availableHeight = -1;
+    int32_t result = -1;
+  };
+  VectorS<cacheData> sizeCache{2, 2};
   // Text alignments: horizontal 0 left, 1 centre, 2 right, 4 by reading
   // direction; vertical likewise.
   int32_t textAlign = 0;
@@ -164,6 +236,17 @@ class TPDAUIEngineElement {
   int32_t savedFocusId = 0;
   int32_t checked = 0;
   int32_t numericTag = 0;
+
+ protected:
+  // The base record's fields after the tag (the container reads mark and tag).
+  void ReadRecord(TFicheroITV& stream);
+  // The theme's colour rules over the foregrounds, borders and plain backgrounds.
+  void ApplyThemeColours();
+  // Margin attribute text: the value and whether it is a percentage.
+  void SetMarginSide(int32_t& side, bool& percent, const char* value);
+  bool SetLengthAttribute(const char* name, const char* value);
+  bool GetLengthAttribute(const char* name, DString& out);
+  bool GetSpacingAttribute(const char* name, DString& out);
 
  private:
   // Clears the pointers to this element that its page, and the page that

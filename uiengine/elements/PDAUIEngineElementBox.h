@@ -4,6 +4,8 @@
 
 #include "PDAUIEngineElement.h"
 
+class TPDAUIEngineElementVScrollBar;
+
 class TPDAUIEngineElementBox : public TPDAUIEngineElement {
  public:
   enum LayoutKind : int32_t {
@@ -24,7 +26,10 @@ class TPDAUIEngineElementBox : public TPDAUIEngineElement {
     kHorizontalSpaced,
     kVerticalSpaced,
     kHorizontalInvertedSpaced,
+    kLayoutKindCount,
   };
+  // Who absorbs a shortage ("overflow") or spare room ("underflow").
+  enum FlexRule : int32_t { kFlexNone, kFlexLastChild, kFlexFirstChild, kFlexSecondChild };
 
   TPDAUIEngineElementBox();
   // Deletes the children.
@@ -33,29 +38,60 @@ class TPDAUIEngineElementBox : public TPDAUIEngineElement {
   // --- Element operations ---------------------------------------------------
   void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
               TPDAUIEngineXml* node, TFicheroITV* stream) override;
-  // Paints the visible children at their positions.
+  int GetPreferredHeight(int availableWidth) override;
+  int GetPreferredWidth(int availableHeight) override;
+  // Places the box, then its visible children by the layout kind.
+  void SetBounds(int32_t x, int32_t y, int32_t width, int32_t height) override;
   void Paint(IDC& dc, int x, int y) override;
+  TPDAUIEngineElement* HitTest(int px, int py) override;
   TPDAUIEngineElement* FindElementByNumericId(int32_t n) override;
   TPDAUIEngineElement* FindElementByClass(const DString& name) override;
   TPDAUIEngineElement* FindElementByTag(const DString& name) override;
   void CollectElements(VectorP<TPDAUIEngineElement>& out, bool onlyUsable) override;
+  void SetAttribute(const char* name, const char* value) override;
+  DString GetAttribute(const char* name) override;
+  void GetAbsoluteRect(TRectIG& rect) override;
+  void GetAbsoluteBounds(TBounds& bounds) override;
+  // A scrolling box hands the wheel to its scroll bar.
+  void OnMouseWheel(int x, int y, int delta) override;
+  // Enter and Space activate a box that has a command.
+  void OnKeyDown(int key, bool& handled, bool& noCharacters) override;
+  void OnKeyUp(int key, bool& handled, uint32_t heldMs) override;
   // Removes and deletes the children, then leaves the page.
   void Detach() override;
+  void CopyFrom(const TPDAUIEngineElement& other) override;
+  void WriteCache(TFicheroITV& stream) override;
+  void SnapFontSize() override;
+  void TranslateTexts() override;
+  void ClearSizeCache() override;
+  int GetMemorySize() override;
   bool IsAnimating() override;
 
   // --- Box operations, in slot order --------------------------------------------
   // Appends the child (the box owns it from now on) and loads it.
   virtual void AddChild(TPDAUIEngineElement* child, TPDAUIEngineXml* node = nullptr,
                         TFicheroITV* stream = nullptr);
-  // FIXME: InsertChild comes here with the box work.
+  virtual void InsertChild(TPDAUIEngineElement* child, int index, TPDAUIEngineXml* node = nullptr,
+                           TFicheroITV* stream = nullptr);
   // Detaches and deletes the child; a child that is not here is ignored.
   virtual void RemoveChild(TPDAUIEngineElement* child);
-  // FIXME: FindElementById and TryFindElementById follow with the box work.
+  // The element of this id in the subtree, or null; with report set a
+  // missing id is shown as a message and the engine told of a load error.
+  virtual TPDAUIEngineElement* FindElementById(const DString& elementId, bool report = false);
+  // The same walk over the ids that application code assigns (lookupId).
+  virtual TPDAUIEngineElement* TryFindElementById(const DString& elementId);
 
   void RemoveAllChildren();
   int ChildCount() const { return children.Count(); }
   TPDAUIEngineElement* ChildAt(int index) const { return children.At(index); }
   int IndexOfChild(const TPDAUIEngineElement* child) const { return children.IndexOf(child); }
+  int CountVisibleChildren() const;
+  // The child's place among the visible children, -1 when it is not one.
+  int VisibleIndexOfChild(const TPDAUIEngineElement* child) const;
+  static void ScaleRect(const TRectIG& source, TRectIG& target, float factor);
+  // Content origin and size inside border and padding.
+  int ContentLeft();
+  int ContentTop();
 
   int32_t layoutKind = kVertical;
   int32_t layoutColumns = 4;
@@ -64,7 +100,50 @@ class TPDAUIEngineElementBox : public TPDAUIEngineElement {
   int32_t tableSkipCells = 0;
   bool resizeCellOnOverflowY = false;
   VectorP<TPDAUIEngineElement> children{10, 10, true};
-  // FIXME: the scroll bar, the box scale and the overflow rules follow with the box work.
+  // Owned; exists only in a loaded VerticalScroll box and is not a child.
+  TPDAUIEngineElementVScrollBar* scrollBar = nullptr;
+  bool scrollBarOverlays = false;
+  // Replaces the UI scale while the box loads, lays out and paints; 0 none.
+  float boxScale = 0.0f;
+  bool drawInInvertOrder = false;
+  // Set by derived elements that draw their own frame.
+  bool noOwnBackground = false;
+  int32_t overflowY = kFlexNone;
+  int32_t overflowX = kFlexNone;
+  int32_t underflowY = kFlexNone;
+  int32_t underflowX = kFlexNone;
+
+  // Puts the box scale in place of the UI scale for its lifetime.
+  class ScaleScope {
+   public:
+    explicit ScaleScope(const TPDAUIEngineElementBox& box);
+    ~ScaleScope();
+    ScaleScope(const ScaleScope&) = delete;
+    ScaleScope& operator=(const ScaleScope&) = delete;
+
+   private:
+    float m_saved = 0.0f;
+    bool m_active = false;
+  };
+
+ protected:
+  void LoadChildrenFromStream(TFicheroITV& stream);
+  void LoadChildrenFromNode(TPDAUIEngineXml& node);
+  void CreateScrollBar(TPDAUIEngineXml* node, TFicheroITV* stream);
+  // Layout passes by kind.
+  void LayoutVertical();
+  void LayoutHorizontal();
+  void LayoutFlow();
+  void LayoutStack();
+  void LayoutVerticalScroll();
+  void LayoutTable();
+  void LayoutCards();
+  void LayoutAuto();
+  int StackVertically(int contentWidth, const TPDAUIEngineElement* grown, int extra);
+  int ContentHeight(int availableWidth);
+  int ContentWidth(int availableHeight);
+  void PaintChildren(IDC& dc, int ox, int oy);
+  TPDAUIEngineElement* HitChildren(int px, int py, bool lastFirst, bool needVisibleFlag);
 
  private:
   // Deletes a child that has left the box, or leaves it to the page while

@@ -2,8 +2,12 @@
 
 #include <cmath>
 
+#include <stdexcept>
+
 #include "EngineClock.h"
+#include "FicheroITV.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineElementVScrollBar.h"
 
 namespace {
 
@@ -19,7 +23,8 @@ TPDAUIEngineElementPage::TPDAUIEngineElementPage(TPDAUIEngine* engineIn, const D
   id = name;
   engine = engineIn;
   page = this;
-  // FIXME: the normal background becomes plain grey once elements carry backgrounds.
+  style.backgrounds[kStateNormal].kind = TPDAUIEngineBackground::kColor;
+  style.backgrounds[kStateNormal].color = TColoresIG::F_Gray;
   flex = 1;
   creationTick = GetTickCountAdv();
 }
@@ -40,6 +45,10 @@ void TPDAUIEngineElementPage::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElement
                                      TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node,
                                      TFicheroITV* stream) {
   layoutKind = kVertical;
+  style.margin.Clear();
+  for (int side = 0; side < TPDAUIEnginePadding::kInner; ++side) {
+    style.padding.pixels[side] = style.padding.raw[side] = style.padding.unit[side] = 0;
+  }
   pressedElement = hoverElement = focusedElement = nullptr;
   keyDownTarget = trackedElement1 = trackedElement2 = lastLostFocusTextBox = nullptr;
   result = 0;
@@ -52,7 +61,15 @@ void TPDAUIEngineElementPage::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElement
     secondSkinNameAtLoad = g_skinSettings->secondSkinName;
     uiScaleAtLoad = g_skinSettings->uiScale;
   }
+  if (stream != nullptr) {
+    // The container's part of the record: the mark and the tag.
+    unsigned char mark = 0;
+    DString tag;
+    *stream >> mark >> tag;
+    if (stream->Failed() || mark != 42) throw std::runtime_error("not a compiled page of this version");
+  }
   TPDAUIEngineElementBox::OnLoad(engineIn, this, parentIn, node, stream);
+  if (stream != nullptr) ReadTrailer(*stream);
   flex = 1;
   creationTick = GetTickCountAdv();
   if (engine != nullptr) engine->OnPageLoaded(this);
@@ -61,7 +78,12 @@ void TPDAUIEngineElementPage::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElement
 void TPDAUIEngineElementPage::Paint(IDC& dc, int ox, int oy) {
   if (relayoutRequested) UpdateLayout();
   if (!visible || closing) return;
-  // FIXME: the page's animations step here once pages own them.
+  if (animations.Count() > 0) {
+    Watch alive(this);
+    animations.StepAnimations();
+    if (!alive.PageAlive() || closing) return;
+    if (relayoutRequested) UpdateLayout();
+  }
   TPDAUIEngineElementBox::Paint(dc, ox, oy);
 }
 
@@ -83,6 +105,7 @@ void TPDAUIEngineElementPage::Detach() {
   if (!alive.PageAlive()) return;
   TPDAUIEngineElementBox::Detach();
   resources.Clear();
+  for (TPDAUIEngineBackground& background : style.backgrounds) background.bitmap = nullptr;
 }
 
 void TPDAUIEngineElementPage::Relayout() {
@@ -122,8 +145,7 @@ int TPDAUIEngineElementPage::WantsOpenGL() {
 }
 
 int TPDAUIEngineElementPage::HasAnimation() {
-  // FIXME: also 1 while the page's animations run, once pages own them.
-  return elementAnimating ? 1 : 0;
+  return animations.Count() > 0 || elementAnimating ? 1 : 0;
 }
 
 void TPDAUIEngineElementPage::SetCPU100Mode(bool) {}
@@ -155,6 +177,7 @@ bool TPDAUIEngineElementPage::NeedsReload() {
 
 void TPDAUIEngineElementPage::UpdateLayout() {
   if (closing) return;
+  ClearSizeCache();
   if (parent != nullptr) {
     parent->Relayout();
     relayoutRequested = 0;
@@ -173,7 +196,12 @@ void TPDAUIEngineElementPage::UpdateLayout() {
     top = screenHeight / 2 - maximumHeight / 2;
     coversScreen = 0;
   }
-  // FIXME: margins narrow the page here once elements carry them.
+  const TPDAUIEngineMargin& m = style.margin;
+  left += m.GetLeft();
+  w -= m.GetLeft() + m.GetRight();
+  top += m.GetTop();
+  h -= m.GetTop() + m.GetBottom();
+  if (m.left != 0 || m.right != 0 || m.top != 0 || m.bottom != 0) coversScreen = 0;
   SetBounds(left, top, w, h);
   relayoutRequested = 0;
 }
@@ -223,9 +251,16 @@ void TPDAUIEngineElementPage::FocusNext() {
   CollectElements(candidates, true);
   const int n = candidates.Count();
   const int start = focusedElement != nullptr ? candidates.IndexOf(focusedElement) + 1 : 0;
-  // FIXME: a scrolling box hands the focus to its scroll bar once boxes scroll.
   for (int step = 0; step < n; ++step) {
     TPDAUIEngineElement* candidate = candidates.At((start + step) % n);
+    auto* box = dynamic_cast<TPDAUIEngineElementBox*>(candidate);
+    if (box != nullptr && box->layoutKind == kVerticalScroll && box->scrollBar != nullptr) {
+      TPDAUIEngineElement* bar = box->scrollBar;
+      if (bar->visible && bar->isFocusable && bar != focusedElement) {
+        SetFocus(bar);
+        return;
+      }
+    }
     if (candidate->isFocusable && (focusedElement == nullptr || candidate->IsShown())) {
       SetFocus(candidate);
       return;

@@ -7,9 +7,17 @@
 #include <cstdint>
 
 #include "PDAUIEngineCommand.h"
+#include "PDAUIEnginePageAnimations.h"
 #include "PDAUIEngineElementBox.h"
 #include "RectIG.h"
 #include "skin/PDAUIEngineResourceManager.h"
+
+// The lookup names of a page's pressed and hover elements, kept around a
+// rebuild of a box.
+struct TPagePointerIds {
+  DString pressedName;
+  DString hoverName;
+};
 
 class TPDAUIEngineElementPage : public TPDAUIEngineElementBox {
  public:
@@ -25,20 +33,34 @@ class TPDAUIEngineElementPage : public TPDAUIEngineElementBox {
   // --- Element operations ---------------------------------------------------------
   void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
               TPDAUIEngineXml* node, TFicheroITV* stream) override;
-  // Lays the page out first when asked; paints while visible and open.
+  // Lays the page out first when asked; steps the animations and paints
+  // while visible and open.
   void Paint(IDC& dc, int x, int y) override;
+  void SetAttribute(const char* name, const char* value) override;
+  DString GetAttribute(const char* name) override;
+  void OnMouseUp(int x, int y, int button, bool& handled) override;
+  // Arrows and Tab move the focus.
+  void OnKeyDown(int key, bool& handled, bool& noCharacters) override;
   // Escape becomes "cancel" to the page's own OnCommand.
   void OnKeyUp(int key, bool& handled, uint32_t heldMs) override;
   // The end of every command climb; the base page knows no command.
   void OnCommand(TPDAUIEngineCommand& event) override;
   void Detach() override;
+  // The page's own OnCommand runs the command.
+  bool RaiseCommand(const DString& command, int x, int y, bool sound) override;
+  // The compiled page: the box's record, the page's fields and a closing '_'.
+  void WriteCache(TFicheroITV& stream) override;
   // Only asks for a layout; the next Paint runs it.
   void Relayout() override;
+  int GetMemorySize() override;
 
   // --- Page operations, in slot order ------------------------------------------------
   virtual void Reload(int a, int b);
   virtual void MarkForReload();
-  // FIXME: LoadPage comes here with the skin resources and the style sheet.
+  // Builds the tree from the compiled page (name + ".cpage") or, when that
+  // is missing or broken, from its XML (name + ".xml").
+  virtual void LoadPage(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
+                        const DString& name);
   virtual void OnFocusChanged(TPDAUIEngineElement* element);
   // Above 0 paint with OpenGL, below 0 not, 0 no opinion.
   virtual int WantsOpenGL();
@@ -61,6 +83,13 @@ class TPDAUIEngineElementPage : public TPDAUIEngineElementBox {
   // Backwards through the candidates; without a focused element the first
   // candidate is not considered.
   void FocusPrevious();
+  // Inside a table box: one row up or down; elsewhere previous and next.
+  void FocusUp();
+  void FocusDown();
+  void SaveFocus();
+  void RestoreFocus();
+  void SavePointerState(TPagePointerIds& ids);
+  void RestorePointerState(const TPagePointerIds& ids);
   void ShowPopup(TPDAUIEngineElement* element);
   void ClosePopup(TPDAUIEngineElement* element);
   void CloseAllPopups();
@@ -137,7 +166,7 @@ class TPDAUIEngineElementPage : public TPDAUIEngineElementBox {
   DString pageName;
   uint8_t forcePortraitFile = 0;
   uint8_t forceLandscapeFile = 0;
-  // FIXME: the page's animations manager comes here with the page animations.
+  TPDAUIEnginePageAnimationsManager animations{this};
   uint8_t elementAnimating = 0;
   bool focusToFirstVisibleElementOnLoad = false;
   uint8_t reloadDisabled = 0;
@@ -182,6 +211,16 @@ class TPDAUIEngineElementPage : public TPDAUIEngineElementBox {
   uint32_t RefreshListVersion() const { return m_refreshListVersion; }
 
  private:
+  bool LoadCompiled(TPDAUIEngine* engine, TPDAUIEngineElement* parent, const DString& name);
+  void LoadXml(TPDAUIEngine* engine, TPDAUIEngineElement* parent, const DString& name);
+  // The children and fields of a half-read compiled page are dropped.
+  void DiscardTree();
+  void ReadTrailer(TFicheroITV& stream);
+  // The table box whose child has the focus, or null.
+  TPDAUIEngineElementBox* FocusedTable() const;
+  // Backwards from the last candidate to the second, for the first focusable.
+  void FocusLastFocusable();
+
   // The innermost delivery into the page, null when none runs.
   DispatchScope* m_dispatch = nullptr;
   Watch* m_watches = nullptr;

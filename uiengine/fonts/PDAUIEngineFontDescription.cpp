@@ -1,7 +1,19 @@
 #include "fonts/PDAUIEngineFontDescription.h"
 
+#include <cstring>
+
+#include "FicheroITV.h"
 #include "IDC.h"
+#include "PDAUIEngineSkinSettings.h"
 #include "fonts/PDAUIEngineFontManager.h"
+
+namespace {
+
+float UiScale() {
+  return g_skinSettings != nullptr ? g_skinSettings->uiScale : 1.0f;
+}
+
+}  // namespace
 
 TPDAUIEngineFontDescription::TPDAUIEngineFontDescription() {
   if (TPDAUIEngineFontManager::DefaultFontName().IsEmpty()) TPDAUIEngineFontManager::SetDefaultFontName("arial");
@@ -9,7 +21,8 @@ TPDAUIEngineFontDescription::TPDAUIEngineFontDescription() {
   CreateFont(nullptr);
 }
 
-void TPDAUIEngineFontDescription::CreateFont(IDC*) {
+void TPDAUIEngineFontDescription::CreateFont(IDC* dc) {
+  if (dc != nullptr) dc->RestoreFont();
   stockFontId = IDC::CreateStockFont(name.Get_str(), size, italic ? 1 : 0, bold, 0);
   stockFont = IDC::GetStockFont(stockFontId);
 }
@@ -20,4 +33,85 @@ bool TPDAUIEngineFontDescription::operator==(const TPDAUIEngineFontDescription& 
          lowercase == other.lowercase && simplifyCharacters == other.simplifyCharacters &&
          bordered == other.bordered && shadowed == other.shadowed && richText == other.richText &&
          paddingEllipsis == other.paddingEllipsis && orientation == other.orientation;
+}
+
+bool* TPDAUIEngineFontDescription::FlagNamed(const char* subName) {
+  struct Flag {
+    const char* name;
+    bool TPDAUIEngineFontDescription::*field;
+  };
+  static const Flag kFlags[] = {
+      {"Bold", &TPDAUIEngineFontDescription::bold},
+      {"Italic", &TPDAUIEngineFontDescription::italic},
+      {"Underline", &TPDAUIEngineFontDescription::underline},
+      {"UpperCase", &TPDAUIEngineFontDescription::upperCase},
+      {"Uppercase", &TPDAUIEngineFontDescription::upperCase},
+      {"Lowercase", &TPDAUIEngineFontDescription::lowercase},
+      {"SimplifyCharacters", &TPDAUIEngineFontDescription::simplifyCharacters},
+      {"Bordered", &TPDAUIEngineFontDescription::bordered},
+      {"Shadowed", &TPDAUIEngineFontDescription::shadowed},
+      {"RichText", &TPDAUIEngineFontDescription::richText},
+  };
+  for (const Flag& flag : kFlags) {
+    if (std::strcmp(flag.name, subName) == 0) return &(this->*flag.field);
+  }
+  return nullptr;
+}
+
+bool TPDAUIEngineFontDescription::SetAttribute(const char* subName, const char* value) {
+  if (subName == nullptr || value == nullptr) return false;
+  if (bool* flag = FlagNamed(subName)) {
+    *flag = std::strcmp(value, "true") == 0;
+    return true;
+  }
+  const int number = DString(value).atoi();
+  if (std::strcmp(subName, "Size") == 0) {
+    size = static_cast<int32_t>(number * UiScale());
+  } else if (std::strcmp(subName, "PaddingEllipsis") == 0) {
+    paddingEllipsis = static_cast<int16_t>(number * UiScale());
+  } else if (std::strcmp(subName, "Orientation") == 0) {
+    orientation = static_cast<int16_t>(number);
+  } else {
+    // "Name" is accepted and ignored: the family is the default font's.
+    return std::strcmp(subName, "Name") == 0;
+  }
+  return true;
+}
+
+bool TPDAUIEngineFontDescription::GetAttribute(const char* subName, DString& out) const {
+  out = "";
+  if (bool* flag = const_cast<TPDAUIEngineFontDescription*>(this)->FlagNamed(subName)) {
+    out = *flag ? "true" : "false";
+  } else if (std::strcmp(subName, "Size") == 0) {
+    out << static_cast<double>(size / UiScale());
+  } else if (std::strcmp(subName, "PaddingEllipsis") == 0) {
+    out << static_cast<int>(paddingEllipsis);
+  } else if (std::strcmp(subName, "Orientation") == 0) {
+    out << static_cast<int>(orientation);
+  } else if (std::strcmp(subName, "Name") == 0) {
+    out = name;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void TPDAUIEngineFontDescription::Write(TFicheroITV& stream) const {
+  stream << name << static_cast<unsigned char>(size & 0xFF);
+  stream << bold << italic << underline << upperCase << lowercase << simplifyCharacters;
+  stream << static_cast<short>(orientation) << bordered << shadowed << richText;
+  stream << static_cast<short>(paddingEllipsis);
+}
+
+void TPDAUIEngineFontDescription::Read(TFicheroITV& stream) {
+  unsigned char sizeByte = 0;
+  short angle = 0, ellipsis = 0;
+  stream >> name >> sizeByte;
+  stream >> bold >> italic >> underline >> upperCase >> lowercase >> simplifyCharacters;
+  stream >> angle >> bordered >> shadowed >> richText >> ellipsis;
+  size = sizeByte;
+  orientation = angle;
+  paddingEllipsis = ellipsis;
+  name = TPDAUIEngineFontManager::DefaultFontName();
+  CreateFont(nullptr);
 }

@@ -8,6 +8,7 @@
 #include "DString.h"
 
 class IDC;
+class TFicheroITV;
 class TFontIG;
 
 class TPDAUIEngineFontDescription {
@@ -18,6 +19,16 @@ class TPDAUIEngineFontDescription {
 
   // Creates the engine's stock font for name, size and bold and keeps it.
   void CreateFont(IDC* dc);
+  // One sub-attribute ("Bold", "Size" ...: an element's "font..." attribute
+  // without its prefix); false for an unknown name. The stock font is not remade.
+  bool SetAttribute(const char* subName, const char* value);
+  // The value of a sub-attribute as the element's getter gives it; false
+  // for an unknown name.
+  bool GetAttribute(const char* subName, DString& out) const;
+  // The compiled skin cache form. Read takes the default font name whatever
+  // was stored, and makes the stock font.
+  void Write(TFicheroITV& stream) const;
+  void Read(TFicheroITV& stream);
   // Names (case-sensitive), size, flags, ellipsis padding and orientation.
   bool operator==(const TPDAUIEngineFontDescription& other) const;
   bool operator!=(const TPDAUIEngineFontDescription& other) const { return !(*this == other); }
@@ -40,4 +51,7 @@ class TPDAUIEngineFontDescription {
   // The stock font of the engine library; it lives for the whole process.
   int32_t stockFontId = 0;
   TFontIG* stockFont = nullptr;
+
+ private:
+  bool* FlagNamed(const char* subName);
 };

@@ -1,0 +1,146 @@
+// The element tree on its hot paths: building a 200-element page from its
+// XML and from its compiled ".cpage" form, and one full layout and paint of
+// it at 480 x 800. No font renderer is registered, so texts measure empty
+// and are not drawn: the figures are those of the tree, layout and frames.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "DibIG.h"
+#include "FicheroITV.h"
+#include "PDAUIEngine.h"
+#include "TempFolder.h"
+#include "elements/PDAUIEngineElementPage.h"
+
+namespace {
+
+constexpr int kWidth = 480;
+constexpr int kHeight = 800;
+
+// The look a skin's style sheet usually gives each element.
+const char kStyled[] =
+    " border=\"Solid 1 #FFFFFF\" borderPressed=\"Solid 2 #FF0000\" backgroundPressed=\"#A0A0A0\""
+    " backgroundFocus=\"#0000A0\" foreground=\"#FFFFFF\" foregroundPressed=\"#000000\" padding=\"3\""
+    " margin=\"2\" fontSize=\"14\" fontBold=\"true\" isFocusable=\"true\" align=\"Center\" pack=\"Center\"";
+
+// 20 boxes of 9 elements each under one page: 200 elements with the page.
+// styled: every element also carries the look above.
+std::string PageText(bool styled) {
+  const std::string look = styled ? kStyled : "";
+  const char* layouts[] = {"Horizontal", "Vertical", "Table", "Flow", "HorizontalSpaced"};
+  std::string xml = "<page id=\"bench\" padding=\"2\">";
+  for (int b = 0; b < 19; ++b) {
+    xml += "<box id=\"box" + std::to_string(b) + "\" layout=\"" + layouts[b % 5] +
+           "\" layoutColumns=\"3\" layoutRows=\"3\" height=\"40\" background=\"#203040\" border=\"Solid 1 #FFFFFF\">";
+    for (int e = 0; e < 9; ++e) {
+      const std::string id = std::to_string(b) + "_" + std::to_string(e);
+      if (e % 3 == 0) xml += "<label id=\"l" + id + "\" label=\"Label " + id + "\" background=\"#405060\"" + look + "/>";
+      if (e % 3 == 1) xml += "<button id=\"b" + id + "\" label=\"OK\" background=\"#00A000\" onCommand=\"ok\"" + look + "/>";
+      if (e % 3 == 2) xml += "<canvas id=\"c" + id + "\" background=\"#A00000\" flex=\"1\"" + look + "/>";
+    }
+    xml += "</box>";
+  }
+  xml += "<box id=\"last\" layout=\"VerticalScroll\" flex=\"1\">";
+  for (int e = 0; e < 9; ++e) xml += "<label label=\"row\" height=\"30\" background=\"#C0C0C0\"/>";
+  return xml + "</box></page>";
+}
+
+class BenchEngine : public TPDAUIEngine {
+ public:
+  BenchEngine() {
+    skinSettings.screenWidth = kWidth;
+    skinSettings.screenHeight = kHeight;
+    skinSettings.skinName = "bench";
+    skinSettings.defaultSkinName = "bench";
+    m_frame.Crea(kWidth, -kHeight, 32);
+    backBuffer.SetTarget(&m_frame);
+  }
+  int RunMessageLoop(int) override { return 1; }
+  int MessageBox(const DString&, const DString&) override { return 1; }
+  void Invalidate(int, bool) override {}
+  void InvalidateElement(TPDAUIEngineElement*) override {}
+  int ShowMenuAsWindow(TPDAUIEngineElement*, int, int) override { return 0; }
+  bool IsSmallScreenDevice() override { return false; }
+  int IsKeyComposing() override { return 0; }
+  int OpenPlatformInput(TPDAUIEngineElement*) override { return 0; }
+  int IsPlatformQueryA() override { return 1; }
+  int IsPlatformQueryB() override { return 1; }
+  int IsPlatformQueryC() override { return 0; }
+  void SetScreenMode(int mode, bool) override { screenMode = mode; }
+
+ private:
+  TDibIG m_frame;
+};
+
+// The skin folder with the plain and the styled page as XML ("xml200",
+// "styled200") and compiled ("compiled200", "styledcompiled200").
+struct BenchSkin {
+  BenchSkin() {
+    std::filesystem::create_directories(folder.Native("skins/bench"));
+    folder.Write("skins/bench/xml200.xml", PageText(false));
+    folder.Write("skins/bench/styled200.xml", PageText(true));
+    engine.skinsFolder = DString(folder.Path(u"skins").c_str());
+    Compile("xml200", u"compiled200");
+    Compile("styled200", u"styledcompiled200");
+  }
+  void Compile(const char* from, const std::u16string& to) {
+    TPDAUIEngineElementPage page(&engine, DString(from));
+    page.LoadPage(&engine, &page, nullptr, DString(from));
+    TFicheroITV file;
+    const std::u16string path = folder.Path(u"skins\\bench\\" + to + u".cpage");
+    file.Abre(DString(path.c_str()), kFitxWrite | kFitxBinary);
+    page.WriteCache(file);
+    file.CierraEx();
+  }
+  TempFolder folder;
+  BenchEngine engine;
+};
+
+void LoadPages(benchmark::State& state, const char* name) {
+  BenchSkin skin;
+  int elements = 0;
+  for (auto _ : state) {
+    TPDAUIEngineElementPage page(&skin.engine, DString(name));
+    page.LoadPage(&skin.engine, &page, nullptr, DString(name));
+    VectorP<TPDAUIEngineElement> all(256, 64, false);
+    page.CollectElements(all, false);
+    elements = all.Count() + 1;
+  }
+  state.counters["elements"] = elements;
+}
+
+void BM_LoadPageFromXml(benchmark::State& state) {
+  LoadPages(state, "xml200");
+}
+BENCHMARK(BM_LoadPageFromXml);
+
+void BM_LoadPageCompiled(benchmark::State& state) {
+  LoadPages(state, "compiled200");
+}
+BENCHMARK(BM_LoadPageCompiled);
+
+void BM_LoadStyledPageFromXml(benchmark::State& state) {
+  LoadPages(state, "styled200");
+}
+BENCHMARK(BM_LoadStyledPageFromXml);
+
+void BM_LoadStyledPageCompiled(benchmark::State& state) {
+  LoadPages(state, "styledcompiled200");
+}
+BENCHMARK(BM_LoadStyledPageCompiled);
+
+void BM_LayoutAndPaintPage(benchmark::State& state) {
+  BenchSkin skin;
+  TPDAUIEngineElementPage page(&skin.engine, DString("compiled200"));
+  page.LoadPage(&skin.engine, &page, nullptr, DString("compiled200"));
+  for (auto _ : state) {
+    page.UpdateLayout();
+    page.Paint(skin.engine.backBuffer, 0, 0);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LayoutAndPaintPage);
+
+}  // namespace
+
+BENCHMARK_MAIN();

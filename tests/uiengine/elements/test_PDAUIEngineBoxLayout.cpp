@@ -1,0 +1,271 @@
+#include <string>
+#include <vector>
+
+#include "ElementTesting.h"
+#include "elements/PDAUIEngineElementCanvas.h"
+#include "elements/PDAUIEngineElementVScrollBar.h"
+
+namespace {
+
+// Test double of a measured element: fixed preferred sizes, paints its
+// normal background, and may clear the whole clip stack as it paints.
+class Sized : public TPDAUIEngineElementCanvas {
+ public:
+  Sized(int w, int h) : m_w(w), m_h(h) {}
+  int GetPreferredHeight(int) override { return m_h; }
+  int GetPreferredWidth(int) override { return m_w; }
+  void Paint(IDC& dc, int ox, int oy) override {
+    if (clearsClip) dc.ClearClipRect();
+    TPDAUIEngineElementCanvas::Paint(dc, ox, oy);
+  }
+  bool clearsClip = false;
+
+ private:
+  int m_w, m_h;
+};
+
+struct Child {
+  int w, h, flex;
+};
+
+struct LayoutCase {
+  const char* name;
+  int kind;
+  int boxW, boxH;
+  std::vector<Child> children;
+  std::vector<std::pair<const char*, const char*>> attributes;
+  // Expected x, y, width, height per child.
+  std::vector<std::vector<int>> expected;
+};
+
+std::vector<int> Rect(const TPDAUIEngineElement* e) {
+  return {e->x, e->y, e->width, e->height};
+}
+
+using K = TPDAUIEngineElementBox::LayoutKind;
+
+const LayoutCase kCases[] = {
+    {"flex shares, remainder left over", K::kVertical, 100, 100, {{10, 20, 1}, {10, 20, 0}, {10, 20, 2}}, {},
+     {{0, 0, 100, 33}, {0, 33, 100, 20}, {0, 53, 100, 46}}},
+    {"overflow shrinks the last child", K::kVertical, 100, 50, {{10, 20, 0}, {10, 20, 0}, {10, 20, 0}},
+     {{"overflowY", "FlexLastChild"}}, {{0, 0, 100, 20}, {0, 20, 100, 20}, {0, 40, 100, 10}}},
+    {"second-child rule without a second child", K::kVertical, 100, 10, {{10, 20, 0}},
+     {{"overflowY", "FlexSecondChild"}, {"pack", "End"}}, {{0, 0, 100, 20}}},
+    {"pack End without flex", K::kVertical, 100, 100, {{10, 20, 0}, {10, 20, 0}}, {{"pack", "End"}},
+     {{0, 60, 100, 20}, {0, 80, 100, 20}}},
+    {"align Center", K::kVertical, 100, 100, {{10, 20, 0}}, {{"align", "Center"}}, {{45, 0, 10, 20}}},
+    {"spaced with room", K::kVerticalSpaced, 100, 90, {{10, 20, 0}, {10, 20, 0}, {10, 20, 0}}, {},
+     {{0, 0, 100, 20}, {0, 35, 100, 20}, {0, 70, 100, 20}}},
+    {"spaced without room", K::kVerticalSpaced, 100, 50, {{10, 20, 0}, {10, 20, 0}, {10, 20, 0}}, {},
+     {{0, 0, 100, 20}, {0, 20, 100, 20}, {0, 30, 100, 20}}},
+    {"horizontal flex", K::kHorizontal, 100, 30, {{20, 10, 0}, {20, 10, 1}}, {},
+     {{0, 0, 20, 30}, {20, 0, 80, 30}}},
+    {"horizontal spaced without room", K::kHorizontalSpaced, 50, 30, {{20, 10, 0}, {20, 10, 0}, {20, 10, 0}},
+     {}, {{0, 0, 16, 30}, {16, 0, 16, 30}, {34, 0, 16, 30}}},
+    {"horizontal inverted", K::kHorizontalInverted, 100, 30, {{20, 10, 0}, {30, 10, 0}}, {},
+     {{30, 0, 20, 30}, {0, 0, 30, 30}}},
+    {"flow wraps", K::kFlow, 50, 100, {{20, 10, 0}, {20, 10, 0}, {20, 10, 0}}, {},
+     {{0, 0, 20, 10}, {20, 0, 20, 10}, {0, 10, 20, 10}}},
+    {"stack", K::kStack, 40, 30, {{5, 5, 0}, {5, 5, 0}}, {}, {{0, 0, 40, 30}, {0, 0, 40, 30}}},
+    {"table centres a short first row", K::kTable, 90, 60, {{5, 5, 0}, {5, 5, 0}},
+     {{"layoutColumns", "3"}, {"layoutRows", "2"}, {"align", "Center"}}, {{15, 0, 30, 30}, {45, 0, 30, 30}}},
+    {"table of zero columns and rows", K::kTable, 90, 60, {{5, 5, 0}, {5, 5, 0}},
+     {{"layoutColumns", "0"}, {"layoutRows", "0"}}, {{0, 0, 90, 60}, {0, 60, 90, 60}}},
+    {"table skips cells", K::kTable, 90, 60, {{5, 5, 0}},
+     {{"layoutColumns", "3"}, {"layoutRows", "2"}, {"layoutTableSkipCells", "4"}}, {{30, 30, 30, 30}}},
+    {"auto grid of five", K::kAutoLayout, 100, 90, {{5, 5, 0}, {5, 5, 0}, {5, 5, 0}, {5, 5, 0}, {5, 5, 0}}, {},
+     {{0, 0, 50, 30}, {50, 0, 50, 30}, {0, 30, 50, 30}, {50, 30, 50, 30}, {0, 60, 100, 30}}},
+    {"card index past the end", K::kCardHorizontal, 100, 50, {{5, 5, 0}, {5, 10, 0}},
+     {{"layoutCardIndex", "5"}, {"align", "Start"}}, {{0, 0, 0, 0}, {0, 0, 100, 10}}},
+    {"negative card index", K::kCardHorizontal, 100, 50, {{5, 5, 0}, {5, 10, 0}},
+     {{"layoutCardIndex", "-3"}, {"align", "Start"}}, {{0, 0, 100, 5}, {0, 0, 0, 0}}},
+    {"no children", K::kCardVertical, 100, 50, {}, {{"layoutCardIndex", "2"}}, {}},
+    {"absolute keeps places", K::kAbsolute, 100, 50, {{5, 5, 0}}, {}, {{0, 0, 0, 0}}},
+};
+
+class BoxLayout : public zw_elementtest::ElementFixture {};
+
+TEST_F(BoxLayout, EveryKindPlacesTheCasesOfItsTable) {
+  for (const LayoutCase& c : kCases) {
+    TPDAUIEngineElementBox box;
+    box.layoutKind = c.kind;
+    box.OnLoad(&engine, nullptr, nullptr, nullptr, nullptr);
+    for (const auto& a : c.attributes) box.SetAttribute(a.first, a.second);
+    for (const Child& child : c.children) {
+      auto* e = new Sized(child.w, child.h);
+      e->flex = child.flex;
+      box.AddChild(e);
+    }
+    box.SetBounds(0, 0, c.boxW, c.boxH);
+    ASSERT_EQ(static_cast<size_t>(box.ChildCount()), c.expected.size()) << c.name;
+    for (int i = 0; i < box.ChildCount(); ++i) {
+      EXPECT_EQ(Rect(box.ChildAt(i)), c.expected[i]) << c.name << ", child " << i;
+    }
+    if (c.kind == K::kAutoLayout) {
+      EXPECT_EQ(box.layoutColumns, 2) << c.name;
+      EXPECT_EQ(box.layoutRows, 3) << c.name;
+    }
+  }
+}
+
+TEST_F(BoxLayout, RightToLeftMirrorsAutoKinds) {
+  engine.skinSettings.rightToLeft = 1;
+  TPDAUIEngineElementBox row;
+  row.layoutKind = K::kHorizontalAutoLeftToRight;
+  row.AddChild(new Sized(20, 10));
+  row.AddChild(new Sized(30, 10));
+  row.SetBounds(0, 0, 100, 10);
+  EXPECT_EQ(row.ChildAt(0)->x, 80);
+  EXPECT_EQ(row.ChildAt(1)->x, 50);
+  TPDAUIEngineElementBox column;
+  column.align = TPDAUIEngineElement::kAuto;
+  column.AddChild(new Sized(20, 10));
+  column.SetBounds(0, 0, 100, 50);
+  EXPECT_EQ(column.ChildAt(0)->x, 80);
+}
+
+TEST_F(BoxLayout, MinimumHeightKeepsAFlexedChild) {
+  TPDAUIEngineElementBox box;
+  box.overflowY = TPDAUIEngineElementBox::kFlexLastChild;
+  box.AddChild(new Sized(10, 40));
+  auto* last = new Sized(10, 40);
+  last->minimumHeight = 35;
+  box.AddChild(last);
+  box.SetBounds(0, 0, 50, 60);
+  EXPECT_EQ(last->height, 40);
+}
+
+TEST_F(BoxLayout, PreferredSizesFollowTheChildren) {
+  TPDAUIEngineElementBox box;
+  box.SetAttribute("padding", "3");
+  box.SetAttribute("paddingInner", "2");
+  box.AddChild(new Sized(30, 20));
+  box.AddChild(new Sized(50, 10));
+  // 3 + (20 + 2) + (10 + 2) + 3: the inner padding follows the last child too.
+  EXPECT_EQ(box.GetPreferredHeight(100), 40);
+  EXPECT_EQ(box.GetPreferredWidth(100), 56);
+  box.layoutKind = K::kHorizontal;
+  EXPECT_EQ(box.GetPreferredWidth(100), 3 + 32 + 52 + 3);
+  EXPECT_EQ(box.GetPreferredHeight(100), 3 + 20 + 3);
+}
+
+TEST_F(BoxLayout, AScrollingBoxShowsItsBarOnlyWhenTheContentDoesNotFit) {
+  TPDAUIEngineElementBox box;
+  box.layoutKind = K::kVerticalScroll;
+  box.OnLoad(&engine, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(box.scrollBar, nullptr);
+  box.AddChild(new Sized(10, 30));
+  box.AddChild(new Sized(10, 30));
+  box.SetBounds(0, 0, 100, 100);
+  EXPECT_FALSE(box.scrollBar->visible);
+  EXPECT_EQ(box.ChildAt(0)->width, 100);
+  box.AddChild(new Sized(10, 50));
+  box.SetBounds(0, 0, 100, 100);
+  EXPECT_TRUE(box.scrollBar->visible);
+  const int bar = box.scrollBar->minimumWidth;
+  EXPECT_EQ(box.ChildAt(0)->width, 100 - bar);
+  EXPECT_EQ(box.scrollBar->x, 100 - bar);
+  EXPECT_EQ(box.scrollBar->contentExtent, 110);
+  EXPECT_EQ(box.scrollBar->viewExtent, 100);
+}
+
+TEST_F(BoxLayout, HitTestingFollowsBackgroundsAndKinds) {
+  TPDAUIEngineElementBox box;
+  auto* inside = new Sized(10, 10);
+  auto* sticking = new Sized(10, 10);
+  sticking->SetAttribute("background", "#FF0000");
+  box.layoutKind = K::kAbsolute;
+  box.AddChild(inside);
+  box.AddChild(sticking);
+  inside->SetBounds(0, 0, 10, 10);
+  sticking->SetBounds(90, 0, 30, 10);
+  box.TPDAUIEngineElement::SetBounds(0, 0, 100, 50);
+  EXPECT_EQ(box.HitTest(5, 5), inside);
+  // No background: transparent where no child is.
+  EXPECT_EQ(box.HitTest(50, 30), nullptr);
+  box.catchMouseEventsAlways = true;
+  EXPECT_EQ(box.HitTest(50, 30), nullptr) << "an absolute box never answers for itself";
+  box.layoutKind = K::kVertical;
+  EXPECT_EQ(box.HitTest(50, 30), &box);
+  // Outside the box: a child with a background still answers, except in
+  // the kinds that clip.
+  EXPECT_EQ(box.HitTest(110, 5), sticking);
+  box.layoutKind = K::kVerticalScroll;
+  EXPECT_EQ(box.HitTest(110, 5), nullptr);
+}
+
+TEST_F(BoxLayout, StackInvertedPaintsItsFirstChildOnTopButHitsTheLastFirst) {
+  engine.skinSettings.screenWidth = 40;
+  engine.skinSettings.screenHeight = 40;
+  auto* page = new TPDAUIEngineElementPage(&engine, DString("stack"));
+  engine.OpenPage(page);
+  auto* box = new TPDAUIEngineElementBox;
+  box->layoutKind = K::kStackInverted;
+  page->AddChild(box);
+  auto* first = new Sized(10, 10);
+  first->SetAttribute("background", "#FF0000");
+  auto* second = new Sized(10, 10);
+  second->SetAttribute("background", "#0000FF");
+  box->AddChild(first);
+  box->AddChild(second);
+  page->flex = 1;
+  box->flex = 1;
+  page->UpdateLayout();
+  engine.PaintNow();
+  EXPECT_EQ(engine.Pixel(20, 20), TColorIG(255, 0, 0));
+  EXPECT_EQ(page->HitTest(20, 20), second);
+}
+
+TEST_F(BoxLayout, AScrolledBoxKeepsItsClipForChildrenAfterOneThatClearsIt) {
+  auto* page = new TPDAUIEngineElementPage(&engine, DString("scroll"));
+  engine.OpenPage(page);
+  page->layoutKind = K::kAbsolute;
+  auto* box = new TPDAUIEngineElementBox;
+  box->layoutKind = K::kVerticalScroll;
+  page->AddChild(box);
+  box->SetAttribute("left", "0");
+  box->SetAttribute("top", "100");
+  box->SetAttribute("width", "200");
+  box->SetAttribute("height", "100");
+  const char* colours[] = {"#FF0000", "#00FF00", "#0000FF", "#FFFF00"};
+  for (const char* colour : colours) {
+    auto* row = new Sized(10, 60);
+    row->SetAttribute("background", colour);
+    box->AddChild(row);
+  }
+  static_cast<Sized*>(box->ChildAt(1))->clearsClip = true;
+  page->UpdateLayout();
+  box->scrollBar->position = 30.0f;
+  engine.PaintNow();
+  // Scrolled by 30: the first row shows from 100 to 130, the second to 190.
+  EXPECT_EQ(engine.Pixel(20, 110), TColorIG(255, 0, 0));
+  EXPECT_EQ(engine.Pixel(20, 150), TColorIG(0, 255, 0));
+  EXPECT_EQ(engine.Pixel(20, 195), TColorIG(0, 0, 255));
+  // Above and below the box the page's own grey shows, not the rows.
+  EXPECT_EQ(engine.Pixel(20, 90), TColoresIG::F_Gray);
+  EXPECT_EQ(engine.Pixel(20, 205), TColoresIG::F_Gray);
+  EXPECT_EQ(box->HitTest(20, 150), box->ChildAt(1));
+}
+
+TEST_F(BoxLayout, ADisabledPressedBoxShowsItsDisabledLook) {
+  auto* page = new TPDAUIEngineElementPage(&engine, DString("looks"));
+  engine.OpenPage(page);
+  page->layoutKind = K::kAbsolute;
+  auto* box = new TPDAUIEngineElementBox;
+  page->AddChild(box);
+  box->SetAttribute("width", "50");
+  box->SetAttribute("height", "50");
+  box->SetAttribute("background", "#FF0000");
+  box->SetAttribute("backgroundPressed", "#00FF00");
+  box->SetAttribute("backgroundDisabled", "#0000FF");
+  box->pressed = 1;
+  box->enabled = false;
+  page->UpdateLayout();
+  engine.PaintNow();
+  EXPECT_EQ(engine.Pixel(10, 10), TColorIG(0, 0, 255));
+  box->enabled = true;
+  engine.PaintNow();
+  EXPECT_EQ(engine.Pixel(10, 10), TColorIG(0, 255, 0));
+}
+
+}  // namespace

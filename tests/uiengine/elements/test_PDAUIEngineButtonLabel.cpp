@@ -1,0 +1,229 @@
+#include <string>
+
+#include "ElementTesting.h"
+#include "elements/PDAUIEngineElementAnchor.h"
+#include "elements/PDAUIEngineElementAutoHideBox.h"
+#include "elements/PDAUIEngineElementButton.h"
+#include "elements/PDAUIEngineElementLabel.h"
+#include "elements/PDAUIEngineElementSeparator.h"
+
+namespace {
+
+using zw_elementtest::ElementFixture;
+using zw_elementtest::SkinPage;
+
+class ButtonLabel : public ElementFixture {
+ protected:
+  // A page with the element at (10, 10), 100 x 40.
+  template <class T>
+  T* OnPage() {
+    page = new SkinPage(&engine, "code", false);
+    engine.OpenPage(page);
+    page->received.clear();
+    page->layoutKind = TPDAUIEngineElementBox::kAbsolute;
+    auto* element = new T;
+    page->AddChild(element);
+    element->SetAttribute("left", "10");
+    element->SetAttribute("top", "10");
+    element->SetAttribute("width", "100");
+    element->SetAttribute("height", "40");
+    page->UpdateLayout();
+    return element;
+  }
+  SkinPage* page = nullptr;
+};
+
+TEST_F(ButtonLabel, AButtonShowsEveryVisualState) {
+  SkinPage* p = Open("buttons");
+  auto* button = static_cast<TPDAUIEngineElementButton*>(p->Find("b"));
+  ASSERT_NE(button, nullptr);
+  struct Look {
+    const char* name;
+    std::function<void()> set;
+    TColorIG background;
+  };
+  const Look looks[] = {
+      {"normal", [&] {}, TColorIG(0, 160, 0)},
+      {"hover", [&] { button->hover = true; }, TColorIG(160, 160, 0)},
+      {"focus", [&] { p->SetFocus(button); }, TColorIG(0, 0, 160)},
+      {"pressed", [&] { button->pressed = 1; }, TColorIG(160, 0, 0)},
+      {"shown pressed", [&] { button->showPressed = 1; }, TColorIG(160, 0, 0)},
+      {"disabled", [&] { button->enabled = false; }, TColorIG(128, 128, 128)},
+  };
+  for (const Look& look : looks) {
+    button->hover = false;
+    button->pressed = 0;
+    button->showPressed = 0;
+    button->enabled = true;
+    p->SetFocus(nullptr);
+    look.set();
+    engine.PaintNow();
+    EXPECT_EQ(engine.Pixel(12, 12), look.background) << look.name;
+  }
+  // The text is drawn centred in the state's colour: white, black when pressed.
+  button->enabled = true;
+  button->pressed = 0;
+  engine.PaintNow();
+  EXPECT_EQ(renderer->drawn.back(), "Go");
+  EXPECT_EQ(engine.Pixel(57, 30), TColorIG(255, 255, 255));
+  button->pressed = 1;
+  engine.PaintNow();
+  EXPECT_EQ(engine.Pixel(57, 30), TColorIG(0, 0, 0));
+}
+
+TEST_F(ButtonLabel, ClicksTogglesRepeatsAndKeys) {
+  SkinPage* p = Open("buttons");
+  auto* button = static_cast<TPDAUIEngineElementButton*>(p->Find("b"));
+  bool handled = false, noMore = false;
+  // A release exactly on the right edge still counts.
+  button->OnMouseDown(100, 5, 0, 0, 0);
+  button->OnMouseUp(100, 5, 0, handled);
+  EXPECT_EQ(p->received, std::vector<std::string>{"go"});
+  p->received.clear();
+  button->autoPress = true;
+  for (int i = 0; i < 2; ++i) {
+    button->OnMouseDown(5, 5, 0, 0, 0);
+    button->OnMouseUp(5, 5, 0, handled);
+  }
+  EXPECT_EQ(button->pressed, 0);
+  EXPECT_EQ(p->received.size(), 2u);
+  button->autoPress = false;
+  p->received.clear();
+  p->SetFocus(button);
+  button->OnKeyDown(32, handled, noMore);
+  EXPECT_TRUE(button->pressed);
+  handled = false;
+  button->OnChar(32, handled, noMore);
+  EXPECT_TRUE(handled);
+  button->OnKeyUp(32, handled, 0);
+  EXPECT_EQ(p->received, std::vector<std::string>{"go"});
+}
+
+TEST_F(ButtonLabel, AHeldButtonRepeatsItsCommandOncePerTick) {
+  SkinPage* p = Open("buttons");
+  auto* button = static_cast<TPDAUIEngineElementButton*>(p->Find("b"));
+  button->raiseMultipleCommandsWhenPressed = true;
+  button->onMultipleCommandEnd = "stop";
+  button->OnMouseDown(5, 5, 0, 0, 0);
+  EXPECT_TRUE(button->timerRunning);
+  for (int i = 0; i < 3; ++i) {
+    zw_clock::Advance(60);
+    engine.OnTimerTick();
+  }
+  EXPECT_EQ(p->received, (std::vector<std::string>{"go", "go", "go"}));
+  bool handled = false;
+  button->OnMouseUp(5, 5, 0, handled);
+  EXPECT_EQ(p->received.back(), "stop");
+  EXPECT_EQ(p->received.size(), 4u);
+  EXPECT_FALSE(button->timerRunning);
+  // A tap released before the first repeat raises the command once, then the end.
+  p->received.clear();
+  button->OnMouseDown(5, 5, 0, 0, 0);
+  button->OnMouseUp(5, 5, 0, handled);
+  EXPECT_EQ(p->received, (std::vector<std::string>{"go", "stop"}));
+}
+
+TEST_F(ButtonLabel, PreferredSizesAreMemoised) {
+  auto* button = OnPage<TPDAUIEngineElementButton>();
+  button->label = "abcd";
+  const int first = button->GetPreferredHeight(100);
+  // 12-pixel text, padding 4 + 4.
+  EXPECT_EQ(first, 20);
+  button->font.size = 30;
+  EXPECT_EQ(button->GetPreferredHeight(100), first);
+  button->ClearSizeCache();
+  EXPECT_EQ(button->GetPreferredHeight(100), 38);
+  EXPECT_EQ(button->GetPreferredWidth(40), 4 * 15 + 4);
+}
+
+TEST_F(ButtonLabel, LabelMeasuring) {
+  auto* label = OnPage<TPDAUIEngineElementLabel>();
+  // An empty label is one line of "A" high.
+  EXPECT_EQ(label->GetPreferredHeight(100), 12);
+  label->ClearSizeCache();
+  label->label = "abcdefghijklmnopqrstuvwxyzabcdef";  // 32 characters of 6 pixels
+  label->wordBreak = true;
+  EXPECT_EQ(label->GetPreferredHeight(48), 4 * 12);
+  label->maxLines = 2;
+  label->ClearSizeCache();
+  EXPECT_EQ(label->GetPreferredHeight(48), 2 * 12);
+  label->ClearSizeCache();
+  EXPECT_EQ(label->GetPreferredWidth(-1), 32 * 6);
+}
+
+TEST_F(ButtonLabel, ALabelShrinksItsFontUntilTheTextFits) {
+  auto* label = OnPage<TPDAUIEngineElementLabel>();
+  label->resizeFontToEnsureAllTextFits = true;
+  label->label = "short";
+  label->Relayout();
+  EXPECT_EQ(label->fittedFontSize, 0);
+  label->label = "a much longer text than fits in the label";  // 41 characters
+  label->Relayout();
+  EXPECT_GT(label->fittedFontSize, 0);
+  EXPECT_LE(label->fittedFontSize / 2 * 41, 100);
+  engine.PaintNow();
+  EXPECT_EQ(renderer->drawnSizes.back(), label->fittedFontSize);
+  label->label = std::string(500, 'x').c_str();
+  label->Relayout();
+  EXPECT_GE(label->fittedFontSize, 1);
+}
+
+TEST_F(ButtonLabel, ALabelForAnotherElementFocusesItOnARelease) {
+  auto* label = OnPage<TPDAUIEngineElementLabel>();
+  auto* target = new TPDAUIEngineElementButton;
+  target->id = "target";
+  page->AddChild(target);
+  label->SetAttribute("for", "target");
+  label->onCommand = "fallback";
+  bool handled = false;
+  label->OnMouseDown(5, 5, 0, 0, 0);
+  EXPECT_TRUE(label->pressed);
+  label->OnMouseUp(150, 5, 0, handled);
+  EXPECT_NE(page->focusedElement, target);
+  label->OnMouseUp(5, 5, 0, handled);
+  EXPECT_EQ(page->focusedElement, target);
+  EXPECT_TRUE(page->received.empty());
+  label->forId = "";
+  label->OnMouseUp(150, 5, 0, handled);
+  EXPECT_EQ(page->received, std::vector<std::string>{"fallback"});
+}
+
+TEST_F(ButtonLabel, RightToLeftLabelsSwapPaddingsAndDrawAtTheRight) {
+  engine.skinSettings.rightToLeft = 1;
+  SkinPage* p = Open("elements");
+  auto* title = static_cast<TPDAUIEngineElementLabel*>(p->Find("title"));
+  auto* item = static_cast<TPDAUIEngineElementLabel*>(p->Find("item1"));
+  EXPECT_EQ(title->TextFlags(true) & 0x3, 0x1) << "centred stays centred";
+  EXPECT_EQ(item->TextFlags(true) & 0x3, 0x2);
+  item->wordReverse = true;
+  EXPECT_EQ(item->TextFlags(true) & 0x3, 0x0);
+}
+
+TEST_F(ButtonLabel, SmallKinds) {
+  SkinPage* p = Open("elements");
+  auto* line = static_cast<TPDAUIEngineElementSeparator*>(p->Find("line"));
+  EXPECT_EQ(line->style.backgrounds[0].kind, TPDAUIEngineBackground::kStretch);
+  EXPECT_STREQ(line->style.backgrounds[0].imageName.Get_str(), "commonSeparatorBackground");
+  EXPECT_GE(line->height, 2);
+  auto* anchor = static_cast<TPDAUIEngineElementAnchor*>(p->Find("link"));
+  anchor->hover = true;
+  bool underlinedWhileDrawn = false;
+  renderer->drawn.clear();
+  engine.PaintNow();
+  underlinedWhileDrawn = !renderer->drawn.empty();
+  EXPECT_TRUE(underlinedWhileDrawn);
+  EXPECT_FALSE(anchor->font.underline) << "the anchor's own setting comes back";
+  auto* hider = new TPDAUIEngineElementAutoHideBox;
+  p->AddChild(hider);
+  hider->visible = true;
+  hider->StartTimer();
+  zw_clock::Advance(500);
+  engine.OnTimerTick();
+  EXPECT_TRUE(hider->visible);
+  zw_clock::Advance(600);
+  engine.OnTimerTick();
+  EXPECT_FALSE(hider->visible);
+  EXPECT_FALSE(hider->timerRunning);
+}
+
+}  // namespace

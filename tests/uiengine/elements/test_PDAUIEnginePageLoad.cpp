@@ -1,0 +1,204 @@
+#include <fstream>
+
+#include "ElementTesting.h"
+#include "elements/PDAUIEngineElementLabel.h"
+#include "elements/PDAUIEngineElementVScrollBar.h"
+
+namespace {
+
+using zw_elementtest::DescribeTree;
+using zw_elementtest::ElementFixture;
+using zw_elementtest::SkinPage;
+
+class PageLoad : public ElementFixture {
+ protected:
+  // Opens the page, paints it and keeps its tree and pixels.
+  void OpenAndPaint(const char* name, std::string& tree, std::vector<uint32_t>& pixels) {
+    SkinPage* page = Open(name);
+    engine.PaintNow();
+    tree.clear();
+    DescribeTree(page, tree);
+    pixels = Frame();
+    loaded = page->loadedFileName.Get_str();
+    last = page;
+  }
+  void CompileAndClose(const char* name) {
+    SkinPage* page = Open(name);
+    Compile(*page, name);
+    engine.ClosePage(page, true);
+  }
+  std::string ReadCompiled(const char* name) {
+    std::ifstream in(CompiledPath(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  void WriteCompiled(const char* name, const std::string& bytes) {
+    std::ofstream(CompiledPath(name), std::ios::binary) << bytes;
+  }
+
+  std::string loaded;
+  SkinPage* last = nullptr;
+};
+
+TEST_F(PageLoad, XmlAndCompiledPagesGiveTheSameTreeAndPixels) {
+  std::string xmlTree, compiledTree;
+  std::vector<uint32_t> xmlPixels, compiledPixels;
+  OpenAndPaint("elements", xmlTree, xmlPixels);
+  EXPECT_EQ(loaded, "elements.xml");
+  // The unknown tag is skipped; the table keeps its four cells; the list scrolls.
+  EXPECT_EQ(last->Find("skipped"), nullptr);
+  EXPECT_EQ(static_cast<TPDAUIEngineElementBox*>(last->Find("grid"))->ChildCount(), 4);
+  auto* list = static_cast<TPDAUIEngineElementBox*>(last->Find("list"));
+  ASSERT_NE(list->scrollBar, nullptr);
+  EXPECT_TRUE(list->scrollBar->visible);
+  EXPECT_EQ(last->transition, TPDAUIEngineElementPage::kTransitionFade);
+  Compile(*last, "elements");
+  engine.ClosePage(last, true);
+
+  OpenAndPaint("elements", compiledTree, compiledPixels);
+  EXPECT_EQ(loaded, "elements");
+  EXPECT_EQ(compiledTree, xmlTree);
+  ASSERT_EQ(compiledPixels.size(), xmlPixels.size());
+  EXPECT_TRUE(compiledPixels == xmlPixels);
+  EXPECT_EQ(last->transition, TPDAUIEngineElementPage::kTransitionFade);
+  EXPECT_TRUE(last->focusToFirstVisibleElementOnLoad);
+  EXPECT_STREQ((last->Find("link")->GetAttribute("href")).Get_str(), "http://127.0.0.1/");
+}
+
+TEST_F(PageLoad, BrokenCompiledPagesFallBackToTheXml) {
+  std::string xmlTree, tree;
+  std::vector<uint32_t> xmlPixels, pixels;
+  OpenAndPaint("elements", xmlTree, xmlPixels);
+  engine.ClosePage(last, true);
+  CompileAndClose("elements");
+  const std::string good = ReadCompiled("elements");
+  ASSERT_GT(good.size(), 100u);
+  std::string otherVersion = good;
+  otherVersion[0] = 43;
+  // The first child's tag names no element kind.
+  std::string unknownChild = good;
+  const size_t tag = good.find("label");
+  ASSERT_NE(tag, std::string::npos);
+  unknownChild[tag] = 'x';
+  const std::string cases[] = {good.substr(0, good.size() / 2), good.substr(0, 10), good.substr(0, good.size() - 3),
+                               otherVersion, unknownChild, std::string()};
+  for (const std::string& bytes : cases) {
+    WriteCompiled("elements", bytes);
+    OpenAndPaint("elements", tree, pixels);
+    EXPECT_EQ(loaded, "elements.xml") << bytes.size();
+    EXPECT_EQ(tree, xmlTree) << bytes.size();
+    EXPECT_TRUE(pixels == xmlPixels) << bytes.size();
+    engine.ClosePage(last, true);
+  }
+}
+
+TEST_F(PageLoad, AContainerErrorWhileReadingFallsBackToTheXml) {
+  SkinPage* page = Open("elements");
+  // A strip-cell name without its three numbers makes the bitmap lookup
+  // raise the common library's container error.
+  page->Find("c1")->style.backgrounds[0].imageName = "cells[1]";
+  Compile(*page, "elements");
+  engine.ClosePage(page, true);
+  page = Open("elements");
+  EXPECT_STREQ(page->loadedFileName.Get_str(), "elements.xml");
+  EXPECT_NE(page->Find("c4"), nullptr);
+}
+
+TEST_F(PageLoad, AWrongLastByteIsReportedAndThePageStillOpens) {
+  CompileAndClose("elements");
+  std::string bytes = ReadCompiled("elements");
+  bytes.back() = 'x';
+  WriteCompiled("elements", bytes);
+  SkinPage* page = Open("elements");
+  EXPECT_STREQ((page->loadedFileName).Get_str(), "elements");
+  ASSERT_EQ(engine.messages.size(), 1u);
+  EXPECT_EQ(engine.messages[0], "Open page: Error opening page, last byte must be '_'.");
+  EXPECT_NE(page->Find("ok"), nullptr);
+}
+
+TEST_F(PageLoad, AMissingPageIsReportedAndStaysEmpty) {
+  SkinPage* page = Open("nosuchpage");
+  engine.PaintNow();
+  engine.OnTimerTick();
+  // Reported once: the empty page is not rebuilt by the engine's reload check.
+  EXPECT_FALSE(page->NeedsReload());
+  EXPECT_EQ(page->ChildCount(), 0);
+  ASSERT_EQ(engine.messages.size(), 1u);
+  EXPECT_EQ(engine.messages[0].rfind("Open page: Error loading nosuchpage.xml: ", 0), 0u) << engine.messages[0];
+  EXPECT_TRUE(engine.shuttingDown);
+}
+
+TEST_F(PageLoad, PageAttributesAndSizes) {
+  SkinPage page(&engine, "plain");
+  page.SetAttribute("transition", "slide");
+  EXPECT_STREQ((page.GetAttribute("transition")).Get_str(), "none");
+  page.SetAttribute("transition", "rtl");
+  EXPECT_STREQ((page.GetAttribute("transition")).Get_str(), "rtl");
+  page.SetAttribute("maximumWidth", "320");
+  page.UpdateLayout();
+  EXPECT_EQ(page.x, 80);
+  EXPECT_EQ(page.width, 320);
+  EXPECT_EQ(page.coversScreen, 0);
+  SkinPage margins(&engine, "margins");
+  margins.SetAttribute("marginLeft", "10");
+  margins.SetAttribute("marginBottom", "20");
+  margins.UpdateLayout();
+  EXPECT_EQ(margins.x, 10);
+  EXPECT_EQ(margins.width, 470);
+  EXPECT_EQ(margins.height, 780);
+  EXPECT_EQ(margins.coversScreen, 0);
+}
+
+TEST_F(PageLoad, KeysMoveTheFocusThroughThePage) {
+  SkinPage* page = Open("elements");
+  // The page asked for the focus on its first focusable element.
+  ASSERT_EQ(page->focusedElement, page->Find("ok"));
+  bool handled = false, noChars = false;
+  page->OnKeyDown(39, handled, noChars);
+  EXPECT_TRUE(handled);
+  // The disabled button is passed over; the anchor is next.
+  EXPECT_EQ(page->focusedElement, page->Find("link"));
+  page->OnKeyDown(9, handled, noChars);
+  EXPECT_EQ(page->focusedElement, page->Find("item1"));
+  page->OnKeyDown(37, handled, noChars);
+  EXPECT_EQ(page->focusedElement, page->Find("link"));
+  page->avoidChangeFocus = true;
+  handled = false;
+  page->OnKeyDown(39, handled, noChars);
+  EXPECT_FALSE(handled);
+  EXPECT_EQ(page->focusedElement, page->Find("link"));
+  page->OnKeyDown(9, handled, noChars);
+  EXPECT_TRUE(handled);
+  EXPECT_EQ(page->focusedElement, page->Find("link"));
+  page->SetFocus(page->Find("item4"), true);
+  EXPECT_EQ(page->focusedElement, page->Find("item4"));
+  // The focused item was scrolled into the list's window.
+  auto* list = static_cast<TPDAUIEngineElementBox*>(page->Find("list"));
+  EXPECT_GT(list->scrollBar->position, 0.0f);
+}
+
+TEST_F(PageLoad, FocusMovesByRowsInATable) {
+  SkinPage page(&engine, "table");
+  auto* table = new TPDAUIEngineElementBox;
+  page.AddChild(table);
+  table->layoutKind = TPDAUIEngineElementBox::kTable;
+  table->layoutColumns = 3;
+  table->layoutRows = 3;
+  for (int i = 0; i < 9; ++i) {
+    auto* cell = new TPDAUIEngineElementLabel;
+    cell->isFocusable = true;
+    table->AddChild(cell);
+  }
+  auto* after = new TPDAUIEngineElementLabel;
+  after->isFocusable = true;
+  page.AddChild(after);
+  page.SetFocus(table->ChildAt(4));
+  page.FocusDown();
+  EXPECT_EQ(page.focusedElement, table->ChildAt(7));
+  page.FocusDown();
+  EXPECT_EQ(page.focusedElement, after);
+  page.SetFocus(table->ChildAt(4));
+  page.FocusUp();
+  EXPECT_EQ(page.focusedElement, table->ChildAt(1));
+}
+
+}  // namespace

@@ -1,0 +1,385 @@
+// Pointer input: the element under the pointer on the top page (its popups
+// first) gets presses, moves and releases; the engine keeps the pressed and
+// hovered elements, moves the focus, recognises double clicks and long
+// presses, and lets a scrolling box's scroll bar take a drag over. A window
+// size change lays the pages out again.
+#include <algorithm>
+#include <cstdlib>
+
+#include "Config.h"
+#include "PDAUIEngine.h"
+#include "elements/PDAUIEngineElementPage.h"
+#include "elements/PDAUIEngineElementVScrollBar.h"
+
+namespace {
+
+constexpr int kTrailLength = 10;
+constexpr int kDoubleClickDistance = 50;
+constexpr int kMoveThreshold = 15;
+constexpr int kLongPressMargin = 200;
+constexpr int kOffElement = -99999;
+
+// While input is dispatched into a page: the page cannot be closed under
+// its own handler, and elements removed meanwhile stay allocated.
+class InputScope {
+ public:
+  explicit InputScope(TPDAUIEngineElementPage* page) : m_watch(page), m_dispatch(page), m_page(page) {
+    m_saved = page->closeBlocked;
+    page->closeBlocked = 1;
+  }
+  ~InputScope() {
+    if (m_watch.PageAlive()) m_page->closeBlocked = m_saved;
+  }
+  InputScope(const InputScope&) = delete;
+  InputScope& operator=(const InputScope&) = delete;
+  bool PageAlive() const { return m_watch.PageAlive(); }
+
+ private:
+  TPDAUIEngineElementPage::Watch m_watch;
+  TPDAUIEngineElementPage::DispatchScope m_dispatch;
+  TPDAUIEngineElementPage* m_page = nullptr;
+  uint8_t m_saved = 0;
+};
+
+TPointIG Relative(TPDAUIEngineElement* element, int x, int y) {
+  TRectIG rect;
+  element->GetAbsoluteRect(rect);
+  return TPointIG(x - rect.left, y - rect.top);
+}
+
+float Scale() {
+  return g_skinSettings != nullptr ? g_skinSettings->uiScale : 1.0f;
+}
+
+}  // namespace
+
+bool TPDAUIEngine::IsLive(const TPDAUIEngineElement* element) const {
+  return element != nullptr && element->engine == this;
+}
+
+void TPDAUIEngine::AddTrailPoint(int x, int y) {
+  if (touchPointsSetting == nullptr || touchPointsSetting->GetValor() == 0) return;
+  while (pointerTrail.Count() > kTrailLength) pointerTrail.RemoveAt(0);
+  pointerTrail.Insert(TPointIG(x, y));
+  Invalidate(0);
+}
+
+TPDAUIEngineElement* TPDAUIEngine::ElementUnder(TPDAUIEngineElementPage* page, int x, int y, bool& onPopup) const {
+  onPopup = false;
+  for (int i = page->popups.Count() - 1; i >= 0; --i) {
+    if (TPDAUIEngineElement* hit = page->popups.At(i)->HitTest(x, y)) {
+      onPopup = true;
+      return hit;
+    }
+  }
+  if (page->popups.Count() > 0) return nullptr;
+  return page->HitTest(x, y);
+}
+
+TPDAUIEngineElement* TPDAUIEngine::ScrollBarTakeover(TPDAUIEngineElement* element, bool hitPopup,
+                                                     TPointIG& origin) const {
+  if (element == nullptr) return nullptr;
+  auto* box = dynamic_cast<TPDAUIEngineElementBox*>(element);
+  TPDAUIEngineElement* start = nullptr;
+  if (box != nullptr && box->layoutKind == TPDAUIEngineElementBox::kVerticalScroll) start = element;
+  else if (!element->enabled || !element->isClickable) start = hitPopup ? element : element->parent;
+  for (TPDAUIEngineElement* up = start; up != nullptr; up = up->parent) {
+    auto* scroller = dynamic_cast<TPDAUIEngineElementBox*>(up);
+    if (scroller == nullptr || scroller->layoutKind != TPDAUIEngineElementBox::kVerticalScroll) continue;
+    TPDAUIEngineElementVScrollBar* bar = scroller->scrollBar;
+    if (bar == nullptr || !bar->visible) continue;
+    if (bar->scrollMode != TPDAUIEngineElementVScrollBar::kIScroll &&
+        bar->scrollMode != TPDAUIEngineElementVScrollBar::kIScroll3) {
+      continue;
+    }
+    TRectIG rect;
+    scroller->TPDAUIEngineElement::GetAbsoluteRect(rect);
+    origin = TPointIG(rect.left + bar->x, rect.top + bar->y);
+    return bar;
+  }
+  return nullptr;
+}
+
+int TPDAUIEngine::OnPointerDown(int x, int y, int button, int a, int b) {
+  const uint32_t now = GetMilliseconds();
+  lastInputTime = now;
+  if (locked) return 0;
+  AddTrailPoint(x, y);
+  const int32_t sincePrevious = static_cast<int32_t>(now - pressTime);
+  const int dx = std::abs(x - lastPointer.x), dy = std::abs(y - lastPointer.y);
+  const bool hadPress = pressedButton != kButtonNone;
+  lastPointer = pressPoint = TPointIG(x, y);
+  pressedButton = button;
+  pressTime = now;
+  pointerMoved = 0;
+  TPDAUIEngineElementPage* page = TopPage();
+  if (page == nullptr) return 0;
+  pointerHeld = 1;
+  {
+    InputScope scope(page);
+    if (button == kButtonLeft) {
+      PressLeft(page, x, y, a, b);
+      const int limit = static_cast<int>(kDoubleClickDistance * Scale());
+      const int32_t doubleTime = static_cast<int32_t>(skinSettings.doubleClickTime);
+      if (scope.PageAlive() && hadPress && sincePrevious >= 0 && sincePrevious < doubleTime && dx < limit &&
+          dy < limit) {
+        OnPointerDoubleClick(x, y, button, static_cast<uint32_t>(sincePrevious));
+      }
+    } else {
+      PressOther(page, x, y, button, a, b);
+    }
+  }
+  RefreshIfAnimating();
+  return 1;
+}
+
+void TPDAUIEngine::PressLeft(TPDAUIEngineElementPage* page, int x, int y, int a, int b) {
+  popupsClosedByPress = 0;
+  for (int i = page->popups.Count() - 1; i >= 0; --i) {
+    TPDAUIEngineElement* hit = page->popups.At(i)->HitTest(x, y);
+    if (hit == nullptr) continue;
+    page->pressedElement = hit;
+    const TPointIG at = Relative(hit, x, y);
+    hit->OnMouseDown(at.x, at.y, kButtonLeft, a, b);
+    TPointIG origin;
+    if (IsLive(hit) && (!hit->enabled || !hit->isClickable)) {
+      if (TPDAUIEngineElement* bar = ScrollBarTakeover(hit, true, origin)) {
+        scrollBarTop = origin.y;
+        bar->OnMouseDown(x - origin.x, y - origin.y, kButtonLeft, a, b);
+      }
+    }
+    return;
+  }
+  if (page->popups.Count() > 0) {
+    page->CloseAllPopups();
+    page->pressedElement = nullptr;
+    page->Invalidate();
+    popupsClosedByPress = 1;
+  }
+  TPDAUIEngineElement* hit = page->HitTest(x, y);
+  if (hit == nullptr) hit = page;
+  if (popupsClosedByPress && !hit->allowMouseDownAfterPopupClose) return;
+  if (hit != page && hit->isFocusable && !hit->IsFocused()) {
+    page->SetFocus(hit);
+    if (page->focusedElement != hit) {
+      hit = page->HitTest(x, y);
+      if (hit == nullptr) hit = page;
+      page->focusedElement = nullptr;
+      page->SetFocus(hit);
+    }
+  }
+  page->pressedElement = hit;
+  const TPointIG at = Relative(hit, x, y);
+  hit->OnMouseDown(at.x, at.y, kButtonLeft, a, b);
+  TPointIG origin;
+  if (IsLive(hit)) {
+    if (TPDAUIEngineElement* bar = ScrollBarTakeover(hit, false, origin)) {
+      scrollBarTop = origin.y;
+      bar->OnMouseDown(x - origin.x, y - origin.y, kButtonLeft, a, b);
+    }
+  }
+}
+
+void TPDAUIEngine::PressOther(TPDAUIEngineElementPage* page, int x, int y, int button, int a, int b) {
+  TPDAUIEngineElement* hit = page->HitTest(x, y);
+  if (hit == nullptr) hit = page;
+  if (button == kButtonRight && hit != page && hit->isFocusable && !hit->IsFocused()) page->SetFocus(hit);
+  page->pressedElement = hit;
+  const TPointIG at = Relative(hit, x, y);
+  hit->OnMouseDown(at.x, at.y, button == kButtonRight ? kButtonRight : kButtonMiddle, a, b);
+}
+
+int TPDAUIEngine::OnPointerMove(int x, int y, int button, int a, int b) {
+  if (locked) return 0;
+  if (pointerHeld) {
+    const int limit = static_cast<int>(kMoveThreshold * Scale());
+    if (std::abs(x - pressPoint.x) > limit || std::abs(y - pressPoint.y) > limit) pointerMoved = 1;
+    AddTrailPoint(x, y);
+  }
+  TPDAUIEngineElementPage* page = TopPage();
+  if (page != nullptr) {
+    InputScope scope(page);
+    UpdateHover(page, x, y);
+    bool handled = false;
+    TPDAUIEngineElement* pressed = page->pressedElement;
+    if (scope.PageAlive() && IsLive(pressed)) {
+      TPDAUIEngineElementPage* owner = pressed->page;
+      const bool inPage = owner == page || (owner != nullptr && owner->parent != nullptr &&
+                                            owner->parent->page == page);
+      const TPointIG at = Relative(pressed, x, y);
+      if (inPage) pressed->OnMouseMove(at.x, at.y, button, handled, a, b);
+    } else if (scope.PageAlive()) {
+      bool onPopup = false;
+      if (TPDAUIEngineElement* under = ElementUnder(page, x, y, onPopup)) {
+        const TPointIG at = Relative(under, x, y);
+        under->OnMouseMove(at.x, at.y, button, handled, a, b);
+      }
+    }
+    TPointIG origin;
+    if (!handled && scope.PageAlive() && IsLive(page->pressedElement)) {
+      if (TPDAUIEngineElement* bar = ScrollBarTakeover(page->pressedElement, false, origin)) {
+        bar->OnMouseMove(x - origin.x, y - origin.y, 0, handled, a, b);
+      }
+    }
+  }
+  lastPointer = TPointIG(x, y);
+  return 1;
+}
+
+void TPDAUIEngine::UpdateHover(TPDAUIEngineElementPage* page, int x, int y) {
+  bool onPopup = false;
+  TPDAUIEngineElement* under = ElementUnder(page, x, y, onPopup);
+  if (under == page->hoverElement) return;
+  const bool noPopups = page->popups.Count() == 0;
+  if (noPopups && page->pressedElement != nullptr && page->pressedElement != under) return;
+  TPDAUIEngineElement* old = page->hoverElement;
+  page->hoverElement = under;
+  if (IsLive(old)) {
+    const TPointIG at = Relative(old, x, y);
+    old->OnMouseLeave(at.x, at.y, pressedButton);
+  }
+  if (IsLive(under)) {
+    const TPointIG at = Relative(under, x, y);
+    under->OnMouseEnter(at.x, at.y, pressedButton);
+  }
+}
+
+int TPDAUIEngine::OnPointerUp(int x, int y, int button) {
+  lastInputTime = GetMilliseconds();
+  if (locked) return hooks.touchWhileLocked != nullptr ? hooks.touchWhileLocked(hooks.userData) : 0;
+  AddTrailPoint(x, y);
+  if (longPressShown) {
+    longPressShown = 0;
+    Invalidate(0);
+    longPressDue = 1;
+  }
+  pointerHeld = 0;
+  TPDAUIEngineElementPage* page = TopPage();
+  if (page != nullptr) {
+    InputScope scope(page);
+    if (button == kButtonLeft) ReleaseLeft(page, x, y);
+    else if (button == kButtonMiddle || (button == kButtonRight && contextMenuOnRightRelease)) {
+      ReleaseOther(page, x, y, button);
+    }
+  }
+  lastPointer = TPointIG(x, y);
+  RefreshIfAnimating();
+  return 1;
+}
+
+void TPDAUIEngine::ReleaseLeft(TPDAUIEngineElementPage* page, int x, int y) {
+  TPDAUIEngineElement* pressed = page->pressedElement;
+  const uint32_t held = GetMilliseconds() - pressTime;
+  if (!pointerMoved && longPressDue && held > longPressTime - kLongPressMargin) {
+    longPressDue = 0;
+    if (IsLive(pressed)) {
+      bool handled = false;
+      const TPointIG at = Relative(pressed, lastPointer.x, lastPointer.y);
+      pressed->OnContextMenu(at.x, at.y, handled);
+    }
+    Invalidate(0);
+  }
+  longPressDue = 0;
+  page->pressedElement = nullptr;
+  int releaseY = y;
+  TPointIG origin;
+  if (IsLive(pressed)) {
+    if (auto* bar = dynamic_cast<TPDAUIEngineElementVScrollBar*>(ScrollBarTakeover(pressed, false, origin))) {
+      bool handled = false;
+      bar->OnMouseUp(x - origin.x, y - origin.y, kButtonLeft, handled);
+      if (bar->dragged) releaseY = kOffElement;
+    }
+  }
+  if (!IsLive(pressed)) return;
+  const TPointIG at = Relative(pressed, x, y);
+  bool handled = false;
+  pressed->OnMouseUp(at.x, releaseY == kOffElement ? kOffElement : at.y, kButtonLeft, handled);
+  if (keyHandled && pressed->tagName.Strcmp("textbox") != 0) ClearKeyHandled();
+}
+
+void TPDAUIEngine::ReleaseOther(TPDAUIEngineElementPage* page, int x, int y, int button) {
+  TPDAUIEngineElement* target = IsLive(page->pressedElement) ? page->pressedElement : page;
+  const TPointIG at = Relative(target, x, y);
+  bool handled = false;
+  target->OnMouseUp(at.x, at.y, button, handled);
+  if (button == kButtonRight && !handled && !pointerMoved && page->pressedElement == target && IsLive(target)) {
+    target->OnContextMenu(at.x, at.y, handled);
+  }
+  page->pressedElement = nullptr;
+}
+
+int TPDAUIEngine::OnPointerDoubleClick(int x, int y, int button, uint32_t time) {
+  if (locked) return 0;
+  TPDAUIEngineElementPage* page = TopPage();
+  if (page == nullptr) return 0;
+  InputScope scope(page);
+  TPDAUIEngineElement* target = page->popups.Count() > 0 ? page->popups.At(page->popups.Count() - 1)
+                                : page->focusedElement != nullptr ? page->focusedElement
+                                                                  : page;
+  if (page->popups.Count() > 0) page->pressedElement = target;
+  const TPointIG at = Relative(target, x, y);
+  target->OnMouseDoubleClick(at.x, at.y, button, time);
+  return 1;
+}
+
+int TPDAUIEngine::OnMouseWheel(int x, int y, int delta) {
+  if (locked) return 0;
+  TPDAUIEngineElementPage* page = TopPage();
+  if (page == nullptr) return 0;
+  InputScope scope(page);
+  TPDAUIEngineElement* target = page->popups.Count() > 0 ? page->popups.At(page->popups.Count() - 1)
+                                : page->focusedElement != nullptr ? page->focusedElement
+                                                                  : page;
+  if (page->popups.Count() > 0) page->pressedElement = target;
+  const TPointIG at = Relative(target, x, y);
+  target->OnMouseWheel(at.x, at.y, -delta);
+  return 1;
+}
+
+void TPDAUIEngine::OnSize(int x, int y, int width, int height) {
+  if (fullScreenOn || (width == 0 && height == 0)) return;
+  skinSettings.windowX = x;
+  skinSettings.windowY = y;
+  skinSettings.screenWidth = extraWidth != 0 ? extraWidth : width;
+  skinSettings.screenHeight = extraHeight != 0 ? extraHeight : height;
+  if (!fullScreenLayout) skinSettings.landscape = height < width ? 1 : 0;
+  if (m_resizing) return;
+  m_resizing = true;
+  backgroundSnapshot.reset();
+  UpdateScaleForScreen();
+  const uint32_t generation = StackGeneration();
+  for (int i = 0; i < pages.Count(); ++i) {
+    if (pages.At(i)->coversScreen) pages.At(i)->Relayout();
+  }
+  if (TPDAUIEngineElementPage* top = TopPage()) {
+    TPDAUIEngineElementPage::Watch alive(top);
+    top->popups.Clear(false);
+    top->Invalidate();
+    if (top->NeedsReload()) top->Reload(0, 0);
+    if (alive.PageAlive() && StackGeneration() == generation) {
+      top->UpdateLayout();
+      top->Invalidate();
+    }
+  }
+  for (int i = 0; i < pages.Count() && StackGeneration() == generation; ++i) {
+    TPDAUIEngineElementPage* page = pages.At(i);
+    if (!page->coversScreen) continue;
+    TPDAUIEngineCommand changed(nullptr, "pageSizeChanged");
+    page->OnCommand(changed);
+  }
+  SaveWindowPlacement();
+  TPDAUIEngineElementPage* top = TopPage();
+  if (top != nullptr && top->focusedElement != nullptr) top->focusedElement->ScrollIntoView();
+  m_resizing = false;
+}
+
+void TPDAUIEngine::UpdateScaleForScreen() {
+  const int w = skinSettings.screenWidth, h = skinSettings.screenHeight;
+  if (skinSettings.scaleByDpi) {
+    const float byDpi = skinSettings.dpi / 96.0f;
+    skinSettings.uiScale = (w < 241 || h < 241) ? 1.0f : std::min(std::max(byDpi, 1.0f), 2.5f);
+  } else if (skinSettings.scaleByScreenSize) {
+    const float byScreen = static_cast<float>(std::min(w, h)) / 240.0f;
+    skinSettings.uiScale = std::min(std::max(byScreen, 1.0f), 2.5f);
+  }
+}

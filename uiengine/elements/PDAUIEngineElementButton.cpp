@@ -1,0 +1,381 @@
+#include "PDAUIEngineElementButton.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "DibIG.h"
+#include "FicheroITV.h"
+#include "IDC.h"
+#include "PDAUIEngine.h"
+#include "PDAUIEngineElementPage.h"
+
+namespace {
+
+constexpr int kKeyEnter = 13;
+constexpr int kKeySpace = 32;
+const char* const kAlignWords[] = {"Start", "Center", "End", "Stretch", "Auto", "AutoInvert"};
+
+bool Is(const char* a, const char* b) {
+  return std::strcmp(a, b) == 0;
+}
+
+bool IsActivationKey(int key) {
+  return key == kKeyEnter || key == kKeySpace;
+}
+
+int Limit(int value, int minimum, int maximum) {
+  return std::min(std::max(value, minimum), maximum);
+}
+
+TColorIG TransparencyColour() {
+  return g_skinSettings != nullptr ? g_skinSettings->transparencyColor : TColoresIG::F_Magenta;
+}
+
+// A grey copy of a bitmap that keeps its transparent pixels.
+TDibIG* GreyCopy(const TDibIG& source) {
+  auto* grey = new TDibIG();
+  if (!grey->Crea(source.Width(), source.AbsHeight(), 32)) return grey;
+  const TColorIG key = TransparencyColour();
+  for (int y = 0; y < source.AbsHeight(); ++y) {
+    for (int x = 0; x < source.Width(); ++x) {
+      const TColorIG c = source.GetPixel(x, y);
+      const int level = (c.red * 30 + c.green * 59 + c.blue * 11) / 100;
+      const auto v = static_cast<uint8_t>(level);
+      grey->SetPixel(x, y, c.SameRGB(key) ? c : TColorIG(v, v, v));
+    }
+  }
+  return grey;
+}
+
+}  // namespace
+
+TPDAUIEngineElementButton::TPDAUIEngineElementButton() {
+  tagName = "button";
+  isFocusable = true;
+  font.bold = true;
+  pack = kCenter;
+  align = kCenter;
+  TPDAUIEnginePadding& p = style.padding;
+  p.pixels[TPDAUIEnginePadding::kLeft] = p.pixels[TPDAUIEnginePadding::kRight] = static_cast<int32_t>(2 * UiScale());
+  p.pixels[TPDAUIEnginePadding::kTop] = p.pixels[TPDAUIEnginePadding::kBottom] = static_cast<int32_t>(4 * UiScale());
+  timerInterval = 50;
+  if (g_skinSettings != nullptr) onCommandSound = g_skinSettings->soundButton;
+}
+
+TPDAUIEngineElementButton::~TPDAUIEngineElementButton() {
+  delete m_grey;
+}
+
+void TPDAUIEngineElementButton::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
+                                       TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
+  TPDAUIEngineElement::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  if (stream != nullptr) {
+    unsigned char alignByte = 0;
+    *stream >> imagePressed >> imageFocus >> imageDisabled >> autoPress >> raiseMultipleCommandsWhenPressed;
+    *stream >> onMultipleCommandEnd >> imageScale >> alignByte >> wordEllipsis >> mix;
+    *stream >> imageOffsetX >> imageOffsetY;
+    imageAlign = alignByte <= 5 ? static_cast<int32_t>(alignByte) : 4;
+  }
+  LookUpImages();
+}
+
+void TPDAUIEngineElementButton::LookUpImages() {
+  auto lookUp = [this](const DString& name) -> TDibIG* {
+    return !name.IsEmpty() && page != nullptr ? page->resources.GetBitmap(name.Get_str()) : nullptr;
+  };
+  imagePressedBitmap = lookUp(imagePressed);
+  imageFocusBitmap = lookUp(imageFocus);
+  imageDisabledBitmap = lookUp(imageDisabled);
+}
+
+void TPDAUIEngineElementButton::WriteCache(TFicheroITV& stream) {
+  TPDAUIEngineElement::WriteCache(stream);
+  stream << imagePressed << imageFocus << imageDisabled << autoPress << raiseMultipleCommandsWhenPressed;
+  stream << onMultipleCommandEnd << imageScale << static_cast<unsigned char>(imageAlign) << wordEllipsis << mix;
+  stream << static_cast<int>(imageOffsetX) << static_cast<int>(imageOffsetY);
+}
+
+float TPDAUIEngineElementButton::ImageScale() const {
+  return imageScale > 0.1f ? imageScale : UiScale();
+}
+
+int TPDAUIEngineElementButton::GetPreferredHeight(int availableWidth) {
+  const int memo = CachedSize(availableWidth, -1);
+  if (memo >= 0) return memo;
+  const TPDAUIEngineBackground& normal = style.backgrounds[kStateNormal];
+  int h = 0;
+  if (normal.kind == TPDAUIEngineBackground::kStretch && normal.bitmap != nullptr) {
+    h = static_cast<int>(normal.bitmap->AbsHeight() * UiScale());
+  } else if (imageBitmap != nullptr) {
+    h = static_cast<int>(imageBitmap->AbsHeight() * ImageScale());
+  } else {
+    TPointIG size;
+    if (engine != nullptr) engine->GetTextExtent(size, label, font, availableWidth, 0);
+    h = size.y + 2 * BorderWidth() + style.padding.GetTop() + style.padding.GetBottom();
+  }
+  const int result = Limit(h, minimumHeight, maximumHeight);
+  StoreSize(availableWidth, -1, result);
+  return result;
+}
+
+int TPDAUIEngineElementButton::GetPreferredWidth(int availableHeight) {
+  const int memo = CachedSize(-1, availableHeight);
+  if (memo >= 0) return memo;
+  const TPDAUIEngineBackground& normal = style.backgrounds[kStateNormal];
+  int a = 0;
+  if (normal.kind == TPDAUIEngineBackground::kStretch && normal.bitmap != nullptr) {
+    a = static_cast<int>(normal.bitmap->Width() * UiScale());
+  } else if (imageBitmap != nullptr) {
+    a = static_cast<int>(imageBitmap->Width() * ImageScale());
+  }
+  int b = 0;
+  if (imageBitmap == nullptr && engine != nullptr) {
+    TPointIG size;
+    engine->GetTextExtent(size, label, font, -1, 0);
+    b = size.x;
+  }
+  b += style.padding.GetLeft() + style.padding.GetRight() + 2 * BorderWidth();
+  const int result = Limit(std::max(a, b), minimumWidth, maximumWidth);
+  StoreSize(-1, availableHeight, result);
+  return result;
+}
+
+TDibIG* TPDAUIEngineElementButton::StateImage() {
+  const bool shownPressed = pressed != 0 || showPressed != 0;
+  if (!enabled) {
+    if (imageDisabledBitmap != nullptr) return imageDisabledBitmap;
+    if (shownPressed && imagePressedBitmap != nullptr) return imagePressedBitmap;
+    if (imageBitmap == nullptr) return nullptr;
+    if (m_greySource != imageBitmap) {
+      delete m_grey;
+      m_grey = GreyCopy(*imageBitmap);
+      m_greySource = imageBitmap;
+    }
+    return m_grey;
+  }
+  if (shownPressed) return imagePressedBitmap != nullptr ? imagePressedBitmap : imageBitmap;
+  if (IsFocused()) return imageFocusBitmap != nullptr ? imageFocusBitmap : imageBitmap;
+  return imageBitmap;
+}
+
+void TPDAUIEngineElementButton::Paint(IDC& dc, int ox, int oy) {
+  const TRectIG outer(ox + x, oy + y, ox + x + width, oy + y + height);
+  const int b = BorderWidth();
+  TPDAUIEnginePadding& p = style.padding;
+  TRectIG textRect(outer.left + b + p.GetLeft(), outer.top + b + p.GetTop(), outer.right - b - p.GetRight(),
+                   outer.bottom - b - p.GetBottom());
+  const bool rtl = g_skinSettings != nullptr && g_skinSettings->rightToLeft;
+  const int shownAlign = align == kAuto ? (rtl ? kEnd : kStart) : align;
+  int flags = shownAlign == kCenter ? 0x1 : shownAlign == kEnd ? 0x2 : 0;
+  if (pack == kCenter) flags |= 0x24;
+  else if (pack == kEnd) flags |= 0x28;
+  if (wordEllipsis) flags |= 0x40000;
+  const bool shownPressed = pressed != 0 || showPressed != 0;
+  int state = kStateNormal;
+  if (!enabled) {
+    state = kStateDisabled;
+  } else if (shownPressed) {
+    if (IsFocused()) style.backgrounds[kStateFocus].Paint(dc, outer);
+    state = kStatePressed;
+  } else if (IsFocused()) {
+    state = kStateFocus;
+  } else if (hover) {
+    state = kStateHover;
+  }
+  PaintStateFrame(dc, outer, state);
+  if (TDibIG* bitmap = StateImage()) PaintImage(dc, outer, textRect, bitmap, shownAlign == kEnd);
+  DString text(label);
+  if (font.upperCase) text.A_Mayusculas();
+  else if (font.lowercase) text.A_Minusculas();
+  if (text.IsEmpty() || (!mix && imageBitmap != nullptr) || engine == nullptr) return;
+  const int textState = !enabled ? kStateDisabled : pressed ? kStatePressed : IsFocused() ? kStateFocus
+                                                                      : hover ? kStateHover : kStateNormal;
+  engine->DrawText(&dc, text, &textRect, font, style.foregrounds[textState], nullptr, flags, -1);
+}
+
+void TPDAUIEngineElementButton::PaintImage(IDC& dc, const TRectIG& outer, TRectIG& textRect, TDibIG* bitmap,
+                                           bool textAtEnd) {
+  const float e = ImageScale();
+  const int w = static_cast<int>(bitmap->Width() * e), h = static_cast<int>(bitmap->AbsHeight() * e);
+  const int ow = outer.right - outer.left, oh = outer.bottom - outer.top;
+  int c = ow / 2;
+  if (mix) c = textAtEnd ? (ow > oh ? ow - oh / 2 : ow - w / 2) : w / 2;
+  TRectIG dst;
+  if (imageAlign == kEnd) {
+    dst = TRectIG(textRect.right - w, outer.top + (oh - h) / 2, textRect.right, outer.top + (oh - h) / 2 + h);
+  } else {
+    const int cx = outer.left + c, cy = outer.top + oh / 2;
+    dst = TRectIG(cx - w / 2, cy - h / 2, cx - w / 2 + w, cy - h / 2 + h);
+  }
+  dst = TRectIG(dst.left + imageOffsetX, dst.top + imageOffsetY, dst.right + imageOffsetX, dst.bottom + imageOffsetY);
+  if (mix) {
+    if (textAtEnd) textRect.right = dst.left;
+    else if (imageAlign != kEnd) textRect.left = dst.right;
+    if (imageAlign != kEnd) {
+      const int shrink = static_cast<int>(style.borders[kStateNormal].radius * UiScale());
+      dst = TRectIG(dst.left + shrink, dst.top + shrink, dst.right - shrink, dst.bottom - shrink);
+    }
+  }
+  const TRectIG source(0, 0, bitmap->Width(), bitmap->AbsHeight());
+  dc.StretchDIBits_Transparent(dst, source, bitmap, TransparencyColour());
+}
+
+void TPDAUIEngineElementButton::SetAttribute(const char* name, const char* value) {
+  if (name == nullptr || value == nullptr) return;
+  const bool flag = Is(value, "true");
+  TPDAUIEngineResourceManager* resources = page != nullptr ? &page->resources : nullptr;
+  auto setImage = [&](DString& field, TDibIG*& bitmap) {
+    field = value;
+    bitmap = !field.IsEmpty() && resources != nullptr ? resources->GetBitmap(value) : nullptr;
+  };
+  if (Is(name, "imageDisabled")) setImage(imageDisabled, imageDisabledBitmap);
+  else if (Is(name, "imagePressed")) setImage(imagePressed, imagePressedBitmap);
+  else if (Is(name, "imageFocus")) setImage(imageFocus, imageFocusBitmap);
+  else if (Is(name, "autoPress")) autoPress = flag;
+  else if (Is(name, "raiseMultipleCommandsWhenPressed")) raiseMultipleCommandsWhenPressed = flag;
+  else if (Is(name, "wordEllipsis")) wordEllipsis = flag;
+  else if (Is(name, "mix")) mix = flag;
+  else if (Is(name, "onMultipleCommandEnd")) onMultipleCommandEnd = value;
+  else if (Is(name, "imageScale")) imageScale = static_cast<float>(DString(value).atof());
+  else if (Is(name, "imageOffsetX")) imageOffsetX = DString(value).atoi();
+  else if (Is(name, "imageOffsetY")) imageOffsetY = DString(value).atoi();
+  else if (Is(name, "imageAlign")) {
+    for (int i = 0; i < 6; ++i) {
+      if (Is(value, kAlignWords[i])) imageAlign = i;
+    }
+  } else {
+    TPDAUIEngineElement::SetAttribute(name, value);
+  }
+}
+
+DString TPDAUIEngineElementButton::GetAttribute(const char* name) {
+  DString out;
+  if (name == nullptr) return out;
+  if (Is(name, "imageDisabled")) out = imageDisabled;
+  else if (Is(name, "imagePressed")) out = imagePressed;
+  else if (Is(name, "imageFocus")) out = imageFocus;
+  else if (Is(name, "onMultipleCommandEnd")) out = onMultipleCommandEnd;
+  else if (Is(name, "autoPress")) out = autoPress ? "true" : "false";
+  else if (Is(name, "raiseMultipleCommandsWhenPressed")) out = raiseMultipleCommandsWhenPressed ? "true" : "false";
+  else if (Is(name, "wordEllipsis")) out = wordEllipsis ? "true" : "false";
+  else if (Is(name, "mix")) out = mix ? "true" : "false";
+  else if (Is(name, "imageScale")) out << static_cast<double>(imageScale);
+  else if (Is(name, "imageOffsetX")) out << imageOffsetX;
+  else if (Is(name, "imageOffsetY")) out << imageOffsetY;
+  else if (Is(name, "imageAlign")) out = imageAlign >= 0 && imageAlign < 6 ? kAlignWords[imageAlign] : "";
+  else out = TPDAUIEngineElement::GetAttribute(name);
+  return out;
+}
+
+void TPDAUIEngineElementButton::OnMouseDown(int, int, int button, int a, int b) {
+  if (button != TPDAUIEngine::kButtonLeft || !enabled) return;
+  if (linkedElement != nullptr) linkedElement->OnMouseDown(-12, linkedElement->height / 2, 0, a, b);
+  if (autoPress) {
+    pressed = pressed ? 0 : 1;
+  } else if (raiseMultipleCommandsWhenPressed) {
+    commandRepeated = false;
+    if (!timerRunning) {
+      pressed = 1;
+      StartTimer();
+    }
+  } else {
+    pressed = 1;
+  }
+  Invalidate();
+}
+
+void TPDAUIEngineElementButton::OnMouseUp(int px, int py, int button, bool& handled) {
+  if (button != TPDAUIEngine::kButtonLeft) return;
+  if (!enabled) {
+    pressed = 0;
+    StopTimer();
+    Invalidate();
+    return;
+  }
+  if (linkedElement != nullptr) linkedElement->OnMouseUp(px, py, 0, handled);
+  if (autoPress) {
+    RaiseCommand(onCommand, 0, 0, true);
+  } else if (raiseMultipleCommandsWhenPressed) {
+    pressed = 0;
+    StopTimer();
+    Invalidate();
+    const bool repeated = commandRepeated;
+    const DString endCommand(onMultipleCommandEnd);
+    if (!repeated) RaiseCommand(onCommand, 0, 0, true);
+    if (!endCommand.IsEmpty()) RaiseCommand(endCommand, 0, 0, false);
+  } else {
+    pressed = 0;
+    Invalidate();
+    if (px >= 0 && px <= width && py >= 0 && py <= height) RaiseCommand(onCommand, 0, 0, true);
+  }
+}
+
+void TPDAUIEngineElementButton::OnTimer(uint32_t, uint32_t) {
+  if (autoPress) return;
+  if (enabled) {
+    commandRepeated = true;
+    RaiseCommand(onCommand, 0, 0, false);
+  } else {
+    pressed = 0;
+    StopTimer();
+    Invalidate();
+  }
+}
+
+void TPDAUIEngineElementButton::OnMouseLeave(int, int, int) {
+  hover = false;
+  if (raiseMultipleCommandsWhenPressed) StopTimer();
+}
+
+void TPDAUIEngineElementButton::OnKeyDown(int key, bool& handled, bool& noCharacters) {
+  if (!IsActivationKey(key)) return TPDAUIEngineElement::OnKeyDown(key, handled, noCharacters);
+  pressed = 1;
+  Invalidate();
+  handled = true;
+}
+
+void TPDAUIEngineElementButton::OnChar(int character, bool& handled, bool& noMore) {
+  if (!IsActivationKey(character)) return TPDAUIEngineElement::OnChar(character, handled, noMore);
+  handled = true;
+}
+
+void TPDAUIEngineElementButton::OnKeyUp(int key, bool& handled, uint32_t heldMs) {
+  if (!IsActivationKey(key)) return TPDAUIEngineElement::OnKeyUp(key, handled, heldMs);
+  pressed = 0;
+  Invalidate();
+  handled = true;
+  RaiseCommand(onCommand, 0, 0, true);
+}
+
+void TPDAUIEngineElementButton::Press() {
+  const int now = engine != nullptr ? static_cast<int>(engine->GetMilliseconds()) : 0;
+  OnMouseDown(0, 0, 0, now, now);
+}
+
+void TPDAUIEngineElementButton::Release() {
+  bool handled = false;
+  OnMouseUp(0, 0, 0, handled);
+}
+
+void TPDAUIEngineElementButton::CopyFrom(const TPDAUIEngineElement& other) {
+  TPDAUIEngineElement::CopyFrom(other);
+  const auto* source = dynamic_cast<const TPDAUIEngineElementButton*>(&other);
+  if (source == nullptr) return;
+  imagePressed = source->imagePressed;
+  imagePressedBitmap = source->imagePressedBitmap;
+  imageFocus = source->imageFocus;
+  imageFocusBitmap = source->imageFocusBitmap;
+  imageDisabled = source->imageDisabled;
+  imageDisabledBitmap = source->imageDisabledBitmap;
+  autoPress = source->autoPress;
+  raiseMultipleCommandsWhenPressed = source->raiseMultipleCommandsWhenPressed;
+  pressed = source->pressed;
+  showPressed = source->showPressed;
+  onMultipleCommandEnd = source->onMultipleCommandEnd;
+  imageScale = source->imageScale;
+  wordEllipsis = source->wordEllipsis;
+  mix = source->mix;
+  imageAlign = source->imageAlign;
+  imageOffsetX = source->imageOffsetX;
+  imageOffsetY = source->imageOffsetY;
+}

@@ -1,0 +1,64 @@
+// The skin's push button: a framed area with per-state images and an
+// optional text that raises its command when released. It can toggle
+// (autoPress) or repeat its command while held.
+#pragma once
+
+#include "PDAUIEngineElement.h"
+
+class TPDAUIEngineElementButton : public TPDAUIEngineElement {
+ public:
+  TPDAUIEngineElementButton();
+  // Frees the grey copy of the image.
+  ~TPDAUIEngineElementButton() override;
+
+  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* node, TFicheroITV* stream) override;
+  int GetPreferredHeight(int availableWidth) override;
+  int GetPreferredWidth(int availableHeight) override;
+  void Paint(IDC& dc, int x, int y) override;
+  void SetAttribute(const char* name, const char* value) override;
+  DString GetAttribute(const char* name) override;
+  void OnMouseDown(int x, int y, int button, int a, int b) override;
+  void OnMouseUp(int x, int y, int button, bool& handled) override;
+  void OnMouseLeave(int x, int y, int button) override;
+  void OnKeyDown(int key, bool& handled, bool& noCharacters) override;
+  void OnChar(int character, bool& handled, bool& noMore) override;
+  void OnKeyUp(int key, bool& handled, uint32_t heldMs) override;
+  void Press() override;
+  void Release() override;
+  void OnTimer(uint32_t interval, uint32_t now) override;
+  void CopyFrom(const TPDAUIEngineElement& other) override;
+  void WriteCache(TFicheroITV& stream) override;
+
+  DString imagePressed;
+  TDibIG* imagePressedBitmap = nullptr;
+  DString imageFocus;
+  TDibIG* imageFocusBitmap = nullptr;
+  DString imageDisabled;
+  TDibIG* imageDisabledBitmap = nullptr;
+  DString onMultipleCommandEnd;
+  bool autoPress = false;
+  bool raiseMultipleCommandsWhenPressed = false;
+  int32_t showPressed = 0;
+  bool commandRepeated = false;
+  bool wordEllipsis = false;
+  float imageScale = 0.0f;
+  bool mix = false;
+  int32_t imageOffsetX = 0;
+  int32_t imageOffsetY = 0;
+  int32_t imageAlign = kAuto;
+  // Not owned; gets a synthetic press before the button's own.
+  TPDAUIEngineElement* linkedElement = nullptr;
+
+ private:
+  float ImageScale() const;
+  // The image for the state: a grey copy of imageBitmap when disabled
+  // without its own image (kept in m_grey).
+  TDibIG* StateImage();
+  void PaintImage(IDC& dc, const TRectIG& outer, TRectIG& textRect, TDibIG* bitmap, bool textAtEnd);
+  void LookUpImages();
+
+  const TDibIG* m_greySource = nullptr;
+  // Owned.
+  TDibIG* m_grey = nullptr;
+};

@@ -1,0 +1,161 @@
+// The element's record in the compiled skin cache, and copying one element
+// into another.
+#include "FicheroITV.h"
+#include "PDAUIEngine.h"
+#include "PDAUIEngineElement.h"
+#include "PDAUIEngineElementPage.h"
+
+namespace {
+
+constexpr unsigned char kRecordMark = 42;
+
+using Field = int32_t TPDAUIEngineElement::*;
+
+// Bounds and limits in record order: pixel field, raw field, unit kind.
+struct Length {
+  Field pixels;
+  Field raw;
+  Field unit;
+};
+
+const Length kLengths[] = {
+    {&TPDAUIEngineElement::x, &TPDAUIEngineElement::rawLeft, &TPDAUIEngineElement::leftUnit},
+    {&TPDAUIEngineElement::y, &TPDAUIEngineElement::rawTop, &TPDAUIEngineElement::topUnit},
+    {&TPDAUIEngineElement::width, &TPDAUIEngineElement::rawWidth, &TPDAUIEngineElement::widthUnit},
+    {&TPDAUIEngineElement::height, &TPDAUIEngineElement::rawHeight, &TPDAUIEngineElement::heightUnit},
+    {&TPDAUIEngineElement::minimumHeight, &TPDAUIEngineElement::rawMinimumHeight,
+     &TPDAUIEngineElement::minimumHeightUnit},
+    {&TPDAUIEngineElement::minimumWidth, &TPDAUIEngineElement::rawMinimumWidth,
+     &TPDAUIEngineElement::minimumWidthUnit},
+    {&TPDAUIEngineElement::maximumHeight, &TPDAUIEngineElement::rawMaximumHeight,
+     &TPDAUIEngineElement::maximumHeightUnit},
+    {&TPDAUIEngineElement::maximumWidth, &TPDAUIEngineElement::rawMaximumWidth,
+     &TPDAUIEngineElement::maximumWidthUnit},
+};
+
+DString CacheImageName(const DString& image) {
+  DString name(image);
+  name.Sustituye(".bmp", ".cbmp");
+  return name;
+}
+
+}  // namespace
+
+void TPDAUIEngineElement::WriteCache(TFicheroITV& stream) {
+  stream << kRecordMark << tagName << id;
+  for (const Length& l : kLengths) stream << static_cast<unsigned char>(this->*l.unit);
+  for (const Length& l : kLengths) {
+    const int32_t value = this->*l.unit == 0 ? PixelsToCache(this->*l.pixels) : this->*l.pixels;
+    stream << static_cast<int>(value);
+  }
+  style.Write(stream);
+  stream << static_cast<unsigned char>(pack) << static_cast<unsigned char>(align);
+  font.Write(stream);
+  shortcut.Write(stream);
+  stream << static_cast<unsigned char>(visible) << static_cast<unsigned char>(enabled)
+         << static_cast<unsigned char>(flex) << static_cast<unsigned char>(colspan)
+         << static_cast<unsigned char>(rowspan);
+  stream << CacheImageName(image) << label << onCommand << onCommandSound << onContextMenuCommand;
+  stream << static_cast<unsigned int>(timerInterval) << isFocusable << isClickable << className;
+  stream << allowMouseDownAfterPopupClose << avoidPaddingRescale << avoidMarginRescale;
+  stream << catchMouseEventsAlways << elementScale << propagateState;
+}
+
+void TPDAUIEngineElement::ReadRecord(TFicheroITV& stream) {
+  stream >> id;
+  for (const Length& l : kLengths) {
+    unsigned char unit = 0;
+    stream >> unit;
+    this->*l.unit = unit < kUnitCount ? static_cast<int32_t>(unit) : 0;
+  }
+  for (const Length& l : kLengths) {
+    int value = 0;
+    stream >> value;
+    this->*l.raw = value;
+    this->*l.pixels = this->*l.unit == 0 ? PixelsFromCache(value) : value;
+  }
+  TPDAUIEngineResourceManager* resources = page != nullptr ? &page->resources : nullptr;
+  // Bitmaps of the backgrounds are looked up once the record is whole.
+  style.Read(stream, nullptr);
+  unsigned char packByte = 0, alignByte = 0;
+  stream >> packByte >> alignByte;
+  pack = packByte;
+  align = alignByte;
+  font.Read(stream);
+  if (g_skinSettings != nullptr) {
+    font.size = static_cast<int32_t>(font.size * g_skinSettings->GetFontScreenScale());
+  }
+  shortcut.Read(stream);
+  unsigned char bytes[5] = {};
+  for (unsigned char& b : bytes) stream >> b;
+  visible = bytes[0] != 0;
+  enabled = bytes[1] != 0;
+  flex = bytes[2];
+  colspan = bytes[3];
+  rowspan = bytes[4];
+  unsigned int interval = 0;
+  stream >> image >> label >> onCommand >> onCommandSound >> onContextMenuCommand;
+  stream >> interval >> isFocusable >> isClickable >> className;
+  timerInterval = interval;
+  stream >> allowMouseDownAfterPopupClose >> avoidPaddingRescale >> avoidMarginRescale;
+  if (resources != nullptr) {
+    for (TPDAUIEngineBackground& b : style.backgrounds) {
+      if (!b.imageName.IsEmpty()) b.bitmap = resources->GetBitmap(b.imageName.Get_str());
+    }
+  }
+  stream >> catchMouseEventsAlways >> elementScale >> propagateState;
+}
+
+void TPDAUIEngineElement::CopyFrom(const TPDAUIEngineElement& other) {
+  id = other.id;
+  engine = other.engine;
+  page = other.page;
+  for (const Length& l : kLengths) {
+    this->*l.pixels = other.*l.pixels;
+    this->*l.raw = other.*l.raw;
+    this->*l.unit = other.*l.unit;
+  }
+  flex = other.flex;
+  colspan = other.colspan;
+  rowspan = other.rowspan;
+  pack = other.pack;
+  align = other.align;
+  visible = other.visible;
+  enabled = other.enabled;
+  label = other.label;
+  onCommand = other.onCommand;
+  onCommandSound = other.onCommandSound;
+  onContextMenuCommand = other.onContextMenuCommand;
+  timerInterval = other.timerInterval;
+  imageBitmap = other.imageBitmap;
+  font = other.font;
+  isFocusable = other.isFocusable;
+  isClickable = other.isClickable;
+  // The padding's links stay this element's.
+  TPDAUIEngine* paddingEngine = style.padding.engine;
+  style = other.style;
+  style.padding.engine = paddingEngine;
+  style.padding.element = this;
+  image = other.image;
+  className = other.className;
+  allowMouseDownAfterPopupClose = other.allowMouseDownAfterPopupClose;
+  avoidPaddingRescale = other.avoidPaddingRescale;
+  avoidMarginRescale = other.avoidMarginRescale;
+  catchMouseEventsAlways = other.catchMouseEventsAlways;
+  elementScale = other.elementScale;
+  propagateState = other.propagateState;
+  shortcut.ctrl = other.shortcut.ctrl;
+  shortcut.alt = other.shortcut.alt;
+  shortcut.shift = other.shortcut.shift;
+  shortcut.key = other.shortcut.key;
+  shortcut.text = other.shortcut.text;
+  shortcut.font = other.shortcut.font;
+}
+
+TPDAUIEngineElement* TPDAUIEngineElement::Clone() {
+  if (engine == nullptr) return nullptr;
+  TPDAUIEngineElement* copy = engine->CreateElementByTag(tagName);
+  if (copy == nullptr) return nullptr;
+  copy->CopyFrom(*this);
+  return copy;
+}

@@ -1,0 +1,268 @@
+#include "PDAUIEngineElementLabel.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "DibIG.h"
+#include "FicheroITV.h"
+#include "IDC.h"
+#include "PDAUIEngine.h"
+#include "PDAUIEngineElementBox.h"
+#include "PDAUIEngineElementPage.h"
+
+namespace {
+
+constexpr int kFlagCenter = 0x1;
+constexpr int kFlagRight = 0x2;
+constexpr int kFlagWordBreak = 0x10;
+constexpr int kFlagSingleLine = 0x20;
+constexpr int kFlagVCenter = 0x4;
+constexpr int kFlagBottom = 0x8;
+constexpr int kFlagEllipsis = 0x40000;
+constexpr int kFlagStretch = 0x800000;
+constexpr int kKeyEnter = 13;
+
+bool Is(const char* a, const char* b) {
+  return std::strcmp(a, b) == 0;
+}
+
+bool RightToLeft() {
+  return g_skinSettings != nullptr && g_skinSettings->rightToLeft != 0;
+}
+
+int Limit(int value, int minimum, int maximum) {
+  return std::min(std::max(value, minimum), maximum);
+}
+
+}  // namespace
+
+TPDAUIEngineElementLabel::TPDAUIEngineElementLabel() {
+  tagName = "label";
+  pack = kCenter;
+  align = kAuto;
+  style.padding.pixels[TPDAUIEnginePadding::kInner] = static_cast<int32_t>(UiScale());
+  style.padding.raw[TPDAUIEnginePadding::kInner] = 1;
+}
+
+void TPDAUIEngineElementLabel::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
+                                      TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
+  TPDAUIEngineElement::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  if (stream != nullptr) {
+    int lines = -1;
+    *stream >> wordBreak >> wordEllipsis >> wordReverse >> onlyCaps >> forId >> lines >> showImage;
+    *stream >> imageReverse >> resizeFontToEnsureAllTextFits;
+    maxLines = lines;
+  }
+  if (RightToLeft() && align == kAuto && (engine == nullptr || !engine->skinCompiling)) {
+    TPDAUIEnginePadding& p = style.padding;
+    std::swap(p.pixels[TPDAUIEnginePadding::kLeft], p.pixels[TPDAUIEnginePadding::kRight]);
+    std::swap(p.raw[TPDAUIEnginePadding::kLeft], p.raw[TPDAUIEnginePadding::kRight]);
+    std::swap(p.unit[TPDAUIEnginePadding::kLeft], p.unit[TPDAUIEnginePadding::kRight]);
+  }
+}
+
+void TPDAUIEngineElementLabel::WriteCache(TFicheroITV& stream) {
+  TPDAUIEngineElement::WriteCache(stream);
+  stream << wordBreak << wordEllipsis << wordReverse << onlyCaps << forId << static_cast<int>(maxLines);
+  stream << showImage << imageReverse << resizeFontToEnsureAllTextFits;
+}
+
+int TPDAUIEngineElementLabel::TextFlags(bool painting) const {
+  int a = align;
+  if (painting) {
+    if (a == kAuto) a = RightToLeft() ? kEnd : kStart;
+    else if (a == kAutoInvert) a = RightToLeft() ? kStart : kEnd;
+    if (wordReverse && (a == kStart || a == kEnd)) a = a == kStart ? kEnd : kStart;
+  }
+  int flags = a == kCenter ? kFlagCenter : a == kEnd ? kFlagRight : a == kStretch ? kFlagStretch : 0;
+  if (pack == kStart) flags |= kFlagSingleLine;
+  else if (pack == kCenter) flags |= kFlagSingleLine | kFlagVCenter;
+  else if (pack == kEnd) flags |= kFlagSingleLine | kFlagBottom;
+  if (wordBreak) flags = (flags | kFlagWordBreak) & ~kFlagSingleLine;
+  if (wordEllipsis) flags |= kFlagEllipsis;
+  return flags;
+}
+
+DString TPDAUIEngineElementLabel::ShownText() const {
+  DString text(label);
+  if (font.upperCase || onlyCaps) text.A_Mayusculas();
+  else if (font.lowercase) text.A_Minusculas();
+  return text;
+}
+
+int TPDAUIEngineElementLabel::GetPreferredHeight(int availableWidth) {
+  const int memo = CachedSize(availableWidth, -1);
+  if (memo >= 0) return memo;
+  if (engine == nullptr) return -1;
+  const DString text = label.IsEmpty() ? DString("A") : ShownText();
+  const int inner = availableWidth - 2 * BorderWidth() - style.padding.GetLeft() - style.padding.GetRight();
+  TPointIG size;
+  engine->GetTextExtent(size, text, font, wordBreak ? inner : 1024, TextFlags(false));
+  int h = size.y;
+  fittedFontSize = 0;
+  if (maxLines != -1) h = std::min(h, engine->GetLinesHeight(text, font, maxLines, inner));
+  const int result = Limit(h + style.padding.GetTop() + style.padding.GetBottom() + 2 * BorderWidth(),
+                           minimumHeight, maximumHeight);
+  StoreSize(availableWidth, -1, result);
+  return result;
+}
+
+int TPDAUIEngineElementLabel::GetPreferredWidth(int availableHeight) {
+  const int memo = CachedSize(-1, availableHeight);
+  if (memo >= 0) return memo;
+  if (engine == nullptr) return -1;
+  TPointIG size;
+  engine->GetTextExtent(size, ShownText(), font, -1, wordBreak ? kFlagWordBreak : 0);
+  int w = size.x;
+  if (imageBitmap != nullptr && showImage) w += font.size + style.padding.GetInner();
+  w += style.padding.GetLeft() + style.padding.GetRight() + 2 * BorderWidth();
+  const int result = Limit(w, minimumWidth, maximumWidth);
+  StoreSize(-1, availableHeight, result);
+  return result;
+}
+
+void TPDAUIEngineElementLabel::SetBounds(int32_t newX, int32_t newY, int32_t newWidth, int32_t newHeight) {
+  TPDAUIEngineElement::SetBounds(newX, newY, newWidth, newHeight);
+  if (!resizeFontToEnsureAllTextFits || engine == nullptr) return;
+  const int b = 2 * BorderWidth();
+  const int availableWidth = width - b - style.padding.GetLeft() - style.padding.GetRight();
+  const int availableHeight = height - b - style.padding.GetTop() - style.padding.GetBottom();
+  TPDAUIEngineFontDescription trial = font;
+  trial.size = fittedFontSize > 0 ? fittedFontSize : font.size;
+  const DString text = ShownText();
+  for (; trial.size > 1; --trial.size) {
+    TPointIG size;
+    engine->GetTextExtent(size, text, trial, availableWidth, wordBreak ? kFlagWordBreak : 0);
+    if (size.x <= availableWidth && size.y <= availableHeight) break;
+  }
+  fittedFontSize = trial.size == font.size ? 0 : trial.size;
+}
+
+TRectIG TPDAUIEngineElementLabel::ContentRect(int ox, int oy) {
+  const int b = BorderWidth();
+  TPDAUIEnginePadding& p = style.padding;
+  return TRectIG(ox + x + b + p.GetLeft(), oy + y + b + p.GetTop(), ox + x + width - b - p.GetRight(),
+                 oy + y + height - b - p.GetBottom());
+}
+
+void TPDAUIEngineElementLabel::Paint(IDC& dc, int ox, int oy) {
+  int state = kStateDisabled;
+  if (IsPressed()) state = kStatePressed;
+  else if (IsHover()) state = kStateHover;
+  else if (IsFocused()) state = kStateFocus;
+  else if (IsEnabled()) state = kStateNormal;
+  PaintStateFrame(dc, TRectIG(ox + x, oy + y, ox + x + width, oy + y + height), state);
+  TRectIG textRect = ContentRect(ox, oy);
+  const int flags = TextFlags(true);
+  const int paintAlign = (flags & kFlagRight) != 0 ? kEnd : (flags & (kFlagCenter | kFlagStretch)) != 0 ? kCenter
+                                                                                                   : kStart;
+  if (imageBitmap != nullptr && showImage) PaintImage(dc, textRect, paintAlign);
+  const DString text = ShownText();
+  if (text.IsEmpty() || engine == nullptr) return;
+  TPDAUIEngineFontDescription drawn = font;
+  if (fittedFontSize > 0) drawn.size = fittedFontSize;
+  engine->DrawText(&dc, text, &textRect, drawn, style.foregrounds[state], nullptr, flags,
+                   fittedFontSize > 0 ? -1 : maxLines);
+}
+
+void TPDAUIEngineElementLabel::PaintImage(IDC& dc, TRectIG& textRect, int paintAlign) {
+  TRectIG place = textRect;
+  const int gap = style.padding.GetInner();
+  const int side = imageReverse ? static_cast<int>(imageBitmap->AbsHeight() * UiScale())
+                                : textRect.bottom - textRect.top;
+  const bool atLeft = imageReverse ? paintAlign == kEnd : paintAlign == kStart;
+  const bool atRight = imageReverse ? paintAlign == kStart : paintAlign == kEnd;
+  if (atLeft) {
+    place.right = place.left + side;
+    textRect.left = place.right + gap;
+  } else if (atRight) {
+    place.left = place.right - side;
+    textRect.right = place.left - gap;
+  }
+  place = TRectIG(place.left + 1, place.top + 1, place.right - 1, place.bottom - 1);
+  const TRectIG source(0, 0, imageBitmap->Width(), imageBitmap->AbsHeight());
+  const TColorIG key = g_skinSettings != nullptr ? g_skinSettings->transparencyColor : TColoresIG::F_Magenta;
+  dc.StretchDIBits_Transparent(place, source, imageBitmap, key);
+}
+
+void TPDAUIEngineElementLabel::SetAttribute(const char* name, const char* value) {
+  if (name == nullptr || value == nullptr) return;
+  const bool flag = Is(value, "true");
+  if (Is(name, "wordBreak")) wordBreak = flag;
+  else if (Is(name, "wordEllipsis")) wordEllipsis = flag;
+  else if (Is(name, "wordReverse")) wordReverse = flag;
+  else if (Is(name, "onlyCaps")) onlyCaps = flag;
+  else if (Is(name, "imageReverse")) imageReverse = flag;
+  else if (Is(name, "showImage")) showImage = flag;
+  else if (Is(name, "resizeFontToEnsureAllTextFits")) resizeFontToEnsureAllTextFits = flag;
+  else if (Is(name, "maxLines")) maxLines = DString(value).atoi();
+  else if (Is(name, "for")) forId = value;
+  else TPDAUIEngineElement::SetAttribute(name, value);
+}
+
+DString TPDAUIEngineElementLabel::GetAttribute(const char* name) {
+  DString out;
+  if (name == nullptr) return out;
+  const struct {
+    const char* name;
+    bool value;
+  } flags[] = {{"wordBreak", wordBreak},     {"wordEllipsis", wordEllipsis}, {"wordReverse", wordReverse},
+               {"onlyCaps", onlyCaps},       {"imageReverse", imageReverse}, {"showImage", showImage},
+               {"resizeFontToEnsureAllTextFits", resizeFontToEnsureAllTextFits}};
+  for (const auto& f : flags) {
+    if (Is(name, f.name)) return DString(f.value ? "true" : "false");
+  }
+  if (Is(name, "maxLines")) out << maxLines;
+  else if (Is(name, "for")) out = forId;
+  else out = TPDAUIEngineElement::GetAttribute(name);
+  return out;
+}
+
+void TPDAUIEngineElementLabel::OnMouseDown(int px, int py, int button, int a, int b) {
+  TPDAUIEngineElement::OnMouseDown(px, py, button, a, b);
+  pressed = 1;
+  Invalidate();
+}
+
+void TPDAUIEngineElementLabel::OnMouseUp(int px, int py, int button, bool& handled) {
+  pressed = 0;
+  Invalidate();
+  const bool leftButton = button == TPDAUIEngine::kButtonLeft;
+  if (enabled && leftButton && !forId.IsEmpty()) {
+    if (px < 0 || px >= width || py < 0 || py >= height) return;
+    TPDAUIEngineElementPage* owner = GetPage();
+    TPDAUIEngineElement* target = owner != nullptr ? owner->FindElementById(forId, false) : nullptr;
+    if (target != nullptr) owner->SetFocus(target);
+    else if (!onCommand.IsEmpty()) RaiseCommand(onCommand, 0, 0, true);
+    return;
+  }
+  if (enabled && leftButton && !onCommand.IsEmpty()) {
+    RaiseCommand(onCommand, 0, 0, true);
+    return;
+  }
+  TPDAUIEngineElement::OnMouseUp(px, py, button, handled);
+}
+
+void TPDAUIEngineElementLabel::OnKeyUp(int key, bool& handled, uint32_t heldMs) {
+  if (key == kKeyEnter && enabled && !onCommand.IsEmpty()) {
+    handled = true;
+    RaiseCommand(onCommand, 0, 0, true);
+    return;
+  }
+  TPDAUIEngineElement::OnKeyUp(key, handled, heldMs);
+}
+
+void TPDAUIEngineElementLabel::CopyFrom(const TPDAUIEngineElement& other) {
+  TPDAUIEngineElement::CopyFrom(other);
+  const auto* source = dynamic_cast<const TPDAUIEngineElementLabel*>(&other);
+  if (source == nullptr) return;
+  wordBreak = source->wordBreak;
+  wordEllipsis = source->wordEllipsis;
+  wordReverse = source->wordReverse;
+  onlyCaps = source->onlyCaps;
+  imageReverse = source->imageReverse;
+  forId = source->forId;
+  showImage = source->showImage;
+  maxLines = source->maxLines;
+  resizeFontToEnsureAllTextFits = source->resizeFontToEnsureAllTextFits;
+}

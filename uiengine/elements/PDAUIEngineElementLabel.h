@@ -1,0 +1,50 @@
+// A text in the element's style for its current state, optionally with an
+// image beside it. Measures itself from its text through the engine's font
+// operations, can break words, end with "...", limit its lines, shrink its
+// font until the text fits, and can be the label "for" another element.
+#pragma once
+
+#include "PDAUIEngineElement.h"
+
+class TPDAUIEngineElementLabel : public TPDAUIEngineElement {
+ public:
+  TPDAUIEngineElementLabel();
+
+  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* node, TFicheroITV* stream) override;
+  // -1 without engine.
+  int GetPreferredHeight(int availableWidth) override;
+  int GetPreferredWidth(int availableHeight) override;
+  void SetBounds(int32_t x, int32_t y, int32_t width, int32_t height) override;
+  void Paint(IDC& dc, int x, int y) override;
+  void SetAttribute(const char* name, const char* value) override;
+  DString GetAttribute(const char* name) override;
+  void OnMouseDown(int x, int y, int button, int a, int b) override;
+  void OnMouseUp(int x, int y, int button, bool& handled) override;
+  void OnKeyUp(int key, bool& handled, uint32_t heldMs) override;
+  void CopyFrom(const TPDAUIEngineElement& other) override;
+  void WriteCache(TFicheroITV& stream) override;
+
+  // The text flags for drawing (painting true) or for measuring.
+  int TextFlags(bool painting) const;
+  // The label's text as drawn: case by the font's flags and onlyCaps.
+  DString ShownText() const;
+
+  bool wordBreak = false;
+  bool wordEllipsis = false;
+  bool wordReverse = false;
+  bool onlyCaps = false;
+  bool imageReverse = false;
+  DString forId;
+  bool showImage = true;
+  int32_t maxLines = -1;
+  bool resizeFontToEnsureAllTextFits = false;
+  // The size the text is drawn in when it had to shrink; 0 the font's own.
+  int32_t fittedFontSize = 0;
+
+ protected:
+  // The content rectangle inside border and padding.
+  TRectIG ContentRect(int ox, int oy);
+  // Places the image and narrows the text rectangle beside it.
+  void PaintImage(IDC& dc, TRectIG& textRect, int paintAlign);
+};

@@ -1,0 +1,207 @@
+// How a page builds its element tree from the skin: the compiled page when
+// there is a sound one, else the page's XML with its user controls expanded
+// and the style sheet applied; and the compiled page it writes.
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "FicheroITV.h"
+#include "PDAUIEngine.h"
+#include "PDAUIEngineElementPage.h"
+#include "PDAUIEngineElementVScrollBar.h"
+#include "PDAUIEngineXml.h"
+
+namespace {
+
+constexpr char kTrailer = '_';
+// A compiled page larger than this is not a page of ours.
+constexpr int32_t kMaxCompiledSize = 64 * 1024 * 1024;
+const char kTitle[] = "Open page";
+const char* const kTransitions[] = {"none", "rtl", "fadein"};
+
+// Forces the skin's orientation while a page looks its files up.
+class OrientationScope {
+ public:
+  OrientationScope(TPDAUIEngine* engine, const TPDAUIEngineElementPage& page) {
+    if (g_skinSettings == nullptr || (engine != nullptr && engine->skinCompiling)) return;
+    if (!page.forcePortraitFile && !page.forceLandscapeFile) return;
+    m_saved = g_skinSettings->landscape;
+    g_skinSettings->landscape = page.forcePortraitFile ? 0 : 1;
+    m_active = true;
+  }
+  ~OrientationScope() {
+    if (m_active) g_skinSettings->landscape = m_saved;
+  }
+  OrientationScope(const OrientationScope&) = delete;
+  OrientationScope& operator=(const OrientationScope&) = delete;
+
+ private:
+  uint8_t m_saved = 0;
+  bool m_active = false;
+};
+
+bool ParseText(const DString& text, TPDAUIEngineXml& root) {
+  std::string buffer(text.Get_str());
+  return root.Parse(&buffer[0]);
+}
+
+void ExpandUserControls(TPDAUIEngineXml& root, TPDAUIEngineResourceManager& resources) {
+  VectorP<TPDAUIEngineXml> controls(10, 10, false);
+  root.FindDescendants("usercontrol", controls);
+  for (int i = 0; i < controls.Count(); ++i) {
+    TPDAUIEngineXml* node = controls.At(i);
+    DString fileName(node->GetAttribute("type", ""));
+    fileName << ".xml";
+    const DString text = resources.ReadSkinTextFile(fileName, nullptr);
+    if (text.IsEmpty()) continue;
+    TPDAUIEngineXml control;
+    ParseText(text, control);
+    node->CopyFrom(control);
+    node->AddAttribute("usercontrolexpanded", "true");
+  }
+}
+
+}  // namespace
+
+void TPDAUIEngineElementPage::LoadPage(TPDAUIEngine* engineIn, TPDAUIEngineElementPage*,
+                                       TPDAUIEngineElement* parentIn, const DString& name) {
+  pageName = name;
+  pageName.A_Minusculas();
+  if (!LoadCompiled(engineIn, parentIn, pageName)) LoadXml(engineIn, parentIn, pageName);
+  TranslateTexts();
+  SnapFontSize();
+}
+
+bool TPDAUIEngineElementPage::LoadCompiled(TPDAUIEngine* engineIn, TPDAUIEngineElement* parentIn,
+                                           const DString& name) {
+  DString fileName(name);
+  std::unique_ptr<TFicheroITV> file;
+  {
+    OrientationScope orientation(engineIn, *this);
+    file.reset(resources.OpenSkinFile(fileName, nullptr));
+  }
+  if (file == nullptr) return false;
+  const int32_t size = file->FileSize();
+  if (size <= 0 || size > kMaxCompiledSize) return false;
+  std::unique_ptr<char[]> block(new char[size]);
+  const bool read = file->ReadBlock(block.get(), size);
+  file.reset();
+  if (!read) return false;
+  TFicheroITVdatos memory(kFitxRead | kFitxBinary, block.get(), size);
+  try {
+    TPDAUIEngineElementPage::OnLoad(engineIn, this, parentIn, nullptr, &memory);
+  } catch (const std::exception&) {
+    DiscardTree();
+    return false;
+  } catch (const char*) {
+    // A container error of the common library while the record was read.
+    DiscardTree();
+    return false;
+  }
+  loadedFileName = name;
+  return true;
+}
+
+void TPDAUIEngineElementPage::DiscardTree() {
+  RemoveAllChildren();
+  delete scrollBar;
+  scrollBar = nullptr;
+  const DString keptId(id);
+  TPDAUIEngine* keptEngine = engine;
+  {
+    TPDAUIEngineElementPage fresh(nullptr, DString(""));
+    CopyFrom(fresh);
+  }
+  id = keptId;
+  engine = keptEngine;
+  page = this;
+  layoutKind = kVertical;
+  avoidChangeFocus = avoidPreviousPageBackgroundEffect = focusToFirstVisibleElementOnLoad = false;
+  transition = kTransitionNone;
+}
+
+void TPDAUIEngineElementPage::LoadXml(TPDAUIEngine* engineIn, TPDAUIEngineElement* parentIn,
+                                      const DString& name) {
+  DString fileName(name);
+  fileName << ".xml";
+  DString error;
+  DString text;
+  {
+    OrientationScope orientation(engineIn, *this);
+    text = resources.ReadSkinTextFile(fileName, &error);
+  }
+  loadedFileName = name;
+  loadedFileName << ".xml";
+  if (text.IsEmpty()) {
+    // The page stays an empty box, but one built for this skin: otherwise
+    // the engine's reload check would rebuild it, and report it, again.
+    TPDAUIEngineElementPage::OnLoad(engineIn, this, parentIn, nullptr, nullptr);
+    if (engineIn == nullptr) return;
+    DString message("Error loading ");
+    message << loadedFileName << ": " << error;
+    engineIn->MessageBox(message, DString(kTitle));
+    engineIn->AbortOnLoadError();
+    return;
+  }
+  TPDAUIEngineXml root;
+  ParseText(text, root);
+  ExpandUserControls(root, resources);
+  if (g_skinSettings != nullptr) g_skinSettings->styleSheet.ApplyStyles(&root);
+  TPDAUIEngineElementPage::OnLoad(engineIn, this, parentIn, &root, nullptr);
+}
+
+void TPDAUIEngineElementPage::ReadTrailer(TFicheroITV& stream) {
+  int kind = 0;
+  char last = 0;
+  stream >> avoidChangeFocus >> avoidPreviousPageBackgroundEffect >> focusToFirstVisibleElementOnLoad >> kind;
+  stream >> last;
+  if (stream.Failed()) throw std::runtime_error("truncated compiled page");
+  transition = kind >= kTransitionNone && kind <= kTransitionFade ? kind : kTransitionNone;
+  if (last != kTrailer && engine != nullptr) {
+    engine->MessageBox(DString("Error opening page, last byte must be '_'."), DString(kTitle));
+  }
+}
+
+void TPDAUIEngineElementPage::WriteCache(TFicheroITV& stream) {
+  TPDAUIEngineElementBox::WriteCache(stream);
+  stream << avoidChangeFocus << avoidPreviousPageBackgroundEffect << focusToFirstVisibleElementOnLoad;
+  stream << static_cast<int>(transition) << kTrailer;
+}
+
+void TPDAUIEngineElementPage::SetAttribute(const char* name, const char* value) {
+  if (name == nullptr || value == nullptr) return;
+  const bool flag = std::strcmp(value, "true") == 0;
+  if (std::strcmp(name, "avoidChangeFocus") == 0) avoidChangeFocus = flag;
+  else if (std::strcmp(name, "avoidPreviousPageBackgroundEffect") == 0) avoidPreviousPageBackgroundEffect = flag;
+  else if (std::strcmp(name, "focusToFirstVisibleElementOnLoad") == 0) focusToFirstVisibleElementOnLoad = flag;
+  else if (std::strcmp(name, "transition") == 0) {
+    transition = std::strcmp(value, "rtl") == 0      ? kTransitionSlide
+                 : std::strcmp(value, "fadein") == 0 ? kTransitionFade
+                                                     : kTransitionNone;
+  } else {
+    TPDAUIEngineElementBox::SetAttribute(name, value);
+  }
+}
+
+DString TPDAUIEngineElementPage::GetAttribute(const char* name) {
+  DString out;
+  if (name == nullptr) return out;
+  if (std::strcmp(name, "avoidChangeFocus") == 0) out = avoidChangeFocus ? "true" : "false";
+  else if (std::strcmp(name, "avoidPreviousPageBackgroundEffect") == 0) {
+    out = avoidPreviousPageBackgroundEffect ? "true" : "false";
+  } else if (std::strcmp(name, "focusToFirstVisibleElementOnLoad") == 0) {
+    out << focusToFirstVisibleElementOnLoad;
+  } else if (std::strcmp(name, "transition") == 0) {
+    out = kTransitions[transition >= 0 && transition <= 2 ? transition : 0];
+  } else {
+    out = TPDAUIEngineElementBox::GetAttribute(name);
+  }
+  return out;
+}
+
+int TPDAUIEngineElementPage::GetMemorySize() {
+  int total = static_cast<int>(sizeof(*this));
+  for (int i = 0; i < ChildCount(); ++i) total += ChildAt(i)->GetMemorySize();
+  return total + resources.GetMemoryUsed();
+}
