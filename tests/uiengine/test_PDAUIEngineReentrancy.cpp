@@ -481,8 +481,9 @@ TEST_F(Reentrancy, PageDeletingItselfInTheLoadOfItsRebuildIsNotTouchedAgain) {
 
 // Popups and backwards focus move the focus; its handlers may delete the page.
 TEST_F(Reentrancy, FocusHandlerDeletingThePageWhilePopupsOrTheFocusMove) {
-  enum What { kShowPopup, kClosePopup, kCloseAllPopups, kFocusBackFromATableCell };
-  for (const What what : {kShowPopup, kClosePopup, kCloseAllPopups, kFocusBackFromATableCell}) {
+  enum What { kShowPopup, kClosePopup, kCloseAllPopups, kPressClosesPopups, kFocusBackFromATableCell, kFocusUp };
+  for (const What what :
+       {kShowPopup, kClosePopup, kCloseAllPopups, kPressClosesPopups, kFocusBackFromATableCell, kFocusUp}) {
     SCOPED_TRACE(what);
     int deletions = 0;
     ColourPage* page = Open("form", &deletions);
@@ -502,6 +503,7 @@ TEST_F(Reentrancy, FocusHandlerDeletingThePageWhilePopupsOrTheFocusMove) {
         break;
       case kClosePopup:
       case kCloseAllPopups:
+      case kPressClosesPopups:
         popup->isFocusable = false;
         page->ShowPopup(popup);
         if (what == kCloseAllPopups) {
@@ -513,10 +515,17 @@ TEST_F(Reentrancy, FocusHandlerDeletingThePageWhilePopupsOrTheFocusMove) {
         cell->onGot = deletePage;
         if (what == kClosePopup) page->ClosePopup(popup);
         if (what == kCloseAllPopups) page->CloseAllPopups();
+        // A press outside the popups closes them first.
+        if (what == kPressClosesPopups) engine->OnPointerDown(5, 5, TPDAUIEngine::kButtonLeft);
         break;
       case kFocusBackFromATableCell:
+      case kFocusUp:
         cell->onLost = deletePage;
-        page->FocusPrevious();
+        if (what == kFocusUp) {
+          page->FocusUp();
+        } else {
+          page->FocusPrevious();
+        }
         break;
     }
     EXPECT_EQ(1, deletions);
