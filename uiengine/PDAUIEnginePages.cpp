@@ -122,9 +122,10 @@ uint8_t TPDAUIEngine::OpenPage(TPDAUIEngineElementPage* page, TPDAUIEngineElemen
   PageWatch watch(page);
   if (parent != nullptr) {
     parent->AddChild(page);
+    if (!watch.PageAlive()) return 0;
     MoveTimersToHost(page);
     TPDAUIEngineCommand load(nullptr, "load");
-    if (watch.PageAlive()) page->OnCommand(load);
+    page->OnCommand(load);
     if (!watch.PageAlive()) return 0;
     page->opened = 1;
     if (parent->parent != nullptr) parent->parent->Relayout();
@@ -164,7 +165,10 @@ int TPDAUIEngine::ClosePage(TPDAUIEngineElementPage* page, bool deletePage) {
   UnstackPage(page);
   // What the page and the page below run here may fail; the closing goes on.
   RunLoggingFailures("closing page", [&] { page->Detach(); });
-  RunLoggingFailures("return event", [&] { DeliverReturnEvent(event, page, result); });
+  // A focus handler run by the detach may have deleted the page: the
+  // receiver then gets no sender rather than a freed one.
+  TPDAUIEngineElementPage* sender = watch.PageAlive() ? page : nullptr;
+  RunLoggingFailures("return event", [&] { DeliverReturnEvent(event, sender, result); });
   if (deletePage && watch.PageAlive()) delete page;
   if (!shuttingDown && pages.Count() > 0) RunLoggingFailures("new top page", [&] { AfterTopPageChanged(); });
   RefreshIfAnimating();
@@ -213,8 +217,10 @@ void TPDAUIEngine::ClosePageByName(const DString& name, intptr_t key) {
 
 void TPDAUIEngine::PaintPageInto(TDibIG& bitmap, TPDAUIEngineElementPage* page) {
   IDC dc(&bitmap);
+  // A page's paint (its animations) may close and delete it.
+  PageWatch watch(page);
   page->Paint(dc, 0, 0);
-  for (int i = 0; i < page->popups.Count(); ++i) page->popups.At(i)->Paint(dc, 0, 0);
+  for (int i = 0; watch.PageAlive() && i < page->popups.Count(); ++i) page->popups.At(i)->Paint(dc, 0, 0);
 }
 
 void TPDAUIEngine::MoveTimersToHost(TPDAUIEngineElementPage* hosted) {

@@ -150,8 +150,12 @@ void TPDAUIEngine::PressLeft(TPDAUIEngineElementPage* page, int x, int y, int a,
     }
     return;
   }
+  // Closing the popups and moving the focus run focus handlers, which may
+  // delete the page.
+  TPDAUIEngineElementPage::Watch alive(page);
   if (page->popups.Count() > 0) {
     page->CloseAllPopups();
+    if (!alive.PageAlive()) return;
     page->pressedElement = nullptr;
     page->Invalidate();
     popupsClosedByPress = 1;
@@ -161,11 +165,13 @@ void TPDAUIEngine::PressLeft(TPDAUIEngineElementPage* page, int x, int y, int a,
   if (popupsClosedByPress && !hit->allowMouseDownAfterPopupClose) return;
   if (hit != page && hit->isFocusable && !hit->IsFocused()) {
     page->SetFocus(hit);
+    if (!alive.PageAlive()) return;
     if (page->focusedElement != hit) {
       hit = page->HitTest(x, y);
       if (hit == nullptr) hit = page;
       page->focusedElement = nullptr;
       page->SetFocus(hit);
+      if (!alive.PageAlive()) return;
     }
   }
   page->pressedElement = hit;

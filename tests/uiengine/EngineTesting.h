@@ -47,13 +47,20 @@ class ColourPage : public TPDAUIEngineElementPage {
   }
 
   // It paints through the page's own paint: the colour is its backdrop,
-  // put back after every rebuild (the "load" event).
+  // put back after every rebuild (the "load" event). The test's callback
+  // may delete the page: nothing of it is touched afterwards.
   void OnCommand(TPDAUIEngineCommand& event) override {
     if (event.name.Strcmp("load") == 0 && IndexOfChild(m_backdrop) < 0) m_backdrop = AddBackdrop();
     received.push_back(event.name.Get_str());
     senders.push_back(event.sender);
     results.push_back(event.result);
-    if (onCommand) onCommand(event);
+    if (onCommand) {
+      Watch alive(this);
+      // A copy: the callback lives in the page it may delete.
+      const std::function<void(TPDAUIEngineCommand&)> callback = onCommand;
+      callback(event);
+      if (!alive.PageAlive()) return;
+    }
     if (!handles) TPDAUIEngineElementPage::OnCommand(event);
   }
 

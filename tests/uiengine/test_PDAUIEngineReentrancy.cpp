@@ -2,6 +2,7 @@
 // events, transition frames, reloads while painting, the tick that painting
 // runs for a held pointer) opening, closing and deleting pages; pages that
 // leave the stack by other ways than closing; the engine going first.
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -323,3 +324,267 @@ TEST_F(Reentrancy, EngineGoingFirstDeletesItsPagesAndLetsTheOthersGo) {
 }
 
 }  // namespace
+
+// An element that runs the test's code when it gets or loses the focus.
+class FocusProbe : public ProbeElement {
+ public:
+  FocusProbe() { isFocusable = true; }
+  void OnGotFocus() override {
+    ProbeElement::OnGotFocus();
+    // Copies: the handler may delete the element, and its callbacks with it.
+    if (const std::function<void()> got = onGot) got();
+  }
+  void OnLostFocus(TPDAUIEngineElement* next, bool byKey) override {
+    ProbeElement::OnLostFocus(next, byKey);
+    if (const std::function<void()> lost = onLost) lost();
+  }
+  std::function<void()> onGot;
+  std::function<void()> onLost;
+};
+
+// A hosted page that its host takes out again while the page loads.
+class RemovedWhileLoading : public ColourPage {
+ public:
+  RemovedWhileLoading(TPDAUIEngine* owner, int* deletions) : ColourPage(owner, "doomed", kBlue, deletions) {}
+  void OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
+              TPDAUIEngineXml* node, TFicheroITV* stream) override {
+    ColourPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
+    if (auto* box = dynamic_cast<TPDAUIEngineElementBox*>(parentIn)) box->RemoveChild(this);
+  }
+};
+
+// The "load" handlers (or a focus handler run by the load) free the page
+// being opened: opening stops at once, answers 0 and never touches it again.
+TEST_F(Reentrancy, PageFreedWhileItOpensIsNotTouchedAgain) {
+  enum How { kDeletes, kClosesAndDeletes, kFocusHandlerDeletes, kHostRemovesIt, kRemovedWhileLoading };
+  struct Case {
+    const char* name;
+    How how;
+    bool modal;
+  };
+  const Case cases[] = {
+      {"deletes itself in load", kDeletes, false},
+      {"deletes itself in load, modal", kDeletes, true},
+      {"closes itself and is deleted in load", kClosesAndDeletes, false},
+      {"a focus handler deletes it on load", kFocusHandlerDeletes, false},
+      {"a hosted page removed from its host in load", kHostRemovesIt, false},
+      {"a hosted page removed from its host while it loads", kRemovedWhileLoading, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int deletions = 0;
+    auto* page = c.how == kRemovedWhileLoading ? new RemovedWhileLoading(engine.get(), &deletions)
+                                               : new ColourPage(engine.get(), "doomed", kBlue, &deletions);
+    page->onCommand = [&, page](TPDAUIEngineCommand& event) {
+      if (event.name.Strcmp("load") != 0) return;
+      if (c.how == kDeletes) delete page;
+      if (c.how == kClosesAndDeletes) { EXPECT_EQ(1, engine->ClosePage(page, true)); }
+      if (c.how == kHostRemovesIt) main->RemoveChild(page);
+    };
+    if (c.how == kFocusHandlerDeletes) {
+      auto* field = new FocusProbe;
+      page->AddChild(field);
+      field->onGot = [page] { delete page; };
+      page->focusToFirstVisibleElementOnLoad = true;
+    }
+    const bool hosted = c.how == kHostRemovesIt || c.how == kRemovedWhileLoading;
+    const uint8_t opened = hosted ? engine->OpenPage(page, main)
+                           : c.modal               ? engine->ShowModal(page)
+                                                   : engine->OpenPage(page);
+    EXPECT_EQ(0, opened);
+    EXPECT_EQ(1, deletions);
+    EXPECT_EQ((std::vector<std::string>{"pageMain"}), Stack());
+    EXPECT_EQ(1, main->ChildCount());
+    engine->PaintNow();
+    TickAfter(20);
+  }
+}
+
+// A focus handler that the detach runs deletes the page being closed: the
+// closing completes without it, and the page below hears of it, with no sender.
+TEST_F(Reentrancy, FocusHandlerDeletingThePageItsDetachRunsLeavesTheClosingWhole) {
+  for (const bool enginesToDelete : {true, false}) {
+    SCOPED_TRACE(enginesToDelete ? "owned by the engine" : "kept alive by its owner");
+    int deletions = 0;
+    ColourPage* dialog = Open("dialog", &deletions);
+    dialog->keepAlive = enginesToDelete ? 0 : 1;
+    dialog->returnEvent = TPDAUIEngineCommand(nullptr, "dialogDone");
+    dialog->result = 7;
+    auto* field = new FocusProbe;
+    dialog->AddChild(field);
+    dialog->SetFocus(field);
+    ASSERT_EQ(field, dialog->focusedElement);
+    field->onLost = [dialog] { delete dialog; };
+    main->received.clear();
+    main->senders.clear();
+    EXPECT_EQ(1, engine->ClosePage(dialog, enginesToDelete));
+    EXPECT_EQ(1, deletions);
+    EXPECT_EQ((std::vector<std::string>{"pageMain"}), Stack());
+    ASSERT_EQ((std::vector<std::string>{"dialogDone"}), main->received);
+    EXPECT_EQ(nullptr, main->senders.back());
+    EXPECT_EQ(7, main->results.back());
+    engine->PaintNow();
+  }
+}
+
+// Focus handlers that delete their page or move the focus while it moves.
+TEST_F(Reentrancy, FocusHandlersMayDeleteThePageOrTheNextElement) {
+  enum What { kLostDeletesPage, kGotDeletesPage, kLostRemovesNext, kGotMovesFocus };
+  for (const What what : {kLostDeletesPage, kGotDeletesPage, kLostRemovesNext, kGotMovesFocus}) {
+    SCOPED_TRACE(what);
+    int deletions = 0;
+    ColourPage* page = Open("form", &deletions);
+    auto* first = new FocusProbe;
+    auto* second = new FocusProbe;
+    auto* third = new FocusProbe;
+    page->AddChild(first);
+    page->AddChild(second);
+    page->AddChild(third);
+    page->SetFocus(first);
+    if (what == kLostDeletesPage) first->onLost = [page] { delete page; };
+    if (what == kGotDeletesPage) second->onGot = [page] { delete page; };
+    if (what == kLostRemovesNext) first->onLost = [page, second] { page->RemoveChild(second); };
+    if (what == kGotMovesFocus) second->onGot = [page, third] { page->SetFocus(third); };
+    page->SetFocus(second);
+    const bool pageGone = what == kLostDeletesPage || what == kGotDeletesPage;
+    EXPECT_EQ(pageGone ? 1 : 0, deletions);
+    if (what == kLostRemovesNext) { EXPECT_EQ(nullptr, page->focusedElement); }
+    if (what == kGotMovesFocus) { EXPECT_EQ(third, page->focusedElement); }
+    if (!pageGone) { EXPECT_EQ(1, engine->ClosePage(page, true)); }
+    EXPECT_EQ((std::vector<std::string>{"pageMain"}), Stack());
+  }
+}
+
+// A rebuild (the page below coming back on top, or a paint after a skin
+// change) whose "load" handler deletes the page: nothing touches it after.
+TEST_F(Reentrancy, PageDeletingItselfInTheLoadOfItsRebuildIsNotTouchedAgain) {
+  for (const bool byPaint : {false, true}) {
+    SCOPED_TRACE(byPaint ? "rebuilt by a paint" : "rebuilt when the page above closes");
+    int deletions = 0;
+    ColourPage* middle = Open("middle", &deletions);
+    ColourPage* top = byPaint ? nullptr : Open("top");
+    middle->onCommand = [middle](TPDAUIEngineCommand& event) {
+      if (event.name.Strcmp("load") == 0) delete middle;
+    };
+    engine->skinSettings.skinName = byPaint ? "paintSkin" : "closeSkin";
+    main->skinNameAtLoad = engine->skinSettings.skinName;
+    if (byPaint) {
+      engine->PaintNow();
+    } else {
+      EXPECT_EQ(1, engine->ClosePage(top, true));
+    }
+    EXPECT_EQ(1, deletions);
+    EXPECT_EQ((std::vector<std::string>{"pageMain"}), Stack());
+    engine->PaintNow();
+  }
+}
+
+// Popups and backwards focus move the focus; its handlers may delete the page.
+TEST_F(Reentrancy, FocusHandlerDeletingThePageWhilePopupsOrTheFocusMove) {
+  enum What { kShowPopup, kClosePopup, kCloseAllPopups, kPressClosesPopups, kFocusBackFromATableCell, kFocusUp };
+  for (const What what :
+       {kShowPopup, kClosePopup, kCloseAllPopups, kPressClosesPopups, kFocusBackFromATableCell, kFocusUp}) {
+    SCOPED_TRACE(what);
+    int deletions = 0;
+    ColourPage* page = Open("form", &deletions);
+    auto* table = new TPDAUIEngineElementBox;
+    page->AddChild(table);
+    table->layoutKind = TPDAUIEngineElementBox::kTable;
+    auto* cell = new FocusProbe;
+    table->AddChild(cell);
+    auto* popup = new FocusProbe;
+    page->AddChild(popup);
+    page->SetFocus(cell);
+    const auto deletePage = [page] { delete page; };
+    switch (what) {
+      case kShowPopup:
+        popup->onGot = deletePage;
+        page->ShowPopup(popup);
+        break;
+      case kClosePopup:
+      case kCloseAllPopups:
+      case kPressClosesPopups:
+        popup->isFocusable = false;
+        page->ShowPopup(popup);
+        if (what == kCloseAllPopups) {
+          auto* second = new FocusProbe;
+          second->isFocusable = false;
+          page->AddChild(second);
+          page->ShowPopup(second);
+        }
+        cell->onGot = deletePage;
+        if (what == kClosePopup) page->ClosePopup(popup);
+        if (what == kCloseAllPopups) page->CloseAllPopups();
+        // A press outside the popups closes them first.
+        if (what == kPressClosesPopups) engine->OnPointerDown(5, 5, TPDAUIEngine::kButtonLeft);
+        break;
+      case kFocusBackFromATableCell:
+      case kFocusUp:
+        cell->onLost = deletePage;
+        if (what == kFocusUp) {
+          page->FocusUp();
+        } else {
+          page->FocusPrevious();
+        }
+        break;
+    }
+    EXPECT_EQ(1, deletions);
+    EXPECT_EQ((std::vector<std::string>{"pageMain"}), Stack());
+  }
+}
+
+// Taking a hosted page out of its frame clears the focus of the page that
+// hosts it; that focus handler may delete the host, the frame with it.
+TEST_F(Reentrancy, FocusHandlerDeletingTheHostWhileAHostedPageIsTakenOut) {
+  for (const bool all : {false, true}) {
+    SCOPED_TRACE(all ? "the frame empties itself" : "the frame removes the hosted page");
+    int deletions = 0;
+    ColourPage* host = Open("host", &deletions);
+    auto* frame = new TPDAUIEngineElementBox;
+    host->AddChild(frame);
+    auto* field = new FocusProbe;
+    host->AddChild(field);
+    host->SetFocus(field);
+    auto* hosted = new ColourPage(engine.get(), "hosted", kBlue, &deletions);
+    EXPECT_EQ(0, engine->OpenPage(hosted, frame));
+    field->onLost = [host] { delete host; };
+    if (all) {
+      frame->RemoveAllChildren();
+    } else {
+      frame->RemoveChild(hosted);
+    }
+    EXPECT_EQ(2, deletions);
+    EXPECT_EQ((std::vector<std::string>{"pageMain"}), Stack());
+  }
+}
+
+// A page whose own paint deletes it (as an animation step may close it).
+class DeletedByItsPaint : public ColourPage {
+ public:
+  DeletedByItsPaint(TPDAUIEngine* owner, int* deletions) : ColourPage(owner, "painted", kBlue, deletions) {}
+  void Paint(IDC& dc, int ox, int oy) override {
+    if (deleteOnPaint) {
+      delete this;
+      return;
+    }
+    ColourPage::Paint(dc, ox, oy);
+  }
+  bool deleteOnPaint = false;
+};
+
+// The opening transition paints the arriving page into its picture; that
+// paint deletes the page: the transition stops and opening answers 0.
+TEST_F(Reentrancy, PageDeletedByItsPaintInTheOpeningTransition) {
+  EnableTransitions();
+  int deletions = 0;
+  auto* page = new DeletedByItsPaint(engine.get(), &deletions);
+  page->transition = TPDAUIEngineElementPage::kTransitionSlide;
+  auto* popup = new FocusProbe;
+  page->AddChild(popup);
+  page->ShowPopup(popup);
+  page->deleteOnPaint = true;
+  EXPECT_EQ(0, engine->OpenPage(page));
+  EXPECT_EQ(1, deletions);
+  EXPECT_EQ((std::vector<std::string>{"pageMain"}), Stack());
+  engine->PaintNow();
+}

@@ -327,7 +327,12 @@ void TPDAUIEngineElementBox::InsertChild(TPDAUIEngineElement* child, int index, 
 void TPDAUIEngineElementBox::RemoveChild(TPDAUIEngineElement* child) {
   const int index = children.IndexOf(child);
   if (index < 0) return;
+  // A detached hosted page hands the focus change to its host, whose focus
+  // handler may delete the page this box is in, and the child with it.
+  TPDAUIEngineElementPage* const owner = page;
+  TPDAUIEngineElementPage::Watch alive(owner);
   child->Detach();
+  if (owner != nullptr && !alive.PageAlive()) return;
   child->parent = nullptr;
   child->page = nullptr;
   child->engine = nullptr;
@@ -338,7 +343,13 @@ void TPDAUIEngineElementBox::RemoveChild(TPDAUIEngineElement* child) {
 }
 
 void TPDAUIEngineElementBox::RemoveAllChildren() {
-  for (int i = 0; i < children.Count(); ++i) children.At(i)->Detach();
+  // As in RemoveChild: the page's destructor then deletes the children.
+  TPDAUIEngineElementPage* const owner = page;
+  TPDAUIEngineElementPage::Watch alive(owner);
+  for (int i = 0; i < children.Count(); ++i) {
+    children.At(i)->Detach();
+    if (owner != nullptr && !alive.PageAlive()) return;
+  }
   for (int i = 0; i < children.Count(); ++i) DisposeOf(children.At(i));
   children.Clear(false);
 }

@@ -100,7 +100,10 @@ void TPDAUIEngineElementPage::OnCommand(TPDAUIEngineCommand& event) {
 }
 
 void TPDAUIEngineElementPage::Detach() {
+  // A focus handler may delete the page: then nothing is left to detach.
+  Watch alive(this);
   SetFocus(nullptr);
+  if (!alive.PageAlive()) return;
   TPDAUIEngineElementBox::Detach();
   resources.Clear();
   for (TPDAUIEngineBackground& background : style.backgrounds) background.bitmap = nullptr;
@@ -117,10 +120,15 @@ void TPDAUIEngineElementPage::Reload(int, int) {
   }
   TPDAUIEngine* owner = engine;
   TPDAUIEngineElement* host = parent;
+  // The detach and the "load" handlers may delete the page.
+  Watch alive(this);
   Detach();
+  if (!alive.PageAlive()) return;
   OnLoad(owner, this, host, nullptr, nullptr);
+  if (!alive.PageAlive()) return;
   TPDAUIEngineCommand load(nullptr, "load");
   OnCommand(load);
+  if (!alive.PageAlive()) return;
   Relayout();
   reloadRequested = 0;
   Invalidate();
@@ -209,10 +217,16 @@ void TPDAUIEngineElementPage::SetFocus(TPDAUIEngineElement* element, bool force)
     }
   }
   TPDAUIEngineElement* target = element != nullptr ? FindElementByNumericId(element->numericId) : nullptr;
+  // The focus handlers may delete the page, or move the focus themselves.
+  Watch alive(this);
   if (focusedElement != nullptr) {
     TPDAUIEngineElement* old = focusedElement;
     focusedElement = nullptr;
+    const int32_t targetId = target != nullptr ? target->numericId : 0;
     if (old->engine == engine) old->OnLostFocus(target, false);
+    if (!alive.PageAlive()) return;
+    // The handler may also have removed the element about to get the focus.
+    if (target != nullptr) target = FindElementByNumericId(targetId);
     if (focusedElement != nullptr) {
       OnFocusChanged(focusedElement);
       return;
@@ -221,6 +235,7 @@ void TPDAUIEngineElementPage::SetFocus(TPDAUIEngineElement* element, bool force)
   focusedElement = target;
   if (target == nullptr) return;
   target->OnGotFocus();
+  if (!alive.PageAlive() || focusedElement != target) return;
   if (engine == nullptr || !engine->focusMode) target->ScrollIntoView();
   OnFocusChanged(target);
 }
@@ -268,7 +283,9 @@ void TPDAUIEngineElementPage::FocusPrevious() {
     auto* table = dynamic_cast<TPDAUIEngineElementBox*>(focusedElement->parent);
     if (table != nullptr && table != this && table->layoutKind == kTable &&
         table->IndexOfChild(focusedElement) == 0) {
+      Watch alive(this);
       SetFocus(table);
+      if (!alive.PageAlive()) return;
     }
   }
   VectorP<TPDAUIEngineElement> candidates(20, 20, false);
@@ -303,6 +320,8 @@ void TPDAUIEngineElementPage::ShowPopup(TPDAUIEngineElement* element) {
   if (element == nullptr) Error_Vectores_DG_x(16, "TPDAUIEngineElementPage", popups.Count(), -1, -1, -1);
   popups.Insert(element);
   element->savedFocusId = focusedElement != nullptr ? focusedElement->numericId : 0;
+  // The focus handlers may delete the page.
+  Watch alive(this);
   if (element->isFocusable) {
     SetFocus(element);
   } else {
@@ -315,6 +334,7 @@ void TPDAUIEngineElementPage::ShowPopup(TPDAUIEngineElement* element) {
       }
     }
   }
+  if (!alive.PageAlive()) return;
   Invalidate();
 }
 
@@ -328,12 +348,15 @@ void TPDAUIEngineElementPage::ClosePopup(TPDAUIEngineElement* element) {
   if (index < 0) return;
   popups.RemoveAt(index);
   bool restored = false;
+  // The focus handlers may delete the page.
+  Watch alive(this);
   if (element->savedFocusId != 0) {
     if (TPDAUIEngineElement* previous = FindElementByNumericId(element->savedFocusId)) {
       SetFocus(previous);
       restored = true;
     }
   }
+  if (!alive.PageAlive()) return;
   Invalidate();
   if (!restored) focusedElement = nullptr;
   // Last: the receiver of a menu's hide command may close the page.
@@ -347,7 +370,8 @@ void TPDAUIEngineElementPage::CloseAllPopups() {
     top->CloseAllPopups();
     return;
   }
-  while (popups.Count() > 0) ClosePopup(popups.At(popups.Count() - 1));
+  Watch alive(this);
+  while (alive.PageAlive() && popups.Count() > 0) ClosePopup(popups.At(popups.Count() - 1));
 }
 
 bool TPDAUIEngineElementPage::IsTopPage() {

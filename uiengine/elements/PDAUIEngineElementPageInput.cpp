@@ -80,8 +80,10 @@ void TPDAUIEngineElementPage::FocusUp() {
   const int columns = table->layoutColumns > 0 ? table->layoutColumns : 1;
   const int index = table->IndexOfChild(focusedElement);
   if (index / columns == 0) {
+    // A focus handler may delete the page.
+    Watch alive(this);
     SetFocus(table);
-    FocusPrevious();
+    if (alive.PageAlive()) FocusPrevious();
     return;
   }
   TPDAUIEngineElement* above = table->ChildAt(index - columns);
