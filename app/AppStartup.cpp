@@ -95,8 +95,11 @@ int TWayfenApp::Init() {
   uiEngine->skinsFolder = InProgramFolder("symbols\\skins");
   uiEngine->soundsFolder = InProgramFolder("symbols\\sounds");
   uiEngine->fontsFolder = config.fontsFolder.GetValor();
-  // FIXME: the key definitions ("WfKeys.cxml", else "WfKeys_D.cxml") load
-  // here once the UI engine has its key-definition manager.
+  // The user's keys, else the shipped defaults.
+  TStringNomFitx userKeys("WfKeys.cxml");
+  if (!userKeys.Set_Path_AppData() || !uiEngine->keysManager.LoadKeyDefinitions(userKeys)) {
+    uiEngine->keysManager.LoadKeyDefinitions(InProgramFolder("WfKeys_D.cxml"));
+  }
   skinNameOverride = "";
   DString skin = config.skinName.GetValor();
   if (skin.Length() == 0) skin = "default";
@@ -125,8 +128,10 @@ void TWayfenApp::ApplyStartupSettings() {
   uiEngine->longPressTime = static_cast<uint32_t>(config.pointerHoldTime.GetValor());
   uiEngine->skinSettings.pageTransitions =
       (uiEngine->skinSettings.pageTransitions && config.pageTransitions.IsOn()) ? 1 : 0;
-  // FIXME: the engine's font functions and earth clock are handed over here
-  // once the UI engine offers SetFontCallbacks and StartEarthClock.
+  // Map labels drawn by the engine library use the skin fonts; its busy
+  // spans show the sand clock.
+  uiEngine->SetFontCallbacks(true);
+  uiEngine->StartEarthClock();
 }
 
 int TWayfenApp::ShowSplash() {

@@ -2,10 +2,13 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "AppTesting.h"
 #include "EngineRegistrations.h"
+#include "IDC.h"
+#include "RelojTierra.h"
 #include "StringNomFitx.h"
 #include "pages/dialogs/PageSplash.h"
 #include "pages/map/PageMain.h"
@@ -164,6 +167,75 @@ TEST_F(AppTest, TheSecondStageFailureIsShownWithoutPrefix) {
   const auto boxes = zw_display::MessageBoxes();
   ASSERT_FALSE(boxes.empty());
   EXPECT_EQ(boxes.back().text, u"no maps");
+}
+
+namespace {
+
+std::string KeysFile(const char* command) {
+  return std::string("<keysDefinitions><keyDefinition key=\"250\" when=\"unpress\" command=\"") + command +
+         "\"/></keysDefinitions>";
+}
+
+// The shipped key file beside the program, removed afterwards. Its key is
+// one no test presses, for the other programs of that folder.
+struct ShippedKeys {
+  explicit ShippedKeys(const std::string& content)
+      : path(std::filesystem::read_symlink("/proc/self/exe").parent_path() / "WfKeys_D.cxml") {
+    std::ofstream(path, std::ios::binary) << content;
+  }
+  ~ShippedKeys() {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+  }
+  std::filesystem::path path;
+};
+
+}  // namespace
+
+TEST_F(AppTest, StartUpLoadsTheUsersKeysElseTheShippedOnes) {
+  ShippedKeys shipped(KeysFile("shipped"));
+  // No file of the user's, the user's own, a broken one of the user's.
+  const struct {
+    const char* user;
+    const char* expected;
+  } cases[] = {{nullptr, "shipped"}, {"user", "user"}, {"<keysDefin", "shipped"}};
+  for (const auto& c : cases) {
+    TearDown();
+    SetUp();
+    if (c.user != nullptr) {
+      std::filesystem::create_directories(data.Native("ZunteWayfen"));
+      std::ofstream(data.Native("ZunteWayfen/WfKeys.cxml"), std::ios::binary)
+          << (c.user[0] == '<' ? std::string(c.user) : KeysFile(c.user));
+    }
+    Start();
+    ASSERT_EQ(started, 1) << c.expected;
+    ASSERT_EQ(Engine().keysManager.definitions.Count(), 1);
+    EXPECT_STREQ(Engine().keysManager.definitions.At(0)->command.Get_str(), c.expected);
+  }
+}
+
+TEST_F(AppTest, StartUpLendsTheSkinFontsAndTheBusyClockToTheEngineLibrary) {
+  TestApp& a = Start();
+  ASSERT_EQ(started, 1);
+  const TIDCFontCallbacks& callbacks = IDC::GetFontFunctionCallbacks();
+  EXPECT_EQ(callbacks.user, &Engine());
+  EXPECT_NE(callbacks.drawText, nullptr);
+  // A long busy span of the engine library draws the sand clock on the window.
+  Open("pageBusy");
+  Engine().Invalidate(1, true);
+  Engine().Invalidate(1, true);
+  ASSERT_GE(Engine().framesPainted, 2);
+  const std::vector<uint32_t> before = zw_display::ReadFrame(a.mainWindow).pixels;
+  ASSERT_FALSE(before.empty());
+  {
+    TRelojTierra busy(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(TRelojTierra::kShowAfterMs + 20));
+    TRelojTierra inner(true);
+  }
+  EXPECT_TRUE(zw_display::ReadFrame(a.mainWindow).pixels != before) << "no sand clock shown";
+  // The engine takes both back when it goes.
+  app.reset();
+  EXPECT_EQ(IDC::GetFontFunctionCallbacks().drawText, nullptr);
 }
 
 TEST_F(AppTest, WithoutModalLoopsTheMainPageFollowsTheSplashPage) {

@@ -238,8 +238,7 @@ void TPDAUIEngineElement::SnapFontSize() {
 }
 
 void TPDAUIEngineElement::TranslateTexts() {
-  // FIXME: the label takes the engine's translation once the engine
-  // translates texts; until then the skin's text stands.
+  if (page != nullptr && engine != nullptr) label = engine->GetTranslatedText(label);
 }
 
 void TPDAUIEngineElement::EnsureId() {

@@ -122,8 +122,7 @@ bool TPDAUIEngineElement::RaiseCommand(const DString& command, int px, int py, b
     event.elapsed = now - lastEventTime;
     lastEventTime = now;
   }
-  // FIXME: the command's sound is played here once the engine plays sounds.
-  (void)sound;
+  if (sound && engine != nullptr && !onCommandSound.IsEmpty()) engine->PlaySound(onCommandSound, 1, 1);
   parent->OnCommand(event);
   return event.result != 0;
 }

@@ -226,4 +226,69 @@ TEST_F(ButtonLabel, SmallKinds) {
   EXPECT_FALSE(hider->timerRunning);
 }
 
+// What the sound and translation hooks of the engine were asked.
+struct HookLog {
+  std::vector<std::string> sounds;
+};
+
+void RecordSound(void* user, const DString& path, int) {
+  static_cast<HookLog*>(user)->sounds.push_back(path.Get_str());
+}
+
+void TranslateGo(void*, DString& text, int) {
+  text.Sustituye("Go", "Ir");
+}
+
+TEST_F(ButtonLabel, ATapPlaysTheCommandSound) {
+  HookLog log;
+  engine.hooks.userData = &log;
+  engine.hooks.playSound = &RecordSound;
+  engine.soundsFolder = DString(folder.Path(u"sounds").c_str());
+  SkinPage* p = Open("buttons");
+  auto* button = static_cast<TPDAUIEngineElementButton*>(p->Find("b"));
+  ASSERT_NE(button, nullptr);
+  button->onCommandSound = "soundClick";
+  // Through the engine's pointer input, as a finger on the screen.
+  engine.OnPointerDown(20, 20, 0);
+  engine.OnPointerUp(20, 20, 0);
+  EXPECT_EQ(p->received, std::vector<std::string>{"go"});
+  ASSERT_EQ(log.sounds.size(), 1u);
+  const std::string& path = log.sounds[0];
+  EXPECT_EQ(path.substr(path.size() - std::string("soundClick.wav").size()), "soundClick.wav") << path;
+  // A command raised without sound (a timer's repeat, a shortcut) is silent.
+  button->RaiseCommand(DString("go"), 0, 0, false);
+  EXPECT_EQ(p->received.size(), 2u);
+  EXPECT_EQ(log.sounds.size(), 1u);
+  // Interface sounds switched off silence the button; no sound name, no sound.
+  engine.interfaceSounds = 0;
+  button->RaiseCommand(DString("go"), 0, 0, true);
+  EXPECT_EQ(log.sounds.size(), 1u);
+  engine.interfaceSounds = 1;
+  button->onCommandSound = "";
+  button->RaiseCommand(DString("go"), 0, 0, true);
+  EXPECT_EQ(log.sounds.size(), 1u);
+  button->onCommandSound = "soundClick";
+  button->RaiseCommand(DString("go"), 0, 0, true);
+  EXPECT_EQ(log.sounds.size(), 2u);
+}
+
+TEST_F(ButtonLabel, LabelsAreTranslatedWhenThePageLoads) {
+  // Compiled untranslated first, so that the second load reads the compiled form.
+  SkinPage* plain = Open("buttons");
+  EXPECT_STREQ(plain->Find("b")->label.Get_str(), "Go");
+  Compile(*plain, "buttons");
+  engine.hooks.translateText = &TranslateGo;
+  SkinPage* p = Open("buttons");
+  auto* button = p->Find("b");
+  ASSERT_NE(button, nullptr);
+  EXPECT_STREQ(button->label.Get_str(), "Ir");
+  engine.PaintNow();
+  EXPECT_EQ(renderer->drawn.back(), "Ir");
+  // An element outside any page keeps its text.
+  TPDAUIEngineElementLabel loose;
+  loose.label = "Go";
+  loose.TranslateTexts();
+  EXPECT_STREQ(loose.label.Get_str(), "Go");
+}
+
 }  // namespace
