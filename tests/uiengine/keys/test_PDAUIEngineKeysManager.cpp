@@ -1,6 +1,7 @@
 // Key definitions: when they fire for taps, holds and releases, what they
 // keep from the page, remapping and rotation, the input lock, callers that
 // change everything while a definition fires, and the key file.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -245,6 +246,25 @@ TEST_F(Keys, HandlersMayReplaceTheDefinitionsOrDeleteTheirPage) {
   EXPECT_EQ(engine->TopPage(), page);
   EXPECT_TRUE(log.commands.empty());
   EXPECT_EQ(Manager().definitions.Count(), 1);
+}
+
+// A page that closes itself on the up arrow without taking the key.
+class ClosingOnUpPage : public KeyPage {
+ public:
+  using KeyPage::KeyPage;
+  void OnKeyDown(int code, bool& handled, bool&) override {
+    handled = false;
+    if (code == kUp) engine->ClosePage(this, true);
+  }
+};
+
+TEST_F(Keys, AKeyCommandWhosePageClosesOnTheKeyGoesToThePageBelow) {
+  Add(Definition('K', TPDAUIEngineKeysManager::kPress, "keyUp"));
+  engine->OpenPage(new ClosingOnUpPage(engine.get(), "pageTop"));
+  Received().clear();
+  Tap('K', 10);
+  EXPECT_EQ(engine->TopPage(), page);
+  EXPECT_EQ(std::count(Received().begin(), Received().end(), "keyUp"), 1);
 }
 
 // --- The key file ----------------------------------------------------------------------
