@@ -15,7 +15,6 @@ using TRange = TPDAUIEngineFontRendererCFONT::TRange;
 
 constexpr int kGiveBack = 6;
 constexpr int kMissingWidthLimit = 1024;
-constexpr int kBrightComponent = 125;
 constexpr int kInkThreshold = 50;
 constexpr int kFullAlpha = 100;
 constexpr int kShadowThreshold = 200;
@@ -38,10 +37,6 @@ void ReverseLinesOrWhole(std::u16string& text, bool broke) {
     if (i > start) DUString::ReverseFrase(&text[start], static_cast<int>(i - start));
     start = i + 1;
   }
-}
-
-bool IsBright(TColorIG c) {
-  return c.red > kBrightComponent && c.green > kBrightComponent && c.blue > kBrightComponent;
 }
 
 }  // namespace
@@ -259,9 +254,8 @@ int TPDAUIEngineFontRendererCFONT::DrawText(IDC* dc, const TPDAUIEngineFontDescr
     const int x = advance == 0 ? penX - (previousAdvance / 2 + 1) : penX;
     if (font.shadowed) painter.Glyph(*range, *glyph, x + 1, penY + 1, textColour.Negative(), kShadowThreshold);
     if (font.bordered) {
-      const TColorIG edge = IsBright(textColour) ? TColoresIG::F_Black : TColoresIG::F_White;
-      static const int kOffsets[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
-      for (const auto& o : kOffsets) painter.Glyph(*range, *glyph, x + o[0], penY + o[1], edge, 255);
+      const TColorIG edge = IsBrightText(textColour) ? TColoresIG::F_Black : TColoresIG::F_White;
+      for (const auto& o : kBorderOffsets) painter.Glyph(*range, *glyph, x + o[0], penY + o[1], edge, 255);
     }
     painter.Glyph(*range, *glyph, x, penY, textColour, 255);
     penX += advance;
