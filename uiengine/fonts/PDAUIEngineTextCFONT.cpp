@@ -39,6 +39,29 @@ void ReverseLinesOrWhole(std::u16string& text, bool broke) {
   }
 }
 
+// The ellipsis: up to six characters are given back, the last added first,
+// until the line and the dots (room wide) fit in w; none when even six do
+// not. The dots go where the given-back characters began and the rest of
+// the text becomes blanks (line feeds right-to-left). Returns the line's
+// width before the dots.
+int PutDots(std::u16string& text, const std::vector<TGiven>& recent, size_t at, int lineWidth, int room, int w,
+            bool rtl) {
+  size_t position = at;
+  int x = lineWidth;
+  const int n = static_cast<int>(recent.size());
+  for (int k = 1; k <= std::min(n, kGiveBack) && x + room > w; ++k) {
+    x -= recent[n - k].advance;
+    position = recent[n - k].index;
+  }
+  if (x + room > w) {
+    position = at;
+    x = lineWidth;
+  }
+  if (text.size() < position + 3) text.resize(position + 3, u' ');
+  for (size_t k = position; k < text.size(); ++k) text[k] = k < position + 3 ? u'.' : rtl ? u'\n' : u' ';
+  return x;
+}
+
 }  // namespace
 
 TPDAUIEngineFontRendererCFONT::TLayoutResult TPDAUIEngineFontRendererCFONT::Layout(
@@ -52,19 +75,22 @@ TPDAUIEngineFontRendererCFONT::TLayoutResult TPDAUIEngineFontRendererCFONT::Layo
   long breakAt = -1;
   bool broke = false, ended = false;
   std::vector<TGiven> recent;
+  auto endLine = [&](int width) {
+    result.lineWidths.push_back(width);
+    widest = std::max(widest, width);
+    ++lineIndex;
+    lineWidth = 0;
+    breakAt = -1;
+    broke = true;
+    recent.clear();
+  };
   for (size_t i = 0; i < text.size() && !ended; ++i) {
     const char16_t c = text[i];
     if (c == u'\r') continue;
     if (c == u'\n') {
       if (!wordBreak) continue;
-      result.lineWidths.push_back(lineWidth);
-      widest = std::max(widest, lineWidth);
       if (static_cast<int>(i) < length - 2) ++result.lines;
-      ++lineIndex;
-      lineWidth = 0;
-      breakAt = -1;
-      broke = true;
-      recent.clear();
+      endLine(lineWidth);
       continue;
     }
     const TGlyph* glyph = FindGlyph(height, c, font.bold, nullptr);
@@ -72,37 +98,18 @@ TPDAUIEngineFontRendererCFONT::TLayoutResult TPDAUIEngineFontRendererCFONT::Layo
     if (glyph == nullptr) missing += font.size / 2;
     if (w >= 1 && lineWidth + advance > w) {
       if (wordBreak && breakAt >= 0 && (m == -1 || lineIndex + 1 != m)) {
-        text[static_cast<size_t>(breakAt)] = u'\n';
-        result.lineWidths.push_back(breakWidth);
-        widest = std::max(widest, breakWidth);
-        ++result.lines;
-        ++lineIndex;
-        lineWidth = 0;
-        broke = true;
-        recent.clear();
         i = static_cast<size_t>(breakAt);
-        breakAt = -1;
+        text[i] = u'\n';
+        ++result.lines;
+        endLine(breakWidth);
         continue;
       }
       const bool lastLine = lineIndex + 1 == m && wordBreak;
       const bool longWord = breakAt < 0 && wordBreak && lineWidth + 5 > length;
       if ((flags & kTextWordEllipsis) && (m == -1 || lastLine || longWord)) {
         TPointIG dots;
-        TPDAUIEngineFontDescription plain(font);
-        GetTextExtent(dots, plain, DString("..."), 999, 0);
-        size_t position = i;
-        int x = lineWidth;
-        const int n = static_cast<int>(recent.size());
-        for (int k = 1; k <= std::min(n, kGiveBack) && x + dots.x + font.paddingEllipsis > w; ++k) {
-          x -= recent[n - k].advance;
-          position = recent[n - k].index;
-        }
-        if (x + dots.x + font.paddingEllipsis > w) {
-          position = i;
-          x = lineWidth;
-        }
-        if (text.size() < position + 3) text.resize(position + 3, u' ');
-        for (size_t k = position; k < text.size(); ++k) text[k] = k < position + 3 ? u'.' : rtl ? u'\n' : u' ';
+        GetTextExtent(dots, font, DString("..."), 999, 0);
+        const int x = PutDots(text, recent, i, lineWidth, dots.x + font.paddingEllipsis, w, rtl);
         lineWidth = rtl ? x + dots.x : w;
         widest = std::max(widest, lineWidth);
         ended = true;
