@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "../EngineTesting.h"
 #include "TempFolder.h"
@@ -265,6 +266,27 @@ TEST_F(Keys, AKeyCommandWhosePageClosesOnTheKeyGoesToThePageBelow) {
   Tap('K', 10);
   EXPECT_EQ(engine->TopPage(), page);
   EXPECT_EQ(std::count(Received().begin(), Received().end(), "keyUp"), 1);
+}
+
+TEST_F(Keys, ACommandThatThrowsFiresOnceForItsPressOrRelease) {
+  Add(Definition('P', TPDAUIEngineKeysManager::kPress, "boom"));
+  Add(Definition('U', TPDAUIEngineKeysManager::kUnpress, "boom"));
+  page->onCommand = [](TPDAUIEngineCommand&) { throw std::runtime_error("handler failed"); };
+  auto fired = [this] { return std::count(Received().begin(), Received().end(), "boom"); };
+  EXPECT_ANY_THROW(engine->OnKeyDown('P'));
+  TickAfter(100);
+  TickAfter(100);
+  EXPECT_EQ(fired(), 1);
+  engine->OnKeyUp('P', 0);
+  engine->OnKeyDown('U');
+  EXPECT_ANY_THROW(engine->OnKeyUp('U', 0));
+  TickAfter(100);
+  TickAfter(100);
+  EXPECT_EQ(fired(), 2);
+  // Nothing of either key is left held.
+  page->onCommand = nullptr;
+  Tap('P', 10);
+  EXPECT_EQ(fired(), 3);
 }
 
 // --- The key file ----------------------------------------------------------------------
