@@ -62,6 +62,24 @@ int PutDots(std::u16string& text, const std::vector<TGiven>& recent, size_t at, 
   return x;
 }
 
+// The rectangle the text is laid out in: for vertical text, the rectangle
+// turned a quarter about its centre.
+TRectIG LayoutFrame(const TRectIG& rect, int orientation) {
+  if (orientation == 0) return rect;
+  const int cx2 = rect.left + rect.right, cy2 = rect.top + rect.bottom;
+  return TRectIG((cx2 - rect.Height()) / 2, (cy2 - rect.Width()) / 2, (cx2 + rect.Height()) / 2,
+                 (cy2 + rect.Width()) / 2);
+}
+
+// The top of the first line by the vertical flags (lines: those drawn).
+int FirstLineTop(const TRectIG& frame, int flags, int lines, int size) {
+  if (flags & kTextVCenter) {
+    if (flags & kTextWordBreak) return frame.top + std::max(0, (frame.Height() - lines * size) / 2);
+    return frame.top + (frame.Height() - size) / 2;
+  }
+  return (flags & kTextBottom) ? frame.bottom - size : frame.top;
+}
+
 }  // namespace
 
 TPDAUIEngineFontRendererCFONT::TLayoutResult TPDAUIEngineFontRendererCFONT::Layout(
@@ -199,12 +217,7 @@ int TPDAUIEngineFontRendererCFONT::DrawText(IDC* dc, const TPDAUIEngineFontDescr
   const DUString wide(source);
   std::u16string laid(wide.Get_str(), static_cast<size_t>(wide.Length()));
   const int orientation = font.orientation == 90 || font.orientation == -90 ? font.orientation : 0;
-  TRectIG frame = *rect;
-  if (orientation != 0) {
-    const int cx2 = rect->left + rect->right, cy2 = rect->top + rect->bottom;
-    frame = TRectIG((cx2 - rect->Height()) / 2, (cy2 - rect->Width()) / 2, (cx2 + rect->Height()) / 2,
-                    (cy2 + rect->Width()) / 2);
-  }
+  const TRectIG frame = LayoutFrame(*rect, orientation);
   const TLayoutResult layout = Layout(laid, font, height, flags, frame.Width(), maximumLines);
   if (laid.empty()) return 0;
   if (flags & kTextCalcRect) {
@@ -214,14 +227,8 @@ int TPDAUIEngineFontRendererCFONT::DrawText(IDC* dc, const TPDAUIEngineFontDescr
     rect->bottom = rect->top + size.y;
     return 1;
   }
-  int top = frame.top;
   const int lines = maximumLines > 0 ? std::min(layout.lines, maximumLines) : layout.lines;
-  if (flags & kTextVCenter) {
-    top += (flags & kTextWordBreak) ? std::max(0, (frame.Height() - lines * font.size) / 2)
-                                    : (frame.Height() - font.size) / 2;
-  } else if (flags & kTextBottom) {
-    top = frame.bottom - font.size;
-  }
+  const int top = FirstLineTop(frame, flags, lines, font.size);
   if (background != nullptr) {
     dc->SetBrush(*background);
     dc->Rectangle(TRectIG(rect->left, rect->top, rect->right + 1, rect->bottom));
