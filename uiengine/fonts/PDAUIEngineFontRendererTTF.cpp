@@ -26,6 +26,24 @@ const char* const kBoldSuffixes[] = {"_bold", "BD", "-Bold", "Bold", " Bold"};
 const char* const kItalicSuffixes[] = {"_italic", "i", "-Italic", "Oblique", "-Oblique"};
 const char* const kBoldItalicSuffixes[] = {"_bold_italic", "bi", "-BoldItalic", "BoldOblique"};
 
+// The bit depths FreeType hands out for outlines and bitmap strikes that
+// hold plain coverage (colour and sub-pixel formats do not).
+bool PlainCoverage(const FT_Bitmap& bitmap) {
+  return bitmap.pixel_mode == FT_PIXEL_MODE_MONO || bitmap.pixel_mode == FT_PIXEL_MODE_GRAY2 ||
+         bitmap.pixel_mode == FT_PIXEL_MODE_GRAY4 || bitmap.pixel_mode == FT_PIXEL_MODE_GRAY;
+}
+
+// Coverage (0-255) of a pixel of a glyph row in one of those depths.
+int Coverage(const FT_Bitmap& bitmap, const uint8_t* row, int x) {
+  switch (bitmap.pixel_mode) {
+    case FT_PIXEL_MODE_MONO: return ((row[x >> 3] >> (7 - (x & 7))) & 1) * 255;
+    case FT_PIXEL_MODE_GRAY2: return ((row[x >> 2] >> (6 - 2 * (x & 3))) & 3) * 85;
+    case FT_PIXEL_MODE_GRAY4: return ((row[x >> 1] >> (4 - 4 * (x & 1))) & 15) * 17;
+    case FT_PIXEL_MODE_GRAY: return row[x];
+    default: return 0;
+  }
+}
+
 int PowerOfTwoAtLeast(int n) {
   int p = 2;
   while (p < n) p *= 2;
@@ -184,6 +202,8 @@ void TPDAUIEngineFontRendererTTF::RenderInto(TCachedChar& glyph, int style) {
   if (FT_Load_Char(face, glyph.code, FT_LOAD_RENDER) != 0) return;
   const FT_GlyphSlot slot = face->glyph;
   const FT_Bitmap& source = slot->bitmap;
+  // A glyph in a format without plain coverage stays empty, like one that does not load.
+  if (source.rows > 0 && source.width > 0 && !PlainCoverage(source)) return;
   glyph.width = static_cast<int>(slot->metrics.width / 64);
   glyph.advance = static_cast<int>(slot->advance.x / 64);
   glyph.top = slot->bitmap_top;
@@ -195,13 +215,11 @@ void TPDAUIEngineFontRendererTTF::RenderInto(TCachedChar& glyph, int style) {
   const int h = PowerOfTwoAtLeast(glyph.bitmapRows + 2);
   if (!bitmap->Crea(w, -h, 8)) return;
   bitmap->SetAllPixels(TColorIG(255, 255, 255));
-  const bool mono = source.pixel_mode == FT_PIXEL_MODE_MONO;
   for (int y = 0; y < glyph.bitmapRows; ++y) {
     const uint8_t* in = source.buffer + static_cast<ptrdiff_t>(y) * source.pitch;
     uint8_t* out = bitmap->Row(y + 1) + 1;
     for (int x = 0; x < glyph.bitmapWidth; ++x) {
-      const int coverage = mono ? ((in[x >> 3] >> (7 - (x & 7))) & 1) * 255 : in[x];
-      out[x] = static_cast<uint8_t>(255 - coverage);
+      out[x] = static_cast<uint8_t>(255 - Coverage(source, in, x));
     }
   }
   glyph.bitmap = std::move(bitmap);

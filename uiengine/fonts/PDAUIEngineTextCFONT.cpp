@@ -15,7 +15,6 @@ using TRange = TPDAUIEngineFontRendererCFONT::TRange;
 
 constexpr int kGiveBack = 6;
 constexpr int kMissingWidthLimit = 1024;
-constexpr int kBrightComponent = 125;
 constexpr int kInkThreshold = 50;
 constexpr int kFullAlpha = 100;
 constexpr int kShadowThreshold = 200;
@@ -40,8 +39,45 @@ void ReverseLinesOrWhole(std::u16string& text, bool broke) {
   }
 }
 
-bool IsBright(TColorIG c) {
-  return c.red > kBrightComponent && c.green > kBrightComponent && c.blue > kBrightComponent;
+// The ellipsis: up to six characters are given back, the last added first,
+// until the line and the dots (room wide) fit in w; none when even six do
+// not. The dots go where the given-back characters began and the rest of
+// the text becomes blanks (line feeds right-to-left). Returns the line's
+// width before the dots.
+int PutDots(std::u16string& text, const std::vector<TGiven>& recent, size_t at, int lineWidth, int room, int w,
+            bool rtl) {
+  size_t position = at;
+  int x = lineWidth;
+  const int n = static_cast<int>(recent.size());
+  for (int k = 1; k <= std::min(n, kGiveBack) && x + room > w; ++k) {
+    x -= recent[n - k].advance;
+    position = recent[n - k].index;
+  }
+  if (x + room > w) {
+    position = at;
+    x = lineWidth;
+  }
+  if (text.size() < position + 3) text.resize(position + 3, u' ');
+  for (size_t k = position; k < text.size(); ++k) text[k] = k < position + 3 ? u'.' : rtl ? u'\n' : u' ';
+  return x;
+}
+
+// The rectangle the text is laid out in: for vertical text, the rectangle
+// turned a quarter about its centre.
+TRectIG LayoutFrame(const TRectIG& rect, int orientation) {
+  if (orientation == 0) return rect;
+  const int cx2 = rect.left + rect.right, cy2 = rect.top + rect.bottom;
+  return TRectIG((cx2 - rect.Height()) / 2, (cy2 - rect.Width()) / 2, (cx2 + rect.Height()) / 2,
+                 (cy2 + rect.Width()) / 2);
+}
+
+// The top of the first line by the vertical flags (lines: those drawn).
+int FirstLineTop(const TRectIG& frame, int flags, int lines, int size) {
+  if (flags & kTextVCenter) {
+    if (flags & kTextWordBreak) return frame.top + std::max(0, (frame.Height() - lines * size) / 2);
+    return frame.top + (frame.Height() - size) / 2;
+  }
+  return (flags & kTextBottom) ? frame.bottom - size : frame.top;
 }
 
 }  // namespace
@@ -57,19 +93,22 @@ TPDAUIEngineFontRendererCFONT::TLayoutResult TPDAUIEngineFontRendererCFONT::Layo
   long breakAt = -1;
   bool broke = false, ended = false;
   std::vector<TGiven> recent;
+  auto endLine = [&](int width) {
+    result.lineWidths.push_back(width);
+    widest = std::max(widest, width);
+    ++lineIndex;
+    lineWidth = 0;
+    breakAt = -1;
+    broke = true;
+    recent.clear();
+  };
   for (size_t i = 0; i < text.size() && !ended; ++i) {
     const char16_t c = text[i];
     if (c == u'\r') continue;
     if (c == u'\n') {
       if (!wordBreak) continue;
-      result.lineWidths.push_back(lineWidth);
-      widest = std::max(widest, lineWidth);
       if (static_cast<int>(i) < length - 2) ++result.lines;
-      ++lineIndex;
-      lineWidth = 0;
-      breakAt = -1;
-      broke = true;
-      recent.clear();
+      endLine(lineWidth);
       continue;
     }
     const TGlyph* glyph = FindGlyph(height, c, font.bold, nullptr);
@@ -77,37 +116,18 @@ TPDAUIEngineFontRendererCFONT::TLayoutResult TPDAUIEngineFontRendererCFONT::Layo
     if (glyph == nullptr) missing += font.size / 2;
     if (w >= 1 && lineWidth + advance > w) {
       if (wordBreak && breakAt >= 0 && (m == -1 || lineIndex + 1 != m)) {
-        text[static_cast<size_t>(breakAt)] = u'\n';
-        result.lineWidths.push_back(breakWidth);
-        widest = std::max(widest, breakWidth);
-        ++result.lines;
-        ++lineIndex;
-        lineWidth = 0;
-        broke = true;
-        recent.clear();
         i = static_cast<size_t>(breakAt);
-        breakAt = -1;
+        text[i] = u'\n';
+        ++result.lines;
+        endLine(breakWidth);
         continue;
       }
       const bool lastLine = lineIndex + 1 == m && wordBreak;
       const bool longWord = breakAt < 0 && wordBreak && lineWidth + 5 > length;
       if ((flags & kTextWordEllipsis) && (m == -1 || lastLine || longWord)) {
         TPointIG dots;
-        TPDAUIEngineFontDescription plain(font);
-        GetTextExtent(dots, plain, DString("..."), 999, 0);
-        size_t position = i;
-        int x = lineWidth;
-        const int n = static_cast<int>(recent.size());
-        for (int k = 1; k <= std::min(n, kGiveBack) && x + dots.x + font.paddingEllipsis > w; ++k) {
-          x -= recent[n - k].advance;
-          position = recent[n - k].index;
-        }
-        if (x + dots.x + font.paddingEllipsis > w) {
-          position = i;
-          x = lineWidth;
-        }
-        if (text.size() < position + 3) text.resize(position + 3, u' ');
-        for (size_t k = position; k < text.size(); ++k) text[k] = k < position + 3 ? u'.' : rtl ? u'\n' : u' ';
+        GetTextExtent(dots, font, DString("..."), 999, 0);
+        const int x = PutDots(text, recent, i, lineWidth, dots.x + font.paddingEllipsis, w, rtl);
         lineWidth = rtl ? x + dots.x : w;
         widest = std::max(widest, lineWidth);
         ended = true;
@@ -197,12 +217,7 @@ int TPDAUIEngineFontRendererCFONT::DrawText(IDC* dc, const TPDAUIEngineFontDescr
   const DUString wide(source);
   std::u16string laid(wide.Get_str(), static_cast<size_t>(wide.Length()));
   const int orientation = font.orientation == 90 || font.orientation == -90 ? font.orientation : 0;
-  TRectIG frame = *rect;
-  if (orientation != 0) {
-    const int cx2 = rect->left + rect->right, cy2 = rect->top + rect->bottom;
-    frame = TRectIG((cx2 - rect->Height()) / 2, (cy2 - rect->Width()) / 2, (cx2 + rect->Height()) / 2,
-                    (cy2 + rect->Width()) / 2);
-  }
+  const TRectIG frame = LayoutFrame(*rect, orientation);
   const TLayoutResult layout = Layout(laid, font, height, flags, frame.Width(), maximumLines);
   if (laid.empty()) return 0;
   if (flags & kTextCalcRect) {
@@ -212,14 +227,8 @@ int TPDAUIEngineFontRendererCFONT::DrawText(IDC* dc, const TPDAUIEngineFontDescr
     rect->bottom = rect->top + size.y;
     return 1;
   }
-  int top = frame.top;
   const int lines = maximumLines > 0 ? std::min(layout.lines, maximumLines) : layout.lines;
-  if (flags & kTextVCenter) {
-    top += (flags & kTextWordBreak) ? std::max(0, (frame.Height() - lines * font.size) / 2)
-                                    : (frame.Height() - font.size) / 2;
-  } else if (flags & kTextBottom) {
-    top = frame.bottom - font.size;
-  }
+  const int top = FirstLineTop(frame, flags, lines, font.size);
   if (background != nullptr) {
     dc->SetBrush(*background);
     dc->Rectangle(TRectIG(rect->left, rect->top, rect->right + 1, rect->bottom));
@@ -259,9 +268,8 @@ int TPDAUIEngineFontRendererCFONT::DrawText(IDC* dc, const TPDAUIEngineFontDescr
     const int x = advance == 0 ? penX - (previousAdvance / 2 + 1) : penX;
     if (font.shadowed) painter.Glyph(*range, *glyph, x + 1, penY + 1, textColour.Negative(), kShadowThreshold);
     if (font.bordered) {
-      const TColorIG edge = IsBright(textColour) ? TColoresIG::F_Black : TColoresIG::F_White;
-      static const int kOffsets[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
-      for (const auto& o : kOffsets) painter.Glyph(*range, *glyph, x + o[0], penY + o[1], edge, 255);
+      const TColorIG edge = IsBrightText(textColour) ? TColoresIG::F_Black : TColoresIG::F_White;
+      for (const auto& o : kBorderOffsets) painter.Glyph(*range, *glyph, x + o[0], penY + o[1], edge, 255);
     }
     painter.Glyph(*range, *glyph, x, penY, textColour, 255);
     penX += advance;

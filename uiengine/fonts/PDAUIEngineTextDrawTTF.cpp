@@ -22,14 +22,9 @@ using TItem = TPDAUIEngineTextLayoutTTF::TItem;
 using TLine = TPDAUIEngineTextLayoutTTF::TLine;
 
 constexpr double kQuarterTurn = 1.5707963267948966;
-constexpr int kBrightComponent = 125;
 constexpr uint32_t kShadowOnBright = 0x323232;
 constexpr uint32_t kShadowOnDark = 0xE1E1E1;
 constexpr int kMaxCenteredLines = 3;
-
-bool IsBright(TColorIG c) {
-  return c.red > kBrightComponent && c.green > kBrightComponent && c.blue > kBrightComponent;
-}
 
 // Draws one glyph, its pen at (penX, penY) of the layout frame; a turned
 // frame maps each glyph box about the rectangle's centre.
@@ -197,12 +192,11 @@ class TTextPaint {
       MissingGlyph(x, lineTop, size->requestedSize, item.colour);
     } else if (glyph != nullptr) {
       if (m_font.shadowed) {
-        m_painter.Glyph(glyph, size, x + 1, lineTop + 1, IsBright(item.colour) ? kShadowOnBright : kShadowOnDark);
+        m_painter.Glyph(glyph, size, x + 1, lineTop + 1, IsBrightText(item.colour) ? kShadowOnBright : kShadowOnDark);
       }
       if (m_font.bordered) {
-        const TColorIG edge = IsBright(item.colour) ? TColoresIG::F_Black : TColoresIG::F_White;
-        static const int kOffsets[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
-        for (const auto& o : kOffsets) m_painter.Glyph(glyph, size, x + o[0], lineTop + o[1], edge);
+        const TColorIG edge = IsBrightText(item.colour) ? TColoresIG::F_Black : TColoresIG::F_White;
+        for (const auto& o : kBorderOffsets) m_painter.Glyph(glyph, size, x + o[0], lineTop + o[1], edge);
       }
       m_painter.Glyph(glyph, size, x, lineTop, item.colour);
     }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "ColorIG.h"
 #include "DString.h"
 
 class TPDAUIEngineFontManager;
@@ -45,6 +46,14 @@ inline bool IsBreakCharacter(int c) {
       return false;
   }
 }
+
+// Shadows and borders of text brighter than this in all three components are
+// dark, of other text light.
+inline bool IsBrightText(TColorIG c) {
+  return c.red > 125 && c.green > 125 && c.blue > 125;
+}
+// The four places a bordered glyph is copied to around its own.
+constexpr int kBorderOffsets[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
 
 // The whole file in memory (binary read); false when it does not open or read.
 bool ReadWholeFontFile(const DString& path, std::vector<uint8_t>& out);

@@ -121,8 +121,18 @@ bool TPDAUIEngineKeysManager::OnKeyDown(int& key) {
   entry.key = key;
   entry.pressedAt = engine->GetMilliseconds();
   pressedKeys.Insert(entry);
-  const bool fired = OnTimerTick();
-  for (int i = 0; i < pressedKeys.Count(); ++i) pressedKeys.At(i)->phase = kHeld;
+  // The new key is examined once as just pressed, however the examination ends.
+  auto held = [this] {
+    for (int i = 0; i < pressedKeys.Count(); ++i) pressedKeys.At(i)->phase = kHeld;
+  };
+  bool fired = false;
+  try {
+    fired = OnTimerTick();
+  } catch (...) {
+    held();
+    throw;
+  }
+  held();
   if (fired) return true;
   page = engine->TopPage();
   if (engine->locked || page == nullptr) return false;
@@ -180,6 +190,18 @@ bool TPDAUIEngineKeysManager::OnKeyUp(int& key) {
   for (int i = 0; i < pressedKeys.Count(); ++i) {
     if (pressedKeys.At(i)->key == key) pressedKeys.At(i)->phase = kReleased;
   }
+  try {
+    return ReleaseKey(key);
+  } catch (...) {
+    // A released key is examined once: it leaves the list however its key-up ends.
+    for (int i = pressedKeys.Count() - 1; i >= 0; --i) {
+      if (pressedKeys.At(i)->key == key && pressedKeys.At(i)->phase == kReleased) pressedKeys.RemoveAt(i);
+    }
+    throw;
+  }
+}
+
+bool TPDAUIEngineKeysManager::ReleaseKey(int key) {
   OnTimerTick();
   for (int i = pressedKeys.Count() - 1; i >= 0; i = std::min(i - 1, pressedKeys.Count() - 1)) {
     TKeyPressed* held = pressedKeys.At(i);

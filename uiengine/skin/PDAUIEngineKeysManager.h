@@ -85,6 +85,8 @@ class TPDAUIEngineKeysManager {
   bool UserActivity(int messageKind) const;
   TKeyPressed* FindPressed(int key) const;
   void RemovePressed(const TKeyPressed* entry);
+  // The key-up after the released entries are marked: examination, the page, F11.
+  bool ReleaseKey(int key);
   bool AnyPressed(int key) const;
   bool AnyFired() const;
   // The element a key-down goes to, and the one characters and key-ups go to.

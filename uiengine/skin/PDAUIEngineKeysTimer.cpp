@@ -109,6 +109,9 @@ bool TPDAUIEngineKeysManager::RunOnPage(const DString& command, uint32_t elapsed
   } else if (command.Strcmp("keyUp") == 0 || command.Strcmp("keyDown") == 0) {
     if (SendKey(page, command.Strcmp("keyUp") == 0 ? kKeyUp : kKeyDown)) return true;
   }
+  // The key may have closed the page: the command goes to the page on top now.
+  page = engine->TopPage();
+  if (page == nullptr) return false;
   TPDAUIEngineCommand event(nullptr, command.Get_str());
   event.elapsed = elapsed;
   TPDAUIEngineElementPage::DispatchScope scope(page);

@@ -2,6 +2,7 @@
 // flags, glyphs rendered by FreeType and blended in the text colour.
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Fonts.h"
@@ -17,42 +18,89 @@ struct Line {
   int width = 0;
 };
 
-int Advance(FT_Face face, char16_t c) {
-  if (FT_Load_Char(face, c, FT_LOAD_DEFAULT) != 0) return 0;
-  return static_cast<int>(face->glyph->advance.x >> 6);
-}
+// Advances of one call, each character loaded once.
+class Advances {
+ public:
+  explicit Advances(FT_Face face) : m_face(face) {}
+  int Of(char16_t c) {
+    const auto known = m_known.find(c);
+    if (known != m_known.end()) return known->second;
+    const bool loaded = FT_Load_Char(m_face, c, FT_LOAD_DEFAULT) == 0;
+    const int advance = loaded ? static_cast<int>(m_face->glyph->advance.x >> 6) : 0;
+    m_known.emplace(c, advance);
+    return advance;
+  }
+  int Of(const std::u16string& text) {
+    int w = 0;
+    for (char16_t c : text) w += Of(c);
+    return w;
+  }
 
-int Width(FT_Face face, const std::u16string& text) {
-  int w = 0;
-  for (char16_t c : text) w += Advance(face, c);
-  return w;
+ private:
+  FT_Face m_face;
+  std::unordered_map<char16_t, int> m_known;
+};
+
+// Word wrapping of one paragraph: words go on the line while it stays inside
+// the width; a word wider than the width stands on a line of its own.
+void WrapParagraph(Advances& advances, const std::u16string& part, int width, std::vector<Line>& lines) {
+  Line line;
+  bool empty = true;
+  size_t start = 0;
+  for (;;) {
+    const size_t blank = part.find(u' ', start);
+    const size_t length = blank == std::u16string::npos ? std::u16string::npos : blank - start;
+    const std::u16string word = part.substr(start, length);
+    const int wordWidth = advances.Of(word);
+    const int joined = line.width + advances.Of(u' ') + wordWidth;
+    if (empty) {
+      line = {word, wordWidth};
+      empty = false;
+    } else if (joined <= width) {
+      line.text += u' ';
+      line.text += word;
+      line.width = joined;
+    } else {
+      lines.push_back(line);
+      line = {word, wordWidth};
+    }
+    if (blank == std::u16string::npos) break;
+    start = blank + 1;
+  }
+  lines.push_back(line);
 }
 
 // Splits at line feeds (unless single-line) and, with word breaks, wraps
-// at the last blank that keeps a line inside the width.
-std::vector<Line> Lines(FT_Face face, const std::u16string& text, UINT format, int width) {
+// at blanks so that lines stay inside the width.
+std::vector<Line> Lines(Advances& advances, const std::u16string& text, UINT format, int width) {
   std::vector<Line> lines;
   size_t start = 0;
   const bool single = (format & DT_SINGLELINE) != 0;
   for (;;) {
-    size_t end = single ? std::u16string::npos : text.find(u'\n', start);
+    const size_t end = single ? std::u16string::npos : text.find(u'\n', start);
     std::u16string part = text.substr(start, end == std::u16string::npos ? std::u16string::npos : end - start);
     part.erase(std::remove(part.begin(), part.end(), u'\r'), part.end());
-    while ((format & DT_WORDBREAK) && !single && Width(face, part) > width) {
-      size_t cut = part.rfind(u' ');
-      while (cut != std::u16string::npos && cut > 0 && Width(face, part.substr(0, cut)) > width) {
-        cut = part.rfind(u' ', cut - 1);
-      }
-      if (cut == std::u16string::npos || cut == 0) break;
-      lines.push_back({part.substr(0, cut), 0});
-      part = part.substr(cut + 1);
+    if ((format & DT_WORDBREAK) && !single) {
+      WrapParagraph(advances, part, width, lines);
+    } else {
+      lines.push_back({part, advances.Of(part)});
     }
-    lines.push_back({part, 0});
     if (end == std::u16string::npos) break;
     start = end + 1;
   }
-  for (Line& line : lines) line.width = Width(face, line.text);
   return lines;
+}
+
+// A glyph's coverage (0-255) at a column of one bitmap row, in the bit
+// depths of outlines and bitmap strikes; 0 for formats without plain coverage.
+int Coverage(const FT_Bitmap& bitmap, const unsigned char* row, unsigned col) {
+  switch (bitmap.pixel_mode) {
+    case FT_PIXEL_MODE_MONO: return ((row[col >> 3] >> (7 - (col & 7))) & 1) * 255;
+    case FT_PIXEL_MODE_GRAY2: return ((row[col >> 2] >> (6 - 2 * (col & 3))) & 3) * 85;
+    case FT_PIXEL_MODE_GRAY4: return ((row[col >> 1] >> (4 - 4 * (col & 1))) & 15) * 17;
+    case FT_PIXEL_MODE_GRAY: return row[col];
+    default: return 0;
+  }
 }
 
 void Blend(const raster::Target& target, const RECT& clip, int x, int y, uint32_t colour, int coverage) {
@@ -76,7 +124,7 @@ void DrawLine(FT_Face face, const raster::Target& target, const RECT& clip, cons
       const unsigned char* bits = g->bitmap.buffer + static_cast<ptrdiff_t>(row) * g->bitmap.pitch;
       for (unsigned col = 0; col < g->bitmap.width; ++col) {
         Blend(target, clip, x + g->bitmap_left + static_cast<int>(col), baseline - g->bitmap_top + static_cast<int>(row),
-              colour, bits[col]);
+              colour, Coverage(g->bitmap, bits, col));
       }
     }
     x += static_cast<int>(g->advance.x >> 6);
@@ -102,7 +150,8 @@ int DrawTextW(HDC dc, LPCWSTR text, int n, RECT* rect, UINT format) {
   if (face == nullptr) return 0;
   const int lineHeight = static_cast<int>(face->size->metrics.height >> 6);
   const int ascender = static_cast<int>(face->size->metrics.ascender >> 6);
-  const std::vector<Line> lines = Lines(face, content, format, rect->right - rect->left);
+  Advances advances(face);
+  const std::vector<Line> lines = Lines(advances, content, format, rect->right - rect->left);
   const int height = lineHeight * static_cast<int>(lines.size());
   if (format & DT_CALCRECT) {
     int widest = 0;

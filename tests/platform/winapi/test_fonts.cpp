@@ -65,7 +65,7 @@ TEST(Fonts, RegisteredFilesMeasureAndDraw) {
   RECT fallback{0, 0, 1000, 1000};
   DrawTextW(canvas.dc, u"Wide", -1, &fallback, DT_CALCRECT);
   EXPECT_LT(fallback.right, boldWidth);
-  // Wrapping makes lines; two lines are twice as high.
+  // Wrapping makes lines, each as high as one.
   RECT wrapped{0, 0, 60, 1000};
   EXPECT_EQ(DrawTextW(canvas.dc, u"one two three", -1, &wrapped, DT_CALCRECT | DT_WORDBREAK), 3 * height);
 
@@ -78,6 +78,54 @@ TEST(Fonts, RegisteredFilesMeasureAndDraw) {
 
   EXPECT_TRUE(RemoveFontResourceW(path.c_str()));
   EXPECT_FALSE(RemoveFontResourceW(path.c_str()));
+}
+
+TEST(Fonts, WrappingPutsAnOverlongWordAloneAndScalesToLongTexts) {
+  MemoryCanvas canvas(10, 10);
+  SelectObject(canvas.dc, MakeFont(u"DejaVu Sans", 16));
+  RECT one{0, 0, 1000, 1000};
+  const int line = DrawTextW(canvas.dc, u"ab", -1, &one, DT_CALCRECT);
+  RECT two{0, 0, 1000, 1000};
+  DrawTextW(canvas.dc, u"ab ab", -1, &two, DT_CALCRECT);
+  const LONG word = one.right, blank = two.right - 2 * one.right;
+  // A word wider than the rectangle takes a line of its own; the rest still wraps.
+  RECT narrow{0, 0, word * 3, 1000};
+  EXPECT_EQ(DrawTextW(canvas.dc, u"abababababab ab ab ab", -1, &narrow, DT_CALCRECT | DT_WORDBREAK), 3 * line);
+  // Three thousand words: as many per line as fit, found without measuring the text over and over.
+  std::u16string text;
+  for (int i = 0; i < 3000; ++i) text += i == 0 ? u"ab" : u" ab";
+  const LONG width = 5 * word + 4 * blank + blank / 2;
+  RECT wrapped{0, 0, width, 100000};
+  EXPECT_EQ(DrawTextW(canvas.dc, text.c_str(), -1, &wrapped, DT_CALCRECT | DT_WORDBREAK), 600 * line);
+  EXPECT_EQ(wrapped.right, 5 * word + 4 * blank);
+}
+
+// A bitmap font of one 8 x 8 glyph whose rows alternate between two patterns.
+const char kMonoFont[] =
+    "STARTFONT 2.1\nFONT -zw-mono-medium-r-normal--8-80-75-75-c-80-iso10646-1\nSIZE 8 75 75\n"
+    "FONTBOUNDINGBOX 8 8 0 0\nSTARTPROPERTIES 4\nFAMILY_NAME \"ZwMono\"\nPIXEL_SIZE 8\nFONT_ASCENT 8\n"
+    "FONT_DESCENT 0\nENDPROPERTIES\nCHARS 1\nSTARTCHAR A\nENCODING 65\nSWIDTH 1000 0\nDWIDTH 8 0\n"
+    "BBX 8 8 0 0\nBITMAP\nF0\n3C\nF0\n3C\nF0\n3C\nF0\n3C\nENDCHAR\nENDFONT\n";
+
+TEST(Fonts, OneBitGlyphsDrawTheirBits) {
+  TempFolder folder;
+  folder.Write("zwmono.bdf", kMonoFont);
+  const std::u16string path = folder.Path(u"zwmono.bdf");
+  ASSERT_EQ(AddFontResourceW(path.c_str()), 1);
+  MemoryCanvas canvas(20, 10);
+  SelectObject(canvas.dc, MakeFont(u"zwmono", 8));
+  SetTextColor(canvas.dc, RGB(0, 0, 0));
+  SetBkMode(canvas.dc, TRANSPARENT);
+  RECT rect{0, 0, 20, 10};
+  ASSERT_GT(DrawTextW(canvas.dc, u"A", 1, &rect, DT_SINGLELINE), 0);
+  for (int y = 0; y < 8; ++y) {
+    const int bits = y % 2 == 0 ? 0xF0 : 0x3C;
+    for (int x = 0; x < 8; ++x) {
+      const bool ink = ((bits >> (7 - x)) & 1) != 0;
+      EXPECT_EQ(GetPixel(canvas.dc, x, y), ink ? RGB(0, 0, 0) : RGB(255, 255, 255)) << x << "," << y;
+    }
+  }
+  EXPECT_TRUE(RemoveFontResourceW(path.c_str()));
 }
 
 }  // namespace

@@ -211,4 +211,31 @@ TEST_F(TrueType, GlyphBitmapsAreGreyCoverageAndCounted) {
   EXPECT_GT(engine.fontManager.GetMemoryUsed(), before + 180);
 }
 
+// A bitmap strike of four bits a pixel (a font file need not hold outlines):
+// its glyphs keep their grey levels, and nothing is read beyond the rows.
+TEST(TrueTypeFiles, GreyBitmapStrikesKeepTheirLevels) {
+  const char* const rows[] = {"02468ACE", "FDB97531"};
+  std::string bdf =
+      "STARTFONT 2.1\nFONT -zw-grey-medium-r-normal--9-90-75-75-c-80-iso10646-1\nSIZE 9 75 75 4\n"
+      "FONTBOUNDINGBOX 8 8 0 0\nSTARTPROPERTIES 3\nPIXEL_SIZE 9\nFONT_ASCENT 9\nFONT_DESCENT 0\n"
+      "ENDPROPERTIES\nCHARS 1\nSTARTCHAR A\nENCODING 65\nSWIDTH 1000 0\nDWIDTH 8 0\nBBX 8 8 0 0\nBITMAP\n";
+  for (int y = 0; y < 8; ++y) bdf += std::string(rows[y % 2]) + "\n";
+  bdf += "ENDCHAR\nENDFONT\n";
+  TempFolder folder;
+  folder.Write("Grey.ttf", bdf);
+  TPDAUIEngineFontRendererTTF r(DString(zw_path::FromNative(folder.Native("Grey.ttf")).c_str()), DString(), DString());
+  ASSERT_TRUE(r.valid);
+  const TPDAUIEngineFontDescription font = Font("Grey", 9);
+  const auto* glyph = r.GetChar(font, r.GetSize(font), 'A');
+  ASSERT_NE(glyph->bitmap, nullptr);
+  ASSERT_EQ(glyph->bitmapWidth, 8);
+  ASSERT_EQ(glyph->bitmapRows, 8);
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      const int level = std::stoi(std::string(1, rows[y % 2][x]), nullptr, 16);
+      EXPECT_EQ(glyph->bitmap->GetPixel(x + 1, y + 1).red, 255 - level * 17) << x << "," << y;
+    }
+  }
+}
+
 }  // namespace

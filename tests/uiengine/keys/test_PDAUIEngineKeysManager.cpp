@@ -1,10 +1,12 @@
 // Key definitions: when they fire for taps, holds and releases, what they
 // keep from the page, remapping and rotation, the input lock, callers that
 // change everything while a definition fires, and the key file.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "../EngineTesting.h"
 #include "TempFolder.h"
@@ -245,6 +247,46 @@ TEST_F(Keys, HandlersMayReplaceTheDefinitionsOrDeleteTheirPage) {
   EXPECT_EQ(engine->TopPage(), page);
   EXPECT_TRUE(log.commands.empty());
   EXPECT_EQ(Manager().definitions.Count(), 1);
+}
+
+// A page that closes itself on the up arrow without taking the key.
+class ClosingOnUpPage : public KeyPage {
+ public:
+  using KeyPage::KeyPage;
+  void OnKeyDown(int code, bool& handled, bool&) override {
+    handled = false;
+    if (code == kUp) engine->ClosePage(this, true);
+  }
+};
+
+TEST_F(Keys, AKeyCommandWhosePageClosesOnTheKeyGoesToThePageBelow) {
+  Add(Definition('K', TPDAUIEngineKeysManager::kPress, "keyUp"));
+  engine->OpenPage(new ClosingOnUpPage(engine.get(), "pageTop"));
+  Received().clear();
+  Tap('K', 10);
+  EXPECT_EQ(engine->TopPage(), page);
+  EXPECT_EQ(std::count(Received().begin(), Received().end(), "keyUp"), 1);
+}
+
+TEST_F(Keys, ACommandThatThrowsFiresOnceForItsPressOrRelease) {
+  Add(Definition('P', TPDAUIEngineKeysManager::kPress, "boom"));
+  Add(Definition('U', TPDAUIEngineKeysManager::kUnpress, "boom"));
+  page->onCommand = [](TPDAUIEngineCommand&) { throw std::runtime_error("handler failed"); };
+  auto fired = [this] { return std::count(Received().begin(), Received().end(), "boom"); };
+  EXPECT_ANY_THROW(engine->OnKeyDown('P'));
+  TickAfter(100);
+  TickAfter(100);
+  EXPECT_EQ(fired(), 1);
+  engine->OnKeyUp('P', 0);
+  engine->OnKeyDown('U');
+  EXPECT_ANY_THROW(engine->OnKeyUp('U', 0));
+  TickAfter(100);
+  TickAfter(100);
+  EXPECT_EQ(fired(), 2);
+  // Nothing of either key is left held.
+  page->onCommand = nullptr;
+  Tap('P', 10);
+  EXPECT_EQ(fired(), 3);
 }
 
 // --- The key file ----------------------------------------------------------------------
