@@ -265,6 +265,23 @@ DString TWayfenApp::GetSplashImagePath() {
   return path;
 }
 
+void TWayfenApp::EndProgressPages(TMonitorProc* monitor, TPageLoading* top) {
+  if (top != nullptr) {
+    top->process = nullptr;
+    top->Close(1);
+    uiEngine->Invalidate(1);
+  }
+  // The monitor goes with the process: a progress page of it that another
+  // page covers forgets it now and closes once it is on top again.
+  if (monitor == nullptr) return;
+  for (int i = 0; i < uiEngine->PageCount(); ++i) {
+    auto* loading = dynamic_cast<TPageLoading*>(uiEngine->PageAt(i));
+    if (loading == nullptr || loading->process != monitor) continue;
+    loading->process = nullptr;
+    loading->Close(1);
+  }
+}
+
 int TWayfenApp::ShowProgress(TMonitorProc* monitor, const char* text, const char* valueText, bool* flag,
                              int kind, int value) {
   if (uiEngine == nullptr || uiEngine->shuttingDown) return 0;
@@ -297,10 +314,7 @@ int TWayfenApp::ShowProgress(TMonitorProc* monitor, const char* text, const char
       }
       return 0;
     case 3:
-      if (auto* loading = dynamic_cast<TPageLoading*>(top)) {
-        loading->Close(1);
-        uiEngine->Invalidate(1);
-      }
+      EndProgressPages(monitor, dynamic_cast<TPageLoading*>(top));
       return 0;
     case 0: {
       if (uiEngine->modalLoop != 1) return 0;

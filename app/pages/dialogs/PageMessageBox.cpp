@@ -9,6 +9,16 @@ TPageMessageBox::TPageMessageBox(TWayfenApp* appIn, int secondsIn)
       seconds(secondsIn),
       secondsLeft(secondsIn) {}
 
+TPageMessageBox::~TPageMessageBox() {
+  // A box that goes unanswered (the program quits, the pages above the
+  // first are closed) answers as cancelled, so that nobody waits for ever.
+  if (m_closed) return;
+  m_closed = true;
+  if (resultCode == 0) resultCode = 2;
+  CallCallback();
+  if (!answeredByCaller && type != 5) app->engineInterface.EndMessageBox(resultCode);
+}
+
 void TPageMessageBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
                              TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
   TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
