@@ -220,8 +220,7 @@ bool TWayfenApp::CheckForUpdate(DString line) {
     return false;
   }
   PocketSH_FreeAygshell();
-  std::u16string program;
-  for (const char* p = package.Get_str(); *p != '\0'; ++p) program += static_cast<char16_t>(static_cast<uint8_t>(*p));
+  const std::u16string program(TWideText(package).c_str());
   std::u16string arguments = u"\"" + program + u"\"";
   STARTUPINFOW startup{};
   PROCESS_INFORMATION process{};
