@@ -121,8 +121,9 @@ bool TWayfenAppCommands::RunPagesAndScreen(int id, int& result) {
     case 12:
     case 3007:
       if (engine.PageCount() > 1) {
-        // FIXME: a show-in-map page on top takes "ok", any other its context menu.
-        SendToTopPage("ok");
+        // FIXME: a show-in-map page on top takes "ok", any other top page
+        // opens its context menu, once those pages and menus exist. An "ok"
+        // to any other page would answer its question for the user.
         result = 1;
         return true;
       }
@@ -384,10 +385,8 @@ int TWayfenAppCommands::Screenshot() {
     if (!TFitxUtils::Verifica_Existencia_Archivo(file)) break;
   }
   auto* window = dynamic_cast<TPDAUIEngineWinCE*>(m_app.Engine());
-  std::u16string wide;
-  for (const char* p = file.Get_str(); *p != '\0'; ++p) wide += static_cast<char16_t>(static_cast<uint8_t>(*p));
   const bool saved = window != nullptr && window->mainWindow != nullptr &&
-                     zw_display::SaveFramePng(window->mainWindow, zw_path::ToNative(wide.c_str()));
+                     zw_display::SaveFramePng(window->mainWindow, zw_path::ToNative(TWideText(file)));
   if (saved) {
     DString text("{R209}");
     m_app.engineInterface.Sustituye_Id_Idioma(text);
@@ -404,9 +403,7 @@ void TWayfenAppCommands::RoadBookAlarm() {
   if (!TFitxUtils::Verifica_Existencia_Archivo(file)) {
     file.Set_nom_fitx_ext("roadbookAlarm_en.txt");
   }
-  std::u16string wide;
-  for (const char* p = file.Get_str(); *p != '\0'; ++p) wide += static_cast<char16_t>(static_cast<uint8_t>(*p));
-  std::ifstream in(zw_path::ToNative(wide.c_str()), std::ios::binary);
+  std::ifstream in(zw_path::ToNative(TWideText(file)), std::ios::binary);
   std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   DString text(content.c_str());
   DString key("{H180}");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "PDAUIEngine.h"
+#include "ThreadITV.h"
 #include "WayfenApp.h"
 #include "AppCommands.h"
 #include "pages/dialogs/PageMessageBox.h"
@@ -75,7 +76,9 @@ void TWayfenApp::PostEngineCommand(const TCommandZuntemapadv& record) {
 int AppCallbackEjecutaComanda(void* user, TCommandZuntemapadv* record, bool runNow) {
   TWayfenApp& app = *static_cast<TWayfenApp*>(user);
   if (record == nullptr) return 0;
-  if (runNow) return app.ExecuteCommand(*record, nullptr, 0, 0, nullptr, 0);
+  // Commands touch pages: one asked to run now from another thread is
+  // posted all the same and runs on the UI thread.
+  if (runNow && TThreadITV::InMainThreadNow()) return app.ExecuteCommand(*record, nullptr, 0, 0, nullptr, 0);
   app.PostEngineCommand(*record);
   return 0;
 }

@@ -225,8 +225,7 @@ bool TWayfenApp::CheckForUpdate(DString line) {
     return false;
   }
   PocketSH_FreeAygshell();
-  std::u16string program;
-  for (const char* p = package.Get_str(); *p != '\0'; ++p) program += static_cast<char16_t>(static_cast<uint8_t>(*p));
+  const std::u16string program(TWideText(package).c_str());
   std::u16string arguments = u"\"" + program + u"\"";
   STARTUPINFOW startup{};
   PROCESS_INFORMATION process{};
@@ -270,6 +269,23 @@ DString TWayfenApp::GetSplashImagePath() {
   return path;
 }
 
+void TWayfenApp::EndProgressPages(TMonitorProc* monitor, TPageLoading* top) {
+  if (top != nullptr) {
+    top->process = nullptr;
+    top->Close(1);
+    uiEngine->Invalidate(1);
+  }
+  // The monitor goes with the process: a progress page of it that another
+  // page covers forgets it now and closes once it is on top again.
+  if (monitor == nullptr) return;
+  for (int i = 0; i < uiEngine->PageCount(); ++i) {
+    auto* loading = dynamic_cast<TPageLoading*>(uiEngine->PageAt(i));
+    if (loading == nullptr || loading->process != monitor) continue;
+    loading->process = nullptr;
+    loading->Close(1);
+  }
+}
+
 int TWayfenApp::ShowProgress(TMonitorProc* monitor, const char* text, const char* valueText, bool* flag,
                              int kind, int value) {
   if (uiEngine == nullptr || uiEngine->shuttingDown) return 0;
@@ -302,10 +318,7 @@ int TWayfenApp::ShowProgress(TMonitorProc* monitor, const char* text, const char
       }
       return 0;
     case 3:
-      if (auto* loading = dynamic_cast<TPageLoading*>(top)) {
-        loading->Close(1);
-        uiEngine->Invalidate(1);
-      }
+      EndProgressPages(monitor, dynamic_cast<TPageLoading*>(top));
       return 0;
     case 0: {
       if (uiEngine->modalLoop != 1) return 0;

@@ -19,6 +19,7 @@ class TPDAUIEngineElementBox;
 class TPDAUIEngineElementPage;
 class TPageMain;
 class TPageSplash;
+class TPageLoading;
 class TPageChat;
 class TMonitorProc;
 class TElementoGPS;
@@ -142,6 +143,8 @@ class TWayfenApp {
   void SendDataModified(void* element, int flags);
   void ApplyStartupSettings();
   int ShowSplash();
+  // A slow process has ended: its progress pages close and forget its monitor.
+  void EndProgressPages(TMonitorProc* monitor, TPageLoading* top);
   // A page of the table that this program does not have yet: logged, the
   // reply answered 0 at once.
   int PageNotAvailable(int id, const char* page, TPDAUIEngineCommand* reply);

@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "AppCommands.h"
 #include "AppTesting.h"
 #include "pages/dialogs/PageMessageBox.h"
@@ -89,6 +91,12 @@ TEST_F(AppTest, ScreenshotsTakeTheFirstFreeNumber) {
   EXPECT_EQ(app->ExecuteAppCommand(550, nullptr, -1, nullptr), 1);
   EXPECT_TRUE(shots.Exists("screenshot-3.png"));
   EXPECT_EQ(shots.Read("screenshot-1.png"), "x");
+  // A folder whose name is not plain ASCII is written to as it is named.
+  const std::string accented = "Capturas \xC3\xB1";
+  ASSERT_TRUE(std::filesystem::create_directory(shots.Native(accented)));
+  app->engineInterface.Config().screenshotFolders.SetValor(DString(shots.Path(u"Capturas \u00F1").c_str()).Get_str());
+  EXPECT_EQ(app->ExecuteAppCommand(550, nullptr, -1, nullptr), 1);
+  EXPECT_TRUE(shots.Exists(accented + "/screenshot-1.png"));
 }
 
 TEST_F(AppTest, PostedCommandsRunLaterOnTheUiThread) {
@@ -103,6 +111,39 @@ TEST_F(AppTest, PostedCommandsRunLaterOnTheUiThread) {
   auto* box = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
   ASSERT_NE(box, nullptr);
   EXPECT_STREQ(box->text.Get_str(), "later");
+}
+
+TEST_F(AppTest, ACommandToRunNowFromAWorkerRunsLaterOnTheUiThread) {
+  Start();
+  ASSERT_EQ(started, 1);
+  Open("pageBelow");
+  TCommandZuntemapadv record(680, "now");
+  int answer = -1;
+  std::thread worker([&]() { answer = EngineCallbacks().ejecutaComanda.Fire(&record, true); });
+  worker.join();
+  EXPECT_EQ(answer, 0);
+  EXPECT_EQ(Engine().PageCount(), 1);
+  Pump(300);
+  auto* box = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
+  ASSERT_NE(box, nullptr);
+  EXPECT_STREQ(box->text.Get_str(), "now");
+}
+
+TEST_F(AppTest, TheMenuKeyOverAQuestionLeavesItUnanswered) {
+  Start();
+  ASSERT_EQ(started, 1);
+  Open("pageBelow");
+  app->ShowMessageBox("Delete the track?", "Tracks", 0x1004, 0, nullptr, "");
+  auto* box = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
+  ASSERT_NE(box, nullptr);
+  for (const int id : {12, 3007}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(app->ExecuteAppCommand(id, nullptr, -1, nullptr), 1);
+    Pump(150);
+    EXPECT_EQ(Engine().TopPage(), box);
+    EXPECT_EQ(box->resultCode, 0);
+  }
+  EXPECT_EQ(TEngineAnswers::Global().Count("EndMessageBox"), 0);
 }
 
 TEST_F(AppTest, CommandsThatTalkToOpenPages) {

@@ -59,6 +59,52 @@ TEST_F(AppTest, AMessageBoxAskedByAWorkerOpensOnTheUiThreadAndAnswersOnce) {
   EXPECT_EQ(Answered::last, 7);
 }
 
+TEST_F(AppTest, AMessageBoxOfAWorkerStillOpenWhenThePagesGoAnswersOnceAsCancelled) {
+  Start();
+  ASSERT_EQ(started, 1);
+  Open("pageBelow");
+  TCallbackZunte record;
+  record.funcion = &Answered::Record;
+  // First the pages above the first close, then the program quits.
+  for (const bool quit : {false, true}) {
+    SCOPED_TRACE(quit ? "the program quits" : "the pages above the first close");
+    Answered::calls = 0;
+    TEngineAnswers::Global().Reset();
+    FromWorker([&]() { PideMessageBox("Delete the track?", "Tracks", 4, 0, &record); });
+    Pump(300);
+    ASSERT_NE(dynamic_cast<TPageMessageBox*>(Engine().TopPage()), nullptr);
+    if (quit) {
+      app.reset();
+    } else {
+      Engine().ClosePagesUntilFirst(0);
+      Pump(300);
+      EXPECT_EQ(Engine().PageCount(), 1);
+    }
+    EXPECT_EQ(TEngineAnswers::Global().Count("EndMessageBox"), 1);
+    EXPECT_EQ(TEngineAnswers::Global().Pending("EndMessageBox"), 0);
+    TEngineAnswer answer;
+    ASSERT_TRUE(TEngineAnswers::Global().Last("EndMessageBox", answer));
+    EXPECT_EQ(answer.result, 2);
+    EXPECT_EQ(Answered::calls, 1);
+    EXPECT_EQ(Answered::last, 2);
+  }
+}
+
+TEST_F(AppTest, AMessageBoxWhoseCountdownEndsAnswersItsCallbackRecordOnce) {
+  Start();
+  ASSERT_EQ(started, 1);
+  Open("pageBelow");
+  Answered::calls = 0;
+  TCallbackZunte record;
+  record.funcion = &Answered::Record;
+  FromWorker([&]() { PideMessageBox("Arrived", "Route", 0, 1, &record); });
+  Pump(2500);
+  EXPECT_EQ(Engine().PageCount(), 1);
+  EXPECT_EQ(TEngineAnswers::Global().Count("EndMessageBox"), 1);
+  EXPECT_EQ(Answered::calls, 1);
+  EXPECT_EQ(Answered::last, 2);
+}
+
 TEST_F(AppTest, AListAndATextInputAskedByAWorkerAnswerOnceEachEvenWhenTheProgramQuits) {
   Start();
   ASSERT_EQ(started, 1);
@@ -133,6 +179,33 @@ TEST_F(AppTest, ASlowProcessShowsItsProgressPageUntilItEnds) {
     Pump(20);
   }
   app->engineInterface.OnTimerBeat();
+  Pump(300);
+  EXPECT_EQ(Engine().TopPage(), below);
+}
+
+TEST_F(AppTest, AProgressPageCoveredWhenItsProcessEndsForgetsTheMonitorAndClosesLater) {
+  Start();
+  ASSERT_EQ(started, 1);
+  RecordingPage* below = Open("pageBelow");
+  std::atomic<bool> release{false};
+  ASSERT_TRUE(TProcesoLento::Inicia("Copying maps", [&release](TMonitorProc&) {
+    while (!release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }));
+  auto* loading = dynamic_cast<TPageLoading*>(Engine().TopPage());
+  ASSERT_NE(loading, nullptr);
+  RecordingPage* cover = Open("pageCover");
+  release = true;
+  for (int i = 0; i < 100 && TProcesoLento::EnCurso(); ++i) {
+    app->engineInterface.OnTimerBeat();
+    Pump(20);
+  }
+  ASSERT_FALSE(TProcesoLento::EnCurso());
+  // The monitor has gone with the process: the page must not reach it.
+  EXPECT_EQ(loading->process, nullptr);
+  TPDAUIEngineCommand cancel(nullptr, "cancel");
+  loading->OnCommand(cancel);
+  EXPECT_EQ(Engine().TopPage(), cover);
+  cover->Close(0);
   Pump(300);
   EXPECT_EQ(Engine().TopPage(), below);
 }

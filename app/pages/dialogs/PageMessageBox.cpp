@@ -9,6 +9,16 @@ TPageMessageBox::TPageMessageBox(TWayfenApp* appIn, int secondsIn)
       seconds(secondsIn),
       secondsLeft(secondsIn) {}
 
+TPageMessageBox::~TPageMessageBox() {
+  // A box that goes unanswered (the program quits, the pages above the
+  // first are closed) answers as cancelled, so that nobody waits for ever.
+  if (m_closed) return;
+  m_closed = true;
+  if (resultCode == 0) resultCode = 2;
+  CallCallback();
+  if (!answeredByCaller && type != 5) app->engineInterface.EndMessageBox(resultCode);
+}
+
 void TPageMessageBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
                              TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
   TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
@@ -21,6 +31,7 @@ void TPageMessageBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pa
 void TPageMessageBox::OnTimer(uint32_t, uint32_t) {
   if (closeOnExternalPower && app->onExternalPower) {
     StopTimer();
+    CallCallback();
     CloseWithResult(0);
     return;
   }
@@ -29,7 +40,10 @@ void TPageMessageBox::OnTimer(uint32_t, uint32_t) {
   resultCode = 2;
   Watch watch(this);
   DeliverEvent(cancelEvent, cancelArgument);
-  if (watch.PageAlive()) CloseWithResult(0);
+  if (!watch.PageAlive()) return;
+  // The countdown answers like the cancel button: the callback record too.
+  CallCallback();
+  CloseWithResult(0);
 }
 
 void TPageMessageBox::OnCommand(TPDAUIEngineCommand& event) {

@@ -11,6 +11,7 @@ class TWayfenApp;
 class TPageMessageBox : public TPDAUIEngineElementPage {
  public:
   TPageMessageBox(TWayfenApp* app, int seconds);
+  ~TPageMessageBox() override;
 
   void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
               TPDAUIEngineXml* node, TFicheroITV* stream) override;
