@@ -6,6 +6,7 @@
 
 #include "DibIG.h"
 #include "EngineClock.h"
+#include "PDAUIEngineDownloadManager.h"
 #include "RelojTierra.h"
 #include "elements/PDAUIEngineElementPage.h"
 
@@ -36,6 +37,7 @@ std::vector<TPDAUIEngine*>& LiveEngines() {
 
 TPDAUIEngine::TPDAUIEngine() : pages(5, 5, false) {
   g_skinSettings = &skinSettings;
+  downloadManager.reset(new TPDAUIEngineDownloadManager(this));
   keyboardLayouts = kKeyboardLayouts;
   fontManager.imageCallback.user = this;
   fontManager.imageCallback.function = &TPDAUIEngine::FontImageLookup;
@@ -277,8 +279,8 @@ TPDAUIEngineElementPage* TPDAUIEngine::PageAt(int index) const {
 }
 
 void TPDAUIEngine::StopBackgroundWork() {
-  // FIXME: the download manager's thread is cancelled and joined here, before
-  // its temporary files go, once the engine owns a download manager.
+  // The download thread is cancelled and joined before its temporary files go.
+  if (downloadManager != nullptr) downloadManager->DeleteTempFiles();
   std::lock_guard<std::mutex> lock(LiveEnginesMutex());
   auto& engines = LiveEngines();
   engines.erase(std::remove(engines.begin(), engines.end(), this), engines.end());

@@ -22,6 +22,7 @@
 #include "skin/PDAUIEngineResourceManager.h"
 
 class TDibIG;
+class TPDAUIEngineDownloadManager;
 class TPDAUIEngineElement;
 class TPDAUIEngineElementBox;
 class TPDAUIEngineElementPage;
@@ -243,6 +244,8 @@ class TPDAUIEngine {
   DString soundsFolder;
   DString fontsFolder;
   DString temporaryFolder;
+  // Fetches elements' pictures in the background; shut down before the pages go.
+  std::unique_ptr<TPDAUIEngineDownloadManager> downloadManager;
   uint8_t shuttingDown = 0;
   uint32_t created = 0;
   int32_t screenMode = 1;

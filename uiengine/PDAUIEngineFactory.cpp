@@ -3,14 +3,26 @@
 
 #include "PDAUIEngine.h"
 #include "elements/PDAUIEngineElementAnchor.h"
+#include "elements/PDAUIEngineElementAutoFitLabel.h"
 #include "elements/PDAUIEngineElementAutoHideBox.h"
 #include "elements/PDAUIEngineElementBox.h"
 #include "elements/PDAUIEngineElementButton.h"
 #include "elements/PDAUIEngineElementCanvas.h"
+#include "elements/PDAUIEngineElementCheckBox.h"
+#include "elements/PDAUIEngineElementComboBox.h"
+#include "elements/PDAUIEngineElementIFrame.h"
+#include "elements/PDAUIEngineElementImageAnimatedBox.h"
+#include "elements/PDAUIEngineElementImageBox.h"
+#include "elements/PDAUIEngineElementImageList.h"
+#include "elements/PDAUIEngineElementImageZoomeableBox.h"
+#include "elements/PDAUIEngineElementKeyboardBox.h"
 #include "elements/PDAUIEngineElementLabel.h"
 #include "elements/PDAUIEngineElementListBox.h"
 #include "elements/PDAUIEngineElementMenu.h"
 #include "elements/PDAUIEngineElementMenuItem.h"
+#include "elements/PDAUIEngineElementProgressBar.h"
+#include "elements/PDAUIEngineElementRadioButton.h"
+#include "elements/PDAUIEngineElementRepeater.h"
 #include "elements/PDAUIEngineElementSeparator.h"
 #include "elements/PDAUIEngineElementSliderBox.h"
 #include "elements/PDAUIEngineElementSliderLabel.h"
@@ -44,31 +56,31 @@ const ElementKind kElementKinds[] = {
     {"box", &Make<TPDAUIEngineElementBox>},
     {"label", &Make<TPDAUIEngineElementLabel>},
     {"button", &Make<TPDAUIEngineElementButton>},
-    {"checkbox", nullptr},
-    {"radiobutton", nullptr},
+    {"checkbox", &Make<TPDAUIEngineElementCheckBox>},
+    {"radiobutton", &Make<TPDAUIEngineElementRadioButton>},
     {"separator", &Make<TPDAUIEngineElementSeparator>},
-    {"progressbar", nullptr},
+    {"progressbar", &Make<TPDAUIEngineElementProgressBar>},
     {"trackbar", &Make<TPDAUIEngineElementTrackBar>},
     {"canvas", &Make<TPDAUIEngineElementCanvas>},
     {"toolbar", &Make<TPDAUIEngineElementToolBar>},
     {"menu", &Make<TPDAUIEngineElementMenu>},
     {"menuitem", &Make<TPDAUIEngineElementMenuItem>},
-    {"imagebox", nullptr},
-    {"imagezoomeablebox", nullptr},
-    {"imagelist", nullptr},
+    {"imagebox", &Make<TPDAUIEngineElementImageBox>},
+    {"imagezoomeablebox", &Make<TPDAUIEngineElementImageZoomeableBox>},
+    {"imagelist", &Make<TPDAUIEngineElementImageList>},
     {"listbox", &Make<TPDAUIEngineElementListBox>},
-    {"repeater", nullptr},
-    {"repeateritem", nullptr},
+    {"repeater", &Make<TPDAUIEngineElementRepeater>},
+    {"repeateritem", &Make<TPDAUIEngineElementRepeaterItem>},
     {"vscrollbar", &Make<TPDAUIEngineElementVScrollBar>},
     {"textbox", &Make<TPDAUIEngineElementTextBox>},
-    {"combobox", nullptr},
-    {"imageanimatedbox", nullptr},
+    {"combobox", &Make<TPDAUIEngineElementComboBox>},
+    {"imageanimatedbox", &Make<TPDAUIEngineElementImageAnimatedBox>},
     {"autohidebox", &Make<TPDAUIEngineElementAutoHideBox>},
-    {"keyboardbox", nullptr},
+    {"keyboardbox", &Make<TPDAUIEngineElementKeyboardBox>},
     {"sliderbox", &Make<TPDAUIEngineElementSliderBox>},
     {"sliderlabel", &Make<TPDAUIEngineElementSliderLabel>},
-    {"autofitlabel", nullptr},
-    {"iframe", nullptr},
+    {"autofitlabel", &Make<TPDAUIEngineElementAutoFitLabel>},
+    {"iframe", &Make<TPDAUIEngineElementIFrame>},
     {"tabbox", &Make<TPDAUIEngineElementTabBox>},
     {"tabboxbuttons", &Make<TPDAUIEngineElementTabBoxButtons>},
     {"tabboxbutton", &Make<TPDAUIEngineElementTabBoxButton>},

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "EngineClock.h"
+#include "PDAUIEngineDownloadManager.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineDownloadEvent.h"
 #include "PDAUIEngineGuard.h"
@@ -238,6 +239,5 @@ void TPDAUIEngine::DeliverToElement(TPDAUIEngineCommand& event) {
 void TPDAUIEngine::HandDownloadCompletion(const TPDAUIEngineCommand& event) {
   TDownloadCompletion completion;
   if (!ParseDownloadCompletion(event.name, completion)) return;
-  // FIXME: the download manager's end handler takes the completion once the
-  // engine owns a download manager.
+  if (downloadManager != nullptr) downloadManager->GetBitmapAsyncEndInUIThread(completion);
 }

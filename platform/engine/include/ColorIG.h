@@ -53,6 +53,7 @@ class TColoresIG {
   static constexpr TColorIG F_White{255, 255, 255};
   static constexpr TColorIG F_Gray{128, 128, 128};
   static constexpr TColorIG F_LtRed{255, 128, 128};
+  static constexpr TColorIG F_LtBlue{128, 128, 255};
   // The usual transparency colour of skin bitmaps.
   static constexpr TColorIG F_Magenta{255, 0, 255};
 };

@@ -1,0 +1,153 @@
+#include "ElementKindTesting.h"
+#include "elements/PDAUIEngineElementButton.h"
+#include "elements/PDAUIEngineElementKeyboardBox.h"
+
+namespace {
+
+using zw_elementtest::KindFixture;
+using zw_elementtest::SkinPage;
+
+using Keyboard = TPDAUIEngineElementKeyboardBox;
+using Button = TPDAUIEngineElementButton;
+
+class Keyboards : public KindFixture {
+ protected:
+  // The labels of the grid's keys, rows of a three-row view separated by "/".
+  static std::string Keys(Keyboard* kb) {
+    std::string out;
+    for (int i = 0; i < kb->keysBox->ChildCount(); ++i) {
+      TPDAUIEngineElement* child = kb->keysBox->ChildAt(i);
+      if (auto* row = dynamic_cast<TPDAUIEngineElementBox*>(child)) {
+        if (!out.empty()) out += "/";
+        for (int j = 0; j < row->ChildCount(); ++j) out += row->ChildAt(j)->label.Get_str();
+      } else {
+        out += child->label.IsEmpty() ? " " : child->label.Get_str();
+      }
+    }
+    return out;
+  }
+  Button* KeyAt(Keyboard* kb, int index) { return dynamic_cast<Button*>(kb->keysBox->ChildAt(index)); }
+};
+
+TEST_F(Keyboards, XmlAndCompiledPagesAgree) {
+  SkinPage* page = ExpectCompiledLikeXml("keyboard");
+  auto* kb = Get<Keyboard>(page, "kb");
+  EXPECT_EQ(kb->ChildCount(), 2);
+  EXPECT_EQ(kb->bottomRow->ChildCount(), 7);
+}
+
+TEST_F(Keyboards, TheDefaultLayoutKeepsQwertyInThreeCentredRows) {
+  SkinPage* page = Open("keyboard");
+  auto* kb = Get<Keyboard>(page, "kb");
+  ASSERT_EQ(kb->views.size(), 3u);
+  EXPECT_STREQ(kb->views[0].Get_str(), "@QWERTYUIOP ASDFGHJKL ZXCVBNM");
+  EXPECT_EQ(Keys(kb), "QWERTYUIOP/ASDFGHJKL/ZXCVBNM");
+  EXPECT_EQ(kb->keysBox->layoutColumns, 1);
+  EXPECT_EQ(dynamic_cast<TPDAUIEngineElementBox*>(kb->keysBox->ChildAt(0))->layoutColumns, 10);
+  EXPECT_EQ(kb->keysBox->ChildAt(1)->align, TPDAUIEngineElement::kCenter);
+  EXPECT_TRUE(kb->capitalKey->visible);
+  EXPECT_FALSE(kb->dotKey->visible);
+  EXPECT_STREQ(kb->changeViewKey->label.Get_str(), "123 ");
+}
+
+TEST_F(Keyboards, EachViewSendsItsKeyCommands) {
+  SkinPage* page = Open("keyboard");
+  auto* kb = Get<Keyboard>(page, "kb");
+  engine.PaintNow();
+  // Letters: a tap on the first key of the first row.
+  auto* row = dynamic_cast<TPDAUIEngineElementBox*>(kb->keysBox->ChildAt(0));
+  TRectIG rect;
+  row->ChildAt(0)->GetAbsoluteRect(rect);
+  engine.OnPointerDown(rect.left + 2, rect.top + 2, 0);
+  engine.OnPointerUp(rect.left + 2, rect.top + 2, 0);
+  // Digits, then symbols, then the letters again.
+  TPDAUIEngineCommand toDigits(kb->changeViewKey, "changeview");
+  kb->OnCommand(toDigits);
+  EXPECT_EQ(Keys(kb), "7894561230-+");
+  EXPECT_EQ(kb->keysBox->layoutColumns, 3);
+  EXPECT_EQ(kb->keysBox->layoutRows, 4);
+  EXPECT_TRUE(kb->dotKey->visible);
+  EXPECT_FALSE(kb->spaceKey->visible);
+  bool handled = false;
+  KeyAt(kb, 0)->OnMouseDown(1, 1, 0, 0, 0);
+  zw_clock::Advance(20);
+  engine.OnTimerTick();
+  KeyAt(kb, 0)->OnMouseUp(1, 1, 0, handled);
+  kb->dotKey->OnMouseUp(1, 1, 0, handled);
+  TPDAUIEngineCommand change(kb->changeViewKey, "changeview");
+  kb->OnCommand(change);
+  EXPECT_EQ(kb->currentView, 2);
+  KeyAt(kb, 0)->OnMouseDown(1, 1, 0, 0, 0);
+  KeyAt(kb, 0)->OnMouseUp(1, 1, 0, handled);
+  for (Button* key : {kb->spaceKey, kb->backKey, kb->leftKey, kb->rightKey}) key->OnMouseUp(1, 1, 0, handled);
+  kb->OnCommand(change);
+  EXPECT_EQ(kb->currentView, 0);
+  EXPECT_EQ(page->received,
+            (std::vector<std::string>{"key81", "key55", "key46", "key48", "space", "back", "left", "right"}));
+}
+
+TEST_F(Keyboards, CapitalsAllowedCharactersAndTheBackKey) {
+  SkinPage* page = Open("keyboard");
+  auto* kb = Get<Keyboard>(page, "kb");
+  kb->capitalKey->showPressed = 0;
+  TPDAUIEngineCommand capital(kb->capitalKey, "capital");
+  kb->OnCommand(capital);
+  EXPECT_EQ(Keys(kb), "qwertyuiop/asdfghjkl/zxcvbnm");
+  EXPECT_STREQ(dynamic_cast<TPDAUIEngineElementBox*>(kb->keysBox->ChildAt(0))->ChildAt(0)->onCommand.Get_str(),
+               "key113");
+  kb->SetAllowedChars(DString("0123456789"));
+  auto* row = dynamic_cast<TPDAUIEngineElementBox*>(kb->keysBox->ChildAt(1));
+  for (int i = 0; i < row->ChildCount(); ++i) EXPECT_FALSE(row->ChildAt(i)->enabled) << i;
+  EXPECT_FALSE(kb->spaceKey->enabled);
+  kb->SetAllowedChars(DString("A"));
+  EXPECT_TRUE(row->ChildAt(0)->enabled);
+  EXPECT_FALSE(row->ChildAt(1)->enabled);
+  kb->SetAllowedChars(DString("*"));
+  for (int i = 0; i < row->ChildCount(); ++i) EXPECT_TRUE(row->ChildAt(i)->enabled) << i;
+  EXPECT_TRUE(kb->spaceKey->enabled);
+  kb->SetAttribute("showBackKey", "false");
+  EXPECT_FALSE(kb->backKey->visible);
+  kb->SetAttribute("showBackKey", "true");
+  EXPECT_TRUE(kb->backKey->visible);
+}
+
+TEST_F(Keyboards, AHeldKeyRepeatsFasterAndRestsOnRelease) {
+  SkinPage* page = Open("keyboard");
+  auto* kb = Get<Keyboard>(page, "kb");
+  kb->SetLayout(DString("#0123456789"));
+  kb->ShowView(0);
+  EXPECT_FALSE(kb->changeViewKey->visible);
+  EXPECT_EQ(Keys(kb), "7894561230-+");
+  Button* seven = KeyAt(kb, 0);
+  seven->OnMouseDown(1, 1, 0, 0, 0);
+  std::vector<uint32_t> intervals;
+  for (int i = 0; i < 3; ++i) {
+    zw_clock::Advance(600);
+    engine.OnTimerTick();
+    intervals.push_back(seven->timerInterval);
+  }
+  EXPECT_EQ(intervals, (std::vector<uint32_t>{500, 50, 50}));
+  bool handled = false;
+  seven->OnMouseUp(1, 1, 0, handled);
+  // The release's "unkey" stays in the keyboard.
+  EXPECT_EQ(seven->timerInterval, 10u);
+  EXPECT_EQ(page->received.back(), "key55");
+}
+
+TEST_F(Keyboards, DegenerateLayouts) {
+  SkinPage* page = Open("keyboard");
+  auto* kb = Get<Keyboard>(page, "kb");
+  kb->SetLayout(DString(""));
+  TPDAUIEngineCommand change(kb->changeViewKey, "changeview");
+  kb->OnCommand(change);
+  kb->ShowView(-1);
+  kb->ShowView(5);
+  kb->SetLayout(DString("@|#|!"));
+  kb->ShowView(7);
+  EXPECT_EQ(kb->currentView, 0);
+  kb->SetAllowedChars(DString(""));
+  page->UpdateLayout();
+  engine.PaintNow();
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+#include "PDAUIEngineElementAutoFitLabel.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "FicheroITV.h"
+#include "IDC.h"
+#include "PDAUIEngine.h"
+#include "PDAUIEngineElementKindHelpers.h"
+
+using namespace zw_element;
+
+namespace {
+
+constexpr int kFlagExtra = 0x400000;
+
+}  // namespace
+
+TPDAUIEngineElementAutoFitLabel::TPDAUIEngineElementAutoFitLabel() {
+  tagName = "autofitlabel";
+  pack = kCenter;
+  align = kCenter;
+}
+
+void TPDAUIEngineElementAutoFitLabel::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
+                                             TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node,
+                                             TFicheroITV* stream) {
+  TPDAUIEngineElement::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  if (stream == nullptr) return;
+  int32_t minimum = 0, maximum = 0;
+  *stream >> minimum >> maximum >> maxLines >> autoCalculateMaxLines;
+  minimumFontSize = ToPixels(minimum * UiScale());
+  maximumFontSize = ToPixels(maximum * UiScale());
+}
+
+void TPDAUIEngineElementAutoFitLabel::WriteCache(TFicheroITV& stream) {
+  TPDAUIEngineElement::WriteCache(stream);
+  const float scale = UiScale() > 0.0f ? UiScale() : 1.0f;
+  stream << static_cast<int>(std::lround(minimumFontSize / scale)) << static_cast<int>(std::lround(maximumFontSize / scale));
+  stream << static_cast<int>(maxLines) << autoCalculateMaxLines;
+}
+
+void TPDAUIEngineElementAutoFitLabel::SetBounds(int32_t left, int32_t top, int32_t w, int32_t h) {
+  TPDAUIEngineElement::SetBounds(left, top, w, h);
+  lastFittedText = "";
+}
+
+int TPDAUIEngineElementAutoFitLabel::TextFlags(int& lines) {
+  int flags = align == kCenter ? kFlagCenter : align == kEnd ? kFlagRight : 0;
+  if (autoCalculateMaxLines) {
+    for (int i = 0; i < label.Length(); ++i) {
+      if (label[i] == '\r' || label[i] == '\n') label[i] = ' ';
+    }
+    lines = -1;
+    flags |= kFlagVCenter | kFlagWordBreak;
+  } else {
+    lines = label.strchr(0, '\r') >= 0 ? 2 : 1;
+    if (maxLines != -1 && maxLines < lines) lines = maxLines;
+    if (lines == 1) {
+      flags |= kFlagSingleLine | (pack == kCenter ? kFlagVCenter : pack == kEnd ? kFlagBottom : 0);
+    } else {
+      flags = kFlagCenter | kFlagWordBreak;
+    }
+  }
+  if (extraTextFlag) flags |= kFlagExtra;
+  return flags;
+}
+
+void TPDAUIEngineElementAutoFitLabel::Paint(IDC& dc, int ox, int oy) {
+  const TRectIG outer(ox + x, oy + y, ox + x + width, oy + y + height);
+  TPDAUIEnginePadding& p = style.padding;
+  const int b = BorderWidth();
+  TRectIG text(outer.left + b + p.GetLeft(), outer.top + b + p.GetTop(), outer.right - b - p.GetRight(),
+               outer.bottom - b - p.GetBottom());
+  PaintStateFrame(dc, outer, kStateNormal);
+  int lines = 1;
+  const int flags = TextFlags(lines);
+  if (label.IsEmpty() || std::strcmp(label.Get_str(), "--") == 0 || engine == nullptr) return;
+  if (std::strcmp(label.Get_str(), lastFittedText.Get_str()) != 0) {
+    const int fitted = engine->GetFittingFontSize(label, text, font, flags, maxLines);
+    font.size = std::min(std::max(fitted, static_cast<int>(minimumFontSize)), static_cast<int>(maximumFontSize));
+    lastFittedText = label;
+  }
+  if (lines > 1 && pack == kCenter) {
+    const int h = engine->GetLinesHeight(label, font, lines, text.Width());
+    if (h < text.Height()) {
+      const int down = text.Height() / 2 - h / 2;
+      text.top += down;
+      text.bottom += down;
+    }
+  }
+  engine->SnapFontSize(font);
+  const int state = IsPressed() ? kStatePressed : IsHover() ? kStateHover : IsFocused() ? kStateFocus
+                                                            : !IsEnabled() ? kStateDisabled : kStateNormal;
+  engine->DrawText(&dc, label, &text, font, style.foregrounds[state], nullptr, flags, lines);
+}
+
+void TPDAUIEngineElementAutoFitLabel::SetAttribute(const char* name, const char* value) {
+  if (name == nullptr || value == nullptr) return;
+  if (Is(name, "minimumFontSize")) minimumFontSize = static_cast<int32_t>(DString(value).atoi() * UiScale());
+  else if (Is(name, "maximumFontSize")) maximumFontSize = static_cast<int32_t>(DString(value).atoi() * UiScale());
+  else if (Is(name, "maxLines")) maxLines = DString(value).atoi();
+  else if (Is(name, "autoCalculateMaxLines")) autoCalculateMaxLines = std::strstr(value, "true") != nullptr;
+  else TPDAUIEngineElement::SetAttribute(name, value);
+}
+
+DString TPDAUIEngineElementAutoFitLabel::GetAttribute(const char* name) {
+  DString out;
+  if (name == nullptr) return out;
+  const float scale = UiScale() > 0.0f ? UiScale() : 1.0f;
+  if (Is(name, "minimumFontSize")) out << static_cast<int>(std::lround(minimumFontSize / scale));
+  else if (Is(name, "maximumFontSize")) out << static_cast<int>(std::lround(maximumFontSize / scale));
+  else if (Is(name, "maxLines")) out << maxLines;
+  else if (Is(name, "autoCalculateMaxLines")) out = autoCalculateMaxLines ? "true" : "false";
+  else out = TPDAUIEngineElement::GetAttribute(name);
+  return out;
+}
+
+void TPDAUIEngineElementAutoFitLabel::CopyFrom(const TPDAUIEngineElement& other) {
+  TPDAUIEngineElement::CopyFrom(other);
+  const auto* source = dynamic_cast<const TPDAUIEngineElementAutoFitLabel*>(&other);
+  if (source == nullptr) return;
+  minimumFontSize = source->minimumFontSize;
+  maximumFontSize = source->maximumFontSize;
+  maxLines = source->maxLines;
+  autoCalculateMaxLines = source->autoCalculateMaxLines;
+}

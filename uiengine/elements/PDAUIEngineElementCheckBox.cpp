@@ -1,0 +1,287 @@
+#include "PDAUIEngineElementCheckBox.h"
+
+#include "DibIG.h"
+#include "FicheroITV.h"
+#include "IDC.h"
+#include "PDAUIEngine.h"
+#include "PDAUIEngineElementBox.h"
+#include "PDAUIEngineElementKindHelpers.h"
+#include "PDAUIEngineElementPage.h"
+#include "PDAUIEngineElementVScrollBar.h"
+
+using namespace zw_element;
+
+TPDAUIEngineElementCheckBox::TPDAUIEngineElementCheckBox() {
+  tagName = "checkbox";
+  align = kAuto;
+  pack = kCenter;
+  isFocusable = true;
+  TPDAUIEnginePadding& p = style.padding;
+  const int side = ToPixels(2.0f * UiScale());
+  p.pixels[TPDAUIEnginePadding::kLeft] = p.pixels[TPDAUIEnginePadding::kTop] = side;
+  p.pixels[TPDAUIEnginePadding::kRight] = p.pixels[TPDAUIEnginePadding::kBottom] = side;
+  p.pixels[TPDAUIEnginePadding::kInner] = ToPixels(4.0f * UiScale());
+  image = CommonBitmapName(TPDAUIEngineSkinSettings::kCommonCheckBox, "commonCheckBox");
+  imageFocus << image << "Focus";
+  imageHover << image << "Hover";
+  imageCheck = CommonBitmapName(TPDAUIEngineSkinSettings::kCommonCheck, "commonCheck");
+  if (g_skinSettings != nullptr) onCommandSound = g_skinSettings->soundButton;
+}
+
+void TPDAUIEngineElementCheckBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
+                                         TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
+  TPDAUIEngineElement::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  if (stream != nullptr) {
+    bool state = false;
+    *stream >> imageCheck >> imageFocus >> imageHover >> state >> wordBreak >> wordEllipsis;
+    *stream >> onlyUncheckOnImageClick >> imageScale >> maxLines;
+    checked = state ? 1 : 0;
+  }
+  LookUpImages();
+}
+
+TDibIG* TPDAUIEngineElementCheckBox::LookUp(const DString& name) {
+  return !name.IsEmpty() && page != nullptr ? page->resources.GetBitmap(name.Get_str()) : nullptr;
+}
+
+void TPDAUIEngineElementCheckBox::LookUpImages() {
+  imageCheckBitmap = LookUp(imageCheck);
+  imageFocusBitmap = LookUp(imageFocus);
+  imageHoverBitmap = LookUp(imageHover);
+}
+
+void TPDAUIEngineElementCheckBox::WriteCache(TFicheroITV& stream) {
+  TPDAUIEngineElement::WriteCache(stream);
+  stream << imageCheck << imageFocus << imageHover << (checked != 0) << wordBreak << wordEllipsis;
+  stream << onlyUncheckOnImageClick << imageScale << static_cast<int>(maxLines);
+}
+
+float TPDAUIEngineElementCheckBox::CheckScale() const {
+  return imageScale > 0.1f ? imageScale : UiScale();
+}
+
+bool TPDAUIEngineElementCheckBox::SquareAtLeft() const {
+  return align == kStart || align == kCenter || align == kStretch || align == kAutoInvert ||
+         (align == kAuto && !RightToLeft());
+}
+
+void TPDAUIEngineElementCheckBox::MeasureCheck() {
+  if (imageBitmap != nullptr) checkSize = static_cast<int>(imageBitmap->AbsHeight() * CheckScale());
+  else checkSize = std::max(static_cast<int>(font.size), static_cast<int>(minimumHeight));
+}
+
+int TPDAUIEngineElementCheckBox::GetPreferredHeight(int availableWidth) {
+  const int memo = CachedSize(availableWidth, -1);
+  if (memo >= 0 || engine == nullptr) return memo;
+  MeasureCheck();
+  TPDAUIEnginePadding& p = style.padding;
+  const int b = BorderWidth();
+  const int textWidth = availableWidth - p.GetRight() - 2 * b - p.GetInner() - checkSize - p.GetLeft();
+  TPointIG size;
+  if (!label.IsEmpty()) engine->GetTextExtent(size, label, font, textWidth, wordBreak ? kFlagWordBreak : 0);
+  else engine->GetTextExtent(size, DString("a"), font, availableWidth, 0);
+  int h = size.y;
+  if (maxLines == -1) h = std::max(h, static_cast<int>(font.size));
+  else h = std::min(h, engine->GetLinesHeight(label, font, maxLines, availableWidth - b - p.GetRight() - p.GetLeft()));
+  const int result = Limit(h + p.GetTop() + p.GetBottom() + 2 * b, minimumHeight, maximumHeight);
+  StoreSize(availableWidth, -1, result);
+  return result;
+}
+
+int TPDAUIEngineElementCheckBox::GetPreferredWidth(int availableHeight) {
+  const int memo = CachedSize(-1, availableHeight);
+  if (memo >= 0 || engine == nullptr) return memo;
+  MeasureCheck();
+  TPDAUIEnginePadding& p = style.padding;
+  TPointIG size;
+  engine->GetTextExtent(size, label, font, -1, wordBreak ? kFlagWordBreak : 0);
+  const int w = p.GetLeft() + 2 * BorderWidth() + p.GetRight() + size.x + checkSize + p.GetInner();
+  const int result = Limit(w, minimumWidth, maximumWidth);
+  StoreSize(-1, availableHeight, result);
+  return result;
+}
+
+bool TPDAUIEngineElementCheckBox::ShownChecked() {
+  TPDAUIEngineElement* ancestor = parent;
+  for (int i = 0; i < 4 && ancestor != nullptr; ++i, ancestor = ancestor->parent) {
+    auto* box = dynamic_cast<TPDAUIEngineElementBox*>(ancestor);
+    if (box != nullptr && box->layoutKind == TPDAUIEngineElementBox::kVerticalScroll && box->scrollBar != nullptr &&
+        (box->scrollBar->scrollMode == 4 || box->scrollBar->scrollMode == 5)) {
+      return checked != 0;
+    }
+  }
+  return (checked != 0) != (pressed != 0);
+}
+
+void TPDAUIEngineElementCheckBox::Paint(IDC& dc, int ox, int oy) {
+  const TRectIG outer(ox + x, oy + y, ox + x + width, oy + y + height);
+  TPDAUIEnginePadding& p = style.padding;
+  const int b = BorderWidth();
+  const TRectIG content(outer.left + b + p.GetLeft(), outer.top + b + p.GetTop(), outer.right - b - p.GetRight(),
+                        outer.bottom - b - p.GetBottom());
+  const bool focused = enabled && IsFocused();
+  const int state = !enabled ? kStateDisabled : focused ? kStateFocus : hover ? kStateHover : kStateNormal;
+  PaintStateFrame(dc, outer, state);
+  const bool left = SquareAtLeft();
+  const float scale = UiScale();
+  TRectIG square, text;
+  if (left) {
+    const int l = content.left + static_cast<int>(scale);
+    square = TRectIG(l, content.top, l + checkSize, content.top + checkSize);
+    text = TRectIG(content.left + checkSize + p.GetInner(), content.top, content.right, content.bottom);
+  } else {
+    square = TRectIG(content.right - checkSize, content.top, content.right, content.top + checkSize);
+    text = TRectIG(content.left, content.top, content.right - checkSize - p.GetInner(), content.bottom);
+  }
+  int flags = 0, down = 0;
+  if (pack == kStart) {
+    flags = wordBreak ? kFlagWordBreak : (left ? kFlagSingleLine : 0);
+  } else if (pack == kCenter) {
+    down = content.Height() / 2 - checkSize / 2;
+    flags = wordBreak ? kFlagWordBreak | kFlagVCenter : kFlagVCenter | (left ? kFlagSingleLine : 0);
+  } else if (pack == kEnd) {
+    down = content.Height() - checkSize;
+    flags = wordBreak ? kFlagWordBreak | kFlagBottom : kFlagBottom | (left ? kFlagSingleLine : 0);
+  }
+  if (!left) flags |= kFlagRight;
+  if (wordEllipsis) flags |= kFlagEllipsis;
+  square.top += down;
+  square.bottom += down;
+  const TColorIG ink = style.foregrounds[state];
+  dc.SetPen(ink, std::max(1, static_cast<int>(scale)));
+  PaintBox(dc, square);
+  if (ShownChecked()) {
+    if (imageCheckBitmap != nullptr) {
+      const TRectIG source(0, 0, imageCheckBitmap->Width(), imageCheckBitmap->AbsHeight());
+      dc.StretchDIBits_Transparent(square, source, imageCheckBitmap, TransparencyColour());
+    } else {
+      dc.Line(square.left, square.top, square.right, square.bottom);
+      dc.Line(square.left, square.bottom, square.right, square.top);
+    }
+  }
+  if (engine != nullptr) engine->DrawText(&dc, label, &text, font, ink, nullptr, flags, maxLines);
+}
+
+void TPDAUIEngineElementCheckBox::PaintBox(IDC& dc, const TRectIG& square) {
+  TDibIG* bitmap = imageBitmap;
+  if (IsFocused() && imageFocusBitmap != nullptr) bitmap = imageFocusBitmap;
+  else if (hover && imageHoverBitmap != nullptr) bitmap = imageHoverBitmap;
+  else if (hover && imageFocusBitmap != nullptr) bitmap = imageFocusBitmap;
+  if (bitmap == nullptr) {
+    dc.Rectangle_Arrodonit_Vacio(square, ToPixels(2.0f * UiScale()));
+    return;
+  }
+  const TRectIG source(0, 0, bitmap->Width(), bitmap->AbsHeight());
+  dc.StretchDIBits_Transparent(square, source, bitmap, TransparencyColour());
+}
+
+void TPDAUIEngineElementCheckBox::SetAttribute(const char* name, const char* value) {
+  if (name == nullptr || value == nullptr) return;
+  const bool flag = IsTrue(value);
+  if (Is(name, "checked")) checked = flag ? 1 : 0;
+  else if (Is(name, "imageCheck")) imageCheck = value, imageCheckBitmap = LookUp(imageCheck);
+  else if (Is(name, "imageFocus")) imageFocus = value, imageFocusBitmap = LookUp(imageFocus);
+  else if (Is(name, "imageHover")) imageHover = value, imageHoverBitmap = LookUp(imageHover);
+  else if (Is(name, "wordBreak")) wordBreak = flag;
+  else if (Is(name, "wordEllipsis")) wordEllipsis = flag;
+  else if (Is(name, "onlyUncheckOnImageClick")) onlyUncheckOnImageClick = flag;
+  else if (Is(name, "imageScale")) imageScale = static_cast<float>(DString(value).atof());
+  else if (Is(name, "maxLines")) maxLines = DString(value).atoi();
+  else TPDAUIEngineElement::SetAttribute(name, value);
+}
+
+DString TPDAUIEngineElementCheckBox::GetAttribute(const char* name) {
+  DString out;
+  if (name == nullptr) return out;
+  const struct {
+    const char* name;
+    bool value;
+  } flags[] = {{"checked", checked != 0},
+               {"wordBreak", wordBreak},
+               {"wordEllipsis", wordEllipsis},
+               {"onlyUncheckOnImageClick", onlyUncheckOnImageClick}};
+  for (const auto& f : flags) {
+    if (Is(name, f.name)) return DString(f.value ? "true" : "false");
+  }
+  if (Is(name, "imageCheck")) out = imageCheck;
+  else if (Is(name, "imageFocus")) out = imageFocus;
+  else if (Is(name, "imageHover")) out = imageHover;
+  else if (Is(name, "imageScale")) out << static_cast<double>(imageScale);
+  else if (Is(name, "maxLines")) out << maxLines;
+  else out = TPDAUIEngineElement::GetAttribute(name);
+  return out;
+}
+
+void TPDAUIEngineElementCheckBox::OnMouseDown(int px, int py, int button, int a, int b) {
+  if (!enabled || button != TPDAUIEngine::kButtonLeft) {
+    TPDAUIEngineElement::OnMouseDown(px, py, button, a, b);
+    return;
+  }
+  TPDAUIEngineElementPage* owner = GetPage();
+  if (owner != nullptr && owner->focusedElement != this) owner->SetFocus(this);
+  pressed = 1;
+  Invalidate();
+}
+
+void TPDAUIEngineElementCheckBox::OnMouseUp(int px, int py, int button, bool& handled) {
+  if (!enabled || button != TPDAUIEngine::kButtonLeft) {
+    TPDAUIEngineElement::OnMouseUp(px, py, button, handled);
+    return;
+  }
+  pressed = 0;
+  TPDAUIEnginePadding& p = style.padding;
+  bool inside = py >= 0 && py <= height;
+  if (label.IsEmpty() || (onlyUncheckOnImageClick && checked != 0)) {
+    if (SquareAtLeft()) inside = inside && px >= 0 && px <= checkSize + p.GetInner() + p.GetLeft();
+    else inside = inside && px >= width - checkSize - p.GetInner() - p.GetRight() && px <= width;
+  } else {
+    inside = inside && px >= 0 && px <= width;
+  }
+  if (inside) Toggle();
+  else Invalidate();
+}
+
+void TPDAUIEngineElementCheckBox::Toggle() {
+  checked = checked != 0 ? 0 : 1;
+  Invalidate();
+  RaiseCommand(onCommand, 0, 0, true);
+}
+
+void TPDAUIEngineElementCheckBox::OnKeyDown(int key, bool& handled, bool& noCharacters) {
+  if ((key == kKeyEnter || key == kKeySpace) && enabled) {
+    pressed = 1;
+    Invalidate();
+    handled = true;
+    return;
+  }
+  TPDAUIEngineElement::OnKeyDown(key, handled, noCharacters);
+}
+
+void TPDAUIEngineElementCheckBox::OnKeyUp(int key, bool& handled, uint32_t heldMs) {
+  if ((key == kKeyEnter || key == kKeySpace) && enabled) {
+    handled = true;
+    pressed = 0;
+    Toggle();
+    return;
+  }
+  TPDAUIEngineElement::OnKeyUp(key, handled, heldMs);
+}
+
+void TPDAUIEngineElementCheckBox::CopyFrom(const TPDAUIEngineElement& other) {
+  TPDAUIEngineElement::CopyFrom(other);
+  const auto* source = dynamic_cast<const TPDAUIEngineElementCheckBox*>(&other);
+  if (source == nullptr) return;
+  checked = source->checked;
+  imageFocus = source->imageFocus;
+  imageFocusBitmap = source->imageFocusBitmap;
+  imageHover = source->imageHover;
+  imageHoverBitmap = source->imageHoverBitmap;
+  imageCheck = source->imageCheck;
+  imageCheckBitmap = source->imageCheckBitmap;
+  wordBreak = source->wordBreak;
+  wordEllipsis = source->wordEllipsis;
+  onlyUncheckOnImageClick = source->onlyUncheckOnImageClick;
+  checkSize = source->checkSize;
+  imageScale = source->imageScale;
+  maxLines = source->maxLines;
+}

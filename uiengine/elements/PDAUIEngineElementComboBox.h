@@ -1,0 +1,87 @@
+// A one-line field that shows a value and a drop-down arrow. Its choices
+// live in a list (the list box): in mode Default the list opens as a popup
+// of the page under the field, in mode Window the engine shows a choice
+// page. Selecting in the list raises the combo's command.
+#pragma once
+
+#include "PDAUIEngineElement.h"
+
+// What the combo needs of its list of choices. The list box provides it.
+class TPDAUIEngineComboList {
+ public:
+  virtual ~TPDAUIEngineComboList() = default;
+  // The list as an element: placed, shown as a popup and focused.
+  virtual TPDAUIEngineElement* Element() = 0;
+  virtual int ItemCount() = 0;
+  virtual DString ItemLabel(int index) = 0;
+  // Null when the item has none.
+  virtual TDibIG* ItemImage(int index) = 0;
+  virtual int GetSelectedIndex() = 0;
+  virtual void SetSelectedIndex(int index) = 0;
+  virtual bool ShowImage() = 0;
+  virtual void SetShowImage(bool on) = 0;
+  virtual int MinimumItemWidth() = 0;
+  virtual void SetMinimumItemWidth(int pixels) = 0;
+  // The height of one item row.
+  virtual int ItemHeight() = 0;
+  virtual void EnsureItemVisible(int index) = 0;
+};
+
+class TPDAUIEngineElementComboBox : public TPDAUIEngineElement {
+ public:
+  enum Mode : int32_t { kModeDefault, kModeWindow };
+  // Makes the list of a new combo box; null while no list kind exists.
+  using ListFactory = TPDAUIEngineComboList* (*)();
+  static ListFactory listFactory;
+
+  TPDAUIEngineElementComboBox();
+  ~TPDAUIEngineElementComboBox() override;
+
+  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* node, TFicheroITV* stream) override;
+  int GetPreferredHeight(int availableWidth) override;
+  int GetPreferredWidth(int availableHeight) override;
+  void Paint(IDC& dc, int x, int y) override;
+  TPDAUIEngineElement* FindElementByNumericId(int32_t n) override;
+  void SetAttribute(const char* name, const char* value) override;
+  DString GetAttribute(const char* name) override;
+  void OnMouseDown(int x, int y, int button, int a, int b) override;
+  void OnMouseWheel(int x, int y, int delta) override;
+  void OnMouseUp(int x, int y, int button, bool& handled) override;
+  void OnKeyDown(int key, bool& handled, bool& noCharacters) override;
+  void OnKeyUp(int key, bool& handled, uint32_t heldMs) override;
+  bool OnDrop(int x, int y, const VectorS<DString>& names, const DString& text, bool queryOnly) override;
+  void OnCommand(TPDAUIEngineCommand& event) override;
+  void Detach() override;
+  void CopyFrom(const TPDAUIEngineElement& other) override;
+  void WriteCache(TFicheroITV& stream) override;
+  // Navigation gadgets draw their own list items here.
+  virtual void DrawItem(IDC& dc, const TRectIG& rect, int item, int state);
+
+  int GetSelectedIndex();
+  // An index at or beyond the item count changes nothing; -1 empties value.
+  void SetSelectedIndex(int index);
+  // Opens the list below the field, or asks for the choice page.
+  void ShowList();
+  // Whether the list is open as a popup of the page.
+  bool ListOpen();
+
+  DString value;
+  int32_t mode = kModeDefault;
+  // Owned; null while no list kind exists.
+  TPDAUIEngineComboList* list = nullptr;
+  DString beforeShowListCommand;
+  TDibIG* arrowImage = nullptr;
+  TDibIG* arrowImagePressed = nullptr;
+  bool hideImageInSelectedItem = true;
+  bool multiLineValue = false;
+  // The size of the list's font.
+  int32_t listFontSize = 0;
+
+ private:
+  // Places the open list under the field, or above the screen's bottom.
+  void PlaceList(TPDAUIEngineElement* element);
+  int TextAlign() const;
+  void PaintImage(IDC& dc, const TRectIG& content, TRectIG& text, int shownAlign);
+  void PaintArrow(IDC& dc, const TRectIG& outer, int shownAlign);
+};

@@ -1,0 +1,94 @@
+#include "PDAUIEngineElementIFrame.h"
+
+#include "FicheroITV.h"
+#include "PDAUIEngineElementKindHelpers.h"
+#include "PDAUIEngineElementPage.h"
+
+using namespace zw_element;
+
+TPDAUIEngineElementIFrame::TPDAUIEngineElementIFrame() {
+  tagName = "iframe";
+  style.borders[kStateNormal].width = 0;
+  style.borders[kStateNormal].kind = TPDAUIEngineBorder::kNone;
+  flex = 1;
+  layoutKind = kVertical;
+}
+
+void TPDAUIEngineElementIFrame::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
+                                       TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
+  TPDAUIEngineElementBox::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  if (stream != nullptr) *stream >> innerPageName;
+}
+
+void TPDAUIEngineElementIFrame::WriteCache(TFicheroITV& stream) {
+  TPDAUIEngineElementBox::WriteCache(stream);
+  stream << innerPageName;
+}
+
+void TPDAUIEngineElementIFrame::Paint(IDC& dc, int ox, int oy) {
+  TPDAUIEngineElementBox::Paint(dc, ox, oy);
+  if (hostedPage != nullptr && hostedPage->closing != 0) {
+    RemoveChild(hostedPage);
+    Invalidate();
+  }
+}
+
+void TPDAUIEngineElementIFrame::SetAttribute(const char* name, const char* value) {
+  if (name == nullptr || value == nullptr) return;
+  if (Is(name, "innerPageName")) innerPageName = value;
+  else TPDAUIEngineElementBox::SetAttribute(name, value);
+}
+
+DString TPDAUIEngineElementIFrame::GetAttribute(const char* name) {
+  if (name != nullptr && Is(name, "innerPageName")) return innerPageName;
+  return TPDAUIEngineElementBox::GetAttribute(name);
+}
+
+void TPDAUIEngineElementIFrame::CopyFrom(const TPDAUIEngineElement& other) {
+  TPDAUIEngineElementBox::CopyFrom(other);
+  if (const auto* source = dynamic_cast<const TPDAUIEngineElementIFrame*>(&other)) innerPageName = source->innerPageName;
+}
+
+void TPDAUIEngineElementIFrame::AddChild(TPDAUIEngineElement* child, TPDAUIEngineXml* node, TFicheroITV* stream) {
+  Clear();
+  if (child == nullptr) return;
+  child->parent = this;
+  TPDAUIEngineElementBox::AddChild(child, node, stream);
+  hostedPage = dynamic_cast<TPDAUIEngineElementPage*>(child);
+}
+
+void TPDAUIEngineElementIFrame::InsertChild(TPDAUIEngineElement* child, int index, TPDAUIEngineXml* node,
+                                           TFicheroITV* stream) {
+  TPDAUIEngineElementBox::InsertChild(child, index, node, stream);
+  hostedPage = dynamic_cast<TPDAUIEngineElementPage*>(child);
+}
+
+void TPDAUIEngineElementIFrame::RemoveChild(TPDAUIEngineElement* child) {
+  if (child == nullptr || IndexOfChild(child) < 0) return;
+  TPDAUIEngineElementPage* host = GetPage();
+  if (child == hostedPage && !hostedPage->closeCommand.name.IsEmpty()) {
+    TPDAUIEngineCommand event(hostedPage->closeCommand);
+    event.sender = hostedPage;
+    event.result = hostedPage->result;
+    TPDAUIEngineElementPage::Watch watch(host);
+    OnCommand(event);
+    // The handler may have closed the page or taken the child away itself.
+    if (host != nullptr && !watch.PageAlive()) return;
+    if (IndexOfChild(child) < 0) return;
+  }
+  if (child == hostedPage) hostedPage = nullptr;
+  TPDAUIEngineElementBox::RemoveChild(child);
+  if (host == nullptr) return;
+  host->pressedElement = host->hoverElement = host->focusedElement = nullptr;
+  host->keyDownTarget = host->trackedElement1 = host->trackedElement2 = nullptr;
+}
+
+void TPDAUIEngineElementIFrame::Clear() {
+  // Each pass removes one child; a handler that adds children back ends it.
+  int count = ChildCount();
+  while (count > 0) {
+    RemoveChild(ChildAt(0));
+    if (ChildCount() >= count) break;
+    count = ChildCount();
+  }
+}

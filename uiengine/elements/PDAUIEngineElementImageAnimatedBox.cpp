@@ -1,0 +1,111 @@
+#include "PDAUIEngineElementImageAnimatedBox.h"
+
+#include "DibIG.h"
+#include "FicheroITV.h"
+#include "IDC.h"
+#include "PDAUIEngineElementKindHelpers.h"
+
+using namespace zw_element;
+
+namespace {
+
+constexpr uint32_t kFrameTime = 1500;
+
+}  // namespace
+
+TPDAUIEngineElementImageAnimatedBox::TPDAUIEngineElementImageAnimatedBox() {
+  tagName = "imageanimatedbox";
+  timerInterval = 50;
+  pack = kCenter;
+  align = kCenter;
+}
+
+void TPDAUIEngineElementImageAnimatedBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
+                                                 TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node,
+                                                 TFicheroITV* stream) {
+  TPDAUIEngineElementImageBox::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  if (stream != nullptr) *stream >> repeat >> frames >> animatedImageScale;
+  timerInterval = kFrameTime;
+}
+
+void TPDAUIEngineElementImageAnimatedBox::WriteCache(TFicheroITV& stream) {
+  TPDAUIEngineElementImageBox::WriteCache(stream);
+  stream << repeat << static_cast<int>(frames) << animatedImageScale;
+}
+
+float TPDAUIEngineElementImageAnimatedBox::ImageScale() const {
+  return animatedImageScale > 0.1f ? animatedImageScale : UiScale();
+}
+
+int TPDAUIEngineElementImageAnimatedBox::GetPreferredHeight(int) {
+  return StripSize(imageBitmap != nullptr ? imageBitmap->AbsHeight() : 0, true);
+}
+
+int TPDAUIEngineElementImageAnimatedBox::GetPreferredWidth(int) {
+  return StripSize(imageBitmap != nullptr ? imageBitmap->AbsHeight() : 0, false);
+}
+
+int TPDAUIEngineElementImageAnimatedBox::FrameCount(int frameWidth) const {
+  const int inStrip = imageBitmap != nullptr && frameWidth > 0 ? imageBitmap->Width() / frameWidth : 1;
+  return Limit(frames, 1, std::max(1, inStrip));
+}
+
+void TPDAUIEngineElementImageAnimatedBox::Paint(IDC& dc, int ox, int oy) {
+  PaintFrame(dc, ox, oy, true);
+  if (imageBitmap == nullptr) return;
+  const float ui = UiScale() > 0.0f ? UiScale() : 1.0f;
+  const int h = imageBitmap->AbsHeight();
+  const int fh = std::min(static_cast<int>(maximumHeight / ui), h);
+  const int fw = std::min(static_cast<int>(maximumWidth / ui), h);
+  if (currentFrame >= FrameCount(fw)) currentFrame = 0;
+  // The strip's frames start one pixel in; the last one is clipped to the strip.
+  const int sourceLeft = std::min(currentFrame * fw + 1, imageBitmap->Width());
+  const int sourceRight = std::min((currentFrame + 1) * fw + 1, imageBitmap->Width());
+  const TRectIG source(sourceLeft, 0, sourceRight, fh);
+  TRectIG place = ContentRect(ox, oy);
+  if (pack == kCenter) {
+    const int w = static_cast<int>(fh * ui);
+    place.left += (place.Width() - w) / 2;
+    place.right = place.left + w;
+  }
+  place = TRectIG(place.left - 1, place.top - 1, place.right - 1, place.bottom - 1);
+  if (source.Width() > 0 && source.Height() > 0 && place.Width() > 0 && place.Height() > 0) {
+    dc.StretchDIBits_Transparent(place, source, imageBitmap, TransparencyColour());
+  }
+  if (!timerRunning && timerInterval != 0) StartTimer();
+}
+
+void TPDAUIEngineElementImageAnimatedBox::OnTimer(uint32_t, uint32_t) {
+  const int h = imageBitmap != nullptr ? imageBitmap->AbsHeight() : 0;
+  const float ui = UiScale() > 0.0f ? UiScale() : 1.0f;
+  const int count = FrameCount(std::min(static_cast<int>(maximumWidth / ui), h));
+  currentFrame = currentFrame + 1 >= count ? 0 : currentFrame + 1;
+  Invalidate();
+}
+
+void TPDAUIEngineElementImageAnimatedBox::SetAttribute(const char* name, const char* value) {
+  if (name == nullptr || value == nullptr) return;
+  if (Is(name, "repeat")) repeat = IsTrue(value);
+  else if (Is(name, "frames")) frames = DString(value).atoi();
+  else if (Is(name, "imageScale")) animatedImageScale = static_cast<float>(DString(value).atof());
+  else TPDAUIEngineElementImageBox::SetAttribute(name, value);
+}
+
+DString TPDAUIEngineElementImageAnimatedBox::GetAttribute(const char* name) {
+  DString out;
+  if (name == nullptr) return out;
+  if (Is(name, "repeat")) out = repeat ? "true" : "false";
+  else if (Is(name, "frames")) out << frames;
+  else if (Is(name, "imageScale")) out << static_cast<double>(animatedImageScale);
+  else out = TPDAUIEngineElementImageBox::GetAttribute(name);
+  return out;
+}
+
+void TPDAUIEngineElementImageAnimatedBox::CopyFrom(const TPDAUIEngineElement& other) {
+  TPDAUIEngineElementImageBox::CopyFrom(other);
+  const auto* source = dynamic_cast<const TPDAUIEngineElementImageAnimatedBox*>(&other);
+  if (source == nullptr) return;
+  repeat = source->repeat;
+  frames = source->frames;
+  animatedImageScale = source->animatedImageScale;
+}

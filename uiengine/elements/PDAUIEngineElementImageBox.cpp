@@ -1,0 +1,179 @@
+#include "PDAUIEngineElementImageBox.h"
+
+#include "DibIG.h"
+#include "FicheroITV.h"
+#include "IDC.h"
+#include "PDAUIEngine.h"
+#include "PDAUIEngineElementKindHelpers.h"
+
+using namespace zw_element;
+
+TPDAUIEngineElementImageBox::TPDAUIEngineElementImageBox() {
+  tagName = "imagebox";
+  pack = kStretch;
+  align = kStretch;
+}
+
+void TPDAUIEngineElementImageBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
+                                         TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
+  TPDAUIEngineElement::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  if (stream != nullptr) *stream >> maintainAspect >> imageScale >> maximizeImageSize >> avoidAutoCalculateMinimumSize;
+}
+
+void TPDAUIEngineElementImageBox::WriteCache(TFicheroITV& stream) {
+  TPDAUIEngineElement::WriteCache(stream);
+  stream << maintainAspect << imageScale << maximizeImageSize << avoidAutoCalculateMinimumSize;
+}
+
+float TPDAUIEngineElementImageBox::ImageScale() const {
+  return imageScale > 0.1f ? imageScale : UiScale();
+}
+
+int TPDAUIEngineElementImageBox::StripSize(int bitmapSide, bool vertical) {
+  TPDAUIEnginePadding& p = style.padding;
+  const int frame = 2 * BorderWidth() + (vertical ? p.GetTop() + p.GetBottom() : p.GetLeft() + p.GetRight());
+  const int minimum = vertical ? minimumHeight : minimumWidth, maximum = vertical ? maximumHeight : maximumWidth;
+  if (imageBitmap == nullptr) return Limit(frame, minimum, maximum);
+  return Limit(frame + static_cast<int>(bitmapSide * ImageScale()), minimum, maximum);
+}
+
+int TPDAUIEngineElementImageBox::Measure(int available, bool vertical) {
+  const int minimum = vertical ? minimumHeight : minimumWidth, maximum = vertical ? maximumHeight : maximumWidth;
+  if (imageBitmap == nullptr) return StripSize(0, vertical);
+  if (avoidAutoCalculateMinimumSize) return std::min(maximum, minimum);
+  TPDAUIEnginePadding& p = style.padding;
+  const int w = imageBitmap->Width(), h = imageBitmap->AbsHeight();
+  // The other axis: what is left of the given width for a height, and back.
+  const int across = available - 2 * BorderWidth() - (vertical ? p.GetLeft() + p.GetRight() : p.GetTop() + p.GetBottom());
+  const int acrossSide = vertical ? w : h;
+  if (maintainAspect && maximizeImageSize && across < acrossSide && w > 0 && h > 0) {
+    const double ratio = static_cast<double>(w) / h;
+    const int side = vertical ? static_cast<int>(across / ratio) : static_cast<int>(ratio * across);
+    const int frame = 2 * BorderWidth() + (vertical ? p.GetTop() + p.GetBottom() : p.GetLeft() + p.GetRight());
+    return Limit(frame + static_cast<int>(side * ImageScale()), minimum, maximum);
+  }
+  return StripSize(vertical ? h : w, vertical);
+}
+
+int TPDAUIEngineElementImageBox::GetPreferredHeight(int availableWidth) {
+  const int memo = CachedSize(availableWidth, -1);
+  if (memo >= 0) return memo;
+  const int result = Measure(availableWidth, true);
+  StoreSize(availableWidth, -1, result);
+  return result;
+}
+
+int TPDAUIEngineElementImageBox::GetPreferredWidth(int availableHeight) {
+  const int memo = CachedSize(-1, availableHeight);
+  if (memo >= 0) return memo;
+  const int result = Measure(availableHeight, false);
+  StoreSize(-1, availableHeight, result);
+  return result;
+}
+
+TRectIG TPDAUIEngineElementImageBox::ContentRect(int ox, int oy) {
+  TPDAUIEnginePadding& p = style.padding;
+  const int b = BorderWidth();
+  return TRectIG(ox + x + b + p.GetLeft(), oy + y + b + p.GetTop(), ox + x + width - b - p.GetRight(),
+                 oy + y + height - b - p.GetBottom());
+}
+
+void TPDAUIEngineElementImageBox::PaintFrame(IDC& dc, int ox, int oy, bool stateLook) {
+  int state = kStateNormal;
+  if (stateLook && !enabled) state = kStateDisabled;
+  else if (stateLook && isFocusable) state = pressed ? kStatePressed : IsFocused() ? kStateFocus
+                                                                        : hover ? kStateHover : kStateNormal;
+  PaintStateFrame(dc, TRectIG(ox + x, oy + y, ox + x + width, oy + y + height), state);
+}
+
+TRectIG TPDAUIEngineElementImageBox::ImageRect(const TRectIG& c) {
+  const int w = imageBitmap->Width(), h = imageBitmap->AbsHeight();
+  const double a = h > 0 ? static_cast<double>(w) / h : 1.0;
+  const float s = ImageScale();
+  TRectIG r;
+  if (maximizeImageSize) {
+    int iw = static_cast<int>((c.bottom - c.top) * a), ih = c.bottom - c.top;
+    if (iw > c.Width()) iw = c.Width(), ih = a > 0 ? static_cast<int>(c.Width() / a) : ih;
+    int left = c.left, top = c.top;
+    if (align == kEnd) left = c.right - iw;
+    else if (align == kCenter) left = c.left + (c.Width() - iw) / 2;
+    if (pack == kEnd) top = c.bottom - ih;
+    else if (pack == kCenter) top = c.top + (c.Height() - ih) / 2;
+    return TRectIG(left, top, left + iw, top + ih);
+  }
+  int iw = static_cast<int>(w * s), ih = static_cast<int>(h * s);
+  if (ih > c.Height()) {
+    ih = c.Height();
+    if (maintainAspect) iw = static_cast<int>(ih * a);
+  }
+  if (iw > c.Width()) {
+    iw = c.Width();
+    if (maintainAspect && a > 0) ih = static_cast<int>(iw / a);
+  }
+  int left = c.left;
+  if (align == kCenter || (align == kStretch && maintainAspect)) left = c.left + (c.Width() - iw) / 2;
+  else if (align == kEnd) left = c.right - iw;
+  const int natural = static_cast<int>(h * s);
+  int top = c.top;
+  if (pack == kStart) ih = natural;
+  else if (pack == kCenter) ih = natural, top = c.top + (c.Height() - natural) / 2;
+  else if (pack == kEnd) ih = natural, top = c.bottom - natural;
+  r = TRectIG(left, top, left + iw, top + ih);
+  return r;
+}
+
+void TPDAUIEngineElementImageBox::Paint(IDC& dc, int ox, int oy) {
+  PaintFrame(dc, ox, oy, true);
+  if (imageBitmap == nullptr) return;
+  const TRectIG place = ImageRect(ContentRect(ox, oy));
+  if (place.Width() <= 0 || place.Height() <= 0) return;
+  const TRectIG source(0, 0, imageBitmap->Width(), imageBitmap->AbsHeight());
+  dc.StretchDIBits_Transparent(place, source, imageBitmap, TransparencyColour());
+}
+
+void TPDAUIEngineElementImageBox::SetAttribute(const char* name, const char* value) {
+  if (name == nullptr || value == nullptr) return;
+  if (Is(name, "maintainAspect")) maintainAspect = IsTrue(value);
+  else if (Is(name, "maximizeImageSize")) maximizeImageSize = IsTrue(value);
+  else if (Is(name, "avoidAutoCalculateMinimumSize")) avoidAutoCalculateMinimumSize = IsTrue(value);
+  else if (Is(name, "imageScale")) imageScale = static_cast<float>(DString(value).atof());
+  else TPDAUIEngineElement::SetAttribute(name, value);
+}
+
+DString TPDAUIEngineElementImageBox::GetAttribute(const char* name) {
+  DString out;
+  if (name == nullptr) return out;
+  if (Is(name, "maintainAspect")) out = maintainAspect ? "true" : "false";
+  else if (Is(name, "maximizeImageSize")) out = maximizeImageSize ? "true" : "false";
+  else if (Is(name, "avoidAutoCalculateMinimumSize")) out = avoidAutoCalculateMinimumSize ? "true" : "false";
+  else if (Is(name, "imageScale")) out << static_cast<double>(imageScale);
+  else out = TPDAUIEngineElement::GetAttribute(name);
+  return out;
+}
+
+void TPDAUIEngineElementImageBox::OnMouseDown(int px, int py, int button, int a, int b) {
+  TPDAUIEngineElement::OnMouseDown(px, py, button, a, b);
+  pressed = 1;
+  Invalidate();
+}
+
+void TPDAUIEngineElementImageBox::OnMouseUp(int px, int py, int button, bool& handled) {
+  pressed = 0;
+  Invalidate();
+  if (!enabled || onCommand.IsEmpty()) {
+    TPDAUIEngineElement::OnMouseUp(px, py, button, handled);
+    return;
+  }
+  if (propagateState && parent != nullptr) parent->OnMouseUp(px, py, button, handled);
+  RaiseCommand(onCommand, 0, 0, false);
+}
+
+void TPDAUIEngineElementImageBox::CopyFrom(const TPDAUIEngineElement& other) {
+  TPDAUIEngineElement::CopyFrom(other);
+  const auto* source = dynamic_cast<const TPDAUIEngineElementImageBox*>(&other);
+  if (source == nullptr) return;
+  maintainAspect = source->maintainAspect;
+  maximizeImageSize = source->maximizeImageSize;
+  avoidAutoCalculateMinimumSize = source->avoidAutoCalculateMinimumSize;
+  imageScale = source->imageScale;
+}

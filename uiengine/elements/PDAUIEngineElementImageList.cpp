@@ -1,0 +1,84 @@
+#include "PDAUIEngineElementImageList.h"
+
+#include "DibIG.h"
+#include "FicheroITV.h"
+#include "IDC.h"
+#include "PDAUIEngineElementKindHelpers.h"
+
+using namespace zw_element;
+
+TPDAUIEngineElementImageList::TPDAUIEngineElementImageList() {
+  tagName = "imagelist";
+  timerInterval = 50;
+  pack = kCenter;
+  align = kCenter;
+}
+
+void TPDAUIEngineElementImageList::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
+                                          TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node,
+                                          TFicheroITV* stream) {
+  TPDAUIEngineElementImageBox::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  if (stream != nullptr) *stream >> selectedIndex >> listImageScale;
+}
+
+void TPDAUIEngineElementImageList::WriteCache(TFicheroITV& stream) {
+  TPDAUIEngineElementImageBox::WriteCache(stream);
+  stream << static_cast<int>(selectedIndex) << listImageScale;
+}
+
+float TPDAUIEngineElementImageList::ImageScale() const {
+  return listImageScale > 0.1f ? listImageScale : UiScale();
+}
+
+int TPDAUIEngineElementImageList::GetPreferredHeight(int) {
+  return StripSize(imageBitmap != nullptr ? imageBitmap->AbsHeight() : 0, true);
+}
+
+int TPDAUIEngineElementImageList::GetPreferredWidth(int) {
+  return StripSize(imageBitmap != nullptr ? imageBitmap->AbsHeight() : 0, false);
+}
+
+void TPDAUIEngineElementImageList::SetSelectedIndex(int index) {
+  if (index == selectedIndex) return;
+  selectedIndex = std::max(0, index);
+  Invalidate();
+}
+
+void TPDAUIEngineElementImageList::Paint(IDC& dc, int ox, int oy) {
+  PaintFrame(dc, ox, oy, false);
+  if (imageBitmap == nullptr) return;
+  const int u = imageBitmap->AbsHeight();
+  // An index past the strip's last picture draws nothing.
+  const int64_t left = static_cast<int64_t>(selectedIndex) * u;
+  if (u <= 0 || selectedIndex < 0 || left + u > imageBitmap->Width()) return;
+  const TRectIG source(static_cast<int>(left), 0, static_cast<int>(left) + u, u);
+  const float s = ImageScale();
+  const int w = static_cast<int>(u * s), h = static_cast<int>(u * s);
+  const TRectIG c = ContentRect(ox, oy);
+  const int l = c.left + (c.Width() - w) / 2, t = c.top + (c.Height() - h) / 2;
+  dc.StretchDIBits_Transparent(TRectIG(l, t, l + w, t + h), source, imageBitmap, TransparencyColour());
+}
+
+void TPDAUIEngineElementImageList::SetAttribute(const char* name, const char* value) {
+  if (name == nullptr || value == nullptr) return;
+  if (Is(name, "selectedIndex")) selectedIndex = std::max(0, DString(value).atoi());
+  else if (Is(name, "imageScale")) listImageScale = static_cast<float>(DString(value).atof());
+  else TPDAUIEngineElementImageBox::SetAttribute(name, value);
+}
+
+DString TPDAUIEngineElementImageList::GetAttribute(const char* name) {
+  DString out;
+  if (name == nullptr) return out;
+  if (Is(name, "selectedIndex")) out << selectedIndex;
+  else if (Is(name, "imageScale")) out << static_cast<double>(listImageScale);
+  else out = TPDAUIEngineElementImageBox::GetAttribute(name);
+  return out;
+}
+
+void TPDAUIEngineElementImageList::CopyFrom(const TPDAUIEngineElement& other) {
+  TPDAUIEngineElementImageBox::CopyFrom(other);
+  const auto* source = dynamic_cast<const TPDAUIEngineElementImageList*>(&other);
+  if (source == nullptr) return;
+  selectedIndex = source->selectedIndex;
+  listImageScale = source->listImageScale;
+}

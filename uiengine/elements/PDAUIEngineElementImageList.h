@@ -1,0 +1,26 @@
+// A strip of square pictures (state icons) showing the one chosen by index.
+#pragma once
+
+#include "PDAUIEngineElementImageBox.h"
+
+class TPDAUIEngineElementImageList : public TPDAUIEngineElementImageBox {
+ public:
+  TPDAUIEngineElementImageList();
+
+  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* node, TFicheroITV* stream) override;
+  int GetPreferredHeight(int availableWidth) override;
+  int GetPreferredWidth(int availableHeight) override;
+  void Paint(IDC& dc, int x, int y) override;
+  void SetAttribute(const char* name, const char* value) override;
+  DString GetAttribute(const char* name) override;
+  void CopyFrom(const TPDAUIEngineElement& other) override;
+  void WriteCache(TFicheroITV& stream) override;
+  float ImageScale() const override;
+
+  // Negative indices show the first picture; repaints on a change.
+  void SetSelectedIndex(int index);
+
+  int32_t selectedIndex = 0;
+  float listImageScale = 0.0f;
+};

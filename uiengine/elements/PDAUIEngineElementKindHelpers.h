@@ -1,0 +1,54 @@
+// Small helpers that the element kinds share: attribute words, limits and
+// the skin's drawing settings.
+#pragma once
+
+#include <algorithm>
+#include <cstring>
+
+#include "ColorIG.h"
+#include "PDAUIEngineSkinSettings.h"
+
+namespace zw_element {
+
+inline bool Is(const char* a, const char* b) {
+  return std::strcmp(a, b) == 0;
+}
+
+inline bool IsTrue(const char* value) {
+  return Is(value, "true");
+}
+
+inline int Limit(int value, int minimum, int maximum) {
+  return std::min(std::max(value, minimum), maximum);
+}
+
+// A length in pixels from a scaled value; a broken scale (not a number, or
+// far beyond any screen) gives 0 rather than an undefined conversion.
+inline int ToPixels(float value) {
+  return value == value && value > -1e6f && value < 1e6f ? static_cast<int>(value) : 0;
+}
+
+inline bool RightToLeft() {
+  return g_skinSettings != nullptr && g_skinSettings->rightToLeft != 0;
+}
+
+inline TColorIG TransparencyColour() {
+  return g_skinSettings != nullptr ? g_skinSettings->transparencyColor : TColoresIG::F_Magenta;
+}
+
+// The skin's name for a common bitmap, or fallback without skin settings.
+inline const char* CommonBitmapName(int which, const char* fallback) {
+  return g_skinSettings != nullptr ? g_skinSettings->commonBitmapNames[which].Get_str() : fallback;
+}
+
+constexpr int kKeyEnter = 13;
+constexpr int kKeySpace = 32;
+constexpr int kFlagCenter = 0x1;
+constexpr int kFlagRight = 0x2;
+constexpr int kFlagVCenter = 0x4;
+constexpr int kFlagBottom = 0x8;
+constexpr int kFlagWordBreak = 0x10;
+constexpr int kFlagSingleLine = 0x20;
+constexpr int kFlagEllipsis = 0x40000;
+
+}  // namespace zw_element

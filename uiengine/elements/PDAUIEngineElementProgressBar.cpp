@@ -1,0 +1,199 @@
+#include "PDAUIEngineElementProgressBar.h"
+
+#include "DibIG.h"
+#include "FicheroITV.h"
+#include "IDC.h"
+#include "PDAUIEngine.h"
+#include "PDAUIEngineElementKindHelpers.h"
+
+using namespace zw_element;
+
+namespace {
+
+const char* const kDirectionWords[] = {"LeftToRight", "RightToLeft", "TopToBottom", "BottomToTop", "ImageCards"};
+
+}  // namespace
+
+TPDAUIEngineElementProgressBar::TPDAUIEngineElementProgressBar() {
+  tagName = "progressbar";
+  style.borders[kStateNormal].width = 0;
+  style.borders[kStateNormal].kind = TPDAUIEngineBorder::kNone;
+  style.backgrounds[kStateNormal].kind = TPDAUIEngineBackground::kNone;
+  style.foregrounds[kStateNormal] = TColoresIG::F_LtBlue;
+  minimumHeight = minimumWidth = ToPixels(16 * UiScale());
+  for (int side = 0; side < TPDAUIEnginePadding::kInner; ++side) style.padding.pixels[side] = 0;
+}
+
+void TPDAUIEngineElementProgressBar::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
+                                            TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node,
+                                            TFicheroITV* stream) {
+  TPDAUIEngineElement::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  if (stream == nullptr) return;
+  int32_t maximum = 100, cards = 5;
+  *stream >> value >> minimumValue >> maximum >> direction >> increment >> cards >> imageScale;
+  if (maximum != 0) maximumValue = maximum;
+  if (cards >= 1 && cards <= 100) imageCardsCount = cards;
+  if (direction < kLeftToRight || direction > kImageCards) direction = kLeftToRight;
+}
+
+void TPDAUIEngineElementProgressBar::WriteCache(TFicheroITV& stream) {
+  TPDAUIEngineElement::WriteCache(stream);
+  stream << static_cast<int>(value) << static_cast<int>(minimumValue) << static_cast<int>(maximumValue);
+  stream << static_cast<int>(direction) << static_cast<int>(increment) << static_cast<int>(imageCardsCount);
+  stream << imageScale;
+}
+
+float TPDAUIEngineElementProgressBar::ImageScale() const {
+  return imageScale > 0.1f ? imageScale : UiScale();
+}
+
+int TPDAUIEngineElementProgressBar::Part(int length) const {
+  const int64_t part = static_cast<int64_t>(length) * value / maximumValue;
+  return part > 0 ? static_cast<int>(part) : 0;
+}
+
+int TPDAUIEngineElementProgressBar::CardIndex() const {
+  const int step = std::max(1, 100 / static_cast<int>(imageCardsCount));
+  return Limit(value / step, 0, imageCardsCount - 1);
+}
+
+int TPDAUIEngineElementProgressBar::GetPreferredHeight(int availableWidth) {
+  if (direction == kImageCards) return 0;
+  const int b = BorderWidth();
+  int h = 0;
+  if (imageBitmap != nullptr) {
+    h = static_cast<int>(imageBitmap->AbsHeight() * ImageScale() + 2 * b);
+  } else {
+    TPointIG size;
+    if (engine != nullptr) engine->GetTextExtent(size, label, font, availableWidth, 0);
+    h = std::max(static_cast<int>(size.y + style.padding.GetTop() + style.padding.GetBottom() + 2 * b),
+                 static_cast<int>(minimumHeight));
+  }
+  return Limit(h, minimumHeight, maximumHeight);
+}
+
+int TPDAUIEngineElementProgressBar::GetPreferredWidth(int) {
+  const int b = BorderWidth();
+  int w = 0;
+  if (imageBitmap != nullptr) {
+    w = static_cast<int>(imageBitmap->Width() * ImageScale() + 2 * b);
+  } else {
+    TPointIG size;
+    if (engine != nullptr) engine->GetTextExtent(size, label, font, -1, 0);
+    w = size.x + style.padding.GetLeft() + style.padding.GetRight() + 2 * b;
+  }
+  return Limit(w, minimumWidth, maximumWidth);
+}
+
+void TPDAUIEngineElementProgressBar::Paint(IDC& dc, int ox, int oy) {
+  const TRectIG outer(ox + x, oy + y, ox + x + width, oy + y + height);
+  const bool focused = IsFocused();
+  int frame = focused ? kStateFocus : pressed ? kStatePressed : hover ? kStateHover
+                                                                : enabled ? kStateNormal : kStateDisabled;
+  PaintStateFrame(dc, outer, frame);
+  const int ink = pressed ? kStatePressed : hover ? kStateHover : focused ? kStateFocus
+                                                                : enabled ? kStateNormal : kStateDisabled;
+  if (value > maximumValue) value = maximumValue;
+  if (value < minimumValue) value = minimumValue;
+  TPDAUIEnginePadding& p = style.padding;
+  const int b = BorderWidth();
+  const TRectIG content(outer.left + b + p.GetLeft(), outer.top + b + p.GetTop(), outer.right - b - p.GetRight(),
+                        outer.bottom - b - p.GetBottom());
+  PaintFill(dc, content, style.foregrounds[ink]);
+}
+
+void TPDAUIEngineElementProgressBar::PaintPart(IDC& dc, const TRectIG& dst, const TRectIG& src, TColorIG fill) {
+  if (dst.Width() <= 0 || dst.Height() <= 0) return;
+  if (imageBitmap != nullptr) {
+    if (src.Width() > 0 && src.Height() > 0) dc.StretchDIBits_Transparent(dst, src, imageBitmap, TransparencyColour());
+    return;
+  }
+  dc.SetBrush(fill);
+  dc.Rectangle(dst);
+}
+
+void TPDAUIEngineElementProgressBar::PaintFill(IDC& dc, const TRectIG& c, TColorIG fill) {
+  const int bw = imageBitmap != nullptr ? imageBitmap->Width() : 0;
+  const int bh = imageBitmap != nullptr ? imageBitmap->AbsHeight() : 0;
+  switch (direction) {
+    case kLeftToRight: {
+      const TRectIG dst(c.left, c.top, c.left + Part(c.Width()), c.bottom);
+      PaintPart(dc, dst, TRectIG(0, 0, Part(bw), bh), fill);
+      break;
+    }
+    case kRightToLeft: {
+      const TRectIG dst(c.right - Part(c.Width()), c.top, c.right, c.bottom);
+      PaintPart(dc, dst, TRectIG(bw - Part(bw), 0, bw, bh), fill);
+      break;
+    }
+    case kBottomToTop:
+    case kTopToBottom: {
+      int part = Part(c.Height());
+      if (increment > 0) part -= part % increment;
+      const bool up = direction == kBottomToTop;
+      const TRectIG dst(c.left - 1, up ? c.bottom - part : c.top, c.right - 1, up ? c.bottom : c.top + part);
+      const TRectIG src(0, up ? bh - Part(bh) : 0, bw, up ? bh : Part(bh));
+      PaintPart(dc, dst, src, fill);
+      break;
+    }
+    default: {
+      const float s = ImageScale();
+      const int card = CardIndex();
+      const TRectIG src(static_cast<int>(card * c.Width() / s), 0, static_cast<int>((card + 1) * c.Width() / s),
+                        static_cast<int>(c.Height() / s));
+      PaintPart(dc, c, src, fill);
+      break;
+    }
+  }
+}
+
+void TPDAUIEngineElementProgressBar::OnTimer(uint32_t, uint32_t) {
+  value += increment;
+  if (value > 100) value = 0;
+  Invalidate();
+}
+
+void TPDAUIEngineElementProgressBar::SetAttribute(const char* name, const char* text) {
+  if (name == nullptr || text == nullptr) return;
+  const int number = DString(text).atoi();
+  if (Is(name, "value")) value = number;
+  else if (Is(name, "minimumValue")) minimumValue = number;
+  else if (Is(name, "maximumValue")) maximumValue = number != 0 ? number : maximumValue;
+  else if (Is(name, "increment")) increment = number;
+  else if (Is(name, "imageCardsCount")) imageCardsCount = number >= 1 && number <= 100 ? number : imageCardsCount;
+  else if (Is(name, "imageScale")) imageScale = static_cast<float>(DString(text).atof());
+  else if (Is(name, "direction")) {
+    for (int i = 0; i <= kImageCards; ++i) {
+      if (Is(text, kDirectionWords[i])) direction = i;
+    }
+  } else {
+    TPDAUIEngineElement::SetAttribute(name, text);
+  }
+}
+
+DString TPDAUIEngineElementProgressBar::GetAttribute(const char* name) {
+  DString out;
+  if (name == nullptr) return out;
+  if (Is(name, "value")) out << value;
+  else if (Is(name, "minimumValue")) out << minimumValue;
+  else if (Is(name, "maximumValue")) out << maximumValue;
+  else if (Is(name, "increment")) out << increment;
+  else if (Is(name, "imageCardsCount")) out << imageCardsCount;
+  else if (Is(name, "imageScale")) out << static_cast<double>(imageScale);
+  else if (Is(name, "direction")) out = kDirectionWords[Limit(direction, 0, kImageCards)];
+  else out = TPDAUIEngineElement::GetAttribute(name);
+  return out;
+}
+
+void TPDAUIEngineElementProgressBar::CopyFrom(const TPDAUIEngineElement& other) {
+  TPDAUIEngineElement::CopyFrom(other);
+  const auto* source = dynamic_cast<const TPDAUIEngineElementProgressBar*>(&other);
+  if (source == nullptr) return;
+  value = source->value;
+  minimumValue = source->minimumValue;
+  maximumValue = source->maximumValue;
+  direction = source->direction;
+  increment = source->increment;
+  imageCardsCount = source->imageCardsCount;
+  imageScale = source->imageScale;
+}

@@ -1,0 +1,198 @@
+#include "PDAUIEngineElementRadioButton.h"
+
+#include "DibIG.h"
+#include "FicheroITV.h"
+#include "IDC.h"
+#include "PDAUIEngine.h"
+#include "PDAUIEngineElementBox.h"
+#include "PDAUIEngineElementKindHelpers.h"
+#include "PDAUIEngineElementPage.h"
+
+using namespace zw_element;
+
+TPDAUIEngineElementRadioButton::TPDAUIEngineElementRadioButton() {
+  tagName = "radiobutton";
+  align = kAuto;
+  pack = kCenter;
+  style.padding.pixels[TPDAUIEnginePadding::kInner] = ToPixels(4.0f * UiScale());
+  isFocusable = true;
+  if (g_skinSettings != nullptr) onCommandSound = g_skinSettings->soundClick;
+}
+
+void TPDAUIEngineElementRadioButton::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
+                                            TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node,
+                                            TFicheroITV* stream) {
+  TPDAUIEngineElement::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  if (stream != nullptr) {
+    bool state = false;
+    *stream >> state >> imageScale >> wordBreak >> maxLines;
+    checked = state ? 1 : 0;
+  }
+  if (page == nullptr) return;
+  auto lookUp = [this](int which, const char* fallback) { return page->resources.GetBitmap(CommonBitmapName(which, fallback)); };
+  uncheckedMarkBitmap = lookUp(TPDAUIEngineSkinSettings::kCommonRadioButton, "commonRadioButton");
+  checkedMarkBitmap = lookUp(TPDAUIEngineSkinSettings::kCommonRadioButtonChecked, "commonRadioButtonChecked");
+  focusMarkBitmap = lookUp(TPDAUIEngineSkinSettings::kCommonRadioButtonFocus, "commonRadioButtonFocus");
+}
+
+void TPDAUIEngineElementRadioButton::WriteCache(TFicheroITV& stream) {
+  TPDAUIEngineElement::WriteCache(stream);
+  stream << (checked != 0) << imageScale << wordBreak << static_cast<int>(maxLines);
+}
+
+float TPDAUIEngineElementRadioButton::MarkScale() const {
+  return imageScale > 0.1f ? imageScale : UiScale();
+}
+
+int TPDAUIEngineElementRadioButton::GetPreferredHeight(int availableWidth) {
+  const int memo = CachedSize(availableWidth, -1);
+  if (memo >= 0 || engine == nullptr) return memo;
+  const int mark = uncheckedMarkBitmap != nullptr
+                       ? static_cast<int>(uncheckedMarkBitmap->AbsHeight() * MarkScale()) : 16;
+  TPDAUIEnginePadding& p = style.padding;
+  const int b = BorderWidth();
+  TPointIG size;
+  // Worked out in 64 bits: hostile paddings must not overflow.
+  const int64_t textWidth = int64_t{availableWidth} - p.GetLeft() - p.GetRight() - 2 * int64_t{b} - p.GetInner() - mark;
+  engine->GetTextExtent(size, label, font, static_cast<int>(std::max<int64_t>(-1, std::min<int64_t>(textWidth, 1 << 20))),
+                        wordBreak ? kFlagWordBreak : 0);
+  const int64_t h = std::max<int64_t>(size.y, font.size) + p.GetTop() + p.GetBottom() + 2 * int64_t{b};
+  const int result = static_cast<int>(std::min<int64_t>(std::max<int64_t>(h, minimumHeight), maximumHeight));
+  StoreSize(availableWidth, -1, result);
+  return result;
+}
+
+int TPDAUIEngineElementRadioButton::GetPreferredWidth(int availableHeight) {
+  const int memo = CachedSize(-1, availableHeight);
+  if (memo >= 0 || engine == nullptr) return memo;
+  TPDAUIEnginePadding& p = style.padding;
+  TPointIG size;
+  engine->GetTextExtent(size, label, font, -1, wordBreak ? kFlagWordBreak : 0);
+  const int w = size.x + p.GetLeft() + p.GetRight() + 2 * BorderWidth() + font.size;
+  const int result = Limit(w, minimumWidth, maximumWidth);
+  StoreSize(-1, availableHeight, result);
+  return result;
+}
+
+void TPDAUIEngineElementRadioButton::DrawMark(IDC& dc, TDibIG* bitmap, int cx, int cy) {
+  const float s = MarkScale();
+  const int w = static_cast<int>(bitmap->Width() * s), h = static_cast<int>(bitmap->AbsHeight() * s);
+  const TRectIG place(cx - w / 2, cy - h / 2, cx - w / 2 + w, cy - h / 2 + h);
+  dc.StretchDIBits_Transparent(place, TRectIG(0, 0, bitmap->Width(), bitmap->AbsHeight()), bitmap,
+                               TransparencyColour());
+}
+
+void TPDAUIEngineElementRadioButton::Paint(IDC& dc, int ox, int oy) {
+  const TRectIG outer(ox + x, oy + y, ox + x + width, oy + y + height);
+  TPDAUIEnginePadding& p = style.padding;
+  const int b = BorderWidth();
+  const TRectIG content(outer.left + b + p.GetLeft(), outer.top + b + p.GetTop(), outer.right - b - p.GetRight(),
+                        outer.bottom - b - p.GetBottom());
+  const bool focused = enabled && IsFocused();
+  const int state = !enabled ? kStateDisabled : focused ? kStateFocus : hover ? kStateHover : kStateNormal;
+  PaintStateFrame(dc, outer, state);
+  const int mark = uncheckedMarkBitmap != nullptr
+                       ? static_cast<int>(uncheckedMarkBitmap->AbsHeight() * MarkScale()) : content.Height();
+  // Auto follows the reading direction; Stretch and AutoInvert place like Start.
+  const int shownAlign = align == kAuto ? (RightToLeft() ? kEnd : kStart) : align == kEnd ? kEnd : kStart;
+  int cx = content.left + mark / 2, cy = content.top + content.Height() / 2;
+  TRectIG text(content.left + mark + p.GetInner(), content.top, content.right, content.bottom);
+  int flags = 0;
+  if (shownAlign == kEnd) {
+    cx = outer.right - mark / 2;
+    text = TRectIG(outer.left, outer.top, outer.right - p.GetInner() - mark, outer.bottom);
+    flags = kFlagRight;
+  }
+  if (pack == kCenter) {
+    flags |= kFlagVCenter | kFlagSingleLine;
+  } else if (pack == kEnd) {
+    flags |= kFlagBottom;
+    cy += height - mark;
+  }
+  if (wordBreak) {
+    flags = (flags | kFlagWordBreak) & ~kFlagSingleLine;
+    flags |= shownAlign == kEnd ? kFlagRight : 0;
+  }
+  flags |= kFlagEllipsis;
+  if ((focused || hover) && focusMarkBitmap != nullptr) DrawMark(dc, focusMarkBitmap, cx, cy);
+  TDibIG* bitmap = checked != 0 ? checkedMarkBitmap : uncheckedMarkBitmap;
+  const TColorIG ink = style.foregrounds[state];
+  if (bitmap != nullptr) {
+    DrawMark(dc, bitmap, cx, cy);
+  } else {
+    const int r = mark / 2;
+    dc.SetPen(ink, 1);
+    dc.SetBrush(TColoresIG::F_Black);
+    dc.Ellipse(TRectIG(cx - r, cy - r, cx + r, cy + r));
+    if (checked != 0 && r > 3) {
+      dc.SetBrush(ink);
+      dc.Ellipse(TRectIG(cx - r + 3, cy - r + 3, cx + r - 3, cy + r - 3));
+    }
+  }
+  if (engine != nullptr) engine->DrawText(&dc, label, &text, font, ink, nullptr, flags, maxLines);
+}
+
+void TPDAUIEngineElementRadioButton::Check() {
+  if (auto* box = dynamic_cast<TPDAUIEngineElementBox*>(parent)) {
+    for (int i = 0; i < box->ChildCount(); ++i) {
+      if (auto* other = dynamic_cast<TPDAUIEngineElementRadioButton*>(box->ChildAt(i))) {
+        if (other != this && other->checked != 0) {
+          other->checked = 0;
+          other->Invalidate();
+        }
+      }
+    }
+  }
+  checked = 1;
+  Invalidate();
+  RaiseCommand(onCommand, 0, 0, true);
+}
+
+void TPDAUIEngineElementRadioButton::OnMouseUp(int px, int py, int button, bool& handled) {
+  if (!enabled) {
+    TPDAUIEngineElement::OnMouseUp(px, py, button, handled);
+    return;
+  }
+  pressed = 0;
+  Check();
+}
+
+void TPDAUIEngineElementRadioButton::OnKeyDown(int key, bool& handled, bool& noCharacters) {
+  if ((key == kKeyEnter || key == kKeySpace) && enabled && checked == 0) {
+    handled = true;
+    noCharacters = true;
+    Check();
+    return;
+  }
+  TPDAUIEngineElement::OnKeyDown(key, handled, noCharacters);
+}
+
+void TPDAUIEngineElementRadioButton::SetAttribute(const char* name, const char* value) {
+  if (name == nullptr || value == nullptr) return;
+  if (Is(name, "checked")) checked = IsTrue(value) ? 1 : 0;
+  else if (Is(name, "imageScale")) imageScale = static_cast<float>(DString(value).atof());
+  else if (Is(name, "wordBreak")) wordBreak = IsTrue(value);
+  else if (Is(name, "maxLines")) maxLines = DString(value).atoi();
+  else TPDAUIEngineElement::SetAttribute(name, value);
+}
+
+DString TPDAUIEngineElementRadioButton::GetAttribute(const char* name) {
+  DString out;
+  if (name == nullptr) return out;
+  if (Is(name, "checked")) out = checked != 0 ? "true" : "false";
+  else if (Is(name, "wordBreak")) out = wordBreak ? "true" : "false";
+  else if (Is(name, "imageScale")) out << static_cast<double>(imageScale);
+  else if (Is(name, "maxLines")) out << maxLines;
+  else out = TPDAUIEngineElement::GetAttribute(name);
+  return out;
+}
+
+void TPDAUIEngineElementRadioButton::CopyFrom(const TPDAUIEngineElement& other) {
+  TPDAUIEngineElement::CopyFrom(other);
+  const auto* source = dynamic_cast<const TPDAUIEngineElementRadioButton*>(&other);
+  if (source == nullptr) return;
+  checked = source->checked;
+  imageScale = source->imageScale;
+  wordBreak = source->wordBreak;
+  maxLines = source->maxLines;
+}

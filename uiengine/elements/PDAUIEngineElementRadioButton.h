@@ -1,0 +1,39 @@
+// A round mark with a text beside it. Checking one radio button unchecks
+// the other radio buttons among the children of the same box (the box is
+// the group); the checked state is the base's checked.
+#pragma once
+
+#include "PDAUIEngineElement.h"
+
+class TPDAUIEngineElementRadioButton : public TPDAUIEngineElement {
+ public:
+  TPDAUIEngineElementRadioButton();
+
+  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* node, TFicheroITV* stream) override;
+  int GetPreferredHeight(int availableWidth) override;
+  int GetPreferredWidth(int availableHeight) override;
+  void Paint(IDC& dc, int x, int y) override;
+  void SetAttribute(const char* name, const char* value) override;
+  DString GetAttribute(const char* name) override;
+  void OnMouseUp(int x, int y, int button, bool& handled) override;
+  void OnKeyDown(int key, bool& handled, bool& noCharacters) override;
+  void CopyFrom(const TPDAUIEngineElement& other) override;
+  void WriteCache(TFicheroITV& stream) override;
+
+  // Unchecks the group's other buttons, checks this one, repaints and
+  // raises the command (the call may free this).
+  void Check();
+  float MarkScale() const;
+
+  // The page's resource cache owns the marks.
+  TDibIG* uncheckedMarkBitmap = nullptr;
+  TDibIG* checkedMarkBitmap = nullptr;
+  TDibIG* focusMarkBitmap = nullptr;
+  float imageScale = 0.0f;
+  bool wordBreak = false;
+  int32_t maxLines = -1;
+
+ private:
+  void DrawMark(IDC& dc, TDibIG* bitmap, int cx, int cy);
+};

@@ -1,0 +1,117 @@
+#include "PDAUIEngineElementRepeater.h"
+
+#include "FicheroITV.h"
+#include "PDAUIEngineElementUserControl.h"
+#include "PDAUIEngineElementVScrollBar.h"
+
+namespace {
+
+void PlainLook(TPDAUIEngineStyle& style) {
+  style.borders[TPDAUIEngineElement::kStateNormal].kind = TPDAUIEngineBorder::kNone;
+  style.borders[TPDAUIEngineElement::kStateFocus].kind = TPDAUIEngineBorder::kNone;
+  TPDAUIEngineBackground& back = style.backgrounds[TPDAUIEngineElement::kStateNormal];
+  back.kind = TPDAUIEngineBackground::kColor;
+  back.color = TColoresIG::F_White;
+}
+
+}  // namespace
+
+TPDAUIEngineElementRepeater::TPDAUIEngineElementRepeater() {
+  tagName = "repeater";
+  layoutKind = kVerticalScroll;
+  flex = 1;
+  PlainLook(style);
+}
+
+void TPDAUIEngineElementRepeater::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
+                                         TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
+  TPDAUIEngineElementBox::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  if (stream != nullptr) *stream >> currentIndex;
+}
+
+void TPDAUIEngineElementRepeater::WriteCache(TFicheroITV& stream) {
+  TPDAUIEngineElementBox::WriteCache(stream);
+  stream << static_cast<int>(currentIndex);
+}
+
+void TPDAUIEngineElementRepeater::CopyFrom(const TPDAUIEngineElement& other) {
+  TPDAUIEngineElementBox::CopyFrom(other);
+  if (const auto* source = dynamic_cast<const TPDAUIEngineElementRepeater*>(&other)) {
+    currentIndex = source->currentIndex;
+  }
+}
+
+int TPDAUIEngineElementRepeater::GetCurrentIndex() const {
+  return currentIndex >= 0 && currentIndex < ChildCount() ? currentIndex : -1;
+}
+
+void TPDAUIEngineElementRepeater::SetCurrentIndex(int index) {
+  if (index < 0 || index >= ChildCount()) index = index <= 0 ? -1 : ChildCount() - 1;
+  currentIndex = index;
+}
+
+void TPDAUIEngineElementRepeater::ScrollToEnd() {
+  if (scrollBar != nullptr) scrollBar->position = scrollBar->visible ? 999999.0f : 0.0f;
+  Invalidate();
+}
+
+int TPDAUIEngineElementRepeater::FocusedChildIndex() {
+  int found = -1;
+  for (int i = 0; i < ChildCount(); ++i) {
+    if (ChildAt(i)->IsFocused()) found = i;
+  }
+  return found;
+}
+
+void TPDAUIEngineElementRepeater::Paint(IDC& dc, int ox, int oy) {
+  paintOriginY = oy;
+  const int focused = FocusedChildIndex();
+  if (focused >= 0) currentIndex = focused;
+  for (int i = 0; i < ChildCount(); ++i) {
+    if (auto* item = dynamic_cast<TPDAUIEngineElementBox*>(ChildAt(i))) item->focusMark = i == currentIndex;
+  }
+  TPDAUIEngineElementBox::Paint(dc, ox, oy);
+}
+
+void TPDAUIEngineElementRepeater::OnMouseDown(int, int, int, int, int) {
+  const int focused = FocusedChildIndex();
+  if (focused >= 0) currentIndex = focused;
+}
+
+void TPDAUIEngineElementRepeater::OnMouseUp(int, int py, int, bool&) {
+  auto* owner = dynamic_cast<TPDAUIEngineElementUserControl*>(parent);
+  const int index = GetCurrentIndex();
+  if (owner == nullptr || index < 0) return;
+  const float scrolled = scrollBar != nullptr ? scrollBar->position : 0.0f;
+  owner->ClickMessage(index, 0, static_cast<int>(static_cast<float>(py) - scrolled + static_cast<float>(paintOriginY)));
+}
+
+TPDAUIEngineElementRepeaterItem::TPDAUIEngineElementRepeaterItem() {
+  tagName = "repeateritem";
+  isFocusable = true;
+  PlainLook(style);
+}
+
+int TPDAUIEngineElementRepeaterItem::GetPreferredHeight(int availableWidth) {
+  int h = 0;
+  if (heightCallback != nullptr && heightCallback(heightUserData, this, availableWidth, &h)) return h;
+  return TPDAUIEngineElementBox::GetPreferredHeight(availableWidth);
+}
+
+void TPDAUIEngineElementRepeaterItem::Paint(IDC& dc, int ox, int oy) {
+  if (paintCallback == nullptr) {
+    TPDAUIEngineElementBox::Paint(dc, ox, oy);
+    return;
+  }
+  paintCallback(paintUserData, this, &dc, ox + x, oy + y, ox + x + width, oy + y + height, 0);
+}
+
+void TPDAUIEngineElementRepeaterItem::OnMouseDown(int px, int py, int button, int a, int b) {
+  TPDAUIEngineElement::OnMouseDown(px, py, button, a, b);
+  pressed = 1;
+}
+
+void TPDAUIEngineElementRepeaterItem::OnMouseUp(int px, int py, int button, bool& handled) {
+  pressed = 0;
+  TPDAUIEngineElement::OnMouseUp(px, py, button, handled);
+}

@@ -1,0 +1,135 @@
+#include "PDAUIEngineElementUserControl.h"
+
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "FicheroITV.h"
+#include "PDAUIEngine.h"
+#include "PDAUIEngineElementPage.h"
+#include "PDAUIEngineXml.h"
+
+namespace {
+
+constexpr int32_t kMaxControlSize = 16 * 1024 * 1024;
+constexpr unsigned char kRecordMark = 42;
+
+}  // namespace
+
+TPDAUIEngineElementUserControl::TPDAUIEngineElementUserControl() {
+  tagName = "usercontrol";
+}
+
+DString TPDAUIEngineElementUserControl::FileName() const {
+  const int slash = tagName.strchr(0, '/');
+  if (slash < 0) return tagName;
+  return DString(tagName.Get_str() + slash + 1);
+}
+
+void TPDAUIEngineElementUserControl::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
+                                            TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node,
+                                            TFicheroITV* stream) {
+  TPDAUIEngineElementBox::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  if (stream != nullptr) {
+    *stream >> expanded;
+  } else if (node != nullptr && node->HasAttribute("usercontrolexpanded")) {
+    const DString flag = node->GetAttribute("usercontrolexpanded", "");
+    expanded = std::strcmp(flag.Get_str(), "true") == 0 || std::strcmp(flag.Get_str(), "True") == 0;
+  }
+  if (expanded || page == nullptr) return;
+  if (LoadCompiledContent(engineIn, pageIn, parentIn)) return;
+  LoadXmlContent(engineIn, pageIn, parentIn);
+}
+
+bool TPDAUIEngineElementUserControl::ReadCompiled(const DString& name, std::string& bytes) {
+  DString fileName(name);
+  std::unique_ptr<TFicheroITV> file(page->resources.OpenSkinFile(fileName, nullptr));
+  if (file == nullptr) return false;
+  const int32_t size = file->FileSize();
+  if (size <= 0 || size > kMaxControlSize) return false;
+  bytes.resize(static_cast<size_t>(size));
+  return file->ReadBlock(&bytes[0], size);
+}
+
+bool TPDAUIEngineElementUserControl::LoadCompiledContent(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
+                                                         TPDAUIEngineElement* parentIn) {
+  std::string bytes;
+  if (!ReadCompiled(FileName(), bytes)) return false;
+  TFicheroITVdatos memory(kFitxRead | kFitxBinary, &bytes[0], static_cast<int32_t>(bytes.size()));
+  unsigned char mark = 0;
+  DString tag;
+  memory >> mark >> tag;
+  if (memory.Failed() || mark != kRecordMark) return false;
+  const DString keptTag(tagName);
+  try {
+    TPDAUIEngineElementBox::OnLoad(engineIn, pageIn, parentIn, nullptr, &memory);
+  } catch (const std::exception&) {
+    // A broken file: what it added goes, and the XML is tried.
+    RemoveAllChildren();
+    tagName = keptTag;
+    return false;
+  }
+  tagName = keptTag;
+  expanded = true;
+  return true;
+}
+
+void TPDAUIEngineElementUserControl::LoadXmlContent(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
+                                                    TPDAUIEngineElement* parentIn) {
+  DString fileName(FileName());
+  fileName << ".xml";
+  DString error;
+  const DString text = page->resources.ReadSkinTextFile(fileName, &error);
+  if (text.IsEmpty()) {
+    if (engineIn == nullptr) return;
+    DString message("Error loading ");
+    message << fileName << ": " << error;
+    engineIn->MessageBox(message, DString("Open userControl"));
+    engineIn->AbortOnLoadError();
+    return;
+  }
+  std::string buffer(text.Get_str());
+  TPDAUIEngineXml root;
+  root.Parse(&buffer[0]);
+  const DString keptId(id);
+  root.SetAttribute("id", keptId.IsEmpty() ? FileName().Get_str() : keptId.Get_str());
+  root.SetAttribute("class", className.Get_str());
+  if (g_skinSettings != nullptr) g_skinSettings->styleSheet.ApplyStyles(&root);
+  TPDAUIEngineElementBox::OnLoad(engineIn, pageIn, parentIn, &root, nullptr);
+  expanded = true;
+}
+
+void TPDAUIEngineElementUserControl::LoadFromCache(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
+                                                   TPDAUIEngineElement* parentIn, const DString& name) {
+  TPDAUIEngineElementPage* resourcesPage = pageIn != nullptr ? pageIn : page;
+  if (resourcesPage == nullptr) return;
+  DString fileName(name);
+  std::unique_ptr<TFicheroITV> file(resourcesPage->resources.OpenSkinFile(fileName, nullptr));
+  if (file == nullptr) return;
+  const int32_t size = file->FileSize();
+  if (size <= 0 || size > kMaxControlSize) return;
+  std::string bytes(static_cast<size_t>(size), '\0');
+  if (!file->ReadBlock(&bytes[0], size)) return;
+  file.reset();
+  TFicheroITVdatos memory(kFitxRead | kFitxBinary, &bytes[0], size);
+  unsigned char mark = 0;
+  DString tag;
+  memory >> mark >> tag;
+  if (memory.Failed() || mark != kRecordMark) return;
+  try {
+    OnLoad(engineIn, pageIn, parentIn, nullptr, &memory);
+  } catch (const std::exception&) {
+    RemoveAllChildren();
+  }
+}
+
+void TPDAUIEngineElementUserControl::WriteCache(TFicheroITV& stream) {
+  TPDAUIEngineElementBox::WriteCache(stream);
+  stream << expanded;
+}
+
+void TPDAUIEngineElementUserControl::CopyFrom(const TPDAUIEngineElement& other) {
+  TPDAUIEngineElementBox::CopyFrom(other);
+  if (const auto* source = dynamic_cast<const TPDAUIEngineElementUserControl*>(&other)) expanded = source->expanded;
+}
