@@ -1,18 +1,17 @@
 // Untrusted bitmap-font files: loading checks every record, and a file that
 // loads measures and draws a line of text without reading out of bounds.
-#include <unistd.h>
-
 #include <cstdint>
 #include <fstream>
 #include <string>
 
+#include "FuzzTempFolder.h"
 #include "IDC.h"
 #include "fonts/PDAUIEngineFontDescription.h"
 #include "fonts/PDAUIEngineFontRendererCFONT.h"
 #include "winfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = "/tmp/zw-fuzz-" + std::to_string(getpid()) + ".cfont";
+  static const std::string path = FuzzTempFolder() + "/font.cfont";
   std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), size);
   TPDAUIEngineFontRendererCFONT font(DString(zw_path::FromNative(path).c_str()), DString());
   if (!font.valid) return 0;

@@ -1,16 +1,15 @@
 // Untrusted key files: any bytes read as a key file either load or leave
 // the definitions alone.
-#include <unistd.h>
-
 #include <cstdint>
 #include <fstream>
 #include <string>
 
+#include "FuzzTempFolder.h"
 #include "skin/PDAUIEngineKeysManager.h"
 #include "winfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = "/tmp/zw-fuzz-" + std::to_string(getpid()) + ".cxml";
+  static const std::string path = FuzzTempFolder() + "/keys.cxml";
   std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), size);
   TPDAUIEngineKeysManager keys(nullptr);
   keys.LoadKeyDefinitions(DString(zw_path::FromNative(path).c_str()));

@@ -12,17 +12,15 @@
 #include <sstream>
 #include <string>
 
+#include "FuzzTempFolder.h"
 #include "windows.h"
 
 namespace {
 
 const std::string& RegistryFile() {
   static const std::string file = [] {
-    char folder[] = "/tmp/zw-fuzz-registry-XXXXXX";
-    if (!mkdtemp(folder)) __builtin_trap();
-    setenv("XDG_DATA_HOME", folder, 1);
-    static const std::string made = folder;
-    std::atexit([] { std::filesystem::remove_all(made); });
+    const std::string& folder = FuzzTempFolder();
+    setenv("XDG_DATA_HOME", folder.c_str(), 1);
     zw_platform::AppDataFolder();  // made on first use
     return std::string(folder) + "/ZunteWayfen/registry.txt";
   }();

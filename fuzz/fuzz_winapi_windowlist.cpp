@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "FuzzTempFolder.h"
 #include "windows.h"
 #include "zw_display.h"
 
@@ -18,11 +19,8 @@ namespace {
 
 const std::string& ListFile() {
   static const std::string file = [] {
-    char folder[] = "/tmp/zw-fuzz-windows-XXXXXX";
-    if (!mkdtemp(folder)) __builtin_trap();
-    setenv("XDG_DATA_HOME", folder, 1);
-    static const std::string made = folder;
-    std::atexit([] { std::filesystem::remove_all(made); });
+    const std::string& folder = FuzzTempFolder();
+    setenv("XDG_DATA_HOME", folder.c_str(), 1);
     zw_platform::AppDataFolder();  // made on first use
     zw_display::UseBackend("headless");
     WNDCLASSW wc{};
