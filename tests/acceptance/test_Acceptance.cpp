@@ -4,6 +4,7 @@
 #include "AcceptanceTesting.h"
 
 #include <algorithm>
+#include <set>
 
 #include "elements/PDAUIEngineElementCheckBox.h"
 #include "elements/PDAUIEngineElementIFrame.h"
@@ -90,6 +91,40 @@ TEST_F(AcceptanceFixture, StyleSheetThemeAndOrientationShape_thePages) {
   AcceptancePage* wide = Open("home");
   EXPECT_NE(wide->Find("columns"), nullptr) << "the landscape page is taken";
   EXPECT_EQ(Pixel(Frame(), 10, 10), 0x402030u) << "the landscape rule";
+}
+
+// The tags of every element kind the engine's factory makes.
+const char* const kElementKinds[] = {
+    "box", "label", "button", "checkbox", "radiobutton", "separator", "progressbar", "trackbar", "canvas",
+    "toolbar", "menu", "menuitem", "imagebox", "imagezoomeablebox", "imagelist", "listbox", "repeater",
+    "repeateritem", "vscrollbar", "textbox", "combobox", "imageanimatedbox", "autohidebox", "keyboardbox",
+    "sliderbox", "sliderlabel", "autofitlabel", "iframe", "tabbox", "tabboxbuttons", "tabboxbutton",
+    "tabboxpages", "tabboxpage", "splitter", "anchor", "usercontrol"};
+
+void CollectTags(TPDAUIEngineElement* element, std::set<std::string>& tags) {
+  tags.insert(element->tagName.Get_str());
+  if (auto* box = dynamic_cast<TPDAUIEngineElementBox*>(element)) {
+    for (int i = 0; i < box->ChildCount(); ++i) CollectTags(box->ChildAt(i), tags);
+  }
+}
+
+// The skin's pages use every element kind; the list above is the factory's
+// (each tag makes an element, and nothing else does: an unknown tag fails).
+TEST_F(AcceptanceFixture, ThePagesUseEveryElementKind) {
+  ASSERT_TRUE(Start());
+  std::set<std::string> used;
+  for (const char* name : {"home", "decor", "controls", "media", "lists", "text", "keyboard"}) {
+    AcceptancePage* page = Open(name);
+    CollectTags(page, used);
+    engine->ClosePage(page, true);
+  }
+  for (const char* tag : kElementKinds) {
+    SCOPED_TRACE(tag);
+    EXPECT_EQ(used.count(tag), 1u) << "no page uses it";
+    std::unique_ptr<TPDAUIEngineElement> made(engine->CreateElementByTag(DString(tag)));
+    EXPECT_NE(made, nullptr) << "the factory does not make it";
+  }
+  EXPECT_EQ(engine->CreateElementByTag(DString("page")), nullptr);
 }
 
 class Scenario : public AcceptanceFixture {
