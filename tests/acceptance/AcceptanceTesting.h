@@ -6,7 +6,7 @@
 //
 // The references are the headless frames of the pages. After a deliberate
 // change of the engine's look, write them again with
-//   ZW_UPDATE_REFERENCES=1 ctest -R acceptance_test_Acceptance
+//   ZW_UPDATE_REFERENCES=1 ctest -R 'acceptance_test_Acceptance$'
 // (or by running the test program with that variable set), look at the
 // pictures, and commit them.
 #pragma once
