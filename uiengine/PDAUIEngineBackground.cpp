@@ -172,6 +172,10 @@ void TPDAUIEngineBackground::Read(TFicheroITV& stream, TPDAUIEngineResourceManag
   }
   stream >> g1 >> g2;
   kind = storedKind;
+  if (kind == kBands) {
+    splitPercent = params[kCap];
+    params[kCap] = 0;
+  }
   color = TColorIG(static_cast<uint32_t>(storedColour));
   alpha = storedAlpha;
   gradient1 = TColorIG(static_cast<uint32_t>(g1));
@@ -187,7 +191,10 @@ void TPDAUIEngineBackground::Write(TFicheroITV& stream) const {
   name.Sustituye(".bmp", ".cbmp");
   stream << static_cast<unsigned char>(kind) << static_cast<unsigned long>(color.GetRGB()) << name.Get_str()
          << static_cast<unsigned char>(alpha);
-  for (int32_t p : params) stream << p;
+  // The record has no field for the bands' split: it travels in the cap
+  // slot, which bands never use. Without it a compiled page would paint the
+  // first band only.
+  for (int i = 0; i < kParamCount; ++i) stream << (kind == kBands && i == kCap ? splitPercent : params[i]);
   stream << static_cast<unsigned long>(gradient1.GetRGB()) << static_cast<unsigned long>(gradient2.GetRGB());
 }
 

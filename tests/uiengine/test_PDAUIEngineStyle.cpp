@@ -94,6 +94,9 @@ TEST_F(Style, SurvivesTheCacheAtAnotherScale) {
   EXPECT_NE(read.backgrounds[TPDAUIEngineStyle::kPressed].bitmap, nullptr);
   EXPECT_EQ(read.backgrounds[TPDAUIEngineStyle::kHover].kind, TPDAUIEngineBackground::kBands);
   EXPECT_EQ(read.backgrounds[TPDAUIEngineStyle::kHover].gradient2, kBlue);
+  // The bands keep their split, and nothing else of the record changes.
+  EXPECT_EQ(read.backgrounds[TPDAUIEngineStyle::kHover].splitPercent, 30);
+  EXPECT_EQ(read.backgrounds[TPDAUIEngineStyle::kHover].params[TPDAUIEngineBackground::kCap], 0);
 }
 
 TEST_F(Style, ATruncatedCacheReadsAsFailedWithoutHarm) {

@@ -1,5 +1,7 @@
 #include "PDAUIEngineElementIFrame.h"
 
+#include <vector>
+
 #include "FicheroITV.h"
 #include "PDAUIEngineElementKindHelpers.h"
 #include "PDAUIEngineElementPage.h"
@@ -21,7 +23,18 @@ void TPDAUIEngineElementIFrame::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineEleme
 }
 
 void TPDAUIEngineElementIFrame::WriteCache(TFicheroITV& stream) {
+  // The hosted page is the application's, opened at run time: the record
+  // holds the frame without it (no element kind could build it again, and
+  // the whole compiled page would be refused).
+  std::vector<TPDAUIEngineElement*> kept;
+  for (int i = 0; i < ChildCount(); ++i) kept.push_back(ChildAt(i));
+  children.Clear(false);
+  for (TPDAUIEngineElement* child : kept) {
+    if (child != hostedPage) children.Insert(child, -1);
+  }
   TPDAUIEngineElementBox::WriteCache(stream);
+  children.Clear(false);
+  for (TPDAUIEngineElement* child : kept) children.Insert(child, -1);
   stream << innerPageName;
 }
 

@@ -49,6 +49,20 @@ TEST_F(IFrame, XmlAndCompiledPagesAgree) {
   EXPECT_EQ(engine.Pixel(10, 10), TColorIG(0, 0, 0));
 }
 
+TEST_F(IFrame, TheCompiledPageLeavesTheHostedPageOut) {
+  IFrameBox* frame = OpenFrame();
+  SkinPage* inner = Host(frame, "inner");
+  Compile(*host, "frame");
+  EXPECT_EQ(frame->hostedPage, inner) << "writing keeps the hosted page";
+  EXPECT_EQ(frame->ChildCount(), 1);
+  engine.ClosePage(host, true);
+  IFrameBox* again = OpenFrame();
+  EXPECT_STREQ(host->loadedFileName.Get_str(), "frame") << "the compiled page is taken";
+  EXPECT_EQ(again->ChildCount(), 0);
+  EXPECT_EQ(again->hostedPage, nullptr);
+  EXPECT_STREQ(again->innerPageName.Get_str(), "inner");
+}
+
 TEST_F(IFrame, AHostedPageIsDrawnAndItsTimersRunWhileTheHostIsOpen) {
   IFrameBox* frame = OpenFrame();
   SkinPage* inner = Host(frame, "inner");
