@@ -16,6 +16,8 @@ class TPDAUIEngine;
 class TPDAUIEngineCommand;
 class TPDAUIEngineElement;
 class TPDAUIEngineElementBox;
+class TPDAUIEngineElementMenu;
+class TPDAUIEngineElementMenuItem;
 class TPDAUIEngineElementPage;
 class TPageMain;
 class TPageSplash;
@@ -65,8 +67,15 @@ class TWayfenApp {
   virtual int ShowText(const char* text, const char* title, int kind);
   virtual int ShowAttachment(TElementoGPS* key, const char* file, const char* text, int length);
   virtual int ShowAlertDownload(const char* name, const char* sizeText);
-  // FIXME: the command menus (BuildCommandMenu, RefreshCommandMenu) come
-  // with the menu elements.
+  // Fills the menu with an entry for each command of the list (a sub-menu
+  // for each sub-list); returns the number of visible entries. The list
+  // stays the caller's and must outlive the entries, which point at its items.
+  virtual int BuildCommandMenu(TPDAUIEngineElementMenu* menu, TPDAUIEngineElementMenuItem* templateEntry,
+                               TVectorComandas* list, int depth, const char* eventName, intptr_t pointer,
+                               int32_t value1, int32_t value2, bool insertAtFront, bool noIcons);
+  // Brings the entries' states up to date; changed becomes 1 when an
+  // entry's visibility changed (and is left alone otherwise).
+  virtual void RefreshCommandMenu(TPDAUIEngineElementMenu* menu, uint8_t& changed);
   virtual int AskGeoCode(const char* title, int flags, const char* fileName);
   virtual int ExecuteCommand(TCommandZuntemapadv& record, TPDAUIEngineCommand* reply, intptr_t extra1,
                              intptr_t extra2, TPDAUIEngineElementBox* host, intptr_t extra3);
