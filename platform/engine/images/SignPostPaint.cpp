@@ -64,7 +64,7 @@ void TSignPostPaint::Pinta(IDC& dc, const TPointIG& origin, bool opaque, bool ce
 int TSignPostPaint::HeightFor(int lines) const {
   if (m_numLineas == 0) return 0;
   const int shown = lines > 0 ? std::min(lines, m_numLineas) : m_numLineas;
-  return Suma(static_cast<long long>(shown) * m_altoLinea, 2LL * Margen());
+  return Suma(static_cast<long long>(shown) * m_altoLinea, 2LL * MargenVertical());
 }
 
 // The layout of the text kept in m_utf8 at the width kept in m_anchoMax.
@@ -74,10 +74,10 @@ void TSignPostPaint::Construye(IDC& dc, int size, bool bold, int innerPadding) {
   m_palabras.Clear();
   m_numLineas = m_ancho = m_alto = m_altoLinea = 0;
   if (m_utf8.IsEmpty() || m_anchoMax <= 0) return;
-  const int room = std::max(1, m_anchoMax - 2 * Margen());
+  const int room = std::max(1, m_anchoMax - 2 * MargenLado());
   m_numLineas = m_palabras.Parte(dc, m_font, m_utf8.Get_str(), room);
   m_altoLinea = TPalabrasStr::AltoLinea(dc, m_font);
-  m_ancho = std::min(m_anchoMax, Suma(m_palabras.AnchoMax(), 2LL * Margen()));
+  m_ancho = std::min(m_anchoMax, Suma(m_palabras.AnchoMax(), 2LL * MargenLado()));
   m_alto = HeightFor(0);
 }
 
@@ -90,12 +90,10 @@ void TSignPostPaint::Dibuja(IDC& dc, const TPointIG& origin, bool opaque, bool c
     dc.SetBrush(dc.GetBkColor());
     dc.Rectangle_Arrodonit(sign, Radio(m_font));
   }
-  TRectIG frame = sign;
-  frame.Inflate(-border, -border);
   dc.SetPen(colour, border);
-  dc.Rectangle_Arrodonit_Vacio(frame, std::max(1, Radio(m_font) - border));
+  dc.Rectangle_Arrodonit_Vacio(sign, Radio(m_font));
 
-  TRectIG inside = frame;
+  TRectIG inside = sign;
   inside.Inflate(-border, -border);
   dc.PushClipRect(inside);
   dc.SetFont(&m_font);
@@ -104,16 +102,23 @@ void TSignPostPaint::Dibuja(IDC& dc, const TPointIG& origin, bool opaque, bool c
   const int shown = maxLines > 0 ? std::min(maxLines, m_numLineas) : m_numLineas;
   const uint32_t flags = IDC::kDtSingleLine | IDC::kDtNoClip | (centred ? IDC::kDtCenter : IDC::kDtLeft);
   for (int i = 0; i < shown; ++i) {
-    const int top = Suma(Suma(sign.top, Margen()), static_cast<long long>(i) * m_altoLinea);
-    TRectIG line(Suma(sign.left, Margen()), top, Suma(sign.right, -Margen()), Suma(top, m_altoLinea));
+    const int top = Suma(Suma(sign.top, MargenVertical()), static_cast<long long>(i) * m_altoLinea);
+    TRectIG line(Suma(sign.left, MargenLado()), top, Suma(sign.right, -MargenLado()), Suma(top, m_altoLinea));
     const DString text = m_palabras.Linea(i);
     dc.DrawTextA(text.Get_str(), text.Length(), line, flags);
   }
   dc.PopClipRect();
 }
 
-// From the sign's edge to its text: the gap and the frame, two borders,
-// two pixels, and the inner padding.
-int TSignPostPaint::Margen() const {
-  return 2 * Borde(m_font) + 2 + m_padding;
+// From the sign's side to its text: the frame, two pixels and the inner
+// padding.
+int TSignPostPaint::MargenLado() const {
+  return Borde(m_font) + 2 + m_padding;
+}
+
+// Above and below the lines: half the inner padding each, so that a sign
+// of n lines is n lines and the padding high, as the controls that show it
+// reserve; never less than the frame.
+int TSignPostPaint::MargenVertical() const {
+  return std::max(Borde(m_font), (m_padding + 1) / 2);
 }

@@ -42,7 +42,8 @@ class TSignPostPaint {
   int Width() const { return m_ancho; }
   int Height() const { return m_alto; }
   int NumLineas() const { return m_numLineas; }
-  // The height the sign takes with at most lines lines (0 or less: all).
+  // The height the sign takes with at most lines lines (0 or less: all):
+  // the lines and the inner padding (at least the frame above and below).
   int HeightFor(int lines) const;
   const DString& Texto() const { return m_texto; }
 
@@ -50,7 +51,8 @@ class TSignPostPaint {
   void Construye(IDC& dc, int size, bool bold, int innerPadding);
   void Dibuja(IDC& dc, const TPointIG& origin, bool opaque, bool centred, TColorIG colour,
               int maxLines);
-  int Margen() const;
+  int MargenLado() const;
+  int MargenVertical() const;
 
   int m_ancho = 0;
   int m_alto = 0;

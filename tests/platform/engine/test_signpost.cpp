@@ -73,11 +73,10 @@ TEST_F(SignCanvas, PintaDrawsAtTheOriginWithinTheLinesShown) {
   const TRectIG ink = Ink();
   EXPECT_EQ(ink, TRectIG(30, 40, 30 + sign.Width(), 40 + sign.HeightFor(2)));
   // Plate, frame and text.
-  EXPECT_EQ(canvas.GetPixel(30 + sign.Width() / 2, 40), kBlue) << "the plate outside the frame";
-  EXPECT_EQ(canvas.GetPixel(30 + sign.Width() / 2, 41), kWhite) << "the frame";
-  EXPECT_EQ(canvas.GetPixel(30 + sign.Width() / 2, 42), kBlue) << "the plate inside the frame";
+  EXPECT_EQ(canvas.GetPixel(30 + sign.Width() / 2, 40), kWhite) << "the frame";
+  EXPECT_EQ(canvas.GetPixel(30 + sign.Width() / 2, 41), kBlue) << "the plate inside the frame";
   int text = 0;  // white inside the frame
-  for (int y = 44; y < 40 + sign.HeightFor(2) - 4; ++y)
+  for (int y = 42; y < 40 + sign.HeightFor(2) - 2; ++y)
     for (int x = 34; x < 30 + sign.Width() - 4; ++x) text += canvas.GetPixel(x, y).SameRGB(kWhite);
   EXPECT_GT(text, 40);
   EXPECT_TRUE(canvas.GetPixel(0, 0).SameRGB(kGrey));
@@ -90,7 +89,8 @@ TEST_F(SignCanvas, ATransparentSignLeavesTheGroundAndTheContextAsTheyWere) {
   dc.SetBkMode(IDC::kBkOpaque);
   ASSERT_TRUE(sign.NewSignPost(dc, "N-340", nullptr, 16, false, kWhite, 768, 2));
   sign.Pinta(dc, TPointIG(10, 10), false, false, 16, false, kWhite, 5, 2);
-  EXPECT_TRUE(canvas.GetPixel(10 + sign.Width() / 2, 10 + 4).SameRGB(kGrey));
+  EXPECT_TRUE(canvas.GetPixel(12, 10 + sign.Height() / 2).SameRGB(kGrey)) << "no plate";
+  EXPECT_TRUE(canvas.GetPixel(10, 10 + sign.Height() / 2).SameRGB(kWhite)) << "the frame";
   EXPECT_EQ(dc.GetFont(), &callerFont);
   EXPECT_EQ(dc.GetTextColor(), TColorIG(1, 2, 3));
   EXPECT_EQ(dc.GetBkMode(), IDC::kBkOpaque);
@@ -105,7 +105,8 @@ TEST_F(SignCanvas, ThePictureIsMadeInTheBitmapGiven) {
   ASSERT_EQ(picture.AbsHeight(), sign.Height());
   EXPECT_TRUE(picture.Tiene_Alphas());
   EXPECT_EQ(picture.GetPixel(0, 0).alpha, 0) << "clear outside the rounded corner";
-  EXPECT_EQ(picture.GetPixel(sign.Width() / 2, 2), TColorIG(kBlue.red, kBlue.green, kBlue.blue, 255));
+  EXPECT_EQ(picture.GetPixel(sign.Width() / 2, 0), TColorIG(255, 255, 255, 255)) << "the frame";
+  EXPECT_EQ(picture.GetPixel(2, sign.Height() / 2), TColorIG(kBlue.red, kBlue.green, kBlue.blue, 255));
   int white = 0;
   for (int x = 0; x < picture.Width(); ++x) white += picture.GetPixel(x, sign.Height() / 2).SameRGB(kWhite);
   EXPECT_GT(white, 2);
