@@ -31,7 +31,7 @@ bool TAppIcon::Pinta_IconoBadgeNumber(IDC& dc, const TRectIG& rect, const char* 
   const long long rectWidth = static_cast<long long>(rect.right) - rect.left;
   const long long rectHeight = static_cast<long long>(rect.bottom) - rect.top;
   const int side = static_cast<int>(std::min({rectWidth, rectHeight, kMaxLado}));
-  TFontIG font("arial", std::clamp(side * 3 / 5, 1, kMaxFuente), true);
+  TFontIG font("arial", static_cast<int>(std::clamp<long long>(side * 3LL / 5, 1, kMaxFuente)), true);
   const int textWidth = TPalabrasStr::Ancho(dc, font, text);
   const long long width = std::min(rectWidth, std::max<long long>(side, textWidth + side / 2LL));
   const TRectIG badge(static_cast<int>(rect.right - width), rect.top, rect.right,

@@ -84,7 +84,8 @@ void TSignPostPaint::Construye(IDC& dc, int size, bool bold, int innerPadding) {
 void TSignPostPaint::Dibuja(IDC& dc, const TPointIG& origin, bool opaque, bool centred,
                             TColorIG colour, int maxLines) {
   zw_pictures::TEstadoDC keep(dc);
-  const TRectIG sign(origin.x, origin.y, Suma(origin.x, m_ancho), Suma(origin.y, HeightFor(maxLines)));
+  const int left = Suma(origin.x, 0), top = Suma(origin.y, 0);  // kept where sums cannot overflow
+  const TRectIG sign(left, top, Suma(left, m_ancho), Suma(top, HeightFor(maxLines)));
   const int border = Borde(m_font);
   if (opaque) {
     dc.SetBrush(dc.GetBkColor());
@@ -102,8 +103,9 @@ void TSignPostPaint::Dibuja(IDC& dc, const TPointIG& origin, bool opaque, bool c
   const int shown = maxLines > 0 ? std::min(maxLines, m_numLineas) : m_numLineas;
   const uint32_t flags = IDC::kDtSingleLine | IDC::kDtNoClip | (centred ? IDC::kDtCenter : IDC::kDtLeft);
   for (int i = 0; i < shown; ++i) {
-    const int top = Suma(Suma(sign.top, MargenVertical()), static_cast<long long>(i) * m_altoLinea);
-    TRectIG line(Suma(sign.left, MargenLado()), top, Suma(sign.right, -MargenLado()), Suma(top, m_altoLinea));
+    const int lineTop = Suma(Suma(sign.top, MargenVertical()), static_cast<long long>(i) * m_altoLinea);
+    TRectIG line(Suma(sign.left, MargenLado()), lineTop, Suma(sign.right, -MargenLado()),
+                 Suma(lineTop, m_altoLinea));
     const DString text = m_palabras.Linea(i);
     dc.DrawTextA(text.Get_str(), text.Length(), line, flags);
   }
