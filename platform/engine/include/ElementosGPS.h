@@ -7,6 +7,9 @@
 
 #include "ElementoGPS.h"
 #include "PuntoCoord.h"
+#include "RectIG.h"
+
+class IDC;
 
 // A track or a route: timed points with altitudes.
 class TTrackRutaBase : public TElementoGPS {
@@ -89,10 +92,30 @@ class TFriendChat;
 
 // One chat message.
 struct TFrMessage {
+  static constexpr int kMaxAdjuntos = 3;
+
+  // The message's bubble in a chat list, laid out for rect's width (the
+  // drawing context's scale is the interface scale): the user's own
+  // messages at the right, the friend's at the left, the text word-wrapped,
+  // a row per attachment, the time and, for the user's own, the delivery
+  // state. Drawn with the cached bitmaps "chat_bubble" (two halves: the
+  // friend's, the user's) and "chat_messages_status" (three cells: sent,
+  // delivered, read) when the application gave them, else with plain
+  // shapes. Painting (measureOnly false) draws from rect's top-left, clipped
+  // to rect's width, and records rectAdjunto; measuring draws nothing.
+  // Either way, the height the bubble takes (0 for a rect without width).
+  // chat is the conversation the message belongs to (may be null).
+  int PintaGloboChat(IDC& dc, const TRectIG& rect, bool selected, TFriendChat* chat, bool measureOnly);
+
   DString text;
   bool mio = false;      // sent by the user
   int64_t time = 0;      // seconds since 1970, UTC
   int estado = 0;        // 0 sent, 1 delivered, 2 read
+  // The names of the attached files; empty: no attachment there.
+  DString adjuntos[kMaxAdjuntos];
+  // Where the last painting put each attachment, in the drawing context's
+  // coordinates; a left of 0 or less: not in use.
+  TRectIG rectAdjunto[kMaxAdjuntos];
 };
 
 // A friend: their position and their conversation (a TFriendChat child).

@@ -17,6 +17,7 @@
 
 class TVisor_ZuntemapPocket;
 class TGeoCode;
+class TDibIG;
 
 // What the program compares before it trusts the library: the sizes of the
 // five shared records, the build-option mask, version and build. Tests may
@@ -183,6 +184,11 @@ class TZuntemapEngineInterface : public TEngineRegistrations, public TEngineMapa
 
   // --- Configuration --------------------------------------------------------
   TConfig& Config() { return m_config; }
+
+  // --- Pictures ---------------------------------------------------------------
+  // Keeps a copy of a skin bitmap under name for the engine's own painting
+  // (TCacheBMP); null removes it.
+  void CacheBMP_SetDIB(const char* name, const TDibIG* bitmap);
 
  private:
   // False, with the reason, when stage (1 or 2) may not run yet or a test

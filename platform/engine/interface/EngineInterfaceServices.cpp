@@ -1,8 +1,9 @@
-// The interface's languages, data fields, device services and periodic work.
+// The interface's languages, data fields, device services, periodic work and pictures.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "CacheBMP.h"
 #include "CamposGlobal.h"
 #include "ElementoGPS.h"
 #include "EngineDevice.h"
@@ -209,4 +210,8 @@ DString TZuntemapEngineInterface::GetUrlZunteWeb(int page) const {
   DString url("http://");
   url << m_config.ServidorWeb() << "/page.php?id=" << page << "&lang=" << NomCurtIdioma2();
   return url;
+}
+
+void TZuntemapEngineInterface::CacheBMP_SetDIB(const char* name, const TDibIG* bitmap) {
+  TCacheBMP::SetDIB(name, bitmap);
 }

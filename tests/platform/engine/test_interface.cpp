@@ -10,7 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include "CacheBMP.h"
 #include "ConfigFile.h"
+#include "DibIG.h"
 #include "Credentials.h"
 #include "EngineAnswers.h"
 #include "EngineDevice.h"
@@ -485,6 +487,23 @@ TEST_F(EngineInterfaceTest, DeletingALinkToAFolderKeepsWhatItPointsAt) {
     EXPECT_FALSE(std::filesystem::is_symlink(folder.Native("Wayfen_1E3F03B")));
     EXPECT_EQ(folder.Read("maps/city.map"), "x");
   }
+}
+
+TEST_F(EngineInterfaceTest, SkinBitmapsLentToTheEngineAreCopiedAndCanBeTakenBack) {
+  TDibIG bitmap;
+  ASSERT_TRUE(bitmap.Crea(4, -2, 32));
+  bitmap.SetAllPixels(TColorIG(255, 0, 0));
+  engine.CacheBMP_SetDIB("chat_bubble", &bitmap);
+  bitmap.SetAllPixels(TColorIG(0, 0, 255));
+  const auto kept = TCacheBMP::GetDIB("chat_bubble");
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->GetPixel(3, 1), TColorIG(255, 0, 0));
+  EXPECT_EQ(TCacheBMP::GetDIB("Chat_Bubble"), nullptr) << "names keep their case";
+  EXPECT_FALSE(TCacheBMP::SetDIB("", &bitmap));
+  EXPECT_FALSE(TCacheBMP::SetDIB(nullptr, &bitmap));
+  engine.CacheBMP_SetDIB("chat_bubble", nullptr);
+  EXPECT_EQ(TCacheBMP::GetDIB("chat_bubble"), nullptr);
+  EXPECT_EQ(kept->Width(), 4) << "a holder keeps its copy";
 }
 
 TEST(EngineTimeTextTest, DurationsShowWithOrWithoutMinutes) {
