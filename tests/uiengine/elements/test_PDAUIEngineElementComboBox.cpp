@@ -133,6 +133,13 @@ TEST_F(Combos, TheListOpensBelowOrShrinksByWholeRowsToTheScreenBottom) {
     page->CloseAllPopups();
     EXPECT_FALSE(c->ListOpen());
   }
+  // Rows that take no room (a negative inner padding) end the shrinking too.
+  Fill(c, 10);
+  c->style.padding.pixels[TPDAUIEnginePadding::kInner] = -100;
+  c->SetBounds(10, screen + 20, 200, 30);
+  c->ShowList();
+  EXPECT_TRUE(c->ListOpen());
+  EXPECT_EQ(c->list->height, 0);
 }
 
 TEST_F(Combos, ATapOpensTheListAndATapOnAnItemPicksIt) {
