@@ -260,6 +260,9 @@ class TPDAUIEngine {
   int32_t screenSizeMode = 0;
   DString keyboardLayouts;
   uint8_t skinCompiling = 0;
+  // While set, boxes keep the UI scale instead of putting their own box
+  // scale in its place, and keyboards load without building their keys.
+  uint8_t scaleExchangeSuspended = 0;
   uint8_t modalLoop = 1;
   uint8_t inchVersion = 0;
   int32_t languageId = 0;

@@ -419,6 +419,7 @@ int TPDAUIEngineElementBox::ContentTop() {
 
 TPDAUIEngineElementBox::ScaleScope::ScaleScope(const TPDAUIEngineElementBox& box) {
   if (box.boxScale == 0.0f || g_skinSettings == nullptr) return;
+  if (box.engine != nullptr && box.engine->scaleExchangeSuspended) return;
   m_saved = g_skinSettings->uiScale;
   g_skinSettings->uiScale = box.boxScale;
   m_active = true;

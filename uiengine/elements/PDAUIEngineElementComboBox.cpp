@@ -5,11 +5,10 @@
 #include "IDC.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineElementKindHelpers.h"
+#include "PDAUIEngineElementListBox.h"
 #include "PDAUIEngineElementPage.h"
 
 using namespace zw_element;
-
-TPDAUIEngineElementComboBox::ListFactory TPDAUIEngineElementComboBox::listFactory = nullptr;
 
 TPDAUIEngineElementComboBox::TPDAUIEngineElementComboBox() {
   tagName = "combobox";
@@ -26,45 +25,43 @@ TPDAUIEngineElementComboBox::TPDAUIEngineElementComboBox() {
   p.pixels[TPDAUIEnginePadding::kRight] = p.pixels[TPDAUIEnginePadding::kBottom] = side;
   p.pixels[TPDAUIEnginePadding::kInner] = 0;
   listFontSize = font.size;
-  if (listFactory != nullptr) list = listFactory();
-  if (list != nullptr) {
-    TPDAUIEngineElement* element = list->Element();
-    element->style.backgrounds[kStateFocus] = element->style.backgrounds[kStateNormal];
-    element->style.borders[kStateFocus] = element->style.borders[kStateNormal];
-    element->onCommand = "selectedIndexChanged";
-  }
+  list = new TPDAUIEngineElementListBox();
+  list->style.backgrounds[kStateFocus] = list->style.backgrounds[kStateNormal];
+  list->style.borders[kStateFocus] = list->style.borders[kStateNormal];
+  list->onCommand = "selectedIndexChanged";
 }
 
 TPDAUIEngineElementComboBox::~TPDAUIEngineElementComboBox() {
+  // The list's own destructor takes it off the page's popups while the
+  // combo, its way to the page, is still whole.
   delete list;
+  list = nullptr;
 }
 
 void TPDAUIEngineElementComboBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
                                          TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
   TPDAUIEngineElement::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  TPDAUIEngineElement* element = list != nullptr ? list->Element() : nullptr;
-  if (element != nullptr) element->OnLoad(engine, page, this, nullptr, nullptr);
+  list->OnLoad(engine, page, this, nullptr, nullptr);
   if (stream != nullptr) {
     int32_t selected = -1, minimumItemWidth = 0;
     bool showImage = true;
     *stream >> value >> selected >> showImage >> beforeShowListCommand >> minimumItemWidth >> listFontSize;
     *stream >> mode >> hideImageInSelectedItem;
     if (mode != kModeWindow) mode = kModeDefault;
-    if (list != nullptr) {
-      list->SetSelectedIndex(selected);
-      list->SetShowImage(showImage);
-      list->SetMinimumItemWidth(minimumItemWidth);
-    }
+    // The choices are filled in by the page later: an index the list does
+    // not hold yet means no selection.
+    list->selectedIndex = selected >= 0 && selected < list->items.Count() ? selected : -1;
+    list->showImage = showImage;
+    list->minimumItemWidth = minimumItemWidth;
   }
-  if (element != nullptr) {
-    element->font = font;
-    element->font.size = listFontSize;
-    element->id = id;
-    element->id << "__listbox";
-    element->style.borders[kStateNormal] = style.borders[kStateNormal];
-    element->style.borders[kStateFocus] = style.borders[kStateFocus];
-    element->style.backgrounds[kStateNormal] = style.backgrounds[kStateNormal];
-  }
+  list->font = font;
+  list->font.size = listFontSize;
+  list->font.CreateFont(nullptr);
+  list->id = id;
+  list->id << "__listbox";
+  list->style.borders[kStateNormal] = style.borders[kStateNormal];
+  list->style.borders[kStateFocus] = style.borders[kStateFocus];
+  list->style.backgrounds[kStateNormal] = style.backgrounds[kStateNormal];
   if (page != nullptr) {
     arrowImage = page->resources.GetBitmap(CommonBitmapName(TPDAUIEngineSkinSettings::kCommonComboBoxDown,
                                                             "commonComboBoxDown"));
@@ -75,9 +72,8 @@ void TPDAUIEngineElementComboBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineEle
 
 void TPDAUIEngineElementComboBox::WriteCache(TFicheroITV& stream) {
   TPDAUIEngineElement::WriteCache(stream);
-  stream << value << static_cast<int>(list != nullptr ? list->GetSelectedIndex() : -1);
-  stream << (list != nullptr ? list->ShowImage() : true) << beforeShowListCommand;
-  stream << static_cast<int>(list != nullptr ? list->MinimumItemWidth() : 0) << static_cast<int>(listFontSize);
+  stream << value << static_cast<int>(list->selectedIndex) << list->showImage << beforeShowListCommand;
+  stream << static_cast<int>(list->minimumItemWidth) << static_cast<int>(listFontSize);
   stream << static_cast<int>(mode) << hideImageInSelectedItem;
 }
 
@@ -107,9 +103,45 @@ int TPDAUIEngineElementComboBox::GetPreferredWidth(int availableHeight) {
   return Limit(p.GetLeft() + 2 * BorderWidth() + p.GetRight() + size.x, minimumWidth, maximumWidth);
 }
 
+void TPDAUIEngineElementComboBox::SetBounds(int32_t nx, int32_t ny, int32_t nw, int32_t nh) {
+  TPDAUIEnginePadding& mine = style.padding;
+  TPDAUIEnginePadding& its = list->style.padding;
+  for (int side = 0; side < TPDAUIEnginePadding::kSideCount; ++side) {
+    its.pixels[side] = mine.pixels[side];
+    its.raw[side] = mine.raw[side];
+    its.unit[side] = mine.unit[side];
+  }
+  list->style.borders[kStateNormal] = style.borders[kStateNormal];
+  TPDAUIEngineElement::SetBounds(nx, ny, nw, nh);
+}
+
 bool TPDAUIEngineElementComboBox::ListOpen() {
   TPDAUIEngineElementPage* owner = GetPage();
-  return list != nullptr && owner != nullptr && owner->popups.IndexOf(list->Element()) >= 0;
+  return owner != nullptr && owner->popups.IndexOf(list) >= 0;
+}
+
+int TPDAUIEngineElementComboBox::ItemCount() const {
+  return list->items.Count();
+}
+
+void TPDAUIEngineElementComboBox::ClearItems() {
+  list->items.Clear(true);
+  list->selectedIndex = -1;
+  list->scrollBar.position = 0.0f;
+  Invalidate();
+}
+
+void TPDAUIEngineElementComboBox::AddItem(const DString& text, TDibIG* bitmap) {
+  auto* item = new TPDAUIEngineElementListBox::ListBoxItem;
+  item->label = text;
+  item->image = bitmap;
+  list->AddItem(item);
+}
+
+TDibIG* TPDAUIEngineElementComboBox::SelectedImage() const {
+  const int selected = list->selectedIndex;
+  if (selected < 0 || selected >= list->items.Count()) return nullptr;
+  return list->items.At(selected)->image;
 }
 
 int TPDAUIEngineElementComboBox::TextAlign() const {
@@ -143,13 +175,8 @@ void TPDAUIEngineElementComboBox::Paint(IDC& dc, int ox, int oy) {
 }
 
 void TPDAUIEngineElementComboBox::PaintImage(IDC& dc, const TRectIG& content, TRectIG& text, int shownAlign) {
-  TDibIG* bitmap = imageBitmap;
-  if (list != nullptr && list->ShowImage() && !hideImageInSelectedItem) {
-    const int selected = list->GetSelectedIndex();
-    if (selected >= 0 && selected < list->ItemCount() && list->ItemImage(selected) != nullptr) {
-      bitmap = list->ItemImage(selected);
-    }
-  }
+  TDibIG* bitmap = list->showImage && !hideImageInSelectedItem ? SelectedImage() : nullptr;
+  if (bitmap == nullptr) bitmap = imageBitmap;
   if (bitmap == nullptr) return;
   const float s = UiScale();
   const int w = static_cast<int>(bitmap->Width() * s), h = static_cast<int>(bitmap->AbsHeight() * s);

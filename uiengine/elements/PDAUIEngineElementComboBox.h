@@ -6,33 +6,11 @@
 
 #include "PDAUIEngineElement.h"
 
-// What the combo needs of its list of choices. The list box provides it.
-class TPDAUIEngineComboList {
- public:
-  virtual ~TPDAUIEngineComboList() = default;
-  // The list as an element: placed, shown as a popup and focused.
-  virtual TPDAUIEngineElement* Element() = 0;
-  virtual int ItemCount() = 0;
-  virtual DString ItemLabel(int index) = 0;
-  // Null when the item has none.
-  virtual TDibIG* ItemImage(int index) = 0;
-  virtual int GetSelectedIndex() = 0;
-  virtual void SetSelectedIndex(int index) = 0;
-  virtual bool ShowImage() = 0;
-  virtual void SetShowImage(bool on) = 0;
-  virtual int MinimumItemWidth() = 0;
-  virtual void SetMinimumItemWidth(int pixels) = 0;
-  // The height of one item row.
-  virtual int ItemHeight() = 0;
-  virtual void EnsureItemVisible(int index) = 0;
-};
+class TPDAUIEngineElementListBox;
 
 class TPDAUIEngineElementComboBox : public TPDAUIEngineElement {
  public:
   enum Mode : int32_t { kModeDefault, kModeWindow };
-  // Makes the list of a new combo box; null while no list kind exists.
-  using ListFactory = TPDAUIEngineComboList* (*)();
-  static ListFactory listFactory;
 
   TPDAUIEngineElementComboBox();
   ~TPDAUIEngineElementComboBox() override;
@@ -41,6 +19,7 @@ class TPDAUIEngineElementComboBox : public TPDAUIEngineElement {
               TPDAUIEngineXml* node, TFicheroITV* stream) override;
   int GetPreferredHeight(int availableWidth) override;
   int GetPreferredWidth(int availableHeight) override;
+  void SetBounds(int32_t x, int32_t y, int32_t width, int32_t height) override;
   void Paint(IDC& dc, int x, int y) override;
   TPDAUIEngineElement* FindElementByNumericId(int32_t n) override;
   void SetAttribute(const char* name, const char* value) override;
@@ -65,11 +44,18 @@ class TPDAUIEngineElementComboBox : public TPDAUIEngineElement {
   void ShowList();
   // Whether the list is open as a popup of the page.
   bool ListOpen();
+  int ItemCount() const;
+  // Empties the choices; the selection goes with them.
+  void ClearItems();
+  // Appends a choice; the image is not owned (a resource manager's bitmap).
+  void AddItem(const DString& text, TDibIG* bitmap = nullptr);
 
   DString value;
   int32_t mode = kModeDefault;
-  // Owned; null while no list kind exists.
-  TPDAUIEngineComboList* list = nullptr;
+  // Owned: created with the combo and deleted with it. It lives outside the
+  // element tree, its parent pointer naming the combo, and joins the page's
+  // popups only while it is open.
+  TPDAUIEngineElementListBox* list = nullptr;
   DString beforeShowListCommand;
   TDibIG* arrowImage = nullptr;
   TDibIG* arrowImagePressed = nullptr;
@@ -80,7 +66,11 @@ class TPDAUIEngineElementComboBox : public TPDAUIEngineElement {
 
  private:
   // Places the open list under the field, or above the screen's bottom.
-  void PlaceList(TPDAUIEngineElement* element);
+  void PlaceList();
+  // Closes the list and gives the focus back to the field; false when a
+  // handler run meanwhile took the page away.
+  bool CloseList(bool focusFirst);
+  TDibIG* SelectedImage() const;
   int TextAlign() const;
   void PaintImage(IDC& dc, const TRectIG& content, TRectIG& text, int shownAlign);
   void PaintArrow(IDC& dc, const TRectIG& outer, int shownAlign);

@@ -2,6 +2,7 @@
 #include "PDAUIEngine.h"
 #include "PDAUIEngineElementComboBox.h"
 #include "PDAUIEngineElementKindHelpers.h"
+#include "PDAUIEngineElementListBox.h"
 #include "PDAUIEngineElementPage.h"
 
 using namespace zw_element;
@@ -18,20 +19,20 @@ const char* const kModeWords[] = {"Default", "Window"};
 }  // namespace
 
 int TPDAUIEngineElementComboBox::GetSelectedIndex() {
-  return list != nullptr ? list->GetSelectedIndex() : -1;
+  return list->selectedIndex;
 }
 
 void TPDAUIEngineElementComboBox::SetSelectedIndex(int index) {
-  if (list == nullptr || index >= list->ItemCount()) return;
+  if (index >= list->items.Count()) return;
   if (index < -1) index = -1;
-  list->SetSelectedIndex(index);
-  value = index >= 0 ? list->ItemLabel(index) : DString();
+  list->selectedIndex = index;
+  value = index >= 0 ? list->items.At(index)->label : DString();
   Invalidate();
 }
 
 TPDAUIEngineElement* TPDAUIEngineElementComboBox::FindElementByNumericId(int32_t n) {
   if (numericId == n) return this;
-  return list != nullptr ? list->Element()->FindElementByNumericId(n) : nullptr;
+  return list->FindElementByNumericId(n);
 }
 
 void TPDAUIEngineElementComboBox::SetAttribute(const char* name, const char* text) {
@@ -41,18 +42,19 @@ void TPDAUIEngineElementComboBox::SetAttribute(const char* name, const char* tex
   } else if (Is(name, "selectedindex")) {
     // Values outside the list are ignored.
     const int index = DString(text).atoi();
-    if (list != nullptr && index >= -1 && index < list->ItemCount()) list->SetSelectedIndex(index);
+    if (index >= -1 && index < list->items.Count()) list->selectedIndex = index;
   } else if (Is(name, "showImage")) {
-    if (list != nullptr) list->SetShowImage(IsTrue(text));
+    list->showImage = IsTrue(text);
   } else if (Is(name, "hideImageInSelectedItem")) {
     hideImageInSelectedItem = IsTrue(text);
   } else if (Is(name, "beforeShowListCommand")) {
     beforeShowListCommand = text;
   } else if (Is(name, "minimumItemWidth")) {
-    if (list != nullptr) list->SetMinimumItemWidth(DString(text).atoi());
+    list->minimumItemWidth = DString(text).atoi();
   } else if (Is(name, "fontListBoxSize")) {
     listFontSize = DString(text).atoi();
-    if (list != nullptr) list->Element()->font = font, list->Element()->font.size = listFontSize;
+    list->font = font;
+    list->font.size = listFontSize;
   } else if (Is(name, "mode")) {
     for (int i = kModeDefault; i <= kModeWindow; ++i) {
       if (Is(text, kModeWords[i])) mode = i;
@@ -67,10 +69,10 @@ DString TPDAUIEngineElementComboBox::GetAttribute(const char* name) {
   if (name == nullptr) return out;
   if (Is(name, "value")) out = value;
   else if (Is(name, "selectedindex")) out << GetSelectedIndex();
-  else if (Is(name, "showImage")) out = list == nullptr || list->ShowImage() ? "true" : "false";
+  else if (Is(name, "showImage")) out = list->showImage ? "true" : "false";
   else if (Is(name, "hideImageInSelectedItem")) out = hideImageInSelectedItem ? "true" : "false";
   else if (Is(name, "beforeShowListCommand")) out = beforeShowListCommand;
-  else if (Is(name, "minimumItemWidth")) out << (list != nullptr ? list->MinimumItemWidth() : 0);
+  else if (Is(name, "minimumItemWidth")) out << list->minimumItemWidth;
   else if (Is(name, "fontListBoxSize")) out << listFontSize;
   else if (Is(name, "mode")) out = kModeWords[mode == kModeWindow ? 1 : 0];
   else out = TPDAUIEngineElement::GetAttribute(name);
@@ -79,44 +81,62 @@ DString TPDAUIEngineElementComboBox::GetAttribute(const char* name) {
 
 void TPDAUIEngineElementComboBox::ShowList() {
   TPDAUIEngineElementPage* owner = GetPage();
+  if (owner == nullptr) return;
+  // The handlers run below may close or delete the page, or take the combo
+  // off it; nothing is touched once that happened.
+  TPDAUIEngineElementPage::Watch alive(owner);
   if (!beforeShowListCommand.IsEmpty()) {
     if (ListOpen()) return;
-    if (!RaiseCommand(beforeShowListCommand, 0, 0, false)) return;
+    const bool go = RaiseCommand(beforeShowListCommand, 0, 0, false);
+    if (!go || !alive.PageAlive() || page == nullptr) return;
   }
   if (mode == kModeWindow) {
-    if (owner != nullptr) owner->inputPending = 1;
+    owner->inputPending = 1;
     if (engine != nullptr) engine->ShowComboBoxPage(this, 1);
     return;
   }
-  if (list == nullptr || owner == nullptr) return;
-  TPDAUIEngineElement* element = list->Element();
-  PlaceList(element);
-  list->EnsureItemVisible(list->GetSelectedIndex());
-  owner->ShowPopup(element);
-  owner->SetFocus(element);
+  // Open already (a second Enter): it stays where it is.
+  if (ListOpen()) return;
+  PlaceList();
+  list->EnsureItemVisible(list->selectedIndex);
+  owner->ShowPopup(list);
+  if (!alive.PageAlive() || page == nullptr || !ListOpen()) return;
+  owner->SetFocus(list);
 }
 
-void TPDAUIEngineElementComboBox::PlaceList(TPDAUIEngineElement* element) {
+void TPDAUIEngineElementComboBox::PlaceList() {
   TBounds field;
   GetAbsoluteBounds(field);
   const int w = field.right - field.left;
-  element->SetBounds(field.left, field.bottom + 1, w, kListStartHeight);
-  int h = element->GetPreferredHeight(w);
-  element->SetBounds(field.left, field.bottom + 1, w, h);
+  list->SetBounds(field.left, field.bottom + 1, w, kListStartHeight);
+  int h = list->GetPreferredHeight(w);
+  list->SetBounds(field.left, field.bottom + 1, w, h);
   TPDAUIEngineElementPage* owner = GetPage();
   const int screen = owner != nullptr ? owner->height : 0;
   if (field.bottom + h <= screen) return;
   // Whole rows come off until the list fits; a step of 0 removes nothing.
-  const int step = list->ItemHeight() + element->style.padding.GetInner();
+  const int step = list->rowHeight + list->style.padding.GetInner();
   while (step > 0 && h > 0 && field.bottom + h > screen) h -= step;
-  const int least = std::min(list->ItemCount(), kLeastRows) * step;
+  const int least = std::min(list->items.Count(), kLeastRows) * step;
   int top = field.bottom + 1;
   if (h < least) {
-    TPDAUIEnginePadding& p = element->style.padding;
-    h = least + 2 * element->BorderWidth() + p.GetTop() + p.GetBottom();
+    TPDAUIEnginePadding& p = list->style.padding;
+    h = least + 2 * list->BorderWidth() + p.GetTop() + p.GetBottom();
     top = screen - h + 1;
   }
-  element->SetBounds(field.left, top, w, std::max(h, 0));
+  list->SetBounds(field.left, top, w, std::max(h, 0));
+}
+
+bool TPDAUIEngineElementComboBox::CloseList(bool focusFirst) {
+  TPDAUIEngineElementPage* owner = GetPage();
+  if (owner == nullptr) return false;
+  TPDAUIEngineElementPage::Watch alive(owner);
+  if (focusFirst) owner->SetFocus(this);
+  if (!alive.PageAlive() || page == nullptr) return false;
+  owner->CloseAllPopups();
+  if (!alive.PageAlive() || page == nullptr) return false;
+  if (!focusFirst) owner->SetFocus(this);
+  return alive.PageAlive() && page != nullptr;
 }
 
 void TPDAUIEngineElementComboBox::OnMouseDown(int px, int py, int button, int a, int b) {
@@ -125,15 +145,19 @@ void TPDAUIEngineElementComboBox::OnMouseDown(int px, int py, int button, int a,
     return;
   }
   pressed = 1;
-  if (TPDAUIEngineElementPage* owner = GetPage()) owner->SetFocus(this);
+  TPDAUIEngineElementPage* owner = GetPage();
+  if (owner == nullptr) return;
+  TPDAUIEngineElementPage::Watch alive(owner);
+  owner->SetFocus(this);
+  if (!alive.PageAlive() || page == nullptr) return;
   Invalidate();
   if (mode == kModeDefault) ShowList();
 }
 
 void TPDAUIEngineElementComboBox::OnMouseWheel(int px, int py, int delta) {
   TPDAUIEngineElementPage* owner = GetPage();
-  if (list != nullptr && owner != nullptr && owner->popups.Count() > 0 && mode == kModeDefault) {
-    list->Element()->OnMouseWheel(px, py, delta);
+  if (owner != nullptr && owner->popups.Count() > 0 && mode == kModeDefault) {
+    list->OnMouseWheel(px, py, delta);
     return;
   }
   TPDAUIEngineElement::OnMouseWheel(px, py, delta);
@@ -157,12 +181,12 @@ void TPDAUIEngineElementComboBox::OnKeyDown(int key, bool& handled, bool& change
   if (key == kKeyEnter || key == kKeySpace || (key == kKeyEscape && ListOpen())) {
     pressed = 1;
     handled = true;
-  } else if (key == kKeyEnd && list != nullptr) {
-    SetSelectedIndex(list->ItemCount() - 1);
+  } else if (key == kKeyEnd) {
+    SetSelectedIndex(list->items.Count() - 1);
     handled = changed = true;
-  } else if (key == kKeyHome && list != nullptr && list->ItemCount() > 0) {
-    list->SetSelectedIndex(0);
-    value = list->ItemLabel(0);
+  } else if (key == kKeyHome && list->items.Count() > 0) {
+    list->selectedIndex = 0;
+    value = list->items.At(0)->label;
     handled = changed = true;
   } else {
     TPDAUIEngineElement::OnKeyDown(key, handled, changed);
@@ -183,11 +207,7 @@ void TPDAUIEngineElementComboBox::OnKeyUp(int key, bool& handled, uint32_t heldM
     pressed = 0;
     handled = true;
     Invalidate();
-    TPDAUIEngineElementPage* owner = GetPage();
-    if (mode == kModeDefault && owner != nullptr) {
-      owner->CloseAllPopups();
-      owner->SetFocus(this);
-    }
+    if (mode == kModeDefault) CloseList(false);
     return;
   }
   TPDAUIEngineElement::OnKeyUp(key, handled, heldMs);
@@ -204,16 +224,13 @@ bool TPDAUIEngineElementComboBox::OnDrop(int, int, const VectorS<DString>& names
 
 void TPDAUIEngineElementComboBox::OnCommand(TPDAUIEngineCommand& event) {
   if (!Is(event.name.Get_str(), "selectedIndexChanged")) return;
-  TPDAUIEngineElementPage* owner = GetPage();
-  if (owner != nullptr) {
-    owner->SetFocus(this);
-    owner->CloseAllPopups();
-  }
+  if (GetPage() != nullptr && !CloseList(true)) return;
+  // Last: the receiver may close or delete the page, and the combo with it.
   RaiseCommand(onCommand, 0, 0, false);
 }
 
 void TPDAUIEngineElementComboBox::Detach() {
-  if (list != nullptr) list->Element()->Detach();
+  list->Detach();
   TPDAUIEngineElement::Detach();
 }
 
@@ -221,7 +238,7 @@ void TPDAUIEngineElementComboBox::CopyFrom(const TPDAUIEngineElement& other) {
   TPDAUIEngineElement::CopyFrom(other);
   const auto* source = dynamic_cast<const TPDAUIEngineElementComboBox*>(&other);
   if (source == nullptr) return;
-  if (list != nullptr && source->list != nullptr) list->Element()->CopyFrom(*source->list->Element());
+  list->CopyFrom(*source->list);
   value = source->value;
   beforeShowListCommand = source->beforeShowListCommand;
   hideImageInSelectedItem = source->hideImageInSelectedItem;

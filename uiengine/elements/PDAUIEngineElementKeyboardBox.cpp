@@ -13,6 +13,9 @@ constexpr uint32_t kRestInterval = 10;
 constexpr uint32_t kFirstRepeat = 500;
 constexpr uint32_t kNextRepeats = 50;
 constexpr int kMaxSide = 100000;
+// The morvanta skin's keyboard on its 240 x 240 screen.
+constexpr int kMorvantaSide = 240;
+constexpr int kMorvantaHeight = 80;
 
 int64_t Limit64(int64_t value) {
   return std::min<int64_t>(std::max<int64_t>(value, -kMaxSide), kMaxSide);
@@ -20,6 +23,12 @@ int64_t Limit64(int64_t value) {
 
 bool BeginsWith(const DString& text, const char* prefix) {
   return std::strncmp(text.Get_str(), prefix, std::strlen(prefix)) == 0;
+}
+
+bool OnSmallMorvantaScreen() {
+  const TPDAUIEngineSkinSettings* settings = g_skinSettings;
+  return settings != nullptr && settings->screenWidth == kMorvantaSide && settings->screenHeight == kMorvantaSide &&
+         std::strstr(settings->skinName.Get_str(), "morvanta") != nullptr;
 }
 
 }  // namespace
@@ -36,7 +45,11 @@ void TPDAUIEngineElementKeyboardBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngine
                                             TFicheroITV* stream) {
   TPDAUIEngineElementBox::OnLoad(engineIn, pageIn, parentIn, node, stream);
   if (stream != nullptr) *stream >> showBackKey >> view >> showCapitalLettersAsDefault;
-  if (engine == nullptr || keysBox != nullptr) return;
+  if (OnSmallMorvantaScreen()) {
+    minimumHeight = maximumHeight = rawMinimumHeight = rawMaximumHeight = kMorvantaHeight;
+    minimumHeightUnit = maximumHeightUnit = 0;
+  }
+  if (engine == nullptr || engine->scaleExchangeSuspended || keysBox != nullptr) return;
   SetLayout(engine->keyboardLayouts);
   StyleTemplate();
   keysBox = new TPDAUIEngineElementBox();

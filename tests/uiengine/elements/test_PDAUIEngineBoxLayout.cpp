@@ -268,4 +268,21 @@ TEST_F(BoxLayout, ADisabledPressedBoxShowsItsDisabledLook) {
   EXPECT_EQ(engine.Pixel(10, 10), TColorIG(0, 255, 0));
 }
 
+TEST_F(BoxLayout, ABoxScaleStandsInForTheUiScaleUnlessTheExchangeIsSuspended) {
+  TPDAUIEngineElementBox box;
+  box.engine = &engine;
+  box.boxScale = 2.5f;
+  const float ui = engine.skinSettings.uiScale;
+  for (uint8_t suspended : {0, 1}) {
+    SCOPED_TRACE(static_cast<int>(suspended));
+    engine.scaleExchangeSuspended = suspended;
+    {
+      TPDAUIEngineElementBox::ScaleScope scope(box);
+      EXPECT_FLOAT_EQ(engine.skinSettings.uiScale, suspended ? ui : 2.5f);
+    }
+    EXPECT_FLOAT_EQ(engine.skinSettings.uiScale, ui);
+  }
+  box.engine = nullptr;
+}
+
 }  // namespace

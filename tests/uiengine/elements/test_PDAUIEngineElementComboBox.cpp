@@ -1,6 +1,8 @@
+#include <functional>
+
 #include "ElementKindTesting.h"
-#include "elements/PDAUIEngineElementCanvas.h"
 #include "elements/PDAUIEngineElementComboBox.h"
+#include "elements/PDAUIEngineElementListBox.h"
 
 namespace {
 
@@ -9,63 +11,75 @@ using zw_elementtest::SkinPage;
 
 using Combo = TPDAUIEngineElementComboBox;
 
-// A test double of the list box: rows of a fixed height.
-class FakeList : public TPDAUIEngineComboList {
+constexpr int kEnter = 13;
+constexpr int kEscape = 27;
+constexpr int kDown = 40;
+
+// A combo page whose handler of one command may close or delete it.
+class ActingPage : public SkinPage {
  public:
-  class Rows : public TPDAUIEngineElementCanvas {
-   public:
-    explicit Rows(FakeList& owner) : m_owner(owner) {}
-    int GetPreferredHeight(int) override { return m_owner.ItemCount() * m_owner.rowHeight; }
-
-   private:
-    FakeList& m_owner;
-  };
-
-  static int rowHeightForNext;
-  static int countForNext;
-  FakeList() : rowHeight(rowHeightForNext) {
-    for (int i = 0; i < countForNext; ++i) labels.push_back("item" + std::to_string(i));
+  using Action = std::function<void(ActingPage&, TPDAUIEngineCommand&)>;
+  ActingPage(TPDAUIEngine* owner, const char* name) : SkinPage(owner, name) {}
+  void OnCommand(TPDAUIEngineCommand& event) override {
+    SkinPage::OnCommand(event);
+    if (!action || trigger != event.name.Get_str()) return;
+    // Copied: the action may delete the page and its members with it.
+    const Action run = action;
+    run(*this, event);
   }
-  TPDAUIEngineElement* Element() override { return &rows; }
-  int ItemCount() override { return static_cast<int>(labels.size()); }
-  DString ItemLabel(int index) override { return DString(labels.at(static_cast<size_t>(index)).c_str()); }
-  TDibIG* ItemImage(int) override { return nullptr; }
-  int GetSelectedIndex() override { return selected; }
-  void SetSelectedIndex(int index) override { selected = index; }
-  bool ShowImage() override { return showImage; }
-  void SetShowImage(bool on) override { showImage = on; }
-  int MinimumItemWidth() override { return minimumItemWidth; }
-  void SetMinimumItemWidth(int pixels) override { minimumItemWidth = pixels; }
-  int ItemHeight() override { return rowHeight; }
-  void EnsureItemVisible(int index) override { ensured = index; }
-
-  std::vector<std::string> labels;
-  int rowHeight;
-  int selected = -1;
-  bool showImage = true;
-  int minimumItemWidth = 0;
-  int ensured = -2;
-  Rows rows{*this};
+  std::string trigger;
+  Action action;
 };
-int FakeList::rowHeightForNext = 20;
-int FakeList::countForNext = 10;
 
 class Combos : public KindFixture {
  protected:
-  Combos() {
-    Combo::listFactory = []() -> TPDAUIEngineComboList* { return new FakeList(); };
+  Combos() { engine.ready = 1; }
+  // The combo page, from its XML or, compiled first, from its ".cpage".
+  ActingPage* OpenCombo(bool compiled) {
+    if (compiled) {
+      SkinPage* xml = Open("combo");
+      Compile(*xml, "combo");
+      engine.ClosePage(xml, true);
+    }
+    auto* page = new ActingPage(&engine, "combo");
+    engine.OpenPage(page);
+    page->UpdateLayout();
+    EXPECT_STREQ(page->loadedFileName.Get_str(), compiled ? "combo" : "combo.xml");
+    page->received.clear();
+    return page;
   }
-  ~Combos() override { Combo::listFactory = nullptr; }
-  static FakeList* ListOf(Combo* combo) { return static_cast<FakeList*>(combo->list); }
+  static void Fill(Combo* combo, int count) {
+    for (int i = 0; i < count; ++i) combo->AddItem(DString(("item" + std::to_string(i)).c_str()));
+  }
   // The list's frame: borders and top and bottom padding.
   static int Frame(Combo* combo) {
-    TPDAUIEngineElement* e = combo->list->Element();
-    return 2 * e->BorderWidth() + e->style.padding.GetTop() + e->style.padding.GetBottom();
+    TPDAUIEngineElementListBox* l = combo->list;
+    return 2 * l->BorderWidth() + l->style.padding.GetTop() + l->style.padding.GetBottom();
   }
-  TBounds ListBounds(Combo* combo) {
+  static TBounds ListBounds(Combo* combo) {
     TBounds b;
-    combo->list->Element()->GetAbsoluteBounds(b);
+    combo->list->GetAbsoluteBounds(b);
     return b;
+  }
+  void Tap(int px, int py) {
+    engine.OnPointerDown(px, py, 0);
+    engine.OnPointerUp(px, py, 0);
+  }
+  void TapMiddle(TPDAUIEngineElement* element) {
+    TBounds b;
+    element->GetAbsoluteBounds(b);
+    Tap((b.left + b.right) / 2, (b.top + b.bottom) / 2);
+  }
+  // The middle of an item's row in the open list.
+  void TapItem(Combo* combo, int index) {
+    TPDAUIEngineElementListBox* l = combo->list;
+    const TBounds b = ListBounds(combo);
+    const int top = b.top + l->BorderWidth() + l->style.padding.GetTop();
+    Tap(b.left + 20, top + index * l->rowHeight - static_cast<int>(l->scrollBar.position) + l->rowHeight / 2);
+  }
+  void Key(int key) {
+    engine.OnKeyDown(key);
+    engine.OnKeyUp(key, 0);
   }
 };
 
@@ -74,74 +88,145 @@ TEST_F(Combos, XmlAndCompiledPagesAgree) {
   auto* w = Get<Combo>(page, "w");
   EXPECT_STREQ(w->GetAttribute("mode").Get_str(), "Window");
   EXPECT_EQ(w->listFontSize, 20);
+  EXPECT_EQ(w->list->font.size, 20);
   EXPECT_FALSE(w->hideImageInSelectedItem);
   EXPECT_STREQ(Get<Combo>(page, "c")->value.Get_str(), "Red");
-  EXPECT_STREQ(w->list->Element()->id.Get_str(), "w__listbox");
+  EXPECT_STREQ(w->list->id.Get_str(), "w__listbox");
+  EXPECT_STREQ(w->list->onCommand.Get_str(), "selectedIndexChanged");
+  EXPECT_EQ(page->FindElementByNumericId(w->list->numericId), w->list);
 }
 
-TEST_F(Combos, TheListShrinksByWholeRowsAboveTheScreenBottom) {
-  SkinPage* page = Open("combo");
+TEST_F(Combos, TheListOpensBelowOrShrinksByWholeRowsToTheScreenBottom) {
+  struct Case {
+    int items;
+    int roomBelow;  // from the field's bottom to the screen's bottom
+    int rows;
+    bool atBottom;
+  };
+  const Case kCases[] = {
+      {10, 400, 10, false},  // fits below
+      {10, 70, 4, false},    // shrinks by whole rows, still 4
+      {10, 40, 4, true},     // fewer than 4 would fit: 4 rows end at the bottom
+      {10, 10, 4, true},
+      {2, 10, 2, true},      // a short list keeps its 2 rows
+      {2, 400, 2, false},
+      {0, 3, 0, true},       // nothing to show: the shrinking still ends
+  };
+  SkinPage* page = OpenCombo(false);
   auto* c = Get<Combo>(page, "c");
   const int screen = page->height;
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(std::to_string(k.items) + " items, " + std::to_string(k.roomBelow) + " px below");
+    c->ClearItems();
+    Fill(c, k.items);
+    c->SetBounds(10, screen - k.roomBelow - 30, 200, 30);
+    c->ShowList();
+    ASSERT_TRUE(c->ListOpen());
+    EXPECT_EQ(page->focusedElement, c->list);
+    const int row = c->list->rowHeight;
+    ASSERT_GT(row, 0);
+    const TBounds b = ListBounds(c);
+    EXPECT_EQ(b.bottom - b.top, k.rows * row + Frame(c));
+    EXPECT_EQ(b.top, k.atBottom ? screen - (b.bottom - b.top) + 1 : screen - k.roomBelow + 1);
+    EXPECT_EQ(b.left, 10);
+    EXPECT_EQ(b.right - b.left, 200);
+    page->CloseAllPopups();
+    EXPECT_FALSE(c->ListOpen());
+  }
+  // Rows that take no room (a negative inner padding) end the shrinking too.
+  Fill(c, 10);
+  c->style.padding.pixels[TPDAUIEnginePadding::kInner] = -100;
+  c->SetBounds(10, screen + 20, 200, 30);
   c->ShowList();
-  ASSERT_EQ(page->popups.Count(), 1);
-  EXPECT_EQ(page->focusedElement, c->list->Element());
-  // 10 rows of 20 under a field ending at 730: 3 rows fit, fewer than 4, so
-  // 4 rows are shown ending at the screen's bottom.
-  const TBounds b = ListBounds(c);
-  EXPECT_EQ(b.bottom - b.top, 80 + Frame(c));
-  EXPECT_EQ(b.top, screen - 80 - Frame(c) + 1);
-  EXPECT_EQ(ListOf(c)->ensured, -1);
+  EXPECT_TRUE(c->ListOpen());
+  EXPECT_EQ(c->list->height, 0);
 }
 
-TEST_F(Combos, ShortListsAndRowsOfNoHeight) {
-  FakeList::countForNext = 2;
-  SkinPage* page = Open("combo");
-  auto* c = Get<Combo>(page, "c");
-  c->ShowList();
-  TBounds b = ListBounds(c);
-  EXPECT_EQ(b.top, 731);
-  EXPECT_EQ(b.bottom - b.top, 40);
-  page->CloseAllPopups();
-  // Moved down so that nothing fits: the 2 rows end at the bottom.
-  c->SetBounds(c->x, page->height - 5, c->width, 5);
-  c->ShowList();
-  b = ListBounds(c);
-  EXPECT_EQ(b.bottom - b.top, 40 + Frame(c));
-  EXPECT_EQ(b.top, page->height - 40 - Frame(c) + 1);
-  page->CloseAllPopups();
-  // Rows of height 0 never shrink the list in a loop.
-  ListOf(c)->rowHeight = 0;
-  c->ShowList();
-  FakeList::countForNext = 10;
+TEST_F(Combos, ATapOpensTheListAndATapOnAnItemPicksIt) {
+  for (bool compiled : {false, true}) {
+    SCOPED_TRACE(compiled ? "compiled" : "xml");
+    ActingPage* page = OpenCombo(compiled);
+    auto* c = Get<Combo>(page, "c");
+    Fill(c, 10);
+    c->SetBounds(10, 100, 200, 30);
+    TapMiddle(c);
+    ASSERT_TRUE(c->ListOpen());
+    EXPECT_EQ(page->focusedElement, c->list);
+    renderer->drawn.clear();
+    engine.PaintNow();
+    EXPECT_NE(std::find(renderer->drawn.begin(), renderer->drawn.end(), "item3"), renderer->drawn.end());
+    TapItem(c, 3);
+    EXPECT_EQ(page->received, std::vector<std::string>{"picked"});
+    EXPECT_EQ(page->senders.back(), c);
+    EXPECT_FALSE(c->ListOpen());
+    EXPECT_EQ(page->focusedElement, c);
+    EXPECT_EQ(c->GetSelectedIndex(), 3);
+    // The page decides what the field shows.
+    EXPECT_STREQ(c->value.Get_str(), "Red");
+    engine.ClosePage(page, true);
+  }
 }
 
-TEST_F(Combos, APickRaisesTheCommandOnceAndClosesTheList) {
-  SkinPage* page = Open("combo");
-  auto* c = Get<Combo>(page, "c");
-  bool handled = false;
-  c->OnMouseDown(5, 5, 0, 0, 0);
-  c->OnMouseUp(5, 5, 0, handled);
-  ASSERT_TRUE(c->ListOpen());
-  ListOf(c)->selected = 3;
-  TPDAUIEngineCommand changed(c->list->Element(), "selectedIndexChanged");
-  c->list->Element()->RaiseCommand(DString("selectedIndexChanged"), 0, 0, false);
-  EXPECT_EQ(page->received, std::vector<std::string>{"picked"});
-  EXPECT_FALSE(c->ListOpen());
-  EXPECT_EQ(page->focusedElement, c);
-  EXPECT_STREQ(c->value.Get_str(), "Red");
-  (void)changed;
+TEST_F(Combos, KeysOpenTheListMoveAndPick) {
+  for (bool compiled : {false, true}) {
+    SCOPED_TRACE(compiled ? "compiled" : "xml");
+    ActingPage* page = OpenCombo(compiled);
+    auto* c = Get<Combo>(page, "c");
+    Fill(c, 10);
+    c->SetBounds(10, 100, 200, 30);
+    page->SetFocus(c);
+    Key(kEnter);
+    ASSERT_TRUE(c->ListOpen());
+    Key(kDown);
+    Key(kDown);
+    EXPECT_TRUE(page->received.empty());
+    Key(kEnter);
+    EXPECT_EQ(page->received, std::vector<std::string>{"picked"});
+    EXPECT_FALSE(c->ListOpen());
+    EXPECT_EQ(page->focusedElement, c);
+    EXPECT_EQ(c->GetSelectedIndex(), 1);
+    engine.ClosePage(page, true);
+  }
+}
+
+TEST_F(Combos, EscapeAndAnOutsideTapCloseTheListWithoutACommand) {
+  for (bool compiled : {false, true}) {
+    SCOPED_TRACE(compiled ? "compiled" : "xml");
+    ActingPage* page = OpenCombo(compiled);
+    auto* c = Get<Combo>(page, "c");
+    Fill(c, 10);
+    c->SetBounds(10, 100, 200, 30);
+    page->SetFocus(c);
+    Key(kEnter);
+    ASSERT_TRUE(c->ListOpen());
+    Key(kEscape);
+    EXPECT_FALSE(c->ListOpen());
+    EXPECT_EQ(page->focusedElement, c);
+    EXPECT_FALSE(c->pressed);
+    // The page heard neither a pick nor its own "cancel".
+    EXPECT_TRUE(page->received.empty());
+    TapMiddle(c);
+    ASSERT_TRUE(c->ListOpen());
+    Tap(400, 20);
+    EXPECT_FALSE(c->ListOpen());
+    EXPECT_TRUE(page->received.empty());
+    EXPECT_STREQ(c->value.Get_str(), "Red");
+    engine.ClosePage(page, true);
+  }
 }
 
 TEST_F(Combos, SelectionKeysAndAttributes) {
-  SkinPage* page = Open("combo");
+  SkinPage* page = OpenCombo(false);
   auto* c = Get<Combo>(page, "c");
+  Fill(c, 10);
   c->SetSelectedIndex(4);
   EXPECT_STREQ(c->value.Get_str(), "item4");
   c->SetSelectedIndex(10);
   EXPECT_EQ(c->GetSelectedIndex(), 4);
   c->SetSelectedIndex(-1);
   EXPECT_STREQ(c->value.Get_str(), "");
+  c->SetSelectedIndex(-7);
+  EXPECT_EQ(c->GetSelectedIndex(), -1);
   bool handled = false, changed = false;
   c->OnKeyDown(35, handled, changed);
   EXPECT_STREQ(c->value.Get_str(), "item9");
@@ -152,18 +237,23 @@ TEST_F(Combos, SelectionKeysAndAttributes) {
   EXPECT_EQ(c->mode, Combo::kModeDefault);
   c->SetAttribute("selectedindex", "99");
   EXPECT_EQ(c->GetSelectedIndex(), 0);
-  // Enter opens the list, Escape closes it and gives the focus back.
-  c->OnKeyDown(13, handled, changed);
-  c->OnKeyUp(13, handled, 0);
-  EXPECT_TRUE(c->ListOpen());
-  c->OnKeyDown(27, handled, changed);
-  c->OnKeyUp(27, handled, 0);
-  EXPECT_FALSE(c->ListOpen());
-  EXPECT_EQ(page->focusedElement, c);
+  c->SetAttribute("selectedindex", "2");
+  EXPECT_EQ(c->GetSelectedIndex(), 2);
+  c->SetAttribute("minimumItemWidth", "40");
+  EXPECT_EQ(c->list->minimumItemWidth, 40);
+  c->SetAttribute("showImage", "false");
+  EXPECT_STREQ(c->GetAttribute("showImage").Get_str(), "false");
+  // Opening twice keeps one entry on the page's popups.
+  c->ShowList();
+  c->ShowList();
+  EXPECT_EQ(page->popups.Count(), 1);
+  c->ClearItems();
+  EXPECT_EQ(c->GetSelectedIndex(), -1);
+  EXPECT_EQ(c->ItemCount(), 0);
 }
 
 TEST_F(Combos, BeforeShowListAndTheChoicePage) {
-  SkinPage* page = Open("combo");
+  SkinPage* page = OpenCombo(false);
   auto* c = Get<Combo>(page, "c");
   c->beforeShowListCommand = "prepare";
   c->ShowList();
@@ -175,13 +265,11 @@ TEST_F(Combos, BeforeShowListAndTheChoicePage) {
     return 1;
   };
   auto* w = Get<Combo>(page, "w");
-  bool handled = false;
-  w->OnMouseDown(5, 5, 0, 0, 0);
-  w->OnMouseUp(5, 5, 0, handled);
+  TapMiddle(w);
   EXPECT_EQ(asked, w);
   EXPECT_EQ(page->inputPending, 1);
-  // Without a list kind the field still works and draws.
-  Combo::listFactory = nullptr;
+  EXPECT_FALSE(w->ListOpen());
+  // A combo on no page shows nothing.
   Combo bare;
   bare.SetSelectedIndex(0);
   bare.ShowList();
@@ -189,8 +277,90 @@ TEST_F(Combos, BeforeShowListAndTheChoicePage) {
   engine.PaintNow();
 }
 
+TEST_F(Combos, ABeforeShowListHandlerThatAgreesOpensTheList) {
+  ActingPage* page = OpenCombo(false);
+  auto* c = Get<Combo>(page, "c");
+  Fill(c, 3);
+  c->beforeShowListCommand = "prepare";
+  page->trigger = "prepare";
+  page->action = [](ActingPage&, TPDAUIEngineCommand& event) { event.result = 1; };
+  c->ShowList();
+  EXPECT_TRUE(c->ListOpen());
+  // Open already: the command is not raised again.
+  c->ShowList();
+  EXPECT_EQ(page->received, std::vector<std::string>{"prepare"});
+}
+
+// Handlers that take the page away in the middle of the list's work.
+TEST_F(Combos, HandlersThatCloseOrDeleteThePageWhileTheListIsOpen) {
+  struct Case {
+    const char* name;
+    const char* trigger;
+    bool deleteAtOnce;  // else flagged, removed by the next tick
+    bool byKeys;
+  };
+  const Case kCases[] = {
+      {"tap, pick closes", "picked", false, false},
+      {"keys, pick deletes", "picked", true, true},
+      {"keys, before-show deletes", "prepare", true, true},
+      {"tap, before-show closes", "prepare", false, false},
+  };
+  const int before = TPDAUIEngineElement::LiveCount();
+  for (bool compiled : {false, true}) {
+    for (const Case& k : kCases) {
+      SCOPED_TRACE(std::string(k.name) + (compiled ? ", compiled" : ", xml"));
+      ActingPage* page = OpenCombo(compiled);
+      auto* c = Get<Combo>(page, "c");
+      Fill(c, 10);
+      c->SetBounds(10, 100, 200, 30);
+      page->trigger = k.trigger;
+      const bool atOnce = k.deleteAtOnce;
+      page->action = [this, atOnce](ActingPage& p, TPDAUIEngineCommand& event) {
+        event.result = 1;
+        if (atOnce) engine.ClosePage(&p, true);
+        else p.Close(1);
+      };
+      if (std::string(k.trigger) == "prepare") c->beforeShowListCommand = "prepare";
+      if (k.byKeys) {
+        page->SetFocus(c);
+        Key(kEnter);
+        if (engine.TopPage() == page) Key(kDown), Key(kEnter);
+      } else {
+        TapMiddle(c);
+        if (engine.TopPage() == page && c->ListOpen()) TapItem(c, 2);
+      }
+      zw_clock::Advance(50);
+      engine.OnTimerTick();
+      engine.PaintNow();
+      EXPECT_EQ(engine.PageCount(), 0);
+      EXPECT_EQ(TPDAUIEngineElement::LiveCount(), before);
+    }
+  }
+}
+
+TEST_F(Combos, ThePageOrTheComboGoesWhileTheListIsOpen) {
+  const int before = TPDAUIEngineElement::LiveCount();
+  ActingPage* page = OpenCombo(false);
+  auto* c = Get<Combo>(page, "c");
+  Fill(c, 10);
+  c->ShowList();
+  ASSERT_TRUE(c->ListOpen());
+  // The combo leaves its page: the list leaves the popups with it.
+  page->RemoveChild(c);
+  EXPECT_EQ(page->popups.Count(), 0);
+  engine.PaintNow();
+  auto* w = Get<Combo>(page, "w");
+  w->mode = Combo::kModeDefault;
+  Fill(w, 3);
+  w->ShowList();
+  ASSERT_TRUE(w->ListOpen());
+  engine.ClosePage(page, true);
+  engine.PaintNow();
+  EXPECT_EQ(TPDAUIEngineElement::LiveCount(), before);
+}
+
 TEST_F(Combos, ADropSetsTheValue) {
-  SkinPage* page = Open("combo");
+  SkinPage* page = OpenCombo(false);
   auto* c = Get<Combo>(page, "c");
   VectorS<DString> names(2, 2);
   names.Insert(DString("file.gpx"), -1);

@@ -150,4 +150,72 @@ TEST_F(Keyboards, DegenerateLayouts) {
   engine.PaintNow();
 }
 
+TEST_F(Keyboards, TheMorvantaSkinOnA240SquareScreenGetsAKeyboard80High) {
+  struct Case {
+    const char* skin;
+    int width;
+    int height;
+    bool small;
+  };
+  const Case kCases[] = {
+      {"morvanta_test", 240, 240, true},
+      {"morvanta_test", 240, 320, false},
+      {"test", 240, 240, false},
+  };
+  std::filesystem::copy(folder.Native("skins/test"), folder.Native("skins/morvanta_test"),
+                        std::filesystem::copy_options::recursive);
+  // The compiled page is written on an ordinary screen and loads on each.
+  for (bool compiled : {false, true}) {
+    if (compiled) {
+      SkinPage* xml = Open("keyboard");
+      Compile(*xml, "keyboard");
+      std::filesystem::copy_file(CompiledPath("keyboard"), folder.Native("skins/morvanta_test/keyboard.cpage"));
+      engine.ClosePage(xml, true);
+    }
+    for (const Case& k : kCases) {
+      SCOPED_TRACE(std::string(k.skin) + " " + std::to_string(k.width) + "x" + std::to_string(k.height) +
+                   (compiled ? " compiled" : " xml"));
+      engine.skinSettings.skinName = k.skin;
+      engine.skinSettings.screenWidth = k.width;
+      engine.skinSettings.screenHeight = k.height;
+      SkinPage* page = Open("keyboard");
+      EXPECT_STREQ(page->loadedFileName.Get_str(), compiled ? "keyboard" : "keyboard.xml");
+      auto* kb = Get<Keyboard>(page, "kb");
+      if (k.small) {
+        EXPECT_EQ(kb->GetPreferredHeight(240), 80);
+      }
+      EXPECT_EQ(kb->minimumHeight == 80 && kb->maximumHeight == 80, k.small);
+      EXPECT_EQ(kb->bottomRow->ChildCount(), 7);
+      engine.ClosePage(page, true);
+    }
+    engine.skinSettings.skinName = "test";
+  }
+}
+
+TEST_F(Keyboards, WhileTheScaleExchangeIsSuspendedNoKeysAreBuilt) {
+  engine.scaleExchangeSuspended = 1;
+  SkinPage* page = Open("keyboard");
+  auto* kb = Get<Keyboard>(page, "kb");
+  EXPECT_EQ(kb->ChildCount(), 0);
+  EXPECT_EQ(kb->keysBox, nullptr);
+  EXPECT_TRUE(kb->views.empty());
+  // The operations pages call stay harmless on the empty keyboard.
+  TPDAUIEngineCommand change(kb, "changeview");
+  kb->OnCommand(change);
+  kb->RefreshView();
+  kb->ShowLettersView();
+  kb->SetAllowedChars(DString("0123456789"));
+  page->UpdateLayout();
+  engine.PaintNow();
+  // Its compiled record still loads once the exchange is back.
+  Compile(*page, "keyboard");
+  engine.ClosePage(page, true);
+  engine.scaleExchangeSuspended = 0;
+  page = Open("keyboard");
+  EXPECT_STREQ(page->loadedFileName.Get_str(), "keyboard");
+  kb = Get<Keyboard>(page, "kb");
+  ASSERT_NE(kb->keysBox, nullptr);
+  EXPECT_EQ(kb->bottomRow->ChildCount(), 7);
+}
+
 }  // namespace
