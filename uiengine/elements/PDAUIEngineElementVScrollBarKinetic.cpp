@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "DibIG.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineElementListBox.h"
 #include "PDAUIEngineElementVScrollBar.h"
@@ -25,7 +26,8 @@ constexpr int kPageOverlap = 60;
 }  // namespace
 
 bool TPDAUIEngineElementVScrollBar::IsKinetic() const {
-  return kineticContent && (scrollMode == kIScroll || scrollMode == kIScroll3);
+  const int mode = EffectiveMode();
+  return kineticContent && (mode == kIScroll || mode == kIScroll3);
 }
 
 uint32_t TPDAUIEngineElementVScrollBar::Now() const {
@@ -47,6 +49,24 @@ float TPDAUIEngineElementVScrollBar::ThumbPosition(int py) const {
   return std::clamp(MaximumPosition() * static_cast<float>(percent) / 100.0f, 0.0f, MaximumPosition());
 }
 
+bool TPDAUIEngineElementVScrollBar::LargeArrowPress(int px, int py) {
+  const TDibIG* up = bitmaps[kUpLarge];
+  const TDibIG* down = bitmaps[kDownLarge];
+  const float scale = UiScale();
+  const int reach = up != nullptr ? static_cast<int>(static_cast<float>(up->Width()) * scale) : 0;
+  if (px < width - reach) return false;
+  if (up != nullptr && py < static_cast<int>(static_cast<float>(up->AbsHeight()) * scale)) {
+    scrollingUp = true;
+  } else if (down != nullptr && py > height - static_cast<int>(static_cast<float>(down->AbsHeight()) * scale)) {
+    scrollingDown = true;
+  } else {
+    return false;
+  }
+  position = std::clamp(position, 0.0f, MaximumPosition());
+  SetAnimating(true);
+  return true;
+}
+
 void TPDAUIEngineElementVScrollBar::KineticDown(int px, int py) {
   const uint32_t now = Now();
   if (px >= 0 && px <= width) {
@@ -54,7 +74,8 @@ void TPDAUIEngineElementVScrollBar::KineticDown(int px, int py) {
     position = ThumbPosition(py);
     thumbGrabbed = true;
     pressed = 1;
-  } else {
+  } else if (!LargeArrowPress(px, py)) {
+    // A press on the content stops a running fling.
     if (animating) SetAnimating(false);
     pressed = 1;
     grabOffset = py;
@@ -64,6 +85,7 @@ void TPDAUIEngineElementVScrollBar::KineticDown(int px, int py) {
   contentDragging = false;
   dragAnchor = 0.0f;
   velocity = 0.0f;
+  holdTime = 0;
   dragged = false;
 }
 
@@ -133,8 +155,14 @@ void TPDAUIEngineElementVScrollBar::KineticUp(int px, int py) {
     return;
   }
   if (!pressed) {
+    // The end of a large-arrow hold.
     contentDragging = false;
+    const bool held = scrollingUp || scrollingDown;
+    scrollingUp = scrollingDown = false;
+    grabOffset = 0;
+    if (held && parent != nullptr) parent->Invalidate();
     SetAnimating(false);
+    CopyToTarget();
     return;
   }
   const bool fling = px < 0 && contentDragging && now - pressTick <= kFlingWindowMs;
