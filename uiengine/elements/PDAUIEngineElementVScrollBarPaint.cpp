@@ -191,8 +191,8 @@ void TPDAUIEngineElementVScrollBar::PaintIScroll(IDC& dc, const TRectIG& inner, 
     const ThumbPlace place = PlaceThumb(inner, length, position, MaximumPosition());
     const int gw = ScaledSize(grip, true, scale);
     const int gh = grip->AbsHeight();
-    // Caps of six source rows, never more than half of the grip or the thumb.
-    const int sourceCap = std::min(kGripCap, gh / 2);
+    // Caps of six source rows; a short grip keeps at least one middle row.
+    const int sourceCap = std::min(kGripCap, std::max(0, (gh - 1) / 2));
     const int cap = std::min(ToPixels(static_cast<float>(sourceCap) * scale), length / 2);
     const int l = inner.right - gw, r = inner.right, t = place.top, b = place.top + length;
     const TColorIG key = TransparencyColour();
