@@ -131,6 +131,45 @@ TEST_F(ScrollBar, EachModeLoadsItsFacesWidthAndFocus) {
   }
 }
 
+// A page of stand-alone bars loads from its compiled form into the same
+// tree, pixels and attributes.
+TEST_F(ScrollBar, StandAloneBarsKeepTheirSettingsInTheCompiledForm) {
+  UseFaces();
+  const char* ids[] = {"plain", "thin", "arrows", "chosen"};
+  const char* names[] = {"scrollmode", "showTrackBar", "autoScroll", "autoScrollPixelsPerSecond", "forId",
+                         "iscrollShadowMode", "showFloating", "scrollForeground"};
+  std::vector<std::string> fromXml;
+  std::string tree;
+  std::vector<uint32_t> pixels;
+  SkinPage* bars = OpenPainted("scrollbars", tree, pixels);
+  for (const char* id : ids) {
+    auto* bar = Get<Bar>(bars, id);
+    ASSERT_NE(bar, nullptr);
+    for (const char* name : names) fromXml.push_back(bar->GetAttribute(name).Get_str());
+    fromXml.push_back(std::to_string(bar->smothScroll) + std::to_string(bar->timerInterval));
+  }
+  engine.ClosePage(bars, true);
+  bars = ExpectCompiledLikeXml("scrollbars");
+  std::vector<std::string> compiled;
+  for (const char* id : ids) {
+    auto* bar = Get<Bar>(bars, id);
+    ASSERT_NE(bar, nullptr);
+    for (const char* name : names) compiled.push_back(bar->GetAttribute(name).Get_str());
+    compiled.push_back(std::to_string(bar->smothScroll) + std::to_string(bar->timerInterval));
+  }
+  EXPECT_EQ(compiled, fromXml);
+  // Spot checks of what was read back.
+  auto* plain = Get<Bar>(bars, "plain");
+  EXPECT_STREQ(plain->GetAttribute("forId").Get_str(), "nowhere");
+  EXPECT_STREQ(plain->GetAttribute("autoScrollPixelsPerSecond").Get_str(), "90");
+  EXPECT_EQ(plain->timerInterval, 30u);
+  auto* thin = Get<Bar>(bars, "thin");
+  EXPECT_STREQ(thin->GetAttribute("showFloating").Get_str(), "true");
+  EXPECT_FALSE(thin->smothScroll);
+  EXPECT_STREQ(Get<Bar>(bars, "chosen")->GetAttribute("scrollmode").Get_str(), "");
+  EXPECT_STREQ(Get<Bar>(bars, "arrows")->GetAttribute("scrollmode").Get_str(), "image");
+}
+
 TEST_F(ScrollBar, AOnePixelGripGivesAnIScrollBarNoWidth) {
   UseFaces("sbGrip1");
   Bar bar;
