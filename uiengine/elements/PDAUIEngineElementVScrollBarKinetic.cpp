@@ -41,12 +41,15 @@ int TPDAUIEngineElementVScrollBar::OwnerRow() const {
 
 float TPDAUIEngineElementVScrollBar::ThumbPosition(int py) const {
   if (contentExtent <= 0) return position;
-  const int track = height - 2 * BorderWidth() - style.padding.pixels[TPDAUIEnginePadding::kTop] -
-                    style.padding.pixels[TPDAUIEnginePadding::kBottom];
-  const int thumb = std::max(static_cast<int>(20 * UiScale()), track * std::min(viewExtent, contentExtent) / contentExtent);
+  int track = height - 2 * BorderWidth() - style.padding.pixels[TPDAUIEnginePadding::kTop] -
+              style.padding.pixels[TPDAUIEnginePadding::kBottom];
+  if (bitmaps[kUp] != nullptr) track -= width;
+  if (bitmaps[kDown] != nullptr) track -= width;
+  const int thumb = std::max(static_cast<int>(20 * UiScale()), track * viewExtent / contentExtent);
   const int span = track - thumb;
-  const int percent = span != 0 ? ((py - grabOffset) * 100) / span : 0;
-  return std::clamp(MaximumPosition() * static_cast<float>(percent) / 100.0f, 0.0f, MaximumPosition());
+  const int percent = span != 0 ? ((py - grabOffset - width) * 100) / span : 0;
+  const float top = MaximumPosition();
+  return std::clamp(static_cast<float>(startPosition) + top * static_cast<float>(percent) / 100.0f, 0.0f, top);
 }
 
 bool TPDAUIEngineElementVScrollBar::LargeArrowPress(int px, int py) {

@@ -126,6 +126,11 @@ TEST_F(ScrollBar, EachModeLoadsItsFacesWidthAndFocus) {
     EXPECT_EQ(bar.isFocusable, c.focusable);
     for (int which : c.loaded) EXPECT_NE(bar.bitmaps[which], nullptr) << which;
     for (int which : c.absent) EXPECT_EQ(bar.bitmaps[which], nullptr) << which;
+    // A copy takes the mode in force as its own.
+    Bar copy;
+    copy.CopyFrom(bar);
+    EXPECT_EQ(copy.scrollMode, c.effective);
+    EXPECT_EQ(copy.bitmaps[Bar::kUp], bar.bitmaps[Bar::kUp]);
     const std::string read = bar.GetAttribute("scrollmode").Get_str();
     EXPECT_EQ(read, std::string(c.mode) == "auto" ? "" : std::string(c.mode) == "images" ? "image" : c.mode);
   }
@@ -405,6 +410,72 @@ TEST_F(ScrollBar, TheTrackBarLookAutoScrollsInItsOwnPaint) {
   engine.PaintNow();
   EXPECT_FLOAT_EQ(bar->position, 100.0f);
   Release(bar, 8, 195);
+}
+
+TEST_F(ScrollBar, TheWheelTurnsTwoStepsThreeOrNoneByMode) {
+  const std::pair<const char*, float> cases[] = {{"default", 20.0f}, {"images", 20.0f},
+                                                 {"defaultSimpleTrackBar", 20.0f}, {"iscroll", 30.0f},
+                                                 {"simple", 0.0f}, {"simpleupdown", 0.0f}, {"iscroll3", 0.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    Bar* bar = Place(c.first, 16);
+    bar->OnMouseWheel(0, 0, 120);
+    EXPECT_EQ(bar->position, c.second);
+    bar->OnMouseWheel(0, 0, -120);
+    EXPECT_EQ(bar->position, 0.0f);
+    page->RemoveChild(bar);
+  }
+}
+
+TEST_F(ScrollBar, WhatLiesOnTheBarDependsOnItsMode) {
+  UseFaces();
+  struct Case {
+    const char* mode;
+    int x, y;
+    bool rightToLeft, inBar;
+  };
+  // An iscroll bar 8 wide: its 24-pixel arrows reach 16 pixels to its left.
+  const Case cases[] = {
+      {"default", 0, 0, false, true},        {"default", 16, 10, false, false},
+      {"simple", 15, 199, false, true},      {"simple", 8, 200, false, false},
+      {"iscroll3", 4, 100, false, false},    {"iscroll", 4, 100, false, true},
+      {"iscroll", 8, 100, false, true},      {"iscroll", -10, 10, false, true},
+      {"iscroll", -10, 195, false, true},    {"iscroll", -10, 100, false, false},
+      {"iscroll", -16, 10, false, false},    {"iscroll", -10, 10, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.x) + "," + std::to_string(c.y));
+    engine.skinSettings.rightToLeft = c.rightToLeft ? 1 : 0;
+    Bar* bar = Place(c.mode, std::string(c.mode).find("iscroll") == 0 ? 8 : 16);
+    EXPECT_EQ(bar->IsInBar(c.x, c.y), c.inBar);
+    bar->visible = false;
+    EXPECT_FALSE(bar->IsInBar(c.x, c.y));
+    page->RemoveChild(bar);
+  }
+  engine.skinSettings.rightToLeft = 0;
+}
+
+// The thumb of a list's iscroll bar follows the pointer along the bar.
+TEST_F(ScrollBar, AnIScrollThumbFollowsThePointer) {
+  UseFaces();
+  SkinPage* lists = Open("lists");
+  auto* list = dynamic_cast<TPDAUIEngineElementListBox*>(lists->Find("list"));
+  ASSERT_NE(list, nullptr);
+  for (int i = 0; i < 1000; ++i) list->AddItem(new TPDAUIEngineElementListBox::ListBoxItem);
+  lists->UpdateLayout();
+  Bar& bar = list->scrollBar;
+  ASSERT_TRUE(bar.visible);
+  bool handled = false;
+  list->OnMouseDown(bar.x + 4, bar.y + bar.width, 0, 0, 0);
+  EXPECT_TRUE(bar.thumbGrabbed);
+  EXPECT_EQ(bar.position, 0.0f);
+  list->OnMouseMove(bar.x + 4, bar.y + bar.height / 2, 0, handled, 0, 0);
+  EXPECT_GT(bar.position, 0.0f);
+  EXPECT_LT(bar.position, bar.MaximumPosition());
+  list->OnMouseMove(bar.x + 4, bar.y + bar.height, 0, handled, 0, 0);
+  EXPECT_EQ(bar.position, bar.MaximumPosition());
+  list->OnMouseUp(bar.x + 4, bar.y + bar.height, 0, handled);
+  EXPECT_FALSE(bar.thumbGrabbed);
 }
 
 // A held large arrow of a list in mode iscroll: 10 pixels per 150 ms for
