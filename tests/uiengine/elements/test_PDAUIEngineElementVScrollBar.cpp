@@ -170,6 +170,8 @@ TEST_F(ScrollBar, StandAloneBarsKeepTheirSettingsInTheCompiledForm) {
   EXPECT_EQ(plain->timerInterval, 30u);
   auto* thin = Get<Bar>(bars, "thin");
   EXPECT_STREQ(thin->GetAttribute("showFloating").Get_str(), "true");
+  // The flag is set under its long name but read under the short one only.
+  EXPECT_STREQ(thin->GetAttribute("scrollShowFloating").Get_str(), thin->GetAttribute("noSuchName").Get_str());
   EXPECT_FALSE(thin->smothScroll);
   EXPECT_STREQ(Get<Bar>(bars, "chosen")->GetAttribute("scrollmode").Get_str(), "");
   EXPECT_STREQ(Get<Bar>(bars, "arrows")->GetAttribute("scrollmode").Get_str(), "image");
@@ -260,6 +262,17 @@ TEST_F(ScrollBar, IScroll3DrawsItsColoursAndContentThatFitsDrawsNoArrows) {
   EXPECT_EQ(engine.Pixel(108, 108).GetRGB(), kGroove.GetRGB());
   EXPECT_EQ(engine.Pixel(108, 292).GetRGB(), kGroove.GetRGB());
   EXPECT_EQ(engine.Pixel(108, 120).GetRGB(), kInner.GetRGB());
+}
+
+TEST_F(ScrollBar, AFocusedSimpleBarFramesItsInside) {
+  UseFaces();
+  Bar* bar = Place("simple", 16);
+  engine.PaintNow();
+  EXPECT_EQ(engine.Pixel(100, 250).GetRGB(), kGroove.GetRGB());
+  page->SetFocus(bar);
+  engine.PaintNow();
+  EXPECT_EQ(engine.Pixel(100, 250).GetRGB(), bar->style.borders[Bar::kStateFocus].color.GetRGB());
+  EXPECT_EQ(engine.Pixel(108, 250).GetRGB(), kGroove.GetRGB());
 }
 
 TEST_F(ScrollBar, WithoutFacesTheThumbIsAFilledRectangle) {
