@@ -186,51 +186,23 @@ void TPDAUIEngineElementVScrollBar::GetAbsoluteRect(TRectIG& rect) {
 
 void TPDAUIEngineElementVScrollBar::OnMouseDown(int px, int py, int button, int, int) {
   if (button != 0) return;
-  const int mode = EffectiveMode();
   if (IsKinetic()) return KineticDown(px, py);
-  if (mode == kIScroll || mode == kIScroll3) {
-    m_dragging = true;
-    dragged = false;
-    m_dragStartY = py;
-    m_dragStartPosition = position;
-    return;
-  }
   dragged = false;
   ArrowDown(py);
   lastTick = Now();
 }
 
 void TPDAUIEngineElementVScrollBar::OnMouseMove(int, int py, int, bool& handled, int, int) {
-  const int mode = EffectiveMode();
-  if (IsKinetic()) {
-    handled = true;
-    return KineticMove(py);
-  }
-  if (mode != kIScroll && mode != kIScroll3) {
-    handled = true;
-    if (draggingThumb && (mode == kDefault || mode == kSimpleTrackBar)) ThumbMove(py);
-    return;
-  }
-  if (!m_dragging || height <= 0) return;
   handled = true;
-  // The thumb follows the pointer: a bar's height of movement spans the content.
-  const float perPixel = static_cast<float>(std::max(contentExtent, 1)) / static_cast<float>(height);
-  const float next = std::clamp(m_dragStartPosition + (py - m_dragStartY) * perPixel, 0.0f, MaximumPosition());
-  if (next != position) dragged = true;
-  position = next;
-  if (parent != nullptr) parent->Invalidate();
-  CopyToTarget();
+  if (IsKinetic()) return KineticMove(py);
+  const int mode = EffectiveMode();
+  if (draggingThumb && (mode == kDefault || mode == kSimpleTrackBar)) ThumbMove(py);
 }
 
 void TPDAUIEngineElementVScrollBar::OnMouseUp(int px, int py, int, bool& handled) {
-  const int mode = EffectiveMode();
   if (IsKinetic()) return KineticUp(px, py);
-  if (mode != kIScroll && mode != kIScroll3) {
-    if (scrollingUp || scrollingDown || draggingThumb) handled = true;
-    return ArrowUp();
-  }
-  if (m_dragging) handled = true;
-  m_dragging = false;
+  if (scrollingUp || scrollingDown || draggingThumb) handled = true;
+  ArrowUp();
 }
 
 void TPDAUIEngineElementVScrollBar::OnMouseWheel(int, int, int delta) {
@@ -295,7 +267,7 @@ void TPDAUIEngineElementVScrollBar::UpdateScroll() {
   if (mode == kDefault || mode == kSimpleUpDown || mode == kImages) AutoScrollStep();
   if ((mode == kIScroll || mode == kIScroll3) && animating) {
     if (scrollingUp || scrollingDown) HoldStep();
-    else if (IsKinetic()) FlingStep();
+    else FlingStep();
   }
 }
 

@@ -39,7 +39,7 @@ class TPDAUIEngineElementVScrollBar : public TPDAUIEngineElement {
   // flings on the engine's clock.
   void UpdateScroll();
   // Whether presses beside the bar drag the content and flick it (modes
-  // iscroll and iscroll3 of a bar whose owner asks for it).
+  // iscroll and iscroll3).
   bool IsKinetic() const;
   // A bar linked by forId to a list box mirrors the list's numbers (from)
   // and moves the list when it is moved itself (to).
@@ -76,8 +76,6 @@ class TPDAUIEngineElementVScrollBar : public TPDAUIEngineElement {
   bool dragged = false;
   bool scrollShowFloating = false;
   DString forId;
-  // Set by owners whose content the bar drags and flings (the list box).
-  bool kineticContent = false;
   TDibIG* bitmaps[kBitmapCount] = {};
   // An arrow (or its half of the bar) is held.
   bool scrollingUp = false;
@@ -141,8 +139,4 @@ class TPDAUIEngineElementVScrollBar : public TPDAUIEngineElement {
   // The row height of a list box owner, 0 for other owners.
   int OwnerRow() const;
   uint32_t Now() const;
-  // A drag of a kinetic-mode bar whose owner drags no content (a box).
-  int m_dragStartY = 0;
-  float m_dragStartPosition = 0.0f;
-  bool m_dragging = false;
 };

@@ -27,7 +27,7 @@ constexpr int kPageOverlap = 60;
 
 bool TPDAUIEngineElementVScrollBar::IsKinetic() const {
   const int mode = EffectiveMode();
-  return kineticContent && (mode == kIScroll || mode == kIScroll3);
+  return mode == kIScroll || mode == kIScroll3;
 }
 
 uint32_t TPDAUIEngineElementVScrollBar::Now() const {

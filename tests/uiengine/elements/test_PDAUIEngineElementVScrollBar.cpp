@@ -491,6 +491,43 @@ TEST_F(ScrollBar, AnIScrollThumbFollowsThePointer) {
   EXPECT_FALSE(bar.thumbGrabbed);
 }
 
+// A box in mode iscroll drags its content with the finger, and a long quick
+// flick flings it to the end.
+TEST_F(ScrollBar, AScrollingBoxDragsWithTheFingerAndFlings) {
+  auto* box = new TPDAUIEngineElementBox;
+  box->layoutKind = TPDAUIEngineElementBox::kVerticalScroll;
+  EnsurePage()->AddChild(box);
+  box->SetAttribute("top", "200");
+  box->SetAttribute("width", "200");
+  box->SetAttribute("height", "100");
+  for (int i = 0; i < 10; ++i) {
+    auto* row = new TPDAUIEngineElementBox;
+    row->minimumHeight = 60;
+    row->enabled = false;
+    box->AddChild(row);
+  }
+  page->UpdateLayout();
+  Bar* bar = box->scrollBar;
+  ASSERT_TRUE(bar->visible);
+  ASSERT_EQ(bar->EffectiveMode(), Bar::kIScroll);
+  engine.OnPointerDown(50, 295, 0);
+  for (int y : {275, 235, 195, 155, 135}) {
+    zw_clock::Advance(10);
+    engine.OnPointerMove(50, y, 0);
+  }
+  // The first 20 pixels only start the drag; the next 140 move the content.
+  EXPECT_EQ(bar->position, 140.0f);
+  engine.OnPointerUp(50, 135, 0);
+  EXPECT_EQ(bar->flingKind, 3);
+  EXPECT_TRUE(bar->animating);
+  for (int frame = 0; frame < 100 && bar->animating; ++frame) {
+    zw_clock::Advance(40);
+    engine.PaintNow();
+  }
+  EXPECT_FALSE(bar->animating);
+  EXPECT_EQ(bar->position, bar->MaximumPosition());
+}
+
 // A held large arrow of a list in mode iscroll: 10 pixels per 150 ms for
 // two seconds, twice as fast until five, three times after.
 TEST_F(ScrollBar, AHeldLargeArrowSpeedsUp) {
