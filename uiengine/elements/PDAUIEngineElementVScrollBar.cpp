@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 #include "FicheroITV.h"
 #include "IDC.h"
@@ -194,13 +195,19 @@ void TPDAUIEngineElementVScrollBar::OnMouseDown(int px, int py, int button, int,
 
 void TPDAUIEngineElementVScrollBar::OnMouseMove(int, int py, int, bool& handled, int, int) {
   handled = true;
-  if (IsKinetic()) return KineticMove(py);
+  if (IsKinetic()) {
+    KineticMove(py);
+    return CopyToTarget();
+  }
   const int mode = EffectiveMode();
   if (draggingThumb && (mode == kDefault || mode == kSimpleTrackBar)) ThumbMove(py);
 }
 
 void TPDAUIEngineElementVScrollBar::OnMouseUp(int px, int py, int, bool& handled) {
-  if (IsKinetic()) return KineticUp(px, py);
+  if (IsKinetic()) {
+    KineticUp(px, py);
+    return CopyToTarget();
+  }
   if (scrollingUp || scrollingDown || draggingThumb) handled = true;
   ArrowUp();
 }

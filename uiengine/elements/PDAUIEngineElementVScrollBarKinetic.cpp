@@ -165,7 +165,6 @@ void TPDAUIEngineElementVScrollBar::KineticUp(int px, int py) {
     grabOffset = 0;
     if (held && parent != nullptr) parent->Invalidate();
     SetAnimating(false);
-    CopyToTarget();
     return;
   }
   const bool fling = px < 0 && contentDragging && now - pressTick <= kFlingWindowMs;
