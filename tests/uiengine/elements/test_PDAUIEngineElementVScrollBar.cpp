@@ -423,6 +423,17 @@ TEST_F(ScrollBar, TheTrackBarLookAutoScrollsInItsOwnPaint) {
   engine.PaintNow();
   EXPECT_FLOAT_EQ(bar->position, 100.0f);
   Release(bar, 8, 195);
+  // Content that shrank to fit under a held arrow still ends the hold at
+  // the release: when it grows again nothing glides.
+  bar->position = 0.0f;
+  Press(bar, 8, 195);
+  bar->contentExtent = 100;
+  Release(bar, 8, 195);
+  EXPECT_FALSE(bar->scrollingDown);
+  bar->contentExtent = 400;
+  zw_clock::Advance(1000);
+  engine.PaintNow();
+  EXPECT_EQ(bar->position, 0.0f);
 }
 
 TEST_F(ScrollBar, TheWheelTurnsTwoStepsThreeOrNoneByMode) {
