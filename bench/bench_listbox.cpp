@@ -1,13 +1,14 @@
 // A 1,000-item list box filling a 480 x 800 screen, painted frame by frame
 // while it scrolls: the per-frame cost of a kinetic scroll. No font renderer
 // is registered, so the figure is that of the item layout, backgrounds,
-// borders and the bar.
+// borders and the bar. Then the bar alone, in each of its looks.
 #include <benchmark/benchmark.h>
 
 #include "DibIG.h"
 #include "PDAUIEngine.h"
 #include "elements/PDAUIEngineElementListBox.h"
 #include "elements/PDAUIEngineElementPage.h"
+#include "elements/PDAUIEngineElementVScrollBar.h"
 
 namespace {
 
@@ -68,6 +69,39 @@ void BM_ListScrollFrame(benchmark::State& state) {
   state.counters["rows"] = list->scrollBar.viewExtent / list->rowHeight;
 }
 BENCHMARK(BM_ListScrollFrame);
+
+// One frame of a stand-alone bar 800 pixels high in each look (the mode is
+// the argument), with every face a small solid bitmap: arrows, groove,
+// thumb slices and shadows.
+void BM_ScrollBarFrame(benchmark::State& state) {
+  BenchEngine engine;
+  TPDAUIEngineElementPage page(&engine, DString("bench"));
+  page.OnLoad(&engine, &page, nullptr, nullptr, nullptr);
+  auto* bar = new TPDAUIEngineElementVScrollBar;
+  bar->scrollMode = static_cast<int32_t>(state.range(0));
+  bar->iscrollShadowMode = 1;
+  page.AddChild(bar);
+  TDibIG face;
+  face.Crea(24, -24, 32);
+  for (int y = 0; y < 24; ++y) {
+    for (int x = 0; x < 24; ++x) face.SetPixel(x, y, TColorIG(40, 80, static_cast<uint8_t>(x * 10)));
+  }
+  for (TDibIG*& bitmap : bar->bitmaps) bitmap = &face;
+  bar->visible = true;
+  bar->SetBounds(kWidth - 24, 0, 24, kHeight);
+  bar->contentExtent = 48000;
+  bar->viewExtent = kHeight;
+  float position = 0.0f;
+  for (auto _ : state) {
+    position += 17.0f;
+    if (position > bar->MaximumPosition()) position = 0.0f;
+    bar->position = position;
+    bar->Paint(engine.backBuffer, 0, 0);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ScrollBarFrame)->DenseRange(TPDAUIEngineElementVScrollBar::kDefault,
+                                         TPDAUIEngineElementVScrollBar::kSimpleTrackBar);
 
 }  // namespace
 

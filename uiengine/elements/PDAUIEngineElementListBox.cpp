@@ -68,7 +68,6 @@ TPDAUIEngineElementListBox::TPDAUIEngineElementListBox() {
   SetSides(itemPadding, TPDAUIEnginePadding::kSideCount, 0);
   fontItemDescription = font;
   scrollBar.parent = this;
-  scrollBar.kineticContent = true;
 }
 
 TPDAUIEngineElementListBox::~TPDAUIEngineElementListBox() {

@@ -1,6 +1,8 @@
-// The vertical scroll bar that a VerticalScroll box embeds: how much of the
-// box's content is scrolled away, how much shows, and the thumb the user
-// drags. The box owns it, lays it out and hands it the wheel and drags.
+// The one scroll bar of the UI: a list box embeds one, a VerticalScroll box
+// owns one, and a skin may place one alone, tied to a list box by forId. It
+// keeps how much content there is, how much shows and how far it is
+// scrolled, and draws itself in one of seven looks. Its owner lays it out,
+// calls UpdateScroll from its paint and hands it the wheel and drags.
 #pragma once
 
 #include "PDAUIEngineElement.h"
@@ -9,22 +11,35 @@ class TPDAUIEngineElementVScrollBar : public TPDAUIEngineElement {
  public:
   // Values of scrollMode ("scrollmode").
   enum Mode : int32_t { kAuto, kDefault, kSimple, kSimpleUpDown, kIScroll, kIScroll3, kImages, kSimpleTrackBar };
+  // The skin bitmaps, found when the bar loads; the skin's resources own them.
+  enum Bitmap : int {
+    kUp, kUpPressed, kUpLarge, kUpLargePressed, kDown, kDownPressed, kDownLarge, kDownLargePressed,
+    kInner, kTrackHeader, kTrack, kTrackFooter, kTrackBack, kTrackSimple, kShadow, kBitmapCount
+  };
 
   TPDAUIEngineElementVScrollBar();
 
+  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void Paint(IDC& dc, int x, int y) override;
   void SetAttribute(const char* name, const char* value) override;
   DString GetAttribute(const char* name) override;
+  void GetAbsoluteRect(TRectIG& rect) override;
   void OnMouseDown(int x, int y, int button, int a, int b) override;
   void OnMouseMove(int x, int y, int button, bool& handled, int a, int b) override;
   void OnMouseUp(int x, int y, int button, bool& handled) override;
   void OnMouseWheel(int x, int y, int delta) override;
   void OnKeyDown(int key, bool& handled, bool& noCharacters) override;
+  void OnContextMenu(int x, int y, bool& handled) override;
+  void CopyFrom(const TPDAUIEngineElement& other) override;
+  void WriteCache(TFicheroITV& stream) override;
 
-  // Keeps the position inside the content for this frame; advances a fling.
+  // One frame of scrolling, called from the owner's paint: keeps the
+  // position inside the content, advances auto-scrolling, arrow holds and
+  // flings on the engine's clock.
   void UpdateScroll();
   // Whether presses beside the bar drag the content and flick it (modes
-  // iscroll and iscroll3 of a bar whose owner asks for it).
+  // iscroll and iscroll3).
   bool IsKinetic() const;
   // A bar linked by forId to a list box mirrors the list's numbers (from)
   // and moves the list when it is moved itself (to).
@@ -34,32 +49,44 @@ class TPDAUIEngineElementVScrollBar : public TPDAUIEngineElement {
   bool IsInBar(int px, int py) const;
   // The largest position the content allows.
   float MaximumPosition() const;
+  // The mode in force: the stored one, or what auto became when loading.
+  int EffectiveMode() const { return effectiveMode != kAuto ? effectiveMode : scrollMode; }
   // The fields the owning box keeps in the compiled cache.
   void WriteFields(TFicheroITV& stream) const;
   void ReadFields(TFicheroITV& stream);
 
   float position = 0.0f;
-  int32_t contentExtent = 0;
-  int32_t viewExtent = 0;
+  int32_t contentExtent = 150;
+  int32_t viewExtent = 50;
   int32_t minimumContentExtent = 0;
-  // Pixels a wheel notch or a key moves; the box sets it when it shows the bar.
-  int32_t step = 0;
+  // Pixels an arrow tap or a key moves; a wheel notch is two or three steps.
+  int32_t step = 10;
   // 2 lets the bar take the focus in a box with fewer than two children.
   int32_t dragState = 0;
-  int32_t scrollMode = kDefault;
+  int32_t scrollMode = kAuto;
+  int32_t effectiveMode = kAuto;
   bool scrollTrackVisible = true;
-  int32_t scrollTimeout = 0;
+  int32_t scrollTimeout = 40;
   bool autoScroll = false;
-  bool smothScroll = false;
-  int32_t autoScrollPixelsPerSecond = 0;
+  bool smothScroll = true;
+  int32_t autoScrollPixelsPerSecond = 60;
   bool scrollAvoidMarginRescale = false;
   int32_t iscrollShadowMode = 0;
   // Whether the current press moved the content.
   bool dragged = false;
   bool scrollShowFloating = false;
   DString forId;
-  // Set by owners whose content the bar drags and flings (the list box).
-  bool kineticContent = false;
+  TDibIG* bitmaps[kBitmapCount] = {};
+  // An arrow (or its half of the bar) is held.
+  bool scrollingUp = false;
+  bool scrollingDown = false;
+  bool draggingThumb = false;
+  // Whole-pixel position when the current press began.
+  int32_t startPosition = 0;
+  // Milliseconds a large arrow had been held at the previous frame.
+  uint32_t holdTime = 0;
+  // Divisor of the arrow-hold speed.
+  uint32_t repeatPeriod = 150;
   // Kinetic state: the pointer moved more than 15 pixels since a content press.
   bool contentDragging = false;
   bool thumbGrabbed = false;
@@ -75,11 +102,36 @@ class TPDAUIEngineElementVScrollBar : public TPDAUIEngineElement {
   int32_t flingTarget = 0;
 
  private:
-  // The thumb in the bar's coordinates.
-  TRectIG ThumbRect() const;
+  // Loading: the mode in force, its bitmaps, width and focus.
+  void LoadMode();
+  // Painting, one function a look (PDAUIEngineElementVScrollBarPaint.cpp).
+  TRectIG InnerRect(int ox, int oy) const;
+  void PaintDefault(IDC& dc, const TRectIG& inner) const;
+  void PaintSimpleTrackBar(IDC& dc, const TRectIG& inner) const;
+  void PaintSimple(IDC& dc, const TRectIG& inner);
+  void PaintSimpleUpDown(IDC& dc, const TRectIG& inner) const;
+  void PaintImages(IDC& dc, const TRectIG& inner) const;
+  void PaintIScroll(IDC& dc, const TRectIG& inner, const TRectIG& owner) const;
+  void PaintIScroll3(IDC& dc, const TRectIG& inner) const;
+  void PaintShadows(IDC& dc, const TRectIG& owner) const;
+  void PaintThumb(IDC& dc, const TRectIG& thumb, const TRectIG& inner, bool outline) const;
+  void DrawBitmap(IDC& dc, int which, const TRectIG& dst) const;
+  // Arrows, thumb drags and auto-scrolling (PDAUIEngineElementVScrollBarArrows.cpp).
+  void ArrowDown(int py);
+  void ArrowStep(bool up);
+  void StartThumbDrag(int py, int arrowLength);
+  void ThumbMove(int py);
+  void ArrowUp();
+  void AutoScrollStep();
+  void HoldStep();
+  bool HasContentToScroll() const;
+  void Moved();
+  int ThumbTrackLength(int& thumb) const;
+  // The content-drag modes (PDAUIEngineElementVScrollBarKinetic.cpp).
   void KineticDown(int px, int py);
   void KineticMove(int py);
   void KineticUp(int px, int py);
+  bool LargeArrowPress(int px, int py);
   void ChooseFling(int py, uint32_t now);
   void FlingStep();
   // The position the thumb mapping gives for a pointer at py.
@@ -87,7 +139,4 @@ class TPDAUIEngineElementVScrollBar : public TPDAUIEngineElement {
   // The row height of a list box owner, 0 for other owners.
   int OwnerRow() const;
   uint32_t Now() const;
-  int m_dragStartY = 0;
-  float m_dragStartPosition = 0.0f;
-  bool m_dragging = false;
 };

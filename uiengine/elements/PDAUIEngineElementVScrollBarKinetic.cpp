@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "DibIG.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineElementListBox.h"
 #include "PDAUIEngineElementVScrollBar.h"
@@ -25,7 +26,8 @@ constexpr int kPageOverlap = 60;
 }  // namespace
 
 bool TPDAUIEngineElementVScrollBar::IsKinetic() const {
-  return kineticContent && (scrollMode == kIScroll || scrollMode == kIScroll3);
+  const int mode = EffectiveMode();
+  return mode == kIScroll || mode == kIScroll3;
 }
 
 uint32_t TPDAUIEngineElementVScrollBar::Now() const {
@@ -39,12 +41,33 @@ int TPDAUIEngineElementVScrollBar::OwnerRow() const {
 
 float TPDAUIEngineElementVScrollBar::ThumbPosition(int py) const {
   if (contentExtent <= 0) return position;
-  const int track = height - 2 * BorderWidth() - style.padding.pixels[TPDAUIEnginePadding::kTop] -
-                    style.padding.pixels[TPDAUIEnginePadding::kBottom];
-  const int thumb = std::max(static_cast<int>(20 * UiScale()), track * std::min(viewExtent, contentExtent) / contentExtent);
+  int track = height - 2 * BorderWidth() - style.padding.pixels[TPDAUIEnginePadding::kTop] -
+              style.padding.pixels[TPDAUIEnginePadding::kBottom];
+  if (bitmaps[kUp] != nullptr) track -= width;
+  if (bitmaps[kDown] != nullptr) track -= width;
+  const int thumb = std::max(static_cast<int>(20 * UiScale()), track * viewExtent / contentExtent);
   const int span = track - thumb;
-  const int percent = span != 0 ? ((py - grabOffset) * 100) / span : 0;
-  return std::clamp(MaximumPosition() * static_cast<float>(percent) / 100.0f, 0.0f, MaximumPosition());
+  const int percent = span != 0 ? ((py - grabOffset - width) * 100) / span : 0;
+  const float top = MaximumPosition();
+  return std::clamp(static_cast<float>(startPosition) + top * static_cast<float>(percent) / 100.0f, 0.0f, top);
+}
+
+bool TPDAUIEngineElementVScrollBar::LargeArrowPress(int px, int py) {
+  const TDibIG* up = bitmaps[kUpLarge];
+  const TDibIG* down = bitmaps[kDownLarge];
+  const float scale = UiScale();
+  const int reach = up != nullptr ? static_cast<int>(static_cast<float>(up->Width()) * scale) : 0;
+  if (px < width - reach) return false;
+  if (up != nullptr && py < static_cast<int>(static_cast<float>(up->AbsHeight()) * scale)) {
+    scrollingUp = true;
+  } else if (down != nullptr && py > height - static_cast<int>(static_cast<float>(down->AbsHeight()) * scale)) {
+    scrollingDown = true;
+  } else {
+    return false;
+  }
+  position = std::clamp(position, 0.0f, MaximumPosition());
+  SetAnimating(true);
+  return true;
 }
 
 void TPDAUIEngineElementVScrollBar::KineticDown(int px, int py) {
@@ -54,7 +77,8 @@ void TPDAUIEngineElementVScrollBar::KineticDown(int px, int py) {
     position = ThumbPosition(py);
     thumbGrabbed = true;
     pressed = 1;
-  } else {
+  } else if (!LargeArrowPress(px, py)) {
+    // A press on the content stops a running fling.
     if (animating) SetAnimating(false);
     pressed = 1;
     grabOffset = py;
@@ -64,6 +88,7 @@ void TPDAUIEngineElementVScrollBar::KineticDown(int px, int py) {
   contentDragging = false;
   dragAnchor = 0.0f;
   velocity = 0.0f;
+  holdTime = 0;
   dragged = false;
 }
 
@@ -133,7 +158,12 @@ void TPDAUIEngineElementVScrollBar::KineticUp(int px, int py) {
     return;
   }
   if (!pressed) {
+    // The end of a large-arrow hold.
     contentDragging = false;
+    const bool held = scrollingUp || scrollingDown;
+    scrollingUp = scrollingDown = false;
+    grabOffset = 0;
+    if (held && parent != nullptr) parent->Invalidate();
     SetAnimating(false);
     return;
   }

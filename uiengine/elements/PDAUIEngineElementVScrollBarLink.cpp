@@ -46,12 +46,19 @@ DString TPDAUIEngineElementVScrollBar::GetAttribute(const char* name) {
   if (std::strcmp(name, "showFloating") == 0) return flag(scrollShowFloating);
   if (std::strcmp(name, "forId") == 0) return forId;
   if (std::strcmp(name, "scrollmode") == 0) {
+    // Before loading the mode is still to be chosen; after it, auto reads as nothing.
+    if (effectiveMode == kAuto) return DString("auto");
     return DString(scrollMode >= kAuto && scrollMode <= kSimpleTrackBar ? kModeNames[scrollMode] : "");
   }
   if (std::strcmp(name, "iscrollShadowMode") == 0) {
     return DString(iscrollShadowMode >= 0 && iscrollShadowMode <= 2 ? kShadowNames[iscrollShadowMode] : "");
   }
+  if (std::strcmp(name, "scrollBackground") == 0) return style.backgrounds[kStateNormal].imageName;
   DString number;
+  if (std::strcmp(name, "scrollForeground") == 0) {
+    number << static_cast<int>(style.foregrounds[kStateNormal].GetRGB());
+    return number;
+  }
   if (std::strcmp(name, "autoScrollPixelsPerSecond") == 0) {
     number << static_cast<int>(autoScrollPixelsPerSecond);
     return number;

@@ -164,8 +164,10 @@ TEST_F(ListBox, ALongFlickFlingsToTheEndAndASlowReleaseDoesNot) {
 TEST_F(ListBox, TheWheelAndKeysScrollAndKeepTheSelectionInView) {
   ASSERT_NE(OpenList(1000), nullptr);
   const int pitch = list->rowHeight;
+  // A smooth list turns three steps of 10 pixels a notch in mode iscroll.
+  ASSERT_TRUE(list->scrollBar.smothScroll);
   engine.OnMouseWheel(50, RowY(1), -120);
-  EXPECT_EQ(list->scrollBar.position, 3.0f * pitch);
+  EXPECT_EQ(list->scrollBar.position, 30.0f);
   engine.OnMouseWheel(50, RowY(1), 120);
   EXPECT_EQ(list->scrollBar.position, 0.0f);
   list->selectedIndex = 0;

@@ -171,9 +171,11 @@ TEST_F(Pointer, ADragTakenByTheScrollBarIsNoClick) {
   rows[0]->onCommand = "row";
   list->SetBounds(0, 200, 200, 100);
   ASSERT_TRUE(list->scrollBar->visible);
-  engine.OnPointerDown(50, 220, 0);
-  engine.OnPointerMove(50, 260, 0);
-  engine.OnPointerUp(50, 260, 0);
+  // The content follows the finger up once it has moved past the slop.
+  engine.OnPointerDown(50, 250, 0);
+  engine.OnPointerMove(50, 230, 0);
+  engine.OnPointerMove(50, 210, 0);
+  engine.OnPointerUp(50, 210, 0);
   EXPECT_GT(list->scrollBar->position, 0.0f);
   ASSERT_FALSE(rows[0]->log.empty());
   EXPECT_EQ(rows[0]->log.back(), "up 50,-99999");

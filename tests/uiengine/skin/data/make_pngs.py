@@ -32,3 +32,28 @@ png("skins/test/btn.png", 4, 4, solid(0, 128, 0))
 png("skins/test/btnLandscape.png", 4, 4, solid(128, 0, 128))
 png("skins/test/grey.png", 2, 2, solid(200, 100, 50))
 png("skins/test/commonCheck.png", 3, 3, solid(0, 255, 255))
+
+# Scroll-bar faces under names of their own (the scroll-bar tests point the
+# skin settings at them), so that the other pages keep their plain bars.
+SCROLL = {
+    "sbUp": (16, 16, (255, 0, 0)),
+    "sbUpPressed": (16, 16, (128, 0, 0)),
+    "sbDown": (16, 16, (0, 0, 255)),
+    "sbDownPressed": (16, 16, (0, 0, 128)),
+    "sbUpLarge": (24, 20, (255, 128, 0)),
+    "sbUpLargePressed": (24, 20, (128, 64, 0)),
+    "sbDownLarge": (24, 20, (0, 128, 255)),
+    "sbDownLargePressed": (24, 20, (0, 64, 128)),
+    "sbInner": (24, 24, (200, 200, 200)),
+    "sbHeader": (16, 4, (0, 255, 0)),
+    "sbFooter": (16, 4, (0, 128, 0)),
+    "sbGrip": (8, 12, (255, 255, 0)),
+    "sbGrip1": (1, 12, (255, 255, 0)),
+    "sbBack": (16, 30, (128, 0, 128)),
+    "sbSimple": (6, 10, (0, 255, 255)),
+    "sbBackground": (24, 24, (60, 60, 60)),
+}
+for name, (w, h, colour) in SCROLL.items():
+    png("skins/test/%s.png" % name, w, h, solid(*colour))
+# Shadow quarters: black on the left half, white on the right.
+png("skins/test/sbShadow.png", 8, 8, lambda x, y: (10, 10, 10, 255) if x < 4 else (250, 250, 250, 255))
