@@ -31,7 +31,6 @@ void TPageMessageBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pa
 void TPageMessageBox::OnTimer(uint32_t, uint32_t) {
   if (closeOnExternalPower && app->onExternalPower) {
     StopTimer();
-    CallCallback();
     CloseWithResult(0);
     return;
   }
@@ -40,10 +39,7 @@ void TPageMessageBox::OnTimer(uint32_t, uint32_t) {
   resultCode = 2;
   Watch watch(this);
   DeliverEvent(cancelEvent, cancelArgument);
-  if (!watch.PageAlive()) return;
-  // The countdown answers like the cancel button: the callback record too.
-  CallCallback();
-  CloseWithResult(0);
+  if (watch.PageAlive()) CloseWithResult(0);
 }
 
 void TPageMessageBox::OnCommand(TPDAUIEngineCommand& event) {
