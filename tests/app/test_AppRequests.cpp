@@ -90,6 +90,20 @@ TEST_F(AppTest, AMessageBoxOfAWorkerStillOpenWhenThePagesGoAnswersOnceAsCancelle
   }
 }
 
+TEST_F(AppTest, AMessageBoxWhoseCountdownEndsAnswersTheEngineOnceAndLeavesItsCallbackRecord) {
+  Start();
+  ASSERT_EQ(started, 1);
+  Open("pageBelow");
+  Answered::calls = 0;
+  TCallbackZunte record;
+  record.funcion = &Answered::Record;
+  FromWorker([&]() { PideMessageBox("Arrived", "Route", 0, 1, &record); });
+  Pump(2500);
+  EXPECT_EQ(Engine().PageCount(), 1);
+  EXPECT_EQ(TEngineAnswers::Global().Count("EndMessageBox"), 1);
+  EXPECT_EQ(Answered::calls, 0);
+}
+
 TEST_F(AppTest, AListAndATextInputAskedByAWorkerAnswerOnceEachEvenWhenTheProgramQuits) {
   Start();
   ASSERT_EQ(started, 1);
