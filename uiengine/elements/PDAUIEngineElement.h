@@ -148,6 +148,13 @@ class TPDAUIEngineElement {
   int CachedSize(int availableWidth, int availableHeight) const;
   void StoreSize(int availableWidth, int availableHeight, int result);
   int BorderWidth() const { return style.borders[kStateNormal].width; }
+  // The rectangle inside the normal border and the padding.
+  TRectIG ContentRectOf(const TRectIG& outer) {
+    const int b = BorderWidth();
+    TPDAUIEnginePadding& p = style.padding;
+    return TRectIG(outer.left + b + p.GetLeft(), outer.top + b + p.GetTop(), outer.right - b - p.GetRight(),
+                   outer.bottom - b - p.GetBottom());
+  }
   float UiScale() const;
 
   // --- State ------------------------------------------------------------------

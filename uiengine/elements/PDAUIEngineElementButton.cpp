@@ -160,10 +160,7 @@ TDibIG* TPDAUIEngineElementButton::StateImage() {
 
 void TPDAUIEngineElementButton::Paint(IDC& dc, int ox, int oy) {
   const TRectIG outer(ox + x, oy + y, ox + x + width, oy + y + height);
-  const int b = BorderWidth();
-  TPDAUIEnginePadding& p = style.padding;
-  TRectIG textRect(outer.left + b + p.GetLeft(), outer.top + b + p.GetTop(), outer.right - b - p.GetRight(),
-                   outer.bottom - b - p.GetBottom());
+  TRectIG textRect = ContentRectOf(outer);
   const bool rtl = g_skinSettings != nullptr && g_skinSettings->rightToLeft;
   const int shownAlign = align == kAuto ? (rtl ? kEnd : kStart) : align;
   int flags = shownAlign == kCenter ? 0x1 : shownAlign == kEnd ? 0x2 : 0;

@@ -116,9 +116,7 @@ bool TPDAUIEngineElementCheckBox::ShownChecked() {
 void TPDAUIEngineElementCheckBox::Paint(IDC& dc, int ox, int oy) {
   const TRectIG outer(ox + x, oy + y, ox + x + width, oy + y + height);
   TPDAUIEnginePadding& p = style.padding;
-  const int b = BorderWidth();
-  const TRectIG content(outer.left + b + p.GetLeft(), outer.top + b + p.GetTop(), outer.right - b - p.GetRight(),
-                        outer.bottom - b - p.GetBottom());
+  const TRectIG content = ContentRectOf(outer);
   const bool focused = enabled && IsFocused();
   const int state = !enabled ? kStateDisabled : focused ? kStateFocus : hover ? kStateHover : kStateNormal;
   PaintStateFrame(dc, outer, state);

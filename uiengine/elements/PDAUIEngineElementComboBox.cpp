@@ -152,9 +152,7 @@ int TPDAUIEngineElementComboBox::TextAlign() const {
 void TPDAUIEngineElementComboBox::Paint(IDC& dc, int ox, int oy) {
   const TRectIG outer(ox + x, oy + y, ox + x + width, oy + y + height);
   TPDAUIEnginePadding& p = style.padding;
-  const int b = BorderWidth();
-  TRectIG content(outer.left + b + p.GetLeft(), outer.top + b + p.GetTop(), outer.right - b - p.GetRight(),
-                  outer.bottom - b - p.GetBottom());
+  TRectIG content = ContentRectOf(outer);
   const bool open = ListOpen();
   const int state = !enabled ? kStateDisabled : (pressed || open) ? kStatePressed : IsFocused() ? kStateFocus
                                                                   : hover ? kStateHover : kStateNormal;

@@ -95,10 +95,7 @@ void TPDAUIEngineElementProgressBar::Paint(IDC& dc, int ox, int oy) {
                                                                 : enabled ? kStateNormal : kStateDisabled;
   if (value > maximumValue) value = maximumValue;
   if (value < minimumValue) value = minimumValue;
-  TPDAUIEnginePadding& p = style.padding;
-  const int b = BorderWidth();
-  const TRectIG content(outer.left + b + p.GetLeft(), outer.top + b + p.GetTop(), outer.right - b - p.GetRight(),
-                        outer.bottom - b - p.GetBottom());
+  const TRectIG content = ContentRectOf(outer);
   PaintFill(dc, content, style.foregrounds[ink]);
 }
 
