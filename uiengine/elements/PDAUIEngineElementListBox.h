@@ -76,6 +76,8 @@ class TPDAUIEngineElementListBox : public TPDAUIEngineElement {
   void AddItem(ListBoxItem* item) { items.Insert(item); }
   // Columns of the list or grid at the current size.
   int Columns() const;
+  // Grid columns that fit an inner width: at least 1, whatever the paddings.
+  int ColumnsIn(int innerWidth) const;
   // The item under the point (element coordinates), -1 none.
   int ItemAt(int px, int py, bool enabledOnly) const;
   bool IsGrid() const { return minimumItemWidth * listScale > 0; }

@@ -17,9 +17,14 @@ int TPDAUIEngineElementListBox::Columns() const {
   if (!IsGrid() || showHorizontal) return 1;
   const int bar = scrollBar.visible ? scrollBar.width : 0;
   const int inner = width - 2 * BorderWidth() - PaddingPx(Padding::kLeft) - PaddingPx(Padding::kRight) - bar;
+  return ColumnsIn(inner);
+}
+
+int TPDAUIEngineElementListBox::ColumnsIn(int innerWidth) const {
   const float cell = static_cast<float>(PaddingPx(Padding::kInner)) + static_cast<float>(minimumItemWidth) * listScale;
   if (cell <= 0.0f) return 1;
-  return std::max(1, static_cast<int>(std::floor(static_cast<float>(inner) / cell)));
+  const float columns = std::floor(static_cast<float>(innerWidth) / cell);
+  return columns < 1.0f ? 1 : columns > 10000.0f ? 10000 : static_cast<int>(columns);
 }
 
 int TPDAUIEngineElementListBox::GetPreferredHeight(int availableWidth) {
@@ -30,10 +35,7 @@ int TPDAUIEngineElementListBox::GetPreferredHeight(int availableWidth) {
   } else {
     int rows = CountVisibleItems();
     if (IsGrid()) {
-      const float cell =
-          static_cast<float>(PaddingPx(Padding::kInner)) + static_cast<float>(minimumItemWidth) * listScale;
-      const int inner = availableWidth - PaddingPx(Padding::kLeft) - PaddingPx(Padding::kRight);
-      const int columns = std::max(1, static_cast<int>(std::floor(static_cast<float>(inner) / cell)));
+      const int columns = ColumnsIn(availableWidth - PaddingPx(Padding::kLeft) - PaddingPx(Padding::kRight));
       rows = (rows + columns - 1) / columns;
     }
     result = frame + rows * (rowHeight + PaddingPx(Padding::kInner));

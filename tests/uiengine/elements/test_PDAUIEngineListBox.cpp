@@ -228,6 +228,12 @@ TEST_F(ListBox, GridsStripsAndEmptyLists) {
   const int columns = list->Columns();
   EXPECT_EQ(list->ItemAt(list->width / columns + 2, 2, false), 1);
   EXPECT_EQ(list->ItemAt(2, list->rowHeight + 1, false), columns);
+  // An inner padding that swallows the cell keeps one column when measuring too.
+  list->SetAttribute("paddingInner", "-40");
+  EXPECT_EQ(list->Columns(), 1);
+  list->maximumHeight = 100000;
+  EXPECT_GE(list->GetPreferredHeight(200), 10 * (list->rowHeight - 40));
+  list->SetAttribute("paddingInner", "0");
   // The strip hit-tests by x only and never shows the bar.
   list->showHorizontal = true;
   list->SetBounds(list->x, list->y, 200, 40);
