@@ -5,6 +5,7 @@
 #include <set>
 
 #include "AppTesting.h"
+#include "ConfigEngine.h"
 #include "VisorPocket.h"
 #include "elements/PDAUIEngineElementIFrame.h"
 #include "pages/map/PageMain.h"
@@ -82,7 +83,6 @@ TEST_F(MapTest, StartsToTheMainPageWithTheMapInItsFrame) {
   EXPECT_GT(gadget->screenRect.Height(), 400);
   // The frame buffer shows the drawn map, not a flat box.
   EXPECT_GT(MapColours(), 8u);
-  zw_display::SaveFramePng(app->mainWindow, "map_start.png");
 }
 
 TEST_F(MapTest, ADragPansAndTheWheelZoomsTheMap) {
@@ -236,4 +236,37 @@ TEST_F(MapTest, TheDataBarTakesItsFieldsFromTheDataPagesString) {
     EXPECT_EQ(table->ChildCount(), c.items);
     EXPECT_EQ(table->layoutKind, TPDAUIEngineElementBox::kTable);
   }
+}
+
+TEST_F(AppTest, ALandscapeScreenLoadsTheLandscapeMapPage) {
+  zw_display::SetScreenSize(800, 480);
+  {
+    // The window takes its size from the engine's own configuration.
+    TConfig settings;
+    settings.windowWidth.SetValor(800);
+    settings.windowHeight.SetValor(480);
+    DString error;
+    ASSERT_TRUE(settings.Save(error)) << error.Get_str();
+  }
+  Start(u"", false);
+  ASSERT_EQ(started, 1);
+  ASSERT_EQ(app->Run(), 0);
+  Pump(600);
+  ASSERT_EQ(Engine().TopPage(), app->mainPage);
+  TPageMap* map = app->mainPage->MapPage();
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->forceLandscapeFile, 1);
+  EXPECT_NE(map->FindElementById(DString("boxControlsColumn")), nullptr);
+  ASSERT_NE(map->Gadget(), nullptr);
+  EXPECT_GT(map->Gadget()->screenRect.Width(), map->Gadget()->screenRect.Height());
+  // The data bar is one column of fields in landscape.
+  app->engineInterface.Config().dataPages.SetValor("21,86");
+  TPDAUIEngineCommand load(nullptr, "loadPolivalentDataFields");
+  map->OnCommand(load);
+  auto* templateBox = dynamic_cast<TPDAUIEngineElementBox*>(map->Element(TPageMap::kBoxPolivalentDataTemplate));
+  ASSERT_NE(templateBox, nullptr);
+  auto* table = dynamic_cast<TPDAUIEngineElementBox*>(templateBox->ChildAt(templateBox->ChildCount() - 1));
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->layoutColumns, 1);
+  EXPECT_EQ(table->layoutRows, 2);
 }
