@@ -75,6 +75,8 @@ TEST_F(MapTest, StartsToTheMainPageWithTheMapInItsFrame) {
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->hostedPage, map);
   ASSERT_EQ(app->mainPage->frames.Count(), 1);
+  // The start-up chain opened nothing above the main page.
+  EXPECT_EQ(Engine().PageCount(), 1);
   EXPECT_EQ(gadget->parent, map->Element(TPageMap::kBoxGadgetVisor2D));
   EXPECT_STREQ(gadget->onCommand.Get_str(), "switchMapView");
   EXPECT_STREQ(gadget->onContextMenuCommand.Get_str(), "showGadgetVisor2DContextMenu");

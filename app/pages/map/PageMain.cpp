@@ -21,7 +21,9 @@ bool WiderThanHigh(const TPDAUIEngineElement& frame) {
 TPageMain::TPageMain(TWayfenApp* appIn) : TPDAUIEngineElementPage(appIn->Engine(), DString("pageMain")), app(appIn) {}
 
 TPageMain::~TPageMain() {
-  // The frames (and the map page in one of them) go with the element tree.
+  // The map page goes with the element tree after this page's own part:
+  // it must not reach back.
+  if (mapPage != nullptr) mapPage->mainHost = nullptr;
   mapPage = nullptr;
 }
 
@@ -45,6 +47,7 @@ void TPageMain::CreateFramePages() {
     TPDAUIEngineElementPage* inner = nullptr;
     if (frame->innerPageName.Strcmp("pageMap") == 0) {
       mapPage = new TPageMap(app);
+      mapPage->mainHost = this;
       inner = mapPage;
     } else if (frame->innerPageName.Strcmp("pageArbolDeDatos") == 0) {
       // FIXME: the embedded data tree comes with the data tree page.

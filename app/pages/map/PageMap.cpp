@@ -61,7 +61,7 @@ TPageMap::TPageMap(TWayfenApp* appIn) : TPDAUIEngineElementPage(appIn->Engine(),
 }
 
 TPageMap::~TPageMap() {
-  if (app->mainPage != nullptr && app->mainPage->mapPage == this) app->mainPage->mapPage = nullptr;
+  if (mainHost != nullptr && mainHost->mapPage == this) mainHost->mapPage = nullptr;
   delete m_inferiorList;
 }
 

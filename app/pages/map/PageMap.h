@@ -13,6 +13,7 @@
 
 class TWayfenApp;
 class TGadgetVisor2D;
+class TPageMain;
 class TPDAUIEngineElementBox;
 class TPDAUIEngineElementSliderBox;
 class TVectorComandas;
@@ -74,6 +75,9 @@ class TPageMap : public TPDAUIEngineElementPage {
   TGadgetVisor2D* gadget = nullptr;
   // The main page when hosted in its frame; the page itself on a reload.
   TPDAUIEngineElementPage* owner = nullptr;
+  // The main page that created this page for its frame; it clears this
+  // pointer when it goes first.
+  TPageMain* mainHost = nullptr;
   uint32_t lastViewSwitch = 0;
   uint8_t fullScreen = 0;
   uint8_t dataContainer = 1;

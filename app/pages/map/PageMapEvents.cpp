@@ -264,7 +264,7 @@ const TPageMapEvents::Row TPageMapEvents::kRows[] = {
        p.Invalidate();
      }},
     {"repaint", [](TPageMap& p, TPDAUIEngineCommand&) {
-       p.engine->mapRepaintOnce = 0;
+       p.engine->quickRepaint = 0;
        p.Invalidate();
      }},
     {"zoomIn", [](TPageMap& p, TPDAUIEngineCommand& e) { Zoom(p, e, 101); }},
