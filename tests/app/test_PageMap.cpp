@@ -6,6 +6,7 @@
 
 #include "AppTesting.h"
 #include "ConfigEngine.h"
+#include "wintime.h"
 #include "VisorPocket.h"
 #include "elements/PDAUIEngineElementIFrame.h"
 #include "pages/map/PageMain.h"
@@ -271,4 +272,55 @@ TEST_F(AppTest, ALandscapeScreenLoadsTheLandscapeMapPage) {
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(table->layoutColumns, 1);
   EXPECT_EQ(table->layoutRows, 2);
+}
+
+TEST_F(MapTest, TheToolViewSwitchesBackOnlyAfterThreeQuietSeconds) {
+  // The fake clock takes over where the real one is, and gives it back.
+  struct FakeClock {
+    FakeClock() { zw_clock::UseFake(true, 1700000000000ULL, GetTickCount()); }
+    ~FakeClock() { zw_clock::UseFake(false); }
+  } clock;
+  Send("switchMapView");
+  ASSERT_EQ(Engine().toolView, 1);
+  Engine().lastPointerTime = Engine().GetMilliseconds();
+  zw_clock::Advance(2000);
+  map->OnTimer(TPageMap::kRefreshInterval, 0);
+  EXPECT_EQ(Engine().toolView, 1);
+  // Pointer input restarts the wait.
+  Engine().lastPointerTime = Engine().GetMilliseconds();
+  zw_clock::Advance(2000);
+  map->OnTimer(TPageMap::kRefreshInterval, 0);
+  EXPECT_EQ(Engine().toolView, 1);
+  // While the map view asks for the tool view it stays.
+  visor->pideVistaHerramientas = true;
+  zw_clock::Advance(1500);
+  map->OnTimer(TPageMap::kRefreshInterval, 0);
+  EXPECT_EQ(Engine().toolView, 1);
+  visor->pideVistaHerramientas = false;
+  map->OnTimer(TPageMap::kRefreshInterval, 0);
+  EXPECT_EQ(Engine().toolView, 0);
+}
+
+TEST_F(MapTest, AFrameThatTurnsWideReloadsItsPageOnceAndNotUnderAnotherPage) {
+  TPDAUIEngineElementIFrame* frame = app->mainPage->frames.At(0);
+  ASSERT_NE(frame, nullptr);
+  // Another page above the main page: nothing reloads.
+  RecordingPage* above = Open("pageAbove");
+  frame->width = 700;
+  frame->height = 300;
+  TPDAUIEngineCommand sized(nullptr, "pageSizeChanged");
+  app->mainPage->OnCommand(sized);
+  EXPECT_EQ(app->mainPage->MapPage()->forceLandscapeFile, 0);
+  above->Close(0);
+  Pump(200);
+  ASSERT_EQ(Engine().PageCount(), 1);
+  frame->width = 700;
+  frame->height = 300;
+  TPDAUIEngineCommand again(nullptr, "splitterMoved");
+  app->mainPage->OnCommand(again);
+  map = app->mainPage->MapPage();
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->forceLandscapeFile, 1);
+  EXPECT_NE(map->FindElementById(DString("boxControlsColumn")), nullptr);
+  EXPECT_EQ(map->parent, frame);
 }
