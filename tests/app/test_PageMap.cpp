@@ -5,10 +5,12 @@
 #include <set>
 
 #include "AppTesting.h"
+#include "Comandas.h"
 #include "ConfigEngine.h"
 #include "wintime.h"
 #include "VisorPocket.h"
 #include "elements/PDAUIEngineElementIFrame.h"
+#include "elements/PDAUIEngineElementMenuItem.h"
 #include "pages/map/PageMain.h"
 #include "pages/map/PageMap.h"
 #include "widgets/GadgetVisor2D.h"
@@ -323,4 +325,31 @@ TEST_F(MapTest, AFrameThatTurnsWideReloadsItsPageOnceAndNotUnderAnotherPage) {
   EXPECT_EQ(map->forceLandscapeFile, 1);
   EXPECT_NE(map->FindElementById(DString("boxControlsColumn")), nullptr);
   EXPECT_EQ(map->parent, frame);
+}
+
+TEST_F(MapTest, AMenuItemRunsItsCommandAndOnlyACheckedQuitShutsDown) {
+  TItemComanda track(202);
+  TItemComanda quit(506);
+  TPDAUIEngineElementMenuItem item;
+  item.command = &track;
+  TPDAUIEngineCommand clicked(&item, "menuItemClicked");
+  map->OnCommand(clicked);
+  std::vector<int> ran = Ran();
+  ASSERT_EQ(ran.size(), 1u);
+  EXPECT_EQ(ran[0], 202);
+
+  // The quit's answer: refused by the map view's check, then allowed.
+  item.command = &quit;
+  visor->respuestaCompruebaComanda = false;
+  TPDAUIEngineCommand refused(map, "menuItemClickedEnd");
+  refused.data = &item;
+  refused.result = 1;
+  map->OnCommand(refused);
+  EXPECT_EQ(Engine().shuttingDown, 0);
+  visor->respuestaCompruebaComanda = true;
+  TPDAUIEngineCommand allowed(map, "menuItemClickedEnd");
+  allowed.data = &item;
+  allowed.result = 1;
+  map->OnCommand(allowed);
+  EXPECT_EQ(Engine().shuttingDown, 1);
 }
