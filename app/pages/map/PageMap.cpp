@@ -1,5 +1,7 @@
 #include "PageMap.h"
 
+#include <algorithm>
+
 #include "Comandas.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineSkinSettings.h"
@@ -181,51 +183,63 @@ void TPageMap::CreateGadgets() {
   LogMissing("next-manoeuvre and data-item gadgets");
 }
 
-void TPageMap::LoadDataBar(bool superior) {
+void TPageMap::DataBarFields(VectorS<DString>& fields) const {
   TConfig& config = app->engineInterface.Config();
   const DString pages =
       app->engineInterface.IsANTPlus() ? config.dataPagesAntPlus.GetValor() : config.dataPages.GetValor();
   VectorS<DString> entries;
   pages.Separa_En_Palabras(";", entries, -1, true);
   DString first = entries.Count() > 0 ? *entries.At(0) : DString("");
-  if (first.strstr(":") >= 0) first = first.CopyChars(first.strstr(":") + 1, first.Length());
-  VectorS<DString> fields;
+  // "name:ids" or a bare list of ids.
+  const int colon = first.strstr(":");
+  if (colon >= 0) first = first.CopyChars(colon + 1, first.Length());
   first.Separa_En_Palabras_SinEspacios(",", fields);
+}
+
+void TPageMap::AddDataItem(TPDAUIEngineElementBox& table, TPDAUIEngineElementBox& itemTemplate, int field,
+                           int count) {
+  auto* item = dynamic_cast<TPDAUIEngineElementBox*>(itemTemplate.Clone());
+  if (item == nullptr) return;
+  table.AddChild(item);
+  item->visible = true;
+  item->numericTag = field;
+  item->onContextMenuCommand = "showGadgetPolivalentDataFieldContextMenu";
+  TPDAUIEngineElement* title = item->FindElementById(DString("lblPolivalentDataItemTitle"));
+  TPDAUIEngineElement* units = item->FindElementById(DString("lblUnits"));
+  if (title != nullptr) title->label = app->engineInterface.Nombre_Campo(field, count < 3 ? 1 : 2);
+  if (field == 47) {
+    if (title != nullptr) title->visible = false;
+    if (units != nullptr) units->visible = false;
+  }
+}
+
+void TPageMap::LoadDataBar(bool superior) {
+  VectorS<DString> fields;
+  DataBarFields(fields);
   auto* templateBox = Box(superior ? kBoxPolivalentDataTemplateSuperior : kBoxPolivalentDataTemplate);
   if (templateBox == nullptr) return;
   while (templateBox->ChildCount() > 1) templateBox->RemoveChild(templateBox->ChildAt(templateBox->ChildCount() - 1));
-  auto* container = dynamic_cast<TPDAUIEngineElementBox*>(
-      templateBox->FindElementById(DString(superior ? "boxPolivalentDataContainerSuperior" : "boxPolivalentDataContainer")));
+  const DString containerId(superior ? "boxPolivalentDataContainerSuperior" : "boxPolivalentDataContainer");
+  auto* container = dynamic_cast<TPDAUIEngineElementBox*>(templateBox->FindElementById(containerId));
   if (container == nullptr) return;
-  auto* clone = dynamic_cast<TPDAUIEngineElementBox*>(container->Clone());
-  if (clone == nullptr) return;
-  templateBox->AddChild(clone);
+  auto* table = dynamic_cast<TPDAUIEngineElementBox*>(container->Clone());
+  if (table == nullptr) return;
+  templateBox->AddChild(table);
   container->visible = false;
-  auto* itemTemplate = dynamic_cast<TPDAUIEngineElementBox*>(clone->FindElementById(DString("boxPolivalentDataItemTemplate")));
-  clone->layoutKind = TPDAUIEngineElementBox::kTable;
-  clone->visible = true;
   const int n = fields.Count();
-  clone->layoutColumns = Landscape() ? 1 : (n > 0 ? n : 1);
-  clone->layoutRows = Landscape() ? (n > 0 ? n : 1) : 1;
-  if (itemTemplate == nullptr) return;
-  for (int i = 0; i < n; ++i) {
-    const int field = fields.At(i)->atoi();
-    auto* item = dynamic_cast<TPDAUIEngineElementBox*>(itemTemplate->Clone());
-    if (item == nullptr) continue;
-    clone->AddChild(item);
-    item->visible = true;
-    item->onContextMenuCommand = "showGadgetPolivalentDataFieldContextMenu";
-    TPDAUIEngineElement* title = item->FindElementById(DString("lblPolivalentDataItemTitle"));
-    TPDAUIEngineElement* units = item->FindElementById(DString("lblUnits"));
-    if (title != nullptr) title->label = app->engineInterface.Nombre_Campo(field, n < 3 ? 1 : 2);
-    if (field == 47) {
-      if (title != nullptr) title->visible = false;
-      if (units != nullptr) units->visible = false;
-    }
-    item->numericTag = field;
+  table->layoutKind = TPDAUIEngineElementBox::kTable;
+  table->visible = true;
+  table->layoutColumns = Landscape() ? 1 : std::max(n, 1);
+  table->layoutRows = Landscape() ? std::max(n, 1) : 1;
+  auto* itemTemplate =
+      dynamic_cast<TPDAUIEngineElementBox*>(table->FindElementById(DString("boxPolivalentDataItemTemplate")));
+  if (itemTemplate != nullptr) {
+    for (int i = 0; i < n; ++i) AddDataItem(*table, *itemTemplate, fields.At(i)->atoi(), n);
+    // FIXME: each value box gets its data-item gadget once the navigation
+    // widgets exist.
+    if (n > 0) LogMissing("data-item gadget");
+    table->RemoveChild(itemTemplate);
   }
-  if (n > 0) LogMissing("data-item gadget");
-  clone->RemoveChild(itemTemplate);
   UpdateLayout();
   Invalidate();
 }

@@ -9,6 +9,7 @@
 
 #include "DString.h"
 #include "StringNomFitx.h"
+#include "Vectors.h"
 #include "elements/PDAUIEngineElementPage.h"
 
 class TWayfenApp;
@@ -88,6 +89,9 @@ class TPageMap : public TPDAUIEngineElementPage {
   friend class TPageMapEvents;
   void LookUpElements();
   void CreateGadgets();
+  // The field ids of the data bar: entry 0 of the data-pages string.
+  void DataBarFields(VectorS<DString>& fields) const;
+  void AddDataItem(TPDAUIEngineElementBox& table, TPDAUIEngineElementBox& itemTemplate, int field, int count);
   void LoadDataBar(bool superior);
   void LoadToolBars();
   // Fills a tool bar from a command list; false when this build has no
