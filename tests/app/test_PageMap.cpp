@@ -78,8 +78,10 @@ TEST_F(MapTest, StartsToTheMainPageWithTheMapInItsFrame) {
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->hostedPage, map);
   ASSERT_EQ(app->mainPage->frames.Count(), 1);
-  // The start-up chain opened nothing above the main page.
+  // The start-up chain opened nothing above the main page, and the skin
+  // holds every element the pages look up (a missing one shows a message).
   EXPECT_EQ(Engine().PageCount(), 1);
+  EXPECT_TRUE(zw_display::MessageBoxes().empty());
   EXPECT_EQ(gadget->parent, map->Element(TPageMap::kBoxGadgetVisor2D));
   EXPECT_STREQ(gadget->onCommand.Get_str(), "switchMapView");
   EXPECT_STREQ(gadget->onContextMenuCommand.Get_str(), "showGadgetVisor2DContextMenu");
@@ -95,7 +97,9 @@ TEST_F(MapTest, ADragPansAndTheWheelZoomsTheMap) {
   const demo::TLonLat before = visor->GetCentro();
   const std::vector<uint32_t> frameBefore = zw_display::ReadFrame(app->mainWindow).pixels;
   zw_display::PointerDown(app->mainWindow, middle.x, middle.y);
-  for (int step = 1; step <= 5; ++step) zw_display::PointerMove(app->mainWindow, middle.x + 20 * step, middle.y + 10 * step);
+  for (int step = 1; step <= 5; ++step) {
+    zw_display::PointerMove(app->mainWindow, middle.x + 20 * step, middle.y + 10 * step);
+  }
   zw_display::PointerUp(app->mainWindow, middle.x + 100, middle.y + 50);
   Pump(150);
   const demo::TLonLat after = visor->GetCentro();
