@@ -7,6 +7,7 @@
 #include "FitxUtils.h"
 #include "PDAUIEngine.h"
 #include "StringNomFitx.h"
+#include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "pages/dialogs/PageMessageBox.h"
 #include "pages/map/PageMain.h"
@@ -15,6 +16,16 @@
 #include "zw_display.h"
 
 namespace {
+
+// The outermost page that holds the element: the page on the stack for a
+// page hosted in a frame.
+TPDAUIEngineElementPage* StackPageOf(TPDAUIEngineElement* element) {
+  TPDAUIEngineElementPage* found = nullptr;
+  for (TPDAUIEngineElement* e = element; e != nullptr; e = e->parent) {
+    if (auto* page = dynamic_cast<TPDAUIEngineElementPage*>(e)) found = page;
+  }
+  return found;
+}
 
 DString JoinIds(const VectorS<DString>& ids, int field) {
   DString joined;
@@ -75,11 +86,16 @@ bool TWayfenAppCommands::Run(int& result) {
 }
 
 int TWayfenAppCommands::DefaultPath() {
-  // FIXME: the map view runs the command once it exists; its success is
-  // the answer routed here.
+  TVisor_ZuntemapPocket* visor = m_app.engineInterface.visor;
   // Without a map view nothing runs; a caller that waits for an answer gets 0.
-  RouteReply(0);
-  return 0;
+  if (visor == nullptr) {
+    RouteReply(0);
+    return 0;
+  }
+  if (m_record.objeto == nullptr) m_record.objeto = visor->GetObjetoSeleccionado();
+  const int result = visor->EjecutaComanda(m_record) != 0 ? 1 : 0;
+  RouteReply(result);
+  return result;
 }
 
 void TWayfenAppCommands::RouteReply(int result) {
@@ -91,6 +107,13 @@ void TWayfenAppCommands::RouteReply(int result) {
     return;
   }
   auto* senderPage = dynamic_cast<TPDAUIEngineElementPage*>(m_reply->sender);
+  // A page hosted in a frame of the top page (the map page in the main
+  // page) is answered at once like the top page itself.
+  if (senderPage != nullptr && top != nullptr && engine.IndexOfPage(senderPage) < 0 &&
+      StackPageOf(senderPage) == top) {
+    ReplyNow(m_reply, result);
+    return;
+  }
   if (senderPage != nullptr) {
     // A sender that is no longer open has nobody to answer: the page above
     // a missing sender would be an unrelated one.

@@ -5,6 +5,7 @@
 
 #include "PDAUIEngine.h"
 #include "ThreadITV.h"
+#include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "AppCommands.h"
 #include "pages/dialogs/PageMessageBox.h"
@@ -93,9 +94,8 @@ int TWayfenApp::PageNotAvailable(int id, const char* page, TPDAUIEngineCommand* 
 
 int TWayfenApp::ExecuteCommand(TCommandZuntemapadv& record, TPDAUIEngineCommand* reply, intptr_t extra1,
                                intptr_t extra2, TPDAUIEngineElementBox* host, intptr_t extra3) {
-  // FIXME: the map view's command log (PreCommandLog) is asked first once
-  // the map view exists.
   if (uiEngine == nullptr) return 0;
+  if (engineInterface.visor != nullptr && !engineInterface.visor->PreCommandLog(record)) return 0;
   TWayfenAppCommands commands(*this, record, reply, extra1, extra2, host, extra3);
   int result = 0;
   if (commands.Run(result)) return result;

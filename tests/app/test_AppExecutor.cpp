@@ -3,6 +3,7 @@
 #include "AppCommands.h"
 #include "AppTesting.h"
 #include "pages/dialogs/PageMessageBox.h"
+#include "VisorPocket.h"
 #include "pages/map/PageMain.h"
 
 TEST(DataPagesEdit, RemovesTheFieldAsAWholeId) {
@@ -67,6 +68,9 @@ TEST_F(AppTest, CommandsWithoutTheirPageAnswerTheirReplyOnceWithZero) {
   Start();
   ASSERT_EQ(started, 1);
   RecordingPage* sender = Open("pageSender");
+  // An id of no page goes to the map view, which is told to refuse it.
+  ASSERT_NE(app->engineInterface.visor, nullptr);
+  app->engineInterface.visor->SetResultadoComanda(99999, 0);
   for (int id : {12, 147, 2434, 1504, 99999}) {
     SCOPED_TRACE(id);
     sender->events.clear();

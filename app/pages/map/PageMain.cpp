@@ -1,22 +1,176 @@
 #include "PageMain.h"
 
+#include "PDAUIEngine.h"
+#include "PageMap.h"
+#include "VisorPocket.h"
 #include "WayfenApp.h"
+#include "elements/PDAUIEngineElementIFrame.h"
+
+namespace {
+
+bool Is(const TPDAUIEngineCommand& event, const char* name) {
+  return event.name.Strcmp(name) == 0;
+}
+
+bool WiderThanHigh(const TPDAUIEngineElement& frame) {
+  return frame.height < frame.width;
+}
+
+}  // namespace
 
 TPageMain::TPageMain(TWayfenApp* appIn) : TPDAUIEngineElementPage(appIn->Engine(), DString("pageMain")), app(appIn) {}
 
-void TPageMain::OnCommand(TPDAUIEngineCommand& event) {
-  if (event.name.Strcmp("zunteEngine_datosModificados") == 0) {
-    ++dataModifiedCount;
-    Invalidate();
-  } else if (event.name.Strcmp("showFullScreenSoft") == 0) {
-    ++fullScreenRequests;
-  } else if (event.name.Strcmp("switchMapView") == 0) {
-    ++mapViewSwitches;
-  } else {
-    TPDAUIEngineElementPage::OnCommand(event);
+TPageMain::~TPageMain() {
+  // The map page goes with the element tree after this page's own part:
+  // it must not reach back.
+  if (mapPage != nullptr) mapPage->mainHost = nullptr;
+  mapPage = nullptr;
+}
+
+void TPageMain::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
+                       TPDAUIEngineXml* node, TFicheroITV* stream) {
+  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  LoadPage(engineIn, this, parentIn, DString("pageMain"));
+  UpdateLayout();
+  CreateFramePages();
+}
+
+void TPageMain::CreateFramePages() {
+  frames.Clear(false);
+  mapPage = nullptr;
+  VectorP<TPDAUIEngineElement> all(50, 50, false);
+  CollectElements(all, false);
+  for (int i = 0; i < all.Count(); ++i) {
+    auto* frame = dynamic_cast<TPDAUIEngineElementIFrame*>(all.At(i));
+    if (frame == nullptr) continue;
+    frames.Insert(frame);
+    TPDAUIEngineElementPage* inner = nullptr;
+    if (frame->innerPageName.Strcmp("pageMap") == 0) {
+      mapPage = new TPageMap(app);
+      mapPage->mainHost = this;
+      inner = mapPage;
+    } else if (frame->innerPageName.Strcmp("pageArbolDeDatos") == 0) {
+      // FIXME: the embedded data tree comes with the data tree page.
+      app->LogLine("TPageMain: the data tree frame stays empty (no data tree page in this build)");
+    }
+    if (inner == nullptr) continue;
+    const bool landscape = WiderThanHigh(*frame);
+    inner->forceLandscapeFile = landscape ? 1 : 0;
+    inner->forcePortraitFile = landscape ? 0 : 1;
+    engine->OpenPage(inner, frame, false);
   }
 }
 
-void TPageMain::RefreshMapPage() {
+void TPageMain::OnMouseWheel(int px, int py, int delta) {
+  if (mapPage != nullptr) {
+    mapPage->OnMouseWheel(px, py, delta);
+  } else {
+    TPDAUIEngineElementPage::OnMouseWheel(px, py, delta);
+  }
+}
+
+void TPageMain::OnKeyDown(int code, bool& handled, bool& noCharacters) {
+  // Arrow keys never move the focus on the main page.
+  if (mapPage != nullptr) mapPage->OnKeyDown(code, handled, noCharacters);
+}
+
+void TPageMain::Reload(int, int) {
+  const int wasAnimating = HasAnimation();
+  const int32_t oldX = x;
+  const int32_t oldY = y;
+  const int32_t oldWidth = width;
+  const int32_t oldHeight = height;
+  Watch alive(this);
+  Detach();
+  if (!alive.PageAlive()) return;
+  OnLoad(engine, this, parent, nullptr, nullptr);
+  if (!alive.PageAlive()) return;
+  SetBounds(oldX, oldY, oldWidth, oldHeight);
+  SetCPU100Mode(wasAnimating != 0);
   Invalidate();
+}
+
+int TPageMain::WantsOpenGL() {
+  return mapPage != nullptr ? mapPage->WantsOpenGL() : 0;
+}
+
+int TPageMain::HasAnimation() {
+  return mapPage != nullptr ? mapPage->HasAnimation() : 0;
+}
+
+void TPageMain::SetCPU100Mode(bool on) {
+  if (mapPage != nullptr) mapPage->SetCPU100Mode(on);
+}
+
+void TPageMain::RefreshMapPage() {
+  if (mapPage != nullptr) mapPage->RefreshControls();
+  Invalidate();
+}
+
+void TPageMain::Send(const char* name) {
+  TPDAUIEngineCommand event(nullptr, name);
+  OnCommand(event);
+}
+
+bool TPageMain::ForwardToMapPage(TPDAUIEngineCommand& event) {
+  if (mapPage == nullptr) {
+    event.handled = 0;
+    return false;
+  }
+  mapPage->OnCommand(event);
+  return true;
+}
+
+void TPageMain::ShowInitialSteps() {
+  const DString steps = app->engineInterface.Config().initialSteps.GetValor();
+  if (steps.Length() != 0) {
+    // FIXME: the initial-steps page comes with the start-up pages; until
+    // then the chain goes on as if it had ended.
+    app->LogLine("TPageMain: no initial-steps page in this build; the steps are skipped");
+  }
+  Send("showPageInitialStepsEnd");
+}
+
+void TPageMain::FollowFrameShapes() {
+  for (int i = 0; i < frames.Count(); ++i) {
+    TPDAUIEngineElementIFrame* frame = frames.At(i);
+    TPDAUIEngineElementPage* inner = frame->hostedPage;
+    if (inner == nullptr) continue;
+    const bool landscape = WiderThanHigh(*frame);
+    const bool wrongVariant = landscape ? inner->forceLandscapeFile == 0 : inner->forcePortraitFile == 0;
+    if (!wrongVariant || reloadDisabled != 0 || engine->PageCount() != 1) continue;
+    inner->forceLandscapeFile = landscape ? 1 : 0;
+    inner->forcePortraitFile = landscape ? 0 : 1;
+    Watch alive(this);
+    inner->Reload(0, 0);
+    if (!alive.PageAlive()) return;
+    inner->parent = frame;
+    return;
+  }
+}
+
+void TPageMain::OnCommand(TPDAUIEngineCommand& event) {
+  if (Is(event, "load")) {
+    Watch alive(this);
+    RefreshMapPage();
+    if (!alive.PageAlive()) return;
+    Send("showPageRadars");
+    if (alive.PageAlive() && app->engineInterface.visor != nullptr) app->engineInterface.visor->Carga_AutoOpen2();
+  } else if (Is(event, "showPageRadars")) {
+    Send("showPageRadarsEnd");
+  } else if (Is(event, "showPageRadarsEnd")) {
+    Send("showPageInitialSteps");
+  } else if (Is(event, "showPageInitialSteps")) {
+    ShowInitialSteps();
+  } else if (Is(event, "showPageInitialStepsEnd")) {
+    // The start-up chain ends here.
+  } else if (Is(event, "splitterMoved") || Is(event, "pageSizeChanged")) {
+    FollowFrameShapes();
+  } else if (Is(event, "repaint")) {
+    Invalidate();
+  } else if (Is(event, "refresh") && engine != nullptr && engine->shuttingDown != 0) {
+    Close(1);
+  } else {
+    ForwardToMapPage(event);
+  }
 }

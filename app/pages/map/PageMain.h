@@ -1,24 +1,60 @@
 // The root page of the application: created at start-up, shown after the
-// splash page, owned by the application object. Everything else opens
-// above it.
+// splash page, owned by the application object. A thin host: its skin page
+// holds frames, it creates the pages they show (the map page in the map
+// frame), forwards input and animation queries to the hosted map page and
+// runs the chain of start-up pages. Everything else opens above it.
 #pragma once
 
+#include <cstdint>
+
+#include "DString.h"
+#include "StringNomFitx.h"
+#include "Vectors.h"
+#include "elements/PDAUIEngineElementIFrame.h"
 #include "elements/PDAUIEngineElementPage.h"
 
 class TWayfenApp;
+class TPageMap;
 
 class TPageMain : public TPDAUIEngineElementPage {
  public:
   explicit TPageMain(TWayfenApp* app);
+  ~TPageMain() override;
 
+  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* node, TFicheroITV* stream) override;
+  void OnMouseWheel(int x, int y, int delta) override;
+  void OnKeyDown(int key, bool& handled, bool& noCharacters) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
+  void Reload(int a, int b) override;
+  int WantsOpenGL() override;
+  int HasAnimation() override;
+  void SetCPU100Mode(bool on) override;
+
   // Refreshes the hosted map page's buttons and data boxes and repaints.
-  // FIXME: the map page comes with the map pages; until then only the repaint.
   void RefreshMapPage();
+  TPageMap* MapPage() const { return mapPage; }
 
   TWayfenApp* app;
-  // Counts of the events the main page took, for whoever watches it.
-  int dataModifiedCount = 0;
-  int fullScreenRequests = 0;
-  int mapViewSwitches = 0;
+  // The frames found at load; the vector owns only its cells.
+  VectorP<TPDAUIEngineElementIFrame> frames{10, 10, false};
+  // Lives in its frame (the element tree); a plain pointer, cleared when
+  // the map page goes.
+  TPageMap* mapPage = nullptr;
+  // The photo view that the map page mirrors here so that it survives a
+  // reload of the map page.
+  uint8_t fotoShown = 0;
+  TStringNomFitx fotoFile;
+  DString fotoCaption;
+  int32_t fotoLength = 0;
+  uint8_t fotoFlag = 0;
+
+ private:
+  void CreateFramePages();
+  // Switches at most one hosted page to the variant its frame's shape asks for.
+  void FollowFrameShapes();
+  void ShowInitialSteps();
+  // Sends the event to this page's own OnCommand.
+  void Send(const char* name);
+  bool ForwardToMapPage(TPDAUIEngineCommand& event);
 };

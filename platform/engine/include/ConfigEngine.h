@@ -107,7 +107,7 @@ class TConfig {
   TboolConfig lowerBar{"LowerBar", false, m_store};
   TboolConfig hideMenuButton{"HideMenuButton", false, m_store};
   TboolConfig toolBar{"ToolBar", true, m_store};
-  TstringConfig boxList{"BoxList", "500,501,502", m_store};
+  TstringConfig boxList{"BoxList", "500,501,502,503,505", m_store};
   TintConfigRtng trackLogStatus{"TrackLogStatus", 0, -1, 1, m_store};
   TstringConfig sliderState{"SliderState", "", m_store};  // "a|b"
   TboolConfig mapTouch{"MapTouch", true, m_store};

@@ -16,6 +16,7 @@
 
 #include "Comandas.h"
 #include "VisorZuntemap.h"
+#include "wintypes.h"
 
 class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
  public:
@@ -53,6 +54,31 @@ class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
   void SetEstadoComanda(int id, const char* argument, const TEstadoComanda& state);
   const std::vector<TRegistroComanda>& RegistroComandas() const { return m_log; }
   void BorraRegistros();
+
+  // --- What the map page asks ---------------------------------------------------
+  // The view wants the tool view (a tool started on it); tests set it.
+  bool pideVistaHerramientas = false;
+  virtual bool PideVistaHerramientas() const { return pideVistaHerramientas; }
+  // Whether the command may go ahead (flag 1: asked before quitting); the
+  // answer tests set, true at first.
+  bool respuestaCompruebaComanda = true;
+  virtual bool CompruebaComanda(int flag, int id) const {
+    (void)flag;
+    (void)id;
+    return respuestaCompruebaComanda;
+  }
+  // The engine's real-time and API messages, recorded (wParam, lParam); the
+  // real-time one answers whether the view changed (tests set it).
+  bool respuestaTiempoReal = false;
+  virtual bool MensajeTiempoReal(WPARAM w, LPARAM l) {
+    mensajesTiempoReal.push_back({static_cast<long long>(w), static_cast<long long>(l)});
+    return respuestaTiempoReal;
+  }
+  void Ejec_Zuntemap_API(WPARAM w, LPARAM l) {
+    mensajesApi.push_back({static_cast<long long>(w), static_cast<long long>(l)});
+  }
+  std::vector<std::pair<long long, long long>> mensajesTiempoReal;
+  std::vector<std::pair<long long, long long>> mensajesApi;
 
   // --- What the map controls read ---------------------------------------------
   // A scale bar from p1 to p2 (screen pixels): the longest round length (1,

@@ -1,0 +1,129 @@
+// The moving-map screen, hosted by the main page in its map frame: the map
+// view gadget, the data bars, the navigation boxes, the zoom, view-mode,
+// auto-centre, mute and track buttons, two tool bars, an auto-hide message
+// box and a photo box. Its event table is in PageMapEvents.cpp, the periodic
+// refresh of buttons and boxes in PageMapRefresh.cpp.
+#pragma once
+
+#include <cstdint>
+
+#include "DString.h"
+#include "StringNomFitx.h"
+#include "Vectors.h"
+#include "elements/PDAUIEngineElementPage.h"
+
+class TWayfenApp;
+class TGadgetVisor2D;
+class TPageMain;
+class TPDAUIEngineElementBox;
+class TPDAUIEngineElementSliderBox;
+class TVectorComandas;
+
+class TPageMap : public TPDAUIEngineElementPage {
+ public:
+  // The page's elements, looked up at load (see kElementIds).
+  enum ElementIndex : int {
+    kBtnZoomIn, kBtnZoomOut, kBtnShowPageRadars, kBtn3D, kBtn3DPlus, kBtn2D, kBtnTMCEventsOn,
+    kBtnTMCEventsOff, kBtnAutoCenter, kBtnMute, kBtnChangeView, kBtnChangeViewButtons, kBtnTrackStop,
+    kBtnTrackActivate, kBtnNavigationMenu, kBtnPage, kBtnTrackPause,
+    kLblTime, kLblAutoHideMessage, kLblStatusTriplog, kLblStatusHour, kImgStatusItemIcon,
+    kBoxGadgetVisor2D, kBoxPolivalentDataTemplate, kBoxPolivalentDataTemplateContainer,
+    kBoxPolivalentDataContainer, kBoxPolivalentDataTemplateSuperior, kBoxPolivalentDataContainerSuperior,
+    kBoxAutoHideMessage, kBoxToolbarContainer, kBoxNavigationNextDistanceGadget, kBoxNavigationNextDistance,
+    kBoxMainFotoView, kBoxNavigation, kBoxNextManuobreContainerHead, kBoxMenu, kBoxDatabar, kBoxScalebar,
+    kBoxInfoNext, kBoxNextEvent, kBoxInfocurrent, kBoxChangeView, kBoxContainerZooms, kBoxNextManuobre,
+    kBoxNextManuobreContainer, kBoxWayfenAds, kBoxBottomBar,
+    kSliderBox, kSliderBoxButtons, kSliderTop, kSliderBottom,
+    kTlbMainToolBar, kTlbInferiorToolBar, kMniToolbarItemTemplate, kMniToolbarInferiorItemTemplate,
+    kCtmContextMenu, kUserControlMapInfoNext, kUserControlMapInfoCurrent, kUserControlGraficas,
+    kImlFriends,
+    kElementCount
+  };
+  // The refresh interval of the page's timer.
+  static constexpr uint32_t kRefreshInterval = 2000;
+  // How long the tool view stays after the last switch or pointer input.
+  static constexpr uint32_t kToolViewHold = 3000;
+
+  explicit TPageMap(TWayfenApp* app);
+  ~TPageMap() override;
+
+  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* owner, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* node, TFicheroITV* stream) override;
+  void OnMouseWheel(int x, int y, int delta) override;
+  void OnContextMenu(int x, int y, bool& handled) override;
+  // Keys never move the focus on the map.
+  void OnKeyDown(int key, bool& handled, bool& noCharacters) override;
+  void OnTimer(uint32_t interval, uint32_t now) override;
+  void OnCommand(TPDAUIEngineCommand& event) override;
+  int WantsOpenGL() override;
+  int HasAnimation() override;
+  void SetCPU100Mode(bool on) override;
+
+  // Fills or hides the photo box; returns 1.
+  int ShowFotoView(const TStringNomFitx& file, const DString& caption, int length, uint8_t flag);
+  // The periodic refresh of buttons and boxes.
+  void RefreshControls();
+  void ShowAutoHideMessage(const DString& text);
+  // The current views of "sliderBox" and "sliderBoxButtons", kept in the
+  // engine library's configuration as "a|b".
+  void SaveSliderState();
+  void RestoreSliderState();
+
+  TPDAUIEngineElement* Element(int index) const { return m_elements[index]; }
+  TGadgetVisor2D* Gadget() const { return gadget; }
+
+  TWayfenApp* app;
+  TGadgetVisor2D* gadget = nullptr;
+  // The main page when hosted in its frame; the page itself on a reload.
+  TPDAUIEngineElementPage* owner = nullptr;
+  // The main page that created this page for its frame; it clears this
+  // pointer when it goes first.
+  TPageMain* mainHost = nullptr;
+  uint32_t lastViewSwitch = 0;
+  uint8_t fullScreen = 0;
+  uint8_t dataContainer = 1;
+  uint8_t cpu100 = 0;
+  uint8_t landscapeAtBuild = 0;
+
+ private:
+  friend class TPageMapEvents;
+  void LookUpElements();
+  void CreateGadgets();
+  // The field ids of the data bar: entry 0 of the data-pages string.
+  void DataBarFields(VectorS<DString>& fields) const;
+  void AddDataItem(TPDAUIEngineElementBox& table, TPDAUIEngineElementBox& itemTemplate, int field, int count);
+  void LoadDataBar(bool superior);
+  void LoadToolBars();
+  // Fills a tool bar from a command list; false when this build has no
+  // command-menu builder.
+  bool BuildToolBar(int bar, int itemTemplate, TVectorComandas* list);
+  void FillFotoBox(TPDAUIEngineElementBox& box, const TStringNomFitx& file, const DString& caption,
+                   uint8_t flag);
+  // Refresh steps; each sets changed when a visibility changed.
+  void RefreshZoomAndModes(bool& changed);
+  void RefreshSpeedLock();
+  void RefreshNavigationBoxes(bool& changed);
+  void RefreshLandscapeDataBar();
+  void RefreshDataBarStart(bool& changed);
+  void RefreshBars(bool& changed);
+  void RefreshBoxList(bool& changed);
+  void RefreshTrack();
+  void RefreshChangeViewText();
+  void ApplyDataContainerFlag();
+  void SwitchViewsBack();
+  void SetShown(int index, bool shown, bool& changed);
+  void SetShown(int index, bool shown);
+  bool Shown(int index) const;
+  TPDAUIEngineElementSliderBox* Slider(int index) const;
+  TPDAUIEngineElementBox* Box(int index) const;
+  bool DarknessSkin() const;
+  bool Landscape() const;
+  // Logs the text once per page, for parts this build lacks.
+  void LogMissing(const char* what);
+  void Send(const char* name);
+
+  TPDAUIEngineElement* m_elements[kElementCount] = {};
+  // The page's own lower tool-bar list, made once, refilled each time.
+  TVectorComandas* m_inferiorList = nullptr;
+  DString m_loggedMissing;
+};

@@ -1,0 +1,421 @@
+// The map page's event table: its buttons, bars and menus, the engine
+// library's broadcasts and the program's window messages become commands
+// of the engine library, sub-pages and refreshes.
+#include <cstdlib>
+#include <cstring>
+
+#include "PDAUIEngine.h"
+#include "PDAUIEngineSkinSettings.h"
+#include "PageMain.h"
+#include "PageMap.h"
+#include "VisorPocket.h"
+#include "WayfenApp.h"
+#include "elements/PDAUIEngineElementMenuItem.h"
+#include "elements/PDAUIEngineElementSliderBox.h"
+#include "widgets/GadgetVisor2D.h"
+
+class TPageMapEvents {
+ public:
+  using Handler = void (*)(TPageMap& page, TPDAUIEngineCommand& event);
+  struct Row {
+    const char* name;
+    Handler run;
+  };
+  struct PrefixRow {
+    const char* prefix;
+    Handler run;
+  };
+  static const Row kRows[];
+  static const PrefixRow kPrefixRows[];
+
+  // Runs command id through the application; its result.
+  static int Run(TPageMap& page, int id, const char* reply = nullptr, int32_t last = -1,
+                 const char* argument = nullptr, intptr_t extra1 = 0, intptr_t extra2 = 0) {
+    if (reply == nullptr) return page.app->ExecuteAppCommand(id, nullptr, last, argument, extra1, extra2);
+    TPDAUIEngineCommand replyEvent(&page, reply);
+    return page.app->ExecuteAppCommand(id, &replyEvent, last, argument, extra1, extra2);
+  }
+  static void Refresh(TPageMap& page) {
+    TPDAUIEngineElementPage::Watch alive(&page);
+    page.RefreshControls();
+    if (alive.PageAlive()) page.Invalidate();
+  }
+  static void Message(TPageMap& page, const char* key) {
+    page.ShowAutoHideMessage(page.engine->GetTranslatedText(DString(key)));
+  }
+  // Runs the command; on success shows the message and refreshes.
+  static void RunWithMessage(TPageMap& page, int id, const char* key) {
+    TPDAUIEngineElementPage::Watch alive(&page);
+    if (Run(page, id) == 0 || !alive.PageAlive()) return;
+    if (key != nullptr) Message(page, key);
+    Refresh(page);
+  }
+  static bool CommandChecked(TPageMap& page, int id, const char* argument = nullptr) {
+    TVisor_ZuntemapPocket* visor = page.app->engineInterface.visor;
+    if (visor == nullptr) return false;
+    TCommandZuntemapadv command(id, argument);
+    int kind = 0;
+    bool checked = false;
+    bool shown = true;
+    bool usable = true;
+    visor->EstadoComanda(command, kind, checked, shown, usable);
+    return checked;
+  }
+  static void RunOnVisor(TPageMap& page, int id) {
+    TVisor_ZuntemapPocket* visor = page.app->engineInterface.visor;
+    if (visor == nullptr) return;
+    TCommandZuntemapadv command(id);
+    visor->EjecutaComanda(command);
+  }
+  static void NextView(TPageMap& page, int slider) {
+    if (TPDAUIEngineElementSliderBox* box = page.Slider(slider)) box->SlideNext();
+    TPDAUIEngineElementPage::Watch alive(&page);
+    page.RefreshControls();
+    if (!alive.PageAlive()) return;
+    page.SaveSliderState();
+    page.UpdateLayout();
+    page.Invalidate();
+  }
+  static void Zoom(TPageMap& page, TPDAUIEngineCommand& event, int id) {
+    page.engine->quickRepaint = (event.sender != nullptr && event.sender->pressed != 0) ? 1 : 0;
+    TPDAUIEngineElementPage::Watch alive(&page);
+    if (Run(page, id, nullptr, static_cast<int32_t>(event.elapsed)) != 0 && alive.PageAlive()) Refresh(page);
+  }
+  static void MenuItemClicked(TPageMap& page, TPDAUIEngineCommand& event) {
+    auto* item = dynamic_cast<TPDAUIEngineElementMenuItem*>(event.sender);
+    if (item == nullptr || item->command == nullptr) return;
+    TPDAUIEngineCommand reply(&page, "menuItemClickedEnd");
+    reply.data = item;
+    page.app->ExecuteAppCommand(item->command->idComanda, &reply, -1, item->command->parametro.Get_str(),
+                                item->pointer, item->callerValue1, nullptr, item->callerValue2);
+  }
+  static void MenuItemClickedEnd(TPageMap& page, TPDAUIEngineCommand& event) {
+    auto* item = static_cast<TPDAUIEngineElementMenuItem*>(event.data);
+    if (item == nullptr || event.result == 0 || item->command == nullptr) return;
+    if (page.engine->shuttingDown != 0) {
+      page.Close(1);
+      return;
+    }
+    if (item->command->idComanda != 506) {
+      TPDAUIEngineElementPage::Watch alive(&page);
+      page.RefreshControls();
+      if (!alive.PageAlive()) return;
+      if (page.NeedsReload()) page.Reload(0, 0);
+      if (alive.PageAlive()) page.Invalidate();
+      return;
+    }
+    TVisor_ZuntemapPocket* visor = page.app->engineInterface.visor;
+    if (visor == nullptr || !visor->CompruebaComanda(1, 506)) return;
+    page.app->engineInterface.RegistraGPS2("----> SHUTDOWN TPageMap::OnCommand menuItemClickedEnd", true);
+    page.engine->Shutdown();
+    page.Close(1);
+  }
+  static void TapAction(TPageMap& page) {
+    switch (page.app->engineInterface.Config().tapAction.GetValor()) {
+      case 0:
+        page.Send("showMenu");
+        break;
+      case 1:
+        Run(page, 193);
+        break;
+      case 2:
+        page.LogMissing("map tool-bar page");
+        break;
+      default:
+        break;
+    }
+  }
+  static void SwitchMapView(TPageMap& page, TPDAUIEngineCommand& event) {
+    if (!page.app->engineInterface.Config().mapTouch.IsOn()) return;
+    const bool force = event.argument.Strcmp("forceToolMode") == 0;
+    const int sliders[2] = {TPageMap::kSliderTop, TPageMap::kSliderBottom};
+    const int kinds[2] = {TPDAUIEngineElementSliderBox::kVerticalShowHideInverted,
+                          TPDAUIEngineElementSliderBox::kVerticalShowHide};
+    for (int i = 0; i < 2; ++i) {
+      TPDAUIEngineElementSliderBox* slider = page.Slider(sliders[i]);
+      if (slider == nullptr) continue;
+      slider->sliderKind = kinds[i];
+      if (force) {
+        slider->SetCurrent(slider->ChildCount() > 1 ? 1 : 0);
+      } else {
+        slider->SlideNext();
+      }
+    }
+    page.engine->toolView = force ? 1 : (page.engine->toolView != 0 ? 0 : 1);
+    page.lastViewSwitch = page.engine->GetMilliseconds();
+    TPDAUIEngineElementPage::Watch alive(&page);
+    page.RefreshControls();
+    if (alive.PageAlive()) page.UpdateLayout();
+  }
+  static void Mute(TPageMap& page) {
+    TPDAUIEngine& engine = *page.engine;
+    TPDAUIEngineElement* button = page.Element(TPageMap::kBtnMute);
+    const bool muted = engine.GetSoundMute() != 0;
+    engine.SetSoundMute(muted ? 0 : 1);
+    if (button != nullptr) button->checked = muted ? 0 : 1;
+    Message(page, muted ? "{G157}" : "{G156}");
+    Refresh(page);
+  }
+  static void ChangeMode3D(TPageMap& page) {
+    TPDAUIEngineElementPage::Watch alive(&page);
+    if (Run(page, 269) == 0 || !alive.PageAlive()) return;
+    page.RefreshControls();
+    if (!alive.PageAlive()) return;
+    if (page.Shown(TPageMap::kBtn3D) || page.Shown(TPageMap::kBtn3DPlus)) {
+      Message(page, "{R156}");
+    } else if (page.Shown(TPageMap::kBtn2D)) {
+      Message(page, "{G134}");
+    }
+    page.Invalidate();
+  }
+  static void ChangeOnRoad(TPageMap& page) {
+    TPDAUIEngineElementPage::Watch alive(&page);
+    if (Run(page, 276) == 0 || !alive.PageAlive()) return;
+    Message(page, page.app->engineInterface.Config().roadMode.GetValor() == 1 ? "{G166}" : "{G167}");
+    page.Reload(0, 0);
+  }
+  static void MovingMapArrows(TPageMap& page) {
+    page.CloseAllPopups();
+    TVisor_ZuntemapPocket* visor = page.app->engineInterface.visor;
+    if (visor == nullptr) return;
+    if (CommandChecked(page, 130) && page.gadget != nullptr) {
+      const TPointIG point = visor->pointerPos;
+      const int gx = point.x - page.gadget->screenRect.left;
+      const int gy = point.y - page.gadget->screenRect.top;
+      bool handled = false;
+      page.gadget->OnMouseDown(gx, gy, 0, 0, 0);
+      page.gadget->OnMouseUp(gx, gy, 0, handled);
+      return;
+    }
+    RunOnVisor(page, 130);
+    page.Invalidate();
+  }
+  static void TrackPause(TPageMap& page) {
+    TPDAUIEngineElementPage::Watch alive(&page);
+    Run(page, 292);
+    if (!alive.PageAlive()) return;
+    if (TPDAUIEngineElement* button = page.Element(TPageMap::kBtnTrackPause)) {
+      button->checked = CommandChecked(page, 292, "0") ? 1 : 0;
+      const bool recording = page.app->engineInterface.Config().trackLogStatus.GetValor() != 0;
+      button->SetAttribute("image", recording ? "pageStatusTrackPause" : "pageStatusTrackPlay");
+    }
+    page.engine->PostEvent(TPDAUIEngineCommand(&page, "showStatusPage"));
+  }
+  static void DataModified(TPageMap& page) {
+    TPDAUIEngineElementPage::Watch alive(&page);
+    const char* names[3] = {"loadPolivalentDataFields", "loadPolivalentDataFieldsSuperior", "loadToolbarButtons"};
+    for (const char* name : names) {
+      page.Send(name);
+      if (!alive.PageAlive()) return;
+    }
+    Refresh(page);
+  }
+  static void OpenRecentFile(TPageMap& page, TPDAUIEngineCommand& event) {
+    const int n = std::atoi(event.name.Get_str() + 14);
+    TPDAUIEngineElementPage::Watch alive(&page);
+    if (Run(page, 510 + n) != 0 && alive.PageAlive()) Refresh(page);
+  }
+  static void Cancel(TPageMap& page) {
+    if (CommandChecked(page, 130)) {
+      RunOnVisor(page, 130);
+    } else {
+      page.Send("changeAutoCenter");
+    }
+  }
+  static void CloseMessage(TPageMap& page, TPDAUIEngineCommand& event) {
+    TZuntemapEngineInterface& iface = page.app->engineInterface;
+    if (!iface.SetVideoPowerOnIfOff()) {
+      iface.CancelPowerOff(static_cast<WPARAM>(event.y), static_cast<LPARAM>(event.x));
+    } else {
+      Run(page, 506);
+    }
+  }
+  static void Dispatch(TPageMap& page, TPDAUIEngineCommand& event) {
+    for (const Row* row = kRows; row->name != nullptr; ++row) {
+      if (event.name.Strcmp(row->name) != 0) continue;
+      if (row->run != nullptr) row->run(page, event);
+      return;
+    }
+    for (const PrefixRow* row = kPrefixRows; row->prefix != nullptr; ++row) {
+      if (event.name.strncmp(row->prefix, static_cast<int>(std::strlen(row->prefix))) != 0) continue;
+      if (row->run != nullptr) row->run(page, event);
+      return;
+    }
+    event.handled = 0;
+  }
+};
+
+// Window-message events carry wParam in y and lParam in x.
+const TPageMapEvents::Row TPageMapEvents::kRows[] = {
+    {"load", [](TPageMap& p, TPDAUIEngineCommand&) {
+       Refresh(p);
+       // FIXME: the control page of "darkness" skins comes with the trip pages.
+     }},
+    {"showPageRadars", [](TPageMap& p, TPDAUIEngineCommand& e) {
+       if (p.owner != nullptr && p.owner != &p) p.owner->OnCommand(e);
+     }},
+    {"showFullScreenSoft", [](TPageMap& p, TPDAUIEngineCommand&) {
+       p.fullScreen = p.fullScreen ? 0 : 1;
+       p.app->engineInterface.Config().fullScreen.SetValor(p.fullScreen != 0);
+       TPDAUIEngineElementPage::Watch alive(&p);
+       p.RefreshControls();
+       if (!alive.PageAlive()) return;
+       p.UpdateLayout();
+       p.Invalidate();
+     }},
+    {"repaint", [](TPageMap& p, TPDAUIEngineCommand&) {
+       p.engine->quickRepaint = 0;
+       p.Invalidate();
+     }},
+    {"zoomIn", [](TPageMap& p, TPDAUIEngineCommand& e) { Zoom(p, e, 101); }},
+    {"zoomOut", [](TPageMap& p, TPDAUIEngineCommand& e) { Zoom(p, e, 102); }},
+    {"change3Dmode", [](TPageMap& p, TPDAUIEngineCommand&) { ChangeMode3D(p); }},
+    {"changeNightDay", [](TPageMap& p, TPDAUIEngineCommand&) {
+       TPDAUIEngineElementPage::Watch alive(&p);
+       if (Run(p, 129) != 0 && alive.PageAlive()) p.Reload(0, 0);
+     }},
+    {"changePanningRotating", [](TPageMap& p, TPDAUIEngineCommand&) {
+       p.Send(CommandChecked(p, 105) ? "changeRotating" : "changePanning");
+     }},
+    {"changePanning", [](TPageMap& p, TPDAUIEngineCommand&) { RunWithMessage(p, 105, "{H170}"); }},
+    {"changeRotating", [](TPageMap& p, TPDAUIEngineCommand&) { RunWithMessage(p, 142, "{H169}"); }},
+    {"changeAutoCenter", [](TPageMap& p, TPDAUIEngineCommand&) { RunWithMessage(p, 2512, "{R153}"); }},
+    {"changeMovingMapArrows", [](TPageMap& p, TPDAUIEngineCommand&) { MovingMapArrows(p); }},
+    {"hideMainFotoView", [](TPageMap& p, TPDAUIEngineCommand&) {
+       p.ShowFotoView(TStringNomFitx(""), DString(""), 0, 0);
+     }},
+    {"changeView", [](TPageMap& p, TPDAUIEngineCommand&) { NextView(p, TPageMap::kSliderBox); }},
+    {"chageViewButtons", [](TPageMap& p, TPDAUIEngineCommand&) { NextView(p, TPageMap::kSliderBoxButtons); }},
+    {"refresh", [](TPageMap& p, TPDAUIEngineCommand&) {
+       if (p.engine->shuttingDown != 0) {
+         p.Close(1);
+         return;
+       }
+       TPDAUIEngineElementPage::Watch alive(&p);
+       p.Send("loadToolbarButtons");
+       if (alive.PageAlive()) Refresh(p);
+     }},
+    {"goHome", [](TPageMap& p, TPDAUIEngineCommand&) { RunWithMessage(p, 271, "{R109}"); }},
+    {"showPolivalentDatePage", [](TPageMap& p, TPDAUIEngineCommand&) { Run(p, 193); }},
+    {"showPolivalentDatePageFirst", [](TPageMap& p, TPDAUIEngineCommand&) { Run(p, 193, nullptr, -1, nullptr, 1); }},
+    {"showPolivalentDatePageLast", [](TPageMap& p, TPDAUIEngineCommand&) {
+       Run(p, 193, nullptr, -1, nullptr, 0, 1);
+     }},
+    {"viewTMCEvents", nullptr},
+    {"viewRDSTuner", nullptr},
+    {"stopNavigation", [](TPageMap& p, TPDAUIEngineCommand&) { RunWithMessage(p, 235, "{R38}"); }},
+    {"muteOnOff", [](TPageMap& p, TPDAUIEngineCommand&) { Mute(p); }},
+    {"changeOnRoadOffRoad", [](TPageMap& p, TPDAUIEngineCommand&) { ChangeOnRoad(p); }},
+    {"loadToolbarButtons", [](TPageMap& p, TPDAUIEngineCommand&) { p.LoadToolBars(); }},
+    {"loadPolivalentDataFields", [](TPageMap& p, TPDAUIEngineCommand&) { p.LoadDataBar(false); }},
+    {"loadPolivalentDataFieldsSuperior", [](TPageMap& p, TPDAUIEngineCommand&) { p.LoadDataBar(true); }},
+    {"zunteEngine_loadGraphData", [](TPageMap& p, TPDAUIEngineCommand&) { p.LogMissing("track chart"); }},
+    {"nextManuobreAction", [](TPageMap& p, TPDAUIEngineCommand&) { TapAction(p); }},
+    {"clickedAboveAction", [](TPageMap& p, TPDAUIEngineCommand&) {
+       p.engine->PlaySound(DString("soundButton"), 1, 1);
+       TapAction(p);
+     }},
+    {"showMenu", [](TPageMap& p, TPDAUIEngineCommand&) { p.LogMissing("command menu page"); }},
+    {"showToolsMenu", [](TPageMap& p, TPDAUIEngineCommand&) { p.LogMissing("tools menu page"); }},
+    {"showToolsMenuEnd", nullptr},
+    {"showPageVolume", [](TPageMap& p, TPDAUIEngineCommand&) { Run(p, 562, "refresh"); }},
+    {"showSatellitesPage", [](TPageMap& p, TPDAUIEngineCommand&) { Run(p, 232, "showSatellitesPageEnd"); }},
+    {"showSatellitesPageEnd", [](TPageMap& p, TPDAUIEngineCommand&) { p.Send("refresh"); }},
+    {"showStatusPage", [](TPageMap& p, TPDAUIEngineCommand&) {
+       if (p.app->engineInterface.Config().statusPage.GetValor() == 0) Run(p, 600, "showStatusPageEnd");
+     }},
+    {"showControlPage", [](TPageMap& p, TPDAUIEngineCommand&) {
+       if (p.returnEvent.name.Length() == 0) {
+         Run(p, 615);
+         return;
+       }
+       TPDAUIEngineCommand reply(p.returnEvent);
+       p.app->ExecuteAppCommand(615, &reply, -1, nullptr);
+     }},
+    {"showStatusPageEnd", [](TPageMap& p, TPDAUIEngineCommand&) { p.Send("refresh"); }},
+    {"showEventsTMCPage", [](TPageMap& p, TPDAUIEngineCommand&) { Run(p, 2522, "showEventsTMCEnd"); }},
+    {"showEventsTMCEnd", [](TPageMap& p, TPDAUIEngineCommand&) { p.Send("refresh"); }},
+    {"showGadgetVisor2DContextMenu", [](TPageMap& p, TPDAUIEngineCommand&) {
+       if (!p.app->engineInterface.Config().mapTouch.IsOn()) return;
+       if (p.app->engineInterface.visor != nullptr) p.app->engineInterface.visor->SetFocus_Objeto_Coords(false);
+       p.LogMissing("context menu page");
+     }},
+    {"showContextMenu", [](TPageMap& p, TPDAUIEngineCommand&) {
+       if (!p.app->engineInterface.Config().mapTouch.IsOn()) return;
+       if (p.app->engineInterface.visor != nullptr) p.app->engineInterface.visor->SetFocus_Objeto_Coords(false);
+       p.LogMissing("context menu page");
+     }},
+    {"showGadgetVisor2DContextMenuEnd", [](TPageMap& p, TPDAUIEngineCommand&) {
+       p.app->engineInterface.PauseMovingMapCentering(false);
+     }},
+    {"showGadgetPolivalentDataFieldContextMenu", [](TPageMap& p, TPDAUIEngineCommand&) {
+       // Without a data-item gadget the request is ignored.
+       if (p.app->engineInterface.CanShowContextMenu()) p.LogMissing("data-item gadget");
+     }},
+    {"showGadgetPolivalentDataFieldContextMenuEnd", [](TPageMap& p, TPDAUIEngineCommand&) {
+       p.app->engineInterface.PauseMovingMapCentering(false);
+     }},
+    {"menuItemClicked", [](TPageMap& p, TPDAUIEngineCommand& e) { MenuItemClicked(p, e); }},
+    {"menuItemClickedEnd", [](TPageMap& p, TPDAUIEngineCommand& e) { MenuItemClickedEnd(p, e); }},
+    {"trackStop", [](TPageMap& p, TPDAUIEngineCommand&) { RunWithMessage(p, 708, nullptr); }},
+    {"trackActivate", [](TPageMap& p, TPDAUIEngineCommand&) { RunWithMessage(p, 202, nullptr); }},
+    {"trackPause", [](TPageMap& p, TPDAUIEngineCommand&) { TrackPause(p); }},
+    {"zunteEngine_datosModificados", [](TPageMap& p, TPDAUIEngineCommand&) { DataModified(p); }},
+    {"cancel", [](TPageMap& p, TPDAUIEngineCommand&) { Cancel(p); }},
+    {"WM_POSTIEMPOREAL", [](TPageMap& p, TPDAUIEngineCommand& e) {
+       TVisor_ZuntemapPocket* visor = p.app->engineInterface.visor;
+       if (visor != nullptr && visor->MensajeTiempoReal(static_cast<WPARAM>(e.y), static_cast<LPARAM>(e.x))) {
+         p.RefreshControls();
+       }
+     }},
+    {"WM_ACTU_FRAME_GRAFICAS", nullptr},
+    {"WM_ACTU_PINTA_POLIVALENTE", nullptr},
+    {"WM_CANCEL_MOVINGMAP_DEMO", [](TPageMap& p, TPDAUIEngineCommand&) {
+       TZuntemapEngineInterface& iface = p.app->engineInterface;
+       if (!iface.ControlFlota_EsActivo() || iface.visor == nullptr) return;
+       iface.visor->CancelMovingMap();
+       p.RefreshControls();
+     }},
+    {"WM_ZUNTEMAP_API", [](TPageMap& p, TPDAUIEngineCommand& e) {
+       if (p.app->engineInterface.visor != nullptr) {
+         p.app->engineInterface.visor->Ejec_Zuntemap_API(static_cast<WPARAM>(e.y), static_cast<LPARAM>(e.x));
+       }
+     }},
+    {"WM_ITV_RELOADMENU", [](TPageMap& p, TPDAUIEngineCommand&) { p.app->engineInterface.ReloadMenus(); }},
+    {"WM_CLOSE", [](TPageMap& p, TPDAUIEngineCommand& e) { CloseMessage(p, e); }},
+    {"WM_CLOSE_FORCE", [](TPageMap& p, TPDAUIEngineCommand& e) { Run(p, 675, nullptr, 0, nullptr, e.y, e.x); }},
+    {"WM_SD_CHANGED", [](TPageMap& p, TPDAUIEngineCommand& e) { Run(p, 2611, nullptr, 0, nullptr, e.y, e.x); }},
+    {"switchMapView", [](TPageMap& p, TPDAUIEngineCommand& e) { SwitchMapView(p, e); }},
+    {"centerOrShowDataPage", [](TPageMap& p, TPDAUIEngineCommand&) {
+       if (p.Shown(TPageMap::kBtnAutoCenter)) {
+         p.Send("changeAutoCenter");
+       } else {
+         Run(p, 193);
+       }
+     }},
+    {nullptr, nullptr},
+};
+
+const TPageMapEvents::PrefixRow TPageMapEvents::kPrefixRows[] = {
+    {"showFileOpen", [](TPageMap& p, TPDAUIEngineCommand&) { Run(p, 554); }},
+    {"openRecentFile", [](TPageMap& p, TPDAUIEngineCommand& e) { OpenRecentFile(p, e); }},
+    {"bluetooth", nullptr},
+    {nullptr, nullptr},
+};
+
+void TPageMap::OnCommand(TPDAUIEngineCommand& event) {
+  TPageMapEvents::Dispatch(*this, event);
+}
+
+void TPageMap::ShowAutoHideMessage(const DString& text) {
+  TPDAUIEngineElement* message = m_elements[kLblAutoHideMessage];
+  TPDAUIEngineElement* box = m_elements[kBoxAutoHideMessage];
+  if (message != nullptr) message->label = text;
+  if (box != nullptr) {
+    box->visible = true;
+    box->lastEventTime = engine->GetMilliseconds();
+    box->StartTimer();
+  }
+  UpdateLayout();
+  Invalidate();
+}

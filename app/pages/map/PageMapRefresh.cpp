@@ -1,0 +1,289 @@
+// The map page's periodic refresh of its buttons and boxes, and its timer.
+#include <cmath>
+
+#include "Campos.h"
+#include "PDAUIEngine.h"
+#include "PDAUIEngineSkinSettings.h"
+#include "PageMap.h"
+#include "VisorPocket.h"
+#include "WayfenApp.h"
+#include "elements/PDAUIEngineElementButton.h"
+#include "elements/PDAUIEngineElementSliderBox.h"
+#include "widgets/GadgetVisor2D.h"
+
+namespace {
+
+struct CommandState {
+  int kind = 0;
+  bool checked = false;
+  bool visible = true;
+  bool enabled = true;
+};
+
+CommandState StateOf(TWayfenApp* app, int id, const char* argument = nullptr) {
+  CommandState state;
+  TVisor_ZuntemapPocket* visor = app->engineInterface.visor;
+  if (visor == nullptr) return state;
+  TCommandZuntemapadv command(id, argument);
+  visor->EstadoComanda(command, state.kind, state.checked, state.visible, state.enabled);
+  return state;
+}
+
+// A box-list entry and the elements it shows.
+struct BoxListEntry {
+  int number;
+  int elements[3];
+};
+
+const BoxListEntry kBoxList[] = {
+    {500, {TPageMap::kBoxDatabar, TPageMap::kBoxChangeView, TPageMap::kSliderBox}},
+    {501, {TPageMap::kBoxInfocurrent, -1, -1}},
+    {502, {TPageMap::kBoxInfoNext, -1, -1}},
+    {503, {TPageMap::kBoxNextEvent, -1, -1}},
+    {504, {TPageMap::kBoxScalebar, -1, -1}},
+    {505, {TPageMap::kBtnZoomIn, TPageMap::kBtnZoomOut, -1}},
+    {506, {TPageMap::kBoxBottomBar, -1, -1}},
+};
+
+}  // namespace
+
+void TPageMap::RefreshControls() {
+  if (engine == nullptr || m_elements[kBoxGadgetVisor2D] == nullptr) return;
+  Watch alive(this);
+  if (engine->coveringPage != 0) {
+    app->OnTimerBeat();
+    return;
+  }
+  TVisor_ZuntemapPocket* visor = app->engineInterface.visor;
+  if (visor != nullptr && visor->PideVistaHerramientas() && engine->toolView == 0) {
+    Send("switchMapView");
+    return;
+  }
+  bool changed = false;
+  RefreshZoomAndModes(changed);
+  RefreshSpeedLock();
+  if (!alive.PageAlive()) return;
+  RefreshNavigationBoxes(changed);
+  RefreshLandscapeDataBar();
+  if (!alive.PageAlive()) return;
+  RefreshDataBarStart(changed);
+  RefreshBars(changed);
+  RefreshBoxList(changed);
+  RefreshTrack();
+  RefreshChangeViewText();
+  app->OnTimerBeat();
+  if (!alive.PageAlive()) return;
+  const bool toolBar = app->engineInterface.Config().toolBar.IsOn();
+  SetShown(kTlbMainToolBar, toolBar, changed);
+  SetShown(kBtnChangeViewButtons, toolBar && Shown(kBtnChangeViewButtons), changed);
+  if (changed) UpdateLayout();
+  if (app->engineInterface.IsOkToRepaint()) Invalidate();
+}
+
+void TPageMap::RefreshZoomAndModes(bool& changed) {
+  const bool repeat = app->engineInterface.Config().zoomRepeat.IsOn();
+  const int zooms[2] = {kBtnZoomIn, kBtnZoomOut};
+  const int ids[2] = {101, 102};
+  for (int i = 0; i < 2; ++i) {
+    TPDAUIEngineElement* button = m_elements[zooms[i]];
+    if (button == nullptr) continue;
+    button->SetAttribute("raiseMultipleCommandsWhenPressed", repeat ? "true" : "false");
+    button->enabled = StateOf(app, ids[i]).enabled;
+  }
+  SetShown(kBtnShowPageRadars, false, changed);
+  const int mode = app->engineInterface.Get3DMode();
+  if (mode >= 0 && mode <= 2) {
+    SetShown(kBtn2D, mode == 0, changed);
+    SetShown(kBtn3D, mode == 1, changed);
+    SetShown(kBtn3DPlus, mode == 2, changed);
+  }
+  const CommandState autoCenter = StateOf(app, 2512);
+  if (TPDAUIEngineElement* button = m_elements[kBtnAutoCenter]) {
+    button->checked = autoCenter.checked ? 1 : 0;
+    button->enabled = autoCenter.enabled;
+  }
+  SetShown(kBtnAutoCenter, autoCenter.visible && engine->IsPlatformQueryA() != 0, changed);
+}
+
+void TPageMap::RefreshSpeedLock() {
+  const double lockSpeed = app->engineInterface.Config().lockSpeed.GetValor();
+  if (!(lockSpeed > 0.0)) return;
+  TValCampo value;
+  app->engineInterface.Retorna_Val_Campo_Global(21, value);
+  const int speed = value.TieneValor() ? static_cast<int>(value.numero) : 0;
+  const int lock = static_cast<int>(lockSpeed);
+  const DString lockText = engine->GetTranslatedText(DString("{H301}"));
+  if (value.TieneValor() && speed >= 1 && lock >= 1 && speed >= lock && engine->locked == 0) {
+    const DString message = engine->GetTranslatedText(DString("{R232}"));
+    const DString second = engine->GetTranslatedText(DString("{R214}"));
+    const DString third = engine->GetTranslatedText(DString("{R204}"));
+    engine->lockText = lockText;
+    app->ExecuteAppCommand(551, nullptr, 0, message.Get_str(), reinterpret_cast<intptr_t>(lockText.Get_str()),
+                           reinterpret_cast<intptr_t>(second.Get_str()), nullptr,
+                           reinterpret_cast<intptr_t>(third.Get_str()));
+  } else if (engine->locked != 0 && engine->lockText.Strcmp(lockText.Get_str()) == 0) {
+    app->ExecuteAppCommand(547, nullptr, -1, nullptr);
+  }
+}
+
+void TPageMap::RefreshNavigationBoxes(bool& changed) {
+  TZuntemapEngineInterface& iface = app->engineInterface;
+  const bool navigation = iface.Config().navigationInfo.IsOn() ||
+                          (iface.Navegacion_Activada() && iface.ControlFlota_EsActivo());
+  SetShown(kBoxNavigationNextDistance, navigation, changed);
+  SetShown(kUserControlMapInfoNext, navigation && fullScreen == 0, changed);
+  SetShown(kBoxMenu, !navigation, changed);
+  const bool nextShown = fullScreen == 0 && navigation;
+  SetShown(kBoxNextManuobre, nextShown, changed);
+  SetShown(kBoxNextManuobreContainer, nextShown, changed);
+  SetShown(kBoxNextManuobreContainerHead, nextShown && dataContainer != 0, changed);
+}
+
+void TPageMap::RefreshLandscapeDataBar() {
+  const bool avoid = owner != nullptr && owner->reloadDisabled != 0;
+  if (avoid) return;
+  const bool landscape = Landscape();
+  if (landscape) {
+    TPDAUIEngineElement* container = m_elements[kBoxPolivalentDataContainer];
+    const int top = (Shown(kBoxNavigationNextDistance) && engine->toolView == 0)
+                        ? static_cast<int>(89 * UiScale())
+                        : 0;
+    if (container != nullptr && container->style.margin.top != top) {
+      container->style.margin.top = top;
+      if (top == 0 && m_elements[kBoxPolivalentDataTemplate] != nullptr) {
+        m_elements[kBoxPolivalentDataTemplate]->style.margin.top = 0;
+      }
+      Send("loadPolivalentDataFields");
+      UpdateLayout();
+    }
+  }
+  if ((landscape ? 1 : 0) != landscapeAtBuild) {
+    landscapeAtBuild = landscape ? 1 : 0;
+    Send("loadPolivalentDataFields");
+    Send("loadPolivalentDataFieldsSuperior");
+  }
+}
+
+void TPageMap::RefreshDataBarStart(bool& changed) {
+  const int start = app->engineInterface.Config().dataBarStart.GetValor();
+  TPDAUIEngineElementSliderBox* slider = Slider(kSliderBox);
+  if (slider != nullptr && (start == 1 || start == 2)) {
+    // A slider that cannot reach such a view stops after one round.
+    for (int step = 0; step < slider->ChildCount(); ++step) {
+      const int view = slider->cardIndex;
+      if (view == 1 || (start == 1 && view == 2)) break;
+      slider->cardIndex = (view + 1) % slider->ChildCount();
+      changed = true;
+    }
+  }
+  ApplyDataContainerFlag();
+}
+
+void TPageMap::RefreshBars(bool& changed) {
+  TConfig& config = app->engineInterface.Config();
+  if (m_elements[kImlFriends] != nullptr) {
+    TValCampo friends;
+    app->engineInterface.Retorna_Val_Campo_Global(391, friends);
+    SetShown(kImlFriends, friends.TieneValor(), changed);
+  }
+  SetShown(kBoxPolivalentDataTemplate, fullScreen == 0, changed);
+  SetShown(kBoxPolivalentDataTemplateContainer, dataContainer != 0, changed);
+  SetShown(kBtnTMCEventsOn, false, changed);
+  SetShown(kBtnTMCEventsOff, false, changed);
+  if (TPDAUIEngineElement* time = m_elements[kLblTime]) {
+    TValCampo value;
+    app->engineInterface.Retorna_Val_Campo_Global(86, value);
+    time->label = value.TieneValor() ? value.texto : DString("");
+  }
+  SetShown(kBtnMute, true, changed);
+  SetShown(kBoxNavigation, fullScreen == 0, changed);
+  SetShown(kBtnChangeView, fullScreen == 0, changed);
+  if (fullScreen == 0) SetShown(kBtnNavigationMenu, !config.hideMenuButton.IsOn(), changed);
+  if (config.lowerBar.IsOn()) {
+    SetShown(kBoxNavigation, false, changed);
+    SetShown(kBoxPolivalentDataTemplate, false, changed);
+    SetShown(kBtnChangeView, false, changed);
+    SetShown(kImlFriends, false, changed);
+  }
+  if (gadget != nullptr) gadget->fullScreen = fullScreen;
+}
+
+void TPageMap::RefreshBoxList(bool& changed) {
+  VectorS<DString> numbers;
+  app->engineInterface.Config().boxList.GetValor().Separa_En_Palabras_SinEspacios(",", numbers);
+  for (const BoxListEntry& entry : kBoxList) {
+    bool listed = false;
+    for (int i = 0; i < numbers.Count(); ++i) listed = listed || numbers.At(i)->atoi() == entry.number;
+    for (int index : entry.elements) {
+      if (index >= 0) SetShown(index, listed, changed);
+    }
+  }
+  if (engine->toolView != 0) SetShown(kBoxChangeView, false, changed);
+  if (TPDAUIEngineElement* changeView = m_elements[kBoxChangeView]) {
+    int bottom = 0;
+    if (Shown(kBoxInfocurrent)) {
+      const bool brelissa = g_skinSettings != nullptr && g_skinSettings->skinName.strstr("brelissa") >= 0;
+      bottom = brelissa ? 37 : static_cast<int>(25 * UiScale());
+    }
+    changeView->style.margin.bottom = bottom;
+  }
+  // FIXME: the track chart comes with the chart control; it stays hidden.
+  SetShown(kUserControlGraficas, false, changed);
+}
+
+void TPageMap::RefreshTrack() {
+  TPDAUIEngineElement* pause = m_elements[kBtnTrackPause];
+  if (pause != nullptr) {
+    pause->checked = StateOf(app, 292, "0").checked ? 1 : 0;
+    const bool recording = app->engineInterface.Config().trackLogStatus.GetValor() != 0;
+    pause->SetAttribute("image", recording ? "pageStatusTrackPause" : "commonCommand453");
+  }
+  if (!DarknessSkin()) return;
+  TValCampo hour;
+  app->engineInterface.Retorna_Val_Campo_Global(86, hour);
+  if (m_elements[kLblStatusHour] != nullptr) m_elements[kLblStatusHour]->label = hour.texto;
+  const int status = app->engineInterface.Config().trackLogStatus.GetValor();
+  const char* text = status == 0 ? "{H1110}" : (status < 0 ? "{H1109}" : "{H1108}");
+  const char* icon = status == 0 ? "Triplog_Status/stop" : (status < 0 ? "Triplog_Status/pause" : "Triplog_Status/rec");
+  if (m_elements[kLblStatusTriplog] != nullptr) {
+    m_elements[kLblStatusTriplog]->label = engine->GetTranslatedText(DString(text));
+  }
+  if (m_elements[kImgStatusItemIcon] != nullptr) m_elements[kImgStatusItemIcon]->SetAttribute("image", icon);
+}
+
+void TPageMap::RefreshChangeViewText() {
+  TPDAUIEngineElementSliderBox* slider = Slider(kSliderBox);
+  TPDAUIEngineElement* button = m_elements[kBtnChangeView];
+  if (slider == nullptr || button == nullptr) return;
+  const int position = slider->VisibleIndexOfChild(slider->ChildAt(slider->cardIndex));
+  DString text;
+  text << (position + 1) << "/" << slider->CountVisibleChildren();
+  button->label = text;
+}
+
+void TPageMap::SwitchViewsBack() {
+  const int sliders[2] = {kSliderTop, kSliderBottom};
+  const int kinds[2] = {TPDAUIEngineElementSliderBox::kVerticalShowHideInverted,
+                        TPDAUIEngineElementSliderBox::kVerticalShowHide};
+  for (int i = 0; i < 2; ++i) {
+    TPDAUIEngineElementSliderBox* slider = Slider(sliders[i]);
+    if (slider == nullptr) continue;
+    slider->sliderKind = kinds[i];
+    slider->SlideNext();
+  }
+}
+
+void TPageMap::OnTimer(uint32_t, uint32_t) {
+  const uint32_t now = engine->GetMilliseconds();
+  TVisor_ZuntemapPocket* visor = app->engineInterface.visor;
+  auto* bar = m_elements[kTlbMainToolBar];
+  const bool overflowOpen = bar != nullptr && popups.Count() > 0;
+  if (engine->toolView != 0 && !overflowOpen && now - lastViewSwitch > kToolViewHold &&
+      now - engine->lastPointerTime > kToolViewHold && (visor == nullptr || !visor->PideVistaHerramientas())) {
+    SwitchViewsBack();
+    engine->toolView = 0;
+    lastViewSwitch = now;
+    UpdateLayout();
+  }
+  RefreshControls();
+}

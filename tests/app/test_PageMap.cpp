@@ -1,0 +1,359 @@
+// The program started on the headless display with the default skin: the
+// main page hosts the map page, whose gadget shows and moves the stand-in
+// engine's map, and whose events run the engine's commands.
+#include <algorithm>
+#include <set>
+
+#include "AppTesting.h"
+#include "Comandas.h"
+#include "ConfigEngine.h"
+#include "wintime.h"
+#include "VisorPocket.h"
+#include "elements/PDAUIEngineElementIFrame.h"
+#include "elements/PDAUIEngineElementMenuItem.h"
+#include "pages/map/PageMain.h"
+#include "pages/map/PageMap.h"
+#include "widgets/GadgetVisor2D.h"
+
+namespace {
+
+class MapTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    Start(u"", false);
+    ASSERT_EQ(started, 1);
+    ASSERT_EQ(app->Run(), 0);
+    Pump(600);
+    ASSERT_EQ(Engine().TopPage(), app->mainPage);
+    map = app->mainPage->MapPage();
+    ASSERT_NE(map, nullptr);
+    gadget = map->Gadget();
+    ASSERT_NE(gadget, nullptr);
+    visor = app->engineInterface.visor;
+    ASSERT_NE(visor, nullptr);
+    visor->BorraRegistros();
+  }
+
+  // The ids the map view ran since the last clear.
+  std::vector<int> Ran() const {
+    std::vector<int> ids;
+    for (const auto& entry : visor->RegistroComandas()) ids.push_back(entry.id);
+    return ids;
+  }
+
+  void Send(const char* name, int x = 0, int y = 0) {
+    TPDAUIEngineCommand event(nullptr, DString(name), x, y);
+    map->OnCommand(event);
+  }
+
+  // A point in the middle of the map, in window coordinates.
+  TPointIG MapMiddle() const {
+    return TPointIG((gadget->screenRect.left + gadget->screenRect.right) / 2,
+                    (gadget->screenRect.top + gadget->screenRect.bottom) / 2);
+  }
+
+  // The distinct colours of the frame buffer inside the map's rectangle.
+  size_t MapColours() const {
+    const zw_display::Frame frame = zw_display::ReadFrame(app->mainWindow);
+    std::set<uint32_t> colours;
+    const TRectIG& r = gadget->screenRect;
+    for (int y = std::max(0, r.top); y < std::min(frame.height, r.bottom); y += 3) {
+      for (int x = std::max(0, r.left); x < std::min(frame.width, r.right); x += 3) {
+        colours.insert(frame.pixels[static_cast<size_t>(y) * frame.width + x]);
+      }
+    }
+    return colours.size();
+  }
+
+  TPageMap* map = nullptr;
+  TGadgetVisor2D* gadget = nullptr;
+  TVisor_ZuntemapPocket* visor = nullptr;
+};
+
+}  // namespace
+
+TEST_F(MapTest, StartsToTheMainPageWithTheMapInItsFrame) {
+  auto* frame = dynamic_cast<TPDAUIEngineElementIFrame*>(app->mainPage->FindElementById(DString("ifrMap")));
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->hostedPage, map);
+  ASSERT_EQ(app->mainPage->frames.Count(), 1);
+  // The start-up chain opened nothing above the main page, and the skin
+  // holds every element the pages look up (a missing one shows a message).
+  EXPECT_EQ(Engine().PageCount(), 1);
+  EXPECT_TRUE(zw_display::MessageBoxes().empty());
+  EXPECT_EQ(gadget->parent, map->Element(TPageMap::kBoxGadgetVisor2D));
+  EXPECT_STREQ(gadget->onCommand.Get_str(), "switchMapView");
+  EXPECT_STREQ(gadget->onContextMenuCommand.Get_str(), "showGadgetVisor2DContextMenu");
+  // The map takes most of the 480 x 800 screen.
+  EXPECT_EQ(gadget->screenRect.Width(), 480);
+  EXPECT_GT(gadget->screenRect.Height(), 400);
+  // The frame buffer shows the drawn map, not a flat box.
+  EXPECT_GT(MapColours(), 8u);
+}
+
+TEST_F(MapTest, ADragPansAndTheWheelZoomsTheMap) {
+  const TPointIG middle = MapMiddle();
+  const demo::TLonLat before = visor->GetCentro();
+  const std::vector<uint32_t> frameBefore = zw_display::ReadFrame(app->mainWindow).pixels;
+  zw_display::PointerDown(app->mainWindow, middle.x, middle.y);
+  for (int step = 1; step <= 5; ++step) {
+    zw_display::PointerMove(app->mainWindow, middle.x + 20 * step, middle.y + 10 * step);
+  }
+  zw_display::PointerUp(app->mainWindow, middle.x + 100, middle.y + 50);
+  Pump(150);
+  const demo::TLonLat after = visor->GetCentro();
+  EXPECT_TRUE(after.lon != before.lon || after.lat != before.lat);
+  EXPECT_FALSE(visor->SiguePosicion());
+  // A drag is not a tap: the tool view stays off.
+  EXPECT_EQ(Engine().toolView, 0);
+  EXPECT_NE(zw_display::ReadFrame(app->mainWindow).pixels, frameBefore);
+
+  // One notch one way, two the other: the scale crosses where it was.
+  const double scale = visor->GetEscala();
+  zw_display::Wheel(app->mainWindow, middle.x, middle.y, 120);
+  Pump(150);
+  const double once = visor->GetEscala();
+  EXPECT_NE(once, scale);
+  zw_display::Wheel(app->mainWindow, middle.x, middle.y, -240);
+  Pump(150);
+  EXPECT_EQ(once < scale, visor->GetEscala() > scale);
+  EXPECT_NE(visor->GetEscala(), scale);
+}
+
+TEST_F(MapTest, ATapSwitchesToTheToolViewAndBack) {
+  const TPointIG middle = MapMiddle();
+  zw_display::PointerDown(app->mainWindow, middle.x, middle.y);
+  zw_display::PointerUp(app->mainWindow, middle.x + 1, middle.y);
+  Pump(100);
+  EXPECT_EQ(Engine().toolView, 1);
+  zw_display::PointerDown(app->mainWindow, middle.x, middle.y);
+  zw_display::PointerUp(app->mainWindow, middle.x, middle.y);
+  Pump(100);
+  EXPECT_EQ(Engine().toolView, 0);
+  // With the map-touch setting off a tap changes nothing.
+  app->engineInterface.Config().mapTouch.SetValor(false);
+  zw_display::PointerDown(app->mainWindow, middle.x, middle.y);
+  zw_display::PointerUp(app->mainWindow, middle.x, middle.y);
+  Pump(100);
+  EXPECT_EQ(Engine().toolView, 0);
+}
+
+TEST_F(MapTest, AKeyPressReachesTheMapPageCommands) {
+  TPDAUIEngineKeysManager::TKeyDefinition zoomKey;
+  zoomKey.key = 0x6B;  // VK_ADD
+  zoomKey.when = TPDAUIEngineKeysManager::kPress;
+  zoomKey.command = "zoomIn";
+  Engine().keysManager.definitions.Insert(zoomKey);
+  const double scale = visor->GetEscala();
+  zw_display::KeyDown(app->mainWindow, 0x6B);
+  zw_display::KeyUp(app->mainWindow, 0x6B);
+  Pump(150);
+  const std::vector<int> ran = Ran();
+  EXPECT_NE(std::find(ran.begin(), ran.end(), 101), ran.end());
+  EXPECT_LT(visor->GetEscala(), scale);
+}
+
+TEST_F(MapTest, EventsRunTheirCommands) {
+  struct Case {
+    const char* event;
+    int command;
+  };
+  const Case kCases[] = {
+      {"zoomIn", 101},          {"zoomOut", 102},         {"change3Dmode", 269},
+      {"changePanning", 105},   {"changeRotating", 142},  {"changeAutoCenter", 2512},
+      {"stopNavigation", 235},  {"trackStop", 708},       {"trackActivate", 202},
+      {"trackPause", 292},      {"showFileOpenFolder", 554}, {"openRecentFile", 510},
+      {"openRecentFile3", 513}, {"changeOnRoadOffRoad", 276},
+      {"changeNightDay", 129},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.event);
+    visor->BorraRegistros();
+    Send(c.event);
+    map = app->mainPage->MapPage();
+    ASSERT_NE(map, nullptr);
+    const std::vector<int> ran = Ran();
+    ASSERT_FALSE(ran.empty());
+    EXPECT_EQ(ran.front(), c.command);
+  }
+}
+
+TEST_F(MapTest, ACommandThatFailsChangesNothingOnThePage) {
+  visor->SetResultadoComanda(2512, 0);
+  Send("changeAutoCenter");
+  EXPECT_FALSE(map->Element(TPageMap::kBoxAutoHideMessage)->visible);
+  visor->SetResultadoComanda(2512, 1);
+  Send("changeAutoCenter");
+  EXPECT_TRUE(map->Element(TPageMap::kBoxAutoHideMessage)->visible);
+  EXPECT_STRNE(map->Element(TPageMap::kLblAutoHideMessage)->label.Get_str(), "");
+}
+
+TEST_F(MapTest, CancelLeavesTheArrowModeInsteadOfChangingAutoCentring) {
+  TVisor_ZuntemapPocket::TEstadoComanda arrows;
+  arrows.checked = true;
+  visor->SetEstadoComanda(130, "", arrows);
+  Send("cancel");
+  std::vector<int> ran = Ran();
+  ASSERT_EQ(ran.size(), 1u);
+  EXPECT_EQ(ran[0], 130);
+  visor->BorraRegistros();
+  arrows.checked = false;
+  visor->SetEstadoComanda(130, "", arrows);
+  Send("cancel");
+  ran = Ran();
+  ASSERT_FALSE(ran.empty());
+  EXPECT_EQ(ran[0], 2512);
+}
+
+TEST_F(MapTest, WindowMessagesReachTheMapView) {
+  Send("WM_ZUNTEMAP_API", 7, 3);  // lParam 7, wParam 3
+  ASSERT_EQ(visor->mensajesApi.size(), 1u);
+  EXPECT_EQ(visor->mensajesApi[0].first, 3);
+  EXPECT_EQ(visor->mensajesApi[0].second, 7);
+  Send("WM_POSTIEMPOREAL", 1, 2);
+  EXPECT_EQ(visor->mensajesTiempoReal.size(), 1u);
+  TPDAUIEngineCommand unknown(nullptr, "noSuchEvent");
+  map->OnCommand(unknown);
+  EXPECT_EQ(unknown.handled, 0);
+}
+
+TEST_F(MapTest, ChangeViewCountsOnlyVisibleViewsAndKeepsTheSliderState) {
+  map->RefreshControls();
+  EXPECT_STREQ(map->Element(TPageMap::kBtnChangeView)->label.Get_str(), "1/2");
+  Send("changeView");
+  Pump(700);
+  EXPECT_STREQ(map->Element(TPageMap::kBtnChangeView)->label.Get_str(), "2/2");
+  EXPECT_STREQ(app->engineInterface.Config().sliderState.GetValor().Get_str(), "1|0");
+}
+
+TEST_F(MapTest, TheDataBarTakesItsFieldsFromTheDataPagesString) {
+  struct Case {
+    const char* pages;
+    int items;
+  };
+  const Case kCases[] = {{"Map:21,86;other:1", 2}, {"21,86,47", 3}, {"", 0}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pages);
+    app->engineInterface.Config().dataPages.SetValor(c.pages);
+    Send("loadPolivalentDataFields");
+    auto* templateBox = dynamic_cast<TPDAUIEngineElementBox*>(map->Element(TPageMap::kBoxPolivalentDataTemplate));
+    ASSERT_NE(templateBox, nullptr);
+    ASSERT_EQ(templateBox->ChildCount(), 2);
+    auto* table = dynamic_cast<TPDAUIEngineElementBox*>(templateBox->ChildAt(1));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->ChildCount(), c.items);
+    EXPECT_EQ(table->layoutKind, TPDAUIEngineElementBox::kTable);
+  }
+}
+
+TEST_F(AppTest, ALandscapeScreenLoadsTheLandscapeMapPage) {
+  zw_display::SetScreenSize(800, 480);
+  {
+    // The window takes its size from the engine's own configuration.
+    TConfig settings;
+    settings.windowWidth.SetValor(800);
+    settings.windowHeight.SetValor(480);
+    DString error;
+    ASSERT_TRUE(settings.Save(error)) << error.Get_str();
+  }
+  Start(u"", false);
+  ASSERT_EQ(started, 1);
+  ASSERT_EQ(app->Run(), 0);
+  Pump(600);
+  ASSERT_EQ(Engine().TopPage(), app->mainPage);
+  TPageMap* map = app->mainPage->MapPage();
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->forceLandscapeFile, 1);
+  EXPECT_NE(map->FindElementById(DString("boxControlsColumn")), nullptr);
+  ASSERT_NE(map->Gadget(), nullptr);
+  EXPECT_GT(map->Gadget()->screenRect.Width(), map->Gadget()->screenRect.Height());
+  // The data bar is one column of fields in landscape.
+  app->engineInterface.Config().dataPages.SetValor("21,86");
+  TPDAUIEngineCommand load(nullptr, "loadPolivalentDataFields");
+  map->OnCommand(load);
+  auto* templateBox = dynamic_cast<TPDAUIEngineElementBox*>(map->Element(TPageMap::kBoxPolivalentDataTemplate));
+  ASSERT_NE(templateBox, nullptr);
+  auto* table = dynamic_cast<TPDAUIEngineElementBox*>(templateBox->ChildAt(templateBox->ChildCount() - 1));
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->layoutColumns, 1);
+  EXPECT_EQ(table->layoutRows, 2);
+}
+
+TEST_F(MapTest, TheToolViewSwitchesBackOnlyAfterThreeQuietSeconds) {
+  // The fake clock takes over where the real one is, and gives it back.
+  struct FakeClock {
+    FakeClock() { zw_clock::UseFake(true, 1700000000000ULL, GetTickCount()); }
+    ~FakeClock() { zw_clock::UseFake(false); }
+  } clock;
+  Send("switchMapView");
+  ASSERT_EQ(Engine().toolView, 1);
+  Engine().lastPointerTime = Engine().GetMilliseconds();
+  zw_clock::Advance(2000);
+  map->OnTimer(TPageMap::kRefreshInterval, 0);
+  EXPECT_EQ(Engine().toolView, 1);
+  // Pointer input restarts the wait.
+  Engine().lastPointerTime = Engine().GetMilliseconds();
+  zw_clock::Advance(2000);
+  map->OnTimer(TPageMap::kRefreshInterval, 0);
+  EXPECT_EQ(Engine().toolView, 1);
+  // While the map view asks for the tool view it stays.
+  visor->pideVistaHerramientas = true;
+  zw_clock::Advance(1500);
+  map->OnTimer(TPageMap::kRefreshInterval, 0);
+  EXPECT_EQ(Engine().toolView, 1);
+  visor->pideVistaHerramientas = false;
+  map->OnTimer(TPageMap::kRefreshInterval, 0);
+  EXPECT_EQ(Engine().toolView, 0);
+}
+
+TEST_F(MapTest, AFrameThatTurnsWideReloadsItsPageOnceAndNotUnderAnotherPage) {
+  TPDAUIEngineElementIFrame* frame = app->mainPage->frames.At(0);
+  ASSERT_NE(frame, nullptr);
+  // Another page above the main page: nothing reloads.
+  RecordingPage* above = Open("pageAbove");
+  frame->width = 700;
+  frame->height = 300;
+  TPDAUIEngineCommand sized(nullptr, "pageSizeChanged");
+  app->mainPage->OnCommand(sized);
+  EXPECT_EQ(app->mainPage->MapPage()->forceLandscapeFile, 0);
+  above->Close(0);
+  Pump(200);
+  ASSERT_EQ(Engine().PageCount(), 1);
+  frame->width = 700;
+  frame->height = 300;
+  TPDAUIEngineCommand again(nullptr, "splitterMoved");
+  app->mainPage->OnCommand(again);
+  map = app->mainPage->MapPage();
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->forceLandscapeFile, 1);
+  EXPECT_NE(map->FindElementById(DString("boxControlsColumn")), nullptr);
+  EXPECT_EQ(map->parent, frame);
+}
+
+TEST_F(MapTest, AMenuItemRunsItsCommandAndOnlyACheckedQuitShutsDown) {
+  TItemComanda track(202);
+  TItemComanda quit(506);
+  TPDAUIEngineElementMenuItem item;
+  item.command = &track;
+  TPDAUIEngineCommand clicked(&item, "menuItemClicked");
+  map->OnCommand(clicked);
+  std::vector<int> ran = Ran();
+  ASSERT_EQ(ran.size(), 1u);
+  EXPECT_EQ(ran[0], 202);
+
+  // The quit's answer: refused by the map view's check, then allowed.
+  item.command = &quit;
+  visor->respuestaCompruebaComanda = false;
+  TPDAUIEngineCommand refused(map, "menuItemClickedEnd");
+  refused.data = &item;
+  refused.result = 1;
+  map->OnCommand(refused);
+  EXPECT_EQ(Engine().shuttingDown, 0);
+  visor->respuestaCompruebaComanda = true;
+  TPDAUIEngineCommand allowed(map, "menuItemClickedEnd");
+  allowed.data = &item;
+  allowed.result = 1;
+  map->OnCommand(allowed);
+  EXPECT_EQ(Engine().shuttingDown, 1);
+}
