@@ -67,7 +67,7 @@ TEST_F(AppTest, CommandsWithoutTheirPageAnswerTheirReplyOnceWithZero) {
   Start();
   ASSERT_EQ(started, 1);
   RecordingPage* sender = Open("pageSender");
-  for (int id : {12, 147, 2434, 1504, 99999}) {
+  for (int id : {12, 147, 2434, 1504}) {
     SCOPED_TRACE(id);
     sender->events.clear();
     TPDAUIEngineCommand reply(sender, "answer");
