@@ -1,7 +1,9 @@
 #include "AppHooks.h"
 #include "AppTesting.h"
 #include "CamposGlobal.h"
+#include "EngineCallbacks.h"
 #include "EngineDevice.h"
+#include "elements/PDAUIEngineElementTextBox.h"
 #include "pages/dialogs/PageInputBox.h"
 #include "pages/dialogs/PageMessageBox.h"
 #include "wintime.h"
@@ -79,6 +81,39 @@ TEST_F(AppTest, AnUnhandledKeyOpensOneInputPageOnly) {
   EXPECT_NE(dynamic_cast<TPageInputBox*>(Engine().TopPage()), nullptr);
   EXPECT_EQ(AppHookEditElementText(app.get(), nullptr), 1);
   EXPECT_EQ(Engine().PageCount(), 1);
+}
+
+TEST_F(AppTest, AnUnhandledKeyOnATextBoxEditsItsValueWithItsInputKind) {
+  Start();
+  ASSERT_EQ(started, 1);
+  struct Case {
+    const char* digitsOnly;
+    int kind;
+  };
+  for (const Case& c : {Case{"true", 2}, Case{"false", 0}}) {
+    SCOPED_TRACE(c.digitsOnly);
+    TPDAUIEngineElementTextBox box;
+    box.SetAttribute("value", "42");
+    box.SetAttribute("onlyAcceptKeyCharNumbers", c.digitsOnly);
+    EXPECT_EQ(AppHookEditElementText(app.get(), &box), 1);
+    auto* input = dynamic_cast<TPageInputBox*>(Engine().TopPage());
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->kind, c.kind);
+    EXPECT_STREQ(input->text.Get_str(), "42");
+    Engine().ClosePage(input, true);
+  }
+}
+
+TEST_F(AppTest, TheEngineLibraryLearnsTheUiEngineMemoryOnTheUiThreadOnly) {
+  Start();
+  ASSERT_EQ(started, 1);
+  const int64_t used = EngineCallbacks().getUIEngineMemoryUsed.Fire();
+  EXPECT_GT(used, 0);
+  EXPECT_EQ(used, Engine().GetMemoryUsed());
+  int64_t fromWorker = -1;
+  std::thread worker([&]() { fromWorker = EngineCallbacks().getUIEngineMemoryUsed.Fire(); });
+  worker.join();
+  EXPECT_EQ(fromWorker, 0);
 }
 
 class PeriodicTest : public AppTest {
