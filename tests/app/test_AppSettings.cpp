@@ -3,6 +3,7 @@
 #include "CamposGlobal.h"
 #include "EngineCallbacks.h"
 #include "EngineDevice.h"
+#include "VisorPocket.h"
 #include "elements/PDAUIEngineElementTextBox.h"
 #include "pages/dialogs/PageInputBox.h"
 #include "pages/dialogs/PageMessageBox.h"
@@ -231,4 +232,10 @@ TEST_F(PeriodicTest, DayAndNightFollowTheEngineStateWhenTheScreenWasRefreshed) {
   EXPECT_FALSE(config.nightMode.IsOn());
   EXPECT_STREQ(Engine().skinSettings.themeName.Get_str(), "day");
   TTablaCampos::Global().Suelta(348);
+  // The map view switched the mode each time: "2" for state 3, "0" for day.
+  std::vector<std::string> switches;
+  for (const auto& run : app->engineInterface.visor->RegistroComandas()) {
+    if (run.id == 129) switches.push_back(run.argumento);
+  }
+  EXPECT_EQ(switches, (std::vector<std::string>{"2", "0"}));
 }
