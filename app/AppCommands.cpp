@@ -370,6 +370,10 @@ int TWayfenAppCommands::Screenshot() {
   auto* window = dynamic_cast<TPDAUIEngineWinCE*>(m_app.Engine());
   const bool saved = window != nullptr && window->mainWindow != nullptr &&
                      zw_display::SaveFramePng(window->mainWindow, zw_path::ToNative(TWideText(file)));
+  if (config.screenshotOption.IsOn() && MapView() != nullptr) {
+    TCommandZuntemapadv taken(205, saved ? file.Get_str() : "");
+    MapView()->EjecutaComanda(taken);
+  }
   if (saved) {
     DString text("{R209}");
     m_app.engineInterface.Sustituye_Id_Idioma(text);

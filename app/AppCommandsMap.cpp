@@ -132,8 +132,9 @@ bool TWayfenAppCommands::RunMapViewCommands(int id, int& result) {
   }
 }
 
-// Rows that open a page only with the map data they need: without it the
-// no-map box answers; with it the row goes on to its page (false).
+// Rows that open a page only with the map data (or home) they need:
+// without it the no-map (no-home) box answers; with it the row goes on to
+// its page (false).
 bool TWayfenAppCommands::RunMapDataChecks(int id, int& result) {
   TZuntemapEngineInterface& e = m_app.engineInterface;
   const char* argument = m_record.argumento.Get_str();
@@ -161,6 +162,10 @@ bool TWayfenAppCommands::RunMapDataChecks(int id, int& result) {
     case 2528:
       if (e.Carga_Mapa_Vectorial_Routing(4, argument)) return false;
       NoMapBox(0);
+      return true;
+    case 185:
+      if (e.GetHomeGeocode() != nullptr) return false;
+      NoHomeBox();
       return true;
     case 2302:
       if (MapView() != nullptr) MapView()->OpenPhotoFolder();

@@ -548,17 +548,96 @@ TEST_F(ExecutorTest, WithoutMapDataTheNoMapBoxAnswers) {
   EXPECT_EQ(Engine().TopPage(), sender);
 }
 
-TEST_F(ExecutorTest, AHomeCommandWithoutHomeOffersToSetOne) {
+TEST_F(ExecutorTest, HomeCommandsWithoutHomeOfferToSetOne) {
   StartWithMapView();
   RecordingPage* sender = Open("pageSender");
   ASSERT_EQ(app->engineInterface.GetHomeGeocode(), nullptr);
-  TPDAUIEngineCommand reply(sender, "home");
+  for (const int id : {271, 185}) {
+    SCOPED_TRACE(id);
+    TPDAUIEngineCommand reply(sender, "home");
+    EXPECT_EQ(app->ExecuteAppCommand(id, &reply, -1, nullptr), 0);
+    auto* box = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->type, 3);
+    EXPECT_EQ(box->command, 367);
+    EXPECT_STREQ(box->text.Get_str(), app->engineInterface.Get_Idioma_Movingmap(202).Get_str());
+    EXPECT_TRUE(box->returnEvent.name.Strcmp("home") == 0);
+    EXPECT_EQ(LastRun(id), nullptr);
+    Engine().ClosePage(box, true);
+  }
+  // With a home the map view runs 271 and answers at once.
+  app->engineInterface.SetHomePosition(TGeoCode(), false);
+  View().SetResultadoComanda(271, 0);
+  TPDAUIEngineCommand reply(sender, "homeRun");
   EXPECT_EQ(app->ExecuteAppCommand(271, &reply, -1, nullptr), 0);
-  auto* box = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
-  ASSERT_NE(box, nullptr);
-  EXPECT_EQ(box->type, 3);
-  EXPECT_EQ(box->command, 367);
-  EXPECT_STREQ(box->text.Get_str(), app->engineInterface.Get_Idioma_Movingmap(202).Get_str());
-  EXPECT_EQ(LastRun(271), nullptr);
-  Engine().ClosePage(box, true);
+  EXPECT_NE(LastRun(271), nullptr);
+  ASSERT_EQ(sender->Count("homeRun"), 1);
+  EXPECT_EQ(sender->Find("homeRun")->result, 0);
+}
+
+// A page that records the context menus it is asked for.
+class ContextMenuPage : public RecordingPage {
+ public:
+  using RecordingPage::RecordingPage;
+  void OnContextMenu(int, int, bool&) override { ++menus; }
+  int menus = 0;
+};
+
+TEST_F(ExecutorTest, TheMenuKeyOverOtherPagesAsksTheTopPageForItsContextMenu) {
+  StartWithMapView();
+  Open("pageFirst");
+  auto* top = new ContextMenuPage(&Engine(), "pageTop");
+  Engine().OpenPage(top);
+  for (const int id : {12, 3007}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(app->ExecuteAppCommand(id, nullptr, -1, nullptr), 1);
+  }
+  EXPECT_EQ(top->menus, 2);
+  EXPECT_EQ(top->Count("ok"), 0);
+  EXPECT_EQ(Engine().TopPage(), top);
+}
+
+TEST_F(ExecutorTest, AScreenshotForTheWallClosesTheTopPageAndHandsOverTheScreen) {
+  StartWithMapView();
+  Open("pageFirst");
+  RecordingPage* top = Open("pageTop");
+  Pump(200);
+  app->ExecuteAppCommand(3304, nullptr, -1, nullptr);
+  EXPECT_TRUE(top->closing);
+  ASSERT_EQ(View().ImagenesMuro(), 1);
+  EXPECT_GT(View().TamanyoUltimaImagenMuro().x, 0);
+  EXPECT_GT(View().TamanyoUltimaImagenMuro().y, 0);
+  // The only page stays.
+  Pump(200);
+  RecordingPage* only = dynamic_cast<RecordingPage*>(Engine().TopPage());
+  ASSERT_EQ(Engine().PageCount(), 1);
+  app->ExecuteAppCommand(3304, nullptr, -1, nullptr);
+  EXPECT_FALSE(only->closing);
+  EXPECT_EQ(View().ImagenesMuro(), 2);
+}
+
+TEST_F(ExecutorTest, AScreenshotTellsTheMapViewItsFileWhenAsked) {
+  StartWithMapView();
+  Open("pageFirst");
+  TempFolder shots;
+  TConfig& config = app->engineInterface.Config();
+  config.screenshotFolders.SetValor(DString(zw_path::FromNative(shots.native()).c_str()).Get_str());
+  Pump(200);
+  EXPECT_EQ(app->ExecuteAppCommand(550, nullptr, -1, nullptr), 1);
+  EXPECT_EQ(LastRun(205), nullptr);
+  config.screenshotOption.SetValor(true);
+  EXPECT_EQ(app->ExecuteAppCommand(550, nullptr, -1, nullptr), 1);
+  ASSERT_NE(LastRun(205), nullptr);
+  EXPECT_NE(LastRun(205)->argumento.find("screenshot-2.png"), std::string::npos);
+}
+
+TEST_F(ExecutorTest, ThePhotoFolderOpensBeforeItsTree) {
+  StartWithMapView();
+  TConfig& config = app->engineInterface.Config();
+  config.photoFolder.SetValor("");
+  app->ExecuteAppCommand(2302, nullptr, -1, nullptr);
+  EXPECT_EQ(View().AperturasCarpetaFotos(), 0);
+  config.photoFolder.SetValor("/photos");
+  app->ExecuteAppCommand(2302, nullptr, -1, nullptr);
+  EXPECT_EQ(View().AperturasCarpetaFotos(), 1);
 }
