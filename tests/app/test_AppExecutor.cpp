@@ -497,7 +497,7 @@ TEST_F(ExecutorTest, SwitchingOffQuitsOnlyWhenTheMapViewAgrees) {
 
 TEST_F(ExecutorTest, CommandsOfTheMapViewItself) {
   StartWithMapView();
-  RecordingPage* sender = Open("pageSender");
+  Open("pageFirst");
   // 2486: the view's sub-operation (4, 0).
   app->ExecuteAppCommand(2486, nullptr, -1, nullptr);
   ASSERT_EQ(View().RegistroSubOperaciones().size(), 1u);
@@ -510,8 +510,10 @@ TEST_F(ExecutorTest, CommandsOfTheMapViewItself) {
   // 595 with "force": the view resets too.
   app->ExecuteAppCommand(595, nullptr, -1, "force");
   EXPECT_NE(LastRun(595), nullptr);
-  Pump(300);
-  (void)sender;
+  // 612 is the same reset without the view.
+  View().BorraRegistros();
+  app->ExecuteAppCommand(612, nullptr, -1, "force");
+  EXPECT_TRUE(View().RegistroComandas().empty());
 }
 
 TEST_F(ExecutorTest, WithoutMapDataTheNoMapBoxAnswers) {
