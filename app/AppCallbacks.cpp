@@ -224,9 +224,11 @@ void AppCallbackLanguageChanged(void* user) {
   });
 }
 
-int64_t AppCallbackGetUIEngineMemoryUsed(void*) {
-  // FIXME: the UI engine's memory count comes with its engine services.
-  return 0;
+int64_t AppCallbackGetUIEngineMemoryUsed(void* user) {
+  // The pages change on the UI thread only: counted there.
+  if (!TThreadITV::VerifyInMainThreadNow()) return 0;
+  TPDAUIEngine* engine = App(user).Engine();
+  return engine != nullptr ? engine->GetMemoryUsed() : 0;
 }
 
 void AppCallbackCPU100mode(void* user, bool on) {

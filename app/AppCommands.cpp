@@ -71,7 +71,7 @@ DString RemoveFieldFromDataPages(const DString& value, int field) {
 TWayfenAppCommands::TWayfenAppCommands(TWayfenApp& app, TCommandZuntemapadv& record,
                                        TPDAUIEngineCommand* reply, intptr_t extra1, intptr_t extra2,
                                        TPDAUIEngineElementBox*, intptr_t)
-    : m_app(app), m_record(record), m_reply(reply), m_extra1(extra1), m_extra2(extra2) {}
+    : m_app(app), m_record(record), m_reply(reply), m_sender(reply), m_extra1(extra1), m_extra2(extra2) {}
 
 void TWayfenAppCommands::ReplyNow(TPDAUIEngineCommand* reply, int result) {
   if (reply == nullptr) return;
@@ -82,28 +82,15 @@ void TWayfenAppCommands::ReplyNow(TPDAUIEngineCommand* reply, int result) {
 bool TWayfenAppCommands::Run(int& result) {
   const int id = m_record.idComanda;
   return RunPagesAndScreen(id, result) || RunQuestionsAndWarnings(id, result) ||
-         RunLocksAndPower(id, result) || RunDeviceAndData(id, result);
-}
-
-int TWayfenAppCommands::DefaultPath() {
-  TVisor_ZuntemapPocket* visor = m_app.engineInterface.visor;
-  // Without a map view nothing runs; a caller that waits for an answer gets 0.
-  if (visor == nullptr) {
-    RouteReply(0);
-    return 0;
-  }
-  if (m_record.objeto == nullptr) m_record.objeto = visor->GetObjetoSeleccionado();
-  const int result = visor->EjecutaComanda(m_record) != 0 ? 1 : 0;
-  RouteReply(result);
-  return result;
+         RunLocksAndPower(id, result) || RunDeviceAndData(id, result) || RunMapViewCommands(id, result);
 }
 
 void TWayfenAppCommands::RouteReply(int result) {
-  if (m_reply == nullptr) return;
+  if (m_reply == nullptr || !m_sender.SenderAlive()) return;
   TPDAUIEngine& engine = *m_app.Engine();
   TPDAUIEngineElementPage* top = engine.TopPage();
   if (m_reply->sender != nullptr && m_reply->sender == top) {
-    ReplyNow(m_reply, result);
+    Answer(result);
     return;
   }
   auto* senderPage = dynamic_cast<TPDAUIEngineElementPage*>(m_reply->sender);
@@ -111,7 +98,7 @@ void TWayfenAppCommands::RouteReply(int result) {
   // page) is answered at once like the top page itself.
   if (senderPage != nullptr && top != nullptr && engine.IndexOfPage(senderPage) < 0 &&
       StackPageOf(senderPage) == top) {
-    ReplyNow(m_reply, result);
+    Answer(result);
     return;
   }
   if (senderPage != nullptr) {
@@ -141,16 +128,6 @@ bool TWayfenAppCommands::RunPagesAndScreen(int id, int& result) {
       if (engine.PageCount() > 0) SendToTopPage("cancel");
       result = 1;
       return true;
-    case 12:
-    case 3007:
-      if (engine.PageCount() > 1) {
-        // FIXME: a show-in-map page on top takes "ok", any other top page
-        // opens its context menu, once those pages and menus exist. An "ok"
-        // to any other page would answer its question for the user.
-        result = 1;
-        return true;
-      }
-      return false;
     case 115:
       result = 0;
       return true;
@@ -158,13 +135,13 @@ bool TWayfenAppCommands::RunPagesAndScreen(int id, int& result) {
       const int mode = config.screenMode.GetValor() == 3 ? 1 : 3;
       engine.SetScreenMode(mode, false);
       config.screenMode.SetValor(mode);
-      ReplyNow(m_reply, 1);
+      Answer(1);
       result = 0;
       return true;
     }
     case 136:
       SendToFirstMainPage("showFullScreenSoft");
-      ReplyNow(m_reply, 0);
+      Answer(0);
       result = 0;
       return true;
     case 169:
@@ -188,7 +165,7 @@ bool TWayfenAppCommands::RunPagesAndScreen(int id, int& result) {
       return true;
     case 564:
       engine.SetScreenMode(4, false);
-      ReplyNow(m_reply, 1);
+      Answer(1);
       result = 0;
       return true;
     case 2445:
@@ -226,7 +203,7 @@ bool TWayfenAppCommands::RunQuestionsAndWarnings(int id, int& result) {
     case 183:
       if (!ConfirmFirst(DString("{H296}"))) return true;
       // No touch calibration exists here: the answer is 0.
-      ReplyNow(m_reply, m_app.Engine()->CanCalibrateTouch() ? m_app.Engine()->CalibrateTouch() : 0);
+      Answer(m_app.Engine()->CanCalibrateTouch() ? m_app.Engine()->CalibrateTouch() : 0);
       return true;
     case 198:
       RoadBookAlarm();
@@ -245,6 +222,10 @@ bool TWayfenAppCommands::RunQuestionsAndWarnings(int id, int& result) {
     case 595:
     case 612:
       if (!ConfirmFirst(e.Get_Idioma_GPS(243))) return true;
+      if (id == 595 && MapView() != nullptr) {
+        TCommandZuntemapadv reset(595, nullptr, nullptr, 0, 0);
+        MapView()->EjecutaComanda(reset);
+      }
       e.ResetMenus();
       m_app.Engine()->ClosePagesUntilFirst(0);
       SendToFirstMainPage("zunteEngine_datosModificados");
@@ -311,11 +292,6 @@ bool TWayfenAppCommands::RunLocksAndPower(int id, int& result) {
       AlarmSound();
       return false;
     }
-    case 675:
-      engine.ClosePagesUntilFirst(0);
-      // FIXME: the map view is asked whether it may quit once it exists.
-      engine.Shutdown();
-      return true;
     default:
       return false;
   }
@@ -331,7 +307,7 @@ bool TWayfenAppCommands::RunDeviceAndData(int id, int& result) {
       const DString text = RemoveFieldFromDataPages(setting.GetValor(), static_cast<int>(m_extra2));
       setting.SetValor(text.Get_str());
       m_app.BroadcastDataModified(nullptr, 0);
-      ReplyNow(m_reply, 1);
+      Answer(1);
       result = 1;
       return true;
     }
@@ -381,9 +357,10 @@ void TWayfenAppCommands::SendToFirstMainPage(const char* name) {
   main->OnCommand(event);
 }
 
-void TWayfenAppCommands::PushMessageBox(int type, const DString& text, const DString& caption) {
+void TWayfenAppCommands::PushMessageBox(int type, const DString& text, const DString& caption, int command) {
   auto* box = new TPageMessageBox(&m_app, 0);
   box->type = type;
+  box->command = command;
   box->text = text;
   box->caption = caption;
   if (m_reply != nullptr) box->returnEvent = *m_reply;
@@ -410,6 +387,10 @@ int TWayfenAppCommands::Screenshot() {
   auto* window = dynamic_cast<TPDAUIEngineWinCE*>(m_app.Engine());
   const bool saved = window != nullptr && window->mainWindow != nullptr &&
                      zw_display::SaveFramePng(window->mainWindow, zw_path::ToNative(TWideText(file)));
+  if (config.screenshotOption.IsOn() && MapView() != nullptr) {
+    TCommandZuntemapadv taken(205, saved ? file.Get_str() : "");
+    MapView()->EjecutaComanda(taken);
+  }
   if (saved) {
     DString text("{R209}");
     m_app.engineInterface.Sustituye_Id_Idioma(text);

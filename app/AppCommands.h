@@ -3,14 +3,29 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "DString.h"
+#include "elements/PDAUIEngineElementPage.h"
 
 class TWayfenApp;
 class TCommandZuntemapadv;
 class TPDAUIEngineCommand;
 class TPDAUIEngineElementBox;
-class TPDAUIEngineElementPage;
+class TPageMessageBox;
+class TVisor_ZuntemapPocket;
+
+// Watches the reply's sender across a call-out: what runs in the middle
+// may close and delete the sender's page (and the element with it).
+class TReplySenderWatch {
+ public:
+  explicit TReplySenderWatch(const TPDAUIEngineCommand* reply);
+  // False once the sender's page was deleted.
+  bool SenderAlive() const { return m_watch == nullptr || m_watch->PageAlive(); }
+
+ private:
+  std::unique_ptr<TPDAUIEngineElementPage::Watch> m_watch;
+};
 
 class TWayfenAppCommands {
  public:
@@ -23,6 +38,8 @@ class TWayfenAppCommands {
   int DefaultPath();
   // Sets the reply's result byte and hands the reply to its sender.
   static void ReplyNow(TPDAUIEngineCommand* reply, int result);
+  // The same for this run's reply, unless its sender is gone.
+  void Answer(int result);
   // The answer of a map-view command: at once to a sender on top; for a
   // sender below other pages, through the page just above it (its return
   // event when it has none yet, else its OnCommand); else to the top page.
@@ -33,19 +50,36 @@ class TWayfenAppCommands {
   bool RunQuestionsAndWarnings(int id, int& result);
   bool RunLocksAndPower(int id, int& result);
   bool RunDeviceAndData(int id, int& result);
+  // The commands that the map view runs or that need its map data.
+  bool RunMapViewCommands(int id, int& result);
+  bool RunMapDataChecks(int id, int& result);
+  TVisor_ZuntemapPocket* MapView() const;
+  // The map view runs the record on the selected object; its success.
+  int RunOnSelectedObject();
+  int RunWithBusyBox();
+  void ShowObjectText();
+  int HomeCommand();
+  void ShareScreenshot();
+  void MenuKeyOverPages();
+  void Quit();
+  // The message boxes for missing map data and a missing home.
+  void NoMapBox(int type);
+  void NoHomeBox();
   // Asks first; true when the argument is "force" and the command may act.
   bool ConfirmFirst(const DString& text);
   void AlarmSound();
   void SendToTopPage(const char* name);
   void SendToFirstMainPage(const char* name);
-  // A message box of the type with the text, the reply as its return event.
-  void PushMessageBox(int type, const DString& text, const DString& caption);
+  // A message box of the type with the text, the reply as its return event
+  // and the command to run on "yes" (-1: none).
+  void PushMessageBox(int type, const DString& text, const DString& caption, int command = -1);
   int Screenshot();
   void RoadBookAlarm();
 
   TWayfenApp& m_app;
   TCommandZuntemapadv& m_record;
   TPDAUIEngineCommand* m_reply;
+  TReplySenderWatch m_sender;
   intptr_t m_extra1;
   intptr_t m_extra2;
 };
@@ -54,3 +88,6 @@ class TWayfenAppCommands {
 // and gives the new text; an emptied entry without a name becomes the
 // placeholder field 86.
 DString RemoveFieldFromDataPages(const DString& value, int field);
+// A translated text used as a pattern: its first "%s" or "%d" becomes the
+// value and "%%" becomes "%"; any other "%" stays as it is.
+DString FillTranslatedPattern(const DString& pattern, const DString& value);

@@ -6,6 +6,7 @@
 #include "AppCallbacks.h"
 #include "PDAUIEngine.h"
 #include "ThreadITV.h"
+#include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementPage.h"
 #include "pages/map/PageMain.h"
@@ -57,10 +58,9 @@ void TWayfenApp::OnEngineCommand(const DString& name, const DString& argumentIn,
     } else if (name.Strcmp("zunteEngine_runQueuedWork") == 0) {
       RunQueuedWork();
     } else if (name.strncmp(kCapturedImagePrefix, sizeof(kCapturedImagePrefix) - 1) == 0) {
-      // FIXME: the captured image goes to the map view's image picker once it exists.
-      DString log("OnEngineCommand: captured image ");
-      log << name.SubString(sizeof(kCapturedImagePrefix) - 1);
-      LogLine(log.Get_str());
+      if (engineInterface.visor != nullptr) {
+        engineInterface.visor->EndImagePicker(name.SubString(sizeof(kCapturedImagePrefix) - 1).Get_str());
+      }
     } else if (handled != nullptr) {
       *handled = 0;
     }

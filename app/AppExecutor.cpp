@@ -26,7 +26,7 @@ const MissingPage kMissingPages[] = {
     {185, "TPageShowInMap"}, {187, "TPageProperties3"}, {562, "TPageProperties3"},
     {596, "TPageProperties3"}, {188, "TPageWhereIAm"}, {193, "TPagePolivalentData"},
     {199, "TPageChooseLanguage"}, {230, "TPagePolivalentDataSelector"}, {232, "TPageSatellites"},
-    {247, "TPageListas"}, {271, "TPageMenuMyDestinationsManager"}, {272, "TPageMenuAddress"},
+    {247, "TPageListas"}, {272, "TPageMenuAddress"},
     {278, "TPageMenuAddress"}, {273, "TPageMenuHistoric"}, {274, "TPageMenuMyDestinations"},
     {275, "TPageMenuChooseWithMap"}, {279, "TPageMenuChooseWithMap"},
     {367, "TPageMenuMyDestinationsManager"}, {401, "TPagePolivalentDataSelector"},
@@ -94,8 +94,8 @@ int TWayfenApp::PageNotAvailable(int id, const char* page, TPDAUIEngineCommand* 
 
 int TWayfenApp::ExecuteCommand(TCommandZuntemapadv& record, TPDAUIEngineCommand* reply, intptr_t extra1,
                                intptr_t extra2, TPDAUIEngineElementBox* host, intptr_t extra3) {
-  if (uiEngine == nullptr) return 0;
   if (engineInterface.visor != nullptr && !engineInterface.visor->PreCommandLog(record)) return 0;
+  if (uiEngine == nullptr) return 0;
   TWayfenAppCommands commands(*this, record, reply, extra1, extra2, host, extra3);
   int result = 0;
   if (commands.Run(result)) return result;

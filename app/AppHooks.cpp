@@ -4,6 +4,7 @@
 #include "ThreadITV.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementPage.h"
+#include "elements/PDAUIEngineElementTextBox.h"
 
 namespace {
 
@@ -69,9 +70,9 @@ int AppHookEditElementText(void* user, TPDAUIEngineElement* element) {
   if (!TThreadITV::VerifyInMainThreadNow()) return 1;
   TWayfenApp& app = App(user);
   if (InputPageOnTop(app.Engine())) return 1;
-  // FIXME: input kind 2 for a text box that takes only digits
-  // ("onlyAcceptKeyCharNumbers") once the text box exists.
-  const int kind = 0;
+  // A text box that takes only digits gets the numeric input.
+  auto* textBox = dynamic_cast<TPDAUIEngineElementTextBox*>(element);
+  const int kind = textBox != nullptr && textBox->onlyAcceptKeyCharNumbers ? 2 : 0;
   app.EditElementText("", "", "", element, kind, 0);
   return 1;
 }

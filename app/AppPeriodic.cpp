@@ -4,6 +4,7 @@
 #include "FitxUtils.h"
 #include "PDAUIEngine.h"
 #include "StringNomFitx.h"
+#include "VisorPocket.h"
 #include "WayfenApp.h"
 
 namespace {
@@ -37,9 +38,12 @@ int TWayfenApp::OnTimerBeat() {
       fastDayNightCheck = state == 3 ? 1 : 0;
       const bool night = config.nightMode.IsOn();
       if ((state == 1 && night) || ((state == 2 || state == 3) && !night)) {
-        // FIXME: the map view runs command 129 (night mode) once it exists;
-        // until then the setting is switched here.
-        config.nightMode.SetValor(state != 1);
+        // The map view switches night mode: 0 day, 1 or 2 night.
+        if (engineInterface.visor != nullptr) {
+          TCommandZuntemapadv switchMode(129);
+          switchMode.argumento << (state - 1);
+          engineInterface.visor->EjecutaComanda(switchMode);
+        }
         ApplySkin();
         OnLanguageChanged();
       }

@@ -115,8 +115,8 @@ int TWayfenApp::ShowInputBoxWithReply(const char* title, const char* message, co
 int TWayfenApp::EditElementText(const char* title, const char* message, const char* units,
                                 TPDAUIEngineElement* element, int kind, int flag) {
   if (uiEngine == nullptr) return 0;
-  // FIXME: the element's "value" text once elements carry attributes.
-  uiEngine->OpenPage(new TPageInputBox(this, title, message, "", units, element, kind, 1, flag));
+  const DString value = element != nullptr ? element->GetAttribute("value") : DString();
+  uiEngine->OpenPage(new TPageInputBox(this, title, message, value.Get_str(), units, element, kind, 1, flag));
   return 0;
 }
 

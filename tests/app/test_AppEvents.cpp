@@ -1,6 +1,7 @@
 #include "AppCallbacks.h"
 #include "AppTesting.h"
 #include "ThreadITV.h"
+#include "VisorPocket.h"
 #include "pages/dialogs/PageMessageBox.h"
 #include "pages/map/PageMain.h"
 
@@ -191,4 +192,13 @@ TEST_F(AppTest, AFailingRequestFromAWorkerLeavesTheOthersToRun) {
   worker.join();
   Pump(300);
   EXPECT_EQ(ran, 1);
+}
+
+TEST_F(AppTest, ACapturedImageGoesToTheMapViewsImagePicker) {
+  Start();
+  ASSERT_EQ(started, 1);
+  uint8_t handled = 7;
+  app->OnEngineCommand(DString("ProcessCapturedImage:/photos/IMG 1.jpg"), DString(), 0, &handled, nullptr);
+  EXPECT_EQ(handled, 7);
+  EXPECT_STREQ(app->engineInterface.visor->ImagenElegida().Get_str(), "/photos/IMG 1.jpg");
 }

@@ -1,7 +1,11 @@
 #include <filesystem>
+#include <stdexcept>
+#include <utility>
 
 #include "AppCommands.h"
 #include "AppTesting.h"
+#include "GeoCode.h"
+#include "VisorPocket.h"
 #include "pages/dialogs/PageMessageBox.h"
 #include "VisorPocket.h"
 #include "pages/map/PageMain.h"
@@ -236,4 +240,410 @@ TEST_F(AppTest, MapViewCommandsRouteTheirReplyThroughThePageAboveTheSender) {
   EXPECT_EQ(named->Count("lost"), 0);
   EXPECT_EQ(sender->Count("lost"), 0);
   EXPECT_TRUE(named->returnEvent.name.Strcmp("namedDone") == 0);
+}
+
+TEST(TranslatedPattern, FillsTheFirstPlaceAndLeavesOtherPercentSigns) {
+  struct Case {
+    const char* pattern;
+    const char* value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"Near %s", "Mill", "Near Mill"},
+      {"%d%% done", "7", "7% done"},
+      {"%s and %s", "A", "A and %s"},
+      {"100% sure: %x %s", "B", "100% sure: %x B"},
+      // A value that holds a place is not filled again.
+      {"Name: %s", "%s%d%%", "Name: %s%d%%"},
+      {"no place", "C", "no place"},
+      {"ends with %", "D", "ends with %"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    EXPECT_STREQ(FillTranslatedPattern(DString(c.pattern), DString(c.value)).Get_str(), c.text);
+  }
+}
+
+// The executor with the engine library's map view.
+class ExecutorTest : public AppTest {
+ protected:
+  void StartWithMapView() {
+    Start();
+    ASSERT_EQ(started, 1);
+    ASSERT_NE(app->engineInterface.visor, nullptr);
+    View().BorraRegistros();
+  }
+  TVisor_ZuntemapPocket& View() { return *app->engineInterface.visor; }
+  TElementoGPS* Waypoint(int index = 0) { return app->engineInterface.Datos().GetRaizBalizas()->Hijo(index); }
+  const TVisor_ZuntemapPocket::TRegistroComanda* LastRun(int id) {
+    const auto& log = View().RegistroComandas();
+    for (auto it = log.rbegin(); it != log.rend(); ++it) {
+      if (it->id == id) return &*it;
+    }
+    return nullptr;
+  }
+};
+
+const int kMapViewCommand = 99999;
+
+TEST_F(ExecutorTest, TheCommandLogCanStopAnyCommand) {
+  StartWithMapView();
+  RecordingPage* sender = Open("pageSender");
+  View().SetPreCommandLog(false);
+  for (const int id : {680, 129, 675, kMapViewCommand}) {
+    SCOPED_TRACE(id);
+    TPDAUIEngineCommand reply(sender, "answer");
+    EXPECT_EQ(app->ExecuteAppCommand(id, &reply, -1, "text"), 0);
+    EXPECT_EQ(View().PreCommandLogIds().back(), id);
+  }
+  EXPECT_TRUE(View().RegistroComandas().empty());
+  EXPECT_TRUE(View().RegistroSalir().empty());
+  EXPECT_EQ(sender->Count("answer"), 0);
+  EXPECT_EQ(Engine().TopPage(), sender);
+  EXPECT_EQ(Engine().shuttingDown, 0);
+  View().SetPreCommandLog(true);
+  EXPECT_EQ(app->ExecuteAppCommand(kMapViewCommand, nullptr, -1, nullptr), 1);
+  EXPECT_EQ(View().RegistroComandas().size(), 1u);
+}
+
+TEST_F(ExecutorTest, TheMapViewRunsOtherCommandsOnTheSelectedObjectAndAnswers) {
+  StartWithMapView();
+  TElementoGPS* selected = Waypoint(0);
+  TElementoGPS* other = Waypoint(1);
+  ASSERT_NE(selected, nullptr);
+  ASSERT_NE(other, nullptr);
+  View().SetObjetoSeleccionado(selected);
+  RecordingPage* sender = Open("pageSender");
+  struct Case {
+    TElementoGPS* given;
+    int answer;
+    TElementoGPS* expected;
+  };
+  const Case cases[] = {{nullptr, 1, selected}, {nullptr, 0, selected}, {other, 1, other}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    sender->events.clear();
+    View().SetResultadoComanda(kMapViewCommand, c.answer);
+    TCommandZuntemapadv record(kMapViewCommand, "arg", c.given);
+    TPDAUIEngineCommand reply(sender, "answer");
+    reply.result = 9;
+    EXPECT_EQ(app->ExecuteCommand(record, &reply, 0, 0, nullptr, 0), c.answer);
+    ASSERT_NE(LastRun(kMapViewCommand), nullptr);
+    EXPECT_EQ(LastRun(kMapViewCommand)->objeto, c.expected);
+    EXPECT_EQ(LastRun(kMapViewCommand)->argumento, "arg");
+    ASSERT_EQ(sender->Count("answer"), 1);
+    EXPECT_EQ(sender->Find("answer")->result, c.answer);
+  }
+}
+
+TEST_F(ExecutorTest, ACommandThatOpensAPageAnswersWhenThatPageCloses) {
+  StartWithMapView();
+  RecordingPage* sender = Open("pageSender");
+  RecordingPage* opened = nullptr;
+  // The map view opens a page of its own while it runs the command.
+  View().SetAccionComanda(kMapViewCommand, [&](TCommandZuntemapadv&) { opened = Open("pageOpened"); });
+  TPDAUIEngineCommand reply(sender, "chosen");
+  EXPECT_EQ(app->ExecuteAppCommand(kMapViewCommand, &reply, -1, nullptr), 1);
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(sender->Count("chosen"), 0);
+  EXPECT_EQ(opened->Count("chosen"), 0);
+  opened->Close(1);
+  Pump(300);
+  EXPECT_EQ(Engine().TopPage(), sender);
+  ASSERT_EQ(sender->Count("chosen"), 1);
+  EXPECT_EQ(sender->Find("chosen")->result, 1);
+}
+
+TEST_F(ExecutorTest, TheMapViewMayCloseTheSenderWhileItRuns) {
+  StartWithMapView();
+  Open("pageBelow");
+  for (const int id : {kMapViewCommand, 129, 271}) {
+    SCOPED_TRACE(id);
+    app->engineInterface.SetHomePosition(TGeoCode(), false);
+    RecordingPage* sender = Open("pageSender");
+    TPDAUIEngineCommand reply(sender, "answer");
+    View().SetAccionComanda(id, [&](TCommandZuntemapadv&) {
+      // Everything above the first page goes at once, the sender with it.
+      while (Engine().PageCount() > 1) Engine().ClosePage(Engine().TopPage(), true);
+    });
+    app->ExecuteAppCommand(id, &reply, -1, nullptr);
+    Pump(200);
+    EXPECT_EQ(Engine().PageCount(), 1);
+  }
+}
+
+// A page that, told the answer, deletes every page above the first, itself
+// included.
+class ClosingReceiver : public TPDAUIEngineElementPage {
+ public:
+  ClosingReceiver(TPDAUIEngine* owner, int* answers)
+      : TPDAUIEngineElementPage(owner, DString("pageClosingReceiver")), m_answers(answers) {}
+  void OnCommand(TPDAUIEngineCommand& event) override {
+    if (event.name.Strcmp("answer") != 0) {
+      event.handled = 0;
+      return;
+    }
+    ++*m_answers;
+    TPDAUIEngine* owner = engine;
+    while (owner->PageCount() > 1) owner->ClosePage(owner->TopPage(), true);
+  }
+
+ private:
+  int* m_answers;
+};
+
+TEST_F(ExecutorTest, AReceiverThatClosesPagesWhenAnsweredIsSurvived) {
+  StartWithMapView();
+  Open("pageBelow");
+  app->engineInterface.SetHomePosition(TGeoCode(), false);
+  for (const int id : {129, 271, kMapViewCommand}) {
+    SCOPED_TRACE(id);
+    int answers = 0;
+    auto* receiver = new ClosingReceiver(&Engine(), &answers);
+    Engine().OpenPage(receiver);
+    TPDAUIEngineCommand reply(receiver, "answer");
+    EXPECT_EQ(app->ExecuteAppCommand(id, &reply, -1, nullptr), 1);
+    EXPECT_EQ(answers, 1);
+    Pump(200);
+    EXPECT_EQ(Engine().PageCount(), 1);
+  }
+}
+
+TEST_F(ExecutorTest, ViewModeShowsABusyBoxWhileTheMapViewWorks) {
+  StartWithMapView();
+  TConfig& config = app->engineInterface.Config();
+  config.nightMode.SetValor(false);
+  View().SetObjetoSeleccionado(Waypoint());
+  RecordingPage* sender = Open("pageSender");
+  TPageMessageBox* busy = nullptr;
+  View().SetAccionComanda(129, [&](TCommandZuntemapadv& record) {
+    busy = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
+    EXPECT_EQ(record.objeto, Waypoint());
+    config.gpsSetting.SetValor(config.gpsSetting.GetValor() + 1);
+  });
+  const int clears = app->engineInterface.LimpiezasCacheRaster();
+  const int saves = app->engineInterface.GPSParamsGuardados();
+  TPDAUIEngineCommand reply(sender, "switched");
+  EXPECT_EQ(app->ExecuteAppCommand(129, &reply, -1, nullptr), 1);
+  ASSERT_NE(busy, nullptr);
+  EXPECT_EQ(busy->type, 6);
+  EXPECT_EQ(busy->busy, 0);
+  EXPECT_TRUE(busy->closing);
+  EXPECT_EQ(busy->result, 1);
+  EXPECT_TRUE(config.nightMode.IsOn());
+  EXPECT_EQ(app->engineInterface.LimpiezasCacheRaster(), clears + 1);
+  EXPECT_EQ(app->engineInterface.GPSParamsGuardados(), saves + 1);
+  ASSERT_EQ(sender->Count("switched"), 1);
+  EXPECT_EQ(sender->Find("switched")->result, 1);
+  Pump(300);
+  EXPECT_EQ(Engine().TopPage(), sender);
+  // The box answers nobody in the engine library.
+  EXPECT_EQ(TEngineAnswers::Global().Count("EndMessageBox"), 0);
+
+  // A failure is the answer; the receiver's settings are kept only when changed.
+  View().SetAccionComanda(129, nullptr);
+  View().SetResultadoComanda(129, 0);
+  TPDAUIEngineCommand failed(sender, "failed");
+  EXPECT_EQ(app->ExecuteAppCommand(129, &failed, -1, nullptr), 0);
+  EXPECT_EQ(sender->Find("failed")->result, 0);
+  EXPECT_EQ(app->engineInterface.GPSParamsGuardados(), saves + 1);
+  Pump(300);
+  EXPECT_EQ(Engine().TopPage(), sender);
+}
+
+TEST_F(ExecutorTest, TheBusyBoxClosesWhenTheMapViewFails) {
+  StartWithMapView();
+  RecordingPage* sender = Open("pageSender");
+  View().SetAccionComanda(129, [](TCommandZuntemapadv&) { throw std::runtime_error("map view failed"); });
+  TPDAUIEngineCommand reply(sender, "switched");
+  EXPECT_THROW(app->ExecuteAppCommand(129, &reply, -1, nullptr), std::runtime_error);
+  Pump(300);
+  EXPECT_EQ(Engine().TopPage(), sender);
+  EXPECT_EQ(sender->Count("switched"), 0);
+}
+
+TEST_F(ExecutorTest, ObjectTextShowsWhatTheMapViewGives) {
+  StartWithMapView();
+  RecordingPage* below = Open("pageBelow");
+  // Nothing given: nothing shown.
+  EXPECT_EQ(app->ExecuteAppCommand(205, nullptr, -1, nullptr), 0);
+  EXPECT_EQ(Engine().TopPage(), below);
+  TElementoGPS* waypoint = Waypoint();
+  DString name;
+  waypoint->GetName(name);
+  View().SetResultadoComanda(205, 1, waypoint);
+  EXPECT_EQ(app->ExecuteAppCommand(205, nullptr, -1, "ignored"), 0);
+  ASSERT_NE(LastRun(205), nullptr);
+  EXPECT_EQ(LastRun(205)->argumento, "");
+  auto* box = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
+  ASSERT_NE(box, nullptr);
+  DString pattern("{R212}");
+  app->engineInterface.Sustituye_Id_Idioma(pattern);
+  EXPECT_STREQ(box->text.Get_str(), FillTranslatedPattern(pattern, name).Get_str());
+  EXPECT_GE(box->text.strstr(name.Get_str()), 0);
+}
+
+TEST_F(ExecutorTest, SwitchingOffQuitsOnlyWhenTheMapViewAgrees) {
+  StartWithMapView();
+  Open("pageFirst");
+  RecordingPage* above = Open("pageAbove");
+  View().SetPuedeSalir(false);
+  app->ExecuteAppCommand(675, nullptr, -1, nullptr);
+  EXPECT_TRUE(above->closing);
+  ASSERT_EQ(View().RegistroSalir().size(), 1u);
+  EXPECT_TRUE(View().RegistroSalir()[0]);
+  EXPECT_EQ(Engine().shuttingDown, 0);
+  View().SetPuedeSalir(true);
+  app->ExecuteAppCommand(675, nullptr, -1, nullptr);
+  EXPECT_EQ(View().RegistroSalir().size(), 2u);
+  EXPECT_EQ(Engine().shuttingDown, 1);
+}
+
+TEST_F(ExecutorTest, CommandsOfTheMapViewItself) {
+  StartWithMapView();
+  Open("pageFirst");
+  // 2486: the view's sub-operation (4, 0).
+  app->ExecuteAppCommand(2486, nullptr, -1, nullptr);
+  ASSERT_EQ(View().RegistroSubOperaciones().size(), 1u);
+  EXPECT_EQ(View().RegistroSubOperaciones()[0], std::make_pair(4, 0));
+  // 312 runs on the selected object when the map data is there.
+  View().SetObjetoSeleccionado(Waypoint());
+  EXPECT_EQ(app->ExecuteAppCommand(312, nullptr, -1, nullptr), 1);
+  ASSERT_NE(LastRun(312), nullptr);
+  EXPECT_EQ(LastRun(312)->objeto, Waypoint());
+  // 595 with "force": the view resets too.
+  app->ExecuteAppCommand(595, nullptr, -1, "force");
+  EXPECT_NE(LastRun(595), nullptr);
+  // 612 is the same reset without the view.
+  View().BorraRegistros();
+  app->ExecuteAppCommand(612, nullptr, -1, "force");
+  EXPECT_TRUE(View().RegistroComandas().empty());
+}
+
+TEST_F(ExecutorTest, WithoutMapDataTheNoMapBoxAnswers) {
+  StartWithMapView();
+  RecordingPage* sender = Open("pageSender");
+  app->engineInterface.SetSinMapaRutable(true);
+  struct Case {
+    int id;
+    int type;
+  };
+  const Case cases[] = {{312, 0}, {272, 1}, {278, 1}, {2465, 1}, {807, 1}, {2508, 0}, {2528, 0}};
+  const DString text = app->engineInterface.Get_Idioma_Movingmap(105);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    TPDAUIEngineCommand reply(sender, "answer");
+    app->ExecuteAppCommand(c.id, &reply, -1, nullptr);
+    auto* box = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->type, c.type);
+    EXPECT_STREQ(box->text.Get_str(), text.Get_str());
+    EXPECT_TRUE(box->returnEvent.name.Strcmp("answer") == 0);
+    EXPECT_EQ(LastRun(c.id), nullptr);
+    Engine().ClosePage(box, true);
+  }
+  // With the map data the row goes on to its page.
+  app->engineInterface.SetSinMapaRutable(false);
+  TPDAUIEngineCommand reply(sender, "answer");
+  app->ExecuteAppCommand(272, &reply, -1, nullptr);
+  EXPECT_EQ(Engine().TopPage(), sender);
+  // Points of interest the view already holds need no map data.
+  app->engineInterface.SetSinMapaRutable(true);
+  View().SetPuntosInteres(true);
+  app->ExecuteAppCommand(2508, nullptr, -1, nullptr);
+  EXPECT_EQ(Engine().TopPage(), sender);
+}
+
+TEST_F(ExecutorTest, HomeCommandsWithoutHomeOfferToSetOne) {
+  StartWithMapView();
+  RecordingPage* sender = Open("pageSender");
+  ASSERT_EQ(app->engineInterface.GetHomeGeocode(), nullptr);
+  for (const int id : {271, 185}) {
+    SCOPED_TRACE(id);
+    TPDAUIEngineCommand reply(sender, "home");
+    EXPECT_EQ(app->ExecuteAppCommand(id, &reply, -1, nullptr), 0);
+    auto* box = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->type, 3);
+    EXPECT_EQ(box->command, 367);
+    EXPECT_STREQ(box->text.Get_str(), app->engineInterface.Get_Idioma_Movingmap(202).Get_str());
+    EXPECT_TRUE(box->returnEvent.name.Strcmp("home") == 0);
+    EXPECT_EQ(LastRun(id), nullptr);
+    Engine().ClosePage(box, true);
+  }
+  // With a home the map view runs 271 and answers at once.
+  app->engineInterface.SetHomePosition(TGeoCode(), false);
+  View().SetResultadoComanda(271, 0);
+  TPDAUIEngineCommand reply(sender, "homeRun");
+  EXPECT_EQ(app->ExecuteAppCommand(271, &reply, -1, nullptr), 0);
+  EXPECT_NE(LastRun(271), nullptr);
+  ASSERT_EQ(sender->Count("homeRun"), 1);
+  EXPECT_EQ(sender->Find("homeRun")->result, 0);
+}
+
+// A page that records the context menus it is asked for.
+class ContextMenuPage : public RecordingPage {
+ public:
+  using RecordingPage::RecordingPage;
+  void OnContextMenu(int, int, bool&) override { ++menus; }
+  int menus = 0;
+};
+
+TEST_F(ExecutorTest, TheMenuKeyOverOtherPagesAsksTheTopPageForItsContextMenu) {
+  StartWithMapView();
+  Open("pageFirst");
+  auto* top = new ContextMenuPage(&Engine(), "pageTop");
+  Engine().OpenPage(top);
+  for (const int id : {12, 3007}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(app->ExecuteAppCommand(id, nullptr, -1, nullptr), 1);
+  }
+  EXPECT_EQ(top->menus, 2);
+  EXPECT_EQ(top->Count("ok"), 0);
+  EXPECT_EQ(Engine().TopPage(), top);
+}
+
+TEST_F(ExecutorTest, AScreenshotForTheWallClosesTheTopPageAndHandsOverTheScreen) {
+  StartWithMapView();
+  Open("pageFirst");
+  RecordingPage* top = Open("pageTop");
+  Pump(200);
+  app->ExecuteAppCommand(3304, nullptr, -1, nullptr);
+  EXPECT_TRUE(top->closing);
+  ASSERT_EQ(View().ImagenesMuro(), 1);
+  EXPECT_GT(View().TamanyoUltimaImagenMuro().x, 0);
+  EXPECT_GT(View().TamanyoUltimaImagenMuro().y, 0);
+  // The only page stays.
+  Pump(200);
+  RecordingPage* only = dynamic_cast<RecordingPage*>(Engine().TopPage());
+  ASSERT_EQ(Engine().PageCount(), 1);
+  app->ExecuteAppCommand(3304, nullptr, -1, nullptr);
+  EXPECT_FALSE(only->closing);
+  EXPECT_EQ(View().ImagenesMuro(), 2);
+}
+
+TEST_F(ExecutorTest, AScreenshotTellsTheMapViewItsFileWhenAsked) {
+  StartWithMapView();
+  Open("pageFirst");
+  TempFolder shots;
+  TConfig& config = app->engineInterface.Config();
+  config.screenshotFolders.SetValor(DString(zw_path::FromNative(shots.native()).c_str()).Get_str());
+  Pump(200);
+  EXPECT_EQ(app->ExecuteAppCommand(550, nullptr, -1, nullptr), 1);
+  EXPECT_EQ(LastRun(205), nullptr);
+  config.screenshotOption.SetValor(true);
+  EXPECT_EQ(app->ExecuteAppCommand(550, nullptr, -1, nullptr), 1);
+  ASSERT_NE(LastRun(205), nullptr);
+  EXPECT_NE(LastRun(205)->argumento.find("screenshot-2.png"), std::string::npos);
+}
+
+TEST_F(ExecutorTest, ThePhotoFolderOpensBeforeItsTree) {
+  StartWithMapView();
+  TConfig& config = app->engineInterface.Config();
+  config.photoFolder.SetValor("");
+  app->ExecuteAppCommand(2302, nullptr, -1, nullptr);
+  EXPECT_EQ(View().AperturasCarpetaFotos(), 0);
+  config.photoFolder.SetValor("/photos");
+  app->ExecuteAppCommand(2302, nullptr, -1, nullptr);
+  EXPECT_EQ(View().AperturasCarpetaFotos(), 1);
 }

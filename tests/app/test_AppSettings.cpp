@@ -1,7 +1,10 @@
 #include "AppHooks.h"
 #include "AppTesting.h"
 #include "CamposGlobal.h"
+#include "EngineCallbacks.h"
 #include "EngineDevice.h"
+#include "VisorPocket.h"
+#include "elements/PDAUIEngineElementTextBox.h"
 #include "pages/dialogs/PageInputBox.h"
 #include "pages/dialogs/PageMessageBox.h"
 #include "wintime.h"
@@ -79,6 +82,39 @@ TEST_F(AppTest, AnUnhandledKeyOpensOneInputPageOnly) {
   EXPECT_NE(dynamic_cast<TPageInputBox*>(Engine().TopPage()), nullptr);
   EXPECT_EQ(AppHookEditElementText(app.get(), nullptr), 1);
   EXPECT_EQ(Engine().PageCount(), 1);
+}
+
+TEST_F(AppTest, AnUnhandledKeyOnATextBoxEditsItsValueWithItsInputKind) {
+  Start();
+  ASSERT_EQ(started, 1);
+  struct Case {
+    const char* digitsOnly;
+    int kind;
+  };
+  for (const Case& c : {Case{"true", 2}, Case{"false", 0}}) {
+    SCOPED_TRACE(c.digitsOnly);
+    TPDAUIEngineElementTextBox box;
+    box.SetAttribute("value", "42");
+    box.SetAttribute("onlyAcceptKeyCharNumbers", c.digitsOnly);
+    EXPECT_EQ(AppHookEditElementText(app.get(), &box), 1);
+    auto* input = dynamic_cast<TPageInputBox*>(Engine().TopPage());
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->kind, c.kind);
+    EXPECT_STREQ(input->text.Get_str(), "42");
+    Engine().ClosePage(input, true);
+  }
+}
+
+TEST_F(AppTest, TheEngineLibraryLearnsTheUiEngineMemoryOnTheUiThreadOnly) {
+  Start();
+  ASSERT_EQ(started, 1);
+  const int64_t used = EngineCallbacks().getUIEngineMemoryUsed.Fire();
+  EXPECT_GT(used, 0);
+  EXPECT_EQ(used, Engine().GetMemoryUsed());
+  int64_t fromWorker = -1;
+  std::thread worker([&]() { fromWorker = EngineCallbacks().getUIEngineMemoryUsed.Fire(); });
+  worker.join();
+  EXPECT_EQ(fromWorker, 0);
 }
 
 class PeriodicTest : public AppTest {
@@ -196,4 +232,10 @@ TEST_F(PeriodicTest, DayAndNightFollowTheEngineStateWhenTheScreenWasRefreshed) {
   EXPECT_FALSE(config.nightMode.IsOn());
   EXPECT_STREQ(Engine().skinSettings.themeName.Get_str(), "day");
   TTablaCampos::Global().Suelta(348);
+  // The map view switched the mode each time: "2" for state 3, "0" for day.
+  std::vector<std::string> switches;
+  for (const auto& run : app->engineInterface.visor->RegistroComandas()) {
+    if (run.id == 129) switches.push_back(run.argumento);
+  }
+  EXPECT_EQ(switches, (std::vector<std::string>{"2", "0"}));
 }

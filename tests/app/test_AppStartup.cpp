@@ -10,6 +10,7 @@
 #include "IDC.h"
 #include "RelojTierra.h"
 #include "StringNomFitx.h"
+#include "VisorPocket.h"
 #include "pages/dialogs/PageSplash.h"
 #include "pages/map/PageMain.h"
 
@@ -283,4 +284,14 @@ TEST_F(AppTest, UpdateCheck) {
   chmod(card.Native("ZUpdater.exe").c_str(), 0755);
   EXPECT_TRUE(a.CheckForUpdate(DString("")));
   EXPECT_EQ(a.closeCleanly, 0);
+}
+
+TEST_F(AppTest, TheSplashPageHandsTheStartUpFilesToTheMapView) {
+  TestApp& a = Start(u"\"/no such folder/walk.gpx\" /inchversion");
+  ASSERT_EQ(started, 1);
+  ASSERT_NE(a.engineInterface.visor, nullptr);
+  // The file named on the command line was tried, and only that one.
+  const DString& errors = a.engineInterface.visor->ErroresAutoOpen();
+  EXPECT_GE(errors.strstr("walk.gpx"), 0);
+  EXPECT_LT(errors.strstr("inchversion"), 0);
 }

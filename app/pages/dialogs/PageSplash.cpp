@@ -1,7 +1,21 @@
 #include "PageSplash.h"
 
 #include "PDAUIEngine.h"
+#include "VisorPocket.h"
 #include "WayfenApp.h"
+
+namespace {
+
+// The files named on the command line and those the program opens at
+// every start go to the map view.
+void OpenStartUpFiles(TWayfenApp& app, TPDAUIEngine* engine) {
+  TVisor_ZuntemapPocket* view = app.engineInterface.visor;
+  if (view == nullptr || engine == nullptr) return;
+  view->Carga_AutoOpen1(app.commandLine.Get_str(), engine->skinSettings.screenWidth,
+                        engine->skinSettings.screenHeight, app.autoOpenText.Get_str());
+}
+
+}  // namespace
 
 TPageSplash::TPageSplash(TWayfenApp* appIn)
     : TPDAUIEngineElementPage(appIn->Engine(), DString("pageSplash")), app(appIn) {}
@@ -33,7 +47,7 @@ void TPageSplash::OnTimer(uint32_t, uint32_t) {
     state = 2;
     StopTimer();
     app->ApplyHardwareSettings();
-    // FIXME: the start-up files open through the map view once it exists.
+    OpenStartUpFiles(*app, engine);
     Close(1);
   }
 }

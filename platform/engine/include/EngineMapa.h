@@ -46,8 +46,9 @@ class TEngineMapa {
   // parameter are the callers' hints. Returns how many opened.
   int Abre_Archivos(const VectorS<TStringNomFitx>& files, const TPointIG* point, int zoomParam);
   // Kinds 0-4 all route on the demo world's vector map; false while there is
-  // no map view to route on.
+  // no map view to route on, or while tests took the routable map away.
   bool Carga_Mapa_Vectorial_Routing(int kind, const char* file);
+  void SetSinMapaRutable(bool sin) { m_sinMapaRutable = sin; }
   // The map goes to the place (and stops following the position).
   void Moving_Map_Goto_Geocode(const TGeoCode& place);
   // The map goes to the itinerary's first place.
@@ -57,7 +58,9 @@ class TEngineMapa {
   void PauseMovingMapCentering(bool pause);
   bool MovingMapCenteringPaused() const { return m_pausaCentrado; }
   void PrepareItinerary() {}
-  void ClearRasterCache() {}
+  // Counted for tests.
+  void ClearRasterCache() { ++m_limpiezasRaster; }
+  int LimpiezasCacheRaster() const { return m_limpiezasRaster; }
   void ClearGeocodeCache() {}
 
   // --- Places ---------------------------------------------------------------
@@ -110,4 +113,6 @@ class TEngineMapa {
   std::unique_ptr<TServicioLugares> m_lugares;
   TGeoCode m_casa;
   bool m_pausaCentrado = false;
+  bool m_sinMapaRutable = false;
+  int m_limpiezasRaster = 0;
 };

@@ -2,13 +2,14 @@
 //
 // Commands run through EjecutaComanda, which logs each run, does what the
 // view itself knows (101 zoom in, 102 zoom out, 123 show the record's
-// object, 130 follow the position again) and answers the result set for
+// object, 129 night mode, 130 follow the position again) and answers the result set for
 // the command (1 when none was set), handing back the result object when
 // one was set. EstadoComanda answers the state set on the view per (id,
 // argument), else the one in the engine's command-state table;
 // 101, 102 and 130 answer from the view. Tests read the logs.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -17,6 +18,8 @@
 #include "Comandas.h"
 #include "VisorZuntemap.h"
 #include "wintypes.h"
+
+class TConfig;
 
 class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
  public:
@@ -54,6 +57,34 @@ class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
   void SetEstadoComanda(int id, const char* argument, const TEstadoComanda& state);
   const std::vector<TRegistroComanda>& RegistroComandas() const { return m_log; }
   void BorraRegistros();
+  // Something the engine does while it runs the command id, before it
+  // answers (it may call the program back: open or close pages).
+  void SetAccionComanda(int id, std::function<void(TCommandZuntemapadv&)> action);
+  // Where night mode lives: command 129 switches it (argument "0" day,
+  // "1" or "2" night, empty toggles). Without it 129 changes nothing.
+  void SetConfig(TConfig* config) { m_config = config; }
+
+  // --- What the program asks besides commands --------------------------------------
+  // Whether the program may end now (asked with true before it shuts down);
+  // answers what SetPuedeSalir set (true at first). Every ask is logged.
+  bool Salir(bool preguntar);
+  void SetPuedeSalir(bool puede) { m_puedeSalir = puede; }
+  const std::vector<bool>& RegistroSalir() const { return m_salir; }
+  // One of the view's sub-operations (kind, value); logged, non-zero on
+  // success (kinds 0 to 9 are known).
+  int SubOperacion(int kind, int value);
+  const std::vector<std::pair<int, int>>& RegistroSubOperaciones() const { return m_subOperaciones; }
+  // Opens the configured photo folder as the photo set (counted); false
+  // while no folder is configured.
+  bool OpenPhotoFolder();
+  int AperturasCarpetaFotos() const { return m_aperturasFotos; }
+  // The image picker's answer: the file of the captured image (kept, the
+  // last one wins).
+  void EndImagePicker(const char* file);
+  const DString& ImagenElegida() const { return m_imagenElegida; }
+  // Whether the view already holds points of interest (none at first).
+  bool HayPuntosInteres() const { return m_puntosInteres; }
+  void SetPuntosInteres(bool hay) { m_puntosInteres = hay; }
 
   // --- What the map page asks ---------------------------------------------------
   // The view wants the tool view (a tool started on it); tests set it.
@@ -142,7 +173,18 @@ class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
   int ComandaPropia(TCommandZuntemapadv& command);
   int AbreLista(const std::vector<std::string>& files);
 
+  // Command 129 on the configuration's night mode.
+  bool ModoNoche(const TCommandZuntemapadv& command);
+
   bool m_preCommandLog = true;
+  std::map<int, std::function<void(TCommandZuntemapadv&)>> m_acciones;
+  TConfig* m_config = nullptr;
+  bool m_puedeSalir = true;
+  std::vector<bool> m_salir;
+  std::vector<std::pair<int, int>> m_subOperaciones;
+  int m_aperturasFotos = 0;
+  DString m_imagenElegida;
+  bool m_puntosInteres = false;
   std::vector<int> m_preLog;
   std::vector<TRegistroComanda> m_log;
   std::map<int, std::pair<int, TElementoGPS*>> m_resultados;

@@ -11,6 +11,7 @@
 #include "RectIG.h"
 
 class IDC;
+class TDibIG;
 class TGeoCode;
 class TServicioLugares;
 struct TVistaMapa;
@@ -120,6 +121,13 @@ class TVisor_Zuntemap_Comun {
   // Waits for the online data asked for so far (start-up).
   void WaitForRemoteDataDownloaded() { m_datos->EntregaPendientes(); }
 
+  // --- Sharing ----------------------------------------------------------------
+  // Posts a screen image to the social wall: false for an empty image.
+  // This stand-in keeps the count and the last image's size.
+  bool Click_Command_Facebook_ScreenshotWall(const TDibIG& image);
+  int ImagenesMuro() const { return m_imagenesMuro; }
+  TPointIG TamanyoUltimaImagenMuro() const { return m_tamanyoMuro; }
+
   // --- The cursor as a place ---------------------------------------------------
   // The addresses for GetSelectedPos; not owned, outlives the view.
   void SetServicioLugares(const TServicioLugares* lugares) { m_lugares = lugares; }
@@ -148,6 +156,8 @@ class TVisor_Zuntemap_Comun {
   TRectIG m_ultimoRect{0, 0, 480, 800};
   uint32_t m_modos = 0;
   TElementoGPS* m_seleccionado = nullptr;
+  int m_imagenesMuro = 0;
+  TPointIG m_tamanyoMuro;
   TPuntoCoord m_cursor;
   bool m_arrastrando = false;
   bool m_movido = false;

@@ -141,8 +141,9 @@ class TZuntemapEngineInterface : public TEngineRegistrations, public TEngineMapa
   void ReloadMenus();
   void ResetMenus();
   void SD_Changed(bool removed);
-  // Keeps the receiver's settings: saves the configuration.
+  // Keeps the receiver's settings: saves the configuration (counted).
   bool SaveGPSParams();
+  int GPSParamsGuardados() const { return m_gpsGuardados; }
   DString GetUrlZunteWeb(int page) const;
   // A duration for display: "45" (with units "45 s"; with tenths "45.0"),
   // or with minutes "1:30" ("1:30 min"), "1:02:05" ("1:02:05 h") from an
@@ -206,5 +207,6 @@ class TZuntemapEngineInterface : public TEngineRegistrations, public TEngineMapa
   int m_3dMode = 0;
   int m_beats = 0;
   int m_alarmChecks = 0;
+  int m_gpsGuardados = 0;
   double m_lastDriven = 0;
 };

@@ -183,6 +183,7 @@ void TZuntemapEngineInterface::SD_Changed(bool removed) {
 }
 
 bool TZuntemapEngineInterface::SaveGPSParams() {
+  ++m_gpsGuardados;
   DString error;
   if (m_config.Save(error)) return true;
   LogLine(error.Get_str());

@@ -84,7 +84,7 @@ int TEngineMapa::Abre_Archivos(const VectorS<TStringNomFitx>& files, const TPoin
 }
 
 bool TEngineMapa::Carga_Mapa_Vectorial_Routing(int kind, const char*) {
-  return visor != nullptr && kind >= 0 && kind <= 4;
+  return visor != nullptr && !m_sinMapaRutable && kind >= 0 && kind <= 4;
 }
 
 void TEngineMapa::PauseMovingMapCentering(bool pause) {

@@ -11,6 +11,7 @@
 #include "ProcesoLento.h"
 #include "StringNomFitx.h"
 #include "ThreadITV.h"
+#include "VisorPocket.h"
 
 namespace {
 
@@ -116,6 +117,7 @@ bool TZuntemapEngineInterface::Inicializa2(DString& error) {
   if (!StageMayRun(2, "The engine's first stage has not run", error)) return false;
   TGPSSimulado::Global().Start();
   CreaVisor();
+  visor->SetConfig(&m_config);
   m_stage = 3;
   return true;
 }

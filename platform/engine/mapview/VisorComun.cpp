@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "DemoTrack.h"
+#include "DibIG.h"
 #include "ElementosGPS.h"
 #include "GeoCode.h"
 #include "IDC.h"
@@ -277,4 +278,11 @@ void TVisor_Zuntemap_Comun::SeleccionaCercano(int x, int y) {
     }
   });
   m_seleccionado = best;
+}
+
+bool TVisor_Zuntemap_Comun::Click_Command_Facebook_ScreenshotWall(const TDibIG& image) {
+  if (image.IsEmpty() || image.AbsHeight() == 0) return false;
+  ++m_imagenesMuro;
+  m_tamanyoMuro = TPointIG(image.Width(), image.AbsHeight());
+  return true;
 }

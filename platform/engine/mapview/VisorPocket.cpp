@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ComandasCatalogo.h"
+#include "ConfigEngine.h"
 #include "ElementosGPS.h"
 
 #include "windows.h"
@@ -17,6 +18,7 @@ enum : int {
   kCmdZoomIn = 101,
   kCmdZoomOut = 102,
   kCmdMostrarObjeto = 123,
+  kCmdModoNoche = 129,
   kCmdSeguirPosicion = 130,
 };
 
@@ -40,6 +42,12 @@ int TVisor_ZuntemapPocket::EjecutaComanda(TCommandZuntemapadv& command) {
   // The view's own commands do their part; the answer is the one set for
   // the id, else success, unless the view's own part could not be done
   // (an object to show that is gone or has no position).
+  auto action = m_acciones.find(command.idComanda);
+  if (action != m_acciones.end()) {
+    // A copy: the action may set another one for the same id.
+    const std::function<void(TCommandZuntemapadv&)> run = action->second;
+    run(command);
+  }
   int result = ComandaPropia(command) == kPropiaFallida ? 0 : 1;
   auto set = m_resultados.find(command.idComanda);
   if (set != m_resultados.end()) {
@@ -70,9 +78,47 @@ int TVisor_ZuntemapPocket::ComandaPropia(TCommandZuntemapadv& command) {
     case kCmdSeguirPosicion:
       SetSiguePosicion(true);
       return kPropiaHecha;
+    case kCmdModoNoche:
+      return ModoNoche(command) ? kPropiaHecha : kPropiaFallida;
     default:
       return kNoPropia;
   }
+}
+
+bool TVisor_ZuntemapPocket::ModoNoche(const TCommandZuntemapadv& command) {
+  if (m_config == nullptr) return false;
+  const bool night = command.argumento.Length() == 0 ? !m_config->nightMode.IsOn()
+                                                      : command.argumento.Strcmp("0") != 0;
+  m_config->nightMode.SetValor(night);
+  return true;
+}
+
+void TVisor_ZuntemapPocket::SetAccionComanda(int id, std::function<void(TCommandZuntemapadv&)> action) {
+  if (action) {
+    m_acciones[id] = std::move(action);
+  } else {
+    m_acciones.erase(id);
+  }
+}
+
+bool TVisor_ZuntemapPocket::Salir(bool preguntar) {
+  m_salir.push_back(preguntar);
+  return m_puedeSalir;
+}
+
+int TVisor_ZuntemapPocket::SubOperacion(int kind, int value) {
+  m_subOperaciones.emplace_back(kind, value);
+  return kind >= 0 && kind <= 9 ? 1 : 0;
+}
+
+bool TVisor_ZuntemapPocket::OpenPhotoFolder() {
+  if (m_config == nullptr || m_config->photoFolder.GetValor().Length() == 0) return false;
+  ++m_aperturasFotos;
+  return true;
+}
+
+void TVisor_ZuntemapPocket::EndImagePicker(const char* file) {
+  m_imagenElegida = file != nullptr ? file : "";
 }
 
 void TVisor_ZuntemapPocket::EstadoComanda(const TCommandZuntemapadv& command, int& kind,
@@ -112,6 +158,8 @@ void TVisor_ZuntemapPocket::SetEstadoComanda(int id, const char* argument, const
 void TVisor_ZuntemapPocket::BorraRegistros() {
   m_preLog.clear();
   m_log.clear();
+  m_salir.clear();
+  m_subOperaciones.clear();
 }
 
 bool TVisor_ZuntemapPocket::DatosEscala(TPointIG& p1, TPointIG& p2, DString& text,

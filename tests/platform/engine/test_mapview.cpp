@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "ConfigEngine.h"
 #include "DemoTrack.h"
 #include "DibIGformat.h"
 #include "IDC.h"
@@ -462,4 +463,51 @@ TEST_F(MapView, TheCursorAsAPlace) {
   EXPECT_EQ(place.tipo, kGeoDireccion);
   EXPECT_STREQ(place.calle.Get_str(), "Harbour Road");
   EXPECT_GE(place.numero, 1);
+}
+
+TEST_F(MapView, NightModeCommandSwitchesTheConfiguration) {
+  TConfig config;
+  TCommandZuntemapadv toggle(129);
+  // Without a configuration there is nothing to switch.
+  EXPECT_EQ(visor.EjecutaComanda(toggle), 0);
+  visor.SetConfig(&config);
+  config.nightMode.SetValor(false);
+  struct Case {
+    const char* argument;
+    bool night;
+  };
+  const Case cases[] = {{"1", true}, {"0", false}, {"2", true}, {"", false}, {"", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.argument);
+    TCommandZuntemapadv command(129, c.argument);
+    EXPECT_EQ(visor.EjecutaComanda(command), 1);
+    EXPECT_EQ(config.nightMode.IsOn(), c.night);
+  }
+  visor.SetConfig(nullptr);
+}
+
+TEST_F(MapView, QuitSubOperationsAndActionsAreLoggedAndAnsweredAsSet) {
+  EXPECT_TRUE(visor.Salir(true));
+  visor.SetPuedeSalir(false);
+  EXPECT_FALSE(visor.Salir(false));
+  EXPECT_EQ(visor.RegistroSalir(), (std::vector<bool>{true, false}));
+  EXPECT_EQ(visor.SubOperacion(4, 0), 1);
+  EXPECT_EQ(visor.SubOperacion(10, 0), 0);
+  EXPECT_EQ(visor.RegistroSubOperaciones().size(), 2u);
+  // An action runs inside the command and may replace itself.
+  int runs = 0;
+  visor.SetAccionComanda(7000, [&](TCommandZuntemapadv& command) {
+    ++runs;
+    command.valor = 5;
+    visor.SetAccionComanda(7000, nullptr);
+  });
+  TCommandZuntemapadv first(7000);
+  visor.EjecutaComanda(first);
+  TCommandZuntemapadv second(7000);
+  visor.EjecutaComanda(second);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(visor.RegistroComandas().front().valor, 5);
+  visor.BorraRegistros();
+  EXPECT_TRUE(visor.RegistroSalir().empty());
+  EXPECT_TRUE(visor.RegistroSubOperaciones().empty());
 }
