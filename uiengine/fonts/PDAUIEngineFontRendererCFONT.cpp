@@ -149,7 +149,8 @@ const TPDAUIEngineFontRendererCFONT::TGlyph* TPDAUIEngineFontRendererCFONT::Find
                                                                                      bool bold, const TRange** out) {
   TRange* range = nullptr;
   auto holds = [&](const TRange* r) {
-    return r != nullptr && r->bold == bold && code >= r->firstCode && code - r->firstCode < kRangeSize;
+    return r != nullptr && r->bold == bold && code >= r->firstCode &&
+           static_cast<int64_t>(code) - r->firstCode < kRangeSize;
   };
   if (holds(m_lastRange) && std::any_of(height->ranges.begin(), height->ranges.end(),
                                         [&](const std::unique_ptr<TRange>& r) { return r.get() == m_lastRange; })) {
