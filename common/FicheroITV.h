@@ -263,7 +263,11 @@ inline bool TFicheroITV::TakeDirect(T& value) {
   if (view == nullptr || view->size - view->pos < static_cast<int64_t>(sizeof(T))) return false;
   const unsigned char* p = reinterpret_cast<const unsigned char*>(view->data + view->pos);
   T v = 0;
-  for (size_t i = 0; i < sizeof(T); ++i) v = static_cast<T>(v | (T(p[i]) << (8 * i)));
+  if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) {
+    std::memcpy(&v, p, sizeof v);  // one load
+  } else {
+    for (size_t i = 0; i < sizeof(T); ++i) v = static_cast<T>(v | (T(p[i]) << (8 * i)));
+  }
   view->pos += static_cast<int64_t>(sizeof(T));
   value = v;
   return true;
