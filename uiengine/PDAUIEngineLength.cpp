@@ -31,6 +31,13 @@ int Percent(int n, float dimension, bool mean) {
   return TruncToInt(value);
 }
 
+// A value that a float holds exactly: scaling it by 1 gives it back, which
+// spares the compiled records' many lengths the float round trip.
+bool IsExactFloat(int32_t value) {
+  constexpr int32_t kExact = 1 << 24;
+  return value >= -kExact && value <= kExact;
+}
+
 }  // namespace
 
 const char* UnitSuffix(int kind) {
@@ -45,11 +52,15 @@ int32_t TruncToInt(double value) {
 }
 
 int32_t PixelsToCache(int32_t value) {
-  return TruncToInt(static_cast<float>(value) / UiScale());
+  const float scale = UiScale();
+  if (scale == 1.0f && IsExactFloat(value)) return value;
+  return TruncToInt(static_cast<float>(value) / scale);
 }
 
 int32_t PixelsFromCache(int32_t value) {
-  return TruncToInt(static_cast<float>(value) * UiScale());
+  const float scale = UiScale();
+  if (scale == 1.0f && IsExactFloat(value)) return value;
+  return TruncToInt(static_cast<float>(value) * scale);
 }
 
 bool RectContainsPoint(const TRectIG& rect, const TPointIG& point) {
