@@ -626,6 +626,7 @@ T TFicheroITV::GetLE(bool* ok) {
 // A 16-bit length n, then n + 1 bytes that must end with the terminator. The
 // length is never trusted beyond what the stream holds.
 void TFicheroITV::ReadBinaryText(DString& text) {
+  if (ReadDirectText(text)) return;
   text = "";
   bool ok = false;
   const int32_t count = GetLE<uint16_t>(&ok) + 1;
@@ -645,6 +646,21 @@ void TFicheroITV::ReadBinaryText(DString& text) {
   }
   p[count] = 0;
   if (p[count - 1] != 0) failed = true;
+}
+
+// A whole text of a memory stream, terminator included, copied straight from
+// the block; false (nothing consumed) for anything else, which the reader
+// above then handles and reports.
+bool TFicheroITV::ReadDirectText(DString& text) {
+  TFicheroITVBackEnd::TMemoryView* view = directView;
+  if (view == nullptr || view->size - view->pos < 2) return false;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(view->data + view->pos);
+  const int64_t count = (p[0] | (p[1] << 8)) + 1;
+  const char* chars = view->data + view->pos + 2;
+  if (view->size - view->pos - 2 < count || chars[count - 1] != 0) return false;
+  text = chars;
+  view->pos += 2 + count;
+  return true;
 }
 
 void TFicheroITV::DecodeUtf16(DString& text, int32_t count) {

@@ -227,6 +227,7 @@ class TFicheroITV {
   template <class T> void PutLE(T value);
   template <class T> T GetLE(bool* ok = nullptr);
   void ReadBinaryText(DString& text);
+  bool ReadDirectText(DString& text);
   void DecodeUtf16(DString& text, int32_t count);
 
   char separator = ' ';
