@@ -149,6 +149,19 @@ class TFicheroITV {
   TFicheroITV& operator>>(unsigned long& value);
   TFicheroITV& operator>>(float& value);
 
+  // Copies the next n bytes of a binary memory stream straight from its
+  // block, for a record that decodes a fixed run of values at once; false,
+  // with nothing consumed, for any other stream or when fewer than n bytes
+  // remain: the typed reads then take the values one by one (and report a
+  // short stream as they do).
+  bool TakeDirectBytes(void* data, int32_t n) {
+    TFicheroITVBackEnd::TMemoryView* view = directView;
+    if (view == nullptr || n < 0 || view->size - view->pos < n) return false;
+    std::memcpy(data, view->data + view->pos, static_cast<size_t>(n));
+    view->pos += n;
+    return true;
+  }
+
   // Reads from the position to the end into text, converted from the file's
   // code page to the default one; returns the byte count read from the file,
   // -1 when the rest cannot be held in a string.
@@ -353,6 +366,16 @@ inline TFicheroITV& TFicheroITV::operator>>(float& value) {
   if (!TakeDirect(bits)) return ReadValue(value);
   std::memcpy(&value, &bits, sizeof value);
   return *this;
+}
+
+// The little-endian values of a block taken by TakeDirectBytes.
+inline uint16_t LittleEndian16(const unsigned char* p) {
+  return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+inline uint32_t LittleEndian32(const unsigned char* p) {
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
 // A read stream over a memory block that the caller owns and keeps alive for

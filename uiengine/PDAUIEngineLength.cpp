@@ -93,8 +93,16 @@ void TPDAUIEngineMargin::Read(TFicheroITV& stream) {
   int32_t* values[] = {&left, &top, &right, &bottom};
   bool* flags[] = {&leftPercent, &topPercent, &rightPercent, &bottomPercent};
   signed char stored[4] = {};
-  for (signed char& b : stored) stream >> b;
-  for (bool* flag : flags) stream >> *flag;
+  unsigned char bytes[8];
+  if (stream.TakeDirectBytes(bytes, sizeof bytes)) {
+    for (int i = 0; i < 4; ++i) {
+      stored[i] = static_cast<signed char>(bytes[i]);
+      *flags[i] = bytes[4 + i] != 0;
+    }
+  } else {
+    for (signed char& b : stored) stream >> b;
+    for (bool* flag : flags) stream >> *flag;
+  }
   for (int i = 0; i < 4; ++i) *values[i] = *flags[i] ? stored[i] : PixelsFromCache(stored[i]);
 }
 
@@ -129,13 +137,23 @@ void TPDAUIEnginePadding::AddToAll(int n) {
 }
 
 void TPDAUIEnginePadding::Read(TFicheroITV& stream) {
-  for (int32_t& u : unit) {
-    signed char kind = 0;
-    stream >> kind;
-    u = kind;
+  // Units one signed byte each, then pixels and raw values four bytes each.
+  unsigned char bytes[kSideCount * 9];
+  if (stream.TakeDirectBytes(bytes, sizeof bytes)) {
+    for (int i = 0; i < kSideCount; ++i) {
+      unit[i] = static_cast<signed char>(bytes[i]);
+      pixels[i] = static_cast<int32_t>(LittleEndian32(bytes + kSideCount + 4 * i));
+      raw[i] = static_cast<int32_t>(LittleEndian32(bytes + kSideCount * 5 + 4 * i));
+    }
+  } else {
+    for (int32_t& u : unit) {
+      signed char kind = 0;
+      stream >> kind;
+      u = kind;
+    }
+    for (int32_t& p : pixels) stream >> p;
+    for (int32_t& r : raw) stream >> r;
   }
-  for (int32_t& p : pixels) stream >> p;
-  for (int32_t& r : raw) stream >> r;
   for (int i = 0; i < kSideCount; ++i) {
     if (unit[i] != kUnitPixels) continue;
     pixels[i] = PixelsFromCache(pixels[i]);
