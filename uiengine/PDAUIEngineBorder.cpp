@@ -197,14 +197,15 @@ void TPDAUIEngineBorder::Read(TFicheroITV& stream) {
   } else {
     stream >> storedWidth >> storedKind >> c1 >> c2 >> storedAlpha >> storedRadius;
   }
-  width = PixelsFromCache(storedWidth);
+  const float scale = CacheScale();
+  width = PixelsFromCache(storedWidth, scale);
   kind = storedKind;
   color = TColorIG(static_cast<uint32_t>(c1));
   color2 = TColorIG(static_cast<uint32_t>(c2));
   alpha = storedAlpha;
   // The radius is scaled like the width, so that it keeps its share of the
   // border at another UI scale.
-  radius = PixelsFromCache(storedRadius);
+  radius = PixelsFromCache(storedRadius, scale);
 }
 
 void TPDAUIEngineBorder::Write(TFicheroITV& stream) const {

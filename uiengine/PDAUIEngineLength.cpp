@@ -57,6 +57,10 @@ int32_t PixelsToCache(int32_t value) {
   return TruncToInt(static_cast<float>(value) / scale);
 }
 
+float CacheScale() {
+  return UiScale();
+}
+
 int32_t PixelsFromCache(int32_t value) {
   const float scale = UiScale();
   if (scale == 1.0f && IsExactFloat(value)) return value;
@@ -103,7 +107,8 @@ void TPDAUIEngineMargin::Read(TFicheroITV& stream) {
     for (signed char& b : stored) stream >> b;
     for (bool* flag : flags) stream >> *flag;
   }
-  for (int i = 0; i < 4; ++i) *values[i] = *flags[i] ? stored[i] : PixelsFromCache(stored[i]);
+  const float scale = CacheScale();
+  for (int i = 0; i < 4; ++i) *values[i] = *flags[i] ? stored[i] : PixelsFromCache(stored[i], scale);
 }
 
 void TPDAUIEngineMargin::Write(TFicheroITV& stream) const {
@@ -154,10 +159,11 @@ void TPDAUIEnginePadding::Read(TFicheroITV& stream) {
     for (int32_t& p : pixels) stream >> p;
     for (int32_t& r : raw) stream >> r;
   }
+  const float scale = CacheScale();
   for (int i = 0; i < kSideCount; ++i) {
     if (unit[i] != kUnitPixels) continue;
-    pixels[i] = PixelsFromCache(pixels[i]);
-    raw[i] = PixelsFromCache(raw[i]);
+    pixels[i] = PixelsFromCache(pixels[i], scale);
+    raw[i] = PixelsFromCache(raw[i], scale);
   }
 }
 
