@@ -142,6 +142,7 @@ bool TFicheroITV::CierraEx(bool commit, DString* error) {
   if (!backEnd) return false;
   const bool ok = backEnd->Close() && !writeFailed;
   memoryView = nullptr;
+  directView = nullptr;
   backEnd.reset();
   if (!tempWrite) return ok;
   tempWrite = false;
@@ -159,6 +160,7 @@ void TFicheroITV::Flush() {
 bool TFicheroITV::Posicionate64(int64_t pos) {
   if (!backEnd || pos < 0) return false;
   pushedBack.clear();
+  UpdateDirectView();
   if (!cacheBuffer) return backEnd->SetPos(pos);
   if (pos > cacheFileSize) return false;
   cachePos = pos;
@@ -176,11 +178,15 @@ char TFicheroITV::GetChar() {
   return NextChar(c) ? c : 0;
 }
 
-void TFicheroITV::UngetChar(char c) { pushedBack.push_back(c); }
+void TFicheroITV::UngetChar(char c) {
+  pushedBack.push_back(c);
+  directView = nullptr;
+}
 
 void TFicheroITV::UngetString(const char* text) {
   if (text == nullptr) return;
   for (size_t i = std::strlen(text); i > 0; --i) pushedBack.push_back(text[i - 1]);
+  UpdateDirectView();
 }
 
 bool TFicheroITV::get_dato_texto(DString& token) {
@@ -268,7 +274,7 @@ TFicheroITV& TFicheroITV::operator<<(float value) {
   return *this;
 }
 
-TFicheroITV& TFicheroITV::operator>>(DString& text) {
+TFicheroITV& TFicheroITV::ReadValue(DString& text) {
   if (IsTextMode()) {
     if (!ReadTextToken(text)) {
       text = "";
@@ -280,39 +286,32 @@ TFicheroITV& TFicheroITV::operator>>(DString& text) {
   return *this;
 }
 
-TFicheroITV& TFicheroITV::operator>>(bool& value) {
+TFicheroITV& TFicheroITV::ReadValue(bool& value) {
   value = (IsTextMode() ? ReadTextNumber() : GetLE<uint8_t>()) != 0;
   return *this;
 }
 
-TFicheroITV& TFicheroITV::operator>>(char& value) {
+TFicheroITV& TFicheroITV::ReadValue(char& value) {
   value = static_cast<char>(IsTextMode() ? ReadTextNumber() : GetLE<uint8_t>());
   return *this;
 }
 
-TFicheroITV& TFicheroITV::operator>>(signed char& value) {
-  char c = 0;
-  *this >> c;
-  value = static_cast<signed char>(c);
-  return *this;
-}
-
-TFicheroITV& TFicheroITV::operator>>(unsigned char& value) {
+TFicheroITV& TFicheroITV::ReadValue(unsigned char& value) {
   value = static_cast<unsigned char>(IsTextMode() ? ReadTextNumber() : GetLE<uint8_t>());
   return *this;
 }
 
-TFicheroITV& TFicheroITV::operator>>(short& value) {
+TFicheroITV& TFicheroITV::ReadValue(short& value) {
   value = static_cast<short>(IsTextMode() ? ReadTextNumber() : GetLE<uint16_t>());
   return *this;
 }
 
-TFicheroITV& TFicheroITV::operator>>(unsigned short& value) {
+TFicheroITV& TFicheroITV::ReadValue(unsigned short& value) {
   value = static_cast<unsigned short>(IsTextMode() ? ReadTextNumber() : GetLE<uint16_t>());
   return *this;
 }
 
-TFicheroITV& TFicheroITV::operator>>(int& value) {
+TFicheroITV& TFicheroITV::ReadValue(int& value) {
   if (!IsTextMode()) {
     value = static_cast<int32_t>(GetLE<uint32_t>());
     return *this;
@@ -323,26 +322,12 @@ TFicheroITV& TFicheroITV::operator>>(int& value) {
   return *this;
 }
 
-TFicheroITV& TFicheroITV::operator>>(unsigned int& value) {
+TFicheroITV& TFicheroITV::ReadValue(unsigned int& value) {
   value = static_cast<uint32_t>(IsTextMode() ? ReadTextNumber() : GetLE<uint32_t>());
   return *this;
 }
 
-TFicheroITV& TFicheroITV::operator>>(long& value) {
-  int32_t v = 0;
-  *this >> v;
-  value = v;
-  return *this;
-}
-
-TFicheroITV& TFicheroITV::operator>>(unsigned long& value) {
-  uint32_t v = 0;
-  *this >> v;
-  value = v;
-  return *this;
-}
-
-TFicheroITV& TFicheroITV::operator>>(float& value) {
+TFicheroITV& TFicheroITV::ReadValue(float& value) {
   if (IsTextMode()) {
     DString token;
     if (!ReadTextToken(token)) failed = true;
@@ -421,6 +406,7 @@ void TFicheroITV::SetMemoryCache(bool on) {
     if (cacheBuffer && backEnd) backEnd->SetPos(cachePos);
     cacheBuffer.reset();
     cacheSize = 0;
+    UpdateDirectView();
     return;
   }
   if (!backEnd || cacheBuffer || IsWritable()) return;
@@ -430,6 +416,7 @@ void TFicheroITV::SetMemoryCache(bool on) {
   cacheBuffer = std::make_unique<char[]>(static_cast<size_t>(std::max<int64_t>(cacheSize, 1)));
   cacheFailed = false;
   cachePos = cacheStart = cacheEnd = backEnd->GetPos();
+  UpdateDirectView();
   FillCache(cachePos);
 }
 
@@ -462,6 +449,7 @@ void TFicheroITV::Attach(std::unique_ptr<TFicheroITVBackEnd> end, int32_t openMo
   failed = false;
   writeFailed = false;
   pushedBack.clear();
+  UpdateDirectView();
   if ((mode & kFitxRead) && (mode & kFitxCache) && !(mode & kFitxUpdate)) SetMemoryCache(true);
   if (IsTextMode()) DetectTextEncoding();
   if ((mode & kFitxRead) && (mode & kFitxLeadingInt)) *this >> leadingInt;
@@ -515,9 +503,12 @@ bool TFicheroITV::CommitTemporary(DString* error) {
 bool TFicheroITV::ReadRaw(void* data, int64_t n) {
   if (!backEnd) return false;
   char* out = static_cast<char*>(data);
-  for (; n > 0 && !pushedBack.empty(); --n) {
-    *out++ = pushedBack.back();
-    pushedBack.pop_back();
+  if (!pushedBack.empty()) {
+    for (; n > 0 && !pushedBack.empty(); --n) {
+      *out++ = pushedBack.back();
+      pushedBack.pop_back();
+    }
+    UpdateDirectView();
   }
   if (n == 0) return true;
   return cacheBuffer ? ReadCached(out, n) : backEnd->Read(out, n);
@@ -566,6 +557,11 @@ bool TFicheroITV::FillCache(int64_t pos) {
 
 bool TFicheroITV::NextChar(char& c) { return ReadRaw(&c, 1); }
 
+void TFicheroITV::UpdateDirectView() {
+  const bool direct = !IsTextMode() && pushedBack.empty() && !cacheBuffer;
+  directView = direct ? memoryView : nullptr;
+}
+
 void TFicheroITV::WriteTextItem(const char* text, size_t length) {
   bool ok = WriteRaw(text, static_cast<int64_t>(length));
   if (separator != 0) ok = WriteRaw(&separator, 1) && ok;
@@ -609,9 +605,8 @@ template <class T>
 T TFicheroITV::GetLE(bool* ok) {
   unsigned char bytes[sizeof(T)];
   bool read = true;
-  TFicheroITVBackEnd::TMemoryView* view = memoryView;
-  if (view != nullptr && pushedBack.empty() && !cacheBuffer &&
-      view->size - view->pos >= static_cast<int64_t>(sizeof(T))) {
+  TFicheroITVBackEnd::TMemoryView* view = directView;
+  if (view != nullptr && view->size - view->pos >= static_cast<int64_t>(sizeof(T))) {
     // A memory stream: the value straight from the block.
     std::memcpy(bytes, view->data + view->pos, sizeof(T));
     view->pos += static_cast<int64_t>(sizeof(T));
@@ -631,6 +626,7 @@ T TFicheroITV::GetLE(bool* ok) {
 // A 16-bit length n, then n + 1 bytes that must end with the terminator. The
 // length is never trusted beyond what the stream holds.
 void TFicheroITV::ReadBinaryText(DString& text) {
+  if (ReadDirectText(text)) return;
   text = "";
   bool ok = false;
   const int32_t count = GetLE<uint16_t>(&ok) + 1;
@@ -650,6 +646,21 @@ void TFicheroITV::ReadBinaryText(DString& text) {
   }
   p[count] = 0;
   if (p[count - 1] != 0) failed = true;
+}
+
+// A whole text of a memory stream, terminator included, copied straight from
+// the block; false (nothing consumed) for anything else, which the reader
+// above then handles and reports.
+bool TFicheroITV::ReadDirectText(DString& text) {
+  TFicheroITVBackEnd::TMemoryView* view = directView;
+  if (view == nullptr || view->size - view->pos < 2) return false;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(view->data + view->pos);
+  const int64_t count = (p[0] | (p[1] << 8)) + 1;
+  const char* chars = view->data + view->pos + 2;
+  if (view->size - view->pos - 2 < count || chars[count - 1] != 0) return false;
+  text = chars;
+  view->pos += 2 + count;
+  return true;
 }
 
 void TFicheroITV::DecodeUtf16(DString& text, int32_t count) {

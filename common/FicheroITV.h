@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -132,7 +133,9 @@ class TFicheroITV {
   TFicheroITV& operator<<(float value);
 
   // Reading back what the operators above wrote. A value that cannot be read
-  // whole becomes 0 (a text empty) and marks the stream as failed.
+  // whole becomes 0 (a text empty) and marks the stream as failed. The
+  // fixed-width ones are inline (below the class): a compiled page reads
+  // thousands of them from a memory block, one at a time.
   TFicheroITV& operator>>(DString& text);
   TFicheroITV& operator>>(bool& value);
   TFicheroITV& operator>>(char& value);
@@ -145,6 +148,19 @@ class TFicheroITV {
   TFicheroITV& operator>>(long& value);
   TFicheroITV& operator>>(unsigned long& value);
   TFicheroITV& operator>>(float& value);
+
+  // Copies the next n bytes of a binary memory stream straight from its
+  // block, for a record that decodes a fixed run of values at once; false,
+  // with nothing consumed, for any other stream or when fewer than n bytes
+  // remain: the typed reads then take the values one by one (and report a
+  // short stream as they do).
+  bool TakeDirectBytes(void* data, int32_t n) {
+    TFicheroITVBackEnd::TMemoryView* view = directView;
+    if (view == nullptr || n < 0 || view->size - view->pos < n) return false;
+    std::memcpy(data, view->data + view->pos, static_cast<size_t>(n));
+    view->pos += n;
+    return true;
+  }
 
   // Reads from the position to the end into text, converted from the file's
   // code page to the default one; returns the byte count read from the file,
@@ -198,6 +214,24 @@ class TFicheroITV {
   bool FillCache(int64_t pos);
   bool NextChar(char& c);
 
+  // The typed reads that do not come straight from a memory block.
+  TFicheroITV& ReadValue(DString& text);
+  TFicheroITV& ReadValue(bool& value);
+  TFicheroITV& ReadValue(char& value);
+  TFicheroITV& ReadValue(unsigned char& value);
+  TFicheroITV& ReadValue(short& value);
+  TFicheroITV& ReadValue(unsigned short& value);
+  TFicheroITV& ReadValue(int& value);
+  TFicheroITV& ReadValue(unsigned int& value);
+  TFicheroITV& ReadValue(float& value);
+  // The next little-endian value of a binary memory stream, taken straight
+  // from its block; false (nothing consumed) without a direct view (see
+  // directView) or when the block holds fewer than sizeof(T) more bytes: the
+  // slow reader then decides.
+  template <class T> bool TakeDirect(T& value);
+  // Sets directView after any change of the conditions it stands for.
+  void UpdateDirectView();
+
   // The one place for each encoding of the typed operators.
   void WriteTextItem(const char* text, size_t length);
   void WriteTextNumber(int64_t value);
@@ -206,6 +240,7 @@ class TFicheroITV {
   template <class T> void PutLE(T value);
   template <class T> T GetLE(bool* ok = nullptr);
   void ReadBinaryText(DString& text);
+  bool ReadDirectText(DString& text);
   void DecodeUtf16(DString& text, int32_t count);
 
   char separator = ' ';
@@ -220,6 +255,9 @@ class TFicheroITV {
   bool failed = false;
   // The back end's memory, while it has one (see TMemoryView).
   TFicheroITVBackEnd::TMemoryView* memoryView = nullptr;
+  // memoryView while typed reads may take their bytes straight from it: a
+  // binary stream without pushed-back characters or a read cache; else null.
+  TFicheroITVBackEnd::TMemoryView* directView = nullptr;
   bool writeFailed = false;  // a write since opening did not go through whole
 
   // Read cache: the stretch [cacheStart, cacheEnd) of the file is in
@@ -232,6 +270,113 @@ class TFicheroITV {
   int64_t cacheFileSize = 0;
   bool cacheFailed = false;
 };
+
+template <class T>
+inline bool TFicheroITV::TakeDirect(T& value) {
+  TFicheroITVBackEnd::TMemoryView* view = directView;
+  if (view == nullptr || view->size - view->pos < static_cast<int64_t>(sizeof(T))) return false;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(view->data + view->pos);
+  T v = 0;
+  if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) {
+    std::memcpy(&v, p, sizeof v);  // one load
+  } else {
+    for (size_t i = 0; i < sizeof(T); ++i) v = static_cast<T>(v | (T(p[i]) << (8 * i)));
+  }
+  view->pos += static_cast<int64_t>(sizeof(T));
+  value = v;
+  return true;
+}
+
+inline TFicheroITV& TFicheroITV::operator>>(DString& text) {
+  // An empty text (a zero length and the terminator), the most common one
+  // in a compiled record, costs no call.
+  TFicheroITVBackEnd::TMemoryView* view = directView;
+  if (view == nullptr || view->size - view->pos < 3) return ReadValue(text);
+  const char* p = view->data + view->pos;
+  if (p[0] != 0 || p[1] != 0 || p[2] != 0) return ReadValue(text);
+  if (!text.IsEmpty()) text = "";
+  view->pos += 3;
+  return *this;
+}
+
+inline TFicheroITV& TFicheroITV::operator>>(bool& value) {
+  uint8_t b = 0;
+  if (!TakeDirect(b)) return ReadValue(value);
+  value = b != 0;
+  return *this;
+}
+
+inline TFicheroITV& TFicheroITV::operator>>(char& value) {
+  uint8_t b = 0;
+  if (!TakeDirect(b)) return ReadValue(value);
+  value = static_cast<char>(b);
+  return *this;
+}
+
+inline TFicheroITV& TFicheroITV::operator>>(signed char& value) {
+  char c = 0;
+  *this >> c;
+  value = static_cast<signed char>(c);
+  return *this;
+}
+
+inline TFicheroITV& TFicheroITV::operator>>(unsigned char& value) {
+  return TakeDirect(value) ? *this : ReadValue(value);
+}
+
+inline TFicheroITV& TFicheroITV::operator>>(short& value) {
+  uint16_t v = 0;
+  if (!TakeDirect(v)) return ReadValue(value);
+  value = static_cast<short>(v);
+  return *this;
+}
+
+inline TFicheroITV& TFicheroITV::operator>>(unsigned short& value) {
+  return TakeDirect(value) ? *this : ReadValue(value);
+}
+
+inline TFicheroITV& TFicheroITV::operator>>(int& value) {
+  uint32_t v = 0;
+  if (!TakeDirect(v)) return ReadValue(value);
+  value = static_cast<int32_t>(v);
+  return *this;
+}
+
+inline TFicheroITV& TFicheroITV::operator>>(unsigned int& value) {
+  return TakeDirect(value) ? *this : ReadValue(value);
+}
+
+// A long is 32 bits in every file, whatever its width in memory.
+inline TFicheroITV& TFicheroITV::operator>>(long& value) {
+  int32_t v = 0;
+  *this >> v;
+  value = v;
+  return *this;
+}
+
+inline TFicheroITV& TFicheroITV::operator>>(unsigned long& value) {
+  uint32_t v = 0;
+  *this >> v;
+  value = v;
+  return *this;
+}
+
+inline TFicheroITV& TFicheroITV::operator>>(float& value) {
+  uint32_t bits = 0;
+  if (!TakeDirect(bits)) return ReadValue(value);
+  std::memcpy(&value, &bits, sizeof value);
+  return *this;
+}
+
+// The little-endian values of a block taken by TakeDirectBytes.
+inline uint16_t LittleEndian16(const unsigned char* p) {
+  return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+inline uint32_t LittleEndian32(const unsigned char* p) {
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
 
 // A read stream over a memory block that the caller owns and keeps alive for
 // the stream's lifetime (the stream never frees it). Only read modes are

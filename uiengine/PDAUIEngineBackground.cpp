@@ -165,12 +165,30 @@ void TPDAUIEngineBackground::Read(TFicheroITV& stream, TPDAUIEngineResourceManag
   unsigned char storedAlpha = 0;
   unsigned long g1 = 0;
   unsigned long g2 = 0;
-  stream >> storedKind >> storedColour >> imageName >> storedAlpha;
-  for (int32_t& p : params) {
-    stream >> p;
-    p = Bounded(p);
+  // Kind and colour, the image name, then alpha, the parameters and the two
+  // gradient colours.
+  unsigned char head[5];
+  unsigned char tail[1 + 4 * kParamCount + 8];
+  if (stream.TakeDirectBytes(head, sizeof head)) {
+    storedKind = head[0];
+    storedColour = LittleEndian32(head + 1);
+  } else {
+    stream >> storedKind >> storedColour;
   }
-  stream >> g1 >> g2;
+  stream >> imageName;
+  if (stream.TakeDirectBytes(tail, sizeof tail)) {
+    storedAlpha = tail[0];
+    for (int i = 0; i < kParamCount; ++i) params[i] = Bounded(static_cast<int32_t>(LittleEndian32(tail + 1 + 4 * i)));
+    g1 = LittleEndian32(tail + 1 + 4 * kParamCount);
+    g2 = LittleEndian32(tail + 5 + 4 * kParamCount);
+  } else {
+    stream >> storedAlpha;
+    for (int32_t& p : params) {
+      stream >> p;
+      p = Bounded(p);
+    }
+    stream >> g1 >> g2;
+  }
   kind = storedKind;
   if (kind == kBands) {
     splitPercent = params[kCap];

@@ -178,21 +178,34 @@ void TPDAUIEngineBorder::PaintLines(IDC& dc, const TRectIG& rect) const {
 }
 
 void TPDAUIEngineBorder::Read(TFicheroITV& stream) {
+  // Width and kind, the two colours, alpha and radius.
+  constexpr int kRecordBytes = 12;
   unsigned char storedWidth = 0;
   unsigned char storedKind = 0;
   unsigned long c1 = 0;
   unsigned long c2 = 0;
   unsigned char storedAlpha = 0;
   unsigned char storedRadius = 0;
-  stream >> storedWidth >> storedKind >> c1 >> c2 >> storedAlpha >> storedRadius;
-  width = PixelsFromCache(storedWidth);
+  unsigned char bytes[kRecordBytes];
+  if (stream.TakeDirectBytes(bytes, kRecordBytes)) {
+    storedWidth = bytes[0];
+    storedKind = bytes[1];
+    c1 = LittleEndian32(bytes + 2);
+    c2 = LittleEndian32(bytes + 6);
+    storedAlpha = bytes[10];
+    storedRadius = bytes[11];
+  } else {
+    stream >> storedWidth >> storedKind >> c1 >> c2 >> storedAlpha >> storedRadius;
+  }
+  const float scale = CacheScale();
+  width = PixelsFromCache(storedWidth, scale);
   kind = storedKind;
   color = TColorIG(static_cast<uint32_t>(c1));
   color2 = TColorIG(static_cast<uint32_t>(c2));
   alpha = storedAlpha;
   // The radius is scaled like the width, so that it keeps its share of the
   // border at another UI scale.
-  radius = PixelsFromCache(storedRadius);
+  radius = PixelsFromCache(storedRadius, scale);
 }
 
 void TPDAUIEngineBorder::Write(TFicheroITV& stream) const {

@@ -99,6 +99,27 @@ const ElementKind* FindKind(const char* tag) {
   return nullptr;
 }
 
+// Appends the tag and the engine's counter to a new element's id (a user
+// control's hook may have begun it). Into an empty id a short tag goes
+// together on the stack, so that the id costs one block.
+void NameElement(TPDAUIEngineElement& element, const DString& tag, int32_t counter) {
+  constexpr int kShortTag = 40;
+  const int length = tag.Length();
+  if (!element.id.IsEmpty() || length >= kShortTag || counter < 0) {
+    element.id << tag << counter;
+    return;
+  }
+  char digits[12];
+  int n = 0;
+  for (uint32_t v = static_cast<uint32_t>(counter); n == 0 || v != 0; v /= 10) digits[n++] = static_cast<char>('0' + v % 10);
+  char text[kShortTag + sizeof digits + 1];
+  if (length > 0) std::memcpy(text, tag.Get_str(), static_cast<size_t>(length));
+  for (int i = 0; i < n; ++i) text[length + i] = digits[n - 1 - i];
+  text[length + n] = 0;
+  element.id = text;
+  element.id.SetCodepage(tag.GetCodepage());
+}
+
 }  // namespace
 
 TPDAUIEngineElement* TPDAUIEngine::CreateElementByTag(const DString& tag) {
@@ -111,7 +132,7 @@ TPDAUIEngineElement* TPDAUIEngine::CreateElementByTag(const DString& tag) {
                hooks.createUserControl != nullptr) {
       element = hooks.createUserControl(hooks.userData, tag);
     }
-    if (element != nullptr) element->id << tag << ++elementCounter;
+    if (element != nullptr) NameElement(*element, tag, ++elementCounter);
   } catch (const std::bad_alloc&) {
     delete element;
     return nullptr;

@@ -31,6 +31,13 @@ int Percent(int n, float dimension, bool mean) {
   return TruncToInt(value);
 }
 
+// A value that a float holds exactly: scaling it by 1 gives it back, which
+// spares the compiled records' many lengths the float round trip.
+bool IsExactFloat(int32_t value) {
+  constexpr int32_t kExact = 1 << 24;
+  return value >= -kExact && value <= kExact;
+}
+
 }  // namespace
 
 const char* UnitSuffix(int kind) {
@@ -45,11 +52,19 @@ int32_t TruncToInt(double value) {
 }
 
 int32_t PixelsToCache(int32_t value) {
-  return TruncToInt(static_cast<float>(value) / UiScale());
+  const float scale = UiScale();
+  if (scale == 1.0f && IsExactFloat(value)) return value;
+  return TruncToInt(static_cast<float>(value) / scale);
+}
+
+float CacheScale() {
+  return UiScale();
 }
 
 int32_t PixelsFromCache(int32_t value) {
-  return TruncToInt(static_cast<float>(value) * UiScale());
+  const float scale = UiScale();
+  if (scale == 1.0f && IsExactFloat(value)) return value;
+  return TruncToInt(static_cast<float>(value) * scale);
 }
 
 bool RectContainsPoint(const TRectIG& rect, const TPointIG& point) {
@@ -82,9 +97,18 @@ void TPDAUIEngineMargin::Read(TFicheroITV& stream) {
   int32_t* values[] = {&left, &top, &right, &bottom};
   bool* flags[] = {&leftPercent, &topPercent, &rightPercent, &bottomPercent};
   signed char stored[4] = {};
-  for (signed char& b : stored) stream >> b;
-  for (bool* flag : flags) stream >> *flag;
-  for (int i = 0; i < 4; ++i) *values[i] = *flags[i] ? stored[i] : PixelsFromCache(stored[i]);
+  unsigned char bytes[8];
+  if (stream.TakeDirectBytes(bytes, sizeof bytes)) {
+    for (int i = 0; i < 4; ++i) {
+      stored[i] = static_cast<signed char>(bytes[i]);
+      *flags[i] = bytes[4 + i] != 0;
+    }
+  } else {
+    for (signed char& b : stored) stream >> b;
+    for (bool* flag : flags) stream >> *flag;
+  }
+  const float scale = CacheScale();
+  for (int i = 0; i < 4; ++i) *values[i] = *flags[i] ? stored[i] : PixelsFromCache(stored[i], scale);
 }
 
 void TPDAUIEngineMargin::Write(TFicheroITV& stream) const {
@@ -118,17 +142,28 @@ void TPDAUIEnginePadding::AddToAll(int n) {
 }
 
 void TPDAUIEnginePadding::Read(TFicheroITV& stream) {
-  for (int32_t& u : unit) {
-    signed char kind = 0;
-    stream >> kind;
-    u = kind;
+  // Units one signed byte each, then pixels and raw values four bytes each.
+  unsigned char bytes[kSideCount * 9];
+  if (stream.TakeDirectBytes(bytes, sizeof bytes)) {
+    for (int i = 0; i < kSideCount; ++i) {
+      unit[i] = static_cast<signed char>(bytes[i]);
+      pixels[i] = static_cast<int32_t>(LittleEndian32(bytes + kSideCount + 4 * i));
+      raw[i] = static_cast<int32_t>(LittleEndian32(bytes + kSideCount * 5 + 4 * i));
+    }
+  } else {
+    for (int32_t& u : unit) {
+      signed char kind = 0;
+      stream >> kind;
+      u = kind;
+    }
+    for (int32_t& p : pixels) stream >> p;
+    for (int32_t& r : raw) stream >> r;
   }
-  for (int32_t& p : pixels) stream >> p;
-  for (int32_t& r : raw) stream >> r;
+  const float scale = CacheScale();
   for (int i = 0; i < kSideCount; ++i) {
     if (unit[i] != kUnitPixels) continue;
-    pixels[i] = PixelsFromCache(pixels[i]);
-    raw[i] = PixelsFromCache(raw[i]);
+    pixels[i] = PixelsFromCache(pixels[i], scale);
+    raw[i] = PixelsFromCache(raw[i], scale);
   }
 }
 

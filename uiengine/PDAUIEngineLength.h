@@ -42,6 +42,14 @@ const char* UnitSuffix(int kind);
 // (multiplied by it), truncated toward zero and kept within 32 bits.
 int32_t PixelsToCache(int32_t value);
 int32_t PixelsFromCache(int32_t value);
+// PixelsFromCache for a record's many lengths: the scale is asked once
+// (CacheScale) and a value the scale leaves alone costs no call.
+float CacheScale();
+inline int32_t PixelsFromCache(int32_t value, float scale) {
+  constexpr int32_t kExact = 1 << 24;  // what a float holds exactly
+  if (scale == 1.0f && value >= -kExact && value <= kExact) return value;
+  return PixelsFromCache(value);
+}
 // A float truncated toward zero, saturated to the 32-bit range.
 int32_t TruncToInt(double value);
 

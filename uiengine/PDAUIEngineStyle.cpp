@@ -54,10 +54,13 @@ void TPDAUIEngineStyle::Read(TFicheroITV& stream, TPDAUIEngineResourceManager* r
   for (TPDAUIEngineBorder& b : borders) b.Read(stream);
   padding.Read(stream);
   margin.Read(stream);
-  for (TColorIG& c : foregrounds) {
+  unsigned char bytes[4 * kStateCount];
+  const bool direct = stream.TakeDirectBytes(bytes, sizeof bytes);
+  for (int i = 0; i < kStateCount; ++i) {
     unsigned long value = 0;
-    stream >> value;
-    c = TColorIG(static_cast<uint32_t>(value));
+    if (direct) value = LittleEndian32(bytes + 4 * i);
+    else stream >> value;
+    foregrounds[i] = TColorIG(static_cast<uint32_t>(value));
   }
   for (TPDAUIEngineBackground& b : backgrounds) b.Read(stream, resources);
 }

@@ -426,6 +426,50 @@ TEST(FicheroITVdatos, TypedReadsKeepPositionAndGivenBackCharacters) {
   EXPECT_FALSE(f.Failed());
 }
 
+// Typed reads of a binary memory stream take their bytes straight from the
+// block only while nothing else stands between: a character given back or a
+// read cache must still come first, in every state the stream can be in.
+TEST(FicheroITVdatos, TypedReadsAgreeWithAndWithoutGivenBackCharactersOrCache) {
+  const std::string record(
+      "\x01" "\xC8" "\xFE\xFF" "\x04\x03\x02\x01" "\xFE\xFF\xFF\xFF" "\x00\x00\x80\x3F"
+      "\x00\x00\x00" "\x02\x00" "ab\x00" "\xFD",
+      25);
+  enum Setup { kPlain, kGivenBack, kCached, kCacheOff };
+  const Setup setups[] = {kPlain, kGivenBack, kCached, kCacheOff};
+  for (Setup setup : setups) {
+    SCOPED_TRACE(setup);
+    // A leading byte that the given-back case reads and returns.
+    const std::string bytes = "\x55" + record;
+    TFicheroITVdatos f(17, bytes.data(), static_cast<int64_t>(bytes.size()));
+    const char lead = f.ReadChar();
+    if (setup == kGivenBack) f.UngetChar(lead);
+    if (setup == kCached || setup == kCacheOff) f.SetMemoryCache(true);
+    if (setup == kCacheOff) f.SetMemoryCache(false);
+    if (setup == kGivenBack) {
+      EXPECT_EQ(f.ReadChar(), 0x55);
+    }
+    bool flag = false; unsigned char uc = 0; short s = 0; int i = 0; long l = 0; float x = 0;
+    DString empty("previous"), text;
+    signed char sc = 0;
+    f >> flag >> uc >> s >> i >> l >> x >> empty >> text >> sc;
+    EXPECT_TRUE(flag);
+    EXPECT_EQ(uc, 200);
+    EXPECT_EQ(s, -2);
+    EXPECT_EQ(i, 0x01020304);
+    EXPECT_EQ(l, -2L);
+    EXPECT_EQ(x, 1.0f);
+    EXPECT_STREQ(empty.Get_str(), "");
+    EXPECT_STREQ(text.Get_str(), "ab");
+    EXPECT_EQ(sc, -3);
+    EXPECT_FALSE(f.Failed());
+    EXPECT_TRUE(f.Eof());
+    // Past the end a value reads as 0 and marks the stream.
+    f >> i;
+    EXPECT_EQ(i, 0);
+    EXPECT_TRUE(f.Failed());
+  }
+}
+
 TEST(FicheroITVdatos, ReadsTheCallerBlockAndNeverPastIt) {
   const unsigned char block[] = {0x2A, 0x00, 0x00, 0x00, 0x07};
   TFicheroITVdatos f(17, block, sizeof block);

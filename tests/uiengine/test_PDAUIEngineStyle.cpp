@@ -99,6 +99,88 @@ TEST_F(Style, SurvivesTheCacheAtAnotherScale) {
   EXPECT_EQ(read.backgrounds[TPDAUIEngineStyle::kHover].params[TPDAUIEngineBackground::kCap], 0);
 }
 
+void ExpectSameStyle(const TPDAUIEngineStyle& a, const TPDAUIEngineStyle& b) {
+  for (int s = 0; s < TPDAUIEngineStyle::kStateCount; ++s) {
+    SCOPED_TRACE(s);
+    const TPDAUIEngineBorder& ba = a.borders[s];
+    const TPDAUIEngineBorder& bb = b.borders[s];
+    EXPECT_EQ(ba.width, bb.width);
+    EXPECT_EQ(ba.kind, bb.kind);
+    EXPECT_EQ(ba.color, bb.color);
+    EXPECT_EQ(ba.color2, bb.color2);
+    EXPECT_EQ(ba.alpha, bb.alpha);
+    EXPECT_EQ(ba.radius, bb.radius);
+    EXPECT_EQ(a.foregrounds[s], b.foregrounds[s]);
+    const TPDAUIEngineBackground& ga = a.backgrounds[s];
+    const TPDAUIEngineBackground& gb = b.backgrounds[s];
+    EXPECT_EQ(ga.kind, gb.kind);
+    EXPECT_EQ(ga.color, gb.color);
+    EXPECT_STREQ(ga.imageName.Get_str(), gb.imageName.Get_str());
+    EXPECT_EQ(ga.alpha, gb.alpha);
+    for (int i = 0; i < TPDAUIEngineBackground::kParamCount; ++i) EXPECT_EQ(ga.params[i], gb.params[i]);
+    EXPECT_EQ(ga.splitPercent, gb.splitPercent);
+    EXPECT_EQ(ga.gradient1, gb.gradient1);
+    EXPECT_EQ(ga.gradient2, gb.gradient2);
+    EXPECT_EQ(ga.bitmap, gb.bitmap);
+  }
+  for (int i = 0; i < TPDAUIEnginePadding::kSideCount; ++i) {
+    EXPECT_EQ(a.padding.pixels[i], b.padding.pixels[i]);
+    EXPECT_EQ(a.padding.raw[i], b.padding.raw[i]);
+    EXPECT_EQ(a.padding.unit[i], b.padding.unit[i]);
+  }
+  EXPECT_EQ(a.margin.left, b.margin.left);
+  EXPECT_EQ(a.margin.top, b.margin.top);
+  EXPECT_EQ(a.margin.right, b.margin.right);
+  EXPECT_EQ(a.margin.bottom, b.margin.bottom);
+  EXPECT_EQ(a.margin.topPercent, b.margin.topPercent);
+  EXPECT_EQ(a.margin.rightPercent, b.margin.rightPercent);
+}
+
+// A compiled page is read from memory, whose fixed runs of values are taken
+// in blocks: the same record must come out as from a file, value by value.
+TEST_F(Style, AMemoryRecordReadsAsTheSameFileRecord) {
+  TempFolder cache;
+  TPDAUIEngineStyle written;
+  written.SetAttribute("border", "Solid 2 red", &resources);
+  written.SetAttribute("borderFocus", "Round 3 blue 4", &resources);
+  written.SetAttribute("foreground", "#102030", &resources);
+  written.SetAttribute("foregroundPressed", "#A0B0C0", &resources);
+  written.SetAttribute("background", "=panel(0 0 1 1)", &resources);
+  written.SetAttribute("backgroundHover", "@red@blue@30", &resources);
+  written.SetAttribute("backgroundFocus", "#FF8000", &resources);
+  written.padding.pixels[1] = 7;
+  written.padding.raw[2] = -3;
+  written.padding.unit[3] = 2;
+  written.margin.left = -5;
+  written.margin.topPercent = true;
+  written.margin.top = 40;
+  const DString path(cache.Path(u"style.bin").c_str());
+  TFicheroITV out;
+  ASSERT_TRUE(out.Abre(path, kFitxWrite | kFitxBinary));
+  written.Write(out);
+  ASSERT_TRUE(out.CierraEx());
+
+  TPDAUIEngineStyle fromFile;
+  TFicheroITV in;
+  ASSERT_TRUE(in.Abre(path, kFitxRead | kFitxBinary));
+  fromFile.Read(in, &resources);
+  EXPECT_FALSE(in.Failed());
+
+  const std::string bytes = cache.Read("style.bin");
+  TFicheroITVdatos memory(kFitxRead | kFitxBinary, bytes.data(), static_cast<int64_t>(bytes.size()));
+  TPDAUIEngineStyle fromMemory;
+  fromMemory.Read(memory, &resources);
+  EXPECT_FALSE(memory.Failed());
+  EXPECT_TRUE(memory.Eof());
+  ExpectSameStyle(fromFile, fromMemory);
+
+  // Cut short in the middle of a block: read value by value, and failed.
+  TFicheroITVdatos cut(kFitxRead | kFitxBinary, bytes.data(), static_cast<int64_t>(bytes.size()) - 20);
+  TPDAUIEngineStyle fromCut;
+  fromCut.Read(cut, &resources);
+  EXPECT_TRUE(cut.Failed());
+}
+
 TEST_F(Style, ATruncatedCacheReadsAsFailedWithoutHarm) {
   TempFolder cache;
   cache.Write("short.bin", std::string("\x02\x01\xFF", 3));

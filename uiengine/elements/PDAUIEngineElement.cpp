@@ -84,6 +84,8 @@ void TPDAUIEngineElement::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage
 void TPDAUIEngineElement::ApplyThemeColours() {
   if (g_skinSettings == nullptr || page == nullptr) return;
   const TPDAUIEngineTheme& theme = g_skinSettings->theme;
+  // Without colour rules no colour changes: most skins have none.
+  if (theme.colorRules.Count() == 0) return;
   const CDString& pageName = page->pageName;
   static const int kOrder[] = {kStateNormal, kStateHover, kStateFocus, kStateDisabled, kStatePressed};
   for (int s : kOrder) theme.ReplaceColor(pageName, style.foregrounds[s]);

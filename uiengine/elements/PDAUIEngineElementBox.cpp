@@ -84,9 +84,10 @@ void TPDAUIEngineElementBox::LoadChildrenFromStream(TFicheroITV& stream) {
   if (UiScale() > 1.5f) boxScale = 0.0f;
   if (layoutKind == kVerticalScroll) CreateScrollBar(nullptr, &stream);
   ScaleScope scale(*this);
+  // One text for every child's tag: its block is reused.
+  DString tag;
   for (int i = 0; i < count; ++i) {
     unsigned char mark = 0;
-    DString tag;
     stream >> mark >> tag;
     if (stream.Failed() || mark != kRecordMark) throw std::runtime_error("broken element record");
     TPDAUIEngineElement* child = engine != nullptr ? engine->CreateElementByTag(tag) : nullptr;

@@ -68,11 +68,12 @@ void TPDAUIEngineElement::ReadRecord(TFicheroITV& stream) {
     stream >> unit;
     this->*l.unit = unit < kUnitCount ? static_cast<int32_t>(unit) : 0;
   }
+  const float scale = CacheScale();
   for (const Length& l : kLengths) {
     int value = 0;
     stream >> value;
     this->*l.raw = value;
-    this->*l.pixels = this->*l.unit == 0 ? PixelsFromCache(value) : value;
+    this->*l.pixels = this->*l.unit == 0 ? PixelsFromCache(value, scale) : value;
   }
   TPDAUIEngineResourceManager* resources = page != nullptr ? &page->resources : nullptr;
   // Bitmaps of the backgrounds are looked up once the record is whole.

@@ -13,6 +13,27 @@ float UiScale() {
   return g_skinSettings != nullptr ? g_skinSettings->uiScale : 1.0f;
 }
 
+// The engine's stock fonts live as long as the process, and one request
+// always gives the same font. Every element makes its font at construction
+// and again from its record, mostly the same two or three, so the last
+// requests of this thread are kept and a repeat spares the engine's lookup.
+struct StockFontRequest {
+  DString name;
+  int32_t size = 0;
+  bool italic = false;
+  bool bold = false;
+  int id = 0;
+  TFontIG* font = nullptr;
+
+  bool Matches(const DString& n, int32_t s, bool i, bool b) const {
+    return id != 0 && size == s && italic == i && bold == b && name.Strcmp(n.Get_str()) == 0;
+  }
+};
+
+constexpr int kKeptRequests = 4;
+thread_local StockFontRequest t_requests[kKeptRequests];
+thread_local int t_nextRequest = 0;
+
 }  // namespace
 
 TPDAUIEngineFontDescription::TPDAUIEngineFontDescription() {
@@ -23,8 +44,22 @@ TPDAUIEngineFontDescription::TPDAUIEngineFontDescription() {
 
 void TPDAUIEngineFontDescription::CreateFont(IDC* dc) {
   if (dc != nullptr) dc->RestoreFont();
+  for (const StockFontRequest& kept : t_requests) {
+    if (!kept.Matches(name, size, italic, bold)) continue;
+    stockFontId = kept.id;
+    stockFont = kept.font;
+    return;
+  }
   stockFontId = IDC::CreateStockFont(name.Get_str(), size, italic ? 1 : 0, bold, 0);
   stockFont = IDC::GetStockFont(stockFontId);
+  StockFontRequest& kept = t_requests[t_nextRequest];
+  t_nextRequest = (t_nextRequest + 1) % kKeptRequests;
+  kept.name = name;
+  kept.size = size;
+  kept.italic = italic;
+  kept.bold = bold;
+  kept.id = stockFontId;
+  kept.font = stockFont;
 }
 
 bool TPDAUIEngineFontDescription::operator==(const TPDAUIEngineFontDescription& other) const {

@@ -129,6 +129,20 @@ void IDC::Line(int x1, int y1, int x2, int y2) {
   const long long w = m_penWidth, o = m_penWidth / 2;
   const uint32_t px = PixelOf(m_penColour);
   const int lo = xMajor ? m_clip.left : m_clip.top, hi = xMajor ? m_clip.right : m_clip.bottom;
+  if (minorDelta == 0) {
+    // Horizontal or vertical: every step's square has the same other
+    // coordinate, so the spans below join into one rectangle, the columns
+    // (or rows) whose squares meet a step from the first to the last.
+    const long long firstMajor = step > 0 ? major0 : major0 - n + 1;
+    const long long lastMajor = step > 0 ? major0 + n - 1 : major0;
+    const long long from = std::max<long long>(lo, firstMajor - o);
+    const long long to = std::min<long long>(hi, lastMajor - o + w);
+    TRectIG span;
+    if (xMajor ? SafeRect(from, minor0 - o, to, minor0 - o + w, span)
+               : SafeRect(minor0 - o, from, minor0 - o + w, to, span))
+      FillRectClipped(span, px, 255, -1);
+    return;
+  }
   for (int at = lo; at < hi; ++at) {
     // A square covers [major - o, major - o + w) of the longer axis.
     const long long nearest = at + o - w + 1, farthest = at + o;

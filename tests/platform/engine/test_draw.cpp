@@ -175,6 +175,33 @@ TEST(DrawLines, StopBeforeTheirEndPoint) {
       {"steep from far away",
        [](IDC& dc) { dc.Line(2, INT_MIN, 2, INT_MAX); },
        {"..#.....", "..#.....", "..#.....", "..#.....", "..#.....", "..#....."}},
+      {"three pixel pen, leftward",
+       [](IDC& dc) {
+         dc.SetPen(kWhite, 3);
+         dc.Line(6, 3, 3, 3);
+       },
+       {"........", "........", "...#####", "...#####", "...#####", "........"}},
+      {"two pixel pen, upward",
+       [](IDC& dc) {
+         dc.SetPen(kWhite, 2);
+         dc.Line(5, 4, 5, 1);
+       },
+       {"........", "....##..", "....##..", "....##..", "....##..", "........"}},
+      {"horizontal, half outside",
+       [](IDC& dc) {
+         dc.SetPen(kWhite, 2);
+         dc.Line(-3, 0, 3, 0);
+       },
+       {"###.....", "........", "........", "........", "........", "........"}},
+      {"vertical, past the bottom",
+       [](IDC& dc) { dc.Line(7, 3, 7, 40); },
+       {"........", "........", "........", ".......#", ".......#", ".......#"}},
+      {"zero-width pen draws one pixel wide",
+       [](IDC& dc) {
+         dc.SetPen(kWhite, 0);
+         dc.Line(1, 1, 6, 1);
+       },
+       {"........", ".#####..", "........", "........", "........", "........"}},
   };
   RunCases(cases, sizeof(cases) / sizeof(cases[0]));
 }
