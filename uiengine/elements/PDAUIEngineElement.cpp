@@ -82,7 +82,8 @@ void TPDAUIEngineElement::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage
 }
 
 void TPDAUIEngineElement::ApplyThemeColours() {
-  if (g_skinSettings == nullptr || page == nullptr) return;
+  // Compiled pages keep the skin's own colours: the theme applies when they load.
+  if (g_skinSettings == nullptr || page == nullptr || (engine != nullptr && engine->skinCompiling)) return;
   const TPDAUIEngineTheme& theme = g_skinSettings->theme;
   // Without colour rules no colour changes: most skins have none.
   if (theme.colorRules.Count() == 0) return;

@@ -127,6 +127,25 @@ TEST_F(PageLoad, AMissingPageIsReportedAndStaysEmpty) {
   EXPECT_TRUE(engine.shuttingDown);
 }
 
+TEST_F(PageLoad, ThemeColoursApplyWhenAPageLoadsButNotWhileTheSkinCompiles) {
+  // A theme that turns blue into green.
+  const TColorIG blue(0, 0, 255), green(0, 255, 0);
+  auto* rule = new TPDAUIEngineTheme::TThemeRuleColor;
+  rule->color = blue.GetRGB();
+  rule->replaceby = green.GetRGB();
+  g_skinSettings->theme.colorRules.Insert(rule);
+  SkinPage* shown = Open("elements");
+  ASSERT_NE(shown->Find("c3"), nullptr);
+  EXPECT_EQ(shown->Find("c3")->style.backgrounds[TPDAUIEngineElement::kStateNormal].color, green);
+  engine.ClosePage(shown, true);
+  engine.skinCompiling = 1;
+  SkinPage* compiling = Open("elements");
+  engine.skinCompiling = 0;
+  ASSERT_NE(compiling->Find("c3"), nullptr);
+  EXPECT_EQ(compiling->Find("c3")->style.backgrounds[TPDAUIEngineElement::kStateNormal].color, blue);
+  g_skinSettings->theme.colorRules.Clear(true);
+}
+
 TEST_F(PageLoad, PageAttributesAndSizes) {
   SkinPage page(&engine, "plain");
   page.SetAttribute("transition", "slide");
