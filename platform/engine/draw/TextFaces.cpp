@@ -7,6 +7,7 @@
 #include <string>
 
 #include "FontIG.h"
+#include "Utf8Codec.h"
 #include "winfile.h"
 
 namespace zw_text {
@@ -130,22 +131,9 @@ int TFaceCache::Kerning(const TGlyph& left, const TGlyph& right) {
 }
 
 char32_t NextCodePoint(const char*& p, const char* end) {
-  const unsigned char lead = static_cast<unsigned char>(*p++);
-  if (lead < 0x80) return lead;
-  int extra = -1;
-  if (lead >= 0xC2 && lead < 0xE0) extra = 1;
-  else if (lead >= 0xE0 && lead < 0xF0) extra = 2;
-  else if (lead >= 0xF0 && lead < 0xF5) extra = 3;
-  if (extra < 0 || end - p < extra) return 0xFFFD;
-  char32_t code = lead & (0x3F >> extra);
-  for (int i = 0; i < extra; ++i) {
-    const unsigned char next = static_cast<unsigned char>(p[i]);
-    if ((next & 0xC0) != 0x80) return 0xFFFD;
-    code = (code << 6) | (next & 0x3F);
-  }
-  const char32_t minimum = extra == 1 ? 0x80 : extra == 2 ? 0x800 : 0x10000;
-  if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0xFFFD;
-  p += extra;
+  auto* at = reinterpret_cast<const unsigned char*>(p);
+  const char32_t code = zw_utf::NextFromUtf8(at, reinterpret_cast<const unsigned char*>(end), zw_utf::Invalid::Replace);
+  p = reinterpret_cast<const char*>(at);
   return code;
 }
 

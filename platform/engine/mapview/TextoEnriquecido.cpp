@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FicheroITV.h"
+#include "Utf8Codec.h"
 #include "VisorPocket.h"
 
 namespace {
@@ -15,16 +16,8 @@ constexpr int64_t kMaxBytes = int64_t(1) << 20;
 
 void Utf8(std::string& out, unsigned code) {
   if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) code = '?';
-  if (code < 0x80) {
-    out += char(code);
-  } else if (code < 0x800) {
-    out += char(0xC0 | (code >> 6)), out += char(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += char(0xE0 | (code >> 12)), out += char(0x80 | ((code >> 6) & 0x3F)), out += char(0x80 | (code & 0x3F));
-  } else {
-    out += char(0xF0 | (code >> 18)), out += char(0x80 | ((code >> 12) & 0x3F));
-    out += char(0x80 | ((code >> 6) & 0x3F)), out += char(0x80 | (code & 0x3F));
-  }
+  char bytes[4];
+  out.append(bytes, zw_utf::ToUtf8(code, bytes, zw_utf::Invalid::Replace));
 }
 
 bool StartsNoCase(const std::string& s, size_t at, const char* word) {

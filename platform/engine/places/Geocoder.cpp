@@ -9,6 +9,7 @@
 
 #include "DemoWorld.h"
 #include "ServicioLugares.h"
+#include "Utf8Codec.h"
 #include "lugares_detail.h"
 
 namespace lugares_detail {
@@ -118,17 +119,7 @@ TServicioLugares::TServicioLugares() {
   const demo::TDemoWorld& w = demo::World();
   for (size_t i = 0; i < 2 && i < w.countries.size(); ++i) {
     DString keyboard(w.countries[i].keyboard.c_str());
-    std::u16string wide;
-    // The keyboards hold Latin-1 letters only: decode the two-byte forms.
-    const std::string& utf8 = w.countries[i].keyboard;
-    for (size_t k = 0; k < utf8.size(); ++k) {
-      const unsigned char c = static_cast<unsigned char>(utf8[k]);
-      if (c >= 0xC0 && k + 1 < utf8.size())
-        wide += char16_t(((c & 0x1F) << 6) | (static_cast<unsigned char>(utf8[++k]) & 0x3F));
-      else
-        wide += char16_t(c);
-    }
-    m_teclados[i] = wide;
+    m_teclados[i] = zw_utf::Utf8ToUtf16(w.countries[i].keyboard, zw_utf::Invalid::Replace);
   }
 }
 
