@@ -81,7 +81,9 @@ void TPageSplash::SetStatus(const char* text) {
   statusText = text != nullptr ? text : "";
   if (lblStatus == nullptr) return;
   lblStatus->label = statusText;
-  lblStatus->Invalidate();
+  // An empty label had no height: the page lays out again.
+  Relayout();
+  Invalidate();
 }
 
 void TPageSplash::Load() {
