@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "AppTesting.h"
+#include "VisorPocket.h"
 #include "winproc.h"
 #include "EngineRequests.h"
 #include "elements/PDAUIEngineElementListBox.h"
@@ -541,5 +542,18 @@ TEST_F(StepsTest, TheContinueQuestionClearsOrResumesThePreviousNavigation) {
     Pump(300);
     EXPECT_EQ(below->Count("showPageInitialStepsEnd"), 1);
     EXPECT_EQ(config.previousNavigation.GetValor().Length() != 0, accept);
+  }
+}
+
+TEST_F(DialogTest, AFailingEngineStartClosesTheSplashWithoutOpeningTheStartUpFiles) {
+  app = std::make_unique<TestApp>(u"\"/no such folder/walk.gpx\"");
+  app->engineInterface.SetStageFailure(2, "no maps");
+  EXPECT_EQ(app->Init(), 0);
+  ASSERT_NE(app->splashPage, nullptr);
+  EXPECT_EQ(app->splashPage->result, 0);
+  EXPECT_EQ(app->splashPage->state, TPageSplash::kInitialising);
+  TVisor_ZuntemapPocket* view = app->engineInterface.visor;
+  if (view != nullptr) {
+    EXPECT_LT(view->ErroresAutoOpen().strstr("walk.gpx"), 0);
   }
 }
