@@ -295,7 +295,7 @@ int TWayfenApp::ShowProgress(TMonitorProc* monitor, const char* text, const char
   }
   TPDAUIEngineElementPage* top = uiEngine->TopPage();
   if (uiEngine->PageCount() == 1 && top != nullptr && top->id.CompareNoCase(DString("pageSplash")) == 0) {
-    if (auto* splash = dynamic_cast<TPageSplash*>(top)) splash->statusText = text != nullptr ? text : "";
+    if (auto* splash = dynamic_cast<TPageSplash*>(top)) splash->SetStatus(text);
     // The wait has an end: a process without a monitor has nothing to wait for.
     while (monitor != nullptr && !monitor->finished.load()) {
       Sleep(100);

@@ -13,19 +13,31 @@ class TPDAUIEngineElementListBox : public TPDAUIEngineElement {
   // One row of the list; pages derive from it to keep their own data.
   class ListBoxItem {
    public:
+    ListBoxItem() = default;
+    explicit ListBoxItem(int32_t value) { userValue = value; }
+    // The image and the data stay their owners'.
+    ListBoxItem(const DString& text, TDibIG* imageIn, void* dataIn) : image(imageIn), label(text), data(dataIn) {}
     virtual ~ListBoxItem() = default;
     // Called before the item is drawn (force: redo what it caches).
     virtual void PrepareToPaint(bool) {}
+    // Every field back to a fresh item's.
+    void Reset() { *this = ListBoxItem(); }
 
     int32_t userValue = 0;
     int32_t checked = 0;
     // Not owned.
     TDibIG* image = nullptr;
+    // A second word for the page's own use.
+    uint32_t userWord = 0;
     // Where the paint put the image and the item, in list coordinates less the scroll position.
     TRectIG imageRect;
     TRectIG itemRect;
     DString label;
     DString description;
+    // The page's pointer for the row; not owned.
+    void* data = nullptr;
+    // Not read by the list.
+    int32_t spare = -1;
     int32_t treeLevel = 0;
     // -1: the list's row height.
     int32_t ownHeight = -1;

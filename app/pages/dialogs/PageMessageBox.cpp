@@ -3,6 +3,32 @@
 #include "PDAUIEngine.h"
 #include "WayfenApp.h"
 
+namespace {
+
+// Icon and buttons of one type: yes, no, cancel shown.
+struct TypeLook {
+  const char* icon;
+  bool yes;
+  bool no;
+  bool cancel;
+};
+const TypeLook kLooks[] = {
+    {"commonInformation", true, false, false}, {"commonWarning", true, false, false},
+    {"commonError", true, false, false},       {"commonQuestion", true, true, false},
+    {"commonQuestion", true, true, true},      {"commonQuestion", true, true, false},
+    {"commonInformation", false, false, false},
+};
+
+bool Is(const TPDAUIEngineCommand& event, const char* name) {
+  return event.name.Strcmp(name) == 0;
+}
+
+void Show(TPDAUIEngineElement* element, bool shown) {
+  if (element != nullptr) element->visible = shown;
+}
+
+}  // namespace
+
 TPageMessageBox::TPageMessageBox(TWayfenApp* appIn, int secondsIn)
     : TPDAUIEngineElementPage(appIn->Engine(), DString("pageMessageBox")),
       app(appIn),
@@ -14,62 +40,67 @@ TPageMessageBox::~TPageMessageBox() {
   // first are closed) answers as cancelled, so that nobody waits for ever.
   if (m_closed) return;
   m_closed = true;
-  if (resultCode == 0) resultCode = 2;
+  if (resultCode == 0) resultCode = kCancel;
   CallCallback();
-  if (!answeredByCaller && type != 5) app->engineInterface.EndMessageBox(resultCode);
+  if (!answeredByCaller && type != kSaveQuestion) app->engineInterface.EndMessageBox(resultCode);
 }
 
-void TPageMessageBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                             TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
+void TPageMessageBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
+                             TPDAUIEngineXml* node, TFicheroITV* stream) {
   TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  if (seconds > 0) {
-    timerInterval = 1000;
-    StartTimer();
-  }
+  LoadPage(engineIn, this, parentIn, DString("pageMessageBox"));
 }
 
 void TPageMessageBox::OnTimer(uint32_t, uint32_t) {
+  if (m_closed) return;
+  --secondsLeft;
   if (closeOnExternalPower && app->onExternalPower) {
     StopTimer();
     CloseWithResult(0);
     return;
   }
-  if (--secondsLeft > 0) return;
+  if (secondsLeft > 0 || seconds == 0) {
+    ShowSecondsLeft();
+    return;
+  }
+  // The countdown ran out: a cancel that its callback record does not hear of.
   StopTimer();
-  resultCode = 2;
+  resultCode = kCancel;
   Watch watch(this);
   DeliverEvent(cancelEvent, cancelArgument);
   if (watch.PageAlive()) CloseWithResult(0);
 }
 
 void TPageMessageBox::OnCommand(TPDAUIEngineCommand& event) {
+  if (Is(event, "load")) {
+    Load();
+    return;
+  }
   if (m_closed) return;
   // What the events and the command run may delete this box: it is
   // watched across every call-out.
   Watch watch(this);
-  if (event.name.Strcmp("yes") == 0 || event.name.Strcmp("ok") == 0) {
-    resultCode = 6;
-    DeliverEvent(yesEvent, yesArgument);
-    if (!watch.PageAlive()) return;
-    if (type == 1) {
-      CallCallback();
-      CloseWithResult(0);
-      return;
-    }
-    if (command != -1) app->ExecuteAppCommand(command, nullptr, -1, nullptr);
-    if (!watch.PageAlive()) return;
+  if (Is(event, "yes")) {
+    AnswerYes();
+  } else if (Is(event, "no")) {
+    resultCode = kNo;
     CallCallback();
-    CloseWithResult(1);
-  } else if (event.name.Strcmp("no") == 0) {
-    resultCode = 7;
-    CallCallback();
-    CloseWithResult(0);
-  } else if (event.name.Strcmp("cancel") == 0) {
-    resultCode = 2;
+    if (watch.PageAlive()) CloseWithResult(0);
+  } else if (Is(event, "cancel")) {
+    resultCode = kCancel;
     DeliverEvent(cancelEvent, cancelArgument);
     if (!watch.PageAlive()) return;
     CallCallback();
-    CloseWithResult(0);
+    if (watch.PageAlive()) CloseWithResult(0);
+  } else if (Is(event, "showPageInputSaveFiles")) {
+    // FIXME: the save-files page comes with the choice input pages; until
+    // then the box goes on as if it had come back.
+    app->LogLine("TPageMessageBox: no save-files page in this build");
+    TPDAUIEngineCommand back(this, "showPageInputSaveFilesEnd");
+    OnCommand(back);
+  } else if (Is(event, "showPageInputSaveFilesEnd")) {
+    CallCallback();
+    if (watch.PageAlive()) CloseWithResult(1);
   } else {
     TPDAUIEngineElementPage::OnCommand(event);
   }
@@ -79,12 +110,79 @@ void TPageMessageBox::CloseWithResult(uint8_t pageResult) {
   // One answer per box, however often the page is told to close.
   if (m_closed) return;
   m_closed = true;
-  if (!answeredByCaller && type != 5) app->engineInterface.EndMessageBox(resultCode);
+  if (!answeredByCaller && type != kSaveQuestion) app->engineInterface.EndMessageBox(resultCode);
   Close(pageResult);
 }
 
+void TPageMessageBox::Load() {
+  const char* const ids[] = {"imgIcon", "lblTitle", "boxBody",    "boxMessage", "boxImage", "lblText",
+                             "lblSubText", "lblSeconds", "btnYes", "btnNo",      "btnCancel"};
+  TPDAUIEngineElement** const slots[] = {&imgIcon, &lblTitle,   &boxBody, &boxMessage, &boxImage, &lblText,
+                                         &lblSubText, &lblSeconds, &btnYes, &btnNo,     &btnCancel};
+  for (size_t i = 0; i < sizeof ids / sizeof ids[0]; ++i) *slots[i] = FindElementById(DString(ids[i]));
+  if (lblText != nullptr) lblText->label = text;
+  if (lblTitle != nullptr) {
+    lblTitle->label = caption.Length() != 0 ? caption : engine->GetTranslatedText(DString("{E1}"));
+  }
+  ShowType();
+  if (seconds > 0) {
+    ShowSecondsLeft();
+    timerInterval = 1000;
+    StartTimer();
+  }
+  Relayout();
+}
+
+void TPageMessageBox::ShowType() {
+  if (type < kInformation || type > kNotice) return;
+  const TypeLook& look = kLooks[type];
+  if (imgIcon != nullptr) {
+    // The image attribute alone is read at load only; the bitmap is the
+    // skin's and stays in its cache.
+    imgIcon->SetAttribute("image", look.icon);
+    imgIcon->imageBitmap = resources.GetBitmap(look.icon);
+  }
+  const bool shortCountdown = type == kInformation && seconds >= 1 && seconds <= 5;
+  Show(btnYes, look.yes && !shortCountdown);
+  Show(btnNo, look.no);
+  Show(btnCancel, look.cancel);
+  Show(lblSubText, false);
+  Show(lblSeconds, seconds > 3);
+}
+
+void TPageMessageBox::ShowSecondsLeft() {
+  if (lblSeconds == nullptr) return;
+  lblSeconds->label = seconds > 3 ? app->engineInterface.FormateaTiempo(secondsLeft, false, secondsLeft > 60, true)
+                                  : DString("");
+  lblSeconds->Invalidate();
+}
+
+void TPageMessageBox::AnswerYes() {
+  resultCode = kYes;
+  Watch watch(this);
+  DeliverEvent(yesEvent, yesArgument);
+  if (!watch.PageAlive() || m_closed) return;
+  if (type == kWarning) {
+    CallCallback();
+    if (watch.PageAlive()) CloseWithResult(0);
+    return;
+  }
+  if (command == -1 && type == kSaveQuestion) {
+    TPDAUIEngineCommand save(this, "showPageInputSaveFiles");
+    OnCommand(save);
+    return;
+  }
+  if (command != -1) app->ExecuteAppCommand(command, nullptr, -1, nullptr);
+  if (!watch.PageAlive() || m_closed) return;
+  CallCallback();
+  if (watch.PageAlive()) CloseWithResult(1);
+}
+
 void TPageMessageBox::CallCallback() {
-  if (callbackRecord.funcion == nullptr) return;
+  // Heard once: a callback that deletes the box must not hear it again
+  // from the destructor.
+  if (callbackRecord.funcion == nullptr || m_calledBack) return;
+  m_calledBack = true;
   callbackRecord.resultado = resultCode;
   callbackRecord.funcion(&callbackRecord);
 }

@@ -1,6 +1,8 @@
 #include "PageSplash.h"
 
+#include "DibIG.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineBackground.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
 
@@ -15,7 +17,33 @@ void OpenStartUpFiles(TWayfenApp& app, TPDAUIEngine* engine) {
                         engine->skinSettings.screenHeight, app.autoOpenText.Get_str());
 }
 
+TDibIG* NormalBackground(TPDAUIEngineElement* element) {
+  if (element == nullptr) return nullptr;
+  return element->style.backgrounds[TPDAUIEngineStyle::kNormal].bitmap;
+}
+
 }  // namespace
+
+void FitSplashImage(int bitmapWidth, int bitmapHeight, int pageWidth, int pageHeight, int& width, int& height) {
+  width = height = 0;
+  if (bitmapWidth <= 0 || bitmapHeight <= 0 || pageWidth <= 0 || pageHeight <= 0) return;
+  const double ratio = static_cast<double>(bitmapWidth) / bitmapHeight;
+  if (pageHeight < pageWidth) {
+    height = pageHeight;
+    width = static_cast<int>(pageHeight * ratio);
+    if (width > pageWidth) {
+      width = pageWidth;
+      height = static_cast<int>(pageWidth / ratio);
+    }
+  } else {
+    width = pageWidth;
+    height = static_cast<int>(pageWidth / ratio);
+    if (height > pageHeight) {
+      height = pageHeight;
+      width = static_cast<int>(pageHeight * ratio);
+    }
+  }
+}
 
 TPageSplash::TPageSplash(TWayfenApp* appIn)
     : TPDAUIEngineElementPage(appIn->Engine(), DString("pageSplash")), app(appIn) {}
@@ -27,27 +55,110 @@ TPageSplash::~TPageSplash() {
 void TPageSplash::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
                          TPDAUIEngineXml* node, TFicheroITV* stream) {
   TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  timerInterval = 1;
-  StartTimer();
+  LoadPage(engineIn, this, parentIn, DString("pageSplash"));
+}
+
+void TPageSplash::SetBounds(int32_t left, int32_t top, int32_t widthIn, int32_t heightIn) {
+  FitImageBox(widthIn, heightIn);
+  TPDAUIEngineElementPage::SetBounds(left, top, widthIn, heightIn);
 }
 
 void TPageSplash::OnTimer(uint32_t, uint32_t) {
-  // A tick that comes while the stage runs (its progress redraws) is not a
-  // second start.
-  if (state == 0) {
-    state = 3;
-    if (app->InitEngine() == 0) {
+  Watch watch(this);
+  Step();
+  if (watch.PageAlive()) Invalidate();
+}
+
+void TPageSplash::OnCommand(TPDAUIEngineCommand& event) {
+  if (event.name.Strcmp("load") == 0) {
+    Load();
+    return;
+  }
+  TPDAUIEngineElementPage::OnCommand(event);
+}
+
+void TPageSplash::SetStatus(const char* text) {
+  statusText = text != nullptr ? text : "";
+  if (lblStatus == nullptr) return;
+  lblStatus->label = statusText;
+  // An empty label had no height: the page lays out again.
+  Relayout();
+  Invalidate();
+}
+
+void TPageSplash::Load() {
+  boxImage = FindElementById(DString("boxImage"));
+  lblVersion = FindElementById(DString("lblVersion"));
+  lblBuildNumber = FindElementById(DString("lblBuildNumber"));
+  lblStatus = FindElementById(DString("lblStatus"));
+  SetSplashImage();
+  if (lblVersion != nullptr) {
+    lblVersion->label = "v. ";
+    lblVersion->label << app->version;
+  }
+  if (lblBuildNumber != nullptr) {
+    lblBuildNumber->label = "Build: ";
+    lblBuildNumber->label << app->engineInterface.GetBuildNumber();
+  }
+  // Every tick of the engine reaches the page.
+  timerInterval = 1;
+  StartTimer();
+  if (engine != nullptr) engine->WakeUp();
+}
+
+void TPageSplash::SetSplashImage() {
+  if (boxImage == nullptr || engine == nullptr) return;
+  if (boxImage->style.backgrounds[TPDAUIEngineStyle::kNormal].kind != TPDAUIEngineBackground::kNone) return;
+  const DString path = app->GetSplashImagePath();
+  if (path.Length() == 0) return;
+  TDibIG* bitmap = resources.GetBitmap(path.Get_str());
+  if (bitmap == nullptr) return;
+  const TPDAUIEngineSkinSettings& s = engine->skinSettings;
+  const bool centred = s.uiScale <= 1.5f && bitmap->Width() < s.screenWidth && bitmap->AbsHeight() < s.screenHeight;
+  DString value(centred ? "$" : "");
+  value << path;
+  boxImage->SetAttribute("background", value.Get_str());
+}
+
+void TPageSplash::FitImageBox(int pageWidth, int pageHeight) {
+  const TDibIG* bitmap = NormalBackground(boxImage);
+  if (bitmap == nullptr) return;
+  int w = 0;
+  int h = 0;
+  FitSplashImage(bitmap->Width(), bitmap->AbsHeight(), pageWidth, pageHeight, w, h);
+  if (w <= 0 || h <= 0) return;
+  boxImage->minimumWidth = boxImage->maximumWidth = w;
+  boxImage->minimumHeight = boxImage->maximumHeight = h;
+}
+
+void TPageSplash::Step() {
+  switch (state) {
+    case kInitialising:
+      // A tick while the engine library still initialises is a second
+      // start: the start-up ends rather than running twice.
+      state = kAborted;
       StopTimer();
+      if (engine != nullptr) engine->Shutdown();
       Close(0);
       return;
-    }
-    state = 1;
-    if (engine != nullptr) engine->WakeUp();
-  } else if (state == 1) {
-    state = 2;
-    StopTimer();
-    app->ApplyHardwareSettings();
-    OpenStartUpFiles(*app, engine);
-    Close(1);
+    case kStart:
+      state = kInitialising;
+      if (app->InitEngine() == 0) {
+        StopTimer();
+        Close(0);
+        return;
+      }
+      state = kReady;
+      if (engine != nullptr) engine->WakeUp();
+      return;
+    case kReady:
+      state = kDone;
+      StopTimer();
+      app->ApplyHardwareSettings();
+      OpenStartUpFiles(*app, engine);
+      Close(1);
+      return;
+    default:
+      return;
   }
 }

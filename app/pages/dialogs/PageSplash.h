@@ -1,6 +1,6 @@
-// The start-up page: from its tick it runs the engine library's second
-// start-up stage, then the hardware settings and the start-up files, and
-// closes with 1 on success, 0 on failure.
+// The start-up page: its tick runs the engine library's second start-up
+// stage while the splash picture shows, then the hardware settings and the
+// start-up files, and the page closes with 1 to go on, 0 to end.
 #pragma once
 
 #include "elements/PDAUIEngineElementPage.h"
@@ -9,17 +9,36 @@ class TWayfenApp;
 
 class TPageSplash : public TPDAUIEngineElementPage {
  public:
+  enum State : int { kStart = 0, kInitialising = 1, kReady = 2, kDone = 3, kAborted = 33 };
+
   explicit TPageSplash(TWayfenApp* app);
   ~TPageSplash() override;
 
   void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
               TPDAUIEngineXml* node, TFicheroITV* stream) override;
+  void SetBounds(int32_t x, int32_t y, int32_t width, int32_t height) override;
   void OnTimer(uint32_t interval, uint32_t now) override;
+  void OnCommand(TPDAUIEngineCommand& event) override;
+  // The slow processes' progress text, shown while the splash is alone.
+  void SetStatus(const char* text);
 
   TWayfenApp* app;
   uint8_t startedWithoutWaiting = 0;
-  // The progress text of the engine library's slow processes.
   DString statusText;
-  // 0 before the engine stage, 1 after it, 2 done.
-  int state = 0;
+  int state = kStart;
+  // Found at "load"; any of them may be missing from a skin.
+  TPDAUIEngineElement* boxImage = nullptr;
+  TPDAUIEngineElement* lblVersion = nullptr;
+  TPDAUIEngineElement* lblBuildNumber = nullptr;
+  TPDAUIEngineElement* lblStatus = nullptr;
+
+ private:
+  void Load();
+  void SetSplashImage();
+  void FitImageBox(int width, int height);
+  void Step();
 };
+
+// The largest width x height of the bitmap's shape that fits the page
+// (both 0 when either has no size).
+void FitSplashImage(int bitmapWidth, int bitmapHeight, int pageWidth, int pageHeight, int& width, int& height);

@@ -116,6 +116,13 @@ class TConfig {
   TboolConfig hideZoomButtons{"HideZoomButtons", false, m_store};
   TvarConfig propertiesReturn{"PropertiesReturn", 0, m_store};
   TstringConfig initialSteps{"InitialSteps", "", m_store};
+  // The first-run steps: the advice page, the login at start, the
+  // navigation to resume or to start, and whether the steps ask to resume.
+  TboolConfig adviceEnabled{"AdviceEnabled", true, m_store};
+  TboolConfig loginOnStart{"LoginOnStart", false, m_store};
+  TstringConfig navigateTo{"NavigateTo", "", m_store};
+  TstringConfig previousNavigation{"PreviousNavigation", "", m_store};
+  TboolConfig askContinueNavigation{"AskContinueNavigation", false, m_store};
   TvarConfig subMenuStyle{"SubMenuStyle", 0, m_store};
 
   // --- Widgets -------------------------------------------------------------

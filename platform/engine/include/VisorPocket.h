@@ -69,6 +69,9 @@ class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
   // answers what SetPuedeSalir set (true at first). Every ask is logged.
   bool Salir(bool preguntar);
   void SetPuedeSalir(bool puede) { m_puedeSalir = puede; }
+  // Whether the program was started by a push message (never here unless set).
+  bool IsPushStart() const { return m_pushStart; }
+  void SetPushStart(bool push) { m_pushStart = push; }
   const std::vector<bool>& RegistroSalir() const { return m_salir; }
   // One of the view's sub-operations (kind, value); logged, non-zero on
   // success (kinds 0 to 9 are known).
@@ -180,6 +183,7 @@ class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
   std::map<int, std::function<void(TCommandZuntemapadv&)>> m_acciones;
   TConfig* m_config = nullptr;
   bool m_puedeSalir = true;
+  bool m_pushStart = false;
   std::vector<bool> m_salir;
   std::vector<std::pair<int, int>> m_subOperaciones;
   int m_aperturasFotos = 0;

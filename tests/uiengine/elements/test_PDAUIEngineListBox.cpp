@@ -288,3 +288,81 @@ TEST_F(ListBox, AHandlerThatClosesThePageIsSurvived) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts how often items are deleted.
+struct CountedItem : TPDAUIEngineElementListBox::ListBoxItem {
+  explicit CountedItem(int* deletionsIn) : deletions(deletionsIn) {}
+  ~CountedItem() override { ++*deletions; }
+  int* deletions;
+};
+
+}  // namespace
+
+TEST(ListBoxItem, AFreshOrResetItemHasTheRowDefaults) {
+  DString text("Row");
+  int data = 0;
+  Item fromValue(42);
+  Item fromText(text, nullptr, &data);
+  Item reset(text, nullptr, &data);
+  reset.checked = 1;
+  reset.treeLevel = 3;
+  reset.ownHeight = 9;
+  reset.visible = reset.enabled = reset.contentShown = false;
+  reset.Reset();
+  for (const Item* item : {&fromValue, &fromText, &reset}) {
+    EXPECT_TRUE(item->visible);
+    EXPECT_TRUE(item->enabled);
+    EXPECT_TRUE(item->contentShown);
+    EXPECT_EQ(item->checked, 0);
+    EXPECT_EQ(item->image, nullptr);
+    EXPECT_EQ(item->treeLevel, 0);
+    EXPECT_EQ(item->ownHeight, -1);
+    EXPECT_EQ(item->textAlign, 4);
+    EXPECT_EQ(item->spare, -1);
+    EXPECT_EQ(item->userWord, 0u);
+    EXPECT_FALSE(item->expanded || item->treeNode || item->checkBoxShown || item->descriptionShown ||
+                 item->arrowShown);
+  }
+  EXPECT_EQ(fromValue.userValue, 42);
+  EXPECT_STREQ(fromText.label.Get_str(), "Row");
+  EXPECT_EQ(fromText.data, &data);
+  EXPECT_EQ(reset.label.Length(), 0);
+  EXPECT_EQ(reset.data, nullptr);
+}
+
+TEST(ListBoxItem, OnlyAnOwningVectorDeletesItsItemsOnce) {
+  int deletions = 0;
+  {
+    VectorP<Item> owning(2, 2, true);
+    for (int i = 0; i < 3; ++i) owning.Insert(new CountedItem(&deletions));
+    owning.RemoveAt(7);
+    EXPECT_EQ(deletions, 0);
+    owning.RemoveAt(0);
+    EXPECT_EQ(deletions, 1);
+    owning.Clear(true);
+    EXPECT_EQ(deletions, 3);
+    EXPECT_EQ(owning.Count(), 0);
+  }
+  EXPECT_EQ(deletions, 3);
+  CountedItem kept(&deletions);
+  {
+    VectorP<Item> borrowing(2, 2, false);
+    borrowing.Insert(&kept);
+    borrowing.Clear(false);
+    EXPECT_EQ(borrowing.Count(), 0);
+  }
+  EXPECT_EQ(deletions, 3);
+}
+
+TEST_F(ListBox, AnItemsOwnHeightOverridesTheRowHeight) {
+  ASSERT_NE(OpenList(3), nullptr);
+  list->items.At(1)->ownHeight = 7;
+  list->Relayout();
+  page->UpdateLayout();
+  engine.PaintNow();
+  EXPECT_EQ(list->items.At(1)->itemRect.Height(), 7);
+  EXPECT_EQ(list->items.At(0)->itemRect.Height(), list->rowHeight);
+  EXPECT_EQ(list->items.At(2)->itemRect.Height(), list->rowHeight);
+}

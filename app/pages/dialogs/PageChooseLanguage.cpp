@@ -1,0 +1,76 @@
+#include "PageChooseLanguage.h"
+
+#include "PDAUIEngine.h"
+#include "WayfenApp.h"
+#include "elements/PDAUIEngineElementListBox.h"
+
+namespace {
+
+bool Is(const TPDAUIEngineCommand& event, const char* name) {
+  return event.name.Strcmp(name) == 0;
+}
+
+}  // namespace
+
+TPageChooseLanguage::TPageChooseLanguage(TWayfenApp* appIn)
+    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageChooseLanguage")), app(appIn) {}
+
+void TPageChooseLanguage::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
+                                 TPDAUIEngineXml* node, TFicheroITV* stream) {
+  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  LoadPage(engineIn, this, parentIn, DString("pageChooseLanguage"));
+}
+
+void TPageChooseLanguage::OnCommand(TPDAUIEngineCommand& event) {
+  if (Is(event, "load")) {
+    Load();
+  } else if (Is(event, "listBoxElementSelectedIndexChanged")) {
+    FollowSelection();
+  } else if (Is(event, "ok")) {
+    if (lstItems == nullptr || lstItems->selectedIndex < 0) return;
+    selectedLanguage = lstItems->selectedIndex;
+    app->engineInterface.CambiaIdioma(selectedLanguage);
+    Close(1);
+  } else if (Is(event, "cancel")) {
+    Close(0);
+  } else {
+    TPDAUIEngineElementPage::OnCommand(event);
+  }
+}
+
+void TPageChooseLanguage::Load() {
+  lstItems = dynamic_cast<TPDAUIEngineElementListBox*>(FindElementById(DString("lstItems")));
+  btnOk = FindElementById(DString("btnOk"));
+  btnCancel = FindElementById(DString("btnCancel"));
+  FillList();
+  // The first start must end with a language: no way back from there.
+  if (btnCancel != nullptr && returnEvent.name.strncmp("stepShowPageIdiomaEnd", 21) == 0) btnCancel->visible = false;
+  Relayout();
+  if (lstItems != nullptr && lstItems->selectedIndex >= 0) lstItems->EnsureItemVisible(lstItems->selectedIndex);
+  Invalidate();
+}
+
+void TPageChooseLanguage::FillList() {
+  if (lstItems == nullptr) return;
+  lstItems->items.Clear(true);
+  const int current = engine->languageId;
+  const int count = app->engineInterface.GetIdioma_Count();
+  for (int i = 0; i < count; ++i) {
+    auto* item = new TPDAUIEngineElementListBox::ListBoxItem(i);
+    item->label = app->engineInterface.GetIdioma_Name(i);
+    item->image = resources.GetSubBitmap("languageFlags", i, 32, 32);
+    item->visible = item->label.Length() != 0;
+    item->checked = i == current ? 1 : 0;
+    lstItems->AddItem(item);
+  }
+  lstItems->selectedIndex = current >= 0 && current < count ? current : -1;
+  if (btnOk != nullptr) btnOk->enabled = lstItems->selectedIndex >= 0;
+}
+
+void TPageChooseLanguage::FollowSelection() {
+  if (lstItems == nullptr) return;
+  const int selected = lstItems->selectedIndex;
+  if (btnOk != nullptr) btnOk->enabled = selected >= 0;
+  for (int i = 0; i < lstItems->items.Count(); ++i) lstItems->items.At(i)->checked = i == selected ? 1 : 0;
+  Invalidate();
+}

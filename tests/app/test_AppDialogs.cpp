@@ -1,0 +1,559 @@
+// The message box, the splash page and the shipped key file on the real
+// application object, and start-up on a broken copy of the default skin.
+#include <filesystem>
+#include <fstream>
+
+#include "AppTesting.h"
+#include "VisorPocket.h"
+#include "winproc.h"
+#include "EngineRequests.h"
+#include "elements/PDAUIEngineElementListBox.h"
+#include "pages/dialogs/PageChooseLanguage.h"
+#include "pages/dialogs/PageInitialSteps.h"
+#include "pages/dialogs/PageMessageBox.h"
+#include "pages/dialogs/PageSplash.h"
+#include "pages/map/PageMain.h"
+
+namespace {
+
+// Callback records of the engine library: each call counted, and what
+// the next call does to the box.
+struct Heard {
+  static void Record(TCallbackZunte* record) {
+    ++calls;
+    last = static_cast<int>(record->resultado);
+    if (onCall) onCall();
+  }
+  static void Reset() {
+    calls = 0;
+    last = 0;
+    onCall = nullptr;
+  }
+  static int calls;
+  static int last;
+  static std::function<void()> onCall;
+};
+int Heard::calls = 0;
+int Heard::last = 0;
+std::function<void()> Heard::onCall;
+
+bool Shown(const TPDAUIEngineElement* element) {
+  return element != nullptr && element->visible;
+}
+
+}  // namespace
+
+class DialogTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    Heard::Reset();
+  }
+
+  // A box opened without waiting, as the engine library's requests are.
+  TPageMessageBox* OpenBox(int type, int seconds, const char* title = "Title") {
+    auto* box = new TPageMessageBox(app.get(), seconds);
+    box->type = type;
+    box->caption = title;
+    box->text = "Body";
+    box->callbackRecord.funcion = &Heard::Record;
+    Engine().OpenPage(box);
+    return box;
+  }
+
+  static void Send(TPDAUIEngineElementPage* page, const char* name) {
+    TPDAUIEngineCommand event(nullptr, name);
+    page->OnCommand(event);
+  }
+
+  int Answers() { return TEngineAnswers::Global().Count("EndMessageBox"); }
+  int LastAnswer() {
+    TEngineAnswer answer;
+    return TEngineAnswers::Global().Last("EndMessageBox", answer) ? answer.result : -1;
+  }
+};
+
+TEST_F(DialogTest, EachTypeShowsItsIconAndButtons) {
+  Start();
+  ASSERT_EQ(started, 1);
+  const struct {
+    int type;
+    int seconds;
+    const char* icon;
+    bool yes, no, cancel, secondsShown;
+  } cases[] = {
+      {0, 0, "commonInformation", true, false, false, false},
+      {0, 3, "commonInformation", false, false, false, false},
+      {0, 5, "commonInformation", false, false, false, true},
+      {0, 6, "commonInformation", true, false, false, true},
+      {1, 0, "commonWarning", true, false, false, false},
+      {2, 0, "commonError", true, false, false, false},
+      {3, 0, "commonQuestion", true, true, false, false},
+      {4, 10, "commonQuestion", true, true, true, true},
+      {5, 0, "commonQuestion", true, true, false, false},
+      {6, 0, "commonInformation", false, false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "type " << c.type << " seconds " << c.seconds);
+    TPageMessageBox* box = OpenBox(c.type, c.seconds);
+    ASSERT_NE(box->btnYes, nullptr);
+    EXPECT_STREQ(box->imgIcon->GetAttribute("imageName").Get_str(), c.icon);
+    EXPECT_NE(box->imgIcon->imageBitmap, nullptr) << "the default skin draws the icon";
+    EXPECT_EQ(Shown(box->btnYes), c.yes);
+    EXPECT_EQ(Shown(box->btnNo), c.no);
+    EXPECT_EQ(Shown(box->btnCancel), c.cancel);
+    EXPECT_EQ(Shown(box->lblSeconds), c.secondsShown);
+    EXPECT_FALSE(Shown(box->lblSubText));
+    EXPECT_STREQ(box->lblText->label.Get_str(), "Body");
+    Engine().ClosePage(box, true);
+  }
+}
+
+TEST_F(DialogTest, AnEmptyTitleShowsTheFirstLanguageText) {
+  Start();
+  ASSERT_EQ(started, 1);
+  TPageMessageBox* box = OpenBox(0, 0, "");
+  EXPECT_STREQ(box->lblTitle->label.Get_str(), Engine().GetTranslatedText(DString("{E1}")).Get_str());
+  EXPECT_GT(box->lblTitle->label.Length(), 0);
+}
+
+// The engine library asks from a worker with a countdown; each answer
+// reaches it and the callback record once.
+TEST_F(DialogTest, TheEngineLibrarysBoxCountsDownAndTakesEachAnswerOnce) {
+  Start();
+  ASSERT_EQ(started, 1);
+  const struct {
+    const char* event;
+    int code;
+  } cases[] = {{"yes", 6}, {"no", 7}, {"cancel", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.event);
+    TEngineAnswers::Global().Reset();
+    Heard::Reset();
+    TCallbackZunte record;
+    record.funcion = &Heard::Record;
+    std::thread worker([&]() { PideMessageBox("Delete the track?", "Tracks", 3, 90, &record); });
+    worker.join();
+    Pump(300);
+    auto* box = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->type, 4);
+    // Each tick counts one second down on the label.
+    box->OnTimer(1000, 0);
+    EXPECT_EQ(box->secondsLeft, 89);
+    EXPECT_STREQ(box->lblSeconds->label.Get_str(),
+                 app->engineInterface.FormateaTiempo(89, false, true, true).Get_str());
+    Send(box, c.event);
+    Send(box, c.event);
+    Pump(100);
+    EXPECT_EQ(Engine().PageCount(), 0);
+    EXPECT_EQ(Answers(), 1);
+    EXPECT_EQ(LastAnswer(), c.code);
+    EXPECT_EQ(Heard::calls, 1);
+    EXPECT_EQ(Heard::last, c.code);
+  }
+}
+
+TEST_F(DialogTest, ACountdownThatRunsOutCancelsWithoutTheCallbackRecord) {
+  Start();
+  ASSERT_EQ(started, 1);
+  RecordingPage* below = Open("pageBelow");
+  TPageMessageBox* box = OpenBox(0, 3);
+  box->cancelEvent = "timedOut";
+  TPDAUIEngineElementPage::Watch watch(box);
+  for (int tick = 0; tick < 3 && watch.PageAlive() && !box->closing; ++tick) box->OnTimer(1000, 0);
+  ASSERT_TRUE(watch.PageAlive());
+  EXPECT_TRUE(box->closing);
+  EXPECT_EQ(box->result, 0);
+  EXPECT_EQ(box->resultCode, 2);
+  EXPECT_EQ(Answers(), 1);
+  EXPECT_EQ(LastAnswer(), 2);
+  EXPECT_EQ(Heard::calls, 0);
+  EXPECT_EQ(below->Count("timedOut"), 1);
+  Pump(300);
+  EXPECT_EQ(Engine().TopPage(), below);
+  EXPECT_EQ(Answers(), 1);
+  EXPECT_EQ(Heard::calls, 0);
+}
+
+TEST_F(DialogTest, ABoxClosesAtATickOnExternalPowerWhenAsked) {
+  Start();
+  ASSERT_EQ(started, 1);
+  TPageMessageBox* box = OpenBox(0, 30);
+  box->closeOnExternalPower = 1;
+  box->OnTimer(1000, 0);
+  EXPECT_FALSE(box->closing);
+  app->onExternalPower = 1;
+  box->OnTimer(1000, 0);
+  EXPECT_TRUE(box->closing);
+  EXPECT_EQ(box->result, 0);
+  EXPECT_EQ(Answers(), 1);
+}
+
+TEST_F(DialogTest, WarningsCloseWithZeroAndSaveQuestionsLeaveTheEngineUnanswered) {
+  Start();
+  ASSERT_EQ(started, 1);
+  TPageMessageBox* warning = OpenBox(1, 0);
+  Send(warning, "yes");
+  EXPECT_EQ(warning->result, 0);
+  EXPECT_EQ(LastAnswer(), 6);
+  EXPECT_EQ(Heard::last, 6);
+  Pump(100);
+  TEngineAnswers::Global().Reset();
+  Heard::Reset();
+  TPageMessageBox* save = OpenBox(5, 0);
+  Send(save, "yes");
+  EXPECT_EQ(save->result, 1);
+  EXPECT_EQ(Heard::calls, 1);
+  EXPECT_EQ(Heard::last, 6);
+  EXPECT_EQ(Answers(), 0);
+}
+
+TEST_F(DialogTest, AYesEventNobodyBelowTakesReachesTheCommandHook) {
+  Start();
+  ASSERT_EQ(started, 1);
+  RecordingPage* below = Open("pageBelow");
+  TPageMessageBox* box = OpenBox(3, 0);
+  box->yesEvent = "ZunteEngCommand:675";
+  Send(box, "yes");
+  // The page below heard it first and left it; the hook ran the command (quit).
+  EXPECT_EQ(below->Count("ZunteEngCommand:675"), 1);
+  EXPECT_EQ(Engine().shuttingDown, 1);
+}
+
+// Callback records and events that close or delete the box while it answers.
+TEST_F(DialogTest, CallOutsThatCloseOrDeleteTheBoxAreSurvived) {
+  Start();
+  ASSERT_EQ(started, 1);
+  RecordingPage* below = Open("pageBelow");
+  for (const char* answer : {"yes", "no", "cancel"}) {
+    for (const bool deleteIt : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << answer << (deleteIt ? " deleted" : " closed"));
+      TEngineAnswers::Global().Reset();
+      Heard::Reset();
+      TPageMessageBox* box = OpenBox(4, 0);
+      Heard::onCall = [this, box, deleteIt]() {
+        if (deleteIt) {
+          Engine().ClosePage(box, true);
+        } else {
+          box->CloseWithResult(1);
+        }
+      };
+      Send(box, answer);
+      Pump(200);
+      EXPECT_EQ(Engine().TopPage(), below);
+      EXPECT_EQ(Heard::calls, 1);
+      EXPECT_EQ(Answers(), 1);
+    }
+  }
+}
+
+TEST_F(DialogTest, EscapeCancelsTheBoxOnce) {
+  Start();
+  ASSERT_EQ(started, 1);
+  ASSERT_TRUE(Engine().keysManager.LoadKeyDefinitions(DString(ZW_SHIPPED_KEYS)));
+  Open("pageBelow");
+  OpenBox(4, 0);
+  Pump(50);
+  zw_display::KeyDown(app->mainWindow, 27);
+  zw_display::KeyUp(app->mainWindow, 27);
+  Pump(200);
+  EXPECT_EQ(Answers(), 1);
+  EXPECT_EQ(LastAnswer(), 2);
+  EXPECT_EQ(Heard::calls, 1);
+}
+
+TEST_F(DialogTest, TheShippedKeysBindTheArrowsEnterEscapeAndTheMenuKeysOnTheMap) {
+  Start();
+  ASSERT_EQ(started, 1);
+  TPDAUIEngineKeysManager& keys = Engine().keysManager;
+  ASSERT_TRUE(keys.LoadKeyDefinitions(DString(ZW_SHIPPED_KEYS)));
+  const struct {
+    int key;
+    const char* command;
+  } cases[] = {{38, "ZunteEngCommand:101"}, {40, "ZunteEngCommand:102"}, {13, "showMenu"},
+               {93, "showMenu"},            {112, "showMenu"},           {27, "cancel"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    bool found = false;
+    for (int i = 0; i < keys.definitions.Count(); ++i) {
+      const auto* d = keys.definitions.At(i);
+      if (d->key != c.key) continue;
+      found = true;
+      EXPECT_STREQ(d->command.Get_str(), c.command);
+      EXPECT_GE(d->onlyInPages.strstr("pageMain"), 0);
+    }
+    EXPECT_TRUE(found);
+  }
+}
+
+TEST_F(DialogTest, TheSplashShowsVersionAndBuildAndEndsOnAReenteringTick) {
+  TestApp& a = Start();
+  ASSERT_EQ(started, 1);
+  ASSERT_NE(a.splashPage, nullptr);
+  EXPECT_EQ(a.splashPage->state, TPageSplash::kDone);
+  // A splash page on the screen shows the version and the build.
+  auto* again = new TPageSplash(&a);
+  Engine().OpenPage(again);
+  ASSERT_NE(again->lblVersion, nullptr);
+  DString version("v. ");
+  version << a.version;
+  EXPECT_STREQ(again->lblVersion->label.Get_str(), version.Get_str());
+  DString build("Build: ");
+  build << a.engineInterface.GetBuildNumber();
+  EXPECT_STREQ(again->lblBuildNumber->label.Get_str(), build.Get_str());
+  // A tick that arrives while the engine library initialises ends the start.
+  again->state = TPageSplash::kInitialising;
+  again->OnTimer(1, 0);
+  EXPECT_EQ(again->state, TPageSplash::kAborted);
+  EXPECT_EQ(again->result, 0);
+  EXPECT_EQ(Engine().shuttingDown, 1);
+}
+
+TEST(SplashFit, TheImageKeepsItsShapeInsideThePage) {
+  const struct {
+    int bw, bh, pw, ph, w, h;
+  } cases[] = {
+      {400, 200, 480, 800, 480, 240},  // portrait page: full width
+      {200, 400, 480, 800, 400, 800},  // taller than the page: full height
+      {400, 200, 800, 480, 800, 400},  // landscape page, wide picture: full width
+      {200, 400, 800, 480, 240, 480},  // landscape page: full height
+      {0, 400, 480, 800, 0, 0},        {400, 200, 480, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.bw << "x" << c.bh << " in " << c.pw << "x" << c.ph);
+    int w = -1, h = -1;
+    FitSplashImage(c.bw, c.bh, c.pw, c.ph, w, h);
+    EXPECT_EQ(w, c.w);
+    EXPECT_EQ(h, c.h);
+  }
+}
+
+TEST_F(DialogTest, TheProgramStartsThroughTheSplashToTheMainPage) {
+  TestApp& a = Start(u"", false);
+  ASSERT_EQ(started, 1);
+  EXPECT_EQ(a.Run(), 0);
+  Pump(600);
+  EXPECT_EQ(a.splashPage, nullptr);
+  ASSERT_EQ(Engine().TopPage(), a.mainPage);
+  EXPECT_EQ(a.engineInterface.Stage(), 3);
+}
+
+namespace {
+
+// A copy of the default skin beside the program under a name of its own,
+// standing alone (its own default skin), removed afterwards.
+struct SkinCopy {
+  explicit SkinCopy(const std::string& nameIn) : name(nameIn) {
+    const std::filesystem::path skins =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "symbols" / "skins";
+    folder = skins / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::copy(skins / "default", folder, std::filesystem::copy_options::recursive);
+    std::ifstream in(folder / "skin.xml");
+    std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string from = "<defaultSkinName value=\"default\"/>";
+    const size_t at = xml.find(from);
+    if (at != std::string::npos) xml.replace(at, from.size(), "<defaultSkinName value=\"" + name + "\"/>");
+    std::ofstream(folder / "skin.xml", std::ios::binary) << xml;
+  }
+  ~SkinCopy() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+  std::string name;
+  std::filesystem::path folder;
+};
+
+bool AnyMessageHas(const char16_t* part) {
+  for (const auto& box : zw_display::MessageBoxes()) {
+    if (box.text.find(part) != std::u16string::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+class BrokenSkinTest : public DialogTest {
+ protected:
+  // A page that cannot load ends the program: here that is recorded.
+  void SetUp() override {
+    DialogTest::SetUp();
+    terminated = -1;
+    zw_process::SetSelfTerminateHandler([](UINT code, void* user) { *static_cast<int*>(user) = static_cast<int>(code); },
+                                        &terminated);
+  }
+  void TearDown() override {
+    DialogTest::TearDown();
+    zw_process::SetSelfTerminateHandler(nullptr, nullptr);
+  }
+  void StartOn(const SkinCopy& skin) {
+    app = std::make_unique<TestApp>(u"");
+    // Start-up reads the settings file again: the skin goes there.
+    TConfig& config = app->engineInterface.Config();
+    config.skinName.SetValor(skin.name.c_str());
+    DString error;
+    ASSERT_TRUE(config.Save(error)) << error.Get_str();
+    started = app->Init();
+    EXPECT_STREQ(Engine().skinSettings.skinName.Get_str(), skin.name.c_str());
+  }
+  int terminated = -1;
+};
+
+TEST_F(BrokenSkinTest, AMissingSplashPageIsReportedAndEndsTheStart) {
+  SkinCopy skin("brokensplash");
+  std::filesystem::remove(skin.folder / "pageSplash.xml");
+  StartOn(skin);
+  EXPECT_EQ(started, 0);
+  EXPECT_TRUE(AnyMessageHas(u"Error loading pagesplash.xml"));
+  EXPECT_EQ(terminated & 0xFF, 255);
+}
+
+TEST_F(BrokenSkinTest, ACorruptStyleSheetStillStarts) {
+  SkinCopy skin("brokenstyles");
+  std::ofstream(skin.folder / "styles.css", std::ios::binary)
+      << std::string("#pageSplash{background:\x01\xff\xfe;;{{}}}\n.msg\0x", 39)
+      << "{fontSize:-99999999999;border:Round";
+  StartOn(skin);
+  ASSERT_EQ(started, 1);
+  ASSERT_NE(app->splashPage, nullptr);
+  EXPECT_EQ(app->splashPage->result, 1);
+  TPageMessageBox* box = OpenBox(3, 5);
+  EXPECT_NE(box->btnYes, nullptr);
+  Pump(100);
+  Send(box, "no");
+  EXPECT_EQ(LastAnswer(), 7);
+}
+
+TEST_F(BrokenSkinTest, AMissingIconLeavesTheBoxWithoutIt) {
+  SkinCopy skin("brokenicon");
+  std::filesystem::remove(skin.folder / "commonQuestion.png");
+  StartOn(skin);
+  ASSERT_EQ(started, 1);
+  TPageMessageBox* box = OpenBox(3, 0);
+  ASSERT_NE(box->imgIcon, nullptr);
+  EXPECT_EQ(box->imgIcon->imageBitmap, nullptr);
+  Pump(100);
+  Engine().Invalidate(1, true);
+  Send(box, "yes");
+  EXPECT_EQ(LastAnswer(), 6);
+  EXPECT_EQ(Heard::calls, 1);
+}
+
+TEST_F(BrokenSkinTest, AMissingMessageBoxPageIsReportedAndTheBoxStillAnswersOnce) {
+  SkinCopy skin("brokenbox");
+  std::filesystem::remove(skin.folder / "pageMessageBox.xml");
+  StartOn(skin);
+  ASSERT_EQ(started, 1);
+  TPageMessageBox* box = OpenBox(4, 10);
+  EXPECT_TRUE(AnyMessageHas(u"Error loading pagemessagebox.xml"));
+  EXPECT_EQ(terminated & 0xFF, 255);
+  EXPECT_EQ(box->btnYes, nullptr);
+  box->OnTimer(1000, 0);
+  Send(box, "cancel");
+  Pump(100);
+  EXPECT_EQ(Answers(), 1);
+  EXPECT_EQ(Heard::calls, 1);
+}
+
+class StepsTest : public DialogTest {
+ protected:
+  // The steps page opened over a page that waits for its end, as the main
+  // page opens it.
+  TPageInitialSteps* OpenSteps(const char* list) {
+    below = Open("pageBelow");
+    auto* steps = new TPageInitialSteps(app.get(), DString(list));
+    steps->returnEvent = TPDAUIEngineCommand(nullptr, "showPageInitialStepsEnd");
+    Engine().OpenPage(steps);
+    return steps;
+  }
+  DString Stored() { return app->engineInterface.Config().initialSteps.GetValor(); }
+  RecordingPage* below = nullptr;
+};
+
+TEST_F(StepsTest, TheFirstLanguageChoiceIsAskedOnceAndStoredAsNever) {
+  Start();
+  ASSERT_EQ(started, 1);
+  OpenSteps("stepShowPageIdioma:first,stepShowSplash");
+  auto* languages = dynamic_cast<TPageChooseLanguage*>(Engine().TopPage());
+  ASSERT_NE(languages, nullptr);
+  ASSERT_NE(languages->lstItems, nullptr);
+  EXPECT_FALSE(Shown(languages->btnCancel)) << "the first start must end with a language";
+  ASSERT_GE(languages->lstItems->items.Count(), 2);
+  // Exactly the selected row is checked, and "ok" switches to it.
+  languages->lstItems->selectedIndex = 1;
+  Send(languages, "listBoxElementSelectedIndexChanged");
+  EXPECT_EQ(languages->lstItems->items.At(0)->checked, 0);
+  EXPECT_EQ(languages->lstItems->items.At(1)->checked, 1);
+  Send(languages, "ok");
+  Pump(200);
+  EXPECT_EQ(app->engineInterface.Config().language.GetValor(), 1);
+  EXPECT_EQ(Engine().TopPage(), below);
+  EXPECT_EQ(below->Count("showPageInitialStepsEnd"), 1);
+  EXPECT_STREQ(Stored().Get_str(), "stepShowPageIdioma:never,stepShowSplash");
+  // The next start skips the choice.
+  OpenSteps(Stored().Get_str());
+  Pump(200);
+  EXPECT_EQ(Engine().TopPage(), below);
+  EXPECT_EQ(below->Count("showPageInitialStepsEnd"), 1);
+}
+
+TEST_F(StepsTest, OkWithoutALanguageLeavesThePageOpen) {
+  Start();
+  ASSERT_EQ(started, 1);
+  auto* languages = new TPageChooseLanguage(app.get());
+  Engine().OpenPage(languages);
+  ASSERT_NE(languages->lstItems, nullptr);
+  EXPECT_TRUE(Shown(languages->btnCancel));
+  languages->lstItems->selectedIndex = -1;
+  Send(languages, "listBoxElementSelectedIndexChanged");
+  EXPECT_FALSE(languages->btnOk->enabled);
+  Send(languages, "ok");
+  EXPECT_FALSE(languages->closing);
+  Send(languages, "cancel");
+  EXPECT_EQ(languages->result, 0);
+}
+
+TEST_F(StepsTest, AStepNobodyKnowsIsSkipped) {
+  Start();
+  ASSERT_EQ(started, 1);
+  OpenSteps("noSuchStep,stepWaitForDefaultData,alsoUnknown");
+  Pump(200);
+  EXPECT_EQ(below->Count("showPageInitialStepsEnd"), 1);
+  EXPECT_STREQ(Stored().Get_str(), "noSuchStep,stepWaitForDefaultData,alsoUnknown");
+}
+
+TEST_F(StepsTest, TheContinueQuestionClearsOrResumesThePreviousNavigation) {
+  for (const bool accept : {false, true}) {
+    SCOPED_TRACE(accept ? "accepted" : "declined");
+    TearDown();
+    SetUp();
+    Start();
+    ASSERT_EQ(started, 1);
+    TConfig& config = app->engineInterface.Config();
+    config.previousNavigation.SetValor("N>\\routes\\trip.gpx>3");
+    OpenSteps("stepShowContinueOrNewNavigation,stepNavigateTo:previous");
+    EXPECT_EQ(config.askContinueNavigation.IsOn(), true);
+    auto* box = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
+    ASSERT_NE(box, nullptr);
+    EXPECT_GE(box->text.strstr("trip.gpx"), 0);
+    EXPECT_LT(box->text.strstr("N>"), 0);
+    Send(box, accept ? "yes" : "no");
+    Pump(300);
+    EXPECT_EQ(below->Count("showPageInitialStepsEnd"), 1);
+    EXPECT_EQ(config.previousNavigation.GetValor().Length() != 0, accept);
+  }
+}
+
+TEST_F(DialogTest, AFailingEngineStartClosesTheSplashWithoutOpeningTheStartUpFiles) {
+  app = std::make_unique<TestApp>(u"\"/no such folder/walk.gpx\"");
+  app->engineInterface.SetStageFailure(2, "no maps");
+  EXPECT_EQ(app->Init(), 0);
+  ASSERT_NE(app->splashPage, nullptr);
+  EXPECT_EQ(app->splashPage->result, 0);
+  EXPECT_EQ(app->splashPage->state, TPageSplash::kInitialising);
+  TVisor_ZuntemapPocket* view = app->engineInterface.visor;
+  if (view != nullptr) {
+    EXPECT_LT(view->ErroresAutoOpen().strstr("walk.gpx"), 0);
+  }
+}
