@@ -339,6 +339,23 @@ TEST_F(DialogTest, TheProgramStartsThroughTheSplashToTheMainPage) {
   EXPECT_EQ(a.engineInterface.Stage(), 3);
 }
 
+TEST_F(DialogTest, TheStartUpChainOpensTheInitialStepsAndEndsOnTheMainPage) {
+  TestApp& a = Start(u"", false);
+  ASSERT_EQ(started, 1);
+  a.engineInterface.Config().initialSteps.SetValor("stepShowPageIdioma:first");
+  EXPECT_EQ(a.Run(), 0);
+  Pump(600);
+  auto* languages = dynamic_cast<TPageChooseLanguage*>(Engine().TopPage());
+  ASSERT_NE(languages, nullptr);
+  ASSERT_NE(languages->lstItems, nullptr);
+  languages->lstItems->selectedIndex = 0;
+  Send(languages, "listBoxElementSelectedIndexChanged");
+  Send(languages, "ok");
+  Pump(400);
+  EXPECT_EQ(Engine().TopPage(), a.mainPage);
+  EXPECT_STREQ(a.engineInterface.Config().initialSteps.GetValor().Get_str(), "stepShowPageIdioma:never");
+}
+
 namespace {
 
 // A copy of the default skin beside the program under a name of its own,

@@ -5,6 +5,7 @@
 #include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementIFrame.h"
+#include "pages/dialogs/PageInitialSteps.h"
 
 namespace {
 
@@ -123,12 +124,13 @@ bool TPageMain::ForwardToMapPage(TPDAUIEngineCommand& event) {
 
 void TPageMain::ShowInitialSteps() {
   const DString steps = app->engineInterface.Config().initialSteps.GetValor();
-  if (steps.Length() != 0) {
-    // FIXME: the initial-steps page comes with the start-up pages; until
-    // then the chain goes on as if it had ended.
-    app->LogLine("TPageMain: no initial-steps page in this build; the steps are skipped");
+  if (steps.Length() == 0) {
+    Send("showPageInitialStepsEnd");
+    return;
   }
-  Send("showPageInitialStepsEnd");
+  auto* stepsPage = new TPageInitialSteps(app, steps);
+  stepsPage->returnEvent.name = "showPageInitialStepsEnd";
+  engine->OpenPage(stepsPage, nullptr, 0);
 }
 
 void TPageMain::FollowFrameShapes() {
