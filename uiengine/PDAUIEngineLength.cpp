@@ -1,5 +1,6 @@
 #include "PDAUIEngineLength.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -28,7 +29,7 @@ int Percent(int n, float dimension, bool mean) {
   const float share = static_cast<float>(n * 0.01);
   float value = share * dimension;
   if (mean) value = static_cast<float>(value * 0.5);
-  return TruncToInt(value);
+  return BoundSkinLength(TruncToInt(value));
 }
 
 // A value that a float holds exactly: scaling it by 1 gives it back, which
@@ -49,6 +50,15 @@ int32_t TruncToInt(double value) {
   if (value >= 2147483647.0) return INT32_MAX;
   if (value <= -2147483648.0) return INT32_MIN;
   return static_cast<int32_t>(value);
+}
+
+int32_t BoundSkinLength(int32_t value) {
+  return value < -kMaxSkinLength ? -kMaxSkinLength : value > kMaxSkinLength ? kMaxSkinLength : value;
+}
+
+float BoundSkinScale(float scale) {
+  if (!(scale > 0.0f)) return 0.0f;
+  return std::min(std::max(scale, kMinSkinScale), kMaxSkinScale);
 }
 
 int32_t PixelsToCache(int32_t value) {
@@ -161,6 +171,8 @@ void TPDAUIEnginePadding::Read(TFicheroITV& stream) {
   }
   const float scale = CacheScale();
   for (int i = 0; i < kSideCount; ++i) {
+    pixels[i] = BoundSkinLength(pixels[i]);
+    raw[i] = BoundSkinLength(raw[i]);
     if (unit[i] != kUnitPixels) continue;
     pixels[i] = PixelsFromCache(pixels[i], scale);
     raw[i] = PixelsFromCache(raw[i], scale);
@@ -182,7 +194,7 @@ int TPDAUIEngine::PhysicalToPixels(int n, int kind) {
   double factor = perUnit;
   if (kind == kUnitHalfPhysical) factor = factor * 0.5;
   if (kind == kUnitEighthPhysical) factor = factor * 0.125;
-  return TruncToInt(static_cast<double>(n) * TruncToInt(factor));
+  return BoundSkinLength(TruncToInt(static_cast<double>(n) * TruncToInt(factor)));
 }
 
 int TPDAUIEngine::LengthToPixels(int n, int kind, TPDAUIEngineElement* element) {

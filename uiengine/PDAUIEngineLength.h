@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "DibIG.h"
 #include "RectIG.h"
 
 class TFicheroITV;
@@ -52,6 +53,19 @@ inline int32_t PixelsFromCache(int32_t value, float scale) {
 }
 // A float truncated toward zero, saturated to the 32-bit range.
 int32_t TruncToInt(double value);
+
+// The largest length a skin may give, in pixels or in its unit's numbers: a
+// few times the largest bitmap side, so that the layout's sums and doublings
+// of lengths stay well within 32 bits. Lengths read from a compiled page are
+// kept within -kMaxSkinLength..kMaxSkinLength.
+constexpr int32_t kMaxSkinLength = 4 * TDibIG::kMaxSide;
+int32_t BoundSkinLength(int32_t value);
+
+// A box's own UI scale: 0 (none) stays 0, anything not positive or not a
+// number becomes 0, the rest is kept within kMinSkinScale..kMaxSkinScale.
+constexpr float kMinSkinScale = 0.125f;
+constexpr float kMaxSkinScale = 8.0f;
+float BoundSkinScale(float scale);
 
 // Left and top edges inside, right and bottom outside.
 bool RectContainsPoint(const TRectIG& rect, const TPointIG& point);

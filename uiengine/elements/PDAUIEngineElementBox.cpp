@@ -1,5 +1,6 @@
 #include "PDAUIEngineElementBox.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -23,6 +24,14 @@ const char* const kFlexWords[] = {"None", "FlexLastChild", "FlexFirstChild", "Fl
 constexpr int kMaxChildren = 100000;
 constexpr int kMaxDepth = 200;
 constexpr unsigned char kRecordMark = 42;
+// Columns and rows a table may have, and cells it may skip: enough for any
+// skin, and small enough that the layout's products stay within 32 bits.
+constexpr int kMaxTableSide = 256;
+constexpr int kMaxTableSkip = kMaxTableSide * kMaxTableSide;
+
+int BoundTable(int n, int most) {
+  return std::min(std::max(n, 0), most);
+}
 
 bool Is(const char* a, const char* b) {
   return std::strcmp(a, b) == 0;
@@ -81,6 +90,10 @@ void TPDAUIEngineElementBox::LoadChildrenFromStream(TFicheroITV& stream) {
     throw std::runtime_error("broken box record");
   }
   layoutKind = kind;
+  layoutColumns = BoundTable(layoutColumns, kMaxTableSide);
+  layoutRows = BoundTable(layoutRows, kMaxTableSide);
+  tableSkipCells = BoundTable(tableSkipCells, kMaxTableSkip);
+  boxScale = BoundSkinScale(boxScale);
   if (UiScale() > 1.5f) boxScale = 0.0f;
   if (layoutKind == kVerticalScroll) CreateScrollBar(nullptr, &stream);
   ScaleScope scale(*this);
@@ -158,13 +171,13 @@ void TPDAUIEngineElementBox::SetAttribute(const char* name, const char* value) {
   if (Is(name, "layout")) {
     const int kind = WordIndex(value, kLayoutWords, kLayoutKindCount);
     if (kind >= 0) layoutKind = kind;
-  } else if (Is(name, "layoutColumns")) layoutColumns = number;
-  else if (Is(name, "layoutRows")) layoutRows = number;
+  } else if (Is(name, "layoutColumns")) layoutColumns = BoundTable(number, kMaxTableSide);
+  else if (Is(name, "layoutRows")) layoutRows = BoundTable(number, kMaxTableSide);
   else if (Is(name, "layoutCardIndex")) cardIndex = number;
-  else if (Is(name, "layoutTableSkipCells")) tableSkipCells = number;
+  else if (Is(name, "layoutTableSkipCells")) tableSkipCells = BoundTable(number, kMaxTableSkip);
   else if (Is(name, "layoutTableOnCellOverflowYResizeCell")) resizeCellOnOverflowY = Is(value, "true");
   else if (Is(name, "drawInInvertOrder")) drawInInvertOrder = Is(value, "true");
-  else if (Is(name, "boxScale")) boxScale = static_cast<float>(DString(value).atof());
+  else if (Is(name, "boxScale")) boxScale = BoundSkinScale(static_cast<float>(DString(value).atof()));
   else if (Is(name, "overflowY") || Is(name, "overflowX")) {
     const int rule = WordIndex(value, kFlexWords, 4);
     if (rule >= 0) (Is(name, "overflowY") ? overflowY : overflowX) = rule;

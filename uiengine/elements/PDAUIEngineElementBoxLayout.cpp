@@ -381,9 +381,9 @@ void TPDAUIEngineElementBox::LayoutTable() {
       cell = static_cast<float>(std::max(static_cast<int>(cell), need));
       tallest = std::max(tallest, cell);
     }
-    Place(c, xx + ML(c), static_cast<int>(yy + static_cast<float>(MT(c))), c->colspan * cw - MR(c) - ML(c),
-          static_cast<int>(static_cast<float>((c->rowspan - 1) * f.pI) + static_cast<float>(c->rowspan) * cell -
-                           static_cast<float>(MT(c) + MB(c))));
+    Place(c, xx + ML(c), TruncToInt(yy + static_cast<float>(MT(c))), c->colspan * cw - MR(c) - ML(c),
+          TruncToInt(static_cast<float>((c->rowspan - 1) * f.pI) + static_cast<float>(c->rowspan) * cell -
+                     static_cast<float>(MT(c) + MB(c))));
     xx += c->colspan * cw + f.pI;
     column += c->colspan;
     if (column >= columns) {

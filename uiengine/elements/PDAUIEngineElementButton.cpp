@@ -96,7 +96,7 @@ void TPDAUIEngineElementButton::WriteCache(TFicheroITV& stream) {
 }
 
 float TPDAUIEngineElementButton::ImageScale() const {
-  return imageScale > 0.1f ? imageScale : UiScale();
+  return imageScale > 0.1f ? std::min(imageScale, kMaxSkinScale) : UiScale();
 }
 
 int TPDAUIEngineElementButton::GetPreferredHeight(int availableWidth) {

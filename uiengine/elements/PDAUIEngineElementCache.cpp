@@ -72,6 +72,7 @@ void TPDAUIEngineElement::ReadRecord(TFicheroITV& stream) {
   for (const Length& l : kLengths) {
     int value = 0;
     stream >> value;
+    value = BoundSkinLength(value);
     this->*l.raw = value;
     this->*l.pixels = this->*l.unit == 0 ? PixelsFromCache(value, scale) : value;
   }

@@ -1,5 +1,7 @@
 #include "PDAUIEngineElementCheckBox.h"
 
+#include <algorithm>
+
 #include "DibIG.h"
 #include "FicheroITV.h"
 #include "IDC.h"
@@ -57,7 +59,7 @@ void TPDAUIEngineElementCheckBox::WriteCache(TFicheroITV& stream) {
 }
 
 float TPDAUIEngineElementCheckBox::CheckScale() const {
-  return imageScale > 0.1f ? imageScale : UiScale();
+  return imageScale > 0.1f ? std::min(imageScale, kMaxSkinScale) : UiScale();
 }
 
 bool TPDAUIEngineElementCheckBox::SquareAtLeft() const {

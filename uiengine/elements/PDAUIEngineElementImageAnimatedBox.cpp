@@ -1,5 +1,7 @@
 #include "PDAUIEngineElementImageAnimatedBox.h"
 
+#include <algorithm>
+
 #include "DibIG.h"
 #include "FicheroITV.h"
 #include "IDC.h"
@@ -34,7 +36,7 @@ void TPDAUIEngineElementImageAnimatedBox::WriteCache(TFicheroITV& stream) {
 }
 
 float TPDAUIEngineElementImageAnimatedBox::ImageScale() const {
-  return animatedImageScale > 0.1f ? animatedImageScale : UiScale();
+  return animatedImageScale > 0.1f ? std::min(animatedImageScale, kMaxSkinScale) : UiScale();
 }
 
 int TPDAUIEngineElementImageAnimatedBox::GetPreferredHeight(int) {

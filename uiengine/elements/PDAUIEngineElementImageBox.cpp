@@ -1,5 +1,7 @@
 #include "PDAUIEngineElementImageBox.h"
 
+#include <algorithm>
+
 #include "DibIG.h"
 #include "FicheroITV.h"
 #include "IDC.h"
@@ -26,7 +28,7 @@ void TPDAUIEngineElementImageBox::WriteCache(TFicheroITV& stream) {
 }
 
 float TPDAUIEngineElementImageBox::ImageScale() const {
-  return imageScale > 0.1f ? imageScale : UiScale();
+  return imageScale > 0.1f ? std::min(imageScale, kMaxSkinScale) : UiScale();
 }
 
 int TPDAUIEngineElementImageBox::StripSize(int bitmapSide, bool vertical) {

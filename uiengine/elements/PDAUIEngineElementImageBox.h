@@ -20,7 +20,8 @@ class TPDAUIEngineElementImageBox : public TPDAUIEngineElement {
   void CopyFrom(const TPDAUIEngineElement& other) override;
   void WriteCache(TFicheroITV& stream) override;
 
-  // imageScale above 0.1, else the UI scale (each kind has its own value).
+  // imageScale above 0.1 (at most kMaxSkinScale), else the UI scale (each kind
+  // has its own value).
   virtual float ImageScale() const;
   // Where the picture goes inside the content rectangle.
   TRectIG ImageRect(const TRectIG& content);

@@ -1,5 +1,7 @@
 #include "PDAUIEngineElementImageList.h"
 
+#include <algorithm>
+
 #include "DibIG.h"
 #include "FicheroITV.h"
 #include "IDC.h"
@@ -27,7 +29,7 @@ void TPDAUIEngineElementImageList::WriteCache(TFicheroITV& stream) {
 }
 
 float TPDAUIEngineElementImageList::ImageScale() const {
-  return listImageScale > 0.1f ? listImageScale : UiScale();
+  return listImageScale > 0.1f ? std::min(listImageScale, kMaxSkinScale) : UiScale();
 }
 
 int TPDAUIEngineElementImageList::GetPreferredHeight(int) {

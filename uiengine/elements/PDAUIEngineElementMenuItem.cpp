@@ -55,7 +55,7 @@ TPDAUIEngineElementMenuItem::TPDAUIEngineElementMenuItem() {
 }
 
 float TPDAUIEngineElementMenuItem::ImageScale() const {
-  return imageScale > kLeastImageScale ? imageScale : UiScale();
+  return imageScale > kLeastImageScale ? std::min(imageScale, kMaxSkinScale) : UiScale();
 }
 
 void TPDAUIEngineElementMenuItem::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,

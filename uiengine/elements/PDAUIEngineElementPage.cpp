@@ -36,6 +36,8 @@ TPDAUIEngineElementPage::~TPDAUIEngineElementPage() {
   // The children go while the page is whole, so that their destructors can
   // clear the page's pointers to them.
   children.Clear(true);
+  delete scrollBar;
+  scrollBar = nullptr;
   // A delivery still running into the page learns that it is gone.
   for (DispatchScope* scope = m_dispatch; scope != nullptr; scope = scope->m_outer) scope->m_page = nullptr;
   for (Watch* watch = m_watches; watch != nullptr; watch = watch->m_next) watch->m_page = nullptr;

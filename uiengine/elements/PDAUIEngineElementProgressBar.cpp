@@ -1,5 +1,7 @@
 #include "PDAUIEngineElementProgressBar.h"
 
+#include <algorithm>
+
 #include "DibIG.h"
 #include "FicheroITV.h"
 #include "IDC.h"
@@ -44,7 +46,7 @@ void TPDAUIEngineElementProgressBar::WriteCache(TFicheroITV& stream) {
 }
 
 float TPDAUIEngineElementProgressBar::ImageScale() const {
-  return imageScale > 0.1f ? imageScale : UiScale();
+  return imageScale > 0.1f ? std::min(imageScale, kMaxSkinScale) : UiScale();
 }
 
 int TPDAUIEngineElementProgressBar::Part(int length) const {

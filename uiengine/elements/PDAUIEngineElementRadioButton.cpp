@@ -1,5 +1,7 @@
 #include "PDAUIEngineElementRadioButton.h"
 
+#include <algorithm>
+
 #include "DibIG.h"
 #include "FicheroITV.h"
 #include "IDC.h"
@@ -41,7 +43,7 @@ void TPDAUIEngineElementRadioButton::WriteCache(TFicheroITV& stream) {
 }
 
 float TPDAUIEngineElementRadioButton::MarkScale() const {
-  return imageScale > 0.1f ? imageScale : UiScale();
+  return imageScale > 0.1f ? std::min(imageScale, kMaxSkinScale) : UiScale();
 }
 
 int TPDAUIEngineElementRadioButton::GetPreferredHeight(int availableWidth) {

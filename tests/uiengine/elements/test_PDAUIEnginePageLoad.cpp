@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <fstream>
 
 #include "ElementTesting.h"
@@ -218,6 +219,72 @@ TEST_F(PageLoad, FocusMovesByRowsInATable) {
   page.SetFocus(table->ChildAt(4));
   page.FocusUp();
   EXPECT_EQ(page.focusedElement, table->ChildAt(1));
+}
+
+
+// A compiled page whose numbers were tampered with loads, lays out and paints;
+// what it read is held to the bounds a skin may give.
+TEST_F(PageLoad, HostileNumbersInACompiledPageAreBoundedOnRead) {
+  constexpr int32_t kHuge = 2000000000;
+  SkinPage* page = Open("elements");
+  auto* grid = static_cast<TPDAUIEngineElementBox*>(page->Find("grid"));
+  grid->boxScale = 1.0e30f;
+  grid->layoutColumns = grid->layoutRows = grid->tableSkipCells = kHuge;
+  for (const char* id : {"title", "c1", "item1"}) {
+    TPDAUIEngineElement* e = page->Find(id);
+    e->x = e->y = -kHuge;
+    e->width = e->height = e->minimumWidth = e->minimumHeight = e->maximumWidth = e->maximumHeight = kHuge;
+    for (int side = 0; side < TPDAUIEnginePadding::kSideCount; ++side) {
+      e->style.padding.unit[side] = kUnitPixels;
+      e->style.padding.pixels[side] = e->style.padding.raw[side] = kHuge;
+    }
+  }
+  // A percentage of the element's own width, as large as a length may be.
+  TPDAUIEngineElement* item2 = page->Find("item2");
+  item2->style.padding.unit[TPDAUIEnginePadding::kInner] = kUnitElementWidth;
+  item2->style.padding.raw[TPDAUIEnginePadding::kInner] = kHuge;
+  Compile(*page, "elements");
+  engine.ClosePage(page, true);
+
+  page = Open("elements");
+  engine.PaintNow();
+  EXPECT_STREQ(page->loadedFileName.Get_str(), "elements");
+  grid = static_cast<TPDAUIEngineElementBox*>(page->Find("grid"));
+  EXPECT_EQ(grid->boxScale, kMaxSkinScale);
+  EXPECT_EQ(grid->layoutColumns, 256);
+  EXPECT_EQ(grid->layoutRows, 256);
+  EXPECT_EQ(grid->tableSkipCells, 256 * 256);
+  // Inside the grid a pixel length is read at the grid's own scale.
+  constexpr int32_t kMost = static_cast<int32_t>(kMaxSkinLength * kMaxSkinScale);
+  for (const char* id : {"title", "c1", "item1", "item2"}) {
+    TPDAUIEngineElement* e = page->Find(id);
+    ASSERT_NE(e, nullptr) << id;
+    for (int32_t n : {e->rawWidth, e->rawMaximumHeight, e->minimumWidth, e->maximumWidth}) {
+      EXPECT_LE(std::abs(n), kMost) << id;
+    }
+    for (int side = 0; side < TPDAUIEnginePadding::kSideCount; ++side) {
+      EXPECT_LE(std::abs(e->style.padding.Get(side)), kMost) << id;
+    }
+    EXPECT_LE(e->font.size, static_cast<int32_t>(255 * kMaxSkinScale)) << id;
+  }
+  EXPECT_EQ(page->Find("title")->rawWidth, kMaxSkinLength);
+  EXPECT_EQ(page->Find("c1")->rawLeft, -kMaxSkinLength);
+}
+
+// A scrolling page frees its scroll bar while it is still a page, so that the
+// scroll bar can leave the page's lists of elements.
+TEST_F(PageLoad, AScrollingPageIsDeletedWhole) {
+  SkinPage* page = Open("elements");
+  page->layoutKind = TPDAUIEngineElementBox::kVerticalScroll;
+  Compile(*page, "elements");
+  engine.ClosePage(page, true);
+  page = Open("elements");
+  ASSERT_NE(page->scrollBar, nullptr);
+  EXPECT_EQ(page->scrollBar->page, page);
+  page->focusedElement = page->hoverElement = page->scrollBar;
+  const int live = TPDAUIEngineElement::LiveCount();
+  engine.ClosePage(page, true);
+  EXPECT_LT(TPDAUIEngineElement::LiveCount(), live - 1);
 }
 
 }  // namespace
