@@ -116,7 +116,8 @@ class TConfig {
   TboolConfig hideZoomButtons{"HideZoomButtons", false, m_store};
   TvarConfig propertiesReturn{"PropertiesReturn", 0, m_store};
   TstringConfig initialSteps{"InitialSteps", "", m_store};
-  TvarConfig subMenuStyle{"SubMenuStyle", 0, m_store};
+  TvarConfig subMenuStyle{"SubMenuStyle", 0, m_store};  // 1: sub-menus as lists
+  TboolConfig hideQuit{"HideQuit", false, m_store};      // the menu's quit button hidden
 
   // --- Widgets -------------------------------------------------------------
   TintConfigRtng manoeuvreDisplay{"ManoeuvreDisplay", 1, 0, 1, m_store};
