@@ -332,8 +332,9 @@ void TPageMenu::ShowHeader(bool rootMode) {
     SetShown(kBtnMap, m_initialSubMenu == -1);
   }
   const bool onRoad = OnRoad();
-  if (m_elements[kBtnOnRoad] != nullptr) m_elements[kBtnOnRoad]->checked = onRoad ? 1 : 0;
-  if (m_elements[kBtnOffRoad] != nullptr) m_elements[kBtnOffRoad]->checked = onRoad ? 0 : 1;
+  // The switch shows the mode in force as a held-down button.
+  if (TPDAUIEngineElement* button = m_elements[kBtnOnRoad]) button->checked = button->pressed = onRoad ? 1 : 0;
+  if (TPDAUIEngineElement* button = m_elements[kBtnOffRoad]) button->checked = button->pressed = onRoad ? 0 : 1;
   // The active background is drawn last.
   TPDAUIEngineElementBox* header = Box(kBoxHeader);
   TPDAUIEngineElement* active = onRoad ? on : off;
