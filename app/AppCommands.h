@@ -61,6 +61,10 @@ class TWayfenAppCommands {
   int HomeCommand();
   void ShareScreenshot();
   void MenuKeyOverPages();
+  bool FirstPageIsMain() const;
+  // Opens the command menu on the sub-menu of the command id (-1: the top
+  // level), the reply as its return event; the menu's page is the engine's.
+  int OpenCommandMenu(int subMenu);
   void Quit();
   // The message boxes for missing map data and a missing home.
   void NoMapBox(int type);

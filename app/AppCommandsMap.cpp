@@ -7,6 +7,8 @@
 #include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "pages/dialogs/PageMessageBox.h"
+#include "pages/map/PageMain.h"
+#include "pages/menu/PageMenu.h"
 
 namespace {
 
@@ -123,9 +125,17 @@ bool TWayfenAppCommands::RunMapViewCommands(int id, int& result) {
       return true;
     case 12:
     case 3007:
-      if (m_app.Engine()->PageCount() <= 1) return false;
+      if (m_app.Engine()->PageCount() <= 1) {
+        if (FirstPageIsMain()) result = OpenCommandMenu(id == 12 ? -1 : id);
+        else Answer(0);
+        return true;
+      }
       MenuKeyOverPages();
       result = 1;
+      return true;
+    case 3001:
+      if (FirstPageIsMain()) result = OpenCommandMenu(id);
+      else Answer(0);
       return true;
     default:
       return RunMapDataChecks(id, result);
@@ -234,6 +244,21 @@ void TWayfenAppCommands::ShareScreenshot() {
   TDibIG image;
   if (!engine.backBuffer.SavePaintDBuffer(image, engine.WantsOpenGL() ? 2 : 1)) return;
   if (MapView() != nullptr) MapView()->Click_Command_Facebook_ScreenshotWall(image);
+}
+
+bool TWayfenAppCommands::FirstPageIsMain() const {
+  TPDAUIEngineElementPage* first = m_app.Engine()->PageAt(0);
+  return first != nullptr && dynamic_cast<TPageMain*>(first) != nullptr;
+}
+
+int TWayfenAppCommands::OpenCommandMenu(int subMenu) {
+  if (m_app.Engine()->skinSettings.skinName.strstr("darkness") >= 0) {
+    return m_app.PageNotAvailable(m_record.idComanda, "TPageMenu3", m_reply);
+  }
+  auto* menu = new TPageMenu(&m_app, subMenu);
+  if (m_reply != nullptr) menu->returnEvent = *m_reply;
+  m_app.Engine()->OpenPage(menu);
+  return 1;
 }
 
 void TWayfenAppCommands::MenuKeyOverPages() {

@@ -19,7 +19,7 @@ struct MissingPage {
   const char* page;
 };
 const MissingPage kMissingPages[] = {
-    {12, "TPageMenu"}, {3007, "TPageMenu"}, {3001, "TPageMenu"}, {123, "TPageShowInMap"},
+    {123, "TPageShowInMap"},
     {157, "TPageShowInMap"}, {126, "TPageArbolDeDatos"}, {147, "TPageMenuSkinManager"},
     {151, "TPageProperties3"}, {354, "TPageProperties3"}, {451, "TPageProperties3"},
     {751, "TPageProperties3"}, {851, "TPageProperties3"}, {174, "TPageWeather"},

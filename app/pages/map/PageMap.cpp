@@ -12,6 +12,7 @@
 #include "elements/PDAUIEngineElementImageBox.h"
 #include "elements/PDAUIEngineElementLabel.h"
 #include "elements/PDAUIEngineElementMenu.h"
+#include "elements/PDAUIEngineElementMenuItem.h"
 #include "elements/PDAUIEngineElementSliderBox.h"
 #include "widgets/GadgetVisor2D.h"
 
@@ -245,19 +246,20 @@ void TPageMap::LoadDataBar(bool superior) {
 }
 
 bool TPageMap::BuildToolBar(int bar, int itemTemplate, TVectorComandas* list) {
-  (void)bar;
-  (void)itemTemplate;
-  (void)list;
-  // FIXME: the bars are filled by the application's command-menu builder,
-  // which comes with the command menus.
-  LogMissing("command-menu builder");
-  return false;
+  auto* menu = dynamic_cast<TPDAUIEngineElementMenu*>(m_elements[bar]);
+  if (menu == nullptr) return false;
+  menu->RemoveAllChildren();
+  if (list == nullptr) return false;
+  // The entries point at the list's items: the lists are the engine's or
+  // this page's own, and both outlive the bar's entries.
+  auto* entry = dynamic_cast<TPDAUIEngineElementMenuItem*>(m_elements[itemTemplate]);
+  app->BuildCommandMenu(menu, entry, list, 0, "menuItemClicked", 0, 0, 0, false, false);
+  return true;
 }
 
 void TPageMap::LoadToolBars() {
   TConfig& config = app->engineInterface.Config();
   TZuntemapEngineInterface& iface = app->engineInterface;
-  if (auto* bar = dynamic_cast<TPDAUIEngineElementBox*>(m_elements[kTlbMainToolBar])) bar->RemoveAllChildren();
   // The engine's three tool-bar lists: on road, routing mode 3, general.
   TVectorComandas* list = nullptr;
   if (config.roadMode.GetValor() == 1) {

@@ -94,8 +94,8 @@ class TPageMap : public TPDAUIEngineElementPage {
   void AddDataItem(TPDAUIEngineElementBox& table, TPDAUIEngineElementBox& itemTemplate, int field, int count);
   void LoadDataBar(bool superior);
   void LoadToolBars();
-  // Fills a tool bar from a command list; false when this build has no
-  // command-menu builder.
+  // Fills a tool bar from a command list with the application's command-menu
+  // builder; false without the bar or the list (the bar is then empty).
   bool BuildToolBar(int bar, int itemTemplate, TVectorComandas* list);
   void FillFotoBox(TPDAUIEngineElementBox& box, const TStringNomFitx& file, const DString& caption,
                    uint8_t flag);
@@ -107,6 +107,9 @@ class TPageMap : public TPDAUIEngineElementPage {
   void RefreshDataBarStart(bool& changed);
   void RefreshBars(bool& changed);
   void RefreshBoxList(bool& changed);
+  // The tool-bar entries' states from the map view; changed is set when an
+  // entry's visibility changed (the page is then laid out again).
+  void RefreshToolBarStates(bool& changed);
   void RefreshTrack();
   void RefreshChangeViewText();
   void ApplyDataContainerFlag();

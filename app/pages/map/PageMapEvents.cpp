@@ -8,6 +8,7 @@
 #include "PDAUIEngineSkinSettings.h"
 #include "PageMain.h"
 #include "PageMap.h"
+#include "pages/menu/PageMenu.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementMenuItem.h"
@@ -109,6 +110,17 @@ class TPageMapEvents {
     page.app->engineInterface.RegistraGPS2("----> SHUTDOWN TPageMap::OnCommand menuItemClickedEnd", true);
     page.engine->Shutdown();
     page.Close(1);
+  }
+  // The command menu of the skin's kind, answering "refresh" when it closes.
+  static void ShowMenu(TPageMap& page) {
+    const DString& skin = page.engine->skinSettings.skinName;
+    if (skin.strstr("duredi") >= 0 || skin.strstr("android") >= 0 || skin.strstr("darkness") >= 0) {
+      page.LogMissing("command menu page of this skin");
+      return;
+    }
+    auto* menu = new TPageMenu(page.app, -1);
+    menu->returnEvent = TPDAUIEngineCommand(&page, "refresh");
+    page.engine->OpenPage(menu, nullptr, 0);
   }
   static void TapAction(TPageMap& page) {
     switch (page.app->engineInterface.Config().tapAction.GetValor()) {
@@ -315,7 +327,7 @@ const TPageMapEvents::Row TPageMapEvents::kRows[] = {
        p.engine->PlaySound(DString("soundButton"), 1, 1);
        TapAction(p);
      }},
-    {"showMenu", [](TPageMap& p, TPDAUIEngineCommand&) { p.LogMissing("command menu page"); }},
+    {"showMenu", [](TPageMap& p, TPDAUIEngineCommand&) { ShowMenu(p); }},
     {"showToolsMenu", [](TPageMap& p, TPDAUIEngineCommand&) { p.LogMissing("tools menu page"); }},
     {"showToolsMenuEnd", nullptr},
     {"showPageVolume", [](TPageMap& p, TPDAUIEngineCommand&) { Run(p, 562, "refresh"); }},

@@ -8,6 +8,7 @@
 #include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementButton.h"
+#include "elements/PDAUIEngineElementMenu.h"
 #include "elements/PDAUIEngineElementSliderBox.h"
 #include "widgets/GadgetVisor2D.h"
 
@@ -76,6 +77,8 @@ void TPageMap::RefreshControls() {
   const bool toolBar = app->engineInterface.Config().toolBar.IsOn();
   SetShown(kTlbMainToolBar, toolBar, changed);
   SetShown(kBtnChangeViewButtons, toolBar && Shown(kBtnChangeViewButtons), changed);
+  RefreshToolBarStates(changed);
+  if (!alive.PageAlive()) return;
   if (changed) UpdateLayout();
   if (app->engineInterface.IsOkToRepaint()) Invalidate();
 }
@@ -206,6 +209,16 @@ void TPageMap::RefreshBars(bool& changed) {
     SetShown(kImlFriends, false, changed);
   }
   if (gadget != nullptr) gadget->fullScreen = fullScreen;
+}
+
+void TPageMap::RefreshToolBarStates(bool& changed) {
+  for (int index : {kTlbMainToolBar, kTlbInferiorToolBar}) {
+    auto* bar = dynamic_cast<TPDAUIEngineElementMenu*>(m_elements[index]);
+    if (bar == nullptr) continue;
+    uint8_t barChanged = 0;
+    app->RefreshCommandMenu(bar, barChanged);
+    if (barChanged != 0) changed = true;
+  }
 }
 
 void TPageMap::RefreshBoxList(bool& changed) {

@@ -123,7 +123,8 @@ class TConfig {
   TstringConfig navigateTo{"NavigateTo", "", m_store};
   TstringConfig previousNavigation{"PreviousNavigation", "", m_store};
   TboolConfig askContinueNavigation{"AskContinueNavigation", false, m_store};
-  TvarConfig subMenuStyle{"SubMenuStyle", 0, m_store};
+  TvarConfig subMenuStyle{"SubMenuStyle", 0, m_store};  // 1: sub-menus as lists
+  TboolConfig hideQuit{"HideQuit", false, m_store};      // the menu's quit button hidden
 
   // --- Widgets -------------------------------------------------------------
   TintConfigRtng manoeuvreDisplay{"ManoeuvreDisplay", 1, 0, 1, m_store};

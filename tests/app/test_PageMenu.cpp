@@ -1,0 +1,277 @@
+// The command menu on the headless display with the default skin: opened
+// from the main page, paged through, sub-menus in and out, leaves running
+// their commands; and the map page's tool bar built from the engine's list.
+#include <algorithm>
+
+#include "AppTesting.h"
+#include "Comandas.h"
+#include "ConfigEngine.h"
+#include "VisorPocket.h"
+#include "elements/PDAUIEngineElementBox.h"
+#include "elements/PDAUIEngineElementMenu.h"
+#include "elements/PDAUIEngineElementMenuItem.h"
+#include "pages/map/PageMain.h"
+#include "pages/map/PageMap.h"
+#include "pages/menu/PageMenu.h"
+
+namespace {
+
+// Commands the map view runs; 290 and 291 leave the menu open, 105 closes it.
+constexpr int kKeepsOpen = 290;
+constexpr int kKeepsOpen2 = 291;
+constexpr int kCloses = 105;
+
+class MenuTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    Start(u"", false);
+    ASSERT_EQ(started, 1);
+    ASSERT_EQ(app->Run(), 0);
+    Pump(600);
+    ASSERT_EQ(Engine().TopPage(), app->mainPage);
+    visor = app->engineInterface.visor;
+    ASSERT_NE(visor, nullptr);
+    visor->BorraRegistros();
+    root = app->engineInterface.ListaComandas(TZuntemapEngineInterface::kMenuOnRoad);
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(app->engineInterface.Config().roadMode.GetValor(), 1);
+  }
+
+  // The root list holds count leaves (alternating 290 and 291).
+  void FillRoot(int count) {
+    root->Vacia();
+    for (int i = 0; i < count; ++i) root->Anyade_Comanda(i % 2 == 0 ? kKeepsOpen : kKeepsOpen2);
+  }
+
+  TPageMenu* OpenMenu(int command = 12) {
+    app->ExecuteAppCommand(command, nullptr, -1, "");
+    Pump(100);
+    return dynamic_cast<TPageMenu*>(Engine().TopPage());
+  }
+
+  TPDAUIEngineElementBox& Cells(TPageMenu& menu) {
+    return *dynamic_cast<TPDAUIEngineElementBox*>(menu.Element(TPageMenu::kBoxMenuItems));
+  }
+
+  void Tap(TPDAUIEngineElement& element) {
+    Pump(50);
+    TRectIG r;
+    element.GetAbsoluteRect(r);
+    ASSERT_GT(r.Width(), 0);
+    const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    zw_display::PointerDown(app->mainWindow, x, y);
+    zw_display::PointerUp(app->mainWindow, x, y);
+    Pump(100);
+  }
+
+  void Send(TPageMenu& menu, const char* name) {
+    TPDAUIEngineCommand event(nullptr, name);
+    menu.OnCommand(event);
+  }
+
+  int Ran(int id) const {
+    const auto& log = visor->RegistroComandas();
+    return static_cast<int>(std::count_if(log.begin(), log.end(), [id](const auto& e) { return e.id == id; }));
+  }
+
+  TVisor_ZuntemapPocket* visor = nullptr;
+  TVectorComandas* root = nullptr;
+};
+
+}  // namespace
+
+TEST(PageMenuScreens, ScreenCountStopsAtFour) {
+  struct Case {
+    int visible;
+    int screens;
+  };
+  const Case kCases[] = {{0, 1}, {1, 1}, {6, 1}, {7, 2}, {10, 2}, {11, 3}, {15, 3}, {16, 4}, {25, 4}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.visible);
+    EXPECT_EQ(TPageMenu::ScreenCount(c.visible, 6), c.screens);
+  }
+}
+
+TEST_F(MenuTest, CommandTwelveOpensTheGridAndItPagesAndWraps) {
+  FillRoot(8);
+  TPageMenu* menu = OpenMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->ItemsPerScreen(), 6);
+  EXPECT_EQ(menu->Screens(), 2);
+  TPDAUIEngineElementBox& cells = Cells(*menu);
+  // Five items and the next-screen button in the last cell.
+  ASSERT_EQ(cells.ChildCount(), 6);
+  EXPECT_STREQ(cells.ChildAt(5)->onCommand.Get_str(), "showNextPage");
+  EXPECT_STREQ(cells.ChildAt(0)->onCommand.Get_str(), "menuItemClicked");
+  EXPECT_TRUE(menu->Element(TPageMenu::kBoxHeader)->visible);
+  EXPECT_FALSE(menu->Element(TPageMenu::kBtnCancel)->visible);
+  EXPECT_NE(menu->Element(TPageMenu::kLblTitle)->label.strstr("1/2"), -1);
+
+  Tap(*cells.ChildAt(5));
+  EXPECT_EQ(menu->CurrentScreen(), 1);
+  // Three items, two fillers, the button.
+  ASSERT_EQ(cells.ChildCount(), 6);
+  EXPECT_EQ(cells.ChildAt(2)->userData, root->At(root->BaseIndex() + 7));
+  EXPECT_EQ(cells.ChildAt(3)->userData, nullptr);
+  EXPECT_NE(menu->Element(TPageMenu::kLblTitle)->label.strstr("2/2"), -1);
+  Send(*menu, "showNextPage");
+  EXPECT_EQ(menu->CurrentScreen(), 0);
+}
+
+TEST_F(MenuTest, ExactlyOneScreenHasNoNextButtonAndHiddenItemsTakeNoCell) {
+  FillRoot(6);
+  root->At(root->BaseIndex() + 2)->modo = "hidden";
+  TPageMenu* menu = OpenMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->Screens(), 1);
+  TPDAUIEngineElementBox& cells = Cells(*menu);
+  EXPECT_EQ(cells.ChildCount(), 5);
+  for (int i = 0; i < cells.ChildCount(); ++i) EXPECT_STRNE(cells.ChildAt(i)->onCommand.Get_str(), "showNextPage");
+}
+
+TEST_F(MenuTest, SubMenuOpensAndCancelGoesBackThenCloses) {
+  FillRoot(2);
+  TItemComanda* group = root->Anyade_Comanda(2445);
+  group->SubLista().Anyade_Comanda(kKeepsOpen);
+  group->SubLista().Anyade_Comanda(kCloses);
+  TPageMenu* menu = OpenMenu();
+  ASSERT_NE(menu, nullptr);
+  TPDAUIEngineElementBox& cells = Cells(*menu);
+  ASSERT_EQ(cells.ChildCount(), 3);
+  Tap(*cells.ChildAt(2));
+  EXPECT_EQ(menu->MenuDepth(), 2);
+  EXPECT_EQ(menu->TopList(), group->subMenu);
+  EXPECT_EQ(cells.ChildCount(), 2);
+  EXPECT_FALSE(menu->Element(TPageMenu::kBoxHeader)->visible);
+  EXPECT_TRUE(menu->Element(TPageMenu::kBtnCancel)->visible);
+  EXPECT_STREQ(menu->Element(TPageMenu::kLblTitle)->label.Get_str(), group->Nombre().Get_str());
+
+  Tap(*menu->Element(TPageMenu::kBtnCancel));
+  EXPECT_EQ(menu->MenuDepth(), 1);
+  EXPECT_EQ(cells.ChildCount(), 3);
+  EXPECT_TRUE(menu->Element(TPageMenu::kBoxHeader)->visible);
+  EXPECT_EQ(Engine().TopPage(), menu);
+  Send(*menu, "cancel");
+  Pump(100);
+  EXPECT_EQ(Engine().TopPage(), app->mainPage);
+  EXPECT_EQ(Engine().PageCount(), 1);
+}
+
+TEST_F(MenuTest, ALeafRunsItsCommandAndTheCatalogueDecidesWhetherTheMenuCloses) {
+  root->Vacia();
+  root->Anyade_Comanda(kKeepsOpen);
+  root->Anyade_Comanda(kCloses);
+  TPageMenu* menu = OpenMenu();
+  ASSERT_NE(menu, nullptr);
+  TPDAUIEngineElementBox& cells = Cells(*menu);
+  Tap(*cells.ChildAt(0));
+  EXPECT_EQ(Ran(kKeepsOpen), 1);
+  EXPECT_EQ(Engine().TopPage(), menu);
+  Tap(*cells.ChildAt(1));
+  EXPECT_EQ(Ran(kCloses), 1);
+  Pump(100);
+  EXPECT_EQ(Engine().TopPage(), app->mainPage);
+}
+
+TEST_F(MenuTest, OpenedOnASubMenuShowsOnlyThatMenu) {
+  FillRoot(1);
+  TItemComanda* group = root->Anyade_Comanda(3007);
+  group->SubLista().Anyade_Comanda(kKeepsOpen);
+  TPageMenu* menu = OpenMenu(3007);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->TopList(), group->subMenu);
+  EXPECT_FALSE(menu->Element(TPageMenu::kBtnMap)->visible);
+  EXPECT_EQ(menu->Element(TPageMenu::kLblTitle)->label.strstr(group->Nombre().Get_str()), 0);
+  // Cancel on the only menu closes the page.
+  Send(*menu, "cancel");
+  Pump(100);
+  EXPECT_EQ(Engine().TopPage(), app->mainPage);
+}
+
+TEST_F(MenuTest, LeavingTheRouteMenuAfterACommandRunsTheRouteCheckOnce) {
+  root->Vacia();
+  TItemComanda* route = root->Anyade_Comanda(3006);
+  route->SubLista().Anyade_Comanda(kKeepsOpen);
+  TPageMenu* menu = OpenMenu();
+  ASSERT_NE(menu, nullptr);
+  Tap(*Cells(*menu).ChildAt(0));
+  ASSERT_EQ(menu->MenuDepth(), 2);
+  Tap(*Cells(*menu).ChildAt(0));
+  EXPECT_EQ(Ran(kKeepsOpen), 1);
+  Send(*menu, "cancel");
+  EXPECT_EQ(menu->MenuDepth(), 1);
+  EXPECT_EQ(Ran(2462), 1);
+  Send(*menu, "cancel");
+  EXPECT_EQ(Ran(2462), 1);
+}
+
+TEST_F(MenuTest, ACommandThatClosesOrDeletesTheMenuMidTapIsSurvived) {
+  FillRoot(2);
+  TPageMenu* menu = OpenMenu();
+  ASSERT_NE(menu, nullptr);
+  // The engine closes every page above the main page while the command runs.
+  visor->SetAccionComanda(kKeepsOpen, [this](TCommandZuntemapadv&) { Engine().ClosePagesUntilFirst(); });
+  Tap(*Cells(*menu).ChildAt(0));
+  Pump(100);
+  EXPECT_EQ(Engine().TopPage(), app->mainPage);
+  // A fresh menu whose command asks the engine to close and delete it at
+  // once, from inside the menu's own tap.
+  menu = OpenMenu();
+  ASSERT_NE(menu, nullptr);
+  visor->SetAccionComanda(kKeepsOpen2, [this](TCommandZuntemapadv&) {
+    Engine().ClosePage(Engine().TopPage(), true);
+  });
+  Tap(*Cells(*menu).ChildAt(1));
+  Pump(100);
+  EXPECT_EQ(Ran(kKeepsOpen2), 1);
+  // Whether the engine took the page at once or refused it mid-event, the
+  // stack is sound: the main page is at the bottom and a menu left on top
+  // still answers.
+  EXPECT_EQ(Engine().PageAt(0), app->mainPage);
+  if (Engine().TopPage() != app->mainPage) {
+    auto* left = dynamic_cast<TPageMenu*>(Engine().TopPage());
+    ASSERT_NE(left, nullptr);
+    Send(*left, "cancel");
+    Pump(100);
+  }
+  EXPECT_EQ(Engine().TopPage(), app->mainPage);
+}
+
+TEST_F(MenuTest, TheMapToolBarShowsTheEngineListAndATapRunsOne) {
+  TPageMap* map = app->mainPage->MapPage();
+  ASSERT_NE(map, nullptr);
+  auto* bar = dynamic_cast<TPDAUIEngineElementMenu*>(map->Element(TPageMap::kTlbMainToolBar));
+  ASSERT_NE(bar, nullptr);
+  TVectorComandas* list = app->engineInterface.ListaComandas(TZuntemapEngineInterface::kToolBarNavigation);
+  ASSERT_NE(list, nullptr);
+  ASSERT_GT(list->Count(), 0);
+  int entries = 0;
+  TPDAUIEngineElementMenuItem* zoomIn = nullptr;
+  for (int i = 0; i < bar->ChildCount(); ++i) {
+    auto* entry = dynamic_cast<TPDAUIEngineElementMenuItem*>(bar->ChildAt(i));
+    if (entry == nullptr || entry->command == nullptr) continue;
+    ++entries;
+    EXPECT_STREQ(entry->onCommand.Get_str(), "menuItemClicked");
+    if (entry->command->idComanda == 101) zoomIn = entry;
+  }
+  EXPECT_EQ(entries, list->Count());
+  ASSERT_NE(zoomIn, nullptr);
+  TPDAUIEngineCommand click(zoomIn, "menuItemClicked");
+  map->OnCommand(click);
+  EXPECT_EQ(Ran(101), 1);
+}
+
+TEST_F(MenuTest, TheMapPageMenuEventOpensTheMenuAndItsCloseRefreshesTheMap) {
+  FillRoot(3);
+  TPageMap* map = app->mainPage->MapPage();
+  ASSERT_NE(map, nullptr);
+  TPDAUIEngineCommand show(nullptr, "showMenu");
+  map->OnCommand(show);
+  Pump(100);
+  auto* menu = dynamic_cast<TPageMenu*>(Engine().TopPage());
+  ASSERT_NE(menu, nullptr);
+  Tap(*menu->Element(TPageMenu::kBtnMap));
+  Pump(100);
+  EXPECT_EQ(Engine().TopPage(), app->mainPage);
+}
