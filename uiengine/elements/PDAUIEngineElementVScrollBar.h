@@ -116,6 +116,10 @@ class TPDAUIEngineElementVScrollBar : public TPDAUIEngineElement {
   void PaintShadows(IDC& dc, const TRectIG& owner) const;
   void PaintThumb(IDC& dc, const TRectIG& thumb, const TRectIG& inner, bool outline) const;
   void DrawBitmap(IDC& dc, int which, const TRectIG& dst) const;
+  // The pressed face of an arrow while it is held and has one, else its face.
+  int Face(int normal, int pressedFace, bool held) const;
+  // The groove bitmap stretched over the track.
+  void PaintGroove(IDC& dc, const TRectIG& track) const;
   // Arrows, thumb drags and auto-scrolling (PDAUIEngineElementVScrollBarArrows.cpp).
   void ArrowDown(int py);
   void ArrowStep(bool up);

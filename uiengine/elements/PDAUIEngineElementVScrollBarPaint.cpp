@@ -74,6 +74,18 @@ TRectIG TPDAUIEngineElementVScrollBar::InnerRect(int ox, int oy) const {
   return TRectIG(l, t, std::max(l, r), std::max(t, bottom));
 }
 
+int TPDAUIEngineElementVScrollBar::Face(int normal, int pressedFace, bool held) const {
+  return held && bitmaps[pressedFace] != nullptr ? pressedFace : normal;
+}
+
+void TPDAUIEngineElementVScrollBar::PaintGroove(IDC& dc, const TRectIG& track) const {
+  if (bitmaps[kInner] == nullptr || track.Height() <= 0) return;
+  TPDAUIEngineBackground groove;
+  groove.kind = TPDAUIEngineBackground::kNineSlice;
+  groove.bitmap = bitmaps[kInner];
+  groove.Paint(dc, track);
+}
+
 void TPDAUIEngineElementVScrollBar::DrawBitmap(IDC& dc, int which, const TRectIG& dst) const {
   const TDibIG* bitmap = bitmaps[which];
   if (bitmap == nullptr || dst.Width() <= 0 || dst.Height() <= 0) return;
@@ -86,15 +98,10 @@ void TPDAUIEngineElementVScrollBar::PaintDefault(IDC& dc, const TRectIG& inner) 
   TRectIG track = inner;
   if (up) track.top += width;
   if (down) track.bottom -= width;
-  if (bitmaps[kInner] != nullptr && track.Height() > 0) {
-    TPDAUIEngineBackground groove;
-    groove.kind = TPDAUIEngineBackground::kNineSlice;
-    groove.bitmap = bitmaps[kInner];
-    groove.Paint(dc, track);
-  }
+  PaintGroove(dc, track);
   if (contentExtent < 1 || contentExtent <= viewExtent) return;
-  const int upFace = scrollingUp && bitmaps[kUpPressed] != nullptr ? kUpPressed : kUp;
-  const int downFace = scrollingDown && bitmaps[kDownPressed] != nullptr ? kDownPressed : kDown;
+  const int upFace = Face(kUp, kUpPressed, scrollingUp);
+  const int downFace = Face(kDown, kDownPressed, scrollingDown);
   DrawBitmap(dc, upFace, TRectIG(inner.left, inner.top, inner.right, inner.top + width));
   DrawBitmap(dc, downFace, TRectIG(inner.left, inner.bottom - width, inner.right, inner.bottom));
   if (!scrollTrackVisible || track.Height() <= 0) return;
@@ -114,15 +121,10 @@ void TPDAUIEngineElementVScrollBar::PaintSimpleTrackBar(IDC& dc, const TRectIG& 
   TRectIG track = inner;
   if (up != nullptr) track.top += up->AbsHeight();
   if (down != nullptr) track.bottom -= down->AbsHeight();
-  if (bitmaps[kInner] != nullptr && track.Height() > 0) {
-    TPDAUIEngineBackground groove;
-    groove.kind = TPDAUIEngineBackground::kNineSlice;
-    groove.bitmap = bitmaps[kInner];
-    groove.Paint(dc, track);
-  }
+  PaintGroove(dc, track);
   if (contentExtent < 1 || contentExtent <= viewExtent) return;
-  const int upFace = scrollingUp && bitmaps[kUpPressed] != nullptr ? kUpPressed : kUp;
-  const int downFace = scrollingDown && bitmaps[kDownPressed] != nullptr ? kDownPressed : kDown;
+  const int upFace = Face(kUp, kUpPressed, scrollingUp);
+  const int downFace = Face(kDown, kDownPressed, scrollingDown);
   if (up != nullptr) DrawBitmap(dc, upFace, TRectIG(inner.left, inner.top, inner.right, inner.top + up->AbsHeight()));
   if (down != nullptr) {
     DrawBitmap(dc, downFace, TRectIG(inner.left, inner.bottom - down->AbsHeight(), inner.right, inner.bottom));
@@ -151,8 +153,8 @@ void TPDAUIEngineElementVScrollBar::PaintSimpleUpDown(IDC& dc, const TRectIG& in
   const int shift = simple != nullptr ? simple->Width() : 0;
   const int middle = inner.top + inner.Height() / 2;
   // Each large arrow keeps its own size, centred in its half of the bar.
-  const int upFace = scrollingUp && bitmaps[kUpLargePressed] != nullptr ? kUpLargePressed : kUpLarge;
-  const int downFace = scrollingDown && bitmaps[kDownLargePressed] != nullptr ? kDownLargePressed : kDownLarge;
+  const int upFace = Face(kUpLarge, kUpLargePressed, scrollingUp);
+  const int downFace = Face(kDownLarge, kDownLargePressed, scrollingDown);
   const int uw = ScaledSize(bitmaps[kUpLarge], true, scale), uh = ScaledSize(bitmaps[kUpLarge], false, scale);
   const int dw = ScaledSize(bitmaps[kDownLarge], true, scale), dh = ScaledSize(bitmaps[kDownLarge], false, scale);
   const int upTop = inner.top + std::max(0, (middle - inner.top - uh) / 2);
@@ -169,8 +171,8 @@ void TPDAUIEngineElementVScrollBar::PaintSimpleUpDown(IDC& dc, const TRectIG& in
 
 void TPDAUIEngineElementVScrollBar::PaintImages(IDC& dc, const TRectIG& inner) const {
   const float scale = UiScale();
-  const int upFace = scrollingUp && bitmaps[kUpLargePressed] != nullptr ? kUpLargePressed : kUpLarge;
-  const int downFace = scrollingDown && bitmaps[kDownLargePressed] != nullptr ? kDownLargePressed : kDownLarge;
+  const int upFace = Face(kUpLarge, kUpLargePressed, scrollingUp);
+  const int downFace = Face(kDownLarge, kDownLargePressed, scrollingDown);
   const TDibIG* up = bitmaps[kUpLarge];
   const TDibIG* down = bitmaps[kDownLarge];
   DrawBitmap(dc, upFace, TRectIG(inner.left, inner.top, inner.left + ScaledSize(up, true, scale),
@@ -205,12 +207,12 @@ void TPDAUIEngineElementVScrollBar::PaintIScroll(IDC& dc, const TRectIG& inner, 
   const TDibIG* up = bitmaps[kUpLarge];
   const TDibIG* down = bitmaps[kDownLarge];
   if (up != nullptr && position > 0.0f) {
-    const int face = scrollingUp && bitmaps[kUpLargePressed] != nullptr ? kUpLargePressed : kUpLarge;
+    const int face = Face(kUpLarge, kUpLargePressed, scrollingUp);
     const int h = std::min(ScaledSize(up, false, scale), half);
     DrawBitmap(dc, face, TRectIG(inner.right - ScaledSize(up, true, scale), inner.top, inner.right, inner.top + h));
   }
   if (down != nullptr && position < MaximumPosition()) {
-    const int face = scrollingDown && bitmaps[kDownLargePressed] != nullptr ? kDownLargePressed : kDownLarge;
+    const int face = Face(kDownLarge, kDownLargePressed, scrollingDown);
     const int h = std::min(ScaledSize(down, false, scale), half);
     DrawBitmap(dc, face,
                TRectIG(inner.right - ScaledSize(down, true, scale), inner.bottom - h, inner.right, inner.bottom));
