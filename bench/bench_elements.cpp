@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "BenchEngine.h"
 #include "DibIG.h"
 #include "FicheroITV.h"
 #include "PDAUIEngine.h"
@@ -13,9 +14,6 @@
 #include "elements/PDAUIEngineElementPage.h"
 
 namespace {
-
-constexpr int kWidth = 480;
-constexpr int kHeight = 800;
 
 // The look a skin's style sheet usually gives each element.
 const char kStyled[] =
@@ -45,31 +43,13 @@ std::string PageText(bool styled) {
   return xml + "</box></page>";
 }
 
-class BenchEngine : public TPDAUIEngine {
+// The benchmarks' engine on the skin "bench" of their temporary folder.
+class BenchEngine : public zw_bench::BenchEngine {
  public:
   BenchEngine() {
-    skinSettings.screenWidth = kWidth;
-    skinSettings.screenHeight = kHeight;
     skinSettings.skinName = "bench";
     skinSettings.defaultSkinName = "bench";
-    m_frame.Crea(kWidth, -kHeight, 32);
-    backBuffer.SetTarget(&m_frame);
   }
-  int RunMessageLoop(int) override { return 1; }
-  int MessageBox(const DString&, const DString&) override { return 1; }
-  void Invalidate(int, bool) override {}
-  void InvalidateElement(TPDAUIEngineElement*) override {}
-  int ShowMenuAsWindow(TPDAUIEngineElement*, int, int) override { return 0; }
-  bool IsSmallScreenDevice() override { return false; }
-  int IsKeyComposing() override { return 0; }
-  int OpenPlatformInput(TPDAUIEngineElement*) override { return 0; }
-  int IsPlatformQueryA() override { return 1; }
-  int IsPlatformQueryB() override { return 1; }
-  int IsPlatformQueryC() override { return 0; }
-  void SetScreenMode(int mode, bool) override { screenMode = mode; }
-
- private:
-  TDibIG m_frame;
 };
 
 // The skin folder with the plain and the styled page as XML ("xml200",

@@ -4,6 +4,7 @@
 // borders and the bar. Then the bar alone, in each of its looks.
 #include <benchmark/benchmark.h>
 
+#include "BenchEngine.h"
 #include "DibIG.h"
 #include "PDAUIEngine.h"
 #include "elements/PDAUIEngineElementListBox.h"
@@ -12,34 +13,11 @@
 
 namespace {
 
-constexpr int kWidth = 480;
-constexpr int kHeight = 800;
+using zw_bench::BenchEngine;
+using zw_bench::kHeight;
+using zw_bench::kWidth;
+
 constexpr int kItems = 1000;
-
-class BenchEngine : public TPDAUIEngine {
- public:
-  BenchEngine() {
-    skinSettings.screenWidth = kWidth;
-    skinSettings.screenHeight = kHeight;
-    m_frame.Crea(kWidth, -kHeight, 32);
-    backBuffer.SetTarget(&m_frame);
-  }
-  int RunMessageLoop(int) override { return 1; }
-  int MessageBox(const DString&, const DString&) override { return 1; }
-  void Invalidate(int, bool) override {}
-  void InvalidateElement(TPDAUIEngineElement*) override {}
-  int ShowMenuAsWindow(TPDAUIEngineElement*, int, int) override { return 0; }
-  bool IsSmallScreenDevice() override { return false; }
-  int IsKeyComposing() override { return 0; }
-  int OpenPlatformInput(TPDAUIEngineElement*) override { return 0; }
-  int IsPlatformQueryA() override { return 1; }
-  int IsPlatformQueryB() override { return 1; }
-  int IsPlatformQueryC() override { return 0; }
-  void SetScreenMode(int mode, bool) override { screenMode = mode; }
-
- private:
-  TDibIG m_frame;
-};
 
 void BM_ListScrollFrame(benchmark::State& state) {
   BenchEngine engine;

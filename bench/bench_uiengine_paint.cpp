@@ -3,14 +3,17 @@
 // of one element of the page under the popups (clipped to its rectangle).
 #include <benchmark/benchmark.h>
 
+#include "BenchEngine.h"
 #include "DibIG.h"
 #include "PDAUIEngine.h"
 #include "elements/PDAUIEngineElementPage.h"
 
 namespace {
 
-constexpr int kWidth = 480;
-constexpr int kHeight = 800;
+using zw_bench::BenchEngine;
+using zw_bench::kHeight;
+using zw_bench::kWidth;
+
 
 // An element that fills its bounds, standing for a label or a button face.
 class Fill : public TPDAUIEngineElement {
@@ -56,35 +59,6 @@ class Page : public TPDAUIEngineElementPage {
  private:
   TColorIG m_colour;
   int m_rows;
-};
-
-// The engine without a window: the stack is painted straight into a bitmap.
-class BenchEngine : public TPDAUIEngine {
- public:
-  BenchEngine() {
-    skinSettings.screenWidth = kWidth;
-    skinSettings.screenHeight = kHeight;
-    m_frame.Crea(kWidth, -kHeight, 32);
-    backBuffer.SetTarget(&m_frame);
-  }
-  ~BenchEngine() override {
-    while (PageCount() > 0) ClosePage(TopPage(), true);
-  }
-  int RunMessageLoop(int) override { return 1; }
-  int MessageBox(const DString&, const DString&) override { return 1; }
-  void Invalidate(int, bool) override {}
-  void InvalidateElement(TPDAUIEngineElement*) override {}
-  int ShowMenuAsWindow(TPDAUIEngineElement*, int, int) override { return 0; }
-  bool IsSmallScreenDevice() override { return false; }
-  int IsKeyComposing() override { return 0; }
-  int OpenPlatformInput(TPDAUIEngineElement*) override { return 0; }
-  int IsPlatformQueryA() override { return 1; }
-  int IsPlatformQueryB() override { return 1; }
-  int IsPlatformQueryC() override { return 0; }
-  void SetScreenMode(int mode, bool) override { screenMode = mode; }
-
- private:
-  TDibIG m_frame;
 };
 
 void BM_PaintOnePage(benchmark::State& state) {
