@@ -76,6 +76,21 @@ class ScrollBar : public KindFixture {
     }
     return page;
   }
+  // A 100 x 100 scrolling box of five rows 60 high, on the skin faces.
+  TPDAUIEngineElementBox* ScrollingBoxOfFiveRows() {
+    UseFaces();
+    auto* box = new TPDAUIEngineElementBox;
+    box->layoutKind = TPDAUIEngineElementBox::kVerticalScroll;
+    EnsurePage()->AddChild(box);
+    box->SetAttribute("width", "100");
+    box->SetAttribute("height", "100");
+    for (int i = 0; i < 5; ++i) {
+      auto* row = new TPDAUIEngineElementBox;
+      row->minimumHeight = 60;
+      box->AddChild(row);
+    }
+    return box;
+  }
   void Press(Bar* bar, int px, int py) { bar->OnMouseDown(px, py, 0, 0, 0); }
   void Release(Bar* bar, int px, int py) {
     bool handled = false;
@@ -339,17 +354,7 @@ TEST_F(ScrollBar, HalvesOfTheBarAreItsArrowsInSimpleUpDownAndImages) {
 }
 
 TEST_F(ScrollBar, WithoutSmoothScrollAnArrowGoesToTheNextChildOfItsBox) {
-  UseFaces();
-  auto* box = new TPDAUIEngineElementBox;
-  box->layoutKind = TPDAUIEngineElementBox::kVerticalScroll;
-  EnsurePage()->AddChild(box);
-  box->SetAttribute("width", "100");
-  box->SetAttribute("height", "100");
-  for (int i = 0; i < 5; ++i) {
-    auto* row = new TPDAUIEngineElementBox;
-    row->minimumHeight = 60;
-    box->AddChild(row);
-  }
+  TPDAUIEngineElementBox* box = ScrollingBoxOfFiveRows();
   Bar* bar = box->scrollBar;
   bar->scrollMode = Bar::kDefault;
   bar->smothScroll = false;
@@ -371,17 +376,7 @@ TEST_F(ScrollBar, WithoutSmoothScrollAnArrowGoesToTheNextChildOfItsBox) {
 // Auto-scrolling glides on the engine's clock while the arrow is held and
 // stops at the end of the content.
 TEST_F(ScrollBar, AHeldArrowAutoScrollsOnTheClockAndStopsAtTheEnd) {
-  UseFaces();
-  auto* box = new TPDAUIEngineElementBox;
-  box->layoutKind = TPDAUIEngineElementBox::kVerticalScroll;
-  EnsurePage()->AddChild(box);
-  box->SetAttribute("width", "100");
-  box->SetAttribute("height", "100");
-  for (int i = 0; i < 5; ++i) {
-    auto* row = new TPDAUIEngineElementBox;
-    row->minimumHeight = 60;
-    box->AddChild(row);
-  }
+  TPDAUIEngineElementBox* box = ScrollingBoxOfFiveRows();
   Bar* bar = box->scrollBar;
   bar->scrollMode = Bar::kDefault;
   bar->autoScroll = true;
