@@ -8,11 +8,9 @@
 #include "IDC.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineElementPage.h"
+#include "PDAUIEngineKeyCodes.h"
 
 namespace {
-
-constexpr int kKeyEnter = 13;
-constexpr int kKeySpace = 32;
 const char* const kAlignWords[] = {"Start", "Center", "End", "Stretch", "Auto", "AutoInvert"};
 
 bool Is(const char* a, const char* b) {

@@ -4,14 +4,12 @@
 #include "PDAUIEngineElementKindHelpers.h"
 #include "PDAUIEngineElementListBox.h"
 #include "PDAUIEngineElementPage.h"
+#include "PDAUIEngineKeyCodes.h"
 
 using namespace zw_element;
 
 namespace {
 
-constexpr int kKeyEscape = 27;
-constexpr int kKeyEnd = 35;
-constexpr int kKeyHome = 36;
 constexpr int kListStartHeight = 100;
 constexpr int kLeastRows = 4;
 const char* const kModeWords[] = {"Default", "Window"};

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "ColorIG.h"
+#include "PDAUIEngineKeyCodes.h"
 #include "PDAUIEngineSkinSettings.h"
 
 namespace zw_element {
@@ -40,9 +41,6 @@ inline TColorIG TransparencyColour() {
 inline const char* CommonBitmapName(int which, const char* fallback) {
   return g_skinSettings != nullptr ? g_skinSettings->commonBitmapNames[which].Get_str() : fallback;
 }
-
-constexpr int kKeyEnter = 13;
-constexpr int kKeySpace = 32;
 constexpr int kFlagCenter = 0x1;
 constexpr int kFlagRight = 0x2;
 constexpr int kFlagVCenter = 0x4;

@@ -9,6 +9,7 @@
 #include "PDAUIEngine.h"
 #include "PDAUIEngineElementBox.h"
 #include "PDAUIEngineElementPage.h"
+#include "PDAUIEngineKeyCodes.h"
 
 namespace {
 
@@ -20,7 +21,6 @@ constexpr int kFlagVCenter = 0x4;
 constexpr int kFlagBottom = 0x8;
 constexpr int kFlagEllipsis = 0x40000;
 constexpr int kFlagStretch = 0x800000;
-constexpr int kKeyEnter = 13;
 
 bool Is(const char* a, const char* b) {
   return std::strcmp(a, b) == 0;

@@ -8,6 +8,7 @@
 #include "PDAUIEngine.h"
 #include "PDAUIEngineElementListBox.h"
 #include "PDAUIEngineElementPage.h"
+#include "PDAUIEngineKeyCodes.h"
 
 namespace {
 
@@ -15,17 +16,6 @@ using Padding = TPDAUIEnginePadding;
 
 constexpr int kMoveSlop = 15;
 constexpr int kTapSlop = 10;
-enum Key : int {
-  kKeyEnter = 13,
-  kKeySpace = 32,
-  kKeyPageUp = 33,
-  kKeyPageDown = 34,
-  kKeyLeft = 37,
-  kKeyUp = 38,
-  kKeyRight = 39,
-  kKeyDown = 40
-};
-
 }  // namespace
 
 void TPDAUIEngineElementListBox::RaiseSelection(int px) {

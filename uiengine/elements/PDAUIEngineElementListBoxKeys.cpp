@@ -6,21 +6,7 @@
 #include "PDAUIEngine.h"
 #include "PDAUIEngineElementListBox.h"
 #include "PDAUIEngineElementPage.h"
-
-namespace {
-
-enum Key : int {
-  kKeyEnter = 13,
-  kKeySpace = 32,
-  kKeyPageUp = 33,
-  kKeyPageDown = 34,
-  kKeyLeft = 37,
-  kKeyUp = 38,
-  kKeyRight = 39,
-  kKeyDown = 40
-};
-
-}  // namespace
+#include "PDAUIEngineKeyCodes.h"
 
 bool TPDAUIEngineElementListBox::PopupOpen() {
   TPDAUIEngineElementPage* owner = GetPage();

@@ -6,15 +6,9 @@
 #include "FicheroITV.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineElementPage.h"
+#include "PDAUIEngineKeyCodes.h"
 
 namespace {
-
-constexpr int kKeyTab = 9;
-constexpr int kKeyEnter = 13;
-constexpr int kKeyEscape = 27;
-constexpr int kKeySpace = 32;
-constexpr int kKeyLeft = 37;
-constexpr int kKeyDown = 40;
 
 bool Is(const char* a, const char* b) {
   return std::strcmp(a, b) == 0;

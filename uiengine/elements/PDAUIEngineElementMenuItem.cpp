@@ -8,18 +8,10 @@
 #include "PDAUIEngine.h"
 #include "PDAUIEngineElementMenu.h"
 #include "PDAUIEngineElementPage.h"
+#include "PDAUIEngineKeyCodes.h"
 #include "PDAUIEngineXml.h"
 
 namespace {
-
-constexpr int kKeyTab = 9;
-constexpr int kKeyEnter = 13;
-constexpr int kKeyEscape = 27;
-constexpr int kKeySpace = 32;
-constexpr int kKeyLeft = 37;
-constexpr int kKeyUp = 38;
-constexpr int kKeyRight = 39;
-constexpr int kKeyDown = 40;
 constexpr uint32_t kRepeatMs = 50;
 constexpr float kLeastImageScale = 0.35f;
 const TColorIG kLightGray{192, 192, 192};

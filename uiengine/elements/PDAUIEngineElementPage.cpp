@@ -9,10 +9,10 @@
 #include "PDAUIEngine.h"
 #include "PDAUIEngineElementMenu.h"
 #include "PDAUIEngineElementVScrollBar.h"
+#include "PDAUIEngineKeyCodes.h"
 
 namespace {
 
-constexpr int kKeyEscape = 27;
 // Maximum sizes at or above this leave the page at the screen's size.
 constexpr int32_t kNoMaximum = 2048;
 

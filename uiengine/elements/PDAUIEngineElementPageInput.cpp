@@ -2,14 +2,9 @@
 // saving of focus and pointer state around a rebuild.
 #include "PDAUIEngine.h"
 #include "PDAUIEngineElementPage.h"
+#include "PDAUIEngineKeyCodes.h"
 
 namespace {
-
-constexpr int kKeyTab = 9;
-constexpr int kKeyLeft = 37;
-constexpr int kKeyUp = 38;
-constexpr int kKeyRight = 39;
-constexpr int kKeyDown = 40;
 
 bool UsableFocus(const TPDAUIEngineElement* element) {
   return element->visible && element->isFocusable && element->enabled;

@@ -6,21 +6,10 @@
 #include "PDAUIEngine.h"
 #include "PDAUIEngineElementPage.h"
 #include "PDAUIEngineElementTextBox.h"
+#include "PDAUIEngineKeyCodes.h"
 
 namespace {
 
-enum Key : int {
-  kKeyBackspace = 8,
-  kKeyEnter = 13,
-  kKeyEscape = 27,
-  kKeyEnd = 0x23,
-  kKeyHome = 0x24,
-  kKeyLeft = 0x25,
-  kKeyUp = 0x26,
-  kKeyRight = 0x27,
-  kKeyDown = 0x28,
-  kKeyDelete = 0x2E
-};
 constexpr int kFirstPrintable = 30;
 
 bool RightToLeft() {

@@ -9,11 +9,10 @@
 #include "IDC.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineElementPage.h"
+#include "PDAUIEngineKeyCodes.h"
 
 namespace {
 
-constexpr int kKeyLeft = 0x25;
-constexpr int kKeyRight = 0x27;
 constexpr int kDragThreshold = 30;
 constexpr int kCancelMargin = 5;
 constexpr float kThumbHeightFactor = 1.33f;

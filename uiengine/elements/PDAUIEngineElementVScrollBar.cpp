@@ -9,6 +9,7 @@
 #include "PDAUIEngine.h"
 #include "PDAUIEngineElementKindHelpers.h"
 #include "PDAUIEngineElementPage.h"
+#include "PDAUIEngineKeyCodes.h"
 
 using namespace zw_element;
 
@@ -223,7 +224,6 @@ void TPDAUIEngineElementVScrollBar::OnMouseWheel(int, int, int delta) {
 }
 
 void TPDAUIEngineElementVScrollBar::OnKeyDown(int key, bool& handled, bool& noCharacters) {
-  constexpr int kKeyUp = 38, kKeyDown = 40;
   if (enabled && (key == kKeyUp || key == kKeyDown)) {
     const float moved = static_cast<float>(key == kKeyUp ? -step : step);
     position = std::clamp(position + moved, 0.0f, MaximumPosition());

@@ -4,17 +4,11 @@
 
 #include "PDAUIEngine.h"
 #include "PDAUIEngineCommand.h"
+#include "PDAUIEngineKeyCodes.h"
 #include "elements/PDAUIEngineElementPage.h"
 #include "winuser.h"
 
 namespace {
-
-constexpr int kKeyShift = 16;
-constexpr int kKeyCtrl = 17;
-constexpr int kKeyAlt = 18;
-constexpr int kKeyLeft = 37;
-constexpr int kKeyDown = 40;
-constexpr int kKeyF11 = 122;
 
 // The arrows turned by the display rotation (90, 180, 270 degrees).
 int RotateArrow(int code, int rotation) {

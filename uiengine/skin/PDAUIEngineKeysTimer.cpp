@@ -3,12 +3,10 @@
 #include "PDAUIEngine.h"
 #include "PDAUIEngineCommand.h"
 #include "elements/PDAUIEngineElementPage.h"
+#include "PDAUIEngineKeyCodes.h"
 #include "skin/PDAUIEngineKeysManager.h"
 
 namespace {
-
-constexpr int kKeyUp = 38;
-constexpr int kKeyDown = 40;
 
 const char* const kUnlockedCommands[] = {"ZunteEngCommand:551", "ZunteEngCommand:549", "ZunteEngCommand:577",
                                          "ZunteEngCommand:548", "ZunteEngCommand:2439"};
