@@ -51,6 +51,16 @@ float Scale() {
   return g_skinSettings != nullptr ? g_skinSettings->uiScale : 1.0f;
 }
 
+// Double clicks and the wheel go to the top popup, which then counts as
+// pressed, else to the focused element, else to the page.
+TPDAUIEngineElement* WheelOrDoubleClickTarget(TPDAUIEngineElementPage& page) {
+  if (page.popups.Count() > 0) {
+    page.pressedElement = page.popups.At(page.popups.Count() - 1);
+    return page.pressedElement;
+  }
+  return page.focusedElement != nullptr ? page.focusedElement : &page;
+}
+
 }  // namespace
 
 bool TPDAUIEngine::IsLive(const TPDAUIEngineElement* element) const {
@@ -319,10 +329,7 @@ int TPDAUIEngine::OnPointerDoubleClick(int x, int y, int button, uint32_t time) 
   TPDAUIEngineElementPage* page = TopPage();
   if (page == nullptr) return 0;
   InputScope scope(page);
-  TPDAUIEngineElement* target = page->popups.Count() > 0 ? page->popups.At(page->popups.Count() - 1)
-                                : page->focusedElement != nullptr ? page->focusedElement
-                                                                  : page;
-  if (page->popups.Count() > 0) page->pressedElement = target;
+  TPDAUIEngineElement* target = WheelOrDoubleClickTarget(*page);
   const TPointIG at = Relative(target, x, y);
   target->OnMouseDoubleClick(at.x, at.y, button, time);
   return 1;
@@ -333,10 +340,7 @@ int TPDAUIEngine::OnMouseWheel(int x, int y, int delta) {
   TPDAUIEngineElementPage* page = TopPage();
   if (page == nullptr) return 0;
   InputScope scope(page);
-  TPDAUIEngineElement* target = page->popups.Count() > 0 ? page->popups.At(page->popups.Count() - 1)
-                                : page->focusedElement != nullptr ? page->focusedElement
-                                                                  : page;
-  if (page->popups.Count() > 0) page->pressedElement = target;
+  TPDAUIEngineElement* target = WheelOrDoubleClickTarget(*page);
   const TPointIG at = Relative(target, x, y);
   target->OnMouseWheel(at.x, at.y, -delta);
   return 1;
