@@ -232,7 +232,11 @@ TEST_F(ListBox, GridsStripsAndEmptyLists) {
   list->SetAttribute("paddingInner", "-40");
   EXPECT_EQ(list->Columns(), 1);
   list->maximumHeight = 100000;
-  EXPECT_GE(list->GetPreferredHeight(200), 10 * (list->rowHeight - 40));
+  list->minimumHeight = 0;
+  const int asGrid = list->GetPreferredHeight(200);
+  list->minimumItemWidth = 0;  // a plain list: one item a row
+  EXPECT_EQ(asGrid, list->GetPreferredHeight(200));
+  list->minimumItemWidth = 40;
   list->SetAttribute("paddingInner", "0");
   // The strip hit-tests by x only and never shows the bar.
   list->showHorizontal = true;
