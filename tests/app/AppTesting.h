@@ -89,12 +89,26 @@ class AppTest : public ::testing::Test {
 
   TPDAUIEngine& Engine() { return *app->Engine(); }
 
-  // Runs the window's pending messages (ticks, queued events, paints) for a while.
-  void Pump(int milliseconds = 250) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end) {
+  static void PumpFor(std::chrono::milliseconds span) {
+    const auto end = std::chrono::steady_clock::now() + span;
+    do {
       zw_display::RunPending();
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (std::chrono::steady_clock::now() < end);
+  }
+
+  // Runs the window's pending messages (ticks, queued events, paints) for a
+  // while, then until one engine tick has started after that while: what was
+  // due by then (timers, queued events, pages flagged to close) has run, however
+  // late a loaded machine delivers the tick.
+  void Pump(int milliseconds = 250) {
+    PumpFor(std::chrono::milliseconds(milliseconds));
+    TPDAUIEngine* engine = app != nullptr ? app->Engine() : nullptr;
+    if (engine == nullptr || app->mainWindow == nullptr) return;
+    const uint32_t before = engine->lastTick;
+    const auto cap = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (engine->lastTick == before && std::chrono::steady_clock::now() < cap) {
+      PumpFor(std::chrono::milliseconds(5));
     }
   }
 
