@@ -106,6 +106,11 @@ void TPDAUIEngineElement::SetAttribute(const char* name, const char* value) {
   for (const TextField& f : kTextFields) {
     if (Is(name, f.setName)) {
       this->*f.field = value;
+      // A new image on a loaded element shows at once, as the button's
+      // other images do.
+      if (f.field == &TPDAUIEngineElement::image && page != nullptr) {
+        imageBitmap = image.IsEmpty() ? nullptr : page->resources.GetBitmap(image.Get_str());
+      }
       return;
     }
   }

@@ -71,6 +71,22 @@ TEST_F(ButtonLabel, AButtonShowsEveryVisualState) {
   EXPECT_EQ(engine.Pixel(57, 30), TColorIG(0, 0, 0));
 }
 
+TEST_F(ButtonLabel, AnImageSetAfterLoadingIsLookedUpAndDrawnInPlaceOfTheText) {
+  auto* button = OnPage<TPDAUIEngineElementButton>();
+  button->label = "Go";
+  button->SetAttribute("image", "btn");
+  ASSERT_NE(button->imageBitmap, nullptr);
+  EXPECT_EQ(button->imageBitmap, page->resources.GetBitmap("btn"));
+  renderer->drawn.clear();
+  engine.PaintNow();
+  EXPECT_TRUE(renderer->drawn.empty());
+  button->SetAttribute("image", "");
+  EXPECT_EQ(button->imageBitmap, nullptr);
+  engine.PaintNow();
+  ASSERT_FALSE(renderer->drawn.empty());
+  EXPECT_EQ(renderer->drawn.back(), "Go");
+}
+
 TEST_F(ButtonLabel, ClicksTogglesRepeatsAndKeys) {
   SkinPage* p = Open("buttons");
   auto* button = static_cast<TPDAUIEngineElementButton*>(p->Find("b"));
