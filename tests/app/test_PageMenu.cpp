@@ -158,6 +158,29 @@ TEST_F(MenuTest, SubMenuOpensAndCancelGoesBackThenCloses) {
   EXPECT_EQ(Engine().PageCount(), 1);
 }
 
+TEST_F(MenuTest, ListStyleSubMenusShowTheWholeLevelWithoutAScreenCount) {
+  app->engineInterface.Config().subMenuStyle.SetValor(1);
+  FillRoot(7);
+  root->Anyade_Comanda(2445)->SubLista().Anyade_Comanda(kCloses);
+  TPageMenu* menu = OpenMenu();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->Screens(), 2);
+  Send(*menu, "showNextPage");
+  TPDAUIEngineElementBox& cells = Cells(*menu);
+  ASSERT_EQ(cells.ChildAt(2)->userData, root->At(root->BaseIndex() + 7));
+  Tap(*cells.ChildAt(2));
+  ASSERT_EQ(menu->MenuDepth(), 2);
+  auto* rows = dynamic_cast<TPDAUIEngineElementBox*>(menu->Element(TPageMenu::kBoxSubMenuItems));
+  ASSERT_NE(rows, nullptr);
+  EXPECT_TRUE(rows->visible);
+  EXPECT_FALSE(cells.visible);
+  EXPECT_EQ(rows->ChildCount(), 1);
+  EXPECT_EQ(menu->Element(TPageMenu::kLblTitle)->label.strstr("/"), -1);
+  Tap(*menu->Element(TPageMenu::kBtnCancel));
+  EXPECT_EQ(menu->MenuDepth(), 1);
+  EXPECT_NE(menu->Element(TPageMenu::kLblTitle)->label.strstr("/2"), -1);
+}
+
 TEST_F(MenuTest, ALeafRunsItsCommandAndTheCatalogueDecidesWhetherTheMenuCloses) {
   root->Vacia();
   root->Anyade_Comanda(kKeepsOpen);

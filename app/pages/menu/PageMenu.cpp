@@ -135,6 +135,8 @@ void TPageMenu::BuildMenuLevel(TVectorComandas* list, TItemComanda* focus) {
   const bool rootMode = m_menus.size() == 1 && m_initialSubMenu == -1;
   TPDAUIEngineElement* target = nullptr;
   if (m_listStyleSubMenus && m_menus.size() > 1) {
+    // A list shows its whole level at once: the title counts no screens.
+    m_screenCount = 1;
     target = BuildListStyle(*list, focus);
   } else {
     target = BuildPagedStyle(*list, focus, rootMode);
