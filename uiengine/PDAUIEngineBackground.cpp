@@ -41,6 +41,21 @@ int64_t FirstTile(int origin, int visibleEdge, int size) {
   return origin + (int64_t(visibleEdge) - origin) / size * size;
 }
 
+// The two colours of gradients and bands carry their own opacity. The cache
+// stores a colour as 0x00BBGGRR, so the opacity rides in the top byte as
+// transparency (255 - alpha): records written before it was kept hold 0
+// there and still read as opaque, and readers that ignore the byte still
+// find the same red, green and blue.
+unsigned long StoredColour(const TColorIG& colour) {
+  return static_cast<unsigned long>(colour.GetRGB() | static_cast<uint32_t>(255 - colour.alpha) << 24);
+}
+
+TColorIG ColourFromStore(unsigned long stored) {
+  TColorIG colour(static_cast<uint32_t>(stored));
+  colour.SetAlpha(255 - static_cast<int>((stored >> 24) & 0xFF));
+  return colour;
+}
+
 }  // namespace
 
 bool TPDAUIEngineBackground::IsBitmapKind() const {
@@ -196,8 +211,10 @@ void TPDAUIEngineBackground::Read(TFicheroITV& stream, TPDAUIEngineResourceManag
   }
   color = TColorIG(static_cast<uint32_t>(storedColour));
   alpha = storedAlpha;
-  gradient1 = TColorIG(static_cast<uint32_t>(g1));
-  gradient2 = TColorIG(static_cast<uint32_t>(g2));
+  // A colour text gives the fill colour the opacity it gives the record.
+  if (kind == kColor) color.SetAlpha(alpha);
+  gradient1 = ColourFromStore(g1);
+  gradient2 = ColourFromStore(g2);
   bitmap = nullptr;
   if (IsBitmapKind() && !imageName.IsEmpty() && resources != nullptr) {
     bitmap = resources->GetBitmap(imageName.Get_str());
@@ -213,7 +230,7 @@ void TPDAUIEngineBackground::Write(TFicheroITV& stream) const {
   // slot, which bands never use. Without it a compiled page would paint the
   // first band only.
   for (int i = 0; i < kParamCount; ++i) stream << (kind == kBands && i == kCap ? splitPercent : params[i]);
-  stream << static_cast<unsigned long>(gradient1.GetRGB()) << static_cast<unsigned long>(gradient2.GetRGB());
+  stream << StoredColour(gradient1) << StoredColour(gradient2);
 }
 
 // --- Painting --------------------------------------------------------------------------

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "DibIG.h"
+#include "FicheroITV.h"
 #include "IDC.h"
 #include "PDAUIEngineSkinSettings.h"
+#include "TempFolder.h"
 #include "skin/PDAUIEngineResourceManager.h"
 
 namespace {
@@ -70,6 +72,29 @@ class Background : public ::testing::Test {
     recording = dc.GetRecording();
   }
   bool Recorded(const std::string& call) const { return recording.find(call) != std::string::npos; }
+  std::vector<TColorIG> Pixels() const {
+    std::vector<TColorIG> pixels;
+    for (int y = 0; y < 20; ++y) {
+      for (int x = 0; x < 20; ++x) pixels.push_back(canvas.GetPixel(x, y));
+    }
+    return pixels;
+  }
+  // The record's compiled form, as the skin cache holds it.
+  std::string Compiled(const TPDAUIEngineBackground& b) {
+    TFicheroITV out;
+    EXPECT_TRUE(out.Abre(DString(cache.Path(u"background.bin").c_str()), kFitxWrite | kFitxBinary));
+    b.Write(out);
+    EXPECT_TRUE(out.CierraEx());
+    return cache.Read("background.bin");
+  }
+  TPDAUIEngineBackground FromCompiled(const std::string& bytes) {
+    TFicheroITVdatos in(kFitxRead | kFitxBinary, bytes.data(), static_cast<int64_t>(bytes.size()));
+    TPDAUIEngineBackground b;
+    b.Read(in, &resources);
+    EXPECT_FALSE(in.Failed());
+    EXPECT_TRUE(in.Eof());
+    return b;
+  }
 
   TPDAUIEngineSkinSettings settings;
   TPDAUIEngineResourceManager resources{nullptr};
@@ -85,6 +110,7 @@ class Background : public ::testing::Test {
   std::string bigName;
   TDibIG canvas;
   std::string recording;
+  TempFolder cache;
 };
 
 TEST_F(Background, ParsesKindsNamesAndParameters) {
@@ -259,6 +285,44 @@ TEST_F(Background, TilesDrawOnlyWhatTheClipShows) {
       EXPECT_EQ(canvas.GetPixel(19, 19), c.rect.left % 2 == 0 ? kBlack : kRed);
     }
   }
+}
+
+// A page from its compiled form paints the colours its skin text gives,
+// translucent ones included.
+TEST_F(Background, TheCompiledFormKeepsEveryColoursOpacity) {
+  const char* const kTexts[] = {"*#FF000080*#0000FF40", "@#FF0000C0@#00FF0030@25", "#2040FF80", "*red*blue",
+                                "@red@#0000FF00@40"};
+  for (const char* text : kTexts) {
+    SCOPED_TRACE(text);
+    const TPDAUIEngineBackground fromText = Parsed(text);
+    const TPDAUIEngineBackground compiled = FromCompiled(Compiled(fromText));
+    EXPECT_EQ(compiled.kind, fromText.kind);
+    EXPECT_EQ(compiled.color, fromText.color);
+    EXPECT_EQ(compiled.alpha, fromText.alpha);
+    EXPECT_EQ(compiled.gradient1, fromText.gradient1);
+    EXPECT_EQ(compiled.gradient2, fromText.gradient2);
+    EXPECT_EQ(compiled.splitPercent, fromText.splitPercent);
+    PaintOn(fromText, TRectIG(0, 0, 20, 20));
+    const std::vector<TColorIG> expected = Pixels();
+    PaintOn(compiled, TRectIG(0, 0, 20, 20));
+    EXPECT_TRUE(Pixels() == expected);
+  }
+}
+
+// Records compiled before the opacity was kept hold a zero top byte in both
+// colours: they read as opaque, as they always did, and an opaque record
+// is written byte for byte as then.
+TEST_F(Background, CompiledColoursWithoutOpacityReadOpaque) {
+  const std::string opaque = Compiled(Parsed("*red*blue"));
+  std::string old = Compiled(Parsed("*#FF000080*#0000FF40"));
+  ASSERT_EQ(old.size(), opaque.size());
+  EXPECT_EQ(opaque[opaque.size() - 5], 0);
+  EXPECT_EQ(opaque[opaque.size() - 1], 0);
+  old[old.size() - 5] = 0;
+  old[old.size() - 1] = 0;
+  const TPDAUIEngineBackground read = FromCompiled(old);
+  EXPECT_EQ(read.gradient1, kRed);
+  EXPECT_EQ(read.gradient2, kBlue);
 }
 
 }  // namespace
