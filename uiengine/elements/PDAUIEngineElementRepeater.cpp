@@ -1,10 +1,17 @@
 #include "PDAUIEngineElementRepeater.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "FicheroITV.h"
 #include "PDAUIEngineElementUserControl.h"
 #include "PDAUIEngineElementVScrollBar.h"
 
 namespace {
+
+int ClampToInt(int64_t value) {
+  return static_cast<int>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
 
 void PlainLook(TPDAUIEngineStyle& style) {
   style.borders[TPDAUIEngineElement::kStateNormal].kind = TPDAUIEngineBorder::kNone;
@@ -64,6 +71,7 @@ int TPDAUIEngineElementRepeater::FocusedChildIndex() {
 }
 
 void TPDAUIEngineElementRepeater::Paint(IDC& dc, int ox, int oy) {
+  paintOriginX = ox;
   paintOriginY = oy;
   const int focused = FocusedChildIndex();
   if (focused >= 0) currentIndex = focused;
@@ -78,12 +86,18 @@ void TPDAUIEngineElementRepeater::OnMouseDown(int, int, int, int, int) {
   if (focused >= 0) currentIndex = focused;
 }
 
-void TPDAUIEngineElementRepeater::OnMouseUp(int, int py, int, bool&) {
+void TPDAUIEngineElementRepeater::OnMouseUp(int px, int py, int, bool&) {
   auto* owner = dynamic_cast<TPDAUIEngineElementUserControl*>(parent);
   const int index = GetCurrentIndex();
   if (owner == nullptr || index < 0) return;
-  const float scrolled = scrollBar != nullptr ? scrollBar->position : 0.0f;
-  owner->ClickMessage(index, 0, static_cast<int>(static_cast<float>(py) - scrolled + static_cast<float>(paintOriginY)));
+  // The owner gets the tap in the coordinates the items were last painted
+  // in, where their painters recorded what can be hit (a chat bubble's
+  // attachments). The point arrives in the repeater's content, which is
+  // painted moved up by the whole pixels of the scroll position.
+  const int shift = scrollBar != nullptr ? static_cast<int>(scrollBar->position) : 0;
+  const int64_t tapX = int64_t(paintOriginX) + x + px;
+  const int64_t tapY = int64_t(paintOriginY) + y + py - shift;
+  owner->ClickMessage(index, ClampToInt(tapX), ClampToInt(tapY));
 }
 
 TPDAUIEngineElementRepeaterItem::TPDAUIEngineElementRepeaterItem() {

@@ -1,4 +1,7 @@
 #include "ElementKindTesting.h"
+
+#include <map>
+#include <vector>
 #include "elements/PDAUIEngineElementProgressBar.h"
 #include "elements/PDAUIEngineElementRepeater.h"
 #include "elements/PDAUIEngineElementUserControl.h"
@@ -17,8 +20,11 @@ using Item = TPDAUIEngineElementRepeaterItem;
 // A user control that records the taps its repeater hands it.
 class ChatControl : public UserControl {
  public:
-  void ClickMessage(int index, int, int py) override { clicks.push_back({index, py}); }
-  std::vector<std::pair<int, int>> clicks;
+  struct Click {
+    int index, x, y;
+  };
+  void ClickMessage(int index, int px, int py) override { clicks.push_back({index, px, py}); }
+  std::vector<Click> clicks;
 };
 
 class Controls : public KindFixture {
@@ -169,7 +175,77 @@ TEST_F(Controls, ItemsCanMeasureAndPaintThemselves) {
   rep->OnMouseDown(2, 2, 0, 0, 0);
   rep->OnMouseUp(2, 2, 0, handled);
   ASSERT_EQ(chat->clicks.size(), 1u);
-  EXPECT_EQ(chat->clicks[0].first, 0);
+  EXPECT_EQ(chat->clicks[0].index, 0);
+}
+
+// Remembers where each item was painted, as a chat bubble remembers its
+// attachment areas.
+void RecordWherePainted(void* user, Item* item, IDC* dc, int left, int top, int right, int bottom, int) {
+  (*static_cast<std::map<Item*, TRectIG>*>(user))[item] = TRectIG(left, top, right, bottom);
+  dc->SetBrush(TColorIG(0, 255, 0));
+  dc->Rectangle(TRectIG(left, top, right, bottom));
+}
+
+// A tap on an item reaches the owner at the point where that item was
+// painted, so that what its painter recorded can be hit: with the repeater
+// beside or below the control's own children, scrolled or not.
+TEST_F(Controls, ATapReachesTheControlWhereTheItemWasPainted) {
+  const struct {
+    const char* what;
+    bool toEnd;
+    int index, dx, dy;
+  } kTaps[] = {
+      {"top item", false, 0, 3, 5},
+      {"second item", false, 1, 10, 30},
+      {"last item, scrolled to the end", true, 39, 7, 20},
+      {"the item above it", true, 38, 12, 1},
+  };
+  for (const char* layout : {"Horizontal", "Vertical"}) {
+    SCOPED_TRACE(layout);
+    SkinPage* page = CodePage();
+    auto* chat = new ChatControl;
+    chat->tagName = "usercontrol/usercontrolGauge";
+    page->AddChild(chat);
+    chat->SetAttribute("layout", layout);
+    chat->flex = 1;
+    auto* rep = new Repeater;
+    chat->AddChild(rep);
+    std::map<Item*, TRectIG> painted;
+    int rowHeight = 40;
+    std::vector<Item*> items;
+    for (int i = 0; i < 40; ++i) {
+      auto* item = new Item;
+      rep->AddChild(item);
+      item->heightCallback = &FixedHeight;
+      item->heightUserData = &rowHeight;
+      item->paintCallback = &RecordWherePainted;
+      item->paintUserData = &painted;
+      items.push_back(item);
+    }
+    page->UpdateLayout();
+    engine.PaintNow();
+    ASSERT_GT(rep->x + rep->y, 0) << "the repeater stands after the control's own children";
+    ASSERT_NE(rep->scrollBar, nullptr);
+    ASSERT_TRUE(rep->scrollBar->visible);
+    for (const auto& tap : kTaps) {
+      SCOPED_TRACE(tap.what);
+      if (tap.toEnd) rep->ScrollToEnd();
+      painted.clear();
+      engine.PaintNow();
+      ASSERT_EQ(painted.count(items[tap.index]), 1u);
+      const TRectIG where = painted[items[tap.index]];
+      const int px = where.left + tap.dx;
+      const int py = where.top + tap.dy;
+      chat->clicks.clear();
+      engine.OnPointerDown(px, py, 0);
+      engine.OnPointerUp(px, py, 0);
+      ASSERT_EQ(chat->clicks.size(), 1u);
+      EXPECT_EQ(chat->clicks[0].index, tap.index);
+      EXPECT_EQ(chat->clicks[0].x, px);
+      EXPECT_EQ(chat->clicks[0].y, py);
+    }
+    engine.ClosePage(page, true);
+  }
 }
 
 }  // namespace
