@@ -65,6 +65,20 @@ TEST_F(PageLoad, XmlAndCompiledPagesGiveTheSameTreeAndPixels) {
   EXPECT_STREQ((last->Find("link")->GetAttribute("href")).Get_str(), "http://127.0.0.1/");
 }
 
+// Translucent gradients and bands paint the same from the compiled page.
+TEST_F(PageLoad, CompiledBackgroundsKeepTheirOpacity) {
+  std::string xmlTree, compiledTree;
+  std::vector<uint32_t> xmlPixels, compiledPixels;
+  OpenAndPaint("translucent", xmlTree, xmlPixels);
+  EXPECT_EQ(loaded, "translucent.xml");
+  Compile(*last, "translucent");
+  engine.ClosePage(last, true);
+  OpenAndPaint("translucent", compiledTree, compiledPixels);
+  EXPECT_EQ(loaded, "translucent");
+  EXPECT_EQ(compiledTree, xmlTree);
+  EXPECT_TRUE(compiledPixels == xmlPixels);
+}
+
 TEST_F(PageLoad, BrokenCompiledPagesFallBackToTheXml) {
   std::string xmlTree, tree;
   std::vector<uint32_t> xmlPixels, pixels;
