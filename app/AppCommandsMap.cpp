@@ -125,12 +125,13 @@ bool TWayfenAppCommands::RunMapViewCommands(int id, int& result) {
       return true;
     case 12:
     case 3007:
-      if (m_app.Engine()->PageCount() <= 1) {
-        if (FirstPageIsMain()) result = OpenCommandMenu(id == 12 ? -1 : id);
-        else Answer(0);
+      // The menu opens over the main page alone; a lone other page has no
+      // menu to show and the key is simply taken.
+      if (m_app.Engine()->PageCount() <= 1 && FirstPageIsMain()) {
+        result = OpenCommandMenu(id == 12 ? -1 : id);
         return true;
       }
-      MenuKeyOverPages();
+      if (m_app.Engine()->PageCount() > 1) MenuKeyOverPages();
       result = 1;
       return true;
     case 3001:

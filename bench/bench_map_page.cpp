@@ -1,6 +1,6 @@
 // One frame of the main page with its map page (the map view repainted)
-// at 480 x 800 on the headless display, beside a plain copy of a frame of
-// that size.
+// and one frame of the command menu opened over it, at 480 x 800 on the
+// headless display, beside a plain copy of a frame of that size.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -15,6 +15,7 @@
 #include "PDAUIEngine.h"
 #include "WayfenAppWinCE.h"
 #include "pages/map/PageMain.h"
+#include "pages/menu/PageMenu.h"
 #include "zw_display.h"
 
 namespace {
@@ -30,6 +31,10 @@ class BenchApp : public TWayfenAppWinCE {
   }
 };
 
+// Every benchmark here reports the same counter, also when it is skipped:
+// the CSV output needs the same columns in each row.
+constexpr const char* kFramesCounter = "frames_per_iteration";
+
 void BM_FrameCopy(benchmark::State& state) {
   std::vector<uint32_t> source(480 * 800, 0x20262C);
   std::vector<uint32_t> target(480 * 800);
@@ -37,44 +42,109 @@ void BM_FrameCopy(benchmark::State& state) {
     std::memcpy(target.data(), source.data(), source.size() * sizeof(uint32_t));
     benchmark::DoNotOptimize(target.data());
   }
+  state.counters[kFramesCounter] = 1;
 }
 BENCHMARK(BM_FrameCopy);
 
-void BM_MapPageFrame(benchmark::State& state) {
-  const std::string data = (std::filesystem::temp_directory_path() / "zw-bench-map-page").string();
-  std::filesystem::create_directories(data);
-  setenv("XDG_DATA_HOME", data.c_str(), 1);
-  zw_display::Reset();
-  zw_display::UseBackend("headless");
-  auto* app = new BenchApp();
-  if (app->Init() == 0) {
-    state.SkipWithError("start-up failed");
-    delete app;
-    return;
+// The application started on the headless display with the main page on
+// top, in a fresh application-data folder; null (and the benchmark skipped)
+// when that does not happen.
+class StartedApp {
+ public:
+  StartedApp(benchmark::State& state, const char* folder)
+      : m_data((std::filesystem::temp_directory_path() / folder).string()) {
+    state.counters[kFramesCounter] = 0;
+    std::filesystem::create_directories(m_data);
+    setenv("XDG_DATA_HOME", m_data.c_str(), 1);
+    zw_display::Reset();
+    zw_display::UseBackend("headless");
+    m_app = new BenchApp();
+    if (m_app->Init() == 0) {
+      state.SkipWithError("start-up failed");
+      return;
+    }
+    m_app->Run();
+    if (!PumpUntil([this] { return m_app->Engine()->TopPage() == m_app->mainPage; })) {
+      state.SkipWithError("no main page");
+    }
   }
-  app->Run();
-  TPDAUIEngine* engine = app->Engine();
-  for (int i = 0; i < 5000 && engine->TopPage() != app->mainPage; ++i) {
-    zw_display::RunPending();
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  ~StartedApp() {
+    delete m_app;
+    std::filesystem::remove_all(m_data);
   }
-  if (engine->TopPage() != app->mainPage || app->mainPage->MapPage() == nullptr) {
-    state.SkipWithError("no map page");
-    delete app;
-    return;
+  StartedApp(const StartedApp&) = delete;
+  StartedApp& operator=(const StartedApp&) = delete;
+
+  // Runs the window's messages until done answers true (false after about a second).
+  template <typename Done>
+  bool PumpUntil(Done done) {
+    for (int i = 0; i < 5000 && !done(); ++i) {
+      zw_display::RunPending();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return done();
   }
-  const int paintedBefore = engine->framesPainted;
+  // Runs the window's messages for a while (opening transitions, first loads).
+  void PumpFor(std::chrono::milliseconds span) {
+    const auto end = std::chrono::steady_clock::now() + span;
+    while (std::chrono::steady_clock::now() < end) {
+      zw_display::RunPending();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  }
+
+  BenchApp* app() const { return m_app; }
+  TPDAUIEngine* engine() const { return m_app->Engine(); }
+
+ private:
+  std::string m_data;
+  BenchApp* m_app = nullptr;
+};
+
+// Paints one frame of page per iteration: the page invalidated, then the
+// engine's forced paint. Each iteration must have painted a whole frame.
+void PaintFrames(benchmark::State& state, TPDAUIEngine& engine, TPDAUIEngineElementPage& page) {
+  const int paintedBefore = engine.framesPainted;
   for (auto _ : state) {
-    app->mainPage->Invalidate();
-    engine->Invalidate(1, true);
+    page.Invalidate();
+    engine.Invalidate(1, true);
   }
-  // Each iteration must have painted a whole frame.
-  state.counters["frames_per_iteration"] =
-      static_cast<double>(engine->framesPainted - paintedBefore) / static_cast<double>(state.iterations());
-  delete app;
-  std::filesystem::remove_all(data);
+  state.counters[kFramesCounter] =
+      static_cast<double>(engine.framesPainted - paintedBefore) / static_cast<double>(state.iterations());
+}
+
+void BM_MapPageFrame(benchmark::State& state) {
+  StartedApp started(state, "zw-bench-map-page");
+  if (state.error_occurred()) return;
+  BenchApp* app = started.app();
+  if (app->mainPage->MapPage() == nullptr) {
+    state.SkipWithError("no map page");
+    return;
+  }
+  PaintFrames(state, *started.engine(), *app->mainPage);
 }
 BENCHMARK(BM_MapPageFrame)->Unit(benchmark::kMillisecond);
+
+// The command menu (command 12) over the main page, measured once its
+// opening has settled.
+void BM_MenuPageFrame(benchmark::State& state) {
+  StartedApp started(state, "zw-bench-menu-page");
+  if (state.error_occurred()) return;
+  TPDAUIEngine* engine = started.engine();
+  started.app()->ExecuteAppCommand(12, nullptr, -1, "");
+  if (!started.PumpUntil([engine] { return dynamic_cast<TPageMenu*>(engine->TopPage()) != nullptr; })) {
+    state.SkipWithError("no menu page");
+    return;
+  }
+  started.PumpFor(std::chrono::milliseconds(500));
+  auto* menu = dynamic_cast<TPageMenu*>(engine->TopPage());
+  if (menu == nullptr) {
+    state.SkipWithError("the menu page closed");
+    return;
+  }
+  PaintFrames(state, *engine, *menu);
+}
+BENCHMARK(BM_MenuPageFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 BENCHMARK_MAIN();

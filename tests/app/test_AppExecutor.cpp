@@ -75,7 +75,7 @@ TEST_F(AppTest, CommandsWithoutTheirPageAnswerTheirReplyOnceWithZero) {
   // An id of no page goes to the map view, which is told to refuse it.
   ASSERT_NE(app->engineInterface.visor, nullptr);
   app->engineInterface.visor->SetResultadoComanda(99999, 0);
-  for (int id : {12, 147, 2434, 1504, 99999}) {
+  for (int id : {147, 2434, 1504, 99999}) {
     SCOPED_TRACE(id);
     sender->events.clear();
     TPDAUIEngineCommand reply(sender, "answer");
@@ -601,6 +601,23 @@ TEST_F(ExecutorTest, TheMenuKeyOverOtherPagesAsksTheTopPageForItsContextMenu) {
   EXPECT_EQ(top->menus, 2);
   EXPECT_EQ(top->Count("ok"), 0);
   EXPECT_EQ(Engine().TopPage(), top);
+}
+
+TEST_F(ExecutorTest, TheMenuKeyOverALonePageThatIsNotTheMainPageIsTakenWithoutAMenu) {
+  StartWithMapView();
+  auto* only = new ContextMenuPage(&Engine(), "pageOnly");
+  Engine().OpenPage(only);
+  ASSERT_EQ(Engine().PageCount(), 1);
+  for (const int id : {12, 3007}) {
+    SCOPED_TRACE(id);
+    TPDAUIEngineCommand reply(only, "menuReply");
+    EXPECT_EQ(app->ExecuteAppCommand(id, &reply, -1, nullptr), 1);
+    Pump(100);
+    EXPECT_EQ(only->Count("menuReply"), 0);
+  }
+  EXPECT_EQ(only->menus, 0);
+  EXPECT_EQ(Engine().PageCount(), 1);
+  EXPECT_EQ(Engine().TopPage(), only);
 }
 
 TEST_F(ExecutorTest, AScreenshotForTheWallClosesTheTopPageAndHandsOverTheScreen) {

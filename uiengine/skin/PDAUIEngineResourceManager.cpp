@@ -129,7 +129,8 @@ TDibIG* TPDAUIEngineResourceManager::GetSubBitmap(const char* stem, int index, i
   if (TDibIG* cached = FindCached(key.Get_str())) return cached;
   TDibIG* strip = GetBitmap(stem, false, reload);
   if (strip == nullptr) return nullptr;
-  if (int64_t(index) * cellWidth > strip->Width()) return nullptr;
+  // A cell that starts at or past the strip's end holds nothing of it.
+  if (int64_t(index) * cellWidth >= strip->Width()) return nullptr;
   auto cell = std::make_unique<TDibIGformat>();
   const int height = strip->Height() < 0 ? -cellHeight : cellHeight;
   if (!cell->Crea(cellWidth, height, strip->BitsPerPixel())) return nullptr;

@@ -132,6 +132,7 @@ TEST_F(ResourceManager, StripCells) {
   // The cached cell answers whatever size is asked afterwards.
   EXPECT_EQ(pageResources.GetBitmap("tabs[2,99,99]"), cell);
   EXPECT_EQ(pageResources.GetBitmap("tabs[5,40,30]"), nullptr);  // 200 lies beyond 160
+  EXPECT_EQ(pageResources.GetBitmap("tabs[4,40,30]"), nullptr);  // starts where the strip ends
   EXPECT_EQ(pageResources.GetBitmap("tabs[-1,40,30]"), nullptr);
   EXPECT_EQ(pageResources.GetBitmap("tabs[1,0,30]"), nullptr);
   // A cell partly outside the strip is clipped to it.
