@@ -139,7 +139,8 @@ class AppTest : public ::testing::Test {
 // With ZW_DISPLAY=sdl the same scenarios run in a desktop window, whose own
 // pixels must match the frame buffer and the headless references (skipped
 // without a display unless ZW_SDL_REQUIRED is set); with ZW_SCREENSHOTS set
-// to a folder, each picture is also saved there as <name>.png.
+// to a folder, each picture the window shows is also saved there as
+// <name>.png.
 class PictureTest : public AppTest {
  protected:
   // A June morning (10:00 UTC) in the demo world: daylight, so that the
@@ -205,16 +206,21 @@ class PictureTest : public AppTest {
     const zw_display::Frame frame = zw_display::ReadFrame(app->mainWindow);
     ASSERT_EQ(frame.width, 480);
     ASSERT_EQ(frame.height, 800);
-    if (InWindow()) {
-      const zw_display::Frame presented = zw_display::ReadPresented(app->mainWindow);
-      EXPECT_EQ(zw_pictures::DifferingPixels(presented, frame, 0), 0u) << name << ": the window shows its frame buffer";
-    }
     // The references are headless frames: a window compares, never writes.
     if (!InWindow() || !zw_pictures::UpdatingReferences()) {
       zw_pictures::ExpectReference(app->mainWindow, frame, ZW_REFERENCES, name);
     }
-    if (const char* folder = std::getenv("ZW_SCREENSHOTS")) {
-      EXPECT_TRUE(zw_display::SaveFramePng(app->mainWindow, std::string(folder) + "/" + name + ".png"));
-    }
+    if (InWindow()) ExpectWindowShows(frame, name);
+  }
+
+  // The window's own pixels are the frame's; the screenshot, when asked
+  // for, is then that frame.
+  void ExpectWindowShows(const zw_display::Frame& frame, const std::string& name) {
+    const zw_display::Frame presented = zw_display::ReadPresented(app->mainWindow);
+    const size_t differing = zw_pictures::DifferingPixels(presented, frame, 0);
+    EXPECT_EQ(differing, 0u) << name << ": the window shows its frame buffer";
+    const char* folder = std::getenv("ZW_SCREENSHOTS");
+    if (folder == nullptr || differing != 0) return;
+    EXPECT_TRUE(zw_display::SaveFramePng(app->mainWindow, std::string(folder) + "/" + name + ".png"));
   }
 };
