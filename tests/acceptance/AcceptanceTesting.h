@@ -4,8 +4,9 @@
 // it, and frames compared with the reference pictures under
 // data/reference/.
 //
-// The references are the headless frames of the pages. After a deliberate
-// change of the engine's look, write them again with
+// The references are the headless frames of the pages (compared as
+// ReferencePictures.h does). After a deliberate change of the engine's look,
+// write them again with
 //   ZW_UPDATE_REFERENCES=1 ctest -R 'acceptance_test_Acceptance$'
 // (or by running the test program with that variable set), look at the
 // pictures, and commit them.
@@ -25,6 +26,7 @@
 #include "EngineClock.h"
 #include "FicheroITV.h"
 #include "PDAUIEngine.h"
+#include "ReferencePictures.h"
 #include "TempFolder.h"
 #include "elements/PDAUIEngineElementIFrame.h"
 #include "elements/PDAUIEngineElementMenu.h"
@@ -38,8 +40,6 @@ namespace zw_accept {
 
 constexpr uint32_t kStartTick = 5000;
 constexpr const char kDejaVu[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-// Per channel: text edges may differ by a few steps between renderer builds.
-constexpr int kChannelTolerance = 6;
 
 // A page of the acceptance skin, built from the skin file of its name. Its
 // commands make it navigate as an application page would: "open:<page>"
@@ -216,10 +216,6 @@ class AcceptanceFixture : public ::testing::Test {
   std::unique_ptr<AcceptanceEngine> engine;
 };
 
-// How many pixels differ by more than the tolerance in some channel; frames
-// of different sizes differ everywhere.
-size_t DifferingPixels(const zw_display::Frame& a, const zw_display::Frame& b, int tolerance = kChannelTolerance);
-// A PNG file as a frame (empty when it does not load).
-zw_display::Frame LoadPng(const std::string& path);
+using zw_pictures::DifferingPixels;
 
 }  // namespace zw_accept

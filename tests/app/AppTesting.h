@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,11 +17,14 @@
 
 #include "EngineAnswers.h"
 #include "PDAUIEngine.h"
+#include "ReferencePictures.h"
 #include "TempFolder.h"
 #include "WayfenAppWinCE.h"
 #include "ZuntemapEngineInterface.h"
 #include "elements/PDAUIEngineElementPage.h"
+#include "pages/map/PageMain.h"
 #include "windows.h"
+#include "wintime.h"
 #include "zw_display.h"
 
 // A page that records the events it receives.
@@ -123,4 +127,100 @@ class AppTest : public ::testing::Test {
   TEngineCompat saved;
   std::unique_ptr<TestApp> app;
   int started = 0;
+};
+
+// Scenarios whose frames are compared with the pictures under
+// tests/app/references/. The test clock stands still between the steps the
+// test takes, so that what follows it (the time of day, the simulated GPS
+// position, countdowns, the engine's ticks and timers) is the same on every
+// run. The references are headless frames; write them again with
+//   ZW_UPDATE_REFERENCES=1 ctest -R app_
+//
+// With ZW_DISPLAY=sdl the same scenarios run in a desktop window, whose own
+// pixels must match the frame buffer and the headless references (skipped
+// without a display unless ZW_SDL_REQUIRED is set); with ZW_SCREENSHOTS set
+// to a folder, each picture the window shows is also saved there as
+// <name>.png.
+class PictureTest : public AppTest {
+ protected:
+  // A June morning (10:00 UTC) in the demo world: daylight, so that the
+  // automatic day and night switch keeps the day theme.
+  static constexpr uint64_t kWallClock = 1718445600000ULL;
+  static constexpr uint32_t kStartTick = 5000;
+  static constexpr uint32_t kStepMs = 10;
+
+  void SetUp() override {
+    AppTest::SetUp();
+    if (InWindow()) {
+      zw_display::Reset();
+      // The window system may fall back to a display of its own without a
+      // desktop: a real one is asked for.
+      if (!DesktopDisplay() || !zw_display::UseBackend("sdl")) {
+        if (std::getenv("ZW_SDL_REQUIRED") != nullptr) FAIL() << "the desktop display could not be opened";
+        GTEST_SKIP() << "no desktop display can be opened";
+      }
+    }
+    zw_clock::UseFake(true, kWallClock, kStartTick);
+  }
+  void TearDown() override {
+    AppTest::TearDown();
+    zw_clock::UseFake(false);
+  }
+
+  static bool DesktopDisplay() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 != nullptr && *x11 != 0) || (wayland != nullptr && *wayland != 0);
+  }
+  static bool InWindow() {
+    const char* display = std::getenv("ZW_DISPLAY");
+    return display != nullptr && std::string(display) == "sdl";
+  }
+
+  // Starts the program without modal loops and runs it through the splash
+  // page to the main page.
+  void StartToTheMainPage() {
+    Start(u"", false);
+    ASSERT_EQ(started, 1);
+    ASSERT_EQ(app->Run(), 0);
+    Advance(1000);
+    ASSERT_EQ(Engine().TopPage(), app->mainPage);
+  }
+
+  // Moves the test clock on in steps of 10 ms, running what each step made
+  // due (timers, engine ticks, queued events, paints).
+  void Advance(uint32_t milliseconds) {
+    zw_display::RunPending();
+    for (uint32_t spent = 0; spent < milliseconds; spent += kStepMs) {
+      zw_clock::Advance(kStepMs);
+      zw_display::RunPending();
+    }
+  }
+
+  // The whole window painted again and compared with the reference of that
+  // name.
+  void ExpectPicture(const std::string& name) {
+    ASSERT_NE(app, nullptr);
+    Engine().Invalidate(1);
+    zw_display::RunPending();
+    const zw_display::Frame frame = zw_display::ReadFrame(app->mainWindow);
+    ASSERT_EQ(frame.width, 480);
+    ASSERT_EQ(frame.height, 800);
+    // The references are headless frames: a window compares, never writes.
+    if (!InWindow() || !zw_pictures::UpdatingReferences()) {
+      zw_pictures::ExpectReference(app->mainWindow, frame, ZW_REFERENCES, name);
+    }
+    if (InWindow()) ExpectWindowShows(frame, name);
+  }
+
+  // The window's own pixels are the frame's; the screenshot, when asked
+  // for, is then that frame.
+  void ExpectWindowShows(const zw_display::Frame& frame, const std::string& name) {
+    const zw_display::Frame presented = zw_display::ReadPresented(app->mainWindow);
+    const size_t differing = zw_pictures::DifferingPixels(presented, frame, 0);
+    EXPECT_EQ(differing, 0u) << name << ": the window shows its frame buffer";
+    const char* folder = std::getenv("ZW_SCREENSHOTS");
+    if (folder == nullptr || differing != 0) return;
+    EXPECT_TRUE(zw_display::SaveFramePng(app->mainWindow, std::string(folder) + "/" + name + ".png"));
+  }
 };

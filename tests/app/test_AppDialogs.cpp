@@ -574,3 +574,71 @@ TEST_F(DialogTest, AFailingEngineStartClosesTheSplashWithoutOpeningTheStartUpFil
     EXPECT_LT(view->ErroresAutoOpen().strstr("walk.gpx"), 0);
   }
 }
+
+namespace {
+
+class DialogPictures : public PictureTest {};
+
+}  // namespace
+
+// The first start: the splash page, then the initial steps' language page.
+TEST_F(DialogPictures, TheSplashThenTheLanguagePage) {
+  Start(u"", false);
+  ASSERT_EQ(started, 1);
+  app->engineInterface.Config().initialSteps.SetValor("stepShowPageIdioma:first");
+  ASSERT_EQ(app->Run(), 0);
+  zw_display::RunPending();
+  ASSERT_NE(dynamic_cast<TPageSplash*>(Engine().TopPage()), nullptr);
+  ExpectPicture("splash");
+  Advance(1000);
+  ASSERT_NE(dynamic_cast<TPageChooseLanguage*>(Engine().TopPage()), nullptr);
+  ExpectPicture("language");
+}
+
+// Over the map: a box of each type with its icon, then the engine
+// library's question with its countdown, answered by a tap on "yes".
+TEST_F(DialogPictures, TheMessageBoxOfEachTypeAndTheCountdown) {
+  StartToTheMainPage();
+  const struct {
+    int type;
+    const char* caption;
+    const char* text;
+    const char* picture;
+  } cases[] = {
+      {0, "Tracks", "The track was saved.", "messagebox-information"},
+      {1, "GPS", "No position from the GPS yet.", "messagebox-warning"},
+      {2, "Maps", "The map file cannot be read.", "messagebox-error"},
+      {3, "Routes", "Start the route from here?", "messagebox-question"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.picture);
+    auto* box = new TPageMessageBox(app.get(), 0);
+    box->type = c.type;
+    box->caption = c.caption;
+    box->text = c.text;
+    Engine().OpenPage(box);
+    Advance(300);
+    ExpectPicture(c.picture);
+    Engine().ClosePage(box, true);
+    Advance(300);
+    ASSERT_EQ(Engine().TopPage(), app->mainPage);
+  }
+
+  Heard::Reset();
+  TCallbackZunte record;
+  record.funcion = &Heard::Record;
+  std::thread worker([&]() { PideMessageBox("Delete the track?", "Tracks", 3, 90, &record); });
+  worker.join();
+  Advance(2300);
+  auto* box = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->secondsLeft, 88);
+  ExpectPicture("messagebox-countdown");
+  TRectIG r;
+  box->btnYes->GetAbsoluteRect(r);
+  zw_display::PointerDown(app->mainWindow, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  zw_display::PointerUp(app->mainWindow, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  Advance(300);
+  EXPECT_EQ(Engine().TopPage(), app->mainPage);
+  EXPECT_EQ(Heard::last, 6);
+}

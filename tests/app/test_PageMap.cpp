@@ -357,3 +357,56 @@ TEST_F(MapTest, AMenuItemRunsItsCommandAndOnlyACheckedQuitShutsDown) {
   map->OnCommand(allowed);
   EXPECT_EQ(Engine().shuttingDown, 1);
 }
+
+namespace {
+
+class MapPictures : public PictureTest {
+ protected:
+  void SetUp() override {
+    PictureTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    StartToTheMainPage();
+  }
+  TPointIG MapMiddle() {
+    const TRectIG& r = app->mainPage->MapPage()->Gadget()->screenRect;
+    return TPointIG((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  }
+};
+
+}  // namespace
+
+TEST_F(MapPictures, TheMapAfterStartADragAndAWheelNotch) {
+  ExpectPicture("map");
+  const TPointIG middle = MapMiddle();
+  zw_display::PointerDown(app->mainWindow, middle.x, middle.y);
+  for (int step = 1; step <= 5; ++step) {
+    Advance(20);
+    zw_display::PointerMove(app->mainWindow, middle.x - 24 * step, middle.y - 30 * step);
+  }
+  zw_display::PointerUp(app->mainWindow, middle.x - 120, middle.y - 150);
+  Advance(300);
+  EXPECT_EQ(Engine().toolView, 0);
+  ExpectPicture("map-panned");
+  zw_display::Wheel(app->mainWindow, middle.x, middle.y, 120);
+  Advance(300);
+  ExpectPicture("map-zoomed");
+}
+
+// The shipped keys: Escape is the map's cancel, which here switches the
+// auto-centring and says so on the map.
+TEST_F(MapPictures, AKeyRunsTheMapPagesCommand) {
+  ASSERT_TRUE(Engine().keysManager.LoadKeyDefinitions(DString(ZW_SHIPPED_KEYS)));
+  const TPointIG middle = MapMiddle();
+  zw_display::PointerDown(app->mainWindow, middle.x, middle.y);
+  zw_display::PointerMove(app->mainWindow, middle.x + 150, middle.y + 100);
+  zw_display::PointerUp(app->mainWindow, middle.x + 150, middle.y + 100);
+  Advance(300);
+  TPageMap* map = app->mainPage->MapPage();
+  ASSERT_FALSE(map->Element(TPageMap::kBoxAutoHideMessage)->visible);
+  ExpectPicture("map-dragged");
+  zw_display::KeyDown(app->mainWindow, 27);
+  zw_display::KeyUp(app->mainWindow, 27);
+  Advance(300);
+  EXPECT_TRUE(map->Element(TPageMap::kBoxAutoHideMessage)->visible);
+  ExpectPicture("map-key-cancel");
+}

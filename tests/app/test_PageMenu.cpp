@@ -298,3 +298,66 @@ TEST_F(MenuTest, TheMapPageMenuEventOpensTheMenuAndItsCloseRefreshesTheMap) {
   Pump(100);
   EXPECT_EQ(Engine().TopPage(), app->mainPage);
 }
+
+namespace {
+
+class MenuPictures : public PictureTest {
+ protected:
+  void Tap(TPDAUIEngineElement& element) {
+    TRectIG r;
+    element.GetAbsoluteRect(r);
+    ASSERT_GT(r.Width(), 0);
+    const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    zw_display::PointerDown(app->mainWindow, x, y);
+    Advance(50);
+    zw_display::PointerUp(app->mainWindow, x, y);
+    Advance(300);
+  }
+  static TPDAUIEngineElementBox& Cells(TPageMenu& menu) {
+    return *dynamic_cast<TPDAUIEngineElementBox*>(menu.Element(TPageMenu::kBoxMenuItems));
+  }
+  // The last cell of a paged screen.
+  static TPDAUIEngineElement& NextScreenButton(TPageMenu& menu) {
+    TPDAUIEngineElementBox& cells = Cells(menu);
+    EXPECT_GT(cells.ChildCount(), 0);
+    TPDAUIEngineElement& button = *cells.ChildAt(cells.ChildCount() - 1);
+    EXPECT_STREQ(button.onCommand.Get_str(), "showNextPage");
+    return button;
+  }
+  // The first cell of the screen whose item opens a sub-menu.
+  static TPDAUIEngineElement* SubMenuCell(TPageMenu& menu) {
+    TPDAUIEngineElementBox& cells = Cells(menu);
+    for (int i = 0; i < cells.ChildCount(); ++i) {
+      const auto* item = static_cast<const TItemComanda*>(cells.ChildAt(i)->userData);
+      if (item != nullptr && item->HasSubLista()) return cells.ChildAt(i);
+    }
+    return nullptr;
+  }
+};
+
+}  // namespace
+
+// The shipped command menu: its first and second screens, and the sub-menu
+// that a later screen holds.
+TEST_F(MenuPictures, TheGridItsSecondScreenAndASubMenu) {
+  StartToTheMainPage();
+  app->ExecuteAppCommand(12, nullptr, -1, "");
+  Advance(300);
+  auto* menu = dynamic_cast<TPageMenu*>(Engine().TopPage());
+  ASSERT_NE(menu, nullptr);
+  ASSERT_GE(menu->Screens(), 2);
+  ExpectPicture("menu");
+  Tap(NextScreenButton(*menu));
+  ASSERT_EQ(menu->CurrentScreen(), 1);
+  ExpectPicture("menu-screen2");
+  for (int screen = 1; screen < menu->Screens() && SubMenuCell(*menu) == nullptr; ++screen) {
+    Tap(NextScreenButton(*menu));
+  }
+  TPDAUIEngineElement* group = SubMenuCell(*menu);
+  ASSERT_NE(group, nullptr);
+  const std::string title = static_cast<const TItemComanda*>(group->userData)->Nombre().Get_str();
+  Tap(*group);
+  ASSERT_EQ(menu->MenuDepth(), 2);
+  EXPECT_STREQ(menu->Element(TPageMenu::kLblTitle)->label.Get_str(), title.c_str());
+  ExpectPicture("menu-submenu");
+}
