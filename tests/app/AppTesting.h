@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "CamposGlobal.h"
 #include "EngineAnswers.h"
 #include "PDAUIEngine.h"
 #include "ReferencePictures.h"
@@ -71,15 +72,20 @@ class TestApp : public TWayfenAppWinCE {
 
 class AppTest : public ::testing::Test {
  protected:
+  static constexpr int kDayNightState = 348;  // 1 day, 2 or 3 night
   void SetUp() override {
     zw_display::Reset();
     ASSERT_TRUE(zw_display::UseBackend("headless"));
     setenv("XDG_DATA_HOME", data.native().c_str(), 1);
     TEngineAnswers::Global().Reset();
     saved = TZuntemapEngineInterface::Compat();
+    // Daylight whatever the hour: at night the automatic switch would reload
+    // the top page under a scenario two seconds after start.
+    TTablaCampos::Global().FijaNumero(kDayNightState, 1);
   }
   void TearDown() override {
     app.reset();
+    TTablaCampos::Global().Suelta(kDayNightState);
     TZuntemapEngineInterface::Compat() = saved;
     zw_display::Reset();
   }

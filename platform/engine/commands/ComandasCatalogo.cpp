@@ -223,19 +223,20 @@ void TCommandStates::Clear() {
   m_states.clear();
 }
 
+// The main menus are shown as grids of cells, where a separator would be an
+// empty cell: they hold none.
 void FillMenuOnRoad(TVectorComandas& list) {
-  Fill(list, {272, 274, 273, 275, 10, 2465, 235, 807, 10, 509, 502, 10, 199, 501, 1504, 506});
+  Fill(list, {272, 274, 273, 275, 2465, 235, 807, 509, 502, 199, 501, 1504, 506});
   TVectorComandas& tools = list.Anyade_Comanda(2445)->SubLista();
   Fill(tools, {232, 550, 546, 508, 547});
 }
 
 void FillMenuGeneral(TVectorComandas& list) {
-  Fill(list, {126, 405, 578, 702, 802, 2438, 10, 509, 502, 503, 10, 232, 600, 616, 10, 199, 501,
-              1504, 506});
+  Fill(list, {126, 405, 578, 702, 802, 2438, 509, 502, 503, 232, 600, 616, 199, 501, 1504, 506});
 }
 
 void FillMenuPedestrian(TVectorComandas& list) {
-  Fill(list, {2508, 274, 273, 10, 405, 578, 10, 232, 616, 10, 199, 501, 506});
+  Fill(list, {2508, 274, 273, 405, 578, 232, 616, 199, 501, 506});
 }
 
 void FillToolBar(TVectorComandas& list) {

@@ -173,6 +173,15 @@ TEST(CommandCatalogueTest, EveryDefaultListCommandHasAName) {
   }
 }
 
+// The main menus are shown as grids, where a separator would be an empty cell.
+TEST(CommandCatalogueTest, TheMainMenusHoldNoSeparators) {
+  for (TVectorComandas::TDefaultFill fill : {FillMenuOnRoad, FillMenuGeneral, FillMenuPedestrian}) {
+    TVectorComandas list;
+    fill(list);
+    for (int i = 0; i < list.Count(); ++i) EXPECT_NE(list.At(list.BaseIndex() + i)->idComanda, 10) << i;
+  }
+}
+
 TEST(CommandCatalogueTest, StatesByIdAndArgument) {
   TCommandStates states;
   EXPECT_EQ(states.Get(290, "0").visible, 1);
