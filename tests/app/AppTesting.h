@@ -97,6 +97,15 @@ class AppTest : public ::testing::Test {
     return *app;
   }
 
+  // Starts without modal loops and runs until the main page is on top.
+  void StartToMainPage() {
+    Start(u"", false);
+    ASSERT_EQ(started, 1);
+    ASSERT_EQ(app->Run(), 0);
+    Pump(600);
+    ASSERT_EQ(Engine().TopPage(), app->mainPage);
+  }
+
   TPDAUIEngine& Engine() { return *app->Engine(); }
 
   static void PumpFor(std::chrono::milliseconds span) {

@@ -21,11 +21,7 @@ class MapTest : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
-    Start(u"", false);
-    ASSERT_EQ(started, 1);
-    ASSERT_EQ(app->Run(), 0);
-    Pump(600);
-    ASSERT_EQ(Engine().TopPage(), app->mainPage);
+    ASSERT_NO_FATAL_FAILURE(StartToMainPage());
     map = app->mainPage->MapPage();
     ASSERT_NE(map, nullptr);
     gadget = map->Gadget();
@@ -257,11 +253,7 @@ TEST_F(AppTest, ALandscapeScreenLoadsTheLandscapeMapPage) {
     DString error;
     ASSERT_TRUE(settings.Save(error)) << error.Get_str();
   }
-  Start(u"", false);
-  ASSERT_EQ(started, 1);
-  ASSERT_EQ(app->Run(), 0);
-  Pump(600);
-  ASSERT_EQ(Engine().TopPage(), app->mainPage);
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
   TPageMap* map = app->mainPage->MapPage();
   ASSERT_NE(map, nullptr);
   EXPECT_EQ(map->forceLandscapeFile, 1);

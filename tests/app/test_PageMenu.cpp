@@ -25,11 +25,7 @@ class MenuTest : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
-    Start(u"", false);
-    ASSERT_EQ(started, 1);
-    ASSERT_EQ(app->Run(), 0);
-    Pump(600);
-    ASSERT_EQ(Engine().TopPage(), app->mainPage);
+    ASSERT_NO_FATAL_FAILURE(StartToMainPage());
     visor = app->engineInterface.visor;
     ASSERT_NE(visor, nullptr);
     visor->BorraRegistros();

@@ -31,10 +31,7 @@ class SkinIconsTest : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
-    Start(u"", false);
-    ASSERT_EQ(started, 1);
-    ASSERT_EQ(app->Run(), 0);
-    Pump(600);
+    ASSERT_NO_FATAL_FAILURE(StartToMainPage());
     ASSERT_NE(app->mainPage, nullptr);
   }
 
