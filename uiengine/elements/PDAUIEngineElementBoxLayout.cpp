@@ -140,8 +140,7 @@ void TPDAUIEngineElementBox::LayoutVertical() {
   }
   if (remaining != 0 && flexSum > 0) {
     const int share = static_cast<int>(remaining / flexSum);
-    int64_t shift = 0, bottom = 0;
-    int used = 0;
+    int64_t shift = 0, bottom = 0, used = 0;
     for (int i = 0; i < list.Count(); ++i) {
       Element* c = list.At(i);
       if (shift != 0 && !c->IsPopup()) {
