@@ -7,28 +7,8 @@
 #include <stdexcept>
 
 #include "FicheroITV.h"
-#include "PDAUIEngine.h"
+#include "FuzzEngine.h"
 #include "elements/PDAUIEngineElementPage.h"
-
-namespace {
-
-class FuzzEngine : public TPDAUIEngine {
- public:
-  int RunMessageLoop(int) override { return 1; }
-  int MessageBox(const DString&, const DString&) override { return 1; }
-  void Invalidate(int, bool) override {}
-  void InvalidateElement(TPDAUIEngineElement*) override {}
-  int ShowMenuAsWindow(TPDAUIEngineElement*, int, int) override { return 0; }
-  bool IsSmallScreenDevice() override { return false; }
-  int IsKeyComposing() override { return 0; }
-  int OpenPlatformInput(TPDAUIEngineElement*) override { return 0; }
-  int IsPlatformQueryA() override { return 0; }
-  int IsPlatformQueryB() override { return 0; }
-  int IsPlatformQueryC() override { return 0; }
-  void SetScreenMode(int, bool) override {}
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static FuzzEngine engine;

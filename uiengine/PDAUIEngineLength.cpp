@@ -56,6 +56,10 @@ int32_t BoundSkinLength(int32_t value) {
   return value < -kMaxSkinLength ? -kMaxSkinLength : value > kMaxSkinLength ? kMaxSkinLength : value;
 }
 
+int32_t BoundLayoutLength(int64_t value) {
+  return static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(value, -kMaxLayoutLength), kMaxLayoutLength));
+}
+
 float BoundSkinScale(float scale) {
   if (!(scale > 0.0f)) return 0.0f;
   return std::min(std::max(scale, kMinSkinScale), kMaxSkinScale);

@@ -61,6 +61,13 @@ int32_t TruncToInt(double value);
 constexpr int32_t kMaxSkinLength = 4 * TDibIG::kMaxSide;
 int32_t BoundSkinLength(int32_t value);
 
+// The box layout's positions, extents and sums over many children: worked in
+// 64 bits and kept within -kMaxLayoutLength..kMaxLayoutLength, so that a
+// position plus a few skin lengths still fits in 32 bits. Normal sizes are
+// far below the bound and come out unchanged.
+constexpr int32_t kMaxLayoutLength = 1 << 29;
+int32_t BoundLayoutLength(int64_t value);
+
 // A box's own UI scale: 0 (none) stays 0, anything not positive or not a
 // number becomes 0, the rest is kept within kMinSkinScale..kMaxSkinScale.
 constexpr float kMinSkinScale = 0.125f;

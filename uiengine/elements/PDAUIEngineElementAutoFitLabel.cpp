@@ -29,8 +29,9 @@ void TPDAUIEngineElementAutoFitLabel::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngin
   if (stream == nullptr) return;
   int32_t minimum = 0, maximum = 0;
   *stream >> minimum >> maximum >> maxLines >> autoCalculateMaxLines;
-  minimumFontSize = ToPixels(minimum * UiScale());
-  maximumFontSize = ToPixels(maximum * UiScale());
+  minimumFontSize = BoundSkinLength(ToPixels(minimum * UiScale()));
+  maximumFontSize = BoundSkinLength(ToPixels(maximum * UiScale()));
+  maxLines = BoundLineLimit(maxLines);
 }
 
 void TPDAUIEngineElementAutoFitLabel::WriteCache(TFicheroITV& stream) {
@@ -97,9 +98,9 @@ void TPDAUIEngineElementAutoFitLabel::Paint(IDC& dc, int ox, int oy) {
 
 void TPDAUIEngineElementAutoFitLabel::SetAttribute(const char* name, const char* value) {
   if (name == nullptr || value == nullptr) return;
-  if (Is(name, "minimumFontSize")) minimumFontSize = static_cast<int32_t>(DString(value).atoi() * UiScale());
-  else if (Is(name, "maximumFontSize")) maximumFontSize = static_cast<int32_t>(DString(value).atoi() * UiScale());
-  else if (Is(name, "maxLines")) maxLines = DString(value).atoi();
+  if (Is(name, "minimumFontSize")) minimumFontSize = BoundSkinLength(ToPixels(DString(value).atoi() * UiScale()));
+  else if (Is(name, "maximumFontSize")) maximumFontSize = BoundSkinLength(ToPixels(DString(value).atoi() * UiScale()));
+  else if (Is(name, "maxLines")) maxLines = BoundLineLimit(DString(value).atoi());
   else if (Is(name, "autoCalculateMaxLines")) autoCalculateMaxLines = std::strstr(value, "true") != nullptr;
   else TPDAUIEngineElement::SetAttribute(name, value);
 }

@@ -1,8 +1,12 @@
 // The box layout engine: SetBounds places the box and then its visible
 // children by the layout kind, top-down in one pass; the two measuring
 // operations say how large the box would like to be. Integer divisions
-// truncate toward zero; a few kinds work in float as noted.
+// truncate toward zero; a few kinds work in float as noted. Running positions
+// and sums over the children are 64-bit and every placed position and size is
+// kept within the layout's bound, so that a box of many children of the
+// largest size cannot overflow them.
 #include <algorithm>
+#include <cstdint>
 
 #include "PDAUIEngineElementBox.h"
 #include "PDAUIEngineElementVScrollBar.h"
@@ -36,13 +40,13 @@ int MT(Element* c) { return c->style.margin.GetTop(); }
 int MR(Element* c) { return c->style.margin.GetRight(); }
 int MB(Element* c) { return c->style.margin.GetBottom(); }
 
-void Place(Element* c, int x, int y, int w, int h) {
-  c->SetBounds(x, y, w, h);
+void Place(Element* c, int64_t x, int64_t y, int64_t w, int64_t h) {
+  c->SetBounds(BoundLayoutLength(x), BoundLayoutLength(y), BoundLayoutLength(w), BoundLayoutLength(h));
 }
 
-void MoveBy(Element* c, int dx, int dy) {
-  c->x += dx;
-  c->y += dy;
+void MoveBy(Element* c, int64_t dx, int64_t dy) {
+  c->x = BoundLayoutLength(c->x + dx);
+  c->y = BoundLayoutLength(c->y + dy);
 }
 
 // The visible children in order.
@@ -107,7 +111,8 @@ void TPDAUIEngineElementBox::LayoutVertical() {
   VectorP<Element> list(10, 10, false);
   Visible(*this, list);
   const int a = align == kAuto ? (RightToLeft() ? kEnd : kStart) : align;
-  int yy = f.T0(), flexSum = 0;
+  int64_t yy = f.T0();
+  int64_t flexSum = 0;
   for (int i = 0; i < list.Count(); ++i) {
     Element* c = list.At(i);
     const int h = c->GetPreferredHeight(f.CW() - ML(c) - MR(c));
@@ -120,10 +125,10 @@ void TPDAUIEngineElementBox::LayoutVertical() {
       if (a == kEnd) left = f.W - f.B - f.pR - w + ML(c);
       Place(c, left, yy + MT(c), w, h);
     }
-    yy += MT(c) + c->height + MB(c) + f.pI;
+    yy += int64_t{MT(c)} + c->height + MB(c) + f.pI;
     flexSum += std::max(c->flex, 0);
   }
-  const int remaining = f.H - f.B - f.pB - (yy - f.pI);
+  const int remaining = BoundLayoutLength(int64_t{f.H} - f.B - f.pB - (yy - f.pI));
   Element* target = nullptr;
   const bool byRule = flexSum == 0;
   if (byRule && remaining != 0) {
@@ -134,26 +139,26 @@ void TPDAUIEngineElementBox::LayoutVertical() {
     }
   }
   if (remaining != 0 && flexSum > 0) {
-    const int share = remaining / flexSum;
-    int shift = 0, used = 0, bottom = 0;
+    const int share = static_cast<int>(remaining / flexSum);
+    int64_t shift = 0, bottom = 0, used = 0;
     for (int i = 0; i < list.Count(); ++i) {
       Element* c = list.At(i);
       if (shift != 0 && !c->IsPopup()) {
         MoveBy(c, 0, shift);
-        bottom = std::max(bottom, c->y + c->height + MB(c));
+        bottom = std::max(bottom, int64_t{c->y} + c->height + MB(c));
       }
       const int w = Weight(c, target, byRule);
       if (w == 0) continue;
-      const int grown = c->height + share * w;
+      const int64_t grown = c->height + int64_t{share} * w;
       if (c->minimumHeight < 1 || c->minimumHeight <= grown) {
         Place(c, c->x, c->y, c->width, grown);
         used += w;
-        shift += share * w;
+        shift += int64_t{share} * w;
       }
     }
     if (f.H > 0 && bottom > f.H - f.pB && used > 0) {
-      const int share2 = (bottom - f.H + f.pB) / used;
-      int back = 0;
+      const int64_t share2 = (bottom - f.H + f.pB) / used;
+      int64_t back = 0;
       for (int i = 0; i < list.Count(); ++i) {
         Element* c = list.At(i);
         if (back != 0 && !c->IsPopup()) MoveBy(c, 0, -back);
@@ -173,8 +178,8 @@ void TPDAUIEngineElementBox::LayoutVertical() {
     for (int i = 1; i < list.Count(); ++i) {
       Element* prev = list.At(i - 1);
       Element* c = list.At(i);
-      const float prevBottom = static_cast<float>(prev->y + prev->height + MB(prev));
-      c->y = static_cast<int>(static_cast<float>(MT(c)) + prevBottom + gap);
+      const float prevBottom = static_cast<float>(int64_t{prev->y} + prev->height + MB(prev));
+      c->y = BoundLayoutLength(static_cast<int64_t>(static_cast<float>(MT(c)) + prevBottom + gap));
     }
     for (int i = 0; i < list.Count(); ++i) MoveBy(list.At(i), 0, -packShift);
   }
@@ -187,7 +192,8 @@ void TPDAUIEngineElementBox::LayoutHorizontal() {
   VectorP<Element> list(10, 10, false);
   Visible(*this, list);
   const int p = pack == kAuto ? (RightToLeft() ? kEnd : kStart) : pack;
-  int xx = f.L0(), flexSum = 0;
+  int64_t xx = f.L0();
+  int64_t flexSum = 0;
   for (int i = 0; i < list.Count(); ++i) {
     Element* c = list.At(i);
     const int w = c->GetPreferredWidth(f.CH() - MT(c) - MB(c));
@@ -200,10 +206,10 @@ void TPDAUIEngineElementBox::LayoutHorizontal() {
       if (align == kEnd) top = f.H - f.B - f.pB - h + MT(c);
       Place(c, xx + ML(c), top, w, h);
     }
-    xx += ML(c) + c->width + MR(c) + f.pI;
+    xx += int64_t{ML(c)} + c->width + MR(c) + f.pI;
     flexSum += std::max(c->flex, 0);
   }
-  const int remaining = f.W - f.B - f.pR - (xx - f.pI);
+  const int remaining = BoundLayoutLength(int64_t{f.W} - f.B - f.pR - (xx - f.pI));
   Element* target = nullptr;
   const bool byRule = flexSum == 0;
   if (byRule && remaining != 0) {
@@ -215,15 +221,15 @@ void TPDAUIEngineElementBox::LayoutHorizontal() {
     }
   }
   if (remaining != 0 && flexSum > 0) {
-    const int share = remaining / flexSum;
-    int shift = 0;
+    const int share = static_cast<int>(remaining / flexSum);
+    int64_t shift = 0;
     for (int i = 0; i < list.Count(); ++i) {
       Element* c = list.At(i);
       MoveBy(c, shift, 0);
       const int w = Weight(c, target, byRule);
       if (w == 0) continue;
-      Place(c, c->x, c->y, c->width + share * w, c->height);
-      shift += share * w;
+      Place(c, c->x, c->y, c->width + int64_t{share} * w, c->height);
+      shift += int64_t{share} * w;
     }
   }
   int packShift = 0;
@@ -250,23 +256,23 @@ void TPDAUIEngineElementBox::LayoutHorizontal() {
           c->x = static_cast<int>(cursor + static_cast<float>(ML(c)));
           cursor += slot;
         } else {
-          if (!first) c->x = static_cast<int>(static_cast<float>(ML(c)) + prevRight + gap);
-          c->x -= packShift;
+          if (!first) c->x = BoundLayoutLength(static_cast<int64_t>(static_cast<float>(ML(c)) + prevRight + gap));
+          MoveBy(c, -int64_t{packShift}, 0);
         }
         first = false;
       }
-      prevRight = static_cast<float>(c->x + c->width + MR(c));
+      prevRight = static_cast<float>(int64_t{c->x} + c->width + MR(c));
     }
     Element* last = list.At(n - 1);
     last->x = f.W - last->width - f.pR;
   }
   const bool inverted = layoutKind == kHorizontalInverted || layoutKind == kHorizontalInvertedSpaced;
   if (inverted && list.Count() > 1) {
-    const int left = list.At(0)->x;
-    const int right = list.At(list.Count() - 1)->x + list.At(list.Count() - 1)->width;
+    const int64_t left = list.At(0)->x;
+    const int64_t right = int64_t{list.At(list.Count() - 1)->x} + list.At(list.Count() - 1)->width;
     for (int i = 0; i < list.Count(); ++i) {
       Element* c = list.At(i);
-      c->x = left + right - c->x - c->width;
+      c->x = BoundLayoutLength(left + right - c->x - c->width);
     }
   }
 }
@@ -275,13 +281,14 @@ void TPDAUIEngineElementBox::LayoutFlow() {
   const Frame f = FrameOf(*this);
   VectorP<Element> list(10, 10, false);
   Visible(*this, list);
-  int xx = f.pL, yy = f.pT, rowHeight = 0, rowStart = 0;
+  int64_t xx = f.pL, yy = f.pT, rowHeight = 0;
+  int rowStart = 0;
   auto finishRow = [&](int end) {
-    const int free = f.W - f.pR - (xx - f.pI);
-    const int dx = free > 0 ? (pack == kEnd ? free : pack == kCenter ? free / 2 : 0) : 0;
+    const int64_t free = f.W - f.pR - (xx - f.pI);
+    const int64_t dx = free > 0 ? (pack == kEnd ? free : pack == kCenter ? free / 2 : 0) : 0;
     for (int i = rowStart; i < end; ++i) {
       Element* c = list.At(i);
-      const int room = rowHeight - c->height;
+      const int64_t room = rowHeight - c->height;
       MoveBy(c, dx, align == kEnd ? room : align == kCenter ? room / 2 : 0);
     }
   };
@@ -297,8 +304,8 @@ void TPDAUIEngineElementBox::LayoutFlow() {
       rowHeight = 0;
     }
     Place(c, xx + ML(c), yy + MT(c), w, h);
-    rowHeight = std::max(rowHeight, MT(c) + c->height + MB(c));
-    xx += ML(c) + c->width + MR(c) + f.pI;
+    rowHeight = std::max(rowHeight, int64_t{MT(c)} + c->height + MB(c));
+    xx += int64_t{ML(c)} + c->width + MR(c) + f.pI;
   }
   finishRow(list.Count());
 }
@@ -314,17 +321,17 @@ void TPDAUIEngineElementBox::LayoutStack() {
 
 int TPDAUIEngineElementBox::StackVertically(int contentWidth, const TPDAUIEngineElement* grown, int extra) {
   const Frame f = FrameOf(*this);
-  int yy = f.T0();
+  int64_t yy = f.T0();
   for (int i = 0; i < ChildCount(); ++i) {
     Element* c = ChildAt(i);
     if (!c->visible) continue;
     const int w = contentWidth - ML(c) - MR(c);
-    const int h = c->GetPreferredHeight(w) + (c == grown ? extra : 0);
+    const int64_t h = int64_t{c->GetPreferredHeight(w)} + (c == grown ? extra : 0);
     Place(c, f.L0() + ML(c), yy + MT(c), w, h);
-    yy += MT(c) + c->height + MB(c) + f.pI;
+    yy += int64_t{MT(c)} + c->height + MB(c) + f.pI;
   }
-  if (scrollBar != nullptr) yy = std::max(yy, scrollBar->minimumContentExtent);
-  return yy;
+  if (scrollBar != nullptr) yy = std::max<int64_t>(yy, scrollBar->minimumContentExtent);
+  return BoundLayoutLength(yy);
 }
 
 void TPDAUIEngineElementBox::LayoutVerticalScroll() {
@@ -362,11 +369,12 @@ void TPDAUIEngineElementBox::LayoutTable() {
   const float available = static_cast<float>(f.H - 2 * f.B - (rows - 1) * f.pI - f.pB - f.pT);
   const float rh = available / static_cast<float>(rows);
   const float rh0 = rh + (available - static_cast<float>(rows) * rh);
-  int xx = f.L0(), column = 0, row = 0;
+  int64_t xx = f.L0();
+  int64_t column = 0, row = 0;
   float yy = static_cast<float>(f.T0()), tallest = 0.0f;
   const int skip = std::max(tableSkipCells, 0);
   if (skip > 0) {
-    xx += (cw + f.pI) * (skip % columns);
+    xx += int64_t{cw + f.pI} * (skip % columns);
     yy += (static_cast<float>(f.pI) + rh) * static_cast<float>(skip / columns);
     column = skip % columns;
     row = skip / columns;
@@ -377,14 +385,14 @@ void TPDAUIEngineElementBox::LayoutTable() {
     Element* c = list.At(i);
     float cell = row == 0 ? rh0 : rh;
     if (resizeCellOnOverflowY) {
-      const int need = c->GetPreferredHeight(c->colspan * cw - MR(c) - ML(c));
+      const int need = c->GetPreferredHeight(BoundLayoutLength(int64_t{c->colspan} * cw - MR(c) - ML(c)));
       cell = static_cast<float>(std::max(static_cast<int>(cell), need));
       tallest = std::max(tallest, cell);
     }
-    Place(c, xx + ML(c), TruncToInt(yy + static_cast<float>(MT(c))), c->colspan * cw - MR(c) - ML(c),
-          TruncToInt(static_cast<float>((c->rowspan - 1) * f.pI) + static_cast<float>(c->rowspan) * cell -
-                     static_cast<float>(MT(c) + MB(c))));
-    xx += c->colspan * cw + f.pI;
+    const float span = static_cast<float>(c->rowspan);
+    Place(c, xx + ML(c), TruncToInt(yy + static_cast<float>(MT(c))), int64_t{c->colspan} * cw - MR(c) - ML(c),
+          TruncToInt((span - 1.0f) * static_cast<float>(f.pI) + span * cell - static_cast<float>(MT(c) + MB(c))));
+    xx += int64_t{c->colspan} * cw + f.pI;
     column += c->colspan;
     if (column >= columns) {
       xx = f.L0();
@@ -396,7 +404,7 @@ void TPDAUIEngineElementBox::LayoutTable() {
     }
   }
   if (row == 0 && column < columns && (align == kCenter || align == kEnd)) {
-    const int free = (columns - column) * cw;
+    const int64_t free = (columns - column) * cw;
     for (int i = 0; i < list.Count(); ++i) MoveBy(list.At(i), align == kCenter ? free / 2 : free, 0);
   }
 }

@@ -1,5 +1,8 @@
 // The box's preferred sizes, measured from its visible children by layout kind.
+// Sums over the children are worked in 64 bits and kept within the layout's
+// bound, so that many children of the largest size cannot overflow them.
 #include <algorithm>
+#include <cstdint>
 
 #include "PDAUIEngine.h"
 #include "PDAUIEngineElementBox.h"
@@ -51,14 +54,14 @@ int TPDAUIEngineElementBox::ContentHeight(int aw) {
   TPDAUIEnginePadding& p = style.padding;
   const int B = BorderWidth(), pL = p.GetLeft(), pR = p.GetRight(), pI = p.GetInner();
   const int n = ChildCount();
-  int c = 0;
+  int64_t c = 0;
   if (IsVerticalKind(layoutKind)) {
     for (int i = 0; i < n; ++i) {
       Element* e = ChildAt(i);
-      if (e->visible) c += MT(e) + e->GetPreferredHeight(aw - pL - pR - ML(e) - MR(e)) + MB(e) + pI;
+      if (e->visible) c += int64_t{MT(e)} + e->GetPreferredHeight(aw - pL - pR - ML(e) - MR(e)) + MB(e) + pI;
     }
   } else if (IsHorizontalKind(layoutKind)) {
-    int free = aw - 2 * B - pR - pL;
+    int64_t free = int64_t{aw} - 2 * B - pR - pL;
     VectorS<int> widths(10, 10);
     for (int i = 0; i < n; ++i) {
       Element* e = ChildAt(i);
@@ -68,39 +71,41 @@ int TPDAUIEngineElementBox::ContentHeight(int aw) {
     }
     for (int i = 0; i < n; ++i) {
       Element* e = ChildAt(i);
-      if (e->visible) c = std::max(c, MT(e) + e->GetPreferredHeight(free + *widths.At(i)) + MB(e));
+      if (!e->visible) continue;
+      c = std::max(c, int64_t{MT(e)} + e->GetPreferredHeight(BoundLayoutLength(free + *widths.At(i))) + MB(e));
     }
   } else if (layoutKind == kFlow) {
-    int xx = pL, row = 0;
+    int64_t xx = pL, row = 0;
     bool rowEmpty = true;
     for (int i = 0; i < n; ++i) {
       Element* e = ChildAt(i);
       if (!e->visible) continue;
       const int w = e->GetPreferredWidth(height - 2 * B - MT(e) - MB(e) - p.GetTop() - p.GetBottom());
       const int h = e->GetPreferredHeight(aw - 2 * B - ML(e) - MR(e) - pL - pR);
-      if (!rowEmpty && xx + ML(e) + MR(e) + w >= aw - pR) {
+      if (!rowEmpty && xx + ML(e) + MR(e) + w >= int64_t{aw} - pR) {
         c += row + pI;
         row = 0;
         xx = pL;
       }
       rowEmpty = false;
-      row = std::max(row, MT(e) + h + MB(e));
-      xx += ML(e) + w + MR(e) + pI;
+      row = std::max(row, int64_t{MT(e)} + h + MB(e));
+      xx += int64_t{ML(e)} + w + MR(e) + pI;
     }
     c += row;
   } else if (layoutKind == kTable && resizeCellOnOverflowY) {
     const int columns = std::max(layoutColumns, 1);
     const int cw = (aw - 2 * B - (columns - 1) * pI - pR - pL) / columns;
-    int column = std::max(tableSkipCells, 0) % columns, row = 0;
+    int64_t column = std::max(tableSkipCells, 0) % columns;
+    int row = 0;
     bool finished = false;
     for (int i = 0; i < n; ++i) {
       Element* e = ChildAt(i);
       if (!e->visible) continue;
-      row = std::max(row, e->GetPreferredHeight(cw * e->colspan - ML(e) - MR(e)));
+      row = std::max(row, e->GetPreferredHeight(BoundLayoutLength(int64_t{cw} * e->colspan - ML(e) - MR(e))));
       column += e->colspan;
       finished = column >= columns;
       if (finished) {
-        c += e->rowspan * (row + pI);
+        c += int64_t{e->rowspan} * (row + pI);
         row = 0;
         column = 0;
       }
@@ -108,29 +113,29 @@ int TPDAUIEngineElementBox::ContentHeight(int aw) {
     c = finished ? c - pI : c + row;
   } else if ((layoutKind == kCardVertical || layoutKind == kCardHorizontal) && n > 0) {
     Element* e = ChildAt(std::clamp(cardIndex, 0, n - 1));
-    if (layoutKind == kCardVertical) c = MT(e) + e->GetPreferredHeight(width) + MB(e);
-    else if (e->visible) c = MT(e) + e->GetPreferredHeight(aw) + MB(e);
+    if (layoutKind == kCardVertical) c = int64_t{MT(e)} + e->GetPreferredHeight(width) + MB(e);
+    else if (e->visible) c = int64_t{MT(e)} + e->GetPreferredHeight(aw) + MB(e);
   }
-  return c;
+  return BoundLayoutLength(c);
 }
 
 int TPDAUIEngineElementBox::ContentWidth(int ah) {
   const int pI = style.padding.GetInner();
   const int n = ChildCount();
-  int c = 0;
+  int64_t c = 0;
   if (IsVerticalKind(layoutKind) || layoutKind == kVerticalScroll) {
     for (int i = 0; i < n; ++i) {
       Element* e = ChildAt(i);
-      if (e->visible) c = std::max(c, ML(e) + e->GetPreferredWidth(ah) + MR(e));
+      if (e->visible) c = std::max(c, int64_t{ML(e)} + e->GetPreferredWidth(ah) + MR(e));
     }
   } else if (IsHorizontalKind(layoutKind) || layoutKind == kCardHorizontal) {
     for (int i = 0; i < n; ++i) {
       Element* e = ChildAt(i);
-      if (e->visible) c += ML(e) + e->GetPreferredWidth(ah) + MR(e) + pI;
+      if (e->visible) c += int64_t{ML(e)} + e->GetPreferredWidth(ah) + MR(e) + pI;
     }
   } else if (layoutKind == kCardVertical && n > 0) {
     Element* e = ChildAt(std::clamp(cardIndex, 0, n - 1));
-    c = ML(e) + e->GetPreferredWidth(ah) + MR(e);
+    c = int64_t{ML(e)} + e->GetPreferredWidth(ah) + MR(e);
   }
-  return c;
+  return BoundLayoutLength(c);
 }

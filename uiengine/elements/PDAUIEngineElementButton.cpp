@@ -72,6 +72,8 @@ void TPDAUIEngineElementButton::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineEleme
     *stream >> imagePressed >> imageFocus >> imageDisabled >> autoPress >> raiseMultipleCommandsWhenPressed;
     *stream >> onMultipleCommandEnd >> imageScale >> alignByte >> wordEllipsis >> mix;
     *stream >> imageOffsetX >> imageOffsetY;
+    imageOffsetX = BoundSkinLength(imageOffsetX);
+    imageOffsetY = BoundSkinLength(imageOffsetY);
     imageAlign = alignByte <= 5 ? static_cast<int32_t>(alignByte) : 4;
   }
   LookUpImages();
@@ -232,8 +234,8 @@ void TPDAUIEngineElementButton::SetAttribute(const char* name, const char* value
   else if (Is(name, "mix")) mix = flag;
   else if (Is(name, "onMultipleCommandEnd")) onMultipleCommandEnd = value;
   else if (Is(name, "imageScale")) imageScale = static_cast<float>(DString(value).atof());
-  else if (Is(name, "imageOffsetX")) imageOffsetX = DString(value).atoi();
-  else if (Is(name, "imageOffsetY")) imageOffsetY = DString(value).atoi();
+  else if (Is(name, "imageOffsetX")) imageOffsetX = BoundSkinLength(DString(value).atoi());
+  else if (Is(name, "imageOffsetY")) imageOffsetY = BoundSkinLength(DString(value).atoi());
   else if (Is(name, "imageAlign")) {
     for (int i = 0; i < 6; ++i) {
       if (Is(value, kAlignWords[i])) imageAlign = i;

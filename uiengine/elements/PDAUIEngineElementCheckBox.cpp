@@ -38,6 +38,7 @@ void TPDAUIEngineElementCheckBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineEle
     *stream >> imageCheck >> imageFocus >> imageHover >> state >> wordBreak >> wordEllipsis;
     *stream >> onlyUncheckOnImageClick >> imageScale >> maxLines;
     checked = state ? 1 : 0;
+    maxLines = BoundLineLimit(maxLines);
   }
   LookUpImages();
 }
@@ -186,7 +187,7 @@ void TPDAUIEngineElementCheckBox::SetAttribute(const char* name, const char* val
   else if (Is(name, "wordEllipsis")) wordEllipsis = flag;
   else if (Is(name, "onlyUncheckOnImageClick")) onlyUncheckOnImageClick = flag;
   else if (Is(name, "imageScale")) imageScale = static_cast<float>(DString(value).atof());
-  else if (Is(name, "maxLines")) maxLines = DString(value).atoi();
+  else if (Is(name, "maxLines")) maxLines = BoundLineLimit(DString(value).atoi());
   else TPDAUIEngineElement::SetAttribute(name, value);
 }
 

@@ -52,7 +52,8 @@ void TPDAUIEngineElementComboBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineEle
     // not hold yet means no selection.
     list->selectedIndex = selected >= 0 && selected < list->items.Count() ? selected : -1;
     list->showImage = showImage;
-    list->minimumItemWidth = minimumItemWidth;
+    list->minimumItemWidth = BoundSkinLength(minimumItemWidth);
+    listFontSize = BoundSkinLength(listFontSize);
   }
   list->font = font;
   list->font.size = listFontSize;

@@ -48,9 +48,9 @@ void TPDAUIEngineElementComboBox::SetAttribute(const char* name, const char* tex
   } else if (Is(name, "beforeShowListCommand")) {
     beforeShowListCommand = text;
   } else if (Is(name, "minimumItemWidth")) {
-    list->minimumItemWidth = DString(text).atoi();
+    list->minimumItemWidth = BoundSkinLength(DString(text).atoi());
   } else if (Is(name, "fontListBoxSize")) {
-    listFontSize = DString(text).atoi();
+    listFontSize = BoundSkinLength(DString(text).atoi());
     list->font = font;
     list->font.size = listFontSize;
   } else if (Is(name, "mode")) {

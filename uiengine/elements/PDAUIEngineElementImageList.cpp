@@ -20,7 +20,9 @@ void TPDAUIEngineElementImageList::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineEl
                                           TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node,
                                           TFicheroITV* stream) {
   TPDAUIEngineElementImageBox::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  if (stream != nullptr) *stream >> selectedIndex >> listImageScale;
+  if (stream == nullptr) return;
+  *stream >> selectedIndex >> listImageScale;
+  selectedIndex = std::max(0, selectedIndex);
 }
 
 void TPDAUIEngineElementImageList::WriteCache(TFicheroITV& stream) {

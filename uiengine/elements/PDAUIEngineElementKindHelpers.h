@@ -7,6 +7,7 @@
 
 #include "ColorIG.h"
 #include "PDAUIEngineKeyCodes.h"
+#include "PDAUIEngineLength.h"
 #include "PDAUIEngineSkinSettings.h"
 
 namespace zw_element {
@@ -21,6 +22,13 @@ inline bool IsTrue(const char* value) {
 
 inline int Limit(int value, int minimum, int maximum) {
   return std::min(std::max(value, minimum), maximum);
+}
+
+// A kind's line limit from a skin: any negative number means no limit (-1);
+// a limit is kept within the skin's length bound, so that lines times a line
+// height stays well within 32 bits.
+inline int BoundLineLimit(int lines) {
+  return lines < 0 ? -1 : std::min(lines, static_cast<int>(kMaxSkinLength));
 }
 
 // A length in pixels from a scaled value; a broken scale (not a number, or

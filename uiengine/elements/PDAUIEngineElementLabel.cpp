@@ -8,6 +8,7 @@
 #include "IDC.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineElementBox.h"
+#include "PDAUIEngineElementKindHelpers.h"
 #include "PDAUIEngineElementPage.h"
 #include "PDAUIEngineKeyCodes.h"
 
@@ -51,7 +52,7 @@ void TPDAUIEngineElementLabel::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElemen
     int lines = -1;
     *stream >> wordBreak >> wordEllipsis >> wordReverse >> onlyCaps >> forId >> lines >> showImage;
     *stream >> imageReverse >> resizeFontToEnsureAllTextFits;
-    maxLines = lines;
+    maxLines = zw_element::BoundLineLimit(lines);
   }
   if (RightToLeft() && align == kAuto && (engine == nullptr || !engine->skinCompiling)) {
     TPDAUIEnginePadding& p = style.padding;
@@ -195,7 +196,7 @@ void TPDAUIEngineElementLabel::SetAttribute(const char* name, const char* value)
   else if (Is(name, "imageReverse")) imageReverse = flag;
   else if (Is(name, "showImage")) showImage = flag;
   else if (Is(name, "resizeFontToEnsureAllTextFits")) resizeFontToEnsureAllTextFits = flag;
-  else if (Is(name, "maxLines")) maxLines = DString(value).atoi();
+  else if (Is(name, "maxLines")) maxLines = zw_element::BoundLineLimit(DString(value).atoi());
   else if (Is(name, "for")) forId = value;
   else TPDAUIEngineElement::SetAttribute(name, value);
 }

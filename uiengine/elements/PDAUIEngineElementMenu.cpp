@@ -35,7 +35,7 @@ void TPDAUIEngineElementMenu::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElement
   if (stream == nullptr) return;
   int shownMode = 0;
   *stream >> onHideCommand >> showImages >> shownMode;
-  mode = shownMode;
+  mode = shownMode == kModeWindow ? kModeWindow : kModeDefault;
 }
 
 void TPDAUIEngineElementMenu::WriteCache(TFicheroITV& stream) {

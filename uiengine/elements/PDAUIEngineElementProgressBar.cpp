@@ -33,6 +33,12 @@ void TPDAUIEngineElementProgressBar::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngine
   if (stream == nullptr) return;
   int32_t maximum = 100, cards = 5;
   *stream >> value >> minimumValue >> maximum >> direction >> increment >> cards >> imageScale;
+  // The values meet the bar's pixel arithmetic and the timer's steps: they
+  // keep within the skin's length bound, as the attributes do.
+  value = BoundSkinLength(value);
+  minimumValue = BoundSkinLength(minimumValue);
+  increment = BoundSkinLength(increment);
+  maximum = BoundSkinLength(maximum);
   if (maximum != 0) maximumValue = maximum;
   if (cards >= 1 && cards <= 100) imageCardsCount = cards;
   if (direction < kLeftToRight || direction > kImageCards) direction = kLeftToRight;
@@ -50,8 +56,9 @@ float TPDAUIEngineElementProgressBar::ImageScale() const {
 }
 
 int TPDAUIEngineElementProgressBar::Part(int length) const {
+  // A value beyond a negative maximum would give more than the whole length.
   const int64_t part = static_cast<int64_t>(length) * value / maximumValue;
-  return part > 0 ? static_cast<int>(part) : 0;
+  return part > 0 ? static_cast<int>(std::min<int64_t>(part, std::max(length, 0))) : 0;
 }
 
 int TPDAUIEngineElementProgressBar::CardIndex() const {
@@ -154,7 +161,7 @@ void TPDAUIEngineElementProgressBar::OnTimer(uint32_t, uint32_t) {
 
 void TPDAUIEngineElementProgressBar::SetAttribute(const char* name, const char* text) {
   if (name == nullptr || text == nullptr) return;
-  const int number = DString(text).atoi();
+  const int number = BoundSkinLength(DString(text).atoi());
   if (Is(name, "value")) value = number;
   else if (Is(name, "minimumValue")) minimumValue = number;
   else if (Is(name, "maximumValue")) maximumValue = number != 0 ? number : maximumValue;

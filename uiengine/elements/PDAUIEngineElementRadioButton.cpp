@@ -28,6 +28,7 @@ void TPDAUIEngineElementRadioButton::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngine
   if (stream != nullptr) {
     bool state = false;
     *stream >> state >> imageScale >> wordBreak >> maxLines;
+    maxLines = BoundLineLimit(maxLines);
     checked = state ? 1 : 0;
   }
   if (page == nullptr) return;
@@ -172,7 +173,7 @@ void TPDAUIEngineElementRadioButton::SetAttribute(const char* name, const char* 
   if (Is(name, "checked")) checked = IsTrue(value) ? 1 : 0;
   else if (Is(name, "imageScale")) imageScale = static_cast<float>(DString(value).atof());
   else if (Is(name, "wordBreak")) wordBreak = IsTrue(value);
-  else if (Is(name, "maxLines")) maxLines = DString(value).atoi();
+  else if (Is(name, "maxLines")) maxLines = BoundLineLimit(DString(value).atoi());
   else TPDAUIEngineElement::SetAttribute(name, value);
 }
 

@@ -1,6 +1,7 @@
 #include "PDAUIEngineElementSliderBox.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "FicheroITV.h"
@@ -8,6 +9,13 @@
 #include "PDAUIEngine.h"
 
 namespace {
+
+// The share of extent that remaining of duration stands for, within
+// 0..extent whatever the clock says.
+int Travelled(int64_t remaining, int extent, int duration) {
+  if (remaining < 1 || extent <= 0) return 0;
+  return static_cast<int>(std::min<int64_t>(remaining * extent / duration, extent));
+}
 
 constexpr uint32_t kTickMs = 50;
 const char* const kKindNames[] = {"None",           "Horizontal",      "HorizontalInverted",
@@ -142,19 +150,20 @@ bool TPDAUIEngineElementSliderBox::PaintTransition(IDC& dc, int ox, int oy) {
   if (cardIndex < 0 || cardIndex >= n || previousChild >= n) return false;
   const uint32_t started = timerRunning ? lastEventTime : 0;
   const int elapsed = engine != nullptr ? static_cast<int>(engine->paintTime - started) : sliderVelocity;
-  const int remaining = sliderVelocity - elapsed;
+  // Any duration and any clock reading: the differences are taken in 64 bits.
+  const int64_t remaining = int64_t{sliderVelocity} - elapsed;
   const int border = BorderWidth();
   const int w = width - 2 * border - style.padding.GetLeft() - style.padding.GetRight();
   const int h = height - 2 * border - style.padding.GetTop() - style.padding.GetBottom();
   const bool sideways = sliderKind == kHorizontalSlide || sliderKind == kHorizontalInvertedSlide;
   const int extent = sideways ? w : h;
-  const int a = remaining < 1 ? 0 : std::max(0, static_cast<int>(static_cast<int64_t>(remaining) * extent / sliderVelocity));
+  const int a = Travelled(remaining, extent, sliderVelocity);
   dc.PushClipRect(TRectIG(ox + x, oy + y, ox + x + width, oy + y + height));
   const int oldChild = previousChild;
   if (sliderKind == kVerticalShowHide || sliderKind == kVerticalShowHideInverted) {
-    const int f = remaining < 1 ? 0 : std::max(0, static_cast<int>(static_cast<int64_t>(remaining) * h / sliderVelocity));
+    const int f = Travelled(remaining, h, sliderVelocity);
     const bool inverted = sliderKind == kVerticalShowHideInverted;
-    secondHalf = sliderVelocity / 2 - elapsed >= 1 ? 0 : 1;
+    secondHalf = int64_t{sliderVelocity / 2} - elapsed >= 1 ? 0 : 1;
     if (secondHalf == 0 && oldChild >= 0) PaintChildAt(dc, oldChild, ox, oy, 0, inverted ? -h + f : h - f);
     if (secondHalf == 1) PaintChildAt(dc, cardIndex, ox, oy, 0, inverted ? -f : f);
   } else {

@@ -5,6 +5,7 @@
 
 #include "FicheroITV.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineElementKindHelpers.h"
 #include "PDAUIEngineElementMenuItem.h"
 #include "PDAUIEngineElementPage.h"
 
@@ -36,7 +37,7 @@ TPDAUIEngineElementToolBar::TPDAUIEngineElementToolBar() {
 
 void TPDAUIEngineElementToolBar::SetAttribute(const char* name, const char* value) {
   if (name == nullptr || value == nullptr) return;
-  const int pixels = static_cast<int>(static_cast<float>(DString(value).atoi()) * UiScale());
+  const int pixels = BoundSkinLength(zw_element::ToPixels(static_cast<float>(DString(value).atoi()) * UiScale()));
   if (Is(name, "backgroundSubMenu")) {
     backgroundSubMenu.Parse(DString(value), page != nullptr ? &page->resources : nullptr);
   } else if (Is(name, "paddingSubMenu")) {
@@ -62,9 +63,9 @@ void TPDAUIEngineElementToolBar::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElem
   int padding = 0, top = 0, left = 0;
   backgroundSubMenu.Read(*stream, page != nullptr ? &page->resources : nullptr);
   *stream >> padding >> top >> left;
-  paddingSubMenu = padding;
-  marginTopSubMenu = top;
-  marginLeftSubMenu = left;
+  paddingSubMenu = BoundSkinLength(padding);
+  marginTopSubMenu = BoundSkinLength(top);
+  marginLeftSubMenu = BoundSkinLength(left);
 }
 
 void TPDAUIEngineElementToolBar::WriteCache(TFicheroITV& stream) {

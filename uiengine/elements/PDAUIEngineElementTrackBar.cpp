@@ -1,6 +1,7 @@
 #include "PDAUIEngineElementTrackBar.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -8,6 +9,7 @@
 #include "FicheroITV.h"
 #include "IDC.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineLength.h"
 #include "PDAUIEngineElementPage.h"
 #include "PDAUIEngineKeyCodes.h"
 
@@ -19,6 +21,13 @@ constexpr float kThumbHeightFactor = 1.33f;
 
 bool Is(const char* a, const char* b) {
   return std::strcmp(a, b) == 0;
+}
+
+// a * b / c in 64 bits; c is never 0 here. The result keeps well within 32
+// bits, so that adding a bounded value to it cannot overflow.
+int MulDiv(int a, int b, int c) {
+  constexpr int64_t kLimit = int64_t{1} << 30;
+  return static_cast<int>(std::clamp(static_cast<int64_t>(a) * b / c, -kLimit, kLimit));
 }
 
 TColorIG Transparency() {
@@ -44,7 +53,7 @@ void TPDAUIEngineElementTrackBar::LookUpPressedImage() {
 
 void TPDAUIEngineElementTrackBar::SetAttribute(const char* name, const char* text) {
   if (name == nullptr || text == nullptr) return;
-  const int number = DString(text).atoi();
+  const int number = BoundSkinLength(DString(text).atoi());
   if (Is(name, "value")) value = number;
   else if (Is(name, "minimumValue")) minimumValue = number;
   else if (Is(name, "maximumValue")) maximumValue = number;
@@ -79,10 +88,12 @@ void TPDAUIEngineElementTrackBar::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineEle
   if (stream != nullptr) {
     int v = 0, low = 0, high = 0, step = 0;
     *stream >> v >> low >> high >> step >> showValueAsText >> showBackgroundPressedAsProgress >> imagePressedName;
-    value = v;
-    minimumValue = low;
-    maximumValue = high;
-    smallStep = step;
+    // The values meet the thumb's pixel arithmetic: they keep within the
+    // skin's length bound, as the attributes do.
+    value = BoundSkinLength(v);
+    minimumValue = BoundSkinLength(low);
+    maximumValue = BoundSkinLength(high);
+    smallStep = BoundSkinLength(step);
   }
   LookUpPressedImage();
 }
@@ -119,7 +130,7 @@ int TPDAUIEngineElementTrackBar::InnerWidth() const {
 int TPDAUIEngineElementTrackBar::ThumbX(int innerLeft, int thumbWidth) const {
   // An empty range keeps the thumb at the start.
   if (Range() <= 0) return innerLeft;
-  return innerLeft + (Clamped(value) - minimumValue) * (InnerWidth() - thumbWidth) / Range();
+  return innerLeft + MulDiv(Clamped(value) - minimumValue, InnerWidth() - thumbWidth, Range());
 }
 
 int TPDAUIEngineElementTrackBar::GetPreferredHeight(int availableWidth) {
@@ -179,7 +190,7 @@ void TPDAUIEngineElementTrackBar::OnMouseMove(int px, int py, int, bool& handled
   dragState = kDragging;
   const int thumb = imageBitmap != nullptr ? static_cast<int>(imageBitmap->Width() * UiScale()) : 0;
   const int span = std::max(InnerWidth() - thumb, 1);
-  value = Clamped(minimumValue + Range() * (px - style.padding.GetLeft()) / span);
+  value = Clamped(minimumValue + MulDiv(Range(), px - style.padding.GetLeft(), span));
   handled = true;
   Invalidate();
   RaiseCommand(onCommand, 0, 0, true);
@@ -215,7 +226,7 @@ void TPDAUIEngineElementTrackBar::Paint(IDC& dc, int ox, int oy) {
   const int thumbX = ThumbX(inner.left, thumbWidth);
   if (IsHorizontal() && showValueAsText && imageBitmap != nullptr && engine != nullptr) {
     DString text;
-    text << (Range() > 0 ? (value - minimumValue) * 100 / Range() : 0) << " %";
+    text << (Range() > 0 ? MulDiv(value - minimumValue, 100, Range()) : 0) << " %";
     TPointIG size;
     engine->GetTextExtent(size, text, font, 100, 0);
     int left = std::max(thumbX - size.x / 2 + thumbWidth / 2, inner.left);
@@ -248,7 +259,7 @@ void TPDAUIEngineElementTrackBar::Paint(IDC& dc, int ox, int oy) {
     dc.StretchDIBits_Transparent(TRectIG(thumbX, top, thumbX + w, top + h), source, thumb, Transparency());
   } else {
     const int h = static_cast<int>(thumb->AbsHeight() * scale), w = static_cast<int>(thumb->Width() * scale);
-    const int top = Range() > 0 ? inner.top + (value - minimumValue) * (inner.Height() - h) / Range() : inner.top;
+    const int top = Range() > 0 ? inner.top + MulDiv(value - minimumValue, inner.Height() - h, Range()) : inner.top;
     dc.StretchDIBits_Transparent(TRectIG(inner.left, top, inner.left + w, top + h), source, thumb, Transparency());
   }
 }

@@ -1,6 +1,7 @@
 #include "PDAUIEngineResourceManager.h"
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "DibIGformat.h"
@@ -51,7 +52,9 @@ bool TPDAUIEngineResourceManager::IsCommonManager() const {
 }
 
 TDibIG* TPDAUIEngineResourceManager::GetBitmap(const char* name, bool literal, bool reload) {
-  if (name == nullptr) return nullptr;
+  // A name longer than the longest path names no file: it is neither built
+  // into paths nor kept among the failures that every later look-up walks.
+  if (name == nullptr || std::strlen(name) > kMaxBitmapName) return nullptr;
   if (TDibIG* pointer = PointerBitmap(name)) return pointer;
   const DString key(name);
   if (!IsCommonManager() && key.strstr("common") >= 0) return engine->commonResources.GetBitmap(name);

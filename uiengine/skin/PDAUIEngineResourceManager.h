@@ -36,8 +36,12 @@ class TPDAUIEngineResourceManager {
   TPDAUIEngineResourceManager(const TPDAUIEngineResourceManager&) = delete;
   TPDAUIEngineResourceManager& operator=(const TPDAUIEngineResourceManager&) = delete;
 
+  // The longest bitmap name looked up: the longest path a file can have.
+  static constexpr size_t kMaxBitmapName = 32767;
+
   // literal: never read the name as a strip cell; reload: bypass the cache
-  // and refresh a cached bitmap in place. Null when nothing was found.
+  // and refresh a cached bitmap in place. Null when nothing was found (and
+  // for a name longer than kMaxBitmapName).
   TDibIG* GetBitmap(const char* name, bool literal = false, bool reload = false);
   // Cell index of a strip of cells w x h; the strip stays cached as well.
   TDibIG* GetSubBitmap(const char* stem, int index, int cellWidth, int cellHeight, bool reload = false);

@@ -1,7 +1,10 @@
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "ElementTesting.h"
+#include "PDAUIEngineLength.h"
 #include "elements/PDAUIEngineElementCanvas.h"
 #include "elements/PDAUIEngineElementVScrollBar.h"
 
@@ -105,6 +108,57 @@ TEST_F(BoxLayout, EveryKindPlacesTheCasesOfItsTable) {
       EXPECT_EQ(box.layoutColumns, 2) << c.name;
       EXPECT_EQ(box.layoutRows, 3) << c.name;
     }
+  }
+}
+
+// Enough children of the largest size that their sum passes 32 bits.
+TEST_F(BoxLayout, ManyChildrenOfTheLargestSizeSaturateInsteadOfWrapping) {
+  constexpr int kChildren = 25000, kSide = 100000;
+  struct Huge {
+    const char* name;
+    int kind;
+    bool vertical;
+    bool measured;  // the kind's preferred size sums its children
+    int flex;
+    const char* pack;
+  };
+  const Huge kHuge[] = {
+      {"vertical", K::kVertical, true, true, 0, "Start"},
+      {"vertical, packed at the end", K::kVertical, true, true, 0, "End"},
+      {"vertical, every child flexed to the full", K::kVertical, true, true, INT32_MAX, "Start"},
+      {"horizontal", K::kHorizontal, false, true, 0, "Start"},
+      {"horizontal, every child flexed to the full", K::kHorizontal, false, true, INT32_MAX, "Center"},
+      {"flow", K::kFlow, true, true, 0, "Start"},
+      {"scrolling", K::kVerticalScroll, true, false, 0, "Start"},
+  };
+  for (const Huge& h : kHuge) {
+    SCOPED_TRACE(h.name);
+    TPDAUIEngineElementBox box;
+    box.layoutKind = h.kind;
+    box.OnLoad(&engine, nullptr, nullptr, nullptr, nullptr);
+    box.SetAttribute("pack", h.pack);
+    box.maximumHeight = box.maximumWidth = INT32_MAX;
+    for (int i = 0; i < kChildren; ++i) {
+      auto* e = new Sized(kSide, kSide);
+      e->flex = h.flex;
+      box.AddChild(e);
+    }
+    const int preferred = h.vertical ? box.GetPreferredHeight(480) : box.GetPreferredWidth(800);
+    if (h.measured) {
+      EXPECT_GE(preferred, kMaxLayoutLength);
+    }
+    box.SetBounds(0, 0, 480, 800);
+    int previous = INT32_MIN, first = 0;
+    for (int i = 0; i < kChildren; ++i) {
+      const TPDAUIEngineElement* c = box.ChildAt(i);
+      const int at = h.vertical ? c->y : c->x;
+      ASSERT_GE(at, previous) << "child " << i;
+      ASSERT_LE(std::abs(at), kMaxLayoutLength) << "child " << i;
+      ASSERT_LE(std::abs(h.vertical ? c->height : c->width), kMaxLayoutLength) << "child " << i;
+      if (i == 0) first = at;
+      previous = at;
+    }
+    EXPECT_GT(previous, first);
   }
 }
 

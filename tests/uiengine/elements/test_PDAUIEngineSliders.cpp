@@ -60,6 +60,23 @@ TEST_F(Sliders, ASlideShowsBothChildrenHalfWayAndThenOnlyTheNewOne) {
   EXPECT_TRUE(slider->animating);
 }
 
+// The longest duration a skin can give, and a clock that reads before the
+// slide began: the slide stays at its start instead of jumping to its end.
+TEST_F(Sliders, TheLongestSlideAgainstAClockBehindItsStartStaysAtItsStart) {
+  OpenSliders();
+  const uint32_t red = TColorIG(255, 0, 0).GetRGB();
+  slider->SetAttribute("sliderVelocity", "2147483647");
+  engine.PaintNow();
+  slider->SetCurrent(1);
+  slider->lastEventTime += 1000000;
+  for (int frame = 0; frame < 3; ++frame) {
+    engine.PaintNow();
+    EXPECT_EQ(Sides(), std::make_pair(red, red)) << frame;
+    EXPECT_TRUE(slider->IsSliding()) << frame;
+    zw_clock::Advance(250);
+  }
+}
+
 TEST_F(Sliders, NextAndPreviousWrapAndTwoChildrenSlideBack) {
   OpenSliders(false);
   EXPECT_EQ(slider->sliderVelocity, 0);

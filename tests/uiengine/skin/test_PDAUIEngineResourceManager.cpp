@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "DibIGformat.h"
 #include "FicheroITV.h"
@@ -94,6 +95,26 @@ TEST_F(ResourceManager, CachesByNameAndRemembersFailures) {
   pageResources.Clear();
   EXPECT_EQ(pageResources.CachedCount(), 0);
   EXPECT_EQ(pageResources.GetMemoryUsed(), 0);
+}
+
+TEST_F(ResourceManager, AnOverLongNameIsRefusedWithoutBeingRemembered) {
+  const size_t most = TPDAUIEngineResourceManager::kMaxBitmapName;
+  struct Case {
+    std::string name;
+    bool remembered;
+  };
+  const Case kCases[] = {
+      {std::string(most, 'a'), true},
+      {std::string(most + 1, 'a'), false},
+      {std::string(1 << 20, 'b'), false},
+      {std::string(most, 'c') + "[1,2,3]", false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name.size());
+    EXPECT_EQ(pageResources.GetBitmap(c.name.c_str()), nullptr);
+    EXPECT_EQ(pageResources.IsFailedName(c.name.c_str()), c.remembered);
+  }
+  EXPECT_NE(pageResources.GetBitmap("btn"), nullptr);
 }
 
 TEST_F(ResourceManager, CommonNamesGoToTheEnginesManager) {
