@@ -102,7 +102,7 @@ class AppTest : public ::testing::Test {
     Start(u"", false);
     ASSERT_EQ(started, 1);
     ASSERT_EQ(app->Run(), 0);
-    Pump(600);
+    PassTime(startUpMs);
     ASSERT_EQ(Engine().TopPage(), app->mainPage);
   }
 
@@ -126,9 +126,30 @@ class AppTest : public ::testing::Test {
     if (engine == nullptr || app->mainWindow == nullptr) return;
     const uint32_t before = engine->lastTick;
     const auto cap = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (engine->lastTick == before && std::chrono::steady_clock::now() < cap) {
+    while (engine->lastTick == before) {
+      if (std::chrono::steady_clock::now() >= cap) {
+        ADD_FAILURE() << "no engine tick came within 3 s";
+        return;
+      }
       PumpFor(std::chrono::milliseconds(5));
     }
+  }
+
+  // Lets time pass for the program: the real clock here, the test clock in
+  // the picture tests.
+  virtual void PassTime(int milliseconds) { Pump(milliseconds); }
+
+  // A tap in the middle of the element: pressed for 50 ms, then settleMs for
+  // what it set going.
+  void Tap(TPDAUIEngineElement& element, int settleMs = 300) {
+    TRectIG r;
+    element.GetAbsoluteRect(r);
+    ASSERT_GT(r.Width(), 0);
+    const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    zw_display::PointerDown(app->mainWindow, x, y);
+    PassTime(50);
+    zw_display::PointerUp(app->mainWindow, x, y);
+    PassTime(settleMs);
   }
 
   // Pushes a recording page without waiting; the engine owns it.
@@ -138,6 +159,7 @@ class AppTest : public ::testing::Test {
     return page;
   }
 
+  int startUpMs = 600;  // from the run step to the main page on top
   TempFolder data;
   TEngineCompat saved;
   std::unique_ptr<TestApp> app;
@@ -176,6 +198,7 @@ class PictureTest : public AppTest {
       }
     }
     zw_clock::UseFake(true, kWallClock, kStartTick);
+    startUpMs = 1000;
   }
   void TearDown() override {
     AppTest::TearDown();
@@ -192,15 +215,7 @@ class PictureTest : public AppTest {
     return display != nullptr && std::string(display) == "sdl";
   }
 
-  // Starts the program without modal loops and runs it through the splash
-  // page to the main page.
-  void StartToTheMainPage() {
-    Start(u"", false);
-    ASSERT_EQ(started, 1);
-    ASSERT_EQ(app->Run(), 0);
-    Advance(1000);
-    ASSERT_EQ(Engine().TopPage(), app->mainPage);
-  }
+  void PassTime(int milliseconds) override { Advance(static_cast<uint32_t>(milliseconds)); }
 
   // Moves the test clock on in steps of 10 ms, running what each step made
   // due (timers, engine ticks, queued events, paints).

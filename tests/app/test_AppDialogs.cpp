@@ -598,7 +598,7 @@ TEST_F(DialogPictures, TheSplashThenTheLanguagePage) {
 // Over the map: a box of each type with its icon, then the engine
 // library's question with its countdown, answered by a tap on "yes".
 TEST_F(DialogPictures, TheMessageBoxOfEachTypeAndTheCountdown) {
-  StartToTheMainPage();
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
   const struct {
     int type;
     const char* caption;
@@ -634,11 +634,8 @@ TEST_F(DialogPictures, TheMessageBoxOfEachTypeAndTheCountdown) {
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->secondsLeft, 88);
   ExpectPicture("messagebox-countdown");
-  TRectIG r;
-  box->btnYes->GetAbsoluteRect(r);
-  zw_display::PointerDown(app->mainWindow, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
-  zw_display::PointerUp(app->mainWindow, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
-  Advance(300);
+  ASSERT_NE(box->btnYes, nullptr);
+  Tap(*box->btnYes);
   EXPECT_EQ(Engine().TopPage(), app->mainPage);
   EXPECT_EQ(Heard::last, 6);
 }

@@ -357,7 +357,7 @@ class MapPictures : public PictureTest {
   void SetUp() override {
     PictureTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    StartToTheMainPage();
+    ASSERT_NO_FATAL_FAILURE(StartToMainPage());
   }
   TPointIG MapMiddle() {
     const TRectIG& r = app->mainPage->MapPage()->Gadget()->screenRect;

@@ -50,16 +50,7 @@ class MenuTest : public AppTest {
     return *dynamic_cast<TPDAUIEngineElementBox*>(menu.Element(TPageMenu::kBoxMenuItems));
   }
 
-  void Tap(TPDAUIEngineElement& element) {
-    Pump(50);
-    TRectIG r;
-    element.GetAbsoluteRect(r);
-    ASSERT_GT(r.Width(), 0);
-    const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
-    zw_display::PointerDown(app->mainWindow, x, y);
-    zw_display::PointerUp(app->mainWindow, x, y);
-    Pump(100);
-  }
+  void Tap(TPDAUIEngineElement& element) { AppTest::Tap(element, 100); }
 
   void Send(TPageMenu& menu, const char* name) {
     TPDAUIEngineCommand event(nullptr, name);
@@ -299,33 +290,24 @@ namespace {
 
 class MenuPictures : public PictureTest {
  protected:
-  void Tap(TPDAUIEngineElement& element) {
-    TRectIG r;
-    element.GetAbsoluteRect(r);
-    ASSERT_GT(r.Width(), 0);
-    const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
-    zw_display::PointerDown(app->mainWindow, x, y);
-    Advance(50);
-    zw_display::PointerUp(app->mainWindow, x, y);
-    Advance(300);
+  static TPDAUIEngineElementBox* Cells(TPageMenu& menu) {
+    return dynamic_cast<TPDAUIEngineElementBox*>(menu.Element(TPageMenu::kBoxMenuItems));
   }
-  static TPDAUIEngineElementBox& Cells(TPageMenu& menu) {
-    return *dynamic_cast<TPDAUIEngineElementBox*>(menu.Element(TPageMenu::kBoxMenuItems));
-  }
-  // The last cell of a paged screen.
-  static TPDAUIEngineElement& NextScreenButton(TPageMenu& menu) {
-    TPDAUIEngineElementBox& cells = Cells(menu);
-    EXPECT_GT(cells.ChildCount(), 0);
-    TPDAUIEngineElement& button = *cells.ChildAt(cells.ChildCount() - 1);
-    EXPECT_STREQ(button.onCommand.Get_str(), "showNextPage");
-    return button;
+  // Taps the last cell of a paged screen, which must be the next-screen button.
+  void TapNextScreen(TPageMenu& menu) {
+    TPDAUIEngineElementBox* cells = Cells(menu);
+    ASSERT_NE(cells, nullptr);
+    ASSERT_GT(cells->ChildCount(), 0);
+    TPDAUIEngineElement& button = *cells->ChildAt(cells->ChildCount() - 1);
+    ASSERT_STREQ(button.onCommand.Get_str(), "showNextPage");
+    Tap(button);
   }
   // The first cell of the screen whose item opens a sub-menu.
   static TPDAUIEngineElement* SubMenuCell(TPageMenu& menu) {
-    TPDAUIEngineElementBox& cells = Cells(menu);
-    for (int i = 0; i < cells.ChildCount(); ++i) {
-      const auto* item = static_cast<const TItemComanda*>(cells.ChildAt(i)->userData);
-      if (item != nullptr && item->HasSubLista()) return cells.ChildAt(i);
+    TPDAUIEngineElementBox* cells = Cells(menu);
+    for (int i = 0; cells != nullptr && i < cells->ChildCount(); ++i) {
+      const auto* item = static_cast<const TItemComanda*>(cells->ChildAt(i)->userData);
+      if (item != nullptr && item->HasSubLista()) return cells->ChildAt(i);
     }
     return nullptr;
   }
@@ -336,18 +318,18 @@ class MenuPictures : public PictureTest {
 // The shipped command menu: its first and second screens, and the sub-menu
 // that a later screen holds.
 TEST_F(MenuPictures, TheGridItsSecondScreenAndASubMenu) {
-  StartToTheMainPage();
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
   app->ExecuteAppCommand(12, nullptr, -1, "");
   Advance(300);
   auto* menu = dynamic_cast<TPageMenu*>(Engine().TopPage());
   ASSERT_NE(menu, nullptr);
   ASSERT_GE(menu->Screens(), 2);
   ExpectPicture("menu");
-  Tap(NextScreenButton(*menu));
+  ASSERT_NO_FATAL_FAILURE(TapNextScreen(*menu));
   ASSERT_EQ(menu->CurrentScreen(), 1);
   ExpectPicture("menu-screen2");
   for (int screen = 1; screen < menu->Screens() && SubMenuCell(*menu) == nullptr; ++screen) {
-    Tap(NextScreenButton(*menu));
+    ASSERT_NO_FATAL_FAILURE(TapNextScreen(*menu));
   }
   TPDAUIEngineElement* group = SubMenuCell(*menu);
   ASSERT_NE(group, nullptr);

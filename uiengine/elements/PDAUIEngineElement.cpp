@@ -77,8 +77,12 @@ void TPDAUIEngineElement::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage
       if (!m.bottomPercent) m.bottom = static_cast<int32_t>(m.bottom / scale);
     }
   }
-  if (!image.IsEmpty()) imageBitmap = page != nullptr ? page->resources.GetBitmap(image.Get_str()) : nullptr;
+  if (!image.IsEmpty()) LookUpImage();
   ApplyThemeColours();
+}
+
+void TPDAUIEngineElement::LookUpImage() {
+  imageBitmap = !image.IsEmpty() && page != nullptr ? page->resources.GetBitmap(image.Get_str()) : nullptr;
 }
 
 void TPDAUIEngineElement::ApplyThemeColours() {

@@ -249,6 +249,8 @@ class TPDAUIEngineElement {
   void ReadRecord(TFicheroITV& stream);
   // The theme's colour rules over the foregrounds, borders and plain backgrounds.
   void ApplyThemeColours();
+  // The bitmap of the "image" name from the page's resources (none without a name).
+  void LookUpImage();
   // Margin attribute text: the value and whether it is a percentage.
   void SetMarginSide(int32_t& side, bool& percent, const char* value);
   bool SetLengthAttribute(const char* name, const char* value);

@@ -108,9 +108,7 @@ void TPDAUIEngineElement::SetAttribute(const char* name, const char* value) {
       this->*f.field = value;
       // A new image on a loaded element shows at once, as the button's
       // other images do.
-      if (f.field == &TPDAUIEngineElement::image && page != nullptr) {
-        imageBitmap = image.IsEmpty() ? nullptr : page->resources.GetBitmap(image.Get_str());
-      }
+      if (f.field == &TPDAUIEngineElement::image && page != nullptr) LookUpImage();
       return;
     }
   }
