@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "BenchEngine.h"
 #include "DibIG.h"
 #include "FicheroITV.h"
 #include "PDAUIEngine.h"
 #include "TempFolder.h"
+#include "WindowlessEngine.h"
 #include "elements/PDAUIEngineElementPage.h"
 
 namespace {
@@ -44,7 +44,7 @@ std::string PageText(bool styled) {
 }
 
 // The benchmarks' engine on the skin "bench" of their temporary folder.
-class BenchEngine : public zw_bench::BenchEngine {
+class BenchEngine : public zw_support::WindowlessEngine {
  public:
   BenchEngine() {
     skinSettings.skinName = "bench";

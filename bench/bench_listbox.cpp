@@ -4,18 +4,18 @@
 // borders and the bar. Then the bar alone, in each of its looks.
 #include <benchmark/benchmark.h>
 
-#include "BenchEngine.h"
 #include "DibIG.h"
 #include "PDAUIEngine.h"
+#include "WindowlessEngine.h"
 #include "elements/PDAUIEngineElementListBox.h"
 #include "elements/PDAUIEngineElementPage.h"
 #include "elements/PDAUIEngineElementVScrollBar.h"
 
 namespace {
 
-using zw_bench::BenchEngine;
-using zw_bench::kHeight;
-using zw_bench::kWidth;
+using BenchEngine = zw_support::WindowlessEngine;
+using zw_support::kHeight;
+using zw_support::kWidth;
 
 constexpr int kItems = 1000;
 

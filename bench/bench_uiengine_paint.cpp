@@ -3,16 +3,16 @@
 // of one element of the page under the popups (clipped to its rectangle).
 #include <benchmark/benchmark.h>
 
-#include "BenchEngine.h"
 #include "DibIG.h"
 #include "PDAUIEngine.h"
+#include "WindowlessEngine.h"
 #include "elements/PDAUIEngineElementPage.h"
 
 namespace {
 
-using zw_bench::BenchEngine;
-using zw_bench::kHeight;
-using zw_bench::kWidth;
+using BenchEngine = zw_support::WindowlessEngine;
+using zw_support::kHeight;
+using zw_support::kWidth;
 
 
 // An element that fills its bounds, standing for a label or a button face.

@@ -7,11 +7,11 @@
 #include <stdexcept>
 
 #include "FicheroITV.h"
-#include "FuzzEngine.h"
+#include "WindowlessEngine.h"
 #include "elements/PDAUIEngineElementPage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static FuzzEngine engine;
+  static zw_support::WindowlessEngine engine;
   TPDAUIEngineElementPage page(&engine, DString("fuzz"));
   TFicheroITVdatos stream(kFitxRead | kFitxBinary, data, static_cast<int64_t>(size));
   try {

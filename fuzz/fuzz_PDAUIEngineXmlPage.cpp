@@ -6,12 +6,12 @@
 #include <stdexcept>
 #include <vector>
 
-#include "FuzzEngine.h"
 #include "PDAUIEngineXml.h"
+#include "WindowlessEngine.h"
 #include "elements/PDAUIEngineElementPage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static FuzzEngine engine;
+  static zw_support::WindowlessEngine engine;
   std::vector<char> buffer(data, data + size);
   buffer.push_back(0);
   TPDAUIEngineXml root;

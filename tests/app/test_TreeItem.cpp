@@ -10,6 +10,7 @@
 #include "ElementoGPS.h"
 #include "PDAUIEngine.h"
 #include "TempFolder.h"
+#include "WindowlessEngine.h"
 #include "elements/PDAUIEngineElementListBox.h"
 #include "elements/PDAUIEngineElementPage.h"
 
@@ -35,29 +36,6 @@ bool Fill(TDibIG& bitmap, int width, int height, TColorIG (*colourAt)(int x)) {
   }
   return true;
 }
-
-// An engine that paints into a 480 x 800 bitmap of its own, without a window.
-class HeadlessEngine : public TPDAUIEngine {
- public:
-  HeadlessEngine() {
-    frame.Crea(480, -800, 32);
-    backBuffer.SetTarget(&frame);
-  }
-  int RunMessageLoop(int) override { return 1; }
-  int MessageBox(const DString&, const DString&) override { return 1; }
-  void Invalidate(int, bool) override {}
-  void InvalidateElement(TPDAUIEngineElement*) override {}
-  int ShowMenuAsWindow(TPDAUIEngineElement*, int, int) override { return 0; }
-  bool IsSmallScreenDevice() override { return false; }
-  int IsKeyComposing() override { return 0; }
-  int OpenPlatformInput(TPDAUIEngineElement*) override { return 0; }
-  int IsPlatformQueryA() override { return 1; }
-  int IsPlatformQueryB() override { return 1; }
-  int IsPlatformQueryC() override { return 0; }
-  void SetScreenMode(int mode, bool) override { screenMode = mode; }
-
-  TDibIG frame;
-};
 
 // A data object that counts how often it is asked for its icon and may hand
 // over a bitmap of its own.
@@ -92,7 +70,7 @@ class TreeItemTest : public ::testing::Test {
   }
 
   TempFolder skins;
-  HeadlessEngine engine;
+  zw_support::WindowlessEngine engine;
   TPDAUIEngineResourceManager resources{&engine};
   TTreeItem item{7, &resources};
   IconObject object;
@@ -215,7 +193,7 @@ TEST_F(TreeItemTest, TheListDrawsTheRowsIconAndWithoutTheStripNone) {
     if (withStrip) {
       const TRectIG& place = row->imageRect;
       ASSERT_GT(place.Width(), 0);
-      EXPECT_EQ(engine.frame.GetPixel((place.left + place.right) / 2, (place.top + place.bottom) / 2),
+      EXPECT_EQ(engine.Frame().GetPixel((place.left + place.right) / 2, (place.top + place.bottom) / 2),
                 CellColour(3));
     } else {
       EXPECT_EQ(row->image, nullptr);

@@ -1,24 +1,25 @@
-// The UI engine without a window, for the benchmarks: pages paint straight
-// into a 480 x 800 bitmap, and the platform answers as a touch handheld's.
+// The UI engine without a window, for tests, benchmarks and fuzz targets:
+// pages paint straight into a 480 x 800 bitmap, and the platform answers as
+// a touch handheld's.
 #pragma once
 
 #include "DibIG.h"
 #include "PDAUIEngine.h"
 
-namespace zw_bench {
+namespace zw_support {
 
 constexpr int kWidth = 480;
 constexpr int kHeight = 800;
 
-class BenchEngine : public TPDAUIEngine {
+class WindowlessEngine : public TPDAUIEngine {
  public:
-  BenchEngine() {
+  WindowlessEngine() {
     skinSettings.screenWidth = kWidth;
     skinSettings.screenHeight = kHeight;
     m_frame.Crea(kWidth, -kHeight, 32);
     backBuffer.SetTarget(&m_frame);
   }
-  ~BenchEngine() override {
+  ~WindowlessEngine() override {
     while (PageCount() > 0) ClosePage(TopPage(), true);
   }
   int RunMessageLoop(int) override { return 1; }
@@ -34,8 +35,11 @@ class BenchEngine : public TPDAUIEngine {
   int IsPlatformQueryC() override { return 0; }
   void SetScreenMode(int mode, bool) override { screenMode = mode; }
 
+  // What the pages painted.
+  const TDibIG& Frame() const { return m_frame; }
+
  private:
   TDibIG m_frame;
 };
 
-}  // namespace zw_bench
+}  // namespace zw_support
