@@ -226,7 +226,7 @@ bool TWayfenAppCommands::RunQuestionsAndWarnings(int id, int& result) {
         TCommandZuntemapadv reset(595, nullptr, nullptr, 0, 0);
         MapView()->EjecutaComanda(reset);
       }
-      e.ResetMenus();
+      m_app.commandItems.Reload(e, true);
       m_app.Engine()->ClosePagesUntilFirst(0);
       SendToFirstMainPage("zunteEngine_datosModificados");
       m_app.ShowMessageBox(e.Get_Idioma_GPS(317).Get_str(), title.Get_str(), 0x1000, 0, nullptr, "");

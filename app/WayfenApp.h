@@ -9,6 +9,7 @@
 #include <mutex>
 #include <vector>
 
+#include "AppMenusKeeper.h"
 #include "DString.h"
 #include "ZuntemapEngineInterface.h"
 
@@ -118,6 +119,8 @@ class TWayfenApp {
   // --- Fields, in order ----------------------------------------------------
   DString commandLine;
   TZuntemapEngineInterface engineInterface;
+  // Re-reads and resets of the engine's command lists go through here.
+  TCommandItemsKeeper commandItems;
   TPDAUIEngine* uiEngine = nullptr;
   TPageMain* mainPage = nullptr;
   TPageSplash* splashPage = nullptr;

@@ -3,6 +3,7 @@
 // engine's map, and whose events run the engine's commands.
 #include <algorithm>
 #include <set>
+#include <string>
 
 #include "AppTesting.h"
 #include "Comandas.h"
@@ -11,8 +12,11 @@
 #include "VisorPocket.h"
 #include "elements/PDAUIEngineElementIFrame.h"
 #include "elements/PDAUIEngineElementMenuItem.h"
+#include "elements/PDAUIEngineElementToolBar.h"
 #include "pages/map/PageMain.h"
 #include "pages/map/PageMap.h"
+#include "pages/menu/PageMenu.h"
+#include "Vectors.h"
 #include "widgets/GadgetVisor2D.h"
 
 namespace {
@@ -337,14 +341,17 @@ TEST_F(MapTest, AMenuItemRunsItsCommandAndOnlyACheckedQuitShutsDown) {
   // The quit's answer: refused by the map view's check, then allowed.
   item.command = &quit;
   visor->respuestaCompruebaComanda = false;
+  // The answer carries the item as a token and the command id in x.
   TPDAUIEngineCommand refused(map, "menuItemClickedEnd");
   refused.data = &item;
+  refused.x = 506;
   refused.result = 1;
   map->OnCommand(refused);
   EXPECT_EQ(Engine().shuttingDown, 0);
   visor->respuestaCompruebaComanda = true;
   TPDAUIEngineCommand allowed(map, "menuItemClickedEnd");
   allowed.data = &item;
+  allowed.x = 506;
   allowed.result = 1;
   map->OnCommand(allowed);
   EXPECT_EQ(Engine().shuttingDown, 1);
@@ -401,4 +408,41 @@ TEST_F(MapPictures, AKeyRunsTheMapPagesCommand) {
   Advance(300);
   EXPECT_TRUE(map->Element(TPageMap::kBoxAutoHideMessage)->visible);
   ExpectPicture("map-key-cancel");
+}
+
+// The user's steps: open the menu, close it with "Map" or Escape, tap
+// "Centre". The menu's close rebuilds the tool bars under the map.
+TEST_F(MapTest, ClosingTheMenuRebuildsTheToolBarAndTheMapStillAnswersTaps) {
+  ASSERT_TRUE(Engine().keysManager.LoadKeyDefinitions(DString(ZW_SHIPPED_KEYS)));
+  const int errorsBefore = Vectores_ErrorCount();
+  for (const char* close : {"map", "escape"}) {
+    SCOPED_TRACE(close);
+    Tap(*map->Element(TPageMap::kBtnNavigationMenu));
+    auto* menu = dynamic_cast<TPageMenu*>(Engine().TopPage());
+    ASSERT_NE(menu, nullptr);
+    if (std::string(close) == "map") {
+      Tap(*menu->Element(TPageMenu::kBtnMap));
+    } else {
+      zw_display::KeyDown(app->mainWindow, 27);
+      zw_display::KeyUp(app->mainWindow, 27);
+      Pump(300);
+    }
+    ASSERT_EQ(Engine().TopPage(), app->mainPage);
+    map = app->mainPage->MapPage();
+    ASSERT_NE(map, nullptr);
+    // The rebuilt bar's overflow button is one of its children.
+    auto* bar = dynamic_cast<TPDAUIEngineElementToolBar*>(map->Element(TPageMap::kTlbMainToolBar));
+    ASSERT_NE(bar, nullptr);
+    map->UpdateLayout();
+    ASSERT_NE(bar->moreButton, nullptr);
+    EXPECT_EQ(bar->IndexOfChild(bar->moreButton), bar->children.BaseIndex());
+    visor->BorraRegistros();
+    Tap(*map->Element(TPageMap::kBtnAutoCenter));
+    const std::vector<int> ran = Ran();
+    EXPECT_NE(std::find(ran.begin(), ran.end(), 2512), ran.end());
+    // The page's periodic refresh finds its bars sound.
+    map->OnTimer(TPageMap::kRefreshInterval, 0);
+    Pump(100);
+  }
+  EXPECT_EQ(Vectores_ErrorCount(), errorsBefore);
 }

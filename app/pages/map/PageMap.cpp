@@ -14,6 +14,7 @@
 #include "elements/PDAUIEngineElementMenu.h"
 #include "elements/PDAUIEngineElementMenuItem.h"
 #include "elements/PDAUIEngineElementSliderBox.h"
+#include "elements/PDAUIEngineElementToolBar.h"
 #include "widgets/GadgetVisor2D.h"
 
 namespace {
@@ -248,10 +249,16 @@ void TPageMap::LoadDataBar(bool superior) {
 bool TPageMap::BuildToolBar(int bar, int itemTemplate, TVectorComandas* list) {
   auto* menu = dynamic_cast<TPDAUIEngineElementMenu*>(m_elements[bar]);
   if (menu == nullptr) return false;
-  menu->RemoveAllChildren();
+  // A tool bar empties itself: it owns an overflow button that it must
+  // forget with its children.
+  if (auto* toolBar = dynamic_cast<TPDAUIEngineElementToolBar*>(menu)) {
+    toolBar->Clear();
+  } else {
+    menu->RemoveAllChildren();
+  }
   if (list == nullptr) return false;
-  // The entries point at the list's items: the lists are the engine's or
-  // this page's own, and both outlive the bar's entries.
+  // The entries point at the list's items: this page's own list lives as
+  // long as the page, the engine's items as long as the page's claim.
   auto* entry = dynamic_cast<TPDAUIEngineElementMenuItem*>(m_elements[itemTemplate]);
   app->BuildCommandMenu(menu, entry, list, 0, "menuItemClicked", 0, 0, 0, false, false);
   return true;
@@ -262,6 +269,9 @@ void TPageMap::LoadToolBars() {
   TZuntemapEngineInterface& iface = app->engineInterface;
   // The engine's three tool-bar lists: on road, routing mode 3, general.
   TVectorComandas* list = nullptr;
+  // The claim taken before the rebuild keeps the items of the new entries;
+  // the one let go kept those of the entries just deleted.
+  m_commandItems = app->commandItems.Take();
   if (config.roadMode.GetValor() == 1) {
     list = iface.ListaComandas(TZuntemapEngineInterface::kToolBarNavigation);
   } else if (config.mapMode.GetValor() == 3) {

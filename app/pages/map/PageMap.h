@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "AppMenusKeeper.h"
 #include "DString.h"
 #include "StringNomFitx.h"
 #include "Vectors.h"
@@ -128,5 +129,7 @@ class TPageMap : public TPDAUIEngineElementPage {
   TPDAUIEngineElement* m_elements[kElementCount] = {};
   // The page's own lower tool-bar list, made once, refilled each time.
   TVectorComandas* m_inferiorList = nullptr;
+  // Keeps the engine's command items that the tool bars point at.
+  TCommandItemsKeeper::Claim m_commandItems;
   DString m_loggedMissing;
 };

@@ -28,6 +28,7 @@ class TPageMapEvents {
   };
   static const Row kRows[];
   static const PrefixRow kPrefixRows[];
+  static constexpr int kCommandQuit = 506;
 
   // Runs command id through the application; its result.
   static int Run(TPageMap& page, int id, const char* reply = nullptr, int32_t last = -1,
@@ -85,19 +86,23 @@ class TPageMapEvents {
   static void MenuItemClicked(TPageMap& page, TPDAUIEngineCommand& event) {
     auto* item = dynamic_cast<TPDAUIEngineElementMenuItem*>(event.sender);
     if (item == nullptr || item->command == nullptr) return;
+    // The answer may come when a page the command opened closes, after a
+    // rebuild of the bars deleted the item: it carries the item as a
+    // token only, and the command id in its x field.
     TPDAUIEngineCommand reply(&page, "menuItemClickedEnd");
     reply.data = item;
-    page.app->ExecuteAppCommand(item->command->idComanda, &reply, -1, item->command->parametro.Get_str(),
-                                item->pointer, item->callerValue1, nullptr, item->callerValue2);
+    reply.x = item->command->idComanda;
+    const DString argument(item->command->parametro);
+    page.app->ExecuteAppCommand(reply.x, &reply, -1, argument.Get_str(), item->pointer, item->callerValue1,
+                                nullptr, item->callerValue2);
   }
   static void MenuItemClickedEnd(TPageMap& page, TPDAUIEngineCommand& event) {
-    auto* item = static_cast<TPDAUIEngineElementMenuItem*>(event.data);
-    if (item == nullptr || event.result == 0 || item->command == nullptr) return;
+    if (event.data == nullptr || event.result == 0) return;
     if (page.engine->shuttingDown != 0) {
       page.Close(1);
       return;
     }
-    if (item->command->idComanda != 506) {
+    if (event.x != kCommandQuit) {
       TPDAUIEngineElementPage::Watch alive(&page);
       page.RefreshControls();
       if (!alive.PageAlive()) return;
@@ -106,7 +111,7 @@ class TPageMapEvents {
       return;
     }
     TVisor_ZuntemapPocket* visor = page.app->engineInterface.visor;
-    if (visor == nullptr || !visor->CompruebaComanda(1, 506)) return;
+    if (visor == nullptr || !visor->CompruebaComanda(1, kCommandQuit)) return;
     page.app->engineInterface.RegistraGPS2("----> SHUTDOWN TPageMap::OnCommand menuItemClickedEnd", true);
     page.engine->Shutdown();
     page.Close(1);
@@ -221,6 +226,12 @@ class TPageMapEvents {
       if (!alive.PageAlive()) return;
     }
     Refresh(page);
+  }
+  // The lists read again; the bars follow them at once, and what still
+  // points at the old items (an open menu) keeps them through its claim.
+  static void ReloadMenus(TPageMap& page) {
+    page.app->commandItems.Reload(page.app->engineInterface, false);
+    page.Send("loadToolbarButtons");
   }
   static void OpenRecentFile(TPageMap& page, TPDAUIEngineCommand& event) {
     const int n = std::atoi(event.name.Get_str() + 14);
@@ -393,7 +404,7 @@ const TPageMapEvents::Row TPageMapEvents::kRows[] = {
          p.app->engineInterface.visor->Ejec_Zuntemap_API(static_cast<WPARAM>(e.y), static_cast<LPARAM>(e.x));
        }
      }},
-    {"WM_ITV_RELOADMENU", [](TPageMap& p, TPDAUIEngineCommand&) { p.app->engineInterface.ReloadMenus(); }},
+    {"WM_ITV_RELOADMENU", [](TPageMap& p, TPDAUIEngineCommand&) { ReloadMenus(p); }},
     {"WM_CLOSE", [](TPageMap& p, TPDAUIEngineCommand& e) { CloseMessage(p, e); }},
     {"WM_CLOSE_FORCE", [](TPageMap& p, TPDAUIEngineCommand& e) { Run(p, 675, nullptr, 0, nullptr, e.y, e.x); }},
     {"WM_SD_CHANGED", [](TPageMap& p, TPDAUIEngineCommand& e) { Run(p, 2611, nullptr, 0, nullptr, e.y, e.x); }},

@@ -1,5 +1,7 @@
 #include "PageMenu.h"
 
+#include <utility>
+
 #include "Comandas.h"
 #include "ConfigEngine.h"
 #include "PDAUIEngine.h"
@@ -49,6 +51,7 @@ TPageMenu::TPageMenu(TWayfenApp* appIn, int initialSubMenu)
   m_menus.reserve(5);
   m_titles.reserve(5);
   m_path.reserve(5);
+  ClaimItems();
 }
 
 TPageMenu::~TPageMenu() = default;
@@ -129,8 +132,14 @@ TPageMenu::CommandState TPageMenu::StateOf(const TItemComanda& item) const {
   return state;
 }
 
+void TPageMenu::ClaimItems() {
+  TCommandItemsKeeper::Claim claim = app->commandItems.Take();
+  if (m_commandItems.empty() || m_commandItems.back() != claim) m_commandItems.push_back(std::move(claim));
+}
+
 void TPageMenu::BuildMenuLevel(TVectorComandas* list, TItemComanda* focus) {
   if (list == nullptr) return;
+  ClaimItems();
   SetFocus(nullptr, true);
   const bool rootMode = m_menus.size() == 1 && m_initialSubMenu == -1;
   TPDAUIEngineElement* target = nullptr;

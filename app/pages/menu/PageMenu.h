@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "AppMenusKeeper.h"
 #include "DString.h"
 #include "elements/PDAUIEngineElementPage.h"
 
@@ -70,6 +71,8 @@ class TPageMenu : public TPDAUIEngineElementPage {
     bool enabled = true;
   };
   void LookUpElements();
+  // Claims the command items in force, unless the last claim holds them.
+  void ClaimItems();
   TVectorComandas* ChooseRootList() const;
   // The first load, or a load with another root list: start from the root.
   void StartFromRoot(TVectorComandas* root);
@@ -108,4 +111,7 @@ class TPageMenu : public TPDAUIEngineElementPage {
   bool m_commandRan = false;
   bool m_loaded = false;
   TVectorComandas* m_rootList = nullptr;
+  // One claim on each generation of command items the page has shown: the
+  // lists above, the path and the item boxes point at them.
+  std::vector<TCommandItemsKeeper::Claim> m_commandItems;
 };
