@@ -446,3 +446,40 @@ TEST_F(MapTest, ClosingTheMenuRebuildsTheToolBarAndTheMapStillAnswersTaps) {
   }
   EXPECT_EQ(Vectores_ErrorCount(), errorsBefore);
 }
+
+// A tool-bar button opens the menu; while it is open the data-modified
+// broadcast rebuilds the bars; a leaf that closes the menu answers the
+// button's click after its entry has gone.
+TEST_F(MapTest, TheAnswerOfAToolBarClickOutlivesARebuildOfTheBar) {
+  auto* bar = dynamic_cast<TPDAUIEngineElementToolBar*>(map->Element(TPageMap::kTlbMainToolBar));
+  ASSERT_NE(bar, nullptr);
+  TPDAUIEngineElementMenuItem* menuEntry = nullptr;
+  std::vector<TPDAUIEngineElementBox*> boxes = {bar};
+  if (bar->MoreMenu() != nullptr) boxes.push_back(bar->MoreMenu());
+  for (TPDAUIEngineElementBox* box : boxes) {
+    for (int i = 0; i < box->ChildCount(); ++i) {
+      auto* entry = dynamic_cast<TPDAUIEngineElementMenuItem*>(box->ChildAt(i));
+      if (entry != nullptr && entry->command != nullptr && entry->command->idComanda == 12) menuEntry = entry;
+    }
+  }
+  ASSERT_NE(menuEntry, nullptr);
+  TVectorComandas* root = app->engineInterface.ListaComandas(TZuntemapEngineInterface::kMenuOnRoad);
+  root->Vacia();
+  root->Anyade_Comanda(105);  // closes the menu
+  TPDAUIEngineCommand click(menuEntry, "menuItemClicked");
+  map->OnCommand(click);
+  Pump(100);
+  auto* menu = dynamic_cast<TPageMenu*>(Engine().TopPage());
+  ASSERT_NE(menu, nullptr);
+  Send("zunteEngine_datosModificados");
+  auto* cells = dynamic_cast<TPDAUIEngineElementBox*>(menu->Element(TPageMenu::kBoxMenuItems));
+  ASSERT_NE(cells, nullptr);
+  ASSERT_GT(cells->ChildCount(), 0);
+  visor->BorraRegistros();
+  Tap(*cells->ChildAt(0));
+  Pump(100);
+  EXPECT_EQ(Engine().TopPage(), app->mainPage);
+  const std::vector<int> ran = Ran();
+  EXPECT_NE(std::find(ran.begin(), ran.end(), 105), ran.end());
+  EXPECT_EQ(Engine().shuttingDown, 0);
+}

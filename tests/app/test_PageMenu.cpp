@@ -3,6 +3,7 @@
 // their commands; and the map page's tool bar built from the engine's list.
 #include <algorithm>
 
+#include "AppMenusKeeper.h"
 #include "AppTesting.h"
 #include "Comandas.h"
 #include "ConfigEngine.h"
@@ -12,6 +13,7 @@
 #include "elements/PDAUIEngineElementMenuItem.h"
 #include "pages/map/PageMain.h"
 #include "pages/map/PageMap.h"
+#include "pages/dialogs/PageMessageBox.h"
 #include "pages/menu/PageMenu.h"
 
 namespace {
@@ -284,6 +286,73 @@ TEST_F(MenuTest, TheMapPageMenuEventOpensTheMenuAndItsCloseRefreshesTheMap) {
   Tap(*menu->Element(TPageMenu::kBtnMap));
   Pump(100);
   EXPECT_EQ(Engine().TopPage(), app->mainPage);
+}
+
+// The program's window message asks the engine to read its command lists
+// again while the menu shows a sub-menu: the menu's items stay usable until
+// it closes, and the map's bars and their refresh move to the new lists.
+TEST_F(MenuTest, ReloadingTheListsUnderAnOpenMenuKeepsItsItemsUntilItCloses) {
+  ASSERT_EQ(TCommandItemsKeeper::KeptItems(), 0);
+  FillRoot(2);
+  TItemComanda* group = root->Anyade_Comanda(2445);
+  group->SubLista().Anyade_Comanda(kKeepsOpen);
+  group->SubLista().Anyade_Comanda(kCloses);
+  TPageMenu* menu = OpenMenu();
+  ASSERT_NE(menu, nullptr);
+  Tap(*Cells(*menu).ChildAt(2));
+  ASSERT_EQ(menu->MenuDepth(), 2);
+  constexpr UINT kReloadMenus = 6050;
+  ASSERT_TRUE(PostMessageW(app->mainWindow, kReloadMenus, 0, 0));
+  Pump(100);
+  EXPECT_GT(TCommandItemsKeeper::KeptItems(), 0);
+  TPageMap* map = app->mainPage->MapPage();
+  ASSERT_NE(map, nullptr);
+  auto* bar = dynamic_cast<TPDAUIEngineElementMenu*>(map->Element(TPageMap::kTlbMainToolBar));
+  ASSERT_NE(bar, nullptr);
+  TVectorComandas* barList = app->engineInterface.ListaComandas(TZuntemapEngineInterface::kToolBarNavigation);
+  for (int i = 0; i < bar->ChildCount(); ++i) {
+    auto* entry = dynamic_cast<TPDAUIEngineElementMenuItem*>(bar->ChildAt(i));
+    if (entry == nullptr || entry->command == nullptr) continue;
+    EXPECT_GE(barList->IndexOf(entry->command), 0);
+  }
+  map->OnTimer(TPageMap::kRefreshInterval, 0);
+  // The sub-menu on screen still runs its items, and goes back to the root.
+  Tap(*Cells(*menu).ChildAt(0));
+  EXPECT_EQ(Ran(kKeepsOpen), 1);
+  Tap(*menu->Element(TPageMenu::kBtnCancel));
+  EXPECT_EQ(menu->MenuDepth(), 1);
+  EXPECT_EQ(Engine().TopPage(), menu);
+  Tap(*menu->Element(TPageMenu::kBtnMap));
+  Pump(100);
+  ASSERT_EQ(Engine().TopPage(), app->mainPage);
+  // Nobody points at the old items any more.
+  EXPECT_EQ(TCommandItemsKeeper::KeptItems(), 0);
+}
+
+// The menu's reset of the lists (command 595) runs from a tap in the menu,
+// which then reloads and the engine closes: nothing reads a deleted item.
+TEST_F(MenuTest, ResettingTheListsFromTheMenuKeepsTheTappedItem) {
+  root->Vacia();
+  root->Anyade_Comanda(595);
+  TPageMenu* menu = OpenMenu();
+  ASSERT_NE(menu, nullptr);
+  Tap(*Cells(*menu).ChildAt(0));
+  // The question above the menu; yes resets the lists.
+  TPDAUIEngineElementPage* question = Engine().TopPage();
+  ASSERT_NE(question, menu);
+  TPDAUIEngineCommand yes(nullptr, "yes");
+  question->OnCommand(yes);
+  Pump(400);
+  // The reset closed the pages above the map and says it is done; the
+  // closed ones go once that notice does.
+  auto* notice = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
+  ASSERT_NE(notice, nullptr);
+  EXPECT_TRUE(menu->closing);
+  notice->Close(1);
+  Pump(200);
+  EXPECT_EQ(Engine().TopPage(), app->mainPage);
+  EXPECT_GT(root->Count(), 1);
+  EXPECT_EQ(TCommandItemsKeeper::KeptItems(), 0);
 }
 
 namespace {
