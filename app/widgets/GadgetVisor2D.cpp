@@ -147,9 +147,11 @@ void TGadgetVisor2D::OnMouseUp(int px, int py, int button, bool& handled) {
   // is read after the raise.
   TPDAUIEngineElementPage::Watch alive(GetPage());
   if (IsTap(sx, sy, button)) {
+    // The map view marks the point tapped on the map as shown; the command
+    // may then switch the views and move the map with its frame.
+    visor->MouseUp(sx, sy, 1);
     const DString command(onCommand);
     RaiseCommand(command, sx, sy, false);
-    visor->MouseUp(sx, sy, 1);
   } else if (visor->toolMode == 19) {
     const DString command(onCommand);
     RaiseCommand(command, sx, sy, false);

@@ -12,6 +12,7 @@
 #include "VisorPocket.h"
 #include "elements/PDAUIEngineElementIFrame.h"
 #include "elements/PDAUIEngineElementMenuItem.h"
+#include "elements/PDAUIEngineElementSliderBox.h"
 #include "elements/PDAUIEngineElementToolBar.h"
 #include "pages/map/PageMain.h"
 #include "pages/map/PageMap.h"
@@ -482,4 +483,74 @@ TEST_F(MapTest, TheAnswerOfAToolBarClickOutlivesARebuildOfTheBar) {
   const std::vector<int> ran = Ran();
   EXPECT_NE(std::find(ran.begin(), ran.end(), 105), ran.end());
   EXPECT_EQ(Engine().shuttingDown, 0);
+}
+// The full-screen map of the tool view: a tap on the map marks the point
+// tapped, although the tap also switches the view back and the map moves
+// with its frame; taps on the tool strip's buttons leave the cursor alone.
+TEST_F(MapTest, InTheToolViewTheCursorLandsWhereTheMapWasTapped) {
+  Send("switchMapView");
+  ASSERT_EQ(Engine().toolView, 1);
+  Pump(300);
+  const TPointIG tap(120, gadget->screenRect.top + 3 * gadget->screenRect.Height() / 4);
+  TPuntoCoord tapped;
+  ASSERT_TRUE(visor->PantallaACoords(tap.x, tap.y, tapped));
+  zw_display::PointerDown(app->mainWindow, tap.x, tap.y);
+  zw_display::PointerUp(app->mainWindow, tap.x, tap.y);
+  Pump(300);
+  EXPECT_EQ(Engine().toolView, 0);
+  TPuntoCoord cursor;
+  ASSERT_TRUE(visor->GetCursor(cursor));
+  TPointIG cursorAt, tappedAt;
+  ASSERT_TRUE(visor->CoordsAPantalla(cursor, cursorAt));
+  ASSERT_TRUE(visor->CoordsAPantalla(tapped, tappedAt));
+  EXPECT_LE(std::abs(cursorAt.x - tappedAt.x), 2);
+  EXPECT_LE(std::abs(cursorAt.y - tappedAt.y), 2);
+}
+
+// The tool strip: ">" pages between the tool bar and the second page of
+// buttons, "<" goes back to the normal view; none of their taps reaches
+// the map below.
+TEST_F(MapTest, TheToolStripPagesItsButtonsAndLeadsBackToTheNormalView) {
+  // A tap on the map marks a point and shows the tool view.
+  const TPointIG middle = MapMiddle();
+  zw_display::PointerDown(app->mainWindow, middle.x, middle.y);
+  zw_display::PointerUp(app->mainWindow, middle.x, middle.y);
+  Pump(300);
+  ASSERT_EQ(Engine().toolView, 1);
+  auto* pages = dynamic_cast<TPDAUIEngineElementSliderBox*>(map->Element(TPageMap::kSliderBoxButtons));
+  ASSERT_NE(pages, nullptr);
+  ASSERT_EQ(pages->cardIndex, 0);
+  TPDAUIEngineElement* next = map->Element(TPageMap::kBtnChangeViewButtons);
+  TPDAUIEngineElement* back = map->FindElementById(DString("btnToolViewBack"));
+  ASSERT_NE(back, nullptr);
+  TPuntoCoord cursorBefore;
+  ASSERT_TRUE(visor->GetCursor(cursorBefore));
+  Tap(*next);
+  EXPECT_EQ(pages->cardIndex, 1);
+  EXPECT_EQ(Engine().toolView, 1);
+  TPDAUIEngineElement* rotate = map->FindElementById(DString("btnToolViewRotate"));
+  ASSERT_NE(rotate, nullptr);
+  TRectIG r;
+  rotate->GetAbsoluteRect(r);
+  EXPECT_GT(r.Width(), 0);
+  EXPECT_EQ(app->mainPage->HitTest((r.left + r.right) / 2, (r.top + r.bottom) / 2), rotate);
+  Tap(*next);
+  EXPECT_EQ(pages->cardIndex, 0);
+  // The tool bar's own buttons run their commands, not the map's tap.
+  auto* bar = dynamic_cast<TPDAUIEngineElementToolBar*>(map->Element(TPageMap::kTlbMainToolBar));
+  ASSERT_NE(bar, nullptr);
+  for (int i = 0; i < bar->ChildCount(); ++i) {
+    auto* entry = dynamic_cast<TPDAUIEngineElementMenuItem*>(bar->ChildAt(i));
+    if (entry == nullptr || !entry->visible || entry->command == nullptr || entry->command->idComanda != 269) continue;
+    visor->BorraRegistros();
+    Tap(*entry);
+    const std::vector<int> ran = Ran();
+    EXPECT_NE(std::find(ran.begin(), ran.end(), 269), ran.end());
+  }
+  TPuntoCoord cursorAfter;
+  ASSERT_TRUE(visor->GetCursor(cursorAfter));
+  EXPECT_EQ(cursorAfter.LonLat().lon, cursorBefore.LonLat().lon);
+  EXPECT_EQ(cursorAfter.LonLat().lat, cursorBefore.LonLat().lat);
+  Tap(*back);
+  EXPECT_EQ(Engine().toolView, 0);
 }
