@@ -554,3 +554,19 @@ TEST_F(MapTest, TheToolStripPagesItsButtonsAndLeadsBackToTheNormalView) {
   Tap(*back);
   EXPECT_EQ(Engine().toolView, 0);
 }
+
+// Mute keeps its mark after the tap and the page's refreshes.
+TEST_F(MapTest, MuteShowsAsAHeldDownButtonUntilItIsTappedAgain) {
+  TPDAUIEngineElement* mute = map->Element(TPageMap::kBtnMute);
+  ASSERT_NE(mute, nullptr);
+  const bool mutedAtStart = Engine().GetSoundMute() != 0;
+  for (int tap = 1; tap <= 2; ++tap) {
+    SCOPED_TRACE(tap);
+    Tap(*mute);
+    map->OnTimer(TPageMap::kRefreshInterval, 0);
+    const bool muted = Engine().GetSoundMute() != 0;
+    EXPECT_EQ(muted, tap == 1 ? !mutedAtStart : mutedAtStart);
+    EXPECT_EQ(mute->checked != 0, muted);
+    EXPECT_EQ(mute->VisualState() == TPDAUIEngineElement::kStatePressed, muted);
+  }
+}

@@ -169,7 +169,7 @@ class TPageMapEvents {
     TPDAUIEngineElement* button = page.Element(TPageMap::kBtnMute);
     const bool muted = engine.GetSoundMute() != 0;
     engine.SetSoundMute(muted ? 0 : 1);
-    if (button != nullptr) button->checked = muted ? 0 : 1;
+    if (button != nullptr) button->checked = button->pressed = muted ? 0 : 1;
     Message(page, muted ? "{G157}" : "{G156}");
     Refresh(page);
   }

@@ -199,6 +199,9 @@ void TPageMap::RefreshBars(bool& changed) {
     time->label = value.TieneValor() ? value.texto : DString("");
   }
   SetShown(kBtnMute, true, changed);
+  // Buttons have no look of their own for the checked state: a muted
+  // sound shows as a held-down button, as the menu's road switch does.
+  if (TPDAUIEngineElement* mute = m_elements[kBtnMute]) mute->pressed = mute->checked;
   SetShown(kBoxNavigation, fullScreen == 0, changed);
   SetShown(kBtnChangeView, fullScreen == 0, changed);
   if (fullScreen == 0) SetShown(kBtnNavigationMenu, !config.hideMenuButton.IsOn(), changed);
