@@ -355,6 +355,27 @@ TEST_F(MenuTest, ResettingTheListsFromTheMenuKeepsTheTappedItem) {
   EXPECT_EQ(TCommandItemsKeeper::KeptItems(), 0);
 }
 
+// Keys move the focus over the menu's buttons and cells: each of them
+// shows it with a frame of its own.
+TEST_F(MenuTest, EveryFocusableElementOfTheMenuShowsItsFocus) {
+  FillRoot(3);
+  TPageMenu* menu = OpenMenu();
+  ASSERT_NE(menu, nullptr);
+  std::vector<TPDAUIEngineElement*> focusable = {menu->Element(TPageMenu::kBtnQuit),
+                                                 menu->Element(TPageMenu::kBtnOnRoad),
+                                                 menu->Element(TPageMenu::kBtnOffRoad),
+                                                 menu->Element(TPageMenu::kBtnMap),
+                                                 menu->Element(TPageMenu::kBtnCancel),
+                                                 Cells(*menu).ChildAt(0), Cells(*menu).ChildAt(1)};
+  for (TPDAUIEngineElement* element : focusable) {
+    ASSERT_NE(element, nullptr);
+    SCOPED_TRACE(element->id.Get_str());
+    const TPDAUIEngineBorder& normal = element->style.borders[TPDAUIEngineElement::kStateNormal];
+    const TPDAUIEngineBorder& focus = element->style.borders[TPDAUIEngineElement::kStateFocus];
+    EXPECT_TRUE(focus.width > normal.width || focus.color != normal.color);
+  }
+}
+
 namespace {
 
 class MenuPictures : public PictureTest {
