@@ -570,3 +570,17 @@ TEST_F(MapTest, MuteShowsAsAHeldDownButtonUntilItIsTappedAgain) {
     EXPECT_EQ(mute->VisualState() == TPDAUIEngineElement::kStatePressed, muted);
   }
 }
+
+// The message strip hides itself; the page's next refresh gives the map
+// its place back instead of leaving an empty strip.
+TEST_F(MapTest, TheMapTakesBackThePlaceOfAHiddenMessage) {
+  const int height = gadget->screenRect.Height();
+  Send("changeAutoCenter");
+  TPDAUIEngineElement* message = map->Element(TPageMap::kBoxAutoHideMessage);
+  ASSERT_TRUE(message->visible);
+  EXPECT_LT(gadget->screenRect.Height(), height);
+  message->OnTimer(message->timerInterval, Engine().GetMilliseconds());
+  ASSERT_FALSE(message->visible);
+  map->OnTimer(TPageMap::kRefreshInterval, 0);
+  EXPECT_EQ(gadget->screenRect.Height(), height);
+}

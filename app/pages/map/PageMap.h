@@ -132,4 +132,6 @@ class TPageMap : public TPDAUIEngineElementPage {
   // Keeps the engine's command items that the tool bars point at.
   TCommandItemsKeeper::Claim m_commandItems;
   DString m_loggedMissing;
+  // Whether the last layout gave the message strip its place.
+  bool m_messageLaidOut = false;
 };

@@ -439,6 +439,7 @@ void TPageMap::ShowAutoHideMessage(const DString& text) {
     box->lastEventTime = engine->GetMilliseconds();
     box->StartTimer();
   }
+  m_messageLaidOut = box != nullptr;
   UpdateLayout();
   Invalidate();
 }

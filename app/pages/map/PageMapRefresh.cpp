@@ -79,6 +79,11 @@ void TPageMap::RefreshControls() {
   SetShown(kBtnChangeViewButtons, toolBar && Shown(kBtnChangeViewButtons), changed);
   RefreshToolBarStates(changed);
   if (!alive.PageAlive()) return;
+  // The message strip hides itself without a new layout: the map takes
+  // its place back here.
+  const bool messageShown = Shown(kBoxAutoHideMessage);
+  if (messageShown != m_messageLaidOut) changed = true;
+  m_messageLaidOut = messageShown;
   if (changed) UpdateLayout();
   if (app->engineInterface.IsOkToRepaint()) Invalidate();
 }
