@@ -1,6 +1,7 @@
 #include "PageMap.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Comandas.h"
 #include "PDAUIEngine.h"
@@ -269,9 +270,9 @@ void TPageMap::LoadToolBars() {
   TZuntemapEngineInterface& iface = app->engineInterface;
   // The engine's three tool-bar lists: on road, routing mode 3, general.
   TVectorComandas* list = nullptr;
-  // The claim taken before the rebuild keeps the items of the new entries;
-  // the one let go kept those of the entries just deleted.
-  m_commandItems = app->commandItems.Take();
+  // The new entries point at the items in force now; the claim on the old
+  // ones goes once their entries are gone.
+  TCommandItemsKeeper::Claim claim = app->commandItems.Take();
   if (config.roadMode.GetValor() == 1) {
     list = iface.ListaComandas(TZuntemapEngineInterface::kToolBarNavigation);
   } else if (config.mapMode.GetValor() == 3) {
@@ -292,6 +293,7 @@ void TPageMap::LoadToolBars() {
   } else {
     SetShown(kTlbInferiorToolBar, false);
   }
+  m_commandItems = std::move(claim);
   UpdateLayout();
 }
 
