@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 
@@ -266,6 +267,47 @@ TEST_F(Keys, AKeyCommandWhosePageClosesOnTheKeyGoesToThePageBelow) {
   Tap('K', 10);
   EXPECT_EQ(engine->TopPage(), page);
   EXPECT_EQ(std::count(Received().begin(), Received().end(), "keyUp"), 1);
+}
+
+// A focused element whose key-down handler takes it out of its page, as a
+// list box rebuilt by its own selection command or a text box whose
+// value-changed receiver rebuilds the form.
+class SelfRemovingOnKey : public zw_uitest::ProbeElement {
+ public:
+  SelfRemovingOnKey() { isFocusable = true; }
+  void OnKeyDown(int, bool& handled, bool&) override {
+    handled = true;
+    if (remove) remove(*this);
+  }
+  void OnKeyUp(int, bool& handled, uint32_t) override { handled = true; }
+  std::function<void(SelfRemovingOnKey&)> remove;
+};
+
+TEST_F(Keys, AnElementRemovedByItsOwnKeyDownIsNotGivenTheKeyUp) {
+  const struct {
+    const char* what;
+    bool rebuild;
+  } cases[] = {{"removed from its box", false}, {"its page rebuilt", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* element = new SelfRemovingOnKey;
+    page->AddChild(element);
+    page->SetFocus(element);
+    ASSERT_EQ(page->focusedElement, element);
+    const bool rebuild = c.rebuild;
+    element->remove = [this, rebuild](SelfRemovingOnKey& self) {
+      if (rebuild) page->Reload(0, 0);
+      else page->RemoveChild(&self);
+    };
+    page->keys.clear();
+    engine->OnKeyDown(kUp);
+    // The element is freed once the key-down returned: nothing may name it.
+    EXPECT_EQ(page->keyDownTarget, nullptr);
+    EXPECT_EQ(page->focusedElement, nullptr);
+    TickAfter(10);
+    engine->OnKeyUp(kUp, 0);
+    EXPECT_EQ(page->keys, std::vector<std::string>({"up 38"}));
+  }
 }
 
 TEST_F(Keys, ACommandThatThrowsFiresOnceForItsPressOrRelease) {
