@@ -58,7 +58,7 @@ TPDAUIEngineElement* WheelOrDoubleClickTarget(TPDAUIEngineElementPage& page) {
     page.pressedElement = page.popups.At(page.popups.Count() - 1);
     return page.pressedElement;
   }
-  return page.focusedElement != nullptr ? page.focusedElement : &page;
+  return page.focusedElement != nullptr ? page.focusedElement.Get() : &page;
 }
 
 }  // namespace

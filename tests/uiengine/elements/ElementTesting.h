@@ -104,7 +104,7 @@ class SkinPage : public TPDAUIEngineElementPage {
   bool m_fromSkin;
 };
 
-// Records the message boxes it is asked to show and the sounds it is asked to play.
+// Records the message boxes it is asked to show.
 class RecordingEngine : public zw_uitest::TestEngine {
  public:
   int MessageBox(const DString& text, const DString& caption) override {
@@ -114,9 +114,7 @@ class RecordingEngine : public zw_uitest::TestEngine {
   // The clipboard of the Windows stand-in, as the device engine uses it.
   void SetClipboardText(const DString& text) override { Clipboard::SetTextBuf(text); }
   DString GetClipboardText() override { return Clipboard::GetTextBuf(); }
-  void PlaySound(const DString& name, int, int) override { sounds.push_back(name.Get_str()); }
   std::vector<std::string> messages;
-  std::vector<std::string> sounds;
 };
 
 // The test clock and a fresh headless display, for one test.

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -154,16 +155,22 @@ TEST_F(Menus, ARepeatingEntryRaisesPerTickAndATapOnce) {
 }
 
 TEST_F(Menus, APlainEntryPlaysItsSoundWhenPressedARepeatingOneWhenTapped) {
+  // The sounds the engine plays, by file name.
+  std::vector<std::string> sounds;
+  engine.hooks.userData = &sounds;
+  engine.hooks.playSound = [](void* user, const DString& path, int) {
+    static_cast<std::vector<std::string>*>(user)->push_back(std::filesystem::path(path.Get_str()).stem().string());
+  };
   OpenMenus();
   for (const char* name : {"open", "repeat"}) Item(name)->onCommandSound = name;
   context->Show(10, 40);
   Tap(Item("open"));
-  EXPECT_EQ(engine.sounds, (std::vector<std::string>{"open"}));
+  EXPECT_EQ(sounds, (std::vector<std::string>{"open"}));
   EXPECT_EQ(Count("open"), 1);
-  engine.sounds.clear();
+  sounds.clear();
   context->Show(10, 40);
   Tap(Item("repeat"));
-  EXPECT_EQ(engine.sounds, (std::vector<std::string>{"repeat"}));
+  EXPECT_EQ(sounds, (std::vector<std::string>{"repeat"}));
 }
 
 // An element that runs the test's code when it gets the focus back.
