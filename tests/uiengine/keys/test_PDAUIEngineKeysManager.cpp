@@ -11,6 +11,7 @@
 
 #include "../EngineTesting.h"
 #include "TempFolder.h"
+#include "elements/PDAUIEngineElementListBox.h"
 #include "skin/PDAUIEngineKeysManager.h"
 
 namespace {
@@ -21,6 +22,7 @@ using TKeyDefinition = TPDAUIEngineKeysManager::TKeyDefinition;
 constexpr int kEnter = 13;
 constexpr int kLeft = 37;
 constexpr int kUp = 38;
+constexpr int kDown = 40;
 constexpr int kF11 = 122;
 
 // A page that records the keys that reach it.
@@ -284,29 +286,46 @@ class SelfRemovingOnKey : public zw_uitest::ProbeElement {
 };
 
 TEST_F(Keys, AnElementRemovedByItsOwnKeyDownIsNotGivenTheKeyUp) {
+  enum How { kRemovesItself, kRebuildsThePage, kListCommandRemovesIt };
   const struct {
     const char* what;
-    bool rebuild;
-  } cases[] = {{"removed from its box", false}, {"its page rebuilt", true}};
+    How how;
+  } cases[] = {{"removed from its box", kRemovesItself},
+               {"its page rebuilt", kRebuildsThePage},
+               {"a list box whose selection command removes it", kListCommandRemovesIt}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    auto* element = new SelfRemovingOnKey;
-    page->AddChild(element);
-    page->SetFocus(element);
-    ASSERT_EQ(page->focusedElement, element);
-    const bool rebuild = c.rebuild;
-    element->remove = [this, rebuild](SelfRemovingOnKey& self) {
-      if (rebuild) page->Reload(0, 0);
-      else page->RemoveChild(&self);
-    };
+    TPDAUIEngineElement* focused = nullptr;
+    if (c.how == kListCommandRemovesIt) {
+      auto* list = new TPDAUIEngineElementListBox;
+      page->AddChild(list);
+      for (int i = 0; i < 5; ++i) list->AddItem(new TPDAUIEngineElementListBox::ListBoxItem(i));
+      list->onSelectedIndexChangedCommand = "selected";
+      page->onCommand = [this, list](TPDAUIEngineCommand& e) {
+        if (e.name.Strcmp("selected") == 0) page->RemoveChild(list);
+      };
+      focused = list;
+    } else {
+      auto* element = new SelfRemovingOnKey;
+      page->AddChild(element);
+      const bool rebuild = c.how == kRebuildsThePage;
+      element->remove = [this, rebuild](SelfRemovingOnKey& self) {
+        if (rebuild) page->Reload(0, 0);
+        else page->RemoveChild(&self);
+      };
+      focused = element;
+    }
+    page->SetFocus(focused);
+    ASSERT_EQ(page->focusedElement, focused);
     page->keys.clear();
-    engine->OnKeyDown(kUp);
+    engine->OnKeyDown(kDown);
     // The element is freed once the key-down returned: nothing may name it.
     EXPECT_EQ(page->keyDownTarget, nullptr);
     EXPECT_EQ(page->focusedElement, nullptr);
     TickAfter(10);
-    engine->OnKeyUp(kUp, 0);
-    EXPECT_EQ(page->keys, std::vector<std::string>({"up 38"}));
+    engine->OnKeyUp(kDown, 0);
+    EXPECT_EQ(page->keys, std::vector<std::string>({"up 40"}));
+    page->onCommand = nullptr;
   }
 }
 
