@@ -1,7 +1,8 @@
 // A 1,000-item list box filling a 480 x 800 screen, painted frame by frame
 // while it scrolls: the per-frame cost of a kinetic scroll. No font renderer
 // is registered, so the figure is that of the item layout, backgrounds,
-// borders and the bar. Then the bar alone, in each of its looks.
+// borders and the bar. Then the bar alone, in each of its looks, and the
+// fill of a long list.
 #include <benchmark/benchmark.h>
 
 #include "DibIG.h"
@@ -47,6 +48,19 @@ void BM_ListScrollFrame(benchmark::State& state) {
   state.counters["rows"] = list->scrollBar.viewExtent / list->rowHeight;
 }
 BENCHMARK(BM_ListScrollFrame);
+
+// A page filling a list one item at a time, at two sizes: the time per item
+// stays the same when the fill is linear.
+void BM_ListFill(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    TPDAUIEngineElementListBox list;
+    for (int i = 0; i < count; ++i) list.AddItem(new TPDAUIEngineElementListBox::ListBoxItem(i));
+    benchmark::DoNotOptimize(list.items.Count());
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_ListFill)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // One frame of a stand-alone bar 800 pixels high in each look (the mode is
 // the argument), with every face a small solid bitmap: arrows, groove,

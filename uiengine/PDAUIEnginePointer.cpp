@@ -58,7 +58,7 @@ TPDAUIEngineElement* WheelOrDoubleClickTarget(TPDAUIEngineElementPage& page) {
     page.pressedElement = page.popups.At(page.popups.Count() - 1);
     return page.pressedElement;
   }
-  return page.focusedElement != nullptr ? page.focusedElement : &page;
+  return page.focusedElement != nullptr ? page.focusedElement.Get() : &page;
 }
 
 }  // namespace
@@ -146,8 +146,8 @@ int TPDAUIEngine::OnPointerDown(int x, int y, int button, int a, int b) {
 void TPDAUIEngine::PressLeft(TPDAUIEngineElementPage* page, int x, int y, int a, int b) {
   popupsClosedByPress = 0;
   for (int i = page->popups.Count() - 1; i >= 0; --i) {
-    TPDAUIEngineElement* hit = page->popups.At(i)->HitTest(x, y);
-    if (hit == nullptr) continue;
+    TPDAUIEngineElementLink hit = page->popups.At(i)->HitTest(x, y);
+    if (hit.Get() == nullptr) continue;
     page->pressedElement = hit;
     const TPointIG at = Relative(hit, x, y);
     hit->OnMouseDown(at.x, at.y, kButtonLeft, a, b);
@@ -170,20 +170,22 @@ void TPDAUIEngine::PressLeft(TPDAUIEngineElementPage* page, int x, int y, int a,
     page->Invalidate();
     popupsClosedByPress = 1;
   }
-  TPDAUIEngineElement* hit = page->HitTest(x, y);
-  if (hit == nullptr) hit = page;
+  TPDAUIEngineElementLink hit = page->HitTest(x, y);
+  if (hit.Get() == nullptr) hit = page;
   if (popupsClosedByPress && !hit->allowMouseDownAfterPopupClose) return;
   if (hit != page && hit->isFocusable && !hit->IsFocused()) {
     page->SetFocus(hit);
     if (!alive.PageAlive()) return;
     if (page->focusedElement != hit) {
       hit = page->HitTest(x, y);
-      if (hit == nullptr) hit = page;
+      if (hit.Get() == nullptr) hit = page;
       page->focusedElement = nullptr;
       page->SetFocus(hit);
       if (!alive.PageAlive()) return;
     }
   }
+  // The focus handlers may have removed the element under the pointer.
+  if (hit.Get() == nullptr) return;
   page->pressedElement = hit;
   const TPointIG at = Relative(hit, x, y);
   hit->OnMouseDown(at.x, at.y, kButtonLeft, a, b);
@@ -197,9 +199,10 @@ void TPDAUIEngine::PressLeft(TPDAUIEngineElementPage* page, int x, int y, int a,
 }
 
 void TPDAUIEngine::PressOther(TPDAUIEngineElementPage* page, int x, int y, int button, int a, int b) {
-  TPDAUIEngineElement* hit = page->HitTest(x, y);
-  if (hit == nullptr) hit = page;
+  TPDAUIEngineElementLink hit = page->HitTest(x, y);
+  if (hit.Get() == nullptr) hit = page;
   if (button == kButtonRight && hit != page && hit->isFocusable && !hit->IsFocused()) page->SetFocus(hit);
+  if (hit.Get() == nullptr) return;
   page->pressedElement = hit;
   const TPointIG at = Relative(hit, x, y);
   hit->OnMouseDown(at.x, at.y, button == kButtonRight ? kButtonRight : kButtonMiddle, a, b);
@@ -248,15 +251,16 @@ void TPDAUIEngine::UpdateHover(TPDAUIEngineElementPage* page, int x, int y) {
   if (under == page->hoverElement) return;
   const bool noPopups = page->popups.Count() == 0;
   if (noPopups && page->pressedElement != nullptr && page->pressedElement != under) return;
-  TPDAUIEngineElement* old = page->hoverElement;
+  TPDAUIEngineElementLink old = page->hoverElement;
+  TPDAUIEngineElementLink entered = under;
   page->hoverElement = under;
   if (IsLive(old)) {
     const TPointIG at = Relative(old, x, y);
     old->OnMouseLeave(at.x, at.y, pressedButton);
   }
-  if (IsLive(under)) {
-    const TPointIG at = Relative(under, x, y);
-    under->OnMouseEnter(at.x, at.y, pressedButton);
+  if (IsLive(entered)) {
+    const TPointIG at = Relative(entered, x, y);
+    entered->OnMouseEnter(at.x, at.y, pressedButton);
   }
 }
 
@@ -284,14 +288,16 @@ int TPDAUIEngine::OnPointerUp(int x, int y, int button) {
 }
 
 void TPDAUIEngine::ReleaseLeft(TPDAUIEngineElementPage* page, int x, int y) {
-  TPDAUIEngineElement* pressed = page->pressedElement;
+  TPDAUIEngineElementLink pressed = page->pressedElement;
   const uint32_t held = GetMilliseconds() - pressTime;
   if (!pointerMoved && longPressDue && held > longPressTime - kLongPressMargin) {
     longPressDue = 0;
     if (IsLive(pressed)) {
+      TPDAUIEngineElementPage::Watch alive(page);
       bool handled = false;
       const TPointIG at = Relative(pressed, lastPointer.x, lastPointer.y);
       pressed->OnContextMenu(at.x, at.y, handled);
+      if (!alive.PageAlive()) return;
     }
     Invalidate(0);
   }
@@ -309,12 +315,13 @@ void TPDAUIEngine::ReleaseLeft(TPDAUIEngineElementPage* page, int x, int y) {
   if (!IsLive(pressed)) return;
   const TPointIG at = Relative(pressed, x, y);
   bool handled = false;
+  const bool textBox = pressed->tagName.Strcmp("textbox") == 0;
   pressed->OnMouseUp(at.x, releaseY == kOffElement ? kOffElement : at.y, kButtonLeft, handled);
-  if (keyHandled && pressed->tagName.Strcmp("textbox") != 0) ClearKeyHandled();
+  if (keyHandled && !textBox) ClearKeyHandled();
 }
 
 void TPDAUIEngine::ReleaseOther(TPDAUIEngineElementPage* page, int x, int y, int button) {
-  TPDAUIEngineElement* target = IsLive(page->pressedElement) ? page->pressedElement : page;
+  TPDAUIEngineElementLink target = IsLive(page->pressedElement) ? page->pressedElement.Get() : page;
   const TPointIG at = Relative(target, x, y);
   bool handled = false;
   target->OnMouseUp(at.x, at.y, button, handled);

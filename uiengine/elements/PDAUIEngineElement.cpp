@@ -5,6 +5,7 @@
 #include "PDAUIEngine.h"
 #include "PDAUIEngineCommand.h"
 #include "PDAUIEngineElementBox.h"
+#include "PDAUIEngineElementLink.h"
 #include "PDAUIEngineElementPage.h"
 #include "PDAUIEngineXml.h"
 #include "IDC.h"
@@ -35,7 +36,19 @@ TPDAUIEngineElement::TPDAUIEngineElement() {
 TPDAUIEngineElement::~TPDAUIEngineElement() {
   TPDAUIEngine::ForgetSender(this);
   ForgetInPages();
+  TPDAUIEngineElementLink::DropAll(*this);
   --g_liveElements;
+}
+
+int32_t TPDAUIEngineElement::ScreenFontSize(int32_t stored) {
+  if (g_skinSettings == nullptr) return stored;
+  return static_cast<int32_t>(static_cast<float>(stored) * g_skinSettings->GetFontScreenScale());
+}
+
+int32_t TPDAUIEngineElement::StoredFontSize(int32_t screen) {
+  const float scale = g_skinSettings != nullptr ? g_skinSettings->GetFontScreenScale() : 1.0f;
+  if (scale <= 0.0f) return screen;
+  return static_cast<int32_t>(static_cast<float>(screen) / scale);
 }
 
 int TPDAUIEngineElement::LiveCount() {
@@ -53,6 +66,9 @@ void TPDAUIEngineElement::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage
   if (stream != nullptr) {
     ReadRecord(*stream);
   } else if (node != nullptr) {
+    // An explicit "fontSize" is scaled as it is set; the default likewise.
+    if (!m_defaultFontScaled) font.size = ScreenFontSize(font.size);
+    m_defaultFontScaled = true;
     // In document order, so that a later attribute overrides an earlier one.
     for (int i = 0; i < node->GetAttributeCount(); ++i) {
       const TPDAUIEngineXml::TAttribute* attribute = node->GetAttributeAt(i);
@@ -152,6 +168,7 @@ void TPDAUIEngineElement::Detach() {
     StopTimer();
     ForgetInPages();
   }
+  TPDAUIEngineElementLink::DropAll(*this);
   page = nullptr;
   engine = nullptr;
 }

@@ -19,6 +19,7 @@ class TDibIG;
 class TFicheroITV;
 class TPDAUIEngine;
 class TPDAUIEngineCommand;
+class TPDAUIEngineElementLink;
 class TPDAUIEngineElementPage;
 class TPDAUIEngineXml;
 
@@ -38,8 +39,9 @@ class TPDAUIEngineElement {
   enum Alignment : int32_t { kStart, kCenter, kEnd, kStretch, kAuto, kAutoInvert };
 
   TPDAUIEngineElement();
-  // Neutralises the element's queued events and clears the page's pointers
-  // to it, so that nothing reads the element after it is freed.
+  // Neutralises the element's queued events and empties every link to it
+  // (see PDAUIEngineElementLink.h), so that nothing reads the element after
+  // it is freed.
   virtual ~TPDAUIEngineElement();
   TPDAUIEngineElement(const TPDAUIEngineElement&) = delete;
   TPDAUIEngineElement& operator=(const TPDAUIEngineElement&) = delete;
@@ -99,7 +101,7 @@ class TPDAUIEngineElement {
   virtual void OnTimer(uint32_t interval, uint32_t now);
   // The base hands the event on to the parent.
   virtual void OnCommand(TPDAUIEngineCommand& event);
-  // The element leaves its page: popups, timer and page pointers released.
+  // The element leaves its page: popups, timer and every link to it released.
   virtual void Detach();
   // Makes this element a copy of other (of the same class).
   virtual void CopyFrom(const TPDAUIEngineElement& other);
@@ -256,9 +258,23 @@ class TPDAUIEngineElement {
   bool SetLengthAttribute(const char* name, const char* value);
   bool GetLengthAttribute(const char* name, DString& out);
   bool GetSpacingAttribute(const char* name, DString& out);
+  // A font size as stored (at UI scale 1) turned into the size used at the
+  // skin's font screen scale, and back. Every size an element reads, from
+  // its XML or its compiled record, defaults included, goes through the
+  // first, so that a page and its compiled copy lay out alike.
+  static int32_t ScreenFontSize(int32_t stored);
+  static int32_t StoredFontSize(int32_t screen);
+  // Whether a load from XML scaled the default font size already: a page
+  // loads again into the same object, and must not scale it twice.
+  bool DefaultFontScaled() const { return m_defaultFontScaled; }
 
  private:
-  // Clears the pointers to this element that its page, and the page that
-  // hosts that page, keep.
+  friend class TPDAUIEngineElementLink;
+  // Takes the element off the popup and timer lists of its page, and of the
+  // page that hosts that page.
   void ForgetInPages();
+
+  // The first of the links that name this element; not owned.
+  TPDAUIEngineElementLink* m_links = nullptr;
+  bool m_defaultFontScaled = false;
 };

@@ -354,6 +354,7 @@ void TPDAUIEngineElementBox::LayoutVerticalScroll() {
   if (bar != nullptr) {
     bar->visible = false;
     bar->position = 0.0f;
+    bar->StopMotion();
   }
   VectorP<Element> list(10, 10, false);
   Visible(*this, list);

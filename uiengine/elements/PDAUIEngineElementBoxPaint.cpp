@@ -60,8 +60,12 @@ void TPDAUIEngineElementBox::PaintChildren(IDC& dc, int ox, int oy) {
   ClipKeeper scrollClip(dc);
   TPDAUIEngineElementVScrollBar* bar = scrollBar;
   if (bar != nullptr) {
-    if (bar->visible) bar->UpdateScroll();
-    else bar->position = 0.0f;
+    if (bar->visible) {
+      bar->UpdateScroll();
+    } else {
+      bar->position = 0.0f;
+      bar->StopMotion();
+    }
   }
   const int shift = bar != nullptr ? static_cast<int>(bar->position) : 0;
   const int top = b + p.GetTop();

@@ -50,7 +50,9 @@ void TPDAUIEngineElement::WriteCache(TFicheroITV& stream) {
   }
   style.Write(stream);
   stream << static_cast<unsigned char>(pack) << static_cast<unsigned char>(align);
-  font.Write(stream);
+  TPDAUIEngineFontDescription stored = font;
+  stored.size = StoredFontSize(font.size);
+  stored.Write(stream);
   shortcut.Write(stream);
   stream << static_cast<unsigned char>(visible) << static_cast<unsigned char>(enabled)
          << static_cast<unsigned char>(flex) << static_cast<unsigned char>(colspan)
@@ -84,9 +86,7 @@ void TPDAUIEngineElement::ReadRecord(TFicheroITV& stream) {
   pack = packByte;
   align = alignByte;
   font.Read(stream);
-  if (g_skinSettings != nullptr) {
-    font.size = static_cast<int32_t>(font.size * g_skinSettings->GetFontScreenScale());
-  }
+  font.size = ScreenFontSize(font.size);
   shortcut.Read(stream);
   unsigned char bytes[5] = {};
   for (unsigned char& b : bytes) stream >> b;

@@ -137,6 +137,9 @@ DString TPDAUIEngineElementListBox::GetAttribute(const char* name) {
 
 void TPDAUIEngineElementListBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
                                         TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
+  // The description's default size is scaled like an explicit one (the
+  // compiled read scales whatever size it finds).
+  if (node != nullptr && stream == nullptr && !DefaultFontScaled()) fontItemDescription.size = ScreenFontSize(fontItemDescription.size);
   TPDAUIEngineElement::OnLoad(engineIn, pageIn, parentIn, node, stream);
   TPDAUIEngineResourceManager* resources = page != nullptr ? &page->resources : nullptr;
   if (stream != nullptr) {
@@ -171,10 +174,7 @@ void TPDAUIEngineElementListBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElem
     minimumItemHeight = static_cast<int32_t>(static_cast<float>(minHeight) * UiScale());
     minimumItemWidth = static_cast<int32_t>(static_cast<float>(minWidth) * UiScale());
     fontItemDescription.Read(s);
-    if (g_skinSettings != nullptr) {
-      fontItemDescription.size =
-          static_cast<int32_t>(static_cast<float>(fontItemDescription.size) * g_skinSettings->GetFontScreenScale());
-    }
+    fontItemDescription.size = ScreenFontSize(fontItemDescription.size);
   }
   scrollBar.OnLoad(engine, page, this, nullptr, nullptr);
   if (resources == nullptr || g_skinSettings == nullptr) return;
@@ -211,9 +211,7 @@ void TPDAUIEngineElementListBox::WriteCache(TFicheroITV& stream) {
   s << static_cast<int>(static_cast<float>(minimumItemWidth) / scale);
   s << focusSelectedItemAlways << raiseSelectedCheckedUncheckedCommandWhenUncheckedByKey << listScale;
   TPDAUIEngineFontDescription written = fontItemDescription;
-  if (g_skinSettings != nullptr && g_skinSettings->GetFontScreenScale() > 0.0f) {
-    written.size = static_cast<int32_t>(static_cast<float>(written.size) / g_skinSettings->GetFontScreenScale());
-  }
+  written.size = StoredFontSize(written.size);
   written.Write(s);
 }
 

@@ -52,6 +52,19 @@ class TPDAUIEngineElementListBox : public TPDAUIEngineElement {
     // 2: right-aligned texts.
     int32_t textAlign = 4;
   };
+  // The items, owned. The slot array doubles when it is full, so that a
+  // page filling a long list one item at a time spends linear time.
+  class ItemList : public VectorP<ListBoxItem> {
+   public:
+    ItemList() : VectorP<ListBoxItem>(kFirstSlots, kFirstSlots, true) {}
+    int Insert(ListBoxItem* item, int index = -1) {
+      growth = count > kFirstSlots ? count : kFirstSlots;
+      return VectorP<ListBoxItem>::Insert(item, index);
+    }
+
+   private:
+    static constexpr int32_t kFirstSlots = 10;
+  };
   // (user data, dc, rectangle, which, index, selected, showLabel[, any own height]).
   using PaintCallback = int (*)(void*, IDC&, const TRectIG&, int, int, int, int, int);
 
@@ -95,7 +108,7 @@ class TPDAUIEngineElementListBox : public TPDAUIEngineElement {
   bool IsGrid() const { return minimumItemWidth * listScale > 0; }
   bool IsKinetic() const;
 
-  VectorP<ListBoxItem> items{10, 10, true};
+  ItemList items;
   TPDAUIEngineElementVScrollBar scrollBar;
   int32_t rowHeight = 22;
   int32_t itemWidth = 80;

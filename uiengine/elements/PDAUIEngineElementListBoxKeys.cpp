@@ -105,6 +105,8 @@ int TPDAUIEngineElementListBox::KeyDown(int columns, bool& none) {
 
 void TPDAUIEngineElementListBox::OnKeyDown(int key, bool& handled, bool& noCharacters) {
   if (!enabled || items.Count() == 0) return TPDAUIEngineElement::OnKeyDown(key, handled, noCharacters);
+  // A page may have emptied part of the list behind a selection it set.
+  selectedIndex = std::clamp(selectedIndex, -1, items.Count() - 1);
   const int columns = Columns();
   const bool grid = columns >= 2;
   const bool popup = IsPopup();

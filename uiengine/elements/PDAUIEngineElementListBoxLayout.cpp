@@ -49,6 +49,7 @@ void TPDAUIEngineElementListBox::SetBounds(int32_t nx, int32_t ny, int32_t nw, i
   const int pT = PaddingPx(Padding::kTop), pB = PaddingPx(Padding::kBottom), pI = PaddingPx(Padding::kInner);
   if (showHorizontal) {
     scrollBar.visible = false;
+    scrollBar.StopMotion();
     rowHeight = std::max(static_cast<int>(static_cast<float>(height - 2 * border - pT - pB) * listScale), minimumHeight);
     return;
   }
@@ -74,6 +75,7 @@ void TPDAUIEngineElementListBox::SetBounds(int32_t nx, int32_t ny, int32_t nw, i
   bar.viewExtent = height - 2 * border - pT - pB;
   if (!bar.smothScroll) bar.step = rowHeight + pI;
   bar.visible = bar.contentExtent >= 1 && bar.contentExtent - bar.viewExtent >= 1;
+  if (!bar.visible) bar.StopMotion();
   // The bar's visibility changes the columns of a grid: count once more.
   if (bar.visible && IsGrid()) {
     const int columns = Columns();

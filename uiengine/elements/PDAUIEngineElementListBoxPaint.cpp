@@ -40,8 +40,12 @@ void TPDAUIEngineElementListBox::Paint(IDC& dc, int ox, int oy) {
   const TRectIG outer(ox + x, oy + y, ox + x + width, oy + y + height);
   focusSelectedItemAlways = true;
   PaintStateFrame(dc, outer, !enabled ? kStateDisabled : IsFocused() ? kStateFocus : kStateNormal);
-  if (scrollBar.visible) scrollBar.UpdateScroll();
-  else scrollBar.position = 0.0f;
+  if (scrollBar.visible) {
+    scrollBar.UpdateScroll();
+  } else {
+    scrollBar.position = 0.0f;
+    scrollBar.StopMotion();
+  }
   effectiveAlign = textAlign == 4 ? (g_skinSettings != nullptr && g_skinSettings->rightToLeft ? 2 : 0) : textAlign;
   const bool quelt = g_skinSettings != nullptr &&
                      (g_skinSettings->title.Strcmp("Quelt") == 0 || g_skinSettings->title.Strcmp("quelt") == 0);

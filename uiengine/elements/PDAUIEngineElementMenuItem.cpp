@@ -179,6 +179,7 @@ TPDAUIEngineElement* TPDAUIEngineElementMenuItem::HitTest(int px, int py) {
 void TPDAUIEngineElementMenuItem::OnMouseDown(int, int, int, int, int) {
   if (!enabled) return;
   if (!raiseMultipleCommandsWhenPressed) {
+    if (engine != nullptr && !onCommandSound.IsEmpty()) engine->PlaySound(onCommandSound, 1, 1);
     pressed = 1;
     Invalidate();
     return;

@@ -7,6 +7,7 @@
 #include "EngineClock.h"
 #include "FicheroITV.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineElementListBox.h"
 #include "PDAUIEngineElementMenu.h"
 #include "PDAUIEngineElementVScrollBar.h"
 #include "PDAUIEngineKeyCodes.h"
@@ -15,6 +16,25 @@ namespace {
 
 // Maximum sizes at or above this leave the page at the screen's size.
 constexpr int32_t kNoMaximum = 2048;
+
+// The scroll bar a list box or a scrolling box keeps for itself, or null.
+TPDAUIEngineElementVScrollBar* OwnBar(TPDAUIEngineElement* element) {
+  if (auto* list = dynamic_cast<TPDAUIEngineElementListBox*>(element)) return &list->scrollBar;
+  if (auto* box = dynamic_cast<TPDAUIEngineElementBox*>(element)) return box->scrollBar;
+  return nullptr;
+}
+
+// Only its owner's paint steps a bar's fling: a bar whose owner is no longer
+// painted (hidden itself, or inside a hidden box) stops where it is.
+void StopHiddenScrolling(TPDAUIEngineElementPage& page) {
+  VectorP<TPDAUIEngineElement> elements(20, 20, false);
+  page.CollectElements(elements, false);
+  for (int i = 0; i < elements.Count(); ++i) {
+    TPDAUIEngineElement* element = elements.At(i);
+    TPDAUIEngineElementVScrollBar* bar = OwnBar(element);
+    if (bar != nullptr && bar->animating && !(bar->visible && element->IsShown())) bar->StopMotion();
+  }
+}
 
 }  // namespace
 
@@ -88,6 +108,7 @@ void TPDAUIEngineElementPage::Paint(IDC& dc, int ox, int oy) {
     if (relayoutRequested) UpdateLayout();
   }
   TPDAUIEngineElementBox::Paint(dc, ox, oy);
+  if (elementAnimating) StopHiddenScrolling(*this);
 }
 
 void TPDAUIEngineElementPage::OnKeyUp(int keyCode, bool& handled, uint32_t) {
@@ -320,6 +341,8 @@ void TPDAUIEngineElementPage::ShowPopup(TPDAUIEngineElement* element) {
     return;
   }
   if (element == nullptr) Error_Vectores_DG_x(16, "TPDAUIEngineElementPage", popups.Count(), -1, -1, -1);
+  // A removed element is no popup: nothing would take it off the list again.
+  if (element->page == nullptr) return;
   popups.Insert(element);
   element->savedFocusId = focusedElement != nullptr ? focusedElement->numericId : 0;
   // The focus handlers may delete the page.
@@ -350,8 +373,9 @@ void TPDAUIEngineElementPage::ClosePopup(TPDAUIEngineElement* element) {
   if (index < 0) return;
   popups.RemoveAt(index);
   bool restored = false;
-  // The focus handlers may delete the page.
+  // The focus handlers may delete the page, or remove the popup.
   Watch alive(this);
+  TPDAUIEngineElementLink closed = element;
   if (element->savedFocusId != 0) {
     if (TPDAUIEngineElement* previous = FindElementByNumericId(element->savedFocusId)) {
       SetFocus(previous);
@@ -362,7 +386,7 @@ void TPDAUIEngineElementPage::ClosePopup(TPDAUIEngineElement* element) {
   Invalidate();
   if (!restored) focusedElement = nullptr;
   // Last: the receiver of a menu's hide command may close the page.
-  auto* menu = dynamic_cast<TPDAUIEngineElementMenu*>(element);
+  auto* menu = dynamic_cast<TPDAUIEngineElementMenu*>(closed.Get());
   if (menu != nullptr && !menu->onHideCommand.IsEmpty()) menu->RaiseCommand(DString(menu->onHideCommand), 0, 0, false);
 }
 
@@ -384,12 +408,6 @@ bool TPDAUIEngineElementPage::IsTopPage() {
 }
 
 void TPDAUIEngineElementPage::ForgetElement(const TPDAUIEngineElement* element) {
-  TPDAUIEngineElement** pointers[] = {&pressedElement, &hoverElement, &focusedElement,
-                                      &keyDownTarget, &trackedElement1, &trackedElement2,
-                                      &lastLostFocusTextBox};
-  for (TPDAUIEngineElement** p : pointers) {
-    if (*p == element) *p = nullptr;
-  }
   const int popup = popups.IndexOf(element);
   if (popup >= 0) popups.RemoveAt(popup);
   RemoveRefreshEntry(element);

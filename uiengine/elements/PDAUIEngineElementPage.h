@@ -9,6 +9,7 @@
 #include "PDAUIEngineCommand.h"
 #include "PDAUIEnginePageAnimations.h"
 #include "PDAUIEngineElementBox.h"
+#include "PDAUIEngineElementLink.h"
 #include "RectIG.h"
 #include "skin/PDAUIEngineResourceManager.h"
 
@@ -94,7 +95,7 @@ class TPDAUIEngineElementPage : public TPDAUIEngineElementBox {
   void ClosePopup(TPDAUIEngineElement* element);
   void CloseAllPopups();
   bool IsTopPage();
-  // Clears every page pointer that names the element.
+  // Takes the element off the popups and the refresh list.
   void ForgetElement(const TPDAUIEngineElement* element);
   // Takes an element that its box has just removed when a delivery into the
   // page is running, and deletes it once the outermost delivery returns.
@@ -146,9 +147,11 @@ class TPDAUIEngineElementPage : public TPDAUIEngineElementBox {
   DString loadedFileName;
   // The page's own bitmaps; emptied when the page is detached.
   TPDAUIEngineResourceManager resources;
-  TPDAUIEngineElement* pressedElement = nullptr;
-  TPDAUIEngineElement* hoverElement = nullptr;
-  TPDAUIEngineElement* focusedElement = nullptr;
+  // The page's element pointers are links: an element removed or deleted by
+  // a handler drops out of them by itself.
+  TPDAUIEngineElementLink pressedElement;
+  TPDAUIEngineElementLink hoverElement;
+  TPDAUIEngineElementLink focusedElement;
   DString savedFocusName;
   // Elements painted above the page and given input first; not owned.
   VectorP<TPDAUIEngineElement> popups{5, 5, false};
@@ -174,11 +177,11 @@ class TPDAUIEngineElementPage : public TPDAUIEngineElementBox {
   uint8_t relayoutRequested = 0;
   int32_t transition = kTransitionNone;
   // The element that handled the last key-down; kept by the keys manager.
-  TPDAUIEngineElement* keyDownTarget = nullptr;
-  TPDAUIEngineElement* trackedElement1 = nullptr;
-  TPDAUIEngineElement* trackedElement2 = nullptr;
+  TPDAUIEngineElementLink keyDownTarget;
+  TPDAUIEngineElementLink trackedElement1;
+  TPDAUIEngineElementLink trackedElement2;
   // The last text box that lost the focus.
-  TPDAUIEngineElement* lastLostFocusTextBox = nullptr;
+  TPDAUIEngineElementLink lastLostFocusTextBox;
   // Raised by a frame that removes a closed hosted page.
   TPDAUIEngineCommand closeCommand;
   // Compared by the engine's ClosePageByName.

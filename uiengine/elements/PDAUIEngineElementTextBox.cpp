@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "FicheroITV.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineElementButton.h"
 #include "PDAUIEngineElementPage.h"
+#include "PDAUIEngineLength.h"
 
 namespace {
 
@@ -74,18 +76,40 @@ int TPDAUIEngineElementTextBox::NextStart(int index) const {
   return index;
 }
 
+int TPDAUIEngineElementTextBox::CharStart(int index) const {
+  if (index <= 0 || index >= value.Length() || !Utf8()) return std::max(index, 0);
+  while (index > 0 && Continuation(value[index])) --index;
+  return index;
+}
+
+void TPDAUIEngineElementTextBox::SnapToCharacters() {
+  cursor = CharStart(cursor);
+  if (selectionAnchor >= 0) selectionAnchor = CharStart(selectionAnchor);
+  firstVisible = CharStart(firstVisible);
+}
+
+void TPDAUIEngineElementTextBox::PadToField(char fill, bool atFront) {
+  const int missing = maxLength - value.Length();
+  if (missing <= 0) return;
+  const std::string pad(static_cast<size_t>(missing), fill);
+  if (atFront) value.Inserta(pad.c_str(), 0);
+  else value << pad.c_str();
+}
+
 void TPDAUIEngineElementTextBox::SetAttribute(const char* name, const char* text) {
   if (name == nullptr || text == nullptr) return;
   const bool flag = Is(text, "true");
-  if (Is(name, "value")) value = text;
-  else if (Is(name, "showVirtualKeyboard")) showVirtualKeyboard = flag;
+  if (Is(name, "value")) {
+    value = text;
+    SnapToCharacters();
+  } else if (Is(name, "showVirtualKeyboard")) showVirtualKeyboard = flag;
   else if (Is(name, "showVirtualKeyboardOnlyOnClick")) showVirtualKeyboardOnlyOnClick = flag;
   else if (Is(name, "onlyAllowAppend")) onlyAllowAppend = flag;
   else if (Is(name, "onlyAcceptKeyCharNumbers")) onlyAcceptKeyCharNumbers = flag;
   else if (Is(name, "overwrite")) overwrite = flag;
   else if (Is(name, "overwriteSimple")) overwriteSimple = flag;
   else if (Is(name, "onCommandValueChanged")) onCommandValueChanged = text;
-  else if (Is(name, "maxLength")) maxLength = std::max(DString(text).atoi(), 0);
+  else if (Is(name, "maxLength")) maxLength = std::clamp(DString(text).atoi(), 0, kMaxSkinLength);
   else if (Is(name, "onCommandCursorChanged")) onCommandCursorChanged = text;
   else if (Is(name, "alwaysShowCursor")) alwaysShowCursor = flag;
   else if (Is(name, "useUpDownKeysToUpdateNumericValue")) useUpDownKeysToUpdateNumericValue = flag;
@@ -130,7 +154,7 @@ void TPDAUIEngineElementTextBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElem
     s >> value >> onCommandValueChanged >> showVirtualKeyboard >> showVirtualKeyboardOnlyOnClick >> onlyAllowAppend;
     s >> onlyAcceptKeyCharNumbers >> length >> overwrite >> overwriteSimple >> onCommandCursorChanged;
     s >> alwaysShowCursor >> useUpDownKeysToUpdateNumericValue >> showAsteriscs;
-    maxLength = std::max(length, 0);
+    maxLength = std::clamp(length, 0, kMaxSkinLength);
   }
   timerInterval = kLoadedBlinkMs;
   if (Overwriting()) cursor = 0;
@@ -264,8 +288,9 @@ void TPDAUIEngineElementTextBox::KeepCursorVisible() {
       std::max(width - (2 * BorderWidth() + style.padding.GetLeft() + style.padding.GetRight() + 2), 0);
   if (Overwriting()) {
     selectionAnchor = -1;
-    cursor = std::min(cursor, maxLength - 1);
+    cursor = std::min(cursor, LastFieldPosition());
   }
+  cursor = CharStart(cursor);
   if (firstVisible < 0) firstVisible = 0;
   if (cursor < firstVisible) {
     firstVisible = cursor;
@@ -355,8 +380,9 @@ bool TPDAUIEngineElementTextBox::OnDrop(int, int, const VectorS<DString>&, const
   if (queryOnly) return true;
   if (text.IsEmpty()) return false;
   value = text;
-  cursor = std::min<int>(cursor, value.Length());
+  cursor = CharStart(std::min<int>(cursor, value.Length()));
   selectionAnchor = -1;
+  firstVisible = 0;
   modified = true;
   Invalidate();
   RaiseCursorChanged();

@@ -75,6 +75,16 @@ class TPDAUIEngineElementTextBox : public TPDAUIEngineElement {
   // The start of the character before / after the index.
   int PreviousStart(int index) const;
   int NextStart(int index) const;
+  // The start of the character that holds the byte at index; an index at or
+  // past the end stays as it is.
+  int CharStart(int index) const;
+  // Cursor, anchor and scroll offset back on character starts after the
+  // value was replaced from outside.
+  void SnapToCharacters();
+  // The last position an overwrite field's cursor may take.
+  int LastFieldPosition() const { return CharStart(maxLength - 1); }
+  // Pads the value with fill up to maxLength bytes, in one step.
+  void PadToField(char fill, bool atFront);
   // Overwrite mode in force: asked for, with a field width.
   bool Overwriting() const { return overwrite && maxLength >= 1; }
   bool HasSelection() const { return selectionAnchor >= 0 && selectionAnchor != cursor; }

@@ -87,10 +87,8 @@ void TPDAUIEngineElementTextBox::Paste() {
 void TPDAUIEngineElementTextBox::StepNumber(int delta) {
   DString number;
   number << (value.atoi() + delta);
-  if (Overwriting()) {
-    while (number.Length() < maxLength) number.Inserta("0", 0);
-  }
   value = number;
+  if (Overwriting()) PadToField('0', true);
   cursor = std::min<int>(cursor, value.Length());
   Invalidate();
 }
@@ -218,7 +216,7 @@ void TPDAUIEngineElementTextBox::TypeCharacter(int character) {
     if (HasSelection()) DeleteSelection();
     // Digits and separators are single bytes: string position length - cursor.
     if (Overwriting() && cursor < value.Length()) {
-      while (value.Length() < maxLength) value << " ";
+      PadToField(' ', false);
       value[std::clamp(value.Length() - cursor - 1, 0, value.Length() - 1)] = static_cast<char>(character);
       cursor = std::max(cursor - 1, 0);
     } else {
@@ -234,7 +232,7 @@ void TPDAUIEngineElementTextBox::TypeCharacter(int character) {
     value.Inserta(text.Get_str(), cursor);
     cursor += text.Length();
   } else if (cursor >= 0 && cursor < length && Overwriting() && character < 0x80) {
-    while (value.Length() < maxLength) value << " ";
+    PadToField(' ', false);
     // The whole character under the cursor goes, never a part of it.
     value.Elimina(cursor, NextStart(cursor) - cursor);
     value.Inserta(text.Get_str(), cursor);
@@ -291,7 +289,7 @@ void TPDAUIEngineElementTextBox::OnChar(int character, bool& handled, bool& noMo
 void TPDAUIEngineElementTextBox::OnMouseDown(int px, int, int button, int, int) {
   if (!enabled || button != 0) return;
   if (onlyAllowAppend) cursor = value.Length();
-  else if (Overwriting()) cursor = std::min(CharIndexAtX(px), maxLength - 1);
+  else if (Overwriting()) cursor = std::min(CharIndexAtX(px), LastFieldPosition());
   else cursor = CharIndexAtX(px);
   pressed = 1;
   if (!editing) return;

@@ -270,12 +270,21 @@ void TPDAUIEngineElementVScrollBar::WriteCache(TFicheroITV& stream) {
 
 void TPDAUIEngineElementVScrollBar::UpdateScroll() {
   position = std::clamp(position, 0.0f, MaximumPosition());
+  if (animating && MaximumPosition() <= 0.0f) return StopMotion();
   const int mode = EffectiveMode();
   if (mode == kDefault || mode == kSimpleUpDown || mode == kImages) AutoScrollStep();
   if ((mode == kIScroll || mode == kIScroll3) && animating) {
     if (scrollingUp || scrollingDown) HoldStep();
     else FlingStep();
   }
+}
+
+void TPDAUIEngineElementVScrollBar::StopMotion() {
+  position = std::clamp(position, 0.0f, MaximumPosition());
+  scrollingUp = scrollingDown = false;
+  flingKind = 0;
+  velocity = 0.0f;
+  if (animating) SetAnimating(false);
 }
 
 bool TPDAUIEngineElementVScrollBar::IsInBar(int px, int py) const {

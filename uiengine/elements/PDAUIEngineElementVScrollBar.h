@@ -38,6 +38,11 @@ class TPDAUIEngineElementVScrollBar : public TPDAUIEngineElement {
   // position inside the content, advances auto-scrolling, arrow holds and
   // flings on the engine's clock.
   void UpdateScroll();
+  // Ends a fling or an arrow hold at once, the position inside the content.
+  // Only a painted, visible bar steps its motion: its owner calls this when
+  // the bar is hidden or its content comes to fit, else the page would go
+  // on animating for ever.
+  void StopMotion();
   // Whether presses beside the bar drag the content and flick it (modes
   // iscroll and iscroll3).
   bool IsKinetic() const;

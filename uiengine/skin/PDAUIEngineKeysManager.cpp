@@ -86,11 +86,11 @@ bool TPDAUIEngineKeysManager::AnyFired() const {
 }
 
 TPDAUIEngineElement* TPDAUIEngineKeysManager::KeyDownReceiver(TPDAUIEngineElementPage* page) const {
-  return page->focusedElement != nullptr ? page->focusedElement : page;
+  return page->focusedElement != nullptr ? page->focusedElement.Get() : page;
 }
 
 TPDAUIEngineElement* TPDAUIEngineKeysManager::KeyUpReceiver(TPDAUIEngineElementPage* page) const {
-  return page->keyDownTarget != nullptr ? page->keyDownTarget : KeyDownReceiver(page);
+  return page->keyDownTarget != nullptr ? page->keyDownTarget.Get() : KeyDownReceiver(page);
 }
 
 bool TPDAUIEngineKeysManager::OnKeyDown(int& key) {
@@ -131,13 +131,13 @@ bool TPDAUIEngineKeysManager::OnKeyDown(int& key) {
   page = engine->TopPage();
   if (engine->locked || page == nullptr) return false;
   bool handled = false, noCharacters = false;
-  TPDAUIEngineElement* receiver = KeyDownReceiver(page);
   {
     KeyHandlingScope scope(page);
-    receiver->OnKeyDown(key, handled, noCharacters);
+    // A handler that removes its own element (a list rebuilt by its
+    // selection command) empties the link: the key-up then goes to the focus.
+    TPDAUIEngineElementLink receiver = KeyDownReceiver(page);
+    if (receiver.Get() != nullptr) receiver->OnKeyDown(key, handled, noCharacters);
     if (!scope.PageAlive()) return handled;
-    // Set while the scope keeps a removed receiver allocated, so that its
-    // destruction clears the pointer again.
     if (handled) page->keyDownTarget = receiver;
   }
   if (TKeyPressed* same = FindPressed(key)) same->pageFlag = noCharacters ? 1 : same->pageFlag;

@@ -4,6 +4,7 @@
 #include "FicheroITV.h"
 #include "elements/PDAUIEngineElementCanvas.h"
 #include "elements/PDAUIEngineElementLabel.h"
+#include "elements/PDAUIEngineElementLink.h"
 
 namespace {
 
@@ -42,6 +43,36 @@ class Element : public ElementFixture {
   TPDAUIEngineElementPage* page = nullptr;
   Catcher* catcher = nullptr;
 };
+
+TEST_F(Element, ALinkEmptiesWhenItsElementLeavesItsPageOrDies) {
+  enum End { kRemoved, kDeleted, kPageReloaded };
+  for (const End end : {kRemoved, kDeleted, kPageReloaded}) {
+    SCOPED_TRACE(end);
+    TPDAUIEngineElement* canvas = CanvasOnPage();
+    if (end == kDeleted) {
+      // One that its owner deletes without taking it out of a box.
+      canvas = new TPDAUIEngineElementCanvas;
+      canvas->OnLoad(&engine, page, catcher, nullptr, nullptr);
+    }
+    TPDAUIEngineElementLink local = canvas;
+    TPDAUIEngineElementLink copy = local;
+    page->pressedElement = page->hoverElement = page->keyDownTarget = canvas;
+    ASSERT_EQ(copy, canvas);
+    ASSERT_EQ(page->keyDownTarget, canvas);
+    if (end == kRemoved) catcher->RemoveChild(canvas);
+    if (end == kDeleted) delete canvas;
+    if (end == kPageReloaded) page->Reload(0, 0);
+    for (TPDAUIEngineElement* held : {local.Get(), copy.Get(), page->pressedElement.Get(),
+                                      page->hoverElement.Get(), page->keyDownTarget.Get()}) {
+      EXPECT_EQ(held, nullptr);
+    }
+    engine.ClosePage(page, true);
+  }
+  // An element in no page is never linked: nothing would empty the link.
+  TPDAUIEngineElementCanvas loose;
+  TPDAUIEngineElementLink link = &loose;
+  EXPECT_EQ(link.Get(), nullptr);
+}
 
 TEST_F(Element, AttributesAreSetAndReadBack) {
   TPDAUIEngineElementCanvas e;

@@ -370,3 +370,84 @@ TEST_F(ListBox, AnItemsOwnHeightOverridesTheRowHeight) {
   EXPECT_EQ(list->items.At(0)->itemRect.Height(), list->rowHeight);
   EXPECT_EQ(list->items.At(2)->itemRect.Height(), list->rowHeight);
 }
+
+TEST_F(ListBox, AFlingEndsWhenItsBarIsNoLongerPainted) {
+  enum Change { kListHidden, kBarHidden, kEmptied, kContentFits };
+  const struct {
+    const char* what;
+    Change change;
+  } cases[] = {{"the list hidden", kListHidden},
+               {"the bar hidden", kBarHidden},
+               {"the list emptied", kEmptied},
+               {"the content shrunk to fit", kContentFits}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(OpenList(1000), nullptr);
+    const int x = 50, start = list->y + list->height - 10;
+    engine.OnPointerDown(x, start, 0);
+    zw_clock::Advance(20);
+    engine.OnPointerMove(x, start - 100, 0);
+    zw_clock::Advance(20);
+    engine.OnPointerMove(x, start - 200, 0);
+    zw_clock::Advance(10);
+    engine.OnPointerUp(x, start - 200, 0);
+    RunFrames(80);
+    ASSERT_TRUE(list->scrollBar.animating);
+    switch (c.change) {
+      case kListHidden:
+        list->visible = false;
+        break;
+      case kBarHidden:
+        list->scrollBar.visible = false;
+        break;
+      case kEmptied:
+        list->items.Clear(true);
+        break;
+      case kContentFits:
+        while (list->items.Count() > 2) list->items.RemoveAt(list->items.Count() - 1);
+        break;
+    }
+    if (c.change == kEmptied || c.change == kContentFits) {
+      list->Relayout();
+      page->UpdateLayout();
+    }
+    RunFrames(200);
+    EXPECT_FALSE(list->scrollBar.animating);
+    EXPECT_EQ(page->HasAnimation(), 0);
+    EXPECT_FALSE(engine.IsAnyPageAnimating());
+    EXPECT_GE(list->scrollBar.position, 0.0f);
+    EXPECT_LE(list->scrollBar.position, list->scrollBar.MaximumPosition());
+    engine.ClosePage(page, true);
+  }
+}
+
+TEST_F(ListBox, ASelectionLeftBehindTheEndIsClampedByTheKeys) {
+  const struct {
+    int key;
+    int expected;
+  } cases[] = {{38, 8}, {33, 0}, {40, 0}, {34, 9}};
+  ASSERT_NE(OpenList(10), nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    // A page shortened its list and kept the old selection.
+    list->selectedIndex = 25;
+    EXPECT_NO_THROW(Key(c.key));
+    EXPECT_EQ(list->selectedIndex, c.expected);
+  }
+}
+
+TEST_F(ListBox, FillingAListGrowsItsSlotsGeometrically) {
+  ASSERT_NE(OpenList(0), nullptr);
+  int grows = 0, capacity = list->items.Capacity();
+  for (int i = 0; i < 100000; ++i) {
+    list->AddItem(new Item(i));
+    if (list->items.Capacity() != capacity) {
+      ++grows;
+      capacity = list->items.Capacity();
+    }
+  }
+  EXPECT_EQ(list->items.Count(), 100000);
+  // Doubling needs about 14 steps to reach 100,000; ten slots at a time, 10,000.
+  EXPECT_LE(grows, 20);
+  EXPECT_LE(capacity, 2 * 100000 + 16);
+}

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -150,6 +152,54 @@ TEST_F(Menus, ARepeatingEntryRaisesPerTickAndATapOnce) {
   engine.OnPointerDown(rect.left + 2, rect.top + 2, 0);
   engine.OnPointerUp(rect.left + 2, rect.bottom + 40, 0);
   EXPECT_EQ(Count("open"), 0);
+}
+
+TEST_F(Menus, APlainEntryPlaysItsSoundWhenPressedARepeatingOneWhenTapped) {
+  // The sounds the engine plays, by file name.
+  std::vector<std::string> sounds;
+  engine.hooks.userData = &sounds;
+  engine.hooks.playSound = [](void* user, const DString& path, int) {
+    static_cast<std::vector<std::string>*>(user)->push_back(std::filesystem::path(path.Get_str()).stem().string());
+  };
+  OpenMenus();
+  for (const char* name : {"open", "repeat"}) Item(name)->onCommandSound = name;
+  context->Show(10, 40);
+  Tap(Item("open"));
+  EXPECT_EQ(sounds, (std::vector<std::string>{"open"}));
+  EXPECT_EQ(Count("open"), 1);
+  sounds.clear();
+  context->Show(10, 40);
+  Tap(Item("repeat"));
+  EXPECT_EQ(sounds, (std::vector<std::string>{"repeat"}));
+}
+
+// An element that runs the test's code when it gets the focus back.
+class FocusTaker : public TPDAUIEngineElement {
+ public:
+  FocusTaker() { isFocusable = true; }
+  void Paint(IDC&, int, int) override {}
+  void OnGotFocus() override {
+    TPDAUIEngineElement::OnGotFocus();
+    if (onGot) onGot();
+  }
+  std::function<void()> onGot;
+};
+
+TEST_F(Menus, AMenuRemovedByTheFocusItsClosingRestoresRaisesNoHideCommand) {
+  OpenMenus();
+  auto* field = new FocusTaker;
+  page->AddChild(field);
+  page->SetFocus(field);
+  context->Show(10, 40, DString("contextHidden"));
+  ASSERT_EQ(page->focusedElement, Item("open"));
+  TPDAUIEngineElementMenu* menu = context;
+  field->onGot = [this, menu] { page->RemoveChild(menu); };
+  // Outside any delivery the removed menu is freed at once.
+  page->ClosePopup(menu);
+  EXPECT_EQ(page->Find("context"), nullptr);
+  EXPECT_EQ(page->focusedElement, field);
+  EXPECT_EQ(page->popups.Count(), 0);
+  EXPECT_EQ(Count("contextHidden"), 0);
 }
 
 TEST_F(Menus, ADisabledEntryWithoutItsOwnImageShowsTheImageHalfTransparent) {

@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
 #include "ElementTesting.h"
 #include "elements/PDAUIEngineElementLabel.h"
+#include "elements/PDAUIEngineElementListBox.h"
 #include "elements/PDAUIEngineElementVScrollBar.h"
 
 namespace {
@@ -63,6 +65,43 @@ TEST_F(PageLoad, XmlAndCompiledPagesGiveTheSameTreeAndPixels) {
   EXPECT_EQ(last->transition, TPDAUIEngineElementPage::kTransitionFade);
   EXPECT_TRUE(last->focusToFirstVisibleElementOnLoad);
   EXPECT_STREQ((last->Find("link")->GetAttribute("href")).Get_str(), "http://127.0.0.1/");
+}
+
+// The font sizes of the page's elements, a list's description font included.
+std::vector<int> FontSizes(TPDAUIEngineElementPage& page) {
+  VectorP<TPDAUIEngineElement> elements(20, 20, false);
+  page.CollectElements(elements, false);
+  std::vector<int> sizes;
+  for (int i = 0; i < elements.Count(); ++i) {
+    sizes.push_back(elements.At(i)->font.size);
+    if (auto* list = dynamic_cast<TPDAUIEngineElementListBox*>(elements.At(i))) {
+      sizes.push_back(list->fontItemDescription.size);
+    }
+  }
+  return sizes;
+}
+
+TEST_F(PageLoad, XmlAndCompiledPagesLayOutAlikeAtAnotherScale) {
+  engine.skinSettings.uiScale = 2.0f;
+  for (const char* name : {"elements", "texts", "lists"}) {
+    SCOPED_TRACE(name);
+    std::string xmlTree, compiledTree;
+    std::vector<uint32_t> xmlPixels, compiledPixels;
+    OpenAndPaint(name, xmlTree, xmlPixels);
+    EXPECT_EQ(loaded, std::string(name) + ".xml");
+    const std::vector<int> xmlFonts = FontSizes(*last);
+    // Both kinds of size are scaled: the default 12 and an explicit one.
+    EXPECT_NE(std::find(xmlFonts.begin(), xmlFonts.end(), 24), xmlFonts.end());
+    Compile(*last, name);
+    engine.ClosePage(last, true);
+
+    OpenAndPaint(name, compiledTree, compiledPixels);
+    EXPECT_EQ(loaded, name);
+    EXPECT_EQ(FontSizes(*last), xmlFonts);
+    EXPECT_EQ(compiledTree, xmlTree);
+    EXPECT_TRUE(compiledPixels == xmlPixels);
+    engine.ClosePage(last, true);
+  }
 }
 
 // Translucent gradients and bands paint the same from the compiled page.

@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "Clipboard.h"
+#include "PDAUIEngineLength.h"
 #include "ElementTesting.h"
 #include "elements/PDAUIEngineElementTextBox.h"
 
@@ -206,6 +208,79 @@ TEST_F(TextBox, OverwriteFieldsAndNumericSteps) {
   box->value = "0";
   Key(box, 0x28);
   EXPECT_EQ(Value(box), "-1");
+}
+
+TEST_F(TextBox, TheCursorStandsOnACharacterStartWhateverPlacesIt) {
+  // "abc", e acute in bytes 3-4, "d": a field of five bytes ends inside the e.
+  const char* kField = "abc\xC3\xA9" "d";
+  // "a", the euro sign in bytes 1-3, "b".
+  const char* kEuro = "a\xE2\x82\xAC" "b";
+  const struct {
+    const char* what;
+    const char* box;
+    std::function<void(Box*)> place;
+    int cursor;
+    const char* typed;
+  } cases[] = {
+      {"a tap beyond the field's end", "field",
+       [&](Box* b) {
+         b->value = kField;
+         engine.PaintNow();
+         b->OnMouseDown(b->width - 1, 5, 0, 0, 0);
+       },
+       3, "abcxd"},
+      {"the field's cursor kept in view", "field",
+       [&](Box* b) {
+         b->value = kField;
+         b->cursor = 6;
+         b->KeepCursorVisible();
+       },
+       3, "abcxd"},
+      {"a new value", "name",
+       [&](Box* b) {
+         b->cursor = 2;
+         b->SetAttribute("value", kEuro);
+       },
+       1, "ax\xE2\x82\xAC" "b"},
+      {"a drop", "name",
+       [&](Box* b) {
+         b->cursor = 2;
+         b->OnDrop(0, 0, VectorS<DString>(), DString(kEuro), false);
+       },
+       1, "ax\xE2\x82\xAC" "b"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Box* box = OpenBox(c.box);
+    ASSERT_NE(box, nullptr);
+    c.place(box);
+    EXPECT_EQ(box->cursor, c.cursor);
+    Type(box, {'x'});
+    EXPECT_TRUE(ValidUtf8(Value(box)));
+    EXPECT_EQ(Value(box), c.typed);
+    engine.ClosePage(page, true);
+  }
+}
+
+TEST_F(TextBox, TheLengthLimitIsBoundedAndAFieldIsPaddedAtOnce) {
+  Box* box = OpenBox("field");
+  ASSERT_NE(box, nullptr);
+  box->SetAttribute("maxLength", "2000000000");
+  EXPECT_EQ(box->maxLength, kMaxSkinLength);
+  box->value = "7";
+  Key(box, 0x26);
+  EXPECT_EQ(box->value.Length(), kMaxSkinLength);
+  EXPECT_EQ(Value(box).substr(Value(box).size() - 3), "008");
+  EXPECT_EQ(Value(box).find_first_not_of('0'), Value(box).size() - 1);
+  // A compiled record cannot carry a larger one either.
+  box->maxLength = 2000000000;
+  box->value = "12";
+  Compile(*page, "texts");
+  engine.ClosePage(page, true);
+  box = OpenBox("field");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(std::string(page->loadedFileName.Get_str()), "texts");
+  EXPECT_EQ(box->maxLength, kMaxSkinLength);
 }
 
 TEST_F(TextBox, MaskedTextShowsTheLastTypedCharacterUntilTheBlink) {

@@ -5,11 +5,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 
 #include "../EngineTesting.h"
 #include "TempFolder.h"
+#include "elements/PDAUIEngineElementListBox.h"
 #include "skin/PDAUIEngineKeysManager.h"
 
 namespace {
@@ -20,6 +22,7 @@ using TKeyDefinition = TPDAUIEngineKeysManager::TKeyDefinition;
 constexpr int kEnter = 13;
 constexpr int kLeft = 37;
 constexpr int kUp = 38;
+constexpr int kDown = 40;
 constexpr int kF11 = 122;
 
 // A page that records the keys that reach it.
@@ -266,6 +269,64 @@ TEST_F(Keys, AKeyCommandWhosePageClosesOnTheKeyGoesToThePageBelow) {
   Tap('K', 10);
   EXPECT_EQ(engine->TopPage(), page);
   EXPECT_EQ(std::count(Received().begin(), Received().end(), "keyUp"), 1);
+}
+
+// A focused element whose key-down handler takes it out of its page, as a
+// list box rebuilt by its own selection command or a text box whose
+// value-changed receiver rebuilds the form.
+class SelfRemovingOnKey : public zw_uitest::ProbeElement {
+ public:
+  SelfRemovingOnKey() { isFocusable = true; }
+  void OnKeyDown(int, bool& handled, bool&) override {
+    handled = true;
+    if (remove) remove(*this);
+  }
+  void OnKeyUp(int, bool& handled, uint32_t) override { handled = true; }
+  std::function<void(SelfRemovingOnKey&)> remove;
+};
+
+TEST_F(Keys, AnElementRemovedByItsOwnKeyDownIsNotGivenTheKeyUp) {
+  enum How { kRemovesItself, kRebuildsThePage, kListCommandRemovesIt };
+  const struct {
+    const char* what;
+    How how;
+  } cases[] = {{"removed from its box", kRemovesItself},
+               {"its page rebuilt", kRebuildsThePage},
+               {"a list box whose selection command removes it", kListCommandRemovesIt}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TPDAUIEngineElement* focused = nullptr;
+    if (c.how == kListCommandRemovesIt) {
+      auto* list = new TPDAUIEngineElementListBox;
+      page->AddChild(list);
+      for (int i = 0; i < 5; ++i) list->AddItem(new TPDAUIEngineElementListBox::ListBoxItem(i));
+      list->onSelectedIndexChangedCommand = "selected";
+      page->onCommand = [this, list](TPDAUIEngineCommand& e) {
+        if (e.name.Strcmp("selected") == 0) page->RemoveChild(list);
+      };
+      focused = list;
+    } else {
+      auto* element = new SelfRemovingOnKey;
+      page->AddChild(element);
+      const bool rebuild = c.how == kRebuildsThePage;
+      element->remove = [this, rebuild](SelfRemovingOnKey& self) {
+        if (rebuild) page->Reload(0, 0);
+        else page->RemoveChild(&self);
+      };
+      focused = element;
+    }
+    page->SetFocus(focused);
+    ASSERT_EQ(page->focusedElement, focused);
+    page->keys.clear();
+    engine->OnKeyDown(kDown);
+    // The element is freed once the key-down returned: nothing may name it.
+    EXPECT_EQ(page->keyDownTarget, nullptr);
+    EXPECT_EQ(page->focusedElement, nullptr);
+    TickAfter(10);
+    engine->OnKeyUp(kDown, 0);
+    EXPECT_EQ(page->keys, std::vector<std::string>({"up 40"}));
+    page->onCommand = nullptr;
+  }
 }
 
 TEST_F(Keys, ACommandThatThrowsFiresOnceForItsPressOrRelease) {
