@@ -12,6 +12,8 @@
 #include "Enrutador.h"
 #include "Maniobras.h"
 
+class TElementoGPS;
+
 class TNavegacion {
  public:
   // Metres off the route that count as having left it, and how many
@@ -26,6 +28,7 @@ class TNavegacion {
   struct TParada {
     demo::TLonLat punto;
     std::string nombre;
+    TElementoGPS* objeto = nullptr;  // the place the stop stands for; not owned
   };
   // A speed camera; on the route when it lies this close to it.
   struct TRadar {
@@ -45,6 +48,7 @@ class TNavegacion {
     bool hayOtra = false;     // a manoeuvre after the next
     TManiobra despues;
     std::string proximaParada;  // the name of the next stop or destination
+    TElementoGPS* objetoParada = nullptr;  // and its place
     int paradaSiguiente = 0;    // its index among the stops
     double metrosRadar = -1.0;  // to the next camera ahead; negative none
     int limiteRadar = 0;

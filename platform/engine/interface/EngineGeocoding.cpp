@@ -99,7 +99,9 @@ bool TEngineMapa::RefreshItinerary(int type, DString& message, bool) {
     message = "No such list of destinations";
     return false;
   }
-  return m_lugares->RefreshItinerary(message);
+  if (!m_lugares->RefreshItinerary(message)) return false;
+  MideItinerario();
+  return true;
 }
 
 void TEngineMapa::GetStringCoords(DString& name1, DString& value1, DString& name2, DString& value2) const {

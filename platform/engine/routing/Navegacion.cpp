@@ -184,7 +184,10 @@ TNavegacion::TEstado TNavegacion::Estado() const {
   s.segundosDestino = std::max(0.0, m_ruta.segundos - now);
   s.limite = LimiteEn(m_avance);
   s.paradaSiguiente = static_cast<int>(m_primeraPendiente);
-  if (m_primeraPendiente < m_paradas.size()) s.proximaParada = m_paradas[m_primeraPendiente].nombre;
+  if (m_primeraPendiente < m_paradas.size()) {
+    s.proximaParada = m_paradas[m_primeraPendiente].nombre;
+    s.objetoParada = m_paradas[m_primeraPendiente].objeto;
+  }
   for (size_t i = 0; i < m_maniobras.size(); ++i) {
     if (m_maniobras[i].metros < m_avance) continue;
     s.hayManiobra = true;
