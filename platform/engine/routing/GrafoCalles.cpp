@@ -170,7 +170,8 @@ double TGrafoCalles::RumboLlegada(int dirigida) const {
 }
 
 double TGrafoCalles::Giro(int llegada, int salida) const {
-  if (Arista(llegada) == Arista(salida)) return 180.0;
+  // On one edge: going on (a stop part way along it) or turning back.
+  if (Arista(llegada) == Arista(salida)) return llegada == salida ? 0.0 : 180.0;
   return Normaliza(RumboSalida(salida) - RumboLlegada(llegada));
 }
 

@@ -206,6 +206,15 @@ TEST(Router, GivesTheManoeuvresOfATripWithLanesAndSignposts) {
   EXPECT_EQ(border[0].calleHacia, "Harbour Road");
   EXPECT_EQ(border[0].tipo, TManiobra::kIzquierda) << "south, then east";
   EXPECT_EQ(border[1].cartel, "Border Road - Brenna");
+
+  // A stop part way along a street is driven through, not turned at.
+  ASSERT_EQ(router.CalculaPorParadas({{1.0100, 40.0030}, {1.0100, 40.0050}, {1.0100, 40.0070}}, 0.0, route),
+            TEnrutador::kHecho);
+  const std::vector<TManiobra> through = Maniobras(g, route);
+  ASSERT_EQ(through.size(), 2u);
+  EXPECT_EQ(through[0].tipo, TManiobra::kParada);
+  EXPECT_EQ(through[1].tipo, TManiobra::kLlegada);
+  EXPECT_NEAR(route.metros, demo::DistanceMetres({1.0100, 40.0030}, {1.0100, 40.0070}), 1.0);
 }
 
 TEST(Router, TurnKindsAndLaneCapitals) {
