@@ -7,6 +7,7 @@
 #include "AppTesting.h"
 #include "Comandas.h"
 #include "ConfigEngine.h"
+#include "GeoCode.h"
 #include "wintime.h"
 #include "VisorPocket.h"
 #include "elements/PDAUIEngineElementIFrame.h"
@@ -401,4 +402,18 @@ TEST_F(MapPictures, AKeyRunsTheMapPagesCommand) {
   Advance(300);
   EXPECT_TRUE(map->Element(TPageMap::kBoxAutoHideMessage)->visible);
   ExpectPicture("map-key-cancel");
+}
+
+// Guidance to a place up the road: the map draws the route ahead of the
+// vehicle, which it keeps following.
+TEST_F(MapPictures, TheMapDrawsTheRouteAhead) {
+  TGeoCode place;
+  place.nombre = "Market corner";
+  place.coord = TPuntoCoord(1.0100, 40.0100);
+  ASSERT_TRUE(app->engineInterface.Navega({&place}));
+  app->engineInterface.visor->SetEscala(4.0);  // the whole way in view
+  Advance(300);
+  EXPECT_TRUE(app->engineInterface.Navegacion_Activada());
+  ExpectPicture("map-route");
+  app->engineInterface.StopNavigation();
 }

@@ -135,6 +135,8 @@ class TEngineMapa {
   // The route commands of the map view: 312 to the selected object or the
   // cursor, 235 stop.
   void ComandasRuta();
+  // The map view's radar record follows the camera guidance has ahead.
+  void ActualizaRadar(double speedKmh);
 
   TGeoCode m_casa;
   // Copies of the places guidance leads to, which field 380 hands out: kept
@@ -143,6 +145,7 @@ class TEngineMapa {
   TGeoCode m_simDesde;
   TGeoCode m_simHasta;
   bool m_haySimulacion = false;
+  bool m_radarDeGuia = false;  // the view's radar record is guidance's
   bool m_pausaCentrado = false;
   bool m_sinMapaRutable = false;
   int m_limpiezasRaster = 0;

@@ -17,6 +17,8 @@ TEngineMapa::TEngineMapa()
 
 TEngineMapa::~TEngineMapa() {
   BorraVisor();
+  // Guidance may still point at this interface's places.
+  if (!m_lugaresRuta.empty()) StopNavigation();
 }
 
 void TEngineMapa::CreaVisor() {
@@ -44,6 +46,7 @@ void TEngineMapa::BeatMapa() {
       const bool guiding = guide.Activa();
       guide.Actualiza({fix.lon, fix.lat}, fix.heading);
       if (guiding && !guide.Activa()) TTablaCampos::Global().ClearDestino();  // arrived
+      ActualizaRadar(fix.speedKmh);
     } else {
       visor->BorraPosicion();
     }

@@ -172,3 +172,21 @@ void TEngineMapa::MideItinerario() {
     stop->estadoItinerario = !guiding ? 0 : i < guide.paradaSiguiente ? -1 : i == guide.paradaSiguiente ? -2 : 0;
   }
 }
+
+void TEngineMapa::ActualizaRadar(double speedKmh) {
+  const TNavegacion::TEstado guide = TNavegacion::Global().Estado();
+  if (!guide.activa || guide.metrosRadar < 0.0) {
+    if (m_radarDeGuia) visor->BorraRadar();
+    m_radarDeGuia = false;
+    return;
+  }
+  // The pointer shows the speed against the camera's limit, which sits in
+  // the bar's middle with the camera's mark.
+  TVisor_ZuntemapPocket::TRadar radar;
+  radar.valor = speedKmh;
+  radar.referencia = guide.limiteRadar;
+  radar.marcador = guide.limiteRadar;
+  TListaGeoCodes::FormateaDistancia(guide.metrosRadar, radar.texto);
+  visor->SetRadar(radar);
+  m_radarDeGuia = true;
+}

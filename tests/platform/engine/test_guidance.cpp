@@ -118,6 +118,7 @@ TEST_F(Guidance, GoingToAPlaceGuidesWithTheFieldsTheWidgetsRead) {
   EXPECT_NEAR(Field(kCampoDistanciaDestino).numero, 0.68 + 0.89, 0.05) << "km along the route";
   EXPECT_GT(Field(kCampoTiempoDestino).numero, Field(kCampoTiempoManiobra).numero);
   EXPECT_EQ(Field(kCampoDistanciaRadar).numero, -1) << "the camera lies past the turn";
+  EXPECT_FALSE(engine.SpeedRadarBar_Visible());
   EXPECT_EQ(Field(kCampoLimiteVelocidad).numero, 50);
   const TValCampo place = Field(kCampoObjetoProximo);
   ASSERT_NE(place.objeto, nullptr);
@@ -212,7 +213,17 @@ TEST_F(Guidance, TheSimulatorDrivesTheRouteToItsEnd) {
   EXPECT_GT(km, 4.0);
   Drive(60);
   EXPECT_NEAR(km - Field(kCampoDistanciaDestino).numero, 60 * 50 / 3.6 / 1000, 0.05);
+  // Border Road's camera: announced from 1 km, on the radar bar too.
+  const double camera = Field(kCampoDistanciaRadar).numero;
+  EXPECT_GT(camera, 0);
+  EXPECT_LE(camera, 1000);
+  ASSERT_TRUE(engine.SpeedRadarBar_Visible());
+  TVisor_ZuntemapPocket::TRadar radar;
+  ASSERT_TRUE(engine.visor->GetRadar(radar));
+  EXPECT_EQ(radar.referencia, 90);
+  EXPECT_NEAR(radar.valor, 50, 0.5);
   Drive(600);
+  EXPECT_FALSE(engine.SpeedRadarBar_Visible()) << "no camera ahead once arrived";
   EXPECT_TRUE(TNavegacion::Global().Estado().llegado);
   EXPECT_FALSE(engine.Navegacion_Activada());
   EXPECT_EQ(TNavegacion::Global().Estado().recalculos, 0) << "the simulator keeps to its route";
