@@ -130,8 +130,9 @@ class TEngineMapa {
   // map's centre; false without either.
   bool OrigenRuta(demo::TLonLat& from, double& heading) const;
   bool IniciaGuia(const demo::TLonLat& from, double heading, const std::vector<const TGeoCode*>& stops);
-  // Distances and times of the itinerary's places along the route.
-  void MideItinerario();
+  // Distances and times of the itinerary's places along the route; false,
+  // with the reason in message, when a stop cannot be reached.
+  bool MideItinerario(DString& message);
   // The route commands of the map view: 312 to the selected object or the
   // cursor, 235 stop.
   void ComandasRuta();

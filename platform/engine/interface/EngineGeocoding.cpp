@@ -100,8 +100,7 @@ bool TEngineMapa::RefreshItinerary(int type, DString& message, bool) {
     return false;
   }
   if (!m_lugares->RefreshItinerary(message)) return false;
-  MideItinerario();
-  return true;
+  return type != 1 || MideItinerario(message);
 }
 
 void TEngineMapa::GetStringCoords(DString& name1, DString& value1, DString& name2, DString& value2) const {

@@ -35,10 +35,15 @@ std::string Nombre(const TGeoCode& place) {
   return name.Get_str();
 }
 
-// Tells the user why there is no route, in the current language.
-void AvisaError(TEnrutador::TResultado result) {
+DString TextoError(TEnrutador::TResultado result) {
   DString text(ClaveError(result));
   TIdiomas::Global().Sustituye_Id_Idioma(text);
+  return text;
+}
+
+// Tells the user why there is no route, in the current language.
+void AvisaError(TEnrutador::TResultado result) {
+  const DString text = TextoError(result);
   const DString title = TIdiomas::Global().Get_Idioma_GPS(1);
   LogLine(TNavegacion::TextoError(result));
   PideMessageBox(text.Get_str(), title.Get_str(), kAvisoSinEspera, 0, nullptr);
@@ -147,7 +152,7 @@ void TEngineMapa::ComandasRuta() {
   });
 }
 
-void TEngineMapa::MideItinerario() {
+bool TEngineMapa::MideItinerario(DString& message) {
   TListaGeoCodes& stops = *m_lugares->GetItinerary();
   demo::TLonLat from;
   double heading = -1.0;
@@ -157,7 +162,10 @@ void TEngineMapa::MideItinerario() {
   for (int i = 0; i < stops.Count(); ++i) points.push_back(stops.At(i)->coord.LonLat());
   TRutaCalculada route;
   const TEnrutador router(TGrafoCalles::Demo());
-  const bool routed = points.size() >= 2 && router.CalculaPorParadas(points, heading, route) == TEnrutador::kHecho;
+  const TEnrutador::TResultado result =
+      points.size() >= 2 ? router.CalculaPorParadas(points, heading, route) : TEnrutador::kHecho;
+  const bool routed = points.size() >= 2 && result == TEnrutador::kHecho;
+  if (result != TEnrutador::kHecho) message = TextoError(result);
   // While guiding along the itinerary the stops behind are passed and the
   // first one ahead is next.
   const TNavegacion::TEstado guide = TNavegacion::Global().Estado();
@@ -171,6 +179,7 @@ void TEngineMapa::MideItinerario() {
     stop->tiempo = at >= 0.0 ? SegundosHasta(route, at) : -1.0;
     stop->estadoItinerario = !guiding ? 0 : i < guide.paradaSiguiente ? -1 : i == guide.paradaSiguiente ? -2 : 0;
   }
+  return result == TEnrutador::kHecho;
 }
 
 void TEngineMapa::ActualizaRadar(double speedKmh) {

@@ -168,6 +168,12 @@ TEST_F(Guidance, AFailedRouteIsToldAndNothingIsGuided) {
   engine.Moving_Map_Goto_Itinerary();
   EXPECT_FALSE(engine.Navegacion_Activada());
   EXPECT_EQ(messages.calls, 1);
+  // The itinerary page learns it before it goes: the refresh says why.
+  DString message;
+  EXPECT_FALSE(engine.RefreshItinerary(1, message, true));
+  EXPECT_STREQ(message.Get_str(), "The destination is too far from any road");
+  EXPECT_LT(itinerary.At(1)->distancia, 0);
+  EXPECT_STREQ(itinerary.FormateaDistancia(1).Get_str(), "-");
 }
 
 TEST_F(Guidance, TheItineraryIsMeasuredAndItsStopsPassedInOrder) {
