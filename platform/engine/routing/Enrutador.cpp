@@ -73,14 +73,14 @@ struct TEnrutador::TBusqueda {
   explicit TBusqueda(size_t states)
       : coste(states, kInfinito), previo(states, -1), inicio(states, 0.0) {}
   void Empuja(int state, double cost, int before, double start) {
-    if (cost >= coste[size_t(state)]) return;
+    if (!(cost < coste[size_t(state)])) return;
     coste[size_t(state)] = cost;
     previo[size_t(state)] = before;
     inicio[size_t(state)] = start;
     cola.push({cost, state});
   }
   void Candidato(double cost, int last, int stretch, double from, double to) {
-    if (cost >= mejor) return;
+    if (!(cost < mejor)) return;
     mejor = cost;
     ultimo = last;
     final = stretch;
@@ -91,7 +91,8 @@ struct TEnrutador::TBusqueda {
 
 bool TEnrutador::Extremo(const demo::TLonLat& point, TExtremo& out) const {
   TGrafoCalles::TEnganche hook;
-  if (!m_grafo.Engancha(point, hook) || hook.distancia > kMaxEnganche) return false;
+  if (!std::isfinite(point.lon) || !std::isfinite(point.lat)) return false;
+  if (!m_grafo.Engancha(point, hook) || !(hook.distancia <= kMaxEnganche)) return false;
   const TGrafoCalles::TArista& e = m_grafo.Aristas()[size_t(hook.arista)];
   out.arista = hook.arista;
   out.metros = hook.fraccion * e.metros;

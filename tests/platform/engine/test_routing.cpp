@@ -166,6 +166,9 @@ TEST(Router, AnswersPointsOffTheGraphAndUnreachableDestinations) {
   EXPECT_EQ(demoRouter.Calcula({1.0100, 40.0075}, -1, {1.2, 40.3}, route), TEnrutador::kDestinoFuera);
   EXPECT_TRUE(route.Vacia());
   EXPECT_EQ(demoRouter.Calcula({0.5, 39.0}, -1, {1.0100, 40.0075}, route), TEnrutador::kOrigenFuera);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_EQ(demoRouter.Calcula({1.0100, 40.0075}, nan, {nan, 40.0}, route), TEnrutador::kDestinoFuera);
+  EXPECT_EQ(demoRouter.Calcula({1.0100, kInf}, -1, {1.0100, 40.0075}, route), TEnrutador::kOrigenFuera);
   EXPECT_EQ(demoRouter.CalculaPorParadas({{1.0100, 40.0075}, {1.0180, 40.0020}, {2.0, 41.0}}, -1, route),
             TEnrutador::kDestinoFuera);
 
