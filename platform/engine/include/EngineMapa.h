@@ -147,6 +147,7 @@ class TEngineMapa {
   TGeoCode m_simHasta;
   bool m_haySimulacion = false;
   bool m_radarDeGuia = false;  // the view's radar record is guidance's
+  bool m_guiaItinerario = false;  // guidance runs along the itinerary
   bool m_pausaCentrado = false;
   bool m_sinMapaRutable = false;
   int m_limpiezasRaster = 0;

@@ -82,7 +82,7 @@ class TGeoCode : public TElementoGPS {
   int capa = -1;            // layer id
   // In the itinerary while guiding along it: -1 passed, -2 the next stop,
   // 0 a later one (and every stop while not guiding).
-  int estadoItinerario = -1;
+  int estadoItinerario = 0;
   int categoria = 0;          // POI category id; 0 none
 };
 

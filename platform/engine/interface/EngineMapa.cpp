@@ -119,5 +119,5 @@ void TEngineMapa::Moving_Map_Goto_Itinerary() {
     visor->CancelMovingMap();
     visor->SetCentro(stops.front()->coord.Lon(), stops.front()->coord.Lat());
   }
-  Navega(stops);
+  m_guiaItinerario = Navega(stops);
 }

@@ -74,6 +74,7 @@ bool TEngineMapa::OrigenRuta(demo::TLonLat& from, double& heading) const {
 
 bool TEngineMapa::IniciaGuia(const demo::TLonLat& from, double heading,
                              const std::vector<const TGeoCode*>& stops) {
+  m_guiaItinerario = false;
   std::vector<TNavegacion::TParada> parts;
   for (const TGeoCode* place : stops) {
     if (place == nullptr || !place->coord.Rellenado()) {
@@ -169,7 +170,7 @@ bool TEngineMapa::MideItinerario(DString& message) {
   // While guiding along the itinerary the stops behind are passed and the
   // first one ahead is next.
   const TNavegacion::TEstado guide = TNavegacion::Global().Estado();
-  const bool guiding = guide.activa && TNavegacion::Global().Paradas().size() == size_t(stops.Count());
+  const bool guiding = guide.activa && m_guiaItinerario;
   for (int i = 0; i < stops.Count(); ++i) {
     TGeoCode* stop = stops.At(i);
     // Without a position the way is measured from the first stop.
