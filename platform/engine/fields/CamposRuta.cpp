@@ -5,23 +5,33 @@
 
 #include "Campos.h"
 #include "CamposGlobal.h"
-#include "GeoCode.h"
 #include "ImagenesManiobra.h"
 
 namespace {
 
-void Distancia(TValCampo& value, double metres) {
+// The number is the value in its unit; the text shows it without the unit,
+// which the pages add from the unit's name.
+void Numero(TValCampo& value, double number, int32_t unit, const char* text) {
   value.hayValor = 1;
-  value.numero = metres;
-  value.unidad = kUniMetros;
-  TListaGeoCodes::FormateaDistancia(metres, value.texto);
+  value.numero = number;
+  value.unidad = unit;
+  value.texto = text;
 }
 
-void Tiempo(TValCampo& value, double seconds) {
-  value.hayValor = 1;
-  value.numero = seconds;
-  value.unidad = kUniSegundos;
-  TListaGeoCodes::FormateaTiempo(static_cast<int>(std::lround(seconds)), value.texto);
+void Distancia(TValCampo& value, double metres) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.0f", metres);
+  Numero(value, metres, kUniMetros, text);
+}
+
+// Seconds as a number; the text in seconds, or "h:mm" (unit hours) for a
+// whole journey.
+void Tiempo(TValCampo& value, double seconds, bool journey) {
+  char text[32];
+  const long whole = std::lround(seconds);
+  if (journey) std::snprintf(text, sizeof text, "%ld:%02ld", whole / 3600, whole / 60 % 60);
+  else std::snprintf(text, sizeof text, "%ld", whole);
+  Numero(value, seconds, journey ? kUniHora : kUniSegundos, text);
 }
 
 void Texto(TValCampo& value, const std::string& text) {
@@ -58,8 +68,8 @@ void PuntoProximo(int32_t field, const TNavegacion::TEstado& s, TValCampo& value
 bool Guiando(int32_t field, const TNavegacion::TEstado& s, TValCampo& value) {
   switch (field) {
     case kCampoDistanciaManiobra: Distancia(value, s.metrosManiobra); return true;
-    case kCampoTiempoManiobra: Tiempo(value, s.segundosManiobra); return true;
-    case kCampoTiempoDestino: Tiempo(value, s.segundosDestino); return true;
+    case kCampoTiempoManiobra: Tiempo(value, s.segundosManiobra, false); return true;
+    case kCampoTiempoDestino: Tiempo(value, s.segundosDestino, true); return true;
     case kCampoManiobra: Maniobra(value, s.siguiente, s.metrosManiobra, true); return true;
     case kCampoManiobraPequena: Maniobra(value, s.siguiente, s.metrosManiobra, false); return true;
     case kCampoManiobraDespues:

@@ -23,7 +23,7 @@ enum TEnumCampo : int32_t {
   kCampoNombreProximo = 308,    // the name of the next route point
   kCampoRumboDestino = 313,     // bearing to the destination; -360 none
   kCampoManiobraPequena = 314,  // the next manoeuvre, small picture; number: metres to it, negative none
-  kCampoTiempoDestino = 315,    // seconds to the destination
+  kCampoTiempoDestino = 315,    // seconds to the destination (text "h:mm")
   kCampoTiempoManiobra = 316,   // seconds to the next manoeuvre
   kCampoDistanciaDestino = 317, // kilometres to the destination (along the route while guiding)
   kCampoCartel = 318,           // signpost text of the next route point; ":text" a plain text

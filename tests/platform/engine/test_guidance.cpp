@@ -117,6 +117,8 @@ TEST_F(Guidance, GoingToAPlaceGuidesWithTheFieldsTheWidgetsRead) {
   EXPECT_NEAR(Field(kCampoDistanciaManiobra).numero, turn.numero, 1e-9);
   EXPECT_NEAR(Field(kCampoDistanciaDestino).numero, 0.68 + 0.89, 0.05) << "km along the route";
   EXPECT_GT(Field(kCampoTiempoDestino).numero, Field(kCampoTiempoManiobra).numero);
+  EXPECT_STREQ(Field(kCampoTiempoDestino).texto.Get_str(), "0:02") << "about two minutes";
+  EXPECT_EQ(Field(kCampoDistanciaManiobra).unidad, kUniMetros);
   EXPECT_EQ(Field(kCampoDistanciaRadar).numero, -1) << "the camera lies past the turn";
   EXPECT_FALSE(engine.SpeedRadarBar_Visible());
   EXPECT_EQ(Field(kCampoLimiteVelocidad).numero, 50);
