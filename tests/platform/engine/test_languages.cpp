@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -25,10 +24,19 @@ constexpr int kHebrew = 4;
 // The highest command id the catalogue uses.
 constexpr int kMaxCommand = 10000;
 
-// Every "{X123}" key in the sources and skin files under the folders.
+// The "{X123}" keys of a text: a capital and one to seven digits in braces.
+void AddKeys(const std::string& s, std::set<std::string>& keys) {
+  for (size_t open = s.find('{'); open != std::string::npos; open = s.find('{', open + 1)) {
+    if (open + 2 >= s.size() || s[open + 1] < 'A' || s[open + 1] > 'Z') continue;
+    size_t end = open + 2;
+    while (end < s.size() && end - open <= 8 && s[end] >= '0' && s[end] <= '9') ++end;
+    if (end > open + 2 && end - open <= 9 && end < s.size() && s[end] == '}') keys.insert(s.substr(open, end - open + 1));
+  }
+}
+
+// Every key in the sources and skin files under the folders.
 std::set<std::string> KeysInUse() {
   const fs::path root = fs::path(ZW_TEST_DATA) / ".." / ".." / ".." / "..";
-  const std::regex key(R"(\{[A-Z][0-9]{1,7}\})");
   std::set<std::string> keys;
   for (const char* folder : {"app", "skins/default", "uiengine"}) {
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root / folder)) {
@@ -37,8 +45,7 @@ std::set<std::string> KeysInUse() {
       std::ifstream in(entry.path());
       std::stringstream text;
       text << in.rdbuf();
-      const std::string s = text.str();
-      for (std::sregex_iterator it(s.begin(), s.end(), key), end; it != end; ++it) keys.insert(it->str());
+      AddKeys(text.str(), keys);
     }
   }
   return keys;
