@@ -515,6 +515,30 @@ TEST_F(StepsTest, TheFirstLanguageChoiceIsAskedOnceAndStoredAsNever) {
   EXPECT_EQ(below->Count("showPageInitialStepsEnd"), 1);
 }
 
+// The language page switches the texts the pages look up and the names
+// the menus show.
+TEST_F(StepsTest, ChoosingALanguageChangesTheTexts) {
+  Start();
+  ASSERT_EQ(started, 1);
+  EXPECT_STREQ(Engine().GetTranslatedText(DString("{R204}")).Get_str(), "Cancel");
+  auto* languages = new TPageChooseLanguage(app.get());
+  Engine().OpenPage(languages);
+  ASSERT_NE(languages->lstItems, nullptr);
+  int german = -1;
+  for (int i = 0; i < languages->lstItems->items.Count(); ++i)
+    if (languages->lstItems->items.At(i)->label.Strcmp("Deutsch") == 0) german = i;
+  ASSERT_GE(german, 0) << "German is offered";
+  languages->lstItems->selectedIndex = german;
+  Send(languages, "listBoxElementSelectedIndexChanged");
+  Send(languages, "ok");
+  Pump(200);
+  EXPECT_STREQ(Engine().GetTranslatedText(DString("{R204}")).Get_str(), "Abbrechen");
+  DString quit;
+  ASSERT_TRUE(app->engineInterface.NomComanda(506, quit));
+  EXPECT_STREQ(quit.Get_str(), "Beenden");
+  app->engineInterface.CambiaIdioma(0);
+}
+
 TEST_F(StepsTest, OkWithoutALanguageLeavesThePageOpen) {
   Start();
   ASSERT_EQ(started, 1);

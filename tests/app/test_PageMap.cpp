@@ -8,6 +8,7 @@
 #include "AppTesting.h"
 #include "Comandas.h"
 #include "ConfigEngine.h"
+#include "GeoCode.h"
 #include "wintime.h"
 #include "VisorPocket.h"
 #include "elements/PDAUIEngineElementIFrame.h"
@@ -583,4 +584,18 @@ TEST_F(MapTest, TheMapTakesBackThePlaceOfAHiddenMessage) {
   ASSERT_FALSE(message->visible);
   map->OnTimer(TPageMap::kRefreshInterval, 0);
   EXPECT_EQ(gadget->screenRect.Height(), height);
+}
+
+// Guidance to a place up the road: the map draws the route ahead of the
+// vehicle, which it keeps following.
+TEST_F(MapPictures, TheMapDrawsTheRouteAhead) {
+  TGeoCode place;
+  place.nombre = "Market corner";
+  place.coord = TPuntoCoord(1.0100, 40.0100);
+  ASSERT_TRUE(app->engineInterface.Navega({&place}));
+  app->engineInterface.visor->SetEscala(4.0);  // the whole way in view
+  Advance(300);
+  EXPECT_TRUE(app->engineInterface.Navegacion_Activada());
+  ExpectPicture("map-route");
+  app->engineInterface.StopNavigation();
 }

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "Comandas.h"
+#include "Idioma.h"
 
 namespace {
 
@@ -170,7 +171,7 @@ bool NomComanda(int id, DString& name, void*) {
     name << id;
     return false;
   }
-  name = info->name;
+  name = TIdiomas::Global().NombreComanda(id, info->name);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "CamposRuta.h"
 #include "EngineDevice.h"
 #include "GPSSimulado.h"
 #include "wintime.h"
@@ -28,8 +29,14 @@ constexpr TFieldInfo kFields[] = {
     {kCampoBateria, "Battery", "Bat", kMagPorcentaje, 4, 596},
     {kCampoVelocidadMaxima, "Maximum speed", "Max", kMagVelocidad, 11, -1},
     {kCampoDistanciaManiobra, "Distance to next turn", "Turn", kMagDistancia, 5, -1},
+    {kCampoNombreProximo, "Next route point", "Next", kMagTexto, -1, -1},
+    {kCampoManiobraPequena, "Next turn", "Turn", kMagDistancia, 5, -1},
+    {kCampoTiempoDestino, "Time to destination", "ETE", kMagTiempo, 3, 617},
+    {kCampoTiempoManiobra, "Time to next turn", "Turn", kMagTiempo, 3, -1},
     {kCampoRumboDestino, "Bearing to destination", "Brg", kMagAngulo, 6, -1},
     {kCampoDistanciaDestino, "Distance to destination", "Dst", kMagDistancia, 7, 617},
+    {kCampoCartel, "Signpost", "Sign", kMagTexto, -1, -1},
+    {kCampoManiobra, "Next manoeuvre", "Turn", kMagDistancia, 5, -1},
     {kCampoEstadoFix, "GPS state", "GPS", kMagNinguna, 8, 232},
     {kCampoDiaNoche, "Day or night", "D/N", kMagNinguna, -1, -1},
     {kCampoFecha, "Date", "Date", kMagFecha, 9, -1},
@@ -38,12 +45,11 @@ constexpr TFieldInfo kFields[] = {
     {kCampoRecepcion, "Satellite reception", "Sat", kMagPorcentaje, 12, 232},
     {kCampoCarriles, "Lanes", "Ln", kMagTexto, -1, -1},
     {kCampoHoraSegundos, "Time (seconds)", "Time", kMagTiempo, 3, -1},
+    {kCampoManiobraDespues, "Manoeuvre after next", "Then", kMagDistancia, 5, -1},
+    {kCampoObjetoProximo, "Next route place", "Next", kMagTexto, -1, -1},
     {kCampoFriendsActivos, "Friends online", "Frn", kMagNinguna, 13, 3203},
     {kCampoFriendsNuevos, "New messages", "Msg", kMagNinguna, 13, 3203},
 };
-
-// The demo town's roads all have one speed limit.
-constexpr double kLimiteDemo = 50;
 
 const TFieldInfo* Find(int32_t field) {
   for (const TFieldInfo& info : kFields) {
@@ -67,9 +73,17 @@ void SetText(TValCampo& value, const char* text, double number = 0) {
   value.texto = text;
 }
 
+// The speed limit where the vehicle is: the route's street while guiding,
+// else the nearest street's.
+int SpeedLimit(const TPosicionGPS& pos, const TNavegacion::TEstado& route) {
+  if (route.activa && route.limite > 0) return route.limite;
+  return LimiteVelocidadEn(TGrafoCalles::Demo(), {pos.lon, pos.lat});
+}
+
 // The fields of the receiver and the device; false for any other field.
 // Speed, heading and position need at least a 2D fix, the altitude a 3D one.
-bool FromReceiver(int32_t field, const TPosicionGPS& pos, TValCampo& value) {
+bool FromReceiver(int32_t field, const TPosicionGPS& pos, const TNavegacion::TEstado& route,
+                  TValCampo& value) {
   char text[64];
   switch (field) {
     case kCampoVelocidad:
@@ -94,7 +108,12 @@ bool FromReceiver(int32_t field, const TPosicionGPS& pos, TValCampo& value) {
       SetText(value, text);
       return true;
     case kCampoVelocidadMaxima:
-    case kCampoLimiteVelocidad: SetNumber(value, kLimiteDemo, kUniKmh, 0); return true;
+    case kCampoLimiteVelocidad: {
+      const int limit = SpeedLimit(pos, route);
+      if (limit <= 0) return false;
+      SetNumber(value, limit, kUniKmh, 0);
+      return true;
+    }
     default: return false;
   }
 }
@@ -187,7 +206,13 @@ void TTablaCampos::ClearDestino() {
 
 bool TTablaCampos::Computed(int32_t field, TValCampo& value) const {
   const TPosicionGPS pos = TGPSSimulado::Global().Posicion();
-  if (FromReceiver(field, pos, value) || FromClock(field, value)) return true;
+  const TNavegacion::TEstado route = TNavegacion::Global().Estado();
+  if (FromReceiver(field, pos, route, value) || FromClock(field, value)) return true;
+  if (CampoDeRuta(field, route, value)) return value.TieneValor();
+  if (field == kCampoDistanciaDestino && route.activa) {
+    SetNumber(value, route.metrosDestino / 1000.0, kUniKm, 2);
+    return true;
+  }
   std::lock_guard<std::mutex> lock(m_lock);
   if (!m_hasDestination || pos.fixState < 2) {
     if (field == kCampoRumboDestino) SetNumber(value, -360, kUniGrados, 0);
@@ -236,10 +261,10 @@ int GetCommandCampoReg(int32_t field) {
 }
 
 DString TUnidades::Nombre_Unidad(int32_t unit, bool longName) {
-  static const char* const kShort[] = {"", "km/h", "m", "km", "\xC2\xBA", "%", "h", ""};
+  static const char* const kShort[] = {"", "km/h", "m", "km", "\xC2\xBA", "%", "h", "", "s"};
   static const char* const kLong[] = {"", "kilometres per hour", "metres", "kilometres", "degrees",
-                                      "percent", "hours", ""};
-  if (unit < 0 || unit > kUniFecha) return DString();
+                                      "percent", "hours", "", "seconds"};
+  if (unit < 0 || unit > kUniSegundos) return DString();
   return DString(longName ? kLong[unit] : kShort[unit]);
 }
 

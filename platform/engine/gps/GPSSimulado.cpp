@@ -11,6 +11,8 @@
 namespace {
 
 constexpr double kEarthRadius = 6371000.0;
+// The receiver state while it drives a simulated route.
+constexpr int kFixSimulando = 6;
 constexpr double kPi = 3.14159265358979323846;
 
 double Radians(double degrees) {
@@ -114,12 +116,14 @@ TGPSSimulado& TGPSSimulado::Global() {
 
 void TGPSSimulado::Start() {
   std::lock_guard<std::mutex> lock(m_lock);
+  m_camino.clear();
   m_running = true;
   m_start = GetTickCountAdv();
 }
 
 void TGPSSimulado::Stop() {
   std::lock_guard<std::mutex> lock(m_lock);
+  m_camino.clear();
   m_running = false;
 }
 
@@ -139,9 +143,53 @@ double TGPSSimulado::Recorrido() const {
   return static_cast<double>(GetTickCountAdv() - m_start) / 1000.0 * demo::kTrackSpeed;
 }
 
+void TGPSSimulado::Simula(const std::vector<demo::TLonLat>& path) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  m_camino = path;
+  m_largoCamino = 0;
+  for (size_t i = 1; i < m_camino.size(); ++i) m_largoCamino += demo::DistanceMetres(m_camino[i - 1], m_camino[i]);
+  if (!m_camino.empty()) m_running = true;
+  m_start = GetTickCountAdv();
+}
+
+bool TGPSSimulado::Simulando() const {
+  std::lock_guard<std::mutex> lock(m_lock);
+  return !m_camino.empty();
+}
+
+void TGPSSimulado::EnCamino(double metres, TPosicionGPS& pos) const {
+  double along = std::fmin(metres, m_largoCamino);
+  pos.lon = m_camino.back().lon;
+  pos.lat = m_camino.back().lat;
+  for (size_t i = 1; i < m_camino.size(); ++i) {
+    const demo::TLonLat& a = m_camino[i - 1];
+    const demo::TLonLat& b = m_camino[i];
+    const double piece = demo::DistanceMetres(a, b);
+    if (piece <= 0) continue;
+    pos.heading = RumboGrados(a.lon, a.lat, b.lon, b.lat);
+    if (along > piece) {
+      along -= piece;
+      continue;
+    }
+    pos.lon = a.lon + (b.lon - a.lon) * along / piece;
+    pos.lat = a.lat + (b.lat - a.lat) * along / piece;
+    break;
+  }
+  pos.alt = Point(0).alt;
+  pos.speedKmh = metres < m_largoCamino ? demo::kTrackSpeed * 3.6 : 0.0;
+  pos.fixState = m_fixOverride >= 0 ? m_fixOverride : kFixSimulando;
+}
+
 TPosicionGPS TGPSSimulado::Posicion() const {
   const double driven = Recorrido();
   TPosicionGPS pos;
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (m_running && !m_camino.empty()) {
+      EnCamino(driven, pos);
+      return pos;
+    }
+  }
   double along = std::fmod(driven, LoopLength());
   size_t segment = 0;
   while (segment + 1 < demo::kTrackSize && along >= SegmentLength(segment)) along -= SegmentLength(segment++);

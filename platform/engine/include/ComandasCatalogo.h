@@ -15,7 +15,7 @@
 
 class TVectorComandas;
 
-// The command's display name (may hold language keys). False, name "?"
+// The command's display name in the current language. False, name "?"
 // and the id, for a command the engine does not have. The third argument
 // is accepted for callers and not used.
 bool NomComanda(int id, DString& name, void* unused = nullptr);

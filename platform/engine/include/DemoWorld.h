@@ -31,6 +31,9 @@ struct TLocality {
 
 enum class TStreetKind { kStreet, kAvenue, kMainRoad };
 
+// Which way traffic may go along a street's points.
+enum class TOneWay { kBoth, kForward, kBackward };
+
 // A street is a polyline; its house numbers run from firstNumber at the
 // first point to lastNumber at the last, spread evenly along its length.
 struct TStreet {
@@ -40,6 +43,18 @@ struct TStreet {
   std::vector<TLonLat> points;
   int firstNumber = 1;
   int lastNumber = 1;
+  TOneWay oneWay = TOneWay::kBoth;
+  int speedKmh = 30;   // the speed limit
+  // The lanes at each crossing, one letter per arrow (l left, s straight,
+  // r right) and a digit between lanes ("1l1s1sr1"); empty: not marked.
+  std::string lanes;
+};
+
+// A fixed speed camera on a street.
+struct TSpeedCamera {
+  int street = 0;  // index into streets
+  TLonLat position;
+  int limitKmh = 50;
 };
 
 enum class TAreaKind { kPark, kWater, kBuilt };
@@ -99,6 +114,7 @@ struct TDemoWorld {
   std::vector<TTrackData> routes;  // planned, with the times of the plan
   std::vector<TWaypointData> waypoints;
   std::vector<TMapEntry> maps;
+  std::vector<TSpeedCamera> cameras;
 };
 
 // The world; built on first use (thread-safe) and alive for the process.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "DString.h"
 #include "GeoCode.h"
@@ -49,15 +50,29 @@ class TEngineMapa {
   // no map view to route on, or while tests took the routable map away.
   bool Carga_Mapa_Vectorial_Routing(int kind, const char* file);
   void SetSinMapaRutable(bool sin) { m_sinMapaRutable = sin; }
-  // The map goes to the place (and stops following the position).
+  // Guidance to the place from the receiver's position (from the map's
+  // centre without a fix); the map goes to the place. A place the engine
+  // cannot route to is told in a message box.
   void Moving_Map_Goto_Geocode(const TGeoCode& place);
-  // The map goes to the itinerary's first place.
+  // Guidance through the itinerary's places in order; the map goes to the
+  // first.
   void Moving_Map_Goto_Itinerary();
   // The map view stops following the position while paused (also a view
   // made later).
   void PauseMovingMapCentering(bool pause);
   bool MovingMapCenteringPaused() const { return m_pausaCentrado; }
   void PrepareItinerary() {}
+
+  // --- Routes -----------------------------------------------------------------
+  // Guidance through the places (the last the destination); false, after
+  // telling the user why, when no route is found.
+  bool Navega(const std::vector<const TGeoCode*>& stops);
+  // The receiver drives the route from one place to the other, guided.
+  bool Simulate(const TGeoCode& from, const TGeoCode& to);
+  // The places of the last simulation; false before any.
+  bool GetLastSimulateGeocodes(TGeoCode& from, TGeoCode& to) const;
+  // Guidance ends (a simulated drive too: the receiver returns to its loop).
+  void StopNavigation();
   // Counted for tests.
   void ClearRasterCache() { ++m_limpiezasRaster; }
   int LimpiezasCacheRaster() const { return m_limpiezasRaster; }
@@ -104,14 +119,35 @@ class TEngineMapa {
   void CreaVisor();
   // Close: the map view goes (the store and the places stay).
   void BorraVisor();
-  // Each engine beat: the receiver's fix to the map view, then the answers
-  // due on the main thread (pending tree fetches).
+  // Each engine beat: the receiver's fix to the map view and to guidance,
+  // then the answers due on the main thread (pending tree fetches).
   void BeatMapa();
 
  private:
   std::unique_ptr<TDatos_Zuntemap> m_datos;
   std::unique_ptr<TServicioLugares> m_lugares;
+  // Where a route starts: the receiver's position and course, else the
+  // map's centre; false without either.
+  bool OrigenRuta(demo::TLonLat& from, double& heading) const;
+  bool IniciaGuia(const demo::TLonLat& from, double heading, const std::vector<const TGeoCode*>& stops);
+  // Distances and times of the itinerary's places along the route; false,
+  // with the reason in message, when a stop cannot be reached.
+  bool MideItinerario(DString& message);
+  // The route commands of the map view: 312 to the selected object or the
+  // cursor, 235 stop.
+  void ComandasRuta();
+  // The map view's radar record follows the camera guidance has ahead.
+  void ActualizaRadar(double speedKmh);
+
   TGeoCode m_casa;
+  // Copies of the places guidance leads to, which field 380 hands out: kept
+  // for the interface's life so that no page holds a freed one.
+  std::vector<std::unique_ptr<TGeoCode>> m_lugaresRuta;
+  TGeoCode m_simDesde;
+  TGeoCode m_simHasta;
+  bool m_haySimulacion = false;
+  bool m_radarDeGuia = false;  // the view's radar record is guidance's
+  bool m_guiaItinerario = false;  // guidance runs along the itinerary
   bool m_pausaCentrado = false;
   bool m_sinMapaRutable = false;
   int m_limpiezasRaster = 0;

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 #include <mutex>
+#include <vector>
+
+#include "DemoWorld.h"
 
 #include "DString.h"
 #include "Vectors.h"
@@ -59,6 +62,11 @@ class TGPSSimulado {
   bool Running() const;
   // Overrides the fix state (-1 returns to the receiver's own).
   void SetFixState(int state);
+  // Drives once along path from now on (reporting fix state 6, simulating)
+  // and stays at its end, starting the receiver when it is off; an empty
+  // path returns to the loop, from its start.
+  void Simula(const std::vector<demo::TLonLat>& path);
+  bool Simulando() const;
 
   // Where the receiver is at the engine clock's current reading.
   TPosicionGPS Posicion() const;
@@ -70,7 +78,12 @@ class TGPSSimulado {
   int Recepcion() const;
 
  private:
+  // The place and course at metres along the simulated path; its lock held.
+  void EnCamino(double metres, TPosicionGPS& pos) const;
+
   mutable std::mutex m_lock;
+  std::vector<demo::TLonLat> m_camino;  // the simulated drive; empty: the loop
+  double m_largoCamino = 0;
   bool m_running = false;
   uint32_t m_start = 0;
   int m_fixOverride = -1;

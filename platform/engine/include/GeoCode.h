@@ -76,10 +76,13 @@ class TGeoCode : public TElementoGPS {
   DString textoPunto;
   TPuntoCoord coord;
   double distancia = -1.0;  // metres from the reference; -1 none
+  double tiempo = -1.0;     // seconds to get there; -1 unknown
   int cantidad = 0;
   DString mapa;             // the map file the place came from
   int capa = -1;            // layer id
-  int estadoItinerario = -1;  // -1 not in the itinerary, -2 passed
+  // In the itinerary while guiding along it: -1 passed, -2 the next stop,
+  // 0 a later one (and every stop while not guiding).
+  int estadoItinerario = 0;
   int categoria = 0;          // POI category id; 0 none
 };
 
@@ -96,4 +99,8 @@ class TListaGeoCodes : public VectorS<TGeoCode> {
   static void FormateaDistancia(double metres, DString& out);
   // "45 s", "12 min", "1 h 05 min".
   static void FormateaTiempo(int seconds, DString& out);
+  // The distance and the time to the place at index, formatted as above;
+  // "-" for an index outside the list.
+  DString FormateaDistancia(int index) const;
+  DString FormateaTiempo(int index) const;
 };

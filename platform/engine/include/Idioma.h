@@ -26,6 +26,14 @@ class TIdiomas {
   DString Get_Idioma_GPS(int n) const;
   DString Get_Idioma_Menu(int n) const;
   DString Get_Idioma_Movingmap(int n) const;
+  // A command's name in the current language; english (the catalogue's
+  // name) where the language has none.
+  DString NombreComanda(int id, const char* english) const;
+
+  // Whether a language's own table holds the key or the command's name
+  // (not the English it falls back to), for tests and tools.
+  static bool TieneTexto(int language, const char* key);
+  static bool TieneComanda(int language, int id);
 
   // Switches the language; false (nothing changed) for an unknown one.
   bool CambiaIdioma(int language);

@@ -99,7 +99,8 @@ bool TEngineMapa::RefreshItinerary(int type, DString& message, bool) {
     message = "No such list of destinations";
     return false;
   }
-  return m_lugares->RefreshItinerary(message);
+  if (!m_lugares->RefreshItinerary(message)) return false;
+  return type != 1 || MideItinerario(message);
 }
 
 void TEngineMapa::GetStringCoords(DString& name1, DString& value1, DString& name2, DString& value2) const {

@@ -8,6 +8,7 @@
 #include "ElementoGPS.h"
 #include "EngineDevice.h"
 #include "GPSSimulado.h"
+#include "Navegacion.h"
 #include "Idioma.h"
 #include "LogWriter.h"
 #include "ProcesoLento.h"
@@ -162,6 +163,7 @@ std::u16string TZuntemapEngineInterface::GetCountryKeyboard() const {
 }
 
 bool TZuntemapEngineInterface::Navegacion_Activada() const {
+  if (TNavegacion::Global().Activa()) return true;
   TValCampo value;
   TTablaCampos::Global().Valor(kCampoDistanciaDestino, value);
   return value.TieneValor();

@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "CamposGlobal.h"
 #include "DatosZuntemap.h"
 #include "EngineClock.h"
 #include "GPSSimulado.h"
 #include "ImagenesCarril.h"
 #include "LogWriter.h"
+#include "Navegacion.h"
 #include "ServicioLugares.h"
 #include "VisorPocket.h"
 
@@ -15,6 +17,8 @@ TEngineMapa::TEngineMapa()
 
 TEngineMapa::~TEngineMapa() {
   BorraVisor();
+  // Guidance may still point at this interface's places.
+  if (!m_lugaresRuta.empty()) StopNavigation();
 }
 
 void TEngineMapa::CreaVisor() {
@@ -22,10 +26,12 @@ void TEngineMapa::CreaVisor() {
   visor = new TVisor_ZuntemapPocket(m_datos.get());
   visor->SetServicioLugares(m_lugares.get());
   visor->SetPausaSeguimiento(m_pausaCentrado);
+  ComandasRuta();
   BeatMapa();
 }
 
 void TEngineMapa::BorraVisor() {
+  if (visor != nullptr) StopNavigation();
   delete visor;
   visor = nullptr;
 }
@@ -36,6 +42,11 @@ void TEngineMapa::BeatMapa() {
     const TPosicionGPS fix = gps.Posicion();
     if (gps.Running() && fix.fixState >= 2) {
       visor->SetPosicion(TPuntoCoord(fix.lon, fix.lat, fix.alt), fix.heading);
+      TNavegacion& guide = TNavegacion::Global();
+      const bool guiding = guide.Activa();
+      guide.Actualiza({fix.lon, fix.lat}, fix.heading);
+      if (guiding && !guide.Activa()) TTablaCampos::Global().ClearDestino();  // arrived
+      ActualizaRadar(fix.speedKmh);
     } else {
       visor->BorraPosicion();
     }
@@ -96,9 +107,17 @@ void TEngineMapa::Moving_Map_Goto_Geocode(const TGeoCode& place) {
   if (visor == nullptr || !place.coord.Rellenado()) return;
   visor->CancelMovingMap();
   visor->SetCentro(place.coord.Lon(), place.coord.Lat());
+  Navega({&place});
 }
 
 void TEngineMapa::Moving_Map_Goto_Itinerary() {
   const TListaGeoCodes* itinerary = m_lugares->GetItinerary();
-  if (itinerary->Count() > 0) Moving_Map_Goto_Geocode(*itinerary->At(0));
+  if (itinerary->Count() == 0) return;
+  std::vector<const TGeoCode*> stops;
+  for (int i = 0; i < itinerary->Count(); ++i) stops.push_back(itinerary->At(i));
+  if (visor != nullptr && stops.front()->coord.Rellenado()) {
+    visor->CancelMovingMap();
+    visor->SetCentro(stops.front()->coord.Lon(), stops.front()->coord.Lat());
+  }
+  m_guiaItinerario = Navega(stops);
 }

@@ -20,24 +20,44 @@ constexpr TLanguage kLanguages[] = {
     {"English", "en", false, ""},
     {"Espa\xC3\xB1ol", "es", false, ""},
     {"Fran\xC3\xA7" "ais", "fr", false, ""},
+    {"Deutsch", "de", false, ""},
     {"\xD7\xA2\xD7\x91\xD7\xA8\xD7\x99\xD7\xAA", "he", true, "DejaVu Sans"},
 };
 constexpr int kLanguageCount = sizeof kLanguages / sizeof kLanguages[0];
 
-const std::map<std::string, const char*>& KeyTable() {
-  static const std::map<std::string, const char*> table = [] {
-    std::map<std::string, const char*> keys;
-    for (int i = 0; i < kTextosClaveCount; ++i) keys.emplace(kTextosClave[i].key, kTextosClave[i].text);
-    return keys;
+using TKeyMap = std::map<std::string, const char*>;
+
+// Each language's keyed texts, its missing ones taken from English.
+const std::vector<TKeyMap>& KeyTables() {
+  static const std::vector<TKeyMap> tables = [] {
+    std::vector<TKeyMap> all(static_cast<size_t>(kLanguageCount));
+    for (int lang = 0; lang < kLanguageCount && lang < kTablasIdiomaCount; ++lang) {
+      const TTablaIdioma& t = kTablasIdioma[lang];
+      for (int i = 0; i < t.numClaves; ++i) all[size_t(lang)].emplace(t.claves[i].key, t.claves[i].text);
+    }
+    for (size_t lang = 1; lang < all.size(); ++lang) all[lang].insert(all[0].begin(), all[0].end());
+    return all;
   }();
-  return table;
+  return tables;
 }
 
-DString Numbered(const TTextoNumero* table, int count, int n) {
-  for (int i = 0; i < count; ++i) {
-    if (table[i].number == n) return DString(table[i].text);
+const char* Numbered(const TTextoNumero* table, int count, int n) {
+  for (int i = 0; table != nullptr && i < count; ++i) {
+    if (table[i].number == n) return table[i].text;
   }
-  return DString();
+  return nullptr;
+}
+
+const TTablaIdioma& Table(int language) {
+  return kTablasIdioma[language >= 0 && language < kTablasIdiomaCount ? language : 0];
+}
+
+// A numbered text of the language, else the English one, else empty.
+template <class Pick>
+DString NumberedText(int language, int n, Pick pick) {
+  const char* text = pick(Table(language), n);
+  if (text == nullptr) text = pick(Table(0), n);
+  return DString(text != nullptr ? text : "");
 }
 
 // The length of a key "{X123}" starting at text[0], or 0.
@@ -57,13 +77,14 @@ TIdiomas& TIdiomas::Global() {
 
 int TIdiomas::Sustituye_Id_Idioma(DString& text) const {
   if (text.IsEmpty() || text.FindChar('{') < 0) return 0;
+  const TKeyMap& table = KeyTables()[size_t(m_current.load())];
   const char* source = text.Get_str();
   std::string out;
   int replaced = 0;
   for (size_t i = 0; source[i] != 0;) {
     const size_t length = KeyLength(source + i);
-    const auto found = length > 0 ? KeyTable().find(std::string(source + i, length)) : KeyTable().end();
-    if (found == KeyTable().end()) {
+    const auto found = length > 0 ? table.find(std::string(source + i, length)) : table.end();
+    if (found == table.end()) {
       out += source[i++];
       continue;
     }
@@ -80,22 +101,43 @@ int TIdiomas::Sustituye_Id_Idioma(DString& text) const {
 }
 
 bool TIdiomas::TextoClave(const char* key, DString& text) const {
-  const auto found = KeyTable().find(key != nullptr ? key : "");
-  if (found == KeyTable().end()) return false;
+  const TKeyMap& table = KeyTables()[size_t(m_current.load())];
+  const auto found = table.find(key != nullptr ? key : "");
+  if (found == table.end()) return false;
   text = found->second;
   return true;
 }
 
 DString TIdiomas::Get_Idioma_GPS(int n) const {
-  return Numbered(kTextosGPS, kTextosGPSCount, n);
+  return NumberedText(m_current, n, [](const TTablaIdioma& t, int k) { return Numbered(t.gps, t.numGps, k); });
 }
 
 DString TIdiomas::Get_Idioma_Menu(int n) const {
-  return Numbered(kTextosMenu, kTextosMenuCount, n);
+  return NumberedText(m_current, n, [](const TTablaIdioma& t, int k) { return Numbered(t.menu, t.numMenu, k); });
 }
 
 DString TIdiomas::Get_Idioma_Movingmap(int n) const {
-  return Numbered(kTextosMovingmap, kTextosMovingmapCount, n);
+  return NumberedText(m_current, n,
+                      [](const TTablaIdioma& t, int k) { return Numbered(t.movingmap, t.numMovingmap, k); });
+}
+
+DString TIdiomas::NombreComanda(int id, const char* english) const {
+  const TTablaIdioma& t = Table(m_current);
+  const char* text = Numbered(t.comandas, t.numComandas, id);
+  return DString(text != nullptr ? text : english != nullptr ? english : "");
+}
+
+bool TIdiomas::TieneTexto(int language, const char* key) {
+  if (language < 0 || language >= kLanguageCount || language >= kTablasIdiomaCount || key == nullptr) return false;
+  const TTablaIdioma& t = kTablasIdioma[language];
+  for (int i = 0; i < t.numClaves; ++i)
+    if (std::string(t.claves[i].key) == key) return true;
+  return false;
+}
+
+bool TIdiomas::TieneComanda(int language, int id) {
+  if (language < 0 || language >= kLanguageCount || language >= kTablasIdiomaCount) return false;
+  return Numbered(kTablasIdioma[language].comandas, kTablasIdioma[language].numComandas, id) != nullptr;
 }
 
 bool TIdiomas::CambiaIdioma(int language) {

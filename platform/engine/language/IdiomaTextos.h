@@ -1,4 +1,4 @@
-// The English text tables. Internal to the language code.
+// The text tables of the languages. Internal to the language code.
 #pragma once
 
 struct TTextoClave {
@@ -19,3 +19,23 @@ extern const TTextoNumero kTextosMenu[];
 extern const int kTextosMenuCount;
 extern const TTextoNumero kTextosMovingmap[];
 extern const int kTextosMovingmapCount;
+
+// One language's texts: keyed texts, the three numbered tables and the
+// command names by command id. A table may lack texts (or be null): those
+// show in English.
+struct TTablaIdioma {
+  const TTextoClave* claves;
+  int numClaves;
+  const TTextoNumero* gps;
+  int numGps;
+  const TTextoNumero* menu;
+  int numMenu;
+  const TTextoNumero* movingmap;
+  int numMovingmap;
+  const TTextoNumero* comandas;  // English names are the command catalogue's
+  int numComandas;
+};
+
+// By language number, in the order of the language list; English first.
+extern const TTablaIdioma kTablasIdioma[];
+extern const int kTablasIdiomaCount;

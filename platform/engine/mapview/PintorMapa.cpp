@@ -28,6 +28,8 @@ constexpr TColorIG kBlanco{255, 255, 255};
 constexpr TColorIG kFlecha{30, 90, 220};
 constexpr TColorIG kCursor{20, 20, 20};
 constexpr TColorIG kSeleccion{255, 200, 0};
+constexpr TColorIG kGuia{40, 120, 230};
+constexpr TColorIG kGuiaBorde{20, 60, 140};
 constexpr TColorIG kPoi[] = {{128, 128, 128}, {230, 120, 30}, {200, 60, 140}, {60, 110, 200},
                              {70, 130, 180}, {40, 160, 80}, {150, 90, 40}};
 
@@ -157,6 +159,20 @@ void PintaTrayectos(TPintor& p, const TElementoGPS* root, TTipoObjetoGPS kind, i
   });
 }
 
+// Pass 2b: the route guidance follows, over the streets and the tracks,
+// with its destination flag.
+void PintaRuta(TPintor& p, const std::vector<demo::TLonLat>& route) {
+  if (route.size() < 2) return;
+  std::vector<TPointIG> points;
+  for (const demo::TLonLat& ll : route) points.push_back(p.P(ll));
+  const int width = p.Pixeles(7.0, 5);
+  p.Polilinea(points, width + 2, kGuiaBorde);
+  p.Polilinea(points, width, kGuia);
+  const TPointIG end = points.back();
+  p.Circulo(end, width / 2 + 5, kBlanco);
+  p.Circulo(end, width / 2 + 3, kGuiaBorde);
+}
+
 // Pass 3: points of interest, close in only.
 void PintaPOIS(TPintor& p) {
   if (p.m_vista.metresPerPixel > kEscalaPOIS) return;
@@ -239,6 +255,7 @@ void PintaMapa(IDC& dc, const TRectIG& rect, const TVistaMapa& vista, const TEsc
     PintaTrayectos(p, root, kTipoRuta, p.Pixeles(6.0, 4), kRuta, escena.seleccionado);
     PintaTrayectos(p, root, kTipoTrack, p.Pixeles(3.0, 2), kTrack, escena.seleccionado);
   }
+  PintaRuta(p, escena.ruta);
   if (!escena.rapido) PintaPOIS(p);
   if (escena.datos != nullptr) PintaBalizas(p, escena.datos->GetRaiz());
   PintaSeleccion(p, escena.seleccionado);

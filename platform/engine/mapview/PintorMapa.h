@@ -1,6 +1,8 @@
 // Draws the demo world and the data tree's shown objects for one paint.
 #pragma once
 
+#include <vector>
+
 #include "PuntoCoord.h"
 #include "RectIG.h"
 #include "VistaMapa.h"
@@ -19,6 +21,7 @@ struct TEscenaMapa {
   bool hayCursor = false;
   TPuntoCoord cursor;
   bool rapido = false;  // leaves out the points of interest
+  std::vector<demo::TLonLat> ruta;  // the route still ahead; empty: none
 };
 
 // Paints into rect of dc (clipped to it); the clip stack is left as found.

@@ -7,6 +7,7 @@
 #include "ElementosGPS.h"
 #include "GeoCode.h"
 #include "IDC.h"
+#include "Navegacion.h"
 #include "PintorMapa.h"
 #include "RecorreArbol.h"
 #include "ServicioLugares.h"
@@ -101,6 +102,7 @@ void TVisor_Zuntemap_Comun::RepintateI(IDC& dc, const TRectIG& rect, bool quick)
   escena.hayCursor = m_cursor.Rellenado();
   escena.cursor = m_cursor;
   escena.rapido = quick;
+  escena.ruta = TNavegacion::Global().FormaPendiente();
   PintaMapa(dc, rect, Vista(rect), escena);
 }
 

@@ -51,6 +51,7 @@ TGeoCode& TGeoCode::operator=(const TGeoCode& o) {
   textoPunto = o.textoPunto;
   coord = o.coord;
   distancia = o.distancia;
+  tiempo = o.tiempo;
   cantidad = o.cantidad;
   mapa = o.mapa;
   capa = o.capa;
@@ -165,4 +166,17 @@ void TListaGeoCodes::FormateaTiempo(int seconds, DString& out) {
   else
     std::snprintf(text, sizeof(text), "%d h %02d min", seconds / 3600, seconds / 60 % 60);
   out = text;
+}
+
+DString TListaGeoCodes::FormateaDistancia(int index) const {
+  DString out("-");
+  if (index >= 0 && index < Count()) FormateaDistancia(At(index)->distancia, out);
+  return out;
+}
+
+DString TListaGeoCodes::FormateaTiempo(int index) const {
+  DString out("-");
+  if (index >= 0 && index < Count() && At(index)->tiempo >= 0.0)
+    FormateaTiempo(static_cast<int>(At(index)->tiempo + 0.5), out);
+  return out;
 }

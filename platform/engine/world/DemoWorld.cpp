@@ -53,12 +53,23 @@ double StreetLength(const TStreet& street) {
   return total;
 }
 
+// The speed limit and the marked lanes of each kind of street.
+int KindSpeed(TStreetKind kind) {
+  return kind == TStreetKind::kMainRoad ? 70 : kind == TStreetKind::kAvenue ? 50 : 30;
+}
+
+const char* KindLanes(TStreetKind kind) {
+  return kind == TStreetKind::kMainRoad ? "1l1s1sr1" : kind == TStreetKind::kAvenue ? "1ls1sr1" : "";
+}
+
 void AddStreet(TDemoWorld& world, const char* name, int locality, TStreetKind kind,
                std::vector<TLonLat> points) {
   TStreet street;
   street.name = name;
   street.locality = locality;
   street.kind = kind;
+  street.speedKmh = KindSpeed(kind);
+  street.lanes = KindLanes(kind);
   street.points = std::move(points);
   // About one house number every ten metres, odd and even on both sides.
   const int numbers = static_cast<int>(std::lround(StreetLength(street) / 10.0));
@@ -76,6 +87,42 @@ void AddTown(TDemoWorld& world) {
   AddStreet(world, "Hill Road", 0, TStreetKind::kStreet, {{1.0020, 40.0130}, {1.0060, 40.0150}});
   AddStreet(world, "Quarry Road", 0, TStreetKind::kStreet, {{1.0060, 40.0150}, {1.0000, 40.0100}});
   AddStreet(world, "Station Road", 0, TStreetKind::kStreet, {{1.0000, 40.0040}, {1.0020, 40.0020}});
+}
+
+// Streets that differ from their kind: one-way streets (none on the GPS
+// loop) and faster roads.
+struct TStreetRule {
+  const char* name;
+  TOneWay oneWay;
+  int speedKmh;  // 0: the kind's
+};
+constexpr TStreetRule kStreetRules[] = {
+    {"Rose Street", TOneWay::kForward, 0},   {"Tanner Street", TOneWay::kBackward, 0},
+    {"Lime Street", TOneWay::kForward, 0},   {"Elm Street", TOneWay::kBackward, 0},
+    {"Fountain Lane", TOneWay::kForward, 0}, {"Ring Road", TOneWay::kBoth, 80},
+    {"Border Road", TOneWay::kBoth, 90},
+};
+
+void ApplyStreetRules(TDemoWorld& world) {
+  for (TStreet& street : world.streets) {
+    for (const TStreetRule& rule : kStreetRules) {
+      if (street.name != rule.name) continue;
+      street.oneWay = rule.oneWay;
+      if (rule.speedKmh > 0) street.speedKmh = rule.speedKmh;
+    }
+  }
+}
+
+int StreetIndex(const TDemoWorld& world, const char* name) {
+  for (size_t i = 0; i < world.streets.size(); ++i)
+    if (world.streets[i].name == name) return static_cast<int>(i);
+  return 0;
+}
+
+void AddCameras(TDemoWorld& world) {
+  world.cameras = {{StreetIndex(world, "Harbour Road"), {1.0140, 40.0020}, 50},
+                   {StreetIndex(world, "Ring Road"), {1.0200, 40.0100}, 80},
+                   {StreetIndex(world, "Border Road"), {1.0300, 40.0025}, 90}};
 }
 
 void AddVillages(TDemoWorld& world) {
@@ -96,6 +143,8 @@ void AddPlaces(TDemoWorld& world) {
                       {"Brenna", 1, {1.0450, 40.0030}}};
   AddTown(world);
   AddVillages(world);
+  ApplyStreetRules(world);
+  AddCameras(world);
   world.areas = {
       {"Harbour", TAreaKind::kWater,
        {{0.9980, 39.9992}, {1.0220, 39.9992}, {1.0220, 39.9960}, {0.9980, 39.9960}}},

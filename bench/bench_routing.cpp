@@ -1,0 +1,91 @@
+// Route computation across the demo world: one long trip from the town's
+// corner to the village across the border, a batch of trips between
+// crossings all over the world, a trip through an itinerary's stops, the
+// street graph built from the streets, and the guidance's work for one new
+// position of the receiver.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "DemoWorld.h"
+#include "Enrutador.h"
+#include "GrafoCalles.h"
+#include "Maniobras.h"
+#include "Navegacion.h"
+
+namespace {
+
+const demo::TLonLat kTownCorner{1.0000, 40.0000};
+const demo::TLonLat kBrenna{1.0450, 40.0060};
+
+void BM_GraphBuild(benchmark::State& state) {
+  for (auto _ : state) {
+    TGrafoCalles graph(demo::World().streets);
+    benchmark::DoNotOptimize(graph.Aristas().data());
+  }
+}
+BENCHMARK(BM_GraphBuild);
+
+void BM_RouteAcrossTheWorld(benchmark::State& state) {
+  const TEnrutador router(TGrafoCalles::Demo());
+  TRutaCalculada route;
+  for (auto _ : state) {
+    router.Calcula(kTownCorner, -1.0, kBrenna, route);
+    benchmark::DoNotOptimize(route.segundos);
+  }
+  state.counters["metres"] = route.metros;
+}
+BENCHMARK(BM_RouteAcrossTheWorld);
+
+// Trips between crossings spread over the whole graph, with their manoeuvres.
+void BM_RouteBetweenCrossings(benchmark::State& state) {
+  const TGrafoCalles& graph = TGrafoCalles::Demo();
+  const TEnrutador router(graph);
+  const size_t nodes = graph.Nodos().size();
+  std::vector<std::pair<demo::TLonLat, demo::TLonLat>> trips;
+  for (size_t i = 0; i < 32; ++i)
+    trips.push_back({graph.Nodos()[(i * 7) % nodes].punto, graph.Nodos()[(i * 13 + 5) % nodes].punto});
+  TRutaCalculada route;
+  for (auto _ : state) {
+    for (const auto& [from, to] : trips) {
+      router.Calcula(from, -1.0, to, route);
+      benchmark::DoNotOptimize(Maniobras(graph, route).size());
+    }
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(trips.size()));
+}
+BENCHMARK(BM_RouteBetweenCrossings);
+
+void BM_RouteThroughAnItinerary(benchmark::State& state) {
+  const TEnrutador router(TGrafoCalles::Demo());
+  const std::vector<demo::TLonLat> stops = {kTownCorner, {1.0180, 40.0130}, {1.0280, 40.0120}, kBrenna,
+                                            {1.0040, 40.0110}};
+  TRutaCalculada route;
+  for (auto _ : state) {
+    router.CalculaPorParadas(stops, 90.0, route);
+    benchmark::DoNotOptimize(route.segundos);
+  }
+}
+BENCHMARK(BM_RouteThroughAnItinerary);
+
+// What each engine beat costs while guiding: the new position along the
+// route, then the state the data fields read.
+void BM_GuidanceBeat(benchmark::State& state) {
+  TNavegacion guidance(TGrafoCalles::Demo());
+  std::string error;
+  guidance.Inicia(kTownCorner, -1.0, {{kBrenna, "Brenna"}}, error);
+  const std::vector<demo::TLonLat> shape = guidance.Ruta().puntos;
+  const double length = guidance.Ruta().metros;
+  double along = 0.0;
+  for (auto _ : state) {
+    along = along + 10.0 > length ? 0.0 : along + 10.0;
+    if (along == 0.0) guidance.Inicia(kTownCorner, -1.0, {{kBrenna, "Brenna"}}, error);
+    guidance.Actualiza(PuntoEnPolilinea(shape, along), -1.0);
+    benchmark::DoNotOptimize(guidance.Estado().metrosDestino);
+  }
+}
+BENCHMARK(BM_GuidanceBeat);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,86 @@
+// The street graph the router searches: nodes where streets cross or end,
+// and one edge per stretch of a street between two nodes, with its length,
+// its speed and whether it may be driven in each direction. Built once from
+// a set of streets and never changed afterwards.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "DemoWorld.h"
+
+class TGrafoCalles {
+ public:
+  struct TNodo {
+    demo::TLonLat punto;
+    std::vector<int> salidas;  // directed edges that leave the node
+  };
+  // A stretch of a street between two nodes.
+  struct TArista {
+    int desde = 0;  // node at the street's earlier end
+    int hasta = 0;  // node at its later end
+    int calle = 0;  // index into the streets
+    double metros = 0.0;
+    double segundos = 0.0;  // at the street's speed limit
+    bool adelante = true;   // may be driven from desde to hasta
+    bool atras = true;      // and back
+    std::vector<demo::TLonLat> puntos;  // from desde to hasta
+  };
+
+  // The graph of streets (copied: the graph keeps its own).
+  explicit TGrafoCalles(std::vector<demo::TStreet> streets);
+  // The demo world's graph; built on first use (thread-safe).
+  static const TGrafoCalles& Demo();
+
+  const std::vector<demo::TStreet>& Calles() const { return m_calles; }
+  const std::vector<TNodo>& Nodos() const { return m_nodos; }
+  const std::vector<TArista>& Aristas() const { return m_aristas; }
+
+  // Directed edges: 2 * edge for desde to hasta, 2 * edge + 1 back.
+  static int Arista(int dirigida) { return dirigida / 2; }
+  static bool Adelante(int dirigida) { return dirigida % 2 == 0; }
+  int Origen(int dirigida) const;
+  int Destino(int dirigida) const;
+  bool Permitida(int dirigida) const;
+  double Segundos(int dirigida) const { return m_aristas[size_t(Arista(dirigida))].segundos; }
+  // Degrees clockwise from north at which the directed edge leaves its
+  // origin and at which it reaches its end.
+  double RumboSalida(int dirigida) const;
+  double RumboLlegada(int dirigida) const;
+
+  // Degrees of the turn from arriving on one directed edge to leaving on
+  // the next: 0 straight on, positive right, negative left, +-180 back.
+  double Giro(int llegada, int salida) const;
+  // Seconds a turn costs: nothing straight on, more for right, left and
+  // sharp turns; turning back costs most.
+  static double CosteGiro(double grados);
+
+  // Where a point meets the graph: the nearest edge, how far along it
+  // (0 at desde, 1 at hasta) and how many metres away. False for an empty
+  // graph.
+  struct TEnganche {
+    int arista = -1;
+    double fraccion = 0.0;
+    double distancia = 0.0;
+    demo::TLonLat punto;
+  };
+  bool Engancha(const demo::TLonLat& point, TEnganche& out) const;
+
+ private:
+  void Construye();
+  int NodoEn(const demo::TLonLat& point);
+
+  std::vector<demo::TStreet> m_calles;
+  std::vector<TNodo> m_nodos;
+  std::vector<TArista> m_aristas;
+};
+
+// Metres along a polyline, and the point at a distance along it.
+double LongitudPolilinea(const std::vector<demo::TLonLat>& points);
+demo::TLonLat PuntoEnPolilinea(const std::vector<demo::TLonLat>& points, double metres);
+// The nearest point of a polyline to p: metres along it to that point and
+// metres away from it.
+void ProyectaEnPolilinea(const std::vector<demo::TLonLat>& points, const demo::TLonLat& p,
+                         double& along, double& away);
+// Degrees clockwise from north from a to b.
+double Rumbo(const demo::TLonLat& a, const demo::TLonLat& b);

@@ -1,0 +1,240 @@
+#include "GrafoCalles.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kMetresPerDegree = 6371008.8 * kPi / 180.0;
+// Points closer than this are one node; a street that ends this close to
+// another meets it.
+constexpr double kMismoNodo = 1.0;
+
+// Turn costs in seconds (driving on the right: a left turn crosses traffic).
+constexpr double kGiroRecto = 30.0;    // degrees counted as straight on
+constexpr double kGiroSuave = 60.0;    // up to this a slight turn
+constexpr double kGiroFuerte = 150.0;  // beyond this a turn back
+constexpr double kCosteSuave = 2.0;
+constexpr double kCosteDerecha = 5.0;
+constexpr double kCosteIzquierda = 12.0;
+constexpr double kCosteVuelta = 60.0;
+
+struct TPlano {
+  double x, y;
+};
+
+// Metres east and north of origin, in a plane that is close enough at
+// town scale.
+TPlano Plano(const demo::TLonLat& origin, const demo::TLonLat& p) {
+  const double k = std::cos(origin.lat * kPi / 180.0);
+  return {(p.lon - origin.lon) * k * kMetresPerDegree, (p.lat - origin.lat) * kMetresPerDegree};
+}
+
+demo::TLonLat Entre(const demo::TLonLat& a, const demo::TLonLat& b, double t) {
+  return {a.lon + (b.lon - a.lon) * t, a.lat + (b.lat - a.lat) * t};
+}
+
+// Where segment a-b meets segment c-d: t along a-b; false when they miss
+// each other by more than kMismoNodo (ends that touch do meet).
+bool Corte(const demo::TLonLat& a, const demo::TLonLat& b, const demo::TLonLat& c,
+           const demo::TLonLat& d, double& t) {
+  const TPlano pb = Plano(a, b), pc = Plano(a, c), pd = Plano(a, d);
+  const double rx = pb.x, ry = pb.y, sx = pd.x - pc.x, sy = pd.y - pc.y;
+  const double lenR = std::hypot(rx, ry), lenS = std::hypot(sx, sy);
+  const double cross = rx * sy - ry * sx;
+  if (lenR <= 0.0 || lenS <= 0.0 || std::fabs(cross) < 1e-9 * lenR * lenS) return false;
+  t = (pc.x * sy - pc.y * sx) / cross;
+  const double u = (pc.x * ry - pc.y * rx) / cross;
+  const double slackT = kMismoNodo / lenR, slackU = kMismoNodo / lenS;
+  if (t < -slackT || t > 1.0 + slackT || u < -slackU || u > 1.0 + slackU) return false;
+  t = std::clamp(t, 0.0, 1.0);
+  return true;
+}
+
+// A place on a street where it is cut: metres from its first point.
+struct TCorte {
+  double along;
+  demo::TLonLat punto;
+};
+
+std::vector<TCorte> Cortes(const std::vector<demo::TStreet>& streets, size_t s) {
+  const std::vector<demo::TLonLat>& pts = streets[s].points;
+  std::vector<TCorte> cuts{{0.0, pts.front()}, {LongitudPolilinea(pts), pts.back()}};
+  double along = 0.0;
+  for (size_t i = 1; i < pts.size(); ++i) {
+    const double piece = demo::DistanceMetres(pts[i - 1], pts[i]);
+    for (size_t o = 0; o < streets.size(); ++o) {
+      if (o == s) continue;
+      const std::vector<demo::TLonLat>& other = streets[o].points;
+      for (size_t j = 1; j < other.size(); ++j) {
+        double t = 0.0;
+        if (Corte(pts[i - 1], pts[i], other[j - 1], other[j], t))
+          cuts.push_back({along + t * piece, Entre(pts[i - 1], pts[i], t)});
+      }
+    }
+    along += piece;
+  }
+  std::sort(cuts.begin(), cuts.end(), [](const TCorte& a, const TCorte& b) { return a.along < b.along; });
+  std::vector<TCorte> unique;
+  for (const TCorte& c : cuts)
+    if (unique.empty() || c.along - unique.back().along > kMismoNodo) unique.push_back(c);
+  if (unique.size() > 1 && unique.back().along < cuts.back().along) unique.back() = cuts.back();
+  return unique;
+}
+
+// The street's points strictly between two distances along it.
+std::vector<demo::TLonLat> Tramo(const std::vector<demo::TLonLat>& pts, const TCorte& a, const TCorte& b) {
+  std::vector<demo::TLonLat> out{a.punto};
+  double along = 0.0;
+  for (size_t i = 1; i + 1 < pts.size(); ++i) {
+    along += demo::DistanceMetres(pts[i - 1], pts[i]);
+    if (along > a.along + kMismoNodo && along < b.along - kMismoNodo) out.push_back(pts[i]);
+  }
+  out.push_back(b.punto);
+  return out;
+}
+
+double Normaliza(double degrees) {
+  while (degrees > 180.0) degrees -= 360.0;
+  while (degrees <= -180.0) degrees += 360.0;
+  return degrees;
+}
+
+}  // namespace
+
+TGrafoCalles::TGrafoCalles(std::vector<demo::TStreet> streets) : m_calles(std::move(streets)) {
+  Construye();
+}
+
+const TGrafoCalles& TGrafoCalles::Demo() {
+  static const TGrafoCalles graph(demo::World().streets);
+  return graph;
+}
+
+int TGrafoCalles::NodoEn(const demo::TLonLat& point) {
+  for (size_t i = 0; i < m_nodos.size(); ++i)
+    if (demo::DistanceMetres(m_nodos[i].punto, point) <= kMismoNodo) return static_cast<int>(i);
+  m_nodos.push_back({point, {}});
+  return static_cast<int>(m_nodos.size() - 1);
+}
+
+void TGrafoCalles::Construye() {
+  for (size_t s = 0; s < m_calles.size(); ++s) {
+    const demo::TStreet& street = m_calles[s];
+    if (street.points.size() < 2) continue;
+    const std::vector<TCorte> cuts = Cortes(m_calles, s);
+    const double speed = std::max(1, street.speedKmh) / 3.6;
+    for (size_t i = 1; i < cuts.size(); ++i) {
+      TArista edge;
+      edge.desde = NodoEn(cuts[i - 1].punto);
+      edge.hasta = NodoEn(cuts[i].punto);
+      if (edge.desde == edge.hasta) continue;
+      edge.calle = static_cast<int>(s);
+      edge.puntos = Tramo(street.points, cuts[i - 1], cuts[i]);
+      edge.metros = LongitudPolilinea(edge.puntos);
+      edge.segundos = edge.metros / speed;
+      edge.adelante = street.oneWay != demo::TOneWay::kBackward;
+      edge.atras = street.oneWay != demo::TOneWay::kForward;
+      const int id = static_cast<int>(m_aristas.size());
+      m_aristas.push_back(std::move(edge));
+      m_nodos[size_t(m_aristas.back().desde)].salidas.push_back(2 * id);
+      m_nodos[size_t(m_aristas.back().hasta)].salidas.push_back(2 * id + 1);
+    }
+  }
+}
+
+int TGrafoCalles::Origen(int dirigida) const {
+  const TArista& e = m_aristas[size_t(Arista(dirigida))];
+  return Adelante(dirigida) ? e.desde : e.hasta;
+}
+
+int TGrafoCalles::Destino(int dirigida) const {
+  const TArista& e = m_aristas[size_t(Arista(dirigida))];
+  return Adelante(dirigida) ? e.hasta : e.desde;
+}
+
+bool TGrafoCalles::Permitida(int dirigida) const {
+  const TArista& e = m_aristas[size_t(Arista(dirigida))];
+  return Adelante(dirigida) ? e.adelante : e.atras;
+}
+
+double TGrafoCalles::RumboSalida(int dirigida) const {
+  const std::vector<demo::TLonLat>& p = m_aristas[size_t(Arista(dirigida))].puntos;
+  return Adelante(dirigida) ? Rumbo(p[0], p[1]) : Rumbo(p[p.size() - 1], p[p.size() - 2]);
+}
+
+double TGrafoCalles::RumboLlegada(int dirigida) const {
+  const std::vector<demo::TLonLat>& p = m_aristas[size_t(Arista(dirigida))].puntos;
+  return Adelante(dirigida) ? Rumbo(p[p.size() - 2], p[p.size() - 1]) : Rumbo(p[1], p[0]);
+}
+
+double TGrafoCalles::Giro(int llegada, int salida) const {
+  // On one edge: going on (a stop part way along it) or turning back.
+  if (Arista(llegada) == Arista(salida)) return llegada == salida ? 0.0 : 180.0;
+  return Normaliza(RumboSalida(salida) - RumboLlegada(llegada));
+}
+
+double TGrafoCalles::CosteGiro(double grados) {
+  const double a = std::fabs(grados);
+  if (a < kGiroRecto) return 0.0;
+  if (a > kGiroFuerte) return kCosteVuelta;
+  if (a < kGiroSuave) return kCosteSuave;
+  return grados > 0.0 ? kCosteDerecha : kCosteIzquierda;
+}
+
+bool TGrafoCalles::Engancha(const demo::TLonLat& point, TEnganche& out) const {
+  out = TEnganche();
+  for (size_t i = 0; i < m_aristas.size(); ++i) {
+    const TArista& e = m_aristas[i];
+    double along = 0.0, away = 0.0;
+    ProyectaEnPolilinea(e.puntos, point, along, away);
+    if (out.arista >= 0 && away >= out.distancia) continue;
+    out.arista = static_cast<int>(i);
+    out.distancia = away;
+    out.fraccion = e.metros > 0.0 ? along / e.metros : 0.0;
+    out.punto = PuntoEnPolilinea(e.puntos, along);
+  }
+  return out.arista >= 0;
+}
+
+double LongitudPolilinea(const std::vector<demo::TLonLat>& points) {
+  double total = 0.0;
+  for (size_t i = 1; i < points.size(); ++i) total += demo::DistanceMetres(points[i - 1], points[i]);
+  return total;
+}
+
+demo::TLonLat PuntoEnPolilinea(const std::vector<demo::TLonLat>& points, double metres) {
+  if (points.empty()) return {};
+  for (size_t i = 1; i < points.size(); ++i) {
+    const double piece = demo::DistanceMetres(points[i - 1], points[i]);
+    if (metres <= piece && piece > 0.0) return Entre(points[i - 1], points[i], std::max(0.0, metres) / piece);
+    metres -= piece;
+  }
+  return points.back();
+}
+
+void ProyectaEnPolilinea(const std::vector<demo::TLonLat>& points, const demo::TLonLat& p, double& along,
+                         double& away) {
+  along = 0.0;
+  away = points.empty() ? 0.0 : demo::DistanceMetres(points.front(), p);
+  double start = 0.0;
+  for (size_t i = 1; i < points.size(); ++i) {
+    const TPlano b = Plano(points[i - 1], points[i]), q = Plano(points[i - 1], p);
+    const double len2 = b.x * b.x + b.y * b.y;
+    const double t = len2 > 0.0 ? std::clamp((q.x * b.x + q.y * b.y) / len2, 0.0, 1.0) : 0.0;
+    const double piece = demo::DistanceMetres(points[i - 1], points[i]);
+    const double d = demo::DistanceMetres(Entre(points[i - 1], points[i], t), p);
+    if (d < away) {
+      away = d;
+      along = start + t * piece;
+    }
+    start += piece;
+  }
+}
+
+double Rumbo(const demo::TLonLat& a, const demo::TLonLat& b) {
+  const TPlano d = Plano(a, b);
+  const double degrees = std::atan2(d.x, d.y) * 180.0 / kPi;
+  return degrees < 0.0 ? degrees + 360.0 : degrees;
+}

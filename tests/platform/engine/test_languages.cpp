@@ -1,0 +1,146 @@
+// The language tables: every key the program, its skin and its UI engine
+// use, and every command name the menus show, in each full table; the
+// right-to-left table for the pages built so far; switching the language
+// switches the texts and the command names.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "ComandasCatalogo.h"
+#include "Idioma.h"
+#include "ZuntemapEngineInterface.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The languages with a full table of their own, and the right-to-left one.
+constexpr int kFullLanguages[] = {1, 2, 3};
+constexpr int kHebrew = 4;
+// The highest command id the catalogue uses.
+constexpr int kMaxCommand = 10000;
+
+// The "{X123}" keys of a text: a capital and one to seven digits in braces.
+void AddKeys(const std::string& s, std::set<std::string>& keys) {
+  for (size_t open = s.find('{'); open != std::string::npos; open = s.find('{', open + 1)) {
+    if (open + 2 >= s.size() || s[open + 1] < 'A' || s[open + 1] > 'Z') continue;
+    size_t end = open + 2;
+    while (end < s.size() && end - open <= 8 && s[end] >= '0' && s[end] <= '9') ++end;
+    if (end > open + 2 && end - open <= 9 && end < s.size() && s[end] == '}') keys.insert(s.substr(open, end - open + 1));
+  }
+}
+
+// Every key in the sources and skin files under the folders.
+std::set<std::string> KeysInUse() {
+  const fs::path root = fs::path(ZW_TEST_DATA) / ".." / ".." / ".." / "..";
+  std::set<std::string> keys;
+  for (const char* folder : {"app", "skins/default", "uiengine"}) {
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root / folder)) {
+      const std::string ext = entry.path().extension().string();
+      if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h" && ext != ".xml" && ext != ".css")) continue;
+      std::ifstream in(entry.path());
+      std::stringstream text;
+      text << in.rdbuf();
+      AddKeys(text.str(), keys);
+    }
+  }
+  return keys;
+}
+
+class LanguageSwitch : public ::testing::Test {
+ protected:
+  void TearDown() override { TIdiomas::Global().CambiaIdioma(0); }
+};
+
+TEST(LanguageTables, EveryKeyInUseIsInEveryFullTable) {
+  const std::set<std::string> used = KeysInUse();
+  ASSERT_GT(used.size(), 20u) << "the scan found the program's keys";
+  for (const std::string& key : used) {
+    SCOPED_TRACE(key);
+    DString english;
+    EXPECT_TRUE(TIdiomas::Global().TextoClave(key.c_str(), english)) << "no English text";
+    for (const int lang : kFullLanguages) EXPECT_TRUE(TIdiomas::TieneTexto(lang, key.c_str())) << "language " << lang;
+  }
+  // The full tables hold every English text, the engine's own messages too.
+  for (const char* const* key = IdiomaClaves(); *key != nullptr; ++key)
+    for (const int lang : kFullLanguages) EXPECT_TRUE(TIdiomas::TieneTexto(lang, *key)) << *key << " " << lang;
+}
+
+TEST(LanguageTables, TheRightToLeftTableCoversThePagesBuiltSoFar) {
+  for (const std::string& key : KeysInUse()) EXPECT_TRUE(TIdiomas::TieneTexto(kHebrew, key.c_str())) << key;
+}
+
+TEST(LanguageTables, EveryCommandHasANameInEveryFullTable) {
+  int commands = 0;
+  for (int id = 0; id < kMaxCommand; ++id) {
+    DString name;
+    if (!ComandaExiste(id) || !NomComanda(id, name) || name.Strcmp("-") == 0) continue;
+    ++commands;
+    for (const int lang : kFullLanguages) EXPECT_TRUE(TIdiomas::TieneComanda(lang, id)) << id << " " << lang;
+  }
+  EXPECT_GT(commands, 100);
+}
+
+TEST_F(LanguageSwitch, ChoosingALanguageChangesTheTexts) {
+  TZuntemapEngineInterface engine;
+  struct Case {
+    int language;
+    const char* cancel;   // {R204}
+    const char* quit;     // command 506
+    const char* stopped;  // {R38}
+    const char* code;
+  };
+  const Case cases[] = {
+      {0, "Cancel", "Quit", "Navigation stopped", "en"},
+      {1, "Cancelar", "Salir", "Navegaci\xC3\xB3n detenida", "es"},
+      {2, "Annuler", "Quitter", "Navigation arr\xC3\xAAt\xC3\xA9" "e", "fr"},
+      {3, "Abbrechen", "Beenden", "Navigation beendet", "de"},
+      {4, "\xD7\x91\xD7\x99\xD7\x98\xD7\x95\xD7\x9C", "\xD7\x99\xD7\xA6\xD7\x99\xD7\x90\xD7\x94",
+       "\xD7\x94\xD7\xA0\xD7\x99\xD7\x95\xD7\x95\xD7\x98 \xD7\x94\xD7\x95\xD7\xA4\xD7\xA1\xD7\xA7", "he"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    ASSERT_TRUE(engine.CambiaIdioma(c.language));
+    DString text("[{R204}] {R38}");
+    EXPECT_EQ(engine.Sustituye_Id_Idioma(text), 2);
+    EXPECT_EQ(std::string(text.Get_str()), std::string("[") + c.cancel + "] " + c.stopped);
+    DString name;
+    ASSERT_TRUE(engine.NomComanda(506, name));
+    EXPECT_STREQ(name.Get_str(), c.quit);
+    EXPECT_STREQ(engine.NomCurtIdioma2().Get_str(), c.code);
+    EXPECT_EQ(engine.GetIdioma_IsRightToLeft(), c.language == kHebrew);
+    EXPECT_FALSE(engine.Get_Idioma_GPS(2).IsEmpty());
+  }
+  // Hebrew lacks most of the other texts: they show in English.
+  DString pause("{H9}");
+  engine.Sustituye_Id_Idioma(pause);
+  EXPECT_STREQ(pause.Get_str(), "Pause");
+  DString name;
+  engine.NomComanda(2470, name);
+  EXPECT_STREQ(name.Get_str(), "Go by course and distance");
+  EXPECT_STREQ(engine.Get_Idioma_Menu(357).Get_str(), "Storage space is running low.");
+}
+
+TEST_F(LanguageSwitch, FormatsKeepTheirPlaceholdersInEveryLanguage) {
+  // The pages fill these in with printf-style arguments; "{R160}" has its
+  // count written as a lone "3".
+  const std::pair<const char*, const char*> formats[] = {
+      {"{E14}", "%s"}, {"{E50}", "%s"}, {"{R197}", "%s"}, {"{R212}", "%s"}, {"{E224}", "%d"}, {"{R160}", "3"}};
+  for (int lang = 0; lang < TIdiomas::Global().GetIdioma_Count(); ++lang) {
+    ASSERT_TRUE(TIdiomas::Global().CambiaIdioma(lang));
+    for (const auto& [key, placeholder] : formats) {
+      DString text;
+      ASSERT_TRUE(TIdiomas::Global().TextoClave(key, text));
+      const std::string s = text.Get_str();
+      EXPECT_EQ(s.find(placeholder), s.rfind(placeholder)) << key << " in " << lang << ": once only";
+      EXPECT_NE(s.find(placeholder), std::string::npos) << key << " in " << lang;
+      EXPECT_EQ(s.find('%'), s.rfind('%')) << key << " in " << lang << ": no other format";
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,334 @@
+// The router against an exhaustive search on small street grids, one-way
+// streets and failures on the demo world, the manoeuvres of a known trip,
+// and guidance following the simulated receiver off the route and back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "DemoTrack.h"
+#include "DemoWorld.h"
+#include "Enrutador.h"
+#include "GPSSimulado.h"
+#include "GrafoCalles.h"
+#include "Maniobras.h"
+#include "Navegacion.h"
+#include "wintime.h"
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kStep = 0.001;  // degrees between the grid's streets
+
+// A grid of nx north-south and ny east-west streets crossing at every
+// point, with one-way streets and speeds drawn from a seed.
+std::vector<demo::TStreet> Grid(int nx, int ny, uint32_t seed) {
+  auto next = [&seed]() {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7FFF;
+  };
+  const demo::TOneWay ways[] = {demo::TOneWay::kBoth, demo::TOneWay::kBoth, demo::TOneWay::kForward,
+                                demo::TOneWay::kBackward};
+  const int speeds[] = {30, 50, 70};
+  std::vector<demo::TStreet> streets;
+  auto add = [&](demo::TLonLat a, demo::TLonLat b) {
+    demo::TStreet s;
+    s.name = "S" + std::to_string(streets.size());
+    s.points = {a, b};
+    s.oneWay = ways[next() % 4];
+    s.speedKmh = speeds[next() % 3];
+    streets.push_back(s);
+  };
+  for (int i = 0; i < nx; ++i) add({1.0 + i * kStep, 40.0}, {1.0 + i * kStep, 40.0 + (ny - 1) * kStep});
+  for (int j = 0; j < ny; ++j) add({1.0, 40.0 + j * kStep}, {1.0 + (nx - 1) * kStep, 40.0 + j * kStep});
+  return streets;
+}
+
+// The cheapest way from node a to node b by trying every sequence of
+// directed edges that uses none twice, costed with the graph's own edge
+// times and turn costs.
+class BruteForce {
+ public:
+  explicit BruteForce(const TGrafoCalles& g) : m_g(g), m_used(2 * g.Aristas().size(), false) {}
+  double Cheapest(int a, int b) {
+    m_best = kInf;
+    m_goal = b;
+    for (const int x : m_g.Nodos()[size_t(a)].salidas)
+      if (m_g.Permitida(x)) Walk(x, m_g.Segundos(x));
+    return m_best;
+  }
+
+ private:
+  void Walk(int state, double cost) {
+    if (cost >= m_best) return;
+    if (m_g.Destino(state) == m_goal) {
+      m_best = cost;
+      return;
+    }
+    m_used[size_t(state)] = true;
+    for (const int x : m_g.Nodos()[size_t(m_g.Destino(state))].salidas) {
+      if (!m_g.Permitida(x) || m_used[size_t(x)]) continue;
+      Walk(x, cost + TGrafoCalles::CosteGiro(m_g.Giro(state, x)) + m_g.Segundos(x));
+    }
+    m_used[size_t(state)] = false;
+  }
+
+  const TGrafoCalles& m_g;
+  std::vector<bool> m_used;
+  double m_best = kInf;
+  int m_goal = -1;
+};
+
+// Every stretch of the route may be driven the way it is driven.
+void ExpectDrivable(const TGrafoCalles& g, const TRutaCalculada& route) {
+  for (const TRutaCalculada::TTramo& t : route.tramos) EXPECT_TRUE(g.Permitida(t.dirigida));
+}
+
+TEST(Router, FindsTheCheapestRouteOnSmallGridsLikeAnExhaustiveSearch) {
+  for (uint32_t seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    const TGrafoCalles g(Grid(3, 3 + int(seed % 2), seed));
+    ASSERT_EQ(g.Nodos().size(), size_t(9 + 3 * (seed % 2)));
+    const TEnrutador router(g);
+    BruteForce brute(g);
+    for (size_t a = 0; a < g.Nodos().size(); ++a) {
+      for (size_t b = 0; b < g.Nodos().size(); ++b) {
+        if (a == b) continue;
+        SCOPED_TRACE(testing::Message() << "from node " << a << " to node " << b);
+        const double expected = brute.Cheapest(int(a), int(b));
+        TRutaCalculada route;
+        const TEnrutador::TResultado result = router.Calcula(g.Nodos()[a].punto, -1, g.Nodos()[b].punto, route);
+        if (expected == kInf) {
+          EXPECT_EQ(result, TEnrutador::kSinCamino);
+          EXPECT_TRUE(route.Vacia());
+          continue;
+        }
+        ASSERT_EQ(result, TEnrutador::kHecho);
+        EXPECT_NEAR(route.segundos, expected, 1e-6);
+        ExpectDrivable(g, route);
+        EXPECT_LT(demo::DistanceMetres(route.puntos.front(), g.Nodos()[a].punto), 0.5);
+        EXPECT_LT(demo::DistanceMetres(route.puntos.back(), g.Nodos()[b].punto), 0.5);
+      }
+    }
+  }
+}
+
+TEST(Router, StartsAndEndsPartWayAlongAStreet) {
+  // One two-way street: half way to three quarters is a quarter of it.
+  const TGrafoCalles g(Grid(1, 1, 1));  // a single street of no length: no edges
+  EXPECT_TRUE(g.Aristas().empty());
+  demo::TStreet s;
+  s.name = "Long Street";
+  s.points = {{1.0, 40.0}, {1.01, 40.0}};
+  s.speedKmh = 36;  // 10 m/s
+  const TGrafoCalles line({s});
+  const TEnrutador router(line);
+  TRutaCalculada route;
+  ASSERT_EQ(router.Calcula({1.005, 40.0}, -1, {1.0075, 40.0}, route), TEnrutador::kHecho);
+  const double quarter = line.Aristas()[0].metros / 4;
+  EXPECT_NEAR(route.metros, quarter, 0.5);
+  EXPECT_NEAR(route.segundos, quarter / 10.0, 0.05);
+  // Heading west, the start costs a turn back.
+  ASSERT_EQ(router.Calcula({1.005, 40.0}, 270.0, {1.0075, 40.0}, route), TEnrutador::kHecho);
+  EXPECT_NEAR(route.metros, quarter, 0.5);
+}
+
+TEST(Router, KeepsToOneWayStreetsOfTheDemoWorld) {
+  const TGrafoCalles& g = TGrafoCalles::Demo();
+  const TEnrutador router(g);
+  // Rose Street runs north only: from its north end to its south end the
+  // route goes round the block instead.
+  struct Trip {
+    demo::TLonLat from, to;
+  };
+  const Trip trips[] = {{{1.0040, 40.0110}, {1.0040, 40.0058}},   // against Rose Street
+                        {{1.0160, 40.0040}, {1.0160, 40.0110}},   // against Tanner Street
+                        {{1.0020, 40.0040}, {1.0180, 40.0040}},   // along Lime Street
+                        {{1.0450, 40.0060}, {1.0000, 40.0150}}};  // across the border
+  for (const Trip& t : trips) {
+    SCOPED_TRACE(testing::Message() << t.from.lon << "," << t.from.lat);
+    TRutaCalculada route;
+    ASSERT_EQ(router.Calcula(t.from, -1, t.to, route), TEnrutador::kHecho);
+    ExpectDrivable(g, route);
+    EXPECT_GT(route.metros, demo::DistanceMetres(t.from, t.to) - 1.0);
+  }
+  TRutaCalculada against;
+  ASSERT_EQ(router.Calcula(trips[0].from, -1, trips[0].to, against), TEnrutador::kHecho);
+  EXPECT_GT(against.metros, 1.5 * demo::DistanceMetres(trips[0].from, trips[0].to))
+      << "it cannot drive straight down Rose Street";
+}
+
+TEST(Router, AnswersPointsOffTheGraphAndUnreachableDestinations) {
+  const TEnrutador demoRouter(TGrafoCalles::Demo());
+  TRutaCalculada route;
+  EXPECT_EQ(demoRouter.Calcula({1.0100, 40.0075}, -1, {1.2, 40.3}, route), TEnrutador::kDestinoFuera);
+  EXPECT_TRUE(route.Vacia());
+  EXPECT_EQ(demoRouter.Calcula({0.5, 39.0}, -1, {1.0100, 40.0075}, route), TEnrutador::kOrigenFuera);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_EQ(demoRouter.Calcula({1.0100, 40.0075}, nan, {nan, 40.0}, route), TEnrutador::kDestinoFuera);
+  EXPECT_EQ(demoRouter.Calcula({1.0100, kInf}, -1, {1.0100, 40.0075}, route), TEnrutador::kOrigenFuera);
+  EXPECT_EQ(demoRouter.CalculaPorParadas({{1.0100, 40.0075}, {1.0180, 40.0020}, {2.0, 41.0}}, -1, route),
+            TEnrutador::kDestinoFuera);
+
+  // Two streets that never meet, and a one-way street that only leads away.
+  demo::TStreet a, b, c;
+  a.points = {{1.0, 40.0}, {1.002, 40.0}};
+  b.points = {{1.0, 40.001}, {1.002, 40.001}};
+  c.points = {{1.002, 40.0}, {1.002, 40.0005}};
+  c.oneWay = demo::TOneWay::kBackward;  // north to south only: onto a, never off it
+  const TGrafoCalles g({a, b, c});
+  const TEnrutador router(g);
+  EXPECT_EQ(router.Calcula({1.001, 40.0}, -1, {1.001, 40.001}, route), TEnrutador::kSinCamino);
+  EXPECT_EQ(router.Calcula({1.001, 40.0}, -1, {1.002, 40.0004}, route), TEnrutador::kSinCamino);
+  EXPECT_EQ(router.Calcula({1.002, 40.0004}, -1, {1.001, 40.0}, route), TEnrutador::kHecho);
+}
+
+TEST(Router, GivesTheManoeuvresOfATripWithLanesAndSignposts) {
+  const TGrafoCalles& g = TGrafoCalles::Demo();
+  const TEnrutador router(g);
+  TRutaCalculada route;
+  // West along Harbour Road, then right into Market Street.
+  ASSERT_EQ(router.Calcula({1.0110, 40.0020}, 270.0, {1.0100, 40.0050}, route), TEnrutador::kHecho);
+  const std::vector<TManiobra> steps = Maniobras(g, route);
+  ASSERT_EQ(steps.size(), 2u);
+  EXPECT_EQ(steps[0].tipo, TManiobra::kDerecha);
+  EXPECT_EQ(steps[0].calleDesde, "Harbour Road");
+  EXPECT_EQ(steps[0].calleHacia, "Market Street");
+  EXPECT_EQ(steps[0].cartel, "Market Street");
+  EXPECT_EQ(steps[0].carriles, "1ls1sR1");
+  EXPECT_NEAR(steps[0].metros, demo::DistanceMetres({1.0110, 40.0020}, {1.0100, 40.0020}), 1.0);
+  EXPECT_EQ(steps[1].tipo, TManiobra::kLlegada);
+  EXPECT_NEAR(steps[1].metros, route.metros, 1e-9);
+
+  // A main road's signpost names where it leads.
+  ASSERT_EQ(router.Calcula({1.0180, 40.0030}, 180.0, {1.0300, 40.0025}, route), TEnrutador::kHecho);
+  const std::vector<TManiobra> border = Maniobras(g, route);
+  ASSERT_FALSE(border.empty());
+  EXPECT_EQ(border[0].calleHacia, "Harbour Road");
+  EXPECT_EQ(border[0].tipo, TManiobra::kIzquierda) << "south, then east";
+  EXPECT_EQ(border[1].cartel, "Border Road - Brenna");
+
+  // A stop part way along a street is driven through, not turned at.
+  ASSERT_EQ(router.CalculaPorParadas({{1.0100, 40.0030}, {1.0100, 40.0050}, {1.0100, 40.0070}}, 0.0, route),
+            TEnrutador::kHecho);
+  const std::vector<TManiobra> through = Maniobras(g, route);
+  ASSERT_EQ(through.size(), 2u);
+  EXPECT_EQ(through[0].tipo, TManiobra::kParada);
+  EXPECT_EQ(through[1].tipo, TManiobra::kLlegada);
+  EXPECT_NEAR(route.metros, demo::DistanceMetres({1.0100, 40.0030}, {1.0100, 40.0070}), 1.0);
+}
+
+TEST(Router, TurnKindsAndLaneCapitals) {
+  struct Case {
+    double degrees;
+    TManiobra::TTipo kind;
+    const char* lanes;
+  };
+  const Case cases[] = {{0, TManiobra::kRecto, "1l1S1Sr1"},       {-45, TManiobra::kLigeraIzquierda, "1L1s1sr1"},
+                        {90, TManiobra::kDerecha, "1l1s1sR1"},    {-90, TManiobra::kIzquierda, "1L1s1sr1"},
+                        {150, TManiobra::kFuerteDerecha, "1l1s1sR1"}, {180, TManiobra::kCambioSentido, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.degrees);
+    EXPECT_EQ(TipoDeGiro(c.degrees), c.kind);
+    EXPECT_EQ(CarrilesPara("1l1s1sr1", c.kind), c.lanes);
+  }
+  EXPECT_LT(TGrafoCalles::CosteGiro(0), TGrafoCalles::CosteGiro(90));
+  EXPECT_LT(TGrafoCalles::CosteGiro(90), TGrafoCalles::CosteGiro(-90)) << "a left turn crosses the traffic";
+  EXPECT_LT(TGrafoCalles::CosteGiro(-90), TGrafoCalles::CosteGiro(180));
+}
+
+class GuidanceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zw_clock::UseFake(true, 1700000000000ULL, 5000);
+    gps.Start();
+  }
+  void TearDown() override {
+    gps.Stop();
+    zw_clock::UseFake(false);
+  }
+  // One second of driving; the guidance gets the new position.
+  TPosicionGPS Drive() {
+    zw_clock::Advance(1000);
+    const TPosicionGPS p = gps.Posicion();
+    guidance.Actualiza({p.lon, p.lat}, p.heading);
+    return p;
+  }
+
+  TGPSSimulado& gps = TGPSSimulado::Global();
+  TNavegacion guidance{TGrafoCalles::Demo(), {{{1.0060, 40.0020}, 50}, {{1.0140, 40.0020}, 50}}};
+};
+
+TEST_F(GuidanceTest, FollowsTheReceiverRecomputesWhenItLeavesTheRouteAndArrives) {
+  // The receiver drives east along Harbour Road; the quickest way to the
+  // destination turns left into Market Street, which the receiver passes.
+  const TPosicionGPS start = gps.Posicion();
+  std::string error;
+  ASSERT_EQ(guidance.Inicia({start.lon, start.lat}, start.heading, {{{1.0100, 40.0100}, "Market"}}, error),
+            TEnrutador::kHecho);
+  EXPECT_TRUE(error.empty());
+  TNavegacion::TEstado s = guidance.Estado();
+  ASSERT_TRUE(s.activa && s.hayManiobra);
+  EXPECT_EQ(s.siguiente.tipo, TManiobra::kIzquierda);
+  EXPECT_EQ(s.siguiente.calleHacia, "Market Street");
+  EXPECT_EQ(s.proximaParada, "Market");
+  EXPECT_EQ(s.limite, 50) << "Harbour Road is an avenue";
+  EXPECT_NEAR(s.metrosRadar, demo::DistanceMetres({start.lon, start.lat}, {1.0060, 40.0020}), 1.0)
+      << "the camera past the turn is not on the route";
+  EXPECT_EQ(s.limiteRadar, 50);
+
+  const double before = s.metrosDestino;
+  Drive();
+  s = guidance.Estado();
+  EXPECT_NEAR(before - s.metrosDestino, demo::kTrackSpeed, 1.0) << "one second closer";
+  EXPECT_NEAR(s.segundosDestino, s.metrosDestino / (50 / 3.6) + 12.0, 30.0);
+
+  // Past the turn the receiver goes on east: the route is made again from
+  // where it is, and its start is where the receiver is.
+  int seconds = 0;
+  while (guidance.Estado().recalculos == 0 && seconds++ < 120) Drive();
+  ASSERT_EQ(guidance.Estado().recalculos, 1);
+  const TPosicionGPS off = gps.Posicion();
+  EXPECT_GT(off.lon, 1.0100 + 0.0004) << "well past the turn";
+  const std::vector<demo::TLonLat> ahead = guidance.FormaPendiente();
+  ASSERT_FALSE(ahead.empty());
+  EXPECT_LT(demo::DistanceMetres(ahead.front(), {off.lon, off.lat}), 5.0);
+
+  // The loop comes down Market Street later and reaches the destination.
+  while (!guidance.Estado().llegado && seconds++ < 1200) Drive();
+  s = guidance.Estado();
+  EXPECT_TRUE(s.llegado);
+  EXPECT_FALSE(s.activa);
+  EXPECT_FALSE(guidance.Activa());
+  EXPECT_TRUE(guidance.FormaPendiente().empty());
+  EXPECT_GE(s.recalculos, 1);
+}
+
+TEST_F(GuidanceTest, PassesTheStopsOfAnItineraryInOrder) {
+  const TPosicionGPS start = gps.Posicion();
+  std::string error;
+  // Two stops on the receiver's own loop: no recomputing is needed.
+  ASSERT_EQ(guidance.Inicia({start.lon, start.lat}, start.heading,
+                            {{{1.0180, 40.0050}, "East"}, {{1.0150, 40.0130}, "North"}}, error),
+            TEnrutador::kHecho);
+  EXPECT_EQ(guidance.Estado().proximaParada, "East");
+  int seconds = 0;
+  while (guidance.Estado().paradaSiguiente == 0 && seconds++ < 600) Drive();
+  EXPECT_EQ(guidance.Estado().proximaParada, "North");
+  while (!guidance.Estado().llegado && seconds++ < 600) Drive();
+  EXPECT_TRUE(guidance.Estado().llegado);
+  EXPECT_EQ(guidance.Estado().recalculos, 0);
+}
+
+TEST_F(GuidanceTest, AFailedStartLeavesNoRoute) {
+  std::string error;
+  EXPECT_EQ(guidance.Inicia({1.0020, 40.0020}, -1, {{{3.0, 45.0}, "Far"}}, error), TEnrutador::kDestinoFuera);
+  EXPECT_EQ(error, "The destination is too far from any road");
+  EXPECT_FALSE(guidance.Activa());
+  EXPECT_TRUE(guidance.FormaPendiente().empty());
+  EXPECT_EQ(guidance.Inicia({1.0020, 40.0020}, -1, {}, error), TEnrutador::kDestinoFuera);
+}
+
+}  // namespace
