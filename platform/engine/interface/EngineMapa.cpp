@@ -17,6 +17,10 @@ TEngineMapa::~TEngineMapa() {
   BorraVisor();
 }
 
+TElementoGPS* TEngineMapa::ObjetoListaActual() const {
+  return m_datos->GetRaiz();
+}
+
 void TEngineMapa::CreaVisor() {
   if (visor != nullptr) return;
   visor = new TVisor_ZuntemapPocket(m_datos.get());
