@@ -284,6 +284,12 @@ bool TWayfenAppCommands::RunLocksAndPower(int id, int& result) {
       }
       m_app.engineInterface.WakeUpClick();
       return true;
+    case 548:
+      // The notice of locked keys, only while they are locked.
+      return engine.locked == 0;
+    case 549:
+      // Locked keys with the screen on stay as they are.
+      return engine.locked != 0 && engine.screenOff == 0;
     case 551: {
       if (engine.screenOff) return true;
       const bool unlock = engine.locked != 0;

@@ -818,3 +818,25 @@ TEST_F(ExecutorTest, TheSpeedLockTakesHoldOnceAndLetsGoBelowTheSpeed) {
   EXPECT_EQ(Engine().locked, 0);
   EXPECT_EQ(Engine().lockText.Length(), 0);
 }
+
+TEST_F(ExecutorTest, TheLockNoticesComeOnlyInTheirLockState) {
+  StartWithMapView();
+  RecordingPage* below = Open("pageBelow");
+  struct Case {
+    int id;
+    uint8_t locked;
+    bool notice;  // the lock page would open (not there yet: its notice)
+  };
+  const Case cases[] = {{548, 0, false}, {548, 1, true}, {549, 1, false}, {549, 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.id << (c.locked ? " locked" : " unlocked"));
+    Engine().locked = c.locked;
+    EXPECT_EQ(app->ExecuteAppCommand(c.id, nullptr, -1, nullptr), 0);
+    TPageMessageBox* notice = NotAvailableNotice(Engine());
+    EXPECT_EQ(notice != nullptr, c.notice);
+    if (notice != nullptr) Engine().ClosePage(notice, true);
+    EXPECT_EQ(Engine().TopPage(), below);
+    EXPECT_EQ(Engine().locked, c.locked);
+  }
+  Engine().locked = 0;
+}
