@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -808,13 +809,20 @@ TEST_F(ExecutorTest, TheSpeedLockTakesHoldOnceAndLetsGoBelowTheSpeed) {
     ~SpeedPin() { TTablaCampos::Global().Suelta(kSpeedField); }
   } pin;
   TTablaCampos::Global().FijaNumero(kSpeedField, 50.0);
-  PassTime(2500);
+  // The map page looks at the speed every two seconds.
+  for (int i = 0; i < 40 && Engine().locked == 0; ++i) PassTime(200);
   // The lock holds and its text is kept, so that the map page does not ask again.
   EXPECT_EQ(Engine().locked, 1);
   EXPECT_EQ(Engine().screenOff, 0);
   EXPECT_STREQ(Engine().lockText.Get_str(), Engine().GetTranslatedText(DString("{H301}")).Get_str());
+  // Held, also once its notice has gone: the map page neither asks again
+  // nor lets go while the speed stays over.
+  PassTime(5500);
+  EXPECT_EQ(Engine().locked, 1);
+  const std::vector<int>& ran = View().PreCommandLogIds();
+  EXPECT_EQ(std::count(ran.begin(), ran.end(), 551), 1);
   TTablaCampos::Global().FijaNumero(kSpeedField, 0.0);
-  PassTime(4500);
+  for (int i = 0; i < 50 && Engine().locked != 0; ++i) PassTime(200);
   EXPECT_EQ(Engine().locked, 0);
   EXPECT_EQ(Engine().lockText.Length(), 0);
 }
