@@ -1,7 +1,9 @@
 #include "AppCallbacks.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "EngineCallbacks.h"
 #include "EngineClock.h"
@@ -26,11 +28,39 @@ std::string Copy(const char* text) {
 // result goes back to the engine library; from any other thread it is
 // carried over to the UI thread, and the engine library hears the answer
 // through the page that opens there (its End... call or callback record).
+// A request still waiting there when the application goes is answered by
+// cancel instead, so that the engine library never waits for ever.
 template <class Work>
-int OnUiThread(void* user, Work work) {
+int OnUiThread(void* user, Work work, std::function<void()> cancel = nullptr) {
   if (TThreadITV::InMainThreadNow()) return work();
-  App(user).RunOnUiThread([work]() { work(); });
+  App(user).RunOnUiThread([work]() { work(); }, std::move(cancel));
   return 0;
+}
+
+TZuntemapEngineInterface& Library(void* user) {
+  return App(user).engineInterface;
+}
+
+// The answer of a message box that never opened: cancelled, through the
+// callback record and to the engine library, as an unanswered box does.
+void CancelMessageBox(void* user, const std::shared_ptr<TCallbackZunte>& record) {
+  const int kCancelled = 2;
+  if (record != nullptr && record->funcion != nullptr) {
+    record->resultado = kCancelled;
+    record->funcion(record.get());
+  }
+  Library(user).EndMessageBox(kCancelled);
+}
+
+// The pages under which the engine library's redraws show: only the main
+// page for now.
+void RedrawUnderMapPages(TWayfenApp& app, int kind) {
+  TPDAUIEngine* engine = app.Engine();
+  if (engine == nullptr) return;
+  // FIXME: the satellites, blocker, choose-with-map, show-in-map and data
+  // tree pages count too once they exist.
+  if (dynamic_cast<TPageMain*>(engine->TopPage()) == nullptr) return;
+  engine->Invalidate(kind);
 }
 
 }  // namespace
@@ -47,9 +77,12 @@ int AppCallbackMessageBox(void* user, const char* text, const char* title, int f
   auto copy = record != nullptr ? std::make_shared<TCallbackZunte>(*record) : nullptr;
   const bool uiThread = TThreadITV::InMainThreadNow();
   const int shownFlags = uiThread ? flags : (flags | 0x1000);
-  return OnUiThread(user, [user, t = Copy(text), c = Copy(title), shownFlags, seconds, copy]() {
-    return App(user).ShowMessageBox(t.c_str(), c.c_str(), shownFlags, seconds, copy.get(), "");
-  });
+  return OnUiThread(
+      user,
+      [user, t = Copy(text), c = Copy(title), shownFlags, seconds, copy]() {
+        return App(user).ShowMessageBox(t.c_str(), c.c_str(), shownFlags, seconds, copy.get(), "");
+      },
+      [user, copy]() { CancelMessageBox(user, copy); });
 }
 
 int AppCallbackAlertPopup(void* user, const char* title, const char* value, const char* text, int kind) {
@@ -60,36 +93,60 @@ int AppCallbackAlertPopup(void* user, const char* title, const char* value, cons
 }
 
 int AppCallbackProperties(void* user, TElementoGPS* object, int mode) {
-  return OnUiThread(user, [user, object, mode]() { return App(user).ShowProperties(object, mode, nullptr, ""); });
+  return OnUiThread(
+      user, [user, object, mode]() { return App(user).ShowProperties(object, mode, nullptr, ""); },
+      [user, object]() { Library(user).EndProperties(object, 0); });
 }
 
 int AppCallbackListas(void* user, TElementoGPS* object, int flags, int objectTypes, int contextFlags,
                       const char* text) {
-  OnUiThread(user, [user, object, flags, objectTypes, contextFlags, t = Copy(text)]() {
-    return App(user).ShowList(object, flags, objectTypes, contextFlags, t.c_str());
-  });
+  OnUiThread(
+      user,
+      [user, object, flags, objectTypes, contextFlags, t = Copy(text)]() {
+        return App(user).ShowList(object, flags, objectTypes, contextFlags, t.c_str());
+      },
+      [user, object]() {
+        bool keepOpen = false;
+        Library(user).EndLists(object, 0, nullptr, keepOpen);
+      });
   return 0;
 }
 
 int AppCallbackFileOpen(void* user, TOpenFileNameZunte* request) {
-  // The request record is the engine library's and may not outlive the
-  // call: it is handled only on the UI thread.
-  if (!TThreadITV::VerifyInMainThreadNow()) return 0;
-  return App(user).ShowFileOpen(request);
+  if (request == nullptr) return 0;
+  if (TThreadITV::InMainThreadNow()) return App(user).ShowFileOpen(request);
+  // The record is the engine library's and lives only for the call. A
+  // worker cannot wait for the user: its modal request is answered as
+  // cancelled at once, any other goes over to the UI thread as a copy.
+  if (request->modal) {
+    request->resultado = 0;
+    App(user).LogLine("AppCallbackFileOpen: a modal file request off the UI thread is cancelled");
+    return 0;
+  }
+  auto copy = std::make_shared<TOpenFileNameZunte>(*request);
+  App(user).RunOnUiThread([user, copy]() { App(user).ShowFileOpen(copy.get()); },
+                          [user]() { Library(user).EndFileOpen(0, "", 0); });
+  return 0;
 }
 
 int AppCallbackInputText(void* user, const char* title, const char* message, const char* text,
                          const char* units, int kind, int flag) {
-  OnUiThread(user, [user, a = Copy(title), b = Copy(message), c = Copy(text), d = Copy(units), kind, flag]() {
-    return App(user).ShowInputText(a.c_str(), b.c_str(), c.c_str(), d.c_str(), kind, flag);
-  });
+  OnUiThread(
+      user,
+      [user, a = Copy(title), b = Copy(message), c = Copy(text), d = Copy(units), kind, flag]() {
+        return App(user).ShowInputText(a.c_str(), b.c_str(), c.c_str(), d.c_str(), kind, flag);
+      },
+      [user]() { Library(user).EndInputText(0, ""); });
   return 0;
 }
 
 int AppCallbackInputTime(void* user, const char* first, const char* second, const char* third) {
-  OnUiThread(user, [user, a = Copy(first), b = Copy(second), c = Copy(third)]() {
-    return App(user).ShowInputTime(a.c_str(), b.c_str(), c.c_str());
-  });
+  OnUiThread(
+      user,
+      [user, a = Copy(first), b = Copy(second), c = Copy(third)]() {
+        return App(user).ShowInputTime(a.c_str(), b.c_str(), c.c_str());
+      },
+      [user]() { Library(user).EndInputText(0, ""); });
   return 0;
 }
 
@@ -99,16 +156,24 @@ int AppCallbackAskRadio(void* user, const char* title, const char* message, cons
   if (options != nullptr) {
     for (int i = 0; i < options->Count(); ++i) copy->Insert(*options->At(i));
   }
-  OnUiThread(user, [user, a = Copy(title), b = Copy(message), copy, selected, flag]() {
-    return App(user).ShowAskRadio(a.c_str(), b.c_str(), copy.get(), selected, flag);
-  });
+  OnUiThread(
+      user,
+      [user, a = Copy(title), b = Copy(message), copy, selected, flag]() {
+        return App(user).ShowAskRadio(a.c_str(), b.c_str(), copy.get(), selected, flag);
+      },
+      [user]() { Library(user).EndAskRadio(0, -1); });
   return 0;
 }
 
 int AppCallbackAskGeoCode(void* user, const char* title, int flags, const char* fileName) {
-  OnUiThread(user, [user, a = Copy(title), flags, b = Copy(fileName)]() {
-    return App(user).AskGeoCode(a.c_str(), flags, b.c_str());
-  });
+  OnUiThread(
+      user,
+      [user, a = Copy(title), flags, b = Copy(fileName)]() {
+        return App(user).AskGeoCode(a.c_str(), flags, b.c_str());
+      },
+      [user, flags]() {
+        if ((flags & 0x1F) != 0) Library(user).EndAskGeoCode(0, nullptr);
+      });
   return 0;
 }
 
@@ -117,19 +182,14 @@ int AppCallbackActuScreen(void* user) {
 }
 
 void AppCallbackInvalidate(void* user, bool force) {
-  TPDAUIEngine* engine = App(user).Engine();
-  if (engine == nullptr) return;
-  const bool uiThread = TThreadITV::InMainThreadNow();
-  if (!uiThread) {
-    // Another thread may not read the page stack: the UI thread decides.
-    engine->WakeUp();
-    return;
-  }
-  TPDAUIEngineElementPage* top = engine->TopPage();
-  // FIXME: the satellites, blocker, choose-with-map, show-in-map and data
-  // tree pages count too once they exist.
-  if (dynamic_cast<TPageMain*>(top) == nullptr) return;
-  engine->Invalidate(force ? 1 : 0);
+  if (App(user).Engine() == nullptr) return;
+  // Another thread may not read the page stack: the UI thread decides, and
+  // asks for a paint rather than painting at once.
+  const int kind = force && TThreadITV::InMainThreadNow() ? 1 : 0;
+  OnUiThread(user, [user, kind]() {
+    RedrawUnderMapPages(App(user), kind);
+    return 0;
+  });
 }
 
 void AppCallbackQuit(void* user) {
@@ -274,9 +334,12 @@ bool AppCallbackIsAppVisible(void* user) {
 }
 
 bool AppCallbackIsMainMapVisible(void* user) {
-  TPDAUIEngine* engine = App(user).Engine();
-  // The page stack is the UI thread's: elsewhere the answer is no.
-  if (engine == nullptr || !TThreadITV::InMainThreadNow() || !engine->HasFocus()) return false;
+  TWayfenApp& app = App(user);
+  TPDAUIEngine* engine = app.Engine();
+  if (engine == nullptr || !engine->HasFocus()) return false;
+  // The page stack is the UI thread's: elsewhere only what the engine
+  // publishes for other threads is read.
+  if (!TThreadITV::InMainThreadNow()) return engine->IsOnlyPage(app.MainPage());
   return engine->PageCount() == 1 && dynamic_cast<TPageMain*>(engine->TopPage()) != nullptr;
 }
 
@@ -353,4 +416,6 @@ void TWayfenApp::UnregisterEngineCallbacks() {
   c.alertDownload.ResetIf(this);
   c.isAppVisible.ResetIf(this);
   c.isMainMapVisible.ResetIf(this);
+  // Nothing can queue a request now: the ones still waiting are answered.
+  CancelQueuedWork();
 }

@@ -9,8 +9,11 @@
 #include "StringNomFitx.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
+#include "pages/dialogs/PageChooseLanguage.h"
+#include "pages/dialogs/PageListas.h"
 #include "pages/dialogs/PageMessageBox.h"
 #include "pages/map/PageMain.h"
+#include "pages/map/PageMap.h"
 #include "wince/PDAUIEngineWinCE.h"
 #include "windows.h"
 #include "zw_display.h"
@@ -44,6 +47,12 @@ DString JoinIds(const VectorS<DString>& ids, int field) {
   return joined;
 }
 
+// The whole content of a file; empty when it cannot be read.
+std::string ReadWholeFile(const TStringNomFitx& file) {
+  std::ifstream in(zw_path::ToNative(TWideText(file)), std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 DString RemoveFromEntry(const DString& entry, int field) {
   VectorS<DString> ids(8, 8);
   const int colon = entry.FindChar(':');
@@ -70,8 +79,14 @@ DString RemoveFieldFromDataPages(const DString& value, int field) {
 
 TWayfenAppCommands::TWayfenAppCommands(TWayfenApp& app, TCommandZuntemapadv& record,
                                        TPDAUIEngineCommand* reply, intptr_t extra1, intptr_t extra2,
-                                       TPDAUIEngineElementBox*, intptr_t)
-    : m_app(app), m_record(record), m_reply(reply), m_sender(reply), m_extra1(extra1), m_extra2(extra2) {}
+                                       TPDAUIEngineElementBox* host, intptr_t)
+    : m_app(app),
+      m_record(record),
+      m_reply(reply),
+      m_sender(reply),
+      m_extra1(extra1),
+      m_extra2(extra2),
+      m_host(host) {}
 
 void TWayfenAppCommands::ReplyNow(TPDAUIEngineCommand* reply, int result) {
   if (reply == nullptr) return;
@@ -82,7 +97,8 @@ void TWayfenAppCommands::ReplyNow(TPDAUIEngineCommand* reply, int result) {
 bool TWayfenAppCommands::Run(int& result) {
   const int id = m_record.idComanda;
   return RunPagesAndScreen(id, result) || RunQuestionsAndWarnings(id, result) ||
-         RunLocksAndPower(id, result) || RunDeviceAndData(id, result) || RunMapViewCommands(id, result);
+         RunLocksAndPower(id, result) || RunDeviceAndData(id, result) || RunOwnPages(id, result) ||
+         RunMapViewCommands(id, result);
 }
 
 void TWayfenAppCommands::RouteReply(int result) {
@@ -129,6 +145,7 @@ bool TWayfenAppCommands::RunPagesAndScreen(int id, int& result) {
       result = 1;
       return true;
     case 115:
+      SendToMainMapPage("changeView");
       result = 0;
       return true;
     case 128: {
@@ -175,10 +192,6 @@ bool TWayfenAppCommands::RunPagesAndScreen(int id, int& result) {
     case 2447:
       SendToTopPage("centerOrShowDataPage");
       result = 0;
-      return true;
-    case 2437:
-      // FIXME: the first data tree page from the top takes "filterSelect".
-      result = 1;
       return true;
     case 3068:
       SendToFirstMainPage("switchMapView");
@@ -271,14 +284,25 @@ bool TWayfenAppCommands::RunLocksAndPower(int id, int& result) {
       }
       m_app.engineInterface.WakeUpClick();
       return true;
-    case 551:
+    case 548:
+      // The notice of locked keys, only while they are locked.
+      return engine.locked == 0;
+    case 549:
+      // Locked keys with the screen on stay as they are.
+      return engine.locked != 0 && engine.screenOff == 0;
+    case 551: {
       if (engine.screenOff) return true;
-      if (engine.locked) {
+      const bool unlock = engine.locked != 0;
+      if (unlock) {
         engine.lockText = "";
       } else if (m_extra1 != 0) {
         engine.lockText = reinterpret_cast<const char*>(m_extra1);
       }
+      // The lock page's notice is not there yet; the lock it sets is, so
+      // that whoever asked for the lock sees it taken.
+      SetKeysLocked(!unlock);
       return false;
+    }
     case 2439:
       if (engine.locked || engine.screenOff) {
         engine.ClosePageByName(DString("pageShutdown"), 0);
@@ -303,7 +327,8 @@ bool TWayfenAppCommands::RunDeviceAndData(int id, int& result) {
   result = 0;
   switch (id) {
     case 240: {
-      TstringConfig& setting = config.dataPagesSelector.IsOn() ? config.dataPagesAntPlus : config.dataPages;
+      // The same choice as the data pages that read the setting.
+      TstringConfig& setting = e.IsANTPlus() ? config.dataPagesAntPlus : config.dataPages;
       const DString text = RemoveFieldFromDataPages(setting.GetValor(), static_cast<int>(m_extra2));
       setting.SetValor(text.Get_str());
       m_app.BroadcastDataModified(nullptr, 0);
@@ -318,6 +343,31 @@ bool TWayfenAppCommands::RunDeviceAndData(int id, int& result) {
       e.SD_Changed(m_extra1 == 0x8004);
       m_app.BroadcastDataModified(nullptr, 0);
       return true;
+    default:
+      return false;
+  }
+}
+
+bool TWayfenAppCommands::RunOwnPages(int id, int& result) {
+  TPDAUIEngine& engine = *m_app.Engine();
+  result = 0;
+  switch (id) {
+    case 199:
+      engine.OpenPage(new TPageChooseLanguage(&m_app));
+      return true;
+    case 247: {
+      auto* list = new TPageListas(&m_app, m_app.engineInterface.ObjetoListaActual(), 4, 0);
+      list->returnEvent.data = nullptr;
+      engine.OpenPage(list, m_host);
+      return true;
+    }
+    case 870: {
+      TElementoGPS* selected = MapView() != nullptr ? MapView()->GetObjetoSeleccionado() : nullptr;
+      auto* list = new TPageListas(&m_app, selected, 2, 0);
+      if (m_reply != nullptr) list->returnEvent = *m_reply;
+      engine.OpenPage(list, m_host);
+      return true;
+    }
     default:
       return false;
   }
@@ -355,6 +405,20 @@ void TWayfenAppCommands::SendToFirstMainPage(const char* name) {
   if (main == nullptr) return;
   TPDAUIEngineCommand event(nullptr, name);
   main->OnCommand(event);
+}
+
+void TWayfenAppCommands::SendToMainMapPage(const char* name) {
+  TPageMain* main = m_app.MainPage();
+  TPageMap* map = main != nullptr ? main->MapPage() : nullptr;
+  if (map == nullptr) return;
+  TPDAUIEngineCommand event(nullptr, name);
+  map->OnCommand(event);
+}
+
+void TWayfenAppCommands::SetKeysLocked(bool locked) {
+  TPDAUIEngine& engine = *m_app.Engine();
+  engine.locked = locked ? 1 : 0;
+  engine.screenOff = 0;
 }
 
 void TWayfenAppCommands::PushMessageBox(int type, const DString& text, const DString& caption, int command) {
@@ -404,11 +468,12 @@ void TWayfenAppCommands::RoadBookAlarm() {
   file.Set_Path_Exe();
   file.Set_Final_Slash();
   file << "res.res\\roadbookAlarm_" << m_app.engineInterface.NomCurtIdioma2() << ".txt";
-  if (!TFitxUtils::Verifica_Existencia_Archivo(file)) {
+  std::string content = ReadWholeFile(file);
+  // A language without its own text, missing or empty, gets the English one.
+  if (content.empty()) {
     file.Set_nom_fitx_ext("roadbookAlarm_en.txt");
+    content = ReadWholeFile(file);
   }
-  std::ifstream in(zw_path::ToNative(TWideText(file)), std::ios::binary);
-  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   DString text(content.c_str());
   DString key("{H180}");
   m_app.engineInterface.Sustituye_Id_Idioma(key);

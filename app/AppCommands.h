@@ -50,6 +50,8 @@ class TWayfenAppCommands {
   bool RunQuestionsAndWarnings(int id, int& result);
   bool RunLocksAndPower(int id, int& result);
   bool RunDeviceAndData(int id, int& result);
+  // The rows that open a page of this program.
+  bool RunOwnPages(int id, int& result);
   // The commands that the map view runs or that need its map data.
   bool RunMapViewCommands(int id, int& result);
   bool RunMapDataChecks(int id, int& result);
@@ -74,6 +76,10 @@ class TWayfenAppCommands {
   void AlarmSound();
   void SendToTopPage(const char* name);
   void SendToFirstMainPage(const char* name);
+  // To the map page that the application's main page holds, when it has one.
+  void SendToMainMapPage(const char* name);
+  // Locks or unlocks the keys, as the lock page would on opening.
+  void SetKeysLocked(bool locked);
   // A message box of the type with the text, the reply as its return event
   // and the command to run on "yes" (-1: none).
   void PushMessageBox(int type, const DString& text, const DString& caption, int command = -1);
@@ -86,6 +92,7 @@ class TWayfenAppCommands {
   TReplySenderWatch m_sender;
   intptr_t m_extra1;
   intptr_t m_extra2;
+  TPDAUIEngineElementBox* m_host;
 };
 
 // Removes a field id from a data-pages text ("name_template:id,id;...")

@@ -25,8 +25,7 @@ const MissingPage kMissingPages[] = {
     {751, "TPageProperties3"}, {851, "TPageProperties3"}, {174, "TPageWeather"},
     {185, "TPageShowInMap"}, {187, "TPageProperties3"}, {562, "TPageProperties3"},
     {596, "TPageProperties3"}, {188, "TPageWhereIAm"}, {193, "TPagePolivalentData"},
-    {199, "TPageChooseLanguage"}, {230, "TPagePolivalentDataSelector"}, {232, "TPageSatellites"},
-    {247, "TPageListas"}, {272, "TPageMenuAddress"},
+    {230, "TPagePolivalentDataSelector"}, {232, "TPageSatellites"}, {272, "TPageMenuAddress"},
     {278, "TPageMenuAddress"}, {273, "TPageMenuHistoric"}, {274, "TPageMenuMyDestinations"},
     {275, "TPageMenuChooseWithMap"}, {279, "TPageMenuChooseWithMap"},
     {367, "TPageMenuMyDestinationsManager"}, {401, "TPagePolivalentDataSelector"},
@@ -38,8 +37,8 @@ const MissingPage kMissingPages[] = {
     {549, "TPageBlocker"}, {551, "TPageBlocker"}, {577, "TPageUIEngineStatus"}, {600, "TPageStatus"},
     {615, "TPageStatus"}, {616, "TPageTriplog3"}, {617, "TPageDestination3"}, {671, "TPageBatteryLow"},
     {755, "TPageTrackGraph"}, {865, "TPageTrackGraph"}, {807, "TPageRouteSimulator"},
-    {870, "TPageListas"}, {1101, "TPageMenuMyDestinationsManagerNew"}, {1504, "TPageHelpAbout"},
-    {2302, "TPageArbolDeDatos"}, {2434, "TPageVolume"}, {2435, "TPageVolume"},
+    {1101, "TPageMenuMyDestinationsManagerNew"}, {1504, "TPageHelpAbout"},
+    {2302, "TPageArbolDeDatos"}, {2434, "TPageVolume"}, {2435, "TPageVolume"}, {2437, "TPageArbolDeDatos"},
     {2439, "TPageShutdown"}, {2443, "TPageProperties3"}, {2463, "TPageMenuPOIS"},
     {2464, "TPagePolivalentDataSelectorField"}, {2465, "TPageMenuItinerary"},
     {2470, "TPageMenuGotoByCourseAndDistance"}, {2508, "TPageMenuPOIS"},
@@ -53,6 +52,29 @@ const char* MissingPageOf(int id) {
     if (row.id == id) return row.page;
   }
   return nullptr;
+}
+
+// How long the notice of a missing page stays before it closes itself.
+const int kNoticeSeconds = 3;
+
+// Tells the user, briefly, that the command's page is not there yet: a
+// notice that closes itself and answers nobody. Asked again while that
+// notice shows, the one notice is enough.
+void ShowNotAvailableNotice(TWayfenApp& app, int id) {
+  TPDAUIEngine* engine = app.Engine();
+  if (engine == nullptr || engine->shuttingDown) return;
+  DString name;
+  if (!app.engineInterface.NomComanda(id, name) || name.Length() == 0) name = "This function";
+  app.engineInterface.Sustituye_Id_Idioma(name);
+  DString text(name);
+  text << ": not available in this version yet.";
+  auto* top = dynamic_cast<TPageMessageBox*>(engine->TopPage());
+  if (top != nullptr && !top->closing && top->text.Strcmp(text.Get_str()) == 0) return;
+  auto* notice = new TPageMessageBox(&app, kNoticeSeconds);
+  notice->type = TPageMessageBox::kInformation;
+  notice->text = text;
+  notice->answeredByCaller = 1;
+  engine->OpenPage(notice);
 }
 
 }  // namespace
@@ -89,6 +111,7 @@ int TWayfenApp::PageNotAvailable(int id, const char* page, TPDAUIEngineCommand* 
   log << id << ": the page " << page << " is not available";
   LogLine(log.Get_str());
   TWayfenAppCommands::ReplyNow(reply, 0);
+  ShowNotAvailableNotice(*this, id);
   return 0;
 }
 

@@ -79,14 +79,15 @@ int TWayfenApp::ShowProperties(TElementoGPS* object, int mode, TPDAUIEngineComma
 
 int TWayfenApp::ShowList(TElementoGPS* object, int flags, int, int, const char*) {
   if (object == nullptr || uiEngine == nullptr) return 0;
-  if (flags & 0x80) {
-    LogLine("ShowList: the data tree page is not available");
+  // The pages of the tree and chat lists come later; until then the engine
+  // library hears at once that nothing was chosen.
+  const char* missing = (flags & 0x80) ? "ShowList: the data tree page is not available"
+                        : (flags & 0x40) ? "ShowList: the chat page is not available"
+                                         : nullptr;
+  if (missing != nullptr) {
+    LogLine(missing);
     bool keepOpen = false;
     engineInterface.EndLists(object, 0, nullptr, keepOpen);
-    return 0;
-  }
-  if (flags & 0x40) {
-    LogLine("ShowList: the chat page is not available");
     return 0;
   }
   uiEngine->OpenPage(new TPageListas(this, object, 0, flags));

@@ -109,6 +109,9 @@ int TWayfenApp::Init() {
   if (ApplySkin() == 0) return 0;
   uiEngine->skinSettings.openGLSetting = &config.openGL;
   mainPage = new TPageMain(this);
+  // The application owns the main page for the whole run: the engine never
+  // deletes it when it closes, however it was opened.
+  mainPage->keepAlive = 1;
   for (const NativeMessage& row : kNativeMessages) {
     uiEngine->AddNativeMessageCommand(row.message, DString(row.name), mainPage);
   }

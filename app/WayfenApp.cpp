@@ -11,6 +11,22 @@
 namespace {
 // The event that makes the UI thread run the work other threads queued.
 const char* const kRunQueuedWork = "zunteEngine_runQueuedWork";
+
+// One failing request must not take the others with it: each is someone's
+// question that still needs its page or its answer.
+void RunLoggingFailure(TWayfenApp& app, const std::function<void()>& step) {
+  if (!step) return;
+  try {
+    step();
+  } catch (const std::exception& failure) {
+    DString text("RunQueuedWork: a request failed: ");
+    text << failure.what();
+    app.LogLine(text.Get_str());
+  } catch (...) {
+    app.LogLine("RunQueuedWork: a request failed");
+  }
+}
+
 }  // namespace
 
 TWayfenApp::TWayfenApp() : version("_Version__2.9"), build("554435") {
@@ -23,10 +39,7 @@ TWayfenApp::~TWayfenApp() {
 }
 
 void TWayfenApp::ReleaseUi() {
-  {
-    std::lock_guard<std::mutex> lock(m_workLock);
-    m_work.clear();
-  }
+  CancelQueuedWork();
   delete splashPage;
   splashPage = nullptr;
   delete mainPage;
@@ -39,7 +52,7 @@ int TWayfenApp::OnEngineRequest(int, int, int) {
   return 0;
 }
 
-void TWayfenApp::RunOnUiThread(std::function<void()> work) {
+void TWayfenApp::RunOnUiThread(std::function<void()> work, std::function<void()> cancel) {
   if (TThreadITV::InMainThreadNow()) {
     work();
     return;
@@ -48,30 +61,27 @@ void TWayfenApp::RunOnUiThread(std::function<void()> work) {
   {
     std::lock_guard<std::mutex> lock(m_workLock);
     first = m_work.empty();
-    m_work.push_back(std::move(work));
+    m_work.push_back(QueuedWork{std::move(work), std::move(cancel)});
   }
   if (first && uiEngine != nullptr) uiEngine->PostEvent(TPDAUIEngineCommand(nullptr, kRunQueuedWork));
 }
 
 void TWayfenApp::RunQueuedWork() {
-  std::vector<std::function<void()>> work;
+  std::vector<QueuedWork> work;
   {
     std::lock_guard<std::mutex> lock(m_workLock);
     work.swap(m_work);
   }
-  // One failing request must not take the others with it: each is
-  // someone's question that still needs its page.
-  for (auto& item : work) {
-    try {
-      item();
-    } catch (const std::exception& failure) {
-      DString text("RunQueuedWork: a request failed: ");
-      text << failure.what();
-      LogLine(text.Get_str());
-    } catch (...) {
-      LogLine("RunQueuedWork: a request failed");
-    }
+  for (const QueuedWork& item : work) RunLoggingFailure(*this, item.work);
+}
+
+void TWayfenApp::CancelQueuedWork() {
+  std::vector<QueuedWork> work;
+  {
+    std::lock_guard<std::mutex> lock(m_workLock);
+    work.swap(m_work);
   }
+  for (const QueuedWork& item : work) RunLoggingFailure(*this, item.cancel);
 }
 
 void TWayfenApp::LogLine(const char* text) {

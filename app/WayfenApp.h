@@ -106,10 +106,13 @@ class TWayfenApp {
 
   // Runs work on the UI thread: at once when called there, else queued and
   // run by the UI thread's next event dispatch. Work still queued when the
-  // application goes is dropped unrun.
-  void RunOnUiThread(std::function<void()> work);
+  // application goes is not run: its cancel runs instead (when given), so
+  // that whoever asked still hears an answer.
+  void RunOnUiThread(std::function<void()> work, std::function<void()> cancel = nullptr);
   // Runs what other threads queued; UI thread only.
   void RunQueuedWork();
+  // Cancels what other threads queued and has not run yet; UI thread only.
+  void CancelQueuedWork();
 
   // Writes a line to the engine library's log.
   void LogLine(const char* text);
@@ -161,8 +164,12 @@ class TWayfenApp {
   // reply answered 0 at once.
   int PageNotAvailable(int id, const char* page, TPDAUIEngineCommand* reply);
 
+  struct QueuedWork {
+    std::function<void()> work;
+    std::function<void()> cancel;
+  };
   std::mutex m_workLock;
-  std::vector<std::function<void()>> m_work;
+  std::vector<QueuedWork> m_work;
   // The orientation in force before the hardware settings changed it.
   int m_savedOrientation = -1;
   // The run step found the splash page still open (no modal loops): the

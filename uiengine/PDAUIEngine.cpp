@@ -239,6 +239,7 @@ void TPDAUIEngine::ForgetPage(const TPDAUIEngineElementPage* page) {
 void TPDAUIEngine::StackPage(TPDAUIEngineElementPage* page) {
   pages.Insert(page);
   ++m_stackGeneration;
+  m_onlyPage = pages.Count() == 1 ? pages.At(0) : nullptr;
 }
 
 bool TPDAUIEngine::UnstackPage(const TPDAUIEngineElementPage* page) {
@@ -246,6 +247,7 @@ bool TPDAUIEngine::UnstackPage(const TPDAUIEngineElementPage* page) {
   if (index < 0) return false;
   pages.RemoveAt(index);
   ++m_stackGeneration;
+  m_onlyPage = pages.Count() == 1 ? pages.At(0) : nullptr;
   return true;
 }
 

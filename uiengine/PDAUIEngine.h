@@ -5,6 +5,7 @@
 // The window binding (message loop, window services) lives in a subclass.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -234,6 +235,9 @@ class TPDAUIEngine {
   // Rises whenever a page enters or leaves the stack: an operation that
   // called out compares it to learn whether the stack moved meanwhile.
   uint32_t StackGeneration() const { return m_stackGeneration; }
+  // Any thread: true when the page is the only one on the stack. Compares
+  // pointers only; the page is never read.
+  bool IsOnlyPage(const TPDAUIEngineElementPage* page) const { return page != nullptr && m_onlyPage.load() == page; }
   bool TransitionRunning() const { return m_transitionDepth > 0; }
 
   // --- State ----------------------------------------------------------------------
@@ -246,7 +250,9 @@ class TPDAUIEngine {
   DString temporaryFolder;
   // Fetches elements' pictures in the background; shut down before the pages go.
   std::unique_ptr<TPDAUIEngineDownloadManager> downloadManager;
-  uint8_t shuttingDown = 0;
+  // Read by other threads (the engine library's workers ask before they
+  // wake the UI thread).
+  std::atomic<uint8_t> shuttingDown{0};
   uint32_t created = 0;
   int32_t screenMode = 1;
   uint8_t interfaceSounds = 1;
@@ -286,7 +292,8 @@ class TPDAUIEngine {
   TvarConfig* pointerSetting = nullptr;
   VectorS<TPointIG> pointerTrail{10, 10};
   uint32_t longPressTime = 600;
-  uint8_t hasFocus = 1;
+  // Asked by other threads (whether the program is visible).
+  std::atomic<uint8_t> hasFocus{1};
   uint8_t fullScreenLayout = 0;
   uint8_t fullScreenOn = 0;
   uint8_t keyHandled = 0;
@@ -428,6 +435,8 @@ class TPDAUIEngine {
   // Open pages, bottom first; the engine does not own them through it.
   VectorP<TPDAUIEngineElementPage> pages;
   uint32_t m_stackGeneration = 0;
+  // The page when exactly one is open, else null; published for other threads.
+  std::atomic<const TPDAUIEngineElementPage*> m_onlyPage{nullptr};
   int m_transitionDepth = 0;
   // A copy of the screen kept while a keep-background page is open.
   std::unique_ptr<TDibIG> backgroundSnapshot;

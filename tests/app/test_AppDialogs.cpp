@@ -7,12 +7,15 @@
 #include "VisorPocket.h"
 #include "winproc.h"
 #include "EngineRequests.h"
+#include "Comandas.h"
+#include "elements/PDAUIEngineElementBox.h"
 #include "elements/PDAUIEngineElementListBox.h"
 #include "pages/dialogs/PageChooseLanguage.h"
 #include "pages/dialogs/PageInitialSteps.h"
 #include "pages/dialogs/PageMessageBox.h"
 #include "pages/dialogs/PageSplash.h"
 #include "pages/map/PageMain.h"
+#include "pages/menu/PageMenu.h"
 
 namespace {
 
@@ -662,4 +665,36 @@ TEST_F(DialogPictures, TheMessageBoxOfEachTypeAndTheCountdown) {
   Tap(*box->btnYes);
   EXPECT_EQ(Engine().TopPage(), app->mainPage);
   EXPECT_EQ(Heard::last, 6);
+}
+
+TEST_F(DialogTest, AMenuTileWhosePageIsNotThereYetTellsTheUser) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  TVectorComandas* root = app->engineInterface.ListaComandas(TZuntemapEngineInterface::kMenuOnRoad);
+  ASSERT_NE(root, nullptr);
+  // Find address, history and saved destinations have no page yet.
+  for (const int id : {272, 273, 274}) {
+    SCOPED_TRACE(id);
+    root->Vacia();
+    root->Anyade_Comanda(id);
+    app->ExecuteAppCommand(12, nullptr, -1, "");
+    Pump(100);
+    auto* menu = dynamic_cast<TPageMenu*>(Engine().TopPage());
+    ASSERT_NE(menu, nullptr);
+    auto* cells = dynamic_cast<TPDAUIEngineElementBox*>(menu->Element(TPageMenu::kBoxMenuItems));
+    ASSERT_NE(cells, nullptr);
+    ASSERT_GT(cells->ChildCount(), 0);
+    Tap(*cells->ChildAt(0), 300);
+    auto* notice = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
+    ASSERT_NE(notice, nullptr);
+    DString name;
+    ASSERT_TRUE(app->engineInterface.NomComanda(id, name));
+    EXPECT_EQ(notice->text.strstr(name.Get_str()), 0);
+    EXPECT_GE(notice->text.strstr("not available"), 0);
+    // It goes by itself, back to the menu, which the user closes.
+    PassTime(3600);
+    ASSERT_EQ(Engine().TopPage(), menu);
+    Send(menu, "cancel");
+    Pump(300);
+    ASSERT_EQ(Engine().TopPage(), app->mainPage);
+  }
 }

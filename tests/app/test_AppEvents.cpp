@@ -58,16 +58,18 @@ TEST_F(AppTest, EngineCommandVocabulary) {
   EXPECT_EQ(Engine().PageCount(), pages);
   app->OnEngineCommand(DString("ZunteEngCommand:551"), DString(), 0, &handled, nullptr);
   EXPECT_EQ(handled, 1);
-  Engine().locked = 0;
+  // 551 over locked keys unlocks them.
+  EXPECT_EQ(Engine().locked, 0);
 
+  const int before = Engine().PageCount();
   RecordingPage* a = Open("pageA");
   RecordingPage* b = Open("pageB");
   (void)a;
   (void)b;
-  EXPECT_EQ(Engine().PageCount(), 2);
+  EXPECT_EQ(Engine().PageCount(), before + 2);
   app->OnEngineCommand(DString("zunteEngine_closeLastPage"), DString(), 0, &handled, nullptr);
   Pump(300);
-  EXPECT_EQ(Engine().PageCount(), 1);
+  EXPECT_EQ(Engine().PageCount(), before + 1);
 }
 
 TEST_F(AppTest, DataModifiedBroadcastReachesEveryPageBottomUpWithOneRedraw) {
@@ -201,4 +203,22 @@ TEST_F(AppTest, ACapturedImageGoesToTheMapViewsImagePicker) {
   app->OnEngineCommand(DString("ProcessCapturedImage:/photos/IMG 1.jpg"), DString(), 0, &handled, nullptr);
   EXPECT_EQ(handled, 7);
   EXPECT_STREQ(app->engineInterface.visor->ImagenElegida().Get_str(), "/photos/IMG 1.jpg");
+}
+
+TEST_F(AppTest, TheMainPageStaysTheApplicationsWhenItClosesAndShowsAgain) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  TPageMain* main = app->mainPage;
+  TPDAUIEngineElementPage::Watch alive(main);
+  // Opened without waiting, the main page is still the application's: its
+  // closing must not free it under the application.
+  main->Close(0);
+  Pump(300);
+  ASSERT_TRUE(alive.PageAlive());
+  EXPECT_EQ(Engine().IndexOfPage(main), -1);
+  Engine().PostEvent(TPDAUIEngineCommand(nullptr, "zunteEngine_showMainPage"));
+  Pump(300);
+  EXPECT_EQ(Engine().TopPage(), main);
+  // The application deletes it once, as it goes.
+  app.reset();
+  EXPECT_FALSE(alive.PageAlive());
 }

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <utility>
 
@@ -6,9 +8,12 @@
 #include "AppTesting.h"
 #include "GeoCode.h"
 #include "VisorPocket.h"
+#include "pages/dialogs/PageChooseLanguage.h"
+#include "pages/dialogs/PageListas.h"
 #include "pages/dialogs/PageMessageBox.h"
 #include "VisorPocket.h"
 #include "pages/map/PageMain.h"
+#include "pages/map/PageMap.h"
 
 TEST(DataPagesEdit, RemovesTheFieldAsAWholeId) {
   struct Case {
@@ -29,6 +34,25 @@ TEST(DataPagesEdit, RemovesTheFieldAsAWholeId) {
     SCOPED_TRACE(c.before);
     EXPECT_STREQ(RemoveFieldFromDataPages(DString(c.before), c.field).Get_str(), c.after);
   }
+}
+
+TEST_F(AppTest, Command240EditsTheDataPagesThatTheDataPagesRead) {
+  Start();
+  ASSERT_EQ(started, 1);
+  TConfig& config = app->engineInterface.Config();
+  // The data bar reads the setting the engine library's ANT+ switch picks;
+  // the other configured switch does not change which one that is.
+  for (const bool selector : {false, true}) {
+    SCOPED_TRACE(selector ? "selector on" : "selector off");
+    config.dataPagesSelector.SetValor(selector);
+    config.dataPages.SetValor("p_1:21,47");
+    config.dataPagesAntPlus.SetValor("a_1:21,5");
+    const bool antPlus = app->engineInterface.IsANTPlus();
+    EXPECT_EQ(app->ExecuteAppCommand(240, nullptr, -1, nullptr, 0, 21), 1);
+    EXPECT_STREQ(config.dataPages.GetValor().Get_str(), antPlus ? "p_1:21,47" : "p_1:47");
+    EXPECT_STREQ(config.dataPagesAntPlus.GetValor().Get_str(), antPlus ? "a_1:5" : "a_1:21,5");
+  }
+  config.dataPagesSelector.SetValor(false);
 }
 
 TEST_F(AppTest, Command240EditsTheDataPagesAnswersAtOnceAndBroadcasts) {
@@ -68,23 +92,52 @@ TEST_F(AppTest, ACommandThatAsksFirstActsOnlyWithForce) {
   EXPECT_EQ(TEngineAnswers::Global().Count("EndMessageBox"), 1);
 }
 
-TEST_F(AppTest, CommandsWithoutTheirPageAnswerTheirReplyOnceWithZero) {
+// The short notice that a command's page is not there yet.
+TPageMessageBox* NotAvailableNotice(TPDAUIEngine& engine) {
+  auto* box = dynamic_cast<TPageMessageBox*>(engine.TopPage());
+  if (box == nullptr || box->text.strstr("not available") < 0) return nullptr;
+  return box;
+}
+
+TEST_F(AppTest, CommandsWithoutTheirPageAnswerTheirReplyOnceWithZeroAndTellTheUser) {
   Start();
   ASSERT_EQ(started, 1);
   RecordingPage* sender = Open("pageSender");
   // An id of no page goes to the map view, which is told to refuse it.
   ASSERT_NE(app->engineInterface.visor, nullptr);
   app->engineInterface.visor->SetResultadoComanda(99999, 0);
-  for (int id : {147, 2434, 1504, 99999}) {
-    SCOPED_TRACE(id);
+  struct Case {
+    int id;
+    bool notice;
+  };
+  const Case cases[] = {{147, true}, {2434, true}, {1504, true}, {2437, true}, {99999, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
     sender->events.clear();
     TPDAUIEngineCommand reply(sender, "answer");
     reply.result = 9;
-    EXPECT_EQ(app->ExecuteAppCommand(id, &reply, -1, nullptr), 0);
+    EXPECT_EQ(app->ExecuteAppCommand(c.id, &reply, -1, nullptr), 0);
     ASSERT_EQ(sender->Count("answer"), 1);
     EXPECT_EQ(sender->Find("answer")->result, 0);
+    if (!c.notice) {
+      EXPECT_EQ(Engine().TopPage(), sender);
+      continue;
+    }
+    TPageMessageBox* notice = NotAvailableNotice(Engine());
+    ASSERT_NE(notice, nullptr);
+    DString name;
+    app->engineInterface.NomComanda(c.id, name);
+    EXPECT_EQ(notice->text.strstr(name.Get_str()), 0);
+    // Asked again while it shows, the one notice stays alone.
+    app->ExecuteAppCommand(c.id, nullptr, -1, nullptr);
+    EXPECT_EQ(Engine().TopPage(), notice);
+    EXPECT_EQ(Engine().PageAt(Engine().PageCount() - 2), sender);
+    // It closes itself and answers nobody in the engine library.
+    Pump(3600);
     EXPECT_EQ(Engine().TopPage(), sender);
+    EXPECT_EQ(sender->Count("answer"), 1);
   }
+  EXPECT_EQ(TEngineAnswers::Global().Count("EndMessageBox"), 0);
 }
 
 TEST_F(AppTest, ScreenshotsTakeTheFirstFreeNumber) {
@@ -542,16 +595,20 @@ TEST_F(ExecutorTest, WithoutMapDataTheNoMapBoxAnswers) {
     EXPECT_EQ(LastRun(c.id), nullptr);
     Engine().ClosePage(box, true);
   }
-  // With the map data the row goes on to its page.
+  // With the map data the row goes on to its page (not there yet: the
+  // notice says so).
   app->engineInterface.SetSinMapaRutable(false);
   TPDAUIEngineCommand reply(sender, "answer");
   app->ExecuteAppCommand(272, &reply, -1, nullptr);
+  TPageMessageBox* notice = NotAvailableNotice(Engine());
+  ASSERT_NE(notice, nullptr);
+  Engine().ClosePage(notice, true);
   EXPECT_EQ(Engine().TopPage(), sender);
   // Points of interest the view already holds need no map data.
   app->engineInterface.SetSinMapaRutable(true);
   View().SetPuntosInteres(true);
   app->ExecuteAppCommand(2508, nullptr, -1, nullptr);
-  EXPECT_EQ(Engine().TopPage(), sender);
+  EXPECT_NE(NotAvailableNotice(Engine()), nullptr);
 }
 
 TEST_F(ExecutorTest, HomeCommandsWithoutHomeOfferToSetOne) {
@@ -663,4 +720,131 @@ TEST_F(ExecutorTest, ThePhotoFolderOpensBeforeItsTree) {
   config.photoFolder.SetValor("/photos");
   app->ExecuteAppCommand(2302, nullptr, -1, nullptr);
   EXPECT_EQ(View().AperturasCarpetaFotos(), 1);
+}
+
+TEST_F(ExecutorTest, RowsWhosePagesExistOpenThem) {
+  StartWithMapView();
+  TElementoGPS* selected = Waypoint();
+  View().SetObjetoSeleccionado(selected);
+  RecordingPage* sender = Open("pageSender");
+  // 199: the language page, answering nobody.
+  TPDAUIEngineCommand reply(sender, "answer");
+  EXPECT_EQ(app->ExecuteAppCommand(199, &reply, -1, nullptr), 0);
+  auto* languages = dynamic_cast<TPageChooseLanguage*>(Engine().TopPage());
+  ASSERT_NE(languages, nullptr);
+  EXPECT_EQ(languages->returnEvent.name.Length(), 0);
+  Engine().ClosePage(languages, true);
+  // 247: the engine's current list, context flags 4, no reply.
+  EXPECT_EQ(app->ExecuteAppCommand(247, &reply, -1, nullptr), 0);
+  auto* list = dynamic_cast<TPageListas*>(Engine().TopPage());
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->owner, app->engineInterface.ObjetoListaActual());
+  EXPECT_EQ(list->contextFlags, 4);
+  EXPECT_EQ(list->mode, 0);
+  EXPECT_EQ(list->returnEvent.name.Length(), 0);
+  Engine().ClosePage(list, true);
+  // 870: the selected object, context flags 2, answering the sender on close.
+  EXPECT_EQ(app->ExecuteAppCommand(870, &reply, -1, nullptr), 0);
+  list = dynamic_cast<TPageListas*>(Engine().TopPage());
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->owner, selected);
+  EXPECT_EQ(list->contextFlags, 2);
+  EXPECT_EQ(list->mode, 0);
+  list->Close(1);
+  Pump(300);
+  EXPECT_EQ(Engine().TopPage(), sender);
+  EXPECT_EQ(sender->Count("answer"), 1);
+  EXPECT_EQ(NotAvailableNotice(Engine()), nullptr);
+}
+
+TEST_F(ExecutorTest, ChangeViewGoesToTheMainPagesMapPage) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  ASSERT_NE(app->mainPage->MapPage(), nullptr);
+  TConfig& config = app->engineInterface.Config();
+  // The map page keeps the view it turned to.
+  config.sliderState.SetValor("untouched");
+  EXPECT_EQ(app->ExecuteAppCommand(115, nullptr, -1, nullptr), 0);
+  EXPECT_STRNE(config.sliderState.GetValor().Get_str(), "untouched");
+}
+
+TEST_F(ExecutorTest, TheRoadBookAlarmFallsBackToEnglishWhenItsTextIsMissingOrEmpty) {
+  StartWithMapView();
+  int other = -1;
+  for (int i = 0; i < app->engineInterface.GetIdioma_Count() && other < 0; ++i) {
+    if (app->engineInterface.GetIdioma_Name(i).Length() > 0 && i != app->engineInterface.Config().language.GetValor())
+      other = i;
+  }
+  ASSERT_GE(other, 0);
+  const int before = app->engineInterface.Config().language.GetValor();
+  app->engineInterface.CambiaIdioma(other);
+  const std::string code = app->engineInterface.NomCurtIdioma2().Get_str();
+  ASSERT_NE(code, "en");
+  // The texts sit beside the program.
+  const std::filesystem::path folder = std::filesystem::canonical("/proc/self/exe").parent_path() / "res.res";
+  const bool made = std::filesystem::create_directory(folder);
+  {
+    std::ofstream(folder / "roadbookAlarm_en.txt") << "Stop at the bridge";
+  }
+  for (const bool present : {false, true}) {
+    SCOPED_TRACE(present ? "an empty text of the language" : "no text of the language");
+    if (present) std::ofstream(folder / ("roadbookAlarm_" + code + ".txt")).flush();
+    app->ExecuteAppCommand(198, nullptr, -1, nullptr);
+    auto* box = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text.strstr("Stop at the bridge"), 0);
+    Engine().ClosePage(box, true);
+  }
+  std::filesystem::remove(folder / ("roadbookAlarm_" + code + ".txt"));
+  std::filesystem::remove(folder / "roadbookAlarm_en.txt");
+  if (made) std::filesystem::remove(folder);
+  app->engineInterface.CambiaIdioma(before);
+}
+
+TEST_F(ExecutorTest, TheSpeedLockTakesHoldOnceAndLetsGoBelowTheSpeed) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  app->engineInterface.Config().lockSpeed.SetValor(30.0);
+  static constexpr int kSpeedField = 21;
+  // The speed the receiver reports, whatever happens to the test.
+  struct SpeedPin {
+    ~SpeedPin() { TTablaCampos::Global().Suelta(kSpeedField); }
+  } pin;
+  TTablaCampos::Global().FijaNumero(kSpeedField, 50.0);
+  // The map page looks at the speed every two seconds.
+  for (int i = 0; i < 40 && Engine().locked == 0; ++i) PassTime(200);
+  // The lock holds and its text is kept, so that the map page does not ask again.
+  EXPECT_EQ(Engine().locked, 1);
+  EXPECT_EQ(Engine().screenOff, 0);
+  EXPECT_STREQ(Engine().lockText.Get_str(), Engine().GetTranslatedText(DString("{H301}")).Get_str());
+  // Held, also once its notice has gone: the map page neither asks again
+  // nor lets go while the speed stays over.
+  PassTime(5500);
+  EXPECT_EQ(Engine().locked, 1);
+  const std::vector<int>& ran = View().PreCommandLogIds();
+  EXPECT_EQ(std::count(ran.begin(), ran.end(), 551), 1);
+  TTablaCampos::Global().FijaNumero(kSpeedField, 0.0);
+  for (int i = 0; i < 50 && Engine().locked != 0; ++i) PassTime(200);
+  EXPECT_EQ(Engine().locked, 0);
+  EXPECT_EQ(Engine().lockText.Length(), 0);
+}
+
+TEST_F(ExecutorTest, TheLockNoticesComeOnlyInTheirLockState) {
+  StartWithMapView();
+  RecordingPage* below = Open("pageBelow");
+  struct Case {
+    int id;
+    uint8_t locked;
+    bool notice;  // the lock page would open (not there yet: its notice)
+  };
+  const Case cases[] = {{548, 0, false}, {548, 1, true}, {549, 1, false}, {549, 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.id << (c.locked ? " locked" : " unlocked"));
+    Engine().locked = c.locked;
+    EXPECT_EQ(app->ExecuteAppCommand(c.id, nullptr, -1, nullptr), 0);
+    TPageMessageBox* notice = NotAvailableNotice(Engine());
+    EXPECT_EQ(notice != nullptr, c.notice);
+    if (notice != nullptr) Engine().ClosePage(notice, true);
+    EXPECT_EQ(Engine().TopPage(), below);
+    EXPECT_EQ(Engine().locked, c.locked);
+  }
+  Engine().locked = 0;
 }

@@ -9,6 +9,7 @@
 #include "elements/PDAUIEngineElementMenu.h"
 #include "elements/PDAUIEngineElementMenuItem.h"
 #include "elements/PDAUIEngineElementSeparator.h"
+#include "pages/dialogs/PageMessageBox.h"
 
 namespace {
 
@@ -425,12 +426,16 @@ TEST_F(CommandMenus, ATappedLeafRunsItsCommand) {
   EXPECT_EQ(page->Count("cancel"), 2);
 
   // The about page does not exist yet: the command is logged as not
-  // available and nothing opens.
+  // available and a short notice tells the user so.
   const int pages = Engine().PageCount();
   menu->Show(10, 40);
   Tap(EntryAt(menu, 2));
   EXPECT_EQ(page->Count("menuItemClicked"), 3);
-  EXPECT_EQ(Engine().PageCount(), pages);
+  EXPECT_EQ(Engine().PageCount(), pages + 1);
+  auto* notice = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
+  ASSERT_NE(notice, nullptr);
+  EXPECT_GE(notice->text.strstr("not available"), 0);
+  Engine().ClosePage(notice, true);
   EXPECT_EQ(Engine().TopPage(), page);
 }
 

@@ -291,3 +291,182 @@ TEST_F(AppTest, RedrawRequestsOfTheEngineLibraryPaintOnlyUnderTheMainPage) {
   EngineCallbacks().invalidate.Fire(true);
   EXPECT_EQ(Engine().framesPainted, frames);
 }
+
+TEST_F(AppTest, ListRequestsWithoutTheirPageAnswerTheEngineOnce) {
+  Start();
+  ASSERT_EQ(started, 1);
+  int object = 0;
+  auto* owner = reinterpret_cast<TElementoGPS*>(&object);
+  // The data tree (0x80) and the chat (0x40), asked on the UI thread and by a worker.
+  for (const int flags : {0x80, 0x40}) {
+    for (const bool worker : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "flags " << flags << (worker ? " from a worker" : ""));
+      TEngineAnswers::Global().Reset();
+      auto ask = [&]() { PideListas(owner, flags, 0, 0, "Friends"); };
+      if (worker) {
+        FromWorker(ask);
+        Pump(200);
+      } else {
+        ask();
+      }
+      EXPECT_EQ(TEngineAnswers::Global().Count("EndLists"), 1);
+      EXPECT_EQ(TEngineAnswers::Global().Pending("EndLists"), 0);
+      EXPECT_EQ(Engine().PageCount(), 0);
+    }
+  }
+}
+
+TEST_F(AppTest, AFileRequestOfAWorkerIsAnsweredOnce) {
+  Start();
+  ASSERT_EQ(started, 1);
+  // One that need not wait goes over to the UI thread, which answers it.
+  TOpenFileNameZunte later;
+  later.fichero = "track.gpx";
+  FromWorker([&]() { PideFileOpen(&later); });
+  Pump(200);
+  EXPECT_EQ(TEngineAnswers::Global().Count("EndFileOpen"), 1);
+  EXPECT_EQ(TEngineAnswers::Global().Pending("EndFileOpen"), 0);
+  // A worker cannot wait for the user: its modal request is cancelled at once.
+  TOpenFileNameZunte modal;
+  modal.modal = 1;
+  modal.resultado = 1;
+  FromWorker([&]() { PideFileOpen(&modal); });
+  EXPECT_EQ(modal.resultado, 0);
+  Pump(200);
+  EXPECT_EQ(TEngineAnswers::Global().Count("EndFileOpen"), 1);
+}
+
+TEST_F(AppTest, WorkerRequestsStillQueuedWhenTheProgramEndsAreAnsweredOnceAsCancelled) {
+  Start();
+  ASSERT_EQ(started, 1);
+  Answered::calls = 0;
+  TCallbackZunte record;
+  record.funcion = &Answered::Record;
+  int object = 0;
+  auto* owner = reinterpret_cast<TElementoGPS*>(&object);
+  VectorS<DString> options(2, 2);
+  options.Insert(DString("Car"));
+  TOpenFileNameZunte file;
+  FromWorker([&]() {
+    PideMessageBox("Delete the track?", "Tracks", 4, 0, &record);
+    PideInputText("Name", "Track name", "Morning", "", 0, 0);
+    PideInputTime("1", "2", "3");
+    PideAskRadio("Profile", "Which one?", &options, 0, 0);
+    PideListas(owner, 0, 0, 0, "Tracks");
+    PideProperties(owner, 2);
+    PideAskGeoCode("Where?", 0x1, "");
+    PideFileOpen(&file);
+  });
+  // The program ends before the UI thread took them.
+  app.reset();
+  for (const char* kind : {"EndMessageBox", "EndInputText", "EndAskRadio", "EndLists", "EndProperties",
+                           "EndAskGeoCode", "EndFileOpen"}) {
+    SCOPED_TRACE(kind);
+    EXPECT_EQ(TEngineAnswers::Global().Pending(kind), 0);
+    TEngineAnswer answer;
+    ASSERT_TRUE(TEngineAnswers::Global().Last(kind, answer));
+    EXPECT_EQ(answer.result, std::string(kind) == "EndMessageBox" ? 2 : 0);
+  }
+  EXPECT_EQ(TEngineAnswers::Global().Count("EndInputText"), 2);
+  EXPECT_EQ(TEngineAnswers::Global().Count("EndMessageBox"), 1);
+  EXPECT_EQ(Answered::calls, 1);
+  EXPECT_EQ(Answered::last, 2);
+}
+
+TEST_F(AppTest, TheWakeOfASlowProcessReadsTheQuittingFlagSafely) {
+  // The worker of a slow process wakes the UI thread when its work ends,
+  // while the UI thread may be quitting: the ThreadSanitizer build sees
+  // whether that flag is shared safely.
+  Start();
+  ASSERT_EQ(started, 1);
+  std::atomic<bool> release{false};
+  ASSERT_TRUE(TProcesoLento::Inicia("Copying maps", [&release](TMonitorProc&) {
+    // Relaxed on purpose: the flag must not order the two threads' work.
+    while (!release.load(std::memory_order_relaxed)) std::this_thread::yield();
+  }));
+  Engine().Shutdown();
+  release.store(true, std::memory_order_relaxed);
+  // The worker's wake comes before the UI thread looks at the process again.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // The engine no longer ticks once quitting: the beat is the test's.
+  for (int i = 0; i < 100 && TProcesoLento::EnCurso(); ++i) {
+    app->engineInterface.OnTimerBeat();
+    PumpFor(std::chrono::milliseconds(20));
+  }
+  EXPECT_FALSE(TProcesoLento::EnCurso());
+  EXPECT_EQ(Engine().shuttingDown, 1);
+}
+
+namespace {
+
+// A callback registered for the application that a worker is still inside
+// while the application goes.
+struct SlowCallback {
+  static bool Run(void*) {
+    entered = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    endedBeforeTheApplicationWent = !applicationGone.load();
+    return true;
+  }
+  static std::atomic<bool> entered;
+  static std::atomic<bool> applicationGone;
+  static std::atomic<bool> endedBeforeTheApplicationWent;
+};
+std::atomic<bool> SlowCallback::entered{false};
+std::atomic<bool> SlowCallback::applicationGone{false};
+std::atomic<bool> SlowCallback::endedBeforeTheApplicationWent{false};
+
+}  // namespace
+
+TEST_F(AppTest, TheApplicationGoesOnlyAfterTheCallbacksRunningForItHaveReturned) {
+  Start();
+  ASSERT_EQ(started, 1);
+  EngineCallbacks().wakeUp.Set(&SlowCallback::Run, app.get());
+  std::thread worker([]() { EngineCallbacks().wakeUp.Fire(); });
+  while (!SlowCallback::entered.load()) std::this_thread::yield();
+  app.reset();
+  SlowCallback::applicationGone = true;
+  worker.join();
+  EXPECT_TRUE(SlowCallback::endedBeforeTheApplicationWent.load());
+  EXPECT_FALSE(EngineCallbacks().wakeUp.IsSet());
+}
+
+TEST_F(AppTest, ARedrawRequestOfAWorkerPaintsUnderTheMainPage) {
+  Start();
+  ASSERT_EQ(started, 1);
+  Engine().OpenPage(app->mainPage);
+  Pump(300);
+  // A quiet moment first, without a paint of the program's own, so that
+  // the request's paint shows. (With other pages on top nothing is painted:
+  // the same check as for the UI thread's requests.)
+  const auto kWindow = std::chrono::milliseconds(150);
+  int frames = Engine().framesPainted;
+  for (int i = 0; i < 20; ++i) {
+    PumpFor(kWindow);
+    if (Engine().framesPainted == frames) break;
+    frames = Engine().framesPainted;
+  }
+  FromWorker([]() { EngineCallbacks().invalidate.Fire(true); });
+  PumpFor(kWindow);
+  EXPECT_GT(Engine().framesPainted, frames);
+}
+
+TEST_F(AppTest, WhetherTheMainMapShowsIsAnsweredOnEveryThread) {
+  Start();
+  ASSERT_EQ(started, 1);
+  Engine().OpenPage(app->mainPage);
+  Pump(200);
+  auto ask = []() {
+    bool visible = false;
+    FromWorker([&]() { visible = EngineCallbacks().isMainMapVisible.Fire(); });
+    return std::make_pair(EngineCallbacks().isMainMapVisible.Fire(), visible);
+  };
+  EXPECT_EQ(ask(), std::make_pair(true, true));
+  Engine().hasFocus = 0;
+  EXPECT_EQ(ask(), std::make_pair(false, false));
+  Engine().hasFocus = 1;
+  RecordingPage* menu = Open("pageMenu");
+  EXPECT_EQ(ask(), std::make_pair(false, false));
+  Engine().ClosePage(menu, true);
+  EXPECT_EQ(ask(), std::make_pair(true, true));
+}

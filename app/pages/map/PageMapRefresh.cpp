@@ -121,7 +121,10 @@ void TPageMap::RefreshSpeedLock() {
   const int speed = value.TieneValor() ? static_cast<int>(value.numero) : 0;
   const int lock = static_cast<int>(lockSpeed);
   const DString lockText = engine->GetTranslatedText(DString("{H301}"));
-  if (value.TieneValor() && speed >= 1 && lock >= 1 && speed >= lock && engine->locked == 0) {
+  // Over the lock speed the lock is taken once; it is let go only below
+  // it, not at the next look while still over it.
+  const bool over = value.TieneValor() && speed >= 1 && lock >= 1 && speed >= lock;
+  if (over && engine->locked == 0) {
     const DString message = engine->GetTranslatedText(DString("{R232}"));
     const DString second = engine->GetTranslatedText(DString("{R214}"));
     const DString third = engine->GetTranslatedText(DString("{R204}"));
@@ -129,7 +132,7 @@ void TPageMap::RefreshSpeedLock() {
     app->ExecuteAppCommand(551, nullptr, 0, message.Get_str(), reinterpret_cast<intptr_t>(lockText.Get_str()),
                            reinterpret_cast<intptr_t>(second.Get_str()), nullptr,
                            reinterpret_cast<intptr_t>(third.Get_str()));
-  } else if (engine->locked != 0 && engine->lockText.Strcmp(lockText.Get_str()) == 0) {
+  } else if (!over && engine->locked != 0 && engine->lockText.Strcmp(lockText.Get_str()) == 0) {
     app->ExecuteAppCommand(547, nullptr, -1, nullptr);
   }
 }

@@ -3,9 +3,14 @@
 // them from any thread.
 #pragma once
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <thread>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "DString.h"
 #include "Vectors.h"
@@ -56,12 +61,23 @@ class TEngineCallback<R(void*, Args...)> {
     m_user = user;
   }
   void Clear() { Set(nullptr, nullptr); }
-  // Forgets the callback when it was registered with this user data.
+  // Forgets the callback when it was registered with this user data, then
+  // waits until the calls that other threads are still making with it have
+  // returned: afterwards nothing of the engine runs with the user data, so
+  // its owner may go. Calls in progress on the calling thread itself (the
+  // callback unregistering from inside) are not waited for.
   void ResetIf(const void* user) {
-    std::lock_guard<std::mutex> lock(m_lock);
-    if (m_user != user) return;
-    m_function = nullptr;
-    m_user = nullptr;
+    std::unique_lock<std::mutex> lock(m_lock);
+    if (m_user == user) {
+      m_function = nullptr;
+      m_user = nullptr;
+    }
+    const std::thread::id self = std::this_thread::get_id();
+    m_idle.wait(lock, [&] {
+      return std::none_of(m_calls.begin(), m_calls.end(), [&](const Call& call) {
+        return call.user == user && call.thread != self;
+      });
+    });
   }
   bool IsSet() const {
     std::lock_guard<std::mutex> lock(m_lock);
@@ -76,8 +92,10 @@ class TEngineCallback<R(void*, Args...)> {
       std::lock_guard<std::mutex> lock(m_lock);
       function = m_function;
       user = m_user;
+      if (function == nullptr) return R();
+      m_calls.push_back(Call{std::this_thread::get_id(), user});
     }
-    if (function == nullptr) return R();
+    const CallScope scope(*this, user);
     try {
       return function(user, args...);
     } catch (...) {
@@ -87,8 +105,38 @@ class TEngineCallback<R(void*, Args...)> {
   }
 
  private:
+  struct Call {
+    std::thread::id thread;
+    const void* user;
+  };
+  // Ends the record of one call in progress, however the call ends.
+  class CallScope {
+   public:
+    CallScope(const TEngineCallback& owner, const void* user) : m_owner(owner), m_user(user) {}
+    ~CallScope() { m_owner.EndCall(m_user); }
+    CallScope(const CallScope&) = delete;
+    CallScope& operator=(const CallScope&) = delete;
+
+   private:
+    const TEngineCallback& m_owner;
+    const void* m_user;
+  };
+
+  void EndCall(const void* user) const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    const std::thread::id self = std::this_thread::get_id();
+    for (auto it = m_calls.begin(); it != m_calls.end(); ++it) {
+      if (it->thread == self && it->user == user) {
+        m_calls.erase(it);
+        break;
+      }
+    }
+    m_idle.notify_all();
+  }
   static void Failed();
   mutable std::mutex m_lock;
+  mutable std::condition_variable m_idle;
+  mutable std::vector<Call> m_calls;
   Function m_function = nullptr;
   void* m_user = nullptr;
 };

@@ -33,6 +33,9 @@ class TEngineMapa {
 
   TDatos_Zuntemap& Datos() { return *m_datos; }
   TServicioLugares& Lugares() { return *m_lugares; }
+  // The list the engine presents as its current one (what the program's
+  // list command shows): the data tree's root here; null once deleted.
+  TElementoGPS* ObjetoListaActual() const;
 
   // --- Map ------------------------------------------------------------------
   void ZoomWheel(int delta, const TPointIG& centre);

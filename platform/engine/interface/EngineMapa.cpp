@@ -21,6 +21,10 @@ TEngineMapa::~TEngineMapa() {
   if (!m_lugaresRuta.empty()) StopNavigation();
 }
 
+TElementoGPS* TEngineMapa::ObjetoListaActual() const {
+  return m_datos->GetRaiz();
+}
+
 void TEngineMapa::CreaVisor() {
   if (visor != nullptr) return;
   visor = new TVisor_ZuntemapPocket(m_datos.get());
