@@ -4,6 +4,7 @@
 // "%%". The skin may fall back to the default skin, inherit its themes and
 // joins all three style sheets; the result styles a small page, filters a
 // bitmap and recolours a colour.
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>

@@ -85,7 +85,7 @@ class TBreakableText {
       m_front.insert(at, 1, c);  // behind the last break: not on the walk's path
       return;
     }
-    const size_t moved = at - m_front.size();
+    const size_t moved = std::min(at - m_front.size(), m_rest.size() - m_restStart);
     m_front.append(m_rest, m_restStart, moved);
     m_restStart += moved;
     m_front.push_back(c);

@@ -154,7 +154,7 @@ void TPDAUIEngineStyleSheet::Parse(const char* text) {
   const int written = lines.Count();
   for (int i = 0; i < written; ++i) ParseLine(*lines.At(i), i, appended);
   for (size_t k = 0; k < appended.size(); ++k) {
-    const GroupPart part = appended[k];
+    const GroupPart part = appended[k];  // a copy: the list may grow under it
     AddRule(part.selector, part.block, written + static_cast<int>(k), appended);
   }
   SortRules();
