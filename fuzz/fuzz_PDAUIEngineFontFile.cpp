@@ -19,7 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = FuzzTempFolder() + (bitmapFont ? "/Fuzz.cfont" : "/Fuzz.ttf");
   std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data + 2), size - 2);
   TPDAUIEngineFontManager fonts(nullptr);
-  if (!fonts.AddFont(DString(zw_path::FromNative(path).c_str()), DString(), DString())) return 0;
+  // The system-font renderer installs a copy of the file in the copy folder.
+  static const DString copies(zw_path::FromNative(FuzzTempFolder()).c_str());
+  if (!fonts.AddFont(DString(zw_path::FromNative(path).c_str()), copies, DString())) return 0;
   TPDAUIEngineFontDescription description;
   description.name = "Fuzz";
   description.size = 3 + data[1] % 40;

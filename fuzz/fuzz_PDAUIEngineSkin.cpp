@@ -36,10 +36,14 @@ void WriteSkins(const std::string& input, const std::string& skins) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static zw_support::WindowlessEngine engine;
+  // Never destroyed: its fonts would be removed after the code-page tables
+  // they need at exit.
+  static zw_support::WindowlessEngine& engine = *new zw_support::WindowlessEngine;
   const std::string skins = FuzzTempFolder() + "/skins";
   WriteSkins(std::string(reinterpret_cast<const char*>(data), size), skins);
   engine.skinsFolder = DString(zw_path::FromNative(skins).c_str());
+  // Where the system-font renderer installs its copies of font files.
+  engine.temporaryFolder = DString(zw_path::FromNative(FuzzTempFolder()).c_str());
   engine.skinSettings.defaultSkinName = "default";
   DString name("fuzz");
   DString error;
