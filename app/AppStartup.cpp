@@ -97,8 +97,11 @@ int TWayfenApp::Init() {
   uiEngine->fontsFolder = config.fontsFolder.GetValor();
   // The user's keys, else the shipped defaults.
   TStringNomFitx userKeys("WfKeys.cxml");
-  if (!userKeys.Set_Path_AppData() || !uiEngine->keysManager.LoadKeyDefinitions(userKeys)) {
-    uiEngine->keysManager.LoadKeyDefinitions(InProgramFolder("WfKeys_D.cxml"));
+  const DString shippedKeys = InProgramFolder("WfKeys_D.cxml");
+  if (userKeys.Set_Path_AppData()) {
+    uiEngine->keysManager.LoadUserKeyDefinitions(userKeys, shippedKeys);
+  } else {
+    uiEngine->keysManager.LoadKeyDefinitions(shippedKeys);
   }
   skinNameOverride = "";
   DString skin = config.skinName.GetValor();

@@ -65,6 +65,37 @@ void BM_ParseStyleSheet(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseStyleSheet);
 
+// A hostile sheet of the given size in KB: one comma group of selectors
+// that all match a label, with a few declarations, and a long tail of
+// single rules. Parsing it and styling a page of 20 labels grows linearly
+// with the sheet (compare the 25 KB and the 50 KB run).
+std::string HostileStyleText(size_t bytes) {
+  std::string css;
+  while (css.size() < bytes / 2) css += "page box label.c" + std::to_string(css.size() % 97) + ", ";
+  css += "label { x: 1; y: 2; z: 3 }\n";
+  for (int i = 0; css.size() < bytes; ++i) css += "label.c" + std::to_string(i % 20) + " { d: 4 }\n";
+  return css;
+}
+
+void BM_HostileStyleSheetParseAndApply(benchmark::State& state) {
+  const std::string css = HostileStyleText(static_cast<size_t>(state.range(0)) * 1024);
+  std::string page = "<page><box>";
+  for (int i = 0; i < 20; ++i) page += "<label class=\"c" + std::to_string(i) + "\"/>";
+  page += "</box></page>";
+  for (auto _ : state) {
+    TPDAUIEngineStyleSheet sheet;
+    sheet.Parse(css.c_str());
+    std::vector<char> buffer(page.begin(), page.end());
+    buffer.push_back(0);
+    TPDAUIEngineXml root;
+    root.Parse(buffer.data());
+    sheet.ApplyStyles(&root);
+    benchmark::DoNotOptimize(root.children.Count());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(css.size()));
+}
+BENCHMARK(BM_HostileStyleSheetParseAndApply)->Arg(25)->Arg(50)->Unit(benchmark::kMillisecond);
+
 // Forty 480 x 60 rows: a nine-slice face and a solid border each, as a list
 // of buttons paints them.
 void BM_PaintBackgroundsAndBorders(benchmark::State& state) {

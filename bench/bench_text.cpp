@@ -13,6 +13,7 @@
 #include "IDC.h"
 #include "fonts/PDAUIEngineFontDescription.h"
 #include "fonts/PDAUIEngineFontRendererTTF.h"
+#include "fonts/PDAUIEngineTextFlags.h"
 
 namespace {
 
@@ -48,6 +49,23 @@ void BM_TextScreenRendererCached(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kLines);
 }
 BENCHMARK(BM_TextScreenRendererCached)->Unit(benchmark::kMicrosecond);
+
+// A long text without a break character wrapped into a 100-pixel column:
+// one soft break per line, inserted in passing. The time grows linearly
+// with the text (compare the 20,000 and the 40,000 character run).
+void BM_WrapUnbrokenText(benchmark::State& state) {
+  TPDAUIEngineFontRendererTTF font(DString("\\windows\\fonts\\DejaVuSans.ttf"), DString(), DString());
+  TPDAUIEngineFontDescription description;
+  description.size = kSize;
+  const DString text(std::string(static_cast<size_t>(state.range(0)), 'm').c_str());
+  for (auto _ : state) {
+    TPointIG extent;
+    font.GetTextExtent(extent, description, text, 100, kTextWordBreak);
+    benchmark::DoNotOptimize(extent);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_WrapUnbrokenText)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 // Glyph coverage blended straight into the 32-bit screen.
 void BlendGlyph(TDibIG& screen, const FT_Bitmap& bitmap, int left, int top) {

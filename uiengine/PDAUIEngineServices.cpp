@@ -170,8 +170,7 @@ TPDAUIEngine::TServiceRegistrations::~TServiceRegistrations() {
 
 int TPDAUIEngine::GetMemoryUsed() {
   int total = fontManager.GetMemoryUsed() + commonResources.GetMemoryUsed() + kEngineOwnBytes;
-  // FIXME: a page's whole memory size (elements included) once pages report it;
-  // until then its bitmaps.
-  for (int i = 0; i < pages.Count(); ++i) total += pages.At(i)->resources.GetMemoryUsed();
+  // A page's size holds its elements and its own bitmaps.
+  for (int i = 0; i < pages.Count(); ++i) total += pages.At(i)->GetMemorySize();
   return total;
 }

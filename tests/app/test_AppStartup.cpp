@@ -195,11 +195,13 @@ struct ShippedKeys {
 
 TEST_F(AppTest, StartUpLoadsTheUsersKeysElseTheShippedOnes) {
   ShippedKeys shipped(KeysFile("shipped"));
-  // No file of the user's, the user's own, a broken one of the user's.
+  // No file of the user's, the user's own, a broken one of the user's (set
+  // aside, so that saving the keys cannot write over it).
   const struct {
     const char* user;
     const char* expected;
-  } cases[] = {{nullptr, "shipped"}, {"user", "user"}, {"<keysDefin", "shipped"}};
+    bool setAside;
+  } cases[] = {{nullptr, "shipped", false}, {"user", "user", false}, {"<keysDefin", "shipped", true}};
   for (const auto& c : cases) {
     TearDown();
     SetUp();
@@ -212,6 +214,8 @@ TEST_F(AppTest, StartUpLoadsTheUsersKeysElseTheShippedOnes) {
     ASSERT_EQ(started, 1) << c.expected;
     ASSERT_EQ(Engine().keysManager.definitions.Count(), 1);
     EXPECT_STREQ(Engine().keysManager.definitions.At(0)->command.Get_str(), c.expected);
+    EXPECT_EQ(std::filesystem::exists(data.Native("ZunteWayfen/WfKeys.cxml.damaged")), c.setAside);
+    EXPECT_EQ(std::filesystem::exists(data.Native("ZunteWayfen/WfKeys.cxml")), c.user != nullptr && !c.setAside);
   }
 }
 

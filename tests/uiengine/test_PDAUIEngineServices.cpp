@@ -153,6 +153,19 @@ TEST_F(Services, MemoryCountsFontsBitmapsAndTheEngine) {
   EXPECT_EQ(engine->GetMemoryUsed(), empty + 224);
 }
 
+// An open page counts whole: itself, its elements and its own bitmaps.
+TEST_F(Services, MemoryCountsTheOpenPagesWhole) {
+  auto* page = new ColourPage(engine.get(), "counted", TColorIG(90, 90, 90));
+  engine->OpenPage(page);
+  ASSERT_EQ(engine->PageCount(), 1);
+  int paints = 0;
+  page->AddChild(new zw_uitest::Backdrop(TColorIG(0, 0, 0), &paints));
+  const int pageSize = page->GetMemorySize();
+  EXPECT_GT(pageSize, page->resources.GetMemoryUsed() + static_cast<int>(sizeof(TPDAUIEngineElementPage)));
+  const int shared = engine->fontManager.GetMemoryUsed() + engine->commonResources.GetMemoryUsed() + 1544;
+  EXPECT_EQ(engine->GetMemoryUsed(), shared + pageSize);
+}
+
 TEST(DibBits, AreTheBitmapsSizeWithAPositiveHeight) {
   TDibIG bottomUp;
   bottomUp.Crea(7, 5, 32);

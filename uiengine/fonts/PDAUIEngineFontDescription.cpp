@@ -13,6 +13,14 @@ float UiScale() {
   return g_skinSettings != nullptr ? g_skinSettings->uiScale : 1.0f;
 }
 
+// A skin's number times the UI scale (in float, as the compiled pages
+// scale), kept within lo..hi.
+int32_t Scaled(int number, int32_t lo, int32_t hi) {
+  const float scaled = static_cast<float>(number) * UiScale();
+  if (!(scaled >= static_cast<float>(lo))) return lo;
+  return scaled >= static_cast<float>(hi) ? hi : static_cast<int32_t>(scaled);
+}
+
 // The engine's stock fonts live as long as the process, and one request
 // always gives the same font. Every element makes its font at construction
 // and again from its record, mostly the same two or three, so the last
@@ -101,9 +109,9 @@ bool TPDAUIEngineFontDescription::SetAttribute(const char* subName, const char* 
   }
   const int number = DString(value).atoi();
   if (std::strcmp(subName, "Size") == 0) {
-    size = static_cast<int32_t>(number * UiScale());
+    size = Scaled(number, 0, kMaxSize);
   } else if (std::strcmp(subName, "PaddingEllipsis") == 0) {
-    paddingEllipsis = static_cast<int16_t>(number * UiScale());
+    paddingEllipsis = static_cast<int16_t>(Scaled(number, INT16_MIN, INT16_MAX));
   } else if (std::strcmp(subName, "Orientation") == 0) {
     orientation = static_cast<int16_t>(number);
   } else {

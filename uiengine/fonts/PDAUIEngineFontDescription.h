@@ -13,6 +13,9 @@ class TFontIG;
 
 class TPDAUIEngineFontDescription {
  public:
+  // The largest pixel size a skin's "fontSize" gives; larger ones read as it.
+  static constexpr int32_t kMaxSize = 1000;
+
   TPDAUIEngineFontDescription();
   TPDAUIEngineFontDescription(const TPDAUIEngineFontDescription& other) = default;
   TPDAUIEngineFontDescription& operator=(const TPDAUIEngineFontDescription& other) = default;

@@ -1,6 +1,7 @@
 #include "fonts/PDAUIEngineFontRendererCFONT.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "DUString.h"
@@ -212,7 +213,7 @@ int TPDAUIEngineFontRendererCFONT::GetFittingFontSize(const TPDAUIEngineFontDesc
 
 int TPDAUIEngineFontRendererCFONT::GetLinesHeight(const TPDAUIEngineFontDescription& font, const CDString& text,
                                                   int lines, int maximumWidth) {
-  if (lines >= 0) return lines * font.size;
+  if (lines >= 0) return static_cast<int>(std::clamp<int64_t>(int64_t(lines) * font.size, 0, INT32_MAX));
   // -1 asks for the whole text, as the TrueType renderer answers it.
   TPointIG size;
   return GetTextExtent(size, font, text, maximumWidth, kTextWordBreak).y;

@@ -19,8 +19,6 @@ constexpr int kFirstPixelSize = 9;
 constexpr int kLastPixelSize = 300;
 constexpr FT_UInt kProbeGlyph = 65;
 constexpr int kHalvedUnderlineSize = 20;
-// Lines of absurd sizes stop here, so that sums of line heights stay small.
-constexpr int kMaxLineSize = 100000;
 
 const char* const kBoldSuffixes[] = {"_bold", "BD", "-Bold", "Bold", " Bold"};
 const char* const kItalicSuffixes[] = {"_italic", "i", "-Italic", "Oblique", "-Oblique"};
@@ -150,8 +148,11 @@ void TPDAUIEngineFontRendererTTF::SetPixelSize(int style, int pixelSize) {
 TPDAUIEngineFontRendererTTF::TCachedSize* TPDAUIEngineFontRendererTTF::GetSize(
     const TPDAUIEngineFontDescription& font) {
   const int style = StyleFor(font);
+  // Sizes past the largest a skin gives are drawn at it, so that every sum
+  // of line heights, glyph tops and placeholder boxes stays small.
+  const int requested = std::min(font.size, TPDAUIEngineFontDescription::kMaxSize);
   for (const auto& record : m_sizes[style]) {
-    if (record->requestedSize == font.size) return record.get();
+    if (record->requestedSize == requested) return record.get();
   }
   FT_Face face = m_faces[style];
   int j = kFirstPixelSize;
@@ -159,21 +160,21 @@ TPDAUIEngineFontRendererTTF::TCachedSize* TPDAUIEngineFontRendererTTF::GetSize(
     m_facePixelSize[style] = j;
     if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(j)) != 0) break;
     if (FT_Load_Glyph(face, kProbeGlyph, FT_LOAD_RENDER | FT_LOAD_NO_BITMAP) != 0) break;
-    if (face->size->metrics.height / 64 >= font.size || j == kLastPixelSize) break;
+    if (face->size->metrics.height / 64 >= requested || j == kLastPixelSize) break;
   }
   auto record = std::make_unique<TCachedSize>();
-  record->requestedSize = font.size;
+  record->requestedSize = requested;
   record->pixelSize = j;
   record->style = style;
   record->ascender = static_cast<int>(face->size->metrics.ascender / 64);
   record->descender = static_cast<int>(face->size->metrics.descender / 64);
   record->underlinePosition = face->underline_position / 64;
   record->underlineThickness = std::max(1, face->underline_thickness / 64);
-  if (font.size <= kHalvedUnderlineSize) {
+  if (requested <= kHalvedUnderlineSize) {
     record->underlinePosition = face->underline_position / 128;
     record->underlineThickness >>= 1;
   }
-  record->lineHeight = std::min(font.size, kMaxLineSize) + 1;
+  record->lineHeight = requested + 1;
   m_sizes[style].push_back(std::move(record));
   return m_sizes[style].back().get();
 }

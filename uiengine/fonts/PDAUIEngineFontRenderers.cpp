@@ -1,4 +1,6 @@
 // The renderer kinds the font manager builds, and what they share.
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "FicheroITV.h"
@@ -48,8 +50,9 @@ TPDAUIEngineFontManager::TRendererFactories TPDAUIEngineFontManager::DefaultFact
 int MinimumFontSize(const TPDAUIEngineFontManager* manager) {
   const TPDAUIEngineSkinSettings* settings = SettingsOf(manager);
   if (settings == nullptr) return kMinimumSizeMargin;
-  return settings->fontSizeIncrement + (settings->rightToLeft ? settings->fontSizeIncrementRTL : 0) +
-         kMinimumSizeMargin;
+  const int64_t minimum = int64_t(settings->fontSizeIncrement) +
+                          (settings->rightToLeft ? settings->fontSizeIncrementRTL : 0) + kMinimumSizeMargin;
+  return static_cast<int>(std::clamp<int64_t>(minimum, INT32_MIN, INT32_MAX));
 }
 
 bool RightToLeft(const TPDAUIEngineFontManager* manager) {

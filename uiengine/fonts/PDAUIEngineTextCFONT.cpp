@@ -1,5 +1,6 @@
 // The bitmap-font renderer's layout and drawing.
 #include <algorithm>
+#include <cstdint>
 
 #include "DUString.h"
 #include "IDC.h"
@@ -74,10 +75,19 @@ TRectIG LayoutFrame(const TRectIG& rect, int orientation) {
 // The top of the first line by the vertical flags (lines: those drawn).
 int FirstLineTop(const TRectIG& frame, int flags, int lines, int size) {
   if (flags & kTextVCenter) {
-    if (flags & kTextWordBreak) return frame.top + std::max(0, (frame.Height() - lines * size) / 2);
-    return frame.top + (frame.Height() - size) / 2;
+    if (flags & kTextWordBreak) {
+      return frame.top + static_cast<int>(std::max<int64_t>(0, (frame.Height() - int64_t(lines) * size) / 2));
+    }
+    return static_cast<int>(frame.top + (frame.Height() - int64_t(size)) / 2);
   }
-  return (flags & kTextBottom) ? frame.bottom - size : frame.top;
+  return (flags & kTextBottom) ? static_cast<int>(frame.bottom - int64_t(size)) : frame.top;
+}
+
+// The pen after an advance. Once past the frame's right edge nothing more
+// of the line is drawn, so the pen stops just beyond it instead of running
+// on with huge advances.
+int PastPen(int penX, int advance, const TRectIG& frame) {
+  return static_cast<int>(std::min<int64_t>(int64_t(penX) + advance, int64_t(frame.right) + 1));
 }
 
 }  // namespace
@@ -89,7 +99,11 @@ TPDAUIEngineFontRendererCFONT::TLayoutResult TPDAUIEngineFontRendererCFONT::Layo
   if (rtl && !text.empty()) PrepareTextDirection(&text[0], static_cast<int>(text.size()), true);
   const bool wordBreak = (flags & kTextWordBreak) != 0;
   const int length = static_cast<int>(text.size());
-  int lineWidth = 0, widest = 0, missing = 0, lineIndex = 0, breakWidth = 0;
+  int lineWidth = 0, widest = 0, lineIndex = 0, breakWidth = 0;
+  // What missing glyphs add never takes the measure past the cap, so it is
+  // kept no larger than the cap.
+  const int64_t missingCap = w >= 1 ? w : kMissingWidthLimit;
+  int64_t missing = 0;
   long breakAt = -1;
   bool broke = false, ended = false;
   std::vector<TGiven> recent;
@@ -113,7 +127,7 @@ TPDAUIEngineFontRendererCFONT::TLayoutResult TPDAUIEngineFontRendererCFONT::Layo
     }
     const TGlyph* glyph = FindGlyph(height, c, font.bold, nullptr);
     const int advance = glyph != nullptr ? glyph->Advance() : 0;
-    if (glyph == nullptr) missing += font.size / 2;
+    if (glyph == nullptr) missing = std::min(missing + std::max(0, font.size / 2), missingCap);
     if (w >= 1 && lineWidth + advance > w) {
       if (wordBreak && breakAt >= 0 && (m == -1 || lineIndex + 1 != m)) {
         i = static_cast<size_t>(breakAt);
@@ -144,7 +158,10 @@ TPDAUIEngineFontRendererCFONT::TLayoutResult TPDAUIEngineFontRendererCFONT::Layo
   }
   result.lineWidths.push_back(lineWidth);
   widest = std::max(widest, lineWidth);
-  result.width = std::min((w >= 1 ? widest : lineWidth) + missing, w >= 1 ? w : kMissingWidthLimit);
+  // The widest line (the last without a maximum width), widened by the
+  // missing glyphs up to the cap but never narrowed to it.
+  const int64_t base = w >= 1 ? widest : lineWidth;
+  result.width = static_cast<int>(std::max(base, std::min(base + missing, missingCap)));
   if (ended) result.width = lineWidth;
   result.height = result.lines * height->pixelHeight;
   if (rtl) ReverseLinesOrWhole(text, broke);
@@ -154,7 +171,8 @@ TPDAUIEngineFontRendererCFONT::TLayoutResult TPDAUIEngineFontRendererCFONT::Layo
 // Draws glyph pixels and missing-glyph boxes for one DrawText.
 class TCFontPainter {
  public:
-  TCFontPainter(IDC* dc, const TRectIG& rect, int orientation) : m_dc(dc), m_rect(rect), m_orientation(orientation) {}
+  TCFontPainter(IDC* dc, const TRectIG& rect, int orientation)
+      : m_dc(dc), m_rect(rect), m_frame(LayoutFrame(rect, orientation)), m_orientation(orientation) {}
 
   void Glyph(const TRange& range, const TGlyph& g, int penX, int penY, TColorIG colour, int threshold) const {
     for (int row = 0; row <= g.height; ++row) {
@@ -170,18 +188,25 @@ class TCFontPainter {
     }
   }
 
+  // Only the columns and rows inside the layout frame are walked: a box of
+  // a huge size costs no more than the frame.
   void MissingBox(int x, int y, int size, TColorIG colour) const {
-    const int w = std::max(1, size / 2);
-    for (int i = 0; i < w; ++i) {
-      Pixel(x + i, y, colour, 255);
-      Pixel(x + i, y + size - 1, colour, 255);
+    const int64_t w = std::max(1, size / 2);
+    const int64_t bottom = int64_t(y) + size - 1;
+    const int64_t firstColumn = std::max<int64_t>(0, int64_t(m_frame.left) - x);
+    const int64_t lastColumn = std::min<int64_t>(w, int64_t(m_frame.right) - x);
+    for (int64_t i = firstColumn; i < lastColumn; ++i) {
+      Pixel(static_cast<int>(x + i), y, colour, 255);
+      if (bottom < m_frame.bottom) Pixel(static_cast<int>(x + i), static_cast<int>(bottom), colour, 255);
     }
-    for (int i = 0; i < size; ++i) {
-      Pixel(x, y + i, colour, 255);
-      Pixel(x + w - 1, y + i, colour, 255);
-      const int dx = i * (w - 1) / std::max(1, size - 1);
-      Pixel(x + dx, y + i, colour, 255);
-      Pixel(x + w - 1 - dx, y + i, colour, 255);
+    const int64_t firstRow = std::max<int64_t>(0, int64_t(m_frame.top) - y);
+    const int64_t lastRow = std::min<int64_t>(size, int64_t(m_frame.bottom) - y);
+    for (int64_t i = firstRow; i < lastRow; ++i) {
+      const int row = static_cast<int>(y + i);
+      const int64_t dx = i * (w - 1) / std::max<int64_t>(1, size - 1);
+      for (const int64_t column : {int64_t(0), w - 1, dx, w - 1 - dx}) {
+        if (x + column < m_frame.right) Pixel(static_cast<int>(x + column), row, colour, 255);
+      }
     }
   }
 
@@ -202,6 +227,7 @@ class TCFontPainter {
 
   IDC* m_dc;
   TRectIG m_rect;
+  TRectIG m_frame;
   int m_orientation;
 };
 
@@ -210,7 +236,8 @@ int TPDAUIEngineFontRendererCFONT::DrawText(IDC* dc, const TPDAUIEngineFontDescr
                                             int flags, int maximumLines) {
   if (!valid || dc == nullptr || rect == nullptr || font.size <= MinimumFontSize(manager)) return 0;
   const bool rtl = RightToLeft(manager);
-  THeight* height = FindHeight(rtl ? font.size + FontSizeIncrementRTL(manager) : font.size);
+  const int64_t heightSize = rtl ? int64_t(font.size) + FontSizeIncrementRTL(manager) : font.size;
+  THeight* height = FindHeight(static_cast<int>(std::clamp<int64_t>(heightSize, INT32_MIN, INT32_MAX)));
   if (height == nullptr) return 0;
   DString source(text);
   if (font.simplifyCharacters) source.SimplificaAcentosEnyesEtc();
@@ -256,13 +283,13 @@ int TPDAUIEngineFontRendererCFONT::DrawText(IDC* dc, const TPDAUIEngineFontDescr
     const TGlyph* glyph = FindGlyph(height, c, font.bold, &range);
     if (glyph == nullptr) {
       if (penX <= frame.right) painter.MissingBox(penX, penY, font.size, textColour);
-      penX += font.size / 2;
+      penX = PastPen(penX, font.size / 2, frame);
       previousAdvance = font.size / 2;
       continue;
     }
     const int advance = glyph->Advance();
     if (penX > frame.right) {
-      penX += advance;
+      penX = PastPen(penX, advance, frame);
       continue;
     }
     const int x = advance == 0 ? penX - (previousAdvance / 2 + 1) : penX;

@@ -122,7 +122,7 @@ int TopOf(const TRectIG& frame, const TPDAUIEngineTextLayoutTTF& layout, const T
           int flags, int maximumLines) {
   const bool wordBreak = (flags & kTextWordBreak) != 0;
   if (flags & kTextVCenter) {
-    if (!wordBreak) return frame.top + (frame.Height() - font.size) / 2 + 1;
+    if (!wordBreak) return frame.top + (frame.Height() - std::min(font.size, font.kMaxSize)) / 2 + 1;
     return frame.top + std::max(0, (frame.Height() - SumHeights(layout.lines, maximumLines)) / 2);
   }
   if (flags & kTextBottom) {

@@ -23,7 +23,8 @@ constexpr size_t kMaxColourText = 50;
 constexpr int kMaxMarkupSize = 1000;
 constexpr int kMaxImageSide = 10000;
 
-std::string ToAscii(const std::u16string& text, size_t from, size_t to) {
+template <class Text>
+std::string ToAscii(Text& text, size_t from, size_t to) {
   std::string out;
   for (size_t i = from; i < to && i < text.size(); ++i) out += text[i] < 0x80 ? static_cast<char>(text[i]) : '?';
   return out;
@@ -51,6 +52,55 @@ int FieldInt(const std::vector<std::string>& fields, size_t i) {
   const long value = std::strtol(fields[i].c_str(), nullptr, 10);
   return value >= -kMaxImageSide && value <= kMaxImageSide ? static_cast<int>(value) : 0;
 }
+
+// The text being laid out, gaining soft breaks as the walk goes. The walk
+// never steps back before the last break it inserted, so the text is kept
+// as a finished front (up to that break) and the unread rest of the
+// original: an insertion moves only what lies between two breaks, and
+// wrapping a long text costs linear time instead of moving the whole tail
+// once per line. Finish hands the whole text back.
+class TBreakableText {
+ public:
+  explicit TBreakableText(std::u16string& text) : m_target(text) { m_rest.swap(text); }
+
+  size_t size() const { return m_front.size() + m_rest.size() - m_restStart; }
+  char16_t& operator[](size_t i) {
+    return i < m_front.size() ? m_front[i] : m_rest[m_restStart + (i - m_front.size())];
+  }
+  size_t find(char16_t c, size_t from) const {
+    if (from < m_front.size()) {
+      const size_t found = m_front.find(c, from);
+      if (found != std::u16string::npos) return found;
+      from = m_front.size();
+    }
+    const size_t found = m_rest.find(c, m_restStart + (from - m_front.size()));
+    return found == std::u16string::npos ? found : found - m_restStart + m_front.size();
+  }
+  // Grows the text at its end (the ellipsis needs room for its dots).
+  void grow(size_t length, char16_t fill) {
+    if (length > size()) m_rest.append(length - size(), fill);
+  }
+  void insert(size_t at, char16_t c) {
+    if (at < m_front.size()) {
+      m_front.insert(at, 1, c);  // behind the last break: not on the walk's path
+      return;
+    }
+    const size_t moved = std::min(at - m_front.size(), m_rest.size() - m_restStart);
+    m_front.append(m_rest, m_restStart, moved);
+    m_restStart += moved;
+    m_front.push_back(c);
+  }
+  void Finish() {
+    m_front.append(m_rest, m_restStart, std::u16string::npos);
+    m_target.swap(m_front);
+  }
+
+ private:
+  std::u16string& m_target;
+  std::u16string m_front;
+  std::u16string m_rest;
+  size_t m_restStart = 0;
+};
 
 }  // namespace
 
@@ -89,7 +139,7 @@ class TPDAUIEngineTextLayoutTTF::TWalker {
         m_m(maxLines),
         m_wrap(wrap),
         m_rich(layout.m_font.richText),
-        m_startLength(static_cast<int>(text.size())) {
+        m_startLength(static_cast<int>(m_text.size())) {
     m_state.bold = layout.m_font.bold;
     m_state.italic = layout.m_font.italic;
     m_state.underline = layout.m_font.underline;
@@ -109,6 +159,7 @@ class TPDAUIEngineTextLayoutTTF::TWalker {
     size_t i = 0;
     while (i < m_text.size() && visited++ < budget && !m_ended) i = Step(i);
     Finish();
+    m_text.Finish();
   }
 
  private:
@@ -357,16 +408,14 @@ class TPDAUIEngineTextLayoutTTF::TWalker {
     return true;
   }
 
+  // The inserted positions stay sorted; the walk inserts at the end.
   void InsertSoftBreak(size_t at) {
-    m_text.insert(m_text.begin() + static_cast<std::ptrdiff_t>(at), kSoftBreak);
-    AdjustInserted(at, 1);
-    m_layout.m_inserted.push_back(static_cast<int>(at));
-  }
-
-  void AdjustInserted(size_t at, int delta) {
-    for (int& p : m_layout.m_inserted) {
-      if (p >= static_cast<int>(at)) p += delta;
-    }
+    m_text.insert(at, kSoftBreak);
+    std::vector<int>& inserted = m_layout.m_inserted;
+    const int position = static_cast<int>(at);
+    size_t k = inserted.size();
+    for (; k > 0 && inserted[k - 1] >= position; --k) ++inserted[k - 1];
+    inserted.insert(inserted.begin() + static_cast<std::ptrdiff_t>(k), position);
   }
 
   bool Ellipsis(size_t at) {
@@ -400,7 +449,7 @@ class TPDAUIEngineTextLayoutTTF::TWalker {
     }
     m_layout.items.resize(keep);
     m_state.x = x;
-    if (m_text.size() < position + 3) m_text.resize(position + 3, u' ');
+    m_text.grow(position + 3, u' ');
     const bool rtl = RightToLeft(m_layout.m_renderer.manager);
     for (size_t k = position + 3; k < m_text.size(); ++k) m_text[k] = rtl ? u'\n' : u' ';
     m_state.previous = 0;
@@ -456,7 +505,7 @@ class TPDAUIEngineTextLayoutTTF::TWalker {
   }
 
   TPDAUIEngineTextLayoutTTF& m_layout;
-  std::u16string& m_text;
+  TBreakableText m_text;
   const int m_flags;
   const int m_c;
   const int m_m;
@@ -496,9 +545,6 @@ void TPDAUIEngineTextLayoutTTF::ReverseLines(std::u16string& text) {
 }
 
 int TPDAUIEngineTextLayoutTTF::OriginalIndex(int textIndex) const {
-  int before = 0;
-  for (int p : m_inserted) {
-    if (p < textIndex) ++before;
-  }
-  return textIndex - before;
+  const auto before = std::lower_bound(m_inserted.begin(), m_inserted.end(), textIndex) - m_inserted.begin();
+  return textIndex - static_cast<int>(before);
 }

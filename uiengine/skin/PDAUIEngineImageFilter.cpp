@@ -148,9 +148,11 @@ TPDAUIEngineImageFilterHSL::TPDAUIEngineImageFilterHSL(int hue, int saturation, 
     : m_hue(hue), m_saturation(saturation), m_lightness(lightness) {}
 
 void TPDAUIEngineImageFilterHSL::Apply(TDibIG* bitmap) {
-  // Theme values are not clamped; only what the units can hold is kept.
+  // Theme values are not clamped. The hue and the lightness change are kept
+  // within what changes the result (a hue past a full turn greys, a change
+  // past twice the range saturates); the saturation is taken whole.
   const int h = static_cast<int>(Clamp64(int64_t(m_hue) * 256 / 360, -1, 2048));
-  const int s = static_cast<int>(Clamp64(static_cast<int64_t>(m_saturation * 256.0 * 0.01), 0, 256));
+  const int64_t s = static_cast<int64_t>(m_saturation * 256.0 * 0.01);
   const int dl = static_cast<int>(Clamp64(static_cast<int64_t>(m_lightness * 256.0 * 0.005), -512, 512));
   ForEachPixel(bitmap, [&](uint16_t p) {
     const Rgb8 c = Unpack(p);
@@ -163,22 +165,25 @@ void TPDAUIEngineImageFilterHSL::Apply(TDibIG* bitmap) {
   });
 }
 
-void TPDAUIEngineImageFilterHSL::HslToRgb(int h, int s, int l, int& r, int& g, int& b) {
+// In 64 bits: with a saturation of any int percentage the products stay
+// below 2^60 (v below 2^41, sv x v below 2^51).
+void TPDAUIEngineImageFilterHSL::HslToRgb(int h, int64_t s, int l, int& r, int& g, int& b) {
   r = g = b = Clamp(l, 0, 255);
-  const int v = l <= 128 ? (l * (s + 256)) >> 8 : s + l - ((s * l) >> 8);
+  const int64_t lum = l;
+  const int64_t v = lum <= 128 ? (lum * (s + 256)) >> 8 : s + lum - ((s * lum) >> 8);
   if (v < 1) return;
-  const int m = 2 * l - v;
-  const int sv = ((v - m) << 8) / v;
+  const int64_t m = 2 * lum - v;
+  const int64_t sv = (v - m) * 256 / v;
   const int h6 = h * 6;
   const int sextant = h6 >> 8;
   if (sextant > 5 || sextant < 0) return;
-  const int fract = static_cast<int>((int64_t(h6 - sextant * 256) * sv * v) >> 16);
-  const int mid1 = m + fract;
-  const int mid2 = v - fract;
-  const int table[6][3] = {{v, mid1, m}, {mid2, v, m}, {m, v, mid1}, {m, mid2, v}, {mid1, m, v}, {v, m, mid2}};
-  r = Clamp(table[sextant][0], 0, 255);
-  g = Clamp(table[sextant][1], 0, 255);
-  b = Clamp(table[sextant][2], 0, 255);
+  const int64_t fract = (int64_t(h6 - sextant * 256) * sv * v) >> 16;
+  const int64_t mid1 = m + fract;
+  const int64_t mid2 = v - fract;
+  const int64_t table[6][3] = {{v, mid1, m}, {mid2, v, m}, {m, v, mid1}, {m, mid2, v}, {mid1, m, v}, {v, m, mid2}};
+  r = static_cast<int>(Clamp64(table[sextant][0], 0, 255));
+  g = static_cast<int>(Clamp64(table[sextant][1], 0, 255));
+  b = static_cast<int>(Clamp64(table[sextant][2], 0, 255));
 }
 
 void TPDAUIEngineImageFilterHSL::RgbToHsl(int r, int g, int b, int& h, int& s, int& l) {

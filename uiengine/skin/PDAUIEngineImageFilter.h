@@ -6,6 +6,8 @@
 // with FinishBitmapAfterFilters.
 #pragma once
 
+#include <cstdint>
+
 class TDibIG;
 
 class TPDAUIEngineImageFilter {
@@ -75,7 +77,9 @@ class TPDAUIEngineImageFilterHSL : public TPDAUIEngineImageFilter {
   void Apply(TDibIG* bitmap) override;
 
   // The conversions in 1/256 units (hue in 1/256 turns); channels 0..255.
-  static void HslToRgb(int h, int s, int l, int& r, int& g, int& b);
+  // The saturation may lie outside 0..256: a theme's value is taken as it
+  // stands, and only the resulting channels are clamped.
+  static void HslToRgb(int h, int64_t s, int l, int& r, int& g, int& b);
   static void RgbToHsl(int r, int g, int b, int& h, int& s, int& l);
 
  private:

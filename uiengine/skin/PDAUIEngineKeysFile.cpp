@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "FicheroITV.h"
+#include "FitxUtils.h"
 #include "PDAUIEngineXml.h"
 #include "StringNomFitx.h"
 #include "skin/PDAUIEngineKeysManager.h"
@@ -78,14 +79,29 @@ void WriteDefinition(TPDAUIEngineXml& node, const TPDAUIEngineKeysManager::TKeyD
 }  // namespace
 
 bool TPDAUIEngineKeysManager::LoadKeyDefinitions(const CDString& fileName) {
+  return ReadKeyFile(fileName) == TFileRead::kLoaded;
+}
+
+bool TPDAUIEngineKeysManager::LoadUserKeyDefinitions(const CDString& userFile, const CDString& shippedFile) {
+  const TFileRead read = ReadKeyFile(userFile);
+  if (read == TFileRead::kLoaded) return true;
+  if (read == TFileRead::kDamaged) {
+    DString aside(userFile);
+    aside << ".damaged";
+    TFitxUtils::Replace_File(userFile, aside);
+  }
+  return LoadKeyDefinitions(shippedFile);
+}
+
+TPDAUIEngineKeysManager::TFileRead TPDAUIEngineKeysManager::ReadKeyFile(const CDString& fileName) {
   TFicheroITV file;
-  if (!file.Abre(DString(fileName), kFitxRead | kFitxText)) return false;
+  if (!file.Abre(DString(fileName), kFitxRead | kFitxText)) return TFileRead::kNotOpened;
   DString text;
   file.Lee_Todo_Str(text);
   file.CierraEx(false);
   std::vector<char> buffer(text.Get_str(), text.Get_str() + text.Length() + 1);
   TPDAUIEngineXml root;
-  if (!root.Parse(buffer.data()) || root.name.Strcmp("keysDefinitions") != 0) return false;
+  if (!root.Parse(buffer.data()) || root.name.Strcmp("keysDefinitions") != 0) return TFileRead::kDamaged;
   VectorS<TKeyReplace> newReplacements{10, 10};
   VectorS<TKeyDefinition> newDefinitions{10, 10};
   for (int i = 0; i < root.children.Count(); ++i) {
@@ -106,7 +122,7 @@ bool TPDAUIEngineKeysManager::LoadKeyDefinitions(const CDString& fileName) {
   replacements = newReplacements;
   definitions = newDefinitions;
   ++m_generation;
-  return true;
+  return TFileRead::kLoaded;
 }
 
 bool TPDAUIEngineKeysManager::SaveKeyDefinitions(const CDString& fileName) {

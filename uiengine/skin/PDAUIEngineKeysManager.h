@@ -57,6 +57,11 @@ class TPDAUIEngineKeysManager {
   // Replaces the lists with the file's; false, everything kept, when the
   // file does not open or is not a key file.
   bool LoadKeyDefinitions(const CDString& fileName);
+  // The user's key file, else the shipped one. A user file that opens but
+  // is not a key file is moved aside to "<name>.damaged" (replacing an older
+  // one) before the shipped file loads, so that no later save writes over
+  // what the user had. True when either file loaded.
+  bool LoadUserKeyDefinitions(const CDString& userFile, const CDString& shippedFile);
   // Writes the lists to the file name in the application-data folder. The
   // previous file stays until the new one is complete.
   bool SaveKeyDefinitions(const CDString& fileName);
@@ -98,6 +103,9 @@ class TPDAUIEngineKeysManager {
   bool Fire(const TKeyDefinition& definition, TKeyPressed& pressed, uint32_t now, bool& stop);
   bool RunOnPage(const DString& command, uint32_t elapsed);
   bool SendKey(TPDAUIEngineElement* target, int key);
+
+  enum class TFileRead { kLoaded, kNotOpened, kDamaged };
+  TFileRead ReadKeyFile(const CDString& fileName);
 
   TPDAUIEngine* engine;
   // Grows whenever the lists are replaced, so that a pass stops whose

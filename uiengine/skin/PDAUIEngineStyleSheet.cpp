@@ -1,9 +1,10 @@
 #include "PDAUIEngineStyleSheet.h"
 
-#include <cstring>
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "PDAUIEngineSkinSettings.h"
@@ -95,7 +96,46 @@ const char* AttributeText(const TPDAUIEngineXml& node, const char* name, int len
   return "";
 }
 
+// The node's attributes become the ordinary declarations, its own
+// attributes and the important declarations, in that order; the node takes
+// over the records of both lists.
+void Arrange(TPDAUIEngineXml& node, VectorP<TAttribute>& ordinary, VectorP<TAttribute>& important) {
+  std::vector<TAttribute*> own;
+  own.reserve(static_cast<size_t>(node.attributes.Count()));
+  for (int i = 0; i < node.attributes.Count(); ++i) own.push_back(node.attributes.At(i));
+  node.attributes.Clear(false);
+  for (int i = 0; i < ordinary.Count(); ++i) node.attributes.Insert(ordinary.At(i));
+  for (TAttribute* a : own) node.attributes.Insert(a);
+  for (int i = 0; i < important.Count(); ++i) node.attributes.Insert(important.At(i));
+  ordinary.Clear(false);
+  important.Clear(false);
+}
+
 }  // namespace
+
+const VectorS<TPDAUIEngineStyleSheet::Declaration>& TPDAUIEngineStyleSheet::DeclarationBlock::Declarations() const {
+  std::call_once(m_split, [this] {
+    VectorS<DString> pieces;
+    m_text.Separa_En_Palabras(";", pieces);
+    for (int p = 0; p < pieces.Count() && m_declarations.Count() < kMaxDeclarations; ++p) {
+      DString piece(*pieces.At(p));
+      piece.Saca_Espacios_AntesDespues();
+      const int colon = piece.FindChar(':');
+      if (piece.IsEmpty() || colon < 0) continue;
+      Declaration d;
+      // Neither part is trimmed further: a blank after the colon stays in the value.
+      d.name = piece.SubString(0, colon);
+      d.value = piece.SubString(colon + 1);
+      if (d.value.strstr("!important") >= 0) {
+        d.value.Sustituye(" !important", "");
+        d.value.Sustituye("!important", "");
+        d.important = true;
+      }
+      m_declarations.Insert(d);
+    }
+  });
+  return m_declarations;
+}
 
 void TPDAUIEngineStyleSheet::Clear() {
   rules.Clear(true);
@@ -108,33 +148,43 @@ void TPDAUIEngineStyleSheet::Parse(const char* text) {
   RemoveComments(work);
   VectorS<DString> lines(100, 10);
   work.Separa_En_Palabras("\n", lines);
-  // Comma groups append lines while the pass runs; they are parsed too.
-  for (int i = 0; i < lines.Count(); ++i) ParseLine(lines, i);
+  // The parts of comma groups come after the written lines, each with the
+  // index it would have as a line appended to the list.
+  std::vector<GroupPart> appended;
+  const int written = lines.Count();
+  for (int i = 0; i < written; ++i) ParseLine(*lines.At(i), i, appended);
+  for (size_t k = 0; k < appended.size(); ++k) {
+    const GroupPart part = appended[k];  // a copy: the list may grow under it
+    AddRule(part.selector, part.block, written + static_cast<int>(k), appended);
+  }
   SortRules();
 }
 
-void TPDAUIEngineStyleSheet::ParseLine(VectorS<DString>& lines, int index) {
-  DString line(*lines.At(index));
+void TPDAUIEngineStyleSheet::ParseLine(const DString& text, int index, std::vector<GroupPart>& appended) {
+  DString line(text);
   line.Saca_EspaciosTabs_AntesDespues();
   const int eq = line.FindChar('=');
   if (eq < 0) return;
-  DString selector = line.SubString(0, eq);
   DString declarations = line.SubString(eq + 1);
+  declarations.Saca_EspaciosTabs_AntesDespues();
+  AddRule(line.SubString(0, eq), std::make_shared<const DeclarationBlock>(declarations), index, appended);
+}
+
+void TPDAUIEngineStyleSheet::AddRule(DString selector, const std::shared_ptr<const DeclarationBlock>& block,
+                                     int index, std::vector<GroupPart>& appended) {
+  if (rules.Count() >= kMaxRules) return;
   if (selector.FindChar(',') >= 0) {
     VectorS<DString> parts;
     selector.Separa_En_Palabras(",", parts);
     selector = parts.Count() > 0 ? *parts.At(0) : DString();
-    for (int p = 1; p < parts.Count(); ++p) {
-      DString extra(*parts.At(p));
-      extra << "=" << declarations;
-      lines.Insert(extra);
+    for (int p = 1; p < parts.Count() && static_cast<size_t>(rules.Count()) + appended.size() < kMaxRules; ++p) {
+      appended.push_back({*parts.At(p), block});
     }
   }
   selector.Saca_EspaciosTabs_AntesDespues();
-  declarations.Saca_EspaciosTabs_AntesDespues();
   if (selector.IsEmpty()) return;
   auto rule = std::make_unique<Rule>();
-  rule->declarations = declarations;
+  rule->block = block;
   rule->order = index;
   VectorS<DString> parts;
   selector.Separa_En_Palabras(" ", parts);
@@ -144,33 +194,7 @@ void TPDAUIEngineStyleSheet::ParseLine(VectorS<DString>& lines, int index) {
     rule->items.Insert(item);
   }
   if (rule->items.Count() == 0) return;
-  SplitDeclarations(*rule);
-  InsertRule(rule.release());
-}
-
-void TPDAUIEngineStyleSheet::SplitDeclarations(Rule& rule) {
-  VectorS<DString> pieces;
-  rule.declarations.Separa_En_Palabras(";", pieces);
-  for (int p = 0; p < pieces.Count(); ++p) {
-    DString piece(*pieces.At(p));
-    piece.Saca_Espacios_AntesDespues();
-    const int colon = piece.FindChar(':');
-    if (piece.IsEmpty() || colon < 0) continue;
-    Declaration d;
-    // Neither part is trimmed further: a blank after the colon stays in the value.
-    d.name = piece.SubString(0, colon);
-    d.value = piece.SubString(colon + 1);
-    if (d.value.strstr("!important") >= 0) {
-      d.value.Sustituye(" !important", "");
-      d.value.Sustituye("!important", "");
-      d.important = true;
-    }
-    rule.parsed.Insert(d);
-  }
-}
-
-void TPDAUIEngineStyleSheet::InsertRule(Rule* rule) {
-  rules.Insert(rule);
+  rules.Insert(rule.release());
 }
 
 // Every rule has a line of its own, so (specificity, order) is a total order
@@ -214,14 +238,26 @@ void TPDAUIEngineStyleSheet::ApplyStyles(TPDAUIEngineXml* node) const {
   for (int i = 0; i < node->children.Count(); ++i) ApplyStyles(node->children.At(i));
 }
 
+// A block that several matching rules share (the selectors of one comma
+// group) is applied once, at the highest of them: its copies at lower rules
+// would only be overridden by the same declarations later in the list.
 void TPDAUIEngineStyleSheet::ApplyToNode(TPDAUIEngineXml& node) const {
+  // Highest rule first, so that a shared block is taken at its highest match.
+  std::vector<const DeclarationBlock*> blocks;
+  std::unordered_set<const DeclarationBlock*> taken;
+  for (int r = rules.Count() - 1; r >= 0; --r) {
+    const Rule& rule = *rules.At(r);
+    if (taken.count(rule.block.get()) == 0 && Matches(rule, node)) {
+      taken.insert(rule.block.get());
+      blocks.push_back(rule.block.get());
+    }
+  }
   VectorP<TAttribute> ordinary(10, 10, true);
   VectorP<TAttribute> important(10, 10, true);
-  for (int r = 0; r < rules.Count(); ++r) {
-    const Rule& rule = *rules.At(r);
-    if (!Matches(rule, node)) continue;
-    for (int p = 0; p < rule.parsed.Count(); ++p) {
-      const Declaration& d = *rule.parsed.At(p);
+  for (auto b = blocks.rbegin(); b != blocks.rend(); ++b) {
+    const VectorS<Declaration>& declarations = (*b)->Declarations();
+    for (int p = 0; p < declarations.Count(); ++p) {
+      const Declaration& d = *declarations.At(p);
       if (!d.important && node.HasAttribute(d.name.Get_str())) continue;
       auto attribute = std::make_unique<TAttribute>();
       attribute->name = d.name;
@@ -229,9 +265,5 @@ void TPDAUIEngineStyleSheet::ApplyToNode(TPDAUIEngineXml& node) const {
       (d.important ? important : ordinary).Insert(attribute.release());
     }
   }
-  // The node takes over the records; the lists only lend them.
-  for (int i = 0; i < important.Count(); ++i) node.attributes.Insert(important.At(i));
-  for (int i = 0; i < ordinary.Count(); ++i) node.attributes.Insert(ordinary.At(i), i);
-  important.Clear(false);
-  ordinary.Clear(false);
+  Arrange(node, ordinary, important);
 }

@@ -8,6 +8,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 #include "DString.h"
 #include "Vectors.h"
@@ -16,6 +19,12 @@ class TPDAUIEngineXml;
 
 class TPDAUIEngineStyleSheet {
  public:
+  // Rules past this count are dropped: enough for any skin, and few enough
+  // that matching a page stays quick.
+  static constexpr int kMaxRules = 20000;
+  // Declarations of one rule past this count are dropped.
+  static constexpr int kMaxDeclarations = 256;
+
   struct SelectorItem {
     // Empty means any.
     DString id;
@@ -23,21 +32,34 @@ class TPDAUIEngineStyleSheet {
     DString cls;
     uint8_t landscapeOnly = 0;
   };
-  // One "name: value" of a rule, split once when the sheet is parsed.
+  // One "name: value" of a rule.
   struct Declaration {
     DString name;
     DString value;
     bool important = false;
   };
+  // The text between a rule's braces. Every selector of a comma group
+  // shares one block; it is split into declarations the first time a rule
+  // of it matches, and lives as long as the last rule holding it.
+  class DeclarationBlock {
+   public:
+    explicit DeclarationBlock(const DString& text) : m_text(text) {}
+    const DString& Text() const { return m_text; }
+    const VectorS<Declaration>& Declarations() const;
+
+   private:
+    DString m_text;
+    mutable std::once_flag m_split;
+    mutable VectorS<Declaration> m_declarations{4, 4};
+  };
   struct Rule {
-    Rule() : items(4, 4), parsed(4, 4) {}
+    Rule() : items(4, 4) {}
     // Outermost ancestor first, the element's own item last.
     VectorS<SelectorItem> items;
-    DString declarations;
+    std::shared_ptr<const DeclarationBlock> block;
     int32_t specificity = 0;
     // Index of the rule's line in the parsed text.
     int32_t order = 0;
-    VectorS<Declaration> parsed;
   };
 
   TPDAUIEngineStyleSheet() = default;
@@ -56,9 +78,16 @@ class TPDAUIEngineStyleSheet {
   const Rule* RuleAt(int index) const { return rules.At(index); }
 
  private:
-  void ParseLine(VectorS<DString>& lines, int index);
-  static void SplitDeclarations(Rule& rule);
-  void InsertRule(Rule* rule);
+  // A selector of a comma group, parsed after the written lines as a line
+  // of its own.
+  struct GroupPart {
+    DString selector;
+    std::shared_ptr<const DeclarationBlock> block;
+  };
+
+  void ParseLine(const DString& text, int index, std::vector<GroupPart>& appended);
+  void AddRule(DString selector, const std::shared_ptr<const DeclarationBlock>& block, int index,
+               std::vector<GroupPart>& appended);
   void SortRules();
   bool Matches(const Rule& rule, const TPDAUIEngineXml& node) const;
   bool ItemMatches(const SelectorItem& item, const TPDAUIEngineXml& node) const;

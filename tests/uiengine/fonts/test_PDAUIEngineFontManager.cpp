@@ -201,4 +201,33 @@ TEST_F(FontManager, WithoutRenderersNoFontLoads) {
   EXPECT_EQ(plain.GetMemoryUsed(), 48);
 }
 
+// A skin's font size is kept between 0 and the largest size where the
+// description reads it; the ellipsis padding within its 16 bits.
+TEST(FontDescription, SkinSizesAreBoundedWhereRead) {
+  struct Case {
+    const char* name;
+    const char* value;
+    int size;
+    int padding;
+  };
+  const Case kCases[] = {
+      {"Size", "14", 14, 0},
+      {"Size", "1000", 1000, 0},
+      {"Size", "1001", TPDAUIEngineFontDescription::kMaxSize, 0},
+      {"Size", "2147483600", TPDAUIEngineFontDescription::kMaxSize, 0},
+      {"Size", "-7", 0, 0},
+      {"Size", "-2147483600", 0, 0},
+      {"PaddingEllipsis", "6", 12, 6},
+      {"PaddingEllipsis", "2147483600", 12, INT16_MAX},
+      {"PaddingEllipsis", "-2147483600", 12, INT16_MIN},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.name) + "=" + c.value);
+    TPDAUIEngineFontDescription font;
+    ASSERT_TRUE(font.SetAttribute(c.name, c.value));
+    EXPECT_EQ(font.size, c.size);
+    EXPECT_EQ(font.paddingEllipsis, c.padding);
+  }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // broken files, layout, right-to-left text and pixels.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "CFontWriter.h"
@@ -125,6 +126,60 @@ TEST_F(CFont, LayoutWrapsEndsLinesAndShortensWithDots) {
   auto few = Load({Height(10)});
   few->GetTextExtent(size, FontOf(10), DString("a\xD0\x96"), 0, 0);
   EXPECT_EQ(size.x, kAdvance + 5);
+}
+
+// The measure is the widest line (the last without a maximum width): the
+// 1,024-pixel cap only stops what missing glyphs add.
+TEST_F(CFont, LinesWiderThanTheCapMeasureWhole) {
+  auto r = Load({Height(10)});
+  const std::u16string line(200, u'a');  // 1,200 pixels
+  const std::u16string missing(200, u'\u0416');  // outside every range
+  struct Case {
+    const char* what;
+    std::u16string text;
+    int width;
+    int expected;
+  };
+  const Case kCases[] = {
+      {"a long line without a maximum width", line, 0, 1200},
+      {"a long unbreakable line with a maximum width", line, 600, 1200},
+      {"missing glyphs stop at the cap", line.substr(0, 100) + missing, 0, 1024},
+      {"and add nothing to a line past it", line + missing, 0, 1200},
+      {"nor past the maximum width", line.substr(0, 50) + missing, 600, 600},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    int width = 0;
+    Run(*r, c.text.c_str(), 10, 0, c.width, -1, &width);
+    EXPECT_EQ(width, c.expected);
+  }
+}
+
+// Sizes far beyond any skin's are still measured and drawn safely: no
+// overflow, no negative measure, and a placeholder box costs no more than
+// the rectangle it is clipped to.
+TEST_F(CFont, HugeSizesStayBoundedAndQuick) {
+  auto r = Load({Height(10)});
+  const int kHuge = 2147483600;
+  std::string missing;  // characters outside every range
+  for (int i = 0; i < 20; ++i) missing += "\xD0\x96";
+  TPointIG size;
+  r->GetTextExtent(size, FontOf(kHuge), DString((missing + "a").c_str()), 0, 0);
+  EXPECT_EQ(size.x, 1024);
+  EXPECT_EQ(r->GetLinesHeight(FontOf(kHuge), DString("a"), 3, 0), INT32_MAX);
+  EXPECT_EQ(r->GetLinesHeight(FontOf(-kHuge), DString("a"), 3, 0), 0);
+  Canvas canvas(60, 20);
+  TRectIG rect(0, 0, 60, 20);
+  const auto start = std::chrono::steady_clock::now();
+  for (const int flags : {0, kTextVCenter | kTextWordBreak, int(kTextBottom)}) {
+    SCOPED_TRACE(flags);
+    TRectIG drawn = rect;
+    EXPECT_EQ(r->DrawText(&canvas.dc, FontOf(100000000), TColorIG(0, 0, 0), nullptr,
+                          DString((missing + "\n" + missing).c_str()), &drawn, flags, -1), 1);
+    EXPECT_EQ(r->DrawText(&canvas.dc, FontOf(kHuge), TColorIG(0, 0, 0), nullptr,
+                          DString((missing + "\n" + missing + "\na").c_str()), &drawn, flags, -1), 1);
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 TEST_F(CFont, RightToLeftShapesAndReverses) {

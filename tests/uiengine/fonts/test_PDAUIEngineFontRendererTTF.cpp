@@ -82,6 +82,24 @@ TEST_F(TrueType, SizeRecordsStopAt300AndHalveSmallUnderlines) {
   EXPECT_EQ(r.GetSize(Font("DejaVuSans", 21)), large);
 }
 
+// A size past the largest a skin gives is drawn at that size: line heights,
+// glyph tops and their sums stay far from overflowing.
+TEST_F(TrueType, HugeSizesAreDrawnAtTheLargestSkinSize) {
+  TPDAUIEngineFontRendererTTF& r = Renderer();
+  const int kLine = TPDAUIEngineFontDescription::kMaxSize + 1;
+  EXPECT_EQ(r.GetSize(Font("DejaVuSans", INT32_MAX))->lineHeight, kLine);
+  EXPECT_EQ(Extent("ab\nab", INT32_MAX, 0, kTextWordBreak).y, 2 * kLine);
+  const int kFlags[] = {0, kTextVCenter, kTextVCenter | kTextWordBreak, kTextBottom, kTextBottom | kTextWordBreak};
+  for (const int flags : kFlags) {
+    SCOPED_TRACE(flags);
+    Canvas canvas(60, 20);
+    TRectIG rect(0, 0, 60, 20);
+    EXPECT_EQ(engine.fontManager.DrawText(&canvas.dc, Font("DejaVuSans", INT32_MAX), TColorIG(0, 0, 0), nullptr,
+                                          DString("ab\nab"), &rect, flags, -1),
+              1);
+  }
+}
+
 TEST_F(TrueType, FittingSearchEndsWhereItsStepsLead) {
   const TPDAUIEngineFontDescription font = Font("DejaVuSans", 12);
   // A line is size + 1 high: up to 37 fits in 38 pixels, and the search ends at 35.

@@ -2,6 +2,8 @@
 // and right-to-left text, on DejaVu Sans.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "CursorTTF.h"
 #include "DUString.h"
 #include "FontTesting.h"
@@ -60,6 +62,40 @@ TEST_F(Layout, WrapsAtBreakCharactersWithSoftBreaks) {
   EXPECT_TRUE(crlf.lines[0].hardBreak);
   Run(crlf, "a\r\nb", 0, 0);
   EXPECT_EQ(crlf.lines.size(), 1u);
+}
+
+// A long text without a break character wraps before every character that
+// overflows. Each soft break is inserted in passing, so a million characters
+// wrap in a moment (moving the rest of the text once per line took most of a
+// minute); the positions of the original characters are still reported.
+TEST_F(Layout, LongUnbrokenTextWrapsInLinearTime) {
+  struct Case {
+    const char* what;
+    std::u16string text;
+  };
+  std::u16string mixed;
+  for (int i = 0; i < 10000; ++i) mixed += u"abcdefgh-ij";  // wraps after the "-" or inside a word
+  const Case kCases[] = {{"one word", std::u16string(1000000, u'm')}, {"words joined by -", mixed}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    TPDAUIEngineTextLayoutTTF layout(Renderer(), Font("DejaVuSans", 14));
+    std::u16string text = c.text;
+    const auto start = std::chrono::steady_clock::now();
+    layout.Run(text, kTextWordBreak, 100, -1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    ASSERT_GT(layout.lines.size(), 1000u);
+    EXPECT_EQ(text.size(), c.text.size() + layout.lines.size() - 1);
+    std::u16string joined;
+    for (const char16_t ch : text) {
+      if (ch != char16_t(3)) joined += ch;
+    }
+    EXPECT_EQ(joined, c.text);
+    for (const auto& line : layout.lines) ASSERT_LE(line.width, 100);
+    for (size_t k = 0; k < layout.items.size(); k += 997) {
+      const auto& item = layout.items[k];
+      ASSERT_EQ(c.text[static_cast<size_t>(layout.OriginalIndex(item.textIndex))], text[item.textIndex]) << k;
+    }
+  }
 }
 
 TEST_F(Layout, EllipsisReplacesWhatDoesNotFit) {

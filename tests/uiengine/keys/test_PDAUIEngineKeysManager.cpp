@@ -442,6 +442,45 @@ TEST_F(KeyFile, ReadingFollowsTheFileRules) {
   EXPECT_EQ(Manager().definitions.Count(), 2);
 }
 
+// A user key file that opens but is not a key file counts as missing: the
+// shipped file loads, and the damaged one is moved aside before a save can
+// write over it.
+TEST_F(KeyFile, ADamagedUserFileIsSetAsideAndTheShippedOneLoads) {
+  const std::string shipped = folder.Native("WfKeys_D.cxml");
+  std::ofstream(shipped) << "<keysDefinitions><keyDefinition key=\"13\" command=\"shipped\"/></keysDefinitions>";
+  const DString shippedPath(zw_path::FromNative(shipped).c_str());
+  struct Case {
+    const char* what;
+    const char* user;  // null: no user file
+    const char* command;
+    bool setAside;
+  };
+  const Case kCases[] = {
+      {"a user file loads", "<keysDefinitions><keyDefinition key=\"13\" command=\"mine\"/></keysDefinitions>",
+       "mine", false},
+      {"no user file", nullptr, "shipped", false},
+      {"a user file that does not parse", "<keysDefinitions><keyDefinition key=", "shipped", true},
+      {"a user file of another root", "<skin><x/></skin>", "shipped", true},
+  };
+  std::filesystem::create_directories(folder.Native("ZunteWayfen"));
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(Native());
+    std::filesystem::remove(Native() + ".damaged");
+    if (c.user != nullptr) std::ofstream(Native()) << c.user;
+    ASSERT_TRUE(Manager().LoadUserKeyDefinitions(Path(), shippedPath));
+    ASSERT_EQ(Manager().definitions.Count(), 1);
+    EXPECT_STREQ(Manager().definitions.At(0)->command.Get_str(), c.command);
+    EXPECT_EQ(std::filesystem::exists(Native() + ".damaged"), c.setAside);
+    if (!c.setAside) continue;
+    EXPECT_FALSE(std::filesystem::exists(Native()));
+    ASSERT_TRUE(Manager().SaveKeyDefinitions(DString("WfKeys.cxml")));
+    EXPECT_EQ(Read(Native() + ".damaged"), c.user);
+  }
+  const DString none(zw_path::FromNative(Native() + ".none").c_str());
+  EXPECT_FALSE(Manager().LoadUserKeyDefinitions(none, DString("\\missing\\WfKeys_D.cxml")));
+}
+
 TEST_F(KeyFile, AFailedSaveKeepsThePreviousFile) {
   Add(Definition(kEnter, TPDAUIEngineKeysManager::kPress, "first"));
   ASSERT_TRUE(Manager().SaveKeyDefinitions(DString("WfKeys.cxml")));

@@ -63,6 +63,14 @@ TEST(PDAUIEngineImageFilter, PerPixelFilters) {
       {"hsl hue 120 saturated is green", [] { return new TPDAUIEngineImageFilterHSL(120, 100, 0); }, 0x8410, 3,
        0x07E0, 3},
       {"hsl lightness +100 is white", [] { return new TPDAUIEngineImageFilterHSL(0, 0, 100); }, 0x8410, 3, 0xFFFF, 3},
+      // The saturation is taken as it stands; only the channels are clamped.
+      {"hsl saturation 200 is not clamped", [] { return new TPDAUIEngineImageFilterHSL(0, 200, 0); }, 0x4208, 3,
+       0xC000, 3},
+      {"hsl saturation -50 is not clamped", [] { return new TPDAUIEngineImageFilterHSL(0, -50, 0); }, 0x8410, 3,
+       0x4618, 3},
+      {"hsl largest saturation", [] { return new TPDAUIEngineImageFilterHSL(0, INT32_MAX, 0); }, 0x8410, 3, 0xF800, 3},
+      {"hsl smallest saturation greys", [] { return new TPDAUIEngineImageFilterHSL(0, INT32_MIN, 0); }, 0x8410, 3,
+       0x8410, 3},
       {"colorize red", [] { return new TPDAUIEngineImageFilterColorizeRed; }, 0xFFFF, 3, 0xF800, 3},
   };
   for (const Case& c : kCases) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -73,7 +74,9 @@ TEST_F(StyleSheet, SelectorsCascadeAndImportance) {
       {"important ones keep rule order", "#t{a:2!important} label{a:1 !important}", R"(<label id="t"/>)", false,
        "id=t|a=1|a=2"},
       {"comma groups make one rule each, the later part ordered last", "label, .x {a:1} box{b:2}",
-       R"(<box><label id="t" class="x"/></box>)", false, "a=1|a=1|id=t|class=x"},
+       R"(<box><label id="t" class="x"/></box>)", false, "a=1|id=t|class=x"},
+      {"a group's declarations come once, at its highest matching rule", "label, #t {a:1} .x {a:2}",
+       R"(<label id="t" class="x"/>)", false, "a=2|a=1|id=t|class=x"},
       {"a descendant chain needs every ancestor", "page box label{a:1} page label{b:2} box page label{c:3}",
        R"(<page><box><box><label id="t"/></box></box></page>)", false, "b=2|a=1|id=t"},
       {"landscape rules wait for the landscape flag", "page box label:Landscape{a:1}",
@@ -141,6 +144,47 @@ TEST_F(StyleSheet, ManyRulesOfAlternatingSpecificityKeepTheRuleOrder) {
     ASSERT_EQ(sheet.RuleAt(i)->specificity, tag ? 1 : 100) << i;
     ASSERT_EQ(sheet.RuleAt(i)->order, tag ? 2 * i + 1 : 2 * (i - 6000)) << i;
   }
+}
+
+// A hostile sheet: a comma group of 1,001 selectors with a few
+// declarations, and 25,000 rules. Every part of a group shares one block of
+// declarations, a label gets the group's declarations once, and the counts
+// of rules and declarations are bounded.
+TEST_F(StyleSheet, HostileSheetsParseAndApplyInBoundedTimeAndSpace) {
+  std::string group;
+  for (int i = 0; i < 1000; ++i) group += "page box label.c" + std::to_string(i) + ", ";
+  group += "label { x: 1; y: 2; z: 3 }";
+  std::string page = "<page><box>";
+  for (int i = 0; i < 20; ++i) page += "<label class=\"c" + std::to_string(i) + "\"/>";
+  page += "</box></page>";
+  TPDAUIEngineStyleSheet sheet;
+  const auto start = std::chrono::steady_clock::now();
+  sheet.Parse(group.c_str());
+  ASSERT_EQ(sheet.RuleCount(), 1001);
+  for (int i = 1; i < sheet.RuleCount(); ++i) ASSERT_EQ(sheet.RuleAt(i)->block, sheet.RuleAt(0)->block) << i;
+  TPDAUIEngineXml root;
+  std::vector<char> buffer(page.begin(), page.end());
+  buffer.push_back(0);
+  ASSERT_TRUE(root.Parse(buffer.data()));
+  sheet.ApplyStyles(&root);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  const TPDAUIEngineXml* label = root.children.At(0)->children.At(7);
+  ASSERT_EQ(label->attributes.Count(), 4);
+  EXPECT_STREQ(label->attributes.At(3)->name.Get_str(), "class");
+
+  std::string many;
+  for (int i = 0; i < 25000; ++i) many += "b{x:1}";
+  sheet.Parse(many.c_str());
+  EXPECT_EQ(sheet.RuleCount(), TPDAUIEngineStyleSheet::kMaxRules);
+  std::string commas = "b";
+  for (int i = 0; i < 25000; ++i) commas += ",b";
+  sheet.Parse((commas + "{x:1}").c_str());
+  EXPECT_EQ(sheet.RuleCount(), TPDAUIEngineStyleSheet::kMaxRules);
+  std::string declarations = "label{";
+  for (int i = 0; i < 1000; ++i) declarations += "d" + std::to_string(i) + ":1;";
+  // The declarations that are kept and the node's own id, joined by "|".
+  const std::string styled = Styled((declarations + "}").c_str(), R"(<label id="t"/>)");
+  EXPECT_EQ(std::count(styled.begin(), styled.end(), '|'), TPDAUIEngineStyleSheet::kMaxDeclarations);
 }
 
 // Removing a comment may join a "/" before it with a "*" after it into the
