@@ -25,6 +25,9 @@ TEST_F(WmsTest, BrokenDefinitionsGiveTheirMessages) {
   const Case cases[] = {
       {"a lone word", ok + "X\n", "Error in file map"},
       {"no key", ok + "=5\n", "Error in file map"},
+      {"a line of blanks", ok + "   \n", "Error in file map"},
+      {"a tab", "WEB=http://h/w?\n\t\nPARAMS=&a=1\n", "Error in file map"},
+      {"too short", ok + "A=\n", "Error in file map"},
       {"no web", "PARAMS=&a=1\n", "Error in onmp file."},
       {"no params", "WEB=http://h/w?\n", "Error in onmp file."},
       {"empty file", "", "Error in onmp file."},
@@ -50,8 +53,10 @@ TEST_F(WmsTest, BrokenDefinitionsGiveTheirMessages) {
   DString error;
   EXPECT_FALSE(host->OpenMap(missing.c_str(), error));
   EXPECT_EQ(std::string(error.Get_str()), "error reading file: " + missing);
-  // Blank lines and lines of blanks are not entries.
-  EXPECT_TRUE(host->OpenMap(WriteMap("blank.cwms", "WEB=http://h/w?\r\n\r\n   \r\nPARAMS=&a=1").c_str(), error));
+  // Blank lines are no lines; a line of blanks is a line that is no entry.
+  EXPECT_TRUE(host->OpenMap(WriteMap("blank.cwms", "WEB=http://h/w?\r\n\r\n\n\nPARAMS=&a=1").c_str(), error));
+  EXPECT_FALSE(host->OpenMap(WriteMap("blanks.cwms", "WEB=http://h/w?\r\n   \r\nPARAMS=&a=1").c_str(), error));
+  EXPECT_STREQ(error.Get_str(), "Error in file map");
 }
 
 TEST_F(WmsTest, OldHostsAndClosedMaps) {
@@ -246,6 +251,40 @@ TEST_F(WmsTest, AHostileTokenService) {
   ASSERT_TRUE(map->Zone(0, 7, 0, 7, 8, 8, zone, error)) << error.Get_str();
   const std::string tile = server.Requests().back();
   EXPECT_EQ(tile.substr(tile.find("&gppkey=")), "&gppkey=x%20y%26bbox%3D1");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WmsTest, AnOverlongTokenIsRefusedAndNotKept) {
+  const std::string png = wms_test::MakePng(8, 8);
+  std::string token;
+  server.SetScript([&](const std::string& target) {
+    return target.rfind("/getToken", 0) == 0 ? Reply{"200 OK", "text/xml", "<a><token>" + token + "</token></a>"}
+                                             : Reply{"200 OK", "image/png", png};
+  });
+  const std::string path = WriteMap("agency.cwms", "WEB=" + Url("/geoportail/wmsc?") + "\nPARAMS=&a=1\n");
+  DString error;
+  auto map = host->OpenMap(path.c_str(), error);
+  ASSERT_TRUE(map);
+  for (size_t length : {size_t(4097), size_t(400 * 1024)}) {
+    SCOPED_TRACE(length);
+    token.assign(length, 'k');
+    server.ClearRequests();
+    TPlugInZone zone;
+    EXPECT_FALSE(map->Zone(0, 7, 0, 7, 8, 8, zone, error));
+    EXPECT_STREQ(error.Get_str(), "The service token is too long");
+    EXPECT_EQ(server.Requests().size(), 1u) << "the token request only";
+  }
+  // The longest token that is one, escaped in full.
+  token.assign(4096, '+');
+  server.ClearRequests();
+  TPlugInZone zone;
+  ASSERT_TRUE(map->Zone(0, 7, 0, 7, 8, 8, zone, error)) << error.Get_str();
+  ASSERT_EQ(server.Requests().size(), 2u) << "a new token was fetched";
+  const std::string tile = server.Requests().back();
+  EXPECT_EQ(tile.substr(tile.find("&gppkey=") + 8).size(), 3 * 4096u);
 }
 
 }  // namespace
