@@ -4,9 +4,13 @@
 #include <dlfcn.h>
 
 #include <cstddef>
+#include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "PlugInInterface.h"
+#include "PlugInTiles.h"
 #include "TileImages.h"
 #include "WmsFixture.h"
 
@@ -285,6 +289,106 @@ TEST_F(WmsTest, AnOverlongTokenIsRefusedAndNotKept) {
   ASSERT_EQ(server.Requests().size(), 2u) << "a new token was fetched";
   const std::string tile = server.Requests().back();
   EXPECT_EQ(tile.substr(tile.find("&gppkey=") + 8).size(), 3 * 4096u);
+}
+
+}  // namespace
+
+namespace {
+
+// The names in the temporary folder but the definition files.
+std::vector<std::string> Leftovers(const TempFolder& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.native())) {
+    const std::string name = entry.path().filename().string();
+    if (entry.path().extension() != ".cwms") names.push_back(name);
+  }
+  return names;
+}
+
+TEST_F(WmsTest, ADefinitionNeverReadsALocalFile) {
+  folder.Write("secret.txt", "private");
+  const std::string secret = folder.Native("secret.txt");
+  server.SetScript([&](const std::string&) {
+    return Reply{"302 Found", "", "", false, false, "Location: file://" + secret + "\r\n"};
+  });
+  const std::string webs[] = {"file://" + secret + "%00", secret + "%00", "file://" + secret + "?", Url("/moved?")};
+  DString error;
+  for (const std::string& web : webs) {
+    SCOPED_TRACE(web);
+    auto map = host->OpenMap(WriteMap("local.cwms", "WEB=" + web + "\nPARAMS=&a=1\nFORMAT=txt\n").c_str(), error);
+    ASSERT_TRUE(map) << error.Get_str();
+    TPlugInZone zone;
+    EXPECT_FALSE(map->Zone(0, 7, 0, 7, 8, 8, zone, error));
+    EXPECT_FALSE(error.IsEmpty());
+    EXPECT_TRUE(Leftovers(folder) == std::vector<std::string>{"secret.txt"}) << "no copy of the file";
+  }
+}
+
+TEST_F(WmsTest, ATileOfAnotherSizeIsRefusedUndecoded) {
+  struct Case {
+    const char* name;
+    std::string tile;
+  };
+  const Case cases[] = {
+      {"a large PNG", wms_test::MakePng(512, 512)},
+      {"a narrower PNG", wms_test::MakePng(7, 8)},
+      {"a large JPEG", wms_test::MakeJpeg(512, 512)},
+      {"a shorter JPEG", wms_test::MakeJpeg(8, 4)},
+  };
+  const std::string path = WriteMap("m.cwms", "WEB=" + Url("/wms?") + "\nPARAMS=&a=1\nFORMAT=png\n");
+  DString error;
+  auto map = host->OpenMap(path.c_str(), error);
+  ASSERT_TRUE(map);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.SetScript([&c](const std::string&) { return Reply{"200 OK", "image/png", c.tile}; });
+    TPlugInZone zone;
+    EXPECT_FALSE(map->Zone(0, 7, 0, 7, 8, 8, zone, error));
+    EXPECT_STREQ(error.Get_str(), "the tile's size is not the zone's");
+    EXPECT_TRUE(zone.bitmap.IsEmpty());
+  }
+}
+
+TEST_F(WmsTest, HugeAndPackedTilesStopAtTheTileLimit) {
+  std::string huge(kMaxTileBytes + 1, 'x');
+  const std::string path = WriteMap("m.cwms", "WEB=" + Url("/wms?") + "\nPARAMS=&a=1\nFORMAT=png\n");
+  DString error;
+  auto map = host->OpenMap(path.c_str(), error);
+  ASSERT_TRUE(map);
+  server.SetScript([&](const std::string&) { return Reply{"200 OK", "image/png", huge}; });
+  TPlugInZone zone;
+  EXPECT_FALSE(map->Zone(0, 7, 0, 7, 8, 8, zone, error));
+  EXPECT_STREQ(error.Get_str(), "reply too large");
+  EXPECT_TRUE(Leftovers(folder).empty());
+  huge = wms_test::Gzip(std::string(size_t(kMaxTileBytes) * 2, '\0'));
+  server.SetScript([&](const std::string&) {
+    return Reply{"200 OK", "image/png", huge, false, false, "Content-Encoding: gzip\r\n"};
+  });
+  EXPECT_FALSE(map->Zone(0, 7, 0, 7, 8, 8, zone, error));
+  EXPECT_STREQ(error.Get_str(), "reply too large");
+  EXPECT_TRUE(Leftovers(folder).empty());
+}
+
+TEST_F(WmsTest, NoTemporaryFileOutlivesItsUse) {
+  const std::string png = wms_test::MakePng(8, 8);
+  bool broken = false;
+  server.SetScript([&](const std::string& target) {
+    if (target.rfind("/getToken", 0) == 0) return Reply{"200 OK", "text/xml", "<a><token>T</token></a>"};
+    return broken ? Reply{"200 OK", "image/png", "no image"} : Reply{"200 OK", "image/png", png};
+  });
+  const std::string path = WriteMap("agency.cwms", "WEB=" + Url("/geoportail/wmsc?") + "\nPARAMS=&a=1\n");
+  DString error;
+  auto map = host->OpenMap(path.c_str(), error);
+  ASSERT_TRUE(map);
+  for (int i = 0; i < 6; ++i) {
+    broken = i % 2 == 1;
+    TPlugInZone zone;
+    EXPECT_EQ(map->Zone(0, 7, 0, 7, 8, 8, zone, error), !broken) << error.Get_str();
+    EXPECT_FALSE(zone.file.IsEmpty());
+    EXPECT_TRUE(Leftovers(folder) == std::vector<std::string>{"prova_ign.temp"}) << "each tile goes once read";
+  }
+  map.reset();
+  EXPECT_TRUE(Leftovers(folder).empty()) << "the token file goes with the map";
 }
 
 }  // namespace
