@@ -47,7 +47,10 @@ class Downloads : public ElementFixture {
   int served = 0;
   LoopbackHttpServer server{[this](int connection, const std::string& target) {
     ++served;
-    if (target == "/pic.png" || target == "/typed") {
+    if (target == "/huge.png") {
+      const std::string huge((16u << 20) + 1, 'h');
+      LoopbackHttpServer::SendAll(connection, LoopbackHttpServer::Head("200 OK", "image/png", huge.size()) + huge);
+    } else if (target == "/pic.png" || target == "/typed") {
       LoopbackHttpServer::SendAll(connection,
                                   LoopbackHttpServer::Head("200 OK", target == "/typed" ? "image/png" : "", png.size()) + png);
     } else {
@@ -93,6 +96,19 @@ TEST_F(Downloads, FailuresAndVanishedElementsChangeNothing) {
   engine.ClosePage(page, true);
   ASSERT_TRUE(TickUntil([&] { return served == 2; }));
   TickUntil([] { return false; }, 20);
+}
+
+TEST_F(Downloads, AHugePictureIsRefusedAndLeavesNoFile) {
+  SkinPage* page = Open("images");
+  auto* box = dynamic_cast<TPDAUIEngineElementImageBox*>(page->Find("aspect"));
+  ASSERT_NE(box, nullptr);
+  TDibIG* before = box->imageBitmap;
+  ASSERT_TRUE(Fetch(box, "/huge.png"));
+  ASSERT_TRUE(TickUntil([&] { return served == 1; }));
+  TickUntil([] { return false; }, 20);
+  EXPECT_EQ(box->imageBitmap, before);
+  EXPECT_TRUE(page->received.empty());
+  EXPECT_TRUE(TempFiles().empty());
 }
 
 TEST_F(Downloads, ARenamedPictureReplacesTheOldFile) {
