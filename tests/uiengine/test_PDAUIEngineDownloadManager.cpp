@@ -1,3 +1,4 @@
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -44,7 +45,7 @@ class Downloads : public ElementFixture {
   }
 
   std::string png;
-  int served = 0;
+  std::atomic<int> served{0};
   LoopbackHttpServer server{[this](int connection, const std::string& target) {
     ++served;
     if (target == "/huge.png") {
@@ -105,10 +106,13 @@ TEST_F(Downloads, AHugePictureIsRefusedAndLeavesNoFile) {
   TDibIG* before = box->imageBitmap;
   ASSERT_TRUE(Fetch(box, "/huge.png"));
   ASSERT_TRUE(TickUntil([&] { return served == 1; }));
+  // The partial file exists from the request on; the refusal removes it.
+  EXPECT_TRUE(TickUntil([&] { return TempFiles().empty(); }));
   TickUntil([] { return false; }, 20);
   EXPECT_EQ(box->imageBitmap, before);
   EXPECT_TRUE(page->received.empty());
-  EXPECT_TRUE(TempFiles().empty());
+  // Ends the download thread before the engine goes.
+  engine.downloadManager->DeleteTempFiles();
 }
 
 TEST_F(Downloads, ARenamedPictureReplacesTheOldFile) {
