@@ -14,6 +14,9 @@
 namespace {
 
 const char kTempPrefix[] = "tempuiedm";
+// A picture for an element; a reply larger than this is refused and leaves
+// no file.
+constexpr uint64_t kMaxPictureBytes = 16u << 20;
 
 bool SameText(const DString& a, const char* b) {
   return std::strcmp(a.Get_str(), b) == 0;
@@ -39,7 +42,8 @@ bool TPDAUIEngineDownloadManager::GetBitmapAsync(TPDAUIEngineElement* element, c
   DString key;
   key << element->numericId;
   if (reload) key << "#";
-  return m_downloader->DownLoadFile(fileName, address, key, &TPDAUIEngineDownloadManager::OnDownloadEnd, this);
+  return m_downloader->DownLoadFile(fileName, address, key, &TPDAUIEngineDownloadManager::OnDownloadEnd, this,
+                                    kMaxPictureBytes);
 }
 
 DString TPDAUIEngineDownloadManager::GuessMimeType(const DString& address) {

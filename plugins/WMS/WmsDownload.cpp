@@ -1,6 +1,7 @@
 #include "WmsDownload.h"
 
 #include <cstring>
+#include <string>
 
 #include "PlugInInterface.h"
 #include "StringNomFitx.h"
@@ -11,6 +12,7 @@ namespace {
 
 constexpr double kTokenLifetime = 540.0;  // seconds
 constexpr size_t kHostErrorSize = 100;
+constexpr int kMaxTokenLength = 4096;
 
 struct TServiceToken {
   DString token;
@@ -39,16 +41,23 @@ bool Unreserved(char c) {
 
 // The token as it may stand in a query: anything but plain characters is
 // escaped, so that a strange answer cannot add parameters to the request.
+// Built apart and appended once: appending to the URL character by
+// character would measure the whole URL on every append.
 void AppendEscaped(DString& url, const CDString& text) {
   static const char kHex[] = "0123456789ABCDEF";
+  std::string escaped;
+  escaped.reserve(static_cast<size_t>(text.Length()) * 3);
   for (const char* p = text.Get_str(); *p; ++p) {
     const unsigned char c = static_cast<unsigned char>(*p);
     if (Unreserved(*p)) {
-      url << *p;
+      escaped += *p;
     } else {
-      url << '%' << kHex[c >> 4] << kHex[c & 15];
+      escaped += '%';
+      escaped += kHex[c >> 4];
+      escaped += kHex[c & 15];
     }
   }
+  url << escaped.c_str();
 }
 
 // Fetches a new token into the process-wide state; false with the message.
@@ -64,6 +73,12 @@ bool FetchToken(const TWmsRaster& raster, DString& error) {
   }
   if (!ReadTokenFile(file.Get_str(), Token().token)) {
     error = "Error reading xml jeton file";
+    return false;
+  }
+  // Sent with every tile: a token this long is no token.
+  if (Token().token.Length() > kMaxTokenLength) {
+    Token().token = "";
+    error = "The service token is too long";
     return false;
   }
   return true;

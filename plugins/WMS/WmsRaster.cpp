@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 
 #include "FicheroITV.h"
 #include "Vectors.h"
@@ -19,6 +20,7 @@ constexpr double kMaxNumber = 1e15;
 constexpr char kDefaultKey[] = "7302958164470213956";
 constexpr char kDefaultMapHost[] = "maps.agency.example";
 constexpr char kDefaultTokenHost[] = "tokens.agency.example";
+constexpr char kAgencyPath[] = "/geoportail/wmsc";
 
 const char kFileError[] = "Error in file map";
 
@@ -55,11 +57,11 @@ void StoreValue(const CDString& key, const CDString& value, TWmsRaster& r) {
   else StoreNumber(k, value, r);  // VERSION and unknown keys change nothing
 }
 
-// One line; false when it is not KEY=VALUE. Lines of blanks only are skipped.
+// One line; false when it is not KEY=VALUE. Runs of line breaks give no
+// lines at all, so a line of blanks is a line too short to be an entry.
 bool ReadLine(const CDString& line, TWmsRaster& raster) {
   DString text(line);
   text.Saca_Espacios_AntesDespues();
-  if (text.IsEmpty()) return true;
   DString key, value;
   if (!text.SplitKeyValue(key, value)) return false;
   key.A_Mayusculas();
@@ -151,9 +153,23 @@ TWmsPoint PixelToMapPoint(const TWmsRaster& raster, int32_t column, int32_t row)
 
 void ChooseServiceKey(TWmsRaster& raster) {
   if (!raster.serviceKey.IsEmpty() || raster.mapId != 0) return;
+  if (IsAgencyEndpoint(raster.web)) raster.serviceKey = kDefaultKey;
+}
+
+bool IsAgencyEndpoint(const CDString& web) {
   DString endpoint("http://");
-  endpoint << AgencyMapHost() << "/geoportail/wmsc";
-  if (raster.web.strstr(endpoint.Get_str()) >= 0) raster.serviceKey = kDefaultKey;
+  endpoint << AgencyMapHost();
+  const size_t hostLength = static_cast<size_t>(endpoint.Length());
+  endpoint << kAgencyPath;
+  const char* text = web.Get_str();
+  const size_t length = static_cast<size_t>(endpoint.Length());
+  // Scheme and host in any case, the path as it is written.
+  if (strncasecmp(text, endpoint.Get_str(), hostLength) != 0 ||
+      std::strncmp(text + hostLength, endpoint.Get_str() + hostLength, length - hostLength) != 0) {
+    return false;
+  }
+  const char next = text[length];
+  return next == 0 || next == '?' || next == '/' || next == '&' || next == '#';
 }
 
 DString AgencyMapHost() { return Setting("ZW_WMS_MAP_HOST", kDefaultMapHost); }

@@ -57,6 +57,10 @@ TWmsPoint PixelToMapPoint(const TWmsRaster& raster, int32_t column, int32_t row)
 
 // Gives a map of the agency's tile endpoint the default service key.
 void ChooseServiceKey(TWmsRaster& raster);
+// True when web starts with the agency's tile endpoint (scheme, host and
+// path), the path ending there or going on with a query or a sub-path; an
+// address that merely mentions the endpoint is someone else's.
+bool IsAgencyEndpoint(const CDString& web);
 // The agency's hosts: settings (the environment's ZW_WMS_MAP_HOST and
 // ZW_WMS_TOKEN_HOST), with defaults.
 DString AgencyMapHost();

@@ -20,6 +20,7 @@ struct Reply {
   std::string body;
   bool cutShort = false;  // announce the whole body, send half, close
   bool stall = false;     // send the headers, then nothing
+  std::string headers = "";  // more "Name: value\r\n" lines for the head
 };
 
 class WmsTestServer {
@@ -49,8 +50,9 @@ class WmsTestServer {
       m_requests.push_back(target);
       script = m_script;
     }
-    const Reply reply = script ? script(target) : Reply{"404 Not Found", "", "", false, false};
-    const std::string head = LoopbackHttpServer::Head(reply.status, reply.contentType, reply.body.size());
+    const Reply reply = script ? script(target) : Reply{"404 Not Found", "", "", false, false, ""};
+    std::string head = LoopbackHttpServer::Head(reply.status, reply.contentType, reply.body.size());
+    head.insert(head.size() - 2, reply.headers);
     if (reply.stall) {
       LoopbackHttpServer::SendAll(connection, head);
       m_server.WaitForPeerOrStop(connection);

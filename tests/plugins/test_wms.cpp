@@ -1,6 +1,7 @@
 // The WMS plug-in through the host against a loopback WMS server: the
 // definition file, the request texts, the tiles' pixels, the service token
 // and its lifetime, and the texts it hands the host.
+#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
@@ -250,6 +251,42 @@ TEST_F(WmsTest, OtherServersAndMapIdsNeverAskForAToken) {
   }
   EXPECT_EQ(answers.tokens, 0);
   for (const std::string& r : server.Requests()) EXPECT_EQ(r.find("gppkey"), std::string::npos) << r;
+}
+
+TEST_F(WmsTest, OnlyTheAgencysOwnEndpointGetsTheKey) {
+  Answers answers;
+  answers.tile = wms_test::MakePng(8, 8);
+  server.SetScript(std::ref(answers));
+  const std::string endpoint = "http://" + server.Host() + "/geoportail/wmsc";
+  // Each merely mentions the endpoint: in a query, in a path, or as the
+  // start of a longer path.
+  const std::string webs[] = {
+      Url("/wms?next=") + endpoint + "?",
+      Url("/proxy/") + endpoint + "?",
+      endpoint + "x?",
+      endpoint + ".other/wms?",
+  };
+  DString error;
+  for (const std::string& web : webs) {
+    SCOPED_TRACE(web);
+    auto map = host->OpenMap(WriteMap("other.cwms", "WEB=" + web + "\nPARAMS=&f=png\n").c_str(), error);
+    ASSERT_TRUE(map) << error.Get_str();
+    TPlugInZone zone;
+    EXPECT_TRUE(map->Zone(0, 7, 0, 7, 8, 8, zone, error)) << error.Get_str();
+  }
+  EXPECT_EQ(answers.tokens, 0);
+  for (const std::string& r : server.Requests()) EXPECT_EQ(r.find("gppkey"), std::string::npos) << r;
+  // The endpoint itself, its scheme and host in another case, with a query or a sub-path.
+  std::string upper = endpoint;
+  for (size_t i = 0; i < upper.find("/geoportail"); ++i) upper[i] = static_cast<char>(std::toupper(upper[i]));
+  for (const std::string& web : {endpoint + "?", upper + "/?", endpoint + "&a=1"}) {
+    SCOPED_TRACE(web);
+    auto map = host->OpenMap(WriteMap("agency.cwms", "WEB=" + web + "\nPARAMS=&f=png\n").c_str(), error);
+    ASSERT_TRUE(map) << error.Get_str();
+    TPlugInZone zone;
+    EXPECT_TRUE(map->Zone(0, 7, 0, 7, 8, 8, zone, error)) << error.Get_str();
+    EXPECT_NE(server.Requests().back().find("&gppkey=TOKEN1"), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -4,9 +4,13 @@
 #include <dlfcn.h>
 
 #include <cstddef>
+#include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "PlugInInterface.h"
+#include "PlugInTiles.h"
 #include "TileImages.h"
 #include "WmsFixture.h"
 
@@ -25,6 +29,9 @@ TEST_F(WmsTest, BrokenDefinitionsGiveTheirMessages) {
   const Case cases[] = {
       {"a lone word", ok + "X\n", "Error in file map"},
       {"no key", ok + "=5\n", "Error in file map"},
+      {"a line of blanks", ok + "   \n", "Error in file map"},
+      {"a tab", "WEB=http://h/w?\n\t\nPARAMS=&a=1\n", "Error in file map"},
+      {"too short", ok + "A=\n", "Error in file map"},
       {"no web", "PARAMS=&a=1\n", "Error in onmp file."},
       {"no params", "WEB=http://h/w?\n", "Error in onmp file."},
       {"empty file", "", "Error in onmp file."},
@@ -50,8 +57,10 @@ TEST_F(WmsTest, BrokenDefinitionsGiveTheirMessages) {
   DString error;
   EXPECT_FALSE(host->OpenMap(missing.c_str(), error));
   EXPECT_EQ(std::string(error.Get_str()), "error reading file: " + missing);
-  // Blank lines and lines of blanks are not entries.
-  EXPECT_TRUE(host->OpenMap(WriteMap("blank.cwms", "WEB=http://h/w?\r\n\r\n   \r\nPARAMS=&a=1").c_str(), error));
+  // Blank lines are no lines; a line of blanks is a line that is no entry.
+  EXPECT_TRUE(host->OpenMap(WriteMap("blank.cwms", "WEB=http://h/w?\r\n\r\n\n\nPARAMS=&a=1").c_str(), error));
+  EXPECT_FALSE(host->OpenMap(WriteMap("blanks.cwms", "WEB=http://h/w?\r\n   \r\nPARAMS=&a=1").c_str(), error));
+  EXPECT_STREQ(error.Get_str(), "Error in file map");
 }
 
 TEST_F(WmsTest, OldHostsAndClosedMaps) {
@@ -246,6 +255,140 @@ TEST_F(WmsTest, AHostileTokenService) {
   ASSERT_TRUE(map->Zone(0, 7, 0, 7, 8, 8, zone, error)) << error.Get_str();
   const std::string tile = server.Requests().back();
   EXPECT_EQ(tile.substr(tile.find("&gppkey=")), "&gppkey=x%20y%26bbox%3D1");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WmsTest, AnOverlongTokenIsRefusedAndNotKept) {
+  const std::string png = wms_test::MakePng(8, 8);
+  std::string token;
+  server.SetScript([&](const std::string& target) {
+    return target.rfind("/getToken", 0) == 0 ? Reply{"200 OK", "text/xml", "<a><token>" + token + "</token></a>"}
+                                             : Reply{"200 OK", "image/png", png};
+  });
+  const std::string path = WriteMap("agency.cwms", "WEB=" + Url("/geoportail/wmsc?") + "\nPARAMS=&a=1\n");
+  DString error;
+  auto map = host->OpenMap(path.c_str(), error);
+  ASSERT_TRUE(map);
+  for (size_t length : {size_t(4097), size_t(400 * 1024)}) {
+    SCOPED_TRACE(length);
+    token.assign(length, 'k');
+    server.ClearRequests();
+    TPlugInZone zone;
+    EXPECT_FALSE(map->Zone(0, 7, 0, 7, 8, 8, zone, error));
+    EXPECT_STREQ(error.Get_str(), "The service token is too long");
+    EXPECT_EQ(server.Requests().size(), 1u) << "the token request only";
+  }
+  // The longest token that is one, escaped in full.
+  token.assign(4096, '+');
+  server.ClearRequests();
+  TPlugInZone zone;
+  ASSERT_TRUE(map->Zone(0, 7, 0, 7, 8, 8, zone, error)) << error.Get_str();
+  ASSERT_EQ(server.Requests().size(), 2u) << "a new token was fetched";
+  const std::string tile = server.Requests().back();
+  EXPECT_EQ(tile.substr(tile.find("&gppkey=") + 8).size(), 3 * 4096u);
+}
+
+}  // namespace
+
+namespace {
+
+// The names in the temporary folder but the definition files.
+std::vector<std::string> Leftovers(const TempFolder& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.native())) {
+    const std::string name = entry.path().filename().string();
+    if (entry.path().extension() != ".cwms") names.push_back(name);
+  }
+  return names;
+}
+
+TEST_F(WmsTest, ADefinitionNeverReadsALocalFile) {
+  folder.Write("secret.txt", "private");
+  const std::string secret = folder.Native("secret.txt");
+  server.SetScript([&](const std::string&) {
+    return Reply{"302 Found", "", "", false, false, "Location: file://" + secret + "\r\n"};
+  });
+  const std::string webs[] = {"file://" + secret + "%00", secret + "%00", "file://" + secret + "?", Url("/moved?")};
+  DString error;
+  for (const std::string& web : webs) {
+    SCOPED_TRACE(web);
+    auto map = host->OpenMap(WriteMap("local.cwms", "WEB=" + web + "\nPARAMS=&a=1\nFORMAT=txt\n").c_str(), error);
+    ASSERT_TRUE(map) << error.Get_str();
+    TPlugInZone zone;
+    EXPECT_FALSE(map->Zone(0, 7, 0, 7, 8, 8, zone, error));
+    EXPECT_FALSE(error.IsEmpty());
+    EXPECT_TRUE(Leftovers(folder) == std::vector<std::string>{"secret.txt"}) << "no copy of the file";
+  }
+}
+
+TEST_F(WmsTest, ATileOfAnotherSizeIsRefusedUndecoded) {
+  struct Case {
+    const char* name;
+    std::string tile;
+  };
+  const Case cases[] = {
+      {"a large PNG", wms_test::MakePng(512, 512)},
+      {"a narrower PNG", wms_test::MakePng(7, 8)},
+      {"a large JPEG", wms_test::MakeJpeg(512, 512)},
+      {"a shorter JPEG", wms_test::MakeJpeg(8, 4)},
+  };
+  const std::string path = WriteMap("m.cwms", "WEB=" + Url("/wms?") + "\nPARAMS=&a=1\nFORMAT=png\n");
+  DString error;
+  auto map = host->OpenMap(path.c_str(), error);
+  ASSERT_TRUE(map);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.SetScript([&c](const std::string&) { return Reply{"200 OK", "image/png", c.tile}; });
+    TPlugInZone zone;
+    EXPECT_FALSE(map->Zone(0, 7, 0, 7, 8, 8, zone, error));
+    EXPECT_STREQ(error.Get_str(), "the tile's size is not the zone's");
+    EXPECT_TRUE(zone.bitmap.IsEmpty());
+  }
+}
+
+TEST_F(WmsTest, HugeAndPackedTilesStopAtTheTileLimit) {
+  std::string huge(kMaxTileBytes + 1, 'x');
+  const std::string path = WriteMap("m.cwms", "WEB=" + Url("/wms?") + "\nPARAMS=&a=1\nFORMAT=png\n");
+  DString error;
+  auto map = host->OpenMap(path.c_str(), error);
+  ASSERT_TRUE(map);
+  server.SetScript([&](const std::string&) { return Reply{"200 OK", "image/png", huge}; });
+  TPlugInZone zone;
+  EXPECT_FALSE(map->Zone(0, 7, 0, 7, 8, 8, zone, error));
+  EXPECT_STREQ(error.Get_str(), "reply too large");
+  EXPECT_TRUE(Leftovers(folder).empty());
+  huge = wms_test::Gzip(std::string(size_t(kMaxTileBytes) * 2, '\0'));
+  server.SetScript([&](const std::string&) {
+    return Reply{"200 OK", "image/png", huge, false, false, "Content-Encoding: gzip\r\n"};
+  });
+  EXPECT_FALSE(map->Zone(0, 7, 0, 7, 8, 8, zone, error));
+  EXPECT_STREQ(error.Get_str(), "reply too large");
+  EXPECT_TRUE(Leftovers(folder).empty());
+}
+
+TEST_F(WmsTest, NoTemporaryFileOutlivesItsUse) {
+  const std::string png = wms_test::MakePng(8, 8);
+  bool broken = false;
+  server.SetScript([&](const std::string& target) {
+    if (target.rfind("/getToken", 0) == 0) return Reply{"200 OK", "text/xml", "<a><token>T</token></a>"};
+    return broken ? Reply{"200 OK", "image/png", "no image"} : Reply{"200 OK", "image/png", png};
+  });
+  const std::string path = WriteMap("agency.cwms", "WEB=" + Url("/geoportail/wmsc?") + "\nPARAMS=&a=1\n");
+  DString error;
+  auto map = host->OpenMap(path.c_str(), error);
+  ASSERT_TRUE(map);
+  for (int i = 0; i < 6; ++i) {
+    broken = i % 2 == 1;
+    TPlugInZone zone;
+    EXPECT_EQ(map->Zone(0, 7, 0, 7, 8, 8, zone, error), !broken) << error.Get_str();
+    EXPECT_FALSE(zone.file.IsEmpty());
+    EXPECT_TRUE(Leftovers(folder) == std::vector<std::string>{"prova_ign.temp"}) << "each tile goes once read";
+  }
+  map.reset();
+  EXPECT_TRUE(Leftovers(folder).empty()) << "the token file goes with the map";
 }
 
 }  // namespace

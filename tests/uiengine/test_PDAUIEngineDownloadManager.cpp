@@ -1,3 +1,4 @@
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -44,10 +45,13 @@ class Downloads : public ElementFixture {
   }
 
   std::string png;
-  int served = 0;
+  std::atomic<int> served{0};
   LoopbackHttpServer server{[this](int connection, const std::string& target) {
     ++served;
-    if (target == "/pic.png" || target == "/typed") {
+    if (target == "/huge.png") {
+      const std::string huge((16u << 20) + 1, 'h');
+      LoopbackHttpServer::SendAll(connection, LoopbackHttpServer::Head("200 OK", "image/png", huge.size()) + huge);
+    } else if (target == "/pic.png" || target == "/typed") {
       LoopbackHttpServer::SendAll(connection,
                                   LoopbackHttpServer::Head("200 OK", target == "/typed" ? "image/png" : "", png.size()) + png);
     } else {
@@ -93,6 +97,22 @@ TEST_F(Downloads, FailuresAndVanishedElementsChangeNothing) {
   engine.ClosePage(page, true);
   ASSERT_TRUE(TickUntil([&] { return served == 2; }));
   TickUntil([] { return false; }, 20);
+}
+
+TEST_F(Downloads, AHugePictureIsRefusedAndLeavesNoFile) {
+  SkinPage* page = Open("images");
+  auto* box = dynamic_cast<TPDAUIEngineElementImageBox*>(page->Find("aspect"));
+  ASSERT_NE(box, nullptr);
+  TDibIG* before = box->imageBitmap;
+  ASSERT_TRUE(Fetch(box, "/huge.png"));
+  ASSERT_TRUE(TickUntil([&] { return served == 1; }));
+  // The partial file exists from the request on; the refusal removes it.
+  EXPECT_TRUE(TickUntil([&] { return TempFiles().empty(); }));
+  TickUntil([] { return false; }, 20);
+  EXPECT_EQ(box->imageBitmap, before);
+  EXPECT_TRUE(page->received.empty());
+  // Ends the download thread before the engine goes.
+  engine.downloadManager->DeleteTempFiles();
 }
 
 TEST_F(Downloads, ARenamedPictureReplacesTheOldFile) {

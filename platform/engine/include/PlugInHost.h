@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -102,10 +103,12 @@ class TPlugInHost {
   int32_t m_zoneRecordSize = 0;
 };
 
-// The plug-in's downloads, through the engine's downloader (file and http).
-// Each request waits for its end; one that takes longer than the timeout is
-// cancelled and fails. Failures explain themselves in the request's error
-// text.
+// The plug-in's downloads, through the engine's downloader: http and https
+// only, never the disk. Each request waits for its end; one that takes
+// longer than the timeout is cancelled and fails. A file download takes at
+// most what a tile may be and leaves no file when it fails. The files it
+// wrote are the host's to delete. Failures explain themselves in the
+// request's error text.
 class TPlugInDownloads {
  public:
   struct Request {
@@ -120,9 +123,17 @@ class TPlugInDownloads {
   TPlugInDownloads(const TPlugInDownloads&) = delete;
   TPlugInDownloads& operator=(const TPlugInDownloads&) = delete;
 
+  // The most requests the log keeps.
+  static constexpr size_t kLogEntries = 32;
+
   void SetTimeout(uint32_t ms) { m_timeoutMs = ms; }
-  // Every request asked for so far, oldest first.
+  // The last requests asked for, oldest first, with the values of the
+  // service key and token parameters hidden.
   const std::vector<Request>& Log() const { return m_log; }
+  // Deletes one file this service wrote, or all it wrote that are still
+  // there (also when it goes).
+  void DeleteDownloaded(const DString& file);
+  void DeleteAllDownloaded();
   // The record handed to the plug-in; lives as long as this object.
   TPlugInDownloadService* Service() { return m_service.get(); }
 
@@ -134,6 +145,9 @@ class TPlugInDownloads {
   struct Engine;
   std::unique_ptr<Engine> m_engine;
   std::unique_ptr<TPlugInDownloadService> m_service;
+  void Remember(const TPlugInDownloadRequest& request, bool usable);
+
   std::vector<Request> m_log;
+  std::set<std::string> m_written;
   uint32_t m_timeoutMs = 60000;
 };

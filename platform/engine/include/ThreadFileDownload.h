@@ -39,11 +39,17 @@ class TThreadFileDownload {
   // The process-wide downloader.
   static TThreadFileDownload* GetInst();
 
+  // What a download into a file may take unless its caller says otherwise.
+  static constexpr uint64_t kDefaultMaxBytes = 256ull << 20;
+
   // Queues a download of address into localFile (empty: into memory). False,
   // and no callback ever, for an empty address or a null callback; otherwise
-  // the callback will run exactly once. Any thread.
+  // the callback will run exactly once. Any thread. A reply (decoded) longer
+  // than maxBytes fails as "reply too large" and leaves no file; memory
+  // replies never take more than 16 MB whatever maxBytes says. Local reads
+  // take regular files only.
   bool DownLoadFile(const DString& localFile, const DString& address, const DString& key,
-                    TDownloadCallback callback, void* user);
+                    TDownloadCallback callback, void* user, uint64_t maxBytes = kDefaultMaxBytes);
   // Cancels the requests of one user (null: all), running or queued. Each
   // ends with its callback (ok false, reply "cancelled") before Cancel
   // returns: a queued one at once on the calling thread, the running one on

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "DemoTrack.h"
@@ -268,12 +269,16 @@ bool TVisor_Zuntemap_Comun::Tree_Obten_Hijos(TElementoGPS* obj, VectorP<TElement
 
 void TVisor_Zuntemap_Comun::SeleccionaCercano(int x, int y) {
   TElementoGPS* best = nullptr;
-  int bestDistance = kRadioSeleccion * kRadioSeleccion + 1;
+  // Objects far off screen are still a million pixels away: their squares
+  // need 64 bits.
+  int64_t bestDistance = int64_t{kRadioSeleccion} * kRadioSeleccion + 1;
   RecorreArbol(m_datos->GetRaiz(), [&](TElementoGPS* obj) {
     TPuntoCoord at;
     TPointIG pixel;
     if (!EsPuntoVisible(obj) || !PosicionObjeto(obj, at) || !CoordsAPantalla(at, pixel)) return;
-    const int d = (pixel.x - x) * (pixel.x - x) + (pixel.y - y) * (pixel.y - y);
+    const int64_t dx = int64_t{pixel.x} - x;
+    const int64_t dy = int64_t{pixel.y} - y;
+    const int64_t d = dx * dx + dy * dy;
     if (d < bestDistance) {
       bestDistance = d;
       best = obj;

@@ -93,13 +93,19 @@ bool TPlugInMap::Zone(int32_t left, int32_t right, int32_t top, int32_t bottom, 
     return false;
   }
   if (call.allocated) return true;
-  // A downloading plug-in hands back the image file instead of pixels.
+  // A downloading plug-in hands back the image file instead of pixels. The
+  // file is the host's once handed back: read, it goes.
   out.file = ZonePath(call.record);
-  return ReadTileFile(out.file, out.bitmap, error);
+  const bool read = ReadTileFile(out.file, width, height, out.bitmap, error);
+  if (!out.file.IsEmpty()) m_library->downloads.DeleteDownloaded(out.file);
+  return read;
 }
 
 void TPlugInMap::Close() {
   if (m_record->handle) m_library->closeRaster(m_record.get());
+  // What the plug-in downloaded and never handed back (its token file,
+  // tiles of zones that failed) goes with the map.
+  m_library->downloads.DeleteAllDownloaded();
 }
 
 // ---- TPlugInHost ----

@@ -3,7 +3,8 @@
 #include "FitxUtils.h"
 #include "windows.h"
 
-DownloadSink::DownloadSink(const DString& localFile) : m_localFile(localFile) {}
+DownloadSink::DownloadSink(const DString& localFile, uint64_t limit)
+    : m_localFile(localFile), m_limit(localFile.IsEmpty() && limit > kMaxMemoryBytes ? kMaxMemoryBytes : limit) {}
 
 DownloadSink::~DownloadSink() {
   Discard();
@@ -25,11 +26,12 @@ bool DownloadSink::Open(DString& error) {
 }
 
 bool DownloadSink::Write(const void* data, size_t size, DString& error) {
+  if (size > m_limit - m_written) {
+    error = "reply too large";
+    return false;
+  }
+  m_written += size;
   if (ToMemory()) {
-    if (m_memory.size() + size > kMaxMemoryBytes) {
-      error = "reply too large";
-      return false;
-    }
     m_memory.append(static_cast<const char*>(data), size);
     return true;
   }
@@ -61,6 +63,7 @@ void DownloadSink::Discard() {
   if (!m_tempFile.IsEmpty()) TFitxUtils::Delete_File(m_tempFile);
   m_tempFile = "";
   m_memory.clear();
+  m_written = 0;
 }
 
 void DownloadSink::CloseFile() {

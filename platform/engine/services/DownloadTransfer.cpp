@@ -1,15 +1,21 @@
 #include "DownloadTransfer.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "DownloadSink.h"
 #include "FitxUtils.h"
 #include "HexDigit.h"
+#include "HttpReply.h"
 #include "windows.h"
 
 namespace {
@@ -18,7 +24,7 @@ constexpr long kConnectTimeoutMs = 15000;
 constexpr long kLowSpeedSeconds = 30;  // a transfer that stalls this long fails
 constexpr long kMaxRedirects = 5;
 constexpr int kPollMs = 1000;
-constexpr DWORD kCopyChunk = 64 * 1024;
+constexpr size_t kCopyChunk = 64 * 1024;
 
 bool StartsWithNoCase(const char* text, const char* prefix) {
   for (; *prefix != 0; ++text, ++prefix) {
@@ -30,32 +36,29 @@ bool StartsWithNoCase(const char* text, const char* prefix) {
 }
 
 // The path of a file:// address (percent escapes decoded), or the address
-// itself when it is a plain path.
-DString LocalPath(const char* address) {
-  if (!StartsWithNoCase(address, "file://")) return DString(address);
+// itself when it is a plain path. False for a path that an escaped zero
+// would cut short: whatever follows it must not silently fall away.
+bool LocalPath(const char* address, DString& path) {
+  if (!StartsWithNoCase(address, "file://")) {
+    path = address;
+    return true;
+  }
   const char* p = address + 7;
   if (StartsWithNoCase(p, "localhost/")) p += 9;
-  std::string path;
+  std::string decoded;
   for (; *p != 0; ++p) {
     const int high = *p == '%' ? zw_text::HexDigitValue(p[1]) : -1;
     const int low = high >= 0 ? zw_text::HexDigitValue(p[2]) : -1;
     if (low >= 0) {
-      path += static_cast<char>(high * 16 + low);
+      decoded += static_cast<char>(high * 16 + low);
       p += 2;
     } else {
-      path += *p;
+      decoded += *p;
     }
   }
-  return DString(path.c_str());
-}
-
-// "Image/PNG; charset=x" gives "image/png".
-DString NormalizedMime(const char* contentType) {
-  std::string mime;
-  for (const char* p = contentType != nullptr ? contentType : ""; *p != 0 && *p != ';'; ++p) {
-    if (*p != ' ' && *p != '\t') mime += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
-  }
-  return DString(mime.c_str());
+  if (decoded.find('\0') != std::string::npos) return false;
+  path = decoded.c_str();
+  return true;
 }
 
 void InitCurlOnce() {
@@ -64,16 +67,22 @@ void InitCurlOnce() {
 }
 
 struct HttpContext {
-  DownloadSink* sink;
+  HttpReply* reply;
   TransferCancel* cancel;
-  DString error;
 };
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+  auto* context = static_cast<HttpContext*>(user);
+  const size_t n = size * count;
+  if (context->cancel->Requested()) return 0;
+  return context->reply->Header(data, n) ? n : 0;
+}
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* context = static_cast<HttpContext*>(user);
   const size_t n = size * count;
   if (context->cancel->Requested()) return 0;
-  return context->sink->Write(data, n, context->error) ? n : 0;
+  return context->reply->Body(data, n) ? n : 0;
 }
 
 void Configure(CURL* easy, const char* address, HttpContext& context) {
@@ -87,7 +96,11 @@ void Configure(CURL* easy, const char* address, HttpContext& context) {
   curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, kLowSpeedSeconds);
   curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+  // The reply decodes its body itself, within the sink's limit.
+  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+  curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &context);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &context);
 }
@@ -109,8 +122,8 @@ CURLcode RunMulti(CURLM* multi, TransferCancel& cancel) {
   return CURLE_GOT_NOTHING;
 }
 
-DString HttpError(CURL* easy, CURLcode result, const HttpContext& context) {
-  if (!context.error.IsEmpty()) return context.error;
+DString HttpError(CURL* easy, CURLcode result, const HttpReply& reply) {
+  if (!reply.Error().IsEmpty()) return reply.Error();
   DString error;
   if (result == CURLE_HTTP_RETURNED_ERROR) {
     long status = 0;
@@ -123,6 +136,26 @@ DString HttpError(CURL* easy, CURLcode result, const HttpContext& context) {
   return error;
 }
 
+// A file of the disk opened for reading without ever waiting: a pipe or a
+// device would hold the download thread beyond any cancel.
+int OpenRegularFile(const DString& path, DString& error) {
+  const std::string native = zw_path::ToNative(TWideText(path));
+  const int fd = open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    error = "cannot open ";
+    error << path;
+    return -1;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    error = "not a regular file: ";
+    error << path;
+    return -1;
+  }
+  return fd;
+}
+
 }  // namespace
 
 void TransferCancel::Request() {
@@ -130,7 +163,6 @@ void TransferCancel::Request() {
   std::lock_guard<std::mutex> lock(m_mutex);
   if (m_waker) m_waker();
 }
-
 void TransferCancel::SetWaker(std::function<void()> waker) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_waker = std::move(waker);
@@ -145,7 +177,8 @@ TransferOutcome TransferHttp(const char* address, DownloadSink& sink, TransferCa
     outcome.error = "network unavailable";
     return outcome;
   }
-  HttpContext context{&sink, &cancel, DString()};
+  HttpReply reply(sink);
+  HttpContext context{&reply, &cancel};
   Configure(easy.get(), address, context);
   curl_multi_add_handle(multi.get(), easy.get());
   CURLM* waited = multi.get();
@@ -155,11 +188,11 @@ TransferOutcome TransferHttp(const char* address, DownloadSink& sink, TransferCa
   if (cancel.Requested()) {
     outcome.error = "cancelled";
   } else if (result != CURLE_OK) {
-    outcome.error = HttpError(easy.get(), result, context);
+    outcome.error = HttpError(easy.get(), result, reply);
+  } else if (!reply.Finish()) {
+    outcome.error = reply.Error();
   } else {
-    const char* contentType = nullptr;
-    curl_easy_getinfo(easy.get(), CURLINFO_CONTENT_TYPE, &contentType);
-    outcome.mimeType = NormalizedMime(contentType);
+    outcome.mimeType = reply.MimeType();
     outcome.ok = true;
   }
   curl_multi_remove_handle(multi.get(), easy.get());
@@ -168,22 +201,22 @@ TransferOutcome TransferHttp(const char* address, DownloadSink& sink, TransferCa
 
 TransferOutcome TransferLocal(const char* address, DownloadSink& sink, TransferCancel& cancel) {
   TransferOutcome outcome;
-  const DString path = LocalPath(address);
-  HANDLE source = CreateFileW(TWideText(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (source == INVALID_HANDLE_VALUE) {
-    outcome.error = "cannot open ";
-    outcome.error << path;
+  DString path;
+  if (!LocalPath(address, path)) {
+    outcome.error = "invalid file address";
     return outcome;
   }
+  const int source = OpenRegularFile(path, outcome.error);
+  if (source < 0) return outcome;
   std::vector<char> buffer(kCopyChunk);
   for (;;) {
     if (cancel.Requested()) {
       outcome.error = "cancelled";
       break;
     }
-    DWORD done = 0;
-    if (ReadFile(source, buffer.data(), kCopyChunk, &done, nullptr) == FALSE) {
+    const ssize_t done = read(source, buffer.data(), buffer.size());
+    if (done < 0 && errno == EINTR) continue;
+    if (done < 0) {
       outcome.error = "cannot read ";
       outcome.error << path;
       break;
@@ -192,9 +225,9 @@ TransferOutcome TransferLocal(const char* address, DownloadSink& sink, TransferC
       outcome.ok = true;
       break;
     }
-    if (!sink.Write(buffer.data(), done, outcome.error)) break;
+    if (!sink.Write(buffer.data(), static_cast<size_t>(done), outcome.error)) break;
   }
-  CloseHandle(source);
+  close(source);
   return outcome;
 }
 

@@ -23,6 +23,7 @@ struct Request {
   DString key;
   TDownloadCallback callback = nullptr;
   void* user = nullptr;
+  uint64_t maxBytes = 0;
   TransferCancel cancel;
 };
 
@@ -71,12 +72,12 @@ void Deliver(Request& request, const TransferOutcome& outcome, const DownloadSin
 void DeliverCancelled(Request& request) {
   TransferOutcome outcome;
   outcome.error = "cancelled";
-  Deliver(request, outcome, DownloadSink(request.localFile));
+  Deliver(request, outcome, DownloadSink(request.localFile, request.maxBytes));
 }
 
 // Runs one request to its end and reports it.
 void Serve(Request& request) {
-  DownloadSink sink(request.localFile);
+  DownloadSink sink(request.localFile, request.maxBytes);
   TransferOutcome outcome;
   if (request.cancel.Requested()) {
     outcome.error = "cancelled";
@@ -152,7 +153,7 @@ TThreadFileDownload* TThreadFileDownload::GetInst() {
 }
 
 bool TThreadFileDownload::DownLoadFile(const DString& localFile, const DString& address, const DString& key,
-                                       TDownloadCallback callback, void* user) {
+                                       TDownloadCallback callback, void* user, uint64_t maxBytes) {
   if (address.IsEmpty() || callback == nullptr) return false;
   auto request = std::make_unique<Request>();
   request->localFile = localFile;
@@ -160,6 +161,7 @@ bool TThreadFileDownload::DownLoadFile(const DString& localFile, const DString& 
   request->key = key;
   request->callback = callback;
   request->user = user;
+  request->maxBytes = maxBytes;
   {
     std::lock_guard<std::mutex> lock(m_state->mutex);
     if (m_state->stop) return false;

@@ -216,6 +216,35 @@ TEST_F(MapView, TapSetsTheCursorAndSelectsTheNearestObject) {
   Render(frame);  // paints without the deleted object
 }
 
+TEST_F(MapView, ATapNeverSelectsAnObjectFarOffScreen) {
+  visor.SetSiguePosicion(false);
+  visor.SetEscala(TVisor_Zuntemap_Comun::kEscalaMin);
+  TElementoGPS* castle = datos.GetRaizBalizas()->Hijo(3);
+  TPuntoCoord at;
+  ASSERT_TRUE(TVisor_Zuntemap_Comun::PosicionObjeto(castle, at));
+  // Zoomed in, a drag takes the castle `west` pixels left of where it was
+  // and the tap lands there: at 65536 pixels the square of the distance is
+  // 2^32, which a 32-bit sum wraps to 0.
+  for (const int west : {65536, 54969, 100000}) {
+    SCOPED_TRACE(west);
+    visor.SetCentro(at.Lon(), at.Lat());
+    TDibIGformat frame;
+    Render(frame);
+    const TPointIG start(240, 400);
+    visor.MouseDown(start.x, start.y, 1, 0.0);
+    visor.MouseMove(start.x - west, start.y, 1, 0.0);
+    visor.MouseUp(start.x - west, start.y, 1);
+    TPointIG moved;
+    ASSERT_TRUE(visor.CoordsAPantalla(at, moved));
+    const TPointIG tap(moved.x + west, moved.y);
+    ASSERT_GE(tap.x, 0);
+    ASSERT_LT(tap.x, kScreen.right);
+    visor.MouseDown(tap.x, tap.y, 1, 0.0);
+    visor.MouseUp(tap.x, tap.y, 1);
+    EXPECT_EQ(visor.GetObjetoSeleccionado(), nullptr);
+  }
+}
+
 TEST_F(MapView, CommandsAreLoggedAndAnsweredPerIdAndArgument) {
   TCommandZuntemapadv zoomIn(101);
   EXPECT_TRUE(visor.PreCommandLog(zoomIn));

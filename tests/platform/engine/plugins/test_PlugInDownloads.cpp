@@ -2,14 +2,33 @@
 // modes over local files, and error texts that always fit their field.
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <cstring>
+#include <memory>
 #include <string>
 
+#include "LoopbackHttpServer.h"
 #include "PlugInHost.h"
 #include "PlugInInterface.h"
+#include "PlugInTiles.h"
 #include "TempFolder.h"
 
 namespace {
+
+std::string Gzip(const std::string& bytes) {
+  z_stream stream{};
+  deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+  std::string out(deflateBound(&stream, static_cast<uLong>(bytes.size())), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  stream.avail_in = static_cast<uInt>(bytes.size());
+  stream.next_out = reinterpret_cast<Bytef*>(&out[0]);
+  stream.avail_out = static_cast<uInt>(out.size());
+  deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
+}
 
 class DownloadServiceTest : public ::testing::Test {
  protected:
@@ -27,8 +46,32 @@ class DownloadServiceTest : public ::testing::Test {
     return service->download(service->context, &r);
   }
 
+  std::string Url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(server.Port()) + path;
+  }
+  // The server's answers: a small tile, a reply past the tile limit, a
+  // gzip body that unpacks past it, a redirect to the disk.
+  void Answer(int connection, const std::string& target) {
+    std::string head = "Content-Type: image/png\r\n", body = std::string("tile\0bytes", 10), status = "200 OK";
+    if (target == "/huge") body.assign(kMaxTileBytes + 1, 'h');
+    if (target == "/bomb") {
+      head += "Content-Encoding: gzip\r\n";
+      body = Gzip(std::string(kMaxTileBytes + 1, '\0'));
+    }
+    if (target == "/moved") {
+      status = "302 Found";
+      head = "Location: " + redirect + "\r\n";
+      body.clear();
+    }
+    LoopbackHttpServer::SendAll(connection, "HTTP/1.1 " + status + "\r\nContent-Length: " +
+                                                std::to_string(body.size()) + "\r\nConnection: close\r\n" + head +
+                                                "\r\n" + body);
+  }
+
   TempFolder folder;
   TPlugInDownloads downloads;
+  std::string redirect;
+  LoopbackHttpServer server{[this](int connection, const std::string& target) { Answer(connection, target); }};
 };
 
 TEST_F(DownloadServiceTest, RefusesRequestsItCannotServe) {
@@ -65,13 +108,13 @@ TEST_F(DownloadServiceTest, RefusesRequestsItCannotServe) {
 }
 
 TEST_F(DownloadServiceTest, DownloadsIntoFilesAndBuffers) {
-  folder.Write("source.bin", std::string("tile\0bytes", 10));
-  const std::string source = "file://" + folder.Native("source.bin");
+  const std::string source = Url("/tile");
   const std::string target = folder.Native("copy.bin");
   TPlugInDownloadRequest toFile = Request(kPlugInDownloadToFile, source.c_str(), target.c_str());
   toFile.passThrough = 42;
   ASSERT_EQ(Call(toFile), 1) << toFile.error;
   EXPECT_EQ(folder.Read("copy.bin"), std::string("tile\0bytes", 10));
+  EXPECT_STREQ(toFile.reply1, "image/png");
   ASSERT_EQ(downloads.Log().size(), 1u);
   EXPECT_EQ(downloads.Log()[0].passThrough, 42u);
   EXPECT_EQ(downloads.Log()[0].file, target);
@@ -88,13 +131,87 @@ TEST_F(DownloadServiceTest, DownloadsIntoFilesAndBuffers) {
 }
 
 TEST_F(DownloadServiceTest, ErrorTextsAreCutToTheirField) {
-  const std::string missing = folder.Native(std::string(150, 'm'));
+  const std::string missing = "file://" + folder.Native(std::string(150, 'm'));
   const std::string out = folder.Native("out");
   TPlugInDownloadRequest r = Request(kPlugInDownloadToFile, missing.c_str(), out.c_str());
   EXPECT_EQ(Call(r), 0);
   EXPECT_EQ(std::strlen(r.error), sizeof r.error - 1);
-  EXPECT_EQ(std::string(r.error).rfind("cannot open", 0), 0u) << r.error;
+  EXPECT_EQ(std::string(r.error).rfind("not an http or https address: file://", 0), 0u) << r.error;
   EXPECT_FALSE(folder.Exists("out"));
+}
+
+// Only the network: a plug-in's address never reaches a file of the disk,
+// however it is written or wherever the server sends it.
+TEST_F(DownloadServiceTest, NeverReadsTheDisk) {
+  folder.Write("secret", "private");
+  const std::string secret = folder.Native("secret");
+  const std::string out = folder.Native("out");
+  redirect = "file://" + secret;
+  const std::string addresses[] = {"file://" + secret, secret, "file://" + secret + "%00.png",
+                                   "ftp://127.0.0.1/secret", Url("/moved")};
+  for (const std::string& address : addresses) {
+    SCOPED_TRACE(address);
+    TPlugInDownloadRequest r = Request(kPlugInDownloadToFile, address.c_str(), out.c_str());
+    EXPECT_EQ(Call(r), 0);
+    EXPECT_STRNE(r.error, "");
+    EXPECT_FALSE(folder.Exists("out"));
+  }
+}
+
+// A file download takes no more than a tile may be, whatever the server
+// sends or how it packs it, and leaves nothing behind.
+TEST_F(DownloadServiceTest, FilesStopAtTheTileLimit) {
+  const std::string out = folder.Native("out");
+  for (const std::string path : {"/huge", "/bomb"}) {
+    SCOPED_TRACE(path);
+    const std::string address = Url(path);
+    TPlugInDownloadRequest r = Request(kPlugInDownloadToFile, address.c_str(), out.c_str());
+    EXPECT_EQ(Call(r), 0);
+    EXPECT_STREQ(r.error, "reply too large");
+    EXPECT_FALSE(folder.Exists("out"));
+    EXPECT_FALSE(folder.Exists("out.part"));
+  }
+}
+
+// The log keeps the last requests only, and no key or token in them.
+TEST_F(DownloadServiceTest, TheLogIsShortAndKeepsNoSecrets) {
+  const std::string out = folder.Native("out");
+  const std::string keyed = Url("/getToken?key=7302958164&x=1");
+  const std::string tile = Url("/wms?a=1&GPPKEY=secret%20token&bbox=1,2");
+  for (size_t i = 0; i < TPlugInDownloads::kLogEntries + 5; ++i) {
+    TPlugInDownloadRequest r = Request(kPlugInDownloadToFile, (i % 2 ? keyed : tile).c_str(), out.c_str());
+    Call(r);
+  }
+  ASSERT_EQ(downloads.Log().size(), TPlugInDownloads::kLogEntries);
+  EXPECT_EQ(downloads.Log().back().url, Url("/wms?a=1&GPPKEY=***&bbox=1,2"));
+  EXPECT_EQ(downloads.Log()[downloads.Log().size() - 2].url, Url("/getToken?key=***&x=1"));
+  for (const auto& entry : downloads.Log()) {
+    EXPECT_EQ(entry.url.find("secret"), std::string::npos) << entry.url;
+    EXPECT_EQ(entry.url.find("7302958164"), std::string::npos) << entry.url;
+  }
+}
+
+// What the service wrote is the host's to delete: one file, or all of them,
+// and all when the service goes.
+TEST_F(DownloadServiceTest, DeletesTheFilesItWrote) {
+  const std::string address = Url("/tile");
+  folder.Write("mine", "not downloaded");
+  auto downloaded = std::make_unique<TPlugInDownloads>();
+  for (const char* name : {"a", "b", "c"}) {
+    const std::string target = folder.Native(name);
+    TPlugInDownloadRequest r = Request(kPlugInDownloadToFile, address.c_str(), target.c_str());
+    TPlugInDownloadService* service = downloaded->Service();
+    ASSERT_EQ(service->download(service->context, &r), 1) << r.error;
+  }
+  downloaded->DeleteDownloaded(DString(folder.Native("a").c_str()));
+  downloaded->DeleteDownloaded(DString(folder.Native("mine").c_str()));
+  EXPECT_FALSE(folder.Exists("a"));
+  EXPECT_TRUE(folder.Exists("b"));
+  EXPECT_TRUE(folder.Exists("mine")) << "not one of its downloads";
+  downloaded.reset();
+  EXPECT_FALSE(folder.Exists("b"));
+  EXPECT_FALSE(folder.Exists("c"));
+  EXPECT_TRUE(folder.Exists("mine"));
 }
 
 }  // namespace
