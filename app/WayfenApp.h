@@ -151,6 +151,9 @@ class TWayfenApp {
   // The data-modified event to every open page, bottom first.
   void SendDataModified(void* element, int flags);
   void ApplyStartupSettings();
+  // Tells the user, once a start, that the application-data folder cannot
+  // be written.
+  void WarnIfDataFolderReadOnly();
   int ShowSplash();
   // A slow process has ended: its progress pages close and forget its monitor.
   void EndProgressPages(TMonitorProc* monitor, TPageLoading* top);
