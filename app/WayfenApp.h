@@ -170,6 +170,7 @@ class TWayfenApp {
   bool m_mainPageAfterSplash = false;
   // Program-wide times of the last periodic checks.
   uint32_t m_lastDayNightCheck = 0;
+  bool m_dayNightChecked = false;
   uint32_t m_lastBatteryCheck = 0;
   uint32_t m_lastDiskCheck = 0;
   bool m_batteryChecked = false;

@@ -129,11 +129,17 @@ class AppTest : public ::testing::Test {
     ASSERT_EQ(started, 1);
     ASSERT_EQ(app->Run(), 0);
     PassTime(startUpMs);
-    if (auto* languages = dynamic_cast<TPageChooseLanguage*>(Engine().TopPage())) {
-      ASSERT_NE(languages->btnOk, nullptr);
-      Tap(*languages->btnOk);
-    }
+    ASSERT_NO_FATAL_FAILURE(AnswerFirstStartLanguage());
     ASSERT_EQ(Engine().TopPage(), app->mainPage);
+  }
+
+  // The first start's language question, when it is on top, answered with
+  // the language offered by a tap on its button.
+  void AnswerFirstStartLanguage() {
+    auto* languages = dynamic_cast<TPageChooseLanguage*>(Engine().TopPage());
+    if (languages == nullptr) return;
+    ASSERT_NE(languages->btnOk, nullptr);
+    Tap(*languages->btnOk);
   }
 
   // The distinct colours of the frame buffer inside the main page's map,

@@ -233,10 +233,15 @@ TEST_F(PeriodicTest, DayAndNightFollowTheLocalHourWhenTheScreenWasRefreshed) {
 // evening comes to the user's time zone, then the morning, and the map is
 // on the screen after each switch.
 TEST_F(AppTest, TheMapStaysPaintedWhenNightComesAndGoes) {
+  // Started after dusk: the night look comes with the main page, not a
+  // moment later under the user's finger.
+  LocalHourNow(22);
   ASSERT_NO_FATAL_FAILURE(StartToMainPage());
   TConfig& config = app->engineInterface.Config();
   ASSERT_TRUE(config.autoDayNight.IsOn());
-  for (const bool night : {true, false, true}) {
+  EXPECT_TRUE(config.nightMode.IsOn());
+  EXPECT_GT(MainMapColours(), 8u);
+  for (const bool night : {false, true, false}) {
     SCOPED_TRACE(night ? "night" : "day");
     LocalHourNow(night ? 22 : 10);
     Pump(2600);
