@@ -1,3 +1,4 @@
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -138,9 +139,16 @@ TEST_F(AppTest, ADataFolderThatCannotBeWrittenIsToldOnceAndOneInstanceStillHolds
   const char* argv[] = {ZW_PROGRAM, nullptr};
   ASSERT_EQ(posix_spawn(&pid, ZW_PROGRAM, nullptr, nullptr, const_cast<char**>(argv), environ), 0);
   int status = 0;
-  const auto begin = std::chrono::steady_clock::now();
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(5)) << "the second copy ran";
+  bool ended = false;
+  for (int i = 0; i < 500 && !ended; ++i) {
+    ended = waitpid(pid, &status, WNOHANG) == pid;
+    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (!ended) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  EXPECT_TRUE(ended) << "the second copy ran beside the first";
   if (savedRuntime.empty()) {
     unsetenv("XDG_RUNTIME_DIR");
   } else {

@@ -1,5 +1,7 @@
 #include "Text.h"
 
+#include <algorithm>
+
 #include "HexDigit.h"
 #include "Utf8Codec.h"
 
@@ -81,7 +83,8 @@ void FitLine(std::string line, size_t columns, std::string& out) {
     out += head;
     out += '\n';
     line.erase(0, cut);
-    line.erase(0, line.find_first_not_of(' ') == std::string::npos ? line.size() : line.find_first_not_of(' '));
+    // The next line starts at its first word.
+    line.erase(0, std::min(line.size(), line.find_first_not_of(' ')));
   }
 }
 
