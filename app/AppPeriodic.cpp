@@ -29,8 +29,12 @@ int TWayfenApp::OnTimerBeat() {
   TConfig& config = engineInterface.Config();
   const bool refreshed = engineInterface.Actu_Pantalla();
   const uint32_t now = uiEngine->GetMilliseconds();
+  // The first check comes at the first refresh, so that the program wakes
+  // up after dusk in the night look at once rather than switching under the
+  // user a moment later.
   if (config.autoDayNight.IsOn() && refreshed && !uiEngine->screenOff &&
-      Elapsed(now, m_lastDayNightCheck, fastDayNightCheck ? 500 : 2000)) {
+      (!m_dayNightChecked || Elapsed(now, m_lastDayNightCheck, fastDayNightCheck ? 500 : 2000))) {
+    m_dayNightChecked = true;
     m_lastDayNightCheck = now;
     TValCampo value;
     const int state = static_cast<int>(engineInterface.Retorna_Val_Campo_Global(348, value, false, false) + 0.1);

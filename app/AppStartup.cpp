@@ -1,11 +1,13 @@
 // Start-up after the UI engine exists, the engine library's compatibility
 // check and second stage, the run step, the update check, the backup
 // clean-up, the splash image and the progress of slow processes.
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "AppCallbacks.h"
 #include "AppHooks.h"
+#include "FicheroITV.h"
 #include "FitxUtils.h"
 #include "MonitorProc.h"
 #include "PDAUIEngine.h"
@@ -52,6 +54,19 @@ void FillProgressPage(TPageLoading& page, TMonitorProc* monitor, const char* tex
   page.request = flag != nullptr && *flag ? 1 : 0;
 }
 
+// Whether a file can be written into the folder: a probe file is made and
+// removed again.
+bool FolderWritable(const TStringNomFitx& folder) {
+  TStringNomFitx probe(folder);
+  probe.Set_Final_Slash();
+  probe << "ZunteWayfen.probe";
+  TFicheroITV file;
+  if (!file.Abre(probe, kFitxWrite | kFitxBinary)) return false;
+  file.CierraEx(false);
+  TFitxUtils::Delete_File(probe);
+  return true;
+}
+
 void AppendSizeMismatch(DString& log, const char* label, int32_t reported, int32_t expected) {
   if (reported == expected) return;
   log << label << reported << ":" << expected;
@@ -92,6 +107,7 @@ int TWayfenApp::Init() {
   uiEngine->backBufferOption = config.doubleBufferMode.GetValor();
   uiEngine->interfaceSounds = config.interfaceSounds.IsOn() ? 1 : 0;
   config.Crea_Carpetas(false);
+  WarnIfDataFolderReadOnly();
   uiEngine->skinsFolder = InProgramFolder("symbols\\skins");
   uiEngine->soundsFolder = InProgramFolder("symbols\\sounds");
   uiEngine->fontsFolder = config.fontsFolder.GetValor();
@@ -125,6 +141,22 @@ int TWayfenApp::Init() {
   const int result = ShowSplash();
   uiEngine->ResetPhysicalScreenSize();
   return result;
+}
+
+void TWayfenApp::WarnIfDataFolderReadOnly() {
+  TStringNomFitx folder("x");
+  folder.Set_Path_AppData();
+  folder = TStringNomFitx(folder.npath());
+  if (FolderWritable(folder)) return;
+  // The path as the platform writes it.
+  DString shown(folder);
+  shown.Sustituye('\\', '/');
+  DString text("The data folder ");
+  text << shown << " cannot be written: settings, tracks and the log are not kept.";
+  // The message goes to the log, which lives in that folder: the error
+  // stream hears it too.
+  std::fprintf(stderr, "%s\n", text.Get_str());
+  uiEngine->MessageBox(text, uiEngine->skinSettings.applicationTitle);
 }
 
 void TWayfenApp::ApplyStartupSettings() {

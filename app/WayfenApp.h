@@ -157,6 +157,9 @@ class TWayfenApp {
   // The data-modified event to every open page, bottom first.
   void SendDataModified(void* element, int flags);
   void ApplyStartupSettings();
+  // Tells the user, once a start, that the application-data folder cannot
+  // be written.
+  void WarnIfDataFolderReadOnly();
   int ShowSplash();
   // A slow process has ended: its progress pages close and forget its monitor.
   void EndProgressPages(TMonitorProc* monitor, TPageLoading* top);
@@ -177,6 +180,7 @@ class TWayfenApp {
   bool m_mainPageAfterSplash = false;
   // Program-wide times of the last periodic checks.
   uint32_t m_lastDayNightCheck = 0;
+  bool m_dayNightChecked = false;
   uint32_t m_lastBatteryCheck = 0;
   uint32_t m_lastDiskCheck = 0;
   bool m_batteryChecked = false;

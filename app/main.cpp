@@ -21,5 +21,6 @@ std::u16string CommandLine(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   const std::u16string line = CommandLine(argc, argv);
-  return WinMain(nullptr, nullptr, line.c_str(), 0) != 0 ? 0 : 1;
+  // The entry's result is the process's status, as the system takes it.
+  return WinMain(nullptr, nullptr, line.c_str(), 0);
 }

@@ -92,6 +92,8 @@ int TPDAUIEngine::LoadSkinOnce(DString& skinName, const DString& themeName, cons
   DString foundName(skinName);
   if (!FindSkinXml(skinsFolder, foundName, path, text)) {
     error = "Invalid Skin, unable to open '";
+    // The path as the platform writes it.
+    path.Sustituye('\\', '/');
     error << path << "' program will close.";
     return 0;
   }

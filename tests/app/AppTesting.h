@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <time.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,7 +26,10 @@
 #include "WayfenAppWinCE.h"
 #include "ZuntemapEngineInterface.h"
 #include "elements/PDAUIEngineElementPage.h"
+#include "pages/dialogs/PageChooseLanguage.h"
 #include "pages/map/PageMain.h"
+#include "pages/map/PageMap.h"
+#include "widgets/GadgetVisor2D.h"
 #include "windows.h"
 #include "wintime.h"
 #include "zw_display.h"
@@ -72,22 +78,40 @@ class TestApp : public TWayfenAppWinCE {
 
 class AppTest : public ::testing::Test {
  protected:
-  static constexpr int kDayNightState = 348;  // 1 day, 2 or 3 night
   void SetUp() override {
     zw_display::Reset();
     ASSERT_TRUE(zw_display::UseBackend("headless"));
     setenv("XDG_DATA_HOME", data.native().c_str(), 1);
     TEngineAnswers::Global().Reset();
     saved = TZuntemapEngineInterface::Compat();
-    // Daylight whatever the hour: at night the automatic switch would reload
-    // the top page under a scenario two seconds after start.
-    TTablaCampos::Global().FijaNumero(kDayNightState, 1);
+    const char* zone = std::getenv("TZ");
+    savedZone = zone != nullptr ? std::make_unique<std::string>(zone) : nullptr;
   }
   void TearDown() override {
     app.reset();
-    TTablaCampos::Global().Suelta(kDayNightState);
     TZuntemapEngineInterface::Compat() = saved;
     zw_display::Reset();
+    if (savedZone != nullptr) {
+      setenv("TZ", savedZone->c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+    tzset();
+  }
+
+  // Moves the process's time zone so that the real clock reads the given
+  // local hour now, as a user in that zone would see it; the engine library
+  // tells day from night by the local hour.
+  static void LocalHourNow(int hour) {
+    const time_t now = time(nullptr);
+    tm utc{};
+    gmtime_r(&now, &utc);
+    int ahead = (hour - utc.tm_hour + 24) % 24;
+    if (ahead > 12) ahead -= 24;
+    // A POSIX zone counts hours west of UTC.
+    const std::string zone = "ZWT" + std::to_string(-ahead);
+    setenv("TZ", zone.c_str(), 1);
+    tzset();
   }
 
   // Start-up up to the end of the splash page; the run step is the test's.
@@ -97,13 +121,41 @@ class AppTest : public ::testing::Test {
     return *app;
   }
 
-  // Starts without modal loops and runs until the main page is on top.
+  // Starts without modal loops and runs until the main page is on top:
+  // the first start's language question is answered with the language
+  // offered, by a tap on its button.
   void StartToMainPage() {
     Start(u"", false);
     ASSERT_EQ(started, 1);
     ASSERT_EQ(app->Run(), 0);
     PassTime(startUpMs);
+    ASSERT_NO_FATAL_FAILURE(AnswerFirstStartLanguage());
     ASSERT_EQ(Engine().TopPage(), app->mainPage);
+  }
+
+  // The first start's language question, when it is on top, answered with
+  // the language offered by a tap on its button.
+  void AnswerFirstStartLanguage() {
+    auto* languages = dynamic_cast<TPageChooseLanguage*>(Engine().TopPage());
+    if (languages == nullptr) return;
+    ASSERT_NE(languages->btnOk, nullptr);
+    Tap(*languages->btnOk);
+  }
+
+  // The distinct colours of the frame buffer inside the main page's map,
+  // sampled every third pixel; 0 without a map.
+  size_t MainMapColours() {
+    TPageMap* map = app->mainPage != nullptr ? app->mainPage->MapPage() : nullptr;
+    if (map == nullptr || map->Gadget() == nullptr) return 0;
+    const zw_display::Frame frame = zw_display::ReadFrame(app->mainWindow);
+    const TRectIG& r = map->Gadget()->screenRect;
+    std::set<uint32_t> colours;
+    for (int y = std::max(0, r.top); y < std::min(frame.height, r.bottom); y += 3) {
+      for (int x = std::max(0, r.left); x < std::min(frame.width, r.right); x += 3) {
+        colours.insert(frame.pixels[static_cast<size_t>(y) * frame.width + x]);
+      }
+    }
+    return colours.size();
   }
 
   TPDAUIEngine& Engine() { return *app->Engine(); }
@@ -161,6 +213,7 @@ class AppTest : public ::testing::Test {
 
   int startUpMs = 600;  // from the run step to the main page on top
   TempFolder data;
+  std::unique_ptr<std::string> savedZone;
   TEngineCompat saved;
   std::unique_ptr<TestApp> app;
   int started = 0;

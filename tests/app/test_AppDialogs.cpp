@@ -1,9 +1,12 @@
 // The message box, the splash page and the shipped key file on the real
 // application object, and start-up on a broken copy of the default skin.
 #include <filesystem>
+#include <set>
 #include <fstream>
 
 #include "AppTesting.h"
+#include "DatosZuntemap.h"
+#include "ElementoGPS.h"
 #include "VisorPocket.h"
 #include "winproc.h"
 #include "EngineRequests.h"
@@ -12,6 +15,7 @@
 #include "elements/PDAUIEngineElementListBox.h"
 #include "pages/dialogs/PageChooseLanguage.h"
 #include "pages/dialogs/PageInitialSteps.h"
+#include "pages/dialogs/PageInputSaveFiles.h"
 #include "pages/dialogs/PageMessageBox.h"
 #include "pages/dialogs/PageSplash.h"
 #include "pages/map/PageMain.h"
@@ -204,12 +208,27 @@ TEST_F(DialogTest, WarningsCloseWithZeroAndSaveQuestionsLeaveTheEngineUnanswered
   Pump(100);
   TEngineAnswers::Global().Reset();
   Heard::Reset();
+  // A changed waypoint keeps the save-files page waiting for the user.
+  TDatos_Zuntemap* store = app->engineInterface.visor->GetDatos();
+  TElementoGPS* changed = store->CreaElementoGPS(kTipoBaliza, store->GetRaizBalizas());
+  ASSERT_NE(changed, nullptr);
+  changed->SetModified(true);
   TPageMessageBox* save = OpenBox(5, 0);
+  // Kept for the test to read once the engine has closed it.
+  save->keepAlive = 1;
   Send(save, "yes");
+  auto* files = dynamic_cast<TPageInputSaveFiles*>(Engine().TopPage());
+  ASSERT_NE(files, nullptr);
+  EXPECT_EQ(files->mode, TPageInputSaveFiles::kSaveAndQuit);
+  EXPECT_EQ(Heard::calls, 0) << "the box waits for the save-files page";
+  // Whatever that page's answer, its return closes the box with 1.
+  Send(files, "cancel");
+  Pump(100);
   EXPECT_EQ(save->result, 1);
   EXPECT_EQ(Heard::calls, 1);
   EXPECT_EQ(Heard::last, 6);
   EXPECT_EQ(Answers(), 0);
+  delete save;
 }
 
 TEST_F(DialogTest, AYesEventNobodyBelowTakesReachesTheCommandHook) {
@@ -338,6 +357,11 @@ TEST_F(DialogTest, TheProgramStartsThroughTheSplashToTheMainPage) {
   EXPECT_EQ(a.Run(), 0);
   Pump(600);
   EXPECT_EQ(a.splashPage, nullptr);
+  // The first start's language question, then the main page.
+  auto* languages = dynamic_cast<TPageChooseLanguage*>(Engine().TopPage());
+  ASSERT_NE(languages, nullptr);
+  Send(languages, "ok");
+  Pump(300);
   ASSERT_EQ(Engine().TopPage(), a.mainPage);
   EXPECT_EQ(a.engineInterface.Stage(), 3);
 }
@@ -357,6 +381,56 @@ TEST_F(DialogTest, TheStartUpChainOpensTheInitialStepsAndEndsOnTheMainPage) {
   Pump(400);
   EXPECT_EQ(Engine().TopPage(), a.mainPage);
   EXPECT_STREQ(a.engineInterface.Config().initialSteps.GetValor().Get_str(), "stepShowPageIdioma:never");
+}
+
+namespace {
+
+// The application that looks at its window when the engine library starts.
+class SplashWatch : public TestApp {
+ public:
+  SplashWatch() : TestApp(u"", false) {}
+  int InitEngine() override {
+    const zw_display::Frame frame = zw_display::ReadFrame(mainWindow);
+    std::set<uint32_t> colours(frame.pixels.begin(), frame.pixels.end());
+    coloursAtInit = colours.size();
+    splashOnTop = dynamic_cast<TPageSplash*>(Engine()->TopPage()) != nullptr;
+    return TestApp::InitEngine();
+  }
+  size_t coloursAtInit = 0;
+  bool splashOnTop = false;
+};
+
+}  // namespace
+
+// The first start in a fresh data folder: the splash is on the screen while
+// the engine library starts, then the shipped configuration's first step
+// asks for the language; the next start goes straight to the map.
+TEST_F(DialogTest, TheFirstStartShowsTheSplashThenAsksTheLanguageOnce) {
+  auto* watch = new SplashWatch();
+  app.reset(watch);
+  started = app->Init();
+  ASSERT_EQ(started, 1);
+  ASSERT_EQ(app->Run(), 0);
+  Pump(600);
+  EXPECT_TRUE(watch->splashOnTop);
+  EXPECT_GT(watch->coloursAtInit, 2u) << "the splash picture was painted before the engine library started";
+  auto* languages = dynamic_cast<TPageChooseLanguage*>(Engine().TopPage());
+  ASSERT_NE(languages, nullptr) << "the first start asks for the language";
+  EXPECT_FALSE(Shown(languages->btnCancel));
+  ASSERT_NE(languages->btnOk, nullptr);
+  Tap(*languages->btnOk);
+  EXPECT_EQ(Engine().TopPage(), app->mainPage);
+  EXPECT_STREQ(app->engineInterface.Config().initialSteps.GetValor().Get_str(), "stepShowPageIdioma:never");
+  // Quit and start again on the same data folder, in a fresh process's
+  // state.
+  app->ExecuteAppCommand(675, nullptr, -1, nullptr);
+  TearDown();
+  SetUp();
+  Start(u"", false);
+  ASSERT_EQ(started, 1);
+  ASSERT_EQ(app->Run(), 0);
+  Pump(600);
+  EXPECT_EQ(Engine().TopPage(), app->mainPage);
 }
 
 namespace {
@@ -697,4 +771,61 @@ TEST_F(DialogTest, AMenuTileWhosePageIsNotThereYetTellsTheUser) {
     Pump(300);
     ASSERT_EQ(Engine().TopPage(), app->mainPage);
   }
+}
+
+// The save question's page: each changed waypoint gets a checked box;
+// "yes" saves the checked ones only, then quits; with nothing to save the
+// page goes on to the quit at once; "cancel" stays.
+TEST_F(DialogTest, TheSaveFilesPageSavesTheCheckedObjectsThenQuits) {
+  const struct {
+    const char* answer;
+    bool keepFirst;
+    bool savedFirst, savedSecond, quits;
+  } cases[] = {
+      {"yes", false, false, true, true},
+      {"no", true, false, false, true},
+      {"cancel", true, false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    TearDown();
+    SetUp();
+    ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+    TDatos_Zuntemap* store = app->engineInterface.visor->GetDatos();
+    ASSERT_NE(store, nullptr);
+    TElementoGPS* first = store->CreaElementoGPS(kTipoBaliza, store->GetRaizBalizas());
+    TElementoGPS* second = store->CreaElementoGPS(kTipoBaliza, store->GetRaizBalizas());
+    ASSERT_TRUE(first != nullptr && second != nullptr);
+    first->SetName("First");
+    second->SetName("Second");
+    first->SetModified(true);
+    second->SetModified(true);
+    auto* page = new TPageInputSaveFiles(app.get(), TPageInputSaveFiles::kSaveAndQuit);
+    Engine().OpenPage(page);
+    ASSERT_EQ(Engine().TopPage(), page);
+    ASSERT_NE(page->boxOptions, nullptr);
+    EXPECT_TRUE(Shown(page->btnCancel));
+    ASSERT_EQ(page->objects.Count(), 2);
+    auto* box = static_cast<TPDAUIEngineElementBox*>(page->boxOptions);
+    int checkedBoxes = 0;
+    for (int i = 0; i < box->ChildCount(); ++i) checkedBoxes += box->children.At(i)->visible && box->children.At(i)->checked;
+    EXPECT_EQ(checkedBoxes, 2);
+    if (!c.keepFirst) {
+      for (int i = 0; i < box->ChildCount(); ++i) {
+        if (box->children.At(i)->label.Strcmp("First") == 0) box->children.At(i)->checked = 0;
+      }
+    }
+    Send(page, c.answer);
+    Pump(200);
+    EXPECT_EQ(first->IsModified(), !c.savedFirst);
+    EXPECT_EQ(second->IsModified(), !c.savedSecond);
+    EXPECT_EQ(Engine().shuttingDown != 0, c.quits);
+  }
+  // Nothing to save: the page answers "no" for the user and the program quits.
+  TearDown();
+  SetUp();
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  Engine().OpenPage(new TPageInputSaveFiles(app.get(), TPageInputSaveFiles::kSaveAndQuit));
+  Pump(200);
+  EXPECT_EQ(Engine().shuttingDown, 1);
 }

@@ -282,6 +282,7 @@ TEST_F(AppTest, RedrawRequestsOfTheEngineLibraryPaintOnlyUnderTheMainPage) {
   ASSERT_EQ(started, 1);
   Engine().OpenPage(app->mainPage);
   Pump(200);
+  ASSERT_NO_FATAL_FAILURE(AnswerFirstStartLanguage());
   int frames = Engine().framesPainted;
   EngineCallbacks().invalidate.Fire(true);
   EXPECT_EQ(Engine().framesPainted, frames + 1);

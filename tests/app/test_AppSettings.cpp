@@ -203,39 +203,53 @@ TEST_F(PeriodicTest, TheBatteryIsAskedAtMostEveryTwoSeconds) {
   EXPECT_EQ(Warnings(), 2);
 }
 
-TEST_F(PeriodicTest, DayAndNightFollowTheEngineStateWhenTheScreenWasRefreshed) {
+TEST_F(PeriodicTest, DayAndNightFollowTheLocalHourWhenTheScreenWasRefreshed) {
   TConfig& config = app->engineInterface.Config();
   config.autoDayNight.SetValor(true);
   config.nightMode.SetValor(false);
   config.themeFirst.SetValor("day");
   config.themeSecond.SetValor("night");
   app->engineInterface.Inicializa2_hWnd(app->mainWindow, nullptr, app->mainWindow);
-  // State 0 changes nothing, not even the fast check.
-  TTablaCampos::Global().FijaNumero(348, 0);
-  app->fastDayNightCheck = 1;
+  // The test clock reads 22:13: night comes at the first check.
   zw_clock::Advance(2001);
-  app->OnTimerBeat();
-  EXPECT_EQ(app->fastDayNightCheck, 1);
-  EXPECT_FALSE(config.nightMode.IsOn());
-  // State 3: night, and the faster check.
-  TTablaCampos::Global().FijaNumero(348, 2.95);
-  zw_clock::Advance(2001);
-  app->OnTimerBeat();
-  EXPECT_EQ(app->fastDayNightCheck, 1);
-  EXPECT_TRUE(config.nightMode.IsOn());
-  EXPECT_STREQ(Engine().skinSettings.themeName.Get_str(), "daydark");
-  // Day again, asked 500 ms later at the faster pace.
-  TTablaCampos::Global().FijaNumero(348, 1);
-  zw_clock::Advance(501);
   app->OnTimerBeat();
   EXPECT_EQ(app->fastDayNightCheck, 0);
+  EXPECT_TRUE(config.nightMode.IsOn());
+  EXPECT_STREQ(Engine().skinSettings.themeName.Get_str(), "daydark");
+  // The next morning at 10:00.
+  zw_clock::Advance(((24 - 22) * 60 - 13) * 60000 + 10 * 3600000);
+  app->OnTimerBeat();
   EXPECT_FALSE(config.nightMode.IsOn());
   EXPECT_STREQ(Engine().skinSettings.themeName.Get_str(), "day");
-  TTablaCampos::Global().Suelta(348);
-  // The map view switched the mode each time: "2" for state 3, "0" for day.
+  // The map view switched the mode each time: "1" for night, "0" for day.
   std::vector<std::string> switches;
   for (const auto& run : app->engineInterface.visor->RegistroComandas()) {
     if (run.id == 129) switches.push_back(run.argumento);
   }
-  EXPECT_EQ(switches, (std::vector<std::string>{"2", "0"}));
+  EXPECT_EQ(switches, (std::vector<std::string>{"1", "0"}));
+}
+
+// The automatic check of the running program, on the real clock: the
+// evening comes to the user's time zone, then the morning, and the map is
+// on the screen after each switch.
+TEST_F(AppTest, TheMapStaysPaintedWhenNightComesAndGoes) {
+  // Started after dusk: the night look comes with the main page, not a
+  // moment later under the user's finger.
+  LocalHourNow(22);
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  TConfig& config = app->engineInterface.Config();
+  ASSERT_TRUE(config.autoDayNight.IsOn());
+  EXPECT_TRUE(config.nightMode.IsOn());
+  EXPECT_GT(MainMapColours(), 8u);
+  for (const bool night : {false, true, false}) {
+    SCOPED_TRACE(night ? "night" : "day");
+    LocalHourNow(night ? 22 : 10);
+    Pump(2600);
+    EXPECT_EQ(config.nightMode.IsOn(), night);
+    EXPECT_EQ(Engine().skinSettings.themeName.strstr("dark") >= 0, night);
+    ASSERT_EQ(Engine().TopPage(), app->mainPage);
+    Engine().Invalidate(1);
+    Pump(100);
+    EXPECT_GT(MainMapColours(), 8u) << "the map is drawn";
+  }
 }

@@ -1,9 +1,11 @@
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 
 #include "AppTesting.h"
 #include "EngineRegistrations.h"
@@ -11,6 +13,8 @@
 #include "RelojTierra.h"
 #include "StringNomFitx.h"
 #include "VisorPocket.h"
+#include "pages/dialogs/PageChooseLanguage.h"
+#include "pages/dialogs/PageMessageBox.h"
 #include "pages/dialogs/PageSplash.h"
 #include "pages/map/PageMain.h"
 
@@ -50,6 +54,12 @@ TEST_F(AppTest, StartUpRunsItsStepsShowsTheMainPageAndQuitsInOrder) {
   int pagesWhenShown = -1;
   bool mainMapVisible = false;
   std::thread worker(DriveFromWorker, std::ref(a), [&]() {
+    // The first start's language question is answered with the language offered.
+    if (auto* languages = dynamic_cast<TPageChooseLanguage*>(Engine().TopPage())) {
+      TPDAUIEngineCommand ok(nullptr, "ok");
+      languages->OnCommand(ok);
+      return false;
+    }
     if (Engine().TopPage() != a.mainPage) return false;
     pagesWhenShown = Engine().PageCount();
     mainMapVisible = EngineCallbacks().isMainMapVisible.Fire();
@@ -98,7 +108,52 @@ TEST_F(AppTest, TheProgramStartedAgainEndsAtOnceWithoutAWindowOfItsOwn) {
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(5));
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_NE(WEXITSTATUS(status), 0);
+  // The other instance is a reason to end, not a failure.
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+namespace {
+
+int MessagesWith(const char16_t* part) {
+  int n = 0;
+  for (const auto& box : zw_display::MessageBoxes()) n += box.text.find(part) != std::u16string::npos ? 1 : 0;
+  return n;
+}
+
+}  // namespace
+
+// A data folder that cannot be written (here one that cannot even be made,
+// which holds for every user): the user hears of it once, and a second
+// start still finds the first window and ends without one of its own.
+TEST_F(AppTest, ADataFolderThatCannotBeWrittenIsToldOnceAndOneInstanceStillHolds) {
+  setenv("XDG_DATA_HOME", "/proc/zw-read-only", 1);
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const std::string savedRuntime = runtime != nullptr ? runtime : "";
+  setenv("XDG_RUNTIME_DIR", data.native().c_str(), 1);
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  EXPECT_EQ(MessagesWith(u"cannot be written"), 1);
+  EXPECT_EQ(MessagesWith(u"/proc/zw-read-only/ZunteWayfen"), 1);
+  Pump(300);
+  EXPECT_EQ(MessagesWith(u"cannot be written"), 1);
+  pid_t pid = 0;
+  const char* argv[] = {ZW_PROGRAM, nullptr};
+  ASSERT_EQ(posix_spawn(&pid, ZW_PROGRAM, nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+  int status = 0;
+  bool ended = false;
+  for (int i = 0; i < 500 && !ended; ++i) {
+    ended = waitpid(pid, &status, WNOHANG) == pid;
+    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (!ended) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  EXPECT_TRUE(ended) << "the second copy ran beside the first";
+  if (savedRuntime.empty()) {
+    unsetenv("XDG_RUNTIME_DIR");
+  } else {
+    setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+  }
 }
 
 TEST_F(AppTest, CommandLineSwitches) {
@@ -251,8 +306,10 @@ TEST_F(AppTest, WithoutModalLoopsTheMainPageFollowsTheSplashPage) {
   EXPECT_EQ(a.Run(), 0);
   Pump(600);
   EXPECT_EQ(a.splashPage, nullptr);
-  ASSERT_EQ(Engine().PageCount(), 1);
-  EXPECT_EQ(Engine().TopPage(), a.mainPage);
+  // The main page, under the first start's language question.
+  ASSERT_GE(Engine().PageCount(), 1);
+  EXPECT_EQ(Engine().PageAt(0), a.mainPage);
+  EXPECT_NE(dynamic_cast<TPageChooseLanguage*>(Engine().TopPage()), nullptr);
   EXPECT_EQ(a.engineInterface.Stage(), 3);
 }
 
@@ -298,4 +355,133 @@ TEST_F(AppTest, TheSplashPageHandsTheStartUpFilesToTheMapView) {
   const DString& errors = a.engineInterface.visor->ErroresAutoOpen();
   EXPECT_GE(errors.strstr("walk.gpx"), 0);
   EXPECT_LT(errors.strstr("inchversion"), 0);
+}
+
+namespace {
+
+// Where the user asks to quit: the window's close button, or the menu's
+// "Quit" tile, which runs the quit command.
+enum class QuitFrom { kCloseButton, kMenu };
+
+// One step of a user's run, taken on the UI thread while the program runs:
+// the first start's language is accepted, the quit is asked for on the
+// main page, and the quit question is answered with a tap on its first
+// button. Returns true once the tap is on its way.
+struct QuitDriver {
+  QuitDriver(TWayfenAppWinCE& appIn, QuitFrom fromIn) : app(appIn), from(fromIn) {}
+  TWayfenAppWinCE& app;
+  QuitFrom from;
+  bool asked = false;
+  TPageMessageBox* question = nullptr;
+  DString caption;
+  DString untitled;
+  bool yesShown = false, noShown = false, cancelShown = false;
+
+  bool Step() {
+    TPDAUIEngine* engine = app.Engine();
+    if (engine == nullptr) return false;
+    TPDAUIEngineElementPage* top = engine->TopPage();
+    if (auto* languages = dynamic_cast<TPageChooseLanguage*>(top)) {
+      TPDAUIEngineCommand ok(nullptr, "ok");
+      languages->OnCommand(ok);
+      return false;
+    }
+    if (top == app.mainPage && !asked) {
+      asked = true;
+      if (from == QuitFrom::kCloseButton) {
+        PostMessageW(app.mainWindow, WM_CLOSE, 0, 0);
+      } else {
+        app.ExecuteAppCommand(506, nullptr, -1, nullptr);
+      }
+      return false;
+    }
+    auto* box = dynamic_cast<TPageMessageBox*>(top);
+    if (box == nullptr || box->btnYes == nullptr || box->relayoutRequested) return false;
+    question = box;
+    caption = box->lblTitle != nullptr ? box->lblTitle->label : DString();
+    untitled = engine->GetTranslatedText(DString("{E1}"));
+    yesShown = box->btnYes->visible;
+    noShown = box->btnNo != nullptr && box->btnNo->visible;
+    cancelShown = box->btnCancel != nullptr && box->btnCancel->visible;
+    TRectIG r;
+    box->btnYes->GetAbsoluteRect(r);
+    const HWND window = app.mainWindow;
+    zw_display::PointerDown(window, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    zw_display::PointerUp(window, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    return true;
+  }
+};
+
+}  // namespace
+
+namespace {
+
+// The application that tells, through a state that outlives it, when its
+// run step begins (from then on the UI thread takes work from other
+// threads) or its start failed.
+class RunningApp : public TestApp {
+ public:
+  enum State { kStarting, kRunning, kFailed };
+  explicit RunningApp(std::atomic<int>& stateIn) : TestApp(u""), state(stateIn) {}
+  int Init() override {
+    const int result = TestApp::Init();
+    if (result == 0) state = kFailed;
+    return result;
+  }
+  int Run() override {
+    state = kRunning;
+    return TestApp::Run();
+  }
+  std::atomic<int>& state;
+};
+
+}  // namespace
+
+// The program entry runs the whole start, the user quits through the
+// question, and the entry reports success.
+TEST_F(AppTest, TheCloseButtonAndTheMenuAskTheQuitQuestionAndTheProgramEndsWell) {
+  for (const QuitFrom from : {QuitFrom::kCloseButton, QuitFrom::kMenu}) {
+    SCOPED_TRACE(from == QuitFrom::kCloseButton ? "close button" : "menu");
+    // Each run in a fresh process's state (the quit leaves its message).
+    TearDown();
+    SetUp();
+    std::atomic<int> state{RunningApp::kStarting};
+    auto* program = new RunningApp(state);
+    QuitDriver driver(*program, from);
+    std::atomic<bool> done{false};
+    // Once the tap is on its way the worker queues nothing more: the
+    // application may go at any moment after it.
+    std::mutex gate;
+    std::thread worker([&]() {
+      for (int i = 0; i < 2000; ++i) {
+        if (state.load() == RunningApp::kFailed) return;
+        if (state.load() != RunningApp::kRunning) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+          continue;
+        }
+        {
+          std::lock_guard<std::mutex> hold(gate);
+          if (done.load()) return;
+          program->RunOnUiThread([&]() {
+            if (done.load() || !driver.Step()) return;
+            std::lock_guard<std::mutex> closing(gate);
+            done = true;
+          });
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    });
+    // The entry deletes the application when the run ends.
+    const int result = RunProgram(program);
+    worker.join();
+    ASSERT_NE(state.load(), RunningApp::kFailed);
+    ASSERT_TRUE(done.load()) << "the quit question came";
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(FindWindowW(u"ZUNTEPOCKETMAINW", nullptr), nullptr);
+    // An untitled question: the caption is the untitled boxes' text.
+    EXPECT_STREQ(driver.caption.Get_str(), driver.untitled.Get_str());
+    EXPECT_TRUE(driver.yesShown);
+    EXPECT_TRUE(driver.noShown);
+    EXPECT_FALSE(driver.cancelShown);
+  }
 }

@@ -127,12 +127,20 @@ void TPDAUIEngineElementPage::LoadXml(TPDAUIEngine* engineIn, TPDAUIEngineElemen
   fileName << ".xml";
   DString error;
   DString text;
+  DString path;
   {
     OrientationScope orientation(engineIn, *this);
-    text = resources.ReadSkinTextFile(fileName, &error);
+    text = resources.ReadSkinTextFile(fileName, &error, &path);
   }
   loadedFileName = name;
   loadedFileName << ".xml";
+  TPDAUIEngineXml root;
+  if (!text.IsEmpty() && !ParseText(text, root)) {
+    // A cut or damaged file: reported like a missing one, never shown half.
+    error = path;
+    error << " is damaged or incomplete: its XML does not parse.";
+    text = DString();
+  }
   if (text.IsEmpty()) {
     // The page stays an empty box, but one built for this skin: otherwise
     // the engine's reload check would rebuild it, and report it, again.
@@ -140,12 +148,12 @@ void TPDAUIEngineElementPage::LoadXml(TPDAUIEngine* engineIn, TPDAUIEngineElemen
     if (engineIn == nullptr) return;
     DString message("Error loading ");
     message << loadedFileName << ": " << error;
+    // Paths of this system's own form read as the platform writes them.
+    message.Sustituye('\\', '/');
     engineIn->MessageBox(message, DString(kTitle));
     engineIn->AbortOnLoadError();
     return;
   }
-  TPDAUIEngineXml root;
-  ParseText(text, root);
   ExpandUserControls(root, resources);
   if (g_skinSettings != nullptr) g_skinSettings->styleSheet.ApplyStyles(&root);
   TPDAUIEngineElementPage::OnLoad(engineIn, this, parentIn, &root, nullptr);

@@ -207,7 +207,7 @@ TDibIG* TPDAUIEngineResourceManager::Store(const char* name, TDibIG* bitmap, boo
   return bitmap;
 }
 
-DString TPDAUIEngineResourceManager::ReadSkinTextFile(DString& name, DString* error) {
+DString TPDAUIEngineResourceManager::ReadSkinTextFile(DString& name, DString* error, DString* path) {
   if (engine == nullptr) return DString();
   const TPDAUIEngineSkinSettings& settings = engine->skinSettings;
   const TStringNomFitx requested(name);
@@ -238,6 +238,7 @@ DString TPDAUIEngineResourceManager::ReadSkinTextFile(DString& name, DString* er
     file.Lee_Todo_Str(text);
     file.CierraEx(false);
     name = TStringNomFitx(*candidates.At(i)).nom_fitx_ext();
+    if (path != nullptr) *path = *candidates.At(i);
     return text;
   }
   return text;

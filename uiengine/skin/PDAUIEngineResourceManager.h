@@ -47,8 +47,9 @@ class TPDAUIEngineResourceManager {
   TDibIG* GetSubBitmap(const char* stem, int index, int cellWidth, int cellHeight, bool reload = false);
   // The whole text of a skin file, searched through the landscape variant,
   // the default skin and the base skin; empty when none opened. On success
-  // name becomes the file name (with extension) that was read.
-  DString ReadSkinTextFile(DString& name, DString* error);
+  // name becomes the file name (with extension) that was read, and path,
+  // when given, its whole path.
+  DString ReadSkinTextFile(DString& name, DString* error, DString* path = nullptr);
   // A compiled page opened for binary reading (owned by the caller), or
   // null. On success pageName becomes the opened file's name.
   TFicheroITV* OpenSkinFile(DString& pageName, DString* error);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Clipboard.h"
+#include "LogWriter.h"
 #include "elements/PDAUIEngineElementPage.h"
 
 TPDAUIEngineWinCE* g_engineWinCE = nullptr;
@@ -80,6 +81,11 @@ TPDAUIEngineWinCE::~TPDAUIEngineWinCE() {
 
 int TPDAUIEngineWinCE::MessageBox(const DString& text, const DString& caption) {
   OnMessageBox();
+  // What the engine tells the user stays in the log too: often it is an
+  // error after which the program ends.
+  DString line("Message: ");
+  line << text;
+  LogLine(line.Get_str());
   const std::u16string wideText = Widen(text);
   const std::u16string wideCaption = Widen(caption);
   return MessageBoxW(nullptr, wideText.c_str(), wideCaption.c_str(), MB_ICONHAND) != 0 ? 1 : 0;

@@ -1,6 +1,7 @@
 #include "PageMessageBox.h"
 
 #include "PDAUIEngine.h"
+#include "PageInputSaveFiles.h"
 #include "WayfenApp.h"
 
 namespace {
@@ -93,11 +94,9 @@ void TPageMessageBox::OnCommand(TPDAUIEngineCommand& event) {
     CallCallback();
     if (watch.PageAlive()) CloseWithResult(0);
   } else if (Is(event, "showPageInputSaveFiles")) {
-    // FIXME: the save-files page comes with the choice input pages; until
-    // then the box goes on as if it had come back.
-    app->LogLine("TPageMessageBox: no save-files page in this build");
-    TPDAUIEngineCommand back(this, "showPageInputSaveFilesEnd");
-    OnCommand(back);
+    auto* save = new TPageInputSaveFiles(app, TPageInputSaveFiles::kSaveAndQuit);
+    save->returnEvent = TPDAUIEngineCommand(this, "showPageInputSaveFilesEnd");
+    engine->OpenPage(save);
   } else if (Is(event, "showPageInputSaveFilesEnd")) {
     CallCallback();
     if (watch.PageAlive()) CloseWithResult(1);

@@ -65,6 +65,12 @@ void TPageSplash::SetBounds(int32_t left, int32_t top, int32_t widthIn, int32_t 
 
 void TPageSplash::OnTimer(uint32_t, uint32_t) {
   Watch watch(this);
+  // The first tick comes before any paint: the picture goes on the screen
+  // now, so that it shows while the engine library starts.
+  if (state == kStart && engine != nullptr) {
+    engine->Invalidate(1);
+    if (!watch.PageAlive()) return;
+  }
   Step();
   if (watch.PageAlive()) Invalidate();
 }

@@ -81,10 +81,14 @@ void TPageMain::Reload(int, int) {
   const int32_t oldY = y;
   const int32_t oldWidth = width;
   const int32_t oldHeight = height;
+  // Detaching forgets the engine and the page's place: the new tree is
+  // built with the ones it had.
+  TPDAUIEngine* owner = engine;
+  TPDAUIEngineElement* host = parent;
   Watch alive(this);
   Detach();
   if (!alive.PageAlive()) return;
-  OnLoad(engine, this, parent, nullptr, nullptr);
+  OnLoad(owner, this, host, nullptr, nullptr);
   if (!alive.PageAlive()) return;
   SetBounds(oldX, oldY, oldWidth, oldHeight);
   SetCPU100Mode(wasAnimating != 0);

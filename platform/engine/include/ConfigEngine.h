@@ -51,8 +51,8 @@ class TConfig {
 
   // --- Skin, themes, fonts, language ---------------------------------------
   TstringConfig skinName{"SkinName", "default", m_store};
-  TstringConfig themeFirst{"ThemeFirst", "", m_store};
-  TstringConfig themeSecond{"ThemeSecond", "", m_store};
+  TstringConfig themeFirst{"ThemeFirst", "day", m_store};  // the default skin's pair
+  TstringConfig themeSecond{"ThemeSecond", "night", m_store};
   TvarConfig themeMode{"ThemeMode", 0, m_store};  // 1: the pair swapped
   TboolConfig nightMode{"NightMode", false, m_store};
   TboolConfig autoDayNight{"AutoDayNight", true, m_store};
@@ -115,7 +115,8 @@ class TConfig {
   TvarConfig statusPage{"StatusPage", 0, m_store};
   TboolConfig hideZoomButtons{"HideZoomButtons", false, m_store};
   TvarConfig propertiesReturn{"PropertiesReturn", 0, m_store};
-  TstringConfig initialSteps{"InitialSteps", "", m_store};
+  // The first start asks for the language; the choice is stored as "never".
+  TstringConfig initialSteps{"InitialSteps", "stepShowPageIdioma:first", m_store};
   // The first-run steps: the advice page, the login at start, the
   // navigation to resume or to start, and whether the steps ask to resume.
   TboolConfig adviceEnabled{"AdviceEnabled", true, m_store};

@@ -124,10 +124,12 @@ void TZuntemapEngineInterface::SetVideoPower(bool on) {
   TEngineDevice::Global().SetVideoPower(on);
 }
 
+// True when the screen was already on (the user sees the program); a dark
+// screen is switched on and answers false.
 bool TZuntemapEngineInterface::SetVideoPowerOnIfOff() {
-  if (TEngineDevice::Global().GetVideoPower()) return false;
+  if (TEngineDevice::Global().GetVideoPower()) return true;
   TEngineDevice::Global().SetVideoPower(true);
-  return true;
+  return false;
 }
 
 void TZuntemapEngineInterface::CancelPowerOff(WPARAM, LPARAM) {

@@ -3,8 +3,13 @@
 // window messages a handheld sends. SDL is used only from the thread that
 // opened it; windows of other threads stay headless.
 #include <SDL.h>
+#include <dlfcn.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -18,6 +23,45 @@ namespace zw_ui {
 namespace {
 
 constexpr int kPollMs = 10;
+// The process's status when the desktop display goes away under it.
+constexpr int kDisplayLostStatus = 1;
+
+// The X connection broke (the server ended or was killed). Nothing of the
+// display can be used any more, and the default reaction, exit(), would run
+// the window destructors that talk to the dead connection for good: the
+// process says why and ends at once.
+int DisplayLost(void*) {
+  static const char kMessage[] = "The desktop display has gone away: the program ends.\n";
+  const ssize_t written = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+  (void)written;
+  _exit(kDisplayLostStatus);
+}
+
+// How many characters a line of a message box may hold so that the box
+// fits the screen: its font is about kCharWidth pixels wide, and the box
+// keeps a margin on either side.
+size_t MessageColumns() {
+  constexpr int kCharWidth = 9;
+  constexpr int kMargins = 80;
+  constexpr int kFewest = 24;
+  SDL_DisplayMode mode{};
+  if (SDL_GetCurrentDisplayMode(0, &mode) != 0 || mode.w <= 0) return 60;
+  return static_cast<size_t>(std::max(kFewest, (mode.w - kMargins) / kCharWidth));
+}
+
+// SDL reaches X through the library it loaded itself: the handler goes into
+// that library, found by name without loading another copy.
+void EndOnLostX11Display() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || std::strcmp(driver, "x11") != 0) return;
+  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (x11 == nullptr) return;
+  using Handler = int (*)(void*);
+  using SetHandler = Handler (*)(Handler);
+  auto set = reinterpret_cast<SetHandler>(dlsym(x11, "XSetIOErrorHandler"));
+  if (set != nullptr) set(&DisplayLost);
+  dlclose(x11);
+}
 
 struct KeyMapping {
   SDL_Keycode key;
@@ -310,7 +354,7 @@ bool SdlBackend::ShowMessageBox(const std::u16string& text, const std::u16string
                        : icon == MB_ICONEXCLAMATION ? SDL_MESSAGEBOX_WARNING
                                                     : SDL_MESSAGEBOX_INFORMATION;
   const std::string title = text::ToUtf8(caption);
-  const std::string message = text::ToUtf8(text);
+  const std::string message = text::FitLines(text::ToUtf8(text), MessageColumns());
   const SDL_MessageBoxData data{flags, nullptr, title.c_str(), message.c_str(), count, buttons, nullptr};
   int pressed = -1;
   if (SDL_ShowMessageBox(&data, &pressed) != 0) return false;
@@ -327,6 +371,7 @@ std::unique_ptr<Backend> MakeSdlBackend() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  EndOnLostX11Display();
   // After the threads' windows are gone at exit; SDL then also lets go of
   // what it holds of the desktop's services.
   std::atexit(SDL_Quit);

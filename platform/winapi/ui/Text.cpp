@@ -1,5 +1,7 @@
 #include "Text.h"
 
+#include <algorithm>
+
 #include "HexDigit.h"
 #include "Utf8Codec.h"
 
@@ -46,6 +48,59 @@ std::string Unescape(const std::string& text) {
     i += 2;
   }
   return out;
+}
+
+namespace {
+
+bool Continuation(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// Appends one line, broken to the width.
+void FitLine(std::string line, size_t columns, std::string& out) {
+  while (true) {
+    // Characters, not bytes, count against the width.
+    size_t count = 0;
+    size_t end = 0;
+    while (end < line.size() && count < columns) {
+      ++end;
+      while (end < line.size() && Continuation(line[end])) ++end;
+      ++count;
+    }
+    if (end >= line.size()) {
+      out += line;
+      return;
+    }
+    size_t cut = end;
+    for (size_t at = line[end] == ' ' ? 0 : end; at > 0; --at) {
+      if (line[at - 1] == ' ' || line[at - 1] == '/') {
+        cut = at;
+        break;
+      }
+    }
+    std::string head = line.substr(0, cut);
+    while (!head.empty() && head.back() == ' ') head.pop_back();
+    out += head;
+    out += '\n';
+    line.erase(0, cut);
+    // The next line starts at its first word.
+    line.erase(0, std::min(line.size(), line.find_first_not_of(' ')));
+  }
+}
+
+}  // namespace
+
+std::string FitLines(const std::string& text, size_t columns) {
+  if (columns == 0) return text;
+  std::string out;
+  size_t start = 0;
+  while (true) {
+    const size_t newline = text.find('\n', start);
+    FitLine(text.substr(start, newline == std::string::npos ? std::string::npos : newline - start), columns, out);
+    if (newline == std::string::npos) return out;
+    out += '\n';
+    start = newline + 1;
+  }
 }
 
 }  // namespace zw_ui::text

@@ -16,5 +16,8 @@ std::u16string FromUtf8(const std::string& text);
 // record stays on one line, its fields hold no tab, and quotes delimit.
 std::string Escape(const std::string& text);
 std::string Unescape(const std::string& text);
+// UTF-8 text with every line longer than columns characters broken, after
+// its last blank or "/" that fits, else where the width ends.
+std::string FitLines(const std::string& text, size_t columns);
 
 }  // namespace zw_ui::text

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -49,8 +51,19 @@ bool Alive(const Entry& entry) {
   return entry.started != 0 && StartTime(entry.pid) == entry.started;
 }
 
+// The list lives in the application-data folder. When that folder cannot
+// be written (read-only, or not there at all), the processes of that folder
+// share a list in the user's runtime folder instead, named after the data
+// folder, so that one instance per folder still holds.
 std::string FilePath() {
-  return zw_path::ToNative((zw_platform::AppDataFolder() + u"\\windows.txt").c_str());
+  const std::string folder = zw_path::ToNative(zw_platform::AppDataFolder().c_str());
+  if (access(folder.c_str(), W_OK) == 0) return folder + "/windows.txt";
+  const char* runtime = getenv("XDG_RUNTIME_DIR");
+  const std::string base = runtime != nullptr && runtime[0] == '/' ? runtime : "/tmp";
+  char name[64];
+  std::snprintf(name, sizeof name, "/zw-windows-%lu-%zx.txt", static_cast<unsigned long>(getuid()),
+                std::hash<std::string>()(folder));
+  return base + name;
 }
 
 bool ParseLine(const std::string& line, Entry& entry) {
@@ -88,7 +101,7 @@ std::string FormatLine(const Entry& entry) {
 class LockedList {
  public:
   explicit LockedList(const std::string& path, bool create)
-      : fd_(open(path.c_str(), (create ? O_CREAT : 0) | O_RDWR | O_CLOEXEC, 0644)) {
+      : fd_(open(path.c_str(), (create ? O_CREAT : 0) | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0644)) {
     if (fd_ >= 0) flock(fd_, LOCK_EX);
   }
   ~LockedList() {

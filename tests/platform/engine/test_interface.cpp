@@ -438,6 +438,10 @@ TEST_F(EngineInterfaceTest, DeviceServicesAreRecorded) {
   EXPECT_TRUE(engine.WakeUpClick()) << "the key only woke the device";
   EXPECT_FALSE(engine.WakeUpClick());
   EXPECT_EQ(TEngineDevice::Global().WakeUps(), 1);
+  EXPECT_TRUE(engine.SetVideoPowerOnIfOff()) << "the screen was on";
+  engine.SetVideoPower(false);
+  EXPECT_FALSE(engine.SetVideoPowerOnIfOff()) << "the screen was dark";
+  EXPECT_TRUE(TEngineDevice::Global().GetVideoPower());
   TEngineDevice::Global().SetBattery(-1);
   TValCampo battery;
   EXPECT_EQ(engine.Retorna_Val_Campo_Global(kCampoBateria, battery), -1.0);

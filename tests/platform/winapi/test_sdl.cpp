@@ -4,10 +4,25 @@
 // unless ZW_SDL_REQUIRED is set (the test run under a virtual X server).
 #include <SDL.h>
 
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
 
+#include "Text.h"
 #include "WindowTesting.h"
+
+extern char** environ;
 
 namespace {
 
@@ -147,6 +162,147 @@ TEST_F(SdlDisplay, PaintedFrameIsPresented) {
   ASSERT_EQ(200, shown.height);
   EXPECT_EQ(0xFF0000u, shown.pixels[15 * 320 + 15] & 0xFFFFFF);
   EXPECT_EQ(0xFFFFFFu, shown.pixels[5 * 320 + 5] & 0xFFFFFF);
+}
+
+// The display's loss, seen by a program of its own: a virtual X server is
+// started for it and killed under its window. The child runs this test
+// program again, with only the child's case and its marker in the
+// environment.
+constexpr const char* kLossChild = "ZW_DISPLAY_LOSS_CHILD";
+
+TEST(SdlDisplayLoss, Child) {
+  if (getenv(kLossChild) == nullptr) GTEST_SKIP() << "runs only as the child of TheProgramEndsWhenTheDisplayGoes";
+  ASSERT_TRUE(zw_display::UseBackend("sdl"));
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.lpszClassName = zw_test::kClass;
+  ASSERT_NE(0, RegisterClassW(&wc));
+  const HWND window = CreateWindowExW(0, zw_test::kClass, u"Loss", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100,
+                                      nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(nullptr, window);
+  std::printf("ready\n");
+  std::fflush(stdout);
+  // The message loop, as a program runs it, for longer than the parent waits.
+  SetTimer(window, 1, 20000, nullptr);
+  MSG msg{};
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (msg.message == WM_TIMER) break;
+    DispatchMessageW(&msg);
+  }
+}
+
+// Reads a line from fd within the time; empty when none came.
+std::string ReadLine(int fd, int milliseconds) {
+  std::string line;
+  pollfd wait{fd, POLLIN, 0};
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  while (std::chrono::steady_clock::now() < end) {
+    if (poll(&wait, 1, 50) <= 0) continue;
+    char c = 0;
+    if (read(fd, &c, 1) != 1) break;
+    if (c == '\n') return line;
+    line += c;
+  }
+  return line;
+}
+
+// Waits for the process; false when it still runs after the time.
+bool WaitFor(pid_t pid, int milliseconds, int& status) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  while (std::chrono::steady_clock::now() < end) {
+    if (waitpid(pid, &status, WNOHANG) == pid) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+pid_t Spawn(const std::vector<std::string>& args, int out, int err, const std::vector<std::string>& environment) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (out >= 0) posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
+  if (err >= 0) posix_spawn_file_actions_adddup2(&actions, err, STDERR_FILENO);
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+  for (char** e = environ; *e != nullptr; ++e) {
+    if (std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "WAYLAND_DISPLAY=", 16) != 0) envp.push_back(*e);
+  }
+  envp.push_back(nullptr);
+  pid_t pid = 0;
+  const int failed = posix_spawnp(&pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  return failed == 0 ? pid : -1;
+}
+
+TEST(SdlDisplayLoss, TheProgramEndsWithAMessageWhenTheDisplayGoes) {
+  if (getenv(kLossChild) != nullptr) GTEST_SKIP();
+  int number[2], out[2], err[2];
+  ASSERT_EQ(0, pipe(number));
+  ASSERT_EQ(0, pipe(out));
+  ASSERT_EQ(0, pipe(err));
+  const pid_t server = Spawn({"Xvfb", "-displayfd", std::to_string(number[1]), "-screen", "0", "320x240x24"}, -1,
+                             -1, {});
+  if (server < 0) GTEST_SKIP() << "no virtual X server to start";
+  close(number[1]);
+  const std::string display = ReadLine(number[0], 10000);
+  close(number[0]);
+  ASSERT_FALSE(display.empty()) << "the virtual X server did not start";
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  const pid_t child = Spawn({self, "--gtest_filter=SdlDisplayLoss.Child"}, out[1], err[1],
+                            {"DISPLAY=:" + display, std::string(kLossChild) + "=1", "ZW_DISPLAY=sdl"});
+  close(out[1]);
+  close(err[1]);
+  ASSERT_GT(child, 0);
+  // The child's window is open: the server goes.
+  std::string line;
+  for (int i = 0; i < 50 && line != "ready"; ++i) line = ReadLine(out[0], 400);
+  EXPECT_EQ(line, "ready");
+  kill(server, SIGKILL);
+  int serverStatus = 0;
+  waitpid(server, &serverStatus, 0);
+  int status = 0;
+  const bool ended = WaitFor(child, 10000, status);
+  if (!ended) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  std::string message;
+  for (std::string part = ReadLine(err[0], 500); !part.empty(); part = ReadLine(err[0], 200)) message += part + "\n";
+  close(out[0]);
+  close(err[0]);
+  ASSERT_TRUE(ended) << "the program went on without its display";
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_NE(0, WEXITSTATUS(status));
+  EXPECT_NE(std::string::npos, message.find("display has gone away")) << message;
+}
+
+}  // namespace
+
+namespace {
+
+// A message box's text is broken into lines that fit the screen: after a
+// blank or a path's "/", else where the width ends, never inside a
+// character.
+TEST(MessageText, LongLinesAreBrokenToTheWidth) {
+  const struct {
+    const char* text;
+    size_t columns;
+    const char* fitted;
+  } cases[] = {
+      {"short", 10, "short"},
+      {"two words here", 9, "two words\nhere"},
+      {"open '/a/b/skin.xml' now", 12, "open '/a/b/\nskin.xml'\nnow"},
+      {"abcdefghij", 4, "abcd\nefgh\nij"},
+      {"kept\nlines stay", 20, "kept\nlines stay"},
+      {"\xC3\xA9\xC3\xA9\xC3\xA9", 2, "\xC3\xA9\xC3\xA9\n\xC3\xA9"},
+      {"any width", 0, "any width"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(zw_ui::text::FitLines(c.text, c.columns), c.fitted);
+  }
 }
 
 }  // namespace

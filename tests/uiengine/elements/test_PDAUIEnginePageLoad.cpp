@@ -181,6 +181,24 @@ TEST_F(PageLoad, AMissingPageIsReportedAndStaysEmpty) {
   EXPECT_TRUE(engine.shuttingDown);
 }
 
+// A page file cut short is reported like a missing one, naming the file
+// that was read with the platform's separators, and the page stays empty
+// rather than showing what came before the cut.
+TEST_F(PageLoad, APageCutShortIsReportedWithItsPathAndStaysEmpty) {
+  std::ifstream in(folder.Native("skins/test/elements.xml"), std::ios::binary);
+  const std::string whole((std::istreambuf_iterator<char>(in)), {});
+  std::ofstream(folder.Native("skins/test/cut.xml"), std::ios::binary) << whole.substr(0, whole.size() / 2);
+  SkinPage* page = Open("cut");
+  EXPECT_EQ(page->ChildCount(), 0);
+  ASSERT_EQ(engine.messages.size(), 1u);
+  const std::string& message = engine.messages[0];
+  EXPECT_EQ(message.rfind("Open page: Error loading cut.xml: ", 0), 0u) << message;
+  EXPECT_NE(message.find(folder.Native("skins/test/cut.xml")), std::string::npos) << message;
+  EXPECT_NE(message.find("damaged or incomplete"), std::string::npos) << message;
+  EXPECT_EQ(message.find('\\'), std::string::npos) << message;
+  EXPECT_TRUE(engine.shuttingDown);
+}
+
 TEST_F(PageLoad, ThemeColoursApplyWhenAPageLoadsButNotWhileTheSkinCompiles) {
   // A theme that turns blue into green.
   const TColorIG blue(0, 0, 255), green(0, 255, 0);

@@ -124,6 +124,9 @@ TEST_F(LoadSkin, ErrorsLeaveTheEngineAsItWas) {
       EXPECT_EQ(Error().rfind("Invalid Skin, unable to open '", 0), 0u) << Error();
       EXPECT_NE(Error().find("default.cskin"), std::string::npos);
       EXPECT_NE(Error().find("' program will close."), std::string::npos);
+      // The path as the platform writes it: the folder that was tried.
+      EXPECT_NE(Error().find(folder.Native("skins/default.cskin/skin.xml")), std::string::npos) << Error();
+      EXPECT_EQ(Error().find('\\'), std::string::npos) << Error();
     }
     EXPECT_STREQ(engine.skinSettings.skinName.Get_str(), "test");
     EXPECT_GT(engine.skinSettings.styleSheet.RuleCount(), 0);

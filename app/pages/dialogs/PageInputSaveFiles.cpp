@@ -1,0 +1,113 @@
+#include "PageInputSaveFiles.h"
+
+#include "DatosZuntemap.h"
+#include "ElementoGPS.h"
+#include "PDAUIEngine.h"
+#include "VisorPocket.h"
+#include "WayfenApp.h"
+#include "elements/PDAUIEngineElementBox.h"
+
+namespace {
+
+constexpr int kCommandCloseData = 2613;
+constexpr int kCommandQuit = 675;
+
+bool Is(const TPDAUIEngineCommand& event, const char* name) {
+  return event.name.Strcmp(name) == 0;
+}
+
+TDatos_Zuntemap* DataOf(TWayfenApp& app) {
+  return app.engineInterface.visor != nullptr ? app.engineInterface.visor->GetDatos() : nullptr;
+}
+
+}  // namespace
+
+TPageInputSaveFiles::TPageInputSaveFiles(TWayfenApp* appIn, int32_t modeIn, const char* titleIn,
+                                         const char* messageIn)
+    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageInputSaveFiles")),
+      app(appIn),
+      mode(modeIn),
+      title(titleIn),
+      message(messageIn) {}
+
+void TPageInputSaveFiles::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
+                                 TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
+  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  LoadPage(engineIn, this, parentIn, DString("pageInputSaveFiles"));
+}
+
+void TPageInputSaveFiles::OnCommand(TPDAUIEngineCommand& event) {
+  if (Is(event, "load")) {
+    Load();
+  } else if (closing) {
+    return;
+  } else if (Is(event, "yes")) {
+    SaveChecked();
+    Finish();
+  } else if (Is(event, "no")) {
+    Finish();
+  } else if (Is(event, "cancel")) {
+    Close(0);
+  } else {
+    TPDAUIEngineElementPage::OnCommand(event);
+  }
+}
+
+void TPageInputSaveFiles::Load() {
+  const char* const ids[] = {"imgIcon", "lblTitle", "lblMessage", "boxOptions",
+                             "chkTemplate", "btnYes", "btnNo", "btnCancel"};
+  TPDAUIEngineElement** const slots[] = {&imgIcon, &lblTitle, &lblMessage, &boxOptions,
+                                         &chkTemplate, &btnYes, &btnNo, &btnCancel};
+  for (size_t i = 0; i < sizeof ids / sizeof ids[0]; ++i) *slots[i] = FindElementById(DString(ids[i]));
+  if (chkTemplate != nullptr) chkTemplate->visible = false;
+  if (title != nullptr && lblTitle != nullptr) lblTitle->label = title;
+  if (message != nullptr && lblMessage != nullptr) lblMessage->label = message;
+  if (btnCancel != nullptr) btnCancel->visible = mode == kSaveAndQuit;
+  objects.Clear(false);
+  if (TDatos_Zuntemap* data = DataOf(*app)) {
+    data->Guarda_Elementos_autoguardar();
+    data->GetElemParaGuardar(objects);
+  }
+  AddOptions();
+  Relayout();
+  if (objects.Count() == 0) {
+    TPDAUIEngineCommand nothing(this, "no");
+    OnCommand(nothing);
+  }
+}
+
+void TPageInputSaveFiles::AddOptions() {
+  m_options.Clear(false);
+  auto* box = dynamic_cast<TPDAUIEngineElementBox*>(boxOptions);
+  if (box == nullptr || chkTemplate == nullptr) return;
+  for (int i = 0; i < objects.Count(); ++i) {
+    TPDAUIEngineElement* option = chkTemplate->Clone();
+    if (option == nullptr) continue;
+    DString name;
+    objects.At(i)->GetName(name);
+    option->label = name;
+    option->onCommand = "optionChecked";
+    option->visible = true;
+    option->checked = 1;
+    box->AddChild(option);
+    option->SnapFontSize();
+    m_options.Insert(option);
+  }
+}
+
+void TPageInputSaveFiles::SaveChecked() {
+  // Unchecked objects leave the list, last to first, and the rest are saved.
+  for (int i = objects.Count() - 1; i >= 0; --i) {
+    const bool keep = i < m_options.Count() && m_options.At(i)->checked != 0;
+    if (!keep) objects.RemoveAt(i);
+  }
+  if (TDatos_Zuntemap* data = DataOf(*app)) data->Guarda_Elementos(objects, false);
+}
+
+void TPageInputSaveFiles::Finish() {
+  // The command may close or delete this page with the others.
+  Watch alive(this);
+  if (mode == kSaveAndClose) app->ExecuteAppCommand(kCommandCloseData, nullptr, -1, nullptr);
+  if (mode == kSaveAndQuit) app->ExecuteAppCommand(kCommandQuit, nullptr, -1, nullptr);
+  if (alive.PageAlive()) Close(1);
+}

@@ -1,0 +1,48 @@
+// The engine library's unsaved waypoints and routes with a check box each:
+// "yes" saves the checked ones. Mode 0 then closes, mode 1 also closes the
+// program's data, mode 2 (the quit question's) then quits.
+#pragma once
+
+#include "Vectors.h"
+#include "elements/PDAUIEngineElementPage.h"
+
+class TWayfenApp;
+class TElementoGPS;
+
+class TPageInputSaveFiles : public TPDAUIEngineElementPage {
+ public:
+  enum Mode : int32_t { kSave = 0, kSaveAndClose = 1, kSaveAndQuit = 2 };
+
+  // title and message are not owned and must outlive the page; null keeps
+  // the skin's texts.
+  TPageInputSaveFiles(TWayfenApp* app, int32_t mode, const char* title = nullptr, const char* message = nullptr);
+
+  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* node, TFicheroITV* stream) override;
+  void OnCommand(TPDAUIEngineCommand& event) override;
+
+  TWayfenApp* app;
+  int32_t mode;
+  const char* title;
+  const char* message;
+  // The engine library's objects: the vector does not own them.
+  VectorP<TElementoGPS> objects{10, 10, false};
+  // Found at "load"; any of them may be missing from a skin.
+  TPDAUIEngineElement* imgIcon = nullptr;
+  TPDAUIEngineElement* lblTitle = nullptr;
+  TPDAUIEngineElement* lblMessage = nullptr;
+  TPDAUIEngineElement* boxOptions = nullptr;
+  TPDAUIEngineElement* chkTemplate = nullptr;
+  TPDAUIEngineElement* btnYes = nullptr;
+  TPDAUIEngineElement* btnNo = nullptr;
+  TPDAUIEngineElement* btnCancel = nullptr;
+
+ private:
+  void Load();
+  void AddOptions();
+  void SaveChecked();
+  // What the mode does once the choice is made; the page closes with 1.
+  void Finish();
+  // The check boxes in the order of the objects.
+  VectorP<TPDAUIEngineElement> m_options{10, 10, false};
+};
