@@ -10,6 +10,7 @@
 #include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "pages/dialogs/PageChooseLanguage.h"
+#include "pages/dialogs/PageInputSaveFiles.h"
 #include "pages/dialogs/PageListas.h"
 #include "pages/dialogs/PageMessageBox.h"
 #include "pages/map/PageMain.h"
@@ -361,6 +362,13 @@ bool TWayfenAppCommands::RunOwnPages(int id, int& result) {
       engine.OpenPage(list, m_host);
       return true;
     }
+    case 502:
+    case 503: {
+      auto* page = new TPageInputSaveFiles(&m_app, id == 503 ? TPageInputSaveFiles::kSaveAndClose : SaveFilesMode());
+      if (m_reply != nullptr) page->returnEvent = *m_reply;
+      engine.OpenPage(page, m_host);
+      return true;
+    }
     case 870: {
       TElementoGPS* selected = MapView() != nullptr ? MapView()->GetObjetoSeleccionado() : nullptr;
       auto* list = new TPageListas(&m_app, selected, 2, 0);
@@ -371,6 +379,12 @@ bool TWayfenAppCommands::RunOwnPages(int id, int& result) {
     default:
       return false;
   }
+}
+
+int32_t TWayfenAppCommands::SaveFilesMode() const {
+  if (m_record.argumento.Strcmp("saveAndQuit") == 0) return TPageInputSaveFiles::kSaveAndQuit;
+  if (m_record.argumento.Strcmp("saveAndClose") == 0) return TPageInputSaveFiles::kSaveAndClose;
+  return TPageInputSaveFiles::kSave;
 }
 
 bool TWayfenAppCommands::ConfirmFirst(const DString& text) {

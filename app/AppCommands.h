@@ -73,6 +73,8 @@ class TWayfenAppCommands {
   void NoHomeBox();
   // Asks first; true when the argument is "force" and the command may act.
   bool ConfirmFirst(const DString& text);
+  // The save-files page's mode named by the record's argument.
+  int32_t SaveFilesMode() const;
   void AlarmSound();
   void SendToTopPage(const char* name);
   void SendToFirstMainPage(const char* name);

@@ -9,6 +9,7 @@
 #include "GeoCode.h"
 #include "VisorPocket.h"
 #include "pages/dialogs/PageChooseLanguage.h"
+#include "pages/dialogs/PageInputSaveFiles.h"
 #include "pages/dialogs/PageListas.h"
 #include "pages/dialogs/PageMessageBox.h"
 #include "VisorPocket.h"
@@ -754,6 +755,38 @@ TEST_F(ExecutorTest, RowsWhosePagesExistOpenThem) {
   Pump(300);
   EXPECT_EQ(Engine().TopPage(), sender);
   EXPECT_EQ(sender->Count("answer"), 1);
+  EXPECT_EQ(NotAvailableNotice(Engine()), nullptr);
+}
+
+// 502 opens the save-files page in the mode its argument names, 503 to save
+// and close; either answers the sender when the page closes.
+TEST_F(ExecutorTest, TheSaveFilesRowsOpenTheirPageInTheirMode) {
+  StartWithMapView();
+  Waypoint()->SetModified(true);
+  RecordingPage* sender = Open("pageSender");
+  const struct {
+    int id;
+    const char* argument;
+    int32_t mode;
+  } cases[] = {
+      {502, "saveAndQuit", TPageInputSaveFiles::kSaveAndQuit},
+      {502, "saveAndClose", TPageInputSaveFiles::kSaveAndClose},
+      {502, "", TPageInputSaveFiles::kSave},
+      {503, "", TPageInputSaveFiles::kSaveAndClose},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.argument);
+    TPDAUIEngineCommand reply(sender, "answer");
+    const int before = sender->Count("answer");
+    app->ExecuteAppCommand(c.id, &reply, -1, c.argument);
+    auto* page = dynamic_cast<TPageInputSaveFiles*>(Engine().TopPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->mode, c.mode);
+    page->Close(0);
+    Pump(300);
+    EXPECT_EQ(Engine().TopPage(), sender);
+    EXPECT_EQ(sender->Count("answer"), before + 1);
+  }
   EXPECT_EQ(NotAvailableNotice(Engine()), nullptr);
 }
 
