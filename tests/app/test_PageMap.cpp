@@ -346,14 +346,14 @@ TEST_F(MapTest, AMenuItemRunsItsCommandAndOnlyACheckedQuitShutsDown) {
   // The answer carries the item as a token and the command id in x.
   TPDAUIEngineCommand refused(map, "menuItemClickedEnd");
   refused.data = &item;
-  refused.x = 506;
+  refused.x = quit.idComanda;
   refused.result = 1;
   map->OnCommand(refused);
   EXPECT_EQ(Engine().shuttingDown, 0);
   visor->respuestaCompruebaComanda = true;
   TPDAUIEngineCommand allowed(map, "menuItemClickedEnd");
   allowed.data = &item;
-  allowed.x = 506;
+  allowed.x = quit.idComanda;
   allowed.result = 1;
   map->OnCommand(allowed);
   EXPECT_EQ(Engine().shuttingDown, 1);

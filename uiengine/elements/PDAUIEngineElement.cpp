@@ -1,6 +1,7 @@
 #include "PDAUIEngineElement.h"
 
 #include <atomic>
+#include <cmath>
 
 #include "PDAUIEngine.h"
 #include "PDAUIEngineCommand.h"
@@ -13,6 +14,9 @@
 namespace {
 
 std::atomic<int> g_liveElements{0};
+
+// Room for the rounding of a float scale when a screen size is turned back.
+constexpr double kScaleSlack = 1e-4;
 
 float CurrentUiScale() {
   return g_skinSettings != nullptr ? g_skinSettings->uiScale : 1.0f;
@@ -48,7 +52,10 @@ int32_t TPDAUIEngineElement::ScreenFontSize(int32_t stored) {
 int32_t TPDAUIEngineElement::StoredFontSize(int32_t screen) {
   const float scale = g_skinSettings != nullptr ? g_skinSettings->GetFontScreenScale() : 1.0f;
   if (scale <= 0.0f) return screen;
-  return static_cast<int32_t>(static_cast<float>(screen) / scale);
+  // The screen size was cut down from stored x scale: the smallest stored
+  // size that scales to it again is the one it came from, where a plain
+  // division would give one less.
+  return static_cast<int32_t>(std::ceil(static_cast<double>(screen) / static_cast<double>(scale) - kScaleSlack));
 }
 
 int TPDAUIEngineElement::LiveCount() {

@@ -139,7 +139,9 @@ void TPDAUIEngineElementListBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElem
                                         TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
   // The description's default size is scaled like an explicit one (the
   // compiled read scales whatever size it finds).
-  if (node != nullptr && stream == nullptr && !DefaultFontScaled()) fontItemDescription.size = ScreenFontSize(fontItemDescription.size);
+  if (node != nullptr && stream == nullptr && !DefaultFontScaled()) {
+    fontItemDescription.size = ScreenFontSize(fontItemDescription.size);
+  }
   TPDAUIEngineElement::OnLoad(engineIn, pageIn, parentIn, node, stream);
   TPDAUIEngineResourceManager* resources = page != nullptr ? &page->resources : nullptr;
   if (stream != nullptr) {

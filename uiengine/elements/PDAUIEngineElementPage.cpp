@@ -24,15 +24,26 @@ TPDAUIEngineElementVScrollBar* OwnBar(TPDAUIEngineElement* element) {
   return nullptr;
 }
 
+// Whether the element is a popup or inside one: popups are painted above
+// the page, however the page's tree shows or hides them.
+bool InPopup(TPDAUIEngineElement* element) {
+  for (TPDAUIEngineElement* up = element; up != nullptr; up = up->parent) {
+    if (up->IsPopup()) return true;
+  }
+  return false;
+}
+
 // Only its owner's paint steps a bar's fling: a bar whose owner is no longer
-// painted (hidden itself, or inside a hidden box) stops where it is.
+// painted (hidden itself, or inside a hidden box, and no popup) stops where
+// it is.
 void StopHiddenScrolling(TPDAUIEngineElementPage& page) {
   VectorP<TPDAUIEngineElement> elements(20, 20, false);
   page.CollectElements(elements, false);
   for (int i = 0; i < elements.Count(); ++i) {
     TPDAUIEngineElement* element = elements.At(i);
     TPDAUIEngineElementVScrollBar* bar = OwnBar(element);
-    if (bar != nullptr && bar->animating && !(bar->visible && element->IsShown())) bar->StopMotion();
+    if (bar == nullptr || !bar->animating) continue;
+    if (!bar->visible || !(element->IsShown() || InPopup(element))) bar->StopMotion();
   }
 }
 

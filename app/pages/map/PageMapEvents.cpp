@@ -250,7 +250,7 @@ class TPageMapEvents {
     if (!iface.SetVideoPowerOnIfOff()) {
       iface.CancelPowerOff(static_cast<WPARAM>(event.y), static_cast<LPARAM>(event.x));
     } else {
-      Run(page, 506);
+      Run(page, kCommandQuit);
     }
   }
   static void Dispatch(TPageMap& page, TPDAUIEngineCommand& event) {

@@ -498,40 +498,52 @@ TEST_F(ScrollBar, AnIScrollThumbFollowsThePointer) {
 }
 
 // A box in mode iscroll drags its content with the finger, and a long quick
-// flick flings it to the end.
+// flick flings it to the end: on the page, and as a popup that the page's
+// tree keeps hidden (a tool bar's overflow menu).
 TEST_F(ScrollBar, AScrollingBoxDragsWithTheFingerAndFlings) {
-  auto* box = new TPDAUIEngineElementBox;
-  box->layoutKind = TPDAUIEngineElementBox::kVerticalScroll;
-  EnsurePage()->AddChild(box);
-  box->SetAttribute("top", "200");
-  box->SetAttribute("width", "200");
-  box->SetAttribute("height", "100");
-  for (int i = 0; i < 10; ++i) {
-    auto* row = new TPDAUIEngineElementBox;
-    row->minimumHeight = 60;
-    row->enabled = false;
-    box->AddChild(row);
+  for (const bool popup : {false, true}) {
+    SCOPED_TRACE(popup ? "a popup" : "on the page");
+    auto* box = new TPDAUIEngineElementBox;
+    box->layoutKind = TPDAUIEngineElementBox::kVerticalScroll;
+    EnsurePage()->AddChild(box);
+    box->SetAttribute("top", "200");
+    box->SetAttribute("width", "200");
+    box->SetAttribute("height", "100");
+    for (int i = 0; i < 10; ++i) {
+      auto* row = new TPDAUIEngineElementBox;
+      row->minimumHeight = 60;
+      row->enabled = false;
+      box->AddChild(row);
+    }
+    page->UpdateLayout();
+    if (popup) {
+      // A press on a popup drags it where nothing in it takes taps.
+      box->isClickable = false;
+      box->visible = false;
+      page->ShowPopup(box);
+    }
+    Bar* bar = box->scrollBar;
+    ASSERT_TRUE(bar->visible);
+    ASSERT_EQ(bar->EffectiveMode(), Bar::kIScroll);
+    engine.OnPointerDown(50, 295, 0);
+    for (int y : {275, 235, 195, 155, 135}) {
+      zw_clock::Advance(10);
+      engine.OnPointerMove(50, y, 0);
+    }
+    // The first 20 pixels only start the drag; the next 140 move the content.
+    EXPECT_EQ(bar->position, 140.0f);
+    engine.OnPointerUp(50, 135, 0);
+    EXPECT_EQ(bar->flingKind, 3);
+    EXPECT_TRUE(bar->animating);
+    for (int frame = 0; frame < 100 && bar->animating; ++frame) {
+      zw_clock::Advance(40);
+      engine.PaintNow();
+    }
+    EXPECT_FALSE(bar->animating);
+    EXPECT_EQ(bar->position, bar->MaximumPosition());
+    page->ClosePopup(box);
+    page->RemoveChild(box);
   }
-  page->UpdateLayout();
-  Bar* bar = box->scrollBar;
-  ASSERT_TRUE(bar->visible);
-  ASSERT_EQ(bar->EffectiveMode(), Bar::kIScroll);
-  engine.OnPointerDown(50, 295, 0);
-  for (int y : {275, 235, 195, 155, 135}) {
-    zw_clock::Advance(10);
-    engine.OnPointerMove(50, y, 0);
-  }
-  // The first 20 pixels only start the drag; the next 140 move the content.
-  EXPECT_EQ(bar->position, 140.0f);
-  engine.OnPointerUp(50, 135, 0);
-  EXPECT_EQ(bar->flingKind, 3);
-  EXPECT_TRUE(bar->animating);
-  for (int frame = 0; frame < 100 && bar->animating; ++frame) {
-    zw_clock::Advance(40);
-    engine.PaintNow();
-  }
-  EXPECT_FALSE(bar->animating);
-  EXPECT_EQ(bar->position, bar->MaximumPosition());
 }
 
 // A held large arrow of a list in mode iscroll: 10 pixels per 150 ms for

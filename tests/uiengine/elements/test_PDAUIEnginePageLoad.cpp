@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -101,6 +102,25 @@ TEST_F(PageLoad, XmlAndCompiledPagesLayOutAlikeAtAnotherScale) {
     EXPECT_EQ(compiledTree, xmlTree);
     EXPECT_TRUE(compiledPixels == xmlPixels);
     engine.ClosePage(last, true);
+  }
+}
+
+// Whatever the scale, the compiled form gives back the sizes the XML gave:
+// the stored size is the smallest that scales to the size on screen.
+TEST_F(PageLoad, FontSizesComeBackFromTheCompiledFormAtAnyScale) {
+  for (const float scale : {1.25f, 1.3f, 1.5f, 1.75f, 2.0f}) {
+    SCOPED_TRACE(scale);
+    engine.skinSettings.uiScale = scale;
+    std::remove(CompiledPath("lists").c_str());
+    SkinPage* page = Open("lists");
+    ASSERT_EQ(std::string(page->loadedFileName.Get_str()), "lists.xml");
+    const std::vector<int> xmlFonts = FontSizes(*page);
+    Compile(*page, "lists");
+    engine.ClosePage(page, true);
+    page = Open("lists");
+    ASSERT_EQ(std::string(page->loadedFileName.Get_str()), "lists");
+    EXPECT_EQ(FontSizes(*page), xmlFonts);
+    engine.ClosePage(page, true);
   }
 }
 
