@@ -433,9 +433,7 @@ TEST_F(AppTest, TheApplicationGoesOnlyAfterTheCallbacksRunningForItHaveReturned)
 }
 
 TEST_F(AppTest, ARedrawRequestOfAWorkerPaintsUnderTheMainPage) {
-  Start();
-  ASSERT_EQ(started, 1);
-  Engine().OpenPage(app->mainPage);
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
   Pump(300);
   // A quiet moment first, without a paint of the program's own, so that
   // the request's paint shows. (With other pages on top nothing is painted:
@@ -453,9 +451,7 @@ TEST_F(AppTest, ARedrawRequestOfAWorkerPaintsUnderTheMainPage) {
 }
 
 TEST_F(AppTest, WhetherTheMainMapShowsIsAnsweredOnEveryThread) {
-  Start();
-  ASSERT_EQ(started, 1);
-  Engine().OpenPage(app->mainPage);
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
   Pump(200);
   auto ask = []() {
     bool visible = false;
