@@ -34,6 +34,35 @@ void AddKeys(const std::string& s, std::set<std::string>& keys) {
   }
 }
 
+// The text without its comments, so that a key a comment names is not
+// taken for one in use: "<!-- -->" in pages, "/* */" in style sheets, and
+// "//" too in sources. Quoted texts are kept whole.
+std::string WithoutComments(const std::string& s, const std::string& ext) {
+  const bool page = ext == ".xml", source = ext == ".cpp" || ext == ".h";
+  std::string out;
+  char quote = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (quote != 0) {
+      if (s[i] == '\\' && i + 1 < s.size()) out += s[i++];
+      else if (s[i] == quote) quote = 0;
+      out += s[i];
+      continue;
+    }
+    const char* close = page ? (s.compare(i, 4, "<!--") == 0 ? "-->" : nullptr)
+                             : s.compare(i, 2, "/*") == 0 ? "*/"
+                             : source && s.compare(i, 2, "//") == 0 ? "\n" : nullptr;
+    if (close != nullptr) {
+      const size_t end = s.find(close, i + 2);
+      if (end == std::string::npos) break;
+      i = end + std::string(close).size() - 1;
+      continue;
+    }
+    if (!page && (s[i] == '"' || s[i] == '\'')) quote = s[i];
+    out += s[i];
+  }
+  return out;
+}
+
 // Every key in the sources and skin files under the folders.
 std::set<std::string> KeysInUse() {
   const fs::path root = fs::path(ZW_TEST_DATA) / ".." / ".." / ".." / "..";
@@ -45,7 +74,7 @@ std::set<std::string> KeysInUse() {
       std::ifstream in(entry.path());
       std::stringstream text;
       text << in.rdbuf();
-      AddKeys(text.str(), keys);
+      AddKeys(WithoutComments(text.str(), ext), keys);
     }
   }
   return keys;
