@@ -23,6 +23,9 @@ constexpr int kFullLanguages[] = {1, 2, 3};
 constexpr int kHebrew = 4;
 // The highest command id the catalogue uses.
 constexpr int kMaxCommand = 10000;
+// A command every table names, and one the right-to-left table lacks.
+constexpr int kCmdQuit = 506;
+constexpr int kCmdGoByCourse = 2470;
 
 // The "{X123}" keys of a text: a capital and one to seven digits in braces.
 void AddKeys(const std::string& s, std::set<std::string>& keys) {
@@ -119,7 +122,7 @@ TEST_F(LanguageSwitch, ChoosingALanguageChangesTheTexts) {
   struct Case {
     int language;
     const char* cancel;   // {R204}
-    const char* quit;     // command 506
+    const char* quit;     // kCmdQuit
     const char* stopped;  // {R38}
     const char* code;
   };
@@ -138,7 +141,7 @@ TEST_F(LanguageSwitch, ChoosingALanguageChangesTheTexts) {
     EXPECT_EQ(engine.Sustituye_Id_Idioma(text), 2);
     EXPECT_EQ(std::string(text.Get_str()), std::string("[") + c.cancel + "] " + c.stopped);
     DString name;
-    ASSERT_TRUE(engine.NomComanda(506, name));
+    ASSERT_TRUE(engine.NomComanda(kCmdQuit, name));
     EXPECT_STREQ(name.Get_str(), c.quit);
     EXPECT_STREQ(engine.NomCurtIdioma2().Get_str(), c.code);
     EXPECT_EQ(engine.GetIdioma_IsRightToLeft(), c.language == kHebrew);
@@ -149,7 +152,7 @@ TEST_F(LanguageSwitch, ChoosingALanguageChangesTheTexts) {
   engine.Sustituye_Id_Idioma(pause);
   EXPECT_STREQ(pause.Get_str(), "Pause");
   DString name;
-  engine.NomComanda(2470, name);
+  engine.NomComanda(kCmdGoByCourse, name);
   EXPECT_STREQ(name.Get_str(), "Go by course and distance");
   EXPECT_STREQ(engine.Get_Idioma_Menu(357).Get_str(), "Storage space is running low.");
 }
