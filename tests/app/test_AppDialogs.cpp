@@ -610,8 +610,9 @@ TEST_F(StepsTest, ChoosingALanguageChangesTheTexts) {
   Send(languages, "ok");
   Pump(200);
   EXPECT_STREQ(Engine().GetTranslatedText(DString("{R204}")).Get_str(), "Abbrechen");
+  constexpr int kCmdQuit = 506;
   DString quit;
-  ASSERT_TRUE(app->engineInterface.NomComanda(506, quit));
+  ASSERT_TRUE(app->engineInterface.NomComanda(kCmdQuit, quit));
   EXPECT_STREQ(quit.Get_str(), "Beenden");
   app->engineInterface.CambiaIdioma(0);
 }

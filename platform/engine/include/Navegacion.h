@@ -84,6 +84,9 @@ class TNavegacion {
  private:
   TEnrutador::TResultado CalculaDesde(const demo::TLonLat& from, double heading);
   void Avanza(const demo::TLonLat& position, double& away);
+  // Whether the position is as near a street as a vehicle on the route is
+  // to the route.
+  bool EnUnaCalle(const demo::TLonLat& position) const;
   void PasaParadas();
   void LocalizaRadares();
   int LimiteEn(double metres) const;

@@ -122,9 +122,12 @@ void TNavegacion::Actualiza(const demo::TLonLat& position, double heading) {
   Avanza(position, away);
   if (away > kFueraDeRuta) {
     if (++m_lecturasFuera < kLecturasFuera) return;
-    // Off the route: a new one from here to the stops still ahead. When
-    // none can be found the old one stays and the next position tries again.
-    if (CalculaDesde(position, heading) == TEnrutador::kHecho) ++m_recalculos;
+    // Off the route: a new one from here to the stops still ahead, once the
+    // vehicle is on a street. Off the streets (a car park) a new route would
+    // start at the nearest one, as far off as this one, and be made again on
+    // every reading. When none can be found the old one stays and the next
+    // position tries again.
+    if (EnUnaCalle(position) && CalculaDesde(position, heading) == TEnrutador::kHecho) ++m_recalculos;
     return;
   }
   m_lecturasFuera = 0;
@@ -135,6 +138,11 @@ void TNavegacion::Avanza(const demo::TLonLat& position, double& away) {
   double along = 0.0;
   Proyecta(m_ruta, std::max(0.0, m_avance - kAtras), position, along, away);
   if (away <= kFueraDeRuta) m_avance = std::max(m_avance, along);
+}
+
+bool TNavegacion::EnUnaCalle(const demo::TLonLat& position) const {
+  TGrafoCalles::TEnganche hook;
+  return m_router.Grafo().Engancha(position, hook) && hook.distancia <= kFueraDeRuta;
 }
 
 void TNavegacion::PasaParadas() {

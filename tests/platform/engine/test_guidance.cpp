@@ -25,6 +25,12 @@
 namespace {
 
 constexpr TColorIG kRouteColour{40, 120, 230};
+// The map view's route commands, the engine's message box that does not
+// wait, and the receiver's fix state while it drives a simulated route.
+constexpr int kCmdStopNavigation = 235;
+constexpr int kCmdRouteHere = 312;
+constexpr int kBoxNoWait = 0x1000;
+constexpr int kFixSimulating = 6;
 const TRectIG kScreen(0, 0, 480, 800);
 
 struct Messages {
@@ -136,8 +142,8 @@ TEST_F(Guidance, GoingToAPlaceGuidesWithTheFieldsTheWidgetsRead) {
   EXPECT_GE(TNavegacion::Global().Estado().recalculos, 1);
   EXPECT_TRUE(engine.Navegacion_Activada());
 
-  // The map view's command 235 ends guidance; the route is no longer drawn.
-  TCommandZuntemapadv stop(235);
+  // The map view's stop command ends guidance; the route is no longer drawn.
+  TCommandZuntemapadv stop(kCmdStopNavigation);
   EXPECT_NE(engine.visor->EjecutaComanda(stop), 0);
   EXPECT_FALSE(engine.Navegacion_Activada());
   EXPECT_EQ(RoutePixels(), 0);
@@ -160,7 +166,7 @@ TEST_F(Guidance, AFailedRouteIsToldAndNothingIsGuided) {
     EXPECT_EQ(messages.calls, c.text != nullptr ? 1 : 0);
     if (c.text == nullptr) continue;
     EXPECT_EQ(messages.text, c.text);
-    EXPECT_EQ(messages.flags, 0x1000) << "the box does not wait";
+    EXPECT_EQ(messages.flags, kBoxNoWait) << "the box does not wait";
   }
   // An itinerary with a stop off the roads fails as a whole.
   TListaGeoCodes& itinerary = *engine.GetMyDestinations(1);
@@ -216,7 +222,7 @@ TEST_F(Guidance, TheSimulatorDrivesTheRouteToItsEnd) {
   ASSERT_TRUE(engine.Simulate(Place(1.0450, 40.0060, "Rua do Porto"), Place(1.0040, 40.0110, "Rose")));
   ASSERT_TRUE(engine.GetLastSimulateGeocodes(from, to));
   EXPECT_STREQ(to.nombre.Get_str(), "Rose");
-  EXPECT_EQ(Field(kCampoEstadoFix).numero, 6) << "simulating";
+  EXPECT_EQ(Field(kCampoEstadoFix).numero, kFixSimulating) << "simulating";
   const double km = Field(kCampoDistanciaDestino).numero;
   EXPECT_GT(km, 4.0);
   Drive(60);
@@ -239,7 +245,7 @@ TEST_F(Guidance, TheSimulatorDrivesTheRouteToItsEnd) {
 }
 
 TEST_F(Guidance, TheMapViewRoutesToTheSelectedObjectOrTheCursor) {
-  TCommandZuntemapadv here(312);
+  TCommandZuntemapadv here(kCmdRouteHere);
   engine.visor->SetRectVista(kScreen);
   engine.visor->SetSiguePosicion(false);
   engine.visor->SetCentro(1.0100, 40.0075);

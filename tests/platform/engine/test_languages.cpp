@@ -23,6 +23,9 @@ constexpr int kFullLanguages[] = {1, 2, 3};
 constexpr int kHebrew = 4;
 // The highest command id the catalogue uses.
 constexpr int kMaxCommand = 10000;
+// A command every table names, and one the right-to-left table lacks.
+constexpr int kCmdQuit = 506;
+constexpr int kCmdGoByCourse = 2470;
 
 // The "{X123}" keys of a text: a capital and one to seven digits in braces.
 void AddKeys(const std::string& s, std::set<std::string>& keys) {
@@ -32,6 +35,35 @@ void AddKeys(const std::string& s, std::set<std::string>& keys) {
     while (end < s.size() && end - open <= 8 && s[end] >= '0' && s[end] <= '9') ++end;
     if (end > open + 2 && end - open <= 9 && end < s.size() && s[end] == '}') keys.insert(s.substr(open, end - open + 1));
   }
+}
+
+// The text without its comments, so that a key a comment names is not
+// taken for one in use: "<!-- -->" in pages, "/* */" in style sheets, and
+// "//" too in sources. Quoted texts are kept whole.
+std::string WithoutComments(const std::string& s, const std::string& ext) {
+  const bool page = ext == ".xml", source = ext == ".cpp" || ext == ".h";
+  std::string out;
+  char quote = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (quote != 0) {
+      if (s[i] == '\\' && i + 1 < s.size()) out += s[i++];
+      else if (s[i] == quote) quote = 0;
+      out += s[i];
+      continue;
+    }
+    const char* close = page ? (s.compare(i, 4, "<!--") == 0 ? "-->" : nullptr)
+                             : s.compare(i, 2, "/*") == 0 ? "*/"
+                             : source && s.compare(i, 2, "//") == 0 ? "\n" : nullptr;
+    if (close != nullptr) {
+      const size_t end = s.find(close, i + 2);
+      if (end == std::string::npos) break;
+      i = end + std::string(close).size() - 1;
+      continue;
+    }
+    if (!page && (s[i] == '"' || s[i] == '\'')) quote = s[i];
+    out += s[i];
+  }
+  return out;
 }
 
 // Every key in the sources and skin files under the folders.
@@ -45,7 +77,7 @@ std::set<std::string> KeysInUse() {
       std::ifstream in(entry.path());
       std::stringstream text;
       text << in.rdbuf();
-      AddKeys(text.str(), keys);
+      AddKeys(WithoutComments(text.str(), ext), keys);
     }
   }
   return keys;
@@ -90,7 +122,7 @@ TEST_F(LanguageSwitch, ChoosingALanguageChangesTheTexts) {
   struct Case {
     int language;
     const char* cancel;   // {R204}
-    const char* quit;     // command 506
+    const char* quit;     // kCmdQuit
     const char* stopped;  // {R38}
     const char* code;
   };
@@ -109,7 +141,7 @@ TEST_F(LanguageSwitch, ChoosingALanguageChangesTheTexts) {
     EXPECT_EQ(engine.Sustituye_Id_Idioma(text), 2);
     EXPECT_EQ(std::string(text.Get_str()), std::string("[") + c.cancel + "] " + c.stopped);
     DString name;
-    ASSERT_TRUE(engine.NomComanda(506, name));
+    ASSERT_TRUE(engine.NomComanda(kCmdQuit, name));
     EXPECT_STREQ(name.Get_str(), c.quit);
     EXPECT_STREQ(engine.NomCurtIdioma2().Get_str(), c.code);
     EXPECT_EQ(engine.GetIdioma_IsRightToLeft(), c.language == kHebrew);
@@ -120,7 +152,7 @@ TEST_F(LanguageSwitch, ChoosingALanguageChangesTheTexts) {
   engine.Sustituye_Id_Idioma(pause);
   EXPECT_STREQ(pause.Get_str(), "Pause");
   DString name;
-  engine.NomComanda(2470, name);
+  engine.NomComanda(kCmdGoByCourse, name);
   EXPECT_STREQ(name.Get_str(), "Go by course and distance");
   EXPECT_STREQ(engine.Get_Idioma_Menu(357).Get_str(), "Storage space is running low.");
 }

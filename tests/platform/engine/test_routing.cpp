@@ -322,6 +322,28 @@ TEST_F(GuidanceTest, PassesTheStopsOfAnItineraryInOrder) {
   EXPECT_EQ(guidance.Estado().recalculos, 0);
 }
 
+TEST(Guidance, AVehicleOffTheStreetsIsNotRoutedAgainOnEveryReading) {
+  TNavegacion guidance(TGrafoCalles::Demo());
+  const TGrafoCalles& g = TGrafoCalles::Demo();
+  // A car park south of Harbour Road, and a street of the village far from
+  // the way to the destination.
+  const demo::TLonLat carPark{1.0090, 40.0010};
+  const demo::TLonLat village{1.0450, 40.0060};
+  TGrafoCalles::TEnganche hook;
+  ASSERT_TRUE(g.Engancha(carPark, hook));
+  ASSERT_GT(hook.distancia, TNavegacion::kFueraDeRuta);
+  ASSERT_LT(hook.distancia, TEnrutador::kMaxEnganche);
+  std::string error;
+  ASSERT_EQ(guidance.Inicia(carPark, -1, {{{1.0100, 40.0100}, "Market"}}, error), TEnrutador::kHecho);
+  for (int reading = 0; reading < 10; ++reading) guidance.Actualiza(carPark, -1);
+  EXPECT_TRUE(guidance.Activa());
+  EXPECT_LE(guidance.Estado().recalculos, 1) << "standing in the car park";
+  const int before = guidance.Estado().recalculos;
+  for (int reading = 0; reading < 10; ++reading) guidance.Actualiza(village, -1);
+  EXPECT_TRUE(guidance.Activa());
+  EXPECT_EQ(guidance.Estado().recalculos, before + 1) << "once, on a street off the route";
+}
+
 TEST_F(GuidanceTest, AFailedStartLeavesNoRoute) {
   std::string error;
   EXPECT_EQ(guidance.Inicia({1.0020, 40.0020}, -1, {{{3.0, 45.0}, "Far"}}, error), TEnrutador::kDestinoFuera);
