@@ -1,0 +1,237 @@
+// Raster maps on the map view: a WMS map definition opened into the data
+// tree, its tile fetched from a local server on the map's worker and drawn
+// under the vector map; the vector map keeps being drawn while the tile is
+// on its way, and a tile of the wrong size is refused.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <regex>
+#include <string>
+#include <thread>
+
+#include "DatosZuntemap.h"
+#include "DibIGformat.h"
+#include "EngineCallbackSet.h"
+#include "EngineClock.h"
+#include "EngineRegistrations.h"
+#include "IDC.h"
+#include "LoopbackHttpServer.h"
+#include "MapaRaster.h"
+#include "TempFolder.h"
+#include "VisorPocket.h"
+
+namespace {
+
+const TRectIG kScreen(0, 0, 480, 800);
+const TColorIG kTileColour(40, 90, 160);
+// The map's corners.
+constexpr double kWest = 1.000, kSouth = 40.002, kEast = 1.008, kNorth = 40.008;
+
+std::string Png(int width, int height) {
+  TDibIGformat bitmap;
+  bitmap.Crea(width, -height, 32);
+  bitmap.SetAllPixels(kTileColour);
+  std::string bytes;
+  bitmap.GuardaMemoria(bytes, "png");
+  return bytes;
+}
+
+int Number(const std::string& target, const char* key) {
+  std::smatch match;
+  if (!std::regex_search(target, match, std::regex(std::string("[?&]") + key + "=([0-9]+)"))) return 0;
+  return std::stoi(match[1]);
+}
+
+// Answers each tile request with a PNG of one colour, of the size asked
+// (or a fixed size), once the test lets the answers go.
+class TileServer {
+ public:
+  ~TileServer() { Release(); }
+  void Hold() {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_held = true;
+  }
+  void Release() {
+    {
+      std::lock_guard<std::mutex> guard(m_lock);
+      m_held = false;
+    }
+    m_change.notify_all();
+  }
+  void AnswerWithSize(int side) { m_fixedSide = side; }
+  int Requests() {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_requests;
+  }
+  std::string Web() const { return "http://127.0.0.1:" + std::to_string(m_server.Port()) + "/wms?service=WMS"; }
+
+ private:
+  void Answer(int connection, const std::string& target) {
+    std::unique_lock<std::mutex> lock(m_lock);
+    ++m_requests;
+    m_change.wait(lock, [this] { return !m_held; });
+    lock.unlock();
+    const int width = m_fixedSide > 0 ? m_fixedSide : Number(target, "width");
+    const int height = m_fixedSide > 0 ? m_fixedSide : Number(target, "height");
+    const std::string body = Png(width, height);
+    LoopbackHttpServer::SendAll(connection, LoopbackHttpServer::Head("200 OK", "image/png", body.size()) + body);
+  }
+
+  std::mutex m_lock;
+  std::condition_variable m_change;
+  bool m_held = false;
+  int m_requests = 0;
+  int m_fixedSide = 0;
+  LoopbackHttpServer m_server{[this](int connection, const std::string& target) { Answer(connection, target); }};
+};
+
+void OnInvalidate(void* user, bool) { *static_cast<bool*>(user) = true; }
+
+class RasterMapView : public ::testing::Test {
+ protected:
+  RasterMapView() {
+    EngineCallbacks().invalidate.Set(&OnInvalidate, &invalidated);
+    for (TVisor_ZuntemapPocket* v : {&visor, &plainVisor}) {
+      v->SetSiguePosicion(false);
+      v->SetEscala(3.0);
+      v->SetCentro(1.004, 40.005);
+    }
+    folder.Write("town.cwms", "WEB=" + server.Web() +
+                                  "\nPARAMS=&layers=town&format=image/png\nLON1=1.000\nLAT1=40.002\n"
+                                  "LON2=1.008\nLAT2=40.008\nSCALE=2\nFORMAT=png\n");
+  }
+  ~RasterMapView() override { EngineCallbacks().invalidate.ResetIf(&invalidated); }
+
+  void Render(TVisor_ZuntemapPocket& v, TDibIGformat& out) {
+    out.Crea(kScreen.Width(), -kScreen.Height(), 32);
+    IDC dc(&out);
+    v.RepintateI(dc, kScreen, false);
+  }
+  // Runs the UI thread's beat until a repaint is asked for.
+  bool WaitForRepaint() {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!invalidated && std::chrono::steady_clock::now() < end) {
+      TBasePostExecute::BeatTimer();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return invalidated;
+  }
+  TMapaFichero* OpenMap() {
+    DString error;
+    EXPECT_EQ(datos.AbreArchivo(DString(folder.Native("town.cwms").c_str()), error), 1) << error.Get_str();
+    TElementoGPS* maps = datos.GetCarpetaMapas();
+    TElementoGPS* last = maps->Hijo(maps->NumHijos() - 1);
+    DString name;
+    last->GetName(name);
+    EXPECT_STREQ(name.Get_str(), "town.cwms");
+    EXPECT_EQ(last->GetTipo(), kTipoMapa);
+    return static_cast<TMapaFichero*>(last);
+  }
+  TRectIG MapOnScreen() {
+    TPointIG nw, se;
+    EXPECT_TRUE(visor.CoordsAPantalla(TPuntoCoord(kWest, kNorth), nw));
+    EXPECT_TRUE(visor.CoordsAPantalla(TPuntoCoord(kEast, kSouth), se));
+    return TRectIG(nw.x, nw.y, se.x, se.y);
+  }
+
+  bool invalidated = false;
+  TempFolder folder;
+  TDatos_Zuntemap datos;
+  TVisor_ZuntemapPocket visor{&datos};
+  // The same view without the raster map.
+  TDatos_Zuntemap plainDatos;
+  TVisor_ZuntemapPocket plainVisor{&plainDatos};
+  TileServer server;
+};
+
+bool SameFrames(const TDibIG& a, const TDibIG& b) {
+  for (int y = 0; y < a.AbsHeight(); ++y)
+    for (int x = 0; x < a.Width(); ++x)
+      if (!a.GetPixel(x, y).SameRGB(b.GetPixel(x, y))) return false;
+  return true;
+}
+
+}  // namespace
+
+TEST_F(RasterMapView, TheTileShowsWhereTheMapLiesUnderTheVectorMap) {
+  TMapaFichero* map = OpenMap();
+  ASSERT_NE(map->Raster(), nullptr);
+  TDibIGformat frame;
+  Render(visor, frame);
+  ASSERT_TRUE(WaitForRepaint()) << map->Raster()->UltimoError().Get_str();
+  Render(visor, frame);
+  const TRectIG zone = MapOnScreen();
+  ASSERT_GT(zone.Width(), 100);
+  ASSERT_GT(zone.Height(), 100);
+  int inside = 0, outside = 0;
+  for (int y = 0; y < kScreen.bottom; ++y) {
+    for (int x = 0; x < kScreen.right; ++x) {
+      if (!frame.GetPixel(x, y).SameRGB(kTileColour)) continue;
+      const bool in = x >= zone.left - 1 && x <= zone.right + 1 && y >= zone.top - 1 && y <= zone.bottom + 1;
+      (in ? inside : outside)++;
+    }
+  }
+  EXPECT_EQ(outside, 0);
+  // The tile fills the zone but where the vector map's areas and streets
+  // are drawn over it.
+  EXPECT_GT(inside, zone.Width() * zone.Height() / 3);
+  TDibIGformat plain;
+  Render(plainVisor, plain);
+  int streets = 0;
+  for (int y = zone.top + 2; y < zone.bottom - 2; ++y)
+    for (int x = zone.left + 2; x < zone.right - 2; ++x)
+      if (plain.GetPixel(x, y).SameRGB(TColorIG(255, 255, 255)) && frame.GetPixel(x, y).SameRGB(TColorIG(255, 255, 255)))
+        ++streets;
+  EXPECT_GT(streets, 0);
+  EXPECT_TRUE(map->Raster()->UltimoError().IsEmpty());
+}
+
+TEST_F(RasterMapView, TheVectorMapIsDrawnWhileTheTileIsOnItsWay) {
+  server.Hold();
+  TMapaFichero* map = OpenMap();
+  ASSERT_NE(map->Raster(), nullptr);
+  TDibIGformat plain, frame;
+  Render(plainVisor, plain);
+  Render(visor, frame);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (server.Requests() == 0 && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_EQ(server.Requests(), 1);
+  // The request hangs at the server; the paint does not wait for it.
+  const auto start = std::chrono::steady_clock::now();
+  Render(visor, frame);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_TRUE(SameFrames(frame, plain));
+  server.Release();
+  ASSERT_TRUE(WaitForRepaint()) << map->Raster()->UltimoError().Get_str();
+  Render(visor, frame);
+  EXPECT_FALSE(SameFrames(frame, plain));
+  // The same view asks for no second tile.
+  EXPECT_EQ(server.Requests(), 1);
+}
+
+TEST_F(RasterMapView, ATileOfAnotherSizeIsRefusedAndNothingIsDrawn) {
+  server.AnswerWithSize(8);
+  TMapaFichero* map = OpenMap();
+  ASSERT_NE(map->Raster(), nullptr);
+  TDibIGformat plain, frame;
+  Render(plainVisor, plain);
+  Render(visor, frame);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (map->Raster()->UltimoError().IsEmpty() && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_FALSE(map->Raster()->UltimoError().IsEmpty());
+  Render(visor, frame);
+  EXPECT_TRUE(SameFrames(frame, plain));
+}
+
+TEST_F(RasterMapView, AMapDefinitionWithoutAServerIsRefused) {
+  folder.Write("bad.cwms", "LON1=1.0\nLAT1=40.0\n");
+  DString error;
+  const int before = datos.GetCarpetaMapas()->NumHijos();
+  EXPECT_EQ(datos.AbreArchivo(DString(folder.Native("bad.cwms").c_str()), error), 0);
+  EXPECT_STREQ(error.Get_str(), "Error in onmp file.");
+  EXPECT_EQ(datos.GetCarpetaMapas()->NumHijos(), before);
+}
