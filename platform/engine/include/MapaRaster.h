@@ -39,6 +39,8 @@ class TMapaRaster {
   void Pinta(IDC& dc, const TRectIG& rect, const TVistaMapa& vista);
   // The reason the latest zone failed; empty after one that came.
   DString UltimoError() const;
+  // Whether a tile arrived.
+  bool HayTile() const;
 
   // An inclusive rectangle of image pixels and the size wanted for it.
   struct TZona {

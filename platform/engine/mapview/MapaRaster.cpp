@@ -227,6 +227,11 @@ DString TMapaRaster::UltimoError() const {
   return m_error;
 }
 
+bool TMapaRaster::HayTile() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return !m_tile.IsEmpty();
+}
+
 // Asks the worker for the zone unless it has it, fetches it, or tried it.
 void TMapaRaster::Pide(const TZona& zona) {
   if (zona.Vacia()) return;

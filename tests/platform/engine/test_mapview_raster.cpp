@@ -5,9 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <regex>
 #include <string>
 #include <thread>
 
@@ -17,75 +14,17 @@
 #include "EngineClock.h"
 #include "EngineRegistrations.h"
 #include "IDC.h"
-#include "LoopbackHttpServer.h"
 #include "MapaRaster.h"
+#include "RasterTileServer.h"
 #include "TempFolder.h"
 #include "VisorPocket.h"
 
 namespace {
 
 const TRectIG kScreen(0, 0, 480, 800);
-const TColorIG kTileColour(40, 90, 160);
+const TColorIG kTileColour = RasterTileServer::kColour;
 // The map's corners.
 constexpr double kWest = 1.000, kSouth = 40.002, kEast = 1.008, kNorth = 40.008;
-
-std::string Png(int width, int height) {
-  TDibIGformat bitmap;
-  bitmap.Crea(width, -height, 32);
-  bitmap.SetAllPixels(kTileColour);
-  std::string bytes;
-  bitmap.GuardaMemoria(bytes, "png");
-  return bytes;
-}
-
-int Number(const std::string& target, const char* key) {
-  std::smatch match;
-  if (!std::regex_search(target, match, std::regex(std::string("[?&]") + key + "=([0-9]+)"))) return 0;
-  return std::stoi(match[1]);
-}
-
-// Answers each tile request with a PNG of one colour, of the size asked
-// (or a fixed size), once the test lets the answers go.
-class TileServer {
- public:
-  ~TileServer() { Release(); }
-  void Hold() {
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_held = true;
-  }
-  void Release() {
-    {
-      std::lock_guard<std::mutex> guard(m_lock);
-      m_held = false;
-    }
-    m_change.notify_all();
-  }
-  void AnswerWithSize(int side) { m_fixedSide = side; }
-  int Requests() {
-    std::lock_guard<std::mutex> guard(m_lock);
-    return m_requests;
-  }
-  std::string Web() const { return "http://127.0.0.1:" + std::to_string(m_server.Port()) + "/wms?service=WMS"; }
-
- private:
-  void Answer(int connection, const std::string& target) {
-    std::unique_lock<std::mutex> lock(m_lock);
-    ++m_requests;
-    m_change.wait(lock, [this] { return !m_held; });
-    lock.unlock();
-    const int width = m_fixedSide > 0 ? m_fixedSide : Number(target, "width");
-    const int height = m_fixedSide > 0 ? m_fixedSide : Number(target, "height");
-    const std::string body = Png(width, height);
-    LoopbackHttpServer::SendAll(connection, LoopbackHttpServer::Head("200 OK", "image/png", body.size()) + body);
-  }
-
-  std::mutex m_lock;
-  std::condition_variable m_change;
-  bool m_held = false;
-  int m_requests = 0;
-  int m_fixedSide = 0;
-  LoopbackHttpServer m_server{[this](int connection, const std::string& target) { Answer(connection, target); }};
-};
 
 void OnInvalidate(void* user, bool) { *static_cast<bool*>(user) = true; }
 
@@ -143,7 +82,7 @@ class RasterMapView : public ::testing::Test {
   // The same view without the raster map.
   TDatos_Zuntemap plainDatos;
   TVisor_ZuntemapPocket plainVisor{&plainDatos};
-  TileServer server;
+  RasterTileServer server;
 };
 
 bool SameFrames(const TDibIG& a, const TDibIG& b) {
