@@ -5,7 +5,6 @@
 
 #include <condition_variable>
 #include <mutex>
-#include <regex>
 #include <string>
 
 #include "DibIGformat.h"
@@ -22,10 +21,18 @@ inline std::string Png(int width, int height, const TColorIG& colour) {
   return bytes;
 }
 
-inline int Number(const std::string& target, const char* key) {
-  std::smatch match;
-  if (!std::regex_search(target, match, std::regex(std::string("[?&]") + key + "=([0-9]+)"))) return 0;
-  return std::stoi(match[1]);
+// The decimal value of "key=" in the request's query; 0 without one.
+inline int Number(const std::string& target, const std::string& key) {
+  for (size_t at = target.find(key + "="); at != std::string::npos; at = target.find(key + "=", at + 1)) {
+    if (at == 0 || (target[at - 1] != '?' && target[at - 1] != '&')) continue;
+    int value = 0;
+    for (size_t i = at + key.size() + 1; i < target.size() && value < 100000; ++i) {
+      if (target[i] < '0' || target[i] > '9') break;
+      value = value * 10 + (target[i] - '0');
+    }
+    return value;
+  }
+  return 0;
 }
 
 class RasterTileServer {

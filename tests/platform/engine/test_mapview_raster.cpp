@@ -1,10 +1,13 @@
 // Raster maps on the map view: a WMS map definition opened into the data
 // tree, its tile fetched from a local server on the map's worker and drawn
 // under the vector map; the vector map keeps being drawn while the tile is
-// on its way, and a tile of the wrong size is refused.
+// on its way, and a tile of the wrong size is refused. An ECW image shows
+// where its georeference puts it.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <vector>
 #include <string>
 #include <thread>
 
@@ -15,6 +18,7 @@
 #include "EngineRegistrations.h"
 #include "IDC.h"
 #include "MapaRaster.h"
+#include "NCSEcwRaster.h"
 #include "RasterTileServer.h"
 #include "TempFolder.h"
 #include "VisorPocket.h"
@@ -173,4 +177,52 @@ TEST_F(RasterMapView, AMapDefinitionWithoutAServerIsRefused) {
   EXPECT_EQ(datos.AbreArchivo(DString(folder.Native("bad.cwms").c_str()), error), 0);
   EXPECT_STREQ(error.Get_str(), "Error in onmp file.");
   EXPECT_EQ(datos.GetCarpetaMapas()->NumHijos(), before);
+}
+
+namespace {
+
+// Pixels of the frame within 8 of the colour in each channel.
+int PixelsNear(const TDibIG& frame, const TColorIG& colour) {
+  int count = 0;
+  for (int y = 0; y < frame.AbsHeight(); ++y) {
+    for (int x = 0; x < frame.Width(); ++x) {
+      const TColorIG p = frame.GetPixel(x, y);
+      if (std::abs(p.red - colour.red) <= 8 && std::abs(p.green - colour.green) <= 8 &&
+          std::abs(p.blue - colour.blue) <= 8)
+        ++count;
+    }
+  }
+  return count;
+}
+
+}  // namespace
+
+TEST_F(RasterMapView, AnEcwImageShowsWhereItsGeoreferencePutsIt) {
+  const TColorIG colour(200, 60, 120);
+  zw_ncsecw::RasterHeader header;
+  header.width = 160;
+  header.height = 120;
+  header.bands = 3;
+  header.originX = kWest;
+  header.originY = kNorth;
+  header.cellSizeX = (kEast - kWest) / header.width;
+  header.cellSizeY = (kSouth - kNorth) / header.height;
+  std::vector<uint8_t> pixels;
+  for (int i = 0; i < header.width * header.height; ++i)
+    pixels.insert(pixels.end(), {colour.red, colour.green, colour.blue});
+  folder.Write("town.ecw", zw_ncsecw::EncodeRaster(header, pixels));
+  DString error;
+  ASSERT_EQ(datos.AbreArchivo(DString(folder.Native("town.ecw").c_str()), error), 1) << error.Get_str();
+  TElementoGPS* maps = datos.GetCarpetaMapas();
+  const auto* map = static_cast<const TMapaFichero*>(maps->Hijo(maps->NumHijos() - 1));
+  ASSERT_NE(map->Raster(), nullptr);
+  TDibIGformat frame;
+  Render(visor, frame);
+  ASSERT_TRUE(WaitForRepaint()) << map->Raster()->UltimoError().Get_str();
+  Render(visor, frame);
+  const TRectIG zone = MapOnScreen();
+  EXPECT_GT(PixelsNear(frame, colour), zone.Width() * zone.Height() / 3);
+  TDibIGformat plain;
+  Render(plainVisor, plain);
+  EXPECT_EQ(PixelsNear(plain, colour), 0);
 }
