@@ -27,13 +27,15 @@ class RasterMapPictures : public PictureTest {
                                   "\nPARAMS=&layers=town&format=image/png\nLON1=1.000\nLAT1=40.002\n"
                                   "LON2=1.008\nLAT2=40.008\nSCALE=2\nFORMAT=png\n");
   }
-  // Runs the program until the map's tile arrived.
+  // Paints the map, which asks for its tile, and waits for the tile with
+  // the test clock standing still, so that the picture is the same
+  // however long the tile took; then the program runs on a little.
   bool WaitForTile(const TMapaRaster& raster) {
+    Engine().Invalidate(1);
+    zw_display::RunPending();
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!raster.HayTile() && std::chrono::steady_clock::now() < end) {
-      Advance(10);
+    while (!raster.HayTile() && std::chrono::steady_clock::now() < end)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
     Advance(100);
     return raster.HayTile();
   }
