@@ -6,6 +6,7 @@
 #include "DemoWorld.h"
 #include "EngineClock.h"
 #include "GPSSimulado.h"
+#include "StringNomFitx.h"
 
 namespace {
 
@@ -242,4 +243,21 @@ void TDatos_Zuntemap::GetSatelites(DString& texto1, DString& texto2, uint8_t& ci
   cielo = gps.Running() ? 1 : 0;
   segundo = 0;
   precision = fix ? 1.5f : 0.0f;
+}
+
+int TDatos_Zuntemap::AbreMapaRaster(const CDString& path, DString& error) {
+  TElementoGPS* maps = GetCarpetaMapas();
+  if (maps == nullptr) {
+    error = "No folder for maps";
+    return 0;
+  }
+  std::unique_ptr<TMapaRaster> raster = TMapaRaster::Abre(path, error);
+  if (!raster) return 0;
+  const TStringNomFitx name(path);
+  TMapaFichero* map =
+      new TMapaFichero(name.nom_fitx_ext().Get_str(), path.Get_str(), true, raster->SurOeste(), raster->NorEste());
+  map->SetRaster(std::move(raster));
+  map->Activate();
+  maps->AnyadeHijo(map);
+  return 1;
 }

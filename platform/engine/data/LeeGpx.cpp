@@ -135,6 +135,7 @@ int TDatos_Zuntemap::AbreGpx(const char* data, size_t size, const char* name, DS
 }
 
 int TDatos_Zuntemap::AbreArchivo(const CDString& path, DString& error) {
+  if (TMapaRaster::EsRaster(path)) return AbreMapaRaster(path, error);
   TFicheroITV file;
   if (!file.Abre(DString(path), kFitxRead | kFitxBinary, &error)) return 0;
   const int64_t size = file.FileSize64();

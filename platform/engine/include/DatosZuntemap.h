@@ -65,6 +65,10 @@ class TDatos_Zuntemap {
   int AbreArchivo(const CDString& path, DString& error);
   // The same for GPX text in memory; name names the folder.
   int AbreGpx(const char* data, size_t size, const char* name, DString& error);
+  // A ".cwms" or ".ecw" map file (AbreArchivo sends them here): opened
+  // through its plug-in, it joins the maps, shown. 1, or 0 with the reason
+  // in error.
+  int AbreMapaRaster(const CDString& path, DString& error);
 
   // --- Track replay ---------------------------------------------------------------
   // While a track is replayed, the chart follows it at the replay's time.

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ElementoGPS.h"
+#include "MapaRaster.h"
 #include "PuntoCoord.h"
 #include "RectIG.h"
 
@@ -51,9 +53,13 @@ class TMapaFichero : public TElementoGPS {
   bool EsRaster() const { return m_raster; }
   demo::TLonLat SurOeste() const { return m_southWest; }
   demo::TLonLat NorEste() const { return m_northEast; }
+  // The map opened through its plug-in; null for the demo's own maps.
+  TMapaRaster* Raster() const { return m_mapa.get(); }
+  void SetRaster(std::unique_ptr<TMapaRaster> mapa) { m_mapa = std::move(mapa); }
 
  private:
   DString m_file;
+  std::unique_ptr<TMapaRaster> m_mapa;
   bool m_raster;
   demo::TLonLat m_southWest;
   demo::TLonLat m_northEast;

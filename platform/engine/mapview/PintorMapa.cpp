@@ -102,15 +102,31 @@ class TPintor {
 
 bool Activo(const TElementoGPS* obj) { return obj != nullptr && obj->IsActive(); }
 
-// The active map files: whether the vector map and the raster map show.
-void MapasActivos(const TDatos_Zuntemap& datos, const TMapaFichero*& vector, const TMapaFichero*& raster) {
-  vector = raster = nullptr;
+// Whether an active vector map shows.
+bool VectorActivo(const TDatos_Zuntemap& datos) {
+  const TElementoGPS* maps = datos.GetCarpetaMapas();
+  for (int i = 0; maps != nullptr && i < maps->NumHijos(); ++i) {
+    const TElementoGPS* m = maps->Hijo(i);
+    if (m->GetTipo() == kTipoMapa && Activo(m) && !static_cast<const TMapaFichero*>(m)->EsRaster()) return true;
+  }
+  return false;
+}
+
+// Pass 0: the active raster maps, under everything else: the tiles of
+// those opened through a plug-in, a flat fill for the demo's own.
+void PintaRasters(TPintor& p, const TDatos_Zuntemap& datos) {
   const TElementoGPS* maps = datos.GetCarpetaMapas();
   for (int i = 0; maps != nullptr && i < maps->NumHijos(); ++i) {
     const TElementoGPS* m = maps->Hijo(i);
     if (m->GetTipo() != kTipoMapa || !Activo(m)) continue;
     const TMapaFichero* map = static_cast<const TMapaFichero*>(m);
-    (map->EsRaster() ? raster : vector) = map;
+    if (!map->EsRaster()) continue;
+    if (map->Raster() != nullptr) {
+      map->Raster()->Pinta(p.m_dc, p.m_rect, p.m_vista);
+    } else {
+      const demo::TLonLat sw = map->SurOeste(), ne = map->NorEste();
+      p.Rellena({sw, {ne.lon, sw.lat}, ne, {sw.lon, ne.lat}}, kFoto);
+    }
   }
 }
 
@@ -242,14 +258,8 @@ void PintaMapa(IDC& dc, const TRectIG& rect, const TVistaMapa& vista, const TEsc
   TPintor p(dc, rect, vista);
   dc.SetBrush(kTierra);
   dc.Rectangle(rect);
-  const TMapaFichero* vector = nullptr;
-  const TMapaFichero* raster = nullptr;
-  if (escena.datos != nullptr) MapasActivos(*escena.datos, vector, raster);
-  if (raster != nullptr) {
-    const demo::TLonLat sw = raster->SurOeste(), ne = raster->NorEste();
-    p.Rellena({sw, {ne.lon, sw.lat}, ne, {sw.lon, ne.lat}}, kFoto);
-  }
-  PintaMundo(p, vector != nullptr);
+  if (escena.datos != nullptr) PintaRasters(p, *escena.datos);
+  PintaMundo(p, escena.datos != nullptr && VectorActivo(*escena.datos));
   if (escena.datos != nullptr) {
     const TElementoGPS* root = escena.datos->GetRaiz();
     PintaTrayectos(p, root, kTipoRuta, p.Pixeles(6.0, 4), kRuta, escena.seleccionado);
