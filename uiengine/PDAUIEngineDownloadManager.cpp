@@ -17,6 +17,9 @@ const char kTempPrefix[] = "tempuiedm";
 // A picture for an element; a reply larger than this is refused and leaves
 // no file.
 constexpr uint64_t kMaxPictureBytes = 16u << 20;
+// A picture still coming after this fails: a server trickling it must not
+// hold the engine's downloads.
+constexpr uint32_t kPictureTimeoutMs = 120000;
 
 bool SameText(const DString& a, const char* b) {
   return std::strcmp(a.Get_str(), b) == 0;
@@ -43,7 +46,7 @@ bool TPDAUIEngineDownloadManager::GetBitmapAsync(TPDAUIEngineElement* element, c
   key << element->numericId;
   if (reload) key << "#";
   return m_downloader->DownLoadFile(fileName, address, key, &TPDAUIEngineDownloadManager::OnDownloadEnd, this,
-                                    kMaxPictureBytes);
+                                    kMaxPictureBytes, kPictureTimeoutMs);
 }
 
 DString TPDAUIEngineDownloadManager::GuessMimeType(const DString& address) {

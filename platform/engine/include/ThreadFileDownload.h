@@ -47,9 +47,11 @@ class TThreadFileDownload {
   // the callback will run exactly once. Any thread. A reply (decoded) longer
   // than maxBytes fails as "reply too large" and leaves no file; memory
   // replies never take more than 16 MB whatever maxBytes says. Local reads
-  // take regular files only.
+  // take regular files only. An http download still running after timeoutMs
+  // (0: no such bound) fails and leaves no file.
   bool DownLoadFile(const DString& localFile, const DString& address, const DString& key,
-                    TDownloadCallback callback, void* user, uint64_t maxBytes = kDefaultMaxBytes);
+                    TDownloadCallback callback, void* user, uint64_t maxBytes = kDefaultMaxBytes,
+                    uint32_t timeoutMs = 0);
   // Cancels the requests of one user (null: all), running or queued. Each
   // ends with its callback (ok false, reply "cancelled") before Cancel
   // returns: a queued one at once on the calling thread, the running one on

@@ -85,7 +85,7 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
   return context->reply->Body(data, n) ? n : 0;
 }
 
-void Configure(CURL* easy, const char* address, HttpContext& context) {
+void Configure(CURL* easy, const char* address, HttpContext& context, uint32_t timeoutMs) {
   curl_easy_setopt(easy, CURLOPT_URL, address);
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -96,6 +96,8 @@ void Configure(CURL* easy, const char* address, HttpContext& context) {
   curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, kLowSpeedSeconds);
   curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  // A trickle fast enough for the low-speed check still ends here.
+  if (timeoutMs > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutMs));
   // The reply decodes its body itself, within the sink's limit.
   curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
   curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
@@ -168,7 +170,7 @@ void TransferCancel::SetWaker(std::function<void()> waker) {
   m_waker = std::move(waker);
 }
 
-TransferOutcome TransferHttp(const char* address, DownloadSink& sink, TransferCancel& cancel) {
+TransferOutcome TransferHttp(const char* address, DownloadSink& sink, TransferCancel& cancel, uint32_t timeoutMs) {
   InitCurlOnce();
   TransferOutcome outcome;
   std::unique_ptr<CURL, void (*)(CURL*)> easy(curl_easy_init(), curl_easy_cleanup);
@@ -179,7 +181,7 @@ TransferOutcome TransferHttp(const char* address, DownloadSink& sink, TransferCa
   }
   HttpReply reply(sink);
   HttpContext context{&reply, &cancel};
-  Configure(easy.get(), address, context);
+  Configure(easy.get(), address, context, timeoutMs);
   curl_multi_add_handle(multi.get(), easy.get());
   CURLM* waited = multi.get();
   cancel.SetWaker([waited] { curl_multi_wakeup(waited); });

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 
@@ -33,7 +34,8 @@ struct TransferOutcome {
 };
 
 // http:// and https:// addresses.
-TransferOutcome TransferHttp(const char* address, DownloadSink& sink, TransferCancel& cancel);
+TransferOutcome TransferHttp(const char* address, DownloadSink& sink, TransferCancel& cancel,
+                             uint32_t timeoutMs = 0);
 // A file by its path, or by a file:// address.
 TransferOutcome TransferLocal(const char* address, DownloadSink& sink, TransferCancel& cancel);
 // True for addresses TransferHttp takes.

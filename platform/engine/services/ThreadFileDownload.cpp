@@ -24,6 +24,7 @@ struct Request {
   TDownloadCallback callback = nullptr;
   void* user = nullptr;
   uint64_t maxBytes = 0;
+  uint32_t timeoutMs = 0;
   TransferCancel cancel;
 };
 
@@ -31,7 +32,7 @@ TransferOutcome Transfer(const Request& request, DownloadSink& sink, TransferCan
   TransferOutcome outcome;
   const char* address = request.address.Get_str();
   if (TransferReplaced(address, sink, outcome)) return outcome;
-  if (IsHttpAddress(address)) return TransferHttp(address, sink, cancel);
+  if (IsHttpAddress(address)) return TransferHttp(address, sink, cancel, request.timeoutMs);
   if (IsUnsupportedAddress(address)) {
     outcome.error = "unsupported address";
     return outcome;
@@ -153,7 +154,8 @@ TThreadFileDownload* TThreadFileDownload::GetInst() {
 }
 
 bool TThreadFileDownload::DownLoadFile(const DString& localFile, const DString& address, const DString& key,
-                                       TDownloadCallback callback, void* user, uint64_t maxBytes) {
+                                       TDownloadCallback callback, void* user, uint64_t maxBytes,
+                                       uint32_t timeoutMs) {
   if (address.IsEmpty() || callback == nullptr) return false;
   auto request = std::make_unique<Request>();
   request->localFile = localFile;
@@ -162,6 +164,7 @@ bool TThreadFileDownload::DownLoadFile(const DString& localFile, const DString& 
   request->callback = callback;
   request->user = user;
   request->maxBytes = maxBytes;
+  request->timeoutMs = timeoutMs;
   {
     std::lock_guard<std::mutex> lock(m_state->mutex);
     if (m_state->stop) return false;

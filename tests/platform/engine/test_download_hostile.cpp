@@ -4,6 +4,7 @@
 // encodings. Each ends promptly with a reason and leaves no file behind.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "LoopbackHttpServer.h"
@@ -208,6 +210,32 @@ TEST_F(HostileTest, ARedirectToTheDiskIsNotFollowed) {
   const Result r = m_recorder.Next();
   EXPECT_FALSE(r.ok);
   EXPECT_FALSE(m_folder.Exists("tile"));
+}
+
+TEST_F(HostileTest, ATrickleEndsAtTheTimeout) {
+  constexpr uint32_t kTimeoutMs = 400;
+  constexpr auto kByteEvery = 50ms;  // well above the low-speed floor
+  constexpr int kMostBytes = 200;    // ten seconds' worth: far past the timeout
+  LoopbackHttpServer trickle{[&](int connection, const std::string&) {
+    LoopbackHttpServer::SendAll(connection, LoopbackHttpServer::Head("200 OK", "image/png", kMostBytes));
+    for (int i = 0; i < kMostBytes; ++i) {
+      if (send(connection, "t", 1, MSG_NOSIGNAL) != 1) return;
+      std::this_thread::sleep_for(kByteEvery);
+    }
+  }};
+  const std::string address = "http://127.0.0.1:" + std::to_string(trickle.Port()) + "/pic.png";
+  for (const char* target : {"", "out"}) {
+    SCOPED_TRACE(target);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(m_downloader.DownLoadFile(target[0] ? SystemPath(target) : DString(), DString(address.c_str()),
+                                          DString(), Recorder::Callback, &m_recorder,
+                                          TThreadFileDownload::kDefaultMaxBytes, kTimeoutMs));
+    const Result result = m_recorder.Next();
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.reply, "(none)");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    EXPECT_TRUE(FolderEmpty());
+  }
 }
 
 }  // namespace
