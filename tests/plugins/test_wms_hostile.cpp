@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Gzip.h"
 #include "PlugInInterface.h"
 #include "PlugInTiles.h"
 #include "TileImages.h"
@@ -360,7 +361,7 @@ TEST_F(WmsTest, HugeAndPackedTilesStopAtTheTileLimit) {
   EXPECT_FALSE(map->Zone(0, 7, 0, 7, 8, 8, zone, error));
   EXPECT_STREQ(error.Get_str(), "reply too large");
   EXPECT_TRUE(Leftovers(folder).empty());
-  huge = wms_test::Gzip(std::string(size_t(kMaxTileBytes) * 2, '\0'));
+  huge = zw_test::Gzip(std::string(size_t(kMaxTileBytes) * 2, '\0'));
   server.SetScript([&](const std::string&) {
     return Reply{"200 OK", "image/png", huge, false, false, "Content-Encoding: gzip\r\n"};
   });

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "Gzip.h"
 #include "LoopbackHttpServer.h"
 #include "TempFolder.h"
 #include "ThreadFileDownload.h"
@@ -53,20 +54,6 @@ class Recorder {
   std::vector<Result> m_results;
   size_t m_taken = 0;
 };
-
-std::string Gzip(const std::string& bytes) {
-  z_stream stream{};
-  deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&stream, static_cast<uLong>(bytes.size())), '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-  stream.avail_in = static_cast<uInt>(bytes.size());
-  stream.next_out = reinterpret_cast<Bytef*>(&out[0]);
-  stream.avail_out = static_cast<uInt>(out.size());
-  deflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
-  return out;
-}
 
 std::string Deflate(const std::string& bytes) {
   uLongf size = compressBound(static_cast<uLong>(bytes.size()));
@@ -171,11 +158,11 @@ TEST_F(HostileTest, RepliesStopAtTheCallersLimit) {
   const Case cases[] = {
       {"announced too large", {"", std::string(kLimit + 1, 'x')}, "reply too large"},
       {"too large, no length", {"", std::string(kLimit + 1, 'x'), "200 OK", true}, "reply too large"},
-      {"a gzip bomb", {"Content-Encoding: gzip\r\n", Gzip(zeros)}, "reply too large"},
+      {"a gzip bomb", {"Content-Encoding: gzip\r\n", zw_test::Gzip(zeros)}, "reply too large"},
       {"a deflate bomb", {"Content-Encoding: deflate\r\n", Deflate(zeros)}, "reply too large"},
       {"damaged gzip", {"Content-Encoding: gzip\r\n", "\x1f\x8b garbage that is no stream"},
        "the reply's encoding is damaged"},
-      {"cut gzip", {"Content-Encoding: gzip\r\n", Gzip(std::string(1000, 'a')).substr(0, 20)},
+      {"cut gzip", {"Content-Encoding: gzip\r\n", zw_test::Gzip(std::string(1000, 'a')).substr(0, 20)},
        "the reply's encoding is damaged"},
       {"an unknown encoding", {"Content-Encoding: br\r\n", "xx"}, "unsupported content encoding"},
   };
@@ -194,7 +181,7 @@ TEST_F(HostileTest, RepliesStopAtTheCallersLimit) {
   }
   // A compressed reply within the limit arrives unpacked.
   const std::string text(kLimit, 'w');
-  Serve({"Content-Encoding: gzip\r\n", Gzip(text)});
+  Serve({"Content-Encoding: gzip\r\n", zw_test::Gzip(text)});
   ASSERT_TRUE(m_downloader.DownLoadFile(SystemPath("tile"), DString(Url().c_str()), DString(), Recorder::Callback,
                                         &m_recorder, kLimit));
   const Result r = m_recorder.Next();

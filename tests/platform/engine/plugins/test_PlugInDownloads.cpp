@@ -12,23 +12,10 @@
 #include "PlugInHost.h"
 #include "PlugInInterface.h"
 #include "PlugInTiles.h"
+#include "Gzip.h"
 #include "TempFolder.h"
 
 namespace {
-
-std::string Gzip(const std::string& bytes) {
-  z_stream stream{};
-  deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&stream, static_cast<uLong>(bytes.size())), '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-  stream.avail_in = static_cast<uInt>(bytes.size());
-  stream.next_out = reinterpret_cast<Bytef*>(&out[0]);
-  stream.avail_out = static_cast<uInt>(out.size());
-  deflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
-  return out;
-}
 
 class DownloadServiceTest : public ::testing::Test {
  protected:
@@ -56,7 +43,7 @@ class DownloadServiceTest : public ::testing::Test {
     if (target == "/huge") body.assign(kMaxTileBytes + 1, 'h');
     if (target == "/bomb") {
       head += "Content-Encoding: gzip\r\n";
-      body = Gzip(std::string(kMaxTileBytes + 1, '\0'));
+      body = zw_test::Gzip(std::string(kMaxTileBytes + 1, '\0'));
     }
     if (target == "/moved") {
       status = "302 Found";
