@@ -10,6 +10,7 @@
 #include "PDAUIEngine.h"
 #include "ThreadITV.h"
 #include "WayfenApp.h"
+#include "pages/dialogs/PageMessageBox.h"
 #include "pages/map/PageMain.h"
 
 namespace {
@@ -44,12 +45,11 @@ TZuntemapEngineInterface& Library(void* user) {
 // The answer of a message box that never opened: cancelled, through the
 // callback record and to the engine library, as an unanswered box does.
 void CancelMessageBox(void* user, const std::shared_ptr<TCallbackZunte>& record) {
-  const int kCancelled = 2;
   if (record != nullptr && record->funcion != nullptr) {
-    record->resultado = kCancelled;
+    record->resultado = TPageMessageBox::kCancel;
     record->funcion(record.get());
   }
-  Library(user).EndMessageBox(kCancelled);
+  Library(user).EndMessageBox(TPageMessageBox::kCancel);
 }
 
 // The pages under which the engine library's redraws show: only the main

@@ -225,10 +225,10 @@ bool TWayfenAppCommands::RunQuestionsAndWarnings(int id, int& result) {
     case 506: {
       TPDAUIEngine& engine = *m_app.Engine();
       auto* top = dynamic_cast<TPageMessageBox*>(engine.TopPage());
-      if ((top == nullptr || top->type != 5) && !engine.locked && !engine.screenOff) {
+      if ((top == nullptr || top->type != TPageMessageBox::kSaveQuestion) && !engine.locked && !engine.screenOff) {
         TPDAUIEngineCommand* reply = m_reply;
         m_reply = nullptr;
-        PushMessageBox(5, e.Get_Idioma_GPS(2), DString());
+        PushMessageBox(TPageMessageBox::kSaveQuestion, e.Get_Idioma_GPS(2), DString());
         m_reply = reply;
       }
       return true;
@@ -498,6 +498,6 @@ void TWayfenAppCommands::RoadBookAlarm() {
   m_app.engineInterface.Sustituye_Id_Idioma(caption);
   TPDAUIEngineCommand* reply = m_reply;
   m_reply = nullptr;
-  PushMessageBox(0, text, caption);
+  PushMessageBox(TPageMessageBox::kInformation, text, caption);
   m_reply = reply;
 }

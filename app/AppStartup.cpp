@@ -103,6 +103,7 @@ int CheckEngineCompatibility(TZuntemapEngineInterface& engineInterface, DString&
 int TWayfenApp::Init() {
   SetCallbackProcesosLentos(&AppCallbackProcesosLentos, &AppCallbackMessageBox, this);
   ConnectHooks();
+  WakeForQueuedWork();
   TConfig& config = engineInterface.Config();
   uiEngine->backBufferOption = config.doubleBufferMode.GetValor();
   uiEngine->interfaceSounds = config.interfaceSounds.IsOn() ? 1 : 0;

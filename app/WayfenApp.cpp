@@ -39,6 +39,10 @@ TWayfenApp::~TWayfenApp() {
 }
 
 void TWayfenApp::ReleaseUi() {
+  {
+    std::lock_guard<std::mutex> lock(m_workLock);
+    m_uiWakes = false;
+  }
   CancelQueuedWork();
   delete splashPage;
   splashPage = nullptr;
@@ -57,13 +61,23 @@ void TWayfenApp::RunOnUiThread(std::function<void()> work, std::function<void()>
     work();
     return;
   }
-  bool first;
+  bool wake;
   {
     std::lock_guard<std::mutex> lock(m_workLock);
-    first = m_work.empty();
+    wake = m_uiWakes && m_work.empty();
     m_work.push_back(QueuedWork{std::move(work), std::move(cancel)});
   }
-  if (first && uiEngine != nullptr) uiEngine->PostEvent(TPDAUIEngineCommand(nullptr, kRunQueuedWork));
+  if (wake) uiEngine->PostEvent(TPDAUIEngineCommand(nullptr, kRunQueuedWork));
+}
+
+void TWayfenApp::WakeForQueuedWork() {
+  bool waiting;
+  {
+    std::lock_guard<std::mutex> lock(m_workLock);
+    m_uiWakes = true;
+    waiting = !m_work.empty();
+  }
+  if (waiting) uiEngine->PostEvent(TPDAUIEngineCommand(nullptr, kRunQueuedWork));
 }
 
 void TWayfenApp::RunQueuedWork() {

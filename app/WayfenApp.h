@@ -111,6 +111,9 @@ class TWayfenApp {
   void RunOnUiThread(std::function<void()> work, std::function<void()> cancel = nullptr);
   // Runs what other threads queued; UI thread only.
   void RunQueuedWork();
+  // From now on queued work wakes the UI engine, and what was queued before
+  // it existed runs at its next event dispatch; UI thread only.
+  void WakeForQueuedWork();
   // Cancels what other threads queued and has not run yet; UI thread only.
   void CancelQueuedWork();
 
@@ -173,6 +176,9 @@ class TWayfenApp {
   };
   std::mutex m_workLock;
   std::vector<QueuedWork> m_work;
+  // The UI engine exists and hears the event that runs queued work; guarded
+  // by m_workLock, so that other threads read uiEngine only once it is set.
+  bool m_uiWakes = false;
   // The orientation in force before the hardware settings changed it.
   int m_savedOrientation = -1;
   // The run step found the splash page still open (no modal loops): the

@@ -196,6 +196,28 @@ TEST_F(AppTest, AFailingRequestFromAWorkerLeavesTheOthersToRun) {
   EXPECT_EQ(ran, 1);
 }
 
+// A worker may ask before the UI engine exists: its requests run, in
+// order, once the engine is there, and each exactly once.
+TEST_F(AppTest, RequestsQueuedBeforeTheUiEngineExistsRunOnceItDoes) {
+  app = std::make_unique<TestApp>(u"", false);
+  ASSERT_EQ(app->Engine(), nullptr);
+  std::vector<int> ran;
+  std::thread worker([this, &ran]() {
+    app->RunOnUiThread([&ran]() { ran.push_back(1); });
+    app->RunOnUiThread([&ran]() { ran.push_back(2); });
+  });
+  worker.join();
+  started = app->Init();
+  ASSERT_EQ(started, 1);
+  Pump(300);
+  EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+  // Queued again once the engine runs: the UI thread is woken as usual.
+  std::thread later([this, &ran]() { app->RunOnUiThread([&ran]() { ran.push_back(3); }); });
+  later.join();
+  Pump(300);
+  EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+}
+
 TEST_F(AppTest, ACapturedImageGoesToTheMapViewsImagePicker) {
   Start();
   ASSERT_EQ(started, 1);

@@ -10,7 +10,8 @@
 namespace {
 
 constexpr int kCommandCloseData = 2613;
-constexpr int kCommandQuit = 675;
+// Quits at once, without the quit question.
+constexpr int kCommandQuitNow = 675;
 
 bool Is(const TPDAUIEngineCommand& event, const char* name) {
   return event.name.Strcmp(name) == 0;
@@ -108,6 +109,6 @@ void TPageInputSaveFiles::Finish() {
   // The command may close or delete this page with the others.
   Watch alive(this);
   if (mode == kSaveAndClose) app->ExecuteAppCommand(kCommandCloseData, nullptr, -1, nullptr);
-  if (mode == kSaveAndQuit) app->ExecuteAppCommand(kCommandQuit, nullptr, -1, nullptr);
+  if (mode == kSaveAndQuit) app->ExecuteAppCommand(kCommandQuitNow, nullptr, -1, nullptr);
   if (alive.PageAlive()) Close(1);
 }
