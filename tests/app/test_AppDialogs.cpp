@@ -614,6 +614,12 @@ TEST_F(StepsTest, ChoosingALanguageChangesTheTexts) {
   DString quit;
   ASSERT_TRUE(app->engineInterface.NomComanda(kCmdQuit, quit));
   EXPECT_STREQ(quit.Get_str(), "Beenden");
+  // A page opened now reads its skin's labels in German.
+  auto* again = new TPageChooseLanguage(app.get());
+  Engine().OpenPage(again);
+  TPDAUIEngineElement* title = again->FindElementById(DString("lblTitle"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_STREQ(title->label.Get_str(), "Sprache");
   app->engineInterface.CambiaIdioma(0);
 }
 
