@@ -3,6 +3,7 @@
 #include "PDAUIEngine.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementPage.h"
+#include "pages/map/PageMain.h"
 
 int TWayfenApp::ApplySkin() {
   TPDAUIEngineSkinSettings& skin = uiEngine->skinSettings;
@@ -52,6 +53,9 @@ void TWayfenApp::OnLanguageChanged() {
   if (uiEngine == nullptr) return;
   const int previous = uiEngine->languageId;
   uiEngine->languageId = engineInterface.Config().language.GetValor();
+  // The main page's labels were translated when it was built: it is built
+  // again, in the new language, when it next shows.
+  if (uiEngine->languageId != previous && mainPage != nullptr) mainPage->MarkForReload();
   uiEngine->skinSettings.rightToLeft = engineInterface.GetIdioma_IsRightToLeft() ? 1 : 0;
   const DString font = engineInterface.ExtraFontsName(uiEngine->languageId);
   uiEngine->skinSettings.extraFontName = font;

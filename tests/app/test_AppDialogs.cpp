@@ -19,6 +19,7 @@
 #include "pages/dialogs/PageMessageBox.h"
 #include "pages/dialogs/PageSplash.h"
 #include "pages/map/PageMain.h"
+#include "pages/map/PageMap.h"
 #include "pages/menu/PageMenu.h"
 
 namespace {
@@ -620,6 +621,32 @@ TEST_F(StepsTest, ChoosingALanguageChangesTheTexts) {
   TPDAUIEngineElement* title = again->FindElementById(DString("lblTitle"));
   ASSERT_NE(title, nullptr);
   EXPECT_STREQ(title->label.Get_str(), "Sprache");
+  app->engineInterface.CambiaIdioma(0);
+}
+
+// The language chosen from the menu's tile: back on the map, its buttons
+// read in that language.
+TEST_F(DialogTest, TheMapReadsInTheLanguageChosenFromTheMenu) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  constexpr int kCmdLanguage = 199;
+  app->ExecuteAppCommand(kCmdLanguage, nullptr, -1, "");
+  auto* languages = dynamic_cast<TPageChooseLanguage*>(Engine().TopPage());
+  ASSERT_NE(languages, nullptr);
+  ASSERT_NE(languages->lstItems, nullptr);
+  int german = -1;
+  for (int i = 0; i < languages->lstItems->items.Count(); ++i)
+    if (languages->lstItems->items.At(i)->label.Strcmp("Deutsch") == 0) german = i;
+  ASSERT_GE(german, 0);
+  languages->lstItems->selectedIndex = german;
+  Send(languages, "listBoxElementSelectedIndexChanged");
+  Send(languages, "ok");
+  Pump(300);
+  ASSERT_EQ(Engine().TopPage(), app->mainPage);
+  TPageMap* map = app->mainPage->MapPage();
+  ASSERT_NE(map, nullptr);
+  TPDAUIEngineElement* centre = map->FindElementById(DString("btnAutoCenter"));
+  ASSERT_NE(centre, nullptr);
+  EXPECT_STREQ(centre->label.Get_str(), "Zentrieren");
   app->engineInterface.CambiaIdioma(0);
 }
 
