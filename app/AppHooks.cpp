@@ -1,10 +1,13 @@
 #include "AppHooks.h"
 
+#include <new>
+
 #include "PDAUIEngine.h"
 #include "ThreadITV.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementPage.h"
 #include "elements/PDAUIEngineElementTextBox.h"
+#include "widgets/NavigationWidgets.h"
 
 namespace {
 
@@ -22,6 +25,20 @@ bool InputPageOnTop(TPDAUIEngine* engine) {
   }
   return false;
 }
+
+// The user controls by their XML names, compared exactly and in this order.
+struct UserControlRow {
+  const char* name;
+  TPDAUIEngineElement* (*make)(TWayfenApp* app);
+};
+constexpr UserControlRow kUserControls[] = {
+    {"usercontrol/usercontrolSatellites", &NewUserControlSatellites},
+    {"usercontrol/usercontrolGraficas_2011B", &NewUserControlGraficas_2011B},
+    {"usercontrol/usercontrolVelocity", &NewUserControlVelocity},
+    {"usercontrol/usercontrolVelocityBig", &NewUserControlVelocityBig},
+    {"usercontrol/usercontrolRadarBar", &NewUserControlRadarBar},
+    {"usercontrol/usercontrolSignpost", &NewUserControlSignpost},
+};
 
 }  // namespace
 
@@ -98,9 +115,15 @@ int AppHookGetBrightness(void* user, int, int) {
   return App(user).engineInterface.GetBrightness();
 }
 
-TPDAUIEngineElement* CreateUserControl(void*, const DString&) {
-  // FIXME: the widgets come with the navigation widgets; until then a
-  // user-control tag yields no element.
+TPDAUIEngineElement* CreateUserControl(void* user, const DString& tag) {
+  for (const UserControlRow& row : kUserControls) {
+    if (tag.Strcmp(row.name) != 0) continue;
+    try {
+      return row.make(&App(user));
+    } catch (const std::bad_alloc&) {
+      return nullptr;
+    }
+  }
   return nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "CamposGrafica.h"
 #include "CamposRuta.h"
 #include "EngineDevice.h"
 #include "GPSSimulado.h"
@@ -20,6 +21,8 @@ struct TFieldInfo {
 };
 
 constexpr TFieldInfo kFields[] = {
+    {kCampoDistanciaGrafica, "Distance", "Dist", kMagDistancia, 7, -1},
+    {kCampoAltitudGrafica, "Altitude", "Alt", kMagAltitud, 1, -1},
     {kCampoCoordenadas, "Coordinates", "Pos", kMagTexto, -1, 188},
     {kCampoVelocidad, "Speed", "Spd", kMagVelocidad, 0, 232},
     {kCampoAltitud, "Altitude", "Alt", kMagAltitud, 1, 232},
@@ -30,6 +33,7 @@ constexpr TFieldInfo kFields[] = {
     {kCampoVelocidadMaxima, "Maximum speed", "Max", kMagVelocidad, 11, -1},
     {kCampoDistanciaManiobra, "Distance to next turn", "Turn", kMagDistancia, 5, -1},
     {kCampoNombreProximo, "Next route point", "Next", kMagTexto, -1, -1},
+    {kCampoRecorridoTrack, "Distance along the track", "Trk", kMagDistancia, 7, -1},
     {kCampoManiobraPequena, "Next turn", "Turn", kMagDistancia, 5, -1},
     {kCampoTiempoDestino, "Time to destination", "ETE", kMagTiempo, 3, 617},
     {kCampoTiempoManiobra, "Time to next turn", "Turn", kMagTiempo, 3, -1},
@@ -37,11 +41,14 @@ constexpr TFieldInfo kFields[] = {
     {kCampoDistanciaDestino, "Distance to destination", "Dst", kMagDistancia, 7, 617},
     {kCampoCartel, "Signpost", "Sign", kMagTexto, -1, -1},
     {kCampoManiobra, "Next manoeuvre", "Turn", kMagDistancia, 5, -1},
+    {kCampoDeslizadorExtra, "Track marker", "Mrk", kMagDistancia, 7, -1},
     {kCampoEstadoFix, "GPS state", "GPS", kMagNinguna, 8, 232},
     {kCampoDiaNoche, "Day or night", "D/N", kMagNinguna, -1, -1},
     {kCampoFecha, "Date", "Date", kMagFecha, 9, -1},
     {kCampoDistanciaRadar, "Distance to radar", "Rad", kMagDistancia, 10, -1},
     {kCampoLimiteVelocidad, "Speed limit", "Lim", kMagVelocidad, 11, -1},
+    {kCampoElementoGrafica, "Charted object", "Obj", kMagTexto, -1, -1},
+    {kCampoTrackGrafica, "Track driven", "Trk", kMagTexto, -1, -1},
     {kCampoRecepcion, "Satellite reception", "Sat", kMagPorcentaje, 12, 232},
     {kCampoCarriles, "Lanes", "Ln", kMagTexto, -1, -1},
     {kCampoHoraSegundos, "Time (seconds)", "Time", kMagTiempo, 3, -1},
@@ -179,6 +186,11 @@ void TTablaCampos::FijaNumero(int32_t field, double number, const char* text, in
 
 void TTablaCampos::FijaSinValor(int32_t field) {
   Fija(field, TValCampo());
+}
+
+bool TTablaCampos::Fijado(int32_t field) const {
+  std::lock_guard<std::mutex> lock(m_lock);
+  return m_fixed.count(field) != 0;
 }
 
 void TTablaCampos::Suelta(int32_t field) {

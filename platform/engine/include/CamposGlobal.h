@@ -20,6 +20,8 @@ class TTablaCampos {
   void Fija(int32_t field, const TValCampo& value);
   void FijaNumero(int32_t field, double number, const char* text = nullptr, int32_t unit = 0);
   void FijaSinValor(int32_t field);
+  // Whether a value (or "no value") is fixed for the field.
+  bool Fijado(int32_t field) const;
   void Suelta(int32_t field);
   void SueltaTodos();
   // The destination the distance and bearing fields refer to.

@@ -5,6 +5,7 @@
 
 #include "CacheBMP.h"
 #include "CamposGlobal.h"
+#include "CamposGrafica.h"
 #include "ElementoGPS.h"
 #include "EngineDevice.h"
 #include "GPSSimulado.h"
@@ -59,7 +60,11 @@ DString TZuntemapEngineInterface::GetIdioma_Name(int language) const {
 
 double TZuntemapEngineInterface::Retorna_Val_Campo_Global(int32_t field, TValCampo& value, bool,
                                                           bool) const {
-  return TTablaCampos::Global().Valor(field, value);
+  TTablaCampos& fields = TTablaCampos::Global();
+  if (!fields.Fijado(field) && CampoDeGrafica(field, const_cast<TZuntemapEngineInterface*>(this)->Datos(), value)) {
+    return value.TieneValor() ? value.numero : 0.0;
+  }
+  return fields.Valor(field, value);
 }
 
 bool TZuntemapEngineInterface::Modifica_Campo_Global3(TElementoGPS* object, int32_t field,

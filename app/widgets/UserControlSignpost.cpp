@@ -1,0 +1,58 @@
+#include "UserControlSignpost.h"
+
+#include <algorithm>
+
+#include "IDC.h"
+#include "PDAUIEngine.h"
+
+namespace {
+
+constexpr const char* kSignpostName = "usercontrol/usercontrolSignpost";
+constexpr int kInnerPadding = 2;
+constexpr int kNewSignFlags = 768;
+
+}  // namespace
+
+TUserControlSignpost::TUserControlSignpost(TWayfenApp* appIn) : app(appIn) {
+  tagName = kSignpostName;
+  style.padding.Clear();
+  style.padding.pixels[TPDAUIEnginePadding::kInner] = kInnerPadding;
+}
+
+void TUserControlSignpost::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
+                                  TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
+  TPDAUIEngineElementUserControl::OnLoad(engineIn, pageIn, parentIn, node, stream);
+}
+
+int TUserControlSignpost::GetPreferredHeight(int availableWidth) {
+  TPDAUIEnginePadding& p = style.padding;
+  int textHeight = 0;
+  if (engine != nullptr && lines > 0) {
+    DString probe;
+    for (int i = 0; i < lines; ++i) probe << "*\n";
+    const int textWidth = std::max(1, availableWidth - p.GetLeft() - p.GetRight());
+    textHeight = std::max(0, engine->GetLinesHeight(probe, font, lines, textWidth));
+  }
+  return std::max(minimumHeight, textHeight + p.GetTop() + p.GetBottom() + p.GetInner());
+}
+
+void TUserControlSignpost::Paint(IDC& dc, int ox, int oy) {
+  const TRectIG content = ContentRectOf(TRectIG(ox + x, oy + y, ox + x + width, oy + y + height));
+  if (content.Width() <= 0 || content.Height() <= 0) return;
+  TFontIG* keptFont = dc.GetFont();
+  if (font.stockFont != nullptr) dc.SetFont(font.stockFont);
+  const float scale = UiScale() > 0.0f ? UiScale() : 1.0f;
+  const int size = static_cast<int>(font.size / scale);
+  const TColorIG colour = style.foregrounds[kStateNormal];
+  const int inner = style.padding.GetInner();
+  if (!label.IsEmpty()) m_sign.NewSignPost(dc, label, nullptr, size, font.bold, colour, kNewSignFlags, inner);
+  const TPDAUIEngineBackground& ground = style.backgrounds[kStateNormal];
+  const bool opaque = ground.kind != TPDAUIEngineBackground::kNone && ground.alpha > 0;
+  const TColorIG keptBk = dc.GetBkColor();
+  if (opaque) dc.SetBkColor(ground.color);
+  dc.PushClipRect(content);
+  m_sign.Pinta(dc, TPointIG(content.left, content.top), opaque, false, size, font.bold, colour, lines, inner);
+  dc.ClearClipRect();
+  dc.SetBkColor(keptBk);
+  dc.SetFont(keptFont);
+}

@@ -1,0 +1,31 @@
+// A road sign of the control's text (set by the pages and controls that
+// host it), word-wrapped on a plate in the element's font and colours, at
+// most five lines. No background and no children are painted. Owned by
+// its box; the application outlives it.
+#pragma once
+
+#include "SignPostPaint.h"
+#include "elements/PDAUIEngineElementUserControl.h"
+
+class TWayfenApp;
+
+class TUserControlSignpost : public TPDAUIEngineElementUserControl {
+ public:
+  explicit TUserControlSignpost(TWayfenApp* app);
+
+  // Five lines of the font at the width less the side paddings, the
+  // paddings around them; at least the minimum height.
+  int GetPreferredHeight(int availableWidth) override;
+  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* node, TFicheroITV* stream) override;
+  void Paint(IDC& dc, int x, int y) override;
+
+  // The sign built last; an empty text keeps it.
+  const TSignPostPaint& Sign() const { return m_sign; }
+
+  TWayfenApp* app;
+  int32_t lines = 5;
+
+ private:
+  TSignPostPaint m_sign;
+};
