@@ -1,5 +1,7 @@
 #include "UserControlVelocity.h"
 
+#include <cmath>
+
 #include "CamposGlobal.h"
 #include "WidgetSupport.h"
 #include "elements/PDAUIEngineElementPage.h"
@@ -28,9 +30,15 @@ TSpeedReading ReadSpeed(const TWayfenApp* app) {
   return r;
 }
 
-// The text of the speed: "--" without a value.
+// Speeds beyond this are a receiver's fault, not a reading.
+constexpr double kMaxShownSpeed = 100000.0;
+
+// The text of the speed: "--" without a value, or for a number no
+// vehicle reaches.
 DString SpeedText(const TValCampo& speed) {
-  return speed.TieneValor() && !speed.texto.IsEmpty() ? speed.texto : DString("--");
+  const bool shown = speed.TieneValor() && !speed.texto.IsEmpty() && std::isfinite(speed.numero) &&
+                     std::fabs(speed.numero) < kMaxShownSpeed;
+  return shown ? speed.texto : DString("--");
 }
 
 // Colours and the "Bordered" flag of a label, put back when it goes.
