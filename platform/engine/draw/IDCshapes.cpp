@@ -143,7 +143,11 @@ void IDC::Line(int x1, int y1, int x2, int y2) {
       FillRectClipped(span, px, 255, -1);
     return;
   }
-  for (int at = lo; at < hi; ++at) {
+  // Only the columns (or rows) that the line's squares reach.
+  const long long endMajor = major0 + (long long)step * (n - 1);
+  const long long reachLo = std::max<long long>(lo, std::min(major0, endMajor) - o);
+  const long long reachHi = std::min<long long>(hi, std::max(major0, endMajor) - o + w);
+  for (long long at = reachLo; at < reachHi; ++at) {
     // A square covers [major - o, major - o + w) of the longer axis.
     const long long nearest = at + o - w + 1, farthest = at + o;
     const long long first = std::max(0LL, step > 0 ? nearest - major0 : major0 - farthest);
@@ -152,8 +156,8 @@ void IDC::Line(int x1, int y1, int x2, int y2) {
     const long long a = minorAt(first), b = minorAt(last);
     const long long from = std::min(a, b) - o, to = std::max(a, b) - o + w;
     TRectIG span;
-    if (xMajor ? SafeRect(at, from, (long long)at + 1, to, span)
-               : SafeRect(from, at, to, (long long)at + 1, span))
+    if (xMajor ? SafeRect(at, from, at + 1, to, span)
+               : SafeRect(from, at, to, at + 1, span))
       FillRectClipped(span, px, 255, -1);
   }
 }

@@ -168,16 +168,16 @@ int TGraficas_2011B::Pinta(IDC& dc, const TRectIG& rect) {
 }
 
 void TGraficas_2011B::PintaCurva(IDC& dc) const {
-  // The area under the curve, one column per pixel, then the curve on top.
-  dc.SetBrush(kArea);
+  // The curve's height in every column, then the area under it, one span
+  // per row and run of columns, then the curve on top.
   std::vector<TPointIG> curve;
   for (int x = m_rect.left; x < m_rect.right; ++x) {
     const double d = DistanciaDe(x + 0.5);
     if (d < m_muestras.front().distancia || d > m_muestras.back().distancia) continue;
     const int y = static_cast<int>(std::lround(std::clamp(YDe(AltitudEn(d)), -1e6, 1e6)));
-    dc.Rectangle(TRectIG(x, std::max(y, m_rect.top), x + 1, m_rect.bottom));
     curve.push_back({x, y});
   }
+  PintaArea(dc, curve);
   dc.SetPen(kCurva, 2);
   for (size_t i = 1; i < curve.size(); ++i) dc.Line(curve[i - 1].x, curve[i - 1].y, curve[i].x, curve[i].y);
   if (m_resaltaWP) {
@@ -186,6 +186,25 @@ void TGraficas_2011B::PintaCurva(IDC& dc) const {
     for (const TMuestra& m : m_muestras) {
       const int x = int(std::lround(XDe(m.distancia))), y = int(std::lround(YDe(m.altitud)));
       dc.Rectangle(TRectIG(x - 2, y - 2, x + 3, y + 3));
+    }
+  }
+}
+
+void TGraficas_2011B::PintaArea(IDC& dc, const std::vector<TPointIG>& curve) const {
+  if (curve.empty()) return;
+  dc.SetBrush(kArea);
+  const int top = std::max<int>(m_rect.top, std::min_element(curve.begin(), curve.end(), [](const TPointIG& a, const TPointIG& b) {
+                                                return a.y < b.y;
+                                              })->y);
+  for (int y = top; y < m_rect.bottom; ++y) {
+    size_t i = 0;
+    while (i < curve.size()) {
+      while (i < curve.size() && curve[i].y > y) ++i;
+      if (i == curve.size()) break;
+      const size_t start = i;
+      while (i + 1 < curve.size() && curve[i + 1].y <= y && curve[i + 1].x == curve[i].x + 1) ++i;
+      dc.Rectangle(TRectIG(curve[start].x, y, curve[i].x + 1, y + 1));
+      ++i;
     }
   }
 }

@@ -108,6 +108,7 @@ class TGraficas_2011B {
   double AltitudEn(double distance) const;
   double TiempoEn(double distance) const;
   void PintaCurva(IDC& dc) const;
+  void PintaArea(IDC& dc, const std::vector<TPointIG>& curve) const;
   void PintaMarcas(IDC& dc) const;
 
   const TElementoGPS* m_track = nullptr;  // identity only; never dereferenced later
