@@ -14,8 +14,11 @@
 #include "GPSSimulado.h"
 #include "VisorPocket.h"
 #include "elements/PDAUIEngineElementBox.h"
+#include "elements/PDAUIEngineElementComboBox.h"
 #include "elements/PDAUIEngineElementImageList.h"
+#include "elements/PDAUIEngineElementListBox.h"
 #include "elements/PDAUIEngineElementLabel.h"
+#include "widgets/GadgetElementoGPSAutoPintable.h"
 #include "widgets/GadgetMapaSatelites.h"
 #include "widgets/UserControlGraficas_2011B.h"
 #include "widgets/UserControlRadarBar.h"
@@ -549,4 +552,110 @@ TEST_F(ChartPictures, AGivenTrackStaysAndAnEmptyOneSaysSo) {
   Advance(50);
   Engine().ClosePage(Engine().TopPage(), true);
   Advance(50);
+}
+
+// --- The self-drawing combo ---------------------------------------------------------
+
+namespace {
+
+// An object that draws its field as the engine's do, and counts the calls;
+// its text field answers -1 when asked.
+class CountingObject : public TBaliza {
+ public:
+  CountingObject() : TBaliza("Counting", TPuntoCoord(1.0, 40.0, 115.0)) {}
+  void Retorna_Val_Campo(int32_t field, TValCampo& value, bool a, bool b) override {
+    TBaliza::Retorna_Val_Campo(field, value, a, b);
+    if (field == kCampoCoordenadas && noneText) value.numero = -1;
+  }
+  void PintaValCampo(IDC& dc, const TRectIG& rect, TColorIG background, TColorIG text, int32_t field,
+                     const TValCampo* value, bool flag) override {
+    ++paints;
+    lastRect = rect;
+    lastGround = background;
+    lastValue = value;
+    TBaliza::PintaValCampo(dc, rect, background, text, field, value, flag);
+  }
+  bool noneText = false;
+  int paints = 0;
+  TRectIG lastRect;
+  TColorIG lastGround;
+  const TValCampo* lastValue = nullptr;
+};
+
+}  // namespace
+
+TEST_F(WidgetPictures, TheSelfDrawingComboLetsTheObjectPaintFaceAndChoices) {
+  CountingObject object;
+  TGadgetElementoGPSAutoPintable* combo = nullptr;
+  OpenWidgets([&](WidgetPage& page) {
+    combo = page.Place(new TGadgetElementoGPSAutoPintable(app.get(), &object, kCampoAltitud), 0);
+  });
+  ASSERT_NE(combo->list, nullptr);
+  EXPECT_TRUE(combo->list->ownerDraw);
+  // The face: the object's own value, no ground, inside the arrow's square.
+  object.paints = 0;
+  Repaint();
+  ASSERT_GT(object.paints, 0);
+  EXPECT_EQ(object.lastValue, nullptr);
+  EXPECT_EQ(object.lastGround.GetRGB(), 0xFF00FFu);
+  TRectIG outer;
+  combo->GetAbsoluteRect(outer);
+  const TRectIG content = combo->ContentRectOf(outer);
+  EXPECT_EQ(object.lastRect.left, content.left);
+  EXPECT_EQ(object.lastRect.right, content.right - content.Height());
+  // The choices: an index outside the list is not drawn.
+  TDibIG target;
+  ASSERT_TRUE(target.Crea(200, -40, 32));
+  IDC dc(&target);
+  const TRectIG row(0, 0, 200, 40);
+  combo->options.Insert(new TValCampo());
+  for (int index : {-1, 1, 99}) {
+    SCOPED_TRACE(index);
+    EXPECT_FALSE(combo->DrawOption(dc, row, index, false, true));
+  }
+  object.paints = 0;
+  EXPECT_TRUE(combo->DrawOption(dc, row, 0, true, true));
+  EXPECT_EQ(object.paints, 1);
+  EXPECT_EQ(object.lastValue, combo->options.At(0));
+  EXPECT_EQ(object.lastGround.GetRGB(), combo->style.backgrounds[TPDAUIEngineElement::kStatePressed].color.GetRGB());
+  EXPECT_EQ(object.lastRect.left, 1);
+  EXPECT_EQ(object.lastRect.top, 1);
+}
+
+TEST_F(WidgetPictures, ATextFieldOfMinusOneShowsNoValueInTheFace) {
+  CountingObject object;
+  object.noneText = true;
+  TGadgetElementoGPSAutoPintable* combo = nullptr;
+  TPDAUIEngineElementComboBox* plain = nullptr;
+  OpenWidgets([&](WidgetPage& page) {
+    combo = page.Place(new TGadgetElementoGPSAutoPintable(app.get(), &object, kCampoCoordenadas), 0);
+    plain = page.Place(new TPDAUIEngineElementComboBox(), 0);
+  });
+  object.paints = 0;
+  plain->value = Engine().GetTranslatedText(DString("{E54}"));
+  Repaint();
+  EXPECT_EQ(object.paints, 0);
+  EXPECT_TRUE(combo->value.IsEmpty());
+  // The face reads as a plain combo showing the text.
+  const zw_display::Frame frame = zw_display::ReadFrame(app->mainWindow);
+  TRectIG a, b;
+  combo->GetAbsoluteRect(a);
+  plain->GetAbsoluteRect(b);
+  ASSERT_EQ(a.Height(), b.Height());
+  int differing = 0;
+  for (int y = 0; y < a.Height(); ++y) {
+    for (int x = 0; x < a.Width(); ++x) {
+      differing += frame.pixels[size_t(a.top + y) * frame.width + a.left + x] !=
+                   frame.pixels[size_t(b.top + y) * frame.width + b.left + x];
+    }
+  }
+  EXPECT_EQ(differing, 0);
+  // The options of a text field sit 40 and 5 inside the row.
+  TDibIG target;
+  ASSERT_TRUE(target.Crea(200, -40, 32));
+  IDC dc(&target);
+  combo->options.Insert(new TValCampo());
+  ASSERT_TRUE(combo->DrawOption(dc, TRectIG(0, 0, 200, 40), 0, false, true));
+  EXPECT_EQ(object.lastRect.left, 40);
+  EXPECT_EQ(object.lastRect.top, 5);
 }

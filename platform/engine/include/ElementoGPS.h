@@ -13,7 +13,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "ColorIG.h"
 #include "DString.h"
+#include "RectIG.h"
 
 class IDC;
 class TDibIG;
@@ -96,6 +98,15 @@ class TElementoGPS {
   // Writes one of the object's fields; false with the reason in error for
   // a field the object does not let the user change (the default).
   virtual bool SetFieldValue(int32_t field, const TValCampo& value, DString& error);
+  // Reads one of the object's fields: "no value" for a field the object
+  // does not have (the default). The flags are the callers' hints.
+  virtual void Retorna_Val_Campo(int32_t field, TValCampo& value, bool flag1, bool flag2);
+  // Draws a field's value into rect: value, or the object's own when null.
+  // The ground is filled with background unless it is magenta (none); a
+  // picture value is drawn fitted, any other as its text and unit on one
+  // line, centred vertically, in text. flag is the callers' hint.
+  virtual void PintaValCampo(IDC& dc, const TRectIG& rect, TColorIG background, TColorIG text, int32_t field,
+                             const TValCampo* value, bool flag);
 
   // --- Set by the engine ------------------------------------------------------
   void SetName(const char* name) { m_name = name; }

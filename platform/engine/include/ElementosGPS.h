@@ -41,6 +41,8 @@ class TBaliza : public TElementoGPS {
   DString GetSubString(int index) const;
   // The altitude (metres, finite, -1000 .. 10000) can be changed.
   bool SetFieldValue(int32_t field, const TValCampo& value, DString& error) override;
+  // The position (text) and the altitude (metres).
+  void Retorna_Val_Campo(int32_t field, TValCampo& value, bool flag1, bool flag2) override;
   TPuntoCoord coord;
 };
 
