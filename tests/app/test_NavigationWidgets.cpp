@@ -12,6 +12,7 @@
 #include "DatosZuntemap.h"
 #include "ElementosGPS.h"
 #include "GPSSimulado.h"
+#include "GeoCode.h"
 #include "VisorPocket.h"
 #include "elements/PDAUIEngineElementBox.h"
 #include "elements/PDAUIEngineElementComboBox.h"
@@ -351,6 +352,21 @@ TEST_F(WidgetPictures, ASignpostShowsItsTextAndKeepsTheLastSign) {
   EXPECT_EQ(sign->Sign().Texto().Strcmp("Market Street - Old Town - Station"), 0);
   EXPECT_GE(sign->GetPreferredHeight(0), 0);
   EXPECT_GE(sign->GetPreferredHeight(-5), 0);
+  // Guiding, the engine's signpost of the next turn is the sign.
+  TGeoCode place;
+  place.nombre = "Market corner";
+  place.coord = TPuntoCoord(1.0100, 40.0100);
+  ASSERT_TRUE(app->engineInterface.Navega({&place}));
+  Advance(300);
+  TValCampo signpost;
+  app->engineInterface.Retorna_Val_Campo_Global(kCampoCartel, signpost, false, false);
+  ASSERT_TRUE(signpost.TieneValor());
+  ASSERT_FALSE(signpost.texto.IsEmpty());
+  sign->label = signpost.texto;
+  Repaint();
+  EXPECT_EQ(sign->Sign().Texto().Strcmp(signpost.texto.Get_str()), 0);
+  EXPECT_GT(sign->Sign().NumLineas(), 0);
+  app->engineInterface.StopNavigation();
 }
 
 TEST_F(WidgetPictures, TheSatellitesControlShowsTheFixState) {
