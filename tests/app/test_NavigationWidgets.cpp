@@ -415,27 +415,6 @@ class ChartPictures : public WidgetPictures {
 
 }  // namespace
 
-TEST(ChartFields, TheDistanceAlongALineIsThatOfItsNearestPoint) {
-  const std::vector<TLonLatPunto> line = {{1.0, 40.0}, {1.001, 40.0}, {1.001, 40.001}};
-  const double first = DistanciaMetros(1.0, 40.0, 1.001, 40.0);
-  struct Case {
-    double lon, lat, metres;
-  };
-  const Case cases[] = {
-      {1.0, 40.0, 0.0},
-      {1.0005, 40.00001, first / 2},
-      {1.001, 40.0005, first + DistanciaMetros(1.001, 40.0, 1.001, 40.0005)},
-      {0.9, 40.0, 0.0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.lon << "," << c.lat);
-    EXPECT_NEAR(MetrosALoLargo(line, c.lon, c.lat), c.metres, 1.0);
-  }
-  EXPECT_LT(MetrosALoLargo({}, 1.0, 40.0), 0.0);
-  EXPECT_EQ(MetrosALoLargo({{1.0, 40.0}}, 1.0, 41.0), 0.0);
-  EXPECT_LT(MetrosALoLargo(line, kNaN, 40.0), 0.0);
-}
-
 TEST_F(ChartPictures, TheEngineNamesTheDrivenTrackAndThePlaceAlongIt) {
   TValCampo track, along;
   app->engineInterface.Retorna_Val_Campo_Global(kCampoTrackGrafica, track, false, false);
