@@ -62,7 +62,8 @@ class HostPage : public TPDAUIEngineElementPage {
 // The application started with the main page on top, in a fresh data folder.
 class Started {
  public:
-  explicit Started(benchmark::State& state) : m_data((std::filesystem::temp_directory_path() / "zw-bench-widgets").string()) {
+  explicit Started(benchmark::State& state)
+      : m_data((std::filesystem::temp_directory_path() / "zw-bench-widgets").string()) {
     std::filesystem::create_directories(m_data);
     setenv("XDG_DATA_HOME", m_data.c_str(), 1);
     zw_display::Reset();

@@ -96,7 +96,9 @@ class WidgetPictures : public PictureTest {
       for (int x = std::max(0, r.left); x < std::min(frame.width, r.right); ++x) {
         const uint32_t p = frame.pixels[static_cast<size_t>(y) * frame.width + x];
         const int red = (p >> 16) & 0xFF, green = (p >> 8) & 0xFF, blue = p & 0xFF;
-        if (std::abs(red - colour.red) < 8 && std::abs(green - colour.green) < 8 && std::abs(blue - colour.blue) < 8) ++n;
+        const bool near = std::abs(red - colour.red) < 8 && std::abs(green - colour.green) < 8 &&
+                          std::abs(blue - colour.blue) < 8;
+        n += near ? 1 : 0;
       }
     }
     return n;
@@ -104,6 +106,11 @@ class WidgetPictures : public PictureTest {
 };
 
 const TColorIG kLimitRed(0x1402FDu);
+
+template <class T>
+bool IsA(TPDAUIEngineElement* element) {
+  return dynamic_cast<T*>(element) != nullptr;
+}
 const TColorIG kWhite(255, 255, 255);
 
 }  // namespace
@@ -111,17 +118,18 @@ const TColorIG kWhite(255, 255, 255);
 // --- The factory ---------------------------------------------------------------
 
 TEST_F(WidgetPictures, TheFactoryBuildsEachControlByItsExactName) {
+  // Each name, and a test that the element is of its class.
   struct Case {
     const char* name;
-    std::function<bool(TPDAUIEngineElement*)> isRight;
+    bool (*isRight)(TPDAUIEngineElement*);
   };
   const Case cases[] = {
-      {"usercontrol/usercontrolSatellites", [](TPDAUIEngineElement* e) { return dynamic_cast<TUserControlSatellites*>(e) != nullptr; }},
-      {"usercontrol/usercontrolGraficas_2011B", [](TPDAUIEngineElement* e) { return dynamic_cast<TUserControlGraficas_2011B*>(e) != nullptr; }},
-      {"usercontrol/usercontrolVelocity", [](TPDAUIEngineElement* e) { return dynamic_cast<TUserControlVelocity*>(e) != nullptr; }},
-      {"usercontrol/usercontrolVelocityBig", [](TPDAUIEngineElement* e) { return dynamic_cast<TUserControlVelocityBig*>(e) != nullptr; }},
-      {"usercontrol/usercontrolRadarBar", [](TPDAUIEngineElement* e) { return dynamic_cast<TUserControlRadarBar*>(e) != nullptr; }},
-      {"usercontrol/usercontrolSignpost", [](TPDAUIEngineElement* e) { return dynamic_cast<TUserControlSignpost*>(e) != nullptr; }},
+      {"usercontrol/usercontrolSatellites", &IsA<TUserControlSatellites>},
+      {"usercontrol/usercontrolGraficas_2011B", &IsA<TUserControlGraficas_2011B>},
+      {"usercontrol/usercontrolVelocity", &IsA<TUserControlVelocity>},
+      {"usercontrol/usercontrolVelocityBig", &IsA<TUserControlVelocityBig>},
+      {"usercontrol/usercontrolRadarBar", &IsA<TUserControlRadarBar>},
+      {"usercontrol/usercontrolSignpost", &IsA<TUserControlSignpost>},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -193,9 +193,9 @@ void TGraficas_2011B::PintaCurva(IDC& dc) const {
 void TGraficas_2011B::PintaArea(IDC& dc, const std::vector<TPointIG>& curve) const {
   if (curve.empty()) return;
   dc.SetBrush(kArea);
-  const int top = std::max<int>(m_rect.top, std::min_element(curve.begin(), curve.end(), [](const TPointIG& a, const TPointIG& b) {
-                                                return a.y < b.y;
-                                              })->y);
+  const auto highest = std::min_element(curve.begin(), curve.end(),
+                                        [](const TPointIG& a, const TPointIG& b) { return a.y < b.y; });
+  const int top = std::max<int>(m_rect.top, highest->y);
   for (int y = top; y < m_rect.bottom; ++y) {
     size_t i = 0;
     while (i < curve.size()) {

@@ -127,6 +127,7 @@ TEST(ObjectFields, AnObjectDrawsAValueOnItsGroundOrNone) {
   // A ground of its own; an empty rectangle draws nothing.
   waypoint.PintaValCampo(dc, rect, TColorIG(0, 0, 200), TColorIG(255, 255, 255), kCampoVelocidad, nullptr, true);
   EXPECT_EQ(target.GetPixel(5, 5).GetRGB(), TColorIG(0, 0, 200).GetRGB());
-  waypoint.PintaValCampo(dc, TRectIG(10, 10, 10, 40), TColorIG(0, 200, 0), TColorIG(0, 0, 0), kCampoAltitud, nullptr, true);
+  waypoint.PintaValCampo(dc, TRectIG(10, 10, 10, 40), TColorIG(0, 200, 0), TColorIG(0, 0, 0), kCampoAltitud,
+                         nullptr, true);
   EXPECT_EQ(target.GetPixel(10, 12).GetRGB(), TColorIG(0, 0, 200).GetRGB());
 }
