@@ -74,8 +74,7 @@ class RowFetcher {
       const uint8_t* row = m_bitmap.Row(sy);
       uint8_t* cov = m_cov.data();
       if (cols.Contiguous()) {
-        row += cols.SrcMin();
-        for (int i = 0; i < n; ++i) cov[i] = uint8_t(255 - row[i]);
+        zw_draw::InvertBytes(cov, row + cols.SrcMin(), n);
       } else {
         for (int i = 0; i < n; ++i) cov[i] = uint8_t(255 - row[cols.Indices()[i]]);
       }
