@@ -44,6 +44,10 @@ void Decode8(const uint8_t* row, const uint8_t* plane, int x0, int n, uint32_t* 
 
 }  // namespace
 
+ptrdiff_t RowStep(const TDibIG& b) {
+  return b.AbsHeight() > 1 ? b.Row(1) - b.Row(0) : 0;
+}
+
 void InvertBytes(uint8_t* d, const uint8_t* s, int n) {
   for (int i = 0; i < n; ++i) d[i] = uint8_t(255 - s[i]);
 }

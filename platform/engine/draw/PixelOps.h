@@ -6,6 +6,7 @@
 // row loops that draw leave every pixel they write opaque.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "ColorIG.h"
@@ -79,6 +80,15 @@ void OverRowOpacity(uint32_t* d, const uint32_t* s, int n, uint32_t opacity);
 void BlendRowOpacity(uint32_t* d, const uint32_t* s, int n, uint32_t opacity);
 // Colour px covering cov[i] x alpha / 255 of each pixel (Mix).
 void CoverageRow(uint32_t* d, const uint8_t* cov, int n, uint32_t px, uint32_t alpha);
+// The same over h rows of w pixels, each row step bytes after the one
+// before (negative where rows are stored bottom-up): one choice of loops
+// for the whole rectangle.
+void FillRect(uint32_t* d, ptrdiff_t dStep, int w, int h, uint32_t px);
+void CopyRect(uint32_t* d, ptrdiff_t dStep, const uint32_t* s, ptrdiff_t sStep, int w, int h);
+void OverRect(uint32_t* d, ptrdiff_t dStep, const uint32_t* s, ptrdiff_t sStep, int w, int h);
+// Bytes from row y to row y + 1 of a bitmap (negative when it is stored
+// bottom-up; 0 for a single row).
+ptrdiff_t RowStep(const TDibIG& b);
 // d[i] = 255 - s[i]: coverage from the bytes of a grey glyph mask.
 void InvertBytes(uint8_t* d, const uint8_t* s, int n);
 // Pixels of the key colour (red, green, blue compared) become transparent

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include "PixelOps.h"
 #include "PixelRows.h"
@@ -68,6 +69,12 @@ const RowOps& ActiveRows() {
   return *g_active.load(std::memory_order_acquire);
 }
 
+template <class T>
+T* Advance(T* row, ptrdiff_t step, int rows) {
+  using Byte = std::conditional_t<std::is_const_v<T>, const uint8_t, uint8_t>;
+  return reinterpret_cast<T*>(reinterpret_cast<Byte*>(row) + step * rows);
+}
+
 }  // namespace
 
 void FillRow(uint32_t* d, int n, uint32_t px) {
@@ -98,6 +105,21 @@ void CoverageRow(uint32_t* d, const uint8_t* cov, int n, uint32_t px, uint32_t a
   ActiveRows().coverage(d, cov, n, px, alpha);
 }
 
+
+void FillRect(uint32_t* d, ptrdiff_t dStep, int w, int h, uint32_t px) {
+  const RowOps& rows = ActiveRows();
+  for (int y = 0; y < h; ++y) rows.fill(Advance(d, dStep, y), w, px);
+}
+
+void CopyRect(uint32_t* d, ptrdiff_t dStep, const uint32_t* s, ptrdiff_t sStep, int w, int h) {
+  const RowOps& rows = ActiveRows();
+  for (int y = 0; y < h; ++y) rows.copy(Advance(d, dStep, y), Advance(s, sStep, y), w);
+}
+
+void OverRect(uint32_t* d, ptrdiff_t dStep, const uint32_t* s, ptrdiff_t sStep, int w, int h) {
+  const RowOps& rows = ActiveRows();
+  for (int y = 0; y < h; ++y) rows.over(Advance(d, dStep, y), Advance(s, sStep, y), w);
+}
 
 const char* PixelPathName(PixelPath path) {
   switch (path) {

@@ -131,9 +131,20 @@ void Copy(uint32_t* d, const uint32_t* s, int n) {
   if (i < n) Store8(d + n - 8, _mm256_or_si256(Load8(s + n - 8), Opaque()));
 }
 
+// Pictures are mostly wholly opaque or wholly clear: eight such pixels
+// are stored or skipped without the arithmetic.
 void OverPixels(uint32_t* d, const uint32_t* s, int n) {
   int i = 0;
-  for (; i + 8 <= n; i += 8) Store8(d + i, Over8(Load8(d + i), Load8(s + i)));
+  for (; i + 8 <= n; i += 8) {
+    const __m256i src = Load8(s + i);
+    if (_mm256_testc_si256(src, Opaque())) {
+      Store8(d + i, src);
+    } else if (_mm256_testz_si256(src, src)) {
+      Store8(d + i, _mm256_or_si256(Load8(d + i), Opaque()));
+    } else {
+      Store8(d + i, Over8(Load8(d + i), src));
+    }
+  }
   if (i < n) Sse2Rows()->over(d + i, s + i, n - i);
 }
 
@@ -152,14 +163,26 @@ void BlendOpacity(uint32_t* d, const uint32_t* s, int n, uint32_t opacity) {
   if (i < n) Sse2Rows()->blendOpacity(d + i, s + i, n - i, opacity);
 }
 
+// Glyph masks are mostly blank or solid: eight such pixels are kept or
+// painted without the arithmetic.
 void Coverage(uint32_t* d, const uint8_t* cov, int n, uint32_t px, uint32_t alpha) {
   const __m256i colour = _mm256_set1_epi32(int(px));
+  const __m256i solid = _mm256_or_si256(colour, Opaque());
   const __m256i cEven = Even(colour);
   const __m256i cOdd = Odd(colour);
   const __m256i a = _mm256_set1_epi16(short(alpha));
   int i = 0;
   for (; i + 8 <= n; i += 8) {
     const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cov + i));
+    const int64_t all = _mm_cvtsi128_si64(bytes);
+    if (all == 0) {
+      Store8(d + i, _mm256_or_si256(Load8(d + i), Opaque()));
+      continue;
+    }
+    if (all == -1 && alpha >= 255) {
+      Store8(d + i, solid);
+      continue;
+    }
     __m256i k2 = Twice(_mm256_cvtepu8_epi32(bytes));
     if (alpha < 255) k2 = Div255(_mm256_mullo_epi16(k2, a));
     Store8(d + i, Mix8(Load8(d + i), cEven, cOdd, k2));

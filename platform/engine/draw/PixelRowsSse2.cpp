@@ -121,9 +121,23 @@ void Copy(uint32_t* d, const uint32_t* s, int n) {
   if (i < n) Store4(d + n - 4, _mm_or_si128(Load4(s + n - 4), opaque));
 }
 
+// Pictures are mostly wholly opaque or wholly clear: four such pixels are
+// stored or skipped without the arithmetic.
 void OverPixels(uint32_t* d, const uint32_t* s, int n) {
+  const __m128i opaque = _mm_set1_epi32(kOpaque);
+  const __m128i zero = _mm_setzero_si128();
   int i = 0;
-  for (; i + 4 <= n; i += 4) Store4(d + i, Over4(Load4(d + i), Load4(s + i)));
+  for (; i + 4 <= n; i += 4) {
+    const __m128i src = Load4(s + i);
+    const int alphas = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(src, opaque), opaque));
+    if (alphas == 0xFFFF) {
+      Store4(d + i, src);
+    } else if (_mm_movemask_epi8(_mm_cmpeq_epi8(src, zero)) == 0xFFFF) {
+      Store4(d + i, _mm_or_si128(Load4(d + i), opaque));
+    } else {
+      Store4(d + i, Over4(Load4(d + i), src));
+    }
+  }
   if (i < n) PortableRows().over(d + i, s + i, n - i);
 }
 
@@ -148,6 +162,16 @@ void Coverage(uint32_t* d, const uint8_t* cov, int n, uint32_t px, uint32_t alph
   const __m128i a = _mm_set1_epi32(int(alpha));
   int i = 0;
   for (; i + 4 <= n; i += 4) {
+    int32_t all;
+    std::memcpy(&all, cov + i, 4);
+    if (all == 0) {
+      Store4(d + i, _mm_or_si128(Load4(d + i), _mm_set1_epi32(kOpaque)));
+      continue;
+    }
+    if (all == -1 && alpha >= 255) {
+      Store4(d + i, _mm_or_si128(colour, _mm_set1_epi32(kOpaque)));
+      continue;
+    }
     __m128i k = Widen4(cov + i);
     if (alpha < 255) k = Scale4(k, a);
     Store4(d + i, Mix4(Load4(d + i), colour, k));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -63,10 +64,15 @@ struct Rows {
         coverage(target.size()), dOffset(dOff), sOffset(sOff) {
     std::mt19937 rng(seed);
     for (uint32_t& px : target) px = rng();
-    for (uint32_t& px : source) px = Premultiplied(rng);
-    for (uint8_t& c : coverage) {
-      const uint32_t pick = rng() % 6;
-      c = uint8_t(pick == 0 ? 0 : pick == 1 ? 255 : rng());
+    // Runs of wholly opaque and wholly clear pixels among the mixed ones.
+    for (size_t i = 0; i < source.size(); ++i) {
+      const size_t run = (i / 11) % 3;
+      source[i] = run == 0 ? Premultiplied(rng) : run == 1 ? (rng() | 0xFF000000u) : 0;
+    }
+    // Runs of blank and solid coverage among the mixed bytes.
+    for (size_t i = 0; i < coverage.size(); ++i) {
+      const size_t run = (i / 13) % 3;
+      coverage[i] = uint8_t(run == 0 ? rng() : run == 1 ? 255 : 0);
     }
   }
   uint32_t* D() { return Aligned(target.data()) + kGuard + dOffset; }
