@@ -152,8 +152,10 @@ struct PeerFrame {
   pixman_image_t* image;
 
   PeerFrame(pixman_format_code_t format, bool alpha) : pixels(size_t(kWidth) * kHeight) {
-    for (int y = 0; y < kHeight; ++y)
-      for (int x = 0; x < kWidth; ++x) pixels[size_t(y) * kWidth + x] = PeerPixel(FramePixel(x, y), alpha);
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x)
+        pixels[size_t(y) * kWidth + x] = PeerPixel(FramePixel(x, y), alpha);
+    }
     image = pixman_image_create_bits(format, kWidth, kHeight, pixels.data(), kWidth * 4);
   }
   ~PeerFrame() { pixman_image_unref(image); }
@@ -195,8 +197,8 @@ void BM_PeerGlyphBlit(benchmark::State& state) {
   std::vector<uint8_t> coverage(size_t(kWidth) * kHeight);
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) coverage[size_t(y) * kWidth + x] = GlyphByte(x, y);
-  pixman_image_t* mask =
-      pixman_image_create_bits(PIXMAN_a8, kWidth, kHeight, reinterpret_cast<uint32_t*>(coverage.data()), kWidth);
+  pixman_image_t* mask = pixman_image_create_bits(
+      PIXMAN_a8, kWidth, kHeight, reinterpret_cast<uint32_t*>(coverage.data()), kWidth);
   const pixman_color_t ink = {200 * 257, 30 * 257, 40 * 257, 0xFFFF};
   pixman_image_t* solid = pixman_image_create_solid_fill(&ink);
   Composite(state, PIXMAN_OP_OVER, solid, mask, target.image);

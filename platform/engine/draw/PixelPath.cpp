@@ -105,7 +105,6 @@ void CoverageRow(uint32_t* d, const uint8_t* cov, int n, uint32_t px, uint32_t a
   ActiveRows().coverage(d, cov, n, px, alpha);
 }
 
-
 void FillRect(uint32_t* d, ptrdiff_t dStep, int w, int h, uint32_t px) {
   const RowOps& rows = ActiveRows();
   for (int y = 0; y < h; ++y) rows.fill(Advance(d, dStep, y), w, px);

@@ -65,8 +65,9 @@ __m256i Scale8(__m256i px, __m256i k2) {
 
 // 255 - alpha of each pixel, in both of its 16-bit lanes.
 __m256i InverseAlpha2(__m256i s) {
-  const __m256i spread = _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1,
-                                          3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1);
+  const __m256i spread =
+      _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1, 3, -1, 3, -1, 7,
+                       -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1);
   return _mm256_xor_si256(_mm256_shuffle_epi8(s, spread), LowBytes());
 }
 
@@ -78,10 +79,10 @@ __m256i Over8(__m256i d, __m256i s) {
 // Colour c (split into even and odd lanes) over d at k2 / 255; opaque results.
 __m256i Mix8(__m256i d, __m256i cEven, __m256i cOdd, __m256i k2) {
   const __m256i ik2 = _mm256_xor_si256(k2, LowBytes());
-  const __m256i even = _mm256_add_epi16(_mm256_mullo_epi16(cEven, k2),
-                                        _mm256_mullo_epi16(Even(d), ik2));
-  const __m256i odd = _mm256_add_epi16(_mm256_mullo_epi16(cOdd, k2),
-                                       _mm256_mullo_epi16(Odd(d), ik2));
+  const __m256i even =
+      _mm256_add_epi16(_mm256_mullo_epi16(cEven, k2), _mm256_mullo_epi16(Even(d), ik2));
+  const __m256i odd =
+      _mm256_add_epi16(_mm256_mullo_epi16(cOdd, k2), _mm256_mullo_epi16(Odd(d), ik2));
   return _mm256_or_si256(Join(Div255(even), Div255(odd)), Opaque());
 }
 
@@ -126,7 +127,8 @@ void Copy(uint32_t* d, const uint32_t* s, int n) {
     for (; i + 8 <= n; i += 8) Store8(d + i, _mm256_or_si256(Load8(s + i), Opaque()));
   } else {
     for (; i + 8 <= n; i += 8)
-      _mm256_store_si256(reinterpret_cast<__m256i*>(d + i), _mm256_or_si256(Load8(s + i), Opaque()));
+      _mm256_store_si256(reinterpret_cast<__m256i*>(d + i),
+                         _mm256_or_si256(Load8(s + i), Opaque()));
   }
   if (i < n) Store8(d + n - 8, _mm256_or_si256(Load8(s + n - 8), Opaque()));
 }

@@ -42,7 +42,8 @@ void Coverage(uint32_t* d, const uint8_t* cov, int n, uint32_t px, uint32_t alph
   }
 }
 
-constexpr RowOps kPortable = {Fill, OverConst, Copy, OverPixels, OverOpacity, BlendOpacity, Coverage};
+constexpr RowOps kPortable = {Fill,        OverConst,    Copy,    OverPixels,
+                              OverOpacity, BlendOpacity, Coverage};
 
 }  // namespace
 

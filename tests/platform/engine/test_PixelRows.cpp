@@ -22,8 +22,8 @@ constexpr PixelPath kAllPaths[] = {PixelPath::Portable, PixelPath::Sse2, PixelPa
                                    PixelPath::Neon};
 constexpr int kSizes[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, 480};
 constexpr uint32_t kLevels[] = {0, 1, 2, 127, 128, 129, 253, 254, 255};
-constexpr int kGuard = 8;     // pixels kept around each row, never to be written
-constexpr int kOffsets = 8;   // row starts at 0..7 pixels past a 64-byte boundary
+constexpr int kGuard = 8;    // pixels kept around each row, never to be written
+constexpr int kOffsets = 8;  // row starts at 0..7 pixels past a 64-byte boundary
 
 // Restores the path chosen before the test.
 class PathGuard {
@@ -52,32 +52,44 @@ uint32_t Premultiplied(std::mt19937& rng) {
   return px;
 }
 
-// The row buffers of one case: a target and a source at given offsets, with
-// guard pixels around both.
+// The row buffers of one case: a target and a source starting at given
+// offsets past a 64-byte boundary, with guard pixels around both. The
+// contents depend on the seed only, not on where the buffers lie.
 struct Rows {
   std::vector<uint32_t> target, source;
   std::vector<uint8_t> coverage;
+  size_t size;
+  uint32_t* targetBase;
+  uint32_t* sourceBase;
   int dOffset, sOffset;
 
   Rows(int n, int dOff, int sOff, uint32_t seed)
-      : target(size_t(n + 2 * kGuard + 16 + kOffsets)), source(target.size()),
-        coverage(target.size()), dOffset(dOff), sOffset(sOff) {
+      : target(size_t(n + 2 * kGuard + kOffsets + 16)),
+        source(target.size()),
+        coverage(target.size()),
+        size(size_t(n + 2 * kGuard + kOffsets)),
+        targetBase(Aligned(target.data())),
+        sourceBase(Aligned(source.data())),
+        dOffset(dOff),
+        sOffset(sOff) {
     std::mt19937 rng(seed);
-    for (uint32_t& px : target) px = rng();
+    for (size_t i = 0; i < size; ++i) targetBase[i] = rng();
     // Runs of wholly opaque and wholly clear pixels among the mixed ones.
-    for (size_t i = 0; i < source.size(); ++i) {
+    for (size_t i = 0; i < size; ++i) {
       const size_t run = (i / 11) % 3;
-      source[i] = run == 0 ? Premultiplied(rng) : run == 1 ? (rng() | 0xFF000000u) : 0;
+      sourceBase[i] = run == 0 ? Premultiplied(rng) : run == 1 ? (rng() | 0xFF000000u) : 0;
     }
     // Runs of blank and solid coverage among the mixed bytes.
-    for (size_t i = 0; i < coverage.size(); ++i) {
+    for (size_t i = 0; i < size; ++i) {
       const size_t run = (i / 13) % 3;
       coverage[i] = uint8_t(run == 0 ? rng() : run == 1 ? 255 : 0);
     }
   }
-  uint32_t* D() { return Aligned(target.data()) + kGuard + dOffset; }
-  const uint32_t* S() { return Aligned(source.data()) + kGuard + sOffset; }
+  uint32_t* D() { return targetBase + kGuard + dOffset; }
+  const uint32_t* S() { return sourceBase + kGuard + sOffset; }
   const uint8_t* C() { return coverage.data() + kGuard + sOffset; }
+  // The target with its guards.
+  std::vector<uint32_t> Target() const { return {targetBase, targetBase + size}; }
 
  private:
   static uint32_t* Aligned(uint32_t* p) {
@@ -94,7 +106,8 @@ struct Op {
 
 const Op kOps[] = {
     {"fill", [](Rows& r, int n, uint32_t level) { zw_draw::FillRow(r.D(), n, 0x123456u * level); }},
-    {"over a constant", [](Rows& r, int n, uint32_t level) {
+    {"over a constant",
+     [](Rows& r, int n, uint32_t level) {
        zw_draw::OverConstRow(r.D(), n, zw_draw::Scale(0xFF4080C0u, level));
      }},
     {"copy", [](Rows& r, int n, uint32_t) { zw_draw::CopyRow(r.D(), r.S(), n); }},
@@ -103,18 +116,17 @@ const Op kOps[] = {
      [](Rows& r, int n, uint32_t level) { zw_draw::OverRowOpacity(r.D(), r.S(), n, level); }},
     {"blend at an opacity",
      [](Rows& r, int n, uint32_t level) { zw_draw::BlendRowOpacity(r.D(), r.S(), n, level); }},
-    {"coverage", [](Rows& r, int n, uint32_t level) {
-       zw_draw::CoverageRow(r.D(), r.C(), n, 0xFFC81E28u, level);
-     }},
+    {"coverage", [](Rows& r, int n,
+                    uint32_t level) { zw_draw::CoverageRow(r.D(), r.C(), n, 0xFFC81E28u, level); }},
 };
 
-// The whole target buffer after one operation on the given path.
+// The target row and its guards after one operation on the given path.
 std::vector<uint32_t> DrawOn(PixelPath path, const Op& op, int n, int dOff, int sOff,
                              uint32_t level) {
   EXPECT_TRUE(zw_draw::UsePixelPath(path));
   Rows rows(n, dOff, sOff, uint32_t(n * 131 + dOff * 17 + sOff * 7 + level));
   op.draw(rows, n, level);
-  return rows.target;
+  return rows.Target();
 }
 
 TEST(PixelRows, EveryPathDrawsThePortablePixels) {
@@ -126,10 +138,11 @@ TEST(PixelRows, EveryPathDrawsThePortablePixels) {
         for (int dOff = 0; dOff < kOffsets; ++dOff) {
           for (uint32_t level : kLevels) {
             const int sOff = (dOff * 3 + n) % kOffsets;  // source alignment apart from the target's
-            SCOPED_TRACE(std::string(zw_draw::PixelPathName(path)) + " " + op.name + " n=" +
-                         std::to_string(n) + " offsets " + std::to_string(dOff) + "/" +
+            SCOPED_TRACE(std::string(zw_draw::PixelPathName(path)) + " " + op.name +
+                         " n=" + std::to_string(n) + " offsets " + std::to_string(dOff) + "/" +
                          std::to_string(sOff) + " level " + std::to_string(level));
-            const std::vector<uint32_t> expected = DrawOn(PixelPath::Portable, op, n, dOff, sOff, level);
+            const std::vector<uint32_t> expected =
+                DrawOn(PixelPath::Portable, op, n, dOff, sOff, level);
             ASSERT_EQ(DrawOn(path, op, n, dOff, sOff, level), expected);
           }
         }
@@ -169,7 +182,8 @@ TEST(PixelRows, PortableLoopsKeepTheExactArithmetic) {
       const uint32_t scaled = Round255(sc * level);
       const uint32_t scaledAlpha = Round255(a * level);
       EXPECT_EQ(Channel(opacity, shift), scaled + Round255(dc * (255 - scaledAlpha)));
-      EXPECT_EQ(Channel(covered, shift), Round255(Channel(0xFFC81E28u, shift) * k + dc * (255 - k)));
+      EXPECT_EQ(Channel(covered, shift),
+                Round255(Channel(0xFFC81E28u, shift) * k + dc * (255 - k)));
     }
     EXPECT_EQ(over >> 24, 255u);
     EXPECT_EQ(opacity >> 24, 255u);
@@ -246,9 +260,9 @@ TEST(PixelRows, ClippedDrawingIsTheSameOnEveryPath) {
     ASSERT_TRUE(zw_draw::UsePixelPath(PixelPath::Portable));
     const std::vector<uint32_t> expected = DrawScene(clip);
     for (PixelPath path : FastPaths()) {
-      SCOPED_TRACE(std::string(zw_draw::PixelPathName(path)) + " clip " + std::to_string(clip.left) +
-                   "," + std::to_string(clip.top) + "," + std::to_string(clip.right) + "," +
-                   std::to_string(clip.bottom));
+      SCOPED_TRACE(std::string(zw_draw::PixelPathName(path)) + " clip " +
+                   std::to_string(clip.left) + "," + std::to_string(clip.top) + "," +
+                   std::to_string(clip.right) + "," + std::to_string(clip.bottom));
       ASSERT_TRUE(zw_draw::UsePixelPath(path));
       EXPECT_EQ(DrawScene(clip), expected);
     }
