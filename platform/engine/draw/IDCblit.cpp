@@ -44,6 +44,8 @@ class RowFetcher {
         m_direct(bitmap.BitsPerPixel() == 32 && !m_key && !m_straight) {}
 
   bool Opaque() const { return m_opaque; }
+  // Whether Pixels answers the bitmap's own rows.
+  bool Direct() const { return m_direct; }
 
   const uint32_t* Pixels(int sy, const AxisMap& cols) {
     const int n = cols.Count();
@@ -74,8 +76,7 @@ class RowFetcher {
       const uint8_t* row = m_bitmap.Row(sy);
       uint8_t* cov = m_cov.data();
       if (cols.Contiguous()) {
-        row += cols.SrcMin();
-        for (int i = 0; i < n; ++i) cov[i] = uint8_t(255 - row[i]);
+        zw_draw::InvertBytes(cov, row + cols.SrcMin(), n);
       } else {
         for (int i = 0; i < n; ++i) cov[i] = uint8_t(255 - row[cols.Indices()[i]]);
       }
@@ -151,6 +152,20 @@ void BlitRow(uint32_t* d, int sy, const AxisMap& cols, RowFetcher& fetch,
   }
 }
 
+// An unscaled copy or OVER of rows read in place, the whole rectangle in one
+// call; false for every other blit.
+bool BlitInPlace(TDibIG& target, const AxisMap& rows, const AxisMap& cols, const TDibIG& bitmap,
+                 const RowFetcher& fetch, const TAdvStetchDIBitsData& data) {
+  if (!fetch.Direct() || !rows.Contiguous() || !cols.Contiguous() ||
+      (data.modo & kAdvCobertura) != 0 || OpacityOf(data) != 255)
+    return false;
+  uint32_t* d = reinterpret_cast<uint32_t*>(target.Row(rows.First())) + cols.First();
+  const uint32_t* s = reinterpret_cast<const uint32_t*>(bitmap.Row(rows.SrcMin())) + cols.SrcMin();
+  const auto draw = fetch.Opaque() ? zw_draw::CopyRect : zw_draw::OverRect;
+  draw(d, zw_draw::RowStep(target), s, zw_draw::RowStep(bitmap), cols.Count(), rows.Count());
+  return true;
+}
+
 }  // namespace
 
 void IDC::StretchDIBits(const TRectIG& dst, const TRectIG& src, const TDibIG* bitmap,
@@ -208,6 +223,7 @@ void IDC::Blit(const TRectIG& dst, const TRectIG& src, const TDibIG& bitmap,
                   bitmap.AbsHeight()))
     return;
   RowFetcher fetch(bitmap, data);
+  if (BlitInPlace(*m_target, rows, cols, bitmap, fetch, data)) return;
   for (int j = 0; j < rows.Count(); ++j) {
     uint32_t* d = reinterpret_cast<uint32_t*>(m_target->Row(rows.First() + j)) + cols.First();
     BlitRow(d, rows.At(j), cols, fetch, data);

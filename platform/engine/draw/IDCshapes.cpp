@@ -300,6 +300,11 @@ void IDC::FillSpan(int y, int x0, int x1, uint32_t colour, int alpha, int hatch)
 
 void IDC::FillRectClipped(const TRectIG& rect, uint32_t colour, int alpha, int hatch) {
   const TRectIG vis = rect.Intersect(m_clip);
+  if (hatch < 0 && alpha >= 255 && !vis.IsEmpty()) {
+    zw_draw::FillRect(reinterpret_cast<uint32_t*>(m_target->Row(vis.top)) + vis.left,
+                      zw_draw::RowStep(*m_target), vis.Width(), vis.Height(), colour);
+    return;
+  }
   for (int y = vis.top; y < vis.bottom; ++y) FillSpan(y, vis.left, vis.right, colour, alpha, hatch);
 }
 

@@ -6,6 +6,7 @@
 // row loops that draw leave every pixel they write opaque.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "ColorIG.h"
@@ -66,7 +67,9 @@ inline uint32_t PremultipliedOf(const TColorIG& c, uint32_t alpha) {
   return Scale(PixelOf(c), alpha);
 }
 
-// Drawing loops over n pixels of a target row.
+// Drawing loops over n pixels of a target row, through the active
+// PixelPath. For premultiplied sources (no colour above its alpha) every
+// path draws the same pixels.
 void FillRow(uint32_t* d, int n, uint32_t px);
 void OverConstRow(uint32_t* d, int n, uint32_t premultiplied);
 void CopyRow(uint32_t* d, const uint32_t* s, int n);
@@ -77,6 +80,17 @@ void OverRowOpacity(uint32_t* d, const uint32_t* s, int n, uint32_t opacity);
 void BlendRowOpacity(uint32_t* d, const uint32_t* s, int n, uint32_t opacity);
 // Colour px covering cov[i] x alpha / 255 of each pixel (Mix).
 void CoverageRow(uint32_t* d, const uint8_t* cov, int n, uint32_t px, uint32_t alpha);
+// The same over h rows of w pixels, each row step bytes after the one
+// before (negative where rows are stored bottom-up): one choice of loops
+// for the whole rectangle.
+void FillRect(uint32_t* d, ptrdiff_t dStep, int w, int h, uint32_t px);
+void CopyRect(uint32_t* d, ptrdiff_t dStep, const uint32_t* s, ptrdiff_t sStep, int w, int h);
+void OverRect(uint32_t* d, ptrdiff_t dStep, const uint32_t* s, ptrdiff_t sStep, int w, int h);
+// Bytes from row y to row y + 1 of a bitmap (negative when it is stored
+// bottom-up; 0 for a single row).
+ptrdiff_t RowStep(const TDibIG& b);
+// d[i] = 255 - s[i]: coverage from the bytes of a grey glyph mask.
+void InvertBytes(uint8_t* d, const uint8_t* s, int n);
 // Pixels of the key colour (red, green, blue compared) become transparent
 // black; the others stay as they are.
 void KeyRow(uint32_t* p, int n, uint32_t keyRGB);
@@ -93,5 +107,19 @@ void DecodeRow(const TDibIG& b, int y, int x0, int n, uint32_t* out);
 // The reverse: stores n pixels at row y from column x0 in b's depth (16 and
 // 8 bits keep alpha in their plane when they have one).
 void EncodeRow(TDibIG& b, int y, int x0, int n, const uint32_t* in);
+
+// The instruction sets the drawing loops are built for. The portable path is
+// the reference the others are tested against.
+enum class PixelPath { Portable, Sse2, Avx2, Neon };
+
+const char* PixelPathName(PixelPath path);
+// Built in and run by this processor.
+bool PixelPathAvailable(PixelPath path);
+// The fastest available path, unless the environment variable ZW_PIXEL_PATH
+// names another available one by its name, or UsePixelPath chose one.
+PixelPath ActivePixelPath();
+// For tests and benchmarks; false, changing nothing, when the path is not
+// available.
+bool UsePixelPath(PixelPath path);
 
 }  // namespace zw_draw

@@ -1,0 +1,211 @@
+// The row loops eight pixels at a time with AVX2, chosen at run time where
+// the processor has it. Channels are worked on in place in 16-bit lanes: the
+// even lanes hold blue and red, the odd ones green and alpha, so no lane is
+// ever moved across. The arithmetic is that of the portable loops (x / 255
+// rounded is ((x + 128) * 257) >> 16 for these products, exactly). The last
+// few pixels of a row go through the SSE2 loops.
+#include "PixelRows.h"
+
+#if defined(__AVX2__)
+#include <immintrin.h>
+
+namespace zw_draw {
+
+namespace {
+
+__m256i Load8(const uint32_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+void Store8(uint32_t* p, __m256i v) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+
+// Pixels before d + i is 32-byte aligned, so that the stores after it are
+// (none for a row that never is).
+int HeadOf(const uint32_t* d) {
+  const uintptr_t address = reinterpret_cast<uintptr_t>(d);
+  return (address & 3) ? 0 : int((32 - (address & 31)) & 31) / 4;
+}
+
+__m256i Opaque() {
+  return _mm256_set1_epi32(int(0xFF000000u));
+}
+
+__m256i LowBytes() {
+  return _mm256_set1_epi32(0x00FF00FF);
+}
+
+__m256i Even(__m256i px) {
+  return _mm256_and_si256(px, LowBytes());
+}
+
+__m256i Odd(__m256i px) {
+  return _mm256_srli_epi16(px, 8);
+}
+
+// Even and odd lanes of results below 256 back into pixels.
+__m256i Join(__m256i even, __m256i odd) {
+  return _mm256_or_si256(even, _mm256_slli_epi16(odd, 8));
+}
+
+__m256i Div255(__m256i x) {
+  return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
+}
+
+// A factor of each pixel (its 32-bit lane, 0-255) in both of its 16-bit lanes.
+__m256i Twice(__m256i k) {
+  return _mm256_or_si256(k, _mm256_slli_epi32(k, 16));
+}
+
+// Every channel times k / 255, k2 as Twice gives it.
+__m256i Scale8(__m256i px, __m256i k2) {
+  return Join(Div255(_mm256_mullo_epi16(Even(px), k2)), Div255(_mm256_mullo_epi16(Odd(px), k2)));
+}
+
+// 255 - alpha of each pixel, in both of its 16-bit lanes.
+__m256i InverseAlpha2(__m256i s) {
+  const __m256i spread =
+      _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1, 3, -1, 3, -1, 7,
+                       -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1);
+  return _mm256_xor_si256(_mm256_shuffle_epi8(s, spread), LowBytes());
+}
+
+// Premultiplied s over d; opaque results.
+__m256i Over8(__m256i d, __m256i s) {
+  return _mm256_or_si256(_mm256_add_epi8(s, Scale8(d, InverseAlpha2(s))), Opaque());
+}
+
+// Colour c (split into even and odd lanes) over d at k2 / 255; opaque results.
+__m256i Mix8(__m256i d, __m256i cEven, __m256i cOdd, __m256i k2) {
+  const __m256i ik2 = _mm256_xor_si256(k2, LowBytes());
+  const __m256i even =
+      _mm256_add_epi16(_mm256_mullo_epi16(cEven, k2), _mm256_mullo_epi16(Even(d), ik2));
+  const __m256i odd =
+      _mm256_add_epi16(_mm256_mullo_epi16(cOdd, k2), _mm256_mullo_epi16(Odd(d), ik2));
+  return _mm256_or_si256(Join(Div255(even), Div255(odd)), Opaque());
+}
+
+// Rows of eight pixels or more: an unaligned store for the first eight,
+// aligned ones from there, and the last eight again unaligned. Pixels
+// written twice get the same value twice.
+void Fill(uint32_t* d, int n, uint32_t px) {
+  const uint32_t opaque = px | 0xFF000000u;
+  if (n < 8) {
+    for (int i = 0; i < n; ++i) d[i] = opaque;
+    return;
+  }
+  const __m256i v = _mm256_set1_epi32(int(opaque));
+  Store8(d, v);
+  int i = HeadOf(d);
+  if (i == 0 && (reinterpret_cast<uintptr_t>(d) & 31)) {
+    for (; i + 8 <= n; i += 8) Store8(d + i, v);
+  } else {
+    for (; i + 8 <= n; i += 8) _mm256_store_si256(reinterpret_cast<__m256i*>(d + i), v);
+  }
+  if (i < n) Store8(d + n - 8, v);
+}
+
+void OverConst(uint32_t* d, int n, uint32_t premultiplied) {
+  const __m256i s = _mm256_set1_epi32(int(premultiplied));
+  const __m256i ik2 = InverseAlpha2(s);
+  int i = 0;
+  for (; i + 8 <= n; i += 8)
+    Store8(d + i, _mm256_or_si256(_mm256_add_epi8(s, Scale8(Load8(d + i), ik2)), Opaque()));
+  if (i < n) Sse2Rows()->overConst(d + i, n - i, premultiplied);
+}
+
+// As Fill; d and s never overlap.
+void Copy(uint32_t* d, const uint32_t* s, int n) {
+  if (n < 8) {
+    for (int i = 0; i < n; ++i) d[i] = s[i] | 0xFF000000u;
+    return;
+  }
+  Store8(d, _mm256_or_si256(Load8(s), Opaque()));
+  int i = HeadOf(d);
+  if (i == 0 && (reinterpret_cast<uintptr_t>(d) & 31)) {
+    for (; i + 8 <= n; i += 8) Store8(d + i, _mm256_or_si256(Load8(s + i), Opaque()));
+  } else {
+    for (; i + 8 <= n; i += 8)
+      _mm256_store_si256(reinterpret_cast<__m256i*>(d + i),
+                         _mm256_or_si256(Load8(s + i), Opaque()));
+  }
+  if (i < n) Store8(d + n - 8, _mm256_or_si256(Load8(s + n - 8), Opaque()));
+}
+
+// Pictures are mostly wholly opaque or wholly clear: eight such pixels
+// are stored or skipped without the arithmetic.
+void OverPixels(uint32_t* d, const uint32_t* s, int n) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i src = Load8(s + i);
+    if (_mm256_testc_si256(src, Opaque())) {
+      Store8(d + i, src);
+    } else if (_mm256_testz_si256(src, src)) {
+      Store8(d + i, _mm256_or_si256(Load8(d + i), Opaque()));
+    } else {
+      Store8(d + i, Over8(Load8(d + i), src));
+    }
+  }
+  if (i < n) Sse2Rows()->over(d + i, s + i, n - i);
+}
+
+void OverOpacity(uint32_t* d, const uint32_t* s, int n, uint32_t opacity) {
+  const __m256i k2 = Twice(_mm256_set1_epi32(int(opacity)));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) Store8(d + i, Over8(Load8(d + i), Scale8(Load8(s + i), k2)));
+  if (i < n) Sse2Rows()->overOpacity(d + i, s + i, n - i, opacity);
+}
+
+void BlendOpacity(uint32_t* d, const uint32_t* s, int n, uint32_t opacity) {
+  const __m256i k2 = Twice(_mm256_set1_epi32(int(opacity)));
+  int i = 0;
+  for (; i + 8 <= n; i += 8)
+    Store8(d + i, Over8(Load8(d + i), Scale8(_mm256_or_si256(Load8(s + i), Opaque()), k2)));
+  if (i < n) Sse2Rows()->blendOpacity(d + i, s + i, n - i, opacity);
+}
+
+// Glyph masks are mostly blank or solid: eight such pixels are kept or
+// painted without the arithmetic.
+void Coverage(uint32_t* d, const uint8_t* cov, int n, uint32_t px, uint32_t alpha) {
+  const __m256i colour = _mm256_set1_epi32(int(px));
+  const __m256i solid = _mm256_or_si256(colour, Opaque());
+  const __m256i cEven = Even(colour);
+  const __m256i cOdd = Odd(colour);
+  const __m256i a = _mm256_set1_epi16(short(alpha));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cov + i));
+    const int64_t all = _mm_cvtsi128_si64(bytes);
+    if (all == 0) {
+      Store8(d + i, _mm256_or_si256(Load8(d + i), Opaque()));
+      continue;
+    }
+    if (all == -1 && alpha >= 255) {
+      Store8(d + i, solid);
+      continue;
+    }
+    __m256i k2 = Twice(_mm256_cvtepu8_epi32(bytes));
+    if (alpha < 255) k2 = Div255(_mm256_mullo_epi16(k2, a));
+    Store8(d + i, Mix8(Load8(d + i), cEven, cOdd, k2));
+  }
+  if (i < n) Sse2Rows()->coverage(d + i, cov + i, n - i, px, alpha);
+}
+
+constexpr RowOps kAvx2 = {Fill, OverConst, Copy, OverPixels, OverOpacity, BlendOpacity, Coverage};
+
+}  // namespace
+
+const RowOps* Avx2Rows() {
+  return &kAvx2;
+}
+
+}  // namespace zw_draw
+
+#else
+
+const zw_draw::RowOps* zw_draw::Avx2Rows() {
+  return nullptr;
+}
+
+#endif
