@@ -164,8 +164,7 @@ void TPDAUIEngineWinCE::OnTickMessage(UINT_PTR timerId) {
   // the tick, which may close pages and run whatever they call.
   const uint32_t wait = TickSpacingLeft();
   if (wait > 0 && !m_deferredTickSet && mainWindow != nullptr) {
-    // One millisecond more: the window timers and the tick read two clocks.
-    m_deferredTickSet = SetTimer(mainWindow, kDeferredTickTimerId, wait + 1, nullptr) != 0;
+    m_deferredTickSet = SetTimer(mainWindow, kDeferredTickTimerId, wait, nullptr) != 0;
   }
   OnTimerTick();
 }
