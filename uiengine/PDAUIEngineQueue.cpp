@@ -61,12 +61,6 @@ void TPDAUIEngine::AddRefreshElement(TPDAUIEngineElement* element, uint32_t) {
   host->AddRefreshEntry(element);
 }
 
-uint32_t TPDAUIEngine::TickSpacingLeft() {
-  if (!m_tickRan) return 0;
-  const uint32_t since = GetMilliseconds() - lastTick;
-  return since < kMinTickSpacingMs ? kMinTickSpacingMs - since : 0;
-}
-
 int TPDAUIEngine::OnTimerTick() {
   const uint32_t now = GetMilliseconds();
   if (m_tickRan && now - lastTick < kMinTickSpacingMs) return 0;
@@ -82,6 +76,12 @@ int TPDAUIEngine::OnTimerTick() {
   int beat = 0;
   RunLoggingFailures("tick: beat", [&] { beat = TBasePostExecute::BeatTimer(); });
   return beat;
+}
+
+uint32_t TPDAUIEngine::TickSpacingLeft() {
+  if (!m_tickRan) return 0;
+  const uint32_t since = GetMilliseconds() - lastTick;
+  return since < kMinTickSpacingMs ? kMinTickSpacingMs - since : 0;
 }
 
 void TPDAUIEngine::RemoveRefreshElement(TPDAUIEngineElement* element) {
