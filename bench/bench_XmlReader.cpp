@@ -1,9 +1,11 @@
 // Throughput of the XML reader on a skin-like document of a few megabytes,
-// side by side with expat on the same bytes. The reader builds the whole node
-// tree (and deletes it); expat once only reports the items to counting
-// handlers, once builds the same kind of tree.
+// side by side with expat on the same bytes where expat is installed. The
+// reader builds the whole node tree (and deletes it); expat once only reports
+// the items to counting handlers, once builds the same kind of tree.
 #include <benchmark/benchmark.h>
+#if ZW_BENCH_EXPAT
 #include <expat.h>
+#endif
 
 #include <string>
 #include <vector>
@@ -72,6 +74,8 @@ void BM_XmlReader(benchmark::State& state) {
                           static_cast<int64_t>(xml.size()));
 }
 BENCHMARK(BM_XmlReader)->Unit(benchmark::kMillisecond);
+
+#if ZW_BENCH_EXPAT
 
 struct TExpatCounts {
   long elements = 0;
@@ -164,6 +168,7 @@ void BM_ExpatToNodes(benchmark::State& state) {
                           static_cast<int64_t>(xml.size()));
 }
 BENCHMARK(BM_ExpatToNodes)->Unit(benchmark::kMillisecond);
+#endif
 
 }  // namespace
 

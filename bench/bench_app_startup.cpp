@@ -1,7 +1,7 @@
 // Start-up of the application on the headless display: from a fresh
 // application object to the first painted main page (the engine library's
-// stages, the skin, the splash page and the main page), and the resident
-// memory afterwards.
+// stages, the skin, the splash page and the main page) on a data folder of
+// an earlier start, and the resident memory afterwards.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -46,10 +46,42 @@ double ResidentMegabytes() {
   return kb / 1024.0;
 }
 
+// Messages are pumped until one pump paints a frame with the page that
+// `done` is waiting for on top; false when that never happens.
+template <typename Done>
+bool PumpUntilPainted(TPDAUIEngine* engine, Done done) {
+  for (int i = 0; i < 20000; ++i) {
+    const int before = engine->framesPainted;
+    zw_display::RunPending();
+    if (done() && engine->framesPainted > before) return true;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return false;
+}
+
+// A start as every one after the first: the data folder holds settings in
+// which the first-run language step is done.
+void WriteSettingsOfALaterStart() {
+  zw_display::Reset();
+  zw_display::UseBackend("headless");
+  auto* app = new BenchApp();
+  if (app->Init() != 0) {
+    app->Run();
+    PumpUntilPainted(app->Engine(), [&] { return app->splashPage == nullptr; });
+    TConfig& config = app->engineInterface.Config();
+    config.initialSteps.SetValor("stepShowPageIdioma:never");
+    DString error;
+    config.Save(error);
+  }
+  delete app;
+}
+
 void BM_StartupToFirstPaintedMainPage(benchmark::State& state) {
   const std::string data = (std::filesystem::temp_directory_path() / "zw-bench-startup").string();
+  std::filesystem::remove_all(data);
   std::filesystem::create_directories(data);
   setenv("XDG_DATA_HOME", data.c_str(), 1);
+  WriteSettingsOfALaterStart();
   double resident = 0;
   for (auto _ : state) {
     zw_display::Reset();
@@ -62,17 +94,15 @@ void BM_StartupToFirstPaintedMainPage(benchmark::State& state) {
     }
     app->Run();
     TPDAUIEngine* engine = app->Engine();
-    // Until a pump of the messages paints a frame with the main page on top.
-    for (int i = 0; i < 20000; ++i) {
-      const int before = engine->framesPainted;
-      zw_display::RunPending();
-      if (engine->TopPage() == app->mainPage && engine->framesPainted > before) break;
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    const bool shown = PumpUntilPainted(engine, [&] { return engine->TopPage() == app->mainPage; });
     state.PauseTiming();
     resident = ResidentMegabytes();
     delete app;
     state.ResumeTiming();
+    if (!shown) {
+      state.SkipWithError("the main page was never painted on top");
+      break;
+    }
   }
   state.counters["resident_MB"] = resident;
   std::filesystem::remove_all(data);

@@ -46,16 +46,39 @@ void BM_FrameCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameCopy);
 
+// A first start in the data folder of XDG_DATA_HOME, which leaves settings
+// in which the first-run language step is done: the starts after it go
+// straight to the main page.
+void WriteSettingsOfALaterStart() {
+  zw_display::Reset();
+  zw_display::UseBackend("headless");
+  auto* app = new BenchApp();
+  if (app->Init() != 0) {
+    app->Run();
+    for (int i = 0; i < 5000 && app->splashPage != nullptr; ++i) {
+      zw_display::RunPending();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    TConfig& config = app->engineInterface.Config();
+    config.initialSteps.SetValor("stepShowPageIdioma:never");
+    DString error;
+    config.Save(error);
+  }
+  delete app;
+}
+
 // The application started on the headless display with the main page on
-// top, in a fresh application-data folder; null (and the benchmark skipped)
-// when that does not happen.
+// top, in an application-data folder of an earlier start; null (and the
+// benchmark skipped) when that does not happen.
 class StartedApp {
  public:
   StartedApp(benchmark::State& state, const char* folder)
       : m_data((std::filesystem::temp_directory_path() / folder).string()) {
     state.counters[kFramesCounter] = 0;
+    std::filesystem::remove_all(m_data);
     std::filesystem::create_directories(m_data);
     setenv("XDG_DATA_HOME", m_data.c_str(), 1);
+    WriteSettingsOfALaterStart();
     zw_display::Reset();
     zw_display::UseBackend("headless");
     m_app = new BenchApp();

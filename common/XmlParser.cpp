@@ -1,6 +1,7 @@
 #include "XmlParser.h"
 
 #include <cstring>
+#include <memory>
 
 #include "CodePages.h"
 #include "DString.h"
@@ -113,14 +114,17 @@ bool TXmlParser::Run(TXmlNode& root, DString& errorText) {
   }
 }
 
-void TXmlParser::NextToken(int mode) {
-  if (monitor) {
-    monitor->done = static_cast<int32_t>(origin + (pos - begin));
-    if (monitor->HayStop()) {
-      *error = "Operacion Cancelada";
-      throw Failure{};
-    }
+void TXmlParser::ReportProgress() {
+  if (monitor == nullptr) return;
+  monitor->done = static_cast<int32_t>(origin + (pos - begin));
+  if (monitor->HayStop()) {
+    *error = "Operacion Cancelada";
+    throw Failure{};
   }
+}
+
+void TXmlParser::NextToken(int mode) {
+  ReportProgress();
   for (;;) {
     const char* start = SkipBlanks(pos, end);
     blankBefore = start != pos;
@@ -334,6 +338,7 @@ bool TXmlParser::ReadStartTag(TXmlNode& node, int parentHookData) {
   const bool hooks = reader.onElementStart != nullptr;
   if (hooks) node.hookData = reader.onElementStart(reader.user, parentHookData, &node);
   for (;;) {
+    if (ReadPlainAttribute(node)) continue;
     NextToken(1);
     if (kind == TokenKind::Close || kind == TokenKind::QuestionClose) break;
     if (kind == TokenKind::Slash) {
@@ -368,6 +373,34 @@ void TXmlParser::ReadAttribute(TXmlNode& node) {
   child->isElement = 0;
   node.AddChild(child);
   XmlStoreAttributeValue(child->value, word.c_str() + eq + 2, valueLength - 2, reader.codePage);
+}
+
+// The common form name="value" read straight from the document, without the
+// token's copy: a name of plain characters whose only '=' (after its first
+// character) ends it, then a quoted value without a zero byte. The node is
+// what the token path makes of the same text. False, with nothing read, for
+// every other form.
+bool TXmlParser::ReadPlainAttribute(TXmlNode& node) {
+  const char* const name = SkipBlanks(pos, end);
+  const char* quote = name;
+  while (quote < end && IsPlain(1, *quote)) ++quote;
+  const size_t run = static_cast<size_t>(quote - name);
+  if (run < 2 || run >= kBulkAfter || quote == end || *quote != '"' || quote[-1] != '=') return false;
+  if (std::memchr(name + 1, '=', run - 2) != nullptr) return false;
+  const char* const value = quote + 1;
+  const char* const close =
+      static_cast<const char*>(std::memchr(value, '"', static_cast<size_t>(end - value)));
+  const size_t valueLength = close != nullptr ? static_cast<size_t>(close - value) : 0;
+  if (close == nullptr || std::memchr(value, 0, valueLength) != nullptr) return false;
+  ReportProgress();
+  pos = close + 1;
+  std::unique_ptr<TXmlNode> child(new TXmlNode());
+  XmlAssign(child->name, name, run - 1);
+  child->isElement = 0;
+  node.AddChild(child.get());
+  TXmlNode* const added = child.release();
+  XmlStoreAttributeValue(added->value, value, valueLength, reader.codePage);
+  return true;
 }
 
 // word = the current token joined with the next one and, when that one is

@@ -32,6 +32,8 @@ class TXmlParser {
   struct Failure {};
 
   // Tokens. Mode 0 reads content, mode 1 the inside of a tag.
+  // Tells the monitor the position; throws when it asks to stop.
+  void ReportProgress();
   void NextToken(int mode);
   bool ReadOpen();
   bool ReadBracketSection();
@@ -49,6 +51,7 @@ class TXmlParser {
   bool FindElementStart(TXmlNode& node);
   bool ReadStartTag(TXmlNode& node, int parentHookData);
   void ReadAttribute(TXmlNode& node);
+  bool ReadPlainAttribute(TXmlNode& node);
   void JoinAttribute();
   void ReadContent(TXmlNode& node, int depth);
   void ReadChild(TXmlNode& parent, int depth, bool declaration);

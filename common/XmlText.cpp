@@ -127,6 +127,12 @@ void AssignDefault(DString& target, const char* text) {
   if (target.GetCodepage() != kDefaultCodepage) target.SetCodepage(kDefaultCodepage);
 }
 
+// The same for text[0..n), which holds no zero byte.
+void AssignDefault(DString& target, const char* text, size_t n) {
+  XmlAssign(target, text, n);
+  if (target.GetCodepage() != kDefaultCodepage) target.SetCodepage(kDefaultCodepage);
+}
+
 // Replaces every occurrence of from, left to right; replaced text is not
 // searched again.
 void ReplaceAll(std::string& s, const char* from, const char* to) {
@@ -252,6 +258,7 @@ bool IsCleanValue(const char* text, size_t n) {
       case '\t':
         return false;
       case ' ':
+        // Not the last character: that one is no blank.
         if (text[i + 1] == ' ') return false;
         break;
       default:
@@ -262,6 +269,17 @@ bool IsCleanValue(const char* text, size_t n) {
 }
 
 }  // namespace
+
+void XmlAssign(DString& target, const char* text, size_t n) {
+  if (n == 0) {
+    target = "";
+    return;
+  }
+  target.Reserve(static_cast<int64_t>(n) + 1);
+  char* out = &target[0];
+  std::memcpy(out, text, n);
+  out[n] = 0;
+}
 
 void XmlDecodeEntities(const char* text, size_t n, std::string& out) {
   const char* end = text + n;
@@ -311,13 +329,14 @@ void XmlStoreText(DString& target, const char* text, size_t n, int codePage, boo
 void XmlStoreAttributeValue(DString& target, const char* text, size_t n, int codePage) {
   const bool convert = NeedsConversion(text, n, codePage);
   if (!convert && IsCleanValue(text, n)) {
-    AssignDefault(target, text);
+    AssignDefault(target, text, n);
     return;
   }
   std::string& value = ScratchValue();
   value.assign(text, n);
   if (convert) {
-    DString converted(text);
+    DString converted;
+    XmlAssign(converted, text, n);
     ConvertToDefault(converted, codePage);
     value.assign(converted.Get_str(), static_cast<size_t>(converted.Length()));
   }

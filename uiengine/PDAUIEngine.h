@@ -101,6 +101,9 @@ class TPDAUIEngine {
   virtual void AddRefreshElement(TPDAUIEngineElement* element, uint32_t interval = 0);
   // Returns the engine library's beat result (0 when the tick was skipped).
   virtual int OnTimerTick();
+  // Milliseconds until a tick may run again (ticks keep a minimum spacing);
+  // 0 when one may run now.
+  uint32_t TickSpacingLeft();
   virtual void RemoveRefreshElement(TPDAUIEngineElement* element);
 
   // --- Application hooks ------------------------------------------------------

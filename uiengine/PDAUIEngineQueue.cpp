@@ -78,6 +78,12 @@ int TPDAUIEngine::OnTimerTick() {
   return beat;
 }
 
+uint32_t TPDAUIEngine::TickSpacingLeft() {
+  if (!m_tickRan) return 0;
+  const uint32_t since = GetMilliseconds() - lastTick;
+  return since < kMinTickSpacingMs ? kMinTickSpacingMs - since : 0;
+}
+
 void TPDAUIEngine::RemoveRefreshElement(TPDAUIEngineElement* element) {
   if (element == nullptr) return;
   element->timerRunning = false;

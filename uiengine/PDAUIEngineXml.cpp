@@ -27,15 +27,14 @@ void BlankDeclarations(char* buffer) {
   }
 }
 
-// text[0..n) with the four known entities decoded.
-std::string Decoded(const char* text, int n) {
+// out = text[0..n) with the four known entities decoded.
+void Decode(const char* text, int n, std::string& out) {
   static const struct {
     const char* entity;
     int length;
     char ch;
   } kEntities[] = {{"&lt;", 4, '<'}, {"&gt;", 4, '>'}, {"&amp;", 5, '&'}, {"&quot;", 6, '"'}};
-  std::string out;
-  out.reserve(n);
+  out.clear();
   for (int i = 0; i < n; ++i) {
     char ch = text[i];
     if (ch == '&') {
@@ -49,8 +48,9 @@ std::string Decoded(const char* text, int n) {
     }
     out += ch;
   }
-  return out;
 }
+
+bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 
 void AppendEscaped(std::string& out, const char* value) {
   for (const char* p = value; *p; ++p) {
@@ -109,11 +109,15 @@ class TPDAUIEngineXml::Parser {
     return s;
   }
   void Name(TPDAUIEngineXml& node, int& pos) const;
-  bool Attributes(TPDAUIEngineXml& node, int& pos) const;
+  bool Attributes(TPDAUIEngineXml& node, int& pos);
   bool Content(TPDAUIEngineXml& node, int& pos, int depth);
   void Text(TPDAUIEngineXml& node, int& pos) const;
 
   const char* buf;
+  // An attribute's name and value on their way into the node, kept from
+  // attribute to attribute so that they cost no allocation of their own.
+  std::string attrName;
+  std::string value;
 };
 
 bool TPDAUIEngineXml::Parser::Element(TPDAUIEngineXml& node, int& pos, int depth) {
@@ -145,16 +149,18 @@ void TPDAUIEngineXml::Parser::Name(TPDAUIEngineXml& node, int& pos) const {
   node.name = Slice(buf + start, pos - start);
 }
 
-bool TPDAUIEngineXml::Parser::Attributes(TPDAUIEngineXml& node, int& pos) const {
+bool TPDAUIEngineXml::Parser::Attributes(TPDAUIEngineXml& node, int& pos) {
   for (;;) {
     while (IsSpace(buf[pos])) ++pos;
     if (!buf[pos]) return false;
     if (buf[pos] == '/' || buf[pos] == '>') return true;
-    const int nameStart = pos;
+    int nameStart = pos;
     while (buf[pos] && buf[pos] != '=' && buf[pos] != '>' && buf[pos] != '/') ++pos;
-    DString attrName = Slice(buf + nameStart, pos - nameStart);
-    attrName.Saca_EspaciosTabs_AntesDespues();
-    DString value;
+    int nameEnd = pos;
+    while (nameStart < nameEnd && IsBlankOrTab(buf[nameStart])) ++nameStart;
+    while (nameEnd > nameStart && IsBlankOrTab(buf[nameEnd - 1])) --nameEnd;
+    attrName.assign(buf + nameStart, static_cast<size_t>(nameEnd - nameStart));
+    value.clear();
     if (buf[pos] == '=') {
       ++pos;
       while (buf[pos] == ' ' || buf[pos] == '\r' || buf[pos] == '\n') ++pos;
@@ -163,13 +169,13 @@ bool TPDAUIEngineXml::Parser::Attributes(TPDAUIEngineXml& node, int& pos) const 
       const int valueStart = pos;
       while (buf[pos] && buf[pos] != '"') ++pos;
       if (!buf[pos]) return false;
-      value = Decoded(buf + valueStart, pos - valueStart).c_str();
+      Decode(buf + valueStart, pos - valueStart, value);
       ++pos;
-    } else if (attrName.IsEmpty()) {
+    } else if (attrName.empty()) {
       ++pos;  // a stray '/' inside the tag
       continue;
     }
-    if (!attrName.IsEmpty()) node.AddAttribute(attrName.Get_str(), value.Get_str());
+    if (!attrName.empty()) node.AddAttribute(attrName.c_str(), value.c_str());
   }
 }
 

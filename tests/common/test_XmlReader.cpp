@@ -193,6 +193,43 @@ TEST(XmlReader, AttributeSpellings) {
   EXPECT_EQ(Shape(root), "@x=1 @y=2 @z=3 @w=a b > c");
 }
 
+// Attributes in the common name="value" form are read straight from the
+// text; every form next to it must come out as the token reader has it.
+TEST(XmlReader, AttributeFormsBesideThePlainOneReadAlike) {
+  struct Case {
+    std::string xml;
+    const char* shape;  // null: the parse fails with `message`
+    const char* message;
+  };
+  const std::string longName(300, 'n');
+  const char* const kNul = "File end found before reading finished. t.xml file corrupt. c=0";
+  const Case kCases[] = {
+      {"<a x=\"1\"y=\"2\"/>", "@x=1 @y=2", nullptr},
+      {"<a x=\"\" y=\"a &amp; <br>b\"/>", "@x= @y=a & \nb", nullptr},
+      {"<a ==\"v\"/>", "@==v", nullptr},
+      {"<a a?b=\"1\"/>", "@a?b=1", nullptr},
+      {"<a " + longName + "=\"v\"/>", nullptr, nullptr},
+      {"<a b=c=\"d\"/>", nullptr, "xml file is not correctly formatted (Err8). t.xml"},
+      {std::string("<a b=\"x\0y\"/>", 12), nullptr, kNul},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.xml.substr(0, 40));
+    TXmlNode root;
+    DString error;
+    const bool ok = ParseText(c.xml, root, error);
+    if (c.message != nullptr) {
+      EXPECT_FALSE(ok);
+      EXPECT_STREQ(error.Get_str(), c.message);
+    } else if (c.shape != nullptr) {
+      ASSERT_TRUE(ok) << error.Get_str();
+      EXPECT_EQ(Shape(root), c.shape);
+    } else {
+      ASSERT_TRUE(ok) << error.Get_str();
+      EXPECT_EQ(Shape(root), "@" + longName + "=v");
+    }
+  }
+}
+
 TEST(XmlReader, ClosingTagMatchesInAnyCase) {
   TXmlNode root;
   DString error;

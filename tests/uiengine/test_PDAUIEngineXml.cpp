@@ -34,6 +34,25 @@ TEST(PDAUIEngineXml, AttributeLookupsMatchByPrefixInDocumentOrder) {
   EXPECT_EQ(node.GetAttributeAt(-1), nullptr);
 }
 
+// Names lose the blanks and tabs around them, values their four entities;
+// a name without a value keeps an empty one; the texts of one attribute
+// never leak into the next.
+TEST(PDAUIEngineXml, AttributeNamesAreTrimmedAndValuesDecoded) {
+  TPDAUIEngineXml node;
+  ASSERT_TRUE(ParseText(node, "<a  long  =\"x &amp; &lt;y&gt; &quot;z&quot; &copy;\" b\t= \"1\" d=\"\" c/>"));
+  struct Expected {
+    const char* name;
+    const char* value;
+  };
+  const Expected kAttributes[] = {{"long", "x & <y> \"z\" &copy;"}, {"b", "1"}, {"d", ""}, {"c", ""}};
+  ASSERT_EQ(node.GetAttributeCount(), 4);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_STREQ(node.GetAttributeAt(i)->name.Get_str(), kAttributes[i].name);
+    EXPECT_STREQ(node.GetAttributeAt(i)->value.Get_str(), kAttributes[i].value);
+  }
+}
+
 TEST(PDAUIEngineXml, PrefixLookupsTakeTheFirstAttributeThatBeginsWithTheName) {
   struct Case {
     const char* element;

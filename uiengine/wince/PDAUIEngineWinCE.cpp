@@ -72,6 +72,7 @@ TPDAUIEngineWinCE::~TPDAUIEngineWinCE() {
   ReleasePages();
   if (mainWindow != nullptr) {
     KillTimer(mainWindow, kTickTimerId);
+    KillTimer(mainWindow, kDeferredTickTimerId);
     DestroyWindow(mainWindow);
   }
   nativeMessageCommands.Clear(true);

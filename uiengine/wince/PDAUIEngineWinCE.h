@@ -19,6 +19,9 @@ class TPDAUIEngineWinCE : public TPDAUIEngine {
   // The tick's window timer.
   static constexpr UINT_PTR kTickTimerId = 6;
   static constexpr UINT kTickPeriodMs = 100;
+  // A one-shot window timer: the tick that a too early timer message
+  // could not run, as soon as the ticks' spacing allows.
+  static constexpr UINT_PTR kDeferredTickTimerId = 61;
 
   // One row of the native message table: a window message that reaches the
   // target element as an event of the row's name.
@@ -115,6 +118,7 @@ class TPDAUIEngineWinCE : public TPDAUIEngine {
   void OnMoveMessage(HWND window);
   void OnSizeMessage(HWND window, LPARAM lParam);
   void OnActivateMessage(WPARAM wParam);
+  void OnTickMessage(UINT_PTR timerId);
   LRESULT OnKeyMessage(HWND window, UINT message, WPARAM wParam);
   LRESULT OnPointerMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void OnPaintMessage(HWND window);
@@ -137,6 +141,7 @@ class TPDAUIEngineWinCE : public TPDAUIEngine {
   // The size of the frame the back buffer holds; 0 before the first.
   int32_t m_frameWidth = 0;
   int32_t m_frameHeight = 0;
+  bool m_deferredTickSet = false;
 };
 
 // The engine whose window procedure runs; set by the constructor, cleared by

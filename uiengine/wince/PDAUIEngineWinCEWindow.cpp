@@ -104,7 +104,7 @@ LRESULT TPDAUIEngineWinCE::HandleMessage(HWND window, UINT message, WPARAM wPara
     case WM_SYSKEYUP:
     case WM_CHAR: return OnKeyMessage(window, message, wParam);
     case WM_TIMER:
-      if (wParam == kTickTimerId) OnTimerTick();
+      OnTickMessage(wParam);
       return 0;
     case WM_ERASEBKGND:
     case WM_COMMAND:
@@ -150,6 +150,23 @@ void TPDAUIEngineWinCE::OnActivateMessage(WPARAM wParam) {
     }
   }
   WakeUp();
+}
+
+void TPDAUIEngineWinCE::OnTickMessage(UINT_PTR timerId) {
+  if (timerId == kDeferredTickTimerId && m_deferredTickSet) {
+    KillTimer(mainWindow, kDeferredTickTimerId);
+    m_deferredTickSet = false;
+  } else if (timerId != kTickTimerId) {
+    return;
+  }
+  // A wake-up that comes too soon after the last tick is not lost until the
+  // next period: its tick follows as soon as the spacing allows. Set before
+  // the tick, which may close pages and run whatever they call.
+  const uint32_t wait = TickSpacingLeft();
+  if (wait > 0 && !m_deferredTickSet && mainWindow != nullptr) {
+    m_deferredTickSet = SetTimer(mainWindow, kDeferredTickTimerId, wait, nullptr) != 0;
+  }
+  OnTimerTick();
 }
 
 LRESULT TPDAUIEngineWinCE::OnKeyMessage(HWND window, UINT message, WPARAM wParam) {

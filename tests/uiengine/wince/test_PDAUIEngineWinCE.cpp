@@ -224,6 +224,26 @@ TEST_F(WinCETest, WakeUpRunsATickAndRefreshIfAnimatingWakesOnlyWhileAnimating) {
   EXPECT_EQ(msg.wParam, TPDAUIEngineWinCE::kTickTimerId);
 }
 
+// A wake-up refused for coming within 10 ms of the last tick is owed, not
+// dropped until the next 100 ms period: it ticks once the spacing is over,
+// and only once.
+TEST_F(WinCETest, AWakeUpTooSoonAfterATickTicksOnceTheSpacingIsOver) {
+  RecordingEngine& e = Open();
+  zw_display::RunPending();
+  const uint32_t first = e.lastTick;
+  e.WakeUp();
+  e.WakeUp();
+  zw_display::RunPending();
+  EXPECT_EQ(e.lastTick, first) << "two ticks closer than 10 ms";
+  zw_clock::Advance(11);
+  zw_display::RunPending();
+  EXPECT_EQ(e.lastTick, first + 11);
+  const int ticks = e.ticks;
+  zw_clock::Advance(50);
+  zw_display::RunPending();
+  EXPECT_EQ(e.ticks, ticks) << "the owed tick ran once; the period comes later";
+}
+
 TEST_F(WinCETest, RemovingANativeRowTakesOnlyTheFirstMatch) {
   RecordingEngine& e = Open();
   RecordingPage& page = PushPage();

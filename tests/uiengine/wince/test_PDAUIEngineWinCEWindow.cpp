@@ -102,9 +102,15 @@ TEST_F(WinCETest, FirstTickRunsAtOnceThenTimerSixBeatsEveryHundredMilliseconds) 
   // time to pass.
   zw_display::RunPending();
   EXPECT_GE(e.ticks, 1);
+  // The second wake-up came within the ticks' spacing: it ticks once the
+  // spacing is over.
+  zw_clock::Advance(11);
+  zw_display::RunPending();
   e.ticks = 0;
+  uint32_t untilBeat = TPDAUIEngineWinCE::kTickPeriodMs - 11;
   for (int beat = 1; beat <= 5; ++beat) {
-    zw_clock::Advance(99);
+    zw_clock::Advance(untilBeat - 1);
+    untilBeat = TPDAUIEngineWinCE::kTickPeriodMs;
     zw_display::RunPending();
     EXPECT_EQ(e.ticks, beat - 1);
     zw_clock::Advance(1);
