@@ -30,7 +30,7 @@ class BenchApp : public TWayfenAppWinCE {
  protected:
   void CreateUiEngine(bool compileSkins, bool inchVersion) override {
     TWayfenAppWinCE::CreateUiEngine(compileSkins, inchVersion);
-    uiEngine->modalLoop = 0;
+    Engine()->modalLoop = 0;
   }
 };
 
@@ -64,9 +64,9 @@ void BM_StartupToFirstPaintedMainPage(benchmark::State& state) {
     TPDAUIEngine* engine = app->Engine();
     // Until a pump of the messages paints a frame with the main page on top.
     for (int i = 0; i < 20000; ++i) {
-      const int before = engine->framesPainted;
+      const int before = engine->FramesPainted();
       zw_display::RunPending();
-      if (engine->TopPage() == app->mainPage && engine->framesPainted > before) break;
+      if (engine->TopPage() == app->MainPage() && engine->FramesPainted() > before) break;
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     state.PauseTiming();

@@ -23,6 +23,7 @@
 #include "PDAUIEngine.h"
 #include "ReferencePictures.h"
 #include "TempFolder.h"
+#include "TestPeer.h"
 #include "WayfenAppWinCE.h"
 #include "ZuntemapEngineInterface.h"
 #include "elements/PDAUIEngineElementPage.h"
@@ -69,7 +70,7 @@ class TestApp : public TWayfenAppWinCE {
  protected:
   void CreateUiEngine(bool compileSkins, bool inchVersion) override {
     TWayfenAppWinCE::CreateUiEngine(compileSkins, inchVersion);
-    if (!m_modal) uiEngine->modalLoop = 0;
+    if (!m_modal) Engine()->modalLoop = 0;
   }
 
  private:
@@ -130,7 +131,7 @@ class AppTest : public ::testing::Test {
     ASSERT_EQ(app->Run(), 0);
     PassTime(startUpMs);
     ASSERT_NO_FATAL_FAILURE(AnswerFirstStartLanguage());
-    ASSERT_EQ(Engine().TopPage(), app->mainPage);
+    ASSERT_EQ(Engine().TopPage(), app->MainPage());
   }
 
   // The first start's language question, when it is on top, answered with
@@ -138,14 +139,14 @@ class AppTest : public ::testing::Test {
   void AnswerFirstStartLanguage() {
     auto* languages = dynamic_cast<TPageChooseLanguage*>(Engine().TopPage());
     if (languages == nullptr) return;
-    ASSERT_NE(languages->btnOk, nullptr);
-    Tap(*languages->btnOk);
+    ASSERT_NE(TTestPeer::BtnOk(*languages), nullptr);
+    Tap(*TTestPeer::BtnOk(*languages));
   }
 
   // The distinct colours of the frame buffer inside the main page's map,
   // sampled every third pixel; 0 without a map.
   size_t MainMapColours() {
-    TPageMap* map = app->mainPage != nullptr ? app->mainPage->MapPage() : nullptr;
+    TPageMap* map = app->MainPage() != nullptr ? app->MainPage()->MapPage() : nullptr;
     if (map == nullptr || map->Gadget() == nullptr) return 0;
     const zw_display::Frame frame = zw_display::ReadFrame(app->mainWindow);
     const TRectIG& r = map->Gadget()->screenRect;
@@ -176,9 +177,9 @@ class AppTest : public ::testing::Test {
     PumpFor(std::chrono::milliseconds(milliseconds));
     TPDAUIEngine* engine = app != nullptr ? app->Engine() : nullptr;
     if (engine == nullptr || app->mainWindow == nullptr) return;
-    const uint32_t before = engine->lastTick;
+    const uint32_t before = TTestPeer::LastTick(*engine);
     const auto cap = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (engine->lastTick == before) {
+    while (TTestPeer::LastTick(*engine) == before) {
       if (std::chrono::steady_clock::now() >= cap) {
         ADD_FAILURE() << "no engine tick came within 3 s";
         return;

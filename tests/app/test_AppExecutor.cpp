@@ -792,7 +792,7 @@ TEST_F(ExecutorTest, TheSaveFilesRowsOpenTheirPageInTheirMode) {
 
 TEST_F(ExecutorTest, ChangeViewGoesToTheMainPagesMapPage) {
   ASSERT_NO_FATAL_FAILURE(StartToMainPage());
-  ASSERT_NE(app->mainPage->MapPage(), nullptr);
+  ASSERT_NE(app->MainPage()->MapPage(), nullptr);
   TConfig& config = app->engineInterface.Config();
   // The map page keeps the view it turned to.
   config.sliderState.SetValor("untouched");
