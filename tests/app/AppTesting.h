@@ -90,6 +90,7 @@ class AppTest : public ::testing::Test {
   }
   void TearDown() override {
     app.reset();
+    zw_clock::UseFake(false);
     TZuntemapEngineInterface::Compat() = saved;
     zw_display::Reset();
     if (savedZone != nullptr) {
@@ -115,8 +116,26 @@ class AppTest : public ::testing::Test {
     tzset();
   }
 
+  // Runs the program on the test clock from here on: the clock starts at
+  // this moment of the real clock, read as the process's local time, so that
+  // the date, the hour and day or night are the ones a user meets now; only
+  // the waiting goes, as the test moves the clock on.
+  static void UseTestClock() { zw_clock::UseFake(true, LocalWallClockNow(), GetTickCount()); }
+
+  // The real clock's time now as the local wall clock reads it, in
+  // milliseconds from 1970 (the test clock reads its own time as local).
+  static uint64_t LocalWallClockNow() {
+    const uint64_t now = zw_clock::NowUnixMs();
+    const time_t seconds = static_cast<time_t>(now / 1000);
+    tm local{};
+    localtime_r(&seconds, &local);
+    return now + static_cast<uint64_t>(static_cast<int64_t>(local.tm_gmtoff) * 1000);
+  }
+
   // Start-up up to the end of the splash page; the run step is the test's.
   TestApp& Start(const char16_t* line = u"", bool modal = true) {
+    // A modal loop waits for messages that only the real clock brings.
+    if (testClock && !modal) UseTestClock();
     app = std::make_unique<TestApp>(line, modal);
     started = app->Init();
     return *app;
@@ -173,7 +192,12 @@ class AppTest : public ::testing::Test {
   // while, then until one engine tick has started after that while: what was
   // due by then (timers, queued events, pages flagged to close) has run, however
   // late a loaded machine delivers the tick.
+  // On the test clock the while passes at once, in steps.
   void Pump(int milliseconds = 250) {
+    if (zw_clock::IsFake()) {
+      PumpTestClock(static_cast<uint32_t>(milliseconds));
+      return;
+    }
     PumpFor(std::chrono::milliseconds(milliseconds));
     TPDAUIEngine* engine = app != nullptr ? app->Engine() : nullptr;
     if (engine == nullptr || app->mainWindow == nullptr) return;
@@ -188,8 +212,33 @@ class AppTest : public ::testing::Test {
     }
   }
 
-  // Lets time pass for the program: the real clock here, the test clock in
-  // the picture tests.
+  void PumpTestClock(uint32_t milliseconds) {
+    Advance(milliseconds);
+    TPDAUIEngine* engine = app != nullptr ? app->Engine() : nullptr;
+    if (engine == nullptr || app->mainWindow == nullptr) return;
+    const uint32_t before = TTestPeer::LastTick(*engine);
+    for (uint32_t spent = 0; TTestPeer::LastTick(*engine) == before; spent += kStepMs) {
+      if (spent >= 3000) {
+        ADD_FAILURE() << "no engine tick came within 3 s of the test clock";
+        return;
+      }
+      Advance(kStepMs);
+    }
+  }
+
+  // Moves the test clock on in steps of 10 ms, running what each step made
+  // due (timers, engine ticks, queued events, paints).
+  static constexpr uint32_t kStepMs = 10;
+  static void Advance(uint32_t milliseconds) {
+    zw_display::RunPending();
+    for (uint32_t spent = 0; spent < milliseconds; spent += kStepMs) {
+      zw_clock::Advance(kStepMs);
+      zw_display::RunPending();
+    }
+  }
+
+  // Lets time pass for the program: the real clock, or the test clock when
+  // the test runs on it.
   virtual void PassTime(int milliseconds) { Pump(milliseconds); }
 
   // A tap in the middle of the element: pressed for 50 ms, then settleMs for
@@ -212,6 +261,9 @@ class AppTest : public ::testing::Test {
     return page;
   }
 
+  // Set by scenarios that need neither other threads' real time nor a
+  // moved time zone: started without modal loops, they run on the test clock.
+  bool testClock = false;
   int startUpMs = 600;  // from the run step to the main page on top
   TempFolder data;
   std::unique_ptr<std::string> savedZone;
@@ -238,7 +290,6 @@ class PictureTest : public AppTest {
   // automatic day and night switch keeps the day theme.
   static constexpr uint64_t kWallClock = 1718445600000ULL;
   static constexpr uint32_t kStartTick = 5000;
-  static constexpr uint32_t kStepMs = 10;
 
   void SetUp() override {
     AppTest::SetUp();
@@ -270,16 +321,6 @@ class PictureTest : public AppTest {
   }
 
   void PassTime(int milliseconds) override { Advance(static_cast<uint32_t>(milliseconds)); }
-
-  // Moves the test clock on in steps of 10 ms, running what each step made
-  // due (timers, engine ticks, queued events, paints).
-  void Advance(uint32_t milliseconds) {
-    zw_display::RunPending();
-    for (uint32_t spent = 0; spent < milliseconds; spent += kStepMs) {
-      zw_clock::Advance(kStepMs);
-      zw_display::RunPending();
-    }
-  }
 
   // The whole window painted again and compared with the reference of that
   // name.

@@ -55,6 +55,7 @@ class DialogTest : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
+    testClock = true;
     Heard::Reset();
   }
 

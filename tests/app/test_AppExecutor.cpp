@@ -321,6 +321,10 @@ TEST(TranslatedPattern, FillsTheFirstPlaceAndLeavesOtherPercentSigns) {
 // The executor with the engine library's map view.
 class ExecutorTest : public AppTest {
  protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    testClock = true;
+  }
   void StartWithMapView() {
     Start();
     ASSERT_EQ(started, 1);

@@ -12,6 +12,7 @@ class GadgetTest : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
+    testClock = true;
     ASSERT_NO_FATAL_FAILURE(StartToMainPage());
     ASSERT_NE(app->MainPage()->MapPage(), nullptr);
     gadget = app->MainPage()->MapPage()->Gadget();

@@ -28,6 +28,7 @@ class MapTest : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
+    testClock = true;
     ASSERT_NO_FATAL_FAILURE(StartToMainPage());
     map = app->MainPage()->MapPage();
     ASSERT_NE(map, nullptr);
@@ -280,11 +281,8 @@ TEST_F(AppTest, ALandscapeScreenLoadsTheLandscapeMapPage) {
 }
 
 TEST_F(MapTest, TheToolViewSwitchesBackOnlyAfterThreeQuietSeconds) {
-  // The fake clock takes over where the real one is, and gives it back.
-  struct FakeClock {
-    FakeClock() { zw_clock::UseFake(true, 1700000000000ULL, GetTickCount()); }
-    ~FakeClock() { zw_clock::UseFake(false); }
-  } clock;
+  // The test clock moves only as far as the test moves it.
+  ASSERT_TRUE(zw_clock::IsFake());
   Send("switchMapView");
   ASSERT_EQ(Engine().toolView, 1);
   TTestPeer::Pointer(Engine()).lastTime = Engine().GetMilliseconds();

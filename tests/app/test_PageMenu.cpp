@@ -27,6 +27,7 @@ class MenuTest : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
+    testClock = true;
     ASSERT_NO_FATAL_FAILURE(StartToMainPage());
     visor = app->engineInterface.visor;
     ASSERT_NE(visor, nullptr);

@@ -31,6 +31,7 @@ class SkinIconsTest : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
+    testClock = true;
     ASSERT_NO_FATAL_FAILURE(StartToMainPage());
     ASSERT_NE(app->MainPage(), nullptr);
   }
