@@ -103,6 +103,8 @@ TPageMessageBox* NotAvailableNotice(TPDAUIEngine& engine) {
 TEST_F(AppTest, CommandsWithoutTheirPageAnswerTheirReplyOnceWithZeroAndTellTheUser) {
   Start();
   ASSERT_EQ(started, 1);
+  // The splash's modal loop is over: the notices' countdowns run on the test clock.
+  UseTestClock();
   RecordingPage* sender = Open("pageSender");
   // An id of no page goes to the map view, which is told to refuse it.
   ASSERT_NE(app->engineInterface.visor, nullptr);
