@@ -113,6 +113,7 @@ TPDAUIEngineElement* TPDAUIEngine::ScrollBarTakeover(TPDAUIEngineElement* elemen
 int TPDAUIEngine::OnPointerDown(int x, int y, int button, int a, int b) {
   const uint32_t now = GetMilliseconds();
   m_pointer.lastInputTime = now;
+  m_pointer.lastTime = now;
   if (locked) return 0;
   AddTrailPoint(x, y);
   const int32_t sincePrevious = static_cast<int32_t>(now - m_pointer.pressTime);
@@ -267,6 +268,7 @@ void TPDAUIEngine::UpdateHover(TPDAUIEngineElementPage* page, int x, int y) {
 
 int TPDAUIEngine::OnPointerUp(int x, int y, int button) {
   m_pointer.lastInputTime = GetMilliseconds();
+  m_pointer.lastTime = m_pointer.lastInputTime;
   if (locked) return hooks.touchWhileLocked != nullptr ? hooks.touchWhileLocked(hooks.userData) : 0;
   AddTrailPoint(x, y);
   if (m_longPress.shown) {

@@ -36,8 +36,6 @@ class TTestPeer {
   template <class TEngine>
   static auto& TouchPointsSetting(TEngine& engine) { return engine.touchPointsSetting; }
   template <class TEngine>
-  static auto& FontCallbackFlag(TEngine& engine) { return engine.fontCallbackFlag; }
-  template <class TEngine>
   static auto& DownloadManager(TEngine& engine) { return *engine.downloadManager; }
 
   // Application

@@ -122,6 +122,29 @@ TEST_F(EngineObject, EscapeOnAPageBecomesCancel) {
   EXPECT_FALSE(handled) << "a page that does not know cancel leaves the key unhandled";
 }
 
+// The map page leaves its tool view only after three quiet seconds since the
+// last press or release: the engine stamps both, locked or not, and moves
+// leave the stamp alone.
+TEST_F(EngineObject, PressesAndReleasesStampTheLastPointerTime) {
+  auto* page = new ColourPage(engine.get(), "page", TColorIG(1, 1, 1));
+  engine->OpenPage(page);
+  for (const bool locked : {false, true}) {
+    SCOPED_TRACE(locked ? "locked" : "unlocked");
+    engine->locked = locked ? 1 : 0;
+    zw_clock::Advance(100);
+    engine->OnPointerDown(10, 10, TPDAUIEngine::kButtonLeft);
+    const uint32_t pressed = engine->GetMilliseconds();
+    EXPECT_EQ(engine->LastPointerTime(), pressed);
+    zw_clock::Advance(100);
+    engine->OnPointerMove(20, 20, TPDAUIEngine::kButtonLeft);
+    EXPECT_EQ(engine->LastPointerTime(), pressed);
+    zw_clock::Advance(100);
+    engine->OnPointerUp(20, 20, TPDAUIEngine::kButtonLeft);
+    EXPECT_EQ(engine->LastPointerTime(), engine->GetMilliseconds());
+  }
+  engine->locked = 0;
+}
+
 TEST_F(EngineObject, FullScreenLayoutLaysThePagesOutWithoutAndWithTheBar) {
   engine->SetFullScreenLayout(true, 0, 0, 0, 26);
   EXPECT_EQ((std::vector<int>{0, 0, 480, 800 - 26}), engine->sizes.back());
