@@ -239,7 +239,7 @@ class TPDAUIEngine {
   // pointers only; the page is never read.
   bool IsOnlyPage(const TPDAUIEngineElementPage* page) const { return page != nullptr && m_onlyPage.load() == page; }
   bool TransitionRunning() const { return m_transitionDepth > 0; }
-  // Whether a press is under way, and when the pointer last moved or pressed.
+  // Whether a press is under way, and when the pointer last went down or up.
   bool PointerHeld() const { return m_pointer.held != 0; }
   uint32_t LastPointerTime() const { return m_pointer.lastTime; }
   // Frames painted since the engine was created.
