@@ -20,19 +20,19 @@ class TPageLoading : public TPDAUIEngineElementPage {
   // and the page was asked to close then.
   void Refresh();
 
+  TWayfenApp* app;
   // Borrowed from the engine library's slow process; may be null.
   TMonitorProc* process = nullptr;
   DString message;
   DString title;
   DString valueText;
   int32_t request = 0;
+  int32_t popup;
   // What the last refresh read of the monitor.
   int32_t percent = 0;
   DString processText;
 
  private:
-  TWayfenApp* app;
   uint8_t cancelled = 0;
   uint8_t closeWhenFinished;
-  int32_t popup;
 };

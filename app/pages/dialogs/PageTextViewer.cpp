@@ -4,10 +4,10 @@
 
 TPageTextViewer::TPageTextViewer(TWayfenApp* appIn, const char* titleIn, const char* textIn, bool signpostIn)
     : TPDAUIEngineElementPage(appIn->Engine(), DString("pageTextViewer")),
+      app(appIn),
       title(titleIn != nullptr ? titleIn : ""),
       text(textIn != nullptr ? textIn : ""),
-      signpost(signpostIn ? 1 : 0),
-      app(appIn) {}
+      signpost(signpostIn ? 1 : 0) {}
 
 void TPageTextViewer::OnCommand(TPDAUIEngineCommand& event) {
   if (event.name.Strcmp("cancel") == 0) {

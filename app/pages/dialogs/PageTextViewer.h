@@ -11,10 +11,8 @@ class TPageTextViewer : public TPDAUIEngineElementPage {
 
   void OnCommand(TPDAUIEngineCommand& event) override;
 
+  TWayfenApp* app;
   DString title;
   DString text;
   uint8_t signpost;
-
- private:
-  TWayfenApp* app;
 };
