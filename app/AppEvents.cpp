@@ -91,11 +91,8 @@ namespace {
 // the broadcast ends (a page's handler may throw).
 class RedrawHold {
  public:
-  explicit RedrawHold(TPDAUIEngine& engine) : m_engine(engine) {
-    m_engine.paintHeld = 1;
-    m_engine.paintMissed = 0;
-  }
-  ~RedrawHold() { m_engine.paintHeld = 0; }
+  explicit RedrawHold(TPDAUIEngine& engine) : m_engine(engine) { m_engine.HoldPaint(); }
+  ~RedrawHold() { m_engine.ReleasePaint(); }
   RedrawHold(const RedrawHold&) = delete;
   RedrawHold& operator=(const RedrawHold&) = delete;
 
@@ -111,10 +108,7 @@ void TWayfenApp::BroadcastDataModified(void* element, int flags) {
     RedrawHold hold(*uiEngine);
     SendDataModified(element, flags);
   }
-  if (uiEngine->paintMissed) {
-    uiEngine->paintMissed = 0;
-    uiEngine->Invalidate(0, true);
-  }
+  if (uiEngine->TakeMissedPaint()) uiEngine->Invalidate(0, true);
 }
 
 void TWayfenApp::SendDataModified(void* element, int flags) {

@@ -121,31 +121,23 @@ class TWayfenApp {
   void LogLine(const char* text);
   TPDAUIEngine* Engine() const { return uiEngine; }
   TPageMain* MainPage() const { return mainPage; }
+  TPageSplash* SplashPage() const { return splashPage; }
 
   // --- Fields, in order ----------------------------------------------------
   DString commandLine;
   TZuntemapEngineInterface engineInterface;
   // Re-reads and resets of the engine's command lists go through here.
   TCommandItemsKeeper commandItems;
-  TPDAUIEngine* uiEngine = nullptr;
-  TPageMain* mainPage = nullptr;
-  TPageSplash* splashPage = nullptr;
+  // FIXME: the chat page is not built yet; nothing sets or reads this.
   TPageChat* chatPage = nullptr;
   DString version;
   DString build;
-  DString skinNameOverride;
-  DString themeOverride;
   DString autoOpenText;
-  uint8_t closeCleanly = 1;
   uint8_t onExternalPower = 0;
-  uint8_t fastDayNightCheck = 0;
-  uint8_t alarmsOff = 0;
-  uint8_t batteryLowLatch = 0;
-  uint32_t lastBatteryLowTime = 0;
-  uint8_t diskLowLatch = 0;
-  uint32_t lastDiskLowTime = 0;
 
  protected:
+  // The window binding creates the UI engine; the application owns it from then on.
+  void AdoptEngine(TPDAUIEngine* engine) { uiEngine = engine; }
   // The engine library forgets the application's callbacks, so that no
   // thread reaches the application once it goes.
   void UnregisterEngineCallbacks();
@@ -154,7 +146,11 @@ class TWayfenApp {
   void CheckBattery();
   void CheckDiskSpace();
 
+  // Whether the engine library is closed with its data saved when the application goes.
+  uint8_t closeCleanly = 1;
+
  private:
+  friend class TTestPeer;
   void RegisterEngineCallbacks();
   void ConnectHooks();
   // The data-modified event to every open page, bottom first.
@@ -169,6 +165,18 @@ class TWayfenApp {
   // A page of the table that this program does not have yet: logged, the
   // reply answered 0 at once.
   int PageNotAvailable(int id, const char* page, TPDAUIEngineCommand* reply);
+
+  TPDAUIEngine* uiEngine = nullptr;
+  TPageMain* mainPage = nullptr;
+  TPageSplash* splashPage = nullptr;
+  DString skinNameOverride;
+  DString themeOverride;
+  uint8_t fastDayNightCheck = 0;
+  uint8_t alarmsOff = 0;
+  uint8_t batteryLowLatch = 0;
+  uint32_t lastBatteryLowTime = 0;
+  uint8_t diskLowLatch = 0;
+  uint32_t lastDiskLowTime = 0;
 
   struct QueuedWork {
     std::function<void()> work;

@@ -64,7 +64,7 @@ void TWayfenAppWinCE::CreateUiEngine(bool compileSkins, bool inchVersion) {
   config.uiScale.SetValor(engine->skinSettings.uiScale);
   config.screenWidth.SetValor(engine->skinSettings.screenWidth);
   config.screenHeight.SetValor(engine->skinSettings.screenHeight);
-  uiEngine = engine;
+  AdoptEngine(engine);
   mainWindow = engine->mainWindow;
   engineInterface.Inicializa2_hWnd(mainWindow, instance, mainWindow);
   engine->skinCompiling = compileSkins ? 1 : 0;

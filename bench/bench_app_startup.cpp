@@ -30,7 +30,7 @@ class BenchApp : public TWayfenAppWinCE {
  protected:
   void CreateUiEngine(bool compileSkins, bool inchVersion) override {
     TWayfenAppWinCE::CreateUiEngine(compileSkins, inchVersion);
-    uiEngine->modalLoop = 0;
+    Engine()->modalLoop = 0;
   }
 };
 
@@ -51,9 +51,9 @@ double ResidentMegabytes() {
 template <typename Done>
 bool PumpUntilPainted(TPDAUIEngine* engine, Done done) {
   for (int i = 0; i < 20000; ++i) {
-    const int before = engine->framesPainted;
+    const int before = engine->FramesPainted();
     zw_display::RunPending();
-    if (done() && engine->framesPainted > before) return true;
+    if (done() && engine->FramesPainted() > before) return true;
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   return false;
@@ -67,7 +67,7 @@ void WriteSettingsOfALaterStart() {
   auto* app = new BenchApp();
   if (app->Init() != 0) {
     app->Run();
-    PumpUntilPainted(app->Engine(), [&] { return app->splashPage == nullptr; });
+    PumpUntilPainted(app->Engine(), [&] { return app->SplashPage() == nullptr; });
     TConfig& config = app->engineInterface.Config();
     config.initialSteps.SetValor("stepShowPageIdioma:never");
     DString error;
@@ -94,7 +94,7 @@ void BM_StartupToFirstPaintedMainPage(benchmark::State& state) {
     }
     app->Run();
     TPDAUIEngine* engine = app->Engine();
-    const bool shown = PumpUntilPainted(engine, [&] { return engine->TopPage() == app->mainPage; });
+    const bool shown = PumpUntilPainted(engine, [&] { return engine->TopPage() == app->MainPage(); });
     state.PauseTiming();
     resident = ResidentMegabytes();
     delete app;

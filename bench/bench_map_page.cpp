@@ -27,7 +27,7 @@ class BenchApp : public TWayfenAppWinCE {
  protected:
   void CreateUiEngine(bool compileSkins, bool inchVersion) override {
     TWayfenAppWinCE::CreateUiEngine(compileSkins, inchVersion);
-    uiEngine->modalLoop = 0;
+    Engine()->modalLoop = 0;
   }
 };
 
@@ -87,7 +87,7 @@ class StartedApp {
       return;
     }
     m_app->Run();
-    if (!PumpUntil([this] { return m_app->Engine()->TopPage() == m_app->mainPage; })) {
+    if (!PumpUntil([this] { return m_app->Engine()->TopPage() == m_app->MainPage(); })) {
       state.SkipWithError("no main page");
     }
   }
@@ -127,24 +127,24 @@ class StartedApp {
 // Paints one frame of page per iteration: the page invalidated, then the
 // engine's forced paint. Each iteration must have painted a whole frame.
 void PaintFrames(benchmark::State& state, TPDAUIEngine& engine, TPDAUIEngineElementPage& page) {
-  const int paintedBefore = engine.framesPainted;
+  const int paintedBefore = engine.FramesPainted();
   for (auto _ : state) {
     page.Invalidate();
     engine.Invalidate(1, true);
   }
   state.counters[kFramesCounter] =
-      static_cast<double>(engine.framesPainted - paintedBefore) / static_cast<double>(state.iterations());
+      static_cast<double>(engine.FramesPainted() - paintedBefore) / static_cast<double>(state.iterations());
 }
 
 void BM_MapPageFrame(benchmark::State& state) {
   StartedApp started(state, "zw-bench-map-page");
   if (state.error_occurred()) return;
   BenchApp* app = started.app();
-  if (app->mainPage->MapPage() == nullptr) {
+  if (app->MainPage()->MapPage() == nullptr) {
     state.SkipWithError("no map page");
     return;
   }
-  PaintFrames(state, *started.engine(), *app->mainPage);
+  PaintFrames(state, *started.engine(), *app->MainPage());
 }
 BENCHMARK(BM_MapPageFrame)->Unit(benchmark::kMillisecond);
 

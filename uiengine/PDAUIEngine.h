@@ -242,6 +242,23 @@ class TPDAUIEngine {
   // pointers only; the page is never read.
   bool IsOnlyPage(const TPDAUIEngineElementPage* page) const { return page != nullptr && m_onlyPage.load() == page; }
   bool TransitionRunning() const { return m_transitionDepth > 0; }
+  // Whether a press is under way, and when the pointer last went down or up.
+  bool PointerHeld() const { return m_pointer.held != 0; }
+  uint32_t LastPointerTime() const { return m_pointer.lastTime; }
+  // Frames painted since the engine was created.
+  int FramesPainted() const { return m_paint.frames; }
+  // While repaints are held, an Invalidate is only remembered; whoever lets
+  // them go asks TakeMissedPaint whether to repaint.
+  void HoldPaint() {
+    m_paint.held = 1;
+    m_paint.missed = 0;
+  }
+  void ReleasePaint() { m_paint.held = 0; }
+  bool TakeMissedPaint() {
+    const bool missed = m_paint.missed != 0;
+    m_paint.missed = 0;
+    return missed;
+  }
 
   // --- State ----------------------------------------------------------------------
   TPDAUIEngineSkinSettings skinSettings;
@@ -251,16 +268,12 @@ class TPDAUIEngine {
   DString soundsFolder;
   DString fontsFolder;
   DString temporaryFolder;
-  // Fetches elements' pictures in the background; shut down before the pages go.
-  std::unique_ptr<TPDAUIEngineDownloadManager> downloadManager;
   // Read by other threads (the engine library's workers ask before they
   // wake the UI thread).
   std::atomic<uint8_t> shuttingDown{0};
-  uint32_t created = 0;
   int32_t screenMode = 1;
   uint8_t interfaceSounds = 1;
   uint32_t paintTime = 0;
-  uint32_t tickTime = 0;
   int32_t extraWidth = 0;
   int32_t extraHeight = 0;
   int32_t forcedX = -1;
@@ -276,51 +289,22 @@ class TPDAUIEngine {
   uint8_t inchVersion = 0;
   int32_t languageId = 0;
   int32_t elementCounter = 0;
-  uint8_t painting = 0;
-  uint8_t paintHeld = 0;
-  uint8_t paintMissed = 0;
-  int32_t paintCount = 0;
   IDCdir backBuffer;
   // Passed to the double buffer at every window paint.
   int32_t backBufferOption = -1;
-  int32_t framesPainted = 0;
   // The bitmaps shared by every page (names that contain "common").
   TPDAUIEngineResourceManager commonResources{this};
   // FIXME: the download manager follows here.
   // A copy of the screen kept while a keep-background page is open.
   const TDibIG* BackgroundSnapshot() const { return backgroundSnapshot.get(); }
   bool BackgroundSnapshotOn() const { return backgroundSnapshotOn != 0; }
-  // Not owned; when its value is non-zero the pointer trail is marked.
-  TvarConfig* touchPointsSetting = nullptr;
   TvarConfig* pointerSetting = nullptr;
-  VectorS<TPointIG> pointerTrail{10, 10};
   uint32_t longPressTime = 600;
   // Asked by other threads (whether the program is visible).
   std::atomic<uint8_t> hasFocus{1};
-  uint8_t fullScreenLayout = 0;
-  uint8_t fullScreenOn = 0;
-  uint8_t keyHandled = 0;
-  int32_t physicalWidth = -1;
-  int32_t physicalHeight = -1;
-  // Pointer state.
-  uint32_t lastInputTime = 0;
-  uint32_t lastPointerTime = 0;
-  uint8_t pointerHeld = 0;
-  uint8_t pointerMoved = 0;
-  TPointIG lastPointer;
-  TPointIG pressPoint;
-  int32_t pressedButton = kButtonNone;
-  uint32_t pressTime = 0;
   uint8_t popupsClosedByPress = 0;
-  uint8_t longPressShown = 0;
-  uint32_t longPressStart = 0;
-  uint8_t longPressDue = 0;
-  uint8_t contextMenuOnRightRelease = 1;
-  int32_t scrollBarTop = 0;
   uint8_t contextMenuAllowed = 1;
-  uint32_t lastTick = 0;
   TPDAUIEngineHooks hooks;
-  float lengthFactor = 7.0f;
   uint8_t busyIndicator = 0;
   uint8_t ready = 0;
   // Screen lock: keys and taps only let a few commands through.
@@ -351,6 +335,10 @@ class TPDAUIEngine {
   // touches the engine. The base destructor calls it; a subclass calls it
   // first in its own destructor, before its window goes. Idempotent.
   void StopBackgroundWork();
+  // The paint state as the window binding needs it.
+  bool Painting() const { return m_paint.running != 0; }
+  bool PaintHeld() const { return m_paint.held != 0; }
+  void NotePaintMissed() { m_paint.missed = 1; }
   // The page below a transition, painted into a screen-sized bitmap.
   void PaintPageInto(TDibIG& bitmap, TPDAUIEngineElementPage* page);
   // A bitmap of the shared resources (owned by them), or null.
@@ -435,6 +423,56 @@ class TPDAUIEngine {
   // The UI scale that the screen-size and density modes ask for.
   void UpdateScaleForScreen();
 
+  // What the pointer is doing: the press under way, the last positions and
+  // the trail that marks them.
+  struct TPointerState {
+    uint32_t lastInputTime = 0;
+    uint32_t lastTime = 0;
+    uint8_t held = 0;
+    uint8_t moved = 0;
+    TPointIG last;
+    TPointIG pressPoint;
+    int32_t pressedButton = kButtonNone;
+    uint32_t pressTime = 0;
+    int32_t scrollBarTop = 0;
+    VectorS<TPointIG> trail{10, 10};
+  };
+  // The indicator that grows while a press is held still, and the context
+  // menu that the release then opens.
+  struct TLongPressState {
+    uint8_t shown = 0;
+    uint32_t start = 0;
+    uint8_t due = 0;
+  };
+  // Paints: one running, held back by the application, asked for while held,
+  // counted.
+  struct TPaintState {
+    uint8_t running = 0;
+    uint8_t held = 0;
+    uint8_t missed = 0;
+    int32_t count = 0;
+    int32_t frames = 0;
+  };
+
+  friend class TTestPeer;
+
+  // Fetches elements' pictures in the background; shut down before the pages go.
+  std::unique_ptr<TPDAUIEngineDownloadManager> downloadManager;
+  uint32_t created = 0;
+  uint32_t tickTime = 0;
+  uint32_t lastTick = 0;
+  TPointerState m_pointer;
+  TLongPressState m_longPress;
+  TPaintState m_paint;
+  // Not owned; when its value is non-zero the pointer trail is marked.
+  TvarConfig* touchPointsSetting = nullptr;
+  uint8_t fullScreenLayout = 0;
+  uint8_t fullScreenOn = 0;
+  uint8_t keyHandled = 0;
+  int32_t physicalWidth = -1;
+  int32_t physicalHeight = -1;
+  uint8_t contextMenuOnRightRelease = 1;
+  float lengthFactor = 7.0f;
   // Open pages, bottom first; the engine does not own them through it.
   VectorP<TPDAUIEngineElementPage> pages;
   uint32_t m_stackGeneration = 0;

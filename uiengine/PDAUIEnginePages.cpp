@@ -100,7 +100,7 @@ uint8_t TPDAUIEngine::ShowModal(TPDAUIEngineElementPage* page, bool replace) {
   VerificaTodosLosDStrings();
   TPDAUIEngineElementPage* top = TopPage();
   if (top != nullptr && !top->opened) top->Relayout();
-  paintHeld = 0;
+  m_paint.held = 0;
   page->modal = 1;
   const int depth = pages.Count();
   // The caller owns the page; the watch only tells whether someone freed it.

@@ -36,19 +36,19 @@ void DrawCross(IDC& dc, const TPointIG& p, int arm, uint32_t colour) {
 }  // namespace
 
 void TPDAUIEngine::Paint() {
-  if (paintHeld && paintCount > 1) {
-    paintMissed = 1;
+  if (m_paint.held && m_paint.count > 1) {
+    m_paint.missed = 1;
     return;
   }
-  ++paintCount;
-  painting = 1;
+  ++m_paint.count;
+  m_paint.running = 1;
   // Stereo 3D is never reported by the back buffer: one pass.
   RunLoggingFailures("paint", [&] { PaintPages(); });
   // The one place where painting runs other work: a held pointer whose
   // paints keep the message queue busy would starve the tick. Never in the
   // middle of a transition, whose loop holds pointers into the stack.
-  if (pointerHeld && paintTime - lastTick > kTickRescueMs && m_transitionDepth == 0) OnTimerTick();
-  painting = 0;
+  if (m_pointer.held && paintTime - lastTick > kTickRescueMs && m_transitionDepth == 0) OnTimerTick();
+  m_paint.running = 0;
 }
 
 void TPDAUIEngine::PaintPages() {
@@ -79,14 +79,14 @@ void TPDAUIEngine::PaintPages() {
     backgroundSnapshot.reset(new TDibIG);
     if (!backgroundSnapshot->Asigna(*backBuffer.GetTarget())) backgroundSnapshot.reset();
   }
-  ++framesPainted;
+  ++m_paint.frames;
   PaintLongPressIndicator();
   PaintPointerTrail();
 }
 
 bool TPDAUIEngine::IsAnyPageVisible() {
-  if (paintHeld) {
-    paintMissed = 1;
+  if (m_paint.held) {
+    m_paint.missed = 1;
     return false;
   }
   for (int i = 0; i < pages.Count(); ++i) {
@@ -212,10 +212,10 @@ bool TPDAUIEngine::TopPageElementRect(TPDAUIEngineElement* element, TRectIG& rec
 }
 
 void TPDAUIEngine::PaintLongPressIndicator() {
-  if (!longPressShown) return;
+  if (!m_longPress.shown) return;
   TDibIG* strip = GetCommonBitmap(skinSettings.commonBitmapNames[TPDAUIEngineSkinSettings::kCommonContextMenuAnimation].Get_str());
   if (strip == nullptr) return;
-  const uint32_t shown = paintTime - longPressStart;
+  const uint32_t shown = paintTime - m_longPress.start;
   // The strip runs through its frames in the first half of the long press.
   const uint64_t doubled = 2 * static_cast<uint64_t>(shown);
   const int frame = doubled > longPressTime || longPressTime == 0
@@ -223,17 +223,17 @@ void TPDAUIEngine::PaintLongPressIndicator() {
                         : static_cast<int>(doubled * (kLongPressFrames - 1) / longPressTime);
   const int side = static_cast<int>(kLongPressFrameSize * skinSettings.uiScale);
   const TRectIG source(frame * kLongPressFrameSize, 0, (frame + 1) * kLongPressFrameSize, kLongPressFrameSize);
-  const TRectIG target(pressPoint.x - side / 2, pressPoint.y - side / 2, pressPoint.x - side / 2 + side,
-                       pressPoint.y - side / 2 + side);
+  const TPointIG& at = m_pointer.pressPoint;
+  const TRectIG target(at.x - side / 2, at.y - side / 2, at.x - side / 2 + side, at.y - side / 2 + side);
   backBuffer.StretchDIBits_Transparent(target, source, strip, skinSettings.transparencyColor);
 }
 
 void TPDAUIEngine::PaintPointerTrail() {
   if (touchPointsSetting == nullptr || touchPointsSetting->GetValor() == 0) return;
-  const int n = pointerTrail.Count();
+  const int n = m_pointer.trail.Count();
   for (int i = 0; i < n; ++i) {
     const bool last = i == n - 1;
-    DrawCross(backBuffer, *pointerTrail.At(i), last ? kTrailLastArm : kTrailArm,
+    DrawCross(backBuffer, *m_pointer.trail.At(i), last ? kTrailLastArm : kTrailArm,
               last ? kTrailLastColour : kTrailColour);
   }
 }

@@ -69,8 +69,8 @@ bool TPDAUIEngine::IsLive(const TPDAUIEngineElement* element) const {
 
 void TPDAUIEngine::AddTrailPoint(int x, int y) {
   if (touchPointsSetting == nullptr || touchPointsSetting->GetValor() == 0) return;
-  while (pointerTrail.Count() > kTrailLength) pointerTrail.RemoveAt(0);
-  pointerTrail.Insert(TPointIG(x, y));
+  while (m_pointer.trail.Count() > kTrailLength) m_pointer.trail.RemoveAt(0);
+  m_pointer.trail.Insert(TPointIG(x, y));
   Invalidate(0);
 }
 
@@ -112,19 +112,20 @@ TPDAUIEngineElement* TPDAUIEngine::ScrollBarTakeover(TPDAUIEngineElement* elemen
 
 int TPDAUIEngine::OnPointerDown(int x, int y, int button, int a, int b) {
   const uint32_t now = GetMilliseconds();
-  lastInputTime = now;
+  m_pointer.lastInputTime = now;
+  m_pointer.lastTime = now;
   if (locked) return 0;
   AddTrailPoint(x, y);
-  const int32_t sincePrevious = static_cast<int32_t>(now - pressTime);
-  const int dx = std::abs(x - lastPointer.x), dy = std::abs(y - lastPointer.y);
-  const bool hadPress = pressedButton != kButtonNone;
-  lastPointer = pressPoint = TPointIG(x, y);
-  pressedButton = button;
-  pressTime = now;
-  pointerMoved = 0;
+  const int32_t sincePrevious = static_cast<int32_t>(now - m_pointer.pressTime);
+  const int dx = std::abs(x - m_pointer.last.x), dy = std::abs(y - m_pointer.last.y);
+  const bool hadPress = m_pointer.pressedButton != kButtonNone;
+  m_pointer.last = m_pointer.pressPoint = TPointIG(x, y);
+  m_pointer.pressedButton = button;
+  m_pointer.pressTime = now;
+  m_pointer.moved = 0;
   TPDAUIEngineElementPage* page = TopPage();
   if (page == nullptr) return 0;
-  pointerHeld = 1;
+  m_pointer.held = 1;
   {
     InputScope scope(page);
     if (button == kButtonLeft) {
@@ -154,7 +155,7 @@ void TPDAUIEngine::PressLeft(TPDAUIEngineElementPage* page, int x, int y, int a,
     TPointIG origin;
     if (IsLive(hit) && (!hit->enabled || !hit->isClickable)) {
       if (TPDAUIEngineElement* bar = ScrollBarTakeover(hit, true, origin)) {
-        scrollBarTop = origin.y;
+        m_pointer.scrollBarTop = origin.y;
         bar->OnMouseDown(x - origin.x, y - origin.y, kButtonLeft, a, b);
       }
     }
@@ -192,7 +193,7 @@ void TPDAUIEngine::PressLeft(TPDAUIEngineElementPage* page, int x, int y, int a,
   TPointIG origin;
   if (IsLive(hit)) {
     if (TPDAUIEngineElement* bar = ScrollBarTakeover(hit, false, origin)) {
-      scrollBarTop = origin.y;
+      m_pointer.scrollBarTop = origin.y;
       bar->OnMouseDown(x - origin.x, y - origin.y, kButtonLeft, a, b);
     }
   }
@@ -210,9 +211,10 @@ void TPDAUIEngine::PressOther(TPDAUIEngineElementPage* page, int x, int y, int b
 
 int TPDAUIEngine::OnPointerMove(int x, int y, int button, int a, int b) {
   if (locked) return 0;
-  if (pointerHeld) {
+  if (m_pointer.held) {
     const int limit = static_cast<int>(kMoveThreshold * Scale());
-    if (std::abs(x - pressPoint.x) > limit || std::abs(y - pressPoint.y) > limit) pointerMoved = 1;
+    const TPointIG& press = m_pointer.pressPoint;
+    if (std::abs(x - press.x) > limit || std::abs(y - press.y) > limit) m_pointer.moved = 1;
     AddTrailPoint(x, y);
   }
   TPDAUIEngineElementPage* page = TopPage();
@@ -241,7 +243,7 @@ int TPDAUIEngine::OnPointerMove(int x, int y, int button, int a, int b) {
       }
     }
   }
-  lastPointer = TPointIG(x, y);
+  m_pointer.last = TPointIG(x, y);
   return 1;
 }
 
@@ -256,24 +258,25 @@ void TPDAUIEngine::UpdateHover(TPDAUIEngineElementPage* page, int x, int y) {
   page->hoverElement = under;
   if (IsLive(old)) {
     const TPointIG at = Relative(old, x, y);
-    old->OnMouseLeave(at.x, at.y, pressedButton);
+    old->OnMouseLeave(at.x, at.y, m_pointer.pressedButton);
   }
   if (IsLive(entered)) {
     const TPointIG at = Relative(entered, x, y);
-    entered->OnMouseEnter(at.x, at.y, pressedButton);
+    entered->OnMouseEnter(at.x, at.y, m_pointer.pressedButton);
   }
 }
 
 int TPDAUIEngine::OnPointerUp(int x, int y, int button) {
-  lastInputTime = GetMilliseconds();
+  m_pointer.lastInputTime = GetMilliseconds();
+  m_pointer.lastTime = m_pointer.lastInputTime;
   if (locked) return hooks.touchWhileLocked != nullptr ? hooks.touchWhileLocked(hooks.userData) : 0;
   AddTrailPoint(x, y);
-  if (longPressShown) {
-    longPressShown = 0;
+  if (m_longPress.shown) {
+    m_longPress.shown = 0;
     Invalidate(0);
-    longPressDue = 1;
+    m_longPress.due = 1;
   }
-  pointerHeld = 0;
+  m_pointer.held = 0;
   TPDAUIEngineElementPage* page = TopPage();
   if (page != nullptr) {
     InputScope scope(page);
@@ -282,26 +285,26 @@ int TPDAUIEngine::OnPointerUp(int x, int y, int button) {
       ReleaseOther(page, x, y, button);
     }
   }
-  lastPointer = TPointIG(x, y);
+  m_pointer.last = TPointIG(x, y);
   RefreshIfAnimating();
   return 1;
 }
 
 void TPDAUIEngine::ReleaseLeft(TPDAUIEngineElementPage* page, int x, int y) {
   TPDAUIEngineElementLink pressed = page->pressedElement;
-  const uint32_t held = GetMilliseconds() - pressTime;
-  if (!pointerMoved && longPressDue && held > longPressTime - kLongPressMargin) {
-    longPressDue = 0;
+  const uint32_t held = GetMilliseconds() - m_pointer.pressTime;
+  if (!m_pointer.moved && m_longPress.due && held > longPressTime - kLongPressMargin) {
+    m_longPress.due = 0;
     if (IsLive(pressed)) {
       TPDAUIEngineElementPage::Watch alive(page);
       bool handled = false;
-      const TPointIG at = Relative(pressed, lastPointer.x, lastPointer.y);
+      const TPointIG at = Relative(pressed, m_pointer.last.x, m_pointer.last.y);
       pressed->OnContextMenu(at.x, at.y, handled);
       if (!alive.PageAlive()) return;
     }
     Invalidate(0);
   }
-  longPressDue = 0;
+  m_longPress.due = 0;
   page->pressedElement = nullptr;
   int releaseY = y;
   TPointIG origin;
@@ -325,7 +328,7 @@ void TPDAUIEngine::ReleaseOther(TPDAUIEngineElementPage* page, int x, int y, int
   const TPointIG at = Relative(target, x, y);
   bool handled = false;
   target->OnMouseUp(at.x, at.y, button, handled);
-  if (button == kButtonRight && !handled && !pointerMoved && page->pressedElement == target && IsLive(target)) {
+  if (button == kButtonRight && !handled && !m_pointer.moved && page->pressedElement == target && IsLive(target)) {
     target->OnContextMenu(at.x, at.y, handled);
   }
   page->pressedElement = nullptr;

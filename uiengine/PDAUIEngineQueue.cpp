@@ -129,7 +129,7 @@ bool TPDAUIEngine::PopEvent(TPDAUIEngineCommand& event) {
 
 bool TPDAUIEngine::IsAnyPageAnimating() {
   if (pages.Count() == 0 || shuttingDown) return false;
-  if (pointerHeld) return true;
+  if (m_pointer.held) return true;
   for (int i = pages.Count() - 1; i >= 0; --i) {
     TPDAUIEngineElementPage* page = pages.At(i);
     const int answer = page->HasAnimation();
@@ -187,15 +187,15 @@ bool TPDAUIEngine::TimerDue(const TPDAUIEngineElement& element) const {
 }
 
 void TPDAUIEngine::UpdateLongPressIndicator(uint32_t now) {
-  const bool stillPress = pointerHeld && !pointerMoved && pressedButton == kButtonLeft &&
-                          now - pressTime > kLongPressIndicatorDelayMs && pages.Count() > 0;
+  const bool stillPress = m_pointer.held && !m_pointer.moved && m_pointer.pressedButton == kButtonLeft &&
+                          now - m_pointer.pressTime > kLongPressIndicatorDelayMs && pages.Count() > 0;
   if (stillPress) {
-    if (!longPressShown) {
-      longPressStart = now;
-      if (LongPressOpensContextMenu(TopPage())) longPressShown = 1;
+    if (!m_longPress.shown) {
+      m_longPress.start = now;
+      if (LongPressOpensContextMenu(TopPage())) m_longPress.shown = 1;
     }
-  } else if (longPressShown) {
-    longPressShown = 0;
+  } else if (m_longPress.shown) {
+    m_longPress.shown = 0;
     Invalidate(0, false);
   }
 }

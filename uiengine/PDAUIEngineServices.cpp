@@ -131,7 +131,7 @@ void TPDAUIEngine::StartEarthClock() {
 }
 
 void TPDAUIEngine::OnEarthClockTick(bool show, int n) {
-  if (painting || framesPainted < 2) return;
+  if (m_paint.running || m_paint.frames < 2) return;
   if (!show) {
     Invalidate(0, n != 0);
     return;

@@ -33,12 +33,6 @@ class TGadgetVisor2D : public TPDAUIEngineElementCanvas {
   // for any other form.
   static TPointIG VehiclePoint(const DString& setting, const TRectIG& rect, bool landscape);
 
-  TWayfenApp* app;
-  // Set by a move and a wheel turn, cleared by a press; a left release
-  // reports it as handled.
-  uint8_t moved = 0;
-  int32_t downX = 0;
-  int32_t downY = 0;
   // Set by the map page while the map is shown full screen.
   uint8_t fullScreen = 0;
   // The element's rectangle on the screen as of the last layout.
@@ -49,4 +43,10 @@ class TGadgetVisor2D : public TPDAUIEngineElementCanvas {
   bool Is3D() const;
   const DString& PositionSetting() const;
   bool IsTap(int sx, int sy, int button) const;
+  TWayfenApp* app;
+  // Set by a move and a wheel turn, cleared by a press; a left release
+  // reports it as handled.
+  uint8_t moved = 0;
+  int32_t downX = 0;
+  int32_t downY = 0;
 };

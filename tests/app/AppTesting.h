@@ -23,6 +23,7 @@
 #include "PDAUIEngine.h"
 #include "ReferencePictures.h"
 #include "TempFolder.h"
+#include "TestPeer.h"
 #include "WayfenAppWinCE.h"
 #include "ZuntemapEngineInterface.h"
 #include "elements/PDAUIEngineElementPage.h"
@@ -69,7 +70,7 @@ class TestApp : public TWayfenAppWinCE {
  protected:
   void CreateUiEngine(bool compileSkins, bool inchVersion) override {
     TWayfenAppWinCE::CreateUiEngine(compileSkins, inchVersion);
-    if (!m_modal) uiEngine->modalLoop = 0;
+    if (!m_modal) Engine()->modalLoop = 0;
   }
 
  private:
@@ -89,6 +90,7 @@ class AppTest : public ::testing::Test {
   }
   void TearDown() override {
     app.reset();
+    zw_clock::UseFake(false);
     TZuntemapEngineInterface::Compat() = saved;
     zw_display::Reset();
     if (savedZone != nullptr) {
@@ -114,8 +116,26 @@ class AppTest : public ::testing::Test {
     tzset();
   }
 
+  // Runs the program on the test clock from here on: the clock starts at
+  // this moment of the real clock, read as the process's local time, so that
+  // the date, the hour and day or night are the ones a user meets now; only
+  // the waiting goes, as the test moves the clock on.
+  static void UseTestClock() { zw_clock::UseFake(true, LocalWallClockNow(), GetTickCount()); }
+
+  // The real clock's time now as the local wall clock reads it, in
+  // milliseconds from 1970 (the test clock reads its own time as local).
+  static uint64_t LocalWallClockNow() {
+    const uint64_t now = zw_clock::NowUnixMs();
+    const time_t seconds = static_cast<time_t>(now / 1000);
+    tm local{};
+    localtime_r(&seconds, &local);
+    return now + static_cast<uint64_t>(static_cast<int64_t>(local.tm_gmtoff) * 1000);
+  }
+
   // Start-up up to the end of the splash page; the run step is the test's.
   TestApp& Start(const char16_t* line = u"", bool modal = true) {
+    // A modal loop waits for messages that only the real clock brings.
+    if (testClock && !modal) UseTestClock();
     app = std::make_unique<TestApp>(line, modal);
     started = app->Init();
     return *app;
@@ -130,7 +150,7 @@ class AppTest : public ::testing::Test {
     ASSERT_EQ(app->Run(), 0);
     PassTime(startUpMs);
     ASSERT_NO_FATAL_FAILURE(AnswerFirstStartLanguage());
-    ASSERT_EQ(Engine().TopPage(), app->mainPage);
+    ASSERT_EQ(Engine().TopPage(), app->MainPage());
   }
 
   // The first start's language question, when it is on top, answered with
@@ -138,14 +158,14 @@ class AppTest : public ::testing::Test {
   void AnswerFirstStartLanguage() {
     auto* languages = dynamic_cast<TPageChooseLanguage*>(Engine().TopPage());
     if (languages == nullptr) return;
-    ASSERT_NE(languages->btnOk, nullptr);
-    Tap(*languages->btnOk);
+    ASSERT_NE(TTestPeer::BtnOk(*languages), nullptr);
+    Tap(*TTestPeer::BtnOk(*languages));
   }
 
   // The distinct colours of the frame buffer inside the main page's map,
   // sampled every third pixel; 0 without a map.
   size_t MainMapColours() {
-    TPageMap* map = app->mainPage != nullptr ? app->mainPage->MapPage() : nullptr;
+    TPageMap* map = app->MainPage() != nullptr ? app->MainPage()->MapPage() : nullptr;
     if (map == nullptr || map->Gadget() == nullptr) return 0;
     const zw_display::Frame frame = zw_display::ReadFrame(app->mainWindow);
     const TRectIG& r = map->Gadget()->screenRect;
@@ -172,13 +192,18 @@ class AppTest : public ::testing::Test {
   // while, then until one engine tick has started after that while: what was
   // due by then (timers, queued events, pages flagged to close) has run, however
   // late a loaded machine delivers the tick.
+  // On the test clock the while passes at once, in steps.
   void Pump(int milliseconds = 250) {
+    if (zw_clock::IsFake()) {
+      PumpTestClock(static_cast<uint32_t>(milliseconds));
+      return;
+    }
     PumpFor(std::chrono::milliseconds(milliseconds));
     TPDAUIEngine* engine = app != nullptr ? app->Engine() : nullptr;
     if (engine == nullptr || app->mainWindow == nullptr) return;
-    const uint32_t before = engine->lastTick;
+    const uint32_t before = TTestPeer::LastTick(*engine);
     const auto cap = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (engine->lastTick == before) {
+    while (TTestPeer::LastTick(*engine) == before) {
       if (std::chrono::steady_clock::now() >= cap) {
         ADD_FAILURE() << "no engine tick came within 3 s";
         return;
@@ -187,8 +212,33 @@ class AppTest : public ::testing::Test {
     }
   }
 
-  // Lets time pass for the program: the real clock here, the test clock in
-  // the picture tests.
+  void PumpTestClock(uint32_t milliseconds) {
+    Advance(milliseconds);
+    TPDAUIEngine* engine = app != nullptr ? app->Engine() : nullptr;
+    if (engine == nullptr || app->mainWindow == nullptr) return;
+    const uint32_t before = TTestPeer::LastTick(*engine);
+    for (uint32_t spent = 0; TTestPeer::LastTick(*engine) == before; spent += kStepMs) {
+      if (spent >= 3000) {
+        ADD_FAILURE() << "no engine tick came within 3 s of the test clock";
+        return;
+      }
+      Advance(kStepMs);
+    }
+  }
+
+  // Moves the test clock on in steps of 10 ms, running what each step made
+  // due (timers, engine ticks, queued events, paints).
+  static constexpr uint32_t kStepMs = 10;
+  static void Advance(uint32_t milliseconds) {
+    zw_display::RunPending();
+    for (uint32_t spent = 0; spent < milliseconds; spent += kStepMs) {
+      zw_clock::Advance(kStepMs);
+      zw_display::RunPending();
+    }
+  }
+
+  // Lets time pass for the program: the real clock, or the test clock when
+  // the test runs on it.
   virtual void PassTime(int milliseconds) { Pump(milliseconds); }
 
   // A tap in the middle of the element: pressed for 50 ms, then settleMs for
@@ -211,6 +261,9 @@ class AppTest : public ::testing::Test {
     return page;
   }
 
+  // Set by scenarios that need neither other threads' real time nor a
+  // moved time zone: started without modal loops, they run on the test clock.
+  bool testClock = false;
   int startUpMs = 600;  // from the run step to the main page on top
   TempFolder data;
   std::unique_ptr<std::string> savedZone;
@@ -237,7 +290,6 @@ class PictureTest : public AppTest {
   // automatic day and night switch keeps the day theme.
   static constexpr uint64_t kWallClock = 1718445600000ULL;
   static constexpr uint32_t kStartTick = 5000;
-  static constexpr uint32_t kStepMs = 10;
 
   void SetUp() override {
     AppTest::SetUp();
@@ -269,16 +321,6 @@ class PictureTest : public AppTest {
   }
 
   void PassTime(int milliseconds) override { Advance(static_cast<uint32_t>(milliseconds)); }
-
-  // Moves the test clock on in steps of 10 ms, running what each step made
-  // due (timers, engine ticks, queued events, paints).
-  void Advance(uint32_t milliseconds) {
-    zw_display::RunPending();
-    for (uint32_t spent = 0; spent < milliseconds; spent += kStepMs) {
-      zw_clock::Advance(kStepMs);
-      zw_display::RunPending();
-    }
-  }
 
   // The whole window painted again and compared with the reference of that
   // name.

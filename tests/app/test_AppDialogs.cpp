@@ -55,6 +55,7 @@ class DialogTest : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
+    testClock = true;
     Heard::Reset();
   }
 
@@ -104,15 +105,15 @@ TEST_F(DialogTest, EachTypeShowsItsIconAndButtons) {
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "type " << c.type << " seconds " << c.seconds);
     TPageMessageBox* box = OpenBox(c.type, c.seconds);
-    ASSERT_NE(box->btnYes, nullptr);
-    EXPECT_STREQ(box->imgIcon->GetAttribute("imageName").Get_str(), c.icon);
-    EXPECT_NE(box->imgIcon->imageBitmap, nullptr) << "the default skin draws the icon";
-    EXPECT_EQ(Shown(box->btnYes), c.yes);
-    EXPECT_EQ(Shown(box->btnNo), c.no);
-    EXPECT_EQ(Shown(box->btnCancel), c.cancel);
-    EXPECT_EQ(Shown(box->lblSeconds), c.secondsShown);
-    EXPECT_FALSE(Shown(box->lblSubText));
-    EXPECT_STREQ(box->lblText->label.Get_str(), "Body");
+    ASSERT_NE(TTestPeer::BtnYes(*box), nullptr);
+    EXPECT_STREQ(TTestPeer::ImgIcon(*box)->GetAttribute("imageName").Get_str(), c.icon);
+    EXPECT_NE(TTestPeer::ImgIcon(*box)->imageBitmap, nullptr) << "the default skin draws the icon";
+    EXPECT_EQ(Shown(TTestPeer::BtnYes(*box)), c.yes);
+    EXPECT_EQ(Shown(TTestPeer::BtnNo(*box)), c.no);
+    EXPECT_EQ(Shown(TTestPeer::BtnCancel(*box)), c.cancel);
+    EXPECT_EQ(Shown(TTestPeer::LblSeconds(*box)), c.secondsShown);
+    EXPECT_FALSE(Shown(TTestPeer::LblSubText(*box)));
+    EXPECT_STREQ(TTestPeer::LblText(*box)->label.Get_str(), "Body");
     Engine().ClosePage(box, true);
   }
 }
@@ -121,8 +122,8 @@ TEST_F(DialogTest, AnEmptyTitleShowsTheFirstLanguageText) {
   Start();
   ASSERT_EQ(started, 1);
   TPageMessageBox* box = OpenBox(0, 0, "");
-  EXPECT_STREQ(box->lblTitle->label.Get_str(), Engine().GetTranslatedText(DString("{E1}")).Get_str());
-  EXPECT_GT(box->lblTitle->label.Length(), 0);
+  EXPECT_STREQ(TTestPeer::LblTitle(*box)->label.Get_str(), Engine().GetTranslatedText(DString("{E1}")).Get_str());
+  EXPECT_GT(TTestPeer::LblTitle(*box)->label.Length(), 0);
 }
 
 // The engine library asks from a worker with a countdown; each answer
@@ -148,8 +149,8 @@ TEST_F(DialogTest, TheEngineLibrarysBoxCountsDownAndTakesEachAnswerOnce) {
     EXPECT_EQ(box->type, 4);
     // Each tick counts one second down on the label.
     box->OnTimer(1000, 0);
-    EXPECT_EQ(box->secondsLeft, 89);
-    EXPECT_STREQ(box->lblSeconds->label.Get_str(),
+    EXPECT_EQ(TTestPeer::SecondsLeft(*box), 89);
+    EXPECT_STREQ(TTestPeer::LblSeconds(*box)->label.Get_str(),
                  app->engineInterface.FormateaTiempo(89, false, true, true).Get_str());
     Send(box, c.event);
     Send(box, c.event);
@@ -313,18 +314,18 @@ TEST_F(DialogTest, TheShippedKeysBindTheArrowsEnterEscapeAndTheMenuKeysOnTheMap)
 TEST_F(DialogTest, TheSplashShowsVersionAndBuildAndEndsOnAReenteringTick) {
   TestApp& a = Start();
   ASSERT_EQ(started, 1);
-  ASSERT_NE(a.splashPage, nullptr);
-  EXPECT_EQ(a.splashPage->state, TPageSplash::kDone);
+  ASSERT_NE(a.SplashPage(), nullptr);
+  EXPECT_EQ(a.SplashPage()->state, TPageSplash::kDone);
   // A splash page on the screen shows the version and the build.
   auto* again = new TPageSplash(&a);
   Engine().OpenPage(again);
-  ASSERT_NE(again->lblVersion, nullptr);
+  ASSERT_NE(TTestPeer::LblVersion(*again), nullptr);
   DString version("v. ");
   version << a.version;
-  EXPECT_STREQ(again->lblVersion->label.Get_str(), version.Get_str());
+  EXPECT_STREQ(TTestPeer::LblVersion(*again)->label.Get_str(), version.Get_str());
   DString build("Build: ");
   build << a.engineInterface.GetBuildNumber();
-  EXPECT_STREQ(again->lblBuildNumber->label.Get_str(), build.Get_str());
+  EXPECT_STREQ(TTestPeer::LblBuildNumber(*again)->label.Get_str(), build.Get_str());
   // A tick that arrives while the engine library initialises ends the start.
   again->state = TPageSplash::kInitialising;
   again->OnTimer(1, 0);
@@ -357,13 +358,13 @@ TEST_F(DialogTest, TheProgramStartsThroughTheSplashToTheMainPage) {
   ASSERT_EQ(started, 1);
   EXPECT_EQ(a.Run(), 0);
   Pump(600);
-  EXPECT_EQ(a.splashPage, nullptr);
+  EXPECT_EQ(a.SplashPage(), nullptr);
   // The first start's language question, then the main page.
   auto* languages = dynamic_cast<TPageChooseLanguage*>(Engine().TopPage());
   ASSERT_NE(languages, nullptr);
   Send(languages, "ok");
   Pump(300);
-  ASSERT_EQ(Engine().TopPage(), a.mainPage);
+  ASSERT_EQ(Engine().TopPage(), a.MainPage());
   EXPECT_EQ(a.engineInterface.Stage(), 3);
 }
 
@@ -375,12 +376,12 @@ TEST_F(DialogTest, TheStartUpChainOpensTheInitialStepsAndEndsOnTheMainPage) {
   Pump(600);
   auto* languages = dynamic_cast<TPageChooseLanguage*>(Engine().TopPage());
   ASSERT_NE(languages, nullptr);
-  ASSERT_NE(languages->lstItems, nullptr);
-  languages->lstItems->selectedIndex = 0;
+  ASSERT_NE(TTestPeer::LstItems(*languages), nullptr);
+  TTestPeer::LstItems(*languages)->selectedIndex = 0;
   Send(languages, "listBoxElementSelectedIndexChanged");
   Send(languages, "ok");
   Pump(400);
-  EXPECT_EQ(Engine().TopPage(), a.mainPage);
+  EXPECT_EQ(Engine().TopPage(), a.MainPage());
   EXPECT_STREQ(a.engineInterface.Config().initialSteps.GetValor().Get_str(), "stepShowPageIdioma:never");
 }
 
@@ -417,10 +418,10 @@ TEST_F(DialogTest, TheFirstStartShowsTheSplashThenAsksTheLanguageOnce) {
   EXPECT_GT(watch->coloursAtInit, 2u) << "the splash picture was painted before the engine library started";
   auto* languages = dynamic_cast<TPageChooseLanguage*>(Engine().TopPage());
   ASSERT_NE(languages, nullptr) << "the first start asks for the language";
-  EXPECT_FALSE(Shown(languages->btnCancel));
-  ASSERT_NE(languages->btnOk, nullptr);
-  Tap(*languages->btnOk);
-  EXPECT_EQ(Engine().TopPage(), app->mainPage);
+  EXPECT_FALSE(Shown(TTestPeer::BtnCancel(*languages)));
+  ASSERT_NE(TTestPeer::BtnOk(*languages), nullptr);
+  Tap(*TTestPeer::BtnOk(*languages));
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
   EXPECT_STREQ(app->engineInterface.Config().initialSteps.GetValor().Get_str(), "stepShowPageIdioma:never");
   // Quit and start again on the same data folder, in a fresh process's
   // state.
@@ -431,7 +432,7 @@ TEST_F(DialogTest, TheFirstStartShowsTheSplashThenAsksTheLanguageOnce) {
   ASSERT_EQ(started, 1);
   ASSERT_EQ(app->Run(), 0);
   Pump(600);
-  EXPECT_EQ(Engine().TopPage(), app->mainPage);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
 }
 
 namespace {
@@ -511,10 +512,10 @@ TEST_F(BrokenSkinTest, ACorruptStyleSheetStillStarts) {
       << "{fontSize:-99999999999;border:Round";
   StartOn(skin);
   ASSERT_EQ(started, 1);
-  ASSERT_NE(app->splashPage, nullptr);
-  EXPECT_EQ(app->splashPage->result, 1);
+  ASSERT_NE(app->SplashPage(), nullptr);
+  EXPECT_EQ(app->SplashPage()->result, 1);
   TPageMessageBox* box = OpenBox(3, 5);
-  EXPECT_NE(box->btnYes, nullptr);
+  EXPECT_NE(TTestPeer::BtnYes(*box), nullptr);
   Pump(100);
   Send(box, "no");
   EXPECT_EQ(LastAnswer(), 7);
@@ -526,8 +527,8 @@ TEST_F(BrokenSkinTest, AMissingIconLeavesTheBoxWithoutIt) {
   StartOn(skin);
   ASSERT_EQ(started, 1);
   TPageMessageBox* box = OpenBox(3, 0);
-  ASSERT_NE(box->imgIcon, nullptr);
-  EXPECT_EQ(box->imgIcon->imageBitmap, nullptr);
+  ASSERT_NE(TTestPeer::ImgIcon(*box), nullptr);
+  EXPECT_EQ(TTestPeer::ImgIcon(*box)->imageBitmap, nullptr);
   Pump(100);
   Engine().Invalidate(1, true);
   Send(box, "yes");
@@ -543,7 +544,7 @@ TEST_F(BrokenSkinTest, AMissingMessageBoxPageIsReportedAndTheBoxStillAnswersOnce
   TPageMessageBox* box = OpenBox(4, 10);
   EXPECT_TRUE(AnyMessageHas(u"Error loading pagemessagebox.xml"));
   EXPECT_EQ(terminated & 0xFF, 255);
-  EXPECT_EQ(box->btnYes, nullptr);
+  EXPECT_EQ(TTestPeer::BtnYes(*box), nullptr);
   box->OnTimer(1000, 0);
   Send(box, "cancel");
   Pump(100);
@@ -572,14 +573,14 @@ TEST_F(StepsTest, TheFirstLanguageChoiceIsAskedOnceAndStoredAsNever) {
   OpenSteps("stepShowPageIdioma:first,stepShowSplash");
   auto* languages = dynamic_cast<TPageChooseLanguage*>(Engine().TopPage());
   ASSERT_NE(languages, nullptr);
-  ASSERT_NE(languages->lstItems, nullptr);
-  EXPECT_FALSE(Shown(languages->btnCancel)) << "the first start must end with a language";
-  ASSERT_GE(languages->lstItems->items.Count(), 2);
+  ASSERT_NE(TTestPeer::LstItems(*languages), nullptr);
+  EXPECT_FALSE(Shown(TTestPeer::BtnCancel(*languages))) << "the first start must end with a language";
+  ASSERT_GE(TTestPeer::LstItems(*languages)->items.Count(), 2);
   // Exactly the selected row is checked, and "ok" switches to it.
-  languages->lstItems->selectedIndex = 1;
+  TTestPeer::LstItems(*languages)->selectedIndex = 1;
   Send(languages, "listBoxElementSelectedIndexChanged");
-  EXPECT_EQ(languages->lstItems->items.At(0)->checked, 0);
-  EXPECT_EQ(languages->lstItems->items.At(1)->checked, 1);
+  EXPECT_EQ(TTestPeer::LstItems(*languages)->items.At(0)->checked, 0);
+  EXPECT_EQ(TTestPeer::LstItems(*languages)->items.At(1)->checked, 1);
   Send(languages, "ok");
   Pump(200);
   EXPECT_EQ(app->engineInterface.Config().language.GetValor(), 1);
@@ -601,12 +602,12 @@ TEST_F(StepsTest, ChoosingALanguageChangesTheTexts) {
   EXPECT_STREQ(Engine().GetTranslatedText(DString("{R204}")).Get_str(), "Cancel");
   auto* languages = new TPageChooseLanguage(app.get());
   Engine().OpenPage(languages);
-  ASSERT_NE(languages->lstItems, nullptr);
+  ASSERT_NE(TTestPeer::LstItems(*languages), nullptr);
   int german = -1;
-  for (int i = 0; i < languages->lstItems->items.Count(); ++i)
-    if (languages->lstItems->items.At(i)->label.Strcmp("Deutsch") == 0) german = i;
+  for (int i = 0; i < TTestPeer::LstItems(*languages)->items.Count(); ++i)
+    if (TTestPeer::LstItems(*languages)->items.At(i)->label.Strcmp("Deutsch") == 0) german = i;
   ASSERT_GE(german, 0) << "German is offered";
-  languages->lstItems->selectedIndex = german;
+  TTestPeer::LstItems(*languages)->selectedIndex = german;
   Send(languages, "listBoxElementSelectedIndexChanged");
   Send(languages, "ok");
   Pump(200);
@@ -632,17 +633,17 @@ TEST_F(DialogTest, TheMapReadsInTheLanguageChosenFromTheMenu) {
   app->ExecuteAppCommand(kCmdLanguage, nullptr, -1, "");
   auto* languages = dynamic_cast<TPageChooseLanguage*>(Engine().TopPage());
   ASSERT_NE(languages, nullptr);
-  ASSERT_NE(languages->lstItems, nullptr);
+  ASSERT_NE(TTestPeer::LstItems(*languages), nullptr);
   int german = -1;
-  for (int i = 0; i < languages->lstItems->items.Count(); ++i)
-    if (languages->lstItems->items.At(i)->label.Strcmp("Deutsch") == 0) german = i;
+  for (int i = 0; i < TTestPeer::LstItems(*languages)->items.Count(); ++i)
+    if (TTestPeer::LstItems(*languages)->items.At(i)->label.Strcmp("Deutsch") == 0) german = i;
   ASSERT_GE(german, 0);
-  languages->lstItems->selectedIndex = german;
+  TTestPeer::LstItems(*languages)->selectedIndex = german;
   Send(languages, "listBoxElementSelectedIndexChanged");
   Send(languages, "ok");
   Pump(300);
-  ASSERT_EQ(Engine().TopPage(), app->mainPage);
-  TPageMap* map = app->mainPage->MapPage();
+  ASSERT_EQ(Engine().TopPage(), app->MainPage());
+  TPageMap* map = app->MainPage()->MapPage();
   ASSERT_NE(map, nullptr);
   TPDAUIEngineElement* centre = map->FindElementById(DString("btnAutoCenter"));
   ASSERT_NE(centre, nullptr);
@@ -655,11 +656,11 @@ TEST_F(StepsTest, OkWithoutALanguageLeavesThePageOpen) {
   ASSERT_EQ(started, 1);
   auto* languages = new TPageChooseLanguage(app.get());
   Engine().OpenPage(languages);
-  ASSERT_NE(languages->lstItems, nullptr);
-  EXPECT_TRUE(Shown(languages->btnCancel));
-  languages->lstItems->selectedIndex = -1;
+  ASSERT_NE(TTestPeer::LstItems(*languages), nullptr);
+  EXPECT_TRUE(Shown(TTestPeer::BtnCancel(*languages)));
+  TTestPeer::LstItems(*languages)->selectedIndex = -1;
   Send(languages, "listBoxElementSelectedIndexChanged");
-  EXPECT_FALSE(languages->btnOk->enabled);
+  EXPECT_FALSE(TTestPeer::BtnOk(*languages)->enabled);
   Send(languages, "ok");
   EXPECT_FALSE(languages->closing);
   Send(languages, "cancel");
@@ -701,9 +702,9 @@ TEST_F(DialogTest, AFailingEngineStartClosesTheSplashWithoutOpeningTheStartUpFil
   app = std::make_unique<TestApp>(u"\"/no such folder/walk.gpx\"");
   app->engineInterface.SetStageFailure(2, "no maps");
   EXPECT_EQ(app->Init(), 0);
-  ASSERT_NE(app->splashPage, nullptr);
-  EXPECT_EQ(app->splashPage->result, 0);
-  EXPECT_EQ(app->splashPage->state, TPageSplash::kInitialising);
+  ASSERT_NE(app->SplashPage(), nullptr);
+  EXPECT_EQ(app->SplashPage()->result, 0);
+  EXPECT_EQ(app->SplashPage()->state, TPageSplash::kInitialising);
   TVisor_ZuntemapPocket* view = app->engineInterface.visor;
   if (view != nullptr) {
     EXPECT_LT(view->ErroresAutoOpen().strstr("walk.gpx"), 0);
@@ -756,7 +757,7 @@ TEST_F(DialogPictures, TheMessageBoxOfEachTypeAndTheCountdown) {
     ExpectPicture(c.picture);
     Engine().ClosePage(box, true);
     Advance(300);
-    ASSERT_EQ(Engine().TopPage(), app->mainPage);
+    ASSERT_EQ(Engine().TopPage(), app->MainPage());
   }
 
   Heard::Reset();
@@ -767,11 +768,11 @@ TEST_F(DialogPictures, TheMessageBoxOfEachTypeAndTheCountdown) {
   Advance(2300);
   auto* box = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
   ASSERT_NE(box, nullptr);
-  EXPECT_EQ(box->secondsLeft, 88);
+  EXPECT_EQ(TTestPeer::SecondsLeft(*box), 88);
   ExpectPicture("messagebox-countdown");
-  ASSERT_NE(box->btnYes, nullptr);
-  Tap(*box->btnYes);
-  EXPECT_EQ(Engine().TopPage(), app->mainPage);
+  ASSERT_NE(TTestPeer::BtnYes(*box), nullptr);
+  Tap(*TTestPeer::BtnYes(*box));
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
   EXPECT_EQ(Heard::last, 6);
 }
 
@@ -803,7 +804,7 @@ TEST_F(DialogTest, AMenuTileWhosePageIsNotThereYetTellsTheUser) {
     ASSERT_EQ(Engine().TopPage(), menu);
     Send(menu, "cancel");
     Pump(300);
-    ASSERT_EQ(Engine().TopPage(), app->mainPage);
+    ASSERT_EQ(Engine().TopPage(), app->MainPage());
   }
 }
 
@@ -837,10 +838,10 @@ TEST_F(DialogTest, TheSaveFilesPageSavesTheCheckedObjectsThenQuits) {
     auto* page = new TPageInputSaveFiles(app.get(), TPageInputSaveFiles::kSaveAndQuit);
     Engine().OpenPage(page);
     ASSERT_EQ(Engine().TopPage(), page);
-    ASSERT_NE(page->boxOptions, nullptr);
-    EXPECT_TRUE(Shown(page->btnCancel));
+    ASSERT_NE(TTestPeer::BoxOptions(*page), nullptr);
+    EXPECT_TRUE(Shown(TTestPeer::BtnCancel(*page)));
     ASSERT_EQ(page->objects.Count(), 2);
-    auto* box = static_cast<TPDAUIEngineElementBox*>(page->boxOptions);
+    auto* box = static_cast<TPDAUIEngineElementBox*>(TTestPeer::BoxOptions(*page));
     int checkedBoxes = 0;
     for (int i = 0; i < box->ChildCount(); ++i) checkedBoxes += box->children.At(i)->visible && box->children.At(i)->checked;
     EXPECT_EQ(checkedBoxes, 2);

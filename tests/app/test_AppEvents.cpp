@@ -1,5 +1,6 @@
 #include "AppCallbacks.h"
 #include "AppTesting.h"
+#include "TestPeer.h"
 #include "ThreadITV.h"
 #include "VisorPocket.h"
 #include "pages/dialogs/PageMessageBox.h"
@@ -80,7 +81,7 @@ TEST_F(AppTest, DataModifiedBroadcastReachesEveryPageBottomUpWithOneRedraw) {
   RecordingPage* b = Open("pageB");
   RecordingPage* c = Open("pageC");
   Pump(300);
-  const int framesBefore = Engine().framesPainted;
+  const int framesBefore = Engine().FramesPainted();
   for (RecordingPage* p : {a, b, c}) {
     p->onEvent = [&order, p, this](TPDAUIEngineCommand& e) {
       if (e.name.Strcmp("zunteEngine_datosModificados") != 0) return;
@@ -96,14 +97,14 @@ TEST_F(AppTest, DataModifiedBroadcastReachesEveryPageBottomUpWithOneRedraw) {
   EXPECT_STREQ(event.argument.Get_str(), "DM_loadAnim");
   EXPECT_EQ(event.y, 0x14);
   EXPECT_EQ(event.data, &element);
-  EXPECT_EQ(Engine().paintHeld, 0);
-  EXPECT_LE(Engine().framesPainted - framesBefore, 1);
+  EXPECT_EQ(TTestPeer::Paint(Engine()).held, 0);
+  EXPECT_LE(Engine().FramesPainted() - framesBefore, 1);
 
   // Nobody asks: no redraw.
   for (RecordingPage* p : {a, b, c}) p->onEvent = nullptr;
-  const int framesQuiet = Engine().framesPainted;
+  const int framesQuiet = Engine().FramesPainted();
   app->BroadcastDataModified(nullptr, 0);
-  EXPECT_EQ(Engine().framesPainted, framesQuiet);
+  EXPECT_EQ(Engine().FramesPainted(), framesQuiet);
 }
 
 TEST_F(AppTest, APageThatClosesOthersDuringTheBroadcastEndsTheWalkSafely) {
@@ -180,7 +181,7 @@ TEST_F(AppTest, APageThatThrowsDuringTheBroadcastLeavesRedrawsFree) {
     if (e.name.Strcmp("zunteEngine_datosModificados") == 0) throw std::runtime_error("page failed");
   };
   EXPECT_THROW(app->BroadcastDataModified(nullptr, 0), std::runtime_error);
-  EXPECT_EQ(Engine().paintHeld, 0);
+  EXPECT_EQ(TTestPeer::Paint(Engine()).held, 0);
 }
 
 TEST_F(AppTest, AFailingRequestFromAWorkerLeavesTheOthersToRun) {
@@ -229,7 +230,7 @@ TEST_F(AppTest, ACapturedImageGoesToTheMapViewsImagePicker) {
 
 TEST_F(AppTest, TheMainPageStaysTheApplicationsWhenItClosesAndShowsAgain) {
   ASSERT_NO_FATAL_FAILURE(StartToMainPage());
-  TPageMain* main = app->mainPage;
+  TPageMain* main = app->MainPage();
   TPDAUIEngineElementPage::Watch alive(main);
   // Opened without waiting, the main page is still the application's: its
   // closing must not free it under the application.

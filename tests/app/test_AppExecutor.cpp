@@ -103,6 +103,8 @@ TPageMessageBox* NotAvailableNotice(TPDAUIEngine& engine) {
 TEST_F(AppTest, CommandsWithoutTheirPageAnswerTheirReplyOnceWithZeroAndTellTheUser) {
   Start();
   ASSERT_EQ(started, 1);
+  // The splash's modal loop is over: the notices' countdowns run on the test clock.
+  UseTestClock();
   RecordingPage* sender = Open("pageSender");
   // An id of no page goes to the map view, which is told to refuse it.
   ASSERT_NE(app->engineInterface.visor, nullptr);
@@ -321,6 +323,10 @@ TEST(TranslatedPattern, FillsTheFirstPlaceAndLeavesOtherPercentSigns) {
 // The executor with the engine library's map view.
 class ExecutorTest : public AppTest {
  protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    testClock = true;
+  }
   void StartWithMapView() {
     Start();
     ASSERT_EQ(started, 1);
@@ -792,7 +798,7 @@ TEST_F(ExecutorTest, TheSaveFilesRowsOpenTheirPageInTheirMode) {
 
 TEST_F(ExecutorTest, ChangeViewGoesToTheMainPagesMapPage) {
   ASSERT_NO_FATAL_FAILURE(StartToMainPage());
-  ASSERT_NE(app->mainPage->MapPage(), nullptr);
+  ASSERT_NE(app->MainPage()->MapPage(), nullptr);
   TConfig& config = app->engineInterface.Config();
   // The map page keeps the view it turned to.
   config.sliderState.SetValor("untouched");

@@ -280,17 +280,17 @@ TEST_F(AppTest, MessageBoxFlagsGiveItsTypeAndButtons) {
 TEST_F(AppTest, RedrawRequestsOfTheEngineLibraryPaintOnlyUnderTheMainPage) {
   Start();
   ASSERT_EQ(started, 1);
-  Engine().OpenPage(app->mainPage);
+  Engine().OpenPage(app->MainPage());
   Pump(200);
   ASSERT_NO_FATAL_FAILURE(AnswerFirstStartLanguage());
-  int frames = Engine().framesPainted;
+  int frames = Engine().FramesPainted();
   EngineCallbacks().invalidate.Fire(true);
-  EXPECT_EQ(Engine().framesPainted, frames + 1);
+  EXPECT_EQ(Engine().FramesPainted(), frames + 1);
   Open("pageMenu");
   Pump(200);
-  frames = Engine().framesPainted;
+  frames = Engine().FramesPainted();
   EngineCallbacks().invalidate.Fire(true);
-  EXPECT_EQ(Engine().framesPainted, frames);
+  EXPECT_EQ(Engine().FramesPainted(), frames);
 }
 
 TEST_F(AppTest, ListRequestsWithoutTheirPageAnswerTheEngineOnce) {
@@ -439,15 +439,15 @@ TEST_F(AppTest, ARedrawRequestOfAWorkerPaintsUnderTheMainPage) {
   // the request's paint shows. (With other pages on top nothing is painted:
   // the same check as for the UI thread's requests.)
   const auto kWindow = std::chrono::milliseconds(150);
-  int frames = Engine().framesPainted;
+  int frames = Engine().FramesPainted();
   for (int i = 0; i < 20; ++i) {
     PumpFor(kWindow);
-    if (Engine().framesPainted == frames) break;
-    frames = Engine().framesPainted;
+    if (Engine().FramesPainted() == frames) break;
+    frames = Engine().FramesPainted();
   }
   FromWorker([]() { EngineCallbacks().invalidate.Fire(true); });
   PumpFor(kWindow);
-  EXPECT_GT(Engine().framesPainted, frames);
+  EXPECT_GT(Engine().FramesPainted(), frames);
 }
 
 TEST_F(AppTest, WhetherTheMainMapShowsIsAnsweredOnEveryThread) {

@@ -31,7 +31,7 @@ TEST_F(AppTest, SkinThemesFollowTheOverrideTheModeAndNightMode) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.theme);
-    app->themeOverride = c.override;
+    TTestPeer::ThemeOverride(*app) = c.override;
     config.themeMode.SetValor(c.mode);
     config.nightMode.SetValor(c.night);
     EXPECT_EQ(app->ApplySkin(), 1);
@@ -150,8 +150,8 @@ TEST_F(PeriodicTest, BatteryLevelsThatCountAsLow) {
   } cases[] = {{10, true}, {0, true}, {10.5, false}, {95, false}, {-1, false}, {50, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.level);
-    app->batteryLowLatch = 0;
-    app->lastBatteryLowTime = 0;
+    TTestPeer::BatteryLowLatch(*app) = 0;
+    TTestPeer::LastBatteryLowTime(*app) = 0;
     const int before = Warnings();
     Battery(c.level);
     EXPECT_EQ(Warnings() - before, c.low ? 1 : 0);
@@ -162,7 +162,7 @@ TEST_F(PeriodicTest, BatteryLevelsThatCountAsLow) {
 TEST_F(PeriodicTest, ALowBatteryWarnsOnceAndAgainOnlyAfterTwoMinutes) {
   Battery(5);
   EXPECT_EQ(Warnings(), 1);
-  const uint32_t warned = app->lastBatteryLowTime;
+  const uint32_t warned = TTestPeer::LastBatteryLowTime(*app);
   // Up and down again a minute after the warning: nothing.
   Battery(20);
   Battery(5, 60000 - 2000);
@@ -195,8 +195,8 @@ TEST_F(PeriodicTest, LosingExternalPowerWarnsOnlyWhenConfigured) {
 TEST_F(PeriodicTest, TheBatteryIsAskedAtMostEveryTwoSeconds) {
   Battery(5);
   EXPECT_EQ(Warnings(), 1);
-  app->batteryLowLatch = 0;
-  app->lastBatteryLowTime = 0;
+  TTestPeer::BatteryLowLatch(*app) = 0;
+  TTestPeer::LastBatteryLowTime(*app) = 0;
   Battery(5, 1999);
   EXPECT_EQ(Warnings(), 1);
   Battery(5, 1);
@@ -213,7 +213,7 @@ TEST_F(PeriodicTest, DayAndNightFollowTheLocalHourWhenTheScreenWasRefreshed) {
   // The test clock reads 22:13: night comes at the first check.
   zw_clock::Advance(2001);
   app->OnTimerBeat();
-  EXPECT_EQ(app->fastDayNightCheck, 0);
+  EXPECT_EQ(TTestPeer::FastDayNightCheck(*app), 0);
   EXPECT_TRUE(config.nightMode.IsOn());
   EXPECT_STREQ(Engine().skinSettings.themeName.Get_str(), "daydark");
   // The next morning at 10:00.
@@ -247,7 +247,7 @@ TEST_F(AppTest, TheMapStaysPaintedWhenNightComesAndGoes) {
     Pump(2600);
     EXPECT_EQ(config.nightMode.IsOn(), night);
     EXPECT_EQ(Engine().skinSettings.themeName.strstr("dark") >= 0, night);
-    ASSERT_EQ(Engine().TopPage(), app->mainPage);
+    ASSERT_EQ(Engine().TopPage(), app->MainPage());
     Engine().Invalidate(1);
     Pump(100);
     EXPECT_GT(MainMapColours(), 8u) << "the map is drawn";

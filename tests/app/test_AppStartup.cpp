@@ -40,8 +40,8 @@ TEST_F(AppTest, StartUpRunsItsStepsShowsTheMainPageAndQuitsInOrder) {
   ASSERT_EQ(started, 1);
   // The splash page ran the engine's second stage and closed with 1.
   EXPECT_EQ(a.engineInterface.Stage(), 3);
-  ASSERT_NE(a.splashPage, nullptr);
-  EXPECT_EQ(a.splashPage->result, 1);
+  ASSERT_NE(a.SplashPage(), nullptr);
+  EXPECT_EQ(a.SplashPage()->result, 1);
   EXPECT_EQ(Engine().PageCount(), 0);
   EXPECT_TRUE(EngineCallbacks().messageBox.IsSet());
   EXPECT_TRUE(EngineCallbacks().isMainMapVisible.IsSet());
@@ -60,7 +60,7 @@ TEST_F(AppTest, StartUpRunsItsStepsShowsTheMainPageAndQuitsInOrder) {
       languages->OnCommand(ok);
       return false;
     }
-    if (Engine().TopPage() != a.mainPage) return false;
+    if (Engine().TopPage() != a.MainPage()) return false;
     pagesWhenShown = Engine().PageCount();
     mainMapVisible = EngineCallbacks().isMainMapVisible.Fire();
     a.ExecuteAppCommand(675, nullptr, -1, nullptr);
@@ -69,7 +69,7 @@ TEST_F(AppTest, StartUpRunsItsStepsShowsTheMainPageAndQuitsInOrder) {
   EXPECT_EQ(a.Run(), 0);
   worker.join();
   EXPECT_TRUE(done.load());
-  EXPECT_EQ(a.splashPage, nullptr);
+  EXPECT_EQ(a.SplashPage(), nullptr);
   EXPECT_EQ(pagesWhenShown, 1);
   EXPECT_TRUE(mainMapVisible);
   EXPECT_EQ(Engine().shuttingDown, 1);
@@ -284,7 +284,7 @@ TEST_F(AppTest, StartUpLendsTheSkinFontsAndTheBusyClockToTheEngineLibrary) {
   Open("pageBusy");
   Engine().Invalidate(1, true);
   Engine().Invalidate(1, true);
-  ASSERT_GE(Engine().framesPainted, 2);
+  ASSERT_GE(Engine().FramesPainted(), 2);
   const std::vector<uint32_t> before = zw_display::ReadFrame(a.mainWindow).pixels;
   ASSERT_FALSE(before.empty());
   {
@@ -305,10 +305,10 @@ TEST_F(AppTest, WithoutModalLoopsTheMainPageFollowsTheSplashPage) {
   // neither delete it nor put the main page above it.
   EXPECT_EQ(a.Run(), 0);
   Pump(600);
-  EXPECT_EQ(a.splashPage, nullptr);
+  EXPECT_EQ(a.SplashPage(), nullptr);
   // The main page, under the first start's language question.
   ASSERT_GE(Engine().PageCount(), 1);
-  EXPECT_EQ(Engine().PageAt(0), a.mainPage);
+  EXPECT_EQ(Engine().PageAt(0), a.MainPage());
   EXPECT_NE(dynamic_cast<TPageChooseLanguage*>(Engine().TopPage()), nullptr);
   EXPECT_EQ(a.engineInterface.Stage(), 3);
 }
@@ -340,11 +340,11 @@ TEST_F(AppTest, UpdateCheck) {
   package.FileMd5(sum, "", 0, 0, -1);
   card.Write("ZUpdater.exe.md5", std::string(sum.Get_str()) + "\n");
   EXPECT_FALSE(a.CheckForUpdate(DString("")));
-  EXPECT_EQ(a.closeCleanly, 1);
+  EXPECT_EQ(TTestPeer::CloseCleanly(a), 1);
   // A package that starts ends the program.
   chmod(card.Native("ZUpdater.exe").c_str(), 0755);
   EXPECT_TRUE(a.CheckForUpdate(DString("")));
-  EXPECT_EQ(a.closeCleanly, 0);
+  EXPECT_EQ(TTestPeer::CloseCleanly(a), 0);
 }
 
 TEST_F(AppTest, TheSplashPageHandsTheStartUpFilesToTheMapView) {
@@ -386,7 +386,7 @@ struct QuitDriver {
       languages->OnCommand(ok);
       return false;
     }
-    if (top == app.mainPage && !asked) {
+    if (top == app.MainPage() && !asked) {
       asked = true;
       if (from == QuitFrom::kCloseButton) {
         PostMessageW(app.mainWindow, WM_CLOSE, 0, 0);
@@ -396,15 +396,15 @@ struct QuitDriver {
       return false;
     }
     auto* box = dynamic_cast<TPageMessageBox*>(top);
-    if (box == nullptr || box->btnYes == nullptr || box->relayoutRequested) return false;
+    if (box == nullptr || TTestPeer::BtnYes(*box) == nullptr || box->relayoutRequested) return false;
     question = box;
-    caption = box->lblTitle != nullptr ? box->lblTitle->label : DString();
+    caption = TTestPeer::LblTitle(*box) != nullptr ? TTestPeer::LblTitle(*box)->label : DString();
     untitled = engine->GetTranslatedText(DString("{E1}"));
-    yesShown = box->btnYes->visible;
-    noShown = box->btnNo != nullptr && box->btnNo->visible;
-    cancelShown = box->btnCancel != nullptr && box->btnCancel->visible;
+    yesShown = TTestPeer::BtnYes(*box)->visible;
+    noShown = TTestPeer::BtnNo(*box) != nullptr && TTestPeer::BtnNo(*box)->visible;
+    cancelShown = TTestPeer::BtnCancel(*box) != nullptr && TTestPeer::BtnCancel(*box)->visible;
     TRectIG r;
-    box->btnYes->GetAbsoluteRect(r);
+    TTestPeer::BtnYes(*box)->GetAbsoluteRect(r);
     const HWND window = app.mainWindow;
     zw_display::PointerDown(window, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
     zw_display::PointerUp(window, (r.left + r.right) / 2, (r.top + r.bottom) / 2);

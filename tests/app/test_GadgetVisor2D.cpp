@@ -12,9 +12,10 @@ class GadgetTest : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
+    testClock = true;
     ASSERT_NO_FATAL_FAILURE(StartToMainPage());
-    ASSERT_NE(app->mainPage->MapPage(), nullptr);
-    gadget = app->mainPage->MapPage()->Gadget();
+    ASSERT_NE(app->MainPage()->MapPage(), nullptr);
+    gadget = app->MainPage()->MapPage()->Gadget();
     ASSERT_NE(gadget, nullptr);
     visor = app->engineInterface.visor;
     tolerance = app->engineInterface.Config().tapTolerance.GetValor();

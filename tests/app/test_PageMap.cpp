@@ -9,6 +9,7 @@
 #include "Comandas.h"
 #include "ConfigEngine.h"
 #include "GeoCode.h"
+#include "TestPeer.h"
 #include "wintime.h"
 #include "VisorPocket.h"
 #include "elements/PDAUIEngineElementIFrame.h"
@@ -27,8 +28,9 @@ class MapTest : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
+    testClock = true;
     ASSERT_NO_FATAL_FAILURE(StartToMainPage());
-    map = app->mainPage->MapPage();
+    map = app->MainPage()->MapPage();
     ASSERT_NE(map, nullptr);
     gadget = map->Gadget();
     ASSERT_NE(gadget, nullptr);
@@ -76,10 +78,10 @@ class MapTest : public AppTest {
 }  // namespace
 
 TEST_F(MapTest, StartsToTheMainPageWithTheMapInItsFrame) {
-  auto* frame = dynamic_cast<TPDAUIEngineElementIFrame*>(app->mainPage->FindElementById(DString("ifrMap")));
+  auto* frame = dynamic_cast<TPDAUIEngineElementIFrame*>(app->MainPage()->FindElementById(DString("ifrMap")));
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->hostedPage, map);
-  ASSERT_EQ(app->mainPage->frames.Count(), 1);
+  ASSERT_EQ(TTestPeer::Frames(*app->MainPage()).Count(), 1);
   // The start-up chain opened nothing above the main page, and the skin
   // holds every element the pages look up (a missing one shows a message).
   EXPECT_EQ(Engine().PageCount(), 1);
@@ -173,7 +175,7 @@ TEST_F(MapTest, EventsRunTheirCommands) {
     SCOPED_TRACE(c.event);
     visor->BorraRegistros();
     Send(c.event);
-    map = app->mainPage->MapPage();
+    map = app->MainPage()->MapPage();
     ASSERT_NE(map, nullptr);
     const std::vector<int> ran = Ran();
     ASSERT_FALSE(ran.empty());
@@ -260,7 +262,7 @@ TEST_F(AppTest, ALandscapeScreenLoadsTheLandscapeMapPage) {
     ASSERT_TRUE(settings.Save(error)) << error.Get_str();
   }
   ASSERT_NO_FATAL_FAILURE(StartToMainPage());
-  TPageMap* map = app->mainPage->MapPage();
+  TPageMap* map = app->MainPage()->MapPage();
   ASSERT_NE(map, nullptr);
   EXPECT_EQ(map->forceLandscapeFile, 1);
   EXPECT_NE(map->FindElementById(DString("boxControlsColumn")), nullptr);
@@ -279,19 +281,16 @@ TEST_F(AppTest, ALandscapeScreenLoadsTheLandscapeMapPage) {
 }
 
 TEST_F(MapTest, TheToolViewSwitchesBackOnlyAfterThreeQuietSeconds) {
-  // The fake clock takes over where the real one is, and gives it back.
-  struct FakeClock {
-    FakeClock() { zw_clock::UseFake(true, 1700000000000ULL, GetTickCount()); }
-    ~FakeClock() { zw_clock::UseFake(false); }
-  } clock;
+  // The test clock moves only as far as the test moves it.
+  ASSERT_TRUE(zw_clock::IsFake());
   Send("switchMapView");
   ASSERT_EQ(Engine().toolView, 1);
-  Engine().lastPointerTime = Engine().GetMilliseconds();
+  TTestPeer::Pointer(Engine()).lastTime = Engine().GetMilliseconds();
   zw_clock::Advance(2000);
   map->OnTimer(TPageMap::kRefreshInterval, 0);
   EXPECT_EQ(Engine().toolView, 1);
   // Pointer input restarts the wait.
-  Engine().lastPointerTime = Engine().GetMilliseconds();
+  TTestPeer::Pointer(Engine()).lastTime = Engine().GetMilliseconds();
   zw_clock::Advance(2000);
   map->OnTimer(TPageMap::kRefreshInterval, 0);
   EXPECT_EQ(Engine().toolView, 1);
@@ -306,23 +305,23 @@ TEST_F(MapTest, TheToolViewSwitchesBackOnlyAfterThreeQuietSeconds) {
 }
 
 TEST_F(MapTest, AFrameThatTurnsWideReloadsItsPageOnceAndNotUnderAnotherPage) {
-  TPDAUIEngineElementIFrame* frame = app->mainPage->frames.At(0);
+  TPDAUIEngineElementIFrame* frame = TTestPeer::Frames(*app->MainPage()).At(0);
   ASSERT_NE(frame, nullptr);
   // Another page above the main page: nothing reloads.
   RecordingPage* above = Open("pageAbove");
   frame->width = 700;
   frame->height = 300;
   TPDAUIEngineCommand sized(nullptr, "pageSizeChanged");
-  app->mainPage->OnCommand(sized);
-  EXPECT_EQ(app->mainPage->MapPage()->forceLandscapeFile, 0);
+  app->MainPage()->OnCommand(sized);
+  EXPECT_EQ(app->MainPage()->MapPage()->forceLandscapeFile, 0);
   above->Close(0);
   Pump(200);
   ASSERT_EQ(Engine().PageCount(), 1);
   frame->width = 700;
   frame->height = 300;
   TPDAUIEngineCommand again(nullptr, "splitterMoved");
-  app->mainPage->OnCommand(again);
-  map = app->mainPage->MapPage();
+  app->MainPage()->OnCommand(again);
+  map = app->MainPage()->MapPage();
   ASSERT_NE(map, nullptr);
   EXPECT_EQ(map->forceLandscapeFile, 1);
   EXPECT_NE(map->FindElementById(DString("boxControlsColumn")), nullptr);
@@ -369,7 +368,7 @@ class MapPictures : public PictureTest {
     ASSERT_NO_FATAL_FAILURE(StartToMainPage());
   }
   TPointIG MapMiddle() {
-    const TRectIG& r = app->mainPage->MapPage()->Gadget()->screenRect;
+    const TRectIG& r = app->MainPage()->MapPage()->Gadget()->screenRect;
     return TPointIG((r.left + r.right) / 2, (r.top + r.bottom) / 2);
   }
 };
@@ -402,7 +401,7 @@ TEST_F(MapPictures, AKeyRunsTheMapPagesCommand) {
   zw_display::PointerMove(app->mainWindow, middle.x + 150, middle.y + 100);
   zw_display::PointerUp(app->mainWindow, middle.x + 150, middle.y + 100);
   Advance(300);
-  TPageMap* map = app->mainPage->MapPage();
+  TPageMap* map = app->MainPage()->MapPage();
   ASSERT_FALSE(map->Element(TPageMap::kBoxAutoHideMessage)->visible);
   ExpectPicture("map-dragged");
   zw_display::KeyDown(app->mainWindow, 27);
@@ -429,8 +428,8 @@ TEST_F(MapTest, ClosingTheMenuRebuildsTheToolBarAndTheMapStillAnswersTaps) {
       zw_display::KeyUp(app->mainWindow, 27);
       Pump(300);
     }
-    ASSERT_EQ(Engine().TopPage(), app->mainPage);
-    map = app->mainPage->MapPage();
+    ASSERT_EQ(Engine().TopPage(), app->MainPage());
+    map = app->MainPage()->MapPage();
     ASSERT_NE(map, nullptr);
     // The rebuilt bar's overflow button is one of its children.
     auto* bar = dynamic_cast<TPDAUIEngineElementToolBar*>(map->Element(TPageMap::kTlbMainToolBar));
@@ -480,7 +479,7 @@ TEST_F(MapTest, TheAnswerOfAToolBarClickOutlivesARebuildOfTheBar) {
   visor->BorraRegistros();
   Tap(*cells->ChildAt(0));
   Pump(100);
-  EXPECT_EQ(Engine().TopPage(), app->mainPage);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
   const std::vector<int> ran = Ran();
   EXPECT_NE(std::find(ran.begin(), ran.end(), 105), ran.end());
   EXPECT_EQ(Engine().shuttingDown, 0);
@@ -534,7 +533,7 @@ TEST_F(MapTest, TheToolStripPagesItsButtonsAndLeadsBackToTheNormalView) {
   TRectIG r;
   rotate->GetAbsoluteRect(r);
   EXPECT_GT(r.Width(), 0);
-  EXPECT_EQ(app->mainPage->HitTest((r.left + r.right) / 2, (r.top + r.bottom) / 2), rotate);
+  EXPECT_EQ(app->MainPage()->HitTest((r.left + r.right) / 2, (r.top + r.bottom) / 2), rotate);
   Tap(*next);
   EXPECT_EQ(pages->cardIndex, 0);
   // The tool bar's own buttons run their commands, not the map's tap.

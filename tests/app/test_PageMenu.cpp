@@ -27,6 +27,7 @@ class MenuTest : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
+    testClock = true;
     ASSERT_NO_FATAL_FAILURE(StartToMainPage());
     visor = app->engineInterface.visor;
     ASSERT_NE(visor, nullptr);
@@ -143,7 +144,7 @@ TEST_F(MenuTest, SubMenuOpensAndCancelGoesBackThenCloses) {
   EXPECT_EQ(Engine().TopPage(), menu);
   Send(*menu, "cancel");
   Pump(100);
-  EXPECT_EQ(Engine().TopPage(), app->mainPage);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
   EXPECT_EQ(Engine().PageCount(), 1);
 }
 
@@ -183,7 +184,7 @@ TEST_F(MenuTest, ALeafRunsItsCommandAndTheCatalogueDecidesWhetherTheMenuCloses) 
   Tap(*cells.ChildAt(1));
   EXPECT_EQ(Ran(kCloses), 1);
   Pump(100);
-  EXPECT_EQ(Engine().TopPage(), app->mainPage);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
 }
 
 TEST_F(MenuTest, OpenedOnASubMenuShowsOnlyThatMenu) {
@@ -198,7 +199,7 @@ TEST_F(MenuTest, OpenedOnASubMenuShowsOnlyThatMenu) {
   // Cancel on the only menu closes the page.
   Send(*menu, "cancel");
   Pump(100);
-  EXPECT_EQ(Engine().TopPage(), app->mainPage);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
 }
 
 TEST_F(MenuTest, LeavingTheRouteMenuAfterACommandRunsTheRouteCheckOnce) {
@@ -226,7 +227,7 @@ TEST_F(MenuTest, ACommandThatClosesOrDeletesTheMenuMidTapIsSurvived) {
   visor->SetAccionComanda(kKeepsOpen, [this](TCommandZuntemapadv&) { Engine().ClosePagesUntilFirst(); });
   Tap(*Cells(*menu).ChildAt(0));
   Pump(100);
-  EXPECT_EQ(Engine().TopPage(), app->mainPage);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
   // A fresh menu whose command asks the engine to close and delete it at
   // once, from inside the menu's own tap.
   menu = OpenMenu();
@@ -240,18 +241,18 @@ TEST_F(MenuTest, ACommandThatClosesOrDeletesTheMenuMidTapIsSurvived) {
   // Whether the engine took the page at once or refused it mid-event, the
   // stack is sound: the main page is at the bottom and a menu left on top
   // still answers.
-  EXPECT_EQ(Engine().PageAt(0), app->mainPage);
-  if (Engine().TopPage() != app->mainPage) {
+  EXPECT_EQ(Engine().PageAt(0), app->MainPage());
+  if (Engine().TopPage() != app->MainPage()) {
     auto* left = dynamic_cast<TPageMenu*>(Engine().TopPage());
     ASSERT_NE(left, nullptr);
     Send(*left, "cancel");
     Pump(100);
   }
-  EXPECT_EQ(Engine().TopPage(), app->mainPage);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
 }
 
 TEST_F(MenuTest, TheMapToolBarShowsTheEngineListAndATapRunsOne) {
-  TPageMap* map = app->mainPage->MapPage();
+  TPageMap* map = app->MainPage()->MapPage();
   ASSERT_NE(map, nullptr);
   auto* bar = dynamic_cast<TPDAUIEngineElementMenu*>(map->Element(TPageMap::kTlbMainToolBar));
   ASSERT_NE(bar, nullptr);
@@ -276,7 +277,7 @@ TEST_F(MenuTest, TheMapToolBarShowsTheEngineListAndATapRunsOne) {
 
 TEST_F(MenuTest, TheMapPageMenuEventOpensTheMenuAndItsCloseRefreshesTheMap) {
   FillRoot(3);
-  TPageMap* map = app->mainPage->MapPage();
+  TPageMap* map = app->MainPage()->MapPage();
   ASSERT_NE(map, nullptr);
   TPDAUIEngineCommand show(nullptr, "showMenu");
   map->OnCommand(show);
@@ -285,7 +286,7 @@ TEST_F(MenuTest, TheMapPageMenuEventOpensTheMenuAndItsCloseRefreshesTheMap) {
   ASSERT_NE(menu, nullptr);
   Tap(*menu->Element(TPageMenu::kBtnMap));
   Pump(100);
-  EXPECT_EQ(Engine().TopPage(), app->mainPage);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
 }
 
 // The program's window message asks the engine to read its command lists
@@ -305,7 +306,7 @@ TEST_F(MenuTest, ReloadingTheListsUnderAnOpenMenuKeepsItsItemsUntilItCloses) {
   ASSERT_TRUE(PostMessageW(app->mainWindow, kReloadMenus, 0, 0));
   Pump(100);
   EXPECT_GT(TCommandItemsKeeper::KeptItems(), 0);
-  TPageMap* map = app->mainPage->MapPage();
+  TPageMap* map = app->MainPage()->MapPage();
   ASSERT_NE(map, nullptr);
   auto* bar = dynamic_cast<TPDAUIEngineElementMenu*>(map->Element(TPageMap::kTlbMainToolBar));
   ASSERT_NE(bar, nullptr);
@@ -324,7 +325,7 @@ TEST_F(MenuTest, ReloadingTheListsUnderAnOpenMenuKeepsItsItemsUntilItCloses) {
   EXPECT_EQ(Engine().TopPage(), menu);
   Tap(*menu->Element(TPageMenu::kBtnMap));
   Pump(100);
-  ASSERT_EQ(Engine().TopPage(), app->mainPage);
+  ASSERT_EQ(Engine().TopPage(), app->MainPage());
   // Nobody points at the old items any more.
   EXPECT_EQ(TCommandItemsKeeper::KeptItems(), 0);
 }
@@ -350,7 +351,7 @@ TEST_F(MenuTest, ResettingTheListsFromTheMenuKeepsTheTappedItem) {
   EXPECT_TRUE(menu->closing);
   notice->Close(1);
   Pump(200);
-  EXPECT_EQ(Engine().TopPage(), app->mainPage);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
   EXPECT_GT(root->Count(), 1);
   EXPECT_EQ(TCommandItemsKeeper::KeptItems(), 0);
 }

@@ -65,7 +65,7 @@ TEST_F(RasterMapPictures, AWmsMapShowsItsTilesOnTheMap) {
   const zw_display::Frame frame = zw_display::ReadFrame(app->mainWindow);
   TPointIG middle;
   ASSERT_TRUE(visor->CoordsAPantalla(TPuntoCoord(1.004, 40.005), middle));
-  const TRectIG& r = app->mainPage->MapPage()->Gadget()->screenRect;
+  const TRectIG& r = app->MainPage()->MapPage()->Gadget()->screenRect;
   int tile = 0;
   for (int y = r.top + middle.y - 60; y < r.top + middle.y + 60; ++y)
     for (int x = r.left + middle.x - 60; x < r.left + middle.x + 60; ++x)

@@ -31,8 +31,9 @@ class SkinIconsTest : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
+    testClock = true;
     ASSERT_NO_FATAL_FAILURE(StartToMainPage());
-    ASSERT_NE(app->mainPage, nullptr);
+    ASSERT_NE(app->MainPage(), nullptr);
   }
 
   std::set<int> IdsOf(std::initializer_list<int> lists) {
@@ -45,7 +46,7 @@ class SkinIconsTest : public AppTest {
     return ids;
   }
 
-  bool Found(const std::string& name) { return app->mainPage->resources.GetBitmap(name.c_str()) != nullptr; }
+  bool Found(const std::string& name) { return app->MainPage()->resources.GetBitmap(name.c_str()) != nullptr; }
 };
 
 }  // namespace

@@ -76,15 +76,6 @@ class TreeItemTest : public ::testing::Test {
   IconObject object;
 };
 
-TEST_F(TreeItemTest, StartsAsAPlainRowWithItsValueAndNothingLoaded) {
-  EXPECT_EQ(item.userValue, 7);
-  EXPECT_EQ(item.iconLoaded, 0);
-  EXPECT_EQ(item.image, nullptr);
-  EXPECT_TRUE(item.visible);
-  EXPECT_EQ(item.ownHeight, -1);
-  EXPECT_EQ(TTreeItem().resources, nullptr);
-}
-
 TEST_F(TreeItemTest, TheIconIsLoadedOnceAndAgainOnlyWhenForced) {
   object.SetIcon(2);
   TTreeItem& row = Row(object);

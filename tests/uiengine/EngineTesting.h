@@ -161,7 +161,7 @@ class TestEngine : public TPDAUIEngine {
   int MessageBox(const DString&, const DString&) override { return 1; }
   void Invalidate(int kind, bool) override {
     ++invalidations;
-    if (kind >= 1 && !painting) PaintNow();
+    if (kind >= 1 && !Painting()) PaintNow();
   }
   void WakeUp() override {
     ++wakeUps;

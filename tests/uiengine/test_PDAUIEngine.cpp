@@ -1,6 +1,7 @@
 // The engine object: its hooks with their defaults, the key hand-off, the
 // shutdown, the clock across its wrap, and the keyboard layouts.
 #include "EngineTesting.h"
+#include "TestPeer.h"
 
 namespace {
 
@@ -86,19 +87,19 @@ TEST_F(EngineObject, OnRoadModeAsksTheApplicationThroughTheCommandHook) {
 TEST_F(EngineObject, UnhandledKeyGoesToPlatformInputFirstThenToTheApplication) {
   ProbeElement field;
   EXPECT_EQ(0, engine->OnUnhandledKey(&field));
-  EXPECT_EQ(0, engine->keyHandled) << "no hook was called";
+  EXPECT_EQ(0, TTestPeer::KeyHandled(*engine)) << "no hook was called";
 
   engine->hooks = RecordingHooks(&calls);
   engine->platformInputAnswer = 5;
   EXPECT_EQ(5, engine->OnUnhandledKey(&field));
   EXPECT_TRUE(calls.log.empty());
-  EXPECT_EQ(0, engine->keyHandled);
+  EXPECT_EQ(0, TTestPeer::KeyHandled(*engine));
 
   engine->platformInputAnswer = 0;
   EXPECT_EQ(100, engine->OnUnhandledKey(&field));
-  EXPECT_EQ(1, engine->keyHandled);
+  EXPECT_EQ(1, TTestPeer::KeyHandled(*engine));
   engine->ClearKeyHandled(&field);
-  EXPECT_EQ(0, engine->keyHandled);
+  EXPECT_EQ(0, TTestPeer::KeyHandled(*engine));
 }
 
 TEST_F(EngineObject, ShutdownActsOnce) {
@@ -121,18 +122,41 @@ TEST_F(EngineObject, EscapeOnAPageBecomesCancel) {
   EXPECT_FALSE(handled) << "a page that does not know cancel leaves the key unhandled";
 }
 
+// The map page leaves its tool view only after three quiet seconds since the
+// last press or release: the engine stamps both, locked or not, and moves
+// leave the stamp alone.
+TEST_F(EngineObject, PressesAndReleasesStampTheLastPointerTime) {
+  auto* page = new ColourPage(engine.get(), "page", TColorIG(1, 1, 1));
+  engine->OpenPage(page);
+  for (const bool locked : {false, true}) {
+    SCOPED_TRACE(locked ? "locked" : "unlocked");
+    engine->locked = locked ? 1 : 0;
+    zw_clock::Advance(100);
+    engine->OnPointerDown(10, 10, TPDAUIEngine::kButtonLeft);
+    const uint32_t pressed = engine->GetMilliseconds();
+    EXPECT_EQ(engine->LastPointerTime(), pressed);
+    zw_clock::Advance(100);
+    engine->OnPointerMove(20, 20, TPDAUIEngine::kButtonLeft);
+    EXPECT_EQ(engine->LastPointerTime(), pressed);
+    zw_clock::Advance(100);
+    engine->OnPointerUp(20, 20, TPDAUIEngine::kButtonLeft);
+    EXPECT_EQ(engine->LastPointerTime(), engine->GetMilliseconds());
+  }
+  engine->locked = 0;
+}
+
 TEST_F(EngineObject, FullScreenLayoutLaysThePagesOutWithoutAndWithTheBar) {
   engine->SetFullScreenLayout(true, 0, 0, 0, 26);
   EXPECT_EQ((std::vector<int>{0, 0, 480, 800 - 26}), engine->sizes.back());
-  EXPECT_EQ(1, engine->fullScreenOn);
-  EXPECT_EQ(1, engine->fullScreenLayout);
-  EXPECT_EQ(1, engine->keyHandled);
+  EXPECT_EQ(1, TTestPeer::FullScreenOn(*engine));
+  EXPECT_EQ(1, TTestPeer::FullScreenLayout(*engine));
+  EXPECT_EQ(1, TTestPeer::KeyHandled(*engine));
 
   engine->SetFullScreenLayout(false, 0, 0, 0, 26);
   EXPECT_EQ((std::vector<int>{0, 0, 480, 800 + 26}), engine->sizes.back());
-  EXPECT_EQ(0, engine->fullScreenOn);
-  EXPECT_EQ(0, engine->fullScreenLayout);
-  EXPECT_EQ(0, engine->keyHandled);
+  EXPECT_EQ(0, TTestPeer::FullScreenOn(*engine));
+  EXPECT_EQ(0, TTestPeer::FullScreenLayout(*engine));
+  EXPECT_EQ(0, TTestPeer::KeyHandled(*engine));
   EXPECT_EQ(2u, engine->sizes.size());
 }
 
@@ -143,8 +167,8 @@ TEST_F(EngineObject, KeyboardLayoutsAndUnmeasuredScreen) {
       "@ABCDEFGHIJKLMNOPQRSTUVWXYZ|@QWERTYUIOP ASDFGHJKL ZXCVBNM|@AZERTYUIOP QSDFGHJKLM WXCVBN|"
       "#7894561230-+|!0123456789-.,;=?\xC2\xBF!\"()\\/%$#@_+",
       layouts);
-  EXPECT_EQ(-1, engine->physicalWidth);
-  EXPECT_EQ(-1, engine->physicalHeight);
+  EXPECT_EQ(-1, TTestPeer::PhysicalWidth(*engine));
+  EXPECT_EQ(-1, TTestPeer::PhysicalHeight(*engine));
   EXPECT_EQ(&engine->skinSettings, g_skinSettings);
 }
 

@@ -6,6 +6,7 @@
 
 #include "LoopbackHttpServer.h"
 #include "PDAUIEngineDownloadManager.h"
+#include "TestPeer.h"
 #include "elements/ElementTesting.h"
 #include "elements/PDAUIEngineElementImageBox.h"
 
@@ -24,7 +25,8 @@ class Downloads : public ElementFixture {
   }
   std::string Address(const char* path) { return "http://127.0.0.1:" + std::to_string(server.Port()) + path; }
   bool Fetch(TPDAUIEngineElement* element, const char* path, const char* file = "") {
-    return engine.downloadManager->GetBitmapAsync(element, DString(Address(path).c_str()), DString(file), false);
+    return TTestPeer::DownloadManager(engine).GetBitmapAsync(element, DString(Address(path).c_str()), DString(file),
+                                                             false);
   }
   // Runs the engine's ticks until done or some seconds of real time passed.
   template <class Done>
@@ -79,7 +81,7 @@ TEST_F(Downloads, ADownloadedPictureAppearsInItsImageBox) {
   EXPECT_EQ(files[0].rfind(prefix, 0), 0u) << files[0];
   EXPECT_EQ(files[0].size(), prefix.size() + 8 + 4) << files[0];
   EXPECT_EQ(files[0].substr(files[0].size() - 4), ".png");
-  engine.downloadManager->DeleteTempFiles();
+  TTestPeer::DownloadManager(engine).DeleteTempFiles();
   EXPECT_TRUE(TempFiles().empty());
 }
 
@@ -112,7 +114,7 @@ TEST_F(Downloads, AHugePictureIsRefusedAndLeavesNoFile) {
   EXPECT_EQ(box->imageBitmap, before);
   EXPECT_TRUE(page->received.empty());
   // Ends the download thread before the engine goes.
-  engine.downloadManager->DeleteTempFiles();
+  TTestPeer::DownloadManager(engine).DeleteTempFiles();
 }
 
 TEST_F(Downloads, ARenamedPictureReplacesTheOldFile) {

@@ -5,6 +5,7 @@
 #include "EngineTesting.h"
 #include "FicheroITV.h"
 #include "TempFolder.h"
+#include "TestPeer.h"
 
 namespace {
 
@@ -12,8 +13,8 @@ class Lengths : public ::testing::Test {
  protected:
   Lengths() : engine(240, 320) {
     // 254 dots per inch: 10 dots per millimetre, so one unit is 7 x 10 pixels.
-    engine.physicalWidth = 254;
-    engine.physicalHeight = 254;
+    TTestPeer::PhysicalWidth(engine) = 254;
+    TTestPeer::PhysicalHeight(engine) = 254;
     parentElement.SetBounds(0, 0, 200, 100);
     element.SetBounds(0, 0, 100, 60);
     element.parent = &parentElement;

@@ -3,6 +3,7 @@
 // OpenGL vote.
 #include "Config.h"
 #include "EngineTesting.h"
+#include "TestPeer.h"
 
 namespace {
 
@@ -237,9 +238,9 @@ TEST_F(Painting, LongPressIndicatorShowsTheFrameOfTheTimeHeld) {
     }
   }
   engine->commonBitmaps["commonContextMenuAnimation"] = strip.get();
-  engine->longPressShown = 1;
+  TTestPeer::LongPress(*engine).shown = 1;
   engine->longPressTime = 600;
-  engine->pressPoint = TPointIG(200, 300);
+  TTestPeer::Pointer(*engine).pressPoint = TPointIG(200, 300);
   struct Case {
     uint32_t held;
     int frame;
@@ -248,7 +249,7 @@ TEST_F(Painting, LongPressIndicatorShowsTheFrameOfTheTimeHeld) {
   const Case cases[] = {{0, 0}, {100, 3}, {299, 8}, {300, 9}, {301, 9}, {2000, 9}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.held);
-    engine->longPressStart = engine->GetMilliseconds() - c.held;
+    TTestPeer::LongPress(*engine).start = engine->GetMilliseconds() - c.held;
     engine->PaintNow();
     EXPECT_TRUE(SameColour(frameColour(c.frame), engine->Pixel(200, 300)));
     EXPECT_TRUE(SameColour(frameColour(c.frame), engine->Pixel(200 - 32, 300 - 32)));
@@ -290,23 +291,23 @@ TEST_F(Painting, HeldPointerRunsTheTickFromPaintWhenTicksFallBehind) {
   const Case cases[] = {{true, 401, true}, {true, 400, false}, {false, 1000, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "held " << c.held << ", " << c.sinceTick << " ms");
-    engine->pointerHeld = c.held;
+    TTestPeer::Pointer(*engine).held = c.held;
     TickAfter(20);
-    const uint32_t lastTick = engine->lastTick;
+    const uint32_t lastTick = TTestPeer::LastTick(*engine);
     zw_clock::Advance(c.sinceTick);
     engine->PaintNow();
-    EXPECT_EQ(c.ticks, engine->lastTick != lastTick);
+    EXPECT_EQ(c.ticks, TTestPeer::LastTick(*engine) != lastTick);
   }
-  engine->pointerHeld = 0;
+  TTestPeer::Pointer(*engine).held = 0;
 }
 
 TEST_F(Painting, TouchPointsAreMarkedWhenTheSettingIsOn) {
   Open(kGreen);
   TConfigStore store;
   TvarConfig touchPoints("touchPoints", 1, &store);
-  engine->touchPointsSetting = &touchPoints;
-  engine->pointerTrail.Insert(TPointIG(100, 100));
-  engine->pointerTrail.Insert(TPointIG(300, 300));
+  TTestPeer::TouchPointsSetting(*engine) = &touchPoints;
+  TTestPeer::Pointer(*engine).trail.Insert(TPointIG(100, 100));
+  TTestPeer::Pointer(*engine).trail.Insert(TPointIG(300, 300));
   engine->PaintNow();
 
   EXPECT_TRUE(SameColour(TColorIG(0x7E7EFFu), engine->Pixel(110, 100)));
@@ -365,11 +366,11 @@ TEST_F(Painting, HeldPaintIsSkippedAndRemembered) {
   Open(kRed);
   engine->PaintNow();
   engine->PaintNow();
-  engine->paintHeld = 1;
-  const int paints = engine->paintCount;
+  TTestPeer::Paint(*engine).held = 1;
+  const int paints = TTestPeer::Paint(*engine).count;
   engine->PaintNow();
-  EXPECT_EQ(paints, engine->paintCount);
-  EXPECT_EQ(1, engine->paintMissed);
+  EXPECT_EQ(paints, TTestPeer::Paint(*engine).count);
+  EXPECT_EQ(1, TTestPeer::Paint(*engine).missed);
   EXPECT_FALSE(engine->IsAnyPageVisible());
 }
 

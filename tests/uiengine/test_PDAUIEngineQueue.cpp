@@ -8,6 +8,7 @@
 
 #include "EngineTesting.h"
 #include "PDAUIEngineDownloadEvent.h"
+#include "TestPeer.h"
 
 namespace {
 
@@ -481,7 +482,7 @@ TEST_F(Animating, SearchFromTheTopStopsAtTheFirstAnswerOrACoveringPage) {
   }
   EXPECT_FALSE(engine->IsAnyPageAnimating()) << "no pages";
   engine->OpenPage(new AnswerPage(engine.get(), 0, true));
-  engine->pointerHeld = 1;
+  TTestPeer::Pointer(*engine).held = 1;
   EXPECT_TRUE(engine->IsAnyPageAnimating());
   engine->shuttingDown = 1;
   EXPECT_FALSE(engine->IsAnyPageAnimating());
@@ -511,17 +512,17 @@ TEST_F(Queue, LongPressIndicatorShowsOnlyWhereAContextMenuWillOpen) {
     pressed->tagName = c.tag;
     box->AddChild(pressed);
     main->pressedElement = pressed;
-    engine->pointerHeld = 1;
-    engine->pressedButton = TPDAUIEngine::kButtonLeft;
-    engine->pressTime = engine->GetMilliseconds();
+    TTestPeer::Pointer(*engine).held = 1;
+    TTestPeer::Pointer(*engine).pressedButton = TPDAUIEngine::kButtonLeft;
+    TTestPeer::Pointer(*engine).pressTime = engine->GetMilliseconds();
     zw_clock::Advance(c.held);
     TickAfter(0);
-    EXPECT_EQ(c.shown, engine->longPressShown != 0);
+    EXPECT_EQ(c.shown, TTestPeer::LongPress(*engine).shown != 0);
 
     const int invalidations = engine->invalidations;
-    engine->pointerHeld = 0;
+    TTestPeer::Pointer(*engine).held = 0;
     TickAfter(20);
-    EXPECT_EQ(0, engine->longPressShown);
+    EXPECT_EQ(0, TTestPeer::LongPress(*engine).shown);
     EXPECT_EQ(c.shown ? 1 : 0, engine->invalidations - invalidations) << "cleared with a redraw";
     main->RemoveChild(box);
   }

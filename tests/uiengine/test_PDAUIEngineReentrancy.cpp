@@ -8,6 +8,7 @@
 
 #include "EngineClock.h"
 #include "EngineTesting.h"
+#include "TestPeer.h"
 #include "VerificaDStrings.h"
 
 namespace {
@@ -193,7 +194,7 @@ TEST_F(Reentrancy, HeldPointerTickNeverRunsInsideATransition) {
       Open("fromTimer");
     };
     TickAfter(20);
-    engine->pointerHeld = 1;
+    TTestPeer::Pointer(*engine).held = 1;
     zw_clock::Advance(500);
 
     if (opening) {
@@ -202,7 +203,7 @@ TEST_F(Reentrancy, HeldPointerTickNeverRunsInsideATransition) {
       EXPECT_EQ(1, engine->ClosePage(dialog, true));
       EXPECT_EQ(1, deletions);
     }
-    engine->pointerHeld = 0;
+    TTestPeer::Pointer(*engine).held = 0;
     TickAfter(100);
 
     EXPECT_EQ(std::vector<bool>{false}, duringTransition);

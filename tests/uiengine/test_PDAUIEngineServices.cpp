@@ -9,6 +9,7 @@
 #include "IDC.h"
 #include "RelojTierra.h"
 #include "TempFolder.h"
+#include "TestPeer.h"
 
 namespace {
 
@@ -129,11 +130,11 @@ TEST_F(Services, FontCallbacksNeedAPageAndGoAwayWithTheEngine) {
 
 TEST_F(Services, BusyClockShowsTheSandClockOnlyAfterTwoFrames) {
   engine->OpenPage(new ColourPage(engine.get(), "pageMain", TColorIG(0, 0, 0)));
-  engine->framesPainted = 0;
+  TTestPeer::Paint(*engine).frames = 0;
   const int before = engine->windowPaints;
   engine->OnEarthClockTick(true, 1);
   EXPECT_EQ(engine->windowPaints, before);
-  engine->framesPainted = 2;
+  TTestPeer::Paint(*engine).frames = 2;
   engine->OnEarthClockTick(true, 1);
   EXPECT_EQ(engine->windowPaints, before + 1);
   EXPECT_EQ(engine->busyIndicator, 0);

@@ -94,13 +94,13 @@ int TPDAUIEngineWinCE::MessageBox(const DString& text, const DString& caption) {
 
 void TPDAUIEngineWinCE::Invalidate(int kind, bool) {
   if (mainWindow == nullptr) return;
-  if (paintHeld) {
+  if (PaintHeld()) {
     // Whoever lets the paint go repaints when one was asked meanwhile.
-    paintMissed = 1;
+    NotePaintMissed();
     return;
   }
   InvalidateRect(mainWindow, nullptr, FALSE);
-  if ((kind == 1 || kind == 2) && !painting) UpdateWindow(mainWindow);
+  if ((kind == 1 || kind == 2) && !Painting()) UpdateWindow(mainWindow);
 }
 
 void TPDAUIEngineWinCE::WakeUp() {

@@ -302,7 +302,7 @@ bool TPDAUIEngineWinCE::SendNativeMessageCommands(UINT message, WPARAM wParam, L
 
 void TPDAUIEngineWinCE::RunLoopStep() {
   MSG msg{};
-  if (pointerHeld || IsAnyPageAnimating()) {
+  if (PointerHeld() || IsAnyPageAnimating()) {
     // Animation frames are painted as fast as the messages allow; a paint
     // message is dropped because the loop repaints anyway.
     if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {

@@ -15,15 +15,15 @@ class TPageChooseLanguage : public TPDAUIEngineElementPage {
               TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
 
+ private:
+  friend class TTestPeer;
+  void Load();
+  void FillList();
+  void FollowSelection();
   TWayfenApp* app;
   // Found at "load"; any of them may be missing from a skin.
   TPDAUIEngineElementListBox* lstItems = nullptr;
   TPDAUIEngineElement* btnOk = nullptr;
   TPDAUIEngineElement* btnCancel = nullptr;
   int32_t selectedLanguage = -1;
-
- private:
-  void Load();
-  void FillList();
-  void FollowSelection();
 };

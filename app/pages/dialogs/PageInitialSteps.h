@@ -17,12 +17,6 @@ class TPageInitialSteps : public TPDAUIEngineElementPage {
               TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
 
-  TWayfenApp* app;
-  TPDAUIEngineElement* lblTitle = nullptr;
-  VectorS<DString> steps{10, 10};
-  // -1 before the first step.
-  int32_t index = -1;
-
  private:
   bool RunSequence(TPDAUIEngineCommand& event);
   bool RunStep(TPDAUIEngineCommand& event);
@@ -36,4 +30,9 @@ class TPageInitialSteps : public TPDAUIEngineElementPage {
   void AskContinueNavigation();
   void NavigateTo(const DString& which);
   DString PreviousNavigationText();
+  TWayfenApp* app;
+  TPDAUIEngineElement* lblTitle = nullptr;
+  VectorS<DString> steps{10, 10};
+  // -1 before the first step.
+  int32_t index = -1;
 };

@@ -12,7 +12,6 @@ TPageInputBox::TPageInputBox(TWayfenApp* appIn, const char* titleIn, const char*
                              const char* textIn, const char* unitsIn, TPDAUIEngineElement* elementIn,
                              int kindIn, int answerEngineIn, int flagIn)
     : TPDAUIEngineElementPage(appIn->Engine(), DString("pageInputBox")),
-      app(appIn),
       title(Text(titleIn)),
       message(Text(messageIn)),
       text(Text(textIn)),
@@ -20,7 +19,8 @@ TPageInputBox::TPageInputBox(TWayfenApp* appIn, const char* titleIn, const char*
       element(elementIn),
       kind(kindIn),
       answerEngine(answerEngineIn != 0 ? 1 : 0),
-      flag(flagIn) {}
+      flag(flagIn),
+      app(appIn) {}
 
 TPageInputBox::~TPageInputBox() {
   // A box that goes without an answer (the program quits) still answers,

@@ -15,7 +15,6 @@ class TPageInputBox : public TPDAUIEngineElementPage {
 
   void OnCommand(TPDAUIEngineCommand& event) override;
 
-  TWayfenApp* app;
   DString title;
   DString message;
   DString text;
@@ -30,4 +29,5 @@ class TPageInputBox : public TPDAUIEngineElementPage {
  private:
   void Answer(int answer);
   bool m_answered = false;
+  TWayfenApp* app;
 };

@@ -26,8 +26,8 @@ TDatos_Zuntemap* DataOf(TWayfenApp& app) {
 TPageInputSaveFiles::TPageInputSaveFiles(TWayfenApp* appIn, int32_t modeIn, const char* titleIn,
                                          const char* messageIn)
     : TPDAUIEngineElementPage(appIn->Engine(), DString("pageInputSaveFiles")),
-      app(appIn),
       mode(modeIn),
+      app(appIn),
       title(titleIn),
       message(messageIn) {}
 

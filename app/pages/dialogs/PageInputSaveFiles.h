@@ -21,12 +21,19 @@ class TPageInputSaveFiles : public TPDAUIEngineElementPage {
               TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
 
-  TWayfenApp* app;
   int32_t mode;
-  const char* title;
-  const char* message;
   // The engine library's objects: the vector does not own them.
   VectorP<TElementoGPS> objects{10, 10, false};
+
+ private:
+  friend class TTestPeer;
+  void Load();
+  void AddOptions();
+  void SaveChecked();
+  // What the mode does once the choice is made; the page closes with 1.
+  void Finish();
+  // The check boxes in the order of the objects.
+  VectorP<TPDAUIEngineElement> m_options{10, 10, false};
   // Found at "load"; any of them may be missing from a skin.
   TPDAUIEngineElement* imgIcon = nullptr;
   TPDAUIEngineElement* lblTitle = nullptr;
@@ -36,13 +43,7 @@ class TPageInputSaveFiles : public TPDAUIEngineElementPage {
   TPDAUIEngineElement* btnYes = nullptr;
   TPDAUIEngineElement* btnNo = nullptr;
   TPDAUIEngineElement* btnCancel = nullptr;
-
- private:
-  void Load();
-  void AddOptions();
-  void SaveChecked();
-  // What the mode does once the choice is made; the page closes with 1.
-  void Finish();
-  // The check boxes in the order of the objects.
-  VectorP<TPDAUIEngineElement> m_options{10, 10, false};
+  TWayfenApp* app;
+  const char* title;
+  const char* message;
 };

@@ -4,10 +4,10 @@
 
 TPageListas::TPageListas(TWayfenApp* appIn, TElementoGPS* ownerIn, int contextFlagsIn, int modeIn)
     : TPDAUIEngineElementPage(appIn->Engine(), DString("pageListas")),
-      app(appIn),
       owner(ownerIn),
       contextFlags(contextFlagsIn),
-      mode(modeIn) {}
+      mode(modeIn),
+      app(appIn) {}
 
 TPageListas::~TPageListas() {
   Answer(0, nullptr);

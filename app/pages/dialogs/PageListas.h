@@ -14,7 +14,6 @@ class TPageListas : public TPDAUIEngineElementPage {
 
   void OnCommand(TPDAUIEngineCommand& event) override;
 
-  TWayfenApp* app;
   // Not owned: the engine library's.
   TElementoGPS* owner;
   int32_t contextFlags;
@@ -23,4 +22,5 @@ class TPageListas : public TPDAUIEngineElementPage {
  private:
   void Answer(int answer, TElementoGPS* chosen);
   bool m_answered = false;
+  TWayfenApp* app;
 };

@@ -6,8 +6,8 @@
 TPageLoading::TPageLoading(TWayfenApp* appIn, bool closeWhenFinishedIn, int popupIn)
     : TPDAUIEngineElementPage(appIn->Engine(), DString("pageLoading")),
       app(appIn),
-      closeWhenFinished(closeWhenFinishedIn ? 1 : 0),
-      popup(popupIn) {}
+      popup(popupIn),
+      closeWhenFinished(closeWhenFinishedIn ? 1 : 0) {}
 
 void TPageLoading::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
                           TPDAUIEngineXml* node, TFicheroITV* stream) {

@@ -27,10 +27,12 @@ class TPageLoading : public TPDAUIEngineElementPage {
   DString title;
   DString valueText;
   int32_t request = 0;
-  uint8_t cancelled = 0;
-  uint8_t closeWhenFinished;
   int32_t popup;
   // What the last refresh read of the monitor.
   int32_t percent = 0;
   DString processText;
+
+ private:
+  uint8_t cancelled = 0;
+  uint8_t closeWhenFinished;
 };

@@ -27,19 +27,6 @@ class TPageMessageBox : public TPDAUIEngineElementPage {
   // or the box asks to save, then closes the page.
   virtual void CloseWithResult(uint8_t pageResult);
 
-  TWayfenApp* app;
-  // The elements, found at "load"; any of them may be missing from a skin.
-  TPDAUIEngineElement* imgIcon = nullptr;
-  TPDAUIEngineElement* lblTitle = nullptr;
-  TPDAUIEngineElement* boxBody = nullptr;
-  TPDAUIEngineElement* boxMessage = nullptr;
-  TPDAUIEngineElement* boxImage = nullptr;
-  TPDAUIEngineElement* lblText = nullptr;
-  TPDAUIEngineElement* lblSubText = nullptr;
-  TPDAUIEngineElement* lblSeconds = nullptr;
-  TPDAUIEngineElement* btnYes = nullptr;
-  TPDAUIEngineElement* btnNo = nullptr;
-  TPDAUIEngineElement* btnCancel = nullptr;
   int32_t type = kInformation;
   // Empty: the translation of "{E1}".
   DString caption;
@@ -58,10 +45,9 @@ class TPageMessageBox : public TPDAUIEngineElementPage {
   // Set for the boxes of the executor's power notices; nobody reads it.
   uint8_t busy = 0;
   int32_t resultCode = 0;
-  int32_t seconds;
-  int32_t secondsLeft;
 
  private:
+  friend class TTestPeer;
   void Load();
   void ShowType();
   void ShowSecondsLeft();
@@ -70,4 +56,19 @@ class TPageMessageBox : public TPDAUIEngineElementPage {
   void DeliverEvent(const DString& name, const DString& argument);
   bool m_closed = false;
   bool m_calledBack = false;
+  TWayfenApp* app;
+  // The elements, found at "load"; any of them may be missing from a skin.
+  TPDAUIEngineElement* imgIcon = nullptr;
+  TPDAUIEngineElement* lblTitle = nullptr;
+  TPDAUIEngineElement* boxBody = nullptr;
+  TPDAUIEngineElement* boxMessage = nullptr;
+  TPDAUIEngineElement* boxImage = nullptr;
+  TPDAUIEngineElement* lblText = nullptr;
+  TPDAUIEngineElement* lblSubText = nullptr;
+  TPDAUIEngineElement* lblSeconds = nullptr;
+  TPDAUIEngineElement* btnYes = nullptr;
+  TPDAUIEngineElement* btnNo = nullptr;
+  TPDAUIEngineElement* btnCancel = nullptr;
+  int32_t seconds;
+  int32_t secondsLeft;
 };

@@ -49,7 +49,7 @@ TPageSplash::TPageSplash(TWayfenApp* appIn)
     : TPDAUIEngineElementPage(appIn->Engine(), DString("pageSplash")), app(appIn) {}
 
 TPageSplash::~TPageSplash() {
-  if (app->splashPage == this) app->OnSplashGone(result == 1);
+  if (app->SplashPage() == this) app->OnSplashGone(result == 1);
 }
 
 void TPageSplash::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,

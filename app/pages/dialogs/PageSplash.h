@@ -22,21 +22,22 @@ class TPageSplash : public TPDAUIEngineElementPage {
   // The slow processes' progress text, shown while the splash is alone.
   void SetStatus(const char* text);
 
-  TWayfenApp* app;
   uint8_t startedWithoutWaiting = 0;
-  DString statusText;
   int state = kStart;
+
+ private:
+  friend class TTestPeer;
+  void Load();
+  void SetSplashImage();
+  void FitImageBox(int width, int height);
+  void Step();
+  TWayfenApp* app;
+  DString statusText;
   // Found at "load"; any of them may be missing from a skin.
   TPDAUIEngineElement* boxImage = nullptr;
   TPDAUIEngineElement* lblVersion = nullptr;
   TPDAUIEngineElement* lblBuildNumber = nullptr;
   TPDAUIEngineElement* lblStatus = nullptr;
-
- private:
-  void Load();
-  void SetSplashImage();
-  void FitImageBox(int width, int height);
-  void Step();
 };
 
 // The largest width x height of the bitmap's shape that fits the page

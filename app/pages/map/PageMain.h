@@ -34,13 +34,11 @@ class TPageMain : public TPDAUIEngineElementPage {
   // Refreshes the hosted map page's buttons and data boxes and repaints.
   void RefreshMapPage();
   TPageMap* MapPage() const { return mapPage; }
+  // The map page that this page hosts is going.
+  void ForgetMapPage(const TPageMap* going) {
+    if (mapPage == going) mapPage = nullptr;
+  }
 
-  TWayfenApp* app;
-  // The frames found at load; the vector owns only its cells.
-  VectorP<TPDAUIEngineElementIFrame> frames{10, 10, false};
-  // Lives in its frame (the element tree); a plain pointer, cleared when
-  // the map page goes.
-  TPageMap* mapPage = nullptr;
   // The photo view that the map page mirrors here so that it survives a
   // reload of the map page.
   uint8_t fotoShown = 0;
@@ -50,6 +48,7 @@ class TPageMain : public TPDAUIEngineElementPage {
   uint8_t fotoFlag = 0;
 
  private:
+  friend class TTestPeer;
   void CreateFramePages();
   // Switches at most one hosted page to the variant its frame's shape asks for.
   void FollowFrameShapes();
@@ -57,4 +56,10 @@ class TPageMain : public TPDAUIEngineElementPage {
   // Sends the event to this page's own OnCommand.
   void Send(const char* name);
   bool ForwardToMapPage(TPDAUIEngineCommand& event);
+  TWayfenApp* app;
+  // The frames found at load; the vector owns only its cells.
+  VectorP<TPDAUIEngineElementIFrame> frames{10, 10, false};
+  // Lives in its frame (the element tree); a plain pointer, cleared when
+  // the map page goes.
+  TPageMap* mapPage = nullptr;
 };

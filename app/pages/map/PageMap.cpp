@@ -66,7 +66,7 @@ TPageMap::TPageMap(TWayfenApp* appIn) : TPDAUIEngineElementPage(appIn->Engine(),
 }
 
 TPageMap::~TPageMap() {
-  if (mainHost != nullptr && mainHost->mapPage == this) mainHost->mapPage = nullptr;
+  if (mainHost != nullptr) mainHost->ForgetMapPage(this);
   delete m_inferiorList;
 }
 
@@ -135,7 +135,7 @@ void TPageMap::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* ownerIn, 
   LoadPage(engineIn, this, parentIn, DString("pageMap"));
   LookUpElements();
   SetShown(kCtmContextMenu, false);
-  TPageMain* main = app->mainPage;
+  TPageMain* main = app->MainPage();
   if (main != nullptr && parentIn != nullptr && parentIn->GetPage() == main) {
     if (main->fotoShown) {
       ShowFotoView(main->fotoFile, main->fotoCaption, main->fotoLength, main->fotoFlag);
@@ -336,7 +336,7 @@ void TPageMap::ApplyDataContainerFlag() {
 
 int TPageMap::ShowFotoView(const TStringNomFitx& file, const DString& caption, int length, uint8_t flag) {
   auto* box = Box(kBoxMainFotoView);
-  TPageMain* main = app->mainPage;
+  TPageMain* main = app->MainPage();
   if (length < 1) {
     SetShown(kBoxMainFotoView, false);
     if (main != nullptr) main->fotoShown = 0;

@@ -73,18 +73,9 @@ class TPageMap : public TPDAUIEngineElementPage {
   TPDAUIEngineElement* Element(int index) const { return m_elements[index]; }
   TGadgetVisor2D* Gadget() const { return gadget; }
 
-  TWayfenApp* app;
-  TGadgetVisor2D* gadget = nullptr;
-  // The main page when hosted in its frame; the page itself on a reload.
-  TPDAUIEngineElementPage* owner = nullptr;
   // The main page that created this page for its frame; it clears this
   // pointer when it goes first.
   TPageMain* mainHost = nullptr;
-  uint32_t lastViewSwitch = 0;
-  uint8_t fullScreen = 0;
-  uint8_t dataContainer = 1;
-  uint8_t cpu100 = 0;
-  uint8_t landscapeAtBuild = 0;
 
  private:
   friend class TPageMapEvents;
@@ -134,4 +125,13 @@ class TPageMap : public TPDAUIEngineElementPage {
   DString m_loggedMissing;
   // Whether the last layout gave the message strip its place.
   bool m_messageLaidOut = false;
+  TWayfenApp* app;
+  TGadgetVisor2D* gadget = nullptr;
+  // The main page when hosted in its frame; the page itself on a reload.
+  TPDAUIEngineElementPage* owner = nullptr;
+  uint32_t lastViewSwitch = 0;
+  uint8_t fullScreen = 0;
+  uint8_t dataContainer = 1;
+  uint8_t cpu100 = 0;
+  uint8_t landscapeAtBuild = 0;
 };

@@ -303,7 +303,7 @@ void TPageMap::OnTimer(uint32_t, uint32_t) {
   auto* bar = m_elements[kTlbMainToolBar];
   const bool overflowOpen = bar != nullptr && popups.Count() > 0;
   if (engine->toolView != 0 && !overflowOpen && now - lastViewSwitch > kToolViewHold &&
-      now - engine->lastPointerTime > kToolViewHold && (visor == nullptr || !visor->PideVistaHerramientas())) {
+      now - engine->LastPointerTime() > kToolViewHold && (visor == nullptr || !visor->PideVistaHerramientas())) {
     SwitchViewsBack();
     engine->toolView = 0;
     lastViewSwitch = now;

@@ -60,8 +60,6 @@ class TPageMenu : public TPDAUIEngineElementPage {
   int MenuDepth() const { return static_cast<int>(m_menus.size()); }
   TVectorComandas* TopList() const { return m_menus.empty() ? nullptr : m_menus.back(); }
 
-  TWayfenApp* app;
-
  private:
   friend class TPageMenuEvents;
   struct CommandState {
@@ -96,6 +94,7 @@ class TPageMenu : public TPDAUIEngineElementPage {
   bool OnRoad() const;
   DString Translated(const char* text) const;
 
+  TWayfenApp* app;
   TPDAUIEngineElement* m_elements[kElementCount] = {};
   int m_initialSubMenu;
   bool m_listStyleSubMenus = false;

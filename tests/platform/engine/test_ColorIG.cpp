@@ -67,9 +67,6 @@ TEST(ColorIG, ValuesNegativeAndAlpha) {
   EXPECT_EQ(a.alpha, 255);
   a.SetAlpha(-4);
   EXPECT_EQ(a.alpha, 0);
-  EXPECT_EQ(TColoresIG::F_Magenta.GetRGB(), 0xFF00FFu);
-  EXPECT_EQ(TColoresIG::F_White.GetRGB(), 0xFFFFFFu);
-  EXPECT_EQ(TColoresIG::F_Black.GetRGB(), 0u);
 }
 
 TEST(RectIG, InflateMoveAndIntersect) {

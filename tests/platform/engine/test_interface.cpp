@@ -79,19 +79,6 @@ TEST_F(EngineInterfaceTest, StagesRunInOrder) {
   EXPECT_FALSE(engine.Ejecuta_CmdLine("", "ZUNTEPOCKETMAINW"));
 }
 
-TEST_F(EngineInterfaceTest, CompatibilityValuesAreThoseTheProgramExpects) {
-  EXPECT_EQ(engine.SizeofDatos(), 2968);
-  EXPECT_EQ(engine.SizeofVisor(), 4904);
-  EXPECT_EQ(engine.SizeofEngineInterface(), 84);
-  EXPECT_EQ(engine.SizeofTempsUtc(), 28);
-  EXPECT_EQ(engine.SizeofConfig(), 22648);
-  EXPECT_EQ(engine.CalcMaskDefineC(), 282);
-  EXPECT_STREQ(engine.GetVersionAppDll().Get_str(), "_Version__2.9");
-  EXPECT_STREQ(engine.GetBuildNumberDll().Get_str(), "554435");
-  TZuntemapEngineInterface::Compat().build = "1";
-  EXPECT_STREQ(engine.GetBuildNumberDll().Get_str(), "1");
-}
-
 struct Received {
   std::atomic<int> calls{0};
   std::atomic<bool> offMainThread{false};

@@ -183,10 +183,19 @@ TEST_F(TextCanvas, ArrowsPointAtTheirTip) {
   EXPECT_GT(headRow, shaftRow);
   EXPECT_GT(shaftRow, 0);
 
+  // Degenerate arrows: one without length stays at its point, one across
+  // the whole coordinate range with an absurd head draws inside the bitmap
+  // only, and neither spoils the drawing that follows.
   bitmap.SetAllPixels(kGrey);
   dc.Flecha(TPointIG(5, 5), TPointIG(5, 5), 10, 10, true, 0, -1, 0.25);
+  const TRectIG dot = Ink();
+  if (!dot.IsEmpty()) {
+    EXPECT_EQ(dot.Intersect(TRectIG(0, 0, 16, 16)), dot) << "stays by its point";
+  }
   dc.Flecha(TPointIG(INT_MIN, 0), TPointIG(INT_MAX, 0), 10, 10, false, 2, 3, 1e300);
-  SUCCEED() << "degenerate arrows draw without harm";
+  bitmap.SetAllPixels(kGrey);
+  dc.Flecha(TPointIG(100, 100), TPointIG(100, 20), 10, 10, true, 0, -1, 0.25);
+  EXPECT_EQ(Ink(), up) << "the arrow after them draws as before";
 }
 
 TEST_F(TextCanvas, PhotoMarksFollowThePhotoAndItsTurn) {

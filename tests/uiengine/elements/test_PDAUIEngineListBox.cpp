@@ -304,36 +304,30 @@ struct CountedItem : TPDAUIEngineElementListBox::ListBoxItem {
 
 }  // namespace
 
-TEST(ListBoxItem, AFreshOrResetItemHasTheRowDefaults) {
-  DString text("Row");
-  int data = 0;
-  Item fromValue(42);
-  Item fromText(text, nullptr, &data);
-  Item reset(text, nullptr, &data);
-  reset.checked = 1;
-  reset.treeLevel = 3;
-  reset.ownHeight = 9;
-  reset.visible = reset.enabled = reset.contentShown = false;
-  reset.Reset();
-  for (const Item* item : {&fromValue, &fromText, &reset}) {
-    EXPECT_TRUE(item->visible);
-    EXPECT_TRUE(item->enabled);
-    EXPECT_TRUE(item->contentShown);
-    EXPECT_EQ(item->checked, 0);
-    EXPECT_EQ(item->image, nullptr);
-    EXPECT_EQ(item->treeLevel, 0);
-    EXPECT_EQ(item->ownHeight, -1);
-    EXPECT_EQ(item->textAlign, 4);
-    EXPECT_EQ(item->spare, -1);
-    EXPECT_EQ(item->userWord, 0u);
-    EXPECT_FALSE(item->expanded || item->treeNode || item->checkBoxShown || item->descriptionShown ||
-                 item->arrowShown);
-  }
-  EXPECT_EQ(fromValue.userValue, 42);
-  EXPECT_STREQ(fromText.label.Get_str(), "Row");
-  EXPECT_EQ(fromText.data, &data);
-  EXPECT_EQ(reset.label.Length(), 0);
-  EXPECT_EQ(reset.data, nullptr);
+// A row whose marks, level, height and states were changed, once reset and
+// given its text again, paints as the fresh row did: a list that reuses rows
+// shows nothing of their past.
+TEST_F(ListBox, AResetRowPaintsAsAFreshOne) {
+  ASSERT_NE(OpenList(3), nullptr);
+  engine.PaintNow();
+  const std::vector<uint32_t> fresh = Frame();
+  Item* row = list->items.At(1);
+  const DString label = row->label;
+  row->checked = 1;
+  row->treeLevel = 3;
+  row->ownHeight = 9;
+  row->textAlign = 0;
+  row->checkBoxShown = row->arrowShown = row->treeNode = true;
+  row->visible = row->enabled = row->contentShown = false;
+  page->UpdateLayout();
+  engine.PaintNow();
+  ASSERT_NE(Frame(), fresh) << "the changed row looks different";
+  row->Reset();
+  row->label = label;
+  row->userValue = 1;
+  page->UpdateLayout();
+  engine.PaintNow();
+  EXPECT_EQ(Frame(), fresh);
 }
 
 TEST(ListBoxItem, OnlyAnOwningVectorDeletesItsItemsOnce) {

@@ -1,4 +1,5 @@
 // Construction, destruction and the device services of the window engine.
+#include "TestPeer.h"
 #include "WinCETestEngine.h"
 #include "elements/PDAUIEngineElementBox.h"
 #include "wintime.h"
@@ -158,12 +159,12 @@ TEST_F(WinCETest, InvalidateRepaintsAtOnceOnlyForKindsOneAndTwo) {
     SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", held " << int(c.held));
     Settle(Window());
     e.paints = 0;
-    e.paintHeld = c.held;
-    e.paintMissed = 0;
+    TTestPeer::Paint(e).held = c.held;
+    TTestPeer::Paint(e).missed = 0;
     e.Invalidate(c.kind, true);
     EXPECT_EQ(UpdatePending(Window()), c.pending);
     EXPECT_EQ(e.paints, c.paints);
-    EXPECT_EQ(e.paintMissed, c.held) << "a repaint asked while held is remembered";
+    EXPECT_EQ(TTestPeer::Paint(e).missed, c.held) << "a repaint asked while held is remembered";
   }
 }
 
@@ -193,14 +194,14 @@ TEST_F(WinCETest, InvalidateElementRepaintsOnlyForTheTopPage) {
     SCOPED_TRACE(c.name);
     Settle(Window());
     top.closing = c.topClosing;
-    e.paintHeld = c.held;
-    e.paintMissed = 0;
+    TTestPeer::Paint(e).held = c.held;
+    TTestPeer::Paint(e).missed = 0;
     e.InvalidateElement(c.onTopPage ? &onTop : &onLower);
     EXPECT_EQ(UpdatePending(Window()), c.pending);
     EXPECT_EQ(PaintPosted(Window()) && !c.pending, c.posted);
-    EXPECT_EQ(e.paintMissed, c.held);
+    EXPECT_EQ(TTestPeer::Paint(e).missed, c.held);
   }
-  e.paintHeld = 0;
+  TTestPeer::Paint(e).held = 0;
   top.closing = 0;
 }
 

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <thread>
 
+#include "TestPeer.h"
 #include "WinCETestEngine.h"
 #include "elements/PDAUIEngineElementBox.h"
 #include "wintime.h"
@@ -457,7 +458,7 @@ TEST_F(WinCETest, HeldPointerOrAnimationRepaintsContinuouslyAndDropsPaintMessage
     RecordingPage& page = PushPage();
     zw_display::RunPending();
     page.animating = c.animating;
-    e.pointerHeld = c.pointerHeld;
+    TTestPeer::Pointer(e).held = c.pointerHeld;
     e.paints = e.paintsFromMessages = 0;
     // A paint message waits in the queue; the loop must drop it.
     InvalidateRect(Window(), nullptr, FALSE);

@@ -1,0 +1,86 @@
+// The one way tests reach the private state of the engine, the application
+// and the elements. A class whose internals a test needs declares
+// `friend class TTestPeer;`; everything here is a static accessor that hands
+// back a reference to that state, so a test reads and sets it without the
+// class making it public.
+//
+// The accessors are templates on the class they open, so that a test program
+// includes only the headers of the classes it uses and this header needs
+// none of them.
+#pragma once
+
+class TTestPeer {
+ public:
+  // Engine
+  // The pointer: press, movement and the trail.
+  template <class TEngine>
+  static auto& Pointer(TEngine& engine) { return engine.m_pointer; }
+  // The long-press indicator.
+  template <class TEngine>
+  static auto& LongPress(TEngine& engine) { return engine.m_longPress; }
+  // Paints held, missed, running and counted.
+  template <class TEngine>
+  static auto& Paint(TEngine& engine) { return engine.m_paint; }
+  template <class TEngine>
+  static auto& LastTick(TEngine& engine) { return engine.lastTick; }
+  template <class TEngine>
+  static auto& KeyHandled(TEngine& engine) { return engine.keyHandled; }
+  template <class TEngine>
+  static auto& FullScreenOn(TEngine& engine) { return engine.fullScreenOn; }
+  template <class TEngine>
+  static auto& FullScreenLayout(TEngine& engine) { return engine.fullScreenLayout; }
+  template <class TEngine>
+  static auto& PhysicalWidth(TEngine& engine) { return engine.physicalWidth; }
+  template <class TEngine>
+  static auto& PhysicalHeight(TEngine& engine) { return engine.physicalHeight; }
+  template <class TEngine>
+  static auto& TouchPointsSetting(TEngine& engine) { return engine.touchPointsSetting; }
+  template <class TEngine>
+  static auto& DownloadManager(TEngine& engine) { return *engine.downloadManager; }
+
+  // Application
+  template <class TApp>
+  static auto& FastDayNightCheck(TApp& app) { return app.fastDayNightCheck; }
+  template <class TApp>
+  static auto& BatteryLowLatch(TApp& app) { return app.batteryLowLatch; }
+  template <class TApp>
+  static auto& LastBatteryLowTime(TApp& app) { return app.lastBatteryLowTime; }
+  template <class TApp>
+  static auto& ThemeOverride(TApp& app) { return app.themeOverride; }
+  template <class TApp>
+  static auto& CloseCleanly(TApp& app) { return app.closeCleanly; }
+
+  // Pages: the elements each page finds when it loads, and its own state.
+  template <class TPage>
+  static auto* ImgIcon(TPage& page) { return page.imgIcon; }
+  template <class TPage>
+  static auto* LblTitle(TPage& page) { return page.lblTitle; }
+  template <class TPage>
+  static auto* LblText(TPage& page) { return page.lblText; }
+  template <class TPage>
+  static auto* LblSubText(TPage& page) { return page.lblSubText; }
+  template <class TPage>
+  static auto* LblSeconds(TPage& page) { return page.lblSeconds; }
+  template <class TPage>
+  static auto* LblVersion(TPage& page) { return page.lblVersion; }
+  template <class TPage>
+  static auto* LblBuildNumber(TPage& page) { return page.lblBuildNumber; }
+  template <class TPage>
+  static auto* LstItems(TPage& page) { return page.lstItems; }
+  template <class TPage>
+  static auto* BoxOptions(TPage& page) { return page.boxOptions; }
+  template <class TPage>
+  static auto* BtnOk(TPage& page) { return page.btnOk; }
+  template <class TPage>
+  static auto* BtnYes(TPage& page) { return page.btnYes; }
+  template <class TPage>
+  static auto* BtnNo(TPage& page) { return page.btnNo; }
+  template <class TPage>
+  static auto* BtnCancel(TPage& page) { return page.btnCancel; }
+  template <class TPage>
+  static auto& SecondsLeft(TPage& page) { return page.secondsLeft; }
+  template <class TPage>
+  static auto& Frames(TPage& page) { return page.frames; }
+
+  // Elements
+};
