@@ -1,0 +1,130 @@
+// Every element kind's attribute table, driven through the kind's own
+// functions: each attribute set from a text that differs from its default
+// reads back as that text, survives CopyFrom into a fresh element, and
+// survives the compiled record (written, then read by a fresh element,
+// which ends where the record ends).
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ElementTesting.h"
+#include "FicheroITV.h"
+#include "elements/PDAUIEngineAttributeTable.h"
+#include "elements/PDAUIEngineElementLabel.h"
+
+namespace {
+
+using zw_elementtest::ElementFixture;
+
+// One named attribute of a kind, as the test reaches it.
+struct Named {
+  const char* name;
+  TPDAUIEngineAttributeType type;
+  bool compiled;
+};
+
+template <class Kind>
+std::vector<Named> NamesOf() {
+  std::vector<Named> names;
+  for (const auto& e : Kind::Attributes().Entries()) {
+    if (e.name != nullptr) names.push_back({e.name, e.type, e.order >= 0});
+  }
+  return names;
+}
+
+struct KindCase {
+  const char* tag;
+  std::function<std::vector<Named>()> names;
+};
+
+const KindCase kKinds[] = {
+    {"label", NamesOf<TPDAUIEngineElementLabel>},
+};
+
+// A text for the attribute that differs from what it holds now, and the
+// text it must read back as.
+std::string OtherText(const Named& n, const std::string& now, int salt) {
+  switch (n.type) {
+    case TPDAUIEngineAttributeType::kFlag:
+    case TPDAUIEngineAttributeType::kCheck:
+      return now == "true" ? "false" : "true";
+    case TPDAUIEngineAttributeType::kFloat:
+      return now == "1.5" ? "2.25" : "1.5";
+    case TPDAUIEngineAttributeType::kText:
+      return "text" + std::to_string(salt);
+    default:
+      return std::to_string(std::atoi(now.c_str()) == 7 + salt ? 8 + salt : 7 + salt);
+  }
+}
+
+bool SameText(const Named& n, const std::string& a, const std::string& b) {
+  if (n.type == TPDAUIEngineAttributeType::kFloat) return std::atof(a.c_str()) == std::atof(b.c_str());
+  return a == b;
+}
+
+class AttributeTables : public ElementFixture, public ::testing::WithParamInterface<KindCase> {
+ protected:
+  TPDAUIEngineElement* Make() {
+    TPDAUIEngineElement* e = engine.CreateElementByTag(DString(GetParam().tag));
+    if (e != nullptr) e->OnLoad(&engine, nullptr, nullptr, nullptr, nullptr);
+    made.emplace_back(e);
+    return e;
+  }
+  static std::string Get(TPDAUIEngineElement& e, const char* name) { return e.GetAttribute(name).Get_str(); }
+
+  std::vector<std::unique_ptr<TPDAUIEngineElement>> made;
+  const std::string path = folder.Native("record.bin");
+};
+
+void PrintTo(const KindCase& c, std::ostream* out) { *out << c.tag; }
+
+TEST_P(AttributeTables, SetGetCopyAndCompiledRecordKeepEveryAttribute) {
+  const std::vector<Named> names = GetParam().names();
+  ASSERT_FALSE(names.empty());
+  TPDAUIEngineElement* source = Make();
+  ASSERT_NE(source, nullptr);
+  int salt = 0;
+  for (const Named& n : names) {
+    SCOPED_TRACE(n.name);
+    const std::string text = OtherText(n, Get(*source, n.name), ++salt);
+    source->SetAttribute(n.name, text.c_str());
+    EXPECT_TRUE(SameText(n, Get(*source, n.name), text)) << Get(*source, n.name) << " for " << text;
+  }
+
+  TPDAUIEngineElement* copy = Make();
+  copy->CopyFrom(*source);
+  {
+    TFicheroITV out;
+    ASSERT_TRUE(out.Abre(DString(path.c_str()), kFitxWrite | kFitxBinary));
+    source->WriteCache(out);
+    out << static_cast<int>(0x5A5A5A5A);
+    ASSERT_TRUE(out.CierraEx());
+  }
+  TFicheroITV in;
+  ASSERT_TRUE(in.Abre(DString(path.c_str()), kFitxRead | kFitxBinary));
+  unsigned char mark = 0;
+  DString tag;
+  in >> mark >> tag;
+  EXPECT_STREQ(tag.Get_str(), GetParam().tag);
+  TPDAUIEngineElement* loaded = engine.CreateElementByTag(DString(GetParam().tag));
+  made.emplace_back(loaded);
+  loaded->OnLoad(&engine, nullptr, nullptr, nullptr, &in);
+  int end = 0;
+  in >> end;
+  EXPECT_FALSE(in.Failed());
+  EXPECT_EQ(end, 0x5A5A5A5A) << "the record was not read to its end";
+
+  for (const Named& n : names) {
+    SCOPED_TRACE(n.name);
+    EXPECT_EQ(Get(*copy, n.name), Get(*source, n.name)) << "copy";
+    if (n.compiled) {
+      EXPECT_EQ(Get(*loaded, n.name), Get(*source, n.name)) << "compiled record";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, AttributeTables, ::testing::ValuesIn(kKinds),
+                         [](const ::testing::TestParamInfo<KindCase>& param) { return std::string(param.param.tag); });
+
+}  // namespace
