@@ -11,7 +11,14 @@
 #include "ElementTesting.h"
 #include "FicheroITV.h"
 #include "elements/PDAUIEngineAttributeTable.h"
+#include "elements/PDAUIEngineElementAnchor.h"
+#include "elements/PDAUIEngineElementCheckBox.h"
+#include "elements/PDAUIEngineElementImageBox.h"
+#include "elements/PDAUIEngineElementImageAnimatedBox.h"
+#include "elements/PDAUIEngineElementImageList.h"
 #include "elements/PDAUIEngineElementLabel.h"
+#include "elements/PDAUIEngineElementRadioButton.h"
+#include "elements/PDAUIEngineElementTrackBar.h"
 
 namespace {
 
@@ -39,7 +46,14 @@ struct KindCase {
 };
 
 const KindCase kKinds[] = {
+    {"anchor", NamesOf<TPDAUIEngineElementAnchor>},
+    {"checkbox", NamesOf<TPDAUIEngineElementCheckBox>},
+    {"imagebox", NamesOf<TPDAUIEngineElementImageBox>},
+    {"imageanimatedbox", NamesOf<TPDAUIEngineElementImageAnimatedBox>},
+    {"imagelist", NamesOf<TPDAUIEngineElementImageList>},
     {"label", NamesOf<TPDAUIEngineElementLabel>},
+    {"radiobutton", NamesOf<TPDAUIEngineElementRadioButton>},
+    {"trackbar", NamesOf<TPDAUIEngineElementTrackBar>},
 };
 
 // A text for the attribute that differs from what it holds now, and the
