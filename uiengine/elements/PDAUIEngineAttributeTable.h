@@ -28,6 +28,11 @@ enum class TPDAUIEngineAttributeType {
   kLines,   // int32_t line limit: negative means none (-1)
   kFloat,   // float
   kText,    // DString
+  // int32_t index of a word; a word not in the list leaves it, a compiled
+  // index out of the list reads as the fallback. Compiled as an int, or as
+  // one byte for kByteChoice.
+  kChoice,
+  kByteChoice,
 };
 
 template <class Kind>
@@ -44,27 +49,38 @@ struct TPDAUIEngineAttribute {
   int32_t Kind::*number;
   float Kind::*real;
   DString Kind::*text;
+  const char* const* words;
+  int32_t wordCount;
+  int32_t fallback;
 
   static TPDAUIEngineAttribute Flag(const char* name, bool Kind::*member, int order) {
-    return {name, Type::kFlag, order, member, nullptr, nullptr, nullptr};
+    return {name, Type::kFlag, order, member, nullptr, nullptr, nullptr, nullptr, 0, 0};
   }
   static TPDAUIEngineAttribute Check(const char* name, int32_t Kind::*member, int order) {
-    return {name, Type::kCheck, order, nullptr, member, nullptr, nullptr};
+    return {name, Type::kCheck, order, nullptr, member, nullptr, nullptr, nullptr, 0, 0};
   }
   static TPDAUIEngineAttribute Int(const char* name, int32_t Kind::*member, int order) {
-    return {name, Type::kInt, order, nullptr, member, nullptr, nullptr};
+    return {name, Type::kInt, order, nullptr, member, nullptr, nullptr, nullptr, 0, 0};
   }
   static TPDAUIEngineAttribute Length(const char* name, int32_t Kind::*member, int order) {
-    return {name, Type::kLength, order, nullptr, member, nullptr, nullptr};
+    return {name, Type::kLength, order, nullptr, member, nullptr, nullptr, nullptr, 0, 0};
   }
   static TPDAUIEngineAttribute Lines(const char* name, int32_t Kind::*member, int order) {
-    return {name, Type::kLines, order, nullptr, member, nullptr, nullptr};
+    return {name, Type::kLines, order, nullptr, member, nullptr, nullptr, nullptr, 0, 0};
   }
   static TPDAUIEngineAttribute Float(const char* name, float Kind::*member, int order) {
-    return {name, Type::kFloat, order, nullptr, nullptr, member, nullptr};
+    return {name, Type::kFloat, order, nullptr, nullptr, member, nullptr, nullptr, 0, 0};
+  }
+  static TPDAUIEngineAttribute Choice(const char* name, int32_t Kind::*member, const char* const* words,
+                                      int32_t count, int32_t fallback, int order) {
+    return {name, Type::kChoice, order, nullptr, member, nullptr, nullptr, words, count, fallback};
+  }
+  static TPDAUIEngineAttribute ByteChoice(const char* name, int32_t Kind::*member, const char* const* words,
+                                          int32_t count, int32_t fallback, int order) {
+    return {name, Type::kByteChoice, order, nullptr, member, nullptr, nullptr, words, count, fallback};
   }
   static TPDAUIEngineAttribute Text(const char* name, DString Kind::*member, int order) {
-    return {name, Type::kText, order, nullptr, nullptr, nullptr, member};
+    return {name, Type::kText, order, nullptr, nullptr, nullptr, member, nullptr, 0, 0};
   }
 };
 
@@ -129,6 +145,12 @@ class TPDAUIEngineAttributeTable {
       case Type::kText:
         element.*(e->text) = value;
         break;
+      case Type::kChoice:
+      case Type::kByteChoice:
+        for (int32_t i = 0; i < e->wordCount; ++i) {
+          if (std::strcmp(value, e->words[i]) == 0) element.*(e->number) = i;
+        }
+        break;
       default:
         element.*(e->number) = zw_attribute::BoundNumber(e->type, DString(value).atoi());
         break;
@@ -153,6 +175,12 @@ class TPDAUIEngineAttributeTable {
       case Type::kText:
         out = element.*(e->text);
         break;
+      case Type::kChoice:
+      case Type::kByteChoice: {
+        const int32_t index = element.*(e->number);
+        out = index >= 0 && index < e->wordCount ? e->words[index] : "";
+        break;
+      }
       default:
         out << element.*(e->number);
         break;
@@ -185,6 +213,9 @@ class TPDAUIEngineAttributeTable {
         case Type::kText:
           stream << element.*(e->text);
           break;
+        case Type::kByteChoice:
+          stream << static_cast<unsigned char>(element.*(e->number));
+          break;
         default:
           stream << static_cast<int>(element.*(e->number));
           break;
@@ -211,6 +242,10 @@ class TPDAUIEngineAttributeTable {
         case Type::kText:
           stream >> element.*(e->text);
           break;
+        case Type::kChoice:
+        case Type::kByteChoice:
+          ReadChoice(element, *e, stream);
+          break;
         default: {
           int value = element.*(e->number);
           stream >> value;
@@ -222,6 +257,20 @@ class TPDAUIEngineAttributeTable {
   }
 
  private:
+  static void ReadChoice(Kind& element, const Entry& e, TFicheroITV& stream) {
+    int32_t index = 0;
+    if (e.type == Type::kByteChoice) {
+      unsigned char byte = 0;
+      stream >> byte;
+      index = byte;
+    } else {
+      int value = 0;
+      stream >> value;
+      index = value;
+    }
+    element.*(e.number) = index >= 0 && index < e.wordCount ? index : e.fallback;
+  }
+
   std::vector<Entry> entries;
   std::vector<const Entry*> compiled;
 };

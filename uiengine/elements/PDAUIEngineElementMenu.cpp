@@ -5,14 +5,13 @@
 
 #include "FicheroITV.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineElementKindHelpers.h"
 #include "PDAUIEngineElementPage.h"
 #include "PDAUIEngineKeyCodes.h"
 
 namespace {
 
-bool Is(const char* a, const char* b) {
-  return std::strcmp(a, b) == 0;
-}
+using zw_element::Is;
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "FicheroITV.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineElementButton.h"
+#include "PDAUIEngineElementKindHelpers.h"
 #include "PDAUIEngineElementPage.h"
 #include "PDAUIEngineLength.h"
 
@@ -17,9 +18,7 @@ constexpr uint32_t kLoadedBlinkMs = 750;
 constexpr int kUtf8CodePage = 65001;
 const TColorIG kFocusBorder{0x64, 0x64, 0x64};
 
-bool Is(const char* a, const char* b) {
-  return std::strcmp(a, b) == 0;
-}
+using zw_element::Is;
 
 bool Continuation(char c) {
   return (static_cast<unsigned char>(c) & 0xC0) == 0x80;

@@ -13,6 +13,7 @@
 #include "PDAUIEngineLength.h"
 #include "PDAUIEngineElementPage.h"
 #include "PDAUIEngineKeyCodes.h"
+#include "PDAUIEngineSkinSettings.h"
 
 namespace {
 
@@ -27,9 +28,7 @@ int MulDiv(int a, int b, int c) {
   return static_cast<int>(std::clamp(static_cast<int64_t>(a) * b / c, -kLimit, kLimit));
 }
 
-TColorIG Transparency() {
-  return g_skinSettings != nullptr ? g_skinSettings->transparencyColor : TColoresIG::F_Magenta;
-}
+using zw_skin::TransparencyColour;
 
 }  // namespace
 
@@ -236,10 +235,10 @@ void TPDAUIEngineElementTrackBar::Paint(IDC& dc, int ox, int oy) {
     const int h = static_cast<int>(kThumbHeightFactor * inner.Height());
     const int w = thumb->AbsHeight() > 0 ? h * thumb->Width() / thumb->AbsHeight() : 0;
     const int top = inner.top + (inner.Height() - h) / 2;
-    dc.StretchDIBits_Transparent(TRectIG(thumbX, top, thumbX + w, top + h), source, thumb, Transparency());
+    dc.StretchDIBits_Transparent(TRectIG(thumbX, top, thumbX + w, top + h), source, thumb, TransparencyColour());
   } else {
     const int h = static_cast<int>(thumb->AbsHeight() * scale), w = static_cast<int>(thumb->Width() * scale);
     const int top = Range() > 0 ? inner.top + MulDiv(value - minimumValue, inner.Height() - h, Range()) : inner.top;
-    dc.StretchDIBits_Transparent(TRectIG(inner.left, top, inner.left + w, top + h), source, thumb, Transparency());
+    dc.StretchDIBits_Transparent(TRectIG(inner.left, top, inner.left + w, top + h), source, thumb, TransparencyColour());
   }
 }

@@ -5,6 +5,7 @@
 // which ends where the record ends).
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,13 +13,19 @@
 #include "FicheroITV.h"
 #include "elements/PDAUIEngineAttributeTable.h"
 #include "elements/PDAUIEngineElementAnchor.h"
+#include "elements/PDAUIEngineElementButton.h"
 #include "elements/PDAUIEngineElementCheckBox.h"
+#include "elements/PDAUIEngineElementIFrame.h"
 #include "elements/PDAUIEngineElementImageBox.h"
 #include "elements/PDAUIEngineElementImageAnimatedBox.h"
 #include "elements/PDAUIEngineElementImageList.h"
 #include "elements/PDAUIEngineElementLabel.h"
 #include "elements/PDAUIEngineElementRadioButton.h"
+#include "elements/PDAUIEngineElementRepeater.h"
+#include "elements/PDAUIEngineElementSliderBox.h"
+#include "elements/PDAUIEngineElementSliderLabel.h"
 #include "elements/PDAUIEngineElementTrackBar.h"
+#include "elements/PDAUIEngineElementUserControl.h"
 
 namespace {
 
@@ -29,13 +36,14 @@ struct Named {
   const char* name;
   TPDAUIEngineAttributeType type;
   bool compiled;
+  std::vector<std::string> words;
 };
 
 template <class Kind>
 std::vector<Named> NamesOf() {
   std::vector<Named> names;
   for (const auto& e : Kind::Attributes().Entries()) {
-    if (e.name != nullptr) names.push_back({e.name, e.type, e.order >= 0});
+    if (e.name != nullptr) names.push_back({e.name, e.type, e.order >= 0, {e.words, e.words + e.wordCount}});
   }
   return names;
 }
@@ -47,12 +55,16 @@ struct KindCase {
 
 const KindCase kKinds[] = {
     {"anchor", NamesOf<TPDAUIEngineElementAnchor>},
+    {"button", NamesOf<TPDAUIEngineElementButton>},
     {"checkbox", NamesOf<TPDAUIEngineElementCheckBox>},
+    {"iframe", NamesOf<TPDAUIEngineElementIFrame>},
     {"imagebox", NamesOf<TPDAUIEngineElementImageBox>},
     {"imageanimatedbox", NamesOf<TPDAUIEngineElementImageAnimatedBox>},
     {"imagelist", NamesOf<TPDAUIEngineElementImageList>},
     {"label", NamesOf<TPDAUIEngineElementLabel>},
     {"radiobutton", NamesOf<TPDAUIEngineElementRadioButton>},
+    {"sliderbox", NamesOf<TPDAUIEngineElementSliderBox>},
+    {"sliderlabel", NamesOf<TPDAUIEngineElementSliderLabel>},
     {"trackbar", NamesOf<TPDAUIEngineElementTrackBar>},
 };
 
@@ -67,6 +79,9 @@ std::string OtherText(const Named& n, const std::string& now, int salt) {
       return now == "1.5" ? "2.25" : "1.5";
     case TPDAUIEngineAttributeType::kText:
       return "text" + std::to_string(salt);
+    case TPDAUIEngineAttributeType::kChoice:
+    case TPDAUIEngineAttributeType::kByteChoice:
+      return n.words.back() == now ? n.words.front() : n.words.back();
     default:
       return std::to_string(std::atoi(now.c_str()) == 7 + salt ? 8 + salt : 7 + salt);
   }
@@ -77,8 +92,35 @@ bool SameText(const Named& n, const std::string& a, const std::string& b) {
   return a == b;
 }
 
+// Writes the element's compiled record and reads it into a fresh element
+// of its kind, which must end where the record ends.
+void ThroughRecord(TPDAUIEngine& engine, const std::string& path, TPDAUIEngineElement& source,
+                   TPDAUIEngineElement& loaded) {
+  {
+    TFicheroITV out;
+    EXPECT_TRUE(out.Abre(DString(path.c_str()), kFitxWrite | kFitxBinary));
+    source.WriteCache(out);
+    out << static_cast<int>(0x5A5A5A5A);
+    EXPECT_TRUE(out.CierraEx());
+  }
+  TFicheroITV in;
+  ASSERT_TRUE(in.Abre(DString(path.c_str()), kFitxRead | kFitxBinary));
+  unsigned char mark = 0;
+  DString tag;
+  in >> mark >> tag;
+  EXPECT_STREQ(tag.Get_str(), source.tagName.Get_str());
+  loaded.OnLoad(&engine, nullptr, nullptr, nullptr, &in);
+  int end = 0;
+  in >> end;
+  EXPECT_FALSE(in.Failed());
+  EXPECT_EQ(end, 0x5A5A5A5A) << "the record was not read to its end";
+}
+
 class AttributeTables : public ElementFixture, public ::testing::WithParamInterface<KindCase> {
  protected:
+  // Slider boxes keep their velocity only where the skin allows animations.
+  void SetUp() override { engine.skinSettings.elementAnimationAllowed = true; }
+
   TPDAUIEngineElement* Make() {
     TPDAUIEngineElement* e = engine.CreateElementByTag(DString(GetParam().tag));
     if (e != nullptr) e->OnLoad(&engine, nullptr, nullptr, nullptr, nullptr);
@@ -86,6 +128,7 @@ class AttributeTables : public ElementFixture, public ::testing::WithParamInterf
     return e;
   }
   static std::string Get(TPDAUIEngineElement& e, const char* name) { return e.GetAttribute(name).Get_str(); }
+
 
   std::vector<std::unique_ptr<TPDAUIEngineElement>> made;
   const std::string path = folder.Native("record.bin");
@@ -108,26 +151,9 @@ TEST_P(AttributeTables, SetGetCopyAndCompiledRecordKeepEveryAttribute) {
 
   TPDAUIEngineElement* copy = Make();
   copy->CopyFrom(*source);
-  {
-    TFicheroITV out;
-    ASSERT_TRUE(out.Abre(DString(path.c_str()), kFitxWrite | kFitxBinary));
-    source->WriteCache(out);
-    out << static_cast<int>(0x5A5A5A5A);
-    ASSERT_TRUE(out.CierraEx());
-  }
-  TFicheroITV in;
-  ASSERT_TRUE(in.Abre(DString(path.c_str()), kFitxRead | kFitxBinary));
-  unsigned char mark = 0;
-  DString tag;
-  in >> mark >> tag;
-  EXPECT_STREQ(tag.Get_str(), GetParam().tag);
   TPDAUIEngineElement* loaded = engine.CreateElementByTag(DString(GetParam().tag));
   made.emplace_back(loaded);
-  loaded->OnLoad(&engine, nullptr, nullptr, nullptr, &in);
-  int end = 0;
-  in >> end;
-  EXPECT_FALSE(in.Failed());
-  EXPECT_EQ(end, 0x5A5A5A5A) << "the record was not read to its end";
+  ThroughRecord(engine, path, *source, *loaded);
 
   for (const Named& n : names) {
     SCOPED_TRACE(n.name);
@@ -136,6 +162,50 @@ TEST_P(AttributeTables, SetGetCopyAndCompiledRecordKeepEveryAttribute) {
       EXPECT_EQ(Get(*loaded, n.name), Get(*source, n.name)) << "compiled record";
     }
   }
+}
+
+// The fields of a record that no attribute names: the repeater's current
+// index and the user control's expanded mark.
+class UnnamedFields : public ElementFixture {
+ protected:
+  // Sets every unnamed field of the kind's table to a value other than its
+  // default, then checks a copy and the record keep them.
+  template <class Kind>
+  void Check() {
+    auto source = std::make_unique<Kind>();
+    Kind& typed = *source;
+    int fields = 0;
+    for (const auto& e : Kind::Attributes().Entries()) {
+      if (e.name != nullptr) continue;
+      ++fields;
+      if (e.flag != nullptr) typed.*(e.flag) = !(typed.*(e.flag));
+      if (e.number != nullptr) typed.*(e.number) += 7;
+    }
+    ASSERT_GT(fields, 0);
+    auto copy = std::make_unique<Kind>();
+    copy->CopyFrom(*source);
+    auto loaded = std::make_unique<Kind>();
+    ThroughRecord(engine, path, *source, *loaded);
+    for (const auto& e : Kind::Attributes().Entries()) {
+      if (e.name != nullptr) continue;
+      for (Kind* other : {copy.get(), loaded.get()}) {
+        const Kind& got = *other;
+        if (e.flag != nullptr) {
+          EXPECT_EQ(got.*(e.flag), typed.*(e.flag));
+        }
+        if (e.number != nullptr) {
+          EXPECT_EQ(got.*(e.number), typed.*(e.number));
+        }
+      }
+    }
+  }
+
+  const std::string path = folder.Native("record.bin");
+};
+
+TEST_F(UnnamedFields, SurviveCopyAndCompiledRecord) {
+  Check<TPDAUIEngineElementRepeater>();
+  Check<TPDAUIEngineElementUserControl>();
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, AttributeTables, ::testing::ValuesIn(kKinds),
