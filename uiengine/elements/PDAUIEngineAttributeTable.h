@@ -10,6 +10,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -26,6 +27,9 @@ enum class TPDAUIEngineAttributeType {
   kInt,     // int32_t as written
   kLength,  // int32_t within the skin's length bound
   kLines,   // int32_t line limit: negative means none (-1)
+  // int32_t pixels within the skin's length bound, from a skin number times
+  // the UI scale; read back and compiled as the skin number.
+  kScaledLength,
   kFloat,   // float
   kText,    // DString
   // int32_t index of a word; a word not in the list leaves it, a compiled
@@ -68,6 +72,9 @@ struct TPDAUIEngineAttribute {
   static TPDAUIEngineAttribute Lines(const char* name, int32_t Kind::*member, int order) {
     return {name, Type::kLines, order, nullptr, member, nullptr, nullptr, nullptr, 0, 0};
   }
+  static TPDAUIEngineAttribute ScaledLength(const char* name, int32_t Kind::*member, int order) {
+    return {name, Type::kScaledLength, order, nullptr, member, nullptr, nullptr, nullptr, 0, 0};
+  }
   static TPDAUIEngineAttribute Float(const char* name, float Kind::*member, int order) {
     return {name, Type::kFloat, order, nullptr, nullptr, member, nullptr, nullptr, 0, 0};
   }
@@ -86,9 +93,20 @@ struct TPDAUIEngineAttribute {
 
 namespace zw_attribute {
 
+// Pixels for a skin number, and the skin number back from pixels.
+inline int32_t ScaledPixels(int32_t number) {
+  return BoundSkinLength(zw_element::ToPixels(static_cast<float>(number) * zw_skin::UiScale()));
+}
+inline int32_t UnscaledNumber(int32_t pixels) {
+  const float scale = zw_skin::UiScale() > 0.0f ? zw_skin::UiScale() : 1.0f;
+  return static_cast<int32_t>(std::lround(pixels / scale));
+}
+
 // The stored number for a text or a compiled value of the type.
 inline int32_t BoundNumber(TPDAUIEngineAttributeType type, int32_t value) {
   switch (type) {
+    case TPDAUIEngineAttributeType::kScaledLength:
+      return ScaledPixels(value);
     case TPDAUIEngineAttributeType::kCheck:
       return value != 0 ? 1 : 0;
     case TPDAUIEngineAttributeType::kLength:
@@ -175,6 +193,9 @@ class TPDAUIEngineAttributeTable {
       case Type::kText:
         out = element.*(e->text);
         break;
+      case Type::kScaledLength:
+        out << zw_attribute::UnscaledNumber(element.*(e->number));
+        break;
       case Type::kChoice:
       case Type::kByteChoice: {
         const int32_t index = element.*(e->number);
@@ -216,6 +237,9 @@ class TPDAUIEngineAttributeTable {
         case Type::kByteChoice:
           stream << static_cast<unsigned char>(element.*(e->number));
           break;
+        case Type::kScaledLength:
+          stream << static_cast<int>(zw_attribute::UnscaledNumber(element.*(e->number)));
+          break;
         default:
           stream << static_cast<int>(element.*(e->number));
           break;
@@ -247,7 +271,7 @@ class TPDAUIEngineAttributeTable {
           ReadChoice(element, *e, stream);
           break;
         default: {
-          int value = element.*(e->number);
+          int value = e->type == Type::kScaledLength ? 0 : element.*(e->number);
           stream >> value;
           element.*(e->number) = zw_attribute::BoundNumber(e->type, value);
           break;

@@ -3,6 +3,7 @@
 // reads back as that text, survives CopyFrom into a fresh element, and
 // survives the compiled record (written, then read by a fresh element,
 // which ends where the record ends).
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "FicheroITV.h"
 #include "elements/PDAUIEngineAttributeTable.h"
 #include "elements/PDAUIEngineElementAnchor.h"
+#include "elements/PDAUIEngineElementAutoFitLabel.h"
 #include "elements/PDAUIEngineElementButton.h"
 #include "elements/PDAUIEngineElementCheckBox.h"
 #include "elements/PDAUIEngineElementIFrame.h"
@@ -20,6 +22,7 @@
 #include "elements/PDAUIEngineElementImageAnimatedBox.h"
 #include "elements/PDAUIEngineElementImageList.h"
 #include "elements/PDAUIEngineElementLabel.h"
+#include "elements/PDAUIEngineElementProgressBar.h"
 #include "elements/PDAUIEngineElementRadioButton.h"
 #include "elements/PDAUIEngineElementRepeater.h"
 #include "elements/PDAUIEngineElementSliderBox.h"
@@ -48,24 +51,46 @@ std::vector<Named> NamesOf() {
   return names;
 }
 
+// The compiled orders of a kind's table: each place of the record once.
+template <class Kind>
+bool OrdersArePlaces() {
+  std::vector<int> orders;
+  for (const auto& e : Kind::Attributes().Entries()) {
+    if (e.order >= 0) orders.push_back(e.order);
+  }
+  std::sort(orders.begin(), orders.end());
+  for (size_t i = 0; i < orders.size(); ++i) {
+    if (orders[i] != static_cast<int>(i)) return false;
+  }
+  return true;
+}
+
 struct KindCase {
   const char* tag;
   std::function<std::vector<Named>()> names;
+  std::function<bool()> ordersArePlaces;
 };
 
+template <class Kind>
+KindCase Case(const char* tag) {
+  return {tag, NamesOf<Kind>, OrdersArePlaces<Kind>};
+}
+
 const KindCase kKinds[] = {
-    {"anchor", NamesOf<TPDAUIEngineElementAnchor>},
-    {"button", NamesOf<TPDAUIEngineElementButton>},
-    {"checkbox", NamesOf<TPDAUIEngineElementCheckBox>},
-    {"iframe", NamesOf<TPDAUIEngineElementIFrame>},
-    {"imagebox", NamesOf<TPDAUIEngineElementImageBox>},
-    {"imageanimatedbox", NamesOf<TPDAUIEngineElementImageAnimatedBox>},
-    {"imagelist", NamesOf<TPDAUIEngineElementImageList>},
-    {"label", NamesOf<TPDAUIEngineElementLabel>},
-    {"radiobutton", NamesOf<TPDAUIEngineElementRadioButton>},
-    {"sliderbox", NamesOf<TPDAUIEngineElementSliderBox>},
-    {"sliderlabel", NamesOf<TPDAUIEngineElementSliderLabel>},
-    {"trackbar", NamesOf<TPDAUIEngineElementTrackBar>},
+    Case<TPDAUIEngineElementAnchor>("anchor"),
+    Case<TPDAUIEngineElementAutoFitLabel>("autofitlabel"),
+    Case<TPDAUIEngineElementButton>("button"),
+    Case<TPDAUIEngineElementCheckBox>("checkbox"),
+    Case<TPDAUIEngineElementIFrame>("iframe"),
+    Case<TPDAUIEngineElementImageBox>("imagebox"),
+    Case<TPDAUIEngineElementImageAnimatedBox>("imageanimatedbox"),
+    Case<TPDAUIEngineElementImageList>("imagelist"),
+    Case<TPDAUIEngineElementLabel>("label"),
+    Case<TPDAUIEngineElementProgressBar>("progressbar"),
+    Case<TPDAUIEngineElementRadioButton>("radiobutton"),
+    Case<TPDAUIEngineElementSliderBox>("sliderbox"),
+    Case<TPDAUIEngineElementSliderLabel>("sliderlabel"),
+    Case<TPDAUIEngineElementTrackBar>("trackbar"),
 };
 
 // A text for the attribute that differs from what it holds now, and the
@@ -139,6 +164,7 @@ void PrintTo(const KindCase& c, std::ostream* out) { *out << c.tag; }
 TEST_P(AttributeTables, SetGetCopyAndCompiledRecordKeepEveryAttribute) {
   const std::vector<Named> names = GetParam().names();
   ASSERT_FALSE(names.empty());
+  EXPECT_TRUE(GetParam().ordersArePlaces()) << "two fields share a place in the record, or a place is empty";
   TPDAUIEngineElement* source = Make();
   ASSERT_NE(source, nullptr);
   int salt = 0;
