@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,11 +23,13 @@
 #include "elements/PDAUIEngineElementImageAnimatedBox.h"
 #include "elements/PDAUIEngineElementImageList.h"
 #include "elements/PDAUIEngineElementLabel.h"
+#include "elements/PDAUIEngineElementMenu.h"
 #include "elements/PDAUIEngineElementProgressBar.h"
 #include "elements/PDAUIEngineElementRadioButton.h"
 #include "elements/PDAUIEngineElementRepeater.h"
 #include "elements/PDAUIEngineElementSliderBox.h"
 #include "elements/PDAUIEngineElementSliderLabel.h"
+#include "elements/PDAUIEngineElementTextBox.h"
 #include "elements/PDAUIEngineElementTrackBar.h"
 #include "elements/PDAUIEngineElementUserControl.h"
 
@@ -69,11 +72,14 @@ struct KindCase {
   const char* tag;
   std::function<std::vector<Named>()> names;
   std::function<bool()> ordersArePlaces;
+  // Attributes under the kind's own rule: read back in another form, or
+  // left behind by a copy. Only the compiled record is checked for them.
+  std::set<std::string> ownRule;
 };
 
 template <class Kind>
-KindCase Case(const char* tag) {
-  return {tag, NamesOf<Kind>, OrdersArePlaces<Kind>};
+KindCase Case(const char* tag, std::set<std::string> ownRule = {}) {
+  return {tag, NamesOf<Kind>, OrdersArePlaces<Kind>, std::move(ownRule)};
 }
 
 const KindCase kKinds[] = {
@@ -86,10 +92,15 @@ const KindCase kKinds[] = {
     Case<TPDAUIEngineElementImageAnimatedBox>("imageanimatedbox"),
     Case<TPDAUIEngineElementImageList>("imagelist"),
     Case<TPDAUIEngineElementLabel>("label"),
+    // The menu tells only whether it has a hide command; a copy takes only that command.
+    Case<TPDAUIEngineElementMenu>("menu", {"onHideCommand", "showImages", "mode"}),
     Case<TPDAUIEngineElementProgressBar>("progressbar"),
     Case<TPDAUIEngineElementRadioButton>("radiobutton"),
     Case<TPDAUIEngineElementSliderBox>("sliderbox"),
     Case<TPDAUIEngineElementSliderLabel>("sliderlabel"),
+    // A copy of a text box starts without the value and the cursor's settings.
+    Case<TPDAUIEngineElementTextBox>("textbox", {"value", "onCommandCursorChanged", "alwaysShowCursor",
+                                                 "useUpDownKeysToUpdateNumericValue"}),
     Case<TPDAUIEngineElementTrackBar>("trackbar"),
 };
 
@@ -172,7 +183,9 @@ TEST_P(AttributeTables, SetGetCopyAndCompiledRecordKeepEveryAttribute) {
     SCOPED_TRACE(n.name);
     const std::string text = OtherText(n, Get(*source, n.name), ++salt);
     source->SetAttribute(n.name, text.c_str());
-    EXPECT_TRUE(SameText(n, Get(*source, n.name), text)) << Get(*source, n.name) << " for " << text;
+    if (GetParam().ownRule.count(n.name) == 0) {
+      EXPECT_TRUE(SameText(n, Get(*source, n.name), text)) << Get(*source, n.name) << " for " << text;
+    }
   }
 
   TPDAUIEngineElement* copy = Make();
@@ -183,7 +196,9 @@ TEST_P(AttributeTables, SetGetCopyAndCompiledRecordKeepEveryAttribute) {
 
   for (const Named& n : names) {
     SCOPED_TRACE(n.name);
-    EXPECT_EQ(Get(*copy, n.name), Get(*source, n.name)) << "copy";
+    if (GetParam().ownRule.count(n.name) == 0) {
+      EXPECT_EQ(Get(*copy, n.name), Get(*source, n.name)) << "copy";
+    }
     if (n.compiled) {
       EXPECT_EQ(Get(*loaded, n.name), Get(*source, n.name)) << "compiled record";
     }
