@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "DibIG.h"
 #include "IDC.h"
 #include "PixelOps.h"
+#include "RatioReporter.h"
 
 namespace {
 
@@ -208,43 +208,10 @@ void BM_PeerGlyphBlit(benchmark::State& state) {
 BENCHMARK(BM_PeerGlyphBlit);
 #endif
 
-// Prints the usual table, then every benchmark's time over the memcpy's.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    // With repetitions the median stands for the benchmark.
-    for (const Run& run : runs) {
-      const std::string name = run.run_name.str();
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        m_times[name] = run.GetAdjustedRealTime();
-        m_medians[name] = true;
-      } else if (run.run_type == Run::RT_Iteration && !m_medians[name]) {
-        m_times[name] = run.GetAdjustedRealTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const auto copy = m_times.find("BM_Memcpy");
-    if (copy == m_times.end() || copy->second <= 0) return;
-    std::printf("\nTime per 480 x 800 frame over memcpy of the same frame:\n");
-    for (const auto& t : m_times)
-      std::printf("  %-16s %6.2f x\n", t.first.c_str(), t.second / copy->second);
-  }
-
- private:
-  std::map<std::string, double> m_times;
-  std::map<std::string, bool> m_medians;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
   RegisterPaths();
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  zw_bench::RatioReporter reporter("BM_Memcpy", "Time per 480 x 800 frame over memcpy of the same frame:", 16, 6);
+  return zw_bench::RunWithRatios(argc, argv, reporter);
 }

@@ -12,6 +12,7 @@
 #include "DemoTrack.h"
 #include "DibIG.h"
 #include "IDC.h"
+#include "RatioReporter.h"
 #include "VisorPocket.h"
 
 namespace {
@@ -48,33 +49,9 @@ void BM_MapRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_MapRepaint)->Args({5, 0})->Args({20, 0})->Args({60, 0})->Args({20, 300});
 
-// Prints the usual table, then every benchmark's time over the frame copy's.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) m_times[run.run_name.str()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const auto copy = m_times.find("BM_FrameCopy");
-    if (copy == m_times.end() || copy->second <= 0) return;
-    std::printf("\nTime per 480 x 800 map repaint over a copy of the same frame:\n");
-    for (const auto& t : m_times)
-      std::printf("  %-24s %7.2f x\n", t.first.c_str(), t.second / copy->second);
-  }
-
- private:
-  std::map<std::string, double> m_times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  zw_bench::RatioReporter reporter("BM_FrameCopy", "Time per 480 x 800 map repaint over a copy of the same frame:", 24, 7);
+  return zw_bench::RunWithRatios(argc, argv, reporter);
 }

@@ -38,7 +38,7 @@ class BenchApp : public TWayfenAppWinCE {
  protected:
   void CreateUiEngine(bool compileSkins, bool inchVersion) override {
     TWayfenAppWinCE::CreateUiEngine(compileSkins, inchVersion);
-    uiEngine->modalLoop = 0;
+    Engine()->modalLoop = 0;
   }
 };
 
@@ -74,12 +74,12 @@ class Started {
       return;
     }
     m_app->Run();
-    for (int i = 0; i < 5000 && m_app->Engine()->TopPage() != m_app->mainPage; ++i) {
+    for (int i = 0; i < 5000 && m_app->Engine()->TopPage() != m_app->MainPage(); ++i) {
       AnswerFirstStart();
       zw_display::RunPending();
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    if (m_app->Engine()->TopPage() != m_app->mainPage) state.SkipWithError("no main page");
+    if (m_app->Engine()->TopPage() != m_app->MainPage()) state.SkipWithError("no main page");
   }
   // A fresh data folder asks for the language first: the offered one is taken.
   void AnswerFirstStart() {

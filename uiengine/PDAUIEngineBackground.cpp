@@ -18,13 +18,9 @@ int32_t Bounded(int64_t value) {
   return static_cast<int32_t>(std::max<int64_t>(-TDibIG::kMaxSide, std::min<int64_t>(value, TDibIG::kMaxSide)));
 }
 
-float Scale() {
-  return g_skinSettings != nullptr ? g_skinSettings->uiScale : 1.0f;
-}
+using zw_skin::UiScale;
 
-TColorIG TransparencyColour() {
-  return g_skinSettings != nullptr ? g_skinSettings->transparencyColor : TColoresIG::F_Magenta;
-}
+using zw_skin::TransparencyColour;
 
 // The name without the first n characters, cut before its first '(' when cut is set.
 DString NameFrom(const DString& text, int n, bool cut) {
@@ -263,7 +259,7 @@ void TPDAUIEngineBackground::PaintBitmap(IDC& dc, const TRectIG& rect, int opaci
   const int b = rect.bottom;
   const int bw = bitmap->Width();
   const int bh = bitmap->AbsHeight();
-  const float s = Scale();
+  const float s = UiScale();
   const TRectIG whole(0, 0, bw, bh);
   switch (kind) {
     case kStretch: Draw(dc, rect, whole); break;
@@ -309,7 +305,7 @@ void TPDAUIEngineBackground::PaintBitmap(IDC& dc, const TRectIG& rect, int opaci
 }
 
 void TPDAUIEngineBackground::PaintThreeSliceH(IDC& dc, const TRectIG& rect) const {
-  const float s = Scale();
+  const float s = UiScale();
   const int l = rect.left;
   const int t = rect.top;
   const int r = rect.right;

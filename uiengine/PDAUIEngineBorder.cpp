@@ -24,14 +24,12 @@ const int kSides[TPDAUIEngineBorder::kKindCount][4] = {
 // A hostile skin cannot make painting loop for ever: no border is wider.
 constexpr int kMaxPaintedWidth = 1024;
 
-float Scale() {
-  return g_skinSettings != nullptr ? g_skinSettings->uiScale : 1.0f;
-}
+using zw_skin::UiScale;
 
 // Widths and radii beyond any bitmap side are cut there, so that side
 // widths (twice the width for some kinds) cannot overflow.
 int Scaled(const DString& word) {
-  const int32_t v = TruncToInt(static_cast<double>(word.atoi()) * Scale());
+  const int32_t v = TruncToInt(static_cast<double>(word.atoi()) * UiScale());
   return std::max(-TDibIG::kMaxSide, std::min(v, TDibIG::kMaxSide));
 }
 

@@ -6,15 +6,14 @@
 
 #include "FicheroITV.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineSkinSettings.h"
 #include "elements/PDAUIEngineElement.h"
 
 namespace {
 
 const char* const kSuffixes[kUnitCount] = {"", "mpa", "hmpa", "ompa", "#", "#w", "#h", "%", "%w", "%h", "@", "@w", "@h"};
 
-float UiScale() {
-  return g_skinSettings != nullptr ? g_skinSettings->uiScale : 1.0f;
-}
+using zw_skin::UiScale;
 
 int ScreenWidth() {
   return g_skinSettings != nullptr ? g_skinSettings->screenWidth : 0;

@@ -8,6 +8,7 @@
 
 #include "Config.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineSkinSettings.h"
 #include "elements/PDAUIEngineElementPage.h"
 #include "elements/PDAUIEngineElementVScrollBar.h"
 
@@ -47,9 +48,7 @@ TPointIG Relative(TPDAUIEngineElement* element, int x, int y) {
   return TPointIG(x - rect.left, y - rect.top);
 }
 
-float Scale() {
-  return g_skinSettings != nullptr ? g_skinSettings->uiScale : 1.0f;
-}
+using zw_skin::UiScale;
 
 // Double clicks and the wheel go to the top popup, which then counts as
 // pressed, else to the focused element, else to the page.
@@ -130,7 +129,7 @@ int TPDAUIEngine::OnPointerDown(int x, int y, int button, int a, int b) {
     InputScope scope(page);
     if (button == kButtonLeft) {
       PressLeft(page, x, y, a, b);
-      const int limit = static_cast<int>(kDoubleClickDistance * Scale());
+      const int limit = static_cast<int>(kDoubleClickDistance * UiScale());
       const int32_t doubleTime = static_cast<int32_t>(skinSettings.doubleClickTime);
       if (scope.PageAlive() && hadPress && sincePrevious >= 0 && sincePrevious < doubleTime && dx < limit &&
           dy < limit) {
@@ -212,7 +211,7 @@ void TPDAUIEngine::PressOther(TPDAUIEngineElementPage* page, int x, int y, int b
 int TPDAUIEngine::OnPointerMove(int x, int y, int button, int a, int b) {
   if (locked) return 0;
   if (m_pointer.held) {
-    const int limit = static_cast<int>(kMoveThreshold * Scale());
+    const int limit = static_cast<int>(kMoveThreshold * UiScale());
     const TPointIG& press = m_pointer.pressPoint;
     if (std::abs(x - press.x) > limit || std::abs(y - press.y) > limit) m_pointer.moved = 1;
     AddTrailPoint(x, y);

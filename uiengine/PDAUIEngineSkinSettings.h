@@ -123,3 +123,21 @@ class TPDAUIEngineSkinSettings {
 
 // Points at the engine's settings from its construction until its destruction.
 extern TPDAUIEngineSkinSettings* g_skinSettings;
+
+// The settings that drawing and measuring read everywhere, with the values
+// they have before a skin is loaded.
+namespace zw_skin {
+
+inline float UiScale() {
+  return g_skinSettings != nullptr ? g_skinSettings->uiScale : 1.0f;
+}
+
+inline bool RightToLeft() {
+  return g_skinSettings != nullptr && g_skinSettings->rightToLeft != 0;
+}
+
+inline TColorIG TransparencyColour() {
+  return g_skinSettings != nullptr ? g_skinSettings->transparencyColor : TColoresIG::F_Magenta;
+}
+
+}  // namespace zw_skin

@@ -8,6 +8,7 @@
 #include "PDAUIEngineElementBox.h"
 #include "PDAUIEngineElementLink.h"
 #include "PDAUIEngineElementPage.h"
+#include "PDAUIEngineSkinSettings.h"
 #include "PDAUIEngineXml.h"
 #include "IDC.h"
 
@@ -18,10 +19,6 @@ std::atomic<int> g_liveElements{0};
 // Room for the rounding of a float scale when a screen size is turned back.
 constexpr double kScaleSlack = 1e-4;
 
-float CurrentUiScale() {
-  return g_skinSettings != nullptr ? g_skinSettings->uiScale : 1.0f;
-}
-
 bool SameText(const DString& a, const DString& b) {
   return a.Strcmp(b.Get_str()) == 0;
 }
@@ -29,7 +26,7 @@ bool SameText(const DString& a, const DString& b) {
 }  // namespace
 
 TPDAUIEngineElement::TPDAUIEngineElement() {
-  const int32_t limit = static_cast<int32_t>(5000 * CurrentUiScale());
+  const int32_t limit = static_cast<int32_t>(5000 * zw_skin::UiScale());
   maximumHeight = maximumWidth = limit;
   rawMaximumHeight = rawMaximumWidth = limit;
   style.foregrounds[kStateDisabled] = TColoresIG::F_Gray;
@@ -85,7 +82,7 @@ void TPDAUIEngineElement::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage
   } else {
     font.CreateFont(nullptr);
   }
-  const float scale = CurrentUiScale();
+  const float scale = zw_skin::UiScale();
   if (scale > 1.0f) {
     if (avoidPaddingRescale) {
       for (int side = 0; side < TPDAUIEnginePadding::kInner; ++side) {
@@ -301,5 +298,5 @@ void TPDAUIEngineElement::PaintStateFrame(IDC& dc, const TRectIG& rect, int stat
 }
 
 float TPDAUIEngineElement::UiScale() const {
-  return CurrentUiScale();
+  return zw_skin::UiScale();
 }

@@ -22,6 +22,8 @@ class TPDAUIEngineCommand;
 class TPDAUIEngineElementLink;
 class TPDAUIEngineElementPage;
 class TPDAUIEngineXml;
+template <class Kind>
+class TPDAUIEngineAttributeTable;
 
 // An element's rectangle on the screen, edges as whole pixels.
 struct TBounds {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "FicheroITV.h"
+#include "PDAUIEngineAttributeTable.h"
 
 TPDAUIEngineElementAnchor::TPDAUIEngineElementAnchor() {
   tagName = "anchor";
@@ -14,12 +15,21 @@ TPDAUIEngineElementAnchor::TPDAUIEngineElementAnchor() {
 void TPDAUIEngineElementAnchor::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
                                        TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
   TPDAUIEngineElementLabel::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  if (stream != nullptr) *stream >> href;
+  if (stream != nullptr) Attributes().Read(*this, *stream);
+}
+
+const TPDAUIEngineAttributeTable<TPDAUIEngineElementAnchor>& TPDAUIEngineElementAnchor::Attributes() {
+  using K = TPDAUIEngineElementAnchor;
+  using A = TPDAUIEngineAttribute<K>;
+  static const TPDAUIEngineAttributeTable<K> table{
+      A::Text("href", &K::href, 0),
+  };
+  return table;
 }
 
 void TPDAUIEngineElementAnchor::WriteCache(TFicheroITV& stream) {
   TPDAUIEngineElementLabel::WriteCache(stream);
-  stream << href;
+  Attributes().Write(*this, stream);
 }
 
 void TPDAUIEngineElementAnchor::Paint(IDC& dc, int ox, int oy) {
@@ -30,16 +40,17 @@ void TPDAUIEngineElementAnchor::Paint(IDC& dc, int ox, int oy) {
 }
 
 void TPDAUIEngineElementAnchor::SetAttribute(const char* name, const char* value) {
-  if (name != nullptr && value != nullptr && std::strcmp(name, "href") == 0) href = value;
-  else TPDAUIEngineElementLabel::SetAttribute(name, value);
+  if (name == nullptr || value == nullptr) return;
+  if (Attributes().Set(*this, name, value) == nullptr) TPDAUIEngineElementLabel::SetAttribute(name, value);
 }
 
 DString TPDAUIEngineElementAnchor::GetAttribute(const char* name) {
-  if (name != nullptr && std::strcmp(name, "href") == 0) return href;
-  return TPDAUIEngineElementLabel::GetAttribute(name);
+  DString out;
+  if (name != nullptr && !Attributes().Get(*this, name, out)) out = TPDAUIEngineElementLabel::GetAttribute(name);
+  return out;
 }
 
 void TPDAUIEngineElementAnchor::CopyFrom(const TPDAUIEngineElement& other) {
   TPDAUIEngineElementLabel::CopyFrom(other);
-  if (const auto* source = dynamic_cast<const TPDAUIEngineElementAnchor*>(&other)) href = source->href;
+  if (const auto* source = dynamic_cast<const TPDAUIEngineElementAnchor*>(&other)) Attributes().Copy(*this, *source);
 }

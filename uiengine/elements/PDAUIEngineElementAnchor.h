@@ -17,6 +17,8 @@ class TPDAUIEngineElementAnchor : public TPDAUIEngineElementLabel {
   DString GetAttribute(const char* name) override;
   void CopyFrom(const TPDAUIEngineElement& other) override;
   void WriteCache(TFicheroITV& stream) override;
+  // The kind's own attributes.
+  static const TPDAUIEngineAttributeTable<TPDAUIEngineElementAnchor>& Attributes();
 
   DString href;
 };

@@ -5,19 +5,16 @@
 
 #include "PDAUIEngine.h"
 #include "PDAUIEngineElement.h"
+#include "PDAUIEngineElementKindHelpers.h"
 #include "PDAUIEngineElementPage.h"
 
 namespace {
 
 const char* const kAlignWords[] = {"Start", "Center", "End", "Stretch", "Auto", "AutoInvert"};
 
-bool Is(const char* a, const char* b) {
-  return std::strcmp(a, b) == 0;
-}
+using zw_element::Is;
 
-bool IsTrue(const char* value) {
-  return std::strcmp(value, "true") == 0;
-}
+using zw_element::IsTrue;
 
 int AlignOf(const char* word) {
   for (int i = 0; i < 6; ++i) {

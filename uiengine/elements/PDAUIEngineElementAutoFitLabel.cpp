@@ -6,6 +6,7 @@
 #include "FicheroITV.h"
 #include "IDC.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineAttributeTable.h"
 #include "PDAUIEngineElementKindHelpers.h"
 
 using namespace zw_element;
@@ -27,18 +28,24 @@ void TPDAUIEngineElementAutoFitLabel::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngin
                                              TFicheroITV* stream) {
   TPDAUIEngineElement::OnLoad(engineIn, pageIn, parentIn, node, stream);
   if (stream == nullptr) return;
-  int32_t minimum = 0, maximum = 0;
-  *stream >> minimum >> maximum >> maxLines >> autoCalculateMaxLines;
-  minimumFontSize = BoundSkinLength(ToPixels(minimum * UiScale()));
-  maximumFontSize = BoundSkinLength(ToPixels(maximum * UiScale()));
-  maxLines = BoundLineLimit(maxLines);
+  Attributes().Read(*this, *stream);
+}
+
+const TPDAUIEngineAttributeTable<TPDAUIEngineElementAutoFitLabel>& TPDAUIEngineElementAutoFitLabel::Attributes() {
+  using K = TPDAUIEngineElementAutoFitLabel;
+  using A = TPDAUIEngineAttribute<K>;
+  static const TPDAUIEngineAttributeTable<K> table{
+      A::ScaledLength("minimumFontSize", &K::minimumFontSize, 0),
+      A::ScaledLength("maximumFontSize", &K::maximumFontSize, 1),
+      A::Lines("maxLines", &K::maxLines, 2),
+      A::Flag("autoCalculateMaxLines", &K::autoCalculateMaxLines, 3),
+  };
+  return table;
 }
 
 void TPDAUIEngineElementAutoFitLabel::WriteCache(TFicheroITV& stream) {
   TPDAUIEngineElement::WriteCache(stream);
-  const float scale = UiScale() > 0.0f ? UiScale() : 1.0f;
-  stream << static_cast<int>(std::lround(minimumFontSize / scale)) << static_cast<int>(std::lround(maximumFontSize / scale));
-  stream << static_cast<int>(maxLines) << autoCalculateMaxLines;
+  Attributes().Write(*this, stream);
 }
 
 void TPDAUIEngineElementAutoFitLabel::SetBounds(int32_t left, int32_t top, int32_t w, int32_t h) {
@@ -98,31 +105,18 @@ void TPDAUIEngineElementAutoFitLabel::Paint(IDC& dc, int ox, int oy) {
 
 void TPDAUIEngineElementAutoFitLabel::SetAttribute(const char* name, const char* value) {
   if (name == nullptr || value == nullptr) return;
-  if (Is(name, "minimumFontSize")) minimumFontSize = BoundSkinLength(ToPixels(DString(value).atoi() * UiScale()));
-  else if (Is(name, "maximumFontSize")) maximumFontSize = BoundSkinLength(ToPixels(DString(value).atoi() * UiScale()));
-  else if (Is(name, "maxLines")) maxLines = BoundLineLimit(DString(value).atoi());
-  else if (Is(name, "autoCalculateMaxLines")) autoCalculateMaxLines = std::strstr(value, "true") != nullptr;
-  else TPDAUIEngineElement::SetAttribute(name, value);
+  // Any text that holds "true" turns the line count on.
+  if (Is(name, "autoCalculateMaxLines")) autoCalculateMaxLines = std::strstr(value, "true") != nullptr;
+  else if (Attributes().Set(*this, name, value) == nullptr) TPDAUIEngineElement::SetAttribute(name, value);
 }
 
 DString TPDAUIEngineElementAutoFitLabel::GetAttribute(const char* name) {
   DString out;
-  if (name == nullptr) return out;
-  const float scale = UiScale() > 0.0f ? UiScale() : 1.0f;
-  if (Is(name, "minimumFontSize")) out << static_cast<int>(std::lround(minimumFontSize / scale));
-  else if (Is(name, "maximumFontSize")) out << static_cast<int>(std::lround(maximumFontSize / scale));
-  else if (Is(name, "maxLines")) out << maxLines;
-  else if (Is(name, "autoCalculateMaxLines")) out = autoCalculateMaxLines ? "true" : "false";
-  else out = TPDAUIEngineElement::GetAttribute(name);
+  if (name != nullptr && !Attributes().Get(*this, name, out)) out = TPDAUIEngineElement::GetAttribute(name);
   return out;
 }
 
 void TPDAUIEngineElementAutoFitLabel::CopyFrom(const TPDAUIEngineElement& other) {
   TPDAUIEngineElement::CopyFrom(other);
-  const auto* source = dynamic_cast<const TPDAUIEngineElementAutoFitLabel*>(&other);
-  if (source == nullptr) return;
-  minimumFontSize = source->minimumFontSize;
-  maximumFontSize = source->maximumFontSize;
-  maxLines = source->maxLines;
-  autoCalculateMaxLines = source->autoCalculateMaxLines;
+  if (const auto* source = dynamic_cast<const TPDAUIEngineElementAutoFitLabel*>(&other)) Attributes().Copy(*this, *source);
 }

@@ -18,6 +18,8 @@ class TPDAUIEngineElementAutoFitLabel : public TPDAUIEngineElement {
   void CopyFrom(const TPDAUIEngineElement& other) override;
   // The sizes are written unscaled, so that another UI scale reads them right.
   void WriteCache(TFicheroITV& stream) override;
+  // The kind's own attributes.
+  static const TPDAUIEngineAttributeTable<TPDAUIEngineElementAutoFitLabel>& Attributes();
 
   // The text flags and the line count for the label as it stands.
   int TextFlags(int& lines);

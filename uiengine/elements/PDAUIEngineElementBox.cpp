@@ -7,6 +7,7 @@
 
 #include "FicheroITV.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineElementKindHelpers.h"
 #include "PDAUIEngineElementPage.h"
 #include "PDAUIEngineElementVScrollBar.h"
 #include "PDAUIEngineXml.h"
@@ -33,9 +34,7 @@ int BoundTable(int n, int most) {
   return std::min(std::max(n, 0), most);
 }
 
-bool Is(const char* a, const char* b) {
-  return std::strcmp(a, b) == 0;
-}
+using zw_element::Is;
 
 int WordIndex(const char* word, const char* const* words, int count) {
   for (int i = 0; i < count; ++i) {

@@ -16,9 +16,7 @@ namespace {
 
 using Element = TPDAUIEngineElement;
 
-bool RightToLeft() {
-  return g_skinSettings != nullptr && g_skinSettings->rightToLeft != 0;
-}
+using zw_skin::RightToLeft;
 
 // The box's metrics that every pass reads.
 struct Frame {

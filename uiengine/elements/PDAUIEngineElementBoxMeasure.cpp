@@ -6,6 +6,7 @@
 
 #include "PDAUIEngine.h"
 #include "PDAUIEngineElementBox.h"
+#include "PDAUIEngineElementKindHelpers.h"
 
 namespace {
 
@@ -28,9 +29,7 @@ bool IsHorizontalKind(int kind) {
          kind == TPDAUIEngineElementBox::kHorizontalInvertedSpaced;
 }
 
-int Limit(int value, int minimum, int maximum) {
-  return std::min(std::max(value, minimum), maximum);
-}
+using zw_element::Limit;
 
 }  // namespace
 

@@ -7,27 +7,22 @@
 #include "FicheroITV.h"
 #include "IDC.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineAttributeTable.h"
+#include "PDAUIEngineElementKindHelpers.h"
 #include "PDAUIEngineElementPage.h"
 #include "PDAUIEngineKeyCodes.h"
 
 namespace {
 const char* const kAlignWords[] = {"Start", "Center", "End", "Stretch", "Auto", "AutoInvert"};
-
-bool Is(const char* a, const char* b) {
-  return std::strcmp(a, b) == 0;
-}
+constexpr int32_t kAlignWordCount = 6;
 
 bool IsActivationKey(int key) {
   return key == kKeyEnter || key == kKeySpace;
 }
 
-int Limit(int value, int minimum, int maximum) {
-  return std::min(std::max(value, minimum), maximum);
-}
+using zw_element::Limit;
 
-TColorIG TransparencyColour() {
-  return g_skinSettings != nullptr ? g_skinSettings->transparencyColor : TColoresIG::F_Magenta;
-}
+using zw_element::TransparencyColour;
 
 // A grey copy of a bitmap that keeps its transparent pixels.
 TDibIG* GreyCopy(const TDibIG& source) {
@@ -67,15 +62,7 @@ TPDAUIEngineElementButton::~TPDAUIEngineElementButton() {
 void TPDAUIEngineElementButton::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
                                        TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
   TPDAUIEngineElement::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  if (stream != nullptr) {
-    unsigned char alignByte = 0;
-    *stream >> imagePressed >> imageFocus >> imageDisabled >> autoPress >> raiseMultipleCommandsWhenPressed;
-    *stream >> onMultipleCommandEnd >> imageScale >> alignByte >> wordEllipsis >> mix;
-    *stream >> imageOffsetX >> imageOffsetY;
-    imageOffsetX = BoundSkinLength(imageOffsetX);
-    imageOffsetY = BoundSkinLength(imageOffsetY);
-    imageAlign = alignByte <= 5 ? static_cast<int32_t>(alignByte) : 4;
-  }
+  if (stream != nullptr) Attributes().Read(*this, *stream);
   LookUpImages();
 }
 
@@ -88,11 +75,29 @@ void TPDAUIEngineElementButton::LookUpImages() {
   imageDisabledBitmap = lookUp(imageDisabled);
 }
 
+const TPDAUIEngineAttributeTable<TPDAUIEngineElementButton>& TPDAUIEngineElementButton::Attributes() {
+  using K = TPDAUIEngineElementButton;
+  using A = TPDAUIEngineAttribute<K>;
+  static const TPDAUIEngineAttributeTable<K> table{
+      A::Text("imagePressed", &K::imagePressed, 0),
+      A::Text("imageFocus", &K::imageFocus, 1),
+      A::Text("imageDisabled", &K::imageDisabled, 2),
+      A::Flag("autoPress", &K::autoPress, 3),
+      A::Flag("raiseMultipleCommandsWhenPressed", &K::raiseMultipleCommandsWhenPressed, 4),
+      A::Text("onMultipleCommandEnd", &K::onMultipleCommandEnd, 5),
+      A::Float("imageScale", &K::imageScale, 6),
+      A::ByteChoice("imageAlign", &K::imageAlign, kAlignWords, kAlignWordCount, kAuto, 7),
+      A::Flag("wordEllipsis", &K::wordEllipsis, 8),
+      A::Flag("mix", &K::mix, 9),
+      A::Length("imageOffsetX", &K::imageOffsetX, 10),
+      A::Length("imageOffsetY", &K::imageOffsetY, 11),
+  };
+  return table;
+}
+
 void TPDAUIEngineElementButton::WriteCache(TFicheroITV& stream) {
   TPDAUIEngineElement::WriteCache(stream);
-  stream << imagePressed << imageFocus << imageDisabled << autoPress << raiseMultipleCommandsWhenPressed;
-  stream << onMultipleCommandEnd << imageScale << static_cast<unsigned char>(imageAlign) << wordEllipsis << mix;
-  stream << static_cast<int>(imageOffsetX) << static_cast<int>(imageOffsetY);
+  Attributes().Write(*this, stream);
 }
 
 float TPDAUIEngineElementButton::ImageScale() const {
@@ -219,48 +224,14 @@ void TPDAUIEngineElementButton::PaintImage(IDC& dc, const TRectIG& outer, TRectI
 
 void TPDAUIEngineElementButton::SetAttribute(const char* name, const char* value) {
   if (name == nullptr || value == nullptr) return;
-  const bool flag = Is(value, "true");
-  TPDAUIEngineResourceManager* resources = page != nullptr ? &page->resources : nullptr;
-  auto setImage = [&](DString& field, TDibIG*& bitmap) {
-    field = value;
-    bitmap = !field.IsEmpty() && resources != nullptr ? resources->GetBitmap(value) : nullptr;
-  };
-  if (Is(name, "imageDisabled")) setImage(imageDisabled, imageDisabledBitmap);
-  else if (Is(name, "imagePressed")) setImage(imagePressed, imagePressedBitmap);
-  else if (Is(name, "imageFocus")) setImage(imageFocus, imageFocusBitmap);
-  else if (Is(name, "autoPress")) autoPress = flag;
-  else if (Is(name, "raiseMultipleCommandsWhenPressed")) raiseMultipleCommandsWhenPressed = flag;
-  else if (Is(name, "wordEllipsis")) wordEllipsis = flag;
-  else if (Is(name, "mix")) mix = flag;
-  else if (Is(name, "onMultipleCommandEnd")) onMultipleCommandEnd = value;
-  else if (Is(name, "imageScale")) imageScale = static_cast<float>(DString(value).atof());
-  else if (Is(name, "imageOffsetX")) imageOffsetX = BoundSkinLength(DString(value).atoi());
-  else if (Is(name, "imageOffsetY")) imageOffsetY = BoundSkinLength(DString(value).atoi());
-  else if (Is(name, "imageAlign")) {
-    for (int i = 0; i < 6; ++i) {
-      if (Is(value, kAlignWords[i])) imageAlign = i;
-    }
-  } else {
-    TPDAUIEngineElement::SetAttribute(name, value);
-  }
+  const auto* entry = Attributes().Set(*this, name, value);
+  if (entry == nullptr) TPDAUIEngineElement::SetAttribute(name, value);
+  else if (entry->type == TPDAUIEngineAttributeType::kText) LookUpImages();
 }
 
 DString TPDAUIEngineElementButton::GetAttribute(const char* name) {
   DString out;
-  if (name == nullptr) return out;
-  if (Is(name, "imageDisabled")) out = imageDisabled;
-  else if (Is(name, "imagePressed")) out = imagePressed;
-  else if (Is(name, "imageFocus")) out = imageFocus;
-  else if (Is(name, "onMultipleCommandEnd")) out = onMultipleCommandEnd;
-  else if (Is(name, "autoPress")) out = autoPress ? "true" : "false";
-  else if (Is(name, "raiseMultipleCommandsWhenPressed")) out = raiseMultipleCommandsWhenPressed ? "true" : "false";
-  else if (Is(name, "wordEllipsis")) out = wordEllipsis ? "true" : "false";
-  else if (Is(name, "mix")) out = mix ? "true" : "false";
-  else if (Is(name, "imageScale")) out << static_cast<double>(imageScale);
-  else if (Is(name, "imageOffsetX")) out << imageOffsetX;
-  else if (Is(name, "imageOffsetY")) out << imageOffsetY;
-  else if (Is(name, "imageAlign")) out = imageAlign >= 0 && imageAlign < 6 ? kAlignWords[imageAlign] : "";
-  else out = TPDAUIEngineElement::GetAttribute(name);
+  if (name != nullptr && !Attributes().Get(*this, name, out)) out = TPDAUIEngineElement::GetAttribute(name);
   return out;
 }
 
@@ -358,21 +329,10 @@ void TPDAUIEngineElementButton::CopyFrom(const TPDAUIEngineElement& other) {
   TPDAUIEngineElement::CopyFrom(other);
   const auto* source = dynamic_cast<const TPDAUIEngineElementButton*>(&other);
   if (source == nullptr) return;
-  imagePressed = source->imagePressed;
+  Attributes().Copy(*this, *source);
   imagePressedBitmap = source->imagePressedBitmap;
-  imageFocus = source->imageFocus;
   imageFocusBitmap = source->imageFocusBitmap;
-  imageDisabled = source->imageDisabled;
   imageDisabledBitmap = source->imageDisabledBitmap;
-  autoPress = source->autoPress;
-  raiseMultipleCommandsWhenPressed = source->raiseMultipleCommandsWhenPressed;
   pressed = source->pressed;
   showPressed = source->showPressed;
-  onMultipleCommandEnd = source->onMultipleCommandEnd;
-  imageScale = source->imageScale;
-  wordEllipsis = source->wordEllipsis;
-  mix = source->mix;
-  imageAlign = source->imageAlign;
-  imageOffsetX = source->imageOffsetX;
-  imageOffsetY = source->imageOffsetY;
 }

@@ -29,6 +29,8 @@ class TPDAUIEngineElementButton : public TPDAUIEngineElement {
   void OnTimer(uint32_t interval, uint32_t now) override;
   void CopyFrom(const TPDAUIEngineElement& other) override;
   void WriteCache(TFicheroITV& stream) override;
+  // The kind's own attributes.
+  static const TPDAUIEngineAttributeTable<TPDAUIEngineElementButton>& Attributes();
 
   DString imagePressed;
   TDibIG* imagePressedBitmap = nullptr;

@@ -6,6 +6,7 @@
 #include "FicheroITV.h"
 #include "IDC.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineAttributeTable.h"
 #include "PDAUIEngineElementBox.h"
 #include "PDAUIEngineElementKindHelpers.h"
 #include "PDAUIEngineElementPage.h"
@@ -33,13 +34,7 @@ TPDAUIEngineElementCheckBox::TPDAUIEngineElementCheckBox() {
 void TPDAUIEngineElementCheckBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
                                          TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
   TPDAUIEngineElement::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  if (stream != nullptr) {
-    bool state = false;
-    *stream >> imageCheck >> imageFocus >> imageHover >> state >> wordBreak >> wordEllipsis;
-    *stream >> onlyUncheckOnImageClick >> imageScale >> maxLines;
-    checked = state ? 1 : 0;
-    maxLines = BoundLineLimit(maxLines);
-  }
+  if (stream != nullptr) Attributes().Read(*this, *stream);
   LookUpImages();
 }
 
@@ -53,10 +48,26 @@ void TPDAUIEngineElementCheckBox::LookUpImages() {
   imageHoverBitmap = LookUp(imageHover);
 }
 
+const TPDAUIEngineAttributeTable<TPDAUIEngineElementCheckBox>& TPDAUIEngineElementCheckBox::Attributes() {
+  using K = TPDAUIEngineElementCheckBox;
+  using A = TPDAUIEngineAttribute<K>;
+  static const TPDAUIEngineAttributeTable<K> table{
+      A::Text("imageCheck", &K::imageCheck, 0),
+      A::Text("imageFocus", &K::imageFocus, 1),
+      A::Text("imageHover", &K::imageHover, 2),
+      A::Check("checked", &K::checked, 3),
+      A::Flag("wordBreak", &K::wordBreak, 4),
+      A::Flag("wordEllipsis", &K::wordEllipsis, 5),
+      A::Flag("onlyUncheckOnImageClick", &K::onlyUncheckOnImageClick, 6),
+      A::Float("imageScale", &K::imageScale, 7),
+      A::Lines("maxLines", &K::maxLines, 8),
+  };
+  return table;
+}
+
 void TPDAUIEngineElementCheckBox::WriteCache(TFicheroITV& stream) {
   TPDAUIEngineElement::WriteCache(stream);
-  stream << imageCheck << imageFocus << imageHover << (checked != 0) << wordBreak << wordEllipsis;
-  stream << onlyUncheckOnImageClick << imageScale << static_cast<int>(maxLines);
+  Attributes().Write(*this, stream);
 }
 
 float TPDAUIEngineElementCheckBox::CheckScale() const {
@@ -178,38 +189,14 @@ void TPDAUIEngineElementCheckBox::PaintBox(IDC& dc, const TRectIG& square) {
 
 void TPDAUIEngineElementCheckBox::SetAttribute(const char* name, const char* value) {
   if (name == nullptr || value == nullptr) return;
-  const bool flag = IsTrue(value);
-  if (Is(name, "checked")) checked = flag ? 1 : 0;
-  else if (Is(name, "imageCheck")) imageCheck = value, imageCheckBitmap = LookUp(imageCheck);
-  else if (Is(name, "imageFocus")) imageFocus = value, imageFocusBitmap = LookUp(imageFocus);
-  else if (Is(name, "imageHover")) imageHover = value, imageHoverBitmap = LookUp(imageHover);
-  else if (Is(name, "wordBreak")) wordBreak = flag;
-  else if (Is(name, "wordEllipsis")) wordEllipsis = flag;
-  else if (Is(name, "onlyUncheckOnImageClick")) onlyUncheckOnImageClick = flag;
-  else if (Is(name, "imageScale")) imageScale = static_cast<float>(DString(value).atof());
-  else if (Is(name, "maxLines")) maxLines = BoundLineLimit(DString(value).atoi());
-  else TPDAUIEngineElement::SetAttribute(name, value);
+  const auto* entry = Attributes().Set(*this, name, value);
+  if (entry == nullptr) TPDAUIEngineElement::SetAttribute(name, value);
+  else if (entry->type == TPDAUIEngineAttributeType::kText) LookUpImages();
 }
 
 DString TPDAUIEngineElementCheckBox::GetAttribute(const char* name) {
   DString out;
-  if (name == nullptr) return out;
-  const struct {
-    const char* name;
-    bool value;
-  } flags[] = {{"checked", checked != 0},
-               {"wordBreak", wordBreak},
-               {"wordEllipsis", wordEllipsis},
-               {"onlyUncheckOnImageClick", onlyUncheckOnImageClick}};
-  for (const auto& f : flags) {
-    if (Is(name, f.name)) return DString(f.value ? "true" : "false");
-  }
-  if (Is(name, "imageCheck")) out = imageCheck;
-  else if (Is(name, "imageFocus")) out = imageFocus;
-  else if (Is(name, "imageHover")) out = imageHover;
-  else if (Is(name, "imageScale")) out << static_cast<double>(imageScale);
-  else if (Is(name, "maxLines")) out << maxLines;
-  else out = TPDAUIEngineElement::GetAttribute(name);
+  if (name != nullptr && !Attributes().Get(*this, name, out)) out = TPDAUIEngineElement::GetAttribute(name);
   return out;
 }
 
@@ -272,17 +259,9 @@ void TPDAUIEngineElementCheckBox::CopyFrom(const TPDAUIEngineElement& other) {
   TPDAUIEngineElement::CopyFrom(other);
   const auto* source = dynamic_cast<const TPDAUIEngineElementCheckBox*>(&other);
   if (source == nullptr) return;
-  checked = source->checked;
-  imageFocus = source->imageFocus;
+  Attributes().Copy(*this, *source);
   imageFocusBitmap = source->imageFocusBitmap;
-  imageHover = source->imageHover;
   imageHoverBitmap = source->imageHoverBitmap;
-  imageCheck = source->imageCheck;
   imageCheckBitmap = source->imageCheckBitmap;
-  wordBreak = source->wordBreak;
-  wordEllipsis = source->wordEllipsis;
-  onlyUncheckOnImageClick = source->onlyUncheckOnImageClick;
   checkSize = source->checkSize;
-  imageScale = source->imageScale;
-  maxLines = source->maxLines;
 }

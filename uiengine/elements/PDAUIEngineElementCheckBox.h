@@ -22,6 +22,8 @@ class TPDAUIEngineElementCheckBox : public TPDAUIEngineElement {
   void OnKeyUp(int key, bool& handled, uint32_t heldMs) override;
   void CopyFrom(const TPDAUIEngineElement& other) override;
   void WriteCache(TFicheroITV& stream) override;
+  // The kind's own attributes.
+  static const TPDAUIEngineAttributeTable<TPDAUIEngineElementCheckBox>& Attributes();
 
   // The scale of the check square: imageScale above 0.1, else the UI scale.
   float CheckScale() const;

@@ -5,14 +5,13 @@
 #include "PDAUIEngine.h"
 #include "PDAUIEngineElement.h"
 #include "PDAUIEngineElementBox.h"
+#include "PDAUIEngineElementKindHelpers.h"
 #include "PDAUIEngineElementPage.h"
 
 namespace {
 
 // Raised to the minimum, then lowered to the maximum (the maximum wins).
-int Limit(int value, int minimum, int maximum) {
-  return std::min(std::max(value, minimum), maximum);
-}
+using zw_element::Limit;
 
 }  // namespace
 

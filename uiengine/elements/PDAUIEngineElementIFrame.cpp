@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "FicheroITV.h"
+#include "PDAUIEngineAttributeTable.h"
 #include "PDAUIEngineElementKindHelpers.h"
 #include "PDAUIEngineElementPage.h"
 
@@ -19,7 +20,16 @@ TPDAUIEngineElementIFrame::TPDAUIEngineElementIFrame() {
 void TPDAUIEngineElementIFrame::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
                                        TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
   TPDAUIEngineElementBox::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  if (stream != nullptr) *stream >> innerPageName;
+  if (stream != nullptr) Attributes().Read(*this, *stream);
+}
+
+const TPDAUIEngineAttributeTable<TPDAUIEngineElementIFrame>& TPDAUIEngineElementIFrame::Attributes() {
+  using K = TPDAUIEngineElementIFrame;
+  using A = TPDAUIEngineAttribute<K>;
+  static const TPDAUIEngineAttributeTable<K> table{
+      A::Text("innerPageName", &K::innerPageName, 0),
+  };
+  return table;
 }
 
 void TPDAUIEngineElementIFrame::WriteCache(TFicheroITV& stream) {
@@ -35,7 +45,7 @@ void TPDAUIEngineElementIFrame::WriteCache(TFicheroITV& stream) {
   TPDAUIEngineElementBox::WriteCache(stream);
   children.Clear(false);
   for (TPDAUIEngineElement* child : kept) children.Insert(child, -1);
-  stream << innerPageName;
+  Attributes().Write(*this, stream);
 }
 
 void TPDAUIEngineElementIFrame::Paint(IDC& dc, int ox, int oy) {
@@ -48,18 +58,18 @@ void TPDAUIEngineElementIFrame::Paint(IDC& dc, int ox, int oy) {
 
 void TPDAUIEngineElementIFrame::SetAttribute(const char* name, const char* value) {
   if (name == nullptr || value == nullptr) return;
-  if (Is(name, "innerPageName")) innerPageName = value;
-  else TPDAUIEngineElementBox::SetAttribute(name, value);
+  if (Attributes().Set(*this, name, value) == nullptr) TPDAUIEngineElementBox::SetAttribute(name, value);
 }
 
 DString TPDAUIEngineElementIFrame::GetAttribute(const char* name) {
-  if (name != nullptr && Is(name, "innerPageName")) return innerPageName;
-  return TPDAUIEngineElementBox::GetAttribute(name);
+  DString out;
+  if (name != nullptr && !Attributes().Get(*this, name, out)) out = TPDAUIEngineElementBox::GetAttribute(name);
+  return out;
 }
 
 void TPDAUIEngineElementIFrame::CopyFrom(const TPDAUIEngineElement& other) {
   TPDAUIEngineElementBox::CopyFrom(other);
-  if (const auto* source = dynamic_cast<const TPDAUIEngineElementIFrame*>(&other)) innerPageName = source->innerPageName;
+  if (const auto* source = dynamic_cast<const TPDAUIEngineElementIFrame*>(&other)) Attributes().Copy(*this, *source);
 }
 
 void TPDAUIEngineElementIFrame::AddChild(TPDAUIEngineElement* child, TPDAUIEngineXml* node, TFicheroITV* stream) {

@@ -17,6 +17,8 @@ class TPDAUIEngineElementIFrame : public TPDAUIEngineElementBox {
   DString GetAttribute(const char* name) override;
   void CopyFrom(const TPDAUIEngineElement& other) override;
   void WriteCache(TFicheroITV& stream) override;
+  // The kind's own attributes.
+  static const TPDAUIEngineAttributeTable<TPDAUIEngineElementIFrame>& Attributes();
   // A frame holds one child: the child added before goes first.
   void AddChild(TPDAUIEngineElement* child, TPDAUIEngineXml* node = nullptr,
                 TFicheroITV* stream = nullptr) override;

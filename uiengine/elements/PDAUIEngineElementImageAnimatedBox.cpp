@@ -5,6 +5,7 @@
 #include "DibIG.h"
 #include "FicheroITV.h"
 #include "IDC.h"
+#include "PDAUIEngineAttributeTable.h"
 #include "PDAUIEngineElementKindHelpers.h"
 
 using namespace zw_element;
@@ -26,13 +27,24 @@ void TPDAUIEngineElementImageAnimatedBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIE
                                                  TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node,
                                                  TFicheroITV* stream) {
   TPDAUIEngineElementImageBox::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  if (stream != nullptr) *stream >> repeat >> frames >> animatedImageScale;
+  if (stream != nullptr) Attributes().Read(*this, *stream);
   timerInterval = kFrameTime;
+}
+
+const TPDAUIEngineAttributeTable<TPDAUIEngineElementImageAnimatedBox>& TPDAUIEngineElementImageAnimatedBox::Attributes() {
+  using K = TPDAUIEngineElementImageAnimatedBox;
+  using A = TPDAUIEngineAttribute<K>;
+  static const TPDAUIEngineAttributeTable<K> table{
+      A::Flag("repeat", &K::repeat, 0),
+      A::Int("frames", &K::frames, 1),
+      A::Float("imageScale", &K::animatedImageScale, 2),
+  };
+  return table;
 }
 
 void TPDAUIEngineElementImageAnimatedBox::WriteCache(TFicheroITV& stream) {
   TPDAUIEngineElementImageBox::WriteCache(stream);
-  stream << repeat << static_cast<int>(frames) << animatedImageScale;
+  Attributes().Write(*this, stream);
 }
 
 float TPDAUIEngineElementImageAnimatedBox::ImageScale() const {
@@ -87,27 +99,16 @@ void TPDAUIEngineElementImageAnimatedBox::OnTimer(uint32_t, uint32_t) {
 
 void TPDAUIEngineElementImageAnimatedBox::SetAttribute(const char* name, const char* value) {
   if (name == nullptr || value == nullptr) return;
-  if (Is(name, "repeat")) repeat = IsTrue(value);
-  else if (Is(name, "frames")) frames = DString(value).atoi();
-  else if (Is(name, "imageScale")) animatedImageScale = static_cast<float>(DString(value).atof());
-  else TPDAUIEngineElementImageBox::SetAttribute(name, value);
+  if (Attributes().Set(*this, name, value) == nullptr) TPDAUIEngineElementImageBox::SetAttribute(name, value);
 }
 
 DString TPDAUIEngineElementImageAnimatedBox::GetAttribute(const char* name) {
   DString out;
-  if (name == nullptr) return out;
-  if (Is(name, "repeat")) out = repeat ? "true" : "false";
-  else if (Is(name, "frames")) out << frames;
-  else if (Is(name, "imageScale")) out << static_cast<double>(animatedImageScale);
-  else out = TPDAUIEngineElementImageBox::GetAttribute(name);
+  if (name != nullptr && !Attributes().Get(*this, name, out)) out = TPDAUIEngineElementImageBox::GetAttribute(name);
   return out;
 }
 
 void TPDAUIEngineElementImageAnimatedBox::CopyFrom(const TPDAUIEngineElement& other) {
   TPDAUIEngineElementImageBox::CopyFrom(other);
-  const auto* source = dynamic_cast<const TPDAUIEngineElementImageAnimatedBox*>(&other);
-  if (source == nullptr) return;
-  repeat = source->repeat;
-  frames = source->frames;
-  animatedImageScale = source->animatedImageScale;
+  if (const auto* source = dynamic_cast<const TPDAUIEngineElementImageAnimatedBox*>(&other)) Attributes().Copy(*this, *source);
 }

@@ -17,6 +17,8 @@ class TPDAUIEngineElementImageAnimatedBox : public TPDAUIEngineElementImageBox {
   void OnTimer(uint32_t interval, uint32_t now) override;
   void CopyFrom(const TPDAUIEngineElement& other) override;
   void WriteCache(TFicheroITV& stream) override;
+  // The kind's own attributes.
+  static const TPDAUIEngineAttributeTable<TPDAUIEngineElementImageAnimatedBox>& Attributes();
   float ImageScale() const override;
 
   // The frames the strip really holds: frames, within 1 .. strip width / frame width.

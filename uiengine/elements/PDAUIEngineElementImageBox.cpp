@@ -6,6 +6,7 @@
 #include "FicheroITV.h"
 #include "IDC.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineAttributeTable.h"
 #include "PDAUIEngineElementKindHelpers.h"
 
 using namespace zw_element;
@@ -19,12 +20,24 @@ TPDAUIEngineElementImageBox::TPDAUIEngineElementImageBox() {
 void TPDAUIEngineElementImageBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
                                          TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
   TPDAUIEngineElement::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  if (stream != nullptr) *stream >> maintainAspect >> imageScale >> maximizeImageSize >> avoidAutoCalculateMinimumSize;
+  if (stream != nullptr) Attributes().Read(*this, *stream);
+}
+
+const TPDAUIEngineAttributeTable<TPDAUIEngineElementImageBox>& TPDAUIEngineElementImageBox::Attributes() {
+  using K = TPDAUIEngineElementImageBox;
+  using A = TPDAUIEngineAttribute<K>;
+  static const TPDAUIEngineAttributeTable<K> table{
+      A::Flag("maintainAspect", &K::maintainAspect, 0),
+      A::Float("imageScale", &K::imageScale, 1),
+      A::Flag("maximizeImageSize", &K::maximizeImageSize, 2),
+      A::Flag("avoidAutoCalculateMinimumSize", &K::avoidAutoCalculateMinimumSize, 3),
+  };
+  return table;
 }
 
 void TPDAUIEngineElementImageBox::WriteCache(TFicheroITV& stream) {
   TPDAUIEngineElement::WriteCache(stream);
-  stream << maintainAspect << imageScale << maximizeImageSize << avoidAutoCalculateMinimumSize;
+  Attributes().Write(*this, stream);
 }
 
 float TPDAUIEngineElementImageBox::ImageScale() const {
@@ -135,21 +148,12 @@ void TPDAUIEngineElementImageBox::Paint(IDC& dc, int ox, int oy) {
 
 void TPDAUIEngineElementImageBox::SetAttribute(const char* name, const char* value) {
   if (name == nullptr || value == nullptr) return;
-  if (Is(name, "maintainAspect")) maintainAspect = IsTrue(value);
-  else if (Is(name, "maximizeImageSize")) maximizeImageSize = IsTrue(value);
-  else if (Is(name, "avoidAutoCalculateMinimumSize")) avoidAutoCalculateMinimumSize = IsTrue(value);
-  else if (Is(name, "imageScale")) imageScale = static_cast<float>(DString(value).atof());
-  else TPDAUIEngineElement::SetAttribute(name, value);
+  if (Attributes().Set(*this, name, value) == nullptr) TPDAUIEngineElement::SetAttribute(name, value);
 }
 
 DString TPDAUIEngineElementImageBox::GetAttribute(const char* name) {
   DString out;
-  if (name == nullptr) return out;
-  if (Is(name, "maintainAspect")) out = maintainAspect ? "true" : "false";
-  else if (Is(name, "maximizeImageSize")) out = maximizeImageSize ? "true" : "false";
-  else if (Is(name, "avoidAutoCalculateMinimumSize")) out = avoidAutoCalculateMinimumSize ? "true" : "false";
-  else if (Is(name, "imageScale")) out << static_cast<double>(imageScale);
-  else out = TPDAUIEngineElement::GetAttribute(name);
+  if (name != nullptr && !Attributes().Get(*this, name, out)) out = TPDAUIEngineElement::GetAttribute(name);
   return out;
 }
 
@@ -172,10 +176,5 @@ void TPDAUIEngineElementImageBox::OnMouseUp(int px, int py, int button, bool& ha
 
 void TPDAUIEngineElementImageBox::CopyFrom(const TPDAUIEngineElement& other) {
   TPDAUIEngineElement::CopyFrom(other);
-  const auto* source = dynamic_cast<const TPDAUIEngineElementImageBox*>(&other);
-  if (source == nullptr) return;
-  maintainAspect = source->maintainAspect;
-  maximizeImageSize = source->maximizeImageSize;
-  avoidAutoCalculateMinimumSize = source->avoidAutoCalculateMinimumSize;
-  imageScale = source->imageScale;
+  if (const auto* source = dynamic_cast<const TPDAUIEngineElementImageBox*>(&other)) Attributes().Copy(*this, *source);
 }

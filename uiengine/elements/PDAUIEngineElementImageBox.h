@@ -19,6 +19,8 @@ class TPDAUIEngineElementImageBox : public TPDAUIEngineElement {
   void OnMouseUp(int x, int y, int button, bool& handled) override;
   void CopyFrom(const TPDAUIEngineElement& other) override;
   void WriteCache(TFicheroITV& stream) override;
+  // The kind's own attributes.
+  static const TPDAUIEngineAttributeTable<TPDAUIEngineElementImageBox>& Attributes();
 
   // imageScale above 0.1 (at most kMaxSkinScale), else the UI scale (each kind
   // has its own value).

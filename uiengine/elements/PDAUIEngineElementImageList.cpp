@@ -5,6 +5,7 @@
 #include "DibIG.h"
 #include "FicheroITV.h"
 #include "IDC.h"
+#include "PDAUIEngineAttributeTable.h"
 #include "PDAUIEngineElementKindHelpers.h"
 
 using namespace zw_element;
@@ -21,13 +22,23 @@ void TPDAUIEngineElementImageList::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineEl
                                           TFicheroITV* stream) {
   TPDAUIEngineElementImageBox::OnLoad(engineIn, pageIn, parentIn, node, stream);
   if (stream == nullptr) return;
-  *stream >> selectedIndex >> listImageScale;
+  Attributes().Read(*this, *stream);
   selectedIndex = std::max(0, selectedIndex);
+}
+
+const TPDAUIEngineAttributeTable<TPDAUIEngineElementImageList>& TPDAUIEngineElementImageList::Attributes() {
+  using K = TPDAUIEngineElementImageList;
+  using A = TPDAUIEngineAttribute<K>;
+  static const TPDAUIEngineAttributeTable<K> table{
+      A::Int("selectedIndex", &K::selectedIndex, 0),
+      A::Float("imageScale", &K::listImageScale, 1),
+  };
+  return table;
 }
 
 void TPDAUIEngineElementImageList::WriteCache(TFicheroITV& stream) {
   TPDAUIEngineElementImageBox::WriteCache(stream);
-  stream << static_cast<int>(selectedIndex) << listImageScale;
+  Attributes().Write(*this, stream);
 }
 
 float TPDAUIEngineElementImageList::ImageScale() const {
@@ -65,24 +76,19 @@ void TPDAUIEngineElementImageList::Paint(IDC& dc, int ox, int oy) {
 
 void TPDAUIEngineElementImageList::SetAttribute(const char* name, const char* value) {
   if (name == nullptr || value == nullptr) return;
-  if (Is(name, "selectedIndex")) selectedIndex = std::max(0, DString(value).atoi());
-  else if (Is(name, "imageScale")) listImageScale = static_cast<float>(DString(value).atof());
-  else TPDAUIEngineElementImageBox::SetAttribute(name, value);
+  const auto* entry = Attributes().Set(*this, name, value);
+  if (entry == nullptr) TPDAUIEngineElementImageBox::SetAttribute(name, value);
+  // The first image at least.
+  selectedIndex = std::max(0, selectedIndex);
 }
 
 DString TPDAUIEngineElementImageList::GetAttribute(const char* name) {
   DString out;
-  if (name == nullptr) return out;
-  if (Is(name, "selectedIndex")) out << selectedIndex;
-  else if (Is(name, "imageScale")) out << static_cast<double>(listImageScale);
-  else out = TPDAUIEngineElementImageBox::GetAttribute(name);
+  if (name != nullptr && !Attributes().Get(*this, name, out)) out = TPDAUIEngineElementImageBox::GetAttribute(name);
   return out;
 }
 
 void TPDAUIEngineElementImageList::CopyFrom(const TPDAUIEngineElement& other) {
   TPDAUIEngineElementImageBox::CopyFrom(other);
-  const auto* source = dynamic_cast<const TPDAUIEngineElementImageList*>(&other);
-  if (source == nullptr) return;
-  selectedIndex = source->selectedIndex;
-  listImageScale = source->listImageScale;
+  if (const auto* source = dynamic_cast<const TPDAUIEngineElementImageList*>(&other)) Attributes().Copy(*this, *source);
 }

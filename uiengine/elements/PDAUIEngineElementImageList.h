@@ -16,6 +16,8 @@ class TPDAUIEngineElementImageList : public TPDAUIEngineElementImageBox {
   DString GetAttribute(const char* name) override;
   void CopyFrom(const TPDAUIEngineElement& other) override;
   void WriteCache(TFicheroITV& stream) override;
+  // The kind's own attributes.
+  static const TPDAUIEngineAttributeTable<TPDAUIEngineElementImageList>& Attributes();
   float ImageScale() const override;
 
   // Negative indices show the first picture; repaints on a change.

@@ -37,13 +37,8 @@ inline int ToPixels(float value) {
   return value == value && value > -1e6f && value < 1e6f ? static_cast<int>(value) : 0;
 }
 
-inline bool RightToLeft() {
-  return g_skinSettings != nullptr && g_skinSettings->rightToLeft != 0;
-}
-
-inline TColorIG TransparencyColour() {
-  return g_skinSettings != nullptr ? g_skinSettings->transparencyColor : TColoresIG::F_Magenta;
-}
+using zw_skin::RightToLeft;
+using zw_skin::TransparencyColour;
 
 // The skin's name for a common bitmap, or fallback without skin settings.
 inline const char* CommonBitmapName(int which, const char* fallback) {

@@ -7,6 +7,7 @@
 #include "FicheroITV.h"
 #include "IDC.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineAttributeTable.h"
 #include "PDAUIEngineElementBox.h"
 #include "PDAUIEngineElementKindHelpers.h"
 #include "PDAUIEngineElementPage.h"
@@ -23,17 +24,8 @@ constexpr int kFlagBottom = 0x8;
 constexpr int kFlagEllipsis = 0x40000;
 constexpr int kFlagStretch = 0x800000;
 
-bool Is(const char* a, const char* b) {
-  return std::strcmp(a, b) == 0;
-}
-
-bool RightToLeft() {
-  return g_skinSettings != nullptr && g_skinSettings->rightToLeft != 0;
-}
-
-int Limit(int value, int minimum, int maximum) {
-  return std::min(std::max(value, minimum), maximum);
-}
+using zw_element::Limit;
+using zw_element::RightToLeft;
 
 }  // namespace
 
@@ -48,12 +40,7 @@ TPDAUIEngineElementLabel::TPDAUIEngineElementLabel() {
 void TPDAUIEngineElementLabel::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
                                       TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
   TPDAUIEngineElement::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  if (stream != nullptr) {
-    int lines = -1;
-    *stream >> wordBreak >> wordEllipsis >> wordReverse >> onlyCaps >> forId >> lines >> showImage;
-    *stream >> imageReverse >> resizeFontToEnsureAllTextFits;
-    maxLines = zw_element::BoundLineLimit(lines);
-  }
+  if (stream != nullptr) Attributes().Read(*this, *stream);
   if (RightToLeft() && align == kAuto && (engine == nullptr || !engine->skinCompiling)) {
     TPDAUIEnginePadding& p = style.padding;
     std::swap(p.pixels[TPDAUIEnginePadding::kLeft], p.pixels[TPDAUIEnginePadding::kRight]);
@@ -62,10 +49,26 @@ void TPDAUIEngineElementLabel::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElemen
   }
 }
 
+const TPDAUIEngineAttributeTable<TPDAUIEngineElementLabel>& TPDAUIEngineElementLabel::Attributes() {
+  using K = TPDAUIEngineElementLabel;
+  using A = TPDAUIEngineAttribute<K>;
+  static const TPDAUIEngineAttributeTable<K> table{
+      A::Flag("wordBreak", &K::wordBreak, 0),
+      A::Flag("wordEllipsis", &K::wordEllipsis, 1),
+      A::Flag("wordReverse", &K::wordReverse, 2),
+      A::Flag("onlyCaps", &K::onlyCaps, 3),
+      A::Text("for", &K::forId, 4),
+      A::Lines("maxLines", &K::maxLines, 5),
+      A::Flag("showImage", &K::showImage, 6),
+      A::Flag("imageReverse", &K::imageReverse, 7),
+      A::Flag("resizeFontToEnsureAllTextFits", &K::resizeFontToEnsureAllTextFits, 8),
+  };
+  return table;
+}
+
 void TPDAUIEngineElementLabel::WriteCache(TFicheroITV& stream) {
   TPDAUIEngineElement::WriteCache(stream);
-  stream << wordBreak << wordEllipsis << wordReverse << onlyCaps << forId << static_cast<int>(maxLines);
-  stream << showImage << imageReverse << resizeFontToEnsureAllTextFits;
+  Attributes().Write(*this, stream);
 }
 
 int TPDAUIEngineElementLabel::TextFlags(bool painting) const {
@@ -182,40 +185,17 @@ void TPDAUIEngineElementLabel::PaintImage(IDC& dc, TRectIG& textRect, int paintA
   }
   place = TRectIG(place.left + 1, place.top + 1, place.right - 1, place.bottom - 1);
   const TRectIG source(0, 0, imageBitmap->Width(), imageBitmap->AbsHeight());
-  const TColorIG key = g_skinSettings != nullptr ? g_skinSettings->transparencyColor : TColoresIG::F_Magenta;
-  dc.StretchDIBits_Transparent(place, source, imageBitmap, key);
+  dc.StretchDIBits_Transparent(place, source, imageBitmap, zw_element::TransparencyColour());
 }
 
 void TPDAUIEngineElementLabel::SetAttribute(const char* name, const char* value) {
   if (name == nullptr || value == nullptr) return;
-  const bool flag = Is(value, "true");
-  if (Is(name, "wordBreak")) wordBreak = flag;
-  else if (Is(name, "wordEllipsis")) wordEllipsis = flag;
-  else if (Is(name, "wordReverse")) wordReverse = flag;
-  else if (Is(name, "onlyCaps")) onlyCaps = flag;
-  else if (Is(name, "imageReverse")) imageReverse = flag;
-  else if (Is(name, "showImage")) showImage = flag;
-  else if (Is(name, "resizeFontToEnsureAllTextFits")) resizeFontToEnsureAllTextFits = flag;
-  else if (Is(name, "maxLines")) maxLines = zw_element::BoundLineLimit(DString(value).atoi());
-  else if (Is(name, "for")) forId = value;
-  else TPDAUIEngineElement::SetAttribute(name, value);
+  if (Attributes().Set(*this, name, value) == nullptr) TPDAUIEngineElement::SetAttribute(name, value);
 }
 
 DString TPDAUIEngineElementLabel::GetAttribute(const char* name) {
   DString out;
-  if (name == nullptr) return out;
-  const struct {
-    const char* name;
-    bool value;
-  } flags[] = {{"wordBreak", wordBreak},     {"wordEllipsis", wordEllipsis}, {"wordReverse", wordReverse},
-               {"onlyCaps", onlyCaps},       {"imageReverse", imageReverse}, {"showImage", showImage},
-               {"resizeFontToEnsureAllTextFits", resizeFontToEnsureAllTextFits}};
-  for (const auto& f : flags) {
-    if (Is(name, f.name)) return DString(f.value ? "true" : "false");
-  }
-  if (Is(name, "maxLines")) out << maxLines;
-  else if (Is(name, "for")) out = forId;
-  else out = TPDAUIEngineElement::GetAttribute(name);
+  if (name != nullptr && !Attributes().Get(*this, name, out)) out = TPDAUIEngineElement::GetAttribute(name);
   return out;
 }
 
@@ -255,15 +235,5 @@ void TPDAUIEngineElementLabel::OnKeyUp(int key, bool& handled, uint32_t heldMs) 
 
 void TPDAUIEngineElementLabel::CopyFrom(const TPDAUIEngineElement& other) {
   TPDAUIEngineElement::CopyFrom(other);
-  const auto* source = dynamic_cast<const TPDAUIEngineElementLabel*>(&other);
-  if (source == nullptr) return;
-  wordBreak = source->wordBreak;
-  wordEllipsis = source->wordEllipsis;
-  wordReverse = source->wordReverse;
-  onlyCaps = source->onlyCaps;
-  imageReverse = source->imageReverse;
-  forId = source->forId;
-  showImage = source->showImage;
-  maxLines = source->maxLines;
-  resizeFontToEnsureAllTextFits = source->resizeFontToEnsureAllTextFits;
+  if (const auto* source = dynamic_cast<const TPDAUIEngineElementLabel*>(&other)) Attributes().Copy(*this, *source);
 }

@@ -24,6 +24,8 @@ class TPDAUIEngineElementLabel : public TPDAUIEngineElement {
   void OnKeyUp(int key, bool& handled, uint32_t heldMs) override;
   void CopyFrom(const TPDAUIEngineElement& other) override;
   void WriteCache(TFicheroITV& stream) override;
+  // The label's own attributes.
+  static const TPDAUIEngineAttributeTable<TPDAUIEngineElementLabel>& Attributes();
 
   // The text flags for drawing (painting true) or for measuring.
   int TextFlags(bool painting) const;

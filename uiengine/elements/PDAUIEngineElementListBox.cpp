@@ -5,15 +5,14 @@
 #include "DibIG.h"
 #include "FicheroITV.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineElementKindHelpers.h"
 #include "PDAUIEngineElementPage.h"
 
 namespace {
 
 constexpr TColorIG kBrown{165, 42, 42};
 
-bool Is(const char* a, const char* b) {
-  return std::strcmp(a, b) == 0;
-}
+using zw_element::Is;
 
 // Attribute names of the per-state item records, in state order.
 const char* const kForegroundNames[] = {"foregroundItem", "foregroundItemFocus", "foregroundItemHover",

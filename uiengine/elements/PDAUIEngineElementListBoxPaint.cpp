@@ -6,6 +6,7 @@
 #include "IDC.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineElementListBox.h"
+#include "PDAUIEngineSkinSettings.h"
 
 namespace {
 
@@ -21,9 +22,8 @@ bool SkinNameHas(const char* word) {
   return g_skinSettings != nullptr && std::strstr(g_skinSettings->skinName.Get_str(), word) != nullptr;
 }
 
-TColorIG Transparency() {
-  return g_skinSettings != nullptr ? g_skinSettings->transparencyColor : TColoresIG::F_Magenta;
-}
+// The skin's transparency colour, by this file's short name.
+constexpr auto Transparency = &zw_skin::TransparencyColour;
 
 void Shift(TRectIG& rect, int dx, int dy) {
   rect = TRectIG(rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy);

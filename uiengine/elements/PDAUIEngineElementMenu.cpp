@@ -5,14 +5,17 @@
 
 #include "FicheroITV.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineAttributeTable.h"
+#include "PDAUIEngineElementKindHelpers.h"
 #include "PDAUIEngineElementPage.h"
 #include "PDAUIEngineKeyCodes.h"
 
 namespace {
 
-bool Is(const char* a, const char* b) {
-  return std::strcmp(a, b) == 0;
-}
+using zw_element::Is;
+
+const char* const kModeWords[] = {"Default", "Window"};
+constexpr int32_t kModeWordCount = 2;
 
 }  // namespace
 
@@ -32,15 +35,23 @@ TPDAUIEngineElementMenu::TPDAUIEngineElementMenu() {
 void TPDAUIEngineElementMenu::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
                                      TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
   TPDAUIEngineElementBox::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  if (stream == nullptr) return;
-  int shownMode = 0;
-  *stream >> onHideCommand >> showImages >> shownMode;
-  mode = shownMode == kModeWindow ? kModeWindow : kModeDefault;
+  if (stream != nullptr) Attributes().Read(*this, *stream);
+}
+
+const TPDAUIEngineAttributeTable<TPDAUIEngineElementMenu>& TPDAUIEngineElementMenu::Attributes() {
+  using K = TPDAUIEngineElementMenu;
+  using A = TPDAUIEngineAttribute<K>;
+  static const TPDAUIEngineAttributeTable<K> table{
+      A::Text("onHideCommand", &K::onHideCommand, 0),
+      A::Flag("showImages", &K::showImages, 1),
+      A::Choice("mode", &K::mode, kModeWords, kModeWordCount, kModeDefault, 2),
+  };
+  return table;
 }
 
 void TPDAUIEngineElementMenu::WriteCache(TFicheroITV& stream) {
   TPDAUIEngineElementBox::WriteCache(stream);
-  stream << onHideCommand << showImages << static_cast<int>(mode);
+  Attributes().Write(*this, stream);
 }
 
 bool TPDAUIEngineElementMenu::IsShownAsPopup() {
@@ -60,22 +71,16 @@ TPDAUIEngineElement* TPDAUIEngineElementMenu::HitTest(int px, int py) {
 
 void TPDAUIEngineElementMenu::SetAttribute(const char* name, const char* value) {
   if (name == nullptr || value == nullptr) return;
-  if (Is(name, "onHideCommand")) onHideCommand = value;
-  else if (Is(name, "showImages")) showImages = Is(value, "true");
-  else if (Is(name, "mode")) {
-    if (Is(value, "Default")) mode = kModeDefault;
-    else if (Is(value, "Window")) mode = kModeWindow;
-  } else {
-    TPDAUIEngineElementBox::SetAttribute(name, value);
-  }
+  if (Attributes().Set(*this, name, value) == nullptr) TPDAUIEngineElementBox::SetAttribute(name, value);
 }
 
 DString TPDAUIEngineElementMenu::GetAttribute(const char* name) {
-  if (name == nullptr) return DString("");
-  if (Is(name, "showImages")) return DString(showImages ? "true" : "false");
-  if (Is(name, "mode")) return DString(mode == kModeDefault ? "Default" : mode == kModeWindow ? "Window" : "");
-  if (Is(name, "onHideCommand")) return DString(onHideCommand.IsEmpty() ? "false" : "true");
-  return TPDAUIEngineElementBox::GetAttribute(name);
+  DString out;
+  if (name == nullptr) return out;
+  // The command itself stays with the menu: only whether there is one.
+  if (Is(name, "onHideCommand")) out = onHideCommand.IsEmpty() ? "false" : "true";
+  else if (!Attributes().Get(*this, name, out)) out = TPDAUIEngineElementBox::GetAttribute(name);
+  return out;
 }
 
 int TPDAUIEngineElementMenu::Show(int px, int py, const DString& hideCommand) {

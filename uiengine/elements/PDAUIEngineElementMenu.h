@@ -22,6 +22,8 @@ class TPDAUIEngineElementMenu : public TPDAUIEngineElementBox {
   void OnKeyUp(int key, bool& handled, uint32_t heldMs) override;
   void CopyFrom(const TPDAUIEngineElement& other) override;
   void WriteCache(TFicheroITV& stream) override;
+  // The kind's own attributes.
+  static const TPDAUIEngineAttributeTable<TPDAUIEngineElementMenu>& Attributes();
 
   // Opens the menu at the screen point, kept on the screen; the hide
   // command is raised when it closes. The engine's answer in window mode.

@@ -6,6 +6,7 @@
 #include "DibIG.h"
 #include "FicheroITV.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineElementKindHelpers.h"
 #include "PDAUIEngineElementMenu.h"
 #include "PDAUIEngineElementPage.h"
 #include "PDAUIEngineKeyCodes.h"
@@ -16,9 +17,7 @@ constexpr uint32_t kRepeatMs = 50;
 constexpr float kLeastImageScale = 0.35f;
 const TColorIG kLightGray{192, 192, 192};
 
-bool Is(const char* a, const char* b) {
-  return std::strcmp(a, b) == 0;
-}
+using zw_element::Is;
 
 const char* Flag(bool on) {
   return on ? "true" : "false";

@@ -6,6 +6,7 @@
 #include "IDC.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineElementMenuItem.h"
+#include "PDAUIEngineSkinSettings.h"
 
 namespace {
 
@@ -14,9 +15,8 @@ constexpr int kOverflowLeftX = 201;
 constexpr int kOverflowDownY = 49;
 constexpr uint32_t kDisabledAlpha = 128;
 
-TColorIG Transparency() {
-  return g_skinSettings != nullptr ? g_skinSettings->transparencyColor : TColoresIG::F_Magenta;
-}
+// The skin's transparency colour, by this file's short name.
+constexpr auto Transparency = &zw_skin::TransparencyColour;
 
 void Triangle(IDC& dc, TColorIG colour, TPointIG a, TPointIG b, TPointIG c) {
   const TPointIG points[] = {a, b, c};

@@ -6,6 +6,7 @@
 #include "FicheroITV.h"
 #include "IDC.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineAttributeTable.h"
 #include "PDAUIEngineElementKindHelpers.h"
 
 using namespace zw_element;
@@ -13,6 +14,7 @@ using namespace zw_element;
 namespace {
 
 const char* const kDirectionWords[] = {"LeftToRight", "RightToLeft", "TopToBottom", "BottomToTop", "ImageCards"};
+constexpr int32_t kMaxImageCards = 100;
 
 }  // namespace
 
@@ -31,24 +33,36 @@ void TPDAUIEngineElementProgressBar::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngine
                                             TFicheroITV* stream) {
   TPDAUIEngineElement::OnLoad(engineIn, pageIn, parentIn, node, stream);
   if (stream == nullptr) return;
-  int32_t maximum = 100, cards = 5;
-  *stream >> value >> minimumValue >> maximum >> direction >> increment >> cards >> imageScale;
   // The values meet the bar's pixel arithmetic and the timer's steps: they
   // keep within the skin's length bound, as the attributes do.
-  value = BoundSkinLength(value);
-  minimumValue = BoundSkinLength(minimumValue);
-  increment = BoundSkinLength(increment);
-  maximum = BoundSkinLength(maximum);
-  if (maximum != 0) maximumValue = maximum;
-  if (cards >= 1 && cards <= 100) imageCardsCount = cards;
-  if (direction < kLeftToRight || direction > kImageCards) direction = kLeftToRight;
+  const int32_t keptMaximum = maximumValue, keptCards = imageCardsCount;
+  Attributes().Read(*this, *stream);
+  KeepValid(keptMaximum, keptCards);
+}
+
+void TPDAUIEngineElementProgressBar::KeepValid(int32_t keptMaximum, int32_t keptCards) {
+  if (maximumValue == 0) maximumValue = keptMaximum;
+  if (imageCardsCount < 1 || imageCardsCount > kMaxImageCards) imageCardsCount = keptCards;
+}
+
+const TPDAUIEngineAttributeTable<TPDAUIEngineElementProgressBar>& TPDAUIEngineElementProgressBar::Attributes() {
+  using K = TPDAUIEngineElementProgressBar;
+  using A = TPDAUIEngineAttribute<K>;
+  static const TPDAUIEngineAttributeTable<K> table{
+      A::Length("value", &K::value, 0),
+      A::Length("minimumValue", &K::minimumValue, 1),
+      A::Length("maximumValue", &K::maximumValue, 2),
+      A::Choice("direction", &K::direction, kDirectionWords, kImageCards + 1, kLeftToRight, 3),
+      A::Length("increment", &K::increment, 4),
+      A::Int("imageCardsCount", &K::imageCardsCount, 5),
+      A::Float("imageScale", &K::imageScale, 6),
+  };
+  return table;
 }
 
 void TPDAUIEngineElementProgressBar::WriteCache(TFicheroITV& stream) {
   TPDAUIEngineElement::WriteCache(stream);
-  stream << static_cast<int>(value) << static_cast<int>(minimumValue) << static_cast<int>(maximumValue);
-  stream << static_cast<int>(direction) << static_cast<int>(increment) << static_cast<int>(imageCardsCount);
-  stream << imageScale;
+  Attributes().Write(*this, stream);
 }
 
 float TPDAUIEngineElementProgressBar::ImageScale() const {
@@ -161,45 +175,18 @@ void TPDAUIEngineElementProgressBar::OnTimer(uint32_t, uint32_t) {
 
 void TPDAUIEngineElementProgressBar::SetAttribute(const char* name, const char* text) {
   if (name == nullptr || text == nullptr) return;
-  const int number = BoundSkinLength(DString(text).atoi());
-  if (Is(name, "value")) value = number;
-  else if (Is(name, "minimumValue")) minimumValue = number;
-  else if (Is(name, "maximumValue")) maximumValue = number != 0 ? number : maximumValue;
-  else if (Is(name, "increment")) increment = number;
-  else if (Is(name, "imageCardsCount")) imageCardsCount = number >= 1 && number <= 100 ? number : imageCardsCount;
-  else if (Is(name, "imageScale")) imageScale = static_cast<float>(DString(text).atof());
-  else if (Is(name, "direction")) {
-    for (int i = 0; i <= kImageCards; ++i) {
-      if (Is(text, kDirectionWords[i])) direction = i;
-    }
-  } else {
-    TPDAUIEngineElement::SetAttribute(name, text);
-  }
+  const int32_t keptMaximum = maximumValue, keptCards = imageCardsCount;
+  if (Attributes().Set(*this, name, text) == nullptr) TPDAUIEngineElement::SetAttribute(name, text);
+  KeepValid(keptMaximum, keptCards);
 }
 
 DString TPDAUIEngineElementProgressBar::GetAttribute(const char* name) {
   DString out;
-  if (name == nullptr) return out;
-  if (Is(name, "value")) out << value;
-  else if (Is(name, "minimumValue")) out << minimumValue;
-  else if (Is(name, "maximumValue")) out << maximumValue;
-  else if (Is(name, "increment")) out << increment;
-  else if (Is(name, "imageCardsCount")) out << imageCardsCount;
-  else if (Is(name, "imageScale")) out << static_cast<double>(imageScale);
-  else if (Is(name, "direction")) out = kDirectionWords[Limit(direction, 0, kImageCards)];
-  else out = TPDAUIEngineElement::GetAttribute(name);
+  if (name != nullptr && !Attributes().Get(*this, name, out)) out = TPDAUIEngineElement::GetAttribute(name);
   return out;
 }
 
 void TPDAUIEngineElementProgressBar::CopyFrom(const TPDAUIEngineElement& other) {
   TPDAUIEngineElement::CopyFrom(other);
-  const auto* source = dynamic_cast<const TPDAUIEngineElementProgressBar*>(&other);
-  if (source == nullptr) return;
-  value = source->value;
-  minimumValue = source->minimumValue;
-  maximumValue = source->maximumValue;
-  direction = source->direction;
-  increment = source->increment;
-  imageCardsCount = source->imageCardsCount;
-  imageScale = source->imageScale;
+  if (const auto* source = dynamic_cast<const TPDAUIEngineElementProgressBar*>(&other)) Attributes().Copy(*this, *source);
 }

@@ -22,6 +22,8 @@ class TPDAUIEngineElementProgressBar : public TPDAUIEngineElement {
   void OnTimer(uint32_t interval, uint32_t now) override;
   void CopyFrom(const TPDAUIEngineElement& other) override;
   void WriteCache(TFicheroITV& stream) override;
+  // The kind's own attributes.
+  static const TPDAUIEngineAttributeTable<TPDAUIEngineElementProgressBar>& Attributes();
 
   float ImageScale() const;
   // length x value / maximumValue, never negative.
@@ -40,6 +42,8 @@ class TPDAUIEngineElementProgressBar : public TPDAUIEngineElement {
   float imageScale = 0.0f;
 
  private:
+  // Puts back a refused maximum (0) or card count (outside 1..100).
+  void KeepValid(int32_t keptMaximum, int32_t keptCards);
   void PaintFill(IDC& dc, const TRectIG& content, TColorIG fill);
   void PaintPart(IDC& dc, const TRectIG& dst, const TRectIG& src, TColorIG fill);
 };

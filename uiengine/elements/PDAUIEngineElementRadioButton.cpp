@@ -6,6 +6,7 @@
 #include "FicheroITV.h"
 #include "IDC.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineAttributeTable.h"
 #include "PDAUIEngineElementBox.h"
 #include "PDAUIEngineElementKindHelpers.h"
 #include "PDAUIEngineElementPage.h"
@@ -25,12 +26,7 @@ void TPDAUIEngineElementRadioButton::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngine
                                             TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node,
                                             TFicheroITV* stream) {
   TPDAUIEngineElement::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  if (stream != nullptr) {
-    bool state = false;
-    *stream >> state >> imageScale >> wordBreak >> maxLines;
-    maxLines = BoundLineLimit(maxLines);
-    checked = state ? 1 : 0;
-  }
+  if (stream != nullptr) Attributes().Read(*this, *stream);
   if (page == nullptr) return;
   auto lookUp = [this](int which, const char* fallback) { return page->resources.GetBitmap(CommonBitmapName(which, fallback)); };
   uncheckedMarkBitmap = lookUp(TPDAUIEngineSkinSettings::kCommonRadioButton, "commonRadioButton");
@@ -38,9 +34,21 @@ void TPDAUIEngineElementRadioButton::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngine
   focusMarkBitmap = lookUp(TPDAUIEngineSkinSettings::kCommonRadioButtonFocus, "commonRadioButtonFocus");
 }
 
+const TPDAUIEngineAttributeTable<TPDAUIEngineElementRadioButton>& TPDAUIEngineElementRadioButton::Attributes() {
+  using K = TPDAUIEngineElementRadioButton;
+  using A = TPDAUIEngineAttribute<K>;
+  static const TPDAUIEngineAttributeTable<K> table{
+      A::Check("checked", &K::checked, 0),
+      A::Float("imageScale", &K::imageScale, 1),
+      A::Flag("wordBreak", &K::wordBreak, 2),
+      A::Lines("maxLines", &K::maxLines, 3),
+  };
+  return table;
+}
+
 void TPDAUIEngineElementRadioButton::WriteCache(TFicheroITV& stream) {
   TPDAUIEngineElement::WriteCache(stream);
-  stream << (checked != 0) << imageScale << wordBreak << static_cast<int>(maxLines);
+  Attributes().Write(*this, stream);
 }
 
 float TPDAUIEngineElementRadioButton::MarkScale() const {
@@ -170,30 +178,16 @@ void TPDAUIEngineElementRadioButton::OnKeyDown(int key, bool& handled, bool& noC
 
 void TPDAUIEngineElementRadioButton::SetAttribute(const char* name, const char* value) {
   if (name == nullptr || value == nullptr) return;
-  if (Is(name, "checked")) checked = IsTrue(value) ? 1 : 0;
-  else if (Is(name, "imageScale")) imageScale = static_cast<float>(DString(value).atof());
-  else if (Is(name, "wordBreak")) wordBreak = IsTrue(value);
-  else if (Is(name, "maxLines")) maxLines = BoundLineLimit(DString(value).atoi());
-  else TPDAUIEngineElement::SetAttribute(name, value);
+  if (Attributes().Set(*this, name, value) == nullptr) TPDAUIEngineElement::SetAttribute(name, value);
 }
 
 DString TPDAUIEngineElementRadioButton::GetAttribute(const char* name) {
   DString out;
-  if (name == nullptr) return out;
-  if (Is(name, "checked")) out = checked != 0 ? "true" : "false";
-  else if (Is(name, "wordBreak")) out = wordBreak ? "true" : "false";
-  else if (Is(name, "imageScale")) out << static_cast<double>(imageScale);
-  else if (Is(name, "maxLines")) out << maxLines;
-  else out = TPDAUIEngineElement::GetAttribute(name);
+  if (name != nullptr && !Attributes().Get(*this, name, out)) out = TPDAUIEngineElement::GetAttribute(name);
   return out;
 }
 
 void TPDAUIEngineElementRadioButton::CopyFrom(const TPDAUIEngineElement& other) {
   TPDAUIEngineElement::CopyFrom(other);
-  const auto* source = dynamic_cast<const TPDAUIEngineElementRadioButton*>(&other);
-  if (source == nullptr) return;
-  checked = source->checked;
-  imageScale = source->imageScale;
-  wordBreak = source->wordBreak;
-  maxLines = source->maxLines;
+  if (const auto* source = dynamic_cast<const TPDAUIEngineElementRadioButton*>(&other)) Attributes().Copy(*this, *source);
 }

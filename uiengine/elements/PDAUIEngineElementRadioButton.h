@@ -20,6 +20,8 @@ class TPDAUIEngineElementRadioButton : public TPDAUIEngineElement {
   void OnKeyDown(int key, bool& handled, bool& noCharacters) override;
   void CopyFrom(const TPDAUIEngineElement& other) override;
   void WriteCache(TFicheroITV& stream) override;
+  // The kind's own attributes.
+  static const TPDAUIEngineAttributeTable<TPDAUIEngineElementRadioButton>& Attributes();
 
   // Unchecks the group's other buttons, checks this one, repaints and
   // raises the command (the call may free this).

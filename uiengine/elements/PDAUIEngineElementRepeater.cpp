@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "FicheroITV.h"
+#include "PDAUIEngineAttributeTable.h"
 #include "PDAUIEngineElementUserControl.h"
 #include "PDAUIEngineElementVScrollBar.h"
 
@@ -33,19 +34,26 @@ TPDAUIEngineElementRepeater::TPDAUIEngineElementRepeater() {
 void TPDAUIEngineElementRepeater::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
                                          TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
   TPDAUIEngineElementBox::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  if (stream != nullptr) *stream >> currentIndex;
+  if (stream != nullptr) Attributes().Read(*this, *stream);
+}
+
+const TPDAUIEngineAttributeTable<TPDAUIEngineElementRepeater>& TPDAUIEngineElementRepeater::Attributes() {
+  using K = TPDAUIEngineElementRepeater;
+  using A = TPDAUIEngineAttribute<K>;
+  static const TPDAUIEngineAttributeTable<K> table{
+      A::Int(nullptr, &K::currentIndex, 0),
+  };
+  return table;
 }
 
 void TPDAUIEngineElementRepeater::WriteCache(TFicheroITV& stream) {
   TPDAUIEngineElementBox::WriteCache(stream);
-  stream << static_cast<int>(currentIndex);
+  Attributes().Write(*this, stream);
 }
 
 void TPDAUIEngineElementRepeater::CopyFrom(const TPDAUIEngineElement& other) {
   TPDAUIEngineElementBox::CopyFrom(other);
-  if (const auto* source = dynamic_cast<const TPDAUIEngineElementRepeater*>(&other)) {
-    currentIndex = source->currentIndex;
-  }
+  if (const auto* source = dynamic_cast<const TPDAUIEngineElementRepeater*>(&other)) Attributes().Copy(*this, *source);
 }
 
 int TPDAUIEngineElementRepeater::GetCurrentIndex() const {

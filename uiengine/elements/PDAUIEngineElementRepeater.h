@@ -24,6 +24,8 @@ class TPDAUIEngineElementRepeater : public TPDAUIEngineElementBox {
   void OnMouseUp(int x, int y, int button, bool& handled) override;
   void CopyFrom(const TPDAUIEngineElement& other) override;
   void WriteCache(TFicheroITV& stream) override;
+  // The kind's own attributes.
+  static const TPDAUIEngineAttributeTable<TPDAUIEngineElementRepeater>& Attributes();
 
   // -1 when the index is not one of the children.
   int GetCurrentIndex() const;

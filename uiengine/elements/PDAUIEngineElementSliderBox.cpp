@@ -7,6 +7,7 @@
 #include "FicheroITV.h"
 #include "IDC.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineAttributeTable.h"
 
 namespace {
 
@@ -32,26 +33,12 @@ TPDAUIEngineElementSliderBox::TPDAUIEngineElementSliderBox() {
 
 void TPDAUIEngineElementSliderBox::SetAttribute(const char* name, const char* value) {
   if (name == nullptr || value == nullptr) return;
-  if (std::strcmp(name, "sliderKind") == 0) {
-    for (int i = 0; i < kKindCount; ++i) {
-      if (std::strcmp(value, kKindNames[i]) == 0) sliderKind = i;
-    }
-  } else if (std::strcmp(name, "sliderVelocity") == 0) {
-    sliderVelocity = DString(value).atoi();
-  } else if (std::strcmp(name, "forceSlideSamePage") == 0) {
-    forceSlideSamePage = std::strcmp(value, "true") == 0;
-  } else {
-    TPDAUIEngineElementBox::SetAttribute(name, value);
-  }
+  if (Attributes().Set(*this, name, value) == nullptr) TPDAUIEngineElementBox::SetAttribute(name, value);
 }
 
 DString TPDAUIEngineElementSliderBox::GetAttribute(const char* name) {
-  if (name == nullptr) return DString("");
   DString out;
-  if (std::strcmp(name, "sliderKind") == 0) out = sliderKind >= 0 && sliderKind < kKindCount ? kKindNames[sliderKind] : "";
-  else if (std::strcmp(name, "sliderVelocity") == 0) out << static_cast<int>(sliderVelocity);
-  else if (std::strcmp(name, "forceSlideSamePage") == 0) out = forceSlideSamePage ? "true" : "false";
-  else return TPDAUIEngineElementBox::GetAttribute(name);
+  if (name != nullptr && !Attributes().Get(*this, name, out)) out = TPDAUIEngineElementBox::GetAttribute(name);
   return out;
 }
 
@@ -59,19 +46,32 @@ void TPDAUIEngineElementSliderBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineEl
                                           TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
   TPDAUIEngineElementBox::OnLoad(engineIn, pageIn, parentIn, node, stream);
   if (stream != nullptr) {
-    int kind = 0, velocity = 0;
-    *stream >> kind >> velocity >> forceSlideSamePage;
-    sliderKind = kind >= 0 && kind < kKindCount ? kind : kNone;
-    sliderVelocity = velocity;
+    Attributes().Read(*this, *stream);
   }
   const bool horizontal = sliderKind == kHorizontalSlide || sliderKind == kHorizontalInvertedSlide;
   layoutKind = horizontal ? kCardHorizontal : kCardVertical;
   if (g_skinSettings != nullptr && !g_skinSettings->elementAnimationAllowed) sliderVelocity = 0;
 }
 
+const TPDAUIEngineAttributeTable<TPDAUIEngineElementSliderBox>& TPDAUIEngineElementSliderBox::Attributes() {
+  using K = TPDAUIEngineElementSliderBox;
+  using A = TPDAUIEngineAttribute<K>;
+  static const TPDAUIEngineAttributeTable<K> table{
+      A::Choice("sliderKind", &K::sliderKind, kKindNames, kKindCount, kNone, 0),
+      A::Int("sliderVelocity", &K::sliderVelocity, 1),
+      A::Flag("forceSlideSamePage", &K::forceSlideSamePage, 2),
+  };
+  return table;
+}
+
 void TPDAUIEngineElementSliderBox::WriteCache(TFicheroITV& stream) {
   TPDAUIEngineElementBox::WriteCache(stream);
-  stream << static_cast<int>(sliderKind) << static_cast<int>(sliderVelocity) << forceSlideSamePage;
+  Attributes().Write(*this, stream);
+}
+
+void TPDAUIEngineElementSliderBox::CopyFrom(const TPDAUIEngineElement& other) {
+  TPDAUIEngineElementBox::CopyFrom(other);
+  if (const auto* source = dynamic_cast<const TPDAUIEngineElementSliderBox*>(&other)) Attributes().Copy(*this, *source);
 }
 
 void TPDAUIEngineElementSliderBox::StartSliding() {

@@ -28,7 +28,10 @@ class TPDAUIEngineElementSliderBox : public TPDAUIEngineElementBox {
   void SetAttribute(const char* name, const char* value) override;
   DString GetAttribute(const char* name) override;
   void OnTimer(uint32_t interval, uint32_t now) override;
+  void CopyFrom(const TPDAUIEngineElement& other) override;
   void WriteCache(TFicheroITV& stream) override;
+  // The kind's own attributes.
+  static const TPDAUIEngineAttributeTable<TPDAUIEngineElementSliderBox>& Attributes();
 
   virtual void StartSliding();
   virtual void StopSliding();

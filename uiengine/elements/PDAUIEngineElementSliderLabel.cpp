@@ -6,6 +6,7 @@
 #include "FicheroITV.h"
 #include "IDC.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineAttributeTable.h"
 
 namespace {
 
@@ -23,20 +24,14 @@ TPDAUIEngineElementSliderLabel::TPDAUIEngineElementSliderLabel() {
 }
 
 void TPDAUIEngineElementSliderLabel::SetAttribute(const char* name, const char* value) {
-  if (name != nullptr && value != nullptr && std::strcmp(name, "sliderVelocity") == 0) {
-    sliderVelocity = DString(value).atoi();
-    return;
-  }
-  TPDAUIEngineElementLabel::SetAttribute(name, value);
+  if (name == nullptr || value == nullptr) return;
+  if (Attributes().Set(*this, name, value) == nullptr) TPDAUIEngineElementLabel::SetAttribute(name, value);
 }
 
 DString TPDAUIEngineElementSliderLabel::GetAttribute(const char* name) {
-  if (name != nullptr && std::strcmp(name, "sliderVelocity") == 0) {
-    DString text;
-    text << static_cast<int>(sliderVelocity);
-    return text;
-  }
-  return TPDAUIEngineElementLabel::GetAttribute(name);
+  DString out;
+  if (name != nullptr && !Attributes().Get(*this, name, out)) out = TPDAUIEngineElementLabel::GetAttribute(name);
+  return out;
 }
 
 void TPDAUIEngineElementSliderLabel::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
@@ -44,14 +39,26 @@ void TPDAUIEngineElementSliderLabel::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngine
                                             TFicheroITV* stream) {
   TPDAUIEngineElementLabel::OnLoad(engineIn, pageIn, parentIn, node, stream);
   if (stream == nullptr) return;
-  int velocity = 0;
-  *stream >> velocity;
-  sliderVelocity = velocity;
+  Attributes().Read(*this, *stream);
+}
+
+const TPDAUIEngineAttributeTable<TPDAUIEngineElementSliderLabel>& TPDAUIEngineElementSliderLabel::Attributes() {
+  using K = TPDAUIEngineElementSliderLabel;
+  using A = TPDAUIEngineAttribute<K>;
+  static const TPDAUIEngineAttributeTable<K> table{
+      A::Int("sliderVelocity", &K::sliderVelocity, 0),
+  };
+  return table;
 }
 
 void TPDAUIEngineElementSliderLabel::WriteCache(TFicheroITV& stream) {
   TPDAUIEngineElementLabel::WriteCache(stream);
-  stream << static_cast<int>(sliderVelocity);
+  Attributes().Write(*this, stream);
+}
+
+void TPDAUIEngineElementSliderLabel::CopyFrom(const TPDAUIEngineElement& other) {
+  TPDAUIEngineElementLabel::CopyFrom(other);
+  if (const auto* source = dynamic_cast<const TPDAUIEngineElementSliderLabel*>(&other)) Attributes().Copy(*this, *source);
 }
 
 void TPDAUIEngineElementSliderLabel::OnMouseDown(int px, int py, int button, int a, int b) {

@@ -18,7 +18,10 @@ class TPDAUIEngineElementSliderLabel : public TPDAUIEngineElementLabel {
   DString GetAttribute(const char* name) override;
   void OnMouseDown(int x, int y, int button, int a, int b) override;
   void OnTimer(uint32_t interval, uint32_t now) override;
+  void CopyFrom(const TPDAUIEngineElement& other) override;
   void WriteCache(TFicheroITV& stream) override;
+  // The kind's own attributes.
+  static const TPDAUIEngineAttributeTable<TPDAUIEngineElementSliderLabel>& Attributes();
 
   // How far the text is moved left at time now for that overflow.
   int Shift(int overflow, uint32_t now);

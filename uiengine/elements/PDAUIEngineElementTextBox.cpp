@@ -6,7 +6,9 @@
 
 #include "FicheroITV.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineAttributeTable.h"
 #include "PDAUIEngineElementButton.h"
+#include "PDAUIEngineElementKindHelpers.h"
 #include "PDAUIEngineElementPage.h"
 #include "PDAUIEngineLength.h"
 
@@ -17,9 +19,7 @@ constexpr uint32_t kLoadedBlinkMs = 750;
 constexpr int kUtf8CodePage = 65001;
 const TColorIG kFocusBorder{0x64, 0x64, 0x64};
 
-bool Is(const char* a, const char* b) {
-  return std::strcmp(a, b) == 0;
-}
+using zw_element::Is;
 
 bool Continuation(char c) {
   return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
@@ -98,63 +98,24 @@ void TPDAUIEngineElementTextBox::PadToField(char fill, bool atFront) {
 
 void TPDAUIEngineElementTextBox::SetAttribute(const char* name, const char* text) {
   if (name == nullptr || text == nullptr) return;
-  const bool flag = Is(text, "true");
-  if (Is(name, "value")) {
-    value = text;
-    SnapToCharacters();
-  } else if (Is(name, "showVirtualKeyboard")) showVirtualKeyboard = flag;
-  else if (Is(name, "showVirtualKeyboardOnlyOnClick")) showVirtualKeyboardOnlyOnClick = flag;
-  else if (Is(name, "onlyAllowAppend")) onlyAllowAppend = flag;
-  else if (Is(name, "onlyAcceptKeyCharNumbers")) onlyAcceptKeyCharNumbers = flag;
-  else if (Is(name, "overwrite")) overwrite = flag;
-  else if (Is(name, "overwriteSimple")) overwriteSimple = flag;
-  else if (Is(name, "onCommandValueChanged")) onCommandValueChanged = text;
-  else if (Is(name, "maxLength")) maxLength = std::clamp(DString(text).atoi(), 0, kMaxSkinLength);
-  else if (Is(name, "onCommandCursorChanged")) onCommandCursorChanged = text;
-  else if (Is(name, "alwaysShowCursor")) alwaysShowCursor = flag;
-  else if (Is(name, "useUpDownKeysToUpdateNumericValue")) useUpDownKeysToUpdateNumericValue = flag;
-  else if (Is(name, "showAsteriscs")) showAsteriscs = flag;
-  else TPDAUIEngineElement::SetAttribute(name, text);
+  const auto* entry = Attributes().Set(*this, name, text);
+  if (entry == nullptr) TPDAUIEngineElement::SetAttribute(name, text);
+  else if (entry->text == &TPDAUIEngineElementTextBox::value) SnapToCharacters();
+  maxLength = std::max(0, maxLength);
 }
 
 DString TPDAUIEngineElementTextBox::GetAttribute(const char* name) {
-  if (name == nullptr) return DString("");
-  const struct {
-    const char* name;
-    bool on;
-  } flags[] = {{"showVirtualKeyboard", showVirtualKeyboard},
-               {"showVirtualKeyboardOnlyOnClick", showVirtualKeyboardOnlyOnClick},
-               {"onlyAllowAppend", onlyAllowAppend},
-               {"onlyAcceptKeyCharNumbers", onlyAcceptKeyCharNumbers},
-               {"overwrite", overwrite},
-               {"overwriteSimple", overwriteSimple},
-               {"alwaysShowCursor", alwaysShowCursor},
-               {"useUpDownKeysToUpdateNumericValue", useUpDownKeysToUpdateNumericValue},
-               {"showAsteriscs", showAsteriscs}};
-  for (const auto& f : flags) {
-    if (Is(name, f.name)) return DString(f.on ? "true" : "false");
-  }
-  if (Is(name, "value")) return value;
-  if (Is(name, "onCommandValueChanged")) return onCommandValueChanged;
-  if (Is(name, "onCommandCursorChanged")) return onCommandCursorChanged;
-  if (Is(name, "maxLength")) {
-    DString number;
-    number << static_cast<int>(maxLength);
-    return number;
-  }
-  return TPDAUIEngineElement::GetAttribute(name);
+  DString out;
+  if (name != nullptr && !Attributes().Get(*this, name, out)) out = TPDAUIEngineElement::GetAttribute(name);
+  return out;
 }
 
 void TPDAUIEngineElementTextBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
                                         TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
   TPDAUIEngineElement::OnLoad(engineIn, pageIn, parentIn, node, stream);
   if (stream != nullptr) {
-    TFicheroITV& s = *stream;
-    int length = 0;
-    s >> value >> onCommandValueChanged >> showVirtualKeyboard >> showVirtualKeyboardOnlyOnClick >> onlyAllowAppend;
-    s >> onlyAcceptKeyCharNumbers >> length >> overwrite >> overwriteSimple >> onCommandCursorChanged;
-    s >> alwaysShowCursor >> useUpDownKeysToUpdateNumericValue >> showAsteriscs;
-    maxLength = std::clamp(length, 0, kMaxSkinLength);
+    Attributes().Read(*this, *stream);
+    maxLength = std::max(0, maxLength);
   }
   timerInterval = kLoadedBlinkMs;
   if (Overwriting()) cursor = 0;
@@ -163,11 +124,31 @@ void TPDAUIEngineElementTextBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElem
   if (page != nullptr) page->lastLostFocusTextBox = nullptr;
 }
 
+const TPDAUIEngineAttributeTable<TPDAUIEngineElementTextBox>& TPDAUIEngineElementTextBox::Attributes() {
+  using K = TPDAUIEngineElementTextBox;
+  using A = TPDAUIEngineAttribute<K>;
+  static const TPDAUIEngineAttributeTable<K> table{
+      A::Text("value", &K::value, 0),
+      A::Text("onCommandValueChanged", &K::onCommandValueChanged, 1),
+      A::Flag("showVirtualKeyboard", &K::showVirtualKeyboard, 2),
+      A::Flag("showVirtualKeyboardOnlyOnClick", &K::showVirtualKeyboardOnlyOnClick, 3),
+      A::Flag("onlyAllowAppend", &K::onlyAllowAppend, 4),
+      A::Flag("onlyAcceptKeyCharNumbers", &K::onlyAcceptKeyCharNumbers, 5),
+      // A length of 0 and more.
+      A::Length("maxLength", &K::maxLength, 6),
+      A::Flag("overwrite", &K::overwrite, 7),
+      A::Flag("overwriteSimple", &K::overwriteSimple, 8),
+      A::Text("onCommandCursorChanged", &K::onCommandCursorChanged, 9),
+      A::Flag("alwaysShowCursor", &K::alwaysShowCursor, 10),
+      A::Flag("useUpDownKeysToUpdateNumericValue", &K::useUpDownKeysToUpdateNumericValue, 11),
+      A::Flag("showAsteriscs", &K::showAsteriscs, 12),
+  };
+  return table;
+}
+
 void TPDAUIEngineElementTextBox::WriteCache(TFicheroITV& stream) {
   TPDAUIEngineElement::WriteCache(stream);
-  stream << value << onCommandValueChanged << showVirtualKeyboard << showVirtualKeyboardOnlyOnClick << onlyAllowAppend;
-  stream << onlyAcceptKeyCharNumbers << static_cast<int>(maxLength) << overwrite << overwriteSimple;
-  stream << onCommandCursorChanged << alwaysShowCursor << useUpDownKeysToUpdateNumericValue << showAsteriscs;
+  Attributes().Write(*this, stream);
 }
 
 void TPDAUIEngineElementTextBox::CopyFrom(const TPDAUIEngineElement& other) {

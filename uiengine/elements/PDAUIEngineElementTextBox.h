@@ -32,6 +32,8 @@ class TPDAUIEngineElementTextBox : public TPDAUIEngineElement {
   void OnTimer(uint32_t interval, uint32_t now) override;
   void CopyFrom(const TPDAUIEngineElement& other) override;
   void WriteCache(TFicheroITV& stream) override;
+  // The kind's own attributes.
+  static const TPDAUIEngineAttributeTable<TPDAUIEngineElementTextBox>& Attributes();
 
   void SelectAll();
   DString GetSelectedText() const;

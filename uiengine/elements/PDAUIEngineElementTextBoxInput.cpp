@@ -7,14 +7,13 @@
 #include "PDAUIEngineElementPage.h"
 #include "PDAUIEngineElementTextBox.h"
 #include "PDAUIEngineKeyCodes.h"
+#include "PDAUIEngineSkinSettings.h"
 
 namespace {
 
 constexpr int kFirstPrintable = 30;
 
-bool RightToLeft() {
-  return g_skinSettings != nullptr && g_skinSettings->rightToLeft != 0;
-}
+using zw_skin::RightToLeft;
 
 bool IsLetter(int key, char upper) {
   return key == upper || key == upper + ('a' - 'A');

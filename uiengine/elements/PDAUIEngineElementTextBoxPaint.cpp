@@ -5,15 +5,14 @@
 #include "IDC.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineElementTextBox.h"
+#include "PDAUIEngineSkinSettings.h"
 
 namespace {
 
 constexpr int kFlagsLeft = 4;
 constexpr int kFlagsRight = 6;
 
-bool RightToLeft() {
-  return g_skinSettings != nullptr && g_skinSettings->rightToLeft != 0;
-}
+using zw_skin::RightToLeft;
 
 TRectIG Intersect(const TRectIG& a, const TRectIG& b) {
   return TRectIG(std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),

@@ -13,9 +13,7 @@ namespace {
 
 const char kOverflowLabel[] = "AAA";
 
-bool Is(const char* a, const char* b) {
-  return std::strcmp(a, b) == 0;
-}
+using zw_element::Is;
 
 // Takes the child out of the box without deleting it.
 TPDAUIEngineElement* Take(TPDAUIEngineElementBox& box, int index) {

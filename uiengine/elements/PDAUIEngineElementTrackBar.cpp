@@ -9,19 +9,17 @@
 #include "FicheroITV.h"
 #include "IDC.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineAttributeTable.h"
 #include "PDAUIEngineLength.h"
 #include "PDAUIEngineElementPage.h"
 #include "PDAUIEngineKeyCodes.h"
+#include "PDAUIEngineSkinSettings.h"
 
 namespace {
 
 constexpr int kDragThreshold = 30;
 constexpr int kCancelMargin = 5;
 constexpr float kThumbHeightFactor = 1.33f;
-
-bool Is(const char* a, const char* b) {
-  return std::strcmp(a, b) == 0;
-}
 
 // a * b / c in 64 bits; c is never 0 here. The result keeps well within 32
 // bits, so that adding a bounded value to it cannot overflow.
@@ -30,9 +28,7 @@ int MulDiv(int a, int b, int c) {
   return static_cast<int>(std::clamp(static_cast<int64_t>(a) * b / c, -kLimit, kLimit));
 }
 
-TColorIG Transparency() {
-  return g_skinSettings != nullptr ? g_skinSettings->transparencyColor : TColoresIG::F_Magenta;
-}
+using zw_skin::TransparencyColour;
 
 }  // namespace
 
@@ -53,68 +49,51 @@ void TPDAUIEngineElementTrackBar::LookUpPressedImage() {
 
 void TPDAUIEngineElementTrackBar::SetAttribute(const char* name, const char* text) {
   if (name == nullptr || text == nullptr) return;
-  const int number = BoundSkinLength(DString(text).atoi());
-  if (Is(name, "value")) value = number;
-  else if (Is(name, "minimumValue")) minimumValue = number;
-  else if (Is(name, "maximumValue")) maximumValue = number;
-  else if (Is(name, "smallStep")) smallStep = number;
-  else if (Is(name, "showValueAsText")) showValueAsText = Is(text, "true");
-  else if (Is(name, "showBackgroundPressedAsProgress")) showBackgroundPressedAsProgress = Is(text, "true");
-  else if (Is(name, "imagePressedName")) {
-    imagePressedName = text;
-    LookUpPressedImage();
-  } else {
-    TPDAUIEngineElement::SetAttribute(name, text);
-  }
+  const auto* entry = Attributes().Set(*this, name, text);
+  if (entry == nullptr) TPDAUIEngineElement::SetAttribute(name, text);
+  else if (entry->type == TPDAUIEngineAttributeType::kText) LookUpPressedImage();
 }
 
 DString TPDAUIEngineElementTrackBar::GetAttribute(const char* name) {
-  if (name == nullptr) return DString("");
   DString out;
-  if (Is(name, "value")) out << static_cast<int>(value);
-  else if (Is(name, "minimumValue")) out << static_cast<int>(minimumValue);
-  else if (Is(name, "maximumValue")) out << static_cast<int>(maximumValue);
-  else if (Is(name, "smallStep")) out << static_cast<int>(smallStep);
-  else if (Is(name, "showValueAsText")) out = showValueAsText ? "true" : "false";
-  else if (Is(name, "showBackgroundPressedAsProgress")) out = showBackgroundPressedAsProgress ? "true" : "false";
-  else if (Is(name, "imagePressedName")) out = imagePressedName;
-  else return TPDAUIEngineElement::GetAttribute(name);
+  if (name != nullptr && !Attributes().Get(*this, name, out)) out = TPDAUIEngineElement::GetAttribute(name);
   return out;
 }
 
 void TPDAUIEngineElementTrackBar::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
                                          TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
   TPDAUIEngineElement::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  if (stream != nullptr) {
-    int v = 0, low = 0, high = 0, step = 0;
-    *stream >> v >> low >> high >> step >> showValueAsText >> showBackgroundPressedAsProgress >> imagePressedName;
-    // The values meet the thumb's pixel arithmetic: they keep within the
-    // skin's length bound, as the attributes do.
-    value = BoundSkinLength(v);
-    minimumValue = BoundSkinLength(low);
-    maximumValue = BoundSkinLength(high);
-    smallStep = BoundSkinLength(step);
-  }
+  // The values meet the thumb's pixel arithmetic: they keep within the
+  // skin's length bound, as the attributes do.
+  if (stream != nullptr) Attributes().Read(*this, *stream);
   LookUpPressedImage();
+}
+
+const TPDAUIEngineAttributeTable<TPDAUIEngineElementTrackBar>& TPDAUIEngineElementTrackBar::Attributes() {
+  using K = TPDAUIEngineElementTrackBar;
+  using A = TPDAUIEngineAttribute<K>;
+  static const TPDAUIEngineAttributeTable<K> table{
+      A::Length("value", &K::value, 0),
+      A::Length("minimumValue", &K::minimumValue, 1),
+      A::Length("maximumValue", &K::maximumValue, 2),
+      A::Length("smallStep", &K::smallStep, 3),
+      A::Flag("showValueAsText", &K::showValueAsText, 4),
+      A::Flag("showBackgroundPressedAsProgress", &K::showBackgroundPressedAsProgress, 5),
+      A::Text("imagePressedName", &K::imagePressedName, 6),
+  };
+  return table;
 }
 
 void TPDAUIEngineElementTrackBar::WriteCache(TFicheroITV& stream) {
   TPDAUIEngineElement::WriteCache(stream);
-  stream << static_cast<int>(value) << static_cast<int>(minimumValue) << static_cast<int>(maximumValue);
-  stream << static_cast<int>(smallStep) << showValueAsText << showBackgroundPressedAsProgress << imagePressedName;
+  Attributes().Write(*this, stream);
 }
 
 void TPDAUIEngineElementTrackBar::CopyFrom(const TPDAUIEngineElement& other) {
   TPDAUIEngineElement::CopyFrom(other);
   const auto* source = dynamic_cast<const TPDAUIEngineElementTrackBar*>(&other);
   if (source == nullptr) return;
-  value = source->value;
-  minimumValue = source->minimumValue;
-  maximumValue = source->maximumValue;
-  smallStep = source->smallStep;
-  showValueAsText = source->showValueAsText;
-  showBackgroundPressedAsProgress = source->showBackgroundPressedAsProgress;
-  imagePressedName = source->imagePressedName;
+  Attributes().Copy(*this, *source);
   imagePressed = source->imagePressed;
 }
 
@@ -256,10 +235,10 @@ void TPDAUIEngineElementTrackBar::Paint(IDC& dc, int ox, int oy) {
     const int h = static_cast<int>(kThumbHeightFactor * inner.Height());
     const int w = thumb->AbsHeight() > 0 ? h * thumb->Width() / thumb->AbsHeight() : 0;
     const int top = inner.top + (inner.Height() - h) / 2;
-    dc.StretchDIBits_Transparent(TRectIG(thumbX, top, thumbX + w, top + h), source, thumb, Transparency());
+    dc.StretchDIBits_Transparent(TRectIG(thumbX, top, thumbX + w, top + h), source, thumb, TransparencyColour());
   } else {
     const int h = static_cast<int>(thumb->AbsHeight() * scale), w = static_cast<int>(thumb->Width() * scale);
     const int top = Range() > 0 ? inner.top + MulDiv(value - minimumValue, inner.Height() - h, Range()) : inner.top;
-    dc.StretchDIBits_Transparent(TRectIG(inner.left, top, inner.left + w, top + h), source, thumb, Transparency());
+    dc.StretchDIBits_Transparent(TRectIG(inner.left, top, inner.left + w, top + h), source, thumb, TransparencyColour());
   }
 }

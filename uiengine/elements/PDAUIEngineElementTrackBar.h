@@ -25,6 +25,8 @@ class TPDAUIEngineElementTrackBar : public TPDAUIEngineElement {
   void OnKeyDown(int key, bool& handled, bool& noCharacters) override;
   void CopyFrom(const TPDAUIEngineElement& other) override;
   void WriteCache(TFicheroITV& stream) override;
+  // The kind's own attributes.
+  static const TPDAUIEngineAttributeTable<TPDAUIEngineElementTrackBar>& Attributes();
 
   bool IsHorizontal() const { return height < width; }
   // maximumValue - minimumValue; 0 for an empty range.

@@ -7,6 +7,7 @@
 
 #include "FicheroITV.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineAttributeTable.h"
 #include "PDAUIEngineElementPage.h"
 #include "PDAUIEngineXml.h"
 
@@ -32,7 +33,7 @@ void TPDAUIEngineElementUserControl::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngine
                                             TFicheroITV* stream) {
   TPDAUIEngineElementBox::OnLoad(engineIn, pageIn, parentIn, node, stream);
   if (stream != nullptr) {
-    *stream >> expanded;
+    Attributes().Read(*this, *stream);
   } else if (node != nullptr && node->HasAttribute("usercontrolexpanded")) {
     const DString flag = node->GetAttribute("usercontrolexpanded", "");
     expanded = std::strcmp(flag.Get_str(), "true") == 0 || std::strcmp(flag.Get_str(), "True") == 0;
@@ -124,12 +125,21 @@ void TPDAUIEngineElementUserControl::LoadFromCache(TPDAUIEngine* engineIn, TPDAU
   }
 }
 
+const TPDAUIEngineAttributeTable<TPDAUIEngineElementUserControl>& TPDAUIEngineElementUserControl::Attributes() {
+  using K = TPDAUIEngineElementUserControl;
+  using A = TPDAUIEngineAttribute<K>;
+  static const TPDAUIEngineAttributeTable<K> table{
+      A::Flag(nullptr, &K::expanded, 0),
+  };
+  return table;
+}
+
 void TPDAUIEngineElementUserControl::WriteCache(TFicheroITV& stream) {
   TPDAUIEngineElementBox::WriteCache(stream);
-  stream << expanded;
+  Attributes().Write(*this, stream);
 }
 
 void TPDAUIEngineElementUserControl::CopyFrom(const TPDAUIEngineElement& other) {
   TPDAUIEngineElementBox::CopyFrom(other);
-  if (const auto* source = dynamic_cast<const TPDAUIEngineElementUserControl*>(&other)) expanded = source->expanded;
+  if (const auto* source = dynamic_cast<const TPDAUIEngineElementUserControl*>(&other)) Attributes().Copy(*this, *source);
 }

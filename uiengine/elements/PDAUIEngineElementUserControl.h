@@ -17,6 +17,8 @@ class TPDAUIEngineElementUserControl : public TPDAUIEngineElementBox {
               TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void CopyFrom(const TPDAUIEngineElement& other) override;
   void WriteCache(TFicheroITV& stream) override;
+  // The kind's own attributes.
+  static const TPDAUIEngineAttributeTable<TPDAUIEngineElementUserControl>& Attributes();
   // Loads the control from the compiled skin file of the name; a file that
   // does not open leaves the control unchanged.
   virtual void LoadFromCache(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,

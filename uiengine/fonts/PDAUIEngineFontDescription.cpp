@@ -9,9 +9,7 @@
 
 namespace {
 
-float UiScale() {
-  return g_skinSettings != nullptr ? g_skinSettings->uiScale : 1.0f;
-}
+using zw_skin::UiScale;
 
 // A skin's number times the UI scale (in float, as the compiled pages
 // scale), kept within lo..hi.
