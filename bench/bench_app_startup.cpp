@@ -14,25 +14,11 @@
 #include <string>
 #include <thread>
 
-#include "PDAUIEngine.h"
-#include "WayfenAppWinCE.h"
+#include "BenchApp.h"
 #include "pages/map/PageMain.h"
 #include "zw_display.h"
 
 namespace {
-
-// The engine without its own modal loops, so that the benchmark drives the
-// messages itself up to the first paint of the main page.
-class BenchApp : public TWayfenAppWinCE {
- public:
-  BenchApp() : TWayfenAppWinCE(nullptr, u"") {}
-
- protected:
-  void CreateUiEngine(bool compileSkins, bool inchVersion) override {
-    TWayfenAppWinCE::CreateUiEngine(compileSkins, inchVersion);
-    Engine()->modalLoop = 0;
-  }
-};
 
 double ResidentMegabytes() {
   FILE* status = std::fopen("/proc/self/status", "r");
@@ -59,34 +45,14 @@ bool PumpUntilPainted(TPDAUIEngine* engine, Done done) {
   return false;
 }
 
-// A start as every one after the first: the data folder holds settings in
-// which the first-run language step is done.
-void WriteSettingsOfALaterStart() {
-  zw_display::Reset();
-  zw_display::UseBackend("headless");
-  auto* app = new BenchApp();
-  if (app->Init() != 0) {
-    app->Run();
-    PumpUntilPainted(app->Engine(), [&] { return app->SplashPage() == nullptr; });
-    TConfig& config = app->engineInterface.Config();
-    config.initialSteps.SetValor("stepShowPageIdioma:never");
-    DString error;
-    config.Save(error);
-  }
-  delete app;
-}
-
 void BM_StartupToFirstPaintedMainPage(benchmark::State& state) {
-  const std::string data = (std::filesystem::temp_directory_path() / "zw-bench-startup").string();
-  std::filesystem::remove_all(data);
-  std::filesystem::create_directories(data);
-  setenv("XDG_DATA_HOME", data.c_str(), 1);
-  WriteSettingsOfALaterStart();
+  const std::string data = zw_bench::UseFreshDataFolder("zw-bench-startup");
+  zw_bench::WriteSettingsOfALaterStart();
   double resident = 0;
   for (auto _ : state) {
     zw_display::Reset();
     zw_display::UseBackend("headless");
-    auto* app = new BenchApp();
+    auto* app = new zw_bench::BenchApp();
     if (app->Init() == 0) {
       state.SkipWithError("start-up failed");
       delete app;

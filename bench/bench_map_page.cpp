@@ -12,24 +12,12 @@
 #include <thread>
 #include <vector>
 
-#include "PDAUIEngine.h"
-#include "WayfenAppWinCE.h"
+#include "BenchApp.h"
 #include "pages/map/PageMain.h"
 #include "pages/menu/PageMenu.h"
 #include "zw_display.h"
 
 namespace {
-
-class BenchApp : public TWayfenAppWinCE {
- public:
-  BenchApp() : TWayfenAppWinCE(nullptr, u"") {}
-
- protected:
-  void CreateUiEngine(bool compileSkins, bool inchVersion) override {
-    TWayfenAppWinCE::CreateUiEngine(compileSkins, inchVersion);
-    Engine()->modalLoop = 0;
-  }
-};
 
 // Every benchmark here reports the same counter, also when it is skipped:
 // the CSV output needs the same columns in each row.
@@ -46,48 +34,24 @@ void BM_FrameCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameCopy);
 
-// A first start in the data folder of XDG_DATA_HOME, which leaves settings
-// in which the first-run language step is done: the starts after it go
-// straight to the main page.
-void WriteSettingsOfALaterStart() {
-  zw_display::Reset();
-  zw_display::UseBackend("headless");
-  auto* app = new BenchApp();
-  if (app->Init() != 0) {
-    app->Run();
-    for (int i = 0; i < 5000 && app->splashPage != nullptr; ++i) {
-      zw_display::RunPending();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    TConfig& config = app->engineInterface.Config();
-    config.initialSteps.SetValor("stepShowPageIdioma:never");
-    DString error;
-    config.Save(error);
-  }
-  delete app;
-}
-
 // The application started on the headless display with the main page on
 // top, in an application-data folder of an earlier start; null (and the
 // benchmark skipped) when that does not happen.
 class StartedApp {
  public:
   StartedApp(benchmark::State& state, const char* folder)
-      : m_data((std::filesystem::temp_directory_path() / folder).string()) {
+      : m_data(zw_bench::UseFreshDataFolder(folder)) {
     state.counters[kFramesCounter] = 0;
-    std::filesystem::remove_all(m_data);
-    std::filesystem::create_directories(m_data);
-    setenv("XDG_DATA_HOME", m_data.c_str(), 1);
-    WriteSettingsOfALaterStart();
+    zw_bench::WriteSettingsOfALaterStart();
     zw_display::Reset();
     zw_display::UseBackend("headless");
-    m_app = new BenchApp();
+    m_app = new zw_bench::BenchApp();
     if (m_app->Init() == 0) {
       state.SkipWithError("start-up failed");
       return;
     }
     m_app->Run();
-    if (!PumpUntil([this] { return m_app->Engine()->TopPage() == m_app->MainPage(); })) {
+    if (!zw_bench::PumpUntil([this] { return m_app->Engine()->TopPage() == m_app->MainPage(); })) {
       state.SkipWithError("no main page");
     }
   }
@@ -98,15 +62,6 @@ class StartedApp {
   StartedApp(const StartedApp&) = delete;
   StartedApp& operator=(const StartedApp&) = delete;
 
-  // Runs the window's messages until done answers true (false after about a second).
-  template <typename Done>
-  bool PumpUntil(Done done) {
-    for (int i = 0; i < 5000 && !done(); ++i) {
-      zw_display::RunPending();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return done();
-  }
   // Runs the window's messages for a while (opening transitions, first loads).
   void PumpFor(std::chrono::milliseconds span) {
     const auto end = std::chrono::steady_clock::now() + span;
@@ -116,12 +71,12 @@ class StartedApp {
     }
   }
 
-  BenchApp* app() const { return m_app; }
+  zw_bench::BenchApp* app() const { return m_app; }
   TPDAUIEngine* engine() const { return m_app->Engine(); }
 
  private:
   std::string m_data;
-  BenchApp* m_app = nullptr;
+  zw_bench::BenchApp* m_app = nullptr;
 };
 
 // Paints one frame of page per iteration: the page invalidated, then the
@@ -139,7 +94,7 @@ void PaintFrames(benchmark::State& state, TPDAUIEngine& engine, TPDAUIEngineElem
 void BM_MapPageFrame(benchmark::State& state) {
   StartedApp started(state, "zw-bench-map-page");
   if (state.error_occurred()) return;
-  BenchApp* app = started.app();
+  zw_bench::BenchApp* app = started.app();
   if (app->MainPage()->MapPage() == nullptr) {
     state.SkipWithError("no map page");
     return;
@@ -155,7 +110,7 @@ void BM_MenuPageFrame(benchmark::State& state) {
   if (state.error_occurred()) return;
   TPDAUIEngine* engine = started.engine();
   started.app()->ExecuteAppCommand(12, nullptr, -1, "");
-  if (!started.PumpUntil([engine] { return dynamic_cast<TPageMenu*>(engine->TopPage()) != nullptr; })) {
+  if (!zw_bench::PumpUntil([engine] { return dynamic_cast<TPageMenu*>(engine->TopPage()) != nullptr; })) {
     state.SkipWithError("no menu page");
     return;
   }

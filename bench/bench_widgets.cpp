@@ -19,9 +19,9 @@
 #include "IDC.h"
 #include "PDAUIEngine.h"
 #include "VisorPocket.h"
+#include "BenchApp.h"
 #include "WayfenAppWinCE.h"
 #include "elements/PDAUIEngineElementPage.h"
-#include "pages/dialogs/PageChooseLanguage.h"
 #include "pages/map/PageMain.h"
 #include "widgets/GadgetMapaSatelites.h"
 #include "widgets/UserControlGraficas_2011B.h"
@@ -30,17 +30,6 @@
 namespace {
 
 constexpr int kWidth = 480, kHeight = 800;
-
-class BenchApp : public TWayfenAppWinCE {
- public:
-  BenchApp() : TWayfenAppWinCE(nullptr, u"") {}
-
- protected:
-  void CreateUiEngine(bool compileSkins, bool inchVersion) override {
-    TWayfenAppWinCE::CreateUiEngine(compileSkins, inchVersion);
-    Engine()->modalLoop = 0;
-  }
-};
 
 // A page holding one widget built in code, laid out over the whole screen.
 class HostPage : public TPDAUIEngineElementPage {
@@ -63,34 +52,19 @@ class HostPage : public TPDAUIEngineElementPage {
 class Started {
  public:
   explicit Started(benchmark::State& state)
-      : m_data((std::filesystem::temp_directory_path() / "zw-bench-widgets").string()) {
-    std::filesystem::create_directories(m_data);
-    setenv("XDG_DATA_HOME", m_data.c_str(), 1);
+      : m_data(zw_bench::UseFreshDataFolder("zw-bench-widgets")) {
+    zw_bench::WriteSettingsOfALaterStart();
     zw_display::Reset();
     zw_display::UseBackend("headless");
-    m_app = std::make_unique<BenchApp>();
+    m_app = std::make_unique<zw_bench::BenchApp>();
     if (m_app->Init() == 0) {
       state.SkipWithError("start-up failed");
       return;
     }
     m_app->Run();
-    for (int i = 0; i < 5000 && m_app->Engine()->TopPage() != m_app->MainPage(); ++i) {
-      AnswerFirstStart();
-      zw_display::RunPending();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    if (!zw_bench::PumpUntil([this] { return m_app->Engine()->TopPage() == m_app->MainPage(); })) {
+      state.SkipWithError("no main page");
     }
-    if (m_app->Engine()->TopPage() != m_app->MainPage()) state.SkipWithError("no main page");
-  }
-  // A fresh data folder asks for the language first: the offered one is taken.
-  void AnswerFirstStart() {
-    auto* languages = dynamic_cast<TPageChooseLanguage*>(m_app->Engine()->TopPage());
-    if (languages == nullptr || languages->btnOk == nullptr || m_answered) return;
-    TRectIG r;
-    languages->btnOk->GetAbsoluteRect(r);
-    if (r.Width() <= 0) return;
-    zw_display::PointerDown(m_app->mainWindow, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    zw_display::PointerUp(m_app->mainWindow, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    m_answered = true;
   }
   ~Started() {
     m_app.reset();
@@ -111,8 +85,7 @@ class Started {
 
  private:
   std::string m_data;
-  std::unique_ptr<BenchApp> m_app;
-  bool m_answered = false;
+  std::unique_ptr<zw_bench::BenchApp> m_app;
 };
 
 void BM_FrameCopy(benchmark::State& state) {

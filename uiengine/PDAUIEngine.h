@@ -247,6 +247,8 @@ class TPDAUIEngine {
   uint32_t LastPointerTime() const { return m_pointer.lastTime; }
   // Frames painted since the engine was created.
   int FramesPainted() const { return m_paint.frames; }
+  // True while a frame is being painted.
+  bool Painting() const { return m_paint.running != 0; }
   // While repaints are held, an Invalidate is only remembered; whoever lets
   // them go asks TakeMissedPaint whether to repaint.
   void HoldPaint() {
@@ -336,7 +338,6 @@ class TPDAUIEngine {
   // first in its own destructor, before its window goes. Idempotent.
   void StopBackgroundWork();
   // The paint state as the window binding needs it.
-  bool Painting() const { return m_paint.running != 0; }
   bool PaintHeld() const { return m_paint.held != 0; }
   void NotePaintMissed() { m_paint.missed = 1; }
   // The page below a transition, painted into a screen-sized bitmap.

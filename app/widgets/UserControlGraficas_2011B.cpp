@@ -145,7 +145,7 @@ void TUserControlGraficas_2011B::UpdateTrack(bool& byField, double& time, double
     byField = true;
   }
   if (!Valid(m_track)) m_track = nullptr;
-  if ((engine != nullptr && engine->painting != 0) || m_trackFixed) return;
+  if ((engine != nullptr && engine->Painting()) || m_trackFixed) return;
   TElementoGPS* next = animation;
   if (next == nullptr) next = FieldObject(m_app, kCampoElementoGrafica);
   if (next == nullptr) next = FieldObject(m_app, kCampoTrackGrafica);

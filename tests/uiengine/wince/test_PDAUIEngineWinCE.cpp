@@ -231,14 +231,14 @@ TEST_F(WinCETest, WakeUpRunsATickAndRefreshIfAnimatingWakesOnlyWhileAnimating) {
 TEST_F(WinCETest, AWakeUpTooSoonAfterATickTicksOnceTheSpacingIsOver) {
   RecordingEngine& e = Open();
   zw_display::RunPending();
-  const uint32_t first = e.lastTick;
+  const uint32_t first = TTestPeer::LastTick(e);
   e.WakeUp();
   e.WakeUp();
   zw_display::RunPending();
-  EXPECT_EQ(e.lastTick, first) << "two ticks closer than 10 ms";
+  EXPECT_EQ(TTestPeer::LastTick(e), first) << "two ticks closer than 10 ms";
   zw_clock::Advance(11);
   zw_display::RunPending();
-  EXPECT_EQ(e.lastTick, first + 11);
+  EXPECT_EQ(TTestPeer::LastTick(e), first + 11);
   const int ticks = e.ticks;
   zw_clock::Advance(50);
   zw_display::RunPending();
