@@ -128,6 +128,14 @@ class TPDAUIEngineElement {
 
   // --- Non-virtual ------------------------------------------------------------
   void Invalidate();
+  // Each setter marks the element for repaint when the value changes, and
+  // only then; the layout is the caller's to run again.
+  void SetVisible(bool on);
+  void SetEnabled(bool on);
+  // The element's own text ("label").
+  void SetText(const DString& text);
+  void SetChecked(bool on);
+  void SetPressed(bool on);
   void StartTimer();
   void StopTimer();
   void SetAnimating(bool on);

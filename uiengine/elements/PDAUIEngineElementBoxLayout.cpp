@@ -344,7 +344,7 @@ void TPDAUIEngineElementBox::LayoutVerticalScroll() {
           bar->minimumWidth, f.H - MB(bar) - MT(bar) - border.GetBottomWidth() - border.GetTopWidth());
     bar->viewExtent = f.H - 2 * f.B - f.pB - f.pT;
     bar->step = 10;
-    bar->visible = true;
+    bar->SetVisible(true);
     bar->isFocusable = bar->dragState == 2 && ChildCount() < 2;
     if (!scrollBarOverlays) yy = StackVertically(f.CW() - bar->minimumWidth, nullptr, 0);
     bar->contentExtent = yy - f.pI - f.pT;
@@ -352,7 +352,7 @@ void TPDAUIEngineElementBox::LayoutVerticalScroll() {
     return;
   }
   if (bar != nullptr) {
-    bar->visible = false;
+    bar->SetVisible(false);
     bar->position = 0.0f;
     bar->StopMotion();
   }

@@ -291,7 +291,7 @@ void TPDAUIEngineElementTextBox::OnMouseDown(int px, int, int button, int, int) 
   if (onlyAllowAppend) cursor = value.Length();
   else if (Overwriting()) cursor = std::min(CharIndexAtX(px), LastFieldPosition());
   else cursor = CharIndexAtX(px);
-  pressed = 1;
+  SetPressed(true);
   if (!editing) return;
   selectionAnchor = -1;
   blinkOn = true;
@@ -316,7 +316,7 @@ void TPDAUIEngineElementTextBox::OnMouseMove(int px, int, int, bool& handled, in
 
 void TPDAUIEngineElementTextBox::OnMouseUp(int px, int py, int button, bool&) {
   if (!enabled || button != 0) return;
-  pressed = 0;
+  SetPressed(false);
   blinkOn = true;
   editing = true;
   if (page != nullptr) page->editingMark = 1;
