@@ -142,6 +142,11 @@ class TPDAUIEngineElementBox : public TPDAUIEngineElement {
   int StackVertically(int contentWidth, const TPDAUIEngineElement* grown, int extra);
   int ContentHeight(int availableWidth);
   int ContentWidth(int availableHeight);
+  // The steps of ContentHeight by kind: a column, a row, a flow, a table.
+  int64_t StackedHeight(int availableWidth);
+  int64_t RowHeight(int availableWidth);
+  int64_t FlowHeight(int availableWidth);
+  int64_t TableHeight(int availableWidth);
   void PaintChildren(IDC& dc, int ox, int oy);
   TPDAUIEngineElement* HitChildren(int px, int py, bool lastFirst, bool needVisibleFlag);
 

@@ -160,6 +160,17 @@ class TPDAUIEngineElementListBox : public TPDAUIEngineElement {
   int32_t imagePosition = 4;
 
  private:
+  // The steps of PaintItem. Those given the text rectangle take from it the
+  // room they use.
+  void PaintItemFrame(IDC& dc, const TRectIG& rect, int state) const;
+  void PaintItemCheckBox(IDC& dc, const ListBoxItem& item, TRectIG& text, bool rtl) const;
+  // Where the item's image goes; empty when it has no side to go to.
+  TRectIG PlaceItemImage(const ListBoxItem& item, TRectIG& text, bool rtl) const;
+  void PaintItemImage(IDC& dc, const TPointIG& origin, ListBoxItem& item, TRectIG& text, bool rtl) const;
+  void PaintItemArrow(IDC& dc, const ListBoxItem& item, TRectIG& text, bool rtl) const;
+  void PaintItemTexts(IDC& dc, const ListBoxItem& item, TRectIG& text, int index, int state, int description,
+                      bool rtl);
+
   // The walk over the items that places them: content rectangle (element
   // coordinates), columns, column width and the running sums.
   struct CellWalk {
