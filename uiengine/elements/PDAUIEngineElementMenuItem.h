@@ -71,4 +71,9 @@ class TPDAUIEngineElementMenuItem : public TPDAUIEngineElementBox {
   void OpenSubMenu(TPDAUIEngineElementMenu& menu, int py);
   // The state whose look the item takes.
   int LookState();
+  // The paint's steps; text is the rectangle inside border and padding.
+  void PaintLabel(IDC& dc, const TRectIG& text, int alignment, TColorIG colour);
+  void PaintOverflowMark(IDC& dc, const TRectIG& text, int ox, int oy, TColorIG colour) const;
+  void PaintCheckMark(IDC& dc, const TRectIG& outer, const TRectIG& text, int rtlShift) const;
+  void PaintImage(IDC& dc, const TRectIG& outer, int rtlShift);
 };

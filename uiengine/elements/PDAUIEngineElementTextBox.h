@@ -103,6 +103,27 @@ class TPDAUIEngineElementTextBox : public TPDAUIEngineElement {
   bool MoveKey(int key);
   void Paste();
   void StepNumber(int delta);
+  // Backspace and delete: the selection, or one character by the cursor.
+  void EraseKey(int key, bool& handled);
+  void EraseCharacter(int key, bool atEnd);
+  // Ctrl with X, C or V.
+  void ClipboardKey(int key, bool& handled, bool& noCharacters);
   void RequestKeyboard();
+  // The paint's steps. TextPlace is where the visible text lies: inside the
+  // padding, kept to the right or left, with the width scrolled out of view
+  // and the width of the rest.
+  struct TextPlace {
+    TRectIG inner;
+    bool right;
+    int hidden;
+    int textWidth;
+  };
+  void PaintBoxFrame(IDC& dc, const TRectIG& outer, int state);
+  // The value with every character but the one just typed as '*'.
+  DString MaskedValue();
+  // The x of the place before the character at index.
+  int XAt(const TextPlace& place, int index);
+  void PaintSelection(IDC& dc, const TextPlace& place);
+  void PaintCursor(IDC& dc, const TextPlace& place);
   void Finish(bool& handled);
 };
