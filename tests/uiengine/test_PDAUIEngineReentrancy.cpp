@@ -9,6 +9,7 @@
 #include "EngineClock.h"
 #include "EngineTesting.h"
 #include "VerificaDStrings.h"
+#include "TestPeer.h"
 
 namespace {
 
@@ -467,7 +468,7 @@ TEST_F(Reentrancy, PageDeletingItselfInTheLoadOfItsRebuildIsNotTouchedAgain) {
       if (event.name.Strcmp("load") == 0) delete middle;
     };
     engine->skinSettings.skinName = byPaint ? "paintSkin" : "closeSkin";
-    main->skinNameAtLoad = engine->skinSettings.skinName;
+    TTestPeer::SkinNameAtLoad(*main) = engine->skinSettings.skinName;
     if (byPaint) {
       engine->PaintNow();
     } else {

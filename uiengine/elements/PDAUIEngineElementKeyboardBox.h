@@ -31,11 +31,9 @@ class TPDAUIEngineElementKeyboardBox : public TPDAUIEngineElementBox {
   void RefreshView();
 
   bool showBackKey = true;
-  DString allowedChars{"*"};
   std::vector<DString> views;
   char view = '@';
   int currentView = 0;
-  bool showCapitalLettersAsDefault = true;
   // Children of the keyboard (the box owns them).
   TPDAUIEngineElementBox* keysBox = nullptr;
   TPDAUIEngineElementBox* bottomRow = nullptr;
@@ -46,8 +44,6 @@ class TPDAUIEngineElementKeyboardBox : public TPDAUIEngineElementBox {
   TPDAUIEngineElementButton* backKey = nullptr;
   TPDAUIEngineElementButton* leftKey = nullptr;
   TPDAUIEngineElementButton* rightKey = nullptr;
-  // Every key copies it; not a child.
-  TPDAUIEngineElementButton templateKey;
 
  private:
   void StyleTemplate();
@@ -66,4 +62,9 @@ class TPDAUIEngineElementKeyboardBox : public TPDAUIEngineElementBox {
   // The frame the skin gave the keyboard, which its keys draw instead.
   int32_t m_ownBorderKind = 0;
   int32_t m_ownBackgroundKind = 0;
+
+  DString allowedChars{"*"};
+  bool showCapitalLettersAsDefault = true;
+  // Every key copies it; not a child.
+  TPDAUIEngineElementButton templateKey;
 };

@@ -46,28 +46,13 @@ class TPDAUIEngineElementTextBox : public TPDAUIEngineElement {
   bool blinkOn = false;
   int32_t cursor = 0;
   int32_t selectionAnchor = -1;
-  int32_t firstVisible = 0;
   int32_t maxLength = 0;
   bool modified = false;
-  bool onlyAllowAppend = false;
   bool onlyAcceptKeyCharNumbers = false;
   bool overwrite = false;
-  bool overwriteSimple = false;
-  DString onCommandValueChanged;
   DString onCommandCursorChanged;
   bool useUpDownKeysToUpdateNumericValue = false;
   bool showVirtualKeyboard = true;
-  bool showVirtualKeyboardOnlyOnClick = true;
-  bool alwaysShowCursor = false;
-  int32_t composeLastKey = 0;
-  bool valueChangePending = false;
-  bool showAsteriscs = false;
-  int32_t clearCharIndex = -1;
-  bool insertAtEnd = false;
-  bool noCommandOnFocusLost = false;
-  DString excludedChars;
-  bool showError = false;
-  bool keyActivity = false;
   bool editing = false;
 
  private:
@@ -126,4 +111,20 @@ class TPDAUIEngineElementTextBox : public TPDAUIEngineElement {
   void PaintSelection(IDC& dc, const TextPlace& place);
   void PaintCursor(IDC& dc, const TextPlace& place);
   void Finish(bool& handled);
+
+  int32_t firstVisible = 0;
+  bool onlyAllowAppend = false;
+  bool overwriteSimple = false;
+  DString onCommandValueChanged;
+  bool showVirtualKeyboardOnlyOnClick = true;
+  bool alwaysShowCursor = false;
+  int32_t composeLastKey = 0;
+  bool valueChangePending = false;
+  bool showAsteriscs = false;
+  int32_t clearCharIndex = -1;
+  bool insertAtEnd = false;
+  bool noCommandOnFocusLost = false;
+  DString excludedChars;
+  bool showError = false;
+  bool keyActivity = false;
 };
