@@ -174,6 +174,17 @@ class TCFontPainter {
   TCFontPainter(IDC* dc, const TRectIG& rect, int orientation)
       : m_dc(dc), m_rect(rect), m_frame(LayoutFrame(rect, orientation)), m_orientation(orientation) {}
 
+  // The glyph over its shadow and outline, when the font asks for them.
+  void DecoratedGlyph(const TRange& range, const TGlyph& g, int penX, int penY,
+                      const TPDAUIEngineFontDescription& font, TColorIG colour) const {
+    if (font.shadowed) Glyph(range, g, penX + 1, penY + 1, colour.Negative(), kShadowThreshold);
+    if (font.bordered) {
+      const TColorIG edge = IsBrightText(colour) ? TColoresIG::F_Black : TColoresIG::F_White;
+      for (const auto& o : kBorderOffsets) Glyph(range, g, penX + o[0], penY + o[1], edge, 255);
+    }
+    Glyph(range, g, penX, penY, colour, 255);
+  }
+
   void Glyph(const TRange& range, const TGlyph& g, int penX, int penY, TColorIG colour, int threshold) const {
     for (int row = 0; row <= g.height; ++row) {
       for (int col = 0; col <= g.width + 1; ++col) {
@@ -231,6 +242,15 @@ class TCFontPainter {
   int m_orientation;
 };
 
+// The pen's x at the start of a line, by the horizontal flags.
+int LineStart(const std::vector<int>& lineWidths, const TRectIG& frame, int flags, int line) {
+  const int width = line < static_cast<int>(lineWidths.size()) ? lineWidths[line] : 0;
+  int x = frame.left + 1;
+  if (flags & kTextRight) x += frame.Width() - width;
+  else if (flags & kTextCenter) x += (frame.Width() - width) / 2;
+  return x;
+}
+
 int TPDAUIEngineFontRendererCFONT::DrawText(IDC* dc, const TPDAUIEngineFontDescription& font, TColorIG textColour,
                                             const TColorIG* background, const CDString& text, TRectIG* rect,
                                             int flags, int maximumLines) {
@@ -261,13 +281,7 @@ int TPDAUIEngineFontRendererCFONT::DrawText(IDC* dc, const TPDAUIEngineFontDescr
     dc->Rectangle(TRectIG(rect->left, rect->top, rect->right + 1, rect->bottom));
   }
   TCFontPainter painter(dc, *rect, orientation);
-  auto lineStart = [&](int line) {
-    const int width = line < static_cast<int>(layout.lineWidths.size()) ? layout.lineWidths[line] : 0;
-    int x = frame.left + 1;
-    if (flags & kTextRight) x += frame.Width() - width;
-    else if (flags & kTextCenter) x += (frame.Width() - width) / 2;
-    return x;
-  };
+  auto lineStart = [&](int line) { return LineStart(layout.lineWidths, frame, flags, line); };
   int line = 0, penX = lineStart(0), penY = top, previousAdvance = 0;
   for (const char16_t c : laid) {
     if (c == u'\r') continue;
@@ -293,12 +307,7 @@ int TPDAUIEngineFontRendererCFONT::DrawText(IDC* dc, const TPDAUIEngineFontDescr
       continue;
     }
     const int x = advance == 0 ? penX - (previousAdvance / 2 + 1) : penX;
-    if (font.shadowed) painter.Glyph(*range, *glyph, x + 1, penY + 1, textColour.Negative(), kShadowThreshold);
-    if (font.bordered) {
-      const TColorIG edge = IsBrightText(textColour) ? TColoresIG::F_Black : TColoresIG::F_White;
-      for (const auto& o : kBorderOffsets) painter.Glyph(*range, *glyph, x + o[0], penY + o[1], edge, 255);
-    }
-    painter.Glyph(*range, *glyph, x, penY, textColour, 255);
+    painter.DecoratedGlyph(*range, *glyph, x, penY, font, textColour);
     penX += advance;
     if (advance != 0) previousAdvance = advance;
   }
