@@ -6,9 +6,11 @@
 #include <cstdint>
 
 #include "elements/PDAUIEngineElementBox.h"
+#include "elements/PDAUIEngineElementKeyboardBox.h"
 #include "elements/PDAUIEngineElementListBox.h"
 #include "elements/PDAUIEngineElementPage.h"
 #include "elements/PDAUIEngineElementSliderLabel.h"
+#include "elements/PDAUIEngineElementTextBox.h"
 #include "elements/PDAUIEngineElementVScrollBar.h"
 
 class TTestPeer {
@@ -17,6 +19,19 @@ class TTestPeer {
   static int32_t& OverflowY(TPDAUIEngineElementBox& box) { return box.overflowY; }
   static float& BoxScale(TPDAUIEngineElementBox& box) { return box.boxScale; }
   static int32_t& TableSkipCells(TPDAUIEngineElementBox& box) { return box.tableSkipCells; }
+
+  using KeyboardBox = TPDAUIEngineElementKeyboardBox;
+  static TPDAUIEngineElementBox*& KeysBox(KeyboardBox& kb) { return kb.keysBox; }
+  static TPDAUIEngineElementBox*& BottomRow(KeyboardBox& kb) { return kb.bottomRow; }
+  static TPDAUIEngineElementButton*& ChangeViewKey(KeyboardBox& kb) { return kb.changeViewKey; }
+  static TPDAUIEngineElementButton*& DotKey(KeyboardBox& kb) { return kb.dotKey; }
+  static TPDAUIEngineElementButton*& SpaceKey(KeyboardBox& kb) { return kb.spaceKey; }
+  static TPDAUIEngineElementButton*& CapitalKey(KeyboardBox& kb) { return kb.capitalKey; }
+  static TPDAUIEngineElementButton*& BackKey(KeyboardBox& kb) { return kb.backKey; }
+  static TPDAUIEngineElementButton*& LeftKey(KeyboardBox& kb) { return kb.leftKey; }
+  static TPDAUIEngineElementButton*& RightKey(KeyboardBox& kb) { return kb.rightKey; }
+  static int& CurrentView(KeyboardBox& kb) { return kb.currentView; }
+  static bool& ShowBackKey(KeyboardBox& kb) { return kb.showBackKey; }
 
   static DString& OnSelectedIndexChangedCommand(TPDAUIEngineElementListBox& list) {
     return list.onSelectedIndexChangedCommand;
@@ -37,6 +52,14 @@ class TTestPeer {
   static DString& SkinNameAtLoad(TPDAUIEngineElementPage& page) { return page.skinNameAtLoad; }
 
   static uint32_t& PhaseStart(TPDAUIEngineElementSliderLabel& label) { return label.phaseStart; }
+
+  using TextBox = TPDAUIEngineElementTextBox;
+  static bool& BlinkOn(TextBox& box) { return box.blinkOn; }
+  static int32_t& SelectionAnchor(TextBox& box) { return box.selectionAnchor; }
+  static int32_t& MaxLength(TextBox& box) { return box.maxLength; }
+  static DString& OnCommandCursorChanged(TextBox& box) { return box.onCommandCursorChanged; }
+  static bool& UseUpDownKeysToUpdateNumericValue(TextBox& box) { return box.useUpDownKeysToUpdateNumericValue; }
+  static bool& ShowVirtualKeyboard(TextBox& box) { return box.showVirtualKeyboard; }
 
   static bool& ScrollingUp(TPDAUIEngineElementVScrollBar& bar) { return bar.scrollingUp; }
   static bool& ScrollingDown(TPDAUIEngineElementVScrollBar& bar) { return bar.scrollingDown; }

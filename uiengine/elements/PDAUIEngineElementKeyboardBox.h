@@ -30,22 +30,11 @@ class TPDAUIEngineElementKeyboardBox : public TPDAUIEngineElementBox {
   void SetAllowedChars(const DString& text);
   void RefreshView();
 
-  bool showBackKey = true;
   std::vector<DString> views;
   char view = '@';
-  int currentView = 0;
-  // Children of the keyboard (the box owns them).
-  TPDAUIEngineElementBox* keysBox = nullptr;
-  TPDAUIEngineElementBox* bottomRow = nullptr;
-  TPDAUIEngineElementButton* changeViewKey = nullptr;
-  TPDAUIEngineElementButton* dotKey = nullptr;
-  TPDAUIEngineElementButton* spaceKey = nullptr;
-  TPDAUIEngineElementButton* capitalKey = nullptr;
-  TPDAUIEngineElementButton* backKey = nullptr;
-  TPDAUIEngineElementButton* leftKey = nullptr;
-  TPDAUIEngineElementButton* rightKey = nullptr;
 
  private:
+  friend class TTestPeer;
   void StyleTemplate();
   TPDAUIEngineElementButton* AddFunctionKey(const char* text, const char* command, float minimumWidthAtScale1);
   void BuildBottomRow();
@@ -67,4 +56,17 @@ class TPDAUIEngineElementKeyboardBox : public TPDAUIEngineElementBox {
   bool showCapitalLettersAsDefault = true;
   // Every key copies it; not a child.
   TPDAUIEngineElementButton templateKey;
+
+  bool showBackKey = true;
+  int currentView = 0;
+  // Children of the keyboard (the box owns them).
+  TPDAUIEngineElementBox* keysBox = nullptr;
+  TPDAUIEngineElementBox* bottomRow = nullptr;
+  TPDAUIEngineElementButton* changeViewKey = nullptr;
+  TPDAUIEngineElementButton* dotKey = nullptr;
+  TPDAUIEngineElementButton* spaceKey = nullptr;
+  TPDAUIEngineElementButton* capitalKey = nullptr;
+  TPDAUIEngineElementButton* backKey = nullptr;
+  TPDAUIEngineElementButton* leftKey = nullptr;
+  TPDAUIEngineElementButton* rightKey = nullptr;
 };

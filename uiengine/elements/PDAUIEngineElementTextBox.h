@@ -43,19 +43,14 @@ class TPDAUIEngineElementTextBox : public TPDAUIEngineElement {
   void RaiseCursorChanged();
 
   DString value;
-  bool blinkOn = false;
   int32_t cursor = 0;
-  int32_t selectionAnchor = -1;
-  int32_t maxLength = 0;
   bool modified = false;
   bool onlyAcceptKeyCharNumbers = false;
   bool overwrite = false;
-  DString onCommandCursorChanged;
-  bool useUpDownKeysToUpdateNumericValue = false;
-  bool showVirtualKeyboard = true;
   bool editing = false;
 
  private:
+  friend class TTestPeer;
   bool Utf8() const;
   // The start of the character before / after the index.
   int PreviousStart(int index) const;
@@ -127,4 +122,11 @@ class TPDAUIEngineElementTextBox : public TPDAUIEngineElement {
   DString excludedChars;
   bool showError = false;
   bool keyActivity = false;
+
+  bool blinkOn = false;
+  int32_t selectionAnchor = -1;
+  int32_t maxLength = 0;
+  DString onCommandCursorChanged;
+  bool useUpDownKeysToUpdateNumericValue = false;
+  bool showVirtualKeyboard = true;
 };

@@ -90,6 +90,53 @@ int PastPen(int penX, int advance, const TRectIG& frame) {
   return static_cast<int>(std::min<int64_t>(int64_t(penX) + advance, int64_t(frame.right) + 1));
 }
 
+// The running state of a layout: the line being filled, its last break
+// opportunity and the characters it took last (for the ellipsis).
+struct TLineRun {
+  int lineWidth = 0;
+  int widest = 0;
+  int lineIndex = 0;
+  int breakWidth = 0;
+  long breakAt = -1;
+  bool broke = false;
+  std::vector<TGiven> recent;
+
+  void EndLine(std::vector<int>& widths, int width) {
+    widths.push_back(width);
+    widest = std::max(widest, width);
+    ++lineIndex;
+    lineWidth = 0;
+    breakAt = -1;
+    broke = true;
+    recent.clear();
+  }
+  void Add(size_t index, char16_t c, int advance) {
+    if (IsBreakCharacter(c)) {
+      breakAt = static_cast<long>(index);
+      breakWidth = lineWidth;
+    }
+    lineWidth += advance;
+    recent.push_back({index, advance});
+    if (recent.size() > kGiveBack) recent.erase(recent.begin());
+  }
+};
+
+// The widest line (the last without a maximum width), widened by the
+// missing glyphs up to the cap but never narrowed to it.
+int LaidWidth(int w, int widest, int lastLine, int64_t missing, int64_t missingCap) {
+  const int64_t base = w >= 1 ? widest : lastLine;
+  return static_cast<int>(std::max(base, std::min(base + missing, missingCap)));
+}
+
+// Ends the line in dots where it runs past w; the line's new width.
+int Ellipsize(TPDAUIEngineFontRendererCFONT& renderer, std::u16string& text, const std::vector<TGiven>& recent,
+              size_t at, int lineWidth, const TPDAUIEngineFontDescription& font, int w, bool rtl) {
+  TPointIG dots;
+  renderer.GetTextExtent(dots, font, DString("..."), 999, 0);
+  const int x = PutDots(text, recent, at, lineWidth, dots.x + font.paddingEllipsis, w, rtl);
+  return rtl ? x + dots.x : w;
+}
+
 }  // namespace
 
 TPDAUIEngineFontRendererCFONT::TLayoutResult TPDAUIEngineFontRendererCFONT::Layout(
@@ -99,72 +146,48 @@ TPDAUIEngineFontRendererCFONT::TLayoutResult TPDAUIEngineFontRendererCFONT::Layo
   if (rtl && !text.empty()) PrepareTextDirection(&text[0], static_cast<int>(text.size()), true);
   const bool wordBreak = (flags & kTextWordBreak) != 0;
   const int length = static_cast<int>(text.size());
-  int lineWidth = 0, widest = 0, lineIndex = 0, breakWidth = 0;
   // What missing glyphs add never takes the measure past the cap, so it is
   // kept no larger than the cap.
   const int64_t missingCap = w >= 1 ? w : kMissingWidthLimit;
   int64_t missing = 0;
-  long breakAt = -1;
-  bool broke = false, ended = false;
-  std::vector<TGiven> recent;
-  auto endLine = [&](int width) {
-    result.lineWidths.push_back(width);
-    widest = std::max(widest, width);
-    ++lineIndex;
-    lineWidth = 0;
-    breakAt = -1;
-    broke = true;
-    recent.clear();
-  };
+  bool ended = false;
+  TLineRun run;
   for (size_t i = 0; i < text.size() && !ended; ++i) {
     const char16_t c = text[i];
     if (c == u'\r') continue;
     if (c == u'\n') {
       if (!wordBreak) continue;
       if (static_cast<int>(i) < length - 2) ++result.lines;
-      endLine(lineWidth);
+      run.EndLine(result.lineWidths, run.lineWidth);
       continue;
     }
     const TGlyph* glyph = FindGlyph(height, c, font.bold, nullptr);
     const int advance = glyph != nullptr ? glyph->Advance() : 0;
     if (glyph == nullptr) missing = std::min(missing + std::max(0, font.size / 2), missingCap);
-    if (w >= 1 && lineWidth + advance > w) {
-      if (wordBreak && breakAt >= 0 && (m == -1 || lineIndex + 1 != m)) {
-        i = static_cast<size_t>(breakAt);
+    if (w >= 1 && run.lineWidth + advance > w) {
+      if (wordBreak && run.breakAt >= 0 && (m == -1 || run.lineIndex + 1 != m)) {
+        i = static_cast<size_t>(run.breakAt);
         text[i] = u'\n';
         ++result.lines;
-        endLine(breakWidth);
+        run.EndLine(result.lineWidths, run.breakWidth);
         continue;
       }
-      const bool lastLine = lineIndex + 1 == m && wordBreak;
-      const bool longWord = breakAt < 0 && wordBreak && lineWidth + 5 > length;
+      const bool lastLine = run.lineIndex + 1 == m && wordBreak;
+      const bool longWord = run.breakAt < 0 && wordBreak && run.lineWidth + 5 > length;
       if ((flags & kTextWordEllipsis) && (m == -1 || lastLine || longWord)) {
-        TPointIG dots;
-        GetTextExtent(dots, font, DString("..."), 999, 0);
-        const int x = PutDots(text, recent, i, lineWidth, dots.x + font.paddingEllipsis, w, rtl);
-        lineWidth = rtl ? x + dots.x : w;
-        widest = std::max(widest, lineWidth);
+        run.lineWidth = Ellipsize(*this, text, run.recent, i, run.lineWidth, font, w, rtl);
+        run.widest = std::max(run.widest, run.lineWidth);
         ended = true;
         break;
       }
     }
-    if (IsBreakCharacter(c)) {
-      breakAt = static_cast<long>(i);
-      breakWidth = lineWidth;
-    }
-    lineWidth += advance;
-    recent.push_back({i, advance});
-    if (recent.size() > kGiveBack) recent.erase(recent.begin());
+    run.Add(i, c, advance);
   }
-  result.lineWidths.push_back(lineWidth);
-  widest = std::max(widest, lineWidth);
-  // The widest line (the last without a maximum width), widened by the
-  // missing glyphs up to the cap but never narrowed to it.
-  const int64_t base = w >= 1 ? widest : lineWidth;
-  result.width = static_cast<int>(std::max(base, std::min(base + missing, missingCap)));
-  if (ended) result.width = lineWidth;
+  result.lineWidths.push_back(run.lineWidth);
+  run.widest = std::max(run.widest, run.lineWidth);
+  result.width = ended ? run.lineWidth : LaidWidth(w, run.widest, run.lineWidth, missing, missingCap);
   result.height = result.lines * height->pixelHeight;
-  if (rtl) ReverseLinesOrWhole(text, broke);
+  if (rtl) ReverseLinesOrWhole(text, run.broke);
   return result;
 }
 
