@@ -71,7 +71,7 @@ void TWayfenApp::RefreshCommandMenu(TPDAUIEngineElementMenu* menu, uint8_t& chan
 int TWayfenAppMenus::Build(TPDAUIEngineElementMenu& menu, TPDAUIEngineElementMenuItem* templateEntry,
                            const TVectorComandas& list, int depth, const TCommandMenuCaller& caller,
                            bool insertAtFront, bool noIcons) {
-  menu.label = list.nombre;
+  menu.SetText(list.nombre);
   for (int i = list.BaseIndex(); i < list.BaseIndex() + list.Count(); ++i) {
     if (!list.IsValid(i)) continue;
     TItemComanda& command = *list.At(i);
@@ -80,7 +80,7 @@ int TWayfenAppMenus::Build(TPDAUIEngineElementMenu& menu, TPDAUIEngineElementMen
       continue;
     }
     TPDAUIEngineElementMenuItem* entry = NewEntry(menu, templateEntry);
-    entry->label = EntryText(command.Nombre());
+    entry->SetText(EntryText(command.Nombre()));
     entry->eventName = caller.eventName;
     entry->onCommand = caller.eventName;
     entry->command = &command;
@@ -107,13 +107,13 @@ int TWayfenAppMenus::TidySeparators(TPDAUIEngineElementMenu& menu) {
     Element* child = menu.ChildAt(i);
     if (!child->visible) continue;
     if (IsSeparator(child) && IsSeparator(previous)) {
-      child->visible = false;
+      child->SetVisible(false);
       continue;
     }
     ++count;
     previous = child;
   }
-  if (IsSeparator(previous)) previous->visible = false;
+  if (IsSeparator(previous)) previous->SetVisible(false);
   return count;
 }
 
@@ -214,9 +214,9 @@ bool TWayfenAppMenus::ApplyState(TPDAUIEngineElementMenuItem& entry, const TItem
     view->EstadoComanda(record, kind, checked, visible, enabled);
   }
   const bool wasVisible = entry.visible;
-  entry.checked = checked ? 1 : 0;
-  entry.visible = visible;
-  entry.enabled = enabled;
+  entry.SetChecked(checked);
+  entry.SetVisible(visible);
+  entry.SetEnabled(enabled);
   return wasVisible != visible;
 }
 
@@ -224,7 +224,7 @@ bool TWayfenAppMenus::AddSubList(TPDAUIEngineElementMenu& menu, TPDAUIEngineElem
                                  const TItemComanda& command, int depth, const TCommandMenuCaller& caller,
                                  bool insertAtFront) {
   auto* subMenu = new TPDAUIEngineElementMenu();
-  subMenu->visible = false;
+  subMenu->SetVisible(false);
   if (entry.label.Strcmp("Debug") == 0) {
     SetDebugLook(*subMenu);
   } else {

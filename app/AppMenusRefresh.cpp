@@ -32,7 +32,7 @@ void TWayfenAppMenus::RefreshEntry(TPDAUIEngineElementMenuItem& entry, uint8_t& 
   }
   const TItemComanda& command = *entry.command;
   if (ApplyState(entry, command)) changed = 1;
-  if (command.invierteCheck != 0) entry.checked = entry.checked != 0 ? 0 : 1;
+  if (command.invierteCheck != 0) entry.SetChecked(entry.checked == 0);
   if (command.idComanda == kCommandRecentFiles) {
     if (subMenu != nullptr) FillRecentFiles(*subMenu);
     return;
@@ -56,11 +56,11 @@ void TWayfenAppMenus::FillRecentFiles(TPDAUIEngineElementMenu& subMenu) {
     DString text("&");
     text << (i + 1) << " " << TStringNomFitx(file).nom_fitx_ext();
     auto* entry = new TPDAUIEngineElementMenuItem();
-    entry->label = EntryText(text);
+    entry->SetText(EntryText(text));
     entry->eventName = "openRecentFile";
     entry->eventName << i;
     entry->onCommand = entry->eventName;
-    entry->checked = 0;
+    entry->SetChecked(false);
     entry->showcheck = false;
     entry->showImage = false;
     CopyLook(subMenu, *entry, kLookForegrounds | kLookBorders | kLookBackgrounds | kLookFont);

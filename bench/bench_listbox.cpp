@@ -71,7 +71,7 @@ void BM_ScrollBarFrame(benchmark::State& state) {
   page.OnLoad(&engine, &page, nullptr, nullptr, nullptr);
   auto* bar = new TPDAUIEngineElementVScrollBar;
   bar->scrollMode = static_cast<int32_t>(state.range(0));
-  bar->iscrollShadowMode = 1;
+  bar->SetAttribute("iscrollShadowMode", "black");
   page.AddChild(bar);
   TDibIG face;
   face.Crea(24, -24, 32);

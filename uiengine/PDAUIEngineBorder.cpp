@@ -113,65 +113,73 @@ void TPDAUIEngineBorder::Paint(IDC& dc, const TRectIG& rect) const {
 }
 
 void TPDAUIEngineBorder::PaintLines(IDC& dc, const TRectIG& rect) const {
-  const int l = rect.left;
-  const int t = rect.top;
-  const int r = rect.right;
-  const int b = rect.bottom;
   const int w = std::min(width, kMaxPaintedWidth);
   const bool penPerRound = kind == kOutset || kind == kGroove || kind == kBottomOutset;
   if (!penPerRound) Pen(dc, color, kind == kRound ? 2 : 1);
   for (int i = 0; i < w; ++i) {
-    switch (kind) {
-      case kSolid: dc.Rectangle_Vacio(TRectIG(l + i, t + i, r - i - 1, b - i - 1)); break;
-      case kRound: dc.Rectangle_Arrodonit_Vacio(TRectIG(l + i, t + i, r - i, b - i), radius - i); break;
-      case kOutset:
-        Pen(dc, color, 1);
-        dc.Line(l + i, b - i - 1, l + i, t + i);
-        dc.Line(l + i, t + i, r - i - 1, t + i);
-        Pen(dc, color2, 1);
-        dc.Line(r - i - 1, t + i, r - i - 1, b - i - 1);
-        dc.Line(r - i - 1, b - i - 1, l + i, b - i - 1);
-        break;
-      case kGroove:
-        Pen(dc, i < w / 2 ? color : color2, 1);
-        dc.Rectangle_Vacio(TRectIG(l + i, t + i, r - i - 1, b - i - 1));
-        break;
-      case kTop: dc.Line(l, t + i, r, t + i); break;
-      case kLeft: dc.Line(l + i, t, l + i, b); break;
-      case kRight: dc.Line(r - i, t, r - i, b); break;
-      case kBottom: dc.Line(l, b - i, r, b - i); break;
-      case kBottomOutset:
-        Pen(dc, color, 1);
-        dc.Line(l, b - i - 1, r, b - i - 1);
-        Pen(dc, color2, 1);
-        dc.Line(l, b - i - 2, r, b - i - 2);
-        break;
-      case kLeftRightBottom:
-        dc.Line(l + i, t, l + i, b);
-        dc.Line(r - i, t, r - i, b);
-        dc.Line(l, b - i, r, b - i);
-        break;
-      case kLeftRightTop:
-        dc.Line(l + i, t, l + i, b);
-        dc.Line(r - i, t, r - i, b);
-        dc.Line(l, t, r, t);
-        break;
-      case kRightBottom:
-        dc.Line(r - i, t, r - i, b);
-        dc.Line(l, b - i, r - 1, b - i);
-        break;
-      case kLeftBottom:
-        dc.Line(l, t, l, b);
-        dc.Line(l, b - i, r - 1, b - i);
-        break;
-      case kLeftTop:
-        // Below the top edge, like every other kind (drawing above it would
-        // paint outside the element).
-        dc.Line(l, t, l, b);
-        dc.Line(l, t + i, r - 1, t + i);
-        break;
-      default: return;
-    }
+    if (!PaintOutlineRound(dc, rect, i, w) && !PaintEdgesRound(dc, rect, i)) return;
+  }
+}
+
+bool TPDAUIEngineBorder::PaintOutlineRound(IDC& dc, const TRectIG& rect, int i, int w) const {
+  const int l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;
+  switch (kind) {
+    case kSolid: dc.Rectangle_Vacio(TRectIG(l + i, t + i, r - i - 1, b - i - 1)); return true;
+    case kRound: dc.Rectangle_Arrodonit_Vacio(TRectIG(l + i, t + i, r - i, b - i), radius - i); return true;
+    case kOutset:
+      Pen(dc, color, 1);
+      dc.Line(l + i, b - i - 1, l + i, t + i);
+      dc.Line(l + i, t + i, r - i - 1, t + i);
+      Pen(dc, color2, 1);
+      dc.Line(r - i - 1, t + i, r - i - 1, b - i - 1);
+      dc.Line(r - i - 1, b - i - 1, l + i, b - i - 1);
+      return true;
+    case kGroove:
+      Pen(dc, i < w / 2 ? color : color2, 1);
+      dc.Rectangle_Vacio(TRectIG(l + i, t + i, r - i - 1, b - i - 1));
+      return true;
+    case kBottomOutset:
+      Pen(dc, color, 1);
+      dc.Line(l, b - i - 1, r, b - i - 1);
+      Pen(dc, color2, 1);
+      dc.Line(l, b - i - 2, r, b - i - 2);
+      return true;
+    default: return false;
+  }
+}
+
+bool TPDAUIEngineBorder::PaintEdgesRound(IDC& dc, const TRectIG& rect, int i) const {
+  const int l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;
+  switch (kind) {
+    case kTop: dc.Line(l, t + i, r, t + i); return true;
+    case kLeft: dc.Line(l + i, t, l + i, b); return true;
+    case kRight: dc.Line(r - i, t, r - i, b); return true;
+    case kBottom: dc.Line(l, b - i, r, b - i); return true;
+    case kLeftRightBottom:
+      dc.Line(l + i, t, l + i, b);
+      dc.Line(r - i, t, r - i, b);
+      dc.Line(l, b - i, r, b - i);
+      return true;
+    case kLeftRightTop:
+      dc.Line(l + i, t, l + i, b);
+      dc.Line(r - i, t, r - i, b);
+      dc.Line(l, t, r, t);
+      return true;
+    case kRightBottom:
+      dc.Line(r - i, t, r - i, b);
+      dc.Line(l, b - i, r - 1, b - i);
+      return true;
+    case kLeftBottom:
+      dc.Line(l, t, l, b);
+      dc.Line(l, b - i, r - 1, b - i);
+      return true;
+    case kLeftTop:
+      // Below the top edge, like every other kind (drawing above it would
+      // paint outside the element).
+      dc.Line(l, t, l, b);
+      dc.Line(l, t + i, r - 1, t + i);
+      return true;
+    default: return false;
   }
 }
 

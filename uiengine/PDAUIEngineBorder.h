@@ -47,4 +47,8 @@ class TPDAUIEngineBorder {
   // 0 none, 1 the width, 2 twice the width, by kind and side.
   int SideFactor(int side) const;
   void PaintLines(IDC& dc, const TRectIG& rect) const;
+  // Round i (counted inwards) of an outlining kind, or of a kind that
+  // draws single edges; false when the kind is not one of them.
+  bool PaintOutlineRound(IDC& dc, const TRectIG& rect, int i, int w) const;
+  bool PaintEdgesRound(IDC& dc, const TRectIG& rect, int i) const;
 };

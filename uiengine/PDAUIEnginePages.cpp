@@ -323,7 +323,7 @@ void TPDAUIEngine::RunClosingTransition(TPDAUIEngineElementPage* page) {
   const bool wasVisible = page->visible;
   const bool noDim = page->avoidPreviousPageBackgroundEffect;
   page->closing = 0;
-  page->visible = true;
+  page->SetVisible(true);
   if (!slide) page->avoidPreviousPageBackgroundEffect = true;
   page->transitionPicture = &closingScreen;
   page->transitionSource = TRectIG(0, 0, closingScreen.Width(), closingScreen.AbsHeight());
@@ -347,7 +347,7 @@ void TPDAUIEngine::RunClosingTransition(TPDAUIEngineElementPage* page) {
   watch.ReleasePictures(page, below);
   if (!watch.PageAlive()) return;
   page->closing = wasClosing;
-  page->visible = wasVisible;
+  page->SetVisible(wasVisible);
   page->avoidPreviousPageBackgroundEffect = noDim;
 }
 

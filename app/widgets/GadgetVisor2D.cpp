@@ -170,7 +170,7 @@ void TGadgetVisor2D::OnMouseDoubleClick(int px, int py, int, uint32_t) {
 }
 
 void TGadgetVisor2D::OnContextMenu(int px, int py, bool& handled) {
-  pressed = 1;
+  SetPressed(true);
   const int sx = px + screenRect.left;
   const int sy = py + screenRect.top;
   const DString command(onContextMenuCommand);

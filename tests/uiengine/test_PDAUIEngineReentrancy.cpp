@@ -10,6 +10,7 @@
 #include "EngineTesting.h"
 #include "TestPeer.h"
 #include "VerificaDStrings.h"
+#include "TestPeer.h"
 
 namespace {
 
@@ -468,7 +469,7 @@ TEST_F(Reentrancy, PageDeletingItselfInTheLoadOfItsRebuildIsNotTouchedAgain) {
       if (event.name.Strcmp("load") == 0) delete middle;
     };
     engine->skinSettings.skinName = byPaint ? "paintSkin" : "closeSkin";
-    main->skinNameAtLoad = engine->skinSettings.skinName;
+    TTestPeer::SkinNameAtLoad(*main) = engine->skinSettings.skinName;
     if (byPaint) {
       engine->PaintNow();
     } else {

@@ -213,6 +213,36 @@ void TPDAUIEngineElement::Invalidate() {
   if (engine != nullptr) engine->InvalidateElement(this);
 }
 
+void TPDAUIEngineElement::SetVisible(bool on) {
+  if (visible == on) return;
+  visible = on;
+  Invalidate();
+}
+
+void TPDAUIEngineElement::SetEnabled(bool on) {
+  if (enabled == on) return;
+  enabled = on;
+  Invalidate();
+}
+
+void TPDAUIEngineElement::SetText(const DString& text) {
+  if (SameText(label, text)) return;
+  label = text;
+  Invalidate();
+}
+
+void TPDAUIEngineElement::SetChecked(bool on) {
+  if ((checked != 0) == on) return;
+  checked = on ? 1 : 0;
+  Invalidate();
+}
+
+void TPDAUIEngineElement::SetPressed(bool on) {
+  if ((pressed != 0) == on) return;
+  pressed = on ? 1 : 0;
+  Invalidate();
+}
+
 void TPDAUIEngineElement::StartTimer() {
   if (!timerRunning && engine != nullptr) engine->AddRefreshElement(this, timerInterval);
 }

@@ -130,6 +130,14 @@ class TPDAUIEngineElement {
 
   // --- Non-virtual ------------------------------------------------------------
   void Invalidate();
+  // Each setter marks the element for repaint when the value changes, and
+  // only then; the layout is the caller's to run again.
+  void SetVisible(bool on);
+  void SetEnabled(bool on);
+  // The element's own text ("label").
+  void SetText(const DString& text);
+  void SetChecked(bool on);
+  void SetPressed(bool on);
   void StartTimer();
   void StopTimer();
   void SetAnimating(bool on);
@@ -165,11 +173,9 @@ class TPDAUIEngineElement {
   TPDAUIEngine* engine = nullptr;
   TPDAUIEngineElementPage* page = nullptr;
   TPDAUIEngineElement* parent = nullptr;
-  TPDAUIEngineElement* focusPartner = nullptr;
   DString tagName;
   DString id;
   DString lookupId;
-  DString debugName;
   int32_t numericId = 0;
   int32_t x = 0;
   int32_t y = 0;
@@ -236,7 +242,6 @@ class TPDAUIEngineElement {
     int32_t availableHeight = -1;
     int32_t result = -1;
   };
-  VectorS<cacheData> sizeCache{2, 2};
   // Text alignments: horizontal 0 left, 1 centre, 2 right, 4 by reading
   // direction; vertical likewise.
   int32_t textAlign = 0;
@@ -279,4 +284,9 @@ class TPDAUIEngineElement {
   // The first of the links that name this element; not owned.
   TPDAUIEngineElementLink* m_links = nullptr;
   bool m_defaultFontScaled = false;
+
+  TPDAUIEngineElement* focusPartner = nullptr;
+  DString debugName;
+  VectorS<cacheData> sizeCache{2, 2};
+
 };

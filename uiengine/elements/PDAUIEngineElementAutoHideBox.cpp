@@ -8,6 +8,5 @@ TPDAUIEngineElementAutoHideBox::TPDAUIEngineElementAutoHideBox() {
 
 void TPDAUIEngineElementAutoHideBox::OnTimer(uint32_t, uint32_t) {
   StopTimer();
-  visible = false;
-  Invalidate();
+  SetVisible(false);
 }

@@ -214,7 +214,7 @@ void TPDAUIEngineElementBox::OnMouseWheel(int px, int py, int delta) {
 
 void TPDAUIEngineElementBox::OnKeyDown(int key, bool& handled, bool& noCharacters) {
   if (!onCommand.IsEmpty() && (key == 13 || key == 32)) {
-    pressed = 1;
+    SetPressed(true);
     handled = true;
     Invalidate();
   } else if (parent != nullptr) {
@@ -224,7 +224,7 @@ void TPDAUIEngineElementBox::OnKeyDown(int key, bool& handled, bool& noCharacter
 
 void TPDAUIEngineElementBox::OnKeyUp(int key, bool& handled, uint32_t heldMs) {
   if (!onCommand.IsEmpty() && (key == 13 || key == 32)) {
-    pressed = 0;
+    SetPressed(false);
     handled = true;
     Invalidate();
     RaiseCommand(onCommand, 0, 0, true);

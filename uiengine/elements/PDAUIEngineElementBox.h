@@ -97,21 +97,9 @@ class TPDAUIEngineElementBox : public TPDAUIEngineElement {
   int32_t layoutColumns = 4;
   int32_t layoutRows = 4;
   int32_t cardIndex = 0;
-  int32_t tableSkipCells = 0;
-  bool resizeCellOnOverflowY = false;
   VectorP<TPDAUIEngineElement> children{10, 10, true};
   // Owned; exists only in a loaded VerticalScroll box and is not a child.
   TPDAUIEngineElementVScrollBar* scrollBar = nullptr;
-  bool scrollBarOverlays = false;
-  // Replaces the UI scale while the box loads, lays out and paints; 0 none.
-  float boxScale = 0.0f;
-  bool drawInInvertOrder = false;
-  // Set by derived elements that draw their own frame.
-  bool noOwnBackground = false;
-  int32_t overflowY = kFlexNone;
-  int32_t overflowX = kFlexNone;
-  int32_t underflowY = kFlexNone;
-  int32_t underflowX = kFlexNone;
 
   // Puts the box scale in place of the UI scale for its lifetime.
   class ScaleScope {
@@ -142,11 +130,30 @@ class TPDAUIEngineElementBox : public TPDAUIEngineElement {
   int StackVertically(int contentWidth, const TPDAUIEngineElement* grown, int extra);
   int ContentHeight(int availableWidth);
   int ContentWidth(int availableHeight);
+  // The steps of ContentHeight by kind: a column, a row, a flow, a table.
+  int64_t StackedHeight(int availableWidth);
+  int64_t RowHeight(int availableWidth);
+  int64_t FlowHeight(int availableWidth);
+  int64_t TableHeight(int availableWidth);
   void PaintChildren(IDC& dc, int ox, int oy);
   TPDAUIEngineElement* HitChildren(int px, int py, bool lastFirst, bool needVisibleFlag);
 
  private:
+  friend class TTestPeer;
   // Deletes a child that has left the box, or leaves it to the page while
   // a delivery into the page runs (the child's own code may be on the stack).
   void DisposeOf(TPDAUIEngineElement* child);
+
+  int32_t tableSkipCells = 0;
+  bool resizeCellOnOverflowY = false;
+  bool scrollBarOverlays = false;
+  // Replaces the UI scale while the box loads, lays out and paints; 0 none.
+  float boxScale = 0.0f;
+  bool drawInInvertOrder = false;
+  // Set by derived elements that draw their own frame.
+  bool noOwnBackground = false;
+  int32_t overflowY = kFlexNone;
+  int32_t overflowX = kFlexNone;
+  int32_t underflowY = kFlexNone;
+  int32_t underflowX = kFlexNone;
 };

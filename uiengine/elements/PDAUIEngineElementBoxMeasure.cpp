@@ -12,10 +12,10 @@ namespace {
 
 using Element = TPDAUIEngineElement;
 
-int ML(Element* c) { return c->style.margin.GetLeft(); }
-int MT(Element* c) { return c->style.margin.GetTop(); }
-int MR(Element* c) { return c->style.margin.GetRight(); }
-int MB(Element* c) { return c->style.margin.GetBottom(); }
+int MarginLeft(Element* c) { return c->style.margin.GetLeft(); }
+int MarginTop(Element* c) { return c->style.margin.GetTop(); }
+int MarginRight(Element* c) { return c->style.margin.GetRight(); }
+int MarginBottom(Element* c) { return c->style.margin.GetBottom(); }
 
 bool IsVerticalKind(int kind) {
   return kind == TPDAUIEngineElementBox::kVertical || kind == TPDAUIEngineElementBox::kVerticalInverted ||
@@ -50,91 +50,124 @@ int TPDAUIEngineElementBox::GetPreferredWidth(int availableHeight) {
 }
 
 int TPDAUIEngineElementBox::ContentHeight(int aw) {
-  TPDAUIEnginePadding& p = style.padding;
-  const int B = BorderWidth(), pL = p.GetLeft(), pR = p.GetRight(), pI = p.GetInner();
   const int n = ChildCount();
   int64_t c = 0;
   if (IsVerticalKind(layoutKind)) {
-    for (int i = 0; i < n; ++i) {
-      Element* e = ChildAt(i);
-      if (e->visible) c += int64_t{MT(e)} + e->GetPreferredHeight(aw - pL - pR - ML(e) - MR(e)) + MB(e) + pI;
-    }
+    c = StackedHeight(aw);
   } else if (IsHorizontalKind(layoutKind)) {
-    int64_t free = int64_t{aw} - 2 * B - pR - pL;
-    VectorS<int> widths(10, 10);
-    for (int i = 0; i < n; ++i) {
-      Element* e = ChildAt(i);
-      const int w = !e->visible ? 0 : e->minimumWidth > 0 ? e->minimumWidth : e->GetPreferredWidth(99999);
-      widths.Insert(w);
-      free -= w;
-    }
-    for (int i = 0; i < n; ++i) {
-      Element* e = ChildAt(i);
-      if (!e->visible) continue;
-      c = std::max(c, int64_t{MT(e)} + e->GetPreferredHeight(BoundLayoutLength(free + *widths.At(i))) + MB(e));
-    }
+    c = RowHeight(aw);
   } else if (layoutKind == kFlow) {
-    int64_t xx = pL, row = 0;
-    bool rowEmpty = true;
-    for (int i = 0; i < n; ++i) {
-      Element* e = ChildAt(i);
-      if (!e->visible) continue;
-      const int w = e->GetPreferredWidth(height - 2 * B - MT(e) - MB(e) - p.GetTop() - p.GetBottom());
-      const int h = e->GetPreferredHeight(aw - 2 * B - ML(e) - MR(e) - pL - pR);
-      if (!rowEmpty && xx + ML(e) + MR(e) + w >= int64_t{aw} - pR) {
-        c += row + pI;
-        row = 0;
-        xx = pL;
-      }
-      rowEmpty = false;
-      row = std::max(row, int64_t{MT(e)} + h + MB(e));
-      xx += int64_t{ML(e)} + w + MR(e) + pI;
-    }
-    c += row;
+    c = FlowHeight(aw);
   } else if (layoutKind == kTable && resizeCellOnOverflowY) {
-    const int columns = std::max(layoutColumns, 1);
-    const int cw = (aw - 2 * B - (columns - 1) * pI - pR - pL) / columns;
-    int64_t column = std::max(tableSkipCells, 0) % columns;
-    int row = 0;
-    bool finished = false;
-    for (int i = 0; i < n; ++i) {
-      Element* e = ChildAt(i);
-      if (!e->visible) continue;
-      row = std::max(row, e->GetPreferredHeight(BoundLayoutLength(int64_t{cw} * e->colspan - ML(e) - MR(e))));
-      column += e->colspan;
-      finished = column >= columns;
-      if (finished) {
-        c += int64_t{e->rowspan} * (row + pI);
-        row = 0;
-        column = 0;
-      }
-    }
-    c = finished ? c - pI : c + row;
+    c = TableHeight(aw);
   } else if ((layoutKind == kCardVertical || layoutKind == kCardHorizontal) && n > 0) {
     Element* e = ChildAt(std::clamp(cardIndex, 0, n - 1));
-    if (layoutKind == kCardVertical) c = int64_t{MT(e)} + e->GetPreferredHeight(width) + MB(e);
-    else if (e->visible) c = int64_t{MT(e)} + e->GetPreferredHeight(aw) + MB(e);
+    if (layoutKind == kCardVertical) c = int64_t{MarginTop(e)} + e->GetPreferredHeight(width) + MarginBottom(e);
+    else if (e->visible) c = int64_t{MarginTop(e)} + e->GetPreferredHeight(aw) + MarginBottom(e);
   }
   return BoundLayoutLength(c);
 }
 
+int64_t TPDAUIEngineElementBox::StackedHeight(int aw) {
+  TPDAUIEnginePadding& p = style.padding;
+  const int padLeft = p.GetLeft(), padRight = p.GetRight(), spacing = p.GetInner();
+  int64_t c = 0;
+  for (int i = 0; i < ChildCount(); ++i) {
+    Element* e = ChildAt(i);
+    if (!e->visible) continue;
+    c += int64_t{MarginTop(e)} + e->GetPreferredHeight(aw - padLeft - padRight - MarginLeft(e) - MarginRight(e)) +
+         MarginBottom(e) + spacing;
+  }
+  return c;
+}
+
+int64_t TPDAUIEngineElementBox::RowHeight(int aw) {
+  TPDAUIEnginePadding& p = style.padding;
+  const int n = ChildCount();
+  // What the other children leave of the width is each one's to wrap in.
+  int64_t free = int64_t{aw} - 2 * BorderWidth() - p.GetRight() - p.GetLeft();
+  VectorS<int> widths(10, 10);
+  for (int i = 0; i < n; ++i) {
+    Element* e = ChildAt(i);
+    const int w = !e->visible ? 0 : e->minimumWidth > 0 ? e->minimumWidth : e->GetPreferredWidth(99999);
+    widths.Insert(w);
+    free -= w;
+  }
+  int64_t c = 0;
+  for (int i = 0; i < n; ++i) {
+    Element* e = ChildAt(i);
+    if (!e->visible) continue;
+    const int wrapWidth = BoundLayoutLength(free + *widths.At(i));
+    c = std::max(c, int64_t{MarginTop(e)} + e->GetPreferredHeight(wrapWidth) + MarginBottom(e));
+  }
+  return c;
+}
+
+int64_t TPDAUIEngineElementBox::FlowHeight(int aw) {
+  TPDAUIEnginePadding& p = style.padding;
+  const int border = BorderWidth(), padLeft = p.GetLeft(), padRight = p.GetRight(), spacing = p.GetInner();
+  int64_t c = 0, xx = padLeft, row = 0;
+  bool rowEmpty = true;
+  for (int i = 0; i < ChildCount(); ++i) {
+    Element* e = ChildAt(i);
+    if (!e->visible) continue;
+    const int w =
+        e->GetPreferredWidth(height - 2 * border - MarginTop(e) - MarginBottom(e) - p.GetTop() - p.GetBottom());
+    const int h = e->GetPreferredHeight(aw - 2 * border - MarginLeft(e) - MarginRight(e) - padLeft - padRight);
+    if (!rowEmpty && xx + MarginLeft(e) + MarginRight(e) + w >= int64_t{aw} - padRight) {
+      c += row + spacing;
+      row = 0;
+      xx = padLeft;
+    }
+    rowEmpty = false;
+    row = std::max(row, int64_t{MarginTop(e)} + h + MarginBottom(e));
+    xx += int64_t{MarginLeft(e)} + w + MarginRight(e) + spacing;
+  }
+  return c + row;
+}
+
+int64_t TPDAUIEngineElementBox::TableHeight(int aw) {
+  TPDAUIEnginePadding& p = style.padding;
+  const int spacing = p.GetInner();
+  const int columns = std::max(layoutColumns, 1);
+  const int cw = (aw - 2 * BorderWidth() - (columns - 1) * spacing - p.GetRight() - p.GetLeft()) / columns;
+  int64_t c = 0;
+  int64_t column = std::max(tableSkipCells, 0) % columns;
+  int row = 0;
+  bool finished = false;
+  for (int i = 0; i < ChildCount(); ++i) {
+    Element* e = ChildAt(i);
+    if (!e->visible) continue;
+    const int cellWidth = BoundLayoutLength(int64_t{cw} * e->colspan - MarginLeft(e) - MarginRight(e));
+    row = std::max(row, e->GetPreferredHeight(cellWidth));
+    column += e->colspan;
+    finished = column >= columns;
+    if (finished) {
+      c += int64_t{e->rowspan} * (row + spacing);
+      row = 0;
+      column = 0;
+    }
+  }
+  return finished ? c - spacing : c + row;
+}
+
 int TPDAUIEngineElementBox::ContentWidth(int ah) {
-  const int pI = style.padding.GetInner();
+  const int spacing = style.padding.GetInner();
   const int n = ChildCount();
   int64_t c = 0;
   if (IsVerticalKind(layoutKind) || layoutKind == kVerticalScroll) {
     for (int i = 0; i < n; ++i) {
       Element* e = ChildAt(i);
-      if (e->visible) c = std::max(c, int64_t{ML(e)} + e->GetPreferredWidth(ah) + MR(e));
+      if (e->visible) c = std::max(c, int64_t{MarginLeft(e)} + e->GetPreferredWidth(ah) + MarginRight(e));
     }
   } else if (IsHorizontalKind(layoutKind) || layoutKind == kCardHorizontal) {
     for (int i = 0; i < n; ++i) {
       Element* e = ChildAt(i);
-      if (e->visible) c += int64_t{ML(e)} + e->GetPreferredWidth(ah) + MR(e) + pI;
+      if (e->visible) c += int64_t{MarginLeft(e)} + e->GetPreferredWidth(ah) + MarginRight(e) + spacing;
     }
   } else if (layoutKind == kCardVertical && n > 0) {
     Element* e = ChildAt(std::clamp(cardIndex, 0, n - 1));
-    c = int64_t{ML(e)} + e->GetPreferredWidth(ah) + MR(e);
+    c = int64_t{MarginLeft(e)} + e->GetPreferredWidth(ah) + MarginRight(e);
   }
   return BoundLayoutLength(c);
 }

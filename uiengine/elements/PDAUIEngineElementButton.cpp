@@ -239,15 +239,15 @@ void TPDAUIEngineElementButton::OnMouseDown(int, int, int button, int a, int b) 
   if (button != TPDAUIEngine::kButtonLeft || !enabled) return;
   if (linkedElement != nullptr) linkedElement->OnMouseDown(-12, linkedElement->height / 2, 0, a, b);
   if (autoPress) {
-    pressed = pressed ? 0 : 1;
+    SetPressed(pressed == 0);
   } else if (raiseMultipleCommandsWhenPressed) {
     commandRepeated = false;
     if (!timerRunning) {
-      pressed = 1;
+      SetPressed(true);
       StartTimer();
     }
   } else {
-    pressed = 1;
+    SetPressed(true);
   }
   Invalidate();
 }
@@ -255,7 +255,7 @@ void TPDAUIEngineElementButton::OnMouseDown(int, int, int button, int a, int b) 
 void TPDAUIEngineElementButton::OnMouseUp(int px, int py, int button, bool& handled) {
   if (button != TPDAUIEngine::kButtonLeft) return;
   if (!enabled) {
-    pressed = 0;
+    SetPressed(false);
     StopTimer();
     Invalidate();
     return;
@@ -264,7 +264,7 @@ void TPDAUIEngineElementButton::OnMouseUp(int px, int py, int button, bool& hand
   if (autoPress) {
     RaiseCommand(onCommand, 0, 0, true);
   } else if (raiseMultipleCommandsWhenPressed) {
-    pressed = 0;
+    SetPressed(false);
     StopTimer();
     Invalidate();
     const bool repeated = commandRepeated;
@@ -272,7 +272,7 @@ void TPDAUIEngineElementButton::OnMouseUp(int px, int py, int button, bool& hand
     if (!repeated) RaiseCommand(onCommand, 0, 0, true);
     if (!endCommand.IsEmpty()) RaiseCommand(endCommand, 0, 0, false);
   } else {
-    pressed = 0;
+    SetPressed(false);
     Invalidate();
     if (px >= 0 && px <= width && py >= 0 && py <= height) RaiseCommand(onCommand, 0, 0, true);
   }
@@ -284,7 +284,7 @@ void TPDAUIEngineElementButton::OnTimer(uint32_t, uint32_t) {
     commandRepeated = true;
     RaiseCommand(onCommand, 0, 0, false);
   } else {
-    pressed = 0;
+    SetPressed(false);
     StopTimer();
     Invalidate();
   }
@@ -297,7 +297,7 @@ void TPDAUIEngineElementButton::OnMouseLeave(int, int, int) {
 
 void TPDAUIEngineElementButton::OnKeyDown(int key, bool& handled, bool& noCharacters) {
   if (!IsActivationKey(key)) return TPDAUIEngineElement::OnKeyDown(key, handled, noCharacters);
-  pressed = 1;
+  SetPressed(true);
   Invalidate();
   handled = true;
 }
@@ -309,7 +309,7 @@ void TPDAUIEngineElementButton::OnChar(int character, bool& handled, bool& noMor
 
 void TPDAUIEngineElementButton::OnKeyUp(int key, bool& handled, uint32_t heldMs) {
   if (!IsActivationKey(key)) return TPDAUIEngineElement::OnKeyUp(key, handled, heldMs);
-  pressed = 0;
+  SetPressed(false);
   Invalidate();
   handled = true;
   RaiseCommand(onCommand, 0, 0, true);

@@ -33,24 +33,18 @@ class TPDAUIEngineElementButton : public TPDAUIEngineElement {
   static const TPDAUIEngineAttributeTable<TPDAUIEngineElementButton>& Attributes();
 
   DString imagePressed;
-  TDibIG* imagePressedBitmap = nullptr;
   DString imageFocus;
   TDibIG* imageFocusBitmap = nullptr;
   DString imageDisabled;
-  TDibIG* imageDisabledBitmap = nullptr;
   DString onMultipleCommandEnd;
   bool autoPress = false;
   bool raiseMultipleCommandsWhenPressed = false;
   int32_t showPressed = 0;
-  bool commandRepeated = false;
   bool wordEllipsis = false;
   float imageScale = 0.0f;
   bool mix = false;
   int32_t imageOffsetX = 0;
   int32_t imageOffsetY = 0;
-  int32_t imageAlign = kAuto;
-  // Not owned; gets a synthetic press before the button's own.
-  TPDAUIEngineElement* linkedElement = nullptr;
 
  private:
   float ImageScale() const;
@@ -63,4 +57,11 @@ class TPDAUIEngineElementButton : public TPDAUIEngineElement {
   const TDibIG* m_greySource = nullptr;
   // Owned.
   TDibIG* m_grey = nullptr;
+
+  TDibIG* imagePressedBitmap = nullptr;
+  TDibIG* imageDisabledBitmap = nullptr;
+  bool commandRepeated = false;
+  int32_t imageAlign = kAuto;
+  // Not owned; gets a synthetic press before the button's own.
+  TPDAUIEngineElement* linkedElement = nullptr;
 };

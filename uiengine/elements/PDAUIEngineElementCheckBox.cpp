@@ -207,7 +207,7 @@ void TPDAUIEngineElementCheckBox::OnMouseDown(int px, int py, int button, int a,
   }
   TPDAUIEngineElementPage* owner = GetPage();
   if (owner != nullptr && owner->focusedElement != this) owner->SetFocus(this);
-  pressed = 1;
+  SetPressed(true);
   Invalidate();
 }
 
@@ -216,7 +216,7 @@ void TPDAUIEngineElementCheckBox::OnMouseUp(int px, int py, int button, bool& ha
     TPDAUIEngineElement::OnMouseUp(px, py, button, handled);
     return;
   }
-  pressed = 0;
+  SetPressed(false);
   TPDAUIEnginePadding& p = style.padding;
   bool inside = py >= 0 && py <= height;
   if (label.IsEmpty() || (onlyUncheckOnImageClick && checked != 0)) {
@@ -230,14 +230,13 @@ void TPDAUIEngineElementCheckBox::OnMouseUp(int px, int py, int button, bool& ha
 }
 
 void TPDAUIEngineElementCheckBox::Toggle() {
-  checked = checked != 0 ? 0 : 1;
-  Invalidate();
+  SetChecked(checked == 0);
   RaiseCommand(onCommand, 0, 0, true);
 }
 
 void TPDAUIEngineElementCheckBox::OnKeyDown(int key, bool& handled, bool& noCharacters) {
   if ((key == kKeyEnter || key == kKeySpace) && enabled) {
-    pressed = 1;
+    SetPressed(true);
     Invalidate();
     handled = true;
     return;
@@ -248,7 +247,7 @@ void TPDAUIEngineElementCheckBox::OnKeyDown(int key, bool& handled, bool& noChar
 void TPDAUIEngineElementCheckBox::OnKeyUp(int key, bool& handled, uint32_t heldMs) {
   if ((key == kKeyEnter || key == kKeySpace) && enabled) {
     handled = true;
-    pressed = 0;
+    SetPressed(false);
     Toggle();
     return;
   }

@@ -33,9 +33,6 @@ class TPDAUIEngineElementCheckBox : public TPDAUIEngineElement {
 
   DString imageFocus;
   TDibIG* imageFocusBitmap = nullptr;
-  DString imageHover;
-  TDibIG* imageHoverBitmap = nullptr;
-  DString imageCheck;
   TDibIG* imageCheckBitmap = nullptr;
   bool wordBreak = true;
   bool wordEllipsis = false;
@@ -53,4 +50,8 @@ class TPDAUIEngineElementCheckBox : public TPDAUIEngineElement {
   // Toggles, repaints, then raises the command (the call may free this).
   void Toggle();
   void PaintBox(IDC& dc, const TRectIG& square);
+
+  DString imageHover;
+  TDibIG* imageHoverBitmap = nullptr;
+  DString imageCheck;
 };

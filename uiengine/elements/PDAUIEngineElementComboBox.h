@@ -57,10 +57,7 @@ class TPDAUIEngineElementComboBox : public TPDAUIEngineElement {
   // popups only while it is open.
   TPDAUIEngineElementListBox* list = nullptr;
   DString beforeShowListCommand;
-  TDibIG* arrowImage = nullptr;
-  TDibIG* arrowImagePressed = nullptr;
   bool hideImageInSelectedItem = true;
-  bool multiLineValue = false;
   // The size of the list's font.
   int32_t listFontSize = 0;
 
@@ -74,4 +71,8 @@ class TPDAUIEngineElementComboBox : public TPDAUIEngineElement {
   int TextAlign() const;
   void PaintImage(IDC& dc, const TRectIG& content, TRectIG& text, int shownAlign);
   void PaintArrow(IDC& dc, const TRectIG& outer, int shownAlign);
+
+  TDibIG* arrowImage = nullptr;
+  TDibIG* arrowImagePressed = nullptr;
+  bool multiLineValue = false;
 };

@@ -142,7 +142,7 @@ void TPDAUIEngineElementComboBox::OnMouseDown(int px, int py, int button, int a,
     TPDAUIEngineElement::OnMouseDown(px, py, button, a, b);
     return;
   }
-  pressed = 1;
+  SetPressed(true);
   TPDAUIEngineElementPage* owner = GetPage();
   if (owner == nullptr) return;
   TPDAUIEngineElementPage::Watch alive(owner);
@@ -166,7 +166,7 @@ void TPDAUIEngineElementComboBox::OnMouseUp(int px, int py, int button, bool& ha
     TPDAUIEngineElement::OnMouseUp(px, py, button, handled);
     return;
   }
-  pressed = 0;
+  SetPressed(false);
   Invalidate();
   if (mode == kModeWindow && px >= 0 && px <= width && py >= 0 && py <= height) ShowList();
 }
@@ -177,7 +177,7 @@ void TPDAUIEngineElementComboBox::OnKeyDown(int key, bool& handled, bool& change
     return;
   }
   if (key == kKeyEnter || key == kKeySpace || (key == kKeyEscape && ListOpen())) {
-    pressed = 1;
+    SetPressed(true);
     handled = true;
   } else if (key == kKeyEnd) {
     SetSelectedIndex(list->items.Count() - 1);
@@ -195,14 +195,14 @@ void TPDAUIEngineElementComboBox::OnKeyDown(int key, bool& handled, bool& change
 
 void TPDAUIEngineElementComboBox::OnKeyUp(int key, bool& handled, uint32_t heldMs) {
   if (enabled && (key == kKeyEnter || key == kKeySpace)) {
-    pressed = 0;
+    SetPressed(false);
     handled = true;
     Invalidate();
     ShowList();
     return;
   }
   if (enabled && key == kKeyEscape && ListOpen()) {
-    pressed = 0;
+    SetPressed(false);
     handled = true;
     Invalidate();
     if (mode == kModeDefault) CloseList(false);

@@ -26,6 +26,8 @@ class TPDAUIEngineElementImageAnimatedBox : public TPDAUIEngineElementImageBox {
 
   bool repeat = false;
   int32_t frames = 2;
-  float animatedImageScale = 0.0f;
   int32_t currentFrame = 0;
+
+ private:
+  float animatedImageScale = 0.0f;
 };

@@ -159,12 +159,12 @@ DString TPDAUIEngineElementImageBox::GetAttribute(const char* name) {
 
 void TPDAUIEngineElementImageBox::OnMouseDown(int px, int py, int button, int a, int b) {
   TPDAUIEngineElement::OnMouseDown(px, py, button, a, b);
-  pressed = 1;
+  SetPressed(true);
   Invalidate();
 }
 
 void TPDAUIEngineElementImageBox::OnMouseUp(int px, int py, int button, bool& handled) {
-  pressed = 0;
+  SetPressed(false);
   Invalidate();
   if (!enabled || onCommand.IsEmpty()) {
     TPDAUIEngineElement::OnMouseUp(px, py, button, handled);

@@ -24,5 +24,7 @@ class TPDAUIEngineElementImageList : public TPDAUIEngineElementImageBox {
   void SetSelectedIndex(int index);
 
   int32_t selectedIndex = 0;
+
+ private:
   float listImageScale = 0.0f;
 };

@@ -125,7 +125,7 @@ void TPDAUIEngineElementImageZoomeableBox::OnMouseDown(int px, int py, int butto
   if (button != TPDAUIEngine::kButtonLeft) return;
   lastX = px;
   lastY = py;
-  pressed = 1;
+  SetPressed(true);
   // The drawn rectangle is kept relative to the paint origin: in element
   // coordinates it starts at the element's own position.
   const TRectIG drawn(imageRect.left - x, imageRect.top - y, imageRect.right - x, imageRect.bottom - y);

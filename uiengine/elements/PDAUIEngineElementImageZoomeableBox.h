@@ -31,8 +31,6 @@ class TPDAUIEngineElementImageZoomeableBox : public TPDAUIEngineElement {
   int32_t panX = 0;
   int32_t panY = 0;
   double zoom = 1.0;
-  int32_t lastX = 0;
-  int32_t lastY = 0;
   // Where the picture was last drawn, relative to the paint origin.
   TRectIG imageRect;
   bool markMode = false;
@@ -44,4 +42,7 @@ class TPDAUIEngineElementImageZoomeableBox : public TPDAUIEngineElement {
   static void ClampAxis(int extent, int area, int32_t& pan);
   void PaintMark(IDC& dc, const TRectIG& place);
   void Changed();
+
+  int32_t lastX = 0;
+  int32_t lastY = 0;
 };

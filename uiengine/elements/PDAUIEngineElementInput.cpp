@@ -35,7 +35,7 @@ void TPDAUIEngineElement::OnMouseDown(int px, int py, int button, int a, int b) 
     if (parent != nullptr) parent->OnMouseDown(px + x, py + y, button, a, b);
     return;
   }
-  pressed = 1;
+  SetPressed(true);
   if (ParentPropagates(this)) parent->OnMouseDown(px, py, 0, a, b);
   Invalidate();
 }
@@ -55,7 +55,7 @@ void TPDAUIEngineElement::OnMouseUp(int px, int py, int button, bool& handled) {
     if (parent != nullptr) parent->OnMouseUp(px + x, py + y, button, handled);
     return;
   }
-  pressed = 0;
+  SetPressed(false);
   if (ParentPropagates(this)) parent->OnMouseUp(px, py, 0, handled);
   Invalidate();
   if (px >= 0 && px < width && py >= 0 && py < height && enabled) {
@@ -101,12 +101,12 @@ void TPDAUIEngineElement::OnKeyUp(int key, bool& handled, uint32_t heldMs) {
 }
 
 void TPDAUIEngineElement::Press() {
-  pressed = 1;
+  SetPressed(true);
   RaiseCommand(onCommand, 0, 0, false);
 }
 
 void TPDAUIEngineElement::Release() {
-  pressed = 0;
+  SetPressed(false);
 }
 
 bool TPDAUIEngineElement::OnDrop(int px, int py, const VectorS<DString>& names, const DString& text,

@@ -110,7 +110,7 @@ TPDAUIEngineElementButton* TPDAUIEngineElementKeyboardBox::AddFunctionKey(const 
                                                                           float minimumWidthAtScale1) {
   auto* key = new TPDAUIEngineElementButton();
   key->CopyFrom(templateKey);
-  key->label = text;
+  key->SetText(text);
   key->onCommand = command;
   key->isFocusable = isFocusable;
   if (minimumWidthAtScale1 > 0.0f) key->minimumWidth = ToPixels(minimumWidthAtScale1 * UiScale());
@@ -135,7 +135,7 @@ void TPDAUIEngineElementKeyboardBox::BuildBottomRow() {
   rightKey = AddFunctionKey(">", "right", 33.0f);
   backKey = AddFunctionKey("", "back", 33.0f);
   backKey->SetAttribute("image", "commonBackspace");
-  backKey->visible = showBackKey;
+  backKey->SetVisible(showBackKey);
   for (TPDAUIEngineElementButton* key : {spaceKey, backKey}) {
     for (int s : {kStateNormal, kStatePressed, kStateFocus, kStateDisabled}) {
       TPDAUIEngineBackground& back = key->style.backgrounds[s];
@@ -191,7 +191,7 @@ void TPDAUIEngineElementKeyboardBox::SetAttribute(const char* name, const char* 
   if (name == nullptr || value == nullptr) return;
   if (Is(name, "showBackKey")) {
     showBackKey = IsTrue(value);
-    if (backKey != nullptr) backKey->visible = showBackKey;
+    if (backKey != nullptr) backKey->SetVisible(showBackKey);
   } else if (Is(name, "showCapitalLettersAsDefault")) {
     showCapitalLettersAsDefault = IsTrue(value);
   } else if (Is(name, "view")) {

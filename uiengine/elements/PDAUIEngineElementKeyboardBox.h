@@ -30,26 +30,11 @@ class TPDAUIEngineElementKeyboardBox : public TPDAUIEngineElementBox {
   void SetAllowedChars(const DString& text);
   void RefreshView();
 
-  bool showBackKey = true;
-  DString allowedChars{"*"};
   std::vector<DString> views;
   char view = '@';
-  int currentView = 0;
-  bool showCapitalLettersAsDefault = true;
-  // Children of the keyboard (the box owns them).
-  TPDAUIEngineElementBox* keysBox = nullptr;
-  TPDAUIEngineElementBox* bottomRow = nullptr;
-  TPDAUIEngineElementButton* changeViewKey = nullptr;
-  TPDAUIEngineElementButton* dotKey = nullptr;
-  TPDAUIEngineElementButton* spaceKey = nullptr;
-  TPDAUIEngineElementButton* capitalKey = nullptr;
-  TPDAUIEngineElementButton* backKey = nullptr;
-  TPDAUIEngineElementButton* leftKey = nullptr;
-  TPDAUIEngineElementButton* rightKey = nullptr;
-  // Every key copies it; not a child.
-  TPDAUIEngineElementButton templateKey;
 
  private:
+  friend class TTestPeer;
   void StyleTemplate();
   TPDAUIEngineElementButton* AddFunctionKey(const char* text, const char* command, float minimumWidthAtScale1);
   void BuildBottomRow();
@@ -66,4 +51,22 @@ class TPDAUIEngineElementKeyboardBox : public TPDAUIEngineElementBox {
   // The frame the skin gave the keyboard, which its keys draw instead.
   int32_t m_ownBorderKind = 0;
   int32_t m_ownBackgroundKind = 0;
+
+  DString allowedChars{"*"};
+  bool showCapitalLettersAsDefault = true;
+  // Every key copies it; not a child.
+  TPDAUIEngineElementButton templateKey;
+
+  bool showBackKey = true;
+  int currentView = 0;
+  // Children of the keyboard (the box owns them).
+  TPDAUIEngineElementBox* keysBox = nullptr;
+  TPDAUIEngineElementBox* bottomRow = nullptr;
+  TPDAUIEngineElementButton* changeViewKey = nullptr;
+  TPDAUIEngineElementButton* dotKey = nullptr;
+  TPDAUIEngineElementButton* spaceKey = nullptr;
+  TPDAUIEngineElementButton* capitalKey = nullptr;
+  TPDAUIEngineElementButton* backKey = nullptr;
+  TPDAUIEngineElementButton* leftKey = nullptr;
+  TPDAUIEngineElementButton* rightKey = nullptr;
 };

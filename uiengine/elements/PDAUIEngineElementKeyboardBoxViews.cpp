@@ -67,11 +67,11 @@ TPDAUIEngineElementButton* TPDAUIEngineElementKeyboardBox::NewKey(char16_t code)
   const bool capitals = capitalKey != nullptr && capitalKey->showPressed != 0;
   if (!capitals) code = Lower(code);
   const char16_t text[2] = {code, u'\0'};
-  key->label = DString(reinterpret_cast<const WCHAR*>(text));
+  key->SetText(DString(reinterpret_cast<const WCHAR*>(text)));
   key->onCommand = "key";
   key->onCommand << static_cast<int>(code);
   key->numericTag = code;
-  key->enabled = Allowed(code);
+  key->SetEnabled(Allowed(code));
   return key;
 }
 
@@ -87,16 +87,16 @@ void TPDAUIEngineElementKeyboardBox::ShowView(int n) {
     else keysBox->AddChild(NewKey(keys[i]));
   }
   const int count = static_cast<int>(views.size());
-  changeViewKey->visible = count > 1;
+  changeViewKey->SetVisible(count > 1);
   if (count > 1) {
     const DString& next = views[(n + 1) % count];
     const char kind = Kind(next);
     if (kind == '@') {
       DString letters = next.SubString(1, std::min(4, next.Length()));
       letters.A_Minusculas();
-      changeViewKey->label = letters;
+      changeViewKey->SetText(letters);
     } else {
-      changeViewKey->label = kind == '#' ? "123 " : "!#@";
+      changeViewKey->SetText(kind == '#' ? "123 " : "!#@");
     }
   }
   ShapeGrid(viewText, static_cast<int>(keys.size()));
@@ -106,9 +106,9 @@ void TPDAUIEngineElementKeyboardBox::ShapeGrid(const DString& viewText, int coun
   const char kind = Kind(viewText);
   const bool landscape = g_skinSettings != nullptr && g_skinSettings->landscape != 0;
   const bool rows3 = kind == '@' && (Has(viewText, "QWERTY") || Has(viewText, "AZERTY"));
-  capitalKey->visible = kind == '@';
-  dotKey->visible = kind == '#';
-  spaceKey->visible = kind != '#';
+  capitalKey->SetVisible(kind == '@');
+  dotKey->SetVisible(kind == '#');
+  spaceKey->SetVisible(kind != '#');
   if (kind == '#') keysBox->layoutColumns = 3, keysBox->layoutRows = 4;
   else if (kind == '!') keysBox->layoutColumns = landscape ? 9 : 8, keysBox->layoutRows = 4;
   else if (!rows3) keysBox->layoutColumns = landscape ? 10 : 7, keysBox->layoutRows = landscape ? 3 : 4;
@@ -217,9 +217,9 @@ void TPDAUIEngineElementKeyboardBox::SetAllowedChars(const DString& text) {
   allowedChars = text;
   std::vector<TPDAUIEngineElementButton*> keys;
   CollectKeys(keys);
-  for (TPDAUIEngineElementButton* key : keys) key->enabled = Allowed(static_cast<char16_t>(key->numericTag));
+  for (TPDAUIEngineElementButton* key : keys) key->SetEnabled(Allowed(static_cast<char16_t>(key->numericTag)));
   if (spaceKey != nullptr) {
-    spaceKey->enabled = Has(allowedChars, " ") || Has(allowedChars, "_") || Has(allowedChars, "*");
+    spaceKey->SetEnabled(Has(allowedChars, " ") || Has(allowedChars, "_") || Has(allowedChars, "*"));
   }
   MoveFocusOffDisabledKey();
   Invalidate();

@@ -201,12 +201,12 @@ DString TPDAUIEngineElementLabel::GetAttribute(const char* name) {
 
 void TPDAUIEngineElementLabel::OnMouseDown(int px, int py, int button, int a, int b) {
   TPDAUIEngineElement::OnMouseDown(px, py, button, a, b);
-  pressed = 1;
+  SetPressed(true);
   Invalidate();
 }
 
 void TPDAUIEngineElementLabel::OnMouseUp(int px, int py, int button, bool& handled) {
-  pressed = 0;
+  SetPressed(false);
   Invalidate();
   const bool leftButton = button == TPDAUIEngine::kButtonLeft;
   if (enabled && leftButton && !forId.IsEmpty()) {

@@ -35,8 +35,6 @@ class TPDAUIEngineElementLabel : public TPDAUIEngineElement {
   bool wordBreak = false;
   bool wordEllipsis = false;
   bool wordReverse = false;
-  bool onlyCaps = false;
-  bool imageReverse = false;
   DString forId;
   bool showImage = true;
   int32_t maxLines = -1;
@@ -49,4 +47,8 @@ class TPDAUIEngineElementLabel : public TPDAUIEngineElement {
   TRectIG ContentRect(int ox, int oy);
   // Places the image and narrows the text rectangle beside it.
   void PaintImage(IDC& dc, TRectIG& textRect, int paintAlign);
+
+ private:
+  bool onlyCaps = false;
+  bool imageReverse = false;
 };

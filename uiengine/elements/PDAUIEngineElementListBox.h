@@ -111,55 +111,27 @@ class TPDAUIEngineElementListBox : public TPDAUIEngineElement {
   ItemList items;
   TPDAUIEngineElementVScrollBar scrollBar;
   int32_t rowHeight = 22;
-  int32_t itemWidth = 80;
-  int32_t indentWidth = 22;
-  int32_t checkBoxWidth = 22;
   int32_t selectedIndex = -1;
   // Normal, focus, hover, pressed, disabled; then four description colours.
   enum ItemState : int { kItemNormal, kItemFocus, kItemHover, kItemPressed, kItemDisabled, kItemStates };
-  TColorIG foregroundItem[kItemStates];
-  TColorIG foregroundDescription[4];
-  TPDAUIEngineBackground backgroundItem[kItemStates];
-  TPDAUIEngineBackground backgroundItemH[kItemStates];
-  TPDAUIEngineBorder borderItem[kItemStates];
-  TPDAUIEnginePadding itemPadding;
-  TPDAUIEnginePadding itemMargin;
-  int32_t minimumItemHeight = 0;
   int32_t minimumItemWidth = 0;
-  bool barHoldsPointer = false;
-  bool showDescription = false;
-  int32_t showLabelMultilines = -1;
   bool showImage = true;
-  bool showCheckBox = false;
-  bool showHorizontal = false;
   bool showLabel = true;
-  bool showCheckBoxAtRight = false;
-  DString onSelectedIndexChangedCommand;
-  DString onSelectedCheckedUncheckedCommand;
-  TDibIG* checkBoxImage = nullptr;
-  TDibIG* checkMarkImage = nullptr;
-  TDibIG* moreItemsImage = nullptr;
-  TDibIG* moreItemsInverseImage = nullptr;
-  TDibIG* treeExpanderImage = nullptr;
-  bool ownerDraw = false;
-  bool raiseCommandOnMouseDown = true;
-  bool focusSelectedItemAlways = true;
-  bool raiseSelectedCheckedUncheckedCommandWhenUncheckedByKey = false;
-  PaintCallback itemPaintCallback = nullptr;
-  PaintCallback descriptionPaintCallback = nullptr;
-  PaintCallback overlayPaintCallback = nullptr;
-  void* callbackUserData = nullptr;
-  float listScale = 1.0f;
-  TPDAUIEngineFontDescription fontItemDescription;
-  bool swapImageSide = false;
   bool moved = false;
-  int32_t pressX = 0;
-  int32_t pressY = 0;
-  bool pointerDown = false;
-  int32_t effectiveAlign = 0;
-  int32_t imagePosition = 4;
 
  private:
+  friend class TTestPeer;
+  // The steps of PaintItem. Those given the text rectangle take from it the
+  // room they use.
+  void PaintItemFrame(IDC& dc, const TRectIG& rect, int state) const;
+  void PaintItemCheckBox(IDC& dc, const ListBoxItem& item, TRectIG& text, bool rtl) const;
+  // Where the item's image goes; empty when it has no side to go to.
+  TRectIG PlaceItemImage(const ListBoxItem& item, TRectIG& text, bool rtl) const;
+  void PaintItemImage(IDC& dc, const TPointIG& origin, ListBoxItem& item, TRectIG& text, bool rtl) const;
+  void PaintItemArrow(IDC& dc, const ListBoxItem& item, TRectIG& text, bool rtl) const;
+  void PaintItemTexts(IDC& dc, const ListBoxItem& item, TRectIG& text, int index, int state, int description,
+                      bool rtl);
+
   // The walk over the items that places them: content rectangle (element
   // coordinates), columns, column width and the running sums.
   struct CellWalk {
@@ -183,4 +155,46 @@ class TPDAUIEngineElementListBox : public TPDAUIEngineElement {
   int PageBack(int n);
   int PageForward(int n);
   bool PopupOpen();
+
+  int32_t itemWidth = 80;
+  int32_t indentWidth = 22;
+  int32_t checkBoxWidth = 22;
+  TColorIG foregroundItem[kItemStates];
+  TColorIG foregroundDescription[4];
+  TPDAUIEngineBackground backgroundItem[kItemStates];
+  TPDAUIEngineBackground backgroundItemH[kItemStates];
+  TPDAUIEngineBorder borderItem[kItemStates];
+  TPDAUIEnginePadding itemPadding;
+  TPDAUIEnginePadding itemMargin;
+  bool barHoldsPointer = false;
+  bool showDescription = false;
+  int32_t showLabelMultilines = -1;
+  bool showCheckBox = false;
+  bool showHorizontal = false;
+  bool showCheckBoxAtRight = false;
+  DString onSelectedIndexChangedCommand;
+  DString onSelectedCheckedUncheckedCommand;
+  TDibIG* checkBoxImage = nullptr;
+  TDibIG* checkMarkImage = nullptr;
+  TDibIG* moreItemsImage = nullptr;
+  TDibIG* moreItemsInverseImage = nullptr;
+  TDibIG* treeExpanderImage = nullptr;
+  bool ownerDraw = false;
+  bool raiseCommandOnMouseDown = true;
+  bool focusSelectedItemAlways = true;
+  bool raiseSelectedCheckedUncheckedCommandWhenUncheckedByKey = false;
+  PaintCallback itemPaintCallback = nullptr;
+  PaintCallback descriptionPaintCallback = nullptr;
+  PaintCallback overlayPaintCallback = nullptr;
+  void* callbackUserData = nullptr;
+  float listScale = 1.0f;
+  bool swapImageSide = false;
+  int32_t pressX = 0;
+  int32_t pressY = 0;
+  bool pointerDown = false;
+  int32_t effectiveAlign = 0;
+  int32_t imagePosition = 4;
+
+  int32_t minimumItemHeight = 0;
+  TPDAUIEngineFontDescription fontItemDescription;
 };

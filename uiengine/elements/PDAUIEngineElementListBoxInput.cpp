@@ -37,7 +37,7 @@ void TPDAUIEngineElementListBox::OnMouseDown(int px, int py, int button, int a, 
   const int hit = ItemAt(px, py, true);
   if (hit < 0) return;
   selectedIndex = hit;
-  pressed = 1;
+  SetPressed(true);
   Invalidate();
   RaiseSelection(-1);
 }
@@ -68,7 +68,7 @@ bool TPDAUIEngineElementListBox::ClickInCheckZone(const ListBoxItem& item, int p
 
 void TPDAUIEngineElementListBox::OnMouseUp(int px, int py, int button, bool& handled) {
   if (button != 0) return;
-  pressed = 0;
+  SetPressed(false);
   TPDAUIEngineElementVScrollBar& bar = scrollBar;
   const bool kinetic = bar.scrollMode == TPDAUIEngineElementVScrollBar::kIScroll ||
                        bar.scrollMode == TPDAUIEngineElementVScrollBar::kIScroll3;

@@ -113,7 +113,7 @@ void TPDAUIEngineElementListBox::OnKeyDown(int key, bool& handled, bool& noChara
   const int n = columns * RowsPerPage() - columns;
   switch (key) {
     case kKeyEnter:
-      pressed = 1;
+      SetPressed(true);
       Invalidate();
       handled = true;
       return;
@@ -165,7 +165,7 @@ void TPDAUIEngineElementListBox::OnKeyUp(int key, bool& handled, uint32_t heldMs
   const bool valid = selectedIndex >= 0 && selectedIndex < items.Count();
   if ((key == kKeyEnter || key == kKeySpace) && !valid) {
     if (!pressed) return TPDAUIEngineElement::OnKeyUp(key, handled, heldMs);
-    pressed = 0;
+    SetPressed(false);
     handled = true;
     Invalidate();
     return;
@@ -182,7 +182,7 @@ void TPDAUIEngineElementListBox::OnKeyUp(int key, bool& handled, uint32_t heldMs
     }
     return;
   }
-  pressed = 0;
+  SetPressed(false);
   Invalidate();
   if (!item.enabled) return;
   if ((showCheckBox || checkItem) && !onSelectedCheckedUncheckedCommand.IsEmpty() &&

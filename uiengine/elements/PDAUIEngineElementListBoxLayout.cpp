@@ -48,7 +48,7 @@ void TPDAUIEngineElementListBox::SetBounds(int32_t nx, int32_t ny, int32_t nw, i
   const int border = BorderWidth();
   const int pT = PaddingPx(Padding::kTop), pB = PaddingPx(Padding::kBottom), pI = PaddingPx(Padding::kInner);
   if (showHorizontal) {
-    scrollBar.visible = false;
+    scrollBar.SetVisible(false);
     scrollBar.StopMotion();
     rowHeight = std::max(static_cast<int>(static_cast<float>(height - 2 * border - pT - pB) * listScale), minimumHeight);
     return;
@@ -69,12 +69,12 @@ void TPDAUIEngineElementListBox::SetBounds(int32_t nx, int32_t ny, int32_t nw, i
   const int barWidth = std::max(bar.minimumWidth, 0);
   bar.SetBounds(width - barWidth - border - m.right, m.top + pT + border, barWidth,
                 height - m.top - pT - 2 * border - m.bottom - pB);
-  bar.visible = false;
+  bar.SetVisible(false);
   const int rows = (CountVisibleItems() + Columns() - 1) / Columns();
   bar.contentExtent = rows * (rowHeight + pI);
   bar.viewExtent = height - 2 * border - pT - pB;
   if (!bar.smothScroll) bar.step = rowHeight + pI;
-  bar.visible = bar.contentExtent >= 1 && bar.contentExtent - bar.viewExtent >= 1;
+  bar.SetVisible(bar.contentExtent >= 1 && bar.contentExtent - bar.viewExtent >= 1);
   if (!bar.visible) bar.StopMotion();
   // The bar's visibility changes the columns of a grid: count once more.
   if (bar.visible && IsGrid()) {

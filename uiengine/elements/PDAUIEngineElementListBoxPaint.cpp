@@ -78,7 +78,6 @@ void TPDAUIEngineElementListBox::Paint(IDC& dc, int ox, int oy) {
 }
 
 void TPDAUIEngineElementListBox::PaintItem(IDC& dc, const TPointIG& origin, ListBoxItem& item, int index) {
-  const bool horizontal = showHorizontal || IsGrid();
   const bool selected = index == selectedIndex;
   int state = kItemNormal, description = 0;
   if (selected && pressed) state = kItemPressed, description = 1;
@@ -86,6 +85,30 @@ void TPDAUIEngineElementListBox::PaintItem(IDC& dc, const TPointIG& origin, List
   else if (!item.enabled) state = kItemDisabled, description = 3;
   TRectIG rect = item.itemRect;
   Shift(rect, origin.x, origin.y);
+  PaintItemFrame(dc, rect, state);
+  const bool rtl = effectiveAlign == 2;
+  TRectIG text(rect.left + itemPadding.pixels[Padding::kLeft], rect.top + itemPadding.pixels[Padding::kTop],
+               rect.right - itemPadding.pixels[Padding::kRight], rect.bottom - itemPadding.pixels[Padding::kBottom]);
+  if (item.treeLevel > 0) (rtl ? text.right : text.left) += (rtl ? -1 : 1) * item.treeLevel * indentWidth;
+  PaintItemCheckBox(dc, item, text, rtl);
+  item.PrepareToPaint(false);
+  PaintItemImage(dc, origin, item, text, rtl);
+  PaintItemArrow(dc, item, text, rtl);
+  if (ownerDraw) {
+    if (itemPaintCallback != nullptr) {
+      itemPaintCallback(callbackUserData, dc, text, 0, index, selected ? 1 : 0, showLabel ? 1 : 0, 0);
+    }
+  } else if (showLabel && item.contentShown && engine != nullptr) {
+    PaintItemTexts(dc, item, text, index, state, description, rtl);
+  }
+  if (SkinNameHas("darkness")) {
+    dc.SetPen(TColorIG(kDarknessLine), 2);
+    dc.Line(rect.left, rect.bottom, rect.right, rect.bottom);
+  }
+}
+
+void TPDAUIEngineElementListBox::PaintItemFrame(IDC& dc, const TRectIG& rect, int state) const {
+  const bool horizontal = showHorizontal || IsGrid();
   (horizontal ? backgroundItemH : backgroundItem)[state].Paint(dc, rect);
   const TPDAUIEngineBorder& border = borderItem[state];
   if (border.width > 0) {
@@ -93,95 +116,95 @@ void TPDAUIEngineElementListBox::PaintItem(IDC& dc, const TPointIG& origin, List
                    rect.bottom + border.width);
     border.Paint(dc, framed);
   }
-  const bool rtl = effectiveAlign == 2;
-  TRectIG text(rect.left + itemPadding.pixels[Padding::kLeft], rect.top + itemPadding.pixels[Padding::kTop],
-               rect.right - itemPadding.pixels[Padding::kRight], rect.bottom - itemPadding.pixels[Padding::kBottom]);
-  if (item.treeLevel > 0) (rtl ? text.right : text.left) += (rtl ? -1 : 1) * item.treeLevel * indentWidth;
-  const int inner = itemPadding.pixels[Padding::kInner];
+}
+
+void TPDAUIEngineElementListBox::PaintItemCheckBox(IDC& dc, const ListBoxItem& item, TRectIG& text, bool rtl) const {
+  if (!(showCheckBox || item.checkBoxShown) || !item.contentShown || checkBoxImage == nullptr) return;
   const float uiScale = UiScale();
-  if ((showCheckBox || item.checkBoxShown) && item.contentShown && checkBoxImage != nullptr) {
-    const int w = static_cast<int>(checkBoxImage->Width() * uiScale);
-    const int h = static_cast<int>(checkBoxImage->AbsHeight() * uiScale);
-    const bool right = showCheckBoxAtRight || rtl;
-    const int left = right ? text.right - w : text.left;
-    const TRectIG box(left, text.top + (text.Height() - h) / 2, left + w, text.top + (text.Height() - h) / 2 + h);
-    DrawImage(dc, box, checkBoxImage);
-    if (item.checked && checkMarkImage != nullptr) DrawImage(dc, box, checkMarkImage);
-    (right ? text.right : text.left) += (right ? -1 : 1) * (w + inner);
+  const int w = static_cast<int>(checkBoxImage->Width() * uiScale);
+  const int h = static_cast<int>(checkBoxImage->AbsHeight() * uiScale);
+  const bool right = showCheckBoxAtRight || rtl;
+  const int left = right ? text.right - w : text.left;
+  const TRectIG box(left, text.top + (text.Height() - h) / 2, left + w, text.top + (text.Height() - h) / 2 + h);
+  DrawImage(dc, box, checkBoxImage);
+  if (item.checked && checkMarkImage != nullptr) DrawImage(dc, box, checkMarkImage);
+  (right ? text.right : text.left) += (right ? -1 : 1) * (w + itemPadding.pixels[Padding::kInner]);
+}
+
+TRectIG TPDAUIEngineElementListBox::PlaceItemImage(const ListBoxItem& item, TRectIG& text, bool rtl) const {
+  const float uiScale = UiScale();
+  int w = static_cast<int>(item.image->Width() * listScale * uiScale);
+  int h = static_cast<int>(item.image->AbsHeight() * listScale * uiScale);
+  if (!showLabel) {
+    const int left = text.left + (text.Width() - w) / 2, top = text.top + (text.Height() - h) / 2;
+    return TRectIG(left, top, left + w, top + h);
   }
-  item.PrepareToPaint(false);
-  if ((showImage || item.treeNode) && !ownerDraw && item.image != nullptr && item.contentShown) {
-    int w = static_cast<int>(item.image->Width() * listScale * uiScale);
-    int h = static_cast<int>(item.image->AbsHeight() * listScale * uiScale);
-    TRectIG place;
-    if (!showLabel) {
-      place = TRectIG(text.left + (text.Width() - w) / 2, text.top + (text.Height() - h) / 2, 0, 0);
-      place.right = place.left + w;
-      place.bottom = place.top + h;
-    } else {
-      const bool leftSide = imagePosition == 0 || (imagePosition == 4 && (rtl == swapImageSide));
-      const bool rightSide = imagePosition == 2 || (imagePosition == 4 && !leftSide);
-      if (leftSide) {
-        if (h > text.Height() && h > 0) w = w * text.Height() / h, h = text.Height();
-        int top = text.top + 1;
-        if (!showDescription && h <= text.Height()) top = std::max(text.top, text.top + (text.Height() - h) / 2);
-        place = TRectIG(text.left, top, text.left + w, top + h);
-        text.left += w + inner;
-      } else if (rightSide) {
-        place = TRectIG(text.right - w, text.top, text.right, text.top + h);
-        text.right -= w + inner;
-      }
-    }
-    if (place.Width() > 0) {
-      DrawImage(dc, place, item.image);
-      if (item.treeNode && treeExpanderImage != nullptr) {
-        const int side = treeExpanderImage->AbsHeight();
-        const int frame = item.expanded ? 1 : 0;
-        const TRectIG source(frame * side, 0, frame * side + side, side);
-        const TRectIG target(place.left, place.bottom - side, place.left + side, place.bottom);
-        dc.StretchDIBits_Transparent(target, source, treeExpanderImage, Transparency());
-      }
-      item.imageRect = place;
-      Shift(item.imageRect, -origin.x, -origin.y);
-    }
+  const int inner = itemPadding.pixels[Padding::kInner];
+  const bool leftSide = imagePosition == 0 || (imagePosition == 4 && (rtl == swapImageSide));
+  const bool rightSide = imagePosition == 2 || (imagePosition == 4 && !leftSide);
+  if (leftSide) {
+    if (h > text.Height() && h > 0) w = w * text.Height() / h, h = text.Height();
+    int top = text.top + 1;
+    if (!showDescription && h <= text.Height()) top = std::max(text.top, text.top + (text.Height() - h) / 2);
+    const TRectIG place(text.left, top, text.left + w, top + h);
+    text.left += w + inner;
+    return place;
   }
-  if (item.arrowShown) {
-    TDibIG* arrow = rtl ? moreItemsInverseImage : moreItemsImage;
-    if (arrow != nullptr) {
-      const int w = arrow->Width(), h = arrow->AbsHeight();
-      const int top = text.top + (text.Height() - h) / 2;
-      const TRectIG place = rtl ? TRectIG(text.left, top, text.left + w, top + h)
-                                : TRectIG(text.right - w, top, text.right, top + h);
-      DrawImage(dc, place, arrow);
-      (rtl ? text.left : text.right) += (rtl ? 1 : -1) * w;
-    }
+  if (rightSide) {
+    const TRectIG place(text.right - w, text.top, text.right, text.top + h);
+    text.right -= w + inner;
+    return place;
   }
-  if (ownerDraw) {
-    if (itemPaintCallback != nullptr) {
-      itemPaintCallback(callbackUserData, dc, text, 0, index, selected ? 1 : 0, showLabel ? 1 : 0, 0);
-    }
-  } else if (showLabel && item.contentShown && engine != nullptr) {
-    const int right = (rtl || item.textAlign == 2) ? kFlagRight : 0;
-    const TColorIG labelColour = foregroundItem[state];
-    if (showDescription || item.descriptionShown) {
-      TRectIG upper(text.left, text.top, text.right, text.top + text.Height() / 2);
-      TRectIG lower(text.left, upper.bottom, text.right, text.bottom);
-      engine->DrawText(&dc, item.label, &upper, font, labelColour, nullptr, kFlagsTwoLines | right, 0);
-      const bool drawn = descriptionPaintCallback != nullptr &&
-                         descriptionPaintCallback(callbackUserData, dc, lower, 1, index, selected ? 1 : 0,
-                                                  showLabel ? 1 : 0, 0) != 0;
-      if (!drawn) {
-        engine->DrawText(&dc, item.description, &lower, fontItemDescription, foregroundDescription[description],
-                         nullptr, kFlagsTwoLines | right, 0);
-      }
-    } else {
-      const bool multi = showLabelMultilines >= 1;
-      engine->DrawText(&dc, item.label, &text, font, labelColour, nullptr,
-                       (multi ? kFlagsMultiline : kFlagsOneLine) | right, multi ? showLabelMultilines : 0);
-    }
+  return TRectIG();
+}
+
+void TPDAUIEngineElementListBox::PaintItemImage(IDC& dc, const TPointIG& origin, ListBoxItem& item, TRectIG& text,
+                                                bool rtl) const {
+  if (!(showImage || item.treeNode) || ownerDraw || item.image == nullptr || !item.contentShown) return;
+  const TRectIG place = PlaceItemImage(item, text, rtl);
+  if (place.Width() <= 0) return;
+  DrawImage(dc, place, item.image);
+  if (item.treeNode && treeExpanderImage != nullptr) {
+    const int side = treeExpanderImage->AbsHeight();
+    const int frame = item.expanded ? 1 : 0;
+    const TRectIG source(frame * side, 0, frame * side + side, side);
+    const TRectIG target(place.left, place.bottom - side, place.left + side, place.bottom);
+    dc.StretchDIBits_Transparent(target, source, treeExpanderImage, Transparency());
   }
-  if (SkinNameHas("darkness")) {
-    dc.SetPen(TColorIG(kDarknessLine), 2);
-    dc.Line(rect.left, rect.bottom, rect.right, rect.bottom);
+  item.imageRect = place;
+  Shift(item.imageRect, -origin.x, -origin.y);
+}
+
+void TPDAUIEngineElementListBox::PaintItemArrow(IDC& dc, const ListBoxItem& item, TRectIG& text, bool rtl) const {
+  TDibIG* arrow = rtl ? moreItemsInverseImage : moreItemsImage;
+  if (!item.arrowShown || arrow == nullptr) return;
+  const int w = arrow->Width(), h = arrow->AbsHeight();
+  const int top = text.top + (text.Height() - h) / 2;
+  const TRectIG place = rtl ? TRectIG(text.left, top, text.left + w, top + h)
+                            : TRectIG(text.right - w, top, text.right, top + h);
+  DrawImage(dc, place, arrow);
+  (rtl ? text.left : text.right) += (rtl ? 1 : -1) * w;
+}
+
+void TPDAUIEngineElementListBox::PaintItemTexts(IDC& dc, const ListBoxItem& item, TRectIG& text, int index,
+                                                int state, int description, bool rtl) {
+  const int right = (rtl || item.textAlign == 2) ? kFlagRight : 0;
+  const TColorIG labelColour = foregroundItem[state];
+  if (!showDescription && !item.descriptionShown) {
+    const bool multi = showLabelMultilines >= 1;
+    engine->DrawText(&dc, item.label, &text, font, labelColour, nullptr,
+                     (multi ? kFlagsMultiline : kFlagsOneLine) | right, multi ? showLabelMultilines : 0);
+    return;
+  }
+  TRectIG upper(text.left, text.top, text.right, text.top + text.Height() / 2);
+  TRectIG lower(text.left, upper.bottom, text.right, text.bottom);
+  engine->DrawText(&dc, item.label, &upper, font, labelColour, nullptr, kFlagsTwoLines | right, 0);
+  const bool selected = index == selectedIndex;
+  const bool drawn = descriptionPaintCallback != nullptr &&
+                     descriptionPaintCallback(callbackUserData, dc, lower, 1, index, selected ? 1 : 0,
+                                              showLabel ? 1 : 0, 0) != 0;
+  if (!drawn) {
+    engine->DrawText(&dc, item.description, &lower, fontItemDescription, foregroundDescription[description], nullptr,
+                     kFlagsTwoLines | right, 0);
   }
 }

@@ -179,13 +179,13 @@ void TPDAUIEngineElementMenuItem::OnMouseDown(int, int, int, int, int) {
   if (!enabled) return;
   if (!raiseMultipleCommandsWhenPressed) {
     if (engine != nullptr && !onCommandSound.IsEmpty()) engine->PlaySound(onCommandSound, 1, 1);
-    pressed = 1;
+    SetPressed(true);
     Invalidate();
     return;
   }
   commandRaisedWhileHeld = false;
   if (!timerRunning) {
-    pressed = 1;
+    SetPressed(true);
     StartTimer();
     Invalidate();
   }
@@ -199,7 +199,7 @@ void TPDAUIEngineElementMenuItem::OnTimer(uint32_t, uint32_t) {
 
 void TPDAUIEngineElementMenuItem::OnMouseUp(int px, int py, int, bool&) {
   if (!enabled) return;
-  pressed = 0;
+  SetPressed(false);
   if (raiseMultipleCommandsWhenPressed) {
     StopTimer();
     Invalidate();

@@ -51,9 +51,7 @@ class TPDAUIEngineElementMenuItem : public TPDAUIEngineElementBox {
   TDibIG* imagePressed = nullptr;
   DString imageDisabledName;
   TDibIG* imageDisabled = nullptr;
-  TDibIG* checkMark = nullptr;
   bool raiseMultipleCommandsWhenPressed = false;
-  bool commandRaisedWhileHeld = false;
   float imageScale = 0.0f;
   // What the application's command menus keep in an item.
   DString eventName;
@@ -71,4 +69,12 @@ class TPDAUIEngineElementMenuItem : public TPDAUIEngineElementBox {
   void OpenSubMenu(TPDAUIEngineElementMenu& menu, int py);
   // The state whose look the item takes.
   int LookState();
+  // The paint's steps; text is the rectangle inside border and padding.
+  void PaintLabel(IDC& dc, const TRectIG& text, int alignment, TColorIG colour);
+  void PaintOverflowMark(IDC& dc, const TRectIG& text, int ox, int oy, TColorIG colour) const;
+  void PaintCheckMark(IDC& dc, const TRectIG& outer, const TRectIG& text, int rtlShift) const;
+  void PaintImage(IDC& dc, const TRectIG& outer, int rtlShift);
+
+  TDibIG* checkMark = nullptr;
+  bool commandRaisedWhileHeld = false;
 };

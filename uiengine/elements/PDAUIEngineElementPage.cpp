@@ -196,7 +196,7 @@ const void* TPDAUIEngineElementPage::ReplaceTarget() const {
 void TPDAUIEngineElementPage::Close(uint8_t closeResult) {
   result = closeResult;
   closing = 1;
-  visible = false;
+  SetVisible(false);
   if (engine != nullptr) engine->WakeUp();
 }
 

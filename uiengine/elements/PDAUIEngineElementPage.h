@@ -138,12 +138,6 @@ class TPDAUIEngineElementPage : public TPDAUIEngineElementBox {
     Watch* m_next = nullptr;
   };
 
-  // --- State ----------------------------------------------------------------------------
-  DString skinNameAtLoad;
-  uint8_t landscapeAtLoad = 0;
-  int32_t layoutNumberAtLoad = 0;
-  float uiScaleAtLoad = 1.0f;
-  DString secondSkinNameAtLoad;
   DString loadedFileName;
   // The page's own bitmaps; emptied when the page is detached.
   TPDAUIEngineResourceManager resources;
@@ -152,17 +146,14 @@ class TPDAUIEngineElementPage : public TPDAUIEngineElementBox {
   TPDAUIEngineElementLink pressedElement;
   TPDAUIEngineElementLink hoverElement;
   TPDAUIEngineElementLink focusedElement;
-  DString savedFocusName;
   // Elements painted above the page and given input first; not owned.
   VectorP<TPDAUIEngineElement> popups{5, 5, false};
-  VectorS<int32_t> integerList{5, 5};
   uint8_t opened = 0;
   uint8_t result = 0;
   uint8_t closing = 0;
   uint8_t reloadRequested = 0;
   uint8_t coversScreen = 1;
   uint8_t modal = 0;
-  bool avoidChangeFocus = false;
   bool avoidPreviousPageBackgroundEffect = false;
   // Sent to the page below when this page closes; the opener names it.
   TPDAUIEngineCommand returnEvent;
@@ -214,6 +205,7 @@ class TPDAUIEngineElementPage : public TPDAUIEngineElementBox {
   uint32_t RefreshListVersion() const { return m_refreshListVersion; }
 
  private:
+  friend class TTestPeer;
   bool LoadCompiled(TPDAUIEngine* engine, TPDAUIEngineElement* parent, const DString& name);
   void LoadXml(TPDAUIEngine* engine, TPDAUIEngineElement* parent, const DString& name);
   // The children and fields of a half-read compiled page are dropped.
@@ -230,4 +222,14 @@ class TPDAUIEngineElementPage : public TPDAUIEngineElementBox {
   uint32_t m_refreshListVersion = 0;
   // Removed during a delivery; owned until the outermost one ends.
   VectorP<TPDAUIEngineElement> m_deferredDeletes{5, 5, true};
+
+  // --- State ----------------------------------------------------------------------------
+  DString skinNameAtLoad;
+  uint8_t landscapeAtLoad = 0;
+  int32_t layoutNumberAtLoad = 0;
+  float uiScaleAtLoad = 1.0f;
+  DString secondSkinNameAtLoad;
+  DString savedFocusName;
+  VectorS<int32_t> integerList{5, 5};
+  bool avoidChangeFocus = false;
 };

@@ -146,14 +146,12 @@ void TPDAUIEngineElementRadioButton::Check() {
     for (int i = 0; i < box->ChildCount(); ++i) {
       if (auto* other = dynamic_cast<TPDAUIEngineElementRadioButton*>(box->ChildAt(i))) {
         if (other != this && other->checked != 0) {
-          other->checked = 0;
-          other->Invalidate();
+          other->SetChecked(false);
         }
       }
     }
   }
-  checked = 1;
-  Invalidate();
+  SetChecked(true);
   RaiseCommand(onCommand, 0, 0, true);
 }
 
@@ -162,7 +160,7 @@ void TPDAUIEngineElementRadioButton::OnMouseUp(int px, int py, int button, bool&
     TPDAUIEngineElement::OnMouseUp(px, py, button, handled);
     return;
   }
-  pressed = 0;
+  SetPressed(false);
   Check();
 }
 

@@ -28,14 +28,15 @@ class TPDAUIEngineElementRadioButton : public TPDAUIEngineElement {
   void Check();
   float MarkScale() const;
 
-  // The page's resource cache owns the marks.
-  TDibIG* uncheckedMarkBitmap = nullptr;
-  TDibIG* checkedMarkBitmap = nullptr;
-  TDibIG* focusMarkBitmap = nullptr;
   float imageScale = 0.0f;
   bool wordBreak = false;
   int32_t maxLines = -1;
 
  private:
   void DrawMark(IDC& dc, TDibIG* bitmap, int cx, int cy);
+
+  // The page's resource cache owns the marks.
+  TDibIG* uncheckedMarkBitmap = nullptr;
+  TDibIG* checkedMarkBitmap = nullptr;
+  TDibIG* focusMarkBitmap = nullptr;
 };

@@ -130,10 +130,10 @@ void TPDAUIEngineElementRepeaterItem::Paint(IDC& dc, int ox, int oy) {
 
 void TPDAUIEngineElementRepeaterItem::OnMouseDown(int px, int py, int button, int a, int b) {
   TPDAUIEngineElement::OnMouseDown(px, py, button, a, b);
-  pressed = 1;
+  SetPressed(true);
 }
 
 void TPDAUIEngineElementRepeaterItem::OnMouseUp(int px, int py, int button, bool& handled) {
-  pressed = 0;
+  SetPressed(false);
   TPDAUIEngineElement::OnMouseUp(px, py, button, handled);
 }

@@ -35,13 +35,14 @@ class TPDAUIEngineElementRepeater : public TPDAUIEngineElementBox {
   void ScrollToEnd();
 
   int32_t currentIndex = -1;
-  // Where the last Paint drew from: taps are handed on in those coordinates.
-  int32_t paintOriginX = 0;
-  int32_t paintOriginY = 0;
 
  private:
   // The last child that has the focus, or -1.
   int FocusedChildIndex();
+
+  // Where the last Paint drew from: taps are handed on in those coordinates.
+  int32_t paintOriginX = 0;
+  int32_t paintOriginY = 0;
 };
 
 class TPDAUIEngineElementRepeaterItem : public TPDAUIEngineElementBox {

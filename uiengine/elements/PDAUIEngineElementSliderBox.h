@@ -40,12 +40,10 @@ class TPDAUIEngineElementSliderBox : public TPDAUIEngineElementBox {
   void SlidePrevious();
   bool IsSliding() const { return previousChild >= 0; }
 
-  int32_t previousChild = -1;
   int32_t sliderVelocity = 500;
   int32_t sliderKind = kHorizontalSlide;
   bool backwards = false;
   bool forceSlideSamePage = false;
-  int32_t secondHalf = 0;
 
  private:
   // Relayout, repaint and, when the change animates, the timer.
@@ -53,4 +51,7 @@ class TPDAUIEngineElementSliderBox : public TPDAUIEngineElementBox {
   // Draws the running transition; true once it is finished.
   bool PaintTransition(IDC& dc, int ox, int oy);
   void PaintChildAt(IDC& dc, int index, int ox, int oy, int dx, int dy);
+
+  int32_t previousChild = -1;
+  int32_t secondHalf = 0;
 };

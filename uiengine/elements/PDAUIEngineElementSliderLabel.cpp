@@ -63,7 +63,7 @@ void TPDAUIEngineElementSliderLabel::CopyFrom(const TPDAUIEngineElement& other) 
 
 void TPDAUIEngineElementSliderLabel::OnMouseDown(int px, int py, int button, int a, int b) {
   TPDAUIEngineElement::OnMouseDown(px, py, button, a, b);
-  pressed = 1;
+  SetPressed(true);
 }
 
 void TPDAUIEngineElementSliderLabel::OnTimer(uint32_t, uint32_t) {

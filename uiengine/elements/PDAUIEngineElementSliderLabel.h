@@ -28,5 +28,8 @@ class TPDAUIEngineElementSliderLabel : public TPDAUIEngineElementLabel {
 
   int32_t sliderVelocity = 2000;
   int32_t phase = kPauseStart;
+
+ private:
+  friend class TTestPeer;
   uint32_t phaseStart = 0;
 };

@@ -26,7 +26,7 @@ void TPDAUIEngineElementSplitter::OnMouseDown(int px, int py, int button, int a,
   if (!enabled) return TPDAUIEngineElement::OnMouseDown(px, py, button, a, b);
   bool next = false;
   SizedSibling(next);
-  pressed = 1;
+  SetPressed(true);
   if (IsHorizontal()) grabOffset = next ? py - height : py;
   else grabOffset = next ? px - width : px;
   Invalidate();
@@ -61,6 +61,6 @@ void TPDAUIEngineElementSplitter::OnMouseMove(int px, int py, int button, bool& 
 
 void TPDAUIEngineElementSplitter::OnMouseUp(int px, int py, int button, bool& handled) {
   if (!enabled) return TPDAUIEngineElement::OnMouseUp(px, py, button, handled);
-  pressed = 0;
+  SetPressed(false);
   Invalidate();
 }

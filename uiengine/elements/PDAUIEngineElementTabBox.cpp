@@ -69,11 +69,11 @@ void TPDAUIEngineElementTabBox::SelectTab(int n) {
     TPDAUIEngineElement* button = row->ChildAt(i);
     if (!button->visible) continue;
     const bool selected = shown++ == n;
-    button->pressed = selected ? 1 : 0;
+    button->SetPressed(selected);
     if (selected) selectedPosition = i;
   }
   TPDAUIEngineElementTabBoxPages* stack = TabPages();
-  for (int i = 0; stack != nullptr && i < stack->ChildCount(); ++i) stack->ChildAt(i)->visible = i == selectedPosition;
+  for (int i = 0; stack != nullptr && i < stack->ChildCount(); ++i) stack->ChildAt(i)->SetVisible(i == selectedPosition);
   if (stack != nullptr && selectedPosition >= 0 && selectedPosition < stack->ChildCount()) {
     stack->cardIndex = selectedPosition;
   }

@@ -45,34 +45,14 @@ class TPDAUIEngineElementTextBox : public TPDAUIEngineElement {
   void RaiseCursorChanged();
 
   DString value;
-  bool blinkOn = false;
   int32_t cursor = 0;
-  int32_t selectionAnchor = -1;
-  int32_t firstVisible = 0;
-  int32_t maxLength = 0;
   bool modified = false;
-  bool onlyAllowAppend = false;
   bool onlyAcceptKeyCharNumbers = false;
   bool overwrite = false;
-  bool overwriteSimple = false;
-  DString onCommandValueChanged;
-  DString onCommandCursorChanged;
-  bool useUpDownKeysToUpdateNumericValue = false;
-  bool showVirtualKeyboard = true;
-  bool showVirtualKeyboardOnlyOnClick = true;
-  bool alwaysShowCursor = false;
-  int32_t composeLastKey = 0;
-  bool valueChangePending = false;
-  bool showAsteriscs = false;
-  int32_t clearCharIndex = -1;
-  bool insertAtEnd = false;
-  bool noCommandOnFocusLost = false;
-  DString excludedChars;
-  bool showError = false;
-  bool keyActivity = false;
   bool editing = false;
 
  private:
+  friend class TTestPeer;
   bool Utf8() const;
   // The start of the character before / after the index.
   int PreviousStart(int index) const;
@@ -105,6 +85,50 @@ class TPDAUIEngineElementTextBox : public TPDAUIEngineElement {
   bool MoveKey(int key);
   void Paste();
   void StepNumber(int delta);
+  // Backspace and delete: the selection, or one character by the cursor.
+  void EraseKey(int key, bool& handled);
+  void EraseCharacter(int key, bool atEnd);
+  // Ctrl with X, C or V.
+  void ClipboardKey(int key, bool& handled, bool& noCharacters);
   void RequestKeyboard();
+  // The paint's steps. TextPlace is where the visible text lies: inside the
+  // padding, kept to the right or left, with the width scrolled out of view
+  // and the width of the rest.
+  struct TextPlace {
+    TRectIG inner;
+    bool right;
+    int hidden;
+    int textWidth;
+  };
+  void PaintBoxFrame(IDC& dc, const TRectIG& outer, int state);
+  // The value with every character but the one just typed as '*'.
+  DString MaskedValue();
+  // The x of the place before the character at index.
+  int XAt(const TextPlace& place, int index);
+  void PaintSelection(IDC& dc, const TextPlace& place);
+  void PaintCursor(IDC& dc, const TextPlace& place);
   void Finish(bool& handled);
+
+  int32_t firstVisible = 0;
+  bool onlyAllowAppend = false;
+  bool overwriteSimple = false;
+  DString onCommandValueChanged;
+  bool showVirtualKeyboardOnlyOnClick = true;
+  bool alwaysShowCursor = false;
+  int32_t composeLastKey = 0;
+  bool valueChangePending = false;
+  bool showAsteriscs = false;
+  int32_t clearCharIndex = -1;
+  bool insertAtEnd = false;
+  bool noCommandOnFocusLost = false;
+  DString excludedChars;
+  bool showError = false;
+  bool keyActivity = false;
+
+  bool blinkOn = false;
+  int32_t selectionAnchor = -1;
+  int32_t maxLength = 0;
+  DString onCommandCursorChanged;
+  bool useUpDownKeysToUpdateNumericValue = false;
+  bool showVirtualKeyboard = true;
 };

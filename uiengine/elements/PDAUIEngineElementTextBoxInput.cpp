@@ -92,6 +92,68 @@ void TPDAUIEngineElementTextBox::StepNumber(int delta) {
   Invalidate();
 }
 
+void TPDAUIEngineElementTextBox::EraseCharacter(int key, bool atEnd) {
+  if (MirroredNumbers()) {
+    // The value is stored mirrored: the cursor counts from its end.
+    const int length = value.Length();
+    if (key == kKeyBackspace && cursor > 0 && cursor <= length) {
+      value.Elimina(length - cursor, 1);
+      cursor = std::max(cursor - 1, 0);
+    } else if (key == kKeyDelete && !atEnd && cursor < length) {
+      value.Elimina(length - cursor - 1, 1);
+    }
+  } else if (key == kKeyBackspace && cursor > 0) {
+    const int start = PreviousStart(cursor);
+    value.Elimina(start, cursor - start);
+    cursor = start;
+  } else if (key == kKeyDelete && !atEnd) {
+    value.Elimina(cursor, NextStart(cursor) - cursor);
+  }
+}
+
+void TPDAUIEngineElementTextBox::EraseKey(int key, bool& handled) {
+  const bool atEnd = key == kKeyDelete && !HasSelection() && cursor >= value.Length();
+  if (onlyAllowAppend) {
+    KeepAtEndWhenAppending();
+  } else if (HasSelection()) {
+    DeleteSelection();
+  } else {
+    EraseCharacter(key, atEnd);
+  }
+  selectionAnchor = -1;
+  blinkOn = true;
+  if (!atEnd) modified = true;
+  KeepCursorVisible();
+  Invalidate();
+  handled = true;
+  if (engine != nullptr && engine->IsKeyComposing() && !atEnd) {
+    valueChangePending = true;
+    return RaiseCursorChanged();
+  }
+  RaiseChanges(true);
+}
+
+void TPDAUIEngineElementTextBox::ClipboardKey(int key, bool& handled, bool& noCharacters) {
+  handled = true;
+  if (onlyAllowAppend) {
+    KeepAtEndWhenAppending();
+  } else if (IsLetter(key, 'C')) {
+    if (HasSelection() && engine != nullptr) engine->SetClipboardText(GetSelectedText());
+  } else if (IsLetter(key, 'X') && HasSelection()) {
+    DeleteSelection();
+    blinkOn = modified = true;
+  } else if (IsLetter(key, 'V')) {
+    Paste();
+  }
+  if (IsLetter(key, 'C')) {
+    noCharacters = true;
+    return;
+  }
+  if (IsLetter(key, 'V')) noCharacters = true;
+  Invalidate();
+  RaiseChanges(true);
+}
+
 void TPDAUIEngineElementTextBox::OnKeyDown(int key, bool& handled, bool& noCharacters) {
   if (!enabled) return TPDAUIEngineElement::OnKeyDown(key, handled, noCharacters);
   keyActivity = true;
@@ -111,58 +173,9 @@ void TPDAUIEngineElementTextBox::OnKeyDown(int key, bool& handled, bool& noChara
     cursor = key == kKeyHome ? 0 : value.Length();
     return Finish(handled);
   }
-  if (key == kKeyBackspace || key == kKeyDelete) {
-    const bool atEnd = key == kKeyDelete && !HasSelection() && cursor >= value.Length();
-    if (onlyAllowAppend) {
-      KeepAtEndWhenAppending();
-    } else if (HasSelection()) {
-      DeleteSelection();
-    } else if (MirroredNumbers()) {
-      const int length = value.Length();
-      if (key == kKeyBackspace && cursor > 0 && cursor <= length) {
-        value.Elimina(length - cursor, 1);
-        cursor = std::max(cursor - 1, 0);
-      } else if (key == kKeyDelete && !atEnd && cursor < length) {
-        value.Elimina(length - cursor - 1, 1);
-      }
-    } else if (key == kKeyBackspace && cursor > 0) {
-      const int start = PreviousStart(cursor);
-      value.Elimina(start, cursor - start);
-      cursor = start;
-    } else if (key == kKeyDelete && !atEnd) {
-      value.Elimina(cursor, NextStart(cursor) - cursor);
-    }
-    selectionAnchor = -1;
-    blinkOn = true;
-    if (!atEnd) modified = true;
-    KeepCursorVisible();
-    Invalidate();
-    handled = true;
-    if (engine != nullptr && engine->IsKeyComposing() && !atEnd) {
-      valueChangePending = true;
-      return RaiseCursorChanged();
-    }
-    return RaiseChanges(true);
-  }
+  if (key == kKeyBackspace || key == kKeyDelete) return EraseKey(key, handled);
   if (ctrl && (IsLetter(key, 'X') || IsLetter(key, 'C') || IsLetter(key, 'V'))) {
-    handled = true;
-    if (onlyAllowAppend) {
-      KeepAtEndWhenAppending();
-    } else if (IsLetter(key, 'C')) {
-      if (HasSelection() && engine != nullptr) engine->SetClipboardText(GetSelectedText());
-    } else if (IsLetter(key, 'X') && HasSelection()) {
-      DeleteSelection();
-      blinkOn = modified = true;
-    } else if (IsLetter(key, 'V')) {
-      Paste();
-    }
-    if (IsLetter(key, 'C')) {
-      noCharacters = true;
-      return;
-    }
-    if (IsLetter(key, 'V')) noCharacters = true;
-    Invalidate();
-    return RaiseChanges(true);
+    return ClipboardKey(key, handled, noCharacters);
   }
   if ((key == kKeyUp || key == kKeyDown) && useUpDownKeysToUpdateNumericValue) {
     StepNumber(key == kKeyUp ? 1 : -1);
@@ -290,7 +303,7 @@ void TPDAUIEngineElementTextBox::OnMouseDown(int px, int, int button, int, int) 
   if (onlyAllowAppend) cursor = value.Length();
   else if (Overwriting()) cursor = std::min(CharIndexAtX(px), LastFieldPosition());
   else cursor = CharIndexAtX(px);
-  pressed = 1;
+  SetPressed(true);
   if (!editing) return;
   selectionAnchor = -1;
   blinkOn = true;
@@ -315,7 +328,7 @@ void TPDAUIEngineElementTextBox::OnMouseMove(int px, int, int, bool& handled, in
 
 void TPDAUIEngineElementTextBox::OnMouseUp(int px, int py, int button, bool&) {
   if (!enabled || button != 0) return;
-  pressed = 0;
+  SetPressed(false);
   blinkOn = true;
   editing = true;
   if (page != nullptr) page->editingMark = 1;

@@ -29,27 +29,13 @@ void TPDAUIEngineElementTextBox::Paint(IDC& dc, int ox, int oy) {
                       outer.right - border - style.padding.GetRight(),
                       outer.bottom - border - style.padding.GetBottom());
   const int state = !enabled ? kStateDisabled : IsFocused() ? kStateFocus : hover ? kStateHover : kStateNormal;
-  if (state == kStateNormal && showError && engine != nullptr) {
-    TPDAUIEngineBackground error;
-    error.Parse(DString("=commonTextBoxBackgroundError"), &engine->commonResources);
-    TRectIG inside = outer;
-    style.borders[kStateNormal].Deflate(inside);
-    error.Paint(dc, inside);
-    style.borders[kStateNormal].Paint(dc, outer);
-  } else {
-    PaintStateFrame(dc, outer, state);
-  }
+  PaintBoxFrame(dc, outer, state);
   KeepCursorVisible();
   if (engine == nullptr) return;
+  // The masked text stands in for the value while the paint measures and
+  // draws it.
   const DString real(value);
-  if (showAsteriscs) {
-    DString masked;
-    for (int i = 0; i < value.Length(); ++i) {
-      const bool shown = clearCharIndex >= 0 && i >= clearCharIndex && i < NextStart(clearCharIndex);
-      masked << (shown ? value[i] : '*');
-    }
-    value = masked;
-  }
+  if (showAsteriscs) value = MaskedValue();
   int a = align;
   if (a == kAuto) a = RightToLeft() ? kEnd : kStart;
   else if (a == kAutoInvert) a = RightToLeft() ? kStart : kEnd;
@@ -61,44 +47,70 @@ void TPDAUIEngineElementTextBox::Paint(IDC& dc, int ox, int oy) {
   TRectIG area = inner;
   const DString shown = value.SubString(std::min<int>(firstVisible, value.Length()));
   engine->DrawText(&dc, shown, &area, font, colour, nullptr, right ? kFlagsRight : kFlagsLeft, 0);
-  const TColorIG ink = style.foregrounds[kStateNormal];
-  const TColorIG paper = style.backgrounds[kStateNormal].color;
-  const int hidden = TextWidth(0, firstVisible);
-  const int textWidth = TextWidth(firstVisible, value.Length());
-  auto xAt = [&](int index) {
-    const int offset = std::min(TextWidth(0, index) - hidden, inner.Width());
-    return right ? inner.right - textWidth + offset : inner.left + offset;
-  };
-  if (enabled && HasSelection()) {
-    const int from = std::max<int>(std::min(selectionAnchor, cursor), firstVisible);
-    const int to = std::min<int>(std::max(selectionAnchor, cursor), value.Length());
-    if (to > from) {
-      TRectIG band(xAt(from), inner.top, std::min(xAt(to), inner.right), inner.bottom);
-      dc.SetBrush(ink);
-      dc.Rectangle(band);
-      engine->DrawText(&dc, value.SubString(from, to), &band, font, paper, nullptr, kFlagsLeft, 0);
-    }
-  }
-  if (enabled && (IsFocused() || alwaysShowCursor)) {
-    if (Overwriting()) {
-      const int next = cursor < value.Length() ? NextStart(cursor) : cursor;
-      const DString under = cursor < value.Length() ? value.SubString(cursor, next) : DString(" ");
-      TPointIG size;
-      engine->GetTextExtent(size, under, font, 10000, 0);
-      TRectIG block(xAt(cursor), inner.top, xAt(cursor) + size.x, inner.bottom);
-      dc.SetBrush(ink);
-      if (overwriteSimple) {
-        dc.Rectangle(TRectIG(block.left, inner.bottom - 5, block.right, inner.bottom - 3));
-      } else {
-        dc.Rectangle(block);
-        engine->DrawText(&dc, under, &block, font, paper, nullptr, kFlagsLeft, 0);
-      }
-    } else if (blinkOn) {
-      const int cx = xAt(cursor) + 1;
-      dc.SetPen(ink, 2);
-      dc.Line(cx, inner.top, cx, inner.bottom - 1);
-    }
-  }
+  const TextPlace place{inner, right, TextWidth(0, firstVisible), TextWidth(firstVisible, value.Length())};
+  if (enabled && HasSelection()) PaintSelection(dc, place);
+  if (enabled && (IsFocused() || alwaysShowCursor)) PaintCursor(dc, place);
   dc.PopClipRect();
   value = real;
+}
+
+void TPDAUIEngineElementTextBox::PaintBoxFrame(IDC& dc, const TRectIG& outer, int state) {
+  if (state != kStateNormal || !showError || engine == nullptr) return PaintStateFrame(dc, outer, state);
+  TPDAUIEngineBackground error;
+  error.Parse(DString("=commonTextBoxBackgroundError"), &engine->commonResources);
+  TRectIG inside = outer;
+  style.borders[kStateNormal].Deflate(inside);
+  error.Paint(dc, inside);
+  style.borders[kStateNormal].Paint(dc, outer);
+}
+
+DString TPDAUIEngineElementTextBox::MaskedValue() {
+  DString masked;
+  for (int i = 0; i < value.Length(); ++i) {
+    const bool shown = clearCharIndex >= 0 && i >= clearCharIndex && i < NextStart(clearCharIndex);
+    masked << (shown ? value[i] : '*');
+  }
+  return masked;
+}
+
+int TPDAUIEngineElementTextBox::XAt(const TextPlace& place, int index) {
+  const int offset = std::min(TextWidth(0, index) - place.hidden, place.inner.Width());
+  return place.right ? place.inner.right - place.textWidth + offset : place.inner.left + offset;
+}
+
+void TPDAUIEngineElementTextBox::PaintSelection(IDC& dc, const TextPlace& place) {
+  const int from = std::max<int>(std::min(selectionAnchor, cursor), firstVisible);
+  const int to = std::min<int>(std::max(selectionAnchor, cursor), value.Length());
+  if (to <= from) return;
+  const TRectIG& inner = place.inner;
+  TRectIG band(XAt(place, from), inner.top, std::min(XAt(place, to), inner.right), inner.bottom);
+  dc.SetBrush(style.foregrounds[kStateNormal]);
+  dc.Rectangle(band);
+  engine->DrawText(&dc, value.SubString(from, to), &band, font, style.backgrounds[kStateNormal].color, nullptr,
+                   kFlagsLeft, 0);
+}
+
+void TPDAUIEngineElementTextBox::PaintCursor(IDC& dc, const TextPlace& place) {
+  const TColorIG ink = style.foregrounds[kStateNormal];
+  const TRectIG& inner = place.inner;
+  if (Overwriting()) {
+    // A block over the character under the cursor, or a bar beneath it.
+    const int next = cursor < value.Length() ? NextStart(cursor) : cursor;
+    const DString under = cursor < value.Length() ? value.SubString(cursor, next) : DString(" ");
+    TPointIG size;
+    engine->GetTextExtent(size, under, font, 10000, 0);
+    const int left = XAt(place, cursor);
+    TRectIG block(left, inner.top, left + size.x, inner.bottom);
+    dc.SetBrush(ink);
+    if (overwriteSimple) {
+      dc.Rectangle(TRectIG(block.left, inner.bottom - 5, block.right, inner.bottom - 3));
+    } else {
+      dc.Rectangle(block);
+      engine->DrawText(&dc, under, &block, font, style.backgrounds[kStateNormal].color, nullptr, kFlagsLeft, 0);
+    }
+  } else if (blinkOn) {
+    const int cx = XAt(place, cursor) + 1;
+    dc.SetPen(ink, 2);
+    dc.Line(cx, inner.top, cx, inner.bottom - 1);
+  }
 }

@@ -107,7 +107,7 @@ bool TPDAUIEngineElementToolBar::IsMoreMenuShown() {
 void TPDAUIEngineElementToolBar::CreateMoreButton() {
   TPDAUIEngineElement* first = ChildAt(0);
   auto* button = new TPDAUIEngineElementMenuItem;
-  button->label = kOverflowLabel;
+  button->SetText(kOverflowLabel);
   button->onCommand = kOverflowLabel;
   button->showcheck = false;
   button->minimumWidth = first->minimumWidth;
@@ -122,7 +122,7 @@ void TPDAUIEngineElementToolBar::CreateMoreButton() {
   moreButton = button;
   InsertChild(button, 0);
   auto* menu = new TPDAUIEngineElementMenu;
-  menu->visible = false;
+  menu->SetVisible(false);
   for (int state = 0; state < kStateCount; ++state) {
     menu->style.foregrounds[state] = style.foregrounds[state];
     if (state != kStateDisabled) menu->style.borders[state] = style.borders[state];
@@ -161,7 +161,7 @@ bool TPDAUIEngineElementToolBar::MoveFirstButton() {
   item->style.padding.pixels[TPDAUIEnginePadding::kRight] = static_cast<int32_t>(10 * UiScale());
   item->maximumWidth = 9999;
   if (auto* entryItem = dynamic_cast<TPDAUIEngineElementMenuItem*>(item)) entryItem->showLabel = true;
-  moreButton->visible = true;
+  moreButton->SetVisible(true);
   return true;
 }
 
@@ -182,7 +182,7 @@ void TPDAUIEngineElementToolBar::SetBounds(int32_t nx, int32_t ny, int32_t nw, i
     if (ChildCount() == 0) return;
     CreateMoreButton();
   }
-  moreButton->visible = false;
+  moreButton->SetVisible(false);
   ReturnItems();
   bool overflow = false;
   // Each pass moves one button; a pass that moves nothing ends the loop.

@@ -29,12 +29,10 @@ class TPDAUIEngineElementToolBar : public TPDAUIEngineElementMenu {
   // The "more" menu, null before the first layout with children.
   TPDAUIEngineElementMenu* MoreMenu() const;
 
-  TPDAUIEngineBackground backgroundSubMenu;
   int32_t paddingSubMenu = 0;
   int32_t marginTopSubMenu = 0;
   int32_t marginLeftSubMenu = 0;
   TPDAUIEngineElementMenuItem* moreButton = nullptr;
-  bool reopenMoreMenu = false;
 
  private:
   void CreateMoreButton();
@@ -46,4 +44,7 @@ class TPDAUIEngineElementToolBar : public TPDAUIEngineElementMenu {
   // The leftmost left edge of the visible children, 99999 without any.
   int LeftmostChild() const;
   bool PackedAtEnd() const { return layoutKind == kHorizontal && pack == kEnd; }
+
+  TPDAUIEngineBackground backgroundSubMenu;
+  bool reopenMoreMenu = false;
 };

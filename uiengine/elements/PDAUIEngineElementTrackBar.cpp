@@ -145,7 +145,7 @@ void TPDAUIEngineElementTrackBar::OnMouseDown(int px, int py, int button, int a,
     if (parent != nullptr) parent->OnMouseDown(px + x, py + y, button, a, b);
     return;
   }
-  pressed = 1;
+  SetPressed(true);
   dragState = kDragPressed;
   downX = px;
   downY = py;
@@ -178,7 +178,7 @@ void TPDAUIEngineElementTrackBar::OnMouseMove(int px, int py, int, bool& handled
 void TPDAUIEngineElementTrackBar::OnMouseUp(int, int py, int, bool& handled) {
   if (!enabled || !pressed) return;
   handled = true;
-  pressed = 0;
+  SetPressed(false);
   Invalidate();
   if (std::abs(downY - py) < static_cast<int>(kDragThreshold * UiScale())) RaiseCommand(onCommand, 0, 0, true);
 }

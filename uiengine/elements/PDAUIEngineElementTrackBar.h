@@ -39,7 +39,6 @@ class TPDAUIEngineElementTrackBar : public TPDAUIEngineElement {
   int32_t maximumValue = 100;
   int32_t smallStep = 10;
   bool showValueAsText = false;
-  bool showBackgroundPressedAsProgress = false;
   int32_t downY = 0;
   int32_t downX = 0;
   int32_t dragState = kDragPressed;
@@ -50,4 +49,6 @@ class TPDAUIEngineElementTrackBar : public TPDAUIEngineElement {
   // The thumb's left edge (horizontal) for the value.
   int ThumbX(int innerLeft, int thumbWidth) const;
   void LookUpPressedImage();
+
+  bool showBackgroundPressedAsProgress = false;
 };

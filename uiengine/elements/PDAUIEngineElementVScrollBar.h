@@ -69,44 +69,24 @@ class TPDAUIEngineElementVScrollBar : public TPDAUIEngineElement {
   // 2 lets the bar take the focus in a box with fewer than two children.
   int32_t dragState = 0;
   int32_t scrollMode = kAuto;
-  int32_t effectiveMode = kAuto;
   bool scrollTrackVisible = true;
   int32_t scrollTimeout = 40;
   bool autoScroll = false;
   bool smothScroll = true;
-  int32_t autoScrollPixelsPerSecond = 60;
-  bool scrollAvoidMarginRescale = false;
-  int32_t iscrollShadowMode = 0;
   // Whether the current press moved the content.
   bool dragged = false;
   bool scrollShowFloating = false;
   DString forId;
   TDibIG* bitmaps[kBitmapCount] = {};
-  // An arrow (or its half of the bar) is held.
-  bool scrollingUp = false;
-  bool scrollingDown = false;
-  bool draggingThumb = false;
-  // Whole-pixel position when the current press began.
-  int32_t startPosition = 0;
-  // Milliseconds a large arrow had been held at the previous frame.
-  uint32_t holdTime = 0;
-  // Divisor of the arrow-hold speed.
-  uint32_t repeatPeriod = 150;
   // Kinetic state: the pointer moved more than 15 pixels since a content press.
   bool contentDragging = false;
-  bool thumbGrabbed = false;
   int32_t grabOffset = 0;
   uint32_t lastTick = 0;
-  uint32_t pressTick = 0;
-  float dragAnchor = 0.0f;
   // Fling speed in ten-thousandths of a pixel per millisecond.
   float velocity = 0.0f;
-  // 0 none, 1 settle, 2 page, 3 to the end.
-  int32_t flingKind = 0;
-  int32_t flingStart = 0;
-  int32_t flingTarget = 0;
 
  private:
+  friend class TTestPeer;
   // Loading: the mode in force, its bitmaps, width and focus.
   void LoadMode();
   // Painting, one function a look (PDAUIEngineElementVScrollBarPaint.cpp).
@@ -148,4 +128,27 @@ class TPDAUIEngineElementVScrollBar : public TPDAUIEngineElement {
   // The row height of a list box owner, 0 for other owners.
   int OwnerRow() const;
   uint32_t Now() const;
+
+  int32_t effectiveMode = kAuto;
+  bool scrollAvoidMarginRescale = false;
+  // Whole-pixel position when the current press began.
+  int32_t startPosition = 0;
+  // Milliseconds a large arrow had been held at the previous frame.
+  uint32_t holdTime = 0;
+  // Divisor of the arrow-hold speed.
+  uint32_t repeatPeriod = 150;
+  uint32_t pressTick = 0;
+  float dragAnchor = 0.0f;
+  int32_t flingStart = 0;
+  int32_t flingTarget = 0;
+
+  int32_t autoScrollPixelsPerSecond = 60;
+  int32_t iscrollShadowMode = 0;
+  // An arrow (or its half of the bar) is held.
+  bool scrollingUp = false;
+  bool scrollingDown = false;
+  bool draggingThumb = false;
+  bool thumbGrabbed = false;
+  // 0 none, 1 settle, 2 page, 3 to the end.
+  int32_t flingKind = 0;
 };

@@ -76,11 +76,11 @@ void TPDAUIEngineElementVScrollBar::KineticDown(int px, int py) {
     grabOffset = 0;
     position = ThumbPosition(py);
     thumbGrabbed = true;
-    pressed = 1;
+    SetPressed(true);
   } else if (!LargeArrowPress(px, py)) {
     // A press on the content stops a running fling.
     if (animating) SetAnimating(false);
-    pressed = 1;
+    SetPressed(true);
     grabOffset = py;
   }
   flingStart = static_cast<int32_t>(position);
@@ -152,7 +152,7 @@ void TPDAUIEngineElementVScrollBar::KineticUp(int px, int py) {
   const uint32_t now = Now();
   if (thumbGrabbed) {
     thumbGrabbed = false;
-    pressed = 0;
+    SetPressed(false);
     contentDragging = false;
     if (parent != nullptr) parent->Invalidate();
     return;
@@ -170,7 +170,7 @@ void TPDAUIEngineElementVScrollBar::KineticUp(int px, int py) {
   const bool fling = px < 0 && contentDragging && now - pressTick <= kFlingWindowMs;
   flingKind = 0;
   if (fling) ChooseFling(py, now);
-  pressed = 0;
+  SetPressed(false);
   grabOffset = 0;
   contentDragging = false;
   if (flingKind != 0) SetAnimating(true);

@@ -90,6 +90,53 @@ int PastPen(int penX, int advance, const TRectIG& frame) {
   return static_cast<int>(std::min<int64_t>(int64_t(penX) + advance, int64_t(frame.right) + 1));
 }
 
+// The running state of a layout: the line being filled, its last break
+// opportunity and the characters it took last (for the ellipsis).
+struct TLineRun {
+  int lineWidth = 0;
+  int widest = 0;
+  int lineIndex = 0;
+  int breakWidth = 0;
+  long breakAt = -1;
+  bool broke = false;
+  std::vector<TGiven> recent;
+
+  void EndLine(std::vector<int>& widths, int width) {
+    widths.push_back(width);
+    widest = std::max(widest, width);
+    ++lineIndex;
+    lineWidth = 0;
+    breakAt = -1;
+    broke = true;
+    recent.clear();
+  }
+  void Add(size_t index, char16_t c, int advance) {
+    if (IsBreakCharacter(c)) {
+      breakAt = static_cast<long>(index);
+      breakWidth = lineWidth;
+    }
+    lineWidth += advance;
+    recent.push_back({index, advance});
+    if (recent.size() > kGiveBack) recent.erase(recent.begin());
+  }
+};
+
+// The widest line (the last without a maximum width), widened by the
+// missing glyphs up to the cap but never narrowed to it.
+int LaidWidth(int w, int widest, int lastLine, int64_t missing, int64_t missingCap) {
+  const int64_t base = w >= 1 ? widest : lastLine;
+  return static_cast<int>(std::max(base, std::min(base + missing, missingCap)));
+}
+
+// Ends the line in dots where it runs past w; the line's new width.
+int Ellipsize(TPDAUIEngineFontRendererCFONT& renderer, std::u16string& text, const std::vector<TGiven>& recent,
+              size_t at, int lineWidth, const TPDAUIEngineFontDescription& font, int w, bool rtl) {
+  TPointIG dots;
+  renderer.GetTextExtent(dots, font, DString("..."), 999, 0);
+  const int x = PutDots(text, recent, at, lineWidth, dots.x + font.paddingEllipsis, w, rtl);
+  return rtl ? x + dots.x : w;
+}
+
 }  // namespace
 
 TPDAUIEngineFontRendererCFONT::TLayoutResult TPDAUIEngineFontRendererCFONT::Layout(
@@ -99,72 +146,48 @@ TPDAUIEngineFontRendererCFONT::TLayoutResult TPDAUIEngineFontRendererCFONT::Layo
   if (rtl && !text.empty()) PrepareTextDirection(&text[0], static_cast<int>(text.size()), true);
   const bool wordBreak = (flags & kTextWordBreak) != 0;
   const int length = static_cast<int>(text.size());
-  int lineWidth = 0, widest = 0, lineIndex = 0, breakWidth = 0;
   // What missing glyphs add never takes the measure past the cap, so it is
   // kept no larger than the cap.
   const int64_t missingCap = w >= 1 ? w : kMissingWidthLimit;
   int64_t missing = 0;
-  long breakAt = -1;
-  bool broke = false, ended = false;
-  std::vector<TGiven> recent;
-  auto endLine = [&](int width) {
-    result.lineWidths.push_back(width);
-    widest = std::max(widest, width);
-    ++lineIndex;
-    lineWidth = 0;
-    breakAt = -1;
-    broke = true;
-    recent.clear();
-  };
+  bool ended = false;
+  TLineRun run;
   for (size_t i = 0; i < text.size() && !ended; ++i) {
     const char16_t c = text[i];
     if (c == u'\r') continue;
     if (c == u'\n') {
       if (!wordBreak) continue;
       if (static_cast<int>(i) < length - 2) ++result.lines;
-      endLine(lineWidth);
+      run.EndLine(result.lineWidths, run.lineWidth);
       continue;
     }
     const TGlyph* glyph = FindGlyph(height, c, font.bold, nullptr);
     const int advance = glyph != nullptr ? glyph->Advance() : 0;
     if (glyph == nullptr) missing = std::min(missing + std::max(0, font.size / 2), missingCap);
-    if (w >= 1 && lineWidth + advance > w) {
-      if (wordBreak && breakAt >= 0 && (m == -1 || lineIndex + 1 != m)) {
-        i = static_cast<size_t>(breakAt);
+    if (w >= 1 && run.lineWidth + advance > w) {
+      if (wordBreak && run.breakAt >= 0 && (m == -1 || run.lineIndex + 1 != m)) {
+        i = static_cast<size_t>(run.breakAt);
         text[i] = u'\n';
         ++result.lines;
-        endLine(breakWidth);
+        run.EndLine(result.lineWidths, run.breakWidth);
         continue;
       }
-      const bool lastLine = lineIndex + 1 == m && wordBreak;
-      const bool longWord = breakAt < 0 && wordBreak && lineWidth + 5 > length;
+      const bool lastLine = run.lineIndex + 1 == m && wordBreak;
+      const bool longWord = run.breakAt < 0 && wordBreak && run.lineWidth + 5 > length;
       if ((flags & kTextWordEllipsis) && (m == -1 || lastLine || longWord)) {
-        TPointIG dots;
-        GetTextExtent(dots, font, DString("..."), 999, 0);
-        const int x = PutDots(text, recent, i, lineWidth, dots.x + font.paddingEllipsis, w, rtl);
-        lineWidth = rtl ? x + dots.x : w;
-        widest = std::max(widest, lineWidth);
+        run.lineWidth = Ellipsize(*this, text, run.recent, i, run.lineWidth, font, w, rtl);
+        run.widest = std::max(run.widest, run.lineWidth);
         ended = true;
         break;
       }
     }
-    if (IsBreakCharacter(c)) {
-      breakAt = static_cast<long>(i);
-      breakWidth = lineWidth;
-    }
-    lineWidth += advance;
-    recent.push_back({i, advance});
-    if (recent.size() > kGiveBack) recent.erase(recent.begin());
+    run.Add(i, c, advance);
   }
-  result.lineWidths.push_back(lineWidth);
-  widest = std::max(widest, lineWidth);
-  // The widest line (the last without a maximum width), widened by the
-  // missing glyphs up to the cap but never narrowed to it.
-  const int64_t base = w >= 1 ? widest : lineWidth;
-  result.width = static_cast<int>(std::max(base, std::min(base + missing, missingCap)));
-  if (ended) result.width = lineWidth;
+  result.lineWidths.push_back(run.lineWidth);
+  run.widest = std::max(run.widest, run.lineWidth);
+  result.width = ended ? run.lineWidth : LaidWidth(w, run.widest, run.lineWidth, missing, missingCap);
   result.height = result.lines * height->pixelHeight;
-  if (rtl) ReverseLinesOrWhole(text, broke);
+  if (rtl) ReverseLinesOrWhole(text, run.broke);
   return result;
 }
 
@@ -173,6 +196,17 @@ class TCFontPainter {
  public:
   TCFontPainter(IDC* dc, const TRectIG& rect, int orientation)
       : m_dc(dc), m_rect(rect), m_frame(LayoutFrame(rect, orientation)), m_orientation(orientation) {}
+
+  // The glyph over its shadow and outline, when the font asks for them.
+  void DecoratedGlyph(const TRange& range, const TGlyph& g, int penX, int penY,
+                      const TPDAUIEngineFontDescription& font, TColorIG colour) const {
+    if (font.shadowed) Glyph(range, g, penX + 1, penY + 1, colour.Negative(), kShadowThreshold);
+    if (font.bordered) {
+      const TColorIG edge = IsBrightText(colour) ? TColoresIG::F_Black : TColoresIG::F_White;
+      for (const auto& o : kBorderOffsets) Glyph(range, g, penX + o[0], penY + o[1], edge, 255);
+    }
+    Glyph(range, g, penX, penY, colour, 255);
+  }
 
   void Glyph(const TRange& range, const TGlyph& g, int penX, int penY, TColorIG colour, int threshold) const {
     for (int row = 0; row <= g.height; ++row) {
@@ -231,6 +265,15 @@ class TCFontPainter {
   int m_orientation;
 };
 
+// The pen's x at the start of a line, by the horizontal flags.
+int LineStart(const std::vector<int>& lineWidths, const TRectIG& frame, int flags, int line) {
+  const int width = line < static_cast<int>(lineWidths.size()) ? lineWidths[line] : 0;
+  int x = frame.left + 1;
+  if (flags & kTextRight) x += frame.Width() - width;
+  else if (flags & kTextCenter) x += (frame.Width() - width) / 2;
+  return x;
+}
+
 int TPDAUIEngineFontRendererCFONT::DrawText(IDC* dc, const TPDAUIEngineFontDescription& font, TColorIG textColour,
                                             const TColorIG* background, const CDString& text, TRectIG* rect,
                                             int flags, int maximumLines) {
@@ -261,13 +304,7 @@ int TPDAUIEngineFontRendererCFONT::DrawText(IDC* dc, const TPDAUIEngineFontDescr
     dc->Rectangle(TRectIG(rect->left, rect->top, rect->right + 1, rect->bottom));
   }
   TCFontPainter painter(dc, *rect, orientation);
-  auto lineStart = [&](int line) {
-    const int width = line < static_cast<int>(layout.lineWidths.size()) ? layout.lineWidths[line] : 0;
-    int x = frame.left + 1;
-    if (flags & kTextRight) x += frame.Width() - width;
-    else if (flags & kTextCenter) x += (frame.Width() - width) / 2;
-    return x;
-  };
+  auto lineStart = [&](int line) { return LineStart(layout.lineWidths, frame, flags, line); };
   int line = 0, penX = lineStart(0), penY = top, previousAdvance = 0;
   for (const char16_t c : laid) {
     if (c == u'\r') continue;
@@ -293,12 +330,7 @@ int TPDAUIEngineFontRendererCFONT::DrawText(IDC* dc, const TPDAUIEngineFontDescr
       continue;
     }
     const int x = advance == 0 ? penX - (previousAdvance / 2 + 1) : penX;
-    if (font.shadowed) painter.Glyph(*range, *glyph, x + 1, penY + 1, textColour.Negative(), kShadowThreshold);
-    if (font.bordered) {
-      const TColorIG edge = IsBrightText(textColour) ? TColoresIG::F_Black : TColoresIG::F_White;
-      for (const auto& o : kBorderOffsets) painter.Glyph(*range, *glyph, x + o[0], penY + o[1], edge, 255);
-    }
-    painter.Glyph(*range, *glyph, x, penY, textColour, 255);
+    painter.DecoratedGlyph(*range, *glyph, x, penY, font, textColour);
     penX += advance;
     if (advance != 0) previousAdvance = advance;
   }

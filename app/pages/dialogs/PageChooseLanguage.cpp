@@ -44,7 +44,7 @@ void TPageChooseLanguage::Load() {
   btnCancel = FindElementById(DString("btnCancel"));
   FillList();
   // The first start must end with a language: no way back from there.
-  if (btnCancel != nullptr && returnEvent.name.strncmp("stepShowPageIdiomaEnd", 21) == 0) btnCancel->visible = false;
+  if (btnCancel != nullptr && returnEvent.name.strncmp("stepShowPageIdiomaEnd", 21) == 0) btnCancel->SetVisible(false);
   Relayout();
   if (lstItems != nullptr && lstItems->selectedIndex >= 0) lstItems->EnsureItemVisible(lstItems->selectedIndex);
   Invalidate();
@@ -64,13 +64,13 @@ void TPageChooseLanguage::FillList() {
     lstItems->AddItem(item);
   }
   lstItems->selectedIndex = current >= 0 && current < count ? current : -1;
-  if (btnOk != nullptr) btnOk->enabled = lstItems->selectedIndex >= 0;
+  if (btnOk != nullptr) btnOk->SetEnabled(lstItems->selectedIndex >= 0);
 }
 
 void TPageChooseLanguage::FollowSelection() {
   if (lstItems == nullptr) return;
   const int selected = lstItems->selectedIndex;
-  if (btnOk != nullptr) btnOk->enabled = selected >= 0;
+  if (btnOk != nullptr) btnOk->SetEnabled(selected >= 0);
   for (int i = 0; i < lstItems->items.Count(); ++i) lstItems->items.At(i)->checked = i == selected ? 1 : 0;
   Invalidate();
 }

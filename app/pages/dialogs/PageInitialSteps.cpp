@@ -58,7 +58,7 @@ void TPageInitialSteps::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* 
 
 void TPageInitialSteps::OnCommand(TPDAUIEngineCommand& event) {
   if (Is(event, "load")) {
-    visible = false;
+    SetVisible(false);
     lblTitle = FindElementById(DString("lblTitle"));
     if (index == -1) Send("nextStep");
     return;

@@ -60,10 +60,10 @@ void TPageInputSaveFiles::Load() {
   TPDAUIEngineElement** const slots[] = {&imgIcon, &lblTitle, &lblMessage, &boxOptions,
                                          &chkTemplate, &btnYes, &btnNo, &btnCancel};
   for (size_t i = 0; i < sizeof ids / sizeof ids[0]; ++i) *slots[i] = FindElementById(DString(ids[i]));
-  if (chkTemplate != nullptr) chkTemplate->visible = false;
-  if (title != nullptr && lblTitle != nullptr) lblTitle->label = title;
-  if (message != nullptr && lblMessage != nullptr) lblMessage->label = message;
-  if (btnCancel != nullptr) btnCancel->visible = mode == kSaveAndQuit;
+  if (chkTemplate != nullptr) chkTemplate->SetVisible(false);
+  if (title != nullptr && lblTitle != nullptr) lblTitle->SetText(title);
+  if (message != nullptr && lblMessage != nullptr) lblMessage->SetText(message);
+  if (btnCancel != nullptr) btnCancel->SetVisible(mode == kSaveAndQuit);
   objects.Clear(false);
   if (TDatos_Zuntemap* data = DataOf(*app)) {
     data->Guarda_Elementos_autoguardar();
@@ -86,10 +86,10 @@ void TPageInputSaveFiles::AddOptions() {
     if (option == nullptr) continue;
     DString name;
     objects.At(i)->GetName(name);
-    option->label = name;
+    option->SetText(name);
     option->onCommand = "optionChecked";
-    option->visible = true;
-    option->checked = 1;
+    option->SetVisible(true);
+    option->SetChecked(true);
     box->AddChild(option);
     option->SnapFontSize();
     m_options.Insert(option);

@@ -25,7 +25,7 @@ bool Is(const TPDAUIEngineCommand& event, const char* name) {
 }
 
 void Show(TPDAUIEngineElement* element, bool shown) {
-  if (element != nullptr) element->visible = shown;
+  if (element != nullptr) element->SetVisible(shown);
 }
 
 }  // namespace
@@ -119,9 +119,9 @@ void TPageMessageBox::Load() {
   TPDAUIEngineElement** const slots[] = {&imgIcon, &lblTitle,   &boxBody, &boxMessage, &boxImage, &lblText,
                                          &lblSubText, &lblSeconds, &btnYes, &btnNo,     &btnCancel};
   for (size_t i = 0; i < sizeof ids / sizeof ids[0]; ++i) *slots[i] = FindElementById(DString(ids[i]));
-  if (lblText != nullptr) lblText->label = text;
+  if (lblText != nullptr) lblText->SetText(text);
   if (lblTitle != nullptr) {
-    lblTitle->label = caption.Length() != 0 ? caption : engine->GetTranslatedText(DString("{E1}"));
+    lblTitle->SetText(caption.Length() != 0 ? caption : engine->GetTranslatedText(DString("{E1}")));
   }
   ShowType();
   if (seconds > 0) {
@@ -151,9 +151,8 @@ void TPageMessageBox::ShowType() {
 
 void TPageMessageBox::ShowSecondsLeft() {
   if (lblSeconds == nullptr) return;
-  lblSeconds->label = seconds > 3 ? app->engineInterface.FormateaTiempo(secondsLeft, false, secondsLeft > 60, true)
-                                  : DString("");
-  lblSeconds->Invalidate();
+  lblSeconds->SetText(seconds > 3 ? app->engineInterface.FormateaTiempo(secondsLeft, false, secondsLeft > 60, true)
+                                  : DString(""));
 }
 
 void TPageMessageBox::AnswerYes() {

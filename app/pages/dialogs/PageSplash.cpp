@@ -86,7 +86,7 @@ void TPageSplash::OnCommand(TPDAUIEngineCommand& event) {
 void TPageSplash::SetStatus(const char* text) {
   statusText = text != nullptr ? text : "";
   if (lblStatus == nullptr) return;
-  lblStatus->label = statusText;
+  lblStatus->SetText(statusText);
   // An empty label had no height: the page lays out again.
   Relayout();
   Invalidate();
@@ -99,11 +99,11 @@ void TPageSplash::Load() {
   lblStatus = FindElementById(DString("lblStatus"));
   SetSplashImage();
   if (lblVersion != nullptr) {
-    lblVersion->label = "v. ";
+    lblVersion->SetText("v. ");
     lblVersion->label << app->version;
   }
   if (lblBuildNumber != nullptr) {
-    lblBuildNumber->label = "Build: ";
+    lblBuildNumber->SetText("Build: ");
     lblBuildNumber->label << app->engineInterface.GetBuildNumber();
   }
   // Every tick of the engine reaches the page.

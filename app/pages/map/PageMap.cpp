@@ -106,7 +106,7 @@ bool TPageMap::Shown(int index) const {
 void TPageMap::SetShown(int index, bool shown, bool& changed) {
   TPDAUIEngineElement* element = m_elements[index];
   if (element == nullptr || element->visible == shown) return;
-  element->visible = shown;
+  element->SetVisible(shown);
   changed = true;
 }
 
@@ -148,7 +148,7 @@ void TPageMap::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* ownerIn, 
   landscapeAtBuild = Landscape() ? 1 : 0;
   CreateGadgets();
   TConfig& config = app->engineInterface.Config();
-  if (m_elements[kBtnMute] != nullptr) m_elements[kBtnMute]->checked = config.mute.IsOn() ? 1 : 0;
+  if (m_elements[kBtnMute] != nullptr) m_elements[kBtnMute]->SetChecked(config.mute.IsOn());
   SetShown(kBoxToolbarContainer, engine->IsPlatformQueryA() != 0 && engine->IsPlatformQueryB() != 0);
   Watch alive(this);
   Send("loadToolbarButtons");
@@ -204,15 +204,15 @@ void TPageMap::AddDataItem(TPDAUIEngineElementBox& table, TPDAUIEngineElementBox
   auto* item = dynamic_cast<TPDAUIEngineElementBox*>(itemTemplate.Clone());
   if (item == nullptr) return;
   table.AddChild(item);
-  item->visible = true;
+  item->SetVisible(true);
   item->numericTag = field;
   item->onContextMenuCommand = "showGadgetPolivalentDataFieldContextMenu";
   TPDAUIEngineElement* title = item->FindElementById(DString("lblPolivalentDataItemTitle"));
   TPDAUIEngineElement* units = item->FindElementById(DString("lblUnits"));
-  if (title != nullptr) title->label = app->engineInterface.Nombre_Campo(field, count < 3 ? 1 : 2);
+  if (title != nullptr) title->SetText(app->engineInterface.Nombre_Campo(field, count < 3 ? 1 : 2));
   if (field == 47) {
-    if (title != nullptr) title->visible = false;
-    if (units != nullptr) units->visible = false;
+    if (title != nullptr) title->SetVisible(false);
+    if (units != nullptr) units->SetVisible(false);
   }
 }
 
@@ -228,10 +228,10 @@ void TPageMap::LoadDataBar(bool superior) {
   auto* table = dynamic_cast<TPDAUIEngineElementBox*>(container->Clone());
   if (table == nullptr) return;
   templateBox->AddChild(table);
-  container->visible = false;
+  container->SetVisible(false);
   const int n = fields.Count();
   table->layoutKind = TPDAUIEngineElementBox::kTable;
-  table->visible = true;
+  table->SetVisible(true);
   table->layoutColumns = Landscape() ? 1 : std::max(n, 1);
   table->layoutRows = Landscape() ? std::max(n, 1) : 1;
   auto* itemTemplate =
@@ -371,7 +371,7 @@ void TPageMap::FillFotoBox(TPDAUIEngineElementBox& box, const TStringNomFitx& fi
     captionLabel = flag ? static_cast<TPDAUIEngineElement*>(new TPDAUIEngineElementAutoFitLabel())
                         : static_cast<TPDAUIEngineElement*>(new TPDAUIEngineElementLabel());
     box.AddChild(captionLabel);
-    captionLabel->label = text;
+    captionLabel->SetText(text);
     captionLabel->font = box.font;
     captionLabel->style.foregrounds[kStateNormal] = box.style.foregrounds[kStateNormal];
     if (flag) {

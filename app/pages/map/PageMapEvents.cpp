@@ -169,7 +169,10 @@ class TPageMapEvents {
     TPDAUIEngineElement* button = page.Element(TPageMap::kBtnMute);
     const bool muted = engine.GetSoundMute() != 0;
     engine.SetSoundMute(muted ? 0 : 1);
-    if (button != nullptr) button->checked = button->pressed = muted ? 0 : 1;
+    if (button != nullptr) {
+      button->SetChecked(!muted);
+      button->SetPressed(!muted);
+    }
     Message(page, muted ? "{G157}" : "{G156}");
     Refresh(page);
   }
@@ -212,7 +215,7 @@ class TPageMapEvents {
     Run(page, 292);
     if (!alive.PageAlive()) return;
     if (TPDAUIEngineElement* button = page.Element(TPageMap::kBtnTrackPause)) {
-      button->checked = CommandChecked(page, 292, "0") ? 1 : 0;
+      button->SetChecked(CommandChecked(page, 292, "0"));
       const bool recording = page.app->engineInterface.Config().trackLogStatus.GetValor() != 0;
       button->SetAttribute("image", recording ? "pageStatusTrackPause" : "pageStatusTrackPlay");
     }
@@ -433,9 +436,9 @@ void TPageMap::OnCommand(TPDAUIEngineCommand& event) {
 void TPageMap::ShowAutoHideMessage(const DString& text) {
   TPDAUIEngineElement* message = m_elements[kLblAutoHideMessage];
   TPDAUIEngineElement* box = m_elements[kBoxAutoHideMessage];
-  if (message != nullptr) message->label = text;
+  if (message != nullptr) message->SetText(text);
   if (box != nullptr) {
-    box->visible = true;
+    box->SetVisible(true);
     box->lastEventTime = engine->GetMilliseconds();
     box->StartTimer();
   }

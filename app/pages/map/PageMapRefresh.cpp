@@ -96,7 +96,7 @@ void TPageMap::RefreshZoomAndModes(bool& changed) {
     TPDAUIEngineElement* button = m_elements[zooms[i]];
     if (button == nullptr) continue;
     button->SetAttribute("raiseMultipleCommandsWhenPressed", repeat ? "true" : "false");
-    button->enabled = StateOf(app, ids[i]).enabled;
+    button->SetEnabled(StateOf(app, ids[i]).enabled);
   }
   SetShown(kBtnShowPageRadars, false, changed);
   const int mode = app->engineInterface.Get3DMode();
@@ -107,8 +107,8 @@ void TPageMap::RefreshZoomAndModes(bool& changed) {
   }
   const CommandState autoCenter = StateOf(app, 2512);
   if (TPDAUIEngineElement* button = m_elements[kBtnAutoCenter]) {
-    button->checked = autoCenter.checked ? 1 : 0;
-    button->enabled = autoCenter.enabled;
+    button->SetChecked(autoCenter.checked);
+    button->SetEnabled(autoCenter.enabled);
   }
   SetShown(kBtnAutoCenter, autoCenter.visible && engine->IsPlatformQueryA() != 0, changed);
 }
@@ -204,12 +204,12 @@ void TPageMap::RefreshBars(bool& changed) {
   if (TPDAUIEngineElement* time = m_elements[kLblTime]) {
     TValCampo value;
     app->engineInterface.Retorna_Val_Campo_Global(86, value);
-    time->label = value.TieneValor() ? value.texto : DString("");
+    time->SetText(value.TieneValor() ? value.texto : DString(""));
   }
   SetShown(kBtnMute, true, changed);
   // Buttons have no look of their own for the checked state: a muted
   // sound shows as a held-down button, as the menu's road switch does.
-  if (TPDAUIEngineElement* mute = m_elements[kBtnMute]) mute->pressed = mute->checked;
+  if (TPDAUIEngineElement* mute = m_elements[kBtnMute]) mute->SetPressed(mute->checked != 0);
   SetShown(kBoxNavigation, fullScreen == 0, changed);
   SetShown(kBtnChangeView, fullScreen == 0, changed);
   if (fullScreen == 0) SetShown(kBtnNavigationMenu, !config.hideMenuButton.IsOn(), changed);
@@ -258,19 +258,19 @@ void TPageMap::RefreshBoxList(bool& changed) {
 void TPageMap::RefreshTrack() {
   TPDAUIEngineElement* pause = m_elements[kBtnTrackPause];
   if (pause != nullptr) {
-    pause->checked = StateOf(app, 292, "0").checked ? 1 : 0;
+    pause->SetChecked(StateOf(app, 292, "0").checked);
     const bool recording = app->engineInterface.Config().trackLogStatus.GetValor() != 0;
     pause->SetAttribute("image", recording ? "pageStatusTrackPause" : "commonCommand453");
   }
   if (!DarknessSkin()) return;
   TValCampo hour;
   app->engineInterface.Retorna_Val_Campo_Global(86, hour);
-  if (m_elements[kLblStatusHour] != nullptr) m_elements[kLblStatusHour]->label = hour.texto;
+  if (m_elements[kLblStatusHour] != nullptr) m_elements[kLblStatusHour]->SetText(hour.texto);
   const int status = app->engineInterface.Config().trackLogStatus.GetValor();
   const char* text = status == 0 ? "{H1110}" : (status < 0 ? "{H1109}" : "{H1108}");
   const char* icon = status == 0 ? "Triplog_Status/stop" : (status < 0 ? "Triplog_Status/pause" : "Triplog_Status/rec");
   if (m_elements[kLblStatusTriplog] != nullptr) {
-    m_elements[kLblStatusTriplog]->label = engine->GetTranslatedText(DString(text));
+    m_elements[kLblStatusTriplog]->SetText(engine->GetTranslatedText(DString(text)));
   }
   if (m_elements[kImgStatusItemIcon] != nullptr) m_elements[kImgStatusItemIcon]->SetAttribute("image", icon);
 }
@@ -282,7 +282,7 @@ void TPageMap::RefreshChangeViewText() {
   const int position = slider->VisibleIndexOfChild(slider->ChildAt(slider->cardIndex));
   DString text;
   text << (position + 1) << "/" << slider->CountVisibleChildren();
-  button->label = text;
+  button->SetText(text);
 }
 
 void TPageMap::SwitchViewsBack() {

@@ -272,31 +272,31 @@ void TPageMenu::FillMenuItem(const DString& name, const DString& icon, const DSt
   TPDAUIEngineElement* picture = box.FindElementById(DString("imgImage"));
   TPDAUIEngineElement* check = box.FindElementById(DString("imgImageCheck"));
   TPDAUIEngineElement* uncheck = box.FindElementById(DString("imgImageUncheck"));
-  if (TPDAUIEngineElement* caption = box.FindElementById(DString("lblLabel"))) caption->label = text;
+  if (TPDAUIEngineElement* caption = box.FindElementById(DString("lblLabel"))) caption->SetText(text);
   box.userData = item;
   box.onCommand = command;
   SetItemImage(picture, icon);
-  box.visible = true;
+  box.SetVisible(true);
   box.isFocusable = true;
   CommandState state;
   if (item != nullptr) {
     state = StateOf(*item);
-    box.visible = state.visible;
-    box.enabled = state.enabled;
+    box.SetVisible(state.visible);
+    box.SetEnabled(state.enabled);
     if (item->invierteCheck != 0) state.checked = !state.checked;
   }
   if (state.kind == 1) {
-    if (check != nullptr) check->visible = state.checked;
-    if (uncheck != nullptr) uncheck->visible = !state.checked;
+    if (check != nullptr) check->SetVisible(state.checked);
+    if (uncheck != nullptr) uncheck->SetVisible(!state.checked);
     TDibIG* checkedBitmap = checkedIcon.Length() > 0 ? resources.GetBitmap(checkedIcon.Get_str()) : nullptr;
     if (checkedBitmap != nullptr && picture != nullptr && picture->visible) {
-      if (check != nullptr) check->visible = false;
-      if (uncheck != nullptr) uncheck->visible = false;
+      if (check != nullptr) check->SetVisible(false);
+      if (uncheck != nullptr) uncheck->SetVisible(false);
       if (state.checked) SetItemImage(picture, checkedIcon);
     }
   } else {
-    if (check != nullptr) check->visible = state.checked;
-    if (uncheck != nullptr) uncheck->visible = false;
+    if (check != nullptr) check->SetVisible(state.checked);
+    if (uncheck != nullptr) uncheck->SetVisible(false);
   }
   if (item != nullptr && item->idComanda == kCommand3DView) {
     const int mode = app->engineInterface.Get3DMode();
@@ -321,7 +321,7 @@ void TPageMenu::ShowTitle() {
     text << Translated(m_titles[static_cast<size_t>(i)].Get_str());
   }
   if (m_screenCount > 1) text << " " << (m_currentScreen + 1) << "/" << m_screenCount << " ";
-  title->label = text;
+  title->SetText(text);
 }
 
 void TPageMenu::ShowHeader(bool rootMode) {
@@ -329,11 +329,11 @@ void TPageMenu::ShowHeader(bool rootMode) {
   TPDAUIEngineElement* off = m_elements[kBoxHeaderBackgroundOff];
   if (rootMode) {
     SetShown(kBoxHeader, true);
-    if (on != nullptr) on->enabled = app->engineInterface.HayMapasRutablesOnRoad();
-    if (off != nullptr) off->enabled = true;
+    if (on != nullptr) on->SetEnabled(app->engineInterface.HayMapasRutablesOnRoad());
+    if (off != nullptr) off->SetEnabled(true);
     SetShown(kBoxCaption, false);
-    if (m_elements[kBtnOnRoad] != nullptr) m_elements[kBtnOnRoad]->enabled = on == nullptr || on->enabled;
-    if (m_elements[kBtnOffRoad] != nullptr) m_elements[kBtnOffRoad]->enabled = off == nullptr || off->enabled;
+    if (m_elements[kBtnOnRoad] != nullptr) m_elements[kBtnOnRoad]->SetEnabled(on == nullptr || on->enabled);
+    if (m_elements[kBtnOffRoad] != nullptr) m_elements[kBtnOffRoad]->SetEnabled(off == nullptr || off->enabled);
     SetShown(kBtnMap, true);
     SetShown(kBtnCancel, false);
   } else {
@@ -344,8 +344,14 @@ void TPageMenu::ShowHeader(bool rootMode) {
   }
   const bool onRoad = OnRoad();
   // The switch shows the mode in force as a held-down button.
-  if (TPDAUIEngineElement* button = m_elements[kBtnOnRoad]) button->checked = button->pressed = onRoad ? 1 : 0;
-  if (TPDAUIEngineElement* button = m_elements[kBtnOffRoad]) button->checked = button->pressed = onRoad ? 0 : 1;
+  if (TPDAUIEngineElement* button = m_elements[kBtnOnRoad]) {
+    button->SetChecked(onRoad);
+    button->SetPressed(onRoad);
+  }
+  if (TPDAUIEngineElement* button = m_elements[kBtnOffRoad]) {
+    button->SetChecked(!onRoad);
+    button->SetPressed(!onRoad);
+  }
   // The active background is drawn last.
   TPDAUIEngineElementBox* header = Box(kBoxHeader);
   TPDAUIEngineElement* active = onRoad ? on : off;
@@ -378,7 +384,7 @@ void TPageMenu::LeaveRouteMenu() {
 }
 
 void TPageMenu::SetShown(int index, bool shown) {
-  if (m_elements[index] != nullptr) m_elements[index]->visible = shown;
+  if (m_elements[index] != nullptr) m_elements[index]->SetVisible(shown);
 }
 
 TPDAUIEngineElementBox* TPageMenu::Box(int index) const {

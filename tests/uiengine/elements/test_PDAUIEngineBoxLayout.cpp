@@ -7,6 +7,7 @@
 #include "PDAUIEngineLength.h"
 #include "elements/PDAUIEngineElementCanvas.h"
 #include "elements/PDAUIEngineElementVScrollBar.h"
+#include "TestPeer.h"
 
 namespace {
 
@@ -180,7 +181,7 @@ TEST_F(BoxLayout, RightToLeftMirrorsAutoKinds) {
 
 TEST_F(BoxLayout, MinimumHeightKeepsAFlexedChild) {
   TPDAUIEngineElementBox box;
-  box.overflowY = TPDAUIEngineElementBox::kFlexLastChild;
+  TTestPeer::OverflowY(box) = TPDAUIEngineElementBox::kFlexLastChild;
   box.AddChild(new Sized(10, 40));
   auto* last = new Sized(10, 40);
   last->minimumHeight = 35;
@@ -325,7 +326,7 @@ TEST_F(BoxLayout, ADisabledPressedBoxShowsItsDisabledLook) {
 TEST_F(BoxLayout, ABoxScaleStandsInForTheUiScaleUnlessTheExchangeIsSuspended) {
   TPDAUIEngineElementBox box;
   box.engine = &engine;
-  box.boxScale = 2.5f;
+  TTestPeer::BoxScale(box) = 2.5f;
   const float ui = engine.skinSettings.uiScale;
   for (uint8_t suspended : {0, 1}) {
     SCOPED_TRACE(static_cast<int>(suspended));

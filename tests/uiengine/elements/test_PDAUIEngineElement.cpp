@@ -301,6 +301,36 @@ TEST_F(Element, ContextMenuRaisesAtTheScreenPosition) {
   EXPECT_EQ(catcher->received[0], "menu");
 }
 
+TEST_F(Element, StateSettersChangeTheStateAndRepaintOnlyOnAChange) {
+  TPDAUIEngineElement* canvas = CanvasOnPage();
+  struct Case {
+    const char* what;
+    void (*set)(TPDAUIEngineElement&);
+    bool (*holds)(const TPDAUIEngineElement&);
+  };
+  const Case cases[] = {
+      {"visible", [](TPDAUIEngineElement& e) { e.SetVisible(false); },
+       [](const TPDAUIEngineElement& e) { return !e.visible; }},
+      {"enabled", [](TPDAUIEngineElement& e) { e.SetEnabled(false); },
+       [](const TPDAUIEngineElement& e) { return !e.enabled; }},
+      {"checked", [](TPDAUIEngineElement& e) { e.SetChecked(true); },
+       [](const TPDAUIEngineElement& e) { return e.checked == 1; }},
+      {"pressed", [](TPDAUIEngineElement& e) { e.SetPressed(true); },
+       [](const TPDAUIEngineElement& e) { return e.pressed == 1; }},
+      {"text", [](TPDAUIEngineElement& e) { e.SetText(DString("Stop")); },
+       [](const TPDAUIEngineElement& e) { return Text(e.label) == "Stop"; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int before = engine.elementInvalidations;
+    c.set(*canvas);
+    EXPECT_TRUE(c.holds(*canvas));
+    EXPECT_EQ(engine.elementInvalidations, before + 1);
+    c.set(*canvas);
+    EXPECT_EQ(engine.elementInvalidations, before + 1) << "the same value again repaints nothing";
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -1,6 +1,7 @@
 #include "ElementKindTesting.h"
 #include "elements/PDAUIEngineElementButton.h"
 #include "elements/PDAUIEngineElementKeyboardBox.h"
+#include "TestPeer.h"
 
 namespace {
 
@@ -15,8 +16,8 @@ class Keyboards : public KindFixture {
   // The labels of the grid's keys, rows of a three-row view separated by "/".
   static std::string Keys(Keyboard* kb) {
     std::string out;
-    for (int i = 0; i < kb->keysBox->ChildCount(); ++i) {
-      TPDAUIEngineElement* child = kb->keysBox->ChildAt(i);
+    for (int i = 0; i < TTestPeer::KeysBox(*kb)->ChildCount(); ++i) {
+      TPDAUIEngineElement* child = TTestPeer::KeysBox(*kb)->ChildAt(i);
       if (auto* row = dynamic_cast<TPDAUIEngineElementBox*>(child)) {
         if (!out.empty()) out += "/";
         for (int j = 0; j < row->ChildCount(); ++j) out += row->ChildAt(j)->label.Get_str();
@@ -26,14 +27,14 @@ class Keyboards : public KindFixture {
     }
     return out;
   }
-  Button* KeyAt(Keyboard* kb, int index) { return dynamic_cast<Button*>(kb->keysBox->ChildAt(index)); }
+  Button* KeyAt(Keyboard* kb, int index) { return dynamic_cast<Button*>(TTestPeer::KeysBox(*kb)->ChildAt(index)); }
 };
 
 TEST_F(Keyboards, XmlAndCompiledPagesAgree) {
   SkinPage* page = ExpectCompiledLikeXml("keyboard");
   auto* kb = Get<Keyboard>(page, "kb");
   EXPECT_EQ(kb->ChildCount(), 2);
-  EXPECT_EQ(kb->bottomRow->ChildCount(), 7);
+  EXPECT_EQ(TTestPeer::BottomRow(*kb)->ChildCount(), 7);
 }
 
 TEST_F(Keyboards, TheDefaultLayoutKeepsQwertyInThreeCentredRows) {
@@ -42,12 +43,12 @@ TEST_F(Keyboards, TheDefaultLayoutKeepsQwertyInThreeCentredRows) {
   ASSERT_EQ(kb->views.size(), 3u);
   EXPECT_STREQ(kb->views[0].Get_str(), "@QWERTYUIOP ASDFGHJKL ZXCVBNM");
   EXPECT_EQ(Keys(kb), "QWERTYUIOP/ASDFGHJKL/ZXCVBNM");
-  EXPECT_EQ(kb->keysBox->layoutColumns, 1);
-  EXPECT_EQ(dynamic_cast<TPDAUIEngineElementBox*>(kb->keysBox->ChildAt(0))->layoutColumns, 10);
-  EXPECT_EQ(kb->keysBox->ChildAt(1)->align, TPDAUIEngineElement::kCenter);
-  EXPECT_TRUE(kb->capitalKey->visible);
-  EXPECT_FALSE(kb->dotKey->visible);
-  EXPECT_STREQ(kb->changeViewKey->label.Get_str(), "123 ");
+  EXPECT_EQ(TTestPeer::KeysBox(*kb)->layoutColumns, 1);
+  EXPECT_EQ(dynamic_cast<TPDAUIEngineElementBox*>(TTestPeer::KeysBox(*kb)->ChildAt(0))->layoutColumns, 10);
+  EXPECT_EQ(TTestPeer::KeysBox(*kb)->ChildAt(1)->align, TPDAUIEngineElement::kCenter);
+  EXPECT_TRUE(TTestPeer::CapitalKey(*kb)->visible);
+  EXPECT_FALSE(TTestPeer::DotKey(*kb)->visible);
+  EXPECT_STREQ(TTestPeer::ChangeViewKey(*kb)->label.Get_str(), "123 ");
 }
 
 TEST_F(Keyboards, EachViewSendsItsKeyCommands) {
@@ -55,33 +56,33 @@ TEST_F(Keyboards, EachViewSendsItsKeyCommands) {
   auto* kb = Get<Keyboard>(page, "kb");
   engine.PaintNow();
   // Letters: a tap on the first key of the first row.
-  auto* row = dynamic_cast<TPDAUIEngineElementBox*>(kb->keysBox->ChildAt(0));
+  auto* row = dynamic_cast<TPDAUIEngineElementBox*>(TTestPeer::KeysBox(*kb)->ChildAt(0));
   TRectIG rect;
   row->ChildAt(0)->GetAbsoluteRect(rect);
   engine.OnPointerDown(rect.left + 2, rect.top + 2, 0);
   engine.OnPointerUp(rect.left + 2, rect.top + 2, 0);
   // Digits, then symbols, then the letters again.
-  TPDAUIEngineCommand toDigits(kb->changeViewKey, "changeview");
+  TPDAUIEngineCommand toDigits(TTestPeer::ChangeViewKey(*kb), "changeview");
   kb->OnCommand(toDigits);
   EXPECT_EQ(Keys(kb), "7894561230-+");
-  EXPECT_EQ(kb->keysBox->layoutColumns, 3);
-  EXPECT_EQ(kb->keysBox->layoutRows, 4);
-  EXPECT_TRUE(kb->dotKey->visible);
-  EXPECT_FALSE(kb->spaceKey->visible);
+  EXPECT_EQ(TTestPeer::KeysBox(*kb)->layoutColumns, 3);
+  EXPECT_EQ(TTestPeer::KeysBox(*kb)->layoutRows, 4);
+  EXPECT_TRUE(TTestPeer::DotKey(*kb)->visible);
+  EXPECT_FALSE(TTestPeer::SpaceKey(*kb)->visible);
   bool handled = false;
   KeyAt(kb, 0)->OnMouseDown(1, 1, 0, 0, 0);
   zw_clock::Advance(20);
   engine.OnTimerTick();
   KeyAt(kb, 0)->OnMouseUp(1, 1, 0, handled);
-  kb->dotKey->OnMouseUp(1, 1, 0, handled);
-  TPDAUIEngineCommand change(kb->changeViewKey, "changeview");
+  TTestPeer::DotKey(*kb)->OnMouseUp(1, 1, 0, handled);
+  TPDAUIEngineCommand change(TTestPeer::ChangeViewKey(*kb), "changeview");
   kb->OnCommand(change);
-  EXPECT_EQ(kb->currentView, 2);
+  EXPECT_EQ(TTestPeer::CurrentView(*kb), 2);
   KeyAt(kb, 0)->OnMouseDown(1, 1, 0, 0, 0);
   KeyAt(kb, 0)->OnMouseUp(1, 1, 0, handled);
-  for (Button* key : {kb->spaceKey, kb->backKey, kb->leftKey, kb->rightKey}) key->OnMouseUp(1, 1, 0, handled);
+  for (Button* key : {TTestPeer::SpaceKey(*kb), TTestPeer::BackKey(*kb), TTestPeer::LeftKey(*kb), TTestPeer::RightKey(*kb)}) key->OnMouseUp(1, 1, 0, handled);
   kb->OnCommand(change);
-  EXPECT_EQ(kb->currentView, 0);
+  EXPECT_EQ(TTestPeer::CurrentView(*kb), 0);
   EXPECT_EQ(page->received,
             (std::vector<std::string>{"key81", "key55", "key46", "key48", "space", "back", "left", "right"}));
 }
@@ -89,26 +90,26 @@ TEST_F(Keyboards, EachViewSendsItsKeyCommands) {
 TEST_F(Keyboards, CapitalsAllowedCharactersAndTheBackKey) {
   SkinPage* page = Open("keyboard");
   auto* kb = Get<Keyboard>(page, "kb");
-  kb->capitalKey->showPressed = 0;
-  TPDAUIEngineCommand capital(kb->capitalKey, "capital");
+  TTestPeer::CapitalKey(*kb)->showPressed = 0;
+  TPDAUIEngineCommand capital(TTestPeer::CapitalKey(*kb), "capital");
   kb->OnCommand(capital);
   EXPECT_EQ(Keys(kb), "qwertyuiop/asdfghjkl/zxcvbnm");
-  EXPECT_STREQ(dynamic_cast<TPDAUIEngineElementBox*>(kb->keysBox->ChildAt(0))->ChildAt(0)->onCommand.Get_str(),
+  EXPECT_STREQ(dynamic_cast<TPDAUIEngineElementBox*>(TTestPeer::KeysBox(*kb)->ChildAt(0))->ChildAt(0)->onCommand.Get_str(),
                "key113");
   kb->SetAllowedChars(DString("0123456789"));
-  auto* row = dynamic_cast<TPDAUIEngineElementBox*>(kb->keysBox->ChildAt(1));
+  auto* row = dynamic_cast<TPDAUIEngineElementBox*>(TTestPeer::KeysBox(*kb)->ChildAt(1));
   for (int i = 0; i < row->ChildCount(); ++i) EXPECT_FALSE(row->ChildAt(i)->enabled) << i;
-  EXPECT_FALSE(kb->spaceKey->enabled);
+  EXPECT_FALSE(TTestPeer::SpaceKey(*kb)->enabled);
   kb->SetAllowedChars(DString("A"));
   EXPECT_TRUE(row->ChildAt(0)->enabled);
   EXPECT_FALSE(row->ChildAt(1)->enabled);
   kb->SetAllowedChars(DString("*"));
   for (int i = 0; i < row->ChildCount(); ++i) EXPECT_TRUE(row->ChildAt(i)->enabled) << i;
-  EXPECT_TRUE(kb->spaceKey->enabled);
+  EXPECT_TRUE(TTestPeer::SpaceKey(*kb)->enabled);
   kb->SetAttribute("showBackKey", "false");
-  EXPECT_FALSE(kb->backKey->visible);
+  EXPECT_FALSE(TTestPeer::BackKey(*kb)->visible);
   kb->SetAttribute("showBackKey", "true");
-  EXPECT_TRUE(kb->backKey->visible);
+  EXPECT_TRUE(TTestPeer::BackKey(*kb)->visible);
 }
 
 TEST_F(Keyboards, AHeldKeyRepeatsFasterAndRestsOnRelease) {
@@ -116,7 +117,7 @@ TEST_F(Keyboards, AHeldKeyRepeatsFasterAndRestsOnRelease) {
   auto* kb = Get<Keyboard>(page, "kb");
   kb->SetLayout(DString("#0123456789"));
   kb->ShowView(0);
-  EXPECT_FALSE(kb->changeViewKey->visible);
+  EXPECT_FALSE(TTestPeer::ChangeViewKey(*kb)->visible);
   EXPECT_EQ(Keys(kb), "7894561230-+");
   Button* seven = KeyAt(kb, 0);
   seven->OnMouseDown(1, 1, 0, 0, 0);
@@ -138,13 +139,13 @@ TEST_F(Keyboards, DegenerateLayouts) {
   SkinPage* page = Open("keyboard");
   auto* kb = Get<Keyboard>(page, "kb");
   kb->SetLayout(DString(""));
-  TPDAUIEngineCommand change(kb->changeViewKey, "changeview");
+  TPDAUIEngineCommand change(TTestPeer::ChangeViewKey(*kb), "changeview");
   kb->OnCommand(change);
   kb->ShowView(-1);
   kb->ShowView(5);
   kb->SetLayout(DString("@|#|!"));
   kb->ShowView(7);
-  EXPECT_EQ(kb->currentView, 0);
+  EXPECT_EQ(TTestPeer::CurrentView(*kb), 0);
   kb->SetAllowedChars(DString(""));
   page->UpdateLayout();
   engine.PaintNow();
@@ -185,7 +186,7 @@ TEST_F(Keyboards, TheMorvantaSkinOnA240SquareScreenGetsAKeyboard80High) {
         EXPECT_EQ(kb->GetPreferredHeight(240), 80);
       }
       EXPECT_EQ(kb->minimumHeight == 80 && kb->maximumHeight == 80, k.small);
-      EXPECT_EQ(kb->bottomRow->ChildCount(), 7);
+      EXPECT_EQ(TTestPeer::BottomRow(*kb)->ChildCount(), 7);
       engine.ClosePage(page, true);
     }
     engine.skinSettings.skinName = "test";
@@ -197,7 +198,7 @@ TEST_F(Keyboards, WhileTheScaleExchangeIsSuspendedNoKeysAreBuilt) {
   SkinPage* page = Open("keyboard");
   auto* kb = Get<Keyboard>(page, "kb");
   EXPECT_EQ(kb->ChildCount(), 0);
-  EXPECT_EQ(kb->keysBox, nullptr);
+  EXPECT_EQ(TTestPeer::KeysBox(*kb), nullptr);
   EXPECT_TRUE(kb->views.empty());
   // The operations pages call stay harmless on the empty keyboard.
   TPDAUIEngineCommand change(kb, "changeview");
@@ -214,8 +215,8 @@ TEST_F(Keyboards, WhileTheScaleExchangeIsSuspendedNoKeysAreBuilt) {
   page = Open("keyboard");
   EXPECT_STREQ(page->loadedFileName.Get_str(), "keyboard");
   kb = Get<Keyboard>(page, "kb");
-  ASSERT_NE(kb->keysBox, nullptr);
-  EXPECT_EQ(kb->bottomRow->ChildCount(), 7);
+  ASSERT_NE(TTestPeer::KeysBox(*kb), nullptr);
+  EXPECT_EQ(TTestPeer::BottomRow(*kb)->ChildCount(), 7);
 }
 
 }  // namespace

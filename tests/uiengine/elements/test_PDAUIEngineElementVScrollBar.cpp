@@ -5,6 +5,7 @@
 #include "ElementKindTesting.h"
 #include "elements/PDAUIEngineElementListBox.h"
 #include "elements/PDAUIEngineElementVScrollBar.h"
+#include "TestPeer.h"
 
 namespace {
 
@@ -308,10 +309,10 @@ TEST_F(ScrollBar, ArrowTapsStepPlayTheSoundAndTheThumbDrags) {
   bar->position = 50.0f;
   Press(bar, 8, 8);
   EXPECT_EQ(bar->position, 40.0f);
-  EXPECT_TRUE(bar->scrollingUp);
+  EXPECT_TRUE(TTestPeer::ScrollingUp(*bar));
   EXPECT_EQ(sounds, std::vector<std::string>{"scroll.wav/1"});
   Release(bar, 8, 8);
-  EXPECT_FALSE(bar->scrollingUp);
+  EXPECT_FALSE(TTestPeer::ScrollingUp(*bar));
   Press(bar, 8, 195);
   Release(bar, 8, 195);
   EXPECT_EQ(bar->position, 50.0f);
@@ -322,18 +323,18 @@ TEST_F(ScrollBar, ArrowTapsStepPlayTheSoundAndTheThumbDrags) {
   EXPECT_EQ(bar->position, 0.0f);
   // The thumb: 42 of the 168-pixel track; 42 pixels down is a third of the way.
   Press(bar, 8, 120);
-  EXPECT_TRUE(bar->draggingThumb);
+  EXPECT_TRUE(TTestPeer::DraggingThumb(*bar));
   Move(bar, 8, 162);
   EXPECT_EQ(bar->position, 99.0f);
   Move(bar, 8, 1000);
   EXPECT_EQ(bar->position, 300.0f);
   Release(bar, 8, 1000);
-  EXPECT_FALSE(bar->draggingThumb);
+  EXPECT_FALSE(TTestPeer::DraggingThumb(*bar));
   // Simple bars ignore presses.
   Bar* simple = Place("simple", 16);
   Press(simple, 8, 8);
   EXPECT_EQ(simple->position, 0.0f);
-  EXPECT_FALSE(simple->scrollingUp);
+  EXPECT_FALSE(TTestPeer::ScrollingUp(*simple));
 }
 
 TEST_F(ScrollBar, HalvesOfTheBarAreItsArrowsInSimpleUpDownAndImages) {
@@ -342,13 +343,13 @@ TEST_F(ScrollBar, HalvesOfTheBarAreItsArrowsInSimpleUpDownAndImages) {
     SCOPED_TRACE(mode);
     Bar* bar = Place(mode, 30);
     Press(bar, 15, 150);
-    EXPECT_TRUE(bar->scrollingDown);
+    EXPECT_TRUE(TTestPeer::ScrollingDown(*bar));
     EXPECT_EQ(bar->position, 10.0f);
     Release(bar, 15, 150);
     Press(bar, 15, 40);
     EXPECT_EQ(bar->position, 0.0f);
     Release(bar, 15, 40);
-    EXPECT_FALSE(bar->scrollingUp);
+    EXPECT_FALSE(TTestPeer::ScrollingUp(*bar));
     page->RemoveChild(bar);
   }
 }
@@ -413,7 +414,7 @@ TEST_F(ScrollBar, TheTrackBarLookAutoScrollsInItsOwnPaint) {
   UseFaces();
   Bar* bar = Place("defaultSimpleTrackBar", 16, {{"autoScroll", "true"}, {"autoScrollPixelsPerSecond", "100"}});
   Press(bar, 8, 195);
-  EXPECT_TRUE(bar->scrollingDown);
+  EXPECT_TRUE(TTestPeer::ScrollingDown(*bar));
   zw_clock::Advance(1000);
   engine.PaintNow();
   EXPECT_FLOAT_EQ(bar->position, 100.0f);
@@ -424,7 +425,7 @@ TEST_F(ScrollBar, TheTrackBarLookAutoScrollsInItsOwnPaint) {
   Press(bar, 8, 195);
   bar->contentExtent = 100;
   Release(bar, 8, 195);
-  EXPECT_FALSE(bar->scrollingDown);
+  EXPECT_FALSE(TTestPeer::ScrollingDown(*bar));
   bar->contentExtent = 400;
   zw_clock::Advance(1000);
   engine.PaintNow();
@@ -486,7 +487,7 @@ TEST_F(ScrollBar, AnIScrollThumbFollowsThePointer) {
   ASSERT_TRUE(bar.visible);
   bool handled = false;
   list->OnMouseDown(bar.x + 4, bar.y + bar.width, 0, 0, 0);
-  EXPECT_TRUE(bar.thumbGrabbed);
+  EXPECT_TRUE(TTestPeer::ThumbGrabbed(bar));
   EXPECT_EQ(bar.position, 0.0f);
   list->OnMouseMove(bar.x + 4, bar.y + bar.height / 2, 0, handled, 0, 0);
   EXPECT_GT(bar.position, 0.0f);
@@ -494,7 +495,7 @@ TEST_F(ScrollBar, AnIScrollThumbFollowsThePointer) {
   list->OnMouseMove(bar.x + 4, bar.y + bar.height, 0, handled, 0, 0);
   EXPECT_EQ(bar.position, bar.MaximumPosition());
   list->OnMouseUp(bar.x + 4, bar.y + bar.height, 0, handled);
-  EXPECT_FALSE(bar.thumbGrabbed);
+  EXPECT_FALSE(TTestPeer::ThumbGrabbed(bar));
 }
 
 // A box in mode iscroll drags its content with the finger, and a long quick
@@ -533,7 +534,7 @@ TEST_F(ScrollBar, AScrollingBoxDragsWithTheFingerAndFlings) {
     // The first 20 pixels only start the drag; the next 140 move the content.
     EXPECT_EQ(bar->position, 140.0f);
     engine.OnPointerUp(50, 135, 0);
-    EXPECT_EQ(bar->flingKind, 3);
+    EXPECT_EQ(TTestPeer::FlingKind(*bar), 3);
     EXPECT_TRUE(bar->animating);
     for (int frame = 0; frame < 100 && bar->animating; ++frame) {
       zw_clock::Advance(40);
@@ -561,7 +562,7 @@ TEST_F(ScrollBar, AHeldLargeArrowSpeedsUp) {
   // The arrow is wider than the bar: it reaches 16 pixels left of it.
   const int px = bar.x - 10, py = bar.y + bar.height - 5;
   list->OnMouseDown(px, py, 0, 0, 0);
-  EXPECT_TRUE(bar.scrollingDown);
+  EXPECT_TRUE(TTestPeer::ScrollingDown(bar));
   EXPECT_TRUE(bar.animating);
   struct Step {
     uint32_t ms;
@@ -577,7 +578,7 @@ TEST_F(ScrollBar, AHeldLargeArrowSpeedsUp) {
   }
   bool handled = false;
   list->OnMouseUp(px, py, 0, handled);
-  EXPECT_FALSE(bar.scrollingDown);
+  EXPECT_FALSE(TTestPeer::ScrollingDown(bar));
   EXPECT_FALSE(bar.animating);
   const float held = bar.position;
   zw_clock::Advance(1000);

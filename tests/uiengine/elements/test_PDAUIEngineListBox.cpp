@@ -4,6 +4,7 @@
 
 #include "ElementTesting.h"
 #include "elements/PDAUIEngineElementListBox.h"
+#include "TestPeer.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ TEST_F(ListBox, XmlAndCompiledListsLoadAlikeAndPaintAlike) {
   const int row = list->rowHeight;
   EXPECT_EQ(row, 20);
   EXPECT_EQ(list->scrollBar.scrollMode, TPDAUIEngineElementVScrollBar::kIScroll);
-  EXPECT_EQ(list->fontItemDescription.size, 9);
+  EXPECT_EQ(TTestPeer::FontItemDescription(*list).size, 9);
   Compile(*page, "lists");
   engine.ClosePage(page, true);
   ASSERT_NE(OpenList(50), nullptr);
@@ -68,11 +69,11 @@ TEST_F(ListBox, XmlAndCompiledListsLoadAlikeAndPaintAlike) {
   list->selectedIndex = 3;
   engine.PaintNow();
   EXPECT_EQ(list->rowHeight, row);
-  EXPECT_EQ(std::string(list->onSelectedIndexChangedCommand.Get_str()), "selectionChanged");
-  EXPECT_EQ(std::string(list->onSelectedCheckedUncheckedCommand.Get_str()), "checkToggled");
+  EXPECT_EQ(std::string(TTestPeer::OnSelectedIndexChangedCommand(*list).Get_str()), "selectionChanged");
+  EXPECT_EQ(std::string(TTestPeer::OnSelectedCheckedUncheckedCommand(*list).Get_str()), "checkToggled");
   EXPECT_EQ(list->scrollBar.scrollMode, TPDAUIEngineElementVScrollBar::kIScroll);
-  EXPECT_EQ(list->itemPadding.pixels[TPDAUIEnginePadding::kTop], 2);
-  EXPECT_EQ(list->fontItemDescription.size, 9);
+  EXPECT_EQ(TTestPeer::ItemPadding(*list).pixels[TPDAUIEnginePadding::kTop], 2);
+  EXPECT_EQ(TTestPeer::FontItemDescription(*list).size, 9);
   EXPECT_EQ(Frame(), fromXml);
 }
 
@@ -128,7 +129,7 @@ TEST_F(ListBox, ADragScrollsAndAQuickFlickFlingsOnTheClock) {
   zw_clock::Advance(10);
   engine.OnPointerUp(x, y, 0);
   EXPECT_TRUE(list->scrollBar.animating);
-  EXPECT_EQ(list->scrollBar.flingKind, 2);
+  EXPECT_EQ(TTestPeer::FlingKind(list->scrollBar), 2);
   RunFrames(2000);
   EXPECT_FALSE(list->scrollBar.animating);
   EXPECT_GT(list->scrollBar.position, dragged + 100.0f);
@@ -147,7 +148,7 @@ TEST_F(ListBox, ALongFlickFlingsToTheEndAndASlowReleaseDoesNot) {
   engine.OnPointerMove(x, start - 200, 0);
   zw_clock::Advance(10);
   engine.OnPointerUp(x, start - 200, 0);
-  EXPECT_EQ(list->scrollBar.flingKind, 3);
+  EXPECT_EQ(TTestPeer::FlingKind(list->scrollBar), 3);
   RunFrames(60000);
   EXPECT_EQ(list->scrollBar.position, list->scrollBar.MaximumPosition());
   // A drag released after 500 ms ends where the finger left it.
@@ -198,14 +199,14 @@ TEST_F(ListBox, TheWheelAndKeysScrollAndKeepTheSelectionInView) {
 
 TEST_F(ListBox, CheckZoneRaisesTheCheckCommandOrFallsThrough) {
   ASSERT_NE(OpenList(10), nullptr);
-  list->showCheckBox = true;
-  list->checkBoxWidth = 20;
+  TTestPeer::ShowCheckBox(*list) = true;
+  TTestPeer::CheckBoxWidth(*list) = 20;
   engine.PaintNow();
   list->selectedIndex = 1;
   engine.OnPointerDown(list->x + 5, RowY(1), 0);
   engine.OnPointerUp(list->x + 5, RowY(1), 0);
   EXPECT_EQ(page->received.back(), "checkToggled");
-  list->onSelectedCheckedUncheckedCommand = "";
+  TTestPeer::OnSelectedCheckedUncheckedCommand(*list) = "";
   engine.OnPointerDown(list->x + 5, RowY(1), 0);
   engine.OnPointerUp(list->x + 5, RowY(1), 0);
   EXPECT_EQ(page->received.back(), "itemClicked");
@@ -239,10 +240,10 @@ TEST_F(ListBox, GridsStripsAndEmptyLists) {
   list->minimumItemWidth = 40;
   list->SetAttribute("paddingInner", "0");
   // The strip hit-tests by x only and never shows the bar.
-  list->showHorizontal = true;
+  TTestPeer::ShowHorizontal(*list) = true;
   list->SetBounds(list->x, list->y, 200, 40);
   EXPECT_FALSE(list->scrollBar.visible);
-  EXPECT_EQ(list->ItemAt(list->itemWidth + 1, 39, false), 1);
+  EXPECT_EQ(list->ItemAt(TTestPeer::ItemWidth(*list) + 1, 39, false), 1);
 }
 
 TEST_F(ListBox, AStandAloneBarMirrorsTheListAndMovesIt) {

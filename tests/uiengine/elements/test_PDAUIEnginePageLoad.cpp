@@ -7,6 +7,7 @@
 #include "elements/PDAUIEngineElementLabel.h"
 #include "elements/PDAUIEngineElementListBox.h"
 #include "elements/PDAUIEngineElementVScrollBar.h"
+#include "TestPeer.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ std::vector<int> FontSizes(TPDAUIEngineElementPage& page) {
   for (int i = 0; i < elements.Count(); ++i) {
     sizes.push_back(elements.At(i)->font.size);
     if (auto* list = dynamic_cast<TPDAUIEngineElementListBox*>(elements.At(i))) {
-      sizes.push_back(list->fontItemDescription.size);
+      sizes.push_back(TTestPeer::FontItemDescription(*list).size);
     }
   }
   return sizes;
@@ -272,7 +273,7 @@ TEST_F(PageLoad, KeysMoveTheFocusThroughThePage) {
   EXPECT_EQ(page->focusedElement, page->Find("item1"));
   page->OnKeyDown(37, handled, noChars);
   EXPECT_EQ(page->focusedElement, page->Find("link"));
-  page->avoidChangeFocus = true;
+  TTestPeer::AvoidChangeFocus(*page) = true;
   handled = false;
   page->OnKeyDown(39, handled, noChars);
   EXPECT_FALSE(handled);
@@ -319,8 +320,8 @@ TEST_F(PageLoad, HostileNumbersInACompiledPageAreBoundedOnRead) {
   constexpr int32_t kHuge = 2000000000;
   SkinPage* page = Open("elements");
   auto* grid = static_cast<TPDAUIEngineElementBox*>(page->Find("grid"));
-  grid->boxScale = 1.0e30f;
-  grid->layoutColumns = grid->layoutRows = grid->tableSkipCells = kHuge;
+  TTestPeer::BoxScale(*grid) = 1.0e30f;
+  grid->layoutColumns = grid->layoutRows = TTestPeer::TableSkipCells(*grid) = kHuge;
   for (const char* id : {"title", "c1", "item1"}) {
     TPDAUIEngineElement* e = page->Find(id);
     e->x = e->y = -kHuge;
@@ -341,10 +342,10 @@ TEST_F(PageLoad, HostileNumbersInACompiledPageAreBoundedOnRead) {
   engine.PaintNow();
   EXPECT_STREQ(page->loadedFileName.Get_str(), "elements");
   grid = static_cast<TPDAUIEngineElementBox*>(page->Find("grid"));
-  EXPECT_EQ(grid->boxScale, kMaxSkinScale);
+  EXPECT_EQ(TTestPeer::BoxScale(*grid), kMaxSkinScale);
   EXPECT_EQ(grid->layoutColumns, 256);
   EXPECT_EQ(grid->layoutRows, 256);
-  EXPECT_EQ(grid->tableSkipCells, 256 * 256);
+  EXPECT_EQ(TTestPeer::TableSkipCells(*grid), 256 * 256);
   // Inside the grid a pixel length is read at the grid's own scale.
   constexpr int32_t kMost = static_cast<int32_t>(kMaxSkinLength * kMaxSkinScale);
   for (const char* id : {"title", "c1", "item1", "item2"}) {

@@ -6,6 +6,7 @@
 #include "elements/PDAUIEngineElementSliderBox.h"
 #include "elements/PDAUIEngineElementSliderLabel.h"
 #include "elements/PDAUIEngineElementSplitter.h"
+#include "TestPeer.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ TEST_F(Sliders, ALongLabelScrollsToItsEndAndBack) {
   OpenSliders();
   auto* label = dynamic_cast<TPDAUIEngineElementSliderLabel*>(page->Find("street"));
   ASSERT_NE(label, nullptr);
-  label->phaseStart = 1000;
+  TTestPeer::PhaseStart(*label) = 1000;
   const int overflow = 100;
   EXPECT_EQ(label->Shift(overflow, 1900), 0);
   EXPECT_EQ(label->Shift(overflow, 2001), 0);

@@ -7,6 +7,7 @@
 #include "PDAUIEngineLength.h"
 #include "ElementTesting.h"
 #include "elements/PDAUIEngineElementTextBox.h"
+#include "TestPeer.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ class TextBox : public ElementFixture {
 TEST_F(TextBox, Utf8TextIsEditedByWholeCharacters) {
   Box* box = OpenBox("name");
   ASSERT_NE(box, nullptr);
-  box->maxLength = 0;
+  TTestPeer::MaxLength(*box) = 0;
   Type(box, {'a', 0xE9, 0x20AC, 'b'});
   EXPECT_EQ(Value(box), "a\xC3\xA9\xE2\x82\xAC" "b");
   EXPECT_EQ(box->cursor, 7);
@@ -101,7 +102,7 @@ TEST_F(TextBox, TheLengthLimitCountsBytesAndRefusesWholeCharacters) {
   Type(box, {0xE9, 'x', '7'});
   EXPECT_EQ(Value(box), "12345x");
   // A lone surrogate half is no character.
-  box->maxLength = 0;
+  TTestPeer::MaxLength(*box) = 0;
   Type(box, {0xD83D});
   EXPECT_EQ(Value(box), "12345x");
 }
@@ -137,7 +138,7 @@ TEST_F(TextBox, RightToLeftNumbersCountTheCursorFromTheEnd) {
   Key(box, 0x2E);
   EXPECT_EQ(Value(box), "19");
   box->value = "12345";
-  box->selectionAnchor = 0;
+  TTestPeer::SelectionAnchor(*box) = 0;
   box->cursor = 2;
   Key(box, 8);
   EXPECT_EQ(Value(box), "123");
@@ -201,7 +202,7 @@ TEST_F(TextBox, OverwriteFieldsAndNumericSteps) {
   box->OnMouseDown(box->width - 1, 5, 0, 0, 0);
   EXPECT_EQ(box->cursor, 4);
   box->value = "7";
-  box->maxLength = 3;
+  TTestPeer::MaxLength(*box) = 3;
   Key(box, 0x26);
   EXPECT_EQ(Value(box), "008");
   box->overwrite = false;
@@ -266,21 +267,21 @@ TEST_F(TextBox, TheLengthLimitIsBoundedAndAFieldIsPaddedAtOnce) {
   Box* box = OpenBox("field");
   ASSERT_NE(box, nullptr);
   box->SetAttribute("maxLength", "2000000000");
-  EXPECT_EQ(box->maxLength, kMaxSkinLength);
+  EXPECT_EQ(TTestPeer::MaxLength(*box), kMaxSkinLength);
   box->value = "7";
   Key(box, 0x26);
   EXPECT_EQ(box->value.Length(), kMaxSkinLength);
   EXPECT_EQ(Value(box).substr(Value(box).size() - 3), "008");
   EXPECT_EQ(Value(box).find_first_not_of('0'), Value(box).size() - 1);
   // A compiled record cannot carry a larger one either.
-  box->maxLength = 2000000000;
+  TTestPeer::MaxLength(*box) = 2000000000;
   box->value = "12";
   Compile(*page, "texts");
   engine.ClosePage(page, true);
   box = OpenBox("field");
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(std::string(page->loadedFileName.Get_str()), "texts");
-  EXPECT_EQ(box->maxLength, kMaxSkinLength);
+  EXPECT_EQ(TTestPeer::MaxLength(*box), kMaxSkinLength);
 }
 
 TEST_F(TextBox, MaskedTextShowsTheLastTypedCharacterUntilTheBlink) {
@@ -291,7 +292,7 @@ TEST_F(TextBox, MaskedTextShowsTheLastTypedCharacterUntilTheBlink) {
   engine.PaintNow();
   ASSERT_FALSE(renderer->drawn.empty());
   EXPECT_NE(std::find(renderer->drawn.begin(), renderer->drawn.end(), "******x"), renderer->drawn.end());
-  box->blinkOn = true;
+  TTestPeer::BlinkOn(*box) = true;
   box->OnTimer(750, 0);
   renderer->drawn.clear();
   engine.PaintNow();
@@ -310,12 +311,12 @@ TEST_F(TextBox, XmlAndCompiledBoxesLoadAlike) {
   EXPECT_EQ(std::string(page->loadedFileName.Get_str()), "texts");
   EXPECT_EQ(Value(box), "12");
   EXPECT_TRUE(box->overwrite);
-  EXPECT_EQ(box->maxLength, 5);
-  EXPECT_TRUE(box->useUpDownKeysToUpdateNumericValue);
+  EXPECT_EQ(TTestPeer::MaxLength(*box), 5);
+  EXPECT_TRUE(TTestPeer::UseUpDownKeysToUpdateNumericValue(*box));
   auto* name = dynamic_cast<Box*>(page->Find("name"));
-  EXPECT_EQ(std::string(name->onCommandCursorChanged.Get_str()), "moved");
+  EXPECT_EQ(std::string(TTestPeer::OnCommandCursorChanged(*name).Get_str()), "moved");
   EXPECT_EQ(std::string(name->GetAttribute("maxLength").Get_str()), "6");
-  EXPECT_FALSE(name->showVirtualKeyboard);
+  EXPECT_FALSE(TTestPeer::ShowVirtualKeyboard(*name));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "TempFolder.h"
 #include "elements/PDAUIEngineElementListBox.h"
 #include "skin/PDAUIEngineKeysManager.h"
+#include "TestPeer.h"
 
 namespace {
 
@@ -300,7 +301,7 @@ TEST_F(Keys, AnElementRemovedByItsOwnKeyDownIsNotGivenTheKeyUp) {
       auto* list = new TPDAUIEngineElementListBox;
       page->AddChild(list);
       for (int i = 0; i < 5; ++i) list->AddItem(new TPDAUIEngineElementListBox::ListBoxItem(i));
-      list->onSelectedIndexChangedCommand = "selected";
+      TTestPeer::OnSelectedIndexChangedCommand(*list) = "selected";
       page->onCommand = [this, list](TPDAUIEngineCommand& e) {
         if (e.name.Strcmp("selected") == 0) page->RemoveChild(list);
       };

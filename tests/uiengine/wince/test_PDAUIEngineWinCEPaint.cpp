@@ -111,4 +111,31 @@ TEST_F(ElementRepaint, WholeWindowWhenTheElementHasNoPlaceYet) {
   EXPECT_EQ(PixelAt(Window(), 5, 5), kBluePixel);
 }
 
+TEST_F(ElementRepaint, StateSettersMarkTheElementOnlyWhenTheValueChanges) {
+  struct Case {
+    const char* what;
+    void (*set)(TPDAUIEngineElement&, bool changed);
+  };
+  const Case cases[] = {
+      {"enabled", [](TPDAUIEngineElement& e, bool changed) { e.SetEnabled(!changed); }},
+      {"checked", [](TPDAUIEngineElement& e, bool changed) { e.SetChecked(changed); }},
+      {"pressed", [](TPDAUIEngineElement& e, bool changed) { e.SetPressed(changed); }},
+      {"text", [](TPDAUIEngineElement& e, bool changed) { e.SetText(DString(changed ? "new" : "")); }},
+      // Hidden last: a hidden element has no place to mark.
+      {"visible", [](TPDAUIEngineElement& e, bool changed) { e.SetVisible(!changed); }},
+  };
+  const RECT none{};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ValidateRect(Window(), nullptr);
+    c.set(*inBox, false);
+    EXPECT_TRUE(SameRect(UpdateRect(Window()), none)) << "an unchanged value repaints nothing";
+    c.set(*inBox, true);
+    EXPECT_TRUE(SameRect(UpdateRect(Window()), RECT{110, 220, 140, 260}));
+    ValidateRect(Window(), nullptr);
+    c.set(*inBox, true);
+    EXPECT_TRUE(SameRect(UpdateRect(Window()), none));
+  }
+}
+
 }  // namespace
