@@ -20,18 +20,14 @@ TGadgetElementoGPSAutoPintable::TGadgetElementoGPSAutoPintable(TWayfenApp* appIn
                                                                int32_t field)
     : app(appIn), element(elementIn), fieldId(field) {}
 
-TGadgetElementoGPSAutoPintable::~TGadgetElementoGPSAutoPintable() {
-  if (list != nullptr) list->itemPaintCallback = nullptr;
-}
+TGadgetElementoGPSAutoPintable::~TGadgetElementoGPSAutoPintable() = default;
 
 void TGadgetElementoGPSAutoPintable::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
                                             TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node,
                                             TFicheroITV* stream) {
   TPDAUIEngineElementComboBox::OnLoad(engineIn, pageIn, parentIn, node, stream);
   if (list == nullptr) return;
-  list->ownerDraw = true;
-  list->itemPaintCallback = &PaintListItem;
-  list->callbackUserData = this;
+  list->SetOwnerDraw(&PaintListItem, this);
 }
 
 int TGadgetElementoGPSAutoPintable::PaintListItem(void* user, IDC& dc, const TRectIG& rect, int, int index,

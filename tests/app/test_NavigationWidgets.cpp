@@ -594,7 +594,7 @@ TEST_F(WidgetPictures, TheSelfDrawingComboLetsTheObjectPaintFaceAndChoices) {
     combo = page.Place(new TGadgetElementoGPSAutoPintable(app.get(), &object, kCampoAltitud), 0);
   });
   ASSERT_NE(combo->list, nullptr);
-  EXPECT_TRUE(combo->list->ownerDraw);
+  EXPECT_TRUE(combo->list->OwnerDraws());
   // The face: the object's own value, no ground, inside the arrow's square.
   object.paints = 0;
   Repaint();

@@ -107,6 +107,15 @@ class TPDAUIEngineElementListBox : public TPDAUIEngineElement {
   int ItemAt(int px, int py, bool enabledOnly) const;
   bool IsGrid() const { return minimumItemWidth * listScale > 0; }
   bool IsKinetic() const;
+  // Rows drawn by their owner: paint (null: the list's own rows again) is
+  // called with user for every row, and the list repaints.
+  void SetOwnerDraw(PaintCallback paint, void* user) {
+    ownerDraw = paint != nullptr;
+    itemPaintCallback = paint;
+    callbackUserData = user;
+    Invalidate();
+  }
+  bool OwnerDraws() const { return ownerDraw; }
 
   ItemList items;
   TPDAUIEngineElementVScrollBar scrollBar;
