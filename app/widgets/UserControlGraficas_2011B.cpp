@@ -124,9 +124,9 @@ void TUserControlGraficas_2011B::HandFonts() {
 
 void TUserControlGraficas_2011B::ShowButtons(bool zoomReset) {
   const bool buttons = m_viewMode != 0;
-  if (m_zoomIn != nullptr) m_zoomIn->visible = buttons;
-  if (m_zoomOut != nullptr) m_zoomOut->visible = buttons;
-  if (m_zoomReset != nullptr) m_zoomReset->visible = buttons && zoomReset;
+  if (m_zoomIn != nullptr) m_zoomIn->SetVisible(buttons);
+  if (m_zoomOut != nullptr) m_zoomOut->SetVisible(buttons);
+  if (m_zoomReset != nullptr) m_zoomReset->SetVisible(buttons && zoomReset);
 }
 
 void TUserControlGraficas_2011B::UpdateTrack(bool& byField, double& time, double& value) {
@@ -219,7 +219,7 @@ void TUserControlGraficas_2011B::Zoom(float step) {
     case 2: m_chart->setZoom(0, step, false, -1, -1); break;
     default: m_chart->setZoom(step, step / ratio, false, -1, -1); break;
   }
-  if (m_zoomReset != nullptr && m_viewMode != 0) m_zoomReset->visible = true;
+  if (m_zoomReset != nullptr && m_viewMode != 0) m_zoomReset->SetVisible(true);
   Relayout();
 }
 
@@ -233,13 +233,13 @@ void TUserControlGraficas_2011B::ZoomOut() {
 
 void TUserControlGraficas_2011B::ZoomReset() {
   m_chart->resetZoom(false);
-  if (m_zoomReset != nullptr) m_zoomReset->visible = false;
+  if (m_zoomReset != nullptr) m_zoomReset->SetVisible(false);
   Relayout();
 }
 
 void TUserControlGraficas_2011B::ZoomFull() {
   m_chart->resetZoom(true);
-  if (m_zoomReset != nullptr) m_zoomReset->visible = false;
+  if (m_zoomReset != nullptr) m_zoomReset->SetVisible(false);
   Relayout();
 }
 
@@ -327,7 +327,7 @@ void TUserControlGraficas_2011B::OnMouseMove(int px, int py, int button, bool& h
     else m_chart->setZoom(static_cast<float>(m_lastX - px), static_cast<float>(py - m_lastY), false, -1, -1);
     m_lastX = px;
     m_lastY = py;
-    if (m_zoomReset != nullptr) m_zoomReset->visible = true;
+    if (m_zoomReset != nullptr) m_zoomReset->SetVisible(true);
   } else if (button == kButtonMiddle) {
     m_chart->setSelFinPos(at.x, at.y);
   }

@@ -30,7 +30,7 @@ bool PageIs(const TPDAUIEngineElementPage* page, const char* name) {
 }
 
 void SetLabelText(TPDAUIEngineElement* label, const DString& text) {
-  if (label != nullptr) label->label = text;
+  if (label != nullptr) label->SetText(text);
 }
 
 }  // namespace widgets
