@@ -7,6 +7,7 @@
 
 #include "AppTesting.h"
 #include "Comandas.h"
+#include "ComandasZuntemap.h"
 #include "ConfigEngine.h"
 #include "GeoCode.h"
 #include "wintime.h"
@@ -182,10 +183,10 @@ TEST_F(MapTest, EventsRunTheirCommands) {
 }
 
 TEST_F(MapTest, ACommandThatFailsChangesNothingOnThePage) {
-  visor->SetResultadoComanda(2512, 0);
+  visor->SetResultadoComanda(kCmdAutoCentre, 0);
   Send("changeAutoCenter");
   EXPECT_FALSE(map->Element(TPageMap::kBoxAutoHideMessage)->visible);
-  visor->SetResultadoComanda(2512, 1);
+  visor->SetResultadoComanda(kCmdAutoCentre, 1);
   Send("changeAutoCenter");
   EXPECT_TRUE(map->Element(TPageMap::kBoxAutoHideMessage)->visible);
   EXPECT_STRNE(map->Element(TPageMap::kLblAutoHideMessage)->label.Get_str(), "");
@@ -467,7 +468,7 @@ TEST_F(MapTest, TheAnswerOfAToolBarClickOutlivesARebuildOfTheBar) {
   ASSERT_NE(menuEntry, nullptr);
   TVectorComandas* root = app->engineInterface.ListaComandas(TZuntemapEngineInterface::kMenuOnRoad);
   root->Vacia();
-  root->Anyade_Comanda(105);  // closes the menu
+  root->Anyade_Comanda(kCmdMoveMap);  // closes the menu
   TPDAUIEngineCommand click(menuEntry, "menuItemClicked");
   map->OnCommand(click);
   Pump(100);

@@ -6,6 +6,7 @@
 #include "AppMenusKeeper.h"
 #include "AppTesting.h"
 #include "Comandas.h"
+#include "ComandasZuntemap.h"
 #include "ConfigEngine.h"
 #include "VisorPocket.h"
 #include "elements/PDAUIEngineElementBox.h"
@@ -121,7 +122,7 @@ TEST_F(MenuTest, ExactlyOneScreenHasNoNextButtonAndHiddenItemsTakeNoCell) {
 
 TEST_F(MenuTest, SubMenuOpensAndCancelGoesBackThenCloses) {
   FillRoot(2);
-  TItemComanda* group = root->Anyade_Comanda(2445);
+  TItemComanda* group = root->Anyade_Comanda(kCmdTools);
   group->SubLista().Anyade_Comanda(kKeepsOpen);
   group->SubLista().Anyade_Comanda(kCloses);
   TPageMenu* menu = OpenMenu();
@@ -150,7 +151,7 @@ TEST_F(MenuTest, SubMenuOpensAndCancelGoesBackThenCloses) {
 TEST_F(MenuTest, ListStyleSubMenusShowTheWholeLevelWithoutAScreenCount) {
   app->engineInterface.Config().subMenuStyle.SetValor(1);
   FillRoot(7);
-  root->Anyade_Comanda(2445)->SubLista().Anyade_Comanda(kCloses);
+  root->Anyade_Comanda(kCmdTools)->SubLista().Anyade_Comanda(kCloses);
   TPageMenu* menu = OpenMenu();
   ASSERT_NE(menu, nullptr);
   ASSERT_EQ(menu->Screens(), 2);
@@ -188,7 +189,7 @@ TEST_F(MenuTest, ALeafRunsItsCommandAndTheCatalogueDecidesWhetherTheMenuCloses) 
 
 TEST_F(MenuTest, OpenedOnASubMenuShowsOnlyThatMenu) {
   FillRoot(1);
-  TItemComanda* group = root->Anyade_Comanda(3007);
+  TItemComanda* group = root->Anyade_Comanda(kCmdPagedMenu);
   group->SubLista().Anyade_Comanda(kKeepsOpen);
   TPageMenu* menu = OpenMenu(3007);
   ASSERT_NE(menu, nullptr);
@@ -294,7 +295,7 @@ TEST_F(MenuTest, TheMapPageMenuEventOpensTheMenuAndItsCloseRefreshesTheMap) {
 TEST_F(MenuTest, ReloadingTheListsUnderAnOpenMenuKeepsItsItemsUntilItCloses) {
   ASSERT_EQ(TCommandItemsKeeper::KeptItems(), 0);
   FillRoot(2);
-  TItemComanda* group = root->Anyade_Comanda(2445);
+  TItemComanda* group = root->Anyade_Comanda(kCmdTools);
   group->SubLista().Anyade_Comanda(kKeepsOpen);
   group->SubLista().Anyade_Comanda(kCloses);
   TPageMenu* menu = OpenMenu();
@@ -333,7 +334,7 @@ TEST_F(MenuTest, ReloadingTheListsUnderAnOpenMenuKeepsItsItemsUntilItCloses) {
 // which then reloads and the engine closes: nothing reads a deleted item.
 TEST_F(MenuTest, ResettingTheListsFromTheMenuKeepsTheTappedItem) {
   root->Vacia();
-  root->Anyade_Comanda(595);
+  root->Anyade_Comanda(kCmdResetSettings);
   TPageMenu* menu = OpenMenu();
   ASSERT_NE(menu, nullptr);
   Tap(*Cells(*menu).ChildAt(0));
@@ -409,7 +410,7 @@ class MenuPictures : public PictureTest {
 // that a later screen holds.
 TEST_F(MenuPictures, TheGridItsSecondScreenAndASubMenu) {
   ASSERT_NO_FATAL_FAILURE(StartToMainPage());
-  app->ExecuteAppCommand(12, nullptr, -1, "");
+  app->ExecuteAppCommand(kCmdMenu, nullptr, -1, "");
   Advance(300);
   auto* menu = dynamic_cast<TPageMenu*>(Engine().TopPage());
   ASSERT_NE(menu, nullptr);

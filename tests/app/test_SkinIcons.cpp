@@ -7,6 +7,7 @@
 
 #include "AppTesting.h"
 #include "Comandas.h"
+#include "ComandasZuntemap.h"
 #include "ConfigEngine.h"
 #include "skin/PDAUIEngineResourceManager.h"
 #include "elements/PDAUIEngineElementBox.h"
@@ -87,7 +88,7 @@ TEST_F(SkinIconsTest, EveryToolBarAndToolsMenuCommandHasItsIcons) {
 }
 
 TEST_F(SkinIconsTest, EveryCellOfTheOpenedMenuShowsAPicture) {
-  app->ExecuteAppCommand(12, nullptr, -1, "");
+  app->ExecuteAppCommand(kCmdMenu, nullptr, -1, "");
   Pump(100);
   auto* menu = dynamic_cast<TPageMenu*>(Engine().TopPage());
   ASSERT_NE(menu, nullptr);
