@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "../../../platform/engine/world/DemoTrack.h"
+#include "DemoTrack.h"
 #include "Campos.h"
 #include "ComandasCatalogo.h"
 #include "ComandasZuntemap.h"
