@@ -224,7 +224,7 @@ TEST_F(CommandMenus, SubListsBecomeHiddenSubMenusAndEmptyOnesGo) {
       .Anyade_Comanda(kCmdBack);
   // Everything in it is hidden by its state.
   list.Anyade_Comanda(kCmdSettings)->SubLista().Anyade_Comanda(kCmdRemoveDataField);
-  SetState(240, "", false, false, true);
+  SetState(kCmdRemoveDataField, "", false, false, true);
   // Nothing but a separator: the entry would open an empty sub-menu.
   list.Anyade_Comanda(kCmdSave)->SubLista().Anyade_Comanda(kCmdSeparator);
   menu->style.padding.pixels[TPDAUIEnginePadding::kLeft] = 4;
@@ -263,11 +263,11 @@ TEST_F(CommandMenus, StatesComeFromTheMapViewAndTheRefreshInverts) {
   list.Anyade_Comanda(kCmdZoomOut);
   list.Anyade_Comanda(kCmdBack, true);
   list.Anyade_Comanda(kCmdNorthUp, false, "0");
-  SetState(101, "", true, true, false);
-  SetState(102, "", false, false, true);
-  SetState(11, "", true, true, true);
-  SetState(290, "0", true, true, true);
-  SetState(290, "", false, true, true);
+  SetState(kCmdZoomIn, "", true, true, false);
+  SetState(kCmdZoomOut, "", false, false, true);
+  SetState(kCmdBack, "", true, true, true);
+  SetState(kCmdNorthUp, "0", true, true, true);
+  SetState(kCmdNorthUp, "", false, true, true);
 
   EXPECT_EQ(Build(list), 3);
   EXPECT_EQ(EntryAt(menu, 0)->checked, 1);
@@ -279,11 +279,11 @@ TEST_F(CommandMenus, StatesComeFromTheMapViewAndTheRefreshInverts) {
   // Ticks alone do not count as a change.
   EXPECT_EQ(Refresh(), 0);
   EXPECT_EQ(EntryAt(menu, 2)->checked, 0);
-  SetState(101, "", false, true, true);
+  SetState(kCmdZoomIn, "", false, true, true);
   EXPECT_EQ(Refresh(), 0);
   EXPECT_TRUE(EntryAt(menu, 0)->enabled);
   EXPECT_EQ(EntryAt(menu, 0)->checked, 0);
-  SetState(102, "", false, true, true);
+  SetState(kCmdZoomOut, "", false, true, true);
   EXPECT_EQ(Refresh(), 1);
   EXPECT_TRUE(EntryAt(menu, 1)->visible);
 }

@@ -462,7 +462,7 @@ TEST_F(MapTest, TheAnswerOfAToolBarClickOutlivesARebuildOfTheBar) {
   for (TPDAUIEngineElementBox* box : boxes) {
     for (int i = 0; i < box->ChildCount(); ++i) {
       auto* entry = dynamic_cast<TPDAUIEngineElementMenuItem*>(box->ChildAt(i));
-      if (entry != nullptr && entry->command != nullptr && entry->command->idComanda == 12) menuEntry = entry;
+      if (entry != nullptr && entry->command != nullptr && entry->command->idComanda == kCmdMenu) menuEntry = entry;
     }
   }
   ASSERT_NE(menuEntry, nullptr);
@@ -543,7 +543,7 @@ TEST_F(MapTest, TheToolStripPagesItsButtonsAndLeadsBackToTheNormalView) {
   ASSERT_NE(bar, nullptr);
   for (int i = 0; i < bar->ChildCount(); ++i) {
     auto* entry = dynamic_cast<TPDAUIEngineElementMenuItem*>(bar->ChildAt(i));
-    if (entry == nullptr || !entry->visible || entry->command == nullptr || entry->command->idComanda != 269) continue;
+    if (entry == nullptr || !entry->visible || entry->command == nullptr || entry->command->idComanda != kCmdView3D) continue;
     visor->BorraRegistros();
     Tap(*entry);
     const std::vector<int> ran = Ran();

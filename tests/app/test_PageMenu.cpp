@@ -19,10 +19,11 @@
 
 namespace {
 
-// Commands the map view runs; 290 and 291 leave the menu open, 105 closes it.
-constexpr int kKeepsOpen = 290;
-constexpr int kKeepsOpen2 = 291;
-constexpr int kCloses = 105;
+// Commands the map view runs; north up and heading up leave the menu open,
+// moving the map closes it.
+constexpr int kKeepsOpen = kCmdNorthUp;
+constexpr int kKeepsOpen2 = kCmdHeadingUp;
+constexpr int kCloses = kCmdMoveMap;
 
 class MenuTest : public AppTest {
  protected:
@@ -191,7 +192,7 @@ TEST_F(MenuTest, OpenedOnASubMenuShowsOnlyThatMenu) {
   FillRoot(1);
   TItemComanda* group = root->Anyade_Comanda(kCmdPagedMenu);
   group->SubLista().Anyade_Comanda(kKeepsOpen);
-  TPageMenu* menu = OpenMenu(3007);
+  TPageMenu* menu = OpenMenu(kCmdPagedMenu);
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu->TopList(), group->subMenu);
   EXPECT_FALSE(menu->Element(TPageMenu::kBtnMap)->visible);
@@ -204,7 +205,7 @@ TEST_F(MenuTest, OpenedOnASubMenuShowsOnlyThatMenu) {
 
 TEST_F(MenuTest, LeavingTheRouteMenuAfterACommandRunsTheRouteCheckOnce) {
   root->Vacia();
-  TItemComanda* route = root->Anyade_Comanda(3006);
+  TItemComanda* route = root->Anyade_Comanda(kCmdRouteMenu);
   route->SubLista().Anyade_Comanda(kKeepsOpen);
   TPageMenu* menu = OpenMenu();
   ASSERT_NE(menu, nullptr);
@@ -214,9 +215,9 @@ TEST_F(MenuTest, LeavingTheRouteMenuAfterACommandRunsTheRouteCheckOnce) {
   EXPECT_EQ(Ran(kKeepsOpen), 1);
   Send(*menu, "cancel");
   EXPECT_EQ(menu->MenuDepth(), 1);
-  EXPECT_EQ(Ran(2462), 1);
+  EXPECT_EQ(Ran(kCmdRouteCheck), 1);
   Send(*menu, "cancel");
-  EXPECT_EQ(Ran(2462), 1);
+  EXPECT_EQ(Ran(kCmdRouteCheck), 1);
 }
 
 TEST_F(MenuTest, ACommandThatClosesOrDeletesTheMenuMidTapIsSurvived) {
@@ -266,13 +267,13 @@ TEST_F(MenuTest, TheMapToolBarShowsTheEngineListAndATapRunsOne) {
     if (entry == nullptr || entry->command == nullptr) continue;
     ++entries;
     EXPECT_STREQ(entry->onCommand.Get_str(), "menuItemClicked");
-    if (entry->command->idComanda == 101) zoomIn = entry;
+    if (entry->command->idComanda == kCmdZoomIn) zoomIn = entry;
   }
   EXPECT_EQ(entries, list->Count());
   ASSERT_NE(zoomIn, nullptr);
   TPDAUIEngineCommand click(zoomIn, "menuItemClicked");
   map->OnCommand(click);
-  EXPECT_EQ(Ran(101), 1);
+  EXPECT_EQ(Ran(kCmdZoomIn), 1);
 }
 
 TEST_F(MenuTest, TheMapPageMenuEventOpensTheMenuAndItsCloseRefreshesTheMap) {

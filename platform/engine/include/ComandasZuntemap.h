@@ -114,6 +114,8 @@ enum TComandasZuntemap : int32_t {
   kCmdCurrentTrack = 2443,
   kCmdTools = 2445,
   kCmdCentreOrData = 2447,
+  // Run once on leaving the route menu after a command ran in it.
+  kCmdRouteCheck = 2462,
   kCmdNearbyPointsOfInterest = 2463,
   kCmdFieldSelector = 2464,
   kCmdItinerary = 2465,
@@ -127,6 +129,7 @@ enum TComandasZuntemap : int32_t {
   kCmdStorageCardChanged = 2611,
   kCmdFieldsOfObject = 2634,
   kCmdMainMenu = 3001,
+  kCmdRouteMenu = 3006,
   kCmdPagedMenu = 3007,
   kCmdCheck = 3015,
   kCmdOpenWebAddress = 3027,

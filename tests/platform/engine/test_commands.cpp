@@ -121,7 +121,7 @@ TEST(CommandListItemsTest, InsertNameAndId) {
   list.Anyade_Comanda(kCmdBack, false, nullptr, nullptr, nullptr, 0);
   list.Anyade_Comanda(13, false, nullptr, nullptr, nullptr, 99);
   ASSERT_EQ(list.Count(), 3);
-  EXPECT_EQ(list.At(0)->idComanda, 11);
+  EXPECT_EQ(list.At(0)->idComanda, kCmdBack);
   EXPECT_EQ(list.At(2)->idComanda, 13);
   EXPECT_STREQ(list.At(1)->Nombre().Get_str(), "Menu");
   TItemComanda item(240);
