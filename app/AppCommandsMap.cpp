@@ -101,6 +101,7 @@ bool TWayfenAppCommands::BusyMapCommand(int& result) {
   DString text("{E283}");
   e.Sustituye_Id_Idioma(caption);
   e.Sustituye_Id_Idioma(text);
+  // The box closes before the answer goes out.
   {
     TBusyBox busy(m_app, caption, text);
     engine.Invalidate(1);
