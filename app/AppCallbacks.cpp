@@ -7,6 +7,7 @@
 
 #include "EngineCallbacks.h"
 #include "EngineClock.h"
+#include "ComandasZuntemap.h"
 #include "PDAUIEngine.h"
 #include "ThreadITV.h"
 #include "WayfenApp.h"
@@ -304,7 +305,7 @@ void AppCallbackCPU100mode(void* user, bool on) {
 
 void AppCallbackZoomToItModal(void* user, bool* failed) {
   if (!TThreadITV::VerifyInMainThreadNow()) return;
-  const int result = App(user).ExecuteAppCommand(157, nullptr, -1, nullptr);
+  const int result = App(user).ExecuteAppCommand(kCmdZoomToIt, nullptr, -1, nullptr);
   if (failed != nullptr) *failed = result == 0;
 }
 

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string>
 
+#include "ComandasZuntemap.h"
 #include "FitxUtils.h"
 #include "PDAUIEngine.h"
 #include "StringNomFitx.h"
@@ -20,6 +21,16 @@
 #include "zw_display.h"
 
 namespace {
+
+// The extra value of a storage-card change that says the card is gone.
+constexpr intptr_t kStorageCardRemoved = 0x8004;
+
+// The event that switches the device off, for the warnings' buttons.
+DString SwitchOffEvent() {
+  DString event("ZunteEngCommand:");
+  event << kCmdSwitchOff;
+  return event;
+}
 
 // The outermost page that holds the element: the page on the stack for a
 // page hosted in a frame.
@@ -95,13 +106,6 @@ void TWayfenAppCommands::ReplyNow(TPDAUIEngineCommand* reply, int result) {
   if (reply->sender != nullptr) reply->sender->OnCommand(*reply);
 }
 
-bool TWayfenAppCommands::Run(int& result) {
-  const int id = m_record.idComanda;
-  return RunPagesAndScreen(id, result) || RunQuestionsAndWarnings(id, result) ||
-         RunLocksAndPower(id, result) || RunDeviceAndData(id, result) || RunOwnPages(id, result) ||
-         RunMapViewCommands(id, result);
-}
-
 void TWayfenAppCommands::RouteReply(int result) {
   if (m_reply == nullptr || !m_sender.SenderAlive()) return;
   TPDAUIEngine& engine = *m_app.Engine();
@@ -137,248 +141,253 @@ void TWayfenAppCommands::RouteReply(int result) {
   if (top != nullptr) top->OnCommand(*m_reply);
 }
 
-bool TWayfenAppCommands::RunPagesAndScreen(int id, int& result) {
-  TPDAUIEngine& engine = *m_app.Engine();
+bool TWayfenAppCommands::CancelTopPage(int& result) {
+  if (m_app.Engine()->PageCount() > 0) SendToTopPage("cancel");
+  result = 1;
+  return true;
+}
+
+bool TWayfenAppCommands::ChangeView(int&) {
+  SendToMainMapPage("changeView");
+  return true;
+}
+
+bool TWayfenAppCommands::ToggleFullScreen(int&) {
   TConfig& config = m_app.engineInterface.Config();
-  switch (id) {
-    case 11:
-      if (engine.PageCount() > 0) SendToTopPage("cancel");
-      result = 1;
-      return true;
-    case 115:
-      SendToMainMapPage("changeView");
-      result = 0;
-      return true;
-    case 128: {
-      const int mode = config.screenMode.GetValor() == 3 ? 1 : 3;
-      engine.SetScreenMode(mode, false);
-      config.screenMode.SetValor(mode);
-      Answer(1);
-      result = 0;
-      return true;
-    }
-    case 136:
-      SendToFirstMainPage("showFullScreenSoft");
-      Answer(0);
-      result = 0;
-      return true;
-    case 169:
-      result = m_app.ApplySkin();
-      return true;
-    case 184: {
-      int rotation = m_record.argumento.Length() > 0 ? m_record.argumento.atoi() : -1;
-      int before = 0;
-      if (engine.SetDisplayOrientation(rotation, before)) config.displayOrientation.SetValor(rotation);
-      result = 0;
-      return true;
-    }
-    case 194:
-      engine.SetScale(static_cast<float>(config.uiScale.GetValor()));
-      result = 0;
-      return true;
-    case 197:
-      // The value is the UI engine's double-buffer option.
-      engine.backBufferOption = config.command197Value.GetValor();
-      result = 0;
-      return true;
-    case 564:
-      engine.SetScreenMode(4, false);
-      Answer(1);
-      result = 0;
-      return true;
-    case 2445:
-      SendToTopPage("showToolsMenu");
-      result = 0;
-      return true;
-    case 2447:
-      SendToTopPage("centerOrShowDataPage");
-      result = 0;
-      return true;
-    case 3068:
-      SendToFirstMainPage("switchMapView");
-      result = 0;
-      return true;
-    case 2522: case 2540: case 2541: case 4523: case 4524: case 4525: case 4526:
-      result = 0;
-      return true;
-    default:
-      return false;
-  }
+  const int mode = config.screenMode.GetValor() == 3 ? 1 : 3;
+  m_app.Engine()->SetScreenMode(mode, false);
+  config.screenMode.SetValor(mode);
+  Answer(1);
+  return true;
 }
 
-bool TWayfenAppCommands::RunQuestionsAndWarnings(int id, int& result) {
-  TZuntemapEngineInterface& e = m_app.engineInterface;
-  TConfig& config = e.Config();
-  const DString title = e.Get_Idioma_GPS(1);
-  DString cancel675("ZunteEngCommand:");
-  cancel675 << 675;
-  result = 0;
-  switch (id) {
-    case 183:
-      if (!ConfirmFirst(DString("{H296}"))) return true;
-      // No touch calibration exists here: the answer is 0.
-      Answer(m_app.Engine()->CanCalibrateTouch() ? m_app.Engine()->CalibrateTouch() : 0);
-      return true;
-    case 198:
-      RoadBookAlarm();
-      return true;
-    case 506: {
-      TPDAUIEngine& engine = *m_app.Engine();
-      auto* top = dynamic_cast<TPageMessageBox*>(engine.TopPage());
-      if ((top == nullptr || top->type != TPageMessageBox::kSaveQuestion) && !engine.locked && !engine.screenOff) {
-        TPDAUIEngineCommand* reply = m_reply;
-        m_reply = nullptr;
-        PushMessageBox(TPageMessageBox::kSaveQuestion, e.Get_Idioma_GPS(2), DString());
-        m_reply = reply;
-      }
-      return true;
-    }
-    case 595:
-    case 612:
-      if (!ConfirmFirst(e.Get_Idioma_GPS(243))) return true;
-      if (id == 595 && MapView() != nullptr) {
-        TCommandZuntemapadv reset(595, nullptr, nullptr, 0, 0);
-        MapView()->EjecutaComanda(reset);
-      }
-      m_app.commandItems.Reload(e, true);
-      m_app.Engine()->ClosePagesUntilFirst(0);
-      SendToFirstMainPage("zunteEngine_datosModificados");
-      m_app.ShowMessageBox(e.Get_Idioma_GPS(317).Get_str(), title.Get_str(), 0x1000, 0, nullptr, "");
-      return true;
-    case 672:
-      if (config.warningSwitch1.IsOn() && !config.warningSwitch2.IsOn()) {
-        AlarmSound();
-        m_app.ShowMessageBox(e.Get_Idioma_GPS(260).Get_str(), title.Get_str(), 0x5000, 1800, nullptr, "",
-                             nullptr, nullptr, cancel675.Get_str(), nullptr);
-      }
-      return true;
-    case 673:
-      AlarmSound();
-      m_app.ShowMessageBox(e.Get_Idioma_GPS(268).Get_str(), title.Get_str(), 0x1000, 10, nullptr,
-                           cancel675.Get_str());
-      return true;
-    case 674:
-      if (!config.warningSwitch2.IsOn()) {
-        AlarmSound();
-        m_app.ShowMessageBox(e.Get_Idioma_GPS(270).Get_str(), title.Get_str(), 0x5000, 10, nullptr,
-                             cancel675.Get_str());
-      }
-      return true;
-    case 680:
-      AlarmSound();
-      m_app.ShowMessageBox(m_record.argumento.Get_str(), title.Get_str(), 0x1000, 0, nullptr, "");
-      return true;
-    default:
-      return false;
-  }
+bool TWayfenAppCommands::FullScreenSoft(int&) {
+  SendToFirstMainPage("showFullScreenSoft");
+  Answer(0);
+  return true;
 }
 
-bool TWayfenAppCommands::RunLocksAndPower(int id, int& result) {
+bool TWayfenAppCommands::ReloadSkin(int& result) {
+  result = m_app.ApplySkin();
+  return true;
+}
+
+bool TWayfenAppCommands::RotateScreen(int&) {
+  int rotation = m_record.argumento.Length() > 0 ? m_record.argumento.atoi() : -1;
+  int before = 0;
+  if (m_app.Engine()->SetDisplayOrientation(rotation, before)) {
+    m_app.engineInterface.Config().displayOrientation.SetValor(rotation);
+  }
+  return true;
+}
+
+bool TWayfenAppCommands::ApplyInterfaceScale(int&) {
+  m_app.Engine()->SetScale(static_cast<float>(m_app.engineInterface.Config().uiScale.GetValor()));
+  return true;
+}
+
+bool TWayfenAppCommands::ApplyBackBufferSetting(int&) {
+  // The value is the UI engine's double-buffer option.
+  m_app.Engine()->backBufferOption = m_app.engineInterface.Config().command197Value.GetValor();
+  return true;
+}
+
+bool TWayfenAppCommands::WindowMode(int&) {
+  m_app.Engine()->SetScreenMode(4, false);
+  Answer(1);
+  return true;
+}
+
+bool TWayfenAppCommands::ShowToolsMenu(int&) {
+  SendToTopPage("showToolsMenu");
+  return true;
+}
+
+bool TWayfenAppCommands::CentreOrShowData(int&) {
+  SendToTopPage("centerOrShowDataPage");
+  return true;
+}
+
+bool TWayfenAppCommands::SwitchMapView(int&) {
+  SendToFirstMainPage("switchMapView");
+  return true;
+}
+
+bool TWayfenAppCommands::NothingDone(int&) {
+  return true;
+}
+
+bool TWayfenAppCommands::CalibrateScreen(int&) {
+  if (!ConfirmFirst(DString("{H296}"))) return true;
+  // No touch calibration exists here: the answer is 0.
+  Answer(m_app.Engine()->CanCalibrateTouch() ? m_app.Engine()->CalibrateTouch() : 0);
+  return true;
+}
+
+bool TWayfenAppCommands::AskToQuit(int&) {
   TPDAUIEngine& engine = *m_app.Engine();
-  result = 0;
-  switch (id) {
-    case 547:
-      if (engine.screenOff) {
-        m_app.ExecuteAppCommand(549, nullptr, -1, nullptr);
-      } else if (engine.locked) {
-        m_app.ExecuteAppCommand(551, nullptr, -1, nullptr);
-      }
-      m_app.engineInterface.WakeUpClick();
-      return true;
-    case 548:
-      // The notice of locked keys, only while they are locked.
-      return engine.locked == 0;
-    case 549:
-      // Locked keys with the screen on stay as they are.
-      return engine.locked != 0 && engine.screenOff == 0;
-    case 551: {
-      if (engine.screenOff) return true;
-      const bool unlock = engine.locked != 0;
-      if (unlock) {
-        engine.lockText = "";
-      } else if (m_extra1 != 0) {
-        engine.lockText = reinterpret_cast<const char*>(m_extra1);
-      }
-      // The lock page's notice is not there yet; the lock it sets is, so
-      // that whoever asked for the lock sees it taken.
-      SetKeysLocked(!unlock);
-      return false;
-    }
-    case 2439:
-      if (engine.locked || engine.screenOff) {
-        engine.ClosePageByName(DString("pageShutdown"), 0);
-        m_app.ExecuteAppCommand(547, nullptr, -1, nullptr);
-        return true;
-      }
-      return false;
-    case 671: {
-      m_app.engineInterface.WakeUpClick();
-      if (engine.GetBrightness() > 50) engine.SetBrightness(50);
-      AlarmSound();
-      return false;
-    }
-    default:
-      return false;
+  auto* top = dynamic_cast<TPageMessageBox*>(engine.TopPage());
+  if ((top == nullptr || top->type != TPageMessageBox::kSaveQuestion) && !engine.locked &&
+      !engine.screenOff) {
+    TPDAUIEngineCommand* reply = m_reply;
+    m_reply = nullptr;
+    PushMessageBox(TPageMessageBox::kSaveQuestion, m_app.engineInterface.Get_Idioma_GPS(2), DString());
+    m_reply = reply;
   }
+  return true;
 }
 
-bool TWayfenAppCommands::RunDeviceAndData(int id, int& result) {
+bool TWayfenAppCommands::ResetSettingsOrMenus(int&) {
   TZuntemapEngineInterface& e = m_app.engineInterface;
-  TConfig& config = e.Config();
-  result = 0;
-  switch (id) {
-    case 240: {
-      // The same choice as the data pages that read the setting.
-      TstringConfig& setting = e.IsANTPlus() ? config.dataPagesAntPlus : config.dataPages;
-      const DString text = RemoveFieldFromDataPages(setting.GetValor(), static_cast<int>(m_extra2));
-      setting.SetValor(text.Get_str());
-      m_app.BroadcastDataModified(nullptr, 0);
-      Answer(1);
-      result = 1;
-      return true;
-    }
-    case 550:
-      result = Screenshot();
-      return true;
-    case 2611:
-      e.SD_Changed(m_extra1 == 0x8004);
-      m_app.BroadcastDataModified(nullptr, 0);
-      return true;
-    default:
-      return false;
+  if (!ConfirmFirst(e.Get_Idioma_GPS(243))) return true;
+  if (m_record.idComanda == kCmdResetSettings && MapView() != nullptr) {
+    TCommandZuntemapadv reset(kCmdResetSettings, nullptr, nullptr, 0, 0);
+    MapView()->EjecutaComanda(reset);
   }
+  m_app.commandItems.Reload(e, true);
+  m_app.Engine()->ClosePagesUntilFirst(0);
+  SendToFirstMainPage("zunteEngine_datosModificados");
+  m_app.ShowMessageBox(e.Get_Idioma_GPS(317).Get_str(), e.Get_Idioma_GPS(1).Get_str(), 0x1000, 0, nullptr,
+                       "");
+  return true;
 }
 
-bool TWayfenAppCommands::RunOwnPages(int id, int& result) {
-  TPDAUIEngine& engine = *m_app.Engine();
-  result = 0;
-  switch (id) {
-    case 199:
-      engine.OpenPage(new TPageChooseLanguage(&m_app));
-      return true;
-    case 247: {
-      auto* list = new TPageListas(&m_app, m_app.engineInterface.ObjetoListaActual(), 4, 0);
-      list->returnEvent.data = nullptr;
-      engine.OpenPage(list, m_host);
-      return true;
-    }
-    case 502:
-    case 503: {
-      auto* page = new TPageInputSaveFiles(&m_app, id == 503 ? TPageInputSaveFiles::kSaveAndClose : SaveFilesMode());
-      if (m_reply != nullptr) page->returnEvent = *m_reply;
-      engine.OpenPage(page, m_host);
-      return true;
-    }
-    case 870: {
-      TElementoGPS* selected = MapView() != nullptr ? MapView()->GetObjetoSeleccionado() : nullptr;
-      auto* list = new TPageListas(&m_app, selected, 2, 0);
-      if (m_reply != nullptr) list->returnEvent = *m_reply;
-      engine.OpenPage(list, m_host);
-      return true;
-    }
-    default:
-      return false;
+bool TWayfenAppCommands::PowerLostWarning(int&) {
+  TZuntemapEngineInterface& e = m_app.engineInterface;
+  if (e.Config().warningSwitch1.IsOn() && !e.Config().warningSwitch2.IsOn()) {
+    AlarmSound();
+    m_app.ShowMessageBox(e.Get_Idioma_GPS(260).Get_str(), e.Get_Idioma_GPS(1).Get_str(), 0x5000, 1800,
+                         nullptr, "", nullptr, nullptr, SwitchOffEvent().Get_str(), nullptr);
   }
+  return true;
+}
+
+bool TWayfenAppCommands::AlarmWarning(int&) {
+  TZuntemapEngineInterface& e = m_app.engineInterface;
+  AlarmSound();
+  m_app.ShowMessageBox(e.Get_Idioma_GPS(268).Get_str(), e.Get_Idioma_GPS(1).Get_str(), 0x1000, 10, nullptr,
+                       SwitchOffEvent().Get_str());
+  return true;
+}
+
+bool TWayfenAppCommands::PowerWarning(int&) {
+  TZuntemapEngineInterface& e = m_app.engineInterface;
+  if (!e.Config().warningSwitch2.IsOn()) {
+    AlarmSound();
+    m_app.ShowMessageBox(e.Get_Idioma_GPS(270).Get_str(), e.Get_Idioma_GPS(1).Get_str(), 0x5000, 10, nullptr,
+                         SwitchOffEvent().Get_str());
+  }
+  return true;
+}
+
+bool TWayfenAppCommands::LowStorageWarning(int&) {
+  AlarmSound();
+  m_app.ShowMessageBox(m_record.argumento.Get_str(), m_app.engineInterface.Get_Idioma_GPS(1).Get_str(),
+                       0x1000, 0, nullptr, "");
+  return true;
+}
+
+bool TWayfenAppCommands::ToggleLock(int&) {
+  TPDAUIEngine& engine = *m_app.Engine();
+  if (engine.screenOff) {
+    m_app.ExecuteAppCommand(kCmdScreenOff, nullptr, -1, nullptr);
+  } else if (engine.locked) {
+    m_app.ExecuteAppCommand(kCmdLockKeys, nullptr, -1, nullptr);
+  }
+  m_app.engineInterface.WakeUpClick();
+  return true;
+}
+
+bool TWayfenAppCommands::LockedInputNotice(int&) {
+  // The notice of locked keys, only while they are locked.
+  return m_app.Engine()->locked == 0;
+}
+
+bool TWayfenAppCommands::ScreenOff(int&) {
+  // Locked keys with the screen on stay as they are.
+  return m_app.Engine()->locked != 0 && m_app.Engine()->screenOff == 0;
+}
+
+bool TWayfenAppCommands::LockKeys(int&) {
+  TPDAUIEngine& engine = *m_app.Engine();
+  if (engine.screenOff) return true;
+  const bool unlock = engine.locked != 0;
+  if (unlock) {
+    engine.lockText = "";
+  } else if (m_extra1 != 0) {
+    engine.lockText = reinterpret_cast<const char*>(m_extra1);
+  }
+  // The lock page's notice is not there yet; the lock it sets is, so
+  // that whoever asked for the lock sees it taken.
+  SetKeysLocked(!unlock);
+  return false;
+}
+
+bool TWayfenAppCommands::ShutDownWhileLocked(int&) {
+  TPDAUIEngine& engine = *m_app.Engine();
+  if (!engine.locked && !engine.screenOff) return false;
+  engine.ClosePageByName(DString("pageShutdown"), 0);
+  m_app.ExecuteAppCommand(kCmdLockUnlock, nullptr, -1, nullptr);
+  return true;
+}
+
+bool TWayfenAppCommands::BatteryLow(int&) {
+  m_app.engineInterface.WakeUpClick();
+  if (m_app.Engine()->GetBrightness() > 50) m_app.Engine()->SetBrightness(50);
+  AlarmSound();
+  return false;
+}
+
+bool TWayfenAppCommands::RemoveDataField(int& result) {
+  TZuntemapEngineInterface& e = m_app.engineInterface;
+  // The same choice as the data pages that read the setting.
+  TstringConfig& setting = e.IsANTPlus() ? e.Config().dataPagesAntPlus : e.Config().dataPages;
+  const DString text = RemoveFieldFromDataPages(setting.GetValor(), static_cast<int>(m_extra2));
+  setting.SetValor(text.Get_str());
+  m_app.BroadcastDataModified(nullptr, 0);
+  Answer(1);
+  result = 1;
+  return true;
+}
+
+bool TWayfenAppCommands::TakeScreenshot(int& result) {
+  result = Screenshot();
+  return true;
+}
+
+bool TWayfenAppCommands::StorageCardChanged(int&) {
+  m_app.engineInterface.SD_Changed(m_extra1 == kStorageCardRemoved);
+  m_app.BroadcastDataModified(nullptr, 0);
+  return true;
+}
+
+bool TWayfenAppCommands::OpenLanguagePage(int&) {
+  m_app.Engine()->OpenPage(new TPageChooseLanguage(&m_app));
+  return true;
+}
+
+bool TWayfenAppCommands::OpenListsPage(int&) {
+  auto* list = new TPageListas(&m_app, m_app.engineInterface.ObjetoListaActual(), 4, 0);
+  list->returnEvent.data = nullptr;
+  m_app.Engine()->OpenPage(list, m_host);
+  return true;
+}
+
+bool TWayfenAppCommands::OpenSaveFilesPage(int&) {
+  const int32_t mode =
+      m_record.idComanda == kCmdSaveAs ? TPageInputSaveFiles::kSaveAndClose : SaveFilesMode();
+  auto* page = new TPageInputSaveFiles(&m_app, mode);
+  if (m_reply != nullptr) page->returnEvent = *m_reply;
+  m_app.Engine()->OpenPage(page, m_host);
+  return true;
+}
+
+bool TWayfenAppCommands::OpenElementList(int&) {
+  TElementoGPS* selected = MapView() != nullptr ? MapView()->GetObjetoSeleccionado() : nullptr;
+  auto* list = new TPageListas(&m_app, selected, 2, 0);
+  if (m_reply != nullptr) list->returnEvent = *m_reply;
+  m_app.Engine()->OpenPage(list, m_host);
+  return true;
 }
 
 int32_t TWayfenAppCommands::SaveFilesMode() const {
@@ -466,7 +475,7 @@ int TWayfenAppCommands::Screenshot() {
   const bool saved = window != nullptr && window->mainWindow != nullptr &&
                      zw_display::SaveFramePng(window->mainWindow, zw_path::ToNative(TWideText(file)));
   if (config.screenshotOption.IsOn() && MapView() != nullptr) {
-    TCommandZuntemapadv taken(205, saved ? file.Get_str() : "");
+    TCommandZuntemapadv taken(kCmdSaveTrack, saved ? file.Get_str() : "");
     MapView()->EjecutaComanda(taken);
   }
   if (saved) {
@@ -477,7 +486,7 @@ int TWayfenAppCommands::Screenshot() {
   return saved ? 1 : 0;
 }
 
-void TWayfenAppCommands::RoadBookAlarm() {
+bool TWayfenAppCommands::RoadBookAlarm(int&) {
   TStringNomFitx file;
   file.Set_Path_Exe();
   file.Set_Final_Slash();
@@ -500,4 +509,5 @@ void TWayfenAppCommands::RoadBookAlarm() {
   m_reply = nullptr;
   PushMessageBox(TPageMessageBox::kInformation, text, caption);
   m_reply = reply;
+  return true;
 }

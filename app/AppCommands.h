@@ -46,28 +46,83 @@ class TWayfenAppCommands {
   void RouteReply(int result);
 
  private:
-  bool RunPagesAndScreen(int id, int& result);
-  bool RunQuestionsAndWarnings(int id, int& result);
-  bool RunLocksAndPower(int id, int& result);
-  bool RunDeviceAndData(int id, int& result);
+  // A command that the application runs itself: false hands it on (to the
+  // notice of a missing page, else to the map view); result holds its
+  // result, 0 unless the handler says otherwise.
+  using Handler = bool (TWayfenAppCommands::*)(int& result);
+  struct Row {
+    int id;
+    Handler run;
+  };
+  static const Row kRows[];
+  static Handler HandlerOf(int id);
+
+  // Pages and screen.
+  bool CancelTopPage(int& result);
+  bool ChangeView(int& result);
+  bool ToggleFullScreen(int& result);
+  bool FullScreenSoft(int& result);
+  bool ReloadSkin(int& result);
+  bool RotateScreen(int& result);
+  bool ApplyInterfaceScale(int& result);
+  bool ApplyBackBufferSetting(int& result);
+  bool WindowMode(int& result);
+  bool ShowToolsMenu(int& result);
+  bool CentreOrShowData(int& result);
+  bool SwitchMapView(int& result);
+  bool NothingDone(int& result);
+  // Questions and warnings.
+  bool CalibrateScreen(int& result);
+  bool RoadBookAlarm(int& result);
+  bool AskToQuit(int& result);
+  bool ResetSettingsOrMenus(int& result);
+  bool PowerLostWarning(int& result);
+  bool AlarmWarning(int& result);
+  bool PowerWarning(int& result);
+  bool LowStorageWarning(int& result);
+  // Locks and power.
+  bool ToggleLock(int& result);
+  bool LockedInputNotice(int& result);
+  bool ScreenOff(int& result);
+  bool LockKeys(int& result);
+  bool ShutDownWhileLocked(int& result);
+  bool BatteryLow(int& result);
+  // Device and data.
+  bool RemoveDataField(int& result);
+  bool TakeScreenshot(int& result);
+  bool StorageCardChanged(int& result);
   // The rows that open a page of this program.
-  bool RunOwnPages(int id, int& result);
+  bool OpenLanguagePage(int& result);
+  bool OpenListsPage(int& result);
+  bool OpenSaveFilesPage(int& result);
+  bool OpenElementList(int& result);
   // The commands that the map view runs or that need its map data.
-  bool RunMapViewCommands(int id, int& result);
-  bool RunMapDataChecks(int id, int& result);
+  bool BusyMapCommand(int& result);
+  bool ShowObjectText(int& result);
+  bool GoHome(int& result);
+  bool RouteHere(int& result);
+  bool SwitchOff(int& result);
+  bool MapTools(int& result);
+  bool ShareScreenshot(int& result);
+  bool MenuKey(int& result);
+  bool MainMenu(int& result);
+  // Rows that open a page only with the map data (or home) they need.
+  bool CheckAddressMap(int& result);
+  bool CheckItineraryMap(int& result);
+  bool CheckSimulatorMap(int& result);
+  bool CheckPoiMap(int& result);
+  bool CheckPlaceNameMap(int& result);
+  bool CheckHome(int& result);
+  bool OpenPhotoFolder(int& result);
+
   TVisor_ZuntemapPocket* MapView() const;
   // The map view runs the record on the selected object; its success.
   int RunOnSelectedObject();
-  int RunWithBusyBox();
-  void ShowObjectText();
-  int HomeCommand();
-  void ShareScreenshot();
   void MenuKeyOverPages();
   bool FirstPageIsMain() const;
   // Opens the command menu on the sub-menu of the command id (-1: the top
   // level), the reply as its return event; the menu's page is the engine's.
   int OpenCommandMenu(int subMenu);
-  void Quit();
   // The message boxes for missing map data and a missing home.
   void NoMapBox(int type);
   void NoHomeBox();
@@ -86,7 +141,6 @@ class TWayfenAppCommands {
   // and the command to run on "yes" (-1: none).
   void PushMessageBox(int type, const DString& text, const DString& caption, int command = -1);
   int Screenshot();
-  void RoadBookAlarm();
 
   TWayfenApp& m_app;
   TCommandZuntemapadv& m_record;

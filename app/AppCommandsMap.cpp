@@ -2,6 +2,7 @@
 // data, and the answer of every other command the map view runs.
 #include "AppCommands.h"
 
+#include "ComandasZuntemap.h"
 #include "DibIG.h"
 #include "PDAUIEngine.h"
 #include "VisorPocket.h"
@@ -93,158 +94,154 @@ int TWayfenAppCommands::RunOnSelectedObject() {
   return view->EjecutaComanda(m_record) != 0 ? 1 : 0;
 }
 
-bool TWayfenAppCommands::RunMapViewCommands(int id, int& result) {
-  result = 0;
-  switch (id) {
-    case 129:
-    case 276:
-      result = RunWithBusyBox();
-      Answer(result);
-      return true;
-    case 205:
-      ShowObjectText();
-      return true;
-    case 271:
-      result = HomeCommand();
-      return true;
-    case 312:
-      if (m_app.engineInterface.Carga_Mapa_Vectorial_Routing(0, nullptr)) {
-        result = RunOnSelectedObject();
-      } else {
-        NoMapBox(0);
-      }
-      return true;
-    case 675:
-      Quit();
-      return true;
-    case 2486:
-      if (MapView() != nullptr) MapView()->SubOperacion(4, 0);
-      return true;
-    case 3304:
-      ShareScreenshot();
-      return true;
-    case 12:
-    case 3007:
-      // The menu opens over the main page alone; a lone other page has no
-      // menu to show and the key is simply taken.
-      if (m_app.Engine()->PageCount() <= 1 && FirstPageIsMain()) {
-        result = OpenCommandMenu(id == 12 ? -1 : id);
-        return true;
-      }
-      if (m_app.Engine()->PageCount() > 1) MenuKeyOverPages();
-      result = 1;
-      return true;
-    case 3001:
-      if (FirstPageIsMain()) result = OpenCommandMenu(id);
-      else Answer(0);
-      return true;
-    default:
-      return RunMapDataChecks(id, result);
-  }
-}
-
-// Rows that open a page only with the map data (or home) they need:
-// without it the no-map (no-home) box answers; with it the row goes on to
-// its page (false).
-bool TWayfenAppCommands::RunMapDataChecks(int id, int& result) {
-  TZuntemapEngineInterface& e = m_app.engineInterface;
-  const char* argument = m_record.argumento.Get_str();
-  switch (id) {
-    case 272:
-    case 278:
-      if (e.Carga_Mapa_Vectorial_Routing(3, nullptr)) return false;
-      NoMapBox(1);
-      return true;
-    case 2465:
-      e.PrepareItinerary();
-      if (e.Carga_Mapa_Vectorial_Routing(3, nullptr)) return false;
-      NoMapBox(1);
-      return true;
-    case 807:
-      if (e.Config().roadMode.GetValor() != 1 || e.Carga_Mapa_Vectorial_Routing(1, nullptr)) return false;
-      NoMapBox(1);
-      result = 1;
-      return true;
-    case 2508:
-      if ((MapView() != nullptr && MapView()->HayPuntosInteres()) || e.Carga_Mapa_Vectorial_Routing(2, argument))
-        return false;
-      NoMapBox(0);
-      return true;
-    case 2528:
-      if (e.Carga_Mapa_Vectorial_Routing(4, argument)) return false;
-      NoMapBox(0);
-      return true;
-    case 185:
-      if (e.GetHomeGeocode() != nullptr) return false;
-      NoHomeBox();
-      return true;
-    case 2302:
-      if (MapView() != nullptr) MapView()->OpenPhotoFolder();
-      return false;
-    default:
-      return false;
-  }
-}
-
-int TWayfenAppCommands::RunWithBusyBox() {
+bool TWayfenAppCommands::BusyMapCommand(int& result) {
   TZuntemapEngineInterface& e = m_app.engineInterface;
   TPDAUIEngine& engine = *m_app.Engine();
   DString caption("{E1}");
   DString text("{E283}");
   e.Sustituye_Id_Idioma(caption);
   e.Sustituye_Id_Idioma(text);
-  TBusyBox busy(m_app, caption, text);
-  engine.Invalidate(1);
-  e.ClearRasterCache();
-  const int32_t gpsSetting = e.Config().gpsSetting.GetValor();
-  const int success = RunOnSelectedObject();
-  int rotation = e.Config().displayOrientation.GetValor();
-  int current = 0;
-  engine.SetDisplayOrientation(rotation, current);
-  if (e.Config().gpsSetting.GetValor() != gpsSetting) e.SaveGPSParams();
-  return success;
+  // The box closes before the answer goes out.
+  {
+    TBusyBox busy(m_app, caption, text);
+    engine.Invalidate(1);
+    e.ClearRasterCache();
+    const int32_t gpsSetting = e.Config().gpsSetting.GetValor();
+    result = RunOnSelectedObject();
+    int rotation = e.Config().displayOrientation.GetValor();
+    int current = 0;
+    engine.SetDisplayOrientation(rotation, current);
+    if (e.Config().gpsSetting.GetValor() != gpsSetting) e.SaveGPSParams();
+  }
+  Answer(result);
+  return true;
 }
 
-void TWayfenAppCommands::ShowObjectText() {
+bool TWayfenAppCommands::ShowObjectText(int&) {
   TVisor_ZuntemapPocket* view = MapView();
-  if (view == nullptr) return;
-  TCommandZuntemapadv ask(205, nullptr, nullptr, 0, 0);
+  if (view == nullptr) return true;
+  TCommandZuntemapadv ask(kCmdSaveTrack, nullptr, nullptr, 0, 0);
   view->EjecutaComanda(ask);
-  if (ask.objeto == nullptr || !view->IsValidObject(ask.objeto)) return;
+  if (ask.objeto == nullptr || !view->IsValidObject(ask.objeto)) return true;
   DString name;
   ask.objeto->GetName(name);
   DString pattern("{R212}");
   m_app.engineInterface.Sustituye_Id_Idioma(pattern);
   const DString text = FillTranslatedPattern(pattern, name);
   m_app.ShowMessageBox(text.Get_str(), "", 0x1000, 1, nullptr, "");
+  return true;
 }
 
-int TWayfenAppCommands::HomeCommand() {
+bool TWayfenAppCommands::GoHome(int& result) {
   if (m_app.engineInterface.GetHomeGeocode() == nullptr) {
     NoHomeBox();
-    return 0;
+    return true;
   }
   TVisor_ZuntemapPocket* view = MapView();
-  const int result = view != nullptr && view->EjecutaComanda(m_record) != 0 ? 1 : 0;
+  result = view != nullptr && view->EjecutaComanda(m_record) != 0 ? 1 : 0;
   Answer(result);
-  return result;
+  return true;
 }
 
-void TWayfenAppCommands::Quit() {
+bool TWayfenAppCommands::RouteHere(int& result) {
+  if (m_app.engineInterface.Carga_Mapa_Vectorial_Routing(0, nullptr)) {
+    result = RunOnSelectedObject();
+  } else {
+    NoMapBox(0);
+  }
+  return true;
+}
+
+bool TWayfenAppCommands::SwitchOff(int&) {
   TPDAUIEngine& engine = *m_app.Engine();
   engine.ClosePagesUntilFirst(0);
   // Without a map view nobody holds the program back.
   TVisor_ZuntemapPocket* view = MapView();
   if (view == nullptr || view->Salir(true)) engine.Shutdown();
+  return true;
 }
 
-void TWayfenAppCommands::ShareScreenshot() {
+bool TWayfenAppCommands::MapTools(int&) {
+  if (MapView() != nullptr) MapView()->SubOperacion(4, 0);
+  return true;
+}
+
+bool TWayfenAppCommands::ShareScreenshot(int&) {
   TPDAUIEngine& engine = *m_app.Engine();
   if (engine.PageCount() > 1) engine.TopPage()->Close(0);
   engine.Invalidate(1);
   TDibIG image;
-  if (!engine.backBuffer.SavePaintDBuffer(image, engine.WantsOpenGL() ? 2 : 1)) return;
+  if (!engine.backBuffer.SavePaintDBuffer(image, engine.WantsOpenGL() ? 2 : 1)) return true;
   if (MapView() != nullptr) MapView()->Click_Command_Facebook_ScreenshotWall(image);
+  return true;
+}
+
+bool TWayfenAppCommands::MenuKey(int& result) {
+  // The menu opens over the main page alone; a lone other page has no
+  // menu to show and the key is simply taken.
+  if (m_app.Engine()->PageCount() <= 1 && FirstPageIsMain()) {
+    result = OpenCommandMenu(m_record.idComanda == kCmdMenu ? -1 : m_record.idComanda);
+    return true;
+  }
+  if (m_app.Engine()->PageCount() > 1) MenuKeyOverPages();
+  result = 1;
+  return true;
+}
+
+bool TWayfenAppCommands::MainMenu(int& result) {
+  if (FirstPageIsMain()) {
+    result = OpenCommandMenu(m_record.idComanda);
+  } else {
+    Answer(0);
+  }
+  return true;
+}
+
+// Rows that open a page only with the map data (or home) they need:
+// without it the no-map (no-home) box answers; with it the row goes on to
+// its page (false).
+bool TWayfenAppCommands::CheckAddressMap(int&) {
+  if (m_app.engineInterface.Carga_Mapa_Vectorial_Routing(3, nullptr)) return false;
+  NoMapBox(1);
+  return true;
+}
+
+bool TWayfenAppCommands::CheckItineraryMap(int& result) {
+  m_app.engineInterface.PrepareItinerary();
+  return CheckAddressMap(result);
+}
+
+bool TWayfenAppCommands::CheckSimulatorMap(int& result) {
+  TZuntemapEngineInterface& e = m_app.engineInterface;
+  if (e.Config().roadMode.GetValor() != 1 || e.Carga_Mapa_Vectorial_Routing(1, nullptr)) return false;
+  NoMapBox(1);
+  result = 1;
+  return true;
+}
+
+bool TWayfenAppCommands::CheckPoiMap(int&) {
+  const bool held = MapView() != nullptr && MapView()->HayPuntosInteres();
+  if (held || m_app.engineInterface.Carga_Mapa_Vectorial_Routing(2, m_record.argumento.Get_str()))
+    return false;
+  NoMapBox(0);
+  return true;
+}
+
+bool TWayfenAppCommands::CheckPlaceNameMap(int&) {
+  if (m_app.engineInterface.Carga_Mapa_Vectorial_Routing(4, m_record.argumento.Get_str())) return false;
+  NoMapBox(0);
+  return true;
+}
+
+bool TWayfenAppCommands::CheckHome(int&) {
+  if (m_app.engineInterface.GetHomeGeocode() != nullptr) return false;
+  NoHomeBox();
+  return true;
+}
+
+bool TWayfenAppCommands::OpenPhotoFolder(int&) {
+  if (MapView() != nullptr) MapView()->OpenPhotoFolder();
+  return false;
 }
 
 bool TWayfenAppCommands::FirstPageIsMain() const {
@@ -274,5 +271,5 @@ void TWayfenAppCommands::NoMapBox(int type) {
 }
 
 void TWayfenAppCommands::NoHomeBox() {
-  PushMessageBox(3, m_app.engineInterface.Get_Idioma_Movingmap(202), DString(), 367);
+  PushMessageBox(3, m_app.engineInterface.Get_Idioma_Movingmap(202), DString(), kCmdManageDestinations);
 }

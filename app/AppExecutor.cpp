@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "ComandasZuntemap.h"
 #include "PDAUIEngine.h"
 #include "ThreadITV.h"
 #include "VisorPocket.h"
@@ -19,31 +20,74 @@ struct MissingPage {
   const char* page;
 };
 const MissingPage kMissingPages[] = {
-    {123, "TPageShowInMap"},
-    {157, "TPageShowInMap"}, {126, "TPageArbolDeDatos"}, {147, "TPageMenuSkinManager"},
-    {151, "TPageProperties3"}, {354, "TPageProperties3"}, {451, "TPageProperties3"},
-    {751, "TPageProperties3"}, {851, "TPageProperties3"}, {174, "TPageWeather"},
-    {185, "TPageShowInMap"}, {187, "TPageProperties3"}, {562, "TPageProperties3"},
-    {596, "TPageProperties3"}, {188, "TPageWhereIAm"}, {193, "TPagePolivalentData"},
-    {230, "TPagePolivalentDataSelector"}, {232, "TPageSatellites"}, {272, "TPageMenuAddress"},
-    {278, "TPageMenuAddress"}, {273, "TPageMenuHistoric"}, {274, "TPageMenuMyDestinations"},
-    {275, "TPageMenuChooseWithMap"}, {279, "TPageMenuChooseWithMap"},
-    {367, "TPageMenuMyDestinationsManager"}, {401, "TPagePolivalentDataSelector"},
-    {405, "TPageArbolDeDatos"}, {578, "TPageArbolDeDatos"}, {702, "TPageArbolDeDatos"},
-    {802, "TPageArbolDeDatos"}, {2438, "TPageArbolDeDatos"}, {501, "TPageProperties3"},
-    {561, "TPageProperties3"}, {1013, "TPageProperties3"}, {508, "TPageToolbarButtonsSelector"},
-    {545, "TPageLoginPasswordInputBox"}, {546, "TPageKeysSelector"}, {548, "TPageBlocker"},
-    {549, "TPageBlocker"}, {551, "TPageBlocker"}, {577, "TPageUIEngineStatus"}, {600, "TPageStatus"},
-    {615, "TPageStatus"}, {616, "TPageTriplog3"}, {617, "TPageDestination3"}, {671, "TPageBatteryLow"},
-    {755, "TPageTrackGraph"}, {865, "TPageTrackGraph"}, {807, "TPageRouteSimulator"},
-    {1101, "TPageMenuMyDestinationsManagerNew"}, {1504, "TPageHelpAbout"},
-    {2302, "TPageArbolDeDatos"}, {2434, "TPageVolume"}, {2435, "TPageVolume"}, {2437, "TPageArbolDeDatos"},
-    {2439, "TPageShutdown"}, {2443, "TPageProperties3"}, {2463, "TPageMenuPOIS"},
-    {2464, "TPagePolivalentDataSelectorField"}, {2465, "TPageMenuItinerary"},
-    {2470, "TPageMenuGotoByCourseAndDistance"}, {2508, "TPageMenuPOIS"},
-    {2519, "TPageMenuMyDestinationsManager"}, {2528, "TPageMenuPOISByName"},
-    {2634, "TPagePolivalentDataSelector"}, {3204, "TPageAdviceFriends"}, {4500, "TPageCredentials"},
-    {4700, "TPageAlertDownload"},
+    {kCmdShowOnMap, "TPageShowInMap"},
+    {kCmdZoomToIt, "TPageShowInMap"},
+    {kCmdData, "TPageArbolDeDatos"},
+    {kCmdSkins, "TPageMenuSkinManager"},
+    {kCmdProperties, "TPageProperties3"},
+    {kCmdTrackProperties, "TPageProperties3"},
+    {kCmdRouteProperties, "TPageProperties3"},
+    {kCmdWaypointProperties, "TPageProperties3"},
+    {kCmdMapProperties, "TPageProperties3"},
+    {kCmdWeather, "TPageWeather"},
+    {kCmdShowHome, "TPageShowInMap"},
+    {kCmdBrightness, "TPageProperties3"},
+    {kCmdAudio, "TPageProperties3"},
+    {kCmdAutonomy, "TPageProperties3"},
+    {kCmdWhereAmI, "TPageWhereIAm"},
+    {kCmdDataPages, "TPagePolivalentData"},
+    {kCmdDataFields, "TPagePolivalentDataSelector"},
+    {kCmdSatellites, "TPageSatellites"},
+    {kCmdFindAddress, "TPageMenuAddress"},
+    {kCmdAddressDestination, "TPageMenuAddress"},
+    {kCmdHistory, "TPageMenuHistoric"},
+    {kCmdMyDestinations, "TPageMenuMyDestinations"},
+    {kCmdChooseOnMap, "TPageMenuChooseWithMap"},
+    {kCmdDestinationOnMap, "TPageMenuChooseWithMap"},
+    {kCmdManageDestinations, "TPageMenuMyDestinationsManager"},
+    {kCmdDataBarFields, "TPagePolivalentDataSelector"},
+    {kCmdWaypoints, "TPageArbolDeDatos"},
+    {kCmdTracks, "TPageArbolDeDatos"},
+    {kCmdRoutes, "TPageArbolDeDatos"},
+    {kCmdMaps, "TPageArbolDeDatos"},
+    {kCmdPointsOfInterest, "TPageArbolDeDatos"},
+    {kCmdSettings, "TPageProperties3"},
+    {kCmdMapSettings, "TPageProperties3"},
+    {kCmdGpsSettings, "TPageProperties3"},
+    {kCmdToolBarButtons, "TPageToolbarButtonsSelector"},
+    {kCmdLogIn, "TPageLoginPasswordInputBox"},
+    {kCmdHardwareKeys, "TPageKeysSelector"},
+    {kCmdLockedInput, "TPageBlocker"},
+    {kCmdScreenOff, "TPageBlocker"},
+    {kCmdLockKeys, "TPageBlocker"},
+    {kCmdInterfaceStatus, "TPageUIEngineStatus"},
+    {kCmdStatus, "TPageStatus"},
+    {kCmdControl, "TPageStatus"},
+    {kCmdTripLog, "TPageTriplog3"},
+    {kCmdDestination, "TPageDestination3"},
+    {kCmdBatteryLow, "TPageBatteryLow"},
+    {kCmdTrackProfile, "TPageTrackGraph"},
+    {kCmdRouteProfile, "TPageTrackGraph"},
+    {kCmdRouteSimulator, "TPageRouteSimulator"},
+    {kCmdNewDestination, "TPageMenuMyDestinationsManagerNew"},
+    {kCmdAbout, "TPageHelpAbout"},
+    {kCmdPhotos, "TPageArbolDeDatos"},
+    {kCmdVolumeUp, "TPageVolume"},
+    {kCmdVolumeDown, "TPageVolume"},
+    {kCmdFilter, "TPageArbolDeDatos"},
+    {kCmdShutDown, "TPageShutdown"},
+    {kCmdCurrentTrack, "TPageProperties3"},
+    {kCmdNearbyPointsOfInterest, "TPageMenuPOIS"},
+    {kCmdFieldSelector, "TPagePolivalentDataSelectorField"},
+    {kCmdItinerary, "TPageMenuItinerary"},
+    {kCmdGoByCourseAndDistance, "TPageMenuGotoByCourseAndDistance"},
+    {kCmdFindPointOfInterest, "TPageMenuPOIS"},
+    {kCmdManageMyDestinations, "TPageMenuMyDestinationsManager"},
+    {kCmdFindPlaceName, "TPageMenuPOISByName"},
+    {kCmdFieldsOfObject, "TPagePolivalentDataSelector"},
+    {kCmdFriendsWeb, "TPageAdviceFriends"},
+    {kCmdAccounts, "TPageCredentials"},
+    {kCmdDownloadAlert, "TPageAlertDownload"},
 };
 
 const char* MissingPageOf(int id) {
@@ -77,6 +121,92 @@ void ShowNotAvailableNotice(TWayfenApp& app, int id) {
 }
 
 }  // namespace
+
+// The commands that the application runs itself, by id; every other
+// command shows the notice of its missing page or goes to the map view.
+const TWayfenAppCommands::Row TWayfenAppCommands::kRows[] = {
+    // Pages and screen.
+    {kCmdBack, &TWayfenAppCommands::CancelTopPage},
+    {kCmdChangeView, &TWayfenAppCommands::ChangeView},
+    {kCmdFullScreen, &TWayfenAppCommands::ToggleFullScreen},
+    {kCmdFullScreenSoft, &TWayfenAppCommands::FullScreenSoft},
+    {kCmdReloadSkin, &TWayfenAppCommands::ReloadSkin},
+    {kCmdRotateScreen, &TWayfenAppCommands::RotateScreen},
+    {kCmdInterfaceScale, &TWayfenAppCommands::ApplyInterfaceScale},
+    {kCmdApplySetting, &TWayfenAppCommands::ApplyBackBufferSetting},
+    {kCmdWindowMode, &TWayfenAppCommands::WindowMode},
+    {kCmdTools, &TWayfenAppCommands::ShowToolsMenu},
+    {kCmdCentreOrData, &TWayfenAppCommands::CentreOrShowData},
+    {kCmdSwitchMapView, &TWayfenAppCommands::SwitchMapView},
+    {kCmdTrafficEvents, &TWayfenAppCommands::NothingDone},
+    {kCmdQuiet2540, &TWayfenAppCommands::NothingDone},
+    {kCmdQuiet2541, &TWayfenAppCommands::NothingDone},
+    {kCmdQuiet4523, &TWayfenAppCommands::NothingDone},
+    {kCmdQuiet4524, &TWayfenAppCommands::NothingDone},
+    {kCmdQuiet4525, &TWayfenAppCommands::NothingDone},
+    {kCmdQuiet4526, &TWayfenAppCommands::NothingDone},
+    // Questions and warnings.
+    {kCmdCalibrateScreen, &TWayfenAppCommands::CalibrateScreen},
+    {kCmdRoadBookAlarm, &TWayfenAppCommands::RoadBookAlarm},
+    {kCmdQuit, &TWayfenAppCommands::AskToQuit},
+    {kCmdResetSettings, &TWayfenAppCommands::ResetSettingsOrMenus},
+    {kCmdResetMenus, &TWayfenAppCommands::ResetSettingsOrMenus},
+    {kCmdPowerLost, &TWayfenAppCommands::PowerLostWarning},
+    {kCmdAlarm, &TWayfenAppCommands::AlarmWarning},
+    {kCmdPowerWarning, &TWayfenAppCommands::PowerWarning},
+    {kCmdLowStorage, &TWayfenAppCommands::LowStorageWarning},
+    // Locks and power.
+    {kCmdLockUnlock, &TWayfenAppCommands::ToggleLock},
+    {kCmdLockedInput, &TWayfenAppCommands::LockedInputNotice},
+    {kCmdScreenOff, &TWayfenAppCommands::ScreenOff},
+    {kCmdLockKeys, &TWayfenAppCommands::LockKeys},
+    {kCmdShutDown, &TWayfenAppCommands::ShutDownWhileLocked},
+    {kCmdBatteryLow, &TWayfenAppCommands::BatteryLow},
+    // Device and data.
+    {kCmdRemoveDataField, &TWayfenAppCommands::RemoveDataField},
+    {kCmdScreenshot, &TWayfenAppCommands::TakeScreenshot},
+    {kCmdStorageCardChanged, &TWayfenAppCommands::StorageCardChanged},
+    // The pages of this program.
+    {kCmdLanguage, &TWayfenAppCommands::OpenLanguagePage},
+    {kCmdLists, &TWayfenAppCommands::OpenListsPage},
+    {kCmdSave, &TWayfenAppCommands::OpenSaveFilesPage},
+    {kCmdSaveAs, &TWayfenAppCommands::OpenSaveFilesPage},
+    {kCmdListElements, &TWayfenAppCommands::OpenElementList},
+    // What the map view runs.
+    {kCmdDayNight, &TWayfenAppCommands::BusyMapCommand},
+    {kCmdOnRoadOffRoad, &TWayfenAppCommands::BusyMapCommand},
+    {kCmdSaveTrack, &TWayfenAppCommands::ShowObjectText},
+    {kCmdGoHome, &TWayfenAppCommands::GoHome},
+    {kCmdRouteHere, &TWayfenAppCommands::RouteHere},
+    {kCmdSwitchOff, &TWayfenAppCommands::SwitchOff},
+    {kCmdMapTools, &TWayfenAppCommands::MapTools},
+    {kCmdShareScreenshot, &TWayfenAppCommands::ShareScreenshot},
+    {kCmdMenu, &TWayfenAppCommands::MenuKey},
+    {kCmdPagedMenu, &TWayfenAppCommands::MenuKey},
+    {kCmdMainMenu, &TWayfenAppCommands::MainMenu},
+    // Pages that first need map data or a home.
+    {kCmdFindAddress, &TWayfenAppCommands::CheckAddressMap},
+    {kCmdAddressDestination, &TWayfenAppCommands::CheckAddressMap},
+    {kCmdItinerary, &TWayfenAppCommands::CheckItineraryMap},
+    {kCmdRouteSimulator, &TWayfenAppCommands::CheckSimulatorMap},
+    {kCmdFindPointOfInterest, &TWayfenAppCommands::CheckPoiMap},
+    {kCmdFindPlaceName, &TWayfenAppCommands::CheckPlaceNameMap},
+    {kCmdShowHome, &TWayfenAppCommands::CheckHome},
+    {kCmdPhotos, &TWayfenAppCommands::OpenPhotoFolder},
+};
+
+TWayfenAppCommands::Handler TWayfenAppCommands::HandlerOf(int id) {
+  for (const Row& row : kRows) {
+    if (row.id == id) return row.run;
+  }
+  return nullptr;
+}
+
+bool TWayfenAppCommands::Run(int& result) {
+  result = 0;
+  const Handler run = HandlerOf(m_record.idComanda);
+  return run != nullptr && (this->*run)(result);
+}
 
 int TWayfenApp::ExecuteAppCommand(int id, TPDAUIEngineCommand* reply, int32_t last, const char* argument,
                                   intptr_t extra1, intptr_t extra2, TPDAUIEngineElementBox* host,

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "ComandasZuntemap.h"
 #include "PDAUIEngine.h"
 #include "ThreadITV.h"
 #include "WayfenApp.h"
@@ -134,7 +135,7 @@ void AppHookEngineCommand(void* user, const DString& name, const DString& argume
 
 int AppHookTouchWhileLocked(void* user) {
   if (!TThreadITV::VerifyInMainThreadNow()) return 0;
-  return App(user).ExecuteAppCommand(548, nullptr, -1, nullptr);
+  return App(user).ExecuteAppCommand(kCmdLockedInput, nullptr, -1, nullptr);
 }
 
 void AppHookSaveWindowPlacement(void* user, int screenMode, int x, int y, int width, int height) {

@@ -1,6 +1,7 @@
 // The application's periodic work, called at each refresh of the map page.
 #include <cstdint>
 
+#include "ComandasZuntemap.h"
 #include "FitxUtils.h"
 #include "PDAUIEngine.h"
 #include "StringNomFitx.h"
@@ -78,7 +79,7 @@ void TWayfenApp::CheckBattery() {
       batteryLowLatch = 1;
       if (!RanWithin(lastBatteryLowTime, now, 120000)) {
         lastBatteryLowTime = now;
-        ExecuteAppCommand(671, nullptr, -1, nullptr);
+        ExecuteAppCommand(kCmdBatteryLow, nullptr, -1, nullptr);
       }
     }
   } else {
@@ -86,7 +87,7 @@ void TWayfenApp::CheckBattery() {
     batteryLowLatch = 0;
   }
   if (wasOnPower && !onExternalPower && config.warnPowerLoss.IsOn()) {
-    ExecuteAppCommand(672, nullptr, -1, nullptr);
+    ExecuteAppCommand(kCmdPowerLost, nullptr, -1, nullptr);
   }
 }
 
@@ -111,5 +112,5 @@ void TWayfenApp::CheckDiskSpace() {
   if (RanWithin(lastDiskLowTime, now, 3600000)) return;
   lastDiskLowTime = now;
   const DString text = engineInterface.Get_Idioma_Menu(357);
-  ExecuteAppCommand(680, nullptr, -1, text.Get_str());
+  ExecuteAppCommand(kCmdLowStorage, nullptr, -1, text.Get_str());
 }

@@ -1,5 +1,6 @@
 // Skin, themes, language and the device settings carried from the engine
 // library's configuration into the UI engine.
+#include "ComandasZuntemap.h"
 #include "PDAUIEngine.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementPage.h"
@@ -73,7 +74,7 @@ void TWayfenApp::OnLanguageChanged() {
   }
   DString argument;
   argument << previous;
-  TCommandZuntemapadv record(1517, argument.Get_str(), nullptr, 0, 0);
+  TCommandZuntemapadv record(kCmdFontLanguage, argument.Get_str(), nullptr, 0, 0);
   ExecuteCommand(record, nullptr, 0, 0, nullptr, 0);
 }
 

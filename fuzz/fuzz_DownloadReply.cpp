@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "../platform/engine/services/DownloadSink.h"
-#include "../platform/engine/services/HttpReply.h"
+#include "DownloadSink.h"
+#include "HttpReply.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "ComandasZuntemap.h"
 #include "IDC.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineSkinSettings.h"
@@ -48,7 +49,7 @@ TPointIG TGadgetVisor2D::VehiclePoint(const DString& setting, const TRectIG& rec
 bool TGadgetVisor2D::Is3D() const {
   TVisor_ZuntemapPocket* visor = Visor(app);
   if (visor == nullptr) return false;
-  TCommandZuntemapadv command(269);
+  TCommandZuntemapadv command(kCmdView3D);
   int kind = 0;
   bool on = false;
   bool shown = true;

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "AppTesting.h"
+#include "ComandasZuntemap.h"
 #include "DatosZuntemap.h"
 #include "ElementoGPS.h"
 #include "VisorPocket.h"
@@ -425,7 +426,7 @@ TEST_F(DialogTest, TheFirstStartShowsTheSplashThenAsksTheLanguageOnce) {
   EXPECT_STREQ(app->engineInterface.Config().initialSteps.GetValor().Get_str(), "stepShowPageIdioma:never");
   // Quit and start again on the same data folder, in a fresh process's
   // state.
-  app->ExecuteAppCommand(675, nullptr, -1, nullptr);
+  app->ExecuteAppCommand(kCmdSwitchOff, nullptr, -1, nullptr);
   TearDown();
   SetUp();
   Start(u"", false);
@@ -612,7 +613,6 @@ TEST_F(StepsTest, ChoosingALanguageChangesTheTexts) {
   Send(languages, "ok");
   Pump(200);
   EXPECT_STREQ(Engine().GetTranslatedText(DString("{R204}")).Get_str(), "Abbrechen");
-  constexpr int kCmdQuit = 506;
   DString quit;
   ASSERT_TRUE(app->engineInterface.NomComanda(kCmdQuit, quit));
   EXPECT_STREQ(quit.Get_str(), "Beenden");
@@ -629,7 +629,6 @@ TEST_F(StepsTest, ChoosingALanguageChangesTheTexts) {
 // read in that language.
 TEST_F(DialogTest, TheMapReadsInTheLanguageChosenFromTheMenu) {
   ASSERT_NO_FATAL_FAILURE(StartToMainPage());
-  constexpr int kCmdLanguage = 199;
   app->ExecuteAppCommand(kCmdLanguage, nullptr, -1, "");
   auto* languages = dynamic_cast<TPageChooseLanguage*>(Engine().TopPage());
   ASSERT_NE(languages, nullptr);
@@ -781,11 +780,11 @@ TEST_F(DialogTest, AMenuTileWhosePageIsNotThereYetTellsTheUser) {
   TVectorComandas* root = app->engineInterface.ListaComandas(TZuntemapEngineInterface::kMenuOnRoad);
   ASSERT_NE(root, nullptr);
   // Find address, history and saved destinations have no page yet.
-  for (const int id : {272, 273, 274}) {
+  for (const int id : {kCmdFindAddress, kCmdHistory, kCmdMyDestinations}) {
     SCOPED_TRACE(id);
     root->Vacia();
     root->Anyade_Comanda(id);
-    app->ExecuteAppCommand(12, nullptr, -1, "");
+    app->ExecuteAppCommand(kCmdMenu, nullptr, -1, "");
     Pump(100);
     auto* menu = dynamic_cast<TPageMenu*>(Engine().TopPage());
     ASSERT_NE(menu, nullptr);

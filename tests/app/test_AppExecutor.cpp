@@ -1,11 +1,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <stdexcept>
 #include <utility>
 
 #include "AppCommands.h"
 #include "AppTesting.h"
+#include "ComandasZuntemap.h"
 #include "GeoCode.h"
 #include "VisorPocket.h"
 #include "pages/dialogs/PageChooseLanguage.h"
@@ -49,7 +51,7 @@ TEST_F(AppTest, Command240EditsTheDataPagesThatTheDataPagesRead) {
     config.dataPages.SetValor("p_1:21,47");
     config.dataPagesAntPlus.SetValor("a_1:21,5");
     const bool antPlus = app->engineInterface.IsANTPlus();
-    EXPECT_EQ(app->ExecuteAppCommand(240, nullptr, -1, nullptr, 0, 21), 1);
+    EXPECT_EQ(app->ExecuteAppCommand(kCmdRemoveDataField, nullptr, -1, nullptr, 0, 21), 1);
     EXPECT_STREQ(config.dataPages.GetValor().Get_str(), antPlus ? "p_1:21,47" : "p_1:47");
     EXPECT_STREQ(config.dataPagesAntPlus.GetValor().Get_str(), antPlus ? "a_1:5" : "a_1:21,5");
   }
@@ -62,7 +64,7 @@ TEST_F(AppTest, Command240EditsTheDataPagesAnswersAtOnceAndBroadcasts) {
   app->engineInterface.Config().dataPages.SetValor("p_1:121,21,47");
   RecordingPage* sender = Open("pageSender");
   TPDAUIEngineCommand reply(sender, "removed");
-  EXPECT_EQ(app->ExecuteAppCommand(240, &reply, -1, nullptr, 0, 21), 1);
+  EXPECT_EQ(app->ExecuteAppCommand(kCmdRemoveDataField, &reply, -1, nullptr, 0, 21), 1);
   EXPECT_STREQ(app->engineInterface.Config().dataPages.GetValor().Get_str(), "p_1:121,47");
   ASSERT_EQ(sender->Count("removed"), 1);
   EXPECT_EQ(sender->Find("removed")->result, 1);
@@ -74,7 +76,7 @@ TEST_F(AppTest, ACommandThatAsksFirstActsOnlyWithForce) {
   ASSERT_EQ(started, 1);
   RecordingPage* below = Open("pageBelow");
   const int pages = Engine().PageCount();
-  EXPECT_EQ(app->ExecuteAppCommand(595, nullptr, -1, ""), 0);
+  EXPECT_EQ(app->ExecuteAppCommand(kCmdResetSettings, nullptr, -1, ""), 0);
   auto* question = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
   ASSERT_NE(question, nullptr);
   EXPECT_EQ(Engine().PageCount(), pages + 1);
@@ -113,7 +115,8 @@ TEST_F(AppTest, CommandsWithoutTheirPageAnswerTheirReplyOnceWithZeroAndTellTheUs
     int id;
     bool notice;
   };
-  const Case cases[] = {{147, true}, {2434, true}, {1504, true}, {2437, true}, {99999, false}};
+  const Case cases[] = {
+      {kCmdSkins, true}, {kCmdVolumeUp, true}, {kCmdAbout, true}, {kCmdFilter, true}, {99999, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     sender->events.clear();
@@ -152,14 +155,14 @@ TEST_F(AppTest, ScreenshotsTakeTheFirstFreeNumber) {
   shots.Write("screenshot-1.png", "x");
   shots.Write("screenshot-2.png", "x");
   Pump(200);
-  EXPECT_EQ(app->ExecuteAppCommand(550, nullptr, -1, nullptr), 1);
+  EXPECT_EQ(app->ExecuteAppCommand(kCmdScreenshot, nullptr, -1, nullptr), 1);
   EXPECT_TRUE(shots.Exists("screenshot-3.png"));
   EXPECT_EQ(shots.Read("screenshot-1.png"), "x");
   // A folder whose name is not plain ASCII is written to as it is named.
   const std::string accented = "Capturas \xC3\xB1";
   ASSERT_TRUE(std::filesystem::create_directory(shots.Native(accented)));
   app->engineInterface.Config().screenshotFolders.SetValor(DString(shots.Path(u"Capturas \u00F1").c_str()).Get_str());
-  EXPECT_EQ(app->ExecuteAppCommand(550, nullptr, -1, nullptr), 1);
+  EXPECT_EQ(app->ExecuteAppCommand(kCmdScreenshot, nullptr, -1, nullptr), 1);
   EXPECT_TRUE(shots.Exists(accented + "/screenshot-1.png"));
 }
 
@@ -167,7 +170,7 @@ TEST_F(AppTest, PostedCommandsRunLaterOnTheUiThread) {
   Start();
   ASSERT_EQ(started, 1);
   Open("pageBelow");
-  TCommandZuntemapadv record(680, "later");
+  TCommandZuntemapadv record(kCmdLowStorage, "later");
   std::thread worker([this, &record]() { EngineCallbacks().ejecutaComanda.Fire(&record, false); });
   worker.join();
   EXPECT_EQ(Engine().PageCount(), 1);
@@ -181,7 +184,7 @@ TEST_F(AppTest, ACommandToRunNowFromAWorkerRunsLaterOnTheUiThread) {
   Start();
   ASSERT_EQ(started, 1);
   Open("pageBelow");
-  TCommandZuntemapadv record(680, "now");
+  TCommandZuntemapadv record(kCmdLowStorage, "now");
   int answer = -1;
   std::thread worker([&]() { answer = EngineCallbacks().ejecutaComanda.Fire(&record, true); });
   worker.join();
@@ -200,7 +203,7 @@ TEST_F(AppTest, TheMenuKeyOverAQuestionLeavesItUnanswered) {
   app->ShowMessageBox("Delete the track?", "Tracks", 0x1004, 0, nullptr, "");
   auto* box = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
   ASSERT_NE(box, nullptr);
-  for (const int id : {12, 3007}) {
+  for (const int id : {kCmdMenu, kCmdPagedMenu}) {
     SCOPED_TRACE(id);
     EXPECT_EQ(app->ExecuteAppCommand(id, nullptr, -1, nullptr), 1);
     Pump(150);
@@ -219,7 +222,9 @@ TEST_F(AppTest, CommandsThatTalkToOpenPages) {
     const char* event;
     int result;
   };
-  const Case cases[] = {{11, "cancel", 1}, {2445, "showToolsMenu", 0}, {2447, "centerOrShowDataPage", 0}};
+  const Case cases[] = {{kCmdBack, "cancel", 1},
+                        {kCmdTools, "showToolsMenu", 0},
+                        {kCmdCentreOrData, "centerOrShowDataPage", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     EXPECT_EQ(app->ExecuteAppCommand(c.id, nullptr, -1, nullptr), c.result);
@@ -230,18 +235,18 @@ TEST_F(AppTest, CommandsThatTalkToOpenPages) {
 TEST_F(AppTest, TheQuitQuestionIsNeverAskedTwiceAndNotWhileLocked) {
   Start();
   ASSERT_EQ(started, 1);
-  app->ExecuteAppCommand(506, nullptr, -1, nullptr);
+  app->ExecuteAppCommand(kCmdQuit, nullptr, -1, nullptr);
   auto* question = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
   ASSERT_NE(question, nullptr);
   EXPECT_EQ(question->type, 5);
-  app->ExecuteAppCommand(506, nullptr, -1, nullptr);
+  app->ExecuteAppCommand(kCmdQuit, nullptr, -1, nullptr);
   EXPECT_EQ(Engine().PageCount(), 1);
   TPDAUIEngineCommand cancel(nullptr, "cancel");
   question->OnCommand(cancel);
   Pump(300);
   EXPECT_EQ(Engine().PageCount(), 0);
   Engine().locked = 1;
-  app->ExecuteAppCommand(506, nullptr, -1, nullptr);
+  app->ExecuteAppCommand(kCmdQuit, nullptr, -1, nullptr);
   EXPECT_EQ(Engine().PageCount(), 0);
   Engine().locked = 0;
 }
@@ -253,18 +258,18 @@ TEST_F(AppTest, ScreenModeToggleAnswersAtOnce) {
   config.screenMode.SetValor(1);
   RecordingPage* sender = Open("pageSender");
   TPDAUIEngineCommand reply(sender, "toggled");
-  app->ExecuteAppCommand(128, &reply, -1, nullptr);
+  app->ExecuteAppCommand(kCmdFullScreen, &reply, -1, nullptr);
   EXPECT_EQ(config.screenMode.GetValor(), 3);
   ASSERT_NE(sender->Find("toggled"), nullptr);
   EXPECT_EQ(sender->Find("toggled")->result, 1);
-  app->ExecuteAppCommand(128, nullptr, -1, nullptr);
+  app->ExecuteAppCommand(kCmdFullScreen, nullptr, -1, nullptr);
   EXPECT_EQ(config.screenMode.GetValor(), 1);
 }
 
 TEST_F(AppTest, MapViewCommandsRouteTheirReplyThroughThePageAboveTheSender) {
   Start();
   ASSERT_EQ(started, 1);
-  const int kMapCommand = 101;
+  const int kMapCommand = kCmdZoomIn;
   RecordingPage* sender = Open("pageSender");
   // On top: answered at once.
   TPDAUIEngineCommand now(sender, "zoomed");
@@ -350,7 +355,8 @@ TEST_F(ExecutorTest, TheCommandLogCanStopAnyCommand) {
   StartWithMapView();
   RecordingPage* sender = Open("pageSender");
   View().SetPreCommandLog(false);
-  for (const int id : {680, 129, 675, kMapViewCommand}) {
+  for (const int id :
+       std::initializer_list<int>{kCmdLowStorage, kCmdDayNight, kCmdSwitchOff, kMapViewCommand}) {
     SCOPED_TRACE(id);
     TPDAUIEngineCommand reply(sender, "answer");
     EXPECT_EQ(app->ExecuteAppCommand(id, &reply, -1, "text"), 0);
@@ -417,7 +423,7 @@ TEST_F(ExecutorTest, ACommandThatOpensAPageAnswersWhenThatPageCloses) {
 TEST_F(ExecutorTest, TheMapViewMayCloseTheSenderWhileItRuns) {
   StartWithMapView();
   Open("pageBelow");
-  for (const int id : {kMapViewCommand, 129, 271}) {
+  for (const int id : std::initializer_list<int>{kMapViewCommand, kCmdDayNight, kCmdGoHome}) {
     SCOPED_TRACE(id);
     app->engineInterface.SetHomePosition(TGeoCode(), false);
     RecordingPage* sender = Open("pageSender");
@@ -456,7 +462,7 @@ TEST_F(ExecutorTest, AReceiverThatClosesPagesWhenAnsweredIsSurvived) {
   StartWithMapView();
   Open("pageBelow");
   app->engineInterface.SetHomePosition(TGeoCode(), false);
-  for (const int id : {129, 271, kMapViewCommand}) {
+  for (const int id : std::initializer_list<int>{kCmdDayNight, kCmdGoHome, kMapViewCommand}) {
     SCOPED_TRACE(id);
     int answers = 0;
     auto* receiver = new ClosingReceiver(&Engine(), &answers);
@@ -476,7 +482,7 @@ TEST_F(ExecutorTest, ViewModeShowsABusyBoxWhileTheMapViewWorks) {
   View().SetObjetoSeleccionado(Waypoint());
   RecordingPage* sender = Open("pageSender");
   TPageMessageBox* busy = nullptr;
-  View().SetAccionComanda(129, [&](TCommandZuntemapadv& record) {
+  View().SetAccionComanda(kCmdDayNight, [&](TCommandZuntemapadv& record) {
     busy = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
     EXPECT_EQ(record.objeto, Waypoint());
     config.gpsSetting.SetValor(config.gpsSetting.GetValor() + 1);
@@ -484,7 +490,7 @@ TEST_F(ExecutorTest, ViewModeShowsABusyBoxWhileTheMapViewWorks) {
   const int clears = app->engineInterface.LimpiezasCacheRaster();
   const int saves = app->engineInterface.GPSParamsGuardados();
   TPDAUIEngineCommand reply(sender, "switched");
-  EXPECT_EQ(app->ExecuteAppCommand(129, &reply, -1, nullptr), 1);
+  EXPECT_EQ(app->ExecuteAppCommand(kCmdDayNight, &reply, -1, nullptr), 1);
   ASSERT_NE(busy, nullptr);
   EXPECT_EQ(busy->type, 6);
   EXPECT_EQ(busy->busy, 0);
@@ -501,10 +507,10 @@ TEST_F(ExecutorTest, ViewModeShowsABusyBoxWhileTheMapViewWorks) {
   EXPECT_EQ(TEngineAnswers::Global().Count("EndMessageBox"), 0);
 
   // A failure is the answer; the receiver's settings are kept only when changed.
-  View().SetAccionComanda(129, nullptr);
-  View().SetResultadoComanda(129, 0);
+  View().SetAccionComanda(kCmdDayNight, nullptr);
+  View().SetResultadoComanda(kCmdDayNight, 0);
   TPDAUIEngineCommand failed(sender, "failed");
-  EXPECT_EQ(app->ExecuteAppCommand(129, &failed, -1, nullptr), 0);
+  EXPECT_EQ(app->ExecuteAppCommand(kCmdDayNight, &failed, -1, nullptr), 0);
   EXPECT_EQ(sender->Find("failed")->result, 0);
   EXPECT_EQ(app->engineInterface.GPSParamsGuardados(), saves + 1);
   Pump(300);
@@ -514,9 +520,10 @@ TEST_F(ExecutorTest, ViewModeShowsABusyBoxWhileTheMapViewWorks) {
 TEST_F(ExecutorTest, TheBusyBoxClosesWhenTheMapViewFails) {
   StartWithMapView();
   RecordingPage* sender = Open("pageSender");
-  View().SetAccionComanda(129, [](TCommandZuntemapadv&) { throw std::runtime_error("map view failed"); });
+  View().SetAccionComanda(kCmdDayNight,
+                          [](TCommandZuntemapadv&) { throw std::runtime_error("map view failed"); });
   TPDAUIEngineCommand reply(sender, "switched");
-  EXPECT_THROW(app->ExecuteAppCommand(129, &reply, -1, nullptr), std::runtime_error);
+  EXPECT_THROW(app->ExecuteAppCommand(kCmdDayNight, &reply, -1, nullptr), std::runtime_error);
   Pump(300);
   EXPECT_EQ(Engine().TopPage(), sender);
   EXPECT_EQ(sender->Count("switched"), 0);
@@ -526,15 +533,15 @@ TEST_F(ExecutorTest, ObjectTextShowsWhatTheMapViewGives) {
   StartWithMapView();
   RecordingPage* below = Open("pageBelow");
   // Nothing given: nothing shown.
-  EXPECT_EQ(app->ExecuteAppCommand(205, nullptr, -1, nullptr), 0);
+  EXPECT_EQ(app->ExecuteAppCommand(kCmdSaveTrack, nullptr, -1, nullptr), 0);
   EXPECT_EQ(Engine().TopPage(), below);
   TElementoGPS* waypoint = Waypoint();
   DString name;
   waypoint->GetName(name);
-  View().SetResultadoComanda(205, 1, waypoint);
-  EXPECT_EQ(app->ExecuteAppCommand(205, nullptr, -1, "ignored"), 0);
-  ASSERT_NE(LastRun(205), nullptr);
-  EXPECT_EQ(LastRun(205)->argumento, "");
+  View().SetResultadoComanda(kCmdSaveTrack, 1, waypoint);
+  EXPECT_EQ(app->ExecuteAppCommand(kCmdSaveTrack, nullptr, -1, "ignored"), 0);
+  ASSERT_NE(LastRun(kCmdSaveTrack), nullptr);
+  EXPECT_EQ(LastRun(kCmdSaveTrack)->argumento, "");
   auto* box = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
   ASSERT_NE(box, nullptr);
   DString pattern("{R212}");
@@ -548,13 +555,13 @@ TEST_F(ExecutorTest, SwitchingOffQuitsOnlyWhenTheMapViewAgrees) {
   Open("pageFirst");
   RecordingPage* above = Open("pageAbove");
   View().SetPuedeSalir(false);
-  app->ExecuteAppCommand(675, nullptr, -1, nullptr);
+  app->ExecuteAppCommand(kCmdSwitchOff, nullptr, -1, nullptr);
   EXPECT_TRUE(above->closing);
   ASSERT_EQ(View().RegistroSalir().size(), 1u);
   EXPECT_TRUE(View().RegistroSalir()[0]);
   EXPECT_EQ(Engine().shuttingDown, 0);
   View().SetPuedeSalir(true);
-  app->ExecuteAppCommand(675, nullptr, -1, nullptr);
+  app->ExecuteAppCommand(kCmdSwitchOff, nullptr, -1, nullptr);
   EXPECT_EQ(View().RegistroSalir().size(), 2u);
   EXPECT_EQ(Engine().shuttingDown, 1);
 }
@@ -563,20 +570,20 @@ TEST_F(ExecutorTest, CommandsOfTheMapViewItself) {
   StartWithMapView();
   Open("pageFirst");
   // 2486: the view's sub-operation (4, 0).
-  app->ExecuteAppCommand(2486, nullptr, -1, nullptr);
+  app->ExecuteAppCommand(kCmdMapTools, nullptr, -1, nullptr);
   ASSERT_EQ(View().RegistroSubOperaciones().size(), 1u);
   EXPECT_EQ(View().RegistroSubOperaciones()[0], std::make_pair(4, 0));
   // 312 runs on the selected object when the map data is there.
   View().SetObjetoSeleccionado(Waypoint());
-  EXPECT_EQ(app->ExecuteAppCommand(312, nullptr, -1, nullptr), 1);
-  ASSERT_NE(LastRun(312), nullptr);
-  EXPECT_EQ(LastRun(312)->objeto, Waypoint());
+  EXPECT_EQ(app->ExecuteAppCommand(kCmdRouteHere, nullptr, -1, nullptr), 1);
+  ASSERT_NE(LastRun(kCmdRouteHere), nullptr);
+  EXPECT_EQ(LastRun(kCmdRouteHere)->objeto, Waypoint());
   // 595 with "force": the view resets too.
-  app->ExecuteAppCommand(595, nullptr, -1, "force");
-  EXPECT_NE(LastRun(595), nullptr);
+  app->ExecuteAppCommand(kCmdResetSettings, nullptr, -1, "force");
+  EXPECT_NE(LastRun(kCmdResetSettings), nullptr);
   // 612 is the same reset without the view.
   View().BorraRegistros();
-  app->ExecuteAppCommand(612, nullptr, -1, "force");
+  app->ExecuteAppCommand(kCmdResetMenus, nullptr, -1, "force");
   EXPECT_TRUE(View().RegistroComandas().empty());
 }
 
@@ -588,7 +595,9 @@ TEST_F(ExecutorTest, WithoutMapDataTheNoMapBoxAnswers) {
     int id;
     int type;
   };
-  const Case cases[] = {{312, 0}, {272, 1}, {278, 1}, {2465, 1}, {807, 1}, {2508, 0}, {2528, 0}};
+  const Case cases[] = {{kCmdRouteHere, 0},    {kCmdFindAddress, 1},    {kCmdAddressDestination, 1},
+                        {kCmdItinerary, 1},    {kCmdRouteSimulator, 1}, {kCmdFindPointOfInterest, 0},
+                        {kCmdFindPlaceName, 0}};
   const DString text = app->engineInterface.Get_Idioma_Movingmap(105);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
@@ -606,7 +615,7 @@ TEST_F(ExecutorTest, WithoutMapDataTheNoMapBoxAnswers) {
   // notice says so).
   app->engineInterface.SetSinMapaRutable(false);
   TPDAUIEngineCommand reply(sender, "answer");
-  app->ExecuteAppCommand(272, &reply, -1, nullptr);
+  app->ExecuteAppCommand(kCmdFindAddress, &reply, -1, nullptr);
   TPageMessageBox* notice = NotAvailableNotice(Engine());
   ASSERT_NE(notice, nullptr);
   Engine().ClosePage(notice, true);
@@ -614,7 +623,7 @@ TEST_F(ExecutorTest, WithoutMapDataTheNoMapBoxAnswers) {
   // Points of interest the view already holds need no map data.
   app->engineInterface.SetSinMapaRutable(true);
   View().SetPuntosInteres(true);
-  app->ExecuteAppCommand(2508, nullptr, -1, nullptr);
+  app->ExecuteAppCommand(kCmdFindPointOfInterest, nullptr, -1, nullptr);
   EXPECT_NE(NotAvailableNotice(Engine()), nullptr);
 }
 
@@ -622,14 +631,14 @@ TEST_F(ExecutorTest, HomeCommandsWithoutHomeOfferToSetOne) {
   StartWithMapView();
   RecordingPage* sender = Open("pageSender");
   ASSERT_EQ(app->engineInterface.GetHomeGeocode(), nullptr);
-  for (const int id : {271, 185}) {
+  for (const int id : {kCmdGoHome, kCmdShowHome}) {
     SCOPED_TRACE(id);
     TPDAUIEngineCommand reply(sender, "home");
     EXPECT_EQ(app->ExecuteAppCommand(id, &reply, -1, nullptr), 0);
     auto* box = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->type, 3);
-    EXPECT_EQ(box->command, 367);
+    EXPECT_EQ(box->command, kCmdManageDestinations);
     EXPECT_STREQ(box->text.Get_str(), app->engineInterface.Get_Idioma_Movingmap(202).Get_str());
     EXPECT_TRUE(box->returnEvent.name.Strcmp("home") == 0);
     EXPECT_EQ(LastRun(id), nullptr);
@@ -637,10 +646,10 @@ TEST_F(ExecutorTest, HomeCommandsWithoutHomeOfferToSetOne) {
   }
   // With a home the map view runs 271 and answers at once.
   app->engineInterface.SetHomePosition(TGeoCode(), false);
-  View().SetResultadoComanda(271, 0);
+  View().SetResultadoComanda(kCmdGoHome, 0);
   TPDAUIEngineCommand reply(sender, "homeRun");
-  EXPECT_EQ(app->ExecuteAppCommand(271, &reply, -1, nullptr), 0);
-  EXPECT_NE(LastRun(271), nullptr);
+  EXPECT_EQ(app->ExecuteAppCommand(kCmdGoHome, &reply, -1, nullptr), 0);
+  EXPECT_NE(LastRun(kCmdGoHome), nullptr);
   ASSERT_EQ(sender->Count("homeRun"), 1);
   EXPECT_EQ(sender->Find("homeRun")->result, 0);
 }
@@ -658,7 +667,7 @@ TEST_F(ExecutorTest, TheMenuKeyOverOtherPagesAsksTheTopPageForItsContextMenu) {
   Open("pageFirst");
   auto* top = new ContextMenuPage(&Engine(), "pageTop");
   Engine().OpenPage(top);
-  for (const int id : {12, 3007}) {
+  for (const int id : {kCmdMenu, kCmdPagedMenu}) {
     SCOPED_TRACE(id);
     EXPECT_EQ(app->ExecuteAppCommand(id, nullptr, -1, nullptr), 1);
   }
@@ -672,7 +681,7 @@ TEST_F(ExecutorTest, TheMenuKeyOverALonePageThatIsNotTheMainPageIsTakenWithoutAM
   auto* only = new ContextMenuPage(&Engine(), "pageOnly");
   Engine().OpenPage(only);
   ASSERT_EQ(Engine().PageCount(), 1);
-  for (const int id : {12, 3007}) {
+  for (const int id : {kCmdMenu, kCmdPagedMenu}) {
     SCOPED_TRACE(id);
     TPDAUIEngineCommand reply(only, "menuReply");
     EXPECT_EQ(app->ExecuteAppCommand(id, &reply, -1, nullptr), 1);
@@ -689,7 +698,7 @@ TEST_F(ExecutorTest, AScreenshotForTheWallClosesTheTopPageAndHandsOverTheScreen)
   Open("pageFirst");
   RecordingPage* top = Open("pageTop");
   Pump(200);
-  app->ExecuteAppCommand(3304, nullptr, -1, nullptr);
+  app->ExecuteAppCommand(kCmdShareScreenshot, nullptr, -1, nullptr);
   EXPECT_TRUE(top->closing);
   ASSERT_EQ(View().ImagenesMuro(), 1);
   EXPECT_GT(View().TamanyoUltimaImagenMuro().x, 0);
@@ -698,7 +707,7 @@ TEST_F(ExecutorTest, AScreenshotForTheWallClosesTheTopPageAndHandsOverTheScreen)
   Pump(200);
   RecordingPage* only = dynamic_cast<RecordingPage*>(Engine().TopPage());
   ASSERT_EQ(Engine().PageCount(), 1);
-  app->ExecuteAppCommand(3304, nullptr, -1, nullptr);
+  app->ExecuteAppCommand(kCmdShareScreenshot, nullptr, -1, nullptr);
   EXPECT_FALSE(only->closing);
   EXPECT_EQ(View().ImagenesMuro(), 2);
 }
@@ -710,22 +719,22 @@ TEST_F(ExecutorTest, AScreenshotTellsTheMapViewItsFileWhenAsked) {
   TConfig& config = app->engineInterface.Config();
   config.screenshotFolders.SetValor(DString(zw_path::FromNative(shots.native()).c_str()).Get_str());
   Pump(200);
-  EXPECT_EQ(app->ExecuteAppCommand(550, nullptr, -1, nullptr), 1);
-  EXPECT_EQ(LastRun(205), nullptr);
+  EXPECT_EQ(app->ExecuteAppCommand(kCmdScreenshot, nullptr, -1, nullptr), 1);
+  EXPECT_EQ(LastRun(kCmdSaveTrack), nullptr);
   config.screenshotOption.SetValor(true);
-  EXPECT_EQ(app->ExecuteAppCommand(550, nullptr, -1, nullptr), 1);
-  ASSERT_NE(LastRun(205), nullptr);
-  EXPECT_NE(LastRun(205)->argumento.find("screenshot-2.png"), std::string::npos);
+  EXPECT_EQ(app->ExecuteAppCommand(kCmdScreenshot, nullptr, -1, nullptr), 1);
+  ASSERT_NE(LastRun(kCmdSaveTrack), nullptr);
+  EXPECT_NE(LastRun(kCmdSaveTrack)->argumento.find("screenshot-2.png"), std::string::npos);
 }
 
 TEST_F(ExecutorTest, ThePhotoFolderOpensBeforeItsTree) {
   StartWithMapView();
   TConfig& config = app->engineInterface.Config();
   config.photoFolder.SetValor("");
-  app->ExecuteAppCommand(2302, nullptr, -1, nullptr);
+  app->ExecuteAppCommand(kCmdPhotos, nullptr, -1, nullptr);
   EXPECT_EQ(View().AperturasCarpetaFotos(), 0);
   config.photoFolder.SetValor("/photos");
-  app->ExecuteAppCommand(2302, nullptr, -1, nullptr);
+  app->ExecuteAppCommand(kCmdPhotos, nullptr, -1, nullptr);
   EXPECT_EQ(View().AperturasCarpetaFotos(), 1);
 }
 
@@ -736,13 +745,13 @@ TEST_F(ExecutorTest, RowsWhosePagesExistOpenThem) {
   RecordingPage* sender = Open("pageSender");
   // 199: the language page, answering nobody.
   TPDAUIEngineCommand reply(sender, "answer");
-  EXPECT_EQ(app->ExecuteAppCommand(199, &reply, -1, nullptr), 0);
+  EXPECT_EQ(app->ExecuteAppCommand(kCmdLanguage, &reply, -1, nullptr), 0);
   auto* languages = dynamic_cast<TPageChooseLanguage*>(Engine().TopPage());
   ASSERT_NE(languages, nullptr);
   EXPECT_EQ(languages->returnEvent.name.Length(), 0);
   Engine().ClosePage(languages, true);
   // 247: the engine's current list, context flags 4, no reply.
-  EXPECT_EQ(app->ExecuteAppCommand(247, &reply, -1, nullptr), 0);
+  EXPECT_EQ(app->ExecuteAppCommand(kCmdLists, &reply, -1, nullptr), 0);
   auto* list = dynamic_cast<TPageListas*>(Engine().TopPage());
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->owner, app->engineInterface.ObjetoListaActual());
@@ -751,7 +760,7 @@ TEST_F(ExecutorTest, RowsWhosePagesExistOpenThem) {
   EXPECT_EQ(list->returnEvent.name.Length(), 0);
   Engine().ClosePage(list, true);
   // 870: the selected object, context flags 2, answering the sender on close.
-  EXPECT_EQ(app->ExecuteAppCommand(870, &reply, -1, nullptr), 0);
+  EXPECT_EQ(app->ExecuteAppCommand(kCmdListElements, &reply, -1, nullptr), 0);
   list = dynamic_cast<TPageListas*>(Engine().TopPage());
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->owner, selected);
@@ -775,10 +784,10 @@ TEST_F(ExecutorTest, TheSaveFilesRowsOpenTheirPageInTheirMode) {
     const char* argument;
     int32_t mode;
   } cases[] = {
-      {502, "saveAndQuit", TPageInputSaveFiles::kSaveAndQuit},
-      {502, "saveAndClose", TPageInputSaveFiles::kSaveAndClose},
-      {502, "", TPageInputSaveFiles::kSave},
-      {503, "", TPageInputSaveFiles::kSaveAndClose},
+      {kCmdSave, "saveAndQuit", TPageInputSaveFiles::kSaveAndQuit},
+      {kCmdSave, "saveAndClose", TPageInputSaveFiles::kSaveAndClose},
+      {kCmdSave, "", TPageInputSaveFiles::kSave},
+      {kCmdSaveAs, "", TPageInputSaveFiles::kSaveAndClose},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.argument);
@@ -802,7 +811,7 @@ TEST_F(ExecutorTest, ChangeViewGoesToTheMainPagesMapPage) {
   TConfig& config = app->engineInterface.Config();
   // The map page keeps the view it turned to.
   config.sliderState.SetValor("untouched");
-  EXPECT_EQ(app->ExecuteAppCommand(115, nullptr, -1, nullptr), 0);
+  EXPECT_EQ(app->ExecuteAppCommand(kCmdChangeView, nullptr, -1, nullptr), 0);
   EXPECT_STRNE(config.sliderState.GetValor().Get_str(), "untouched");
 }
 
@@ -827,7 +836,7 @@ TEST_F(ExecutorTest, TheRoadBookAlarmFallsBackToEnglishWhenItsTextIsMissingOrEmp
   for (const bool present : {false, true}) {
     SCOPED_TRACE(present ? "an empty text of the language" : "no text of the language");
     if (present) std::ofstream(folder / ("roadbookAlarm_" + code + ".txt")).flush();
-    app->ExecuteAppCommand(198, nullptr, -1, nullptr);
+    app->ExecuteAppCommand(kCmdRoadBookAlarm, nullptr, -1, nullptr);
     auto* box = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text.strstr("Stop at the bridge"), 0);
@@ -874,7 +883,10 @@ TEST_F(ExecutorTest, TheLockNoticesComeOnlyInTheirLockState) {
     uint8_t locked;
     bool notice;  // the lock page would open (not there yet: its notice)
   };
-  const Case cases[] = {{548, 0, false}, {548, 1, true}, {549, 1, false}, {549, 0, true}};
+  const Case cases[] = {{kCmdLockedInput, 0, false},
+                        {kCmdLockedInput, 1, true},
+                        {kCmdScreenOff, 1, false},
+                        {kCmdScreenOff, 0, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.id << (c.locked ? " locked" : " unlocked"));
     Engine().locked = c.locked;

@@ -4,6 +4,7 @@
 
 #include "AppTesting.h"
 #include "Comandas.h"
+#include "ComandasZuntemap.h"
 #include "DibIGformat.h"
 #include "VisorPocket.h"
 #include "elements/PDAUIEngineElementMenu.h"
@@ -104,8 +105,8 @@ class CommandMenus : public AppTest {
 TEST_F(CommandMenus, EachCommandBecomesAnEntryInTheMenusLook) {
   TVectorComandas list;
   list.nombre = "Tools";
-  list.Anyade_Comanda(101);
-  list.Anyade_Comanda(240, false, nullptr, nullptr, nullptr, -1, "{H245} &book");
+  list.Anyade_Comanda(kCmdZoomIn);
+  list.Anyade_Comanda(kCmdRemoveDataField, false, nullptr, nullptr, nullptr, -1, "{H245} &book");
   menu->showImages = false;
   menu->style.foregrounds[Element::kStateHover] = TColorIG(1, 2, 3);
   menu->style.borders[Element::kStatePressed].width = 3;
@@ -155,8 +156,8 @@ TEST_F(CommandMenus, ATemplateEntryIsClonedForEachCommand) {
   templateEntry->style.foregrounds[Element::kStateNormal] = TColorIG(7, 8, 9);
   menu->showImages = true;
   TVectorComandas list;
-  list.Anyade_Comanda(101);
-  list.Anyade_Comanda(102);
+  list.Anyade_Comanda(kCmdZoomIn);
+  list.Anyade_Comanda(kCmdZoomOut);
   EXPECT_EQ(Build(list, false, false, templateEntry), 2);
   for (int i = 0; i < 2; ++i) {
     Entry* entry = EntryAt(menu, i);
@@ -201,9 +202,9 @@ TEST_F(CommandMenus, SeparatorsAreTidiedAndCounted) {
 
 TEST_F(CommandMenus, InsertingAtTheFrontReversesTheOrder) {
   TVectorComandas list;
-  list.Anyade_Comanda(101);
-  list.Anyade_Comanda(10);
-  list.Anyade_Comanda(11);
+  list.Anyade_Comanda(kCmdZoomIn);
+  list.Anyade_Comanda(kCmdSeparator);
+  list.Anyade_Comanda(kCmdBack);
   EXPECT_EQ(Build(list, true), 3);
   ASSERT_EQ(menu->ChildCount(), 3);
   EXPECT_STREQ(EntryAt(menu, 0)->label.Get_str(), "Back");
@@ -214,16 +215,18 @@ TEST_F(CommandMenus, InsertingAtTheFrontReversesTheOrder) {
 TEST_F(CommandMenus, SubListsBecomeHiddenSubMenusAndEmptyOnesGo) {
   UseTestSkins();
   TVectorComandas list;
-  TVectorComandas& zoom = list.Anyade_Comanda(12)->SubLista();
-  zoom.Anyade_Comanda(101);
-  zoom.Anyade_Comanda(10);
-  zoom.Anyade_Comanda(102);
-  list.Anyade_Comanda(1504, false, nullptr, nullptr, nullptr, -1, "Debug")->SubLista().Anyade_Comanda(11);
+  TVectorComandas& zoom = list.Anyade_Comanda(kCmdMenu)->SubLista();
+  zoom.Anyade_Comanda(kCmdZoomIn);
+  zoom.Anyade_Comanda(kCmdSeparator);
+  zoom.Anyade_Comanda(kCmdZoomOut);
+  list.Anyade_Comanda(kCmdAbout, false, nullptr, nullptr, nullptr, -1, "Debug")
+      ->SubLista()
+      .Anyade_Comanda(kCmdBack);
   // Everything in it is hidden by its state.
-  list.Anyade_Comanda(501)->SubLista().Anyade_Comanda(240);
-  SetState(240, "", false, false, true);
+  list.Anyade_Comanda(kCmdSettings)->SubLista().Anyade_Comanda(kCmdRemoveDataField);
+  SetState(kCmdRemoveDataField, "", false, false, true);
   // Nothing but a separator: the entry would open an empty sub-menu.
-  list.Anyade_Comanda(502)->SubLista().Anyade_Comanda(10);
+  list.Anyade_Comanda(kCmdSave)->SubLista().Anyade_Comanda(kCmdSeparator);
   menu->style.padding.pixels[TPDAUIEnginePadding::kLeft] = 4;
   menu->style.foregrounds[Element::kStateNormal] = TColorIG(11, 12, 13);
 
@@ -256,15 +259,15 @@ TEST_F(CommandMenus, SubListsBecomeHiddenSubMenusAndEmptyOnesGo) {
 
 TEST_F(CommandMenus, StatesComeFromTheMapViewAndTheRefreshInverts) {
   TVectorComandas list;
-  list.Anyade_Comanda(101);
-  list.Anyade_Comanda(102);
-  list.Anyade_Comanda(11, true);
-  list.Anyade_Comanda(290, false, "0");
-  SetState(101, "", true, true, false);
-  SetState(102, "", false, false, true);
-  SetState(11, "", true, true, true);
-  SetState(290, "0", true, true, true);
-  SetState(290, "", false, true, true);
+  list.Anyade_Comanda(kCmdZoomIn);
+  list.Anyade_Comanda(kCmdZoomOut);
+  list.Anyade_Comanda(kCmdBack, true);
+  list.Anyade_Comanda(kCmdNorthUp, false, "0");
+  SetState(kCmdZoomIn, "", true, true, false);
+  SetState(kCmdZoomOut, "", false, false, true);
+  SetState(kCmdBack, "", true, true, true);
+  SetState(kCmdNorthUp, "0", true, true, true);
+  SetState(kCmdNorthUp, "", false, true, true);
 
   EXPECT_EQ(Build(list), 3);
   EXPECT_EQ(EntryAt(menu, 0)->checked, 1);
@@ -276,11 +279,11 @@ TEST_F(CommandMenus, StatesComeFromTheMapViewAndTheRefreshInverts) {
   // Ticks alone do not count as a change.
   EXPECT_EQ(Refresh(), 0);
   EXPECT_EQ(EntryAt(menu, 2)->checked, 0);
-  SetState(101, "", false, true, true);
+  SetState(kCmdZoomIn, "", false, true, true);
   EXPECT_EQ(Refresh(), 0);
   EXPECT_TRUE(EntryAt(menu, 0)->enabled);
   EXPECT_EQ(EntryAt(menu, 0)->checked, 0);
-  SetState(102, "", false, true, true);
+  SetState(kCmdZoomOut, "", false, true, true);
   EXPECT_EQ(Refresh(), 1);
   EXPECT_TRUE(EntryAt(menu, 1)->visible);
 }
@@ -321,9 +324,9 @@ TEST_F(CommandMenus, ADarknessSkinLooksInItsToolsFolder) {
   UseTestSkins();
   Engine().skinSettings.skinName = "darkness";
   TVectorComandas list;
-  list.Anyade_Comanda(101);
-  list.Anyade_Comanda(102);
-  list.Anyade_Comanda(3015);
+  list.Anyade_Comanda(kCmdZoomIn);
+  list.Anyade_Comanda(kCmdZoomOut);
+  list.Anyade_Comanda(kCmdCheck);
   EXPECT_EQ(Build(list), 3);
   EXPECT_STREQ(EntryAt(menu, 0)->icon.Get_str(), "tools/commonCommand101");
   EXPECT_EQ(PixelOf(EntryAt(menu, 0)->imageBitmap), TColorIG(30, 30, 30));
@@ -337,7 +340,7 @@ TEST_F(CommandMenus, TheRecentFilesSubMenuIsFilledAtEachRefresh) {
   store.Set("RecentFile1", "");
   store.Set("RecentFile2", "\\data\\c.gpx");
   TVectorComandas list;
-  list.Anyade_Comanda(509);
+  list.Anyade_Comanda(kCmdRecentFiles);
   EXPECT_EQ(Build(list), 1);
   TPDAUIEngineElementMenu* recent = EntryAt(menu, 0)->SubMenu();
   ASSERT_NE(recent, nullptr);
@@ -367,8 +370,8 @@ TEST_F(CommandMenus, TheRecentFilesSubMenuIsFilledAtEachRefresh) {
 TEST_F(CommandMenus, TheSwitchIconsFollowTheirSettings) {
   UseTestSkins();
   TVectorComandas list;
-  list.Anyade_Comanda(269);
-  list.Anyade_Comanda(292);
+  list.Anyade_Comanda(kCmdView3D);
+  list.Anyade_Comanda(kCmdAutoZoom);
   ASSERT_EQ(Build(list), 2);
   struct Case {
     int mode3D;
@@ -397,9 +400,9 @@ TEST_F(CommandMenus, TheSwitchIconsFollowTheirSettings) {
 // stands in for them.
 TEST_F(CommandMenus, ATappedLeafRunsItsCommand) {
   TVectorComandas list;
-  list.Anyade_Comanda(11);
-  list.Anyade_Comanda(12)->SubLista().Anyade_Comanda(11);
-  list.Anyade_Comanda(1504);
+  list.Anyade_Comanda(kCmdBack);
+  list.Anyade_Comanda(kCmdMenu)->SubLista().Anyade_Comanda(kCmdBack);
+  list.Anyade_Comanda(kCmdAbout);
   page->onEvent = [this](TPDAUIEngineCommand& event) {
     auto* entry = dynamic_cast<Entry*>(event.sender);
     if (event.name.Strcmp("menuItemClicked") != 0 || entry == nullptr || entry->command == nullptr) return;

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "AppTesting.h"
+#include "ComandasZuntemap.h"
 #include "EngineRegistrations.h"
 #include "IDC.h"
 #include "RelojTierra.h"
@@ -63,7 +64,7 @@ TEST_F(AppTest, StartUpRunsItsStepsShowsTheMainPageAndQuitsInOrder) {
     if (Engine().TopPage() != a.MainPage()) return false;
     pagesWhenShown = Engine().PageCount();
     mainMapVisible = EngineCallbacks().isMainMapVisible.Fire();
-    a.ExecuteAppCommand(675, nullptr, -1, nullptr);
+    a.ExecuteAppCommand(kCmdSwitchOff, nullptr, -1, nullptr);
     return true;
   }, std::ref(done));
   EXPECT_EQ(a.Run(), 0);
@@ -391,7 +392,7 @@ struct QuitDriver {
       if (from == QuitFrom::kCloseButton) {
         PostMessageW(app.mainWindow, WM_CLOSE, 0, 0);
       } else {
-        app.ExecuteAppCommand(506, nullptr, -1, nullptr);
+        app.ExecuteAppCommand(kCmdQuit, nullptr, -1, nullptr);
       }
       return false;
     }

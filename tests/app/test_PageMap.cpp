@@ -7,6 +7,7 @@
 
 #include "AppTesting.h"
 #include "Comandas.h"
+#include "ComandasZuntemap.h"
 #include "ConfigEngine.h"
 #include "GeoCode.h"
 #include "TestPeer.h"
@@ -184,10 +185,10 @@ TEST_F(MapTest, EventsRunTheirCommands) {
 }
 
 TEST_F(MapTest, ACommandThatFailsChangesNothingOnThePage) {
-  visor->SetResultadoComanda(2512, 0);
+  visor->SetResultadoComanda(kCmdAutoCentre, 0);
   Send("changeAutoCenter");
   EXPECT_FALSE(map->Element(TPageMap::kBoxAutoHideMessage)->visible);
-  visor->SetResultadoComanda(2512, 1);
+  visor->SetResultadoComanda(kCmdAutoCentre, 1);
   Send("changeAutoCenter");
   EXPECT_TRUE(map->Element(TPageMap::kBoxAutoHideMessage)->visible);
   EXPECT_STRNE(map->Element(TPageMap::kLblAutoHideMessage)->label.Get_str(), "");
@@ -460,13 +461,13 @@ TEST_F(MapTest, TheAnswerOfAToolBarClickOutlivesARebuildOfTheBar) {
   for (TPDAUIEngineElementBox* box : boxes) {
     for (int i = 0; i < box->ChildCount(); ++i) {
       auto* entry = dynamic_cast<TPDAUIEngineElementMenuItem*>(box->ChildAt(i));
-      if (entry != nullptr && entry->command != nullptr && entry->command->idComanda == 12) menuEntry = entry;
+      if (entry != nullptr && entry->command != nullptr && entry->command->idComanda == kCmdMenu) menuEntry = entry;
     }
   }
   ASSERT_NE(menuEntry, nullptr);
   TVectorComandas* root = app->engineInterface.ListaComandas(TZuntemapEngineInterface::kMenuOnRoad);
   root->Vacia();
-  root->Anyade_Comanda(105);  // closes the menu
+  root->Anyade_Comanda(kCmdMoveMap);  // closes the menu
   TPDAUIEngineCommand click(menuEntry, "menuItemClicked");
   map->OnCommand(click);
   Pump(100);
@@ -541,7 +542,7 @@ TEST_F(MapTest, TheToolStripPagesItsButtonsAndLeadsBackToTheNormalView) {
   ASSERT_NE(bar, nullptr);
   for (int i = 0; i < bar->ChildCount(); ++i) {
     auto* entry = dynamic_cast<TPDAUIEngineElementMenuItem*>(bar->ChildAt(i));
-    if (entry == nullptr || !entry->visible || entry->command == nullptr || entry->command->idComanda != 269) continue;
+    if (entry == nullptr || !entry->visible || entry->command == nullptr || entry->command->idComanda != kCmdView3D) continue;
     visor->BorraRegistros();
     Tap(*entry);
     const std::vector<int> ran = Ran();

@@ -6,6 +6,7 @@
 #include "AppMenusKeeper.h"
 #include "AppTesting.h"
 #include "Comandas.h"
+#include "ComandasZuntemap.h"
 #include "ConfigEngine.h"
 #include "VisorPocket.h"
 #include "elements/PDAUIEngineElementBox.h"
@@ -18,10 +19,11 @@
 
 namespace {
 
-// Commands the map view runs; 290 and 291 leave the menu open, 105 closes it.
-constexpr int kKeepsOpen = 290;
-constexpr int kKeepsOpen2 = 291;
-constexpr int kCloses = 105;
+// Commands the map view runs; north up and heading up leave the menu open,
+// moving the map closes it.
+constexpr int kKeepsOpen = kCmdNorthUp;
+constexpr int kKeepsOpen2 = kCmdHeadingUp;
+constexpr int kCloses = kCmdMoveMap;
 
 class MenuTest : public AppTest {
  protected:
@@ -122,7 +124,7 @@ TEST_F(MenuTest, ExactlyOneScreenHasNoNextButtonAndHiddenItemsTakeNoCell) {
 
 TEST_F(MenuTest, SubMenuOpensAndCancelGoesBackThenCloses) {
   FillRoot(2);
-  TItemComanda* group = root->Anyade_Comanda(2445);
+  TItemComanda* group = root->Anyade_Comanda(kCmdTools);
   group->SubLista().Anyade_Comanda(kKeepsOpen);
   group->SubLista().Anyade_Comanda(kCloses);
   TPageMenu* menu = OpenMenu();
@@ -151,7 +153,7 @@ TEST_F(MenuTest, SubMenuOpensAndCancelGoesBackThenCloses) {
 TEST_F(MenuTest, ListStyleSubMenusShowTheWholeLevelWithoutAScreenCount) {
   app->engineInterface.Config().subMenuStyle.SetValor(1);
   FillRoot(7);
-  root->Anyade_Comanda(2445)->SubLista().Anyade_Comanda(kCloses);
+  root->Anyade_Comanda(kCmdTools)->SubLista().Anyade_Comanda(kCloses);
   TPageMenu* menu = OpenMenu();
   ASSERT_NE(menu, nullptr);
   ASSERT_EQ(menu->Screens(), 2);
@@ -189,9 +191,9 @@ TEST_F(MenuTest, ALeafRunsItsCommandAndTheCatalogueDecidesWhetherTheMenuCloses) 
 
 TEST_F(MenuTest, OpenedOnASubMenuShowsOnlyThatMenu) {
   FillRoot(1);
-  TItemComanda* group = root->Anyade_Comanda(3007);
+  TItemComanda* group = root->Anyade_Comanda(kCmdPagedMenu);
   group->SubLista().Anyade_Comanda(kKeepsOpen);
-  TPageMenu* menu = OpenMenu(3007);
+  TPageMenu* menu = OpenMenu(kCmdPagedMenu);
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu->TopList(), group->subMenu);
   EXPECT_FALSE(menu->Element(TPageMenu::kBtnMap)->visible);
@@ -204,7 +206,7 @@ TEST_F(MenuTest, OpenedOnASubMenuShowsOnlyThatMenu) {
 
 TEST_F(MenuTest, LeavingTheRouteMenuAfterACommandRunsTheRouteCheckOnce) {
   root->Vacia();
-  TItemComanda* route = root->Anyade_Comanda(3006);
+  TItemComanda* route = root->Anyade_Comanda(kCmdRouteMenu);
   route->SubLista().Anyade_Comanda(kKeepsOpen);
   TPageMenu* menu = OpenMenu();
   ASSERT_NE(menu, nullptr);
@@ -214,9 +216,9 @@ TEST_F(MenuTest, LeavingTheRouteMenuAfterACommandRunsTheRouteCheckOnce) {
   EXPECT_EQ(Ran(kKeepsOpen), 1);
   Send(*menu, "cancel");
   EXPECT_EQ(menu->MenuDepth(), 1);
-  EXPECT_EQ(Ran(2462), 1);
+  EXPECT_EQ(Ran(kCmdRouteCheck), 1);
   Send(*menu, "cancel");
-  EXPECT_EQ(Ran(2462), 1);
+  EXPECT_EQ(Ran(kCmdRouteCheck), 1);
 }
 
 TEST_F(MenuTest, ACommandThatClosesOrDeletesTheMenuMidTapIsSurvived) {
@@ -266,13 +268,13 @@ TEST_F(MenuTest, TheMapToolBarShowsTheEngineListAndATapRunsOne) {
     if (entry == nullptr || entry->command == nullptr) continue;
     ++entries;
     EXPECT_STREQ(entry->onCommand.Get_str(), "menuItemClicked");
-    if (entry->command->idComanda == 101) zoomIn = entry;
+    if (entry->command->idComanda == kCmdZoomIn) zoomIn = entry;
   }
   EXPECT_EQ(entries, list->Count());
   ASSERT_NE(zoomIn, nullptr);
   TPDAUIEngineCommand click(zoomIn, "menuItemClicked");
   map->OnCommand(click);
-  EXPECT_EQ(Ran(101), 1);
+  EXPECT_EQ(Ran(kCmdZoomIn), 1);
 }
 
 TEST_F(MenuTest, TheMapPageMenuEventOpensTheMenuAndItsCloseRefreshesTheMap) {
@@ -295,7 +297,7 @@ TEST_F(MenuTest, TheMapPageMenuEventOpensTheMenuAndItsCloseRefreshesTheMap) {
 TEST_F(MenuTest, ReloadingTheListsUnderAnOpenMenuKeepsItsItemsUntilItCloses) {
   ASSERT_EQ(TCommandItemsKeeper::KeptItems(), 0);
   FillRoot(2);
-  TItemComanda* group = root->Anyade_Comanda(2445);
+  TItemComanda* group = root->Anyade_Comanda(kCmdTools);
   group->SubLista().Anyade_Comanda(kKeepsOpen);
   group->SubLista().Anyade_Comanda(kCloses);
   TPageMenu* menu = OpenMenu();
@@ -334,7 +336,7 @@ TEST_F(MenuTest, ReloadingTheListsUnderAnOpenMenuKeepsItsItemsUntilItCloses) {
 // which then reloads and the engine closes: nothing reads a deleted item.
 TEST_F(MenuTest, ResettingTheListsFromTheMenuKeepsTheTappedItem) {
   root->Vacia();
-  root->Anyade_Comanda(595);
+  root->Anyade_Comanda(kCmdResetSettings);
   TPageMenu* menu = OpenMenu();
   ASSERT_NE(menu, nullptr);
   Tap(*Cells(*menu).ChildAt(0));
@@ -410,7 +412,7 @@ class MenuPictures : public PictureTest {
 // that a later screen holds.
 TEST_F(MenuPictures, TheGridItsSecondScreenAndASubMenu) {
   ASSERT_NO_FATAL_FAILURE(StartToMainPage());
-  app->ExecuteAppCommand(12, nullptr, -1, "");
+  app->ExecuteAppCommand(kCmdMenu, nullptr, -1, "");
   Advance(300);
   auto* menu = dynamic_cast<TPageMenu*>(Engine().TopPage());
   ASSERT_NE(menu, nullptr);

@@ -7,6 +7,7 @@
 
 #include "AppTesting.h"
 #include "Comandas.h"
+#include "ComandasZuntemap.h"
 #include "ConfigEngine.h"
 #include "skin/PDAUIEngineResourceManager.h"
 #include "elements/PDAUIEngineElementBox.h"
@@ -15,14 +16,12 @@
 
 namespace {
 
-constexpr int kSeparator = 10;
-
 // The ids of a list and of its sub-lists, separators left out.
 void CollectIds(TVectorComandas& list, std::set<int>& ids) {
   for (int i = list.BaseIndex(); i < list.BaseIndex() + list.Count(); ++i) {
     if (!list.IsValid(i)) continue;
     TItemComanda& item = *list.At(i);
-    if (item.idComanda != kSeparator) ids.insert(item.idComanda);
+    if (item.idComanda != kCmdSeparator) ids.insert(item.idComanda);
     if (item.HasSubLista()) CollectIds(item.SubLista(), ids);
   }
 }
@@ -88,7 +87,7 @@ TEST_F(SkinIconsTest, EveryToolBarAndToolsMenuCommandHasItsIcons) {
 }
 
 TEST_F(SkinIconsTest, EveryCellOfTheOpenedMenuShowsAPicture) {
-  app->ExecuteAppCommand(12, nullptr, -1, "");
+  app->ExecuteAppCommand(kCmdMenu, nullptr, -1, "");
   Pump(100);
   auto* menu = dynamic_cast<TPageMenu*>(Engine().TopPage());
   ASSERT_NE(menu, nullptr);
@@ -104,7 +103,7 @@ TEST_F(SkinIconsTest, EveryCellOfTheOpenedMenuShowsAPicture) {
       const auto* item = static_cast<const TItemComanda*>(cell->userData);
       // Fillers and separators carry no command; the next-screen button does.
       const bool next = cell->onCommand.Strcmp("showNextPage") == 0;
-      if (!next && (item == nullptr || item->idComanda == kSeparator)) continue;
+      if (!next && (item == nullptr || item->idComanda == kCmdSeparator)) continue;
       TPDAUIEngineElement* picture = cell->FindElementById(DString("imgImage"));
       ASSERT_NE(picture, nullptr);
       EXPECT_NE(picture->imageBitmap, nullptr) << picture->image.Get_str();

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "../world/DemoTrack.h"
+#include "DemoTrack.h"
 #include "EngineClock.h"
 
 namespace {

@@ -61,10 +61,9 @@ class TSignPostPaint {
   int m_numLineas = 0;
   int m_anchoMax = 0;  // the width given to NewSignPost
   TPalabrasStr m_palabras;
-  // The padding and line height the layout was made with, and two spare
-  // words; all zero for an empty sign.
+  // The padding and line height the layout was made with; both zero for an
+  // empty sign.
   int32_t m_padding = 0;
   int32_t m_altoLinea = 0;
-  int32_t m_reservado[2] = {0, 0};
   TFontIG m_font;
 };

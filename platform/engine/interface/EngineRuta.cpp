@@ -5,6 +5,7 @@
 #include <string>
 
 #include "CamposGlobal.h"
+#include "ComandasZuntemap.h"
 #include "EngineMapa.h"
 #include "EngineRequests.h"
 #include "GPSSimulado.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-enum : int { kCmdPararNavegacion = 235, kCmdRutaAqui = 312 };
 // The engine's message box: OK only, not waited for.
 constexpr int kAvisoSinEspera = 0x1000;
 
@@ -135,8 +135,8 @@ void TEngineMapa::StopNavigation() {
 }
 
 void TEngineMapa::ComandasRuta() {
-  visor->SetAccionComanda(kCmdPararNavegacion, [this](TCommandZuntemapadv&) { StopNavigation(); });
-  visor->SetAccionComanda(kCmdRutaAqui, [this](TCommandZuntemapadv& command) {
+  visor->SetAccionComanda(kCmdStopNavigation, [this](TCommandZuntemapadv&) { StopNavigation(); });
+  visor->SetAccionComanda(kCmdRouteHere, [this](TCommandZuntemapadv& command) {
     TGeoCode place;
     TPuntoCoord at;
     TElementoGPS* obj = command.objeto != nullptr ? command.objeto : visor->GetObjetoSeleccionado();

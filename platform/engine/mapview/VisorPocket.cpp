@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ComandasCatalogo.h"
+#include "ComandasZuntemap.h"
 #include "ConfigEngine.h"
 #include "ElementosGPS.h"
 
@@ -13,14 +14,6 @@
 #include "winproc.h"
 
 namespace {
-
-enum : int {
-  kCmdZoomIn = 101,
-  kCmdZoomOut = 102,
-  kCmdMostrarObjeto = 123,
-  kCmdModoNoche = 129,
-  kCmdSeguirPosicion = 130,
-};
 
 std::vector<WCHAR> Wide(const std::string& text) {
   const int n = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
@@ -68,17 +61,17 @@ int TVisor_ZuntemapPocket::ComandaPropia(TCommandZuntemapadv& command) {
     case kCmdZoomOut:
       SetEscala(GetEscala() * 2.0);
       return kPropiaHecha;
-    case kCmdMostrarObjeto: {
+    case kCmdShowOnMap: {
       TElementoGPS* obj = command.objeto != nullptr ? command.objeto : GetObjetoSeleccionado();
       TPuntoCoord at;
       if (!IsValidObject(obj) || !PosicionObjeto(obj, at)) return kPropiaFallida;
       SetObjetoSeleccionado(obj);
       return SetFocus_Objeto_Coords(true) ? kPropiaHecha : kPropiaFallida;
     }
-    case kCmdSeguirPosicion:
+    case kCmdMapMode:
       SetSiguePosicion(true);
       return kPropiaHecha;
-    case kCmdModoNoche:
+    case kCmdDayNight:
       return ModoNoche(command) ? kPropiaHecha : kPropiaFallida;
     default:
       return kNoPropia;
@@ -137,7 +130,7 @@ void TVisor_ZuntemapPocket::EstadoComanda(const TCommandZuntemapadv& command, in
     state.enabled = GetEscala() > kEscalaMin;
   } else if (command.idComanda == kCmdZoomOut) {
     state.enabled = GetEscala() < kEscalaMax;
-  } else if (command.idComanda == kCmdSeguirPosicion) {
+  } else if (command.idComanda == kCmdMapMode) {
     state.kind = 1;
     state.checked = SiguePosicion();
   }

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "PlugInHost.h"
-#include "../services/DownloadTransfer.h"
+#include "DownloadTransfer.h"
 #include "FitxUtils.h"
 #include "PlugInInterface.h"
 #include "PlugInTiles.h"

@@ -7,19 +7,20 @@
 #include "Comandas.h"
 #include "ComandasCatalogo.h"
 #include "ComandasXml.h"
+#include "ComandasZuntemap.h"
 #include "SafeSave.h"
 #include "TempFolder.h"
 
 namespace {
 
 void FillSample(TVectorComandas& list) {
-  list.Anyade_Comanda(12);
-  list.Anyade_Comanda(10);
-  TItemComanda* tools = list.Anyade_Comanda(2445, true, "a<b&\"c\"", "tools/icon", "hidden", -1,
+  list.Anyade_Comanda(kCmdMenu);
+  list.Anyade_Comanda(kCmdSeparator);
+  TItemComanda* tools = list.Anyade_Comanda(kCmdTools, true, "a<b&\"c\"", "tools/icon", "hidden", -1,
                                             "{H163} & more");
   tools->SubLista().nombre = "Sub  menu";
-  tools->SubLista().Anyade_Comanda(232, false, "  two  blanks  ")->texto = "line\nbreak\ttab";
-  tools->SubLista().Anyade_Comanda(550)->SubLista().Anyade_Comanda(-1, false, "\xC3\xB1");
+  tools->SubLista().Anyade_Comanda(kCmdSatellites, false, "  two  blanks  ")->texto = "line\nbreak\ttab";
+  tools->SubLista().Anyade_Comanda(kCmdScreenshot)->SubLista().Anyade_Comanda(-1, false, "\xC3\xB1");
 }
 
 // Lists are equal item by item, sub-lists included.
@@ -105,7 +106,7 @@ TEST_F(CommandListTest, AFailedSaveKeepsThePreviousFile) {
   ASSERT_TRUE(list.GuardaXML());
   const std::string before = folder.Read("ZunteWayfen/Bar.xml");
   list.Vacia();
-  list.Anyade_Comanda(550);
+  list.Anyade_Comanda(kCmdScreenshot);
   SetSaveFailureAfterBytes(5);
   EXPECT_FALSE(list.GuardaXML());
   EXPECT_FALSE(list.LastError().IsEmpty());
@@ -116,11 +117,11 @@ TEST_F(CommandListTest, AFailedSaveKeepsThePreviousFile) {
 
 TEST(CommandListItemsTest, InsertNameAndId) {
   TVectorComandas list;
-  list.Anyade_Comanda(12);
-  list.Anyade_Comanda(11, false, nullptr, nullptr, nullptr, 0);
+  list.Anyade_Comanda(kCmdMenu);
+  list.Anyade_Comanda(kCmdBack, false, nullptr, nullptr, nullptr, 0);
   list.Anyade_Comanda(13, false, nullptr, nullptr, nullptr, 99);
   ASSERT_EQ(list.Count(), 3);
-  EXPECT_EQ(list.At(0)->idComanda, 11);
+  EXPECT_EQ(list.At(0)->idComanda, kCmdBack);
   EXPECT_EQ(list.At(2)->idComanda, 13);
   EXPECT_STREQ(list.At(1)->Nombre().Get_str(), "Menu");
   TItemComanda item(240);
@@ -132,16 +133,16 @@ TEST(CommandListItemsTest, InsertNameAndId) {
 
 TEST(CommandCatalogueTest, NamesIconsRepeatsAndMenus) {
   DString name;
-  EXPECT_TRUE(NomComanda(506, name));
+  EXPECT_TRUE(NomComanda(kCmdQuit, name));
   EXPECT_STREQ(name.Get_str(), "Quit");
   EXPECT_FALSE(NomComanda(123456, name));
   EXPECT_STREQ(name.Get_str(), "?123456");
   EXPECT_EQ(IDiconComanda(123456, false, false), -1);
-  EXPECT_GE(IDiconComanda(12, false, false), 0);
-  EXPECT_TRUE(ComandaRepetitiva(101));
-  EXPECT_FALSE(ComandaRepetitiva(12));
-  EXPECT_TRUE(ComandaCierraMenu(12));
-  EXPECT_FALSE(ComandaCierraMenu(269));
+  EXPECT_GE(IDiconComanda(kCmdMenu, false, false), 0);
+  EXPECT_TRUE(ComandaRepetitiva(kCmdZoomIn));
+  EXPECT_FALSE(ComandaRepetitiva(kCmdMenu));
+  EXPECT_TRUE(ComandaCierraMenu(kCmdMenu));
+  EXPECT_FALSE(ComandaCierraMenu(kCmdView3D));
 
   VectorS<int> keys;
   Set_Comandas_Disponibles_ToolBar_Wayfen_1(keys);

@@ -8,9 +8,10 @@
 #include <fstream>
 #include <string>
 
-#include "../../../platform/engine/world/DemoTrack.h"
+#include "DemoTrack.h"
 #include "Campos.h"
 #include "ComandasCatalogo.h"
+#include "ComandasZuntemap.h"
 #include "DatosZuntemap.h"
 #include "DibIGformat.h"
 #include "ElementosGPS.h"
@@ -259,7 +260,7 @@ TEST_F(EngineWiring, MapControlsLanesRadarAndFilesGoThroughTheInterface) {
 
 TEST_F(EngineWiring, TheMapViewReadsCommandStatesAndSatellites) {
   Start();
-  TCommandZuntemapadv command(269);
+  TCommandZuntemapadv command(kCmdView3D);
   int kind = 0;
   bool checked = false, visible = false, enabled = true;
   TEstadoComanda state;

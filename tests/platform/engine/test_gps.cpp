@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "../../../platform/engine/world/DemoTrack.h"
+#include "DemoTrack.h"
 #include "Campos.h"
 #include "CamposGlobal.h"
 #include "EngineDevice.h"

@@ -10,6 +10,7 @@
 
 #include "Campos.h"
 #include "CamposGlobal.h"
+#include "ComandasZuntemap.h"
 #include "DibIGformat.h"
 #include "EngineCallbacks.h"
 #include "GPSSimulado.h"
@@ -27,8 +28,6 @@ namespace {
 constexpr TColorIG kRouteColour{40, 120, 230};
 // The map view's route commands, the engine's message box that does not
 // wait, and the receiver's fix state while it drives a simulated route.
-constexpr int kCmdStopNavigation = 235;
-constexpr int kCmdRouteHere = 312;
 constexpr int kBoxNoWait = 0x1000;
 constexpr int kFixSimulating = 6;
 const TRectIG kScreen(0, 0, 480, 800);

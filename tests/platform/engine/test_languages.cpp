@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ComandasCatalogo.h"
+#include "ComandasZuntemap.h"
 #include "Idioma.h"
 #include "ZuntemapEngineInterface.h"
 
@@ -23,9 +24,6 @@ constexpr int kFullLanguages[] = {1, 2, 3};
 constexpr int kHebrew = 4;
 // The highest command id the catalogue uses.
 constexpr int kMaxCommand = 10000;
-// A command every table names, and one the right-to-left table lacks.
-constexpr int kCmdQuit = 506;
-constexpr int kCmdGoByCourse = 2470;
 
 // The "{X123}" keys of a text: a capital and one to seven digits in braces.
 void AddKeys(const std::string& s, std::set<std::string>& keys) {
@@ -152,7 +150,7 @@ TEST_F(LanguageSwitch, ChoosingALanguageChangesTheTexts) {
   engine.Sustituye_Id_Idioma(pause);
   EXPECT_STREQ(pause.Get_str(), "Pause");
   DString name;
-  engine.NomComanda(kCmdGoByCourse, name);
+  engine.NomComanda(kCmdGoByCourseAndDistance, name);
   EXPECT_STREQ(name.Get_str(), "Go by course and distance");
   EXPECT_STREQ(engine.Get_Idioma_Menu(357).Get_str(), "Storage space is running low.");
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "ComandasZuntemap.h"
 #include "ConfigEngine.h"
 #include "DemoTrack.h"
 #include "DibIGformat.h"
@@ -246,7 +247,7 @@ TEST_F(MapView, ATapNeverSelectsAnObjectFarOffScreen) {
 }
 
 TEST_F(MapView, CommandsAreLoggedAndAnsweredPerIdAndArgument) {
-  TCommandZuntemapadv zoomIn(101);
+  TCommandZuntemapadv zoomIn(kCmdZoomIn);
   EXPECT_TRUE(visor.PreCommandLog(zoomIn));
   visor.SetPreCommandLog(false);
   EXPECT_FALSE(visor.PreCommandLog(TCommandZuntemapadv(130, "0")));
@@ -255,12 +256,12 @@ TEST_F(MapView, CommandsAreLoggedAndAnsweredPerIdAndArgument) {
   EXPECT_EQ(visor.EjecutaComanda(zoomIn), 1);
   EXPECT_DOUBLE_EQ(visor.GetEscala(), 1.0);
   TElementoGPS* made = datos.GetRaizBalizas()->Hijo(0);
-  visor.SetResultadoComanda(205, 1, made);
-  visor.SetResultadoComanda(550, 0);
-  TCommandZuntemapadv create(205, "x", nullptr, 3, 7);
+  visor.SetResultadoComanda(kCmdSaveTrack, 1, made);
+  visor.SetResultadoComanda(kCmdScreenshot, 0);
+  TCommandZuntemapadv create(kCmdSaveTrack, "x", nullptr, 3, 7);
   EXPECT_EQ(visor.EjecutaComanda(create), 1);
   EXPECT_EQ(create.objeto, made);
-  TCommandZuntemapadv failing(550);
+  TCommandZuntemapadv failing(kCmdScreenshot);
   EXPECT_EQ(visor.EjecutaComanda(failing), 0);
   ASSERT_EQ(visor.RegistroComandas().size(), 3u);
   const auto& logged = visor.RegistroComandas()[1];
@@ -290,7 +291,7 @@ TEST_F(MapView, CommandsAreLoggedAndAnsweredPerIdAndArgument) {
   visor.CancelMovingMap();
   visor.EstadoComanda(TCommandZuntemapadv(130), kind, checked, visible, enabled);
   EXPECT_FALSE(checked);
-  TCommandZuntemapadv follow(130);
+  TCommandZuntemapadv follow(kCmdMapMode);
   visor.EjecutaComanda(follow);
   visor.EstadoComanda(follow, kind, checked, visible, enabled);
   EXPECT_TRUE(checked);
@@ -298,7 +299,7 @@ TEST_F(MapView, CommandsAreLoggedAndAnsweredPerIdAndArgument) {
 
 TEST_F(MapView, ShowObjectCommandCentresAndSelectsIt) {
   TElementoGPS* office = datos.GetRaizBalizas()->Hijo(1);
-  TCommandZuntemapadv show(123, "forceAnimation", office);
+  TCommandZuntemapadv show(kCmdShowOnMap, "forceAnimation", office);
   EXPECT_EQ(visor.EjecutaComanda(show), 1);
   EXPECT_EQ(visor.GetObjetoSeleccionado(), office);
   EXPECT_FALSE(visor.SiguePosicion());
@@ -311,11 +312,11 @@ TEST_F(MapView, ShowObjectCommandFailsForAnObjectItCannotShow) {
   TElementoGPS* office = datos.GetRaizBalizas()->Hijo(1);
   visor.SetObjetoSeleccionado(office);
   // A folder has no place on the map; a deleted waypoint is gone.
-  TCommandZuntemapadv folder(123, "", datos.GetRaizBalizas());
+  TCommandZuntemapadv folder(kCmdShowOnMap, "", datos.GetRaizBalizas());
   EXPECT_EQ(visor.EjecutaComanda(folder), 0);
   TElementoGPS* gone = datos.GetRaizBalizas()->Hijo(2);
   delete gone;
-  TCommandZuntemapadv deleted(123, "", gone);
+  TCommandZuntemapadv deleted(kCmdShowOnMap, "", gone);
   EXPECT_EQ(visor.EjecutaComanda(deleted), 0);
   EXPECT_EQ(visor.RegistroComandas().back().resultado, 0);
   EXPECT_EQ(visor.GetObjetoSeleccionado(), office) << "the selection stays";
@@ -496,7 +497,7 @@ TEST_F(MapView, TheCursorAsAPlace) {
 
 TEST_F(MapView, NightModeCommandSwitchesTheConfiguration) {
   TConfig config;
-  TCommandZuntemapadv toggle(129);
+  TCommandZuntemapadv toggle(kCmdDayNight);
   // Without a configuration there is nothing to switch.
   EXPECT_EQ(visor.EjecutaComanda(toggle), 0);
   visor.SetConfig(&config);
@@ -508,7 +509,7 @@ TEST_F(MapView, NightModeCommandSwitchesTheConfiguration) {
   const Case cases[] = {{"1", true}, {"0", false}, {"2", true}, {"", false}, {"", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.argument);
-    TCommandZuntemapadv command(129, c.argument);
+    TCommandZuntemapadv command(kCmdDayNight, c.argument);
     EXPECT_EQ(visor.EjecutaComanda(command), 1);
     EXPECT_EQ(config.nightMode.IsOn(), c.night);
   }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../EngineTesting.h"
+#include "EngineTesting.h"
 #include "Clipboard.h"
 #include "FicheroITV.h"
 #include "IDC.h"

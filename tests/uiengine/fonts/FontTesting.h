@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "../EngineTesting.h"
+#include "EngineTesting.h"
 #include "DibIG.h"
 #include "IDC.h"
 #include "fonts/PDAUIEngineFontDescription.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../EngineTesting.h"
+#include "EngineTesting.h"
 #include "StringNomFitx.h"
 #include "fonts/PDAUIEngineFontDescription.h"
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "../EngineTesting.h"
+#include "EngineTesting.h"
 #include "TempFolder.h"
 
 namespace zw_skintest {

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "../EngineTesting.h"
+#include "EngineTesting.h"
 #include "TempFolder.h"
 #include "elements/PDAUIEngineElementListBox.h"
 #include "skin/PDAUIEngineKeysManager.h"
