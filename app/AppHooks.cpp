@@ -5,6 +5,7 @@
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementPage.h"
 #include "elements/PDAUIEngineElementTextBox.h"
+#include "widgets/UserControlFactory.h"
 
 namespace {
 
@@ -98,10 +99,8 @@ int AppHookGetBrightness(void* user, int, int) {
   return App(user).engineInterface.GetBrightness();
 }
 
-TPDAUIEngineElement* CreateUserControl(void*, const DString&) {
-  // FIXME: the widgets come with the navigation widgets; until then a
-  // user-control tag yields no element.
-  return nullptr;
+TPDAUIEngineElement* AppHookCreateUserControl(void* user, const DString& tag) {
+  return CreateUserControl(&App(user), tag);
 }
 
 void AppHookEngineCommand(void* user, const DString& name, const DString& argument, int elapsed,
@@ -154,7 +153,7 @@ void TWayfenApp::ConnectHooks() {
   h.applicationRequest = &AppHookEngineRequest;
   h.setBrightness = &AppHookSetBrightness;
   h.getBrightness = &AppHookGetBrightness;
-  h.createUserControl = &CreateUserControl;
+  h.createUserControl = &AppHookCreateUserControl;
   h.engineCommand = &AppHookEngineCommand;
   h.touchWhileLocked = &AppHookTouchWhileLocked;
   h.saveWindowPlacement = &AppHookSaveWindowPlacement;

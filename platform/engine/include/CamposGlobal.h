@@ -54,6 +54,8 @@ enum : int32_t {
 enum : int32_t {
   kUniNinguna = 0, kUniKmh = 1, kUniMetros = 2, kUniKm = 3, kUniGrados = 4, kUniPorcentaje = 5,
   kUniHora = 6, kUniFecha = 7, kUniSegundos = 8,
+  // Degrees of a bearing, which the widgets turn by.
+  kUniGradosRumbo = 40,
 };
 
 class TUnidades {

@@ -1,0 +1,66 @@
+#include "WidgetSupport.h"
+
+#include <cmath>
+
+#include "PDAUIEngineSkinSettings.h"
+#include "WayfenApp.h"
+#include "elements/PDAUIEngineElement.h"
+#include "elements/PDAUIEngineElementPage.h"
+
+namespace widgets {
+
+TValCampo ReadField(TWayfenApp* app, int32_t field, bool first, bool second) {
+  TValCampo value;
+  if (app == nullptr) return value;
+  app->engineInterface.Retorna_Val_Campo_Global(field, value, first, second);
+  if (!std::isfinite(value.numero)) value.Vacia();
+  return value;
+}
+
+double FieldNumber(TWayfenApp* app, int32_t field, double fallback) {
+  const TValCampo value = ReadField(app, field);
+  return value.TieneValor() ? value.numero : fallback;
+}
+
+TDibIG* SkinBitmap(TPDAUIEngineElement& element, const char* name) {
+  TPDAUIEngineElementPage* page = element.page != nullptr ? element.page : element.GetPage();
+  if (page == nullptr) return nullptr;
+  return page->resources.GetBitmap(name);
+}
+
+float SkinScale() {
+  if (g_skinSettings == nullptr || !(g_skinSettings->uiScale > 0.0f)) return 1.0f;
+  return g_skinSettings->uiScale;
+}
+
+TRectIG OuterRect(const TPDAUIEngineElement& element, int ox, int oy) {
+  return TRectIG(ox + element.x, oy + element.y, ox + element.x + element.width, oy + element.y + element.height);
+}
+
+TRectIG ContentRect(TPDAUIEngineElement& element, int ox, int oy) {
+  return element.ContentRectOf(OuterRect(element, ox, oy));
+}
+
+void SetPadding(TPDAUIEngineElement& element, int pixels) {
+  TPDAUIEnginePadding& p = element.style.padding;
+  for (int side = TPDAUIEnginePadding::kLeft; side <= TPDAUIEnginePadding::kBottom; ++side) {
+    p.pixels[side] = pixels;
+    p.raw[side] = pixels;
+    p.unit[side] = 0;
+  }
+}
+
+bool Show(TPDAUIEngineElement* element, bool shown) {
+  if (element == nullptr || element->visible == shown) return false;
+  element->visible = shown;
+  return true;
+}
+
+bool SetText(TPDAUIEngineElement* element, const DString& text) {
+  if (element == nullptr || element->label.Strcmp(text.Get_str()) == 0) return false;
+  element->label = text;
+  element->ClearSizeCache();
+  return true;
+}
+
+}  // namespace widgets

@@ -1,0 +1,52 @@
+// What the navigation widgets share: reading an engine field, the skin's
+// bitmaps and scale, and the rectangles they draw in. Every reader answers
+// a defined value (no value, an empty text) without an application or an
+// engine, so that a widget built outside a running program paints blank.
+#pragma once
+
+#include <cstdint>
+
+#include "Campos.h"
+#include "ColorIG.h"
+#include "DString.h"
+#include "RectIG.h"
+
+class TDibIG;
+class TPDAUIEngineElement;
+class TWayfenApp;
+
+namespace widgets {
+
+// The key colour of the skin's bitmaps that have no alpha.
+constexpr uint32_t kSkinTransparent = 0xFF00FF;
+
+// The field's value, read with the engine's two flags; empty without an
+// application. A number that is not finite reads as no value.
+TValCampo ReadField(TWayfenApp* app, int32_t field, bool first = false, bool second = false);
+// The field's number when it has one that is finite, else fallback.
+double FieldNumber(TWayfenApp* app, int32_t field, double fallback);
+
+// The skin bitmap of the name from the element's page, or null.
+TDibIG* SkinBitmap(TPDAUIEngineElement& element, const char* name);
+// The skin's UI scale (1 without a skin).
+float SkinScale();
+// The element's outer rectangle and the one inside its border and padding,
+// on the screen, for a paint at the parent's origin (ox, oy).
+TRectIG OuterRect(const TPDAUIEngineElement& element, int ox, int oy);
+TRectIG ContentRect(TPDAUIEngineElement& element, int ox, int oy);
+
+// All four paddings in pixels.
+void SetPadding(TPDAUIEngineElement& element, int pixels);
+
+// Shows or hides an element; true when that changed anything.
+bool Show(TPDAUIEngineElement* element, bool shown);
+// Sets an element's text; true when that changed anything.
+bool SetText(TPDAUIEngineElement* element, const DString& text);
+
+// The first child of root with the id, or null.
+template <typename T>
+T* Find(TPDAUIEngineElement& root, const char* id);
+
+}  // namespace widgets
+
+#include "WidgetSupport.inl"
