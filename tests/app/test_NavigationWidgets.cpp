@@ -308,3 +308,109 @@ TEST_F(WidgetTest, TheManoeuvreFallsBackToTheArrowWithoutAManoeuvre) {
 }
 
 }  // namespace
+
+namespace {
+
+// The running program while the simulated receiver drives a route through
+// the demo town, with the navigation strip on.
+class WidgetPictures : public PictureTest {
+ protected:
+  void SetUp() override {
+    PictureTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+    map = app->mainPage->MapPage();
+    ASSERT_NE(map, nullptr);
+  }
+  void TearDown() override {
+    if (app != nullptr) app->engineInterface.StopNavigation();
+    PictureTest::TearDown();
+  }
+
+  // The map page's data items, in the order of the page.
+  std::vector<TGadgetPolivalentDataItem*> DataItems() {
+    VectorP<TPDAUIEngineElement> all(10, 10, false);
+    map->CollectElements(all, false);
+    std::vector<TGadgetPolivalentDataItem*> items;
+    for (int i = 0; i < all.Count(); ++i) {
+      if (auto* item = dynamic_cast<TGadgetPolivalentDataItem*>(all.At(i))) items.push_back(item);
+    }
+    return items;
+  }
+  TGadgetPolivalentDataItem* Item(int field) {
+    for (TGadgetPolivalentDataItem* item : DataItems()) {
+      if (item->fieldId == field && item->IsShown()) return item;
+    }
+    return nullptr;
+  }
+  std::string Shown(int field) {
+    TGadgetPolivalentDataItem* item = Item(field);
+    if (item == nullptr || item->Parts().label == nullptr) return "<none>";
+    return item->Parts().label->label.Get_str();
+  }
+
+  TPageMap* map = nullptr;
+};
+
+TEST_F(WidgetPictures, TheDataBarAndTheNavigationStripFollowTheDrive) {
+  app->engineInterface.Config().navigationInfo.SetValor(true);
+  TGeoCode place;
+  place.nombre = "Market corner";
+  place.coord = TPuntoCoord(1.0100, 40.0100);
+  ASSERT_TRUE(app->engineInterface.Navega({&place}));
+  Advance(2500);
+  for (int field : {21, 300, 310, 41, 363}) EXPECT_NE(Item(field), nullptr) << field;
+  ExpectPicture("widgets-guidance");
+  const std::string speed = Shown(21), turn = Shown(300);
+  EXPECT_NE(speed, dataitem::kNoValue);
+  EXPECT_NE(turn, dataitem::kNoValue);
+  EXPECT_NE(Shown(310).find(':'), std::string::npos) << Shown(310);
+  const double before = TTablaCampos::Global().Valor(300, *std::make_unique<TValCampo>());
+  Advance(3000);
+  const double after = TTablaCampos::Global().Valor(300, *std::make_unique<TValCampo>());
+  EXPECT_LT(after, before) << "the turn comes nearer";
+  ExpectPicture("widgets-guidance-later");
+}
+
+}  // namespace
+
+namespace {
+
+// The instruments in the data bar: compass, speed limit, arrow to the
+// target, next manoeuvre and the radar distance, while the drive goes on.
+TEST_F(WidgetPictures, TheInstrumentsFollowTheHeadingAndTheLimit) {
+  TConfig& config = app->engineInterface.Config();
+  config.speedAlertMode.SetValor(2);
+  config.dataPages.SetValor("47,99,313,314,351");
+  TPDAUIEngineCommand load(nullptr, "loadPolivalentDataFields");
+  map->OnCommand(load);
+  TGeoCode place;
+  place.nombre = "Market corner";
+  place.coord = TPuntoCoord(1.0100, 40.0100);
+  ASSERT_TRUE(app->engineInterface.Navega({&place}));
+  Advance(2500);
+  TGadgetPolivalentDataItem* compassItem = Item(47);
+  ASSERT_NE(compassItem, nullptr);
+  auto* compass = dynamic_cast<TUserControlCompass*>(compassItem->Parts().child);
+  ASSERT_NE(compass, nullptr);
+  ExpectPicture("widgets-instruments");
+  TValCampo heading;
+  TTablaCampos::Global().Valor(47, heading);
+  EXPECT_EQ(compass->drawnHeading, static_cast<int>(heading.numero));
+  // Above the limit the sign shows its warning.
+  auto* limitItem = Item(99);
+  ASSERT_NE(limitItem, nullptr);
+  auto* sign = dynamic_cast<TUserControlMaxVelocity*>(limitItem->Parts().child);
+  ASSERT_NE(sign, nullptr);
+  TValCampo limit;
+  TTablaCampos::Global().Valor(99, limit);
+  ASSERT_TRUE(limit.TieneValor());
+  TTablaCampos::Global().FijaNumero(21, limit.numero + 20, nullptr, kUniKmh);
+  Advance(100);
+  ExpectPicture("widgets-instruments-over-limit");
+  EXPECT_EQ(sign->exceeded, 1);
+  EXPECT_FALSE(sign->valueLabel->enabled);
+  TTablaCampos::Global().Suelta(21);
+}
+
+}  // namespace

@@ -232,14 +232,14 @@ bool TTablaCampos::Computed(int32_t field, TValCampo& value) const {
 
 DString Nombre_Campo(int32_t field, int form) {
   const TFieldInfo* info = Find(field);
-  if (info != nullptr) return DString(form == 1 ? info->abbreviation : info->name);
+  if (info != nullptr) return DString(form == 2 ? info->abbreviation : info->name);
   DString name("Field ");
   name << field;
   return name;
 }
 
 DString Abreviacion_Campo(int32_t field) {
-  return Nombre_Campo(field, 1);
+  return Nombre_Campo(field, 2);
 }
 
 int32_t Magnitud_Campo(int32_t field) {

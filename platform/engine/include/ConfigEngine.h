@@ -101,7 +101,7 @@ class TConfig {
   TboolConfig fullScreen{"FullScreen", false, m_store};
   TboolConfig zoomRepeat{"ZoomRepeat", true, m_store};
   TdoubleConfig lockSpeed{"LockSpeed", 0.0, m_store};
-  TboolConfig navigationInfo{"NavigationInfo", true, m_store};
+  TboolConfig navigationInfo{"NavigationInfo", false, m_store};
   TintConfigRtng dataBarStart{"DataBarStart", 0, 0, 2, m_store};
   TvarConfig mapMode{"MapMode", 0, m_store};
   TboolConfig lowerBar{"LowerBar", false, m_store};
