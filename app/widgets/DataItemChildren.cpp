@@ -183,13 +183,21 @@ void AddFlexChild(const TDataItemRequest& request, TDataItemParts& parts, TPDAUI
 
 TPDAUIEngineElementAutoFitLabel* AddValueLabel(const TDataItemRequest& request, TDataItemParts& parts) {
   auto* label = new TPDAUIEngineElementAutoFitLabel();
-  label->label = "";
+  // "--" paints nothing, as an empty text, but measures as one line of the
+  // value: the item is laid out alike before and after its first value.
+  label->label = "--";
   label->font = request.item->font;
   label->extraTextFlag = true;
   label->maxLines = 1;
   label->minimumFontSize = request.item->font.size;
+  // The value keeps the item's size: a fit that could also grow it would
+  // depend on the order in which the bar was laid out.
+  label->maximumFontSize = request.item->font.size;
   Foreground(request, *label);
   request.item->AddChild(label);
+  // The size the first fit gives, from the start: the label measures the
+  // same before and after its first paint.
+  label->font.size = request.item->font.size;
   label->flex = 1;
   parts.label = label;
   if (parts.child == nullptr) parts.child = label;

@@ -10,6 +10,10 @@ namespace dataitem {
 
 namespace {
 
+void SetLabelText(TDataItemParts& parts, const DString& text) {
+  widgets::SetText(parts.label, text);
+}
+
 void SetColour(TPDAUIEngineElement& label, TColorIG colour) {
   label.style.foregrounds[TPDAUIEngineElement::kStateNormal] = colour;
 }
@@ -31,6 +35,10 @@ DString ValueText(const TValCampo& value) {
   return value.texto;
 }
 
+void ShowText(TDataItemParts& parts, const DString& text) {
+  if (parts.label != nullptr) SetLabelText(parts, text);
+}
+
 DString GridReference(const DString& text) {
   DString out;
   out << text.SubString(0, 3) << " " << text.SubString(3, 5) << " " << text.SubString(5, 10) << " "
@@ -46,7 +54,7 @@ TColorIG TextColour(const TValCampo& value, TColorIG foreground, bool anyAlertIs
 
 bool ShowProgress(TDataItemParts& parts, TPDAUIEngineElementBox& item, const TValCampo& value, TColorIG colour) {
   if (parts.label != nullptr) {
-    widgets::SetText(parts.label, ValueText(value));
+    SetLabelText(parts, ValueText(value));
     SetColour(*parts.label, colour);
   }
   if (parts.bar == nullptr) return false;
@@ -70,10 +78,13 @@ bool ShowValue(TDataItemParts& parts, TPDAUIEngineElementBox& item, const TValCa
   TPDAUIEngineElement* units = UnitsLabel(item);
   if (units == nullptr) {
     if (!unit.IsEmpty()) text << " " << unit;
-    widgets::SetText(parts.label, text);
+    SetLabelText(parts, text);
     return false;
   }
-  widgets::SetText(parts.label, text);
+  SetLabelText(parts, text);
+  // Without a value the units label keeps what it shows: the bar does not
+  // lay out again each time the receiver loses its fix.
+  if (!value.TieneValor()) return false;
   return widgets::SetText(units, unit);
 }
 

@@ -23,6 +23,8 @@ constexpr int kProgressBarMinimumHeight = 32;
 
 // The text of a value for its label: kNoValue without a value.
 DString ValueText(const TValCampo& value);
+// The label's text as it stands.
+void ShowText(TDataItemParts& parts, const DString& text);
 // A grid reference in groups of 3, 2, 5 and the rest.
 DString GridReference(const DString& text);
 // The colour of a value's text: light red, light blue, or the foreground.

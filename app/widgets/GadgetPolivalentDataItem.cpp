@@ -42,8 +42,8 @@ bool TGadgetPolivalentDataItem::Refresh() {
       if (m_parts.label == nullptr) return false;
       const bool grid = app != nullptr &&
                         app->engineInterface.Config().coordinateFormat.GetValor() == dataitem::kGridReferenceFormat;
-      widgets::SetText(m_parts.label, grid && value.TieneValor() ? dataitem::GridReference(value.texto)
-                                                                 : dataitem::ValueText(value));
+      dataitem::ShowText(m_parts, grid && value.TieneValor() ? dataitem::GridReference(value.texto)
+                                                             : dataitem::ValueText(value));
       return false;
     }
     default: return dataitem::ShowValue(m_parts, *this, value, colour, true);

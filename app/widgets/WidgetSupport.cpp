@@ -59,7 +59,9 @@ bool Show(TPDAUIEngineElement* element, bool shown) {
 bool SetText(TPDAUIEngineElement* element, const DString& text) {
   if (element == nullptr || element->label.Strcmp(text.Get_str()) == 0) return false;
   element->label = text;
-  element->ClearSizeCache();
+  // The measures of the element and of every box around it are stale: a
+  // later layout measures them again, whenever it comes.
+  for (TPDAUIEngineElement* e = element; e != nullptr; e = e->parent) e->TPDAUIEngineElement::ClearSizeCache();
   return true;
 }
 

@@ -296,6 +296,24 @@ TEST_F(WidgetTest, TheArrowShowsNothingWithoutABearingAndDrawsWithoutItsBitmap) 
   }
 }
 
+TEST_F(WidgetTest, TheCompassTurnsWithTheHeading) {
+  for (int h : {40, 80, 200}) {
+    SCOPED_TRACE(h);
+    auto* compass = Host(new TUserControlCompass(app.get()), h, h);
+    std::vector<uint32_t> pictures[2];
+    for (int i = 0; i < 2; ++i) {
+      Fix(47, i == 0 ? 0 : 90, "", kUniGrados);
+      Paint(*compass);
+      EXPECT_EQ(compass->drawnHeading, i == 0 ? 0 : 90);
+      EXPECT_GT(Drawn(*compass), 0);
+      for (int y = compass->y; y < compass->y + compass->height; ++y)
+        for (int x = compass->x; x < compass->x + compass->width; ++x) pictures[i].push_back(frame.GetPixel(x, y).GetRGB());
+    }
+    EXPECT_NE(pictures[0], pictures[1]) << "a quarter turn shows";
+    host->RemoveChild(compass);
+  }
+}
+
 TEST_F(WidgetTest, TheManoeuvreFallsBackToTheArrowWithoutAManoeuvre) {
   auto* next = Host(new TGadgetNextManuobre(app.get(), 314), 80, 80);
   Fix(313, 45, "45", TGadgetArrowGoto::kUnitDegrees);
@@ -376,12 +394,12 @@ TEST_F(WidgetPictures, TheDataBarAndTheNavigationStripFollowTheDrive) {
 
 namespace {
 
-// The instruments in the data bar: compass, speed limit, arrow to the
-// target, next manoeuvre and the radar distance, while the drive goes on.
+// The instruments in the data bar: speed limit, arrow to the target, next
+// manoeuvre and the radar distance, while the drive goes on.
 TEST_F(WidgetPictures, TheInstrumentsFollowTheHeadingAndTheLimit) {
   TConfig& config = app->engineInterface.Config();
   config.speedAlertMode.SetValor(2);
-  config.dataPages.SetValor("47,99,313,314,351");
+  config.dataPages.SetValor("99,313,314,351");
   TPDAUIEngineCommand load(nullptr, "loadPolivalentDataFields");
   map->OnCommand(load);
   TGeoCode place;
@@ -389,14 +407,7 @@ TEST_F(WidgetPictures, TheInstrumentsFollowTheHeadingAndTheLimit) {
   place.coord = TPuntoCoord(1.0100, 40.0100);
   ASSERT_TRUE(app->engineInterface.Navega({&place}));
   Advance(2500);
-  TGadgetPolivalentDataItem* compassItem = Item(47);
-  ASSERT_NE(compassItem, nullptr);
-  auto* compass = dynamic_cast<TUserControlCompass*>(compassItem->Parts().child);
-  ASSERT_NE(compass, nullptr);
   ExpectPicture("widgets-instruments");
-  TValCampo heading;
-  TTablaCampos::Global().Valor(47, heading);
-  EXPECT_EQ(compass->drawnHeading, static_cast<int>(heading.numero));
   // Above the limit the sign shows its warning.
   auto* limitItem = Item(99);
   ASSERT_NE(limitItem, nullptr);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "CamposGlobal.h"
 #include "Comandas.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineSkinSettings.h"
@@ -212,6 +213,7 @@ TGadgetPolivalentDataItem* TPageMap::AddValueGadget(TPDAUIEngineElementBox& item
     valueGadget->style.margin = valueBox->style.margin;
     valueGadget->font = valueBox->font;
     valueGadget->minimumHeight = valueBox->minimumHeight;
+    valueGadget->maximumHeight = valueBox->maximumHeight;
   }
   const int index = valueBox != nullptr ? item.IndexOfChild(valueBox) : item.ChildCount();
   if (valueBox != nullptr) item.RemoveChild(valueBox);
@@ -245,6 +247,9 @@ void TPageMap::AddDataItem(TPDAUIEngineElementBox& table, TPDAUIEngineElementBox
   TPDAUIEngineElement* title = item->FindElementById(DString("lblPolivalentDataItemTitle"));
   TPDAUIEngineElement* units = item->FindElementById(DString("lblUnits"));
   if (title != nullptr) title->label = app->engineInterface.Nombre_Campo(field, count < 3 ? 1 : 2);
+  // The field's usual unit until its value names its own, so that the item
+  // keeps its lines from the start.
+  if (units != nullptr) units->label = Str_Unidad_Campo(field);
   TGadgetPolivalentDataItem* valueGadget = AddValueGadget(*item, field);
   if (field == 47) {
     if (title != nullptr) title->visible = false;
