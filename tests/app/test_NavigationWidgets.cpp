@@ -314,6 +314,35 @@ TEST_F(WidgetTest, TheCompassTurnsWithTheHeading) {
   }
 }
 
+// Every control and every kind of data item, at sizes that leave no room
+// and at sizes far beyond the screen, with values no receiver gives: each
+// paints what fits, or nothing.
+TEST_F(WidgetTest, NoSizeAndNoValueMakeAWidgetFail) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (int32_t field : {19, 21, 41, 47, 98, 99, 300, 313, 314, 318, 351, 364, 2103, 805}) {
+    Fix(field, nan, "", 0);
+  }
+  Fix(300, 500, "500", kUniMetros);
+  Fix(364, 1e300, "#1L2S3S4S5S6R7R8r9r", 0);
+  std::vector<TPDAUIEngineElement*> widgets;
+  for (const char* name : {"usercontrolMapScale", "usercontrolMaxVelocity", "usercontrolMapInfoNext",
+                           "usercontrolCompass", "usercontrolMapInfoCurrent", "usercontrolPolivalentDataItem",
+                           "usercontrolBattery", "usercontrolDistNextRadar", "usercontrolMapStatus",
+                           "usercontrolMapScaleOrStatus", "usercontrolLanes"}) {
+    widgets.push_back(Host(CreateUserControl(app.get(), DString("usercontrol/") << name)));
+  }
+  for (int32_t field : {19, 21, 47, 98, 99, 313, 314, 318, 351, 2103, 805}) {
+    widgets.push_back(Host(new TGadgetPolivalentDataItem(app.get(), field, true, 0)));
+  }
+  for (TPDAUIEngineElement* widget : widgets) {
+    SCOPED_TRACE(widget->tagName.Get_str());
+    for (int side : {0, 1, 4000}) {
+      widget->SetBounds(0, 0, side, side);
+      Paint(*widget);
+    }
+  }
+}
+
 TEST_F(WidgetTest, TheManoeuvreFallsBackToTheArrowWithoutAManoeuvre) {
   auto* next = Host(new TGadgetNextManuobre(app.get(), 314), 80, 80);
   Fix(313, 45, "45", TGadgetArrowGoto::kUnitDegrees);
