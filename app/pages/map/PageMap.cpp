@@ -216,9 +216,11 @@ TGadgetPolivalentDataItem* TPageMap::AddValueGadget(TPDAUIEngineElementBox& item
     valueGadget->maximumHeight = valueBox->maximumHeight;
   }
   const int index = valueBox != nullptr ? item.IndexOfChild(valueBox) : item.ChildCount();
+  const int32_t flexOfValue = valueBox != nullptr ? valueBox->flex : 1;
+  // The value box goes (and is deleted) before the gadget takes its place.
   if (valueBox != nullptr) item.RemoveChild(valueBox);
   item.InsertChild(valueGadget, index < 0 ? item.ChildCount() : index);
-  valueGadget->flex = valueBox != nullptr ? valueBox->flex : 1;
+  valueGadget->flex = flexOfValue;
   valueGadget->onContextMenuCommand = "showGadgetPolivalentDataFieldContextMenu";
   return valueGadget;
 }

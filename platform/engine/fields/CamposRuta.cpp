@@ -41,7 +41,7 @@ void Llegada(TValCampo& value, double seconds) {
   SYSTEMTIME now;
   GetLocalTime(&now);
   const long minutes = (now.wHour * 60L + now.wMinute + std::lround(seconds / 60.0)) % (24 * 60);
-  char text[16];
+  char text[48];
   std::snprintf(text, sizeof text, "%02ld:%02ld", minutes / 60, minutes % 60);
   Numero(value, static_cast<double>(minutes), kUniHora, text);
 }

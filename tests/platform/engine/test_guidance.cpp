@@ -132,7 +132,7 @@ TEST_F(Guidance, GoingToAPlaceGuidesWithTheFieldsTheWidgetsRead) {
     SYSTEMTIME now;
     GetLocalTime(&now);
     const long minutes = (now.wHour * 60L + now.wMinute + std::lround(Field(kCampoTiempoDestino).numero / 60)) % 1440;
-    char expected[8];
+    char expected[48];
     std::snprintf(expected, sizeof expected, "%02ld:%02ld", minutes / 60, minutes % 60);
     EXPECT_STREQ(Field(kCampoHoraLlegada).texto.Get_str(), expected);
     EXPECT_EQ(Field(kCampoHoraLlegada).numero, minutes);
