@@ -1,14 +1,12 @@
 #include "AppHooks.h"
 
-#include <new>
-
 #include "ComandasZuntemap.h"
 #include "PDAUIEngine.h"
 #include "ThreadITV.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementPage.h"
 #include "elements/PDAUIEngineElementTextBox.h"
-#include "widgets/NavigationWidgets.h"
+#include "widgets/UserControlFactory.h"
 
 namespace {
 
@@ -26,20 +24,6 @@ bool InputPageOnTop(TPDAUIEngine* engine) {
   }
   return false;
 }
-
-// The user controls by their XML names, compared exactly and in this order.
-struct UserControlRow {
-  const char* name;
-  TPDAUIEngineElement* (*make)(TWayfenApp* app);
-};
-constexpr UserControlRow kUserControls[] = {
-    {"usercontrol/usercontrolSatellites", &NewUserControlSatellites},
-    {"usercontrol/usercontrolGraficas_2011B", &NewUserControlGraficas_2011B},
-    {"usercontrol/usercontrolVelocity", &NewUserControlVelocity},
-    {"usercontrol/usercontrolVelocityBig", &NewUserControlVelocityBig},
-    {"usercontrol/usercontrolRadarBar", &NewUserControlRadarBar},
-    {"usercontrol/usercontrolSignpost", &NewUserControlSignpost},
-};
 
 }  // namespace
 
@@ -116,16 +100,8 @@ int AppHookGetBrightness(void* user, int, int) {
   return App(user).engineInterface.GetBrightness();
 }
 
-TPDAUIEngineElement* CreateUserControl(void* user, const DString& tag) {
-  for (const UserControlRow& row : kUserControls) {
-    if (tag.Strcmp(row.name) != 0) continue;
-    try {
-      return row.make(&App(user));
-    } catch (const std::bad_alloc&) {
-      return nullptr;
-    }
-  }
-  return nullptr;
+TPDAUIEngineElement* AppHookCreateUserControl(void* user, const DString& tag) {
+  return CreateUserControl(&App(user), tag);
 }
 
 void AppHookEngineCommand(void* user, const DString& name, const DString& argument, int elapsed,
@@ -178,7 +154,7 @@ void TWayfenApp::ConnectHooks() {
   h.applicationRequest = &AppHookEngineRequest;
   h.setBrightness = &AppHookSetBrightness;
   h.getBrightness = &AppHookGetBrightness;
-  h.createUserControl = &CreateUserControl;
+  h.createUserControl = &AppHookCreateUserControl;
   h.engineCommand = &AppHookEngineCommand;
   h.touchWhileLocked = &AppHookTouchWhileLocked;
   h.saveWindowPlacement = &AppHookSaveWindowPlacement;

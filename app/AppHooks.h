@@ -23,7 +23,7 @@ int AppHookShowComboBoxPage(void* user, TPDAUIEngineElement* comboBox, int unuse
 int AppHookEngineRequest(void* user, int a, int b, int c);
 int AppHookSetBrightness(void* user, int value, int unused);
 int AppHookGetBrightness(void* user, int unused1, int unused2);
-TPDAUIEngineElement* CreateUserControl(void* user, const DString& tag);
+TPDAUIEngineElement* AppHookCreateUserControl(void* user, const DString& tag);
 void AppHookEngineCommand(void* user, const DString& name, const DString& argument, int elapsed,
                           uint8_t* result, void* data);
 int AppHookTouchWhileLocked(void* user);

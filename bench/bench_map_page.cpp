@@ -13,8 +13,14 @@
 #include <vector>
 
 #include "BenchApp.h"
+#include "DibIGformat.h"
+#include "GeoCode.h"
+#include "IDC.h"
+#include "elements/PDAUIEngineElementBox.h"
 #include "pages/map/PageMain.h"
+#include "pages/map/PageMap.h"
 #include "pages/menu/PageMenu.h"
+#include "widgets/GadgetPolivalentDataItem.h"
 #include "zw_display.h"
 
 namespace {
@@ -102,6 +108,65 @@ void BM_MapPageFrame(benchmark::State& state) {
   PaintFrames(state, *started.engine(), *app->MainPage());
 }
 BENCHMARK(BM_MapPageFrame)->Unit(benchmark::kMillisecond);
+
+// The map page while guiding, with the navigation strip and a data bar of
+// instruments: compass, speed limit, arrow to the target, next manoeuvre
+// and radar distance.
+void BM_MapPageFrameWidgets(benchmark::State& state) {
+  StartedApp started(state, "zw-bench-map-widgets");
+  if (state.error_occurred()) return;
+  BenchApp* app = started.app();
+  TPageMap* map = app->mainPage->MapPage();
+  if (map == nullptr) {
+    state.SkipWithError("no map page");
+    return;
+  }
+  TConfig& config = app->engineInterface.Config();
+  config.navigationInfo.SetValor(true);
+  config.speedAlertMode.SetValor(2);
+  config.dataPages.SetValor("47,99,313,314,351");
+  TPDAUIEngineCommand load(nullptr, "loadPolivalentDataFields");
+  map->OnCommand(load);
+  TGeoCode place;
+  place.nombre = "Market corner";
+  place.coord = TPuntoCoord(1.0100, 40.0100);
+  app->engineInterface.Navega({&place});
+  started.PumpFor(std::chrono::milliseconds(500));
+  PaintFrames(state, *started.engine(), *app->mainPage);
+  app->engineInterface.StopNavigation();
+}
+BENCHMARK(BM_MapPageFrameWidgets)->Unit(benchmark::kMillisecond);
+
+// One data item's paint, 120 x 80, by the field it shows: a value label
+// (21), the compass (47), the speed limit (99), the arrow (313), the
+// manoeuvre (314), the radar distance (351), the progress pair (2103) and
+// the scale bar (805).
+void BM_WidgetPaint(benchmark::State& state) {
+  StartedApp started(state, "zw-bench-widget");
+  if (state.error_occurred()) return;
+  BenchApp* app = started.app();
+  TPageMap* map = app->mainPage->MapPage();
+  if (map == nullptr) {
+    state.SkipWithError("no map page");
+    return;
+  }
+  auto* host = new TPDAUIEngineElementBox();
+  map->AddChild(host);
+  host->visible = false;
+  auto* item = new TGadgetPolivalentDataItem(app, static_cast<int32_t>(state.range(0)), false, 0);
+  host->AddChild(item);
+  item->SetBounds(0, 0, 120, 80);
+  TDibIGformat frame;
+  frame.Crea(120, -80, 32);
+  IDC dc(&frame);
+  for (auto _ : state) {
+    item->Paint(dc, 0, 0);
+    benchmark::DoNotOptimize(frame.Row(0));
+  }
+  state.counters[kFramesCounter] = 0;
+  map->RemoveChild(host);
+}
+BENCHMARK(BM_WidgetPaint)->Arg(21)->Arg(47)->Arg(99)->Arg(313)->Arg(314)->Arg(351)->Arg(2103)->Arg(805);
 
 // The command menu (command 12) over the main page, measured once its
 // opening has settled.

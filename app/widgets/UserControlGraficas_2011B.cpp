@@ -161,7 +161,7 @@ void TUserControlGraficas_2011B::UpdateTrack(bool& byField, double& time, double
 void TUserControlGraficas_2011B::SetLegend() {
   if (m_legendLabelId == 0 || page == nullptr) return;
   TPDAUIEngineElement* legend = page->FindElementByNumericId(m_legendLabelId);
-  widgets::SetLabelText(legend, AxisLegend());
+  widgets::SetText(legend, AxisLegend());
 }
 
 void TUserControlGraficas_2011B::Paint(IDC& dc, int ox, int oy) {

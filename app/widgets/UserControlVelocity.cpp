@@ -70,7 +70,7 @@ void Colour(TPDAUIEngineElement* label, TColorIG colour, bool bordered) {
 }
 
 void LabelUnits(TPDAUIEngineElement* control, const TValCampo& speed) {
-  widgets::SetLabelText(widgets::SpeedUnitsLabel(control), TUnidades::Nombre_Unidad(speed.unidad, false));
+  widgets::SetText(widgets::SpeedUnitsLabel(control), TUnidades::Nombre_Unidad(speed.unidad, false));
 }
 
 }  // namespace
@@ -108,7 +108,7 @@ void TUserControlVelocity::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPag
 
 void TUserControlVelocity::Paint(IDC& dc, int ox, int oy) {
   TSpeedReading r = ReadSpeed(app);
-  widgets::SetLabelText(valueLabel, SpeedText(r.speed));
+  widgets::SetText(valueLabel, SpeedText(r.speed));
   if (r.limit > 0) r.speed.estado = kStateOverLimit;
   LabelLook keep(valueLabel);
   TColorIG colour;
@@ -133,7 +133,7 @@ void TUserControlVelocityBig::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElement
 
 void TUserControlVelocityBig::Paint(IDC& dc, int ox, int oy) {
   const TSpeedReading r = ReadSpeed(app);
-  widgets::SetLabelText(valueLabel, SpeedText(r.speed));
+  widgets::SetText(valueLabel, SpeedText(r.speed));
   const bool exceeded = r.limit > 0 && widgets::FieldNumber(r.speed, 0.0) > r.limit;
   TPDAUIEngineElement* units = widgets::SpeedUnitsLabel(this);
   if (r.speed.estado == 0 && !exceeded) {

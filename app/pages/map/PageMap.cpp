@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "CamposGlobal.h"
 #include "Comandas.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineSkinSettings.h"
@@ -16,6 +17,8 @@
 #include "elements/PDAUIEngineElementMenuItem.h"
 #include "elements/PDAUIEngineElementSliderBox.h"
 #include "elements/PDAUIEngineElementToolBar.h"
+#include "widgets/GadgetNextManuobre.h"
+#include "widgets/GadgetPolivalentDataItem.h"
 #include "widgets/GadgetVisor2D.h"
 
 namespace {
@@ -181,9 +184,45 @@ void TPageMap::CreateGadgets() {
     gadget->onCommand = "switchMapView";
     gadget->flex = 1;
   }
-  // FIXME: the next-manoeuvre gadget (field 314) and the data item (field
-  // 300) come with the navigation widgets.
-  LogMissing("next-manoeuvre and data-item gadgets");
+  if (TPDAUIEngineElementBox* box = Box(kBoxNextManuobre)) {
+    auto* manoeuvre = new TGadgetNextManuobre(app, 314);
+    manoeuvre->style.backgrounds[kStateNormal] = box->style.backgrounds[kStateNormal];
+    manoeuvre->style.foregrounds[kStateNormal] = box->style.foregrounds[kStateNormal];
+    box->AddChild(manoeuvre);
+    manoeuvre->flex = 1;
+  }
+  if (TPDAUIEngineElementBox* box = Box(kBoxNavigationNextDistanceGadget)) {
+    auto* distance = new TGadgetPolivalentDataItem(app, 300, false, 0);
+    distance->style.foregrounds[kStateNormal] = box->style.foregrounds[kStateNormal];
+    distance->font = box->font;
+    distance->style.borders[kStateNormal].width = 0;
+    distance->style.padding.Clear();
+    box->AddChild(distance);
+    distance->flex = 1;
+  }
+}
+
+TGadgetPolivalentDataItem* TPageMap::AddValueGadget(TPDAUIEngineElementBox& item, int field) {
+  auto* valueBox = dynamic_cast<TPDAUIEngineElementBox*>(item.FindElementById(DString("boxPolivalentDataItemValue")));
+  auto* valueGadget = new TGadgetPolivalentDataItem(app, field, false, 0);
+  if (valueBox != nullptr) {
+    // The gadget takes the value box's look and place.
+    valueGadget->style.borders[kStateNormal] = valueBox->style.borders[kStateNormal];
+    valueGadget->style.backgrounds[kStateNormal] = valueBox->style.backgrounds[kStateNormal];
+    valueGadget->style.foregrounds[kStateNormal] = valueBox->style.foregrounds[kStateNormal];
+    valueGadget->style.margin = valueBox->style.margin;
+    valueGadget->font = valueBox->font;
+    valueGadget->minimumHeight = valueBox->minimumHeight;
+    valueGadget->maximumHeight = valueBox->maximumHeight;
+  }
+  const int index = valueBox != nullptr ? item.IndexOfChild(valueBox) : item.ChildCount();
+  const int32_t flexOfValue = valueBox != nullptr ? valueBox->flex : 1;
+  // The value box goes (and is deleted) before the gadget takes its place.
+  if (valueBox != nullptr) item.RemoveChild(valueBox);
+  item.InsertChild(valueGadget, index < 0 ? item.ChildCount() : index);
+  valueGadget->flex = flexOfValue;
+  valueGadget->onContextMenuCommand = "showGadgetPolivalentDataFieldContextMenu";
+  return valueGadget;
 }
 
 void TPageMap::DataBarFields(VectorS<DString>& fields) const {
@@ -210,9 +249,16 @@ void TPageMap::AddDataItem(TPDAUIEngineElementBox& table, TPDAUIEngineElementBox
   TPDAUIEngineElement* title = item->FindElementById(DString("lblPolivalentDataItemTitle"));
   TPDAUIEngineElement* units = item->FindElementById(DString("lblUnits"));
   if (title != nullptr) title->SetText(app->engineInterface.Nombre_Campo(field, count < 3 ? 1 : 2));
+  // The field's usual unit until its value names its own, so that the item
+  // keeps its lines from the start.
+  if (units != nullptr) units->SetText(Str_Unidad_Campo(field));
+  TGadgetPolivalentDataItem* valueGadget = AddValueGadget(*item, field);
   if (field == 47) {
     if (title != nullptr) title->SetVisible(false);
     if (units != nullptr) units->SetVisible(false);
+    valueGadget->style.margin.left = 2;
+    valueGadget->style.margin.top = 3;
+    valueGadget->style.margin.right = 0;
   }
 }
 
@@ -238,9 +284,6 @@ void TPageMap::LoadDataBar(bool superior) {
       dynamic_cast<TPDAUIEngineElementBox*>(table->FindElementById(DString("boxPolivalentDataItemTemplate")));
   if (itemTemplate != nullptr) {
     for (int i = 0; i < n; ++i) AddDataItem(*table, *itemTemplate, fields.At(i)->atoi(), n);
-    // FIXME: each value box gets its data-item gadget once the navigation
-    // widgets exist.
-    if (n > 0) LogMissing("data-item gadget");
     table->RemoveChild(itemTemplate);
   }
   UpdateLayout();

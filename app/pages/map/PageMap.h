@@ -15,6 +15,7 @@
 
 class TWayfenApp;
 class TGadgetVisor2D;
+class TGadgetPolivalentDataItem;
 class TPageMain;
 class TPDAUIEngineElementBox;
 class TPDAUIEngineElementSliderBox;
@@ -84,6 +85,8 @@ class TPageMap : public TPDAUIEngineElementPage {
   // The field ids of the data bar: entry 0 of the data-pages string.
   void DataBarFields(VectorS<DString>& fields) const;
   void AddDataItem(TPDAUIEngineElementBox& table, TPDAUIEngineElementBox& itemTemplate, int field, int count);
+  // The field's gadget in the place of the item's value box.
+  TGadgetPolivalentDataItem* AddValueGadget(TPDAUIEngineElementBox& item, int field);
   void LoadDataBar(bool superior);
   void LoadToolBars();
   // Fills a tool bar from a command list with the application's command-menu

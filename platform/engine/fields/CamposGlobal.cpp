@@ -34,6 +34,7 @@ constexpr TFieldInfo kFields[] = {
     {kCampoDistanciaManiobra, "Distance to next turn", "Turn", kMagDistancia, 5, -1},
     {kCampoNombreProximo, "Next route point", "Next", kMagTexto, -1, -1},
     {kCampoRecorridoTrack, "Distance along the track", "Trk", kMagDistancia, 7, -1},
+    {kCampoHoraLlegada, "Time of arrival", "ETA", kMagTiempo, 3, 617},
     {kCampoManiobraPequena, "Next turn", "Turn", kMagDistancia, 5, -1},
     {kCampoTiempoDestino, "Time to destination", "ETE", kMagTiempo, 3, 617},
     {kCampoTiempoManiobra, "Time to next turn", "Turn", kMagTiempo, 3, -1},
@@ -227,7 +228,7 @@ bool TTablaCampos::Computed(int32_t field, TValCampo& value) const {
   }
   std::lock_guard<std::mutex> lock(m_lock);
   if (!m_hasDestination || pos.fixState < 2) {
-    if (field == kCampoRumboDestino) SetNumber(value, -360, kUniGrados, 0);
+    if (field == kCampoRumboDestino) SetNumber(value, -360, kUniGradosRumbo, 0);
     return field == kCampoRumboDestino;
   }
   if (field == kCampoDistanciaDestino) {
@@ -235,7 +236,7 @@ bool TTablaCampos::Computed(int32_t field, TValCampo& value) const {
     return true;
   }
   if (field == kCampoRumboDestino) {
-    SetNumber(value, RumboGrados(pos.lon, pos.lat, m_destLon, m_destLat), kUniGrados, 0);
+    SetNumber(value, RumboGrados(pos.lon, pos.lat, m_destLon, m_destLat), kUniGradosRumbo, 0);
     return true;
   }
   return false;
@@ -243,14 +244,14 @@ bool TTablaCampos::Computed(int32_t field, TValCampo& value) const {
 
 DString Nombre_Campo(int32_t field, int form) {
   const TFieldInfo* info = Find(field);
-  if (info != nullptr) return DString(form == 1 ? info->abbreviation : info->name);
+  if (info != nullptr) return DString(form == 2 ? info->abbreviation : info->name);
   DString name("Field ");
   name << field;
   return name;
 }
 
 DString Abreviacion_Campo(int32_t field) {
-  return Nombre_Campo(field, 1);
+  return Nombre_Campo(field, 2);
 }
 
 int32_t Magnitud_Campo(int32_t field) {
@@ -276,6 +277,7 @@ DString TUnidades::Nombre_Unidad(int32_t unit, bool longName) {
   static const char* const kShort[] = {"", "km/h", "m", "km", "\xC2\xBA", "%", "h", "", "s"};
   static const char* const kLong[] = {"", "kilometres per hour", "metres", "kilometres", "degrees",
                                       "percent", "hours", "", "seconds"};
+  if (unit == kUniGradosRumbo) unit = kUniGrados;
   if (unit < 0 || unit > kUniSegundos) return DString();
   return DString(longName ? kLong[unit] : kShort[unit]);
 }

@@ -6,6 +6,7 @@
 #include "Campos.h"
 #include "CamposGlobal.h"
 #include "ImagenesManiobra.h"
+#include "wintime.h"
 
 namespace {
 
@@ -32,6 +33,17 @@ void Tiempo(TValCampo& value, double seconds, bool journey) {
   if (journey) std::snprintf(text, sizeof text, "%ld:%02ld", whole / 3600, whole / 60 % 60);
   else std::snprintf(text, sizeof text, "%ld", whole);
   Numero(value, seconds, journey ? kUniHora : kUniSegundos, text);
+}
+
+// The local time of day the journey ends at, "HH:MM"; its number is the
+// minutes since midnight.
+void Llegada(TValCampo& value, double seconds) {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  const long minutes = (now.wHour * 60L + now.wMinute + std::lround(seconds / 60.0)) % (24 * 60);
+  char text[48];
+  std::snprintf(text, sizeof text, "%02ld:%02ld", minutes / 60, minutes % 60);
+  Numero(value, static_cast<double>(minutes), kUniHora, text);
 }
 
 void Texto(TValCampo& value, const std::string& text) {
@@ -70,6 +82,7 @@ bool Guiando(int32_t field, const TNavegacion::TEstado& s, TValCampo& value) {
     case kCampoDistanciaManiobra: Distancia(value, s.metrosManiobra); return true;
     case kCampoTiempoManiobra: Tiempo(value, s.segundosManiobra, false); return true;
     case kCampoTiempoDestino: Tiempo(value, s.segundosDestino, true); return true;
+    case kCampoHoraLlegada: Llegada(value, s.segundosDestino); return true;
     case kCampoManiobra: Maniobra(value, s.siguiente, s.metrosManiobra, true); return true;
     case kCampoManiobraPequena: Maniobra(value, s.siguiente, s.metrosManiobra, false); return true;
     case kCampoManiobraDespues:
@@ -106,6 +119,7 @@ bool CampoDeRuta(int32_t field, const TNavegacion::TEstado& s, TValCampo& value)
     case kCampoDistanciaManiobra:
     case kCampoTiempoManiobra:
     case kCampoTiempoDestino:
+    case kCampoHoraLlegada:
     case kCampoCarriles:
     case kCampoNombreProximo:
     case kCampoCartel:

@@ -37,7 +37,8 @@ class TTablaCampos {
   double m_destLat = 0;
 };
 
-// The field's name; form 1 gives the short name. Unknown fields: "Field n".
+// The field's name; form 2 gives the short name (for a bar of three fields
+// or more), forms 0 and 1 the whole name. Unknown fields: "Field n".
 DString Nombre_Campo(int32_t field, int form = 0);
 DString Abreviacion_Campo(int32_t field);
 // The field's magnitude (TEnumTipoMagnitudes); 0 for none.
@@ -56,6 +57,8 @@ enum : int32_t {
 enum : int32_t {
   kUniNinguna = 0, kUniKmh = 1, kUniMetros = 2, kUniKm = 3, kUniGrados = 4, kUniPorcentaje = 5,
   kUniHora = 6, kUniFecha = 7, kUniSegundos = 8,
+  // Degrees of a bearing, which the widgets turn by.
+  kUniGradosRumbo = 40,
 };
 
 class TUnidades {

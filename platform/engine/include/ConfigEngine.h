@@ -132,7 +132,7 @@ class TConfig {
   TboolConfig laneDisplay{"LaneDisplay", true, m_store};
   TboolConfig bigSpeedLabel{"BigSpeedLabel", false, m_store};
   TintConfigRtng speedAlertMode{"SpeedAlertMode", 0, 0, 4, m_store};
-  TintConfigRtng mapScaleDisplay{"MapScaleDisplay", 0, 0, 2, m_store};
+  TintConfigRtng mapScaleDisplay{"MapScaleDisplay", 1, 0, 2, m_store};
   TboolConfig hideMoreButton{"HideMoreButton", false, m_store};
   TboolConfig showFileName{"ShowFileName", false, m_store};
   TvarConfig lineLimit{"LineLimit", 2, m_store};
@@ -147,7 +147,9 @@ class TConfig {
   TstringConfig folderValue{"FolderValue", "", m_store};
 
   // --- Data pages, trees, simulator ---------------------------------------
-  TstringConfig dataPages{"DataPages", "", m_store};
+  // The data bar of a first start: speed, distance to the next turn, time
+  // of arrival, altitude and satellite reception; full-screen pages none.
+  TstringConfig dataPages{"DataPages", "21,300,310,41,363", m_store};
   TstringConfig dataPagesAntPlus{"DataPagesAntPlus", "", m_store};
   TboolConfig dataPagesSelector{"DataPagesSelector", false, m_store};
   TvarConfig dataPageIndex{"DataPageIndex", 0, m_store};

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -105,6 +107,7 @@ class Guidance : public ::testing::Test {
 TEST_F(Guidance, GoingToAPlaceGuidesWithTheFieldsTheWidgetsRead) {
   EXPECT_FALSE(engine.Navegacion_Activada());
   EXPECT_EQ(Field(kCampoManiobra).numero, -1) << "no manoeuvre without a route";
+  EXPECT_FALSE(Field(kCampoHoraLlegada).TieneValor()) << "no time of arrival without a route";
   EXPECT_FALSE(Field(kCampoCartel).TieneValor());
   EXPECT_EQ(RoutePixels(), 0);
 
@@ -123,6 +126,17 @@ TEST_F(Guidance, GoingToAPlaceGuidesWithTheFieldsTheWidgetsRead) {
   EXPECT_NEAR(Field(kCampoDistanciaDestino).numero, 0.68 + 0.89, 0.05) << "km along the route";
   EXPECT_GT(Field(kCampoTiempoDestino).numero, Field(kCampoTiempoManiobra).numero);
   EXPECT_STREQ(Field(kCampoTiempoDestino).texto.Get_str(), "0:02") << "about two minutes";
+  {
+    // The time of arrival: the local time now and the time to go.
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    const long minutes = (now.wHour * 60L + now.wMinute + std::lround(Field(kCampoTiempoDestino).numero / 60)) % 1440;
+    char expected[48];
+    std::snprintf(expected, sizeof expected, "%02ld:%02ld", minutes / 60, minutes % 60);
+    EXPECT_STREQ(Field(kCampoHoraLlegada).texto.Get_str(), expected);
+    EXPECT_EQ(Field(kCampoHoraLlegada).numero, minutes);
+  }
+  EXPECT_EQ(Field(kCampoRumboDestino).unidad, kUniGradosRumbo) << "a bearing the widgets turn by";
   EXPECT_EQ(Field(kCampoDistanciaManiobra).unidad, kUniMetros);
   EXPECT_EQ(Field(kCampoDistanciaRadar).numero, -1) << "the camera lies past the turn";
   EXPECT_FALSE(engine.SpeedRadarBar_Visible());

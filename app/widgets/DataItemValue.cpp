@@ -1,0 +1,91 @@
+#include "DataItemValue.h"
+
+#include "CamposGlobal.h"
+#include "WidgetSupport.h"
+#include "elements/PDAUIEngineElementAutoFitLabel.h"
+#include "elements/PDAUIEngineElementBox.h"
+#include "elements/PDAUIEngineElementProgressBar.h"
+
+namespace dataitem {
+
+namespace {
+
+void SetLabelText(TDataItemParts& parts, const DString& text) {
+  widgets::SetText(parts.label, text);
+}
+
+void SetColour(TPDAUIEngineElement& label, TColorIG colour) {
+  label.style.foregrounds[TPDAUIEngineElement::kStateNormal] = colour;
+}
+
+// The units label: in the item's box, or in the box around that.
+TPDAUIEngineElement* UnitsLabel(TPDAUIEngineElementBox& item) {
+  TPDAUIEngineElement* parent = item.parent;
+  if (parent == nullptr) return nullptr;
+  if (auto* found = widgets::Find<TPDAUIEngineElement>(*parent, "lblPolivalentDataItemUnits")) return found;
+  if (auto* found = widgets::Find<TPDAUIEngineElement>(*parent, "lblUnits")) return found;
+  if (parent->parent == nullptr) return nullptr;
+  return widgets::Find<TPDAUIEngineElement>(*parent->parent, "lblUnits");
+}
+
+}  // namespace
+
+DString ValueText(const TValCampo& value) {
+  if (!value.TieneValor()) return DString(kNoValue);
+  return value.texto;
+}
+
+void ShowText(TDataItemParts& parts, const DString& text) {
+  if (parts.label != nullptr) SetLabelText(parts, text);
+}
+
+DString GridReference(const DString& text) {
+  DString out;
+  out << text.SubString(0, 3) << " " << text.SubString(3, 5) << " " << text.SubString(5, 10) << " "
+      << text.SubString(10, 99);
+  return out;
+}
+
+TColorIG TextColour(const TValCampo& value, TColorIG foreground, bool anyAlertIsRed) {
+  if (value.estado == 1 || (anyAlertIsRed && value.estado != 0)) return TColoresIG::F_LtRed;
+  if (value.estado == -1) return TColoresIG::F_LtBlue;
+  return foreground;
+}
+
+bool ShowProgress(TDataItemParts& parts, TPDAUIEngineElementBox& item, const TValCampo& value, TColorIG colour) {
+  if (parts.label != nullptr) {
+    SetLabelText(parts, ValueText(value));
+    SetColour(*parts.label, colour);
+  }
+  if (parts.bar == nullptr) return false;
+  const double number = value.TieneValor() ? value.numero : 0.0;
+  parts.bar->value = number > 1e9 ? 1000000000 : number < -1e9 ? -1000000000 : static_cast<int32_t>(number);
+  const bool bar = item.height >= kProgressBarMinimumHeight && number > 0;
+  const int rows = bar ? 2 : 1;
+  widgets::Show(parts.bar, bar);
+  if (item.layoutRows == rows) return false;
+  item.layoutRows = rows;
+  return true;
+}
+
+bool ShowValue(TDataItemParts& parts, TPDAUIEngineElementBox& item, const TValCampo& value, TColorIG colour,
+               bool twoLinesByDefault) {
+  if (parts.label == nullptr) return false;
+  SetColour(*parts.label, colour);
+  if (twoLinesByDefault && parts.label->maxLines == -1) parts.label->maxLines = 2;
+  DString text = ValueText(value);
+  const DString unit = value.TieneValor() ? TUnidades::Nombre_Unidad(value.unidad, false) : DString();
+  TPDAUIEngineElement* units = UnitsLabel(item);
+  if (units == nullptr) {
+    if (!unit.IsEmpty()) text << " " << unit;
+    SetLabelText(parts, text);
+    return false;
+  }
+  SetLabelText(parts, text);
+  // Without a value the units label keeps what it shows: the bar does not
+  // lay out again each time the receiver loses its fix.
+  if (!value.TieneValor()) return false;
+  return widgets::SetText(units, unit);
+}
+
+}  // namespace dataitem

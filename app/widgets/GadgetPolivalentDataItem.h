@@ -1,0 +1,41 @@
+// A data item that pages build in code: one engine field shown as its value
+// and unit, or through the widget the field calls for (compass, arrow,
+// manoeuvre, speed limit, scale bar ...). Owned by the box it is added to;
+// the application outlives it.
+#pragma once
+
+#include <cstdint>
+
+#include "DataItemChildren.h"
+#include "elements/PDAUIEngineElementBox.h"
+
+class TWayfenApp;
+
+class TGadgetPolivalentDataItem : public TPDAUIEngineElementBox {
+ public:
+  TGadgetPolivalentDataItem(TWayfenApp* app, int32_t fieldId, bool big, int32_t chartData);
+
+  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* node, TFicheroITV* stream) override;
+  void Paint(IDC& dc, int x, int y) override;
+  TPDAUIEngineElement* HitTest(int px, int py) override;
+  void OnContextMenu(int x, int y, bool& handled) override;
+
+  const TDataItemParts& Parts() const { return m_parts; }
+
+  TWayfenApp* app;
+  int32_t fieldId;
+  // The creating pages' flag; the item itself does not read it.
+  uint8_t pageFlag = 1;
+  uint8_t big;
+  int32_t chartData;
+  int32_t savedBackgroundColour = 0;
+  int32_t savedBackgroundKind = 0;
+  // Set when the item raised its context-menu command; the pages clear it.
+  uint8_t contextMenuRaised = 0;
+
+ private:
+  // Refreshes the child from the field; true when the page must lay out.
+  bool Refresh();
+  TDataItemParts m_parts;
+};

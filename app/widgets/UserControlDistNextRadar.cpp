@@ -1,0 +1,41 @@
+#include "UserControlDistNextRadar.h"
+
+#include <algorithm>
+
+#include "WidgetSupport.h"
+#include "elements/PDAUIEngineElementProgressBar.h"
+
+namespace {
+
+constexpr double kNear = 200.0;
+constexpr double kMiddle = 500.0;
+
+}  // namespace
+
+TUserControlDistNextRadar::TUserControlDistNextRadar(TWayfenApp* appIn) : app(appIn) {
+  tagName = "usercontrol/usercontrolDistNextRadar";
+}
+
+void TUserControlDistNextRadar::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
+                                       TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
+  TPDAUIEngineElementUserControl::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  titleLabel = widgets::Find<TPDAUIEngineElement>(*this, "lblTitle");
+  distanceBar = widgets::Find<TPDAUIEngineElementProgressBar>(*this, "pgbProgressbar");
+}
+
+void TUserControlDistNextRadar::Paint(IDC& dc, int ox, int oy) {
+  const TValCampo value = widgets::ReadField(app, 351, false, true);
+  const double d = value.TieneValor() ? value.numero : -1.0;
+  if (distanceBar != nullptr) {
+    distanceBar->minimumValue = 0;
+    distanceBar->maximumValue = kRange;
+    distanceBar->value = static_cast<int>(std::clamp(kRange - d, 0.0, static_cast<double>(kRange)));
+  }
+  widgets::SetText(titleLabel, value.texto);
+  if (d < 0) return;
+  if (distanceBar != nullptr) {
+    distanceBar->style.foregrounds[kStateNormal] =
+        TColorIG(d < kNear ? kNearColour : d < kMiddle ? kMiddleColour : kFarColour);
+  }
+  TPDAUIEngineElementUserControl::Paint(dc, ox, oy);
+}

@@ -1,0 +1,94 @@
+#include "UserControlMapInfoCurrent.h"
+
+#include "ConfigEngine.h"
+#include "ElementoGPS.h"
+#include "PDAUIEngine.h"
+#include "WayfenApp.h"
+#include "WidgetSupport.h"
+
+namespace {
+
+constexpr int kSimulating = 6;
+
+const char* StateKey(int state) {
+  switch (state) {
+    case 0:
+    case 1: return "{E225}";
+    case 2: return "{E221}";
+    case 3: return "{E219}";
+    case 4: return "{R61}";
+    case 5: return "{Q3}";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+TUserControlMapInfoCurrent::TUserControlMapInfoCurrent(TWayfenApp* appIn) : app(appIn) {
+  tagName = "usercontrol/usercontrolMapInfoCurrent";
+}
+
+void TUserControlMapInfoCurrent::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
+                                        TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
+  TPDAUIEngineElementUserControl::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  valueLabel = widgets::Find<TPDAUIEngineElement>(*this, "lblValue");
+  moreButton = widgets::Find<TPDAUIEngineElement>(*this, "btnMore");
+  compass = widgets::Find<TPDAUIEngineElement>(*this, "usercontrolCompass");
+  Refresh();
+}
+
+DString TUserControlMapInfoCurrent::ReceiverText(int state) {
+  DString text = engine != nullptr ? engine->GetTranslatedText(DString("{E217}")) : DString("{E217}");
+  text << ": ";
+  if (state == kSimulating) {
+    text << "Simulating";
+  } else if (const char* key = StateKey(state)) {
+    text << (engine != nullptr ? engine->GetTranslatedText(DString(key)) : DString(key));
+  }
+  return text;
+}
+
+bool TUserControlMapInfoCurrent::Refresh() {
+  bool changed = false;
+  const TValCampo here = widgets::ReadField(app, 374);
+  if (here.objeto != nullptr) {
+    auto* place = static_cast<TElementoGPS*>(here.objeto);
+    DString description;
+    place->GetDescription(description, false);
+    // FIXME: the "more" button waits for places with attachments (their
+    // field 742); the engine's places carry none.
+    changed |= widgets::Show(moreButton, false);
+    changed |= widgets::Show(valueLabel, true);
+    changed |= widgets::Show(compass, false);
+    widgets::SetText(valueLabel, description);
+  } else if (app != nullptr && app->engineInterface.Config().manoeuvreDisplay.GetValor() != 0) {
+    const TValCampo status = widgets::ReadField(app, 46);
+    widgets::SetText(valueLabel, status.texto.IsEmpty()
+                                     ? ReceiverText(static_cast<int>(widgets::FieldNumber(app, 330, 0.0)))
+                                     : status.texto);
+    changed |= widgets::Show(valueLabel, true);
+    changed |= widgets::Show(moreButton, false);
+    changed |= widgets::Show(compass, false);
+  } else {
+    changed |= widgets::Show(valueLabel, false);
+    changed |= widgets::Show(moreButton, false);
+    changed |= widgets::Show(compass, true);
+  }
+  return changed;
+}
+
+void TUserControlMapInfoCurrent::Paint(IDC& dc, int ox, int oy) {
+  const uint32_t now = engine != nullptr ? engine->GetMilliseconds() : 0;
+  if (lastUpdate == 0 || now - lastUpdate >= kRefreshMs) {
+    lastUpdate = now == 0 ? 1 : now;
+    if (Refresh()) Relayout();
+  }
+  TPDAUIEngineElementUserControl::Paint(dc, ox, oy);
+}
+
+void TUserControlMapInfoCurrent::OnMouseUp(int px, int py, int button, bool& handled) {
+  TPDAUIEngineElementUserControl::OnMouseUp(px, py, button, handled);
+  if (handled) return;
+  handled = true;
+  RaiseCommand(DString("clickedAboveAction"), px, py, true);
+}

@@ -1,0 +1,24 @@
+// The map's scale bar: a chequered bar as long as a round distance at the
+// map view's scale, with that distance above it, while the scale setting
+// shows it. Owned by its parent; the application outlives it.
+#pragma once
+
+#include "elements/PDAUIEngineElementUserControl.h"
+
+class TWayfenApp;
+
+class TUserControlMapScale : public TPDAUIEngineElementUserControl {
+ public:
+  explicit TUserControlMapScale(TWayfenApp* app);
+
+  int GetPreferredHeight(int availableWidth) override;
+  int GetPreferredWidth(int availableHeight) override;
+  void Paint(IDC& dc, int x, int y) override;
+
+  static constexpr uint32_t kDarkCell = 2631720;
+
+  TWayfenApp* app;
+
+ private:
+  void PaintBar(IDC& dc, const TRectIG& bar);
+};

@@ -1,0 +1,456 @@
+// The navigation widgets: the user-control factory, the data items, the
+// arrow and the next manoeuvre, the instruments and the map information,
+// alone on the map page and in the running program while the simulated
+// receiver drives a route through the demo town.
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "AppTesting.h"
+#include "ConfigEngine.h"
+#include "DibIGformat.h"
+#include "GeoCode.h"
+#include "IDC.h"
+#include "VisorPocket.h"
+#include "elements/PDAUIEngineElementAutoFitLabel.h"
+#include "elements/PDAUIEngineElementBox.h"
+#include "elements/PDAUIEngineElementLabel.h"
+#include "elements/PDAUIEngineElementProgressBar.h"
+#include "widgets/DataItemValue.h"
+#include "widgets/GadgetArrowGoto.h"
+#include "widgets/GadgetNextManuobre.h"
+#include "widgets/GadgetPolivalentDataItem.h"
+#include "widgets/UserControlBattery.h"
+#include "widgets/UserControlCompass.h"
+#include "widgets/UserControlDistNextRadar.h"
+#include "widgets/UserControlFactory.h"
+#include "widgets/UserControlLanes.h"
+#include "widgets/UserControlMapInfoCurrent.h"
+#include "widgets/UserControlMapInfoNext.h"
+#include "widgets/UserControlMapScale.h"
+#include "widgets/UserControlMapScaleOrStatus.h"
+#include "widgets/UserControlMapStatus.h"
+#include "widgets/UserControlMaxVelocity.h"
+#include "widgets/UserControlPolivalentDataItem.h"
+
+namespace {
+
+template <typename T>
+bool Is(TPDAUIEngineElement* e) {
+  return dynamic_cast<T*>(e) != nullptr;
+}
+
+TEST(UserControlFactory, MakesTheNamedControlsAndNothingForOtherNames) {
+  struct Case {
+    const char* tag;
+    std::function<bool(TPDAUIEngineElement*)> made;
+  };
+  const Case kCases[] = {
+      {"usercontrol/usercontrolMapScale", &Is<TUserControlMapScale>},
+      {"usercontrol/usercontrolMaxVelocity", &Is<TUserControlMaxVelocity>},
+      {"usercontrol/usercontrolMapInfoNext", &Is<TUserControlMapInfoNext>},
+      {"usercontrol/usercontrolCompass", &Is<TUserControlCompass>},
+      {"usercontrol/usercontrolMapInfoCurrent", &Is<TUserControlMapInfoCurrent>},
+      {"usercontrol/usercontrolPolivalentDataItem", &Is<TUserControlPolivalentDataItem>},
+      {"usercontrol/usercontrolBattery", &Is<TUserControlBattery>},
+      {"usercontrol/usercontrolDistNextRadar", &Is<TUserControlDistNextRadar>},
+      {"usercontrol/usercontrolMapStatus", &Is<TUserControlMapStatus>},
+      {"usercontrol/usercontrolMapScaleOrStatus", &Is<TUserControlMapScaleOrStatus>},
+      {"usercontrol/usercontrolLanes", &Is<TUserControlLanes>},
+      // Names are compared exactly.
+      {"usercontrol/usercontrolcompass", [](TPDAUIEngineElement* e) { return e == nullptr; }},
+      {"usercontrol/usercontrolNoSuchThing", [](TPDAUIEngineElement* e) { return e == nullptr; }},
+      {"usercontrol/", [](TPDAUIEngineElement* e) { return e == nullptr; }},
+      {"usercontrolCompass", [](TPDAUIEngineElement* e) { return e == nullptr; }},
+      {"", [](TPDAUIEngineElement* e) { return e == nullptr; }},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.tag);
+    std::unique_ptr<TPDAUIEngineElement> made(CreateUserControl(nullptr, DString(c.tag)));
+    EXPECT_TRUE(c.made(made.get()));
+    if (made != nullptr) {
+      EXPECT_STREQ(made->tagName.Get_str(), c.tag);
+    }
+  }
+}
+
+TEST(DataItemText, AGridReferenceIsShownInItsGroups) {
+  EXPECT_STREQ(dataitem::GridReference(DString("30TWK1234567890")).Get_str(), "30T WK 12345 67890");
+  TValCampo none;
+  EXPECT_STREQ(dataitem::ValueText(none).Get_str(), dataitem::kNoValue);
+}
+
+TEST(Lanes, ALongLaneTextIsShortenedAroundTheLanesToTake) {
+  struct Case {
+    const char* text;
+    const char* shown;
+  };
+  const Case kCases[] = {
+      {"1S2S3R", "1S2S3R"},            // short: as it is
+      {"1s2s3s4s5s6s7S", "(s7S"},      // the lane to take is at the end
+      {"1S2s3s4s5s6s7s", "1S2s3s4)"},  // ... at the start
+      {"1s2S3S4S5S6s7s8s", "1s2S3S4S5S)"},  // ... in the first half: kept up to the last of them
+      {"abcdefghijklmn", "abcdefghijklmn"},  // no lane to take
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_STREQ(TUserControlLanes::Shortened(DString(c.text)).Get_str(), c.shown);
+  }
+}
+
+TEST(NextManoeuvre, TheFullPictureIsPlacedByItsSizeAndTheBox) {
+  struct Case {
+    const char* what;
+    TRectIG content;
+    int iw, ih;
+    bool alpha, centred;
+    TRectIG place;
+  };
+  const Case kCases[] = {
+      {"fits, centred", TRectIG(0, 0, 100, 80), 48, 48, true, true, TRectIG(26, 16, 74, 64)},
+      {"too wide, centred: shrunk", TRectIG(0, 0, 100, 80), 200, 100, true, true, TRectIG(0, 15, 100, 65)},
+      {"small box: fitted", TRectIG(0, 0, 30, 60), 48, 48, true, true, TRectIG(0, 15, 30, 45)},
+      {"much taller than the box: fitted", TRectIG(0, 0, 100, 40), 64, 64, true, false, TRectIG(30, 0, 70, 40)},
+      {"not centred: a square", TRectIG(0, 0, 100, 60), 48, 48, true, false, TRectIG(20, 0, 80, 60)},
+      {"no alpha: inset", TRectIG(0, 0, 100, 60), 48, 48, false, false, TRectIG(27, 4, 79, 56)},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const TRectIG got = TGadgetNextManuobre::FullPicturePlace(c.content, c.iw, c.ih, c.alpha, c.centred);
+    EXPECT_EQ(got.left, c.place.left);
+    EXPECT_EQ(got.top, c.place.top);
+    EXPECT_EQ(got.right, c.place.right);
+    EXPECT_EQ(got.bottom, c.place.bottom);
+  }
+  const TRectIG empty = TGadgetNextManuobre::FullPicturePlace(TRectIG(0, 0, 10, 10), 0, 0, true, true);
+  EXPECT_EQ(empty.Width(), 0);
+}
+
+// Widgets hosted in a box of the running map page, with fields fixed.
+class WidgetTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+    map = app->mainPage->MapPage();
+    ASSERT_NE(map, nullptr);
+    host = new TPDAUIEngineElementBox();
+    map->AddChild(host);
+    host->visible = false;
+    frame.Crea(480, -800, 32);
+  }
+  void TearDown() override {
+    TTablaCampos::Global().SueltaTodos();
+    AppTest::TearDown();
+  }
+
+  // Adds the element to the host and gives it a place.
+  template <typename T>
+  T* Host(T* element, int w = 120, int h = 60) {
+    host->AddChild(element);
+    element->SetBounds(10, 10, w, h);
+    return element;
+  }
+  void Paint(TPDAUIEngineElement& e) {
+    IDC dc(&frame);
+    dc.SetBrush(TColorIG(0u));
+    dc.Rectangle(TRectIG(0, 0, 480, 800));
+    e.Paint(dc, 0, 0);
+  }
+  // Pixels inside the element's rectangle that are not black.
+  int Drawn(const TPDAUIEngineElement& e) {
+    int n = 0;
+    for (int y = e.y; y < e.y + e.height; ++y)
+      for (int x = e.x; x < e.x + e.width; ++x) n += frame.GetPixel(x, y).GetRGB() != 0 ? 1 : 0;
+    return n;
+  }
+  static void Fix(int32_t field, double number, const char* text, int32_t unit = 0, int32_t alert = 0) {
+    TValCampo value;
+    value.hayValor = 1;
+    value.numero = number;
+    value.texto = text;
+    value.unidad = unit;
+    value.estado = alert;
+    TTablaCampos::Global().Fija(field, value);
+  }
+
+  TPageMap* map = nullptr;
+  TPDAUIEngineElementBox* host = nullptr;
+  TDibIGformat frame;
+};
+
+TEST_F(WidgetTest, ADataItemShowsItsValueWithTheUnitOrADefinedMark) {
+  struct Case {
+    const char* what;
+    std::function<void()> fix;
+    const char* shown;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const Case kCases[] = {
+      {"a speed", [] { Fix(21, 57, "57", kUniKmh); }, "57 km/h"},
+      {"no fix", [] { TTablaCampos::Global().FijaSinValor(21); }, dataitem::kNoValue},
+      {"not a number", [nan] { Fix(21, nan, "nan", kUniKmh); }, dataitem::kNoValue},
+      {"a huge value", [] { Fix(21, 1e300, "1e+300", kUniKmh); }, "1e+300 km/h"},
+  };
+  // In a box of its own: no units label around it.
+  auto* box = Host(new TPDAUIEngineElementBox());
+  auto* item = new TGadgetPolivalentDataItem(app.get(), 21, false, 0);
+  box->AddChild(item);
+  item->SetBounds(0, 0, 120, 60);
+  ASSERT_NE(item->Parts().label, nullptr);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    c.fix();
+    Paint(*item);
+    EXPECT_STREQ(item->Parts().label->label.Get_str(), c.shown);
+  }
+  // An alert shows in light red.
+  Fix(21, 90, "90", kUniKmh, 1);
+  Paint(*item);
+  EXPECT_EQ(item->Parts().label->style.foregrounds[0].GetRGB(), TColoresIG::F_LtRed.GetRGB());
+}
+
+TEST_F(WidgetTest, ADataItemInABoxWithAUnitsLabelPutsTheUnitThere) {
+  auto* box = new TPDAUIEngineElementBox();
+  host->AddChild(box);
+  auto* units = new TPDAUIEngineElementLabel();
+  box->AddChild(units);
+  units->id = "lblUnits";
+  auto* item = new TGadgetPolivalentDataItem(app.get(), 41, false, 0);
+  box->AddChild(item);
+  Fix(41, 812, "812", kUniMetros);
+  Paint(*item);
+  EXPECT_STREQ(item->Parts().label->label.Get_str(), "812");
+  EXPECT_STREQ(units->label.Get_str(), "m");
+}
+
+TEST_F(WidgetTest, APercentageShowsItsBarOnlyWhenThereIsRoomAndAValue) {
+  struct Case {
+    int height;
+    double value;
+    int rows;
+  };
+  const Case kCases[] = {{31, 80, 1}, {32, 0, 1}, {32, 0.5, 2}, {32, 1e300, 2}, {32, -5, 1}};
+  auto* item = Host(new TGadgetPolivalentDataItem(app.get(), 2103, false, 0));
+  ASSERT_NE(item->Parts().bar, nullptr);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.height);
+    SCOPED_TRACE(c.value);
+    item->SetBounds(0, 0, 120, c.height);
+    Fix(2103, c.value, "x", kUniPorcentaje);
+    Paint(*item);
+    EXPECT_EQ(item->layoutRows, c.rows);
+    EXPECT_EQ(item->Parts().bar->visible, c.rows == 2);
+  }
+}
+
+TEST_F(WidgetTest, TheSpeedLimitRoundsTheLimitAndWarnsAboveIt) {
+  app->engineInterface.Config().speedAlertMode.SetValor(2);
+  auto* sign = Host(new TUserControlMaxVelocity(app.get()), 60, 60);
+  ASSERT_NE(sign->valueLabel, nullptr);
+  Fix(99, 49.6, "49.6", kUniKmh);
+  struct Case {
+    double speed;
+    bool exceeded;
+  };
+  for (const Case& c : {Case{50, false}, Case{51, true}}) {
+    SCOPED_TRACE(c.speed);
+    Fix(21, c.speed, "", kUniKmh);
+    Paint(*sign);
+    EXPECT_STREQ(sign->valueLabel->label.Get_str(), "50");
+    EXPECT_EQ(sign->exceeded != 0, c.exceeded);
+    EXPECT_EQ(sign->valueLabel->enabled, !c.exceeded);
+  }
+  // No limit known, or the alert off: no sign.
+  TTablaCampos::Global().FijaSinValor(99);
+  Paint(*sign);
+  EXPECT_EQ(sign->shown, 0);
+  EXPECT_EQ(Drawn(*sign), 0);
+  EXPECT_EQ(sign->HitTest(20, 20), nullptr);
+}
+
+TEST_F(WidgetTest, TheArrowShowsNothingWithoutABearingAndDrawsWithoutItsBitmap) {
+  auto* arrow = Host(new TGadgetArrowGoto(app.get()), 100, 60);
+  Fix(313, -360, "", TGadgetArrowGoto::kUnitDegrees);
+  Paint(*arrow);
+  EXPECT_EQ(Drawn(*arrow), 0);
+  Fix(313, 90, "90", TGadgetArrowGoto::kUnitDegrees);
+  Paint(*arrow);
+  const int withBitmap = Drawn(*arrow);
+  EXPECT_GT(withBitmap, 0);
+  // The bitmap stays in the centred square of a wide element.
+  for (int y = arrow->y; y < arrow->y + arrow->height; ++y) {
+    EXPECT_EQ(frame.GetPixel(arrow->x + 10, y).GetRGB(), 0u);
+    EXPECT_EQ(frame.GetPixel(arrow->x + 89, y).GetRGB(), 0u);
+  }
+  arrow->arrowBitmap = nullptr;
+  arrow->style.foregrounds[0] = TColorIG(255, 255, 255);
+  Paint(*arrow);
+  EXPECT_GT(Drawn(*arrow), 0);
+  // Sizes that leave no room draw nothing and do not fail.
+  for (int side : {0, 1}) {
+    arrow->SetBounds(10, 10, side, side);
+    Paint(*arrow);
+  }
+}
+
+TEST_F(WidgetTest, TheCompassTurnsWithTheHeading) {
+  for (int h : {40, 80, 200}) {
+    SCOPED_TRACE(h);
+    auto* compass = Host(new TUserControlCompass(app.get()), h, h);
+    std::vector<uint32_t> pictures[2];
+    for (int i = 0; i < 2; ++i) {
+      Fix(47, i == 0 ? 0 : 90, "", kUniGrados);
+      Paint(*compass);
+      EXPECT_EQ(compass->drawnHeading, i == 0 ? 0 : 90);
+      EXPECT_GT(Drawn(*compass), 0);
+      for (int y = compass->y; y < compass->y + compass->height; ++y)
+        for (int x = compass->x; x < compass->x + compass->width; ++x) pictures[i].push_back(frame.GetPixel(x, y).GetRGB());
+    }
+    EXPECT_NE(pictures[0], pictures[1]) << "a quarter turn shows";
+    host->RemoveChild(compass);
+  }
+}
+
+// Every control and every kind of data item, at sizes that leave no room
+// and at sizes far beyond the screen, with values no receiver gives: each
+// paints what fits, or nothing.
+TEST_F(WidgetTest, NoSizeAndNoValueMakeAWidgetFail) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (int32_t field : {19, 21, 41, 47, 98, 99, 300, 313, 314, 318, 351, 364, 2103, 805}) {
+    Fix(field, nan, "", 0);
+  }
+  Fix(300, 500, "500", kUniMetros);
+  Fix(364, 1e300, "#1L2S3S4S5S6R7R8r9r", 0);
+  std::vector<TPDAUIEngineElement*> widgets;
+  for (const char* name : {"usercontrolMapScale", "usercontrolMaxVelocity", "usercontrolMapInfoNext",
+                           "usercontrolCompass", "usercontrolMapInfoCurrent", "usercontrolPolivalentDataItem",
+                           "usercontrolBattery", "usercontrolDistNextRadar", "usercontrolMapStatus",
+                           "usercontrolMapScaleOrStatus", "usercontrolLanes"}) {
+    widgets.push_back(Host(CreateUserControl(app.get(), DString("usercontrol/") << name)));
+  }
+  for (int32_t field : {19, 21, 47, 98, 99, 313, 314, 318, 351, 2103, 805}) {
+    widgets.push_back(Host(new TGadgetPolivalentDataItem(app.get(), field, true, 0)));
+  }
+  for (TPDAUIEngineElement* widget : widgets) {
+    SCOPED_TRACE(widget->tagName.Get_str());
+    for (int side : {0, 1, 4000}) {
+      widget->SetBounds(0, 0, side, side);
+      Paint(*widget);
+    }
+  }
+}
+
+TEST_F(WidgetTest, TheManoeuvreFallsBackToTheArrowWithoutAManoeuvre) {
+  auto* next = Host(new TGadgetNextManuobre(app.get(), 314), 80, 80);
+  Fix(313, 45, "45", TGadgetArrowGoto::kUnitDegrees);
+  Fix(314, -1, "");
+  Paint(*next);
+  const int arrowOnly = Drawn(*next);
+  EXPECT_GT(arrowOnly, 0);
+  next->SetBounds(10, 10, 0, 0);
+  Paint(*next);
+}
+
+}  // namespace
+
+namespace {
+
+// The running program while the simulated receiver drives a route through
+// the demo town, with the navigation strip on.
+class WidgetPictures : public PictureTest {
+ protected:
+  void SetUp() override {
+    PictureTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+    map = app->mainPage->MapPage();
+    ASSERT_NE(map, nullptr);
+  }
+  void TearDown() override {
+    if (app != nullptr) app->engineInterface.StopNavigation();
+    PictureTest::TearDown();
+  }
+
+  // The map page's data items, in the order of the page.
+  std::vector<TGadgetPolivalentDataItem*> DataItems() {
+    VectorP<TPDAUIEngineElement> all(10, 10, false);
+    map->CollectElements(all, false);
+    std::vector<TGadgetPolivalentDataItem*> items;
+    for (int i = 0; i < all.Count(); ++i) {
+      if (auto* item = dynamic_cast<TGadgetPolivalentDataItem*>(all.At(i))) items.push_back(item);
+    }
+    return items;
+  }
+  TGadgetPolivalentDataItem* Item(int field) {
+    for (TGadgetPolivalentDataItem* item : DataItems()) {
+      if (item->fieldId == field && item->IsShown()) return item;
+    }
+    return nullptr;
+  }
+  std::string Shown(int field) {
+    TGadgetPolivalentDataItem* item = Item(field);
+    if (item == nullptr || item->Parts().label == nullptr) return "<none>";
+    return item->Parts().label->label.Get_str();
+  }
+
+  TPageMap* map = nullptr;
+};
+
+TEST_F(WidgetPictures, TheDataBarAndTheNavigationStripFollowTheDrive) {
+  app->engineInterface.Config().navigationInfo.SetValor(true);
+  TGeoCode place;
+  place.nombre = "Market corner";
+  place.coord = TPuntoCoord(1.0100, 40.0100);
+  ASSERT_TRUE(app->engineInterface.Navega({&place}));
+  Advance(2500);
+  for (int field : {21, 300, 310, 41, 363}) EXPECT_NE(Item(field), nullptr) << field;
+  ExpectPicture("widgets-guidance");
+  const std::string speed = Shown(21), turn = Shown(300);
+  EXPECT_NE(speed, dataitem::kNoValue);
+  EXPECT_NE(turn, dataitem::kNoValue);
+  EXPECT_NE(Shown(310).find(':'), std::string::npos) << Shown(310);
+  const double before = TTablaCampos::Global().Valor(300, *std::make_unique<TValCampo>());
+  Advance(3000);
+  const double after = TTablaCampos::Global().Valor(300, *std::make_unique<TValCampo>());
+  EXPECT_LT(after, before) << "the turn comes nearer";
+  ExpectPicture("widgets-guidance-later");
+}
+
+}  // namespace
+
+namespace {
+
+// The instruments in the data bar: speed limit, arrow to the target, next
+// manoeuvre and the radar distance, while the drive goes on.
+TEST_F(WidgetPictures, TheInstrumentsFollowTheHeadingAndTheLimit) {
+  TConfig& config = app->engineInterface.Config();
+  config.speedAlertMode.SetValor(2);
+  config.dataPages.SetValor("99,313,314,351");
+  TPDAUIEngineCommand load(nullptr, "loadPolivalentDataFields");
+  map->OnCommand(load);
+  TGeoCode place;
+  place.nombre = "Market corner";
+  place.coord = TPuntoCoord(1.0100, 40.0100);
+  ASSERT_TRUE(app->engineInterface.Navega({&place}));
+  Advance(2500);
+  ExpectPicture("widgets-instruments");
+  // Above the limit the sign shows its warning.
+  auto* limitItem = Item(99);
+  ASSERT_NE(limitItem, nullptr);
+  auto* sign = dynamic_cast<TUserControlMaxVelocity*>(limitItem->Parts().child);
+  ASSERT_NE(sign, nullptr);
+  TValCampo limit;
+  TTablaCampos::Global().Valor(99, limit);
+  ASSERT_TRUE(limit.TieneValor());
+  TTablaCampos::Global().FijaNumero(21, limit.numero + 20, nullptr, kUniKmh);
+  Advance(100);
+  ExpectPicture("widgets-instruments-over-limit");
+  EXPECT_EQ(sign->exceeded, 1);
+  EXPECT_FALSE(sign->valueLabel->enabled);
+  TTablaCampos::Global().Suelta(21);
+}
+
+}  // namespace
