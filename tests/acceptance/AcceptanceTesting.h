@@ -84,9 +84,12 @@ inline void AcceptancePage::OnCommand(TPDAUIEngineCommand& event) {
   }
 }
 
-// The user controls the skin places: plain controls that load their file.
-inline TPDAUIEngineElement* MakeUserControl(void*, const DString&) {
-  return new TPDAUIEngineElementUserControl();
+// The user controls the skin places: plain controls that load the file of
+// their tag ("usercontrol/<type>"), as the program's own controls do.
+inline TPDAUIEngineElement* MakeUserControl(void*, const DString& tag) {
+  auto* control = new TPDAUIEngineElementUserControl();
+  control->tagName = tag;
+  return control;
 }
 
 // Which renderer draws the skin's text.

@@ -101,8 +101,11 @@ const char* const kElementKinds[] = {
     "sliderbox", "sliderlabel", "autofitlabel", "iframe", "tabbox", "tabboxbuttons", "tabboxbutton",
     "tabboxpages", "tabboxpage", "splitter", "anchor", "usercontrol"};
 
+// A user control's tag names its file too ("usercontrol/<type>"): its kind
+// is the part before the slash.
 void CollectTags(TPDAUIEngineElement* element, std::set<std::string>& tags) {
-  tags.insert(element->tagName.Get_str());
+  const std::string tag = element->tagName.Get_str();
+  tags.insert(tag.substr(0, tag.find('/')));
   if (auto* box = dynamic_cast<TPDAUIEngineElementBox*>(element)) {
     for (int i = 0; i < box->ChildCount(); ++i) CollectTags(box->ChildAt(i), tags);
   }
