@@ -115,8 +115,8 @@ BENCHMARK(BM_MapPageFrame)->Unit(benchmark::kMillisecond);
 void BM_MapPageFrameWidgets(benchmark::State& state) {
   StartedApp started(state, "zw-bench-map-widgets");
   if (state.error_occurred()) return;
-  BenchApp* app = started.app();
-  TPageMap* map = app->mainPage->MapPage();
+  zw_bench::BenchApp* app = started.app();
+  TPageMap* map = app->MainPage()->MapPage();
   if (map == nullptr) {
     state.SkipWithError("no map page");
     return;
@@ -132,7 +132,7 @@ void BM_MapPageFrameWidgets(benchmark::State& state) {
   place.coord = TPuntoCoord(1.0100, 40.0100);
   app->engineInterface.Navega({&place});
   started.PumpFor(std::chrono::milliseconds(500));
-  PaintFrames(state, *started.engine(), *app->mainPage);
+  PaintFrames(state, *started.engine(), *app->MainPage());
   app->engineInterface.StopNavigation();
 }
 BENCHMARK(BM_MapPageFrameWidgets)->Unit(benchmark::kMillisecond);
@@ -144,8 +144,8 @@ BENCHMARK(BM_MapPageFrameWidgets)->Unit(benchmark::kMillisecond);
 void BM_WidgetPaint(benchmark::State& state) {
   StartedApp started(state, "zw-bench-widget");
   if (state.error_occurred()) return;
-  BenchApp* app = started.app();
-  TPageMap* map = app->mainPage->MapPage();
+  zw_bench::BenchApp* app = started.app();
+  TPageMap* map = app->MainPage()->MapPage();
   if (map == nullptr) {
     state.SkipWithError("no map page");
     return;

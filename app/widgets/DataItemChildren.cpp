@@ -50,8 +50,7 @@ void Manoeuvre(const TDataItemRequest& r, TDataItemParts& p) {
 
 void MaxVelocity(const TDataItemRequest& r, TDataItemParts& p) {
   auto* limit = new TUserControlMaxVelocity(r.app);
-  if (r.userControl) limit->debugName = "usercontrolMaxVelocity";
-  else limit->limitField = r.field;
+  if (!r.userControl) limit->limitField = r.field;
   SelfDrawn(r, p, limit, false);
 }
 
@@ -73,7 +72,6 @@ void Battery(const TDataItemRequest& r, TDataItemParts& p) {
     return;
   }
   auto* battery = new TUserControlBattery(r.app);
-  battery->debugName = "usercontrolBattery";
   r.item->AddChild(battery);
   battery->minimumWidth = battery->minimumHeight = 0;
   battery->maximumHeight = 99999;

@@ -13,8 +13,8 @@ constexpr int kAlertDisabledLow = 2;
 constexpr int kAlertDisabledHigh = 3;
 constexpr double kLargestLimit = 1000.0;
 
-void SetEnabled(TPDAUIEngineElement* label, bool on) {
-  if (label != nullptr) label->enabled = on;
+void EnableLabel(TPDAUIEngineElement* label, bool on) {
+  if (label != nullptr) label->SetEnabled(on);
 }
 
 }  // namespace
@@ -47,8 +47,8 @@ void TUserControlMaxVelocity::Update() {
   widgets::SetText(bigValueLabel, text);
   exceeded = shown != 0 && limit < speed ? 1 : 0;
   const bool warn = exceeded != 0 && (mode == kAlertDisabledLow || mode == kAlertDisabledHigh);
-  SetEnabled(valueLabel, !warn);
-  SetEnabled(bigValueLabel, !warn);
+  EnableLabel(valueLabel, !warn);
+  EnableLabel(bigValueLabel, !warn);
 }
 
 void TUserControlMaxVelocity::OnTimer(uint32_t, uint32_t) {

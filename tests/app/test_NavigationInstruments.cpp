@@ -134,7 +134,7 @@ class WidgetTest : public AppTest {
   void SetUp() override {
     AppTest::SetUp();
     ASSERT_NO_FATAL_FAILURE(StartToMainPage());
-    map = app->mainPage->MapPage();
+    map = app->MainPage()->MapPage();
     ASSERT_NE(map, nullptr);
     host = new TPDAUIEngineElementBox();
     map->AddChild(host);
@@ -366,7 +366,7 @@ class WidgetPictures : public PictureTest {
     PictureTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_NO_FATAL_FAILURE(StartToMainPage());
-    map = app->mainPage->MapPage();
+    map = app->MainPage()->MapPage();
     ASSERT_NE(map, nullptr);
   }
   void TearDown() override {
