@@ -63,6 +63,7 @@ class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
   // Where night mode lives: command 129 switches it (argument "0" day,
   // "1" or "2" night, empty toggles). Without it 129 changes nothing.
   void SetConfig(TConfig* config) { m_config = config; }
+  bool ModoNocheActivo() const override;
 
   // --- What the program asks besides commands --------------------------------------
   // Whether the program may end now (asked with true before it shuts down);

@@ -102,6 +102,8 @@ class TVisor_Zuntemap_Comun {
   // Null once the object was deleted.
   TElementoGPS* GetObjetoSeleccionado() const;
   virtual bool IsValidObject(const TElementoGPS* obj) const { return ElementoGPS_EsValido(obj); }
+  // Whether the map is drawn in its night colours.
+  virtual bool ModoNocheActivo() const { return false; }
   // The selected object's position into the view: centred, or only when it
   // is off the last painted view and centred is false.
   bool SetFocus_Objeto_Coords(bool centred);

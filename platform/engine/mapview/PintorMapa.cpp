@@ -12,15 +12,15 @@
 namespace {
 
 // The map's own style.
-constexpr TColorIG kTierra{242, 239, 233};
-constexpr TColorIG kFoto{232, 228, 216};
-constexpr TColorIG kAgua{170, 211, 223};
-constexpr TColorIG kParque{200, 230, 190};
-constexpr TColorIG kEdificado{222, 214, 206};
-constexpr TColorIG kBorde{150, 150, 150};
-constexpr TColorIG kCarretera{245, 170, 80};
-constexpr TColorIG kAvenida{250, 225, 120};
-constexpr TColorIG kCalle{255, 255, 255};
+// The colours of the ground, its areas and its streets, by day and by
+// night (dark and low in contrast, so that the map does not dazzle).
+struct TPaleta {
+  TColorIG tierra, foto, agua, parque, edificado, borde, carretera, avenida, calle;
+};
+constexpr TPaleta kDia{{242, 239, 233}, {232, 228, 216}, {170, 211, 223}, {200, 230, 190}, {222, 214, 206},
+                       {150, 150, 150}, {245, 170, 80},  {250, 225, 120}, {255, 255, 255}};
+constexpr TPaleta kNoche{{34, 38, 44},  {44, 48, 54},   {24, 46, 66},   {32, 56, 40}, {48, 50, 56},
+                         {20, 22, 26},  {160, 100, 40}, {130, 115, 60}, {92, 98, 108}};
 constexpr TColorIG kTrack{220, 40, 40};
 constexpr TColorIG kRuta{120, 60, 200};
 constexpr TColorIG kBaliza{200, 30, 60};
@@ -41,8 +41,8 @@ int Clamp(double v) { return static_cast<int>(std::lround(std::clamp(v, -1e6, 1e
 
 class TPintor {
  public:
-  TPintor(IDC& dc, const TRectIG& rect, const TVistaMapa& vista)
-      : m_dc(dc), m_rect(rect), m_vista(vista) {}
+  TPintor(IDC& dc, const TRectIG& rect, const TVistaMapa& vista, const TPaleta& paleta)
+      : m_dc(dc), m_rect(rect), m_vista(vista), m_paleta(paleta) {}
 
   TPointIG P(const demo::TLonLat& p) const {
     double x, y;
@@ -98,6 +98,7 @@ class TPintor {
   IDC& m_dc;
   TRectIG m_rect;
   const TVistaMapa& m_vista;
+  const TPaleta& m_paleta;
 };
 
 bool Activo(const TElementoGPS* obj) { return obj != nullptr && obj->IsActive(); }
@@ -125,7 +126,7 @@ void PintaRasters(TPintor& p, const TDatos_Zuntemap& datos) {
       map->Raster()->Pinta(p.m_dc, p.m_rect, p.m_vista);
     } else {
       const demo::TLonLat sw = map->SurOeste(), ne = map->NorEste();
-      p.Rellena({sw, {ne.lon, sw.lat}, ne, {sw.lon, ne.lat}}, kFoto);
+      p.Rellena({sw, {ne.lon, sw.lat}, ne, {sw.lon, ne.lat}}, p.m_paleta.foto);
     }
   }
 }
@@ -135,9 +136,9 @@ void PintaMundo(TPintor& p, bool vectorShown) {
   const demo::TDemoWorld& world = demo::World();
   if (!vectorShown) return;
   for (const demo::TArea& area : world.areas) {
-    const TColorIG colour = area.kind == demo::TAreaKind::kWater  ? kAgua
-                            : area.kind == demo::TAreaKind::kPark ? kParque
-                                                                  : kEdificado;
+    const TColorIG colour = area.kind == demo::TAreaKind::kWater  ? p.m_paleta.agua
+                            : area.kind == demo::TAreaKind::kPark ? p.m_paleta.parque
+                                                                  : p.m_paleta.edificado;
     p.Rellena(area.outline, colour);
   }
   // Casings first, then the fills from the smallest kind up, so that
@@ -145,7 +146,7 @@ void PintaMundo(TPintor& p, bool vectorShown) {
   static const demo::TStreetKind kOrder[] = {demo::TStreetKind::kStreet, demo::TStreetKind::kAvenue,
                                              demo::TStreetKind::kMainRoad};
   static const double kWidth[] = {8.0, 11.0, 14.0};
-  static const TColorIG kFill[] = {kCalle, kAvenida, kCarretera};
+  const TColorIG kFill[] = {p.m_paleta.calle, p.m_paleta.avenida, p.m_paleta.carretera};
   for (int pass = 0; pass < 2; ++pass) {
     for (int k = 0; k < 3; ++k) {
       for (const demo::TStreet& street : world.streets) {
@@ -154,7 +155,7 @@ void PintaMundo(TPintor& p, bool vectorShown) {
         for (const demo::TLonLat& ll : street.points) points.push_back(p.P(ll));
         const int width = p.Pixeles(kWidth[k], 2 + k / 2);
         if (pass == 0)
-          p.Polilinea(points, width + 2, kBorde);
+          p.Polilinea(points, width + 2, p.m_paleta.borde);
         else
           p.Polilinea(points, width, kFill[k]);
       }
@@ -255,8 +256,9 @@ void PintaFlecha(TPintor& p, const TPuntoCoord& position, double course) {
 void PintaMapa(IDC& dc, const TRectIG& rect, const TVistaMapa& vista, const TEscenaMapa& escena) {
   if (rect.Width() <= 0 || rect.Height() <= 0) return;
   dc.PushClipRect(rect);
-  TPintor p(dc, rect, vista);
-  dc.SetBrush(kTierra);
+  const TPaleta& paleta = escena.noche ? kNoche : kDia;
+  TPintor p(dc, rect, vista, paleta);
+  dc.SetBrush(paleta.tierra);
   dc.Rectangle(rect);
   if (escena.datos != nullptr) PintaRasters(p, *escena.datos);
   PintaMundo(p, escena.datos != nullptr && VectorActivo(*escena.datos));

@@ -21,6 +21,7 @@ struct TEscenaMapa {
   bool hayCursor = false;
   TPuntoCoord cursor;
   bool rapido = false;  // leaves out the points of interest
+  bool noche = false;   // the night colours of the ground, areas and streets
   std::vector<demo::TLonLat> ruta;  // the route still ahead; empty: none
 };
 

@@ -103,6 +103,7 @@ void TVisor_Zuntemap_Comun::RepintateI(IDC& dc, const TRectIG& rect, bool quick)
   escena.hayCursor = m_cursor.Rellenado();
   escena.cursor = m_cursor;
   escena.rapido = quick;
+  escena.noche = ModoNocheActivo();
   escena.ruta = TNavegacion::Global().FormaPendiente();
   PintaMapa(dc, rect, Vista(rect), escena);
 }

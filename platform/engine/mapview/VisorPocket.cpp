@@ -78,6 +78,10 @@ int TVisor_ZuntemapPocket::ComandaPropia(TCommandZuntemapadv& command) {
   }
 }
 
+bool TVisor_ZuntemapPocket::ModoNocheActivo() const {
+  return m_config != nullptr && m_config->nightMode.IsOn();
+}
+
 bool TVisor_ZuntemapPocket::ModoNoche(const TCommandZuntemapadv& command) {
   if (m_config == nullptr) return false;
   const bool night = command.argumento.Length() == 0 ? !m_config->nightMode.IsOn()

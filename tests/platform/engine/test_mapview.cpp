@@ -516,6 +516,36 @@ TEST_F(MapView, NightModeCommandSwitchesTheConfiguration) {
   visor.SetConfig(nullptr);
 }
 
+// Mean brightness of a frame's pixels, 0-255.
+double MeanBrightness(const TDibIG& frame) {
+  double sum = 0;
+  for (int y = 0; y < frame.AbsHeight(); ++y) {
+    for (int x = 0; x < frame.Width(); ++x) {
+      const TColorIG p = frame.GetPixel(x, y);
+      sum += (p.red + p.green + p.blue) / 3.0;
+    }
+  }
+  return sum / (frame.Width() * frame.AbsHeight());
+}
+
+// In night mode the ground, the areas and the streets take dark colours
+// (the map does not dazzle in the dark); by day they come back.
+TEST_F(MapView, TheNightModeDrawsTheMapDark) {
+  TConfig config;
+  visor.SetConfig(&config);
+  TDibIGformat day, night, dayAgain;
+  config.nightMode.SetValor(false);
+  Render(day);
+  config.nightMode.SetValor(true);
+  Render(night);
+  config.nightMode.SetValor(false);
+  Render(dayAgain);
+  EXPECT_GT(MeanBrightness(day), 180.0);
+  EXPECT_LT(MeanBrightness(night), 90.0);
+  EXPECT_EQ(Differing(day, dayAgain), 0.0);
+  visor.SetConfig(nullptr);
+}
+
 TEST_F(MapView, QuitSubOperationsAndActionsAreLoggedAndAnsweredAsSet) {
   EXPECT_TRUE(visor.Salir(true));
   visor.SetPuedeSalir(false);
