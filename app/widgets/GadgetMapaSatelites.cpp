@@ -23,10 +23,6 @@ constexpr uint32_t kOtherSystemColour = 11753291;
 constexpr int kGalileo = 3;
 constexpr double kPi = 3.14159265358979323846;
 
-TColorIG Transparent() {
-  return g_skinSettings != nullptr ? g_skinSettings->transparencyColor : TColoresIG::F_Magenta;
-}
-
 }  // namespace
 
 TGadgetMapaSatelites::TGadgetMapaSatelites(TWayfenApp* appIn) : app(appIn) {}
@@ -90,7 +86,7 @@ void TGadgetMapaSatelites::PaintSky(IDC& dc, const TRectIG& outer) const {
   const int cx = (outer.left + outer.right) / 2, cy = (outer.top + outer.bottom) / 2;
   dc.StretchDIBits_Transparent(TRectIG(cx - sw / 2, cy - sh / 2, cx - sw / 2 + sw, cy - sh / 2 + sh),
                                TRectIG(0, 0, imageBitmap->Width(), imageBitmap->AbsHeight()), imageBitmap,
-                               Transparent());
+                               zw_skin::TransparencyColour());
 }
 
 void TGadgetMapaSatelites::PaintSatellite(IDC& dc, const TInfoSatelite& satellite, const TPointIG& c, int radius) {
@@ -102,7 +98,7 @@ void TGadgetMapaSatelites::PaintSatellite(IDC& dc, const TInfoSatelite& satellit
   if (satelliteBitmap != nullptr) {
     const TRectIG whole(0, 0, satelliteBitmap->Width(), satelliteBitmap->AbsHeight());
     dc.StretchDIBits_Transparent(TRectIG(left, top, left + whole.right, top + whole.bottom), whole, satelliteBitmap,
-                                 Transparent());
+                                 zw_skin::TransparencyColour());
   }
   TRectIG box(left, top, left + size.x + kLabelExtraWidth, top + size.y);
   TColorIG fill, ink;

@@ -25,10 +25,6 @@ constexpr int kRadarRight = 16;
 constexpr int kTextBox = 40;
 constexpr uint32_t kYellow = 0x00FFFF;
 
-TColorIG Transparent() {
-  return g_skinSettings != nullptr ? g_skinSettings->transparencyColor : TColoresIG::F_Magenta;
-}
-
 TRectIG Whole(const TDibIG& bitmap) {
   return TRectIG(0, 0, bitmap.Width(), bitmap.AbsHeight());
 }
@@ -79,11 +75,11 @@ void TUserControlRadarBar::Paint(IDC& dc, int ox, int oy) {
   const int at = PositionOf(record.valor);
   const int ph = pointer->AbsHeight();
   dc.StretchDIBits_Transparent(TRectIG(left - kPointerOverhang, at - ph / 2, left + pointer->Width(), at - ph / 2 + ph),
-                               Whole(*pointer), pointer, Transparent());
+                               Whole(*pointer), pointer, zw_skin::TransparencyColour());
   const int mark = PositionOf(record.marcador);
   const int rh = radar->AbsHeight();
   const TRectIG radarRect(left + kRadarRight - radar->Width(), mark - rh / 2, left + kRadarRight, mark - rh / 2 + rh);
-  dc.StretchDIBits_Transparent(radarRect, Whole(*radar), radar, Transparent());
+  dc.StretchDIBits_Transparent(radarRect, Whole(*radar), radar, zw_skin::TransparencyColour());
   DrawMarkerText(dc, record.texto, left, radarRect.top);
 }
 

@@ -32,7 +32,7 @@ void TUserControlSatellites::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementP
 
 void TUserControlSatellites::Paint(IDC& dc, int ox, int oy) {
   const int state = widgets::ReadField(app, kCampoEstadoFix).AsInteger();
-  if (satelliteImages != nullptr) satelliteImages->selectedIndex = state < 0 ? 0 : state;
+  if (satelliteImages != nullptr) satelliteImages->SetSelectedIndex(state);
   TPDAUIEngineElementUserControl::Paint(dc, ox, oy);
   const TvarConfig mark(kMarkSetting, 0);
   if (mark.GetValor() != 1 || state != kDifferentialFix || satelliteImages == nullptr) return;
@@ -40,5 +40,5 @@ void TUserControlSatellites::Paint(IDC& dc, int ox, int oy) {
   if (strip == nullptr || strip->Width() < kMarkRight || strip->AbsHeight() < kMarkBottom) return;
   const TRectIG whole(ox + x, oy + y, ox + x + width, oy + y + height);
   dc.StretchDIBits_Transparent(whole, TRectIG(kMarkLeft, 0, kMarkRight, kMarkBottom), strip,
-                               g_skinSettings != nullptr ? g_skinSettings->transparencyColor : TColoresIG::F_Magenta);
+                               zw_skin::TransparencyColour());
 }

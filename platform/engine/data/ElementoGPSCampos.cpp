@@ -42,8 +42,10 @@ void TElementoGPS::PintaValCampo(IDC& dc, const TRectIG& rect, TColorIG backgrou
     dc.Rectangle(rect);
   }
   if (!value->TieneValor()) return;
-  // Only the field icons of the engine travel as objects of a value.
-  if (value->objeto != nullptr && value->texto.IsEmpty()) {
+  // A value's object is a field icon of the engine or an object of the map
+  // (a track, a stop), which shows by its text alone.
+  const bool mapObject = ElementoGPS_EsValido(static_cast<const TElementoGPS*>(value->objeto));
+  if (value->objeto != nullptr && value->texto.IsEmpty() && !mapObject) {
     DibujaImagen(dc, rect, *static_cast<const TDibIG*>(value->objeto));
     return;
   }

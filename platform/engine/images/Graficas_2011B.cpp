@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "ElementosGPS.h"
 #include "IDC.h"
@@ -19,6 +20,16 @@ constexpr TColorIG kWP{200, 30, 60};
 // The smallest window, so that a flat or one-point track still draws.
 constexpr double kMinMetros = 10.0;
 constexpr double kMinAltura = 10.0;
+// The window never leaves these metres and altitudes, however far it is
+// panned or zoomed out: its pixels stay numbers.
+constexpr double kMaxVentana = 1e9;
+// Pixels of a point stay within this of the origin, far outside any screen.
+constexpr double kMaxPixel = 1e6;
+
+// A pixel coordinate, rounded and kept within reach of the screen.
+int Pixel(double v) {
+  return std::isnan(v) ? 0 : static_cast<int>(std::lround(std::clamp(v, -kMaxPixel, kMaxPixel)));
+}
 
 bool EsTrayecto(const TElementoGPS* obj) {
   return ElementoGPS_EsValido(obj) && (obj->GetTipo() == kTipoTrack || obj->GetTipo() == kTipoRuta);
@@ -58,6 +69,8 @@ void TGraficas_2011B::Completo() {
 }
 
 void TGraficas_2011B::Limita() {
+  for (double* v : {&m_state.x0, &m_state.x1, &m_state.y0, &m_state.y1})
+    *v = std::clamp(*v, -kMaxVentana, kMaxVentana);
   if (m_state.x1 - m_state.x0 < 1.0) m_state.x1 = m_state.x0 + 1.0;
   if (m_state.y1 - m_state.y0 < 1.0) m_state.y1 = m_state.y0 + 1.0;
 }
@@ -101,6 +114,7 @@ void TGraficas_2011B::setDeslizador(const TElementoGPS* track, double value, boo
     const double half = (m_state.x1 - m_state.x0) / 2.0;
     m_state.x0 = m_deslizador - half;
     m_state.x1 = m_deslizador + half;
+    Limita();
   }
 }
 
@@ -174,7 +188,7 @@ void TGraficas_2011B::PintaCurva(IDC& dc) const {
   for (int x = m_rect.left; x < m_rect.right; ++x) {
     const double d = DistanciaDe(x + 0.5);
     if (d < m_muestras.front().distancia || d > m_muestras.back().distancia) continue;
-    const int y = static_cast<int>(std::lround(std::clamp(YDe(AltitudEn(d)), -1e6, 1e6)));
+    const int y = Pixel(YDe(AltitudEn(d)));
     curve.push_back({x, y});
   }
   PintaArea(dc, curve);
@@ -184,7 +198,7 @@ void TGraficas_2011B::PintaCurva(IDC& dc) const {
     // The track's own points, where it changes direction.
     dc.SetBrush(kWP);
     for (const TMuestra& m : m_muestras) {
-      const int x = int(std::lround(XDe(m.distancia))), y = int(std::lround(YDe(m.altitud)));
+      const int x = Pixel(XDe(m.distancia)), y = Pixel(YDe(m.altitud));
       dc.Rectangle(TRectIG(x - 2, y - 2, x + 3, y + 3));
     }
   }
@@ -216,13 +230,13 @@ void TGraficas_2011B::PintaMarcas(IDC& dc) const {
     dc.SetBrush(m_fondo);
   }
   if (m_hayAdicional) {
-    const int x = int(std::lround(XDe(m_adicional)));
+    const int x = Pixel(XDe(m_adicional));
     dc.SetBrush(m_colorAdicional);
     dc.RectangleA(TRectIG(x - m_anchoAdicional / 2, m_rect.top, x - m_anchoAdicional / 2 + m_anchoAdicional,
                           m_rect.bottom), 128);
   }
   if (m_deslizador >= 0.0) {
-    const int x = int(std::lround(XDe(m_deslizador)));
+    const int x = Pixel(XDe(m_deslizador));
     dc.SetBrush(kDeslizador);
     dc.Rectangle(TRectIG(x - 1, m_rect.top, x + 1, m_rect.bottom));
   }
@@ -280,6 +294,7 @@ void TGraficas_2011B::setMove(int dx, int dy) {
   const double my = dy * (m_state.y1 - m_state.y0) / std::max(1, m_rect.Height());
   m_state.x0 -= mx, m_state.x1 -= mx;
   m_state.y0 += my, m_state.y1 += my;
+  Limita();
   m_state.zoomed = true;
 }
 
@@ -310,8 +325,8 @@ TPuntoGraf TGraficas_2011B::findPuntoCoords(int x, int /*y*/, bool clamp) const 
   }
   point.distancia = d;
   point.tiempo = TiempoEn(d);
-  point.x = XDe(d);
-  point.y = YDe(AltitudEn(d));
+  point.x = std::clamp(XDe(d), -kMaxPixel, kMaxPixel);
+  point.y = std::clamp(YDe(AltitudEn(d)), -kMaxPixel, kMaxPixel);
   return point;
 }
 

@@ -131,3 +131,21 @@ TEST(ObjectFields, AnObjectDrawsAValueOnItsGroundOrNone) {
                          nullptr, true);
   EXPECT_EQ(target.GetPixel(10, 12).GetRGB(), TColorIG(0, 0, 200).GetRGB());
 }
+
+// The driven track's field carries the track as its object; a track whose
+// name is empty is still not a picture to draw.
+TEST(ObjectFields, AValueCarryingAMapObjectWithoutTextDrawsOnlyTheGround) {
+  TBaliza waypoint("Well", TPuntoCoord(1.01, 40.01, 123.0));
+  TTrackRutaBase track(kTipoTrack, "");
+  for (int i = 0; i < 64; ++i) track.AnyadePunto(TPuntoCoord(1.0 + i * 1e-4, 40.0, 100.0 + i), 1000 + i);
+  TValCampo value;
+  value.hayValor = 1;
+  value.objeto = &track;
+  TDibIG target;
+  ASSERT_TRUE(target.Crea(60, -20, 32));
+  IDC dc(&target);
+  waypoint.PintaValCampo(dc, TRectIG(0, 0, 60, 20), TColorIG(0, 0, 200), TColorIG(255, 255, 255),
+                         kCampoTrackGrafica, &value, true);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 60; ++x) ASSERT_EQ(target.GetPixel(x, y).GetRGB(), TColorIG(0, 0, 200).GetRGB());
+}

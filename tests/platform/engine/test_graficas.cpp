@@ -139,3 +139,54 @@ TEST_F(Chart, PointerBallHintAndPivot) {
   chart.resetZoom(true);
   EXPECT_FALSE(chart.PivotActivo());
 }
+
+// Gestures that take the window far off the track or out to any size: the
+// window stays a finite one and the points found under the pointer keep
+// pixels an int holds.
+TEST_F(Chart, FarPansAndZoomsKeepTheWindowAndItsPixelsFinite) {
+  struct Case {
+    const char* name;
+    void (*gesture)(TGraficas_2011B& chart, const TElementoGPS& track);
+  };
+  const Case cases[] = {
+      {"zoomed out without end",
+       [](TGraficas_2011B& c, const TElementoGPS&) {
+         for (int i = 0; i < 400; ++i) c.setZoom(200, 200, false, -1, -1);
+       }},
+      {"zoomed out, panned away, zoomed in there",
+       [](TGraficas_2011B& c, const TElementoGPS&) {
+         for (int i = 0; i < 8; ++i) c.setZoom(200, 200, false, -1, -1);
+         for (int i = 0; i < 50; ++i) c.setMove(-200, 100);
+         for (int i = 0; i < 40; ++i) c.setZoom(-200, -200, false, -1, -1);
+       }},
+      {"a slider far beyond the end, followed",
+       [](TGraficas_2011B& c, const TElementoGPS& charted) {
+         c.setZoomMode(4);
+         c.setDeslizador(&charted, 1e300, false);
+       }},
+      {"a saved window far away",
+       [](TGraficas_2011B& c, const TElementoGPS&) {
+         GraficasState far;
+         far.x0 = 1e15, far.x1 = 1e15 + 1, far.y0 = -1e15, far.y1 = -1e15 + 1;
+         c.setState(far);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    chart.resetZoom(true);
+    Paint();
+    c.gesture(chart, track);
+    chart.setZoomMode(0);
+    const GraficasState s = chart.getState();
+    for (double v : {s.x0, s.x1, s.y0, s.y1}) EXPECT_TRUE(std::isfinite(v)) << v;
+    EXPECT_GE(s.x1 - s.x0, 1.0);
+    EXPECT_GE(s.y1 - s.y0, 1.0);
+    EXPECT_EQ(Paint(), TGraficas_2011B::kPintado);
+    for (int x : {kRect.left - 50, kRect.left + 100, kRect.right + 50}) {
+      const TPuntoGraf p = chart.findPuntoCoords(x, 0, true);
+      ASSERT_TRUE(p.Valido());
+      EXPECT_LT(std::fabs(p.x), 2147483647.0);
+      EXPECT_LT(std::fabs(p.y), 2147483647.0);
+    }
+  }
+}
