@@ -305,7 +305,9 @@ void TPDAUIEngineElement::SnapFontSize() {
 }
 
 void TPDAUIEngineElement::TranslateTexts() {
-  if (page != nullptr && engine != nullptr) label = engine->GetTranslatedText(label);
+  // Without a translator every text stays as it is: no copy of each label.
+  if (page == nullptr || engine == nullptr || engine->hooks.translateText == nullptr) return;
+  label = engine->GetTranslatedText(label);
 }
 
 void TPDAUIEngineElement::EnsureId() {
