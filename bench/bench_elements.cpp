@@ -4,6 +4,8 @@
 // and are not drawn: the figures are those of the tree, layout and frames.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <string>
 
 #include "DibIG.h"
@@ -12,6 +14,43 @@
 #include "TempFolder.h"
 #include "WindowlessEngine.h"
 #include "elements/PDAUIEngineElementPage.h"
+
+// Heap blocks taken by the program, counted on the C library's allocator
+// (strings take theirs with calloc, objects with operator new, which goes
+// through malloc): the load benchmarks report them per element.
+#if defined(__GLIBC__)
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* block, size_t size);
+}
+namespace {
+std::atomic<long> g_heapBlocks{0};
+}  // namespace
+extern "C" void* malloc(size_t size) {
+  g_heapBlocks.fetch_add(1, std::memory_order_relaxed);
+  return __libc_malloc(size);
+}
+extern "C" void* calloc(size_t count, size_t size) {
+  g_heapBlocks.fetch_add(1, std::memory_order_relaxed);
+  return __libc_calloc(count, size);
+}
+extern "C" void* realloc(void* block, size_t size) {
+  if (block == nullptr) g_heapBlocks.fetch_add(1, std::memory_order_relaxed);
+  return __libc_realloc(block, size);
+}
+namespace {
+long HeapBlocks() {
+  return g_heapBlocks.load(std::memory_order_relaxed);
+}
+}  // namespace
+#else
+namespace {
+long HeapBlocks() {
+  return 0;
+}
+}  // namespace
+#endif
 
 namespace {
 
@@ -79,14 +118,21 @@ struct BenchSkin {
 void LoadPages(benchmark::State& state, const char* name) {
   BenchSkin skin;
   int elements = 0;
+  long blocks = 0;
   for (auto _ : state) {
-    TPDAUIEngineElementPage page(&skin.engine, DString(name));
-    page.LoadPage(&skin.engine, &page, nullptr, DString(name));
-    VectorP<TPDAUIEngineElement> all(256, 64, false);
-    page.CollectElements(all, false);
-    elements = all.Count() + 1;
+    const long before = HeapBlocks();
+    {
+      TPDAUIEngineElementPage page(&skin.engine, DString(name));
+      page.LoadPage(&skin.engine, &page, nullptr, DString(name));
+      VectorP<TPDAUIEngineElement> all(256, 64, false);
+      page.CollectElements(all, false);
+      elements = all.Count() + 1;
+    }
+    blocks = HeapBlocks() - before;
   }
   state.counters["elements"] = elements;
+  // Heap blocks taken by one load and its release, per element.
+  state.counters["allocs/element"] = elements > 0 ? static_cast<double>(blocks) / elements : 0.0;
 }
 
 void BM_LoadPageFromXml(benchmark::State& state) {

@@ -47,9 +47,9 @@ unsigned long StoredColour(const TColorIG& colour) {
 }
 
 TColorIG ColourFromStore(unsigned long stored) {
-  TColorIG colour(static_cast<uint32_t>(stored));
-  colour.SetAlpha(255 - static_cast<int>((stored >> 24) & 0xFF));
-  return colour;
+  // The stored byte is the transparency: its complement is always an opacity.
+  return TColorIG(static_cast<uint8_t>(stored), static_cast<uint8_t>(stored >> 8), static_cast<uint8_t>(stored >> 16),
+                  static_cast<uint8_t>(255 - ((stored >> 24) & 0xFF)));
 }
 
 }  // namespace
@@ -208,7 +208,7 @@ void TPDAUIEngineBackground::Read(TFicheroITV& stream, TPDAUIEngineResourceManag
   color = TColorIG(static_cast<uint32_t>(storedColour));
   alpha = storedAlpha;
   // A colour text gives the fill colour the opacity it gives the record.
-  if (kind == kColor) color.SetAlpha(alpha);
+  if (kind == kColor) color.alpha = storedAlpha;
   gradient1 = ColourFromStore(g1);
   gradient2 = ColourFromStore(g2);
   bitmap = nullptr;

@@ -8,6 +8,7 @@
 #include "PDAUIEngineElementBox.h"
 #include "PDAUIEngineElementLink.h"
 #include "PDAUIEngineElementPage.h"
+#include "PDAUIEngineElementPool.h"
 #include "PDAUIEngineSkinSettings.h"
 #include "PDAUIEngineXml.h"
 #include "IDC.h"
@@ -39,6 +40,14 @@ TPDAUIEngineElement::~TPDAUIEngineElement() {
   ForgetInPages();
   TPDAUIEngineElementLink::DropAll(*this);
   --g_liveElements;
+}
+
+void* TPDAUIEngineElement::operator new(std::size_t size) {
+  return zw_element_pool::Take(size);
+}
+
+void TPDAUIEngineElement::operator delete(void* block, std::size_t size) noexcept {
+  zw_element_pool::Give(block, size);
 }
 
 int32_t TPDAUIEngineElement::ScreenFontSize(int32_t stored) {
@@ -296,7 +305,9 @@ void TPDAUIEngineElement::SnapFontSize() {
 }
 
 void TPDAUIEngineElement::TranslateTexts() {
-  if (page != nullptr && engine != nullptr) label = engine->GetTranslatedText(label);
+  // Without a translator every text stays as it is: no copy of each label.
+  if (page == nullptr || engine == nullptr || engine->hooks.translateText == nullptr) return;
+  label = engine->GetTranslatedText(label);
 }
 
 void TPDAUIEngineElement::EnsureId() {

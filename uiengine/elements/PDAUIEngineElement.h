@@ -4,7 +4,9 @@
 // engine, page, parent, focusPartner and imageBitmap are never owned.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "ColorIG.h"
 #include "RectIG.h"
@@ -47,6 +49,10 @@ class TPDAUIEngineElement {
   virtual ~TPDAUIEngineElement();
   TPDAUIEngineElement(const TPDAUIEngineElement&) = delete;
   TPDAUIEngineElement& operator=(const TPDAUIEngineElement&) = delete;
+  // Elements of every kind take their blocks from a per-thread pool
+  // (PDAUIEngineElementPool.h): pages make and free them by the hundred.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block, std::size_t size) noexcept;
 
   // Elements alive in the process.
   static int LiveCount();
@@ -287,6 +293,13 @@ class TPDAUIEngineElement {
 
   TPDAUIEngineElement* focusPartner = nullptr;
   DString debugName;
-  VectorS<cacheData> sizeCache{2, 2};
+  // The memo of measured sizes, made by the first measure that stores one:
+  // most elements of a loaded page are never measured at some keys twice.
+  struct SizeMemo {
+    static constexpr int kCapacity = 8;
+    cacheData entries[kCapacity];
+    int count = 0;
+  };
+  std::unique_ptr<SizeMemo> sizeCache;
 
 };

@@ -39,6 +39,30 @@ DString CacheImageName(const DString& image) {
   return name;
 }
 
+// The record's bounds and limits of element: a unit byte per length, then
+// the values four bytes each, taken in one block from a memory stream.
+void ReadLengths(TPDAUIEngineElement& element, TFicheroITV& stream) {
+  constexpr int kCount = sizeof kLengths / sizeof kLengths[0];
+  unsigned char bytes[kCount * 5];
+  const bool direct = stream.TakeDirectBytes(bytes, sizeof bytes);
+  for (int i = 0; i < kCount; ++i) {
+    unsigned char unit = 0;
+    if (direct) unit = bytes[i];
+    else stream >> unit;
+    element.*kLengths[i].unit = unit < kUnitCount ? static_cast<int32_t>(unit) : 0;
+  }
+  const float scale = CacheScale();
+  for (int i = 0; i < kCount; ++i) {
+    const Length& l = kLengths[i];
+    int value = 0;
+    if (direct) value = static_cast<int32_t>(LittleEndian32(bytes + kCount + 4 * i));
+    else stream >> value;
+    value = BoundSkinLength(value);
+    element.*l.raw = value;
+    element.*l.pixels = element.*l.unit == 0 ? PixelsFromCache(value, scale) : value;
+  }
+}
+
 }  // namespace
 
 void TPDAUIEngineElement::WriteCache(TFicheroITV& stream) {
@@ -65,19 +89,7 @@ void TPDAUIEngineElement::WriteCache(TFicheroITV& stream) {
 
 void TPDAUIEngineElement::ReadRecord(TFicheroITV& stream) {
   stream >> id;
-  for (const Length& l : kLengths) {
-    unsigned char unit = 0;
-    stream >> unit;
-    this->*l.unit = unit < kUnitCount ? static_cast<int32_t>(unit) : 0;
-  }
-  const float scale = CacheScale();
-  for (const Length& l : kLengths) {
-    int value = 0;
-    stream >> value;
-    value = BoundSkinLength(value);
-    this->*l.raw = value;
-    this->*l.pixels = this->*l.unit == 0 ? PixelsFromCache(value, scale) : value;
-  }
+  ReadLengths(*this, stream);
   TPDAUIEngineResourceManager* resources = page != nullptr ? &page->resources : nullptr;
   // Bitmaps of the backgrounds are looked up once the record is whole.
   style.Read(stream, nullptr);

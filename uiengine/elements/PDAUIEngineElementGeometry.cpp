@@ -87,23 +87,26 @@ int TPDAUIEngineElement::GetHeight() {
 }
 
 void TPDAUIEngineElement::ClearSizeCache() {
-  sizeCache.Clear(true);
+  // The memo's block is kept for the next layout.
+  if (sizeCache != nullptr) sizeCache->count = 0;
 }
 
 int TPDAUIEngineElement::CachedSize(int availableWidth, int availableHeight) const {
-  for (int i = 0; i < sizeCache.Count(); ++i) {
-    const cacheData* entry = sizeCache.At(i);
-    if (entry->availableWidth == availableWidth && entry->availableHeight == availableHeight) {
-      return entry->result;
+  if (sizeCache == nullptr) return -1;
+  for (int i = 0; i < sizeCache->count; ++i) {
+    const cacheData& entry = sizeCache->entries[i];
+    if (entry.availableWidth == availableWidth && entry.availableHeight == availableHeight) {
+      return entry.result;
     }
   }
   return -1;
 }
 
 void TPDAUIEngineElement::StoreSize(int availableWidth, int availableHeight, int result) {
+  if (sizeCache == nullptr) sizeCache = std::make_unique<SizeMemo>();
   // A handful of keys is all a layout pass asks for; the memo stays small.
-  if (sizeCache.Count() >= 8) sizeCache.Clear(true);
-  sizeCache.Insert(cacheData{availableWidth, availableHeight, result});
+  if (sizeCache->count >= SizeMemo::kCapacity) sizeCache->count = 0;
+  sizeCache->entries[sizeCache->count++] = cacheData{availableWidth, availableHeight, result};
 }
 
 int TPDAUIEngineElement::GetMemorySize() {

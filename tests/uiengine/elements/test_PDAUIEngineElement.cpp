@@ -1,10 +1,14 @@
+#include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "ElementTesting.h"
 #include "FicheroITV.h"
 #include "elements/PDAUIEngineElementCanvas.h"
 #include "elements/PDAUIEngineElementLabel.h"
 #include "elements/PDAUIEngineElementLink.h"
+#include "elements/PDAUIEngineElementPool.h"
 
 namespace {
 
@@ -368,6 +372,67 @@ TEST_F(FontDescription, AttributesEqualityAndTheCompiledForm) {
   EXPECT_TRUE(read.italic);
   EXPECT_EQ(read.paddingEllipsis, 7);
   EXPECT_STREQ(read.name.Get_str(), TPDAUIEngineFontManager::DefaultFontName().Get_str());
+}
+
+// The memo of measured sizes: keys found until cleared, and a full memo
+// starts again rather than growing.
+TEST(ElementSizeMemo, KeepsKeysUntilClearedAndStartsAgainWhenFull) {
+  TPDAUIEngineElementCanvas canvas;
+  EXPECT_EQ(canvas.CachedSize(100, 50), -1);
+  canvas.ClearSizeCache();  // nothing to clear yet
+  canvas.StoreSize(100, 50, 7);
+  canvas.StoreSize(100, -1, 9);
+  EXPECT_EQ(canvas.CachedSize(100, 50), 7);
+  EXPECT_EQ(canvas.CachedSize(100, -1), 9);
+  EXPECT_EQ(canvas.CachedSize(50, 100), -1);
+  canvas.ClearSizeCache();
+  EXPECT_EQ(canvas.CachedSize(100, 50), -1);
+  for (int key = 0; key < 8; ++key) canvas.StoreSize(key, 0, key + 1);
+  for (int key = 0; key < 8; ++key) EXPECT_EQ(canvas.CachedSize(key, 0), key + 1);
+  canvas.StoreSize(8, 0, 9);
+  EXPECT_EQ(canvas.CachedSize(8, 0), 9);
+  EXPECT_EQ(canvas.CachedSize(0, 0), -1);
+}
+
+// Element blocks of every size, the pool's largest and past it, taken and
+// given back, written over whole; a block given back may be handed out again.
+TEST(ElementPool, BlocksOfEverySizeAreWholeAndReusable) {
+  for (std::size_t size : {std::size_t{1}, std::size_t{64}, std::size_t{65}, sizeof(TPDAUIEngineElementLabel),
+                           std::size_t{4096}, std::size_t{4097}, std::size_t{100000}}) {
+    std::vector<void*> blocks;
+    for (int i = 0; i < 600; ++i) {
+      void* block = zw_element_pool::Take(size);
+      ASSERT_NE(block, nullptr);
+      std::memset(block, i & 0xFF, size);
+      blocks.push_back(block);
+    }
+    for (void* block : blocks) zw_element_pool::Give(block, size);
+    void* again = zw_element_pool::Take(size);
+    std::memset(again, 0, size);
+    zw_element_pool::Give(again, size);
+  }
+  zw_element_pool::Give(nullptr, 64);
+}
+
+// Elements made on one thread and freed on another, both ways, and a
+// thread's kept blocks freed when it ends.
+TEST(ElementPool, ElementsCrossThreads) {
+  std::vector<TPDAUIEngineElement*> made;
+  std::thread maker([&made] {
+    for (int i = 0; i < 50; ++i) made.push_back(new TPDAUIEngineElementLabel);
+  });
+  maker.join();
+  for (TPDAUIEngineElement* e : made) delete e;
+  made.clear();
+  for (int i = 0; i < 50; ++i) made.push_back(new TPDAUIEngineElementCanvas);
+  std::thread freer([&made] {
+    for (TPDAUIEngineElement* e : made) delete e;
+  });
+  freer.join();
+  const int live = TPDAUIEngineElement::LiveCount();
+  auto* reused = new TPDAUIEngineElementLabel;
+  EXPECT_EQ(TPDAUIEngineElement::LiveCount(), live + 1);
+  delete reused;
 }
 
 }  // namespace
