@@ -165,6 +165,10 @@ void TPDAUIEngineWinCE::OnTickMessage(UINT_PTR timerId) {
   const uint32_t wait = TickSpacingLeft();
   if (wait > 0 && !m_deferredTickSet && mainWindow != nullptr) {
     m_deferredTickSet = SetTimer(mainWindow, kDeferredTickTimerId, wait, nullptr) != 0;
+  } else if (wait == 0 && m_deferredTickSet) {
+    // This tick is the one owed: the deferred timer would only start another.
+    KillTimer(mainWindow, kDeferredTickTimerId);
+    m_deferredTickSet = false;
   }
   OnTimerTick();
 }

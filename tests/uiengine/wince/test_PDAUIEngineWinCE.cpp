@@ -245,6 +245,25 @@ TEST_F(WinCETest, AWakeUpTooSoonAfterATickTicksOnceTheSpacingIsOver) {
   EXPECT_EQ(e.ticks, ticks) << "the owed tick ran once; the period comes later";
 }
 
+// A tick that runs while one is owed pays the debt: the owed timer, when it
+// comes, starts no further tick of its own.
+TEST_F(WinCETest, ATickThatRunsWhileOneIsOwedPaysIt) {
+  RecordingEngine& e = Open();
+  zw_display::RunPending();
+  const uint32_t first = TTestPeer::LastTick(e);
+  e.WakeUp();
+  zw_display::RunPending();
+  ASSERT_EQ(TTestPeer::LastTick(e), first);
+  // A wake-up posted once the spacing is over runs before the owed timer.
+  zw_clock::Advance(12);
+  e.WakeUp();
+  zw_display::RunPending();
+  ASSERT_EQ(TTestPeer::LastTick(e), first + 12);
+  zw_clock::Advance(11);
+  zw_display::RunPending();
+  EXPECT_EQ(TTestPeer::LastTick(e), first + 12) << "the owed tick ran a second time";
+}
+
 TEST_F(WinCETest, RemovingANativeRowTakesOnlyTheFirstMatch) {
   RecordingEngine& e = Open();
   RecordingPage& page = PushPage();
