@@ -8,6 +8,7 @@
 #include "IDC.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineAttributeTable.h"
+#include "PDAUIEngineElementLink.h"
 #include "PDAUIEngineElementKindHelpers.h"
 #include "PDAUIEngineElementPage.h"
 #include "PDAUIEngineKeyCodes.h"
@@ -269,8 +270,11 @@ void TPDAUIEngineElementButton::OnMouseUp(int px, int py, int button, bool& hand
     Invalidate();
     const bool repeated = commandRepeated;
     const DString endCommand(onMultipleCommandEnd);
+    // The command's handler may remove the button: the end comes from a
+    // button that is still on its page, or not at all.
+    const TPDAUIEngineElementLink self(this);
     if (!repeated) RaiseCommand(onCommand, 0, 0, true);
-    if (!endCommand.IsEmpty()) RaiseCommand(endCommand, 0, 0, false);
+    if (!endCommand.IsEmpty() && self.Get() != nullptr) RaiseCommand(endCommand, 0, 0, false);
   } else {
     SetPressed(false);
     Invalidate();

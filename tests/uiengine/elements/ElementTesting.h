@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -94,11 +95,14 @@ class SkinPage : public TPDAUIEngineElementPage {
   void OnCommand(TPDAUIEngineCommand& event) override {
     received.push_back(event.name.Get_str());
     senders.push_back(event.sender);
+    if (onCommand) onCommand(event);
   }
   TPDAUIEngineElement* Find(const char* elementId) { return FindElementById(DString(elementId), false); }
 
   std::vector<std::string> received;
   std::vector<TPDAUIEngineElement*> senders;
+  // Run after each command is recorded (a handler that rebuilds the page).
+  std::function<void(TPDAUIEngineCommand&)> onCommand;
 
  private:
   bool m_fromSkin;

@@ -139,6 +139,25 @@ TEST_F(ButtonLabel, AHeldButtonRepeatsItsCommandOncePerTick) {
   EXPECT_EQ(p->received, (std::vector<std::string>{"go", "stop"}));
 }
 
+// A held button whose command handler deletes it raises nothing more when
+// it is released: the end command would come from freed memory.
+TEST_F(ButtonLabel, AHeldButtonDeletedByItsCommandRaisesNoEnd) {
+  SkinPage* p = Open("buttons");
+  auto* button = static_cast<TPDAUIEngineElementButton*>(p->Find("b"));
+  button->raiseMultipleCommandsWhenPressed = true;
+  button->onMultipleCommandEnd = "stop";
+  button->OnMouseDown(5, 5, 0, 0, 0);
+  p->onCommand = [p, button](TPDAUIEngineCommand& event) {
+    auto* box = dynamic_cast<TPDAUIEngineElementBox*>(button->parent);
+    if (event.name.Strcmp("go") == 0 && box != nullptr) box->RemoveChild(button);
+  };
+  bool handled = false;
+  button->OnMouseUp(5, 5, 0, handled);
+  p->onCommand = nullptr;
+  EXPECT_EQ(p->received, std::vector<std::string>{"go"});
+  EXPECT_EQ(p->Find("b"), nullptr);
+}
+
 TEST_F(ButtonLabel, PreferredSizesAreMemoised) {
   auto* button = OnPage<TPDAUIEngineElementButton>();
   button->label = "abcd";
