@@ -37,6 +37,8 @@ enum class TPDAUIEngineAttributeType {
   // one byte for kByteChoice.
   kChoice,
   kByteChoice,
+  // As kCheck, compiled as a whole number.
+  kNumberCheck,
 };
 
 template <class Kind>
@@ -62,6 +64,9 @@ struct TPDAUIEngineAttribute {
   }
   static TPDAUIEngineAttribute Check(const char* name, int32_t Kind::*member, int order) {
     return {name, Type::kCheck, order, nullptr, member, nullptr, nullptr, nullptr, 0, 0};
+  }
+  static TPDAUIEngineAttribute NumberCheck(const char* name, int32_t Kind::*member, int order) {
+    return {name, Type::kNumberCheck, order, nullptr, member, nullptr, nullptr, nullptr, 0, 0};
   }
   static TPDAUIEngineAttribute Int(const char* name, int32_t Kind::*member, int order) {
     return {name, Type::kInt, order, nullptr, member, nullptr, nullptr, nullptr, 0, 0};
@@ -108,6 +113,7 @@ inline int32_t BoundNumber(TPDAUIEngineAttributeType type, int32_t value) {
     case TPDAUIEngineAttributeType::kScaledLength:
       return ScaledPixels(value);
     case TPDAUIEngineAttributeType::kCheck:
+    case TPDAUIEngineAttributeType::kNumberCheck:
       return value != 0 ? 1 : 0;
     case TPDAUIEngineAttributeType::kLength:
       return BoundSkinLength(value);
@@ -155,6 +161,7 @@ class TPDAUIEngineAttributeTable {
         element.*(e->flag) = std::strcmp(value, "true") == 0;
         break;
       case Type::kCheck:
+      case Type::kNumberCheck:
         element.*(e->number) = std::strcmp(value, "true") == 0 ? 1 : 0;
         break;
       case Type::kFloat:
@@ -185,6 +192,7 @@ class TPDAUIEngineAttributeTable {
         out = element.*(e->flag) ? "true" : "false";
         break;
       case Type::kCheck:
+      case Type::kNumberCheck:
         out = element.*(e->number) != 0 ? "true" : "false";
         break;
       case Type::kFloat:
