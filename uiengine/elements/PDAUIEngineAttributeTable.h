@@ -39,6 +39,8 @@ enum class TPDAUIEngineAttributeType {
   kByteChoice,
   // As kCheck, compiled as a whole number.
   kNumberCheck,
+  // As kScaledLength, but compiled as the pixels themselves.
+  kScaledPixels,
 };
 
 template <class Kind>
@@ -67,6 +69,9 @@ struct TPDAUIEngineAttribute {
   }
   static TPDAUIEngineAttribute NumberCheck(const char* name, int32_t Kind::*member, int order) {
     return {name, Type::kNumberCheck, order, nullptr, member, nullptr, nullptr, nullptr, 0, 0};
+  }
+  static TPDAUIEngineAttribute ScaledPixels(const char* name, int32_t Kind::*member, int order) {
+    return {name, Type::kScaledPixels, order, nullptr, member, nullptr, nullptr, nullptr, 0, 0};
   }
   static TPDAUIEngineAttribute Int(const char* name, int32_t Kind::*member, int order) {
     return {name, Type::kInt, order, nullptr, member, nullptr, nullptr, nullptr, 0, 0};
@@ -116,6 +121,7 @@ inline int32_t BoundNumber(TPDAUIEngineAttributeType type, int32_t value) {
     case TPDAUIEngineAttributeType::kNumberCheck:
       return value != 0 ? 1 : 0;
     case TPDAUIEngineAttributeType::kLength:
+    case TPDAUIEngineAttributeType::kScaledPixels:
       return BoundSkinLength(value);
     case TPDAUIEngineAttributeType::kLines:
       return zw_element::BoundLineLimit(value);
@@ -170,6 +176,9 @@ class TPDAUIEngineAttributeTable {
       case Type::kText:
         element.*(e->text) = value;
         break;
+      case Type::kScaledPixels:
+        element.*(e->number) = zw_attribute::ScaledPixels(DString(value).atoi());
+        break;
       case Type::kChoice:
       case Type::kByteChoice:
         for (int32_t i = 0; i < e->wordCount; ++i) {
@@ -202,6 +211,7 @@ class TPDAUIEngineAttributeTable {
         out = element.*(e->text);
         break;
       case Type::kScaledLength:
+      case Type::kScaledPixels:
         out << zw_attribute::UnscaledNumber(element.*(e->number));
         break;
       case Type::kChoice:

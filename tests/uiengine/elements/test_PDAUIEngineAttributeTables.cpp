@@ -31,6 +31,7 @@
 #include "elements/PDAUIEngineElementSliderBox.h"
 #include "elements/PDAUIEngineElementSliderLabel.h"
 #include "elements/PDAUIEngineElementTextBox.h"
+#include "elements/PDAUIEngineElementToolBar.h"
 #include "elements/PDAUIEngineElementTrackBar.h"
 #include "elements/PDAUIEngineElementUserControl.h"
 
@@ -104,6 +105,7 @@ const KindCase kKinds[] = {
     // A copy of a text box starts without the value and the cursor's settings.
     Case<TPDAUIEngineElementTextBox>("textbox", {"value", "onCommandCursorChanged", "alwaysShowCursor",
                                                  "useUpDownKeysToUpdateNumericValue"}),
+    Case<TPDAUIEngineElementToolBar>("toolbar"),
     Case<TPDAUIEngineElementTrackBar>("trackbar"),
 };
 
