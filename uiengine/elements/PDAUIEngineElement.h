@@ -277,6 +277,33 @@ class TPDAUIEngineElement {
 
  private:
   friend class TPDAUIEngineElementLink;
+
+  // The element's own attribute tables. A length attribute sets its pixels,
+  // the number as written and its unit; the lengths are in record order.
+  struct LengthField {
+    const char* name;
+    int32_t TPDAUIEngineElement::*pixels;
+    int32_t TPDAUIEngineElement::*raw;
+    int32_t TPDAUIEngineElement::*unit;
+  };
+  struct FlagField {
+    const char* name;
+    bool TPDAUIEngineElement::*field;
+    // Read back through the string type's boolean form.
+    bool stringForm;
+  };
+  // An attribute that reads back under a name of its own.
+  struct TextField {
+    const char* setName;
+    const char* getName;
+    DString TPDAUIEngineElement::*field;
+  };
+  static constexpr int kLengthFieldCount = 8;
+  static constexpr int kFlagFieldCount = 9;
+  static constexpr int kTextFieldCount = 7;
+  static const LengthField kLengthFields[kLengthFieldCount];
+  static const FlagField kFlagFields[kFlagFieldCount];
+  static const TextField kTextFields[kTextFieldCount];
   // Takes the element off the popup and timer lists of its page, and of the
   // page that hosts that page.
   void ForgetInPages();

@@ -9,30 +9,6 @@ namespace {
 
 constexpr unsigned char kRecordMark = 42;
 
-using Field = int32_t TPDAUIEngineElement::*;
-
-// Bounds and limits in record order: pixel field, raw field, unit kind.
-struct Length {
-  Field pixels;
-  Field raw;
-  Field unit;
-};
-
-const Length kLengths[] = {
-    {&TPDAUIEngineElement::x, &TPDAUIEngineElement::rawLeft, &TPDAUIEngineElement::leftUnit},
-    {&TPDAUIEngineElement::y, &TPDAUIEngineElement::rawTop, &TPDAUIEngineElement::topUnit},
-    {&TPDAUIEngineElement::width, &TPDAUIEngineElement::rawWidth, &TPDAUIEngineElement::widthUnit},
-    {&TPDAUIEngineElement::height, &TPDAUIEngineElement::rawHeight, &TPDAUIEngineElement::heightUnit},
-    {&TPDAUIEngineElement::minimumHeight, &TPDAUIEngineElement::rawMinimumHeight,
-     &TPDAUIEngineElement::minimumHeightUnit},
-    {&TPDAUIEngineElement::minimumWidth, &TPDAUIEngineElement::rawMinimumWidth,
-     &TPDAUIEngineElement::minimumWidthUnit},
-    {&TPDAUIEngineElement::maximumHeight, &TPDAUIEngineElement::rawMaximumHeight,
-     &TPDAUIEngineElement::maximumHeightUnit},
-    {&TPDAUIEngineElement::maximumWidth, &TPDAUIEngineElement::rawMaximumWidth,
-     &TPDAUIEngineElement::maximumWidthUnit},
-};
-
 DString CacheImageName(const DString& image) {
   DString name(image);
   name.Sustituye(".bmp", ".cbmp");
@@ -43,8 +19,8 @@ DString CacheImageName(const DString& image) {
 
 void TPDAUIEngineElement::WriteCache(TFicheroITV& stream) {
   stream << kRecordMark << tagName << id;
-  for (const Length& l : kLengths) stream << static_cast<unsigned char>(this->*l.unit);
-  for (const Length& l : kLengths) {
+  for (const LengthField& l : kLengthFields) stream << static_cast<unsigned char>(this->*l.unit);
+  for (const LengthField& l : kLengthFields) {
     const int32_t value = this->*l.unit == 0 ? PixelsToCache(this->*l.pixels) : this->*l.pixels;
     stream << static_cast<int>(value);
   }
@@ -65,13 +41,13 @@ void TPDAUIEngineElement::WriteCache(TFicheroITV& stream) {
 
 void TPDAUIEngineElement::ReadRecord(TFicheroITV& stream) {
   stream >> id;
-  for (const Length& l : kLengths) {
+  for (const LengthField& l : kLengthFields) {
     unsigned char unit = 0;
     stream >> unit;
     this->*l.unit = unit < kUnitCount ? static_cast<int32_t>(unit) : 0;
   }
   const float scale = CacheScale();
-  for (const Length& l : kLengths) {
+  for (const LengthField& l : kLengthFields) {
     int value = 0;
     stream >> value;
     value = BoundSkinLength(value);
@@ -112,7 +88,7 @@ void TPDAUIEngineElement::CopyFrom(const TPDAUIEngineElement& other) {
   id = other.id;
   engine = other.engine;
   page = other.page;
-  for (const Length& l : kLengths) {
+  for (const LengthField& l : kLengthFields) {
     this->*l.pixels = other.*l.pixels;
     this->*l.raw = other.*l.raw;
     this->*l.unit = other.*l.unit;
