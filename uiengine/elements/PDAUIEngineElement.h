@@ -145,6 +145,8 @@ class TPDAUIEngineElement {
   bool IsHover() const;
   bool IsPressed() const;
   bool IsEnabled() const;
+  // Whether the children show this element's state as theirs.
+  bool PropagatesState() const { return propagateState; }
   bool IsPopup();
   // lookupId, else the nearest ancestor's; empty at the top.
   DString GetInheritedId() const;
@@ -181,26 +183,10 @@ class TPDAUIEngineElement {
   int32_t y = 0;
   int32_t width = 0;
   int32_t height = 0;
-  int32_t rawLeft = 0;
-  int32_t rawTop = 0;
-  int32_t rawWidth = 0;
-  int32_t rawHeight = 0;
-  int32_t leftUnit = 0;
-  int32_t topUnit = 0;
-  int32_t widthUnit = 0;
-  int32_t heightUnit = 0;
   int32_t minimumHeight = 0;
   int32_t minimumWidth = 0;
   int32_t maximumHeight = 5000;
   int32_t maximumWidth = 5000;
-  int32_t rawMinimumHeight = 0;
-  int32_t rawMinimumWidth = 0;
-  int32_t rawMaximumHeight = 5000;
-  int32_t rawMaximumWidth = 5000;
-  int32_t minimumHeightUnit = 0;
-  int32_t minimumWidthUnit = 0;
-  int32_t maximumHeightUnit = 0;
-  int32_t maximumWidthUnit = 0;
   // Borders, padding, margin, foregrounds and backgrounds per visual state.
   TPDAUIEngineStyle style;
   int32_t pack = kStart;
@@ -229,13 +215,11 @@ class TPDAUIEngineElement {
   bool timerRunning = false;
   DString className;
   bool allowMouseDownAfterPopupClose = true;
-  bool avoidPaddingRescale = false;
   bool avoidMarginRescale = false;
   bool catchMouseEventsAlways = false;
   bool animating = false;
   float elementScale = 1.0f;
   bool focusMark = false;
-  bool propagateState = false;
   // Memo of measured sizes: available width, available height, result.
   struct cacheData {
     int32_t availableWidth = -1;
@@ -254,6 +238,11 @@ class TPDAUIEngineElement {
   int32_t numericTag = 0;
 
  protected:
+  // The width (or height) set in a unit other than pixels, as pixels now:
+  // false when it is set in pixels.
+  bool SizeInUnit(bool vertical, int& pixels);
+  // A fixed height in pixels, whatever the skin set.
+  void FixHeight(int32_t pixels);
   // The base record's fields after the tag (the container reads mark and tag).
   void ReadRecord(TFicheroITV& stream);
   // The theme's colour rules over the foregrounds, borders and plain backgrounds.
@@ -277,6 +266,29 @@ class TPDAUIEngineElement {
 
  private:
   friend class TPDAUIEngineElementLink;
+  friend class TTestPeer;
+
+  // The lengths as the skin wrote them, and their units (0: pixels, whose
+  // number is scaled into the pixel fields).
+  int32_t rawLeft = 0;
+  int32_t rawTop = 0;
+  int32_t rawWidth = 0;
+  int32_t rawHeight = 0;
+  int32_t leftUnit = 0;
+  int32_t topUnit = 0;
+  int32_t widthUnit = 0;
+  int32_t heightUnit = 0;
+  int32_t rawMinimumHeight = 0;
+  int32_t rawMinimumWidth = 0;
+  int32_t rawMaximumHeight = 5000;
+  int32_t rawMaximumWidth = 5000;
+  int32_t minimumHeightUnit = 0;
+  int32_t minimumWidthUnit = 0;
+  int32_t maximumHeightUnit = 0;
+  int32_t maximumWidthUnit = 0;
+  bool avoidPaddingRescale = false;
+  // The children show this element's focus, hover, press and enabled state.
+  bool propagateState = false;
 
   // The element's own attribute tables. A length attribute sets its pixels,
   // the number as written and its unit; the lengths are in record order.

@@ -351,7 +351,7 @@ TEST_F(PageLoad, HostileNumbersInACompiledPageAreBoundedOnRead) {
   for (const char* id : {"title", "c1", "item1", "item2"}) {
     TPDAUIEngineElement* e = page->Find(id);
     ASSERT_NE(e, nullptr) << id;
-    for (int32_t n : {e->rawWidth, e->rawMaximumHeight, e->minimumWidth, e->maximumWidth}) {
+    for (int32_t n : {TTestPeer::RawWidth(*e), TTestPeer::RawMaximumHeight(*e), e->minimumWidth, e->maximumWidth}) {
       EXPECT_LE(std::abs(n), kMost) << id;
     }
     for (int side = 0; side < TPDAUIEnginePadding::kSideCount; ++side) {
@@ -359,8 +359,8 @@ TEST_F(PageLoad, HostileNumbersInACompiledPageAreBoundedOnRead) {
     }
     EXPECT_LE(e->font.size, static_cast<int32_t>(255 * kMaxSkinScale)) << id;
   }
-  EXPECT_EQ(page->Find("title")->rawWidth, kMaxSkinLength);
-  EXPECT_EQ(page->Find("c1")->rawLeft, -kMaxSkinLength);
+  EXPECT_EQ(TTestPeer::RawWidth(*page->Find("title")), kMaxSkinLength);
+  EXPECT_EQ(TTestPeer::RawLeft(*page->Find("c1")), -kMaxSkinLength);
 }
 
 // A scrolling page frees its scroll bar while it is still a page, so that the
