@@ -245,6 +245,9 @@ TEST_F(PageLoad, PageAttributesAndSizes) {
   EXPECT_STREQ((page.GetAttribute("transition")).Get_str(), "none");
   page.SetAttribute("transition", "rtl");
   EXPECT_STREQ((page.GetAttribute("transition")).Get_str(), "rtl");
+  // A transition the page does not know is none, whatever came before.
+  page.SetAttribute("transition", "slide");
+  EXPECT_STREQ((page.GetAttribute("transition")).Get_str(), "none");
   page.SetAttribute("maximumWidth", "320");
   page.UpdateLayout();
   EXPECT_EQ(page.x, 80);
