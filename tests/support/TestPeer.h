@@ -93,6 +93,11 @@ class TTestPeer {
   static auto& Frames(TPage& page) { return page.frames; }
 
   // Elements
+  // The lengths as the skin wrote them, and their units.
+  static int32_t& RawLeft(TPDAUIEngineElement& e) { return e.rawLeft; }
+  static int32_t& RawWidth(TPDAUIEngineElement& e) { return e.rawWidth; }
+  static int32_t& WidthUnit(TPDAUIEngineElement& e) { return e.widthUnit; }
+  static int32_t& RawMaximumHeight(TPDAUIEngineElement& e) { return e.rawMaximumHeight; }
   static int32_t& OverflowY(TPDAUIEngineElementBox& box) { return box.overflowY; }
   static float& BoxScale(TPDAUIEngineElementBox& box) { return box.boxScale; }
   static int32_t& TableSkipCells(TPDAUIEngineElementBox& box) { return box.tableSkipCells; }

@@ -37,6 +37,10 @@ enum class TPDAUIEngineAttributeType {
   // one byte for kByteChoice.
   kChoice,
   kByteChoice,
+  // As kCheck, compiled as a whole number.
+  kNumberCheck,
+  // As kScaledLength, but compiled as the pixels themselves.
+  kScaledPixels,
 };
 
 template <class Kind>
@@ -62,6 +66,12 @@ struct TPDAUIEngineAttribute {
   }
   static TPDAUIEngineAttribute Check(const char* name, int32_t Kind::*member, int order) {
     return {name, Type::kCheck, order, nullptr, member, nullptr, nullptr, nullptr, 0, 0};
+  }
+  static TPDAUIEngineAttribute NumberCheck(const char* name, int32_t Kind::*member, int order) {
+    return {name, Type::kNumberCheck, order, nullptr, member, nullptr, nullptr, nullptr, 0, 0};
+  }
+  static TPDAUIEngineAttribute ScaledPixels(const char* name, int32_t Kind::*member, int order) {
+    return {name, Type::kScaledPixels, order, nullptr, member, nullptr, nullptr, nullptr, 0, 0};
   }
   static TPDAUIEngineAttribute Int(const char* name, int32_t Kind::*member, int order) {
     return {name, Type::kInt, order, nullptr, member, nullptr, nullptr, nullptr, 0, 0};
@@ -108,8 +118,10 @@ inline int32_t BoundNumber(TPDAUIEngineAttributeType type, int32_t value) {
     case TPDAUIEngineAttributeType::kScaledLength:
       return ScaledPixels(value);
     case TPDAUIEngineAttributeType::kCheck:
+    case TPDAUIEngineAttributeType::kNumberCheck:
       return value != 0 ? 1 : 0;
     case TPDAUIEngineAttributeType::kLength:
+    case TPDAUIEngineAttributeType::kScaledPixels:
       return BoundSkinLength(value);
     case TPDAUIEngineAttributeType::kLines:
       return zw_element::BoundLineLimit(value);
@@ -155,6 +167,7 @@ class TPDAUIEngineAttributeTable {
         element.*(e->flag) = std::strcmp(value, "true") == 0;
         break;
       case Type::kCheck:
+      case Type::kNumberCheck:
         element.*(e->number) = std::strcmp(value, "true") == 0 ? 1 : 0;
         break;
       case Type::kFloat:
@@ -162,6 +175,9 @@ class TPDAUIEngineAttributeTable {
         break;
       case Type::kText:
         element.*(e->text) = value;
+        break;
+      case Type::kScaledPixels:
+        element.*(e->number) = zw_attribute::ScaledPixels(DString(value).atoi());
         break;
       case Type::kChoice:
       case Type::kByteChoice:
@@ -185,6 +201,7 @@ class TPDAUIEngineAttributeTable {
         out = element.*(e->flag) ? "true" : "false";
         break;
       case Type::kCheck:
+      case Type::kNumberCheck:
         out = element.*(e->number) != 0 ? "true" : "false";
         break;
       case Type::kFloat:
@@ -194,6 +211,7 @@ class TPDAUIEngineAttributeTable {
         out = element.*(e->text);
         break;
       case Type::kScaledLength:
+      case Type::kScaledPixels:
         out << zw_attribute::UnscaledNumber(element.*(e->number));
         break;
       case Type::kChoice:

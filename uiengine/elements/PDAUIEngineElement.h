@@ -151,6 +151,8 @@ class TPDAUIEngineElement {
   bool IsHover() const;
   bool IsPressed() const;
   bool IsEnabled() const;
+  // Whether the children show this element's state as theirs.
+  bool PropagatesState() const { return propagateState; }
   bool IsPopup();
   // lookupId, else the nearest ancestor's; empty at the top.
   DString GetInheritedId() const;
@@ -187,26 +189,10 @@ class TPDAUIEngineElement {
   int32_t y = 0;
   int32_t width = 0;
   int32_t height = 0;
-  int32_t rawLeft = 0;
-  int32_t rawTop = 0;
-  int32_t rawWidth = 0;
-  int32_t rawHeight = 0;
-  int32_t leftUnit = 0;
-  int32_t topUnit = 0;
-  int32_t widthUnit = 0;
-  int32_t heightUnit = 0;
   int32_t minimumHeight = 0;
   int32_t minimumWidth = 0;
   int32_t maximumHeight = 5000;
   int32_t maximumWidth = 5000;
-  int32_t rawMinimumHeight = 0;
-  int32_t rawMinimumWidth = 0;
-  int32_t rawMaximumHeight = 5000;
-  int32_t rawMaximumWidth = 5000;
-  int32_t minimumHeightUnit = 0;
-  int32_t minimumWidthUnit = 0;
-  int32_t maximumHeightUnit = 0;
-  int32_t maximumWidthUnit = 0;
   // Borders, padding, margin, foregrounds and backgrounds per visual state.
   TPDAUIEngineStyle style;
   int32_t pack = kStart;
@@ -235,13 +221,11 @@ class TPDAUIEngineElement {
   bool timerRunning = false;
   DString className;
   bool allowMouseDownAfterPopupClose = true;
-  bool avoidPaddingRescale = false;
   bool avoidMarginRescale = false;
   bool catchMouseEventsAlways = false;
   bool animating = false;
   float elementScale = 1.0f;
   bool focusMark = false;
-  bool propagateState = false;
   // Memo of measured sizes: available width, available height, result.
   struct cacheData {
     int32_t availableWidth = -1;
@@ -260,6 +244,11 @@ class TPDAUIEngineElement {
   int32_t numericTag = 0;
 
  protected:
+  // The width (or height) set in a unit other than pixels, as pixels now:
+  // false when it is set in pixels.
+  bool SizeInUnit(bool vertical, int& pixels);
+  // A fixed height in pixels, whatever the skin set.
+  void FixHeight(int32_t pixels);
   // The base record's fields after the tag (the container reads mark and tag).
   void ReadRecord(TFicheroITV& stream);
   // The theme's colour rules over the foregrounds, borders and plain backgrounds.
@@ -283,6 +272,58 @@ class TPDAUIEngineElement {
 
  private:
   friend class TPDAUIEngineElementLink;
+  friend class TTestPeer;
+
+  // The lengths as the skin wrote them, and their units (0: pixels, whose
+  // number is scaled into the pixel fields).
+  int32_t rawLeft = 0;
+  int32_t rawTop = 0;
+  int32_t rawWidth = 0;
+  int32_t rawHeight = 0;
+  int32_t leftUnit = 0;
+  int32_t topUnit = 0;
+  int32_t widthUnit = 0;
+  int32_t heightUnit = 0;
+  int32_t rawMinimumHeight = 0;
+  int32_t rawMinimumWidth = 0;
+  int32_t rawMaximumHeight = 5000;
+  int32_t rawMaximumWidth = 5000;
+  int32_t minimumHeightUnit = 0;
+  int32_t minimumWidthUnit = 0;
+  int32_t maximumHeightUnit = 0;
+  int32_t maximumWidthUnit = 0;
+  bool avoidPaddingRescale = false;
+  // The children show this element's focus, hover, press and enabled state.
+  bool propagateState = false;
+
+  // The element's own attribute tables. A length attribute sets its pixels,
+  // the number as written and its unit; the lengths are in record order.
+  struct LengthField {
+    const char* name;
+    int32_t TPDAUIEngineElement::*pixels;
+    int32_t TPDAUIEngineElement::*raw;
+    int32_t TPDAUIEngineElement::*unit;
+  };
+  struct FlagField {
+    const char* name;
+    bool TPDAUIEngineElement::*field;
+    // Read back through the string type's boolean form.
+    bool stringForm;
+  };
+  // An attribute that reads back under a name of its own.
+  struct TextField {
+    const char* setName;
+    const char* getName;
+    DString TPDAUIEngineElement::*field;
+  };
+  static constexpr int kLengthFieldCount = 8;
+  static constexpr int kFlagFieldCount = 9;
+  static constexpr int kTextFieldCount = 7;
+  static const LengthField kLengthFields[kLengthFieldCount];
+  static const FlagField kFlagFields[kFlagFieldCount];
+  static const TextField kTextFields[kTextFieldCount];
+  // Reads the record's lengths, in the order of kLengthFields.
+  void ReadLengths(TFicheroITV& stream);
   // Takes the element off the popup and timer lists of its page, and of the
   // page that hosts that page.
   void ForgetInPages();

@@ -23,15 +23,17 @@ int AlignOf(const char* word) {
   return -1;
 }
 
-// The length fields an attribute name addresses.
-struct LengthField {
-  const char* name;
-  int32_t TPDAUIEngineElement::*pixels;
-  int32_t TPDAUIEngineElement::*raw;
-  int32_t TPDAUIEngineElement::*unit;
-};
+const char* const kPaddingNames[] = {"paddingLeft", "paddingTop", "paddingRight", "paddingBottom",
+                                     "paddingInner"};
 
-const LengthField kLengthFields[] = {
+bool IsStyleName(const char* name) {
+  return std::strncmp(name, "border", 6) == 0 || std::strncmp(name, "foreground", 10) == 0 ||
+         std::strncmp(name, "background", 10) == 0;
+}
+
+}  // namespace
+
+const TPDAUIEngineElement::LengthField TPDAUIEngineElement::kLengthFields[kLengthFieldCount] = {
     {"left", &TPDAUIEngineElement::x, &TPDAUIEngineElement::rawLeft, &TPDAUIEngineElement::leftUnit},
     {"top", &TPDAUIEngineElement::y, &TPDAUIEngineElement::rawTop, &TPDAUIEngineElement::topUnit},
     {"width", &TPDAUIEngineElement::width, &TPDAUIEngineElement::rawWidth, &TPDAUIEngineElement::widthUnit},
@@ -47,17 +49,7 @@ const LengthField kLengthFields[] = {
      &TPDAUIEngineElement::maximumWidthUnit},
 };
 
-const char* const kPaddingNames[] = {"paddingLeft", "paddingTop", "paddingRight", "paddingBottom",
-                                     "paddingInner"};
-
-struct FlagField {
-  const char* name;
-  bool TPDAUIEngineElement::*field;
-  // Read back through the string type's boolean form.
-  bool stringForm;
-};
-
-const FlagField kFlagFields[] = {
+const TPDAUIEngineElement::FlagField TPDAUIEngineElement::kFlagFields[kFlagFieldCount] = {
     {"visible", &TPDAUIEngineElement::visible, true},
     {"enabled", &TPDAUIEngineElement::enabled, true},
     {"isFocusable", &TPDAUIEngineElement::isFocusable, true},
@@ -69,13 +61,7 @@ const FlagField kFlagFields[] = {
     {"catchMouseEventsAlways", &TPDAUIEngineElement::catchMouseEventsAlways, false},
 };
 
-struct TextField {
-  const char* setName;
-  const char* getName;
-  DString TPDAUIEngineElement::*field;
-};
-
-const TextField kTextFields[] = {
+const TPDAUIEngineElement::TextField TPDAUIEngineElement::kTextFields[kTextFieldCount] = {
     {"id", "id", &TPDAUIEngineElement::id},
     {"label", "label", &TPDAUIEngineElement::label},
     {"onCommand", "onCommand", &TPDAUIEngineElement::onCommand},
@@ -84,13 +70,6 @@ const TextField kTextFields[] = {
     {"image", "imageName", &TPDAUIEngineElement::image},
     {"class", "className", &TPDAUIEngineElement::className},
 };
-
-bool IsStyleName(const char* name) {
-  return std::strncmp(name, "border", 6) == 0 || std::strncmp(name, "foreground", 10) == 0 ||
-         std::strncmp(name, "background", 10) == 0;
-}
-
-}  // namespace
 
 void TPDAUIEngineElement::SetAttributeInt(const char* name, int value) {
   DString text;

@@ -243,6 +243,7 @@ void TPDAUIEngineElementBox::CopyFrom(const TPDAUIEngineElement& other) {
   cardIndex = source->cardIndex;
   tableSkipCells = source->tableSkipCells;
   resizeCellOnOverflowY = source->resizeCellOnOverflowY;
+  drawInInvertOrder = source->drawInInvertOrder;
   overflowY = source->overflowY;
   overflowX = source->overflowX;
   underflowY = source->underflowY;

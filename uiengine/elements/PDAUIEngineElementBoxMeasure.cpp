@@ -34,7 +34,8 @@ using zw_element::Limit;
 }  // namespace
 
 int TPDAUIEngineElementBox::GetPreferredHeight(int availableWidth) {
-  if (heightUnit != 0 && engine != nullptr) return engine->LengthToPixels(rawHeight, heightUnit, this);
+  int given = 0;
+  if (SizeInUnit(true, given)) return given;
   ScaleScope scale(*this);
   const int b = BorderWidth();
   const int own = 2 * b + style.padding.GetTop() + style.padding.GetBottom();
@@ -42,7 +43,8 @@ int TPDAUIEngineElementBox::GetPreferredHeight(int availableWidth) {
 }
 
 int TPDAUIEngineElementBox::GetPreferredWidth(int availableHeight) {
-  if (widthUnit != 0 && engine != nullptr) return engine->LengthToPixels(rawWidth, widthUnit, this);
+  int given = 0;
+  if (SizeInUnit(false, given)) return given;
   ScaleScope scale(*this);
   const int b = BorderWidth();
   const int own = 2 * b + style.padding.GetLeft() + style.padding.GetRight();

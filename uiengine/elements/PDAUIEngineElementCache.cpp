@@ -9,66 +9,18 @@ namespace {
 
 constexpr unsigned char kRecordMark = 42;
 
-using Field = int32_t TPDAUIEngineElement::*;
-
-// Bounds and limits in record order: pixel field, raw field, unit kind.
-struct Length {
-  Field pixels;
-  Field raw;
-  Field unit;
-};
-
-const Length kLengths[] = {
-    {&TPDAUIEngineElement::x, &TPDAUIEngineElement::rawLeft, &TPDAUIEngineElement::leftUnit},
-    {&TPDAUIEngineElement::y, &TPDAUIEngineElement::rawTop, &TPDAUIEngineElement::topUnit},
-    {&TPDAUIEngineElement::width, &TPDAUIEngineElement::rawWidth, &TPDAUIEngineElement::widthUnit},
-    {&TPDAUIEngineElement::height, &TPDAUIEngineElement::rawHeight, &TPDAUIEngineElement::heightUnit},
-    {&TPDAUIEngineElement::minimumHeight, &TPDAUIEngineElement::rawMinimumHeight,
-     &TPDAUIEngineElement::minimumHeightUnit},
-    {&TPDAUIEngineElement::minimumWidth, &TPDAUIEngineElement::rawMinimumWidth,
-     &TPDAUIEngineElement::minimumWidthUnit},
-    {&TPDAUIEngineElement::maximumHeight, &TPDAUIEngineElement::rawMaximumHeight,
-     &TPDAUIEngineElement::maximumHeightUnit},
-    {&TPDAUIEngineElement::maximumWidth, &TPDAUIEngineElement::rawMaximumWidth,
-     &TPDAUIEngineElement::maximumWidthUnit},
-};
-
 DString CacheImageName(const DString& image) {
   DString name(image);
   name.Sustituye(".bmp", ".cbmp");
   return name;
 }
 
-// The record's bounds and limits of element: a unit byte per length, then
-// the values four bytes each, taken in one block from a memory stream.
-void ReadLengths(TPDAUIEngineElement& element, TFicheroITV& stream) {
-  constexpr int kCount = sizeof kLengths / sizeof kLengths[0];
-  unsigned char bytes[kCount * 5];
-  const bool direct = stream.TakeDirectBytes(bytes, sizeof bytes);
-  for (int i = 0; i < kCount; ++i) {
-    unsigned char unit = 0;
-    if (direct) unit = bytes[i];
-    else stream >> unit;
-    element.*kLengths[i].unit = unit < kUnitCount ? static_cast<int32_t>(unit) : 0;
-  }
-  const float scale = CacheScale();
-  for (int i = 0; i < kCount; ++i) {
-    const Length& l = kLengths[i];
-    int value = 0;
-    if (direct) value = static_cast<int32_t>(LittleEndian32(bytes + kCount + 4 * i));
-    else stream >> value;
-    value = BoundSkinLength(value);
-    element.*l.raw = value;
-    element.*l.pixels = element.*l.unit == 0 ? PixelsFromCache(value, scale) : value;
-  }
-}
-
 }  // namespace
 
 void TPDAUIEngineElement::WriteCache(TFicheroITV& stream) {
   stream << kRecordMark << tagName << id;
-  for (const Length& l : kLengths) stream << static_cast<unsigned char>(this->*l.unit);
-  for (const Length& l : kLengths) {
+  for (const LengthField& l : kLengthFields) stream << static_cast<unsigned char>(this->*l.unit);
+  for (const LengthField& l : kLengthFields) {
     const int32_t value = this->*l.unit == 0 ? PixelsToCache(this->*l.pixels) : this->*l.pixels;
     stream << static_cast<int>(value);
   }
@@ -87,9 +39,32 @@ void TPDAUIEngineElement::WriteCache(TFicheroITV& stream) {
   stream << catchMouseEventsAlways << elementScale << propagateState;
 }
 
+// The record's bounds and limits: a unit byte per length, then the values
+// four bytes each, taken in one block from a memory stream.
+void TPDAUIEngineElement::ReadLengths(TFicheroITV& stream) {
+  unsigned char bytes[kLengthFieldCount * 5];
+  const bool direct = stream.TakeDirectBytes(bytes, sizeof bytes);
+  for (int i = 0; i < kLengthFieldCount; ++i) {
+    unsigned char unit = 0;
+    if (direct) unit = bytes[i];
+    else stream >> unit;
+    this->*kLengthFields[i].unit = unit < kUnitCount ? static_cast<int32_t>(unit) : 0;
+  }
+  const float scale = CacheScale();
+  for (int i = 0; i < kLengthFieldCount; ++i) {
+    const LengthField& l = kLengthFields[i];
+    int value = 0;
+    if (direct) value = static_cast<int32_t>(LittleEndian32(bytes + kLengthFieldCount + 4 * i));
+    else stream >> value;
+    value = BoundSkinLength(value);
+    this->*l.raw = value;
+    this->*l.pixels = this->*l.unit == 0 ? PixelsFromCache(value, scale) : value;
+  }
+}
+
 void TPDAUIEngineElement::ReadRecord(TFicheroITV& stream) {
   stream >> id;
-  ReadLengths(*this, stream);
+  ReadLengths(stream);
   TPDAUIEngineResourceManager* resources = page != nullptr ? &page->resources : nullptr;
   // Bitmaps of the backgrounds are looked up once the record is whole.
   style.Read(stream, nullptr);
@@ -124,7 +99,7 @@ void TPDAUIEngineElement::CopyFrom(const TPDAUIEngineElement& other) {
   id = other.id;
   engine = other.engine;
   page = other.page;
-  for (const Length& l : kLengths) {
+  for (const LengthField& l : kLengthFields) {
     this->*l.pixels = other.*l.pixels;
     this->*l.raw = other.*l.raw;
     this->*l.unit = other.*l.unit;

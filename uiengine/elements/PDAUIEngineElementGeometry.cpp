@@ -76,6 +76,18 @@ void TPDAUIEngineElement::GetAbsoluteBounds(TBounds& bounds) {
   bounds.bottom += outer.top;
 }
 
+bool TPDAUIEngineElement::SizeInUnit(bool vertical, int& pixels) {
+  const int32_t unit = vertical ? heightUnit : widthUnit;
+  if (unit == 0 || engine == nullptr) return false;
+  pixels = engine->LengthToPixels(vertical ? rawHeight : rawWidth, unit, this);
+  return true;
+}
+
+void TPDAUIEngineElement::FixHeight(int32_t pixels) {
+  minimumHeight = maximumHeight = rawMinimumHeight = rawMaximumHeight = pixels;
+  minimumHeightUnit = maximumHeightUnit = 0;
+}
+
 int TPDAUIEngineElement::GetWidth() {
   if (widthUnit != 0 && engine != nullptr) return engine->LengthToPixels(rawWidth, widthUnit, this);
   return width;

@@ -170,7 +170,7 @@ void TPDAUIEngineElementImageBox::OnMouseUp(int px, int py, int button, bool& ha
     TPDAUIEngineElement::OnMouseUp(px, py, button, handled);
     return;
   }
-  if (propagateState && parent != nullptr) parent->OnMouseUp(px, py, button, handled);
+  if (PropagatesState() && parent != nullptr) parent->OnMouseUp(px, py, button, handled);
   RaiseCommand(onCommand, 0, 0, false);
 }
 

@@ -10,7 +10,7 @@
 namespace {
 
 bool ParentPropagates(const TPDAUIEngineElement* element) {
-  return element->parent != nullptr && element->parent->propagateState;
+  return element->parent != nullptr && element->parent->PropagatesState();
 }
 
 }  // namespace

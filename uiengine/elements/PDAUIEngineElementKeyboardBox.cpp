@@ -46,8 +46,7 @@ void TPDAUIEngineElementKeyboardBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngine
   TPDAUIEngineElementBox::OnLoad(engineIn, pageIn, parentIn, node, stream);
   if (stream != nullptr) *stream >> showBackKey >> view >> showCapitalLettersAsDefault;
   if (OnSmallMorvantaScreen()) {
-    minimumHeight = maximumHeight = rawMinimumHeight = rawMaximumHeight = kMorvantaHeight;
-    minimumHeightUnit = maximumHeightUnit = 0;
+    FixHeight(kMorvantaHeight);
   }
   if (engine == nullptr || engine->scaleExchangeSuspended || keysBox != nullptr) return;
   SetLayout(engine->keyboardLayouts);

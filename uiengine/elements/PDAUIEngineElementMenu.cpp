@@ -126,5 +126,5 @@ void TPDAUIEngineElementMenu::OnKeyUp(int key, bool& handled, uint32_t heldMs) {
 
 void TPDAUIEngineElementMenu::CopyFrom(const TPDAUIEngineElement& other) {
   TPDAUIEngineElementBox::CopyFrom(other);
-  if (const auto* menu = dynamic_cast<const TPDAUIEngineElementMenu*>(&other)) onHideCommand = menu->onHideCommand;
+  if (const auto* menu = dynamic_cast<const TPDAUIEngineElementMenu*>(&other)) Attributes().Copy(*this, *menu);
 }

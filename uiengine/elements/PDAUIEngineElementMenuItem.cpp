@@ -6,6 +6,7 @@
 #include "DibIG.h"
 #include "FicheroITV.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineAttributeTable.h"
 #include "PDAUIEngineElementKindHelpers.h"
 #include "PDAUIEngineElementMenu.h"
 #include "PDAUIEngineElementPage.h"
@@ -18,10 +19,6 @@ constexpr float kLeastImageScale = 0.35f;
 const TColorIG kLightGray{192, 192, 192};
 
 using zw_element::Is;
-
-const char* Flag(bool on) {
-  return on ? "true" : "false";
-}
 
 }  // namespace
 
@@ -50,91 +47,92 @@ float TPDAUIEngineElementMenuItem::ImageScale() const {
 }
 
 void TPDAUIEngineElementMenuItem::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                                         TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
+                                         TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node,
+                                         TFicheroITV* stream) {
   TPDAUIEngineElementBox::OnLoad(engineIn, pageIn, parentIn, node, stream);
   if (stream != nullptr) {
-    int isChecked = 0;
-    *stream >> inToolBar >> isChecked >> showcheck >> showImage >> showLabel >> imagePressedName >> imageDisabledName;
-    *stream >> raiseMultipleCommandsWhenPressed >> imageScale;
-    checked = isChecked;
+    Attributes().Read(*this, *stream);
   } else if (node != nullptr) {
-    checked = node->GetBoolAttribute("checked", checked != 0) ? 1 : 0;
-    showcheck = node->GetBoolAttribute("showcheck", showcheck);
-    showImage = node->GetBoolAttribute("showImage", showImage);
-    showLabel = node->GetBoolAttribute("showLabel", showLabel);
-    raiseMultipleCommandsWhenPressed =
-        node->GetBoolAttribute("raiseMultipleCommandsWhenPressed", raiseMultipleCommandsWhenPressed);
-    imagePressedName = node->GetAttribute("imagePressed", imagePressedName.Get_str());
-    imageDisabledName = node->GetAttribute("imageDisabled", imageDisabledName.Get_str());
-    imageScale = node->GetFloatAttribute("imageScale", imageScale);
+    ReadFlagsOf(*node);
   }
+  LookUpImages();
   TPDAUIEngineResourceManager* resources = page != nullptr ? &page->resources : nullptr;
-  if (resources != nullptr) {
-    if (!imagePressedName.IsEmpty()) imagePressed = resources->GetBitmap(imagePressedName.Get_str());
-    if (!imageDisabledName.IsEmpty()) imageDisabled = resources->GetBitmap(imageDisabledName.Get_str());
-    if (g_skinSettings != nullptr) {
-      const DString& name = g_skinSettings->commonBitmapNames[TPDAUIEngineSkinSettings::kCommonCheck];
-      checkMark = name.IsEmpty() ? nullptr : resources->GetBitmap(name.Get_str());
-    }
+  if (resources != nullptr && g_skinSettings != nullptr) {
+    const DString& name = g_skinSettings->commonBitmapNames[TPDAUIEngineSkinSettings::kCommonCheck];
+    checkMark = name.IsEmpty() ? nullptr : resources->GetBitmap(name.Get_str());
   }
   inToolBar = parent != nullptr && parent->tagName.Strcmp("toolbar") == 0;
 }
 
+// A page's XML also says "True" for the item's flags.
+void TPDAUIEngineElementMenuItem::ReadFlagsOf(const TPDAUIEngineXml& node) {
+  using Type = TPDAUIEngineAttributeType;
+  for (const auto& e : Attributes().Entries()) {
+    if (e.name == nullptr) continue;
+    if (e.type == Type::kFlag) this->*(e.flag) = node.GetBoolAttribute(e.name, this->*(e.flag));
+    if (e.type == Type::kNumberCheck)
+      this->*(e.number) = node.GetBoolAttribute(e.name, this->*(e.number) != 0) ? 1 : 0;
+  }
+}
+
+void TPDAUIEngineElementMenuItem::LookUpImages() {
+  auto lookUp = [this](const DString& name) -> TDibIG* {
+    return !name.IsEmpty() && page != nullptr ? page->resources.GetBitmap(name.Get_str()) : nullptr;
+  };
+  imagePressed = lookUp(imagePressedName);
+  imageDisabled = lookUp(imageDisabledName);
+}
+
+const TPDAUIEngineAttributeTable<TPDAUIEngineElementMenuItem>& TPDAUIEngineElementMenuItem::Attributes() {
+  using K = TPDAUIEngineElementMenuItem;
+  using A = TPDAUIEngineAttribute<K>;
+  static const TPDAUIEngineAttributeTable<K> table{
+      // Set again from the parent at every load.
+      A::Flag(nullptr, &K::inToolBar, 0),
+      A::NumberCheck("checked", &K::checked, 1),
+      A::Flag("showcheck", &K::showcheck, 2),
+      A::Flag("showImage", &K::showImage, 3),
+      A::Flag("showLabel", &K::showLabel, 4),
+      A::Text("imagePressed", &K::imagePressedName, 5),
+      A::Text("imageDisabled", &K::imageDisabledName, 6),
+      A::Flag("raiseMultipleCommandsWhenPressed", &K::raiseMultipleCommandsWhenPressed, 7),
+      A::Float("imageScale", &K::imageScale, 8),
+  };
+  return table;
+}
+
 void TPDAUIEngineElementMenuItem::WriteCache(TFicheroITV& stream) {
   TPDAUIEngineElementBox::WriteCache(stream);
-  stream << inToolBar << static_cast<int>(checked) << showcheck << showImage << showLabel << imagePressedName;
-  stream << imageDisabledName << raiseMultipleCommandsWhenPressed << imageScale;
+  Attributes().Write(*this, stream);
 }
 
 void TPDAUIEngineElementMenuItem::SetAttribute(const char* name, const char* value) {
   if (name == nullptr || value == nullptr) return;
-  const bool flag = Is(value, "true");
-  TPDAUIEngineResourceManager* resources = page != nullptr ? &page->resources : nullptr;
-  if (Is(name, "checked")) checked = flag ? 1 : 0;
-  else if (Is(name, "showcheck")) showcheck = flag;
-  else if (Is(name, "showImage")) showImage = flag;
-  else if (Is(name, "showLabel")) showLabel = flag;
-  else if (Is(name, "raiseMultipleCommandsWhenPressed")) raiseMultipleCommandsWhenPressed = flag;
-  else if (Is(name, "imageScale")) imageScale = static_cast<float>(DString(value).atof());
-  else if (Is(name, "imagePressed") || Is(name, "imageDisabled")) {
-    const bool isPressed = Is(name, "imagePressed");
-    (isPressed ? imagePressedName : imageDisabledName) = value;
-    TDibIG* bitmap = resources != nullptr && *value != '\0' ? resources->GetBitmap(value) : nullptr;
-    (isPressed ? imagePressed : imageDisabled) = bitmap;
-  } else {
+  const auto* set = Attributes().Set(*this, name, value);
+  if (set == nullptr) {
     TPDAUIEngineElementBox::SetAttribute(name, value);
+  } else if (set->type == TPDAUIEngineAttributeType::kText) {
+    LookUpImages();
   }
 }
 
 DString TPDAUIEngineElementMenuItem::GetAttribute(const char* name) {
-  if (name == nullptr) return DString("");
-  if (Is(name, "checked")) return DString(Flag(checked != 0));
-  if (Is(name, "showcheck")) return DString(Flag(showcheck));
-  if (Is(name, "showImage")) return DString(Flag(showImage));
-  if (Is(name, "showLabel")) return DString(Flag(showLabel));
-  if (Is(name, "raiseMultipleCommandsWhenPressed")) return DString(Flag(raiseMultipleCommandsWhenPressed));
-  if (Is(name, "imageScale")) {
-    DString text;
-    text << static_cast<double>(imageScale);
-    return text;
-  }
-  if (Is(name, "imagePressed") || Is(name, "imageDisabled")) return DString("");
-  return TPDAUIEngineElementBox::GetAttribute(name);
+  DString out;
+  if (name == nullptr) return out;
+  // The images' names are not told.
+  if (Is(name, "imagePressed") || Is(name, "imageDisabled")) return out;
+  if (!Attributes().Get(*this, name, out)) out = TPDAUIEngineElementBox::GetAttribute(name);
+  return out;
 }
 
 void TPDAUIEngineElementMenuItem::CopyFrom(const TPDAUIEngineElement& other) {
   TPDAUIEngineElementBox::CopyFrom(other);
   const auto* source = dynamic_cast<const TPDAUIEngineElementMenuItem*>(&other);
   if (source == nullptr) return;
-  inToolBar = source->inToolBar;
+  Attributes().Copy(*this, *source);
   pressed = source->pressed;
-  checked = source->checked;
-  showcheck = source->showcheck;
-  showImage = source->showImage;
   imagePressed = source->imagePressed;
-  imagePressedName = source->imagePressedName;
-  raiseMultipleCommandsWhenPressed = source->raiseMultipleCommandsWhenPressed;
-  imageScale = source->imageScale;
+  imageDisabled = source->imageDisabled;
 }
 
 int TPDAUIEngineElementMenuItem::GetPreferredHeight(int) {
@@ -163,7 +161,8 @@ int TPDAUIEngineElementMenuItem::GetPreferredWidth(int) {
     } else {
       engine->GetTextExtent(size, label, font, 10000, 0);
       w = size.x + frame;
-      if (showImage && imageBitmap != nullptr) w += static_cast<int>(imageBitmap->Width() * s) + style.padding.GetInner();
+      if (showImage && imageBitmap != nullptr)
+        w += static_cast<int>(imageBitmap->Width() * s) + style.padding.GetInner();
       if (ChildCount() > 0) w += static_cast<int>(8 * UiScale());
       if (!inToolBar) w += 8;
     }
@@ -206,8 +205,10 @@ void TPDAUIEngineElementMenuItem::OnMouseUp(int px, int py, int, bool&) {
     if (!commandRaisedWhileHeld) RaiseCommand(onCommand, 0, 0, true);
     return;
   }
-  if (px >= 0 && px <= width && py >= 0 && py <= height) Activate(px, py);
-  else Invalidate();
+  if (px >= 0 && px <= width && py >= 0 && py <= height)
+    Activate(px, py);
+  else
+    Invalidate();
 }
 
 void TPDAUIEngineElementMenuItem::OnKeyDown(int key, bool& handled, bool& noCharacters) {

@@ -43,6 +43,9 @@ class TPDAUIEngineElementMenuItem : public TPDAUIEngineElementBox {
   // imageScale when above 0.35, else the UI scale.
   float ImageScale() const;
 
+  // The item's own attributes, by name and in compiled order.
+  static const TPDAUIEngineAttributeTable<TPDAUIEngineElementMenuItem>& Attributes();
+
   bool inToolBar = false;
   bool showcheck = true;
   bool showImage = true;
@@ -64,6 +67,9 @@ class TPDAUIEngineElementMenuItem : public TPDAUIEngineElementBox {
   DString iconDisabled;
 
  private:
+  void ReadFlagsOf(const TPDAUIEngineXml& node);
+  // The bitmaps of the pressed and disabled images' names.
+  void LookUpImages();
   // The sub-menu's rectangle on the screen, kept inside the page.
   TRectIG SubMenuRect(TPDAUIEngineElementMenu& menu, int py);
   void OpenSubMenu(TPDAUIEngineElementMenu& menu, int py);

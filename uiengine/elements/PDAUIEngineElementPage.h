@@ -51,6 +51,8 @@ class TPDAUIEngineElementPage : public TPDAUIEngineElementBox {
   bool RaiseCommand(const DString& command, int x, int y, bool sound) override;
   // The compiled page: the box's record, the page's fields and a closing '_'.
   void WriteCache(TFicheroITV& stream) override;
+  // The page's own attributes, compiled before the record's last byte.
+  static const TPDAUIEngineAttributeTable<TPDAUIEngineElementPage>& Attributes();
   // Only asks for a layout; the next Paint runs it.
   void Relayout() override;
   int GetMemorySize() override;

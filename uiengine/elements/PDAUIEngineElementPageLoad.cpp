@@ -8,6 +8,7 @@
 
 #include "FicheroITV.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineAttributeTable.h"
 #include "PDAUIEngineElementPage.h"
 #include "PDAUIEngineElementVScrollBar.h"
 #include "PDAUIEngineXml.h"
@@ -19,6 +20,7 @@ constexpr char kTrailer = '_';
 constexpr int32_t kMaxCompiledSize = 64 * 1024 * 1024;
 const char kTitle[] = "Open page";
 const char* const kTransitions[] = {"none", "rtl", "fadein"};
+constexpr int32_t kTransitionCount = 3;
 
 // Forces the skin's orientation while a page looks its files up.
 class OrientationScope {
@@ -159,13 +161,23 @@ void TPDAUIEngineElementPage::LoadXml(TPDAUIEngine* engineIn, TPDAUIEngineElemen
   TPDAUIEngineElementPage::OnLoad(engineIn, this, parentIn, &root, nullptr);
 }
 
+const TPDAUIEngineAttributeTable<TPDAUIEngineElementPage>& TPDAUIEngineElementPage::Attributes() {
+  using K = TPDAUIEngineElementPage;
+  using A = TPDAUIEngineAttribute<K>;
+  static const TPDAUIEngineAttributeTable<K> table{
+      A::Flag("avoidChangeFocus", &K::avoidChangeFocus, 0),
+      A::Flag("avoidPreviousPageBackgroundEffect", &K::avoidPreviousPageBackgroundEffect, 1),
+      A::Flag("focusToFirstVisibleElementOnLoad", &K::focusToFirstVisibleElementOnLoad, 2),
+      A::Choice("transition", &K::transition, kTransitions, kTransitionCount, kTransitionNone, 3),
+  };
+  return table;
+}
+
 void TPDAUIEngineElementPage::ReadTrailer(TFicheroITV& stream) {
-  int kind = 0;
   char last = 0;
-  stream >> avoidChangeFocus >> avoidPreviousPageBackgroundEffect >> focusToFirstVisibleElementOnLoad >> kind;
+  Attributes().Read(*this, stream);
   stream >> last;
   if (stream.Failed()) throw std::runtime_error("truncated compiled page");
-  transition = kind >= kTransitionNone && kind <= kTransitionFade ? kind : kTransitionNone;
   if (last != kTrailer && engine != nullptr) {
     engine->MessageBox(DString("Error opening page, last byte must be '_'."), DString(kTitle));
   }
@@ -173,38 +185,21 @@ void TPDAUIEngineElementPage::ReadTrailer(TFicheroITV& stream) {
 
 void TPDAUIEngineElementPage::WriteCache(TFicheroITV& stream) {
   TPDAUIEngineElementBox::WriteCache(stream);
-  stream << avoidChangeFocus << avoidPreviousPageBackgroundEffect << focusToFirstVisibleElementOnLoad;
-  stream << static_cast<int>(transition) << kTrailer;
+  Attributes().Write(*this, stream);
+  stream << kTrailer;
 }
 
 void TPDAUIEngineElementPage::SetAttribute(const char* name, const char* value) {
   if (name == nullptr || value == nullptr) return;
-  const bool flag = std::strcmp(value, "true") == 0;
-  if (std::strcmp(name, "avoidChangeFocus") == 0) avoidChangeFocus = flag;
-  else if (std::strcmp(name, "avoidPreviousPageBackgroundEffect") == 0) avoidPreviousPageBackgroundEffect = flag;
-  else if (std::strcmp(name, "focusToFirstVisibleElementOnLoad") == 0) focusToFirstVisibleElementOnLoad = flag;
-  else if (std::strcmp(name, "transition") == 0) {
-    transition = std::strcmp(value, "rtl") == 0      ? kTransitionSlide
-                 : std::strcmp(value, "fadein") == 0 ? kTransitionFade
-                                                     : kTransitionNone;
-  } else {
-    TPDAUIEngineElementBox::SetAttribute(name, value);
-  }
+  // A transition the page does not know is none.
+  if (std::strcmp(name, "transition") == 0) transition = kTransitionNone;
+  if (Attributes().Set(*this, name, value) == nullptr) TPDAUIEngineElementBox::SetAttribute(name, value);
 }
 
 DString TPDAUIEngineElementPage::GetAttribute(const char* name) {
   DString out;
   if (name == nullptr) return out;
-  if (std::strcmp(name, "avoidChangeFocus") == 0) out = avoidChangeFocus ? "true" : "false";
-  else if (std::strcmp(name, "avoidPreviousPageBackgroundEffect") == 0) {
-    out = avoidPreviousPageBackgroundEffect ? "true" : "false";
-  } else if (std::strcmp(name, "focusToFirstVisibleElementOnLoad") == 0) {
-    out << focusToFirstVisibleElementOnLoad;
-  } else if (std::strcmp(name, "transition") == 0) {
-    out = kTransitions[transition >= 0 && transition <= 2 ? transition : 0];
-  } else {
-    out = TPDAUIEngineElementBox::GetAttribute(name);
-  }
+  if (!Attributes().Get(*this, name, out)) out = TPDAUIEngineElementBox::GetAttribute(name);
   return out;
 }
 

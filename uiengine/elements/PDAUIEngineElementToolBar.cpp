@@ -5,6 +5,7 @@
 
 #include "FicheroITV.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineAttributeTable.h"
 #include "PDAUIEngineElementKindHelpers.h"
 #include "PDAUIEngineElementMenuItem.h"
 #include "PDAUIEngineElementPage.h"
@@ -33,37 +34,39 @@ TPDAUIEngineElementToolBar::TPDAUIEngineElementToolBar() {
   style.borders[kStateNormal].kind = TPDAUIEngineBorder::kNone;
 }
 
+const TPDAUIEngineAttributeTable<TPDAUIEngineElementToolBar>& TPDAUIEngineElementToolBar::Attributes() {
+  using K = TPDAUIEngineElementToolBar;
+  using A = TPDAUIEngineAttribute<K>;
+  static const TPDAUIEngineAttributeTable<K> table{
+      A::ScaledPixels("paddingSubMenu", &K::paddingSubMenu, 0),
+      A::ScaledPixels("marginTopSubMenu", &K::marginTopSubMenu, 1),
+      A::ScaledPixels("marginLeftSubMenu", &K::marginLeftSubMenu, 2),
+  };
+  return table;
+}
+
 void TPDAUIEngineElementToolBar::SetAttribute(const char* name, const char* value) {
   if (name == nullptr || value == nullptr) return;
-  const int pixels = BoundSkinLength(zw_element::ToPixels(static_cast<float>(DString(value).atoi()) * UiScale()));
   if (Is(name, "backgroundSubMenu")) {
     backgroundSubMenu.Parse(DString(value), page != nullptr ? &page->resources : nullptr);
-  } else if (Is(name, "paddingSubMenu")) {
-    paddingSubMenu = pixels;
-  } else if (Is(name, "marginTopSubMenu")) {
-    marginTopSubMenu = pixels;
-  } else if (Is(name, "marginLeftSubMenu")) {
-    marginLeftSubMenu = pixels;
-  } else {
+  } else if (Attributes().Set(*this, name, value) == nullptr) {
     TPDAUIEngineElementMenu::SetAttribute(name, value);
   }
 }
 
 DString TPDAUIEngineElementToolBar::GetAttribute(const char* name) {
-  if (name != nullptr && Is(name, "href")) return DString("");
-  return TPDAUIEngineElementMenu::GetAttribute(name);
+  DString out;
+  if (name == nullptr || Is(name, "href")) return out;
+  if (!Attributes().Get(*this, name, out)) out = TPDAUIEngineElementMenu::GetAttribute(name);
+  return out;
 }
 
 void TPDAUIEngineElementToolBar::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
                                         TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
   TPDAUIEngineElementMenu::OnLoad(engineIn, pageIn, parentIn, node, stream);
   if (stream == nullptr) return;
-  int padding = 0, top = 0, left = 0;
   backgroundSubMenu.Read(*stream, page != nullptr ? &page->resources : nullptr);
-  *stream >> padding >> top >> left;
-  paddingSubMenu = BoundSkinLength(padding);
-  marginTopSubMenu = BoundSkinLength(top);
-  marginLeftSubMenu = BoundSkinLength(left);
+  Attributes().Read(*this, *stream);
 }
 
 void TPDAUIEngineElementToolBar::WriteCache(TFicheroITV& stream) {
@@ -76,8 +79,7 @@ void TPDAUIEngineElementToolBar::WriteCache(TFicheroITV& stream) {
   TPDAUIEngineElementMenu::WriteCache(stream);
   if (button != nullptr) children.Insert(button, 0);
   backgroundSubMenu.Write(stream);
-  stream << static_cast<int>(paddingSubMenu) << static_cast<int>(marginTopSubMenu)
-         << static_cast<int>(marginLeftSubMenu);
+  Attributes().Write(*this, stream);
 }
 
 void TPDAUIEngineElementToolBar::CopyFrom(const TPDAUIEngineElement& other) {
@@ -85,9 +87,7 @@ void TPDAUIEngineElementToolBar::CopyFrom(const TPDAUIEngineElement& other) {
   const auto* source = dynamic_cast<const TPDAUIEngineElementToolBar*>(&other);
   if (source == nullptr) return;
   backgroundSubMenu = source->backgroundSubMenu;
-  paddingSubMenu = source->paddingSubMenu;
-  marginTopSubMenu = source->marginTopSubMenu;
-  marginLeftSubMenu = source->marginLeftSubMenu;
+  Attributes().Copy(*this, *source);
 }
 
 void TPDAUIEngineElementToolBar::Clear() {

@@ -22,6 +22,9 @@ class TPDAUIEngineElementToolBar : public TPDAUIEngineElementMenu {
   DString GetAttribute(const char* name) override;
   void CopyFrom(const TPDAUIEngineElement& other) override;
   void WriteCache(TFicheroITV& stream) override;
+  // The bar's own attributes: its sub-menu's settings, scaled from the
+  // skin and kept in pixels in the compiled record.
+  static const TPDAUIEngineAttributeTable<TPDAUIEngineElementToolBar>& Attributes();
 
   // Removes and deletes every child, the overflow button included.
   virtual void Clear();

@@ -19,17 +19,19 @@
 #include "elements/PDAUIEngineElementButton.h"
 #include "elements/PDAUIEngineElementCheckBox.h"
 #include "elements/PDAUIEngineElementIFrame.h"
-#include "elements/PDAUIEngineElementImageBox.h"
 #include "elements/PDAUIEngineElementImageAnimatedBox.h"
+#include "elements/PDAUIEngineElementImageBox.h"
 #include "elements/PDAUIEngineElementImageList.h"
 #include "elements/PDAUIEngineElementLabel.h"
 #include "elements/PDAUIEngineElementMenu.h"
+#include "elements/PDAUIEngineElementMenuItem.h"
 #include "elements/PDAUIEngineElementProgressBar.h"
 #include "elements/PDAUIEngineElementRadioButton.h"
 #include "elements/PDAUIEngineElementRepeater.h"
 #include "elements/PDAUIEngineElementSliderBox.h"
 #include "elements/PDAUIEngineElementSliderLabel.h"
 #include "elements/PDAUIEngineElementTextBox.h"
+#include "elements/PDAUIEngineElementToolBar.h"
 #include "elements/PDAUIEngineElementTrackBar.h"
 #include "elements/PDAUIEngineElementUserControl.h"
 
@@ -92,8 +94,10 @@ const KindCase kKinds[] = {
     Case<TPDAUIEngineElementImageAnimatedBox>("imageanimatedbox"),
     Case<TPDAUIEngineElementImageList>("imagelist"),
     Case<TPDAUIEngineElementLabel>("label"),
-    // The menu tells only whether it has a hide command; a copy takes only that command.
-    Case<TPDAUIEngineElementMenu>("menu", {"onHideCommand", "showImages", "mode"}),
+    // The menu tells only whether it has a hide command.
+    Case<TPDAUIEngineElementMenu>("menu", {"onHideCommand"}),
+    // The item does not tell its images' names.
+    Case<TPDAUIEngineElementMenuItem>("menuitem", {"imagePressed", "imageDisabled"}),
     Case<TPDAUIEngineElementProgressBar>("progressbar"),
     Case<TPDAUIEngineElementRadioButton>("radiobutton"),
     Case<TPDAUIEngineElementSliderBox>("sliderbox"),
@@ -101,6 +105,7 @@ const KindCase kKinds[] = {
     // A copy of a text box starts without the value and the cursor's settings.
     Case<TPDAUIEngineElementTextBox>("textbox", {"value", "onCommandCursorChanged", "alwaysShowCursor",
                                                  "useUpDownKeysToUpdateNumericValue"}),
+    Case<TPDAUIEngineElementToolBar>("toolbar"),
     Case<TPDAUIEngineElementTrackBar>("trackbar"),
 };
 
@@ -110,6 +115,7 @@ std::string OtherText(const Named& n, const std::string& now, int salt) {
   switch (n.type) {
     case TPDAUIEngineAttributeType::kFlag:
     case TPDAUIEngineAttributeType::kCheck:
+    case TPDAUIEngineAttributeType::kNumberCheck:
       return now == "true" ? "false" : "true";
     case TPDAUIEngineAttributeType::kFloat:
       return now == "1.5" ? "2.25" : "1.5";
@@ -165,12 +171,13 @@ class AttributeTables : public ElementFixture, public ::testing::WithParamInterf
   }
   static std::string Get(TPDAUIEngineElement& e, const char* name) { return e.GetAttribute(name).Get_str(); }
 
-
   std::vector<std::unique_ptr<TPDAUIEngineElement>> made;
   const std::string path = folder.Native("record.bin");
 };
 
-void PrintTo(const KindCase& c, std::ostream* out) { *out << c.tag; }
+void PrintTo(const KindCase& c, std::ostream* out) {
+  *out << c.tag;
+}
 
 TEST_P(AttributeTables, SetGetCopyAndCompiledRecordKeepEveryAttribute) {
   const std::vector<Named> names = GetParam().names();
@@ -249,7 +256,45 @@ TEST_F(UnnamedFields, SurviveCopyAndCompiledRecord) {
   Check<TPDAUIEngineElementUserControl>();
 }
 
+// A clone, as a repeater makes of its template, keeps what the template was
+// given, also where no table of the kind names it yet.
+class Clones : public ElementFixture {};
+
+TEST_F(Clones, KeepEverySettingOfTheTemplate) {
+  struct Setting {
+    const char* tag;
+    const char* name;
+    const char* value;
+  };
+  const Setting kSettings[] = {
+      {"box", "drawInInvertOrder", "true"}, {"menu", "showImages", "false"}, {"menu", "mode", "Window"},
+      {"menuitem", "showLabel", "false"},   {"menuitem", "checked", "true"},
+  };
+  for (const Setting& s : kSettings) {
+    SCOPED_TRACE(std::string(s.tag) + " " + s.name);
+    std::unique_ptr<TPDAUIEngineElement> source(engine.CreateElementByTag(DString(s.tag)));
+    ASSERT_NE(source, nullptr);
+    source->OnLoad(&engine, nullptr, nullptr, nullptr, nullptr);
+    source->SetAttribute(s.name, s.value);
+    std::unique_ptr<TPDAUIEngineElement> clone(source->Clone());
+    ASSERT_NE(clone, nullptr);
+    EXPECT_STREQ(clone->GetAttribute(s.name).Get_str(), s.value);
+  }
+}
+
+TEST_F(Clones, OfAMenuItemKeepItsDisabledImage) {
+  TPDAUIEngineElementMenuItem source;
+  source.OnLoad(&engine, nullptr, nullptr, nullptr, nullptr);
+  source.SetAttribute("imageDisabled", "commonBackspace");
+  std::unique_ptr<TPDAUIEngineElement> clone(source.Clone());
+  const auto* item = dynamic_cast<const TPDAUIEngineElementMenuItem*>(clone.get());
+  ASSERT_NE(item, nullptr);
+  EXPECT_STREQ(item->imageDisabledName.Get_str(), "commonBackspace");
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, AttributeTables, ::testing::ValuesIn(kKinds),
-                         [](const ::testing::TestParamInfo<KindCase>& param) { return std::string(param.param.tag); });
+                         [](const ::testing::TestParamInfo<KindCase>& param) {
+                           return std::string(param.param.tag);
+                         });
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "ElementTesting.h"
 #include "FicheroITV.h"
+#include "TestPeer.h"
 #include "elements/PDAUIEngineElementCanvas.h"
 #include "elements/PDAUIEngineElementLabel.h"
 #include "elements/PDAUIEngineElementLink.h"
@@ -213,8 +214,8 @@ TEST_F(Element, TheCompiledRecordKeepsTheFields) {
     copy.OnLoad(&engine, nullptr, nullptr, nullptr, &in);
     EXPECT_FALSE(in.Failed());
     EXPECT_EQ(Text(copy.id), "src");
-    EXPECT_EQ(copy.widthUnit, 8);
-    EXPECT_EQ(copy.rawWidth, 50);
+    EXPECT_EQ(TTestPeer::WidthUnit(copy), 8);
+    EXPECT_EQ(TTestPeer::RawWidth(copy), 50);
     EXPECT_EQ(copy.width, 50);
     EXPECT_EQ(copy.x, scale == 2.0f ? 60 : 45);
     EXPECT_EQ(Text(copy.image), "arrow.cbmp");
@@ -269,7 +270,7 @@ TEST_F(Element, AReleaseRaisesTheCommandOnlyInsideWithTheLeftButton) {
 
 TEST_F(Element, PropagatedStatesAndCommands) {
   TPDAUIEngineElement* canvas = CanvasOnPage();
-  catcher->propagateState = true;
+  catcher->SetAttribute("propagateState", "true");
   catcher->onCommand = "box";
   canvas->onCommand = "child";
   canvas->OnMouseDown(1, 1, 0, 0, 0);

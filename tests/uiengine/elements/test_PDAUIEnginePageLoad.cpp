@@ -245,6 +245,9 @@ TEST_F(PageLoad, PageAttributesAndSizes) {
   EXPECT_STREQ((page.GetAttribute("transition")).Get_str(), "none");
   page.SetAttribute("transition", "rtl");
   EXPECT_STREQ((page.GetAttribute("transition")).Get_str(), "rtl");
+  // A transition the page does not know is none, whatever came before.
+  page.SetAttribute("transition", "slide");
+  EXPECT_STREQ((page.GetAttribute("transition")).Get_str(), "none");
   page.SetAttribute("maximumWidth", "320");
   page.UpdateLayout();
   EXPECT_EQ(page.x, 80);
@@ -351,7 +354,7 @@ TEST_F(PageLoad, HostileNumbersInACompiledPageAreBoundedOnRead) {
   for (const char* id : {"title", "c1", "item1", "item2"}) {
     TPDAUIEngineElement* e = page->Find(id);
     ASSERT_NE(e, nullptr) << id;
-    for (int32_t n : {e->rawWidth, e->rawMaximumHeight, e->minimumWidth, e->maximumWidth}) {
+    for (int32_t n : {TTestPeer::RawWidth(*e), TTestPeer::RawMaximumHeight(*e), e->minimumWidth, e->maximumWidth}) {
       EXPECT_LE(std::abs(n), kMost) << id;
     }
     for (int side = 0; side < TPDAUIEnginePadding::kSideCount; ++side) {
@@ -359,8 +362,8 @@ TEST_F(PageLoad, HostileNumbersInACompiledPageAreBoundedOnRead) {
     }
     EXPECT_LE(e->font.size, static_cast<int32_t>(255 * kMaxSkinScale)) << id;
   }
-  EXPECT_EQ(page->Find("title")->rawWidth, kMaxSkinLength);
-  EXPECT_EQ(page->Find("c1")->rawLeft, -kMaxSkinLength);
+  EXPECT_EQ(TTestPeer::RawWidth(*page->Find("title")), kMaxSkinLength);
+  EXPECT_EQ(TTestPeer::RawLeft(*page->Find("c1")), -kMaxSkinLength);
 }
 
 // A scrolling page frees its scroll bar while it is still a page, so that the
