@@ -174,8 +174,7 @@ void AddFlexChild(const TDataItemRequest& request, TDataItemParts& parts, TPDAUI
   if (foreground) Foreground(request, *child);
   request.item->AddChild(child);
   child->flex = 1;
-  child->minimumWidth = child->minimumHeight = 0;
-  child->rawMinimumWidth = child->rawMinimumHeight = 0;
+  child->SetMinimumSize(0, 0);
   if (parts.child == nullptr) parts.child = child;
 }
 

@@ -36,8 +36,7 @@ TRectIG Fitted(const TRectIG& content, int iw, int ih) {
 TGadgetNextManuobre::TGadgetNextManuobre(TWayfenApp* appIn, int32_t field)
     : app(appIn), arrow(std::make_unique<TGadgetArrowGoto>(appIn)), fieldId(field) {
   widgets::SetPadding(*this, 0);
-  minimumWidth = rawMinimumWidth = 64;
-  minimumHeight = rawMinimumHeight = 64;
+  SetMinimumSize(64, 64);
   align = kCenter;
   pack = kCenter;
 }

@@ -20,7 +20,7 @@ constexpr int kScaleTextFlags = 33;
 
 TUserControlMapScale::TUserControlMapScale(TWayfenApp* appIn) : app(appIn) {
   tagName = "usercontrol/usercontrolMapScale";
-  minimumWidth = rawMinimumWidth = kMinimumWidth;
+  SetMinimumSize(kMinimumWidth, minimumHeight);
 }
 
 int TUserControlMapScale::GetPreferredHeight(int) {

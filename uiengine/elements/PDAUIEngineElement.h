@@ -141,6 +141,8 @@ class TPDAUIEngineElement {
   void SetVisible(bool on);
   void SetEnabled(bool on);
   // The element's own text ("label").
+  // Minimum width and height in pixels, whatever the skin set.
+  void SetMinimumSize(int32_t widthPixels, int32_t heightPixels);
   void SetText(const DString& text);
   void SetChecked(bool on);
   void SetPressed(bool on);

@@ -88,6 +88,12 @@ void TPDAUIEngineElement::FixHeight(int32_t pixels) {
   minimumHeightUnit = maximumHeightUnit = 0;
 }
 
+void TPDAUIEngineElement::SetMinimumSize(int32_t widthPixels, int32_t heightPixels) {
+  minimumWidth = rawMinimumWidth = widthPixels;
+  minimumHeight = rawMinimumHeight = heightPixels;
+  minimumWidthUnit = minimumHeightUnit = 0;
+}
+
 int TPDAUIEngineElement::GetWidth() {
   if (widthUnit != 0 && engine != nullptr) return engine->LengthToPixels(rawWidth, widthUnit, this);
   return width;
