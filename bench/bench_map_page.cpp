@@ -78,6 +78,13 @@ class StartedApp {
   }
 
   zw_bench::BenchApp* app() const { return m_app; }
+  // The main page's map page; null (and the benchmark skipped) without one.
+  TPageMap* MapPage(benchmark::State& state) const {
+    if (state.error_occurred()) return nullptr;
+    TPageMap* map = m_app->MainPage()->MapPage();
+    if (map == nullptr) state.SkipWithError("no map page");
+    return map;
+  }
   TPDAUIEngine* engine() const { return m_app->Engine(); }
 
  private:
@@ -99,13 +106,8 @@ void PaintFrames(benchmark::State& state, TPDAUIEngine& engine, TPDAUIEngineElem
 
 void BM_MapPageFrame(benchmark::State& state) {
   StartedApp started(state, "zw-bench-map-page");
-  if (state.error_occurred()) return;
-  zw_bench::BenchApp* app = started.app();
-  if (app->MainPage()->MapPage() == nullptr) {
-    state.SkipWithError("no map page");
-    return;
-  }
-  PaintFrames(state, *started.engine(), *app->MainPage());
+  if (started.MapPage(state) == nullptr) return;
+  PaintFrames(state, *started.engine(), *started.app()->MainPage());
 }
 BENCHMARK(BM_MapPageFrame)->Unit(benchmark::kMillisecond);
 
@@ -114,13 +116,9 @@ BENCHMARK(BM_MapPageFrame)->Unit(benchmark::kMillisecond);
 // and radar distance.
 void BM_MapPageFrameWidgets(benchmark::State& state) {
   StartedApp started(state, "zw-bench-map-widgets");
-  if (state.error_occurred()) return;
+  TPageMap* map = started.MapPage(state);
+  if (map == nullptr) return;
   zw_bench::BenchApp* app = started.app();
-  TPageMap* map = app->MainPage()->MapPage();
-  if (map == nullptr) {
-    state.SkipWithError("no map page");
-    return;
-  }
   TConfig& config = app->engineInterface.Config();
   config.navigationInfo.SetValor(true);
   config.speedAlertMode.SetValor(2);
@@ -143,13 +141,9 @@ BENCHMARK(BM_MapPageFrameWidgets)->Unit(benchmark::kMillisecond);
 // the scale bar (805).
 void BM_WidgetPaint(benchmark::State& state) {
   StartedApp started(state, "zw-bench-widget");
-  if (state.error_occurred()) return;
+  TPageMap* map = started.MapPage(state);
+  if (map == nullptr) return;
   zw_bench::BenchApp* app = started.app();
-  TPageMap* map = app->MainPage()->MapPage();
-  if (map == nullptr) {
-    state.SkipWithError("no map page");
-    return;
-  }
   auto* host = new TPDAUIEngineElementBox();
   map->AddChild(host);
   host->visible = false;

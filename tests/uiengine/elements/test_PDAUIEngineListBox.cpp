@@ -14,6 +14,17 @@ using Item = TPDAUIEngineElementListBox::ListBoxItem;
 
 class ListBox : public ElementFixture {
  protected:
+  // A quick upward flick of 200 pixels over 50 ms, from the list's foot.
+  void FlickUp() {
+    const int x = 50, start = list->y + list->height - 10;
+    engine.OnPointerDown(x, start, 0);
+    zw_clock::Advance(20);
+    engine.OnPointerMove(x, start - 100, 0);
+    zw_clock::Advance(20);
+    engine.OnPointerMove(x, start - 200, 0);
+    zw_clock::Advance(10);
+    engine.OnPointerUp(x, start - 200, 0);
+  }
   // Opens the list page and fills its list with count items.
   TPDAUIEngineElementListBox* OpenList(int count) {
     page = Open("lists");
@@ -140,18 +151,12 @@ TEST_F(ListBox, ADragScrollsAndAQuickFlickFlingsOnTheClock) {
 
 TEST_F(ListBox, ALongFlickFlingsToTheEndAndASlowReleaseDoesNot) {
   ASSERT_NE(OpenList(1000), nullptr);
-  const int x = 50, start = list->y + list->height - 10;
-  engine.OnPointerDown(x, start, 0);
-  zw_clock::Advance(20);
-  engine.OnPointerMove(x, start - 100, 0);
-  zw_clock::Advance(20);
-  engine.OnPointerMove(x, start - 200, 0);
-  zw_clock::Advance(10);
-  engine.OnPointerUp(x, start - 200, 0);
+  FlickUp();
   EXPECT_EQ(TTestPeer::FlingKind(list->scrollBar), 3);
   RunFrames(60000);
   EXPECT_EQ(list->scrollBar.position, list->scrollBar.MaximumPosition());
   // A drag released after 500 ms ends where the finger left it.
+  const int x = 50;
   engine.OnPointerDown(x, list->y + 20, 0);
   zw_clock::Advance(300);
   engine.OnPointerMove(x, list->y + 100, 0);
@@ -378,14 +383,7 @@ TEST_F(ListBox, AFlingEndsWhenItsBarIsNoLongerPainted) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_NE(OpenList(1000), nullptr);
-    const int x = 50, start = list->y + list->height - 10;
-    engine.OnPointerDown(x, start, 0);
-    zw_clock::Advance(20);
-    engine.OnPointerMove(x, start - 100, 0);
-    zw_clock::Advance(20);
-    engine.OnPointerMove(x, start - 200, 0);
-    zw_clock::Advance(10);
-    engine.OnPointerUp(x, start - 200, 0);
+    FlickUp();
     RunFrames(80);
     ASSERT_TRUE(list->scrollBar.animating);
     switch (c.change) {
