@@ -16,6 +16,7 @@
 #include "UserControlMapStatus.h"
 #include "UserControlMaxVelocity.h"
 #include "UserControlPolivalentDataItem.h"
+#include "UserControlProperties.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ const TUserControlRow kUserControls[] = {
     {"usercontrol/usercontrolVelocityBig", &NewUserControlVelocityBig},
     {"usercontrol/usercontrolRadarBar", &NewUserControlRadarBar},
     {"usercontrol/usercontrolSignpost", &NewUserControlSignpost},
+    {"usercontrol/usercontrolProperties", &NewUserControlProperties},
 };
 
 }  // namespace

@@ -64,7 +64,11 @@ void TElementoGPS::PintaValCampo(IDC& dc, const TRectIG& rect, TColorIG backgrou
 
 void TBaliza::Retorna_Val_Campo(int32_t field, TValCampo& value, bool flag1, bool flag2) {
   value.Vacia();
-  if (field == kCampoCoordenadas) {
+  if (field == kCampoNombreObjeto || field == kCampoSimbolo) {
+    value.hayValor = 1;
+    value.texto = field == kCampoNombreObjeto ? m_name : m_simbolo;
+    if (field == kCampoSimbolo) value.numero = IndiceSimbolo();
+  } else if (field == kCampoCoordenadas) {
     value.hayValor = 1;
     coord.Coord_a_String(value.texto);
   } else if (field == kCampoAltitud) {

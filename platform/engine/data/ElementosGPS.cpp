@@ -48,15 +48,33 @@ DString TBaliza::GetSubString(int index) const {
 }
 
 bool TBaliza::SetFieldValue(int32_t field, const TValCampo& value, DString& error) {
+  if (field == kCampoNombreObjeto) return CambiaNombre(value, error);
+  if (field == kCampoSimbolo) {
+    int index = -1;
+    for (int i = 0; i < kNumSimbolos && index < 0; ++i) index = value.texto.Strcmp(kSimbolos[i]) == 0 ? i : -1;
+    if (index < 0 && value.texto.IsEmpty() && value.numero >= 0 && value.numero < kNumSimbolos)
+      index = static_cast<int>(value.numero);
+    if (index < 0) {
+      error = "Unknown symbol";
+      return false;
+    }
+    if (m_simbolo.Strcmp(kSimbolos[index]) == 0) return true;
+    AntesDeCambiar();
+    m_simbolo = kSimbolos[index];
+    SetModified(true);
+    Cambiado();
+    return true;
+  }
   if (field != kCampoAltitud) return TElementoGPS::SetFieldValue(field, value, error);
   if (!value.TieneValor() || !std::isfinite(value.numero) || value.numero < -1000.0 ||
       value.numero > 10000.0) {
     error = "The altitude must be between -1000 and 10000 m";
     return false;
   }
+  AntesDeCambiar();
   coord.z = static_cast<int32_t>(std::lround(value.numero * 10.0));
   SetModified(true);
-  if (GetParentObject() != nullptr) GetParentObject()->NotifyChildChanged(this);
+  Cambiado();
   return true;
 }
 

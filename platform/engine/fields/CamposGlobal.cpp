@@ -57,6 +57,12 @@ constexpr TFieldInfo kFields[] = {
     {kCampoObjetoProximo, "Next route place", "Next", kMagTexto, -1, -1},
     {kCampoFriendsActivos, "Friends online", "Frn", kMagNinguna, 13, 3203},
     {kCampoFriendsNuevos, "New messages", "Msg", kMagNinguna, 13, 3203},
+    {kCampoNombreObjeto, "Name", "Name", kMagNinguna, -1, -1},
+    {kCampoSimbolo, "Symbol", "Sym", kMagCarpeta, -1, -1},
+    {kCampoLongitudObjeto, "Length", "Len", kMagDistancia, -1, -1},
+    {kCampoDuracionObjeto, "Duration", "Dur", kMagTiempo, -1, -1},
+    {kCampoPuntosObjeto, "Points", "Pts", kMagNinguna, -1, -1},
+    {kCampoSeparador, "", "", kMagNinguna, -1, -1},
 };
 
 const TFieldInfo* Find(int32_t field) {

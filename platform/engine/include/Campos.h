@@ -41,6 +41,13 @@ enum TEnumCampo : int32_t {
   kCampoObjetoProximo = 380,    // the place of the next route point (a TGeoCode of the engine)
   kCampoFriendsActivos = 391,
   kCampoFriendsNuevos = 394,
+  // The fields of the data objects that the property editor shows.
+  kCampoNombreObjeto = 2701,    // the object's name
+  kCampoSimbolo = 2702,         // a waypoint's symbol (option list)
+  kCampoLongitudObjeto = 2703,  // a track's or route's length, km
+  kCampoDuracionObjeto = 2704,  // a track's or route's duration, seconds (text "h:mm:ss")
+  kCampoPuntosObjeto = 2705,    // how many points a track or route has
+  kCampoSeparador = 2716,       // a separator row
 };
 
 // One field's value. Pointers are the engine's and are not owned.

@@ -16,6 +16,7 @@
 #include "ColorIG.h"
 #include "DString.h"
 #include "RectIG.h"
+#include "Vectors.h"
 
 class IDC;
 class TDibIG;
@@ -55,6 +56,7 @@ struct TParamsPaintRow {
 };
 
 class TValCampo;
+class TCampos;
 
 class TElementoGPS {
  public:
@@ -108,6 +110,42 @@ class TElementoGPS {
   virtual void PintaValCampo(IDC& dc, const TRectIG& rect, TColorIG background, TColorIG text, int32_t field,
                              const TValCampo* value, bool flag);
 
+  // --- What the property editor asks ------------------------------------------
+  // The fields the editor shows, in order (the default: none).
+  virtual void GetFields(TCampos& fields);
+  virtual bool IsFieldShown(int32_t field) const;
+  // The field's kind code: its magnitude.
+  virtual int32_t GetFieldKind(int32_t field) const;
+  // The field's value; true when it has one. optionForm asks for the text
+  // the field's option list shows.
+  virtual bool GetFieldValue(int32_t field, TValCampo& value, bool flag, bool optionForm);
+  virtual bool GetFieldValueEx(int32_t field, TValCampo& value, bool flag1, bool flag2, bool flag3,
+                               bool flag4);
+  // 0 read-only, else editable.
+  virtual int GetFieldEditMode(int32_t field) const;
+  virtual bool IsFieldRemovable(int32_t field) const;
+  // True when the field edits a data-field-list setting (its kind word and
+  // text into setting and settingText).
+  virtual bool GetFieldSetting(int32_t field, DString& setting, DString& settingText);
+  virtual bool HasFieldOptions(int32_t field) const;
+  virtual bool IsFieldSelfPainted(int32_t field) const;
+  // The object the field leads to; null for none.
+  virtual TElementoGPS* GetFieldObject(int32_t field) const;
+  // The field's choices (appended; the list owns them).
+  virtual void GetFieldOptions(int flags, int32_t field, VectorP<TValCampo>& options);
+  // The command to run after a change of the field (-1 none) and its argument.
+  virtual int GetFieldCommand(int32_t field, DString& argument) const;
+  TElementoGPS* GetParent() const { return m_parent; }
+  bool HasParent() const { return m_parent != nullptr; }
+
+  // --- Edits ---------------------------------------------------------------
+  // An edit starts with the first change the user makes through the
+  // property editor; the object keeps what it was before, so that an edit
+  // that is not accepted leaves nothing behind.
+  bool EnEdicion() const { return m_enEdicion; }
+  // Ends the edit: kept, or back to what the object was before it.
+  void TerminaEdicion(bool keep);
+
   // --- Set by the engine ------------------------------------------------------
   void SetName(const char* name) { m_name = name; }
   void SetDescription(const char* text, bool shown = true);
@@ -123,6 +161,17 @@ class TElementoGPS {
   uint8_t flags = 0;
 
  protected:
+  // Called before each change of an edit (the first keeps the object's state).
+  void AntesDeCambiar();
+  // A new name for the user's object: refused (with the reason) when empty,
+  // too long, not UTF-8 or holding control characters.
+  bool CambiaNombre(const TValCampo& value, DString& error);
+  // The kind's own state kept at the start of an edit and put back.
+  virtual void GuardaParaDeshacer() {}
+  virtual void Deshaz() {}
+  // Tells the parent that this object changed.
+  void Cambiado();
+
   bool m_active = false;
   DString m_name;
 
@@ -137,6 +186,9 @@ class TElementoGPS {
   bool m_checkable = false;
   bool m_hidden = false;
   bool m_modificado = false;
+  bool m_enEdicion = false;
+  bool m_modificadoAntes = false;
+  DString m_nombreAntes;
 };
 
 // True while obj is a live engine object (any thread).

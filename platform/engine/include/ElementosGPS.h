@@ -28,22 +28,50 @@ class TTrackRutaBase : public TElementoGPS {
   double Longitud() const;
   int64_t Duracion() const;
   bool GetDescription(DString& text, bool refresh) override;
+  // The name (editable), length, duration and points.
+  void GetFields(TCampos& fields) override;
+  int GetFieldEditMode(int32_t field) const override;
+  bool SetFieldValue(int32_t field, const TValCampo& value, DString& error) override;
+  void Retorna_Val_Campo(int32_t field, TValCampo& value, bool flag1, bool flag2) override;
 
  private:
   std::vector<TPunto> m_puntos;
 };
 
-// A waypoint: a name and a position.
+// A waypoint: a name, a symbol and a position.
 class TBaliza : public TElementoGPS {
  public:
+  // The symbols a waypoint can show, in the order of its option list.
+  static constexpr int kNumSimbolos = 6;
+  static const char* const kSimbolos[kNumSimbolos];
+
   explicit TBaliza(const char* name = "", const TPuntoCoord& coord = TPuntoCoord());
   // Text 0 is the name; text 1 the position as text; others are empty.
   DString GetSubString(int index) const;
-  // The altitude (metres, finite, -1000 .. 10000) can be changed.
+  // The name, the symbol (one of kSimbolos, by its text or else its
+  // number) and the altitude (metres, finite, -1000 .. 10000) can be changed.
   bool SetFieldValue(int32_t field, const TValCampo& value, DString& error) override;
-  // The position (text) and the altitude (metres).
+  // The name, symbol, position (text) and altitude (metres).
   void Retorna_Val_Campo(int32_t field, TValCampo& value, bool flag1, bool flag2) override;
+  void GetFields(TCampos& fields) override;
+  int GetFieldEditMode(int32_t field) const override;
+  bool HasFieldOptions(int32_t field) const override;
+  void GetFieldOptions(int flags, int32_t field, VectorP<TValCampo>& options) override;
+  // The index of the symbol in kSimbolos (0 when it is none of them).
+  int IndiceSimbolo() const;
+  // The colour the map draws the waypoint in.
+  TColorIG ColorSimbolo() const;
+  const DString& Simbolo() const { return m_simbolo; }
   TPuntoCoord coord;
+
+ protected:
+  void GuardaParaDeshacer() override;
+  void Deshaz() override;
+
+ private:
+  DString m_simbolo = kSimbolos[0];
+  DString m_simboloAntes;
+  TPuntoCoord m_coordAntes;
 };
 
 // A map file of the data tree: shown on the map while active.

@@ -180,8 +180,20 @@ class TZuntemapEngineInterface : public TEngineRegistrations, public TEngineMapa
   void EndAskRadio(int result, int index);
   void EndLists(TElementoGPS* owner, int result, TElementoGPS* chosen, bool& keepOpen);
   void EndFileOpen(int result, const char* path, int typeIndex);
+  // The end of an edit of object's properties: accepted (code 1), a
+  // waypoint, track or route the edit changed is saved into the saved-data
+  // folder; not accepted, or when that save fails (the user is told why),
+  // the object goes back to what it was before the edit.
   void EndProperties(TElementoGPS* object, int code);
   void EndAskGeoCode(int result, TGeoCode* place);
+
+  // --- Moving between objects ------------------------------------------------
+  // Where object stands among its parent's children ("2 / 5" into text) and
+  // whether it has a previous and a next one; false without a parent.
+  bool ElementoGPS_Siguientes_Info(TElementoGPS* object, DString& text, bool& hasPrevious, bool& hasNext);
+  // The neighbour step (-1 previous, +1 next) of object among its parent's
+  // children; null at either end, for a dead object or without a parent.
+  TElementoGPS* ElementoGPS_Siguiente_Elem(TElementoGPS* object, int step);
 
   // --- Configuration --------------------------------------------------------
   TConfig& Config() { return m_config; }
@@ -195,6 +207,8 @@ class TZuntemapEngineInterface : public TEngineRegistrations, public TEngineMapa
   // False, with the reason, when stage (1 or 2) may not run yet or a test
   // set it to fail.
   bool StageMayRun(int stage, const char* notReady, DString& error) const;
+  // Keeps or takes back the edit of a live object; an accepted change is saved.
+  void TerminaEdicion(TElementoGPS* object, bool accepted);
 
   TConfig m_config;
   TVectorComandas* m_lists[kListCount];

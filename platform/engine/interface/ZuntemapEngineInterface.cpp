@@ -226,6 +226,7 @@ void TZuntemapEngineInterface::EndFileOpen(int result, const char* path, int typ
 
 void TZuntemapEngineInterface::EndProperties(TElementoGPS* object, int code) {
   Answer("EndProperties", code, object);
+  TerminaEdicion(object, code == 1);
 }
 
 void TZuntemapEngineInterface::EndAskGeoCode(int result, TGeoCode* place) {

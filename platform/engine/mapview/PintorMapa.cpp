@@ -211,7 +211,10 @@ void PintaBalizas(TPintor& p, const TElementoGPS* root) {
     const TPointIG c = p.P(at.LonLat());
     if (!p.Cerca(c, 8)) return;
     p.Circulo(c, 6, kBlanco);
-    p.Circulo(c, 4, obj->GetTipo() == kTipoAmigo ? kFlecha : kBaliza);
+    const TColorIG colour = obj->GetTipo() == kTipoAmigo   ? kFlecha
+                            : obj->GetTipo() == kTipoBaliza ? static_cast<const TBaliza*>(obj)->ColorSimbolo()
+                                                            : kBaliza;
+    p.Circulo(c, 4, colour);
   });
 }
 

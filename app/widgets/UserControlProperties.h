@@ -1,0 +1,153 @@
+// The property editor: one row per field of an engine data object (a
+// waypoint, a track, a route ...), each with the editor its kind asks for
+// (label, text box, check box, track bar, drop-down list, dialog button,
+// action button, button into a nested list or object), the write-back of
+// every edit into the object, moves between objects and nested field
+// lists, and the end of the edit with "ok" or "cancel". The rows are built
+// from templates of the control's own skin file. The edited object belongs
+// to the engine library and is checked with the map view before each use.
+// Owned by its parent; the application outlives it.
+#pragma once
+
+#include <cstdint>
+
+#include "Campos.h"
+#include "Comandas.h"
+#include "DString.h"
+#include "Vectors.h"
+#include "elements/PDAUIEngineElementUserControl.h"
+
+class TElementoGPS;
+class TWayfenApp;
+class TPDAUIEngineElementBox;
+
+class TUserControlProperties : public TPDAUIEngineElementUserControl {
+ public:
+  // The editor modes that the opener gives (see the button table).
+  enum Mode : int {
+    kModeFactory = -1,
+    kModeCancelOnly = 0,
+    kModeEdit = 1,
+    kModeView = 2,
+    kModeZoom = 4,
+    kModeDialog = 5,
+    kModeCommands = 6,
+    kModeViewNested = 7,
+    kModeCommandsAlt = 8,
+  };
+
+  // object may be null only when a skin builds the control: it then shows
+  // no rows and hides its head, tools and buttons.
+  TUserControlProperties(TWayfenApp* app, TElementoGPS* object, int mode);
+  ~TUserControlProperties() override;
+  TUserControlProperties(const TUserControlProperties&) = delete;
+  TUserControlProperties& operator=(const TUserControlProperties&) = delete;
+
+  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* node, TFicheroITV* stream) override;
+  void OnKeyDown(int key, bool& handled, bool& consumed) override;
+  void OnCommand(TPDAUIEngineCommand& event) override;
+  void Detach() override;
+  void Relayout() override;
+
+  // Rebuilds every row; the navigation stack alone decides which list shows.
+  void RebuildFieldRows(int32_t fieldId, const TCampos* nestedList);
+  // The rows again from the engine's values (changed data).
+  void Reload() { RebuildFieldRows(-1, nullptr); }
+
+  // The object shown now; null once the engine no longer knows it.
+  TElementoGPS* Object() const;
+  int EditorMode() const { return mode; }
+  bool Closing() const { return closing != 0; }
+  // What a hosting page hands back before the control loads (a rebuild of
+  // the page restores the nested level the user was in).
+  TDatosCampo savedField{-1, 1};
+
+  static constexpr int kSeparatorField = 2716;
+
+ private:
+  friend class TTestPeer;
+  enum Slot : int {
+    kLblTitle, kBoxHead, kBtnElementPrevious, kBtnElementNext, kLblElementTitle, kBoxFields,
+    kBoxFieldTemplate, kBtnZoomTo, kBtnOk, kBtnCancel, kBtnTitleOk, kBoxButtons, kBtnItemButtonTemplate,
+    kBtnTemplate, kCbbTemplate, kCbbTemplateAutoPintable, kCbbTemplateIconized, kLblTemplate, kTxtTemplate,
+    kImgTemplate, kChkTemplate, kTkbTrackBar, kTkbTrackBarVolume, kBtnStringEncryptTemplate,
+    kSliderProperties, kBtnToolsMenu, kSlotCount
+  };
+
+  // --- Rows (UserControlPropertiesRows.cpp) ------------------------------------
+  struct TRowInput {
+    const TDatosCampo* field;
+    int32_t kind;
+    DString name;
+    TValCampo value;
+    int editMode;
+    bool isSetting;
+  };
+  void ClearRows(int& scroll);
+  void ShowObjectTitle();
+  void FillFieldList(int32_t& fieldId);
+  void BuildRows();
+  // False when the field gets no row.
+  bool ReadRow(int index, TRowInput& row, DString& firstName);
+  void BuildRow(int& index, TRowInput& row);
+  TPDAUIEngineElement* BuildEditor(TPDAUIEngineElementBox& row, int& index, TRowInput& input);
+  TPDAUIEngineElement* BuildTextEditor(TPDAUIEngineElementBox& row, TRowInput& input);
+  TPDAUIEngineElement* BuildLabel(TPDAUIEngineElementBox& row, int& index, TRowInput& input);
+  TPDAUIEngineElement* BuildButton(TRowInput& input);
+  TPDAUIEngineElement* BuildCombo(TRowInput& input, int slot);
+  void FillThemeCombo(TPDAUIEngineElement& combo);
+  void ApplyActionLook(TPDAUIEngineElement& button, const TRowInput& input);
+  void FinishEditor(TPDAUIEngineElementBox& row, TPDAUIEngineElement& editor, const TRowInput& input,
+                    const char* prefix);
+  void ShowButtonsByMode();
+  void ShowHeadAndTitles();
+  void EndRebuild(int scroll);
+  TPDAUIEngineElement* Clone(int slot);
+
+  // --- Events (UserControlPropertiesEvents.cpp) ---------------------------------
+  bool HandleNavigation(TPDAUIEngineCommand& event);
+  bool HandleWriteBacks(TPDAUIEngineCommand& event);
+  bool HandleDialogs(TPDAUIEngineCommand& event);
+  bool HandleMenus(TPDAUIEngineCommand& event);
+  void MoveTo(TElementoGPS* next);
+  void ShowElement(const TDatosCampo& field);
+  void Slide(const char* kind);
+  void WriteValue(int32_t field, double number, const DString& text, bool runCommand);
+  bool ShowError(bool written, const DString& error);
+  void RunFieldCommand(int32_t field);
+  void FillCombo(TPDAUIEngineCommand& event);
+  uint8_t FillSelfPainted(TPDAUIEngineCommand& event);
+  void ComboChanged(TPDAUIEngineCommand& event);
+  void ThemeChanged(TPDAUIEngineCommand& event);
+  void TextChanged(TPDAUIEngineCommand& event);
+  void BuildCommandButtons();
+  void DataRefresh();
+  void End(bool ok);
+  void CloseDeleted();
+  void OpenMessage(const DString& text);
+  bool ObjectKnown() const;
+  bool EditInProgress() const;
+  TPDAUIEngineElement* Find(const char* name);
+
+  TWayfenApp* app;
+  TElementoGPS* object;
+  TElementoGPS* openedObject;
+  int mode;
+  TCampos fields;
+  TVectorComandas commands;
+  TPDAUIEngineElement* m_slots[kSlotCount] = {};
+  TPDAUIEngineElement* firstFocus = nullptr;
+  TPDAUIEngineElementBox* iconTable = nullptr;
+  bool nested = false;
+  uint8_t refreshPending = 0;
+  uint8_t showHeadInfo = 0;
+  uint8_t closing = 0;
+  int languageAtLoad = 0;
+  VectorS<TDatosCampo> stack{3, 1};
+  DString backText;
+  DString firstFieldName;
+};
+
+// The factory's maker: a control without an object (editor mode -1).
+TPDAUIEngineElement* NewUserControlProperties(TWayfenApp* app);

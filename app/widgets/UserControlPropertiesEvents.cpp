@@ -1,0 +1,536 @@
+// The property editor's events: write-backs of edited values, list fills,
+// dialogs, moves between objects and nested lists, command buttons and
+// the end of the edit. Every handler that calls out (the engine library,
+// the application's commands, pages it opens) checks afterwards that the
+// page still lives and the object is still known before going on.
+#include <algorithm>
+#include <cstring>
+
+#include "CamposGlobal.h"
+#include "ComandasZuntemap.h"
+#include "ElementoGPS.h"
+#include "PDAUIEngine.h"
+#include "StringNomFitx.h"
+#include "UserControlProperties.h"
+#include "VisorPocket.h"
+#include "WayfenApp.h"
+#include "WidgetSupport.h"
+#include "elements/PDAUIEngineElementBox.h"
+#include "elements/PDAUIEngineElementComboBox.h"
+#include "elements/PDAUIEngineElementListBox.h"
+#include "elements/PDAUIEngineElementPage.h"
+#include "elements/PDAUIEngineElementSliderBox.h"
+#include "elements/PDAUIEngineElementTextBox.h"
+#include "elements/PDAUIEngineElementTrackBar.h"
+#include "pages/dialogs/PageMessageBox.h"
+#include "pages/dialogs/PageTextViewer.h"
+#include "widgets/GadgetElementoGPSAutoPintable.h"
+#include "Temps.h"
+
+namespace {
+
+constexpr int32_t kMagnitudeIcons = 19;
+constexpr int32_t kMagnitudeInverted = 52;
+constexpr int kMaxTrack = 255;
+// Command 758 ends by going back to the first page.
+constexpr int kCmdBackToFirstPage = 758;
+constexpr int kCommandSeparator = 10;
+// Kind codes whose text box holds a time of day or a date.
+constexpr int32_t kKindTime = 10;
+constexpr int32_t kKindDate = 16;
+constexpr int32_t kKindFreeList = 107;
+// The command buttons go in after the box's first two children (ok, cancel).
+constexpr int kFirstCommandButton = 2;
+constexpr int kKeptButtons = 5;
+
+bool Is(const TPDAUIEngineCommand& event, const char* name) {
+  return event.name.Strcmp(name) == 0;
+}
+
+// The field descriptor an editor carries, or null.
+const TDatosCampo* FieldOf(const TPDAUIEngineCommand& event) {
+  return event.sender != nullptr ? static_cast<const TDatosCampo*>(event.sender->userData) : nullptr;
+}
+
+// Lower-cased text after the last "\", trimmed, with one leading blank.
+DString IconChoiceKey(const DString& text) {
+  DString name(text);
+  name.Saca_EspaciosTabs_AntesDespues();
+  const int slash = name.strchr_inv('\\');
+  if (slash >= 0) name = name.SubString(slash + 1);
+  DString key(" ");
+  key << name;
+  key.A_Minusculas();
+  return key;
+}
+
+}  // namespace
+
+void TUserControlProperties::OnCommand(TPDAUIEngineCommand& event) {
+  if (Is(event, "load") || Is(event, "pageSizeChanged")) return;
+  if (HandleNavigation(event) || HandleWriteBacks(event) || HandleDialogs(event) || HandleMenus(event)) return;
+  event.handled = 0;
+}
+
+// --- Moves between objects and levels ---------------------------------------------
+
+bool TUserControlProperties::HandleNavigation(TPDAUIEngineCommand& event) {
+  if (Is(event, "showElementPrevious") || Is(event, "showElementNext")) {
+    if (!ObjectKnown()) return true;
+    const int step = Is(event, "showElementNext") ? 1 : -1;
+    TPDAUIEngineElement* button = m_slots[step > 0 ? kBtnElementNext : kBtnElementPrevious];
+    if (TElementoGPS* next = app->engineInterface.ElementoGPS_Siguiente_Elem(object, step)) MoveTo(next);
+    if (page != nullptr && button != nullptr && button->visible) page->SetFocus(button);
+  } else if (Is(event, "showElementParent")) {
+    if (ObjectKnown() && object->HasParent() && object->GetParent() != nullptr) MoveTo(object->GetParent());
+  } else if (Is(event, "showElement")) {
+    const TDatosCampo* field = FieldOf(event);
+    if (field != nullptr && ObjectKnown()) ShowElement(TDatosCampo(*field));
+  } else if (Is(event, "ok") || Is(event, "cancel")) {
+    End(Is(event, "ok"));
+  } else if (Is(event, "zoomto")) {
+    if (!ObjectKnown()) return true;
+    TElementoGPS* shown = object;
+    app->engineInterface.EndProperties(shown, 1);
+    if (app->engineInterface.visor != nullptr) app->engineInterface.visor->SetObjetoSeleccionado(shown, -1, true);
+    app->ExecuteAppCommand(kCmdZoomToIt, nullptr, -1, nullptr);
+  } else if (Is(event, "okEndAndClosePageUntilFirst")) {
+    app->BroadcastDataModified(nullptr, 0);
+    if (engine != nullptr) engine->ClosePagesUntilFirst();
+    app->engineInterface.ReloadMenus();
+  } else if (Is(event, "zunteEngine_datosModificados")) {
+    DataRefresh();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void TUserControlProperties::MoveTo(TElementoGPS* next) {
+  object = next;
+  RebuildFieldRows(-1, nullptr);
+}
+
+void TUserControlProperties::ShowElement(const TDatosCampo& field) {
+  if (field.subCampos != nullptr) {
+    stack.Insert(field);
+  } else {
+    TElementoGPS* inner = object->GetFieldObject(field.campo);
+    if (inner == nullptr) return;
+    object = inner;
+  }
+  Slide("Horizontal");
+  RebuildFieldRows(field.subCampos != nullptr ? field.campo : -1, field.subCampos);
+  if (page != nullptr && m_slots[kBoxFields] != nullptr) {
+    page->SetFocus(m_slots[kBoxFields]);
+    page->FocusDown();
+  }
+}
+
+void TUserControlProperties::Slide(const char* kind) {
+  auto* slider = dynamic_cast<TPDAUIEngineElementSliderBox*>(m_slots[kSliderProperties]);
+  if (slider == nullptr) return;
+  slider->SetAttribute("sliderKind", kind);
+  slider->SetCurrent(0);
+}
+
+void TUserControlProperties::DataRefresh() {
+  if (closing || (page != nullptr && page->closing)) return;
+  if (!ObjectKnown()) {
+    CloseDeleted();
+    return;
+  }
+  if (EditInProgress()) {
+    refreshPending = 1;
+    return;
+  }
+  RebuildFieldRows(-1, nullptr);
+  Invalidate();
+  refreshPending = 0;
+}
+
+void TUserControlProperties::CloseDeleted() {
+  // The engine deleted the object: nothing of it may be touched any more.
+  object = nullptr;
+  openedObject = nullptr;
+  closing = 1;
+  if (page != nullptr) page->Close(0);
+}
+
+void TUserControlProperties::End(bool ok) {
+  if (closing) return;
+  if (page == nullptr) return;
+  if (!ObjectKnown()) {
+    CloseDeleted();
+    return;
+  }
+  if (EditInProgress()) {
+    // The key only ended the text edit: the text box writes its value back.
+    page->SetFocus(m_slots[kBoxFields]);
+    return;
+  }
+  if (mode == kModeDialog) {
+    page->Close(1);
+    return;
+  }
+  const bool languageChanged = app->engineInterface.Config().language.GetValor() != languageAtLoad;
+  if (languageChanged || (object == openedObject && !nested)) {
+    closing = 1;
+    TPDAUIEngineElementPage* host = page;
+    TPDAUIEngineElementPage::Watch alive(host);
+    host->reloadDisabled = 1;
+    app->engineInterface.EndProperties(object, ok ? 1 : 0);
+    if (!alive.PageAlive()) return;
+    host->reloadDisabled = 0;
+    host->Close(ok ? 1 : 0);
+    return;
+  }
+  if ((object->HasParent() && object->GetParent() != nullptr) || nested) {
+    Slide("HorizontalInverted");
+    if (!nested) object = object->GetParent();
+    if (stack.Count() > 0) stack.RemoveAt(stack.BaseIndex() + stack.Count() - 1);
+    RebuildFieldRows(-1, nullptr);
+    if (page != nullptr && page->focusToFirstVisibleElementOnLoad && m_slots[kBoxFields] != nullptr) {
+      page->SetFocus(m_slots[kBoxFields]);
+      page->FocusDown();
+    }
+    return;
+  }
+  app->engineInterface.EndProperties(object, 0);
+  page->Close(0);
+}
+
+// --- Write-backs --------------------------------------------------------------------
+
+bool TUserControlProperties::HandleWriteBacks(TPDAUIEngineCommand& event) {
+  const TDatosCampo* field = FieldOf(event);
+  if (Is(event, "comboBoxValueChanged")) {
+    ComboChanged(event);
+  } else if (Is(event, "comboBoxValueUIThemeChanged")) {
+    ThemeChanged(event);
+  } else if (Is(event, "textBoxValueChanged")) {
+    TextChanged(event);
+  } else if (Is(event, "fillElementFieldOptionsCombo")) {
+    FillCombo(event);
+    event.result = 1;
+  } else if (Is(event, "fillElementFieldOptionsComboAutoPintable")) {
+    event.result = FillSelfPainted(event);
+  } else if (field == nullptr || !ObjectKnown()) {
+    // Events of the write-backs below need a field and a live object.
+    return Is(event, "checkBoxValueChanged") || Is(event, "trackBarValueChanged") ||
+           Is(event, "eliminaPropiedad") || Is(event, "dragDrop");
+  } else if (Is(event, "checkBoxValueChanged")) {
+    DString text;
+    text << 16;
+    WriteValue(field->campo, event.sender->checked != 0 ? 1 : 0, text, true);
+  } else if (Is(event, "trackBarValueChanged")) {
+    auto* track = dynamic_cast<TPDAUIEngineElementTrackBar*>(event.sender);
+    if (track == nullptr) return true;
+    const int32_t fid = field->campo;
+    const int position = track->value;
+    TValCampo value;
+    value.hayValor = 1;
+    value.numero = Magnitud_Campo(fid) == kMagnitudeInverted ? track->maximumValue - position : position;
+    DString error;
+    TPDAUIEngineElementPage::Watch alive(page);
+    ShowError(object->SetFieldValue(fid, value, error), error);
+    if (alive.PageAlive()) RunFieldCommand(fid);
+  } else if (Is(event, "eliminaPropiedad")) {
+    WriteValue(field->campo, 0, DString(""), false);
+  } else if (Is(event, "dragDrop")) {
+    auto* combo = dynamic_cast<TPDAUIEngineElementComboBox*>(event.sender);
+    WriteValue(field->campo, 0, combo != nullptr ? combo->value : DString(""), false);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void TUserControlProperties::WriteValue(int32_t field, double number, const DString& text, bool runCommand) {
+  TValCampo value;
+  value.hayValor = 1;
+  value.numero = number;
+  value.texto = text;
+  DString error;
+  TPDAUIEngineElementPage::Watch alive(page);
+  ShowError(object->SetFieldValue(field, value, error), error);
+  if (!alive.PageAlive()) return;
+  if (runCommand) RunFieldCommand(field);
+  if (alive.PageAlive() && ObjectKnown()) RebuildFieldRows(-1, nullptr);
+}
+
+bool TUserControlProperties::ShowError(bool written, const DString& error) {
+  if (!written && !error.IsEmpty()) OpenMessage(error);
+  return written;
+}
+
+void TUserControlProperties::OpenMessage(const DString& text) {
+  if (engine == nullptr || app == nullptr) return;
+  auto* box = new TPageMessageBox(app, 0);
+  box->text = text;
+  box->type = TPageMessageBox::kError;
+  box->modalBox = 0;
+  box->answeredByCaller = 1;
+  engine->OpenPage(box);
+}
+
+void TUserControlProperties::RunFieldCommand(int32_t field) {
+  if (!ObjectKnown()) return;
+  DString argument;
+  const int fid = object->GetFieldCommand(field, argument);
+  if (fid != -1) app->ExecuteAppCommand(fid, nullptr, -1, argument.Get_str());
+}
+
+void TUserControlProperties::FillCombo(TPDAUIEngineCommand& event) {
+  auto* combo = dynamic_cast<TPDAUIEngineElementComboBox*>(event.sender);
+  const TDatosCampo* field = FieldOf(event);
+  if (combo == nullptr || field == nullptr || !ObjectKnown()) return;
+  combo->ClearItems();
+  VectorP<TValCampo> options(10, 10, true);
+  object->GetFieldOptions(0, field->campo, options);
+  const int32_t magnitude = Magnitud_Campo(field->campo);
+  DString current(combo->value);
+  current.A_Minusculas();
+  for (int i = 0; i < options.Count(); ++i) {
+    const TValCampo* choice = options.At(options.BaseIndex() + i);
+    if (choice == nullptr) continue;
+    TDibIG* icon = magnitude == kMagnitudeIcons ? static_cast<TDibIG*>(choice->objeto) : nullptr;
+    combo->AddItem(choice->texto, icon);
+    const bool equal = magnitude == kMagnitudeIcons ? IconChoiceKey(choice->texto).Strcmp(current.Get_str()) == 0
+                                                    : choice->texto.Strcmp(combo->value.Get_str()) == 0;
+    if (equal && (magnitude == kMagnitudeIcons || combo->GetSelectedIndex() < 0)) {
+      combo->list->selectedIndex = combo->ItemCount() - 1;
+    }
+  }
+}
+
+uint8_t TUserControlProperties::FillSelfPainted(TPDAUIEngineCommand& event) {
+  auto* gadget = dynamic_cast<TGadgetElementoGPSAutoPintable*>(event.sender);
+  const TDatosCampo* field = FieldOf(event);
+  if (gadget == nullptr || field == nullptr || !ObjectKnown()) return 0;
+  if (gadget->options.Count() == 0) {
+    object->GetFieldOptions(0, field->campo, gadget->options);
+    gadget->ClearItems();
+    for (int i = 0; i < gadget->options.Count(); ++i) {
+      const TValCampo* choice = gadget->options.At(gadget->options.BaseIndex() + i);
+      gadget->AddItem(choice != nullptr ? choice->texto : DString(""));
+      if (choice != nullptr && choice->texto.Strcmp(gadget->value.Get_str()) == 0)
+        gadget->list->selectedIndex = i;
+    }
+  }
+  return gadget->options.Count() > 0 ? 1 : 0;
+}
+
+void TUserControlProperties::ComboChanged(TPDAUIEngineCommand& event) {
+  auto* combo = dynamic_cast<TPDAUIEngineElementComboBox*>(event.sender);
+  const TDatosCampo* field = FieldOf(event);
+  if (combo == nullptr || field == nullptr || !ObjectKnown()) return;
+  const int32_t fid = field->campo;
+  VectorP<TValCampo> options(10, 10, true);
+  object->GetFieldOptions(0, fid, options);
+  TValCampo value;
+  value.hayValor = 1;
+  bool chosen = false;
+  if (object->GetFieldKind(fid) == kKindFreeList) {
+    value.numero = -1;
+    value.texto = combo->value;
+    chosen = true;
+  } else {
+    const int index = combo->GetSelectedIndex();
+    if (index >= 0 && index < options.Count() && options.At(options.BaseIndex() + index) != nullptr) {
+      value.numero = options.At(options.BaseIndex() + index)->numero;
+      const TPDAUIEngineElementListBox::ListBoxItem* item = combo->list->items.At(combo->list->items.BaseIndex() + index);
+      value.texto = item != nullptr ? item->label : options.At(options.BaseIndex() + index)->texto;
+      chosen = true;
+    }
+  }
+  TPDAUIEngineElementPage::Watch alive(page);
+  if (chosen) {
+    DString error;
+    if (ShowError(object->SetFieldValue(fid, value, error), error) && alive.PageAlive()) {
+      RunFieldCommand(fid);
+      if (alive.PageAlive() && ObjectKnown()) RebuildFieldRows(-1, nullptr);
+    }
+  }
+  if (!alive.PageAlive()) return;
+  if (refreshPending) {
+    TPDAUIEngineCommand refresh(this, "zunteEngine_datosModificados");
+    OnCommand(refresh);
+  }
+}
+
+void TUserControlProperties::ThemeChanged(TPDAUIEngineCommand& event) {
+  // No theme list reaches this control: the stand-in skin offers one theme
+  // pair, switched by day and night, so a theme field writes its own text.
+  auto* combo = dynamic_cast<TPDAUIEngineElementComboBox*>(event.sender);
+  const TDatosCampo* field = FieldOf(event);
+  if (combo == nullptr || field == nullptr || !ObjectKnown()) return;
+  TValCampo current;
+  object->GetFieldValue(field->campo, current, false, false);
+  if (current.texto.Strcmp(combo->value.Get_str()) == 0) return;
+  TValCampo value;
+  value.hayValor = 1;
+  value.numero = combo->GetSelectedIndex();
+  value.texto = combo->value;
+  DString error;
+  TPDAUIEngineElementPage::Watch alive(page);
+  if (ShowError(object->SetFieldValue(field->campo, value, error), error) && alive.PageAlive()) {
+    RebuildFieldRows(-1, nullptr);
+    app->ApplySkin();
+  }
+}
+
+void TUserControlProperties::TextChanged(TPDAUIEngineCommand& event) {
+  auto* text = dynamic_cast<TPDAUIEngineElementTextBox*>(event.sender);
+  const TDatosCampo* field = FieldOf(event);
+  if (text == nullptr || field == nullptr || !ObjectKnown()) return;
+  const int32_t fid = field->campo;
+  const int32_t kind = object->GetFieldKind(fid);
+  TValCampo value;
+  value.hayValor = 1;
+  value.texto = text->value;
+  if (kind == kKindTime || kind == kKindDate) {
+    TTemps time;
+    time.FromSegs1970(0);
+    const bool read = kind == kKindTime ? time.Lee_Hora(text->value.Get_str()) : time.Lee_Fecha_dd_mm_aaaa(text->value.Get_str());
+    value.numero = read ? static_cast<double>(time.Segs1970()) : 0;
+  } else if (kind != 0 && kind != 25 && kind != 28 && kind != 29 && kind != 32 && kind != 49) {
+    value.numero = text->value.atof(true);
+    if (text->value.IsEmpty()) value.hayValor = 0;
+  }
+  DString error;
+  TPDAUIEngineElementPage::Watch alive(page);
+  ShowError(app->engineInterface.Modifica_Campo_Global3(object, fid, value, error), error);
+  if (alive.PageAlive() && ObjectKnown() && !EditInProgress()) RebuildFieldRows(-1, nullptr);
+}
+
+// --- Dialogs --------------------------------------------------------------------------
+
+bool TUserControlProperties::HandleDialogs(TPDAUIEngineCommand& event) {
+  static const char* const kMissing[][2] = {
+      {"showFileOpen", "TPageFileOpen"},
+      {"showFolderOpen", "TPageFolderOpen"},
+      {"showCoordinatesInputBox", "TPageCoordinatesInputBox"},
+      {"showDataFieldChooser", "TPagePolivalentDataSelector"},
+      {"showToolsMenu", "TPageToolsMenu"},
+  };
+  for (const auto& missing : kMissing) {
+    if (!Is(event, missing[0])) continue;
+    // These dialog pages come with the data pages; the user hears so.
+    DString log("Properties: the page ");
+    log << missing[1] << " is not available";
+    app->LogLine(log.Get_str());
+    event.result = 0;
+    return true;
+  }
+  const TDatosCampo* field = FieldOf(event);
+  if (Is(event, "showEjecutaDialogPropiedad") || Is(event, "ejecutaAccion")) {
+    if (field == nullptr || !ObjectKnown()) return true;
+    DString argument;
+    const int fid = object->GetFieldCommand(field->campo, argument);
+    event.result = 0;
+    if (fid == -1) return true;
+    if (Is(event, "showEjecutaDialogPropiedad")) {
+      app->ExecuteAppCommand(fid, nullptr, -1, argument.Get_str());
+      return true;
+    }
+    DString text("ZunteEngCommand:");
+    text << fid;
+    if (!argument.IsEmpty()) text << "," << argument;
+    if (engine != nullptr) engine->PostEvent(TPDAUIEngineCommand(nullptr, text.Get_str()));
+    RebuildFieldRows(-1, nullptr);
+  } else if (Is(event, "showStringEncriptValue")) {
+    if (field == nullptr || !ObjectKnown() || engine == nullptr) return true;
+    TValCampo value;
+    object->GetFieldValue(field->campo, value, false, false);
+    engine->OpenPage(
+        new TPageTextViewer(app, Nombre_Campo(field->campo, 0).Get_str(), value.texto.Get_str(), false));
+  } else if (Is(event, "showFileOpenEnd") || Is(event, "showFolderOpenEnd") ||
+             Is(event, "showCoordinatesInputBoxEnd") || Is(event, "showDataFieldChooserEnd") ||
+             Is(event, "showDataFieldChooser1End")) {
+    // Answers of dialogs this control does not open yet.
+    return true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// --- Command buttons ---------------------------------------------------------------------
+
+bool TUserControlProperties::HandleMenus(TPDAUIEngineCommand& event) {
+  if (Is(event, "showContextMenuAsButtons")) {
+    BuildCommandButtons();
+  } else if (Is(event, "menuItemClicked")) {
+    if (event.sender == nullptr || event.sender->userData == nullptr) return true;
+    const auto* item = static_cast<const TItemComanda*>(event.sender->userData);
+    TPDAUIEngineCommand reply(this, "menuItemClickedEnd");
+    reply.x = item->idComanda;
+    event.result = static_cast<uint8_t>(app->ExecuteAppCommand(item->idComanda, &reply, -1, item->parametro.Get_str()));
+  } else if (Is(event, "menuItemClickedEnd")) {
+    if (!event.result) return true;
+    if (event.x == kCmdBackToFirstPage) {
+      if (engine != nullptr) engine->ClosePagesUntilFirst();
+      return true;
+    }
+    TPDAUIEngineElementPage::Watch alive(page);
+    TPDAUIEngineCommand refresh(this, "zunteEngine_datosModificados");
+    OnCommand(refresh);
+    if (!alive.PageAlive() || closing || page == nullptr || page->closing) return true;
+    TPDAUIEngineCommand buttons(this, "showContextMenuAsButtons");
+    OnCommand(buttons);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void TUserControlProperties::BuildCommandButtons() {
+  auto* box = dynamic_cast<TPDAUIEngineElementBox*>(m_slots[kBoxButtons]);
+  TPDAUIEngineElement* buttonTemplate = m_slots[kBtnItemButtonTemplate];
+  if (box == nullptr || page == nullptr) return;
+  TPagePointerIds pointer;
+  page->SavePointerState(pointer);
+  while (box->ChildCount() > kKeptButtons) box->RemoveChild(box->ChildAt(kFirstCommandButton));
+  commands.Clear(true);
+  TVisor_ZuntemapPocket* visor = app->engineInterface.visor;
+  if (ObjectKnown() && buttonTemplate != nullptr) {
+    if (visor != nullptr) visor->SetObjetoSeleccionado(object, -1, true);
+    if (!app->engineInterface.GetTools(&commands, object, 0x80000000u))
+      app->engineInterface.GetContextMenuMapa(commands, 128, object);
+    int at = kFirstCommandButton;
+    for (int i = 0; i < commands.Count(); ++i) {
+      TItemComanda* item = commands.At(commands.BaseIndex() + i);
+      if (item == nullptr || item->idComanda == kCommandSeparator) continue;
+      TPDAUIEngineElement* button = buttonTemplate->Clone();
+      if (button == nullptr) continue;
+      button->isClickable = true;
+      button->visible = true;
+      button->label = item->Nombre();
+      button->onCommand = "menuItemClicked";
+      button->userData = item;
+      DString picture("commonCommand");
+      picture << item->idComanda;
+      button->SetAttribute("image", picture.Get_str());
+      picture << "Pressed";
+      button->SetAttribute("pressedImage", picture.Get_str());
+      DString key("button:");
+      key << item->GetId2();
+      button->lookupId = key;
+      if (visor != nullptr) {
+        TCommandZuntemapadv record(item->idComanda, item->parametro.Get_str());
+        int kind = 0;
+        bool isChecked = false, shown = true, usable = true;
+        visor->EstadoComanda(record, kind, isChecked, shown, usable);
+        button->checked = isChecked ? 1 : 0;
+        button->visible = shown;
+        button->enabled = usable;
+      }
+      box->InsertChild(button, std::min(at++, box->ChildCount()));
+    }
+  }
+  page->RestorePointerState(pointer);
+  widgets::Show(m_slots[kBtnToolsMenu], ObjectKnown() && app->engineInterface.GetTools(nullptr, object, 0));
+  Relayout();
+  Invalidate();
+}

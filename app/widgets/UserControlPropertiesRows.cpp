@@ -1,0 +1,561 @@
+// The property editor's rows: the object's title, one row per field with
+// the editor its kind code asks for, the buttons by mode and the titles.
+#include <cmath>
+
+#include "CamposGlobal.h"
+#include "ElementoGPS.h"
+#include "ElementosGPS.h"
+#include "PDAUIEngine.h"
+#include "StringNomFitx.h"
+#include "UserControlProperties.h"
+#include "VisorPocket.h"
+#include "WayfenApp.h"
+#include "WidgetSupport.h"
+#include "elements/PDAUIEngineElementBox.h"
+#include "elements/PDAUIEngineElementComboBox.h"
+#include "elements/PDAUIEngineElementListBox.h"
+#include "elements/PDAUIEngineElementPage.h"
+#include "elements/PDAUIEngineElementTextBox.h"
+#include "elements/PDAUIEngineElementTrackBar.h"
+#include "elements/PDAUIEngineElementVScrollBar.h"
+
+namespace {
+
+// Kind codes of the fields (their magnitudes) that choose an editor.
+enum Kind : int32_t {
+  kKindText = 0,
+  kKindTime = 10,
+  kKindDate = 16,
+  kKindDialog = 18,
+  kKindIconList = 19,
+  kKindCheck = 22,
+  kKindFreeText = 25,
+  kKindAction = 26,
+  kKindObject = 27,
+  kKindFolder = 28,
+  kKindFile = 29,
+  kKindMore = 30,
+  kKindPlainText = 32,
+  kKindCoordinates = 33,
+  kKindCoordinates2 = 34,
+  kKindLevel = 36,
+  kKindLevel255 = 40,
+  kKindFile2 = 42,
+  kKindGeocode = 47,
+  kKindPlainText2 = 49,
+  kKindInverted255 = 52,
+  kKindEncrypted = 100,
+  kKindTheme = 101,
+  kKindPairFirst = 104,
+  kKindPairSecond = 105,
+  kKindHidden = 106,
+  kKindEditableList = 107,
+};
+
+constexpr int kSeparatorHeight = 3;
+constexpr uint32_t kSeparatorColour = 0x424242;
+constexpr int kIconListItemWidth = 40;
+constexpr int kMaxTrack = 255;
+
+bool IsTrackKind(int32_t k) {
+  return k == kKindLevel || k == kKindLevel255 || k == kKindInverted255;
+}
+
+bool IsDialogKind(int32_t k) {
+  return k == kKindDialog || k == kKindFreeText || k == kKindFolder || k == kKindFile || k == kKindCoordinates ||
+         k == kKindCoordinates2 || k == kKindFile2;
+}
+
+DString Trimmed(const DString& text) {
+  DString out(text);
+  out.Saca_EspaciosTabs_AntesDespues();
+  return out;
+}
+
+// The fill event of a dialog combo by kind.
+const char* DialogEvent(int32_t kind, bool isSetting) {
+  if (kind == kKindFolder) return "showFolderOpen";
+  if (kind == kKindFile || kind == kKindFile2) return "showFileOpen";
+  if (kind == kKindCoordinates || kind == kKindCoordinates2) return "showCoordinatesInputBox";
+  return isSetting ? "showDataFieldChooser" : "showEjecutaDialogPropiedad";
+}
+
+}  // namespace
+
+TPDAUIEngineElement* TUserControlProperties::Clone(int slot) {
+  TPDAUIEngineElement* source = m_slots[slot];
+  return source != nullptr ? source->Clone() : nullptr;
+}
+
+void TUserControlProperties::RebuildFieldRows(int32_t fieldId, const TCampos*) {
+  int scroll = 0;
+  ClearRows(scroll);
+  if (ObjectKnown()) {
+    ShowObjectTitle();
+    FillFieldList(fieldId);
+    BuildRows();
+  } else {
+    // Nothing to show: no object yet, or the engine deleted it.
+    for (int slot : {kBoxHead, kBtnToolsMenu, kBtnZoomTo, kBtnOk, kBtnCancel, kBoxButtons})
+      widgets::Show(m_slots[slot], false);
+    fields.lista.Clear(true);
+    stack.Clear(true);
+    nested = false;
+  }
+  if (object != nullptr) {
+    ShowButtonsByMode();
+    ShowHeadAndTitles();
+  }
+  EndRebuild(scroll);
+}
+
+void TUserControlProperties::ClearRows(int& scroll) {
+  if (page != nullptr) page->SaveFocus();
+  auto* box = dynamic_cast<TPDAUIEngineElementBox*>(m_slots[kBoxFields]);
+  scroll = 0;
+  iconTable = nullptr;
+  firstFocus = nullptr;
+  if (box == nullptr) return;
+  if (box->scrollBar != nullptr) scroll = static_cast<int>(box->scrollBar->position);
+  box->RemoveAllChildren();
+  iconTable = new TPDAUIEngineElementBox();
+  iconTable->layoutKind = TPDAUIEngineElementBox::kTable;
+  iconTable->layoutColumns = 2;
+  iconTable->layoutRows = 4;
+  iconTable->flex = 1;
+  iconTable->SetAttribute("layoutTableOnCellOverflowYResizeCell", "true");
+  iconTable->isFocusable = false;
+  iconTable->visible = false;
+  box->AddChild(iconTable);
+}
+
+void TUserControlProperties::ShowObjectTitle() {
+  DString info;
+  bool hasPrevious = false, hasNext = false;
+  app->engineInterface.ElementoGPS_Siguientes_Info(object, info, hasPrevious, hasNext);
+  widgets::Show(m_slots[kBtnElementPrevious], hasPrevious);
+  widgets::Show(m_slots[kBtnElementNext], hasNext);
+  DString title;
+  TElementoGPS* parentObject = object->GetParent();
+  if (parentObject != nullptr && mode != kModeViewNested) {
+    DString parentName;
+    parentObject->GetName(parentName);
+    // The tree's root is the container of everything, not worth naming.
+    if (!parentName.IsEmpty() && parentObject->GetParent() != nullptr) title << parentName << " > ";
+  }
+  DString name;
+  object->GetName(name);
+  title << name;
+  const int bar = title.FindChar('|');
+  if (bar > 0) title = title.SubString(0, bar);
+  widgets::SetText(m_slots[kLblTitle], title);
+  widgets::SetText(m_slots[kLblElementTitle], DString(""));
+}
+
+void TUserControlProperties::FillFieldList(int32_t& fieldId) {
+  if (stack.Count() == 0) {
+    object->GetFields(fields);
+  } else {
+    const TDatosCampo& inner = *stack.At(stack.BaseIndex() + stack.Count() - 1);
+    fields.lista.Clear(true);
+    if (inner.subCampos != nullptr) fields = *inner.subCampos;
+    fieldId = inner.campo;
+  }
+  nested = stack.Count() > 0;
+}
+
+void TUserControlProperties::BuildRows() {
+  firstFieldName = "";
+  for (int i = 0; i < fields.Count(); ++i) {
+    TRowInput row;
+    if (!ReadRow(i, row, firstFieldName)) continue;
+    BuildRow(i, row);
+  }
+  TPDAUIEngineElement* elementTitle = m_slots[kLblElementTitle];
+  if (elementTitle != nullptr && !firstFieldName.IsEmpty()) {
+    DString shown(elementTitle->label);
+    const int bar = shown.FindChar('|');
+    if (bar >= 0) shown = shown.SubString(0, bar);
+    if (shown.Strcmp(firstFieldName.Get_str()) == 0) widgets::SetText(elementTitle, DString(""));
+  }
+}
+
+bool TUserControlProperties::ReadRow(int index, TRowInput& row, DString& firstName) {
+  row.field = &fields.At(index);
+  const int32_t fid = row.field->campo;
+  if (!object->IsFieldShown(fid)) return false;
+  row.kind = object->GetFieldKind(fid);
+  row.name = Nombre_Campo(fid, 0);
+  if (index == 0) {
+    const int colon = row.name.FindChar(':');
+    firstName = colon >= 0 ? row.name.SubString(0, colon) : row.name;
+  }
+  const bool hasValue = object->GetFieldValue(fid, row.value, false, false);
+  if (row.kind == kKindHidden || (!hasValue && (row.kind == kKindPairFirst || row.kind == kKindPairSecond)))
+    return false;
+  row.editMode = object->GetFieldEditMode(fid);
+  if (row.kind == kKindAction && app->engineInterface.visor != nullptr) {
+    TCommandZuntemapadv record(GetCommandCampoReg(fid), nullptr, object);
+    int commandKind = 0;
+    bool isChecked = false, shown = true, usable = true;
+    app->engineInterface.visor->EstadoComanda(record, commandKind, isChecked, shown, usable);
+    if (!shown) return false;
+    if (!usable) row.editMode = 0;
+  }
+  if (row.kind == kKindFile) row.value.texto = TStringNomFitx(row.value.texto.Get_str()).nom_fitx_ext();
+  if (row.kind == kKindFolder) {
+    TStringNomFitx path(row.value.texto.Get_str());
+    path.ReducePathUser(true);
+    row.value.texto = path;
+  }
+  DString setting, settingText;
+  row.isSetting = object->GetFieldSetting(fid, setting, settingText);
+  return true;
+}
+
+void TUserControlProperties::BuildRow(int& index, TRowInput& input) {
+  auto* boxFields = dynamic_cast<TPDAUIEngineElementBox*>(m_slots[kBoxFields]);
+  auto* row = dynamic_cast<TPDAUIEngineElementBox*>(Clone(kBoxFieldTemplate));
+  if (boxFields == nullptr || row == nullptr) {
+    delete row;
+    return;
+  }
+  boxFields->AddChild(row);
+  row->SetVisible(true);
+  row->SetEnabled(true);
+  TPDAUIEngineElement* title = row->TryFindElementById(DString("lblFieldTitle"));
+  TPDAUIEngineElement* remove = row->TryFindElementById(DString("btnFieldRemove"));
+  widgets::Show(row->TryFindElementById(DString("lblFieldUnits")), false);
+  DString name = Trimmed(input.name);
+  if (!name.IsEmpty() && name.LastChar() != ':') name << ":";
+  widgets::SetText(title, name);
+  auto* valueBox = dynamic_cast<TPDAUIEngineElementBox*>(row->TryFindElementById(DString("boxFieldValue")));
+  if (input.field->campo == kSeparatorField) {
+    if (valueBox != nullptr) {
+      auto* line = new TPDAUIEngineElementBox();
+      line->minimumHeight = kSeparatorHeight;
+      line->style.backgrounds[kStateNormal].kind = TPDAUIEngineBackground::kColor;
+      line->style.backgrounds[kStateNormal].color = TColorIG(kSeparatorColour);
+      line->align = kStretch;
+      valueBox->AddChild(line);
+    }
+    widgets::Show(title, false);
+    widgets::Show(remove, false);
+    return;
+  }
+  TPDAUIEngineElement* editor = BuildEditor(*row, index, input);
+  if (title != nullptr && title->label.IsEmpty()) widgets::Show(title, false);
+  if (remove == nullptr) return;
+  const bool removable = object->IsFieldRemovable(input.field->campo);
+  widgets::Show(remove, removable);
+  if (removable) {
+    remove->onCommand = "eliminaPropiedad";
+    remove->userData = const_cast<TDatosCampo*>(input.field);
+  }
+  (void)editor;
+}
+
+TPDAUIEngineElement* TUserControlProperties::BuildEditor(TPDAUIEngineElementBox& row, int& index,
+                                                         TRowInput& input) {
+  const int32_t k = input.kind;
+  const bool hasNested = input.field->subCampos != nullptr;
+  const bool edit = input.editMode != 0;
+  TPDAUIEngineElement* editor = nullptr;
+  const char* prefix = "label:";
+  if (IsTrackKind(k) && !input.isSetting) {
+    const bool volume = object->GetTipo() == kTipoCarpeta && object->Name().Strcmp("audio") == 0;
+    auto* track = dynamic_cast<TPDAUIEngineElementTrackBar*>(Clone(volume ? kTkbTrackBarVolume : kTkbTrackBar));
+    if (track != nullptr) {
+      if (k != kKindLevel) track->maximumValue = kMaxTrack;
+      const int number = static_cast<int>(input.value.numero);
+      track->value = k == kKindInverted255 ? kMaxTrack - number : number;
+      track->SetAttribute("showValueAsText", "true");
+      track->onCommand = "trackBarValueChanged";
+    }
+    editor = track;
+    prefix = "trackbar:";
+  } else if (k == kKindIconList && !hasNested) {
+    editor = BuildCombo(input, kCbbTemplateIconized);
+    prefix = "combobox:";
+  } else if (k == kKindCheck && !hasNested) {
+    editor = Clone(kChkTemplate);
+    if (editor != nullptr) {
+      editor->checked = input.value.numero != 0 ? 1 : 0;
+      editor->onCommand = "checkBoxValueChanged";
+    }
+    prefix = "checkbox:";
+  } else if ((k == kKindAction || k == kKindGeocode || k == kKindObject || k == kKindMore || hasNested) &&
+             !(hasNested && input.isSetting)) {
+    editor = BuildButton(input);
+    prefix = "button:";
+  } else if (object->IsFieldSelfPainted(input.field->campo) || object->HasFieldOptions(input.field->campo) ||
+             k == kKindTheme || IsDialogKind(k) || input.isSetting) {
+    const int slot = object->IsFieldSelfPainted(input.field->campo) ? kCbbTemplateAutoPintable : kCbbTemplate;
+    editor = BuildCombo(input, slot);
+    prefix = "combobox:";
+  } else if (k == kKindEncrypted) {
+    editor = Clone(kBtnStringEncryptTemplate);
+    if (editor != nullptr) {
+      editor->label = engine->GetTranslatedText(DString("{R239}"));
+      editor->flex = 1;
+      editor->onCommand = "showStringEncriptValue";
+    }
+    prefix = "button:";
+  } else if (k == kKindPairFirst || !edit) {
+    return BuildLabel(row, index, input);
+  } else {
+    return BuildTextEditor(row, input);
+  }
+  if (editor != nullptr) FinishEditor(row, *editor, input, prefix);
+  return editor;
+}
+
+TPDAUIEngineElement* TUserControlProperties::BuildCombo(TRowInput& input, int slot) {
+  auto* combo = dynamic_cast<TPDAUIEngineElementComboBox*>(Clone(slot));
+  if (combo == nullptr) return nullptr;
+  const int32_t k = input.kind;
+  const int32_t fid = input.field->campo;
+  if (k == kKindIconList && slot == kCbbTemplateIconized) {
+    // The value shows as a name: the file's name without folder and extension.
+    DString shown(" ");
+    shown << Trimmed(TStringNomFitx(input.value.texto.Get_str()).nom_fitx_sinext());
+    combo->value = shown;
+    combo->hideImageInSelectedItem = false;
+    if (combo->list != nullptr) {
+      combo->list->minimumItemWidth = static_cast<int>(kIconListItemWidth * widgets::SkinScale());
+      combo->list->showImage = true;
+    }
+    combo->beforeShowListCommand = "fillElementFieldOptionsCombo";
+    combo->onCommand = "comboBoxValueChanged";
+  } else if (object->IsFieldSelfPainted(fid) || object->HasFieldOptions(fid)) {
+    if (!object->IsFieldSelfPainted(fid)) object->GetFieldValue(fid, input.value, false, true);
+    if (k == kKindEditableList) {
+      TValCampo second;
+      object->GetFieldValueEx(fid, second, false, true, false, false);
+      combo->mode = TPDAUIEngineElementComboBox::kModeDefault;
+      combo->SetAttribute("editable", "true");
+      if (!second.texto.IsEmpty()) input.value.texto = second.texto;
+    }
+    combo->value = Trimmed(input.value.texto);
+    combo->beforeShowListCommand = object->IsFieldSelfPainted(fid) ? "fillElementFieldOptionsComboAutoPintable"
+                                                                  : "fillElementFieldOptionsCombo";
+    combo->onCommand = "comboBoxValueChanged";
+  } else if (k == kKindTheme) {
+    combo->value = Trimmed(input.value.texto);
+    combo->onCommand = "comboBoxValueUIThemeChanged";
+  } else {
+    // A combo that opens a dialog instead of a list.
+    combo->value = input.value.texto;
+    if (input.isSetting && combo->value.IsEmpty()) combo->value = engine->GetTranslatedText(DString("{E174}"));
+    combo->beforeShowListCommand = DialogEvent(k, input.isSetting);
+  }
+  return combo;
+}
+
+TPDAUIEngineElement* TUserControlProperties::BuildButton(TRowInput& input) {
+  TPDAUIEngineElement* button = Clone(kBtnTemplate);
+  if (button == nullptr) return nullptr;
+  button->label = input.name;
+  button->flex = 1;
+  input.name = "";
+  const int32_t k = input.kind;
+  button->onCommand = k == kKindAction ? "ejecutaAccion" : k == kKindGeocode ? "editGeocode" : "showElement";
+  if (k == kKindAction || k == kKindMore) ApplyActionLook(*button, input);
+  if (input.editMode == 0) {
+    for (int state = 0; state < kStateCount; ++state) button->style.foregrounds[state] = TColorIG(0x808080u);
+  }
+  return button;
+}
+
+void TUserControlProperties::ApplyActionLook(TPDAUIEngineElement& button, const TRowInput& input) {
+  if (input.field->campo == -1) return;
+  int look = input.field->estilo;
+  if (look == 1) look = input.kind == kKindAction ? 3 : 2;
+  if (look == 2) {
+    button.style.foregrounds[kStateNormal] = TColorIG(0u);
+    button.SetAttribute("image", "commonMoreItems3");
+    button.SetAttribute("imageAlign", "End");
+    button.SetAttribute("mix", "true");
+  } else if (look == 3) {
+    button.SetAttribute("background", "commonButton");
+    button.SetAttribute("pressedBackground", "commonButtonPressed");
+    button.SetAttribute("disabledBackground", "commonButtonDisabled");
+    button.SetAttribute("focusBackground", "commonButtonFocused");
+    for (int state = 0; state < kStateCount; ++state) button.style.foregrounds[state] = TColorIG(0xFFFFFFu);
+  }
+}
+
+TPDAUIEngineElement* TUserControlProperties::BuildTextEditor(TPDAUIEngineElementBox& row, TRowInput& input) {
+  auto* text = dynamic_cast<TPDAUIEngineElementTextBox*>(Clone(kTxtTemplate));
+  if (text == nullptr) return nullptr;
+  const int32_t k = input.kind;
+  if (k == kKindText || k == kKindPlainText || k == kKindPlainText2) {
+    text->value = Trimmed(input.value.texto);
+    text->onlyAcceptKeyCharNumbers = false;
+  } else {
+    if (k != kKindTime && k != kKindDate) text->onlyAcceptKeyCharNumbers = true;
+    TPDAUIEngineElement* units = row.TryFindElementById(DString("lblFieldUnits"));
+    const DString unit = TUnidades::Nombre_Unidad(input.value.unidad, false);
+    widgets::SetText(units, unit);
+    widgets::Show(units, !unit.IsEmpty());
+    object->GetFieldValue(input.field->campo, input.value, false, false);
+    text->value = Trimmed(input.value.texto);
+  }
+  text->onCommand = "textBoxValueChanged";
+  FinishEditor(row, *text, input, "textbox:");
+  return text;
+}
+
+TPDAUIEngineElement* TUserControlProperties::BuildLabel(TPDAUIEngineElementBox& row, int& index,
+                                                        TRowInput& input) {
+  TPDAUIEngineElement* shownLabel = Clone(kLblTemplate);
+  if (shownLabel == nullptr) return nullptr;
+  DString text(input.value.texto);
+  if (input.kind == kKindPairFirst) {
+    widgets::SetText(row.TryFindElementById(DString("lblFieldTitle")), input.value.texto);
+    text = "";
+    if (index + 1 < fields.Count()) {
+      const int32_t next = fields.At(index + 1).campo;
+      TValCampo second;
+      if (object->GetFieldKind(next) == kKindPairSecond && object->GetFieldValue(next, second, false, false)) {
+        text = second.texto;
+        ++index;
+      }
+    }
+  } else if (input.kind != kKindText) {
+    const DString unit = TUnidades::Nombre_Unidad(input.value.unidad, false);
+    if (!unit.IsEmpty()) text << " " << unit;
+  }
+  if (input.name.Strcmp("DeviceID") == 0 && row.layoutKind == TPDAUIEngineElementBox::kHorizontal)
+    row.layoutKind = TPDAUIEngineElementBox::kVertical;
+  shownLabel->label = Trimmed(text);
+  FinishEditor(row, *shownLabel, input, "label:");
+  shownLabel->SetEnabled(true);
+  return shownLabel;
+}
+
+void TUserControlProperties::FinishEditor(TPDAUIEngineElementBox& row, TPDAUIEngineElement& editor,
+                                          const TRowInput& input, const char* prefix) {
+  auto* valueBox = dynamic_cast<TPDAUIEngineElementBox*>(row.TryFindElementById(DString("boxFieldValue")));
+  if (valueBox == nullptr) {
+    delete &editor;
+    return;
+  }
+  editor.visible = true;
+  editor.userData = const_cast<TDatosCampo*>(input.field);
+  DString key(prefix);
+  key << input.field->campo;
+  editor.lookupId = key;
+  editor.id = "";
+  valueBox->AddChild(&editor);
+  editor.EnsureId();
+  TPDAUIEngineElement* title = row.TryFindElementById(DString("lblFieldTitle"));
+  if (title != nullptr) title->SetAttribute("for", editor.id.Get_str());
+  const bool editable = input.editMode != 0;
+  editor.SetEnabled(editable);
+  if (!editable) valueBox->isFocusable = true;
+  if (firstFocus == nullptr) firstFocus = editable ? &editor : valueBox;
+  if (input.field->estilo == 4 && !editable && iconTable != nullptr) {
+    // A read-only field in an icon cell: the row itself is not shown.
+    row.SetVisible(false);
+    iconTable->SetVisible(true);
+    iconTable->isFocusable = true;
+  }
+}
+
+void TUserControlProperties::ShowButtonsByMode() {
+  TPDAUIEngineElement* ok = m_slots[kBtnOk];
+  TPDAUIEngineElement* cancel = m_slots[kBtnCancel];
+  const bool duredi = app->engineInterface.Config().skinName.GetValor().strstr("duredi") >= 0;
+  widgets::Show(m_slots[kBtnZoomTo], mode == kModeZoom);
+  widgets::Show(m_slots[kBoxButtons], mode == kModeCommands || mode == kModeCommandsAlt);
+  switch (mode) {
+    case kModeCancelOnly:
+      widgets::Show(ok, false);
+      widgets::Show(cancel, true);
+      if (cancel != nullptr) {
+        cancel->SetEnabled(!duredi);
+        if (ok != nullptr) cancel->onCommand = ok->onCommand;
+      }
+      break;
+    case kModeEdit:
+      widgets::Show(ok, object == openedObject || duredi);
+      if (ok != nullptr) ok->SetEnabled(object == openedObject);
+      widgets::Show(cancel, true);
+      break;
+    case kModeView:
+    case kModeViewNested:
+      widgets::Show(ok, false);
+      widgets::Show(cancel, true);
+      if (cancel != nullptr && ok != nullptr) cancel->shortcut = ok->shortcut;
+      break;
+    case kModeZoom:
+      widgets::Show(ok, false);
+      widgets::Show(cancel, true);
+      break;
+    default:
+      widgets::Show(ok, mode == kModeDialog || mode == kModeCommands || mode == kModeCommandsAlt);
+      widgets::Show(cancel, mode == kModeDialog || mode == kModeCommands || mode == kModeCommandsAlt);
+      if (cancel != nullptr) cancel->SetEnabled(true);
+      break;
+  }
+  if (app->engineInterface.Config().skinName.GetValor().strstr("quelt") >= 0 && mode != kModeEdit &&
+      mode != kModeCommands && mode != kModeCommandsAlt) {
+    widgets::Show(ok, false);
+    widgets::Show(cancel, false);
+  }
+}
+
+void TUserControlProperties::ShowHeadAndTitles() {
+  TPDAUIEngineElement* head = m_slots[kBoxHead];
+  TPDAUIEngineElement* title = m_slots[kLblTitle];
+  TPDAUIEngineElement* elementTitle = m_slots[kLblElementTitle];
+  TPDAUIEngineElement* titleOk = m_slots[kBtnTitleOk];
+  const auto shown = [](TPDAUIEngineElement* e) { return e != nullptr && e->visible; };
+  bool headShown = shown(m_slots[kBtnElementPrevious]) || shown(m_slots[kBtnElementNext]) ||
+                   (elementTitle != nullptr && !elementTitle->label.IsEmpty());
+  if (object != nullptr && object->GetTipo() == kTipoAmigo) headShown = false;
+  widgets::Show(head, headShown);
+  widgets::SetText(titleOk, DString("<"));
+  if (title != nullptr) {
+    const DString text(title->label);
+    const int split = text.strchr_inv('>');
+    if (split > 0) {
+      widgets::SetText(elementTitle, Trimmed(text.SubString(split + 1)));
+      DString back("< ");
+      back << Trimmed(text.SubString(0, split));
+      widgets::SetText(titleOk, back);
+      widgets::SetText(title, text.SubString(std::min(split + 2, text.Length())));
+      if (!headShown) widgets::Show(title, true);
+    }
+  }
+  backText = "";
+  if (stack.Count() > 0 && title != nullptr) {
+    backText = title->label;
+    const TDatosCampo& inner = *stack.At(stack.BaseIndex() + stack.Count() - 1);
+    widgets::SetText(title, Nombre_Campo(inner.campo, 0));
+  }
+  // The head is never shown: the page's own title line names the object.
+  widgets::Show(head, showHeadInfo != 0);
+}
+
+void TUserControlProperties::EndRebuild(int scroll) {
+  auto* buttons = m_slots[kBoxButtons];
+  const auto shown = [](TPDAUIEngineElement* e) { return e != nullptr && e->visible; };
+  if (object != nullptr) widgets::Show(buttons, shown(m_slots[kBtnOk]) || shown(m_slots[kBtnCancel]));
+  TPDAUIEngineElementPage* host = page;
+  if (host == nullptr) return;
+  TPDAUIEngineElementPage::Watch alive(host);
+  TPDAUIEngineCommand buttonsEvent(this, "showContextMenuAsButtons");
+  OnCommand(buttonsEvent);
+  if (!alive.PageAlive()) return;
+  host->RestoreFocus();
+  auto* box = dynamic_cast<TPDAUIEngineElementBox*>(m_slots[kBoxFields]);
+  if (host->focusedElement.Get() != nullptr) {
+    Relayout();
+    if (box != nullptr && box->scrollBar != nullptr) box->scrollBar->position = static_cast<float>(scroll);
+    host->focusedElement.Get()->ScrollIntoView();
+  }
+  host->UpdateLayout();
+  Invalidate();
+}

@@ -1,0 +1,59 @@
+// The end of a property edit (kept and saved, or taken back) and the moves
+// between neighbouring objects of the property editor.
+#include "DatosZuntemap.h"
+#include "ElementoGPS.h"
+#include "EngineRequests.h"
+#include "LogWriter.h"
+#include "VisorPocket.h"
+#include "ZuntemapEngineInterface.h"
+
+namespace {
+
+// Asks the application to show text without waiting for an answer.
+constexpr int kMessageNoWait = 0x1000;
+
+bool Guardable(const TElementoGPS* obj) {
+  const TTipoObjetoGPS t = obj->GetTipo();
+  return t == kTipoBaliza || t == kTipoTrack || t == kTipoRuta;
+}
+
+}  // namespace
+
+void TZuntemapEngineInterface::TerminaEdicion(TElementoGPS* object, bool accepted) {
+  if (!ElementoGPS_EsValido(object) || !object->EnEdicion()) return;
+  if (!accepted || !Guardable(object) || !object->IsModified()) {
+    object->TerminaEdicion(accepted);
+    return;
+  }
+  VectorP<TElementoGPS> list(1, 1, false);
+  list.Insert(object);
+  DString error;
+  if (Datos().Guarda_Elementos(list, true, &error)) {
+    object->TerminaEdicion(true);
+    return;
+  }
+  object->TerminaEdicion(false);
+  DString text("The changes could not be saved: ");
+  text << error;
+  LogLine(text.Get_str());
+  PideMessageBox(text.Get_str(), "", kMessageNoWait, 0, nullptr);
+}
+
+bool TZuntemapEngineInterface::ElementoGPS_Siguientes_Info(TElementoGPS* object, DString& text, bool& hasPrevious,
+                                                           bool& hasNext) {
+  text = "";
+  hasPrevious = hasNext = false;
+  if (!ElementoGPS_EsValido(object) || object->GetParent() == nullptr) return false;
+  const TElementoGPS* parent = object->GetParent();
+  const int index = parent->IndiceHijo(object);
+  text << (index + 1) << " / " << parent->NumHijos();
+  hasPrevious = index > 0;
+  hasNext = index + 1 < parent->NumHijos();
+  return true;
+}
+
+TElementoGPS* TZuntemapEngineInterface::ElementoGPS_Siguiente_Elem(TElementoGPS* object, int step) {
+  if (!ElementoGPS_EsValido(object) || object->GetParent() == nullptr) return nullptr;
+  const TElementoGPS* parent = object->GetParent();
+  return parent->Hijo(parent->IndiceHijo(object) + step);
+}
