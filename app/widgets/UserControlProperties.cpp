@@ -50,6 +50,7 @@ TPDAUIEngineElement* TUserControlProperties::Find(const char* name) {
 void TUserControlProperties::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
                                     TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
   TPDAUIEngineElementUserControl::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  TranslateTexts();
   for (int i = 0; i < kSlotCount; ++i) m_slots[i] = Find(kSlotIds[i]);
   const bool known = ObjectKnown();
   widgets::Show(m_slots[kBtnToolsMenu], known && app->engineInterface.GetTools(nullptr, object, 0));

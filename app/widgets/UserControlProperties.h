@@ -96,6 +96,7 @@ class TUserControlProperties : public TPDAUIEngineElementUserControl {
   TPDAUIEngineElement* BuildLabel(TPDAUIEngineElementBox& row, int& index, TRowInput& input);
   TPDAUIEngineElement* BuildButton(TRowInput& input);
   TPDAUIEngineElement* BuildCombo(TRowInput& input, int slot);
+  TPDAUIEngineElement* BuildSelfPainted(TRowInput& input);
   void FillThemeCombo(TPDAUIEngineElement& combo);
   void ApplyActionLook(TPDAUIEngineElement& button, const TRowInput& input);
   void FinishEditor(TPDAUIEngineElementBox& row, TPDAUIEngineElement& editor, const TRowInput& input,

@@ -18,6 +18,7 @@
 #include "elements/PDAUIEngineElementTextBox.h"
 #include "elements/PDAUIEngineElementTrackBar.h"
 #include "elements/PDAUIEngineElementVScrollBar.h"
+#include "widgets/GadgetElementoGPSAutoPintable.h"
 
 namespace {
 
@@ -78,6 +79,16 @@ const char* DialogEvent(int32_t kind, bool isSetting) {
   if (kind == kKindFile || kind == kKindFile2) return "showFileOpen";
   if (kind == kKindCoordinates || kind == kKindCoordinates2) return "showCoordinatesInputBox";
   return isSetting ? "showDataFieldChooser" : "showEjecutaDialogPropiedad";
+}
+
+// A copied box copies its children before it has an engine: once the copy
+// is in the tree, each child is loaded into it (engine, page, parent).
+void LoadCopiedChildren(TPDAUIEngineElementBox& box) {
+  for (int i = 0; i < box.ChildCount(); ++i) {
+    TPDAUIEngineElement* child = box.ChildAt(i);
+    if (child->engine == nullptr) child->OnLoad(box.engine, box.page, &box, nullptr, nullptr);
+    if (auto* inner = dynamic_cast<TPDAUIEngineElementBox*>(child)) LoadCopiedChildren(*inner);
+  }
 }
 
 }  // namespace
@@ -221,15 +232,16 @@ void TUserControlProperties::BuildRow(int& index, TRowInput& input) {
     return;
   }
   boxFields->AddChild(row);
+  LoadCopiedChildren(*row);
   row->SetVisible(true);
   row->SetEnabled(true);
-  TPDAUIEngineElement* title = row->TryFindElementById(DString("lblFieldTitle"));
-  TPDAUIEngineElement* remove = row->TryFindElementById(DString("btnFieldRemove"));
-  widgets::Show(row->TryFindElementById(DString("lblFieldUnits")), false);
+  TPDAUIEngineElement* title = row->FindElementById(DString("lblFieldTitle"), false);
+  TPDAUIEngineElement* remove = row->FindElementById(DString("btnFieldRemove"), false);
+  widgets::Show(row->FindElementById(DString("lblFieldUnits"), false), false);
   DString name = Trimmed(input.name);
   if (!name.IsEmpty() && name.LastChar() != ':') name << ":";
   widgets::SetText(title, name);
-  auto* valueBox = dynamic_cast<TPDAUIEngineElementBox*>(row->TryFindElementById(DString("boxFieldValue")));
+  auto* valueBox = dynamic_cast<TPDAUIEngineElementBox*>(row->FindElementById(DString("boxFieldValue"), false));
   if (input.field->campo == kSeparatorField) {
     if (valueBox != nullptr) {
       auto* line = new TPDAUIEngineElementBox();
@@ -290,8 +302,7 @@ TPDAUIEngineElement* TUserControlProperties::BuildEditor(TPDAUIEngineElementBox&
     prefix = "button:";
   } else if (object->IsFieldSelfPainted(input.field->campo) || object->HasFieldOptions(input.field->campo) ||
              k == kKindTheme || IsDialogKind(k) || input.isSetting) {
-    const int slot = object->IsFieldSelfPainted(input.field->campo) ? kCbbTemplateAutoPintable : kCbbTemplate;
-    editor = BuildCombo(input, slot);
+    editor = object->IsFieldSelfPainted(input.field->campo) ? BuildSelfPainted(input) : BuildCombo(input, kCbbTemplate);
     prefix = "combobox:";
   } else if (k == kKindEncrypted) {
     editor = Clone(kBtnStringEncryptTemplate);
@@ -352,6 +363,15 @@ TPDAUIEngineElement* TUserControlProperties::BuildCombo(TRowInput& input, int sl
   return combo;
 }
 
+TPDAUIEngineElement* TUserControlProperties::BuildSelfPainted(TRowInput& input) {
+  auto* gadget = new TGadgetElementoGPSAutoPintable(app, object, input.field->campo);
+  if (m_slots[kCbbTemplateAutoPintable] != nullptr) gadget->CopyFrom(*m_slots[kCbbTemplateAutoPintable]);
+  gadget->value = Trimmed(input.value.texto);
+  gadget->beforeShowListCommand = "fillElementFieldOptionsComboAutoPintable";
+  gadget->onCommand = "comboBoxValueChanged";
+  return gadget;
+}
+
 TPDAUIEngineElement* TUserControlProperties::BuildButton(TRowInput& input) {
   TPDAUIEngineElement* button = Clone(kBtnTemplate);
   if (button == nullptr) return nullptr;
@@ -394,7 +414,7 @@ TPDAUIEngineElement* TUserControlProperties::BuildTextEditor(TPDAUIEngineElement
     text->onlyAcceptKeyCharNumbers = false;
   } else {
     if (k != kKindTime && k != kKindDate) text->onlyAcceptKeyCharNumbers = true;
-    TPDAUIEngineElement* units = row.TryFindElementById(DString("lblFieldUnits"));
+    TPDAUIEngineElement* units = row.FindElementById(DString("lblFieldUnits"), false);
     const DString unit = TUnidades::Nombre_Unidad(input.value.unidad, false);
     widgets::SetText(units, unit);
     widgets::Show(units, !unit.IsEmpty());
@@ -412,7 +432,7 @@ TPDAUIEngineElement* TUserControlProperties::BuildLabel(TPDAUIEngineElementBox& 
   if (shownLabel == nullptr) return nullptr;
   DString text(input.value.texto);
   if (input.kind == kKindPairFirst) {
-    widgets::SetText(row.TryFindElementById(DString("lblFieldTitle")), input.value.texto);
+    widgets::SetText(row.FindElementById(DString("lblFieldTitle"), false), input.value.texto);
     text = "";
     if (index + 1 < fields.Count()) {
       const int32_t next = fields.At(index + 1).campo;
@@ -436,7 +456,7 @@ TPDAUIEngineElement* TUserControlProperties::BuildLabel(TPDAUIEngineElementBox& 
 
 void TUserControlProperties::FinishEditor(TPDAUIEngineElementBox& row, TPDAUIEngineElement& editor,
                                           const TRowInput& input, const char* prefix) {
-  auto* valueBox = dynamic_cast<TPDAUIEngineElementBox*>(row.TryFindElementById(DString("boxFieldValue")));
+  auto* valueBox = dynamic_cast<TPDAUIEngineElementBox*>(row.FindElementById(DString("boxFieldValue"), false));
   if (valueBox == nullptr) {
     delete &editor;
     return;
@@ -449,7 +469,7 @@ void TUserControlProperties::FinishEditor(TPDAUIEngineElementBox& row, TPDAUIEng
   editor.id = "";
   valueBox->AddChild(&editor);
   editor.EnsureId();
-  TPDAUIEngineElement* title = row.TryFindElementById(DString("lblFieldTitle"));
+  TPDAUIEngineElement* title = row.FindElementById(DString("lblFieldTitle"), false);
   if (title != nullptr) title->SetAttribute("for", editor.id.Get_str());
   const bool editable = input.editMode != 0;
   editor.SetEnabled(editable);

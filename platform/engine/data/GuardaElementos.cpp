@@ -75,7 +75,8 @@ std::string Gpx(const TElementoGPS& obj) {
 std::string NombreFichero(const char* name) {
   std::string out;
   for (const char* p = name; *p != 0; ++p)
-    out += std::string("\\/:*?\"<>|").find(*p) == std::string::npos && *p >= ' ' ? *p : '_';
+    out += std::string("\\/:*?\"<>|").find(*p) == std::string::npos && static_cast<unsigned char>(*p) >= ' ' ? *p
+                                                                                                           : '_';
   if (out.empty() || out == "." || out == "..") out = "unnamed";
   return out + ".gpx";
 }

@@ -1,0 +1,242 @@
+// The property editor in the running application: a page of the test hosts
+// it full screen on a waypoint of the engine's data tree; the user edits
+// the name and the symbol, and "ok" or "cancel" ends the edit.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "AppTesting.h"
+#include "CamposGlobal.h"
+#include "DatosZuntemap.h"
+#include "ElementosGPS.h"
+#include "VisorPocket.h"
+#include "elements/PDAUIEngineElementBox.h"
+#include "elements/PDAUIEngineElementComboBox.h"
+#include "elements/PDAUIEngineElementListBox.h"
+#include "elements/PDAUIEngineElementTextBox.h"
+#include "pages/dialogs/PageMessageBox.h"
+#include "widgets/UserControlProperties.h"
+
+namespace {
+
+// A page that shows one property editor over the whole screen.
+class PropertiesHost : public TPDAUIEngineElementPage {
+ public:
+  PropertiesHost(TWayfenApp* appIn, TElementoGPS* objectIn, int modeIn)
+      : TPDAUIEngineElementPage(appIn->Engine(), DString("pagePropertiesTest")),
+        app(appIn),
+        object(objectIn),
+        mode(modeIn) {}
+  void OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
+              TPDAUIEngineXml* node, TFicheroITV* stream) override {
+    TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
+    layoutKind = kVertical;
+    editor = new TUserControlProperties(app, object, mode);
+    editor->align = kStretch;
+    editor->flex = 1;
+    AddChild(editor);
+  }
+  // As the properties page does, the engine's news of changed data goes
+  // to the editor.
+  void OnCommand(TPDAUIEngineCommand& event) override {
+    if (event.name.Strcmp("zunteEngine_datosModificados") == 0 && editor != nullptr) {
+      editor->OnCommand(event);
+      return;
+    }
+    TPDAUIEngineElementPage::OnCommand(event);
+  }
+  TWayfenApp* app;
+  TElementoGPS* object;
+  int mode;
+  TUserControlProperties* editor = nullptr;
+};
+
+class PropertyEditor : public PictureTest {
+ protected:
+  void SetUp() override {
+    PictureTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+    Data().SetCarpetaGuardados(saved.native().c_str());
+    waypoint = dynamic_cast<TBaliza*>(Data().GetRaizBalizas()->Hijo(0));
+    ASSERT_NE(waypoint, nullptr);
+    originalName = waypoint->Name().Get_str();
+  }
+
+  TDatos_Zuntemap& Data() { return *app->engineInterface.visor->GetDatos(); }
+
+  PropertiesHost& Open(TElementoGPS* object, int mode = TUserControlProperties::kModeEdit) {
+    host = new PropertiesHost(app.get(), object, mode);
+    Engine().OpenPage(host);
+    PassTime(200);
+    return *host;
+  }
+  TPDAUIEngineElement* Editor(const char* key) {
+    return host->editor->TryFindElementById(DString(key));
+  }
+  // Replaces the text box's text as a user does: a tap, the old text
+  // erased key by key, the new one typed.
+  void Type(const char* key, const std::u16string& text) {
+    auto* box = dynamic_cast<TPDAUIEngineElementTextBox*>(Editor(key));
+    ASSERT_NE(box, nullptr) << key;
+    Tap(*box);
+    zw_display::KeyDown(app->mainWindow, VK_END);
+    zw_display::KeyUp(app->mainWindow, VK_END);
+    for (int i = box->value.Length(); i > 0; --i) {
+      zw_display::KeyDown(app->mainWindow, VK_BACK);
+      zw_display::KeyUp(app->mainWindow, VK_BACK);
+    }
+    zw_display::Characters(app->mainWindow, text);
+    // Enter confirms the text.
+    zw_display::Characters(app->mainWindow, u"\r");
+    PassTime(100);
+  }
+  // Opens the symbol list and taps the choice.
+  void ChooseSymbol(int index) {
+    auto* combo = dynamic_cast<TPDAUIEngineElementComboBox*>(Editor("combobox:2702"));
+    ASSERT_NE(combo, nullptr);
+    Tap(*combo);
+    ASSERT_TRUE(combo->ListOpen());
+    ASSERT_GT(combo->ItemCount(), index);
+    TPDAUIEngineElementListBox& list = *combo->list;
+    TRectIG where;
+    list.GetAbsoluteRect(where);
+    const TRectIG& item = list.items.At(list.items.BaseIndex() + index)->itemRect;
+    const int x = where.left + (item.left + item.right) / 2, y = where.top + (item.top + item.bottom) / 2;
+    zw_display::PointerDown(app->mainWindow, x, y);
+    PassTime(50);
+    zw_display::PointerUp(app->mainWindow, x, y);
+    PassTime(300);
+  }
+  TPDAUIEngineElement* Button(const char* id) { return host->editor->FindElementById(DString(id)); }
+  bool HostOpen() {
+    for (int i = 0; i < Engine().PageCount(); ++i) {
+      if (Engine().PageAt(i) == host) return true;
+    }
+    return false;
+  }
+  // The saved file of the waypoint of that name, empty when none.
+  std::string SavedFile(const std::string& name) {
+    std::ifstream in(saved.Native(name + ".gpx"));
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  TempFolder saved;
+  TBaliza* waypoint = nullptr;
+  std::string originalName;
+  PropertiesHost* host = nullptr;
+};
+
+}  // namespace
+
+TEST_F(PropertyEditor, OkWritesTheNewNameAndSymbolIntoTheEngineAndSavesThem) {
+  Open(waypoint);
+  ASSERT_NE(Editor("textbox:2701"), nullptr);
+  EXPECT_EQ(std::string(static_cast<TPDAUIEngineElementTextBox*>(Editor("textbox:2701"))->value.Get_str()),
+            originalName);
+  ExpectPicture("properties_waypoint");
+  Type("textbox:2701", u"Café by the river");
+  ChooseSymbol(2);
+  ExpectPicture("properties_waypoint_edited");
+  // Until "ok" the file is not written.
+  EXPECT_EQ(SavedFile("Café by the river"), "");
+  Tap(*Button("btnOk"));
+  PassTime(200);
+  EXPECT_STREQ(waypoint->Name().Get_str(), "Café by the river");
+  EXPECT_STREQ(waypoint->Simbolo().Get_str(), "Star");
+  EXPECT_FALSE(HostOpen());
+  EXPECT_FALSE(waypoint->IsModified());
+  const std::string file = SavedFile("Café by the river");
+  EXPECT_NE(file.find("<name>Café by the river</name>"), std::string::npos) << file;
+  TEngineAnswer answer;
+  ASSERT_TRUE(TEngineAnswers::Global().Last("EndProperties", answer));
+  EXPECT_EQ(answer.result, 1);
+}
+
+TEST_F(PropertyEditor, CancelAfterEditsLeavesTheObjectAndWritesNothing) {
+  const std::string symbol = waypoint->Simbolo().Get_str();
+  Open(waypoint);
+  Type("textbox:2701", u"Renamed");
+  ChooseSymbol(4);
+  // The edit shows in the editor meanwhile.
+  EXPECT_STREQ(static_cast<TPDAUIEngineElementComboBox*>(Editor("combobox:2702"))->value.Get_str(), " Parking");
+  Tap(*Button("btnCancel"));
+  PassTime(200);
+  EXPECT_FALSE(HostOpen());
+  EXPECT_EQ(waypoint->Name().Get_str(), originalName);
+  EXPECT_EQ(waypoint->Simbolo().Get_str(), symbol);
+  EXPECT_FALSE(std::filesystem::exists(saved.Native("Renamed.gpx")));
+  EXPECT_TRUE(std::filesystem::is_empty(saved.native()));
+}
+
+TEST_F(PropertyEditor, AFailedSaveLeavesObjectAndFileAndTellsTheUser) {
+  // A file where the saved-data folder should be: nothing can be saved.
+  const std::string blocked = saved.Native("blocked");
+  std::ofstream(blocked) << "not a folder";
+  Data().SetCarpetaGuardados(blocked.c_str());
+  Open(waypoint);
+  Type("textbox:2701", u"Never saved");
+  ChooseSymbol(1);
+  Tap(*Button("btnOk"));
+  PassTime(300);
+  EXPECT_EQ(waypoint->Name().Get_str(), originalName);
+  EXPECT_STREQ(waypoint->Simbolo().Get_str(), "Flag");
+  std::ifstream in(blocked);
+  std::string kept;
+  std::getline(in, kept);
+  EXPECT_EQ(kept, "not a folder");
+  auto* box = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
+  ASSERT_NE(box, nullptr) << "the user is told";
+  EXPECT_NE(std::string(box->text.Get_str()).find("could not be saved"), std::string::npos) << box->text.Get_str();
+}
+
+TEST_F(PropertyEditor, AnObjectTheEngineDeletesMeanwhileIsNeverTouched) {
+  Open(waypoint);
+  Type("textbox:2701", u"Edited");
+  TElementoGPS* gone = waypoint;
+  delete gone;
+  waypoint = nullptr;
+  // The engine tells the pages that its data changed.
+  Engine().PostEvent(TPDAUIEngineCommand(nullptr, "zunteEngine_datosModificados"));
+  PassTime(200);
+  EXPECT_FALSE(HostOpen());
+  EXPECT_EQ(TEngineAnswers::Global().Count("EndProperties"), 0);
+}
+
+TEST_F(PropertyEditor, HostileNamesAreRefusedWithTheReasonOrStoredAsPlainText) {
+  struct Case {
+    std::string typed;
+    bool accepted;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {std::string(400, 'A'), false, "too long"},
+      {"\xC3\x28 broken", false, "cannot be stored"},
+      {"   ", false, "cannot be empty"},
+      {"<b>bold</b> & \"quoted\"", true, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    TValCampo value;
+    value.hayValor = 1;
+    value.texto = c.typed.c_str();
+    DString error;
+    EXPECT_EQ(waypoint->SetFieldValue(kCampoNombreObjeto, value, error), c.accepted);
+    if (c.reason != nullptr) {
+      EXPECT_NE(std::string(error.Get_str()).find(c.reason), std::string::npos) << error.Get_str();
+      EXPECT_EQ(waypoint->Name().Get_str(), originalName);
+    }
+  }
+  // Through the editor: the markup is shown and saved as text.
+  waypoint->TerminaEdicion(false);
+  Open(waypoint);
+  Type("textbox:2701", u"<b>bold</b> & \"quoted\"");
+  Tap(*Button("btnOk"));
+  PassTime(200);
+  EXPECT_STREQ(waypoint->Name().Get_str(), "<b>bold</b> & \"quoted\"");
+  EXPECT_NE(SavedFile("_b_bold__b_ & _quoted_").find("<name>&lt;b&gt;bold&lt;/b&gt; &amp; &quot;quoted&quot;</name>"),
+            std::string::npos);
+}
