@@ -2,6 +2,7 @@
 // it full screen on a waypoint of the engine's data tree; the user edits
 // the name and the symbol, and "ok" or "cancel" ends the edit.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -52,7 +53,7 @@ class PropertiesHost : public TPDAUIEngineElementPage {
   TUserControlProperties* editor = nullptr;
 };
 
-class PropertyEditor : public PictureTest {
+class PropertyEditorPictures : public PictureTest {
  protected:
   void SetUp() override {
     PictureTest::SetUp();
@@ -124,6 +125,23 @@ class PropertyEditor : public PictureTest {
     return text.str();
   }
 
+  // Pixels of the main map near the colour, with the waypoint centred.
+  int WaypointPixels(TColorIG colour) {
+    TVisor_ZuntemapPocket* visor = app->engineInterface.visor;
+    visor->SetObjetoSeleccionado(waypoint, -1, true);
+    visor->SetFocus_Objeto_Coords(true);
+    PassTime(300);
+    Engine().Invalidate(1);
+    zw_display::RunPending();
+    const zw_display::Frame frame = zw_display::ReadFrame(app->mainWindow);
+    int n = 0;
+    for (uint32_t p : frame.pixels) {
+      const int red = (p >> 16) & 0xFF, green = (p >> 8) & 0xFF, blue = p & 0xFF;
+      n += std::abs(red - colour.red) < 6 && std::abs(green - colour.green) < 6 && std::abs(blue - colour.blue) < 6;
+    }
+    return n;
+  }
+
   TempFolder saved;
   TBaliza* waypoint = nullptr;
   std::string originalName;
@@ -132,7 +150,9 @@ class PropertyEditor : public PictureTest {
 
 }  // namespace
 
-TEST_F(PropertyEditor, OkWritesTheNewNameAndSymbolIntoTheEngineAndSavesThem) {
+TEST_F(PropertyEditorPictures, OkWritesTheNewNameAndSymbolIntoTheEngineAndSavesThem) {
+  const TColorIG star(240, 190, 20);
+  const int before = WaypointPixels(star);
   Open(waypoint);
   ASSERT_NE(Editor("textbox:2701"), nullptr);
   EXPECT_EQ(std::string(static_cast<TPDAUIEngineElementTextBox*>(Editor("textbox:2701"))->value.Get_str()),
@@ -154,9 +174,55 @@ TEST_F(PropertyEditor, OkWritesTheNewNameAndSymbolIntoTheEngineAndSavesThem) {
   TEngineAnswer answer;
   ASSERT_TRUE(TEngineAnswers::Global().Last("EndProperties", answer));
   EXPECT_EQ(answer.result, 1);
+  // The map draws the waypoint with its new symbol's colour.
+  ASSERT_EQ(Engine().TopPage(), app->MainPage());
+  EXPECT_GT(WaypointPixels(star), before);
 }
 
-TEST_F(PropertyEditor, CancelAfterEditsLeavesTheObjectAndWritesNothing) {
+TEST_F(PropertyEditorPictures, TheFactoryBuildsAnEditorWithoutAnObjectThatShowsNothing) {
+  RecordingPage* page = AppTest::Open("pageFactoryTest");
+  std::unique_ptr<TPDAUIEngineElement> made(Engine().CreateElementByTag(DString("usercontrol/usercontrolProperties")));
+  auto* editor = dynamic_cast<TUserControlProperties*>(made.get());
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->EditorMode(), TUserControlProperties::kModeFactory);
+  page->AddChild(made.release());
+  PassTime(100);
+  auto* fields = dynamic_cast<TPDAUIEngineElementBox*>(editor->FindElementById(DString("boxFields")));
+  ASSERT_NE(fields, nullptr);
+  // Only the (hidden) icon table: no rows.
+  EXPECT_LE(fields->ChildCount(), 1);
+  for (const char* id : {"boxHead", "btnToolsMenu", "btnOk", "btnCancel", "boxButtons"}) {
+    SCOPED_TRACE(id);
+    EXPECT_FALSE(editor->FindElementById(DString(id))->visible);
+  }
+  // Its events find nothing to touch.
+  for (const char* name : {"ok", "cancel", "showElementNext", "zoomto", "zunteEngine_datosModificados"}) {
+    TPDAUIEngineCommand event(nullptr, name);
+    editor->OnCommand(event);
+  }
+  EXPECT_EQ(TEngineAnswers::Global().Count("EndProperties"), 0);
+}
+
+TEST_F(PropertyEditorPictures, NextAndCancelClimbToTheParentAndKeysMoveTheFocus) {
+  Open(waypoint);
+  TUserControlProperties& editor = *host->editor;
+  TPDAUIEngineCommand next(nullptr, "showElementNext");
+  editor.OnCommand(next);
+  TElementoGPS* second = Data().GetRaizBalizas()->Hijo(1);
+  EXPECT_EQ(editor.Object(), second);
+  // Cancel at an object the editor was not opened with climbs to its parent.
+  TPDAUIEngineCommand cancel(nullptr, "cancel");
+  editor.OnCommand(cancel);
+  EXPECT_EQ(editor.Object(), Data().GetRaizBalizas());
+  EXPECT_TRUE(HostOpen());
+  EXPECT_EQ(TEngineAnswers::Global().Count("EndProperties"), 0);
+  // Up and down are the editor's own.
+  bool handled = false, consumed = false;
+  editor.OnKeyDown(VK_DOWN, handled, consumed);
+  EXPECT_TRUE(handled && consumed);
+}
+
+TEST_F(PropertyEditorPictures, CancelAfterEditsLeavesTheObjectAndWritesNothing) {
   const std::string symbol = waypoint->Simbolo().Get_str();
   Open(waypoint);
   Type("textbox:2701", u"Renamed");
@@ -172,7 +238,7 @@ TEST_F(PropertyEditor, CancelAfterEditsLeavesTheObjectAndWritesNothing) {
   EXPECT_TRUE(std::filesystem::is_empty(saved.native()));
 }
 
-TEST_F(PropertyEditor, AFailedSaveLeavesObjectAndFileAndTellsTheUser) {
+TEST_F(PropertyEditorPictures, AFailedSaveLeavesObjectAndFileAndTellsTheUser) {
   // A file where the saved-data folder should be: nothing can be saved.
   const std::string blocked = saved.Native("blocked");
   std::ofstream(blocked) << "not a folder";
@@ -193,7 +259,7 @@ TEST_F(PropertyEditor, AFailedSaveLeavesObjectAndFileAndTellsTheUser) {
   EXPECT_NE(std::string(box->text.Get_str()).find("could not be saved"), std::string::npos) << box->text.Get_str();
 }
 
-TEST_F(PropertyEditor, AnObjectTheEngineDeletesMeanwhileIsNeverTouched) {
+TEST_F(PropertyEditorPictures, AnObjectTheEngineDeletesMeanwhileIsNeverTouched) {
   Open(waypoint);
   Type("textbox:2701", u"Edited");
   TElementoGPS* gone = waypoint;
@@ -206,7 +272,7 @@ TEST_F(PropertyEditor, AnObjectTheEngineDeletesMeanwhileIsNeverTouched) {
   EXPECT_EQ(TEngineAnswers::Global().Count("EndProperties"), 0);
 }
 
-TEST_F(PropertyEditor, HostileNamesAreRefusedWithTheReasonOrStoredAsPlainText) {
+TEST_F(PropertyEditorPictures, HostileNamesAreRefusedWithTheReasonOrStoredAsPlainText) {
   struct Case {
     std::string typed;
     bool accepted;

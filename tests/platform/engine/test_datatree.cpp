@@ -10,6 +10,9 @@
 #include "TempFolder.h"
 #include "EngineClock.h"
 #include "VisorPocket.h"
+#include "ZuntemapEngineInterface.h"
+#include "CamposGlobal.h"
+#include <filesystem>
 
 namespace {
 
@@ -345,4 +348,101 @@ TEST_F(DataTree, WaitingForRemoteDataDeliversAtOnceAndOnlyOnce) {
   EXPECT_EQ(Group("Weather stations")->NumHijos(), 2);
   TBasePostExecute::BeatTimer();
   EXPECT_EQ(page.changed.size(), 2u);
+}
+
+// --- What the property editor asks and the edits it ends ---------------------------
+
+TEST_F(DataTree, ObjectsAnswerTheirFieldsKindsAndChoices) {
+  auto* waypoint = static_cast<TBaliza*>(datos.GetRaizBalizas()->Hijo(0));
+  TCampos fields;
+  waypoint->GetFields(fields);
+  ASSERT_GE(fields.Count(), 3);
+  EXPECT_EQ(fields.At(0).campo, kCampoNombreObjeto);
+  EXPECT_EQ(waypoint->GetFieldKind(kCampoNombreObjeto), 0);
+  EXPECT_EQ(waypoint->GetFieldKind(kCampoSimbolo), Magnitud_Campo(kCampoSimbolo));
+  EXPECT_NE(waypoint->GetFieldEditMode(kCampoNombreObjeto), 0);
+  EXPECT_EQ(waypoint->GetFieldEditMode(kCampoCoordenadas), 0);
+  EXPECT_TRUE(waypoint->HasFieldOptions(kCampoSimbolo));
+  VectorP<TValCampo> options(10, 10, true);
+  waypoint->GetFieldOptions(0, kCampoSimbolo, options);
+  ASSERT_EQ(options.Count(), TBaliza::kNumSimbolos);
+  // A symbol by its text, else by its number; anything else is refused.
+  TValCampo value;
+  value.hayValor = 1;
+  value.texto = "Fuel";
+  DString error;
+  EXPECT_TRUE(waypoint->SetFieldValue(kCampoSimbolo, value, error));
+  EXPECT_STREQ(waypoint->Simbolo().Get_str(), "Fuel");
+  value.texto = "";
+  value.numero = 5;
+  EXPECT_TRUE(waypoint->SetFieldValue(kCampoSimbolo, value, error));
+  EXPECT_STREQ(waypoint->Simbolo().Get_str(), "Home");
+  for (double number : {-1.0, 6.0}) {
+    value.numero = number;
+    EXPECT_FALSE(waypoint->SetFieldValue(kCampoSimbolo, value, error));
+  }
+  value.texto = "<script>";
+  EXPECT_FALSE(waypoint->SetFieldValue(kCampoSimbolo, value, error));
+  EXPECT_STREQ(waypoint->Simbolo().Get_str(), "Home");
+  // A track: its name only is editable; length and points are read.
+  TElementoGPS* track = datos.GetCarpetaTracks()->Hijo(0);
+  track->GetFields(fields);
+  EXPECT_EQ(fields.At(0).campo, kCampoNombreObjeto);
+  EXPECT_EQ(track->GetFieldEditMode(kCampoLongitudObjeto), 0);
+  TValCampo points;
+  EXPECT_TRUE(track->GetFieldValue(kCampoPuntosObjeto, points, false, false));
+  EXPECT_GT(points.numero, 1);
+}
+
+TEST_F(DataTree, AnEditEndsKeptAndSavedOrTakenBack) {
+  TempFolder folder;
+  TZuntemapEngineInterface engine;
+  TDatos_Zuntemap& store = engine.Datos();
+  store.SetCarpetaGuardados(folder.Native("Saved").c_str());
+  auto* waypoint = static_cast<TBaliza*>(store.GetRaizBalizas()->Hijo(0));
+  const std::string name = NameOf(waypoint);
+  TValCampo value;
+  value.hayValor = 1;
+  value.texto = "Renamed";
+  DString error;
+  // Not accepted: the name and symbol come back, nothing is saved.
+  ASSERT_TRUE(waypoint->SetFieldValue(kCampoNombreObjeto, value, error));
+  value.texto = "Star";
+  ASSERT_TRUE(waypoint->SetFieldValue(kCampoSimbolo, value, error));
+  EXPECT_TRUE(waypoint->EnEdicion());
+  engine.EndProperties(waypoint, 0);
+  EXPECT_EQ(NameOf(waypoint), name);
+  EXPECT_STREQ(waypoint->Simbolo().Get_str(), "Flag");
+  EXPECT_FALSE(waypoint->EnEdicion());
+  EXPECT_FALSE(std::filesystem::exists(folder.Native("Saved")));
+  // Accepted: kept and saved.
+  value.texto = "Renamed";
+  ASSERT_TRUE(waypoint->SetFieldValue(kCampoNombreObjeto, value, error));
+  engine.EndProperties(waypoint, 1);
+  EXPECT_EQ(NameOf(waypoint), "Renamed");
+  EXPECT_FALSE(waypoint->IsModified());
+  EXPECT_NE(folder.Read("Saved/Renamed.gpx").find("<name>Renamed</name>"), std::string::npos);
+  // An end for an object the engine deleted touches nothing.
+  TElementoGPS* gone = store.GetRaizBalizas()->Hijo(1);
+  ASSERT_TRUE(gone->SetFieldValue(kCampoNombreObjeto, value, error));
+  delete gone;
+  engine.EndProperties(gone, 1);
+  EXPECT_FALSE(std::filesystem::exists(folder.Native("Saved/Renamed_2.gpx")));
+}
+
+TEST_F(DataTree, NeighboursStepAmongTheParentsChildren) {
+  TZuntemapEngineInterface engine;
+  TElementoGPS* folder = datos.GetRaizBalizas();
+  ASSERT_GE(folder->NumHijos(), 2);
+  TElementoGPS* first = folder->Hijo(0);
+  DString text;
+  bool previous = true, next = false;
+  EXPECT_TRUE(engine.ElementoGPS_Siguientes_Info(first, text, previous, next));
+  EXPECT_FALSE(previous);
+  EXPECT_TRUE(next);
+  EXPECT_EQ(engine.ElementoGPS_Siguiente_Elem(first, -1), nullptr);
+  EXPECT_EQ(engine.ElementoGPS_Siguiente_Elem(first, 1), folder->Hijo(1));
+  TElementoGPS* last = folder->Hijo(folder->NumHijos() - 1);
+  EXPECT_EQ(engine.ElementoGPS_Siguiente_Elem(last, 1), nullptr);
+  EXPECT_FALSE(engine.ElementoGPS_Siguientes_Info(datos.GetRaiz(), text, previous, next));
 }
