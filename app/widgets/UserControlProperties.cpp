@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ComandasZuntemap.h"
 #include "ElementoGPS.h"
 #include "PDAUIEngine.h"
 #include "VisorPocket.h"
@@ -52,6 +53,9 @@ void TUserControlProperties::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementP
   TPDAUIEngineElementUserControl::OnLoad(engineIn, pageIn, parentIn, node, stream);
   TranslateTexts();
   for (int i = 0; i < kSlotCount; ++i) m_slots[i] = Find(kSlotIds[i]);
+  DString zoomName;
+  if (app != nullptr && m_slots[kBtnZoomTo] != nullptr && app->engineInterface.NomComanda(kCmdZoomToIt, zoomName))
+    m_slots[kBtnZoomTo]->label = zoomName;
   const bool known = ObjectKnown();
   widgets::Show(m_slots[kBtnToolsMenu], known && app->engineInterface.GetTools(nullptr, object, 0));
   if (known && savedField.subCampos == nullptr && savedField.campo != -1) {
