@@ -255,7 +255,9 @@ void TUserControlProperties::BuildRow(int& index, TRowInput& input) {
     widgets::Show(remove, false);
     return;
   }
-  TPDAUIEngineElement* editor = BuildEditor(*row, index, input);
+  BuildEditor(*row, index, input);
+  // A button names its field itself: its row has no title.
+  if (input.name.IsEmpty()) widgets::SetText(title, DString(""));
   if (title != nullptr && title->label.IsEmpty()) widgets::Show(title, false);
   if (remove == nullptr) return;
   const bool removable = object->IsFieldRemovable(input.field->campo);
@@ -264,7 +266,6 @@ void TUserControlProperties::BuildRow(int& index, TRowInput& input) {
     remove->onCommand = "eliminaPropiedad";
     remove->userData = const_cast<TDatosCampo*>(input.field);
   }
-  (void)editor;
 }
 
 TPDAUIEngineElement* TUserControlProperties::BuildEditor(TPDAUIEngineElementBox& row, int& index,

@@ -1,6 +1,7 @@
 // The property editor in the running application: a page of the test hosts
 // it full screen on a waypoint of the engine's data tree; the user edits
 // the name and the symbol, and "ok" or "cancel" ends the edit.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,8 @@
 #include "elements/PDAUIEngineElementComboBox.h"
 #include "elements/PDAUIEngineElementListBox.h"
 #include "elements/PDAUIEngineElementTextBox.h"
+#include "elements/PDAUIEngineElementTrackBar.h"
+#include "ComandasZuntemap.h"
 #include "pages/dialogs/PageMessageBox.h"
 #include "widgets/UserControlProperties.h"
 
@@ -305,4 +308,140 @@ TEST_F(PropertyEditorPictures, HostileNamesAreRefusedWithTheReasonOrStoredAsPlai
   EXPECT_STREQ(waypoint->Name().Get_str(), "<b>bold</b> & \"quoted\"");
   EXPECT_NE(SavedFile("_b_bold__b_ & _quoted_").find("<name>&lt;b&gt;bold&lt;/b&gt; &amp; &quot;quoted&quot;</name>"),
             std::string::npos);
+}
+
+namespace {
+
+// An engine object with one field of each kind the editor builds a
+// different row for, recording what the editor writes.
+class KindsObject : public TElementoGPS {
+ public:
+  struct Field {
+    int32_t id;
+    int32_t kind;
+    const char* text;
+    double number;
+    bool hasValue;
+    int editMode;
+  };
+  static constexpr Field kFields[] = {
+      {3001, 104, "Left", 0, true, 0},   {3002, 105, "Right", 0, true, 0}, {3003, 105, "", 0, false, 0},
+      {3004, 106, "Hidden", 0, true, 1}, {3005, 22, "", 1, true, 1},       {3006, 52, "", 55, true, 1},
+      {3007, 26, "", 0, true, 1},        {3008, 0, "Read only", 0, true, 0}, {3009, 14, "12.5", 12.5, true, 1},
+      {3010, 14, "Two", 2, true, 1},     {3011, 28, "/tmp", 0, true, 1},
+  };
+  KindsObject() : TElementoGPS(kTipoCarpeta, "Kinds") {}
+  const Field* Find(int32_t field) const {
+    for (const Field& f : kFields) {
+      if (f.id == field) return &f;
+    }
+    return nullptr;
+  }
+  void GetFields(TCampos& fields) override {
+    fields.lista.Clear(true);
+    for (const Field& f : kFields) fields.lista.Insert(TDatosCampo(f.id));
+  }
+  int32_t GetFieldKind(int32_t field) const override { return Find(field) != nullptr ? Find(field)->kind : 0; }
+  bool GetFieldValue(int32_t field, TValCampo& value, bool, bool) override {
+    value.Vacia();
+    const Field* f = Find(field);
+    if (f == nullptr || !f->hasValue) return false;
+    value.hayValor = 1;
+    value.texto = f->text;
+    value.numero = f->number;
+    return true;
+  }
+  int GetFieldEditMode(int32_t field) const override { return Find(field) != nullptr ? Find(field)->editMode : 0; }
+  bool HasFieldOptions(int32_t field) const override { return field == 3010; }
+  void GetFieldOptions(int, int32_t field, VectorP<TValCampo>& options) override {
+    if (field != 3010) return;
+    for (const char* text : {"One", "Two", "Three"}) {
+      auto* choice = new TValCampo;
+      choice->texto = text;
+      choice->numero = options.Count() + 1;
+      options.Insert(choice);
+    }
+  }
+  int GetFieldCommand(int32_t field, DString& argument) const override {
+    argument = "";
+    return field == 3007 ? kCmdZoomToIt : -1;
+  }
+  bool SetFieldValue(int32_t field, const TValCampo& value, DString&) override {
+    written.push_back({field, value.numero});
+    return true;
+  }
+  std::vector<std::pair<int32_t, double>> written;
+};
+
+}  // namespace
+
+TEST_F(PropertyEditorPictures, EachKindGetsItsEditorAndWritesBack) {
+  auto* kinds = new KindsObject;
+  Data().GetRaizBalizas()->AnyadeHijo(kinds);
+  Open(kinds);
+  struct Case {
+    const char* key;
+    bool (*isRight)(TPDAUIEngineElement*);
+  };
+  const auto isLabel = [](TPDAUIEngineElement* e) { return e != nullptr && e->tagName.Strcmp("label") == 0; };
+  const auto isCheck = [](TPDAUIEngineElement* e) { return e != nullptr && e->checked == 1; };
+  const auto isTrack = [](TPDAUIEngineElement* e) {
+    auto* track = dynamic_cast<TPDAUIEngineElementTrackBar*>(e);
+    return track != nullptr && track->value == 200 && track->maximumValue == 255;
+  };
+  const auto isAction = [](TPDAUIEngineElement* e) { return e != nullptr && e->onCommand.Strcmp("ejecutaAccion") == 0; };
+  const auto isNumbers = [](TPDAUIEngineElement* e) {
+    auto* text = dynamic_cast<TPDAUIEngineElementTextBox*>(e);
+    return text != nullptr && text->onlyAcceptKeyCharNumbers && text->value.Strcmp("12.5") == 0;
+  };
+  const auto isList = [](TPDAUIEngineElement* e) {
+    auto* combo = dynamic_cast<TPDAUIEngineElementComboBox*>(e);
+    return combo != nullptr && combo->beforeShowListCommand.Strcmp("fillElementFieldOptionsCombo") == 0;
+  };
+  const auto isFolder = [](TPDAUIEngineElement* e) {
+    auto* combo = dynamic_cast<TPDAUIEngineElementComboBox*>(e);
+    return combo != nullptr && combo->beforeShowListCommand.Strcmp("showFolderOpen") == 0;
+  };
+  const Case cases[] = {
+      {"label:3001", isLabel}, {"checkbox:3005", isCheck}, {"trackbar:3006", isTrack},
+      {"button:3007", isAction}, {"label:3008", isLabel}, {"textbox:3009", isNumbers},
+      {"combobox:3010", isList}, {"combobox:3011", isFolder},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_TRUE(c.isRight(Editor(c.key)));
+  }
+  // The pair shows as one row; a second half without a value and kind 106
+  // get none.
+  EXPECT_STREQ(Editor("label:3001")->label.Get_str(), "Right");
+  for (const char* key : {"label:3002", "label:3003", "label:3004", "textbox:3004"}) EXPECT_EQ(Editor(key), nullptr) << key;
+  // A tap on the check box writes 0; a choice of the list writes its number.
+  Editor("checkbox:3005")->ScrollIntoView();
+  PassTime(100);
+  // A check box without a text takes taps on its square only.
+  TRectIG square;
+  Editor("checkbox:3005")->GetAbsoluteRect(square);
+  zw_display::PointerDown(app->mainWindow, square.left + 8, (square.top + square.bottom) / 2);
+  PassTime(50);
+  zw_display::PointerUp(app->mainWindow, square.left + 8, (square.top + square.bottom) / 2);
+  PassTime(300);
+  ASSERT_FALSE(kinds->written.empty());
+  EXPECT_EQ(kinds->written.back(), std::make_pair(3005, 0.0));
+  auto* combo = dynamic_cast<TPDAUIEngineElementComboBox*>(Editor("combobox:3010"));
+  TPDAUIEngineCommand fill(combo, "fillElementFieldOptionsCombo");
+  host->editor->OnCommand(fill);
+  EXPECT_EQ(combo->ItemCount(), 3);
+  EXPECT_EQ(combo->GetSelectedIndex(), 1);
+  combo->SetSelectedIndex(2);
+  TPDAUIEngineCommand changed(combo, "comboBoxValueChanged");
+  host->editor->OnCommand(changed);
+  EXPECT_EQ(kinds->written.back(), std::make_pair(3010, 3.0));
+  // The action button's command runs through the engine's queue, without
+  // an argument.
+  const std::vector<int>& ran = app->engineInterface.visor->PreCommandLogIds();
+  const auto before = std::count(ran.begin(), ran.end(), kCmdZoomToIt);
+  Editor("button:3007")->ScrollIntoView();
+  PassTime(100);
+  Tap(*Editor("button:3007"));
+  EXPECT_EQ(std::count(ran.begin(), ran.end(), kCmdZoomToIt), before + 1);
 }
