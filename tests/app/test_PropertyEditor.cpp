@@ -379,6 +379,7 @@ TEST_F(PropertyEditorPictures, EachKindGetsItsEditorAndWritesBack) {
   auto* kinds = new KindsObject;
   Data().GetRaizBalizas()->AnyadeHijo(kinds);
   Open(kinds);
+  ExpectPicture("properties_kinds");
   struct Case {
     const char* key;
     bool (*isRight)(TPDAUIEngineElement*);
