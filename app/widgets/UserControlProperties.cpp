@@ -138,6 +138,8 @@ void TUserControlProperties::Relayout() {
 
 bool TUserControlProperties::EditInProgress() const {
   if (page == nullptr) return false;
+  // A list open on the page (a combo's choices) is an edit until it ends.
+  if (page->popups.Count() > 0) return true;
   auto* text = dynamic_cast<TPDAUIEngineElementTextBox*>(page->focusedElement.Get());
   return text != nullptr && text->editing;
 }

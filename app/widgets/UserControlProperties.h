@@ -97,7 +97,6 @@ class TUserControlProperties : public TPDAUIEngineElementUserControl {
   TPDAUIEngineElement* BuildButton(TRowInput& input);
   TPDAUIEngineElement* BuildCombo(TRowInput& input, int slot);
   TPDAUIEngineElement* BuildSelfPainted(TRowInput& input);
-  void FillThemeCombo(TPDAUIEngineElement& combo);
   void ApplyActionLook(TPDAUIEngineElement& button, const TRowInput& input);
   void FinishEditor(TPDAUIEngineElementBox& row, TPDAUIEngineElement& editor, const TRowInput& input,
                     const char* prefix);
@@ -114,7 +113,7 @@ class TUserControlProperties : public TPDAUIEngineElementUserControl {
   void MoveTo(TElementoGPS* next);
   void ShowElement(const TDatosCampo& field);
   void Slide(const char* kind);
-  void WriteValue(int32_t field, double number, const DString& text, bool runCommand);
+  void WriteValue(int32_t field, double number, const DString& text, bool runCommand, int32_t unit = 0);
   bool ShowError(bool written, const DString& error);
   void RunFieldCommand(int32_t field);
   void FillCombo(TPDAUIEngineCommand& event);

@@ -41,6 +41,8 @@ constexpr int32_t kKindDate = 16;
 constexpr int32_t kKindFreeList = 107;
 // The command buttons go in after the box's first two children (ok, cancel).
 constexpr int kFirstCommandButton = 2;
+// What a check box's write-back carries besides its number.
+constexpr int32_t kCheckBoxMark = 16;
 constexpr int kKeptButtons = 5;
 
 bool Is(const TPDAUIEngineCommand& event, const char* name) {
@@ -220,9 +222,7 @@ bool TUserControlProperties::HandleWriteBacks(TPDAUIEngineCommand& event) {
     return Is(event, "checkBoxValueChanged") || Is(event, "trackBarValueChanged") ||
            Is(event, "eliminaPropiedad") || Is(event, "dragDrop");
   } else if (Is(event, "checkBoxValueChanged")) {
-    DString text;
-    text << 16;
-    WriteValue(field->campo, event.sender->checked != 0 ? 1 : 0, text, true);
+    WriteValue(field->campo, event.sender->checked != 0 ? 1 : 0, DString(""), true, kCheckBoxMark);
   } else if (Is(event, "trackBarValueChanged")) {
     auto* track = dynamic_cast<TPDAUIEngineElementTrackBar*>(event.sender);
     if (track == nullptr) return true;
@@ -246,9 +246,11 @@ bool TUserControlProperties::HandleWriteBacks(TPDAUIEngineCommand& event) {
   return true;
 }
 
-void TUserControlProperties::WriteValue(int32_t field, double number, const DString& text, bool runCommand) {
+void TUserControlProperties::WriteValue(int32_t field, double number, const DString& text, bool runCommand,
+                                        int32_t unit) {
   TValCampo value;
   value.hayValor = 1;
+  value.unidad = unit;
   value.numero = number;
   value.texto = text;
   DString error;

@@ -446,3 +446,34 @@ TEST_F(PropertyEditorPictures, EachKindGetsItsEditorAndWritesBack) {
   Tap(*Editor("button:3007"));
   EXPECT_EQ(std::count(ran.begin(), ran.end(), kCmdZoomToIt), before + 1);
 }
+
+TEST_F(PropertyEditorPictures, ARefreshWhileAListIsOpenWaitsForTheChoice) {
+  Open(waypoint);
+  auto* combo = dynamic_cast<TPDAUIEngineElementComboBox*>(Editor("combobox:2702"));
+  ASSERT_NE(combo, nullptr);
+  Tap(*combo);
+  ASSERT_TRUE(combo->ListOpen());
+  // The engine renames the waypoint meanwhile: the rows stay as they are.
+  TValCampo value;
+  value.hayValor = 1;
+  value.texto = "Renamed by the engine";
+  DString error;
+  ASSERT_TRUE(waypoint->SetFieldValue(kCampoNombreObjeto, value, error));
+  app->BroadcastDataModified(nullptr, 0);
+  EXPECT_EQ(Editor("combobox:2702"), combo);
+  EXPECT_TRUE(combo->ListOpen());
+  // The choice writes the symbol, then the deferred refresh shows the name.
+  TPDAUIEngineElementListBox& list = *combo->list;
+  TRectIG where;
+  list.GetAbsoluteRect(where);
+  const TRectIG& item = list.items.At(list.items.BaseIndex() + 3)->itemRect;
+  const int x = where.left + (item.left + item.right) / 2, y = where.top + (item.top + item.bottom) / 2;
+  zw_display::PointerDown(app->mainWindow, x, y);
+  PassTime(50);
+  zw_display::PointerUp(app->mainWindow, x, y);
+  PassTime(300);
+  EXPECT_STREQ(waypoint->Simbolo().Get_str(), "Fuel");
+  auto* name = dynamic_cast<TPDAUIEngineElementTextBox*>(Editor("textbox:2701"));
+  ASSERT_NE(name, nullptr);
+  EXPECT_STREQ(name->value.Get_str(), "Renamed by the engine");
+}
