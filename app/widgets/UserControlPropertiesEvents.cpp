@@ -1,5 +1,5 @@
 // The property editor's events: write-backs of edited values, list fills,
-// dialogs, moves between objects and nested lists, command buttons and
+// dialogs, moves between objects and nested lists, and
 // the end of the edit. Every handler that calls out (the engine library,
 // the application's commands, pages it opens) checks afterwards that the
 // page still lives and the object is still known before going on.
@@ -32,18 +32,12 @@ namespace {
 constexpr int32_t kMagnitudeIcons = 19;
 constexpr int32_t kMagnitudeInverted = 52;
 constexpr int kMaxTrack = 255;
-// Command 758 ends by going back to the first page.
-constexpr int kCmdBackToFirstPage = 758;
-constexpr int kCommandSeparator = 10;
 // Kind codes whose text box holds a time of day or a date.
 constexpr int32_t kKindTime = 10;
 constexpr int32_t kKindDate = 16;
 constexpr int32_t kKindFreeList = 107;
-// The command buttons go in after the box's first two children (ok, cancel).
-constexpr int kFirstCommandButton = 2;
 // What a check box's write-back carries besides its number.
 constexpr int32_t kCheckBoxMark = 16;
-constexpr int kKeptButtons = 5;
 
 bool Is(const TPDAUIEngineCommand& event, const char* name) {
   return event.name.Strcmp(name) == 0;
@@ -456,83 +450,4 @@ bool TUserControlProperties::HandleDialogs(TPDAUIEngineCommand& event) {
     return false;
   }
   return true;
-}
-
-// --- Command buttons ---------------------------------------------------------------------
-
-bool TUserControlProperties::HandleMenus(TPDAUIEngineCommand& event) {
-  if (Is(event, "showContextMenuAsButtons")) {
-    BuildCommandButtons();
-  } else if (Is(event, "menuItemClicked")) {
-    if (event.sender == nullptr || event.sender->userData == nullptr) return true;
-    const auto* item = static_cast<const TItemComanda*>(event.sender->userData);
-    TPDAUIEngineCommand reply(this, "menuItemClickedEnd");
-    reply.x = item->idComanda;
-    event.result = static_cast<uint8_t>(app->ExecuteAppCommand(item->idComanda, &reply, -1, item->parametro.Get_str()));
-  } else if (Is(event, "menuItemClickedEnd")) {
-    if (!event.result) return true;
-    if (event.x == kCmdBackToFirstPage) {
-      if (engine != nullptr) engine->ClosePagesUntilFirst();
-      return true;
-    }
-    TPDAUIEngineElementPage::Watch alive(page);
-    TPDAUIEngineCommand refresh(this, "zunteEngine_datosModificados");
-    OnCommand(refresh);
-    if (!alive.PageAlive() || closing || page == nullptr || page->closing) return true;
-    TPDAUIEngineCommand buttons(this, "showContextMenuAsButtons");
-    OnCommand(buttons);
-  } else {
-    return false;
-  }
-  return true;
-}
-
-void TUserControlProperties::BuildCommandButtons() {
-  auto* box = dynamic_cast<TPDAUIEngineElementBox*>(m_slots[kBoxButtons]);
-  TPDAUIEngineElement* buttonTemplate = m_slots[kBtnItemButtonTemplate];
-  if (box == nullptr || page == nullptr) return;
-  TPagePointerIds pointer;
-  page->SavePointerState(pointer);
-  while (box->ChildCount() > kKeptButtons) box->RemoveChild(box->ChildAt(kFirstCommandButton));
-  commands.Clear(true);
-  TVisor_ZuntemapPocket* visor = app->engineInterface.visor;
-  if (ObjectKnown() && buttonTemplate != nullptr) {
-    if (visor != nullptr) visor->SetObjetoSeleccionado(object, -1, true);
-    if (!app->engineInterface.GetTools(&commands, object, 0x80000000u))
-      app->engineInterface.GetContextMenuMapa(commands, 128, object);
-    int at = kFirstCommandButton;
-    for (int i = 0; i < commands.Count(); ++i) {
-      TItemComanda* item = commands.At(commands.BaseIndex() + i);
-      if (item == nullptr || item->idComanda == kCommandSeparator) continue;
-      TPDAUIEngineElement* button = buttonTemplate->Clone();
-      if (button == nullptr) continue;
-      button->isClickable = true;
-      button->visible = true;
-      button->label = item->Nombre();
-      button->onCommand = "menuItemClicked";
-      button->userData = item;
-      DString picture("commonCommand");
-      picture << item->idComanda;
-      button->SetAttribute("image", picture.Get_str());
-      picture << "Pressed";
-      button->SetAttribute("pressedImage", picture.Get_str());
-      DString key("button:");
-      key << item->GetId2();
-      button->lookupId = key;
-      if (visor != nullptr) {
-        TCommandZuntemapadv record(item->idComanda, item->parametro.Get_str());
-        int kind = 0;
-        bool isChecked = false, shown = true, usable = true;
-        visor->EstadoComanda(record, kind, isChecked, shown, usable);
-        button->checked = isChecked ? 1 : 0;
-        button->visible = shown;
-        button->enabled = usable;
-      }
-      box->InsertChild(button, std::min(at++, box->ChildCount()));
-    }
-  }
-  page->RestorePointerState(pointer);
-  widgets::Show(m_slots[kBtnToolsMenu], ObjectKnown() && app->engineInterface.GetTools(nullptr, object, 0));
-  Relayout();
-  Invalidate();
 }

@@ -1,0 +1,112 @@
+// The property editor's command buttons: the tools of the edited object
+// as buttons beside "ok" and "cancel", and what a tap on one runs.
+#include <algorithm>
+
+#include "Comandas.h"
+#include "ElementoGPS.h"
+#include "PDAUIEngine.h"
+#include "UserControlProperties.h"
+#include "VisorPocket.h"
+#include "WayfenApp.h"
+#include "WidgetSupport.h"
+#include "elements/PDAUIEngineElementBox.h"
+#include "elements/PDAUIEngineElementPage.h"
+
+namespace {
+
+// Command 758 ends by going back to the first page.
+constexpr int kCmdBackToFirstPage = 758;
+constexpr int kCommandSeparator = 10;
+// The command buttons go in after the box's first two children (ok, cancel).
+constexpr int kFirstCommandButton = 2;
+constexpr int kKeptButtons = 5;
+
+bool Is(const TPDAUIEngineCommand& event, const char* name) {
+  return event.name.Strcmp(name) == 0;
+}
+
+// A copy of the template for one command: its name, images and state.
+TPDAUIEngineElement* MakeCommandButton(TPDAUIEngineElement& buttonTemplate, TItemComanda& item,
+                                       TVisor_ZuntemapPocket* visor) {
+  TPDAUIEngineElement* button = buttonTemplate.Clone();
+  if (button == nullptr) return nullptr;
+  button->isClickable = true;
+  button->visible = true;
+  button->label = item.Nombre();
+  button->onCommand = "menuItemClicked";
+  button->userData = &item;
+  DString picture("commonCommand");
+  picture << item.idComanda;
+  button->SetAttribute("image", picture.Get_str());
+  picture << "Pressed";
+  button->SetAttribute("pressedImage", picture.Get_str());
+  DString key("button:");
+  key << item.GetId2();
+  button->lookupId = key;
+  if (visor != nullptr) {
+    TCommandZuntemapadv record(item.idComanda, item.parametro.Get_str());
+    int kind = 0;
+    bool isChecked = false, shown = true, usable = true;
+    visor->EstadoComanda(record, kind, isChecked, shown, usable);
+    button->checked = isChecked ? 1 : 0;
+    button->visible = shown;
+    button->enabled = usable;
+  }
+  return button;
+}
+
+}  // namespace
+
+bool TUserControlProperties::HandleMenus(TPDAUIEngineCommand& event) {
+  if (Is(event, "showContextMenuAsButtons")) {
+    BuildCommandButtons();
+  } else if (Is(event, "menuItemClicked")) {
+    if (event.sender == nullptr || event.sender->userData == nullptr) return true;
+    const auto* item = static_cast<const TItemComanda*>(event.sender->userData);
+    TPDAUIEngineCommand reply(this, "menuItemClickedEnd");
+    reply.x = item->idComanda;
+    event.result = static_cast<uint8_t>(app->ExecuteAppCommand(item->idComanda, &reply, -1, item->parametro.Get_str()));
+  } else if (Is(event, "menuItemClickedEnd")) {
+    if (!event.result) return true;
+    if (event.x == kCmdBackToFirstPage) {
+      if (engine != nullptr) engine->ClosePagesUntilFirst();
+      return true;
+    }
+    TPDAUIEngineElementPage::Watch alive(page);
+    TPDAUIEngineCommand refresh(this, "zunteEngine_datosModificados");
+    OnCommand(refresh);
+    if (!alive.PageAlive() || closing || page == nullptr || page->closing) return true;
+    TPDAUIEngineCommand buttons(this, "showContextMenuAsButtons");
+    OnCommand(buttons);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void TUserControlProperties::BuildCommandButtons() {
+  auto* box = dynamic_cast<TPDAUIEngineElementBox*>(m_slots[kBoxButtons]);
+  TPDAUIEngineElement* buttonTemplate = m_slots[kBtnItemButtonTemplate];
+  if (box == nullptr || page == nullptr) return;
+  TPagePointerIds pointer;
+  page->SavePointerState(pointer);
+  while (box->ChildCount() > kKeptButtons) box->RemoveChild(box->ChildAt(kFirstCommandButton));
+  commands.Clear(true);
+  TVisor_ZuntemapPocket* visor = app->engineInterface.visor;
+  if (ObjectKnown() && buttonTemplate != nullptr) {
+    if (visor != nullptr) visor->SetObjetoSeleccionado(object, -1, true);
+    if (!app->engineInterface.GetTools(&commands, object, 0x80000000u))
+      app->engineInterface.GetContextMenuMapa(commands, 128, object);
+    int at = kFirstCommandButton;
+    for (int i = 0; i < commands.Count(); ++i) {
+      TItemComanda* item = commands.At(commands.BaseIndex() + i);
+      if (item == nullptr || item->idComanda == kCommandSeparator) continue;
+      TPDAUIEngineElement* button = MakeCommandButton(*buttonTemplate, *item, visor);
+      if (button != nullptr) box->InsertChild(button, std::min(at++, box->ChildCount()));
+    }
+  }
+  page->RestorePointerState(pointer);
+  widgets::Show(m_slots[kBtnToolsMenu], ObjectKnown() && app->engineInterface.GetTools(nullptr, object, 0));
+  Relayout();
+  Invalidate();
+}
