@@ -25,6 +25,12 @@ class TConfig {
   // with force, also the application-data folder's own sub-folders. False
   // when one could not be created.
   bool Crea_Carpetas(bool force);
+  // Replaces the folder macros in text by their folders: "%APPDATA%" the
+  // application-data folder, "%DATA%", "%TRACKS%" and "%PHOTOS%" the
+  // configured data, tracks and photo folders (each, when not configured,
+  // the application-data folder's own: itself, "Tracks", "Photos"). Letter
+  // case is ignored; other "%" texts stay. True when something changed.
+  bool Decodifica_MacrosZuntemap(DString& text) const;
   // The host name of the system's web services, without "http://".
   DString ServidorWeb() const;
 
