@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "AppCommands.h"
 #include "FitxUtils.h"
 #include "IteradorFitx.h"
 #include "PDAUIEngine.h"
@@ -59,11 +60,15 @@ bool IsDriveName(const DString& name) {
   return name.Length() == 3 && name[1] == ':' && name[2] == '\\';
 }
 
-// The path with its links resolved, as far as it exists.
+// The path with its links resolved, as far as it exists; a name the file
+// system cannot take (too long) is kept as it is below its resolved folder.
 std::filesystem::path RealPath(const DString& path) {
   std::error_code code;
-  const std::filesystem::path real = std::filesystem::weakly_canonical(EngineNativePath(path.Get_str()), code);
-  return code ? std::filesystem::path() : real;
+  const std::filesystem::path native(EngineNativePath(path.Get_str()));
+  std::filesystem::path real = std::filesystem::weakly_canonical(native, code);
+  if (!code) return real;
+  real = std::filesystem::weakly_canonical(native.parent_path(), code);
+  return code ? std::filesystem::path() : real / native.filename();
 }
 
 bool RealPathInside(const std::filesystem::path& path, const std::filesystem::path& folder) {
@@ -242,7 +247,8 @@ void TPageFileOpen::FillList(bool parentWanted) {
   VectorS<DString> filterParts;
   Parts(request.filtro, "|", true, filterParts);
   const int type = cbbFileType != nullptr ? cbbFileType->GetSelectedIndex() : 0;
-  const DString* patternText = filterParts.At(2 * std::max(type, 0) + 1);
+  const int patternPart = 2 * std::max(type, 0) + 1;
+  const DString* patternText = filterParts.IsValid(patternPart) ? filterParts.At(patternPart) : nullptr;
   VectorS<DString> patterns;
   Parts(patternText != nullptr ? *patternText : DString("*.*"), ";", false, patterns);
   if (rootsListing) {
@@ -317,8 +323,8 @@ void TPageFileOpen::AddItems(const std::vector<TStringNomFitx>& entries) {
 
 DString TPageFileOpen::SelectedName() const {
   if (lstElements == nullptr || lstElements->selectedIndex < 0) return DString();
-  const DString* name = entryNames.At(lstElements->selectedIndex);
-  return name != nullptr ? *name : DString();
+  const int index = lstElements->selectedIndex;
+  return entryNames.IsValid(index) ? *entryNames.At(index) : DString();
 }
 
 DString TPageFileOpen::TypedName() const {
@@ -339,7 +345,8 @@ bool TPageFileOpen::InsideRoots(const TStringNomFitx& folder) const {
   return false;
 }
 
-// A restricted request never leaves its roots, by name nor through a link.
+// A restricted request never leaves its roots, by name nor through a link
+// (a folder or a file).
 bool TPageFileOpen::FolderMayBeEntered(const TStringNomFitx& path) const {
   if (!request.soloRaices) return true;
   TStringNomFitx collapsed(path);
@@ -357,8 +364,8 @@ void TPageFileOpen::TypeChanged() {
   const int type = cbbFileType->GetSelectedIndex();
   VectorS<DString> parts;
   Parts(request.carpetasPorTipo, "|", true, parts);
-  const DString* part = parts.At(type);
-  if (part != nullptr) TakeRoots(*part);
+  // An empty part empties the roots; a missing one keeps them.
+  if (parts.IsValid(type)) TakeRoots(*parts.At(type));
   if (!InsideRoots(TStringNomFitx(currentFolder)) && roots.Count() > 0)
     currentFolder = WithFinalSlash(*roots.At(0));
   Refresh();
@@ -408,9 +415,8 @@ void TPageFileOpen::Ok() {
   }
   TStringNomFitx target;
   if (rootsListing) {
-    const DString* root = roots.At(lstElements->selectedIndex);
-    if (root == nullptr) return;
-    target = *root;
+    if (!roots.IsValid(lstElements->selectedIndex)) return;
+    target = *roots.At(lstElements->selectedIndex);
   } else {
     target.Set_Path_y_Fitx(currentFolder.Get_str(), name.Get_str());
   }
@@ -441,7 +447,7 @@ void TPageFileOpen::Ok2() {
     Refresh();
     return;
   }
-  const bool named = typed.Length() > 0 && FolderMayBeEntered(chosenPath.npath());
+  const bool named = typed.Length() > 0 && FolderMayBeEntered(chosenPath);
   if (named && (request.modo != kModeOpen || TFitxUtils::Verifica_Existencia_Archivo(chosenPath))) {
     if (chosenPath.extension().Length() == 0) {
       const int type = cbbFileType != nullptr ? cbbFileType->GetSelectedIndex() : 0;
@@ -466,24 +472,14 @@ void TPageFileOpen::Accept() {
   Close(1);
 }
 
-// A translated text with the name put in for its first "%s".
-static DString WithName(TPDAUIEngine& engine, const char* key, const DString& name) {
-  DString text = engine.GetTranslatedText(DString(key));
-  const int at = text.strstr("%s");
-  if (at < 0) return text;
-  DString out(text.SubString(0, at));
-  out << name << text.SubString(at + 2);
-  return out;
-}
-
 void TPageFileOpen::AskOverwrite() {
-  const DString text = WithName(*engine, "{E14}", chosenPath.nom_fitx_ext());
+  const DString text = FillTranslatedPattern(engine->GetTranslatedText(DString("{E14}")), chosenPath.nom_fitx_ext());
   app->ShowMessageBox(text.Get_str(), engine->skinSettings.applicationTitle.Get_str(), kFlagsQuestion, 0, nullptr,
                       "ok2Overwrite");
 }
 
 void TPageFileOpen::ShowNotFound() {
-  const DString text = WithName(*engine, "{E50}", chosenPath.nom_fitx_ext());
+  const DString text = FillTranslatedPattern(engine->GetTranslatedText(DString("{E50}")), chosenPath.nom_fitx_ext());
   const DString caption = lblTitle != nullptr ? lblTitle->label : DString();
   app->ShowMessageBox(text.Get_str(), caption.Get_str(), kFlagsNotice, 0, nullptr, "");
 }

@@ -26,11 +26,15 @@ TStringNomFitx WithFinalSlash(const DString& folder) {
   return out;
 }
 
-// The path with its links resolved, as far as it exists.
+// The path with its links resolved, as far as it exists; a name the file
+// system cannot take (too long) is kept as it is below its resolved folder.
 std::filesystem::path RealPath(const DString& path) {
   std::error_code code;
-  const std::filesystem::path real = std::filesystem::weakly_canonical(EngineNativePath(path.Get_str()), code);
-  return code ? std::filesystem::path() : real;
+  const std::filesystem::path native(EngineNativePath(path.Get_str()));
+  std::filesystem::path real = std::filesystem::weakly_canonical(native, code);
+  if (!code) return real;
+  real = std::filesystem::weakly_canonical(native.parent_path(), code);
+  return code ? std::filesystem::path() : real / native.filename();
 }
 
 bool RealPathInside(const std::filesystem::path& path, const std::filesystem::path& folder) {

@@ -174,6 +174,9 @@ class TConfig {
   TvarConfig fullSourceList{"FullSourceList", 0, m_store};
   TvarConfig simulator{"Simulator", 1, m_store};
   TboolConfig hideBattery{"HideBattery", false, m_store};
+  TboolConfig hideBrightness{"HideBrightness", false, m_store};
+  // Non-zero: the shutdown page shows no brightness slider.
+  TvarConfig hideBrightnessSlider{"HideBrightnessSlider", 0, m_store};
   TboolConfig hideGPSSettings{"HideGPSSettings", false, m_store};
   TboolConfig halfScaleSignal{"HalfScaleSignal", false, m_store};
 

@@ -11,6 +11,11 @@ const char* const TPeticionesArchivo::kFiltroAbrir = "GPX files|*.gpx|All files|
 const char* const TPeticionesArchivo::kFiltroGuardar = "GPX files|*.gpx";
 
 namespace {
+// An OK box shown without waiting.
+const int kAvisoSinEsperar = 0x1000;
+}  // namespace
+
+namespace {
 
 // The tracks folder first, then the data folder, both expanded.
 DString Carpetas(const TConfig& config) {
@@ -75,8 +80,12 @@ void TPeticionesArchivo::Termina(int result, const char* path) {
   DString line("File request: ");
   line << error;
   LogLine(line.Get_str());
-  std::lock_guard<std::mutex> lock(m_lock);
-  m_error = error;
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_error = error;
+  }
+  // The user hears why, without the engine waiting for the box.
+  PideMessageBox(error.Get_str(), "", kAvisoSinEsperar, 0, nullptr);
 }
 
 DString TPeticionesArchivo::UltimoError() const {
