@@ -374,3 +374,63 @@ TEST_F(FolderPageTest, ChoosesAFolderInTheTree) {
   ASSERT_NE(end, nullptr);
   EXPECT_EQ(end->result, 1);
 }
+
+namespace {
+
+// The pictures show the folders in the user's short form: the user's
+// folder is the test's own.
+class FilePictures : public PictureTest {
+ protected:
+  void SetUp() override {
+    PictureTest::SetUp();
+    const char* home = std::getenv("HOME");
+    savedHome = home != nullptr ? home : "";
+    setenv("HOME", data.native().c_str(), 1);
+    documents = fs::path(data.native()) / "Documents";
+  }
+  void TearDown() override {
+    PictureTest::TearDown();
+    setenv("HOME", savedHome.c_str(), 1);
+  }
+  std::string savedHome;
+  fs::path documents;
+};
+
+}  // namespace
+
+// The file page opening GPX files, the same page saving under a name, and
+// the folder chooser's tree.
+TEST_F(FilePictures, TheFileAndFolderPages) {
+  for (const char* name : {"Tracks/coast.gpx", "Tracks/hills.gpx", "Tracks/notes.txt", "Tracks/2024/june.gpx",
+                           "Maps/city.ecw", "Maps/Europe/west.ecw", "Tracks/2023/may.gpx", "Tracks/2024/walks/a.gpx"}) {
+    Write(documents / name, kGpx);
+  }
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  TOpenFileNameZunte request;
+  request.titulo = "Open file";
+  request.carpetas = SystemPath(documents / "Tracks");
+  request.filtro = "GPX files|*.gpx|All files|*.*";
+  PideFileOpen(&request);
+  Advance(300);
+  ASSERT_NE(dynamic_cast<TPageFileOpen*>(Engine().TopPage()), nullptr);
+  ExpectPicture("file-open");
+  Engine().ClosePagesUntilFirst();
+  Advance(300);
+
+  request.modo = 3;
+  request.titulo = "Save track as";
+  request.fichero = "Morning ride.gpx";
+  request.filtro = "GPX files|*.gpx";
+  PideFileOpen(&request);
+  Advance(300);
+  ASSERT_NE(dynamic_cast<TPageFileOpen*>(Engine().TopPage()), nullptr);
+  ExpectPicture("file-save");
+  Engine().ClosePagesUntilFirst();
+  Advance(300);
+
+  DString roots = SystemPath(documents / "Tracks");
+  roots << ";" << SystemPath(documents / "Maps");
+  Engine().OpenPage(new TPageFolderOpen(app.get(), SystemPath(documents / "Tracks" / "2024"), roots));
+  Advance(300);
+  ExpectPicture("folder-open");
+}

@@ -230,3 +230,57 @@ TEST_F(StatusPageTest, ShutsDownFromTheShutdownPage) {
   // that to the end of the process).
   EXPECT_EQ(question->type, 5);
 }
+
+namespace {
+
+class SystemPictures : public PictureTest {};
+
+}  // namespace
+
+// The status page over the map, and the volume, lock, shutdown and battery
+// pages, each as the user sees it.
+TEST_F(SystemPictures, TheStatusAndSystemPages) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  Engine().SetSoundVolume(70);
+  app->ExecuteAppCommand(kCmdStatus, nullptr, -1, nullptr);
+  Advance(300);
+  ASSERT_NE(dynamic_cast<TPageStatus*>(Engine().TopPage()), nullptr);
+  ExpectPicture("status");
+  TPDAUIEngineCommand record(Engine().TopPage(), "trackRecord");
+  Engine().TopPage()->OnCommand(record);
+  Advance(1100);
+  ExpectPicture("status-recording");
+  TPDAUIEngineCommand stop(Engine().TopPage(), "trackStop");
+  Engine().TopPage()->OnCommand(stop);
+  Engine().ClosePagesUntilFirst();
+  Advance(300);
+
+  app->ExecuteAppCommand(kCmdVolumeUp, nullptr, -1, nullptr);
+  Advance(100);
+  ASSERT_NE(dynamic_cast<TPageVolume*>(Engine().TopPage()), nullptr);
+  ExpectPicture("volume");
+  Advance(1500);
+
+  app->ExecuteAppCommand(kCmdShutDown, nullptr, -1, nullptr);
+  Advance(300);
+  ASSERT_NE(dynamic_cast<TPageShutdown*>(Engine().TopPage()), nullptr);
+  ExpectPicture("shutdown");
+  Engine().ClosePagesUntilFirst();
+  Advance(300);
+
+  app->ExecuteAppCommand(kCmdLockKeys, nullptr, -1, nullptr);
+  Advance(100);
+  ASSERT_NE(dynamic_cast<TPageBlocker*>(Engine().TopPage()), nullptr);
+  ExpectPicture("lock");
+  Advance(1500);
+  app->ExecuteAppCommand(kCmdLockUnlock, nullptr, -1, nullptr);
+  Advance(1500);
+
+  const int kept = TEngineDevice::Global().GetBattery();
+  TEngineDevice::Global().SetBattery(4);
+  Engine().OpenPage(new TPageBatteryLow(app.get()));
+  Advance(1100);
+  ASSERT_NE(dynamic_cast<TPageBatteryLow*>(Engine().TopPage()), nullptr);
+  ExpectPicture("battery-low");
+  TEngineDevice::Global().SetBattery(kept);
+}

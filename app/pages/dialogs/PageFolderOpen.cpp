@@ -186,6 +186,8 @@ void TPageFolderOpen::ListLevel(const TStringNomFitx& folder, int level) {
   }
   std::stable_sort(subfolders.begin(), subfolders.end());
   TDibIG* icon = resources.GetSubBitmap("elements32_tn", kFolderIcon, kIconSize, kIconSize);
+  // A skin without the strip of element icons shows its folder icon.
+  if (icon == nullptr) icon = resources.GetBitmap("commonFolder");
   for (const TStringNomFitx& child : subfolders) {
     auto* item = new TPDAUIEngineElementListBox::ListBoxItem();
     item->label = child.nom_fitx_ext();
