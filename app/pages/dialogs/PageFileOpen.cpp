@@ -51,6 +51,10 @@ DString WithoutFinalSlash(const DString& folder) {
   return n > 1 && folder[n - 1] == '\\' ? folder.SubString(0, n - 1) : folder;
 }
 
+bool EntryBefore(const TPageFileOpen::Entry& a, const TPageFileOpen::Entry& b) {
+  return a.path < b.path;
+}
+
 bool IsFolder(const DString& path) {
   return TStringNomFitx(path).Verifica_Existencia_Carpeta();
 }
@@ -243,7 +247,7 @@ void TPageFileOpen::FillList(bool parentWanted) {
     lstElements->items.Clear(true);
     lstElements->selectedIndex = -1;
   }
-  std::vector<TStringNomFitx> entries;
+  std::vector<Entry> entries;
   VectorS<DString> filterParts;
   Parts(request.filtro, "|", true, filterParts);
   const int type = cbbFileType != nullptr ? cbbFileType->GetSelectedIndex() : 0;
@@ -252,22 +256,26 @@ void TPageFileOpen::FillList(bool parentWanted) {
   VectorS<DString> patterns;
   Parts(patternText != nullptr ? *patternText : DString("*.*"), ";", false, patterns);
   if (rootsListing) {
-    for (int i = 0; i < roots.Count(); ++i) entries.emplace_back(*roots.At(i));
+    for (int i = 0; i < roots.Count(); ++i) entries.push_back({TStringNomFitx(*roots.At(i)), IsFolder(*roots.At(i))});
   } else {
     ListFolder(patterns, entries);
   }
-  if (parentWanted && !rootsListing) entries.insert(entries.begin(), TStringNomFitx(kParent));
+  if (parentWanted && !rootsListing) entries.insert(entries.begin(), Entry{TStringNomFitx(kParent), true});
   if (request.listCallback != nullptr) {
     VectorS<DString> list(static_cast<int>(entries.size()) + 1, 256);
-    for (const TStringNomFitx& entry : entries) list.Insert(entry);
+    for (const Entry& entry : entries) list.Insert(entry.path);
     request.listCallback(request.callbackData, &list);
+    // The callback may have changed any entry: each is looked at again.
     entries.clear();
-    for (int i = 0; i < list.Count(); ++i) entries.emplace_back(*list.At(i));
+    for (int i = 0; i < list.Count(); ++i) {
+      const TStringNomFitx path(*list.At(i));
+      entries.push_back({path, path.Strcmp(kParent) == 0 || IsFolder(path)});
+    }
   }
   AddItems(entries);
 }
 
-void TPageFileOpen::ListFolder(const VectorS<DString>& patterns, std::vector<TStringNomFitx>& entries) {
+void TPageFileOpen::ListFolder(const VectorS<DString>& patterns, std::vector<Entry>& entries) {
   TStringNomFitx shown(currentFolder);
   shown.ReducePathMyDocs(true);
   if (txtFolder != nullptr) {
@@ -288,26 +296,27 @@ void TPageFileOpen::ListFolder(const VectorS<DString>& patterns, std::vector<TSt
     const TStringNomFitx name = found.Nombre();
     bool taken = found.EsCarpeta() || all;
     for (int i = 0; !taken && i < extensions.Count(); ++i) taken = name.es_extension(extensions.At(i)->Get_str());
-    if (taken) entries.push_back(found.Path());
+    if (taken) entries.push_back({found.Path(), found.EsCarpeta()});
   }
   // In the order of inserting each before the first entry not less than
   // it: sorted, with equal entries in reverse order of arrival.
-  std::stable_sort(entries.begin(), entries.end());
+  std::stable_sort(entries.begin(), entries.end(), EntryBefore);
   for (auto run = entries.begin(); run != entries.end();) {
-    auto end = std::upper_bound(run, entries.end(), *run);
+    auto end = std::upper_bound(run, entries.end(), *run, EntryBefore);
     std::reverse(run, end);
     run = end;
   }
 }
 
-void TPageFileOpen::AddItems(const std::vector<TStringNomFitx>& entries) {
+void TPageFileOpen::AddItems(const std::vector<Entry>& entries) {
   TDibIG* folderIcon = resources.GetBitmap("commonFolder");
   TDibIG* fileIcon = resources.GetBitmap("commonFile");
-  for (const TStringNomFitx& entry : entries) {
+  for (const Entry& listed : entries) {
+    const TStringNomFitx& entry = listed.path;
     const bool isParent = entry.Strcmp(kParent) == 0;
     const DString name = isParent || rootsListing ? DString(entry) : DString(entry.nom_fitx_ext());
     auto* item = new TPDAUIEngineElementListBox::ListBoxItem();
-    if (isParent || IsFolder(entry)) {
+    if (isParent || listed.folder) {
       const DString drive = entry.Obten_Unidad_Typo();
       item->image = folderIcon;
       item->label = drive.Length() > 0 ? DString("[") << drive << "] " << name : name;

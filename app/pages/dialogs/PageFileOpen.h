@@ -3,6 +3,8 @@
 // request (modal use) or through the engine library's EndFileOpen.
 #pragma once
 
+#include <vector>
+
 #include "EngineCallbacks.h"
 #include "StringNomFitx.h"
 #include "Vectors.h"
@@ -24,6 +26,12 @@ class TPageFileOpen : public TPDAUIEngineElementPage {
   void OnKeyUp(int key, bool& handled, uint32_t heldMs) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
 
+  // One listed entry: its path, and whether it is a folder.
+  struct Entry {
+    TStringNomFitx path;
+    bool folder;
+  };
+
   // The answer, for the opener of a modal request: fields 2, 4 and 9.
   const TOpenFileNameZunte& Request() const { return request; }
 
@@ -35,8 +43,8 @@ class TPageFileOpen : public TPDAUIEngineElementPage {
   void TakeRoots(const DString& folders);
   void Refresh();
   void FillList(bool parentWanted);
-  void ListFolder(const VectorS<DString>& patterns, std::vector<TStringNomFitx>& entries);
-  void AddItems(const std::vector<TStringNomFitx>& entries);
+  void ListFolder(const VectorS<DString>& patterns, std::vector<Entry>& entries);
+  void AddItems(const std::vector<Entry>& entries);
   void Raise(const char* name, TPDAUIEngineElement* sender = nullptr);
   void TypeChanged();
   void OpenParent();
