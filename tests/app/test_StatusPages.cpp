@@ -19,6 +19,10 @@
 
 namespace {
 
+// The device's volume keys.
+constexpr UINT kVolumeUpKey = VK_F1 + 5;
+constexpr UINT kVolumeDownKey = VK_F1 + 6;
+
 bool Says(const TPDAUIEngineElement* element, const char* text) {
   return element != nullptr && element->label.Strcmp(text) == 0;
 }
@@ -165,6 +169,20 @@ TEST_F(StatusPageTest, ChangesTheVolume) {
   EXPECT_EQ(Top<TPageVolume>(), page);
   PassTime(800);
   EXPECT_EQ(Top<TPageVolume>(), nullptr);
+
+  // The device's volume keys of the shipped key file reach the same page.
+  ASSERT_TRUE(Engine().keysManager.LoadKeyDefinitions(DString(ZW_SHIPPED_KEYS)));
+  zw_display::KeyDown(app->mainWindow, kVolumeDownKey);
+  zw_display::KeyUp(app->mainWindow, kVolumeDownKey);
+  PassTime(200);
+  ASSERT_NE(Top<TPageVolume>(), nullptr);
+  EXPECT_EQ(Engine().GetSoundVolume(), 90);
+  zw_display::KeyDown(app->mainWindow, kVolumeUpKey);
+  zw_display::KeyUp(app->mainWindow, kVolumeUpKey);
+  PassTime(200);
+  EXPECT_EQ(Engine().GetSoundVolume(), 95);
+  PassTime(1500);
+  ASSERT_EQ(Top<TPageVolume>(), nullptr);
 
   // Opened without auto-close it stays until cancelled.
   auto* kept = new TPageVolume(app.get(), false);
