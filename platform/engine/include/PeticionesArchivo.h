@@ -35,6 +35,9 @@ class TPeticionesArchivo {
   DString UltimoError() const;
 
  private:
+  // Drops a request still unanswered; true when a program answers requests.
+  bool AlguienContesta();
+
   std::mutex m_lock;
   std::function<bool(const DString&, DString&)> m_pendiente;
   DString m_error;

@@ -4,6 +4,7 @@
 #include "DatosZuntemap.h"
 #include "ElementosGPS.h"
 #include "EngineCallbacks.h"
+#include "EngineRegistrations.h"
 #include "EngineRequests.h"
 #include "LogWriter.h"
 
@@ -26,12 +27,21 @@ DString Carpetas(const TConfig& config) {
 
 }  // namespace
 
+// Without a program to answer nothing is asked, and nothing is left
+// waiting for an answer that will not come.
+bool TPeticionesArchivo::AlguienContesta() {
+  std::lock_guard<std::mutex> lock(m_lock);
+  m_pendiente = nullptr;
+  return EngineCallbacks().fileOpen.IsSet();
+}
+
 TPeticionesArchivo& TPeticionesArchivo::Global() {
   static TPeticionesArchivo global;
   return global;
 }
 
 bool TPeticionesArchivo::PideAbrir(TDatos_Zuntemap& datos, const TConfig& config) {
+  if (!AlguienContesta()) return false;
   TOpenFileNameZunte request;
   request.modo = 0;
   request.titulo = "Open file";
@@ -45,7 +55,7 @@ bool TPeticionesArchivo::PideAbrir(TDatos_Zuntemap& datos, const TConfig& config
 }
 
 bool TPeticionesArchivo::PideGuardarComo(TDatos_Zuntemap& datos, const TConfig& config, TElementoGPS* track) {
-  if (!ElementoGPS_EsValido(track)) return false;
+  if (!ElementoGPS_EsValido(track) || !AlguienContesta()) return false;
   TOpenFileNameZunte request;
   request.modo = 3;
   request.titulo = "Save track as";
