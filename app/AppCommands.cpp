@@ -455,12 +455,6 @@ void TWayfenAppCommands::SendToMainMapPage(const char* name) {
   map->OnCommand(event);
 }
 
-void TWayfenAppCommands::SetKeysLocked(bool locked) {
-  TPDAUIEngine& engine = *m_app.Engine();
-  engine.locked = locked ? 1 : 0;
-  engine.screenOff = 0;
-}
-
 void TWayfenAppCommands::PushMessageBox(int type, const DString& text, const DString& caption, int command) {
   auto* box = new TPageMessageBox(&m_app, 0);
   box->type = type;

@@ -137,8 +137,6 @@ class TWayfenAppCommands {
   void SendToFirstMainPage(const char* name);
   // To the map page that the application's main page holds, when it has one.
   void SendToMainMapPage(const char* name);
-  // Locks or unlocks the keys, as the lock page would on opening.
-  void SetKeysLocked(bool locked);
   // Opens the lock page of the mode with its texts (null: the page's own);
   // the reply as its return event, in the host when there is one.
   void OpenBlocker(int32_t mode, const char* lockText, const char* noticeText, const char* unlockText);

@@ -22,6 +22,9 @@ namespace {
 // The device's volume keys.
 constexpr UINT kVolumeUpKey = VK_F1 + 5;
 constexpr UINT kVolumeDownKey = VK_F1 + 6;
+// The status and power keys of the shipped key file.
+constexpr UINT kStatusKey = VK_F1 + 1;
+constexpr UINT kPowerKey = VK_F1 + 2;
 
 bool Says(const TPDAUIEngineElement* element, const char* text) {
   return element != nullptr && element->label.Strcmp(text) == 0;
@@ -87,6 +90,22 @@ TEST_F(StatusPageTest, RecordsPausesAndStopsATrack) {
   EXPECT_EQ(RecordedPoints(), stopped);
   EXPECT_TRUE(Says(TTestPeer::LblTrackStatus(*page), "Stopped"));
   EXPECT_NE(Recorder().Track(), nullptr) << "the recorded track stays in the data";
+}
+
+// On the map the shipped status key opens the status page, and the power
+// key the switch-off page.
+TEST_F(StatusPageTest, TheStatusAndPowerKeysOpenTheirPages) {
+  ASSERT_TRUE(Engine().keysManager.LoadKeyDefinitions(DString(ZW_SHIPPED_KEYS)));
+  zw_display::KeyDown(app->mainWindow, kStatusKey);
+  zw_display::KeyUp(app->mainWindow, kStatusKey);
+  PassTime(300);
+  ASSERT_NE(Top<TPageStatus>(), nullptr);
+  Engine().ClosePagesUntilFirst();
+  PassTime(300);
+  zw_display::KeyDown(app->mainWindow, kPowerKey);
+  zw_display::KeyUp(app->mainWindow, kPowerKey);
+  PassTime(300);
+  EXPECT_NE(Top<TPageShutdown>(), nullptr);
 }
 
 // The refresh reads the receiver, the battery and the device every second.
