@@ -10,10 +10,13 @@
 #include "StringNomFitx.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
+#include "pages/dialogs/PageBatteryLow.h"
+#include "pages/dialogs/PageBlocker.h"
 #include "pages/dialogs/PageChooseLanguage.h"
 #include "pages/dialogs/PageInputSaveFiles.h"
 #include "pages/dialogs/PageListas.h"
 #include "pages/dialogs/PageMessageBox.h"
+#include "pages/dialogs/PageShutdown.h"
 #include "pages/map/PageMain.h"
 #include "pages/map/PageMap.h"
 #include "wince/PDAUIEngineWinCE.h"
@@ -299,13 +302,20 @@ bool TWayfenAppCommands::ToggleLock(int&) {
 }
 
 bool TWayfenAppCommands::LockedInputNotice(int&) {
-  // The notice of locked keys, only while they are locked.
-  return m_app.Engine()->locked == 0;
+  // The notice of locked keys, only while they are locked, and only once.
+  TPDAUIEngine& engine = *m_app.Engine();
+  if (engine.locked == 0 || dynamic_cast<TPageBlocker*>(engine.TopPage()) != nullptr) return true;
+  OpenBlocker(TPageBlocker::kNotice, m_record.argumento.Get_str(), engine.lockText.Get_str(), TextOf(m_extra2));
+  return true;
 }
 
 bool TWayfenAppCommands::ScreenOff(int&) {
   // Locked keys with the screen on stay as they are.
-  return m_app.Engine()->locked != 0 && m_app.Engine()->screenOff == 0;
+  TPDAUIEngine& engine = *m_app.Engine();
+  if (engine.locked != 0 && engine.screenOff == 0) return true;
+  const int32_t mode = engine.locked != 0 ? TPageBlocker::kUnlockScreenOn : TPageBlocker::kLockScreenOff;
+  OpenBlocker(mode, m_record.argumento.Get_str(), TextOf(m_extra1), TextOf(m_extra2));
+  return true;
 }
 
 bool TWayfenAppCommands::LockKeys(int&) {
@@ -315,17 +325,21 @@ bool TWayfenAppCommands::LockKeys(int&) {
   if (unlock) {
     engine.lockText = "";
   } else if (m_extra1 != 0) {
-    engine.lockText = reinterpret_cast<const char*>(m_extra1);
+    engine.lockText = TextOf(m_extra1);
   }
-  // The lock page's notice is not there yet; the lock it sets is, so
-  // that whoever asked for the lock sees it taken.
-  SetKeysLocked(!unlock);
-  return false;
+  // The lock page sets or clears the lock as it opens.
+  OpenBlocker(unlock ? TPageBlocker::kUnlock : TPageBlocker::kLock, m_record.argumento.Get_str(), TextOf(m_extra1),
+              TextOf(m_extra2));
+  return true;
 }
 
 bool TWayfenAppCommands::ShutDownWhileLocked(int&) {
   TPDAUIEngine& engine = *m_app.Engine();
-  if (!engine.locked && !engine.screenOff) return false;
+  if (!engine.locked && !engine.screenOff) {
+    // The shutdown page never refuses to replace: the engine takes it.
+    engine.OpenPage(new TPageShutdown(&m_app), nullptr, true);
+    return true;
+  }
   engine.ClosePageByName(DString("pageShutdown"), 0);
   m_app.ExecuteAppCommand(kCmdLockUnlock, nullptr, -1, nullptr);
   return true;
@@ -335,7 +349,10 @@ bool TWayfenAppCommands::BatteryLow(int&) {
   m_app.engineInterface.WakeUpClick();
   if (m_app.Engine()->GetBrightness() > 50) m_app.Engine()->SetBrightness(50);
   AlarmSound();
-  return false;
+  auto* page = new TPageBatteryLow(&m_app);
+  if (m_reply != nullptr) page->returnEvent = *m_reply;
+  m_app.Engine()->OpenPage(page, m_host);
+  return true;
 }
 
 bool TWayfenAppCommands::RemoveDataField(int& result) {
@@ -436,12 +453,6 @@ void TWayfenAppCommands::SendToMainMapPage(const char* name) {
   if (map == nullptr) return;
   TPDAUIEngineCommand event(nullptr, name);
   map->OnCommand(event);
-}
-
-void TWayfenAppCommands::SetKeysLocked(bool locked) {
-  TPDAUIEngine& engine = *m_app.Engine();
-  engine.locked = locked ? 1 : 0;
-  engine.screenOff = 0;
 }
 
 void TWayfenAppCommands::PushMessageBox(int type, const DString& text, const DString& caption, int command) {

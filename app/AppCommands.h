@@ -87,6 +87,8 @@ class TWayfenAppCommands {
   bool LockKeys(int& result);
   bool ShutDownWhileLocked(int& result);
   bool BatteryLow(int& result);
+  bool OpenStatusPage(int& result);
+  bool VolumeKey(int& result);
   // Device and data.
   bool RemoveDataField(int& result);
   bool TakeScreenshot(int& result);
@@ -135,8 +137,11 @@ class TWayfenAppCommands {
   void SendToFirstMainPage(const char* name);
   // To the map page that the application's main page holds, when it has one.
   void SendToMainMapPage(const char* name);
-  // Locks or unlocks the keys, as the lock page would on opening.
-  void SetKeysLocked(bool locked);
+  // Opens the lock page of the mode with its texts (null: the page's own);
+  // the reply as its return event, in the host when there is one.
+  void OpenBlocker(int32_t mode, const char* lockText, const char* noticeText, const char* unlockText);
+  // An extra word that carries a text, or null.
+  static const char* TextOf(intptr_t extra) { return reinterpret_cast<const char*>(extra); }
   // A message box of the type with the text, the reply as its return event
   // and the command to run on "yes" (-1: none).
   void PushMessageBox(int type, const DString& text, const DString& caption, int command = -1);

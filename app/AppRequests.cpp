@@ -3,6 +3,7 @@
 
 #include "PDAUIEngine.h"
 #include "WayfenApp.h"
+#include "pages/dialogs/PageFileOpen.h"
 #include "pages/dialogs/PageInputBox.h"
 #include "pages/dialogs/PageListas.h"
 #include "pages/dialogs/PageMessageBox.h"
@@ -95,12 +96,21 @@ int TWayfenApp::ShowList(TElementoGPS* object, int flags, int, int, const char*)
 }
 
 int TWayfenApp::ShowFileOpen(TOpenFileNameZunte* request) {
-  LogLine("ShowFileOpen: the file chooser page is not available");
-  if (request != nullptr && request->modal) {
-    request->resultado = 0;
-  } else {
-    engineInterface.EndFileOpen(0, "", 0);
+  if (request == nullptr) return 0;
+  if (uiEngine == nullptr) {
+    if (!request->modal) engineInterface.EndFileOpen(0, "", 0);
+    return 0;
   }
+  auto* page = new TPageFileOpen(this, *request);
+  if (!request->modal) {
+    uiEngine->OpenPage(page);
+    return 0;
+  }
+  uiEngine->ShowModal(page);
+  request->resultado = page->Request().resultado;
+  request->fichero = page->Request().fichero;
+  request->tipo = page->Request().tipo;
+  delete page;
   return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "ComandasZuntemap.h"
 #include "GeoCode.h"
 #include "VisorPocket.h"
+#include "pages/dialogs/PageBlocker.h"
 #include "pages/dialogs/PageChooseLanguage.h"
 #include "pages/dialogs/PageInputSaveFiles.h"
 #include "pages/dialogs/PageListas.h"
@@ -116,7 +117,7 @@ TEST_F(AppTest, CommandsWithoutTheirPageAnswerTheirReplyOnceWithZeroAndTellTheUs
     bool notice;
   };
   const Case cases[] = {
-      {kCmdSkins, true}, {kCmdVolumeUp, true}, {kCmdAbout, true}, {kCmdFilter, true}, {99999, false}};
+      {kCmdSkins, true}, {kCmdWeather, true}, {kCmdAbout, true}, {kCmdFilter, true}, {99999, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     sender->events.clear();
@@ -875,27 +876,31 @@ TEST_F(ExecutorTest, TheSpeedLockTakesHoldOnceAndLetsGoBelowTheSpeed) {
   EXPECT_EQ(Engine().lockText.Length(), 0);
 }
 
-TEST_F(ExecutorTest, TheLockNoticesComeOnlyInTheirLockState) {
+TEST_F(ExecutorTest, TheLockPagesComeOnlyInTheirLockState) {
   StartWithMapView();
   RecordingPage* below = Open("pageBelow");
   struct Case {
     int id;
     uint8_t locked;
-    bool notice;  // the lock page would open (not there yet: its notice)
+    int mode;  // the lock page's mode, -1: none opens
+    uint8_t lockedAfter;
   };
-  const Case cases[] = {{kCmdLockedInput, 0, false},
-                        {kCmdLockedInput, 1, true},
-                        {kCmdScreenOff, 1, false},
-                        {kCmdScreenOff, 0, true}};
+  const Case cases[] = {{kCmdLockedInput, 0, -1, 0},
+                        {kCmdLockedInput, 1, TPageBlocker::kNotice, 1},
+                        {kCmdScreenOff, 1, -1, 1},
+                        {kCmdScreenOff, 0, TPageBlocker::kLockScreenOff, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.id << (c.locked ? " locked" : " unlocked"));
     Engine().locked = c.locked;
+    Engine().screenOff = 0;
     EXPECT_EQ(app->ExecuteAppCommand(c.id, nullptr, -1, nullptr), 0);
-    TPageMessageBox* notice = NotAvailableNotice(Engine());
-    EXPECT_EQ(notice != nullptr, c.notice);
-    if (notice != nullptr) Engine().ClosePage(notice, true);
+    EXPECT_EQ(NotAvailableNotice(Engine()), nullptr);
+    auto* blocker = dynamic_cast<TPageBlocker*>(Engine().TopPage());
+    EXPECT_EQ(blocker != nullptr ? blocker->GetMode() : -1, c.mode);
+    if (blocker != nullptr) Engine().ClosePage(blocker, true);
     EXPECT_EQ(Engine().TopPage(), below);
-    EXPECT_EQ(Engine().locked, c.locked);
+    EXPECT_EQ(Engine().locked, c.lockedAfter);
   }
   Engine().locked = 0;
+  Engine().screenOff = 0;
 }

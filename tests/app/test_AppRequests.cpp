@@ -1,4 +1,5 @@
 #include "AppTesting.h"
+#include "pages/dialogs/PageFileOpen.h"
 #include "EngineRequests.h"
 #include "pages/dialogs/PageInputBox.h"
 #include "MonitorProc.h"
@@ -320,10 +321,17 @@ TEST_F(AppTest, ListRequestsWithoutTheirPageAnswerTheEngineOnce) {
 TEST_F(AppTest, AFileRequestOfAWorkerIsAnsweredOnce) {
   Start();
   ASSERT_EQ(started, 1);
-  // One that need not wait goes over to the UI thread, which answers it.
+  // One that need not wait goes over to the UI thread, whose file page
+  // answers it once the user is done.
   TOpenFileNameZunte later;
   later.fichero = "track.gpx";
   FromWorker([&]() { PideFileOpen(&later); });
+  Pump(200);
+  auto* page = dynamic_cast<TPageFileOpen*>(Engine().TopPage());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(TEngineAnswers::Global().Count("EndFileOpen"), 0);
+  TPDAUIEngineCommand cancel(page, "cancel");
+  page->OnCommand(cancel);
   Pump(200);
   EXPECT_EQ(TEngineAnswers::Global().Count("EndFileOpen"), 1);
   EXPECT_EQ(TEngineAnswers::Global().Pending("EndFileOpen"), 0);

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "AppTesting.h"
+#include "pages/dialogs/PageShutdown.h"
 #include "ComandasZuntemap.h"
 #include "EngineRegistrations.h"
 #include "IDC.h"
@@ -360,9 +361,9 @@ TEST_F(AppTest, TheSplashPageHandsTheStartUpFilesToTheMapView) {
 
 namespace {
 
-// Where the user asks to quit: the window's close button, or the menu's
-// "Quit" tile, which runs the quit command.
-enum class QuitFrom { kCloseButton, kMenu };
+// Where the user asks to quit: the window's close button, the menu's
+// "Quit" tile, which runs the quit command, or the shutdown page's button.
+enum class QuitFrom { kCloseButton, kMenu, kShutdownPage };
 
 // One step of a user's run, taken on the UI thread while the program runs:
 // the first start's language is accepted, the quit is asked for on the
@@ -387,10 +388,17 @@ struct QuitDriver {
       languages->OnCommand(ok);
       return false;
     }
+    if (auto* shutdown = dynamic_cast<TPageShutdown*>(top)) {
+      TPDAUIEngineCommand off(shutdown, "shutdown");
+      shutdown->OnCommand(off);
+      return false;
+    }
     if (top == app.MainPage() && !asked) {
       asked = true;
       if (from == QuitFrom::kCloseButton) {
         PostMessageW(app.mainWindow, WM_CLOSE, 0, 0);
+      } else if (from == QuitFrom::kShutdownPage) {
+        app.ExecuteAppCommand(kCmdShutDown, nullptr, -1, nullptr);
       } else {
         app.ExecuteAppCommand(kCmdQuit, nullptr, -1, nullptr);
       }
@@ -441,8 +449,8 @@ class RunningApp : public TestApp {
 // The program entry runs the whole start, the user quits through the
 // question, and the entry reports success.
 TEST_F(AppTest, TheCloseButtonAndTheMenuAskTheQuitQuestionAndTheProgramEndsWell) {
-  for (const QuitFrom from : {QuitFrom::kCloseButton, QuitFrom::kMenu}) {
-    SCOPED_TRACE(from == QuitFrom::kCloseButton ? "close button" : "menu");
+  for (const QuitFrom from : {QuitFrom::kCloseButton, QuitFrom::kMenu, QuitFrom::kShutdownPage}) {
+    SCOPED_TRACE(from == QuitFrom::kCloseButton ? "close button" : from == QuitFrom::kMenu ? "menu" : "shutdown page");
     // Each run in a fresh process's state (the quit leaves its message).
     TearDown();
     SetUp();

@@ -91,6 +91,55 @@ class TTestPeer {
   static auto& SecondsLeft(TPage& page) { return page.secondsLeft; }
   template <class TPage>
   static auto& Frames(TPage& page) { return page.frames; }
+  // The file, folder, status and system pages.
+  template <class TPage>
+  static auto* LstElements(TPage& page) { return page.lstElements; }
+  template <class TPage>
+  static auto* TxtFile(TPage& page) { return page.txtFile; }
+  template <class TPage>
+  static auto* TxtFolder(TPage& page) { return page.txtFolder; }
+  template <class TPage>
+  static auto* CbbFileType(TPage& page) { return page.cbbFileType; }
+  template <class TPage>
+  static auto* BtnOpenFolderParent(TPage& page) { return page.btnOpenFolderParent; }
+  template <class TPage>
+  static auto& CurrentFolder(TPage& page) { return page.currentFolder; }
+  template <class TPage>
+  static auto& EntryNames(TPage& page) { return page.entryNames; }
+  template <class TPage>
+  static auto& RootsListing(TPage& page) { return page.rootsListing; }
+  template <class TPage>
+  static auto* LblFolder(TPage& page) { return page.lblFolder; }
+  template <class TPage>
+  static auto* PgbVolumne(TPage& page) { return page.pgbVolumne; }
+  template <class TPage>
+  static auto* BtnVolumeUp(TPage& page) { return page.btnVolumeUp; }
+  template <class TPage>
+  static auto* BtnVolumeDown(TPage& page) { return page.btnVolumeDown; }
+  template <class TPage>
+  static auto* BtnVolumeIcon(TPage& page) { return page.btnVolumeIcon; }
+  template <class TPage>
+  static auto* TkbBrightness(TPage& page) { return page.tkbBrightness; }
+  template <class TPage>
+  static auto* BtnTrackRecord(TPage& page) { return page.btnTrackRecord; }
+  template <class TPage>
+  static auto* BtnTrackPause(TPage& page) { return page.btnTrackPause; }
+  template <class TPage>
+  static auto* BtnTrackStop(TPage& page) { return page.btnTrackStop; }
+  template <class TPage>
+  static auto* LblTrackStatus(TPage& page) { return page.lblTrackStatus; }
+  template <class TPage>
+  static auto* LblBattery(TPage& page) { return page.lblBattery; }
+  template <class TPage>
+  static auto* LblSatellite(TPage& page) { return page.lblSatellite; }
+  template <class TPage>
+  static auto* LblVolume(TPage& page) { return page.lblVolume; }
+  template <class TPage>
+  static auto* BtnMap(TPage& page) { return page.btnMap; }
+  template <class TPage>
+  static auto* ImgImageLow(TPage& page) { return page.imgImageLow; }
+  template <class TPage>
+  static auto* ImgImageCritical(TPage& page) { return page.imgImageCritical; }
 
   // Elements
   // The lengths as the skin wrote them, and their units.

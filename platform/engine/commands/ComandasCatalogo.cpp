@@ -85,6 +85,7 @@ constexpr TCommandInfo kCommands[] = {
     {kCmdScreenOff, "Screen off", 47, false, false},
     {kCmdScreenshot, "Screenshot", 48, false, false},
     {kCmdLockKeys, "Lock keys", 46, false, false},
+    {kCmdOpenFile, "Open file", 44, false, false},
     {kCmdMapSettings, "Map settings", 40, false, false},
     {kCmdAudio, "Audio", 49, false, false},
     {kCmdWindowMode, "Window mode", -1, false, false},

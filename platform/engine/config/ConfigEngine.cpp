@@ -1,5 +1,6 @@
 #include "ConfigEngine.h"
 
+#include <cstring>
 #include <system_error>
 #include <filesystem>
 
@@ -22,7 +23,46 @@ bool CreateFolder(const DString& folder) {
   return false;
 }
 
+// The folder of a macro: the configured one, else sub in the
+// application-data folder (itself for an empty sub).
+DString MacroFolder(const TstringConfig* setting, const char* sub) {
+  if (setting != nullptr && !setting->GetValor().IsEmpty()) return setting->GetValor();
+  TStringNomFitx folder;
+  if (!folder.Set_Path_AppData()) return DString();
+  if (sub[0] != 0) folder.cd(sub);
+  return folder;
+}
+
 }  // namespace
+
+bool TConfig::Decodifica_MacrosZuntemap(DString& text) const {
+  struct Macro {
+    const char* name;
+    const TstringConfig* setting;
+    const char* sub;
+  };
+  const Macro macros[] = {{"%APPDATA%", nullptr, ""},
+                          {"%DATA%", &dataFolder, ""},
+                          {"%TRACKS%", &tracksFolder, "Tracks"},
+                          {"%PHOTOS%", &photoFolder, "Photos"}};
+  bool changed = false;
+  for (const Macro& macro : macros) {
+    const int n = static_cast<int>(std::strlen(macro.name));
+    for (int at = 0; at + n <= text.Length();) {
+      if (Dstrnicmp(text.Get_str() + at, macro.name, n) != 0) {
+        ++at;
+        continue;
+      }
+      const DString folder = MacroFolder(macro.setting, macro.sub);
+      DString out(text.SubString(0, at));
+      out << folder << text.SubString(at + n);
+      text = out;
+      at += folder.Length();
+      changed = true;
+    }
+  }
+  return changed;
+}
 
 TConfig::TConfig(TConfigStore* store)
     : m_store(store != nullptr ? store : &TConfigStore::Global()) {}

@@ -81,9 +81,7 @@ std::string NombreFichero(const char* name) {
   return out + ".gpx";
 }
 
-bool Escribe(const DString& folder, const TElementoGPS& obj, DString& error) {
-  TStringNomFitx path;
-  path.Set_Path_y_Fitx(folder.Get_str(), NombreFichero(obj.Name().Get_str()).c_str());
+bool EscribeEn(const TStringNomFitx& path, const TElementoGPS& obj, DString& error) {
   const std::string text = Gpx(obj);
   TFicheroITV file;
   if (!file.Abre(DString(path), kFitxWrite | kFitxBinary | kFitxTempWrite, &error)) return false;
@@ -95,6 +93,12 @@ bool Escribe(const DString& folder, const TElementoGPS& obj, DString& error) {
   return false;
 }
 
+bool Escribe(const DString& folder, const TElementoGPS& obj, DString& error) {
+  TStringNomFitx path;
+  path.Set_Path_y_Fitx(folder.Get_str(), NombreFichero(obj.Name().Get_str()).c_str());
+  return EscribeEn(path, obj, error);
+}
+
 bool CreaCarpeta(const DString& folder) {
   std::u16string wide;
   const int n = MultiByteToWideChar(CP_UTF8, 0, folder.Get_str(), -1, nullptr, 0);
@@ -104,6 +108,14 @@ bool CreaCarpeta(const DString& folder) {
 }
 
 }  // namespace
+
+bool TDatos_Zuntemap::Guarda_Como(const TElementoGPS& obj, const CDString& path, DString& error) {
+  if (!Guardable(&obj)) {
+    error = "Only waypoints, tracks and routes can be saved";
+    return false;
+  }
+  return EscribeEn(TStringNomFitx(path), obj, error);
+}
 
 DString TDatos_Zuntemap::GetCarpetaGuardados() const {
   if (!m_carpetaGuardados.IsEmpty()) return m_carpetaGuardados;

@@ -56,6 +56,10 @@ enum TComandasZuntemap : int32_t {
   kCmdNorthUp = 290,
   kCmdHeadingUp = 291,
   kCmdAutoZoom = 292,
+  // The track recorder's commands share the numbers above.
+  kCmdTrackRecord = 290,
+  kCmdTrackStop = 291,
+  kCmdTrackPause = 292,
   kCmdRouteHere = 312,
   kCmdTrackProperties = 354,
   kCmdManageDestinations = 367,
@@ -75,6 +79,7 @@ enum TComandasZuntemap : int32_t {
   kCmdScreenOff = 549,
   kCmdScreenshot = 550,
   kCmdLockKeys = 551,
+  kCmdOpenFile = 554,
   kCmdMapSettings = 561,
   kCmdAudio = 562,
   kCmdWindowMode = 564,

@@ -25,6 +25,12 @@ class TConfig {
   // with force, also the application-data folder's own sub-folders. False
   // when one could not be created.
   bool Crea_Carpetas(bool force);
+  // Replaces the folder macros in text by their folders: "%APPDATA%" the
+  // application-data folder, "%DATA%", "%TRACKS%" and "%PHOTOS%" the
+  // configured data, tracks and photo folders (each, when not configured,
+  // the application-data folder's own: itself, "Tracks", "Photos"). Letter
+  // case is ignored; other "%" texts stay. True when something changed.
+  bool Decodifica_MacrosZuntemap(DString& text) const;
   // The host name of the system's web services, without "http://".
   DString ServidorWeb() const;
 
@@ -168,6 +174,9 @@ class TConfig {
   TvarConfig fullSourceList{"FullSourceList", 0, m_store};
   TvarConfig simulator{"Simulator", 1, m_store};
   TboolConfig hideBattery{"HideBattery", false, m_store};
+  TboolConfig hideBrightness{"HideBrightness", false, m_store};
+  // Non-zero: the shutdown page shows no brightness slider.
+  TvarConfig hideBrightnessSlider{"HideBrightnessSlider", 0, m_store};
   TboolConfig hideGPSSettings{"HideGPSSettings", false, m_store};
   TboolConfig halfScaleSignal{"HalfScaleSignal", false, m_store};
 

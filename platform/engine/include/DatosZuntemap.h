@@ -53,6 +53,10 @@ class TDatos_Zuntemap {
   // file) and marks it saved. False with the reason in error when one
   // failed; the others are saved all the same. quiet is the callers' hint.
   bool Guarda_Elementos(const VectorP<TElementoGPS>& objects, bool quiet, DString* error = nullptr);
+  // Writes the object (a waypoint, track or route) as a GPX file at path,
+  // replacing a file there only once the new one is complete; false with
+  // the reason in error.
+  bool Guarda_Como(const TElementoGPS& obj, const CDString& path, DString& error);
   // The saved-data folder: "Saved" in the application-data folder unless set.
   void SetCarpetaGuardados(const char* folder) { m_carpetaGuardados = folder; }
   DString GetCarpetaGuardados() const;

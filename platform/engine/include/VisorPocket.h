@@ -15,7 +15,10 @@
 #include <utility>
 #include <vector>
 
+#include <memory>
+
 #include "Comandas.h"
+#include "GrabadorTrack.h"
 #include "VisorZuntemap.h"
 #include "wintypes.h"
 
@@ -62,7 +65,10 @@ class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
   void SetAccionComanda(int id, std::function<void(TCommandZuntemapadv&)> action);
   // Where night mode lives: command 129 switches it (argument "0" day,
   // "1" or "2" night, empty toggles). Without it 129 changes nothing.
-  void SetConfig(TConfig* config) { m_config = config; }
+  void SetConfig(TConfig* config);
+  // The track recorder of commands 290 (record), 291 (stop) and 292
+  // (pause or resume); null until the view has its configuration.
+  TGrabadorTrack* Grabador() const { return m_grabador.get(); }
   bool ModoNocheActivo() const override;
 
   // --- What the program asks besides commands --------------------------------------
@@ -179,10 +185,12 @@ class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
 
   // Command 129 on the configuration's night mode.
   bool ModoNoche(const TCommandZuntemapadv& command);
+  int ComandaGrabador(int id);
 
   bool m_preCommandLog = true;
   std::map<int, std::function<void(TCommandZuntemapadv&)>> m_acciones;
   TConfig* m_config = nullptr;
+  std::unique_ptr<TGrabadorTrack> m_grabador;
   bool m_puedeSalir = true;
   bool m_pushStart = false;
   std::vector<bool> m_salir;

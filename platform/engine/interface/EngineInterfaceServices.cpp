@@ -15,6 +15,8 @@
 #include "ProcesoLento.h"
 #include "ZuntemapEngineInterface.h"
 
+#include "VisorPocket.h"
+
 int TZuntemapEngineInterface::Sustituye_Id_Idioma(DString& text) const {
   return TIdiomas::Global().Sustituye_Id_Idioma(text);
 }
@@ -159,6 +161,7 @@ int TZuntemapEngineInterface::OnTimerBeat() {
   ++m_beats;
   TProcesoLento::Beat();
   BeatMapa();
+  if (visor != nullptr && visor->Grabador() != nullptr) visor->Grabador()->Muestrea();
   const double driven = TGPSSimulado::Global().Recorrido();
   const bool moved = driven != m_lastDriven;
   m_lastDriven = driven;

@@ -5,6 +5,7 @@
 #include "CamposGlobal.h"
 #include "ComandasCatalogo.h"
 #include "EngineAnswers.h"
+#include "PeticionesArchivo.h"
 #include "GPSSimulado.h"
 #include "Idioma.h"
 #include "LogWriter.h"
@@ -222,6 +223,7 @@ void TZuntemapEngineInterface::EndLists(TElementoGPS* owner, int result, TElemen
 
 void TZuntemapEngineInterface::EndFileOpen(int result, const char* path, int typeIndex) {
   Answer("EndFileOpen", result, nullptr, path, typeIndex);
+  TPeticionesArchivo::Global().Termina(result, path);
 }
 
 void TZuntemapEngineInterface::EndProperties(TElementoGPS* object, int code) {

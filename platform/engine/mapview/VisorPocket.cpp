@@ -9,6 +9,7 @@
 #include "ComandasZuntemap.h"
 #include "ConfigEngine.h"
 #include "ElementosGPS.h"
+#include "PeticionesArchivo.h"
 
 #include "windows.h"
 #include "winproc.h"
@@ -73,9 +74,31 @@ int TVisor_ZuntemapPocket::ComandaPropia(TCommandZuntemapadv& command) {
       return kPropiaHecha;
     case kCmdDayNight:
       return ModoNoche(command) ? kPropiaHecha : kPropiaFallida;
+    case kCmdTrackRecord:
+    case kCmdTrackStop:
+    case kCmdTrackPause:
+      return ComandaGrabador(command.idComanda);
+    case kCmdOpenFile:
+      if (m_config == nullptr) return kPropiaFallida;
+      TPeticionesArchivo::Global().PideAbrir(*GetDatos(), *m_config);
+      return kPropiaHecha;
     default:
       return kNoPropia;
   }
+}
+
+void TVisor_ZuntemapPocket::SetConfig(TConfig* config) {
+  m_config = config;
+  m_grabador.reset(config != nullptr && GetDatos() != nullptr ? new TGrabadorTrack(*GetDatos(), *config) : nullptr);
+}
+
+int TVisor_ZuntemapPocket::ComandaGrabador(int id) {
+  if (m_grabador == nullptr) return kPropiaFallida;
+  bool done = false;
+  if (id == kCmdTrackRecord) done = m_grabador->Graba();
+  if (id == kCmdTrackStop) done = m_grabador->Para();
+  if (id == kCmdTrackPause) done = m_grabador->Pausa();
+  return done ? kPropiaHecha : kPropiaFallida;
 }
 
 bool TVisor_ZuntemapPocket::ModoNocheActivo() const {
@@ -134,6 +157,12 @@ void TVisor_ZuntemapPocket::EstadoComanda(const TCommandZuntemapadv& command, in
     state.enabled = GetEscala() > kEscalaMin;
   } else if (command.idComanda == kCmdZoomOut) {
     state.enabled = GetEscala() < kEscalaMax;
+  } else if (m_grabador != nullptr && command.idComanda == kCmdTrackRecord) {
+    state.checked = m_grabador->Estado() == TGrabadorTrack::kGrabando;
+  } else if (m_grabador != nullptr && command.idComanda == kCmdTrackStop) {
+    state.checked = m_grabador->Estado() == TGrabadorTrack::kParado;
+  } else if (m_grabador != nullptr && command.idComanda == kCmdTrackPause) {
+    state.checked = m_grabador->Estado() == TGrabadorTrack::kPausado;
   } else if (command.idComanda == kCmdMapMode) {
     state.kind = 1;
     state.checked = SiguePosicion();

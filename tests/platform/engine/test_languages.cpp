@@ -146,9 +146,9 @@ TEST_F(LanguageSwitch, ChoosingALanguageChangesTheTexts) {
     EXPECT_FALSE(engine.Get_Idioma_GPS(2).IsEmpty());
   }
   // Hebrew lacks most of the other texts: they show in English.
-  DString pause("{H9}");
-  engine.Sustituye_Id_Idioma(pause);
-  EXPECT_STREQ(pause.Get_str(), "Pause");
+  DString number("{R216}");
+  engine.Sustituye_Id_Idioma(number);
+  EXPECT_STREQ(number.Get_str(), "Number");
   DString name;
   engine.NomComanda(kCmdGoByCourseAndDistance, name);
   EXPECT_STREQ(name.Get_str(), "Go by course and distance");

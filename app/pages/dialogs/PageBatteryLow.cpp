@@ -1,0 +1,75 @@
+#include "PageBatteryLow.h"
+
+#include "PDAUIEngine.h"
+#include "WayfenApp.h"
+
+namespace {
+
+const uint32_t kCheckMs = 1000;
+const int kFieldBattery = 98;
+const double kCritical = 5;
+const double kLow = 10;
+
+bool Is(const TPDAUIEngineCommand& event, const char* name) {
+  return event.name.Strcmp(name) == 0;
+}
+
+}  // namespace
+
+TPageBatteryLow::TPageBatteryLow(TWayfenApp* appIn)
+    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageBatteryLow")), app(appIn) {}
+
+void TPageBatteryLow::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
+                             TPDAUIEngineXml* node, TFicheroITV* stream) {
+  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  LoadPage(engineIn, this, parentIn, DString("pageBatteryLow"));
+  lblTitle = FindElementById(DString("lblTitle"));
+  imgImageLow = FindElementById(DString("imgImageLow"));
+  imgImageCritical = FindElementById(DString("imgImageCritical"));
+  lblMessage = FindElementById(DString("lblMessage"));
+  lblSubMessageLow = FindElementById(DString("lblSubMessageLow"));
+  lblSubMessageCritical = FindElementById(DString("lblSubMessageCritical"));
+  btnOk = FindElementById(DString("btnOk"));
+  if (lblTitle != nullptr && lblTitle->label.Length() == 0) lblTitle->SetText(engine->skinSettings.applicationTitle);
+  Check();
+  timerInterval = kCheckMs;
+  StartTimer();
+}
+
+void TPageBatteryLow::OnTimer(uint32_t interval, uint32_t now) {
+  TPDAUIEngineElementPage::OnTimer(interval, now);
+  if (!closing) Check();
+}
+
+void TPageBatteryLow::ShowLevel(bool critical) {
+  if (imgImageCritical != nullptr) imgImageCritical->SetVisible(critical);
+  if (lblSubMessageCritical != nullptr) lblSubMessageCritical->SetVisible(critical);
+  if (imgImageLow != nullptr) imgImageLow->SetVisible(!critical);
+  if (lblSubMessageLow != nullptr) lblSubMessageLow->SetVisible(!critical);
+}
+
+// A negative level is a charging device: it stays "low" until it reads 10.
+void TPageBatteryLow::Check() {
+  TValCampo value;
+  const double level = app->engineInterface.Retorna_Val_Campo_Global(kFieldBattery, value, false, false);
+  if (level > 0 && level < kCritical) {
+    ShowLevel(true);
+  } else {
+    ShowLevel(false);
+    if (level >= kLow && loaded) Close(1);
+  }
+  Relayout();
+  Invalidate();
+}
+
+void TPageBatteryLow::OnCommand(TPDAUIEngineCommand& event) {
+  if (Is(event, "load")) {
+    loaded = true;
+  } else if (Is(event, "ok")) {
+    Close(1);
+  } else if (Is(event, "cancel")) {
+    Close(0);
+  } else {
+    TPDAUIEngineElementPage::OnCommand(event);
+  }
+}

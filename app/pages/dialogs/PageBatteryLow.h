@@ -1,0 +1,32 @@
+// The warning of a low or critical battery; it closes itself once the
+// level is back up.
+#pragma once
+
+#include "elements/PDAUIEngineElementPage.h"
+
+class TWayfenApp;
+
+class TPageBatteryLow : public TPDAUIEngineElementPage {
+ public:
+  explicit TPageBatteryLow(TWayfenApp* app);
+
+  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* node, TFicheroITV* stream) override;
+  void OnTimer(uint32_t interval, uint32_t now) override;
+  void OnCommand(TPDAUIEngineCommand& event) override;
+
+ private:
+  friend class TTestPeer;
+  void Check();
+  void ShowLevel(bool critical);
+
+  TWayfenApp* app;
+  TPDAUIEngineElement* lblTitle = nullptr;
+  TPDAUIEngineElement* imgImageLow = nullptr;
+  TPDAUIEngineElement* imgImageCritical = nullptr;
+  TPDAUIEngineElement* lblMessage = nullptr;
+  TPDAUIEngineElement* lblSubMessageLow = nullptr;
+  TPDAUIEngineElement* lblSubMessageCritical = nullptr;
+  TPDAUIEngineElement* btnOk = nullptr;
+  bool loaded = false;
+};

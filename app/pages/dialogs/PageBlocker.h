@@ -1,0 +1,38 @@
+// The notice that goes with locking or unlocking the keys and the screen:
+// on load it sets or clears the UI engine's lock flags by its mode, and it
+// closes itself after a second.
+#pragma once
+
+#include "elements/PDAUIEngineElementPage.h"
+
+class TWayfenApp;
+
+class TPageBlocker : public TPDAUIEngineElementPage {
+ public:
+  enum Mode : int32_t { kLock, kLockScreenOff, kNotice, kUnlock, kUnlockScreenOn };
+
+  TPageBlocker(TWayfenApp* app, int32_t mode, const char* lockText, const char* noticeText, const char* unlockText,
+               const char* fourthText);
+
+  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* node, TFicheroITV* stream) override;
+  void OnTimer(uint32_t interval, uint32_t now) override;
+  void OnCommand(TPDAUIEngineCommand& event) override;
+  int32_t GetMode() const { return mode; }
+
+ private:
+  friend class TTestPeer;
+  DString TextOr(const DString& text, const char* languageKey);
+  void SetTexts(const DString& text, bool emptySubtext);
+
+  TWayfenApp* app;
+  TPDAUIEngineElement* imgLock = nullptr;
+  TPDAUIEngineElement* lblTitle = nullptr;
+  TPDAUIEngineElement* lblText = nullptr;
+  TPDAUIEngineElement* lblSubtext = nullptr;
+  DString lockText;
+  DString noticeText;
+  DString unlockText;
+  DString fourthText;
+  int32_t mode;
+};

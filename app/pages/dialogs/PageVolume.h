@@ -1,0 +1,36 @@
+// The sound volume: up and down in steps of 5, mute; with auto-close it
+// goes one second after the last volume key.
+#pragma once
+
+#include "elements/PDAUIEngineElementPage.h"
+
+class TWayfenApp;
+class TPDAUIEngineElementProgressBar;
+
+class TPageVolume : public TPDAUIEngineElementPage {
+ public:
+  TPageVolume(TWayfenApp* app, bool autoClose);
+
+  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* node, TFicheroITV* stream) override;
+  void OnTimer(uint32_t interval, uint32_t now) override;
+  void OnCommand(TPDAUIEngineCommand& event) override;
+  // What the volume keys do on an open volume page.
+  void VolumeUp();
+  void VolumeDown();
+
+ private:
+  friend class TTestPeer;
+  void Step(int delta);
+  void Refresh();
+
+  TWayfenApp* app;
+  TPDAUIEngineElement* lblTitle = nullptr;
+  TPDAUIEngineElementProgressBar* pgbVolumne = nullptr;
+  TPDAUIEngineElement* btnVolumeUp = nullptr;
+  TPDAUIEngineElement* btnVolumeDown = nullptr;
+  TPDAUIEngineElement* btnVolumeIcon = nullptr;
+  TPDAUIEngineElement* btnCancel = nullptr;
+  bool autoClose;
+  uint32_t lastKeyMs = 0;
+};

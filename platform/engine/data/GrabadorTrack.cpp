@@ -1,0 +1,65 @@
+#include "GrabadorTrack.h"
+
+#include "ConfigEngine.h"
+#include "DatosZuntemap.h"
+#include "ElementosGPS.h"
+#include "GPSSimulado.h"
+#include "wintime.h"
+
+int32_t TGrabadorTrack::Estado() const {
+  const int32_t estado = m_config.recordingState.GetValor();
+  return estado == kGrabando || estado == kPausado ? estado : kParado;
+}
+
+void TGrabadorTrack::SetEstado(int32_t estado) {
+  m_config.recordingState.SetValor(estado);
+}
+
+TElementoGPS* TGrabadorTrack::Track() const {
+  return ElementoGPS_EsValido(m_track) ? m_track : nullptr;
+}
+
+bool TGrabadorTrack::Graba() {
+  const int32_t estado = Estado();
+  if (estado == kGrabando) return false;
+  // A paused recording whose track was deleted meanwhile starts a new one.
+  if (estado == kParado || Track() == nullptr) {
+    m_track = m_datos.CreaElementoGPS(kTipoTrack, m_datos.GetCarpetaTracks());
+    if (m_track == nullptr) return false;
+    DString name("Recorded track ");
+    name << ++m_numero;
+    m_track->SetName(name.Get_str());
+  }
+  SetEstado(kGrabando);
+  Muestrea();
+  return true;
+}
+
+bool TGrabadorTrack::Pausa() {
+  const int32_t estado = Estado();
+  if (estado == kParado) return false;
+  SetEstado(estado == kGrabando ? kPausado : kGrabando);
+  return true;
+}
+
+bool TGrabadorTrack::Para() {
+  if (Estado() == kParado) return false;
+  Muestrea();
+  SetEstado(kParado);
+  return true;
+}
+
+bool TGrabadorTrack::Muestrea() {
+  if (Estado() != kGrabando) return false;
+  auto* track = dynamic_cast<TTrackRutaBase*>(Track());
+  if (track == nullptr) return false;
+  const TPosicionGPS pos = TGPSSimulado::Global().Posicion();
+  if (pos.fixState == 0) return false;
+  const TPuntoCoord coord(pos.lon, pos.lat, pos.alt);
+  const auto& points = track->Puntos();
+  if (!points.empty() && points.back().coord.Lon() == coord.Lon() && points.back().coord.Lat() == coord.Lat())
+    return false;
+  track->AnyadePunto(coord, static_cast<int64_t>(zw_clock::NowUnixMs() / 1000));
+  track->SetModified(true);
+  return true;
+}

@@ -1,0 +1,40 @@
+// The track recorder: while recording, every beat adds the receiver's
+// position to the recorded track, a track in the data tree's tracks folder.
+// The state lives in the configuration's RecordingState: 0 stopped,
+// 1 recording, -1 paused.
+#pragma once
+
+#include <cstdint>
+
+class TConfig;
+class TDatos_Zuntemap;
+class TElementoGPS;
+
+class TGrabadorTrack {
+ public:
+  enum : int32_t { kParado = 0, kGrabando = 1, kPausado = -1 };
+
+  TGrabadorTrack(TDatos_Zuntemap& datos, TConfig& config) : m_datos(datos), m_config(config) {}
+
+  int32_t Estado() const;
+  // Starts a new track when stopped; resumes a paused one. False when
+  // already recording.
+  bool Graba();
+  // Pauses a recording, resumes a paused one; false when stopped.
+  bool Pausa();
+  // Ends the recording (the track stays in the data tree); false when stopped.
+  bool Para();
+  // Adds the receiver's position while recording, unless it has not moved
+  // since the last point. True when a point was added.
+  bool Muestrea();
+  // The track being recorded (or the last one), null when none or deleted.
+  TElementoGPS* Track() const;
+
+ private:
+  void SetEstado(int32_t estado);
+
+  TDatos_Zuntemap& m_datos;
+  TConfig& m_config;
+  TElementoGPS* m_track = nullptr;  // the data tree owns it
+  int m_numero = 0;
+};

@@ -1,0 +1,44 @@
+// The engine's own file requests: opening a GPX file into the data tree and
+// saving a track under a name the user gives. Each asks the program with a
+// file request (PideFileOpen, without waiting) and finishes when the
+// program answers through TZuntemapEngineInterface::EndFileOpen. A new
+// request replaces one still unanswered.
+#pragma once
+
+#include <functional>
+#include <mutex>
+
+#include "DString.h"
+
+class TConfig;
+class TDatos_Zuntemap;
+class TElementoGPS;
+
+class TPeticionesArchivo {
+ public:
+  static TPeticionesArchivo& Global();
+
+  // The file types offered when opening.
+  static const char* const kFiltroAbrir;
+  static const char* const kFiltroGuardar;
+
+  // Asks for a file to open from the tracks and data folders; a chosen file
+  // joins the data tree (TDatos_Zuntemap::AbreArchivo).
+  bool PideAbrir(TDatos_Zuntemap& datos, const TConfig& config);
+  // Asks for a name to save the track under, in the tracks folder; the
+  // track is written there as GPX once the program answers with a path.
+  bool PideGuardarComo(TDatos_Zuntemap& datos, const TConfig& config, TElementoGPS* track);
+  // The program's answer: runs what the request left to do.
+  void Termina(int result, const char* path);
+  // The outcome of the last finished request: "" when it did what was
+  // asked or was cancelled, else the reason.
+  DString UltimoError() const;
+
+ private:
+  // Drops a request still unanswered; true when a program answers requests.
+  bool AlguienContesta();
+
+  std::mutex m_lock;
+  std::function<bool(const DString&, DString&)> m_pendiente;
+  DString m_error;
+};

@@ -1,0 +1,104 @@
+#include "PeticionesArchivo.h"
+
+#include "ConfigEngine.h"
+#include "DatosZuntemap.h"
+#include "ElementosGPS.h"
+#include "EngineCallbacks.h"
+#include "EngineRegistrations.h"
+#include "EngineRequests.h"
+#include "LogWriter.h"
+
+const char* const TPeticionesArchivo::kFiltroAbrir = "GPX files|*.gpx|All files|*.*";
+const char* const TPeticionesArchivo::kFiltroGuardar = "GPX files|*.gpx";
+
+namespace {
+// An OK box shown without waiting.
+const int kAvisoSinEsperar = 0x1000;
+}  // namespace
+
+namespace {
+
+// The tracks folder first, then the data folder, both expanded.
+DString Carpetas(const TConfig& config) {
+  DString folders("%TRACKS%;%DATA%");
+  config.Decodifica_MacrosZuntemap(folders);
+  return folders;
+}
+
+}  // namespace
+
+// Without a program to answer nothing is asked, and nothing is left
+// waiting for an answer that will not come.
+bool TPeticionesArchivo::AlguienContesta() {
+  std::lock_guard<std::mutex> lock(m_lock);
+  m_pendiente = nullptr;
+  return EngineCallbacks().fileOpen.IsSet();
+}
+
+TPeticionesArchivo& TPeticionesArchivo::Global() {
+  static TPeticionesArchivo global;
+  return global;
+}
+
+bool TPeticionesArchivo::PideAbrir(TDatos_Zuntemap& datos, const TConfig& config) {
+  if (!AlguienContesta()) return false;
+  TOpenFileNameZunte request;
+  request.modo = 0;
+  request.titulo = "Open file";
+  request.carpetas = Carpetas(config);
+  request.filtro = kFiltroAbrir;
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_pendiente = [&datos](const DString& path, DString& error) { return datos.AbreArchivo(path, error) > 0; };
+  }
+  return PideFileOpen(&request) != 0;
+}
+
+bool TPeticionesArchivo::PideGuardarComo(TDatos_Zuntemap& datos, const TConfig& config, TElementoGPS* track) {
+  if (!ElementoGPS_EsValido(track) || !AlguienContesta()) return false;
+  TOpenFileNameZunte request;
+  request.modo = 3;
+  request.titulo = "Save track as";
+  request.fichero = track->Name();
+  request.fichero << ".gpx";
+  request.carpetas = Carpetas(config);
+  request.filtro = kFiltroGuardar;
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    // The track may be deleted before the answer comes.
+    m_pendiente = [&datos, track](const DString& path, DString& error) {
+      if (!ElementoGPS_EsValido(track)) {
+        error = "The track is gone";
+        return false;
+      }
+      return datos.Guarda_Como(*track, path, error);
+    };
+  }
+  return PideFileOpen(&request) != 0;
+}
+
+void TPeticionesArchivo::Termina(int result, const char* path) {
+  std::function<bool(const DString&, DString&)> pending;
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    pending.swap(m_pendiente);
+    m_error = "";
+  }
+  if (!pending || result != 1 || path == nullptr || path[0] == 0) return;
+  DString error;
+  if (pending(DString(path), error)) return;
+  DString line("File request: ");
+  line << error;
+  LogLine(line.Get_str());
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_error = error;
+  }
+  // The user hears why, without the engine waiting for the box.
+  PideMessageBox(error.Get_str(), "", kAvisoSinEsperar, 0, nullptr);
+}
+
+DString TPeticionesArchivo::UltimoError() const {
+  std::lock_guard<std::mutex> lock(const_cast<std::mutex&>(m_lock));
+  return m_error;
+}

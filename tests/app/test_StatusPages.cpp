@@ -1,0 +1,323 @@
+// The status page with the track recorder, and the battery, lock, shutdown
+// and volume pages, on the real application object.
+#include <string>
+
+#include "AppTesting.h"
+#include "ComandasZuntemap.h"
+#include "ConfigEngine.h"
+#include "EngineDevice.h"
+#include "GrabadorTrack.h"
+#include "VisorPocket.h"
+#include "elements/PDAUIEngineElementProgressBar.h"
+#include "elements/PDAUIEngineElementTrackBar.h"
+#include "pages/dialogs/PageBatteryLow.h"
+#include "pages/dialogs/PageBlocker.h"
+#include "pages/dialogs/PageMessageBox.h"
+#include "pages/dialogs/PageShutdown.h"
+#include "pages/dialogs/PageStatus.h"
+#include "pages/dialogs/PageVolume.h"
+
+namespace {
+
+// The device's volume keys.
+constexpr UINT kVolumeUpKey = VK_F1 + 5;
+constexpr UINT kVolumeDownKey = VK_F1 + 6;
+// The status and power keys of the shipped key file.
+constexpr UINT kStatusKey = VK_F1 + 1;
+constexpr UINT kPowerKey = VK_F1 + 2;
+
+bool Says(const TPDAUIEngineElement* element, const char* text) {
+  return element != nullptr && element->label.Strcmp(text) == 0;
+}
+
+}  // namespace
+
+class StatusPageTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    testClock = true;
+    StartToMainPage();
+  }
+
+  template <class TPage>
+  TPage* Top() { return dynamic_cast<TPage*>(Engine().TopPage()); }
+
+  TConfig& Config() { return app->engineInterface.Config(); }
+  TGrabadorTrack& Recorder() { return *app->engineInterface.visor->Grabador(); }
+  size_t RecordedPoints() {
+    auto* track = dynamic_cast<TTrackRutaBase*>(Recorder().Track());
+    return track != nullptr ? track->Puntos().size() : 0;
+  }
+};
+
+// Record, pause and stop a track on the status page while the simulated
+// receiver moves: points come only while recording.
+TEST_F(StatusPageTest, RecordsPausesAndStopsATrack) {
+  ASSERT_EQ(app->ExecuteAppCommand(kCmdStatus, nullptr, -1, nullptr), 0);
+  auto* page = Top<TPageStatus>();
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(Says(TTestPeer::LblTrackStatus(*page), "Stopped"));
+  EXPECT_FALSE(TTestPeer::BtnTrackStop(*page)->IsEnabled());
+  EXPECT_TRUE(TTestPeer::BtnMap(*page)->visible);
+  EXPECT_FALSE(TTestPeer::BtnCancel(*page)->visible) << "over the main page the way back is the map";
+
+  Tap(*TTestPeer::BtnTrackRecord(*page));
+  EXPECT_EQ(Config().recordingState.GetValor(), 1);
+  EXPECT_TRUE(Says(TTestPeer::LblTrackStatus(*page), "Recording"));
+  EXPECT_TRUE(Says(TTestPeer::BtnTrackPause(*page), "Pause"));
+  PassTime(5000);
+  const size_t recorded = RecordedPoints();
+  EXPECT_GE(recorded, 3u);
+  Tap(*TTestPeer::BtnTrackRecord(*page));  // already recording: nothing new
+  EXPECT_EQ(Config().recordingState.GetValor(), 1);
+
+  Tap(*TTestPeer::BtnTrackPause(*page));
+  EXPECT_EQ(Config().recordingState.GetValor(), -1);
+  EXPECT_TRUE(Says(TTestPeer::LblTrackStatus(*page), "Paused"));
+  EXPECT_TRUE(Says(TTestPeer::BtnTrackPause(*page), "Resume"));
+  const size_t paused = RecordedPoints();
+  PassTime(5000);
+  EXPECT_EQ(RecordedPoints(), paused);
+
+  Tap(*TTestPeer::BtnTrackPause(*page));
+  PassTime(3000);
+  EXPECT_GT(RecordedPoints(), paused);
+  Tap(*TTestPeer::BtnTrackStop(*page));
+  EXPECT_EQ(Config().recordingState.GetValor(), 0);
+  const size_t stopped = RecordedPoints();
+  PassTime(3000);
+  EXPECT_EQ(RecordedPoints(), stopped);
+  EXPECT_TRUE(Says(TTestPeer::LblTrackStatus(*page), "Stopped"));
+  EXPECT_NE(Recorder().Track(), nullptr) << "the recorded track stays in the data";
+}
+
+// On the map the shipped status key opens the status page, and the power
+// key the switch-off page.
+TEST_F(StatusPageTest, TheStatusAndPowerKeysOpenTheirPages) {
+  ASSERT_TRUE(Engine().keysManager.LoadKeyDefinitions(DString(ZW_SHIPPED_KEYS)));
+  zw_display::KeyDown(app->mainWindow, kStatusKey);
+  zw_display::KeyUp(app->mainWindow, kStatusKey);
+  PassTime(300);
+  ASSERT_NE(Top<TPageStatus>(), nullptr);
+  Engine().ClosePagesUntilFirst();
+  PassTime(300);
+  zw_display::KeyDown(app->mainWindow, kPowerKey);
+  zw_display::KeyUp(app->mainWindow, kPowerKey);
+  PassTime(300);
+  EXPECT_NE(Top<TPageShutdown>(), nullptr);
+}
+
+// The refresh reads the receiver, the battery and the device every second.
+TEST_F(StatusPageTest, ShowsTheDeviceAndReceiverValues) {
+  Engine().SetSoundVolume(35);
+  app->ExecuteAppCommand(kCmdStatus, nullptr, -1, nullptr);
+  auto* page = Top<TPageStatus>();
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(Says(TTestPeer::LblVolume(*page), "35 %"));
+  Engine().SetSoundVolume(60);
+  PassTime(1100);
+  EXPECT_TRUE(Says(TTestPeer::LblVolume(*page), "60 %"));
+  EXPECT_EQ(TTestPeer::LblSatellite(*page)->label.strstr(" %") > 0, true);
+  Config().recordDisable.SetValor(3);
+  PassTime(1100);
+  EXPECT_FALSE(TTestPeer::BtnTrackRecord(*page)->IsEnabled());
+  EXPECT_FALSE(TTestPeer::BtnTrackPause(*page)->IsEnabled());
+}
+
+// Lock and unlock: the lock page sets the lock and goes after a second;
+// unlocking clears it.
+TEST_F(StatusPageTest, LocksAndUnlocks) {
+  app->ExecuteAppCommand(kCmdLockKeys, nullptr, -1, nullptr);
+  auto* blocker = Top<TPageBlocker>();
+  ASSERT_NE(blocker, nullptr);
+  EXPECT_EQ(blocker->GetMode(), TPageBlocker::kLock);
+  EXPECT_EQ(Engine().locked, 1);
+  EXPECT_TRUE(Says(TTestPeer::LblText(*blocker), "Keys locked"));
+  PassTime(1500);
+  EXPECT_EQ(Top<TPageBlocker>(), nullptr);
+  EXPECT_EQ(Engine().locked, 1);
+
+  app->ExecuteAppCommand(kCmdLockedInput, nullptr, -1, nullptr);
+  ASSERT_NE(Top<TPageBlocker>(), nullptr);
+  EXPECT_EQ(Top<TPageBlocker>()->GetMode(), TPageBlocker::kNotice);
+  PassTime(1500);
+
+  app->ExecuteAppCommand(kCmdLockUnlock, nullptr, -1, nullptr);
+  ASSERT_NE(Top<TPageBlocker>(), nullptr);
+  EXPECT_EQ(Top<TPageBlocker>()->GetMode(), TPageBlocker::kUnlock);
+  EXPECT_EQ(Engine().locked, 0);
+  PassTime(1500);
+
+  // The screen goes dark with the lock and comes back with the unlock.
+  app->ExecuteAppCommand(kCmdScreenOff, nullptr, -1, nullptr);
+  EXPECT_EQ(Engine().screenOff, 1);
+  EXPECT_FALSE(TEngineDevice::Global().GetVideoPower());
+  PassTime(1500);
+  app->ExecuteAppCommand(kCmdLockUnlock, nullptr, -1, nullptr);
+  EXPECT_EQ(Engine().screenOff, 0);
+  EXPECT_EQ(Engine().locked, 0);
+  EXPECT_TRUE(TEngineDevice::Global().GetVideoPower());
+}
+
+// Change the volume with the keys: steps of 5 kept within 0..100, muted
+// keys change nothing, and the page goes a second after the last key.
+TEST_F(StatusPageTest, ChangesTheVolume) {
+  Engine().SetSoundVolume(90);
+  app->ExecuteAppCommand(kCmdVolumeUp, nullptr, -1, nullptr);
+  auto* page = Top<TPageVolume>();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(TEngineDevice::Global().GetVolume(), 95);
+  app->ExecuteAppCommand(kCmdVolumeUp, nullptr, -1, nullptr);
+  app->ExecuteAppCommand(kCmdVolumeUp, nullptr, -1, nullptr);
+  EXPECT_EQ(Top<TPageVolume>(), page) << "one page for all the keys";
+  EXPECT_EQ(Engine().GetSoundVolume(), 100);
+  EXPECT_FALSE(TTestPeer::BtnVolumeUp(*page)->IsEnabled());
+  EXPECT_TRUE(Says(TTestPeer::BtnVolumeIcon(*page), "100 %"));
+  EXPECT_EQ(Config().soundVolume.GetValor(), 100) << "the volume is kept";
+
+  Tap(*TTestPeer::BtnVolumeIcon(*page), 50);
+  EXPECT_NE(Engine().GetSoundMute(), 0);
+  EXPECT_TRUE(Says(TTestPeer::BtnVolumeIcon(*page), "Muted"));
+  app->ExecuteAppCommand(kCmdVolumeDown, nullptr, -1, nullptr);
+  EXPECT_EQ(Engine().GetSoundVolume(), 100);
+  Tap(*TTestPeer::BtnVolumeIcon(*page), 50);
+  app->ExecuteAppCommand(kCmdVolumeDown, nullptr, -1, nullptr);
+  EXPECT_EQ(Engine().GetSoundVolume(), 95);
+  PassTime(500);
+  EXPECT_EQ(Top<TPageVolume>(), page);
+  PassTime(800);
+  EXPECT_EQ(Top<TPageVolume>(), nullptr);
+
+  // The device's volume keys of the shipped key file reach the same page.
+  ASSERT_TRUE(Engine().keysManager.LoadKeyDefinitions(DString(ZW_SHIPPED_KEYS)));
+  zw_display::KeyDown(app->mainWindow, kVolumeDownKey);
+  zw_display::KeyUp(app->mainWindow, kVolumeDownKey);
+  PassTime(200);
+  ASSERT_NE(Top<TPageVolume>(), nullptr);
+  EXPECT_EQ(Engine().GetSoundVolume(), 90);
+  zw_display::KeyDown(app->mainWindow, kVolumeUpKey);
+  zw_display::KeyUp(app->mainWindow, kVolumeUpKey);
+  PassTime(200);
+  EXPECT_EQ(Engine().GetSoundVolume(), 95);
+  PassTime(1500);
+  ASSERT_EQ(Top<TPageVolume>(), nullptr);
+
+  // Opened without auto-close it stays until cancelled.
+  auto* kept = new TPageVolume(app.get(), false);
+  Engine().OpenPage(kept);
+  PassTime(3000);
+  EXPECT_EQ(Top<TPageVolume>(), kept);
+  Tap(*TTestPeer::BtnCancel(*kept));
+  EXPECT_EQ(Top<TPageVolume>(), nullptr);
+}
+
+// The battery page by level: critical below 5, low up to 10, closing once
+// the level is back; charging keeps it open.
+TEST_F(StatusPageTest, BatteryPageFollowsTheLevel) {
+  TEngineDevice& device = TEngineDevice::Global();
+  const int kept = device.GetBattery();
+  const struct {
+    int level;
+    bool critical;
+    bool stays;
+  } cases[] = {{3, true, true}, {5, false, true}, {0, false, true}, {-40, false, true}, {50, false, false}};
+  for (const auto& c : cases) {
+    device.SetBattery(c.level);
+    PassTime(1100);
+    // The program's own battery check opens the page for a low level.
+    auto* page = Top<TPageBatteryLow>();
+    if (page == nullptr) {
+      page = new TPageBatteryLow(app.get());
+      Engine().OpenPage(page);
+    }
+    PassTime(1100);
+    if (c.stays) {
+      ASSERT_EQ(Top<TPageBatteryLow>(), page) << c.level;
+      EXPECT_EQ(TTestPeer::ImgImageCritical(*page)->visible, c.critical) << c.level;
+      EXPECT_EQ(TTestPeer::ImgImageLow(*page)->visible, !c.critical) << c.level;
+      Tap(*TTestPeer::BtnOk(*page));
+    }
+    EXPECT_EQ(Top<TPageBatteryLow>(), nullptr) << c.level;
+  }
+  device.SetBattery(kept);
+}
+
+// Brightness from the shutdown page is applied and kept; switching off
+// there asks the quit question first.
+TEST_F(StatusPageTest, ShutsDownFromTheShutdownPage) {
+  app->ExecuteAppCommand(kCmdShutDown, nullptr, -1, nullptr);
+  auto* page = Top<TPageShutdown>();
+  ASSERT_NE(page, nullptr);
+  auto* slider = TTestPeer::TkbBrightness(*page);
+  ASSERT_NE(slider, nullptr);
+  slider->value = 30;
+  TPDAUIEngineCommand changed(slider, "brightnessChanged");
+  page->OnCommand(changed);
+  EXPECT_EQ(TEngineDevice::Global().GetBrightness(), 30);
+  EXPECT_EQ(Config().dayBrightness.GetValor() + Config().nightBrightness.GetValor() - 30,
+            Config().nightMode.IsOn() ? Config().dayBrightness.GetValor() : Config().nightBrightness.GetValor());
+
+  TPDAUIEngineCommand shutdown(page, "shutdown");
+  page->OnCommand(shutdown);
+  PassTime(300);
+  auto* question = Top<TPageMessageBox>();
+  ASSERT_NE(question, nullptr);
+  // The quit question; its yes ends the program (the start-up tests run
+  // that to the end of the process).
+  EXPECT_EQ(question->type, 5);
+}
+
+namespace {
+
+class SystemPictures : public PictureTest {};
+
+}  // namespace
+
+// The status page over the map, and the volume, lock, shutdown and battery
+// pages, each as the user sees it.
+TEST_F(SystemPictures, TheStatusAndSystemPages) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  Engine().SetSoundVolume(70);
+  app->ExecuteAppCommand(kCmdStatus, nullptr, -1, nullptr);
+  Advance(300);
+  ASSERT_NE(dynamic_cast<TPageStatus*>(Engine().TopPage()), nullptr);
+  ExpectPicture("status");
+  TPDAUIEngineCommand record(Engine().TopPage(), "trackRecord");
+  Engine().TopPage()->OnCommand(record);
+  Advance(1100);
+  ExpectPicture("status-recording");
+  TPDAUIEngineCommand stop(Engine().TopPage(), "trackStop");
+  Engine().TopPage()->OnCommand(stop);
+  Engine().ClosePagesUntilFirst();
+  Advance(300);
+
+  app->ExecuteAppCommand(kCmdVolumeUp, nullptr, -1, nullptr);
+  Advance(100);
+  ASSERT_NE(dynamic_cast<TPageVolume*>(Engine().TopPage()), nullptr);
+  ExpectPicture("volume");
+  Advance(1500);
+
+  app->ExecuteAppCommand(kCmdShutDown, nullptr, -1, nullptr);
+  Advance(300);
+  ASSERT_NE(dynamic_cast<TPageShutdown*>(Engine().TopPage()), nullptr);
+  ExpectPicture("shutdown");
+  Engine().ClosePagesUntilFirst();
+  Advance(300);
+
+  app->ExecuteAppCommand(kCmdLockKeys, nullptr, -1, nullptr);
+  Advance(100);
+  ASSERT_NE(dynamic_cast<TPageBlocker*>(Engine().TopPage()), nullptr);
+  ExpectPicture("lock");
+  Advance(1500);
+  app->ExecuteAppCommand(kCmdLockUnlock, nullptr, -1, nullptr);
+  Advance(1500);
+
+  const int kept = TEngineDevice::Global().GetBattery();
+  TEngineDevice::Global().SetBattery(4);
+  Engine().OpenPage(new TPageBatteryLow(app.get()));
+  Advance(1100);
+  ASSERT_NE(dynamic_cast<TPageBatteryLow*>(Engine().TopPage()), nullptr);
+  ExpectPicture("battery-low");
+  TEngineDevice::Global().SetBattery(kept);
+}
