@@ -182,8 +182,10 @@ TEST_F(InputPagesTest, NumberEntriesOfferOnlyTheKeysThatMakeANumber) {
   EXPECT_EQ(LastAnswer("EndInputText").text, "7");
 }
 
-// Pasted text: not UTF-8 is refused with a message, text over the field's
-// limit is cut on a character start; copy takes the selection.
+// Pasted text: bytes that are no UTF-8 arrive replaced, control characters
+// are dropped, text a number entry cannot hold is refused with a message,
+// text over the field's limit is cut on a character start; copy takes the
+// selection.
 TEST_F(InputPagesTest, PasteRefusesBrokenTextAndKeepsToTheFieldsLimit) {
   ASSERT_NO_FATAL_FAILURE(StartToMainPage());
   PideInputText("Track", "Name", "Río", "", 0, 0);
@@ -191,13 +193,26 @@ TEST_F(InputPagesTest, PasteRefusesBrokenTextAndKeepsToTheFieldsLimit) {
   ASSERT_NE(input, nullptr);
   ASSERT_NO_FATAL_FAILURE(TapId(*input, "btnCopy"));
   EXPECT_STREQ(Engine().GetClipboardText().Get_str(), "Río");
-  Engine().SetClipboardText(DString("ab\xFF\xFE"));
+  // Bytes that are no UTF-8 leave the clipboard as replacement characters.
+  Engine().SetClipboardText(DString("\xFF"));
+  ASSERT_NO_FATAL_FAILURE(TapId(*input, "btnPaste"));
+  EXPECT_STREQ(input->CurrentText().Get_str(), "\xEF\xBF\xBD");
+  // Control characters are no text of a one-line field.
+  Engine().SetClipboardText(DString("R\x01\x02\xC3\xADo"));
+  ASSERT_NO_FATAL_FAILURE(TapId(*input, "btnPaste"));
+  EXPECT_STREQ(input->CurrentText().Get_str(), "\xEF\xBF\xBDR\xC3\xADo");
+  Box(*input, "txtValue")->SetAttribute("value", "R\xC3\xADo");
+  Box(*input, "txtValue")->cursor = 4;
+  // A number entry refuses what its keys could not type, and says so.
+  input->kindFlags = TPageInputBox::kNumber;
+  Engine().SetClipboardText(DString("12a"));
   ASSERT_NO_FATAL_FAILURE(TapId(*input, "btnPaste"));
   auto* notice = Top<TPageMessageBox>();
   ASSERT_NE(notice, nullptr);
   ASSERT_NO_FATAL_FAILURE(TapId(*notice, "btnYes"));
   ASSERT_EQ(Top<TPageInputBox>(), input);
-  EXPECT_STREQ(input->CurrentText().Get_str(), "Río");
+  EXPECT_STREQ(input->CurrentText().Get_str(), "R\xC3\xADo");
+  input->kindFlags = TPageInputBox::kText;
 
   Box(*input, "txtValue")->SetAttribute("maxLength", "6");
   Engine().SetClipboardText(DString("\xC3\xA9\xC3\xA9\xC3\xA9"));
@@ -440,7 +455,7 @@ TEST_F(InputPagesTest, TheSaveFilesPageSaysWhenTheWriteFails) {
   ASSERT_NO_FATAL_FAILURE(TapId(*page, "btnYes"));
   auto* notice = Top<TPageMessageBox>();
   ASSERT_NE(notice, nullptr);
-  EXPECT_GE(notice->text.strstr("saved data"), 0);
+  EXPECT_GE(notice->text.strstr("Harbour.gpx"), 0) << notice->text.Get_str();
   EXPECT_EQ(Engine().shuttingDown, 0);
   EXPECT_TRUE(point->IsModified());
   ASSERT_NO_FATAL_FAILURE(TapId(*notice, "btnYes"));

@@ -1,5 +1,6 @@
 #include "PageCoordinatesInputBox.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -17,6 +18,10 @@ constexpr int kKeyLeft = 37;
 // An information box that opens without waiting.
 constexpr int kInformationBox = 0x1000;
 constexpr int kBoxes = TCoordinateText::kBoxes;
+// The least width of a box, per digit and for its frame, so that the
+// notation's own widths never hide a digit of a large font.
+constexpr int kDigitWidth = 18;
+constexpr int kFrameWidth = 26;
 
 // Per notation: the unit after each box, whether the first (and second)
 // unit is appended to the skin's text, and the boxes' widths in units of
@@ -156,7 +161,9 @@ void TPageCoordinatesInputBox::ShowFormat(bool northSouth) {
       box->SetAttribute("value", "");
       box->SetAttribute("showVirtualKeyboardOnlyOnClick", "false");
       box->SetVisible(shown);
-      if (look.widths[i] > 0) box->SetMinimumSize(static_cast<int>(look.widths[i] * zw_skin::UiScale()), 0);
+      const int least = TCoordinateText::MaxDigits(format, i, northSouth) * kDigitWidth + kFrameWidth;
+      const int given = static_cast<int>(look.widths[i] * zw_skin::UiScale());
+      if (shown) box->SetMinimumSize(std::max(given, static_cast<int>(least * zw_skin::UiScale())), box->minimumHeight);
       boxes[i] = box;
     }
     if (lblUnit[i] == nullptr) continue;
