@@ -8,12 +8,14 @@
 
 #include "AppTesting.h"
 #include "ComandasZuntemap.h"
+#include "Config.h"
 #include "DatosZuntemap.h"
 #include "ElementoGPS.h"
 #include "EngineRequests.h"
 #include "VisorPocket.h"
 #include "elements/PDAUIEngineElementBox.h"
 #include "elements/PDAUIEngineElementComboBox.h"
+#include "elements/PDAUIEngineElementLabel.h"
 #include "elements/PDAUIEngineElementListBox.h"
 #include "elements/PDAUIEngineElementTextBox.h"
 #include "pages/dialogs/KeyboardKeys.h"
@@ -516,4 +518,72 @@ TEST_F(InputPictures, EachInputPage) {
   auto* save = new TPageInputSaveFiles(app.get(), TPageInputSaveFiles::kSave);
   Engine().OpenPage(save);
   Shows(save, "input-save-files");
+}
+
+// On a landscape screen the keyboard pages load their landscape files (OK
+// beside the keyboard), and everything fits the 480 pixels of height.
+TEST_F(InputPagesTest, OnALandscapeScreenTheKeyboardPagesFit) {
+  zw_display::SetScreenSize(800, 480);
+  {
+    TConfig settings;
+    settings.windowWidth.SetValor(800);
+    settings.windowHeight.SetValor(480);
+    DString error;
+    ASSERT_TRUE(settings.Save(error)) << error.Get_str();
+  }
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  PideInputText("Track", "Name", "Morning", "", 0, 0);
+  PassTime(100);
+  TPDAUIEngineElementPage* input = Engine().TopPage();
+  PideInputTime("", "Stop for", "1:00:00");
+  PassTime(100);
+  TPDAUIEngineElementPage* time = Engine().TopPage();
+  auto* coordinates = new TPageCoordinatesInputBox(app.get(), "Latitude", ("41" + kDeg + " 23.456' N").c_str());
+  Engine().OpenPage(coordinates);
+  PassTime(100);
+  for (TPDAUIEngineElementPage* page : {input, time, static_cast<TPDAUIEngineElementPage*>(coordinates)}) {
+    ASSERT_NE(page, nullptr);
+    SCOPED_TRACE(page->pageName.Get_str());
+    Engine().Invalidate(1);
+    for (const char* id : {"kbbKeyboardBox", "btnOk", "btnCancel"}) {
+      TPDAUIEngineElement* element = page->FindElementById(DString(id));
+      ASSERT_NE(element, nullptr) << id;
+      TRectIG r;
+      element->GetAbsoluteRect(r);
+      EXPECT_GT(r.Height(), 0) << id;
+      EXPECT_LE(r.bottom, 480) << id;
+    }
+    // The landscape file's OK stands beside the keyboard, not below it.
+    TRectIG keyboard, ok;
+    page->FindElementById(DString("kbbKeyboardBox"))->GetAbsoluteRect(keyboard);
+    page->FindElementById(DString("btnOk"))->GetAbsoluteRect(ok);
+    EXPECT_GE(ok.left, keyboard.right);
+  }
+}
+
+// A text box of another page edited on the input box: the title is its
+// label's (":" as a blank), OK writes the text back and raises the box's own
+// command; the engine library hears once.
+TEST_F(InputPagesTest, AnEditedTextBoxTakesTheTextAndRaisesItsCommand) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  RecordingPage* owner = Open("pageOwner");
+  auto* label = new TPDAUIEngineElementLabel();
+  owner->AddChild(label);
+  label->SetText(DString("Name:"));
+  label->SetAttribute("for", "txtName");
+  auto* box = new TPDAUIEngineElementTextBox();
+  owner->AddChild(box);
+  box->id = "txtName";
+  box->onCommand = "nameEdited";
+  box->SetAttribute("value", "Harbour");
+  app->EditElementText("", "", "", box, 0, 0);
+  auto* input = Top<TPageInputBox>();
+  ASSERT_NE(input, nullptr);
+  EXPECT_EQ(Title(*input), "Name ");
+  PressKey(0, u"X");
+  ASSERT_NO_FATAL_FAILURE(TapId(*input, "btnOk"));
+  ASSERT_EQ(Engine().TopPage(), owner);
+  EXPECT_STREQ(box->value.Get_str(), "X");
+  EXPECT_EQ(owner->Count("nameEdited"), 1);
+  EXPECT_EQ(Answers("EndInputText"), 1);
 }

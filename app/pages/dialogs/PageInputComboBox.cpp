@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "IDC.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineSkinSettings.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementComboBox.h"
 #include "elements/PDAUIEngineElementListBox.h"
+#include "widgets/GadgetElementoGPSAutoPintable.h"
 
 namespace {
 
@@ -92,10 +94,23 @@ void TPageInputComboBox::Load() {
       lstItems->selectedIndex = combo->GetSelectedIndex();
     }
   }
+  // A data combo draws its own rows: here too, in the list's text colour.
+  if (dynamic_cast<TGadgetElementoGPSAutoPintable*>(combo) != nullptr && lstItems != nullptr) {
+    lstItems->SetOwnerDraw(&PaintRow, this);
+  }
   TPDAUIEngineCommand refresh(this, "refreshbuttons");
   OnCommand(refresh);
   Relayout();
   if (lstItems != nullptr && lstItems->selectedIndex >= 0) lstItems->EnsureItemVisible(lstItems->selectedIndex);
+}
+
+int TPageInputComboBox::PaintRow(void* user, IDC& dc, const TRectIG& rect, int, int index, int selected, int, int) {
+  auto* page = static_cast<TPageInputComboBox*>(user);
+  TPDAUIEngineElementComboBox* combo = page->Combo();
+  if (combo == nullptr || page->lstItems == nullptr) return 0;
+  dc.SetTextColor(page->lstItems->style.foregrounds[kStateNormal]);
+  combo->DrawItem(dc, rect, index, selected);
+  return 1;
 }
 
 void TPageInputComboBox::CopyItems(TPDAUIEngineElementComboBox& combo) {

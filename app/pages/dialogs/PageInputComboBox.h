@@ -8,6 +8,8 @@
 #include "elements/PDAUIEngineElementLink.h"
 #include "elements/PDAUIEngineElementPage.h"
 
+class IDC;
+class TRectIG;
 class TWayfenApp;
 class TPDAUIEngineElementComboBox;
 class TPDAUIEngineElementListBox;
@@ -30,6 +32,9 @@ class TPageInputComboBox : public TPDAUIEngineElementPage {
   TPDAUIEngineElementComboBox* Combo() const;
   void Load();
   void CopyItems(TPDAUIEngineElementComboBox& combo);
+  // The list's row painter for a combo that draws its own rows.
+  static int PaintRow(void* user, IDC& dc, const TRectIG& rect, int which, int index, int selected, int showLabel,
+                      int ownHeight);
   void CheckFromValue(const DString& value);
   void RefreshButtons();
   // Writes the choice into the combo and closes with 1.
