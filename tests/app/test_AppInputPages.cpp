@@ -267,6 +267,8 @@ TEST_F(InputPagesTest, ATimeTypedBoxByBoxIsCheckedAndAnswered) {
   ASSERT_NE(notice, nullptr);
   EXPECT_STREQ(notice->text.Get_str(), "error in minutes");
   ASSERT_NO_FATAL_FAILURE(TapId(*notice, "btnYes"));
+  // The page's own notice: the engine library asked for no box.
+  EXPECT_EQ(Answers("EndMessageBox"), 0);
   ASSERT_EQ(Top<TPageTimeInputBox>(), time);
   // From the seconds box: back to the minutes' last place, then its first.
   ASSERT_NO_FATAL_FAILURE(TapKey(*time, "left"));
@@ -586,4 +588,18 @@ TEST_F(InputPagesTest, AnEditedTextBoxTakesTheTextAndRaisesItsCommand) {
   EXPECT_STREQ(box->value.Get_str(), "X");
   EXPECT_EQ(owner->Count("nameEdited"), 1);
   EXPECT_EQ(Answers("EndInputText"), 1);
+}
+
+// A text offered longer than the field holds is shown cut on a character
+// start; a cancel still hands the whole text back.
+TEST_F(InputPagesTest, ATextOverTheFieldsLimitIsShownCutAndCancelledWhole) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  const std::string offered = std::string(254, 'a') + "\xC3\xA9\xC3\xA9";
+  PideInputText("Note", "", offered.c_str(), "", 0, 0);
+  auto* input = Top<TPageInputBox>();
+  ASSERT_NE(input, nullptr);
+  EXPECT_EQ(std::string(input->CurrentText().Get_str()), std::string(254, 'a'));
+  PressKey(kEscape);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  EXPECT_EQ(LastAnswer("EndInputText").text, offered);
 }

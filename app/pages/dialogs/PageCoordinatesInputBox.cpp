@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "DialogNotices.h"
 #include "KeyboardKeys.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineSkinSettings.h"
@@ -15,8 +16,6 @@
 namespace {
 
 constexpr int kKeyLeft = 37;
-// An information box that opens without waiting.
-constexpr int kInformationBox = 0x1000;
 constexpr int kBoxes = TCoordinateText::kBoxes;
 // The least width of a box, per digit and for its frame, so that the
 // notation's own widths never hide a digit of a large font.
@@ -225,7 +224,7 @@ void TPageCoordinatesInputBox::RefreshKeys() {
 void TPageCoordinatesInputBox::Accept() {
   Refresh();
   if (errorText.Length() > 0) {
-    app->ShowMessageBox(errorText.Get_str(), "", kInformationBox, 0, nullptr, nullptr);
+    dialog_notices::ShowInformation(*app, errorText);
     return;
   }
   returnEvent.argument = resultText;

@@ -85,7 +85,7 @@ TPageInputBox::TPageInputBox(TWayfenApp* appIn, const char* titleIn, const char*
 TPageInputBox::~TPageInputBox() {
   // A box that goes without an answer (the program quits) still answers,
   // so that the engine library never waits for ever.
-  Answer(0, CurrentText());
+  Answer(0, edited ? lastText : initialValue);
 }
 
 void TPageInputBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
@@ -198,6 +198,13 @@ void TPageInputBox::SetUpTextBox() {
   txtValue->onCommand = "ok";
   txtValue->SetAttribute("showVirtualKeyboardOnlyOnClick", "false");
   txtValue->SetAttribute("value", (edited ? lastText : initialValue).Get_str());
+  // A text longer than the field holds is shown cut on a character start;
+  // the engine library still gets the whole text back on a cancel.
+  const int limit = txtValue->GetAttribute("maxLength").atoi();
+  DString fitting;
+  if (limit > 0 && txtValue->value.Length() > limit && CleanPaste(txtValue->value.Get_str(), limit, fitting)) {
+    txtValue->SetAttribute("value", fitting.Get_str());
+  }
   if (TPDAUIEngineElement* element = m_element.Get()) {
     txtValue->SetAttribute("onlyAllowAppend", element->GetAttribute("onlyAllowAppend").Get_str());
     txtValue->SetAttribute("onlyAcceptKeyCharNumbers", element->GetAttribute("onlyAcceptKeyCharNumbers").Get_str());
@@ -343,7 +350,7 @@ void TPageInputBox::Cancel() {
     OnCommand(ask);
     return;
   }
-  Answer(0, CurrentText());
+  Answer(0, edited ? CurrentText() : initialValue);
   Close(0);
 }
 

@@ -3,9 +3,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "DialogNotices.h"
+#include "KeyboardKeys.h"
 #include "PDAUIEngine.h"
 #include "TimeText.h"
-#include "KeyboardKeys.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementKeyboardBox.h"
 #include "elements/PDAUIEngineElementTextBox.h"
@@ -13,8 +14,6 @@
 namespace {
 
 constexpr int kKeyLeft = 37;
-// An information box that opens without waiting.
-constexpr int kInformationBox = 0x1000;
 const char* const kBoxIds[] = {"txtValue1", "txtValue2", "txtValue3"};
 
 bool Is(const TPDAUIEngineCommand& event, const char* name) {
@@ -169,7 +168,7 @@ void TPageTimeInputBox::RefreshKeys() {
 void TPageTimeInputBox::Accept() {
   Refresh();
   if (currentError.Length() > 0) {
-    app->ShowMessageBox(currentError.Get_str(), "", kInformationBox, 0, nullptr, nullptr);
+    dialog_notices::ShowInformation(*app, currentError);
     return;
   }
   Answer(1, currentValue);
