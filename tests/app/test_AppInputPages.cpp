@@ -275,9 +275,11 @@ TEST_F(InputPagesTest, ATimeTypedBoxByBoxIsCheckedAndAnswered) {
   ASSERT_NO_FATAL_FAILURE(TapKey(*time, "left"));
   ASSERT_NO_FATAL_FAILURE(TapDigits(*time, "45"));
   EXPECT_EQ(Title(*time), "Stop for");
+  // The last box's last digit is typed over, the box never grows.
+  ASSERT_NO_FATAL_FAILURE(TapDigits(*time, "4567"));
   ASSERT_NO_FATAL_FAILURE(TapId(*time, "btnOk"));
   EXPECT_EQ(LastAnswer("EndInputText").result, 1);
-  EXPECT_EQ(LastAnswer("EndInputText").text, "234:45:03");
+  EXPECT_EQ(LastAnswer("EndInputText").text, "234:45:47");
 
   // A value of two parts leaves the skin's boxes, padded.
   PideInputTime("", "Stop for", "5:30");
@@ -602,4 +604,19 @@ TEST_F(InputPagesTest, ATextOverTheFieldsLimitIsShownCutAndCancelledWhole) {
   PressKey(kEscape);
   EXPECT_EQ(Engine().TopPage(), app->MainPage());
   EXPECT_EQ(LastAnswer("EndInputText").text, offered);
+}
+
+// Asked to close all on OK, the input box takes the pages above the first
+// with it.
+TEST_F(InputPagesTest, OkClosesEveryPageAboveTheFirstWhenAsked) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  Open("pageOpener");
+  PideInputText("Track", "Name", "Morning", "", 0, 1);
+  auto* input = Top<TPageInputBox>();
+  ASSERT_NE(input, nullptr);
+  ASSERT_NO_FATAL_FAILURE(TapId(*input, "btnOk"));
+  PassTime(200);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  EXPECT_EQ(Engine().PageCount(), 1);
+  EXPECT_EQ(LastAnswer("EndInputText").text, "Morning");
 }

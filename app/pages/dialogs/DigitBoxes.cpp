@@ -48,8 +48,15 @@ void TDigitBoxes::Type(int character) {
   TPDAUIEngineElementTextBox* box = Box(index);
   if (box == nullptr) return;
   const bool atLast = box->cursor >= LastPlace(index);
+  // A full field is typed over at its last place, never made longer.
+  const int digits = MaxLength(index);
+  if (digits > 0 && box->cursor > LastPlace(index)) box->cursor = LastPlace(index);
   bool handled = false, noMore = false;
   box->OnChar(character, handled, noMore);
+  if (digits > 0 && box->value.Length() > digits) {
+    box->SetAttribute("value", box->value.SubString(0, digits).Get_str());
+    box->cursor = digits;
+  }
   const int next = Next(index);
   if (atLast && next >= 0) Focus(next, 0);
 }
