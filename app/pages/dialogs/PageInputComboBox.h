@@ -9,7 +9,7 @@
 #include "elements/PDAUIEngineElementPage.h"
 
 class IDC;
-class TRectIG;
+struct TRectIG;
 class TWayfenApp;
 class TPDAUIEngineElementComboBox;
 class TPDAUIEngineElementListBox;
