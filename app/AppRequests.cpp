@@ -4,10 +4,14 @@
 #include "PDAUIEngine.h"
 #include "WayfenApp.h"
 #include "pages/dialogs/PageFileOpen.h"
+#include "elements/PDAUIEngineElementComboBox.h"
 #include "pages/dialogs/PageInputBox.h"
+#include "pages/dialogs/PageInputComboBox.h"
+#include "pages/dialogs/PageInputOptionsBox.h"
 #include "pages/dialogs/PageListas.h"
 #include "pages/dialogs/PageMessageBox.h"
 #include "pages/dialogs/PageTextViewer.h"
+#include "pages/dialogs/PageTimeInputBox.h"
 #include "pages/map/PageMain.h"
 
 namespace {
@@ -117,7 +121,7 @@ int TWayfenApp::ShowFileOpen(TOpenFileNameZunte* request) {
 int TWayfenApp::ShowInputBoxWithReply(const char* title, const char* message, const char* text,
                                       const char* units, int kind, const TPDAUIEngineCommand* reply, int flag) {
   if (uiEngine == nullptr) return 0;
-  auto* page = new TPageInputBox(this, title, message, text, units, nullptr, kind, flag, 0);
+  auto* page = new TPageInputBox(this, title, message, text, units, nullptr, kind, 1, flag);
   if (reply != nullptr) page->returnEvent = *reply;
   uiEngine->OpenPage(page);
   return 0;
@@ -127,34 +131,48 @@ int TWayfenApp::EditElementText(const char* title, const char* message, const ch
                                 TPDAUIEngineElement* element, int kind, int flag) {
   if (uiEngine == nullptr) return 0;
   const DString value = element != nullptr ? element->GetAttribute("value") : DString();
-  uiEngine->OpenPage(new TPageInputBox(this, title, message, value.Get_str(), units, element, kind, 1, flag));
+  auto* page = new TPageInputBox(this, title, message, value.Get_str(), units, element, kind, 1, flag);
+  page->answerEngine = 1;
+  uiEngine->OpenPage(page);
   return 0;
 }
 
 int TWayfenApp::ShowInputText(const char* title, const char* message, const char* text, const char* units,
                               int kind, int flag) {
-  if (uiEngine == nullptr) return 0;
-  uiEngine->OpenPage(new TPageInputBox(this, title, message, text, units, nullptr, kind, 1, flag));
+  if (uiEngine == nullptr) {
+    engineInterface.EndInputText(0, Safe(text));
+    return 0;
+  }
+  auto* page = new TPageInputBox(this, title, message, text, units, nullptr, kind, 1, flag);
+  page->answerEngine = 1;
+  uiEngine->OpenPage(page);
   return 0;
 }
 
-int TWayfenApp::ShowInputTime(const char*, const char*, const char*) {
-  LogLine("ShowInputTime: the time input page is not available");
-  engineInterface.EndInputText(0, "");
+int TWayfenApp::ShowInputTime(const char* first, const char* second, const char* third) {
+  if (uiEngine == nullptr) {
+    engineInterface.EndInputText(0, Safe(third));
+    return 0;
+  }
+  uiEngine->OpenPage(new TPageTimeInputBox(this, first, second, third));
   return 0;
 }
 
-int TWayfenApp::ShowAskRadio(const char*, const char* message, const VectorS<DString>* options, int, int) {
-  const bool longLayout = std::strlen(Safe(message)) > 50 || (options != nullptr && options->Count() > 4);
-  DString log("ShowAskRadio: the options page is not available");
-  log << (longLayout ? " (long layout)" : "");
-  LogLine(log.Get_str());
-  engineInterface.EndAskRadio(0, -1);
+int TWayfenApp::ShowAskRadio(const char* title, const char* message, const VectorS<DString>* options,
+                             int selected, int flag) {
+  if (uiEngine == nullptr) {
+    engineInterface.EndAskRadio(0, 0);
+    return 0;
+  }
+  const bool popup = std::strlen(Safe(message)) > 50 || (options != nullptr && options->Count() > 4);
+  uiEngine->OpenPage(new TPageInputOptionsBox(this, title, message, options, selected, popup ? 1 : 0, flag ? 1 : 0));
   return 0;
 }
 
-int TWayfenApp::ShowComboBoxPage(const char*, TPDAUIEngineElement*) {
-  LogLine("ShowComboBoxPage: the combo-box page is not available");
+int TWayfenApp::ShowComboBoxPage(const char* title, TPDAUIEngineElement* comboBox) {
+  auto* combo = dynamic_cast<TPDAUIEngineElementComboBox*>(comboBox);
+  if (uiEngine == nullptr || combo == nullptr) return 0;
+  uiEngine->OpenPage(new TPageInputComboBox(this, title, combo));
   return 0;
 }
 

@@ -99,8 +99,8 @@ TEST_F(AppTest, AnUnhandledKeyOnATextBoxEditsItsValueWithItsInputKind) {
     EXPECT_EQ(AppHookEditElementText(app.get(), &box), 1);
     auto* input = dynamic_cast<TPageInputBox*>(Engine().TopPage());
     ASSERT_NE(input, nullptr);
-    EXPECT_EQ(input->kind, c.kind);
-    EXPECT_STREQ(input->text.Get_str(), "42");
+    EXPECT_EQ(input->kindFlags, c.kind);
+    EXPECT_STREQ(input->initialValue.Get_str(), "42");
     Engine().ClosePage(input, true);
   }
 }

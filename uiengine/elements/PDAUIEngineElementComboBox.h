@@ -52,6 +52,9 @@ class TPDAUIEngineElementComboBox : public TPDAUIEngineElement {
 
   DString value;
   int32_t mode = kModeDefault;
+  // Several choices at once (choice page only): value lists the chosen
+  // items' 1-based numbers, joined by commas.
+  bool multiChoice = false;
   // Owned: created with the combo and deleted with it. It lives outside the
   // element tree, its parent pointer naming the combo, and joins the page's
   // popups only while it is open.

@@ -57,6 +57,8 @@ void TPDAUIEngineElementComboBox::SetAttribute(const char* name, const char* tex
     for (int i = kModeDefault; i <= kModeWindow; ++i) {
       if (Is(text, kModeWords[i])) mode = i;
     }
+  } else if (Is(name, "multiChoice")) {
+    multiChoice = Is(text, "true") || Is(text, "1");
   } else {
     TPDAUIEngineElement::SetAttribute(name, text);
   }
@@ -73,6 +75,7 @@ DString TPDAUIEngineElementComboBox::GetAttribute(const char* name) {
   else if (Is(name, "minimumItemWidth")) out << list->minimumItemWidth;
   else if (Is(name, "fontListBoxSize")) out << listFontSize;
   else if (Is(name, "mode")) out = kModeWords[mode == kModeWindow ? 1 : 0];
+  else if (Is(name, "multiChoice")) out = multiChoice ? "true" : "false";
   else out = TPDAUIEngineElement::GetAttribute(name);
   return out;
 }
@@ -241,6 +244,7 @@ void TPDAUIEngineElementComboBox::CopyFrom(const TPDAUIEngineElement& other) {
   beforeShowListCommand = source->beforeShowListCommand;
   hideImageInSelectedItem = source->hideImageInSelectedItem;
   mode = source->mode;
+  multiChoice = source->multiChoice;
   multiLineValue = source->multiLineValue;
   listFontSize = source->listFontSize;
 }

@@ -1,33 +1,83 @@
-// The text input page: a title, a message and the text being typed. It
-// answers the engine library once, on "ok" and "cancel" alike, and hands
-// its return event the typed text.
+// The text input page: a title, a message and the text typed on the
+// on-screen keyboard or with keys. It answers the engine library once when
+// the engine asked (on "ok", "cancel", Escape, or as it goes unanswered),
+// writes the text into an edited element of another page, or hands its
+// return event the typed text.
 #pragma once
 
+#include "elements/PDAUIEngineElementLink.h"
 #include "elements/PDAUIEngineElementPage.h"
 
 class TWayfenApp;
+class TPDAUIEngineElementTextBox;
 
 class TPageInputBox : public TPDAUIEngineElementPage {
  public:
-  TPageInputBox(TWayfenApp* app, const char* title, const char* message, const char* text,
-                const char* units, TPDAUIEngineElement* element, int kind, int answerEngine, int flag);
+  enum Kind : int32_t { kText, kNumber, kDigits, kLargeNumber };
+  // Option bits above the kind.
+  static constexpr int32_t kKindMask = 0xF;
+  static constexpr int32_t kNoCancelQuestion = 0x40;
+  static constexpr int32_t kOnlyAppend = 0x80;
+  static constexpr int32_t kInsertAtEnd = 0x100;
+
+  // element (of another page) is borrowed: when it goes first, the answer
+  // goes only to the engine library.
+  TPageInputBox(TWayfenApp* app, const char* title, const char* message, const char* text, const char* units,
+                TPDAUIEngineElement* element, int kindFlags, int selectInitialText, int closeAllOnOk);
   ~TPageInputBox() override;
 
+  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* node, TFicheroITV* stream) override;
+  void SetBounds(int32_t x, int32_t y, int32_t width, int32_t height) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
+
+  // The box's text, or the last text seen before the page was loaded.
+  DString CurrentText() const;
 
   DString title;
   DString message;
-  DString text;
+  DString initialValue;
   DString units;
-  // The element whose text is edited; not owned.
-  TPDAUIEngineElement* element;
-  int32_t kind;
+  int32_t kindFlags;
+  uint8_t selectInitialText;
+  uint8_t edited = 0;
+  DString lastText;
+  int32_t cursor = 0;
+  int32_t selection = -1;
+  uint8_t closeAllOnOk;
+  DString acceptedText;
+  uint8_t askBeforeCancel = 1;
   // Set when the engine library asked and waits for the answer.
-  uint8_t answerEngine;
-  int32_t flag;
+  uint8_t answerEngine = 0;
 
  private:
-  void Answer(int answer);
+  friend class TTestPeer;
+  void Load();
+  void SetUpTextBox();
+  void ApplyKind();
+  void TitleFromLabel();
+  // Handles the typing events; false for any other.
+  bool OnTyping(const TPDAUIEngineCommand& event);
+  void TypeCharacter(int character);
+  void PressKey(int keyCode);
+  void Paste();
+  void MarkEdited();
+  void RefreshKeys();
+  void Accept();
+  void Cancel();
+  void AskBeforeCancel();
+  void Answer(int answer, const DString& text);
   bool m_answered = false;
   TWayfenApp* app;
+  TPDAUIEngineElementLink m_element;
+  TPDAUIEngineElement* imgIcon = nullptr;
+  TPDAUIEngineElement* lblTitle = nullptr;
+  TPDAUIEngineElement* lblMessage = nullptr;
+  TPDAUIEngineElement* lblUnits = nullptr;
+  TPDAUIEngineElementTextBox* txtValue = nullptr;
+  TPDAUIEngineElement* kbbKeyboardBox = nullptr;
+  TPDAUIEngineElement* btnOk = nullptr;
+  TPDAUIEngineElement* btnCopy = nullptr;
+  TPDAUIEngineElement* btnPaste = nullptr;
+  TPDAUIEngineElement* btnCancel = nullptr;
 };

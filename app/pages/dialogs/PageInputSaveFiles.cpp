@@ -1,6 +1,7 @@
 #include "PageInputSaveFiles.h"
 
 #include "DatosZuntemap.h"
+#include "DialogNotices.h"
 #include "ElementoGPS.h"
 #include "PDAUIEngine.h"
 #include "VisorPocket.h"
@@ -43,7 +44,13 @@ void TPageInputSaveFiles::OnCommand(TPDAUIEngineCommand& event) {
   } else if (closing) {
     return;
   } else if (Is(event, "yes")) {
-    SaveChecked();
+    // A failed write keeps the earlier files and the unsaved objects: the
+    // user hears why and the page stays, so that nothing is lost by a quit.
+    DString error;
+    if (!SaveChecked(error)) {
+      dialog_notices::ShowInformation(*app, error);
+      return;
+    }
     Finish();
   } else if (Is(event, "no")) {
     Finish();
@@ -96,13 +103,16 @@ void TPageInputSaveFiles::AddOptions() {
   }
 }
 
-void TPageInputSaveFiles::SaveChecked() {
+bool TPageInputSaveFiles::SaveChecked(DString& error) {
   // Unchecked objects leave the list, last to first, and the rest are saved.
   for (int i = objects.Count() - 1; i >= 0; --i) {
     const bool keep = i < m_options.Count() && m_options.At(i)->checked != 0;
     if (!keep) objects.RemoveAt(i);
   }
-  if (TDatos_Zuntemap* data = DataOf(*app)) data->Guarda_Elementos(objects, false);
+  TDatos_Zuntemap* data = DataOf(*app);
+  if (data == nullptr || data->Guarda_Elementos(objects, false, &error)) return true;
+  if (error.Length() == 0) error = "The data could not be saved.";
+  return false;
 }
 
 void TPageInputSaveFiles::Finish() {

@@ -29,7 +29,8 @@ class TPageInputSaveFiles : public TPDAUIEngineElementPage {
   friend class TTestPeer;
   void Load();
   void AddOptions();
-  void SaveChecked();
+  // Saves the checked objects; false with the reason when a file failed.
+  bool SaveChecked(DString& error);
   // What the mode does once the choice is made; the page closes with 1.
   void Finish();
   // The check boxes in the order of the objects.

@@ -1,0 +1,141 @@
+#include "PageInputOptionsBox.h"
+
+#include "PDAUIEngine.h"
+#include "WayfenApp.h"
+#include "elements/PDAUIEngineElementBox.h"
+
+namespace {
+
+// The popup's place and margins on the screen.
+constexpr int kPopupLeft = 13;
+constexpr int kPopupTop = 10;
+constexpr int kPopupWidthMargin = 5;
+constexpr int kPopupHeightMargin = 20;
+
+bool Is(const TPDAUIEngineCommand& event, const char* name) {
+  return event.name.Strcmp(name) == 0;
+}
+
+DString Text(const char* text) {
+  return DString(text != nullptr ? text : "");
+}
+
+DString Number(int n) {
+  DString text;
+  text << n;
+  return text;
+}
+
+}  // namespace
+
+TPageInputOptionsBox::TPageInputOptionsBox(TWayfenApp* appIn, const char* titleIn, const char* messageIn,
+                                           const VectorS<DString>* optionsIn, int preselectedIn, int popupIn,
+                                           int iconModeIn)
+    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageInputOptionsBox")),
+      title(Text(titleIn)),
+      message(Text(messageIn)),
+      preselected(preselectedIn),
+      popup(popupIn != 0 ? 1 : 0),
+      iconMode(iconModeIn),
+      app(appIn) {
+  if (optionsIn != nullptr) {
+    for (int i = 0; i < optionsIn->Count(); ++i) options.Insert(*optionsIn->At(i));
+  }
+}
+
+TPageInputOptionsBox::~TPageInputOptionsBox() {
+  Answer(0, 0);
+}
+
+void TPageInputOptionsBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
+                                  TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
+  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  LoadPage(engineIn, this, parentIn, DString("pageInputOptionsBox"));
+}
+
+void TPageInputOptionsBox::OnCommand(TPDAUIEngineCommand& event) {
+  if (Is(event, "load")) {
+    Load();
+  } else if (closing || m_answered) {
+    return;
+  } else if (Is(event, "optionSelected")) {
+    if (btnOk != nullptr) btnOk->SetEnabled(true);
+  } else if (Is(event, "ok")) {
+    const int index = CheckedIndex();
+    SetVisible(false);
+    Answer(1, index);
+    Close(1);
+  } else if (Is(event, "cancel")) {
+    Answer(0, 0);
+    Close(0);
+  } else {
+    TPDAUIEngineElementPage::OnCommand(event);
+  }
+}
+
+void TPageInputOptionsBox::Load() {
+  const char* const ids[] = {"imgIcon", "lblTitle", "lblMessage", "boxOptions", "rbtTemplate", "btnOk", "btnCancel"};
+  TPDAUIEngineElement** const slots[] = {&imgIcon,     &lblTitle, &lblMessage, &boxOptions,
+                                         &rbtTemplate, &btnOk,    &btnCancel};
+  for (size_t i = 0; i < sizeof ids / sizeof ids[0]; ++i) *slots[i] = FindElementById(DString(ids[i]));
+  if (rbtTemplate != nullptr) rbtTemplate->SetVisible(false);
+  if (lblTitle != nullptr) lblTitle->SetText(title);
+  if (lblMessage != nullptr) lblMessage->SetText(message);
+  if (popup) PlaceAsPopup();
+  if (btnOk != nullptr) btnOk->SetEnabled(false);
+  AddOptions();
+  if (iconMode == 1) {
+    if (imgIcon != nullptr) imgIcon->SetVisible(false);
+    SetAttribute("paddingTop", "10");
+    SetAttribute("paddingBottom", "10");
+  }
+  Relayout();
+}
+
+void TPageInputOptionsBox::PlaceAsPopup() {
+  const TPDAUIEngineElementPage* below = engine->PageCount() > 0 ? engine->PageAt(0) : nullptr;
+  const int screenWidth = below != nullptr ? below->width : width;
+  const int screenHeight = below != nullptr ? below->height : height;
+  SetAttribute("left", Number(kPopupLeft).Get_str());
+  SetAttribute("top", Number(kPopupTop).Get_str());
+  SetAttribute("width", Number(screenWidth - kPopupWidthMargin).Get_str());
+  SetAttribute("height", Number(screenHeight - kPopupHeightMargin).Get_str());
+  SetAttribute("maximumWidth", "9999");
+  SetAttribute("maximumHeight", "9999");
+  Relayout();
+}
+
+void TPageInputOptionsBox::AddOptions() {
+  m_buttons.Clear(false);
+  auto* box = dynamic_cast<TPDAUIEngineElementBox*>(boxOptions);
+  if (box == nullptr || rbtTemplate == nullptr) return;
+  for (int i = 0; i < options.Count(); ++i) {
+    TPDAUIEngineElement* option = rbtTemplate->Clone();
+    if (option == nullptr) continue;
+    option->SetText(*options.At(i));
+    option->onCommand = "optionSelected";
+    option->SetVisible(true);
+    box->AddChild(option);
+    option->SnapFontSize();
+    m_buttons.Insert(option);
+    if (i == preselected) {
+      option->SetChecked(true);
+      if (btnOk != nullptr) btnOk->SetEnabled(true);
+    }
+    if (i == 0 && engine->focusMode) SetFocus(option);
+  }
+}
+
+int TPageInputOptionsBox::CheckedIndex() const {
+  int index = -1;
+  for (int i = 0; i < m_buttons.Count(); ++i) {
+    if (m_buttons.At(i)->checked) index = i;
+  }
+  return index;
+}
+
+void TPageInputOptionsBox::Answer(int answer, int index) {
+  if (m_answered) return;
+  m_answered = true;
+  app->engineInterface.EndAskRadio(answer, index);
+}

@@ -1,0 +1,182 @@
+#include "PageTimeInputBox.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "DialogNotices.h"
+#include "KeyboardKeys.h"
+#include "PDAUIEngine.h"
+#include "TimeText.h"
+#include "WayfenApp.h"
+#include "elements/PDAUIEngineElementKeyboardBox.h"
+#include "elements/PDAUIEngineElementTextBox.h"
+
+namespace {
+
+constexpr int kKeyLeft = 37;
+const char* const kBoxIds[] = {"txtValue1", "txtValue2", "txtValue3"};
+
+bool Is(const TPDAUIEngineCommand& event, const char* name) {
+  return event.name.Strcmp(name) == 0;
+}
+
+DString Text(const char* text) {
+  return DString(text != nullptr ? text : "");
+}
+
+// An overwritten field is padded with blanks; they are no digits.
+std::string Trimmed(const DString& text) {
+  std::string out;
+  for (const char* c = text.Get_str(); *c != 0; ++c) {
+    if (*c != ' ') out += *c;
+  }
+  return out;
+}
+
+}  // namespace
+
+TPageTimeInputBox::TPageTimeInputBox(TWayfenApp* appIn, const char*, const char* titleIn, const char* initialIn,
+                                     int modeIn)
+    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageTimeInputBox")),
+      title(Text(titleIn)),
+      initialValue(Text(initialIn)),
+      inputMode(modeIn),
+      app(appIn) {}
+
+TPageTimeInputBox::~TPageTimeInputBox() {
+  // Closed without an answer (the program quits): the engine library still
+  // hears, once, that nothing was entered.
+  Answer(0, initialValue);
+}
+
+void TPageTimeInputBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
+                               TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
+  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  LoadPage(engineIn, this, parentIn, DString("pageTimeInputBox"));
+}
+
+void TPageTimeInputBox::OnKeyDown(int keyCode, bool& handled, bool& noCharacters) {
+  if (keyCode == kKeyLeft && m_boxes.Focused() > 0) {
+    m_boxes.LeftToPreviousBox();
+    handled = true;
+    Refresh();
+    return;
+  }
+  TPDAUIEngineElementPage::OnKeyDown(keyCode, handled, noCharacters);
+}
+
+void TPageTimeInputBox::OnCommand(TPDAUIEngineCommand& event) {
+  if (Is(event, "load")) {
+    Load();
+    keyboard_keys::Enable(kbbKeyboardBox, "back", false);
+    m_boxes.Focus(0, 0);
+    Refresh();
+  } else if (closing || m_answered) {
+    return;
+  } else if (event.name.strncmp("key", 3) == 0 && event.name.Length() > 3) {
+    m_boxes.Type(atoi(event.name.Get_str() + 3));
+    Refresh();
+  } else if (Is(event, "back")) {
+    m_boxes.Back();
+    Refresh();
+  } else if (Is(event, "left")) {
+    m_boxes.Left();
+    Refresh();
+  } else if (Is(event, "right")) {
+    m_boxes.Right();
+    Refresh();
+  } else if (Is(event, "refreshButtons")) {
+    Refresh();
+  } else if (Is(event, "zunteEngine_datosModificados")) {
+    if (auto* keyboard = dynamic_cast<TPDAUIEngineElementKeyboardBox*>(kbbKeyboardBox)) keyboard->RefreshView();
+  } else if (Is(event, "ok")) {
+    Accept();
+  } else if (Is(event, "cancel")) {
+    Answer(0, initialValue);
+    Close(0);
+  } else {
+    TPDAUIEngineElementPage::OnCommand(event);
+  }
+}
+
+void TPageTimeInputBox::Load() {
+  lblTitle = FindElementById(DString("lblTitle"));
+  TPDAUIEngineElementTextBox* boxes[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    txtValue[i] = dynamic_cast<TPDAUIEngineElementTextBox*>(FindElementById(DString(kBoxIds[i])));
+    boxes[i] = txtValue[i];
+  }
+  m_boxes.Set(this, boxes, 3);
+  lblMessage = FindElementById(DString("lblMessage"));
+  kbbKeyboardBox = FindElementById(DString("kbbKeyboardBox"));
+  btnOk = FindElementById(DString("btnOk"));
+  btnCancel = FindElementById(DString("btnCancel"));
+  FillBoxes();
+  if (auto* keyboard = dynamic_cast<TPDAUIEngineElementKeyboardBox*>(kbbKeyboardBox)) {
+    keyboard->SetAllowedChars(DString("1234567890-+"));
+    keyboard->SetVisible(!engine->IsSmallScreenDevice());
+  }
+  for (TPDAUIEngineElementTextBox* box : txtValue) {
+    if (box != nullptr) box->SetAttribute("showVirtualKeyboardOnlyOnClick", "false");
+  }
+  if (lblMessage != nullptr) lblMessage->SetText(message);
+  Relayout();
+}
+
+void TPageTimeInputBox::FillBoxes() {
+  const TTimeText::Fields fields = TTimeText::Split(initialValue.Get_str());
+  for (int i = 0; i < 3; ++i) {
+    TPDAUIEngineElementTextBox* box = txtValue[i];
+    if (box == nullptr) continue;
+    const std::string part = fields.filled ? fields.parts[i] : Trimmed(box->value);
+    const int length = m_boxes.MaxLength(i);
+    const std::string shown = i == 0 ? TTimeText::PadHours(part, length) : TTimeText::PadField(part, length);
+    box->SetAttribute("value", shown.c_str());
+    box->Invalidate();
+  }
+}
+
+DString TPageTimeInputBox::BoxText(int index) const {
+  return txtValue[index] != nullptr ? DString(Trimmed(txtValue[index]->value).c_str()) : DString("0");
+}
+
+void TPageTimeInputBox::Refresh() {
+  const std::string hours = BoxText(0).Get_str(), minutes = BoxText(1).Get_str(), seconds = BoxText(2).Get_str();
+  currentValue = TTimeText::Join(hours, minutes, seconds).c_str();
+  currentError = TTimeText::Check(hours, minutes, seconds).c_str();
+  if (lblTitle != nullptr) {
+    DString shown(title);
+    if (currentError.Length() > 0) shown << "(" << currentError << ")";
+    lblTitle->SetText(shown);
+  }
+  if (btnOk != nullptr) btnOk->SetEnabled(currentError.Length() == 0);
+  RefreshKeys();
+  Invalidate();
+}
+
+void TPageTimeInputBox::RefreshKeys() {
+  const int focused = m_boxes.Focused();
+  const bool firstBox = focused <= 0;
+  const bool lastBox = focused < 0 || focused == 2;
+  keyboard_keys::Enable(kbbKeyboardBox, "left", !(firstBox && m_boxes.AtFirstPlace()));
+  keyboard_keys::Enable(kbbKeyboardBox, "right", !(lastBox && m_boxes.AtLastPlace()));
+  TPDAUIEngineElementTextBox* box = m_boxes.Box(focused);
+  const bool anything = box != nullptr && (box->cursor > 0 || (focused > 0 && box->value.Length() == 0));
+  keyboard_keys::Enable(kbbKeyboardBox, "back", anything);
+}
+
+void TPageTimeInputBox::Accept() {
+  Refresh();
+  if (currentError.Length() > 0) {
+    dialog_notices::ShowInformation(*app, currentError);
+    return;
+  }
+  Answer(1, currentValue);
+  Close(1);
+}
+
+void TPageTimeInputBox::Answer(int answer, const DString& text) {
+  if (m_answered) return;
+  m_answered = true;
+  app->engineInterface.EndInputText(answer, text.Get_str());
+}
