@@ -70,7 +70,6 @@ const MissingPage kMissingPages[] = {
     {kCmdRouteProfile, "TPageTrackGraph"},
     {kCmdRouteSimulator, "TPageRouteSimulator"},
     {kCmdNewDestination, "TPageMenuMyDestinationsManagerNew"},
-    {kCmdAbout, "TPageHelpAbout"},
     {kCmdPhotos, "TPageArbolDeDatos"},
     {kCmdVolumeUp, "TPageVolume"},
     {kCmdVolumeDown, "TPageVolume"},
@@ -85,9 +84,7 @@ const MissingPage kMissingPages[] = {
     {kCmdManageMyDestinations, "TPageMenuMyDestinationsManager"},
     {kCmdFindPlaceName, "TPageMenuPOISByName"},
     {kCmdFieldsOfObject, "TPagePolivalentDataSelector"},
-    {kCmdFriendsWeb, "TPageAdviceFriends"},
     {kCmdAccounts, "TPageCredentials"},
-    {kCmdDownloadAlert, "TPageAlertDownload"},
 };
 
 const char* MissingPageOf(int id) {
@@ -172,6 +169,9 @@ const TWayfenAppCommands::Row TWayfenAppCommands::kRows[] = {
     {kCmdSave, &TWayfenAppCommands::OpenSaveFilesPage},
     {kCmdSaveAs, &TWayfenAppCommands::OpenSaveFilesPage},
     {kCmdListElements, &TWayfenAppCommands::OpenElementList},
+    {kCmdAbout, &TWayfenAppCommands::OpenAboutPage},
+    {kCmdFriendsWeb, &TWayfenAppCommands::ShowFriendsTerms},
+    {kCmdDownloadAlert, &TWayfenAppCommands::AskDownload},
     // What the map view runs.
     {kCmdDayNight, &TWayfenAppCommands::BusyMapCommand},
     {kCmdOnRoadOffRoad, &TWayfenAppCommands::BusyMapCommand},

@@ -3,6 +3,8 @@
 
 #include "PDAUIEngine.h"
 #include "WayfenApp.h"
+#include "pages/dialogs/PageAlertDownload.h"
+#include "pages/dialogs/PageAlertPopup.h"
 #include "pages/dialogs/PageInputBox.h"
 #include "pages/dialogs/PageListas.h"
 #include "pages/dialogs/PageMessageBox.h"
@@ -63,8 +65,10 @@ int TWayfenApp::ShowAlertBox(const char* title, const char* value, const char* t
   DString log("=> ShowAlertBox ");
   log << Safe(title) << " value " << Safe(value) << " tipo " << kind << "\n";
   LogLine(log.Get_str());
-  // FIXME: the alert pop-up page comes with the dialog pages.
-  (void)text;
+  if (uiEngine == nullptr || uiEngine->shuttingDown) return 0;
+  auto* alert = new TPageAlertPopup(this, title, value, text, kind);
+  // Without a page showing (refused) the alert is not taken.
+  if (uiEngine->OpenPage(alert, nullptr, true) == 1 && uiEngine->IndexOfPage(alert) < 0) delete alert;
   return 0;
 }
 
@@ -176,9 +180,10 @@ int TWayfenApp::ShowAttachment(TElementoGPS*, const char*, const char*, int) {
   return 0;
 }
 
-int TWayfenApp::ShowAlertDownload(const char*, const char*) {
-  LogLine("ShowAlertDownload: the download alert page is not available");
-  return 0;
+int TWayfenApp::ShowAlertDownload(const char* name, const char* sizeText) {
+  if (uiEngine == nullptr || uiEngine->shuttingDown) return 0;
+  TPageAlertDownload alert(this, name, sizeText);
+  return uiEngine->ShowModal(&alert);
 }
 
 int TWayfenApp::AskGeoCode(const char*, int flags, const char*) {
