@@ -425,6 +425,17 @@ TEST_F(DialogPagesTest, AboutAdviceAndTextPagesOpenAndClose) {
   EXPECT_EQ(Engine().TopPage(), sender);
   EXPECT_EQ(sender->Count("aboutEnd"), 1);
 
+  // The sender goes while its about page shows: closing it reaches nobody
+  // gone (the return event goes to the page now on top), and the program
+  // goes on.
+  RecordingPage* leaving = Open("pageLeaving");
+  TPDAUIEngineCommand leavingReply(leaving, "aboutEnd");
+  ASSERT_EQ(app->ExecuteAppCommand(kCmdAbout, &leavingReply, -1, nullptr), 0);
+  ASSERT_NE(dynamic_cast<TPageHelpAbout*>(Engine().TopPage()), nullptr);
+  delete leaving;
+  PressKey(kEscape);
+  EXPECT_EQ(Engine().TopPage(), sender);
+
   // Advice: "do not show again" turns the advice off.
   ASSERT_TRUE(app->engineInterface.Config().adviceEnabled.IsOn());
   auto* advice = new TPageAdvice(app.get());
