@@ -162,9 +162,12 @@ TEST_F(DialogPagesTest, ALongPressOnTheMapOpensItsContextMenuWhoseRowRunsAComman
   app->engineInterface.Sustituye_Id_Idioma(routeHere);
   routeHere.Elimina_Umpersand();
   routeHere.Primera_Letra_Mayusculas();
+  const uint8_t toolView = Engine().toolView;
   ASSERT_NO_FATAL_FAILURE(ChooseRow(*rows, routeHere.Get_str()));
   PassTime(300);
   EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  // The tap ends on the menu: the map below does not take it as its own.
+  EXPECT_EQ(Engine().toolView, toolView);
   bool ran = false;
   for (const auto& run : View().RegistroComandas()) ran = ran || run.id == kCmdRouteHere;
   EXPECT_TRUE(ran);
