@@ -65,6 +65,7 @@ void TPageContextMenu::OnCommand(TPDAUIEngineCommand& event) {
   } else if (Is(event, kItemEvent)) {
     RunCommand(event);
   } else if (Is(event, "zunteEngine_datosModificados")) {
+    // The rows stay: the menu is the one the user opened.
   } else if (Is(event, "cancel")) {
     Cancel();
   } else if (!Reply(event)) {

@@ -45,6 +45,7 @@ void TPageListas::OnCommand(TPDAUIEngineCommand& event) {
   if (Is(event, "load")) {
     Load();
   } else if (Is(event, "messageBoxEmptyListEnd")) {
+    // The notice of an empty list closed: the page stays as it is.
   } else if (Is(event, "listBoxElementSelected")) {
     ElementSelected(event);
   } else if (Is(event, "showContextMenu")) {
