@@ -98,6 +98,9 @@ class TWayfenAppCommands {
   bool OpenListsPage(int& result);
   bool OpenSaveFilesPage(int& result);
   bool OpenElementList(int& result);
+  bool OpenAboutPage(int& result);
+  bool ShowFriendsTerms(int& result);
+  bool AskDownload(int& result);
   // The commands that the map view runs or that need its map data.
   bool BusyMapCommand(int& result);
   bool ShowObjectText(int& result);

@@ -64,7 +64,6 @@ const MissingPage kMissingPages[] = {
     {kCmdRouteProfile, "TPageTrackGraph"},
     {kCmdRouteSimulator, "TPageRouteSimulator"},
     {kCmdNewDestination, "TPageMenuMyDestinationsManagerNew"},
-    {kCmdAbout, "TPageHelpAbout"},
     {kCmdPhotos, "TPageArbolDeDatos"},
     {kCmdFilter, "TPageArbolDeDatos"},
     {kCmdCurrentTrack, "TPageProperties3"},
@@ -76,9 +75,7 @@ const MissingPage kMissingPages[] = {
     {kCmdManageMyDestinations, "TPageMenuMyDestinationsManager"},
     {kCmdFindPlaceName, "TPageMenuPOISByName"},
     {kCmdFieldsOfObject, "TPagePolivalentDataSelector"},
-    {kCmdFriendsWeb, "TPageAdviceFriends"},
     {kCmdAccounts, "TPageCredentials"},
-    {kCmdDownloadAlert, "TPageAlertDownload"},
 };
 
 const char* MissingPageOf(int id) {
@@ -167,6 +164,9 @@ const TWayfenAppCommands::Row TWayfenAppCommands::kRows[] = {
     {kCmdSave, &TWayfenAppCommands::OpenSaveFilesPage},
     {kCmdSaveAs, &TWayfenAppCommands::OpenSaveFilesPage},
     {kCmdListElements, &TWayfenAppCommands::OpenElementList},
+    {kCmdAbout, &TWayfenAppCommands::OpenAboutPage},
+    {kCmdFriendsWeb, &TWayfenAppCommands::ShowFriendsTerms},
+    {kCmdDownloadAlert, &TWayfenAppCommands::AskDownload},
     // What the map view runs.
     {kCmdDayNight, &TWayfenAppCommands::BusyMapCommand},
     {kCmdOnRoadOffRoad, &TWayfenAppCommands::BusyMapCommand},

@@ -5,6 +5,8 @@
 #include "WayfenApp.h"
 #include "pages/dialogs/PageFileOpen.h"
 #include "elements/PDAUIEngineElementComboBox.h"
+#include "pages/dialogs/PageAlertDownload.h"
+#include "pages/dialogs/PageAlertPopup.h"
 #include "pages/dialogs/PageInputBox.h"
 #include "pages/dialogs/PageInputComboBox.h"
 #include "pages/dialogs/PageInputOptionsBox.h"
@@ -68,8 +70,10 @@ int TWayfenApp::ShowAlertBox(const char* title, const char* value, const char* t
   DString log("=> ShowAlertBox ");
   log << Safe(title) << " value " << Safe(value) << " tipo " << kind << "\n";
   LogLine(log.Get_str());
-  // FIXME: the alert pop-up page comes with the dialog pages.
-  (void)text;
+  if (uiEngine == nullptr || uiEngine->shuttingDown) return 0;
+  auto* alert = new TPageAlertPopup(this, title, value, text, kind);
+  // Without a page showing (refused) the alert is not taken.
+  if (uiEngine->OpenPage(alert, nullptr, true) == 1 && uiEngine->IndexOfPage(alert) < 0) delete alert;
   return 0;
 }
 
@@ -204,9 +208,10 @@ int TWayfenApp::ShowAttachment(TElementoGPS*, const char*, const char*, int) {
   return 0;
 }
 
-int TWayfenApp::ShowAlertDownload(const char*, const char*) {
-  LogLine("ShowAlertDownload: the download alert page is not available");
-  return 0;
+int TWayfenApp::ShowAlertDownload(const char* name, const char* sizeText) {
+  if (uiEngine == nullptr || uiEngine->shuttingDown) return 0;
+  TPageAlertDownload alert(this, name, sizeText);
+  return uiEngine->ShowModal(&alert);
 }
 
 int TWayfenApp::AskGeoCode(const char*, int flags, const char*) {

@@ -12,6 +12,8 @@ install(TARGETS winapi ZuntePocketEngine NCSEcw ZuntePlugIn_WMS_CE ZuntePlugIn_E
 install(DIRECTORY ${CMAKE_BINARY_DIR}/bin/symbols ${CMAKE_BINARY_DIR}/bin/WayfenToday.res
         DESTINATION ${zw_program_folder})
 install(FILES ${PROJECT_SOURCE_DIR}/app/WfKeys_D.cxml DESTINATION ${zw_program_folder})
+file(GLOB zw_program_texts ${PROJECT_SOURCE_DIR}/app/texts/*.txt)
+install(FILES ${zw_program_texts} DESTINATION ${zw_program_folder})
 
 # The link in bin/, relative, so that the prefix can move as a whole.
 file(RELATIVE_PATH zw_link_target /${CMAKE_INSTALL_BINDIR} /${zw_program_folder}/ZunteWayfen)

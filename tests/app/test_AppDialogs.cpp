@@ -15,6 +15,7 @@
 #include "elements/PDAUIEngineElementBox.h"
 #include "elements/PDAUIEngineElementListBox.h"
 #include "pages/dialogs/PageChooseLanguage.h"
+#include "pages/dialogs/PageHelpAbout.h"
 #include "pages/dialogs/PageInitialSteps.h"
 #include "pages/dialogs/PageInputSaveFiles.h"
 #include "pages/dialogs/PageMessageBox.h"
@@ -585,11 +586,21 @@ TEST_F(StepsTest, TheFirstLanguageChoiceIsAskedOnceAndStoredAsNever) {
   Send(languages, "ok");
   Pump(200);
   EXPECT_EQ(app->engineInterface.Config().language.GetValor(), 1);
+  // The splash step shows the about page until the user closes it.
+  auto* about = dynamic_cast<TPageHelpAbout*>(Engine().TopPage());
+  ASSERT_NE(about, nullptr);
+  Send(about, "cancel");
+  Pump(200);
   EXPECT_EQ(Engine().TopPage(), below);
   EXPECT_EQ(below->Count("showPageInitialStepsEnd"), 1);
   EXPECT_STREQ(Stored().Get_str(), "stepShowPageIdioma:never,stepShowSplash");
   // The next start skips the choice.
   OpenSteps(Stored().Get_str());
+  Pump(200);
+  EXPECT_EQ(dynamic_cast<TPageChooseLanguage*>(Engine().TopPage()), nullptr);
+  about = dynamic_cast<TPageHelpAbout*>(Engine().TopPage());
+  ASSERT_NE(about, nullptr);
+  Send(about, "cancel");
   Pump(200);
   EXPECT_EQ(Engine().TopPage(), below);
   EXPECT_EQ(below->Count("showPageInitialStepsEnd"), 1);

@@ -402,7 +402,7 @@ TEST_F(CommandMenus, ATappedLeafRunsItsCommand) {
   TVectorComandas list;
   list.Anyade_Comanda(kCmdBack);
   list.Anyade_Comanda(kCmdMenu)->SubLista().Anyade_Comanda(kCmdBack);
-  list.Anyade_Comanda(kCmdAbout);
+  list.Anyade_Comanda(kCmdWeather);
   page->onEvent = [this](TPDAUIEngineCommand& event) {
     auto* entry = dynamic_cast<Entry*>(event.sender);
     if (event.name.Strcmp("menuItemClicked") != 0 || entry == nullptr || entry->command == nullptr) return;
@@ -428,7 +428,7 @@ TEST_F(CommandMenus, ATappedLeafRunsItsCommand) {
   EXPECT_EQ(page->Count("menuItemClicked"), 2);
   EXPECT_EQ(page->Count("cancel"), 2);
 
-  // The about page does not exist yet: the command is logged as not
+  // The weather page does not exist yet: the command is logged as not
   // available and a short notice tells the user so.
   const int pages = Engine().PageCount();
   menu->Show(10, 40);

@@ -7,7 +7,10 @@
 #include "PDAUIEngine.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
+#include "ConfigEngine.h"
+#include "pages/dialogs/PageAdvice.h"
 #include "pages/dialogs/PageChooseLanguage.h"
+#include "pages/dialogs/PageHelpAbout.h"
 
 namespace {
 
@@ -88,12 +91,17 @@ bool TPageInitialSteps::RunStep(TPDAUIEngineCommand& event) {
     if (view != nullptr) view->Ejecuta_Adjunto(nullptr, After(event.name, "stepShowVideo:"), reason, false, 0, nullptr, nullptr);
     Send("nextStep");
   } else if (Is(event, "stepShowSplash")) {
-    // FIXME: the about page comes with the about and advice pages; until
-    // then the step ends at once.
-    Send("stepShowSplashEnd");
+    auto* about = new TPageHelpAbout(app);
+    about->returnEvent = TPDAUIEngineCommand(this, "stepShowSplashEnd");
+    engine->OpenPage(about);
   } else if (Is(event, "stepShowPageAdvice")) {
-    // FIXME: the advice page comes with the about and advice pages.
-    Send("stepShowPageAdviceEnd");
+    if (!config.adviceEnabled.IsOn()) {
+      Send("stepShowPageAdviceEnd");
+      return true;
+    }
+    auto* advice = new TPageAdvice(app);
+    advice->returnEvent = TPDAUIEngineCommand(this, "stepShowPageAdviceEnd");
+    engine->OpenPage(advice);
   } else if (Begins(event.name, "stepShowPageIdioma:")) {
     const DString mode = After(event.name, "stepShowPageIdioma:");
     if (mode.Strcmp("never") == 0) {

@@ -1,28 +1,190 @@
 #include "PageListas.h"
 
+#include "Comandas.h"
+#include "ElementoGPS.h"
+#include "PDAUIEngine.h"
+#include "VisorPocket.h"
 #include "WayfenApp.h"
+#include "elements/PDAUIEngineElementListBox.h"
+#include "elements/PDAUIEngineElementMenu.h"
+#include "elements/PDAUIEngineElementMenuItem.h"
+
+namespace {
+
+bool Is(const TPDAUIEngineCommand& event, const char* name) {
+  return event.name.Strcmp(name) == 0;
+}
+
+// The strip of the element icons and its cell.
+const char kElementIcons[] = "elements32_tn";
+constexpr int kIconCell = 32;
+
+}  // namespace
 
 TPageListas::TPageListas(TWayfenApp* appIn, TElementoGPS* ownerIn, int contextFlagsIn, int modeIn)
     : TPDAUIEngineElementPage(appIn->Engine(), DString("pageListas")),
       owner(ownerIn),
       contextFlags(contextFlagsIn),
       mode(modeIn),
-      app(appIn) {}
+      app(appIn),
+      m_commands(std::make_unique<TVectorComandas>()) {}
 
 TPageListas::~TPageListas() {
+  // A page closed by others (a replacing page, the end of the program)
+  // still tells the engine library that nothing was chosen.
   Answer(0, nullptr);
 }
 
+void TPageListas::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
+                         TPDAUIEngineXml* node, TFicheroITV* stream) {
+  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  LoadPage(engineIn, this, parentIn, DString("pageListas"));
+}
+
 void TPageListas::OnCommand(TPDAUIEngineCommand& event) {
-  if (event.name.Strcmp("ok") == 0) {
-    Answer(1, static_cast<TElementoGPS*>(event.data));
-    Close(1);
-  } else if (event.name.Strcmp("cancel") == 0) {
+  if (Is(event, "load")) {
+    Load();
+  } else if (Is(event, "messageBoxEmptyListEnd")) {
+    // The notice of an empty list closed: the page stays as it is.
+  } else if (Is(event, "listBoxElementSelected")) {
+    ElementSelected(event);
+  } else if (Is(event, "showContextMenu")) {
+    ShowContextMenu(event.x, event.y);
+  } else if (Is(event, "menuItemClicked")) {
+    RunMenuItem(event);
+  } else if (Is(event, "menuItemClickedEnd")) {
+    MenuItemDone(event);
+  } else if (Is(event, "zunteEngine_datosModificados")) {
+    Refill();
+  } else if (Is(event, "cancel")) {
     Answer(0, nullptr);
     Close(0);
   } else {
     TPDAUIEngineElementPage::OnCommand(event);
   }
+}
+
+void TPageListas::Load() {
+  lblTitle = FindElementById(DString("lblTitle"));
+  lstItems = dynamic_cast<TPDAUIEngineElementListBox*>(FindElementById(DString("lstItems")));
+  ctmContextMenu = dynamic_cast<TPDAUIEngineElementMenu*>(FindElementById(DString("ctmContextMenu")));
+  btnCancel = FindElementById(DString("btnCancel"));
+  if (ctmContextMenu != nullptr) ctmContextMenu->SetVisible(false);
+  FillList();
+  if (focusToFirstVisibleElementOnLoad && elements.Count() == 0 && btnCancel != nullptr) SetFocus(btnCancel);
+}
+
+bool TPageListas::Valid(const TElementoGPS* element) const {
+  return element != nullptr && ElementoGPS_EsValido(element);
+}
+
+// The owner's elements are its children; its name is the title.
+void TPageListas::FillList() {
+  elements.Clear(false);
+  if (Valid(owner)) {
+    for (int i = 0; i < owner->NumHijos(); ++i) elements.Insert(owner->Hijo(i));
+    if (lblTitle != nullptr) {
+      DString title;
+      owner->GetName(title);
+      lblTitle->SetText(title);
+    }
+  }
+  if (btnCancel != nullptr && mode >= 0 && mode <= 3) btnCancel->SetVisible(true);
+  if (lstItems == nullptr) return;
+  lstItems->items.Clear(true);
+  for (int i = 0; i < elements.Count(); ++i) AddRow(*elements.At(i));
+  lstItems->selectedIndex = elements.Count() > 0 ? 0 : -1;
+  if (elements.Count() > 0) SetFocus(lstItems);
+  Relayout();
+  Invalidate();
+}
+
+void TPageListas::AddRow(TElementoGPS& element) {
+  auto* item = new TPDAUIEngineElementListBox::ListBoxItem(lstItems->items.Count());
+  item->data = &element;
+  int index = -1;
+  DString file;
+  TDibIG* own = element.GetIcon(index, file);
+  if (own != nullptr) {
+    item->image = own;
+  } else if (index >= 0) {
+    item->image = resources.GetSubBitmap(kElementIcons, index, kIconCell, kIconCell);
+  } else if (file.Length() > 0) {
+    item->image = resources.GetBitmap(file.Get_str());
+  }
+  element.GetName(item->label);
+  DString description;
+  if (element.GetDescription(description, false) && description.Length() > 0) {
+    item->description = description;
+    item->descriptionShown = true;
+  }
+  lstItems->AddItem(item);
+}
+
+TElementoGPS* TPageListas::SelectedElement() const {
+  if (lstItems == nullptr || lstItems->selectedIndex < 0 || lstItems->selectedIndex >= lstItems->items.Count()) {
+    return nullptr;
+  }
+  auto* element = static_cast<TElementoGPS*>(lstItems->items.At(lstItems->selectedIndex)->data);
+  return Valid(element) ? element : nullptr;
+}
+
+void TPageListas::ElementSelected(const TPDAUIEngineCommand& event) {
+  TElementoGPS* chosen = SelectedElement();
+  if (chosen != nullptr && mode >= 1 && mode <= 3) {
+    Answer(1, chosen);
+    Close(1);
+    return;
+  }
+  ShowContextMenu(event.x, event.y);
+}
+
+void TPageListas::ShowContextMenu(int px, int py) {
+  TElementoGPS* object = SelectedElement();
+  if (object == nullptr) object = Valid(owner) ? owner : nullptr;
+  TVisor_ZuntemapPocket* view = app->engineInterface.visor;
+  if (view != nullptr) view->SetObjetoSeleccionado(object, -1, true);
+  if (ctmContextMenu == nullptr) return;
+  // The entries point into the list: they go first.
+  ctmContextMenu->RemoveAllChildren();
+  m_commands->Vacia();
+  app->engineInterface.GetContextMenuMapa(*m_commands, static_cast<uint32_t>(contextFlags), object);
+  const int shown = app->BuildCommandMenu(ctmContextMenu, nullptr, m_commands.get(), 0, "menuItemClicked", 0, 0, 0,
+                                          false, true);
+  if (shown > 0) ctmContextMenu->Show(px, py);
+}
+
+void TPageListas::RunMenuItem(TPDAUIEngineCommand& event) {
+  auto* item = dynamic_cast<TPDAUIEngineElementMenuItem*>(event.sender);
+  if (item == nullptr || item->command == nullptr) return;
+  // The item is a token of the answer only: a refill may delete it.
+  TPDAUIEngineCommand reply(this, "menuItemClickedEnd");
+  reply.data = item;
+  reply.x = item->command->idComanda;
+  const DString argument(item->command->parametro);
+  app->ExecuteAppCommand(reply.x, &reply, -1, argument.Get_str(), item->pointer, item->callerValue1, nullptr,
+                         item->callerValue2);
+}
+
+void TPageListas::MenuItemDone(const TPDAUIEngineCommand& event) {
+  if (closing || event.result == 0) return;
+  if (app->engineInterface.ComandaCierraMenu(event.x)) {
+    Answer(0, nullptr);
+    Close(1);
+    return;
+  }
+  FillList();
+}
+
+void TPageListas::Refill() {
+  if (lstItems == nullptr) {
+    FillList();
+    return;
+  }
+  const float position = lstItems->scrollBar.position;
+  FillList();
+  lstItems->scrollBar.position = position;
+  Invalidate();
 }
 
 void TPageListas::Answer(int answer, TElementoGPS* chosen) {

@@ -1,20 +1,44 @@
 #include "PageLoading.h"
 
+#include <algorithm>
+
 #include "MonitorProc.h"
+#include "PDAUIEngine.h"
 #include "WayfenApp.h"
+#include "elements/PDAUIEngineElementProgressBar.h"
+
+namespace {
+
+bool Is(const TPDAUIEngineCommand& event, const char* name) {
+  return event.name.Strcmp(name) == 0;
+}
+
+void Show(TPDAUIEngineElement* element, bool on) {
+  if (element != nullptr) element->SetVisible(on);
+}
+
+// The monitor's two words: the animation alone, nothing, or the bar.
+constexpr int32_t kWordAnimation = -2;
+constexpr int32_t kWordNone = -1;
+constexpr uint32_t kRefreshMs = 1000;
+// The margin of a pop-up progress page, before the UI scale.
+constexpr int kPopupMargin = 5;
+constexpr int kNoMaximum = 9999;
+
+}  // namespace
 
 TPageLoading::TPageLoading(TWayfenApp* appIn, bool closeWhenFinishedIn, int popupIn)
     : TPDAUIEngineElementPage(appIn->Engine(), DString("pageLoading")),
       app(appIn),
       popup(popupIn),
-      closeWhenFinished(closeWhenFinishedIn ? 1 : 0) {}
+      closeWhenFinished(closeWhenFinishedIn ? 1 : 0) {
+  if (popup) coversScreen = 0;
+}
 
 void TPageLoading::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
                           TPDAUIEngineXml* node, TFicheroITV* stream) {
   TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  Refresh();
-  timerInterval = 1000;
-  StartTimer();
+  LoadPage(engineIn, this, parentIn, DString("pageLoading"));
 }
 
 void TPageLoading::OnTimer(uint32_t, uint32_t) {
@@ -22,22 +46,93 @@ void TPageLoading::OnTimer(uint32_t, uint32_t) {
 }
 
 void TPageLoading::OnCommand(TPDAUIEngineCommand& event) {
-  if (event.name.Strcmp("cancel") == 0) {
+  if (Is(event, "load")) {
+    Load();
+  } else if (Is(event, "cancel")) {
     cancelled = 1;
     if (process != nullptr) process->Cancelar();
+    Show(btnCancel, false);
+    Relayout();
     Invalidate();
-    return;
+  } else {
+    TPDAUIEngineElementPage::OnCommand(event);
   }
-  TPDAUIEngineElementPage::OnCommand(event);
+}
+
+TPDAUIEngineElement* TPageLoading::Find(const char* name) {
+  return FindElementById(DString(name));
+}
+
+void TPageLoading::Load() {
+  lblTitle = Find("lblTitle");
+  lblMessage = Find("lblMessage");
+  lblMessageVariable = Find("lblMessageVariable");
+  pgbProgressBar = Find("pgbProgressBar");
+  boxMessageVariable = Find("boxMessageVariable");
+  imgLoading = Find("imgLoading");
+  btnCancel = Find("btnCancel");
+  if (process != nullptr && process->hideAnimation.load()) Show(imgLoading, false);
+  Refresh();
+  if (popup) PlaceAsPopup();
+  if (!showProgressBar) Show(pgbProgressBar, false);
+  if (!showCancelButton) Show(btnCancel, false);
+  timerInterval = kRefreshMs;
+  StartTimer();
+}
+
+void TPageLoading::PlaceAsPopup() {
+  if (engine == nullptr) return;
+  const int margin = static_cast<int>(kPopupMargin * engine->skinSettings.uiScale);
+  SetAttributeInt("left", margin);
+  SetAttributeInt("top", margin);
+  SetAttributeInt("width", engine->skinSettings.screenWidth - 2 * margin);
+  SetAttributeInt("height", engine->skinSettings.screenHeight - 2 * margin);
+  SetAttributeInt("maximumWidth", kNoMaximum);
+  SetAttributeInt("maximumHeight", kNoMaximum);
+  Relayout();
 }
 
 void TPageLoading::Refresh() {
   if (closing) return;
-  if (process != nullptr) {
-    percent = process->Porcentaje();
-    processText = process->Texto_Proceso();
-    processText.Saca_EspaciosTabs_AntesDespues();
+  if (lblTitle != nullptr) {
+    lblTitle->SetText(title.Length() > 0 || engine == nullptr ? title : engine->skinSettings.title);
   }
+  if (lblMessage != nullptr) {
+    lblMessage->SetText(message);
+    lblMessage->SetVisible(message.Length() > 0);
+  }
+  ShowProcess();
+  Relayout();
   Invalidate();
   if (process != nullptr && process->finished.load() && closeWhenFinished) Close(1);
+}
+
+void TPageLoading::ShowProcess() {
+  if (process == nullptr) {
+    Show(pgbProgressBar, false);
+    Show(imgLoading, false);
+    Show(boxMessageVariable, false);
+    return;
+  }
+  percent = process->Porcentaje();
+  processText = process->Texto_Proceso();
+  processText.Saca_EspaciosTabs_AntesDespues();
+  if (lblMessageVariable != nullptr) lblMessageVariable->SetText(processText);
+  Show(boxMessageVariable, processText.Length() > 0);
+  const int32_t first = process->progressWord1.load();
+  const int32_t second = process->progressWord2.load();
+  if (first == kWordAnimation && second == kWordNone) {
+    Show(pgbProgressBar, false);
+    Show(imgLoading, true);
+  } else if (first == kWordNone && second == kWordNone) {
+    Show(pgbProgressBar, false);
+    Show(imgLoading, false);
+  } else {
+    Show(pgbProgressBar, showProgressBar != 0);
+    if (auto* bar = dynamic_cast<TPDAUIEngineElementProgressBar*>(pgbProgressBar)) {
+      bar->value = std::min(percent, bar->maximumValue);
+      bar->Invalidate();
+    }
+    Show(imgLoading, !cancelled);
+  }
 }

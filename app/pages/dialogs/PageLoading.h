@@ -21,18 +21,37 @@ class TPageLoading : public TPDAUIEngineElementPage {
   void Refresh();
 
   TWayfenApp* app;
-  // Borrowed from the engine library's slow process; may be null.
+  // Borrowed from the engine library's slow process; may be null. The
+  // application clears it when the process ends.
   TMonitorProc* process = nullptr;
   DString message;
+  // Empty: the skin's title.
   DString title;
   DString valueText;
   int32_t request = 0;
   int32_t popup;
+  uint8_t showProgressBar = 1;
+  uint8_t showCancelButton = 1;
   // What the last refresh read of the monitor.
   int32_t percent = 0;
   DString processText;
 
+  bool Cancelled() const { return cancelled != 0; }
+
  private:
+  friend class TTestPeer;
+  void Load();
+  void PlaceAsPopup();
+  void ShowProcess();
+  TPDAUIEngineElement* Find(const char* name);
   uint8_t cancelled = 0;
   uint8_t closeWhenFinished;
+  // Found at "load"; any of them may be missing from a skin.
+  TPDAUIEngineElement* lblTitle = nullptr;
+  TPDAUIEngineElement* lblMessage = nullptr;
+  TPDAUIEngineElement* lblMessageVariable = nullptr;
+  TPDAUIEngineElement* pgbProgressBar = nullptr;
+  TPDAUIEngineElement* boxMessageVariable = nullptr;
+  TPDAUIEngineElement* imgLoading = nullptr;
+  TPDAUIEngineElement* btnCancel = nullptr;
 };

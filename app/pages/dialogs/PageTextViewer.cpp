@@ -2,6 +2,14 @@
 
 #include "WayfenApp.h"
 
+namespace {
+
+bool Is(const TPDAUIEngineCommand& event, const char* name) {
+  return event.name.Strcmp(name) == 0;
+}
+
+}  // namespace
+
 TPageTextViewer::TPageTextViewer(TWayfenApp* appIn, const char* titleIn, const char* textIn, bool signpostIn)
     : TPDAUIEngineElementPage(appIn->Engine(), DString("pageTextViewer")),
       app(appIn),
@@ -9,10 +17,43 @@ TPageTextViewer::TPageTextViewer(TWayfenApp* appIn, const char* titleIn, const c
       text(textIn != nullptr ? textIn : ""),
       signpost(signpostIn ? 1 : 0) {}
 
+void TPageTextViewer::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
+                             TPDAUIEngineXml* node, TFicheroITV* stream) {
+  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  LoadPage(engineIn, this, parentIn, DString("pageTextViewer"));
+}
+
 void TPageTextViewer::OnCommand(TPDAUIEngineCommand& event) {
-  if (event.name.Strcmp("cancel") == 0) {
+  if (Is(event, "load")) {
+    Load();
+  } else if (Is(event, "cancel")) {
     Close(0);
+  } else {
+    TPDAUIEngineElementPage::OnCommand(event);
+  }
+}
+
+void TPageTextViewer::OnMouseWheel(int px, int py, int delta) {
+  if (boxContainer != nullptr) {
+    boxContainer->OnMouseWheel(px - boxContainer->x, py - boxContainer->y, delta);
     return;
   }
-  TPDAUIEngineElementPage::OnCommand(event);
+  TPDAUIEngineElementPage::OnMouseWheel(px, py, delta);
+}
+
+void TPageTextViewer::Load() {
+  boxContainer = FindElementById(DString("boxContainer"));
+  lblTitle = FindElementById(DString("lblTitle"));
+  lblText = FindElementById(DString("lblText"));
+  usercontrolSignpost = FindElementById(DString("usercontrolSignpost"));
+  if (lblTitle != nullptr && title.Length() > 0) lblTitle->SetText(title);
+  TPDAUIEngineElement* shown = signpost ? usercontrolSignpost : lblText;
+  TPDAUIEngineElement* hidden = signpost ? lblText : usercontrolSignpost;
+  if (hidden != nullptr) hidden->SetVisible(false);
+  if (shown != nullptr) {
+    shown->SetText(text);
+    shown->SetVisible(true);
+  }
+  Relayout();
+  Invalidate();
 }

@@ -1,4 +1,5 @@
-// Shows a titled text; "cancel" closes it.
+// Shows a titled text, in a label or in the skin's signpost control;
+// "cancel" closes it.
 #pragma once
 
 #include "elements/PDAUIEngineElementPage.h"
@@ -9,10 +10,23 @@ class TPageTextViewer : public TPDAUIEngineElementPage {
  public:
   TPageTextViewer(TWayfenApp* app, const char* title, const char* text, bool signpost);
 
+  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
+  // The wheel scrolls the text wherever the pointer is.
+  void OnMouseWheel(int x, int y, int delta) override;
 
   TWayfenApp* app;
   DString title;
   DString text;
   uint8_t signpost;
+
+ private:
+  friend class TTestPeer;
+  void Load();
+  // Found at "load"; any of them may be missing from a skin.
+  TPDAUIEngineElement* boxContainer = nullptr;
+  TPDAUIEngineElement* lblTitle = nullptr;
+  TPDAUIEngineElement* lblText = nullptr;
+  TPDAUIEngineElement* usercontrolSignpost = nullptr;
 };

@@ -8,11 +8,14 @@
 #include "PDAUIEngineSkinSettings.h"
 #include "PageMain.h"
 #include "PageMap.h"
+#include "pages/dialogs/PageContextMenu.h"
 #include "pages/menu/PageMenu.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
+#include "elements/PDAUIEngineElementBox.h"
 #include "elements/PDAUIEngineElementMenuItem.h"
 #include "elements/PDAUIEngineElementSliderBox.h"
+#include "widgets/GadgetPolivalentDataItem.h"
 #include "widgets/GadgetVisor2D.h"
 
 class TPageMapEvents {
@@ -115,6 +118,25 @@ class TPageMapEvents {
     page.app->engineInterface.RegistraGPS2("----> SHUTDOWN TPageMap::OnCommand menuItemClickedEnd", true);
     page.engine->Shutdown();
     page.Close(1);
+  }
+  // The context menu of the map (field -1) or of a data field.
+  static void OpenContextMenu(TPageMap& page, int32_t field) {
+    auto* menu = new TPageContextMenu(page.app, 1, field, 0);
+    menu->returnEvent = TPDAUIEngineCommand(&page, "showToolsMenuEnd");
+    page.engine->OpenPage(menu);
+  }
+  // The data item whose context menu was asked: the sender, or the first
+  // one in the sender box.
+  static TGadgetPolivalentDataItem* DataItemOf(TPDAUIEngineElement* sender) {
+    if (auto* item = dynamic_cast<TGadgetPolivalentDataItem*>(sender)) return item;
+    auto* box = dynamic_cast<TPDAUIEngineElementBox*>(sender);
+    if (box == nullptr) return nullptr;
+    VectorP<TPDAUIEngineElement> all(10, 10, false);
+    box->CollectElements(all, false);
+    for (int i = 0; i < all.Count(); ++i) {
+      if (auto* item = dynamic_cast<TGadgetPolivalentDataItem*>(all.At(i))) return item;
+    }
+    return nullptr;
   }
   // The command menu of the skin's kind, answering "refresh" when it closes.
   static void ShowMenu(TPageMap& page) {
@@ -364,19 +386,20 @@ const TPageMapEvents::Row TPageMapEvents::kRows[] = {
     {"showGadgetVisor2DContextMenu", [](TPageMap& p, TPDAUIEngineCommand&) {
        if (!p.app->engineInterface.Config().mapTouch.IsOn()) return;
        if (p.app->engineInterface.visor != nullptr) p.app->engineInterface.visor->SetFocus_Objeto_Coords(false);
-       p.LogMissing("context menu page");
+       OpenContextMenu(p, TPageContextMenu::kMapMenu);
      }},
     {"showContextMenu", [](TPageMap& p, TPDAUIEngineCommand&) {
        if (!p.app->engineInterface.Config().mapTouch.IsOn()) return;
        if (p.app->engineInterface.visor != nullptr) p.app->engineInterface.visor->SetFocus_Objeto_Coords(false);
-       p.LogMissing("context menu page");
+       OpenContextMenu(p, TPageContextMenu::kMapMenu);
      }},
     {"showGadgetVisor2DContextMenuEnd", [](TPageMap& p, TPDAUIEngineCommand&) {
        p.app->engineInterface.PauseMovingMapCentering(false);
      }},
-    {"showGadgetPolivalentDataFieldContextMenu", [](TPageMap& p, TPDAUIEngineCommand&) {
+    {"showGadgetPolivalentDataFieldContextMenu", [](TPageMap& p, TPDAUIEngineCommand& e) {
        // Without a data-item gadget the request is ignored.
-       if (p.app->engineInterface.CanShowContextMenu()) p.LogMissing("data-item gadget");
+       if (!p.app->engineInterface.CanShowContextMenu()) return;
+       if (TGadgetPolivalentDataItem* item = DataItemOf(e.sender)) OpenContextMenu(p, item->fieldId);
      }},
     {"showGadgetPolivalentDataFieldContextMenuEnd", [](TPageMap& p, TPDAUIEngineCommand&) {
        p.app->engineInterface.PauseMovingMapCentering(false);

@@ -138,6 +138,8 @@ class TConfig {
   TboolConfig laneDisplay{"LaneDisplay", true, m_store};
   TboolConfig bigSpeedLabel{"BigSpeedLabel", false, m_store};
   TintConfigRtng speedAlertMode{"SpeedAlertMode", 0, 0, 4, m_store};
+  // Seconds an alert pop-up stays; negative: until the user closes it.
+  TintConfigRtng alertPopupSeconds{"AlertPopupSeconds", 8, -1, 3600, m_store};
   TintConfigRtng mapScaleDisplay{"MapScaleDisplay", 1, 0, 2, m_store};
   TboolConfig hideMoreButton{"HideMoreButton", false, m_store};
   TboolConfig showFileName{"ShowFileName", false, m_store};

@@ -1,0 +1,62 @@
+#include "PageAdvice.h"
+
+#include "ConfigEngine.h"
+#include "PDAUIEngine.h"
+#include "StringNomFitx.h"
+#include "WayfenApp.h"
+
+namespace {
+
+bool Is(const TPDAUIEngineCommand& event, const char* name) {
+  return event.name.Strcmp(name) == 0;
+}
+
+}  // namespace
+
+TPageAdvice::TPageAdvice(TWayfenApp* appIn)
+    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageAdvice")), app(appIn) {}
+
+void TPageAdvice::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
+                         TPDAUIEngineXml* node, TFicheroITV* stream) {
+  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  LoadPage(engineIn, this, parentIn, DString("pageAdvice"));
+}
+
+void TPageAdvice::OnCommand(TPDAUIEngineCommand& event) {
+  if (Is(event, "load")) {
+    Load();
+  } else if (Is(event, "ok")) {
+    const bool stop = chkCheckBox != nullptr && chkCheckBox->checked != 0;
+    app->engineInterface.Config().adviceEnabled.SetValor(!stop);
+    answer = "ok";
+    Close(1);
+  } else if (Is(event, "cancel")) {
+    answer = "cancel";
+    Close(0);
+  } else {
+    TPDAUIEngineElementPage::OnCommand(event);
+  }
+}
+
+void TPageAdvice::Load() {
+  lblTitle = FindElementById(DString("lblTitle"));
+  lblAdvice = FindElementById(DString("lblAdvice"));
+  chkCheckBox = FindElementById(DString("chkCheckBox"));
+  btnOk = FindElementById(DString("btnOk"));
+  btnCancel = FindElementById(DString("btnCancel"));
+  DString text = ReadAdvice(app->engineInterface.NomCurtIdioma2());
+  if (text.Length() == 0) text = ReadAdvice(DString("en"));
+  if (lblAdvice != nullptr) lblAdvice->SetText(text);
+  if (chkCheckBox != nullptr) chkCheckBox->SetChecked(!app->engineInterface.Config().adviceEnabled.IsOn());
+  Relayout();
+  Invalidate();
+}
+
+DString TPageAdvice::ReadAdvice(const DString& language) {
+  TStringNomFitx file;
+  file.Set_Path_Exe();
+  file.Set_Final_Slash();
+  file << "advice_" << language << ".txt";
+  DString name(file);
+  return resources.ReadSkinTextFile(name, nullptr);
+}

@@ -1,0 +1,162 @@
+#include "PageAdviceFriends.h"
+
+#include <mutex>
+
+#include "PDAUIEngine.h"
+#include "ThreadFileDownload.h"
+#include "WayfenApp.h"
+
+namespace {
+
+bool Is(const TPDAUIEngineCommand& event, const char* name) {
+  return event.name.Strcmp(name) == 0;
+}
+
+const char kDownloadedEvent[] = "termsDownloaded";
+// "STATUS=OK" and the line break after it.
+constexpr int kTermsStart = 11;
+
+}  // namespace
+
+struct TPageAdviceFriends::Reply {
+  std::mutex lock;
+  bool done = false;
+  bool ok = false;
+  DString text;
+  // Where the answer is posted: the page's engine and its element id. The
+  // event finds no element once the page is gone.
+  TPDAUIEngine* engine = nullptr;
+  int32_t pageId = 0;
+};
+
+TPageAdviceFriends::TPageAdviceFriends(TWayfenApp* appIn)
+    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageAdviceFriends")), app(appIn) {}
+
+TPageAdviceFriends::~TPageAdviceFriends() {
+  if (m_request != nullptr && m_reply != nullptr) {
+    bool done = false;
+    {
+      std::lock_guard<std::mutex> guard(m_reply->lock);
+      done = m_reply->done;
+      m_reply->engine = nullptr;
+    }
+    if (!done) TThreadFileDownload::GetInst()->Cancel(m_request);
+  }
+}
+
+void TPageAdviceFriends::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
+                                TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
+  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  LoadPage(engineIn, this, parentIn, DString("pageAdviceFriends"));
+}
+
+void TPageAdviceFriends::SetUrl(DString address) {
+  url = address;
+}
+
+void TPageAdviceFriends::OnCommand(TPDAUIEngineCommand& event) {
+  if (Is(event, "load")) {
+    Load();
+  } else if (Is(event, kDownloadedEvent)) {
+    ShowDownload();
+  } else if (Is(event, "ok")) {
+    Ok();
+  } else if (Is(event, "cancel")) {
+    answer = "cancel";
+    Close(0);
+  } else {
+    TPDAUIEngineElementPage::OnCommand(event);
+  }
+}
+
+void TPageAdviceFriends::Load() {
+  lblTitle = FindElementById(DString("lblTitle"));
+  lblAdvice = FindElementById(DString("lblAdvice"));
+  chkCheckBox = FindElementById(DString("chkCheckBox"));
+  btnOk = FindElementById(DString("btnOk"));
+  btnCancel = FindElementById(DString("btnCancel"));
+  if (downloaded) {
+    if (lblAdvice != nullptr) lblAdvice->SetText(terms);
+  } else {
+    StartDownload();
+  }
+  Relayout();
+  Invalidate();
+}
+
+void TPageAdviceFriends::StartDownload() {
+  DString waiting("{H835}");
+  app->engineInterface.Sustituye_Id_Idioma(waiting);
+  if (lblAdvice != nullptr) lblAdvice->SetText(waiting);
+  if (chkCheckBox != nullptr) chkCheckBox->SetEnabled(false);
+  if (btnOk != nullptr) btnOk->SetEnabled(false);
+  // A page opened twice asks once.
+  if (m_request != nullptr) return;
+  m_reply = std::make_shared<Reply>();
+  m_reply->engine = engine;
+  m_reply->pageId = numericId;
+  auto* request = new std::shared_ptr<Reply>(m_reply);
+  m_request = request;
+  if (!TThreadFileDownload::GetInst()->DownLoadFile(DString(""), url, DString(""), &OnDownloaded, request)) {
+    // Refused at once (no address): the answer is a failure, as a download
+    // that found nothing.
+    delete request;
+    m_request = nullptr;
+    m_reply->done = true;
+    ShowDownload();
+  }
+}
+
+// On the download thread: keeps the answer and posts the page an event; the
+// page takes the answer on the UI thread.
+void TPageAdviceFriends::OnDownloaded(void* user, const TDownloadData*, const char* reply, bool ok) {
+  auto* request = static_cast<std::shared_ptr<Reply>*>(user);
+  std::shared_ptr<Reply> shared = *request;
+  delete request;
+  std::lock_guard<std::mutex> guard(shared->lock);
+  shared->done = true;
+  shared->ok = ok;
+  shared->text = reply != nullptr ? reply : "";
+  if (shared->engine == nullptr) return;
+  TPDAUIEngineCommand event;
+  event.name = "PDAUIEngineElement:";
+  event.name << shared->pageId << ":" << kDownloadedEvent;
+  TPDAUIEngine::PostEventToLiveEngine(shared->engine, event);
+}
+
+void TPageAdviceFriends::ShowDownload() {
+  if (m_reply == nullptr) return;
+  bool ok = false;
+  DString text;
+  {
+    std::lock_guard<std::mutex> guard(m_reply->lock);
+    if (!m_reply->done) return;
+    ok = m_reply->ok;
+    text = m_reply->text;
+  }
+  m_request = nullptr;
+  if (ok && text.strncmp("STATUS=OK", 9) == 0) {
+    terms = text.Length() > kTermsStart ? text.SubString(kTermsStart) : DString();
+    downloaded = 1;
+    if (lblAdvice != nullptr) lblAdvice->SetText(terms);
+    if (chkCheckBox != nullptr) chkCheckBox->SetEnabled(true);
+    if (btnOk != nullptr) btnOk->SetEnabled(true);
+  } else {
+    DString failed("{H836}");
+    app->engineInterface.Sustituye_Id_Idioma(failed);
+    if (lblAdvice != nullptr) lblAdvice->SetText(failed);
+  }
+  Relayout();
+  Invalidate();
+}
+
+void TPageAdviceFriends::Ok() {
+  if (chkCheckBox != nullptr && chkCheckBox->checked != 0) {
+    answer = "ok";
+    Close(1);
+    return;
+  }
+  DString text("{H837}");
+  app->engineInterface.Sustituye_Id_Idioma(text);
+  app->ShowMessageBox(text.Get_str(), "Un titulo", 0, 0, nullptr, "");
+}

@@ -1,0 +1,52 @@
+// The friends service's terms: downloaded when the page opens, shown, and
+// accepted only with the check box ticked.
+#pragma once
+
+#include <memory>
+
+#include "elements/PDAUIEngineElementPage.h"
+
+class TWayfenApp;
+struct TDownloadData;
+
+class TPageAdviceFriends : public TPDAUIEngineElementPage {
+ public:
+  explicit TPageAdviceFriends(TWayfenApp* app);
+  // Cancels a download still running: its answer finds no page.
+  ~TPageAdviceFriends() override;
+
+  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* node, TFicheroITV* stream) override;
+  void OnCommand(TPDAUIEngineCommand& event) override;
+
+  // The address of the terms text, set before the page opens.
+  void SetUrl(DString address);
+  const DString& Answer() const { return answer; }
+  bool Downloaded() const { return downloaded != 0; }
+
+  // What the download thread hands over; shared with the request, which
+  // may end after the page.
+  struct Reply;
+
+ private:
+  friend class TTestPeer;
+  static void OnDownloaded(void* user, const TDownloadData* data, const char* reply, bool ok);
+  void Load();
+  void StartDownload();
+  void ShowDownload();
+  void Ok();
+  TWayfenApp* app;
+  // Found at "load"; any of them may be missing from a skin.
+  TPDAUIEngineElement* lblTitle = nullptr;
+  TPDAUIEngineElement* lblAdvice = nullptr;
+  TPDAUIEngineElement* chkCheckBox = nullptr;
+  TPDAUIEngineElement* btnOk = nullptr;
+  TPDAUIEngineElement* btnCancel = nullptr;
+  DString answer;
+  DString url;
+  uint8_t downloaded = 0;
+  DString terms;
+  std::shared_ptr<Reply> m_reply;
+  // The request's user data while it runs; owned by the request.
+  void* m_request = nullptr;
+};

@@ -1,0 +1,54 @@
+#include "PageAlertDownload.h"
+
+#include "WayfenApp.h"
+
+namespace {
+
+bool Is(const TPDAUIEngineCommand& event, const char* name) {
+  return event.name.Strcmp(name) == 0;
+}
+
+}  // namespace
+
+TPageAlertDownload::TPageAlertDownload(TWayfenApp* appIn, const char* nameIn, const char* sizeTextIn)
+    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageAlertDownload")),
+      app(appIn),
+      name(nameIn != nullptr ? nameIn : ""),
+      sizeText(sizeTextIn != nullptr ? sizeTextIn : "") {}
+
+void TPageAlertDownload::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
+                                TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
+  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  LoadPage(engineIn, this, parentIn, DString("pageAlertDownload"));
+}
+
+void TPageAlertDownload::OnCommand(TPDAUIEngineCommand& event) {
+  if (Is(event, "load")) {
+    Load();
+  } else if (Is(event, "ok")) {
+    Close(1);
+  } else if (Is(event, "cancel")) {
+    Close(0);
+  } else {
+    TPDAUIEngineElementPage::OnCommand(event);
+  }
+}
+
+void TPageAlertDownload::Load() {
+  lblTitle = FindElementById(DString("lblTitle"));
+  lblName = FindElementById(DString("lblName"));
+  lblSizeTitle = FindElementById(DString("lblSizeTitle"));
+  lblSize = FindElementById(DString("lblSize"));
+  lblMessage = FindElementById(DString("lblMessage"));
+  btnOk = FindElementById(DString("btnOk"));
+  btnCancel = FindElementById(DString("btnCancel"));
+  if (lblName != nullptr) lblName->SetText(name);
+  const bool sized = sizeText.Length() > 0;
+  if (lblSize != nullptr) {
+    lblSize->SetText(sizeText);
+    lblSize->SetVisible(sized);
+  }
+  if (lblSizeTitle != nullptr) lblSizeTitle->SetVisible(sized);
+  Relayout();
+  Invalidate();
+}

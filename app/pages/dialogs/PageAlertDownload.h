@@ -1,0 +1,31 @@
+// Asks whether to download a named item of a given size; the opener reads
+// the result (1 yes, 0 no).
+#pragma once
+
+#include "elements/PDAUIEngineElementPage.h"
+
+class TWayfenApp;
+
+class TPageAlertDownload : public TPDAUIEngineElementPage {
+ public:
+  TPageAlertDownload(TWayfenApp* app, const char* name, const char* sizeText);
+
+  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* node, TFicheroITV* stream) override;
+  void OnCommand(TPDAUIEngineCommand& event) override;
+
+ private:
+  friend class TTestPeer;
+  void Load();
+  TWayfenApp* app;
+  // Found at "load"; any of them may be missing from a skin.
+  TPDAUIEngineElement* lblTitle = nullptr;
+  TPDAUIEngineElement* lblName = nullptr;
+  TPDAUIEngineElement* lblSizeTitle = nullptr;
+  TPDAUIEngineElement* lblSize = nullptr;
+  TPDAUIEngineElement* lblMessage = nullptr;
+  TPDAUIEngineElement* btnOk = nullptr;
+  TPDAUIEngineElement* btnCancel = nullptr;
+  DString name;
+  DString sizeText;
+};

@@ -1,0 +1,122 @@
+#include "PageAlertPopup.h"
+
+#include "ConfigEngine.h"
+#include "PDAUIEngine.h"
+#include "PDAUIEngineStyle.h"
+#include "WayfenApp.h"
+
+namespace {
+
+bool Is(const TPDAUIEngineCommand& event, const char* name) {
+  return event.name.Strcmp(name) == 0;
+}
+
+// The rich-text colour of the kind and the same colour as a Windows value
+// (red in the low byte).
+const char* ColourCommand(int kind) {
+  switch (kind) {
+    case TPageAlertPopup::kInformation: return "\\color:#0000FF;";
+    case TPageAlertPopup::kWarning: return "\\color:#FF0000;";
+    default: return "\\color:#000000;";
+  }
+}
+
+uint32_t ColourValue(int kind) {
+  switch (kind) {
+    case TPageAlertPopup::kInformation: return 0xFF0000u;
+    case TPageAlertPopup::kWarning: return 0x0000FFu;
+    default: return 0x000000u;
+  }
+}
+
+constexpr uint32_t kMillisecondsPerSecond = 1000;
+
+}  // namespace
+
+TPageAlertPopup::TPageAlertPopup(TWayfenApp* appIn, const char* titleIn, const char* valueIn, const char* unitIn,
+                                 int kindIn)
+    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageAlertPopup")),
+      app(appIn),
+      title(titleIn != nullptr ? titleIn : ""),
+      value(valueIn != nullptr ? valueIn : ""),
+      unit(unitIn != nullptr ? unitIn : ""),
+      kind(kindIn) {
+  // The map stays visible around the alert.
+  coversScreen = 0;
+}
+
+void TPageAlertPopup::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
+                             TPDAUIEngineXml* node, TFicheroITV* stream) {
+  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  LoadPage(engineIn, this, parentIn, DString("pageAlertPopup"));
+}
+
+void TPageAlertPopup::OnKeyDown(int, bool& handled, bool&) {
+  handled = false;
+}
+
+void TPageAlertPopup::OnKeyUp(int, bool& handled, uint32_t) {
+  handled = false;
+}
+
+void TPageAlertPopup::OnTimer(uint32_t, uint32_t) {
+  StopTimer();
+  Close(1);
+}
+
+void TPageAlertPopup::OnCommand(TPDAUIEngineCommand& event) {
+  if (Is(event, "load")) {
+    Load();
+  } else if (Is(event, "showToolsMenu") || Is(event, "centerOrShowDataPage")) {
+    PassToMainPage(event);
+  } else if (Is(event, "cancelTouch") || Is(event, "cancel")) {
+    // The back key reaches the top page as "cancel": it dismisses the
+    // alert as a tap does.
+    Close(0);
+  } else {
+    TPDAUIEngineElementPage::OnCommand(event);
+  }
+}
+
+int TPageAlertPopup::HasAnimation() {
+  return 1;
+}
+
+int TPageAlertPopup::ClosedByReplace() const {
+  return kReplaceAlways;
+}
+
+void TPageAlertPopup::Load() {
+  lblTitulo = FindElementById(DString("lblTitulo"));
+  lblValor = FindElementById(DString("lblValor"));
+  lblMagnitud = FindElementById(DString("lblMagnitud"));
+  lblMessage = FindElementById(DString("lblMessage"));
+  if (lblTitulo != nullptr) lblTitulo->SetText(title);
+  if (lblValor != nullptr) {
+    lblValor->SetText(value);
+    for (TColorIG& colour : lblValor->style.foregrounds) colour = TColorIG(ColourValue(kind));
+  }
+  if (lblMagnitud != nullptr) lblMagnitud->SetText(unit);
+  if (lblMessage != nullptr) {
+    DString rich("\\zunterichtext;\\b;");
+    rich << ColourCommand(kind) << value << "\\color:reset;\\fontsize:-----------------------------------------------; "
+         << unit;
+    lblMessage->SetText(rich);
+  }
+  openedAt = engine != nullptr ? engine->GetMilliseconds() : 0;
+  const int32_t seconds = app->engineInterface.Config().alertPopupSeconds.GetValor();
+  if (seconds >= 0) {
+    // A zero time still shows the alert for one tick.
+    timerInterval = seconds > 0 ? static_cast<uint32_t>(seconds) * kMillisecondsPerSecond : 1;
+    StartTimer();
+  }
+  Relayout();
+  Invalidate();
+}
+
+// The main page keeps its tools menu and data page under the alert.
+void TPageAlertPopup::PassToMainPage(TPDAUIEngineCommand& event) {
+  TPDAUIEngineElementPage* first = engine != nullptr && engine->PageCount() > 0 ? engine->PageAt(0) : nullptr;
+  if (first == nullptr || first == this) return;
+  first->OnCommand(event);
+}

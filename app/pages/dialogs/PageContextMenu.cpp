@@ -1,0 +1,294 @@
+#include "PageContextMenu.h"
+
+#include "Comandas.h"
+#include "PDAUIEngine.h"
+#include "VisorPocket.h"
+#include "WayfenApp.h"
+#include "elements/PDAUIEngineElementBox.h"
+#include "elements/PDAUIEngineElementListBox.h"
+#include "elements/PDAUIEngineElementMenu.h"
+#include "elements/PDAUIEngineElementMenuItem.h"
+#include "elements/PDAUIEngineElementSliderBox.h"
+
+namespace {
+
+bool Is(const TPDAUIEngineCommand& event, const char* name) {
+  return event.name.Strcmp(name) == 0;
+}
+
+constexpr int kKeyUp = 38;
+constexpr int kKeyDown = 40;
+// Commands a data field's menu never offers: the data-pages editor and
+// the removal of the field, which act on the page the menu covers.
+constexpr int32_t kCmdDataPagesEditor = 230;
+constexpr int32_t kCmdRemoveField = 240;
+// The field chooser takes the page's extra argument (the field's place).
+constexpr int32_t kCmdFieldChooser = 2464;
+constexpr int32_t kCmdQuit = 506;
+constexpr int32_t kCmdSeparator = 10;
+
+const char kItemEvent[] = "toolsMenuItemClicked";
+const char kItemEventEnd[] = "toolsMenuItemClickedEnd";
+
+}  // namespace
+
+TPageContextMenu::TPageContextMenu(TWayfenApp* appIn, int contextFlagsIn, int fieldIdIn, int extraIn)
+    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageContextMenu")),
+      app(appIn),
+      contextFlags(contextFlagsIn),
+      fieldId(fieldIdIn),
+      extra(extraIn),
+      m_commands(std::make_unique<TVectorComandas>()) {}
+
+TPageContextMenu::~TPageContextMenu() = default;
+
+void TPageContextMenu::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
+                              TPDAUIEngineXml* node, TFicheroITV* stream) {
+  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  LoadPage(engineIn, this, parentIn, DString("pageContextMenu"));
+}
+
+void TPageContextMenu::OnKeyDown(int keyCode, bool& handled, bool& noCharacters) {
+  TPDAUIEngineElementListBox* list = ShownList();
+  if ((keyCode == kKeyUp || keyCode == kKeyDown) && list != nullptr) {
+    list->OnKeyDown(keyCode, handled, noCharacters);
+    return;
+  }
+  TPDAUIEngineElementPage::OnKeyDown(keyCode, handled, noCharacters);
+}
+
+void TPageContextMenu::OnCommand(TPDAUIEngineCommand& event) {
+  if (Is(event, "load")) {
+    Load();
+  } else if (Is(event, "menuItemClicked")) {
+    MenuItemClicked();
+  } else if (Is(event, kItemEvent)) {
+    RunCommand(event);
+  } else if (Is(event, "zunteEngine_datosModificados")) {
+    // The rows stay: the menu is the one the user opened.
+  } else if (Is(event, "cancel")) {
+    Cancel();
+  } else if (!Reply(event)) {
+    TPDAUIEngineElementPage::OnCommand(event);
+  }
+}
+
+void TPageContextMenu::Detach() {
+  if (lstItems != nullptr) lstItems->items.Clear(true);
+  if (lstSubItems != nullptr) lstSubItems->items.Clear(true);
+  TPDAUIEngineElementPage::Detach();
+}
+
+bool TPageContextMenu::ShowsSubList() const {
+  return slbSliderBox != nullptr && slbSliderBox->cardIndex == 1;
+}
+
+TPDAUIEngineElementListBox* TPageContextMenu::ShownList() const {
+  return ShowsSubList() ? lstSubItems : lstItems;
+}
+
+void TPageContextMenu::Load() {
+  if (m_menu == nullptr) {
+    m_menu = new TPDAUIEngineElementMenu();
+    AddChild(m_menu);
+  }
+  m_menu->SetVisible(false);
+  FillSourceList();
+  m_menu->RemoveAllChildren();
+  app->BuildCommandMenu(m_menu, nullptr, m_commands.get(), 0, kItemEvent, 0, fieldId, 0, false, true);
+  if (m_commands->Count() == 0) {
+    Close(0);
+    return;
+  }
+  FindElements();
+  if (lblElementTitle != nullptr) {
+    DString title(m_menu->label);
+    app->engineInterface.Sustituye_Id_Idioma(title);
+    lblElementTitle->SetText(title);
+  }
+  FillCommandList(lstItems, m_menu);
+  if (slbSliderBox != nullptr) slbSliderBox->SetCurrent(0);
+  if (auto* box = dynamic_cast<TPDAUIEngineElementBox*>(boxSubItemsTitle); box != nullptr && zw_skin::RightToLeft()) {
+    box->layoutKind = TPDAUIEngineElementBox::kHorizontalInverted;
+  }
+  Relayout();
+  Invalidate();
+}
+
+// The map's menu (for its selected object) or the data field's.
+void TPageContextMenu::FillSourceList() {
+  m_commands->Vacia();
+  TZuntemapEngineInterface& engineLibrary = app->engineInterface;
+  TVisor_ZuntemapPocket* view = engineLibrary.visor;
+  if (fieldId == kMapMenu) {
+    if ((contextFlags & kFlagClearSelection) != 0 && view != nullptr) view->SetObjetoSeleccionado(nullptr, -1, true);
+    TElementoGPS* selected = view != nullptr ? view->GetObjetoSeleccionado() : nullptr;
+    engineLibrary.GetContextMenuMapa(*m_commands, static_cast<uint32_t>(contextFlags), selected);
+    return;
+  }
+  engineLibrary.GetContextMenuPolivData(*m_commands, fieldId);
+  for (int i = m_commands->BaseIndex() + m_commands->Count() - 1; i >= m_commands->BaseIndex(); --i) {
+    const int32_t command = m_commands->At(i)->idComanda;
+    if (command == kCmdDataPagesEditor || command == kCmdRemoveField) m_commands->RemoveAt(i);
+  }
+}
+
+void TPageContextMenu::FindElements() {
+  auto find = [this](const char* name) { return FindElementById(DString(name)); };
+  lblTitle = find("lblTitle");
+  lblElementTitle = find("lblElementTitle");
+  slbSliderBox = dynamic_cast<TPDAUIEngineElementSliderBox*>(find("slbSliderBox"));
+  boxItems = find("boxItems");
+  boxSubItems = find("boxSubItems");
+  boxSubItemsTitle = find("boxSubItemsTitle");
+  lstItems = dynamic_cast<TPDAUIEngineElementListBox*>(find("lstItems"));
+  lstSubItems = dynamic_cast<TPDAUIEngineElementListBox*>(find("lstSubItems"));
+  lblSubItemsTitle = find("lblSubItemsTitle");
+  imgSubItemsTitle = find("imgSubItemsTitle");
+  btnCancel = find("btnCancel");
+}
+
+void TPageContextMenu::FillCommandList(TPDAUIEngineElementListBox* list, TPDAUIEngineElementMenu* menu) {
+  if (list == nullptr || menu == nullptr) return;
+  list->items.Clear(true);
+  list->scrollBar.position = 0;
+  list->selectedIndex = -1;
+  for (int i = 0; i < menu->ChildCount(); ++i) {
+    if (auto* entry = dynamic_cast<TPDAUIEngineElementMenuItem*>(menu->ChildAt(i))) AddRow(*list, *entry);
+  }
+  if (focusToFirstVisibleElementOnLoad) {
+    for (int i = 0; i < list->items.Count(); ++i) {
+      if (!list->items.At(i)->enabled) continue;
+      list->selectedIndex = i;
+      break;
+    }
+  }
+  SetFocus(list);
+}
+
+// One row for an entry of the engine library's list, or for an entry of
+// the skin's own with a command text; the rest (separators) are skipped.
+bool TPageContextMenu::AddRow(TPDAUIEngineElementListBox& list, TPDAUIEngineElementMenuItem& entry) {
+  TItemComanda* command = entry.command;
+  if (command != nullptr && command->idComanda == kCmdSeparator) return false;
+  if (command == nullptr && entry.onCommand.IsEmpty()) return false;
+  auto row = std::make_unique<TPDAUIEngineElementListBox::ListBoxItem>(list.items.Count());
+  row->data = &entry;
+  bool shown = entry.visible;
+  if (command != nullptr) {
+    row->label = command->Nombre();
+    app->engineInterface.Sustituye_Id_Idioma(row->label);
+    row->label.Elimina_Umpersand();
+    int kind = 0;
+    bool ticked = false, usable = true;
+    shown = true;
+    if (TVisor_ZuntemapPocket* view = app->engineInterface.visor) {
+      view->EstadoComanda(TCommandZuntemapadv(command->idComanda, command->parametro.Get_str()), kind, ticked,
+                          shown, usable);
+    }
+    row->checked = ticked ? 1 : 0;
+    row->checkBoxShown = kind != 0;
+    row->enabled = usable;
+    row->arrowShown = entry.SubMenu() != nullptr && entry.SubMenu()->ChildCount() > 0;
+  } else {
+    row->label = entry.label;
+    row->checked = entry.checked;
+    row->checkBoxShown = entry.checked != 0;
+    row->enabled = entry.IsEnabled();
+  }
+  row->label.Primera_Letra_Mayusculas();
+  if (!shown) return false;
+  list.AddItem(row.release());
+  return true;
+}
+
+void TPageContextMenu::MenuItemClicked() {
+  const bool mainList = !ShowsSubList();
+  TPDAUIEngineElementListBox* list = ShownList();
+  if (list == nullptr || list->selectedIndex < 0 || list->selectedIndex >= list->items.Count()) return;
+  TPDAUIEngineElementListBox::ListBoxItem& row = *list->items.At(list->selectedIndex);
+  auto* entry = static_cast<TPDAUIEngineElementMenuItem*>(row.data);
+  if (entry == nullptr) return;
+  TPDAUIEngineElementMenu* sub = entry->SubMenu();
+  const bool hasSubList = sub != nullptr && sub->ChildCount() > 0;
+  if (hasSubList) {
+    if (mainList) OpenSubList(*entry, row.label, row.image);
+    return;
+  }
+  ClickLeaf(*entry, mainList);
+}
+
+void TPageContextMenu::OpenSubList(TPDAUIEngineElementMenuItem& entry, const DString& title, TDibIG* icon) {
+  FillCommandList(lstSubItems, entry.SubMenu());
+  if (lblSubItemsTitle != nullptr) lblSubItemsTitle->SetText(title);
+  if (imgSubItemsTitle != nullptr) imgSubItemsTitle->imageBitmap = icon;
+  if (slbSliderBox != nullptr) slbSliderBox->SetCurrent(1);
+  if (lstSubItems != nullptr) SetFocus(lstSubItems);
+  Relayout();
+  Invalidate();
+}
+
+// The entry raises its command (and this page runs it) before the page
+// closes; what the command does may already have closed the page.
+void TPageContextMenu::ClickLeaf(TPDAUIEngineElementMenuItem& entry, bool mainList) {
+  if (mainList && entry.command != nullptr && entry.command->idComanda == kCmdFieldChooser) entry.pointer = extra;
+  if (!mainList) SetVisible(false);
+  Watch watch(this);
+  entry.Activate(0, 0);
+  if (watch.PageAlive() && !closing) Close(1);
+}
+
+void TPageContextMenu::RunCommand(TPDAUIEngineCommand& event) {
+  if (parent != nullptr) {
+    parent->OnCommand(event);
+    if (event.handled != 0) return;
+    event.handled = 1;
+  }
+  auto* entry = dynamic_cast<TPDAUIEngineElementMenuItem*>(event.sender);
+  if (entry == nullptr || entry->command == nullptr) return;
+  // The entry is a token of the answer only: the answer may come once the
+  // page is gone.
+  TPDAUIEngineCommand reply(this, kItemEventEnd);
+  reply.data = entry;
+  reply.x = entry->command->idComanda;
+  const DString argument(entry->command->parametro);
+  app->ExecuteAppCommand(reply.x, &reply, -1, argument.Get_str(), entry->pointer, entry->callerValue1, nullptr,
+                         entry->callerValue2);
+}
+
+void TPageContextMenu::Cancel() {
+  if (ShowsSubList()) {
+    if (slbSliderBox != nullptr) slbSliderBox->SetCurrent(0);
+    if (lstItems != nullptr) SetFocus(lstItems);
+    Relayout();
+    Invalidate();
+    return;
+  }
+  Close(0);
+}
+
+// The answer of a command run from this menu.
+bool TPageContextMenu::Reply(TPDAUIEngineCommand& event) {
+  if (!Is(event, kItemEventEnd) || event.data == nullptr) return false;
+  if (event.result != 0 && !closing) {
+    if (engine->shuttingDown) {
+      Close(1);
+    } else if (event.x == kCmdQuit) {
+      TVisor_ZuntemapPocket* view = app->engineInterface.visor;
+      if (view != nullptr && view->CompruebaComanda(1, kCmdQuit)) {
+        app->engineInterface.RegistraGPS2("----> SHUTDOWN TPageContextMenu::OnLoad", true);
+        engine->Shutdown();
+        Close(1);
+      }
+    } else {
+      Close(1);
+    }
+  }
+  const int count = engine->PageCount();
+  if (count > 1) {
+    TPDAUIEngineElementPage* second = engine->PageAt(count - 2);
+    if (second != nullptr && second != this) second->OnCommand(event);
+  }
+  event.handled = 1;
+  return true;
+}

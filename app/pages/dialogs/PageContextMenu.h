@@ -1,0 +1,71 @@
+// The context menu of the map, of a selected map object and of a data
+// field: the engine library's commands for it as a list, a second list for
+// a chosen sub-menu. A chosen command runs through the command executor.
+#pragma once
+
+#include <memory>
+
+#include "elements/PDAUIEngineElementPage.h"
+
+class TWayfenApp;
+class TVectorComandas;
+class TPDAUIEngineElementListBox;
+class TPDAUIEngineElementMenu;
+class TPDAUIEngineElementMenuItem;
+class TPDAUIEngineElementSliderBox;
+
+class TPageContextMenu : public TPDAUIEngineElementPage {
+ public:
+  // The menu of the map and its selected object, not of a data field.
+  static constexpr int32_t kMapMenu = -1;
+  // The context flag that starts the map menu without a selected object.
+  static constexpr int32_t kFlagClearSelection = 0x800;
+
+  TPageContextMenu(TWayfenApp* app, int contextFlags, int fieldId, int extra);
+  ~TPageContextMenu() override;
+
+  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* node, TFicheroITV* stream) override;
+  void OnKeyDown(int key, bool& handled, bool& noCharacters) override;
+  void OnCommand(TPDAUIEngineCommand& event) override;
+  void Detach() override;
+
+  int32_t ContextFlags() const { return contextFlags; }
+  int32_t FieldId() const { return fieldId; }
+  bool ShowsSubList() const;
+
+ private:
+  friend class TTestPeer;
+  void Load();
+  void FillSourceList();
+  void FindElements();
+  void FillCommandList(TPDAUIEngineElementListBox* list, TPDAUIEngineElementMenu* menu);
+  bool AddRow(TPDAUIEngineElementListBox& list, TPDAUIEngineElementMenuItem& entry);
+  void MenuItemClicked();
+  void OpenSubList(TPDAUIEngineElementMenuItem& entry, const DString& title, TDibIG* icon);
+  void ClickLeaf(TPDAUIEngineElementMenuItem& entry, bool mainList);
+  void RunCommand(TPDAUIEngineCommand& event);
+  void Cancel();
+  bool Reply(TPDAUIEngineCommand& event);
+  TPDAUIEngineElementListBox* ShownList() const;
+  TWayfenApp* app;
+  // In the page's tree, never shown: the rows are made from its entries.
+  TPDAUIEngineElementMenu* m_menu = nullptr;
+  int32_t contextFlags;
+  int32_t fieldId;
+  int32_t extra;
+  // The menu's entries point into it; it lives as long as the page.
+  std::unique_ptr<TVectorComandas> m_commands;
+  // Found at "load"; any of them may be missing from a skin.
+  TPDAUIEngineElement* lblTitle = nullptr;
+  TPDAUIEngineElement* lblElementTitle = nullptr;
+  TPDAUIEngineElementSliderBox* slbSliderBox = nullptr;
+  TPDAUIEngineElement* boxItems = nullptr;
+  TPDAUIEngineElement* boxSubItems = nullptr;
+  TPDAUIEngineElement* boxSubItemsTitle = nullptr;
+  TPDAUIEngineElementListBox* lstItems = nullptr;
+  TPDAUIEngineElementListBox* lstSubItems = nullptr;
+  TPDAUIEngineElement* lblSubItemsTitle = nullptr;
+  TPDAUIEngineElement* imgSubItemsTitle = nullptr;
+  TPDAUIEngineElement* btnCancel = nullptr;
+};

@@ -1,0 +1,34 @@
+// The about page: the splash picture with the version, the build and the
+// device's extra information, and the licence texts on request. Any key
+// released closes it.
+#pragma once
+
+#include "elements/PDAUIEngineElementPage.h"
+
+class TWayfenApp;
+
+class TPageHelpAbout : public TPDAUIEngineElementPage {
+ public:
+  explicit TPageHelpAbout(TWayfenApp* app);
+
+  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* node, TFicheroITV* stream) override;
+  void SetBounds(int32_t x, int32_t y, int32_t width, int32_t height) override;
+  void OnKeyUp(int key, bool& handled, uint32_t heldMs) override;
+  void OnCommand(TPDAUIEngineCommand& event) override;
+
+ private:
+  friend class TTestPeer;
+  void Load();
+  void SetSplashImage();
+  void ShowExtraInfo();
+  void ShowDetail(const char* bitmapName);
+  void ShowCredits();
+  TWayfenApp* app;
+  // Found at "load"; any of them may be missing from a skin.
+  TPDAUIEngineElement* lblVersion = nullptr;
+  TPDAUIEngineElement* lblIBoot = nullptr;
+  TPDAUIEngineElement* lblExtraData = nullptr;
+  TPDAUIEngineElement* lblBuildNumber = nullptr;
+  TPDAUIEngineElement* boxImage = nullptr;
+};
