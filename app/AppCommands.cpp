@@ -10,6 +10,7 @@
 #include "StringNomFitx.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
+#include "pages/data/DataPagesSetting.h"
 #include "pages/dialogs/PageChooseLanguage.h"
 #include "pages/dialogs/PageInputSaveFiles.h"
 #include "pages/dialogs/PageListas.h"
@@ -339,11 +340,12 @@ bool TWayfenAppCommands::BatteryLow(int&) {
 }
 
 bool TWayfenAppCommands::RemoveDataField(int& result) {
-  TZuntemapEngineInterface& e = m_app.engineInterface;
-  // The same choice as the data pages that read the setting.
-  TstringConfig& setting = e.IsANTPlus() ? e.Config().dataPagesAntPlus : e.Config().dataPages;
-  const DString text = RemoveFieldFromDataPages(setting.GetValor(), static_cast<int>(m_extra2));
-  setting.SetValor(text.Get_str());
+  // The same setting as the data pages that read it, saved safely: a
+  // failed save keeps the stored pages as they were.
+  const TDataPagesSetting pages(m_app);
+  const DString text = RemoveFieldFromDataPages(pages.Text(), static_cast<int>(m_extra2));
+  DString error;
+  if (!pages.Store(pages.Setting(), text, error)) pages.ShowSaveError(error);
   m_app.BroadcastDataModified(nullptr, 0);
   Answer(1);
   result = 1;
