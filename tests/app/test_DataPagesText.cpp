@@ -71,6 +71,7 @@ TEST(DataPagesText, DamagedTextsLoadWhatIsSoundAndCountTheRest) {
       {"21;A_2:99999999999,5", "|1|21;A|2|5", 1},
       {"21;A_2:abc,-7,70000,86", "|1|21;A|2|86", 3},
       {"21;A_2:5x,0,-1", "|1|21;A|2|-1", 1},
+      {"21;x;B_2:5", "|1|21;B|2|5", 1},
       // A quote in a name does not swallow the pages after it.
       {"21;\"A_2:5;B_3:7", "|1|21;\"A|2|5;B|3|7", 0},
   };

@@ -162,6 +162,8 @@ void TDataPagesText::Read(const DString& text, VectorS<Entry>& entries, int& dro
         if (k > 0) entry.fields << ",";
         entry.fields << *ids.At(k);
       }
+      // Nothing of a bare list was sound: no page is left of it.
+      if (i > 0 && !entry.hasHead && entry.fields.IsEmpty()) continue;
     }
     entries.Insert(entry);
   }
