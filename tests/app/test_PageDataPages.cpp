@@ -2,6 +2,7 @@
 // opened from the map's data bar, paged through, edited (pages added and
 // removed, fields checked and unchecked, a layout chosen), saved on "ok"
 // so that a new start shows them, left as they were on "cancel".
+#include <fstream>
 #include <string>
 
 #include "AppTesting.h"
@@ -61,6 +62,14 @@ class DataPagesTest : public AppTest {
     if (bar == nullptr || bar->ChildCount() < 2) return nullptr;
     auto* table = dynamic_cast<TPDAUIEngineElementBox*>(bar->ChildAt(bar->ChildCount() - 1));
     return table != nullptr && table->ChildCount() > 0 ? table->ChildAt(0) : nullptr;
+  }
+
+  // How many lines of the program's log hold the text.
+  int LogCount(const char* text) {
+    std::ifstream log(data.Native("ZunteWayfen/ZunteWayfen.log"));
+    int count = 0;
+    for (std::string line; std::getline(log, line);) count += line.find(text) != std::string::npos ? 1 : 0;
+    return count;
   }
 
   template <class Page>
@@ -189,6 +198,9 @@ TEST_F(DataPagesTest, AnEmptyOrDamagedStringShowsWhatIsSound) {
     Tap(Element(*pages, "btnCancel"));
     ASSERT_EQ(Engine().TopPage(), app->MainPage());
   }
+  // One line for each reading of a damaged text, none for a sound one.
+  EXPECT_EQ(LogCount("Data pages: "), 2);
+  EXPECT_EQ(LogCount("Data pages: 3 damaged part(s)"), 1);
 }
 
 TEST_F(DataPagesTest, TheEditorAddsChangesAndRemovesPagesAndANewStartShowsThem) {
