@@ -266,6 +266,21 @@ TEST_F(DataPagesTest, TheEditorAddsChangesAndRemovesPagesAndANewStartShowsThem) 
   EXPECT_STREQ(pages->Title().Get_str(), "Alt x 3/3");
 }
 
+TEST_F(DataPagesTest, APageAddedToNoPagesIsAPageAndNotTheDataBar) {
+  app->engineInterface.Config().dataPages.SetValor("-");
+  TPagePolivalentDataSelector* editor = OpenEditor("1");
+  ASSERT_NE(editor, nullptr);
+  ASSERT_EQ(editor->EntryCount(), 0);
+  ASSERT_NO_FATAL_FAILURE(AddPage(*editor, "Solo", 0));
+  Tap(Element(*editor, "btnOk"));
+  EXPECT_STREQ(StoredPages().Get_str(), ":;Solo_2:86");
+  app->ExecuteAppCommand(kCmdDataPages, nullptr, -1, "");
+  PassTime(300);
+  auto* pages = Top<TPagePolivalentData>();
+  ASSERT_NE(pages, nullptr);
+  EXPECT_STREQ(pages->Title().Get_str(), "Solo 1/1");
+}
+
 TEST_F(DataPagesTest, CancelAsksOnceSomethingChangedAndChangesNothing) {
   TPagePolivalentDataSelector* editor = OpenEditor("2");
   ASSERT_NE(editor, nullptr);

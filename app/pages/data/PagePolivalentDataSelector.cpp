@@ -256,6 +256,13 @@ void TPagePolivalentDataSelector::AddPageSelectTemplateEnd(TPDAUIEngineCommand& 
   const int32_t layout = chooser->templateNumber;
   const DString name = TDataPagesText::CleanName(pendingName);
   if (name.IsEmpty()) return;
+  // Without entries the first one would be the map's data bar, not a
+  // page: an empty data bar comes first.
+  if (lists.Count() == 0) {
+    heads.Insert(DString());
+    lists.Insert(DString());
+    AddComboItem(DString(), 1);
+  }
   DString head(name);
   head << "_" << layout;
   heads.Insert(head);
