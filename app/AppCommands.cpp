@@ -12,6 +12,7 @@
 #include "WayfenApp.h"
 #include "pages/dialogs/PageBatteryLow.h"
 #include "pages/dialogs/PageBlocker.h"
+#include "pages/data/DataPagesSetting.h"
 #include "pages/dialogs/PageChooseLanguage.h"
 #include "pages/dialogs/PageInputSaveFiles.h"
 #include "pages/dialogs/PageListas.h"
@@ -356,11 +357,12 @@ bool TWayfenAppCommands::BatteryLow(int&) {
 }
 
 bool TWayfenAppCommands::RemoveDataField(int& result) {
-  TZuntemapEngineInterface& e = m_app.engineInterface;
-  // The same choice as the data pages that read the setting.
-  TstringConfig& setting = e.IsANTPlus() ? e.Config().dataPagesAntPlus : e.Config().dataPages;
-  const DString text = RemoveFieldFromDataPages(setting.GetValor(), static_cast<int>(m_extra2));
-  setting.SetValor(text.Get_str());
+  // The same setting as the data pages that read it, saved safely: a
+  // failed save keeps the stored pages as they were.
+  const TDataPagesSetting pages(m_app);
+  const DString text = RemoveFieldFromDataPages(pages.Text(), static_cast<int>(m_extra2));
+  DString error;
+  if (!pages.Store(pages.Setting(), text, error)) pages.ShowSaveError(error);
   m_app.BroadcastDataModified(nullptr, 0);
   Answer(1);
   result = 1;

@@ -12,6 +12,7 @@ class TWayfenApp;
 class TCommandZuntemapadv;
 class TPDAUIEngineCommand;
 class TPDAUIEngineElementBox;
+class TPDAUIEngineElementPage;
 class TPageMessageBox;
 class TVisor_ZuntemapPocket;
 
@@ -101,6 +102,11 @@ class TWayfenAppCommands {
   bool OpenAboutPage(int& result);
   bool ShowFriendsTerms(int& result);
   bool AskDownload(int& result);
+  // The data pages, their editor and the field chooser.
+  bool OpenDataPages(int& result);
+  bool OpenDataPagesEditor(int& result);
+  bool OpenFieldChooser(int& result);
+  void OpenPageWithReply(TPDAUIEngineElementPage* page);
   // The commands that the map view runs or that need its map data.
   bool BusyMapCommand(int& result);
   bool ShowObjectText(int& result);

@@ -231,7 +231,8 @@ void TCommandStates::Clear() {
 void FillMenuOnRoad(TVectorComandas& list) {
   Fill(list,
        {kCmdFindAddress, kCmdMyDestinations, kCmdHistory, kCmdChooseOnMap, kCmdItinerary, kCmdStopNavigation,
-        kCmdRouteSimulator, kCmdRecentFiles, kCmdSave, kCmdLanguage, kCmdSettings, kCmdAbout, kCmdQuit});
+        kCmdRouteSimulator, kCmdRecentFiles, kCmdSave, kCmdLanguage, kCmdDataPages, kCmdDataFields, kCmdSettings,
+        kCmdAbout, kCmdQuit});
   TVectorComandas& tools = list.Anyade_Comanda(kCmdTools)->SubLista();
   Fill(tools, {kCmdSatellites, kCmdScreenshot, kCmdHardwareKeys, kCmdToolBarButtons, kCmdLockUnlock});
 }

@@ -156,8 +156,10 @@ class TConfig {
 
   // --- Data pages, trees, simulator ---------------------------------------
   // The data bar of a first start: speed, distance to the next turn, time
-  // of arrival, altitude and satellite reception; full-screen pages none.
-  TstringConfig dataPages{"DataPages", "21,300,310,41,363", m_store};
+  // of arrival, altitude and satellite reception; then three full-screen
+  // pages: the trip, the position and the time.
+  TstringConfig dataPages{"DataPages", "21,300,310,41,363;Trip_8:21,300,310,317,315;Position_5:41,47,21;Time_3:86,349",
+                          m_store};
   TstringConfig dataPagesAntPlus{"DataPagesAntPlus", "", m_store};
   TboolConfig dataPagesSelector{"DataPagesSelector", false, m_store};
   TvarConfig dataPageIndex{"DataPageIndex", 0, m_store};

@@ -1,0 +1,44 @@
+#include "DataPagesSetting.h"
+
+#include "ConfigEngine.h"
+#include "WayfenApp.h"
+
+namespace {
+
+// A message box that does not wait, shown as an error.
+constexpr int kErrorBoxFlags = 0x1000 | 0x2000;
+
+}  // namespace
+
+TstringConfig& TDataPagesSetting::Setting() const {
+  TZuntemapEngineInterface& engine = m_app.engineInterface;
+  return engine.IsANTPlus() ? engine.Config().dataPagesAntPlus : engine.Config().dataPages;
+}
+
+DString TDataPagesSetting::Text() const {
+  return DString(Setting().GetValor());
+}
+
+void TDataPagesSetting::Read(VectorS<TDataPagesText::Entry>& entries, bool log) const {
+  int dropped = 0;
+  TDataPagesText::Read(Text(), entries, dropped);
+  if (!log || dropped == 0) return;
+  DString line("Data pages: ");
+  line << dropped << " damaged part(s) of the stored text left out";
+  m_app.LogLine(line.Get_str());
+}
+
+bool TDataPagesSetting::Store(TstringConfig& setting, const DString& text, DString& error) const {
+  const DString previous(setting.GetValor());
+  setting.SetValor(text.Get_str());
+  if (m_app.engineInterface.Config().Save(error)) return true;
+  setting.SetValor(previous.Get_str());
+  DString line("Data pages not saved: ");
+  line << error;
+  m_app.LogLine(line.Get_str());
+  return false;
+}
+
+void TDataPagesSetting::ShowSaveError(const DString& error) const {
+  m_app.ShowMessageBox(error.Get_str(), "", kErrorBoxFlags, 0, nullptr, "");
+}

@@ -1,0 +1,337 @@
+#include "PagePolivalentDataSelector.h"
+
+#include "Campos.h"
+#include "DataPagesSetting.h"
+#include "PDAUIEngine.h"
+#include "PagePolivalentDataSelectorTemplate.h"
+#include "WayfenApp.h"
+#include "elements/PDAUIEngineElementBox.h"
+#include "elements/PDAUIEngineElementCheckBox.h"
+#include "elements/PDAUIEngineElementComboBox.h"
+#include "elements/PDAUIEngineElementVScrollBar.h"
+#include "pages/dialogs/PageInputBox.h"
+#include "pages/dialogs/PageMessageBox.h"
+
+namespace {
+
+constexpr int kKeyLeft = 37;
+constexpr int kKeyRight = 39;
+// A non-modal message box, and one asking yes or no.
+constexpr int kBoxNoWait = 0x1000;
+constexpr int kBoxYesNo = 4;
+
+}  // namespace
+
+const TPagePolivalentDataSelector::EventRow TPagePolivalentDataSelector::kEvents[] = {
+    {"load", &TPagePolivalentDataSelector::Load},
+    {"panelChanged", &TPagePolivalentDataSelector::PanelChanged},
+    {"showHideall", &TPagePolivalentDataSelector::PanelChanged},
+    {"groupChecked", &TPagePolivalentDataSelector::GroupChecked},
+    {"fieldChecked", &TPagePolivalentDataSelector::FieldChecked},
+    {"fieldUnchecked", &TPagePolivalentDataSelector::FieldUnchecked},
+    {"moveUp", &TPagePolivalentDataSelector::MoveUp},
+    {"moveDown", &TPagePolivalentDataSelector::MoveDown},
+    {"addPage", &TPagePolivalentDataSelector::AddPage},
+    {"addPageEnd", &TPagePolivalentDataSelector::AddPageEnd},
+    {"addPageSelectTemplateEnd", &TPagePolivalentDataSelector::AddPageSelectTemplateEnd},
+    {"removePage", &TPagePolivalentDataSelector::RemovePage},
+    {"removePageEnd", &TPagePolivalentDataSelector::RemovePageEnd},
+    {"ok", &TPagePolivalentDataSelector::Ok},
+    {"cancel", &TPagePolivalentDataSelector::Cancel},
+    {"showCancelAdvice", &TPagePolivalentDataSelector::ShowCancelAdvice},
+    {"showCancelAdviceEnd", &TPagePolivalentDataSelector::ShowCancelAdviceEnd},
+};
+
+TPagePolivalentDataSelector::TPagePolivalentDataSelector(TWayfenApp* appIn, int firstEntryIn)
+    : TPDAUIEngineElementPage(appIn->Engine(), DString("pagePolivalentDataSelector")),
+      app(appIn),
+      firstEntry(firstEntryIn) {}
+
+TPagePolivalentDataSelector::~TPagePolivalentDataSelector() = default;
+
+void TPagePolivalentDataSelector::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
+                                         TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node,
+                                         TFicheroITV* stream) {
+  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  LoadPage(engineIn, this, parentIn, DString("pagePolivalentDataSelector"));
+}
+
+void TPagePolivalentDataSelector::OnKeyDown(int keyCode, bool& handled, bool& noCharacters) {
+  auto* check = dynamic_cast<TPDAUIEngineElementCheckBox*>(focusedElement.Get());
+  if (check != nullptr && (keyCode == kKeyLeft || keyCode == kKeyRight)) {
+    handled = true;
+    Send(keyCode == kKeyLeft ? "moveUp" : "moveDown", check);
+    return;
+  }
+  TPDAUIEngineElementPage::OnKeyDown(keyCode, handled, noCharacters);
+}
+
+void TPagePolivalentDataSelector::OnCommand(TPDAUIEngineCommand& event) {
+  for (const EventRow& row : kEvents) {
+    if (event.name.Strcmp(row.name) != 0) continue;
+    (this->*row.run)(event);
+    return;
+  }
+  event.handled = 0;
+}
+
+void TPagePolivalentDataSelector::Send(const char* name, TPDAUIEngineElement* sender) {
+  TPDAUIEngineCommand event(sender, name);
+  OnCommand(event);
+}
+
+int TPagePolivalentDataSelector::SelectedEntry() const {
+  return cbbPanels != nullptr ? cbbPanels->GetSelectedIndex() : -1;
+}
+
+void TPagePolivalentDataSelector::FindElements() {
+  cbbPanels = dynamic_cast<TPDAUIEngineElementComboBox*>(FindElementById(DString("cbbPanels"), true));
+  boxType = FindElementById(DString("boxType"), true);
+  boxElements = dynamic_cast<TPDAUIEngineElementBox*>(FindElementById(DString("boxElements"), true));
+  boxElementTemplate = dynamic_cast<TPDAUIEngineElementBox*>(FindElementById(DString("boxElementTemplate"), true));
+  btnOk = FindElementById(DString("btnOk"), true);
+  btnAddPage = FindElementById(DString("btnAddPage"), true);
+  btnRemovePage = FindElementById(DString("btnRemovePage"), true);
+}
+
+void TPagePolivalentDataSelector::Load(TPDAUIEngineCommand&) {
+  FindElements();
+  if (boxElementTemplate != nullptr) boxElementTemplate->SetVisible(false);
+  if (boxType != nullptr) boxType->SetVisible(true);
+  ReadEntries();
+  BuildGroupStates();
+  if (cbbPanels == nullptr || cbbPanels->ItemCount() == 0) return;
+  const bool inside = firstEntry >= 0 && firstEntry < cbbPanels->ItemCount();
+  cbbPanels->SetSelectedIndex(inside ? firstEntry : 0);
+  Send("panelChanged");
+}
+
+void TPagePolivalentDataSelector::ReadEntries() {
+  VectorS<TDataPagesText::Entry> entries(8, 8);
+  TDataPagesSetting(*app).Read(entries, true);
+  for (int i = 0; i < entries.Count() && i < TDataPagesText::kEditedEntries; ++i) {
+    const TDataPagesText::Entry& entry = *entries.At(i);
+    AddComboItem(entry.name, entry.layout);
+    lists.Insert(entry.fields);
+    heads.Insert(entry.head);
+  }
+}
+
+void TPagePolivalentDataSelector::AddComboItem(const DString& name, int32_t layout) {
+  if (cbbPanels == nullptr) return;
+  DString shown(name);
+  if (shown.Length() > 0 && shown[0] == '{') engine->TranslateText(shown, 0);
+  DString bitmap("pagePolivalentDataTemplate");
+  bitmap << layout;
+  cbbPanels->AddItem(shown, resources.GetBitmap(bitmap.Get_str()));
+}
+
+void TPagePolivalentDataSelector::BuildGroupStates() {
+  TCampos offered;
+  offered.Set_Campos_Disponibles_MovingMap(3);
+  int32_t counter = -1;
+  for (int i = 0; i < offered.Count(); ++i) {
+    if (offered.At(i).grupo == counter) continue;
+    groupStates.Insert(0);
+    ++counter;
+  }
+}
+
+bool TPagePolivalentDataSelector::GroupExpanded(int32_t group) const {
+  return group >= 0 && group < groupStates.Count() && *groupStates.At(group) != 0;
+}
+
+void TPagePolivalentDataSelector::PanelChanged(TPDAUIEngineCommand&) {
+  const int selected = SelectedEntry();
+  if (selected < 0 || selected >= lists.Count()) return;
+  BuildRows(selected);
+}
+
+void TPagePolivalentDataSelector::GroupChecked(TPDAUIEngineCommand& event) {
+  if (event.sender == nullptr) return;
+  const int32_t group = event.sender->numericTag;
+  if (group < 0 || group >= groupStates.Count()) return;
+  *groupStates.At(group) = *groupStates.At(group) != 0 ? 0 : 1;
+  const int position = boxElements != nullptr && boxElements->scrollBar != nullptr
+                           ? static_cast<int>(boxElements->scrollBar->position)
+                           : 0;
+  Send("panelChanged");
+  if (boxElements != nullptr && boxElements->scrollBar != nullptr) {
+    boxElements->scrollBar->position = static_cast<float>(position);
+    boxElements->scrollBar->CopyToTarget();
+  }
+}
+
+void TPagePolivalentDataSelector::FieldChecked(TPDAUIEngineCommand& event) {
+  const int selected = SelectedEntry();
+  if (event.sender == nullptr || selected < 0 || selected >= lists.Count()) return;
+  modified = 1;
+  const int count = TDataPagesText::FieldCount(TDataPagesText::LayoutOfHead(*heads.At(selected)));
+  DString& list = *lists.At(selected);
+  if (fieldCountOnShow < count) {
+    if (list.IsEmpty() || list.Strcmp("-") == 0) {
+      list = "";
+    } else {
+      list << ",";
+    }
+    list << event.sender->numericTag;
+  } else {
+    DString text = engine->GetTranslatedText(DString("{R160}"));
+    text.Sustituye('3', static_cast<char>('0' + count % 10));
+    app->ShowMessageBox(text.Get_str(), "", kBoxNoWait, 0, nullptr, "");
+  }
+  Send("panelChanged");
+}
+
+void TPagePolivalentDataSelector::FieldUnchecked(TPDAUIEngineCommand& event) {
+  const int selected = SelectedEntry();
+  if (event.sender == nullptr || selected < 0 || selected >= lists.Count()) return;
+  modified = 1;
+  *lists.At(selected) = TDataPagesText::RemoveField(*lists.At(selected), event.sender->numericTag);
+  Send("panelChanged");
+}
+
+void TPagePolivalentDataSelector::MoveUp(TPDAUIEngineCommand& event) {
+  Move(event, true);
+}
+
+void TPagePolivalentDataSelector::MoveDown(TPDAUIEngineCommand& event) {
+  Move(event, false);
+}
+
+void TPagePolivalentDataSelector::Move(TPDAUIEngineCommand& event, bool up) {
+  const int selected = SelectedEntry();
+  if (event.sender == nullptr || event.sender->numericTag == 0 || selected < 0 || selected >= lists.Count()) return;
+  const int32_t field = event.sender->numericTag;
+  modified = 1;
+  DString rowId("boxElement");
+  rowId << field;
+  if (TPDAUIEngineElement* row = FindElementById(rowId)) {
+    auto* box = dynamic_cast<TPDAUIEngineElementBox*>(row);
+    TPDAUIEngineElement* check = box != nullptr ? box->FindElementById(DString("chkElement")) : nullptr;
+    if (check != nullptr && check->checked == 0) {
+      SetFocus(up ? static_cast<TPDAUIEngineElement*>(cbbPanels) : btnOk);
+      return;
+    }
+    if (check != nullptr) SetFocus(check);
+  }
+  VectorS<DString> ids(8, 8);
+  lists.At(selected)->Separa_En_Palabras(",", ids, -1, true);
+  int at = -1;
+  for (int i = 0; i < ids.Count(); ++i) {
+    int32_t value = 0;
+    if (TDataPagesText::ParseNumber(*ids.At(i), value) && value == field) at = i;
+  }
+  const int other = up ? at - 1 : at + 1;
+  if (at < 0 || other < 0 || other >= ids.Count()) return;
+  const DString kept(*ids.At(at));
+  *ids.At(at) = *ids.At(other);
+  *ids.At(other) = kept;
+  DString list;
+  for (int i = 0; i < ids.Count(); ++i) list << (i > 0 ? "," : "") << *ids.At(i);
+  *lists.At(selected) = list;
+  Send("panelChanged");
+}
+
+void TPagePolivalentDataSelector::AddPage(TPDAUIEngineCommand&) {
+  DString message = engine->GetTranslatedText(DString("{R227}"));
+  message << ":";
+  auto* input = new TPageInputBox(app, "", message.Get_str(), "", "", nullptr, 0, 1, 0);
+  input->returnEvent = TPDAUIEngineCommand(nullptr, "addPageEnd");
+  engine->OpenPage(input);
+}
+
+void TPagePolivalentDataSelector::AddPageEnd(TPDAUIEngineCommand& event) {
+  if (event.result == 0) return;
+  pendingName = event.argument;
+  auto* chooser = new TPagePolivalentDataSelectorTemplate(app, 0);
+  chooser->returnEvent = TPDAUIEngineCommand(nullptr, "addPageSelectTemplateEnd");
+  engine->OpenPage(chooser);
+}
+
+void TPagePolivalentDataSelector::AddPageSelectTemplateEnd(TPDAUIEngineCommand& event) {
+  auto* chooser = dynamic_cast<TPagePolivalentDataSelectorTemplate*>(event.sender);
+  if (event.result == 0 || chooser == nullptr) return;
+  modified = 1;
+  const int32_t layout = chooser->templateNumber;
+  const DString name = TDataPagesText::CleanName(pendingName);
+  if (name.IsEmpty()) return;
+  // Without entries the first one would be the map's data bar, not a
+  // page: an empty data bar comes first.
+  if (lists.Count() == 0) {
+    heads.Insert(DString());
+    lists.Insert(DString());
+    AddComboItem(DString(), 1);
+  }
+  DString head(name);
+  head << "_" << layout;
+  heads.Insert(head);
+  lists.Insert(DString(TDataPagesText::kNewPageFields));
+  AddComboItem(name, layout);
+  if (cbbPanels != nullptr) cbbPanels->SetSelectedIndex(cbbPanels->ItemCount() - 1);
+  Send("panelChanged");
+}
+
+void TPagePolivalentDataSelector::RemovePage(TPDAUIEngineCommand&) {
+  auto* box = new TPageMessageBox(app, 0);
+  box->type = TPageMessageBox::kQuestion;
+  box->text = engine->GetTranslatedText(DString("{H247}"));
+  box->answeredByCaller = 1;
+  box->returnEvent = TPDAUIEngineCommand(nullptr, "removePageEnd");
+  engine->OpenPage(box);
+}
+
+void TPagePolivalentDataSelector::RemovePageEnd(TPDAUIEngineCommand& event) {
+  const int selected = SelectedEntry();
+  // Entry 0 and the last full-screen page stay, however the answer came.
+  if (event.result == 0 || selected <= 0 || lists.Count() < 3 || cbbPanels == nullptr) return;
+  modified = 1;
+  lists.RemoveAt(selected);
+  heads.RemoveAt(selected);
+  cbbPanels->ClearItems();
+  for (int i = 0; i < heads.Count(); ++i) {
+    const TDataPagesText::Entry entry = TDataPagesText::ParseEntry(DString(*heads.At(i)) << ":");
+    AddComboItem(entry.name, entry.layout);
+  }
+  cbbPanels->SetSelectedIndex(selected < cbbPanels->ItemCount() ? selected : cbbPanels->ItemCount() - 1);
+  Send("panelChanged");
+}
+
+DString TPagePolivalentDataSelector::Text() const {
+  DString text;
+  for (int i = 0; i < lists.Count(); ++i) {
+    if (i > 0) text << ";";
+    text << *heads.At(i) << ":" << *lists.At(i);
+  }
+  return text.IsEmpty() ? DString("-") : text;
+}
+
+void TPagePolivalentDataSelector::Ok(TPDAUIEngineCommand&) {
+  TDataPagesSetting setting(*app);
+  DString error;
+  if (!setting.Store(setting.Setting(), Text(), error)) {
+    // The stored pages stay as they were; the user may try again or cancel.
+    setting.ShowSaveError(error);
+    return;
+  }
+  app->BroadcastDataModified(nullptr, 0);
+  Close(1);
+}
+
+void TPagePolivalentDataSelector::Cancel(TPDAUIEngineCommand&) {
+  if (!modified) {
+    Close(0);
+    return;
+  }
+  Send("showCancelAdvice");
+}
+
+void TPagePolivalentDataSelector::ShowCancelAdvice(TPDAUIEngineCommand&) {
+  const DString text = engine->GetTranslatedText(DString("{E318}"));
+  app->ShowMessageBox(text.Get_str(), "", kBoxNoWait | kBoxYesNo, 0, nullptr, "showCancelAdviceEnd");
+}
+
+void TPagePolivalentDataSelector::ShowCancelAdviceEnd(TPDAUIEngineCommand& event) {
+  auto* box = dynamic_cast<TPageMessageBox*>(event.sender);
+  if (box != nullptr && box->resultCode == TPageMessageBox::kYes) Close(0);
+}

@@ -1,0 +1,185 @@
+#include "PagePolivalentDataSelectorField.h"
+
+#include "Campos.h"
+#include "CamposGlobal.h"
+#include "DataPagesSetting.h"
+#include "PDAUIEngine.h"
+#include "WayfenApp.h"
+#include "elements/PDAUIEngineElementListBox.h"
+
+namespace {
+
+// The keys of some devices' wheel, handed to the list as the arrows.
+constexpr int kWheelDown = 195;
+constexpr int kWheelUp = 194;
+constexpr int kKeyDown = 40;
+constexpr int kKeyUp = 38;
+// The cells of the group header's picture: open and closed.
+constexpr int kCellExpanded = 63;
+constexpr int kCellCollapsed = 9;
+constexpr int kCellSize = 32;
+
+}  // namespace
+
+TPagePolivalentDataSelectorField::TPagePolivalentDataSelectorField(TWayfenApp* appIn, int32_t positionIn,
+                                                                   int32_t fieldIn)
+    : TPDAUIEngineElementPage(appIn->Engine(), DString("pagePolivalentDataSelectorField")),
+      position(positionIn),
+      field(fieldIn),
+      app(appIn) {}
+
+void TPagePolivalentDataSelectorField::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
+                                              TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node,
+                                              TFicheroITV* stream) {
+  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  LoadPage(engineIn, this, parentIn, DString("pagePolivalentDataSelectorField"));
+}
+
+void TPagePolivalentDataSelectorField::OnKeyDown(int keyCode, bool& handled, bool& noCharacters) {
+  const bool quelt = engine->skinSettings.skinName.strstr("quelt") >= 0;
+  if (quelt && lstItems != nullptr && (keyCode == kWheelDown || keyCode == kWheelUp)) {
+    lstItems->OnKeyDown(keyCode == kWheelDown ? kKeyDown : kKeyUp, handled, noCharacters);
+    return;
+  }
+  TPDAUIEngineElementPage::OnKeyDown(keyCode, handled, noCharacters);
+}
+
+void TPagePolivalentDataSelectorField::OnCommand(TPDAUIEngineCommand& event) {
+  if (event.name.Strcmp("load") == 0) {
+    Load();
+  } else if (event.name.Strcmp("showHideall") == 0) {
+    FillList();
+    Invalidate();
+  } else if (event.name.Strcmp("listboxSelectedIndexChanged") == 0) {
+    SelectionChanged(event);
+  } else if (event.name.Strcmp("listBoxElementImageSelected") == 0) {
+    ImageSelected(event);
+  } else if (event.name.Strcmp("ok") == 0) {
+    Ok();
+  } else if (event.name.Strcmp("cancel") == 0) {
+    Close(0);
+  } else {
+    event.handled = 0;
+  }
+}
+
+void TPagePolivalentDataSelectorField::Load() {
+  lstItems = dynamic_cast<TPDAUIEngineElementListBox*>(FindElementById(DString("lstItems"), true));
+  btnOk = FindElementById(DString("btnOk"), true);
+  EnableOk(false);
+  if (lstItems == nullptr) return;
+  lstItems->onCommand = "listBoxElementImageSelected";
+  FillList();
+  if (lstItems->selectedIndex < 0) FillList();
+  SetFocus(lstItems);
+}
+
+void TPagePolivalentDataSelectorField::EnableOk(bool on) {
+  if (btnOk != nullptr) btnOk->SetEnabled(on);
+}
+
+bool TPagePolivalentDataSelectorField::GroupExpanded(int32_t group) const {
+  return group >= 0 && group < groupStates.Count() && *groupStates.At(group) != 0;
+}
+
+void TPagePolivalentDataSelectorField::FillList() {
+  if (lstItems == nullptr) return;
+  TCampos offered;
+  offered.Set_Campos_Disponibles_MovingMap(3);
+  if (firstFill) {
+    int32_t counter = -1;
+    for (int i = 0; i < offered.Count(); ++i) {
+      if (offered.At(i).grupo == counter) continue;
+      groupStates.Insert(0);
+      ++counter;
+    }
+    firstFill = 0;
+  }
+  const int selected = lstItems->selectedIndex;
+  const int32_t wanted = selected >= 0 && selected < lstItems->items.Count()
+                             ? lstItems->items.At(selected)->userValue
+                             : field;
+  lstItems->items.Clear(true);
+  lstItems->selectedIndex = -1;
+  bool headed = false;
+  int32_t previousGroup = 0;
+  for (int i = 0; i < offered.Count(); ++i) {
+    const TDatosCampo& offeredField = offered.At(i);
+    if (!headed || offeredField.grupo != previousGroup) {
+      auto* header = new TPDAUIEngineElementListBox::ListBoxItem(0);
+      header->label = TDatosCampo::GetDescripcionGrupo(offeredField.grupo);
+      header->spare = offeredField.grupo;
+      header->image = resources.GetSubBitmap(
+          "elements32_tn", GroupExpanded(offeredField.grupo) ? kCellExpanded : kCellCollapsed, kCellSize, kCellSize);
+      lstItems->AddItem(header);
+      headed = true;
+      previousGroup = offeredField.grupo;
+    }
+    if (!GroupExpanded(offeredField.grupo)) continue;
+    auto* item = new TPDAUIEngineElementListBox::ListBoxItem(offeredField.campo);
+    item->label = Nombre_Campo(offeredField.campo, 0);
+    item->spare = offeredField.grupo;
+    item->treeLevel = 1;
+    if (offeredField.campo == wanted && wanted != 0) lstItems->selectedIndex = lstItems->items.Count();
+    lstItems->AddItem(item);
+  }
+  Relayout();
+  if (lstItems->selectedIndex >= 0) lstItems->EnsureItemVisible(lstItems->selectedIndex);
+}
+
+void TPagePolivalentDataSelectorField::SelectionChanged(const TPDAUIEngineCommand& event) {
+  if (lstItems == nullptr) return;
+  const int selected = lstItems->selectedIndex;
+  if (selected < 0 || selected >= lstItems->items.Count()) return;
+  const TPDAUIEngineElementListBox::ListBoxItem& item = *lstItems->items.At(selected);
+  const bool byPointer = event.y != -1;
+  if (item.userValue == 0 && byPointer) {
+    EnableOk(false);
+  } else if (item.treeLevel == 0) {
+    if (!byPointer) EnableOk(false);
+  } else {
+    EnableOk(true);
+  }
+}
+
+void TPagePolivalentDataSelectorField::ImageSelected(const TPDAUIEngineCommand& event) {
+  if (lstItems == nullptr) return;
+  const int selected = lstItems->selectedIndex;
+  if (selected < 0 || selected >= lstItems->items.Count()) return;
+  const TPDAUIEngineElementListBox::ListBoxItem& item = *lstItems->items.At(selected);
+  if (item.userValue != 0 || event.y == -1) {
+    EnableOk(true);
+    return;
+  }
+  if (item.spare >= 0 && item.spare < groupStates.Count()) {
+    *groupStates.At(item.spare) = GroupExpanded(item.spare) ? 0 : 1;
+  }
+  const int scroll = static_cast<int>(lstItems->scrollBar.position);
+  FillList();
+  lstItems->selectedIndex = selected < lstItems->items.Count() ? selected : -1;
+  lstItems->scrollBar.position = static_cast<float>(scroll);
+  if (lstItems->selectedIndex >= 0) lstItems->EnsureItemVisible(lstItems->selectedIndex);
+  EnableOk(false);
+  Invalidate();
+}
+
+void TPagePolivalentDataSelectorField::Ok() {
+  const int selected = lstItems != nullptr ? lstItems->selectedIndex : -1;
+  if (selected < 0 || selected >= lstItems->items.Count() || lstItems->items.At(selected)->userValue == 0) return;
+  const int32_t chosen = lstItems->items.At(selected)->userValue;
+  TDataPagesSetting setting(*app);
+  bool replaced = false;
+  const DString text = TDataPagesText::ReplaceField(setting.Text(), position, field, chosen, replaced);
+  if (!replaced) {
+    Close(0);
+    return;
+  }
+  const bool changed = text.Strcmp(setting.Text().Get_str()) != 0;
+  DString error;
+  if (!setting.Store(setting.Setting(), text, error)) {
+    setting.ShowSaveError(error);
+    return;
+  }
+  app->BroadcastDataModified(nullptr, 0);
+  Close(changed ? 1 : 0);
+}

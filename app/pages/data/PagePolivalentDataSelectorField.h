@@ -1,0 +1,42 @@
+// The field chooser: replaces one field of the data-pages text (the field
+// at a box of a page, or the first occurrence of a field) with a field
+// picked from a grouped list whose groups open and close.
+#pragma once
+
+#include <cstdint>
+
+#include "elements/PDAUIEngineElementPage.h"
+
+class TWayfenApp;
+class TPDAUIEngineElementListBox;
+
+class TPagePolivalentDataSelectorField : public TPDAUIEngineElementPage {
+ public:
+  // position: page * 256 + the 1-based box on that page; -1, or a box of
+  // 0, replaces the first occurrence of field.
+  TPagePolivalentDataSelectorField(TWayfenApp* app, int32_t position, int32_t field);
+
+  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* node, TFicheroITV* stream) override;
+  void OnKeyDown(int key, bool& handled, bool& noCharacters) override;
+  void OnCommand(TPDAUIEngineCommand& event) override;
+
+  int32_t position;
+  int32_t field;
+
+ private:
+  friend class TTestPeer;
+  void Load();
+  void FillList();
+  void SelectionChanged(const TPDAUIEngineCommand& event);
+  void ImageSelected(const TPDAUIEngineCommand& event);
+  void Ok();
+  bool GroupExpanded(int32_t group) const;
+  void EnableOk(bool on);
+
+  TWayfenApp* app;
+  TPDAUIEngineElementListBox* lstItems = nullptr;
+  TPDAUIEngineElement* btnOk = nullptr;
+  VectorS<uint8_t> groupStates{10, 5};
+  uint8_t firstFill = 1;
+};

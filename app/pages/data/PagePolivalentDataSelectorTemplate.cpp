@@ -1,0 +1,59 @@
+#include "PagePolivalentDataSelectorTemplate.h"
+
+#include "DataPagesText.h"
+#include "PDAUIEngine.h"
+#include "WayfenApp.h"
+#include "elements/PDAUIEngineElementListBox.h"
+
+const int32_t TPagePolivalentDataSelectorTemplate::kOffered[] = {2, 3, 4, 5, 12, 6, 7, 8, 9, 10, 11};
+const int TPagePolivalentDataSelectorTemplate::kOfferedCount = sizeof kOffered / sizeof kOffered[0];
+
+TPagePolivalentDataSelectorTemplate::TPagePolivalentDataSelectorTemplate(TWayfenApp* appIn, int32_t number)
+    : TPDAUIEngineElementPage(appIn->Engine(), DString("pagePolivalentDataSelectorTemplate")),
+      templateNumber(number),
+      app(appIn) {}
+
+void TPagePolivalentDataSelectorTemplate::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
+                                                 TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node,
+                                                 TFicheroITV* stream) {
+  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  LoadPage(engineIn, this, parentIn, DString("pagePolivalentDataSelectorTemplate"));
+}
+
+void TPagePolivalentDataSelectorTemplate::OnCommand(TPDAUIEngineCommand& event) {
+  if (event.name.Strcmp("load") == 0) {
+    Load();
+  } else if (event.name.Strcmp("listboxSelectedIndexChanged") == 0) {
+    if (btnOk != nullptr && lstItems != nullptr) btnOk->SetEnabled(lstItems->selectedIndex >= 0);
+    Invalidate();
+  } else if (event.name.Strcmp("ok") == 0) {
+    const int index = lstItems != nullptr ? lstItems->selectedIndex : -1;
+    if (index < 0 || index >= kOfferedCount) return;
+    templateNumber = kOffered[index];
+    Close(1);
+  } else if (event.name.Strcmp("cancel") == 0) {
+    Close(0);
+  } else {
+    event.handled = 0;
+  }
+}
+
+void TPagePolivalentDataSelectorTemplate::Load() {
+  lstItems = dynamic_cast<TPDAUIEngineElementListBox*>(FindElementById(DString("lstItems"), true));
+  btnOk = FindElementById(DString("btnOk"), true);
+  if (lstItems == nullptr) return;
+  const DString fields = engine->GetTranslatedText(DString("{H165}"));
+  for (int i = 0; i < kOfferedCount; ++i) {
+    auto* item = new TPDAUIEngineElementListBox::ListBoxItem(kOffered[i]);
+    item->label << TDataPagesText::FieldCount(kOffered[i]) << " " << fields;
+    DString bitmap("pagePolivalentDataTemplate");
+    bitmap << kOffered[i];
+    item->image = resources.GetBitmap(bitmap.Get_str());
+    lstItems->AddItem(item);
+  }
+  // The selected row is the number less one, as the editor has always asked.
+  const int selected = templateNumber - 1;
+  lstItems->selectedIndex = selected >= 0 && selected < kOfferedCount ? selected : -1;
+  if (btnOk != nullptr) btnOk->SetEnabled(lstItems->selectedIndex >= 0);
+  Relayout();
+}

@@ -1,0 +1,34 @@
+// The layout chooser of a new data page: one row per offered template
+// with its field count and picture.
+#pragma once
+
+#include <cstdint>
+
+#include "elements/PDAUIEngineElementPage.h"
+
+class TWayfenApp;
+class TPDAUIEngineElementListBox;
+
+class TPagePolivalentDataSelectorTemplate : public TPDAUIEngineElementPage {
+ public:
+  // The templates offered, in list order (0 and 1 are not).
+  static const int32_t kOffered[];
+  static const int kOfferedCount;
+
+  // Shows templateNumber selected (none for 0); after "ok" it holds the
+  // chosen template.
+  TPagePolivalentDataSelectorTemplate(TWayfenApp* app, int32_t templateNumber);
+
+  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* node, TFicheroITV* stream) override;
+  void OnCommand(TPDAUIEngineCommand& event) override;
+
+  int32_t templateNumber;
+
+ private:
+  friend class TTestPeer;
+  void Load();
+  TWayfenApp* app;
+  TPDAUIEngineElementListBox* lstItems = nullptr;
+  TPDAUIEngineElement* btnOk = nullptr;
+};

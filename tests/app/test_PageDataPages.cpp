@@ -1,0 +1,392 @@
+// The full-screen data pages and their editor in the running application:
+// opened from the map's data bar, paged through, edited (pages added and
+// removed, fields checked and unchecked, a layout chosen), saved on "ok"
+// so that a new start shows them, left as they were on "cancel".
+#include <fstream>
+#include <string>
+
+#include "AppTesting.h"
+#include "ComandasZuntemap.h"
+#include "ConfigEngine.h"
+#include "SafeSave.h"
+#include "elements/PDAUIEngineElementBox.h"
+#include "elements/PDAUIEngineElementComboBox.h"
+#include "elements/PDAUIEngineElementListBox.h"
+#include "pages/data/PagePolivalentData.h"
+#include "pages/data/PagePolivalentDataSelector.h"
+#include "pages/data/PagePolivalentDataSelectorField.h"
+#include "pages/data/PagePolivalentDataSelectorTemplate.h"
+#include "pages/dialogs/PageInputBox.h"
+#include "pages/dialogs/PageMessageBox.h"
+
+namespace {
+
+const char kPages[] = "21,300;Speed_2:21;Trip_8:300,310,41;Time_3:86,366";
+
+// What the configuration file on disk holds now.
+DString StoredPages() {
+  TConfig stored;
+  DString error;
+  EXPECT_TRUE(stored.Load(error)) << error.Get_str();
+  return stored.dataPages.GetValor();
+}
+
+class DataPagesTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    testClock = true;
+    ASSERT_NO_FATAL_FAILURE(StartWithPages(kPages));
+  }
+  void TearDown() override {
+    SetSaveFailureAfterBytes(-1);
+    AppTest::TearDown();
+  }
+
+  void StartWithPages(const char* pages) {
+    ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+    app->engineInterface.Config().dataPages.SetValor(pages);
+    Reload();
+  }
+  // The map page's data bar built again from the setting.
+  void Reload() {
+    TPDAUIEngineCommand load(nullptr, "loadPolivalentDataFields");
+    app->MainPage()->MapPage()->OnCommand(load);
+    PassTime(100);
+  }
+
+  // The first item of the map page's data bar.
+  TPDAUIEngineElement* DataBarItem() {
+    TPageMap* map = app->MainPage()->MapPage();
+    auto* bar = dynamic_cast<TPDAUIEngineElementBox*>(map->Element(TPageMap::kBoxPolivalentDataTemplate));
+    if (bar == nullptr || bar->ChildCount() < 2) return nullptr;
+    auto* table = dynamic_cast<TPDAUIEngineElementBox*>(bar->ChildAt(bar->ChildCount() - 1));
+    return table != nullptr && table->ChildCount() > 0 ? table->ChildAt(0) : nullptr;
+  }
+
+  // How many lines of the program's log hold the text.
+  int LogCount(const char* text) {
+    std::ifstream log(data.Native("ZunteWayfen/ZunteWayfen.log"));
+    int count = 0;
+    for (std::string line; std::getline(log, line);) count += line.find(text) != std::string::npos ? 1 : 0;
+    return count;
+  }
+
+  template <class Page>
+  Page* Top() {
+    return dynamic_cast<Page*>(Engine().TopPage());
+  }
+
+  TPDAUIEngineElement& Element(TPDAUIEngineElementPage& page, const char* id) {
+    TPDAUIEngineElement* element = page.FindElementById(DString(id));
+    EXPECT_NE(element, nullptr) << id;
+    static TPDAUIEngineElementBox none;
+    return element != nullptr ? *element : none;
+  }
+
+  // The check box of the editor's row of the field, or of a group header.
+  TPDAUIEngineElement* Check(TPagePolivalentDataSelector& editor, const char* row) {
+    auto* box = dynamic_cast<TPDAUIEngineElementBox*>(editor.FindElementById(DString(row)));
+    return box != nullptr ? box->FindElementById(DString("chkElement")) : nullptr;
+  }
+
+  TPagePolivalentData* OpenFromDataBar() {
+    TPDAUIEngineElement* item = DataBarItem();
+    EXPECT_NE(item, nullptr);
+    if (item == nullptr) return nullptr;
+    Tap(*item);
+    return Top<TPagePolivalentData>();
+  }
+
+  TPagePolivalentDataSelector* OpenEditor(const char* entry) {
+    app->ExecuteAppCommand(kCmdDataFields, nullptr, -1, entry);
+    PassTime(300);
+    return Top<TPagePolivalentDataSelector>();
+  }
+
+  // Adds a page through the name box and the layout chooser.
+  void AddPage(TPagePolivalentDataSelector& editor, const char* name, int layoutRow) {
+    Tap(Element(editor, "btnAddPage"));
+    auto* input = Top<TPageInputBox>();
+    ASSERT_NE(input, nullptr);
+    TPDAUIEngineCommand ok(nullptr, "ok");
+    ok.argument = name;
+    input->OnCommand(ok);
+    PassTime(300);
+    auto* chooser = Top<TPagePolivalentDataSelectorTemplate>();
+    ASSERT_NE(chooser, nullptr);
+    auto* list = dynamic_cast<TPDAUIEngineElementListBox*>(chooser->FindElementById(DString("lstItems")));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->items.Count(), 11);
+    EXPECT_FALSE(Element(*chooser, "btnOk").IsEnabled());
+    list->selectedIndex = layoutRow;
+    TPDAUIEngineCommand picked(list, "listboxSelectedIndexChanged");
+    chooser->OnCommand(picked);
+    Tap(Element(*chooser, "btnOk"));
+    ASSERT_EQ(Engine().TopPage(), &editor);
+  }
+};
+
+}  // namespace
+
+TEST_F(DataPagesTest, TheDataBarOpensThePagesThatPageThroughAndWrap) {
+  TPagePolivalentData* pages = OpenFromDataBar();
+  ASSERT_NE(pages, nullptr);
+  EXPECT_EQ(pages->PageCount(), 3);
+  EXPECT_STREQ(pages->Title().Get_str(), "Speed 1/3");
+  // Trip: layout 8 holds five boxes, the three fields and two empty ones.
+  Tap(Element(*pages, "btnNext"));
+  EXPECT_STREQ(pages->Title().Get_str(), "Trip 2/3");
+  // A second press within a second is the same press.
+  Tap(Element(*pages, "btnNext"));
+  EXPECT_STREQ(pages->Title().Get_str(), "Trip 2/3");
+  PassTime(1000);
+  Tap(Element(*pages, "btnNext"));
+  EXPECT_STREQ(pages->Title().Get_str(), "Time 3/3");
+  EXPECT_EQ(app->engineInterface.Config().dataPageIndex.GetValor(), 2);
+  PassTime(1100);
+  Tap(Element(*pages, "btnPrevious"));
+  EXPECT_STREQ(pages->Title().Get_str(), "Trip 2/3");
+  // Command 193 on open pages shows the next one; past the last they close.
+  app->ExecuteAppCommand(kCmdDataPages, nullptr, -1, "");
+  EXPECT_STREQ(pages->Title().Get_str(), "Time 3/3");
+  app->ExecuteAppCommand(kCmdDataPages, nullptr, -1, "");
+  PassTime(300);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+}
+
+TEST_F(DataPagesTest, EveryFieldBoxOfAPageHoldsItsField) {
+  TPagePolivalentData* pages = OpenFromDataBar();
+  ASSERT_NE(pages, nullptr);
+  Tap(Element(*pages, "btnNext"));
+  ASSERT_EQ(pages->CurrentIndex(), 1);
+  auto* slider = dynamic_cast<TPDAUIEngineElementBox*>(pages->FindElementById(DString("boxSlider")));
+  ASSERT_NE(slider, nullptr);
+  VectorP<TPDAUIEngineElement> elements(16, 16, false);
+  slider->ChildAt(1)->CollectElements(elements, false);
+  std::string tags;
+  for (int i = 0; i < elements.Count(); ++i) {
+    if (elements.At(i)->onCommand.Strcmp("showContextMenu") == 0) tags += std::to_string(elements.At(i)->numericTag) + " ";
+  }
+  EXPECT_EQ(tags, "300 310 41 -1 -1 ");
+}
+
+TEST_F(DataPagesTest, AnEmptyOrDamagedStringShowsWhatIsSound) {
+  struct Case {
+    const char* pages;
+    int count;
+    const char* title;
+  };
+  const Case kCases[] = {
+      {"-", 0, "Page 1/0"},
+      {"21", 0, "Page 1/0"},
+      {"1,2;5,7", 1, "Page 1/1"},
+      {";;;;", 0, "Page 1/0"},
+      {"21;A_99:abc,99999999999,5;;B_2:7", 2, "A 1/2"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pages);
+    app->engineInterface.Config().dataPages.SetValor(c.pages);
+    app->engineInterface.Config().dataPageIndex.SetValor(0);
+    app->ExecuteAppCommand(kCmdDataPages, nullptr, -1, "");
+    PassTime(300);
+    auto* pages = Top<TPagePolivalentData>();
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->PageCount(), c.count);
+    EXPECT_STREQ(pages->Title().Get_str(), c.title);
+    EXPECT_EQ(Element(*pages, "btnNext").visible, c.count > 0);
+    Tap(Element(*pages, "btnCancel"));
+    ASSERT_EQ(Engine().TopPage(), app->MainPage());
+  }
+  // One line for each reading of a damaged text, none for a sound one.
+  EXPECT_EQ(LogCount("Data pages: "), 2);
+  EXPECT_EQ(LogCount("Data pages: 3 damaged part(s)"), 1);
+}
+
+TEST_F(DataPagesTest, TheEditorAddsChangesAndRemovesPagesAndANewStartShowsThem) {
+  TPagePolivalentDataSelector* editor = OpenEditor("1");
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->EntryCount(), 4);
+  EXPECT_EQ(editor->SelectedEntry(), 1);
+  ASSERT_NE(Check(*editor, "boxElement21"), nullptr);
+  EXPECT_EQ(Check(*editor, "boxElement21")->checked, 1);
+
+  // A page named " Alt:x " with the layout of two fields (the chooser's
+  // second row).
+  ASSERT_NO_FATAL_FAILURE(AddPage(*editor, " Alt:x ", 1));
+  ASSERT_EQ(editor->EntryCount(), 5);
+  EXPECT_EQ(editor->SelectedEntry(), 4);
+  EXPECT_STREQ(editor->Head(4).Get_str(), "Alt x_3");
+  EXPECT_STREQ(editor->FieldList(4).Get_str(), "86");
+  // Its fields: the altitude checked in the opened Position group, the time unchecked.
+  ASSERT_NE(Check(*editor, "boxGroup0"), nullptr);
+  Tap(*Check(*editor, "boxGroup0"));
+  ASSERT_NE(Check(*editor, "boxElement41"), nullptr);
+  Tap(*Check(*editor, "boxElement41"));
+  Tap(*Check(*editor, "boxElement86"));
+  EXPECT_STREQ(editor->FieldList(4).Get_str(), "41");
+
+  // The Trip page goes.
+  auto* combo = dynamic_cast<TPDAUIEngineElementComboBox*>(editor->FindElementById(DString("cbbPanels")));
+  ASSERT_NE(combo, nullptr);
+  combo->SetSelectedIndex(2);
+  TPDAUIEngineCommand changed(nullptr, "panelChanged");
+  editor->OnCommand(changed);
+  Tap(Element(*editor, "btnRemovePage"));
+  auto* question = Top<TPageMessageBox>();
+  ASSERT_NE(question, nullptr);
+  Tap(Element(*question, "btnYes"));
+  ASSERT_EQ(Engine().TopPage(), editor);
+  ASSERT_EQ(editor->EntryCount(), 4);
+
+  Tap(Element(*editor, "btnOk"));
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  const char kEdited[] = ":21,300;Speed_2:21;Time_3:86,366;Alt x_3:41";
+  EXPECT_STREQ(app->engineInterface.Config().dataPages.GetValor().Get_str(), kEdited);
+  // Saved at once, not only when the program ends.
+  EXPECT_STREQ(StoredPages().Get_str(), kEdited);
+
+  // A new application object on a new display reads the saved pages.
+  app.reset();
+  zw_display::Reset();
+  ASSERT_TRUE(zw_display::UseBackend("headless"));
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  EXPECT_STREQ(app->engineInterface.Config().dataPages.GetValor().Get_str(), kEdited);
+  app->engineInterface.Config().dataPageIndex.SetValor(0);
+  TPagePolivalentData* pages = OpenFromDataBar();
+  ASSERT_NE(pages, nullptr);
+  EXPECT_EQ(pages->PageCount(), 3);
+  EXPECT_STREQ(pages->Title().Get_str(), "Speed 1/3");
+  // Asked for the last page, the pages open there.
+  Tap(Element(*pages, "btnCancel"));
+  app->ExecuteAppCommand(kCmdDataPages, nullptr, -1, "", 0, 1);
+  PassTime(300);
+  pages = Top<TPagePolivalentData>();
+  ASSERT_NE(pages, nullptr);
+  EXPECT_STREQ(pages->Title().Get_str(), "Alt x 3/3");
+}
+
+TEST_F(DataPagesTest, APageAddedToNoPagesIsAPageAndNotTheDataBar) {
+  app->engineInterface.Config().dataPages.SetValor("-");
+  TPagePolivalentDataSelector* editor = OpenEditor("1");
+  ASSERT_NE(editor, nullptr);
+  ASSERT_EQ(editor->EntryCount(), 0);
+  ASSERT_NO_FATAL_FAILURE(AddPage(*editor, "Solo", 0));
+  Tap(Element(*editor, "btnOk"));
+  EXPECT_STREQ(StoredPages().Get_str(), ":;Solo_2:86");
+  app->ExecuteAppCommand(kCmdDataPages, nullptr, -1, "");
+  PassTime(300);
+  auto* pages = Top<TPagePolivalentData>();
+  ASSERT_NE(pages, nullptr);
+  EXPECT_STREQ(pages->Title().Get_str(), "Solo 1/1");
+}
+
+TEST_F(DataPagesTest, CancelAsksOnceSomethingChangedAndChangesNothing) {
+  TPagePolivalentDataSelector* editor = OpenEditor("2");
+  ASSERT_NE(editor, nullptr);
+  // Unchanged: cancel closes at once.
+  Tap(Element(*editor, "btnCancel"));
+  ASSERT_EQ(Engine().TopPage(), app->MainPage());
+
+  editor = OpenEditor("2");
+  ASSERT_NE(editor, nullptr);
+  Tap(*Check(*editor, "boxElement310"));
+  EXPECT_STREQ(editor->FieldList(2).Get_str(), "300,41");
+  Tap(Element(*editor, "btnCancel"));
+  auto* advice = Top<TPageMessageBox>();
+  ASSERT_NE(advice, nullptr);
+  // "No" keeps the editor with its changes.
+  Tap(Element(*advice, "btnNo"));
+  ASSERT_EQ(Engine().TopPage(), editor);
+  Tap(Element(*editor, "btnCancel"));
+  advice = Top<TPageMessageBox>();
+  ASSERT_NE(advice, nullptr);
+  Tap(Element(*advice, "btnYes"));
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  EXPECT_STREQ(app->engineInterface.Config().dataPages.GetValor().Get_str(), kPages);
+}
+
+TEST_F(DataPagesTest, AFullLayoutRefusesAnotherFieldAndTheFirstTwoPagesStay) {
+  app->engineInterface.Config().dataPages.SetValor("21;One_2:21");
+  TPagePolivalentDataSelector* editor = OpenEditor("1");
+  ASSERT_NE(editor, nullptr);
+  // Neither the data bar nor the only full-screen page can be removed.
+  EXPECT_FALSE(Element(*editor, "btnRemovePage").IsEnabled());
+  Tap(*Check(*editor, "boxGroup1"));
+  ASSERT_NE(Check(*editor, "boxElement86"), nullptr);
+  Tap(*Check(*editor, "boxElement86"));
+  EXPECT_STREQ(editor->FieldList(1).Get_str(), "21");
+  auto* refusal = Top<TPageMessageBox>();
+  ASSERT_NE(refusal, nullptr);
+  EXPECT_STREQ(refusal->text.Get_str(), "This page holds at most 1 fields");
+}
+
+TEST_F(DataPagesTest, AFailedSaveKeepsTheStoredPagesAndTheEditorOpen) {
+  // The pages on disk before the edit.
+  DString error;
+  ASSERT_TRUE(app->engineInterface.Config().Save(error)) << error.Get_str();
+  TPagePolivalentDataSelector* editor = OpenEditor("1");
+  ASSERT_NE(editor, nullptr);
+  Tap(*Check(*editor, "boxElement21"));
+  SetSaveFailureAfterBytes(10);
+  Tap(Element(*editor, "btnOk"));
+  SetSaveFailureAfterBytes(-1);
+  EXPECT_STREQ(app->engineInterface.Config().dataPages.GetValor().Get_str(), kPages);
+  EXPECT_STREQ(StoredPages().Get_str(), kPages);
+  auto* failure = Top<TPageMessageBox>();
+  ASSERT_NE(failure, nullptr);
+  Tap(Element(*failure, "btnYes"));
+  EXPECT_EQ(Engine().TopPage(), editor);
+  // Saved once the disk takes it.
+  Tap(Element(*editor, "btnOk"));
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  EXPECT_STREQ(StoredPages().Get_str(), ":21,300;Speed_2:;Trip_8:300,310,41;Time_3:86,366");
+}
+
+TEST_F(DataPagesTest, TheFieldChooserReplacesTheFieldOfABox) {
+  app->ExecuteAppCommand(kCmdFieldSelector, nullptr, -1, "", 2 * 256 + 2, 310);
+  PassTime(300);
+  auto* chooser = Top<TPagePolivalentDataSelectorField>();
+  ASSERT_NE(chooser, nullptr);
+  auto* list = dynamic_cast<TPDAUIEngineElementListBox*>(chooser->FindElementById(DString("lstItems")));
+  ASSERT_NE(list, nullptr);
+  // Groups start closed: four headers.
+  ASSERT_EQ(list->items.Count(), 4);
+  EXPECT_FALSE(Element(*chooser, "btnOk").IsEnabled());
+  // The Time group opened by a tap on its header; its second field chosen.
+  list->selectedIndex = 1;
+  TPDAUIEngineCommand open(list, DString("listBoxElementImageSelected"), 10, 10);
+  chooser->OnCommand(open);
+  ASSERT_EQ(list->items.At(3)->userValue, 366);
+  list->selectedIndex = 3;
+  TPDAUIEngineCommand pick(list, DString("listboxSelectedIndexChanged"), 10, 10);
+  chooser->OnCommand(pick);
+  ASSERT_TRUE(Element(*chooser, "btnOk").IsEnabled());
+  Tap(Element(*chooser, "btnOk"));
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  EXPECT_STREQ(StoredPages().Get_str(), "21,300;Speed_2:21;Trip_8:300,366,41;Time_3:86,366");
+}
+
+TEST_F(DataPagesTest, RemovingAFieldEverywhereIsSavedAtOnce) {
+  app->ExecuteAppCommand(kCmdRemoveDataField, nullptr, -1, "", 0, 300);
+  EXPECT_STREQ(StoredPages().Get_str(), "21;Speed_2:21;Trip_8:310,41;Time_3:86,366");
+}
+
+// The data page and the editor as the user sees them.
+class DataPagesPictures : public PictureTest {};
+
+TEST_F(DataPagesPictures, ADataPageAndTheEditor) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  app->engineInterface.Config().dataPages.SetValor(kPages);
+  app->ExecuteAppCommand(kCmdDataPages, nullptr, -1, "", 0, 0);
+  Advance(300);
+  auto* pages = dynamic_cast<TPagePolivalentData*>(Engine().TopPage());
+  ASSERT_NE(pages, nullptr);
+  pages->OnCommand(*std::make_unique<TPDAUIEngineCommand>(nullptr, "next"));
+  Advance(1000);
+  ExpectPicture("data-page");
+  app->ExecuteAppCommand(kCmdDataFields, nullptr, -1, "2");
+  Advance(300);
+  ASSERT_NE(dynamic_cast<TPagePolivalentDataSelector*>(Engine().TopPage()), nullptr);
+  ExpectPicture("data-pages-editor");
+}
