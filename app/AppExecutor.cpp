@@ -37,7 +37,6 @@ const MissingPage kMissingPages[] = {
     {kCmdWhereAmI, "TPageWhereIAm"},
     {kCmdDataPages, "TPagePolivalentData"},
     {kCmdDataFields, "TPagePolivalentDataSelector"},
-    {kCmdSatellites, "TPageSatellites"},
     {kCmdFindAddress, "TPageMenuAddress"},
     {kCmdAddressDestination, "TPageMenuAddress"},
     {kCmdHistory, "TPageMenuHistoric"},
@@ -54,7 +53,6 @@ const MissingPage kMissingPages[] = {
     {kCmdSettings, "TPageProperties3"},
     {kCmdMapSettings, "TPageProperties3"},
     {kCmdGpsSettings, "TPageProperties3"},
-    {kCmdToolBarButtons, "TPageToolbarButtonsSelector"},
     {kCmdLogIn, "TPageLoginPasswordInputBox"},
     {kCmdHardwareKeys, "TPageKeysSelector"},
     {kCmdLockedInput, "TPageBlocker"},
@@ -66,8 +64,6 @@ const MissingPage kMissingPages[] = {
     {kCmdTripLog, "TPageTriplog3"},
     {kCmdDestination, "TPageDestination3"},
     {kCmdBatteryLow, "TPageBatteryLow"},
-    {kCmdTrackProfile, "TPageTrackGraph"},
-    {kCmdRouteProfile, "TPageTrackGraph"},
     {kCmdRouteSimulator, "TPageRouteSimulator"},
     {kCmdNewDestination, "TPageMenuMyDestinationsManagerNew"},
     {kCmdAbout, "TPageHelpAbout"},
@@ -193,6 +189,11 @@ const TWayfenAppCommands::Row TWayfenAppCommands::kRows[] = {
     {kCmdFindPlaceName, &TWayfenAppCommands::CheckPlaceNameMap},
     {kCmdShowHome, &TWayfenAppCommands::CheckHome},
     {kCmdPhotos, &TWayfenAppCommands::OpenPhotoFolder},
+    // The tool-bar and receiver pages.
+    {kCmdSatellites, &TWayfenAppCommands::OpenSatellitesPage},
+    {kCmdToolBarButtons, &TWayfenAppCommands::OpenToolbarSelector},
+    {kCmdTrackProfile, &TWayfenAppCommands::OpenTrackGraph},
+    {kCmdRouteProfile, &TWayfenAppCommands::OpenTrackGraph},
 };
 
 TWayfenAppCommands::Handler TWayfenAppCommands::HandlerOf(int id) {
