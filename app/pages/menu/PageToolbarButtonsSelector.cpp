@@ -65,21 +65,38 @@ TVectorComandas* TPageToolbarButtonsSelector::ChosenList(TZuntemapEngineInterfac
 void TPageToolbarButtonsSelector::SoundCommands(const TVectorComandas& list, TZuntemapEngineInterface& iface,
                                                 VectorS<int>& ids) {
   ids.Clear(true);
-  int dropped = 0;
   for (int i = list.BaseIndex(); i < list.BaseIndex() + list.Count(); ++i) {
     const int id = list.IsValid(i) ? list.At(i)->idComanda : -1;
-    DString name;
-    const bool known = id >= 0 && iface.NomComanda(id, name);
-    if (!known || Contains(ids, id) || ids.Count() >= kMaxButtons) {
-      ++dropped;
+    if (Sound(id, ids, iface)) ids.Insert(id);
+  }
+}
+
+int TPageToolbarButtonsSelector::KeepSoundCommands(TVectorComandas& list, TZuntemapEngineInterface& iface) {
+  VectorS<int> kept;
+  int dropped = 0;
+  for (int i = list.BaseIndex() + list.Count() - 1; i >= list.BaseIndex(); --i) {
+    if (!list.IsValid(i)) list.RemoveAt(i);
+  }
+  for (int i = list.BaseIndex(); i < list.BaseIndex() + list.Count();) {
+    const int id = list.At(i)->idComanda;
+    if (Sound(id, kept, iface)) {
+      kept.Insert(id);
+      ++i;
       continue;
     }
-    ids.Insert(id);
+    list.RemoveAt(i);
+    ++dropped;
   }
-  if (dropped == 0) return;
+  if (dropped == 0) return 0;
   DString line("Tool bar ");
-  line << list.nombreFichero << ": " << dropped << " damaged or repeated entries left out";
+  line << list.nombreFichero << ": " << dropped << " unknown, repeated or surplus entries left out";
   iface.Log(line.Get_str());
+  return dropped;
+}
+
+bool TPageToolbarButtonsSelector::Sound(int id, const VectorS<int>& kept, TZuntemapEngineInterface& iface) {
+  DString name;
+  return id >= 0 && iface.NomComanda(id, name) && !Contains(kept, id) && kept.Count() < kMaxButtons;
 }
 
 void TPageToolbarButtonsSelector::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,

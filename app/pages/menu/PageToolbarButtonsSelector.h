@@ -35,9 +35,14 @@ class TPageToolbarButtonsSelector : public TPDAUIEngineElementPage {
   // The sound part of a stored tool bar: commands the engine knows, each
   // once, at most kMaxButtons of them, in the list's order.
   static void SoundCommands(const TVectorComandas& list, TZuntemapEngineInterface& iface, VectorS<int>& ids);
+  // Takes the rest out of a tool-bar list as it is read (nothing points at
+  // its items yet); logs once and returns how many entries went.
+  static int KeepSoundCommands(TVectorComandas& list, TZuntemapEngineInterface& iface);
 
   const VectorS<int>& Selected() const { return m_selected; }
   bool Modified() const { return m_modified != 0; }
+  // The box of the rows (the hidden template among them).
+  TPDAUIEngineElement* RowsBox() const { return boxElements; }
 
  private:
   friend class TTestPeer;
@@ -57,6 +62,8 @@ class TPageToolbarButtonsSelector : public TPDAUIEngineElementPage {
   void Fill(TVectorComandas& list) const;
   void AskBeforeCancel();
   int IndexOf(int command) const;
+  // Whether id may follow the commands kept so far on a tool bar.
+  static bool Sound(int id, const VectorS<int>& kept, TZuntemapEngineInterface& iface);
 
   TWayfenApp* app;
   // Found at load; any may be missing from a skin.
