@@ -273,19 +273,49 @@ TEST_F(ToolBarPictures, TheToolsMenuRunsACommandOnTheSelectedObject) {
   EXPECT_EQ(elements->owner, track);
 }
 
-TEST_F(ToolBarPictures, TheMapsToolsLeaveOutSeparatorsAndCancelCloses) {
+TEST_F(ToolBarPictures, TheToolsMenuListsWhatTheEngineShowsAndLeavesOutSeparators) {
   ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  TVisor_ZuntemapPocket& view = *app->engineInterface.visor;
+  TVisor_ZuntemapPocket::TEstadoComanda hidden, disabled, ticked;
+  hidden.visible = false;
+  disabled.enabled = false;
+  ticked.kind = 1;
+  ticked.checked = true;
+  view.SetEstadoComanda(kCmdNewDestination, "", disabled);
+  view.SetEstadoComanda(kCmdSaveTrack, "", hidden);
+  view.SetEstadoComanda(kCmdNorthUp, "", ticked);
   TVectorComandas tools;
   ASSERT_TRUE(app->engineInterface.GetTools(&tools, nullptr, 0));
-  int commands = 0;
-  for (int i = 0; i < tools.Count(); ++i) commands += tools.At(i)->idComanda != kCmdSeparator ? 1 : 0;
+  std::vector<DString> expected;
+  for (int i = 0; i < tools.Count(); ++i) {
+    const TItemComanda& item = *tools.At(i);
+    if (item.idComanda == kCmdSeparator || item.idComanda == kCmdSaveTrack) continue;
+    expected.push_back(item.Nombre());
+  }
   auto* page = new TPageToolsMenu(app.get(), nullptr, 0);
+  page->focusToFirstVisibleElementOnLoad = true;
   Engine().OpenPage(page);
   PassTime(300);
   ASSERT_EQ(Engine().TopPage(), page);
-  ASSERT_NE(page->MainList(), nullptr);
-  EXPECT_EQ(page->MainList()->items.Count(), commands);
-  EXPECT_FALSE(page->ShowingSubList());
+  TPDAUIEngineElementListBox* list = page->MainList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->items.Count(), static_cast<int>(expected.size()));
+  for (int i = 0; i < list->items.Count(); ++i) {
+    const TPDAUIEngineElementListBox::ListBoxItem& row = *list->items.At(i);
+    SCOPED_TRACE(row.label.Get_str());
+    EXPECT_EQ(row.label.Strcmp(expected[static_cast<size_t>(i)].Get_str()), 0);
+    EXPECT_EQ(row.enabled, i != 0);
+    if (i == 3) {
+      EXPECT_TRUE(row.checkBoxShown && row.checked != 0);
+    }
+  }
+  // The disabled first row is not the first choice, and cannot be chosen.
+  EXPECT_EQ(list->selectedIndex, 1);
+  list->selectedIndex = 0;
+  TPDAUIEngineCommand chosen(list, "menuItemClicked");
+  page->OnCommand(chosen);
+  PassTime(300);
+  EXPECT_EQ(Engine().TopPage(), page);
   Tap(*page->FindElementById(DString("btnCancel")));
   EXPECT_EQ(Engine().TopPage(), app->MainPage());
 }
