@@ -390,6 +390,19 @@ TEST_F(ToolBarPictures, TheTrackGraphChartsTheTrackAndTakesTheZoomCommands) {
   page->OnCommand(unrelated);
   EXPECT_EQ(unrelated.handled, 0);
   EXPECT_EQ(page->Chart()->ZoomAxisMode(), 1);
+  // Its tools menu hands the chart's own commands to the page first.
+  TPDAUIEngineCommand tools(page, "showToolsMenu");
+  page->OnCommand(tools);
+  PassTime(300);
+  auto* menu = dynamic_cast<TPageToolsMenu*>(Engine().TopPage());
+  ASSERT_NE(menu, nullptr);
+  TItemComanda altitude(TPageTrackGraph::kCmdZoomAltitude);
+  entry.command = &altitude;
+  TPDAUIEngineCommand fromMenu(&entry, "toolsMenuItemClicked");
+  menu->OnCommand(fromMenu);
+  EXPECT_EQ(page->Chart()->ZoomAxisMode(), 2);
+  EXPECT_EQ(app->engineInterface.Config().chartZoomAxis.GetValor(), 2);
+  Engine().ClosePage(menu, true);
   Engine().ClosePage(page, true);
 
   // Tracks of no point and of one point.
