@@ -126,6 +126,10 @@ TEST_F(ToolBarPictures, TheSelectorReordersAndChecksButtonsAndTheMapShowsThemAft
   EXPECT_TRUE(handled);
   const std::vector<int> chosen = {kCmdZoomOut, kCmdZoomIn, kCmdAutoCentre, kCmdNorthUp, kCmdMenu};
   EXPECT_EQ(Ids(page->Selected()), chosen);
+  // The first row goes no higher.
+  page->SetFocus(&Part(*Row(*page, kCmdZoomOut), "chkElement"));
+  page->OnKeyDown(37, handled, none);
+  EXPECT_EQ(Ids(page->Selected()), chosen);
 
   Tap(*page->FindElementById(DString("btnOk")));
   EXPECT_EQ(Engine().TopPage(), app->MainPage());
@@ -168,16 +172,20 @@ TEST_F(ToolBarPictures, ADamagedStoredToolBarLoadsWhatIsSound) {
   damaged.Anyade_Comanda(-7);
   damaged.Anyade_Comanda(kCmdZoomIn);
   damaged.Anyade_Comanda(kCmdSatellites);
+  // Known, but no longer allowed on a tool bar: kept, and not offered.
+  damaged.Anyade_Comanda(kCmdBack);
   for (int i = 0; i < 60; ++i) damaged.Anyade_Comanda(kCmdScreenshot + (i % 2 == 0 ? 0 : 100000));
   ASSERT_NO_FATAL_FAILURE(RestartApplication([&] {
     DString error;
     ASSERT_TRUE(SaveFileSafely(file, ComandasToXml(damaged), error)) << error.Get_str();
   }));
-  const std::vector<int> sound = {kCmdZoomIn, kCmdSatellites, kCmdScreenshot};
+  const std::vector<int> sound = {kCmdZoomIn, kCmdSatellites, kCmdBack, kCmdScreenshot};
   EXPECT_EQ(MapToolBar(), sound);
   TPageToolbarButtonsSelector* page = OpenSelector();
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(Ids(page->Selected()), sound);
+  EXPECT_EQ(Row(*page, kCmdBack), nullptr);
+  ASSERT_NE(Row(*page, kCmdSatellites), nullptr);
   // "ok" stores the sound list, and the next start reads it as it is.
   Tap(*page->FindElementById(DString("btnOk")));
   EXPECT_EQ(MapToolBar(), sound);
