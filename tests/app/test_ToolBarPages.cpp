@@ -84,7 +84,7 @@ class ToolBarPictures : public PictureTest {
     app.reset();
     if (between) between();
     zw_display::Reset();
-    ASSERT_TRUE(zw_display::UseBackend("headless"));
+    ASSERT_TRUE(zw_display::UseBackend(InWindow() ? "sdl" : "headless"));
     Start(u"", false);
     ASSERT_EQ(started, 1);
     ASSERT_EQ(app->Run(), 0);
