@@ -70,8 +70,6 @@ TPageSatellites::TPageSatellites(TWayfenApp* appIn)
 
 TPageSatellites::~TPageSatellites() {
   StopTimer();
-  // The sky gadget points at the list: it goes with the page's tree first.
-  if (m_sky != nullptr) m_sky->satellites = nullptr;
 }
 
 void TPageSatellites::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,

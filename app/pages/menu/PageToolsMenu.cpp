@@ -268,4 +268,9 @@ void TPageToolsMenu::Detach() {
   if (lstItems != nullptr) lstItems->items.Clear(true);
   if (lstSubItems != nullptr) lstSubItems->items.Clear(true);
   TPDAUIEngineElementPage::Detach();
+  // The tree is gone with the detach: the next load finds the elements again.
+  lblTitle = lblElementTitle = boxItems = boxSubItems = boxSubItemsTitle = nullptr;
+  lblSubItemsTitle = imgSubItemsTitle = btnCancel = nullptr;
+  slbSliderBox = nullptr;
+  lstItems = lstSubItems = nullptr;
 }
