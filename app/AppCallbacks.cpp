@@ -13,6 +13,7 @@
 #include "WayfenApp.h"
 #include "pages/dialogs/PageMessageBox.h"
 #include "pages/map/PageMain.h"
+#include "pages/menu/PageToolsMenu.h"
 
 namespace {
 
@@ -206,10 +207,10 @@ void AppCallbackUpdateGraph(void* user) {
   }
 }
 
-void AppCallbackShowTools(void* user, TElementoGPS*, int) {
-  OnUiThread(user, [user]() {
-    // FIXME: the tools menu page comes with the menu pages.
-    App(user).LogLine("AppCallbackShowTools: the tools menu page is not available");
+void AppCallbackShowTools(void* user, TElementoGPS* object, int flags) {
+  OnUiThread(user, [user, object, flags]() {
+    TWayfenApp& app = App(user);
+    if (app.Engine() != nullptr) app.Engine()->OpenPage(new TPageToolsMenu(&app, object, flags));
     return 0;
   });
 }

@@ -125,6 +125,10 @@ class TWayfenAppCommands {
   bool CheckPlaceNameMap(int& result);
   bool CheckHome(int& result);
   bool OpenPhotoFolder(int& result);
+  // The tool-bar and receiver pages.
+  bool OpenSatellitesPage(int& result);
+  bool OpenToolbarSelector(int& result);
+  bool OpenTrackGraph(int& result);
 
   TVisor_ZuntemapPocket* MapView() const;
   // The map view runs the record on the selected object; its success.

@@ -35,7 +35,6 @@ const MissingPage kMissingPages[] = {
     {kCmdAudio, "TPageProperties3"},
     {kCmdAutonomy, "TPageProperties3"},
     {kCmdWhereAmI, "TPageWhereIAm"},
-    {kCmdSatellites, "TPageSatellites"},
     {kCmdFindAddress, "TPageMenuAddress"},
     {kCmdAddressDestination, "TPageMenuAddress"},
     {kCmdHistory, "TPageMenuHistoric"},
@@ -52,14 +51,11 @@ const MissingPage kMissingPages[] = {
     {kCmdSettings, "TPageProperties3"},
     {kCmdMapSettings, "TPageProperties3"},
     {kCmdGpsSettings, "TPageProperties3"},
-    {kCmdToolBarButtons, "TPageToolbarButtonsSelector"},
     {kCmdLogIn, "TPageLoginPasswordInputBox"},
     {kCmdHardwareKeys, "TPageKeysSelector"},
     {kCmdInterfaceStatus, "TPageUIEngineStatus"},
     {kCmdTripLog, "TPageTriplog3"},
     {kCmdDestination, "TPageDestination3"},
-    {kCmdTrackProfile, "TPageTrackGraph"},
-    {kCmdRouteProfile, "TPageTrackGraph"},
     {kCmdRouteSimulator, "TPageRouteSimulator"},
     {kCmdNewDestination, "TPageMenuMyDestinationsManagerNew"},
     {kCmdPhotos, "TPageArbolDeDatos"},
@@ -188,6 +184,11 @@ const TWayfenAppCommands::Row TWayfenAppCommands::kRows[] = {
     {kCmdFindPlaceName, &TWayfenAppCommands::CheckPlaceNameMap},
     {kCmdShowHome, &TWayfenAppCommands::CheckHome},
     {kCmdPhotos, &TWayfenAppCommands::OpenPhotoFolder},
+    // The tool-bar and receiver pages.
+    {kCmdSatellites, &TWayfenAppCommands::OpenSatellitesPage},
+    {kCmdToolBarButtons, &TWayfenAppCommands::OpenToolbarSelector},
+    {kCmdTrackProfile, &TWayfenAppCommands::OpenTrackGraph},
+    {kCmdRouteProfile, &TWayfenAppCommands::OpenTrackGraph},
 };
 
 TWayfenAppCommands::Handler TWayfenAppCommands::HandlerOf(int id) {

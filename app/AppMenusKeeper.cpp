@@ -45,3 +45,13 @@ void TCommandItemsKeeper::Reload(TZuntemapEngineInterface& iface, bool reset) {
     iface.ReloadMenus();
   }
 }
+
+void TCommandItemsKeeper::Retire(TVectorComandas& list) {
+  for (int k = list.BaseIndex(); k < list.BaseIndex() + list.Count(); ++k) {
+    if (!list.IsValid(k)) continue;
+    m_current->retired.push_back(list.At(k));
+    ++g_keptItems;
+  }
+  list.Clear(false);
+  m_current = std::make_shared<Generation>();
+}

@@ -12,6 +12,7 @@
 #include <vector>
 
 class TItemComanda;
+class TVectorComandas;
 class TZuntemapEngineInterface;
 
 class TCommandItemsKeeper {
@@ -28,6 +29,9 @@ class TCommandItemsKeeper {
   // Re-reads every list of the engine from its file; with reset, refills
   // them with the engine's defaults and writes them instead.
   void Reload(TZuntemapEngineInterface& iface, bool reset);
+  // Empties one list of the engine's: its items are kept for the claims on
+  // the generation in force, and the list fills a new generation.
+  void Retire(TVectorComandas& list);
   // Items taken out of the lists and still kept for a claim, in the process.
   static int KeptItems();
 

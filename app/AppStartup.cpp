@@ -18,6 +18,7 @@
 #include "pages/dialogs/PageMessageBox.h"
 #include "pages/dialogs/PageSplash.h"
 #include "pages/map/PageMain.h"
+#include "pages/menu/PageToolbarButtonsSelector.h"
 #include "windows.h"
 
 namespace {
@@ -200,6 +201,13 @@ int TWayfenApp::InitEngine() {
   RegisterEngineCallbacks();
   for (int i = 0; i < TZuntemapEngineInterface::kListCount; ++i) {
     if (TVectorComandas* list = engineInterface.ListaComandas(i)) list->Lee();
+  }
+  // A damaged tool bar shows what is sound in it.
+  for (const int bar : {TZuntemapEngineInterface::kToolBarMap, TZuntemapEngineInterface::kToolBarData,
+                        TZuntemapEngineInterface::kToolBarNavigation}) {
+    if (TVectorComandas* list = engineInterface.ListaComandas(bar)) {
+      TPageToolbarButtonsSelector::KeepSoundCommands(*list, engineInterface);
+    }
   }
   const std::u16string keyboard = engineInterface.GetCountryKeyboard();
   uiEngine->countryKeyboard = DString(keyboard.c_str());

@@ -308,21 +308,21 @@ bool TPageMap::BuildToolBar(int bar, int itemTemplate, TVectorComandas* list) {
   return true;
 }
 
-void TPageMap::LoadToolBars() {
+TVectorComandas* TPageMap::MainToolBarList() const {
   TConfig& config = app->engineInterface.Config();
   TZuntemapEngineInterface& iface = app->engineInterface;
   // The engine's three tool-bar lists: on road, routing mode 3, general.
-  TVectorComandas* list = nullptr;
+  if (config.roadMode.GetValor() == 1) return iface.ListaComandas(TZuntemapEngineInterface::kToolBarNavigation);
+  if (config.mapMode.GetValor() == 3) return iface.ListaComandas(TZuntemapEngineInterface::kToolBarData);
+  return iface.ListaComandas(TZuntemapEngineInterface::kToolBarMap);
+}
+
+void TPageMap::LoadToolBars() {
+  TConfig& config = app->engineInterface.Config();
   // The new entries point at the items in force now; the claim on the old
   // ones goes once their entries are gone.
   TCommandItemsKeeper::Claim claim = app->commandItems.Take();
-  if (config.roadMode.GetValor() == 1) {
-    list = iface.ListaComandas(TZuntemapEngineInterface::kToolBarNavigation);
-  } else if (config.mapMode.GetValor() == 3) {
-    list = iface.ListaComandas(TZuntemapEngineInterface::kToolBarData);
-  } else {
-    list = iface.ListaComandas(TZuntemapEngineInterface::kToolBarMap);
-  }
+  TVectorComandas* list = MainToolBarList();
   BuildToolBar(kTlbMainToolBar, kMniToolbarItemTemplate, list);
   SetShown(kBtnChangeViewButtons, list != nullptr && list->Count() > 0);
   if (config.lowerBar.IsOn()) {

@@ -92,6 +92,8 @@ class TPageMap : public TPDAUIEngineElementPage {
   // Fills a tool bar from a command list with the application's command-menu
   // builder; false without the bar or the list (the bar is then empty).
   bool BuildToolBar(int bar, int itemTemplate, TVectorComandas* list);
+  // The engine's list that the main tool bar shows now.
+  TVectorComandas* MainToolBarList() const;
   void FillFotoBox(TPDAUIEngineElementBox& box, const TStringNomFitx& file, const DString& caption,
                    uint8_t flag);
   // Refresh steps; each sets changed when a visibility changed.

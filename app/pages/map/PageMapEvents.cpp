@@ -9,7 +9,9 @@
 #include "PageMain.h"
 #include "PageMap.h"
 #include "pages/dialogs/PageContextMenu.h"
+#include "pages/menu/PageMapToolbar.h"
 #include "pages/menu/PageMenu.h"
+#include "pages/menu/PageToolsMenu.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementBox.h"
@@ -149,6 +151,14 @@ class TPageMapEvents {
     menu->returnEvent = TPDAUIEngineCommand(&page, "refresh");
     page.engine->OpenPage(menu, nullptr, 0);
   }
+  // The tools of the object the map view shows, or of the map.
+  static void ShowToolsMenu(TPageMap& page) {
+    TVisor_ZuntemapPocket* visor = page.app->engineInterface.visor;
+    TElementoGPS* object = visor != nullptr ? visor->GetObjetoSeleccionado() : nullptr;
+    auto* menu = new TPageToolsMenu(page.app, object, 0);
+    menu->returnEvent = TPDAUIEngineCommand(&page, "showToolsMenuEnd");
+    page.engine->OpenPage(menu);
+  }
   static void TapAction(TPageMap& page) {
     switch (page.app->engineInterface.Config().tapAction.GetValor()) {
       case 0:
@@ -158,7 +168,7 @@ class TPageMapEvents {
         Run(page, 193);
         break;
       case 2:
-        page.LogMissing("map tool-bar page");
+        page.engine->OpenPage(new TPageMapToolbar(page.app, page.MainToolBarList()));
         break;
       default:
         break;
@@ -364,7 +374,7 @@ const TPageMapEvents::Row TPageMapEvents::kRows[] = {
        TapAction(p);
      }},
     {"showMenu", [](TPageMap& p, TPDAUIEngineCommand&) { ShowMenu(p); }},
-    {"showToolsMenu", [](TPageMap& p, TPDAUIEngineCommand&) { p.LogMissing("tools menu page"); }},
+    {"showToolsMenu", [](TPageMap& p, TPDAUIEngineCommand&) { ShowToolsMenu(p); }},
     {"showToolsMenuEnd", nullptr},
     {"showPageVolume", [](TPageMap& p, TPDAUIEngineCommand&) { Run(p, 562, "refresh"); }},
     {"showSatellitesPage", [](TPageMap& p, TPDAUIEngineCommand&) { Run(p, 232, "showSatellitesPageEnd"); }},

@@ -1,0 +1,114 @@
+#include "PageTrackGraph.h"
+
+#include "CamposGlobal.h"
+#include "ConfigEngine.h"
+#include "PDAUIEngine.h"
+#include "WayfenApp.h"
+#include "elements/PDAUIEngineElementBox.h"
+#include "elements/PDAUIEngineElementMenuItem.h"
+#include "pages/menu/PageToolsMenu.h"
+#include "widgets/UserControlGraficas_2011B.h"
+#include "widgets/WidgetSupport.h"
+
+namespace {
+
+// The chart shows the object's profile and lets the user pan and zoom it.
+constexpr int kChartViewMode = 2;
+// The fields whose magnitudes the chart draws: altitude over distance.
+constexpr int32_t kFieldVertical = 14;
+constexpr int32_t kFieldHorizontal = 6;
+// The tools flags of a chart's tools menu.
+constexpr int kChartToolsFlags = 8192;
+
+bool Is(const TPDAUIEngineCommand& event, const char* name) {
+  return event.name.Strcmp(name) == 0;
+}
+
+DString MagnitudeText(int32_t field) {
+  const int32_t magnitude = Magnitud_Campo(field);
+  DString text(TUnidades::Nombre_Mag(magnitude));
+  text << "(" << TUnidades::Nombre_Unidad_Mag(magnitude) << ")";
+  return text;
+}
+
+}  // namespace
+
+TPageTrackGraph::TPageTrackGraph(TWayfenApp* appIn, TElementoGPS* object)
+    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageTrackGraph")), app(appIn), m_object(object) {
+  onContextMenuCommand = "showContextMenu";
+}
+
+TPageTrackGraph::~TPageTrackGraph() {
+  m_commands.Vacia();
+}
+
+void TPageTrackGraph::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
+                             TPDAUIEngineXml* node, TFicheroITV* stream) {
+  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  LoadPage(engineIn, this, parentIn, DString("pageTrackGraph"));
+  onContextMenuCommand = "showContextMenu";
+  lblTitle = FindElementById(DString("lblTitle"));
+  boxContainer = FindElementById(DString("boxContainer"));
+  ctmContextMenu = FindElementById(DString("ctmContextMenu"));
+  if (auto* box = dynamic_cast<TPDAUIEngineElementBox*>(boxContainer)) {
+    m_chart = new TUserControlGraficas_2011B(app, m_object, kChartViewMode, 0, nullptr);
+    m_chart->flex = 1;
+    box->AddChild(m_chart);
+  }
+  widgets::SetText(lblTitle, Title(engine->GetTranslatedText(DString("{I41}"))));
+}
+
+DString TPageTrackGraph::Title(const DString& caption) {
+  TUnidades::Unidad_Por_Defecto(Magnitud_Campo(kFieldVertical));
+  TUnidades::Unidad_Por_Defecto(Magnitud_Campo(kFieldHorizontal));
+  DString title(caption);
+  title << " " << MagnitudeText(kFieldVertical) << "/" << MagnitudeText(kFieldHorizontal);
+  return title;
+}
+
+void TPageTrackGraph::OnCommand(TPDAUIEngineCommand& event) {
+  m_handled = 0;
+  if (Is(event, "load")) return;
+  if (Is(event, "showToolsMenu")) {
+    ShowToolsMenu();
+  } else if (Is(event, "showContextMenu")) {
+    ShowContextMenu();
+  } else if (Is(event, "menuItemClicked") || Is(event, "toolsMenuItemClicked")) {
+    // A command other than the chart's own is left to the menu to run.
+    m_handled = MenuCommand(event) ? 1 : 0;
+    event.handled = m_handled;
+  } else if (Is(event, "cancel")) {
+    Close(0);
+  } else if (Is(event, "zunteEngine_loadGraphData")) {
+    if (m_chart != nullptr) m_chart->Invalidate();
+  } else {
+    TPDAUIEngineElementPage::OnCommand(event);
+  }
+}
+
+void TPageTrackGraph::ShowToolsMenu() {
+  auto* menu = new TPageToolsMenu(app, nullptr, kChartToolsFlags);
+  menu->eventTarget = this;
+  engine->OpenPage(menu);
+}
+
+void TPageTrackGraph::ShowContextMenu() {
+  if (!app->engineInterface.CanShowContextMenu()) return;
+  // FIXME: the chart's context menu comes with the context menu page.
+  app->LogLine("TPageTrackGraph: the context menu page is not available");
+}
+
+bool TPageTrackGraph::MenuCommand(const TPDAUIEngineCommand& event) {
+  const auto* item = dynamic_cast<const TPDAUIEngineElementMenuItem*>(event.sender);
+  if (item == nullptr || item->command == nullptr || m_chart == nullptr) return false;
+  const int command = item->command->idComanda;
+  if (command >= kCmdZoomBoth && command <= kCmdZoomAltitude) {
+    const int mode = command - kCmdZoomBoth;
+    app->engineInterface.Config().chartZoomAxis.SetValor(mode);
+    m_chart->SetZoomMode(mode);
+    return true;
+  }
+  if (command != kCmdZoomWhole) return false;
+  m_chart->ZoomFull();
+  return true;
+}

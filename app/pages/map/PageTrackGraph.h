@@ -1,0 +1,47 @@
+// The profile chart of one track or route in a full page, titled with the
+// two magnitudes it charts, with the chart's zoom modes in its menus.
+#pragma once
+
+#include "Comandas.h"
+#include "elements/PDAUIEngineElementPage.h"
+
+class TElementoGPS;
+class TUserControlGraficas_2011B;
+class TWayfenApp;
+
+class TPageTrackGraph : public TPDAUIEngineElementPage {
+ public:
+  // The menu commands of the chart's zoom: both axes, distance, altitude,
+  // and the whole track.
+  enum : int { kCmdZoomBoth = 3500, kCmdZoomDistance = 3501, kCmdZoomAltitude = 3502, kCmdZoomWhole = 3504 };
+
+  // object: the engine's, charted for the page's life.
+  TPageTrackGraph(TWayfenApp* app, TElementoGPS* object);
+  ~TPageTrackGraph() override;
+
+  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* node, TFicheroITV* stream) override;
+  void OnCommand(TPDAUIEngineCommand& event) override;
+
+  // "{I41} altitude (m)/distance (km)" for the fields the chart draws.
+  static DString Title(const DString& caption);
+
+  TUserControlGraficas_2011B* Chart() const { return m_chart; }
+  TElementoGPS* Object() const { return m_object; }
+
+ private:
+  void ShowToolsMenu();
+  void ShowContextMenu();
+  // True when the event was one of the chart's zoom commands.
+  bool MenuCommand(const TPDAUIEngineCommand& event);
+
+  TWayfenApp* app;
+  TElementoGPS* m_object;
+  uint8_t m_handled = 0;
+  TVectorComandas m_commands;
+  TPDAUIEngineElement* lblTitle = nullptr;
+  TPDAUIEngineElement* boxContainer = nullptr;
+  TPDAUIEngineElement* ctmContextMenu = nullptr;
+  // Owned by boxContainer.
+  TUserControlGraficas_2011B* m_chart = nullptr;
+};

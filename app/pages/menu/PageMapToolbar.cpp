@@ -1,0 +1,135 @@
+#include "PageMapToolbar.h"
+
+#include "Comandas.h"
+#include "ComandasZuntemap.h"
+#include "PDAUIEngine.h"
+#include "VisorPocket.h"
+#include "WayfenApp.h"
+#include "elements/PDAUIEngineElementMenu.h"
+#include "elements/PDAUIEngineElementMenuItem.h"
+
+namespace {
+
+bool Is(const TPDAUIEngineCommand& event, const char* name) {
+  return event.name.Strcmp(name) == 0;
+}
+
+// Raises an event of the page's own on the page.
+void Raise(TPDAUIEngineElementPage& page, const char* name) {
+  TPDAUIEngineCommand event(&page, name);
+  page.OnCommand(event);
+}
+
+// The skin's menu laid into the page: it paints and takes taps in place,
+// where a plain menu shows only as a popup.
+class TMenuInPage : public TPDAUIEngineElementMenu {
+ public:
+  void Paint(IDC& dc, int px, int py) override { TPDAUIEngineElementBox::Paint(dc, px, py); }
+  TPDAUIEngineElement* HitTest(int px, int py) override { return TPDAUIEngineElementBox::HitTest(px, py); }
+};
+
+// Puts an in-page menu with the look of the skin's menu in its place.
+TPDAUIEngineElementMenu* LayIntoPage(TPDAUIEngineElementMenu* skinMenu) {
+  auto* box = skinMenu != nullptr ? dynamic_cast<TPDAUIEngineElementBox*>(skinMenu->parent) : nullptr;
+  if (box == nullptr) return skinMenu;
+  auto* menu = new TMenuInPage();
+  menu->CopyFrom(*skinMenu);
+  box->InsertChild(menu, box->IndexOfChild(skinMenu));
+  box->RemoveChild(skinMenu);
+  return menu;
+}
+
+}  // namespace
+
+TPageMapToolbar::TPageMapToolbar(TWayfenApp* appIn, TVectorComandas* commands)
+    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageMapToolbar")), app(appIn), m_commands(commands) {}
+
+TPageMapToolbar::~TPageMapToolbar() = default;
+
+void TPageMapToolbar::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
+                             TPDAUIEngineXml* node, TFicheroITV* stream) {
+  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  LoadPage(engineIn, this, parentIn, DString("pageMapToolbar"));
+  lblTitle = FindElementById(DString("lblTitle"));
+  mnuMenu = LayIntoPage(dynamic_cast<TPDAUIEngineElementMenu*>(FindElementById(DString("mnuMenu"))));
+  btnCancel = FindElementById(DString("btnCancel"));
+  auto* itemTemplate = dynamic_cast<TPDAUIEngineElementMenuItem*>(FindElementById(DString("mniItemTemplate")));
+  if (itemTemplate != nullptr) itemTemplate->SetVisible(false);
+  m_items = app->commandItems.Take();
+  if (mnuMenu == nullptr) return;
+  mnuMenu->RemoveAllChildren();
+  app->BuildCommandMenu(mnuMenu, itemTemplate, m_commands, 0, "menuItemClicked", 0, 0, 0, false, false);
+}
+
+void TPageMapToolbar::OnCommand(TPDAUIEngineCommand& event) {
+  if (Is(event, "load")) {
+    if (mnuMenu != nullptr) SetFocus(mnuMenu);
+  } else if (Is(event, "menuItemClicked")) {
+    if (!closing) ItemClicked(event);
+  } else if (Is(event, "menuItemClickedEnd")) {
+    ItemClickedEnd(event);
+  } else if (Is(event, "refreshMenuItems")) {
+    RefreshItems();
+  } else if (Is(event, "zunteEngine_datosModificados")) {
+    Close(1);
+  } else if (Is(event, "cancel")) {
+    Close(0);
+  } else {
+    Reply(event);
+  }
+}
+
+void TPageMapToolbar::ItemClicked(TPDAUIEngineCommand& event) {
+  auto* item = dynamic_cast<TPDAUIEngineElementMenuItem*>(event.sender);
+  if (item == nullptr || item->command == nullptr) return;
+  // The answer may come after the entry is gone: it carries the entry as a
+  // token only, and the command id in its x field.
+  TPDAUIEngineCommand reply(this, "menuItemClickedEnd");
+  reply.data = item;
+  reply.x = item->command->idComanda;
+  const DString argument(item->command->parametro);
+  app->ExecuteAppCommand(reply.x, &reply, -1, argument.Get_str(), item->pointer, item->callerValue1, nullptr,
+                         item->callerValue2);
+}
+
+void TPageMapToolbar::ItemClickedEnd(TPDAUIEngineCommand& event) {
+  Watch alive(this);
+  Raise(*this, "refreshMenuItems");
+  if (!alive.PageAlive()) return;
+  if (event.data != nullptr && event.result != 0) {
+    UpdateLayout();
+    Invalidate();
+  }
+  if (!closing) Close(1);
+}
+
+void TPageMapToolbar::RefreshItems() {
+  if (mnuMenu == nullptr) return;
+  uint8_t changed = 0;
+  app->RefreshCommandMenu(mnuMenu, changed);
+  if (changed == 0) return;
+  UpdateLayout();
+  Invalidate();
+}
+
+void TPageMapToolbar::Reply(TPDAUIEngineCommand& event) {
+  if (event.data == nullptr) {
+    event.handled = 0;
+    return;
+  }
+  Watch alive(this);
+  if (event.result != 0 && !closing) {
+    if (engine->shuttingDown != 0 || event.x != kCmdQuit) {
+      Close(1);
+    } else if (TVisor_ZuntemapPocket* view = app->engineInterface.visor;
+               view != nullptr && view->CompruebaComanda(1, kCmdQuit)) {
+      app->engineInterface.RegistraGPS2("----> SHUTDOWN TPageContextMenu::OnLoad", true);
+      engine->Shutdown();
+      if (alive.PageAlive()) Close(1);
+    }
+  }
+  if (!alive.PageAlive() || engine->PageCount() < 2) return;
+  TPDAUIEngineElementPage* below = engine->PageAt(engine->PageCount() - 2);
+  if (below != nullptr && below != this) below->OnCommand(event);
+  event.handled = 1;
+}

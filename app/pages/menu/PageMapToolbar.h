@@ -1,0 +1,38 @@
+// The map page's tool bar as a full page: the command list the map page
+// hands over, shown as a menu; a chosen command runs and the page closes.
+#pragma once
+
+#include "AppMenusKeeper.h"
+#include "elements/PDAUIEngineElementPage.h"
+
+class TPDAUIEngineElementMenu;
+class TVectorComandas;
+class TWayfenApp;
+
+class TPageMapToolbar : public TPDAUIEngineElementPage {
+ public:
+  // commands: the map page's (the engine's list); the page keeps no copy.
+  TPageMapToolbar(TWayfenApp* app, TVectorComandas* commands);
+  ~TPageMapToolbar() override;
+
+  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* node, TFicheroITV* stream) override;
+  void OnCommand(TPDAUIEngineCommand& event) override;
+
+  TPDAUIEngineElementMenu* Menu() const { return mnuMenu; }
+
+ private:
+  void ItemClicked(TPDAUIEngineCommand& event);
+  void ItemClickedEnd(TPDAUIEngineCommand& event);
+  void RefreshItems();
+  // The answer of a command run elsewhere.
+  void Reply(TPDAUIEngineCommand& event);
+
+  TWayfenApp* app;
+  TPDAUIEngineElement* lblTitle = nullptr;
+  TPDAUIEngineElement* btnCancel = nullptr;
+  TPDAUIEngineElementMenu* mnuMenu = nullptr;
+  TVectorComandas* m_commands;
+  // The menu's entries point at the list's items: they live while this does.
+  TCommandItemsKeeper::Claim m_items;
+};

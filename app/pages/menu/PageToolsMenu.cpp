@@ -1,0 +1,276 @@
+#include "PageToolsMenu.h"
+
+#include "ComandasZuntemap.h"
+#include "PDAUIEngine.h"
+#include "PDAUIEngineSkinSettings.h"
+#include "VisorPocket.h"
+#include "WayfenApp.h"
+#include "elements/PDAUIEngineElementBox.h"
+#include "elements/PDAUIEngineElementListBox.h"
+#include "elements/PDAUIEngineElementMenu.h"
+#include "elements/PDAUIEngineElementMenuItem.h"
+#include "elements/PDAUIEngineElementSliderBox.h"
+
+namespace {
+
+constexpr int kKeyUp = 38;
+constexpr int kKeyDown = 40;
+// Commands of this id are the engine's placeholders: never a row.
+constexpr int kCommandPlaceholder = 10;
+
+using Row = TPDAUIEngineElementListBox::ListBoxItem;
+
+bool Is(const TPDAUIEngineCommand& event, const char* name) {
+  return event.name.Strcmp(name) == 0;
+}
+
+TPDAUIEngineElementMenuItem* EntryOf(const Row& row) {
+  return static_cast<TPDAUIEngineElementMenuItem*>(row.data);
+}
+
+}  // namespace
+
+TPageToolsMenu::TPageToolsMenu(TWayfenApp* appIn, TElementoGPS* object, int flags)
+    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageToolsMenu")),
+      app(appIn),
+      m_menu(new TPDAUIEngineElementMenu()),
+      m_flags(flags),
+      m_object(object) {}
+
+TPageToolsMenu::~TPageToolsMenu() {
+  // The rows point at the menu's entries, and the entries at the commands.
+  if (lstItems != nullptr) lstItems->items.Clear(true);
+  if (lstSubItems != nullptr) lstSubItems->items.Clear(true);
+  delete m_menu;
+  m_commands.Vacia();
+}
+
+void TPageToolsMenu::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
+                            TPDAUIEngineXml* node, TFicheroITV* stream) {
+  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  LoadPage(engineIn, this, parentIn, DString("pageToolsMenu"));
+  Load();
+}
+
+void TPageToolsMenu::Load() {
+  FindElements();
+  // The rows go before the entries they point at.
+  if (lstItems != nullptr) lstItems->items.Clear(true);
+  if (lstSubItems != nullptr) lstSubItems->items.Clear(true);
+  m_menu->RemoveAllChildren();
+  m_commands.Vacia();
+  app->engineInterface.GetTools(&m_commands, m_object, static_cast<uint32_t>(m_flags));
+  app->BuildCommandMenu(m_menu, nullptr, &m_commands, 0, "toolsMenuItemClicked", 0, 0, 0, false, true);
+  if (m_commands.Count() == 0) {
+    Close(0);
+    return;
+  }
+  if (lblElementTitle != nullptr) {
+    DString title(m_menu->label);
+    app->engineInterface.Sustituye_Id_Idioma(title);
+    lblElementTitle->SetText(title);
+  }
+  FillCommandList(lstItems, m_menu);
+  if (slbSliderBox != nullptr) slbSliderBox->SetCurrent(0);
+  if (auto* title = dynamic_cast<TPDAUIEngineElementBox*>(boxSubItemsTitle); title != nullptr && zw_skin::RightToLeft()) {
+    title->layoutKind = TPDAUIEngineElementBox::kHorizontalInverted;
+  }
+  UpdateLayout();
+}
+
+void TPageToolsMenu::FindElements() {
+  lblTitle = FindElementById(DString("lblTitle"));
+  lblElementTitle = FindElementById(DString("lblElementTitle"));
+  slbSliderBox = dynamic_cast<TPDAUIEngineElementSliderBox*>(FindElementById(DString("slbSliderBox")));
+  boxItems = FindElementById(DString("boxItems"));
+  boxSubItems = FindElementById(DString("boxSubItems"));
+  boxSubItemsTitle = FindElementById(DString("boxSubItemsTitle"));
+  lstItems = dynamic_cast<TPDAUIEngineElementListBox*>(FindElementById(DString("lstItems")));
+  lstSubItems = dynamic_cast<TPDAUIEngineElementListBox*>(FindElementById(DString("lstSubItems")));
+  lblSubItemsTitle = FindElementById(DString("lblSubItemsTitle"));
+  imgSubItemsTitle = FindElementById(DString("imgSubItemsTitle"));
+  btnCancel = FindElementById(DString("btnCancel"));
+}
+
+void TPageToolsMenu::FillCommandList(TPDAUIEngineElementListBox* list, TPDAUIEngineElementMenu* menu) {
+  if (list == nullptr) return;
+  list->items.Clear(true);
+  list->scrollBar.position = 0.0f;
+  for (int i = 0; menu != nullptr && i < menu->ChildCount(); ++i) {
+    if (Row* row = NewRow(menu->ChildAt(i), list)) list->AddItem(row);
+  }
+  list->selectedIndex = -1;
+  if (focusToFirstVisibleElementOnLoad) SelectFirstEnabled(list);
+  SetFocus(list);
+  list->Invalidate();
+}
+
+Row* TPageToolsMenu::NewRow(TPDAUIEngineElement* element, TPDAUIEngineElementListBox* list) {
+  auto* entry = dynamic_cast<TPDAUIEngineElementMenuItem*>(element);
+  if (entry == nullptr) return nullptr;
+  TItemComanda* command = entry->command;
+  if (command == nullptr && entry->onCommand.IsEmpty()) return nullptr;
+  if (command != nullptr && command->idComanda == kCommandPlaceholder) return nullptr;
+  auto* row = new Row(DString(), nullptr, entry);
+  bool shown = entry->visible;
+  if (command != nullptr) {
+    row->label = command->Nombre();
+    app->engineInterface.Sustituye_Id_Idioma(row->label);
+    row->label.Elimina_Umpersand();
+    int kind = 0;
+    bool ticked = false, usable = true;
+    if (TVisor_ZuntemapPocket* view = app->engineInterface.visor) {
+      const TCommandZuntemapadv record(command->idComanda, command->parametro.Get_str(), m_object);
+      view->EstadoComanda(record, kind, ticked, shown, usable);
+    }
+    row->checked = ticked ? 1 : 0;
+    row->checkBoxShown = kind != 0;
+    row->enabled = usable;
+    row->arrowShown = command->HasSubLista() && entry->SubMenu() != nullptr;
+    if (command->idComanda == markedCommand) {
+      row->image = resources.GetBitmap("pageMenuButtonCheck");
+      list->showImage = true;
+    }
+  } else {
+    row->label = entry->label;
+    row->checked = entry->checked;
+    row->checkBoxShown = entry->checked != 0;
+    row->enabled = entry->enabled;
+  }
+  row->label.Primera_Letra_Mayusculas();
+  if (!shown) {
+    delete row;
+    return nullptr;
+  }
+  return row;
+}
+
+void TPageToolsMenu::SelectFirstEnabled(TPDAUIEngineElementListBox* list) {
+  for (int i = 0; i < list->items.Count(); ++i) {
+    if (!list->items.At(i)->enabled) continue;
+    list->selectedIndex = i;
+    return;
+  }
+}
+
+bool TPageToolsMenu::ShowingSubList() const {
+  return slbSliderBox != nullptr && slbSliderBox->cardIndex == 1;
+}
+
+TPDAUIEngineElementListBox* TPageToolsMenu::ShownList() const {
+  return ShowingSubList() ? lstSubItems : lstItems;
+}
+
+void TPageToolsMenu::OnKeyDown(int keyCode, bool& handled, bool& noCharacters) {
+  TPDAUIEngineElementListBox* list = ShownList();
+  if ((keyCode == kKeyUp || keyCode == kKeyDown) && list != nullptr) {
+    list->OnKeyDown(keyCode, handled, noCharacters);
+    return;
+  }
+  TPDAUIEngineElementPage::OnKeyDown(keyCode, handled, noCharacters);
+}
+
+void TPageToolsMenu::OnCommand(TPDAUIEngineCommand& event) {
+  if (Is(event, "load") || Is(event, "zunteEngine_datosModificados")) return;
+  if (Is(event, "menuItemClicked")) {
+    if (!closing) RowChosen();
+  } else if (Is(event, "toolsMenuItemClicked")) {
+    ToolClicked(event);
+  } else if (Is(event, "cancel")) {
+    Cancel();
+  } else {
+    Reply(event);
+  }
+}
+
+void TPageToolsMenu::RowChosen() {
+  TPDAUIEngineElementListBox* list = ShownList();
+  if (list == nullptr || list->selectedIndex < 0 || list->selectedIndex >= list->items.Count()) return;
+  Row& row = *list->items.At(list->selectedIndex);
+  TPDAUIEngineElementMenuItem* entry = EntryOf(row);
+  if (entry == nullptr || !row.enabled) return;
+  const bool hasSubMenu = entry->command != nullptr && entry->command->HasSubLista() && entry->SubMenu() != nullptr;
+  if (!hasSubMenu) {
+    RunEntry(entry);
+  } else if (!ShowingSubList()) {
+    OpenSubList(row);
+  }
+}
+
+void TPageToolsMenu::OpenSubList(Row& row) {
+  FillCommandList(lstSubItems, EntryOf(row)->SubMenu());
+  if (lblSubItemsTitle != nullptr) lblSubItemsTitle->SetText(row.label);
+  if (imgSubItemsTitle != nullptr) imgSubItemsTitle->imageBitmap = row.image;
+  if (slbSliderBox != nullptr) slbSliderBox->SetCurrent(1);
+  if (lstSubItems != nullptr) SetFocus(lstSubItems);
+  UpdateLayout();
+  Invalidate();
+}
+
+void TPageToolsMenu::RunEntry(TPDAUIEngineElement* entry) {
+  // What the command's first hearer does may close this page.
+  Watch alive(this);
+  TPDAUIEngineCommand clicked(entry, "toolsMenuItemClicked");
+  ToolClicked(clicked);
+  if (alive.PageAlive() && !closing) Close(1);
+}
+
+void TPageToolsMenu::ToolClicked(TPDAUIEngineCommand& event) {
+  auto* entry = dynamic_cast<TPDAUIEngineElementMenuItem*>(event.sender);
+  if (entry == nullptr || entry->command == nullptr) return;
+  // The record is copied first: the hearer may delete the page and the
+  // entry with it.
+  TCommandZuntemapadv record(entry->command->idComanda, entry->command->parametro.Get_str(), m_object);
+  TPDAUIEngineElement* target = eventTarget;
+  if (target != nullptr && target != this) {
+    event.handled = 1;
+    target->OnCommand(event);
+    if (event.handled != 0) return;
+  }
+  app->PostEngineCommand(record);
+}
+
+void TPageToolsMenu::Cancel() {
+  if (!ShowingSubList()) {
+    Close(0);
+    return;
+  }
+  slbSliderBox->SetCurrent(0);
+  if (lstItems != nullptr) SetFocus(lstItems);
+  UpdateLayout();
+  Invalidate();
+}
+
+void TPageToolsMenu::Reply(TPDAUIEngineCommand& event) {
+  // Only the answer of a command run elsewhere carries its record.
+  if (event.data == nullptr) {
+    event.handled = 0;
+    return;
+  }
+  Watch alive(this);
+  if (event.result != 0 && !closing) {
+    if (engine->shuttingDown != 0 || event.x != kCmdQuit) {
+      Close(1);
+    } else if (TVisor_ZuntemapPocket* view = app->engineInterface.visor;
+               view != nullptr && view->CompruebaComanda(1, kCmdQuit)) {
+      app->engineInterface.RegistraGPS2("----> SHUTDOWN TPageContextMenu::OnLoad", true);
+      engine->Shutdown();
+      if (alive.PageAlive()) Close(1);
+    }
+  }
+  if (!alive.PageAlive() || engine->PageCount() < 2) return;
+  TPDAUIEngineElementPage* below = engine->PageAt(engine->PageCount() - 2);
+  if (below != nullptr && below != this) below->OnCommand(event);
+  event.handled = 1;
+}
+
+void TPageToolsMenu::Detach() {
+  if (lstItems != nullptr) lstItems->items.Clear(true);
+  if (lstSubItems != nullptr) lstSubItems->items.Clear(true);
+  TPDAUIEngineElementPage::Detach();
+  // The tree is gone with the detach: the next load finds the elements again.
+  lblTitle = lblElementTitle = boxItems = boxSubItems = boxSubItemsTitle = nullptr;
+  lblSubItemsTitle = imgSubItemsTitle = btnCancel = nullptr;
+  slbSliderBox = nullptr;
+  lstItems = lstSubItems = nullptr;
+}

@@ -1,0 +1,81 @@
+// The tools the engine offers for one data object, or for the map, as a
+// list with one level of sub-lists. The engine's command list is built
+// into a hidden command menu, whose entries the rows stand for; a chosen
+// leaf runs its command after the page has closed.
+#pragma once
+
+#include <cstdint>
+
+#include "Comandas.h"
+#include "elements/PDAUIEngineElementLink.h"
+#include "elements/PDAUIEngineElementListBox.h"
+#include "elements/PDAUIEngineElementPage.h"
+
+class TElementoGPS;
+class TPDAUIEngineElementMenu;
+class TPDAUIEngineElementSliderBox;
+class TWayfenApp;
+
+class TPageToolsMenu : public TPDAUIEngineElementPage {
+ public:
+  // object: the engine's, may be null (the map's tools); flags: the engine's
+  // tools flags, passed through.
+  TPageToolsMenu(TWayfenApp* app, TElementoGPS* object, int flags);
+  ~TPageToolsMenu() override;
+  TPageToolsMenu(const TPageToolsMenu&) = delete;
+  TPageToolsMenu& operator=(const TPageToolsMenu&) = delete;
+
+  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* node, TFicheroITV* stream) override;
+  // Up and down go to the list on show.
+  void OnKeyDown(int keyCode, bool& handled, bool& noCharacters) override;
+  void OnCommand(TPDAUIEngineCommand& event) override;
+  void Detach() override;
+
+  // The page that hears a chosen tool first (its opener, when it asks);
+  // a tool it leaves unhandled runs through the engine's queue.
+  TPDAUIEngineElementLink eventTarget;
+  // A row of this command shows the check image; -1 none.
+  int32_t markedCommand = -1;
+
+  TPDAUIEngineElementListBox* MainList() const { return lstItems; }
+  TPDAUIEngineElementListBox* SubList() const { return lstSubItems; }
+  bool ShowingSubList() const;
+
+ private:
+  friend class TTestPeer;
+  void Load();
+  void FindElements();
+  void FillCommandList(TPDAUIEngineElementListBox* list, TPDAUIEngineElementMenu* menu);
+  // The row for one entry of the menu, or null when it shows none.
+  TPDAUIEngineElementListBox::ListBoxItem* NewRow(TPDAUIEngineElement* entry, TPDAUIEngineElementListBox* list);
+  void SelectFirstEnabled(TPDAUIEngineElementListBox* list);
+  void RowChosen();
+  void OpenSubList(TPDAUIEngineElementListBox::ListBoxItem& row);
+  // Raises the entry's command and closes with 1.
+  void RunEntry(TPDAUIEngineElement* entry);
+  void ToolClicked(TPDAUIEngineCommand& event);
+  void Cancel();
+  // The answer of a command run elsewhere.
+  void Reply(TPDAUIEngineCommand& event);
+  TPDAUIEngineElementListBox* ShownList() const;
+
+  TWayfenApp* app;
+  // Owned by the page, never in its tree; its entries point at m_commands.
+  TPDAUIEngineElementMenu* m_menu;
+  int32_t m_flags;
+  TElementoGPS* m_object;
+  TVectorComandas m_commands;
+  // Found at load; any may be missing from a skin.
+  TPDAUIEngineElement* lblTitle = nullptr;
+  TPDAUIEngineElement* lblElementTitle = nullptr;
+  TPDAUIEngineElementSliderBox* slbSliderBox = nullptr;
+  TPDAUIEngineElement* boxItems = nullptr;
+  TPDAUIEngineElement* boxSubItems = nullptr;
+  TPDAUIEngineElement* boxSubItemsTitle = nullptr;
+  TPDAUIEngineElementListBox* lstItems = nullptr;
+  TPDAUIEngineElementListBox* lstSubItems = nullptr;
+  TPDAUIEngineElement* lblSubItemsTitle = nullptr;
+  TPDAUIEngineElement* imgSubItemsTitle = nullptr;
+  TPDAUIEngineElement* btnCancel = nullptr;
+};
