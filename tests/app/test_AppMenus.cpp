@@ -262,12 +262,12 @@ TEST_F(CommandMenus, StatesComeFromTheMapViewAndTheRefreshInverts) {
   list.Anyade_Comanda(kCmdZoomIn);
   list.Anyade_Comanda(kCmdZoomOut);
   list.Anyade_Comanda(kCmdBack, true);
-  list.Anyade_Comanda(kCmdNorthUp, false, "0");
+  list.Anyade_Comanda(kCmdTrackRecord, false, "0");
   SetState(kCmdZoomIn, "", true, true, false);
   SetState(kCmdZoomOut, "", false, false, true);
   SetState(kCmdBack, "", true, true, true);
-  SetState(kCmdNorthUp, "0", true, true, true);
-  SetState(kCmdNorthUp, "", false, true, true);
+  SetState(kCmdTrackRecord, "0", true, true, true);
+  SetState(kCmdTrackRecord, "", false, true, true);
 
   EXPECT_EQ(Build(list), 3);
   EXPECT_EQ(EntryAt(menu, 0)->checked, 1);
@@ -371,7 +371,7 @@ TEST_F(CommandMenus, TheSwitchIconsFollowTheirSettings) {
   UseTestSkins();
   TVectorComandas list;
   list.Anyade_Comanda(kCmdView3D);
-  list.Anyade_Comanda(kCmdAutoZoom);
+  list.Anyade_Comanda(kCmdTrackPause);
   ASSERT_EQ(Build(list), 2);
   struct Case {
     int mode3D;

@@ -21,8 +21,8 @@ namespace {
 
 // Commands the map view runs; north up and heading up leave the menu open,
 // moving the map closes it.
-constexpr int kKeepsOpen = kCmdNorthUp;
-constexpr int kKeepsOpen2 = kCmdHeadingUp;
+constexpr int kKeepsOpen = kCmdTrackRecord;
+constexpr int kKeepsOpen2 = kCmdTrackStop;
 constexpr int kCloses = kCmdMoveMap;
 
 class MenuTest : public AppTest {

@@ -115,16 +115,16 @@ TEST_F(ToolBarPictures, TheSelectorReordersAndChecksButtonsAndTheMapShowsThemAft
 
   Tap(Part(*Row(*page, kCmdZoomOut), "btnMoveUp"));
   Tap(Part(*Row(*page, kCmdView3D), "chkElement"));
-  Tap(Part(*Row(*page, kCmdNorthUp), "chkElement"));
-  EXPECT_EQ(Ids(page->Selected()), (std::vector<int>{kCmdZoomOut, kCmdZoomIn, kCmdAutoCentre, kCmdMenu, kCmdNorthUp}));
-  EXPECT_TRUE(Part(*Row(*page, kCmdNorthUp), "chkElement").checked);
+  Tap(Part(*Row(*page, kCmdTrackRecord), "chkElement"));
+  EXPECT_EQ(Ids(page->Selected()), (std::vector<int>{kCmdZoomOut, kCmdZoomIn, kCmdAutoCentre, kCmdMenu, kCmdTrackRecord}));
+  EXPECT_TRUE(Part(*Row(*page, kCmdTrackRecord), "chkElement").checked);
   EXPECT_FALSE(Part(*Row(*page, kCmdView3D), "chkElement").checked);
   // Left and right on a focused check box move its row.
-  page->SetFocus(&Part(*Row(*page, kCmdNorthUp), "chkElement"));
+  page->SetFocus(&Part(*Row(*page, kCmdTrackRecord), "chkElement"));
   bool handled = false, none = false;
   page->OnKeyDown(37, handled, none);
   EXPECT_TRUE(handled);
-  const std::vector<int> chosen = {kCmdZoomOut, kCmdZoomIn, kCmdAutoCentre, kCmdNorthUp, kCmdMenu};
+  const std::vector<int> chosen = {kCmdZoomOut, kCmdZoomIn, kCmdAutoCentre, kCmdTrackRecord, kCmdMenu};
   EXPECT_EQ(Ids(page->Selected()), chosen);
   // The first row goes no higher.
   page->SetFocus(&Part(*Row(*page, kCmdZoomOut), "chkElement"));
@@ -291,7 +291,7 @@ TEST_F(ToolBarPictures, TheToolsMenuListsWhatTheEngineShowsAndLeavesOutSeparator
   ticked.checked = true;
   view.SetEstadoComanda(kCmdNewDestination, "", disabled);
   view.SetEstadoComanda(kCmdSaveTrack, "", hidden);
-  view.SetEstadoComanda(kCmdNorthUp, "", ticked);
+  view.SetEstadoComanda(kCmdTrackRecord, "", ticked);
   TVectorComandas tools;
   ASSERT_TRUE(app->engineInterface.GetTools(&tools, nullptr, 0));
   std::vector<DString> expected;

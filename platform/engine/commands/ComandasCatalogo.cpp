@@ -63,9 +63,9 @@ constexpr TCommandInfo kCommands[] = {
     {kCmdOnRoadOffRoad, "On road / off road", 34, false, false},
     {kCmdAddressDestination, "Address destination", 30, false, false},
     {kCmdDestinationOnMap, "Destination on map", 33, false, false},
-    {kCmdNorthUp, "North up", 35, false, true},
-    {kCmdHeadingUp, "Heading up", 36, false, true},
-    {kCmdAutoZoom, "Auto zoom", 37, false, true},
+    {kCmdTrackRecord, "Record track", 35, false, true},
+    {kCmdTrackStop, "Stop recording", 36, false, true},
+    {kCmdTrackPause, "Pause recording", 37, false, true},
     {kCmdRouteHere, "Route here", 38, false, false},
     {kCmdTrackProperties, "Track properties", 13, false, false},
     {kCmdManageDestinations, "Manage destinations", 32, false, false},
@@ -253,8 +253,8 @@ void FillToolBar(TVectorComandas& list) {
 }
 
 void FillToolsMap(TVectorComandas& list) {
-  Fill(list, {kCmdNewDestination, kCmdSaveTrack, kCmdScreenshot, kCmdPhotos, kCmdSeparator, kCmdNorthUp,
-              kCmdHeadingUp, kCmdAutoZoom});
+  Fill(list, {kCmdNewDestination, kCmdSaveTrack, kCmdScreenshot, kCmdPhotos, kCmdSeparator, kCmdTrackRecord,
+              kCmdTrackStop, kCmdTrackPause});
 }
 
 void FillContextMap(TVectorComandas& list) {
@@ -276,8 +276,8 @@ void Set_Comandas_Disponibles_ToolBar_Wayfen_1(VectorS<int>& ids) {
 void Set_Comandas_Disponibles_ToolBar_Wayfen_2(VectorS<int>& ids) {
   ids.Clear(true);
   for (const int id :
-       {kCmdMenu, kCmdZoomIn, kCmdZoomOut, kCmdView3D, kCmdAutoCentre, kCmdNorthUp, kCmdHeadingUp,
-        kCmdAutoZoom, kCmdMoveMap, kCmdRotateMap, kCmdScreenshot, kCmdSatellites, kCmdFindAddress,
+       {kCmdMenu, kCmdZoomIn, kCmdZoomOut, kCmdView3D, kCmdAutoCentre, kCmdTrackRecord, kCmdTrackStop,
+        kCmdTrackPause, kCmdMoveMap, kCmdRotateMap, kCmdScreenshot, kCmdSatellites, kCmdFindAddress,
         kCmdMyDestinations, kCmdItinerary, kCmdStopNavigation, kCmdLockUnlock})
     ids.Insert(id);
 }

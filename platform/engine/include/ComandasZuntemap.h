@@ -53,10 +53,6 @@ enum TComandasZuntemap : int32_t {
   kCmdOnRoadOffRoad = 276,
   kCmdAddressDestination = 278,
   kCmdDestinationOnMap = 279,
-  kCmdNorthUp = 290,
-  kCmdHeadingUp = 291,
-  kCmdAutoZoom = 292,
-  // The track recorder's commands share the numbers above.
   kCmdTrackRecord = 290,
   kCmdTrackStop = 291,
   kCmdTrackPause = 292,
