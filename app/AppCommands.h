@@ -96,6 +96,9 @@ class TWayfenAppCommands {
   bool OpenListsPage(int& result);
   bool OpenSaveFilesPage(int& result);
   bool OpenElementList(int& result);
+  bool OpenSkinManager(int& result);
+  bool OpenKeysSelector(int& result);
+  bool OpenInterfaceStatus(int& result);
   // The commands that the map view runs or that need its map data.
   bool BusyMapCommand(int& result);
   bool ShowObjectText(int& result);
