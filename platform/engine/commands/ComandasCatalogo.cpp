@@ -232,7 +232,8 @@ void FillMenuOnRoad(TVectorComandas& list) {
        {kCmdFindAddress, kCmdMyDestinations, kCmdHistory, kCmdChooseOnMap, kCmdItinerary, kCmdStopNavigation,
         kCmdRouteSimulator, kCmdRecentFiles, kCmdSave, kCmdLanguage, kCmdSettings, kCmdAbout, kCmdQuit});
   TVectorComandas& tools = list.Anyade_Comanda(kCmdTools)->SubLista();
-  Fill(tools, {kCmdSatellites, kCmdScreenshot, kCmdHardwareKeys, kCmdToolBarButtons, kCmdLockUnlock});
+  Fill(tools, {kCmdSatellites, kCmdScreenshot, kCmdHardwareKeys, kCmdToolBarButtons, kCmdLockUnlock, kCmdSkins,
+               kCmdInterfaceStatus});
 }
 
 void FillMenuGeneral(TVectorComandas& list) {
