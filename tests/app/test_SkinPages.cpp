@@ -151,8 +151,13 @@ TEST_F(SkinPagesTest, TheStatusPageReportsTheEngineOnceAndClosesOnCancel) {
     ASSERT_NE(found, std::string::npos) << part << "\nin\n" << report;
     at = found;
   }
-  // Built once: the page's own line is not there, whatever opens later.
-  EXPECT_EQ(report.find("* pageUIEngineStatus"), std::string::npos);
+  // Built once: a page opened and closed later leaves the text as it was.
+  EXPECT_NE(report.find("* pageUIEngineStatus: "), std::string::npos);
+  RecordingPage* later = Open("pageLater");
+  Pump(100);
+  later->Close(0);
+  Pump(100);
+  EXPECT_EQ(Text(status->Message()->label), report);
   TPDAUIEngineElement* cancel = status->FindElementById(DString("btnCancel"));
   ASSERT_NE(cancel, nullptr);
   Tap(*cancel, 100);
@@ -393,14 +398,16 @@ TEST_F(KeysTest, ARemappedKeyIsObeyedOnTheMapAfterANewStart) {
   Tap(*page->OkButton(), 100);
   EXPECT_EQ(Engine().TopPage(), app->MainPage());
   const std::string written = "key=\"38\"";
-  const std::string saved = Read();
-  const size_t row = saved.find(written);
-  ASSERT_NE(row, std::string::npos) << saved;
+  const std::string file = Read();
+  const size_t row = file.find(written);
+  ASSERT_NE(row, std::string::npos) << file;
   const std::string command = "ZunteEngCommand:" + std::to_string(kCmdView3D);
-  EXPECT_NE(saved.find(command, row), std::string::npos) << saved;
+  EXPECT_NE(file.find(command, row), std::string::npos) << file;
 
   // A new start of the application object reads the user's file.
   app.reset();
+  zw_display::Reset();
+  ASSERT_TRUE(zw_display::UseBackend("headless"));
   ASSERT_NO_FATAL_FAILURE(StartUp());
   zw_display::KeyDown(app->mainWindow, 38);
   Pump(100);
@@ -500,6 +507,62 @@ TEST_F(KeysTest, AKeyFileThatCannotBeWrittenIsKeptAndThePageStays) {
   Tap(*page->OkButton(), 100);
   EXPECT_EQ(Engine().TopPage(), app->MainPage());
   EXPECT_NE(Read().find("ZunteEngCommand:" + std::to_string(kCmdView3D)), std::string::npos);
+}
+
+// The pages on the fixed June morning, with the shipped menus.
+class SkinPictures : public PictureTest {
+ protected:
+  void Command(int id) {
+    app->ExecuteAppCommand(id, nullptr, -1, "");
+    Advance(300);
+  }
+  void LoadSkin(const char* name) {
+    DString skin(name);
+    DString error;
+    TPDAUIEngineSkinSettings& s = Engine().skinSettings;
+    ASSERT_TRUE(Engine().LoadSkin(skin, DString(s.themeName), DString(s.secondThemeName), DString(s.themeName), error))
+        << error.Get_str();
+    app->engineInterface.Config().skinName.SetValor(name);
+    app->MainPage()->MarkForReload();
+    Advance(300);
+  }
+  void ShowMenu() {
+    TPDAUIEngineCommand event(nullptr, "showMenu");
+    app->MainPage()->MapPage()->OnCommand(event);
+    Advance(300);
+  }
+};
+
+TEST_F(SkinPictures, TheSystemPages) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  Command(kCmdSkins);
+  ASSERT_NE(dynamic_cast<TPageMenuSkinManager*>(Engine().TopPage()), nullptr);
+  ExpectPicture("skin-manager");
+  Engine().TopPage()->Close(0);
+  Command(kCmdHardwareKeys);
+  ASSERT_NE(dynamic_cast<TPageKeysSelector*>(Engine().TopPage()), nullptr);
+  ExpectPicture("keys-selector");
+  Engine().TopPage()->Close(0);
+  Command(kCmdInterfaceStatus);
+  ASSERT_NE(dynamic_cast<TPageUIEngineStatus*>(Engine().TopPage()), nullptr);
+  ExpectPicture("interface-status");
+}
+
+TEST_F(SkinPictures, TheMenusOfTheMenuSkins) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  const struct {
+    const char* skin;
+    const char* picture;
+  } cases[] = {{"darkness.cskin", "menu-darkness"}, {"duredi.cskin", "menu-bottom-bar"}, {"android.cskin", "menu-list"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.skin);
+    ASSERT_NO_FATAL_FAILURE(LoadSkin(c.skin));
+    ShowMenu();
+    ASSERT_NE(Engine().TopPage(), app->MainPage());
+    ExpectPicture(c.picture);
+    Engine().ClosePagesUntilFirst();
+    Advance(300);
+  }
 }
 
 }  // namespace

@@ -33,6 +33,12 @@ const TitleWord kTitleWords[] = {
     {" pressed", "pressed", "{H613}"},
 };
 
+// The title label of the combo box's row.
+TPDAUIEngineElement* TitleOfRow(const TPDAUIEngineElementComboBox& combo) {
+  auto* row = dynamic_cast<TPDAUIEngineElementBox*>(combo.parent);
+  return row != nullptr ? row->FindElementById(DString("lblElementTitle")) : nullptr;
+}
+
 }  // namespace
 
 TPageKeysSelector::TPageKeysSelector(TWayfenApp* appIn)
@@ -86,7 +92,7 @@ void TPageKeysSelector::BuildRows() {
 }
 
 void TPageKeysSelector::AddRow(Definition& definition, int row) {
-  TPDAUIEngineElement* item = rpiRepeaterItem->Clone();
+  auto* item = dynamic_cast<TPDAUIEngineElementBox*>(rpiRepeaterItem->Clone());
   if (item == nullptr) return;
   auto* repeater = static_cast<TPDAUIEngineElementBox*>(rptRepeater);
   repeater->AddChild(item);
@@ -121,10 +127,10 @@ DString TPageKeysSelector::ShownCommand(const Definition& definition) const {
   if (command.Length() == 0) return NoneText();
   const size_t prefix = std::char_traits<char>::length(kCommandPrefix);
   if (command.strncmp(kCommandPrefix, static_cast<int>(prefix)) != 0) return command;
-  const int id = CommandOf(command);
-  if (id == 0) return NoneText();
+  const int number = CommandOf(command);
+  if (number == 0) return NoneText();
   DString name;
-  app->engineInterface.NomComanda(id, name);
+  app->engineInterface.NomComanda(number, name);
   return name;
 }
 
@@ -133,21 +139,22 @@ void TPageKeysSelector::FillChoices(TPDAUIEngineElementComboBox& combo, const De
   const DString shown = combo.value;
   int selected = -1;
   for (size_t i = 0; i < m_offered.size(); ++i) {
-    const int id = m_offered[i];
-    DString label;
-    if (id == kNoCommand) {
-      label = NoneText();
+    const int command = m_offered[i];
+    DString text;
+    if (command == kNoCommand) {
+      text = NoneText();
     } else {
-      app->engineInterface.NomComanda(id, label);
+      app->engineInterface.NomComanda(command, text);
     }
-    combo.AddItem(label);
+    combo.AddItem(text);
     TPDAUIEngineElementListBox::ListBoxItem* item = combo.list->items.At(combo.list->items.Count() - 1);
     item->userValue = static_cast<int32_t>(i);
-    const bool repeats = id != kNoCommand && app->engineInterface.ComandaRepetitiva(id);
-    const bool offered = id == kNoCommand || (definition.when == TPDAUIEngineKeysManager::kPressed ? repeats : !repeats);
+    const bool repeats = command != kNoCommand && app->engineInterface.ComandaRepetitiva(command);
+    const bool offered =
+        command == kNoCommand || (definition.when == TPDAUIEngineKeysManager::kPressed ? repeats : !repeats);
     item->enabled = offered;
     item->visible = offered;
-    if (selected < 0 && label.Strcmp(shown.Get_str()) == 0) selected = static_cast<int>(i);
+    if (selected < 0 && text.Strcmp(shown.Get_str()) == 0) selected = static_cast<int>(i);
   }
   combo.list->selectedIndex = selected;
   combo.value = shown;
@@ -156,17 +163,18 @@ void TPageKeysSelector::FillChoices(TPDAUIEngineElementComboBox& combo, const De
 bool TPageKeysSelector::Repeats(const TPDAUIEngineElementComboBox& combo) const {
   const int selected = combo.list->selectedIndex;
   if (selected < 0 || selected >= static_cast<int>(m_offered.size())) return false;
-  const int id = m_offered[static_cast<size_t>(selected)];
-  return id != kNoCommand && app->engineInterface.ComandaRepetitiva(id);
+  const int command = m_offered[static_cast<size_t>(selected)];
+  return command != kNoCommand && app->engineInterface.ComandaRepetitiva(command);
 }
 
 std::vector<TPDAUIEngineElementComboBox*> TPageKeysSelector::Combos() const {
   std::vector<TPDAUIEngineElementComboBox*> combos;
   auto* repeater = dynamic_cast<TPDAUIEngineElementBox*>(rptRepeater);
   for (int i = 0; repeater != nullptr && i < repeater->ChildCount(); ++i) {
-    TPDAUIEngineElement* row = repeater->ChildAt(i);
-    if (row == rpiRepeaterItem) continue;
-    if (auto* c = dynamic_cast<TPDAUIEngineElementComboBox*>(row->FindElementById(DString("cbbElementCommand")))) {
+    auto* row = dynamic_cast<TPDAUIEngineElementBox*>(repeater->ChildAt(i));
+    if (row == nullptr || row == rpiRepeaterItem) continue;
+    // The row's combo box has an id of its own (its title is "for" it).
+    if (auto* c = dynamic_cast<TPDAUIEngineElementComboBox*>(row->FindElementByTag(DString("combobox")))) {
       combos.push_back(c);
     }
   }
@@ -178,19 +186,15 @@ void TPageKeysSelector::UpdateRowStates() {
   const std::vector<TPDAUIEngineElementComboBox*> combos = Combos();
   for (TPDAUIEngineElementComboBox* combo : combos) {
     combo->SetEnabled(true);
-    if (combo->parent != nullptr) {
-      if (TPDAUIEngineElement* title = combo->parent->FindElementById(DString("lblElementTitle"))) title->SetEnabled(true);
-    }
+    if (TPDAUIEngineElement* title = TitleOfRow(*combo)) title->SetEnabled(true);
     if (Repeats(*combo)) repeatingKeys.push_back(combo->numericTag);
   }
   for (TPDAUIEngineElementComboBox* combo : combos) {
     bool keyRepeats = false;
-    for (int key : repeatingKeys) keyRepeats = keyRepeats || key == combo->numericTag;
+    for (int code : repeatingKeys) keyRepeats = keyRepeats || code == combo->numericTag;
     if (!keyRepeats || Repeats(*combo)) continue;
     combo->SetEnabled(false);
-    if (combo->parent != nullptr) {
-      if (TPDAUIEngineElement* title = combo->parent->FindElementById(DString("lblElementTitle"))) title->SetEnabled(false);
-    }
+    if (TPDAUIEngineElement* title = TitleOfRow(*combo)) title->SetEnabled(false);
   }
 }
 
@@ -201,9 +205,9 @@ void TPageKeysSelector::WriteAndSave() {
     for (size_t i = 0; i < combos.size(); ++i) {
       const int selected = combos[i]->list->selectedIndex;
       if (selected < 0 || selected >= static_cast<int>(m_offered.size())) continue;
-      const int id = m_offered[static_cast<size_t>(selected)];
+      const int chosen = m_offered[static_cast<size_t>(selected)];
       DString command;
-      if (id != kNoCommand) command << kCommandPrefix << id;
+      if (chosen != kNoCommand) command << kCommandPrefix << chosen;
       definitions[i]->command = command;
     }
   }

@@ -101,10 +101,10 @@ void TPageMenuSkinManager::AddSkin(const DString& entryPath, const DString& entr
   item->label = info.title;
   item->description = info.description;
   item->description << " (compiled)";
-  TStringNomFitx image(entryPath);
-  image << "\\" << info.image;
-  image.Anyade_Ext_sinohay(info.bitmapExtension.Get_str());
-  item->image = resources.GetBitmap(image.Get_str());
+  TStringNomFitx picture(entryPath);
+  picture << "\\" << info.image;
+  picture.Anyade_Ext_sinohay(info.bitmapExtension.Get_str());
+  item->image = resources.GetBitmap(picture.Get_str());
   item->checked = entryName.Strcmp(engine->skinSettings.skinName.Get_str()) == 0 ? 1 : 0;
   lstItems->AddItem(item);
   m_skinNames.push_back(entryName);

@@ -169,8 +169,8 @@ const TCommandMenuEvents::Row TCommandMenuEvents::kRows[] = {
     {"returnToMap", ReturnToMap},
 };
 
-TCommandMenuPage::TCommandMenuPage(TWayfenApp* appIn, const char* pageName, int initialSubMenu)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString(pageName)), app(appIn), m_initialSubMenu(initialSubMenu) {
+TCommandMenuPage::TCommandMenuPage(TWayfenApp* appIn, const char* skinPage, int initialSubMenu)
+    : TPDAUIEngineElementPage(appIn->Engine(), DString(skinPage)), app(appIn), m_initialSubMenu(initialSubMenu) {
   m_menus.reserve(5);
   m_titles.reserve(5);
   m_path.reserve(5);
@@ -317,7 +317,7 @@ DString TCommandMenuPage::Translated(const char* text) const { return engine->Ge
 
 bool TCommandMenuPage::ReloadsMenu(const TItemComanda& item, bool ran) const {
   if (!ran) return false;
-  const int id = item.idComanda;
-  if (id == 129 || id == 276 || id == 595) return true;
-  return id == 566 && item.parametro.Strcmp("Windows|WindowsMenus_Rtng") == 0;
+  const int command = item.idComanda;
+  if (command == 129 || command == 276 || command == 595) return true;
+  return command == 566 && item.parametro.Strcmp("Windows|WindowsMenus_Rtng") == 0;
 }

@@ -19,7 +19,7 @@ class TCommandMenuPage : public TPDAUIEngineElementPage {
  public:
   // initialSubMenu: the command id whose sub-menu the page opens on, -1 for
   // the top level.
-  TCommandMenuPage(TWayfenApp* app, const char* pageName, int initialSubMenu);
+  TCommandMenuPage(TWayfenApp* app, const char* skinPage, int initialSubMenu);
   ~TCommandMenuPage() override;
 
   // Enter and space run the focused element's command.

@@ -89,8 +89,8 @@ void TPageMenuDuredi::BuildBottomBar(TVectorComandas* list) {
     bar->AddChild(button);
     const DString icon = menu_items::Suffixed(menu_items::IconOf(*item), "Small");
     SetItemImage(button, icon);
-    const DString pressed = menu_items::Suffixed(icon, "Pressed");
-    button->SetAttribute("imagePressed", pressed.Get_str());
+    const DString pressedIcon = menu_items::Suffixed(icon, "Pressed");
+    button->SetAttribute("imagePressed", pressedIcon.Get_str());
     button->userData = item;
     button->onCommand = "menuItemBottomClicked";
     button->SetVisible(true);

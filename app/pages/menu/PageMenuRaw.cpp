@@ -57,13 +57,13 @@ void TPageMenuRaw::FillList() {
     row->description = kFiller;
     row->data = item;
     int kind = 0;
-    bool checked = false;
+    bool ticked = false;
     if (visor != nullptr) {
       TCommandZuntemapadv record(item->idComanda, item->parametro.Get_str());
-      visor->EstadoComanda(record, kind, checked, row->visible, row->enabled);
+      visor->EstadoComanda(record, kind, ticked, row->visible, row->enabled);
     }
-    if (item->invierteCheck != 0) checked = !checked;
-    row->checked = checked ? 1 : 0;
+    if (item->invierteCheck != 0) ticked = !ticked;
+    row->checked = ticked ? 1 : 0;
     row->checkBoxShown = kind == 1;
     DString icon = menu_items::IconOf(*item);
     if (item->idComanda == kCommand3DView && app->engineInterface.Get3DMode() == 1) icon << "Checked";
