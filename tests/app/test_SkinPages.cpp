@@ -526,6 +526,10 @@ class SkinPictures : public PictureTest {
     app->MainPage()->MarkForReload();
     Advance(300);
   }
+  void CloseTop() {
+    Engine().TopPage()->Close(0);
+    Advance(300);
+  }
   void ShowMenu() {
     TPDAUIEngineCommand event(nullptr, "showMenu");
     app->MainPage()->MapPage()->OnCommand(event);
@@ -535,14 +539,15 @@ class SkinPictures : public PictureTest {
 
 TEST_F(SkinPictures, TheSystemPages) {
   ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  ASSERT_TRUE(Engine().keysManager.LoadKeyDefinitions(DString(ZW_SHIPPED_KEYS)));
   Command(kCmdSkins);
   ASSERT_NE(dynamic_cast<TPageMenuSkinManager*>(Engine().TopPage()), nullptr);
   ExpectPicture("skin-manager");
-  Engine().TopPage()->Close(0);
+  CloseTop();
   Command(kCmdHardwareKeys);
   ASSERT_NE(dynamic_cast<TPageKeysSelector*>(Engine().TopPage()), nullptr);
   ExpectPicture("keys-selector");
-  Engine().TopPage()->Close(0);
+  CloseTop();
   Command(kCmdInterfaceStatus);
   ASSERT_NE(dynamic_cast<TPageUIEngineStatus*>(Engine().TopPage()), nullptr);
   ExpectPicture("interface-status");
@@ -554,6 +559,17 @@ TEST_F(SkinPictures, TheMenusOfTheMenuSkins) {
     const char* skin;
     const char* picture;
   } cases[] = {{"darkness.cskin", "menu-darkness"}, {"duredi.cskin", "menu-bottom-bar"}, {"android.cskin", "menu-list"}};
+  // The bottom bar shows the top-level groups: a list of groups.
+  TVectorComandas* root = app->engineInterface.ListaComandas(TZuntemapEngineInterface::kMenuOnRoad);
+  root->Vacia();
+  TVectorComandas& find = root->Anyade_Comanda(kCmdFindAddress)->SubLista();
+  for (int id : {kCmdFindAddress, kCmdMyDestinations, kCmdHistory, kCmdChooseOnMap, kCmdItinerary}) find.Anyade_Comanda(id);
+  TVectorComandas& tools = root->Anyade_Comanda(kCmdTools)->SubLista();
+  for (int id : {kCmdSatellites, kCmdScreenshot, kCmdHardwareKeys, kCmdSkins, kCmdLanguage, kCmdSettings, kCmdAbout}) {
+    tools.Anyade_Comanda(id);
+  }
+  TVectorComandas& files = root->Anyade_Comanda(kCmdRecentFiles)->SubLista();
+  for (int id : {kCmdRecentFiles, kCmdSave}) files.Anyade_Comanda(id);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.skin);
     ASSERT_NO_FATAL_FAILURE(LoadSkin(c.skin));
