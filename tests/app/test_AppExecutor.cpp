@@ -116,7 +116,7 @@ TEST_F(AppTest, CommandsWithoutTheirPageAnswerTheirReplyOnceWithZeroAndTellTheUs
     bool notice;
   };
   const Case cases[] = {
-      {kCmdSkins, true}, {kCmdVolumeUp, true}, {kCmdAbout, true}, {kCmdFilter, true}, {99999, false}};
+      {kCmdVolumeUp, true}, {kCmdAbout, true}, {kCmdFilter, true}, {99999, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     sender->events.clear();

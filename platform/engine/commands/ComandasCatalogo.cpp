@@ -232,14 +232,13 @@ void FillMenuOnRoad(TVectorComandas& list) {
        {kCmdFindAddress, kCmdMyDestinations, kCmdHistory, kCmdChooseOnMap, kCmdItinerary, kCmdStopNavigation,
         kCmdRouteSimulator, kCmdRecentFiles, kCmdSave, kCmdLanguage, kCmdSettings, kCmdAbout, kCmdQuit});
   TVectorComandas& tools = list.Anyade_Comanda(kCmdTools)->SubLista();
-  Fill(tools, {kCmdSatellites, kCmdScreenshot, kCmdHardwareKeys, kCmdToolBarButtons, kCmdLockUnlock, kCmdSkins,
-               kCmdInterfaceStatus});
+  Fill(tools, {kCmdSatellites, kCmdScreenshot, kCmdHardwareKeys, kCmdToolBarButtons, kCmdLockUnlock, kCmdSkins});
 }
 
 void FillMenuGeneral(TVectorComandas& list) {
   Fill(list, {kCmdData, kCmdWaypoints, kCmdTracks, kCmdRoutes, kCmdMaps, kCmdPointsOfInterest,
               kCmdRecentFiles, kCmdSave, kCmdSaveAs, kCmdSatellites, kCmdStatus, kCmdTripLog, kCmdLanguage,
-              kCmdSettings, kCmdAbout, kCmdQuit});
+              kCmdSettings, kCmdAbout, kCmdQuit, kCmdInterfaceStatus});
 }
 
 void FillMenuPedestrian(TVectorComandas& list) {
