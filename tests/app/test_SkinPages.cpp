@@ -260,6 +260,28 @@ TEST_F(SkinPagesTest, TheManagerSwitchesToEachMenuSkinWhoseMenuRunsACommandAndBa
   EXPECT_NE(dynamic_cast<TPageMenu*>(ShowMenu()), nullptr);
 }
 
+// The skin manager opened from a menu of a menu skin: the menu below has no
+// page in the skin chosen, and closes rather than fail to load.
+TEST_F(SkinPagesTest, AMenuOfAnotherSkinBelowTheManagerClosesAfterTheSwitch) {
+  ASSERT_NO_FATAL_FAILURE(StartUp());
+  ASSERT_NO_FATAL_FAILURE(FillRoot());
+  const struct {
+    const char* skin;
+  } cases[] = {{"darkness.cskin"}, {"duredi.cskin"}, {"android.cskin"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.skin);
+    ASSERT_NO_FATAL_FAILURE(SwitchSkin(c.skin));
+    TPDAUIEngineElementPage* menu = ShowMenu();
+    ASSERT_NE(menu, app->MainPage());
+    TPDAUIEngineElementPage::Watch alive(menu);
+    const size_t boxes = zw_display::MessageBoxes().size();
+    ASSERT_NO_FATAL_FAILURE(SwitchSkin("default.cskin"));
+    EXPECT_FALSE(alive.PageAlive());
+    EXPECT_EQ(Engine().TopPage(), app->MainPage());
+    EXPECT_EQ(zw_display::MessageBoxes().size(), boxes);
+  }
+}
+
 // A skins folder of test skins beside the shipped default skin.
 class SkinListTest : public SkinPagesTest {
  protected:
@@ -302,6 +324,13 @@ TEST_F(SkinListTest, OnlySkinsOfTheRequiredVersionAreListedAndAFailedLoadKeepsTh
   EXPECT_STREQ(Engine().skinSettings.skinName.Get_str(), "default");
   EXPECT_STREQ(app->engineInterface.Config().skinName.GetValor().Get_str(), "default");
   Engine().skinSettings.neededSkinVersion = 440;
+
+  // A listed skin replaced by one of another version: the loader takes the
+  // default skin instead, and the name it answers is the one kept.
+  MakeSkin("new.cskin", "version=\"439\" title=\"New\"");
+  ASSERT_NO_FATAL_FAILURE(TapRow(*manager->List(), 0));
+  EXPECT_STREQ(Engine().skinSettings.skinName.Get_str(), "default");
+  EXPECT_STREQ(app->engineInterface.Config().skinName.GetValor().Get_str(), "default");
 }
 
 TEST(SkinVersions, TheVersionsAreComparedExactly) {

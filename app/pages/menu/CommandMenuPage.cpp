@@ -40,6 +40,14 @@ DString LabelText(TWayfenApp& app, const DString& name) {
   return text;
 }
 
+void ReloadOrClose(TPDAUIEngineElementPage& page, const char* kind, void (*reload)(TPDAUIEngineElementPage&)) {
+  if (page.engine != nullptr && page.engine->skinSettings.skinName.strstr(kind) < 0) {
+    if (!page.closing) page.Close(0);
+    return;
+  }
+  reload(page);
+}
+
 }  // namespace menu_items
 
 namespace {
@@ -180,6 +188,12 @@ TCommandMenuPage::TCommandMenuPage(TWayfenApp* appIn, const char* skinPage, int 
 TCommandMenuPage::~TCommandMenuPage() = default;
 
 bool TCommandMenuPage::OnOwnCommand(TPDAUIEngineCommand&) { return false; }
+
+void TCommandMenuPage::Reload(int, int) {
+  menu_items::ReloadOrClose(*this, SkinKind(), [](TPDAUIEngineElementPage& self) {
+    self.TPDAUIEngineElementPage::Reload(0, 0);
+  });
+}
 
 void TCommandMenuPage::OnCommand(TPDAUIEngineCommand& event) {
   if (OnOwnCommand(event)) return;

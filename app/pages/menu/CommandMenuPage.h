@@ -24,6 +24,9 @@ class TCommandMenuPage : public TPDAUIEngineElementPage {
 
   // Enter and space run the focused element's command.
   void OnKeyDown(int keyCode, bool& handled, bool& noCharacters) override;
+  // Built again in the skin now loaded; a skin of another kind has no such
+  // menu page, and the menu closes instead.
+  void Reload(int a, int b) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
 
   // Rebuilds the level of the list; focus, when given, is the item whose
@@ -44,6 +47,8 @@ class TCommandMenuPage : public TPDAUIEngineElementPage {
   };
 
  protected:
+  // What the names of the skins that have this menu contain.
+  virtual const char* SkinKind() const = 0;
   // The variant's own events first: true when it took the event.
   virtual bool OnOwnCommand(TPDAUIEngineCommand& event);
   // The on-road list, the routing-mode list or the general list.
@@ -97,6 +102,9 @@ class TCommandMenuPage : public TPDAUIEngineElementPage {
 
 // Shared helpers of the menu pages.
 namespace menu_items {
+// Reloads the menu page in the skin now loaded, or closes it when that
+// skin's name does not contain kind.
+void ReloadOrClose(TPDAUIEngineElementPage& page, const char* kind, void (*reload)(TPDAUIEngineElementPage&));
 // The list's k-th item (0-based), or null.
 TItemComanda* ItemAt(TVectorComandas& list, int k);
 bool HasSubMenu(const TItemComanda& item);

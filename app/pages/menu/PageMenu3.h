@@ -28,6 +28,7 @@ class TPageMenu3 : public TCommandMenuPage {
   TPDAUIEngineElement* Element(int index) const { return m_elements[index]; }
 
  protected:
+  const char* SkinKind() const override { return "darkness"; }
   bool OnOwnCommand(TPDAUIEngineCommand& event) override;
 
  private:

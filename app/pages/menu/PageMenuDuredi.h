@@ -30,6 +30,7 @@ class TPageMenuDuredi : public TCommandMenuPage {
   int ItemsPerScreen() const { return m_itemsPerScreen; }
 
  protected:
+  const char* SkinKind() const override { return "duredi"; }
   bool OnOwnCommand(TPDAUIEngineCommand& event) override;
   TVectorComandas* ChooseRootList() const override;
   bool ReloadsMenu(const TItemComanda& item, bool ran) const override;

@@ -88,6 +88,12 @@ void TPageMenuRaw::RunSelected() {
   app->ExecuteAppCommand(item->idComanda, &reply, -1, item->parametro.Get_str());
 }
 
+void TPageMenuRaw::Reload(int, int) {
+  menu_items::ReloadOrClose(*this, "android", [](TPDAUIEngineElementPage& self) {
+    self.TPDAUIEngineElementPage::Reload(0, 0);
+  });
+}
+
 void TPageMenuRaw::OnCommand(TPDAUIEngineCommand& event) {
   if (event.name.Strcmp("load") == 0 || event.name.Strcmp("okEnd") == 0) return;
   if (event.name.Strcmp("zunteEngine_datosModificados") == 0) {

@@ -20,6 +20,9 @@ class TPageMenuRaw : public TPDAUIEngineElementPage {
   void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* owner, TPDAUIEngineElement* parent,
               TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
+  // Built again in the skin now loaded; in a skin without list menus the
+  // page closes instead.
+  void Reload(int a, int b) override;
 
   TPDAUIEngineElementListBox* List() const { return lstItems; }
   TVectorComandas* Shown() const { return m_list; }
