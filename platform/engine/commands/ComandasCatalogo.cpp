@@ -230,7 +230,8 @@ void TCommandStates::Clear() {
 void FillMenuOnRoad(TVectorComandas& list) {
   Fill(list,
        {kCmdFindAddress, kCmdMyDestinations, kCmdHistory, kCmdChooseOnMap, kCmdItinerary, kCmdStopNavigation,
-        kCmdRouteSimulator, kCmdRecentFiles, kCmdSave, kCmdLanguage, kCmdSettings, kCmdAbout, kCmdQuit});
+        kCmdRouteSimulator, kCmdRecentFiles, kCmdSave, kCmdLanguage, kCmdSettings, kCmdAbout, kCmdQuit,
+        kCmdInterfaceStatus});
   TVectorComandas& tools = list.Anyade_Comanda(kCmdTools)->SubLista();
   Fill(tools, {kCmdSatellites, kCmdScreenshot, kCmdHardwareKeys, kCmdToolBarButtons, kCmdLockUnlock, kCmdSkins});
 }
@@ -238,7 +239,7 @@ void FillMenuOnRoad(TVectorComandas& list) {
 void FillMenuGeneral(TVectorComandas& list) {
   Fill(list, {kCmdData, kCmdWaypoints, kCmdTracks, kCmdRoutes, kCmdMaps, kCmdPointsOfInterest,
               kCmdRecentFiles, kCmdSave, kCmdSaveAs, kCmdSatellites, kCmdStatus, kCmdTripLog, kCmdLanguage,
-              kCmdSettings, kCmdAbout, kCmdQuit, kCmdInterfaceStatus});
+              kCmdSettings, kCmdAbout, kCmdQuit});
 }
 
 void FillMenuPedestrian(TVectorComandas& list) {
