@@ -107,6 +107,9 @@ class TWayfenAppCommands {
   bool OpenDataPagesEditor(int& result);
   bool OpenFieldChooser(int& result);
   void OpenPageWithReply(TPDAUIEngineElementPage* page);
+  bool OpenSkinManager(int& result);
+  bool OpenKeysSelector(int& result);
+  bool OpenInterfaceStatus(int& result);
   // The commands that the map view runs or that need its map data.
   bool BusyMapCommand(int& result);
   bool ShowObjectText(int& result);

@@ -10,6 +10,7 @@
 #include "pages/dialogs/PageMessageBox.h"
 #include "pages/map/PageMain.h"
 #include "pages/menu/PageMenu.h"
+#include "pages/menu/PageMenu3.h"
 
 namespace {
 
@@ -250,10 +251,13 @@ bool TWayfenAppCommands::FirstPageIsMain() const {
 }
 
 int TWayfenAppCommands::OpenCommandMenu(int subMenu) {
+  TPDAUIEngineElementPage* menu = nullptr;
   if (m_app.Engine()->skinSettings.skinName.strstr("darkness") >= 0) {
-    return m_app.PageNotAvailable(m_record.idComanda, "TPageMenu3", m_reply);
+    menu = new TPageMenu3(&m_app, subMenu);
+    menu->returnEvent.name = "refresh";
+  } else {
+    menu = new TPageMenu(&m_app, subMenu);
   }
-  auto* menu = new TPageMenu(&m_app, subMenu);
   if (m_reply != nullptr) menu->returnEvent = *m_reply;
   m_app.Engine()->OpenPage(menu);
   return 1;

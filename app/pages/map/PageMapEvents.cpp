@@ -12,6 +12,9 @@
 #include "pages/menu/PageMapToolbar.h"
 #include "pages/menu/PageMenu.h"
 #include "pages/menu/PageToolsMenu.h"
+#include "pages/menu/PageMenu3.h"
+#include "pages/menu/PageMenuDuredi.h"
+#include "pages/menu/PageMenuRaw.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementBox.h"
@@ -143,11 +146,16 @@ class TPageMapEvents {
   // The command menu of the skin's kind, answering "refresh" when it closes.
   static void ShowMenu(TPageMap& page) {
     const DString& skin = page.engine->skinSettings.skinName;
-    if (skin.strstr("duredi") >= 0 || skin.strstr("android") >= 0 || skin.strstr("darkness") >= 0) {
-      page.LogMissing("command menu page of this skin");
-      return;
+    TPDAUIEngineElementPage* menu = nullptr;
+    if (skin.strstr("duredi") >= 0) {
+      menu = new TPageMenuDuredi(page.app, -1);
+    } else if (skin.strstr("android") >= 0) {
+      menu = new TPageMenuRaw(page.app, nullptr);
+    } else if (skin.strstr("darkness") >= 0) {
+      menu = new TPageMenu3(page.app, -1);
+    } else {
+      menu = new TPageMenu(page.app, -1);
     }
-    auto* menu = new TPageMenu(page.app, -1);
     menu->returnEvent = TPDAUIEngineCommand(&page, "refresh");
     page.engine->OpenPage(menu, nullptr, 0);
   }

@@ -232,9 +232,9 @@ void FillMenuOnRoad(TVectorComandas& list) {
   Fill(list,
        {kCmdFindAddress, kCmdMyDestinations, kCmdHistory, kCmdChooseOnMap, kCmdItinerary, kCmdStopNavigation,
         kCmdRouteSimulator, kCmdRecentFiles, kCmdSave, kCmdLanguage, kCmdDataPages, kCmdDataFields, kCmdSettings,
-        kCmdAbout, kCmdQuit});
+        kCmdAbout, kCmdInterfaceStatus, kCmdQuit});
   TVectorComandas& tools = list.Anyade_Comanda(kCmdTools)->SubLista();
-  Fill(tools, {kCmdSatellites, kCmdScreenshot, kCmdHardwareKeys, kCmdToolBarButtons, kCmdLockUnlock});
+  Fill(tools, {kCmdSatellites, kCmdScreenshot, kCmdHardwareKeys, kCmdToolBarButtons, kCmdLockUnlock, kCmdSkins});
 }
 
 void FillMenuGeneral(TVectorComandas& list) {

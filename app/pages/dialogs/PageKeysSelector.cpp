@@ -1,0 +1,260 @@
+#include "PageKeysSelector.h"
+
+#include <cstdlib>
+
+#include "PDAUIEngine.h"
+#include "WayfenApp.h"
+#include "elements/PDAUIEngineElementBox.h"
+#include "elements/PDAUIEngineElementComboBox.h"
+#include "elements/PDAUIEngineElementListBox.h"
+#include "pages/dialogs/PageMessageBox.h"
+
+namespace {
+
+bool Is(const TPDAUIEngineCommand& event, const char* name) { return event.name.Strcmp(name) == 0; }
+
+// The digits of an engine command read after its prefix.
+constexpr int kMaxIdDigits = 20;
+// Yes and No, shown without waiting.
+constexpr int kYesNoBox = 0x1004;
+constexpr int kAnswerYes = 6;
+// An error, shown without waiting.
+constexpr int kErrorBox = 0x3000;
+
+// The word of a title replaced by the language's: " short", " long" or " pressed".
+struct TitleWord {
+  const char* found;
+  const char* word;
+  const char* key;
+};
+const TitleWord kTitleWords[] = {
+    {" short", "short", "{H443}"},
+    {" long", "long", "{H444}"},
+    {" pressed", "pressed", "{H613}"},
+};
+
+// The title label of the combo box's row.
+TPDAUIEngineElement* TitleOfRow(const TPDAUIEngineElementComboBox& combo) {
+  auto* row = dynamic_cast<TPDAUIEngineElementBox*>(combo.parent);
+  return row != nullptr ? row->FindElementById(DString("lblElementTitle")) : nullptr;
+}
+
+}  // namespace
+
+TPageKeysSelector::TPageKeysSelector(TWayfenApp* appIn)
+    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageKeysSelector")), app(appIn) {
+  m_offered.reserve(10);
+}
+
+void TPageKeysSelector::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* ownerIn,
+                               TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
+  TPDAUIEngineElementPage::OnLoad(engineIn, ownerIn, parentIn, node, stream);
+  LoadPage(engineIn, this, parentIn, DString("pageKeysSelector"));
+  rptRepeater = FindElementById(DString("rptRepeater"), true);
+  rpiRepeaterItem = FindElementById(DString("rpiRepeaterItem"), true);
+  btnOk = FindElementById(DString("btnOk"), true);
+  if (rpiRepeaterItem != nullptr) rpiRepeaterItem->SetVisible(false);
+  VectorS<int> offered(10, 10);
+  app->engineInterface.Set_Comandas_Disponibles_ToolBar_Wayfen_1(offered);
+  m_offered.clear();
+  for (int i = 0; i < offered.Count(); ++i) m_offered.push_back(*offered.At(i));
+  BuildRows();
+  if (btnOk != nullptr) btnOk->SetEnabled(false);
+}
+
+int TPageKeysSelector::CommandOf(const DString& command) {
+  const size_t prefix = std::char_traits<char>::length(kCommandPrefix);
+  if (command.strncmp(kCommandPrefix, static_cast<int>(prefix)) != 0) return 0;
+  char digits[kMaxIdDigits + 1] = {};
+  const char* text = command.Get_str() + prefix;
+  for (int i = 0; i < kMaxIdDigits && text[i] != 0; ++i) digits[i] = text[i];
+  return std::atoi(digits);
+}
+
+std::vector<TPDAUIEngineKeysManager::TKeyDefinition*> TPageKeysSelector::EditableDefinitions() const {
+  std::vector<Definition*> editable;
+  VectorS<Definition>& all = engine->keysManager.definitions;
+  for (int i = 0; i < all.Count(); ++i) {
+    if (all.At(i)->editable != 0) editable.push_back(all.At(i));
+  }
+  return editable;
+}
+
+void TPageKeysSelector::BuildRows() {
+  auto* repeater = dynamic_cast<TPDAUIEngineElementBox*>(rptRepeater);
+  if (repeater == nullptr || rpiRepeaterItem == nullptr) return;
+  repeater->RemoveAllChildren();
+  int row = 0;
+  for (Definition* definition : EditableDefinitions()) AddRow(*definition, row++);
+  UpdateRowStates();
+  Relayout();
+  Invalidate();
+}
+
+void TPageKeysSelector::AddRow(Definition& definition, int row) {
+  auto* item = dynamic_cast<TPDAUIEngineElementBox*>(rpiRepeaterItem->Clone());
+  if (item == nullptr) return;
+  auto* repeater = static_cast<TPDAUIEngineElementBox*>(rptRepeater);
+  repeater->AddChild(item);
+  TPDAUIEngineElement* title = item->FindElementById(DString("lblElementTitle"));
+  auto* combo = dynamic_cast<TPDAUIEngineElementComboBox*>(item->FindElementById(DString("cbbElementCommand")));
+  if (title != nullptr) title->SetText(TitleOf(definition));
+  if (combo != nullptr) {
+    combo->value = ShownCommand(definition);
+    combo->numericTag = definition.key;
+    FillChoices(*combo, definition);
+    combo->onCommand = "comboBoxValueChanged";
+    combo->id = "cbbElementCommand";
+    combo->id << row;
+    if (title != nullptr) title->SetAttribute("for", combo->id.Get_str());
+  }
+  item->SetVisible(true);
+}
+
+DString TPageKeysSelector::TitleOf(const Definition& definition) const {
+  DString title = Translated(definition.title.Get_str());
+  title << ":";
+  for (const TitleWord& w : kTitleWords) {
+    if (title.strstr(w.found) < 0) continue;
+    title.Sustituye(w.word, Translated(w.key).Get_str());
+    break;
+  }
+  return title;
+}
+
+DString TPageKeysSelector::ShownCommand(const Definition& definition) const {
+  const DString& command = definition.command;
+  if (command.Length() == 0) return NoneText();
+  const size_t prefix = std::char_traits<char>::length(kCommandPrefix);
+  if (command.strncmp(kCommandPrefix, static_cast<int>(prefix)) != 0) return command;
+  const int number = CommandOf(command);
+  if (number == 0) return NoneText();
+  DString name;
+  app->engineInterface.NomComanda(number, name);
+  return name;
+}
+
+void TPageKeysSelector::FillChoices(TPDAUIEngineElementComboBox& combo, const Definition& definition) {
+  combo.ClearItems();
+  const DString shown = combo.value;
+  int selected = -1;
+  for (size_t i = 0; i < m_offered.size(); ++i) {
+    const int command = m_offered[i];
+    DString text;
+    if (command == kNoCommand) {
+      text = NoneText();
+    } else {
+      app->engineInterface.NomComanda(command, text);
+    }
+    combo.AddItem(text);
+    TPDAUIEngineElementListBox::ListBoxItem* item = combo.list->items.At(combo.list->items.Count() - 1);
+    item->userValue = static_cast<int32_t>(i);
+    const bool repeats = command != kNoCommand && app->engineInterface.ComandaRepetitiva(command);
+    const bool offered =
+        command == kNoCommand || (definition.when == TPDAUIEngineKeysManager::kPressed ? repeats : !repeats);
+    item->enabled = offered;
+    item->visible = offered;
+    if (selected < 0 && text.Strcmp(shown.Get_str()) == 0) selected = static_cast<int>(i);
+  }
+  combo.list->selectedIndex = selected;
+  combo.value = shown;
+}
+
+bool TPageKeysSelector::Repeats(const TPDAUIEngineElementComboBox& combo) const {
+  const int selected = combo.list->selectedIndex;
+  if (selected < 0 || selected >= static_cast<int>(m_offered.size())) return false;
+  const int command = m_offered[static_cast<size_t>(selected)];
+  return command != kNoCommand && app->engineInterface.ComandaRepetitiva(command);
+}
+
+std::vector<TPDAUIEngineElementComboBox*> TPageKeysSelector::Combos() const {
+  std::vector<TPDAUIEngineElementComboBox*> combos;
+  auto* repeater = dynamic_cast<TPDAUIEngineElementBox*>(rptRepeater);
+  for (int i = 0; repeater != nullptr && i < repeater->ChildCount(); ++i) {
+    auto* row = dynamic_cast<TPDAUIEngineElementBox*>(repeater->ChildAt(i));
+    if (row == nullptr || row == rpiRepeaterItem) continue;
+    // The row's combo box has an id of its own (its title is "for" it).
+    if (auto* c = dynamic_cast<TPDAUIEngineElementComboBox*>(row->FindElementByTag(DString("combobox")))) {
+      combos.push_back(c);
+    }
+  }
+  return combos;
+}
+
+void TPageKeysSelector::UpdateRowStates() {
+  std::vector<int> repeatingKeys;
+  const std::vector<TPDAUIEngineElementComboBox*> combos = Combos();
+  for (TPDAUIEngineElementComboBox* combo : combos) {
+    combo->SetEnabled(true);
+    if (TPDAUIEngineElement* title = TitleOfRow(*combo)) title->SetEnabled(true);
+    if (Repeats(*combo)) repeatingKeys.push_back(combo->numericTag);
+  }
+  for (TPDAUIEngineElementComboBox* combo : combos) {
+    bool keyRepeats = false;
+    for (int code : repeatingKeys) keyRepeats = keyRepeats || code == combo->numericTag;
+    if (!keyRepeats || Repeats(*combo)) continue;
+    combo->SetEnabled(false);
+    if (TPDAUIEngineElement* title = TitleOfRow(*combo)) title->SetEnabled(false);
+  }
+}
+
+void TPageKeysSelector::WriteAndSave() {
+  const std::vector<TPDAUIEngineElementComboBox*> combos = Combos();
+  const std::vector<Definition*> definitions = EditableDefinitions();
+  if (combos.size() == definitions.size()) {
+    for (size_t i = 0; i < combos.size(); ++i) {
+      const int selected = combos[i]->list->selectedIndex;
+      if (selected < 0 || selected >= static_cast<int>(m_offered.size())) continue;
+      const int chosen = m_offered[static_cast<size_t>(selected)];
+      DString command;
+      if (chosen != kNoCommand) command << kCommandPrefix << chosen;
+      definitions[i]->command = command;
+    }
+  }
+  if (!engine->keysManager.SaveKeyDefinitions(DString(kKeyFile))) {
+    DString error("The key definitions could not be saved to ");
+    error << kKeyFile << ".";
+    app->ShowMessageBox(error.Get_str(), "", kErrorBox, 0, nullptr, "");
+    return;
+  }
+  Watch alive(this);
+  app->BroadcastDataModified(nullptr, 0);
+  if (alive.PageAlive()) Close(1);
+}
+
+void TPageKeysSelector::OnCommand(TPDAUIEngineCommand& event) {
+  if (Is(event, "load")) return;
+  if (Is(event, "comboBoxValueChanged")) {
+    auto* combo = dynamic_cast<TPDAUIEngineElementComboBox*>(event.sender);
+    if (combo == nullptr || combo->GetSelectedIndex() == -1) return;
+    if (btnOk != nullptr) btnOk->SetEnabled(true);
+    m_modified = true;
+    UpdateRowStates();
+    Invalidate();
+  } else if (Is(event, "ok")) {
+    WriteAndSave();
+  } else if (Is(event, "cancel")) {
+    if (!m_modified) {
+      Close(0);
+      return;
+    }
+    TPDAUIEngineCommand advice(this, "showCancelAdvice");
+    OnCommand(advice);
+  } else if (Is(event, "showCancelAdvice")) {
+    app->ShowMessageBox(Translated("{E318}").Get_str(), "", kYesNoBox, 0, nullptr, "showCancelAdviceEnd");
+  } else if (Is(event, "showCancelAdviceEnd")) {
+    const auto* box = dynamic_cast<const TPageMessageBox*>(event.sender);
+    const int answer = box != nullptr ? box->resultCode : event.result;
+    if (answer == kAnswerYes) Close(0);
+  } else {
+    event.handled = 0;
+  }
+}
+
+DString TPageKeysSelector::NoneText() const {
+  DString text("\\zunterichtext;\\i;");
+  text << Translated("{H367}");
+  return text;
+}
+
+DString TPageKeysSelector::Translated(const char* text) const { return engine->GetTranslatedText(DString(text)); }

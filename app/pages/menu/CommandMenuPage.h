@@ -1,0 +1,116 @@
+// What the stacked command menus of the dark and the bottom-bar skins
+// share: the menu, title and path stacks over the engine's command lists,
+// a leaf run through the command executor and its answer, cancel and the
+// way back to the map. Each variant lays its levels out itself.
+#pragma once
+
+#include <vector>
+
+#include "AppMenusKeeper.h"
+#include "DString.h"
+#include "elements/PDAUIEngineElementPage.h"
+
+class TItemComanda;
+class TPDAUIEngineElementBox;
+class TVectorComandas;
+class TWayfenApp;
+
+class TCommandMenuPage : public TPDAUIEngineElementPage {
+ public:
+  // initialSubMenu: the command id whose sub-menu the page opens on, -1 for
+  // the top level.
+  TCommandMenuPage(TWayfenApp* app, const char* skinPage, int initialSubMenu);
+  ~TCommandMenuPage() override;
+
+  // Enter and space run the focused element's command.
+  void OnKeyDown(int keyCode, bool& handled, bool& noCharacters) override;
+  // Built again in the skin now loaded; a skin of another kind has no such
+  // menu page, and the menu closes instead.
+  void Reload(int a, int b) override;
+  void OnCommand(TPDAUIEngineCommand& event) override;
+
+  // Rebuilds the level of the list; focus, when given, is the item whose
+  // box takes the focus.
+  virtual void BuildMenuLevel(TVectorComandas* list, TItemComanda* focus) = 0;
+
+  int MenuDepth() const { return static_cast<int>(m_menus.size()); }
+  TVectorComandas* TopList() const { return m_menus.empty() ? nullptr : m_menus.back(); }
+  int CurrentScreen() const { return m_currentScreen; }
+  int Screens() const { return m_screenCount; }
+
+  // The answer of the command-state query for an item.
+  struct CommandState {
+    int kind = 0;
+    bool checked = false;
+    bool visible = true;
+    bool enabled = true;
+  };
+
+ protected:
+  // What the names of the skins that have this menu contain.
+  virtual const char* SkinKind() const = 0;
+  // The variant's own events first: true when it took the event.
+  virtual bool OnOwnCommand(TPDAUIEngineCommand& event);
+  // The on-road list, the routing-mode list or the general list.
+  virtual TVectorComandas* ChooseRootList() const;
+  // The root list (or the initial sub-menu) as the only level.
+  void StartFromRoot(TVectorComandas* root);
+  // The list that the initial sub-menu id names in root, with its title;
+  // root and "{H163}" when none does.
+  TVectorComandas* InitialList(TVectorComandas* root, DString& title) const;
+  // Fills what every variant's item box shows the same way: id, label,
+  // item, command, visibility and enabling. The state it answers has the
+  // check already inverted for the item.
+  CommandState FillCommon(const DString& name, const char* command, TItemComanda* item,
+                          TPDAUIEngineElementBox& box, bool renameBox);
+  CommandState StateOf(const TItemComanda& item) const;
+  void SetItemImage(TPDAUIEngineElement* picture, const DString& name);
+  // The translated titles from the second (top level) or the first, joined
+  // by " > ", with the screen number when there are several.
+  DString JoinedTitle() const;
+  // The focus of a rebuilt level: cleared on a pointer-driven device.
+  void ApplyFocus(TPDAUIEngineElement* target);
+  void ClaimItems();
+  // Runs a command of the menu's own (276, 2462, 506) with argument -1.
+  void Run(int command);
+  // Leaving a sub-menu opened from command 3006 after a command ran in it.
+  void LeaveRouteMenu();
+  bool OnRoad() const;
+  DString Translated(const char* text) const;
+  // Commands after which the menu shows other lists or other names.
+  virtual bool ReloadsMenu(const TItemComanda& item, bool ran) const;
+  // The key-down flags a handled Enter sets: both, or the first alone.
+  bool m_setsBothKeyFlags = true;
+
+  TWayfenApp* app;
+  int m_initialSubMenu;
+  // The lists on screen, top last; the engine owns them.
+  std::vector<TVectorComandas*> m_menus;
+  std::vector<DString> m_titles;
+  // The items opened or run, most recent last.
+  std::vector<TItemComanda*> m_path;
+  int m_screenCount = 0;
+  int m_currentScreen = -1;
+  bool m_commandRan = false;
+  bool m_loaded = false;
+  TVectorComandas* m_rootList = nullptr;
+
+ private:
+  friend class TCommandMenuEvents;
+  std::vector<TCommandItemsKeeper::Claim> m_commandItems;
+};
+
+// Shared helpers of the menu pages.
+namespace menu_items {
+// Reloads the menu page in the skin now loaded, or closes it when that
+// skin's name does not contain kind.
+void ReloadOrClose(TPDAUIEngineElementPage& page, const char* kind, void (*reload)(TPDAUIEngineElementPage&));
+// The list's k-th item (0-based), or null.
+TItemComanda* ItemAt(TVectorComandas& list, int k);
+bool HasSubMenu(const TItemComanda& item);
+// "pageMenuIcon" and the command id, or the item's own icon name.
+DString IconOf(const TItemComanda& item);
+DString Suffixed(const DString& name, const char* suffix);
+// The label of an item: language keys replaced, '>' as blanks, trimmed.
+DString LabelText(TWayfenApp& app, const DString& name);
+}  // namespace menu_items

@@ -1,0 +1,146 @@
+#include "PageMenu3.h"
+
+#include "Comandas.h"
+#include "PDAUIEngine.h"
+#include "WayfenApp.h"
+#include "elements/PDAUIEngineElementBox.h"
+#include "elements/PDAUIEngineElementVScrollBar.h"
+
+namespace {
+
+// In the order of TPageMenu3::ElementIndex.
+const char* const kElementIds[TPageMenu3::kElementCount] = {
+    "lblTitle", "boxCaption", "boxContainer", "boxMenuItems", "boxMenuItemTemplate", "boxMenuItemTemplateLevel3",
+    "btnCancel", "btnMap", "btnDown", "btnUp", "boxButtons",
+};
+
+constexpr int kCommand3DView = 269;
+// The page's own events of the linked scroll buttons.
+const char* const kScrollUp = "containerScrollUp";
+const char* const kScrollDown = "containerScrollDown";
+
+}  // namespace
+
+TPageMenu3::TPageMenu3(TWayfenApp* appIn, int initialSubMenu) : TCommandMenuPage(appIn, "pageMenu3", initialSubMenu) {}
+
+void TPageMenu3::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* ownerIn, TPDAUIEngineElement* parentIn,
+                        TPDAUIEngineXml* node, TFicheroITV* stream) {
+  TPDAUIEngineElementPage::OnLoad(engineIn, ownerIn, parentIn, node, stream);
+  LoadPage(engineIn, this, parentIn, DString("pageMenu3"));
+  for (int i = 0; i < kElementCount; ++i) m_elements[i] = FindElementById(DString(kElementIds[i]), true);
+  LinkScrollButtons();
+  SetShown(kBoxMenuItemTemplate, false);
+  SetShown(kBoxMenuItemTemplateLevel3, false);
+  TVectorComandas* root = ChooseRootList();
+  Watch alive(this);
+  if (m_loaded && !m_menus.empty() && root == m_rootList) {
+    BuildMenuLevel(m_menus.back(), nullptr);
+  } else {
+    StartFromRoot(root);
+  }
+  if (alive.PageAlive()) m_loaded = true;
+}
+
+void TPageMenu3::LinkScrollButtons() {
+  if (m_elements[kBtnUp] != nullptr) m_elements[kBtnUp]->onCommand = kScrollUp;
+  if (m_elements[kBtnDown] != nullptr) m_elements[kBtnDown]->onCommand = kScrollDown;
+}
+
+bool TPageMenu3::OnOwnCommand(TPDAUIEngineCommand& event) {
+  if (event.name.Strcmp("pageSizeChanged") == 0) return true;
+  const bool up = event.name.Strcmp(kScrollUp) == 0;
+  if (!up && event.name.Strcmp(kScrollDown) != 0) return false;
+  ScrollContainer(!up);
+  return true;
+}
+
+void TPageMenu3::ScrollContainer(bool down) {
+  TPDAUIEngineElementBox* container = Box(kBoxContainer);
+  if (container == nullptr || container->scrollBar == nullptr) return;
+  TPDAUIEngineElementVScrollBar& bar = *container->scrollBar;
+  const float step = static_cast<float>(bar.viewExtent > 0 ? bar.viewExtent : bar.step);
+  float position = bar.position + (down ? step : -step);
+  if (position > bar.MaximumPosition()) position = bar.MaximumPosition();
+  bar.position = position < 0.0f ? 0.0f : position;
+  Invalidate();
+}
+
+int TPageMenu3::FlowCells(int count, bool landscape) {
+  const int row = landscape ? 3 : 2;
+  return (count + row - 1) / row * row;
+}
+
+void TPageMenu3::BuildMenuLevel(TVectorComandas* list, TItemComanda* focus) {
+  TPDAUIEngineElementBox* items = Box(kBoxMenuItems);
+  if (list == nullptr || items == nullptr) return;
+  ClaimItems();
+  SetFocus(nullptr, true);
+  m_screenCount = 1;
+  m_currentScreen = 0;
+  const bool flow = MenuDepth() < kListDepth;
+  TPDAUIEngineElementBox* itemTemplate = Box(flow ? kBoxMenuItemTemplate : kBoxMenuItemTemplateLevel3);
+  SetShown(kBoxMenuItems, true);
+  TPagePointerIds pointer;
+  SavePointerState(pointer);
+  items->RemoveAllChildren();
+  items->layoutKind = flow ? TPDAUIEngineElementBox::kFlow : TPDAUIEngineElementBox::kVertical;
+  TPDAUIEngineElement* target = nullptr;
+  for (int k = 0; itemTemplate != nullptr && k < list->Count(); ++k) {
+    TItemComanda* item = menu_items::ItemAt(*list, k);
+    if (item == nullptr || item->modo.Strcmp("hidden") == 0) continue;
+    auto* box = dynamic_cast<TPDAUIEngineElementBox*>(itemTemplate->Clone());
+    if (box == nullptr) continue;
+    items->AddChild(box);
+    FillItem(item->Nombre(), menu_items::IconOf(*item), *item, *box);
+    if (item == focus && box->enabled) target = box;
+  }
+  if (flow && itemTemplate != nullptr) {
+    const int cells = FlowCells(items->ChildCount(), engine->skinSettings.landscape != 0);
+    while (items->ChildCount() < cells) {
+      auto* filler = dynamic_cast<TPDAUIEngineElementBox*>(itemTemplate->Clone());
+      if (filler == nullptr) break;
+      filler->RemoveAllChildren();
+      filler->isClickable = false;
+      filler->SetVisible(true);
+      items->AddChild(filler);
+    }
+  }
+  if (target == nullptr && items->ChildCount() > 0 && items->ChildAt(0)->enabled) target = items->ChildAt(0);
+  if (target == nullptr) target = m_elements[kBtnMap];
+  if (m_elements[kLblTitle] != nullptr) m_elements[kLblTitle]->SetText(JoinedTitle());
+  SetShown(kBtnCancel, true);
+  SetShown(kBoxCaption, true);
+  SetShown(kBoxButtons, true);
+  SetShown(kBtnMap, m_initialSubMenu == -1);
+  if (m_elements[kBtnMap] != nullptr && !m_elements[kBtnMap]->visible && Box(kBoxButtons) != nullptr) {
+    Box(kBoxButtons)->pack = TPDAUIEngineElement::kEnd;
+  }
+  UpdateLayout();
+  ApplyFocus(target);
+  RestorePointerState(pointer);
+  Invalidate();
+}
+
+void TPageMenu3::FillItem(const DString& name, const DString& icon, TItemComanda& item, TPDAUIEngineElementBox& box) {
+  const CommandState state = FillCommon(name, "menuItemClicked", &item, box, true);
+  TPDAUIEngineElement* picture = box.FindElementById(DString("imgImage"));
+  SetItemImage(picture, icon);
+  const DString checkedIcon = menu_items::Suffixed(icon, "Checked");
+  if (state.kind == 1 && state.checked && picture != nullptr && picture->visible &&
+      resources.GetBitmap(checkedIcon.Get_str()) != nullptr) {
+    SetItemImage(picture, checkedIcon);
+  }
+  if (item.idComanda == kCommand3DView) {
+    const int mode = app->engineInterface.Get3DMode();
+    if (mode == 1) SetItemImage(picture, checkedIcon);
+    if (mode == 2) SetItemImage(picture, menu_items::Suffixed(checkedIcon, "2"));
+  }
+}
+
+void TPageMenu3::SetShown(int index, bool shown) {
+  if (m_elements[index] != nullptr) m_elements[index]->SetVisible(shown);
+}
+
+TPDAUIEngineElementBox* TPageMenu3::Box(int index) const {
+  return dynamic_cast<TPDAUIEngineElementBox*>(m_elements[index]);
+}

@@ -1,0 +1,234 @@
+#include "PageMenuDuredi.h"
+
+#include "Comandas.h"
+#include "PDAUIEngine.h"
+#include "WayfenApp.h"
+#include "elements/PDAUIEngineElementBox.h"
+
+namespace {
+
+// In the order of TPageMenuDuredi::ElementIndex.
+const char* const kElementIds[TPageMenuDuredi::kElementCount] = {
+    "lblTitle", "boxMenuItems", "boxMenuItemTemplate", "btnMenuItemNextTemplate", "btnMenuItemBottomTemplate",
+    "boxButtons", "boxBack",
+};
+
+// The status page: the menu is built again when it answers.
+constexpr int kCmdStatusPage = 600;
+// The deepest title shown.
+constexpr int kLastTitle = 5;
+
+}  // namespace
+
+TPageMenuDuredi::TPageMenuDuredi(TWayfenApp* appIn, int initialSubMenu)
+    : TCommandMenuPage(appIn, "pageMenuDuredi", initialSubMenu) {
+  m_setsBothKeyFlags = false;
+}
+
+void TPageMenuDuredi::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* ownerIn, TPDAUIEngineElement* parentIn,
+                             TPDAUIEngineXml* node, TFicheroITV* stream) {
+  TPDAUIEngineElementPage::OnLoad(engineIn, ownerIn, parentIn, node, stream);
+  LoadPage(engineIn, this, parentIn, DString("pageMenuDuredi"));
+  for (int i = 0; i < kElementCount; ++i) m_elements[i] = FindElementById(DString(kElementIds[i]), true);
+  SetShown(kBoxMenuItemTemplate, false);
+  SetShown(kBtnMenuItemNextTemplate, false);
+  SetShown(kBtnMenuItemBottomTemplate, false);
+  TPDAUIEngineElementBox* items = Box(kBoxMenuItems);
+  m_itemsPerScreen = kDefaultItemsPerScreen;
+  if (items != nullptr && items->layoutKind == TPDAUIEngineElementBox::kTable) {
+    m_itemsPerScreen = items->layoutColumns * items->layoutRows;
+  }
+  if (m_itemsPerScreen < 2) m_itemsPerScreen = 2;
+  Watch alive(this);
+  if (m_loaded && !m_menus.empty()) {
+    BuildBottomBar(m_rootList);
+    SetShown(kBoxBack, false);
+    TPDAUIEngineElementBox* bar = Box(kBoxButtons);
+    for (int i = 0; bar != nullptr && i < bar->ChildCount(); ++i) {
+      auto* item = static_cast<TItemComanda*>(bar->ChildAt(i)->userData);
+      const bool first = item != nullptr && !m_titles.empty() && item->Nombre().Strcmp(m_titles.front().Get_str()) == 0;
+      bar->ChildAt(i)->SetPressed(first);
+    }
+    BuildMenuLevel(m_menus.back(), nullptr);
+  } else {
+    FirstLoad(ChooseRootList());
+  }
+  if (alive.PageAlive()) m_loaded = true;
+}
+
+TVectorComandas* TPageMenuDuredi::ChooseRootList() const {
+  TZuntemapEngineInterface& iface = app->engineInterface;
+  return iface.ListaComandas(OnRoad() ? TZuntemapEngineInterface::kMenuOnRoad : TZuntemapEngineInterface::kMenuGeneral);
+}
+
+void TPageMenuDuredi::FirstLoad(TVectorComandas* root) {
+  DString title;
+  TVectorComandas* list = InitialList(root, title);
+  m_menus.clear();
+  m_titles.clear();
+  m_path.clear();
+  m_rootList = list;
+  BuildBottomBar(list);
+  SetShown(kBoxBack, false);
+  TPDAUIEngineElementBox* bar = Box(kBoxButtons);
+  if (bar == nullptr || bar->ChildCount() <= 1) return;
+  TPDAUIEngineCommand second(bar->ChildAt(1), "menuItemBottomClicked");
+  BottomClicked(second);
+}
+
+void TPageMenuDuredi::BuildBottomBar(TVectorComandas* list) {
+  TPDAUIEngineElementBox* bar = Box(kBoxButtons);
+  TPDAUIEngineElement* buttonTemplate = m_elements[kBtnMenuItemBottomTemplate];
+  if (bar == nullptr) return;
+  bar->RemoveAllChildren();
+  for (int k = 0; list != nullptr && buttonTemplate != nullptr && k < list->Count(); ++k) {
+    TItemComanda* item = menu_items::ItemAt(*list, k);
+    if (item == nullptr || item->modo.Strcmp("hidden") == 0) continue;
+    TPDAUIEngineElement* button = buttonTemplate->Clone();
+    if (button == nullptr) continue;
+    bar->AddChild(button);
+    const DString icon = menu_items::Suffixed(menu_items::IconOf(*item), "Small");
+    SetItemImage(button, icon);
+    const DString pressedIcon = menu_items::Suffixed(icon, "Pressed");
+    button->SetAttribute("imagePressed", pressedIcon.Get_str());
+    button->userData = item;
+    button->onCommand = "menuItemBottomClicked";
+    button->SetVisible(true);
+  }
+}
+
+void TPageMenuDuredi::PressBottomButton(const TPDAUIEngineElement* sender) {
+  TPDAUIEngineElementBox* bar = Box(kBoxButtons);
+  for (int i = 0; bar != nullptr && i < bar->ChildCount(); ++i) bar->ChildAt(i)->SetPressed(bar->ChildAt(i) == sender);
+}
+
+void TPageMenuDuredi::BottomClicked(TPDAUIEngineCommand& event) {
+  auto* item = event.sender != nullptr ? static_cast<TItemComanda*>(event.sender->userData) : nullptr;
+  if (item == nullptr) return;
+  m_menus.clear();
+  m_titles.clear();
+  m_path.clear();
+  PressBottomButton(event.sender);
+  TPDAUIEngineCommand click(event.sender, "menuItemClicked");
+  TCommandMenuPage::OnCommand(click);
+}
+
+void TPageMenuDuredi::SwitchMode(bool onRoad) {
+  if (OnRoad() != onRoad) Run(276);
+  if (m_menus.size() != 1) return;
+  m_menus.back() = ChooseRootList();
+  BuildMenuLevel(m_menus.back(), nullptr);
+}
+
+bool TPageMenuDuredi::OnOwnCommand(TPDAUIEngineCommand& event) {
+  if (event.name.Strcmp("menuItemBottomClicked") == 0) {
+    BottomClicked(event);
+  } else if (event.name.Strcmp("setModeOnRoad") == 0 || event.name.Strcmp("setModeOffRoad") == 0) {
+    SwitchMode(event.name.Strcmp("setModeOnRoad") == 0);
+  } else if (event.name.Strcmp("pageSizeChanged") == 0) {
+    event.handled = 0;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool TPageMenuDuredi::ReloadsMenu(const TItemComanda& item, bool ran) const {
+  return item.idComanda == kCmdStatusPage || TCommandMenuPage::ReloadsMenu(item, ran);
+}
+
+int TPageMenuDuredi::ScreenCount(int count, int perScreen) {
+  if (count <= perScreen) return 1;
+  if (count < 2 * perScreen - 1) return 2;
+  if (count < 3 * perScreen - 2) return 3;
+  return kMaxScreens;
+}
+
+void TPageMenuDuredi::BuildMenuLevel(TVectorComandas* list, TItemComanda* focus) {
+  TPDAUIEngineElementBox* items = Box(kBoxMenuItems);
+  if (list == nullptr || items == nullptr) return;
+  ClaimItems();
+  SetFocus(nullptr, true);
+  const int count = list->Count();
+  m_screenCount = ScreenCount(count, m_itemsPerScreen);
+  if (m_currentScreen < 0 || m_currentScreen >= m_screenCount) m_currentScreen = 0;
+  const int cells = m_itemsPerScreen - 1;
+  const int first = m_screenCount == 1 ? 0 : m_currentScreen * cells;
+  const bool last = m_currentScreen == m_screenCount - 1;
+  const int end = m_screenCount == 1 ? count : first + (last ? m_itemsPerScreen : cells);
+  items->RemoveAllChildren();
+  TPDAUIEngineElementBox* itemTemplate = Box(kBoxMenuItemTemplate);
+  TPDAUIEngineElement* target = nullptr;
+  for (int k = first; itemTemplate != nullptr && k < end && k < count; ++k) {
+    TItemComanda* item = menu_items::ItemAt(*list, k);
+    if (item == nullptr || item->modo.Strcmp("hidden") == 0) continue;
+    auto* box = dynamic_cast<TPDAUIEngineElementBox*>(itemTemplate->Clone());
+    if (box == nullptr) continue;
+    items->AddChild(box);
+    FillItem(item->Nombre(), menu_items::IconOf(*item), *item, *box);
+    if (item == focus && box->enabled) target = box;
+  }
+  if (m_screenCount > 1) AddNextButton(*items);
+  DString title;
+  if (!m_titles.empty()) {
+    const size_t deepest = m_titles.size() - 1 < kLastTitle ? m_titles.size() - 1 : kLastTitle;
+    title = Translated(m_titles[deepest].Get_str());
+  }
+  if (m_screenCount > 1) title << " " << (m_currentScreen + 1) << "/" << m_screenCount << " ";
+  if (m_elements[kLblTitle] != nullptr) m_elements[kLblTitle]->SetText(title);
+  SetShown(kBoxButtons, m_titles.size() < 2);
+  SetShown(kBoxBack, m_titles.size() >= 2);
+  UpdateLayout();
+  if (target != nullptr) ApplyFocus(target);
+  Invalidate();
+}
+
+void TPageMenuDuredi::AddNextButton(TPDAUIEngineElementBox& items) {
+  while (items.ChildCount() < m_itemsPerScreen - 1) {
+    auto* filler = new TPDAUIEngineElementBox();
+    filler->isClickable = false;
+    items.AddChild(filler);
+  }
+  TPDAUIEngineElement* nextTemplate = m_elements[kBtnMenuItemNextTemplate];
+  TPDAUIEngineElement* next = nextTemplate != nullptr ? nextTemplate->Clone() : nullptr;
+  if (next == nullptr) return;
+  items.AddChild(next);
+  next->SetText(Translated("{B9}"));
+  next->onCommand = "showNextPage";
+  next->SetVisible(true);
+}
+
+void TPageMenuDuredi::FillItem(const DString& name, const DString& icon, TItemComanda& item,
+                               TPDAUIEngineElementBox& box) {
+  const CommandState state = FillCommon(name, "menuItemClicked", &item, box, false);
+  DString shown = icon;
+  if (!OnRoad()) {
+    const DString offRoad = menu_items::Suffixed(icon, "OffRoad");
+    if (resources.GetBitmap(offRoad.Get_str()) != nullptr) shown = offRoad;
+  }
+  TPDAUIEngineElement* picture = box.FindElementById(DString("imgImage"));
+  TPDAUIEngineElement* check = box.FindElementById(DString("imgImageCheck"));
+  TPDAUIEngineElement* uncheck = box.FindElementById(DString("imgImageUncheck"));
+  SetItemImage(picture, shown);
+  if (state.kind != 1) {
+    if (check != nullptr) check->SetVisible(state.checked);
+    if (uncheck != nullptr) uncheck->SetVisible(false);
+    return;
+  }
+  if (check != nullptr) check->SetVisible(state.checked);
+  if (uncheck != nullptr) uncheck->SetVisible(!state.checked);
+  const DString checkedIcon = menu_items::Suffixed(shown, "Checked");
+  if (picture != nullptr && picture->visible && resources.GetBitmap(checkedIcon.Get_str()) != nullptr) {
+    if (check != nullptr) check->SetVisible(false);
+    if (uncheck != nullptr) uncheck->SetVisible(false);
+    if (state.checked) SetItemImage(picture, checkedIcon);
+  }
+}
+
+void TPageMenuDuredi::SetShown(int index, bool shown) {
+  if (m_elements[index] != nullptr) m_elements[index]->SetVisible(shown);
+}
+
+TPDAUIEngineElementBox* TPageMenuDuredi::Box(int index) const {
+  return dynamic_cast<TPDAUIEngineElementBox*>(m_elements[index]);
+}

@@ -1,0 +1,53 @@
+// The command menu of the bottom-bar skins: the top-level groups stand as
+// icon buttons in a bar at the bottom, and the group chosen there opens in
+// the paged item area above, with the sub-menus, commands and stacks of
+// the standard menu.
+#pragma once
+
+#include "CommandMenuPage.h"
+
+class TPageMenuDuredi : public TCommandMenuPage {
+ public:
+  enum ElementIndex : int {
+    kLblTitle, kBoxMenuItems, kBoxMenuItemTemplate, kBtnMenuItemNextTemplate, kBtnMenuItemBottomTemplate,
+    kBoxButtons, kBoxBack,
+    kElementCount
+  };
+  static constexpr int kDefaultItemsPerScreen = 6;
+  static constexpr int kMaxScreens = 4;
+
+  TPageMenuDuredi(TWayfenApp* app, int initialSubMenu);
+
+  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* owner, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* node, TFicheroITV* stream) override;
+  void BuildMenuLevel(TVectorComandas* list, TItemComanda* focus) override;
+
+  // The screens of count items, P per screen (the next button takes a cell
+  // on every screen but the last).
+  static int ScreenCount(int count, int perScreen);
+
+  TPDAUIEngineElement* Element(int index) const { return m_elements[index]; }
+  int ItemsPerScreen() const { return m_itemsPerScreen; }
+
+ protected:
+  const char* SkinKind() const override { return "duredi"; }
+  bool OnOwnCommand(TPDAUIEngineCommand& event) override;
+  TVectorComandas* ChooseRootList() const override;
+  bool ReloadsMenu(const TItemComanda& item, bool ran) const override;
+
+ private:
+  friend class TPageMenuDurediEvents;
+  void FirstLoad(TVectorComandas* root);
+  void BuildBottomBar(TVectorComandas* list);
+  // Shows the bottom button of sender pressed and the others not.
+  void PressBottomButton(const TPDAUIEngineElement* sender);
+  void BottomClicked(TPDAUIEngineCommand& event);
+  void SwitchMode(bool onRoad);
+  void AddNextButton(TPDAUIEngineElementBox& items);
+  void FillItem(const DString& name, const DString& icon, TItemComanda& item, TPDAUIEngineElementBox& box);
+  void SetShown(int index, bool shown);
+  TPDAUIEngineElementBox* Box(int index) const;
+
+  TPDAUIEngineElement* m_elements[kElementCount] = {};
+  int m_itemsPerScreen = kDefaultItemsPerScreen;
+};

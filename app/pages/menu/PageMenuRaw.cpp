@@ -1,0 +1,110 @@
+#include "PageMenuRaw.h"
+
+#include "CommandMenuPage.h"
+#include "Comandas.h"
+#include "ConfigEngine.h"
+#include "PDAUIEngine.h"
+#include "VisorPocket.h"
+#include "WayfenApp.h"
+#include "elements/PDAUIEngineElementListBox.h"
+
+namespace {
+
+constexpr int kCommand3DView = 269;
+
+// The description every row carries.
+const char* const kFiller =
+    "Lorem Ipsum is simply dummy text of the printing and typesetting industry. Lorem Ipsum has been the "
+    "industry's standard dummy text ever since the 1500s, when an unknown printer took a galley of type and "
+    "scrambled it to make a type specimen book. It has survived not only five centuries, but also the leap into "
+    "electronic typesetting, remaining essentially unchanged.";
+
+}  // namespace
+
+TPageMenuRaw::TPageMenuRaw(TWayfenApp* appIn, TItemComanda* item)
+    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageMenuRaw")), app(appIn), m_item(item) {}
+
+void TPageMenuRaw::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* ownerIn, TPDAUIEngineElement* parentIn,
+                          TPDAUIEngineXml* node, TFicheroITV* stream) {
+  TPDAUIEngineElementPage::OnLoad(engineIn, ownerIn, parentIn, node, stream);
+  LoadPage(engineIn, this, parentIn, DString("pageMenuRaw"));
+  lblTitle = FindElementById(DString("lblTitle"), true);
+  boxCaption = FindElementById(DString("boxCaption"), true);
+  lstItems = dynamic_cast<TPDAUIEngineElementListBox*>(FindElementById(DString("lstItems"), true));
+  FillList();
+}
+
+TVectorComandas* TPageMenuRaw::RootList() const {
+  TZuntemapEngineInterface& iface = app->engineInterface;
+  if (iface.Config().roadMode.GetValor() == 1) return iface.ListaComandas(TZuntemapEngineInterface::kMenuOnRoad);
+  if (iface.Config().routingMode.GetValor() == 3) return iface.ListaComandas(TZuntemapEngineInterface::kMenuPedestrian);
+  return iface.ListaComandas(TZuntemapEngineInterface::kMenuGeneral);
+}
+
+void TPageMenuRaw::FillList() {
+  m_list = m_item != nullptr ? m_item->subMenu : RootList();
+  const DString title = engine->GetTranslatedText(m_item != nullptr ? m_item->Nombre() : DString("{G86}"));
+  if (lblTitle != nullptr) lblTitle->SetText(title);
+  if (lstItems == nullptr) return;
+  lstItems->items.Clear(true);
+  lstItems->selectedIndex = -1;
+  const TVisor_ZuntemapPocket* visor = app->engineInterface.visor;
+  for (int k = 0; m_list != nullptr && k < m_list->Count(); ++k) {
+    TItemComanda* item = menu_items::ItemAt(*m_list, k);
+    if (item == nullptr) continue;
+    auto* row = new TPDAUIEngineElementListBox::ListBoxItem();
+    row->label = menu_items::LabelText(*app, item->Nombre());
+    row->description = kFiller;
+    row->data = item;
+    int kind = 0;
+    bool ticked = false;
+    if (visor != nullptr) {
+      TCommandZuntemapadv record(item->idComanda, item->parametro.Get_str());
+      visor->EstadoComanda(record, kind, ticked, row->visible, row->enabled);
+    }
+    if (item->invierteCheck != 0) ticked = !ticked;
+    row->checked = ticked ? 1 : 0;
+    row->checkBoxShown = kind == 1;
+    DString icon = menu_items::IconOf(*item);
+    if (item->idComanda == kCommand3DView && app->engineInterface.Get3DMode() == 1) icon << "Checked";
+    if (item->idComanda == kCommand3DView && app->engineInterface.Get3DMode() == 2) icon << "Checked2";
+    row->image = resources.GetBitmap(icon.Get_str());
+    lstItems->AddItem(row);
+  }
+  Relayout();
+  Invalidate();
+}
+
+void TPageMenuRaw::RunSelected() {
+  if (lstItems == nullptr || lstItems->selectedIndex < 0 || lstItems->selectedIndex >= lstItems->items.Count()) return;
+  auto* item = static_cast<TItemComanda*>(lstItems->items.At(lstItems->selectedIndex)->data);
+  if (item == nullptr) return;
+  if (menu_items::HasSubMenu(*item)) {
+    engine->OpenPage(new TPageMenuRaw(app, item));
+    return;
+  }
+  TPDAUIEngineCommand reply(this, "okEnd");
+  reply.data = item;
+  app->ExecuteAppCommand(item->idComanda, &reply, -1, item->parametro.Get_str());
+}
+
+void TPageMenuRaw::Reload(int, int) {
+  menu_items::ReloadOrClose(*this, "android", [](TPDAUIEngineElementPage& self) {
+    self.TPDAUIEngineElementPage::Reload(0, 0);
+  });
+}
+
+void TPageMenuRaw::OnCommand(TPDAUIEngineCommand& event) {
+  if (event.name.Strcmp("load") == 0 || event.name.Strcmp("okEnd") == 0) return;
+  if (event.name.Strcmp("zunteEngine_datosModificados") == 0) {
+    FillList();
+  } else if (event.name.Strcmp("ok") == 0) {
+    RunSelected();
+  } else if (event.name.Strcmp("cancel") == 0) {
+    Close(0);
+  } else if (event.name.Strcmp("returnToMap") == 0) {
+    engine->ClosePagesUntilFirst();
+  } else {
+    event.handled = 0;
+  }
+}

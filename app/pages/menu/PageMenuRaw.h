@@ -1,0 +1,41 @@
+// The command menu of the list skins: one level of the command list as
+// rows of a list box. A row with a sub-menu opens another such page on
+// top, so that the page stack is the menu path; a command leaves every
+// menu page open.
+#pragma once
+
+#include "DString.h"
+#include "elements/PDAUIEngineElementPage.h"
+
+class TItemComanda;
+class TPDAUIEngineElementListBox;
+class TVectorComandas;
+class TWayfenApp;
+
+class TPageMenuRaw : public TPDAUIEngineElementPage {
+ public:
+  // item: the item whose sub-menu the page shows; null for the root list.
+  TPageMenuRaw(TWayfenApp* app, TItemComanda* item);
+
+  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* owner, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* node, TFicheroITV* stream) override;
+  void OnCommand(TPDAUIEngineCommand& event) override;
+  // Built again in the skin now loaded; in a skin without list menus the
+  // page closes instead.
+  void Reload(int a, int b) override;
+
+  TPDAUIEngineElementListBox* List() const { return lstItems; }
+  TVectorComandas* Shown() const { return m_list; }
+
+ private:
+  void FillList();
+  void RunSelected();
+  TVectorComandas* RootList() const;
+
+  TWayfenApp* app;
+  TPDAUIEngineElement* lblTitle = nullptr;
+  TPDAUIEngineElement* boxCaption = nullptr;
+  TPDAUIEngineElementListBox* lstItems = nullptr;
+  TItemComanda* m_item;
+  TVectorComandas* m_list = nullptr;
+};

@@ -1,0 +1,613 @@
+// The skin manager, the command menus of the dark, bottom-bar and list
+// skins, the key selector and the UI engine's status page, each opened by
+// its command in the running application on the headless display.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "AppTesting.h"
+#include "Comandas.h"
+#include "ComandasZuntemap.h"
+#include "ConfigEngine.h"
+#include "VisorPocket.h"
+#include "elements/PDAUIEngineElementBox.h"
+#include "elements/PDAUIEngineElementComboBox.h"
+#include "elements/PDAUIEngineElementListBox.h"
+#include "pages/dialogs/PageKeysSelector.h"
+#include "pages/dialogs/PageMenuSkinManager.h"
+#include "pages/dialogs/PageMessageBox.h"
+#include "pages/dialogs/PageUIEngineStatus.h"
+#include "pages/menu/PageMenu.h"
+#include "pages/menu/PageMenu3.h"
+#include "pages/menu/PageMenuDuredi.h"
+#include "pages/menu/PageMenuRaw.h"
+
+namespace {
+
+// Commands the map view runs that leave a menu open.
+constexpr int kLeaf = kCmdNorthUp;
+constexpr int kLeaf2 = kCmdHeadingUp;
+
+std::string Text(const DString& s) { return s.Get_str(); }
+
+class SkinPagesTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    testClock = true;
+  }
+
+  void StartUp() {
+    ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+    visor = app->engineInterface.visor;
+    ASSERT_NE(visor, nullptr);
+    visor->BorraRegistros();
+  }
+
+  template <typename Page>
+  Page* RunCommand(int id) {
+    app->ExecuteAppCommand(id, nullptr, -1, "");
+    Pump(100);
+    return dynamic_cast<Page*>(Engine().TopPage());
+  }
+
+  // The map page's request for the command menu of the skin.
+  TPDAUIEngineElementPage* ShowMenu() {
+    TPageMap* map = app->MainPage() != nullptr ? app->MainPage()->MapPage() : nullptr;
+    if (map == nullptr) return nullptr;
+    TPDAUIEngineCommand event(nullptr, "showMenu");
+    map->OnCommand(event);
+    Pump(100);
+    return Engine().TopPage();
+  }
+
+  // The on-road list: two groups (the first of two leaves, the second of
+  // one) and a leaf.
+  void FillRoot() {
+    TVectorComandas* root = app->engineInterface.ListaComandas(TZuntemapEngineInterface::kMenuOnRoad);
+    ASSERT_NE(root, nullptr);
+    root->Vacia();
+    TVectorComandas& first = root->Anyade_Comanda(kCmdTools)->SubLista();
+    first.Anyade_Comanda(kLeaf);
+    first.Anyade_Comanda(kLeaf2);
+    root->Anyade_Comanda(kCmdMapTools)->SubLista().Anyade_Comanda(kLeaf2);
+    root->Anyade_Comanda(kLeaf);
+  }
+
+  int Ran(int id) const {
+    const auto& log = visor->RegistroComandas();
+    return static_cast<int>(std::count_if(log.begin(), log.end(), [id](const auto& e) { return e.id == id; }));
+  }
+
+  // A tap on the list's row, where the last paint put it.
+  void TapRow(TPDAUIEngineElementListBox& list, int index) {
+    Engine().Invalidate(1);
+    Pump(50);
+    ASSERT_LT(index, list.items.Count());
+    TRectIG r;
+    list.GetAbsoluteRect(r);
+    const TRectIG& row = list.items.At(index)->itemRect;
+    ASSERT_GT(row.Height(), 0) << "row " << index << " was not painted";
+    const int x = r.left + (row.left + row.right) / 2, y = r.top + (row.top + row.bottom) / 2;
+    zw_display::PointerDown(app->mainWindow, x, y);
+    PassTime(50);
+    zw_display::PointerUp(app->mainWindow, x, y);
+    PassTime(300);
+  }
+
+  // Loads the named skin through the skin manager and closes it.
+  void SwitchSkin(const char* name) {
+    auto* manager = RunCommand<TPageMenuSkinManager>(kCmdSkins);
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(manager->List(), nullptr) << "the skin manager's page did not load in " << Text(Engine().skinSettings.skinName);
+    const auto& names = manager->SkinNames();
+    const auto found = std::find_if(names.begin(), names.end(), [name](const DString& n) { return n.Strcmp(name) == 0; });
+    ASSERT_NE(found, names.end()) << name;
+    ASSERT_NO_FATAL_FAILURE(TapRow(*manager->List(), static_cast<int>(found - names.begin())));
+    EXPECT_STREQ(Engine().skinSettings.skinName.Get_str(), name);
+    EXPECT_STREQ(app->engineInterface.Config().skinName.GetValor().Get_str(), name);
+    // The manager rebuilt itself in the new skin, with the new skin checked.
+    ASSERT_EQ(Engine().TopPage(), manager);
+    Pump(100);
+    ASSERT_NE(manager->List(), nullptr);
+    const int checked = static_cast<int>(found - names.begin());
+    EXPECT_EQ(manager->List()->items.At(checked)->checked, 1);
+    ASSERT_NE(manager->FindElementById(DString("btnCancel")), nullptr);
+    Tap(*manager->FindElementById(DString("btnCancel")), 100);
+    EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  }
+
+  TVisor_ZuntemapPocket* visor = nullptr;
+};
+
+TEST_F(SkinPagesTest, TheStatusPageReportsTheEngineOnceAndClosesOnCancel) {
+  ASSERT_NO_FATAL_FAILURE(StartUp());
+  auto* status = RunCommand<TPageUIEngineStatus>(kCmdInterfaceStatus);
+  ASSERT_NE(status, nullptr);
+  ASSERT_NE(status->Message(), nullptr);
+  const std::string report = Text(status->Message()->label);
+  TPageMain* main = app->MainPage();
+  ASSERT_NE(main, nullptr);
+  ASSERT_NE(main->MapPage(), nullptr);
+  // The main page's line counts the map page that it hosts.
+  const int count = main->resources.CachedCount() + main->MapPage()->resources.CachedCount();
+  const std::string mainLine = "* pageMain: " + std::to_string(count) + " res (";
+  const std::string parts[] = {
+      "PDAUIEngine\n* GetDebugMemoryUsed: ",
+      "\n* fontManager Memory used: ",
+      "\n\nPAGES\n* resources: ",
+      mainLine,
+      "\n\nSKIN\n* name: default\n* theme: ",
+      "* requiredVersion: 440\n",
+      "\n\nCAPABILITIES\n* HasHardwareKeyboard: ",
+      "* CanCalibrateTouchScreen: ",
+      "\n\nPATHS\n* skinsPath: " + Text(Engine().skinsFolder) + "\n",
+  };
+  size_t at = 0;
+  for (const std::string& part : parts) {
+    const size_t found = report.find(part, at);
+    ASSERT_NE(found, std::string::npos) << part << "\nin\n" << report;
+    at = found;
+  }
+  // Built once: a page opened and closed later leaves the text as it was.
+  EXPECT_NE(report.find("* pageUIEngineStatus: "), std::string::npos);
+  RecordingPage* later = Open("pageLater");
+  Pump(100);
+  later->Close(0);
+  Pump(100);
+  EXPECT_EQ(Text(status->Message()->label), report);
+  TPDAUIEngineElement* cancel = status->FindElementById(DString("btnCancel"));
+  ASSERT_NE(cancel, nullptr);
+  Tap(*cancel, 100);
+  EXPECT_EQ(Engine().TopPage(), main);
+}
+
+TEST_F(SkinPagesTest, TheManagerSwitchesToEachMenuSkinWhoseMenuRunsACommandAndBack) {
+  ASSERT_NO_FATAL_FAILURE(StartUp());
+  auto* manager = RunCommand<TPageMenuSkinManager>(kCmdSkins);
+  ASSERT_NE(manager, nullptr);
+  const std::set<std::string> listed(
+      [&] {
+        std::set<std::string> names;
+        for (const DString& n : manager->SkinNames()) names.insert(Text(n));
+        return names;
+      }());
+  EXPECT_EQ(listed, (std::set<std::string>{"android.cskin", "darkness.cskin", "default.cskin", "duredi.cskin"}));
+  TPDAUIEngineCommand close(nullptr, "cancel");
+  manager->OnCommand(close);
+  Pump(100);
+  ASSERT_EQ(Engine().TopPage(), app->MainPage());
+  ASSERT_NO_FATAL_FAILURE(FillRoot());
+
+  // The dark skin: the executor's menu command and the map's both open the
+  // dark menu; its first cell opens a group, whose first leaf runs.
+  ASSERT_NO_FATAL_FAILURE(SwitchSkin("darkness.cskin"));
+  auto* dark = RunCommand<TPageMenu3>(kCmdMenu);
+  ASSERT_NE(dark, nullptr);
+  auto* cells = dynamic_cast<TPDAUIEngineElementBox*>(dark->Element(TPageMenu3::kBoxMenuItems));
+  ASSERT_NE(cells, nullptr);
+  // Three items on a portrait screen: one filler cell.
+  EXPECT_EQ(cells->ChildCount(), 4);
+  Tap(*cells->ChildAt(0), 100);
+  ASSERT_EQ(dark->MenuDepth(), 2);
+  Tap(*cells->ChildAt(0), 100);
+  EXPECT_EQ(Ran(kLeaf), 1);
+  EXPECT_EQ(Engine().TopPage(), dark);
+  TPDAUIEngineElement* cancel = dark->Element(TPageMenu3::kBtnCancel);
+  ASSERT_NE(cancel, nullptr);
+  Tap(*cancel, 100);
+  EXPECT_EQ(dark->MenuDepth(), 1);
+  Tap(*cancel, 100);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  EXPECT_NE(dynamic_cast<TPageMenu3*>(ShowMenu()), nullptr);
+  Engine().TopPage()->Close(0);
+  Pump(100);
+
+  // The bottom-bar skin: the second group opens first; its leaf runs and
+  // the first group's button shows the first group.
+  ASSERT_NO_FATAL_FAILURE(SwitchSkin("duredi.cskin"));
+  auto* bar = dynamic_cast<TPageMenuDuredi*>(ShowMenu());
+  ASSERT_NE(bar, nullptr);
+  auto* buttons = dynamic_cast<TPDAUIEngineElementBox*>(bar->Element(TPageMenuDuredi::kBoxButtons));
+  auto* items = dynamic_cast<TPDAUIEngineElementBox*>(bar->Element(TPageMenuDuredi::kBoxMenuItems));
+  ASSERT_NE(buttons, nullptr);
+  ASSERT_NE(items, nullptr);
+  ASSERT_EQ(buttons->ChildCount(), 3);
+  EXPECT_EQ(buttons->ChildAt(1)->pressed, 1);
+  ASSERT_EQ(items->ChildCount(), 1);
+  Tap(*items->ChildAt(0), 100);
+  EXPECT_EQ(Ran(kLeaf2), 1);
+  EXPECT_EQ(Engine().TopPage(), bar);
+  Tap(*buttons->ChildAt(0), 100);
+  EXPECT_EQ(items->ChildCount(), 2);
+  EXPECT_EQ(buttons->ChildAt(0)->pressed, 1);
+  EXPECT_EQ(buttons->ChildAt(1)->pressed, 0);
+  TPDAUIEngineCommand back(nullptr, "cancel");
+  bar->OnCommand(back);
+  Pump(100);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+
+  // The list skin: a group opens another list page on top, a leaf runs and
+  // leaves both open; cancel closes one, return to the map all.
+  ASSERT_NO_FATAL_FAILURE(SwitchSkin("android.cskin"));
+  auto* list = dynamic_cast<TPageMenuRaw*>(ShowMenu());
+  ASSERT_NE(list, nullptr);
+  ASSERT_NE(list->List(), nullptr);
+  ASSERT_EQ(list->List()->items.Count(), 3);
+  ASSERT_NO_FATAL_FAILURE(TapRow(*list->List(), 0));
+  auto* group = dynamic_cast<TPageMenuRaw*>(Engine().TopPage());
+  ASSERT_NE(group, nullptr);
+  ASSERT_NE(group, list);
+  ASSERT_EQ(group->List()->items.Count(), 2);
+  ASSERT_NO_FATAL_FAILURE(TapRow(*group->List(), 1));
+  EXPECT_EQ(Ran(kLeaf2), 2);
+  EXPECT_EQ(Engine().TopPage(), group);
+  TPDAUIEngineCommand cancelGroup(nullptr, "cancel");
+  group->OnCommand(cancelGroup);
+  Pump(100);
+  EXPECT_EQ(Engine().TopPage(), list);
+  ASSERT_NO_FATAL_FAILURE(TapRow(*list->List(), 0));
+  ASSERT_NE(Engine().TopPage(), list);
+  TPDAUIEngineCommand toMap(nullptr, "returnToMap");
+  Engine().TopPage()->OnCommand(toMap);
+  Pump(100);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+
+  // Back to the default look: the standard menu again.
+  ASSERT_NO_FATAL_FAILURE(SwitchSkin("default.cskin"));
+  EXPECT_NE(dynamic_cast<TPageMenu*>(ShowMenu()), nullptr);
+}
+
+// The skin manager opened from a menu of a menu skin: the menu below has no
+// page in the skin chosen, and closes rather than fail to load.
+TEST_F(SkinPagesTest, AMenuOfAnotherSkinBelowTheManagerClosesAfterTheSwitch) {
+  ASSERT_NO_FATAL_FAILURE(StartUp());
+  ASSERT_NO_FATAL_FAILURE(FillRoot());
+  const struct {
+    const char* skin;
+  } cases[] = {{"darkness.cskin"}, {"duredi.cskin"}, {"android.cskin"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.skin);
+    ASSERT_NO_FATAL_FAILURE(SwitchSkin(c.skin));
+    TPDAUIEngineElementPage* menu = ShowMenu();
+    ASSERT_NE(menu, app->MainPage());
+    TPDAUIEngineElementPage::Watch alive(menu);
+    const size_t boxes = zw_display::MessageBoxes().size();
+    ASSERT_NO_FATAL_FAILURE(SwitchSkin("default.cskin"));
+    EXPECT_FALSE(alive.PageAlive());
+    EXPECT_EQ(Engine().TopPage(), app->MainPage());
+    EXPECT_EQ(zw_display::MessageBoxes().size(), boxes);
+  }
+}
+
+// A skins folder of test skins beside the shipped default skin.
+class SkinListTest : public SkinPagesTest {
+ protected:
+  void MakeSkin(const std::string& folder, const std::string& rootAttributes) {
+    std::filesystem::create_directories(skins.Native(folder));
+    if (rootAttributes.empty()) return;
+    skins.Write(folder + "/skin.xml", "<?xml version=\"1.0\"?>\n<skin " + rootAttributes + "/>\n");
+  }
+  TempFolder skins;
+};
+
+TEST_F(SkinListTest, OnlySkinsOfTheRequiredVersionAreListedAndAFailedLoadKeepsTheSkin) {
+  ASSERT_NO_FATAL_FAILURE(StartUp());
+  const std::filesystem::path shipped = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "symbols/skins";
+  std::filesystem::create_directory_symlink(shipped / "default", skins.Native("default"));
+  MakeSkin("new.cskin", "version=\"440\" title=\"New\" description=\"Fresh\"");
+  MakeSkin("old.cskin", "version=\"439\" title=\"Old\"");
+  MakeSkin("unversioned.cskin", "title=\"Unversioned\"");
+  MakeSkin("broken.cskin", "");
+  MakeSkin("plain", "version=\"440\"");
+  Engine().skinsFolder = DString(zw_path::FromNative(skins.native()).c_str());
+  auto* manager = RunCommand<TPageMenuSkinManager>(kCmdSkins);
+  ASSERT_NE(manager, nullptr);
+  ASSERT_NE(manager->List(), nullptr);
+  ASSERT_EQ(manager->SkinNames().size(), 1u);
+  EXPECT_STREQ(manager->SkinNames()[0].Get_str(), "new.cskin");
+  EXPECT_STREQ(manager->List()->items.At(0)->label.Get_str(), "New");
+  EXPECT_STREQ(manager->List()->items.At(0)->description.Get_str(), "Fresh (compiled)");
+  // Nothing listed is in use: the focus waits on cancel.
+  EXPECT_EQ(manager->List()->selectedIndex, -1);
+
+  // A program that needs another version meanwhile: neither the chosen skin
+  // nor the default one loads, the loader says why and nothing changes.
+  Engine().skinSettings.neededSkinVersion = 441;
+  const size_t boxes = zw_display::MessageBoxes().size();
+  ASSERT_NO_FATAL_FAILURE(TapRow(*manager->List(), 0));
+  ASSERT_EQ(zw_display::MessageBoxes().size(), boxes + 1);
+  const std::u16string said = zw_display::MessageBoxes().back().text;
+  EXPECT_NE(said.find(u"Invalid Skin version 'default v.440', needed '441'."), std::u16string::npos);
+  EXPECT_STREQ(Engine().skinSettings.skinName.Get_str(), "default");
+  EXPECT_STREQ(app->engineInterface.Config().skinName.GetValor().Get_str(), "default");
+  Engine().skinSettings.neededSkinVersion = 440;
+
+  // A listed skin replaced by one of another version: the loader takes the
+  // default skin instead, and the name it answers is the one kept.
+  MakeSkin("new.cskin", "version=\"439\" title=\"New\"");
+  ASSERT_NO_FATAL_FAILURE(TapRow(*manager->List(), 0));
+  EXPECT_STREQ(Engine().skinSettings.skinName.Get_str(), "default");
+  EXPECT_STREQ(app->engineInterface.Config().skinName.GetValor().Get_str(), "default");
+}
+
+TEST(SkinVersions, TheVersionsAreComparedExactly) {
+  const struct {
+    float version, needed;
+    bool matches;
+  } cases[] = {{440.0f, 440.0f, true}, {439.0f, 440.0f, false}, {1.0f, 1.0f, true}, {0.0f, 440.0f, false},
+               {440.0001f, 440.0f, false}};
+  for (const auto& c : cases) EXPECT_EQ(TPageMenuSkinManager::VersionMatches(c.version, c.needed), c.matches) << c.version;
+}
+
+TEST(DarkMenuCells, TheGridIsFilledToWholeRows) {
+  const struct {
+    int items;
+    bool landscape;
+    int cells;
+  } cases[] = {{5, false, 6}, {5, true, 6}, {4, true, 6}, {4, false, 4}, {0, false, 0}};
+  for (const auto& c : cases) EXPECT_EQ(TPageMenu3::FlowCells(c.items, c.landscape), c.cells) << c.items;
+}
+
+TEST_F(SkinPagesTest, TheBottomBarMenuPagesTwentyFiveItemsOverFourScreens) {
+  ASSERT_NO_FATAL_FAILURE(StartUp());
+  TVectorComandas* root = app->engineInterface.ListaComandas(TZuntemapEngineInterface::kMenuOnRoad);
+  root->Vacia();
+  TVectorComandas& many = root->Anyade_Comanda(kCmdTools)->SubLista();
+  for (int i = 0; i < 25; ++i) many.Anyade_Comanda(i % 2 == 0 ? kLeaf : kLeaf2);
+  ASSERT_NO_FATAL_FAILURE(SwitchSkin("duredi.cskin"));
+  auto* bar = dynamic_cast<TPageMenuDuredi*>(ShowMenu());
+  ASSERT_NE(bar, nullptr);
+  // A single group: nothing opens until its button is tapped.
+  auto* items = dynamic_cast<TPDAUIEngineElementBox*>(bar->Element(TPageMenuDuredi::kBoxMenuItems));
+  auto* buttons = dynamic_cast<TPDAUIEngineElementBox*>(bar->Element(TPageMenuDuredi::kBoxButtons));
+  ASSERT_NE(items, nullptr);
+  ASSERT_NE(buttons, nullptr);
+  EXPECT_EQ(items->ChildCount(), 0);
+  ASSERT_EQ(buttons->ChildCount(), 1);
+  Tap(*buttons->ChildAt(0), 100);
+  ASSERT_EQ(bar->ItemsPerScreen(), 6);
+  EXPECT_EQ(bar->Screens(), 4);
+  for (int screen = 0; screen < 4; ++screen) {
+    SCOPED_TRACE(screen);
+    EXPECT_EQ(bar->CurrentScreen(), screen);
+    const int shown = screen < 3 ? 5 : 6;
+    ASSERT_EQ(items->ChildCount(), shown + 1);
+    EXPECT_EQ(items->ChildAt(0)->userData, many.At(many.BaseIndex() + screen * 5));
+    TPDAUIEngineElement& next = *items->ChildAt(shown);
+    EXPECT_STREQ(next.onCommand.Get_str(), "showNextPage");
+    Tap(next, 100);
+  }
+  EXPECT_EQ(bar->CurrentScreen(), 0);
+}
+
+// The key selector over a user key file that starts as the shipped one.
+class KeysTest : public SkinPagesTest {
+ protected:
+  void SetUp() override {
+    SkinPagesTest::SetUp();
+    std::filesystem::create_directories(data.Native("ZunteWayfen"));
+    std::filesystem::copy_file(ZW_SHIPPED_KEYS, KeyFile());
+  }
+  std::string KeyFile() const { return data.Native("ZunteWayfen/WfKeys.cxml"); }
+  std::string Read() const {
+    std::ifstream in(KeyFile(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  // Chooses the offered command in the row, as the row's list does.
+  static void Choose(TPageKeysSelector& page, int row, int command) {
+    const auto& offered = page.Offered();
+    const auto at = std::find(offered.begin(), offered.end(), command);
+    ASSERT_NE(at, offered.end()) << command;
+    TPDAUIEngineElementComboBox* combo = page.Combos().at(static_cast<size_t>(row));
+    const int index = static_cast<int>(at - offered.begin());
+    ASSERT_TRUE(combo->list->items.At(index)->enabled) << command << " is not offered in row " << row;
+    combo->SetSelectedIndex(index);
+    combo->RaiseCommand(combo->onCommand, 0, 0, false);
+  }
+  TPageKeysSelector* Open() {
+    auto* page = RunCommand<TPageKeysSelector>(kCmdHardwareKeys);
+    return page;
+  }
+};
+
+TEST_F(KeysTest, ARemappedKeyIsObeyedOnTheMapAfterANewStart) {
+  ASSERT_NO_FATAL_FAILURE(StartUp());
+  TPageKeysSelector* page = Open();
+  ASSERT_NE(page, nullptr);
+  // One row per editable definition of the shipped file, the first the up arrow's.
+  ASSERT_EQ(page->Combos().size(), 6u);
+  ASSERT_NE(page->OkButton(), nullptr);
+  EXPECT_FALSE(page->OkButton()->enabled);
+  EXPECT_STREQ(page->Combos()[0]->value.Get_str(), "Zoom in");
+  ASSERT_NO_FATAL_FAILURE(Choose(*page, 0, kCmdView3D));
+  EXPECT_TRUE(page->OkButton()->enabled);
+  Tap(*page->OkButton(), 100);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  const std::string written = "key=\"38\"";
+  const std::string file = Read();
+  const size_t row = file.find(written);
+  ASSERT_NE(row, std::string::npos) << file;
+  const std::string command = "ZunteEngCommand:" + std::to_string(kCmdView3D);
+  EXPECT_NE(file.find(command, row), std::string::npos) << file;
+
+  // A new start of the application object reads the user's file.
+  app.reset();
+  zw_display::Reset();
+  ASSERT_TRUE(zw_display::UseBackend("headless"));
+  ASSERT_NO_FATAL_FAILURE(StartUp());
+  zw_display::KeyDown(app->mainWindow, 38);
+  Pump(100);
+  zw_display::KeyUp(app->mainWindow, 38);
+  Pump(200);
+  EXPECT_EQ(Ran(kCmdView3D), 1);
+  EXPECT_EQ(Ran(kCmdZoomIn), 0);
+}
+
+TEST_F(KeysTest, RowsOfAKeyWhoseHeldActionRepeatsAreDisabled) {
+  // A key with a held (repeating) and a plain definition.
+  std::ofstream(KeyFile(), std::ios::binary | std::ios::trunc)
+      << "<keysDefinitions>\n"
+         "<keyDefinition key=\"38\" when=\"pressed\" command=\"\" editable=\"true\" title=\"Up pressed\"/>\n"
+         "<keyDefinition key=\"38\" when=\"unpress\" command=\"ZunteEngCommand:269\" editable=\"true\" title=\"Up\"/>\n"
+         "<keyDefinition key=\"40\" when=\"unpress\" command=\"showMenu\" editable=\"true\" title=\"Down\"/>\n"
+         "<keyDefinition key=\"13\" when=\"unpress\" command=\"cancel\" editable=\"false\" title=\"Hidden\"/>\n"
+         "</keysDefinitions>\n";
+  ASSERT_NO_FATAL_FAILURE(StartUp());
+  TPageKeysSelector* page = Open();
+  ASSERT_NE(page, nullptr);
+  const auto combos = page->Combos();
+  ASSERT_EQ(combos.size(), 3u);
+  // The held row offers only repeating commands, the others only the rest.
+  const auto& offered = page->Offered();
+  for (size_t i = 0; i < offered.size(); ++i) {
+    const int id = offered[i];
+    const bool repeats = id != -1 && app->engineInterface.ComandaRepetitiva(id);
+    EXPECT_EQ(combos[0]->list->items.At(static_cast<int>(i))->enabled, id == -1 || repeats) << id;
+    EXPECT_EQ(combos[1]->list->items.At(static_cast<int>(i))->enabled, id == -1 || !repeats) << id;
+  }
+  // A text that is not an engine command shows as it is, with no choice.
+  EXPECT_STREQ(combos[2]->value.Get_str(), "showMenu");
+  EXPECT_EQ(combos[2]->GetSelectedIndex(), -1);
+  ASSERT_NO_FATAL_FAILURE(Choose(*page, 0, kCmdZoomIn));
+  EXPECT_FALSE(combos[1]->enabled);
+  EXPECT_TRUE(combos[0]->enabled);
+  EXPECT_TRUE(combos[2]->enabled);
+  // Confirmed: the unchanged row keeps its text.
+  Tap(*page->OkButton(), 100);
+  const auto& definitions = Engine().keysManager.definitions;
+  EXPECT_STREQ(definitions.At(definitions.BaseIndex())->command.Get_str(), "ZunteEngCommand:101");
+  EXPECT_STREQ(definitions.At(definitions.BaseIndex() + 2)->command.Get_str(), "showMenu");
+}
+
+TEST_F(KeysTest, CancelAsksOnlyAfterAChangeAndNoKeepsThePage) {
+  ASSERT_NO_FATAL_FAILURE(StartUp());
+  TPageKeysSelector* page = Open();
+  ASSERT_NE(page, nullptr);
+  TPDAUIEngineCommand cancel(nullptr, "cancel");
+  page->OnCommand(cancel);
+  Pump(100);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+
+  page = Open();
+  ASSERT_NE(page, nullptr);
+  ASSERT_NO_FATAL_FAILURE(Choose(*page, 0, kCmdView3D));
+  for (const int answer : {TPageMessageBox::kNo, TPageMessageBox::kYes}) {
+    SCOPED_TRACE(answer);
+    TPDAUIEngineCommand again(nullptr, "cancel");
+    page->OnCommand(again);
+    Pump(100);
+    auto* question = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
+    ASSERT_NE(question, nullptr);
+    EXPECT_STREQ(question->text.Get_str(), Engine().GetTranslatedText(DString("{E318}")).Get_str());
+    TPDAUIEngineCommand reply(nullptr, answer == TPageMessageBox::kYes ? "yes" : "no");
+    question->OnCommand(reply);
+    Pump(100);
+    if (answer == TPageMessageBox::kNo) {
+      ASSERT_EQ(Engine().TopPage(), page);
+      EXPECT_EQ(page->Combos()[0]->value.Strcmp("3D view"), 0);
+    }
+  }
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  // The live definitions are as they were.
+  const auto& definitions = Engine().keysManager.definitions;
+  EXPECT_STREQ(definitions.At(definitions.BaseIndex())->command.Get_str(), "ZunteEngCommand:101");
+}
+
+TEST_F(KeysTest, AKeyFileThatCannotBeWrittenIsKeptAndThePageStays) {
+  ASSERT_NO_FATAL_FAILURE(StartUp());
+  const std::string before = Read();
+  // The new file is written beside the old one first: that place is taken.
+  std::filesystem::create_directory(KeyFile() + ".$$$");
+  TPageKeysSelector* page = Open();
+  ASSERT_NE(page, nullptr);
+  ASSERT_NO_FATAL_FAILURE(Choose(*page, 0, kCmdView3D));
+  Tap(*page->OkButton(), 100);
+  auto* error = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
+  ASSERT_NE(error, nullptr);
+  EXPECT_NE(Text(error->text).find("WfKeys.cxml"), std::string::npos);
+  EXPECT_EQ(Read(), before);
+  error->Close(0);
+  Pump(100);
+  EXPECT_EQ(Engine().TopPage(), page);
+  std::filesystem::remove(KeyFile() + ".$$$");
+  Tap(*page->OkButton(), 100);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  EXPECT_NE(Read().find("ZunteEngCommand:" + std::to_string(kCmdView3D)), std::string::npos);
+}
+
+// The pages on the fixed June morning, with the shipped menus.
+class SkinPictures : public PictureTest {
+ protected:
+  void Command(int id) {
+    app->ExecuteAppCommand(id, nullptr, -1, "");
+    Advance(300);
+  }
+  void LoadSkin(const char* name) {
+    DString skin(name);
+    DString error;
+    TPDAUIEngineSkinSettings& s = Engine().skinSettings;
+    ASSERT_TRUE(Engine().LoadSkin(skin, DString(s.themeName), DString(s.secondThemeName), DString(s.themeName), error))
+        << error.Get_str();
+    app->engineInterface.Config().skinName.SetValor(name);
+    app->MainPage()->MarkForReload();
+    Advance(300);
+  }
+  void CloseTop() {
+    Engine().TopPage()->Close(0);
+    Advance(300);
+  }
+  void ShowMenu() {
+    TPDAUIEngineCommand event(nullptr, "showMenu");
+    app->MainPage()->MapPage()->OnCommand(event);
+    Advance(300);
+  }
+};
+
+TEST_F(SkinPictures, TheSystemPages) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  ASSERT_TRUE(Engine().keysManager.LoadKeyDefinitions(DString(ZW_SHIPPED_KEYS)));
+  Command(kCmdSkins);
+  ASSERT_NE(dynamic_cast<TPageMenuSkinManager*>(Engine().TopPage()), nullptr);
+  ExpectPicture("skin-manager");
+  CloseTop();
+  Command(kCmdHardwareKeys);
+  ASSERT_NE(dynamic_cast<TPageKeysSelector*>(Engine().TopPage()), nullptr);
+  ExpectPicture("keys-selector");
+  CloseTop();
+  Command(kCmdInterfaceStatus);
+  ASSERT_NE(dynamic_cast<TPageUIEngineStatus*>(Engine().TopPage()), nullptr);
+  ExpectPicture("interface-status");
+}
+
+TEST_F(SkinPictures, TheMenusOfTheMenuSkins) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  const struct {
+    const char* skin;
+    const char* picture;
+  } cases[] = {{"darkness.cskin", "menu-darkness"}, {"duredi.cskin", "menu-bottom-bar"}, {"android.cskin", "menu-list"}};
+  // The bottom bar shows the top-level groups: a list of groups.
+  TVectorComandas* root = app->engineInterface.ListaComandas(TZuntemapEngineInterface::kMenuOnRoad);
+  root->Vacia();
+  TVectorComandas& find = root->Anyade_Comanda(kCmdFindAddress)->SubLista();
+  for (int id : {kCmdFindAddress, kCmdMyDestinations, kCmdHistory, kCmdChooseOnMap, kCmdItinerary}) find.Anyade_Comanda(id);
+  TVectorComandas& tools = root->Anyade_Comanda(kCmdTools)->SubLista();
+  for (int id : {kCmdSatellites, kCmdScreenshot, kCmdHardwareKeys, kCmdSkins, kCmdLanguage, kCmdSettings, kCmdAbout}) {
+    tools.Anyade_Comanda(id);
+  }
+  TVectorComandas& files = root->Anyade_Comanda(kCmdRecentFiles)->SubLista();
+  for (int id : {kCmdRecentFiles, kCmdSave}) files.Anyade_Comanda(id);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.skin);
+    ASSERT_NO_FATAL_FAILURE(LoadSkin(c.skin));
+    ShowMenu();
+    ASSERT_NE(Engine().TopPage(), app->MainPage());
+    ExpectPicture(c.picture);
+    Engine().ClosePagesUntilFirst();
+    Advance(300);
+  }
+}
+
+}  // namespace
