@@ -27,8 +27,8 @@
 namespace {
 
 // Commands the map view runs that leave a menu open.
-constexpr int kLeaf = kCmdNorthUp;
-constexpr int kLeaf2 = kCmdHeadingUp;
+constexpr int kLeaf = kCmdTrackRecord;
+constexpr int kLeaf2 = kCmdTrackStop;
 
 std::string Text(const DString& s) { return s.Get_str(); }
 
