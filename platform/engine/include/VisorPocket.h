@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "VisorZuntemap.h"
 #include "wintypes.h"
 
+class InAppAdsController;
 class TConfig;
 
 class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
@@ -41,6 +43,7 @@ class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
   };
 
   explicit TVisor_ZuntemapPocket(TDatos_Zuntemap* datos);
+  ~TVisor_ZuntemapPocket() override;
 
   // Logs the command's id; false stops the caller (see SetPreCommandLog).
   bool PreCommandLog(const TCommandZuntemapadv& command);
@@ -64,6 +67,9 @@ class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
   // "1" or "2" night, empty toggles). Without it 129 changes nothing.
   void SetConfig(TConfig* config) { m_config = config; }
   bool ModoNocheActivo() const override;
+  // The banners' controller, made on first use over the configuration;
+  // null while the view has no configuration.
+  InAppAdsController* GetInAppAdsController();
 
   // --- What the program asks besides commands --------------------------------------
   // Whether the program may end now (asked with true before it shuts down);
@@ -183,6 +189,7 @@ class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
   bool m_preCommandLog = true;
   std::map<int, std::function<void(TCommandZuntemapadv&)>> m_acciones;
   TConfig* m_config = nullptr;
+  std::unique_ptr<InAppAdsController> m_ads;
   bool m_puedeSalir = true;
   bool m_pushStart = false;
   std::vector<bool> m_salir;
