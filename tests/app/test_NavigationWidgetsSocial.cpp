@@ -54,7 +54,7 @@ class SocialPage : public TPDAUIEngineElementPage {
   std::function<void(SocialPage&)> m_build;
 };
 
-class SocialWidgets : public PictureTest {
+class SocialPictures : public PictureTest {
  protected:
   void SetUp() override {
     PictureTest::SetUp();
@@ -110,7 +110,7 @@ bool IsA(TPDAUIEngineElement* element) {
 
 // --- The factory -----------------------------------------------------------------
 
-TEST_F(SocialWidgets, TheFactoryBuildsTheSocialAndMapControlsByTheirExactNames) {
+TEST_F(SocialPictures, TheFactoryBuildsTheSocialAndMapControlsByTheirExactNames) {
   struct Case {
     const char* name;
     bool (*isRight)(TPDAUIEngineElement*);
@@ -136,7 +136,7 @@ TEST_F(SocialWidgets, TheFactoryBuildsTheSocialAndMapControlsByTheirExactNames) 
 
 // --- Show in map -----------------------------------------------------------------
 
-TEST_F(SocialWidgets, ShowInMapCentresOnItsObjectAndZooms) {
+TEST_F(SocialPictures, ShowInMapCentresOnItsObjectAndZooms) {
   TBaliza mill("Old mill", TPuntoCoord(1.0040, 40.0030));
   TUserControlShowInMap* control = nullptr;
   OpenSocial([&](SocialPage& page) { control = page.Place(new TUserControlShowInMap(app.get(), &mill)); });
@@ -167,7 +167,7 @@ TEST_F(SocialWidgets, ShowInMapCentresOnItsObjectAndZooms) {
   EXPECT_EQ(CommandRuns(kCmdShowOnMap), centred);
 }
 
-TEST_F(SocialWidgets, ShowInMapCancelLeavesTheFollowModeFirstThenTheMap) {
+TEST_F(SocialPictures, ShowInMapCancelLeavesTheFollowModeFirstThenTheMap) {
   TBaliza mill("Old mill", TPuntoCoord(1.0040, 40.0030));
   app->engineInterface.Config().showInMapCancel.SetValor(1);
   TUserControlShowInMap* control = nullptr;
@@ -203,7 +203,7 @@ TEST_F(SocialWidgets, ShowInMapCancelLeavesTheFollowModeFirstThenTheMap) {
 
 // --- Friends and chat ------------------------------------------------------------
 
-TEST_F(SocialWidgets, FriendsAndAChatWithBubblesAndAnAttachmentTap) {
+TEST_F(SocialPictures, FriendsAndAChatWithBubblesAndAnAttachmentTap) {
   TFriend ana("Ana", TPuntoCoord(1.001, 40.001));
   TFriendChat* chat = ana.GetChat();
   ASSERT_NE(chat, nullptr);
@@ -245,6 +245,11 @@ TEST_F(SocialWidgets, FriendsAndAChatWithBubblesAndAnAttachmentTap) {
   control->ClickMessage(-1, area.left + 1, area.top + 1);
   EXPECT_EQ(visor->AdjuntosPedidos().size(), 1u);
 
+  // A tap on the friends button opens the friends (command 3203).
+  const int friendsRuns = CommandRuns(kCmdFriends);
+  Tap(*friends);
+  EXPECT_EQ(CommandRuns(kCmdFriends), friendsRuns + 1);
+
   // An empty chat empties the repeater; without friends nothing shows.
   TFriendChat empty;
   control->SetChat(&empty);
@@ -252,10 +257,12 @@ TEST_F(SocialWidgets, FriendsAndAChatWithBubblesAndAnAttachmentTap) {
   TTablaCampos::Global().FijaNumero(kCampoFriendsActivos, 0);
   Repaint();
   EXPECT_FALSE(friends->friendsImage->visible);
+  Tap(*friends);
+  EXPECT_EQ(CommandRuns(kCmdFriends), friendsRuns + 1);
   TTablaCampos::Global().SueltaTodos();
 }
 
-TEST_F(SocialWidgets, HostileChatTextsAndADeletedChatAreShownSafely) {
+TEST_F(SocialPictures, HostileChatTextsAndADeletedChatAreShownSafely) {
   auto* chat = new TFriendChat();
   chat->AnyadeMensaje(std::string(200000, 'W').c_str(), false, 1718442000);
   chat->AnyadeMensaje("\xC3\x28 \xFF\xFE broken \xE2\x82 bytes \xF0\x9F", true, 1718442060);
@@ -293,12 +300,12 @@ namespace {
 
 const std::string kSkin = std::string(ZW_SKINS) + "/default/";
 
-class BannerWidgets : public SocialWidgets {
+class BannerPictures : public SocialPictures {
  protected:
   void TearDown() override {
     if (app != nullptr && visor != nullptr && visor->GetInAppAdsController() != nullptr)
       visor->GetInAppAdsController()->CancelDownload();
-    SocialWidgets::TearDown();
+    SocialPictures::TearDown();
   }
   void ServeFrom(const std::string& address) { app->engineInterface.Config().adsServer.SetValor(address.c_str()); }
   TUserControlWayfenAds* OpenAds() {
@@ -321,7 +328,7 @@ class BannerWidgets : public SocialWidgets {
 
 }  // namespace
 
-TEST_F(BannerWidgets, BannersFromAFolderRotateAndATapRunsTheirLink) {
+TEST_F(BannerPictures, BannersFromAFolderRotateAndATapRunsTheirLink) {
   const std::string list = served.native() + "/banners.txt";
   std::ofstream(list) << "# two banners\n"
                       << kSkin << "userControlFriends.png\t3\thttp://example.org/first\tfirst\n"
@@ -353,14 +360,18 @@ TEST_F(BannerWidgets, BannersFromAFolderRotateAndATapRunsTheirLink) {
   ASSERT_GE(CommandRuns(kCmdOpenWebAddress), 1);
   EXPECT_EQ(visor->RegistroComandas().back().argumento, "http://example.org/first");
 
-  // Once the set is older than the refresh period, the list comes again.
+  // An hour of the engine clock on, the list is fetched again and shown anew.
   const int downloads = ads->controller->Descargas();
-  ads->refreshPeriod = 4000;
-  Advance(4500);
-  EXPECT_GT(ads->controller->Descargas(), downloads);
+  const uint32_t setStart = ads->setStart;
+  zw_clock::Advance(TUserControlWayfenAds::kRefreshPeriodMs);
+  ASSERT_TRUE(AdvanceUntil([&] { return ads->setStart != setStart; }));
+  EXPECT_EQ(ads->controller->Descargas(), downloads + 1);
+  EXPECT_EQ(ads->current, 0);
+  EXPECT_EQ(ads->banners.Count(), 2);
+  ASSERT_TRUE(AdvanceUntil([&] { return ImagesArrived(*ads); }));
 }
 
-TEST_F(BannerWidgets, ABannerServerOnTheNetworkServesListAndImages) {
+TEST_F(BannerPictures, ABannerServerOnTheNetworkServesListAndImages) {
   std::ifstream file(kSkin + "defaultBanner.png", std::ios::binary);
   const std::string png((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   ASSERT_FALSE(png.empty());
@@ -380,7 +391,7 @@ TEST_F(BannerWidgets, ABannerServerOnTheNetworkServesListAndImages) {
   EXPECT_EQ(ads->currentLink.Strcmp("zw://offer"), 0);
 }
 
-TEST_F(BannerWidgets, AGarbageOrSilentOrSlowServerLeavesTheDefaultBanner) {
+TEST_F(BannerPictures, AGarbageOrSilentOrSlowServerLeavesTheDefaultBanner) {
   enum Kind { kGarbage, kNothing, kSlow };
   for (Kind kind : {kGarbage, kNothing, kSlow}) {
     SCOPED_TRACE(kind);
