@@ -229,6 +229,11 @@ TEST_F(SocialPictures, FriendsAndAChatWithBubblesAndAnAttachmentTap) {
   Advance(100);
   ExpectPicture("friends-and-chat");
   EXPECT_EQ(friends->friendsImage->selectedIndex, 2);
+  // More friends than the strip has pictures show its last one, not nothing.
+  TTablaCampos::Global().FijaNumero(kCampoFriendsActivos, 12);
+  Repaint();
+  EXPECT_EQ(friends->friendsImage->selectedIndex, 3);
+  TTablaCampos::Global().FijaNumero(kCampoFriendsActivos, 2);
 
   // A tap on the attachment of the third bubble asks for its download; a
   // tap on the bubble's text does not.
