@@ -86,14 +86,24 @@ class SocialPictures : public PictureTest {
     for (const auto& run : visor->RegistroComandas()) n += run.id == id ? 1 : 0;
     return n;
   }
-  // Moves the test clock on until done says so or real seconds passed
-  // (downloads run on real threads).
-  bool AdvanceUntil(const std::function<bool()>& done, int seconds = 10) {
+  // Moves the test clock on in small steps until done says so or real
+  // seconds passed (downloads run on real threads): at most
+  // kMaxWaitMs of the test clock go by.
+  static constexpr uint32_t kMaxWaitMs = 40000;
+  static bool WaitUntil(const std::function<bool()>& done, int seconds = 20) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      Advance(10);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    for (uint32_t waited = 0; !done(); waited += kStepMs) {
+      if (std::chrono::steady_clock::now() > end || waited >= kMaxWaitMs) return false;
+      Advance(kStepMs);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
+  // Moves the test clock on until done says so, at most maxMs.
+  static bool AdvanceUntil(const std::function<bool()>& done, uint32_t maxMs) {
+    for (uint32_t spent = 0; !done(); spent += kStepMs) {
+      if (spent >= maxMs) return false;
+      Advance(kStepMs);
     }
     return true;
   }
@@ -335,30 +345,33 @@ class BannerPictures : public SocialPictures {
 
 TEST_F(BannerPictures, BannersFromAFolderRotateAndATapRunsTheirLink) {
   const std::string list = served.native() + "/banners.txt";
+  // The first banner stays longer than the wait for the images may take.
   std::ofstream(list) << "# two banners\n"
-                      << kSkin << "userControlFriends.png\t3\thttp://example.org/first\tfirst\n"
+                      << kSkin << "userControlFriends.png\t60\thttp://example.org/first\tfirst\n"
                       << "\n"
                       << kSkin << "defaultBanner.png\t5\thttp://example.org/second\tsecond\n";
   ServeFrom(list);
   TUserControlWayfenAds* ads = OpenAds();
   ASSERT_NE(ads->slider, nullptr);
   ASSERT_NE(ads->controller, nullptr);
-  ASSERT_TRUE(AdvanceUntil([&] { return ImagesArrived(*ads); }));
+  ASSERT_TRUE(WaitUntil([&] { return ImagesArrived(*ads); }));
   EXPECT_EQ(ads->banners.Count(), 2);
   EXPECT_EQ(ads->current, 0);
   EXPECT_EQ(ads->currentLink.Strcmp("http://example.org/first"), 0);
   EXPECT_EQ(ads->slider->cardIndex, 0);
-  Advance(1000);
   ExpectPicture("banner-first");
 
-  // Each banner stays its own time, then the next slides in, round again.
-  Advance(2100);
-  EXPECT_EQ(ads->current, 1);
+  // The next banner slides in, stays its own five seconds, then the first
+  // comes round again.
+  ASSERT_TRUE(AdvanceUntil([&] { return ads->current == 1; }, 60000));
   EXPECT_EQ(ads->slider->cardIndex, 1);
   EXPECT_EQ(ads->currentLink.Strcmp("http://example.org/second"), 0);
-  Advance(5100);
+  Advance(4900);
+  EXPECT_EQ(ads->current, 1);
+  Advance(200);
   EXPECT_EQ(ads->current, 0);
   EXPECT_EQ(ads->slider->cardIndex, 0);
+  EXPECT_EQ(ads->currentLink.Strcmp("http://example.org/first"), 0);
 
   // A tap runs the shown banner's link.
   Tap(*ads);
@@ -369,11 +382,11 @@ TEST_F(BannerPictures, BannersFromAFolderRotateAndATapRunsTheirLink) {
   const int downloads = ads->controller->Descargas();
   const uint32_t setStart = ads->setStart;
   zw_clock::Advance(TUserControlWayfenAds::kRefreshPeriodMs);
-  ASSERT_TRUE(AdvanceUntil([&] { return ads->setStart != setStart; }));
+  ASSERT_TRUE(WaitUntil([&] { return ads->setStart != setStart; }));
   EXPECT_EQ(ads->controller->Descargas(), downloads + 1);
   EXPECT_EQ(ads->current, 0);
   EXPECT_EQ(ads->banners.Count(), 2);
-  ASSERT_TRUE(AdvanceUntil([&] { return ImagesArrived(*ads); }));
+  ASSERT_TRUE(WaitUntil([&] { return ImagesArrived(*ads); }));
 }
 
 TEST_F(BannerPictures, ABannerServerOnTheNetworkServesListAndImages) {
@@ -390,7 +403,7 @@ TEST_F(BannerPictures, ABannerServerOnTheNetworkServesListAndImages) {
   });
   ServeFrom("http://127.0.0.1:" + std::to_string(server.Port()) + "/ads/list");
   TUserControlWayfenAds* ads = OpenAds();
-  ASSERT_TRUE(AdvanceUntil([&] { return ImagesArrived(*ads); }));
+  ASSERT_TRUE(WaitUntil([&] { return ImagesArrived(*ads); }));
   ASSERT_EQ(ads->banners.Count(), 1);
   EXPECT_EQ(ads->banners.At(0)->imagen.strstr("/ads/banner.png"), ads->banners.At(0)->imagen.Length() - 15);
   EXPECT_EQ(ads->currentLink.Strcmp("zw://offer"), 0);
@@ -413,7 +426,13 @@ TEST_F(BannerPictures, AGarbageOrSilentOrSlowServerLeavesTheDefaultBanner) {
     });
     ServeFrom("http://127.0.0.1:" + std::to_string(server->Port()) + "/ads");
     TUserControlWayfenAds* ads = OpenAds();
-    ASSERT_TRUE(AdvanceUntil([&] { return asked.load() > 0; }));
+    ASSERT_EQ(ads->slider->ChildCount(), 1);
+    const int32_t firstDefault = ads->slider->ChildAt(0)->numericId;
+    ASSERT_TRUE(WaitUntil([&] { return asked.load() > 0; }));
+    // A failed list puts the default banner up again; a hanging one leaves it.
+    if (kind != kSlow) {
+      ASSERT_TRUE(WaitUntil([&] { return ads->slider->ChildAt(0)->numericId != firstDefault; }));
+    }
     // The UI thread goes on: ticks, paints and a tap, while the default shows.
     const uint32_t tick = TTestPeer::LastTick(Engine());
     Advance(500);
