@@ -26,8 +26,16 @@ TUserControlWayfenAds::TUserControlWayfenAds(TWayfenApp* appIn) : app(appIn), m_
 }
 
 TUserControlWayfenAds::~TUserControlWayfenAds() {
-  // No delivery may reach the control once it is gone.
-  if (controller != nullptr) controller->CancelDownload();
+  // No delivery may reach the control once it is gone. The program closes
+  // the engine (and with its map view the controller, which stops its
+  // downloads) before it deletes the pages: then nothing is left to cancel.
+  if (LiveController() != nullptr) controller->CancelDownload();
+}
+
+InAppAdsController* TUserControlWayfenAds::LiveController() const {
+  TVisor_ZuntemapPocket* visor = app != nullptr ? app->engineInterface.visor : nullptr;
+  if (visor == nullptr || controller == nullptr) return nullptr;
+  return visor->GetInAppAdsController() == controller ? controller : nullptr;
 }
 
 void TUserControlWayfenAds::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
@@ -43,7 +51,7 @@ void TUserControlWayfenAds::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPa
 }
 
 void TUserControlWayfenAds::Download() {
-  if (controller == nullptr || engine == nullptr) return;
+  if (LiveController() == nullptr || engine == nullptr) return;
   const TPDAUIEngineSkinSettings& screen = engine->skinSettings;
   DString key;
   controller->DownloadBanner(key, screen.screenWidth, screen.screenHeight, screen.uiScale, screen.landscape != 0,
@@ -179,6 +187,6 @@ void TUserControlWayfenAds::OnCommand(TPDAUIEngineCommand& event) {
 void TUserControlWayfenAds::Detach() {
   loaded = 0;
   StopTimer();
-  if (controller != nullptr) controller->CancelDownload();
+  if (LiveController() != nullptr) controller->CancelDownload();
   TPDAUIEngineElementUserControl::Detach();
 }

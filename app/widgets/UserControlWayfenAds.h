@@ -56,6 +56,8 @@ class TUserControlWayfenAds : public TPDAUIEngineElementUserControl {
     VectorS<AdsData> list{10, 2};
   };
 
+  // The controller while the map view that owns it lives, else null.
+  InAppAdsController* LiveController() const;
   void Download();
   void ShowDefaultBanner(TPDAUIEngineElement* banner);
   void UpdateBanners();

@@ -426,12 +426,16 @@ TEST_F(BannerPictures, AGarbageOrSilentOrSlowServerLeavesTheDefaultBanner) {
     });
     ServeFrom("http://127.0.0.1:" + std::to_string(server->Port()) + "/ads");
     TUserControlWayfenAds* ads = OpenAds();
-    ASSERT_EQ(ads->slider->ChildCount(), 1);
-    const int32_t firstDefault = ads->slider->ChildAt(0)->numericId;
     ASSERT_TRUE(WaitUntil([&] { return asked.load() > 0; }));
-    // A failed list puts the default banner up again; a hanging one leaves it.
+    // A failed list puts the default banner up again in a copy of the
+    // template; a hanging one leaves the first default banner.
+    auto fromTemplate = [&] {
+      return ads->slider->ChildCount() == 1 && ads->slider->ChildAt(0)->id.Strcmp("imgbTemplate") == 0;
+    };
     if (kind != kSlow) {
-      ASSERT_TRUE(WaitUntil([&] { return ads->slider->ChildAt(0)->numericId != firstDefault; }));
+      ASSERT_TRUE(WaitUntil(fromTemplate));
+    } else {
+      EXPECT_FALSE(fromTemplate());
     }
     // The UI thread goes on: ticks, paints and a tap, while the default shows.
     const uint32_t tick = TTestPeer::LastTick(Engine());
