@@ -232,6 +232,8 @@ class TPDAUIEngine {
   // engine; called by the page's destructor.
   static void ForgetPage(const TPDAUIEngineElementPage* page);
   int PageCount() const { return pages.Count(); }
+  // The pictures fetched for elements; null once the engine shut down.
+  TPDAUIEngineDownloadManager* DownloadManager() const { return downloadManager.get(); }
   TPDAUIEngineElementPage* TopPage() const;
   TPDAUIEngineElementPage* PageAt(int index) const;
   int IndexOfPage(const TPDAUIEngineElementPage* page) const { return pages.IndexOf(page); }

@@ -8,6 +8,8 @@
 #include "UserControlBattery.h"
 #include "UserControlCompass.h"
 #include "UserControlDistNextRadar.h"
+#include "UserControlFriendChat.h"
+#include "UserControlFriends.h"
 #include "UserControlLanes.h"
 #include "UserControlMapInfoCurrent.h"
 #include "UserControlMapInfoNext.h"
@@ -17,12 +19,18 @@
 #include "UserControlMaxVelocity.h"
 #include "UserControlPolivalentDataItem.h"
 #include "UserControlProperties.h"
+#include "UserControlShowInMap.h"
+#include "UserControlWayfenAds.h"
 
 namespace {
 
 template <typename T>
 TPDAUIEngineElement* Make(TWayfenApp* app) {
   return new T(app);
+}
+
+TPDAUIEngineElement* MakeShowInMap(TWayfenApp* app) {
+  return new TUserControlShowInMap(app, nullptr);
 }
 
 struct TUserControlRow {
@@ -36,13 +44,17 @@ const TUserControlRow kUserControls[] = {
     {"usercontrol/usercontrolMaxVelocity", &Make<TUserControlMaxVelocity>},
     {"usercontrol/usercontrolMapInfoNext", &Make<TUserControlMapInfoNext>},
     {"usercontrol/usercontrolCompass", &Make<TUserControlCompass>},
+    {"usercontrol/usercontrolFriends", &Make<TUserControlFriends>},
     {"usercontrol/usercontrolMapInfoCurrent", &Make<TUserControlMapInfoCurrent>},
     {"usercontrol/usercontrolPolivalentDataItem", &Make<TUserControlPolivalentDataItem>},
     {"usercontrol/usercontrolBattery", &Make<TUserControlBattery>},
     {"usercontrol/usercontrolDistNextRadar", &Make<TUserControlDistNextRadar>},
+    {"usercontrol/usercontrolFriendChat", &Make<TUserControlFriendChat>},
     {"usercontrol/usercontrolMapStatus", &Make<TUserControlMapStatus>},
     {"usercontrol/usercontrolMapScaleOrStatus", &Make<TUserControlMapScaleOrStatus>},
     {"usercontrol/usercontrolLanes", &Make<TUserControlLanes>},
+    {"usercontrol/usercontrolShowInMap", &MakeShowInMap},
+    {"usercontrol/usercontrolWayfenAds", &Make<TUserControlWayfenAds>},
     {"usercontrol/usercontrolSatellites", &NewUserControlSatellites},
     {"usercontrol/usercontrolGraficas_2011B", &NewUserControlGraficas_2011B},
     {"usercontrol/usercontrolVelocity", &NewUserControlVelocity},

@@ -148,6 +148,8 @@ class TConfig {
   TvarConfig satellitesOverlay{"SatellitesOverlay", 0, m_store};
   TboolConfig showInMapZoomButtons{"ShowInMapZoomButtons", true, m_store};
   TboolConfig showInMapContextMenu{"ShowInMapContextMenu", true, m_store};
+  // The banner list's address (http, https, file or a path); empty: no banners.
+  TstringConfig adsServer{"AdsServer", "", m_store};
   TvarConfig showInMapCancel{"ShowInMapCancel", 0, m_store};
   TintConfigRtng chartZoomAxis{"ChartZoomAxis", 0, 0, 2, m_store};
   TvarConfig propertiesCloseAtOnce{"PropertiesCloseAtOnce", 1, m_store};

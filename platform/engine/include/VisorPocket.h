@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "VisorZuntemap.h"
 #include "wintypes.h"
 
+class InAppAdsController;
 class TConfig;
 
 class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
@@ -44,6 +46,7 @@ class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
   };
 
   explicit TVisor_ZuntemapPocket(TDatos_Zuntemap* datos);
+  ~TVisor_ZuntemapPocket() override;
 
   // Logs the command's id; false stops the caller (see SetPreCommandLog).
   bool PreCommandLog(const TCommandZuntemapadv& command);
@@ -70,6 +73,9 @@ class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
   // (pause or resume); null until the view has its configuration.
   TGrabadorTrack* Grabador() const { return m_grabador.get(); }
   bool ModoNocheActivo() const override;
+  // The banners' controller, made on first use over the configuration;
+  // null while the view has no configuration.
+  InAppAdsController* GetInAppAdsController();
 
   // --- What the program asks besides commands --------------------------------------
   // Whether the program may end now (asked with true before it shuts down);
@@ -191,6 +197,7 @@ class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
   std::map<int, std::function<void(TCommandZuntemapadv&)>> m_acciones;
   TConfig* m_config = nullptr;
   std::unique_ptr<TGrabadorTrack> m_grabador;
+  std::unique_ptr<InAppAdsController> m_ads;
   bool m_puedeSalir = true;
   bool m_pushStart = false;
   std::vector<bool> m_salir;

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "DatosZuntemap.h"
 #include "PuntoCoord.h"
@@ -14,6 +16,7 @@ class IDC;
 class TDibIG;
 class TGeoCode;
 class TServicioLugares;
+struct TFrMessage;
 struct TVistaMapa;
 
 class TVisor_Zuntemap_Comun {
@@ -129,6 +132,11 @@ class TVisor_Zuntemap_Comun {
   bool Click_Command_Facebook_ScreenshotWall(const TDibIG& image);
   int ImagenesMuro() const { return m_imagenesMuro; }
   TPointIG TamanyoUltimaImagenMuro() const { return m_tamanyoMuro; }
+  // Starts the download of a chat message's attachments; false for a null
+  // message or one without attachments. This stand-in records the names
+  // of the files asked for, in order.
+  bool Click_Command_Friends_DownloadAtach(const TFrMessage* message);
+  const std::vector<std::string>& AdjuntosPedidos() const { return m_adjuntosPedidos; }
 
   // --- The cursor as a place ---------------------------------------------------
   // The addresses for GetSelectedPos; not owned, outlives the view.
@@ -160,6 +168,7 @@ class TVisor_Zuntemap_Comun {
   TElementoGPS* m_seleccionado = nullptr;
   int m_imagenesMuro = 0;
   TPointIG m_tamanyoMuro;
+  std::vector<std::string> m_adjuntosPedidos;
   TPuntoCoord m_cursor;
   bool m_arrastrando = false;
   bool m_movido = false;

@@ -294,3 +294,14 @@ bool TVisor_Zuntemap_Comun::Click_Command_Facebook_ScreenshotWall(const TDibIG& 
   m_tamanyoMuro = TPointIG(image.Width(), image.AbsHeight());
   return true;
 }
+
+bool TVisor_Zuntemap_Comun::Click_Command_Friends_DownloadAtach(const TFrMessage* message) {
+  if (message == nullptr) return false;
+  bool any = false;
+  for (const DString& file : message->adjuntos) {
+    if (file.Length() == 0) continue;
+    m_adjuntosPedidos.emplace_back(file.Get_str());
+    any = true;
+  }
+  return any;
+}

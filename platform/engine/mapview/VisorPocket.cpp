@@ -10,6 +10,7 @@
 #include "ConfigEngine.h"
 #include "ElementosGPS.h"
 #include "PeticionesArchivo.h"
+#include "InAppAds.h"
 
 #include "windows.h"
 #include "winproc.h"
@@ -26,6 +27,14 @@ std::vector<WCHAR> Wide(const std::string& text) {
 }  // namespace
 
 TVisor_ZuntemapPocket::TVisor_ZuntemapPocket(TDatos_Zuntemap* datos) : TVisor_Zuntemap_Comun(datos) {}
+
+TVisor_ZuntemapPocket::~TVisor_ZuntemapPocket() = default;
+
+InAppAdsController* TVisor_ZuntemapPocket::GetInAppAdsController() {
+  if (m_config == nullptr) return nullptr;
+  if (m_ads == nullptr) m_ads = std::make_unique<InAppAdsController>(m_config);
+  return m_ads.get();
+}
 
 bool TVisor_ZuntemapPocket::PreCommandLog(const TCommandZuntemapadv& command) {
   m_preLog.push_back(command.idComanda);

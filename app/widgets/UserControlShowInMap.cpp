@@ -1,0 +1,173 @@
+#include "UserControlShowInMap.h"
+
+#include "ComandasZuntemap.h"
+#include "ConfigEngine.h"
+#include "GadgetVisor2D.h"
+#include "PDAUIEngine.h"
+#include "VisorPocket.h"
+#include "WayfenApp.h"
+#include "elements/PDAUIEngineElementBox.h"
+#include "elements/PDAUIEngineElementMenuItem.h"
+#include "elements/PDAUIEngineElementPage.h"
+
+namespace {
+
+constexpr const char* kShowInMapName = "usercontrol/usercontrolShowInMap";
+// The map view's mode while it shows one place.
+constexpr int kShowInMapMode = 20;
+constexpr int kKeyEnter = 13;
+// EndProperties codes: cancelled, and go on to the map.
+constexpr int kEndCancelled = 0;
+constexpr int kEndGotoMap = 2;
+
+// The map view's state of a command.
+TVisor_ZuntemapPocket::TEstadoComanda StateOf(const TVisor_ZuntemapPocket& visor, int commandId) {
+  TVisor_ZuntemapPocket::TEstadoComanda state;
+  visor.EstadoComanda(TCommandZuntemapadv(commandId), state.kind, state.checked, state.visible, state.enabled);
+  return state;
+}
+
+}  // namespace
+
+TUserControlShowInMap::TUserControlShowInMap(TWayfenApp* appIn, TElementoGPS* dataIn) : app(appIn), data(dataIn) {
+  tagName = kShowInMapName;
+}
+
+void TUserControlShowInMap::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
+                                   TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
+  TPDAUIEngineElementUserControl::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  mapBox = FindElementById(DString("boxGadgetVisor2D"), true);
+  btnZoomIn = FindElementById(DString("btnZoomIn"), true);
+  btnZoomOut = FindElementById(DString("btnZoomOut"), true);
+  btnCancel = FindElementById(DString("btnCancel"), true);
+  contextMenu = FindElementById(DString("ctmContextMenu"), true);
+  CreateMap();
+  SetMapMode(kShowInMapMode, true);
+  RunMapCommand(kCmdShowOnMap, data);
+  if (engine != nullptr && engine->IsPlatformQueryA() == 0 && engine->IsPlatformQueryB() == 0 &&
+      !IsCommand130Checked()) {
+    RunMapCommand(kCmdMapMode);
+  }
+  const bool zoomButtons = app == nullptr || !app->engineInterface.Config().hideZoomButtons.IsOn();
+  if (btnZoomIn != nullptr) btnZoomIn->SetVisible(zoomButtons);
+  if (btnZoomOut != nullptr) btnZoomOut->SetVisible(zoomButtons);
+}
+
+void TUserControlShowInMap::CreateMap() {
+  auto* box = dynamic_cast<TPDAUIEngineElementBox*>(mapBox);
+  if (box == nullptr || app == nullptr) return;
+  map = new TGadgetVisor2D(app);
+  box->AddChild(map);
+  map->onContextMenuCommand = "showContextMenu";
+  map->flex = 1;
+}
+
+bool TUserControlShowInMap::RunMapCommand(int commandId, TElementoGPS* object) {
+  TVisor_ZuntemapPocket* visor = app != nullptr ? app->engineInterface.visor : nullptr;
+  if (visor == nullptr) return false;
+  TCommandZuntemapadv command(commandId, nullptr, object);
+  return visor->EjecutaComanda(command) != 0;
+}
+
+void TUserControlShowInMap::SetMapMode(int mode, bool on) {
+  TVisor_ZuntemapPocket* visor = app != nullptr ? app->engineInterface.visor : nullptr;
+  if (visor != nullptr) visor->SetModoVisualizacion(mode, on);
+}
+
+bool TUserControlShowInMap::IsCommand130Checked() const {
+  const TVisor_ZuntemapPocket* visor = app != nullptr ? app->engineInterface.visor : nullptr;
+  return visor != nullptr && StateOf(*visor, kCmdMapMode).checked;
+}
+
+void TUserControlShowInMap::Paint(IDC& dc, int ox, int oy) {
+  const TVisor_ZuntemapPocket* visor = app != nullptr ? app->engineInterface.visor : nullptr;
+  if (visor != nullptr && btnZoomIn != nullptr) btnZoomIn->SetEnabled(StateOf(*visor, kCmdZoomIn).enabled);
+  if (visor != nullptr && btnZoomOut != nullptr) btnZoomOut->SetEnabled(StateOf(*visor, kCmdZoomOut).enabled);
+  TPDAUIEngineElementUserControl::Paint(dc, ox, oy);
+  if (centrePending != 0) {
+    centrePending = 0;
+    RunMapCommand(kCmdShowOnMap, data);
+  }
+}
+
+void TUserControlShowInMap::OnMouseWheel(int px, int py, int delta) {
+  if (map != nullptr) map->OnMouseWheel(px, py, delta);
+}
+
+void TUserControlShowInMap::OnKeyDown(int key, bool& handled, bool& noCharacters) {
+  if (key == kKeyEnter && !IsCommand130Checked()) {
+    RunMapCommand(kCmdMapMode);
+    handled = true;
+    return;
+  }
+  TPDAUIEngineElementUserControl::OnKeyDown(key, handled, noCharacters);
+}
+
+void TUserControlShowInMap::ShowContextMenu() {
+  if (app == nullptr || !app->engineInterface.Config().showInMapContextMenu.IsOn()) return;
+  if (app->engineInterface.visor != nullptr) app->engineInterface.visor->SetFocus_Objeto_Coords(false);
+  // The context-menu page is not part of this build yet.
+  app->LogLine("TUserControlShowInMap: context menu page not available in this build");
+}
+
+void TUserControlShowInMap::MenuItemClicked(TPDAUIEngineCommand& event) {
+  auto* item = dynamic_cast<TPDAUIEngineElementMenuItem*>(event.sender);
+  if (item == nullptr || item->command == nullptr || app == nullptr) return;
+  TPDAUIEngineCommand reply(this, "menuItemClickedEnd");
+  reply.data = item;
+  reply.x = item->command->idComanda;
+  const DString argument(item->command->parametro);
+  app->ExecuteAppCommand(reply.x, &reply, -1, argument.Get_str(), item->pointer, item->callerValue1, nullptr,
+                         item->callerValue2);
+}
+
+void TUserControlShowInMap::GotoMap() {
+  SetMapMode(0, true);
+  TElementoGPS* object = data;
+  TWayfenApp* application = app;
+  // Closing the pages deletes this control.
+  if (engine != nullptr) engine->ClosePagesUntilFirst();
+  if (application != nullptr) application->engineInterface.EndProperties(object, kEndGotoMap);
+}
+
+void TUserControlShowInMap::Cancel() {
+  if (IsCommand130Checked()) {
+    RunMapCommand(kCmdMapMode);
+    return;
+  }
+  SetMapMode(0, true);
+  if (app != nullptr && app->engineInterface.Config().showInMapCancel.GetValor() != 0)
+    app->engineInterface.EndProperties(data, kEndCancelled);
+}
+
+void TUserControlShowInMap::OnCommand(TPDAUIEngineCommand& event) {
+  const DString& name = event.name;
+  if (name.Strcmp("load") == 0) return;
+  if (name.Strcmp("zoomIn") == 0 || name.Strcmp("zoomOut") == 0) {
+    if (app == nullptr) return;
+    const int zoom = name.Strcmp("zoomIn") == 0 ? kCmdZoomIn : kCmdZoomOut;
+    TPDAUIEngineElementPage::Watch alive(page);
+    app->ExecuteAppCommand(zoom, nullptr, event.x, nullptr);
+    if (alive.PageAlive()) Invalidate();
+  } else if (name.Strcmp("showContextMenu") == 0) {
+    ShowContextMenu();
+  } else if (name.Strcmp("showContextMenuEnd") == 0) {
+    if (app != nullptr) app->engineInterface.PauseMovingMapCentering(false);
+  } else if (name.Strcmp("menuItemClicked") == 0) {
+    MenuItemClicked(event);
+  } else if (name.Strcmp("menuItemClickedEnd") == 0) {
+    if (event.result != 0) Invalidate();
+  } else if (name.Strcmp("gotoMap") == 0) {
+    GotoMap();
+  } else if (name.Strcmp("ok") == 0) {
+    SetMapMode(0, true);
+  } else if (name.Strcmp("cancel") == 0) {
+    Cancel();
+  } else if (name.Strcmp("refresh") == 0) {
+    centrePending = 1;
+    if (page != nullptr) page->Relayout();
+    Invalidate();
+  } else {
+    event.handled = 0;
+  }
+}

@@ -1,0 +1,54 @@
+// A live map inside a page that shows one place: the map view centres on
+// the control's object when the control loads and after "refresh", offers
+// zoom buttons, the map's context menu and the engine's follow mode
+// (command 130), and ends the engine's show-on-map interaction with "ok",
+// "cancel" or "gotoMap". The map gadget belongs to the "boxGadgetVisor2D"
+// box; the object, the application and its map view outlive the control.
+#pragma once
+
+#include <cstdint>
+
+#include "Comandas.h"
+#include "elements/PDAUIEngineElementUserControl.h"
+
+class TElementoGPS;
+class TGadgetVisor2D;
+class TWayfenApp;
+
+class TUserControlShowInMap : public TPDAUIEngineElementUserControl {
+ public:
+  TUserControlShowInMap(TWayfenApp* app, TElementoGPS* data);
+
+  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* node, TFicheroITV* stream) override;
+  void Paint(IDC& dc, int x, int y) override;
+  void OnMouseWheel(int x, int y, int delta) override;
+  void OnKeyDown(int key, bool& handled, bool& noCharacters) override;
+  void OnCommand(TPDAUIEngineCommand& event) override;
+
+  // Whether the map view's follow mode (command 130) is on.
+  bool IsCommand130Checked() const;
+
+  TWayfenApp* app;
+  // The place or object shown; may be null (the map stays where it is).
+  TElementoGPS* data;
+  TPDAUIEngineElement* mapBox = nullptr;
+  TGadgetVisor2D* map = nullptr;
+  TPDAUIEngineElement* btnZoomIn = nullptr;
+  TPDAUIEngineElement* btnZoomOut = nullptr;
+  TPDAUIEngineElement* btnCancel = nullptr;
+  TPDAUIEngineElement* contextMenu = nullptr;
+  TVectorComandas commands;
+  // The next paint centres the map on data.
+  uint8_t centrePending = 1;
+
+ private:
+  // Runs a map command on the view; false without a view.
+  bool RunMapCommand(int commandId, TElementoGPS* object = nullptr);
+  void SetMapMode(int mode, bool on);
+  void CreateMap();
+  void ShowContextMenu();
+  void MenuItemClicked(TPDAUIEngineCommand& event);
+  void GotoMap();
+  void Cancel();
+};
