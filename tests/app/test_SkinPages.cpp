@@ -418,7 +418,7 @@ TEST_F(KeysTest, ARemappedKeyIsObeyedOnTheMapAfterANewStart) {
   TPageKeysSelector* page = Open();
   ASSERT_NE(page, nullptr);
   // One row per editable definition of the shipped file, the first the up arrow's.
-  ASSERT_EQ(page->Combos().size(), 6u);
+  ASSERT_EQ(page->Combos().size(), 10u);
   ASSERT_NE(page->OkButton(), nullptr);
   EXPECT_FALSE(page->OkButton()->enabled);
   EXPECT_STREQ(page->Combos()[0]->value.Get_str(), "Zoom in");
