@@ -529,6 +529,9 @@ TEST_F(KeysTest, AKeyFileThatCannotBeWrittenIsKeptAndThePageStays) {
   ASSERT_NE(error, nullptr);
   EXPECT_NE(Text(error->text).find("WfKeys.cxml"), std::string::npos);
   EXPECT_EQ(Read(), before);
+  // The keys in force stay as they were written, not as they were chosen.
+  const auto& definitions = Engine().keysManager.definitions;
+  EXPECT_STREQ(definitions.At(definitions.BaseIndex())->command.Get_str(), "ZunteEngCommand:101");
   error->Close(0);
   Pump(100);
   EXPECT_EQ(Engine().TopPage(), page);
