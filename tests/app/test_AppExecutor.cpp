@@ -919,23 +919,23 @@ TEST_F(AppTest, EveryPageACommandOpensTakesATapAndEscape) {
     for (const int id : commands) {
       SCOPED_TRACE(testing::Message() << "command " << id << (tapFirst ? " tap first" : " escape first"));
       app->ExecuteAppCommand(id, nullptr, -1, "");
-      Pump(300);
+      Pump(100);
       const auto tapMiddle = [&] {
         TPDAUIEngineElementPage* top = Engine().TopPage();
         if (top == nullptr || top == app->MainPage() || top->width <= 0) return;
-        Tap(*top, 300);
+        Tap(*top, 100);
       };
       const auto escape = [&] {
         zw_display::KeyDown(app->mainWindow, 27);
         zw_display::KeyUp(app->mainWindow, 27);
-        Pump(300);
+        Pump(100);
       };
       if (tapFirst) tapMiddle();
       escape();
       if (!tapFirst) tapMiddle();
       escape();
       Engine().ClosePagesUntilFirst();
-      Pump(300);
+      Pump(100);
       ASSERT_GT(Engine().PageCount(), 0);
       if (Engine().shuttingDown) return;
     }
