@@ -124,6 +124,7 @@ class TUserControlProperties : public TPDAUIEngineElementUserControl {
   void BuildCommandButtons();
   void DataRefresh();
   void End(bool ok);
+  void ZoomTo();
   void CloseDeleted();
   void OpenMessage(const DString& text);
   bool ObjectKnown() const;

@@ -85,11 +85,7 @@ bool TUserControlProperties::HandleNavigation(TPDAUIEngineCommand& event) {
   } else if (Is(event, "ok") || Is(event, "cancel")) {
     End(Is(event, "ok"));
   } else if (Is(event, "zoomto")) {
-    if (!ObjectKnown()) return true;
-    TElementoGPS* shown = object;
-    app->engineInterface.EndProperties(shown, 1);
-    if (app->engineInterface.visor != nullptr) app->engineInterface.visor->SetObjetoSeleccionado(shown, -1, true);
-    app->ExecuteAppCommand(kCmdZoomToIt, nullptr, -1, nullptr);
+    ZoomTo();
   } else if (Is(event, "okEndAndClosePageUntilFirst")) {
     app->BroadcastDataModified(nullptr, 0);
     if (engine != nullptr) engine->ClosePagesUntilFirst();
@@ -151,6 +147,21 @@ void TUserControlProperties::CloseDeleted() {
   openedObject = nullptr;
   closing = 1;
   if (page != nullptr) page->Close(0);
+}
+
+// The zoom ends the edit as "ok" does: the engine library hears the end
+// once, and the editor closes so that nothing answers it again.
+void TUserControlProperties::ZoomTo() {
+  if (closing || page == nullptr || !ObjectKnown()) return;
+  TElementoGPS* shown = object;
+  TWayfenApp* owner = app;
+  closing = 1;
+  TPDAUIEngineElementPage* host = page;
+  TPDAUIEngineElementPage::Watch alive(host);
+  owner->engineInterface.EndProperties(shown, 1);
+  if (alive.PageAlive()) host->Close(1);
+  if (owner->engineInterface.visor != nullptr) owner->engineInterface.visor->SetObjetoSeleccionado(shown, -1, true);
+  owner->ExecuteAppCommand(kCmdZoomToIt, nullptr, -1, nullptr);
 }
 
 void TUserControlProperties::End(bool ok) {

@@ -125,9 +125,11 @@ void TUserControlShowInMap::GotoMap() {
   SetMapMode(0, true);
   TElementoGPS* object = data;
   TWayfenApp* application = app;
+  const bool answer = !m_answered;
+  m_answered = true;
   // Closing the pages deletes this control.
   if (engine != nullptr) engine->ClosePagesUntilFirst();
-  if (application != nullptr) application->engineInterface.EndProperties(object, kEndGotoMap);
+  if (application != nullptr && answer) application->engineInterface.EndProperties(object, kEndGotoMap);
 }
 
 void TUserControlShowInMap::Cancel() {
@@ -136,8 +138,9 @@ void TUserControlShowInMap::Cancel() {
     return;
   }
   SetMapMode(0, true);
-  if (app != nullptr && app->engineInterface.Config().showInMapCancel.GetValor() != 0)
-    app->engineInterface.EndProperties(data, kEndCancelled);
+  if (app == nullptr || m_answered || app->engineInterface.Config().showInMapCancel.GetValor() == 0) return;
+  m_answered = true;
+  app->engineInterface.EndProperties(data, kEndCancelled);
 }
 
 void TUserControlShowInMap::OnCommand(TPDAUIEngineCommand& event) {

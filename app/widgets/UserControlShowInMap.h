@@ -43,6 +43,8 @@ class TUserControlShowInMap : public TPDAUIEngineElementUserControl {
   uint8_t centrePending = 1;
 
  private:
+  // The engine library hears the end of the interaction once.
+  bool m_answered = false;
   // Runs a map command on the view; false without a view.
   bool RunMapCommand(int commandId, TElementoGPS* object = nullptr);
   void SetMapMode(int mode, bool on);

@@ -904,3 +904,40 @@ TEST_F(ExecutorTest, TheLockPagesComeOnlyInTheirLockState) {
   Engine().locked = 0;
   Engine().screenOff = 0;
 }
+
+// Every page a command opens takes what a user does to it: a tap in its
+// middle, Escape (twice: the second one answers a question the first may
+// have asked) and a return to the map, in any order.
+TEST_F(AppTest, EveryPageACommandOpensTakesATapAndEscape) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  const int commands[] = {kCmdStatus,         kCmdControl,         kCmdAbout,          kCmdDataPages,
+                          kCmdDataFields,     kCmdFieldSelector,   kCmdSkins,          kCmdHardwareKeys,
+                          kCmdInterfaceStatus, kCmdSatellites,      kCmdToolBarButtons, kCmdTrackProfile,
+                          kCmdRouteProfile,   kCmdVolumeUp,        kCmdAudio,          kCmdBrightness,
+                          kCmdAutonomy,       kCmdBatteryLow,      kCmdTools,          kCmdShutDown};
+  for (const bool tapFirst : {true, false}) {
+    for (const int id : commands) {
+      SCOPED_TRACE(testing::Message() << "command " << id << (tapFirst ? " tap first" : " escape first"));
+      app->ExecuteAppCommand(id, nullptr, -1, "");
+      Pump(100);
+      const auto tapMiddle = [&] {
+        TPDAUIEngineElementPage* top = Engine().TopPage();
+        if (top == nullptr || top == app->MainPage() || top->width <= 0) return;
+        Tap(*top, 100);
+      };
+      const auto escape = [&] {
+        zw_display::KeyDown(app->mainWindow, 27);
+        zw_display::KeyUp(app->mainWindow, 27);
+        Pump(100);
+      };
+      if (tapFirst) tapMiddle();
+      escape();
+      if (!tapFirst) tapMiddle();
+      escape();
+      Engine().ClosePagesUntilFirst();
+      Pump(100);
+      ASSERT_GT(Engine().PageCount(), 0);
+      if (Engine().shuttingDown) return;
+    }
+  }
+}

@@ -173,6 +173,32 @@ TEST_F(DialogPagesTest, ALongPressOnTheMapOpensItsContextMenuWhoseRowRunsAComman
   EXPECT_TRUE(ran);
 }
 
+// A context menu built again in place (a new skin, a turned screen) shows
+// its rows again, and a row still runs its command.
+TEST_F(DialogPagesTest, AContextMenuReloadedInPlaceStillRunsItsRows) {
+  ASSERT_NO_FATAL_FAILURE(StartWithKeys());
+  View().BorraRegistros();
+  LongPressMap();
+  auto* menu = dynamic_cast<TPageContextMenu*>(Engine().TopPage());
+  ASSERT_NE(menu, nullptr);
+  menu->Reload(0, 0);
+  PassTime(300);
+  ASSERT_EQ(Engine().TopPage(), menu);
+  TPDAUIEngineElementListBox* rows = ListOf(*menu, "lstItems");
+  ASSERT_NE(rows, nullptr);
+  DString routeHere;
+  ASSERT_TRUE(app->engineInterface.NomComanda(kCmdRouteHere, routeHere));
+  app->engineInterface.Sustituye_Id_Idioma(routeHere);
+  routeHere.Elimina_Umpersand();
+  routeHere.Primera_Letra_Mayusculas();
+  ASSERT_NO_FATAL_FAILURE(ChooseRow(*rows, routeHere.Get_str()));
+  PassTime(300);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  bool ran = false;
+  for (const auto& run : View().RegistroComandas()) ran = ran || run.id == kCmdRouteHere;
+  EXPECT_TRUE(ran);
+}
+
 // Escape leaves the context menu without running anything; a data field's
 // menu never lists the editor and the removal of the field.
 TEST_F(DialogPagesTest, TheContextMenuClosesOnEscapeAndAFieldMenuDropsTheEditorRows) {

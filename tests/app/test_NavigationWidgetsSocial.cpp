@@ -209,6 +209,12 @@ TEST_F(SocialPictures, ShowInMapCancelLeavesTheFollowModeFirstThenTheMap) {
   TPDAUIEngineCommand other(nullptr, "noSuchEvent");
   control->OnCommand(other);
   EXPECT_EQ(other.handled, 0);
+  // Once ended, neither another cancel nor the way back to the map answers again.
+  for (const char* name : {"cancel", "gotoMap"}) {
+    TPDAUIEngineCommand late(nullptr, name);
+    control->OnCommand(late);
+    EXPECT_EQ(TEngineAnswers::Global().Count("EndProperties"), 1) << name;
+  }
 }
 
 // --- Friends and chat ------------------------------------------------------------

@@ -262,6 +262,29 @@ TEST_F(PropertyEditorPictures, AFailedSaveLeavesObjectAndFileAndTellsTheUser) {
   EXPECT_NE(std::string(box->text.Get_str()).find("could not be saved"), std::string::npos) << box->text.Get_str();
 }
 
+TEST_F(PropertyEditorPictures, ZoomToEndsTheEditOnceAndClosesTheEditor) {
+  Open(waypoint, TUserControlProperties::kModeZoom);
+  Tap(*Button("btnZoomTo"));
+  EXPECT_EQ(TEngineAnswers::Global().Count("EndProperties"), 1);
+  TEngineAnswer answer;
+  ASSERT_TRUE(TEngineAnswers::Global().Last("EndProperties", answer));
+  EXPECT_EQ(answer.result, 1);
+  // The zoom's own page (or its notice) may show above the editor, which
+  // leaves as soon as it is on top again.
+  if (HostOpen()) {
+    EXPECT_NE(host->closing, 0);
+    // Whatever reaches the ended editor answers nothing more.
+    for (const char* name : {"ok", "cancel"}) {
+      TPDAUIEngineCommand event(nullptr, name);
+      host->editor->OnCommand(event);
+    }
+  }
+  Engine().ClosePagesUntilFirst();
+  PassTime(300);
+  EXPECT_FALSE(HostOpen());
+  EXPECT_EQ(TEngineAnswers::Global().Count("EndProperties"), 1);
+}
+
 TEST_F(PropertyEditorPictures, AnObjectTheEngineDeletesMeanwhileIsNeverTouched) {
   Open(waypoint);
   Type("textbox:2701", u"Edited");

@@ -164,6 +164,34 @@ TEST_F(SkinPagesTest, TheStatusPageReportsTheEngineOnceAndClosesOnCancel) {
   EXPECT_EQ(Engine().TopPage(), main);
 }
 
+// The engine reads its lists again while a list menu shows a group: the
+// rows on screen still run their items, which go once the menu closes.
+TEST_F(SkinPagesTest, AListMenuKeepsItsItemsWhenTheListsAreReadAgain) {
+  ASSERT_NO_FATAL_FAILURE(StartUp());
+  ASSERT_NO_FATAL_FAILURE(FillRoot());
+  ASSERT_NO_FATAL_FAILURE(SwitchSkin("android.cskin"));
+  const int keptBefore = TCommandItemsKeeper::KeptItems();
+  auto* list = dynamic_cast<TPageMenuRaw*>(ShowMenu());
+  ASSERT_NE(list, nullptr);
+  ASSERT_NO_FATAL_FAILURE(TapRow(*list->List(), 0));
+  auto* group = dynamic_cast<TPageMenuRaw*>(Engine().TopPage());
+  ASSERT_NE(group, nullptr);
+  ASSERT_NE(group, list);
+  constexpr UINT kReloadMenus = 6050;
+  ASSERT_TRUE(PostMessageW(app->mainWindow, kReloadMenus, 0, 0));
+  Pump(100);
+  EXPECT_GT(TCommandItemsKeeper::KeptItems(), keptBefore);
+  ASSERT_EQ(Engine().TopPage(), group);
+  const int ran = Ran(kLeaf2);
+  ASSERT_NO_FATAL_FAILURE(TapRow(*group->List(), 1));
+  EXPECT_EQ(Ran(kLeaf2), ran + 1);
+  TPDAUIEngineCommand toMap(nullptr, "returnToMap");
+  Engine().TopPage()->OnCommand(toMap);
+  Pump(100);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  EXPECT_EQ(TCommandItemsKeeper::KeptItems(), keptBefore);
+}
+
 TEST_F(SkinPagesTest, TheManagerSwitchesToEachMenuSkinWhoseMenuRunsACommandAndBack) {
   ASSERT_NO_FATAL_FAILURE(StartUp());
   auto* manager = RunCommand<TPageMenuSkinManager>(kCmdSkins);
@@ -529,6 +557,9 @@ TEST_F(KeysTest, AKeyFileThatCannotBeWrittenIsKeptAndThePageStays) {
   ASSERT_NE(error, nullptr);
   EXPECT_NE(Text(error->text).find("WfKeys.cxml"), std::string::npos);
   EXPECT_EQ(Read(), before);
+  // The keys in force stay as they were written, not as they were chosen.
+  const auto& definitions = Engine().keysManager.definitions;
+  EXPECT_STREQ(definitions.At(definitions.BaseIndex())->command.Get_str(), "ZunteEngCommand:101");
   error->Close(0);
   Pump(100);
   EXPECT_EQ(Engine().TopPage(), page);

@@ -281,6 +281,36 @@ TEST_F(ToolBarPictures, TheToolsMenuRunsACommandOnTheSelectedObject) {
   EXPECT_EQ(elements->owner, track);
 }
 
+// The engine deletes the object of an open tools menu: the menu runs no
+// tool on it, whether the engine's notice comes first or the tap does.
+TEST_F(ToolBarPictures, TheToolsMenuOfADeletedObjectClosesAndRunsNothing) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  for (const bool noticeFirst : {true, false}) {
+    SCOPED_TRACE(noticeFirst ? "notice first" : "tap first");
+    TElementoGPS* track = app->engineInterface.Datos().GetCarpetaTracks()->Hijo(0);
+    ASSERT_NE(track, nullptr);
+    auto* tools = new TPageToolsMenu(app.get(), track, 0);
+    Engine().OpenPage(tools);
+    PassTime(300);
+    ASSERT_EQ(Engine().TopPage(), tools);
+    TPDAUIEngineElementListBox* list = tools->MainList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->items.Count(), 4);
+    delete track;
+    if (noticeFirst) {
+      Engine().PostEvent(TPDAUIEngineCommand(nullptr, "zunteEngine_datosModificados"));
+      PassTime(300);
+    } else {
+      // The last tool would list the object's elements.
+      list->selectedIndex = 3;
+      TPDAUIEngineCommand chosen(list, "menuItemClicked");
+      tools->OnCommand(chosen);
+      PassTime(300);
+    }
+    EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  }
+}
+
 TEST_F(ToolBarPictures, TheToolsMenuListsWhatTheEngineShowsAndLeavesOutSeparators) {
   ASSERT_NO_FATAL_FAILURE(StartToMainPage());
   TVisor_ZuntemapPocket& view = *app->engineInterface.visor;

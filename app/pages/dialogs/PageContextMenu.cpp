@@ -77,6 +77,12 @@ void TPageContextMenu::Detach() {
   if (lstItems != nullptr) lstItems->items.Clear(true);
   if (lstSubItems != nullptr) lstSubItems->items.Clear(true);
   TPDAUIEngineElementPage::Detach();
+  // The tree, the hidden menu with it, is gone: a reload builds them again.
+  m_menu = nullptr;
+  lblTitle = lblElementTitle = boxItems = boxSubItems = boxSubItemsTitle = nullptr;
+  lblSubItemsTitle = imgSubItemsTitle = btnCancel = nullptr;
+  slbSliderBox = nullptr;
+  lstItems = lstSubItems = nullptr;
 }
 
 bool TPageContextMenu::ShowsSubList() const {

@@ -201,6 +201,10 @@ void TPageKeysSelector::UpdateRowStates() {
 void TPageKeysSelector::WriteAndSave() {
   const std::vector<TPDAUIEngineElementComboBox*> combos = Combos();
   const std::vector<Definition*> definitions = EditableDefinitions();
+  // The choice comes into force only once it is written: a failed write
+  // leaves the keys as they were.
+  std::vector<DString> previous;
+  for (const Definition* definition : definitions) previous.push_back(definition->command);
   if (combos.size() == definitions.size()) {
     for (size_t i = 0; i < combos.size(); ++i) {
       const int selected = combos[i]->list->selectedIndex;
@@ -212,6 +216,7 @@ void TPageKeysSelector::WriteAndSave() {
     }
   }
   if (!engine->keysManager.SaveKeyDefinitions(DString(kKeyFile))) {
+    for (size_t i = 0; i < definitions.size(); ++i) definitions[i]->command = previous[i];
     DString error("The key definitions could not be saved to ");
     error << kKeyFile << ".";
     app->ShowMessageBox(error.Get_str(), "", kErrorBox, 0, nullptr, "");

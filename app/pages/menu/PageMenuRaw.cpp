@@ -1,5 +1,7 @@
 #include "PageMenuRaw.h"
 
+#include <utility>
+
 #include "CommandMenuPage.h"
 #include "Comandas.h"
 #include "ConfigEngine.h"
@@ -22,7 +24,14 @@ const char* const kFiller =
 }  // namespace
 
 TPageMenuRaw::TPageMenuRaw(TWayfenApp* appIn, TItemComanda* item)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageMenuRaw")), app(appIn), m_item(item) {}
+    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageMenuRaw")), app(appIn), m_item(item) {
+  ClaimItems();
+}
+
+void TPageMenuRaw::ClaimItems() {
+  TCommandItemsKeeper::Claim claim = app->commandItems.Take();
+  if (m_commandItems.empty() || m_commandItems.back() != claim) m_commandItems.push_back(std::move(claim));
+}
 
 void TPageMenuRaw::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* ownerIn, TPDAUIEngineElement* parentIn,
                           TPDAUIEngineXml* node, TFicheroITV* stream) {
@@ -42,6 +51,7 @@ TVectorComandas* TPageMenuRaw::RootList() const {
 }
 
 void TPageMenuRaw::FillList() {
+  ClaimItems();
   m_list = m_item != nullptr ? m_item->subMenu : RootList();
   const DString title = engine->GetTranslatedText(m_item != nullptr ? m_item->Nombre() : DString("{G86}"));
   if (lblTitle != nullptr) lblTitle->SetText(title);

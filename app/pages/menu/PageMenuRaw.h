@@ -4,6 +4,9 @@
 // menu page open.
 #pragma once
 
+#include <vector>
+
+#include "AppMenusKeeper.h"
 #include "DString.h"
 #include "elements/PDAUIEngineElementPage.h"
 
@@ -29,6 +32,7 @@ class TPageMenuRaw : public TPDAUIEngineElementPage {
 
  private:
   void FillList();
+  void ClaimItems();
   void RunSelected();
   TVectorComandas* RootList() const;
 
@@ -38,4 +42,7 @@ class TPageMenuRaw : public TPDAUIEngineElementPage {
   TPDAUIEngineElementListBox* lstItems = nullptr;
   TItemComanda* m_item;
   TVectorComandas* m_list = nullptr;
+  // The rows point at the engine's items: the claims keep them while the
+  // page shows them, also when the engine reads its lists again.
+  std::vector<TCommandItemsKeeper::Claim> m_commandItems;
 };

@@ -1,6 +1,7 @@
 #include "PageToolsMenu.h"
 
 #include "ComandasZuntemap.h"
+#include "ElementoGPS.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineSkinSettings.h"
 #include "VisorPocket.h"
@@ -52,8 +53,17 @@ void TPageToolsMenu::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pag
   Load();
 }
 
+bool TPageToolsMenu::ObjectGone() const {
+  return m_object != nullptr && !ElementoGPS_EsValido(m_object);
+}
+
 void TPageToolsMenu::Load() {
   FindElements();
+  // The tools of an object the engine deleted meanwhile are no tools.
+  if (ObjectGone()) {
+    if (!closing) Close(0);
+    return;
+  }
   // The rows go before the entries they point at.
   if (lstItems != nullptr) lstItems->items.Clear(true);
   if (lstSubItems != nullptr) lstSubItems->items.Clear(true);
@@ -171,7 +181,11 @@ void TPageToolsMenu::OnKeyDown(int keyCode, bool& handled, bool& noCharacters) {
 }
 
 void TPageToolsMenu::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "load") || Is(event, "zunteEngine_datosModificados")) return;
+  if (Is(event, "load")) return;
+  if (Is(event, "zunteEngine_datosModificados")) {
+    if (ObjectGone() && !closing) Close(0);
+    return;
+  }
   if (Is(event, "menuItemClicked")) {
     if (!closing) RowChosen();
   } else if (Is(event, "toolsMenuItemClicked")) {
@@ -218,6 +232,10 @@ void TPageToolsMenu::RunEntry(TPDAUIEngineElement* entry) {
 void TPageToolsMenu::ToolClicked(TPDAUIEngineCommand& event) {
   auto* entry = dynamic_cast<TPDAUIEngineElementMenuItem*>(event.sender);
   if (entry == nullptr || entry->command == nullptr) return;
+  if (ObjectGone()) {
+    if (!closing) Close(0);
+    return;
+  }
   // The record is copied first: the hearer may delete the page and the
   // entry with it.
   TCommandZuntemapadv record(entry->command->idComanda, entry->command->parametro.Get_str(), m_object);

@@ -45,6 +45,8 @@ class TPageToolsMenu : public TPDAUIEngineElementPage {
  private:
   friend class TTestPeer;
   void Load();
+  // True when the menu was opened for an object the engine has deleted since.
+  bool ObjectGone() const;
   void FindElements();
   void FillCommandList(TPDAUIEngineElementListBox* list, TPDAUIEngineElementMenu* menu);
   // The row for one entry of the menu, or null when it shows none.
