@@ -16,8 +16,11 @@
 #include "pages/data/PagePolivalentDataSelector.h"
 #include "pages/data/PagePolivalentDataSelectorField.h"
 #include "pages/data/PagePolivalentDataSelectorTemplate.h"
+#include "pages/dialogs/PageContextMenu.h"
 #include "pages/dialogs/PageInputBox.h"
 #include "pages/dialogs/PageMessageBox.h"
+#include "pages/menu/PageToolsMenu.h"
+#include "widgets/GadgetPolivalentDataItem.h"
 
 namespace {
 
@@ -96,6 +99,73 @@ class DataPagesTest : public AppTest {
     if (item == nullptr) return nullptr;
     Tap(*item);
     return Top<TPagePolivalentData>();
+  }
+
+  // A long press in the middle of the element.
+  void LongPress(TPDAUIEngineElement& element) {
+    TRectIG r;
+    element.GetAbsoluteRect(r);
+    const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    zw_display::PointerDown(app->mainWindow, x, y);
+    PassTime(static_cast<int>(Engine().longPressTime) + 200);
+    zw_display::PointerUp(app->mainWindow, x, y);
+    PassTime(300);
+  }
+
+  // The data item of the field on the page shown.
+  TPDAUIEngineElement* FieldItem(TPagePolivalentData& pages, int32_t field) {
+    auto* slider = dynamic_cast<TPDAUIEngineElementBox*>(pages.FindElementById(DString("boxSlider")));
+    if (slider == nullptr || pages.CurrentIndex() >= slider->ChildCount()) return nullptr;
+    VectorP<TPDAUIEngineElement> elements(16, 16, false);
+    slider->ChildAt(pages.CurrentIndex())->CollectElements(elements, false);
+    for (int i = 0; i < elements.Count(); ++i) {
+      TPDAUIEngineElement* box = elements.At(i);
+      if (box->numericTag == field && dynamic_cast<TGadgetPolivalentDataItem*>(box) != nullptr) return box;
+    }
+    return nullptr;
+  }
+
+  // The fields of the page shown, in box order.
+  std::string FieldsShown(TPagePolivalentData& pages) {
+    auto* slider = dynamic_cast<TPDAUIEngineElementBox*>(pages.FindElementById(DString("boxSlider")));
+    if (slider == nullptr || pages.CurrentIndex() >= slider->ChildCount()) return "";
+    VectorP<TPDAUIEngineElement> elements(16, 16, false);
+    slider->ChildAt(pages.CurrentIndex())->CollectElements(elements, false);
+    std::string tags;
+    for (int i = 0; i < elements.Count(); ++i) {
+      if (elements.At(i)->onCommand.Strcmp("showContextMenu") == 0) tags += std::to_string(elements.At(i)->numericTag) + " ";
+    }
+    return tags;
+  }
+
+  // Chooses the row of the command in a menu's list as a user does: a
+  // tap selects it, a second one runs it (the page may be gone after either).
+  void ChooseCommand(TPDAUIEngineElementPage& menu, int command) {
+    auto* list = dynamic_cast<TPDAUIEngineElementListBox*>(menu.FindElementById(DString("lstItems")));
+    ASSERT_NE(list, nullptr);
+    DString name;
+    ASSERT_TRUE(app->engineInterface.NomComanda(command, name));
+    app->engineInterface.Sustituye_Id_Idioma(name);
+    name.Elimina_Umpersand();
+    name.Primera_Letra_Mayusculas();
+    int row = -1;
+    for (int i = 0; i < list->items.Count(); ++i) {
+      if (list->items.At(i)->label.Strcmp(name.Get_str()) == 0) row = i;
+    }
+    ASSERT_GE(row, 0) << name.Get_str();
+    list->EnsureItemVisible(row);
+    PassTime(50);
+    TPDAUIEngineElementPage::Watch watch(&menu);
+    TRectIG r;
+    list->GetAbsoluteRect(r);
+    const TRectIG& item = list->items.At(row)->itemRect;
+    const int x = r.left + (item.left + item.right) / 2, y = r.top + (item.top + item.bottom) / 2;
+    for (int tap = 0; tap < 2 && watch.PageAlive() && !menu.closing; ++tap) {
+      zw_display::PointerDown(app->mainWindow, x, y);
+      PassTime(50);
+      zw_display::PointerUp(app->mainWindow, x, y);
+      PassTime(300);
+    }
   }
 
   TPagePolivalentDataSelector* OpenEditor(const char* entry) {
@@ -365,6 +435,62 @@ TEST_F(DataPagesTest, TheFieldChooserReplacesTheFieldOfABox) {
   Tap(Element(*chooser, "btnOk"));
   EXPECT_EQ(Engine().TopPage(), app->MainPage());
   EXPECT_STREQ(StoredPages().Get_str(), "21,300;Speed_2:21;Trip_8:300,366,41;Time_3:86,366");
+}
+
+// A long press on a field of a data page opens the field's context menu;
+// its field chooser replaces the field of that very box, and the page
+// shows the new field at once.
+TEST_F(DataPagesTest, AFieldsContextMenuChangesTheFieldOfItsBox) {
+  TPagePolivalentData* pages = OpenFromDataBar();
+  ASSERT_NE(pages, nullptr);
+  Tap(Element(*pages, "btnNext"));
+  ASSERT_EQ(pages->CurrentIndex(), 1);
+  TPDAUIEngineElement* box = FieldItem(*pages, 310);
+  ASSERT_NE(box, nullptr);
+  const int below = Engine().PageCount();
+  LongPress(*box);
+  auto* menu = Top<TPageContextMenu>();
+  ASSERT_NE(menu, nullptr);
+  // One menu: the release that ends the press opens no second one.
+  EXPECT_EQ(Engine().PageCount(), below + 1);
+  EXPECT_EQ(menu->FieldId(), 310);
+  EXPECT_STREQ(menu->returnEvent.name.Get_str(), "showToolsMenuEnd");
+  ASSERT_NO_FATAL_FAILURE(ChooseCommand(*menu, kCmdFieldSelector));
+  auto* chooser = Top<TPagePolivalentDataSelectorField>();
+  ASSERT_NE(chooser, nullptr);
+  // The second box of the second page.
+  EXPECT_EQ(chooser->position, 2 * 256 + 2);
+  EXPECT_EQ(chooser->field, 310);
+  auto* list = dynamic_cast<TPDAUIEngineElementListBox*>(chooser->FindElementById(DString("lstItems")));
+  ASSERT_NE(list, nullptr);
+  list->selectedIndex = 1;
+  TPDAUIEngineCommand open(list, DString("listBoxElementImageSelected"), 10, 10);
+  chooser->OnCommand(open);
+  ASSERT_EQ(list->items.At(3)->userValue, 366);
+  list->selectedIndex = 3;
+  TPDAUIEngineCommand pick(list, DString("listboxSelectedIndexChanged"), 10, 10);
+  chooser->OnCommand(pick);
+  Tap(Element(*chooser, "btnOk"));
+  ASSERT_EQ(Engine().TopPage(), pages);
+  EXPECT_STREQ(StoredPages().Get_str(), "21,300;Speed_2:21;Trip_8:300,366,41;Time_3:86,366");
+  EXPECT_EQ(pages->CurrentIndex(), 1);
+  EXPECT_EQ(FieldsShown(*pages), "300 366 41 -1 -1 ");
+}
+
+// The data pages' tools: the map's tools with the data-pages editor first.
+TEST_F(DataPagesTest, TheToolsMenuOfTheDataPagesOpensTheEditor) {
+  TPagePolivalentData* pages = OpenFromDataBar();
+  ASSERT_NE(pages, nullptr);
+  Tap(Element(*pages, "btnTools"));
+  auto* tools = Top<TPageToolsMenu>();
+  ASSERT_NE(tools, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ChooseCommand(*tools, kCmdDataFields));
+  PassTime(300);
+  auto* editor = Top<TPagePolivalentDataSelector>();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->EntryCount(), 4);
+  Tap(Element(*editor, "btnCancel"));
+  EXPECT_EQ(Engine().TopPage(), pages);
 }
 
 TEST_F(DataPagesTest, RemovingAFieldEverywhereIsSavedAtOnce) {
