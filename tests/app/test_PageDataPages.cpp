@@ -20,7 +20,9 @@
 #include "pages/dialogs/PageInputBox.h"
 #include "pages/dialogs/PageMessageBox.h"
 #include "pages/menu/PageToolsMenu.h"
+#include "elements/PDAUIEngineElementMenuItem.h"
 #include "widgets/GadgetPolivalentDataItem.h"
+#include "widgets/UserControlGraficas_2011B.h"
 
 namespace {
 
@@ -491,6 +493,61 @@ TEST_F(DataPagesTest, TheToolsMenuOfTheDataPagesOpensTheEditor) {
   EXPECT_EQ(editor->EntryCount(), 4);
   Tap(Element(*editor, "btnCancel"));
   EXPECT_EQ(Engine().TopPage(), pages);
+}
+
+// A chart on the page shown zooms with the page's zoom events and follows
+// the zoom commands of its field's context menu; a chart on another page
+// is left alone.
+TEST_F(DataPagesTest, TheChartsOfThePageShownZoomAndFollowTheirFieldsMenu) {
+  TPagePolivalentData* pages = OpenFromDataBar();
+  ASSERT_NE(pages, nullptr);
+  Tap(Element(*pages, "btnNext"));
+  ASSERT_EQ(pages->CurrentIndex(), 1);
+  auto* item = dynamic_cast<TPDAUIEngineElementBox*>(FieldItem(*pages, 310));
+  ASSERT_NE(item, nullptr);
+  auto* chart = new TUserControlGraficas_2011B(app.get(), nullptr, 1, 0, nullptr);
+  chart->flex = 1;
+  item->InsertChild(chart, 0);
+  auto* slider = dynamic_cast<TPDAUIEngineElementBox*>(pages->FindElementById(DString("boxSlider")));
+  ASSERT_NE(slider, nullptr);
+  auto* hidden = new TUserControlGraficas_2011B(app.get(), nullptr, 1, 0, nullptr);
+  static_cast<TPDAUIEngineElementBox*>(slider->ChildAt(0))->AddChild(hidden);
+  pages->UpdateLayout();
+
+  TPDAUIEngineCommand load(nullptr, "zunteEngine_loadGraphData");
+  pages->OnCommand(load);
+  PassTime(300);
+  EXPECT_FALSE(chart->IsEmpty());
+  const GraficasState whole = chart->GetState();
+  const GraficasState aside = hidden->GetState();
+  TPDAUIEngineCommand zoomIn(nullptr, "zoomIn");
+  pages->OnCommand(zoomIn);
+  const GraficasState closer = chart->GetState();
+  EXPECT_LT(closer.x1 - closer.x0, whole.x1 - whole.x0);
+  EXPECT_EQ(hidden->GetState().zoomed, aside.zoomed);
+  EXPECT_DOUBLE_EQ(hidden->GetState().x1 - hidden->GetState().x0, aside.x1 - aside.x0);
+  TPDAUIEngineCommand zoomOut(nullptr, "zoomOut");
+  pages->OnCommand(zoomOut);
+  EXPECT_GT(chart->GetState().x1 - chart->GetState().x0, closer.x1 - closer.x0);
+
+  // The field's menu: altitude only, stored for the next chart.
+  TVectorComandas commands;
+  auto* entry = new TPDAUIEngineElementMenuItem();
+  pages->AddChild(entry);
+  entry->command = commands.Anyade_Comanda(3502);
+  entry->numericTag = 310;
+  TPDAUIEngineCommand altitude(entry, "menuItemClicked");
+  pages->OnCommand(altitude);
+  EXPECT_EQ(chart->ZoomAxisMode(), 2);
+  EXPECT_EQ(app->engineInterface.Config().chartZoomAxis.GetValor(), 2);
+  // Another field's menu leaves the chart as it is.
+  entry->command = commands.Anyade_Comanda(3501);
+  entry->numericTag = 300;
+  TPDAUIEngineCommand distance(entry, "menuItemClicked");
+  pages->OnCommand(distance);
+  EXPECT_EQ(chart->ZoomAxisMode(), 2);
+  EXPECT_EQ(Engine().TopPage(), pages);
+  pages->RemoveChild(entry);
 }
 
 TEST_F(DataPagesTest, RemovingAFieldEverywhereIsSavedAtOnce) {
