@@ -9,6 +9,7 @@
 #include "ComandasZuntemap.h"
 #include "ConfigEngine.h"
 #include "SafeSave.h"
+#include "VisorPocket.h"
 #include "elements/PDAUIEngineElementBox.h"
 #include "elements/PDAUIEngineElementComboBox.h"
 #include "elements/PDAUIEngineElementListBox.h"
@@ -548,6 +549,103 @@ TEST_F(DataPagesTest, TheChartsOfThePageShownZoomAndFollowTheirFieldsMenu) {
   EXPECT_EQ(chart->ZoomAxisMode(), 2);
   EXPECT_EQ(Engine().TopPage(), pages);
   pages->RemoveChild(entry);
+}
+
+// Command 401 edits the data bar's own field list on its own: the fields
+// its partner setting offers, no pages to choose, add or remove; "ok"
+// writes the bare list there and leaves the data pages alone.
+TEST_F(DataPagesTest, TheDataBarsFieldListIsEditedOnItsOwn) {
+  TConfig& config = app->engineInterface.Config();
+  config.fieldList401Offered.SetValor("21,300,310,41");
+  config.fieldList401.SetValor("");
+  app->ExecuteAppCommand(kCmdDataBarFields, nullptr, -1, "");
+  PassTime(300);
+  auto* editor = Top<TPagePolivalentDataSelector>();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_FALSE(editor->WholeList());
+  EXPECT_EQ(editor->EntryCount(), 1);
+  EXPECT_FALSE(Element(*editor, "boxType").visible);
+  // Every offered field is a row at once, none checked.
+  for (const char* row : {"boxElement21", "boxElement300", "boxElement310", "boxElement41"}) {
+    ASSERT_NE(Check(*editor, row), nullptr) << row;
+    EXPECT_EQ(Check(*editor, row)->checked, 0) << row;
+  }
+  EXPECT_EQ(Check(*editor, "boxElement86"), nullptr);
+  Tap(*Check(*editor, "boxElement310"));
+  Tap(*Check(*editor, "boxElement21"));
+  EXPECT_STREQ(editor->FieldList(0).Get_str(), "310,21");
+  Tap(Element(*editor, "btnOk"));
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  EXPECT_STREQ(config.fieldList401.GetValor().Get_str(), "310,21");
+  EXPECT_STREQ(config.dataPages.GetValor().Get_str(), kPages);
+  TConfig stored;
+  DString error;
+  ASSERT_TRUE(stored.Load(error)) << error.Get_str();
+  EXPECT_STREQ(stored.fieldList401.GetValor().Get_str(), "310,21");
+
+  // The new page's list alone, and an emptied list, are written as "-".
+  struct Case {
+    const char* before;
+    const char* uncheck;
+    const char* after;
+  };
+  const Case kCases[] = {{"86", nullptr, "-"}, {"41", "boxElement41", "-"}, {"41;300", nullptr, "41;300"}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.before);
+    config.fieldList401.SetValor(c.before);
+    app->ExecuteAppCommand(kCmdDataBarFields, nullptr, -1, "");
+    PassTime(300);
+    editor = Top<TPagePolivalentDataSelector>();
+    ASSERT_NE(editor, nullptr);
+    if (c.uncheck != nullptr) {
+      ASSERT_NE(Check(*editor, c.uncheck), nullptr);
+      EXPECT_EQ(Check(*editor, c.uncheck)->checked, 1);
+      Tap(*Check(*editor, c.uncheck));
+    }
+    Tap(Element(*editor, "btnOk"));
+    EXPECT_EQ(Engine().TopPage(), app->MainPage());
+    EXPECT_STREQ(config.fieldList401.GetValor().Get_str(), c.after);
+  }
+}
+
+// Command 2634 edits the field list of an object kind: the argument's kind,
+// else the selected object's; kind 17, folders and chats, and every other
+// kind each have their own pair of lists.
+TEST_F(DataPagesTest, AnObjectKindsFieldListIsEditedInItsOwnSetting) {
+  TConfig& config = app->engineInterface.Config();
+  struct Case {
+    const char* argument;
+    TstringConfig* shown;
+    TstringConfig* offered;
+  };
+  const Case kCases[] = {
+      {"17", &config.fieldList2634Kind17, &config.fieldList2634Kind17Offered},
+      {"26", &config.fieldList2634, &config.fieldList2634Offered},
+      {"0", &config.fieldList2634, &config.fieldList2634Offered},
+      {"2", &config.fieldList2634Other, &config.fieldList2634OtherOffered},
+      {"", &config.fieldList2634Other, &config.fieldList2634OtherOffered},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.argument);
+    app->engineInterface.visor->SetObjetoSeleccionado(nullptr, -1, true);
+    for (TstringConfig* list : {&config.fieldList2634, &config.fieldList2634Kind17, &config.fieldList2634Other})
+      list->SetValor("");
+    c.offered->SetValor("19,41");
+    app->ExecuteAppCommand(kCmdFieldsOfObject, nullptr, -1, c.argument);
+    PassTime(300);
+    auto* editor = Top<TPagePolivalentDataSelector>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(Check(*editor, "boxElement41"), nullptr);
+    Tap(*Check(*editor, "boxElement41"));
+    Tap(Element(*editor, "btnOk"));
+    EXPECT_EQ(Engine().TopPage(), app->MainPage());
+    EXPECT_STREQ(c.shown->GetValor().Get_str(), "41");
+    for (TstringConfig* list : {&config.fieldList2634, &config.fieldList2634Kind17, &config.fieldList2634Other}) {
+      if (list != c.shown) {
+        EXPECT_STREQ(list->GetValor().Get_str(), "");
+      }
+    }
+  }
 }
 
 TEST_F(DataPagesTest, RemovingAFieldEverywhereIsSavedAtOnce) {
