@@ -648,6 +648,46 @@ TEST_F(DataPagesTest, AnObjectKindsFieldListIsEditedInItsOwnSetting) {
   }
 }
 
+// The field chooser's setting form: the fields the source lists, all shown
+// under their header; "ok" replaces the field in that setting only.
+TEST_F(DataPagesTest, TheFieldChoosersSettingFormReplacesTheFieldInItsSetting) {
+  TConfig& config = app->engineInterface.Config();
+  config.fieldList401Offered.SetValor("21,300,310,41");
+  struct Case {
+    int row;
+    const char* after;
+    int result;
+  };
+  // The list: a header, then 21, 300, 310, 41; 300 is the one replaced.
+  const Case kCases[] = {{3, "21,310", 1}, {2, "21,300", 0}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.after);
+    config.fieldList401.SetValor("21,300");
+    auto* chooser = new TPagePolivalentDataSelectorField(app.get(), 300, &config.fieldList401Offered, &config.fieldList401);
+    RecordingPage* opener = Open("opener");
+    chooser->returnEvent = TPDAUIEngineCommand(opener, "chosen");
+    Engine().OpenPage(chooser);
+    PassTime(300);
+    ASSERT_EQ(Top<TPagePolivalentDataSelectorField>(), chooser);
+    auto* list = dynamic_cast<TPDAUIEngineElementListBox*>(chooser->FindElementById(DString("lstItems")));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->items.Count(), 5);
+    EXPECT_EQ(list->selectedIndex, 2);
+    list->selectedIndex = c.row;
+    TPDAUIEngineCommand pick(list, DString("listboxSelectedIndexChanged"), 10, 10);
+    chooser->OnCommand(pick);
+    Tap(Element(*chooser, "btnOk"));
+    EXPECT_EQ(Engine().TopPage(), opener);
+    EXPECT_STREQ(config.fieldList401.GetValor().Get_str(), c.after);
+    EXPECT_STREQ(config.dataPages.GetValor().Get_str(), kPages);
+    const TPDAUIEngineCommand* answer = opener->Find("chosen");
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(answer->result, c.result);
+    opener->Close(0);
+    PassTime(100);
+  }
+}
+
 TEST_F(DataPagesTest, RemovingAFieldEverywhereIsSavedAtOnce) {
   app->ExecuteAppCommand(kCmdRemoveDataField, nullptr, -1, "", 0, 300);
   EXPECT_STREQ(StoredPages().Get_str(), "21;Speed_2:21;Trip_8:310,41;Time_3:86,366");
