@@ -548,6 +548,15 @@ TEST_F(DataPagesTest, TheChartsOfThePageShownZoomAndFollowTheirFieldsMenu) {
   pages->OnCommand(distance);
   EXPECT_EQ(chart->ZoomAxisMode(), 2);
   EXPECT_EQ(Engine().TopPage(), pages);
+  // 3503 is no chart command of the page: it runs as any other.
+  app->engineInterface.visor->BorraRegistros();
+  entry->command = commands.Anyade_Comanda(3503);
+  entry->numericTag = 310;
+  TPDAUIEngineCommand other(entry, "menuItemClicked");
+  pages->OnCommand(other);
+  bool ran = false;
+  for (const auto& run : app->engineInterface.visor->RegistroComandas()) ran = ran || run.id == 3503;
+  EXPECT_TRUE(ran);
   pages->RemoveChild(entry);
 }
 

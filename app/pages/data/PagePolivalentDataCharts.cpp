@@ -80,7 +80,9 @@ TUserControlGraficas_2011B* TPagePolivalentData::FieldChart(int32_t field) const
 }
 
 bool TPagePolivalentData::RunChartCommand(int command, int32_t field) {
-  if (command < kCmdChartZoomBoth || command > kCmdChartMode5) return false;
+  const bool chartCommand = (command >= kCmdChartZoomBoth && command <= kCmdChartZoomAltitude) ||
+                            (command >= kCmdChartZoomWhole && command <= kCmdChartMode5);
+  if (!chartCommand) return false;
   TUserControlGraficas_2011B* chart = FieldChart(field);
   if (chart == nullptr) return true;
   if (command <= kCmdChartZoomAltitude) {
