@@ -106,6 +106,8 @@ class TWayfenAppCommands {
   bool OpenDataPages(int& result);
   bool OpenDataPagesEditor(int& result);
   bool OpenFieldChooser(int& result);
+  bool OpenDataBarFields(int& result);
+  bool OpenObjectFields(int& result);
   void OpenPageWithReply(TPDAUIEngineElementPage* page);
   bool OpenSkinManager(int& result);
   bool OpenKeysSelector(int& result);

@@ -1,7 +1,10 @@
 // The commands of the data pages: the pages themselves, their editor and
 // the field chooser.
 #include "AppCommands.h"
+#include "ConfigEngine.h"
+#include "ElementoGPS.h"
 #include "PDAUIEngine.h"
+#include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "pages/data/PagePolivalentData.h"
 #include "pages/data/PagePolivalentDataSelector.h"
@@ -35,5 +38,43 @@ bool TWayfenAppCommands::OpenDataPagesEditor(int&) {
 bool TWayfenAppCommands::OpenFieldChooser(int&) {
   OpenPageWithReply(new TPagePolivalentDataSelectorField(&m_app, static_cast<int32_t>(m_extra1),
                                                          static_cast<int32_t>(m_extra2)));
+  return true;
+}
+
+bool TWayfenAppCommands::OpenDataBarFields(int&) {
+  TConfig& config = m_app.engineInterface.Config();
+  m_app.Engine()->OpenPage(new TPagePolivalentDataSelector(&m_app, &config.fieldList401Offered, &config.fieldList401),
+                           m_host);
+  return true;
+}
+
+namespace {
+
+// The object kinds with field lists of their own.
+constexpr int kKindObjectLists17 = 17;
+
+}  // namespace
+
+// The fields of an object kind: the argument's kind, else the selected
+// object's; folders and chats share one pair of lists, kind 17 has its
+// own, every other kind another.
+bool TWayfenAppCommands::OpenObjectFields(int&) {
+  int kind = -1;
+  if (m_record.argumento.Length() > 0) {
+    kind = m_record.argumento.atoi();
+  } else if (TVisor_ZuntemapPocket* view = m_app.engineInterface.visor) {
+    if (TElementoGPS* selected = view->GetObjetoSeleccionado()) kind = selected->GetTipo();
+  }
+  TConfig& config = m_app.engineInterface.Config();
+  TstringConfig* shown = &config.fieldList2634Other;
+  TstringConfig* offered = &config.fieldList2634OtherOffered;
+  if (kind == kTipoCarpeta || kind == kTipoFriendChat) {
+    shown = &config.fieldList2634;
+    offered = &config.fieldList2634Offered;
+  } else if (kind == kKindObjectLists17) {
+    shown = &config.fieldList2634Kind17;
+    offered = &config.fieldList2634Kind17Offered;
+  }
+  m_app.Engine()->OpenPage(new TPagePolivalentDataSelector(&m_app, offered, shown), m_host);
   return true;
 }

@@ -41,7 +41,6 @@ const MissingPage kMissingPages[] = {
     {kCmdChooseOnMap, "TPageMenuChooseWithMap"},
     {kCmdDestinationOnMap, "TPageMenuChooseWithMap"},
     {kCmdManageDestinations, "TPageMenuMyDestinationsManager"},
-    {kCmdDataBarFields, "TPagePolivalentDataSelector"},
     {kCmdWaypoints, "TPageArbolDeDatos"},
     {kCmdTracks, "TPageArbolDeDatos"},
     {kCmdRoutes, "TPageArbolDeDatos"},
@@ -64,7 +63,6 @@ const MissingPage kMissingPages[] = {
     {kCmdFindPointOfInterest, "TPageMenuPOIS"},
     {kCmdManageMyDestinations, "TPageMenuMyDestinationsManager"},
     {kCmdFindPlaceName, "TPageMenuPOISByName"},
-    {kCmdFieldsOfObject, "TPagePolivalentDataSelector"},
     {kCmdAccounts, "TPageCredentials"},
 };
 
@@ -160,6 +158,8 @@ const TWayfenAppCommands::Row TWayfenAppCommands::kRows[] = {
     {kCmdDataPages, &TWayfenAppCommands::OpenDataPages},
     {kCmdDataFields, &TWayfenAppCommands::OpenDataPagesEditor},
     {kCmdFieldSelector, &TWayfenAppCommands::OpenFieldChooser},
+    {kCmdDataBarFields, &TWayfenAppCommands::OpenDataBarFields},
+    {kCmdFieldsOfObject, &TWayfenAppCommands::OpenObjectFields},
     {kCmdSkins, &TWayfenAppCommands::OpenSkinManager},
     {kCmdHardwareKeys, &TWayfenAppCommands::OpenKeysSelector},
     {kCmdInterfaceStatus, &TWayfenAppCommands::OpenInterfaceStatus},

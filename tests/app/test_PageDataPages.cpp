@@ -9,6 +9,7 @@
 #include "ComandasZuntemap.h"
 #include "ConfigEngine.h"
 #include "SafeSave.h"
+#include "VisorPocket.h"
 #include "elements/PDAUIEngineElementBox.h"
 #include "elements/PDAUIEngineElementComboBox.h"
 #include "elements/PDAUIEngineElementListBox.h"
@@ -16,8 +17,13 @@
 #include "pages/data/PagePolivalentDataSelector.h"
 #include "pages/data/PagePolivalentDataSelectorField.h"
 #include "pages/data/PagePolivalentDataSelectorTemplate.h"
+#include "pages/dialogs/PageContextMenu.h"
 #include "pages/dialogs/PageInputBox.h"
 #include "pages/dialogs/PageMessageBox.h"
+#include "pages/menu/PageToolsMenu.h"
+#include "elements/PDAUIEngineElementMenuItem.h"
+#include "widgets/GadgetPolivalentDataItem.h"
+#include "widgets/UserControlGraficas_2011B.h"
 
 namespace {
 
@@ -96,6 +102,73 @@ class DataPagesTest : public AppTest {
     if (item == nullptr) return nullptr;
     Tap(*item);
     return Top<TPagePolivalentData>();
+  }
+
+  // A long press in the middle of the element.
+  void LongPress(TPDAUIEngineElement& element) {
+    TRectIG r;
+    element.GetAbsoluteRect(r);
+    const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    zw_display::PointerDown(app->mainWindow, x, y);
+    PassTime(static_cast<int>(Engine().longPressTime) + 200);
+    zw_display::PointerUp(app->mainWindow, x, y);
+    PassTime(300);
+  }
+
+  // The data item of the field on the page shown.
+  TPDAUIEngineElement* FieldItem(TPagePolivalentData& pages, int32_t field) {
+    auto* slider = dynamic_cast<TPDAUIEngineElementBox*>(pages.FindElementById(DString("boxSlider")));
+    if (slider == nullptr || pages.CurrentIndex() >= slider->ChildCount()) return nullptr;
+    VectorP<TPDAUIEngineElement> elements(16, 16, false);
+    slider->ChildAt(pages.CurrentIndex())->CollectElements(elements, false);
+    for (int i = 0; i < elements.Count(); ++i) {
+      TPDAUIEngineElement* box = elements.At(i);
+      if (box->numericTag == field && dynamic_cast<TGadgetPolivalentDataItem*>(box) != nullptr) return box;
+    }
+    return nullptr;
+  }
+
+  // The fields of the page shown, in box order.
+  std::string FieldsShown(TPagePolivalentData& pages) {
+    auto* slider = dynamic_cast<TPDAUIEngineElementBox*>(pages.FindElementById(DString("boxSlider")));
+    if (slider == nullptr || pages.CurrentIndex() >= slider->ChildCount()) return "";
+    VectorP<TPDAUIEngineElement> elements(16, 16, false);
+    slider->ChildAt(pages.CurrentIndex())->CollectElements(elements, false);
+    std::string tags;
+    for (int i = 0; i < elements.Count(); ++i) {
+      if (elements.At(i)->onCommand.Strcmp("showContextMenu") == 0) tags += std::to_string(elements.At(i)->numericTag) + " ";
+    }
+    return tags;
+  }
+
+  // Chooses the row of the command in a menu's list as a user does: a
+  // tap selects it, a second one runs it (the page may be gone after either).
+  void ChooseCommand(TPDAUIEngineElementPage& menu, int command) {
+    auto* list = dynamic_cast<TPDAUIEngineElementListBox*>(menu.FindElementById(DString("lstItems")));
+    ASSERT_NE(list, nullptr);
+    DString name;
+    ASSERT_TRUE(app->engineInterface.NomComanda(command, name));
+    app->engineInterface.Sustituye_Id_Idioma(name);
+    name.Elimina_Umpersand();
+    name.Primera_Letra_Mayusculas();
+    int row = -1;
+    for (int i = 0; i < list->items.Count(); ++i) {
+      if (list->items.At(i)->label.Strcmp(name.Get_str()) == 0) row = i;
+    }
+    ASSERT_GE(row, 0) << name.Get_str();
+    list->EnsureItemVisible(row);
+    PassTime(50);
+    TPDAUIEngineElementPage::Watch watch(&menu);
+    TRectIG r;
+    list->GetAbsoluteRect(r);
+    const TRectIG& item = list->items.At(row)->itemRect;
+    const int x = r.left + (item.left + item.right) / 2, y = r.top + (item.top + item.bottom) / 2;
+    for (int tap = 0; tap < 2 && watch.PageAlive() && !menu.closing; ++tap) {
+      zw_display::PointerDown(app->mainWindow, x, y);
+      PassTime(50);
+      zw_display::PointerUp(app->mainWindow, x, y);
+      PassTime(300);
+    }
   }
 
   TPagePolivalentDataSelector* OpenEditor(const char* entry) {
@@ -365,6 +438,263 @@ TEST_F(DataPagesTest, TheFieldChooserReplacesTheFieldOfABox) {
   Tap(Element(*chooser, "btnOk"));
   EXPECT_EQ(Engine().TopPage(), app->MainPage());
   EXPECT_STREQ(StoredPages().Get_str(), "21,300;Speed_2:21;Trip_8:300,366,41;Time_3:86,366");
+}
+
+// A long press on a field of a data page opens the field's context menu;
+// its field chooser replaces the field of that very box, and the page
+// shows the new field at once.
+TEST_F(DataPagesTest, AFieldsContextMenuChangesTheFieldOfItsBox) {
+  TPagePolivalentData* pages = OpenFromDataBar();
+  ASSERT_NE(pages, nullptr);
+  Tap(Element(*pages, "btnNext"));
+  ASSERT_EQ(pages->CurrentIndex(), 1);
+  TPDAUIEngineElement* box = FieldItem(*pages, 310);
+  ASSERT_NE(box, nullptr);
+  const int below = Engine().PageCount();
+  LongPress(*box);
+  auto* menu = Top<TPageContextMenu>();
+  ASSERT_NE(menu, nullptr);
+  // One menu: the release that ends the press opens no second one.
+  EXPECT_EQ(Engine().PageCount(), below + 1);
+  EXPECT_EQ(menu->FieldId(), 310);
+  EXPECT_STREQ(menu->returnEvent.name.Get_str(), "showToolsMenuEnd");
+  ASSERT_NO_FATAL_FAILURE(ChooseCommand(*menu, kCmdFieldSelector));
+  auto* chooser = Top<TPagePolivalentDataSelectorField>();
+  ASSERT_NE(chooser, nullptr);
+  // The second box of the second page.
+  EXPECT_EQ(chooser->position, 2 * 256 + 2);
+  EXPECT_EQ(chooser->field, 310);
+  auto* list = dynamic_cast<TPDAUIEngineElementListBox*>(chooser->FindElementById(DString("lstItems")));
+  ASSERT_NE(list, nullptr);
+  list->selectedIndex = 1;
+  TPDAUIEngineCommand open(list, DString("listBoxElementImageSelected"), 10, 10);
+  chooser->OnCommand(open);
+  ASSERT_EQ(list->items.At(3)->userValue, 366);
+  list->selectedIndex = 3;
+  TPDAUIEngineCommand pick(list, DString("listboxSelectedIndexChanged"), 10, 10);
+  chooser->OnCommand(pick);
+  Tap(Element(*chooser, "btnOk"));
+  ASSERT_EQ(Engine().TopPage(), pages);
+  EXPECT_STREQ(StoredPages().Get_str(), "21,300;Speed_2:21;Trip_8:300,366,41;Time_3:86,366");
+  EXPECT_EQ(pages->CurrentIndex(), 1);
+  EXPECT_EQ(FieldsShown(*pages), "300 366 41 -1 -1 ");
+}
+
+// The data pages' tools: the map's tools with the data-pages editor first.
+TEST_F(DataPagesTest, TheToolsMenuOfTheDataPagesOpensTheEditor) {
+  TPagePolivalentData* pages = OpenFromDataBar();
+  ASSERT_NE(pages, nullptr);
+  Tap(Element(*pages, "btnTools"));
+  auto* tools = Top<TPageToolsMenu>();
+  ASSERT_NE(tools, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ChooseCommand(*tools, kCmdDataFields));
+  PassTime(300);
+  auto* editor = Top<TPagePolivalentDataSelector>();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->EntryCount(), 4);
+  Tap(Element(*editor, "btnCancel"));
+  EXPECT_EQ(Engine().TopPage(), pages);
+}
+
+// A chart on the page shown zooms with the page's zoom events and follows
+// the zoom commands of its field's context menu; a chart on another page
+// is left alone.
+TEST_F(DataPagesTest, TheChartsOfThePageShownZoomAndFollowTheirFieldsMenu) {
+  TPagePolivalentData* pages = OpenFromDataBar();
+  ASSERT_NE(pages, nullptr);
+  Tap(Element(*pages, "btnNext"));
+  ASSERT_EQ(pages->CurrentIndex(), 1);
+  auto* item = dynamic_cast<TPDAUIEngineElementBox*>(FieldItem(*pages, 310));
+  ASSERT_NE(item, nullptr);
+  auto* chart = new TUserControlGraficas_2011B(app.get(), nullptr, 1, 0, nullptr);
+  chart->flex = 1;
+  item->InsertChild(chart, 0);
+  auto* slider = dynamic_cast<TPDAUIEngineElementBox*>(pages->FindElementById(DString("boxSlider")));
+  ASSERT_NE(slider, nullptr);
+  auto* hidden = new TUserControlGraficas_2011B(app.get(), nullptr, 1, 0, nullptr);
+  static_cast<TPDAUIEngineElementBox*>(slider->ChildAt(0))->AddChild(hidden);
+  pages->UpdateLayout();
+
+  TPDAUIEngineCommand load(nullptr, "zunteEngine_loadGraphData");
+  pages->OnCommand(load);
+  PassTime(300);
+  EXPECT_FALSE(chart->IsEmpty());
+  const GraficasState whole = chart->GetState();
+  const GraficasState aside = hidden->GetState();
+  TPDAUIEngineCommand zoomIn(nullptr, "zoomIn");
+  pages->OnCommand(zoomIn);
+  const GraficasState closer = chart->GetState();
+  EXPECT_LT(closer.x1 - closer.x0, whole.x1 - whole.x0);
+  EXPECT_EQ(hidden->GetState().zoomed, aside.zoomed);
+  EXPECT_DOUBLE_EQ(hidden->GetState().x1 - hidden->GetState().x0, aside.x1 - aside.x0);
+  TPDAUIEngineCommand zoomOut(nullptr, "zoomOut");
+  pages->OnCommand(zoomOut);
+  EXPECT_GT(chart->GetState().x1 - chart->GetState().x0, closer.x1 - closer.x0);
+
+  // The field's menu: altitude only, stored for the next chart.
+  TVectorComandas commands;
+  auto* entry = new TPDAUIEngineElementMenuItem();
+  pages->AddChild(entry);
+  entry->command = commands.Anyade_Comanda(3502);
+  entry->numericTag = 310;
+  TPDAUIEngineCommand altitude(entry, "menuItemClicked");
+  pages->OnCommand(altitude);
+  EXPECT_EQ(chart->ZoomAxisMode(), 2);
+  EXPECT_EQ(app->engineInterface.Config().chartZoomAxis.GetValor(), 2);
+  // Another field's menu leaves the chart as it is.
+  entry->command = commands.Anyade_Comanda(3501);
+  entry->numericTag = 300;
+  TPDAUIEngineCommand distance(entry, "menuItemClicked");
+  pages->OnCommand(distance);
+  EXPECT_EQ(chart->ZoomAxisMode(), 2);
+  EXPECT_EQ(Engine().TopPage(), pages);
+  // 3503 is no chart command of the page: it runs as any other.
+  app->engineInterface.visor->BorraRegistros();
+  entry->command = commands.Anyade_Comanda(3503);
+  entry->numericTag = 310;
+  TPDAUIEngineCommand other(entry, "menuItemClicked");
+  pages->OnCommand(other);
+  bool ran = false;
+  for (const auto& run : app->engineInterface.visor->RegistroComandas()) ran = ran || run.id == 3503;
+  EXPECT_TRUE(ran);
+  pages->RemoveChild(entry);
+}
+
+// Command 401 edits the data bar's own field list on its own: the fields
+// its partner setting offers, no pages to choose, add or remove; "ok"
+// writes the bare list there and leaves the data pages alone.
+TEST_F(DataPagesTest, TheDataBarsFieldListIsEditedOnItsOwn) {
+  TConfig& config = app->engineInterface.Config();
+  config.fieldList401Offered.SetValor("21,300,310,41");
+  config.fieldList401.SetValor("");
+  app->ExecuteAppCommand(kCmdDataBarFields, nullptr, -1, "");
+  PassTime(300);
+  auto* editor = Top<TPagePolivalentDataSelector>();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_FALSE(editor->WholeList());
+  EXPECT_EQ(editor->EntryCount(), 1);
+  EXPECT_FALSE(Element(*editor, "boxType").visible);
+  // Every offered field is a row at once, none checked.
+  for (const char* row : {"boxElement21", "boxElement300", "boxElement310", "boxElement41"}) {
+    ASSERT_NE(Check(*editor, row), nullptr) << row;
+    EXPECT_EQ(Check(*editor, row)->checked, 0) << row;
+  }
+  EXPECT_EQ(Check(*editor, "boxElement86"), nullptr);
+  Tap(*Check(*editor, "boxElement310"));
+  Tap(*Check(*editor, "boxElement21"));
+  EXPECT_STREQ(editor->FieldList(0).Get_str(), "310,21");
+  Tap(Element(*editor, "btnOk"));
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  EXPECT_STREQ(config.fieldList401.GetValor().Get_str(), "310,21");
+  EXPECT_STREQ(config.dataPages.GetValor().Get_str(), kPages);
+  TConfig stored;
+  DString error;
+  ASSERT_TRUE(stored.Load(error)) << error.Get_str();
+  EXPECT_STREQ(stored.fieldList401.GetValor().Get_str(), "310,21");
+
+  // The new page's list alone, and an emptied list, are written as "-".
+  struct Case {
+    const char* before;
+    const char* uncheck;
+    const char* after;
+  };
+  const Case kCases[] = {{"86", nullptr, "-"}, {"41", "boxElement41", "-"}, {"41;300", nullptr, "41;300"}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.before);
+    config.fieldList401.SetValor(c.before);
+    app->ExecuteAppCommand(kCmdDataBarFields, nullptr, -1, "");
+    PassTime(300);
+    editor = Top<TPagePolivalentDataSelector>();
+    ASSERT_NE(editor, nullptr);
+    if (c.uncheck != nullptr) {
+      ASSERT_NE(Check(*editor, c.uncheck), nullptr);
+      EXPECT_EQ(Check(*editor, c.uncheck)->checked, 1);
+      Tap(*Check(*editor, c.uncheck));
+    }
+    Tap(Element(*editor, "btnOk"));
+    EXPECT_EQ(Engine().TopPage(), app->MainPage());
+    EXPECT_STREQ(config.fieldList401.GetValor().Get_str(), c.after);
+  }
+}
+
+// Command 2634 edits the field list of an object kind: the argument's kind,
+// else the selected object's; kind 17, folders and chats, and every other
+// kind each have their own pair of lists.
+TEST_F(DataPagesTest, AnObjectKindsFieldListIsEditedInItsOwnSetting) {
+  TConfig& config = app->engineInterface.Config();
+  struct Case {
+    const char* argument;
+    TstringConfig* shown;
+    TstringConfig* offered;
+  };
+  const Case kCases[] = {
+      {"17", &config.fieldList2634Kind17, &config.fieldList2634Kind17Offered},
+      {"26", &config.fieldList2634, &config.fieldList2634Offered},
+      {"0", &config.fieldList2634, &config.fieldList2634Offered},
+      {"2", &config.fieldList2634Other, &config.fieldList2634OtherOffered},
+      {"", &config.fieldList2634Other, &config.fieldList2634OtherOffered},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.argument);
+    app->engineInterface.visor->SetObjetoSeleccionado(nullptr, -1, true);
+    for (TstringConfig* list : {&config.fieldList2634, &config.fieldList2634Kind17, &config.fieldList2634Other})
+      list->SetValor("");
+    c.offered->SetValor("19,41");
+    app->ExecuteAppCommand(kCmdFieldsOfObject, nullptr, -1, c.argument);
+    PassTime(300);
+    auto* editor = Top<TPagePolivalentDataSelector>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(Check(*editor, "boxElement41"), nullptr);
+    Tap(*Check(*editor, "boxElement41"));
+    Tap(Element(*editor, "btnOk"));
+    EXPECT_EQ(Engine().TopPage(), app->MainPage());
+    EXPECT_STREQ(c.shown->GetValor().Get_str(), "41");
+    for (TstringConfig* list : {&config.fieldList2634, &config.fieldList2634Kind17, &config.fieldList2634Other}) {
+      if (list != c.shown) {
+        EXPECT_STREQ(list->GetValor().Get_str(), "");
+      }
+    }
+  }
+}
+
+// The field chooser's setting form: the fields the source lists, all shown
+// under their header; "ok" replaces the field in that setting only.
+TEST_F(DataPagesTest, TheFieldChoosersSettingFormReplacesTheFieldInItsSetting) {
+  TConfig& config = app->engineInterface.Config();
+  config.fieldList401Offered.SetValor("21,300,310,41");
+  struct Case {
+    int row;
+    const char* after;
+    int result;
+  };
+  // The list: a header, then 21, 300, 310, 41; 300 is the one replaced.
+  const Case kCases[] = {{3, "21,310", 1}, {2, "21,300", 0}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.after);
+    config.fieldList401.SetValor("21,300");
+    auto* chooser = new TPagePolivalentDataSelectorField(app.get(), 300, &config.fieldList401Offered, &config.fieldList401);
+    RecordingPage* opener = Open("opener");
+    chooser->returnEvent = TPDAUIEngineCommand(opener, "chosen");
+    Engine().OpenPage(chooser);
+    PassTime(300);
+    ASSERT_EQ(Top<TPagePolivalentDataSelectorField>(), chooser);
+    auto* list = dynamic_cast<TPDAUIEngineElementListBox*>(chooser->FindElementById(DString("lstItems")));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->items.Count(), 5);
+    EXPECT_EQ(list->selectedIndex, 2);
+    list->selectedIndex = c.row;
+    TPDAUIEngineCommand pick(list, DString("listboxSelectedIndexChanged"), 10, 10);
+    chooser->OnCommand(pick);
+    Tap(Element(*chooser, "btnOk"));
+    EXPECT_EQ(Engine().TopPage(), opener);
+    EXPECT_STREQ(config.fieldList401.GetValor().Get_str(), c.after);
+    EXPECT_STREQ(config.dataPages.GetValor().Get_str(), kPages);
+    const TPDAUIEngineCommand* answer = opener->Find("chosen");
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(answer->result, c.result);
+    opener->Close(0);
+    PassTime(100);
+  }
 }
 
 TEST_F(DataPagesTest, RemovingAFieldEverywhereIsSavedAtOnce) {

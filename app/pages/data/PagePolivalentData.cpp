@@ -9,14 +9,18 @@
 #include "Comandas.h"
 #include "elements/PDAUIEngineElementMenuItem.h"
 #include "elements/PDAUIEngineElementSliderBox.h"
+#include "pages/dialogs/PageContextMenu.h"
 #include "pages/menu/PageMenu.h"
+#include "pages/menu/PageMenu3.h"
+#include "pages/menu/PageToolsMenu.h"
 #include "widgets/GadgetPolivalentDataItem.h"
 
 namespace {
 
-// The chart zoom commands of the context menu end on the page.
-constexpr int kFirstChartCommand = 3500;
-constexpr int kLastChartCommand = 3506;
+// The context menu of a data field.
+constexpr int kFieldMenuFlags = 1;
+// A field's place on the pages: page number * 256 + its box on the page.
+constexpr int kPagePlaces = 256;
 
 }  // namespace
 
@@ -35,6 +39,9 @@ const TPagePolivalentData::EventRow TPagePolivalentData::kEvents[] = {
     {"menuItemClicked", &TPagePolivalentData::MenuItemClicked},
     {"menuItemClickedEnd", &TPagePolivalentData::MenuItemClickedEnd},
     {"zunteEngine_datosModificados", &TPagePolivalentData::DataModified},
+    {"zoomIn", &TPagePolivalentData::ZoomIn},
+    {"zoomOut", &TPagePolivalentData::ZoomOut},
+    {"zunteEngine_loadGraphData", &TPagePolivalentData::LoadGraphData},
     {"cancel", &TPagePolivalentData::Cancel},
 };
 
@@ -205,12 +212,13 @@ void TPagePolivalentData::RefreshButtons(TPDAUIEngineCommand&) {
 }
 
 void TPagePolivalentData::ShowMenu(TPDAUIEngineCommand&) {
+  TPDAUIEngineElementPage* menu = nullptr;
   if (Darkness()) {
-    LogMissingPage("menu page of this skin");
-    return;
+    menu = new TPageMenu3(app, -1);
+  } else {
+    engine->ClosePagesUntilFirst();
+    menu = new TPageMenu(app, -1);
   }
-  engine->ClosePagesUntilFirst();
-  auto* menu = new TPageMenu(app, -1);
   menu->returnEvent = TPDAUIEngineCommand(nullptr, "refresh");
   engine->OpenPage(menu);
 }
@@ -220,18 +228,19 @@ void TPagePolivalentData::ReturnToMap(TPDAUIEngineCommand&) {
 }
 
 void TPagePolivalentData::ShowToolsMenu(TPDAUIEngineCommand&) {
-  LogMissingPage("tools menu page");
+  engine->OpenPage(new TPageToolsMenu(app, nullptr, TZuntemapEngineInterface::kToolsDataPages));
 }
 
 void TPagePolivalentData::ShowContextMenu(TPDAUIEngineCommand& event) {
-  if (!app->engineInterface.CanShowContextMenu()) return;
+  // The release of a long press also taps the field box: the menu the
+  // press opened already covers the page.
+  if (engine->TopPage() != this || !app->engineInterface.CanShowContextMenu()) return;
   TPDAUIEngineElement* sender = event.sender != nullptr ? event.sender : focusedElement.Get();
   if (sender == nullptr || sender->numericTag == 0) return;
-  const int position = RaisedItemPosition();
-  DString line("TPagePolivalentData: context menu of field ");
-  line << sender->numericTag << " at " << position + 256 * (CurrentIndex() + 1);
-  app->LogLine(line.Get_str());
-  LogMissingPage("context menu page");
+  const int position = RaisedItemPosition() + kPagePlaces * (CurrentIndex() + 1);
+  auto* menu = new TPageContextMenu(app, kFieldMenuFlags, sender->numericTag, position);
+  menu->returnEvent = TPDAUIEngineCommand(this, "showToolsMenuEnd");
+  engine->OpenPage(menu);
 }
 
 int TPagePolivalentData::RaisedItemPosition() {
@@ -256,10 +265,10 @@ void TPagePolivalentData::MenuItemClicked(TPDAUIEngineCommand& event) {
   auto* item = dynamic_cast<TPDAUIEngineElementMenuItem*>(event.sender);
   if (item == nullptr || item->command == nullptr) return;
   const int command = item->command->idComanda;
-  if (command >= kFirstChartCommand && command <= kLastChartCommand) return;
+  if (RunChartCommand(command, item->numericTag)) return;
   int32_t number = item->callerValue1;
   if (command == kCmdDataFields) number = CurrentIndex() + 1;
-  if (command == kCmdFieldSelector) number = RaisedItemPosition() + 256 * (CurrentIndex() + 1);
+  if (command == kCmdFieldSelector) number = RaisedItemPosition() + kPagePlaces * (CurrentIndex() + 1);
   DString argument;
   argument << number;
   const int32_t field = item->numericTag;
@@ -280,12 +289,4 @@ void TPagePolivalentData::DataModified(TPDAUIEngineCommand&) {
 
 void TPagePolivalentData::Cancel(TPDAUIEngineCommand&) {
   Close(0);
-}
-
-void TPagePolivalentData::LogMissingPage(const char* what) {
-  if (m_loggedMissing.strstr(what) >= 0) return;
-  m_loggedMissing << what << ";";
-  DString line("TPagePolivalentData: ");
-  line << what << " not available in this build";
-  app->LogLine(line.Get_str());
 }

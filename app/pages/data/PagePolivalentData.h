@@ -7,11 +7,13 @@
 #include <cstdint>
 
 #include "DataPagesText.h"
+#include "Graficas_2011B.h"
 #include "elements/PDAUIEngineElementPage.h"
 
 class TWayfenApp;
 class TPDAUIEngineElementBox;
 class TPDAUIEngineElementSliderBox;
+class TUserControlGraficas_2011B;
 
 class TPagePolivalentData : public TPDAUIEngineElementPage {
  public:
@@ -65,6 +67,9 @@ class TPagePolivalentData : public TPDAUIEngineElementPage {
   void MenuItemClicked(TPDAUIEngineCommand&);
   void MenuItemClickedEnd(TPDAUIEngineCommand&);
   void DataModified(TPDAUIEngineCommand&);
+  void ZoomIn(TPDAUIEngineCommand&);
+  void ZoomOut(TPDAUIEngineCommand&);
+  void LoadGraphData(TPDAUIEngineCommand&);
   void Cancel(TPDAUIEngineCommand&);
 
   bool Darkness() const;
@@ -80,7 +85,16 @@ class TPagePolivalentData : public TPDAUIEngineElementPage {
   // The 1-based place of the data item that raised its context menu on
   // the current page; 0 when none did.
   int RaisedItemPosition();
-  void LogMissingPage(const char* what);
+
+  // The charts (see PagePolivalentDataCharts.cpp).
+  TPDAUIEngineElement* CurrentPage() const;
+  void CurrentCharts(VectorP<TUserControlGraficas_2011B>& charts) const;
+  TUserControlGraficas_2011B* FieldChart(int32_t field) const;
+  // The zoom commands of a field's context menu end here: true for them.
+  bool RunChartCommand(int command, int32_t field);
+  // A rebuild keeps the chart's window: true when there was a chart.
+  bool KeepChartState();
+  void RestoreChartState();
 
   TWayfenApp* app;
   TPDAUIEngineElement* lblTitle = nullptr;
@@ -94,5 +108,5 @@ class TPagePolivalentData : public TPDAUIEngineElementPage {
   DString text;
   uint8_t firstBuild = 1;
   uint32_t lastPressTime = 0;
-  DString m_loggedMissing;
+  GraficasState m_chartState;
 };

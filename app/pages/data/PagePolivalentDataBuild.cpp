@@ -45,11 +45,13 @@ void TPagePolivalentData::BuildDataPages() {
   VectorS<TDataPagesText::Entry> entries(8, 8);
   TDataPagesSetting(*app).Read(entries, true);
   const int current = boxSlider->cardIndex;
+  const bool keptChart = KeepChartState();
   boxSlider->RemoveAllChildren();
   text = "";
   for (int i = 1; i < entries.Count(); ++i) BuildPage(*entries.At(i));
   boxSlider->cardIndex = current;
   if (focusToFirstVisibleElementOnLoad && btnNext != nullptr) SetFocus(btnNext);
+  if (keptChart) RestoreChartState();
   firstBuild = 0;
   UpdateLayout();
 }

@@ -47,6 +47,15 @@ TPagePolivalentDataSelector::TPagePolivalentDataSelector(TWayfenApp* appIn, int 
       app(appIn),
       firstEntry(firstEntryIn) {}
 
+TPagePolivalentDataSelector::TPagePolivalentDataSelector(TWayfenApp* appIn, const TstringConfig* source,
+                                                         TstringConfig* setting)
+    : TPDAUIEngineElementPage(appIn->Engine(), DString("pagePolivalentDataSelector")),
+      app(appIn),
+      firstEntry(-1),
+      wholeList(0),
+      fieldSource(source),
+      textSetting(setting) {}
+
 TPagePolivalentDataSelector::~TPagePolivalentDataSelector() = default;
 
 void TPagePolivalentDataSelector::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
@@ -97,8 +106,13 @@ void TPagePolivalentDataSelector::FindElements() {
 void TPagePolivalentDataSelector::Load(TPDAUIEngineCommand&) {
   FindElements();
   if (boxElementTemplate != nullptr) boxElementTemplate->SetVisible(false);
-  if (boxType != nullptr) boxType->SetVisible(true);
-  ReadEntries();
+  if (boxType != nullptr) boxType->SetVisible(wholeList != 0);
+  if (cbbPanels != nullptr) cbbPanels->SetVisible(wholeList != 0);
+  if (wholeList != 0) {
+    ReadEntries();
+  } else {
+    ReadSingleList();
+  }
   BuildGroupStates();
   if (cbbPanels == nullptr || cbbPanels->ItemCount() == 0) return;
   const bool inside = firstEntry >= 0 && firstEntry < cbbPanels->ItemCount();
@@ -111,6 +125,20 @@ void TPagePolivalentDataSelector::ReadEntries() {
   TDataPagesSetting(*app).Read(entries, true);
   for (int i = 0; i < entries.Count() && i < TDataPagesText::kEditedEntries; ++i) {
     const TDataPagesText::Entry& entry = *entries.At(i);
+    AddComboItem(entry.name, entry.layout);
+    lists.Insert(entry.fields);
+    heads.Insert(entry.head);
+  }
+}
+
+// The setting's entries as bare field lists; an empty text is one empty list.
+void TPagePolivalentDataSelector::ReadSingleList() {
+  const DString text = textSetting != nullptr ? textSetting->GetValor() : DString();
+  VectorS<DString> words(8, 8);
+  if (!text.IsEmpty()) text.Separa_En_Palabras(";", words, -1, true);
+  if (words.Count() == 0) words.Insert(DString());
+  for (int i = 0; i < words.Count() && i < TDataPagesText::kEditedEntries; ++i) {
+    const TDataPagesText::Entry entry = TDataPagesText::ParseEntry(*words.At(i));
     AddComboItem(entry.name, entry.layout);
     lists.Insert(entry.fields);
     heads.Insert(entry.head);
@@ -299,9 +327,14 @@ void TPagePolivalentDataSelector::RemovePageEnd(TPDAUIEngineCommand& event) {
 
 DString TPagePolivalentDataSelector::Text() const {
   DString text;
+  const bool onlyNewPage = lists.Count() == 1 && lists.At(0)->Strcmp(TDataPagesText::kNewPageFields) == 0;
   for (int i = 0; i < lists.Count(); ++i) {
     if (i > 0) text << ";";
-    text << *heads.At(i) << ":" << *lists.At(i);
+    if (wholeList != 0) {
+      text << *heads.At(i) << ":" << *lists.At(i);
+    } else if (!onlyNewPage) {
+      text << *lists.At(i);
+    }
   }
   return text.IsEmpty() ? DString("-") : text;
 }
@@ -309,7 +342,8 @@ DString TPagePolivalentDataSelector::Text() const {
 void TPagePolivalentDataSelector::Ok(TPDAUIEngineCommand&) {
   TDataPagesSetting setting(*app);
   DString error;
-  if (!setting.Store(setting.Setting(), Text(), error)) {
+  TstringConfig& target = wholeList != 0 || textSetting == nullptr ? setting.Setting() : *textSetting;
+  if (!setting.Store(target, Text(), error)) {
     // The stored pages stay as they were; the user may try again or cancel.
     setting.ShowSaveError(error);
     return;

@@ -12,6 +12,7 @@
 class TWayfenApp;
 class TPDAUIEngineElementBox;
 class TPDAUIEngineElementComboBox;
+class TstringConfig;
 
 class TPagePolivalentDataSelector : public TPDAUIEngineElementPage {
  public:
@@ -20,6 +21,9 @@ class TPagePolivalentDataSelector : public TPDAUIEngineElementPage {
 
   // Opens on the entry firstEntry (the first when out of range).
   TPagePolivalentDataSelector(TWayfenApp* app, int firstEntry);
+  // The single-list form: one bare field list kept in setting, offering
+  // the fields that source's text lists.
+  TPagePolivalentDataSelector(TWayfenApp* app, const TstringConfig* source, TstringConfig* setting);
   ~TPagePolivalentDataSelector() override;
 
   void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
@@ -32,6 +36,7 @@ class TPagePolivalentDataSelector : public TPDAUIEngineElementPage {
   const DString& Head(int entry) const { return *heads.At(entry); }
   int SelectedEntry() const;
   bool Modified() const { return modified != 0; }
+  bool WholeList() const { return wholeList != 0; }
 
  private:
   friend class TTestPeer;
@@ -61,6 +66,7 @@ class TPagePolivalentDataSelector : public TPDAUIEngineElementPage {
 
   void FindElements();
   void ReadEntries();
+  void ReadSingleList();
   void BuildGroupStates();
   void AddComboItem(const DString& name, int32_t layout);
   void Send(const char* name, TPDAUIEngineElement* sender = nullptr);
@@ -86,6 +92,9 @@ class TPagePolivalentDataSelector : public TPDAUIEngineElementPage {
   int32_t firstEntry;
   int32_t fieldCountOnShow = 0;
   uint8_t modified = 0;
+  uint8_t wholeList = 1;
+  const TstringConfig* fieldSource = nullptr;
+  TstringConfig* textSetting = nullptr;
   VectorS<uint8_t> groupStates{10, 5};
   VectorS<DString> lists{10, 5};
   VectorS<DString> heads{10, 5};

@@ -2,6 +2,7 @@
 
 #include "Campos.h"
 #include "CamposGlobal.h"
+#include "ConfigSettings.h"
 #include "DataPagesSetting.h"
 #include "PDAUIEngine.h"
 #include "WayfenApp.h"
@@ -27,6 +28,15 @@ TPagePolivalentDataSelectorField::TPagePolivalentDataSelectorField(TWayfenApp* a
       position(positionIn),
       field(fieldIn),
       app(appIn) {}
+
+TPagePolivalentDataSelectorField::TPagePolivalentDataSelectorField(TWayfenApp* appIn, int32_t fieldIn,
+                                                                   const TstringConfig* source, TstringConfig* setting)
+    : TPDAUIEngineElementPage(appIn->Engine(), DString("pagePolivalentDataSelectorField")),
+      position(-1),
+      field(fieldIn),
+      app(appIn),
+      fieldSource(source),
+      textSetting(setting) {}
 
 void TPagePolivalentDataSelectorField::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
                                               TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node,
@@ -85,8 +95,13 @@ bool TPagePolivalentDataSelectorField::GroupExpanded(int32_t group) const {
 void TPagePolivalentDataSelectorField::FillList() {
   if (lstItems == nullptr) return;
   TCampos offered;
-  offered.Set_Campos_Disponibles_MovingMap(3);
-  if (firstFill) {
+  const bool grouped = textSetting == nullptr;
+  if (grouped) {
+    offered.Set_Campos_Disponibles_MovingMap(3);
+  } else if (fieldSource != nullptr) {
+    offered << fieldSource->GetValor().Get_str();
+  }
+  if (firstFill && grouped) {
     int32_t counter = -1;
     for (int i = 0; i < offered.Count(); ++i) {
       if (offered.At(i).grupo == counter) continue;
@@ -115,7 +130,7 @@ void TPagePolivalentDataSelectorField::FillList() {
       headed = true;
       previousGroup = offeredField.grupo;
     }
-    if (!GroupExpanded(offeredField.grupo)) continue;
+    if (grouped && !GroupExpanded(offeredField.grupo)) continue;
     auto* item = new TPDAUIEngineElementListBox::ListBoxItem(offeredField.campo);
     item->label = Nombre_Campo(offeredField.campo, 0);
     item->spare = offeredField.grupo;
@@ -168,15 +183,17 @@ void TPagePolivalentDataSelectorField::Ok() {
   if (selected < 0 || selected >= lstItems->items.Count() || lstItems->items.At(selected)->userValue == 0) return;
   const int32_t chosen = lstItems->items.At(selected)->userValue;
   TDataPagesSetting setting(*app);
+  TstringConfig& target = textSetting != nullptr ? *textSetting : setting.Setting();
+  const DString before = target.GetValor();
   bool replaced = false;
-  const DString text = TDataPagesText::ReplaceField(setting.Text(), position, field, chosen, replaced);
+  const DString text = TDataPagesText::ReplaceField(before, position, field, chosen, replaced);
   if (!replaced) {
     Close(0);
     return;
   }
-  const bool changed = text.Strcmp(setting.Text().Get_str()) != 0;
+  const bool changed = text.Strcmp(before.Get_str()) != 0;
   DString error;
-  if (!setting.Store(setting.Setting(), text, error)) {
+  if (!setting.Store(target, text, error)) {
     setting.ShowSaveError(error);
     return;
   }

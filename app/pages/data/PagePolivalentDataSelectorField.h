@@ -9,12 +9,16 @@
 
 class TWayfenApp;
 class TPDAUIEngineElementListBox;
+class TstringConfig;
 
 class TPagePolivalentDataSelectorField : public TPDAUIEngineElementPage {
  public:
   // position: page * 256 + the 1-based box on that page; -1, or a box of
   // 0, replaces the first occurrence of field.
   TPagePolivalentDataSelectorField(TWayfenApp* app, int32_t position, int32_t field);
+  // The setting form: replaces the first occurrence of field in setting's
+  // text with one of the fields that source's text lists (not grouped).
+  TPagePolivalentDataSelectorField(TWayfenApp* app, int32_t field, const TstringConfig* source, TstringConfig* setting);
 
   void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
               TPDAUIEngineXml* node, TFicheroITV* stream) override;
@@ -39,4 +43,6 @@ class TPagePolivalentDataSelectorField : public TPDAUIEngineElementPage {
   TPDAUIEngineElement* btnOk = nullptr;
   VectorS<uint8_t> groupStates{10, 5};
   uint8_t firstFill = 1;
+  const TstringConfig* fieldSource = nullptr;
+  TstringConfig* textSetting = nullptr;
 };

@@ -89,7 +89,11 @@ void TPagePolivalentDataSelector::AddCheckedRows(const VectorS<DString>& ids, in
 
 void TPagePolivalentDataSelector::AddOfferedRows(const VectorS<DString>& ids) {
   TCampos offered;
-  offered.Set_Campos_Disponibles_MovingMap(3);
+  if (wholeList != 0 || fieldSource == nullptr) {
+    offered.Set_Campos_Disponibles_MovingMap(3);
+  } else {
+    offered << fieldSource->GetValor().Get_str();
+  }
   bool headed = false;
   int32_t headerGroup = 0;
   for (int i = 0; i < offered.Count(); ++i) {
@@ -108,13 +112,13 @@ void TPagePolivalentDataSelector::AddOfferedRows(const VectorS<DString>& ids) {
         check->SetChecked(GroupExpanded(field.grupo));
       for (const char* part : {"btnMoveUp", "btnMoveDown", "imgImportant"}) ShowPart(*header, part, false);
     }
-    if (!GroupExpanded(field.grupo)) continue;
+    if (wholeList != 0 && !GroupExpanded(field.grupo)) continue;
     DString rowId("boxElement");
     rowId << field.campo;
     TPDAUIEngineElementBox* row = NewRow(rowId, Nombre_Campo(field.campo, 0), "fieldChecked", field.campo);
     if (row == nullptr) return;
     for (const char* part : {"btnMoveUp", "btnMoveDown", "imgImportant"}) ShowPart(*row, part, false);
-    row->style.margin.left += kFieldRowIndent;
+    if (wholeList != 0) row->style.margin.left += kFieldRowIndent;
   }
 }
 

@@ -257,6 +257,11 @@ void FillToolsMap(TVectorComandas& list) {
               kCmdTrackStop, kCmdTrackPause});
 }
 
+void FillToolsDataPages(TVectorComandas& list) {
+  Fill(list, {kCmdDataFields, kCmdSeparator});
+  FillToolsMap(list);
+}
+
 void FillContextMap(TVectorComandas& list) {
   Fill(list, {kCmdNewDestination, kCmdRouteHere, kCmdShowOnMap, kCmdSeparator, kCmdNearbyPointsOfInterest});
 }

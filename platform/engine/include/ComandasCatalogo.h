@@ -58,6 +58,8 @@ void FillMenuGeneral(TVectorComandas& list);
 void FillMenuPedestrian(TVectorComandas& list);
 void FillToolBar(TVectorComandas& list);
 void FillToolsMap(TVectorComandas& list);
+// The map's tools with the data-pages editor first.
+void FillToolsDataPages(TVectorComandas& list);
 void FillContextMap(TVectorComandas& list);
 void FillToolsObject(TVectorComandas& list);
 

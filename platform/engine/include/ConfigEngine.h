@@ -165,8 +165,18 @@ class TConfig {
   TstringConfig dataPagesAntPlus{"DataPagesAntPlus", "", m_store};
   TboolConfig dataPagesSelector{"DataPagesSelector", false, m_store};
   TvarConfig dataPageIndex{"DataPageIndex", 0, m_store};
+  // Field lists edited on their own: each is shown with the fields its
+  // "...Offered" partner offers. 401: the data bar's list; 2634: an
+  // object's fields, one pair for folders and chats, one for kind 17 and
+  // one for every other kind.
   TstringConfig fieldList401{"FieldList401", "", m_store};
+  TstringConfig fieldList401Offered{"FieldList401Offered", "21,300,310,41,363,86,349,47,317,315", m_store};
   TstringConfig fieldList2634{"FieldList2634", "", m_store};
+  TstringConfig fieldList2634Offered{"FieldList2634Offered", "19,41,300,310", m_store};
+  TstringConfig fieldList2634Kind17{"FieldList2634Kind17", "", m_store};
+  TstringConfig fieldList2634Kind17Offered{"FieldList2634Kind17Offered", "19,41,300", m_store};
+  TstringConfig fieldList2634Other{"FieldList2634Other", "", m_store};
+  TstringConfig fieldList2634OtherOffered{"FieldList2634OtherOffered", "19,41,300,310,86", m_store};
   TboolConfig hideTrackBox{"HideTrackBox", false, m_store};
   TvarConfig recordingState{"RecordingState", 0, m_store};
   TvarConfig recordDisable{"RecordDisable", 0, m_store};

@@ -159,8 +159,11 @@ class TZuntemapEngineInterface : public TEngineRegistrations, public TEngineMapa
 
   // --- Commands -------------------------------------------------------------
   TVectorComandas* ListaComandas(int index);
+  // The tools flag of the full-screen data pages.
+  static constexpr uint32_t kToolsDataPages = 0x400;
   // Fills list (when given) with the tools for object (the map's tools for
-  // none); true when there is at least one.
+  // none, with the data-pages editor for kToolsDataPages); true when there
+  // is at least one.
   bool GetTools(TVectorComandas* list, TElementoGPS* object, uint32_t flags);
   void GetContextMenuMapa(TVectorComandas& list, uint32_t flags, TElementoGPS* object);
   void GetContextMenuPolivData(TVectorComandas& list, int32_t field);

@@ -4,6 +4,7 @@
 
 #include "CamposGlobal.h"
 #include "ComandasCatalogo.h"
+#include "ComandasZuntemap.h"
 #include "EngineAnswers.h"
 #include "PeticionesArchivo.h"
 #include "GPSSimulado.h"
@@ -158,11 +159,17 @@ TVectorComandas* TZuntemapEngineInterface::ListaComandas(int index) {
   return index >= 0 && index < kListCount ? m_lists[index] : nullptr;
 }
 
-bool TZuntemapEngineInterface::GetTools(TVectorComandas* list, TElementoGPS* object, uint32_t) {
+bool TZuntemapEngineInterface::GetTools(TVectorComandas* list, TElementoGPS* object, uint32_t flags) {
   TVectorComandas local;
   TVectorComandas& tools = list != nullptr ? *list : local;
   tools.Vacia();
-  if (object == nullptr) FillToolsMap(tools); else FillToolsObject(tools);
+  if (object != nullptr) {
+    FillToolsObject(tools);
+  } else if ((flags & kToolsDataPages) != 0) {
+    FillToolsDataPages(tools);
+  } else {
+    FillToolsMap(tools);
+  }
   return tools.Count() > 0;
 }
 
@@ -175,6 +182,7 @@ void TZuntemapEngineInterface::GetContextMenuPolivData(TVectorComandas& list, in
   list.Vacia();
   list.Anyade_Comanda(230);
   list.Anyade_Comanda(240, false, std::to_string(field).c_str());
+  list.Anyade_Comanda(kCmdFieldSelector);
   const int command = GetCommandCampoReg(field);
   if (command > 0) list.Anyade_Comanda(command);
 }
