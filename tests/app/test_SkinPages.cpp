@@ -656,6 +656,14 @@ TEST_F(SkinPictures, TheSystemPages) {
   ExpectPicture("interface-status");
 }
 
+TEST_F(SkinPictures, TheDarkStatusPage) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  ASSERT_NO_FATAL_FAILURE(LoadSkin("darkness.cskin"));
+  Command(kCmdStatus);
+  ASSERT_NE(dynamic_cast<TPageStatus3*>(Engine().TopPage()), nullptr);
+  ExpectPicture("status-darkness");
+}
+
 TEST_F(SkinPictures, TheMenusOfTheMenuSkins) {
   ASSERT_NO_FATAL_FAILURE(StartToMainPage());
   const struct {
