@@ -252,6 +252,7 @@ TEST_F(StatusPageTest, ThePowerKeyLocksThroughItsPageAndUnlocks) {
   ASSERT_TRUE(Engine().keysManager.LoadKeyDefinitions(DString(ZW_SHIPPED_KEYS)));
   auto press = [this](UINT key) {
     zw_display::KeyDown(app->mainWindow, key);
+    PassTime(80);
     zw_display::KeyUp(app->mainWindow, key);
     PassTime(300);
   };
