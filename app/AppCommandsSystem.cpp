@@ -6,6 +6,7 @@
 #include "WayfenApp.h"
 #include "pages/dialogs/PageBlocker.h"
 #include "pages/dialogs/PageStatus.h"
+#include "pages/dialogs/PageStatus3.h"
 #include "pages/dialogs/PageVolume.h"
 
 void TWayfenAppCommands::OpenBlocker(int32_t mode, const char* lockText, const char* noticeText,
@@ -17,12 +18,15 @@ void TWayfenAppCommands::OpenBlocker(int32_t mode, const char* lockText, const c
 
 bool TWayfenAppCommands::OpenStatusPage(int&) {
   TPDAUIEngine& engine = *m_app.Engine();
-  if (engine.skinSettings.skinName.strstr("darkness") >= 0) {
-    const char* page = m_record.idComanda == kCmdControl ? "TPageControl3" : "TPageStatus3";
-    m_app.PageNotAvailable(m_record.idComanda, page, m_reply);
+  TPDAUIEngineElementPage* page = nullptr;
+  if (engine.skinSettings.skinName.strstr("darkness") < 0) {
+    page = new TPageStatus(&m_app);
+  } else if (m_record.idComanda == kCmdControl) {
+    m_app.PageNotAvailable(m_record.idComanda, "TPageControl3", m_reply);
     return true;
+  } else {
+    page = new TPageStatus3(&m_app);
   }
-  auto* page = new TPageStatus(&m_app);
   if (m_reply != nullptr) page->returnEvent = *m_reply;
   engine.OpenPage(page, m_host);
   return true;

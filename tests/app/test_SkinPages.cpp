@@ -18,11 +18,13 @@
 #include "pages/dialogs/PageKeysSelector.h"
 #include "pages/dialogs/PageMenuSkinManager.h"
 #include "pages/dialogs/PageMessageBox.h"
+#include "pages/dialogs/PageStatus3.h"
 #include "pages/dialogs/PageUIEngineStatus.h"
 #include "pages/menu/PageMenu.h"
 #include "pages/menu/PageMenu3.h"
 #include "pages/menu/PageMenuDuredi.h"
 #include "pages/menu/PageMenuRaw.h"
+#include "pages/map/PageSatellites.h"
 
 namespace {
 
@@ -290,6 +292,78 @@ TEST_F(SkinPagesTest, TheManagerSwitchesToEachMenuSkinWhoseMenuRunsACommandAndBa
 
 // The skin manager opened from a menu of a menu skin: the menu below has no
 // page in the skin chosen, and closes rather than fail to load.
+// The dark skins' status page: one item per status field of the engine,
+// each leading to its page; the track commands run once; the map button
+// goes back to the map.
+TEST_F(SkinPagesTest, TheDarkStatusPageListsTheStatusFieldsAndLeadsToTheirPages) {
+  ASSERT_NO_FATAL_FAILURE(StartUp());
+  ASSERT_NO_FATAL_FAILURE(SwitchSkin("darkness.cskin"));
+  auto* page = RunCommand<TPageStatus3>(kCmdStatus);
+  ASSERT_NE(page, nullptr);
+  TCampos expected;
+  expected.Set_Campos_Status();
+  ASSERT_EQ(page->Fields().Count(), expected.Count());
+  auto* items = dynamic_cast<TPDAUIEngineElementBox*>(page->Element(TPageStatus3::kBoxStatusItems));
+  ASSERT_NE(items, nullptr);
+  ASSERT_EQ(items->ChildCount(), expected.Count());
+  int satellites = -1;
+  for (int i = 0; i < expected.Count(); ++i) {
+    const int field = expected.At(i).campo;
+    SCOPED_TRACE(field);
+    EXPECT_EQ(*page->Fields().At(page->Fields().BaseIndex() + i), field);
+    auto* item = dynamic_cast<TPDAUIEngineElementBox*>(items->ChildAt(i));
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->visible);
+    TPDAUIEngineElement* title = item->FindElementById(DString("lblStatusItemTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(Text(title->label), Text(app->engineInterface.Nombre_Campo(field)));
+    TPDAUIEngineElement* value = item->FindElementById(DString("lblStatusItemValue"));
+    ASSERT_NE(value, nullptr);
+    if (field == 363) {
+      satellites = i;
+      EXPECT_EQ(Text(item->onCommand), "showPageSatellites");
+      EXPECT_GT(value->label.strstr(" %"), 0) << Text(value->label);
+    } else if (field == 98) {
+      EXPECT_EQ(Text(item->onCommand), "showPageBattery");
+    } else {
+      EXPECT_EQ(Text(item->onCommand), "") << "a field of no page leads nowhere";
+    }
+  }
+  EXPECT_TRUE(page->Element(TPageStatus3::kBtnMap)->visible);
+  EXPECT_TRUE(page->Element(TPageStatus3::kBtnCancel)->visible) << "the main page lies below";
+
+  // The satellites item opens the satellites page over the status page.
+  ASSERT_GE(satellites, 0);
+  Tap(*items->ChildAt(satellites), 100);
+  ASSERT_NE(dynamic_cast<TPageSatellites*>(Engine().TopPage()), nullptr);
+  Engine().TopPage()->Close(0);
+  Pump(100);
+  ASSERT_EQ(Engine().TopPage(), page);
+
+  // Recording starts once, however often it is asked for.
+  TConfig& config = app->engineInterface.Config();
+  for (int i = 0; i < 2; ++i) {
+    TPDAUIEngineCommand record(nullptr, "trackRecord");
+    page->OnCommand(record);
+  }
+  EXPECT_EQ(Ran(kCmdTrackRecord), 1);
+  EXPECT_EQ(config.recordingState.GetValor(), 1);
+  TPDAUIEngineCommand stop(nullptr, "trackStop");
+  page->OnCommand(stop);
+  EXPECT_EQ(config.recordingState.GetValor(), 0);
+
+  Tap(*page->Element(TPageStatus3::kBtnMap), 100);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+
+  // The control page of the dark skins is not there yet: a notice.
+  app->ExecuteAppCommand(kCmdControl, nullptr, -1, "");
+  Pump(100);
+  EXPECT_NE(dynamic_cast<TPageMessageBox*>(Engine().TopPage()), nullptr);
+  Engine().ClosePagesUntilFirst();
+  Pump(100);
+  ASSERT_NO_FATAL_FAILURE(SwitchSkin("default.cskin"));
+}
+
 TEST_F(SkinPagesTest, AMenuOfAnotherSkinBelowTheManagerClosesAfterTheSwitch) {
   ASSERT_NO_FATAL_FAILURE(StartUp());
   ASSERT_NO_FATAL_FAILURE(FillRoot());
@@ -611,6 +685,14 @@ TEST_F(SkinPictures, TheSystemPages) {
   Command(kCmdInterfaceStatus);
   ASSERT_NE(dynamic_cast<TPageUIEngineStatus*>(Engine().TopPage()), nullptr);
   ExpectPicture("interface-status");
+}
+
+TEST_F(SkinPictures, TheDarkStatusPage) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  ASSERT_NO_FATAL_FAILURE(LoadSkin("darkness.cskin"));
+  Command(kCmdStatus);
+  ASSERT_NE(dynamic_cast<TPageStatus3*>(Engine().TopPage()), nullptr);
+  ExpectPicture("status-darkness");
 }
 
 TEST_F(SkinPictures, TheMenusOfTheMenuSkins) {

@@ -245,6 +245,46 @@ TEST_F(StatusPageTest, BatteryPageFollowsTheLevel) {
 
 // Brightness from the shutdown page is applied and kept; switching off
 // there asks the quit question first.
+// The user's way to the lock: the power key's switch-off page locks the
+// keys with the screen dark, and the power key again, on that page, closes
+// it and unlocks.
+TEST_F(StatusPageTest, ThePowerKeyLocksThroughItsPageAndUnlocks) {
+  ASSERT_TRUE(Engine().keysManager.LoadKeyDefinitions(DString(ZW_SHIPPED_KEYS)));
+  auto press = [this](UINT key) {
+    zw_display::KeyDown(app->mainWindow, key);
+    PassTime(80);
+    zw_display::KeyUp(app->mainWindow, key);
+    PassTime(300);
+  };
+  press(kPowerKey);
+  auto* shutdown = Top<TPageShutdown>();
+  ASSERT_NE(shutdown, nullptr);
+  TPDAUIEngineElement* block = shutdown->FindElementById(DString("btnBlock"));
+  ASSERT_NE(block, nullptr);
+  Tap(*block);
+  auto* blocker = Top<TPageBlocker>();
+  ASSERT_NE(blocker, nullptr);
+  EXPECT_EQ(blocker->GetMode(), TPageBlocker::kLockScreenOff);
+  EXPECT_EQ(Engine().locked, 1);
+  EXPECT_EQ(Engine().screenOff, 1);
+  PassTime(1500);
+  ASSERT_EQ(Top<TPageShutdown>(), shutdown);
+  // Touches go nowhere while locked: the page stays.
+  ASSERT_NE(shutdown->FindElementById(DString("btnCancel")), nullptr);
+  Tap(*shutdown->FindElementById(DString("btnCancel")));
+  ASSERT_EQ(Top<TPageShutdown>(), shutdown);
+
+  // The power key on that page closes it and unlocks.
+  press(kPowerKey);
+  ASSERT_NE(Top<TPageBlocker>(), nullptr);
+  EXPECT_EQ(Top<TPageBlocker>()->GetMode(), TPageBlocker::kUnlockScreenOn);
+  EXPECT_EQ(Engine().locked, 0);
+  EXPECT_EQ(Engine().screenOff, 0);
+  EXPECT_TRUE(TEngineDevice::Global().GetVideoPower());
+  PassTime(1500);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+}
+
 TEST_F(StatusPageTest, ShutsDownFromTheShutdownPage) {
   app->ExecuteAppCommand(kCmdShutDown, nullptr, -1, nullptr);
   auto* page = Top<TPageShutdown>();

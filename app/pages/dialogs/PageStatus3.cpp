@@ -1,0 +1,259 @@
+#include "PageStatus3.h"
+
+#include <cmath>
+
+#include "ComandasZuntemap.h"
+#include "PDAUIEngine.h"
+#include "VisorPocket.h"
+#include "WayfenApp.h"
+#include "elements/PDAUIEngineElementBox.h"
+#include "elements/PDAUIEngineElementProgressBar.h"
+#include "elements/PDAUIEngineElementVScrollBar.h"
+
+namespace {
+
+// In the order of TPageStatus3::ElementIndex.
+const char* const kElementIds[TPageStatus3::kElementCount] = {
+    "boxContainer", "boxStatusItems", "boxStatusItemTemplate", "btnCancel", "btnMap", "btnDown", "btnUp",
+    "boxButtons",
+};
+
+const uint32_t kTickMs = 1000;
+const int kNoBatteryReading = 255;
+const int32_t kRecording = 1;
+const int32_t kPaused = -1;
+// The page's own events of the linked scroll buttons.
+const char* const kScrollUp = "containerScrollUp";
+const char* const kScrollDown = "containerScrollDown";
+
+// The status fields an item knows more of than its title and icon.
+enum StatusField : int32_t {
+  kFieldBattery = 98,
+  kFieldSatellites = 363,
+  kFieldFriends = 391,
+  kFieldFriendsSecond = 394,
+  kFieldTrack = 550,
+  kFieldPower = 551,
+  kFieldBrightness = 552,
+  kFieldVolume = 553,
+};
+
+struct ItemCommand {
+  int32_t field;
+  const char* event;
+};
+const ItemCommand kItemCommands[] = {
+    {kFieldBattery, "showPageBattery"},     {kFieldSatellites, "showPageSatellites"},
+    {kFieldFriends, "showPageAmigos"},      {kFieldTrack, "showPageControl"},
+    {kFieldPower, "showPagePower"},         {kFieldBrightness, "showPageBrightness"},
+    {kFieldVolume, "showPageVolume"},
+};
+
+struct PageCommand {
+  const char* event;
+  int command;
+};
+const PageCommand kPages[] = {{"showPageBattery", kCmdAutonomy},
+                              {"showPageVolume", kCmdAudio},
+                              {"showPageBrightness", kCmdBrightness},
+                              {"showPageSatellites", kCmdSatellites}};
+const PageCommand kOwnReplyPages[] = {{"showPageControl", kCmdControl}, {"showPageAmigos", kCmdFriendsWeb}};
+
+bool Is(const TPDAUIEngineCommand& event, const char* name) { return event.name.Strcmp(name) == 0; }
+
+// The item's parts, looked up in the clone.
+struct ItemParts {
+  explicit ItemParts(TPDAUIEngineElementBox& item)
+      : value(item.FindElementById(DString("lblStatusItemValue"))),
+        title(item.FindElementById(DString("lblStatusItemTitle"))),
+        icon(item.FindElementById(DString("imgStatusItemIcon"))),
+        status(item.FindElementById(DString("boxStatus"))),
+        bar(dynamic_cast<TPDAUIEngineElementProgressBar*>(item.FindElementById(DString("pgbStatus")))) {}
+  void Text(const DString& text) const {
+    if (value != nullptr) value->SetText(text);
+  }
+  void Bar(int to) const {
+    if (bar == nullptr || bar->value == to) return;
+    bar->value = to;
+    bar->Invalidate();
+  }
+  static void Hide(TPDAUIEngineElement* element) {
+    if (element != nullptr) element->SetVisible(false);
+  }
+  void Icon(const char* name) const {
+    if (icon != nullptr) icon->SetAttribute("image", name);
+  }
+
+  TPDAUIEngineElement* value;
+  TPDAUIEngineElement* title;
+  TPDAUIEngineElement* icon;
+  TPDAUIEngineElement* status;
+  TPDAUIEngineElementProgressBar* bar;
+};
+
+DString Percent(int value, const char* separator) {
+  DString text;
+  text << value << separator << "%";
+  return text;
+}
+
+}  // namespace
+
+TPageStatus3::TPageStatus3(TWayfenApp* appIn)
+    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageStatus3")), app(appIn), m_fields(6, 2) {}
+
+TPageStatus3::~TPageStatus3() = default;
+
+void TPageStatus3::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
+                          TPDAUIEngineXml* node, TFicheroITV* stream) {
+  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  LoadPage(engineIn, this, parentIn, DString("pageStatus3"));
+  for (int i = 0; i < kElementCount; ++i) m_elements[i] = FindElementById(DString(kElementIds[i]), true);
+  if (m_elements[kBtnUp] != nullptr) m_elements[kBtnUp]->onCommand = kScrollUp;
+  if (m_elements[kBtnDown] != nullptr) m_elements[kBtnDown]->onCommand = kScrollDown;
+  m_fields.Clear(true);
+  TCampos status;
+  status.Set_Campos_Status();
+  for (int i = 0; i < status.Count(); ++i) m_fields.Insert(static_cast<TEnumCampo>(status.At(i).campo));
+  ShowPageButtons();
+  BuildItems();
+  timerInterval = kTickMs;
+  StartTimer();
+}
+
+// Over another page the way back to it is offered as well as the map.
+void TPageStatus3::ShowPageButtons() {
+  if (engine->PageCount() > 1 && m_elements[kBtnCancel] != nullptr) m_elements[kBtnCancel]->SetVisible(true);
+}
+
+void TPageStatus3::BuildItems() {
+  TPDAUIEngineElementBox* items = Box(kBoxStatusItems);
+  TPDAUIEngineElementBox* itemTemplate = Box(kBoxStatusItemTemplate);
+  if (items == nullptr || itemTemplate == nullptr) return;
+  items->RemoveAllChildren();
+  for (int i = 0; i < m_fields.Count(); ++i) {
+    auto* item = dynamic_cast<TPDAUIEngineElementBox*>(itemTemplate->Clone());
+    if (item == nullptr) continue;
+    FillItem(*m_fields.At(m_fields.BaseIndex() + i), *item);
+    item->SetVisible(true);
+    items->AddChild(item);
+  }
+  UpdateLayout();
+  Invalidate();
+}
+
+void TPageStatus3::FillItem(int32_t field, TPDAUIEngineElementBox& item) {
+  const ItemParts parts(item);
+  if (parts.title != nullptr) parts.title->SetText(app->engineInterface.Nombre_Campo(field));
+  parts.Icon((DString("buttons_campos/buttonsCampos") << field).Get_str());
+  for (const ItemCommand& row : kItemCommands) {
+    if (row.field == field) item.onCommand = row.event;
+  }
+  TValCampo value;
+  if (field == kFieldBattery) {
+    const double level = app->engineInterface.Retorna_Val_Campo_Global(kFieldBattery, value, false, false);
+    const int magnitude = static_cast<int>(std::fabs(level));
+    if (level >= 0) parts.Bar(magnitude);
+    parts.Text(magnitude < kNoBatteryReading ? Percent(magnitude, " ") : DString());
+  } else if (field == kFieldSatellites) {
+    const double reception = app->engineInterface.Retorna_Val_Campo_Global(kFieldSatellites, value, false, false);
+    const int shown = reception < 0 ? 0 : reception > 100 ? 100 : static_cast<int>(reception);
+    parts.Bar(shown);
+    parts.Text(Percent(shown, " "));
+  } else if (field == kFieldFriends) {
+    ItemParts::Hide(parts.status);
+    ItemParts::Hide(parts.icon);
+    TValCampo second;
+    app->engineInterface.Retorna_Val_Campo_Global(kFieldFriends, value, false, false);
+    app->engineInterface.Retorna_Val_Campo_Global(kFieldFriendsSecond, second, false, false);
+    parts.Text(DString("Friends ") << value.texto << " " << second.texto);
+  } else if (field == kFieldTrack) {
+    FillTrackItem(item);
+  } else if (field == kFieldPower) {
+    parts.Icon("Start");
+    ItemParts::Hide(parts.status);
+    ItemParts::Hide(parts.value);
+  } else if (field == kFieldBrightness || field == kFieldVolume) {
+    const int level = field == kFieldBrightness ? engine->GetBrightness() : engine->GetSoundVolume();
+    parts.Text(Percent(level, ""));
+    parts.Bar(level);
+  }
+}
+
+void TPageStatus3::FillTrackItem(TPDAUIEngineElementBox& item) {
+  const ItemParts parts(item);
+  ItemParts::Hide(parts.status);
+  const int32_t state = app->engineInterface.Config().recordingState.GetValor();
+  const char* text = state == kRecording ? "{H1108}" : state == kPaused ? "{H1109}" : "{H1110}";
+  parts.Icon(state == kRecording ? "Triplog_Status/rec" : state == kPaused ? "Triplog_Status/pause" : "Triplog_Status/stop");
+  parts.Text(engine->GetTranslatedText(DString(text)));
+}
+
+void TPageStatus3::ScrollContainer(bool down) {
+  TPDAUIEngineElementBox* container = Box(kBoxContainer);
+  if (container == nullptr || container->scrollBar == nullptr) return;
+  TPDAUIEngineElementVScrollBar& bar = *container->scrollBar;
+  const float step = static_cast<float>(bar.viewExtent > 0 ? bar.viewExtent : bar.step);
+  float position = bar.position + (down ? step : -step);
+  if (position > bar.MaximumPosition()) position = bar.MaximumPosition();
+  bar.position = position < 0.0f ? 0.0f : position;
+  Invalidate();
+}
+
+bool TPageStatus3::CommandChecked(int command) const {
+  TVisor_ZuntemapPocket* view = app->engineInterface.visor;
+  if (view == nullptr) return false;
+  int kind = 0;
+  bool isChecked = false, isVisible = true, isEnabled = true;
+  view->EstadoComanda(TCommandZuntemapadv(command, "0"), kind, isChecked, isVisible, isEnabled);
+  return isChecked;
+}
+
+bool TPageStatus3::Run(int command, TPDAUIEngineCommand* reply) {
+  DispatchScope scope(this);
+  app->ExecuteAppCommand(command, reply, -1, nullptr);
+  return scope.PageAlive() && !closing;
+}
+
+bool TPageStatus3::RunWithReply(int command, const char* reply) {
+  TPDAUIEngineCommand replyEvent(this, reply);
+  return Run(command, &replyEvent);
+}
+
+void TPageStatus3::OnCommand(TPDAUIEngineCommand& event) {
+  for (const PageCommand& row : kPages) {
+    if (Is(event, row.event)) {
+      RunWithReply(row.command, "refresh");
+      return;
+    }
+  }
+  for (const PageCommand& row : kOwnReplyPages) {
+    if (Is(event, row.event)) {
+      TPDAUIEngineCommand reply(returnEvent);
+      Run(row.command, reply.name.Length() > 0 ? &reply : nullptr);
+      return;
+    }
+  }
+  if (Is(event, "load") || Is(event, "refresh") || Is(event, "showPagePower")) {
+    return;
+  } else if (Is(event, kScrollUp) || Is(event, kScrollDown)) {
+    ScrollContainer(Is(event, kScrollDown));
+  } else if (Is(event, "trackRecord") || Is(event, "trackStop")) {
+    const int command = Is(event, "trackRecord") ? kCmdTrackRecord : kCmdTrackStop;
+    if (!CommandChecked(command)) Run(command, nullptr);
+  } else if (Is(event, "trackPause")) {
+    Run(kCmdTrackPause, nullptr);
+  } else if (Is(event, "returnToMap")) {
+    engine->ClosePagesUntilFirst();
+  } else if (Is(event, "cancel")) {
+    Close(0);
+  } else if (Is(event, "showToolsMenu")) {
+    Run(kCmdTools, nullptr);
+  } else {
+    TPDAUIEngineElementPage::OnCommand(event);
+  }
+}
+
+TPDAUIEngineElementBox* TPageStatus3::Box(int index) const {
+  return dynamic_cast<TPDAUIEngineElementBox*>(m_elements[index]);
+}

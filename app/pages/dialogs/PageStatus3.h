@@ -1,0 +1,47 @@
+// The status page of the dark skins: one scrolled list of items, one per
+// status field of the engine, each with its title, icon, value and bar;
+// an item leads to its own page through the application's commands. The
+// values are those of the moment the page loads.
+#pragma once
+
+#include "Campos.h"
+#include "Vectors.h"
+#include "elements/PDAUIEngineElementPage.h"
+
+class TWayfenApp;
+class TPDAUIEngineElementBox;
+
+class TPageStatus3 : public TPDAUIEngineElementPage {
+ public:
+  enum ElementIndex : int {
+    kBoxContainer, kBoxStatusItems, kBoxStatusItemTemplate, kBtnCancel, kBtnMap, kBtnDown, kBtnUp, kBoxButtons,
+    kElementCount
+  };
+
+  explicit TPageStatus3(TWayfenApp* app);
+  ~TPageStatus3() override;
+
+  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* node, TFicheroITV* stream) override;
+  void OnCommand(TPDAUIEngineCommand& event) override;
+
+  TPDAUIEngineElement* Element(int index) const { return m_elements[index]; }
+  // The status fields, in the order of the items.
+  const VectorS<TEnumCampo>& Fields() const { return m_fields; }
+
+ private:
+  void ShowPageButtons();
+  void BuildItems();
+  void FillItem(int32_t field, TPDAUIEngineElementBox& item);
+  void FillTrackItem(TPDAUIEngineElementBox& item);
+  void ScrollContainer(bool down);
+  bool CommandChecked(int command) const;
+  // Runs the command; false when the page went meanwhile.
+  bool Run(int command, TPDAUIEngineCommand* reply);
+  bool RunWithReply(int command, const char* reply);
+  TPDAUIEngineElementBox* Box(int index) const;
+
+  TWayfenApp* app;
+  VectorS<TEnumCampo> m_fields;
+  TPDAUIEngineElement* m_elements[kElementCount] = {};
+};
