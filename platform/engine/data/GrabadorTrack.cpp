@@ -19,17 +19,21 @@ TElementoGPS* TGrabadorTrack::Track() const {
   return ElementoGPS_EsValido(m_track) ? m_track : nullptr;
 }
 
+bool TGrabadorTrack::NuevoTrack() {
+  m_track = m_datos.CreaElementoGPS(kTipoTrack, m_datos.GetCarpetaTracks());
+  if (m_track == nullptr) return false;
+  DString name("Recorded track ");
+  name << ++m_numero;
+  m_track->SetName(name.Get_str());
+  return true;
+}
+
 bool TGrabadorTrack::Graba() {
   const int32_t estado = Estado();
-  if (estado == kGrabando) return false;
-  // A paused recording whose track was deleted meanwhile starts a new one.
-  if (estado == kParado || Track() == nullptr) {
-    m_track = m_datos.CreaElementoGPS(kTipoTrack, m_datos.GetCarpetaTracks());
-    if (m_track == nullptr) return false;
-    DString name("Recorded track ");
-    name << ++m_numero;
-    m_track->SetName(name.Get_str());
-  }
+  // A recording without its track (deleted meanwhile, or the state kept
+  // from an earlier run) starts a new one, as a stopped recorder does.
+  if (estado == kGrabando && Track() != nullptr) return false;
+  if ((estado != kPausado || Track() == nullptr) && !NuevoTrack()) return false;
   SetEstado(kGrabando);
   Muestrea();
   return true;
@@ -38,7 +42,8 @@ bool TGrabadorTrack::Graba() {
 bool TGrabadorTrack::Pausa() {
   const int32_t estado = Estado();
   if (estado == kParado) return false;
-  SetEstado(estado == kGrabando ? kPausado : kGrabando);
+  if (estado == kPausado) return Graba();
+  SetEstado(kPausado);
   return true;
 }
 

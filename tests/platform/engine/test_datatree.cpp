@@ -9,6 +9,8 @@
 #include "DatosZuntemap.h"
 #include "TempFolder.h"
 #include "EngineClock.h"
+#include "ConfigEngine.h"
+#include "GrabadorTrack.h"
 #include "VisorPocket.h"
 #include "ZuntemapEngineInterface.h"
 #include "CamposGlobal.h"
@@ -445,4 +447,47 @@ TEST_F(DataTree, NeighboursStepAmongTheParentsChildren) {
   TElementoGPS* last = folder->Hijo(folder->NumHijos() - 1);
   EXPECT_EQ(engine.ElementoGPS_Siguiente_Elem(last, 1), nullptr);
   EXPECT_FALSE(engine.ElementoGPS_Siguientes_Info(datos.GetRaiz(), text, previous, next));
+}
+
+// A recorder whose state says recording or paused but that has no track (the
+// state kept from an earlier run, or its track deleted meanwhile) records
+// into a new track once told to record or to resume.
+TEST_F(DataTree, TheRecorderNeverRecordsWithoutATrack) {
+  ASSERT_NE(datos.GetCarpetaTracks(), nullptr);
+  TConfigStore store;
+  TConfig config(&store);
+  struct Case {
+    const char* what;
+    int32_t state;
+    bool trackDeleted;  // else the state is kept from an earlier run
+    bool (TGrabadorTrack::*action)();
+  };
+  const Case cases[] = {
+      {"recording, earlier run, record", TGrabadorTrack::kGrabando, false, &TGrabadorTrack::Graba},
+      {"paused, earlier run, resume", TGrabadorTrack::kPausado, false, &TGrabadorTrack::Pausa},
+      {"paused, earlier run, record", TGrabadorTrack::kPausado, false, &TGrabadorTrack::Graba},
+      {"recording, track deleted, record", TGrabadorTrack::kGrabando, true, &TGrabadorTrack::Graba},
+      {"paused, track deleted, resume", TGrabadorTrack::kPausado, true, &TGrabadorTrack::Pausa},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    config.recordingState.SetValor(TGrabadorTrack::kParado);
+    TGrabadorTrack recorder(datos, config);
+    if (c.trackDeleted) {
+      ASSERT_TRUE(recorder.Graba());
+      if (c.state == TGrabadorTrack::kPausado) {
+        ASSERT_TRUE(recorder.Pausa());
+      }
+      delete recorder.Track();
+    } else {
+      config.recordingState.SetValor(c.state);
+    }
+    ASSERT_EQ(recorder.Track(), nullptr);
+    EXPECT_TRUE((recorder.*c.action)());
+    EXPECT_EQ(recorder.Estado(), TGrabadorTrack::kGrabando);
+    ASSERT_NE(recorder.Track(), nullptr);
+    EXPECT_EQ(recorder.Track()->GetParent(), datos.GetCarpetaTracks());
+    EXPECT_FALSE(recorder.Graba()) << "now recording into a track";
+    EXPECT_TRUE(recorder.Para());
+  }
 }
