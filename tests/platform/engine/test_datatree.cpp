@@ -424,6 +424,13 @@ TEST_F(DataTree, AnEditEndsKeptAndSavedOrTakenBack) {
   EXPECT_EQ(NameOf(waypoint), "Renamed");
   EXPECT_FALSE(waypoint->IsModified());
   EXPECT_NE(folder.Read("Saved/Renamed.gpx").find("<name>Renamed</name>"), std::string::npos);
+  // A new symbol is saved with the waypoint and comes back with the file.
+  value.texto = "Fuel";
+  ASSERT_TRUE(waypoint->SetFieldValue(kCampoSimbolo, value, error));
+  engine.EndProperties(waypoint, 1);
+  ASSERT_EQ(store.AbreArchivo(DString(folder.Native("Saved/Renamed.gpx").c_str()), error), 1) << error.Get_str();
+  const auto* reopened = static_cast<TBaliza*>(Child(store.GetRaiz(), "Renamed.gpx")->Hijo(0));
+  EXPECT_STREQ(reopened->Simbolo().Get_str(), "Fuel");
   // An end for an object the engine deleted touches nothing.
   TElementoGPS* gone = store.GetRaizBalizas()->Hijo(1);
   ASSERT_TRUE(gone->SetFieldValue(kCampoNombreObjeto, value, error));
