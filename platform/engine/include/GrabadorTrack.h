@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "DString.h"
+
 class TConfig;
 class TDatos_Zuntemap;
 class TElementoGPS;
@@ -34,6 +36,7 @@ class TGrabadorTrack {
   void SetEstado(int32_t estado);
   // Makes the track to record into; false when the data tree refuses.
   bool NuevoTrack();
+  DString NombreLibre();
 
   TDatos_Zuntemap& m_datos;
   TConfig& m_config;

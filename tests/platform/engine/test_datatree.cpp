@@ -498,3 +498,28 @@ TEST_F(DataTree, TheRecorderNeverRecordsWithoutATrack) {
     EXPECT_TRUE(recorder.Para());
   }
 }
+
+// Each run's recorder counts from the start again: the track it records
+// must not take the name of one an earlier run saved, or saving it would
+// replace that file.
+TEST_F(DataTree, ARecordingNeverReplacesTheSavedTrackOfAnEarlierRun) {
+  TempFolder folder;
+  TConfigStore store;
+  TConfig config(&store);
+  std::vector<std::string> names;
+  for (int run = 0; run < 2; ++run) {
+    TDatos_Zuntemap data;
+    data.SetCarpetaGuardados(folder.Native("Saved").c_str());
+    TGrabadorTrack recorder(data, config);
+    ASSERT_TRUE(recorder.Graba());
+    ASSERT_TRUE(recorder.Para());
+    names.push_back(NameOf(recorder.Track()));
+    recorder.Track()->SetModified(true);
+    EXPECT_EQ(data.Guarda_Elementos_autoguardar(), 1);
+  }
+  EXPECT_NE(names[0], names[1]);
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    EXPECT_NE(folder.Read("Saved/" + name + ".gpx").find("<name>" + name + "</name>"), std::string::npos);
+  }
+}
