@@ -31,7 +31,6 @@ namespace {
 
 constexpr int32_t kMagnitudeIcons = 19;
 constexpr int32_t kMagnitudeInverted = 52;
-constexpr int kMaxTrack = 255;
 // Kind codes whose text box holds a time of day or a date.
 constexpr int32_t kKindTime = 10;
 constexpr int32_t kKindDate = 16;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "AppTesting.h"
 #include "ComandasZuntemap.h"
@@ -491,6 +492,17 @@ TEST(BannerList, ReadsTheLinesItCanAndRefusesTheRest) {
   EXPECT_EQ(out.At(0)->segundos, InAppAdsController::kSegundosDefecto);
   EXPECT_EQ(out.At(1)->imagen.Strcmp("/x/b.png"), 0);
   EXPECT_EQ(out.At(1)->segundos, 1);
+  // Relative images of a list at a host's root, or in a local folder.
+  const std::pair<const char*, const char*> bases[] = {{"http://host", "http://host/a.png"},
+                                                       {"https://host/", "https://host/a.png"},
+                                                       {"file:///ads/list", "file:///ads/a.png"},
+                                                       {"/ads/list", "/ads/a.png"},
+                                                       {"list", "a.png"}};
+  for (const auto& base : bases) {
+    SCOPED_TRACE(base.first);
+    ASSERT_TRUE(InAppAdsController::LeeLista("a.png\n", 6, DString(base.first), out));
+    EXPECT_STREQ(out.At(0)->imagen.Get_str(), base.second);
+  }
   std::string many;
   for (int i = 0; i < 100; ++i) many += "p" + std::to_string(i) + ".png\n";
   ASSERT_TRUE(InAppAdsController::LeeLista(many.data(), many.size(), DString("list"), out));

@@ -100,7 +100,7 @@ void PathsSection(DString& r, TPDAUIEngine& e) {
 }  // namespace
 
 TPageUIEngineStatus::TPageUIEngineStatus(TWayfenApp* appIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageUIEngineStatus")), app(appIn) {}
+    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageUIEngineStatus")) {}
 
 DString TPageUIEngineStatus::BuildReport(TPDAUIEngine& engine) {
   DString report;

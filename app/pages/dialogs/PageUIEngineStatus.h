@@ -21,6 +21,5 @@ class TPageUIEngineStatus : public TPDAUIEngineElementPage {
   TPDAUIEngineElement* Message() const { return lblMessage; }
 
  private:
-  TWayfenApp* app;
   TPDAUIEngineElement* lblMessage = nullptr;
 };

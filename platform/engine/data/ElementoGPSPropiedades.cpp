@@ -2,6 +2,7 @@
 // values and choices, and the edits that the user may take back.
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "Campos.h"
 #include "CamposGlobal.h"
@@ -213,6 +214,12 @@ int TBaliza::IndiceSimbolo() const {
     if (m_simbolo.Strcmp(kSimbolos[i]) == 0) return i;
   }
   return 0;
+}
+
+void TBaliza::SetSimbolo(const char* symbol) {
+  for (const char* known : kSimbolos) {
+    if (symbol != nullptr && std::strcmp(symbol, known) == 0) m_simbolo = known;
+  }
 }
 
 TColorIG TBaliza::ColorSimbolo() const {

@@ -3,6 +3,8 @@
 #include "ConfigEngine.h"
 #include "DatosZuntemap.h"
 #include "ElementosGPS.h"
+#include "FitxUtils.h"
+#include "StringNomFitx.h"
 #include "GPSSimulado.h"
 #include "wintime.h"
 
@@ -19,17 +21,37 @@ TElementoGPS* TGrabadorTrack::Track() const {
   return ElementoGPS_EsValido(m_track) ? m_track : nullptr;
 }
 
-bool TGrabadorTrack::Graba() {
-  const int32_t estado = Estado();
-  if (estado == kGrabando) return false;
-  // A paused recording whose track was deleted meanwhile starts a new one.
-  if (estado == kParado || Track() == nullptr) {
-    m_track = m_datos.CreaElementoGPS(kTipoTrack, m_datos.GetCarpetaTracks());
-    if (m_track == nullptr) return false;
+// A name no track of the tracks folder has and no saved file holds: saving
+// the new track must not replace the track of an earlier run.
+DString TGrabadorTrack::NombreLibre() {
+  const DString saved = m_datos.GetCarpetaGuardados();
+  const TElementoGPS* tracks = m_datos.GetCarpetaTracks();
+  for (;;) {
     DString name("Recorded track ");
     name << ++m_numero;
-    m_track->SetName(name.Get_str());
+    bool used = false;
+    for (int i = 0; tracks != nullptr && i < tracks->NumHijos() && !used; ++i)
+      used = tracks->Hijo(i)->Name().Strcmp(name.Get_str()) == 0;
+    TStringNomFitx file;
+    file.Set_Path_y_Fitx(saved.Get_str(), (DString(name) << ".gpx").Get_str());
+    if (!used && (saved.IsEmpty() || !TFitxUtils::FileExistsOnDisk(file))) return name;
   }
+}
+
+bool TGrabadorTrack::NuevoTrack() {
+  const DString name = NombreLibre();
+  m_track = m_datos.CreaElementoGPS(kTipoTrack, m_datos.GetCarpetaTracks());
+  if (m_track == nullptr) return false;
+  m_track->SetName(name.Get_str());
+  return true;
+}
+
+bool TGrabadorTrack::Graba() {
+  const int32_t estado = Estado();
+  // A recording without its track (deleted meanwhile, or the state kept
+  // from an earlier run) starts a new one, as a stopped recorder does.
+  if (estado == kGrabando && Track() != nullptr) return false;
+  if ((estado != kPausado || Track() == nullptr) && !NuevoTrack()) return false;
   SetEstado(kGrabando);
   Muestrea();
   return true;
@@ -38,7 +60,8 @@ bool TGrabadorTrack::Graba() {
 bool TGrabadorTrack::Pausa() {
   const int32_t estado = Estado();
   if (estado == kParado) return false;
-  SetEstado(estado == kGrabando ? kPausado : kGrabando);
+  if (estado == kPausado) return Graba();
+  SetEstado(kPausado);
   return true;
 }
 

@@ -58,7 +58,8 @@ std::string Gpx(const TElementoGPS& obj) {
   std::string body;
   const std::string name = "<name>" + Xml(obj.Name().Get_str()) + "</name>";
   if (obj.GetTipo() == kTipoBaliza) {
-    body = Punto("wpt", static_cast<const TBaliza&>(obj).coord, 0) + name + "</wpt>\n";
+    const TBaliza& waypoint = static_cast<const TBaliza&>(obj);
+    body = Punto("wpt", waypoint.coord, 0) + name + "<sym>" + Xml(waypoint.Simbolo().Get_str()) + "</sym></wpt>\n";
   } else {
     const bool track = obj.GetTipo() == kTipoTrack;
     body = track ? "<trk>" + name + "<trkseg>\n" : "<rte>" + name + "\n";

@@ -90,6 +90,8 @@ TElementoGPS* Objeto(const TXmlNode& node, int number) {
     if (!Point(node, point, time)) return nullptr;
     TBaliza* waypoint = new TBaliza("", point);
     Name(node, *waypoint, "Waypoint", number);
+    const TXmlNode* symbol = Child(node, "sym", false);
+    if (symbol != nullptr) waypoint->SetSimbolo(symbol->value.Get_str());
     return waypoint;
   }
   const bool track = node.name.Strcmp("trk") == 0;

@@ -62,6 +62,9 @@ class TBaliza : public TElementoGPS {
   // The colour the map draws the waypoint in.
   TColorIG ColorSimbolo() const;
   const DString& Simbolo() const { return m_simbolo; }
+  // Sets the symbol as a file names it; one that is none of kSimbolos
+  // leaves the symbol as it is.
+  void SetSimbolo(const char* symbol);
   TPuntoCoord coord;
 
  protected:

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "DString.h"
+
 class TConfig;
 class TDatos_Zuntemap;
 class TElementoGPS;
@@ -17,8 +19,8 @@ class TGrabadorTrack {
   TGrabadorTrack(TDatos_Zuntemap& datos, TConfig& config) : m_datos(datos), m_config(config) {}
 
   int32_t Estado() const;
-  // Starts a new track when stopped; resumes a paused one. False when
-  // already recording.
+  // Starts a new track when stopped; resumes a paused one (a new track when
+  // its own is gone). False when already recording into a track.
   bool Graba();
   // Pauses a recording, resumes a paused one; false when stopped.
   bool Pausa();
@@ -32,6 +34,9 @@ class TGrabadorTrack {
 
  private:
   void SetEstado(int32_t estado);
+  // Makes the track to record into; false when the data tree refuses.
+  bool NuevoTrack();
+  DString NombreLibre();
 
   TDatos_Zuntemap& m_datos;
   TConfig& m_config;

@@ -33,6 +33,9 @@ class TPeticionesArchivo {
   // The outcome of the last finished request: "" when it did what was
   // asked or was cancelled, else the reason.
   DString UltimoError() const;
+  // Drops a request still unanswered that works on datos, which is going
+  // away: its answer then does nothing.
+  void Olvida(const TDatos_Zuntemap& datos);
 
  private:
   // Drops a request still unanswered; true when a program answers requests.
@@ -40,5 +43,6 @@ class TPeticionesArchivo {
 
   std::mutex m_lock;
   std::function<bool(const DString&, DString&)> m_pendiente;
+  const TDatos_Zuntemap* m_datosPendiente = nullptr;  // what m_pendiente works on
   DString m_error;
 };

@@ -9,6 +9,7 @@
 #include "ImagenesCarril.h"
 #include "LogWriter.h"
 #include "Navegacion.h"
+#include "PeticionesArchivo.h"
 #include "ServicioLugares.h"
 #include "VisorPocket.h"
 
@@ -19,6 +20,8 @@ TEngineMapa::~TEngineMapa() {
   BorraVisor();
   // Guidance may still point at this interface's places.
   if (!m_lugaresRuta.empty()) StopNavigation();
+  // A file request still unanswered must not reach the data tree once gone.
+  TPeticionesArchivo::Global().Olvida(*m_datos);
 }
 
 TElementoGPS* TEngineMapa::ObjetoListaActual() const {

@@ -32,6 +32,7 @@ DString Carpetas(const TConfig& config) {
 bool TPeticionesArchivo::AlguienContesta() {
   std::lock_guard<std::mutex> lock(m_lock);
   m_pendiente = nullptr;
+  m_datosPendiente = nullptr;
   return EngineCallbacks().fileOpen.IsSet();
 }
 
@@ -50,6 +51,7 @@ bool TPeticionesArchivo::PideAbrir(TDatos_Zuntemap& datos, const TConfig& config
   {
     std::lock_guard<std::mutex> lock(m_lock);
     m_pendiente = [&datos](const DString& path, DString& error) { return datos.AbreArchivo(path, error) > 0; };
+    m_datosPendiente = &datos;
   }
   return PideFileOpen(&request) != 0;
 }
@@ -73,6 +75,7 @@ bool TPeticionesArchivo::PideGuardarComo(TDatos_Zuntemap& datos, const TConfig& 
       }
       return datos.Guarda_Como(*track, path, error);
     };
+    m_datosPendiente = &datos;
   }
   return PideFileOpen(&request) != 0;
 }
@@ -82,6 +85,7 @@ void TPeticionesArchivo::Termina(int result, const char* path) {
   {
     std::lock_guard<std::mutex> lock(m_lock);
     pending.swap(m_pendiente);
+    m_datosPendiente = nullptr;
     m_error = "";
   }
   if (!pending || result != 1 || path == nullptr || path[0] == 0) return;
@@ -96,6 +100,13 @@ void TPeticionesArchivo::Termina(int result, const char* path) {
   }
   // The user hears why, without the engine waiting for the box.
   PideMessageBox(error.Get_str(), "", kAvisoSinEsperar, 0, nullptr);
+}
+
+void TPeticionesArchivo::Olvida(const TDatos_Zuntemap& datos) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  if (m_datosPendiente != &datos) return;
+  m_pendiente = nullptr;
+  m_datosPendiente = nullptr;
 }
 
 DString TPeticionesArchivo::UltimoError() const {

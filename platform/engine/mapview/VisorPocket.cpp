@@ -97,6 +97,9 @@ int TVisor_ZuntemapPocket::ComandaPropia(TCommandZuntemapadv& command) {
 }
 
 void TVisor_ZuntemapPocket::SetConfig(TConfig* config) {
+  // The banners' controller reads the configuration it was made over: a
+  // new one gets its own controller (the old one stops its downloads).
+  if (config != m_config) m_ads.reset();
   m_config = config;
   m_grabador.reset(config != nullptr && GetDatos() != nullptr ? new TGrabadorTrack(*GetDatos(), *config) : nullptr);
 }

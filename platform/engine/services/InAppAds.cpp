@@ -47,11 +47,15 @@ int32_t Segundos(const std::string& text) {
   return value > InAppAdsController::kSegundosMax ? InAppAdsController::kSegundosMax : static_cast<int32_t>(value);
 }
 
-// The folder part of the list's address, with its final "/".
+// The folder part of the list's address, with its final "/"; the host's
+// root for an address that names a host only.
 std::string Carpeta(const DString& base) {
   const std::string text = base.Get_str();
+  const size_t scheme = text.find("://");
+  const size_t host = scheme == std::string::npos ? 0 : scheme + 3;
   const size_t slash = text.rfind('/');
-  return slash == std::string::npos ? std::string() : text.substr(0, slash + 1);
+  if (slash != std::string::npos && slash >= host) return text.substr(0, slash + 1);
+  return scheme == std::string::npos ? std::string() : text + "/";
 }
 
 std::string Resuelve(const std::string& image, const DString& base) {

@@ -9,6 +9,8 @@
 #include "DatosZuntemap.h"
 #include "TempFolder.h"
 #include "EngineClock.h"
+#include "ConfigEngine.h"
+#include "GrabadorTrack.h"
 #include "VisorPocket.h"
 #include "ZuntemapEngineInterface.h"
 #include "CamposGlobal.h"
@@ -422,6 +424,13 @@ TEST_F(DataTree, AnEditEndsKeptAndSavedOrTakenBack) {
   EXPECT_EQ(NameOf(waypoint), "Renamed");
   EXPECT_FALSE(waypoint->IsModified());
   EXPECT_NE(folder.Read("Saved/Renamed.gpx").find("<name>Renamed</name>"), std::string::npos);
+  // A new symbol is saved with the waypoint and comes back with the file.
+  value.texto = "Fuel";
+  ASSERT_TRUE(waypoint->SetFieldValue(kCampoSimbolo, value, error));
+  engine.EndProperties(waypoint, 1);
+  ASSERT_EQ(store.AbreArchivo(DString(folder.Native("Saved/Renamed.gpx").c_str()), error), 1) << error.Get_str();
+  const auto* reopened = static_cast<TBaliza*>(Child(store.GetRaiz(), "Renamed.gpx")->Hijo(0));
+  EXPECT_STREQ(reopened->Simbolo().Get_str(), "Fuel");
   // An end for an object the engine deleted touches nothing.
   TElementoGPS* gone = store.GetRaizBalizas()->Hijo(1);
   ASSERT_TRUE(gone->SetFieldValue(kCampoNombreObjeto, value, error));
@@ -445,4 +454,72 @@ TEST_F(DataTree, NeighboursStepAmongTheParentsChildren) {
   TElementoGPS* last = folder->Hijo(folder->NumHijos() - 1);
   EXPECT_EQ(engine.ElementoGPS_Siguiente_Elem(last, 1), nullptr);
   EXPECT_FALSE(engine.ElementoGPS_Siguientes_Info(datos.GetRaiz(), text, previous, next));
+}
+
+// A recorder whose state says recording or paused but that has no track (the
+// state kept from an earlier run, or its track deleted meanwhile) records
+// into a new track once told to record or to resume.
+TEST_F(DataTree, TheRecorderNeverRecordsWithoutATrack) {
+  ASSERT_NE(datos.GetCarpetaTracks(), nullptr);
+  TConfigStore store;
+  TConfig config(&store);
+  struct Case {
+    const char* what;
+    int32_t state;
+    bool trackDeleted;  // else the state is kept from an earlier run
+    bool (TGrabadorTrack::*action)();
+  };
+  const Case cases[] = {
+      {"recording, earlier run, record", TGrabadorTrack::kGrabando, false, &TGrabadorTrack::Graba},
+      {"paused, earlier run, resume", TGrabadorTrack::kPausado, false, &TGrabadorTrack::Pausa},
+      {"paused, earlier run, record", TGrabadorTrack::kPausado, false, &TGrabadorTrack::Graba},
+      {"recording, track deleted, record", TGrabadorTrack::kGrabando, true, &TGrabadorTrack::Graba},
+      {"paused, track deleted, resume", TGrabadorTrack::kPausado, true, &TGrabadorTrack::Pausa},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    config.recordingState.SetValor(TGrabadorTrack::kParado);
+    TGrabadorTrack recorder(datos, config);
+    if (c.trackDeleted) {
+      ASSERT_TRUE(recorder.Graba());
+      if (c.state == TGrabadorTrack::kPausado) {
+        ASSERT_TRUE(recorder.Pausa());
+      }
+      delete recorder.Track();
+    } else {
+      config.recordingState.SetValor(c.state);
+    }
+    ASSERT_EQ(recorder.Track(), nullptr);
+    EXPECT_TRUE((recorder.*c.action)());
+    EXPECT_EQ(recorder.Estado(), TGrabadorTrack::kGrabando);
+    ASSERT_NE(recorder.Track(), nullptr);
+    EXPECT_EQ(recorder.Track()->GetParent(), datos.GetCarpetaTracks());
+    EXPECT_FALSE(recorder.Graba()) << "now recording into a track";
+    EXPECT_TRUE(recorder.Para());
+  }
+}
+
+// Each run's recorder counts from the start again: the track it records
+// must not take the name of one an earlier run saved, or saving it would
+// replace that file.
+TEST_F(DataTree, ARecordingNeverReplacesTheSavedTrackOfAnEarlierRun) {
+  TempFolder folder;
+  TConfigStore store;
+  TConfig config(&store);
+  std::vector<std::string> names;
+  for (int run = 0; run < 2; ++run) {
+    TDatos_Zuntemap data;
+    data.SetCarpetaGuardados(folder.Native("Saved").c_str());
+    TGrabadorTrack recorder(data, config);
+    ASSERT_TRUE(recorder.Graba());
+    ASSERT_TRUE(recorder.Para());
+    names.push_back(NameOf(recorder.Track()));
+    recorder.Track()->SetModified(true);
+    EXPECT_EQ(data.Guarda_Elementos_autoguardar(), 1);
+  }
+  EXPECT_NE(names[0], names[1]);
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    EXPECT_NE(folder.Read("Saved/" + name + ".gpx").find("<name>" + name + "</name>"), std::string::npos);
+  }
 }

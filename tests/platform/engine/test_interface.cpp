@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -21,6 +22,7 @@
 #include "Idioma.h"
 #include "LogWriter.h"
 #include "MonitorProc.h"
+#include "PeticionesArchivo.h"
 #include "PocketSH.h"
 #include "ProcesoLento.h"
 #include "TempFolder.h"
@@ -407,6 +409,22 @@ TEST_F(EngineInterfaceTest, AnswersAreCountedEvenWhenNobodyAsked) {
   EXPECT_EQ(answers.All().size(), TEngineAnswers::kKept) << "a long run keeps only the newest answers";
   ASSERT_TRUE(answers.Last("EndMessageBox", last));
   EXPECT_EQ(last.result, static_cast<int>(2 * TEngineAnswers::kKept - 1));
+}
+
+// An open request left unanswered by an engine that is gone: the answer
+// that comes later must not reach that engine's data tree.
+TEST_F(EngineInterfaceTest, AFileRequestDoesNotOutliveItsEngine) {
+  engine.SetCallbackFileOpen([](void*, TOpenFileNameZunte*) { return 1; }, nullptr);
+  auto gone = std::make_unique<TZuntemapEngineInterface>();
+  TPeticionesArchivo& requests = TPeticionesArchivo::Global();
+  ASSERT_TRUE(requests.PideAbrir(gone->Datos(), gone->Config()));
+  gone.reset();
+  engine.EndFileOpen(1, folder.Native("missing.gpx").c_str(), 0);
+  EXPECT_STREQ(requests.UltimoError().Get_str(), "") << "the request died with its engine";
+
+  ASSERT_TRUE(requests.PideAbrir(engine.Datos(), engine.Config()));
+  engine.EndFileOpen(1, folder.Native("missing.gpx").c_str(), 0);
+  EXPECT_NE(requests.UltimoError().Length(), 0) << "a live engine's request still runs";
 }
 
 TEST_F(EngineInterfaceTest, DeviceServicesAreRecorded) {

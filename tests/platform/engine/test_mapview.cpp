@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -20,6 +21,7 @@
 #include "DemoTrack.h"
 #include "DibIGformat.h"
 #include "IDC.h"
+#include "InAppAds.h"
 #include "TempFolder.h"
 #include "ServicioLugares.h"
 #include "VisorPocket.h"
@@ -514,6 +516,30 @@ TEST_F(MapView, NightModeCommandSwitchesTheConfiguration) {
     EXPECT_EQ(config.nightMode.IsOn(), c.night);
   }
   visor.SetConfig(nullptr);
+}
+
+// The banners' controller follows the view's configuration: one made over
+// a configuration that went away must not outlive it.
+TEST_F(MapView, TheBannerControllerFollowsTheConfiguration) {
+  EXPECT_EQ(visor.GetInAppAdsController(), nullptr);
+  TConfigStore withoutStore, withStore;
+  auto without = std::make_unique<TConfig>(&withoutStore);
+  TConfig with(&withStore);
+  with.adsServer.SetValor("/nowhere/ads.txt");
+  visor.SetConfig(without.get());
+  DString key;
+  const auto ignore = [](VectorS<AdsData>&, void*, bool) {};
+  ASSERT_NE(visor.GetInAppAdsController(), nullptr);
+  EXPECT_FALSE(visor.GetInAppAdsController()->DownloadBanner(key, 480, 800, 1.0f, false, ignore, nullptr))
+      << "no list address, no download";
+  visor.SetConfig(&with);
+  without.reset();
+  InAppAdsController* controller = visor.GetInAppAdsController();
+  ASSERT_NE(controller, nullptr);
+  EXPECT_TRUE(controller->DownloadBanner(key, 480, 800, 1.0f, false, ignore, nullptr))
+      << "the controller reads the configuration the view has now";
+  visor.SetConfig(nullptr);
+  EXPECT_EQ(visor.GetInAppAdsController(), nullptr);
 }
 
 // Mean brightness of a frame's pixels, 0-255.
