@@ -421,6 +421,9 @@ TEST_F(BannerPictures, AGarbageOrSilentOrSlowServerLeavesTheDefaultBanner) {
   for (Kind kind : {kGarbage, kNothing, kSlow}) {
     SCOPED_TRACE(kind);
     std::atomic<int> asked{0};
+    // The handler reaches its server through this pointer, not through the
+    // owner the test resets while a hanging answer still waits.
+    std::atomic<LoopbackHttpServer*> self{nullptr};
     std::unique_ptr<LoopbackHttpServer> server;
     server = std::make_unique<LoopbackHttpServer>([&](int connection, const std::string&) {
       ++asked;
@@ -428,9 +431,10 @@ TEST_F(BannerPictures, AGarbageOrSilentOrSlowServerLeavesTheDefaultBanner) {
         const std::string body("\x89\x01\x00\xFFnot a list\t\t\x07", 17);
         LoopbackHttpServer::SendAll(connection, LoopbackHttpServer::Head("200 OK", "text/plain", body.size()) + body);
       } else if (kind == kSlow) {
-        server->WaitForPeerOrStop(connection);
+        self.load()->WaitForPeerOrStop(connection);
       }
     });
+    self = server.get();
     ServeFrom("http://127.0.0.1:" + std::to_string(server->Port()) + "/ads");
     TUserControlWayfenAds* ads = OpenAds();
     ASSERT_TRUE(WaitUntil([&] { return asked.load() > 0; }));
