@@ -1,13 +1,16 @@
 #include "DigitBoxes.h"
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "KeyboardKeys.h"
 #include "elements/PDAUIEngineElementPage.h"
 #include "elements/PDAUIEngineElementTextBox.h"
 
 namespace {
 
 constexpr int kKeyBackspace = 8;
+constexpr int kKeyLeft = 37;
 
 }  // namespace
 
@@ -142,3 +145,60 @@ int TDigitBoxes::Previous(int index) const {
 int TDigitBoxes::LastPlace(int index) const {
   return std::max(MaxLength(index) - 1, 0);
 }
+
+bool TDigitBoxes::KeyDown(int keyCode) {
+  if (keyCode != kKeyLeft || Focused() <= 0) return false;
+  LeftToPreviousBox();
+  return true;
+}
+
+bool TDigitBoxes::Command(const DString& name) {
+  if (name.strncmp("key", 3) == 0 && name.Length() > 3) {
+    Type(atoi(name.Get_str() + 3));
+  } else if (name.Strcmp("back") == 0) {
+    Back();
+  } else if (name.Strcmp("left") == 0) {
+    Left();
+  } else if (name.Strcmp("right") == 0) {
+    Right();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void TDigitBoxes::Start(TPDAUIEngineElement* keyboard) {
+  keyboard_keys::Enable(keyboard, "back", false);
+  Focus(0, 0);
+}
+
+void TDigitBoxes::EnableKeys(TPDAUIEngineElement* keyboard, int last) const {
+  const int focused = Focused();
+  keyboard_keys::Enable(keyboard, "left", !(focused <= 0 && AtFirstPlace()));
+  keyboard_keys::Enable(keyboard, "right", !((focused < 0 || focused == last) && AtLastPlace()));
+  TPDAUIEngineElementTextBox* box = Box(focused);
+  const bool anything = box != nullptr && (box->cursor > 0 || (focused > 0 && box->value.Length() == 0));
+  keyboard_keys::Enable(keyboard, "back", anything);
+}
+
+namespace digit_boxes {
+
+std::string Digits(const DString& text) {
+  std::string out;
+  for (const char* c = text.Get_str(); *c != 0; ++c) {
+    if (*c != ' ') out += *c;
+  }
+  return out;
+}
+
+void ShowCheck(TPDAUIEngineElement* titleLabel, const DString& title, const DString& error,
+               TPDAUIEngineElement* okButton) {
+  if (titleLabel != nullptr) {
+    DString shown(title);
+    if (error.Length() > 0) shown << "(" << error << ")";
+    titleLabel->SetText(shown);
+  }
+  if (okButton != nullptr) okButton->SetEnabled(error.Length() == 0);
+}
+
+}  // namespace digit_boxes

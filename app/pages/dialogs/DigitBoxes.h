@@ -3,6 +3,10 @@
 // focus passing on to the next or previous visible box at a box's ends.
 #pragma once
 
+#include <string>
+
+class DString;
+class TPDAUIEngineElement;
 class TPDAUIEngineElementPage;
 class TPDAUIEngineElementTextBox;
 
@@ -32,6 +36,18 @@ class TDigitBoxes {
   bool AtFirstPlace() const;
   bool AtLastPlace() const;
 
+  // The page's cursor-left key: true when it took the focus to the previous
+  // box (the page then refreshes and stops the key).
+  bool KeyDown(int keyCode);
+  // The keyboard's editing commands: "key<code>" types the character,
+  // "back", "left" and "right"; false for any other command.
+  bool Command(const DString& name);
+  // The first box focused at its start, nothing to take back yet.
+  void Start(TPDAUIEngineElement* keyboard);
+  // The keyboard's "left", "right" and "back" keys enabled where they can
+  // act; last is the last box in use.
+  void EnableKeys(TPDAUIEngineElement* keyboard, int last) const;
+
  private:
   bool Usable(int index) const;
   int Next(int index) const;
@@ -42,3 +58,14 @@ class TDigitBoxes {
   TPDAUIEngineElementTextBox* m_boxes[kMaxBoxes] = {};
   int m_count = 0;
 };
+
+namespace digit_boxes {
+
+// A box's text without the blanks an overwritten field is padded with.
+std::string Digits(const DString& text);
+// The title with the check's error in brackets after it; OK enabled only
+// without an error. Missing elements are passed over.
+void ShowCheck(TPDAUIEngineElement* titleLabel, const DString& title, const DString& error,
+               TPDAUIEngineElement* okButton);
+
+}  // namespace digit_boxes

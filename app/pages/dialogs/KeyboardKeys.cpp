@@ -1,6 +1,7 @@
 #include "KeyboardKeys.h"
 
 #include "elements/PDAUIEngineElementBox.h"
+#include "elements/PDAUIEngineElementKeyboardBox.h"
 
 namespace keyboard_keys {
 
@@ -18,6 +19,17 @@ TPDAUIEngineElement* Find(TPDAUIEngineElement* keyboard, const char* command) {
 
 void Enable(TPDAUIEngineElement* keyboard, const char* command, bool enabled) {
   if (TPDAUIEngineElement* key = Find(keyboard, command)) key->SetEnabled(enabled);
+}
+
+void SetUpDigits(TPDAUIEngineElement* keyboard, bool smallScreen) {
+  auto* box = dynamic_cast<TPDAUIEngineElementKeyboardBox*>(keyboard);
+  if (box == nullptr) return;
+  box->SetAllowedChars(DString("1234567890-+"));
+  box->SetVisible(!smallScreen);
+}
+
+void RefreshView(TPDAUIEngineElement* keyboard) {
+  if (auto* box = dynamic_cast<TPDAUIEngineElementKeyboardBox*>(keyboard)) box->RefreshView();
 }
 
 }  // namespace keyboard_keys

@@ -12,5 +12,9 @@ namespace keyboard_keys {
 TPDAUIEngineElement* Find(TPDAUIEngineElement* keyboard, const char* command);
 // Enables or disables that key; nothing without a keyboard or key.
 void Enable(TPDAUIEngineElement* keyboard, const char* command, bool enabled);
+// A number keyboard: digits and signs only, shown only on a large screen.
+void SetUpDigits(TPDAUIEngineElement* keyboard, bool smallScreen);
+// Redraws the keyboard after the data under it changed.
+void RefreshView(TPDAUIEngineElement* keyboard);
 
 }  // namespace keyboard_keys

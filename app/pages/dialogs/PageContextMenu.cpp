@@ -4,11 +4,9 @@
 #include "PDAUIEngine.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
-#include "elements/PDAUIEngineElementBox.h"
 #include "elements/PDAUIEngineElementListBox.h"
 #include "elements/PDAUIEngineElementMenu.h"
 #include "elements/PDAUIEngineElementMenuItem.h"
-#include "elements/PDAUIEngineElementSliderBox.h"
 
 namespace {
 
@@ -16,8 +14,6 @@ bool Is(const TPDAUIEngineCommand& event, const char* name) {
   return event.name.Strcmp(name) == 0;
 }
 
-constexpr int kKeyUp = 38;
-constexpr int kKeyDown = 40;
 // Commands a data field's menu never offers: the data-pages editor and
 // the removal of the field, which act on the page the menu covers.
 constexpr int32_t kCmdDataPagesEditor = 230;
@@ -33,7 +29,7 @@ const char kItemEventEnd[] = "toolsMenuItemClickedEnd";
 }  // namespace
 
 TPageContextMenu::TPageContextMenu(TWayfenApp* appIn, int contextFlagsIn, int fieldIdIn, int extraIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageContextMenu")),
+    : TListMenuPage(appIn->Engine(), DString("pageContextMenu")),
       app(appIn),
       contextFlags(contextFlagsIn),
       fieldId(fieldIdIn),
@@ -48,14 +44,6 @@ void TPageContextMenu::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* p
   LoadPage(engineIn, this, parentIn, DString("pageContextMenu"));
 }
 
-void TPageContextMenu::OnKeyDown(int keyCode, bool& handled, bool& noCharacters) {
-  TPDAUIEngineElementListBox* list = ShownList();
-  if ((keyCode == kKeyUp || keyCode == kKeyDown) && list != nullptr) {
-    list->OnKeyDown(keyCode, handled, noCharacters);
-    return;
-  }
-  TPDAUIEngineElementPage::OnKeyDown(keyCode, handled, noCharacters);
-}
 
 void TPageContextMenu::OnCommand(TPDAUIEngineCommand& event) {
   if (Is(event, "load")) {
@@ -74,24 +62,13 @@ void TPageContextMenu::OnCommand(TPDAUIEngineCommand& event) {
 }
 
 void TPageContextMenu::Detach() {
-  if (lstItems != nullptr) lstItems->items.Clear(true);
-  if (lstSubItems != nullptr) lstSubItems->items.Clear(true);
+  ForgetElements();
   TPDAUIEngineElementPage::Detach();
   // The tree, the hidden menu with it, is gone: a reload builds them again.
   m_menu = nullptr;
-  lblTitle = lblElementTitle = boxItems = boxSubItems = boxSubItemsTitle = nullptr;
-  lblSubItemsTitle = imgSubItemsTitle = btnCancel = nullptr;
-  slbSliderBox = nullptr;
-  lstItems = lstSubItems = nullptr;
 }
 
-bool TPageContextMenu::ShowsSubList() const {
-  return slbSliderBox != nullptr && slbSliderBox->cardIndex == 1;
-}
 
-TPDAUIEngineElementListBox* TPageContextMenu::ShownList() const {
-  return ShowsSubList() ? lstSubItems : lstItems;
-}
 
 void TPageContextMenu::Load() {
   if (m_menu == nullptr) {
@@ -107,16 +84,9 @@ void TPageContextMenu::Load() {
     return;
   }
   FindElements();
-  if (lblElementTitle != nullptr) {
-    DString title(m_menu->label);
-    app->engineInterface.Sustituye_Id_Idioma(title);
-    lblElementTitle->SetText(title);
-  }
+  ShowMenuTitle(*app, *m_menu);
   FillCommandList(lstItems, m_menu);
-  if (slbSliderBox != nullptr) slbSliderBox->SetCurrent(0);
-  if (auto* box = dynamic_cast<TPDAUIEngineElementBox*>(boxSubItemsTitle); box != nullptr && zw_skin::RightToLeft()) {
-    box->layoutKind = TPDAUIEngineElementBox::kHorizontalInverted;
-  }
+  ShowMainCard();
   Relayout();
   Invalidate();
 }
@@ -139,20 +109,6 @@ void TPageContextMenu::FillSourceList() {
   }
 }
 
-void TPageContextMenu::FindElements() {
-  auto find = [this](const char* name) { return FindElementById(DString(name)); };
-  lblTitle = find("lblTitle");
-  lblElementTitle = find("lblElementTitle");
-  slbSliderBox = dynamic_cast<TPDAUIEngineElementSliderBox*>(find("slbSliderBox"));
-  boxItems = find("boxItems");
-  boxSubItems = find("boxSubItems");
-  boxSubItemsTitle = find("boxSubItemsTitle");
-  lstItems = dynamic_cast<TPDAUIEngineElementListBox*>(find("lstItems"));
-  lstSubItems = dynamic_cast<TPDAUIEngineElementListBox*>(find("lstSubItems"));
-  lblSubItemsTitle = find("lblSubItemsTitle");
-  imgSubItemsTitle = find("imgSubItemsTitle");
-  btnCancel = find("btnCancel");
-}
 
 void TPageContextMenu::FillCommandList(TPDAUIEngineElementListBox* list, TPDAUIEngineElementMenu* menu) {
   if (list == nullptr || menu == nullptr) return;
@@ -209,7 +165,7 @@ bool TPageContextMenu::AddRow(TPDAUIEngineElementListBox& list, TPDAUIEngineElem
 }
 
 void TPageContextMenu::MenuItemClicked() {
-  const bool mainList = !ShowsSubList();
+  const bool mainList = !ShowingSubList();
   TPDAUIEngineElementListBox* list = ShownList();
   if (list == nullptr || list->selectedIndex < 0 || list->selectedIndex >= list->items.Count()) return;
   TPDAUIEngineElementListBox::ListBoxItem& row = *list->items.At(list->selectedIndex);
@@ -226,10 +182,7 @@ void TPageContextMenu::MenuItemClicked() {
 
 void TPageContextMenu::OpenSubList(TPDAUIEngineElementMenuItem& entry, const DString& title, TDibIG* icon) {
   FillCommandList(lstSubItems, entry.SubMenu());
-  if (lblSubItemsTitle != nullptr) lblSubItemsTitle->SetText(title);
-  if (imgSubItemsTitle != nullptr) imgSubItemsTitle->imageBitmap = icon;
-  if (slbSliderBox != nullptr) slbSliderBox->SetCurrent(1);
-  if (lstSubItems != nullptr) SetFocus(lstSubItems);
+  ShowSubList(title, icon);
   Relayout();
   Invalidate();
 }
@@ -263,9 +216,8 @@ void TPageContextMenu::RunCommand(TPDAUIEngineCommand& event) {
 }
 
 void TPageContextMenu::Cancel() {
-  if (ShowsSubList()) {
-    if (slbSliderBox != nullptr) slbSliderBox->SetCurrent(0);
-    if (lstItems != nullptr) SetFocus(lstItems);
+  if (ShowingSubList()) {
+    ShowMainList();
     Relayout();
     Invalidate();
     return;

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "elements/PDAUIEngineElementPage.h"
+#include "pages/menu/ListMenuPage.h"
 
 class TWayfenApp;
 class TVectorComandas;
@@ -14,7 +14,7 @@ class TPDAUIEngineElementMenu;
 class TPDAUIEngineElementMenuItem;
 class TPDAUIEngineElementSliderBox;
 
-class TPageContextMenu : public TPDAUIEngineElementPage {
+class TPageContextMenu : public TListMenuPage {
  public:
   // The menu of the map and its selected object, not of a data field.
   static constexpr int32_t kMapMenu = -1;
@@ -26,19 +26,16 @@ class TPageContextMenu : public TPDAUIEngineElementPage {
 
   void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
               TPDAUIEngineXml* node, TFicheroITV* stream) override;
-  void OnKeyDown(int key, bool& handled, bool& noCharacters) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
   void Detach() override;
 
   int32_t ContextFlags() const { return contextFlags; }
   int32_t FieldId() const { return fieldId; }
-  bool ShowsSubList() const;
 
  private:
   friend class TTestPeer;
   void Load();
   void FillSourceList();
-  void FindElements();
   void FillCommandList(TPDAUIEngineElementListBox* list, TPDAUIEngineElementMenu* menu);
   bool AddRow(TPDAUIEngineElementListBox& list, TPDAUIEngineElementMenuItem& entry);
   void MenuItemClicked();
@@ -47,7 +44,6 @@ class TPageContextMenu : public TPDAUIEngineElementPage {
   void RunCommand(TPDAUIEngineCommand& event);
   void Cancel();
   bool Reply(TPDAUIEngineCommand& event);
-  TPDAUIEngineElementListBox* ShownList() const;
   TWayfenApp* app;
   // In the page's tree, never shown: the rows are made from its entries.
   TPDAUIEngineElementMenu* m_menu = nullptr;
@@ -56,16 +52,4 @@ class TPageContextMenu : public TPDAUIEngineElementPage {
   int32_t extra;
   // The menu's entries point into it; it lives as long as the page.
   std::unique_ptr<TVectorComandas> m_commands;
-  // Found at "load"; any of them may be missing from a skin.
-  TPDAUIEngineElement* lblTitle = nullptr;
-  TPDAUIEngineElement* lblElementTitle = nullptr;
-  TPDAUIEngineElementSliderBox* slbSliderBox = nullptr;
-  TPDAUIEngineElement* boxItems = nullptr;
-  TPDAUIEngineElement* boxSubItems = nullptr;
-  TPDAUIEngineElement* boxSubItemsTitle = nullptr;
-  TPDAUIEngineElementListBox* lstItems = nullptr;
-  TPDAUIEngineElementListBox* lstSubItems = nullptr;
-  TPDAUIEngineElement* lblSubItemsTitle = nullptr;
-  TPDAUIEngineElement* imgSubItemsTitle = nullptr;
-  TPDAUIEngineElement* btnCancel = nullptr;
 };

@@ -1,7 +1,6 @@
 #include "PageCoordinatesInputBox.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include "DialogNotices.h"
@@ -10,12 +9,10 @@
 #include "PDAUIEngineSkinSettings.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementComboBox.h"
-#include "elements/PDAUIEngineElementKeyboardBox.h"
 #include "elements/PDAUIEngineElementTextBox.h"
 
 namespace {
 
-constexpr int kKeyLeft = 37;
 constexpr int kBoxes = TCoordinateText::kBoxes;
 // The least width of a box, per digit and for its frame, so that the
 // notation's own widths never hide a digit of a large font.
@@ -46,14 +43,6 @@ DString Text(const char* text) {
   return DString(text != nullptr ? text : "");
 }
 
-std::string Trimmed(const DString& text) {
-  std::string out;
-  for (const char* c = text.Get_str(); *c != 0; ++c) {
-    if (*c != ' ') out += *c;
-  }
-  return out;
-}
-
 }  // namespace
 
 TPageCoordinatesInputBox::TPageCoordinatesInputBox(TWayfenApp* appIn, const char* titleIn, const char* textIn)
@@ -71,8 +60,7 @@ void TPageCoordinatesInputBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElemen
 }
 
 void TPageCoordinatesInputBox::OnKeyDown(int keyCode, bool& handled, bool& noCharacters) {
-  if (keyCode == kKeyLeft && m_boxes.Focused() > 0) {
-    m_boxes.LeftToPreviousBox();
+  if (m_boxes.KeyDown(keyCode)) {
     handled = true;
     Refresh();
     return;
@@ -83,22 +71,11 @@ void TPageCoordinatesInputBox::OnKeyDown(int keyCode, bool& handled, bool& noCha
 void TPageCoordinatesInputBox::OnCommand(TPDAUIEngineCommand& event) {
   if (Is(event, "load")) {
     Load();
-    keyboard_keys::Enable(kbbKeyboardBox, "back", false);
-    m_boxes.Focus(0, 0);
+    m_boxes.Start(kbbKeyboardBox);
     Refresh();
   } else if (closing) {
     return;
-  } else if (event.name.strncmp("key", 3) == 0) {
-    m_boxes.Type(atoi(event.name.Get_str() + 3));
-    Refresh();
-  } else if (Is(event, "back")) {
-    m_boxes.Back();
-    Refresh();
-  } else if (Is(event, "left")) {
-    m_boxes.Left();
-    Refresh();
-  } else if (Is(event, "right")) {
-    m_boxes.Right();
+  } else if (m_boxes.Command(event.name)) {
     Refresh();
   } else if (Is(event, "directionChanged")) {
     if (cbbDirection != nullptr) cbbDirection->SetSelectedIndex(cbbDirection->GetSelectedIndex());
@@ -106,7 +83,7 @@ void TPageCoordinatesInputBox::OnCommand(TPDAUIEngineCommand& event) {
   } else if (Is(event, "refreshButtons")) {
     Refresh();
   } else if (Is(event, "zunteEngine_datosModificados")) {
-    if (auto* keyboard = dynamic_cast<TPDAUIEngineElementKeyboardBox*>(kbbKeyboardBox)) keyboard->RefreshView();
+    keyboard_keys::RefreshView(kbbKeyboardBox);
   } else if (Is(event, "ok")) {
     Accept();
   } else if (Is(event, "cancel")) {
@@ -139,10 +116,7 @@ void TPageCoordinatesInputBox::Load() {
   }
   ShowFormat(northSouth);
   FillBoxes();
-  if (auto* keyboard = dynamic_cast<TPDAUIEngineElementKeyboardBox*>(kbbKeyboardBox)) {
-    keyboard->SetAllowedChars(DString("1234567890-+"));
-    keyboard->SetVisible(!engine->IsSmallScreenDevice());
-  }
+  keyboard_keys::SetUpDigits(kbbKeyboardBox, engine->IsSmallScreenDevice());
   Relayout();
 }
 
@@ -194,31 +168,20 @@ DString TPageCoordinatesInputBox::Hemisphere() const {
 void TPageCoordinatesInputBox::Refresh() {
   std::string boxes[kBoxes];
   for (int i = 0; i < kBoxes; ++i) {
-    if (txtValue[i] != nullptr && i < TCoordinateText::BoxCount(format)) boxes[i] = Trimmed(txtValue[i]->value);
+    if (txtValue[i] != nullptr && i < TCoordinateText::BoxCount(format)) boxes[i] = digit_boxes::Digits(txtValue[i]->value);
   }
   DString degree("{E97}");
   app->engineInterface.Sustituye_Id_Idioma(degree);
   const std::string hemisphere = Hemisphere().Get_str();
   resultText = TCoordinateText::Build(format, boxes, hemisphere, degree.Get_str()).c_str();
   errorText = TCoordinateText::Check(format, boxes, hemisphere).c_str();
-  if (lblTitle != nullptr) {
-    DString shown(title);
-    if (errorText.Length() > 0) shown << "(" << errorText << ")";
-    lblTitle->SetText(shown);
-  }
-  if (btnOk != nullptr) btnOk->SetEnabled(errorText.Length() == 0);
+  digit_boxes::ShowCheck(lblTitle, title, errorText, btnOk);
   RefreshKeys();
   Invalidate();
 }
 
 void TPageCoordinatesInputBox::RefreshKeys() {
-  const int focused = m_boxes.Focused();
-  const int last = TCoordinateText::BoxCount(format) - 1;
-  keyboard_keys::Enable(kbbKeyboardBox, "left", !(focused <= 0 && m_boxes.AtFirstPlace()));
-  keyboard_keys::Enable(kbbKeyboardBox, "right", !((focused < 0 || focused == last) && m_boxes.AtLastPlace()));
-  TPDAUIEngineElementTextBox* box = m_boxes.Box(focused);
-  const bool anything = box != nullptr && (box->cursor > 0 || (focused > 0 && box->value.Length() == 0));
-  keyboard_keys::Enable(kbbKeyboardBox, "back", anything);
+  m_boxes.EnableKeys(kbbKeyboardBox, TCoordinateText::BoxCount(format) - 1);
 }
 
 void TPageCoordinatesInputBox::Accept() {

@@ -1,6 +1,5 @@
 #include "PageTimeInputBox.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "DialogNotices.h"
@@ -8,12 +7,10 @@
 #include "PDAUIEngine.h"
 #include "TimeText.h"
 #include "WayfenApp.h"
-#include "elements/PDAUIEngineElementKeyboardBox.h"
 #include "elements/PDAUIEngineElementTextBox.h"
 
 namespace {
 
-constexpr int kKeyLeft = 37;
 const char* const kBoxIds[] = {"txtValue1", "txtValue2", "txtValue3"};
 
 bool Is(const TPDAUIEngineCommand& event, const char* name) {
@@ -22,15 +19,6 @@ bool Is(const TPDAUIEngineCommand& event, const char* name) {
 
 DString Text(const char* text) {
   return DString(text != nullptr ? text : "");
-}
-
-// An overwritten field is padded with blanks; they are no digits.
-std::string Trimmed(const DString& text) {
-  std::string out;
-  for (const char* c = text.Get_str(); *c != 0; ++c) {
-    if (*c != ' ') out += *c;
-  }
-  return out;
 }
 
 }  // namespace
@@ -56,8 +44,7 @@ void TPageTimeInputBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* 
 }
 
 void TPageTimeInputBox::OnKeyDown(int keyCode, bool& handled, bool& noCharacters) {
-  if (keyCode == kKeyLeft && m_boxes.Focused() > 0) {
-    m_boxes.LeftToPreviousBox();
+  if (m_boxes.KeyDown(keyCode)) {
     handled = true;
     Refresh();
     return;
@@ -68,27 +55,16 @@ void TPageTimeInputBox::OnKeyDown(int keyCode, bool& handled, bool& noCharacters
 void TPageTimeInputBox::OnCommand(TPDAUIEngineCommand& event) {
   if (Is(event, "load")) {
     Load();
-    keyboard_keys::Enable(kbbKeyboardBox, "back", false);
-    m_boxes.Focus(0, 0);
+    m_boxes.Start(kbbKeyboardBox);
     Refresh();
   } else if (closing || m_answered) {
     return;
-  } else if (event.name.strncmp("key", 3) == 0 && event.name.Length() > 3) {
-    m_boxes.Type(atoi(event.name.Get_str() + 3));
-    Refresh();
-  } else if (Is(event, "back")) {
-    m_boxes.Back();
-    Refresh();
-  } else if (Is(event, "left")) {
-    m_boxes.Left();
-    Refresh();
-  } else if (Is(event, "right")) {
-    m_boxes.Right();
+  } else if (m_boxes.Command(event.name)) {
     Refresh();
   } else if (Is(event, "refreshButtons")) {
     Refresh();
   } else if (Is(event, "zunteEngine_datosModificados")) {
-    if (auto* keyboard = dynamic_cast<TPDAUIEngineElementKeyboardBox*>(kbbKeyboardBox)) keyboard->RefreshView();
+    keyboard_keys::RefreshView(kbbKeyboardBox);
   } else if (Is(event, "ok")) {
     Accept();
   } else if (Is(event, "cancel")) {
@@ -112,10 +88,7 @@ void TPageTimeInputBox::Load() {
   btnOk = FindElementById(DString("btnOk"));
   btnCancel = FindElementById(DString("btnCancel"));
   FillBoxes();
-  if (auto* keyboard = dynamic_cast<TPDAUIEngineElementKeyboardBox*>(kbbKeyboardBox)) {
-    keyboard->SetAllowedChars(DString("1234567890-+"));
-    keyboard->SetVisible(!engine->IsSmallScreenDevice());
-  }
+  keyboard_keys::SetUpDigits(kbbKeyboardBox, engine->IsSmallScreenDevice());
   for (TPDAUIEngineElementTextBox* box : txtValue) {
     if (box != nullptr) box->SetAttribute("showVirtualKeyboardOnlyOnClick", "false");
   }
@@ -128,7 +101,7 @@ void TPageTimeInputBox::FillBoxes() {
   for (int i = 0; i < 3; ++i) {
     TPDAUIEngineElementTextBox* box = txtValue[i];
     if (box == nullptr) continue;
-    const std::string part = fields.filled ? fields.parts[i] : Trimmed(box->value);
+    const std::string part = fields.filled ? fields.parts[i] : digit_boxes::Digits(box->value);
     const int length = m_boxes.MaxLength(i);
     const std::string shown = i == 0 ? TTimeText::PadHours(part, length) : TTimeText::PadField(part, length);
     box->SetAttribute("value", shown.c_str());
@@ -137,32 +110,20 @@ void TPageTimeInputBox::FillBoxes() {
 }
 
 DString TPageTimeInputBox::BoxText(int index) const {
-  return txtValue[index] != nullptr ? DString(Trimmed(txtValue[index]->value).c_str()) : DString("0");
+  return txtValue[index] != nullptr ? DString(digit_boxes::Digits(txtValue[index]->value).c_str()) : DString("0");
 }
 
 void TPageTimeInputBox::Refresh() {
   const std::string hours = BoxText(0).Get_str(), minutes = BoxText(1).Get_str(), seconds = BoxText(2).Get_str();
   currentValue = TTimeText::Join(hours, minutes, seconds).c_str();
   currentError = TTimeText::Check(hours, minutes, seconds).c_str();
-  if (lblTitle != nullptr) {
-    DString shown(title);
-    if (currentError.Length() > 0) shown << "(" << currentError << ")";
-    lblTitle->SetText(shown);
-  }
-  if (btnOk != nullptr) btnOk->SetEnabled(currentError.Length() == 0);
+  digit_boxes::ShowCheck(lblTitle, title, currentError, btnOk);
   RefreshKeys();
   Invalidate();
 }
 
 void TPageTimeInputBox::RefreshKeys() {
-  const int focused = m_boxes.Focused();
-  const bool firstBox = focused <= 0;
-  const bool lastBox = focused < 0 || focused == 2;
-  keyboard_keys::Enable(kbbKeyboardBox, "left", !(firstBox && m_boxes.AtFirstPlace()));
-  keyboard_keys::Enable(kbbKeyboardBox, "right", !(lastBox && m_boxes.AtLastPlace()));
-  TPDAUIEngineElementTextBox* box = m_boxes.Box(focused);
-  const bool anything = box != nullptr && (box->cursor > 0 || (focused > 0 && box->value.Length() == 0));
-  keyboard_keys::Enable(kbbKeyboardBox, "back", anything);
+  m_boxes.EnableKeys(kbbKeyboardBox, 2);
 }
 
 void TPageTimeInputBox::Accept() {

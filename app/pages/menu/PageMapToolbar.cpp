@@ -1,5 +1,6 @@
 #include "PageMapToolbar.h"
 
+#include "CommandReply.h"
 #include "Comandas.h"
 #include "ComandasZuntemap.h"
 #include "PDAUIEngine.h"
@@ -113,23 +114,5 @@ void TPageMapToolbar::RefreshItems() {
 }
 
 void TPageMapToolbar::Reply(TPDAUIEngineCommand& event) {
-  if (event.data == nullptr) {
-    event.handled = 0;
-    return;
-  }
-  Watch alive(this);
-  if (event.result != 0 && !closing) {
-    if (engine->shuttingDown != 0 || event.x != kCmdQuit) {
-      Close(1);
-    } else if (TVisor_ZuntemapPocket* view = app->engineInterface.visor;
-               view != nullptr && view->CompruebaComanda(1, kCmdQuit)) {
-      app->engineInterface.RegistraGPS2("----> SHUTDOWN TPageContextMenu::OnLoad", true);
-      engine->Shutdown();
-      if (alive.PageAlive()) Close(1);
-    }
-  }
-  if (!alive.PageAlive() || engine->PageCount() < 2) return;
-  TPDAUIEngineElementPage* below = engine->PageAt(engine->PageCount() - 2);
-  if (below != nullptr && below != this) below->OnCommand(event);
-  event.handled = 1;
+  command_reply::PassOn(*this, *app, event);
 }

@@ -1,21 +1,17 @@
 #include "PageToolsMenu.h"
 
+#include "CommandReply.h"
 #include "ComandasZuntemap.h"
 #include "ElementoGPS.h"
 #include "PDAUIEngine.h"
-#include "PDAUIEngineSkinSettings.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
-#include "elements/PDAUIEngineElementBox.h"
 #include "elements/PDAUIEngineElementListBox.h"
 #include "elements/PDAUIEngineElementMenu.h"
 #include "elements/PDAUIEngineElementMenuItem.h"
-#include "elements/PDAUIEngineElementSliderBox.h"
 
 namespace {
 
-constexpr int kKeyUp = 38;
-constexpr int kKeyDown = 40;
 // Commands of this id are the engine's placeholders: never a row.
 constexpr int kCommandPlaceholder = 10;
 
@@ -32,7 +28,7 @@ TPDAUIEngineElementMenuItem* EntryOf(const Row& row) {
 }  // namespace
 
 TPageToolsMenu::TPageToolsMenu(TWayfenApp* appIn, TElementoGPS* object, int flags)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageToolsMenu")),
+    : TListMenuPage(appIn->Engine(), DString("pageToolsMenu")),
       app(appIn),
       m_menu(new TPDAUIEngineElementMenu()),
       m_flags(flags),
@@ -75,32 +71,12 @@ void TPageToolsMenu::Load() {
     Close(0);
     return;
   }
-  if (lblElementTitle != nullptr) {
-    DString title(m_menu->label);
-    app->engineInterface.Sustituye_Id_Idioma(title);
-    lblElementTitle->SetText(title);
-  }
+  ShowMenuTitle(*app, *m_menu);
   FillCommandList(lstItems, m_menu);
-  if (slbSliderBox != nullptr) slbSliderBox->SetCurrent(0);
-  if (auto* title = dynamic_cast<TPDAUIEngineElementBox*>(boxSubItemsTitle); title != nullptr && zw_skin::RightToLeft()) {
-    title->layoutKind = TPDAUIEngineElementBox::kHorizontalInverted;
-  }
+  ShowMainCard();
   UpdateLayout();
 }
 
-void TPageToolsMenu::FindElements() {
-  lblTitle = FindElementById(DString("lblTitle"));
-  lblElementTitle = FindElementById(DString("lblElementTitle"));
-  slbSliderBox = dynamic_cast<TPDAUIEngineElementSliderBox*>(FindElementById(DString("slbSliderBox")));
-  boxItems = FindElementById(DString("boxItems"));
-  boxSubItems = FindElementById(DString("boxSubItems"));
-  boxSubItemsTitle = FindElementById(DString("boxSubItemsTitle"));
-  lstItems = dynamic_cast<TPDAUIEngineElementListBox*>(FindElementById(DString("lstItems")));
-  lstSubItems = dynamic_cast<TPDAUIEngineElementListBox*>(FindElementById(DString("lstSubItems")));
-  lblSubItemsTitle = FindElementById(DString("lblSubItemsTitle"));
-  imgSubItemsTitle = FindElementById(DString("imgSubItemsTitle"));
-  btnCancel = FindElementById(DString("btnCancel"));
-}
 
 void TPageToolsMenu::FillCommandList(TPDAUIEngineElementListBox* list, TPDAUIEngineElementMenu* menu) {
   if (list == nullptr) return;
@@ -163,22 +139,8 @@ void TPageToolsMenu::SelectFirstEnabled(TPDAUIEngineElementListBox* list) {
   }
 }
 
-bool TPageToolsMenu::ShowingSubList() const {
-  return slbSliderBox != nullptr && slbSliderBox->cardIndex == 1;
-}
 
-TPDAUIEngineElementListBox* TPageToolsMenu::ShownList() const {
-  return ShowingSubList() ? lstSubItems : lstItems;
-}
 
-void TPageToolsMenu::OnKeyDown(int keyCode, bool& handled, bool& noCharacters) {
-  TPDAUIEngineElementListBox* list = ShownList();
-  if ((keyCode == kKeyUp || keyCode == kKeyDown) && list != nullptr) {
-    list->OnKeyDown(keyCode, handled, noCharacters);
-    return;
-  }
-  TPDAUIEngineElementPage::OnKeyDown(keyCode, handled, noCharacters);
-}
 
 void TPageToolsMenu::OnCommand(TPDAUIEngineCommand& event) {
   if (Is(event, "load")) return;
@@ -213,10 +175,7 @@ void TPageToolsMenu::RowChosen() {
 
 void TPageToolsMenu::OpenSubList(Row& row) {
   FillCommandList(lstSubItems, EntryOf(row)->SubMenu());
-  if (lblSubItemsTitle != nullptr) lblSubItemsTitle->SetText(row.label);
-  if (imgSubItemsTitle != nullptr) imgSubItemsTitle->imageBitmap = row.image;
-  if (slbSliderBox != nullptr) slbSliderBox->SetCurrent(1);
-  if (lstSubItems != nullptr) SetFocus(lstSubItems);
+  ShowSubList(row.label, row.image);
   UpdateLayout();
   Invalidate();
 }
@@ -253,42 +212,17 @@ void TPageToolsMenu::Cancel() {
     Close(0);
     return;
   }
-  slbSliderBox->SetCurrent(0);
-  if (lstItems != nullptr) SetFocus(lstItems);
+  ShowMainList();
   UpdateLayout();
   Invalidate();
 }
 
 void TPageToolsMenu::Reply(TPDAUIEngineCommand& event) {
-  // Only the answer of a command run elsewhere carries its record.
-  if (event.data == nullptr) {
-    event.handled = 0;
-    return;
-  }
-  Watch alive(this);
-  if (event.result != 0 && !closing) {
-    if (engine->shuttingDown != 0 || event.x != kCmdQuit) {
-      Close(1);
-    } else if (TVisor_ZuntemapPocket* view = app->engineInterface.visor;
-               view != nullptr && view->CompruebaComanda(1, kCmdQuit)) {
-      app->engineInterface.RegistraGPS2("----> SHUTDOWN TPageContextMenu::OnLoad", true);
-      engine->Shutdown();
-      if (alive.PageAlive()) Close(1);
-    }
-  }
-  if (!alive.PageAlive() || engine->PageCount() < 2) return;
-  TPDAUIEngineElementPage* below = engine->PageAt(engine->PageCount() - 2);
-  if (below != nullptr && below != this) below->OnCommand(event);
-  event.handled = 1;
+  command_reply::PassOn(*this, *app, event);
 }
 
 void TPageToolsMenu::Detach() {
-  if (lstItems != nullptr) lstItems->items.Clear(true);
-  if (lstSubItems != nullptr) lstSubItems->items.Clear(true);
+  // The tree goes with the detach: the next load finds the elements again.
+  ForgetElements();
   TPDAUIEngineElementPage::Detach();
-  // The tree is gone with the detach: the next load finds the elements again.
-  lblTitle = lblElementTitle = boxItems = boxSubItems = boxSubItemsTitle = nullptr;
-  lblSubItemsTitle = imgSubItemsTitle = btnCancel = nullptr;
-  slbSliderBox = nullptr;
-  lstItems = lstSubItems = nullptr;
 }

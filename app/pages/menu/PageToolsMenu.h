@@ -9,14 +9,14 @@
 #include "Comandas.h"
 #include "elements/PDAUIEngineElementLink.h"
 #include "elements/PDAUIEngineElementListBox.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "ListMenuPage.h"
 
 class TElementoGPS;
 class TPDAUIEngineElementMenu;
 class TPDAUIEngineElementSliderBox;
 class TWayfenApp;
 
-class TPageToolsMenu : public TPDAUIEngineElementPage {
+class TPageToolsMenu : public TListMenuPage {
  public:
   // object: the engine's, may be null (the map's tools); flags: the engine's
   // tools flags, passed through.
@@ -27,8 +27,6 @@ class TPageToolsMenu : public TPDAUIEngineElementPage {
 
   void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
               TPDAUIEngineXml* node, TFicheroITV* stream) override;
-  // Up and down go to the list on show.
-  void OnKeyDown(int keyCode, bool& handled, bool& noCharacters) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
   void Detach() override;
 
@@ -40,14 +38,12 @@ class TPageToolsMenu : public TPDAUIEngineElementPage {
 
   TPDAUIEngineElementListBox* MainList() const { return lstItems; }
   TPDAUIEngineElementListBox* SubList() const { return lstSubItems; }
-  bool ShowingSubList() const;
 
  private:
   friend class TTestPeer;
   void Load();
   // True when the menu was opened for an object the engine has deleted since.
   bool ObjectGone() const;
-  void FindElements();
   void FillCommandList(TPDAUIEngineElementListBox* list, TPDAUIEngineElementMenu* menu);
   // The row for one entry of the menu, or null when it shows none.
   TPDAUIEngineElementListBox::ListBoxItem* NewRow(TPDAUIEngineElement* entry, TPDAUIEngineElementListBox* list);
@@ -60,7 +56,6 @@ class TPageToolsMenu : public TPDAUIEngineElementPage {
   void Cancel();
   // The answer of a command run elsewhere.
   void Reply(TPDAUIEngineCommand& event);
-  TPDAUIEngineElementListBox* ShownList() const;
 
   TWayfenApp* app;
   // Owned by the page, never in its tree; its entries point at m_commands.
@@ -68,16 +63,4 @@ class TPageToolsMenu : public TPDAUIEngineElementPage {
   int32_t m_flags;
   TElementoGPS* m_object;
   TVectorComandas m_commands;
-  // Found at load; any may be missing from a skin.
-  TPDAUIEngineElement* lblTitle = nullptr;
-  TPDAUIEngineElement* lblElementTitle = nullptr;
-  TPDAUIEngineElementSliderBox* slbSliderBox = nullptr;
-  TPDAUIEngineElement* boxItems = nullptr;
-  TPDAUIEngineElement* boxSubItems = nullptr;
-  TPDAUIEngineElement* boxSubItemsTitle = nullptr;
-  TPDAUIEngineElementListBox* lstItems = nullptr;
-  TPDAUIEngineElementListBox* lstSubItems = nullptr;
-  TPDAUIEngineElement* lblSubItemsTitle = nullptr;
-  TPDAUIEngineElement* imgSubItemsTitle = nullptr;
-  TPDAUIEngineElement* btnCancel = nullptr;
 };
