@@ -111,6 +111,8 @@ class TPageMap : public TPDAUIEngineElementPage {
   void RefreshChangeViewText();
   void ApplyDataContainerFlag();
   void SwitchViewsBack();
+  // The bars of the tool view on show at once, as a reload finds the view on.
+  void ShowToolViewBars();
   void SetShown(int index, bool shown, bool& changed);
   void SetShown(int index, bool shown);
   bool Shown(int index) const;
