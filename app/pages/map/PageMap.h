@@ -110,8 +110,9 @@ class TPageMap : public TPDAUIEngineElementPage {
   void RefreshTrack();
   void RefreshChangeViewText();
   void ApplyDataContainerFlag();
+  // The bars slide to their other view: normal to tool view and back.
   void SwitchViewsBack();
-  // The bars of the tool view on show at once, as a reload finds the view on.
+  // The bars of the tool view on show at once.
   void ShowToolViewBars();
   void SetShown(int index, bool shown, bool& changed);
   void SetShown(int index, bool shown);
