@@ -305,6 +305,30 @@ TEST_F(MapTest, TheToolViewSwitchesBackOnlyAfterThreeQuietSeconds) {
   EXPECT_EQ(Engine().toolView, 0);
 }
 
+// A reload of the map page (the day and night switch reloads it) keeps the
+// tool view on screen, and the view still goes by itself afterwards: the
+// bars follow the view instead of the reload's defaults.
+TEST_F(MapTest, TheToolViewSurvivesAReloadOfThePageAndStillGoesByItself) {
+  auto card = [this](int slider) {
+    auto* box = dynamic_cast<TPDAUIEngineElementSliderBox*>(map->Element(slider));
+    return box != nullptr ? box->cardIndex : -1;
+  };
+  Send("switchMapView");
+  ASSERT_EQ(Engine().toolView, 1);
+  Pump(300);
+  ASSERT_EQ(card(TPageMap::kSliderTop), 1);
+  Send("changeNightDay");
+  Pump(300);
+  ASSERT_EQ(app->MainPage()->MapPage(), map) << "the page reloaded itself in place";
+  EXPECT_EQ(Engine().toolView, 1);
+  EXPECT_EQ(card(TPageMap::kSliderTop), 1) << "the tool bar is still shown";
+  EXPECT_EQ(card(TPageMap::kSliderBottom), 1);
+  Pump(6000);
+  EXPECT_EQ(Engine().toolView, 0);
+  EXPECT_EQ(card(TPageMap::kSliderTop), 0) << "the tool bar went with the view";
+  EXPECT_EQ(card(TPageMap::kSliderBottom), 0);
+}
+
 TEST_F(MapTest, AFrameThatTurnsWideReloadsItsPageOnceAndNotUnderAnotherPage) {
   TPDAUIEngineElementIFrame* frame = TTestPeer::Frames(*app->MainPage()).At(0);
   ASSERT_NE(frame, nullptr);

@@ -194,6 +194,36 @@ TEST_F(SkinPagesTest, AListMenuKeepsItsItemsWhenTheListsAreReadAgain) {
   EXPECT_EQ(TCommandItemsKeeper::KeptItems(), keptBefore);
 }
 
+// The list skin's menu holds more rows than the screen: a finger dragged up
+// the rows scrolls them, and lifted it runs nothing.
+TEST_F(SkinPagesTest, AListMenuScrollsUnderAFingerDraggedOverItsRows) {
+  ASSERT_NO_FATAL_FAILURE(StartUp());
+  ASSERT_NO_FATAL_FAILURE(SwitchSkin("android.cskin"));
+  auto* menu = dynamic_cast<TPageMenuRaw*>(ShowMenu());
+  ASSERT_NE(menu, nullptr);
+  TPDAUIEngineElementListBox* list = menu->List();
+  ASSERT_NE(list, nullptr);
+  Engine().Invalidate(1);
+  Pump(50);
+  ASSERT_TRUE(list->scrollBar.visible) << "the rows do not fill more than the screen";
+  ASSERT_GT(list->scrollBar.MaximumPosition(), 100.0f);
+  TRectIG r;
+  list->GetAbsoluteRect(r);
+  const int x = (r.left + r.right) / 2;
+  const int from = r.bottom - 60, to = r.top + 60;
+  zw_display::PointerDown(app->mainWindow, x, from);
+  PassTime(30);
+  for (int step = 1; step <= 10; ++step) {
+    zw_display::PointerMove(app->mainWindow, x, from + (to - from) * step / 10);
+    PassTime(20);
+  }
+  zw_display::PointerUp(app->mainWindow, x, to);
+  PassTime(600);
+  EXPECT_GT(list->scrollBar.position, 100.0f) << "the rows followed the finger";
+  EXPECT_EQ(Engine().TopPage(), menu) << "the drag ran no row";
+  EXPECT_TRUE(visor->RegistroComandas().empty());
+}
+
 TEST_F(SkinPagesTest, TheManagerSwitchesToEachMenuSkinWhoseMenuRunsACommandAndBack) {
   ASSERT_NO_FATAL_FAILURE(StartUp());
   auto* manager = RunCommand<TPageMenuSkinManager>(kCmdSkins);

@@ -1,5 +1,6 @@
 // The status page with the track recorder, and the battery, lock, shutdown
 // and volume pages, on the real application object.
+#include <algorithm>
 #include <string>
 
 #include "AppTesting.h"
@@ -310,7 +311,34 @@ TEST_F(StatusPageTest, ShutsDownFromTheShutdownPage) {
 
 namespace {
 
-class SystemPictures : public PictureTest {};
+class SystemPictures : public PictureTest {
+ protected:
+  // A key pressed and let go as a hand does it, through the window's input.
+  void Press(UINT key) {
+    zw_display::KeyDown(app->mainWindow, key);
+    Advance(80);
+    zw_display::KeyUp(app->mainWindow, key);
+    Advance(300);
+  }
+  // What the screen shows: dark everywhere while the window's own frame
+  // holds a page (the program goes on painting behind a dark screen).
+  bool ScreenIsDark() {
+    const zw_display::Frame shown = zw_display::ReadPresented(app->mainWindow);
+    const zw_display::Frame frame = zw_display::ReadFrame(app->mainWindow);
+    if (shown.pixels.empty() || shown.width != frame.width || shown.height != frame.height) return false;
+    const auto lit = [](uint32_t pixel) { return (pixel & 0xFFFFFFu) != 0; };
+    return std::none_of(shown.pixels.begin(), shown.pixels.end(), lit) &&
+           std::count_if(frame.pixels.begin(), frame.pixels.end(), lit) > 0;
+  }
+  // The screen shows the window's frame as it is.
+  bool ScreenShowsTheFrame() {
+    Engine().Invalidate(1);
+    zw_display::RunPending();
+    const zw_display::Frame shown = zw_display::ReadPresented(app->mainWindow);
+    return !shown.pixels.empty() &&
+           zw_pictures::DifferingPixels(shown, zw_display::ReadFrame(app->mainWindow), 0) == 0;
+  }
+};
 
 }  // namespace
 
@@ -360,4 +388,42 @@ TEST_F(SystemPictures, TheStatusAndSystemPages) {
   ASSERT_NE(dynamic_cast<TPageBatteryLow*>(Engine().TopPage()), nullptr);
   ExpectPicture("battery-low");
   TEngineDevice::Global().SetBattery(kept);
+}
+
+// The user's way through the lock on the screen itself: "Keys locked" on
+// the switch-off page switches the screen off, and it stays dark (the notice
+// gone) until a key. That first key only wakes the screen, which shows the
+// page again with the keys still locked; the power key then unlocks and the
+// map comes back. Run in a desktop window too (ZW_DISPLAY=sdl), where the
+// window's own pixels are read.
+TEST_F(SystemPictures, TheLockedScreenStaysDarkUntilAKeyWakesIt) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  ASSERT_TRUE(Engine().keysManager.LoadKeyDefinitions(DString(ZW_SHIPPED_KEYS)));
+  EXPECT_FALSE(ScreenIsDark());
+  Press(kPowerKey);
+  auto* shutdown = dynamic_cast<TPageShutdown*>(Engine().TopPage());
+  ASSERT_NE(shutdown, nullptr);
+  TPDAUIEngineElement* block = shutdown->FindElementById(DString("btnBlock"));
+  ASSERT_NE(block, nullptr);
+  Tap(*block);
+  Advance(1500);
+  ASSERT_EQ(Engine().TopPage(), shutdown);
+  ASSERT_EQ(Engine().locked, 1);
+  EXPECT_TRUE(ScreenIsDark()) << "the lock switched the screen off";
+  Advance(5000);
+  EXPECT_TRUE(ScreenIsDark()) << "nothing but a key or a tap switches it on";
+
+  Press(kPowerKey);
+  EXPECT_TRUE(ScreenShowsTheFrame()) << "the key woke the screen";
+  EXPECT_EQ(Engine().TopPage(), shutdown) << "and did nothing else";
+  EXPECT_EQ(Engine().locked, 1);
+
+  Press(kPowerKey);
+  auto* unlock = dynamic_cast<TPageBlocker*>(Engine().TopPage());
+  ASSERT_NE(unlock, nullptr);
+  EXPECT_EQ(unlock->GetMode(), TPageBlocker::kUnlockScreenOn);
+  EXPECT_EQ(Engine().locked, 0);
+  Advance(1500);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  EXPECT_TRUE(ScreenShowsTheFrame());
 }

@@ -161,6 +161,8 @@ void TPageMap::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* ownerIn, 
   Send("loadPolivalentDataFieldsSuperior");
   if (!alive.PageAlive()) return;
   RestoreSliderState();
+  // The view is the engine's and outlives the page's elements.
+  if (engine->toolView != 0) ShowToolViewBars();
   if (m_elements[kBtnNavigationMenu] != nullptr) {
     m_elements[kBtnNavigationMenu]->SetAttribute(
         "image", config.roadMode.GetValor() == 1 ? "pageMainButtonMenuIconOn2" : "pageMainButtonMenuIcon2");

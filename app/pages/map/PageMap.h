@@ -110,7 +110,10 @@ class TPageMap : public TPDAUIEngineElementPage {
   void RefreshTrack();
   void RefreshChangeViewText();
   void ApplyDataContainerFlag();
+  // The bars slide to their other view: normal to tool view and back.
   void SwitchViewsBack();
+  // The bars of the tool view on show at once.
+  void ShowToolViewBars();
   void SetShown(int index, bool shown, bool& changed);
   void SetShown(int index, bool shown);
   bool Shown(int index) const;

@@ -185,18 +185,10 @@ class TPageMapEvents {
   static void SwitchMapView(TPageMap& page, TPDAUIEngineCommand& event) {
     if (!page.app->engineInterface.Config().mapTouch.IsOn()) return;
     const bool force = event.argument.Strcmp("forceToolMode") == 0;
-    const int sliders[2] = {TPageMap::kSliderTop, TPageMap::kSliderBottom};
-    const int kinds[2] = {TPDAUIEngineElementSliderBox::kVerticalShowHideInverted,
-                          TPDAUIEngineElementSliderBox::kVerticalShowHide};
-    for (int i = 0; i < 2; ++i) {
-      TPDAUIEngineElementSliderBox* slider = page.Slider(sliders[i]);
-      if (slider == nullptr) continue;
-      slider->sliderKind = kinds[i];
-      if (force) {
-        slider->SetCurrent(slider->ChildCount() > 1 ? 1 : 0);
-      } else {
-        slider->SlideNext();
-      }
+    if (force) {
+      page.ShowToolViewBars();
+    } else {
+      page.SwitchViewsBack();
     }
     page.engine->toolView = force ? 1 : (page.engine->toolView != 0 ? 0 : 1);
     page.lastViewSwitch = page.engine->GetMilliseconds();

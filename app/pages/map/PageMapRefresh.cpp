@@ -297,6 +297,18 @@ void TPageMap::SwitchViewsBack() {
   }
 }
 
+void TPageMap::ShowToolViewBars() {
+  const int sliders[2] = {kSliderTop, kSliderBottom};
+  const int kinds[2] = {TPDAUIEngineElementSliderBox::kVerticalShowHideInverted,
+                        TPDAUIEngineElementSliderBox::kVerticalShowHide};
+  for (int i = 0; i < 2; ++i) {
+    TPDAUIEngineElementSliderBox* slider = Slider(sliders[i]);
+    if (slider == nullptr) continue;
+    slider->sliderKind = kinds[i];
+    slider->SetCurrent(slider->ChildCount() > 1 ? 1 : 0);
+  }
+}
+
 void TPageMap::OnTimer(uint32_t, uint32_t) {
   const uint32_t now = engine->GetMilliseconds();
   TVisor_ZuntemapPocket* visor = app->engineInterface.visor;

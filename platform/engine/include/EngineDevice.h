@@ -1,6 +1,7 @@
 // The device services the engine drives: sounds, volume, mute, brightness,
 // the wake-up click, video power and the battery. Nothing reaches real
-// hardware; every request is recorded so that tests can see it. Any thread.
+// hardware; every request is recorded so that tests can see it, and the
+// video power switches the display stand-in's screen. Any thread.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,7 @@ class TEngineDevice {
   // A key or tap while the screen is off switches it on and is used up:
   // true then. False while the screen is on.
   bool WakeUpClick();
+  // The screen's power (zw_display): off, every window shows dark.
   void SetVideoPower(bool on);
   bool GetVideoPower() const;
   // Battery percent; negative while on external power.
@@ -43,7 +45,6 @@ class TEngineDevice {
   int m_volume = 80;
   bool m_mute = false;
   int m_brightness = 100;
-  bool m_videoOn = true;
   int m_battery = 80;
   int m_wakeUps = 0;
   std::vector<std::string> m_sounds;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "zw_display.h"
+
 TEngineDevice& TEngineDevice::Global() {
   static TEngineDevice device;
   return device;
@@ -44,22 +46,21 @@ int TEngineDevice::GetBrightness() const {
   return m_brightness;
 }
 
+// The video power is the display's own: what the user sees goes dark with it.
 bool TEngineDevice::WakeUpClick() {
   std::lock_guard<std::mutex> lock(m_lock);
-  if (m_videoOn) return false;
-  m_videoOn = true;
+  if (zw_display::ScreenPower()) return false;
+  zw_display::SetScreenPower(true);
   ++m_wakeUps;
   return true;
 }
 
 void TEngineDevice::SetVideoPower(bool on) {
-  std::lock_guard<std::mutex> lock(m_lock);
-  m_videoOn = on;
+  zw_display::SetScreenPower(on);
 }
 
 bool TEngineDevice::GetVideoPower() const {
-  std::lock_guard<std::mutex> lock(m_lock);
-  return m_videoOn;
+  return zw_display::ScreenPower();
 }
 
 void TEngineDevice::SetBattery(int level) {
@@ -87,8 +88,8 @@ void TEngineDevice::Reset() {
   m_volume = 80;
   m_mute = false;
   m_brightness = 100;
-  m_videoOn = true;
   m_battery = 80;
   m_wakeUps = 0;
   m_sounds.clear();
+  zw_display::SetScreenPower(true);
 }

@@ -27,6 +27,12 @@ void SetScreenSize(int width, int height);
 void SetDpi(int dpi);  // default 96; ignored unless positive
 // The rotations besides DMDO_0 (default DMDO_90 | DMDO_180 | DMDO_270).
 void SetSupportedRotations(DWORD mask);
+// The screen's power, as the device's video power management switches it:
+// while it is off every window shows dark (ReadPresented reads black) and
+// the programs go on drawing into their frame buffers, whose pictures show
+// again once it is on. On at the start and after Reset.
+void SetScreenPower(bool on);
+bool ScreenPower();
 
 // ---- Input ----
 // Posted to the window's thread exactly as the backends post device input:

@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "Backend.h"
+#include "Display.h"
 #include "Input.h"
 #include "State.h"
 #include "Text.h"
@@ -166,9 +167,15 @@ class SdlBackend : public Backend {
   void Present(HWND handle) override {
     SDL_Window* window = Find(handle);
     if (!window) return;
-    const zw_display::Frame frame = zw_display::ReadFrame(handle);
     SDL_Surface* screen = SDL_GetWindowSurface(window);
-    if (!screen || frame.pixels.empty()) return;
+    if (!screen) return;
+    if (!ScreenPowered()) {
+      SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+      SDL_UpdateWindowSurface(window);
+      return;
+    }
+    const zw_display::Frame frame = zw_display::ReadFrame(handle);
+    if (frame.pixels.empty()) return;
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<uint32_t*>(frame.pixels.data()), frame.width, frame.height, 32, frame.width * 4,
         SDL_PIXELFORMAT_ARGB8888);

@@ -23,6 +23,7 @@ struct Screen {
   int dpi = kDefaultDpi;
   DWORD rotation = DMDO_0;
   DWORD supported = kAllRotations;
+  bool powered = true;
 };
 
 Screen& TheScreen() {
@@ -145,9 +146,22 @@ void SetSupportedRotations(DWORD mask) {
   screen.supported = mask & kAllRotations;
 }
 
+void SetScreenPowered(bool on) {
+  Screen& screen = TheScreen();
+  std::lock_guard<std::mutex> guard(screen.lock);
+  screen.powered = on;
+}
+
+bool ScreenPowered() {
+  Screen& screen = TheScreen();
+  std::lock_guard<std::mutex> guard(screen.lock);
+  return screen.powered;
+}
+
 void ResetScreen() {
   Screen& screen = TheScreen();
   std::lock_guard<std::mutex> guard(screen.lock);
+  screen.powered = true;
   screen.width = kDefaultWidth;
   screen.height = kDefaultHeight;
   screen.dpi = kDefaultDpi;

@@ -1,6 +1,6 @@
 // The screen the windows stand on: its size (after rotation), dots per
-// inch and rotations. A handheld's 480 x 800 portrait at 96 dpi unless a
-// test says otherwise.
+// inch, rotations and power. A handheld's 480 x 800 portrait at 96 dpi,
+// switched on, unless a test says otherwise.
 #pragma once
 #include "wintypes.h"
 
@@ -13,6 +13,10 @@ int ScreenDpi();
 void SetScreen(int width, int height);
 void SetScreenDpi(int dpi);
 void SetSupportedRotations(DWORD mask);
+// Whether the screen shows anything: switched off, the backends show every
+// window dark while the windows go on drawing into their frame buffers.
+void SetScreenPowered(bool on);
+bool ScreenPowered();
 void ResetScreen();
 
 }  // namespace zw_ui

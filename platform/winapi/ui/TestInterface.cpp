@@ -27,6 +27,16 @@ std::vector<HWND> OwnTopLevelWindows() {
   return windows;
 }
 
+std::vector<HWND> ShownTopLevelWindows() {
+  State& state = TheState();
+  std::lock_guard<std::mutex> guard(state.lock);
+  std::vector<HWND> windows;
+  for (const auto& entry : state.windows) {
+    if (entry.second->IsTopLevel() && !entry.second->destroying) windows.push_back(entry.second->handle);
+  }
+  return windows;
+}
+
 void ClearThreadLocked(State& state, zw_ui::MessageQueue& queue) {
   queue.posted.clear();
   queue.quit = false;
@@ -59,6 +69,18 @@ void SetScreenSize(int width, int height) { zw_ui::SetScreen(width, height); }
 void SetDpi(int dpi) { zw_ui::SetScreenDpi(dpi); }
 
 void SetSupportedRotations(DWORD mask) { zw_ui::SetSupportedRotations(mask); }
+
+void SetScreenPower(bool on) {
+  if (zw_ui::ScreenPowered() == on) return;
+  zw_ui::SetScreenPowered(on);
+  // The windows show dark, or what they drew meanwhile, at once: a program
+  // with nothing new to paint would otherwise keep the old picture.
+  zw_ui::Backend* backend = zw_ui::ChosenBackend();
+  if (backend == nullptr) return;
+  for (HWND window : ShownTopLevelWindows()) backend->Present(window);
+}
+
+bool ScreenPower() { return zw_ui::ScreenPowered(); }
 
 void PointerDown(HWND window, int x, int y, int button) { zw_ui::input::Button(window, x, y, button, true); }
 

@@ -29,6 +29,7 @@
 #include "ThreadITV.h"
 #include "ZuntemapEngineInterface.h"
 #include "wintime.h"
+#include "zw_display.h"
 
 namespace {
 
@@ -440,7 +441,9 @@ TEST_F(EngineInterfaceTest, DeviceServicesAreRecorded) {
   EXPECT_EQ(engine.GetBrightness(), 0);
   EXPECT_FALSE(engine.WakeUpClick()) << "the screen is on";
   engine.SetVideoPower(false);
+  EXPECT_FALSE(zw_display::ScreenPower()) << "the video power is the screen's";
   EXPECT_TRUE(engine.WakeUpClick()) << "the key only woke the device";
+  EXPECT_TRUE(zw_display::ScreenPower());
   EXPECT_FALSE(engine.WakeUpClick());
   EXPECT_EQ(TEngineDevice::Global().WakeUps(), 1);
   EXPECT_TRUE(engine.SetVideoPowerOnIfOff()) << "the screen was on";

@@ -164,6 +164,22 @@ TEST_F(SdlDisplay, PaintedFrameIsPresented) {
   EXPECT_EQ(0xFFFFFFu, shown.pixels[5 * 320 + 5] & 0xFFFFFF);
 }
 
+// The SDL window itself goes dark with the screen's power and shows what was
+// drawn meanwhile as soon as the power is back, without another paint.
+TEST_F(SdlDisplay, TheWindowIsDarkWhileTheScreenIsOff) {
+  zw_test::FillWindow(window_, RECT{10, 10, 20, 20}, RGB(255, 0, 0));
+  ASSERT_EQ(0xFF0000u, SurfacePixel(15, 15));
+  zw_display::SetScreenPower(false);
+  EXPECT_EQ(0u, SurfacePixel(15, 15));
+  EXPECT_EQ(0u, SurfacePixel(5, 5));
+  zw_test::FillWindow(window_, RECT{10, 10, 20, 20}, RGB(0, 0, 255));
+  EXPECT_EQ(0u, SurfacePixel(15, 15)) << "a paint does not light a dark screen";
+  EXPECT_EQ(0u, zw_display::ReadPresented(window_).pixels[15 * 320 + 15] & 0xFFFFFF);
+  zw_display::SetScreenPower(true);
+  EXPECT_EQ(0x0000FFu, SurfacePixel(15, 15));
+  EXPECT_EQ(0xFFFFFFu, SurfacePixel(5, 5));
+}
+
 // The display's loss, seen by a program of its own: a virtual X server is
 // started for it and killed under its window. The child runs this test
 // program again, with only the child's case and its marker in the

@@ -225,6 +225,28 @@ TEST_F(Windows, ScreenMetricsAndDotsPerInch) {
   EXPECT_EQ(225, GetDeviceCaps(nullptr, HORZSIZE));
 }
 
+// A screen switched off shows every window dark; the window goes on drawing
+// into its frame buffer, and the screen shows the latest picture once it is
+// on again. A fresh start has it on.
+TEST_F(Windows, ScreenPowerDarkensWhatTheWindowsShow) {
+  HWND window = MakeWindow(40, 30);
+  zw_test::FillWindow(window, RECT{0, 0, 40, 30}, RGB(255, 0, 0));
+  EXPECT_TRUE(zw_display::ScreenPower());
+  EXPECT_EQ(0xFF0000u, zw_display::ReadPresented(window).pixels[0] & 0xFFFFFF);
+  zw_display::SetScreenPower(false);
+  EXPECT_FALSE(zw_display::ScreenPower());
+  zw_test::FillWindow(window, RECT{0, 0, 40, 30}, RGB(0, 0, 255));
+  const zw_display::Frame dark = zw_display::ReadPresented(window);
+  ASSERT_EQ(40u * 30u, dark.pixels.size());
+  for (uint32_t pixel : dark.pixels) ASSERT_EQ(0u, pixel & 0xFFFFFF);
+  EXPECT_EQ(0x0000FFu, zw_display::ReadFrame(window).pixels[0] & 0xFFFFFF) << "drawn behind the dark screen";
+  zw_display::SetScreenPower(true);
+  EXPECT_EQ(0x0000FFu, zw_display::ReadPresented(window).pixels[0] & 0xFFFFFF);
+  zw_display::SetScreenPower(false);
+  zw_display::Reset();
+  EXPECT_TRUE(zw_display::ScreenPower());
+}
+
 // Waits (for real: another process is starting) until a file exists.
 bool WaitForFile(const TempFolder& folder, const std::string& name) {
   for (int i = 0; i < 1000 && !folder.Exists(name); ++i) {
