@@ -2,8 +2,9 @@
 // the processor has it. Channels are worked on in place in 16-bit lanes: the
 // even lanes hold blue and red, the odd ones green and alpha, so no lane is
 // ever moved across. The arithmetic is that of the portable loops (x / 255
-// rounded is ((x + 128) * 257) >> 16 for these products, exactly). The last
-// few pixels of a row go through the SSE2 loops.
+// rounded is ((x + 128) * 257) >> 16 for these products, exactly). The
+// blends store to aligned addresses once past the first few pixels; those
+// and the last few of a row go through the SSE2 loops.
 #include "PixelRows.h"
 
 #if defined(__AVX2__)
@@ -76,14 +77,29 @@ __m256i Over8(__m256i d, __m256i s) {
   return _mm256_or_si256(_mm256_add_epi8(s, Scale8(d, InverseAlpha2(s))), Opaque());
 }
 
-// Colour c (split into even and odd lanes) over d at k2 / 255; opaque results.
-__m256i Mix8(__m256i d, __m256i cEven, __m256i cOdd, __m256i k2) {
-  const __m256i ik2 = _mm256_xor_si256(k2, LowBytes());
+// Colour c (split into even and odd lanes) over d at k2 / 255, ik2 being
+// 255 - k2; opaque results.
+__m256i Mix8(__m256i d, __m256i cEven, __m256i cOdd, __m256i k2, __m256i ik2) {
   const __m256i even =
       _mm256_add_epi16(_mm256_mullo_epi16(cEven, k2), _mm256_mullo_epi16(Even(d), ik2));
   const __m256i odd =
       _mm256_add_epi16(_mm256_mullo_epi16(cOdd, k2), _mm256_mullo_epi16(Odd(d), ik2));
   return _mm256_or_si256(Join(Div255(even), Div255(odd)), Opaque());
+}
+
+// Eight bytes, each in both 16-bit lanes of its pixel's 32-bit lane.
+__m256i Spread8(const uint8_t* p) {
+  const __m256i spread =
+      _mm256_setr_epi8(0, -1, 0, -1, 1, -1, 1, -1, 2, -1, 2, -1, 3, -1, 3, -1, 4, -1, 4, -1, 5, -1,
+                       5, -1, 6, -1, 6, -1, 7, -1, 7, -1);
+  const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+  return _mm256_shuffle_epi8(_mm256_broadcastq_epi64(bytes), spread);
+}
+
+// Pixels of d before the first one on a 32-byte boundary, at most n.
+int AlignedFrom(const uint32_t* d, int n) {
+  const int head = HeadOf(d);
+  return head < n ? head : n;
 }
 
 // Rows of eight pixels or more: an unaligned store for the first eight,
@@ -134,19 +150,32 @@ void Copy(uint32_t* d, const uint32_t* s, int n) {
 }
 
 // Pictures are mostly wholly opaque or wholly clear: eight such pixels
-// are stored or skipped without the arithmetic.
+// are stored or kept without the arithmetic.
+void OverRun8(uint32_t* d, const uint32_t* s) {
+  const __m256i src = Load8(s);
+  if (_mm256_testc_si256(src, Opaque())) {
+    Store8(d, src);
+  } else if (_mm256_testz_si256(src, src)) {
+    Store8(d, _mm256_or_si256(Load8(d), Opaque()));
+  } else {
+    Store8(d, Over8(Load8(d), src));
+  }
+}
+
+// Blocks of 32 pixels: one whose first eight have mixed alphas is blended
+// straight through, the tests being wasted there; the others look for
+// runs eight by eight.
 void OverPixels(uint32_t* d, const uint32_t* s, int n) {
-  int i = 0;
-  for (; i + 8 <= n; i += 8) {
-    const __m256i src = Load8(s + i);
-    if (_mm256_testc_si256(src, Opaque())) {
-      Store8(d + i, src);
-    } else if (_mm256_testz_si256(src, src)) {
-      Store8(d + i, _mm256_or_si256(Load8(d + i), Opaque()));
+  int i = AlignedFrom(d, n);
+  if (i > 0) Sse2Rows()->over(d, s, i);
+  for (; i + 32 <= n; i += 32) {
+    if (_mm256_testnzc_si256(Load8(s + i), Opaque())) {
+      for (int j = i; j < i + 32; j += 8) Store8(d + j, Over8(Load8(d + j), Load8(s + j)));
     } else {
-      Store8(d + i, Over8(Load8(d + i), src));
+      for (int j = i; j < i + 32; j += 8) OverRun8(d + j, s + j);
     }
   }
+  for (; i + 8 <= n; i += 8) OverRun8(d + i, s + i);
   if (i < n) Sse2Rows()->over(d + i, s + i, n - i);
 }
 
@@ -165,34 +194,92 @@ void BlendOpacity(uint32_t* d, const uint32_t* s, int n, uint32_t opacity) {
   if (i < n) Sse2Rows()->blendOpacity(d + i, s + i, n - i, opacity);
 }
 
-// Glyph masks are mostly blank or solid: eight such pixels are kept or
-// painted without the arithmetic.
-void Coverage(uint32_t* d, const uint8_t* cov, int n, uint32_t px, uint32_t alpha) {
-  const __m256i colour = _mm256_set1_epi32(int(px));
-  const __m256i solid = _mm256_or_si256(colour, Opaque());
-  const __m256i cEven = Even(colour);
-  const __m256i cOdd = Odd(colour);
-  const __m256i a = _mm256_set1_epi16(short(alpha));
-  int i = 0;
-  for (; i + 8 <= n; i += 8) {
-    const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cov + i));
-    const int64_t all = _mm_cvtsi128_si64(bytes);
-    if (all == 0) {
-      Store8(d + i, _mm256_or_si256(Load8(d + i), Opaque()));
-      continue;
-    }
-    if (all == -1 && alpha >= 255) {
-      Store8(d + i, solid);
-      continue;
-    }
-    __m256i k2 = Twice(_mm256_cvtepu8_epi32(bytes));
-    if (alpha < 255) k2 = Div255(_mm256_mullo_epi16(k2, a));
-    Store8(d + i, Mix8(Load8(d + i), cEven, cOdd, k2));
-  }
-  if (i < n) Sse2Rows()->coverage(d + i, cov + i, n - i, px, alpha);
+// The coverage bytes of eight pixels, solid (255) or blank (0) in all
+// eight, or neither.
+enum class Run { Mixed, Blank, Solid };
+
+template <bool kGrey>
+Run RunOf8(const uint8_t* p) {
+  const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+  const int64_t all = _mm_cvtsi128_si64(bytes);
+  if (all == 0) return kGrey ? Run::Solid : Run::Blank;
+  if (all == -1) return kGrey ? Run::Blank : Run::Solid;
+  return Run::Mixed;
 }
 
-constexpr RowOps kAvx2 = {Fill, OverConst, Copy, OverPixels, OverOpacity, BlendOpacity, Coverage};
+// Colour px over eight pixels at coverage bytes p (grey levels where kGrey:
+// coverage 255 - p[i]), times alpha / 255 unless alpha is 255.
+class Coverer {
+ public:
+  Coverer(uint32_t px, uint32_t alpha)
+      : m_colour(_mm256_set1_epi32(int(px))),
+        m_solid(_mm256_or_si256(m_colour, Opaque())),
+        m_even(Even(m_colour)),
+        m_odd(Odd(m_colour)),
+        m_alpha(_mm256_set1_epi16(short(alpha))),
+        m_faded(alpha < 255) {}
+
+  template <bool kGrey>
+  void Mixed(uint32_t* d, const uint8_t* p) const {
+    const __m256i bytes = Spread8(p);
+    __m256i k2 = kGrey ? _mm256_xor_si256(bytes, LowBytes()) : bytes;
+    if (m_faded) k2 = Div255(_mm256_mullo_epi16(k2, m_alpha));
+    Store8(d, Mix8(Load8(d), m_even, m_odd, k2, _mm256_xor_si256(k2, LowBytes())));
+  }
+
+  // Glyph masks are mostly blank or solid: such runs are kept or painted
+  // without the arithmetic.
+  template <bool kGrey>
+  void Run8(uint32_t* d, const uint8_t* p) const {
+    const Run run = RunOf8<kGrey>(p);
+    if (run == Run::Blank) {
+      Store8(d, _mm256_or_si256(Load8(d), Opaque()));
+    } else if (run == Run::Solid && !m_faded) {
+      Store8(d, m_solid);
+    } else {
+      Mixed<kGrey>(d, p);
+    }
+  }
+
+ private:
+  const __m256i m_colour;
+  const __m256i m_solid;
+  const __m256i m_even;
+  const __m256i m_odd;
+  const __m256i m_alpha;
+  const bool m_faded;
+};
+
+// As OverPixels: blocks of 32 pixels whose bytes are neither all 0 nor all
+// 255 are blended straight through.
+template <bool kGrey>
+void CoverPixels(uint32_t* d, const uint8_t* p, int n, uint32_t px, uint32_t alpha) {
+  const Coverer cover(px, alpha);
+  int i = AlignedFrom(d, n);
+  const auto tail = kGrey ? Sse2Rows()->maskCoverage : Sse2Rows()->coverage;
+  if (i > 0) tail(d, p, i, px, alpha);
+  for (; i + 32 <= n; i += 32) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+    if (_mm256_testnzc_si256(bytes, _mm256_set1_epi8(-1))) {
+      for (int j = i; j < i + 32; j += 8) cover.Mixed<kGrey>(d + j, p + j);
+    } else {
+      for (int j = i; j < i + 32; j += 8) cover.Run8<kGrey>(d + j, p + j);
+    }
+  }
+  for (; i + 8 <= n; i += 8) cover.Run8<kGrey>(d + i, p + i);
+  if (i < n) tail(d + i, p + i, n - i, px, alpha);
+}
+
+void Coverage(uint32_t* d, const uint8_t* cov, int n, uint32_t px, uint32_t alpha) {
+  CoverPixels<false>(d, cov, n, px, alpha);
+}
+
+void MaskCoverage(uint32_t* d, const uint8_t* grey, int n, uint32_t px, uint32_t alpha) {
+  CoverPixels<true>(d, grey, n, px, alpha);
+}
+
+constexpr RowOps kAvx2 = {Fill,        OverConst,    Copy,     OverPixels,
+                          OverOpacity, BlendOpacity, Coverage, MaskCoverage};
 
 }  // namespace
 
