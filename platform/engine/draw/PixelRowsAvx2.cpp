@@ -48,11 +48,10 @@ class Lanes {
         m_lowBytes(Held(_mm256_set1_epi32(0x00FF00FF))),
         m_half(Held(_mm256_set1_epi16(128))),
         m_257(Held(_mm256_set1_epi16(257))),
-        m_alphas(Held(_mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1,
-                                       3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15,
-                                       -1))),
-        m_bytes(Held(_mm256_setr_epi8(0, -1, 0, -1, 1, -1, 1, -1, 2, -1, 2, -1, 3, -1, 3, -1, 4,
-                                      -1, 4, -1, 5, -1, 5, -1, 6, -1, 6, -1, 7, -1, 7, -1))) {}
+        m_alphas(Held(_mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1, 3, -1, 3,
+                                       -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1))),
+        m_bytes(Held(_mm256_setr_epi8(0, -1, 0, -1, 1, -1, 1, -1, 2, -1, 2, -1, 3, -1, 3, -1, 4, -1, 4, -1, 5,
+                                      -1, 5, -1, 6, -1, 6, -1, 7, -1, 7, -1))) {}
 
   __m256i Opaque() const { return m_opaque; }
   __m256i LowBytes() const { return m_lowBytes; }
@@ -60,13 +59,9 @@ class Lanes {
   static __m256i Odd(__m256i px) { return _mm256_srli_epi16(px, 8); }
 
   // Even and odd lanes of results below 256 back into pixels.
-  static __m256i Join(__m256i even, __m256i odd) {
-    return _mm256_or_si256(even, _mm256_slli_epi16(odd, 8));
-  }
+  static __m256i Join(__m256i even, __m256i odd) { return _mm256_or_si256(even, _mm256_slli_epi16(odd, 8)); }
 
-  __m256i Div255(__m256i x) const {
-    return _mm256_mulhi_epu16(_mm256_add_epi16(x, m_half), m_257);
-  }
+  __m256i Div255(__m256i x) const { return _mm256_mulhi_epu16(_mm256_add_epi16(x, m_half), m_257); }
 
   // A factor of each pixel (its 32-bit lane, 0-255) in both of its 16-bit
   // lanes.
@@ -74,8 +69,7 @@ class Lanes {
 
   // Every channel times k / 255, k2 as Twice gives it.
   __m256i Scale8(__m256i px, __m256i k2) const {
-    return Join(Div255(_mm256_mullo_epi16(Even(px), k2)),
-                Div255(_mm256_mullo_epi16(Odd(px), k2)));
+    return Join(Div255(_mm256_mullo_epi16(Even(px), k2)), Div255(_mm256_mullo_epi16(Odd(px), k2)));
   }
 
   // 255 - alpha of each pixel, in both of its 16-bit lanes.
@@ -91,10 +85,8 @@ class Lanes {
   // Colour c (split into even and odd lanes) over d at k2 / 255, ik2 being
   // 255 - k2; opaque results.
   __m256i Mix8(__m256i d, __m256i cEven, __m256i cOdd, __m256i k2, __m256i ik2) const {
-    const __m256i even =
-        _mm256_add_epi16(_mm256_mullo_epi16(cEven, k2), _mm256_mullo_epi16(Even(d), ik2));
-    const __m256i odd =
-        _mm256_add_epi16(_mm256_mullo_epi16(cOdd, k2), _mm256_mullo_epi16(Odd(d), ik2));
+    const __m256i even = _mm256_add_epi16(_mm256_mullo_epi16(cEven, k2), _mm256_mullo_epi16(Even(d), ik2));
+    const __m256i odd = _mm256_add_epi16(_mm256_mullo_epi16(cOdd, k2), _mm256_mullo_epi16(Odd(d), ik2));
     return _mm256_or_si256(Join(Div255(even), Div255(odd)), m_opaque);
   }
 
@@ -145,8 +137,7 @@ void OverConst(uint32_t* d, int n, uint32_t premultiplied) {
   const __m256i ik2 = lanes.InverseAlpha2(s);
   int i = 0;
   for (; i + 8 <= n; i += 8)
-    Store8(d + i, _mm256_or_si256(_mm256_add_epi8(s, lanes.Scale8(Load8(d + i), ik2)),
-                                  lanes.Opaque()));
+    Store8(d + i, _mm256_or_si256(_mm256_add_epi8(s, lanes.Scale8(Load8(d + i), ik2)), lanes.Opaque()));
   if (i < n) Sse2Rows()->overConst(d + i, n - i, premultiplied);
 }
 
@@ -162,8 +153,7 @@ void Copy(uint32_t* d, const uint32_t* s, int n) {
     for (; i + 8 <= n; i += 8) Store8(d + i, _mm256_or_si256(Load8(s + i), Opaque()));
   } else {
     for (; i + 8 <= n; i += 8)
-      _mm256_store_si256(reinterpret_cast<__m256i*>(d + i),
-                         _mm256_or_si256(Load8(s + i), Opaque()));
+      _mm256_store_si256(reinterpret_cast<__m256i*>(d + i), _mm256_or_si256(Load8(s + i), Opaque()));
   }
   if (i < n) Store8(d + n - 8, _mm256_or_si256(Load8(s + n - 8), Opaque()));
 }
@@ -203,8 +193,7 @@ void OverOpacity(uint32_t* d, const uint32_t* s, int n, uint32_t opacity) {
   const Lanes lanes;
   const __m256i k2 = Lanes::Twice(_mm256_set1_epi32(int(opacity)));
   int i = 0;
-  for (; i + 8 <= n; i += 8)
-    Store8(d + i, lanes.Over8(Load8(d + i), lanes.Scale8(Load8(s + i), k2)));
+  for (; i + 8 <= n; i += 8) Store8(d + i, lanes.Over8(Load8(d + i), lanes.Scale8(Load8(s + i), k2)));
   if (i < n) Sse2Rows()->overOpacity(d + i, s + i, n - i, opacity);
 }
 
@@ -213,8 +202,7 @@ void BlendOpacity(uint32_t* d, const uint32_t* s, int n, uint32_t opacity) {
   const __m256i k2 = Lanes::Twice(_mm256_set1_epi32(int(opacity)));
   int i = 0;
   for (; i + 8 <= n; i += 8)
-    Store8(d + i, lanes.Over8(Load8(d + i),
-                              lanes.Scale8(_mm256_or_si256(Load8(s + i), lanes.Opaque()), k2)));
+    Store8(d + i, lanes.Over8(Load8(d + i), lanes.Scale8(_mm256_or_si256(Load8(s + i), lanes.Opaque()), k2)));
   if (i < n) Sse2Rows()->blendOpacity(d + i, s + i, n - i, opacity);
 }
 

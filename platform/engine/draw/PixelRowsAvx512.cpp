@@ -78,16 +78,16 @@ class Blender {
         m_half(Held(_mm512_set1_epi16(128))),
         m_257(Held(_mm512_set1_epi16(257))),
         // Each pixel's alpha in both of its 16-bit lanes.
-        m_alphas(Held(_mm512_set4_epi32(int(0xFF0FFF0Fu), int(0xFF0BFF0Bu), int(0xFF07FF07u),
-                                        int(0xFF03FF03u)))) {}
+        m_alphas(
+            Held(_mm512_set4_epi32(int(0xFF0FFF0Fu), int(0xFF0BFF0Bu), int(0xFF07FF07u), int(0xFF03FF03u)))) {
+  }
 
   // s over d: the sum in the colour bytes, 255 in the alpha one.
   __m512i Over(__m512i d, __m512i s) const {
     const __m512i ik2 = _mm512_xor_si512(_mm512_shuffle_epi8(s, m_alphas), m_lowBytes);
     const __m512i even = _mm512_mullo_epi16(_mm512_and_si512(d, m_lowBytes), ik2);
     const __m512i odd = _mm512_mullo_epi16(_mm512_srli_epi16(d, 8), ik2);
-    const __m512i scaled =
-        _mm512_or_si512(Div(even), _mm512_slli_epi16(Div(odd), 8));
+    const __m512i scaled = _mm512_or_si512(Div(even), _mm512_slli_epi16(Div(odd), 8));
     return _mm512_mask_add_epi8(m_opaque, kColourBytes, s, scaled);
   }
 
@@ -95,8 +95,7 @@ class Blender {
   // are stored or kept without the arithmetic.
   void Run(uint32_t* d, const uint32_t* s, __mmask16 lanes) const {
     const __m512i src = Load(s, lanes);
-    const __mmask16 opaque =
-        _mm512_mask_cmpeq_epi32_mask(lanes, _mm512_and_si512(src, m_opaque), m_opaque);
+    const __mmask16 opaque = _mm512_mask_cmpeq_epi32_mask(lanes, _mm512_and_si512(src, m_opaque), m_opaque);
     if (opaque == lanes) {
       Store(d, lanes, src);
     } else if (_mm512_test_epi32_mask(src, src) == 0) {
@@ -170,28 +169,25 @@ class Coverer {
         m_opaque(Held(Opaque())),
         m_half(Held(_mm512_set1_epi16(128))),
         m_257(Held(_mm512_set1_epi16(257))),
-        m_spread(Held(_mm512_setr_epi32(
-            int(0xFF00FF00u), int(0xFF01FF01u), int(0xFF02FF02u), int(0xFF03FF03u),
-            int(0xFF04FF04u), int(0xFF05FF05u), int(0xFF06FF06u), int(0xFF07FF07u),
-            int(0xFF08FF08u), int(0xFF09FF09u), int(0xFF0AFF0Au), int(0xFF0BFF0Bu),
-            int(0xFF0CFF0Cu), int(0xFF0DFF0Du), int(0xFF0EFF0Eu), int(0xFF0FFF0Fu)))),
+        m_spread(
+            Held(_mm512_setr_epi32(int(0xFF00FF00u), int(0xFF01FF01u), int(0xFF02FF02u), int(0xFF03FF03u),
+                                   int(0xFF04FF04u), int(0xFF05FF05u), int(0xFF06FF06u), int(0xFF07FF07u),
+                                   int(0xFF08FF08u), int(0xFF09FF09u), int(0xFF0AFF0Au), int(0xFF0BFF0Bu),
+                                   int(0xFF0CFF0Cu), int(0xFF0DFF0Du), int(0xFF0EFF0Eu), int(0xFF0FFF0Fu)))),
         m_faded(alpha < 255) {}
 
   void Mixed(uint32_t* d, __m128i bytes, __mmask16 lanes) const {
     // Each byte in both 16-bit lanes of its pixel.
-    const __m512i spread =
-        _mm512_shuffle_epi8(_mm512_maskz_broadcast_i32x4(kAllLanes, bytes), m_spread);
+    const __m512i spread = _mm512_shuffle_epi8(_mm512_maskz_broadcast_i32x4(kAllLanes, bytes), m_spread);
     __m512i k2 = kGrey ? _mm512_xor_si512(spread, m_lowBytes) : spread;
     if (m_faded) k2 = Div(_mm512_mullo_epi16(k2, m_alpha));
     const __m512i ik2 = _mm512_xor_si512(k2, m_lowBytes);
     const __m512i px = Load(d, lanes);
     const __m512i even = _mm512_add_epi16(_mm512_mullo_epi16(m_even, k2),
                                           _mm512_mullo_epi16(_mm512_and_si512(px, m_lowBytes), ik2));
-    const __m512i odd =
-        _mm512_add_epi16(_mm512_mullo_epi16(m_odd, k2), _mm512_mullo_epi16(Odd(px), ik2));
+    const __m512i odd = _mm512_add_epi16(_mm512_mullo_epi16(m_odd, k2), _mm512_mullo_epi16(Odd(px), ik2));
     // even | odd << 8 | opaque
-    Store(d, lanes,
-          _mm512_ternarylogic_epi32(Div(even), _mm512_slli_epi16(Div(odd), 8), m_opaque, 0xFE));
+    Store(d, lanes, _mm512_ternarylogic_epi32(Div(even), _mm512_slli_epi16(Div(odd), 8), m_opaque, 0xFE));
   }
 
   // Glyph masks are mostly blank or solid: such runs are kept or painted

@@ -50,8 +50,8 @@ void MaskCoverage(uint32_t* d, const uint8_t* grey, int n, uint32_t px, uint32_t
   }
 }
 
-constexpr RowOps kPortable = {Fill,         OverConst, Copy,        OverPixels,
-                              OverOpacity,  BlendOpacity, Coverage, MaskCoverage};
+constexpr RowOps kPortable = {Fill,        OverConst,    Copy,     OverPixels,
+                              OverOpacity, BlendOpacity, Coverage, MaskCoverage};
 
 }  // namespace
 
