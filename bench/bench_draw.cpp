@@ -124,7 +124,8 @@ void RegisterPaths() {
                  {"BM_AlphaBlitPath/", BM_AlphaBlit},
                  {"BM_GlyphBlitPath/", BM_GlyphBlit}};
   const zw_draw::PixelPath kPaths[] = {zw_draw::PixelPath::Portable, zw_draw::PixelPath::Sse2,
-                                       zw_draw::PixelPath::Avx2, zw_draw::PixelPath::Neon};
+                                       zw_draw::PixelPath::Avx2, zw_draw::PixelPath::Avx512,
+                                       zw_draw::PixelPath::Neon};
   for (const auto& b : kBodies) {
     for (zw_draw::PixelPath path : kPaths) {
       if (!zw_draw::PixelPathAvailable(path)) continue;

@@ -13,6 +13,9 @@ using zw_draw::AxisMap;
 
 namespace {
 
+// Bytes of a cache line: where the pixel buffer starts.
+constexpr size_t kLineAlignment = 64;
+
 bool ValidDepth(int bpp) {
   return bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32;
 }
@@ -286,6 +289,10 @@ bool TDibIG::GetMarkPoint_Exif(TPointIG& point) const {
   return m_hasMark;
 }
 
+void TDibIG::TLineAlignedDelete::operator()(uint8_t* p) const {
+  ::operator delete[](p, std::align_val_t(kLineAlignment));
+}
+
 bool TDibIG::Allocate(int width, int height, int bitsPerPixel, bool alphaPlane) {
   Libera();
   if (!ValidDepth(bitsPerPixel) || width < 1 || width > kMaxSide || height == 0 ||
@@ -296,7 +303,8 @@ bool TDibIG::Allocate(int width, int height, int bitsPerPixel, bool alphaPlane) 
   const int lineBytes = ((width * bitsPerPixel + 31) / 32) * 4;
   // Sizes come from files: a bitmap that does not fit in memory is a
   // failure, not an exception.
-  m_bits.reset(new (std::nothrow) uint8_t[size_t(lineBytes) * rows]());
+  m_bits.reset(new (std::align_val_t(kLineAlignment), std::nothrow)
+                    uint8_t[size_t(lineBytes) * rows]());
   if (!m_bits) return false;
   m_lineBytes = lineBytes;
   m_width = width;

@@ -31,7 +31,7 @@ uint32_t OpacityOf(const TAdvStetchDIBitsData& data) {
 
 // Source rows as the row loops take them: opaque pixels, or premultiplied
 // ones when the bitmap has alpha or a transparency colour is skipped; or
-// coverage bytes.
+// grey levels for coverage.
 class RowFetcher {
  public:
   RowFetcher(const TDibIG& bitmap, const TAdvStetchDIBitsData& data)
@@ -69,24 +69,23 @@ class RowFetcher {
     return out;
   }
 
-  const uint8_t* Coverage(int sy, const AxisMap& cols) {
+  // Grey levels (coverage is 255 minus each): an 8-bit bitmap's own row
+  // where no scaling picks its columns.
+  const uint8_t* Grey(int sy, const AxisMap& cols) {
     const int n = cols.Count();
-    m_cov.resize(size_t(n));
     if (m_bitmap.BitsPerPixel() == 8) {
       const uint8_t* row = m_bitmap.Row(sy);
-      uint8_t* cov = m_cov.data();
-      if (cols.Contiguous()) {
-        zw_draw::InvertBytes(cov, row + cols.SrcMin(), n);
-      } else {
-        for (int i = 0; i < n; ++i) cov[i] = uint8_t(255 - row[cols.Indices()[i]]);
-      }
-      return cov;
+      if (cols.Contiguous()) return row + cols.SrcMin();
+      m_grey.resize(size_t(n));
+      for (int i = 0; i < n; ++i) m_grey[size_t(i)] = row[cols.Indices()[i]];
+      return m_grey.data();
     }
     const int lo = cols.SrcMin();
     m_span.resize(size_t(cols.SrcMax() - lo + 1));
     zw_draw::DecodeRow(m_bitmap, sy, lo, static_cast<int>(m_span.size()), m_span.data());
-    for (int i = 0; i < n; ++i) m_cov[size_t(i)] = CoverageOf(m_span[size_t(cols.At(i) - lo)]);
-    return m_cov.data();
+    m_grey.resize(size_t(n));
+    for (int i = 0; i < n; ++i) m_grey[size_t(i)] = GreyOf(m_span[size_t(cols.At(i) - lo)]);
+    return m_grey.data();
   }
 
   // One pixel, premultiplied (opaque sources have alpha 255).
@@ -101,14 +100,13 @@ class RowFetcher {
     if (m_bitmap.BitsPerPixel() == 8) return uint8_t(255 - m_bitmap.Row(sy)[sx]);
     uint32_t v = 0;
     zw_draw::DecodeRow(m_bitmap, sy, sx, 1, &v);
-    return CoverageOf(v);
+    return uint8_t(255 - GreyOf(v));
   }
 
  private:
-  static uint8_t CoverageOf(uint32_t px) {
-    const uint32_t grey =
-        (77 * ((px >> 16) & 255) + 150 * ((px >> 8) & 255) + 29 * (px & 255) + 128) >> 8;
-    return uint8_t(255 - grey);
+  static uint8_t GreyOf(uint32_t px) {
+    return uint8_t((77 * ((px >> 16) & 255) + 150 * ((px >> 8) & 255) + 29 * (px & 255) + 128) >>
+                   8);
   }
 
   void Finish(uint32_t* p, int n) {
@@ -126,7 +124,7 @@ class RowFetcher {
   const bool m_direct;
   std::vector<uint32_t> m_span;
   std::vector<uint32_t> m_out;
-  std::vector<uint8_t> m_cov;
+  std::vector<uint8_t> m_grey;
 };
 
 // One destination row of a scaled blit: the drawn pixels from d on, taken
@@ -135,8 +133,8 @@ void BlitRow(uint32_t* d, int sy, const AxisMap& cols, RowFetcher& fetch,
              const TAdvStetchDIBitsData& data) {
   const int n = cols.Count();
   if (data.modo & kAdvCobertura) {
-    zw_draw::CoverageRow(d, fetch.Coverage(sy, cols), n,
-                         zw_draw::PixelOf(TColorIG(data.colorTinta)), Clamp255(data.alpha));
+    zw_draw::MaskCoverageRow(d, fetch.Grey(sy, cols), n,
+                             zw_draw::PixelOf(TColorIG(data.colorTinta)), Clamp255(data.alpha));
     return;
   }
   const uint32_t opacity = OpacityOf(data);

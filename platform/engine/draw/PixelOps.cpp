@@ -48,10 +48,6 @@ ptrdiff_t RowStep(const TDibIG& b) {
   return b.AbsHeight() > 1 ? b.Row(1) - b.Row(0) : 0;
 }
 
-void InvertBytes(uint8_t* d, const uint8_t* s, int n) {
-  for (int i = 0; i < n; ++i) d[i] = uint8_t(255 - s[i]);
-}
-
 void KeyRow(uint32_t* p, int n, uint32_t keyRGB) {
   for (int i = 0; i < n; ++i) p[i] = (p[i] & kRGBMask) == keyRGB ? 0 : p[i];
 }

@@ -80,17 +80,18 @@ void OverRowOpacity(uint32_t* d, const uint32_t* s, int n, uint32_t opacity);
 void BlendRowOpacity(uint32_t* d, const uint32_t* s, int n, uint32_t opacity);
 // Colour px covering cov[i] x alpha / 255 of each pixel (Mix).
 void CoverageRow(uint32_t* d, const uint8_t* cov, int n, uint32_t px, uint32_t alpha);
+// The same with the coverage of a grey glyph mask read in place: colour px
+// covering (255 - grey[i]) x alpha / 255 of each pixel.
+void MaskCoverageRow(uint32_t* d, const uint8_t* grey, int n, uint32_t px, uint32_t alpha);
 // The same over h rows of w pixels, each row step bytes after the one
 // before (negative where rows are stored bottom-up): one choice of loops
-// for the whole rectangle.
+// for the whole rectangle, and one row where the rows lie end to end.
 void FillRect(uint32_t* d, ptrdiff_t dStep, int w, int h, uint32_t px);
 void CopyRect(uint32_t* d, ptrdiff_t dStep, const uint32_t* s, ptrdiff_t sStep, int w, int h);
 void OverRect(uint32_t* d, ptrdiff_t dStep, const uint32_t* s, ptrdiff_t sStep, int w, int h);
 // Bytes from row y to row y + 1 of a bitmap (negative when it is stored
 // bottom-up; 0 for a single row).
 ptrdiff_t RowStep(const TDibIG& b);
-// d[i] = 255 - s[i]: coverage from the bytes of a grey glyph mask.
-void InvertBytes(uint8_t* d, const uint8_t* s, int n);
 // Pixels of the key colour (red, green, blue compared) become transparent
 // black; the others stay as they are.
 void KeyRow(uint32_t* p, int n, uint32_t keyRGB);
@@ -110,7 +111,7 @@ void EncodeRow(TDibIG& b, int y, int x0, int n, const uint32_t* in);
 
 // The instruction sets the drawing loops are built for. The portable path is
 // the reference the others are tested against.
-enum class PixelPath { Portable, Sse2, Avx2, Neon };
+enum class PixelPath { Portable, Sse2, Avx2, Neon, Avx512 };
 
 const char* PixelPathName(PixelPath path);
 // Built in and run by this processor.

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <type_traits>
 
 #include "PixelOps.h"
@@ -15,10 +16,10 @@ namespace zw_draw {
 namespace {
 
 constexpr PixelPath kPaths[] = {PixelPath::Portable, PixelPath::Sse2, PixelPath::Avx2,
-                                PixelPath::Neon};
+                                PixelPath::Neon, PixelPath::Avx512};
 // From the fastest to the slowest.
-constexpr PixelPath kPreference[] = {PixelPath::Avx2, PixelPath::Sse2, PixelPath::Neon,
-                                     PixelPath::Portable};
+constexpr PixelPath kPreference[] = {PixelPath::Avx512, PixelPath::Avx2, PixelPath::Sse2,
+                                     PixelPath::Neon, PixelPath::Portable};
 
 std::atomic<const RowOps*> g_active{nullptr};
 std::atomic<PixelPath> g_activePath{PixelPath::Portable};
@@ -26,21 +27,26 @@ std::atomic<PixelPath> g_activePath{PixelPath::Portable};
 bool ProcessorRuns(PixelPath path) {
 #if defined(__x86_64__) || defined(__i386__)
   if (path == PixelPath::Avx2) return __builtin_cpu_supports("avx2");
+  if (path == PixelPath::Avx512)
+    return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
 #endif
   // SSE2 and NEON are built in only where the build's target has them.
   (void)path;
   return true;
 }
 
+// The processor is asked first: a set's table is not touched on a
+// processor without the set.
 const RowOps* RowsOf(PixelPath path) {
-  const RowOps* rows = nullptr;
+  if (!ProcessorRuns(path)) return nullptr;
   switch (path) {
-    case PixelPath::Portable: rows = &PortableRows(); break;
-    case PixelPath::Sse2: rows = Sse2Rows(); break;
-    case PixelPath::Avx2: rows = Avx2Rows(); break;
-    case PixelPath::Neon: rows = NeonRows(); break;
+    case PixelPath::Portable: return &PortableRows();
+    case PixelPath::Sse2: return Sse2Rows();
+    case PixelPath::Avx2: return Avx2Rows();
+    case PixelPath::Neon: return NeonRows();
+    case PixelPath::Avx512: return Avx512Rows();
   }
-  return rows != nullptr && ProcessorRuns(path) ? rows : nullptr;
+  return nullptr;
 }
 
 // The path ZW_PIXEL_PATH names when it is available, else the fastest one.
@@ -75,6 +81,13 @@ T* Advance(T* row, ptrdiff_t step, int rows) {
   return reinterpret_cast<T*>(reinterpret_cast<Byte*>(row) + step * rows);
 }
 
+// Rows of w pixels step bytes apart lie end to end: the rectangle is one
+// row, as long as its pixel count fits the loops' int.
+bool EndToEnd(ptrdiff_t step, int w, int h) {
+  return step == ptrdiff_t(w) * ptrdiff_t(sizeof(uint32_t)) &&
+         int64_t(w) * h <= std::numeric_limits<int>::max();
+}
+
 }  // namespace
 
 void FillRow(uint32_t* d, int n, uint32_t px) {
@@ -105,18 +118,34 @@ void CoverageRow(uint32_t* d, const uint8_t* cov, int n, uint32_t px, uint32_t a
   ActiveRows().coverage(d, cov, n, px, alpha);
 }
 
+void MaskCoverageRow(uint32_t* d, const uint8_t* grey, int n, uint32_t px, uint32_t alpha) {
+  ActiveRows().maskCoverage(d, grey, n, px, alpha);
+}
+
 void FillRect(uint32_t* d, ptrdiff_t dStep, int w, int h, uint32_t px) {
   const RowOps& rows = ActiveRows();
+  if (EndToEnd(dStep, w, h)) {
+    rows.fill(d, w * h, px);
+    return;
+  }
   for (int y = 0; y < h; ++y) rows.fill(Advance(d, dStep, y), w, px);
 }
 
 void CopyRect(uint32_t* d, ptrdiff_t dStep, const uint32_t* s, ptrdiff_t sStep, int w, int h) {
   const RowOps& rows = ActiveRows();
+  if (EndToEnd(dStep, w, h) && sStep == dStep) {
+    rows.copy(d, s, w * h);
+    return;
+  }
   for (int y = 0; y < h; ++y) rows.copy(Advance(d, dStep, y), Advance(s, sStep, y), w);
 }
 
 void OverRect(uint32_t* d, ptrdiff_t dStep, const uint32_t* s, ptrdiff_t sStep, int w, int h) {
   const RowOps& rows = ActiveRows();
+  if (EndToEnd(dStep, w, h) && sStep == dStep) {
+    rows.over(d, s, w * h);
+    return;
+  }
   for (int y = 0; y < h; ++y) rows.over(Advance(d, dStep, y), Advance(s, sStep, y), w);
 }
 
@@ -125,6 +154,7 @@ const char* PixelPathName(PixelPath path) {
     case PixelPath::Sse2: return "sse2";
     case PixelPath::Avx2: return "avx2";
     case PixelPath::Neon: return "neon";
+    case PixelPath::Avx512: return "avx512";
     default: return "portable";
   }
 }

@@ -19,6 +19,7 @@ struct RowOps {
   void (*overOpacity)(uint32_t* d, const uint32_t* s, int n, uint32_t opacity);
   void (*blendOpacity)(uint32_t* d, const uint32_t* s, int n, uint32_t opacity);
   void (*coverage)(uint32_t* d, const uint8_t* cov, int n, uint32_t px, uint32_t alpha);
+  void (*maskCoverage)(uint32_t* d, const uint8_t* grey, int n, uint32_t px, uint32_t alpha);
 };
 
 const RowOps& PortableRows();
@@ -26,6 +27,9 @@ const RowOps& PortableRows();
 // the caller's question.
 const RowOps* Sse2Rows();
 const RowOps* Avx2Rows();
+// AVX-512 with its byte and word instructions (BW) on 256-bit registers
+// too (VL).
+const RowOps* Avx512Rows();
 const RowOps* NeonRows();
 
 }  // namespace zw_draw

@@ -2,8 +2,9 @@
 // the processor has it. Channels are worked on in place in 16-bit lanes: the
 // even lanes hold blue and red, the odd ones green and alpha, so no lane is
 // ever moved across. The arithmetic is that of the portable loops (x / 255
-// rounded is ((x + 128) * 257) >> 16 for these products, exactly). The last
-// few pixels of a row go through the SSE2 loops.
+// rounded is ((x + 128) * 257) >> 16 for these products, exactly). The
+// blends store to aligned addresses once past the first few pixels; those
+// and the last few of a row go through the SSE2 loops.
 #include "PixelRows.h"
 
 #if defined(__AVX2__)
@@ -32,58 +33,82 @@ __m256i Opaque() {
   return _mm256_set1_epi32(int(0xFF000000u));
 }
 
-__m256i LowBytes() {
-  return _mm256_set1_epi32(0x00FF00FF);
+// The value, which the compiler then no longer knows for a constant: kept
+// in a register through the loops instead of being built again inside them.
+__m256i Held(__m256i v) {
+  __asm__("" : "+x"(v));
+  return v;
 }
 
-__m256i Even(__m256i px) {
-  return _mm256_and_si256(px, LowBytes());
-}
+// The constants of the arithmetic, made once for a row, and the arithmetic.
+class Lanes {
+ public:
+  Lanes()
+      : m_opaque(Held(_mm256_set1_epi32(int(0xFF000000u)))),
+        m_lowBytes(Held(_mm256_set1_epi32(0x00FF00FF))),
+        m_half(Held(_mm256_set1_epi16(128))),
+        m_257(Held(_mm256_set1_epi16(257))),
+        m_alphas(Held(_mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1, 3, -1, 3,
+                                       -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1))),
+        m_bytes(Held(_mm256_setr_epi8(0, -1, 0, -1, 1, -1, 1, -1, 2, -1, 2, -1, 3, -1, 3, -1, 4, -1, 4, -1, 5,
+                                      -1, 5, -1, 6, -1, 6, -1, 7, -1, 7, -1))) {}
 
-__m256i Odd(__m256i px) {
-  return _mm256_srli_epi16(px, 8);
-}
+  __m256i Opaque() const { return m_opaque; }
+  __m256i LowBytes() const { return m_lowBytes; }
+  __m256i Even(__m256i px) const { return _mm256_and_si256(px, m_lowBytes); }
+  static __m256i Odd(__m256i px) { return _mm256_srli_epi16(px, 8); }
 
-// Even and odd lanes of results below 256 back into pixels.
-__m256i Join(__m256i even, __m256i odd) {
-  return _mm256_or_si256(even, _mm256_slli_epi16(odd, 8));
-}
+  // Even and odd lanes of results below 256 back into pixels.
+  static __m256i Join(__m256i even, __m256i odd) { return _mm256_or_si256(even, _mm256_slli_epi16(odd, 8)); }
 
-__m256i Div255(__m256i x) {
-  return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
-}
+  __m256i Div255(__m256i x) const { return _mm256_mulhi_epu16(_mm256_add_epi16(x, m_half), m_257); }
 
-// A factor of each pixel (its 32-bit lane, 0-255) in both of its 16-bit lanes.
-__m256i Twice(__m256i k) {
-  return _mm256_or_si256(k, _mm256_slli_epi32(k, 16));
-}
+  // A factor of each pixel (its 32-bit lane, 0-255) in both of its 16-bit
+  // lanes.
+  static __m256i Twice(__m256i k) { return _mm256_or_si256(k, _mm256_slli_epi32(k, 16)); }
 
-// Every channel times k / 255, k2 as Twice gives it.
-__m256i Scale8(__m256i px, __m256i k2) {
-  return Join(Div255(_mm256_mullo_epi16(Even(px), k2)), Div255(_mm256_mullo_epi16(Odd(px), k2)));
-}
+  // Every channel times k / 255, k2 as Twice gives it.
+  __m256i Scale8(__m256i px, __m256i k2) const {
+    return Join(Div255(_mm256_mullo_epi16(Even(px), k2)), Div255(_mm256_mullo_epi16(Odd(px), k2)));
+  }
 
-// 255 - alpha of each pixel, in both of its 16-bit lanes.
-__m256i InverseAlpha2(__m256i s) {
-  const __m256i spread =
-      _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1, 3, -1, 3, -1, 7,
-                       -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1);
-  return _mm256_xor_si256(_mm256_shuffle_epi8(s, spread), LowBytes());
-}
+  // 255 - alpha of each pixel, in both of its 16-bit lanes.
+  __m256i InverseAlpha2(__m256i s) const {
+    return _mm256_xor_si256(_mm256_shuffle_epi8(s, m_alphas), m_lowBytes);
+  }
 
-// Premultiplied s over d; opaque results.
-__m256i Over8(__m256i d, __m256i s) {
-  return _mm256_or_si256(_mm256_add_epi8(s, Scale8(d, InverseAlpha2(s))), Opaque());
-}
+  // Premultiplied s over d; opaque results.
+  __m256i Over8(__m256i d, __m256i s) const {
+    return _mm256_or_si256(_mm256_add_epi8(s, Scale8(d, InverseAlpha2(s))), m_opaque);
+  }
 
-// Colour c (split into even and odd lanes) over d at k2 / 255; opaque results.
-__m256i Mix8(__m256i d, __m256i cEven, __m256i cOdd, __m256i k2) {
-  const __m256i ik2 = _mm256_xor_si256(k2, LowBytes());
-  const __m256i even =
-      _mm256_add_epi16(_mm256_mullo_epi16(cEven, k2), _mm256_mullo_epi16(Even(d), ik2));
-  const __m256i odd =
-      _mm256_add_epi16(_mm256_mullo_epi16(cOdd, k2), _mm256_mullo_epi16(Odd(d), ik2));
-  return _mm256_or_si256(Join(Div255(even), Div255(odd)), Opaque());
+  // Colour c (split into even and odd lanes) over d at k2 / 255, ik2 being
+  // 255 - k2; opaque results.
+  __m256i Mix8(__m256i d, __m256i cEven, __m256i cOdd, __m256i k2, __m256i ik2) const {
+    const __m256i even = _mm256_add_epi16(_mm256_mullo_epi16(cEven, k2), _mm256_mullo_epi16(Even(d), ik2));
+    const __m256i odd = _mm256_add_epi16(_mm256_mullo_epi16(cOdd, k2), _mm256_mullo_epi16(Odd(d), ik2));
+    return _mm256_or_si256(Join(Div255(even), Div255(odd)), m_opaque);
+  }
+
+  // Eight bytes, each in both 16-bit lanes of its pixel's 32-bit lane.
+  __m256i Spread8(const uint8_t* p) const {
+    const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    return _mm256_shuffle_epi8(_mm256_broadcastq_epi64(bytes), m_bytes);
+  }
+
+ private:
+  const __m256i m_opaque;
+  const __m256i m_lowBytes;
+  const __m256i m_half;
+  const __m256i m_257;
+  const __m256i m_alphas;
+  const __m256i m_bytes;
+};
+
+// Pixels of d before the first one on a 32-byte boundary, at most n.
+int AlignedFrom(const uint32_t* d, int n) {
+  const int head = HeadOf(d);
+  return head < n ? head : n;
 }
 
 // Rows of eight pixels or more: an unaligned store for the first eight,
@@ -107,11 +132,12 @@ void Fill(uint32_t* d, int n, uint32_t px) {
 }
 
 void OverConst(uint32_t* d, int n, uint32_t premultiplied) {
+  const Lanes lanes;
   const __m256i s = _mm256_set1_epi32(int(premultiplied));
-  const __m256i ik2 = InverseAlpha2(s);
+  const __m256i ik2 = lanes.InverseAlpha2(s);
   int i = 0;
   for (; i + 8 <= n; i += 8)
-    Store8(d + i, _mm256_or_si256(_mm256_add_epi8(s, Scale8(Load8(d + i), ik2)), Opaque()));
+    Store8(d + i, _mm256_or_si256(_mm256_add_epi8(s, lanes.Scale8(Load8(d + i), ik2)), lanes.Opaque()));
   if (i < n) Sse2Rows()->overConst(d + i, n - i, premultiplied);
 }
 
@@ -127,72 +153,145 @@ void Copy(uint32_t* d, const uint32_t* s, int n) {
     for (; i + 8 <= n; i += 8) Store8(d + i, _mm256_or_si256(Load8(s + i), Opaque()));
   } else {
     for (; i + 8 <= n; i += 8)
-      _mm256_store_si256(reinterpret_cast<__m256i*>(d + i),
-                         _mm256_or_si256(Load8(s + i), Opaque()));
+      _mm256_store_si256(reinterpret_cast<__m256i*>(d + i), _mm256_or_si256(Load8(s + i), Opaque()));
   }
   if (i < n) Store8(d + n - 8, _mm256_or_si256(Load8(s + n - 8), Opaque()));
 }
 
 // Pictures are mostly wholly opaque or wholly clear: eight such pixels
-// are stored or skipped without the arithmetic.
+// are stored or kept without the arithmetic.
+void OverRun8(const Lanes& lanes, uint32_t* d, const uint32_t* s) {
+  const __m256i src = Load8(s);
+  if (_mm256_testc_si256(src, lanes.Opaque())) {
+    Store8(d, src);
+  } else if (_mm256_testz_si256(src, src)) {
+    Store8(d, _mm256_or_si256(Load8(d), lanes.Opaque()));
+  } else {
+    Store8(d, lanes.Over8(Load8(d), src));
+  }
+}
+
+// Blocks of 32 pixels: one whose first eight have mixed alphas is blended
+// straight through, the tests being wasted there; the others look for
+// runs eight by eight.
 void OverPixels(uint32_t* d, const uint32_t* s, int n) {
-  int i = 0;
-  for (; i + 8 <= n; i += 8) {
-    const __m256i src = Load8(s + i);
-    if (_mm256_testc_si256(src, Opaque())) {
-      Store8(d + i, src);
-    } else if (_mm256_testz_si256(src, src)) {
-      Store8(d + i, _mm256_or_si256(Load8(d + i), Opaque()));
+  const Lanes lanes;
+  int i = AlignedFrom(d, n);
+  if (i > 0) Sse2Rows()->over(d, s, i);
+  for (; i + 32 <= n; i += 32) {
+    if (_mm256_testnzc_si256(Load8(s + i), lanes.Opaque())) {
+      for (int j = i; j < i + 32; j += 8) Store8(d + j, lanes.Over8(Load8(d + j), Load8(s + j)));
     } else {
-      Store8(d + i, Over8(Load8(d + i), src));
+      for (int j = i; j < i + 32; j += 8) OverRun8(lanes, d + j, s + j);
     }
   }
+  for (; i + 8 <= n; i += 8) OverRun8(lanes, d + i, s + i);
   if (i < n) Sse2Rows()->over(d + i, s + i, n - i);
 }
 
 void OverOpacity(uint32_t* d, const uint32_t* s, int n, uint32_t opacity) {
-  const __m256i k2 = Twice(_mm256_set1_epi32(int(opacity)));
+  const Lanes lanes;
+  const __m256i k2 = Lanes::Twice(_mm256_set1_epi32(int(opacity)));
   int i = 0;
-  for (; i + 8 <= n; i += 8) Store8(d + i, Over8(Load8(d + i), Scale8(Load8(s + i), k2)));
+  for (; i + 8 <= n; i += 8) Store8(d + i, lanes.Over8(Load8(d + i), lanes.Scale8(Load8(s + i), k2)));
   if (i < n) Sse2Rows()->overOpacity(d + i, s + i, n - i, opacity);
 }
 
 void BlendOpacity(uint32_t* d, const uint32_t* s, int n, uint32_t opacity) {
-  const __m256i k2 = Twice(_mm256_set1_epi32(int(opacity)));
+  const Lanes lanes;
+  const __m256i k2 = Lanes::Twice(_mm256_set1_epi32(int(opacity)));
   int i = 0;
   for (; i + 8 <= n; i += 8)
-    Store8(d + i, Over8(Load8(d + i), Scale8(_mm256_or_si256(Load8(s + i), Opaque()), k2)));
+    Store8(d + i, lanes.Over8(Load8(d + i), lanes.Scale8(_mm256_or_si256(Load8(s + i), lanes.Opaque()), k2)));
   if (i < n) Sse2Rows()->blendOpacity(d + i, s + i, n - i, opacity);
 }
 
-// Glyph masks are mostly blank or solid: eight such pixels are kept or
-// painted without the arithmetic.
-void Coverage(uint32_t* d, const uint8_t* cov, int n, uint32_t px, uint32_t alpha) {
-  const __m256i colour = _mm256_set1_epi32(int(px));
-  const __m256i solid = _mm256_or_si256(colour, Opaque());
-  const __m256i cEven = Even(colour);
-  const __m256i cOdd = Odd(colour);
-  const __m256i a = _mm256_set1_epi16(short(alpha));
-  int i = 0;
-  for (; i + 8 <= n; i += 8) {
-    const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cov + i));
-    const int64_t all = _mm_cvtsi128_si64(bytes);
-    if (all == 0) {
-      Store8(d + i, _mm256_or_si256(Load8(d + i), Opaque()));
-      continue;
-    }
-    if (all == -1 && alpha >= 255) {
-      Store8(d + i, solid);
-      continue;
-    }
-    __m256i k2 = Twice(_mm256_cvtepu8_epi32(bytes));
-    if (alpha < 255) k2 = Div255(_mm256_mullo_epi16(k2, a));
-    Store8(d + i, Mix8(Load8(d + i), cEven, cOdd, k2));
-  }
-  if (i < n) Sse2Rows()->coverage(d + i, cov + i, n - i, px, alpha);
+// The coverage bytes of eight pixels, solid (255) or blank (0) in all
+// eight, or neither.
+enum class Run { Mixed, Blank, Solid };
+
+template <bool kGrey>
+Run RunOf8(const uint8_t* p) {
+  const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+  const int64_t all = _mm_cvtsi128_si64(bytes);
+  if (all == 0) return kGrey ? Run::Solid : Run::Blank;
+  if (all == -1) return kGrey ? Run::Blank : Run::Solid;
+  return Run::Mixed;
 }
 
-constexpr RowOps kAvx2 = {Fill, OverConst, Copy, OverPixels, OverOpacity, BlendOpacity, Coverage};
+// Colour px over eight pixels at coverage bytes p (grey levels where kGrey:
+// coverage 255 - p[i]), times alpha / 255 unless alpha is 255.
+class Coverer {
+ public:
+  Coverer(uint32_t px, uint32_t alpha)
+      : m_solid(Held(_mm256_set1_epi32(int(px | 0xFF000000u)))),
+        m_even(Held(m_lanes.Even(m_solid))),
+        m_odd(Held(Lanes::Odd(m_solid))),
+        m_alpha(Held(_mm256_set1_epi16(short(alpha)))),
+        m_faded(alpha < 255) {}
+
+  template <bool kGrey>
+  void Mixed(uint32_t* d, const uint8_t* p) const {
+    const __m256i bytes = m_lanes.Spread8(p);
+    __m256i k2 = kGrey ? _mm256_xor_si256(bytes, m_lanes.LowBytes()) : bytes;
+    if (m_faded) k2 = m_lanes.Div255(_mm256_mullo_epi16(k2, m_alpha));
+    const __m256i ik2 = _mm256_xor_si256(k2, m_lanes.LowBytes());
+    Store8(d, m_lanes.Mix8(Load8(d), m_even, m_odd, k2, ik2));
+  }
+
+  // Glyph masks are mostly blank or solid: such runs are kept or painted
+  // without the arithmetic.
+  template <bool kGrey>
+  void Run8(uint32_t* d, const uint8_t* p) const {
+    const Run run = RunOf8<kGrey>(p);
+    if (run == Run::Blank) {
+      Store8(d, _mm256_or_si256(Load8(d), m_lanes.Opaque()));
+    } else if (run == Run::Solid && !m_faded) {
+      Store8(d, m_solid);
+    } else {
+      Mixed<kGrey>(d, p);
+    }
+  }
+
+ private:
+  const Lanes m_lanes;
+  const __m256i m_solid;
+  const __m256i m_even;
+  const __m256i m_odd;
+  const __m256i m_alpha;
+  const bool m_faded;
+};
+
+// As OverPixels: blocks of 32 pixels whose bytes are neither all 0 nor all
+// 255 are blended straight through.
+template <bool kGrey>
+void CoverPixels(uint32_t* d, const uint8_t* p, int n, uint32_t px, uint32_t alpha) {
+  const Coverer cover(px, alpha);
+  int i = AlignedFrom(d, n);
+  const auto tail = kGrey ? Sse2Rows()->maskCoverage : Sse2Rows()->coverage;
+  if (i > 0) tail(d, p, i, px, alpha);
+  for (; i + 32 <= n; i += 32) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+    if (_mm256_testnzc_si256(bytes, _mm256_set1_epi8(-1))) {
+      for (int j = i; j < i + 32; j += 8) cover.Mixed<kGrey>(d + j, p + j);
+    } else {
+      for (int j = i; j < i + 32; j += 8) cover.Run8<kGrey>(d + j, p + j);
+    }
+  }
+  for (; i + 8 <= n; i += 8) cover.Run8<kGrey>(d + i, p + i);
+  if (i < n) tail(d + i, p + i, n - i, px, alpha);
+}
+
+void Coverage(uint32_t* d, const uint8_t* cov, int n, uint32_t px, uint32_t alpha) {
+  CoverPixels<false>(d, cov, n, px, alpha);
+}
+
+void MaskCoverage(uint32_t* d, const uint8_t* grey, int n, uint32_t px, uint32_t alpha) {
+  CoverPixels<true>(d, grey, n, px, alpha);
+}
+
+constexpr RowOps kAvx2 = {Fill,        OverConst,    Copy,     OverPixels,
+                          OverOpacity, BlendOpacity, Coverage, MaskCoverage};
 
 }  // namespace
 

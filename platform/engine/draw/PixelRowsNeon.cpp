@@ -105,22 +105,35 @@ void BlendOpacity(uint32_t* d, const uint32_t* s, int n, uint32_t opacity) {
   if (i < n) PortableRows().blendOpacity(d + i, s + i, n - i, opacity);
 }
 
-void Coverage(uint32_t* d, const uint8_t* cov, int n, uint32_t px, uint32_t alpha) {
+// Coverage bytes p, or grey levels where kGrey (coverage 255 - p[i]).
+template <bool kGrey>
+void CoverPixels(uint32_t* d, const uint8_t* p, int n, uint32_t px, uint32_t alpha) {
   const uint32x4_t colour = vdupq_n_u32(px);
   const uint16x8_t cEven = Even(colour);
   const uint16x8_t cOdd = Odd(colour);
   const uint16x8_t a = vdupq_n_u16(uint16_t(alpha));
   int i = 0;
   for (; i + 4 <= n; i += 4) {
-    const uint32x4_t k = {cov[i], cov[i + 1], cov[i + 2], cov[i + 3]};
+    uint32x4_t k = {p[i], p[i + 1], p[i + 2], p[i + 3]};
+    if (kGrey) k = veorq_u32(k, vdupq_n_u32(255));
     uint16x8_t k2 = Twice(k);
     if (alpha < 255) k2 = Div255(vmulq_u16(k2, a));
     Store4(d + i, Mix4(Load4(d + i), cEven, cOdd, k2));
   }
-  if (i < n) PortableRows().coverage(d + i, cov + i, n - i, px, alpha);
+  const auto tail = kGrey ? PortableRows().maskCoverage : PortableRows().coverage;
+  if (i < n) tail(d + i, p + i, n - i, px, alpha);
 }
 
-constexpr RowOps kNeon = {Fill, OverConst, Copy, OverPixels, OverOpacity, BlendOpacity, Coverage};
+void Coverage(uint32_t* d, const uint8_t* cov, int n, uint32_t px, uint32_t alpha) {
+  CoverPixels<false>(d, cov, n, px, alpha);
+}
+
+void MaskCoverage(uint32_t* d, const uint8_t* grey, int n, uint32_t px, uint32_t alpha) {
+  CoverPixels<true>(d, grey, n, px, alpha);
+}
+
+constexpr RowOps kNeon = {Fill,        OverConst,    Copy,     OverPixels,
+                          OverOpacity, BlendOpacity, Coverage, MaskCoverage};
 
 }  // namespace
 

@@ -42,8 +42,16 @@ void Coverage(uint32_t* d, const uint8_t* cov, int n, uint32_t px, uint32_t alph
   }
 }
 
-constexpr RowOps kPortable = {Fill,        OverConst,    Copy,    OverPixels,
-                              OverOpacity, BlendOpacity, Coverage};
+void MaskCoverage(uint32_t* d, const uint8_t* grey, int n, uint32_t px, uint32_t alpha) {
+  if (alpha >= 255) {
+    for (int i = 0; i < n; ++i) d[i] = Mix(d[i], px, 255u - grey[i]);
+  } else {
+    for (int i = 0; i < n; ++i) d[i] = Mix(d[i], px, Div255((255u - grey[i]) * alpha));
+  }
+}
+
+constexpr RowOps kPortable = {Fill,        OverConst,    Copy,     OverPixels,
+                              OverOpacity, BlendOpacity, Coverage, MaskCoverage};
 
 }  // namespace
 

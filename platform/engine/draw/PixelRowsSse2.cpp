@@ -157,29 +157,44 @@ void BlendOpacity(uint32_t* d, const uint32_t* s, int n, uint32_t opacity) {
   if (i < n) PortableRows().blendOpacity(d + i, s + i, n - i, opacity);
 }
 
-void Coverage(uint32_t* d, const uint8_t* cov, int n, uint32_t px, uint32_t alpha) {
+// Coverage bytes p, or grey levels where kGrey (coverage 255 - p[i]).
+template <bool kGrey>
+void CoverPixels(uint32_t* d, const uint8_t* p, int n, uint32_t px, uint32_t alpha) {
   const __m128i colour = _mm_set1_epi32(int(px));
   const __m128i a = _mm_set1_epi32(int(alpha));
+  const int32_t blank = kGrey ? -1 : 0;
+  const int32_t solid = kGrey ? 0 : -1;
   int i = 0;
   for (; i + 4 <= n; i += 4) {
     int32_t all;
-    std::memcpy(&all, cov + i, 4);
-    if (all == 0) {
+    std::memcpy(&all, p + i, 4);
+    if (all == blank) {
       Store4(d + i, _mm_or_si128(Load4(d + i), _mm_set1_epi32(kOpaque)));
       continue;
     }
-    if (all == -1 && alpha >= 255) {
+    if (all == solid && alpha >= 255) {
       Store4(d + i, _mm_or_si128(colour, _mm_set1_epi32(kOpaque)));
       continue;
     }
-    __m128i k = Widen4(cov + i);
+    __m128i k = Widen4(p + i);
+    if (kGrey) k = _mm_xor_si128(k, _mm_set1_epi32(255));
     if (alpha < 255) k = Scale4(k, a);
     Store4(d + i, Mix4(Load4(d + i), colour, k));
   }
-  if (i < n) PortableRows().coverage(d + i, cov + i, n - i, px, alpha);
+  const auto tail = kGrey ? PortableRows().maskCoverage : PortableRows().coverage;
+  if (i < n) tail(d + i, p + i, n - i, px, alpha);
 }
 
-constexpr RowOps kSse2 = {Fill, OverConst, Copy, OverPixels, OverOpacity, BlendOpacity, Coverage};
+void Coverage(uint32_t* d, const uint8_t* cov, int n, uint32_t px, uint32_t alpha) {
+  CoverPixels<false>(d, cov, n, px, alpha);
+}
+
+void MaskCoverage(uint32_t* d, const uint8_t* grey, int n, uint32_t px, uint32_t alpha) {
+  CoverPixels<true>(d, grey, n, px, alpha);
+}
+
+constexpr RowOps kSse2 = {Fill,        OverConst,    Copy,     OverPixels,
+                          OverOpacity, BlendOpacity, Coverage, MaskCoverage};
 
 }  // namespace
 

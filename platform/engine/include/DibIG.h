@@ -138,7 +138,12 @@ class TDibIG {
   int m_height = 0;
   int m_bpp = 0;
   int m_lineBytes = 0;
-  std::unique_ptr<uint8_t[]> m_bits;
+  // Pixel rows start on a cache line: the drawing loops store whole
+  // vectors, and a vector split across two lines costs two stores.
+  struct TLineAlignedDelete {
+    void operator()(uint8_t* p) const;
+  };
+  std::unique_ptr<uint8_t[], TLineAlignedDelete> m_bits;
   std::unique_ptr<uint8_t[]> m_alpha;
   bool m_alpha32 = false;
   bool m_preMultiplied = false;

@@ -19,11 +19,12 @@ using zw_draw::PixelPath;
 namespace {
 
 constexpr PixelPath kAllPaths[] = {PixelPath::Portable, PixelPath::Sse2, PixelPath::Avx2,
-                                   PixelPath::Neon};
-constexpr int kSizes[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, 480};
+                                   PixelPath::Avx512, PixelPath::Neon};
+constexpr int kSizes[] = {0,  1,  2,  3,  4,  5,  7,  8,  9,   15,  16,  17,  31,
+                          32, 33, 63, 64, 65, 79, 80, 81, 127, 128, 129, 143, 480};
 constexpr uint32_t kLevels[] = {0, 1, 2, 127, 128, 129, 253, 254, 255};
 constexpr int kGuard = 8;    // pixels kept around each row, never to be written
-constexpr int kOffsets = 8;  // row starts at 0..7 pixels past a 64-byte boundary
+constexpr int kOffsets = 16;  // row starts at 0..15 pixels past a 64-byte boundary
 
 // Restores the path chosen before the test.
 class PathGuard {
@@ -74,14 +75,16 @@ struct Rows {
         sOffset(sOff) {
     std::mt19937 rng(seed);
     for (size_t i = 0; i < size; ++i) targetBase[i] = rng();
-    // Runs of wholly opaque and wholly clear pixels among the mixed ones.
+    // Runs of wholly opaque and wholly clear pixels among the mixed ones,
+    // short ones or ones longer than the loops' blocks.
+    const bool longRuns = seed % 2 != 0;
     for (size_t i = 0; i < size; ++i) {
-      const size_t run = (i / 11) % 3;
+      const size_t run = (i / (longRuns ? 71 : 11)) % 3;
       sourceBase[i] = run == 0 ? Premultiplied(rng) : run == 1 ? (rng() | 0xFF000000u) : 0;
     }
     // Runs of blank and solid coverage among the mixed bytes.
     for (size_t i = 0; i < size; ++i) {
-      const size_t run = (i / 13) % 3;
+      const size_t run = (i / (longRuns ? 67 : 13)) % 3;
       coverage[i] = uint8_t(run == 0 ? rng() : run == 1 ? 255 : 0);
     }
   }
@@ -118,6 +121,10 @@ const Op kOps[] = {
      [](Rows& r, int n, uint32_t level) { zw_draw::BlendRowOpacity(r.D(), r.S(), n, level); }},
     {"coverage", [](Rows& r, int n,
                     uint32_t level) { zw_draw::CoverageRow(r.D(), r.C(), n, 0xFFC81E28u, level); }},
+    {"coverage of a grey mask",
+     [](Rows& r, int n, uint32_t level) {
+       zw_draw::MaskCoverageRow(r.D(), r.C(), n, 0xFF3C64E6u, level);
+     }},
 };
 
 // The target row and its guards after one operation on the given path.
@@ -151,6 +158,68 @@ TEST(PixelRows, EveryPathDrawsThePortablePixels) {
   }
 }
 
+// Rectangles through the whole-rectangle loops, which draw rows lying end
+// to end as one row: against the portable loops row by row, the pixels
+// between rows and around the rectangle untouched.
+struct RectCase {
+  const char* name;
+  int w, h;
+  int gap;  // pixels from the end of one row to the start of the next
+  bool bottomUp;
+};
+
+const RectCase kRects[] = {
+    {"end to end", 37, 5, 0, false}, {"one row", 53, 1, 0, false},  {"a gap between rows", 37, 5, 3, false},
+    {"bottom-up", 37, 5, 0, true},   {"one column", 1, 9, 0, false}, {"frame rows", 480, 6, 0, false},
+    {"bottom-up with a gap", 29, 4, 1, true}};
+
+enum class RectOp { Fill, Copy, Over };
+
+std::vector<uint32_t> DrawRect(PixelPath path, RectOp op, const RectCase& c, bool rowByRow) {
+  EXPECT_TRUE(zw_draw::UsePixelPath(path));
+  const int pitch = c.w + c.gap;
+  std::vector<uint32_t> target(size_t(pitch) * c.h + 2 * kGuard), source(target.size());
+  std::mt19937 rng(uint32_t(c.w * 7 + c.h));
+  for (uint32_t& px : target) px = rng();
+  for (uint32_t& px : source) px = Premultiplied(rng);
+  const ptrdiff_t pixelStep = c.bottomUp ? -pitch : pitch;
+  const ptrdiff_t step = pixelStep * ptrdiff_t(sizeof(uint32_t));
+  const size_t first = kGuard + (c.bottomUp ? size_t(pitch) * size_t(c.h - 1) : 0);
+  uint32_t* d = target.data() + first;
+  const uint32_t* s = source.data() + first;
+  const uint32_t colour = 0x20406080u;
+  if (!rowByRow) {
+    if (op == RectOp::Fill) zw_draw::FillRect(d, step, c.w, c.h, colour);
+    if (op == RectOp::Copy) zw_draw::CopyRect(d, step, s, step, c.w, c.h);
+    if (op == RectOp::Over) zw_draw::OverRect(d, step, s, step, c.w, c.h);
+    return target;
+  }
+  for (int y = 0; y < c.h; ++y) {
+    uint32_t* dRow = d + pixelStep * y;
+    const uint32_t* sRow = s + pixelStep * y;
+    if (op == RectOp::Fill) zw_draw::FillRow(dRow, c.w, colour);
+    if (op == RectOp::Copy) zw_draw::CopyRow(dRow, sRow, c.w);
+    if (op == RectOp::Over) zw_draw::OverRow(dRow, sRow, c.w);
+  }
+  return target;
+}
+
+TEST(PixelRows, RectanglesDrawEveryRowOnEveryPath) {
+  PathGuard guard;
+  std::vector<PixelPath> paths = FastPaths();
+  paths.push_back(PixelPath::Portable);
+  for (PixelPath path : paths) {
+    for (RectOp op : {RectOp::Fill, RectOp::Copy, RectOp::Over}) {
+      for (const RectCase& c : kRects) {
+        SCOPED_TRACE(std::string(zw_draw::PixelPathName(path)) + " op " +
+                     std::to_string(int(op)) + " " + c.name);
+        const std::vector<uint32_t> expected = DrawRect(PixelPath::Portable, op, c, true);
+        EXPECT_EQ(DrawRect(path, op, c, false), expected);
+      }
+    }
+  }
+}
+
 // round(x / 255), the exact arithmetic the loops stand for.
 uint32_t Round255(uint32_t x) {
   return (2 * x + 255) / 510;
@@ -169,10 +238,13 @@ TEST(PixelRows, PortableLoopsKeepTheExactArithmetic) {
     const uint32_t s = Premultiplied(rng);
     const uint32_t level = kLevels[size_t(i) % std::size(kLevels)];
     const uint8_t cov = uint8_t(rng());
-    uint32_t over = d, opacity = d, covered = d;
+    uint32_t over = d, opacity = d, covered = d, masked = d;
     zw_draw::OverRow(&over, &s, 1);
     zw_draw::OverRowOpacity(&opacity, &s, 1, level);
     zw_draw::CoverageRow(&covered, &cov, 1, 0xFFC81E28u, level);
+    // A grey level of 255 - cov covers as much as cov.
+    const uint8_t grey = uint8_t(255 - cov);
+    zw_draw::MaskCoverageRow(&masked, &grey, 1, 0xFFC81E28u, level);
     const uint32_t a = s >> 24;
     const uint32_t k = Round255(uint32_t(cov) * level);
     for (int shift = 0; shift < 24; shift += 8) {
@@ -184,7 +256,9 @@ TEST(PixelRows, PortableLoopsKeepTheExactArithmetic) {
       EXPECT_EQ(Channel(opacity, shift), scaled + Round255(dc * (255 - scaledAlpha)));
       EXPECT_EQ(Channel(covered, shift),
                 Round255(Channel(0xFFC81E28u, shift) * k + dc * (255 - k)));
+      EXPECT_EQ(Channel(masked, shift), Channel(covered, shift));
     }
+    EXPECT_EQ(masked >> 24, 255u);
     EXPECT_EQ(over >> 24, 255u);
     EXPECT_EQ(opacity >> 24, 255u);
     EXPECT_EQ(covered >> 24, 255u);
@@ -204,6 +278,8 @@ TEST(PixelRows, PathsAreChosenOnlyWhereAvailable) {
 #if defined(__x86_64__)
   EXPECT_TRUE(zw_draw::PixelPathAvailable(PixelPath::Sse2));
   EXPECT_EQ(zw_draw::PixelPathAvailable(PixelPath::Avx2), __builtin_cpu_supports("avx2") != 0);
+  EXPECT_EQ(zw_draw::PixelPathAvailable(PixelPath::Avx512),
+            __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl"));
   EXPECT_FALSE(zw_draw::PixelPathAvailable(PixelPath::Neon));
 #endif
 }
