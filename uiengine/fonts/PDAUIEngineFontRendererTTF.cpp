@@ -155,13 +155,7 @@ TPDAUIEngineFontRendererTTF::TCachedSize* TPDAUIEngineFontRendererTTF::GetSize(
     if (record->requestedSize == requested) return record.get();
   }
   FT_Face face = m_faces[style];
-  int j = kFirstPixelSize;
-  for (;; ++j) {
-    m_facePixelSize[style] = j;
-    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(j)) != 0) break;
-    if (FT_Load_Glyph(face, kProbeGlyph, FT_LOAD_RENDER | FT_LOAD_NO_BITMAP) != 0) break;
-    if (face->size->metrics.height / 64 >= requested || j == kLastPixelSize) break;
-  }
+  const int j = FindPixelSize(style, requested);
   auto record = std::make_unique<TCachedSize>();
   record->requestedSize = requested;
   record->pixelSize = j;
@@ -177,6 +171,44 @@ TPDAUIEngineFontRendererTTF::TCachedSize* TPDAUIEngineFontRendererTTF::GetSize(
   record->lineHeight = requested + 1;
   m_sizes[style].push_back(std::move(record));
   return m_sizes[style].back().get();
+}
+
+int TPDAUIEngineFontRendererTTF::FindPixelSize(int style, int requested) {
+  int j = kFirstPixelSize;
+  for (;; ++j) {
+    const int height = ProbePixelSize(style, j);
+    if (height == kProbeFailed || height >= requested || j == kLastPixelSize) break;
+  }
+  // The face is left at the size found, as the walk through FreeType leaves
+  // it: its metrics fill the record. A size where FreeType failed is asked
+  // again after the one before it, so that the face is in the same state.
+  if (m_facePixelSize[style] == j) return j;
+  FT_Face face = m_faces[style];
+  if (m_probedHeights[style][j] == kProbeFailed && j > kFirstPixelSize) {
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(j - 1));
+  }
+  m_facePixelSize[style] = j;
+  if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(j)) == 0) {
+    FT_Load_Glyph(face, kProbeGlyph, FT_LOAD_RENDER | FT_LOAD_NO_BITMAP);
+  }
+  return j;
+}
+
+int TPDAUIEngineFontRendererTTF::ProbePixelSize(int style, int pixelSize) {
+  std::vector<int>& heights = m_probedHeights[style];
+  if (heights.empty()) heights.assign(kLastPixelSize + 1, 0);
+  int& known = heights[pixelSize];
+  if (known != 0) return known == kProbeFailed ? kProbeFailed : known - 1;
+  FT_Face face = m_faces[style];
+  m_facePixelSize[style] = pixelSize;
+  if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) != 0 ||
+      FT_Load_Glyph(face, kProbeGlyph, FT_LOAD_RENDER | FT_LOAD_NO_BITMAP) != 0) {
+    known = kProbeFailed;
+    return kProbeFailed;
+  }
+  const int height = static_cast<int>(face->size->metrics.height / 64);
+  known = height + 1;
+  return height;
 }
 
 TPDAUIEngineFontRendererTTF::TCachedChar* TPDAUIEngineFontRendererTTF::GetChar(

@@ -80,6 +80,12 @@ class TPDAUIEngineFontRendererTTF : public TPDAUIEngineFontManager::TFontRendere
   bool OpenFace(int style, const DString& path);
   void FindVariants(const DString& path);
   void SetPixelSize(int style, int pixelSize);
+  // The walk of a new size record: the first pixel size whose line height
+  // reaches the requested size, or where FreeType fails, or the last.
+  int FindPixelSize(int style, int requested);
+  // FreeType's answer for one step of that walk: the line height of the
+  // pixel size, or kProbeFailed; each pixel size is asked once per face.
+  int ProbePixelSize(int style, int pixelSize);
   void RenderInto(TCachedChar& glyph, int style);
 
   FT_LibraryRec_* m_library = nullptr;
@@ -87,5 +93,10 @@ class TPDAUIEngineFontRendererTTF : public TPDAUIEngineFontManager::TFontRendere
   // The file images the faces read from; they live as long as the faces.
   std::vector<uint8_t> m_files[kStyleCount];
   int m_facePixelSize[kStyleCount] = {};
+  // ProbePixelSize's answers by pixel size (0: not asked yet); a face gives
+  // the same answer for a size every time, and each new size record walks
+  // the sizes from the smallest up.
+  static constexpr int kProbeFailed = -1;
+  std::vector<int> m_probedHeights[kStyleCount];
   std::vector<std::unique_ptr<TCachedSize>> m_sizes[kStyleCount];
 };

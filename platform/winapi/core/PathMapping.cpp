@@ -1,6 +1,9 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <ctime>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "PathInternal.h"
@@ -85,36 +88,111 @@ bool Exists(const std::string& path) {
   return lstat(path.empty() ? "." : path.c_str(), &st) == 0;
 }
 
-// Compares two native names code point by code point under the case fold,
-// without building wide copies (a folder scan compares every entry).
-bool NativeNamesEqualIgnoringCase(const std::string& a, const std::string& b) {
-  auto p = reinterpret_cast<const unsigned char*>(a.data());
-  auto q = reinterpret_cast<const unsigned char*>(b.data());
-  const auto pEnd = p + a.size();
-  const auto qEnd = q + b.size();
-  while (p != pEnd && q != qEnd) {
-    const char32_t x = zw_utf::NextFromUtf8(p, pEnd, zw_utf::Invalid::Escape);
-    const char32_t y = zw_utf::NextFromUtf8(q, qEnd, zw_utf::Invalid::Escape);
-    if (x == y) continue;
-    if (x > 0xFFFF || y > 0xFFFF) return false;
-    if (FoldCase(static_cast<char16_t>(x)) != FoldCase(static_cast<char16_t>(y))) return false;
+// A name's code points under the case fold, four bytes each: two names
+// match ignoring case exactly when their keys are equal. Code points past
+// the 16-bit range match only themselves.
+std::string FoldedKey(const std::string& name) {
+  auto p = reinterpret_cast<const unsigned char*>(name.data());
+  const auto end = p + name.size();
+  std::string key;
+  key.reserve(name.size() * 4);
+  while (p != end) {
+    char32_t c = zw_utf::NextFromUtf8(p, end, zw_utf::Invalid::Escape);
+    if (c <= 0xFFFF) c = FoldCase(static_cast<char16_t>(c));
+    key.append(reinterpret_cast<const char*>(&c), sizeof c);
   }
-  return p == pEnd && q == qEnd;
+  return key;
 }
+
+// The names of one folder by folded key, each key with the first matching
+// name in byte order, as the folder stood when it was read.
+struct FolderListing {
+  dev_t device = 0;
+  ino_t inode = 0;
+  timespec modified{};
+  timespec changed{};
+  std::unordered_map<std::string, std::string> byKey;
+};
+
+bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+bool Matches(const FolderListing& listing, const struct stat& st) {
+  return listing.device == st.st_dev && listing.inode == st.st_ino && SameTime(listing.modified, st.st_mtim) &&
+         SameTime(listing.changed, st.st_ctim);
+}
+
+// A folder whose entries changed this recently may change again within the
+// same tick of the file system's clock without its times moving: it is
+// read every time rather than remembered.
+constexpr time_t kSettledSeconds = 2;
+// Folders remembered at once; past that the listings start afresh. Very
+// large folders are read every time rather than held in memory.
+constexpr size_t kListingsKept = 128;
+constexpr size_t kLargestListingKept = 20000;
+
+bool Settled(const struct stat& st) {
+  const time_t now = std::time(nullptr);
+  return st.st_mtim.tv_sec + kSettledSeconds < now && st.st_ctim.tv_sec + kSettledSeconds < now;
+}
+
+bool ReadListing(const std::string& folder, FolderListing& listing) {
+  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return false;
+  while (const dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    std::string& best = listing.byKey[FoldedKey(name)];
+    if (best.empty() || name < best) best = std::move(name);
+  }
+  closedir(dir);
+  return true;
+}
+
+// Looking a name up ignoring case reads the whole folder: start-up and
+// page loads ask for many files that are not there (compiled pages, style
+// variants, optional images), so the listings of settled folders are kept
+// and checked against the folder's times at every lookup.
+class ListingCache {
+ public:
+  std::string Find(const std::string& folder, const std::string& name) {
+    struct stat st;
+    if (stat(folder.empty() ? "." : folder.c_str(), &st) != 0) return {};
+    const std::string key = FoldedKey(name);
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      auto kept = m_listings.find(folder);
+      if (kept != m_listings.end() && Matches(kept->second, st)) return Lookup(kept->second, key);
+    }
+    FolderListing listing;
+    listing.device = st.st_dev;
+    listing.inode = st.st_ino;
+    listing.modified = st.st_mtim;
+    listing.changed = st.st_ctim;
+    if (!ReadListing(folder, listing)) return {};
+    const std::string found = Lookup(listing, key);
+    if (Settled(st) && listing.byKey.size() <= kLargestListingKept) Keep(folder, std::move(listing));
+    return found;
+  }
+
+ private:
+  static std::string Lookup(const FolderListing& listing, const std::string& key) {
+    auto it = listing.byKey.find(key);
+    return it != listing.byKey.end() ? it->second : std::string();
+  }
+  void Keep(const std::string& folder, FolderListing&& listing) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_listings.size() >= kListingsKept) m_listings.clear();
+    m_listings[folder] = std::move(listing);
+  }
+
+  std::mutex m_mutex;
+  std::unordered_map<std::string, FolderListing> m_listings;
+};
 
 // The entry of the folder whose name equals name ignoring case (the first in
 // byte order when several do); empty when none does.
 std::string FindIgnoringCase(const std::string& folder, const std::string& name) {
-  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-  if (!dir) return {};
-  std::string best;
-  while (const dirent* entry = readdir(dir)) {
-    const std::string candidate = entry->d_name;
-    if (!best.empty() && candidate >= best) continue;
-    if (NativeNamesEqualIgnoringCase(candidate, name)) best = candidate;
-  }
-  closedir(dir);
-  return best;
+  static ListingCache* const cache = new ListingCache();  // outlives every static user
+  return cache->Find(folder, name);
 }
 
 // The path as written when it exists; else, from the deepest folder that

@@ -6,7 +6,10 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
+#include <cstdio>
+#include <thread>
 #include <optional>
 
 #include "TempFolder.h"
@@ -106,6 +109,23 @@ TEST_F(PathsOnDisk, NamesResolveIgnoringCase) {
     SCOPED_TRACE(Narrow(c.path));
     EXPECT_EQ(dir.Native(c.native), zw_path::ToNative(dir.Path(c.path).c_str()));
   }
+}
+
+// Names are matched against a folder's entries as they are now, also in a
+// folder that has stood unchanged for a while (whose entries the lookups
+// may remember), after entries come, go and change case.
+TEST_F(PathsOnDisk, LookupsFollowChangesOfASettledFolder) {
+  // Older than the file system clock's last seconds.
+  std::this_thread::sleep_for(std::chrono::milliseconds(3100));
+  const auto native = [&](const char16_t* path) { return zw_path::ToNative(dir.Path(path).c_str()); };
+  EXPECT_EQ(dir.Native("Data/Sub/File.TXT"), native(u"data\\sub\\FILE.txt"));
+  EXPECT_EQ(dir.Native("Data/Sub/Later.TXT"), native(u"data\\sub\\Later.TXT"));
+  dir.Write("Data/Sub/Later.txt", "new");
+  EXPECT_EQ(dir.Native("Data/Sub/Later.txt"), native(u"data\\sub\\later.TXT"));
+  ASSERT_EQ(0, std::rename(dir.Native("Data/Sub/File.TXT").c_str(), dir.Native("Data/Sub/file.txt").c_str()));
+  EXPECT_EQ(dir.Native("Data/Sub/file.txt"), native(u"data\\sub\\FILE.TXT"));
+  ASSERT_EQ(0, std::remove(dir.Native("Data/Sub/file.txt").c_str()));
+  EXPECT_EQ(dir.Native("Data/Sub/FILE.TXT"), native(u"data\\sub\\FILE.TXT"));
 }
 
 TEST_F(PathsOnDisk, CallsReachTheEntryUnderAnotherCase) {

@@ -2,6 +2,7 @@
 // fitting, extents and pixels drawn by the alignment flags.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 
 #include "FontTesting.h"
@@ -80,6 +81,34 @@ TEST_F(TrueType, SizeRecordsStopAt300AndHalveSmallUnderlines) {
   EXPECT_LT(large->descender, 0);
   // Records are shared per requested size.
   EXPECT_EQ(r.GetSize(Font("DejaVuSans", 21)), large);
+}
+
+// A size record and the glyphs drawn at it come out the same whether the
+// size is the renderer's first or follows larger and smaller ones (whose
+// walks through the pixel sizes it may reuse).
+TEST_F(TrueType, SizeRecordsDoNotDependOnTheOrderSizesAreAskedIn) {
+  // Pixel size, ascender, descender, underline position and thickness; a
+  // glyph's width, advance, top and rows.
+  using Metrics = std::array<int, 9>;
+  const auto measure = [](TPDAUIEngineFontRendererTTF& r, int size) {
+    const TPDAUIEngineFontDescription font = Font("DejaVuSans", size);
+    const auto* record = r.GetSize(font);
+    const auto* glyph = r.GetChar(font, r.GetSize(font), 'g');
+    return Metrics{record->pixelSize, record->ascender, record->descender, record->underlinePosition,
+                   record->underlineThickness, glyph->width, glyph->advance, glyph->top, glyph->bitmapRows};
+  };
+  const int kSizes[] = {12, 21, 35, 150};
+  for (const int size : kSizes) {
+    SCOPED_TRACE(size);
+    zw_uitest::TestEngine fresh;
+    ASSERT_TRUE(fresh.fontManager.AddFont(DString(kDejaVu), DString(), DString()));
+    auto& first = *static_cast<TPDAUIEngineFontRendererTTF*>(fresh.fontManager.RendererAt(0));
+    const Metrics alone = measure(first, size);
+    TPDAUIEngineFontRendererTTF& r = Renderer();
+    for (const int other : {300, 9, size + 7}) measure(r, other);
+    EXPECT_EQ(measure(r, size), alone);
+    EXPECT_GE(alone[1] - alone[2], size / 2);
+  }
 }
 
 // A size past the largest a skin gives is drawn at that size: line heights,
