@@ -81,6 +81,9 @@ class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
   // Whether the program may end now (asked with true before it shuts down);
   // answers what SetPuedeSalir set (true at first). Every ask is logged.
   bool Salir(bool preguntar);
+  // Whether the delete command may delete the object: a user's object,
+  // not the tree's root nor one of its fixed folders.
+  bool Borrable(const TElementoGPS* object) const;
   void SetPuedeSalir(bool puede) { m_puedeSalir = puede; }
   // Whether the program was started by a push message (never here unless set).
   bool IsPushStart() const { return m_pushStart; }
@@ -187,6 +190,8 @@ class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
   // What the view did of a command itself.
   enum { kNoPropia, kPropiaHecha, kPropiaFallida };
   int ComandaPropia(TCommandZuntemapadv& command);
+  // The delete command: asks the user, deletes on yes (BorraObjeto.cpp).
+  int ComandaBorrar(TCommandZuntemapadv& command);
   int AbreLista(const std::vector<std::string>& files);
 
   // Command 129 on the configuration's night mode.

@@ -78,6 +78,8 @@ int TVisor_ZuntemapPocket::ComandaPropia(TCommandZuntemapadv& command) {
       SetObjetoSeleccionado(obj);
       return SetFocus_Objeto_Coords(true) ? kPropiaHecha : kPropiaFallida;
     }
+    case kCmdDeleteObject:
+      return ComandaBorrar(command);
     case kCmdMapMode:
       SetSiguePosicion(true);
       return kPropiaHecha;
