@@ -150,7 +150,10 @@ TElementoGPS* TDatos_Zuntemap::CreaElementoGPS(int tipo, TElementoGPS* parent) {
   if (tipo == kTipoBaliza) obj = new TBaliza("Waypoint");
   if (tipo == kTipoTrack) obj = new TTrackRutaBase(kTipoTrack, "Track");
   if (tipo == kTipoRuta) obj = new TTrackRutaBase(kTipoRuta, "Route");
-  if (tipo == kTipoCarpeta) obj = new TElementoGPS(kTipoCarpeta, "Folder");
+  if (tipo == kTipoCarpeta) {
+    obj = new TElementoGPS(kTipoCarpeta, "Folder");
+    obj->SetIcon(kTipoCarpeta);
+  }
   if (obj == nullptr) return nullptr;
   obj->SetModified(true);
   if (ElementoGPS_EsValido(parent)) parent->AnyadeHijo(obj);
