@@ -23,7 +23,7 @@
 
 namespace {
 
-class DataTreeTest : public PictureTest {
+class DataTreePictures : public PictureTest {
  protected:
   void SetUp() override {
     PictureTest::SetUp();
@@ -171,7 +171,7 @@ class DataTreeTest : public PictureTest {
 
 }  // namespace
 
-TEST_F(DataTreeTest, TheTreeOpensOnTheWholeDataAndExpandsTracksRoutesAndWaypoints) {
+TEST_F(DataTreePictures, TheTreeOpensOnTheWholeDataAndExpandsTracksRoutesAndWaypoints) {
   TPageArbolDeDatos* tree = OpenTree();
   ASSERT_NE(tree, nullptr);
   // The root line, then its children at depth 0.
@@ -212,7 +212,7 @@ TEST_F(DataTreeTest, TheTreeOpensOnTheWholeDataAndExpandsTracksRoutesAndWaypoint
   EXPECT_GE(TEngineAnswers::Global().Count("EndLists"), 1);
 }
 
-TEST_F(DataTreeTest, AnOnlineGroupsItemsArriveOnALaterBeat) {
+TEST_F(DataTreePictures, AnOnlineGroupsItemsArriveOnALaterBeat) {
   TPageArbolDeDatos* tree = OpenTree();
   ASSERT_NE(tree, nullptr);
   // A tap on the provider's row opens it as its expander does.
@@ -232,7 +232,7 @@ TEST_F(DataTreeTest, AnOnlineGroupsItemsArriveOnALaterBeat) {
   EXPECT_EQ(tree->Row(group + 1)->treeLevel, tree->Row(group)->treeLevel + 1);
 }
 
-TEST_F(DataTreeTest, TheCheckBoxShowsAndHidesTheObjectOnTheMap) {
+TEST_F(DataTreePictures, TheCheckBoxShowsAndHidesTheObjectOnTheMap) {
   TElementoGPS* track = Data().GetCarpetaTracks()->Hijo(0);
   ASSERT_TRUE(track->IsActive());
   Centre(track);
@@ -255,7 +255,7 @@ TEST_F(DataTreeTest, TheCheckBoxShowsAndHidesTheObjectOnTheMap) {
   EXPECT_GT(TrackPixels(), shown / 2) << "the track is back";
 }
 
-TEST_F(DataTreeTest, PropertiesOfARowRenameItAndItIsShownOnTheMap) {
+TEST_F(DataTreePictures, PropertiesOfARowRenameItAndItIsShownOnTheMap) {
   TElementoGPS* waypoint = Data().GetRaizBalizas()->Hijo(1);
   TPageArbolDeDatos* tree = OpenTree(kCmdWaypoints);
   ASSERT_NE(tree, nullptr);
@@ -308,7 +308,7 @@ TEST_F(DataTreeTest, PropertiesOfARowRenameItAndItIsShownOnTheMap) {
   EXPECT_EQ(Engine().TopPage(), tree);
 }
 
-TEST_F(DataTreeTest, ADeleteFromTheContextMenuAsksFirst) {
+TEST_F(DataTreePictures, ADeleteFromTheContextMenuAsksFirst) {
   TElementoGPS* waypoint = Data().GetRaizBalizas()->Hijo(0);
   const DString name = waypoint->Name();
   TPageArbolDeDatos* tree = OpenTree(kCmdWaypoints);
@@ -332,7 +332,7 @@ TEST_F(DataTreeTest, ADeleteFromTheContextMenuAsksFirst) {
 
 // Rows whose objects the engine deleted without a word: every way in
 // leaves them alone, and the next news of changed data drops them.
-TEST_F(DataTreeTest, NothingTouchesAnObjectDeletedWhileItsRowIsShown) {
+TEST_F(DataTreePictures, NothingTouchesAnObjectDeletedWhileItsRowIsShown) {
   TPageArbolDeDatos* tree = OpenTree(kCmdTracks);
   ASSERT_NE(tree, nullptr);
   TElementoGPS* track = Data().GetCarpetaTracks()->Hijo(0);
@@ -362,7 +362,7 @@ TEST_F(DataTreeTest, NothingTouchesAnObjectDeletedWhileItsRowIsShown) {
   EXPECT_FALSE(IsOpen(tree));
 }
 
-TEST_F(DataTreeTest, AFetchDueToADeletedGroupOrAClosedPageCallsNobody) {
+TEST_F(DataTreePictures, AFetchDueToADeletedGroupOrAClosedPageCallsNobody) {
   for (const bool closePage : {false, true}) {
     SCOPED_TRACE(closePage ? "page closed" : "group deleted");
     TPageArbolDeDatos* tree = OpenTree();
@@ -393,7 +393,7 @@ TEST_F(DataTreeTest, AFetchDueToADeletedGroupOrAClosedPageCallsNobody) {
   EXPECT_EQ(Engine().TopPage(), app->MainPage());
 }
 
-TEST_F(DataTreeTest, AFolderOfThousandsOfWaypointsOpensWhole) {
+TEST_F(DataTreePictures, AFolderOfThousandsOfWaypointsOpensWhole) {
   constexpr int kCount = 5000;
   TElementoGPS* folder = Data().CreaElementoGPS(kTipoCarpeta, Data().GetRaizBalizas());
   ASSERT_NE(folder, nullptr);
@@ -416,7 +416,7 @@ TEST_F(DataTreeTest, AFolderOfThousandsOfWaypointsOpensWhole) {
 
 // Names the engine may hold: shown trimmed as they are, never the cause of
 // a failure; the editor refuses to store such names itself.
-TEST_F(DataTreeTest, HostileNamesAreShownAndRefusedByTheEditor) {
+TEST_F(DataTreePictures, HostileNamesAreShownAndRefusedByTheEditor) {
   const std::string longName(10000, 'n');
   const std::string broken = "Broken \xC3\x28 name";
   TElementoGPS* folder = Data().GetRaizBalizas();
@@ -453,7 +453,7 @@ TEST_F(DataTreeTest, HostileNamesAreShownAndRefusedByTheEditor) {
 
 // The saved-data folder cannot be written: the edit is undone and the user
 // is told why; the tree stays.
-TEST_F(DataTreeTest, AFailedSaveUndoesTheRenameAndSaysWhy) {
+TEST_F(DataTreePictures, AFailedSaveUndoesTheRenameAndSaysWhy) {
   const std::string blocked = saved.Native("blocked");
   { std::ofstream file(blocked); file << "a file, not a folder"; }
   Data().SetCarpetaGuardados(blocked.c_str());
@@ -487,7 +487,7 @@ TEST_F(DataTreeTest, AFailedSaveUndoesTheRenameAndSaysWhy) {
   EXPECT_GE(RowOf(*tree, before.Get_str()), 0);
 }
 
-TEST_F(DataTreeTest, TheFilterKeepsMatchingRowsAndOneTypedCharacterChangesNothing) {
+TEST_F(DataTreePictures, TheFilterKeepsMatchingRowsAndOneTypedCharacterChangesNothing) {
   TPageArbolDeDatos* tree = OpenTree(kCmdWaypoints);
   ASSERT_NE(tree, nullptr);
   const int rows = tree->RowCount();
@@ -511,7 +511,7 @@ TEST_F(DataTreeTest, TheFilterKeepsMatchingRowsAndOneTypedCharacterChangesNothin
   EXPECT_EQ(tree->ColumnValue(-1), -1);
 }
 
-TEST_F(DataTreeTest, TheEmptyTreeSaysSoAndTheCommandsAreNoLongerMissing) {
+TEST_F(DataTreePictures, TheEmptyTreeSaysSoAndTheCommandsAreNoLongerMissing) {
   TElementoGPS* routes = Data().GetCarpetaRutas();
   while (routes->NumHijos() > 0) delete routes->Hijo(0);
   TPageArbolDeDatos* tree = OpenTree(kCmdRoutes);

@@ -82,7 +82,8 @@ void TPageArbolDeDatos::ExpanderTapped() {
   TTreeItem* row = Row(rowIndex);
   bool checkedFirst = false;
   Watch alive(this);
-  if (object->GetTipo() == kTipoManagerFiles && row->checked == 0 && !object->IsActive()) {
+  // A folder of files that is off is switched on before it opens.
+  if (object->GetTipo() == kTipoManagerFiles && object->IsCheckable() && row->checked == 0) {
     checkedFirst = true;
     CheckToggled();
     if (!alive.PageAlive()) return;
@@ -121,16 +122,17 @@ void TPageArbolDeDatos::CheckToggled() {
   TTreeItem* row = Row(lstItems->selectedIndex);
   row->checked = row->checked != 0 ? 0 : 1;
   const bool checkedNow = row->checked != 0;
-  bool gone = false;
+  // A deactivation the object took needs no refresh of the rows.
+  bool deactivated = false;
   if (checkedNow) {
     object->Activate();
     if (btnOk != nullptr) btnOk->SetEnabled(true);
   } else {
     unchecking = 1;
-    gone = object->Deactivate() && !Known(object);
+    deactivated = object->Deactivate();
   }
   if (!alive.PageAlive()) return;
-  if (!gone && Known(object)) {
+  if (!deactivated && Known(object)) {
     CollapseNode(object);
     RefreshChecks();
   }

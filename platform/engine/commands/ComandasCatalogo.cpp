@@ -268,7 +268,7 @@ void FillContextMap(TVectorComandas& list) {
 }
 
 void FillToolsObject(TVectorComandas& list) {
-  Fill(list, {kCmdProperties, kCmdShowOnMap, kCmdZoomToIt, kCmdListElements, kCmdDeleteObject});
+  Fill(list, {kCmdProperties, kCmdShowOnMap, kCmdZoomToIt, kCmdListElements});
 }
 
 void Set_Comandas_Disponibles_ToolBar_Wayfen_1(VectorS<int>& ids) {
