@@ -9,6 +9,8 @@
 #include "AppTesting.h"
 #include "ComandasZuntemap.h"
 #include "DatosZuntemap.h"
+#include "EngineRequests.h"
+#include "GeoCode.h"
 #include "ElementosGPS.h"
 #include "VisorPocket.h"
 #include "elements/PDAUIEngineElementListBox.h"
@@ -16,6 +18,8 @@
 #include "pages/dialogs/PageContextMenu.h"
 #include "pages/dialogs/PageMessageBox.h"
 #include "pages/dialogs/TreeItem.h"
+#include "pages/menu/PageMenu.h"
+#include "elements/PDAUIEngineElementBox.h"
 #include "pages/tree/PageArbolDeDatos.h"
 #include "pages/tree/PageProperties3.h"
 #include "pages/tree/PageShowInMap.h"
@@ -528,4 +532,112 @@ TEST_F(DataTreePictures, TheEmptyTreeSaysSoAndTheCommandsAreNoLongerMissing) {
     Engine().TopPage()->Close(0);
     PassTime(300);
   }
+}
+
+// The engine library's requests: the lists request of the data tree opens
+// the tree as a chooser that answers once; a properties request opens the
+// properties page; an object the engine does not know opens nothing and
+// is answered at once.
+TEST_F(DataTreePictures, TheEnginesRequestsOpenTheTreeAndThePropertiesPage) {
+  TEngineAnswers::Global().Reset();
+  TElementoGPS* waypoints = Data().GetRaizBalizas();
+  PideListas(waypoints, 0x80 | 0x1 | 0x200, 0, 0, "Pick a waypoint");
+  PassTime(300);
+  auto* tree = dynamic_cast<TPageArbolDeDatos*>(Engine().TopPage());
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(tree->RootObject(), waypoints);
+  EXPECT_TRUE(tree->FindElementById(DString("boxFilter"))->visible);
+  TPDAUIEngineElement* ok = tree->FindElementById(DString("btnOk"));
+  ASSERT_NE(ok, nullptr);
+  EXPECT_TRUE(ok->visible);
+  tree->List()->selectedIndex = 0;
+  TPDAUIEngineCommand changed(nullptr, "listboxSelectedIndexChanged");
+  tree->OnCommand(changed);
+  EXPECT_TRUE(ok->enabled) << "an active waypoint may be chosen";
+  TElementoGPS* first = static_cast<TElementoGPS*>(tree->Row(0)->data);
+  Tap(*ok);
+  EXPECT_FALSE(IsOpen(tree));
+  EXPECT_EQ(TEngineAnswers::Global().Count("EndLists"), 1);
+  TEngineAnswer answer;
+  ASSERT_TRUE(TEngineAnswers::Global().Last("EndLists", answer));
+  EXPECT_EQ(answer.result, 1);
+  EXPECT_EQ(answer.chosen, first);
+  // Properties, and objects the engine no longer knows.
+  PideProperties(first, 2);
+  PassTime(300);
+  auto* page = dynamic_cast<TPageProperties3*>(Engine().TopPage());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->EditedObject(), first);
+  page->Close(0);
+  PassTime(300);
+  int fake = 0;
+  auto* unknown = reinterpret_cast<TElementoGPS*>(&fake);
+  PideProperties(unknown, 2);
+  PideListas(unknown, 0x80, 0, 0, "");
+  PassTime(300);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  EXPECT_EQ(TEngineAnswers::Global().Pending("EndProperties"), 0);
+  EXPECT_EQ(TEngineAnswers::Global().Pending("EndLists"), 0);
+}
+
+// 157 and 185 show the selected object and home on their page; Escape's
+// "cancel" ends it; 2437 asks the tree on top for its filter.
+TEST_F(DataTreePictures, ShowInMapCommandsAndTheFilterCommand) {
+  TElementoGPS* waypoint = Data().GetRaizBalizas()->Hijo(3);
+  View().SetObjetoSeleccionado(waypoint, -1, true);
+  app->ExecuteAppCommand(kCmdZoomToIt, nullptr, -1, nullptr);
+  PassTime(300);
+  auto* map = dynamic_cast<TPageShowInMap*>(Engine().TopPage());
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->Place(), waypoint);
+  EXPECT_TRUE(View().isObjectCentered(waypoint));
+  zw_display::KeyDown(app->mainWindow, VK_ESCAPE);
+  zw_display::KeyUp(app->mainWindow, VK_ESCAPE);
+  PassTime(300);
+  EXPECT_FALSE(IsOpen(map));
+  app->engineInterface.SetHomePosition(TGeoCode(), false);
+  ASSERT_NE(app->engineInterface.GetHomeGeocode(), nullptr);
+  app->ExecuteAppCommand(kCmdShowHome, nullptr, -1, nullptr);
+  PassTime(300);
+  map = dynamic_cast<TPageShowInMap*>(Engine().TopPage());
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->Place(), app->engineInterface.GetHomeGeocode());
+  map->Close(0);
+  PassTime(300);
+  TPageArbolDeDatos* tree = OpenTree(kCmdRoutes);
+  ASSERT_NE(tree, nullptr);
+  app->ExecuteAppCommand(kCmdFilter, nullptr, -1, nullptr);
+  PassTime(300);
+  EXPECT_NE(Engine().TopPage(), tree) << "the filter's input box is open";
+  EXPECT_NE(Engine().TopPage(), app->MainPage());
+}
+
+// A user reaches the tree through the menu: "Off road" gives the general
+// list, whose first cell is "Data"; "On road" gives the first list back.
+TEST_F(DataTreePictures, TheMenusOffRoadListOpensTheTree) {
+  app->ExecuteAppCommand(kCmdMenu, nullptr, -1, nullptr);
+  PassTime(300);
+  auto* menu = dynamic_cast<TPageMenu*>(Engine().TopPage());
+  ASSERT_NE(menu, nullptr);
+  Tap(*menu->Element(TPageMenu::kBtnOffRoad), 1000);
+  ASSERT_EQ(app->engineInterface.Config().roadMode.GetValor(), 0);
+  ASSERT_EQ(Engine().TopPage(), menu);
+  auto* cells = dynamic_cast<TPDAUIEngineElementBox*>(menu->Element(TPageMenu::kBoxMenuItems));
+  ASSERT_NE(cells, nullptr);
+  ASSERT_GT(cells->ChildCount(), 0);
+  const auto* first = static_cast<const TItemComanda*>(cells->ChildAt(0)->userData);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->idComanda, kCmdData);
+  Tap(*cells->ChildAt(0));
+  auto* tree = dynamic_cast<TPageArbolDeDatos*>(Engine().TopPage());
+  ASSERT_NE(tree, nullptr);
+  EXPECT_STREQ(tree->Row(0)->label.Get_str(), "Data");
+  tree->Close(0);
+  PassTime(300);
+  app->ExecuteAppCommand(kCmdMenu, nullptr, -1, nullptr);
+  PassTime(300);
+  menu = dynamic_cast<TPageMenu*>(Engine().TopPage());
+  ASSERT_NE(menu, nullptr);
+  Tap(*menu->Element(TPageMenu::kBtnOnRoad), 1000);
+  EXPECT_EQ(app->engineInterface.Config().roadMode.GetValor(), 1);
 }

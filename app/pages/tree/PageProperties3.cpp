@@ -21,7 +21,17 @@ TPageProperties3::TPageProperties3(TWayfenApp* appIn, TElementoGPS* objectIn, in
       object(objectIn),
       editorMode(modeIn) {}
 
-TPageProperties3::~TPageProperties3() = default;
+TPageProperties3::~TPageProperties3() {
+  // Closed by others (a page that replaced it, the way back to the map, the
+  // end of the program) before the editor ended the edit: the engine hears
+  // that nothing was accepted, once. A dialog's editor answers its opener
+  // instead.
+  if (editor != nullptr && editor->Closing()) editorEnded = true;
+  if (editorEnded || editorMode == TUserControlProperties::kModeDialog) return;
+  const TVisor_ZuntemapPocket* view = app->engineInterface.visor;
+  const bool known = view != nullptr ? view->IsValidObject(object) : ElementoGPS_EsValido(object);
+  app->engineInterface.EndProperties(known ? object : nullptr, 0);
+}
 
 void TPageProperties3::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
                               TPDAUIEngineXml* node, TFicheroITV* stream) {
@@ -42,7 +52,10 @@ void TPageProperties3::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* p
 }
 
 void TPageProperties3::Detach() {
-  if (editor != nullptr) savedField = editor->NestedField();
+  if (editor != nullptr) {
+    savedField = editor->NestedField();
+    editorEnded = editorEnded || editor->Closing();
+  }
   editor = nullptr;
   TPDAUIEngineElementPage::Detach();
   savedState = 1;

@@ -52,5 +52,7 @@ class TPageProperties3 : public TPDAUIEngineElementPage {
   TUserControlProperties* editor = nullptr;
   TVectorComandas commands;
   uint8_t savedState = 0;
+  // The editor ended the edit and answered the engine itself.
+  bool editorEnded = false;
   TDatosCampo savedField{-1, 1};
 };

@@ -2,9 +2,10 @@
 //
 // Commands run through EjecutaComanda, which logs each run, does what the
 // view itself knows (101 zoom in, 102 zoom out, 123 show the record's
-// object, 129 night mode, 130 follow the position again) and answers the result set for
-// the command (1 when none was set), handing back the result object when
-// one was set. EstadoComanda answers the state set on the view per (id,
+// object, 129 night mode, 130 follow the position again, 160 delete the
+// object after a question, 276 switch between on-road and off-road) and
+// answers the result set for the command (1 when none was set), handing
+// back the result object when one was set. EstadoComanda answers the state set on the view per (id,
 // argument), else the one in the engine's command-state table;
 // 101, 102 and 130 answer from the view. Tests read the logs.
 #pragma once
