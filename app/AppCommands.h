@@ -10,6 +10,7 @@
 
 class TWayfenApp;
 class TCommandZuntemapadv;
+class TElementoGPS;
 class TPDAUIEngineCommand;
 class TPDAUIEngineElementBox;
 class TPDAUIEngineElementPage;
@@ -134,6 +135,13 @@ class TWayfenAppCommands {
   bool OpenSatellitesPage(int& result);
   bool OpenToolbarSelector(int& result);
   bool OpenTrackGraph(int& result);
+  // The data tree, the properties page and the show-in-map page.
+  bool OpenDataTree(int& result);
+  bool FilterDataTree(int& result);
+  bool OpenObjectProperties(int& result);
+  bool ShowSelectedInMap(int& result);
+  // Shows the place on its page; the page's result.
+  int ShowInMap(TElementoGPS* place);
 
   TVisor_ZuntemapPocket* MapView() const;
   // The map view runs the record on the selected object; its success.

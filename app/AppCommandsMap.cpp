@@ -4,6 +4,7 @@
 
 #include "ComandasZuntemap.h"
 #include "DibIG.h"
+#include "GeoCode.h"
 #include "PDAUIEngine.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
@@ -11,6 +12,7 @@
 #include "pages/map/PageMain.h"
 #include "pages/menu/PageMenu.h"
 #include "pages/menu/PageMenu3.h"
+#include "pages/tree/PageShowInMap.h"
 
 namespace {
 
@@ -234,8 +236,11 @@ bool TWayfenAppCommands::CheckPlaceNameMap(int&) {
   return true;
 }
 
-bool TWayfenAppCommands::CheckHome(int&) {
-  if (m_app.engineInterface.GetHomeGeocode() != nullptr) return false;
+bool TWayfenAppCommands::CheckHome(int& result) {
+  if (TGeoCode* home = m_app.engineInterface.GetHomeGeocode()) {
+    result = ShowInMap(home);
+    return true;
+  }
   NoHomeBox();
   return true;
 }
@@ -264,8 +269,12 @@ int TWayfenAppCommands::OpenCommandMenu(int subMenu) {
 }
 
 void TWayfenAppCommands::MenuKeyOverPages() {
-  // FIXME: a show-in-map page on top takes "ok" once that page exists.
   TPDAUIEngineElementPage* top = m_app.Engine()->TopPage();
+  if (auto* showInMap = dynamic_cast<TPageShowInMap*>(top)) {
+    TPDAUIEngineCommand ok(nullptr, "ok");
+    showInMap->OnCommand(ok);
+    return;
+  }
   bool handled = false;
   if (top != nullptr) top->OnContextMenu(0, 0, handled);
 }

@@ -20,16 +20,7 @@ struct MissingPage {
   const char* page;
 };
 const MissingPage kMissingPages[] = {
-    {kCmdShowOnMap, "TPageShowInMap"},
-    {kCmdZoomToIt, "TPageShowInMap"},
-    {kCmdData, "TPageArbolDeDatos"},
-    {kCmdProperties, "TPageProperties3"},
-    {kCmdTrackProperties, "TPageProperties3"},
-    {kCmdRouteProperties, "TPageProperties3"},
-    {kCmdWaypointProperties, "TPageProperties3"},
-    {kCmdMapProperties, "TPageProperties3"},
     {kCmdWeather, "TPageWeather"},
-    {kCmdShowHome, "TPageShowInMap"},
     {kCmdBrightness, "TPageProperties3"},
     {kCmdAudio, "TPageProperties3"},
     {kCmdAutonomy, "TPageProperties3"},
@@ -41,10 +32,6 @@ const MissingPage kMissingPages[] = {
     {kCmdChooseOnMap, "TPageMenuChooseWithMap"},
     {kCmdDestinationOnMap, "TPageMenuChooseWithMap"},
     {kCmdManageDestinations, "TPageMenuMyDestinationsManager"},
-    {kCmdWaypoints, "TPageArbolDeDatos"},
-    {kCmdTracks, "TPageArbolDeDatos"},
-    {kCmdRoutes, "TPageArbolDeDatos"},
-    {kCmdMaps, "TPageArbolDeDatos"},
     {kCmdPointsOfInterest, "TPageArbolDeDatos"},
     {kCmdSettings, "TPageProperties3"},
     {kCmdMapSettings, "TPageProperties3"},
@@ -55,7 +42,6 @@ const MissingPage kMissingPages[] = {
     {kCmdRouteSimulator, "TPageRouteSimulator"},
     {kCmdNewDestination, "TPageMenuMyDestinationsManagerNew"},
     {kCmdPhotos, "TPageArbolDeDatos"},
-    {kCmdFilter, "TPageArbolDeDatos"},
     {kCmdCurrentTrack, "TPageProperties3"},
     {kCmdNearbyPointsOfInterest, "TPageMenuPOIS"},
     {kCmdItinerary, "TPageMenuItinerary"},
@@ -189,6 +175,20 @@ const TWayfenAppCommands::Row TWayfenAppCommands::kRows[] = {
     {kCmdToolBarButtons, &TWayfenAppCommands::OpenToolbarSelector},
     {kCmdTrackProfile, &TWayfenAppCommands::OpenTrackGraph},
     {kCmdRouteProfile, &TWayfenAppCommands::OpenTrackGraph},
+    // The data tree, the properties page and the show-in-map page.
+    {kCmdData, &TWayfenAppCommands::OpenDataTree},
+    {kCmdWaypoints, &TWayfenAppCommands::OpenDataTree},
+    {kCmdTracks, &TWayfenAppCommands::OpenDataTree},
+    {kCmdRoutes, &TWayfenAppCommands::OpenDataTree},
+    {kCmdMaps, &TWayfenAppCommands::OpenDataTree},
+    {kCmdFilter, &TWayfenAppCommands::FilterDataTree},
+    {kCmdProperties, &TWayfenAppCommands::OpenObjectProperties},
+    {kCmdTrackProperties, &TWayfenAppCommands::OpenObjectProperties},
+    {kCmdRouteProperties, &TWayfenAppCommands::OpenObjectProperties},
+    {kCmdWaypointProperties, &TWayfenAppCommands::OpenObjectProperties},
+    {kCmdMapProperties, &TWayfenAppCommands::OpenObjectProperties},
+    {kCmdShowOnMap, &TWayfenAppCommands::ShowSelectedInMap},
+    {kCmdZoomToIt, &TWayfenAppCommands::ShowSelectedInMap},
 };
 
 TWayfenAppCommands::Handler TWayfenAppCommands::HandlerOf(int id) {

@@ -1,7 +1,9 @@
 // The page-opening operations behind the engine library's requests.
 #include <cstring>
 
+#include "ElementoGPS.h"
 #include "PDAUIEngine.h"
+#include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "pages/dialogs/PageFileOpen.h"
 #include "elements/PDAUIEngineElementComboBox.h"
@@ -15,8 +17,20 @@
 #include "pages/dialogs/PageTextViewer.h"
 #include "pages/dialogs/PageTimeInputBox.h"
 #include "pages/map/PageMain.h"
+#include "pages/tree/PageArbolDeDatos.h"
+#include "pages/tree/PageProperties3.h"
 
 namespace {
+
+// The properties request that waits for the page to close.
+constexpr int kPropertiesWaitingMode = 8;
+// The lists request for the data tree.
+constexpr int kListDataTree = 0x80;
+
+bool KnownObject(const TZuntemapEngineInterface& engine, const TElementoGPS* object) {
+  if (object == nullptr) return false;
+  return engine.visor != nullptr ? engine.visor->IsValidObject(object) : ElementoGPS_EsValido(object);
+}
 
 const char* Safe(const char* text) {
   return text != nullptr ? text : "";
@@ -77,30 +91,63 @@ int TWayfenApp::ShowAlertBox(const char* title, const char* value, const char* t
   return 0;
 }
 
-int TWayfenApp::ShowProperties(TElementoGPS* object, int mode, TPDAUIEngineCommand* reply, const char*) {
-  // FIXME: the properties page comes with the map and data pages. The
-  // engine library still hears once that nothing was edited.
-  LogLine("ShowProperties: the properties page is not available");
-  if (reply == nullptr) engineInterface.EndProperties(object, 0);
-  (void)mode;
-  return 0;
+int TWayfenApp::ShowProperties(TElementoGPS* object, int mode, TPDAUIEngineCommand* reply, const char* title) {
+  // An object the engine no longer knows gets no page: the engine hears at
+  // once that nothing was edited.
+  if (uiEngine == nullptr || !KnownObject(engineInterface, object)) {
+    if (reply == nullptr) engineInterface.EndProperties(object, 0);
+    return 0;
+  }
+  auto* page = new TPageProperties3(this, object, mode);
+  page->titleText = Safe(title);
+  if (reply != nullptr) page->returnEvent = *reply;
+  if (mode != kPropertiesWaitingMode || uiEngine->modalLoop == 0) {
+    uiEngine->OpenPage(page, nullptr, true);
+    return 0;
+  }
+  TPDAUIEngineElementPage::Watch alive(page);
+  const int result = uiEngine->ShowModal(page, true);
+  if (alive.PageAlive()) delete page;
+  return result;
 }
 
-int TWayfenApp::ShowList(TElementoGPS* object, int flags, int, int, const char*) {
+int TWayfenApp::ShowList(TElementoGPS* object, int flags, int, int contextFlags, const char* text) {
   if (object == nullptr || uiEngine == nullptr) return 0;
-  // The pages of the tree and chat lists come later; until then the engine
-  // library hears at once that nothing was chosen.
-  const char* missing = (flags & 0x80) ? "ShowList: the data tree page is not available"
-                        : (flags & 0x40) ? "ShowList: the chat page is not available"
-                                         : nullptr;
-  if (missing != nullptr) {
-    LogLine(missing);
+  if (flags & kListDataTree) {
+    OpenDataTreeList(object, flags, contextFlags, text);
+    return 0;
+  }
+  if (flags & 0x40) {
+    // The chat page comes later; until then the engine library hears at
+    // once that nothing was chosen.
+    LogLine("ShowList: the chat page is not available");
     bool keepOpen = false;
     engineInterface.EndLists(object, 0, nullptr, keepOpen);
     return 0;
   }
   uiEngine->OpenPage(new TPageListas(this, object, 0, flags));
   return 0;
+}
+
+void TWayfenApp::OpenDataTreeList(TElementoGPS* object, int flags, int contextFlags, const char* text) {
+  if (!KnownObject(engineInterface, object)) {
+    bool keepOpen = false;
+    engineInterface.EndLists(object, 0, nullptr, keepOpen);
+    return;
+  }
+  const int mode = (flags & 0x8) ? TPageArbolDeDatos::kBrowse
+                   : (flags & 0x10) ? TPageArbolDeDatos::kPick
+                                    : TPageArbolDeDatos::kChoose;
+  auto* tree = new TPageArbolDeDatos(this, object, mode, nullptr, (flags & 0x1) != 0, Safe(text), false);
+  tree->options = contextFlags | 0x2;
+  if (flags & 0x100) tree->showIcons = 0;
+  if (flags & 0x200) tree->showFilterBox = 1;
+  tree->fetchOption = (flags & 0x4) ? 1 : 0;
+  tree->scanningNote = (contextFlags & 0x20) ? 1 : 0;
+  // A second tree on the same root is refused: the engine hears it at once.
+  TPDAUIEngineElementPage::Watch alive(tree);
+  uiEngine->OpenPage(tree, nullptr, (flags & 0x400) != 0);
+  if (alive.PageAlive() && uiEngine->IndexOfPage(tree) < 0 && tree->parent == nullptr) delete tree;
 }
 
 int TWayfenApp::ShowFileOpen(TOpenFileNameZunte* request) {

@@ -165,6 +165,8 @@ class TWayfenApp {
   // A page of the table that this program does not have yet: logged, the
   // reply answered 0 at once.
   int PageNotAvailable(int id, const char* page, TPDAUIEngineCommand* reply);
+  // The data tree for the engine library's lists request (flag 0x80).
+  void OpenDataTreeList(TElementoGPS* object, int flags, int contextFlags, const char* text);
 
   TPDAUIEngine* uiEngine = nullptr;
   TPageMain* mainPage = nullptr;

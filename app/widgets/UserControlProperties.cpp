@@ -44,6 +44,11 @@ bool TUserControlProperties::ObjectKnown() const {
   return visor != nullptr ? visor->IsValidObject(object) : ElementoGPS_EsValido(object);
 }
 
+TDatosCampo TUserControlProperties::NestedField() const {
+  if (stack.Count() == 0) return TDatosCampo(-1, 1);
+  return *stack.At(stack.BaseIndex() + stack.Count() - 1);
+}
+
 TPDAUIEngineElement* TUserControlProperties::Find(const char* name) {
   return FindElementById(DString(name), true);
 }

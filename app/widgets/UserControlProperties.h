@@ -62,6 +62,9 @@ class TUserControlProperties : public TPDAUIEngineElementUserControl {
   // What a hosting page hands back before the control loads (a rebuild of
   // the page restores the nested level the user was in).
   TDatosCampo savedField{-1, 1};
+  // The nested field list shown now (field -1 at the top level): what a
+  // hosting page hands back as savedField when it loads the control again.
+  TDatosCampo NestedField() const;
 
   static constexpr int kSeparatorField = 2716;
 

@@ -202,6 +202,7 @@ void TUserControlProperties::End(bool ok) {
     }
     return;
   }
+  closing = 1;
   app->engineInterface.EndProperties(object, 0);
   page->Close(0);
 }

@@ -9,6 +9,7 @@
 #include "elements/PDAUIEngineElementBox.h"
 #include "elements/PDAUIEngineElementMenuItem.h"
 #include "elements/PDAUIEngineElementPage.h"
+#include "pages/dialogs/PageContextMenu.h"
 
 namespace {
 
@@ -19,6 +20,10 @@ constexpr int kKeyEnter = 13;
 // EndProperties codes: cancelled, and go on to the map.
 constexpr int kEndCancelled = 0;
 constexpr int kEndGotoMap = 2;
+// What the host page hears when the interaction ends (its x: the result).
+constexpr const char* kEndedEvent = "showInMapEnd";
+// The context menu of the map with its selected object.
+constexpr int kContextMenuFlags = 1;
 
 // The map view's state of a command.
 TVisor_ZuntemapPocket::TEstadoComanda StateOf(const TVisor_ZuntemapPocket& visor, int commandId) {
@@ -106,8 +111,15 @@ void TUserControlShowInMap::OnKeyDown(int key, bool& handled, bool& noCharacters
 void TUserControlShowInMap::ShowContextMenu() {
   if (app == nullptr || !app->engineInterface.Config().showInMapContextMenu.IsOn()) return;
   if (app->engineInterface.visor != nullptr) app->engineInterface.visor->SetFocus_Objeto_Coords(false);
-  // The context-menu page is not part of this build yet.
-  app->LogLine("TUserControlShowInMap: context menu page not available in this build");
+  if (engine == nullptr) return;
+  app->engineInterface.PauseMovingMapCentering(true);
+  auto* menu = new TPageContextMenu(app, kContextMenuFlags, TPageContextMenu::kMapMenu, 0);
+  menu->returnEvent.name = "showContextMenuEnd";
+  engine->OpenPage(menu);
+}
+
+void TUserControlShowInMap::Ended(int result) {
+  RaiseCommand(DString(kEndedEvent), result, 0, false);
 }
 
 void TUserControlShowInMap::MenuItemClicked(TPDAUIEngineCommand& event) {
@@ -127,6 +139,7 @@ void TUserControlShowInMap::GotoMap() {
   TWayfenApp* application = app;
   const bool answer = !m_answered;
   m_answered = true;
+  Ended(1);
   // Closing the pages deletes this control.
   if (engine != nullptr) engine->ClosePagesUntilFirst();
   if (application != nullptr && answer) application->engineInterface.EndProperties(object, kEndGotoMap);
@@ -138,9 +151,11 @@ void TUserControlShowInMap::Cancel() {
     return;
   }
   SetMapMode(0, true);
-  if (app == nullptr || m_answered || app->engineInterface.Config().showInMapCancel.GetValor() == 0) return;
-  m_answered = true;
-  app->engineInterface.EndProperties(data, kEndCancelled);
+  if (app != nullptr && !m_answered && app->engineInterface.Config().showInMapCancel.GetValor() != 0) {
+    m_answered = true;
+    app->engineInterface.EndProperties(data, kEndCancelled);
+  }
+  Ended(0);
 }
 
 void TUserControlShowInMap::OnCommand(TPDAUIEngineCommand& event) {
@@ -164,6 +179,7 @@ void TUserControlShowInMap::OnCommand(TPDAUIEngineCommand& event) {
     GotoMap();
   } else if (name.Strcmp("ok") == 0) {
     SetMapMode(0, true);
+    Ended(1);
   } else if (name.Strcmp("cancel") == 0) {
     Cancel();
   } else if (name.Strcmp("refresh") == 0) {

@@ -2,7 +2,7 @@
 // the control's object when the control loads and after "refresh", offers
 // zoom buttons, the map's context menu and the engine's follow mode
 // (command 130), and ends the engine's show-on-map interaction with "ok",
-// "cancel" or "gotoMap". The map gadget belongs to the "boxGadgetVisor2D"
+// "cancel" or "gotoMap", which the host page hears as "showInMapEnd". The map gadget belongs to the "boxGadgetVisor2D"
 // box; the object, the application and its map view outlive the control.
 #pragma once
 
@@ -52,5 +52,7 @@ class TUserControlShowInMap : public TPDAUIEngineElementUserControl {
   void ShowContextMenu();
   void MenuItemClicked(TPDAUIEngineCommand& event);
   void GotoMap();
+  // Tells the host page ("showInMapEnd", x the result) that the interaction ended.
+  void Ended(int result);
   void Cancel();
 };

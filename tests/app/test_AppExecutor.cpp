@@ -117,7 +117,7 @@ TEST_F(AppTest, CommandsWithoutTheirPageAnswerTheirReplyOnceWithZeroAndTellTheUs
     bool notice;
   };
   const Case cases[] = {
-      {kCmdWeather, true}, {kCmdFilter, true}, {99999, false}};
+      {kCmdWeather, true}, {kCmdSettings, true}, {99999, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     sender->events.clear();

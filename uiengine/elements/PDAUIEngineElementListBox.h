@@ -116,6 +116,14 @@ class TPDAUIEngineElementListBox : public TPDAUIEngineElement {
     Invalidate();
   }
   bool OwnerDraws() const { return ownerDraw; }
+  // The page's own hooks over the list's rows: rowPaint is asked first for
+  // each row's lower part (non-zero: it painted it), overlay after all rows.
+  void SetPaintHooks(PaintCallback rowPaint, PaintCallback overlay, void* user) {
+    descriptionPaintCallback = rowPaint;
+    overlayPaintCallback = overlay;
+    callbackUserData = user;
+    Invalidate();
+  }
 
   ItemList items;
   TPDAUIEngineElementVScrollBar scrollBar;

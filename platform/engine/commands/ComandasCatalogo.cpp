@@ -36,6 +36,7 @@ constexpr TCommandInfo kCommands[] = {
     {kCmdAttachments, "Attachments", -1, false, false},
     {kCmdProperties, "Properties", 13, false, false},
     {kCmdZoomToIt, "Zoom to it", 14, false, false},
+    {kCmdDeleteObject, "Delete", -1, false, false},
     {kCmdReloadSkin, "Reload skin", -1, false, false},
     {kCmdWeather, "Weather", 15, false, false},
     {kCmdCalibrateScreen, "Calibrate screen", 16, false, false},

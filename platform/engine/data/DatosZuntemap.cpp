@@ -11,6 +11,8 @@
 namespace {
 
 enum { kTracks, kRutas, kBalizas, kMapas, kAmigos };
+// The cell of a folder in the skin's strip of object icons.
+constexpr int kIconoCarpeta = 9;
 
 TTrackRutaBase* MakeTrack(TTipoObjetoGPS tipo, const demo::TTrackData& data) {
   TTrackRutaBase* track = new TTrackRutaBase(tipo, data.name.c_str());
@@ -150,7 +152,10 @@ TElementoGPS* TDatos_Zuntemap::CreaElementoGPS(int tipo, TElementoGPS* parent) {
   if (tipo == kTipoBaliza) obj = new TBaliza("Waypoint");
   if (tipo == kTipoTrack) obj = new TTrackRutaBase(kTipoTrack, "Track");
   if (tipo == kTipoRuta) obj = new TTrackRutaBase(kTipoRuta, "Route");
-  if (tipo == kTipoCarpeta) obj = new TElementoGPS(kTipoCarpeta, "Folder");
+  if (tipo == kTipoCarpeta) {
+    obj = new TElementoGPS(kTipoCarpeta, "Folder");
+    obj->SetIcon(kIconoCarpeta);
+  }
   if (obj == nullptr) return nullptr;
   obj->SetModified(true);
   if (ElementoGPS_EsValido(parent)) parent->AnyadeHijo(obj);

@@ -91,12 +91,18 @@ TMapaFichero::TMapaFichero(const char* name, const char* file, bool raster,
 }
 
 TRemoteGroup::TRemoteGroup(const char* name, std::vector<std::string> itemNames)
-    : TElementoGPS(kTipoRemoteGroup, name), m_itemNames(std::move(itemNames)) {}
+    : TElementoGPS(kTipoRemoteGroup, name), m_itemNames(std::move(itemNames)) {
+  SetIcon(kTipoRemoteGroup);
+}
 
 void TRemoteGroup::RecibeItems() {
   if (m_recibido) return;
   m_recibido = true;
-  for (const std::string& item : m_itemNames) AnyadeHijo(new TElementoGPS(kTipoRemoteItem, item.c_str()));
+  for (const std::string& item : m_itemNames) {
+    auto* child = new TElementoGPS(kTipoRemoteItem, item.c_str());
+    child->SetIcon(kTipoRemoteItem);
+    AnyadeHijo(child);
+  }
 }
 
 TFriend::TFriend(const char* name, const TPuntoCoord& position)

@@ -102,7 +102,7 @@ class TMapaFichero : public TElementoGPS {
 class TManagerFiles : public TElementoGPS {
  public:
   enum { kEstadoListo = 0, kEstadoBuscando = 1 };
-  explicit TManagerFiles(const char* name) : TElementoGPS(kTipoManagerFiles, name) {}
+  explicit TManagerFiles(const char* name) : TElementoGPS(kTipoManagerFiles, name) { SetIcon(kTipoMapa); }
   int estado = kEstadoListo;
 };
 
@@ -124,7 +124,7 @@ class TRemoteGroup : public TElementoGPS {
 // An online service: a folder of remote groups.
 class TRemoteProvider : public TElementoGPS {
  public:
-  explicit TRemoteProvider(const char* name) : TElementoGPS(kTipoRemoteProvider, name) {}
+  explicit TRemoteProvider(const char* name) : TElementoGPS(kTipoRemoteProvider, name) { SetIcon(kTipoRemoteProvider); }
 };
 
 class TFriendChat;

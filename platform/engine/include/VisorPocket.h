@@ -2,9 +2,10 @@
 //
 // Commands run through EjecutaComanda, which logs each run, does what the
 // view itself knows (101 zoom in, 102 zoom out, 123 show the record's
-// object, 129 night mode, 130 follow the position again) and answers the result set for
-// the command (1 when none was set), handing back the result object when
-// one was set. EstadoComanda answers the state set on the view per (id,
+// object, 129 night mode, 130 follow the position again, 160 delete the
+// object after a question, 276 switch between on-road and off-road) and
+// answers the result set for the command (1 when none was set), handing
+// back the result object when one was set. EstadoComanda answers the state set on the view per (id,
 // argument), else the one in the engine's command-state table;
 // 101, 102 and 130 answer from the view. Tests read the logs.
 #pragma once
@@ -81,6 +82,9 @@ class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
   // Whether the program may end now (asked with true before it shuts down);
   // answers what SetPuedeSalir set (true at first). Every ask is logged.
   bool Salir(bool preguntar);
+  // Whether the delete command may delete the object: a user's object,
+  // not the tree's root nor one of its fixed folders.
+  bool Borrable(const TElementoGPS* object) const;
   void SetPuedeSalir(bool puede) { m_puedeSalir = puede; }
   // Whether the program was started by a push message (never here unless set).
   bool IsPushStart() const { return m_pushStart; }
@@ -187,6 +191,8 @@ class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
   // What the view did of a command itself.
   enum { kNoPropia, kPropiaHecha, kPropiaFallida };
   int ComandaPropia(TCommandZuntemapadv& command);
+  // The delete command: asks the user, deletes on yes (BorraObjeto.cpp).
+  int ComandaBorrar(TCommandZuntemapadv& command);
   int AbreLista(const std::vector<std::string>& files);
 
   // Command 129 on the configuration's night mode.

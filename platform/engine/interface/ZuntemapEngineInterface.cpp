@@ -175,7 +175,13 @@ bool TZuntemapEngineInterface::GetTools(TVectorComandas* list, TElementoGPS* obj
 
 void TZuntemapEngineInterface::GetContextMenuMapa(TVectorComandas& list, uint32_t, TElementoGPS* object) {
   list.Vacia();
-  if (object == nullptr) FillContextMap(list); else FillToolsObject(list);
+  if (object == nullptr) {
+    FillContextMap(list);
+    return;
+  }
+  FillToolsObject(list);
+  // The object's own menu offers its delete where the map view allows it.
+  if (visor != nullptr && visor->Borrable(object)) list.Anyade_Comanda(kCmdDeleteObject);
 }
 
 void TZuntemapEngineInterface::GetContextMenuPolivData(TVectorComandas& list, int32_t field) {

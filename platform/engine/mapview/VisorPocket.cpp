@@ -9,6 +9,8 @@
 #include "ComandasZuntemap.h"
 #include "ConfigEngine.h"
 #include "ElementosGPS.h"
+#include "EngineClock.h"
+#include "EngineRegistrations.h"
 #include "PeticionesArchivo.h"
 #include "InAppAds.h"
 
@@ -23,6 +25,12 @@ std::vector<WCHAR> Wide(const std::string& text) {
   if (n > 0) MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, wide.data(), n);
   return wide;
 }
+
+// Tells the program that the look changed (the road mode's menus).
+class TAvisoAspecto : public TBasePostExecute {
+ protected:
+  void Execute() override { EngineCallbacks().skinChanged.Fire(); }
+};
 
 }  // namespace
 
@@ -78,6 +86,15 @@ int TVisor_ZuntemapPocket::ComandaPropia(TCommandZuntemapadv& command) {
       SetObjetoSeleccionado(obj);
       return SetFocus_Objeto_Coords(true) ? kPropiaHecha : kPropiaFallida;
     }
+    case kCmdDeleteObject:
+      return ComandaBorrar(command);
+    case kCmdOnRoadOffRoad:
+      if (m_config == nullptr) return kPropiaFallida;
+      m_config->roadMode.SetValor(m_config->roadMode.GetValor() == 1 ? 0 : 1);
+      // The other mode has a look and menus of its own: on its next beat the
+      // engine tells the program so, once the command's own pages are gone.
+      TBasePostExecute::Post(new TAvisoAspecto);
+      return kPropiaHecha;
     case kCmdMapMode:
       SetSiguePosicion(true);
       return kPropiaHecha;

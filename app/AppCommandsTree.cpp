@@ -1,0 +1,97 @@
+// The commands that open the data tree, the properties page and the
+// show-in-map page.
+#include "AppCommands.h"
+
+#include "ComandasZuntemap.h"
+#include "GeoCode.h"
+#include "PDAUIEngine.h"
+#include "VisorPocket.h"
+#include "WayfenApp.h"
+#include "pages/tree/PageArbolDeDatos.h"
+#include "pages/tree/PageProperties3.h"
+#include "pages/tree/PageShowInMap.h"
+
+namespace {
+
+// The properties page edits, in the editor's first mode.
+constexpr int kPropertiesMode = 0;
+
+}  // namespace
+
+// The data tree of the command: the whole tree (with its root line) for
+// 126, the engine's collection of the kind for the others.
+bool TWayfenAppCommands::OpenDataTree(int& result) {
+  TVisor_ZuntemapPocket* view = MapView();
+  TElementoGPS* root = nullptr;
+  const bool whole = m_record.idComanda == kCmdData;
+  if (view != nullptr) {
+    TDatos_Zuntemap& data = *view->GetDatos();
+    switch (m_record.idComanda) {
+      case kCmdData: root = view->GetDataObject(); break;
+      case kCmdWaypoints: root = data.GetRaizBalizas(); break;
+      case kCmdTracks: root = data.GetCarpetaTracks(); break;
+      case kCmdRoutes: root = data.GetCarpetaRutas(); break;
+      case kCmdMaps: root = data.GetCarpetaMapas(); break;
+      default: break;
+    }
+  }
+  DString title;
+  if (!whole && m_app.engineInterface.NomComanda(m_record.idComanda, title)) {
+    m_app.engineInterface.Sustituye_Id_Idioma(title);
+  }
+  auto* page = new TPageArbolDeDatos(&m_app, root, TPageArbolDeDatos::kBrowse, nullptr, false, title.Get_str(), whole);
+  OpenPageWithReply(page);
+  result = 1;
+  return true;
+}
+
+// The name filter of the data tree nearest the top.
+bool TWayfenAppCommands::FilterDataTree(int& result) {
+  TPDAUIEngine& engine = *m_app.Engine();
+  for (int i = engine.PageCount() - 1; i >= 0; --i) {
+    auto* tree = dynamic_cast<TPageArbolDeDatos*>(engine.PageAt(i));
+    if (tree == nullptr) continue;
+    TPDAUIEngineCommand event(nullptr, "filterSelect", m_reply != nullptr ? m_reply->data : nullptr);
+    tree->OnCommand(event);
+    break;
+  }
+  result = 1;
+  return true;
+}
+
+bool TWayfenAppCommands::OpenObjectProperties(int& result) {
+  TElementoGPS* object = MapView() != nullptr ? MapView()->GetObjetoSeleccionado() : nullptr;
+  if (object == nullptr) {
+    Answer(0);
+    return true;
+  }
+  auto* page = new TPageProperties3(&m_app, object, kPropertiesMode);
+  if (m_reply != nullptr) page->returnEvent = *m_reply;
+  m_app.Engine()->OpenPage(page);
+  result = 1;
+  return true;
+}
+
+bool TWayfenAppCommands::ShowSelectedInMap(int& result) {
+  result = ShowInMap(MapView() != nullptr ? MapView()->GetObjetoSeleccionado() : nullptr);
+  return true;
+}
+
+// Modal where the engine runs modal loops: the caller hears the page's
+// result once it closed.
+int TWayfenAppCommands::ShowInMap(TElementoGPS* place) {
+  TPDAUIEngine& engine = *m_app.Engine();
+  auto* page = new TPageShowInMap(&m_app, place);
+  if (engine.modalLoop == 0) {
+    OpenPageWithReply(page);
+    return 1;
+  }
+  int result = 0;
+  {
+    TPDAUIEngineElementPage::Watch alive(page);
+    result = engine.ShowModal(page);
+    if (alive.PageAlive()) delete page;
+  }
+  Answer(result);
+  return result;
+}

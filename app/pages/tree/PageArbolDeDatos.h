@@ -1,0 +1,172 @@
+// The data tree page: the engine library's tree of data objects (files,
+// tracks, routes, waypoints, maps, online providers) as one flat indented
+// list, one row per shown node, with expanders, check boxes that activate
+// objects, a name filter, context buttons and the context menu. The
+// engine owns the tree; the page keeps plain pointers to its objects and
+// asks the map view whether each is still alive before every use.
+#pragma once
+
+#include <cstdint>
+
+#include "Comandas.h"
+#include "DString.h"
+#include "Vectors.h"
+#include "elements/PDAUIEngineElementPage.h"
+
+class TElementoGPS;
+class TTreeItem;
+class TWayfenApp;
+class TPDAUIEngineElementListBox;
+class TPDAUIEngineElementBox;
+class TVisor_ZuntemapPocket;
+class IDC;
+class TRectIG;
+
+class TPageArbolDeDatos : public TPDAUIEngineElementPage {
+ public:
+  enum Mode : int32_t { kBrowse = 0, kPick = 1, kChoose = 2 };
+  // Option bits the opener may set.
+  static constexpr int32_t kOptionFetchSetting = 0x08;
+  static constexpr int32_t kOptionOkSelectsOnMap = 0x10;
+
+  // root: the engine's, not owned. acceptedKinds: a list of kind codes
+  // ended by -1 (null: every kind); not owned, it outlives the page.
+  TPageArbolDeDatos(TWayfenApp* app, TElementoGPS* root, int mode, const int* acceptedKinds, bool showOk,
+                    const char* title, bool showRootLine);
+  ~TPageArbolDeDatos() override;
+  TPageArbolDeDatos(const TPageArbolDeDatos&) = delete;
+  TPageArbolDeDatos& operator=(const TPageArbolDeDatos&) = delete;
+
+  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* node, TFicheroITV* stream) override;
+  void OnContextMenu(int x, int y, bool& handled) override;
+  void OnKeyDown(int key, bool& handled, bool& noCharacters) override;
+  void OnCommand(TPDAUIEngineCommand& event) override;
+  int ClosedByReplace() const override { return 0; }
+
+  // --- The list model (PageArbolDeDatosModel.cpp) -------------------------------
+  // Inserts the children of object below its row (at the end for the root);
+  // returns the rows inserted, descendants included. count adds the visible ones.
+  int ExpandNode(TElementoGPS* object, int& count, bool asynchronous);
+  int ExpandNodeBusy(TElementoGPS* object, bool asynchronous);
+  // Removes the rows below object's row; returns how many.
+  int CollapseNode(TElementoGPS* object);
+  int FindRowIndex(const TElementoGPS* object) const;
+  TTreeItem* FindTreeItem(const TElementoGPS* object) const;
+  // The selected row's object while the map view knows it, else null.
+  TElementoGPS* GetSelectedObject() const;
+  int GetFetchSettingFlag() const;
+  // The engine's delivery of a pending fetch (page is this page).
+  static int OnChildrenChanged(void* page, TElementoGPS* object);
+
+  int RowCount() const;
+  TTreeItem* Row(int index) const;
+  TElementoGPS* RootObject() const { return root; }
+  TElementoGPS* ChosenObject() const { return chosen; }
+  const DString& PathText() const { return path; }
+  const DString& FilterText() const { return filter; }
+  bool ChildrenPending() const { return childrenPending != 0; }
+  TPDAUIEngineElementListBox* List() const { return lstItems; }
+  // The column value the last fetch of a level answered; -1 past the tenth level.
+  int ColumnValue(int depth) const;
+
+  // Settings an opener may change before opening the page.
+  int32_t options = 2;
+  uint8_t showIcons = 1;
+  uint8_t showFilterBox = 0;
+  uint8_t fetchOption = 0;
+  uint8_t keepScroll = 0;
+  uint8_t scanningNote = 0;
+
+ private:
+  friend class TTestPeer;
+  // What the engine remembers of a node while the filter forces it open.
+  struct ElemExpandido {
+    TElementoGPS* object;
+    uint8_t expanded;
+  };
+  static constexpr int kDepthValues = 10;
+
+  // --- Load and events (PageArbolDeDatos.cpp) -------------------------------------
+  void FindElements();
+  void ApplyMode();
+  void ShowTitle();
+  void FirstFill();
+  void SelectionChanged();
+  void ShowContextMenu();
+  void ContextMenuEnded();
+  void SelectedOnMap();
+  void MenuItemClicked(TPDAUIEngineCommand& event);
+  void MenuItemDone(TPDAUIEngineCommand& event);
+  void DataChanged(TPDAUIEngineCommand& event);
+  void Ok();
+  void Cancel();
+  void ShowContextButtons();
+  void AddContextButton(TItemComanda& command, int position);
+  // The engine library hears the end of the list once.
+  void AnswerEngine(int result, TElementoGPS* chosenObject, bool& keepOpen);
+  bool Known(const TElementoGPS* object) const;
+  bool KindAccepted(const TElementoGPS* object) const;
+  TVisor_ZuntemapPocket* MapView() const;
+  bool OnTop() const;
+
+  // --- User input (PageArbolDeDatosInput.cpp) -------------------------------------
+  void RowTapped(TPDAUIEngineCommand& event);
+  void ExpanderTapped();
+  void CheckToggled();
+  void FilterSelect();
+  void FilterSelectEnd(TPDAUIEngineCommand& event);
+  void FindTextChanged();
+  void ApplyFilter(const DString& text, bool tell);
+  void ScrollToChildren(int rowIndex);
+  void SelectRow(int index, bool scroll);
+
+  // --- The list model (PageArbolDeDatosModel.cpp) -------------------------------
+  void CreateTreeItem(TElementoGPS* object, int& position, int depth, int& count);
+  // The rows of the children after the parent's row.
+  int InsertChildren(TElementoGPS* object, const VectorP<TElementoGPS>& list, int position, int depth,
+                     int& count);
+  void RestoreSavedExpansions();
+  void ReopenPath();
+  void RebuildPath();
+  void ClearList();
+  void RefreshInfo();
+  void RefreshChecks();
+  static int PaintTreeRow(void* user, IDC& dc, const TRectIG& rect, int which, int index, int selected,
+                          int showLabel, int ownHeight);
+
+  TWayfenApp* app;
+  TPDAUIEngineElement* lblTitle = nullptr;
+  TPDAUIEngineElementListBox* lstItems = nullptr;
+  TPDAUIEngineElement* lblInfo = nullptr;
+  TPDAUIEngineElement* ctmContextMenu = nullptr;
+  TPDAUIEngineElementBox* boxButtons = nullptr;
+  TPDAUIEngineElement* btnItemButtonTemplate = nullptr;
+  TPDAUIEngineElement* btnOk = nullptr;
+  TPDAUIEngineElement* btnCancel = nullptr;
+  TPDAUIEngineElement* btnToolsMenu = nullptr;
+  TPDAUIEngineElement* txtFind = nullptr;
+
+  TElementoGPS* root;
+  uint8_t rootWasExpanded;
+  DString path;
+  TElementoGPS* chosen = nullptr;
+  TVectorComandas scratchCommands;
+  TVectorComandas buttonCommands;
+  int32_t mode;
+  const int* acceptedKinds;
+  uint8_t showOk;
+  uint8_t showRootLine;
+  uint8_t busy = 0;
+  uint8_t unchecking = 0;
+  uint8_t contextButtons = 0;
+  uint8_t contextMenuOpen = 0;
+  uint8_t skipSelectionRestore = 0;
+  uint8_t childrenPending = 0;
+  int expandNesting = 0;
+  bool m_answered = false;
+  DString title;
+  DString filter;
+  int columnValues[kDepthValues];
+  VectorS<ElemExpandido> savedExpansions{2, 2};
+};

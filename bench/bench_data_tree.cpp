@@ -1,0 +1,86 @@
+// One frame of the data tree page scrolled on by a row over a folder of
+// 10,000 waypoints (the rows in view painted with their icons, check boxes
+// and indents; the others only walked), beside a plain copy of a 480 x 800
+// frame, on the headless display.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "BenchApp.h"
+#include "ComandasZuntemap.h"
+#include "DatosZuntemap.h"
+#include "RatioReporter.h"
+#include "VisorPocket.h"
+#include "elements/PDAUIEngineElementListBox.h"
+#include "pages/dialogs/TreeItem.h"
+#include "pages/map/PageMain.h"
+#include "pages/tree/PageArbolDeDatos.h"
+#include "zw_display.h"
+
+namespace {
+
+constexpr int kRows = 10000;
+
+void BM_FrameCopy(benchmark::State& state) {
+  std::vector<uint32_t> source(480 * 800, 0x1A1F24);
+  std::vector<uint32_t> target(480 * 800);
+  for (auto _ : state) {
+    std::memcpy(target.data(), source.data(), source.size() * sizeof(uint32_t));
+    benchmark::DoNotOptimize(target.data());
+  }
+}
+BENCHMARK(BM_FrameCopy);
+
+// The application with the waypoints' tree on top, a folder of kRows
+// waypoints in it expanded.
+void BM_TreeFrameScrolling10000Rows(benchmark::State& state) {
+  const std::string data = zw_bench::UseFreshDataFolder("zw-bench-data-tree");
+  zw_bench::WriteSettingsOfALaterStart();
+  zw_display::Reset();
+  zw_display::UseBackend("headless");
+  auto* app = new zw_bench::BenchApp();
+  TPageArbolDeDatos* tree = nullptr;
+  if (app->Init() != 0) {
+    app->Run();
+    TPDAUIEngine* engine = app->Engine();
+    zw_bench::PumpUntil([app, engine] { return engine->TopPage() == app->MainPage(); });
+    TDatos_Zuntemap& store = *app->engineInterface.visor->GetDatos();
+    TElementoGPS* folder = store.CreaElementoGPS(kTipoCarpeta, store.GetRaizBalizas());
+    for (int i = 0; i < kRows; ++i) store.CreaElementoGPS(kTipoBaliza, folder);
+    folder->flags |= kFlagElemExpandido;
+    app->ExecuteAppCommand(kCmdWaypoints, nullptr, -1, nullptr);
+    zw_bench::PumpUntil([engine] { return dynamic_cast<TPageArbolDeDatos*>(engine->TopPage()) != nullptr; });
+    tree = dynamic_cast<TPageArbolDeDatos*>(engine->TopPage());
+  }
+  if (tree == nullptr || tree->RowCount() < kRows) {
+    state.SkipWithError("the tree did not open with its rows");
+  } else {
+    TPDAUIEngine& engine = *app->Engine();
+    TPDAUIEngineElementListBox& list = *tree->List();
+    zw_bench::PumpUntil([] { return false; });
+    const int paintedBefore = engine.FramesPainted();
+    int row = 0;
+    for (auto _ : state) {
+      row = (row + 1) % tree->RowCount();
+      list.EnsureItemVisible(row);
+      list.Invalidate();
+      engine.Invalidate(1, true);
+    }
+    state.counters["frames_per_iteration"] =
+        static_cast<double>(engine.FramesPainted() - paintedBefore) / static_cast<double>(state.iterations());
+  }
+  delete app;
+  std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_TreeFrameScrolling10000Rows);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  zw_bench::RatioReporter reporter("BM_FrameCopy", "Time per frame of the data tree over a copy of one frame:", 30,
+                                   8);
+  return zw_bench::RunWithRatios(argc, argv, reporter);
+}

@@ -1,0 +1,56 @@
+// The map view's delete command: the user is asked first, and the object
+// goes only on a yes, if it is still there by then.
+#include "VisorPocket.h"
+
+#include "ComandasZuntemap.h"
+#include "EngineRegistrations.h"
+#include "EngineRequests.h"
+
+namespace {
+
+// A yes/no question that does not wait: the answer comes to Answered.
+constexpr int kYesNoNoWait = 0x1000 | 4;
+constexpr intptr_t kAnswerYes = 6;
+
+void Answered(TCallbackZunte* record) {
+  auto* object = reinterpret_cast<TElementoGPS*>(record->dato1);
+  // The object may have gone while the question was open.
+  if (record->resultado != kAnswerYes || !ElementoGPS_EsValido(object)) return;
+  delete object;
+  EngineCallbacks().datosModif.Fire(nullptr, 0);
+}
+
+}  // namespace
+
+bool TVisor_ZuntemapPocket::Borrable(const TElementoGPS* object) const {
+  if (!IsValidObject(object) || object->GetParentObject() == nullptr) return false;
+  const TDatos_Zuntemap& datos = *GetDatos();
+  for (const TElementoGPS* folder : {datos.GetCarpetaTracks(), datos.GetCarpetaRutas(), datos.GetRaizBalizas(),
+                                     datos.GetCarpetaMapas(), datos.GetCarpetaAmigos()}) {
+    if (object == folder) return false;
+  }
+  switch (object->GetTipo()) {
+    case kTipoCarpeta:
+    case kTipoTrack:
+    case kTipoBaliza:
+    case kTipoRuta:
+    case kTipoMapa:
+      return true;
+    default:
+      return false;
+  }
+}
+
+int TVisor_ZuntemapPocket::ComandaBorrar(TCommandZuntemapadv& command) {
+  TElementoGPS* object = command.objeto != nullptr ? command.objeto : GetObjetoSeleccionado();
+  if (!Borrable(object)) return kPropiaFallida;
+  DString name;
+  object->GetName(name);
+  DString text("Delete \"");
+  text << name << "\"?";
+  TCallbackZunte record;
+  record.dato1 = reinterpret_cast<intptr_t>(object);
+  record.funcion = Answered;
+  PideMessageBox(text.Get_str(), "", kYesNoNoWait, 0, &record);
+  return kPropiaHecha;
+}

@@ -1,0 +1,643 @@
+// The data tree in the running application: opened by its commands, rows
+// expanded (an online group's items arriving on a later beat), objects
+// shown and hidden on the map by their check boxes, their properties
+// edited and saved, shown on the map, and deleted from the context menu.
+#include <algorithm>
+#include <fstream>
+#include <string>
+
+#include "AppTesting.h"
+#include "ComandasZuntemap.h"
+#include "DatosZuntemap.h"
+#include "EngineRequests.h"
+#include "GeoCode.h"
+#include "ElementosGPS.h"
+#include "VisorPocket.h"
+#include "elements/PDAUIEngineElementListBox.h"
+#include "elements/PDAUIEngineElementTextBox.h"
+#include "pages/dialogs/PageContextMenu.h"
+#include "pages/dialogs/PageMessageBox.h"
+#include "pages/dialogs/TreeItem.h"
+#include "pages/menu/PageMenu.h"
+#include "elements/PDAUIEngineElementBox.h"
+#include "pages/tree/PageArbolDeDatos.h"
+#include "pages/tree/PageProperties3.h"
+#include "pages/tree/PageShowInMap.h"
+#include "widgets/UserControlProperties.h"
+
+namespace {
+
+class DataTreePictures : public PictureTest {
+ protected:
+  void SetUp() override {
+    PictureTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+    Data().SetCarpetaGuardados(saved.native().c_str());
+  }
+
+  TVisor_ZuntemapPocket& View() { return *app->engineInterface.visor; }
+  TDatos_Zuntemap& Data() { return *View().GetDatos(); }
+
+  // Runs the command as a menu entry does and gives the tree on top.
+  TPageArbolDeDatos* OpenTree(int command = kCmdData) {
+    app->ExecuteAppCommand(command, nullptr, -1, nullptr);
+    PassTime(300);
+    return dynamic_cast<TPageArbolDeDatos*>(Engine().TopPage());
+  }
+
+  static int RowOf(const TPageArbolDeDatos& tree, const char* label) {
+    for (int i = 0; i < tree.RowCount(); ++i) {
+      if (tree.Row(i)->label.Strcmp(label) == 0) return i;
+    }
+    return -1;
+  }
+  static int RowOf(const TPageArbolDeDatos& tree, const TElementoGPS* object) {
+    for (int i = 0; i < tree.RowCount(); ++i) {
+      if (tree.Row(i)->data == object) return i;
+    }
+    return -1;
+  }
+
+  // A tap at a point of the row as last painted: its middle, its icon
+  // (the expander) or its check box.
+  enum Where { kMiddle, kIcon, kCheckBox };
+  void TapRow(TPageArbolDeDatos& tree, int index, Where where = kMiddle) {
+    ASSERT_GE(index, 0);
+    TPDAUIEngineElementListBox& list = *tree.List();
+    list.EnsureItemVisible(index);
+    Engine().Invalidate(1);
+    PassTime(50);
+    TRectIG r;
+    list.GetAbsoluteRect(r);
+    const TTreeItem& row = *tree.Row(index);
+    ASSERT_GT(row.itemRect.Height(), 0) << "row " << index << " was not painted";
+    int x = r.left + (row.itemRect.left + row.itemRect.right) / 2;
+    int y = r.top + (row.itemRect.top + row.itemRect.bottom) / 2;
+    if (where == kIcon) {
+      ASSERT_GT(row.imageRect.Width(), 0) << "row " << index << " has no icon";
+      x = r.left + (row.imageRect.left + row.imageRect.right) / 2;
+      y = r.top + (row.imageRect.top + row.imageRect.bottom) / 2;
+    } else if (where == kCheckBox) {
+      x = r.left + row.itemRect.left + 4;
+    }
+    // The press selects the row, the release acts on it.
+    zw_display::PointerDown(app->mainWindow, x, y);
+    PassTime(50);
+    zw_display::PointerUp(app->mainWindow, x, y);
+    PassTime(300);
+  }
+
+  void Expand(TPageArbolDeDatos& tree, const char* label) {
+    const int row = RowOf(tree, label);
+    ASSERT_GE(row, 0) << label;
+    ASSERT_NO_FATAL_FAILURE(TapRow(tree, row, kIcon));
+    ASSERT_EQ(Engine().TopPage(), &tree);
+    EXPECT_TRUE(tree.Row(RowOf(tree, label))->expanded) << label;
+  }
+
+  TPDAUIEngineElement* ContextButton(TPageArbolDeDatos& tree, int command) {
+    DString key("button:");
+    key << command;
+    return tree.TryFindElementById(key);
+  }
+
+  // Selects the object's row with a long press, which opens the context menu.
+  TPageContextMenu* LongPressRow(TPageArbolDeDatos& tree, const TElementoGPS* object) {
+    const int index = RowOf(tree, object);
+    EXPECT_GE(index, 0);
+    if (index < 0) return nullptr;
+    tree.List()->EnsureItemVisible(index);
+    Engine().Invalidate(1);
+    PassTime(50);
+    TRectIG r;
+    tree.List()->GetAbsoluteRect(r);
+    const TRectIG& item = tree.Row(index)->itemRect;
+    const int x = r.left + (item.left + item.right) / 2, y = r.top + (item.top + item.bottom) / 2;
+    zw_display::PointerDown(app->mainWindow, x, y);
+    PassTime(static_cast<int>(Engine().longPressTime) + 200);
+    zw_display::PointerUp(app->mainWindow, x, y);
+    PassTime(300);
+    return dynamic_cast<TPageContextMenu*>(Engine().TopPage());
+  }
+
+  // Taps the menu's row of that label.
+  void ChooseMenuRow(TPageContextMenu& menu, const char* label) {
+    auto* list = dynamic_cast<TPDAUIEngineElementListBox*>(menu.FindElementById(DString("lstItems")));
+    ASSERT_NE(list, nullptr);
+    int row = -1;
+    for (int i = 0; i < list->items.Count() && row < 0; ++i) row = list->items.At(i)->label.Strcmp(label) == 0 ? i : -1;
+    ASSERT_GE(row, 0) << label;
+    Engine().Invalidate(1);
+    PassTime(50);
+    TRectIG r;
+    list->GetAbsoluteRect(r);
+    TPDAUIEngineElementPage::Watch alive(&menu);
+    for (int tap = 0; tap < 2 && alive.PageAlive() && Engine().TopPage() == &menu; ++tap) {
+      const TRectIG& item = list->items.At(row)->itemRect;
+      const int x = r.left + (item.left + item.right) / 2, y = r.top + (item.top + item.bottom) / 2;
+      zw_display::PointerDown(app->mainWindow, x, y);
+      PassTime(50);
+      zw_display::PointerUp(app->mainWindow, x, y);
+      PassTime(300);
+    }
+  }
+
+  // The pixels of the screen in the map's colour of tracks.
+  int TrackPixels() {
+    Engine().Invalidate(1);
+    PassTime(300);
+    zw_display::RunPending();
+    const zw_display::Frame frame = zw_display::ReadFrame(app->mainWindow);
+    int n = 0;
+    for (uint32_t p : frame.pixels) {
+      const int red = (p >> 16) & 0xFF, green = (p >> 8) & 0xFF, blue = p & 0xFF;
+      n += std::abs(red - 220) < 8 && std::abs(green - 40) < 8 && std::abs(blue - 40) < 8;
+    }
+    return n;
+  }
+
+  void Centre(TElementoGPS* object) {
+    View().SetObjetoSeleccionado(object, -1, true);
+    View().SetSiguePosicion(false);
+    View().SetFocus_Objeto_Coords(true);
+  }
+
+  bool IsOpen(const TPDAUIEngineElementPage* page) {
+    for (int i = 0; i < Engine().PageCount(); ++i) {
+      if (Engine().PageAt(i) == page) return true;
+    }
+    return false;
+  }
+
+  TempFolder saved;
+};
+
+}  // namespace
+
+TEST_F(DataTreePictures, TheTreeOpensOnTheWholeDataAndExpandsTracksRoutesAndWaypoints) {
+  TPageArbolDeDatos* tree = OpenTree();
+  ASSERT_NE(tree, nullptr);
+  // The root line, then its children at depth 0.
+  ASSERT_GE(tree->RowCount(), 7);
+  EXPECT_STREQ(tree->Row(0)->label.Get_str(), "Data");
+  EXPECT_EQ(RowOf(*tree, "Tracks"), 1);
+  for (const char* folder : {"Tracks", "Routes", "Waypoints"}) {
+    SCOPED_TRACE(folder);
+    const int before = tree->RowCount();
+    ASSERT_NO_FATAL_FAILURE(Expand(*tree, folder));
+    EXPECT_GT(tree->RowCount(), before);
+    const int row = RowOf(*tree, folder);
+    EXPECT_EQ(tree->Row(row + 1)->treeLevel, tree->Row(row)->treeLevel + 1);
+  }
+  // The engine keeps a waypoint for itself: in the list, not shown.
+  const int lastStop = RowOf(*tree, "Last stop");
+  ASSERT_GE(lastStop, 0);
+  EXPECT_FALSE(tree->Row(lastStop)->visible);
+  ExpectPicture("data-tree");
+  // Collapsing takes exactly the rows below.
+  const int routes = RowOf(*tree, "Routes");
+  const int waypoints = RowOf(*tree, "Waypoints");
+  const int before = tree->RowCount();
+  ASSERT_NO_FATAL_FAILURE(TapRow(*tree, routes, kIcon));
+  EXPECT_FALSE(tree->Row(routes)->expanded);
+  EXPECT_EQ(tree->RowCount(), before - (waypoints - routes - 1));
+  EXPECT_EQ(tree->Row(routes + 1)->label.Strcmp("Waypoints"), 0);
+  // Expanded nodes come back expanded after a rebuild (their engine bit).
+  app->BroadcastDataModified(nullptr, 0);
+  PassTime(100);
+  EXPECT_TRUE(tree->Row(RowOf(*tree, "Tracks"))->expanded);
+  EXPECT_FALSE(tree->Row(RowOf(*tree, "Routes"))->expanded);
+  // Cancel ends the tree and tells the engine nothing was chosen.
+  TPDAUIEngineCommand cancel(nullptr, "cancel");
+  tree->OnCommand(cancel);
+  PassTime(300);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  EXPECT_GE(TEngineAnswers::Global().Count("EndLists"), 1);
+}
+
+TEST_F(DataTreePictures, AnOnlineGroupsItemsArriveOnALaterBeat) {
+  TPageArbolDeDatos* tree = OpenTree();
+  ASSERT_NE(tree, nullptr);
+  // A tap on the provider's row opens it as its expander does.
+  ASSERT_NO_FATAL_FAILURE(TapRow(*tree, RowOf(*tree, "Demo online")));
+  const int group = RowOf(*tree, "Webcams");
+  ASSERT_GE(group, 0);
+  const int before = tree->RowCount();
+  tree->List()->selectedIndex = group;
+  TPDAUIEngineCommand expand(nullptr, "listBoxElementImageSelected");
+  tree->OnCommand(expand);
+  EXPECT_TRUE(tree->ChildrenPending());
+  EXPECT_EQ(tree->RowCount(), before) << "the items are not there yet";
+  PassTime(100);
+  EXPECT_FALSE(tree->ChildrenPending());
+  EXPECT_EQ(tree->RowCount(), before + 2);
+  EXPECT_STREQ(tree->Row(group + 1)->label.Get_str(), "Harbour webcam");
+  EXPECT_EQ(tree->Row(group + 1)->treeLevel, tree->Row(group)->treeLevel + 1);
+}
+
+TEST_F(DataTreePictures, TheCheckBoxShowsAndHidesTheObjectOnTheMap) {
+  TElementoGPS* track = Data().GetCarpetaTracks()->Hijo(0);
+  ASSERT_TRUE(track->IsActive());
+  Centre(track);
+  const int shown = TrackPixels();
+  ASSERT_GT(shown, 50) << "the track is on the map";
+  TPageArbolDeDatos* tree = OpenTree(kCmdTracks);
+  ASSERT_NE(tree, nullptr);
+  ASSERT_NO_FATAL_FAILURE(TapRow(*tree, RowOf(*tree, track), kCheckBox));
+  EXPECT_FALSE(track->IsActive());
+  EXPECT_EQ(tree->Row(RowOf(*tree, track))->checked, 0);
+  tree->Close(0);
+  Centre(track);
+  EXPECT_LT(TrackPixels(), shown / 10) << "the track left the map";
+  tree = OpenTree(kCmdTracks);
+  ASSERT_NE(tree, nullptr);
+  ASSERT_NO_FATAL_FAILURE(TapRow(*tree, RowOf(*tree, track), kCheckBox));
+  EXPECT_TRUE(track->IsActive());
+  tree->Close(0);
+  Centre(track);
+  EXPECT_GT(TrackPixels(), shown / 2) << "the track is back";
+}
+
+TEST_F(DataTreePictures, PropertiesOfARowRenameItAndItIsShownOnTheMap) {
+  TElementoGPS* waypoint = Data().GetRaizBalizas()->Hijo(1);
+  TPageArbolDeDatos* tree = OpenTree(kCmdWaypoints);
+  ASSERT_NE(tree, nullptr);
+  tree->List()->selectedIndex = RowOf(*tree, waypoint);
+  TPDAUIEngineCommand changed(nullptr, "listboxSelectedIndexChanged");
+  tree->OnCommand(changed);
+  PassTime(100);
+  EXPECT_EQ(tree->PathText().Strcmp((DString("/") << waypoint->Name()).Get_str()), 0);
+  TPDAUIEngineElement* properties = ContextButton(*tree, kCmdProperties);
+  ASSERT_NE(properties, nullptr);
+  Tap(*properties);
+  auto* page = dynamic_cast<TPageProperties3*>(Engine().TopPage());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->EditedObject(), waypoint);
+  ExpectPicture("properties-page");
+  auto* name = dynamic_cast<TPDAUIEngineElementTextBox*>(page->Editor()->TryFindElementById(DString("textbox:2701")));
+  ASSERT_NE(name, nullptr);
+  Tap(*name);
+  zw_display::KeyDown(app->mainWindow, VK_END);
+  zw_display::KeyUp(app->mainWindow, VK_END);
+  for (int i = name->value.Length(); i > 0; --i) {
+    zw_display::KeyDown(app->mainWindow, VK_BACK);
+    zw_display::KeyUp(app->mainWindow, VK_BACK);
+  }
+  zw_display::Characters(app->mainWindow, u"Bridge\r");
+  PassTime(100);
+  // The editor's one button in this mode ends the edit as "ok".
+  Tap(*page->Editor()->FindElementById(DString("btnCancel")));
+  PassTime(200);
+  EXPECT_FALSE(IsOpen(page));
+  EXPECT_STREQ(waypoint->Name().Get_str(), "Bridge");
+  ASSERT_EQ(Engine().TopPage(), tree);
+  EXPECT_GE(RowOf(*tree, "Bridge"), 0) << "the row shows the new name";
+  // Shown on the map: the map centres on it and the menu key's "ok" ends it.
+  tree->List()->selectedIndex = RowOf(*tree, waypoint);
+  tree->OnCommand(changed);
+  TPDAUIEngineElement* show = ContextButton(*tree, kCmdShowOnMap);
+  ASSERT_NE(show, nullptr);
+  Tap(*show);
+  auto* map = dynamic_cast<TPageShowInMap*>(Engine().TopPage());
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->Place(), waypoint);
+  PassTime(300);
+  EXPECT_TRUE(View().isObjectCentered(waypoint));
+  EXPECT_TRUE(View().GetModoVisualizacion(20));
+  app->ExecuteAppCommand(kCmdMenu, nullptr, -1, nullptr);
+  PassTime(300);
+  EXPECT_FALSE(IsOpen(map));
+  EXPECT_FALSE(View().GetModoVisualizacion(20));
+  EXPECT_EQ(Engine().TopPage(), tree);
+}
+
+TEST_F(DataTreePictures, ADeleteFromTheContextMenuAsksFirst) {
+  TElementoGPS* waypoint = Data().GetRaizBalizas()->Hijo(0);
+  const DString name = waypoint->Name();
+  TPageArbolDeDatos* tree = OpenTree(kCmdWaypoints);
+  ASSERT_NE(tree, nullptr);
+  for (const bool yes : {false, true}) {
+    SCOPED_TRACE(yes ? "yes" : "no");
+    TPageContextMenu* menu = LongPressRow(*tree, waypoint);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NO_FATAL_FAILURE(ChooseMenuRow(*menu, "Delete"));
+    auto* question = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
+    ASSERT_NE(question, nullptr);
+    EXPECT_NE(std::string(question->text.Get_str()).find(name.Get_str()), std::string::npos);
+    TPDAUIEngineElement* answer = yes ? TTestPeer::BtnYes(*question) : TTestPeer::BtnNo(*question);
+    ASSERT_NE(answer, nullptr);
+    Tap(*answer);
+    EXPECT_EQ(ElementoGPS_EsValido(waypoint), !yes);
+    ASSERT_EQ(Engine().TopPage(), tree);
+    EXPECT_EQ(RowOf(*tree, name.Get_str()) >= 0, !yes);
+  }
+}
+
+// Rows whose objects the engine deleted without a word: every way in
+// leaves them alone, and the next news of changed data drops them.
+TEST_F(DataTreePictures, NothingTouchesAnObjectDeletedWhileItsRowIsShown) {
+  TPageArbolDeDatos* tree = OpenTree(kCmdTracks);
+  ASSERT_NE(tree, nullptr);
+  TElementoGPS* track = Data().GetCarpetaTracks()->Hijo(0);
+  const int row = RowOf(*tree, track);
+  ASSERT_GE(row, 0);
+  tree->List()->selectedIndex = row;
+  delete track;
+  Engine().Invalidate(1);
+  PassTime(100);
+  for (const char* event : {"listBoxElementSelected", "listBoxElementImageSelected", "listBoxElementCheckedUnchecked",
+                            "showContextMenu", "refreshPathElementoGPSSeleccionado", "ok",
+                            "showContextMenuAsButtons", "listboxSelectedIndexChanged"}) {
+    SCOPED_TRACE(event);
+    TPDAUIEngineCommand command(nullptr, event);
+    tree->OnCommand(command);
+    PassTime(50);
+    EXPECT_EQ(Engine().TopPage(), tree);
+  }
+  EXPECT_TRUE(tree->PathText().IsEmpty());
+  app->BroadcastDataModified(nullptr, 0);
+  PassTime(100);
+  EXPECT_EQ(RowOf(*tree, track), -1);
+  // The root itself going closes the page.
+  delete Data().GetCarpetaTracks();
+  app->BroadcastDataModified(nullptr, 0);
+  PassTime(300);
+  EXPECT_FALSE(IsOpen(tree));
+}
+
+TEST_F(DataTreePictures, AFetchDueToADeletedGroupOrAClosedPageCallsNobody) {
+  for (const bool closePage : {false, true}) {
+    SCOPED_TRACE(closePage ? "page closed" : "group deleted");
+    TPageArbolDeDatos* tree = OpenTree();
+    ASSERT_NE(tree, nullptr);
+    if (!tree->Row(RowOf(*tree, "Demo online"))->expanded) {
+      ASSERT_NO_FATAL_FAILURE(TapRow(*tree, RowOf(*tree, "Demo online")));
+    }
+    const int group = RowOf(*tree, closePage ? "Weather stations" : "Webcams");
+    ASSERT_GE(group, 0);
+    TElementoGPS* object = static_cast<TElementoGPS*>(tree->Row(group)->data);
+    tree->List()->selectedIndex = group;
+    TPDAUIEngineCommand expand(nullptr, "listBoxElementImageSelected");
+    tree->OnCommand(expand);
+    ASSERT_TRUE(tree->ChildrenPending());
+    const int rows = tree->RowCount();
+    if (closePage) {
+      tree->Close(0);
+      PassTime(300);
+      EXPECT_FALSE(IsOpen(tree));
+    } else {
+      delete object;
+      PassTime(300);
+      EXPECT_EQ(tree->RowCount(), rows) << "nothing came";
+      tree->Close(0);
+      PassTime(300);
+    }
+  }
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+}
+
+TEST_F(DataTreePictures, AFolderOfThousandsOfWaypointsOpensWhole) {
+  constexpr int kCount = 5000;
+  TElementoGPS* folder = Data().CreaElementoGPS(kTipoCarpeta, Data().GetRaizBalizas());
+  ASSERT_NE(folder, nullptr);
+  for (int i = 0; i < kCount; ++i) Data().CreaElementoGPS(kTipoBaliza, folder);
+  TPageArbolDeDatos* tree = OpenTree(kCmdWaypoints);
+  ASSERT_NE(tree, nullptr);
+  const int rows = tree->RowCount();
+  ASSERT_NO_FATAL_FAILURE(Expand(*tree, "Folder"));
+  EXPECT_EQ(tree->RowCount(), rows + kCount);
+  auto* info = tree->FindElementById(DString("lblInfo"));
+  ASSERT_NE(info, nullptr);
+  EXPECT_NE(std::string(info->label.Get_str()).find(std::to_string(tree->List()->CountVisibleItems())),
+            std::string::npos);
+  tree->List()->EnsureItemVisible(tree->RowCount() - 1);
+  Engine().Invalidate(1);
+  PassTime(100);
+  ASSERT_NO_FATAL_FAILURE(TapRow(*tree, RowOf(*tree, "Folder"), kIcon));
+  EXPECT_EQ(tree->RowCount(), rows);
+}
+
+// Names the engine may hold: shown trimmed as they are, never the cause of
+// a failure; the editor refuses to store such names itself.
+TEST_F(DataTreePictures, HostileNamesAreShownAndRefusedByTheEditor) {
+  const std::string longName(10000, 'n');
+  const std::string broken = "Broken \xC3\x28 name";
+  TElementoGPS* folder = Data().GetRaizBalizas();
+  auto* first = new TBaliza(longName.c_str());
+  auto* second = new TBaliza(("  " + broken + "\t").c_str());
+  folder->AnyadeHijo(first);
+  folder->AnyadeHijo(second);
+  TPageArbolDeDatos* tree = OpenTree(kCmdWaypoints);
+  ASSERT_NE(tree, nullptr);
+  ASSERT_GE(RowOf(*tree, longName.c_str()), 0);
+  ASSERT_GE(RowOf(*tree, broken.c_str()), 0) << "blanks and tabs at either end go";
+  for (TElementoGPS* object : {static_cast<TElementoGPS*>(first), static_cast<TElementoGPS*>(second)}) {
+    tree->List()->selectedIndex = RowOf(*tree, object);
+    tree->List()->EnsureItemVisible(tree->List()->selectedIndex);
+    TPDAUIEngineCommand changed(nullptr, "listboxSelectedIndexChanged");
+    tree->OnCommand(changed);
+    Engine().Invalidate(1);
+    PassTime(100);
+    app->ExecuteAppCommand(kCmdProperties, nullptr, -1, nullptr);
+    PassTime(300);
+    auto* page = dynamic_cast<TPageProperties3*>(Engine().TopPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->EditedObject(), object);
+    page->Close(0);
+    PassTime(300);
+  }
+  TValCampo value;
+  value.hayValor = 1;
+  value.texto = longName.c_str();
+  DString error;
+  EXPECT_FALSE(second->SetFieldValue(kCampoNombreObjeto, value, error));
+  EXPECT_NE(std::string(error.Get_str()).find("too long"), std::string::npos);
+}
+
+// The saved-data folder cannot be written: the edit is undone and the user
+// is told why; the tree stays.
+TEST_F(DataTreePictures, AFailedSaveUndoesTheRenameAndSaysWhy) {
+  const std::string blocked = saved.Native("blocked");
+  { std::ofstream file(blocked); file << "a file, not a folder"; }
+  Data().SetCarpetaGuardados(blocked.c_str());
+  TElementoGPS* waypoint = Data().GetRaizBalizas()->Hijo(2);
+  const DString before = waypoint->Name();
+  TPageArbolDeDatos* tree = OpenTree(kCmdWaypoints);
+  ASSERT_NE(tree, nullptr);
+  tree->List()->selectedIndex = RowOf(*tree, waypoint);
+  View().SetObjetoSeleccionado(waypoint, -1, true);
+  app->ExecuteAppCommand(kCmdProperties, nullptr, -1, nullptr);
+  PassTime(300);
+  auto* page = dynamic_cast<TPageProperties3*>(Engine().TopPage());
+  ASSERT_NE(page, nullptr);
+  TValCampo value;
+  value.hayValor = 1;
+  value.texto = "Renamed";
+  DString error;
+  ASSERT_TRUE(waypoint->SetFieldValue(kCampoNombreObjeto, value, error)) << error.Get_str();
+  TPDAUIEngineCommand ok(nullptr, "ok");
+  page->OnCommand(ok);
+  PassTime(300);
+  EXPECT_STREQ(waypoint->Name().Get_str(), before.Get_str());
+  auto* box = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
+  ASSERT_NE(box, nullptr);
+  EXPECT_NE(std::string(box->text.Get_str()).find("could not be saved"), std::string::npos);
+  TPDAUIEngineCommand seen(nullptr, "yes");
+  box->OnCommand(seen);
+  PassTime(300);
+  EXPECT_FALSE(IsOpen(page));
+  EXPECT_EQ(Engine().TopPage(), tree);
+  EXPECT_GE(RowOf(*tree, before.Get_str()), 0);
+}
+
+TEST_F(DataTreePictures, TheFilterKeepsMatchingRowsAndOneTypedCharacterChangesNothing) {
+  TPageArbolDeDatos* tree = OpenTree(kCmdWaypoints);
+  ASSERT_NE(tree, nullptr);
+  const int rows = tree->RowCount();
+  auto* find = dynamic_cast<TPDAUIEngineElementTextBox*>(tree->FindElementById(DString("txtFind")));
+  ASSERT_NE(find, nullptr);
+  find->SetAttribute("value", "a");
+  TPDAUIEngineCommand typed(find, "textFinderChanged");
+  tree->OnCommand(typed);
+  EXPECT_TRUE(tree->FilterText().IsEmpty());
+  EXPECT_EQ(tree->RowCount(), rows);
+  TElementoGPS* waypoint = Data().GetRaizBalizas()->Hijo(0);
+  waypoint->SetName("xAby");
+  find->SetAttribute("value", "ab");
+  tree->OnCommand(typed);
+  EXPECT_STREQ(tree->FilterText().Get_str(), "ab");
+  int shown = 0;
+  for (int i = 0; i < tree->RowCount(); ++i) shown += tree->Row(i)->visible ? 1 : 0;
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(tree->Row(RowOf(*tree, waypoint))->visible);
+  EXPECT_EQ(tree->ColumnValue(10), -1);
+  EXPECT_EQ(tree->ColumnValue(-1), -1);
+}
+
+TEST_F(DataTreePictures, TheEmptyTreeSaysSoAndTheCommandsAreNoLongerMissing) {
+  TElementoGPS* routes = Data().GetCarpetaRutas();
+  while (routes->NumHijos() > 0) delete routes->Hijo(0);
+  TPageArbolDeDatos* tree = OpenTree(kCmdRoutes);
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(tree->RowCount(), 0);
+  EXPECT_STREQ(tree->FindElementById(DString("lblInfo"))->label.Get_str(), "(0 elements)");
+  tree->Close(0);
+  PassTime(300);
+  // The executor runs these commands itself now: no notice of a missing page.
+  for (const int command : {kCmdData, kCmdWaypoints, kCmdTracks, kCmdRoutes, kCmdMaps}) {
+    SCOPED_TRACE(command);
+    OpenTree(command);
+    EXPECT_NE(dynamic_cast<TPageArbolDeDatos*>(Engine().TopPage()), nullptr);
+    Engine().TopPage()->Close(0);
+    PassTime(300);
+  }
+}
+
+// The engine library's requests: the lists request of the data tree opens
+// the tree as a chooser that answers once; a properties request opens the
+// properties page; an object the engine does not know opens nothing and
+// is answered at once.
+TEST_F(DataTreePictures, TheEnginesRequestsOpenTheTreeAndThePropertiesPage) {
+  TEngineAnswers::Global().Reset();
+  TElementoGPS* waypoints = Data().GetRaizBalizas();
+  PideListas(waypoints, 0x80 | 0x1 | 0x200, 0, 0, "Pick a waypoint");
+  PassTime(300);
+  auto* tree = dynamic_cast<TPageArbolDeDatos*>(Engine().TopPage());
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(tree->RootObject(), waypoints);
+  EXPECT_TRUE(tree->FindElementById(DString("boxFilter"))->visible);
+  TPDAUIEngineElement* ok = tree->FindElementById(DString("btnOk"));
+  ASSERT_NE(ok, nullptr);
+  EXPECT_TRUE(ok->visible);
+  tree->List()->selectedIndex = 0;
+  TPDAUIEngineCommand changed(nullptr, "listboxSelectedIndexChanged");
+  tree->OnCommand(changed);
+  EXPECT_TRUE(ok->enabled) << "an active waypoint may be chosen";
+  TElementoGPS* first = static_cast<TElementoGPS*>(tree->Row(0)->data);
+  Tap(*ok);
+  EXPECT_FALSE(IsOpen(tree));
+  EXPECT_EQ(TEngineAnswers::Global().Count("EndLists"), 1);
+  TEngineAnswer answer;
+  ASSERT_TRUE(TEngineAnswers::Global().Last("EndLists", answer));
+  EXPECT_EQ(answer.result, 1);
+  EXPECT_EQ(answer.chosen, first);
+  // Properties, and objects the engine no longer knows.
+  PideProperties(first, 2);
+  PassTime(300);
+  auto* page = dynamic_cast<TPageProperties3*>(Engine().TopPage());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->EditedObject(), first);
+  page->Close(0);
+  PassTime(300);
+  int fake = 0;
+  auto* unknown = reinterpret_cast<TElementoGPS*>(&fake);
+  PideProperties(unknown, 2);
+  PideListas(unknown, 0x80, 0, 0, "");
+  PassTime(300);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  EXPECT_EQ(TEngineAnswers::Global().Pending("EndProperties"), 0);
+  EXPECT_EQ(TEngineAnswers::Global().Pending("EndLists"), 0);
+}
+
+// 157 and 185 show the selected object and home on their page; Escape's
+// "cancel" ends it; 2437 asks the tree on top for its filter.
+TEST_F(DataTreePictures, ShowInMapCommandsAndTheFilterCommand) {
+  TElementoGPS* waypoint = Data().GetRaizBalizas()->Hijo(3);
+  View().SetObjetoSeleccionado(waypoint, -1, true);
+  app->ExecuteAppCommand(kCmdZoomToIt, nullptr, -1, nullptr);
+  PassTime(300);
+  auto* map = dynamic_cast<TPageShowInMap*>(Engine().TopPage());
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->Place(), waypoint);
+  EXPECT_TRUE(View().isObjectCentered(waypoint));
+  zw_display::KeyDown(app->mainWindow, VK_ESCAPE);
+  zw_display::KeyUp(app->mainWindow, VK_ESCAPE);
+  PassTime(300);
+  EXPECT_FALSE(IsOpen(map));
+  app->engineInterface.SetHomePosition(TGeoCode(), false);
+  ASSERT_NE(app->engineInterface.GetHomeGeocode(), nullptr);
+  app->ExecuteAppCommand(kCmdShowHome, nullptr, -1, nullptr);
+  PassTime(300);
+  map = dynamic_cast<TPageShowInMap*>(Engine().TopPage());
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->Place(), app->engineInterface.GetHomeGeocode());
+  map->Close(0);
+  PassTime(300);
+  TPageArbolDeDatos* tree = OpenTree(kCmdRoutes);
+  ASSERT_NE(tree, nullptr);
+  app->ExecuteAppCommand(kCmdFilter, nullptr, -1, nullptr);
+  PassTime(300);
+  EXPECT_NE(Engine().TopPage(), tree) << "the filter's input box is open";
+  EXPECT_NE(Engine().TopPage(), app->MainPage());
+}
+
+// A user reaches the tree through the menu: "Off road" gives the general
+// list, whose first cell is "Data"; "On road" gives the first list back.
+TEST_F(DataTreePictures, TheMenusOffRoadListOpensTheTree) {
+  app->ExecuteAppCommand(kCmdMenu, nullptr, -1, nullptr);
+  PassTime(300);
+  auto* menu = dynamic_cast<TPageMenu*>(Engine().TopPage());
+  ASSERT_NE(menu, nullptr);
+  Tap(*menu->Element(TPageMenu::kBtnOffRoad), 1000);
+  ASSERT_EQ(app->engineInterface.Config().roadMode.GetValor(), 0);
+  ASSERT_EQ(Engine().TopPage(), menu);
+  auto* cells = dynamic_cast<TPDAUIEngineElementBox*>(menu->Element(TPageMenu::kBoxMenuItems));
+  ASSERT_NE(cells, nullptr);
+  ASSERT_GT(cells->ChildCount(), 0);
+  const auto* first = static_cast<const TItemComanda*>(cells->ChildAt(0)->userData);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->idComanda, kCmdData);
+  Tap(*cells->ChildAt(0));
+  auto* tree = dynamic_cast<TPageArbolDeDatos*>(Engine().TopPage());
+  ASSERT_NE(tree, nullptr);
+  EXPECT_STREQ(tree->Row(0)->label.Get_str(), "Data");
+  tree->Close(0);
+  PassTime(300);
+  app->ExecuteAppCommand(kCmdMenu, nullptr, -1, nullptr);
+  PassTime(300);
+  menu = dynamic_cast<TPageMenu*>(Engine().TopPage());
+  ASSERT_NE(menu, nullptr);
+  Tap(*menu->Element(TPageMenu::kBtnOnRoad), 1000);
+  EXPECT_EQ(app->engineInterface.Config().roadMode.GetValor(), 1);
+}
