@@ -148,7 +148,7 @@ TEST_F(LanguageSwitch, ChoosingALanguageChangesTheTexts) {
   // Hebrew lacks most of the other texts: they show in English.
   DString number("{R216}");
   engine.Sustituye_Id_Idioma(number);
-  EXPECT_STREQ(number.Get_str(), "Number");
+  EXPECT_STREQ(number.Get_str(), "Crossing street");
   DString name;
   engine.NomComanda(kCmdGoByCourseAndDistance, name);
   EXPECT_STREQ(name.Get_str(), "Go by course and distance");
