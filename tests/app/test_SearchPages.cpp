@@ -113,6 +113,14 @@ class SearchPagesTest : public AppTest {
     ASSERT_NO_FATAL_FAILURE(TapId(page, "btnOk"));
     ASSERT_EQ(page.SearchStep(), TPageMenuAddress::kHouseNumber);
   }
+  // A search cancelled goes back to the menu it came from, which closes.
+  void ExpectMenuThenMain() {
+    auto* menu = Top<TPageMenu>();
+    ASSERT_NE(menu, nullptr);
+    Send(*menu, "cancel");
+    Pump(300);
+    EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  }
   static std::string Text(TPDAUIEngineElementPage& page, const char* id) {
     TPDAUIEngineElement* element = page.FindElementById(DString(id));
     return element != nullptr ? element->GetAttribute("label").Get_str() : "?";
@@ -162,4 +170,154 @@ TEST_F(SearchPagesTest, TownStreetNumberAndOkSetTheDestinationAndTheRoute) {
   // The locality chosen is the first recent one now.
   TConfigRecent& recents = app->engineInterface.Config().recentLocalities;
   EXPECT_EQ(std::string(TPageMenuAddress::GetRecentFileName(recents, 0).Get_str()).find("Portavella"), 8u);
+}
+
+// What the list shows for no, one and more places than it holds, and what a
+// key the keyboard does not offer does (it arrives from a hardware keyboard).
+TEST_F(SearchPagesTest, TheListShowsNoneOneOrTheFirstTenAndRefusesKeysThatLeadNowhere) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  TPageMenuAddress* page = OpenAddress();
+  ASSERT_NE(page, nullptr);
+  // No recent locality yet and nothing typed: both towns of the country.
+  EXPECT_EQ(Rows(List(*page)), (std::vector<std::string>{"Portavella", "Olmeda"}));
+  ASSERT_NO_FATAL_FAILURE(Type(*page, "PORT"));
+  ASSERT_NO_FATAL_FAILURE(TapId(*page, "btnOk"));
+  // Every street of the town matches the empty text: the first ten are
+  // listed and the count tells how many there are.
+  Send(*page, "back");
+  EXPECT_EQ(Rows(List(*page)).size(), 10u);
+  EXPECT_GE(Text(*page, "lblResultCount").find("(10/2"), 0u);
+  // One match.
+  ASSERT_NO_FATAL_FAILURE(Type(*page, "QU"));
+  EXPECT_EQ(Rows(List(*page)), std::vector<std::string>{"Quarry Road"});
+  // "QX" leads nowhere: typed on a hardware keyboard it is refused and the
+  // text stays.
+  EXPECT_FALSE(Key(*page, 'X')->enabled);
+  zw_display::KeyDown(app->mainWindow, 'X', u"X");
+  zw_display::KeyUp(app->mainWindow, 'X');
+  Pump(100);
+  EXPECT_STREQ(Typed(*page).Get_str(), "QU");
+  EXPECT_TRUE(Rows(List(*page)).empty()) << "no street goes on so";
+  // Key commands that name no character change nothing.
+  for (const char* bad : {"key", "key0", "key-5", "key55296", "key65536", "key80x", "key99999999999999999999"}) {
+    SCOPED_TRACE(bad);
+    Send(*page, bad);
+    EXPECT_STREQ(Typed(*page).Get_str(), "QU");
+  }
+  // Backspace twice empties the street and lists every street again.
+  Send(*page, "back");
+  Send(*page, "back");
+  EXPECT_STREQ(Typed(*page).Get_str(), "");
+  EXPECT_EQ(Rows(List(*page)).size(), 10u);
+  // Cancel goes back a step, then closes, answering the engine with 0.
+  Send(*page, "cancel");
+  EXPECT_EQ(page->SearchStep(), TPageMenuAddress::kLocality);
+  Send(*page, "cancel");
+  Pump(300);
+  ExpectMenuThenMain();
+  EXPECT_EQ(TEngineAnswers::Global().Count("EndAskGeoCode"), 1);
+}
+
+// The country changes in the middle of a search: the page starts again in
+// the new country, with its letters; its hamlet has no streets, and the
+// engine finds no road to it, which the user is told.
+TEST_F(SearchPagesTest, ACountryChangeRestartsTheSearchAndARoadlessPlaceIsToldNotRouted) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  TPageMenuAddress* page = OpenAddress();
+  ASSERT_NE(page, nullptr);
+  ASSERT_NO_FATAL_FAILURE(Type(*page, "OL"));
+  EXPECT_EQ(Text(*page, "btnChooseCountry"), "Norland");
+  ASSERT_NO_FATAL_FAILURE(TapId(*page, "btnChooseCountry"));
+  auto* chooser = Top<TPageChooseCountry>();
+  ASSERT_NE(chooser, nullptr);
+  TPDAUIEngineElementListBox* countries = List(*chooser, "lstItems");
+  EXPECT_EQ(Rows(countries), (std::vector<std::string>{"Norland", "Sudria"}));
+  EXPECT_EQ(countries->selectedIndex, 0);
+  EXPECT_FALSE(chooser->FindElementById(DString("btnOk"))->enabled) << "the country in use";
+  countries->selectedIndex = 1;
+  Send(*chooser, "listBoxElementSelectedIndexChanged");
+  ASSERT_NO_FATAL_FAILURE(TapId(*chooser, "btnOk"));
+  ASSERT_EQ(Top<TPageMenuAddress>(), page);
+  EXPECT_EQ(page->SearchStep(), TPageMenuAddress::kLocality);
+  EXPECT_STREQ(Typed(*page).Get_str(), "");
+  EXPECT_EQ(Text(*page, "btnChooseCountry"), "Sudria");
+  EXPECT_EQ(Rows(List(*page)), (std::vector<std::string>{"Brenna", "\xC3\x87" "arvalhal"}));
+  // The country's own letter is a key, offered.
+  TPDAUIEngineElement* cedilla = keyboard_keys::Find(Keyboard(*page), "key199");
+  ASSERT_NE(cedilla, nullptr);
+  ASSERT_TRUE(cedilla->enabled);
+  Tap(*cedilla, 50);
+  EXPECT_EQ(Rows(List(*page)), std::vector<std::string>{"\xC3\x87" "arvalhal"});
+  ASSERT_NO_FATAL_FAILURE(TapId(*page, "btnOk"));
+  // No streets: the list stays empty, and "ok" takes the locality itself.
+  EXPECT_EQ(page->SearchStep(), TPageMenuAddress::kStreet);
+  EXPECT_TRUE(Rows(List(*page)).empty());
+  ASSERT_NO_FATAL_FAILURE(TapId(*page, "btnOk"));
+  Pump(300);
+  auto* told = Top<TPageMessageBox>();
+  ASSERT_NE(told, nullptr) << "no road leads there";
+  EXPECT_GE(told->text.strstr("too far from any road"), 0);
+  EXPECT_FALSE(TNavegacion::Global().Activa());
+  EXPECT_STREQ(app->engineInterface.Lugares().GetDefaultCountry(), "Sudria");
+}
+
+// Numbers: only digits go in, at most six; a number past the street's end
+// goes to the street's last house; the crossing step lists the streets that
+// cross and takes one.
+TEST_F(SearchPagesTest, HouseNumbersTakeDigitsOnlyAndCrossingsListTheStreetsThatCross) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  TPageMenuAddress* page = OpenAddress();
+  ASSERT_NE(page, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ToNumberStep(*page));
+  const int highest = page->Place().numeroMax;
+  ASSERT_GT(highest, 1);
+  for (const char* key : {"key65", "key45", "key32"}) Send(*page, key);
+  EXPECT_STREQ(Typed(*page).Get_str(), "");
+  EXPECT_EQ(page->Place().numero, 0) << "an empty number is 0";
+  for (int i = 0; i < 9; ++i) Send(*page, "key57");
+  EXPECT_STREQ(Typed(*page).Get_str(), "999999");
+  EXPECT_EQ(page->Place().numero, 999999);
+  // Out of the street's range: the engine takes the last house.
+  TGeoCode last = page->Place();
+  ASSERT_TRUE(app->engineInterface.ReCalcula_Coord_Geocode(last));
+  TGeoCode end = page->Place();
+  end.numero = highest;
+  ASSERT_TRUE(app->engineInterface.ReCalcula_Coord_Geocode(end));
+  EXPECT_LT(demo::DistanceMetres(last.coord.LonLat(), end.coord.LonLat()), 1.0);
+  // The crossing step.
+  ASSERT_NO_FATAL_FAILURE(TapId(*page, "btnChooseIntersection"));
+  EXPECT_EQ(page->SearchStep(), TPageMenuAddress::kCrossing);
+  const std::vector<std::string> crossing = Rows(List(*page));
+  ASSERT_FALSE(crossing.empty());
+  EXPECT_NE(std::find(crossing.begin(), crossing.end(), "Central Street"), crossing.end());
+  Send(*page, "key67");
+  EXPECT_EQ(Rows(List(*page)), (std::vector<std::string>{"Central Street", "Church Street", "Castle Road"}));
+  // Choosing one confirms the crossing: the map goes there.
+  List(*page)->selectedIndex = 0;
+  Send(*page, "resultListElementSelected");
+  Pump(300);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  EXPECT_TRUE(TNavegacion::Global().Activa());
+}
+
+TEST_F(SearchPagesTest, CancelGoesBackAStepAtATime) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  TPageMenuAddress* page = OpenAddress();
+  ASSERT_NE(page, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ToNumberStep(*page));
+  ASSERT_NO_FATAL_FAILURE(TapId(*page, "btnChooseIntersection"));
+  // Escape at the crossing goes back to the street step, then to the town,
+  // then closes.
+  const int expected[] = {TPageMenuAddress::kStreet, TPageMenuAddress::kLocality};
+  for (const int step : expected) {
+    zw_display::KeyDown(app->mainWindow, VK_ESCAPE, u"");
+    zw_display::KeyUp(app->mainWindow, VK_ESCAPE);
+    Pump(100);
+    ASSERT_EQ(Top<TPageMenuAddress>(), page);
+    EXPECT_EQ(page->SearchStep(), step);
+  }
+  zw_display::KeyDown(app->mainWindow, VK_ESCAPE, u"");
+  zw_display::KeyUp(app->mainWindow, VK_ESCAPE);
+  Pump(300);
+  ExpectMenuThenMain();
 }

@@ -180,7 +180,7 @@ bool TPageChooseLocation::OnChooserEnd(const TPDAUIEngineCommand& event) {
 }
 
 void TPageChooseLocation::Open(TPDAUIEngineElementPage* chooser, const char* returnName) {
-  chooser->returnEvent = TPDAUIEngineCommand(this, returnName);
+  chooser->returnEvent = TPDAUIEngineCommand(nullptr, returnName);
   engine->OpenPage(chooser);
 }
 

@@ -147,7 +147,7 @@ bool TPageMenuAddress::OnFlowEvent(TPDAUIEngineCommand& event) {
     keyboard_keys::RefreshView(kbdKeyboardBox);
   } else if (Is(event, "chooseCountry")) {
     auto* chooser = new TPageChooseCountry(app);
-    chooser->returnEvent = TPDAUIEngineCommand(this, "chooseCountryEnd");
+    chooser->returnEvent = TPDAUIEngineCommand(nullptr, "chooseCountryEnd");
     engine->OpenPage(chooser);
   } else if (Is(event, "chooseCountryEnd")) {
     ChooseCountryEnd(event);

@@ -104,7 +104,7 @@ void TPageMenuGotoByCourseAndDistance::SetCurrentBearing() {
 
 void TPageMenuGotoByCourseAndDistance::SetBearingByMap() {
   auto* map = new TPageMenuChooseWithMap(app, "", TPageMenuChooseWithMap::kBearing);
-  map->returnEvent = TPDAUIEngineCommand(this, "setBearingByMapEnd");
+  map->returnEvent = TPDAUIEngineCommand(nullptr, "setBearingByMapEnd");
   engine->OpenPage(map);
 }
 
