@@ -321,3 +321,211 @@ TEST_F(SearchPagesTest, CancelGoesBackAStepAtATime) {
   Pump(300);
   ExpectMenuThenMain();
 }
+
+// Recent localities come from the configuration file, which anyone may
+// have edited: a one-field entry is a locality, a six-field one fills the
+// place; bytes that are not UTF-8 show as replacement marks and lead to
+// no street.
+TEST_F(SearchPagesTest, RecentLocalitiesReadTheirFieldsAndSurviveBrokenText) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  TConfigRecent& recents = app->engineInterface.Config().recentLocalities;
+  recents.Nuevo_Archivo("Bad\xFF\xC3(town");
+  recents.Nuevo_Archivo("Olmeda");
+  recents.Nuevo_Archivo("Norland\\Portavella\\0\\Old Town\\Harbour side\\note");
+  TPageMenuAddress* page = OpenAddress();
+  ASSERT_NE(page, nullptr);
+  // The empty text matches both towns: back over it brings the recents.
+  Send(*page, "back");
+  const std::vector<std::string> rows = Rows(List(*page));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0], "Harbour side (Portavella, Old Town)");
+  EXPECT_EQ(rows[1], "Olmeda");
+  EXPECT_EQ(rows[2], "Bad\xFF\xC3(town");
+  Engine().Invalidate(1);
+  zw_display::RunPending();  // paints the broken row without failing
+  // The broken one is taken as a town whose streets the index does not know.
+  List(*page)->selectedIndex = 2;
+  Send(*page, "resultListElementSelected");
+  EXPECT_EQ(page->SearchStep(), TPageMenuAddress::kStreet);
+  Send(*page, "back");
+  EXPECT_TRUE(Rows(List(*page)).empty());
+  Send(*page, "cancel");
+  // The six-field one fills country, town, number, area and sub-locality
+  // (the broken one, taken, is the first recent now).
+  Send(*page, "back");
+  const std::vector<std::string> now = Rows(List(*page));
+  ASSERT_EQ(now.size(), 3u);
+  EXPECT_EQ(now[0], "Bad\xFF\xC3(town");
+  List(*page)->selectedIndex = 1;
+  Send(*page, "resultListElementSelected");
+  EXPECT_STREQ(page->Place().pais.Get_str(), "Norland");
+  EXPECT_STREQ(page->Place().localidad.Get_str(), "Portavella");
+  EXPECT_EQ(page->Place().numLocalidad, 0);
+  EXPECT_STREQ(page->Place().subLocalidad.Get_str(), "Harbour side");
+  EXPECT_EQ(page->SearchStep(), TPageMenuAddress::kStreet);
+  Send(*page, "back");
+  EXPECT_FALSE(Rows(List(*page)).empty()) << "the town's streets";
+}
+
+// A point picked on the map: "ok" waits for the tap, the address under it
+// shows, and "ok" goes there.
+TEST_F(SearchPagesTest, APointChosenOnTheMapBecomesTheDestination) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  FromMenu(kCmdChooseOnMap);
+  auto* page = Top<TPageMenuChooseWithMap>();
+  ASSERT_NE(page, nullptr);
+  TVisor_ZuntemapPocket* visor = app->engineInterface.visor;
+  EXPECT_EQ(visor->toolMode, TPageMenuChooseWithMap::kPointerPick);
+  TPDAUIEngineElement* ok = page->FindElementById(DString("btnOk"));
+  ASSERT_NE(ok, nullptr);
+  EXPECT_FALSE(ok->enabled);
+  Send(*page, "ok");
+  EXPECT_EQ(Top<TPageMenuChooseWithMap>(), page) << "nothing picked yet";
+  TPDAUIEngineElement* map = page->FindElementById(DString("boxGadgetVisor2D"));
+  ASSERT_NE(map, nullptr);
+  Tap(*map);
+  EXPECT_TRUE(ok->enabled);
+  EXPECT_FALSE(page->Place().calle.IsEmpty());
+  EXPECT_EQ(Text(*page, "lblPosition").find(page->Place().calle.Get_str()), 0u);
+  Tap(*ok);
+  EXPECT_EQ(visor->toolMode, 0);
+  EXPECT_NE(Top<TPageMenuChooseWithMap>(), page);
+  EXPECT_TRUE(TNavegacion::Global().Activa());
+}
+
+// The course-and-distance page: "ok" only for a distance of 1 and more and
+// a bearing of 0 to 359; then the point that far along that course.
+TEST_F(SearchPagesTest, CourseAndDistanceAcceptOnlyValidNumbersAndGoThere) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  FromMenu(kCmdGoByCourseAndDistance);
+  auto* page = Top<TPageMenuGotoByCourseAndDistance>();
+  ASSERT_NE(page, nullptr);
+  auto* bearing = dynamic_cast<TPDAUIEngineElementTextBox*>(page->FindElementById(DString("txtBearing")));
+  auto* distance = dynamic_cast<TPDAUIEngineElementTextBox*>(page->FindElementById(DString("txtDistance")));
+  TPDAUIEngineElement* ok = page->FindElementById(DString("btnOk"));
+  ASSERT_TRUE(bearing != nullptr && distance != nullptr && ok != nullptr);
+  EXPECT_FALSE(ok->enabled);
+  const struct {
+    const char* bearing;
+    const char* distance;
+    bool ok;
+  } cases[] = {{"", "300", false},  {"360", "300", false}, {"90", "0", false},  {"90", "", false},
+               {"-1", "300", false}, {"9x", "300", false},  {"0", "1", true},   {"359", "300", true},
+               {"90", "99999999999999999999999", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.bearing) + " / " + c.distance);
+    bearing->SetAttribute("value", c.bearing);
+    distance->SetAttribute("value", c.distance);
+    Send(*page, "refresh");
+    EXPECT_EQ(ok->enabled, c.ok);
+    if (c.ok) continue;
+    Send(*page, "ok");
+    EXPECT_EQ(Top<TPageMenuGotoByCourseAndDistance>(), page);
+  }
+  bearing->SetAttribute("value", "90");
+  distance->SetAttribute("value", "400");
+  Send(*page, "refresh");
+  ASSERT_TRUE(ok->enabled);
+  TGeoCode start;
+  ASSERT_TRUE(app->engineInterface.GetGeocode(start, 0));
+  Tap(*ok);
+  EXPECT_NE(Top<TPageMenuGotoByCourseAndDistance>(), page);
+  ASSERT_TRUE(TNavegacion::Global().Activa());
+  const demo::TLonLat end = TNavegacion::Global().Ruta().puntos.back();
+  EXPECT_NEAR(demo::DistanceMetres(start.coord.LonLat(), end), 400.0, 60.0);
+  EXPECT_GT(end.lon, start.coord.Lon()) << "due east";
+}
+
+// The engine asks for a place: the choose-location page lists the ways,
+// the address search hands its place back, and the engine gets one answer.
+TEST_F(SearchPagesTest, AnEnginePlaceRequestIsAnsweredOnceThroughTheChooseLocationPage) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  EXPECT_EQ(PideAskGeoCode("Where to?", 0x4, ""), 0);
+  Pump(100);
+  auto* choose = Top<TPageChooseLocation>();
+  ASSERT_NE(choose, nullptr);
+  TPDAUIEngineElementListBox* rows = List(*choose, "lstItems");
+  EXPECT_EQ(Rows(rows), (std::vector<std::string>{"Current position", "Second position", "Address", "Choose on the map",
+                                                 "Waypoint", "Coordinates", "Bearing and distance", "POI",
+                                                 "My destinations"}));
+  EXPECT_EQ(Text(*choose, "lblTitle"), "Where to?");
+  // Up from no row selects the last; down from the last wraps to the first.
+  zw_display::KeyDown(app->mainWindow, VK_UP, u"");
+  Pump(50);
+  EXPECT_EQ(rows->selectedIndex, 8);
+  zw_display::KeyDown(app->mainWindow, VK_DOWN, u"");
+  Pump(50);
+  EXPECT_EQ(rows->selectedIndex, 0);
+  rows->selectedIndex = 2;
+  Send(*choose, "selectedIndexChanged");
+  ASSERT_NO_FATAL_FAILURE(TapId(*choose, "btnOk"));
+  auto* address = Top<TPageMenuAddress>();
+  ASSERT_NE(address, nullptr);
+  EXPECT_EQ(address->ModeCode(), TPageMenuAddress::kHandBack);
+  ASSERT_NO_FATAL_FAILURE(Type(*address, "OLM"));
+  ASSERT_NO_FATAL_FAILURE(TapId(*address, "btnOk"));
+  ASSERT_NO_FATAL_FAILURE(Type(*address, "FOU"));
+  ASSERT_NO_FATAL_FAILURE(TapId(*address, "btnOk"));
+  ASSERT_NO_FATAL_FAILURE(TapId(*address, "btnOk"));
+  Pump(300);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  EXPECT_EQ(TEngineAnswers::Global().Count("EndAskGeoCode"), 1);
+  TEngineAnswer answer;
+  ASSERT_TRUE(TEngineAnswers::Global().Last("EndAskGeoCode", answer));
+  EXPECT_EQ(answer.result, 1);
+  EXPECT_TRUE(answer.expected);
+}
+
+// Each way of asking: the address page answers with its place, cancelling
+// answers 0 once; without the routable map the address and POI rows go.
+TEST_F(SearchPagesTest, PlaceRequestsOpenTheirPageAndAnswerOnceEitherWay) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  PideAskGeoCode("Address?", 0x1, "");
+  Pump(100);
+  auto* address = Top<TPageMenuAddress>();
+  ASSERT_NE(address, nullptr);
+  EXPECT_EQ(address->ModeCode(), TPageMenuAddress::kAnswerEngine);
+  Send(*address, "cancel");
+  Send(*address, "cancel");  // a second cancel of a closing page answers nothing
+  Pump(300);
+  EXPECT_EQ(TEngineAnswers::Global().Count("EndAskGeoCode"), 1);
+  PideAskGeoCode("On the map", 0x10, "");
+  Pump(100);
+  address = Top<TPageMenuAddress>();
+  ASSERT_NE(address, nullptr);
+  EXPECT_EQ(address->ModeCode(), TPageMenuAddress::kSelectOnMap);
+  ASSERT_NO_FATAL_FAILURE(Type(*address, "POR"));
+  ASSERT_NO_FATAL_FAILURE(TapId(*address, "btnOk"));
+  ASSERT_NO_FATAL_FAILURE(Type(*address, "BAK"));
+  ASSERT_NO_FATAL_FAILURE(TapId(*address, "btnOk"));
+  ASSERT_NO_FATAL_FAILURE(TapId(*address, "btnOk"));
+  Pump(300);
+  EXPECT_EQ(Top<TPageMenuAddress>(), nullptr);
+  // The engine, which asked, is answered with the place.
+  EXPECT_EQ(TEngineAnswers::Global().Count("EndAskGeoCode"), 2);
+  TEngineAnswer chosen;
+  ASSERT_TRUE(TEngineAnswers::Global().Last("EndAskGeoCode", chosen));
+  EXPECT_EQ(chosen.result, 1);
+  while (Engine().TopPage() != app->MainPage() && Engine().PageCount() > 1) {
+    Engine().TopPage()->Close(0);
+    Pump(100);
+  }
+  app->engineInterface.SetSinMapaRutable(true);
+  PideAskGeoCode("Where to?", 0x4, "");
+  Pump(100);
+  auto* choose = Top<TPageChooseLocation>();
+  ASSERT_NE(choose, nullptr);
+  const std::vector<std::string> rows = Rows(List(*choose, "lstItems"));
+  EXPECT_EQ(std::find(rows.begin(), rows.end(), "Address"), rows.end());
+  EXPECT_EQ(std::find(rows.begin(), rows.end(), "POI"), rows.end());
+  const int before = TEngineAnswers::Global().Count("EndAskGeoCode");
+  zw_display::KeyDown(app->mainWindow, VK_ESCAPE, u"");
+  zw_display::KeyUp(app->mainWindow, VK_ESCAPE);
+  Pump(300);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  EXPECT_EQ(TEngineAnswers::Global().Count("EndAskGeoCode"), before + 1);
+  TEngineAnswer answer;
+  ASSERT_TRUE(TEngineAnswers::Global().Last("EndAskGeoCode", answer));
+  EXPECT_EQ(answer.result, 0);
+  EXPECT_EQ(answer.object, nullptr);
+}

@@ -207,6 +207,8 @@ void TPageMenuAddress::RunMode() {
       break;
     case kSelectOnMap:
       if (step != kCrossing) e.ReCalcula_Coord_Geocode(place);
+      // The engine asked for this place and waits for one answer.
+      e.EndAskGeoCode(1, &place);
       if (e.visor != nullptr) e.visor->SetObjetoSeleccionado(&place, -1, true);
       app->ExecuteAppCommand(kCmdShowSelected, nullptr, -1, nullptr);
       Close(1);
