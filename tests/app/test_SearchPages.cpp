@@ -529,3 +529,96 @@ TEST_F(SearchPagesTest, PlaceRequestsOpenTheirPageAndAnswerOnceEitherWay) {
   EXPECT_EQ(answer.result, 0);
   EXPECT_EQ(answer.object, nullptr);
 }
+
+namespace {
+
+class SearchPictures : public PictureTest {
+ protected:
+  template <class TPage>
+  TPage* Top() {
+    return dynamic_cast<TPage*>(Engine().TopPage());
+  }
+  static void Send(TPDAUIEngineElementPage& page, const char* name) {
+    TPDAUIEngineCommand event(nullptr, name);
+    page.OnCommand(event);
+  }
+  // Types the text by the page's key commands.
+  static void Type(TPageMenuAddress& page, const char* text) {
+    for (const char* c = text; *c != 0; ++c) {
+      const std::string command = "key" + std::to_string(static_cast<int>(*c));
+      Send(page, command.c_str());
+    }
+  }
+};
+
+}  // namespace
+
+// Each search page as the user meets it, and the route the address search
+// sets on the map.
+TEST_F(SearchPictures, EachSearchPage) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  app->ExecuteAppCommand(kCmdFindAddress, nullptr, -1, nullptr);
+  Advance(300);
+  auto* address = Top<TPageMenuAddress>();
+  ASSERT_NE(address, nullptr);
+  ExpectPicture("search-address");
+  Type(*address, "PO");
+  Advance(300);
+  ExpectPicture("search-address-town");
+  Send(*address, "ok");
+  Type(*address, "B");
+  Advance(300);
+  ExpectPicture("search-address-street");
+  Send(*address, "ok");
+  Type(*address, "14");
+  Advance(300);
+  ExpectPicture("search-address-number");
+  Send(*address, "ok");
+  Advance(600);
+  ASSERT_EQ(Engine().TopPage(), app->MainPage());
+  ExpectPicture("search-address-route");
+
+  app->ExecuteAppCommand(kCmdFindAddress, nullptr, -1, nullptr);
+  Advance(300);
+  address = Top<TPageMenuAddress>();
+  ASSERT_NE(address, nullptr);
+  Send(*address, "chooseCountry");
+  Advance(300);
+  ASSERT_NE(Top<TPageChooseCountry>(), nullptr);
+  ExpectPicture("search-choose-country");
+  Send(*Engine().TopPage(), "cancel");
+  Send(*address, "cancel");
+  Advance(300);
+
+  app->ExecuteAppCommand(kCmdChooseOnMap, nullptr, -1, nullptr);
+  Advance(300);
+  auto* map = Top<TPageMenuChooseWithMap>();
+  ASSERT_NE(map, nullptr);
+  TPDAUIEngineElement* box = map->FindElementById(DString("boxGadgetVisor2D"));
+  ASSERT_NE(box, nullptr);
+  Tap(*box);
+  Advance(300);
+  ExpectPicture("search-choose-on-map");
+  Send(*map, "cancel");
+  Advance(300);
+
+  app->ExecuteAppCommand(kCmdGoByCourseAndDistance, nullptr, -1, nullptr);
+  Advance(300);
+  auto* course = Top<TPageMenuGotoByCourseAndDistance>();
+  ASSERT_NE(course, nullptr);
+  course->FindElementById(DString("txtBearing"))->SetAttribute("value", "45");
+  course->FindElementById(DString("txtDistance"))->SetAttribute("value", "500");
+  Send(*course, "refresh");
+  Advance(300);
+  ExpectPicture("search-course-distance");
+  Send(*course, "cancel");
+  Advance(300);
+
+  PideAskGeoCode("Where to?", 0x4, "");
+  Advance(300);
+  ASSERT_NE(Top<TPageChooseLocation>(), nullptr);
+  ExpectPicture("search-choose-location");
+  Send(*Engine().TopPage(), "cancel");
+  Advance(300);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+}
