@@ -393,6 +393,25 @@ TEST_F(SearchPagesTest, APointChosenOnTheMapBecomesTheDestination) {
   EXPECT_TRUE(TNavegacion::Global().Activa());
 }
 
+// Escape leaves the page also while the map follows the position (there is
+// no map mode to leave first), and the map's taps are its own again.
+TEST_F(SearchPagesTest, EscapeLeavesTheMapPickWhileTheMapFollowsThePosition) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  TVisor_ZuntemapPocket* visor = app->engineInterface.visor;
+  visor->SetSiguePosicion(true);
+  app->ExecuteAppCommand(kCmdDestinationOnMap, nullptr, -1, nullptr);
+  Pump(300);
+  auto* page = Top<TPageMenuChooseWithMap>();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(visor->toolMode, TPageMenuChooseWithMap::kPointerPick);
+  zw_display::KeyDown(app->mainWindow, VK_ESCAPE, u"");
+  zw_display::KeyUp(app->mainWindow, VK_ESCAPE);
+  Pump(300);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  EXPECT_EQ(visor->toolMode, 0);
+  EXPECT_EQ(TEngineAnswers::Global().Count("EndAskGeoCode"), 0);
+}
+
 // The course-and-distance page: "ok" only for a distance of 1 and more and
 // a bearing of 0 to 359; then the point that far along that course.
 TEST_F(SearchPagesTest, CourseAndDistanceAcceptOnlyValidNumbersAndGoThere) {

@@ -154,9 +154,21 @@ void TPageMenuChooseWithMap::Accept() {
 }
 
 void TPageMenuChooseWithMap::Cancel() {
-  if (MapCommandChecked(kCmdMapMode)) return RunMapCommand(kCmdMapMode);
+  // Cancel first leaves the map's mode; when running the command leaves
+  // nothing (the view keeps following the position), the page closes, so
+  // that cancel never keeps the user on the page.
+  if (MapCommandChecked(kCmdMapMode)) {
+    RunMapCommand(kCmdMapMode);
+    if (!MapCommandChecked(kCmdMapMode)) return;
+  }
   Close(0);
   SetPointerMode(0);
+}
+
+void TPageMenuChooseWithMap::Detach() {
+  // However the page goes, the map's taps are the map's again.
+  SetPointerMode(0);
+  TPDAUIEngineElementPage::Detach();
 }
 
 bool TPageMenuChooseWithMap::MapCommandChecked(int commandId, bool* shownOut, bool* usableOut) const {

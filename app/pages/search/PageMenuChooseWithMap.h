@@ -25,6 +25,7 @@ class TPageMenuChooseWithMap : public TPDAUIEngineElementPage {
   void OnMouseWheel(int x, int y, int delta) override;
   void OnKeyDown(int key, bool& handled, bool& noCharacters) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
+  void Detach() override;
   void SetCPU100Mode(bool on) { cpu100Mode = on; }
 
   // The picked place (kind 2 once confirmed) and, in bearing mode, the bearing.
