@@ -130,6 +130,10 @@ class TWayfenAppCommands {
   bool CheckPoiMap(int& result);
   bool CheckPlaceNameMap(int& result);
   bool CheckHome(int& result);
+  // The address, map-pick and course-and-distance search pages.
+  bool OpenAddressPage(int& result);
+  bool OpenChooseWithMapPage(int& result);
+  bool OpenCourseAndDistancePage(int& result);
   bool OpenPhotoFolder(int& result);
   // The tool-bar and receiver pages.
   bool OpenSatellitesPage(int& result);

@@ -19,6 +19,8 @@
 #include "pages/map/PageMain.h"
 #include "pages/tree/PageArbolDeDatos.h"
 #include "pages/tree/PageProperties3.h"
+#include "pages/search/PageChooseLocation.h"
+#include "pages/search/PageMenuAddress.h"
 
 namespace {
 
@@ -46,6 +48,13 @@ int BoxType(int flags) {
     default: return 0;
   }
 }
+
+// The kinds of place the engine's place request asks for.
+constexpr int kAskAddress = 0x1;
+constexpr int kAskPoi = 0x2;
+constexpr int kAskLocation = 0x4;
+constexpr int kAskOnMap = 0x10;
+constexpr int kAskKinds = 0x1F;
 
 }  // namespace
 
@@ -261,9 +270,22 @@ int TWayfenApp::ShowAlertDownload(const char* name, const char* sizeText) {
   return uiEngine->ShowModal(&alert);
 }
 
-int TWayfenApp::AskGeoCode(const char*, int flags, const char*) {
-  if ((flags & 0x1F) == 0) return 0;
-  LogLine("AskGeoCode: the address and place pages are not available");
-  engineInterface.EndAskGeoCode(0, nullptr);
-  return 0;
+int TWayfenApp::AskGeoCode(const char* title, int flags, const char*) {
+  if ((flags & kAskKinds) == 0) return 0;
+  if (uiEngine == nullptr || uiEngine->shuttingDown) {
+    engineInterface.EndAskGeoCode(0, nullptr);
+    return 0;
+  }
+  if ((flags & kAskAddress) != 0) {
+    uiEngine->OpenPage(new TPageMenuAddress(this, title, TPageMenuAddress::kAnswerEngine));
+  } else if ((flags & (kAskPoi | kAskLocation)) == kAskLocation) {
+    uiEngine->OpenPage(new TPageChooseLocation(this, title, TPageChooseLocation::kAnswerEngine, 0));
+  } else if ((flags & kAskKinds) == kAskOnMap) {
+    uiEngine->OpenPage(new TPageMenuAddress(this, title, TPageMenuAddress::kSelectOnMap));
+  } else {
+    LogLine("AskGeoCode: the point-of-interest pages are not available");
+    engineInterface.EndAskGeoCode(0, nullptr);
+    return 0;
+  }
+  return 1;
 }

@@ -15,6 +15,7 @@
 #include "pages/dialogs/PageInputSaveFiles.h"
 #include "pages/dialogs/PageListas.h"
 #include "pages/dialogs/PageMessageBox.h"
+#include "pages/search/PageMenuAddress.h"
 #include "VisorPocket.h"
 #include "pages/map/PageMain.h"
 #include "pages/map/PageMap.h"
@@ -612,14 +613,15 @@ TEST_F(ExecutorTest, WithoutMapDataTheNoMapBoxAnswers) {
     EXPECT_EQ(LastRun(c.id), nullptr);
     Engine().ClosePage(box, true);
   }
-  // With the map data the row goes on to its page (not there yet: the
-  // notice says so).
+  // With the map data the row goes on to its page, which answers the reply
+  // when it closes.
   app->engineInterface.SetSinMapaRutable(false);
   TPDAUIEngineCommand reply(sender, "answer");
   app->ExecuteAppCommand(kCmdFindAddress, &reply, -1, nullptr);
-  TPageMessageBox* notice = NotAvailableNotice(Engine());
-  ASSERT_NE(notice, nullptr);
-  Engine().ClosePage(notice, true);
+  auto* address = dynamic_cast<TPageMenuAddress*>(Engine().TopPage());
+  ASSERT_NE(address, nullptr);
+  EXPECT_TRUE(address->returnEvent.name.Strcmp("answer") == 0);
+  Engine().ClosePage(address, true);
   EXPECT_EQ(Engine().TopPage(), sender);
   // Points of interest the view already holds need no map data.
   app->engineInterface.SetSinMapaRutable(true);

@@ -40,6 +40,8 @@ class TPDAUIEngineElementTextBox : public TPDAUIEngineElement {
   void SetExcludedChars(const DString& chars) { excludedChars = chars; }
   // Inserted text goes to the end, and the cursor too when the box gets the focus.
   void SetInsertAtEnd(bool on) { insertAtEnd = on; }
+  // The box raises no command when it loses the focus.
+  void SetNoCommandOnFocusLost(bool on) { noCommandOnFocusLost = on; }
   void InsertText(const DString& text);
   void KeepCursorVisible();
   // The character under x (from the element's left edge), on a character start.

@@ -54,7 +54,8 @@ class TEngineMapa {
   bool Carga_Mapa_Vectorial_Routing(int kind, const char* file);
   void SetSinMapaRutable(bool sin) { m_sinMapaRutable = sin; }
   // Guidance to the place from the receiver's position (from the map's
-  // centre without a fix); the map goes to the place. A place the engine
+  // centre without a fix); the map goes to the place (an address to its
+  // house, recomputed from the address). A place the engine
   // cannot route to is told in a message box.
   void Moving_Map_Goto_Geocode(const TGeoCode& place);
   // Guidance through the itinerary's places in order; the map goes to the

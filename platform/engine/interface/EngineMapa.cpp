@@ -111,10 +111,14 @@ void TEngineMapa::PauseMovingMapCentering(bool pause) {
 }
 
 void TEngineMapa::Moving_Map_Goto_Geocode(const TGeoCode& place) {
-  if (visor == nullptr || !place.coord.Rellenado()) return;
+  // An address goes to its house (or crossing), wherever its position was
+  // left by the search that found it.
+  TGeoCode target(place);
+  if (target.tipo == kGeoDireccion && !target.calle.IsEmpty()) m_lugares->ReCalcula_Coord_Geocode(target);
+  if (visor == nullptr || !target.coord.Rellenado()) return;
   visor->CancelMovingMap();
-  visor->SetCentro(place.coord.Lon(), place.coord.Lat());
-  Navega({&place});
+  visor->SetCentro(target.coord.Lon(), target.coord.Lat());
+  Navega({&target});
 }
 
 void TEngineMapa::Moving_Map_Goto_Itinerary() {

@@ -24,11 +24,17 @@ void TMatches::Offer(const std::string& name, const std::string& prefix) {
   const std::string upper = Upper(name.c_str());
   if (upper.compare(0, prefix.size(), prefix) != 0) return;
   ++count;
-  if (upper.size() > prefix.size()) next.insert(upper[prefix.size()]);
+  if (upper.size() <= prefix.size()) return;
+  // The character after the prefix, with its continuation bytes.
+  size_t end = prefix.size() + 1;
+  while (end < upper.size() && (static_cast<unsigned char>(upper[end]) & 0xC0) == 0x80) ++end;
+  next.insert(upper.substr(prefix.size(), end - prefix.size()));
 }
 
 void TMatches::Allowed(DString& allowed) const {
-  allowed = std::string(next.begin(), next.end()).c_str();
+  std::string text;
+  for (const std::string& c : next) text += c;
+  allowed = text.c_str();
 }
 
 }  // namespace lugares_detail

@@ -15,12 +15,12 @@ namespace lugares_detail {
 std::string Upper(const char* text);
 
 // Counts the names that start with a typed prefix and collects the
-// characters that may follow it.
+// characters (whole UTF-8 sequences) that may follow it.
 struct TMatches {
   void Offer(const std::string& name, const std::string& upperPrefix);
   void Allowed(DString& allowed) const;
   int count = 0;
-  std::set<char> next;
+  std::set<std::string> next;
 };
 
 // A point of interest as a place of kind 3 (no distance).

@@ -140,7 +140,9 @@ void AddPlaces(TDemoWorld& world) {
                      {"Sudria", "ABCDEFGHIJKLMNOPQRSTUVWXYZ\xC3\x87\xC3\x83\xC3\x95"}};
   world.localities = {{"Portavella", 0, {kTownLon, kTownLat}},
                       {"Olmeda", 0, {1.0280, 40.0100}},
-                      {"Brenna", 1, {1.0450, 40.0030}}};
+                      {"Brenna", 1, {1.0450, 40.0030}},
+                      // A hamlet of the index without streets of its own.
+                      {"\xC3\x87" "arvalhal", 1, {1.0600, 40.0200}}};
   AddTown(world);
   AddVillages(world);
   ApplyStreetRules(world);

@@ -83,6 +83,28 @@ TEST(Geocoder, TypingALocalityNarrowsTheAllowedCharacters) {
   EXPECT_STREQ(s.GetDefaultCountry(), "Sudria");
 }
 
+// A name that starts with a letter of more than one byte offers that whole
+// letter, and a locality without streets lists none.
+TEST(Geocoder, AllowedCharactersAreWholeLettersAndAHamletHasNoStreets) {
+  TServicioLugares s;
+  ASSERT_TRUE(s.SetDefaultCountry("Sudria"));
+  TGeoCode all = Locality("");
+  const TSearch every = Search(s, all);
+  EXPECT_EQ(every.count, 2);
+  EXPECT_EQ(every.allowed, "B\xC3\x87");
+  TGeoCode hamlet = Locality("\xC3\x87");
+  const TSearch found = Search(s, hamlet);
+  ASSERT_EQ(found.names, std::vector<std::string>{"\xC3\x87" "arvalhal"});
+  EXPECT_EQ(found.allowed, "A");
+  VectorP<TGeoCode> results(5, 5, true);
+  DString allowed;
+  ASSERT_EQ(s.Geocode_a_Coords(hamlet, &results, 0, 10, allowed), 1);
+  TGeoCode streets(*results.At(0));
+  streets.calle = "";
+  EXPECT_EQ(Search(s, streets).count, 0);
+  EXPECT_TRUE(s.ReCalcula_Coord_Geocode(streets)) << "a locality alone is at its centre";
+}
+
 TEST(Geocoder, TypingAStreetNarrowsAndGivesAtMostTen) {
   TServicioLugares s;
   TGeoCode all = Street(s, "Portavella", "");

@@ -1,0 +1,37 @@
+// The commands that open the address, map-pick and course-and-distance
+// search pages.
+#include "AppCommands.h"
+
+#include "ComandasZuntemap.h"
+#include "PDAUIEngine.h"
+#include "WayfenApp.h"
+#include "pages/search/PageMenuAddress.h"
+#include "pages/search/PageMenuChooseWithMap.h"
+#include "pages/search/PageMenuGotoByCourseAndDistance.h"
+
+bool TWayfenAppCommands::OpenAddressPage(int& result) {
+  if (CheckAddressMap(result)) return true;
+  const bool home = m_record.idComanda == kCmdAddressDestination;
+  auto* page = new TPageMenuAddress(&m_app, "", home ? TPageMenuAddress::kSetHome : TPageMenuAddress::kGoThere);
+  if (m_reply != nullptr) page->returnEvent = *m_reply;
+  m_app.Engine()->OpenPage(page, home ? nullptr : m_host);
+  result = 1;
+  return true;
+}
+
+bool TWayfenAppCommands::OpenChooseWithMapPage(int& result) {
+  DString name;
+  m_app.engineInterface.NomComanda(m_record.idComanda, name);
+  m_app.engineInterface.Sustituye_Id_Idioma(name);
+  const bool home = m_record.idComanda == kCmdDestinationOnMap;
+  OpenPageWithReply(new TPageMenuChooseWithMap(
+      &m_app, name.Get_str(), home ? TPageMenuChooseWithMap::kSetHome : TPageMenuChooseWithMap::kGoThere));
+  result = 1;
+  return true;
+}
+
+bool TWayfenAppCommands::OpenCourseAndDistancePage(int& result) {
+  OpenPageWithReply(new TPageMenuGotoByCourseAndDistance(&m_app, TPageMenuGotoByCourseAndDistance::kGoThere));
+  result = 1;
+  return true;
+}

@@ -1,0 +1,74 @@
+#include "PageChooseCountry.h"
+
+#include "PDAUIEngine.h"
+#include "WayfenApp.h"
+#include "elements/PDAUIEngineElementListBox.h"
+
+namespace {
+
+bool Is(const TPDAUIEngineCommand& event, const char* name) { return event.name.Strcmp(name) == 0; }
+
+}  // namespace
+
+TPageChooseCountry::TPageChooseCountry(TWayfenApp* appIn)
+    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageChooseCountry")), app(appIn) {}
+
+void TPageChooseCountry::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
+                                TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
+  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  LoadPage(engineIn, this, parentIn, DString("pageChooseCountry"));
+  lstItems = dynamic_cast<TPDAUIEngineElementListBox*>(FindElementById(DString("lstItems")));
+  btnOk = FindElementById(DString("btnOk"));
+  btnCancel = FindElementById(DString("btnCancel"));
+  FillList();
+  if (btnOk != nullptr) btnOk->SetEnabled(false);
+  Relayout();
+  if (lstItems != nullptr && lstItems->selectedIndex >= 0) lstItems->EnsureItemVisible(lstItems->selectedIndex);
+}
+
+void TPageChooseCountry::FillList() {
+  initialIndex = -1;
+  VectorS<DString> names(5, 5);
+  int defaultIndex = -1;
+  app->engineInterface.GetCountryList(names, defaultIndex);
+  if (lstItems == nullptr) return;
+  lstItems->items.Clear(true);
+  lstItems->selectedIndex = -1;
+  for (int i = 0; i < names.Count(); ++i) {
+    auto* item = new TPDAUIEngineElementListBox::ListBoxItem(*names.At(i), nullptr, nullptr);
+    item->checked = i == defaultIndex ? 1 : 0;
+    lstItems->AddItem(item);
+    if (i != defaultIndex) continue;
+    lstItems->selectedIndex = i;
+    initialIndex = i;
+  }
+}
+
+void TPageChooseCountry::OnCommand(TPDAUIEngineCommand& event) {
+  if (Is(event, "load")) {
+    if (lstItems != nullptr && lstItems->selectedIndex >= 0) lstItems->EnsureItemVisible(lstItems->selectedIndex);
+    Invalidate();
+  } else if (Is(event, "listBoxElementSelectedIndexChanged")) {
+    FollowSelection();
+  } else if (Is(event, "ok")) {
+    Accept();
+  } else if (Is(event, "cancel")) {
+    Close(0);
+  } else {
+    TPDAUIEngineElementPage::OnCommand(event);
+  }
+}
+
+void TPageChooseCountry::FollowSelection() {
+  if (lstItems == nullptr) return;
+  const int selected = lstItems->selectedIndex;
+  if (btnOk != nullptr) btnOk->SetEnabled(selected >= 0 && selected != initialIndex);
+  for (int i = 0; i < lstItems->items.Count(); ++i) lstItems->items.At(i)->checked = i == selected ? 1 : 0;
+  Invalidate();
+}
+
+void TPageChooseCountry::Accept() {
+  if (lstItems == nullptr || lstItems->selectedIndex < 0 || lstItems->selectedIndex >= lstItems->items.Count()) return;
+  chosenName = lstItems->items.At(lstItems->selectedIndex)->label;
+  Close(1);
+}

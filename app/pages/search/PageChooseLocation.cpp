@@ -1,0 +1,211 @@
+#include "PageChooseLocation.h"
+
+#include "PDAUIEngine.h"
+#include "WayfenApp.h"
+#include "elements/PDAUIEngineElementListBox.h"
+#include "pages/dialogs/PageMessageBox.h"
+#include "pages/search/PageMenuAddress.h"
+#include "pages/search/PageMenuChooseWithMap.h"
+#include "pages/search/PageMenuGotoByCourseAndDistance.h"
+
+namespace {
+
+constexpr int kKeyUp = 0x26;
+constexpr int kKeyDown = 0x28;
+// The geocode kinds of the current and the second position.
+constexpr int kGeocodePosition = 0;
+constexpr int kGeocodeSecond = 6;
+// How long the notice of a missing search page stays.
+constexpr int kNoticeSeconds = 3;
+
+bool Is(const TPDAUIEngineCommand& event, const char* name) { return event.name.Strcmp(name) == 0; }
+
+// The event each row raises on "ok" (the position rows act at once).
+const char* RowEvent(int code) {
+  switch (code) {
+    case TPageChooseLocation::kRowAddress: return "selectAddress";
+    case TPageChooseLocation::kRowMap: return "selectChooseByMap";
+    case TPageChooseLocation::kRowCoordinates: return "selectCoordinates";
+    case TPageChooseLocation::kRowWaypoint: return "selectWaypoint";
+    case TPageChooseLocation::kRowBearing: return "selectByBearingAndDistance";
+    case TPageChooseLocation::kRowPoi: return "selectPOI";
+    case TPageChooseLocation::kRowFavourite: return "selectFavorite";
+    default: return "";
+  }
+}
+
+}  // namespace
+
+TPageChooseLocation::TPageChooseLocation(TWayfenApp* appIn, const char* titleIn, int modeIn, int restrictedIn)
+    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageChooseLocation")),
+      app(appIn),
+      title(titleIn != nullptr ? titleIn : ""),
+      mode(modeIn),
+      restricted(restrictedIn) {}
+
+TPageChooseLocation::~TPageChooseLocation() = default;
+
+void TPageChooseLocation::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
+                                 TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
+  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  LoadPage(engineIn, this, parentIn, DString("pageChooseLocation"));
+  lblTitle = FindElementById(DString("lblTitle"));
+  lstItems = dynamic_cast<TPDAUIEngineElementListBox*>(FindElementById(DString("lstItems")));
+  btnOk = FindElementById(DString("btnOk"));
+  btnCancel = FindElementById(DString("btnCancel"));
+  if (!title.IsEmpty() && lblTitle != nullptr) lblTitle->SetText(title);
+  FillList();
+  if (btnOk != nullptr) btnOk->SetEnabled(false);
+}
+
+void TPageChooseLocation::FillList() {
+  if (lstItems == nullptr) return;
+  lstItems->items.Clear(true);
+  lstItems->selectedIndex = -1;
+  if (restricted != 1) {
+    AddRow("{J41}", kRowPosition);
+    AddRow("{R143}", kRowSecondPosition);
+  }
+  const bool routable = app->engineInterface.Carga_Mapa_Vectorial_Routing(3, nullptr);
+  if (routable) AddRow("{E274}", kRowAddress);
+  AddRow("{R114}", kRowMap);
+  AddRow("{D2}", kRowWaypoint);
+  AddRow("{H180}", kRowCoordinates);
+  AddRow("{E62}", kRowBearing);
+  if (routable) AddRow("POI", kRowPoi);
+  AddRow("{R141}", kRowFavourite);
+}
+
+void TPageChooseLocation::AddRow(const char* text, int code) {
+  auto* item = new TPDAUIEngineElementListBox::ListBoxItem(code);
+  item->label = engine->GetTranslatedText(DString(text));
+  lstItems->AddItem(item);
+}
+
+void TPageChooseLocation::OnKeyDown(int keyCode, bool& handled, bool& noCharacters) {
+  (void)noCharacters;
+  handled = keyCode == kKeyDown || keyCode == kKeyUp;
+  if (handled) MoveSelection(keyCode == kKeyDown ? 1 : -1);
+  Invalidate();
+}
+
+void TPageChooseLocation::MoveSelection(int step) {
+  if (lstItems == nullptr || lstItems->items.Count() == 0) return;
+  const int count = lstItems->items.Count();
+  int next = lstItems->selectedIndex + step;
+  if (lstItems->selectedIndex < 0) next = step > 0 ? 0 : count - 1;
+  lstItems->selectedIndex = (next + count) % count;
+  lstItems->EnsureItemVisible(lstItems->selectedIndex);
+  if (btnOk != nullptr) btnOk->SetEnabled(true);
+}
+
+void TPageChooseLocation::OnCommand(TPDAUIEngineCommand& event) {
+  if (Is(event, "load")) {
+  } else if (Is(event, "selectedIndexChanged")) {
+    if (btnOk != nullptr) btnOk->SetEnabled(true);
+    Invalidate();
+  } else if (Is(event, "ok")) {
+    RunSelectedRow();
+  } else if (Is(event, "okEnd")) {
+    OkEnd();
+  } else if (Is(event, "cancel")) {
+    Cancel();
+  } else if (!OnChooserEvent(event) && !OnChooserEnd(event)) {
+    TPDAUIEngineElementPage::OnCommand(event);
+  }
+}
+
+void TPageChooseLocation::RunSelectedRow() {
+  if (lstItems == nullptr || lstItems->selectedIndex < 0 || lstItems->selectedIndex >= lstItems->items.Count()) return;
+  const int code = lstItems->items.At(lstItems->selectedIndex)->userValue;
+  if (code == kRowPosition || code == kRowSecondPosition) {
+    return TakePosition(code == kRowPosition ? kGeocodePosition : kGeocodeSecond);
+  }
+  RaiseCommand(DString(RowEvent(code)), 0, 0, false);
+}
+
+void TPageChooseLocation::TakePosition(int kind) {
+  TGeoCode found;
+  if (!app->engineInterface.GetGeocode(found, kind)) return;
+  place = found;
+  RaiseCommand(DString("okEnd"), 0, 0, false);
+}
+
+bool TPageChooseLocation::OnChooserEvent(const TPDAUIEngineCommand& event) {
+  if (Is(event, "selectAddress")) {
+    const DString heading = engine->GetTranslatedText(DString("{R144}"));
+    Open(new TPageMenuAddress(app, heading.Get_str(), TPageMenuAddress::kHandBack), "selectAddressEnd");
+  } else if (Is(event, "selectChooseByMap")) {
+    const DString heading = engine->GetTranslatedText(DString("{R144}"));
+    Open(new TPageMenuChooseWithMap(app, heading.Get_str(), TPageMenuChooseWithMap::kHandBack),
+         "selectChooseByMapEnd");
+  } else if (Is(event, "selectByBearingAndDistance")) {
+    Open(new TPageMenuGotoByCourseAndDistance(app, TPageMenuGotoByCourseAndDistance::kHandBack),
+         "selectByBearingAndDistanceEnd");
+  } else if (Is(event, "selectCoordinates")) {
+    NotAvailable(kRowCoordinates);
+  } else if (Is(event, "selectWaypoint")) {
+    NotAvailable(kRowWaypoint);
+  } else if (Is(event, "selectPOI")) {
+    NotAvailable(kRowPoi);
+  } else if (Is(event, "selectFavorite")) {
+    NotAvailable(kRowFavourite);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool TPageChooseLocation::OnChooserEnd(const TPDAUIEngineCommand& event) {
+  const bool ok = event.result == 1;
+  if (Is(event, "selectAddressEnd")) {
+    const auto* search = dynamic_cast<const TPageMenuAddress*>(event.sender);
+    if (!ok || search == nullptr) return true;
+    TGeoCode chosen = search->Place();
+    if (!app->engineInterface.ReCalcula_Coord_Geocode(chosen)) return true;
+    place = chosen;
+  } else if (Is(event, "selectChooseByMapEnd")) {
+    const auto* map = dynamic_cast<const TPageMenuChooseWithMap*>(event.sender);
+    if (!ok || map == nullptr) return true;
+    place = map->Place();
+  } else if (Is(event, "selectByBearingAndDistanceEnd")) {
+    const auto* bearing = dynamic_cast<const TPageMenuGotoByCourseAndDistance*>(event.sender);
+    if (!ok || bearing == nullptr) return true;
+    place = bearing->Place();
+  } else {
+    return false;
+  }
+  RaiseCommand(DString("okEnd"), 0, 0, false);
+  return true;
+}
+
+void TPageChooseLocation::Open(TPDAUIEngineElementPage* chooser, const char* returnName) {
+  chooser->returnEvent = TPDAUIEngineCommand(nullptr, returnName);
+  engine->OpenPage(chooser);
+}
+
+void TPageChooseLocation::NotAvailable(int code) {
+  DString text;
+  for (int i = 0; lstItems != nullptr && i < lstItems->items.Count(); ++i) {
+    if (lstItems->items.At(i)->userValue == code) text = lstItems->items.At(i)->label;
+  }
+  text << ": not available in this version yet.";
+  auto* notice = new TPageMessageBox(app, kNoticeSeconds);
+  notice->type = TPageMessageBox::kInformation;
+  notice->text = text;
+  notice->answeredByCaller = 1;
+  engine->OpenPage(notice);
+}
+
+void TPageChooseLocation::OkEnd() {
+  // The engine's request is answered once, whatever arrives after.
+  if (closing) return;
+  if (mode == kAnswerEngine) app->engineInterface.EndAskGeoCode(1, &place);
+  Close(1);
+}
+
+void TPageChooseLocation::Cancel() {
+  if (closing) return;
+  if (mode == kAnswerEngine) app->engineInterface.EndAskGeoCode(0, nullptr);
+  Close(0);
+}

@@ -1,0 +1,59 @@
+// The ways to pick a place: the current position, the second position, an
+// address, the map, coordinates, a waypoint, a bearing and distance, a point
+// of interest or a saved destination. Each opens its own search page; the
+// answer becomes the page's one place, handed back to the opener or given
+// to the engine's pending place request (Mode).
+#pragma once
+
+#include "GeoCode.h"
+#include "elements/PDAUIEngineElementPage.h"
+
+class TWayfenApp;
+class TPDAUIEngineElementListBox;
+
+class TPageChooseLocation : public TPDAUIEngineElementPage {
+ public:
+  enum Mode : int { kHandBack = 0, kAnswerEngine = 1 };
+  // The row codes, in the list's order.
+  enum Row : int {
+    kRowPosition = 0, kRowSecondPosition = 1, kRowAddress = 2, kRowMap = 3, kRowCoordinates = 4,
+    kRowWaypoint = 5, kRowBearing = 6, kRowPoi = 7, kRowFavourite = 8
+  };
+
+  // restricted leaves out the two position rows.
+  TPageChooseLocation(TWayfenApp* app, const char* title, int mode, int restricted);
+  ~TPageChooseLocation() override;
+
+  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* node, TFicheroITV* stream) override;
+  void OnKeyDown(int key, bool& handled, bool& noCharacters) override;
+  void OnCommand(TPDAUIEngineCommand& event) override;
+
+  // The last place chosen.
+  const TGeoCode& Place() const { return place; }
+
+ private:
+  friend class TTestPeer;
+  void FillList();
+  void AddRow(const char* text, int code);
+  void RunSelectedRow();
+  bool OnChooserEvent(const TPDAUIEngineCommand& event);
+  bool OnChooserEnd(const TPDAUIEngineCommand& event);
+  void TakePosition(int kind);
+  void Open(TPDAUIEngineElementPage* chooser, const char* returnName);
+  // The rows whose search page this program does not have yet.
+  void NotAvailable(int code);
+  void OkEnd();
+  void Cancel();
+  void MoveSelection(int step);
+
+  TWayfenApp* app;
+  DString title;
+  TGeoCode place;
+  int mode;
+  int restricted;
+  TPDAUIEngineElement* lblTitle = nullptr;
+  TPDAUIEngineElementListBox* lstItems = nullptr;
+  TPDAUIEngineElement* btnOk = nullptr;
+  TPDAUIEngineElement* btnCancel = nullptr;
+};

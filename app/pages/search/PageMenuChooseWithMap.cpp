@@ -1,0 +1,198 @@
+#include "PageMenuChooseWithMap.h"
+
+#include "Campos.h"
+#include "ComandasZuntemap.h"
+#include "ConfigEngine.h"
+#include "PDAUIEngine.h"
+#include "VisorPocket.h"
+#include "WayfenApp.h"
+#include "elements/PDAUIEngineElementBox.h"
+#include "widgets/GadgetVisor2D.h"
+
+namespace {
+
+constexpr int kKeyEnter = 13;
+// The data field of the course, which the bearing mode hands back.
+constexpr int kFieldBearing = 47;
+
+bool Is(const TPDAUIEngineCommand& event, const char* name) { return event.name.Strcmp(name) == 0; }
+
+}  // namespace
+
+TPageMenuChooseWithMap::TPageMenuChooseWithMap(TWayfenApp* appIn, const char* titleIn, int modeIn)
+    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageMenuChooseWithMap")),
+      app(appIn),
+      title(titleIn != nullptr ? titleIn : ""),
+      mode(modeIn) {}
+
+TPageMenuChooseWithMap::~TPageMenuChooseWithMap() = default;
+
+void TPageMenuChooseWithMap::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
+                                    TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
+  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  LoadPage(engineIn, this, parentIn, DString("pageMenuChooseWithMap"));
+  const char* const ids[] = {"lblTitle", "boxGadgetVisor2D", "lblPosition", "btnZoomIn",
+                             "btnZoomOut", "btnOk", "btnCancel", "btnAutoCenter"};
+  TPDAUIEngineElement** const slots[] = {&lblTitle, &boxGadgetVisor2D, &lblPosition, &btnZoomIn,
+                                         &btnZoomOut, &btnOk, &btnCancel, &btnAutoCenter};
+  for (size_t i = 0; i < sizeof ids / sizeof ids[0]; ++i) *slots[i] = FindElementById(DString(ids[i]));
+  CreateMap();
+  if (btnOk != nullptr) btnOk->SetEnabled(false);
+  if (!title.IsEmpty() && lblTitle != nullptr) lblTitle->SetText(title);
+  SetPointerMode(mode == kBearing ? kPointerBearing : kPointerPick);
+  if (mode == kBearing && btnOk != nullptr) btnOk->SetEnabled(true);
+  if (engine->IsPlatformQueryA() == 0 && engine->IsPlatformQueryB() == 0 && !MapCommandChecked(kCmdMapMode)) {
+    RunMapCommand(kCmdMapMode);
+  }
+  const bool shown = !ButtonsHidden();
+  for (TPDAUIEngineElement* button : {btnZoomIn, btnZoomOut, btnAutoCenter}) {
+    if (button != nullptr) button->SetVisible(shown);
+  }
+}
+
+void TPageMenuChooseWithMap::CreateMap() {
+  auto* box = dynamic_cast<TPDAUIEngineElementBox*>(boxGadgetVisor2D);
+  if (box == nullptr) return;
+  gadgetVisor2D = new TGadgetVisor2D(app);
+  gadgetVisor2D->onCommand = "coordSelected";
+  gadgetVisor2D->flex = 1;
+  box->AddChild(gadgetVisor2D);
+}
+
+void TPageMenuChooseWithMap::Paint(IDC& dc, int px, int py) {
+  UpdateButtons();
+  TPDAUIEngineElementPage::Paint(dc, px, py);
+}
+
+void TPageMenuChooseWithMap::UpdateButtons() {
+  if (btnAutoCenter != nullptr) {
+    const bool before = btnAutoCenter->visible;
+    bool shown = false, usable = false;
+    if (engine->IsPlatformQueryA() != 0 || engine->IsPlatformQueryB() != 0) {
+      const bool on = MapCommandChecked(kCmdAutoCentre, &shown, &usable);
+      btnAutoCenter->SetChecked(on);
+      btnAutoCenter->SetEnabled(usable);
+    }
+    btnAutoCenter->SetVisible(shown && !ButtonsHidden());
+    if (before != btnAutoCenter->visible) Relayout();
+  }
+  bool shown = true, usable = true;
+  MapCommandChecked(kCmdZoomIn, &shown, &usable);
+  if (btnZoomIn != nullptr) btnZoomIn->SetEnabled(usable);
+  MapCommandChecked(kCmdZoomOut, &shown, &usable);
+  if (btnZoomOut != nullptr) btnZoomOut->SetEnabled(usable);
+}
+
+void TPageMenuChooseWithMap::OnMouseWheel(int px, int py, int delta) {
+  if (popups.Count() == 0 && gadgetVisor2D != nullptr) gadgetVisor2D->OnMouseWheel(px, py, delta);
+}
+
+void TPageMenuChooseWithMap::OnKeyDown(int keyCode, bool& handled, bool& noCharacters) {
+  if (keyCode != kKeyEnter) return TPDAUIEngineElementPage::OnKeyDown(keyCode, handled, noCharacters);
+  handled = true;
+  if (MapCommandChecked(kCmdMapMode)) CoordSelected();
+  else RunMapCommand(kCmdMapMode);
+}
+
+void TPageMenuChooseWithMap::OnCommand(TPDAUIEngineCommand& event) {
+  if (Is(event, "load")) {
+  } else if (Is(event, "zoomIn") || Is(event, "zoomOut")) {
+    DString argument;
+    argument << event.x;
+    app->ExecuteAppCommand(Is(event, "zoomIn") ? kCmdZoomIn : kCmdZoomOut, nullptr, -1, argument.Get_str());
+    Invalidate();
+  } else if (Is(event, "coordSelected")) {
+    CoordSelected();
+  } else if (Is(event, "ok")) {
+    Accept();
+  } else if (Is(event, "cancel")) {
+    Cancel();
+  } else if (Is(event, "changeAutoCenter")) {
+    if (app->ExecuteAppCommand(kCmdAutoCentre, nullptr, -1, nullptr) != 0) Invalidate();
+  } else {
+    TPDAUIEngineElementPage::OnCommand(event);
+  }
+}
+
+void TPageMenuChooseWithMap::CoordSelected() {
+  if (mode == kBearing) {
+    if (btnOk != nullptr) btnOk->SetEnabled(true);
+    if (lblPosition != nullptr) lblPosition->Invalidate();
+    return;
+  }
+  TVisor_ZuntemapPocket* visor = app->engineInterface.visor;
+  if (visor == nullptr || !visor->GetSelectedPos(place)) {
+    if (btnOk != nullptr) btnOk->SetEnabled(false);
+    return;
+  }
+  DString text(place.calle);
+  if (place.numero != -1) text << ", " << place.numero;
+  if (lblPosition != nullptr) {
+    const bool before = lblPosition->visible;
+    lblPosition->SetText(text);
+    lblPosition->SetVisible(!text.IsEmpty() && text.Strcmp("...") != 0);
+    if (before != lblPosition->visible && lblPosition->parent != nullptr) lblPosition->parent->Relayout();
+    lblPosition->Invalidate();
+  }
+  if (btnOk != nullptr) btnOk->SetEnabled(true);
+}
+
+void TPageMenuChooseWithMap::Accept() {
+  if (btnOk == nullptr || !btnOk->enabled) return;
+  TZuntemapEngineInterface& e = app->engineInterface;
+  place.tipo = kGeoMapa;
+  if (mode == kGoThere) e.Moving_Map_Goto_Geocode(place);
+  if (mode == kSetHome) e.SetHomePosition(place, true);
+  if (mode == kBearing) {
+    TValCampo value;
+    e.Retorna_Val_Campo_Global(kFieldBearing, value);
+    bearing = value.AsInteger();
+  }
+  // The return event reaches the opener once, as the page closes.
+  Close(1);
+  SetPointerMode(0);
+}
+
+void TPageMenuChooseWithMap::Cancel() {
+  // Cancel first leaves the map's mode; when running the command leaves
+  // nothing (the view keeps following the position), the page closes, so
+  // that cancel never keeps the user on the page.
+  if (MapCommandChecked(kCmdMapMode)) {
+    RunMapCommand(kCmdMapMode);
+    if (!MapCommandChecked(kCmdMapMode)) return;
+  }
+  Close(0);
+  SetPointerMode(0);
+}
+
+void TPageMenuChooseWithMap::Detach() {
+  // However the page goes, the map's taps are the map's again.
+  SetPointerMode(0);
+  TPDAUIEngineElementPage::Detach();
+}
+
+bool TPageMenuChooseWithMap::MapCommandChecked(int commandId, bool* shownOut, bool* usableOut) const {
+  const TVisor_ZuntemapPocket* visor = app->engineInterface.visor;
+  if (visor == nullptr) return false;
+  int kind = 0;
+  bool on = false, shown = true, usable = true;
+  visor->EstadoComanda(TCommandZuntemapadv(commandId), kind, on, shown, usable);
+  if (shownOut != nullptr) *shownOut = shown;
+  if (usableOut != nullptr) *usableOut = usable;
+  return on;
+}
+
+void TPageMenuChooseWithMap::RunMapCommand(int commandId) {
+  TVisor_ZuntemapPocket* visor = app->engineInterface.visor;
+  if (visor == nullptr) return;
+  TCommandZuntemapadv command(commandId);
+  visor->EjecutaComanda(command);
+}
+
+void TPageMenuChooseWithMap::SetPointerMode(int pointerMode) {
+  if (TVisor_ZuntemapPocket* visor = app->engineInterface.visor) visor->toolMode = pointerMode;
+}
+
+bool TPageMenuChooseWithMap::ButtonsHidden() const {
+  return app->engineInterface.Config().hideZoomButtons.IsOn();
+}

@@ -1,0 +1,50 @@
+// A destination by a bearing in degrees and a distance from the current
+// position (or from the end of the route being worked on); it goes there or
+// hands the place back (Mode).
+#pragma once
+
+#include "GeoCode.h"
+#include "elements/PDAUIEngineElementPage.h"
+
+class TWayfenApp;
+class TPDAUIEngineElementTextBox;
+
+class TPageMenuGotoByCourseAndDistance : public TPDAUIEngineElementPage {
+ public:
+  enum Mode : int { kGoThere = 0, kHandBack = 1 };
+
+  TPageMenuGotoByCourseAndDistance(TWayfenApp* app, int mode);
+  ~TPageMenuGotoByCourseAndDistance() override;
+
+  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* node, TFicheroITV* stream) override;
+  void OnCommand(TPDAUIEngineCommand& event) override;
+
+  // The computed place, once the page closed with 1 in hand-back mode.
+  const TGeoCode& Place() const { return place; }
+  // A text box's number: -1 for an empty box or one that is no whole number.
+  static long long FieldValue(const DString& text);
+
+ private:
+  friend class TTestPeer;
+  void Refresh();
+  void SetCurrentBearing();
+  void SetBearingByMap();
+  void SetBearingByMapEnd(const TPDAUIEngineCommand& event);
+  void Accept();
+  // Where the destination is measured from.
+  TGeoCode StartPlace() const;
+  long long Bearing() const;
+  long long Distance() const;
+
+  TWayfenApp* app;
+  TPDAUIEngineElementTextBox* txtBearing = nullptr;
+  TPDAUIEngineElementTextBox* txtDistance = nullptr;
+  TPDAUIEngineElement* btnOk = nullptr;
+  TPDAUIEngineElement* btnCancel = nullptr;
+  TPDAUIEngineElement* btnSetCurrentBearing = nullptr;
+  TPDAUIEngineElement* btnSetBearingByMap = nullptr;
+  TPDAUIEngineElement* chkFixRoute = nullptr;
+  int mode;
+  TGeoCode place;
+};

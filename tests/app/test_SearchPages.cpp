@@ -1,0 +1,643 @@
+// The search pages through the running program: an address from the menu
+// to the route, a point picked on the map, a destination by course and
+// distance, the country chooser, the choose-location page, and what each
+// does with bad input.
+#include <string>
+
+#include "AppTesting.h"
+#include "Comandas.h"
+#include "ComandasZuntemap.h"
+#include "ConfigEngine.h"
+#include "ElementosGPS.h"
+#include "EngineRequests.h"
+#include "Navegacion.h"
+#include "ServicioLugares.h"
+#include "VisorPocket.h"
+#include "elements/PDAUIEngineElementKeyboardBox.h"
+#include "elements/PDAUIEngineElementListBox.h"
+#include "elements/PDAUIEngineElementTextBox.h"
+#include "pages/dialogs/KeyboardKeys.h"
+#include "pages/dialogs/PageMessageBox.h"
+#include "pages/menu/PageMenu.h"
+#include "pages/search/PageChooseCountry.h"
+#include "pages/search/PageChooseLocation.h"
+#include "pages/search/PageMenuAddress.h"
+#include "pages/search/PageMenuChooseWithMap.h"
+#include "pages/search/PageMenuGotoByCourseAndDistance.h"
+#include "pages/search/PlaceText.h"
+
+namespace {
+
+// The pages' steps and their reading of the typed text, driven as the user
+// does: taps on the page's keys, buttons and rows.
+class SearchPagesTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    testClock = true;
+  }
+
+  template <class TPage>
+  TPage* Top() {
+    return dynamic_cast<TPage*>(Engine().TopPage());
+  }
+
+  // Opens a command's page from a one-tile menu, as the user does.
+  void FromMenu(int id) {
+    TVectorComandas* root = app->engineInterface.ListaComandas(TZuntemapEngineInterface::kMenuOnRoad);
+    ASSERT_NE(root, nullptr);
+    root->Vacia();
+    root->Anyade_Comanda(id);
+    app->ExecuteAppCommand(kCmdMenu, nullptr, -1, "");
+    Pump(100);
+    auto* menu = Top<TPageMenu>();
+    ASSERT_NE(menu, nullptr);
+    auto* cells = dynamic_cast<TPDAUIEngineElementBox*>(menu->Element(TPageMenu::kBoxMenuItems));
+    ASSERT_NE(cells, nullptr);
+    ASSERT_GT(cells->ChildCount(), 0);
+    Tap(*cells->ChildAt(0), 300);
+  }
+
+  static TPDAUIEngineElementKeyboardBox* Keyboard(TPageMenuAddress& page) {
+    return dynamic_cast<TPDAUIEngineElementKeyboardBox*>(page.FindElementById(DString("kbdKeyboardBox")));
+  }
+  static TPDAUIEngineElementListBox* List(TPDAUIEngineElementPage& page, const char* id = "ltbResult") {
+    return dynamic_cast<TPDAUIEngineElementListBox*>(page.FindElementById(DString(id)));
+  }
+  static DString Typed(TPageMenuAddress& page) {
+    auto* box = dynamic_cast<TPDAUIEngineElementTextBox*>(page.FindElementById(DString("txtValue")));
+    return box != nullptr ? box->value : DString("?");
+  }
+  static TPDAUIEngineElement* Key(TPageMenuAddress& page, char c) {
+    const std::string command = "key" + std::to_string(static_cast<int>(static_cast<unsigned char>(c)));
+    return keyboard_keys::Find(Keyboard(page), command.c_str());
+  }
+  // Taps the keys of the text; each must be offered.
+  void Type(TPageMenuAddress& page, const char* text) {
+    for (const char* c = text; *c != 0; ++c) {
+      TPDAUIEngineElement* key = Key(page, *c);
+      ASSERT_NE(key, nullptr) << *c;
+      ASSERT_TRUE(key->enabled) << *c;
+      Tap(*key, 50);
+    }
+  }
+  void TapId(TPDAUIEngineElementPage& page, const char* id) {
+    TPDAUIEngineElement* element = page.FindElementById(DString(id));
+    ASSERT_NE(element, nullptr) << id;
+    ASSERT_TRUE(element->visible) << id;
+    Tap(*element);
+  }
+  // The list's row labels.
+  static std::vector<std::string> Rows(TPDAUIEngineElementListBox* list) {
+    std::vector<std::string> rows;
+    for (int i = 0; list != nullptr && i < list->items.Count(); ++i) rows.push_back(list->items.At(i)->label.Get_str());
+    return rows;
+  }
+  static void Send(TPDAUIEngineElementPage& page, const char* name) {
+    TPDAUIEngineCommand event(nullptr, name);
+    page.OnCommand(event);
+  }
+  // The address page of the menu's "find address", after its first paint.
+  TPageMenuAddress* OpenAddress() {
+    FromMenu(kCmdFindAddress);
+    auto* page = Top<TPageMenuAddress>();
+    EXPECT_NE(page, nullptr);
+    return page;
+  }
+  // Town, street and number typed and chosen, up to the number step.
+  void ToNumberStep(TPageMenuAddress& page) {
+    ASSERT_NO_FATAL_FAILURE(Type(page, "PORT"));
+    ASSERT_NO_FATAL_FAILURE(TapId(page, "btnOk"));
+    ASSERT_EQ(page.SearchStep(), TPageMenuAddress::kStreet);
+    ASSERT_NO_FATAL_FAILURE(Type(page, "MAR"));
+    ASSERT_NO_FATAL_FAILURE(TapId(page, "btnOk"));
+    ASSERT_EQ(page.SearchStep(), TPageMenuAddress::kHouseNumber);
+  }
+  // A search cancelled goes back to the menu it came from, which closes.
+  void ExpectMenuThenMain() {
+    auto* menu = Top<TPageMenu>();
+    ASSERT_NE(menu, nullptr);
+    Send(*menu, "cancel");
+    Pump(300);
+    EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  }
+  static std::string Text(TPDAUIEngineElementPage& page, const char* id) {
+    TPDAUIEngineElement* element = page.FindElementById(DString(id));
+    return element != nullptr ? element->GetAttribute("label").Get_str() : "?";
+  }
+};
+
+}  // namespace
+
+// The whole road: town, street, number, "ok"; the map goes there and
+// guidance runs along the route to that house.
+TEST_F(SearchPagesTest, TownStreetNumberAndOkSetTheDestinationAndTheRoute) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  TPageMenuAddress* page = OpenAddress();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->ModeCode(), TPageMenuAddress::kGoThere);
+  // Only the letters that lead somewhere are offered.
+  ASSERT_NO_FATAL_FAILURE(Type(*page, "P"));
+  EXPECT_STREQ(Typed(*page).Get_str(), "P");
+  EXPECT_FALSE(Key(*page, 'Z')->enabled);
+  EXPECT_TRUE(Key(*page, 'O')->enabled);
+  ASSERT_NO_FATAL_FAILURE(Type(*page, "ORT"));
+  EXPECT_EQ(Rows(List(*page)), std::vector<std::string>{"Portavella"});
+  EXPECT_EQ(Text(*page, "lblResultCount"), "(1/1)");
+  ASSERT_NO_FATAL_FAILURE(TapId(*page, "btnOk"));
+  EXPECT_EQ(page->SearchStep(), TPageMenuAddress::kStreet);
+  EXPECT_EQ(Text(*page, "lblSubTitle"), "Portavella");
+  ASSERT_NO_FATAL_FAILURE(Type(*page, "MAR"));
+  EXPECT_EQ(Rows(List(*page)), std::vector<std::string>{"Market Street"});
+  ASSERT_NO_FATAL_FAILURE(TapId(*page, "btnOk"));
+  ASSERT_EQ(page->SearchStep(), TPageMenuAddress::kHouseNumber);
+  EXPECT_EQ(Text(*page, "lblSubTitle"), "Portavella / Market Street");
+  EXPECT_EQ(Text(*page, "lblValueDomain").substr(0, 4), "[1..");
+  ASSERT_NO_FATAL_FAILURE(Type(*page, "12"));
+  EXPECT_EQ(page->Place().numero, 12);
+  ASSERT_NO_FATAL_FAILURE(TapId(*page, "btnOk"));
+  Pump(300);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  EXPECT_TRUE(TNavegacion::Global().Activa());
+  const TRutaCalculada route = TNavegacion::Global().Ruta();
+  ASSERT_FALSE(route.puntos.empty());
+  TGeoCode house;
+  house.localidad = "Portavella";
+  house.calle = "Market Street";
+  house.numero = 12;
+  ASSERT_TRUE(app->engineInterface.ReCalcula_Coord_Geocode(house));
+  EXPECT_LT(demo::DistanceMetres(route.puntos.back(), house.coord.LonLat()), 30.0);
+  // The locality chosen is the first recent one now.
+  TConfigRecent& recents = app->engineInterface.Config().recentLocalities;
+  EXPECT_EQ(std::string(TPageMenuAddress::GetRecentFileName(recents, 0).Get_str()).find("Portavella"), 8u);
+}
+
+// What the list shows for no, one and more places than it holds, and what a
+// key the keyboard does not offer does (it arrives from a hardware keyboard).
+TEST_F(SearchPagesTest, TheListShowsNoneOneOrTheFirstTenAndRefusesKeysThatLeadNowhere) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  TPageMenuAddress* page = OpenAddress();
+  ASSERT_NE(page, nullptr);
+  // No recent locality yet and nothing typed: both towns of the country.
+  EXPECT_EQ(Rows(List(*page)), (std::vector<std::string>{"Portavella", "Olmeda"}));
+  ASSERT_NO_FATAL_FAILURE(Type(*page, "PORT"));
+  ASSERT_NO_FATAL_FAILURE(TapId(*page, "btnOk"));
+  // Every street of the town matches the empty text: the first ten are
+  // listed and the count tells how many there are.
+  Send(*page, "back");
+  EXPECT_EQ(Rows(List(*page)).size(), 10u);
+  EXPECT_GE(Text(*page, "lblResultCount").find("(10/2"), 0u);
+  // One match.
+  ASSERT_NO_FATAL_FAILURE(Type(*page, "QU"));
+  EXPECT_EQ(Rows(List(*page)), std::vector<std::string>{"Quarry Road"});
+  // "QX" leads nowhere: typed on a hardware keyboard it is refused and the
+  // text stays.
+  EXPECT_FALSE(Key(*page, 'X')->enabled);
+  zw_display::KeyDown(app->mainWindow, 'X', u"X");
+  zw_display::KeyUp(app->mainWindow, 'X');
+  Pump(100);
+  EXPECT_STREQ(Typed(*page).Get_str(), "QU");
+  EXPECT_TRUE(Rows(List(*page)).empty()) << "no street goes on so";
+  // Key commands that name no character change nothing.
+  for (const char* bad : {"key", "key0", "key-5", "key55296", "key65536", "key80x", "key99999999999999999999"}) {
+    SCOPED_TRACE(bad);
+    Send(*page, bad);
+    EXPECT_STREQ(Typed(*page).Get_str(), "QU");
+  }
+  // Backspace twice empties the street and lists every street again.
+  Send(*page, "back");
+  Send(*page, "back");
+  EXPECT_STREQ(Typed(*page).Get_str(), "");
+  EXPECT_EQ(Rows(List(*page)).size(), 10u);
+  // Cancel goes back a step, then closes, answering the engine with 0.
+  Send(*page, "cancel");
+  EXPECT_EQ(page->SearchStep(), TPageMenuAddress::kLocality);
+  Send(*page, "cancel");
+  Pump(300);
+  ExpectMenuThenMain();
+  EXPECT_EQ(TEngineAnswers::Global().Count("EndAskGeoCode"), 1);
+}
+
+// The country changes in the middle of a search: the page starts again in
+// the new country, with its letters; its hamlet has no streets, and the
+// engine finds no road to it, which the user is told.
+TEST_F(SearchPagesTest, ACountryChangeRestartsTheSearchAndARoadlessPlaceIsToldNotRouted) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  TPageMenuAddress* page = OpenAddress();
+  ASSERT_NE(page, nullptr);
+  ASSERT_NO_FATAL_FAILURE(Type(*page, "OL"));
+  EXPECT_EQ(Text(*page, "btnChooseCountry"), "Norland");
+  ASSERT_NO_FATAL_FAILURE(TapId(*page, "btnChooseCountry"));
+  auto* chooser = Top<TPageChooseCountry>();
+  ASSERT_NE(chooser, nullptr);
+  TPDAUIEngineElementListBox* countries = List(*chooser, "lstItems");
+  EXPECT_EQ(Rows(countries), (std::vector<std::string>{"Norland", "Sudria"}));
+  EXPECT_EQ(countries->selectedIndex, 0);
+  EXPECT_FALSE(chooser->FindElementById(DString("btnOk"))->enabled) << "the country in use";
+  countries->selectedIndex = 1;
+  Send(*chooser, "listBoxElementSelectedIndexChanged");
+  ASSERT_NO_FATAL_FAILURE(TapId(*chooser, "btnOk"));
+  ASSERT_EQ(Top<TPageMenuAddress>(), page);
+  EXPECT_EQ(page->SearchStep(), TPageMenuAddress::kLocality);
+  EXPECT_STREQ(Typed(*page).Get_str(), "");
+  EXPECT_EQ(Text(*page, "btnChooseCountry"), "Sudria");
+  EXPECT_EQ(Rows(List(*page)), (std::vector<std::string>{"Brenna", "\xC3\x87" "arvalhal"}));
+  // The country's own letter is a key, offered.
+  TPDAUIEngineElement* cedilla = keyboard_keys::Find(Keyboard(*page), "key199");
+  ASSERT_NE(cedilla, nullptr);
+  ASSERT_TRUE(cedilla->enabled);
+  Tap(*cedilla, 50);
+  EXPECT_EQ(Rows(List(*page)), std::vector<std::string>{"\xC3\x87" "arvalhal"});
+  ASSERT_NO_FATAL_FAILURE(TapId(*page, "btnOk"));
+  // No streets: the list stays empty, and "ok" takes the locality itself.
+  EXPECT_EQ(page->SearchStep(), TPageMenuAddress::kStreet);
+  EXPECT_TRUE(Rows(List(*page)).empty());
+  ASSERT_NO_FATAL_FAILURE(TapId(*page, "btnOk"));
+  Pump(300);
+  auto* told = Top<TPageMessageBox>();
+  ASSERT_NE(told, nullptr) << "no road leads there";
+  EXPECT_GE(told->text.strstr("too far from any road"), 0);
+  EXPECT_FALSE(TNavegacion::Global().Activa());
+  EXPECT_STREQ(app->engineInterface.Lugares().GetDefaultCountry(), "Sudria");
+}
+
+// Numbers: only digits go in, at most six; a number past the street's end
+// goes to the street's last house; the crossing step lists the streets that
+// cross and takes one.
+TEST_F(SearchPagesTest, HouseNumbersTakeDigitsOnlyAndCrossingsListTheStreetsThatCross) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  TPageMenuAddress* page = OpenAddress();
+  ASSERT_NE(page, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ToNumberStep(*page));
+  const int highest = page->Place().numeroMax;
+  ASSERT_GT(highest, 1);
+  for (const char* key : {"key65", "key45", "key32"}) Send(*page, key);
+  EXPECT_STREQ(Typed(*page).Get_str(), "");
+  EXPECT_EQ(page->Place().numero, 0) << "an empty number is 0";
+  for (int i = 0; i < 9; ++i) Send(*page, "key57");
+  EXPECT_STREQ(Typed(*page).Get_str(), "999999");
+  EXPECT_EQ(page->Place().numero, 999999);
+  // Out of the street's range: the engine takes the last house.
+  TGeoCode last = page->Place();
+  ASSERT_TRUE(app->engineInterface.ReCalcula_Coord_Geocode(last));
+  TGeoCode end = page->Place();
+  end.numero = highest;
+  ASSERT_TRUE(app->engineInterface.ReCalcula_Coord_Geocode(end));
+  EXPECT_LT(demo::DistanceMetres(last.coord.LonLat(), end.coord.LonLat()), 1.0);
+  // The crossing step.
+  ASSERT_NO_FATAL_FAILURE(TapId(*page, "btnChooseIntersection"));
+  EXPECT_EQ(page->SearchStep(), TPageMenuAddress::kCrossing);
+  const std::vector<std::string> crossing = Rows(List(*page));
+  ASSERT_FALSE(crossing.empty());
+  EXPECT_NE(std::find(crossing.begin(), crossing.end(), "Central Street"), crossing.end());
+  Send(*page, "key67");
+  EXPECT_EQ(Rows(List(*page)), (std::vector<std::string>{"Central Street", "Church Street", "Castle Road"}));
+  // Choosing one confirms the crossing: the map goes there.
+  List(*page)->selectedIndex = 0;
+  Send(*page, "resultListElementSelected");
+  Pump(300);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  EXPECT_TRUE(TNavegacion::Global().Activa());
+}
+
+TEST_F(SearchPagesTest, CancelGoesBackAStepAtATime) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  TPageMenuAddress* page = OpenAddress();
+  ASSERT_NE(page, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ToNumberStep(*page));
+  ASSERT_NO_FATAL_FAILURE(TapId(*page, "btnChooseIntersection"));
+  // Escape at the crossing goes back to the street step, then to the town,
+  // then closes.
+  const int expected[] = {TPageMenuAddress::kStreet, TPageMenuAddress::kLocality};
+  for (const int step : expected) {
+    zw_display::KeyDown(app->mainWindow, VK_ESCAPE, u"");
+    zw_display::KeyUp(app->mainWindow, VK_ESCAPE);
+    Pump(100);
+    ASSERT_EQ(Top<TPageMenuAddress>(), page);
+    EXPECT_EQ(page->SearchStep(), step);
+  }
+  zw_display::KeyDown(app->mainWindow, VK_ESCAPE, u"");
+  zw_display::KeyUp(app->mainWindow, VK_ESCAPE);
+  Pump(300);
+  ExpectMenuThenMain();
+}
+
+// Recent localities come from the configuration file, which anyone may
+// have edited: a one-field entry is a locality, a six-field one fills the
+// place; bytes that are not UTF-8 show as replacement marks and lead to
+// no street.
+TEST_F(SearchPagesTest, RecentLocalitiesReadTheirFieldsAndSurviveBrokenText) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  TConfigRecent& recents = app->engineInterface.Config().recentLocalities;
+  recents.Nuevo_Archivo("Bad\xFF\xC3(town");
+  recents.Nuevo_Archivo("Olmeda");
+  recents.Nuevo_Archivo("Norland\\Portavella\\0\\Old Town\\Harbour side\\note");
+  TPageMenuAddress* page = OpenAddress();
+  ASSERT_NE(page, nullptr);
+  // The empty text matches both towns: back over it brings the recents.
+  Send(*page, "back");
+  const std::vector<std::string> rows = Rows(List(*page));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0], "Harbour side (Portavella, Old Town)");
+  EXPECT_EQ(rows[1], "Olmeda");
+  EXPECT_EQ(rows[2], "Bad\xFF\xC3(town");
+  Engine().Invalidate(1);
+  zw_display::RunPending();  // paints the broken row without failing
+  // The broken one is taken as a town whose streets the index does not know.
+  List(*page)->selectedIndex = 2;
+  Send(*page, "resultListElementSelected");
+  EXPECT_EQ(page->SearchStep(), TPageMenuAddress::kStreet);
+  Send(*page, "back");
+  EXPECT_TRUE(Rows(List(*page)).empty());
+  Send(*page, "cancel");
+  // The six-field one fills country, town, number, area and sub-locality
+  // (the broken one, taken, is the first recent now).
+  Send(*page, "back");
+  const std::vector<std::string> now = Rows(List(*page));
+  ASSERT_EQ(now.size(), 3u);
+  EXPECT_EQ(now[0], "Bad\xFF\xC3(town");
+  List(*page)->selectedIndex = 1;
+  Send(*page, "resultListElementSelected");
+  EXPECT_STREQ(page->Place().pais.Get_str(), "Norland");
+  EXPECT_STREQ(page->Place().localidad.Get_str(), "Portavella");
+  EXPECT_EQ(page->Place().numLocalidad, 0);
+  EXPECT_STREQ(page->Place().subLocalidad.Get_str(), "Harbour side");
+  EXPECT_EQ(page->SearchStep(), TPageMenuAddress::kStreet);
+  Send(*page, "back");
+  EXPECT_FALSE(Rows(List(*page)).empty()) << "the town's streets";
+}
+
+// A point picked on the map: "ok" waits for the tap, the address under it
+// shows, and "ok" goes there.
+TEST_F(SearchPagesTest, APointChosenOnTheMapBecomesTheDestination) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  FromMenu(kCmdChooseOnMap);
+  auto* page = Top<TPageMenuChooseWithMap>();
+  ASSERT_NE(page, nullptr);
+  TVisor_ZuntemapPocket* visor = app->engineInterface.visor;
+  EXPECT_EQ(visor->toolMode, TPageMenuChooseWithMap::kPointerPick);
+  TPDAUIEngineElement* ok = page->FindElementById(DString("btnOk"));
+  ASSERT_NE(ok, nullptr);
+  EXPECT_FALSE(ok->enabled);
+  Send(*page, "ok");
+  EXPECT_EQ(Top<TPageMenuChooseWithMap>(), page) << "nothing picked yet";
+  TPDAUIEngineElement* map = page->FindElementById(DString("boxGadgetVisor2D"));
+  ASSERT_NE(map, nullptr);
+  Tap(*map);
+  EXPECT_TRUE(ok->enabled);
+  EXPECT_FALSE(page->Place().calle.IsEmpty());
+  EXPECT_EQ(Text(*page, "lblPosition").find(page->Place().calle.Get_str()), 0u);
+  Tap(*ok);
+  EXPECT_EQ(visor->toolMode, 0);
+  EXPECT_NE(Top<TPageMenuChooseWithMap>(), page);
+  EXPECT_TRUE(TNavegacion::Global().Activa());
+}
+
+// Escape leaves the page also while the map follows the position (there is
+// no map mode to leave first), and the map's taps are its own again.
+TEST_F(SearchPagesTest, EscapeLeavesTheMapPickWhileTheMapFollowsThePosition) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  TVisor_ZuntemapPocket* visor = app->engineInterface.visor;
+  visor->SetSiguePosicion(true);
+  app->ExecuteAppCommand(kCmdDestinationOnMap, nullptr, -1, nullptr);
+  Pump(300);
+  auto* page = Top<TPageMenuChooseWithMap>();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(visor->toolMode, TPageMenuChooseWithMap::kPointerPick);
+  zw_display::KeyDown(app->mainWindow, VK_ESCAPE, u"");
+  zw_display::KeyUp(app->mainWindow, VK_ESCAPE);
+  Pump(300);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  EXPECT_EQ(visor->toolMode, 0);
+  EXPECT_EQ(TEngineAnswers::Global().Count("EndAskGeoCode"), 0);
+}
+
+// The course-and-distance page: "ok" only for a distance of 1 and more and
+// a bearing of 0 to 359; then the point that far along that course.
+TEST_F(SearchPagesTest, CourseAndDistanceAcceptOnlyValidNumbersAndGoThere) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  FromMenu(kCmdGoByCourseAndDistance);
+  auto* page = Top<TPageMenuGotoByCourseAndDistance>();
+  ASSERT_NE(page, nullptr);
+  auto* bearing = dynamic_cast<TPDAUIEngineElementTextBox*>(page->FindElementById(DString("txtBearing")));
+  auto* distance = dynamic_cast<TPDAUIEngineElementTextBox*>(page->FindElementById(DString("txtDistance")));
+  TPDAUIEngineElement* ok = page->FindElementById(DString("btnOk"));
+  ASSERT_TRUE(bearing != nullptr && distance != nullptr && ok != nullptr);
+  EXPECT_FALSE(ok->enabled);
+  const struct {
+    const char* bearing;
+    const char* distance;
+    bool ok;
+  } cases[] = {{"", "300", false},  {"360", "300", false}, {"90", "0", false},  {"90", "", false},
+               {"-1", "300", false}, {"9x", "300", false},  {"0", "1", true},   {"359", "300", true},
+               {"90", "99999999999999999999999", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.bearing) + " / " + c.distance);
+    bearing->SetAttribute("value", c.bearing);
+    distance->SetAttribute("value", c.distance);
+    Send(*page, "refresh");
+    EXPECT_EQ(ok->enabled, c.ok);
+    if (c.ok) continue;
+    Send(*page, "ok");
+    EXPECT_EQ(Top<TPageMenuGotoByCourseAndDistance>(), page);
+  }
+  bearing->SetAttribute("value", "90");
+  distance->SetAttribute("value", "400");
+  Send(*page, "refresh");
+  ASSERT_TRUE(ok->enabled);
+  TGeoCode start;
+  ASSERT_TRUE(app->engineInterface.GetGeocode(start, 0));
+  Tap(*ok);
+  EXPECT_NE(Top<TPageMenuGotoByCourseAndDistance>(), page);
+  ASSERT_TRUE(TNavegacion::Global().Activa());
+  const demo::TLonLat end = TNavegacion::Global().Ruta().puntos.back();
+  EXPECT_NEAR(demo::DistanceMetres(start.coord.LonLat(), end), 400.0, 60.0);
+  EXPECT_GT(end.lon, start.coord.Lon()) << "due east";
+}
+
+// The engine asks for a place: the choose-location page lists the ways,
+// the address search hands its place back, and the engine gets one answer.
+TEST_F(SearchPagesTest, AnEnginePlaceRequestIsAnsweredOnceThroughTheChooseLocationPage) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  EXPECT_EQ(PideAskGeoCode("Where to?", 0x4, ""), 0);
+  Pump(100);
+  auto* choose = Top<TPageChooseLocation>();
+  ASSERT_NE(choose, nullptr);
+  TPDAUIEngineElementListBox* rows = List(*choose, "lstItems");
+  EXPECT_EQ(Rows(rows), (std::vector<std::string>{"Current position", "Second position", "Address", "Choose on the map",
+                                                 "Waypoint", "Coordinates", "Bearing and distance", "POI",
+                                                 "My destinations"}));
+  EXPECT_EQ(Text(*choose, "lblTitle"), "Where to?");
+  // Up from no row selects the last; down from the last wraps to the first.
+  zw_display::KeyDown(app->mainWindow, VK_UP, u"");
+  Pump(50);
+  EXPECT_EQ(rows->selectedIndex, 8);
+  zw_display::KeyDown(app->mainWindow, VK_DOWN, u"");
+  Pump(50);
+  EXPECT_EQ(rows->selectedIndex, 0);
+  rows->selectedIndex = 2;
+  Send(*choose, "selectedIndexChanged");
+  ASSERT_NO_FATAL_FAILURE(TapId(*choose, "btnOk"));
+  auto* address = Top<TPageMenuAddress>();
+  ASSERT_NE(address, nullptr);
+  EXPECT_EQ(address->ModeCode(), TPageMenuAddress::kHandBack);
+  ASSERT_NO_FATAL_FAILURE(Type(*address, "OLM"));
+  ASSERT_NO_FATAL_FAILURE(TapId(*address, "btnOk"));
+  ASSERT_NO_FATAL_FAILURE(Type(*address, "FOU"));
+  ASSERT_NO_FATAL_FAILURE(TapId(*address, "btnOk"));
+  ASSERT_NO_FATAL_FAILURE(TapId(*address, "btnOk"));
+  Pump(300);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  EXPECT_EQ(TEngineAnswers::Global().Count("EndAskGeoCode"), 1);
+  TEngineAnswer answer;
+  ASSERT_TRUE(TEngineAnswers::Global().Last("EndAskGeoCode", answer));
+  EXPECT_EQ(answer.result, 1);
+  EXPECT_TRUE(answer.expected);
+}
+
+// Each way of asking: the address page answers with its place, cancelling
+// answers 0 once; without the routable map the address and POI rows go.
+TEST_F(SearchPagesTest, PlaceRequestsOpenTheirPageAndAnswerOnceEitherWay) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  PideAskGeoCode("Address?", 0x1, "");
+  Pump(100);
+  auto* address = Top<TPageMenuAddress>();
+  ASSERT_NE(address, nullptr);
+  EXPECT_EQ(address->ModeCode(), TPageMenuAddress::kAnswerEngine);
+  Send(*address, "cancel");
+  Send(*address, "cancel");  // a second cancel of a closing page answers nothing
+  Pump(300);
+  EXPECT_EQ(TEngineAnswers::Global().Count("EndAskGeoCode"), 1);
+  PideAskGeoCode("On the map", 0x10, "");
+  Pump(100);
+  address = Top<TPageMenuAddress>();
+  ASSERT_NE(address, nullptr);
+  EXPECT_EQ(address->ModeCode(), TPageMenuAddress::kSelectOnMap);
+  ASSERT_NO_FATAL_FAILURE(Type(*address, "POR"));
+  ASSERT_NO_FATAL_FAILURE(TapId(*address, "btnOk"));
+  ASSERT_NO_FATAL_FAILURE(Type(*address, "BAK"));
+  ASSERT_NO_FATAL_FAILURE(TapId(*address, "btnOk"));
+  ASSERT_NO_FATAL_FAILURE(TapId(*address, "btnOk"));
+  Pump(300);
+  EXPECT_EQ(Top<TPageMenuAddress>(), nullptr);
+  // The engine, which asked, is answered with the place.
+  EXPECT_EQ(TEngineAnswers::Global().Count("EndAskGeoCode"), 2);
+  TEngineAnswer chosen;
+  ASSERT_TRUE(TEngineAnswers::Global().Last("EndAskGeoCode", chosen));
+  EXPECT_EQ(chosen.result, 1);
+  while (Engine().TopPage() != app->MainPage() && Engine().PageCount() > 1) {
+    Engine().TopPage()->Close(0);
+    Pump(100);
+  }
+  app->engineInterface.SetSinMapaRutable(true);
+  PideAskGeoCode("Where to?", 0x4, "");
+  Pump(100);
+  auto* choose = Top<TPageChooseLocation>();
+  ASSERT_NE(choose, nullptr);
+  const std::vector<std::string> rows = Rows(List(*choose, "lstItems"));
+  EXPECT_EQ(std::find(rows.begin(), rows.end(), "Address"), rows.end());
+  EXPECT_EQ(std::find(rows.begin(), rows.end(), "POI"), rows.end());
+  const int before = TEngineAnswers::Global().Count("EndAskGeoCode");
+  zw_display::KeyDown(app->mainWindow, VK_ESCAPE, u"");
+  zw_display::KeyUp(app->mainWindow, VK_ESCAPE);
+  Pump(300);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  EXPECT_EQ(TEngineAnswers::Global().Count("EndAskGeoCode"), before + 1);
+  TEngineAnswer answer;
+  ASSERT_TRUE(TEngineAnswers::Global().Last("EndAskGeoCode", answer));
+  EXPECT_EQ(answer.result, 0);
+  EXPECT_EQ(answer.object, nullptr);
+}
+
+namespace {
+
+class SearchPictures : public PictureTest {
+ protected:
+  template <class TPage>
+  TPage* Top() {
+    return dynamic_cast<TPage*>(Engine().TopPage());
+  }
+  static void Send(TPDAUIEngineElementPage& page, const char* name) {
+    TPDAUIEngineCommand event(nullptr, name);
+    page.OnCommand(event);
+  }
+  // Types the text by the page's key commands.
+  static void Type(TPageMenuAddress& page, const char* text) {
+    for (const char* c = text; *c != 0; ++c) {
+      const std::string command = "key" + std::to_string(static_cast<int>(*c));
+      Send(page, command.c_str());
+    }
+  }
+};
+
+}  // namespace
+
+// Each search page as the user meets it, and the route the address search
+// sets on the map.
+TEST_F(SearchPictures, EachSearchPage) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  app->ExecuteAppCommand(kCmdFindAddress, nullptr, -1, nullptr);
+  Advance(300);
+  auto* address = Top<TPageMenuAddress>();
+  ASSERT_NE(address, nullptr);
+  ExpectPicture("search-address");
+  Type(*address, "PO");
+  Advance(300);
+  ExpectPicture("search-address-town");
+  Send(*address, "ok");
+  Type(*address, "B");
+  Advance(300);
+  ExpectPicture("search-address-street");
+  Send(*address, "ok");
+  Type(*address, "14");
+  Advance(300);
+  ExpectPicture("search-address-number");
+  Send(*address, "ok");
+  Advance(600);
+  ASSERT_EQ(Engine().TopPage(), app->MainPage());
+  ExpectPicture("search-address-route");
+
+  app->ExecuteAppCommand(kCmdFindAddress, nullptr, -1, nullptr);
+  Advance(300);
+  address = Top<TPageMenuAddress>();
+  ASSERT_NE(address, nullptr);
+  Send(*address, "chooseCountry");
+  Advance(300);
+  ASSERT_NE(Top<TPageChooseCountry>(), nullptr);
+  ExpectPicture("search-choose-country");
+  Send(*Engine().TopPage(), "cancel");
+  Send(*address, "cancel");
+  Advance(300);
+
+  app->ExecuteAppCommand(kCmdChooseOnMap, nullptr, -1, nullptr);
+  Advance(300);
+  auto* map = Top<TPageMenuChooseWithMap>();
+  ASSERT_NE(map, nullptr);
+  TPDAUIEngineElement* box = map->FindElementById(DString("boxGadgetVisor2D"));
+  ASSERT_NE(box, nullptr);
+  Tap(*box);
+  Advance(300);
+  ExpectPicture("search-choose-on-map");
+  Send(*map, "cancel");
+  Advance(300);
+
+  app->ExecuteAppCommand(kCmdGoByCourseAndDistance, nullptr, -1, nullptr);
+  Advance(300);
+  auto* course = Top<TPageMenuGotoByCourseAndDistance>();
+  ASSERT_NE(course, nullptr);
+  course->FindElementById(DString("txtBearing"))->SetAttribute("value", "45");
+  course->FindElementById(DString("txtDistance"))->SetAttribute("value", "500");
+  Send(*course, "refresh");
+  Advance(300);
+  ExpectPicture("search-course-distance");
+  Send(*course, "cancel");
+  Advance(300);
+
+  PideAskGeoCode("Where to?", 0x4, "");
+  Advance(300);
+  ASSERT_NE(Top<TPageChooseLocation>(), nullptr);
+  ExpectPicture("search-choose-location");
+  Send(*Engine().TopPage(), "cancel");
+  Advance(300);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+}
