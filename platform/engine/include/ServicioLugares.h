@@ -46,6 +46,7 @@ class TServicioLugares {
   //  - a query with a locality number (a chosen locality): its streets, by
   //    the street text;
   //  - otherwise: localities of the default country, by the locality text.
+  // Mode 9 gives a POI query's matches nearest its position first.
   // Mode 1 resolves the query itself instead: one place, the query with its
   // position, when the address is known. At most min(max, kMaxResultados)
   // new places (the caller owns them) are appended to results; allowed gets
@@ -82,7 +83,8 @@ class TServicioLugares {
   TListaGeoCodes* GetListaBalizasHistorics() { return &m_historico; }
   TListaGeoCodes* GetMyDestinations() { return &m_favoritos; }
   TListaGeoCodes* GetItinerary() { return &m_itinerario; }
-  // Keeps the favourites; false with the failure text when one was set.
+  // Keeps the favourites (their home entry becomes home); false with the
+  // failure text when one was set.
   bool SaveMyDestinations(DString& message);
   // Recomputes the itinerary's distances from its first place; false with
   // the failure text when one was set.

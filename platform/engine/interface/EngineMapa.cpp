@@ -112,6 +112,8 @@ void TEngineMapa::PauseMovingMapCentering(bool pause) {
 
 void TEngineMapa::Moving_Map_Goto_Geocode(const TGeoCode& place) {
   if (visor == nullptr || !place.coord.Rellenado()) return;
+  // Every place gone to becomes the newest of the recent destinations.
+  m_lugares->AnyadeHistorico(place);
   visor->CancelMovingMap();
   visor->SetCentro(place.coord.Lon(), place.coord.Lat());
   Navega({&place});

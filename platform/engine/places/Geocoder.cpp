@@ -6,6 +6,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "DemoWorld.h"
 #include "ServicioLugares.h"
@@ -102,6 +103,9 @@ std::string Prefijo(const CDString& typed) {
   return std::strcmp(text.Get_str(), "*") == 0 ? std::string() : Upper(text.Get_str());
 }
 
+// The search mode that looks for the query's name around its position.
+constexpr int kModoCercanos = 9;
+
 void Give(VectorP<TGeoCode>* results, int& given, int max, const TGeoCode& place) {
   if (results == nullptr || given >= max) return;
   results->Insert(new TGeoCode(place));
@@ -162,11 +166,21 @@ int TServicioLugares::Geocode_a_Coords(TGeoCode& query, VectorP<TGeoCode>* resul
   TGeoCode place;
   if (query.tipo == kGeoPOI) {
     const std::string prefix = Prefijo(query.nombre);
+    std::vector<const demo::TPoi*> found;
     for (const demo::TPoi& poi : w.pois) {
       const int before = matches.count;
       matches.Offer(poi.name, prefix);
-      if (matches.count == before) continue;
-      lugares_detail::FillPoi(place, poi);
+      if (matches.count != before) found.push_back(&poi);
+    }
+    // Mode 9 looks around the query's position: the nearest first.
+    if (mode == kModoCercanos && query.coord.Rellenado()) {
+      const demo::TLonLat at = query.coord.LonLat();
+      std::stable_sort(found.begin(), found.end(), [&at](const demo::TPoi* a, const demo::TPoi* b) {
+        return demo::DistanceMetres(at, a->position) < demo::DistanceMetres(at, b->position);
+      });
+    }
+    for (const demo::TPoi* poi : found) {
+      lugares_detail::FillPoi(place, *poi);
       Give(results, given, max, place);
     }
   } else if (!query.cruce.IsEmpty()) {
