@@ -138,6 +138,7 @@ class TWayfenAppCommands {
   bool OpenItinerary(int& result);
   bool OpenPoiList(int& result);
   bool OpenRouteSimulator(int& result);
+  bool OpenPoiNameSearch(int& result);
   // The tool-bar and receiver pages.
   bool OpenSatellitesPage(int& result);
   bool OpenToolbarSelector(int& result);

@@ -1,6 +1,6 @@
 // The commands that open the place pages: recent places, saved
-// destinations and their manager, the itinerary, the POI list and the
-// route simulator.
+// destinations and their manager, the itinerary, the POI list, the POI
+// name search and the route simulator.
 #include "AppCommands.h"
 
 #include "Comandas.h"
@@ -13,6 +13,7 @@
 #include "pages/places/PageMenuMyDestinations.h"
 #include "pages/places/PageMenuMyDestinationsManager.h"
 #include "pages/places/PageMenuPOIS.h"
+#include "pages/places/PageMenuPOISByName.h"
 #include "pages/places/PageRouteSimulator.h"
 
 bool TWayfenAppCommands::OpenHistoric(int& result) {
@@ -65,6 +66,13 @@ bool TWayfenAppCommands::OpenPoiList(int& result) {
 bool TWayfenAppCommands::OpenRouteSimulator(int& result) {
   if (CheckSimulatorMap(result)) return true;
   OpenPageWithReply(new TPageRouteSimulator(&m_app));
+  result = 1;
+  return true;
+}
+
+bool TWayfenAppCommands::OpenPoiNameSearch(int& result) {
+  if (CheckPlaceNameMap(result)) return true;
+  OpenPageWithReply(new TPageMenuPOISByName(&m_app, "", TPageMenuPOISByName::kGoThere, m_record.argumento.Get_str()));
   result = 1;
   return true;
 }

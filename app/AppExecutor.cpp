@@ -53,7 +53,6 @@ const MissingPage kMissingPages[] = {
     {kCmdFilter, "TPageArbolDeDatos"},
     {kCmdCurrentTrack, "TPageProperties3"},
     {kCmdGoByCourseAndDistance, "TPageMenuGotoByCourseAndDistance"},
-    {kCmdFindPlaceName, "TPageMenuPOISByName"},
     {kCmdAccounts, "TPageCredentials"},
 };
 
@@ -172,7 +171,7 @@ const TWayfenAppCommands::Row TWayfenAppCommands::kRows[] = {
     {kCmdItinerary, &TWayfenAppCommands::OpenItinerary},
     {kCmdRouteSimulator, &TWayfenAppCommands::OpenRouteSimulator},
     {kCmdFindPointOfInterest, &TWayfenAppCommands::OpenPoiList},
-    {kCmdFindPlaceName, &TWayfenAppCommands::CheckPlaceNameMap},
+    {kCmdFindPlaceName, &TWayfenAppCommands::OpenPoiNameSearch},
     {kCmdShowHome, &TWayfenAppCommands::CheckHome},
     {kCmdPhotos, &TWayfenAppCommands::OpenPhotoFolder},
     // The place pages.

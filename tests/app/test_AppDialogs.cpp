@@ -790,8 +790,8 @@ TEST_F(DialogTest, AMenuTileWhosePageIsNotThereYetTellsTheUser) {
   ASSERT_NO_FATAL_FAILURE(StartToMainPage());
   TVectorComandas* root = app->engineInterface.ListaComandas(TZuntemapEngineInterface::kMenuOnRoad);
   ASSERT_NE(root, nullptr);
-  // Find address, history and saved destinations have no page yet.
-  for (const int id : {kCmdFindAddress, kCmdHistory, kCmdMyDestinations}) {
+  // Find address, the weather and the trip log have no page yet.
+  for (const int id : {kCmdFindAddress, kCmdWeather, kCmdTripLog}) {
     SCOPED_TRACE(id);
     root->Vacia();
     root->Anyade_Comanda(id);

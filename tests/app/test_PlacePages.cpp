@@ -19,6 +19,8 @@
 #include "pages/places/PageMenuMyDestinationsManager.h"
 #include "pages/places/PageMenuPOIDetail.h"
 #include "pages/places/PageMenuPOIS.h"
+#include "pages/places/PageMenuPOISByName.h"
+#include "pages/dialogs/KeyboardKeys.h"
 #include "pages/places/PageRouteSimulator.h"
 #include "pages/dialogs/PageInputComboBox.h"
 #include "elements/PDAUIEngineElementComboBox.h"
@@ -28,7 +30,7 @@ namespace {
 constexpr int kEscape = 27;
 constexpr int kUp = 0x26;
 
-class PlacePages : public PictureTest {
+class PlacePictures : public PictureTest {
  protected:
   void SetUp() override {
     PictureTest::SetUp();
@@ -119,13 +121,21 @@ class PlacePages : public PictureTest {
         pixels.push_back(frame.pixels[static_cast<size_t>(y) * frame.width + x]);
     return pixels;
   }
+  // Types the text on the page's keyboard, a key event per character.
+  void Type(TPDAUIEngineElementPage& page, const char* text) {
+    for (const char* p = text; *p != '\0'; ++p) {
+      DString name(*p == ' ' ? "space" : "key");
+      if (*p != ' ') name << static_cast<int>(static_cast<unsigned char>(*p));
+      Send(page, name.Get_str());
+    }
+  }
   bool Guiding() const { return TNavegacion::Global().Activa(); }
   std::string FooterOf(TPDAUIEngineElementPage& page, const char* id) { return Find(page, id).GetAttribute("label").Get_str(); }
 };
 
 }  // namespace
 
-TEST_F(PlacePages, APoiOfACategoryNearThePositionBecomesTheDestination) {
+TEST_F(PlacePictures, APoiOfACategoryNearThePositionBecomesTheDestination) {
   auto* page = Run<TPageMenuPOIS>(kCmdNearbyPointsOfInterest, "2");
   ASSERT_NE(page, nullptr);
   ASSERT_GT(page->ResultCount(), 1);
@@ -157,7 +167,7 @@ TEST_F(PlacePages, APoiOfACategoryNearThePositionBecomesTheDestination) {
   EXPECT_EQ(std::string(Places().GetListaBalizasHistorics()->At(0)->nombre.Get_str()), chosen);
 }
 
-TEST_F(PlacePages, APoiSearchThatFindsNothingLeavesOnlyCancel) {
+TEST_F(PlacePictures, APoiSearchThatFindsNothingLeavesOnlyCancel) {
   // No category has the id 99.
   auto* page = Run<TPageMenuPOIS>(kCmdNearbyPointsOfInterest, "99");
   ASSERT_NE(page, nullptr);
@@ -172,7 +182,7 @@ TEST_F(PlacePages, APoiSearchThatFindsNothingLeavesOnlyCancel) {
   EXPECT_EQ(Engine().TopPage(), app->MainPage());
 }
 
-TEST_F(PlacePages, ThePoiListAsksForTheReferenceFirstAndCancellingItClosesTheList) {
+TEST_F(PlacePictures, ThePoiListAsksForTheReferenceFirstAndCancellingItClosesTheList) {
   SaveFavourite("Office", "Harbour Road", 10);
   auto* page = Run<TPageMenuPOIS>(kCmdFindPointOfInterest);
   // The reference comes first, from the place chooser.
@@ -194,7 +204,7 @@ TEST_F(PlacePages, ThePoiListAsksForTheReferenceFirstAndCancellingItClosesTheLis
   EXPECT_GE(static_cast<const TGeoCode*>(TTestPeer::LstItems(*page)->items.At(0)->data)->distancia, 0.0);
 }
 
-TEST_F(PlacePages, AFavouriteIsSavedRenamedDeletedAndHomeIsSet) {
+TEST_F(PlacePictures, AFavouriteIsSavedRenamedDeletedAndHomeIsSet) {
   SaveFavourite("Office", "Harbour Road", 10);
   auto* manager = Run<TPageMenuMyDestinationsManager>(kCmdManageMyDestinations);
   ASSERT_NE(manager, nullptr);
@@ -251,7 +261,7 @@ TEST_F(PlacePages, AFavouriteIsSavedRenamedDeletedAndHomeIsSet) {
   EXPECT_EQ(Labels(TTestPeer::LstItems(*list)), (std::vector<std::string>{"Home", "Office"}));
 }
 
-TEST_F(PlacePages, AFailedSaveKeepsTheManagerAndTellsTheUser) {
+TEST_F(PlacePictures, AFailedSaveKeepsTheManagerAndTellsTheUser) {
   SaveFavourite("Office", "Harbour Road", 10);
   SaveFavourite("Gym", "Harbour Road", 20);
   Places().SetFallos("The destinations could not be saved: the disk is full", nullptr);
@@ -266,7 +276,7 @@ TEST_F(PlacePages, AFailedSaveKeepsTheManagerAndTellsTheUser) {
   EXPECT_EQ(Top<TPageMenuMyDestinationsManager>(), manager);
 }
 
-TEST_F(PlacePages, ASavedDestinationWithAFilterAndAnInvalidNameIsTheDestination) {
+TEST_F(PlacePictures, ASavedDestinationWithAFilterAndAnInvalidNameIsTheDestination) {
   SaveFavourite("Office", "Harbour Road", 10);
   SaveFavourite("Caf\xC3", "Harbour Road", 30);  // a name cut inside a character
   SaveFavourite("Gym", "Harbour Road", 20);
@@ -285,7 +295,7 @@ TEST_F(PlacePages, ASavedDestinationWithAFilterAndAnInvalidNameIsTheDestination)
   EXPECT_STREQ(Places().GetListaBalizasHistorics()->At(0)->nombre.Get_str(), "Office");
 }
 
-TEST_F(PlacePages, ARecentPlaceIsTheDestinationAgain) {
+TEST_F(PlacePictures, ARecentPlaceIsTheDestinationAgain) {
   // No recent place yet: nothing to take.
   auto* page = Run<TPageMenuHistoric>(kCmdHistory);
   ASSERT_NE(page, nullptr);
@@ -314,7 +324,7 @@ TEST_F(PlacePages, ARecentPlaceIsTheDestinationAgain) {
   EXPECT_STREQ(Places().GetListaBalizasHistorics()->At(0)->nombre.Get_str(), "Office");
 }
 
-TEST_F(PlacePages, AnItineraryOfThreeStopsIsReorderedSavedAndDriven) {
+TEST_F(PlacePictures, AnItineraryOfThreeStopsIsReorderedSavedAndDriven) {
   SaveFavourite("Office", "Harbour Road", 10);
   SaveFavourite("Gym", "Harbour Road", 20);
   SaveFavourite("School", "Harbour Road", 40);
@@ -356,7 +366,7 @@ TEST_F(PlacePages, AnItineraryOfThreeStopsIsReorderedSavedAndDriven) {
   EXPECT_EQ(TNavegacion::Global().Paradas().size(), 3u);
 }
 
-TEST_F(PlacePages, AFailedItinerarySaveIsToldAndTheRowsStay) {
+TEST_F(PlacePictures, AFailedItinerarySaveIsToldAndTheRowsStay) {
   for (const char* name : {"A", "B"}) {
     TGeoCode place = Named(name, "Portavella", "Harbour Road", 10);
     ASSERT_TRUE(app->engineInterface.ReCalcula_Coord_Geocode(place));
@@ -376,7 +386,7 @@ TEST_F(PlacePages, AFailedItinerarySaveIsToldAndTheRowsStay) {
   EXPECT_EQ(Top<TPageMenuItinerary>(), page);
 }
 
-TEST_F(PlacePages, ARouteTheEngineCannotFindIsToldAndNoGuidanceStarts) {
+TEST_F(PlacePictures, ARouteTheEngineCannotFindIsToldAndNoGuidanceStarts) {
   TGeoCode far = Named("Far away", "", "", -1);
   far.coord = TPuntoCoord(20.0, 40.0);
   Favourites().Insert(far);
@@ -389,7 +399,7 @@ TEST_F(PlacePages, ARouteTheEngineCannotFindIsToldAndNoGuidanceStarts) {
   EXPECT_FALSE(box->text.IsEmpty());
 }
 
-TEST_F(PlacePages, TheRouteSimulatorDrivesToASavedDestinationAndTheNextManoeuvreFollows) {
+TEST_F(PlacePictures, TheRouteSimulatorDrivesToASavedDestinationAndTheNextManoeuvreFollows) {
   SaveFavourite("School", "Harbour Road", 40);
   // The map shows the navigation bar (the user's setting).
   app->engineInterface.Config().navigationInfo.SetValor(true);
@@ -449,4 +459,77 @@ TEST_F(PlacePages, TheRouteSimulatorDrivesToASavedDestinationAndTheNextManoeuvre
   ASSERT_NE(page, nullptr);
   EXPECT_STREQ(page->To().nombre.Get_str(), "School");
   EXPECT_TRUE(Find(*page, "btnOk").IsEnabled());
+}
+
+TEST_F(PlacePictures, APoiByNameIsFoundKeyByKeyAndOneOfItsNamesakesBecomesTheDestination) {
+  auto* page = Run<TPageMenuPOISByName>(kCmdFindPlaceName);
+  ASSERT_NE(page, nullptr);
+  TPDAUIEngineElement* keyboard = &Find(*page, "kbbKeyboardBox");
+  EXPECT_FALSE(keyboard_keys::Find(keyboard, "back")->IsEnabled());
+  // Only the letters that continue a name stay enabled.
+  Type(*page, "RES");
+  ASSERT_GT(page->ResultCount(), 1);
+  EXPECT_TRUE(keyboard_keys::Find(keyboard, "back")->IsEnabled());
+  EXPECT_TRUE(keyboard_keys::Find(keyboard, "key84")->IsEnabled());   // T
+  EXPECT_FALSE(keyboard_keys::Find(keyboard, "key88")->IsEnabled());  // X
+  ExpectPicture("poi-by-name");
+
+  // A name several places share is one row that counts them.
+  Type(*page, "TAURANT ALBA");
+  TPDAUIEngineElementListBox* list = TTestPeer::LstItems(*page);
+  ASSERT_EQ(Labels(list), (std::vector<std::string>{"Restaurant Alba"}));
+  const auto* group = static_cast<const TGeoCode*>(list->items.At(0)->data);
+  ASSERT_GT(group->cantidad, 1);
+  EXPECT_EQ(std::string(list->items.At(0)->description.Get_str()).find("(" + std::to_string(group->cantidad) + ")") !=
+                std::string::npos,
+            true);
+  EXPECT_FALSE(Find(*page, "btnDetails").IsEnabled());
+  Tap(Find(*page, "btnOk"));
+  auto* namesakes = Top<TPageMenuPOISByNameDetails>();
+  ASSERT_NE(namesakes, nullptr);
+  EXPECT_EQ(namesakes->PlaceCount(), group->cantidad);
+  ExpectPicture("poi-by-name-namesakes");
+  // Cancelling the list leaves the search as it was.
+  PressKey(kEscape);
+  ASSERT_EQ(Top<TPageMenuPOISByName>(), page);
+  Tap(Find(*page, "btnOk"));
+  namesakes = Top<TPageMenuPOISByNameDetails>();
+  ASSERT_NE(namesakes, nullptr);
+  TPDAUIEngineElementListBox* places = TTestPeer::LstItems(*namesakes);
+  places->selectedIndex = 1;
+  Send(*namesakes, "listboxSelectedIndexChanged");
+  const TGeoCode second = namesakes->ChosenPlace();
+  Tap(Find(*namesakes, "btnOk"));
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  EXPECT_TRUE(Guiding());
+  const TGeoCode& gone = *Places().GetListaBalizasHistorics()->At(0);
+  EXPECT_STREQ(gone.nombre.Get_str(), "Restaurant Alba");
+  EXPECT_STREQ(gone.calle.Get_str(), second.calle.Get_str());
+  EXPECT_EQ(gone.numero, second.numero);
+}
+
+TEST_F(PlacePictures, ANameWithoutPlacesOrOfBrokenUtf8LeavesAnEmptyListAndEveryKey) {
+  auto* page = Run<TPageMenuPOISByName>(kCmdFindPlaceName);
+  ASSERT_NE(page, nullptr);
+  TPDAUIEngineElement* keyboard = &Find(*page, "kbbKeyboardBox");
+  for (const char* name : {"QQQ", "Caf\xC3", "\xFF\xFE"}) {
+    SCOPED_TRACE(name);
+    Find(*page, "txtName").SetAttribute("value", name);
+    Send(*page, "searchElements");
+    EXPECT_EQ(page->ResultCount(), 0);
+    EXPECT_EQ(TTestPeer::LstItems(*page)->selectedIndex, -1);
+    EXPECT_FALSE(Find(*page, "btnOk").IsEnabled());
+    EXPECT_EQ(FooterOf(*page, "lblFooter"), "0 elements");
+    // Nothing to continue: every key is offered again.
+    EXPECT_TRUE(keyboard_keys::Find(keyboard, "key88")->IsEnabled());
+    Send(*page, "ok");
+    EXPECT_EQ(Top<TPageMenuPOISByName>(), page);
+  }
+  // Backspace through the keyboard's key shortens the name.
+  Find(*page, "txtName").SetAttribute("value", "");
+  Type(*page, "RE");
+  Send(*page, "back");
+  EXPECT_STREQ(Find(*page, "txtName").GetAttribute("value").Get_str(), "R");
+  PressKey(kEscape);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
 }

@@ -5,6 +5,7 @@
 #include "PageMenuHistoric.h"
 #include "PageMenuMyDestinations.h"
 #include "PageMenuPOIS.h"
+#include "PageMenuPOISByName.h"
 #include "PageRouteSimulator.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
@@ -26,6 +27,8 @@ bool ChosenPlace(const TPDAUIEngineElement* page, TGeoCode& place) {
     place = h->ChosenPlace();
   } else if (const auto* poi = dynamic_cast<const TPageMenuPOIS*>(page)) {
     place = poi->ChosenPlace();
+  } else if (const auto* byName = dynamic_cast<const TPageMenuPOISByName*>(page)) {
+    place = byName->ChosenPlace();
   } else {
     return false;
   }
@@ -45,10 +48,11 @@ bool HasSourcePage(int code) {
     case TPageRouteSimulator::kPoi:
     case TPageRouteSimulator::kHistory:
     case TPageRouteSimulator::kMyDestinations:
+    case TPageRouteSimulator::kPoiByName:
       return true;
     default:
-      // FIXME: the address search, the choice on the map, the waypoint tree
-      // and the POI name search join the sources with their pages.
+      // FIXME: the address search, the choice on the map and the waypoint
+      // tree join the sources with their pages.
       return false;
   }
 }
@@ -61,6 +65,8 @@ TPDAUIEngineElementPage* NewSourcePage(TWayfenApp* app, int code, const DString&
       return new TPageMenuHistoric(app, TPageMenuHistoric::kHandBack);
     case TPageRouteSimulator::kMyDestinations:
       return new TPageMenuMyDestinations(app, TPageMenuMyDestinations::kHandBack);
+    case TPageRouteSimulator::kPoiByName:
+      return new TPageMenuPOISByName(app, title.Get_str(), TPageMenuPOISByName::kHandBack, "/routingmap");
     default:
       return nullptr;
   }

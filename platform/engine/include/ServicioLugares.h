@@ -40,7 +40,9 @@ class TServicioLugares {
 
   // --- Addresses -----------------------------------------------------------
   // Searches by the query, a prefix typed so far, upper or lower case:
-  //  - kind 3 (POI): points of interest whose name starts with the query's name;
+  //  - kind 3 (POI): points of interest whose name starts with the query's
+  //    name, those of one name as one result whose count (cantidad) says how
+  //    many; a query whose count is above 1 gives the places of its name;
   //  - a query with a crossing text: streets of the query's street's
   //    locality that cross it, by the crossing text;
   //  - a query with a locality number (a chosen locality): its streets, by

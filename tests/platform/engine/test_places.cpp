@@ -311,13 +311,60 @@ TEST(Places, ANameSearchAroundAPositionGivesTheNearestPlaceOfThatNameFirst) {
   query.tipo = kGeoPOI;
   query.nombre = second->name.c_str();
   query.coord = TPuntoCoord(second->position.lon, second->position.lat);
+  // As typed, the namesakes are one result with the first one's place;
+  // around the position, the nearest comes first.
   for (const int mode : {0, 9}) {
     SCOPED_TRACE(mode);
     VectorP<TGeoCode> found(5, 5, true);
     DString allowed;
-    ASSERT_GT(s.Geocode_a_Coords(query, &found, mode, 10, allowed), 1);
+    const int count = s.Geocode_a_Coords(query, &found, mode, 10, allowed);
+    if (mode == 0) {
+      EXPECT_EQ(count, 1);
+    } else {
+      EXPECT_GT(count, 1);
+    }
     const demo::TPoi* expected = mode == 9 ? second : first;
+    ASSERT_GT(found.Count(), 0);
     EXPECT_EQ(found.At(0)->coord, TPuntoCoord(expected->position.lon, expected->position.lat));
+  }
+}
+
+TEST(Places, PlacesOfOneNameMakeOneResultThatListsThemWhenAskedAgain) {
+  const std::vector<demo::TPoi>& pois = demo::World().pois;
+  std::string name;
+  int places = 0;
+  for (const demo::TPoi& poi : pois) {
+    const int n = static_cast<int>(std::count_if(pois.begin(), pois.end(), [&poi](const demo::TPoi& p) { return p.name == poi.name; }));
+    if (n > 1) {
+      name = poi.name;
+      places = n;
+      break;
+    }
+  }
+  ASSERT_GT(places, 1);
+  TServicioLugares s;
+  TGeoCode query;
+  query.tipo = kGeoPOI;
+  query.nombre = name.c_str();
+  VectorP<TGeoCode> groups(5, 5, true);
+  DString allowed;
+  s.Geocode_a_Coords(query, &groups, 0, 10, allowed);
+  const TGeoCode* group = nullptr;
+  for (int i = 0; i < groups.Count(); ++i) {
+    if (name == groups.At(i)->nombre.Get_str()) {
+      ASSERT_EQ(group, nullptr) << "one result for the name";
+      group = groups.At(i);
+    }
+  }
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->cantidad, places);
+  TGeoCode again(*group);
+  VectorP<TGeoCode> singles(5, 5, true);
+  EXPECT_EQ(s.Geocode_a_Coords(again, &singles, 0, again.cantidad + 10, allowed), places);
+  ASSERT_EQ(singles.Count(), std::min(places, 10));
+  for (int i = 0; i < singles.Count(); ++i) {
+    EXPECT_STREQ(singles.At(i)->nombre.Get_str(), name.c_str());
+    EXPECT_EQ(singles.At(i)->cantidad, 1);
   }
 }
 
