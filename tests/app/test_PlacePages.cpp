@@ -1,12 +1,14 @@
 // The place pages through the running program: recent places, saved
 // destinations and their manager, the itinerary, the POI list and a POI's
 // details, from the command that opens each to a destination.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "AppTesting.h"
 #include "ComandasZuntemap.h"
 #include "ConfigEngine.h"
+#include "DemoWorld.h"
 #include "GeoCode.h"
 #include "Navegacion.h"
 #include "ServicioLugares.h"
@@ -283,6 +285,8 @@ TEST_F(PlacePictures, ASavedDestinationWithAFilterAndAnInvalidNameIsTheDestinati
   auto* page = Run<TPageMenuMyDestinations>(kCmdMyDestinations);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(TTestPeer::LstItems(*page)->items.Count(), 3);
+  // The list has the focus, not the filter: the keys move through the places.
+  EXPECT_TRUE(TTestPeer::LstItems(*page)->IsFocused());
   ExpectPicture("destinations");
   Find(*page, "txtFilter").SetAttribute("value", "offi");
   Send(*page, "refresh");
@@ -300,6 +304,7 @@ TEST_F(PlacePictures, ARecentPlaceIsTheDestinationAgain) {
   auto* page = Run<TPageMenuHistoric>(kCmdHistory);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(TTestPeer::LstItems(*page)->selectedIndex, -1);
+  EXPECT_TRUE(Find(*page, "btnCancel").IsFocused());
   EXPECT_FALSE(Find(*page, "btnOk").IsEnabled());
   Send(*page, "ok");
   EXPECT_EQ(Top<TPageMenuHistoric>(), page);
@@ -532,4 +537,28 @@ TEST_F(PlacePictures, ANameWithoutPlacesOrOfBrokenUtf8LeavesAnEmptyListAndEveryK
   EXPECT_STREQ(Find(*page, "txtName").GetAttribute("value").Get_str(), "R");
   PressKey(kEscape);
   EXPECT_EQ(Engine().TopPage(), app->MainPage());
+}
+
+TEST_F(PlacePictures, ANameOfOnePlaceIsOneResultThatGoesStraightThere) {
+  const std::vector<demo::TPoi>& pois = demo::World().pois;
+  std::string unique;
+  for (const demo::TPoi& poi : pois) {
+    const auto same = std::count_if(pois.begin(), pois.end(), [&poi](const demo::TPoi& p) { return p.name == poi.name; });
+    if (same == 1) {
+      unique = poi.name;
+      break;
+    }
+  }
+  ASSERT_FALSE(unique.empty());
+  auto* page = Run<TPageMenuPOISByName>(kCmdFindPlaceName);
+  ASSERT_NE(page, nullptr);
+  Find(*page, "txtName").SetAttribute("value", unique.c_str());
+  Send(*page, "searchElements");
+  ASSERT_EQ(Labels(TTestPeer::LstItems(*page)), (std::vector<std::string>{unique}));
+  EXPECT_EQ(FooterOf(*page, "lblFooter"), "1 elements");
+  EXPECT_TRUE(Find(*page, "btnDetails").IsEnabled());
+  Tap(Find(*page, "btnOk"));
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  EXPECT_TRUE(Guiding());
+  EXPECT_EQ(std::string(Places().GetListaBalizasHistorics()->At(0)->nombre.Get_str()), unique);
 }

@@ -25,11 +25,15 @@ void TPageMenuHistoric::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* 
   btnOk = FindElementById(DString("btnOk"));
   btnCancel = FindElementById(DString("btnCancel"));
   Fill();
-  if (focusToFirstVisibleElementOnLoad) {
-    const bool any = lstItems != nullptr && lstItems->items.Count() > 0;
-    if (any) lstItems->selectedIndex = 0;
-    SetFocus(any ? static_cast<TPDAUIEngineElement*>(lstItems) : btnCancel);
-  }
+  RefreshOk();
+}
+
+void TPageMenuHistoric::FocusOnLoad() {
+  // After the engine's own focus on opening, which takes the first element.
+  if (!focusToFirstVisibleElementOnLoad) return;
+  const bool any = lstItems != nullptr && lstItems->items.Count() > 0;
+  if (any) lstItems->selectedIndex = 0;
+  SetFocus(any ? static_cast<TPDAUIEngineElement*>(lstItems) : btnCancel);
   RefreshOk();
 }
 
@@ -40,7 +44,9 @@ void TPageMenuHistoric::OnKeyDown(int keyCode, bool& handled, bool&) {
 }
 
 void TPageMenuHistoric::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "cancel")) {
+  if (Is(event, "load")) {
+    FocusOnLoad();
+  } else if (Is(event, "cancel")) {
     Close(0);
   } else if (Is(event, "listBoxElementSelected")) {
     RefreshOk();

@@ -25,6 +25,7 @@ class TPageMenuHistoric : public TPDAUIEngineElementPage {
  private:
   friend class TTestPeer;
   void Fill();
+  void FocusOnLoad();
   void RefreshOk();
   void Ok();
 

@@ -26,11 +26,14 @@ void TPageMenuMyDestinations::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElement
   btnCancel = FindElementById(DString("btnCancel"));
   lblInfo = FindElementById(DString("lblInfo"));
   Fill();
-  if (focusToFirstVisibleElementOnLoad) {
-    const bool any = lstItems != nullptr && lstItems->items.Count() > 0;
-    SetFocus(any ? static_cast<TPDAUIEngineElement*>(lstItems) : btnCancel);
-  }
   RefreshOk();
+}
+
+void TPageMenuMyDestinations::FocusOnLoad() {
+  // After the engine's own focus on opening, which takes the filter.
+  if (!focusToFirstVisibleElementOnLoad) return;
+  const bool any = lstItems != nullptr && lstItems->items.Count() > 0;
+  SetFocus(any ? static_cast<TPDAUIEngineElement*>(lstItems) : btnCancel);
 }
 
 void TPageMenuMyDestinations::OnKeyDown(int keyCode, bool& handled, bool&) {
@@ -51,7 +54,9 @@ void TPageMenuMyDestinations::OnCommand(TPDAUIEngineCommand& event) {
     Ok();
   } else if (Is(event, "cancel")) {
     Close(0);
-  } else if (!Is(event, "load")) {
+  } else if (Is(event, "load")) {
+    FocusOnLoad();
+  } else {
     event.handled = 0;
   }
 }

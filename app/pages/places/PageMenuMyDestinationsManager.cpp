@@ -64,10 +64,6 @@ void TPageMenuMyDestinationsManager::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngine
   btnCancel = FindElementById(DString("btnCancel"));
   lblInfo = FindElementById(DString("lblInfo"));
   Fill(nullptr, -1);
-  if (focusToFirstVisibleElementOnLoad) {
-    const bool any = lstItems != nullptr && lstItems->items.Count() > 0;
-    SetFocus(any ? static_cast<TPDAUIEngineElement*>(lstItems) : btnCancel);
-  }
   if (type == 1) {
     if (lblTitle != nullptr) lblTitle->SetText(DString("Itinerariii"));
     Show(btnRename, false);
@@ -76,6 +72,11 @@ void TPageMenuMyDestinationsManager::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngine
 
 void TPageMenuMyDestinationsManager::OnCommand(TPDAUIEngineCommand& event) {
   if (Is(event, "load")) {
+    // After the engine's own focus on opening, which takes the filter.
+    if (focusToFirstVisibleElementOnLoad) {
+      const bool any = lstItems != nullptr && lstItems->items.Count() > 0;
+      SetFocus(any ? static_cast<TPDAUIEngineElement*>(lstItems) : btnCancel);
+    }
     if (mode == kSetHome) Add();
   } else if (Is(event, "refreshButtons") || Is(event, "listBoxElementSelectedIndexChanged")) {
     RefreshButtons();

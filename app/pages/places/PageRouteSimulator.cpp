@@ -66,7 +66,6 @@ void TPageRouteSimulator::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage
   if (lblFrom != nullptr) lblFrom->SetVisible(false);
   if (lblTo != nullptr) lblTo->SetVisible(false);
   if (btnOk != nullptr) btnOk->SetEnabled(false);
-  if (focusToFirstVisibleElementOnLoad && btnCancel != nullptr) SetFocus(btnCancel);
 }
 
 void TPageRouteSimulator::FillSources(TPDAUIEngineElementComboBox* combo) {
@@ -86,6 +85,8 @@ void TPageRouteSimulator::FillSources(TPDAUIEngineElementComboBox* combo) {
 
 void TPageRouteSimulator::OnCommand(TPDAUIEngineCommand& event) {
   if (Is(event, "load")) {
+    // After the engine's own focus on opening, which takes the first combo.
+    if (focusToFirstVisibleElementOnLoad && btnCancel != nullptr) SetFocus(btnCancel);
     if (!app->engineInterface.GetLastSimulateGeocodes(from, to)) from.tipo = to.tipo = kGeoActual;
     RefreshButtons();
   } else if (Is(event, "fromChange") || Is(event, "toChange")) {
