@@ -270,6 +270,8 @@ TEST_F(PlacePictures, AFailedSaveKeepsTheManagerAndTellsTheUser) {
   auto* manager = Run<TPageMenuMyDestinationsManager>(kCmdManageMyDestinations);
   ASSERT_NE(manager, nullptr);
   const size_t boxesBefore = zw_display::MessageBoxes().size();
+  // The system's box waits for the user in a desktop window: answered here.
+  zw_display::PushMessageBoxAnswer(IDOK);
   Tap(Find(*manager, "btnDelete"));
   Answer("yes");
   const auto boxes = zw_display::MessageBoxes();
