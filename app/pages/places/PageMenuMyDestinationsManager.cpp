@@ -227,8 +227,9 @@ void TPageMenuMyDestinationsManager::RenameEnd(const TPDAUIEngineCommand& event)
   const int index = SelectedPlace();
   TListaGeoCodes* list = List();
   if (input == nullptr || !event.result || index < 0 || list == nullptr) return;
+  // The accepted text travels with the answer: the closed box has let go of its elements.
   TGeoCode& place = *list->At(index);
-  place.nombre = input->CurrentText();
+  place.nombre = event.argument;
   const TGeoCode renamed(place);
   if (Save()) Fill(&renamed, -1);
 }
