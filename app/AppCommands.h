@@ -135,6 +135,15 @@ class TWayfenAppCommands {
   bool OpenChooseWithMapPage(int& result);
   bool OpenCourseAndDistancePage(int& result);
   bool OpenPhotoFolder(int& result);
+  // The place pages.
+  bool OpenHistoric(int& result);
+  bool OpenMyDestinations(int& result);
+  bool OpenDestinationsManager(int& result);
+  bool OpenNewDestination(int& result);
+  bool OpenItinerary(int& result);
+  bool OpenPoiList(int& result);
+  bool OpenRouteSimulator(int& result);
+  bool OpenPoiNameSearch(int& result);
   // The tool-bar and receiver pages.
   bool OpenSatellitesPage(int& result);
   bool OpenToolbarSelector(int& result);

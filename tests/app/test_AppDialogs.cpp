@@ -790,8 +790,8 @@ TEST_F(DialogTest, AMenuTileWhosePageIsNotThereYetTellsTheUser) {
   ASSERT_NO_FATAL_FAILURE(StartToMainPage());
   TVectorComandas* root = app->engineInterface.ListaComandas(TZuntemapEngineInterface::kMenuOnRoad);
   ASSERT_NE(root, nullptr);
-  // Weather, history and saved destinations have no page yet.
-  for (const int id : {kCmdWeather, kCmdHistory, kCmdMyDestinations}) {
+  // The weather and the trip log have no page yet.
+  for (const int id : {kCmdWeather, kCmdTripLog}) {
     SCOPED_TRACE(id);
     root->Vacia();
     root->Anyade_Comanda(id);

@@ -16,6 +16,7 @@
 #include "pages/dialogs/PageListas.h"
 #include "pages/dialogs/PageMessageBox.h"
 #include "pages/search/PageMenuAddress.h"
+#include "pages/places/PageMenuPOIS.h"
 #include "VisorPocket.h"
 #include "pages/map/PageMain.h"
 #include "pages/map/PageMap.h"
@@ -623,11 +624,15 @@ TEST_F(ExecutorTest, WithoutMapDataTheNoMapBoxAnswers) {
   EXPECT_TRUE(address->returnEvent.name.Strcmp("answer") == 0);
   Engine().ClosePage(address, true);
   EXPECT_EQ(Engine().TopPage(), sender);
-  // Points of interest the view already holds need no map data.
+  // Points of interest the view already holds need no map data: their
+  // list opens.
   app->engineInterface.SetSinMapaRutable(true);
   View().SetPuntosInteres(true);
   app->ExecuteAppCommand(kCmdFindPointOfInterest, nullptr, -1, nullptr);
-  EXPECT_NE(NotAvailableNotice(Engine()), nullptr);
+  EXPECT_EQ(NotAvailableNotice(Engine()), nullptr);
+  bool listed = false;
+  for (int i = 0; i < Engine().PageCount(); ++i) listed |= dynamic_cast<TPageMenuPOIS*>(Engine().PageAt(i)) != nullptr;
+  EXPECT_TRUE(listed);
 }
 
 TEST_F(ExecutorTest, HomeCommandsWithoutHomeOfferToSetOne) {

@@ -104,6 +104,8 @@ class TConfig {
   TboolConfig mute{"Mute", false, m_store};
   TintConfigRtng roadMode{"RoadMode", 1, 0, 1, m_store};  // 1: on road
   TintConfigRtngMode routingMode{"RoutingMode", 0, m_store};
+  // 0: the route simulator page closes when the drive starts; 1: it stays.
+  TintConfigRtng simulatorMode{"SimulatorMode", 0, 0, 1, m_store};
   TboolConfig fullScreen{"FullScreen", false, m_store};
   TboolConfig zoomRepeat{"ZoomRepeat", true, m_store};
   TdoubleConfig lockSpeed{"LockSpeed", 0.0, m_store};

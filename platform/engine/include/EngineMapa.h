@@ -55,8 +55,9 @@ class TEngineMapa {
   void SetSinMapaRutable(bool sin) { m_sinMapaRutable = sin; }
   // Guidance to the place from the receiver's position (from the map's
   // centre without a fix); the map goes to the place (an address to its
-  // house, recomputed from the address). A place the engine
-  // cannot route to is told in a message box.
+  // house, recomputed from the address). A place the engine cannot route
+  // to is told in a message box. The place goes first into the recent
+  // destinations.
   void Moving_Map_Goto_Geocode(const TGeoCode& place);
   // Guidance through the itinerary's places in order; the map goes to the
   // first.

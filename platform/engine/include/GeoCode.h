@@ -93,7 +93,7 @@ class TListaGeoCodes : public VectorS<TGeoCode> {
   TListaGeoCodes() : VectorS<TGeoCode>(10, 10) {}
   // 0 by distance (places without one last), 1 by name; stable.
   void Sort_By(int how);
-  // Adds home first, unless the list starts with it already.
+  // Adds home first; an older home entry goes.
   void Anyade_Home(const TGeoCode& home);
   // "850 m", "1.2 km", "12 km"; "-" for a negative distance.
   static void FormateaDistancia(double metres, DString& out);

@@ -40,12 +40,15 @@ class TServicioLugares {
 
   // --- Addresses -----------------------------------------------------------
   // Searches by the query, a prefix typed so far, upper or lower case:
-  //  - kind 3 (POI): points of interest whose name starts with the query's name;
+  //  - kind 3 (POI): points of interest whose name starts with the query's
+  //    name, those of one name as one result whose count (cantidad) says how
+  //    many; a query whose count is above 1 gives the places of its name;
   //  - a query with a crossing text: streets of the query's street's
   //    locality that cross it, by the crossing text;
   //  - a query with a locality number (a chosen locality): its streets, by
   //    the street text;
   //  - otherwise: localities of the default country, by the locality text.
+  // Mode 9 gives a POI query's matches nearest its position first.
   // Mode 1 resolves the query itself instead: one place, the query with its
   // position, when the address is known. At most min(max, kMaxResultados)
   // new places (the caller owns them) are appended to results; allowed gets
@@ -82,7 +85,8 @@ class TServicioLugares {
   TListaGeoCodes* GetListaBalizasHistorics() { return &m_historico; }
   TListaGeoCodes* GetMyDestinations() { return &m_favoritos; }
   TListaGeoCodes* GetItinerary() { return &m_itinerario; }
-  // Keeps the favourites; false with the failure text when one was set.
+  // Keeps the favourites (their home entry becomes home); false with the
+  // failure text when one was set.
   bool SaveMyDestinations(DString& message);
   // Recomputes the itinerary's distances from its first place; false with
   // the failure text when one was set.

@@ -116,6 +116,8 @@ void TEngineMapa::Moving_Map_Goto_Geocode(const TGeoCode& place) {
   TGeoCode target(place);
   if (target.tipo == kGeoDireccion && !target.calle.IsEmpty()) m_lugares->ReCalcula_Coord_Geocode(target);
   if (visor == nullptr || !target.coord.Rellenado()) return;
+  // Every place gone to becomes the newest of the recent destinations.
+  m_lugares->AnyadeHistorico(target);
   visor->CancelMovingMap();
   visor->SetCentro(target.coord.Lon(), target.coord.Lat());
   Navega({&target});

@@ -111,11 +111,15 @@ bool TEngineMapa::Simulate(const TGeoCode& from, const TGeoCode& to) {
   m_simDesde = from;
   m_simHasta = to;
   m_haySimulacion = true;
-  if (!from.coord.Rellenado()) {
+  // An end given as the current position starts or ends where the receiver is.
+  TGeoCode start(from), end(to);
+  if (start.tipo == kGeoActual && !start.coord.Rellenado()) GetGeocode(start, kGeoActual);
+  if (end.tipo == kGeoActual && !end.coord.Rellenado()) GetGeocode(end, kGeoActual);
+  if (!start.coord.Rellenado()) {
     AvisaError(TEnrutador::kOrigenFuera);
     return false;
   }
-  if (!IniciaGuia(from.coord.LonLat(), -1.0, {&to})) return false;
+  if (!IniciaGuia(start.coord.LonLat(), -1.0, {&end})) return false;
   TGPSSimulado::Global().Simula(TNavegacion::Global().Ruta().puntos);
   if (visor != nullptr) visor->SetSiguePosicion(true);
   return true;

@@ -137,7 +137,10 @@ void TListaGeoCodes::Sort_By(int how) {
 }
 
 void TListaGeoCodes::Anyade_Home(const TGeoCode& home) {
-  if (Count() > 0 && At(0)->tipo == kGeoCasa) return;
+  // A new home takes the place of the old one, wherever a sort moved it.
+  for (int i = Count() - 1; i >= 0; --i) {
+    if (At(i)->tipo == kGeoCasa) RemoveAt(i);
+  }
   TGeoCode copy(home);
   copy.tipo = kGeoCasa;
   Insert(copy, 0);

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "DemoWorld.h"
 #include "ServicioLugares.h"
@@ -108,10 +110,55 @@ std::string Prefijo(const CDString& typed) {
   return std::strcmp(text.Get_str(), "*") == 0 ? std::string() : Upper(text.Get_str());
 }
 
+// The search mode that looks for the query's name around its position.
+constexpr int kModoCercanos = 9;
+
 void Give(VectorP<TGeoCode>* results, int& given, int max, const TGeoCode& place) {
   if (results == nullptr || given >= max) return;
   results->Insert(new TGeoCode(place));
   ++given;
+}
+
+// The points of interest whose names start with the query's name. Mode 9
+// gives them one by one, the nearest to the query's position first; a
+// query that stands for several places of one name (its count above 1)
+// gives those places one by one; otherwise places of the same name make one
+// result, whose count says how many. Returns the number of results there are.
+int BuscaPOIS(const TGeoCode& query, VectorP<TGeoCode>* results, int mode, int max, TMatches& matches) {
+  const std::string prefix = Prefijo(query.nombre);
+  const bool group = mode != kModoCercanos && query.cantidad > 1;
+  std::vector<const demo::TPoi*> found;
+  for (const demo::TPoi& poi : demo::World().pois) {
+    const int before = matches.count;
+    matches.Offer(poi.name, prefix);
+    if (matches.count == before) continue;
+    if (group && Upper(poi.name.c_str()) != Upper(query.nombre.Get_str())) continue;
+    found.push_back(&poi);
+  }
+  if (mode == kModoCercanos && query.coord.Rellenado()) {
+    const demo::TLonLat at = query.coord.LonLat();
+    std::stable_sort(found.begin(), found.end(), [&at](const demo::TPoi* a, const demo::TPoi* b) {
+      return demo::DistanceMetres(at, a->position) < demo::DistanceMetres(at, b->position);
+    });
+  }
+  std::vector<std::pair<const demo::TPoi*, int>> shown;
+  for (const demo::TPoi* poi : found) {
+    const bool single = mode == kModoCercanos || group;
+    auto same = std::find_if(shown.begin(), shown.end(), [poi](const auto& r) { return r.first->name == poi->name; });
+    if (!single && same != shown.end()) {
+      ++same->second;
+    } else {
+      shown.push_back({poi, 1});
+    }
+  }
+  int given = 0;
+  TGeoCode place;
+  for (const auto& result : shown) {
+    lugares_detail::FillPoi(place, *result.first);
+    place.cantidad = result.second;
+    Give(results, given, max, place);
+  }
+  return static_cast<int>(shown.size());
 }
 
 }  // namespace
@@ -167,14 +214,9 @@ int TServicioLugares::Geocode_a_Coords(TGeoCode& query, VectorP<TGeoCode>* resul
   int given = 0;
   TGeoCode place;
   if (query.tipo == kGeoPOI) {
-    const std::string prefix = Prefijo(query.nombre);
-    for (const demo::TPoi& poi : w.pois) {
-      const int before = matches.count;
-      matches.Offer(poi.name, prefix);
-      if (matches.count == before) continue;
-      lugares_detail::FillPoi(place, poi);
-      Give(results, given, max, place);
-    }
+    const int count = BuscaPOIS(query, results, mode, max, matches);
+    matches.Allowed(allowed);
+    return count;
   } else if (!query.cruce.IsEmpty()) {
     const std::string prefix = Prefijo(query.cruce);
     const int along = FindStreet(query.numLocalidad, query.calle);

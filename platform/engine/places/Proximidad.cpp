@@ -101,6 +101,13 @@ bool TServicioLugares::SaveMyDestinations(DString& message) {
   }
   message = "";
   ++m_guardados;
+  // The saved destinations' home entry is the engine's home.
+  for (int i = 0; i < m_favoritos.Count(); ++i) {
+    if (m_favoritos.At(i)->tipo == kGeoCasa) {
+      SetHomePosition(*m_favoritos.At(i));
+      break;
+    }
+  }
   return true;
 }
 

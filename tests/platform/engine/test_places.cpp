@@ -7,8 +7,10 @@
 #include <cctype>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "DemoTrack.h"
+#include "DemoWorld.h"
 #include "ElementosGPS.h"
 #include "ServicioLugares.h"
 
@@ -312,6 +314,107 @@ TEST(Places, UserListsSaveOrFailWithTheGivenText) {
   s.GetMyDestinations()->Anyade_Home(home);
   s.GetMyDestinations()->Anyade_Home(home);
   EXPECT_EQ(s.GetMyDestinations()->Count(), 2);
+}
+
+TEST(Places, ANameSearchAroundAPositionGivesTheNearestPlaceOfThatNameFirst) {
+  // Two points of interest of the same name, the second the later in the world.
+  const std::vector<demo::TPoi>& pois = demo::World().pois;
+  const demo::TPoi* first = nullptr;
+  const demo::TPoi* second = nullptr;
+  for (size_t i = 0; i < pois.size() && second == nullptr; ++i)
+    for (size_t k = i + 1; k < pois.size() && second == nullptr; ++k)
+      if (pois[i].name == pois[k].name && demo::DistanceMetres(pois[i].position, pois[k].position) > 100.0) {
+        first = &pois[i];
+        second = &pois[k];
+      }
+  ASSERT_NE(second, nullptr);
+  TServicioLugares s;
+  TGeoCode query;
+  query.tipo = kGeoPOI;
+  query.nombre = second->name.c_str();
+  query.coord = TPuntoCoord(second->position.lon, second->position.lat);
+  // As typed, the namesakes are one result with the first one's place;
+  // around the position, the nearest comes first.
+  for (const int mode : {0, 9}) {
+    SCOPED_TRACE(mode);
+    VectorP<TGeoCode> found(5, 5, true);
+    DString allowed;
+    const int count = s.Geocode_a_Coords(query, &found, mode, 10, allowed);
+    if (mode == 0) {
+      EXPECT_EQ(count, 1);
+    } else {
+      EXPECT_GT(count, 1);
+    }
+    const demo::TPoi* expected = mode == 9 ? second : first;
+    ASSERT_GT(found.Count(), 0);
+    EXPECT_EQ(found.At(0)->coord, TPuntoCoord(expected->position.lon, expected->position.lat));
+  }
+}
+
+TEST(Places, PlacesOfOneNameMakeOneResultThatListsThemWhenAskedAgain) {
+  const std::vector<demo::TPoi>& pois = demo::World().pois;
+  std::string name;
+  int places = 0;
+  for (const demo::TPoi& poi : pois) {
+    const int n = static_cast<int>(std::count_if(pois.begin(), pois.end(), [&poi](const demo::TPoi& p) { return p.name == poi.name; }));
+    if (n > 1) {
+      name = poi.name;
+      places = n;
+      break;
+    }
+  }
+  ASSERT_GT(places, 1);
+  TServicioLugares s;
+  TGeoCode query;
+  query.tipo = kGeoPOI;
+  query.nombre = name.c_str();
+  VectorP<TGeoCode> groups(5, 5, true);
+  DString allowed;
+  s.Geocode_a_Coords(query, &groups, 0, 10, allowed);
+  const TGeoCode* group = nullptr;
+  for (int i = 0; i < groups.Count(); ++i) {
+    if (name == groups.At(i)->nombre.Get_str()) {
+      ASSERT_EQ(group, nullptr) << "one result for the name";
+      group = groups.At(i);
+    }
+  }
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->cantidad, places);
+  TGeoCode again(*group);
+  VectorP<TGeoCode> singles(5, 5, true);
+  EXPECT_EQ(s.Geocode_a_Coords(again, &singles, 0, again.cantidad + 10, allowed), places);
+  ASSERT_EQ(singles.Count(), std::min(places, 10));
+  for (int i = 0; i < singles.Count(); ++i) {
+    EXPECT_STREQ(singles.At(i)->nombre.Get_str(), name.c_str());
+    EXPECT_EQ(singles.At(i)->cantidad, 1);
+  }
+}
+
+TEST(Places, ANewHomeReplacesTheOldOneAndASaveMakesItTheEnginesHome) {
+  TServicioLugares s;
+  TListaGeoCodes& list = *s.GetMyDestinations();
+  TGeoCode first, second, other;
+  first.nombre = "Home";
+  first.coord = TPuntoCoord(1.001, 40.001);
+  second.nombre = "Home";
+  second.coord = TPuntoCoord(1.005, 40.005);
+  other.nombre = "Mill";
+  other.distancia = 10.0;
+  list.Anyade_Home(first);
+  list.Insert(other);
+  // The sort by distance puts home (no distance) last.
+  list.Sort_By(0);
+  ASSERT_EQ(list.At(1)->tipo, kGeoCasa);
+  list.Anyade_Home(second);
+  ASSERT_EQ(list.Count(), 2);
+  EXPECT_EQ(list.At(0)->tipo, kGeoCasa);
+  EXPECT_EQ(list.At(0)->coord, second.coord);
+  TGeoCode home;
+  EXPECT_FALSE(s.GetHomeGeocode(home));
+  DString message;
+  ASSERT_TRUE(s.SaveMyDestinations(message));
+  ASSERT_TRUE(s.GetHomeGeocode(home));
+  EXPECT_EQ(home.coord, second.coord);
 }
 
 TEST(Places, PlaceRecordCopiesComparesAndFormats) {

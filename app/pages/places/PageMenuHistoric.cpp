@@ -1,0 +1,102 @@
+#include "PageMenuHistoric.h"
+
+#include "PDAUIEngine.h"
+#include "PlaceListKeys.h"
+#include "PlaceTexts.h"
+#include "WayfenApp.h"
+#include "elements/PDAUIEngineElementListBox.h"
+
+namespace {
+
+bool Is(const TPDAUIEngineCommand& event, const char* name) { return event.name.Strcmp(name) == 0; }
+
+}  // namespace
+
+TPageMenuHistoric::TPageMenuHistoric(TWayfenApp* appIn, int modeIn)
+    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageMenuHistoric")), app(appIn), mode(modeIn) {}
+
+void TPageMenuHistoric::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
+                               TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
+  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  LoadPage(engineIn, this, parentIn, DString("pageMenuHistoric"));
+  lblTitle = FindElementById(DString("lblTitle"));
+  lstItems = dynamic_cast<TPDAUIEngineElementListBox*>(FindElementById(DString("lstItems")));
+  lblInfo = FindElementById(DString("lblInfo"));
+  btnOk = FindElementById(DString("btnOk"));
+  btnCancel = FindElementById(DString("btnCancel"));
+  Fill();
+  RefreshOk();
+}
+
+void TPageMenuHistoric::FocusOnLoad() {
+  // After the engine's own focus on opening, which takes the first element.
+  if (!focusToFirstVisibleElementOnLoad) return;
+  const bool any = lstItems != nullptr && lstItems->items.Count() > 0;
+  if (any) lstItems->selectedIndex = 0;
+  SetFocus(any ? static_cast<TPDAUIEngineElement*>(lstItems) : btnCancel);
+  RefreshOk();
+}
+
+void TPageMenuHistoric::OnKeyDown(int keyCode, bool& handled, bool&) {
+  handled = place_keys::MoveSelection(lstItems, keyCode);
+  if (handled) RefreshOk();
+  Invalidate();
+}
+
+void TPageMenuHistoric::OnCommand(TPDAUIEngineCommand& event) {
+  if (Is(event, "load")) {
+    FocusOnLoad();
+  } else if (Is(event, "cancel")) {
+    Close(0);
+  } else if (Is(event, "listBoxElementSelected")) {
+    RefreshOk();
+  } else if (Is(event, "ok")) {
+    Ok();
+  } else {
+    event.handled = 0;
+  }
+}
+
+void TPageMenuHistoric::Fill() {
+  if (lstItems == nullptr) return;
+  lstItems->items.Clear(true);
+  lstItems->selectedIndex = -1;
+  TListaGeoCodes* history = app->engineInterface.GetListaBalizasHistorics();
+  const DString home = engine->GetTranslatedText(DString("R109"));
+  const DString homeLabel = place_texts::Translated(*engine, "{R109}");
+  const DString noData = place_texts::Translated(*engine, "{H575}");
+  for (int i = 0; history != nullptr && i < history->Count(); ++i) {
+    TGeoCode& entry = *history->At(i);
+    const bool namedHome = entry.nombre.Strcmp("HOME") == 0 || entry.nombre.Strcmp(home.Get_str()) == 0;
+    if (namedHome && entry.tipo != kGeoCasa) entry.nombre = "";
+    auto* item = new TPDAUIEngineElementListBox::ListBoxItem(i);
+    place_texts::HistoryRow(entry, noData, item->label, item->description);
+    if (entry.tipo == kGeoCasa) item->label = homeLabel;
+    item->descriptionShown = !item->description.IsEmpty();
+    lstItems->AddItem(item);
+  }
+  if (lstItems->items.Count() > 0) {
+    lstItems->selectedIndex = 0;
+    SetFocus(lstItems);
+  }
+  if (lblInfo != nullptr) lblInfo->SetText(place_texts::CountText(*engine, lstItems->CountVisibleItems(), true));
+}
+
+void TPageMenuHistoric::RefreshOk() {
+  if (btnOk != nullptr) btnOk->SetEnabled(lstItems != nullptr && lstItems->selectedIndex >= 0);
+  Invalidate();
+}
+
+void TPageMenuHistoric::Ok() {
+  if (lstItems == nullptr || lstItems->selectedIndex < 0) return;
+  TListaGeoCodes* history = app->engineInterface.GetListaBalizasHistorics();
+  const int index = lstItems->items.At(lstItems->selectedIndex)->userValue;
+  if (history == nullptr || !history->IsValid(index)) return;
+  place = *history->At(index);
+  if (mode == kGoThere) {
+    app->engineInterface.Moving_Map_Goto_Geocode(place);
+    Close(1);
+  } else if (mode == kHandBack) {
+    Close(1);
+  }
+}

@@ -1,0 +1,240 @@
+#include "PageMenuItinerary.h"
+
+#include "PDAUIEngine.h"
+#include "PlaceChooser.h"
+#include "PlaceTexts.h"
+#include "WayfenApp.h"
+#include "elements/PDAUIEngineElementBox.h"
+#include "elements/PDAUIEngineElementVScrollBar.h"
+#include "pages/dialogs/PageMessageBox.h"
+
+namespace {
+
+bool Is(const TPDAUIEngineCommand& event, const char* name) { return event.name.Strcmp(name) == 0; }
+
+constexpr int kYesNoNonModal = 0x1004;
+constexpr int kOkNonModal = 0x1000;
+
+void Enable(TPDAUIEngineElement* element, bool on) {
+  if (element != nullptr) element->SetEnabled(on);
+}
+
+DString Trimmed(DString text) {
+  text.Saca_EspaciosTabs_AntesDespues();
+  return text;
+}
+
+}  // namespace
+
+TPageMenuItinerary::TPageMenuItinerary(TWayfenApp* appIn)
+    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageMenuItinerary")), app(appIn) {}
+
+void TPageMenuItinerary::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
+                                TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
+  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  LoadPage(engineIn, this, parentIn, DString("pageMenuItinerary"));
+  lblTitle = FindElementById(DString("lblTitle"));
+  btnAdd = FindElementById(DString("btnAdd"));
+  btnGo = FindElementById(DString("btnGo"));
+  btnCancel = FindElementById(DString("btnCancel"));
+  btnZoom = FindElementById(DString("btnZoom"));
+  btnRemove = FindElementById(DString("btnRemove"));
+  rptRepeater = dynamic_cast<TPDAUIEngineElementBox*>(FindElementById(DString("rptRepeater")));
+  rpiRepeaterItem = FindElementById(DString("rpiRepeaterItem"));
+  Fill(-1);
+  timerInterval = kRefreshMs;
+  StartTimer();
+}
+
+void TPageMenuItinerary::OnTimer(uint32_t interval, uint32_t now) {
+  TPDAUIEngineElementPage::OnTimer(interval, now);
+  Fill(currentIndex);
+}
+
+void TPageMenuItinerary::OnCommand(TPDAUIEngineCommand& event) {
+  if (Is(event, "load")) return;
+  if (Is(event, "refreshButtons")) {
+    RefreshButtons();
+  } else if (Is(event, "refresh") || Is(event, "zunteEngine_datosModificados")) {
+    Fill(-1);
+  } else if (Is(event, "select")) {
+    if (event.sender != nullptr) Fill(event.sender->numericTag);
+  } else if (Is(event, "add")) {
+    TPDAUIEngineElementPage* chooser = place_chooser::NewChooser(app, true);
+    if (chooser == nullptr) return;
+    chooser->returnEvent = TPDAUIEngineCommand(nullptr, "addEnd");
+    engine->OpenPage(chooser);
+  } else if (Is(event, "addEnd")) {
+    AddEnd(event);
+  } else if (Is(event, "delete")) {
+    if (currentIndex < 0 || currentIndex >= Count()) return;
+    const DString text = place_texts::Translated(*engine, "{R150}");
+    app->ShowMessageBox(text.Get_str(), Caption().Get_str(), kYesNoNonModal, 0, nullptr, "deleteEnd");
+  } else if (Is(event, "deleteEnd")) {
+    DeleteEnd(event);
+  } else if (Is(event, "moveUp")) {
+    Move(event, -1);
+  } else if (Is(event, "moveDown")) {
+    Move(event, 1);
+  } else if (Is(event, "zoom")) {
+    Zoom();
+  } else if (Is(event, "go")) {
+    Go();
+  } else if (Is(event, "cancel")) {
+    DString message;
+    app->engineInterface.RefreshItinerary(type, message, true);
+    Close(0);
+  } else {
+    event.handled = 0;
+  }
+}
+
+TListaGeoCodes* TPageMenuItinerary::List() { return app->engineInterface.GetMyDestinations(type); }
+
+int TPageMenuItinerary::Count() {
+  TListaGeoCodes* list = List();
+  return list != nullptr ? list->Count() : 0;
+}
+
+void TPageMenuItinerary::Fill(int current) {
+  if (rptRepeater == nullptr) return;
+  const float scroll = rptRepeater->scrollBar != nullptr ? rptRepeater->scrollBar->position : 0.0f;
+  for (int i = rptRepeater->ChildCount() - 1; i >= 0; --i) {
+    if (rptRepeater->ChildAt(i) != rpiRepeaterItem) rptRepeater->RemoveChild(rptRepeater->ChildAt(i));
+  }
+  TListaGeoCodes* list = List();
+  const int count = Count();
+  for (int i = 0; i < count; ++i) AddRow(*list->At(i), i);
+  currentIndex = current < count ? current : count - 1;
+  if (current < 0) currentIndex = -1;
+  RefreshButtons();
+  UpdateLayout();
+  if (rptRepeater->scrollBar != nullptr) rptRepeater->scrollBar->position = scroll;
+  Invalidate();
+}
+
+void TPageMenuItinerary::AddRow(const TGeoCode& place, int index) {
+  auto* row = dynamic_cast<TPDAUIEngineElementBox*>(rpiRepeaterItem != nullptr ? rpiRepeaterItem->Clone() : nullptr);
+  if (row == nullptr) return;
+  rptRepeater->AddChild(row);
+  row->SetVisible(true);
+  row->numericTag = index;
+  DString title;
+  title << index + 1 << " " << Trimmed(place.nombre);
+  if (!place.localidad.IsEmpty()) title << " " << place.localidad;
+  if (place.tipo == kGeoCasa) title = place_texts::Translated(*engine, "{R109}");
+  DString description;
+  if (!place.localidad.IsEmpty()) {
+    description << " " << place.calle;
+    if (place.numero > 0) description << ", " << place.numero;
+  } else if (!place.textoPunto.IsEmpty()) {
+    description << " " << place.textoPunto;
+  }
+  TListaGeoCodes* list = List();
+  const DString distance = list->FormateaDistancia(index);
+  DString shown(" ");
+  if (place.estadoItinerario == -1) {
+    shown << place_texts::Translated(*engine, "{H344}") << " " << distance;
+  } else if (place.estadoItinerario == -2) {
+    shown << place_texts::Translated(*engine, "{H345}") << " ";
+  } else {
+    shown << distance << ", " << list->FormateaTiempo(index);
+  }
+  const struct {
+    const char* name;
+    DString text;
+  } texts[] = {{"lblElementTitle", Trimmed(title)},
+                {"lblElementDescription", Trimmed(description)},
+                {"lblElementDistance", Trimmed(shown)}};
+  for (const auto& text : texts) {
+    if (TPDAUIEngineElement* element = row->FindElementById(DString(text.name))) element->SetText(text.text);
+  }
+  for (const char* name : {"lblElementTitle", "btnMoveUp", "btnMoveDown"}) {
+    if (TPDAUIEngineElement* button = row->FindElementById(DString(name))) button->numericTag = index;
+  }
+}
+
+void TPageMenuItinerary::RefreshButtons() {
+  const int count = Count();
+  Enable(btnAdd, true);
+  Enable(btnGo, count > 0);
+  Enable(btnRemove, count > 0 && currentIndex >= 0);
+  Enable(btnZoom, count > 0 && currentIndex >= 0);
+  for (int i = 0; rptRepeater != nullptr && i < rptRepeater->ChildCount(); ++i) {
+    auto* row = dynamic_cast<TPDAUIEngineElementBox*>(rptRepeater->ChildAt(i));
+    if (row == nullptr || row == rpiRepeaterItem) continue;
+    const int index = row->numericTag;
+    row->SetChecked(index == currentIndex);
+    Enable(row->FindElementById(DString("btnMoveUp")), index > 0);
+    Enable(row->FindElementById(DString("btnMoveDown")), index < count - 1);
+  }
+  Invalidate();
+}
+
+void TPageMenuItinerary::AddEnd(const TPDAUIEngineCommand& event) {
+  TGeoCode place;
+  TListaGeoCodes* list = List();
+  if (!event.result || !place_chooser::ChosenPlace(event.sender, place) || list == nullptr) return;
+  app->engineInterface.ReCalcula_Coord_Geocode(place);
+  list->Insert(place);
+  DString message;
+  app->engineInterface.RefreshItinerary(type, message, false);
+  if (!message.IsEmpty()) {
+    Tell(message);
+    return;
+  }
+  Fill(Count() - 1);
+}
+
+void TPageMenuItinerary::DeleteEnd(const TPDAUIEngineCommand& event) {
+  const auto* box = dynamic_cast<const TPageMessageBox*>(event.sender);
+  TListaGeoCodes* list = List();
+  if (box == nullptr || box->resultCode != TPageMessageBox::kYes || list == nullptr) return;
+  if (currentIndex < 0 || currentIndex >= list->Count()) return;
+  list->RemoveAt(currentIndex);
+  if (SaveSequence()) Fill(currentIndex);
+}
+
+void TPageMenuItinerary::Move(const TPDAUIEngineCommand& event, int step) {
+  TListaGeoCodes* list = List();
+  if (event.sender == nullptr || list == nullptr) return;
+  const int from = event.sender->numericTag;
+  const int to = from + step;
+  if (from < 0 || to < 0 || from >= list->Count() || to >= list->Count()) return;
+  list->Swap(from, to);
+  if (SaveSequence()) Fill(to);
+}
+
+void TPageMenuItinerary::Zoom() {
+  TListaGeoCodes* list = List();
+  if (list == nullptr || currentIndex < 0 || currentIndex >= list->Count()) return;
+  place_chooser::SelectOnMap(*app, *list->At(currentIndex), shownOnMap);
+}
+
+void TPageMenuItinerary::Go() {
+  DString message;
+  app->engineInterface.RefreshItinerary(type, message, true);
+  if (!message.IsEmpty()) {
+    Tell(message);
+    return;
+  }
+  app->engineInterface.Moving_Map_Goto_Itinerary();
+  engine->ClosePagesUntilFirst();
+}
+
+bool TPageMenuItinerary::SaveSequence() {
+  DString message;
+  app->engineInterface.SaveMyDestinations(type, message);
+  if (message.IsEmpty()) app->engineInterface.RefreshItinerary(type, message, false);
+  if (message.IsEmpty()) return true;
+  Tell(message);
+  return false;
+}
+
+void TPageMenuItinerary::Tell(const DString& message) {
+  app->ShowMessageBox(message.Get_str(), Caption().Get_str(), kOkNonModal, 0, nullptr, "");
+}
+
+DString TPageMenuItinerary::Caption() const {
+  return lblTitle != nullptr ? lblTitle->GetAttribute("label") : DString();
+}

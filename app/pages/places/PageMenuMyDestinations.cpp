@@ -1,0 +1,103 @@
+#include "PageMenuMyDestinations.h"
+
+#include "ComandasZuntemap.h"
+#include "PDAUIEngine.h"
+#include "PlaceListKeys.h"
+#include "PlaceTexts.h"
+#include "WayfenApp.h"
+#include "elements/PDAUIEngineElementListBox.h"
+
+namespace {
+
+bool Is(const TPDAUIEngineCommand& event, const char* name) { return event.name.Strcmp(name) == 0; }
+
+}  // namespace
+
+TPageMenuMyDestinations::TPageMenuMyDestinations(TWayfenApp* appIn, int modeIn)
+    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageMenuMyDestinations")), app(appIn), mode(modeIn) {}
+
+void TPageMenuMyDestinations::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
+                                     TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
+  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  LoadPage(engineIn, this, parentIn, DString("pageMenuMyDestinations"));
+  txtFilter = FindElementById(DString("txtFilter"));
+  lstItems = dynamic_cast<TPDAUIEngineElementListBox*>(FindElementById(DString("lstItems")));
+  btnOk = FindElementById(DString("btnOk"));
+  btnCancel = FindElementById(DString("btnCancel"));
+  lblInfo = FindElementById(DString("lblInfo"));
+  Fill();
+  RefreshOk();
+}
+
+void TPageMenuMyDestinations::FocusOnLoad() {
+  // After the engine's own focus on opening, which takes the filter.
+  if (!focusToFirstVisibleElementOnLoad) return;
+  const bool any = lstItems != nullptr && lstItems->items.Count() > 0;
+  SetFocus(any ? static_cast<TPDAUIEngineElement*>(lstItems) : btnCancel);
+}
+
+void TPageMenuMyDestinations::OnKeyDown(int keyCode, bool& handled, bool&) {
+  handled = place_keys::MoveSelection(lstItems, keyCode);
+  if (handled) RefreshOk();
+}
+
+void TPageMenuMyDestinations::OnCommand(TPDAUIEngineCommand& event) {
+  if (Is(event, "listBoxElementSelectedIndexChanged")) {
+    RefreshOk();
+  } else if (Is(event, "refresh")) {
+    Fill();
+    RefreshOk();
+  } else if (Is(event, "edit")) {
+    TPDAUIEngineCommand reply(this, "refresh");
+    app->ExecuteAppCommand(kCmdManageMyDestinations, &reply, -1, nullptr);
+  } else if (Is(event, "ok")) {
+    Ok();
+  } else if (Is(event, "cancel")) {
+    Close(0);
+  } else if (Is(event, "load")) {
+    FocusOnLoad();
+  } else {
+    event.handled = 0;
+  }
+}
+
+void TPageMenuMyDestinations::Fill() {
+  if (lstItems == nullptr) return;
+  TListaGeoCodes* list = app->engineInterface.GetMyDestinations(type);
+  if (list != nullptr) list->Sort_By(0);
+  lstItems->items.Clear(true);
+  const DString filter = txtFilter != nullptr ? txtFilter->GetAttribute("value") : DString();
+  const DString home = place_texts::Translated(*engine, "{R109}");
+  for (int i = 0; list != nullptr && i < list->Count(); ++i) {
+    const TGeoCode& entry = *list->At(i);
+    if (!place_texts::PassesFilter(entry, filter)) continue;
+    auto* item = new TPDAUIEngineElementListBox::ListBoxItem(i);
+    place_texts::DestinationRow(entry, home, item->label, item->description);
+    item->descriptionShown = !item->description.IsEmpty();
+    lstItems->AddItem(item);
+  }
+  lstItems->selectedIndex = lstItems->items.Count() > 0 ? 0 : -1;
+  if (lblInfo != nullptr) lblInfo->SetText(place_texts::CountText(*engine, lstItems->CountVisibleItems(), true));
+  Relayout();
+  Invalidate();
+}
+
+void TPageMenuMyDestinations::RefreshOk() {
+  if (btnOk != nullptr) btnOk->SetEnabled(lstItems != nullptr && lstItems->selectedIndex >= 0);
+  Invalidate();
+}
+
+void TPageMenuMyDestinations::Ok() {
+  if (lstItems == nullptr || lstItems->selectedIndex < 0) return;
+  TListaGeoCodes* list = app->engineInterface.GetMyDestinations(type);
+  const int index = lstItems->items.At(lstItems->selectedIndex)->userValue;
+  if (list == nullptr || !list->IsValid(index)) return;
+  place = *list->At(index);
+  place.tipo = kGeoFavorito;
+  if (mode == kGoThere) {
+    app->engineInterface.Moving_Map_Goto_Geocode(place);
+    Close(1);
+  } else if (mode == kHandBack) {
+    Close(1);
+  }
+}

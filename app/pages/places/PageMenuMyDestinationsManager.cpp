@@ -1,0 +1,253 @@
+#include "PageMenuMyDestinationsManager.h"
+
+#include "PDAUIEngine.h"
+#include "PlaceChooser.h"
+#include "PlaceTexts.h"
+#include "WayfenApp.h"
+#include "elements/PDAUIEngineElementListBox.h"
+#include "pages/dialogs/PageInputBox.h"
+#include "pages/dialogs/PageMessageBox.h"
+
+namespace {
+
+bool Is(const TPDAUIEngineCommand& event, const char* name) { return event.name.Strcmp(name) == 0; }
+
+// The flags of the delete question: yes and no, without waiting.
+constexpr int kYesNoNonModal = 0x1004;
+
+void Show(TPDAUIEngineElement* element, bool on) {
+  if (element != nullptr) element->SetVisible(on);
+}
+
+}  // namespace
+
+namespace my_destinations {
+
+void StoreNamed(TPDAUIEngine& engine, TListaGeoCodes& list, const TGeoCode& place, const DString& name) {
+  TGeoCode copy(place);
+  if (name.Strcmp(TPageMenuMyDestinationsManagerNew::kHomeName) == 0) {
+    copy.nombre = place_texts::Translated(engine, "{R109}");
+    list.Anyade_Home(copy);
+    return;
+  }
+  copy.nombre = name;
+  list.Insert(copy);
+}
+
+bool SaveOrTell(TWayfenApp& app, int type, const DString& caption) {
+  DString message;
+  app.engineInterface.SaveMyDestinations(type, message);
+  if (message.IsEmpty()) return true;
+  app.Engine()->MessageBox(message, caption);
+  return false;
+}
+
+}  // namespace my_destinations
+
+TPageMenuMyDestinationsManager::TPageMenuMyDestinationsManager(TWayfenApp* appIn, int modeIn)
+    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageMenuMyDestinationsManager")),
+      app(appIn),
+      mode(modeIn) {}
+
+void TPageMenuMyDestinationsManager::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
+                                            TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node,
+                                            TFicheroITV* stream) {
+  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  LoadPage(engineIn, this, parentIn, DString("pageMenuMyDestinationsManager"));
+  lblTitle = FindElementById(DString("lblTitle"));
+  txtFilter = FindElementById(DString("txtFilter"));
+  lstItems = dynamic_cast<TPDAUIEngineElementListBox*>(FindElementById(DString("lstItems")));
+  btnAdd = FindElementById(DString("btnAdd"));
+  btnGo = FindElementById(DString("btnGo"));
+  btnDelete = FindElementById(DString("btnDelete"));
+  btnRename = FindElementById(DString("btnRename"));
+  btnCancel = FindElementById(DString("btnCancel"));
+  lblInfo = FindElementById(DString("lblInfo"));
+  Fill(nullptr, -1);
+  if (type == 1) {
+    if (lblTitle != nullptr) lblTitle->SetText(DString("Itinerariii"));
+    Show(btnRename, false);
+  }
+}
+
+void TPageMenuMyDestinationsManager::OnCommand(TPDAUIEngineCommand& event) {
+  if (Is(event, "load")) {
+    // After the engine's own focus on opening, which takes the filter.
+    if (focusToFirstVisibleElementOnLoad) {
+      const bool any = lstItems != nullptr && lstItems->items.Count() > 0;
+      SetFocus(any ? static_cast<TPDAUIEngineElement*>(lstItems) : btnCancel);
+    }
+    if (mode == kSetHome) Add();
+  } else if (Is(event, "refreshButtons") || Is(event, "listBoxElementSelectedIndexChanged")) {
+    RefreshButtons();
+  } else if (Is(event, "refresh")) {
+    Fill(nullptr, -1);
+  } else if (Is(event, "add")) {
+    Add();
+  } else if (Is(event, "chooseLocationEnd")) {
+    ChooseLocationEnd(event);
+  } else if (Is(event, "addEnd")) {
+    AddEnd(event);
+  } else if (Is(event, "delete")) {
+    Delete();
+  } else if (Is(event, "deleteEnd")) {
+    DeleteEnd(event);
+  } else if (Is(event, "rename")) {
+    Rename();
+  } else if (Is(event, "renameEnd")) {
+    RenameEnd(event);
+  } else if (Is(event, "go")) {
+    Go();
+  } else if (Is(event, "cancel")) {
+    Close(0);
+  } else {
+    event.handled = 0;
+  }
+}
+
+TListaGeoCodes* TPageMenuMyDestinationsManager::List() { return app->engineInterface.GetMyDestinations(type); }
+
+int TPageMenuMyDestinationsManager::SelectedPlace() const {
+  if (lstItems == nullptr || !lstItems->items.IsValid(lstItems->selectedIndex)) return -1;
+  return lstItems->items.At(lstItems->selectedIndex)->userValue;
+}
+
+void TPageMenuMyDestinationsManager::Fill(const TGeoCode* select, int index) {
+  if (lstItems == nullptr) return;
+  lstItems->items.Clear(true);
+  lstItems->selectedIndex = -1;
+  TListaGeoCodes* list = List();
+  const DString filter = txtFilter != nullptr ? txtFilter->GetAttribute("value") : DString();
+  const DString home = place_texts::Translated(*engine, "{R109}");
+  for (int i = 0; list != nullptr && i < list->Count(); ++i) {
+    const TGeoCode& entry = *list->At(i);
+    if (!place_texts::PassesFilter(entry, filter)) continue;
+    auto* item = new TPDAUIEngineElementListBox::ListBoxItem(i);
+    place_texts::DestinationRow(entry, home, item->label, item->description);
+    item->descriptionShown = !item->description.IsEmpty();
+    if (select != nullptr && lstItems->selectedIndex < 0 && entry == *select)
+      lstItems->selectedIndex = lstItems->items.Count();
+    lstItems->AddItem(item);
+  }
+  const int rows = lstItems->items.Count();
+  if (lstItems->selectedIndex < 0 && index != -1 && rows > 0) lstItems->selectedIndex = index < rows ? index : rows - 1;
+  if (lstItems->selectedIndex < 0 && rows > 0) lstItems->selectedIndex = 0;
+  if (lstItems->selectedIndex >= 0) lstItems->EnsureItemVisible(lstItems->selectedIndex);
+  RefreshButtons();
+  if (lblInfo != nullptr) lblInfo->SetText(place_texts::CountText(*engine, lstItems->CountVisibleItems(), true));
+  Relayout();
+  Invalidate();
+}
+
+void TPageMenuMyDestinationsManager::RefreshButtons() {
+  const bool selected = SelectedPlace() >= 0;
+  Show(btnAdd, true);
+  Show(btnCancel, true);
+  Show(btnGo, selected);
+  Show(btnDelete, selected);
+  Show(btnRename, selected && type != 1);
+  Relayout();
+  Invalidate();
+}
+
+void TPageMenuMyDestinationsManager::Add() {
+  TPDAUIEngineElementPage* chooser = place_chooser::NewChooser(app, true);
+  if (chooser == nullptr) return;
+  chooser->returnEvent = TPDAUIEngineCommand(nullptr, "chooseLocationEnd");
+  engine->OpenPage(chooser);
+}
+
+void TPageMenuMyDestinationsManager::ChooseLocationEnd(const TPDAUIEngineCommand& event) {
+  TGeoCode place;
+  if (!event.result || !place_chooser::ChosenPlace(event.sender, place)) {
+    if (mode == kSetHome) Close(0);
+    return;
+  }
+  app->engineInterface.ReCalcula_Coord_Geocode(place);
+  TListaGeoCodes* list = List();
+  if (list == nullptr) return;
+  if (type == 1) {
+    list->Insert(place);
+    Fill(&place, -1);
+  } else if (mode == kManage) {
+    auto* naming = new TPageMenuMyDestinationsManagerNew(app, place, 0);
+    naming->returnEvent = TPDAUIEngineCommand(nullptr, "addEnd");
+    engine->OpenPage(naming);
+  } else {
+    my_destinations::StoreNamed(*engine, *list, place, DString(TPageMenuMyDestinationsManagerNew::kHomeName));
+    if (Save()) Close(1);
+  }
+}
+
+void TPageMenuMyDestinationsManager::AddEnd(const TPDAUIEngineCommand& event) {
+  const auto* naming = dynamic_cast<const TPageMenuMyDestinationsManagerNew*>(event.sender);
+  if (naming == nullptr) return;
+  if (!event.result) {
+    Add();
+    return;
+  }
+  TListaGeoCodes* list = List();
+  if (list == nullptr) return;
+  my_destinations::StoreNamed(*engine, *list, naming->Place(), naming->ChosenName());
+  TGeoCode added(naming->Place());
+  added.nombre = naming->ChosenName();
+  if (Save()) Fill(&added, -1);
+}
+
+void TPageMenuMyDestinationsManager::Delete() {
+  if (SelectedPlace() < 0) return;
+  const DString text = place_texts::Translated(*engine, "{R150}");
+  const DString caption = lblTitle != nullptr ? lblTitle->GetAttribute("label") : DString();
+  app->ShowMessageBox(text.Get_str(), caption.Get_str(), kYesNoNonModal, 0, nullptr, "deleteEnd");
+}
+
+void TPageMenuMyDestinationsManager::DeleteEnd(const TPDAUIEngineCommand& event) {
+  const auto* box = dynamic_cast<const TPageMessageBox*>(event.sender);
+  const int index = SelectedPlace();
+  TListaGeoCodes* list = List();
+  if (box == nullptr || box->resultCode != TPageMessageBox::kYes || index < 0 || list == nullptr) return;
+  const int row = lstItems->selectedIndex;
+  list->RemoveAt(index);
+  if (Save()) Fill(nullptr, row);
+}
+
+void TPageMenuMyDestinationsManager::Rename() {
+  const int index = SelectedPlace();
+  TListaGeoCodes* list = List();
+  if (index < 0 || list == nullptr) return;
+  const DString message = place_texts::Translated(*engine, "{R147}");
+  const DString caption = lblTitle != nullptr ? lblTitle->GetAttribute("label") : DString();
+  const TPDAUIEngineCommand reply(nullptr, "renameEnd");
+  app->ShowInputBoxWithReply(caption.Get_str(), message.Get_str(), list->At(index)->nombre.Get_str(), "", 0,
+                             &reply, 0);
+}
+
+void TPageMenuMyDestinationsManager::RenameEnd(const TPDAUIEngineCommand& event) {
+  const auto* input = dynamic_cast<const TPageInputBox*>(event.sender);
+  const int index = SelectedPlace();
+  TListaGeoCodes* list = List();
+  if (input == nullptr || !event.result || index < 0 || list == nullptr) return;
+  // The accepted text travels with the answer: the closed box has let go of its elements.
+  TGeoCode& place = *list->At(index);
+  place.nombre = event.argument;
+  const TGeoCode renamed(place);
+  if (Save()) Fill(&renamed, -1);
+}
+
+void TPageMenuMyDestinationsManager::Go() {
+  const int index = SelectedPlace();
+  if (type == 1) {
+    app->engineInterface.Moving_Map_Goto_Itinerary();
+  } else if (index >= 0 && List() != nullptr) {
+    const TGeoCode place(*List()->At(index));
+    app->engineInterface.Moving_Map_Goto_Geocode(place);
+  } else {
+    return;
+  }
+  engine->ClosePagesUntilFirst();
+}
+
+bool TPageMenuMyDestinationsManager::Save() {
+  const DString caption = lblTitle != nullptr ? lblTitle->GetAttribute("label") : DString();
+  return my_destinations::SaveOrTell(*app, type, caption);
+}

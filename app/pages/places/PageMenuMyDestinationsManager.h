@@ -1,0 +1,103 @@
+// Manages the saved destinations (or the itinerary): add through the place
+// chooser and the naming page, delete after a question, rename, go. In
+// mode 1 it only stores the chosen place as home and closes.
+#pragma once
+
+#include "GeoCode.h"
+#include "elements/PDAUIEngineElementPage.h"
+
+class TWayfenApp;
+class TPDAUIEngineElementListBox;
+
+class TPageMenuMyDestinationsManager : public TPDAUIEngineElementPage {
+ public:
+  enum Mode : int { kManage = 0, kSetHome = 1 };
+  TPageMenuMyDestinationsManager(TWayfenApp* app, int mode);
+
+  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* node, TFicheroITV* stream) override;
+  void OnCommand(TPDAUIEngineCommand& event) override;
+
+  // 0 the saved destinations, 1 the itinerary; set by the opener before the load.
+  int type = 0;
+
+ private:
+  friend class TTestPeer;
+  // Rebuilds the rows through the filter; selects the row of select, else
+  // the row at index (-1: none).
+  void Fill(const TGeoCode* select, int index);
+  void RefreshButtons();
+  TListaGeoCodes* List();
+  // The engine list's index of the selected row; -1 without one.
+  int SelectedPlace() const;
+  void Add();
+  void ChooseLocationEnd(const TPDAUIEngineCommand& event);
+  void AddEnd(const TPDAUIEngineCommand& event);
+  void Delete();
+  void DeleteEnd(const TPDAUIEngineCommand& event);
+  void Rename();
+  void RenameEnd(const TPDAUIEngineCommand& event);
+  void Go();
+  // True when the engine saved the list; else the user was told why.
+  bool Save();
+
+  TWayfenApp* app;
+  TPDAUIEngineElement* lblTitle = nullptr;
+  TPDAUIEngineElement* txtFilter = nullptr;
+  TPDAUIEngineElementListBox* lstItems = nullptr;
+  TPDAUIEngineElement* btnAdd = nullptr;
+  TPDAUIEngineElement* btnGo = nullptr;
+  TPDAUIEngineElement* btnDelete = nullptr;
+  TPDAUIEngineElement* btnRename = nullptr;
+  TPDAUIEngineElement* btnCancel = nullptr;
+  TPDAUIEngineElement* lblInfo = nullptr;
+  int mode;
+};
+
+// Names a new destination or marks it as home. Opened by the manager (flag
+// 0: the manager stores the result) or for the place under the map cursor
+// (flag 1: the page stores it itself).
+class TPageMenuMyDestinationsManagerNew : public TPDAUIEngineElementPage {
+ public:
+  // The name that stands for home on its way into the list.
+  static constexpr const char* kHomeName = "###HOME";
+
+  TPageMenuMyDestinationsManagerNew(TWayfenApp* app, const TGeoCode& place, int flag);
+
+  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* node, TFicheroITV* stream) override;
+  void OnCommand(TPDAUIEngineCommand& event) override;
+
+  const TGeoCode& Place() const { return place; }
+  // The name chosen by "ok" (kHomeName for home).
+  const DString& ChosenName() const { return chosenName; }
+
+ private:
+  friend class TTestPeer;
+  bool HomeChecked() const;
+  DString TypedName() const;
+  void RefreshButtons();
+  void Ok();
+
+  TWayfenApp* app;
+  TPDAUIEngineElement* rdbIsHome = nullptr;
+  TPDAUIEngineElement* rdbIsOther = nullptr;
+  TPDAUIEngineElement* boxName = nullptr;
+  TPDAUIEngineElement* txtName = nullptr;
+  TPDAUIEngineElement* btnOk = nullptr;
+  TPDAUIEngineElement* btnCancel = nullptr;
+  TGeoCode place;
+  DString chosenName;
+  int flag;
+  int type = 0;
+};
+
+namespace my_destinations {
+
+// Appends a copy of place named name to the list, or, for the home name,
+// stores it as the list's home entry named after home in the user's language.
+void StoreNamed(TPDAUIEngine& engine, TListaGeoCodes& list, const TGeoCode& place, const DString& name);
+// Saves the list of the type; a failure is told in the system message box.
+bool SaveOrTell(TWayfenApp& app, int type, const DString& caption);
+
+}  // namespace my_destinations

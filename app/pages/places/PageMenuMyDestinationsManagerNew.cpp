@@ -1,0 +1,94 @@
+#include "PageMenuMyDestinationsManager.h"
+
+#include "PDAUIEngine.h"
+#include "WayfenApp.h"
+
+namespace {
+
+bool Is(const TPDAUIEngineCommand& event, const char* name) { return event.name.Strcmp(name) == 0; }
+
+// The name the page offers: street and number, then the locality; else
+// the locality alone; else the point text.
+DString OfferedName(const TGeoCode& place) {
+  DString name;
+  if (!place.calle.IsEmpty()) {
+    name = place.calle;
+    if (place.numero > 0) name << ", " << place.numero;
+    if (!place.localidad.IsEmpty()) name << ", " << place.localidad;
+  } else if (!place.localidad.IsEmpty()) {
+    name = place.localidad;
+  } else {
+    name = place.textoPunto;
+  }
+  return name;
+}
+
+}  // namespace
+
+TPageMenuMyDestinationsManagerNew::TPageMenuMyDestinationsManagerNew(TWayfenApp* appIn, const TGeoCode& placeIn,
+                                                                     int flagIn)
+    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageMenuMyDestinationsManagerNew")),
+      app(appIn),
+      place(placeIn),
+      flag(flagIn) {}
+
+void TPageMenuMyDestinationsManagerNew::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
+                                               TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node,
+                                               TFicheroITV* stream) {
+  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  LoadPage(engineIn, this, parentIn, DString("pageMenuMyDestinationsManagerNew"));
+  rdbIsHome = FindElementById(DString("rdbIsHome"));
+  rdbIsOther = FindElementById(DString("rdbIsOther"));
+  boxName = FindElementById(DString("boxName"));
+  txtName = FindElementById(DString("txtName"));
+  btnOk = FindElementById(DString("btnOk"));
+  btnCancel = FindElementById(DString("btnCancel"));
+}
+
+void TPageMenuMyDestinationsManagerNew::OnCommand(TPDAUIEngineCommand& event) {
+  if (Is(event, "load")) {
+    if (txtName != nullptr) txtName->SetAttribute("value", OfferedName(place).Get_str());
+    if (rdbIsOther != nullptr) rdbIsOther->SetChecked(true);
+    RefreshButtons();
+  } else if (Is(event, "radioButtonChanged") || Is(event, "refreshButtons")) {
+    RefreshButtons();
+  } else if (Is(event, "ok")) {
+    Ok();
+  } else if (Is(event, "cancel")) {
+    Close(0);
+  } else {
+    event.handled = 0;
+  }
+}
+
+bool TPageMenuMyDestinationsManagerNew::HomeChecked() const {
+  return rdbIsHome != nullptr && rdbIsHome->checked != 0;
+}
+
+DString TPageMenuMyDestinationsManagerNew::TypedName() const {
+  DString name = txtName != nullptr ? txtName->GetAttribute("value") : DString();
+  name.Saca_EspaciosTabs_AntesDespues();
+  return name;
+}
+
+void TPageMenuMyDestinationsManagerNew::RefreshButtons() {
+  const bool home = HomeChecked();
+  if (boxName != nullptr) boxName->SetVisible(!home);
+  if (btnOk != nullptr) btnOk->SetEnabled(home || !TypedName().IsEmpty());
+  if (!home && txtName != nullptr) SetFocus(txtName);
+  Relayout();
+  Invalidate();
+}
+
+void TPageMenuMyDestinationsManagerNew::Ok() {
+  if (!HomeChecked() && TypedName().IsEmpty()) return;
+  chosenName = HomeChecked() ? DString(kHomeName) : TypedName();
+  if (flag == 0) {
+    Close(1);
+    return;
+  }
+  TListaGeoCodes* list = app->engineInterface.GetMyDestinations(type);
+  if (list == nullptr) return;
+  my_destinations::StoreNamed(*engine, *list, place, chosenName);
+  if (my_destinations::SaveOrTell(*app, type, DString())) Close(1);
+}

@@ -1,0 +1,35 @@
+// What is known of one place, as a column of title and value rows under
+// the place's symbol; the engine looks the place and its address up.
+#pragma once
+
+#include "GeoCode.h"
+#include "elements/PDAUIEngineElementPage.h"
+
+class TWayfenApp;
+
+class TPageMenuPOIDetail : public TPDAUIEngineElementPage {
+ public:
+  // Both places are copied; near: look the place up around the reference.
+  TPageMenuPOIDetail(TWayfenApp* app, const TGeoCode& place, const TGeoCode& reference, bool near);
+
+  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* node, TFicheroITV* stream) override;
+  void OnCommand(TPDAUIEngineCommand& event) override;
+
+  // A value longer than this takes two lines.
+  static constexpr int kOneLineCharacters = 25;
+
+ private:
+  friend class TTestPeer;
+  void BuildRows();
+  void AddAddressRows();
+  void AddRow(const char* titleKey, const DString& value);
+
+  TWayfenApp* app;
+  TPDAUIEngineElement* boxResult = nullptr;
+  TPDAUIEngineElement* boxResultTemplate = nullptr;
+  TPDAUIEngineElement* imgDetail = nullptr;
+  TGeoCode place;
+  TGeoCode reference;
+  bool searchNear;
+};

@@ -1,0 +1,330 @@
+#include "PageMenuPOIS.h"
+
+#include <vector>
+
+#include "ComandasZuntemap.h"
+#include "PDAUIEngine.h"
+#include "PlaceChooser.h"
+#include "PlaceListKeys.h"
+#include "PlaceTexts.h"
+#include "VisorPocket.h"
+#include "WayfenApp.h"
+#include "elements/PDAUIEngineElementListBox.h"
+#include "PageMenuPOIDetail.h"
+
+namespace {
+
+bool Is(const TPDAUIEngineCommand& event, const char* name) { return event.name.Strcmp(name) == 0; }
+
+// The engine's searches: the category tree, and the places around a reference.
+constexpr int kSearchCategoryTree = 20;
+constexpr int kSearchNear = 4;
+
+// How the engine measures from the reference: from the position, from the
+// map cursor, or from a place.
+int ReferenceClass(const TGeoCode& reference) {
+  if (reference.tipo == kGeoActual) return 0;
+  return reference.tipo == kGeoSegundaPos ? 1 : 2;
+}
+
+// The decimal ids of a text such as "4613,4619".
+std::vector<int> SplitIds(const DString& text) {
+  std::vector<int> ids;
+  DString piece;
+  const char* p = text.Get_str();
+  for (;; ++p) {
+    if (*p == ',' || *p == '\0') {
+      if (!piece.IsEmpty()) ids.push_back(piece.atoi());
+      piece = "";
+      if (*p == '\0') break;
+    } else {
+      const char one[2] = {*p, '\0'};
+      piece << one;
+    }
+  }
+  // Without ids (the map's context menu gives none) every category is searched.
+  if (ids.empty()) ids.push_back(0);
+  return ids;
+}
+
+// A place that stands for "more": it cannot be chosen.
+bool Choosable(const TGeoCode& place) {
+  return place.nombre.Strcmp("...") != 0 && place.descripcion1.Strcmp("...") != 0;
+}
+
+}  // namespace
+
+TPageMenuPOIS::TPageMenuPOIS(TWayfenApp* appIn, const char* titleIn, int modeIn, const char* nameFilterIn,
+                             const char* categoryIdsIn)
+    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageMenuPOIS")),
+      app(appIn),
+      title(titleIn != nullptr ? titleIn : ""),
+      mode(modeIn),
+      categoryIds(categoryIdsIn != nullptr ? categoryIdsIn : ""),
+      nameFilter(nameFilterIn != nullptr ? nameFilterIn : "") {
+  VectorS<TGeoCode> scratch;
+  const TGeoCode none;
+  app->engineInterface.GetProximityPOIS(kSearchCategoryTree, nullptr, 0, none, nameFilter.Get_str(), &categoryTree,
+                                        &scratch);
+  if (categoryTree.Count() > 0) rootCategory = categoryTree.At(0);
+}
+
+TPageMenuPOIS::~TPageMenuPOIS() = default;
+
+void TPageMenuPOIS::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
+                           TPDAUIEngineXml* node, TFicheroITV* stream) {
+  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  LoadPage(engineIn, this, parentIn, DString("pageMenuPOIS"));
+  lblTitle = FindElementById(DString("lblTitle"));
+  boxBodyHeader = FindElementById(DString("boxBodyHeader"));
+  btnReference = FindElementById(DString("btnReference"));
+  btnCategory = FindElementById(DString("btnCategory"));
+  lstItems = dynamic_cast<TPDAUIEngineElementListBox*>(FindElementById(DString("lstItems")));
+  lblFooter = FindElementById(DString("lblFooter"));
+  btnOk = FindElementById(DString("btnOk"));
+  btnDetails = FindElementById(DString("btnDetails"));
+  btnCancel = FindElementById(DString("btnCancel"));
+  if (!shownOnce) {
+    FirstLoad();
+    return;
+  }
+  if (currentCategory != nullptr && btnCategory != nullptr) {
+    DString name;
+    currentCategory->GetName(name);
+    btnCategory->SetText(name);
+  }
+  WriteReferenceLabel();
+  Fill();
+}
+
+void TPageMenuPOIS::FirstLoad() {
+  if (!title.IsEmpty() && lblTitle != nullptr) lblTitle->SetText(title);
+  if (btnOk != nullptr) btnOk->SetEnabled(false);
+  if (btnDetails != nullptr) btnDetails->SetEnabled(false);
+  if (app->engineInterface.GetGeocode(reference, kGeoActual)) WriteReferenceLabel();
+  if (boxBodyHeader != nullptr) boxBodyHeader->SetVisible(true);
+}
+
+void TPageMenuPOIS::OnKeyDown(int keyCode, bool& handled, bool&) {
+  handled = place_keys::MoveSelection(lstItems, keyCode);
+  if (handled) RefreshButtons();
+  Invalidate();
+}
+
+void TPageMenuPOIS::OnCommand(TPDAUIEngineCommand& event) {
+  if (Is(event, "load")) {
+    if (!shownOnce) FirstLoadEvent();
+    shownOnce = true;
+  } else if (Is(event, "changeReference")) {
+    ChangeReference();
+  } else if (Is(event, "changeReferenceEnd")) {
+    ChangeReferenceEnd(event);
+  } else if (Is(event, "changeCategory")) {
+    ChangeCategory();
+  } else if (Is(event, "changeCategoryEnd")) {
+    ChangeCategoryEnd(event);
+  } else if (Is(event, "listBoxElementSelected")) {
+  } else if (Is(event, "listboxSelectedIndexChanged")) {
+    RefreshButtons();
+  } else if (Is(event, "showDetails")) {
+    ShowDetails();
+  } else if (Is(event, "ok")) {
+    Ok();
+  } else if (Is(event, "cancel")) {
+    Cancel();
+  } else {
+    event.handled = 0;
+  }
+}
+
+void TPageMenuPOIS::FirstLoadEvent() {
+  if (mode != kGoThereCategories) {
+    waitingForReference = true;
+    ChangeReference();
+  } else if (app->engineInterface.GetGeocode(reference, kGeoActual) ||
+             app->engineInterface.GetGeocode(reference, kGeoSegundaPos)) {
+    WriteReferenceLabel();
+    Fill();
+  } else {
+    ChangeReference();
+  }
+  if (btnCategory == nullptr) return;
+  if (categoryIds.strstr("4619") >= 0 || categoryIds.strstr("4620") >= 0) {
+    btnCategory->SetText(place_texts::Translated(*engine, "{R217}"));
+  } else if (categoryIds.strstr("4613") >= 0) {
+    btnCategory->SetText(place_texts::Translated(*engine, "{U85}"));
+  }
+}
+
+void TPageMenuPOIS::WriteReferenceLabel() {
+  if (btnReference == nullptr) return;
+  for (const DString& described : reference.descRef) {
+    if (!described.IsEmpty()) {
+      btnReference->SetText(described);
+      return;
+    }
+  }
+  const char* text = reference.tipo == kGeoActual       ? "{J41}"
+                    : reference.tipo == kGeoCasa       ? "{R109}"
+                    : reference.tipo == kGeoSegundaPos ? "{E235}"
+                    : reference.tipo == kGeoBaliza     ? "{L2}"
+                                                       : nullptr;
+  if (text != nullptr) {
+    btnReference->SetText(place_texts::Translated(*engine, text));
+    return;
+  }
+  // Any other place (a saved destination, an address) shows its short form:
+  // the label would go on naming the reference given before.
+  DString shortForm;
+  reference.A_StrCurt(shortForm);
+  btnReference->SetText(shortForm);
+}
+
+void TPageMenuPOIS::FindPlaces() {
+  results.Clear(true);
+  const int referenceClass = ReferenceClass(reference);
+  if (mode != kGoThereCategories) {
+    app->engineInterface.GetProximityPOIS(kSearchNear, currentCategory, referenceClass, reference,
+                                          nameFilter.Get_str(), &categoryTree, &results);
+    return;
+  }
+  VectorP<TElementoGPS> scratch(10, 10, true);
+  for (const int category : SplitIds(categoryIds)) {
+    VectorS<TGeoCode> found;
+    app->engineInterface.GetProximityPOIS(kSearchNear, category, referenceClass, reference, nameFilter.Get_str(),
+                                          &scratch, &found);
+    for (int i = 0; i < found.Count(); ++i) results.Insert(*found.At(i));
+  }
+}
+
+void TPageMenuPOIS::Fill() {
+  if (lstItems == nullptr) return;
+  lstItems->items.Clear(true);
+  lstItems->selectedIndex = -1;
+  FindPlaces();
+  for (int i = 0; i < results.Count(); ++i) {
+    TGeoCode* found = results.At(i);
+    auto* item = new TPDAUIEngineElementListBox::ListBoxItem(i);
+    item->data = found;
+    item->label = found->nombre;
+    item->description = place_texts::DistanceAndAddress(*found);
+    item->descriptionShown = !item->description.IsEmpty();
+    lstItems->AddItem(item);
+  }
+  if (lblFooter != nullptr) lblFooter->SetText(place_texts::CountText(*engine, lstItems->items.Count(), true));
+  if (lstItems->items.Count() == 0) {
+    SetFocus(btnCancel);
+  } else {
+    lstItems->selectedIndex = 0;
+    lstItems->EnsureItemVisible(0);
+    SetFocus(lstItems);
+  }
+  RefreshButtons();
+  Relayout();
+}
+
+void TPageMenuPOIS::RefreshButtons() {
+  const bool selected = lstItems != nullptr && lstItems->selectedIndex >= 0;
+  if (btnOk != nullptr) btnOk->SetEnabled(selected);
+  if (btnDetails != nullptr) btnDetails->SetEnabled(selected);
+  Invalidate();
+}
+
+void TPageMenuPOIS::ChangeReference() {
+  TPDAUIEngineElementPage* chooser = place_chooser::NewChooser(app, false);
+  if (chooser == nullptr) {
+    if (waitingForReference) Close(0);
+    return;
+  }
+  chooser->returnEvent = TPDAUIEngineCommand(nullptr, "changeReferenceEnd");
+  engine->OpenPage(chooser);
+}
+
+void TPageMenuPOIS::ChangeReferenceEnd(const TPDAUIEngineCommand& event) {
+  TGeoCode chosen;
+  const bool ok = event.result != 0 && place_chooser::ChosenPlace(event.sender, chosen);
+  if (!ok) {
+    // Cancelling the first choice leaves the page through "cancel", which
+    // answers an engine request once.
+    if (waitingForReference) Cancel();
+    return;
+  }
+  reference = chosen;
+  WriteReferenceLabel();
+  if (waitingForReference) {
+    ChangeCategory();
+  } else {
+    Fill();
+  }
+}
+
+void TPageMenuPOIS::ChangeCategory() {
+  if (rootCategory == nullptr) return;
+  TPDAUIEngineElementPage* tree = place_chooser::NewCategoryChooser(app, rootCategory, DString());
+  if (tree == nullptr) {
+    // Without a tree to choose from, every category is searched.
+    TakeCategory(rootCategory);
+    waitingForReference = false;
+    Fill();
+    return;
+  }
+  tree->returnEvent = TPDAUIEngineCommand(nullptr, "changeCategoryEnd");
+  engine->OpenPage(tree);
+}
+
+void TPageMenuPOIS::ChangeCategoryEnd(const TPDAUIEngineCommand& event) {
+  TElementoGPS* chosen = event.result != 0 ? place_chooser::ChosenCategory(event.sender) : nullptr;
+  const bool waiting = waitingForReference;
+  waitingForReference = false;
+  if (chosen != nullptr) {
+    TakeCategory(chosen);
+    Fill();
+  } else if (waiting) {
+    Cancel();
+  }
+}
+
+void TPageMenuPOIS::TakeCategory(TElementoGPS* category) {
+  currentCategory = category;
+  if (btnCategory == nullptr || category == nullptr) return;
+  DString name;
+  category->GetName(name);
+  btnCategory->SetText(name);
+}
+
+void TPageMenuPOIS::ShowDetails() {
+  if (lstItems == nullptr || !results.IsValid(lstItems->selectedIndex)) return;
+  engine->OpenPage(new TPageMenuPOIDetail(app, *results.At(lstItems->selectedIndex), reference, true));
+}
+
+void TPageMenuPOIS::Ok() {
+  if (lstItems == nullptr || !results.IsValid(lstItems->selectedIndex)) return;
+  place = *results.At(lstItems->selectedIndex);
+  place.tipo = kGeoPOI;
+  if (!Choosable(place)) return;
+  switch (mode) {
+    case kGoThere:
+    case kGoThereCategories:
+      app->engineInterface.Moving_Map_Goto_Geocode(place);
+      Close(1);
+      break;
+    case kHandBack:
+      Close(1);
+      break;
+    case kAnswerEngine:
+      app->engineInterface.EndAskGeoCode(1, &place);
+      Close(1);
+      break;
+    case kSelectOnMap:
+      place_chooser::SelectOnMap(*app, place, shownOnMap);
+      break;
+    default:
+      break;
+  }
+}
+
+void TPageMenuPOIS::Cancel() {
+  place.tipo = kGeoPOI;
+  if (mode == kAnswerEngine) app->engineInterface.EndAskGeoCode(0, nullptr);
+  Close(0);
+}

@@ -1,0 +1,341 @@
+#include "PageMenuPOISByName.h"
+
+#include "PDAUIEngine.h"
+#include "PageMenuPOIDetail.h"
+#include "PlaceChooser.h"
+#include "PlaceTexts.h"
+#include "WayfenApp.h"
+#include "elements/PDAUIEngineElementKeyboardBox.h"
+#include "elements/PDAUIEngineElementListBox.h"
+#include "pages/dialogs/KeyboardKeys.h"
+
+namespace {
+
+bool Is(const TPDAUIEngineCommand& event, const char* name) { return event.name.Strcmp(name) == 0; }
+
+// The engine's category tree of a map's places.
+constexpr int kSearchCategoryTree = 52;
+// The name search: as typed, and the resolving of the chosen place.
+constexpr int kSearchTyped = 0;
+constexpr int kSearchResolve = 1;
+constexpr int kSearchMax = 10;
+constexpr int kKeyBackspace = 8;
+constexpr int kSpace = 32;
+
+// A place that stands for "more": it cannot be chosen.
+bool Choosable(const TGeoCode& place) {
+  return place.nombre.Strcmp("...") != 0 && place.descripcion1.Strcmp("...") != 0;
+}
+
+// The place as the engine knows it best: its own record when the engine
+// resolves it.
+void Resolve(TWayfenApp& app, TGeoCode& place) {
+  VectorP<TGeoCode> found(5, 5, true);
+  DString text;
+  if (app.engineInterface.Geocode_a_Coords(place, &found, kSearchResolve, kSearchMax, text) > 0 && found.Count() > 0)
+    place = *found.At(0);
+}
+
+}  // namespace
+
+TPageMenuPOISByName::TPageMenuPOISByName(TWayfenApp* appIn, const char* titleIn, int modeIn, const char* mapFileIn)
+    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageMenuPOISByName")),
+      app(appIn),
+      title(titleIn != nullptr ? titleIn : ""),
+      mode(modeIn),
+      mapFile(mapFileIn != nullptr ? mapFileIn : "") {
+  VectorS<TGeoCode> scratch;
+  const TGeoCode none;
+  app->engineInterface.GetProximityPOIS(kSearchCategoryTree, nullptr, 0, none, mapFile.Get_str(), &categoryTree,
+                                        &scratch);
+  if (categoryTree.Count() > 0) rootCategory = categoryTree.At(0);
+}
+
+TPageMenuPOISByName::~TPageMenuPOISByName() = default;
+
+void TPageMenuPOISByName::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
+                                 TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
+  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  LoadPage(engineIn, this, parentIn, DString("pageMenuPOISByName"));
+  const char* const ids[] = {"lblTitle", "boxCountry", "btnCountry",     "btnCategory", "txtName",  "lblFooter",
+                             "btnOk",    "btnDetails", "kbbKeyboardBox", "btnCancel"};
+  TPDAUIEngineElement** const slots[] = {&lblTitle, &boxCountry, &btnCountry,     &btnCategory, &txtName, &lblFooter,
+                                         &btnOk,    &btnDetails, &kbbKeyboardBox, &btnCancel};
+  for (size_t i = 0; i < sizeof ids / sizeof ids[0]; ++i) *slots[i] = FindElementById(DString(ids[i]));
+  lstItems = dynamic_cast<TPDAUIEngineElementListBox*>(FindElementById(DString("lstItems")));
+  app->engineInterface.ClearRasterCache();
+  if (boxCountry != nullptr) boxCountry->SetVisible(false);
+  if (!title.IsEmpty() && lblTitle != nullptr) lblTitle->SetText(title);
+}
+
+void TPageMenuPOISByName::OnChar(int character, bool& handled, bool&) {
+  handled = true;
+  if (character == kKeyBackspace) {
+    Backspace();
+  } else {
+    TypeCharacter(character);
+  }
+}
+
+void TPageMenuPOISByName::OnCommand(TPDAUIEngineCommand& event) {
+  if (Is(event, "load")) {
+    ChangeCategory();
+    EnableKeyboardKeys();
+  } else if (Is(event, "space")) {
+    TypeCharacter(kSpace);
+  } else if (Is(event, "back")) {
+    Backspace();
+  } else if (event.name.strncmp("key", 3) == 0 && event.name.Length() > 3) {
+    TypeCharacter(DString(event.name.Get_str() + 3).atoi());
+  } else if (Is(event, "searchElements")) {
+    Fill();
+  } else if (Is(event, "listboxSelectedIndexChanged")) {
+    SelectionChanged();
+  } else if (Is(event, "showDetails")) {
+    engine->OpenPage(new TPageMenuPOIDetail(app, place, TGeoCode(), false));
+  } else if (Is(event, "zunteEngine_datosModificados")) {
+    keyboard_keys::RefreshView(kbbKeyboardBox);
+  } else if (Is(event, "ok")) {
+    Ok();
+  } else if (Is(event, "okEnd")) {
+    OkEnd(event);
+  } else if (Is(event, "cancel")) {
+    Cancel();
+  } else if (Is(event, "changeCategory")) {
+    ChangeCategory();
+  } else if (Is(event, "changeCategoryEnd")) {
+    ChangeCategoryEnd(event);
+  } else {
+    event.handled = 0;
+  }
+}
+
+void TPageMenuPOISByName::EnableKeyboardKeys() {
+  for (const char* command : {"back", "left", "right"}) keyboard_keys::Enable(kbbKeyboardBox, command, false);
+  if (txtName != nullptr) SetFocus(txtName);
+}
+
+void TPageMenuPOISByName::TypeCharacter(int character) {
+  if (txtName == nullptr || character <= 0) return;
+  bool handled = false, noMore = false;
+  txtName->OnChar(character, handled, noMore);
+}
+
+void TPageMenuPOISByName::Backspace() {
+  if (txtName == nullptr) return;
+  bool handled = false, noCharacters = false;
+  Watch alive(this);
+  txtName->OnKeyDown(kKeyBackspace, handled, noCharacters);
+  if (!alive.PageAlive() || txtName == nullptr) return;
+  handled = false;
+  txtName->OnKeyUp(kKeyBackspace, handled, 0);
+}
+
+void TPageMenuPOISByName::Fill() {
+  if (lstItems == nullptr) return;
+  lstItems->items.Clear(true);
+  lstItems->selectedIndex = -1;
+  results.Clear(true);
+  TGeoCode query;
+  query.tipo = kGeoPOI;
+  query.nombre = txtName != nullptr ? txtName->GetAttribute("value") : DString();
+  query.mapa = mapFile;
+  query.capa = 0;
+  VectorP<TGeoCode> found(5, 5, true);
+  DString allowed;
+  if (app->engineInterface.Geocode_a_Coords(query, &found, kSearchTyped, kSearchMax, allowed) == 0) allowed = "*";
+  if (auto* keyboard = dynamic_cast<TPDAUIEngineElementKeyboardBox*>(kbbKeyboardBox)) keyboard->SetAllowedChars(allowed);
+  for (int i = 0; i < found.Count(); ++i) results.Insert(*found.At(i));
+  for (int i = 0; i < results.Count(); ++i) {
+    const TGeoCode& match = *results.At(i);
+    auto* item = new TPDAUIEngineElementListBox::ListBoxItem(i);
+    item->data = results.At(i);
+    item->label = match.nombre;
+    item->description = place_texts::DistanceAndAddress(match);
+    if (match.cantidad > 1) item->description << (item->description.IsEmpty() ? "" : ", ") << "(" << match.cantidad << ")";
+    item->descriptionShown = !item->description.IsEmpty();
+    lstItems->AddItem(item);
+  }
+  if (lblFooter != nullptr) lblFooter->SetText(place_texts::CountText(*engine, lstItems->items.Count(), false));
+  keyboard_keys::Enable(kbbKeyboardBox, "back", !query.nombre.IsEmpty());
+  if (lstItems->items.Count() == 0) {
+    SetFocus(btnCancel);
+  } else {
+    lstItems->selectedIndex = 0;
+    lstItems->EnsureItemVisible(0);
+    SetFocus(lstItems);
+  }
+  SelectionChanged();
+  Relayout();
+}
+
+void TPageMenuPOISByName::SelectionChanged() {
+  const bool selected = lstItems != nullptr && results.IsValid(lstItems->selectedIndex);
+  if (selected) place = *results.At(lstItems->selectedIndex);
+  if (btnOk != nullptr) btnOk->SetEnabled(selected);
+  if (btnDetails != nullptr) btnDetails->SetEnabled(selected && place.cantidad == 1);
+  Invalidate();
+}
+
+void TPageMenuPOISByName::Ok() {
+  if (lstItems == nullptr || !results.IsValid(lstItems->selectedIndex) || !Choosable(place)) return;
+  if (place.cantidad == 1) {
+    TPDAUIEngineCommand event(nullptr, "okEnd");
+    OkEnd(event);
+    return;
+  }
+  auto* list = new TPageMenuPOISByNameDetails(app, place);
+  list->returnEvent = TPDAUIEngineCommand(nullptr, "okEnd");
+  engine->OpenPage(list);
+}
+
+void TPageMenuPOISByName::OkEnd(const TPDAUIEngineCommand& event) {
+  if (const auto* list = dynamic_cast<const TPageMenuPOISByNameDetails*>(event.sender)) {
+    if (event.result == 0) return;
+    place = list->ChosenPlace();
+  }
+  Resolve(*app, place);
+  place.tipo = kGeoPOI;
+  switch (mode) {
+    case kGoThere:
+      app->engineInterface.Moving_Map_Goto_Geocode(place);
+      Close(1);
+      break;
+    case kAnswerEngine:
+      app->engineInterface.EndAskGeoCode(1, &place);
+      Close(1);
+      break;
+    case kHandBack:
+      Close(1);
+      break;
+    case kSelectOnMap:
+      place_chooser::SelectOnMap(*app, place, shownOnMap);
+      break;
+    default:
+      break;
+  }
+}
+
+void TPageMenuPOISByName::Cancel() {
+  place.tipo = kGeoPOI;
+  if (mode == kAnswerEngine) app->engineInterface.EndAskGeoCode(0, nullptr);
+  Close(0);
+}
+
+void TPageMenuPOISByName::ChangeCategory() {
+  TPDAUIEngineElementPage* tree =
+      rootCategory != nullptr ? place_chooser::NewCategoryChooser(app, rootCategory, lblTitle != nullptr
+                                                                                           ? lblTitle->GetAttribute("label")
+                                                                                           : DString())
+                              : nullptr;
+  if (tree == nullptr) {
+    // Without a tree to choose from, every category is searched.
+    TakeCategory(rootCategory);
+    Fill();
+    return;
+  }
+  tree->returnEvent = TPDAUIEngineCommand(nullptr, "changeCategoryEnd");
+  engine->OpenPage(tree);
+}
+
+void TPageMenuPOISByName::ChangeCategoryEnd(const TPDAUIEngineCommand& event) {
+  TElementoGPS* chosenCategory = event.result != 0 ? place_chooser::ChosenCategory(event.sender) : nullptr;
+  if (chosenCategory != nullptr) {
+    TakeCategory(chosenCategory);
+    Fill();
+  } else if (!categoryChosen) {
+    Cancel();
+    return;
+  }
+  categoryChosen = true;
+  if (txtName != nullptr) SetFocus(txtName);
+}
+
+void TPageMenuPOISByName::TakeCategory(TElementoGPS* category) {
+  currentCategory = category;
+  categoryChosen = true;
+  if (btnCategory == nullptr || category == nullptr) return;
+  DString name;
+  category->GetName(name);
+  btnCategory->SetText(name);
+}
+
+TPageMenuPOISByNameDetails::TPageMenuPOISByNameDetails(TWayfenApp* appIn, const TGeoCode& groupIn)
+    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageMenuPOISByNameDetails")), app(appIn), group(groupIn) {}
+
+void TPageMenuPOISByNameDetails::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
+                                        TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
+  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  LoadPage(engineIn, this, parentIn, DString("pageMenuPOISByNameDetails"));
+  lblTitle = FindElementById(DString("lblTitle"));
+  lstItems = dynamic_cast<TPDAUIEngineElementListBox*>(FindElementById(DString("lstItems")));
+  lblFooter = FindElementById(DString("lblFooter"));
+  btnOk = FindElementById(DString("btnOk"));
+  btnDetails = FindElementById(DString("btnDetails"));
+  btnCancel = FindElementById(DString("btnCancel"));
+}
+
+void TPageMenuPOISByNameDetails::OnCommand(TPDAUIEngineCommand& event) {
+  if (Is(event, "load")) {
+    Fill();
+  } else if (Is(event, "listboxSelectedIndexChanged")) {
+    SelectionChanged();
+  } else if (Is(event, "showDetails")) {
+    auto* details = new TPageMenuPOIDetail(app, chosen, TGeoCode(), false);
+    details->returnEvent = TPDAUIEngineCommand(nullptr, "showDetailsEnd");
+    engine->OpenPage(details);
+  } else if (Is(event, "showDetailsEnd")) {
+  } else if (Is(event, "ok")) {
+    Close(1);
+  } else if (Is(event, "cancel")) {
+    Close(0);
+  } else {
+    event.handled = 0;
+  }
+}
+
+void TPageMenuPOISByNameDetails::Fill() {
+  if (lstItems == nullptr) return;
+  lstItems->items.Clear(true);
+  lstItems->selectedIndex = -1;
+  places.Clear(true);
+  group.coord = TPuntoCoord();
+  VectorP<TGeoCode> found(5, 5, true);
+  DString text;
+  if (app->engineInterface.Geocode_a_Coords(group, &found, kSearchTyped, group.cantidad + kSearchMax, text) != 0) {
+    for (int i = 0; i < found.Count(); ++i) {
+      TGeoCode single(*found.At(i));
+      TGeoCode address;
+      if (app->engineInterface.Coords_a_Geocode(single.coord, 0, address, 16, 0, 0, -1.0))
+        single.descripcion1 = address.descripcion1;
+      places.Insert(single);
+    }
+  }
+  for (int i = 0; i < places.Count(); ++i) {
+    const TGeoCode& single = *places.At(i);
+    auto* item = new TPDAUIEngineElementListBox::ListBoxItem(i);
+    item->label = single.nombre;
+    if (!single.descripcion1.IsEmpty()) item->label << " - " << single.descripcion1;
+    item->description = place_texts::DistanceAndAddress(single);
+    item->descriptionShown = !item->description.IsEmpty();
+    lstItems->AddItem(item);
+  }
+  if (lblFooter != nullptr) lblFooter->SetText(place_texts::CountText(*engine, lstItems->items.Count(), false));
+  if (lstItems->items.Count() == 0) {
+    if (focusToFirstVisibleElementOnLoad) SetFocus(btnCancel);
+  } else {
+    lstItems->selectedIndex = 0;
+    lstItems->EnsureItemVisible(0);
+    if (focusToFirstVisibleElementOnLoad) SetFocus(lstItems);
+  }
+  SelectionChanged();
+  Relayout();
+}
+
+void TPageMenuPOISByNameDetails::SelectionChanged() {
+  const bool selected = lstItems != nullptr && places.IsValid(lstItems->selectedIndex);
+  if (selected) chosen = *places.At(lstItems->selectedIndex);
+  if (btnOk != nullptr) btnOk->SetEnabled(selected);
+  if (btnDetails != nullptr) btnDetails->SetEnabled(selected);
+  Invalidate();
+}

@@ -1,0 +1,103 @@
+// Searches the points of interest of a map by name while the user types on
+// the on-screen keyboard: after each change of the name the engine gives
+// the matching places and the letters that may follow, and only those keys
+// stay enabled. A result that stands for several places of one name opens
+// their list.
+#pragma once
+
+#include <memory>
+
+#include "GeoCode.h"
+#include "Vectors.h"
+#include "elements/PDAUIEngineElementPage.h"
+
+class TWayfenApp;
+class TPDAUIEngineElementListBox;
+
+class TPageMenuPOISByName : public TPDAUIEngineElementPage {
+ public:
+  enum Mode : int { kGoThere = 0, kAnswerEngine = 1, kHandBack = 2, kSelectOnMap = 3 };
+  // The texts are copied.
+  TPageMenuPOISByName(TWayfenApp* app, const char* title, int mode, const char* mapFile);
+  ~TPageMenuPOISByName() override;
+
+  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* node, TFicheroITV* stream) override;
+  // Hardware keys type into the name.
+  void OnChar(int character, bool& handled, bool& noMore) override;
+  void OnCommand(TPDAUIEngineCommand& event) override;
+
+  // The place chosen; the opener reads it after the page closed with 1.
+  const TGeoCode& ChosenPlace() const { return place; }
+  int ResultCount() const { return results.Count(); }
+
+ private:
+  friend class TTestPeer;
+  void Fill();
+  void SelectionChanged();
+  void TypeCharacter(int character);
+  void Backspace();
+  void Ok();
+  void OkEnd(const TPDAUIEngineCommand& event);
+  void Cancel();
+  void ChangeCategory();
+  void ChangeCategoryEnd(const TPDAUIEngineCommand& event);
+  void TakeCategory(TElementoGPS* category);
+  void EnableKeyboardKeys();
+
+  TWayfenApp* app;
+  TPDAUIEngineElement* lblTitle = nullptr;
+  TPDAUIEngineElement* boxCountry = nullptr;
+  TPDAUIEngineElement* btnCountry = nullptr;
+  TPDAUIEngineElement* btnCategory = nullptr;
+  TPDAUIEngineElement* txtName = nullptr;
+  TPDAUIEngineElementListBox* lstItems = nullptr;
+  TPDAUIEngineElement* lblFooter = nullptr;
+  TPDAUIEngineElement* kbbKeyboardBox = nullptr;
+  TPDAUIEngineElement* btnOk = nullptr;
+  TPDAUIEngineElement* btnDetails = nullptr;
+  TPDAUIEngineElement* btnCancel = nullptr;
+  TGeoCode place;
+  DString title;
+  int mode;
+  DString mapFile;
+  // The engine's category tree, owned through categoryTree.
+  TElementoGPS* rootCategory = nullptr;
+  VectorS<TGeoCode> results{10, 10};
+  VectorP<TElementoGPS> categoryTree{10, 10, true};
+  // A category of the tree (not owned), or null.
+  TElementoGPS* currentCategory = nullptr;
+  bool categoryChosen = false;
+  std::unique_ptr<TGeoCode> shownOnMap;
+};
+
+// The single places behind a name-search result that stands for several;
+// "ok" hands the chosen one back.
+class TPageMenuPOISByNameDetails : public TPDAUIEngineElementPage {
+ public:
+  // The group place is copied.
+  TPageMenuPOISByNameDetails(TWayfenApp* app, const TGeoCode& group);
+
+  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* node, TFicheroITV* stream) override;
+  void OnCommand(TPDAUIEngineCommand& event) override;
+
+  const TGeoCode& ChosenPlace() const { return chosen; }
+  int PlaceCount() const { return places.Count(); }
+
+ private:
+  friend class TTestPeer;
+  void Fill();
+  void SelectionChanged();
+
+  TWayfenApp* app;
+  TPDAUIEngineElement* lblTitle = nullptr;
+  TPDAUIEngineElementListBox* lstItems = nullptr;
+  TPDAUIEngineElement* lblFooter = nullptr;
+  TPDAUIEngineElement* btnOk = nullptr;
+  TPDAUIEngineElement* btnDetails = nullptr;
+  TPDAUIEngineElement* btnCancel = nullptr;
+  TGeoCode group;
+  TGeoCode chosen;
+  VectorS<TGeoCode> places{10, 10};
+};

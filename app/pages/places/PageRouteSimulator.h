@@ -1,0 +1,58 @@
+// Picks a start and an end from the place sources and has the engine drive
+// the route between them with the simulated receiver.
+#pragma once
+
+#include "GeoCode.h"
+#include "elements/PDAUIEngineElementPage.h"
+
+class TWayfenApp;
+class TPDAUIEngineElementComboBox;
+
+class TPageRouteSimulator : public TPDAUIEngineElementPage {
+ public:
+  // The place sources, by their codes.
+  enum Source : int {
+    kCurrentPosition = 0,
+    kAddress = 1,
+    kMap = 2,
+    kPoi = 3,
+    kHistory = 4,
+    kHome = 5,
+    kWaypoint = 7,
+    kMyDestinations = 8,
+    kPoiByName = 9,
+  };
+
+  explicit TPageRouteSimulator(TWayfenApp* app);
+
+  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* node, TFicheroITV* stream) override;
+  void OnCommand(TPDAUIEngineCommand& event) override;
+
+  const TGeoCode& From() const { return from; }
+  const TGeoCode& To() const { return to; }
+
+ private:
+  friend class TTestPeer;
+  void FillSources(TPDAUIEngineElementComboBox* combo);
+  // A source chosen in the combo of one end.
+  void SourceChosen(TPDAUIEngineElementComboBox* combo, TGeoCode& end, const char* endName);
+  // The answer of a search page for one end.
+  void SearchEnded(const TPDAUIEngineCommand& event, TGeoCode& end);
+  void RefreshButtons();
+  void ShowEnd(TPDAUIEngineElementComboBox* combo, TPDAUIEngineElement* endLabel, const TGeoCode& end);
+  DString EndLabel(const TGeoCode& end);
+  void Ok();
+  bool EndsWith(const TPDAUIEngineCommand& event, const char* suffix) const;
+
+  TWayfenApp* app;
+  TPDAUIEngineElement* lblTitle = nullptr;
+  TPDAUIEngineElementComboBox* cbbFrom = nullptr;
+  TPDAUIEngineElement* lblFrom = nullptr;
+  TPDAUIEngineElementComboBox* cbbTo = nullptr;
+  TPDAUIEngineElement* lblTo = nullptr;
+  TPDAUIEngineElement* btnOk = nullptr;
+  TPDAUIEngineElement* btnCancel = nullptr;
+  TGeoCode from;
+  TGeoCode to;
+};

@@ -1,0 +1,15 @@
+// The cursor keys of the place lists: down and up move the selection one
+// row, wrapping round at both ends.
+#pragma once
+
+class TPDAUIEngineElementListBox;
+
+namespace place_keys {
+
+constexpr int kKeyUp = 0x26;
+constexpr int kKeyDown = 0x28;
+
+// True when the key was down or up (the selection then moved and is in view).
+bool MoveSelection(TPDAUIEngineElementListBox* list, int key);
+
+}  // namespace place_keys

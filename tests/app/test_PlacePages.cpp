@@ -1,0 +1,566 @@
+// The place pages through the running program: recent places, saved
+// destinations and their manager, the itinerary, the POI list and a POI's
+// details, from the command that opens each to a destination.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "AppTesting.h"
+#include "ComandasZuntemap.h"
+#include "ConfigEngine.h"
+#include "DemoWorld.h"
+#include "GeoCode.h"
+#include "Navegacion.h"
+#include "ServicioLugares.h"
+#include "elements/PDAUIEngineElementListBox.h"
+#include "pages/dialogs/PageInputBox.h"
+#include "pages/dialogs/PageMessageBox.h"
+#include "pages/places/PageMenuHistoric.h"
+#include "pages/places/PageMenuItinerary.h"
+#include "pages/places/PageMenuMyDestinations.h"
+#include "pages/places/PageMenuMyDestinationsManager.h"
+#include "pages/places/PageMenuPOIDetail.h"
+#include "pages/places/PageMenuPOIS.h"
+#include "pages/places/PageMenuPOISByName.h"
+#include "pages/dialogs/KeyboardKeys.h"
+#include "pages/places/PageRouteSimulator.h"
+#include "pages/dialogs/PageInputComboBox.h"
+#include "elements/PDAUIEngineElementComboBox.h"
+
+namespace {
+
+constexpr int kEscape = 27;
+constexpr int kUp = 0x26;
+
+class PlacePictures : public PictureTest {
+ protected:
+  void SetUp() override {
+    PictureTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+    ASSERT_TRUE(Engine().keysManager.LoadKeyDefinitions(DString(ZW_SHIPPED_KEYS)));
+  }
+
+  TServicioLugares& Places() { return app->engineInterface.Lugares(); }
+  TListaGeoCodes& Favourites() { return *Places().GetMyDestinations(); }
+  TListaGeoCodes& Itinerary() { return *Places().GetItinerary(); }
+
+  template <class TPage>
+  TPage* Run(int command, const char* argument = "") {
+    app->ExecuteAppCommand(command, nullptr, -1, argument);
+    PassTime(300);
+    return dynamic_cast<TPage*>(Engine().TopPage());
+  }
+  template <class TPage>
+  TPage* Top() {
+    return dynamic_cast<TPage*>(Engine().TopPage());
+  }
+  TPDAUIEngineElement& Find(TPDAUIEngineElementPage& page, const char* id) {
+    TPDAUIEngineElement* element = page.FindElementById(DString(id));
+    EXPECT_NE(element, nullptr) << id;
+    return *element;
+  }
+  void PressKey(int key) {
+    zw_display::KeyDown(app->mainWindow, key);
+    zw_display::KeyUp(app->mainWindow, key);
+    PassTime(300);
+  }
+  void Send(TPDAUIEngineElementPage& page, const char* name) {
+    TPDAUIEngineCommand event(nullptr, name);
+    page.OnCommand(event);
+    PassTime(100);
+  }
+  // The labels of a page's list.
+  static std::vector<std::string> Labels(TPDAUIEngineElementListBox* list) {
+    std::vector<std::string> labels;
+    for (int i = 0; list != nullptr && i < list->items.Count(); ++i) labels.push_back(list->items.At(i)->label.Get_str());
+    return labels;
+  }
+  // Answers the message box on top with yes or no.
+  void Answer(const char* button) {
+    auto* box = Top<TPageMessageBox>();
+    ASSERT_NE(box, nullptr);
+    Send(*box, button);
+    PassTime(300);
+  }
+  static TGeoCode Named(const char* name, const char* locality, const char* street, int number) {
+    TGeoCode place;
+    place.tipo = kGeoFavorito;
+    place.nombre = name;
+    place.localidad = locality;
+    place.calle = street;
+    place.numero = number;
+    return place;
+  }
+  // A saved destination at a real address of the demo world.
+  void SaveFavourite(const char* name, const char* street, int number) {
+    TGeoCode place = Named(name, "Portavella", street, number);
+    ASSERT_TRUE(app->engineInterface.ReCalcula_Coord_Geocode(place));
+    Favourites().Insert(place);
+  }
+  // Opens the combo's choices and takes the row with the text.
+  void ChooseSource(TPDAUIEngineElementPage& page, const char* combo, const char* text) {
+    Tap(Find(page, combo));
+    auto* choices = Top<TPageInputComboBox>();
+    ASSERT_NE(choices, nullptr) << Engine().TopPage()->pageName.Get_str();
+    TPDAUIEngineElementListBox* list = TTestPeer::LstItems(*choices);
+    const std::vector<std::string> rows = Labels(list);
+    const auto at = std::find(rows.begin(), rows.end(), text);
+    ASSERT_NE(at, rows.end()) << text;
+    list->selectedIndex = static_cast<int>(at - rows.begin());
+    Send(*choices, "ok");
+    PassTime(300);
+  }
+  // The element's pixels on the screen as painted now.
+  std::vector<uint32_t> Pixels(TPDAUIEngineElement& element) {
+    Engine().Invalidate(1);
+    zw_display::RunPending();
+    const zw_display::Frame frame = zw_display::ReadFrame(app->mainWindow);
+    TRectIG r;
+    element.GetAbsoluteRect(r);
+    std::vector<uint32_t> pixels;
+    for (int y = std::max(0, r.top); y < std::min(frame.height, r.bottom); ++y)
+      for (int x = std::max(0, r.left); x < std::min(frame.width, r.right); ++x)
+        pixels.push_back(frame.pixels[static_cast<size_t>(y) * frame.width + x]);
+    return pixels;
+  }
+  // Types the text on the page's keyboard, a key event per character.
+  void Type(TPDAUIEngineElementPage& page, const char* text) {
+    for (const char* p = text; *p != '\0'; ++p) {
+      DString name(*p == ' ' ? "space" : "key");
+      if (*p != ' ') name << static_cast<int>(static_cast<unsigned char>(*p));
+      Send(page, name.Get_str());
+    }
+  }
+  bool Guiding() const { return TNavegacion::Global().Activa(); }
+  std::string FooterOf(TPDAUIEngineElementPage& page, const char* id) { return Find(page, id).GetAttribute("label").Get_str(); }
+};
+
+}  // namespace
+
+TEST_F(PlacePictures, APoiOfACategoryNearThePositionBecomesTheDestination) {
+  auto* page = Run<TPageMenuPOIS>(kCmdNearbyPointsOfInterest, "2");
+  ASSERT_NE(page, nullptr);
+  ASSERT_GT(page->ResultCount(), 1);
+  TPDAUIEngineElementListBox* list = TTestPeer::LstItems(*page);
+  // Nearest first, each row with its distance.
+  double last = -1.0;
+  for (int i = 0; i < list->items.Count(); ++i) {
+    const auto* place = static_cast<const TGeoCode*>(list->items.At(i)->data);
+    EXPECT_GE(place->distancia, last);
+    EXPECT_EQ(place->categoria, 2);
+    last = place->distancia;
+  }
+  EXPECT_EQ(list->selectedIndex, 0);
+  EXPECT_EQ(FooterOf(*page, "lblFooter"), "(" + std::to_string(list->items.Count()) + " elements)");
+  ExpectPicture("poi-list");
+
+  Tap(Find(*page, "btnDetails"));
+  auto* details = Top<TPageMenuPOIDetail>();
+  ASSERT_NE(details, nullptr);
+  ExpectPicture("poi-detail");
+  PressKey(kEscape);
+  ASSERT_EQ(Top<TPageMenuPOIS>(), page);
+
+  const std::string chosen = list->items.At(0)->label.Get_str();
+  Tap(Find(*page, "btnOk"));
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  EXPECT_TRUE(Guiding());
+  ASSERT_GT(Places().GetListaBalizasHistorics()->Count(), 0);
+  EXPECT_EQ(std::string(Places().GetListaBalizasHistorics()->At(0)->nombre.Get_str()), chosen);
+}
+
+TEST_F(PlacePictures, APoiSearchThatFindsNothingLeavesOnlyCancel) {
+  // No category has the id 99.
+  auto* page = Run<TPageMenuPOIS>(kCmdNearbyPointsOfInterest, "99");
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->ResultCount(), 0);
+  EXPECT_EQ(TTestPeer::LstItems(*page)->selectedIndex, -1);
+  EXPECT_FALSE(Find(*page, "btnOk").IsEnabled());
+  EXPECT_FALSE(Find(*page, "btnDetails").IsEnabled());
+  EXPECT_EQ(FooterOf(*page, "lblFooter"), "(0 elements)");
+  Send(*page, "ok");
+  EXPECT_EQ(Top<TPageMenuPOIS>(), page);
+  Tap(Find(*page, "btnCancel"));
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+}
+
+TEST_F(PlacePictures, ThePoiListAsksForTheReferenceFirstAndCancellingItClosesTheList) {
+  SaveFavourite("Office", "Harbour Road", 10);
+  auto* page = Run<TPageMenuPOIS>(kCmdFindPointOfInterest);
+  // The reference comes first, from the place chooser.
+  auto* chooser = Top<TPageMenuMyDestinations>();
+  ASSERT_NE(chooser, nullptr);
+  ASSERT_EQ(page, nullptr);
+  PressKey(kEscape);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+
+  Run<TPageMenuPOIS>(kCmdFindPointOfInterest);
+  chooser = Top<TPageMenuMyDestinations>();
+  ASSERT_NE(chooser, nullptr);
+  Tap(Find(*chooser, "btnOk"));
+  page = Top<TPageMenuPOIS>();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(std::string(Find(*page, "btnReference").GetAttribute("label").Get_str()), "Office");
+  // Around the office, the nearest first.
+  ASSERT_GT(page->ResultCount(), 0);
+  EXPECT_GE(static_cast<const TGeoCode*>(TTestPeer::LstItems(*page)->items.At(0)->data)->distancia, 0.0);
+}
+
+TEST_F(PlacePictures, AFavouriteIsSavedRenamedDeletedAndHomeIsSet) {
+  SaveFavourite("Office", "Harbour Road", 10);
+  auto* manager = Run<TPageMenuMyDestinationsManager>(kCmdManageMyDestinations);
+  ASSERT_NE(manager, nullptr);
+  // Add: the chooser hands a place over, the new page names it.
+  Tap(Find(*manager, "btnAdd"));
+  auto* chooser = Top<TPageMenuMyDestinations>();
+  ASSERT_NE(chooser, nullptr);
+  Tap(Find(*chooser, "btnOk"));
+  auto* naming = Top<TPageMenuMyDestinationsManagerNew>();
+  ASSERT_NE(naming, nullptr);
+  ExpectPicture("destination-new");
+  // A name of blanks cannot be taken.
+  Find(*naming, "txtName").SetAttribute("value", "   ");
+  Send(*naming, "refreshButtons");
+  EXPECT_FALSE(Find(*naming, "btnOk").IsEnabled());
+  Find(*naming, "txtName").SetAttribute("value", "Gym");
+  Send(*naming, "refreshButtons");
+  Tap(Find(*naming, "btnOk"));
+  ASSERT_EQ(Top<TPageMenuMyDestinationsManager>(), manager);
+  ASSERT_EQ(Favourites().Count(), 2);
+  EXPECT_EQ(Labels(TTestPeer::LstItems(*manager))[size_t(TTestPeer::LstItems(*manager)->selectedIndex)], "Gym");
+  ExpectPicture("destinations-manager");
+
+  // Rename the selected one.
+  Tap(Find(*manager, "btnRename"));
+  auto* input = Top<TPageInputBox>();
+  ASSERT_NE(input, nullptr);
+  Find(*input, "txtValue").SetAttribute("value", "Sports hall");
+  Tap(Find(*input, "btnOk"));
+  ASSERT_EQ(Top<TPageMenuMyDestinationsManager>(), manager);
+  EXPECT_EQ(Labels(TTestPeer::LstItems(*manager)), (std::vector<std::string>{"Office", "Sports hall"}));
+
+  // Delete asks first; only yes deletes.
+  Tap(Find(*manager, "btnDelete"));
+  Answer("no");
+  EXPECT_EQ(Favourites().Count(), 2);
+  Tap(Find(*manager, "btnDelete"));
+  Answer("yes");
+  EXPECT_EQ(Labels(TTestPeer::LstItems(*manager)), (std::vector<std::string>{"Office"}));
+  PressKey(kEscape);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+
+  // Home: the set-home command stores the chosen place as home.
+  EXPECT_EQ(app->engineInterface.GetHomeGeocode(), nullptr);
+  Run<TPageMenuMyDestinationsManager>(kCmdManageDestinations);
+  chooser = Top<TPageMenuMyDestinations>();
+  ASSERT_NE(chooser, nullptr);
+  Tap(Find(*chooser, "btnOk"));
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  ASSERT_NE(app->engineInterface.GetHomeGeocode(), nullptr);
+  EXPECT_EQ(app->engineInterface.GetHomeGeocode()->coord, Favourites().At(1)->coord);
+  auto* list = Run<TPageMenuMyDestinations>(kCmdMyDestinations);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(Labels(TTestPeer::LstItems(*list)), (std::vector<std::string>{"Home", "Office"}));
+}
+
+TEST_F(PlacePictures, AFailedSaveKeepsTheManagerAndTellsTheUser) {
+  SaveFavourite("Office", "Harbour Road", 10);
+  SaveFavourite("Gym", "Harbour Road", 20);
+  Places().SetFallos("The destinations could not be saved: the disk is full", nullptr);
+  auto* manager = Run<TPageMenuMyDestinationsManager>(kCmdManageMyDestinations);
+  ASSERT_NE(manager, nullptr);
+  const size_t boxesBefore = zw_display::MessageBoxes().size();
+  // The system's box waits for the user in a desktop window: answered here.
+  zw_display::PushMessageBoxAnswer(IDOK);
+  Tap(Find(*manager, "btnDelete"));
+  Answer("yes");
+  const auto boxes = zw_display::MessageBoxes();
+  ASSERT_EQ(boxes.size(), boxesBefore + 1);
+  EXPECT_NE(boxes.back().text.find(u"disk is full"), std::u16string::npos);
+  EXPECT_EQ(Top<TPageMenuMyDestinationsManager>(), manager);
+}
+
+TEST_F(PlacePictures, ASavedDestinationWithAFilterAndAnInvalidNameIsTheDestination) {
+  SaveFavourite("Office", "Harbour Road", 10);
+  SaveFavourite("Caf\xC3", "Harbour Road", 30);  // a name cut inside a character
+  SaveFavourite("Gym", "Harbour Road", 20);
+  auto* page = Run<TPageMenuMyDestinations>(kCmdMyDestinations);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(TTestPeer::LstItems(*page)->items.Count(), 3);
+  // The list has the focus, not the filter: the keys move through the places.
+  EXPECT_TRUE(TTestPeer::LstItems(*page)->IsFocused());
+  ExpectPicture("destinations");
+  Find(*page, "txtFilter").SetAttribute("value", "offi");
+  Send(*page, "refresh");
+  EXPECT_EQ(Labels(TTestPeer::LstItems(*page)), (std::vector<std::string>{"Office"}));
+  EXPECT_EQ(FooterOf(*page, "lblInfo"), "(1 elements)");
+  Tap(Find(*page, "btnOk"));
+  EXPECT_EQ(Engine().TopPage(), app->MainPage()) << Engine().TopPage()->pageName.Get_str();
+  EXPECT_TRUE(Guiding());
+  ASSERT_GT(Places().GetListaBalizasHistorics()->Count(), 0);
+  EXPECT_STREQ(Places().GetListaBalizasHistorics()->At(0)->nombre.Get_str(), "Office");
+}
+
+TEST_F(PlacePictures, ARecentPlaceIsTheDestinationAgain) {
+  // No recent place yet: nothing to take.
+  auto* page = Run<TPageMenuHistoric>(kCmdHistory);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(TTestPeer::LstItems(*page)->selectedIndex, -1);
+  EXPECT_TRUE(Find(*page, "btnCancel").IsFocused());
+  EXPECT_FALSE(Find(*page, "btnOk").IsEnabled());
+  Send(*page, "ok");
+  EXPECT_EQ(Top<TPageMenuHistoric>(), page);
+  PressKey(kEscape);
+
+  SaveFavourite("Office", "Harbour Road", 10);
+  SaveFavourite("Gym", "Harbour Road", 20);
+  for (int i = 0; i < 2; ++i) app->engineInterface.Moving_Map_Goto_Geocode(*Favourites().At(i));
+  app->engineInterface.StopNavigation();
+  page = Run<TPageMenuHistoric>(kCmdHistory);
+  ASSERT_NE(page, nullptr);
+  TPDAUIEngineElementListBox* list = TTestPeer::LstItems(*page);
+  ASSERT_EQ(Labels(list), (std::vector<std::string>{"Gym", "Office"}));
+  EXPECT_EQ(list->items.At(0)->description.Get_str(), std::string("Portavella, Harbour Road, 20"));
+  ExpectPicture("recent-places");
+  // Up from the first wraps to the last.
+  PressKey(kUp);
+  EXPECT_EQ(list->selectedIndex, 1);
+  Tap(Find(*page, "btnOk"));
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  EXPECT_TRUE(Guiding());
+  EXPECT_STREQ(Places().GetListaBalizasHistorics()->At(0)->nombre.Get_str(), "Office");
+}
+
+TEST_F(PlacePictures, AnItineraryOfThreeStopsIsReorderedSavedAndDriven) {
+  SaveFavourite("Office", "Harbour Road", 10);
+  SaveFavourite("Gym", "Harbour Road", 20);
+  SaveFavourite("School", "Harbour Road", 40);
+  auto* page = Run<TPageMenuItinerary>(kCmdItinerary);
+  ASSERT_NE(page, nullptr);
+  EXPECT_FALSE(Find(*page, "btnGo").IsEnabled());
+  for (int row = 0; row < 3; ++row) {
+    Tap(Find(*page, "btnAdd"));
+    auto* chooser = Top<TPageMenuMyDestinations>();
+    ASSERT_NE(chooser, nullptr);
+    TTestPeer::LstItems(*chooser)->selectedIndex = row;
+    Tap(Find(*chooser, "btnOk"));
+    ASSERT_EQ(Top<TPageMenuItinerary>(), page);
+  }
+  ASSERT_EQ(Itinerary().Count(), 3);
+  EXPECT_EQ(page->CurrentIndex(), 2);
+  ExpectPicture("itinerary");
+  const int savedBefore = Places().Guardados();
+  // The last stop goes up: saved at once.
+  auto* rows = dynamic_cast<TPDAUIEngineElementBox*>(&Find(*page, "rptRepeater"));
+  TPDAUIEngineElementBox* last = nullptr;
+  for (int i = 0; i < rows->ChildCount(); ++i) {
+    auto* row = dynamic_cast<TPDAUIEngineElementBox*>(rows->ChildAt(i));
+    if (row != nullptr && row->visible && row->numericTag == 2) last = row;
+  }
+  ASSERT_NE(last, nullptr);
+  EXPECT_FALSE(last->FindElementById(DString("btnMoveDown"))->IsEnabled());
+  Tap(*last->FindElementById(DString("btnMoveUp")));
+  EXPECT_EQ(Places().Guardados(), savedBefore + 1);
+  std::vector<std::string> names;
+  for (int i = 0; i < Itinerary().Count(); ++i) names.push_back(Itinerary().At(i)->nombre.Get_str());
+  EXPECT_EQ(names, (std::vector<std::string>{"Office", "School", "Gym"}));
+  EXPECT_EQ(page->CurrentIndex(), 1);
+  // Every stop after the first has its distance from the first.
+  EXPECT_GT(Itinerary().At(2)->distancia, 0.0);
+  Tap(Find(*page, "btnGo"));
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  EXPECT_TRUE(Guiding());
+  EXPECT_EQ(TNavegacion::Global().Paradas().size(), 3u);
+}
+
+TEST_F(PlacePictures, AFailedItinerarySaveIsToldAndTheRowsStay) {
+  for (const char* name : {"A", "B"}) {
+    TGeoCode place = Named(name, "Portavella", "Harbour Road", 10);
+    ASSERT_TRUE(app->engineInterface.ReCalcula_Coord_Geocode(place));
+    Itinerary().Insert(place);
+  }
+  auto* page = Run<TPageMenuItinerary>(kCmdItinerary);
+  ASSERT_NE(page, nullptr);
+  Places().SetFallos("The itinerary could not be saved", nullptr);
+  TPDAUIEngineCommand event(&Find(*page, "btnMoveDown"), "moveDown");
+  event.sender->numericTag = 0;
+  page->OnCommand(event);
+  PassTime(300);
+  auto* box = Top<TPageMessageBox>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_STREQ(box->text.Get_str(), "The itinerary could not be saved");
+  Answer("yes");
+  EXPECT_EQ(Top<TPageMenuItinerary>(), page);
+}
+
+TEST_F(PlacePictures, ARouteTheEngineCannotFindIsToldAndNoGuidanceStarts) {
+  TGeoCode far = Named("Far away", "", "", -1);
+  far.coord = TPuntoCoord(20.0, 40.0);
+  Favourites().Insert(far);
+  auto* page = Run<TPageMenuMyDestinations>(kCmdMyDestinations);
+  ASSERT_NE(page, nullptr);
+  Tap(Find(*page, "btnOk"));
+  EXPECT_FALSE(Guiding());
+  auto* box = Top<TPageMessageBox>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_FALSE(box->text.IsEmpty());
+}
+
+TEST_F(PlacePictures, TheRouteSimulatorDrivesToASavedDestinationAndTheNextManoeuvreFollows) {
+  SaveFavourite("School", "Harbour Road", 40);
+  // The map shows the navigation bar (the user's setting).
+  app->engineInterface.Config().navigationInfo.SetValor(true);
+  auto* page = Run<TPageRouteSimulator>(kCmdRouteSimulator);
+  ASSERT_NE(page, nullptr);
+  // No simulation yet: both ends at the current position.
+  EXPECT_FALSE(Find(*page, "btnOk").IsEnabled());
+  EXPECT_FALSE(Find(*page, "lblFrom").visible);
+  EXPECT_FALSE(Find(*page, "lblTo").visible);
+  ExpectPicture("route-simulator");
+
+  // Home is not set: told, and the end stays.
+  ChooseSource(*page, "cbbTo", "Home");
+  auto* notice = Top<TPageMessageBox>();
+  ASSERT_NE(notice, nullptr);
+  EXPECT_STREQ(notice->text.Get_str(), "No home position has been set");
+  Answer("yes");
+  EXPECT_EQ(page->To().tipo, kGeoActual);
+
+  // A search page closed with cancel changes nothing.
+  ChooseSource(*page, "cbbTo", "My destinations");
+  ASSERT_NE(Top<TPageMenuMyDestinations>(), nullptr);
+  PressKey(kEscape);
+  ASSERT_EQ(Top<TPageRouteSimulator>(), page);
+  EXPECT_EQ(page->To().tipo, kGeoActual);
+  EXPECT_FALSE(Find(*page, "btnOk").IsEnabled());
+
+  ChooseSource(*page, "cbbTo", "My destinations");
+  auto* destinations = Top<TPageMenuMyDestinations>();
+  ASSERT_NE(destinations, nullptr);
+  Tap(Find(*destinations, "btnOk"));
+  ASSERT_EQ(Top<TPageRouteSimulator>(), page);
+  EXPECT_TRUE(Find(*page, "lblTo").visible);
+  EXPECT_STREQ(Find(*page, "lblTo").GetAttribute("label").Get_str(), "School, 40");
+  EXPECT_TRUE(Find(*page, "btnOk").IsEnabled());
+  ExpectPicture("route-simulator-chosen");
+
+  Tap(Find(*page, "btnOk"));
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  ASSERT_TRUE(Guiding());
+  // The receiver drives the route, and the distance to the next manoeuvre
+  // that the map's bar shows follows it.
+  TPDAUIEngineElement* bar = app->MainPage()->MapPage()->FindElementById(DString("boxNextManuobreContainer"));
+  TPDAUIEngineElement* next = app->MainPage()->MapPage()->FindElementById(DString("boxNavigationNextDistanceGadget"));
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(next, nullptr);
+  PassTime(1000);
+  EXPECT_TRUE(bar->visible);
+  const double first = TNavegacion::Global().Estado().metrosDestino;
+  const std::vector<uint32_t> shown = Pixels(*next);
+  PassTime(4000);
+  EXPECT_LT(TNavegacion::Global().Estado().metrosDestino, first);
+  EXPECT_NE(Pixels(*next), shown);
+  ExpectPicture("route-simulator-driving");
+  // The page remembers the last drive.
+  page = Run<TPageRouteSimulator>(kCmdRouteSimulator);
+  ASSERT_NE(page, nullptr);
+  EXPECT_STREQ(page->To().nombre.Get_str(), "School");
+  EXPECT_TRUE(Find(*page, "btnOk").IsEnabled());
+}
+
+TEST_F(PlacePictures, APoiByNameIsFoundKeyByKeyAndOneOfItsNamesakesBecomesTheDestination) {
+  auto* page = Run<TPageMenuPOISByName>(kCmdFindPlaceName);
+  ASSERT_NE(page, nullptr);
+  TPDAUIEngineElement* keyboard = &Find(*page, "kbbKeyboardBox");
+  EXPECT_FALSE(keyboard_keys::Find(keyboard, "back")->IsEnabled());
+  // Only the letters that continue a name stay enabled.
+  Type(*page, "RES");
+  ASSERT_GT(page->ResultCount(), 1);
+  EXPECT_TRUE(keyboard_keys::Find(keyboard, "back")->IsEnabled());
+  EXPECT_TRUE(keyboard_keys::Find(keyboard, "key84")->IsEnabled());   // T
+  EXPECT_FALSE(keyboard_keys::Find(keyboard, "key88")->IsEnabled());  // X
+  ExpectPicture("poi-by-name");
+
+  // A name several places share is one row that counts them.
+  Type(*page, "TAURANT ALBA");
+  TPDAUIEngineElementListBox* list = TTestPeer::LstItems(*page);
+  ASSERT_EQ(Labels(list), (std::vector<std::string>{"Restaurant Alba"}));
+  const auto* group = static_cast<const TGeoCode*>(list->items.At(0)->data);
+  ASSERT_GT(group->cantidad, 1);
+  EXPECT_EQ(std::string(list->items.At(0)->description.Get_str()).find("(" + std::to_string(group->cantidad) + ")") !=
+                std::string::npos,
+            true);
+  EXPECT_FALSE(Find(*page, "btnDetails").IsEnabled());
+  Tap(Find(*page, "btnOk"));
+  auto* namesakes = Top<TPageMenuPOISByNameDetails>();
+  ASSERT_NE(namesakes, nullptr);
+  EXPECT_EQ(namesakes->PlaceCount(), group->cantidad);
+  ExpectPicture("poi-by-name-namesakes");
+  // Cancelling the list leaves the search as it was.
+  PressKey(kEscape);
+  ASSERT_EQ(Top<TPageMenuPOISByName>(), page);
+  Tap(Find(*page, "btnOk"));
+  namesakes = Top<TPageMenuPOISByNameDetails>();
+  ASSERT_NE(namesakes, nullptr);
+  TPDAUIEngineElementListBox* places = TTestPeer::LstItems(*namesakes);
+  places->selectedIndex = 1;
+  Send(*namesakes, "listboxSelectedIndexChanged");
+  const TGeoCode second = namesakes->ChosenPlace();
+  Tap(Find(*namesakes, "btnOk"));
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  EXPECT_TRUE(Guiding());
+  const TGeoCode& gone = *Places().GetListaBalizasHistorics()->At(0);
+  EXPECT_STREQ(gone.nombre.Get_str(), "Restaurant Alba");
+  EXPECT_STREQ(gone.calle.Get_str(), second.calle.Get_str());
+  EXPECT_EQ(gone.numero, second.numero);
+}
+
+TEST_F(PlacePictures, ANameWithoutPlacesOrOfBrokenUtf8LeavesAnEmptyListAndEveryKey) {
+  auto* page = Run<TPageMenuPOISByName>(kCmdFindPlaceName);
+  ASSERT_NE(page, nullptr);
+  TPDAUIEngineElement* keyboard = &Find(*page, "kbbKeyboardBox");
+  for (const char* name : {"QQQ", "Caf\xC3", "\xFF\xFE"}) {
+    SCOPED_TRACE(name);
+    Find(*page, "txtName").SetAttribute("value", name);
+    Send(*page, "searchElements");
+    EXPECT_EQ(page->ResultCount(), 0);
+    EXPECT_EQ(TTestPeer::LstItems(*page)->selectedIndex, -1);
+    EXPECT_FALSE(Find(*page, "btnOk").IsEnabled());
+    EXPECT_EQ(FooterOf(*page, "lblFooter"), "0 elements");
+    // Nothing to continue: every key is offered again.
+    EXPECT_TRUE(keyboard_keys::Find(keyboard, "key88")->IsEnabled());
+    Send(*page, "ok");
+    EXPECT_EQ(Top<TPageMenuPOISByName>(), page);
+  }
+  // Backspace through the keyboard's key shortens the name.
+  Find(*page, "txtName").SetAttribute("value", "");
+  Type(*page, "RE");
+  Send(*page, "back");
+  EXPECT_STREQ(Find(*page, "txtName").GetAttribute("value").Get_str(), "R");
+  PressKey(kEscape);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+}
+
+TEST_F(PlacePictures, ANameOfOnePlaceIsOneResultThatGoesStraightThere) {
+  const std::vector<demo::TPoi>& pois = demo::World().pois;
+  std::string unique;
+  for (const demo::TPoi& poi : pois) {
+    const auto same = std::count_if(pois.begin(), pois.end(), [&poi](const demo::TPoi& p) { return p.name == poi.name; });
+    if (same == 1) {
+      unique = poi.name;
+      break;
+    }
+  }
+  ASSERT_FALSE(unique.empty());
+  auto* page = Run<TPageMenuPOISByName>(kCmdFindPlaceName);
+  ASSERT_NE(page, nullptr);
+  Find(*page, "txtName").SetAttribute("value", unique.c_str());
+  Send(*page, "searchElements");
+  ASSERT_EQ(Labels(TTestPeer::LstItems(*page)), (std::vector<std::string>{unique}));
+  EXPECT_EQ(FooterOf(*page, "lblFooter"), "1 elements");
+  EXPECT_TRUE(Find(*page, "btnDetails").IsEnabled());
+  Tap(Find(*page, "btnOk"));
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  EXPECT_TRUE(Guiding());
+  EXPECT_EQ(std::string(Places().GetListaBalizasHistorics()->At(0)->nombre.Get_str()), unique);
+}
