@@ -134,6 +134,9 @@ class TWayfenAppCommands {
   bool OpenSatellitesPage(int& result);
   bool OpenToolbarSelector(int& result);
   bool OpenTrackGraph(int& result);
+  // The trip pages (615 in the dark skins, 616, 617) and the weather and
+  // where-am-I pages.
+  bool OpenTripPage(int& result);
 
   TVisor_ZuntemapPocket* MapView() const;
   // The map view runs the record on the selected object; its success.

@@ -28,12 +28,10 @@ const MissingPage kMissingPages[] = {
     {kCmdRouteProperties, "TPageProperties3"},
     {kCmdWaypointProperties, "TPageProperties3"},
     {kCmdMapProperties, "TPageProperties3"},
-    {kCmdWeather, "TPageWeather"},
     {kCmdShowHome, "TPageShowInMap"},
     {kCmdBrightness, "TPageProperties3"},
     {kCmdAudio, "TPageProperties3"},
     {kCmdAutonomy, "TPageProperties3"},
-    {kCmdWhereAmI, "TPageWhereIAm"},
     {kCmdFindAddress, "TPageMenuAddress"},
     {kCmdAddressDestination, "TPageMenuAddress"},
     {kCmdHistory, "TPageMenuHistoric"},
@@ -50,8 +48,6 @@ const MissingPage kMissingPages[] = {
     {kCmdMapSettings, "TPageProperties3"},
     {kCmdGpsSettings, "TPageProperties3"},
     {kCmdLogIn, "TPageLoginPasswordInputBox"},
-    {kCmdTripLog, "TPageTriplog3"},
-    {kCmdDestination, "TPageDestination3"},
     {kCmdRouteSimulator, "TPageRouteSimulator"},
     {kCmdNewDestination, "TPageMenuMyDestinationsManagerNew"},
     {kCmdPhotos, "TPageArbolDeDatos"},
@@ -189,6 +185,11 @@ const TWayfenAppCommands::Row TWayfenAppCommands::kRows[] = {
     {kCmdToolBarButtons, &TWayfenAppCommands::OpenToolbarSelector},
     {kCmdTrackProfile, &TWayfenAppCommands::OpenTrackGraph},
     {kCmdRouteProfile, &TWayfenAppCommands::OpenTrackGraph},
+    // The trip pages and the small map pages.
+    {kCmdTripLog, &TWayfenAppCommands::OpenTripPage},
+    {kCmdDestination, &TWayfenAppCommands::OpenTripPage},
+    {kCmdWeather, &TWayfenAppCommands::OpenTripPage},
+    {kCmdWhereAmI, &TWayfenAppCommands::OpenTripPage},
 };
 
 TWayfenAppCommands::Handler TWayfenAppCommands::HandlerOf(int id) {

@@ -30,10 +30,12 @@ enum TEnumCampo : int32_t {
   kCampoCartel = 318,           // signpost text of the next route point; ":text" a plain text
   kCampoManiobra = 319,         // the next manoeuvre, large picture; number: metres to it, negative none
   kCampoEstadoFix = 330,        // 0 no GPS, 1 searching, 2 2D, 3 3D, 4 DGPS, 5 differential, 6 simulating
+  kCampoResumenViaje = 346,     // the trip in one text: the distance and time to the destination
   kCampoDiaNoche = 348,         // 1 day, 2 night
   kCampoFecha = 349,            // date, "dd/mm/yyyy"
   kCampoDistanciaRadar = 351,   // metres to the next speed camera ahead; negative none
   kCampoLimiteVelocidad = 352,  // the speed of the limit sign
+  kCampoDestino = 355,          // the destination's place while guiding (a TElementoGPS of the engine)
   kCampoRecepcion = 363,        // satellite reception percent
   kCampoCarriles = 364,         // lane text
   kCampoHoraSegundos = 366,     // time of day, "HH:MM:SS"
