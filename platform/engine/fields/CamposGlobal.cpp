@@ -45,7 +45,6 @@ constexpr TFieldInfo kFields[] = {
     {kCampoDeslizadorExtra, "Track marker", "Mrk", kMagDistancia, 7, -1},
     {kCampoEstadoFix, "GPS state", "GPS", kMagNinguna, 8, 232},
     {kCampoResumenViaje, "Trip", "Trip", kMagTexto, -1, 617},
-    {kCampoDestino, "Destination", "Dest", kMagTexto, -1, 617},
     {kCampoDiaNoche, "Day or night", "D/N", kMagNinguna, -1, -1},
     {kCampoFecha, "Date", "Date", kMagFecha, 9, -1},
     {kCampoDistanciaRadar, "Distance to radar", "Rad", kMagDistancia, 10, -1},

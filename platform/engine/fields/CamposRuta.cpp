@@ -103,17 +103,10 @@ bool Guiando(int32_t field, const TNavegacion::TEstado& s, TValCampo& value) {
   }
 }
 
-// The destination while guiding: its place, and the trip to it as text.
-bool Destino(int32_t field, const TNavegacion::TEstado& s, TValCampo& value) {
-  if (field != kCampoDestino && field != kCampoResumenViaje) return false;
+// The trip to the destination as text while guiding.
+bool Resumen(int32_t field, const TNavegacion::TEstado& s, TValCampo& value) {
+  if (field != kCampoResumenViaje) return false;
   if (!s.activa) return true;
-  if (field == kCampoDestino) {
-    if (s.objetoDestino == nullptr) return true;
-    value.hayValor = 1;
-    value.objeto = s.objetoDestino;
-    value.texto = s.destino.c_str();
-    return true;
-  }
   const long minutes = std::lround(s.segundosDestino / 60.0);
   char text[64];
   std::snprintf(text, sizeof text, "%.1f km, %ld:%02ld", s.metrosDestino / 1000.0, minutes / 60, minutes % 60);
@@ -124,7 +117,7 @@ bool Destino(int32_t field, const TNavegacion::TEstado& s, TValCampo& value) {
 }  // namespace
 
 bool CampoDeRuta(int32_t field, const TNavegacion::TEstado& s, TValCampo& value) {
-  if (Destino(field, s, value)) return true;
+  if (Resumen(field, s, value)) return true;
   if (field == kCampoDistanciaRadar) {
     if (s.activa && s.metrosRadar >= 0.0) Distancia(value, s.metrosRadar);
     else Ninguno(value);

@@ -35,7 +35,6 @@ enum TEnumCampo : int32_t {
   kCampoFecha = 349,            // date, "dd/mm/yyyy"
   kCampoDistanciaRadar = 351,   // metres to the next speed camera ahead; negative none
   kCampoLimiteVelocidad = 352,  // the speed of the limit sign
-  kCampoDestino = 355,          // the destination's place while guiding (a TElementoGPS of the engine)
   kCampoRecepcion = 363,        // satellite reception percent
   kCampoCarriles = 364,         // lane text
   kCampoHoraSegundos = 366,     // time of day, "HH:MM:SS"

@@ -49,8 +49,6 @@ class TNavegacion {
     TManiobra despues;
     std::string proximaParada;  // the name of the next stop or destination
     TElementoGPS* objetoParada = nullptr;  // and its place
-    std::string destino;                   // the name of the last stop
-    TElementoGPS* objetoDestino = nullptr;  // and its place
     int paradaSiguiente = 0;    // its index among the stops
     double metrosRadar = -1.0;  // to the next camera ahead; negative none
     int limiteRadar = 0;

@@ -196,10 +196,6 @@ TNavegacion::TEstado TNavegacion::Estado() const {
     s.proximaParada = m_paradas[m_primeraPendiente].nombre;
     s.objetoParada = m_paradas[m_primeraPendiente].objeto;
   }
-  if (!m_paradas.empty()) {
-    s.destino = m_paradas.back().nombre;
-    s.objetoDestino = m_paradas.back().objeto;
-  }
   for (size_t i = 0; i < m_maniobras.size(); ++i) {
     if (m_maniobras[i].metros < m_avance) continue;
     s.hayManiobra = true;
