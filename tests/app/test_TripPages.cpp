@@ -473,3 +473,72 @@ TEST(WeatherReport, ReadsOnlySoundReports) {
     EXPECT_EQ(TServicioTiempo::LeeInforme(c.text.data(), c.text.size(), report), c.read);
   }
 }
+
+// The pages on the fixed June morning.
+class TripPictures : public PictureTest {
+ protected:
+  void Command(int id) {
+    app->ExecuteAppCommand(id, nullptr, -1, "");
+    Advance(300);
+  }
+  void CloseAll() {
+    Engine().ClosePagesUntilFirst();
+    Advance(300);
+  }
+};
+
+TEST_F(TripPictures, TheTripPages) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  Command(kCmdDestination);
+  ASSERT_NE(dynamic_cast<TPageDestination3*>(Engine().TopPage()), nullptr);
+  ExpectPicture("trip-destination");
+  CloseAll();
+  Command(kCmdTripLog);
+  ASSERT_NE(dynamic_cast<TPageTriplog3*>(Engine().TopPage()), nullptr);
+  ExpectPicture("trip-log");
+  CloseAll();
+  Command(kCmdWhereAmI);
+  ASSERT_NE(dynamic_cast<TPageWhereIAm*>(Engine().TopPage()), nullptr);
+  ExpectPicture("where-am-i");
+  CloseAll();
+  auto* radars = new TPageRadars(app.get());
+  Engine().OpenPage(radars);
+  Advance(600);
+  ExpectPicture("radars");
+  CloseAll();
+  Engine().OpenPage(new TPageSpeedAlert(app.get()));
+  Advance(300);
+  ExpectPicture("speed-alert");
+}
+
+TEST_F(TripPictures, TheDarkDashboard) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  DString skin("darkness.cskin"), error;
+  TPDAUIEngineSkinSettings& s = Engine().skinSettings;
+  ASSERT_TRUE(Engine().LoadSkin(skin, DString(s.themeName), DString(s.secondThemeName), DString(s.themeName), error));
+  app->engineInterface.Config().skinName.SetValor("darkness.cskin");
+  app->MainPage()->MarkForReload();
+  Advance(300);
+  Command(kCmdControl);
+  ASSERT_NE(dynamic_cast<TPageControl3*>(Engine().TopPage()), nullptr);
+  ExpectPicture("control-darkness");
+}
+
+TEST_F(TripPictures, TheWeatherOverTheMap) {
+  LoopbackHttpServer server{[](int connection, const std::string&) {
+    const std::string body = "place=Portavella\nsky=Cloudy\ntemperature=14\nwind=12\n";
+    LoopbackHttpServer::SendAll(connection, LoopbackHttpServer::Head("200 OK", "text/plain", body.size()) + body);
+  }};
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  const std::string address = "http://127.0.0.1:" + std::to_string(server.Port()) + "/weather";
+  app->engineInterface.Config().weatherServer.SetValor(address.c_str());
+  Command(kCmdWeather);
+  ASSERT_NE(dynamic_cast<TPageWeather*>(Engine().TopPage()), nullptr);
+  TServicioTiempo* service = app->engineInterface.visor->GetServicioTiempo();
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while (service->Informe().estado == TServicioTiempo::kPidiendo && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(service->Informe().estado, TServicioTiempo::kListo);
+  ExpectPicture("weather");
+}

@@ -12,9 +12,9 @@ namespace {
 // The engine's current place.
 constexpr int kCurrentPlace = 0;
 
-void AppendLine(DString& text, const DString& part) {
+void AppendPart(DString& text, const DString& part) {
   if (part.IsEmpty()) return;
-  if (!text.IsEmpty()) text << "\n";
+  if (!text.IsEmpty()) text << ", ";
   text << part;
 }
 
@@ -51,9 +51,9 @@ void TPageWhereIAm::ShowCurrentPlace() {
   DString address(lblCurrentAddress->label);
   DString street(place.calle);
   if (place.numero >= 0) street << " " << place.numero;
-  AppendLine(address, street);
-  AppendLine(address, place.localidad);
-  AppendLine(address, place.pais);
+  AppendPart(address, street);
+  AppendPart(address, place.localidad);
+  AppendPart(address, place.pais);
   lblCurrentAddress->SetText(address);
 }
 
