@@ -117,7 +117,7 @@ TEST_F(AppTest, CommandsWithoutTheirPageAnswerTheirReplyOnceWithZeroAndTellTheUs
     bool notice;
   };
   const Case cases[] = {
-      {kCmdWeather, true}, {kCmdFilter, true}, {99999, false}};
+      {kCmdGoByCourseAndDistance, true}, {kCmdFilter, true}, {99999, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     sender->events.clear();
@@ -914,7 +914,8 @@ TEST_F(AppTest, EveryPageACommandOpensTakesATapAndEscape) {
                           kCmdDataFields,     kCmdFieldSelector,   kCmdSkins,          kCmdHardwareKeys,
                           kCmdInterfaceStatus, kCmdSatellites,      kCmdToolBarButtons, kCmdTrackProfile,
                           kCmdRouteProfile,   kCmdVolumeUp,        kCmdAudio,          kCmdBrightness,
-                          kCmdAutonomy,       kCmdBatteryLow,      kCmdTools,          kCmdShutDown};
+                          kCmdAutonomy,       kCmdBatteryLow,      kCmdTools,          kCmdShutDown,
+                          kCmdTripLog,        kCmdDestination,     kCmdWhereAmI,       kCmdWeather};
   for (const bool tapFirst : {true, false}) {
     for (const int id : commands) {
       SCOPED_TRACE(testing::Message() << "command " << id << (tapFirst ? " tap first" : " escape first"));

@@ -58,6 +58,7 @@ constexpr TFieldInfo kFields[] = {
     {kCampoObjetoProximo, "Next route place", "Next", kMagTexto, -1, -1},
     {kCampoFriendsActivos, "Friends online", "Frn", kMagNinguna, 13, 3203},
     {kCampoFriendsNuevos, "New messages", "Msg", kMagNinguna, 13, 3203},
+    {kCampoEstadoTrack, "Track log", "Trk", kMagNinguna, -1, 615},
     {kCampoNombreObjeto, "Name", "Name", kMagNinguna, -1, -1},
     {kCampoSimbolo, "Symbol", "Sym", kMagCarpeta, -1, -1},
     {kCampoLongitudObjeto, "Length", "Len", kMagDistancia, -1, -1},

@@ -41,6 +41,7 @@ enum TEnumCampo : int32_t {
   kCampoManiobraDespues = 372,  // the manoeuvre after the next
   kCampoObjetoProximo = 380,    // the place of the next route point (a TGeoCode of the engine)
   kCampoFriendsActivos = 391,
+  kCampoEstadoTrack = 550,      // the track recorder's state; the status pages show it themselves
   kCampoFriendsNuevos = 394,
   // The fields of the data objects that the property editor shows.
   kCampoNombreObjeto = 2701,    // the object's name
