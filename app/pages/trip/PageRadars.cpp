@@ -38,8 +38,6 @@ bool Shown(const TPDAUIEngineElement* element) {
 
 }  // namespace
 
-constexpr int32_t TPageRadars::kFields[];
-
 TPageRadars::TPageRadars(TWayfenApp* appIn) : TPDAUIEngineElementPage(appIn->Engine(), DString("pageRadars")), app(appIn) {}
 
 void TPageRadars::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
