@@ -155,6 +155,9 @@ class TWayfenAppCommands {
   bool ShowSelectedInMap(int& result);
   // Shows the place on its page; the page's result.
   int ShowInMap(TElementoGPS* place);
+  // The trip pages (615 in the dark skins, 616, 617) and the weather and
+  // where-am-I pages.
+  bool OpenTripPage(int& result);
 
   TVisor_ZuntemapPocket* MapView() const;
   // The map view runs the record on the selected object; its success.

@@ -22,8 +22,8 @@ bool TWayfenAppCommands::OpenStatusPage(int&) {
   if (engine.skinSettings.skinName.strstr("darkness") < 0) {
     page = new TPageStatus(&m_app);
   } else if (m_record.idComanda == kCmdControl) {
-    m_app.PageNotAvailable(m_record.idComanda, "TPageControl3", m_reply);
-    return true;
+    int result = 0;
+    return OpenTripPage(result);
   } else {
     page = new TPageStatus3(&m_app);
   }

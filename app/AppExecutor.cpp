@@ -20,18 +20,14 @@ struct MissingPage {
   const char* page;
 };
 const MissingPage kMissingPages[] = {
-    {kCmdWeather, "TPageWeather"},
     {kCmdBrightness, "TPageProperties3"},
     {kCmdAudio, "TPageProperties3"},
     {kCmdAutonomy, "TPageProperties3"},
-    {kCmdWhereAmI, "TPageWhereIAm"},
     {kCmdPointsOfInterest, "TPageArbolDeDatos"},
     {kCmdSettings, "TPageProperties3"},
     {kCmdMapSettings, "TPageProperties3"},
     {kCmdGpsSettings, "TPageProperties3"},
     {kCmdLogIn, "TPageLoginPasswordInputBox"},
-    {kCmdTripLog, "TPageTriplog3"},
-    {kCmdDestination, "TPageDestination3"},
     {kCmdPhotos, "TPageArbolDeDatos"},
     {kCmdCurrentTrack, "TPageProperties3"},
     {kCmdAccounts, "TPageCredentials"},
@@ -184,6 +180,11 @@ const TWayfenAppCommands::Row TWayfenAppCommands::kRows[] = {
     {kCmdMapProperties, &TWayfenAppCommands::OpenObjectProperties},
     {kCmdShowOnMap, &TWayfenAppCommands::ShowSelectedInMap},
     {kCmdZoomToIt, &TWayfenAppCommands::ShowSelectedInMap},
+    // The trip pages and the small map pages.
+    {kCmdTripLog, &TWayfenAppCommands::OpenTripPage},
+    {kCmdDestination, &TWayfenAppCommands::OpenTripPage},
+    {kCmdWeather, &TWayfenAppCommands::OpenTripPage},
+    {kCmdWhereAmI, &TWayfenAppCommands::OpenTripPage},
 };
 
 TWayfenAppCommands::Handler TWayfenAppCommands::HandlerOf(int id) {

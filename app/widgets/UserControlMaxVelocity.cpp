@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "ConfigEngine.h"
+#include "PDAUIEngine.h"
 #include "WayfenApp.h"
 #include "WidgetSupport.h"
+#include "pages/trip/PageSpeedAlert.h"
 
 namespace {
 
@@ -21,6 +23,11 @@ void EnableLabel(TPDAUIEngineElement* label, bool on) {
 
 TUserControlMaxVelocity::TUserControlMaxVelocity(TWayfenApp* appIn) : app(appIn) {
   tagName = "usercontrol/usercontrolMaxVelocity";
+}
+
+TUserControlMaxVelocity::~TUserControlMaxVelocity() {
+  // A warning made but never opened is still this sign's.
+  if (alertPage != nullptr && alertOpened == 0) delete alertPage;
 }
 
 void TUserControlMaxVelocity::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
@@ -49,10 +56,56 @@ void TUserControlMaxVelocity::Update() {
   const bool warn = exceeded != 0 && (mode == kAlertDisabledLow || mode == kAlertDisabledHigh);
   EnableLabel(valueLabel, !warn);
   EnableLabel(bigValueLabel, !warn);
+  if (mode == kAlertPage && exceeded != 0 && alertPage == nullptr && app != nullptr) {
+    alertPage = new TPageSpeedAlert(app);
+    alertOpened = 0;
+    timerInterval = 1;
+    StartTimer();
+  }
+}
+
+TPageSpeedAlert* TUserControlMaxVelocity::OpenAlert() const {
+  if (alertPage == nullptr || engine == nullptr) return nullptr;
+  for (int i = 0; i < engine->PageCount(); ++i) {
+    if (engine->PageAt(i) == alertPage) return alertPage->closing ? nullptr : alertPage;
+  }
+  return nullptr;
+}
+
+void TUserControlMaxVelocity::ForgetAlert() {
+  alertPage = nullptr;
+  alertOpened = 0;
+  StopTimer();
 }
 
 void TUserControlMaxVelocity::OnTimer(uint32_t, uint32_t) {
+  timerInterval = kAlertTickMs;
   Update();
+  if (alertPage == nullptr || engine == nullptr) return;
+  if (alertOpened == 0) {
+    alertOpened = 1;
+    engine->OpenPage(alertPage);
+    return;
+  }
+  TPageSpeedAlert* open = OpenAlert();
+  if (open == nullptr) {
+    // Closed by the user and deleted by the engine.
+    ForgetAlert();
+  } else if (exceeded == 0) {
+    open->Close(1);
+    ForgetAlert();
+  }
+}
+
+void TUserControlMaxVelocity::Detach() {
+  if (alertPage != nullptr && alertOpened == 0) {
+    delete alertPage;
+  } else if (TPageSpeedAlert* open = OpenAlert()) {
+    if (!engine->shuttingDown) open->Close(1);
+  }
+  alertPage = nullptr;
+  alertOpened = 0;
+  TPDAUIEngineElementUserControl::Detach();
 }
 
 TPDAUIEngineElement* TUserControlMaxVelocity::HitTest(int px, int py) {

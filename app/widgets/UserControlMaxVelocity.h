@@ -8,17 +8,21 @@
 
 #include "elements/PDAUIEngineElementUserControl.h"
 
+class TPageSpeedAlert;
 class TWayfenApp;
 
 class TUserControlMaxVelocity : public TPDAUIEngineElementUserControl {
  public:
   explicit TUserControlMaxVelocity(TWayfenApp* app);
+  ~TUserControlMaxVelocity() override;
 
   void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
               TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void Paint(IDC& dc, int x, int y) override;
   TPDAUIEngineElement* HitTest(int px, int py) override;
   void OnTimer(uint32_t interval, uint32_t now) override;
+  // Closes the speed warning this sign opened.
+  void Detach() override;
 
   // Reads the fields and sets the labels; run by paint and tick.
   void Update();
@@ -33,4 +37,17 @@ class TUserControlMaxVelocity : public TPDAUIEngineElementUserControl {
   int32_t limitField = kDefaultField;
   uint8_t shown = 0;
   uint8_t exceeded = 0;
+  // The speed warning of alert mode 4 while the limit is exceeded: made by
+  // an update, opened by the next tick, closed by the tick that finds the
+  // limit kept. The user may close it first: it is looked up on the page
+  // stack before each use.
+  TPageSpeedAlert* alertPage = nullptr;
+  uint8_t alertOpened = 0;
+
+ private:
+  // The warning page while it is on the engine's page stack, else null.
+  TPageSpeedAlert* OpenAlert() const;
+  void ForgetAlert();
+  static constexpr int kAlertPage = 4;
+  static constexpr uint32_t kAlertTickMs = 250;
 };

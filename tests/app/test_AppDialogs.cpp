@@ -790,8 +790,8 @@ TEST_F(DialogTest, AMenuTileWhosePageIsNotThereYetTellsTheUser) {
   ASSERT_NO_FATAL_FAILURE(StartToMainPage());
   TVectorComandas* root = app->engineInterface.ListaComandas(TZuntemapEngineInterface::kMenuOnRoad);
   ASSERT_NE(root, nullptr);
-  // The weather and the trip log have no page yet.
-  for (const int id : {kCmdWeather, kCmdTripLog}) {
+  // The settings and the brightness have no page yet.
+  for (const int id : {kCmdSettings, kCmdBrightness}) {
     SCOPED_TRACE(id);
     root->Vacia();
     root->Anyade_Comanda(id);

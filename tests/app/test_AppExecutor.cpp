@@ -119,7 +119,7 @@ TEST_F(AppTest, CommandsWithoutTheirPageAnswerTheirReplyOnceWithZeroAndTellTheUs
     bool notice;
   };
   const Case cases[] = {
-      {kCmdWeather, true}, {kCmdSettings, true}, {99999, false}};
+      {kCmdSettings, true}, {kCmdBrightness, true}, {99999, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     sender->events.clear();
@@ -921,7 +921,8 @@ TEST_F(AppTest, EveryPageACommandOpensTakesATapAndEscape) {
                           kCmdDataFields,     kCmdFieldSelector,   kCmdSkins,          kCmdHardwareKeys,
                           kCmdInterfaceStatus, kCmdSatellites,      kCmdToolBarButtons, kCmdTrackProfile,
                           kCmdRouteProfile,   kCmdVolumeUp,        kCmdAudio,          kCmdBrightness,
-                          kCmdAutonomy,       kCmdBatteryLow,      kCmdTools,          kCmdShutDown};
+                          kCmdAutonomy,       kCmdBatteryLow,      kCmdTools,          kCmdShutDown,
+                          kCmdTripLog,        kCmdDestination,     kCmdWhereAmI,       kCmdWeather};
   for (const bool tapFirst : {true, false}) {
     for (const int id : commands) {
       SCOPED_TRACE(testing::Message() << "command " << id << (tapFirst ? " tap first" : " escape first"));

@@ -11,6 +11,7 @@
 #include "elements/PDAUIEngineElementMenuItem.h"
 #include "elements/PDAUIEngineElementSeparator.h"
 #include "pages/dialogs/PageMessageBox.h"
+#include "pages/trip/PageWeather.h"
 
 namespace {
 
@@ -428,17 +429,15 @@ TEST_F(CommandMenus, ATappedLeafRunsItsCommand) {
   EXPECT_EQ(page->Count("menuItemClicked"), 2);
   EXPECT_EQ(page->Count("cancel"), 2);
 
-  // The weather page does not exist yet: the command is logged as not
-  // available and a short notice tells the user so.
+  // The weather leaf opens the weather page over the page.
   const int pages = Engine().PageCount();
   menu->Show(10, 40);
   Tap(EntryAt(menu, 2));
   EXPECT_EQ(page->Count("menuItemClicked"), 3);
   EXPECT_EQ(Engine().PageCount(), pages + 1);
-  auto* notice = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
-  ASSERT_NE(notice, nullptr);
-  EXPECT_GE(notice->text.strstr("not available"), 0);
-  Engine().ClosePage(notice, true);
+  auto* weather = dynamic_cast<TPageWeather*>(Engine().TopPage());
+  ASSERT_NE(weather, nullptr);
+  Engine().ClosePage(weather, true);
   EXPECT_EQ(Engine().TopPage(), page);
 }
 

@@ -19,6 +19,7 @@
 #include "pages/dialogs/PageMenuSkinManager.h"
 #include "pages/dialogs/PageMessageBox.h"
 #include "pages/dialogs/PageStatus3.h"
+#include "pages/trip/PageControl3.h"
 #include "pages/dialogs/PageUIEngineStatus.h"
 #include "pages/menu/PageMenu.h"
 #include "pages/menu/PageMenu3.h"
@@ -355,6 +356,8 @@ TEST_F(SkinPagesTest, TheDarkStatusPageListsTheStatusFieldsAndLeadsToTheirPages)
       EXPECT_GT(value->label.strstr(" %"), 0) << Text(value->label);
     } else if (field == 98) {
       EXPECT_EQ(Text(item->onCommand), "showPageBattery");
+    } else if (field == 550) {
+      EXPECT_EQ(Text(item->onCommand), "showPageControl");
     } else {
       EXPECT_EQ(Text(item->onCommand), "") << "a field of no page leads nowhere";
     }
@@ -385,10 +388,10 @@ TEST_F(SkinPagesTest, TheDarkStatusPageListsTheStatusFieldsAndLeadsToTheirPages)
   Tap(*page->Element(TPageStatus3::kBtnMap), 100);
   EXPECT_EQ(Engine().TopPage(), app->MainPage());
 
-  // The control page of the dark skins is not there yet: a notice.
+  // The control command of the dark skins is their trip dashboard.
   app->ExecuteAppCommand(kCmdControl, nullptr, -1, "");
   Pump(100);
-  EXPECT_NE(dynamic_cast<TPageMessageBox*>(Engine().TopPage()), nullptr);
+  EXPECT_NE(dynamic_cast<TPageControl3*>(Engine().TopPage()), nullptr);
   Engine().ClosePagesUntilFirst();
   Pump(100);
   ASSERT_NO_FATAL_FAILURE(SwitchSkin("default.cskin"));

@@ -9,6 +9,7 @@
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementProgressBar.h"
 #include "pages/map/PageMain.h"
+#include "pages/trip/PageRadars.h"
 
 namespace {
 
@@ -77,15 +78,17 @@ void TPageStatus::FindElements() {
   boxBrightness = find("boxBrightness");
 }
 
-// Over the main page the way back is the map; over any other, both ways.
+// Over the main page the way back is the map; over the radars page the
+// page's own buttons lead back; over any other, both ways.
 void TPageStatus::ShowPageButtons() {
   const int index = engine->PageCount() - 1;
   TPDAUIEngineElementPage* below = index > 0 ? engine->PageAt(index - 1) : nullptr;
   if (engine->TopPage() != this) below = engine->TopPage();
   if (below == nullptr) return;
   const bool overMain = dynamic_cast<TPageMain*>(below) != nullptr;
-  if (btnMap != nullptr) btnMap->SetVisible(true);
-  if (btnCancel != nullptr) btnCancel->SetVisible(!overMain);
+  const bool overRadars = dynamic_cast<TPageRadars*>(below) != nullptr;
+  if (btnMap != nullptr) btnMap->SetVisible(!overRadars);
+  if (btnCancel != nullptr) btnCancel->SetVisible(!overMain && !overRadars);
 }
 
 void TPageStatus::OnTimer(uint32_t interval, uint32_t now) {

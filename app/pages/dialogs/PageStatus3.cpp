@@ -9,6 +9,7 @@
 #include "elements/PDAUIEngineElementBox.h"
 #include "elements/PDAUIEngineElementProgressBar.h"
 #include "elements/PDAUIEngineElementVScrollBar.h"
+#include "pages/trip/PageRadars.h"
 
 namespace {
 
@@ -121,9 +122,14 @@ void TPageStatus3::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageI
   StartTimer();
 }
 
-// Over another page the way back to it is offered as well as the map.
+// Over another page the way back to it is offered as well as the map;
+// over the radars page the map is that page's own button.
 void TPageStatus3::ShowPageButtons() {
-  if (engine->PageCount() > 1 && m_elements[kBtnCancel] != nullptr) m_elements[kBtnCancel]->SetVisible(true);
+  if (engine->PageCount() <= 1) return;
+  if (m_elements[kBtnCancel] != nullptr) m_elements[kBtnCancel]->SetVisible(true);
+  const int index = engine->PageCount() - 1;
+  TPDAUIEngineElementPage* below = engine->TopPage() == this ? engine->PageAt(index - 1) : engine->TopPage();
+  if (dynamic_cast<TPageRadars*>(below) != nullptr && m_elements[kBtnMap] != nullptr) m_elements[kBtnMap]->SetVisible(false);
 }
 
 void TPageStatus3::BuildItems() {

@@ -102,6 +102,6 @@ void TCampos::Set_Campos_Disponibles_MovingMap(int mode) {
 
 void TCampos::Set_Campos_Status() {
   lista.Clear(true);
-  for (const int32_t field : {kCampoBateria, kCampoRecepcion, kCampoHora, kCampoVelocidad})
+  for (const int32_t field : {kCampoBateria, kCampoRecepcion, kCampoEstadoTrack, kCampoHora, kCampoVelocidad})
     lista.Insert(TDatosCampo(field));
 }

@@ -103,9 +103,21 @@ bool Guiando(int32_t field, const TNavegacion::TEstado& s, TValCampo& value) {
   }
 }
 
+// The trip to the destination as text while guiding.
+bool Resumen(int32_t field, const TNavegacion::TEstado& s, TValCampo& value) {
+  if (field != kCampoResumenViaje) return false;
+  if (!s.activa) return true;
+  const long minutes = std::lround(s.segundosDestino / 60.0);
+  char text[64];
+  std::snprintf(text, sizeof text, "%.1f km, %ld:%02ld", s.metrosDestino / 1000.0, minutes / 60, minutes % 60);
+  Numero(value, s.metrosDestino, kUniMetros, text);
+  return true;
+}
+
 }  // namespace
 
 bool CampoDeRuta(int32_t field, const TNavegacion::TEstado& s, TValCampo& value) {
+  if (Resumen(field, s, value)) return true;
   if (field == kCampoDistanciaRadar) {
     if (s.activa && s.metrosRadar >= 0.0) Distancia(value, s.metrosRadar);
     else Ninguno(value);

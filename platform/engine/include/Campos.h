@@ -30,6 +30,7 @@ enum TEnumCampo : int32_t {
   kCampoCartel = 318,           // signpost text of the next route point; ":text" a plain text
   kCampoManiobra = 319,         // the next manoeuvre, large picture; number: metres to it, negative none
   kCampoEstadoFix = 330,        // 0 no GPS, 1 searching, 2 2D, 3 3D, 4 DGPS, 5 differential, 6 simulating
+  kCampoResumenViaje = 346,     // the trip in one text: the distance and time to the destination
   kCampoDiaNoche = 348,         // 1 day, 2 night
   kCampoFecha = 349,            // date, "dd/mm/yyyy"
   kCampoDistanciaRadar = 351,   // metres to the next speed camera ahead; negative none
@@ -40,6 +41,7 @@ enum TEnumCampo : int32_t {
   kCampoManiobraDespues = 372,  // the manoeuvre after the next
   kCampoObjetoProximo = 380,    // the place of the next route point (a TGeoCode of the engine)
   kCampoFriendsActivos = 391,
+  kCampoEstadoTrack = 550,      // the track recorder's state; the status pages show it themselves
   kCampoFriendsNuevos = 394,
   // The fields of the data objects that the property editor shows.
   kCampoNombreObjeto = 2701,    // the object's name

@@ -152,6 +152,9 @@ class TConfig {
   TboolConfig showInMapContextMenu{"ShowInMapContextMenu", true, m_store};
   // The banner list's address (http, https, file or a path); empty: no banners.
   TstringConfig adsServer{"AdsServer", "", m_store};
+  // The weather server's address (http, https, file or a path): command 174
+  // fetches the report from it; empty: no weather.
+  TstringConfig weatherServer{"WeatherServer", "", m_store};
   TvarConfig showInMapCancel{"ShowInMapCancel", 0, m_store};
   TintConfigRtng chartZoomAxis{"ChartZoomAxis", 0, 0, 2, m_store};
   TvarConfig propertiesCloseAtOnce{"PropertiesCloseAtOnce", 1, m_store};

@@ -25,6 +25,7 @@
 #include "wintypes.h"
 
 class InAppAdsController;
+class TServicioTiempo;
 class TConfig;
 
 class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
@@ -77,6 +78,11 @@ class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
   // The banners' controller, made on first use over the configuration;
   // null while the view has no configuration.
   InAppAdsController* GetInAppAdsController();
+  // The weather report of command 174, made on first use over the
+  // configuration; null while the view has no configuration. Its report is
+  // drawn at the top of the map while one is asked for or there.
+  TServicioTiempo* GetServicioTiempo();
+  void PintaEncima(IDC& dc, const TRectIG& rect) override;
 
   // --- What the program asks besides commands --------------------------------------
   // Whether the program may end now (asked with true before it shuts down);
@@ -198,12 +204,15 @@ class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
   // Command 129 on the configuration's night mode.
   bool ModoNoche(const TCommandZuntemapadv& command);
   int ComandaGrabador(int id);
+  // Command 174: asks for the weather of the vehicle's position.
+  bool PideTiempo();
 
   bool m_preCommandLog = true;
   std::map<int, std::function<void(TCommandZuntemapadv&)>> m_acciones;
   TConfig* m_config = nullptr;
   std::unique_ptr<TGrabadorTrack> m_grabador;
   std::unique_ptr<InAppAdsController> m_ads;
+  std::unique_ptr<TServicioTiempo> m_tiempo;
   bool m_puedeSalir = true;
   bool m_pushStart = false;
   std::vector<bool> m_salir;

@@ -68,6 +68,11 @@ class TVisor_Zuntemap_Comun {
   // Draws the map into rect (screen pixels) of dc. quick leaves out the
   // points of interest. Nothing outside rect changes.
   void RepintateI(IDC& dc, const TRectIG& rect, bool quick);
+  // What a view draws over its map at the end of each paint (nothing here).
+  virtual void PintaEncima(IDC& dc, const TRectIG& rect) {
+    (void)dc;
+    (void)rect;
+  }
   // The rectangle the view is painted into; each paint sets it again.
   void SetRectVista(const TRectIG& rect) { m_ultimoRect = rect; }
   // The screen pixel of a world point and back, as of the last paint.

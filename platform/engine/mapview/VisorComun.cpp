@@ -106,6 +106,7 @@ void TVisor_Zuntemap_Comun::RepintateI(IDC& dc, const TRectIG& rect, bool quick)
   escena.noche = ModoNocheActivo();
   escena.ruta = TNavegacion::Global().FormaPendiente();
   PintaMapa(dc, rect, Vista(rect), escena);
+  PintaEncima(dc, rect);
 }
 
 bool TVisor_Zuntemap_Comun::CoordsAPantalla(const TPuntoCoord& point, TPointIG& pixel) const {

@@ -12,7 +12,10 @@
 #include "EngineClock.h"
 #include "EngineRegistrations.h"
 #include "PeticionesArchivo.h"
+#include "GPSSimulado.h"
+#include "IDC.h"
 #include "InAppAds.h"
+#include "ServicioTiempo.h"
 
 #include "windows.h"
 #include "winproc.h"
@@ -42,6 +45,19 @@ InAppAdsController* TVisor_ZuntemapPocket::GetInAppAdsController() {
   if (m_config == nullptr) return nullptr;
   if (m_ads == nullptr) m_ads = std::make_unique<InAppAdsController>(m_config);
   return m_ads.get();
+}
+
+TServicioTiempo* TVisor_ZuntemapPocket::GetServicioTiempo() {
+  if (m_config == nullptr) return nullptr;
+  if (m_tiempo == nullptr) m_tiempo = std::make_unique<TServicioTiempo>(m_config);
+  return m_tiempo.get();
+}
+
+bool TVisor_ZuntemapPocket::PideTiempo() {
+  TServicioTiempo* service = GetServicioTiempo();
+  if (service == nullptr) return false;
+  const TPosicionGPS pos = TGPSSimulado::Global().Posicion();
+  return service->Pide(pos.lat, pos.lon);
 }
 
 bool TVisor_ZuntemapPocket::PreCommandLog(const TCommandZuntemapadv& command) {
@@ -104,6 +120,8 @@ int TVisor_ZuntemapPocket::ComandaPropia(TCommandZuntemapadv& command) {
     case kCmdTrackStop:
     case kCmdTrackPause:
       return ComandaGrabador(command.idComanda);
+    case kCmdWeather:
+      return PideTiempo() ? kPropiaHecha : kPropiaFallida;
     case kCmdOpenFile:
       if (m_config == nullptr) return kPropiaFallida;
       TPeticionesArchivo::Global().PideAbrir(*GetDatos(), *m_config);
@@ -116,7 +134,10 @@ int TVisor_ZuntemapPocket::ComandaPropia(TCommandZuntemapadv& command) {
 void TVisor_ZuntemapPocket::SetConfig(TConfig* config) {
   // The banners' controller reads the configuration it was made over: a
   // new one gets its own controller (the old one stops its downloads).
-  if (config != m_config) m_ads.reset();
+  if (config != m_config) {
+    m_ads.reset();
+    m_tiempo.reset();
+  }
   m_config = config;
   m_grabador.reset(config != nullptr && GetDatos() != nullptr ? new TGrabadorTrack(*GetDatos(), *config) : nullptr);
 }

@@ -1,0 +1,73 @@
+#include "DataFieldBox.h"
+
+#include "CamposGlobal.h"
+#include "DataPagesText.h"
+#include "WayfenApp.h"
+#include "elements/PDAUIEngineElementBox.h"
+#include "widgets/GadgetPolivalentDataItem.h"
+
+namespace {
+
+constexpr int32_t kFieldHeading = 47;
+constexpr int32_t kFieldNoUnits = 346;
+// The heading box's own background: the colour value 0xFFFF, barely there.
+constexpr int32_t kHeadingBackground = 0xFFFF;
+constexpr int32_t kHeadingAlpha = 1;
+
+// The value box's look handed to the data item that replaces it.
+void TakeLook(TPDAUIEngineElement& item, const TPDAUIEngineElement& value) {
+  item.font = value.font;
+  for (int state = 0; state < TPDAUIEngineElement::kStateCount; ++state) item.style.borders[state] = value.style.borders[state];
+  const int normal = TPDAUIEngineElement::kStateNormal;
+  item.style.backgrounds[normal] = value.style.backgrounds[normal];
+  item.style.foregrounds[normal] = value.style.foregrounds[normal];
+  item.SetMinimumSize(value.minimumWidth, value.minimumHeight);
+  item.style.padding = value.style.padding;
+  item.flex = value.flex;
+}
+
+}  // namespace
+
+TPDAUIEngineElementBox* NewDataFieldBox(TWayfenApp* app, TPDAUIEngineElementBox& fieldTemplate, int32_t field,
+                                        bool darkness) {
+  auto* box = dynamic_cast<TPDAUIEngineElementBox*>(fieldTemplate.Clone());
+  if (box == nullptr) return nullptr;
+  box->SetVisible(true);
+  TPDAUIEngineElement* title = box->FindElementById(DString("lblTitle"));
+  TPDAUIEngineElement* units = box->FindElementById(DString("lblUnits"));
+  TPDAUIEngineElement* value = box->FindElementById(DString("boxValue"));
+  if (title != nullptr) title->SetText(Abreviacion_Campo(field));
+  auto* item = new TGadgetPolivalentDataItem(app, field, false, title != nullptr ? title->numericId : 0);
+  item->onContextMenuCommand = "showContextMenu";
+  item->numericTag = field;
+  box->numericTag = field;
+  box->onCommand = "showContextMenu";
+  if (value != nullptr) {
+    TakeLook(*item, *value);
+    TPDAUIEngineElementBox* holder = dynamic_cast<TPDAUIEngineElementBox*>(value->parent);
+    if (holder == nullptr) holder = box;
+    const int at = holder->IndexOfChild(value);
+    holder->RemoveChild(value);
+    holder->InsertChild(item, at < 0 ? holder->ChildCount() : at);
+  } else {
+    box->AddChild(item);
+  }
+  const DString unitText = Str_Unidad_Campo(field);
+  if (darkness) {
+    if (!unitText.IsEmpty() && title != nullptr) title->SetText(DString(title->label) << " (" << unitText << ")");
+  } else if (units != nullptr) {
+    if (!unitText.IsEmpty()) units->SetText(unitText);
+    if (units->label.IsEmpty()) units->SetVisible(false);
+  }
+  if (field == TDataPagesText::kEmptyBox || field == kFieldHeading) {
+    if (title != nullptr) title->SetVisible(false);
+    if (units != nullptr) units->SetVisible(false);
+  }
+  if (field == kFieldHeading) {
+    box->style.backgrounds[TPDAUIEngineElement::kStateNormal].kind = TPDAUIEngineBackground::kColor;
+    box->style.backgrounds[TPDAUIEngineElement::kStateNormal].color = TColorIG(static_cast<uint32_t>(kHeadingBackground));
+    box->style.backgrounds[TPDAUIEngineElement::kStateNormal].alpha = kHeadingAlpha;
+  }
+  if (field == kFieldNoUnits && units != nullptr) units->SetVisible(false);
+  return box;
+}

@@ -1,0 +1,204 @@
+#include "PageControl3.h"
+
+#include "Campos.h"
+#include "ComandasZuntemap.h"
+#include "ConfigEngine.h"
+#include "ElementoGPS.h"
+#include "PDAUIEngine.h"
+#include "VisorPocket.h"
+#include "WayfenApp.h"
+#include "pages/menu/PageMenu3.h"
+
+namespace {
+
+// The fields of the dashboard: what is navigated (the destination, else
+// the followed track) and the trip's text.
+constexpr int32_t kFieldDestination = 355;
+constexpr int32_t kFieldTrack = 356;
+constexpr int32_t kFieldTripText = 346;
+constexpr int32_t kRecording = 1;
+constexpr int32_t kPaused = -1;
+constexpr int32_t kStopped = 0;
+// The record-disable setting's value that switches the recorder off.
+constexpr int32_t kRecorderDisabled = 3;
+// The data pages open at their first page from here.
+constexpr intptr_t kFirstDataPage = 1;
+// The menu opened from here starts at the top level.
+constexpr int kTopMenu = -1;
+
+bool Is(const TPDAUIEngineCommand& event, const char* name) {
+  return event.name.Strcmp(name) == 0;
+}
+
+// The name of the engine object the field holds; false without one.
+bool ObjectName(TWayfenApp& app, int32_t field, DString& name) {
+  TValCampo value;
+  app.engineInterface.Retorna_Val_Campo_Global(field, value, false, false);
+  auto* object = static_cast<TElementoGPS*>(value.objeto);
+  if (!value.TieneValor() || object == nullptr) return false;
+  object->GetName(name);
+  return true;
+}
+
+}  // namespace
+
+TPageControl3::TPageControl3(TWayfenApp* appIn)
+    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageControl3")), app(appIn) {}
+
+void TPageControl3::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
+                           TPDAUIEngineXml* node, TFicheroITV* stream) {
+  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  LoadPage(engineIn, this, parentIn, DString("pageControl3"));
+  FindElements();
+  Refresh();
+  if (lblTitleDestination != nullptr) lblTitleDestination->SetText(DString("titulin Destination"));
+  if (lblTitleTriplog != nullptr) lblTitleTriplog->SetText(DString("titulin Triplog"));
+  timerInterval = kRefreshMs;
+  StartTimer();
+}
+
+void TPageControl3::FindElements() {
+  auto find = [this](const char* name) { return FindElementById(DString(name)); };
+  btnTrackRecord = find("btnTrackRecord");
+  btnTrackPause = find("btnTrackPause");
+  btnTrackStop = find("btnTrackStop");
+  lblTrackStatus = find("lblTrackStatus");
+  boxTrack = find("boxTrack");
+  lblProfile = find("lblProfile");
+  lblMainField = find("lblMainField");
+  lblSecondField1 = find("lblSecondField1");
+  lblSecondField2 = find("lblSecondField2");
+  lblDestination = find("lblDestination");
+  lblTitleDestination = find("lblTitleDestination");
+  lblTitleTriplog = find("lblTitleTriplog");
+}
+
+void TPageControl3::OnTimer(uint32_t interval, uint32_t now) {
+  TPDAUIEngineElementPage::OnTimer(interval, now);
+  if (!closing) Refresh();
+}
+
+void TPageControl3::Refresh() {
+  RefreshDestination();
+  RefreshMainField();
+  RefreshTrack();
+  RefreshProfile();
+  UpdateLayout();
+  Invalidate();
+}
+
+void TPageControl3::RefreshDestination() {
+  if (lblDestination == nullptr) return;
+  DString name;
+  if (!ObjectName(*app, kFieldDestination, name) && !ObjectName(*app, kFieldTrack, name)) name = kNotNavigating;
+  lblDestination->SetText(name);
+}
+
+void TPageControl3::RefreshMainField() {
+  TValCampo value;
+  app->engineInterface.Retorna_Val_Campo_Global(kFieldTripText, value, false, false);
+  for (TPDAUIEngineElement* field : {lblMainField, lblSecondField1, lblSecondField2}) {
+    if (field != nullptr) field->SetText(value.texto);
+  }
+}
+
+void TPageControl3::SetPauseLook(const char* text, const char* colour, bool down) {
+  if (btnTrackPause == nullptr) return;
+  btnTrackPause->SetAttribute("image", "");
+  btnTrackPause->SetText(engine->GetTranslatedText(DString(text)));
+  const DString base = DString("commonButton") << colour;
+  btnTrackPause->SetAttribute("background", base.Get_str());
+  btnTrackPause->SetAttribute("backgroundPressed", (DString(base) << "Pressed").Get_str());
+  btnTrackPause->SetAttribute("backgroundDisabled", (DString(base) << "Disabled").Get_str());
+  btnTrackPause->SetAttribute("backgroundHover", (DString(base) << "Focused").Get_str());
+  btnTrackPause->SetAttribute("backgroundFocus", (DString(base) << "Focused").Get_str());
+  btnTrackPause->SetPressed(down);
+}
+
+void TPageControl3::RefreshTrack() {
+  TConfig& config = app->engineInterface.Config();
+  const bool hidden = config.hideTrackBox.IsOn();
+  if (boxTrack != nullptr) boxTrack->SetVisible(!hidden);
+  if (hidden) return;
+  if (btnTrackStop != nullptr) btnTrackStop->SetEnabled(!CommandChecked(kCmdTrackStop));
+  const int32_t state = config.recordingState.GetValor();
+  const char* status = nullptr;
+  if (state == kStopped) {
+    SetPauseLook("{H1014}", "Green", false);
+    status = "{H1110}";
+  } else if (state == kPaused) {
+    SetPauseLook("{H1218}", "Yellow", true);
+    status = "{H1109}";
+  } else if (state == kRecording) {
+    SetPauseLook("{H9}", "Yellow", false);
+    status = "{H1108}";
+  }
+  if (status != nullptr && lblTrackStatus != nullptr) lblTrackStatus->SetText(engine->GetTranslatedText(DString(status)));
+  const bool usable = config.recordDisable.GetValor() != kRecorderDisabled;
+  if (btnTrackRecord != nullptr) btnTrackRecord->SetEnabled(usable);
+  if (btnTrackPause != nullptr) btnTrackPause->SetEnabled(usable);
+}
+
+void TPageControl3::RefreshProfile() {
+  static const char* const kProfiles[] = {"{R118}", "{R121}", "{R122}", "{H454}"};
+  const int32_t mode = app->engineInterface.Config().vehicleProfile.GetValor();
+  if (lblProfile == nullptr || mode < 0 || mode > 3) return;
+  lblProfile->SetText(engine->GetTranslatedText(DString(kProfiles[mode])));
+}
+
+bool TPageControl3::CommandChecked(int command) const {
+  TVisor_ZuntemapPocket* view = app->engineInterface.visor;
+  if (view == nullptr) return false;
+  int kind = 0;
+  bool isChecked = false, isVisible = true, isEnabled = true;
+  view->EstadoComanda(TCommandZuntemapadv(command, "0"), kind, isChecked, isVisible, isEnabled);
+  return isChecked;
+}
+
+bool TPageControl3::Run(int command, bool withReply, const char* argument) {
+  DispatchScope scope(this);
+  TPDAUIEngineCommand reply = returnEvent;
+  app->ExecuteAppCommand(command, withReply ? &reply : nullptr, -1, argument);
+  return scope.PageAlive() && !closing;
+}
+
+bool TPageControl3::Darkness() const {
+  return engine->skinSettings.skinName.strstr("darkness") >= 0;
+}
+
+void TPageControl3::ShowMenu() {
+  if (!Darkness()) return;
+  auto* menu = new TPageMenu3(app, kTopMenu);
+  menu->returnEvent = TPDAUIEngineCommand(this, "refresh");
+  engine->OpenPage(menu);
+}
+
+void TPageControl3::OnCommand(TPDAUIEngineCommand& event) {
+  if (Is(event, "load")) {
+    return;
+  } else if (Is(event, "goToTriplogPage")) {
+    Run(kCmdTripLog, true);
+  } else if (Is(event, "goToDestinationPage")) {
+    Run(kCmdDestination, true);
+  } else if (Is(event, "goToProfilePage")) {
+    Run(kCmdMapSettings, true, "vehicle");
+  } else if (Is(event, "returnToMap") || Is(event, "previous")) {
+    engine->ClosePagesUntilFirst();
+  } else if (Is(event, "next")) {
+    Close(1);
+    app->ExecuteAppCommand(kCmdDataPages, nullptr, -1, nullptr, kFirstDataPage);
+  } else if (Is(event, "showMenu")) {
+    ShowMenu();
+  } else if (Is(event, "trackRecord") || Is(event, "trackStop")) {
+    const int command = Is(event, "trackRecord") ? kCmdTrackRecord : kCmdTrackStop;
+    if ((CommandChecked(command) || Run(command, false)) && !closing) Refresh();
+  } else if (Is(event, "trackPause")) {
+    if (Run(kCmdTrackPause, false)) Refresh();
+  } else if (Is(event, "cancel")) {
+    Close(0);
+  } else if (Is(event, "refresh")) {
+    Refresh();
+  } else {
+    TPDAUIEngineElementPage::OnCommand(event);
+  }
+}

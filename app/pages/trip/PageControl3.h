@@ -1,0 +1,54 @@
+// The trip dashboard of the dark skins: what is being navigated, a text
+// data field, the vehicle profile and the track recorder's buttons, with
+// links to the destination, trip-log, profile and data pages. Refreshed
+// every second.
+#pragma once
+
+#include "elements/PDAUIEngineElementPage.h"
+
+class TWayfenApp;
+
+class TPageControl3 : public TPDAUIEngineElementPage {
+ public:
+  static constexpr uint32_t kRefreshMs = 1000;
+  // The text shown while nothing is navigated.
+  static constexpr const char* kNotNavigating = "SIN NAVEGAR";
+
+  explicit TPageControl3(TWayfenApp* app);
+
+  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* node, TFicheroITV* stream) override;
+  void OnTimer(uint32_t interval, uint32_t now) override;
+  void OnCommand(TPDAUIEngineCommand& event) override;
+
+  void Refresh();
+
+ private:
+  friend class TTestPeer;
+  void FindElements();
+  void RefreshDestination();
+  void RefreshMainField();
+  void RefreshTrack();
+  void RefreshProfile();
+  void SetPauseLook(const char* text, const char* colour, bool down);
+  bool CommandChecked(int command) const;
+  // Runs the command with this page's return event as the reply when
+  // asked; false when the page went meanwhile.
+  bool Run(int command, bool withReply, const char* argument = nullptr);
+  void ShowMenu();
+  bool Darkness() const;
+
+  TWayfenApp* app;
+  TPDAUIEngineElement* btnTrackRecord = nullptr;
+  TPDAUIEngineElement* btnTrackPause = nullptr;
+  TPDAUIEngineElement* btnTrackStop = nullptr;
+  TPDAUIEngineElement* lblTrackStatus = nullptr;
+  TPDAUIEngineElement* boxTrack = nullptr;
+  TPDAUIEngineElement* lblProfile = nullptr;
+  TPDAUIEngineElement* lblMainField = nullptr;
+  TPDAUIEngineElement* lblSecondField1 = nullptr;
+  TPDAUIEngineElement* lblSecondField2 = nullptr;
+  TPDAUIEngineElement* lblDestination = nullptr;
+  TPDAUIEngineElement* lblTitleDestination = nullptr;
+  TPDAUIEngineElement* lblTitleTriplog = nullptr;
+};

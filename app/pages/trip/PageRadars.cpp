@@ -1,0 +1,164 @@
+#include "PageRadars.h"
+
+#include "Campos.h"
+#include "CamposGlobal.h"
+#include "ComandasZuntemap.h"
+#include "PDAUIEngine.h"
+#include "WayfenApp.h"
+#include "elements/PDAUIEngineElementBox.h"
+#include "pages/menu/PageMenu.h"
+#include "widgets/GadgetPolivalentDataItem.h"
+
+namespace {
+
+constexpr int32_t kFieldManoeuvre = 319;
+constexpr int32_t kEmptyBox = -1;
+const char* const kTemplateIds[TPageRadars::kTemplateCount] = {"boxFieldTemplate1", "boxFieldTemplate2",
+                                                               "boxFieldTemplate3", "boxFieldTemplate4"};
+
+bool Is(const TPDAUIEngineCommand& event, const char* name) {
+  return event.name.Strcmp(name) == 0;
+}
+
+// The value box's look handed to the large data item that replaces it
+// (its font aside: the item sizes its own text).
+void TakeLook(TPDAUIEngineElement& item, const TPDAUIEngineElement& value) {
+  for (int state = 0; state < TPDAUIEngineElement::kStateCount; ++state) item.style.borders[state] = value.style.borders[state];
+  const int normal = TPDAUIEngineElement::kStateNormal;
+  item.style.backgrounds[normal] = value.style.backgrounds[normal];
+  item.style.foregrounds[normal] = value.style.foregrounds[normal];
+  item.SetMinimumSize(value.minimumWidth, value.minimumHeight);
+  item.style.padding = value.style.padding;
+  item.style.margin = value.style.margin;
+}
+
+bool Shown(const TPDAUIEngineElement* element) {
+  return element != nullptr && element->visible;
+}
+
+}  // namespace
+
+TPageRadars::TPageRadars(TWayfenApp* appIn) : TPDAUIEngineElementPage(appIn->Engine(), DString("pageRadars")), app(appIn) {}
+
+void TPageRadars::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
+                         TPDAUIEngineXml* node, TFicheroITV* stream) {
+  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  LoadPage(engineIn, this, parentIn, DString("pageRadars"));
+  lblTitle = FindElementById(DString("lblTitle"));
+  boxBiestable1 = FindElementById(DString("boxBiestable1"));
+  boxBiestable2 = FindElementById(DString("boxBiestable2"));
+  for (int i = 0; i < kTemplateCount; ++i) {
+    boxFieldTemplates[i] = dynamic_cast<TPDAUIEngineElementBox*>(FindElementById(DString(kTemplateIds[i])));
+    if (boxFieldTemplates[i] != nullptr) boxFieldTemplates[i]->SetVisible(false);
+  }
+  btnOptions = FindElementById(DString("btnOptions"));
+  btnQuit = FindElementById(DString("btnQuit"));
+  btnMap = FindElementById(DString("btnMap"));
+  BuildFields();
+  timerInterval = kRefreshMs;
+  StartTimer();
+}
+
+void TPageRadars::BuildFields() {
+  VectorP<TPDAUIEngineElement> elements(32, 16, false);
+  CollectElements(elements, false);
+  VectorP<TPDAUIEngineElementBox> containers(16, 8, false);
+  for (int i = 0; i < elements.Count(); ++i) {
+    auto* box = dynamic_cast<TPDAUIEngineElementBox*>(elements.At(i));
+    if (box == nullptr) continue;
+    for (const char* templateId : kTemplateIds) {
+      if (box->className.Strcmp(templateId) == 0) containers.Insert(box);
+    }
+  }
+  const int fieldCount = static_cast<int>(sizeof kFields / sizeof kFields[0]);
+  const int count = containers.Count() > fieldCount ? containers.Count() : fieldCount;
+  int next = 0;
+  for (int i = 0; i < count && next < containers.Count(); ++i) {
+    const int32_t field = i < fieldCount ? kFields[i] : kEmptyBox;
+    if (field == 0) continue;
+    TPDAUIEngineElementBox* container = containers.At(next++);
+    TPDAUIEngineElementBox* fieldBox = NewFieldBox(container->className, field);
+    if (fieldBox == nullptr) continue;
+    container->AddChild(fieldBox);
+    ++m_placed;
+  }
+  UpdateLayout();
+}
+
+TPDAUIEngineElementBox* TPageRadars::NewFieldBox(const DString& containerClass, int32_t field) {
+  TPDAUIEngineElementBox* fieldTemplate = boxFieldTemplates[0];
+  for (int i = 0; i < kTemplateCount; ++i) {
+    if (containerClass.Strcmp(kTemplateIds[i]) == 0 && boxFieldTemplates[i] != nullptr) fieldTemplate = boxFieldTemplates[i];
+  }
+  if (fieldTemplate == nullptr) return nullptr;
+  auto* box = dynamic_cast<TPDAUIEngineElementBox*>(fieldTemplate->Clone());
+  if (box == nullptr) return nullptr;
+  box->SetVisible(true);
+  TPDAUIEngineElement* title = box->FindElementById(DString("lblTitle"));
+  TPDAUIEngineElement* units = box->FindElementById(DString("lblUnits"));
+  TPDAUIEngineElement* value = box->FindElementById(DString("boxValue"));
+  if (title != nullptr) title->SetText(Abreviacion_Campo(field));
+  auto* item = new TGadgetPolivalentDataItem(app, field, true, 0);
+  item->onContextMenuCommand = "showContextMenu";
+  item->numericTag = field;
+  box->numericTag = field;
+  box->onCommand = "showContextMenu";
+  auto* holder = value != nullptr ? dynamic_cast<TPDAUIEngineElementBox*>(value->parent) : nullptr;
+  if (holder != nullptr) {
+    TakeLook(*item, *value);
+    const int at = holder->IndexOfChild(value);
+    holder->RemoveChild(value);
+    holder->InsertChild(item, at < 0 ? holder->ChildCount() : at);
+  } else {
+    box->AddChild(item);
+  }
+  if (units != nullptr) {
+    const DString unitText = Str_Unidad_Campo(field);
+    if (unitText.IsEmpty()) {
+      units->SetVisible(false);
+    } else {
+      units->SetText(unitText);
+    }
+  }
+  return box;
+}
+
+bool TPageRadars::ChooseAlternative() {
+  TValCampo value;
+  app->engineInterface.Retorna_Val_Campo_Global(kFieldManoeuvre, value, false, false);
+  const bool hasObject = value.objeto != nullptr;
+  const bool before1 = Shown(boxBiestable1), before2 = Shown(boxBiestable2);
+  if (boxBiestable1 != nullptr) boxBiestable1->SetVisible(!hasObject);
+  if (boxBiestable2 != nullptr) boxBiestable2->SetVisible(hasObject);
+  return before1 != Shown(boxBiestable1) || before2 != Shown(boxBiestable2);
+}
+
+void TPageRadars::Paint(IDC& dc, int ox, int oy) {
+  if (ChooseAlternative()) UpdateLayout();
+  TPDAUIEngineElementPage::Paint(dc, ox, oy);
+}
+
+void TPageRadars::OnTimer(uint32_t interval, uint32_t now) {
+  TPDAUIEngineElementPage::OnTimer(interval, now);
+  if (!closing) Invalidate();
+}
+
+void TPageRadars::OnCommand(TPDAUIEngineCommand& event) {
+  if (Is(event, "load")) {
+    return;
+  } else if (Is(event, "showStatusPage")) {
+    TPDAUIEngineCommand reply(this, "showStatusPageEnd");
+    app->ExecuteAppCommand(kCmdStatus, &reply, -1, nullptr);
+  } else if (Is(event, "showStatusPageEnd")) {
+    TPDAUIEngineCommand refresh(this, "refresh");
+    OnCommand(refresh);
+  } else if (Is(event, "options")) {
+    engine->OpenPage(new TPageMenu(app, kCmdRadars));
+  } else if (Is(event, "cancel")) {
+    Close(0);
+  } else if (Is(event, "quit")) {
+    app->ExecuteAppCommand(kCmdQuit, nullptr, -1, nullptr);
+  } else {
+    TPDAUIEngineElementPage::OnCommand(event);
+  }
+}

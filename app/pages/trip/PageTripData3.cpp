@@ -1,0 +1,128 @@
+#include "PageTripData3.h"
+
+#include "pages/data/DataPagesSetting.h"
+#include "pages/data/DataPagesText.h"
+#include "PDAUIEngine.h"
+#include "WayfenApp.h"
+#include "elements/PDAUIEngineElementBox.h"
+#include "pages/data/DataFieldBox.h"
+
+namespace {
+
+bool Is(const TPDAUIEngineCommand& event, const char* name) {
+  return event.name.Strcmp(name) == 0;
+}
+
+// The longest field list read from the data bar's entry.
+constexpr int kMaxFieldListChars = 999;
+
+}  // namespace
+
+TPageTripData3::TPageTripData3(TWayfenApp* appIn, const char* skinPage, const char* templateId)
+    : TPDAUIEngineElementPage(appIn->Engine(), DString(skinPage)),
+      app(appIn),
+      m_pageName(skinPage),
+      m_templateId(templateId) {}
+
+void TPageTripData3::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
+                            TPDAUIEngineXml* node, TFicheroITV* stream) {
+  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  LoadPage(engineIn, this, parentIn, m_pageName);
+  boxSlider = dynamic_cast<TPDAUIEngineElementBox*>(FindElementById(DString("boxSlider")));
+  boxTemplate = dynamic_cast<TPDAUIEngineElementBox*>(FindElementById(m_templateId));
+  boxFieldTemplate = dynamic_cast<TPDAUIEngineElementBox*>(FindElementById(DString("boxFieldTemplate")));
+  Build();
+  UpdateLayout();
+  Invalidate();
+  timerInterval = kRefreshMs;
+  StartTimer();
+}
+
+void TPageTripData3::OnTimer(uint32_t interval, uint32_t now) {
+  TPDAUIEngineElementPage::OnTimer(interval, now);
+  if (closing) return;
+  UpdateLayout();
+  Invalidate();
+}
+
+void TPageTripData3::OnCommand(TPDAUIEngineCommand& event) {
+  if (Is(event, "load")) return;
+  if (OwnCommand(event)) return;
+  if (Is(event, "goToTriplogPage") || Is(event, "goToDestinationPage")) {
+    Close(1);
+  } else if (Is(event, "returnToMap")) {
+    engine->ClosePagesUntilFirst();
+  } else if (Is(event, "cancel")) {
+    Close(0);
+  } else {
+    TPDAUIEngineElementPage::OnCommand(event);
+  }
+}
+
+void TPageTripData3::PageFields(const DString& list, VectorS<int32_t>& ids) {
+  VectorS<DString> words(kFieldCount, kFieldCount);
+  if (!list.IsEmpty()) list.Separa_En_Palabras(",", words, -1, true);
+  while (words.Count() < kFieldCount) words.Insert(DString("-1"));
+  for (int i = 0; i < words.Count(); ++i) {
+    int32_t field = 0;
+    if (TDataPagesText::ParseNumber(*words.At(i), field) && field != 0) ids.Insert(field);
+  }
+}
+
+DString TPageTripData3::DataBarFields() const {
+  const DString text = TDataPagesSetting(*app).Text();
+  VectorS<DString> entries(8, 8);
+  if (!text.IsEmpty()) text.Separa_En_Palabras(";", entries, -1, true);
+  if (entries.Count() == 0) return DString();
+  const DString& entry = *entries.At(0);
+  const int colon = entry.strstr(":");
+  DString fields = colon < 0 ? entry : entry.SubString(colon + 1);
+  if (fields.Length() > kMaxFieldListChars) fields = fields.CopyChars(0, kMaxFieldListChars);
+  return fields;
+}
+
+void TPageTripData3::Build() {
+  if (boxSlider == nullptr || boxTemplate == nullptr || boxFieldTemplate == nullptr) return;
+  m_page = dynamic_cast<TPDAUIEngineElementBox*>(boxTemplate->Clone());
+  if (m_page == nullptr) return;
+  m_page->SetVisible(true);
+  boxSlider->AddChild(m_page);
+  VectorP<TPDAUIEngineElement> elements(16, 16, false);
+  m_page->CollectElements(elements, false);
+  VectorP<TPDAUIEngineElementBox> containers(8, 8, false);
+  for (int i = 0; i < elements.Count(); ++i) {
+    auto* box = dynamic_cast<TPDAUIEngineElementBox*>(elements.At(i));
+    if (box != nullptr && box->className.Strcmp("fieldContainer") == 0) containers.Insert(box);
+  }
+  VectorS<int32_t> fields(kFieldCount, kFieldCount);
+  PageFields(DataBarFields(), fields);
+  const bool darkness = engine->skinSettings.skinName.strstr("darkness") >= 0;
+  for (int i = 0; i < fields.Count() && i < containers.Count(); ++i) {
+    TPDAUIEngineElementBox* fieldBox = NewDataFieldBox(app, *boxFieldTemplate, *fields.At(i), darkness);
+    if (fieldBox == nullptr) return;
+    containers.At(i)->AddChild(fieldBox);
+  }
+  UpdateLayout();
+}
+
+TPageDestination3::TPageDestination3(TWayfenApp* appIn)
+    : TPageTripData3(appIn, "PageDestination3", "boxPageTemplate6") {}
+
+void TPageDestination3::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
+                               TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
+  TPageTripData3::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  TPDAUIEngineCommand refresh(this, "refreshButtons");
+  OnCommand(refresh);
+}
+
+bool TPageDestination3::OwnCommand(TPDAUIEngineCommand& event) {
+  if (!Is(event, "refreshButtons")) return false;
+  Invalidate();
+  return true;
+}
+
+TPageTriplog3::TPageTriplog3(TWayfenApp* appIn) : TPageTripData3(appIn, "pageTriplog3", "boxPageTemplate9") {}
+
+bool TPageTriplog3::OwnCommand(TPDAUIEngineCommand&) {
+  return false;
+}

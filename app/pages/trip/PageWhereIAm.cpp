@@ -1,0 +1,68 @@
+#include "PageWhereIAm.h"
+
+#include "GeoCode.h"
+#include "PDAUIEngine.h"
+#include "VisorPocket.h"
+#include "WayfenApp.h"
+#include "elements/PDAUIEngineElementBox.h"
+#include "widgets/GadgetVisor2D.h"
+
+namespace {
+
+// The engine's current place.
+constexpr int kCurrentPlace = 0;
+
+void AppendPart(DString& text, const DString& part) {
+  if (part.IsEmpty()) return;
+  if (!text.IsEmpty()) text << ", ";
+  text << part;
+}
+
+}  // namespace
+
+TPageWhereIAm::TPageWhereIAm(TWayfenApp* appIn)
+    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageWhereIAm")), app(appIn) {}
+
+void TPageWhereIAm::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
+                           TPDAUIEngineXml* node, TFicheroITV* stream) {
+  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  LoadPage(engineIn, this, parentIn, DString("pageWhereIAm"));
+  boxVisor2D = FindElementById(DString("boxVisor2D"));
+  lblCurrentAddress = FindElementById(DString("lblCurrentAddress"));
+  lblCoordinates = FindElementById(DString("lblCoordinates"));
+  if (auto* box = dynamic_cast<TPDAUIEngineElementBox*>(boxVisor2D)) {
+    m_map = new TGadgetVisor2D(app);
+    m_map->onCommand = "coordSelected";
+    m_map->flex = 1;
+    box->AddChild(m_map);
+  }
+  // The page's map stays in this mode after it closes: the next page that
+  // shows a place sets its own.
+  if (app->engineInterface.visor != nullptr) app->engineInterface.visor->SetModoVisualizacion(kPlaceDisplayMode, true);
+}
+
+void TPageWhereIAm::ShowCurrentPlace() {
+  TGeoCode place;
+  if (!app->engineInterface.GetGeocode(place, kCurrentPlace)) return;
+  DString coordinates;
+  place.A_StrTot(coordinates, false, 0);
+  if (lblCoordinates != nullptr) lblCoordinates->SetText(coordinates);
+  if (lblCurrentAddress == nullptr) return;
+  DString address(lblCurrentAddress->label);
+  DString street(place.calle);
+  if (place.numero >= 0) street << " " << place.numero;
+  AppendPart(address, street);
+  AppendPart(address, place.localidad);
+  AppendPart(address, place.pais);
+  lblCurrentAddress->SetText(address);
+}
+
+void TPageWhereIAm::OnCommand(TPDAUIEngineCommand& event) {
+  if (event.name.Strcmp("load") == 0) {
+    ShowCurrentPlace();
+  } else if (event.name.Strcmp("cancel") == 0) {
+    Close(0);
+  } else {
+    TPDAUIEngineElementPage::OnCommand(event);
+  }
+}

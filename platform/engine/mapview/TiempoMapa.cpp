@@ -1,0 +1,74 @@
+// The weather panel at the top of the program's map view: the report of
+// command 174 while it is asked for, once it is there, or why it failed.
+#include <algorithm>
+#include <cstdio>
+
+#include "FontIG.h"
+#include "IDC.h"
+#include "ServicioTiempo.h"
+#include "VisorPocket.h"
+
+namespace {
+
+constexpr int kMargen = 8;
+constexpr int kAltoLinea = 26;
+constexpr int kRadio = 10;
+constexpr int kPuntosFuente = 18;
+const TColorIG kFondoDia(250, 250, 246);
+const TColorIG kFondoNoche(32, 38, 44);
+const TColorIG kContorno(90, 110, 130);
+const TColorIG kTextoDia(24, 30, 36);
+const TColorIG kTextoNoche(232, 236, 240);
+const TColorIG kTextoError(176, 40, 32);
+
+// The panel's two lines for the report.
+void Lineas(const TServicioTiempo::TInforme& informe, DString& first, DString& second) {
+  first = "Weather";
+  if (informe.estado == TServicioTiempo::kPidiendo) {
+    second = "Asking the weather server...";
+    return;
+  }
+  if (informe.estado == TServicioTiempo::kFallido) {
+    second = informe.error;
+    return;
+  }
+  if (informe.lugar.Length() > 0) first << ": " << informe.lugar;
+  char text[64];
+  std::snprintf(text, sizeof text, "%.0f \xC2\xBA" "C, ", informe.temperatura);
+  second = text;
+  second << informe.cielo;
+  if (informe.viento >= 0) {
+    std::snprintf(text, sizeof text, ", wind %.0f km/h", informe.viento);
+    second << text;
+  }
+}
+
+}  // namespace
+
+void TVisor_ZuntemapPocket::PintaEncima(IDC& dc, const TRectIG& rect) {
+  if (m_tiempo == nullptr) return;
+  const TServicioTiempo::TInforme informe = m_tiempo->Informe();
+  if (informe.estado == TServicioTiempo::kSinInforme) return;
+  DString first, second;
+  Lineas(informe, first, second);
+  const bool noche = ModoNocheActivo();
+  const TRectIG panel(rect.left + kMargen, rect.top + kMargen, rect.right - kMargen,
+                      std::min(rect.bottom, rect.top + kMargen + 2 * kAltoLinea + kMargen));
+  if (panel.Width() <= 2 * kMargen || panel.Height() <= kMargen) return;
+  dc.PushClipRect(rect);
+  dc.SetBrush(noche ? kFondoNoche : kFondoDia);
+  dc.Rectangle_Arrodonit(panel, kRadio);
+  dc.SetPen(kContorno, 1);
+  dc.Rectangle_Arrodonit_Vacio(panel, kRadio);
+  TFontIG font("arial", kPuntosFuente, true);
+  dc.SetFont(&font);
+  dc.SetBkMode(IDC::kBkTransparent);
+  dc.SetTextColor(noche ? kTextoNoche : kTextoDia);
+  TRectIG line(panel.left + kMargen, panel.top + kMargen / 2, panel.right - kMargen, panel.top + kMargen / 2 + kAltoLinea);
+  dc.DrawTextA(first, line, IDC::kDtSingleLine | IDC::kDtVCenter);
+  line = TRectIG(line.left, line.bottom, line.right, line.bottom + kAltoLinea);
+  dc.SetTextColor(informe.estado == TServicioTiempo::kFallido ? kTextoError : (noche ? kTextoNoche : kTextoDia));
+  dc.DrawTextA(second, line, IDC::kDtSingleLine | IDC::kDtVCenter);
+  dc.SetFont(nullptr);
+  dc.PopClipRect();
+}
