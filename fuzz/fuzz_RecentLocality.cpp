@@ -17,9 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   place_text::LocalityItem(place);
   TGeoCode again;
   place_text::ReadRecent(place_text::RecentText(place), again);
-  // A field that holds the separator (inside quotes) splits differently.
-  const bool separated = place.localidad.FindChar('\\') < 0 && place.pais.FindChar('\\') < 0;
-  if (separated && !place.pais.IsEmpty() && (again.localidad.Strcmp(place.localidad.Get_str()) != 0 ||
+  if (!place.pais.IsEmpty() && (again.localidad.Strcmp(place.localidad.Get_str()) != 0 ||
                                 again.numLocalidad != place.numLocalidad)) {
     __builtin_trap();
   }

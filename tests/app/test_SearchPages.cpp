@@ -549,6 +549,32 @@ TEST_F(SearchPagesTest, PlaceRequestsOpenTheirPageAndAnswerOnceEitherWay) {
   EXPECT_EQ(answer.object, nullptr);
 }
 
+// A recent entry splits at every "\\", quotes included, and what the page
+// writes back reads as the same place.
+TEST(PlaceText, RecentEntriesSplitAtEveryBackslash) {
+  const struct {
+    const char* entry;
+    const char* country;
+    const char* locality;
+    int number;
+  } cases[] = {{"Olmeda", "", "Olmeda", -1},
+               {"Norland\\Portavella\\0\\Old Town\\Harbour side\\note", "Norland", "Portavella", 0},
+               {"Sudria\\Vila \"Nova\\2", "Sudria", "Vila \"Nova", 2},
+               {"Sudria\\\\7", "Sudria", "", 7}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    TGeoCode place;
+    place_text::ReadRecent(DString(c.entry), place);
+    EXPECT_STREQ(place.pais.Get_str(), c.country);
+    EXPECT_STREQ(place.localidad.Get_str(), c.locality);
+    EXPECT_EQ(place.numLocalidad, c.number);
+    if (place.pais.IsEmpty()) continue;
+    TGeoCode again;
+    place_text::ReadRecent(place_text::RecentText(place), again);
+    EXPECT_TRUE(again == place);
+  }
+}
+
 namespace {
 
 class SearchPictures : public PictureTest {

@@ -26,7 +26,7 @@ class TPageMenuChooseWithMap : public TPDAUIEngineElementPage {
   void OnKeyDown(int key, bool& handled, bool& noCharacters) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
   void Detach() override;
-  void SetCPU100Mode(bool on) { cpu100Mode = on; }
+  void SetCPU100Mode(bool on) override { cpu100Mode = on; }
 
   // The picked place (kind 2 once confirmed) and, in bearing mode, the bearing.
   const TGeoCode& Place() const { return place; }

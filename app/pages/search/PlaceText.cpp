@@ -3,9 +3,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "GeoCode.h"
-#include "Vectors.h"
 #include "codec/Utf8Codec.h"
 
 namespace place_text {
@@ -104,17 +104,22 @@ DString RecentText(const TGeoCode& place) {
 }
 
 void ReadRecent(const DString& entry, TGeoCode& place) {
-  VectorS<DString> fields(6, 6);
-  entry.Separa_En_Palabras("\\", fields, -1, true);
-  if (fields.Count() <= 1) {
+  // Split at every "\", quotes or not: a name with a quote in it reads back
+  // as it was written.
+  std::vector<std::string> fields(1);
+  for (const char* c = entry.Get_str(); *c != '\0'; ++c) {
+    if (*c == '\\') fields.emplace_back();
+    else fields.back() += *c;
+  }
+  if (fields.size() <= 1) {
     place.localidad = entry;
     return;
   }
   DString* const texts[] = {&place.pais, &place.localidad, nullptr, &place.area, &place.subLocalidad,
                             &place.masTexto};
-  for (int i = 0; i < fields.Count() && i < 6; ++i) {
-    if (texts[i] != nullptr) *texts[i] = *fields.At(i);
-    else place.numLocalidad = fields.At(i)->atoi();
+  for (size_t i = 0; i < fields.size() && i < 6; ++i) {
+    if (texts[i] != nullptr) *texts[i] = fields[i].c_str();
+    else place.numLocalidad = DString(fields[i].c_str()).atoi();
   }
 }
 
