@@ -49,7 +49,6 @@ const MissingPage kMissingPages[] = {
     {kCmdSettings, "TPageProperties3"},
     {kCmdMapSettings, "TPageProperties3"},
     {kCmdGpsSettings, "TPageProperties3"},
-    {kCmdLogIn, "TPageLoginPasswordInputBox"},
     {kCmdTripLog, "TPageTriplog3"},
     {kCmdDestination, "TPageDestination3"},
     {kCmdRouteSimulator, "TPageRouteSimulator"},
@@ -63,7 +62,6 @@ const MissingPage kMissingPages[] = {
     {kCmdFindPointOfInterest, "TPageMenuPOIS"},
     {kCmdManageMyDestinations, "TPageMenuMyDestinationsManager"},
     {kCmdFindPlaceName, "TPageMenuPOISByName"},
-    {kCmdAccounts, "TPageCredentials"},
 };
 
 const char* MissingPageOf(int id) {
@@ -163,6 +161,8 @@ const TWayfenAppCommands::Row TWayfenAppCommands::kRows[] = {
     {kCmdSkins, &TWayfenAppCommands::OpenSkinManager},
     {kCmdHardwareKeys, &TWayfenAppCommands::OpenKeysSelector},
     {kCmdInterfaceStatus, &TWayfenAppCommands::OpenInterfaceStatus},
+    {kCmdLogIn, &TWayfenAppCommands::OpenLoginPage},
+    {kCmdAccounts, &TWayfenAppCommands::OpenCredentials},
     // What the map view runs.
     {kCmdDayNight, &TWayfenAppCommands::BusyMapCommand},
     {kCmdOnRoadOffRoad, &TWayfenAppCommands::BusyMapCommand},

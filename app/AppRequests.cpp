@@ -86,19 +86,17 @@ int TWayfenApp::ShowProperties(TElementoGPS* object, int mode, TPDAUIEngineComma
   return 0;
 }
 
-int TWayfenApp::ShowList(TElementoGPS* object, int flags, int, int, const char*) {
+int TWayfenApp::ShowList(TElementoGPS* object, int flags, int, int, const char* text) {
   if (object == nullptr || uiEngine == nullptr) return 0;
-  // The pages of the tree and chat lists come later; until then the engine
-  // library hears at once that nothing was chosen.
-  const char* missing = (flags & 0x80) ? "ShowList: the data tree page is not available"
-                        : (flags & 0x40) ? "ShowList: the chat page is not available"
-                                         : nullptr;
-  if (missing != nullptr) {
-    LogLine(missing);
+  // The data tree page comes later; until then the engine library hears
+  // at once that nothing was chosen.
+  if (flags & 0x80) {
+    LogLine("ShowList: the data tree page is not available");
     bool keepOpen = false;
     engineInterface.EndLists(object, 0, nullptr, keepOpen);
     return 0;
   }
+  if (flags & 0x40) return ShowChat(object, text);
   uiEngine->OpenPage(new TPageListas(this, object, 0, flags));
   return 0;
 }
@@ -180,11 +178,6 @@ int TWayfenApp::ShowComboBoxPage(const char* title, TPDAUIEngineElement* comboBo
   return 0;
 }
 
-int TWayfenApp::ShowImage(const char*, const char*, int) {
-  LogLine("ShowImage: the image viewer is not available");
-  return 0;
-}
-
 int TWayfenApp::ShowText(const char* text, const char* title, int kind) {
   if (uiEngine == nullptr) return 0;
   if (kind < 1) {
@@ -200,11 +193,6 @@ int TWayfenApp::ShowText(const char* text, const char* title, int kind) {
   } else {
     uiEngine->OpenPage(viewer);
   }
-  return 0;
-}
-
-int TWayfenApp::ShowAttachment(TElementoGPS*, const char*, const char*, int) {
-  LogLine("ShowAttachment: the attachment viewer is not available");
   return 0;
 }
 
