@@ -276,7 +276,14 @@ void TPageLoginPasswordInputBox::Confirm() {
   confirmedLogin = Text(txtLogin);
   confirmedPassword = Text(txtPassword);
   returnEvent.name = "";
-  Credentials(request.service.Get_str()).SetLogin(confirmedLogin.Get_str());
+  Credentials credentials(request.service.Get_str());
+  credentials.SetLogin(confirmedLogin.Get_str());
+  // The login still goes to the service; the user hears that it is not kept.
+  if (!credentials.SaveError().IsEmpty()) {
+    DString warning("The login could not be saved: ");
+    warning << credentials.SaveError();
+    app->ShowMessageBox(warning.Get_str(), "", 0x1000, 0, nullptr, nullptr);
+  }
   login::TLoginAnswer answer;
   answer.password = confirmedPassword;
   answer.remember = Checked("chkRemember");
