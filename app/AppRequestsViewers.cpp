@@ -27,8 +27,11 @@ constexpr int kViewerAlways = 3;
 
 const char* Safe(const char* text) { return text != nullptr ? text : ""; }
 
-// Missing, or its header gives at most an icon's size.
+// Missing, or its header gives at most an icon's size. A web address is
+// no local file: it is never taken for a missing one.
 bool IsSmallImage(const char* file) {
+  const DString address(Safe(file));
+  if (address.strncmp("http://", 7) == 0 || address.strncmp("https://", 8) == 0) return false;
   int width = 0, height = 0;
   if (!TDibIGformat::LeeCabeceraFichero(DString(Safe(file)), width, height)) {
     TStringNomFitx name(Safe(file));
