@@ -323,4 +323,40 @@ TEST_F(AccountPagesTest, ADamagedCredentialsFileIsSetAsideAndAFileThatCannotBeWr
   EXPECT_EQ(ReadAll(CredentialsFile()), before);
 }
 
+// The account pages as the user sees them.
+class AccountPictures : public PictureTest {
+ protected:
+  void Settle() { Advance(600); }
+};
+
+TEST_F(AccountPictures, TheLoginAndTheAccounts) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  app->ExecuteAppCommand(kCmdLogIn, nullptr, -1, "/service=MyWayfen /command=3066 /showNewRegister:3070 /showRememberPassword:3071");
+  Settle();
+  auto* login = dynamic_cast<TPageLoginPasswordInputBox*>(Engine().TopPage());
+  ASSERT_NE(login, nullptr);
+  ExpectPicture("login");
+  TPDAUIEngineCommand already(nullptr, "userAlready");
+  login->OnCommand(already);
+  login->Element("txtLogin")->SetAttribute("value", "ana@example");
+  login->Element("txtPassword")->SetAttribute("value", "secret1");
+  TPDAUIEngineCommand refresh(nullptr, "refreshButtons");
+  login->OnCommand(refresh);
+  // The field check finds the address unfinished once the focus has left it.
+  login->SetFocus(login->Element("txtPassword"));
+  Settle();
+  ExpectPicture("login-form");
+  login->Close(0);
+  Settle();
+  Credentials("MyWayfen").SetLogin("ana@example.org");
+  Credentials("Friends").SetLogin("ana.ruiz@example.org");
+  Credentials("Maps").SetLogin("ana@maps.example");
+  Credentials("Maps").SetLoggedIn(false);
+  app->ExecuteAppCommand(kCmdAccounts, nullptr, -1, "");
+  Settle();
+  ASSERT_NE(dynamic_cast<TPageCredentials*>(Engine().TopPage()), nullptr);
+  ExpectPicture("credentials");
+}
+
 }  // namespace
+

@@ -389,4 +389,63 @@ TEST_F(ViewerPagesTest, AConversationTheEngineDeletedClosesThePageWithoutTouchin
   EXPECT_EQ(Engine().TopPage(), app->MainPage());
 }
 
+// The viewers and the chat page as the user sees them.
+class ViewerPictures : public PictureTest {
+ protected:
+  std::string Picture(const char* name, int width, int height) {
+    TDibIGformat picture;
+    EXPECT_TRUE(picture.Crea(width, height, 32));
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const bool stripe = ((x / 40) + (y / 40)) % 2 == 0;
+        picture.SetPixel(x, y, TColorIG(uint8_t(60 + x * 180 / width), uint8_t(stripe ? 150 : 110),
+                                        uint8_t(200 - y * 120 / height)));
+      }
+    }
+    const std::string path = data.Native(name);
+    EXPECT_TRUE(picture.Guarda(DString(path.c_str())));
+    return path;
+  }
+  void Settle() { Advance(300); }
+  void CloseTop() {
+    Engine().TopPage()->Close(0);
+    Settle();
+  }
+};
+
+TEST_F(ViewerPictures, TheViewersAndTheChat) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  const std::string photo = Picture("harbour.png", 900, 600);
+  EngineCallbacks().fotoViews.Fire(photo.c_str(), "The harbour", 1);
+  Settle();
+  ASSERT_NE(dynamic_cast<TPageImageViewer*>(Engine().TopPage()), nullptr);
+  ExpectPicture("image-viewer");
+  CloseTop();
+  int ownerWord = 0;
+  auto* owner = reinterpret_cast<TElementoGPS*>(&ownerWord);
+  EngineCallbacks().equeueAttachment.Fire(owner, photo.c_str(), "Harbour", TPageAttachmentViewer::kImage);
+  const std::string note = data.Native("note.txt");
+  std::ofstream(note) << "Meet at the harbour gate at ten.\nBring water and a hat.";
+  EngineCallbacks().equeueAttachment.Fire(owner, note.c_str(), "Note", TPageAttachmentViewer::kText);
+  Settle();
+  ASSERT_NE(dynamic_cast<TPageAttachmentViewer*>(Engine().TopPage()), nullptr);
+  ExpectPicture("attachment-viewer");
+  CloseTop();
+  TElementoGPS* root = app->engineInterface.Datos().GetRaiz();
+  TFriendChat* chat = nullptr;
+  for (int i = 0; root != nullptr && i < root->NumHijos() && chat == nullptr; ++i) {
+    for (int j = 0; j < root->Hijo(i)->NumHijos() && chat == nullptr; ++j) {
+      if (auto* person = dynamic_cast<TFriend*>(root->Hijo(i)->Hijo(j))) chat = person->GetChat();
+    }
+  }
+  ASSERT_NE(chat, nullptr);
+  PideListas(chat, 0x40, 0, 0, "Ana");
+  Settle();
+  auto* page = dynamic_cast<TPageChat*>(Engine().TopPage());
+  ASSERT_NE(page, nullptr);
+  page->TextBox()->SetAttribute("value", "Coming!");
+  ExpectPicture("chat");
+}
+
 }  // namespace
+

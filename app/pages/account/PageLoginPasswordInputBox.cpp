@@ -76,7 +76,7 @@ void TPageLoginPasswordInputBox::ShowAtLoad() {
   app->engineInterface.Sustituye_Id_Idioma(message);
   if (TPDAUIEngineElement* e = Element("lblMessage")) e->SetText(message);
   show("lblMessage", !message.IsEmpty());
-  if (TPDAUIEngineElement* e = Element("lblExplanation")) e->SetText(DString("{H973}"));
+  if (TPDAUIEngineElement* e = Element("lblExplanation")) e->SetText(engine->GetTranslatedText(DString("{H973}")));
   show("boxRemember", request.rememberAllowed);
   show("btnNewRegister", request.newRegisterCommand != 0);
   show("boxForgotPassword", request.forgotPasswordCommand != 0);
@@ -104,8 +104,8 @@ void TPageLoginPasswordInputBox::ShowAtLoad() {
 }
 
 void TPageLoginPasswordInputBox::SetExplanation(const char* textKey, const char* okText) {
-  if (TPDAUIEngineElement* e = Element("lblExplanation")) e->SetText(DString(textKey));
-  if (TPDAUIEngineElement* e = Element("btnOk")) e->SetText(DString(okText));
+  if (TPDAUIEngineElement* e = Element("lblExplanation")) e->SetText(engine->GetTranslatedText(DString(textKey)));
+  if (TPDAUIEngineElement* e = Element("btnOk")) e->SetText(engine->GetTranslatedText(DString(okText)));
 }
 
 // The login form; full also resets the slider to the form (as on
