@@ -3,7 +3,7 @@
 // string; a user's own "Log in" brings none and asks the engine library for
 // its request) and the list of the logins kept. The login page closes
 // without a return event, its answer travelling as an engine command: its
-// caller hears at once that the page opened.
+// caller (a menu) is not answered and stays below it.
 #include "AppCommands.h"
 #include "PDAUIEngine.h"
 #include "WayfenApp.h"
@@ -14,7 +14,6 @@ bool TWayfenAppCommands::OpenLoginPage(int& result) {
   DString parameters = m_record.argumento;
   if (parameters.IsEmpty()) parameters = m_app.engineInterface.SolicitudLogin(nullptr);
   m_app.Engine()->OpenPage(new TPageLoginPasswordInputBox(&m_app, parameters.Get_str()));
-  ReplyNow(m_reply, 1);
   result = 1;
   return true;
 }

@@ -1,18 +1,20 @@
 #include "ZuntemapEngineInterface.h"
 
-#include "ServicioLogin.h"
-
 #include <memory>
 
 #include "CamposGlobal.h"
 #include "ComandasCatalogo.h"
 #include "ComandasZuntemap.h"
+#include "DatosZuntemap.h"
+#include "ElementosGPS.h"
+#include "EngineRequests.h"
 #include "EngineAnswers.h"
 #include "PeticionesArchivo.h"
 #include "GPSSimulado.h"
 #include "Idioma.h"
 #include "LogWriter.h"
 #include "ProcesoLento.h"
+#include "ServicioLogin.h"
 #include "StringNomFitx.h"
 #include "ThreadITV.h"
 #include "VisorPocket.h"
@@ -124,6 +126,7 @@ bool TZuntemapEngineInterface::Inicializa2(DString& error) {
   visor->SetConfig(&m_config);
   visor->SetAccionComanda(kCmdLoginAnswer, [this](TCommandZuntemapadv& command) { m_login->Responde(command); });
   visor->SetAccionComanda(kCmdLogout, [this](TCommandZuntemapadv& command) { m_login->Logout(command); });
+  visor->SetAccionComanda(kCmdFriends, [this](TCommandZuntemapadv&) { AbreChatAmigo(); });
   m_stage = 3;
   return true;
 }
@@ -250,4 +253,17 @@ void TZuntemapEngineInterface::EndAskGeoCode(int result, TGeoCode* place) {
 
 DString TZuntemapEngineInterface::SolicitudLogin(const char* service) {
   return m_login->Solicitud(service);
+}
+
+void TZuntemapEngineInterface::AbreChatAmigo() {
+  TElementoGPS* folder = Datos().GetCarpetaAmigos();
+  for (int i = 0; folder != nullptr && i < folder->NumHijos(); ++i) {
+    auto* person = dynamic_cast<TFriend*>(folder->Hijo(i));
+    TFriendChat* chat = person != nullptr ? person->GetChat() : nullptr;
+    if (chat == nullptr) continue;
+    DString name;
+    person->GetName(name);
+    PideListas(chat, kListsChat, 0, 0, name.Get_str());
+    return;
+  }
 }
