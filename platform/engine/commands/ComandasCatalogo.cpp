@@ -235,8 +235,6 @@ void FillMenuOnRoad(TVectorComandas& list) {
         kCmdAbout, kCmdInterfaceStatus, kCmdQuit});
   TVectorComandas& tools = list.Anyade_Comanda(kCmdTools)->SubLista();
   Fill(tools, {kCmdSatellites, kCmdScreenshot, kCmdHardwareKeys, kCmdToolBarButtons, kCmdLockUnlock, kCmdSkins});
-  // The online accounts and the friends' conversations, after Tools.
-  Fill(list, {kCmdLogIn, kCmdAccounts, kCmdFriends});
 }
 
 void FillMenuGeneral(TVectorComandas& list) {
