@@ -914,7 +914,8 @@ TEST_F(AppTest, EveryPageACommandOpensTakesATapAndEscape) {
                           kCmdDataFields,     kCmdFieldSelector,   kCmdSkins,          kCmdHardwareKeys,
                           kCmdInterfaceStatus, kCmdSatellites,      kCmdToolBarButtons, kCmdTrackProfile,
                           kCmdRouteProfile,   kCmdVolumeUp,        kCmdAudio,          kCmdBrightness,
-                          kCmdAutonomy,       kCmdBatteryLow,      kCmdTools,          kCmdShutDown};
+                          kCmdAutonomy,       kCmdBatteryLow,      kCmdTools,          kCmdShutDown,
+                          kCmdLogIn,          kCmdAccounts};
   for (const bool tapFirst : {true, false}) {
     for (const int id : commands) {
       SCOPED_TRACE(testing::Message() << "command " << id << (tapFirst ? " tap first" : " escape first"));

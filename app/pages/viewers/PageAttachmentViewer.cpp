@@ -168,8 +168,13 @@ void TPageAttachmentViewer::ShowImage(const Attachment& shown) {
 void TPageAttachmentViewer::SetBounds(int32_t left, int32_t top, int32_t w, int32_t h) {
   TPDAUIEngineElementPage::SetBounds(left, top, w, h);
   if (imgImage == nullptr || boxBody == nullptr) return;
+  // The body's place in the coordinates of the image's own box.
+  TRectIG body;
+  TRectIG holder;
+  boxBody->GetAbsoluteRect(body);
+  if (imgImage->parent != nullptr) imgImage->parent->GetAbsoluteRect(holder);
   TPDAUIEnginePadding& padding = boxBody->style.padding;
-  imgImage->SetBounds(boxBody->x, boxBody->y, boxBody->width - padding.GetLeft(),
+  imgImage->SetBounds(body.left - holder.left, body.top - holder.top, boxBody->width - padding.GetLeft(),
                       boxBody->height - padding.GetBottom());
 }
 
