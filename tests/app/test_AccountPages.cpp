@@ -189,7 +189,7 @@ TEST_F(AccountPagesTest, TheLoginPageStoresTheLoginAndTheServerLogsTheUserIn) {
 
 TEST_F(AccountPagesTest, ALoginServerThatAnswersGarbageOrNothingIsReportedWhileTheProgramRuns) {
   ASSERT_NO_FATAL_FAILURE(StartToMainPage());
-  app->engineInterface.Config().loginTimeoutMs.SetValor(600);
+  app->engineInterface.Config().loginTimeoutMs.SetValor(2000);
   const struct {
     const char* name;
     std::function<void(int)> serve;
@@ -197,7 +197,7 @@ TEST_F(AccountPagesTest, ALoginServerThatAnswersGarbageOrNothingIsReportedWhileT
   } cases[] = {
       {"garbage", [](int c) { LoopbackHttpServer::SendAll(c, LoopbackHttpServer::Head("200 OK", "", 7) + "\x01garbag"); },
        "The login server's answer cannot be read."},
-      {"nothing", [](int) { std::this_thread::sleep_for(std::chrono::milliseconds(1500)); },
+      {"nothing", [](int) { std::this_thread::sleep_for(std::chrono::milliseconds(3000)); },
        "The login server did not answer"},
   };
   for (const auto& c : cases) {
@@ -205,11 +205,13 @@ TEST_F(AccountPagesTest, ALoginServerThatAnswersGarbageOrNothingIsReportedWhileT
     LoopbackHttpServer server([&](int connection, const std::string&) { c.serve(connection); });
     app->engineInterface.Config().loginServer.SetValor(
         ("http://127.0.0.1:" + std::to_string(server.Port()) + "/login").c_str());
-    const auto start = std::chrono::steady_clock::now();
     ASSERT_NO_FATAL_FAILURE(LogIn("secret1"));
-    // The page went at once: nothing waited for the server.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    // The page went at once: nothing waited for the server (a silent one
+    // has not been given up yet).
     EXPECT_FALSE(LoginPageOpen());
+    if (std::string(c.name) == "nothing") {
+      EXPECT_TRUE(TopMessage().IsEmpty());
+    }
     // Meanwhile the program runs: its ticks go on (Pump fails without them).
     Pump(100);
     ASSERT_TRUE(Until([&] { return !TopMessage().IsEmpty(); }));

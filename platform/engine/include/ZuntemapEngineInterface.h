@@ -218,10 +218,6 @@ class TZuntemapEngineInterface : public TEngineRegistrations, public TEngineMapa
   bool Friends_SendMessage(TFriend* friendObj, const char* text, int type, const char* file,
                            const TFrMessage* replyTo);
   int MensajesEnviados() const { return m_mensajesEnviados; }
-  // Command 3203: the conversation with the first friend who has one, asked
-  // of the application as a chat list (flag kListsChat).
-  static constexpr int kListsChat = 0x40;
-  void AbreChatAmigo();
 
   // --- Online accounts ----------------------------------------------------------
   // The login page's parameter string for the service (empty: the system's

@@ -5,9 +5,6 @@
 #include "CamposGlobal.h"
 #include "ComandasCatalogo.h"
 #include "ComandasZuntemap.h"
-#include "DatosZuntemap.h"
-#include "ElementosGPS.h"
-#include "EngineRequests.h"
 #include "EngineAnswers.h"
 #include "PeticionesArchivo.h"
 #include "GPSSimulado.h"
@@ -126,7 +123,6 @@ bool TZuntemapEngineInterface::Inicializa2(DString& error) {
   visor->SetConfig(&m_config);
   visor->SetAccionComanda(kCmdLoginAnswer, [this](TCommandZuntemapadv& command) { m_login->Responde(command); });
   visor->SetAccionComanda(kCmdLogout, [this](TCommandZuntemapadv& command) { m_login->Logout(command); });
-  visor->SetAccionComanda(kCmdFriends, [this](TCommandZuntemapadv&) { AbreChatAmigo(); });
   m_stage = 3;
   return true;
 }
@@ -253,17 +249,4 @@ void TZuntemapEngineInterface::EndAskGeoCode(int result, TGeoCode* place) {
 
 DString TZuntemapEngineInterface::SolicitudLogin(const char* service) {
   return m_login->Solicitud(service);
-}
-
-void TZuntemapEngineInterface::AbreChatAmigo() {
-  TElementoGPS* folder = Datos().GetCarpetaAmigos();
-  for (int i = 0; folder != nullptr && i < folder->NumHijos(); ++i) {
-    auto* person = dynamic_cast<TFriend*>(folder->Hijo(i));
-    TFriendChat* chat = person != nullptr ? person->GetChat() : nullptr;
-    if (chat == nullptr) continue;
-    DString name;
-    person->GetName(name);
-    PideListas(chat, kListsChat, 0, 0, name.Get_str());
-    return;
-  }
 }
