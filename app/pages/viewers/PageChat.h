@@ -11,7 +11,7 @@
 #include "elements/PDAUIEngineElementPage.h"
 
 class TFriendChat;
-class TFrMessage;
+struct TFrMessage;
 class TUserControlFriendChat;
 class TWayfenApp;
 
