@@ -26,11 +26,9 @@ bool IsWebAddress(const DString& file) {
 TPageAttachmentViewer::TPageAttachmentViewer(TWayfenApp* appIn)
     : TPDAUIEngineElementPage(appIn->Engine(), DString("pageAttachmentViewer")), app(appIn) {}
 
-// The image box points at the page's own picture: it lets go before the
-// picture goes.
-TPageAttachmentViewer::~TPageAttachmentViewer() {
-  if (imgImage != nullptr && imgImage->imageBitmap == m_picture.get()) imgImage->imageBitmap = nullptr;
-}
+// The image box never owns its bitmap and paints nothing once the page
+// goes (its elements may be gone already): the picture may go first.
+TPageAttachmentViewer::~TPageAttachmentViewer() = default;
 
 const TPageAttachmentViewer::Attachment* TPageAttachmentViewer::Current() const {
   return queue.IsValid(current) ? queue.At(current) : nullptr;

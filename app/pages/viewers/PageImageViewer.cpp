@@ -26,10 +26,9 @@ TPageImageViewer::TPageImageViewer(TWayfenApp* appIn, const char* fileIn, const 
       title(titleIn != nullptr ? titleIn : ""),
       file(fileIn != nullptr ? fileIn : "") {}
 
-// The zoomable box points at the picture: it lets go before the picture goes.
-TPageImageViewer::~TPageImageViewer() {
-  if (imgImageZoomable != nullptr) imgImageZoomable->imageBitmap = nullptr;
-}
+// The zoomable box never owns its bitmap and paints nothing once the page
+// goes: the picture may go first.
+TPageImageViewer::~TPageImageViewer() = default;
 
 void TPageImageViewer::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* ownerIn,
                               TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
