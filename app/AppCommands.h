@@ -113,6 +113,9 @@ class TWayfenAppCommands {
   bool OpenSkinManager(int& result);
   bool OpenKeysSelector(int& result);
   bool OpenInterfaceStatus(int& result);
+  // The account pages: the engine library's login request and the logins kept.
+  bool OpenLoginPage(int& result);
+  bool OpenCredentials(int& result);
   // The commands that the map view runs or that need its map data.
   bool BusyMapCommand(int& result);
   bool ShowObjectText(int& result);

@@ -27,10 +27,8 @@ const MissingPage kMissingPages[] = {
     {kCmdSettings, "TPageProperties3"},
     {kCmdMapSettings, "TPageProperties3"},
     {kCmdGpsSettings, "TPageProperties3"},
-    {kCmdLogIn, "TPageLoginPasswordInputBox"},
     {kCmdPhotos, "TPageArbolDeDatos"},
     {kCmdCurrentTrack, "TPageProperties3"},
-    {kCmdAccounts, "TPageCredentials"},
 };
 
 const char* MissingPageOf(int id) {
@@ -130,6 +128,8 @@ const TWayfenAppCommands::Row TWayfenAppCommands::kRows[] = {
     {kCmdSkins, &TWayfenAppCommands::OpenSkinManager},
     {kCmdHardwareKeys, &TWayfenAppCommands::OpenKeysSelector},
     {kCmdInterfaceStatus, &TWayfenAppCommands::OpenInterfaceStatus},
+    {kCmdLogIn, &TWayfenAppCommands::OpenLoginPage},
+    {kCmdAccounts, &TWayfenAppCommands::OpenCredentials},
     // What the map view runs.
     {kCmdDayNight, &TWayfenAppCommands::BusyMapCommand},
     {kCmdOnRoadOffRoad, &TWayfenAppCommands::BusyMapCommand},

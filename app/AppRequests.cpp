@@ -126,14 +126,7 @@ int TWayfenApp::ShowList(TElementoGPS* object, int flags, int, int contextFlags,
     OpenDataTreeList(object, flags, contextFlags, text);
     return 0;
   }
-  if (flags & 0x40) {
-    // The chat page comes later; until then the engine library hears at
-    // once that nothing was chosen.
-    LogLine("ShowList: the chat page is not available");
-    bool keepOpen = false;
-    engineInterface.EndLists(object, 0, nullptr, keepOpen);
-    return 0;
-  }
+  if (flags & 0x40) return ShowChat(object, text);
   uiEngine->OpenPage(new TPageListas(this, object, 0, flags));
   return 0;
 }
@@ -236,11 +229,6 @@ int TWayfenApp::ShowComboBoxPage(const char* title, TPDAUIEngineElement* comboBo
   return 0;
 }
 
-int TWayfenApp::ShowImage(const char*, const char*, int) {
-  LogLine("ShowImage: the image viewer is not available");
-  return 0;
-}
-
 int TWayfenApp::ShowText(const char* text, const char* title, int kind) {
   if (uiEngine == nullptr) return 0;
   if (kind < 1) {
@@ -256,11 +244,6 @@ int TWayfenApp::ShowText(const char* text, const char* title, int kind) {
   } else {
     uiEngine->OpenPage(viewer);
   }
-  return 0;
-}
-
-int TWayfenApp::ShowAttachment(TElementoGPS*, const char*, const char*, int) {
-  LogLine("ShowAttachment: the attachment viewer is not available");
   return 0;
 }
 

@@ -128,7 +128,7 @@ class TWayfenApp {
   TZuntemapEngineInterface engineInterface;
   // Re-reads and resets of the engine's command lists go through here.
   TCommandItemsKeeper commandItems;
-  // FIXME: the chat page is not built yet; nothing sets or reads this.
+  // The chat page open now (the UI engine owns it); its destructor clears this.
   TPageChat* chatPage = nullptr;
   DString version;
   DString build;
@@ -160,6 +160,9 @@ class TWayfenApp {
   // be written.
   void WarnIfDataFolderReadOnly();
   int ShowSplash();
+  // The lists request for a conversation: the chat page, replacing the one
+  // open before.
+  int ShowChat(TElementoGPS* conversation, const char* title);
   // A slow process has ended: its progress pages close and forget its monitor.
   void EndProgressPages(TMonitorProc* monitor, TPageLoading* top);
   // A page of the table that this program does not have yet: logged, the

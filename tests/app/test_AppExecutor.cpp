@@ -922,7 +922,8 @@ TEST_F(AppTest, EveryPageACommandOpensTakesATapAndEscape) {
                           kCmdInterfaceStatus, kCmdSatellites,      kCmdToolBarButtons, kCmdTrackProfile,
                           kCmdRouteProfile,   kCmdVolumeUp,        kCmdAudio,          kCmdBrightness,
                           kCmdAutonomy,       kCmdBatteryLow,      kCmdTools,          kCmdShutDown,
-                          kCmdTripLog,        kCmdDestination,     kCmdWhereAmI,       kCmdWeather};
+                          kCmdTripLog,        kCmdDestination,     kCmdWhereAmI,       kCmdWeather,
+                          kCmdLogIn,          kCmdAccounts};
   for (const bool tapFirst : {true, false}) {
     for (const int id : commands) {
       SCOPED_TRACE(testing::Message() << "command " << id << (tapFirst ? " tap first" : " escape first"));

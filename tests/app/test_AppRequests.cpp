@@ -299,8 +299,9 @@ TEST_F(AppTest, ListRequestsWithoutTheirPageAnswerTheEngineOnce) {
   ASSERT_EQ(started, 1);
   int object = 0;
   auto* owner = reinterpret_cast<TElementoGPS*>(&object);
-  // The data tree (0x80) and the chat (0x40), asked on the UI thread and by a worker.
-  for (const int flags : {0x80, 0x40}) {
+  // The data tree (0x80), asked on the UI thread and by a worker (the chat
+  // page's answer is tested with the chat page).
+  for (const int flags : {0x80}) {
     for (const bool worker : {false, true}) {
       SCOPED_TRACE(testing::Message() << "flags " << flags << (worker ? " from a worker" : ""));
       TEngineAnswers::Global().Reset();

@@ -137,6 +137,8 @@ enum TComandasZuntemap : int32_t {
   kCmdPagedMenu = 3007,
   kCmdCheck = 3015,
   kCmdOpenWebAddress = 3027,
+  kCmdLoginAnswer = 3066,
+  kCmdLogout = 3067,
   kCmdRadars = 3059,
   kCmdSwitchMapView = 3068,
   kCmdFriends = 3203,

@@ -57,6 +57,10 @@ class TConfig {
 
   // --- Skin, themes, fonts, language ---------------------------------------
   TstringConfig skinName{"SkinName", "default", m_store};
+  // The login service's address (empty: none here) and how long a login
+  // waits for its answer.
+  TstringConfig loginServer{"LoginServer", "", m_store};
+  TvarConfig loginTimeoutMs{"LoginTimeoutMs", 15000, m_store};
   TstringConfig themeFirst{"ThemeFirst", "day", m_store};  // the default skin's pair
   TstringConfig themeSecond{"ThemeSecond", "night", m_store};
   TvarConfig themeMode{"ThemeMode", 0, m_store};  // 1: the pair swapped

@@ -44,6 +44,15 @@ class TDibIGformat : public TDibIG {
   bool LeeMemoria(const void* data, size_t size, const char* extension, DString* error = nullptr);
   // Saves the bitmap in the format of the path's extension.
   bool Guarda(const CDString& path, DString* error = nullptr) const;
+  // The picture's size from the header of a file in memory, without
+  // decoding it: PNG, BMP, the engine's format and JPEG (from the first
+  // frame header). False, with the reason, when the bytes hold no header of
+  // a known format. The height is positive.
+  static bool LeeCabecera(const void* data, size_t size, int& width, int& height, DString* error = nullptr);
+  // The same from the first bytes of a file (at most kHeaderBytes read).
+  static bool LeeCabeceraFichero(const CDString& path, int& width, int& height, DString* error = nullptr);
+  static constexpr size_t kHeaderBytes = 256 * 1024;
+
   // The bytes of the file that Guarda would write.
   bool GuardaMemoria(std::string& out, const char* extension, DString* error = nullptr) const;
 };

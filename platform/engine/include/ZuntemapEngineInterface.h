@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "Campos.h"
@@ -18,6 +19,9 @@
 class TVisor_ZuntemapPocket;
 class TGeoCode;
 class TDibIG;
+class TFriend;
+class TServicioLogin;
+struct TFrMessage;
 
 // What the program compares before it trusts the library: the sizes of the
 // five shared records, the build-option mask, version and build. Tests may
@@ -206,6 +210,22 @@ class TZuntemapEngineInterface : public TEngineRegistrations, public TEngineMapa
   // (TCacheBMP); null removes it.
   void CacheBMP_SetDIB(const char* name, const TDibIG* bitmap);
 
+  // --- Friends ---------------------------------------------------------------
+  // Sends a message of type (1: text) to the friend: it joins the friend's
+  // conversation as the user's own, not yet delivered. The file and the
+  // message replied to are accepted and not used. False for a friend that
+  // is gone or has no conversation.
+  bool Friends_SendMessage(TFriend* friendObj, const char* text, int type, const char* file,
+                           const TFrMessage* replyTo);
+  int MensajesEnviados() const { return m_mensajesEnviados; }
+
+  // --- Online accounts ----------------------------------------------------------
+  // The login page's parameter string for the service (empty: the system's
+  // own); the page's answer comes back as an engine command.
+  DString SolicitudLogin(const char* service);
+  // The logins' service; lives as long as the interface.
+  TServicioLogin& Login() { return *m_login; }
+
  private:
   // False, with the reason, when stage (1 or 2) may not run yet or a test
   // set it to fail.
@@ -214,6 +234,8 @@ class TZuntemapEngineInterface : public TEngineRegistrations, public TEngineMapa
   void TerminaEdicion(TElementoGPS* object, bool accepted);
 
   TConfig m_config;
+  int m_mensajesEnviados = 0;
+  std::unique_ptr<TServicioLogin> m_login;
   TVectorComandas* m_lists[kListCount];
   int m_stage = 0;
   HWND m_mainWindow = nullptr;

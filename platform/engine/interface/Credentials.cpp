@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Config.h"
+#include "CredentialStore.h"
 
 namespace {
 
@@ -22,7 +23,14 @@ bool EndsWith(const std::string& text, const std::string& end) {
 
 Credentials::Credentials(const char* service, TVisor_ZuntemapPocket*, TConfigStore* store)
     : m_service(service != nullptr ? service : ""),
-      m_store(store != nullptr ? store : &TConfigStore::Global()) {}
+      m_store(store != nullptr ? store : &TCredentialStore::Global().Settings()),
+      m_ownStore(store == nullptr) {}
+
+void Credentials::Persist() {
+  if (!m_ownStore) return;
+  DString error;
+  m_saveError = TCredentialStore::Global().Save(error) ? DString() : error;
+}
 
 DString Credentials::GetLogin() const {
   DString login;
@@ -34,10 +42,12 @@ void Credentials::SetLogin(const char* login) {
   if (login == nullptr || login[0] == 0) {
     m_store->Remove(Key(m_service, kLogin).c_str());
     m_store->Remove(Key(m_service, kLoggedIn).c_str());
+    Persist();
     return;
   }
   m_store->Set(Key(m_service, kLogin).c_str(), login);
   m_store->Set(Key(m_service, kLoggedIn).c_str(), 1);
+  Persist();
 }
 
 bool Credentials::IsLogIn() const {
@@ -47,12 +57,14 @@ bool Credentials::IsLogIn() const {
 }
 
 void Credentials::SetLoggedIn(bool in) {
-  if (!GetLogin().IsEmpty()) m_store->Set(Key(m_service, kLoggedIn).c_str(), in ? 1 : 0);
+  if (GetLogin().IsEmpty()) return;
+  m_store->Set(Key(m_service, kLoggedIn).c_str(), in ? 1 : 0);
+  Persist();
 }
 
 void Credentials::GetCredentialServices(VectorP<DString>& services, TConfigStore* store) {
   services.Clear(true);
-  TConfigStore& settings = store != nullptr ? *store : TConfigStore::Global();
+  TConfigStore& settings = store != nullptr ? *store : TCredentialStore::Global().Settings();
   const std::string prefix = kPrefix;
   for (const auto& setting : settings.Snapshot()) {
     const std::string& key = setting.first;

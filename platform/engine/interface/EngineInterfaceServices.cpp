@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "CacheBMP.h"
+#include "ElementosGPS.h"
 #include "CamposGlobal.h"
 #include "CamposGrafica.h"
 #include "ElementoGPS.h"
@@ -16,6 +17,7 @@
 #include "ZuntemapEngineInterface.h"
 
 #include "VisorPocket.h"
+#include "wintime.h"
 
 int TZuntemapEngineInterface::Sustituye_Id_Idioma(DString& text) const {
   return TIdiomas::Global().Sustituye_Id_Idioma(text);
@@ -227,4 +229,14 @@ DString TZuntemapEngineInterface::GetUrlZunteWeb(int page) const {
 
 void TZuntemapEngineInterface::CacheBMP_SetDIB(const char* name, const TDibIG* bitmap) {
   TCacheBMP::SetDIB(name, bitmap);
+}
+
+bool TZuntemapEngineInterface::Friends_SendMessage(TFriend* friendObj, const char* text, int, const char*,
+                                                   const TFrMessage*) {
+  if (!ElementoGPS_EsValido(friendObj)) return false;
+  TFriendChat* chat = friendObj->GetChat();
+  if (!ElementoGPS_EsValido(chat)) return false;
+  chat->AnyadeMensaje(text != nullptr ? text : "", true, static_cast<int64_t>(zw_clock::NowUnixMs() / 1000), 0);
+  ++m_mensajesEnviados;
+  return true;
 }

@@ -11,6 +11,7 @@
 #include "Idioma.h"
 #include "LogWriter.h"
 #include "ProcesoLento.h"
+#include "ServicioLogin.h"
 #include "StringNomFitx.h"
 #include "ThreadITV.h"
 #include "VisorPocket.h"
@@ -64,7 +65,7 @@ void Answer(const char* kind, int result, const void* object = nullptr, const ch
 
 }  // namespace
 
-TZuntemapEngineInterface::TZuntemapEngineInterface() {
+TZuntemapEngineInterface::TZuntemapEngineInterface() : m_login(std::make_unique<TServicioLogin>(m_config)) {
   for (int i = 0; i < kListCount; ++i) {
     m_lists[i] = new TVectorComandas(kLists[i].name, kLists[i].file, kLists[i].fill);
   }
@@ -120,6 +121,8 @@ bool TZuntemapEngineInterface::Inicializa2(DString& error) {
   TGPSSimulado::Global().Start();
   CreaVisor();
   visor->SetConfig(&m_config);
+  visor->SetAccionComanda(kCmdLoginAnswer, [this](TCommandZuntemapadv& command) { m_login->Responde(command); });
+  visor->SetAccionComanda(kCmdLogout, [this](TCommandZuntemapadv& command) { m_login->Logout(command); });
   m_stage = 3;
   return true;
 }
@@ -129,6 +132,7 @@ void TZuntemapEngineInterface::Close(bool cleanly) {
   if (m_stage > 0 && !m_config.Save(error)) LogLine(error.Get_str());
   if (!cleanly) LogLine("Engine closed without a clean end");
   TProcesoLento::Cancela();
+  m_login->Cancela();
   TGPSSimulado::Global().Stop();
   // The application that registered the callbacks is on its way out: the
   // engine calls nobody back from now on.
@@ -247,4 +251,8 @@ void TZuntemapEngineInterface::EndProperties(TElementoGPS* object, int code) {
 
 void TZuntemapEngineInterface::EndAskGeoCode(int result, TGeoCode* place) {
   Answer("EndAskGeoCode", result, place);
+}
+
+DString TZuntemapEngineInterface::SolicitudLogin(const char* service) {
+  return m_login->Solicitud(service);
 }

@@ -1,0 +1,79 @@
+#include "PageCredentials.h"
+
+#include "Credentials.h"
+#include "PDAUIEngine.h"
+#include "Vectors.h"
+#include "WayfenApp.h"
+#include "elements/PDAUIEngineElementBox.h"
+
+namespace {
+
+constexpr char kLogoutPrefix[] = "logout:";
+// The longest service name a logout hands on.
+constexpr int kMaxServiceName = 9999;
+
+bool Is(const TPDAUIEngineCommand& event, const char* name) { return event.name.Strcmp(name) == 0; }
+
+}  // namespace
+
+TPageCredentials::TPageCredentials(TWayfenApp* appIn)
+    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageCredentials")), app(appIn) {}
+
+void TPageCredentials::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* ownerIn,
+                              TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
+  TPDAUIEngineElementPage::OnLoad(engineIn, ownerIn, parentIn, node, stream);
+  LoadPage(engineIn, this, parentIn, DString("pageCredentials"));
+  lblTitle = FindElementById(DString("lblTitle"), true);
+  btnOk = FindElementById(DString("btnOk"), true);
+  boxListCredentials = dynamic_cast<TPDAUIEngineElementBox*>(FindElementById(DString("boxListCredentials"), true));
+  boxCredentialTemplate = FindElementById(DString("boxCredentialTemplate"), true);
+}
+
+void TPageCredentials::BuildList() {
+  if (boxListCredentials == nullptr) return;
+  boxListCredentials->RemoveAllChildren();
+  VectorP<DString> services(5, 2, true);
+  Credentials::GetCredentialServices(services);
+  for (int i = 0; i < services.Count(); ++i) AddRow(*services.At(i));
+}
+
+void TPageCredentials::AddRow(const DString& service) {
+  auto* row = boxCredentialTemplate != nullptr ? dynamic_cast<TPDAUIEngineElementBox*>(boxCredentialTemplate->Clone())
+                                               : nullptr;
+  if (row == nullptr) return;
+  TPDAUIEngineElement* serviceLabel = row->FindElementById(DString("lblService"));
+  TPDAUIEngineElement* loginLabel = row->FindElementById(DString("lblLogin"));
+  TPDAUIEngineElement* logout = row->FindElementById(DString("btnLogout"));
+  const Credentials credentials(service.Get_str(), app->engineInterface.visor);
+  const bool in = credentials.IsLogIn();
+  if (serviceLabel != nullptr) serviceLabel->SetText(service);
+  if (loginLabel != nullptr)
+    loginLabel->SetText(in ? credentials.GetLogin() : engine->GetTranslatedText(DString("{H980}")));
+  if (logout != nullptr) {
+    logout->SetVisible(in);
+    logout->onCommand = kLogoutPrefix;
+    logout->onCommand << service;
+  }
+  row->SetVisible(true);
+  boxListCredentials->AddChild(row);
+}
+
+void TPageCredentials::OnCommand(TPDAUIEngineCommand& event) {
+  if (Is(event, "load")) {
+    BuildList();
+  } else if (Is(event, "ok")) {
+    Close(1);
+  } else if (event.name.strncmp(kLogoutPrefix, sizeof(kLogoutPrefix) - 1) == 0) {
+    const int colon = event.name.FindChar(':');
+    TPDAUIEngineCommand command;
+    command.name = "ZunteEngCommand:";
+    command.name << kCommandLogout << "," << event.name.CopyChars(colon + 1, kMaxServiceName);
+    engine->PostEvent(command);
+  } else if (Is(event, "zunteEngine_datosModificados")) {
+    TPDAUIEngineCommand load(nullptr, "load");
+    OnCommand(load);
+    UpdateLayout();
+  } else {
+    event.handled = 0;
+  }
+}

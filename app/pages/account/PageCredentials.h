@@ -1,0 +1,36 @@
+// The online services for which the engine library keeps a login, one row
+// each with the login and a button that logs out. Logging out is the
+// engine library's: the page posts its command and rebuilds the list when
+// the engine announces the change. Opened without waiting by the command
+// executor; the engine deletes it.
+#pragma once
+
+#include "DString.h"
+#include "elements/PDAUIEngineElementPage.h"
+
+class TWayfenApp;
+
+class TPageCredentials : public TPDAUIEngineElementPage {
+ public:
+  // The engine command that logs out of the service named in its argument.
+  static constexpr int kCommandLogout = 3067;
+
+  explicit TPageCredentials(TWayfenApp* app);
+
+  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* owner, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* node, TFicheroITV* stream) override;
+  void OnCommand(TPDAUIEngineCommand& event) override;
+
+  TPDAUIEngineElementBox* List() const { return boxListCredentials; }
+
+ private:
+  void BuildList();
+  void AddRow(const DString& service);
+
+  TWayfenApp* app;
+  TPDAUIEngineElement* lblTitle = nullptr;
+  TPDAUIEngineElement* btnOk = nullptr;
+  TPDAUIEngineElementBox* boxListCredentials = nullptr;
+  TPDAUIEngineElement* boxCredentialTemplate = nullptr;
+  DString text;
+};

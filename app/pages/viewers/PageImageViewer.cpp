@@ -1,0 +1,135 @@
+#include "PageImageViewer.h"
+
+#include "DibIGformat.h"
+#include "PDAUIEngine.h"
+#include "ViewerSupport.h"
+#include "WayfenApp.h"
+#include "elements/PDAUIEngineElementImageZoomeableBox.h"
+#include "pages/dialogs/PageContextMenu.h"
+
+namespace {
+
+bool Is(const TPDAUIEngineCommand& event, const char* name) { return event.name.Strcmp(name) == 0; }
+
+bool Inside(TPDAUIEngineElement* element, int x, int y) {
+  if (element == nullptr || !element->visible) return false;
+  TRectIG r;
+  element->GetAbsoluteRect(r);
+  return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
+}  // namespace
+
+TPageImageViewer::TPageImageViewer(TWayfenApp* appIn, const char* fileIn, const char* titleIn)
+    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageImageViewer")),
+      app(appIn),
+      title(titleIn != nullptr ? titleIn : ""),
+      file(fileIn != nullptr ? fileIn : "") {}
+
+// The zoomable box never owns its bitmap and paints nothing once the page
+// goes: the picture may go first.
+TPageImageViewer::~TPageImageViewer() = default;
+
+void TPageImageViewer::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* ownerIn,
+                              TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
+  TPDAUIEngineElementPage::OnLoad(engineIn, ownerIn, parentIn, node, stream);
+  LoadPage(engineIn, this, parentIn, DString("pageImageViewer"));
+  onContextMenuCommand = "showContextMenu";
+  LookUpElements();
+  if (lblTitle != nullptr) lblTitle->SetText(title.IsEmpty() ? DString(file.nom_fitx_ext()) : title);
+  LoadImage();
+  const bool zoomButtons = viewers::ZoomButtonsShown(*app);
+  if (btnZoomIn != nullptr) btnZoomIn->SetVisible(zoomButtons);
+  if (btnZoomOut != nullptr) btnZoomOut->SetVisible(zoomButtons);
+}
+
+void TPageImageViewer::LookUpElements() {
+  lblTitle = FindElementById(DString("lblTitle"), true);
+  imgImageZoomable =
+      dynamic_cast<TPDAUIEngineElementImageZoomeableBox*>(FindElementById(DString("imgImageZoomable"), true));
+  imgImageBox = FindElementById(DString("imgImageBox"), true);
+  lblZoom = FindElementById(DString("lblZoom"), true);
+  btnZoomIn = FindElementById(DString("btnZoomIn"), true);
+  btnZoomOut = FindElementById(DString("btnZoomOut"), true);
+  btnMarker = FindElementById(DString("btnMarker"), true);
+  btnDelMark = FindElementById(DString("btnDelMark"), true);
+  ctmContextMenu = FindElementById(DString("ctmContextMenu"), true);
+}
+
+void TPageImageViewer::LoadImage() {
+  // A reload of the page (a skin change) keeps the picture already read.
+  if (m_image == nullptr && m_loadError.IsEmpty()) {
+    m_image = viewers::LoadImageFile(file, m_loadError);
+    if (m_image == nullptr) viewers::ReportImageError(*app, m_loadError);
+  }
+  if (viewers::IsSvg(file)) {
+    if (imgImageZoomable != nullptr) imgImageZoomable->SetVisible(false);
+    if (imgImageBox != nullptr) {
+      imgImageBox->SetVisible(true);
+      imgImageBox->imageBitmap = m_image.get();
+    }
+    return;
+  }
+  if (imgImageZoomable != nullptr) {
+    imgImageZoomable->imageBitmap = m_image != nullptr ? m_image.get() : resources.GetBitmap("commonError");
+  }
+}
+
+void TPageImageViewer::Paint(IDC& dc, int px, int py) {
+  if (btnMarker != nullptr && imgImageZoomable != nullptr) btnMarker->SetChecked(imgImageZoomable->markMode);
+  TPDAUIEngineElementPage::Paint(dc, px, py);
+}
+
+void TPageImageViewer::OnMouseWheel(int px, int py, int delta) {
+  if (imgImageZoomable != nullptr) imgImageZoomable->OnMouseWheel(px, py, delta);
+}
+
+bool TPageImageViewer::InZoomButton(int px, int py) {
+  return Inside(btnZoomIn, px, py) || Inside(btnZoomOut, px, py);
+}
+
+void TPageImageViewer::OnMouseDoubleClick(int px, int py, int, uint32_t flags) {
+  if (InZoomButton(px, py) || imgImageZoomable == nullptr) return;
+  imgImageZoomable->OnMouseWheel(px, py, static_cast<int>(flags));
+}
+
+void TPageImageViewer::RefreshControls() {
+  if (lblZoom != nullptr && imgImageZoomable != nullptr) lblZoom->SetText(viewers::ZoomText(imgImageZoomable->zoom));
+}
+
+void TPageImageViewer::OnCommand(TPDAUIEngineCommand& event) {
+  TPDAUIEngineElementImageZoomeableBox* zoomable = imgImageZoomable;
+  if (Is(event, "load")) {
+    RefreshControls();
+    UpdateLayout();
+    if (zoomable != nullptr) zoomable->ViewFull();
+  } else if (Is(event, "viewFull")) {
+    if (zoomable != nullptr) zoomable->ViewFull();
+  } else if (Is(event, "viewOriginal")) {
+    if (zoomable != nullptr) zoomable->ViewOriginal();
+  } else if (Is(event, "zoomIn")) {
+    if (zoomable != nullptr) zoomable->ZoomIn();
+  } else if (Is(event, "zoomOut")) {
+    if (zoomable != nullptr) zoomable->ZoomOut();
+  } else if (Is(event, "refreshControls")) {
+    RefreshControls();
+  } else if (Is(event, "markPoint")) {
+    if (zoomable == nullptr) return;
+    zoomable->markMode = !zoomable->markMode;
+    if (btnMarker != nullptr) btnMarker->SetChecked(zoomable->markMode);
+    UpdateLayout();
+    Invalidate();
+  } else if (Is(event, "deletePoint")) {
+    if (m_image != nullptr) m_image->RemoveMarkPoint_Exif();
+    Invalidate();
+  } else if (Is(event, "showContextMenu")) {
+    if (!app->engineInterface.CanShowContextMenu()) return;
+    auto* menu = new TPageContextMenu(app, viewers::kViewerMenuFlags, -1, 0);
+    menu->returnEvent = TPDAUIEngineCommand(this, "showToolsMenuEnd");
+    engine->OpenPage(menu);
+  } else if (Is(event, "cancel")) {
+    Close(0);
+  } else {
+    event.handled = 0;
+  }
+}

@@ -1,0 +1,61 @@
+#include "ViewerSupport.h"
+
+#include <cstdint>
+
+#include "DibIGformat.h"
+#include "PDAUIEngine.h"
+#include "StringNomFitx.h"
+#include "WayfenApp.h"
+#include "pages/dialogs/PageMessageBox.h"
+
+namespace viewers {
+
+std::unique_ptr<TDibIGformat> LoadImageFile(const DString& file, DString& error) {
+  auto image = std::make_unique<TDibIGformat>();
+  if (file.IsEmpty()) {
+    error = "No image file was given";
+    return nullptr;
+  }
+  // The size comes from the header before anything is decoded.
+  int width = 0, height = 0;
+  if (TDibIGformat::LeeCabeceraFichero(file, width, height) &&
+      (width > TDibIG::kMaxSide || height > TDibIG::kMaxSide ||
+       static_cast<int64_t>(width) * height > TDibIG::kMaxPixels)) {
+    error = "the picture is too large (";
+    error << width << " x " << height << " pixels)";
+    return nullptr;
+  }
+  if (!image->Lee(file, &error)) return nullptr;
+  image->ReduceImageSizeMax(kMaxShownSide, false);
+  return image;
+}
+
+bool IsSvg(const DString& file) {
+  TStringNomFitx name(file);
+  return name.extension().CompareNoCase(DString("svg")) == 0;
+}
+
+DString ZoomText(double zoom) {
+  DString text;
+  text << static_cast<int>(zoom * 100.0) << " %";
+  return text;
+}
+
+bool ZoomButtonsShown(TWayfenApp& app) {
+  return !app.engineInterface.Config().hideZoomButtons.IsOn();
+}
+
+void ReportImageError(TWayfenApp& app, const DString& error) {
+  TPDAUIEngine* engine = app.Engine();
+  if (engine == nullptr || engine->shuttingDown) return;
+  DString text("The image cannot be shown: ");
+  text << error;
+  app.LogLine(text.Get_str());
+  auto* box = new TPageMessageBox(&app, 0);
+  box->type = TPageMessageBox::kError;
+  box->text = text;
+  box->answeredByCaller = 1;
+  engine->OpenPage(box);
+}
+
+}  // namespace viewers

@@ -1,0 +1,138 @@
+#include "ServicioLogin.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "Comandas.h"
+#include "ComandasZuntemap.h"
+#include "ConfigEngine.h"
+#include "Credentials.h"
+#include "EngineRegistrations.h"
+#include "EngineRequests.h"
+#include "LogWriter.h"
+
+namespace {
+
+constexpr char kOwnService[] = "MyWayfen";
+// The engine's message-box flags: without waiting, an error.
+constexpr int kErrorBoxFlags = 0x1000 | 0x2000;
+// A login server's answer is a line; anything longer is not one.
+constexpr uint64_t kMaxReply = 4096;
+
+std::string Encode(const char* text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const unsigned char c : std::string(text != nullptr ? text : "")) {
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+TServicioLogin::TServicioLogin(TConfig& config) : m_config(config), m_servicio(kOwnService) {}
+
+TServicioLogin::~TServicioLogin() {
+  Cancela();
+}
+
+void TServicioLogin::Cancela() {
+  m_descargas.Cancel(this);
+}
+
+DString TServicioLogin::Solicitud(const char* service) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  m_servicio = service != nullptr && service[0] != 0 ? service : kOwnService;
+  DString text("/service=");
+  text << m_servicio << " /command=" << static_cast<int>(kCmdLoginAnswer);
+  return text;
+}
+
+DString TServicioLogin::UltimoError() const {
+  std::lock_guard<std::mutex> lock(m_lock);
+  return m_error;
+}
+
+DString TServicioLogin::LeeRespuesta(const char* reply, bool ok) {
+  DString error;
+  if (!ok) {
+    error = "The login server did not answer: ";
+    error << (reply != nullptr ? reply : "");
+    return error;
+  }
+  std::string text = reply != nullptr ? reply : "";
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+  if (text == "OK") return error;
+  if (text.compare(0, 7, "DENIED ") == 0 && text.size() > 7 && text.size() < 200 &&
+      text.find_first_of("\r\n") == std::string::npos) {
+    error = "The login was refused: ";
+    error << text.substr(7).c_str();
+    return error;
+  }
+  error = "The login server's answer cannot be read.";
+  return error;
+}
+
+void TServicioLogin::Responde(TCommandZuntemapadv& command) {
+  const DString password = command.argumento.GetParam("/pwd=", " ");
+  const bool cancelled = command.argumento.strstr("/userCancelled") >= 0;
+  command.argumento = "";
+  if (cancelled) return;
+  DString service;
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    service = m_servicio;
+  }
+  const DString server = m_config.loginServer.GetValor();
+  if (server.IsEmpty()) {
+    Termina(service, DString("No login server is set up for this service."));
+    return;
+  }
+  std::string address = server.Get_str();
+  address += address.find('?') == std::string::npos ? "?" : "&";
+  address += "service=" + Encode(service.Get_str());
+  address += "&login=" + Encode(Credentials(service.Get_str()).GetLogin().Get_str());
+  address += "&pwd=" + Encode(password.Get_str());
+  const uint32_t timeout = static_cast<uint32_t>(std::max(1, m_config.loginTimeoutMs.GetValor()));
+  if (!m_descargas.DownLoadFile(DString(), DString(address.c_str()), service, &OnReply, this, kMaxReply, timeout))
+    Termina(service, DString("The login server cannot be asked."));
+}
+
+void TServicioLogin::OnReply(void* user, const TDownloadData* data, const char* reply, bool ok) {
+  auto* self = static_cast<TServicioLogin*>(user);
+  if (data == nullptr) return;
+  if (!ok && reply != nullptr && std::string(reply) == "cancelled") return;
+  self->Termina(data->key, LeeRespuesta(reply, ok));
+}
+
+void TServicioLogin::Termina(const DString& service, const DString& error) {
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_error = error;
+  }
+  Credentials credentials(service.Get_str());
+  credentials.SetLoggedIn(error.IsEmpty());
+  if (!error.IsEmpty()) {
+    DString line("Login to ");
+    line << service << " failed: " << error;
+    LogLine(line.Get_str());
+    Avisa(error);
+  }
+  EngineCallbacks().datosModif.Fire(nullptr, 0);
+}
+
+void TServicioLogin::Avisa(const DString& text) {
+  PideMessageBox(text.Get_str(), "", kErrorBoxFlags, 0, nullptr);
+}
+
+void TServicioLogin::Logout(TCommandZuntemapadv& command) {
+  Credentials(command.argumento.Get_str()).SetLoggedIn(false);
+  EngineCallbacks().datosModif.Fire(nullptr, 0);
+}
