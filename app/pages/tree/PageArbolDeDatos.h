@@ -20,7 +20,7 @@ class TPDAUIEngineElementListBox;
 class TPDAUIEngineElementBox;
 class TVisor_ZuntemapPocket;
 class IDC;
-class TRectIG;
+struct TRectIG;
 
 class TPageArbolDeDatos : public TPDAUIEngineElementPage {
  public:
