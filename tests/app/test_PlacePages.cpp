@@ -26,6 +26,10 @@
 #include "pages/places/PageRouteSimulator.h"
 #include "pages/search/PageChooseLocation.h"
 #include "pages/tree/PageArbolDeDatos.h"
+#include "pages/search/PageMenuChooseWithMap.h"
+#include "DatosZuntemap.h"
+#include "ElementosGPS.h"
+#include "VisorPocket.h"
 #include "pages/dialogs/PageInputComboBox.h"
 #include "elements/PDAUIEngineElementComboBox.h"
 
@@ -484,6 +488,36 @@ TEST_F(PlacePictures, TheRouteSimulatorDrivesToASavedDestinationAndTheNextManoeu
   page = Run<TPageRouteSimulator>(kCmdRouteSimulator);
   ASSERT_NE(page, nullptr);
   EXPECT_STREQ(page->To().nombre.Get_str(), "School");
+  EXPECT_TRUE(Find(*page, "btnOk").IsEnabled());
+}
+
+// The map and waypoint sources open their pages: a cancelled one leaves the
+// end as it was, a waypoint chosen in the tree becomes the end.
+TEST_F(PlacePictures, TheRouteSimulatorTakesAnEndFromTheMapAndTheWaypointTree) {
+  TDatos_Zuntemap* objects = app->engineInterface.visor->GetDatos();
+  auto* mark = dynamic_cast<TBaliza*>(objects->CreaElementoGPS(kTipoBaliza, objects->GetRaizBalizas()));
+  ASSERT_NE(mark, nullptr);
+  ASSERT_TRUE(mark->Activate());
+  auto* page = Run<TPageRouteSimulator>(kCmdRouteSimulator);
+  ASSERT_NE(page, nullptr);
+  ChooseSource(*page, "cbbTo", "Choose on the map");
+  ASSERT_NE(Top<TPageMenuChooseWithMap>(), nullptr);
+  PressKey(kEscape);
+  ASSERT_EQ(Top<TPageRouteSimulator>(), page);
+  EXPECT_EQ(page->To().tipo, kGeoActual);
+
+  ChooseSource(*page, "cbbTo", "Waypoint");
+  auto* tree = Top<TPageArbolDeDatos>();
+  ASSERT_NE(tree, nullptr);
+  const int row = tree->FindRowIndex(mark);
+  ASSERT_GE(row, 0);
+  TTestPeer::LstItems(*tree)->selectedIndex = row;
+  Send(*tree, "ok");
+  PassTime(300);
+  ASSERT_EQ(Top<TPageRouteSimulator>(), page);
+  EXPECT_EQ(page->To().tipo, kGeoBaliza);
+  EXPECT_STREQ(page->To().nombre.Get_str(), mark->GetSubString(0).Get_str());
+  EXPECT_EQ(page->To().coord, mark->coord);
   EXPECT_TRUE(Find(*page, "btnOk").IsEnabled());
 }
 
