@@ -20,6 +20,7 @@
 #include "pages/tree/PageArbolDeDatos.h"
 #include "pages/tree/PageProperties3.h"
 #include "pages/search/PageChooseLocation.h"
+#include "pages/places/PageMenuPOIS.h"
 #include "pages/search/PageMenuAddress.h"
 
 namespace {
@@ -253,7 +254,7 @@ int TWayfenApp::ShowAlertDownload(const char* name, const char* sizeText) {
   return uiEngine->ShowModal(&alert);
 }
 
-int TWayfenApp::AskGeoCode(const char* title, int flags, const char*) {
+int TWayfenApp::AskGeoCode(const char* title, int flags, const char* fileName) {
   if ((flags & kAskKinds) == 0) return 0;
   if (uiEngine == nullptr || uiEngine->shuttingDown) {
     engineInterface.EndAskGeoCode(0, nullptr);
@@ -266,9 +267,8 @@ int TWayfenApp::AskGeoCode(const char* title, int flags, const char*) {
   } else if ((flags & kAskKinds) == kAskOnMap) {
     uiEngine->OpenPage(new TPageMenuAddress(this, title, TPageMenuAddress::kSelectOnMap));
   } else {
-    LogLine("AskGeoCode: the point-of-interest pages are not available");
-    engineInterface.EndAskGeoCode(0, nullptr);
-    return 0;
+    // The POIs around the position, of the map file the request names.
+    uiEngine->OpenPage(new TPageMenuPOIS(this, Safe(title), TPageMenuPOIS::kAnswerEngine, Safe(fileName), ""));
   }
   return 1;
 }

@@ -24,6 +24,12 @@
 #include "pages/places/PageMenuPOISByName.h"
 #include "pages/dialogs/KeyboardKeys.h"
 #include "pages/places/PageRouteSimulator.h"
+#include "pages/search/PageChooseLocation.h"
+#include "pages/tree/PageArbolDeDatos.h"
+#include "pages/search/PageMenuChooseWithMap.h"
+#include "DatosZuntemap.h"
+#include "ElementosGPS.h"
+#include "VisorPocket.h"
 #include "pages/dialogs/PageInputComboBox.h"
 #include "elements/PDAUIEngineElementComboBox.h"
 
@@ -131,6 +137,24 @@ class PlacePictures : public PictureTest {
       Send(page, name.Get_str());
     }
   }
+  // Takes the row with the text on the choose-location page on top.
+  void ChooseRow(const char* text) {
+    auto* chooser = Top<TPageChooseLocation>();
+    ASSERT_NE(chooser, nullptr) << Engine().TopPage()->pageName.Get_str();
+    TPDAUIEngineElementListBox* list = TTestPeer::LstItems(*chooser);
+    const std::vector<std::string> rows = Labels(list);
+    const auto at = std::find(rows.begin(), rows.end(), text);
+    ASSERT_NE(at, rows.end()) << text;
+    list->selectedIndex = static_cast<int>(at - rows.begin());
+    Send(*chooser, "selectedIndexChanged");
+    Tap(Find(*chooser, "btnOk"));
+    PassTime(300);
+  }
+  // The saved destinations, through the choose-location page when it is on top.
+  TPageMenuMyDestinations* SavedDestinations() {
+    if (Top<TPageChooseLocation>() != nullptr) ChooseRow("My destinations");
+    return Top<TPageMenuMyDestinations>();
+  }
   bool Guiding() const { return TNavegacion::Global().Activa(); }
   std::string FooterOf(TPDAUIEngineElementPage& page, const char* id) { return Find(page, id).GetAttribute("label").Get_str(); }
 };
@@ -188,14 +212,13 @@ TEST_F(PlacePictures, ThePoiListAsksForTheReferenceFirstAndCancellingItClosesThe
   SaveFavourite("Office", "Harbour Road", 10);
   auto* page = Run<TPageMenuPOIS>(kCmdFindPointOfInterest);
   // The reference comes first, from the place chooser.
-  auto* chooser = Top<TPageMenuMyDestinations>();
-  ASSERT_NE(chooser, nullptr);
+  ASSERT_NE(Top<TPageChooseLocation>(), nullptr);
   ASSERT_EQ(page, nullptr);
   PressKey(kEscape);
   EXPECT_EQ(Engine().TopPage(), app->MainPage());
 
   Run<TPageMenuPOIS>(kCmdFindPointOfInterest);
-  chooser = Top<TPageMenuMyDestinations>();
+  auto* chooser = SavedDestinations();
   ASSERT_NE(chooser, nullptr);
   Tap(Find(*chooser, "btnOk"));
   page = Top<TPageMenuPOIS>();
@@ -212,7 +235,7 @@ TEST_F(PlacePictures, AFavouriteIsSavedRenamedDeletedAndHomeIsSet) {
   ASSERT_NE(manager, nullptr);
   // Add: the chooser hands a place over, the new page names it.
   Tap(Find(*manager, "btnAdd"));
-  auto* chooser = Top<TPageMenuMyDestinations>();
+  auto* chooser = SavedDestinations();
   ASSERT_NE(chooser, nullptr);
   Tap(Find(*chooser, "btnOk"));
   auto* naming = Top<TPageMenuMyDestinationsManagerNew>();
@@ -252,7 +275,7 @@ TEST_F(PlacePictures, AFavouriteIsSavedRenamedDeletedAndHomeIsSet) {
   // Home: the set-home command stores the chosen place as home.
   EXPECT_EQ(app->engineInterface.GetHomeGeocode(), nullptr);
   Run<TPageMenuMyDestinationsManager>(kCmdManageDestinations);
-  chooser = Top<TPageMenuMyDestinations>();
+  chooser = SavedDestinations();
   ASSERT_NE(chooser, nullptr);
   Tap(Find(*chooser, "btnOk"));
   EXPECT_EQ(Engine().TopPage(), app->MainPage());
@@ -340,7 +363,7 @@ TEST_F(PlacePictures, AnItineraryOfThreeStopsIsReorderedSavedAndDriven) {
   EXPECT_FALSE(Find(*page, "btnGo").IsEnabled());
   for (int row = 0; row < 3; ++row) {
     Tap(Find(*page, "btnAdd"));
-    auto* chooser = Top<TPageMenuMyDestinations>();
+    auto* chooser = SavedDestinations();
     ASSERT_NE(chooser, nullptr);
     TTestPeer::LstItems(*chooser)->selectedIndex = row;
     Tap(Find(*chooser, "btnOk"));
@@ -465,6 +488,36 @@ TEST_F(PlacePictures, TheRouteSimulatorDrivesToASavedDestinationAndTheNextManoeu
   page = Run<TPageRouteSimulator>(kCmdRouteSimulator);
   ASSERT_NE(page, nullptr);
   EXPECT_STREQ(page->To().nombre.Get_str(), "School");
+  EXPECT_TRUE(Find(*page, "btnOk").IsEnabled());
+}
+
+// The map and waypoint sources open their pages: a cancelled one leaves the
+// end as it was, a waypoint chosen in the tree becomes the end.
+TEST_F(PlacePictures, TheRouteSimulatorTakesAnEndFromTheMapAndTheWaypointTree) {
+  TDatos_Zuntemap* objects = app->engineInterface.visor->GetDatos();
+  auto* mark = dynamic_cast<TBaliza*>(objects->CreaElementoGPS(kTipoBaliza, objects->GetRaizBalizas()));
+  ASSERT_NE(mark, nullptr);
+  ASSERT_TRUE(mark->Activate());
+  auto* page = Run<TPageRouteSimulator>(kCmdRouteSimulator);
+  ASSERT_NE(page, nullptr);
+  ChooseSource(*page, "cbbTo", "Choose on the map");
+  ASSERT_NE(Top<TPageMenuChooseWithMap>(), nullptr);
+  PressKey(kEscape);
+  ASSERT_EQ(Top<TPageRouteSimulator>(), page);
+  EXPECT_EQ(page->To().tipo, kGeoActual);
+
+  ChooseSource(*page, "cbbTo", "Waypoint");
+  auto* tree = Top<TPageArbolDeDatos>();
+  ASSERT_NE(tree, nullptr);
+  const int row = tree->FindRowIndex(mark);
+  ASSERT_GE(row, 0);
+  TTestPeer::LstItems(*tree)->selectedIndex = row;
+  Send(*tree, "ok");
+  PassTime(300);
+  ASSERT_EQ(Top<TPageRouteSimulator>(), page);
+  EXPECT_EQ(page->To().tipo, kGeoBaliza);
+  EXPECT_STREQ(page->To().nombre.Get_str(), mark->GetSubString(0).Get_str());
+  EXPECT_EQ(page->To().coord, mark->coord);
   EXPECT_TRUE(Find(*page, "btnOk").IsEnabled());
 }
 

@@ -2,6 +2,7 @@
 // to the route, a point picked on the map, a destination by course and
 // distance, the country chooser, the choose-location page, and what each
 // does with bad input.
+#include <algorithm>
 #include <string>
 
 #include "AppTesting.h"
@@ -25,6 +26,13 @@
 #include "pages/search/PageMenuChooseWithMap.h"
 #include "pages/search/PageMenuGotoByCourseAndDistance.h"
 #include "pages/search/PlaceText.h"
+#include "pages/places/PageMenuMyDestinations.h"
+#include "pages/places/PageMenuPOIS.h"
+#include "pages/places/PageMenuPOISByName.h"
+#include "pages/tree/PageArbolDeDatos.h"
+#include "DatosZuntemap.h"
+#include "DemoWorld.h"
+#include "ServicioLugares.h"
 
 namespace {
 
@@ -547,6 +555,132 @@ TEST_F(SearchPagesTest, PlaceRequestsOpenTheirPageAndAnswerOnceEitherWay) {
   ASSERT_TRUE(TEngineAnswers::Global().Last("EndAskGeoCode", answer));
   EXPECT_EQ(answer.result, 0);
   EXPECT_EQ(answer.object, nullptr);
+}
+
+// The rows that open a page of another folder: each search page opens on
+// "ok", a cancelled one leaves the list as it was and answers nothing, and a
+// confirmed one answers the engine's request exactly once.
+TEST_F(SearchPagesTest, EveryRowOpensItsSearchPageAndTheEngineHearsOnce) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  TGeoCode office;
+  office.tipo = kGeoFavorito;
+  office.nombre = "Office";
+  office.localidad = "Portavella";
+  office.calle = "Harbour Road";
+  office.numero = 10;
+  ASSERT_TRUE(app->engineInterface.ReCalcula_Coord_Geocode(office));
+  app->engineInterface.Lugares().GetMyDestinations()->Insert(office);
+  TDatos_Zuntemap* objects = app->engineInterface.visor->GetDatos();
+  auto* mark = dynamic_cast<TBaliza*>(objects->CreaElementoGPS(kTipoBaliza, objects->GetRaizBalizas()));
+  ASSERT_NE(mark, nullptr);
+  ASSERT_TRUE(mark->Activate());
+  std::string unique;
+  for (const demo::TPoi& poi : demo::World().pois) {
+    if (std::count_if(demo::World().pois.begin(), demo::World().pois.end(),
+                      [&poi](const demo::TPoi& p) { return p.name == poi.name; }) == 1) {
+      unique = poi.name;
+      break;
+    }
+  }
+  ASSERT_FALSE(unique.empty());
+  const auto isPoi = [](TPDAUIEngineElementPage* p) { return dynamic_cast<TPageMenuPOISByName*>(p) != nullptr; };
+  const auto isSaved = [](TPDAUIEngineElementPage* p) { return dynamic_cast<TPageMenuMyDestinations*>(p) != nullptr; };
+  const auto isTree = [](TPDAUIEngineElementPage* p) { return dynamic_cast<TPageArbolDeDatos*>(p) != nullptr; };
+  const struct {
+    const char* row;
+    bool (*opens)(TPDAUIEngineElementPage*);
+  } cases[] = {{"POI", isPoi}, {"My destinations", isSaved}, {"Waypoint", isTree}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    const int before = TEngineAnswers::Global().Count("EndAskGeoCode");
+    PideAskGeoCode("Where to?", 0x4, "");
+    Pump(100);
+    auto* choose = Top<TPageChooseLocation>();
+    ASSERT_NE(choose, nullptr);
+    TPDAUIEngineElementListBox* rows = List(*choose, "lstItems");
+    const std::vector<std::string> labels = Rows(rows);
+    const auto at = std::find(labels.begin(), labels.end(), c.row);
+    ASSERT_NE(at, labels.end());
+    rows->selectedIndex = static_cast<int>(at - labels.begin());
+    Send(*choose, "selectedIndexChanged");
+    // Cancelled: the list stays, the engine still waits.
+    ASSERT_NO_FATAL_FAILURE(TapId(*choose, "btnOk"));
+    Pump(100);
+    ASSERT_TRUE(c.opens(Engine().TopPage()));
+    zw_display::KeyDown(app->mainWindow, VK_ESCAPE, u"");
+    zw_display::KeyUp(app->mainWindow, VK_ESCAPE);
+    Pump(200);
+    ASSERT_EQ(Top<TPageChooseLocation>(), choose);
+    EXPECT_EQ(TEngineAnswers::Global().Count("EndAskGeoCode"), before);
+    // Confirmed: one answer with the place, and the list closes.
+    ASSERT_NO_FATAL_FAILURE(TapId(*choose, "btnOk"));
+    Pump(100);
+    TPDAUIEngineElementPage* search = Engine().TopPage();
+    ASSERT_TRUE(c.opens(search));
+    if (isPoi(search)) {
+      search->FindElementById(DString("txtName"))->SetAttribute("value", unique.c_str());
+      Send(*search, "searchElements");
+    } else if (isTree(search)) {
+      TPDAUIEngineElementListBox* tree = List(*search, "lstItems");
+      ASSERT_NE(tree, nullptr);
+      const int row = static_cast<TPageArbolDeDatos*>(search)->FindRowIndex(mark);
+      ASSERT_GE(row, 0);
+      tree->selectedIndex = row;
+    }
+    Send(*search, "ok");
+    Pump(300);
+    EXPECT_EQ(Engine().TopPage(), app->MainPage()) << Engine().TopPage()->pageName.Get_str();
+    EXPECT_EQ(TEngineAnswers::Global().Count("EndAskGeoCode"), before + 1);
+    TEngineAnswer answer;
+    ASSERT_TRUE(TEngineAnswers::Global().Last("EndAskGeoCode", answer));
+    EXPECT_EQ(answer.result, 1);
+    EXPECT_NE(answer.object, nullptr);
+    while (Engine().TopPage() != app->MainPage() && Engine().PageCount() > 1) {
+      Engine().TopPage()->Close(0);
+      Pump(100);
+    }
+  }
+}
+
+// The engine asks for a point of interest: the POI list answers once,
+// whether the user cancels or takes the nearest.
+TEST_F(SearchPagesTest, APoiRequestOpensThePoiListThatAnswersOnce) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  for (const bool take : {false, true}) {
+    SCOPED_TRACE(take);
+    const int before = TEngineAnswers::Global().Count("EndAskGeoCode");
+    EXPECT_EQ(PideAskGeoCode("Which place?", 0x2, ""), 0);
+    Pump(100);
+    // The list asks for its reference place first.
+    auto* reference = Top<TPageChooseLocation>();
+    ASSERT_NE(reference, nullptr);
+    TPDAUIEngineElementListBox* rows = List(*reference, "lstItems");
+    rows->selectedIndex = 0;
+    Send(*reference, "selectedIndexChanged");
+    ASSERT_NO_FATAL_FAILURE(TapId(*reference, "btnOk"));
+    Pump(200);
+    while (Engine().TopPage() != nullptr && Top<TPageMenuPOIS>() == nullptr &&
+           Engine().TopPage() != app->MainPage()) {
+      // The category tree: its first category.
+      auto* tree = Top<TPageArbolDeDatos>();
+      ASSERT_NE(tree, nullptr) << Engine().TopPage()->pageName.Get_str();
+      List(*tree, "lstItems")->selectedIndex = 0;
+      Send(*tree, "ok");
+      Pump(200);
+    }
+    auto* list = Top<TPageMenuPOIS>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(TEngineAnswers::Global().Count("EndAskGeoCode"), before);
+    Send(*list, take ? "ok" : "cancel");
+    Send(*list, "cancel");  // a closing page answers nothing more
+    Pump(300);
+    EXPECT_EQ(Engine().TopPage(), app->MainPage());
+    EXPECT_EQ(TEngineAnswers::Global().Count("EndAskGeoCode"), before + 1);
+    TEngineAnswer answer;
+    ASSERT_TRUE(TEngineAnswers::Global().Last("EndAskGeoCode", answer));
+    EXPECT_EQ(answer.result, take ? 1 : 0);
+    EXPECT_TRUE(answer.expected);
+  }
 }
 
 // A recent entry splits at every "\\", quotes included, and what the page

@@ -298,6 +298,8 @@ void TPageMenuPOIS::ShowDetails() {
 }
 
 void TPageMenuPOIS::Ok() {
+  // A closing page has answered its opener already.
+  if (closing) return;
   if (lstItems == nullptr || !results.IsValid(lstItems->selectedIndex)) return;
   place = *results.At(lstItems->selectedIndex);
   place.tipo = kGeoPOI;
@@ -324,6 +326,7 @@ void TPageMenuPOIS::Ok() {
 }
 
 void TPageMenuPOIS::Cancel() {
+  if (closing) return;
   place.tipo = kGeoPOI;
   if (mode == kAnswerEngine) app->engineInterface.EndAskGeoCode(0, nullptr);
   Close(0);

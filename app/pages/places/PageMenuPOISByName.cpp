@@ -190,6 +190,7 @@ void TPageMenuPOISByName::Ok() {
 }
 
 void TPageMenuPOISByName::OkEnd(const TPDAUIEngineCommand& event) {
+  if (closing) return;
   if (const auto* list = dynamic_cast<const TPageMenuPOISByNameDetails*>(event.sender)) {
     if (event.result == 0) return;
     place = list->ChosenPlace();
@@ -217,6 +218,8 @@ void TPageMenuPOISByName::OkEnd(const TPDAUIEngineCommand& event) {
 }
 
 void TPageMenuPOISByName::Cancel() {
+  // A closing page has answered its opener already.
+  if (closing) return;
   place.tipo = kGeoPOI;
   if (mode == kAnswerEngine) app->engineInterface.EndAskGeoCode(0, nullptr);
   Close(0);

@@ -1,6 +1,8 @@
 #include "PlaceChooser.h"
 
 #include "ComandasZuntemap.h"
+#include "DatosZuntemap.h"
+#include "ElementosGPS.h"
 #include "GeoCode.h"
 #include "PageMenuHistoric.h"
 #include "PageMenuMyDestinations.h"
@@ -9,19 +11,49 @@
 #include "PageRouteSimulator.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
+#include "pages/search/PageChooseLocation.h"
+#include "pages/search/PageMenuAddress.h"
+#include "pages/search/PageMenuChooseWithMap.h"
+#include "pages/tree/PageArbolDeDatos.h"
 
 namespace place_chooser {
 
-// FIXME: the page that offers every source of a place (position, address,
-// map, waypoint, POI, saved destination) takes over here; until then the
-// saved destinations stand for it.
-TPDAUIEngineElementPage* NewChooser(TWayfenApp* app, bool) {
+namespace {
+
+// The engine's folder of waypoints; null without a map view.
+TElementoGPS* WaypointRoot(TWayfenApp& app) {
+  TVisor_ZuntemapPocket* view = app.engineInterface.visor;
+  TDatos_Zuntemap* data = view != nullptr ? view->GetDatos() : nullptr;
+  return data != nullptr ? data->GetRaizBalizas() : nullptr;
+}
+
+// The place of a waypoint that a data tree chose; false for none.
+bool ChosenWaypoint(const TPageArbolDeDatos& tree, TGeoCode& place) {
+  const auto* waypoint = dynamic_cast<const TBaliza*>(tree.ChosenObject());
+  if (waypoint == nullptr) return false;
+  place = *waypoint;
+  place.nombre = waypoint->GetSubString(0);
+  place.tipo = kGeoBaliza;
+  return true;
+}
+
+}  // namespace
+
+TPDAUIEngineElementPage* NewChooser(TWayfenApp* app, bool restricted) {
   if (app == nullptr || app->Engine() == nullptr) return nullptr;
-  return new TPageMenuMyDestinations(app, TPageMenuMyDestinations::kHandBack);
+  return new TPageChooseLocation(app, "", TPageChooseLocation::kHandBack, restricted ? 1 : 0);
 }
 
 bool ChosenPlace(const TPDAUIEngineElement* page, TGeoCode& place) {
-  if (const auto* p = dynamic_cast<const TPageMenuMyDestinations*>(page)) {
+  if (const auto* chooser = dynamic_cast<const TPageChooseLocation*>(page)) {
+    place = chooser->Place();
+  } else if (const auto* address = dynamic_cast<const TPageMenuAddress*>(page)) {
+    place = address->Place();
+  } else if (const auto* map = dynamic_cast<const TPageMenuChooseWithMap*>(page)) {
+    place = map->Place();
+  } else if (const auto* tree = dynamic_cast<const TPageArbolDeDatos*>(page)) {
+    return ChosenWaypoint(*tree, place);
+  } else if (const auto* p = dynamic_cast<const TPageMenuMyDestinations*>(page)) {
     place = p->ChosenPlace();
   } else if (const auto* h = dynamic_cast<const TPageMenuHistoric*>(page)) {
     place = h->ChosenPlace();
@@ -35,8 +67,8 @@ bool ChosenPlace(const TPDAUIEngineElement* page, TGeoCode& place) {
   return true;
 }
 
-// FIXME: the data tree page chooses the category once it exists; until
-// then the lists search every category.
+// FIXME: the lists search every category until the data tree can show
+// the lists' own category tree.
 TPDAUIEngineElementPage* NewCategoryChooser(TWayfenApp*, TElementoGPS*, const DString&) { return nullptr; }
 
 TElementoGPS* ChosenCategory(const TPDAUIEngineElement*) { return nullptr; }
@@ -49,10 +81,11 @@ bool HasSourcePage(int code) {
     case TPageRouteSimulator::kHistory:
     case TPageRouteSimulator::kMyDestinations:
     case TPageRouteSimulator::kPoiByName:
+    case TPageRouteSimulator::kAddress:
+    case TPageRouteSimulator::kMap:
+    case TPageRouteSimulator::kWaypoint:
       return true;
     default:
-      // FIXME: the address search, the choice on the map and the waypoint
-      // tree join the sources with their pages.
       return false;
   }
 }
@@ -67,6 +100,13 @@ TPDAUIEngineElementPage* NewSourcePage(TWayfenApp* app, int code, const DString&
       return new TPageMenuMyDestinations(app, TPageMenuMyDestinations::kHandBack);
     case TPageRouteSimulator::kPoiByName:
       return new TPageMenuPOISByName(app, title.Get_str(), TPageMenuPOISByName::kHandBack, "/routingmap");
+    case TPageRouteSimulator::kAddress:
+      return new TPageMenuAddress(app, title.Get_str(), TPageMenuAddress::kHandBack);
+    case TPageRouteSimulator::kMap:
+      return new TPageMenuChooseWithMap(app, title.Get_str(), TPageMenuChooseWithMap::kHandBack);
+    case TPageRouteSimulator::kWaypoint:
+      return new TPageArbolDeDatos(app, WaypointRoot(*app), TPageArbolDeDatos::kChoose, nullptr, true,
+                                   title.Get_str(), false);
     default:
       return nullptr;
   }

@@ -1,8 +1,15 @@
 #include "PageChooseLocation.h"
 
+#include "ComandasZuntemap.h"
+#include "DatosZuntemap.h"
+#include "ElementosGPS.h"
 #include "PDAUIEngine.h"
+#include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementListBox.h"
+#include "pages/places/PageMenuMyDestinations.h"
+#include "pages/places/PageMenuPOISByName.h"
+#include "pages/tree/PageArbolDeDatos.h"
 #include "pages/dialogs/PageMessageBox.h"
 #include "pages/search/PageMenuAddress.h"
 #include "pages/search/PageMenuChooseWithMap.h"
@@ -145,11 +152,13 @@ bool TPageChooseLocation::OnChooserEvent(const TPDAUIEngineCommand& event) {
   } else if (Is(event, "selectCoordinates")) {
     NotAvailable(kRowCoordinates);
   } else if (Is(event, "selectWaypoint")) {
-    NotAvailable(kRowWaypoint);
+    OpenWaypoints();
   } else if (Is(event, "selectPOI")) {
-    NotAvailable(kRowPoi);
+    DString heading = engine->GetTranslatedText(DString("{E223}"));
+    heading << " / " << engine->GetTranslatedText(DString("{Y10}"));
+    Open(new TPageMenuPOISByName(app, heading.Get_str(), TPageMenuPOISByName::kHandBack, ""), "selectPOIEnd");
   } else if (Is(event, "selectFavorite")) {
-    NotAvailable(kRowFavourite);
+    Open(new TPageMenuMyDestinations(app, TPageMenuMyDestinations::kHandBack), "selectFavoriteEnd");
   } else {
     return false;
   }
@@ -172,6 +181,28 @@ bool TPageChooseLocation::OnChooserEnd(const TPDAUIEngineCommand& event) {
     const auto* bearing = dynamic_cast<const TPageMenuGotoByCourseAndDistance*>(event.sender);
     if (!ok || bearing == nullptr) return true;
     place = bearing->Place();
+  } else if (Is(event, "selectPOIEnd")) {
+    const auto* poi = dynamic_cast<const TPageMenuPOISByName*>(event.sender);
+    if (!ok || poi == nullptr) return true;
+    place = poi->ChosenPlace();
+  } else if (Is(event, "selectFavoriteEnd")) {
+    const auto* saved = dynamic_cast<const TPageMenuMyDestinations*>(event.sender);
+    if (!ok || saved == nullptr) return true;
+    place = saved->ChosenPlace();
+  } else {
+    return OnObjectEnd(event, ok);
+  }
+  RaiseCommand(DString("okEnd"), 0, 0, false);
+  return true;
+}
+
+// The data tree's answer: the place of the waypoint chosen.
+bool TPageChooseLocation::OnObjectEnd(const TPDAUIEngineCommand& event, bool ok) {
+  if (Is(event, "selectWaypointEnd")) {
+    const auto* tree = dynamic_cast<const TPageArbolDeDatos*>(event.sender);
+    const auto* chosen = tree != nullptr ? dynamic_cast<const TBaliza*>(tree->ChosenObject()) : nullptr;
+    if (!ok || chosen == nullptr) return true;
+    TakeWaypoint(*chosen, kGeoBaliza);
   } else {
     return false;
   }
@@ -179,11 +210,24 @@ bool TPageChooseLocation::OnChooserEnd(const TPDAUIEngineCommand& event) {
   return true;
 }
 
-void TPageChooseLocation::Open(TPDAUIEngineElementPage* chooser, const char* returnName) {
-  chooser->returnEvent = TPDAUIEngineCommand(nullptr, returnName);
-  engine->OpenPage(chooser);
+void TPageChooseLocation::TakeWaypoint(const TBaliza& chosen, int kind) {
+  place = chosen;
+  place.nombre = chosen.GetSubString(0);
+  place.tipo = kind;
 }
 
+void TPageChooseLocation::OpenWaypoints() {
+  DString heading;
+  if (app->engineInterface.NomComanda(kCmdWaypoints, heading)) app->engineInterface.Sustituye_Id_Idioma(heading);
+  TVisor_ZuntemapPocket* view = app->engineInterface.visor;
+  TDatos_Zuntemap* data = view != nullptr ? view->GetDatos() : nullptr;
+  TElementoGPS* root = data != nullptr ? data->GetRaizBalizas() : nullptr;
+  Open(new TPageArbolDeDatos(app, root, TPageArbolDeDatos::kChoose, nullptr, true, heading.Get_str(), false),
+       "selectWaypointEnd");
+}
+
+// FIXME: typed coordinates need an editor that sets a waypoint's position;
+// until then the row tells the user so.
 void TPageChooseLocation::NotAvailable(int code) {
   DString text;
   for (int i = 0; lstItems != nullptr && i < lstItems->items.Count(); ++i) {
@@ -195,6 +239,11 @@ void TPageChooseLocation::NotAvailable(int code) {
   notice->text = text;
   notice->answeredByCaller = 1;
   engine->OpenPage(notice);
+}
+
+void TPageChooseLocation::Open(TPDAUIEngineElementPage* chooser, const char* returnName) {
+  chooser->returnEvent = TPDAUIEngineCommand(nullptr, returnName);
+  engine->OpenPage(chooser);
 }
 
 void TPageChooseLocation::OkEnd() {

@@ -9,6 +9,7 @@
 #include "elements/PDAUIEngineElementPage.h"
 
 class TWayfenApp;
+class TBaliza;
 class TPDAUIEngineElementListBox;
 
 class TPageChooseLocation : public TPDAUIEngineElementPage {
@@ -41,6 +42,9 @@ class TPageChooseLocation : public TPDAUIEngineElementPage {
   bool OnChooserEnd(const TPDAUIEngineCommand& event);
   void TakePosition(int kind);
   void Open(TPDAUIEngineElementPage* chooser, const char* returnName);
+  bool OnObjectEnd(const TPDAUIEngineCommand& event, bool ok);
+  void TakeWaypoint(const TBaliza& chosen, int kind);
+  void OpenWaypoints();
   // The rows whose search page this program does not have yet.
   void NotAvailable(int code);
   void OkEnd();
