@@ -146,9 +146,9 @@ TEST_F(LanguageSwitch, ChoosingALanguageChangesTheTexts) {
     EXPECT_FALSE(engine.Get_Idioma_GPS(2).IsEmpty());
   }
   // Hebrew lacks most of the other texts: they show in English.
-  DString number("{E223}");
-  engine.Sustituye_Id_Idioma(number);
-  EXPECT_STREQ(number.Get_str(), "Points of interest");
+  DString alarm("{G210}");
+  engine.Sustituye_Id_Idioma(alarm);
+  EXPECT_STREQ(alarm.Get_str(), "Alarm");
   DString name;
   engine.NomComanda(kCmdGoByCourseAndDistance, name);
   EXPECT_STREQ(name.Get_str(), "Go by course and distance");
