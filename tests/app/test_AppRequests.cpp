@@ -264,6 +264,49 @@ TEST_F(AppTest, AnInputBoxWithAReplyAnswersItsOpenerWhenItCloses) {
   EXPECT_EQ(TEngineAnswers::Global().Count("EndInputText"), 0);
 }
 
+// The opener may ask the closed box for its text while the box's elements
+// are already gone: it hears the answer's text.
+TEST_F(AppTest, AClosedInputBoxStillTellsItsTextToItsOpener) {
+  Start();
+  ASSERT_EQ(started, 1);
+  RecordingPage* opener = Open("pageOpener");
+  struct Case {
+    const char* how;  // the box's event, or "" when another closes it
+    const char* argument;
+    int result;
+    const char* text;
+  };
+  const Case cases[] = {{"ok", "Evening", 1, "Evening"}, {"cancel", "", 0, "Morning"}, {"", "", 0, "Morning"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    // Without a sender of its own the reply comes from the box.
+    TPDAUIEngineCommand reply(nullptr, "nameEntered");
+    app->ShowInputBoxWithReply("Name", "Track name", "Morning", "", 0, &reply, 0);
+    auto* input = dynamic_cast<TPageInputBox*>(Engine().TopPage());
+    ASSERT_NE(input, nullptr);
+    std::string heard = "(nothing)";
+    int result = -1;
+    opener->onEvent = [&heard, &result](TPDAUIEngineCommand& e) {
+      auto* box = dynamic_cast<TPageInputBox*>(e.sender);
+      if (e.name.Strcmp("nameEntered") != 0 || box == nullptr) return;
+      heard = box->CurrentText().Get_str();
+      result = e.result;
+    };
+    if (c.how[0] == 0) {
+      input->Close(0);
+    } else {
+      TPDAUIEngineCommand event(nullptr, c.how);
+      event.argument = c.argument;
+      input->OnCommand(event);
+    }
+    Pump(300);
+    ASSERT_EQ(Engine().TopPage(), opener);
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(heard, c.text);
+    opener->onEvent = nullptr;
+  }
+}
+
 TEST_F(AppTest, MessageBoxFlagsGiveItsTypeAndButtons) {
   Start();
   ASSERT_EQ(started, 1);

@@ -16,6 +16,7 @@
 #include "elements/PDAUIEngineElementListBox.h"
 #include "elements/PDAUIEngineElementTextBox.h"
 #include "pages/dialogs/PageContextMenu.h"
+#include "pages/dialogs/PageInputBox.h"
 #include "pages/dialogs/PageMessageBox.h"
 #include "pages/dialogs/TreeItem.h"
 #include "pages/menu/PageMenu.h"
@@ -513,6 +514,32 @@ TEST_F(DataTreePictures, TheFilterKeepsMatchingRowsAndOneTypedCharacterChangesNo
   EXPECT_TRUE(tree->Row(RowOf(*tree, waypoint))->visible);
   EXPECT_EQ(tree->ColumnValue(10), -1);
   EXPECT_EQ(tree->ColumnValue(-1), -1);
+}
+
+// The filter asked for with the input box: OK filters by the typed text,
+// trimmed, and says so; cancel leaves the tree as it was.
+TEST_F(DataTreePictures, TheFilterTypedInTheInputBoxFiltersTheTree) {
+  TElementoGPS* waypoint = Data().GetRaizBalizas()->Hijo(0);
+  waypoint->SetName("xAby");
+  TPageArbolDeDatos* tree = OpenTree(kCmdWaypoints);
+  ASSERT_NE(tree, nullptr);
+  for (const char* how : {"cancel", "ok"}) {
+    SCOPED_TRACE(how);
+    app->ExecuteAppCommand(kCmdFilter, nullptr, -1, nullptr);
+    PassTime(300);
+    auto* box = dynamic_cast<TPageInputBox*>(Engine().TopPage());
+    ASSERT_NE(box, nullptr);
+    TPDAUIEngineCommand event(nullptr, how);
+    event.argument = " ab ";
+    box->OnCommand(event);
+    PassTime(300);
+  }
+  EXPECT_STREQ(tree->FilterText().Get_str(), "ab");
+  int shown = 0;
+  for (int i = 0; i < tree->RowCount(); ++i) shown += tree->Row(i)->visible ? 1 : 0;
+  EXPECT_EQ(shown, 1);
+  auto* notice = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
+  EXPECT_NE(notice, nullptr) << "the filter is said to be on";
 }
 
 TEST_F(DataTreePictures, TheEmptyTreeSaysSoAndTheCommandsAreNoLongerMissing) {

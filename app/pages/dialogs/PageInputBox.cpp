@@ -100,6 +100,8 @@ void TPageInputBox::SetBounds(int32_t left, int32_t top, int32_t w, int32_t h) {
 }
 
 DString TPageInputBox::CurrentText() const {
+  // The closed page frees its text box before its opener hears the answer.
+  if (m_answered || closing) return m_answered ? m_answerText : lastText;
   return txtValue != nullptr ? txtValue->value : lastText;
 }
 
@@ -363,5 +365,6 @@ void TPageInputBox::AskBeforeCancel() {
 void TPageInputBox::Answer(int answer, const DString& text) {
   if (m_answered) return;
   m_answered = true;
+  m_answerText = text;
   if (answerEngine) app->engineInterface.EndInputText(answer, text.Get_str());
 }

@@ -31,7 +31,8 @@ class TPageInputBox : public TPDAUIEngineElementPage {
   void SetBounds(int32_t x, int32_t y, int32_t width, int32_t height) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
 
-  // The box's text, or the last text seen before the page was loaded.
+  // The box's text; before the page is loaded the last text seen, and once
+  // the box has answered (its elements may be gone) the answer's text.
   DString CurrentText() const;
 
   DString title;
@@ -68,6 +69,7 @@ class TPageInputBox : public TPDAUIEngineElementPage {
   void AskBeforeCancel();
   void Answer(int answer, const DString& text);
   bool m_answered = false;
+  DString m_answerText;
   TWayfenApp* app;
   TPDAUIEngineElementLink m_element;
   TPDAUIEngineElement* imgIcon = nullptr;

@@ -10,7 +10,6 @@
 #include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementListBox.h"
-#include "pages/dialogs/PageInputBox.h"
 #include "pages/dialogs/TreeItem.h"
 
 namespace {
@@ -171,9 +170,9 @@ void TPageArbolDeDatos::FilterSelect() {
 }
 
 void TPageArbolDeDatos::FilterSelectEnd(TPDAUIEngineCommand& event) {
-  auto* box = dynamic_cast<TPageInputBox*>(event.sender);
-  if (event.result == 0 || box == nullptr) return;
-  ApplyFilter(TrimmedText(box->CurrentText()), true);
+  // The reply comes from this page, with the accepted text as its argument.
+  if (event.result == 0) return;
+  ApplyFilter(TrimmedText(event.argument), true);
 }
 
 void TPageArbolDeDatos::FindTextChanged() {
