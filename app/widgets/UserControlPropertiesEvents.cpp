@@ -176,7 +176,8 @@ void TUserControlProperties::End(bool ok) {
     return;
   }
   if (mode == kModeDialog) {
-    page->Close(1);
+    // The opener takes the object only on "ok"; a cancel must not read as one.
+    page->Close(ok ? 1 : 0);
     return;
   }
   const bool languageChanged = app->engineInterface.Config().language.GetValor() != languageAtLoad;

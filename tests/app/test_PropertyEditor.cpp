@@ -262,6 +262,26 @@ TEST_F(PropertyEditorPictures, AFailedSaveLeavesObjectAndFileAndTellsTheUser) {
   EXPECT_NE(std::string(box->text.Get_str()).find("could not be saved"), std::string::npos) << box->text.Get_str();
 }
 
+// The editor as a dialog (a place to choose): its opener hears "ok" as
+// taken and "cancel" as not; the engine's edit is not ended either way.
+TEST_F(PropertyEditorPictures, TheDialogTellsItsOpenerWhetherItWasTakenOrCancelled) {
+  RecordingPage* opener = AppTest::Open("pageOpener");
+  const std::pair<const char*, int> cases[] = {{"btnOk", 1}, {"btnCancel", 0}};
+  for (const auto& [button, result] : cases) {
+    SCOPED_TRACE(button);
+    opener->events.clear();
+    Open(waypoint, TUserControlProperties::kModeDialog);
+    host->returnEvent = TPDAUIEngineCommand(nullptr, "placeChosen");
+    ASSERT_NE(Button(button), nullptr);
+    Tap(*Button(button));
+    EXPECT_FALSE(HostOpen());
+    const TPDAUIEngineCommand* answer = opener->Find("placeChosen");
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(answer->result, result);
+  }
+  EXPECT_EQ(TEngineAnswers::Global().Count("EndProperties"), 0);
+}
+
 TEST_F(PropertyEditorPictures, ZoomToEndsTheEditOnceAndClosesTheEditor) {
   Open(waypoint, TUserControlProperties::kModeZoom);
   Tap(*Button("btnZoomTo"));
