@@ -305,6 +305,27 @@ TEST_F(MapTest, TheToolViewSwitchesBackOnlyAfterThreeQuietSeconds) {
   EXPECT_EQ(Engine().toolView, 0);
 }
 
+// The tool view stays while the main tool bar's "more" menu is open, however
+// quiet the user is, and goes once it has closed.
+TEST_F(MapTest, TheToolViewStaysWhileTheToolBarsMoreMenuIsOpen) {
+  ASSERT_TRUE(zw_clock::IsFake());
+  auto* bar = dynamic_cast<TPDAUIEngineElementToolBar*>(map->Element(TPageMap::kTlbMainToolBar));
+  ASSERT_NE(bar, nullptr);
+  Send("switchMapView");
+  ASSERT_EQ(Engine().toolView, 1);
+  map->UpdateLayout();
+  ASSERT_NE(bar->MoreMenu(), nullptr);
+  map->ShowPopup(bar->MoreMenu());
+  ASSERT_TRUE(bar->IsMoreMenuShown());
+  zw_clock::Advance(5000);
+  map->OnTimer(TPageMap::kRefreshInterval, 0);
+  EXPECT_EQ(Engine().toolView, 1);
+  app->MainPage()->CloseAllPopups();
+  ASSERT_FALSE(bar->IsMoreMenuShown());
+  map->OnTimer(TPageMap::kRefreshInterval, 0);
+  EXPECT_EQ(Engine().toolView, 0);
+}
+
 // A reload of the map page in place (as its day and night and road mode
 // switches reload it) keeps the tool view on screen, and the view still
 // goes by itself afterwards: the bars follow the view instead of the

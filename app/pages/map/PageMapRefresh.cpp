@@ -10,6 +10,7 @@
 #include "elements/PDAUIEngineElementButton.h"
 #include "elements/PDAUIEngineElementMenu.h"
 #include "elements/PDAUIEngineElementSliderBox.h"
+#include "elements/PDAUIEngineElementToolBar.h"
 #include "widgets/GadgetVisor2D.h"
 
 namespace {
@@ -312,8 +313,10 @@ void TPageMap::ShowToolViewBars() {
 void TPageMap::OnTimer(uint32_t, uint32_t) {
   const uint32_t now = engine->GetMilliseconds();
   TVisor_ZuntemapPocket* visor = app->engineInterface.visor;
-  auto* bar = m_elements[kTlbMainToolBar];
-  const bool overflowOpen = bar != nullptr && popups.Count() > 0;
+  // The bar's "more" menu shows among the popups of the page that hosts
+  // this one, never among this page's own.
+  auto* bar = dynamic_cast<TPDAUIEngineElementToolBar*>(m_elements[kTlbMainToolBar]);
+  const bool overflowOpen = bar != nullptr && bar->IsMoreMenuShown();
   if (engine->toolView != 0 && !overflowOpen && now - lastViewSwitch > kToolViewHold &&
       now - engine->LastPointerTime() > kToolViewHold && (visor == nullptr || !visor->PideVistaHerramientas())) {
     SwitchViewsBack();
