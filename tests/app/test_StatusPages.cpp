@@ -135,6 +135,8 @@ TEST_F(StatusPageTest, LocksAndUnlocks) {
   EXPECT_EQ(blocker->GetMode(), TPageBlocker::kLock);
   EXPECT_EQ(Engine().locked, 1);
   EXPECT_TRUE(Says(TTestPeer::LblText(*blocker), "Keys locked"));
+  // The engine keeps ticking while it shows, so that its second runs out.
+  EXPECT_TRUE(Engine().IsAnyPageAnimating());
   PassTime(1500);
   EXPECT_EQ(Top<TPageBlocker>(), nullptr);
   EXPECT_EQ(Engine().locked, 1);
@@ -154,6 +156,7 @@ TEST_F(StatusPageTest, LocksAndUnlocks) {
   app->ExecuteAppCommand(kCmdScreenOff, nullptr, -1, nullptr);
   EXPECT_EQ(Engine().screenOff, 1);
   EXPECT_FALSE(TEngineDevice::Global().GetVideoPower());
+  EXPECT_TRUE(Engine().IsAnyPageAnimating()) << "the dark screen still ticks";
   PassTime(1500);
   app->ExecuteAppCommand(kCmdLockUnlock, nullptr, -1, nullptr);
   EXPECT_EQ(Engine().screenOff, 0);

@@ -80,3 +80,7 @@ void TPageBlocker::OnCommand(TPDAUIEngineCommand& event) {
   if (event.name.Strcmp("load") == 0) return;
   TPDAUIEngineElementPage::OnCommand(event);
 }
+
+int TPageBlocker::HasAnimation() {
+  return 1;
+}

@@ -18,6 +18,9 @@ class TPageBlocker : public TPDAUIEngineElementPage {
               TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnTimer(uint32_t interval, uint32_t now) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
+  // Always moving: the engine keeps ticking (with the screen off too) so
+  // that the page's timer closes it on time.
+  int HasAnimation() override;
   int32_t GetMode() const { return mode; }
 
  private:
