@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "AppTesting.h"
+#include "CamposGlobal.h"
 #include "ComandasZuntemap.h"
 #include "ConfigEngine.h"
 #include "GeoCode.h"
@@ -246,6 +247,41 @@ TEST_F(TripPagesTest, TheTripDataPagesShowTheDataBarInEightBoxes) {
   VectorS<int32_t> ids(8, 8);
   TPageTripData3::PageFields(DString("-"), ids);
   EXPECT_EQ(ids.Count(), 7) << "the \"-\" takes a box's place and fills none";
+}
+
+// In the dark skin a box's title carries its units: they show once, not
+// again in the units label the value fills.
+TEST_F(TripPagesTest, TheDarkTripPagesShowEachUnitOnce) {
+  ASSERT_NO_FATAL_FAILURE(LoadDarkSkin());
+  ASSERT_NO_FATAL_FAILURE(SetDataBar("5,7,9,21"));
+  auto* triplog = RunCommand<TPageTriplog3>(kCmdTripLog);
+  ASSERT_NE(triplog, nullptr);
+  PassTime(1100);
+  VectorP<TPDAUIEngineElement> elements(64, 32, false);
+  triplog->CollectElements(elements, false);
+  int withUnits = 0;
+  for (int i = 0; i < elements.Count(); ++i) {
+    auto* item = dynamic_cast<TGadgetPolivalentDataItem*>(elements.At(i));
+    if (item == nullptr) continue;
+    const std::string unit = Str_Unidad_Campo(item->numericTag).Get_str();
+    if (unit.empty()) continue;
+    SCOPED_TRACE(item->numericTag);
+    TPDAUIEngineElement* above = item->parent;
+    while (above != nullptr && above->numericTag != item->numericTag) above = above->parent;
+    auto* box = dynamic_cast<TPDAUIEngineElementBox*>(above);
+    ASSERT_NE(box, nullptr);
+    int shown = 0;
+    VectorP<TPDAUIEngineElement> inBox(16, 16, false);
+    box->CollectElements(inBox, false);
+    for (int j = 0; j < inBox.Count(); ++j) {
+      const TPDAUIEngineElement* label = inBox.At(j);
+      const bool named = label->id.Strcmp("lblTitle") == 0 || label->id.Strcmp("lblUnits") == 0;
+      shown += named && label->visible && Text(label).find(unit) != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(shown, 1) << unit;
+    ++withUnits;
+  }
+  EXPECT_GT(withUnits, 0) << "no field with units to look at";
 }
 
 // "refreshButtons" is the destination page's own event only.

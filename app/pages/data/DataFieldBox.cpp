@@ -54,7 +54,12 @@ TPDAUIEngineElementBox* NewDataFieldBox(TWayfenApp* app, TPDAUIEngineElementBox&
   }
   const DString unitText = Str_Unidad_Campo(field);
   if (darkness) {
-    if (!unitText.IsEmpty() && title != nullptr) title->SetText(DString(title->label) << " (" << unitText << ")");
+    // The title carries the units: the units label, which the value fills
+    // as it refreshes, would say them a second time.
+    if (!unitText.IsEmpty() && title != nullptr) {
+      title->SetText(DString(title->label) << " (" << unitText << ")");
+      if (units != nullptr) units->SetVisible(false);
+    }
   } else if (units != nullptr) {
     if (!unitText.IsEmpty()) units->SetText(unitText);
     if (units->label.IsEmpty()) units->SetVisible(false);
