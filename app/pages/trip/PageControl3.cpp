@@ -106,7 +106,9 @@ void TPageControl3::SetPauseLook(const char* text, const char* colour, bool down
   if (btnTrackPause == nullptr) return;
   btnTrackPause->SetAttribute("image", "");
   btnTrackPause->SetText(engine->GetTranslatedText(DString(text)));
-  const DString base = DString("commonButton") << colour;
+  // The faces are small round pictures: drawn in nine slices their rounded
+  // corners stay round at any button size, where stretched they are ovals.
+  const DString base = DString("=commonButton") << colour;
   btnTrackPause->SetAttribute("background", base.Get_str());
   btnTrackPause->SetAttribute("backgroundPressed", (DString(base) << "Pressed").Get_str());
   btnTrackPause->SetAttribute("backgroundDisabled", (DString(base) << "Disabled").Get_str());
