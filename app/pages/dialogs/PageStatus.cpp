@@ -5,11 +5,11 @@
 
 #include "ComandasZuntemap.h"
 #include "PDAUIEngine.h"
-#include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementProgressBar.h"
 #include "pages/map/PageMain.h"
 #include "pages/trip/PageRadars.h"
+#include "pages/trip/TrackRecorderButtons.h"
 
 namespace {
 
@@ -17,9 +17,6 @@ const uint32_t kRefreshMs = 1000;
 const int kFieldBattery = 98;
 const int kFieldSatellites = 363;
 const int kNoBatteryReading = 255;
-const int32_t kRecordingMode3 = 3;
-const int32_t kRecording = 1;
-const int32_t kPaused = -1;
 
 bool Is(const TPDAUIEngineCommand& event, const char* name) {
   return event.name.Strcmp(name) == 0;
@@ -162,39 +159,18 @@ void TPageStatus::SetPauseLook(const char* text, const char* colour) {
 }
 
 void TPageStatus::RefreshTrack() {
-  TConfig& config = app->engineInterface.Config();
-  const bool hidden = config.hideTrackBox.IsOn();
-  if (boxTrack != nullptr) boxTrack->SetVisible(!hidden);
-  if (hidden) return;
-  if (btnTrackStop != nullptr) btnTrackStop->SetEnabled(!CommandChecked(kCmdTrackStop));
-  const int32_t state = config.recordingState.GetValor();
-  const char* status = state == kRecording ? "{H1108}" : state == kPaused ? "{H1109}" : "{H1110}";
-  if (state == kRecording) {
-    SetPauseLook("{H9}", "Yellow");
-  } else if (state == kPaused) {
-    SetPauseLook("{H1218}", "Yellow");
-  } else {
-    SetPauseLook("{H1014}", "Green");
-  }
-  const DString statusText = engine->GetTranslatedText(DString(status));
+  if (!track_recorder::ShowButtons(*app, {boxTrack, btnTrackRecord, btnTrackPause, btnTrackStop})) return;
+  // A state the recorder never stores shows as stopped.
+  const track_recorder::Look* look = track_recorder::LookOf(app->engineInterface.Config().recordingState.GetValor());
+  if (look == nullptr) look = track_recorder::LookOf(track_recorder::kStopped);
+  SetPauseLook(look->pauseText, look->colour);
+  const DString statusText = engine->GetTranslatedText(DString(look->status));
   if (lblTrackStatus != nullptr) lblTrackStatus->SetText(statusText);
   if (lblTitle != nullptr) {
     DString title = engine->GetTranslatedText(DString("{E217}"));
     if (statusText.Length() > 0) title << " - " << statusText;
     lblTitle->SetText(title);
   }
-  const bool recorderUsable = config.recordDisable.GetValor() != kRecordingMode3;
-  if (btnTrackRecord != nullptr) btnTrackRecord->SetEnabled(recorderUsable);
-  if (btnTrackPause != nullptr) btnTrackPause->SetEnabled(recorderUsable);
-}
-
-bool TPageStatus::CommandChecked(int command) const {
-  TVisor_ZuntemapPocket* view = app->engineInterface.visor;
-  if (view == nullptr) return false;
-  int kind = 0;
-  bool isChecked = false, isVisible = true, isEnabled = true;
-  view->EstadoComanda(TCommandZuntemapadv(command, "0"), kind, isChecked, isVisible, isEnabled);
-  return isChecked;
 }
 
 bool TPageStatus::Run(int command, const char* reply, intptr_t extra) {
@@ -227,15 +203,15 @@ void TPageStatus::OnCommand(TPDAUIEngineCommand& event) {
       return;
     }
   }
+  const track_recorder::Answer recorder = track_recorder::OnCommand(*app, *this, event);
+  if (recorder != track_recorder::Answer::kNotMine) {
+    if (recorder == track_recorder::Answer::kRefresh) Refresh();
+    return;
+  }
   if (Is(event, "load")) {
     return;
   } else if (Is(event, "refresh")) {
     Refresh();
-  } else if (Is(event, "trackRecord") || Is(event, "trackStop")) {
-    const int command = Is(event, "trackRecord") ? kCmdTrackRecord : kCmdTrackStop;
-    if ((CommandChecked(command) || Run(command)) && !closing) Refresh();
-  } else if (Is(event, "trackPause")) {
-    if (Run(kCmdTrackPause)) Refresh();
   } else if (Is(event, "gotoMap")) {
     DispatchScope scope(this);
     SendToBottomPage("switchMapView", "forceToolMode");

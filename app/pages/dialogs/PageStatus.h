@@ -28,7 +28,6 @@ class TPageStatus : public TPDAUIEngineElementPage {
   void RefreshSatellites();
   void RefreshTrack();
   void SetPauseLook(const char* text, const char* colour);
-  bool CommandChecked(int command) const;
   // Runs the command; false when the page went meanwhile.
   bool Run(int command, const char* reply = nullptr, intptr_t extra = 0);
   void SendToBottomPage(const char* name, const char* argument);

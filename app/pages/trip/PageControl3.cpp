@@ -5,8 +5,8 @@
 #include "ConfigEngine.h"
 #include "ElementoGPS.h"
 #include "PDAUIEngine.h"
-#include "VisorPocket.h"
 #include "WayfenApp.h"
+#include "TrackRecorderButtons.h"
 #include "pages/menu/PageMenu3.h"
 
 namespace {
@@ -16,11 +16,6 @@ namespace {
 constexpr int32_t kFieldDestination = 355;
 constexpr int32_t kFieldTrack = 356;
 constexpr int32_t kFieldTripText = 346;
-constexpr int32_t kRecording = 1;
-constexpr int32_t kPaused = -1;
-constexpr int32_t kStopped = 0;
-// The record-disable setting's value that switches the recorder off.
-constexpr int32_t kRecorderDisabled = 3;
 // The data pages open at their first page from here.
 constexpr intptr_t kFirstDataPage = 1;
 // The menu opened from here starts at the top level.
@@ -118,27 +113,12 @@ void TPageControl3::SetPauseLook(const char* text, const char* colour, bool down
 }
 
 void TPageControl3::RefreshTrack() {
-  TConfig& config = app->engineInterface.Config();
-  const bool hidden = config.hideTrackBox.IsOn();
-  if (boxTrack != nullptr) boxTrack->SetVisible(!hidden);
-  if (hidden) return;
-  if (btnTrackStop != nullptr) btnTrackStop->SetEnabled(!CommandChecked(kCmdTrackStop));
-  const int32_t state = config.recordingState.GetValor();
-  const char* status = nullptr;
-  if (state == kStopped) {
-    SetPauseLook("{H1014}", "Green", false);
-    status = "{H1110}";
-  } else if (state == kPaused) {
-    SetPauseLook("{H1218}", "Yellow", true);
-    status = "{H1109}";
-  } else if (state == kRecording) {
-    SetPauseLook("{H9}", "Yellow", false);
-    status = "{H1108}";
-  }
-  if (status != nullptr && lblTrackStatus != nullptr) lblTrackStatus->SetText(engine->GetTranslatedText(DString(status)));
-  const bool usable = config.recordDisable.GetValor() != kRecorderDisabled;
-  if (btnTrackRecord != nullptr) btnTrackRecord->SetEnabled(usable);
-  if (btnTrackPause != nullptr) btnTrackPause->SetEnabled(usable);
+  if (!track_recorder::ShowButtons(*app, {boxTrack, btnTrackRecord, btnTrackPause, btnTrackStop})) return;
+  // Any other state leaves the button and the label as they are.
+  const track_recorder::Look* look = track_recorder::LookOf(app->engineInterface.Config().recordingState.GetValor());
+  if (look == nullptr) return;
+  SetPauseLook(look->pauseText, look->colour, look->pressed);
+  if (lblTrackStatus != nullptr) lblTrackStatus->SetText(engine->GetTranslatedText(DString(look->status)));
 }
 
 void TPageControl3::RefreshProfile() {
@@ -146,15 +126,6 @@ void TPageControl3::RefreshProfile() {
   const int32_t mode = app->engineInterface.Config().vehicleProfile.GetValor();
   if (lblProfile == nullptr || mode < 0 || mode > 3) return;
   lblProfile->SetText(engine->GetTranslatedText(DString(kProfiles[mode])));
-}
-
-bool TPageControl3::CommandChecked(int command) const {
-  TVisor_ZuntemapPocket* view = app->engineInterface.visor;
-  if (view == nullptr) return false;
-  int kind = 0;
-  bool isChecked = false, isVisible = true, isEnabled = true;
-  view->EstadoComanda(TCommandZuntemapadv(command, "0"), kind, isChecked, isVisible, isEnabled);
-  return isChecked;
 }
 
 bool TPageControl3::Run(int command, bool withReply, const char* argument) {
@@ -176,6 +147,11 @@ void TPageControl3::ShowMenu() {
 }
 
 void TPageControl3::OnCommand(TPDAUIEngineCommand& event) {
+  const track_recorder::Answer recorder = track_recorder::OnCommand(*app, *this, event);
+  if (recorder != track_recorder::Answer::kNotMine) {
+    if (recorder == track_recorder::Answer::kRefresh) Refresh();
+    return;
+  }
   if (Is(event, "load")) {
     return;
   } else if (Is(event, "goToTriplogPage")) {
@@ -191,11 +167,6 @@ void TPageControl3::OnCommand(TPDAUIEngineCommand& event) {
     app->ExecuteAppCommand(kCmdDataPages, nullptr, -1, nullptr, kFirstDataPage);
   } else if (Is(event, "showMenu")) {
     ShowMenu();
-  } else if (Is(event, "trackRecord") || Is(event, "trackStop")) {
-    const int command = Is(event, "trackRecord") ? kCmdTrackRecord : kCmdTrackStop;
-    if ((CommandChecked(command) || Run(command, false)) && !closing) Refresh();
-  } else if (Is(event, "trackPause")) {
-    if (Run(kCmdTrackPause, false)) Refresh();
   } else if (Is(event, "cancel")) {
     Close(0);
   } else if (Is(event, "refresh")) {

@@ -31,7 +31,6 @@ class TPageControl3 : public TPDAUIEngineElementPage {
   void RefreshTrack();
   void RefreshProfile();
   void SetPauseLook(const char* text, const char* colour, bool down);
-  bool CommandChecked(int command) const;
   // Runs the command with this page's return event as the reply when
   // asked; false when the page went meanwhile.
   bool Run(int command, bool withReply, const char* argument = nullptr);

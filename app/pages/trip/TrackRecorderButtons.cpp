@@ -1,0 +1,70 @@
+#include "TrackRecorderButtons.h"
+
+#include "ComandasZuntemap.h"
+#include "ConfigEngine.h"
+#include "VisorPocket.h"
+#include "WayfenApp.h"
+#include "elements/PDAUIEngineElementPage.h"
+
+namespace track_recorder {
+
+namespace {
+
+// The record-disable setting's value that switches the recorder off.
+constexpr int32_t kRecorderDisabled = 3;
+
+const Look kLooks[] = {{kStopped, "{H1014}", "Green", false, "{H1110}"},
+                       {kPaused, "{H1218}", "Yellow", true, "{H1109}"},
+                       {kRecording, "{H9}", "Yellow", false, "{H1108}"}};
+
+bool Is(const TPDAUIEngineCommand& event, const char* name) {
+  return event.name.Strcmp(name) == 0;
+}
+
+// Whether the engine reports the command on ("checked").
+bool CommandChecked(TWayfenApp& app, int command) {
+  TVisor_ZuntemapPocket* view = app.engineInterface.visor;
+  if (view == nullptr) return false;
+  int kind = 0;
+  bool isChecked = false, isVisible = true, isEnabled = true;
+  view->EstadoComanda(TCommandZuntemapadv(command, "0"), kind, isChecked, isVisible, isEnabled);
+  return isChecked;
+}
+
+// Runs the command without a reply; false when the page went or is closing.
+bool Run(TWayfenApp& app, TPDAUIEngineElementPage& page, int command) {
+  TPDAUIEngineElementPage::DispatchScope scope(&page);
+  app.ExecuteAppCommand(command, nullptr, -1, nullptr);
+  return scope.PageAlive() && !page.closing;
+}
+
+}  // namespace
+
+const Look* LookOf(int32_t state) {
+  for (const Look& look : kLooks) {
+    if (look.state == state) return &look;
+  }
+  return nullptr;
+}
+
+bool ShowButtons(TWayfenApp& app, const Buttons& buttons) {
+  TConfig& config = app.engineInterface.Config();
+  const bool hidden = config.hideTrackBox.IsOn();
+  if (buttons.box != nullptr) buttons.box->SetVisible(!hidden);
+  if (hidden) return false;
+  if (buttons.stop != nullptr) buttons.stop->SetEnabled(!CommandChecked(app, kCmdTrackStop));
+  const bool usable = config.recordDisable.GetValor() != kRecorderDisabled;
+  if (buttons.record != nullptr) buttons.record->SetEnabled(usable);
+  if (buttons.pause != nullptr) buttons.pause->SetEnabled(usable);
+  return true;
+}
+
+Answer OnCommand(TWayfenApp& app, TPDAUIEngineElementPage& page, const TPDAUIEngineCommand& event) {
+  if (Is(event, "trackPause")) return Run(app, page, kCmdTrackPause) ? Answer::kRefresh : Answer::kDone;
+  if (!Is(event, "trackRecord") && !Is(event, "trackStop")) return Answer::kNotMine;
+  const int command = Is(event, "trackRecord") ? kCmdTrackRecord : kCmdTrackStop;
+  if (CommandChecked(app, command)) return page.closing ? Answer::kDone : Answer::kRefresh;
+  return Run(app, page, command) ? Answer::kRefresh : Answer::kDone;
+}
+
+}  // namespace track_recorder
