@@ -213,7 +213,7 @@ void TPageAttachmentViewer::Play() {
 }
 
 void TPageAttachmentViewer::RefreshControls() {
-  if (lblZoom != nullptr && imgImage != nullptr) lblZoom->SetText(viewers::ZoomText(imgImage->zoom));
+  viewers::ShowZoom(lblZoom, imgImage);
 }
 
 void TPageAttachmentViewer::OnCommand(TPDAUIEngineCommand& event) {
@@ -222,12 +222,8 @@ void TPageAttachmentViewer::OnCommand(TPDAUIEngineCommand& event) {
     RefreshControls();
     UpdateLayout();
     if (zoomable != nullptr) zoomable->ViewFull();
-  } else if (Is(event, "viewFull") || Is(event, "viewOriginal") || Is(event, "zoomIn") || Is(event, "zoomOut")) {
-    if (zoomable == nullptr) return;
-    if (Is(event, "viewFull")) zoomable->ViewFull();
-    if (Is(event, "viewOriginal")) zoomable->ViewOriginal();
-    if (Is(event, "zoomIn")) zoomable->ZoomIn();
-    if (Is(event, "zoomOut")) zoomable->ZoomOut();
+  } else if (viewers::Zoom(zoomable, event)) {
+    return;
   } else if (Is(event, "refreshControls")) {
     RefreshControls();
   } else if (Is(event, "cancel")) {
@@ -243,9 +239,7 @@ void TPageAttachmentViewer::OnCommand(TPDAUIEngineCommand& event) {
   } else if (Is(event, "play")) {
     Play();
   } else if (Is(event, "markPoint")) {
-    if (zoomable == nullptr) return;
-    zoomable->markMode = !zoomable->markMode;
-    if (btnMarker != nullptr) btnMarker->SetChecked(zoomable->markMode);
+    if (!viewers::ToggleMarking(zoomable, btnMarker)) return;
     UpdateLayout();
     Invalidate();
   } else if (Is(event, "deletePoint")) {

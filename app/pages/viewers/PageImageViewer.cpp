@@ -94,7 +94,7 @@ void TPageImageViewer::OnMouseDoubleClick(int px, int py, int, uint32_t flags) {
 }
 
 void TPageImageViewer::RefreshControls() {
-  if (lblZoom != nullptr && imgImageZoomable != nullptr) lblZoom->SetText(viewers::ZoomText(imgImageZoomable->zoom));
+  viewers::ShowZoom(lblZoom, imgImageZoomable);
 }
 
 void TPageImageViewer::OnCommand(TPDAUIEngineCommand& event) {
@@ -103,20 +103,12 @@ void TPageImageViewer::OnCommand(TPDAUIEngineCommand& event) {
     RefreshControls();
     UpdateLayout();
     if (zoomable != nullptr) zoomable->ViewFull();
-  } else if (Is(event, "viewFull")) {
-    if (zoomable != nullptr) zoomable->ViewFull();
-  } else if (Is(event, "viewOriginal")) {
-    if (zoomable != nullptr) zoomable->ViewOriginal();
-  } else if (Is(event, "zoomIn")) {
-    if (zoomable != nullptr) zoomable->ZoomIn();
-  } else if (Is(event, "zoomOut")) {
-    if (zoomable != nullptr) zoomable->ZoomOut();
+  } else if (viewers::Zoom(zoomable, event)) {
+    return;
   } else if (Is(event, "refreshControls")) {
     RefreshControls();
   } else if (Is(event, "markPoint")) {
-    if (zoomable == nullptr) return;
-    zoomable->markMode = !zoomable->markMode;
-    if (btnMarker != nullptr) btnMarker->SetChecked(zoomable->markMode);
+    if (!viewers::ToggleMarking(zoomable, btnMarker)) return;
     UpdateLayout();
     Invalidate();
   } else if (Is(event, "deletePoint")) {

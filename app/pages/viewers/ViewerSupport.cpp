@@ -6,6 +6,7 @@
 #include "PDAUIEngine.h"
 #include "StringNomFitx.h"
 #include "WayfenApp.h"
+#include "elements/PDAUIEngineElementImageZoomeableBox.h"
 #include "pages/dialogs/PageMessageBox.h"
 
 namespace viewers {
@@ -39,6 +40,35 @@ DString ZoomText(double zoom) {
   DString text;
   text << static_cast<int>(zoom * 100.0) << " %";
   return text;
+}
+
+void ShowZoom(TPDAUIEngineElement* label, const TPDAUIEngineElementImageZoomeableBox* box) {
+  if (label != nullptr && box != nullptr) label->SetText(ZoomText(box->zoom));
+}
+
+bool Zoom(TPDAUIEngineElementImageZoomeableBox* box, const TPDAUIEngineCommand& event) {
+  using Step = void (TPDAUIEngineElementImageZoomeableBox::*)();
+  struct Row {
+    const char* name;
+    Step step;
+  };
+  static const Row kRows[] = {{"viewFull", &TPDAUIEngineElementImageZoomeableBox::ViewFull},
+                              {"viewOriginal", &TPDAUIEngineElementImageZoomeableBox::ViewOriginal},
+                              {"zoomIn", &TPDAUIEngineElementImageZoomeableBox::ZoomIn},
+                              {"zoomOut", &TPDAUIEngineElementImageZoomeableBox::ZoomOut}};
+  for (const Row& row : kRows) {
+    if (event.name.Strcmp(row.name) != 0) continue;
+    if (box != nullptr) (box->*row.step)();
+    return true;
+  }
+  return false;
+}
+
+bool ToggleMarking(TPDAUIEngineElementImageZoomeableBox* box, TPDAUIEngineElement* marker) {
+  if (box == nullptr) return false;
+  box->markMode = !box->markMode;
+  if (marker != nullptr) marker->SetChecked(box->markMode);
+  return true;
 }
 
 bool ZoomButtonsShown(TWayfenApp& app) {

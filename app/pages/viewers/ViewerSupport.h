@@ -1,6 +1,7 @@
 // What the image and attachment viewers share: loading a photo of the user
-// within the viewers' size bound, the zoom label's text, and whether the
-// zoom buttons are shown.
+// within the viewers' size bound, the zoom label and the zoom and marking
+// events of their zoomable image box, and whether the zoom buttons are
+// shown.
 #pragma once
 
 #include <memory>
@@ -8,6 +9,9 @@
 #include "DString.h"
 
 class TDibIGformat;
+class TPDAUIEngineCommand;
+class TPDAUIEngineElement;
+class TPDAUIEngineElementImageZoomeableBox;
 class TPDAUIEngineElementPage;
 class TWayfenApp;
 
@@ -28,6 +32,14 @@ std::unique_ptr<TDibIGformat> LoadImageFile(const DString& file, DString& error)
 bool IsSvg(const DString& file);
 // "N %": the zoom factor times 100, truncated.
 DString ZoomText(double zoom);
+// The label shows the box's zoom; either may be missing from the skin.
+void ShowZoom(TPDAUIEngineElement* label, const TPDAUIEngineElementImageZoomeableBox* box);
+// Runs "viewFull", "viewOriginal", "zoomIn" or "zoomOut" on the box (when
+// there is one); false for any other event.
+bool Zoom(TPDAUIEngineElementImageZoomeableBox* box, const TPDAUIEngineCommand& event);
+// Turns the box's point marking on or off and checks the marker button by
+// it; false without a box.
+bool ToggleMarking(TPDAUIEngineElementImageZoomeableBox* box, TPDAUIEngineElement* marker);
 // The zoom buttons are shown unless the engine's setting hides them or the
 // device has no pointer to press them with.
 bool ZoomButtonsShown(TWayfenApp& app);
