@@ -7,6 +7,7 @@
 #include "PlaceChooser.h"
 #include "PlaceListKeys.h"
 #include "PlaceTexts.h"
+#include "PoiList.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementListBox.h"
@@ -45,11 +46,6 @@ std::vector<int> SplitIds(const DString& text) {
   // Without ids (the map's context menu gives none) every category is searched.
   if (ids.empty()) ids.push_back(0);
   return ids;
-}
-
-// A place that stands for "more": it cannot be chosen.
-bool Choosable(const TGeoCode& place) {
-  return place.nombre.Strcmp("...") != 0 && place.descripcion1.Strcmp("...") != 0;
 }
 
 }  // namespace
@@ -199,26 +195,15 @@ void TPageMenuPOIS::FindPlaces() {
 
 void TPageMenuPOIS::Fill() {
   if (lstItems == nullptr) return;
-  lstItems->items.Clear(true);
-  lstItems->selectedIndex = -1;
+  poi_list::Clear(*lstItems);
   FindPlaces();
   for (int i = 0; i < results.Count(); ++i) {
     TGeoCode* found = results.At(i);
-    auto* item = new TPDAUIEngineElementListBox::ListBoxItem(i);
-    item->data = found;
-    item->label = found->nombre;
-    item->description = place_texts::DistanceAndAddress(*found);
-    item->descriptionShown = !item->description.IsEmpty();
-    lstItems->AddItem(item);
+    auto* row = poi_list::NewPlaceRow(i, *found);
+    row->data = found;
+    poi_list::AddRow(*lstItems, row);
   }
-  if (lblFooter != nullptr) lblFooter->SetText(place_texts::CountText(*engine, lstItems->items.Count(), true));
-  if (lstItems->items.Count() == 0) {
-    SetFocus(btnCancel);
-  } else {
-    lstItems->selectedIndex = 0;
-    lstItems->EnsureItemVisible(0);
-    SetFocus(lstItems);
-  }
+  poi_list::EndFill(*this, *lstItems, lblFooter, btnCancel, true);
   RefreshButtons();
   Relayout();
 }
@@ -303,31 +288,11 @@ void TPageMenuPOIS::Ok() {
   if (lstItems == nullptr || !results.IsValid(lstItems->selectedIndex)) return;
   place = *results.At(lstItems->selectedIndex);
   place.tipo = kGeoPOI;
-  if (!Choosable(place)) return;
-  switch (mode) {
-    case kGoThere:
-    case kGoThereCategories:
-      app->engineInterface.Moving_Map_Goto_Geocode(place);
-      Close(1);
-      break;
-    case kHandBack:
-      Close(1);
-      break;
-    case kAnswerEngine:
-      app->engineInterface.EndAskGeoCode(1, &place);
-      Close(1);
-      break;
-    case kSelectOnMap:
-      place_chooser::SelectOnMap(*app, place, shownOnMap);
-      break;
-    default:
-      break;
-  }
+  if (!poi_list::Choosable(place)) return;
+  // The categories' mode goes there as the plain one does.
+  poi_list::Act(*app, *this, mode == kGoThereCategories ? kGoThere : mode, place, shownOnMap);
 }
 
 void TPageMenuPOIS::Cancel() {
-  if (closing) return;
-  place.tipo = kGeoPOI;
-  if (mode == kAnswerEngine) app->engineInterface.EndAskGeoCode(0, nullptr);
-  Close(0);
+  poi_list::Cancel(*app, *this, mode, place);
 }

@@ -4,6 +4,7 @@
 #include "PageMenuPOIDetail.h"
 #include "PlaceChooser.h"
 #include "PlaceTexts.h"
+#include "PoiList.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementKeyboardBox.h"
 #include "elements/PDAUIEngineElementListBox.h"
@@ -21,11 +22,6 @@ constexpr int kSearchResolve = 1;
 constexpr int kSearchMax = 10;
 constexpr int kKeyBackspace = 8;
 constexpr int kSpace = 32;
-
-// A place that stands for "more": it cannot be chosen.
-bool Choosable(const TGeoCode& place) {
-  return place.nombre.Strcmp("...") != 0 && place.descripcion1.Strcmp("...") != 0;
-}
 
 // The place as the engine knows it best: its own record when the engine
 // resolves it.
@@ -133,8 +129,7 @@ void TPageMenuPOISByName::Backspace() {
 
 void TPageMenuPOISByName::Fill() {
   if (lstItems == nullptr) return;
-  lstItems->items.Clear(true);
-  lstItems->selectedIndex = -1;
+  poi_list::Clear(*lstItems);
   results.Clear(true);
   TGeoCode query;
   query.tipo = kGeoPOI;
@@ -148,23 +143,13 @@ void TPageMenuPOISByName::Fill() {
   for (int i = 0; i < found.Count(); ++i) results.Insert(*found.At(i));
   for (int i = 0; i < results.Count(); ++i) {
     const TGeoCode& match = *results.At(i);
-    auto* item = new TPDAUIEngineElementListBox::ListBoxItem(i);
-    item->data = results.At(i);
-    item->label = match.nombre;
-    item->description = place_texts::DistanceAndAddress(match);
-    if (match.cantidad > 1) item->description << (item->description.IsEmpty() ? "" : ", ") << "(" << match.cantidad << ")";
-    item->descriptionShown = !item->description.IsEmpty();
-    lstItems->AddItem(item);
+    auto* row = poi_list::NewPlaceRow(i, match);
+    row->data = results.At(i);
+    if (match.cantidad > 1) row->description << (row->description.IsEmpty() ? "" : ", ") << "(" << match.cantidad << ")";
+    poi_list::AddRow(*lstItems, row);
   }
-  if (lblFooter != nullptr) lblFooter->SetText(place_texts::CountText(*engine, lstItems->items.Count(), false));
   keyboard_keys::Enable(kbbKeyboardBox, "back", !query.nombre.IsEmpty());
-  if (lstItems->items.Count() == 0) {
-    SetFocus(btnCancel);
-  } else {
-    lstItems->selectedIndex = 0;
-    lstItems->EnsureItemVisible(0);
-    SetFocus(lstItems);
-  }
+  poi_list::EndFill(*this, *lstItems, lblFooter, btnCancel, false);
   SelectionChanged();
   Relayout();
 }
@@ -178,7 +163,7 @@ void TPageMenuPOISByName::SelectionChanged() {
 }
 
 void TPageMenuPOISByName::Ok() {
-  if (lstItems == nullptr || !results.IsValid(lstItems->selectedIndex) || !Choosable(place)) return;
+  if (lstItems == nullptr || !results.IsValid(lstItems->selectedIndex) || !poi_list::Choosable(place)) return;
   if (place.cantidad == 1) {
     TPDAUIEngineCommand event(nullptr, "okEnd");
     OkEnd(event);
@@ -197,32 +182,11 @@ void TPageMenuPOISByName::OkEnd(const TPDAUIEngineCommand& event) {
   }
   Resolve(*app, place);
   place.tipo = kGeoPOI;
-  switch (mode) {
-    case kGoThere:
-      app->engineInterface.Moving_Map_Goto_Geocode(place);
-      Close(1);
-      break;
-    case kAnswerEngine:
-      app->engineInterface.EndAskGeoCode(1, &place);
-      Close(1);
-      break;
-    case kHandBack:
-      Close(1);
-      break;
-    case kSelectOnMap:
-      place_chooser::SelectOnMap(*app, place, shownOnMap);
-      break;
-    default:
-      break;
-  }
+  poi_list::Act(*app, *this, mode, place, shownOnMap);
 }
 
 void TPageMenuPOISByName::Cancel() {
-  // A closing page has answered its opener already.
-  if (closing) return;
-  place.tipo = kGeoPOI;
-  if (mode == kAnswerEngine) app->engineInterface.EndAskGeoCode(0, nullptr);
-  Close(0);
+  poi_list::Cancel(*app, *this, mode, place);
 }
 
 void TPageMenuPOISByName::ChangeCategory() {
@@ -299,8 +263,7 @@ void TPageMenuPOISByNameDetails::OnCommand(TPDAUIEngineCommand& event) {
 
 void TPageMenuPOISByNameDetails::Fill() {
   if (lstItems == nullptr) return;
-  lstItems->items.Clear(true);
-  lstItems->selectedIndex = -1;
+  poi_list::Clear(*lstItems);
   places.Clear(true);
   group.coord = TPuntoCoord();
   VectorP<TGeoCode> found(5, 5, true);
@@ -316,21 +279,11 @@ void TPageMenuPOISByNameDetails::Fill() {
   }
   for (int i = 0; i < places.Count(); ++i) {
     const TGeoCode& single = *places.At(i);
-    auto* item = new TPDAUIEngineElementListBox::ListBoxItem(i);
-    item->label = single.nombre;
-    if (!single.descripcion1.IsEmpty()) item->label << " - " << single.descripcion1;
-    item->description = place_texts::DistanceAndAddress(single);
-    item->descriptionShown = !item->description.IsEmpty();
-    lstItems->AddItem(item);
+    auto* row = poi_list::NewPlaceRow(i, single);
+    if (!single.descripcion1.IsEmpty()) row->label << " - " << single.descripcion1;
+    poi_list::AddRow(*lstItems, row);
   }
-  if (lblFooter != nullptr) lblFooter->SetText(place_texts::CountText(*engine, lstItems->items.Count(), false));
-  if (lstItems->items.Count() == 0) {
-    if (focusToFirstVisibleElementOnLoad) SetFocus(btnCancel);
-  } else {
-    lstItems->selectedIndex = 0;
-    lstItems->EnsureItemVisible(0);
-    if (focusToFirstVisibleElementOnLoad) SetFocus(lstItems);
-  }
+  poi_list::EndFill(*this, *lstItems, lblFooter, btnCancel, false, focusToFirstVisibleElementOnLoad != 0);
   SelectionChanged();
   Relayout();
 }
