@@ -84,11 +84,7 @@ void TPageMenuPOIS::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* page
     FirstLoad();
     return;
   }
-  if (currentCategory != nullptr && btnCategory != nullptr) {
-    DString name;
-    currentCategory->GetName(name);
-    btnCategory->SetText(name);
-  }
+  poi_list::ShowCategory(btnCategory, currentCategory);
   WriteReferenceLabel();
   Fill();
 }
@@ -271,10 +267,7 @@ void TPageMenuPOIS::ChangeCategoryEnd(const TPDAUIEngineCommand& event) {
 
 void TPageMenuPOIS::TakeCategory(TElementoGPS* category) {
   currentCategory = category;
-  if (btnCategory == nullptr || category == nullptr) return;
-  DString name;
-  category->GetName(name);
-  btnCategory->SetText(name);
+  poi_list::ShowCategory(btnCategory, category);
 }
 
 void TPageMenuPOIS::ShowDetails() {

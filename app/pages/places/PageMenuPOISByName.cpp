@@ -221,10 +221,7 @@ void TPageMenuPOISByName::ChangeCategoryEnd(const TPDAUIEngineCommand& event) {
 void TPageMenuPOISByName::TakeCategory(TElementoGPS* category) {
   currentCategory = category;
   categoryChosen = true;
-  if (btnCategory == nullptr || category == nullptr) return;
-  DString name;
-  category->GetName(name);
-  btnCategory->SetText(name);
+  poi_list::ShowCategory(btnCategory, category);
 }
 
 TPageMenuPOISByNameDetails::TPageMenuPOISByNameDetails(TWayfenApp* appIn, const TGeoCode& groupIn)

@@ -13,6 +13,13 @@ bool Choosable(const TGeoCode& place) {
   return place.nombre.Strcmp("...") != 0 && place.descripcion1.Strcmp("...") != 0;
 }
 
+void ShowCategory(TPDAUIEngineElement* button, TElementoGPS* category) {
+  if (button == nullptr || category == nullptr) return;
+  DString name;
+  category->GetName(name);
+  button->SetText(name);
+}
+
 void Clear(TPDAUIEngineElementListBox& list) {
   list.items.Clear(true);
   list.selectedIndex = -1;

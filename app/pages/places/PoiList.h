@@ -7,6 +7,7 @@
 
 #include "elements/PDAUIEngineElementListBox.h"
 
+class TElementoGPS;
 class TGeoCode;
 class TPDAUIEngineElement;
 class TPDAUIEngineElementPage;
@@ -19,6 +20,9 @@ enum Action : int { kGoThere = 0, kAnswerEngine = 1, kHandBack = 2, kSelectOnMap
 
 // A place that stands for "more": it cannot be chosen.
 bool Choosable(const TGeoCode& place);
+
+// The category's name on the category button; nothing without either.
+void ShowCategory(TPDAUIEngineElement* button, TElementoGPS* category);
 
 // Empties the list and its selection.
 void Clear(TPDAUIEngineElementListBox& list);
