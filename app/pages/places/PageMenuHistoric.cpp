@@ -13,17 +13,14 @@ bool Is(const TPDAUIEngineCommand& event, const char* name) { return event.name.
 }  // namespace
 
 TPageMenuHistoric::TPageMenuHistoric(TWayfenApp* appIn, int modeIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageMenuHistoric")), app(appIn), mode(modeIn) {}
+    : TPlaceListPage(appIn, "pageMenuHistoric", modeIn) {}
 
 void TPageMenuHistoric::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
                                TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
   TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
   LoadPage(engineIn, this, parentIn, DString("pageMenuHistoric"));
   lblTitle = FindElementById(DString("lblTitle"));
-  lstItems = dynamic_cast<TPDAUIEngineElementListBox*>(FindElementById(DString("lstItems")));
-  lblInfo = FindElementById(DString("lblInfo"));
-  btnOk = FindElementById(DString("btnOk"));
-  btnCancel = FindElementById(DString("btnCancel"));
+  FindListElements();
   Fill();
   RefreshOk();
 }
@@ -82,21 +79,11 @@ void TPageMenuHistoric::Fill() {
   if (lblInfo != nullptr) lblInfo->SetText(place_texts::CountText(*engine, lstItems->CountVisibleItems(), true));
 }
 
-void TPageMenuHistoric::RefreshOk() {
-  if (btnOk != nullptr) btnOk->SetEnabled(lstItems != nullptr && lstItems->selectedIndex >= 0);
-  Invalidate();
-}
-
 void TPageMenuHistoric::Ok() {
-  if (lstItems == nullptr || lstItems->selectedIndex < 0) return;
+  const int index = SelectedEntry();
+  if (index < 0) return;
   TListaGeoCodes* history = app->engineInterface.GetListaBalizasHistorics();
-  const int index = lstItems->items.At(lstItems->selectedIndex)->userValue;
   if (history == nullptr || !history->IsValid(index)) return;
   place = *history->At(index);
-  if (mode == kGoThere) {
-    app->engineInterface.Moving_Map_Goto_Geocode(place);
-    Close(1);
-  } else if (mode == kHandBack) {
-    Close(1);
-  }
+  ActOnPlace();
 }

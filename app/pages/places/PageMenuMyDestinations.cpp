@@ -14,17 +14,14 @@ bool Is(const TPDAUIEngineCommand& event, const char* name) { return event.name.
 }  // namespace
 
 TPageMenuMyDestinations::TPageMenuMyDestinations(TWayfenApp* appIn, int modeIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageMenuMyDestinations")), app(appIn), mode(modeIn) {}
+    : TPlaceListPage(appIn, "pageMenuMyDestinations", modeIn) {}
 
 void TPageMenuMyDestinations::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
                                      TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
   TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
   LoadPage(engineIn, this, parentIn, DString("pageMenuMyDestinations"));
   txtFilter = FindElementById(DString("txtFilter"));
-  lstItems = dynamic_cast<TPDAUIEngineElementListBox*>(FindElementById(DString("lstItems")));
-  btnOk = FindElementById(DString("btnOk"));
-  btnCancel = FindElementById(DString("btnCancel"));
-  lblInfo = FindElementById(DString("lblInfo"));
+  FindListElements();
   Fill();
   RefreshOk();
 }
@@ -82,22 +79,12 @@ void TPageMenuMyDestinations::Fill() {
   Invalidate();
 }
 
-void TPageMenuMyDestinations::RefreshOk() {
-  if (btnOk != nullptr) btnOk->SetEnabled(lstItems != nullptr && lstItems->selectedIndex >= 0);
-  Invalidate();
-}
-
 void TPageMenuMyDestinations::Ok() {
-  if (lstItems == nullptr || lstItems->selectedIndex < 0) return;
+  const int index = SelectedEntry();
+  if (index < 0) return;
   TListaGeoCodes* list = app->engineInterface.GetMyDestinations(type);
-  const int index = lstItems->items.At(lstItems->selectedIndex)->userValue;
   if (list == nullptr || !list->IsValid(index)) return;
   place = *list->At(index);
   place.tipo = kGeoFavorito;
-  if (mode == kGoThere) {
-    app->engineInterface.Moving_Map_Goto_Geocode(place);
-    Close(1);
-  } else if (mode == kHandBack) {
-    Close(1);
-  }
+  ActOnPlace();
 }

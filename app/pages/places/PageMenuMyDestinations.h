@@ -3,15 +3,10 @@
 // manager of the list.
 #pragma once
 
-#include "GeoCode.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "PlaceListPage.h"
 
-class TWayfenApp;
-class TPDAUIEngineElementListBox;
-
-class TPageMenuMyDestinations : public TPDAUIEngineElementPage {
+class TPageMenuMyDestinations : public TPlaceListPage {
  public:
-  enum Mode : int { kGoThere = 0, kHandBack = 1 };
   TPageMenuMyDestinations(TWayfenApp* app, int mode);
 
   void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
@@ -19,23 +14,13 @@ class TPageMenuMyDestinations : public TPDAUIEngineElementPage {
   void OnKeyDown(int key, bool& handled, bool& noCharacters) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
 
-  // The place chosen by "ok" (kind favourite); read after the page closed with 1.
-  const TGeoCode& ChosenPlace() const { return place; }
-
  private:
   friend class TTestPeer;
   void Fill();
   void FocusOnLoad();
-  void RefreshOk();
+  // The chosen place is of the kind favourite.
   void Ok();
 
-  TWayfenApp* app;
   TPDAUIEngineElement* txtFilter = nullptr;
-  TPDAUIEngineElementListBox* lstItems = nullptr;
-  TPDAUIEngineElement* btnOk = nullptr;
-  TPDAUIEngineElement* btnCancel = nullptr;
-  TPDAUIEngineElement* lblInfo = nullptr;
-  int mode;
-  TGeoCode place;
   int type = 0;
 };
