@@ -2,6 +2,7 @@
 // application: the menu of the demo world's lists, its Tools group, each
 // command of it opening its page, which Escape leaves for the map; the
 // friends' command leading to a conversation, the login without a server.
+#include <algorithm>
 #include <string>
 
 #include "AppTesting.h"
@@ -13,9 +14,14 @@
 #include "EngineRequests.h"
 #include "VisorPocket.h"
 #include "elements/PDAUIEngineElementBox.h"
+#include "elements/PDAUIEngineElementListBox.h"
 #include "pages/account/PageLoginPasswordInputBox.h"
+#include "pages/dialogs/PageMenuSkinManager.h"
 #include "pages/dialogs/PageMessageBox.h"
+#include "pages/map/PageMap.h"
 #include "pages/menu/PageMenu.h"
+#include "pages/menu/PageMenuRaw.h"
+#include "pages/trip/PageWeather.h"
 #include "pages/viewers/PageChat.h"
 
 namespace {
@@ -83,6 +89,78 @@ class OffRoadToolsTest : public AppTest {
     EXPECT_EQ(Engine().TopPage(), app->MainPage());
   }
 
+  // The skin, chosen in the skin manager as a user does.
+  void UseSkin(const char* name) {
+    app->ExecuteAppCommand(kCmdSkins, nullptr, -1, "");
+    Pump(100);
+    auto* manager = dynamic_cast<TPageMenuSkinManager*>(Engine().TopPage());
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(manager->List(), nullptr);
+    const auto& names = manager->SkinNames();
+    const auto found =
+        std::find_if(names.begin(), names.end(), [name](const DString& n) { return n.Strcmp(name) == 0; });
+    ASSERT_NE(found, names.end()) << name;
+    TPDAUIEngineElementListBox& list = *manager->List();
+    Engine().Invalidate(1);
+    Pump(50);
+    TRectIG r;
+    list.GetAbsoluteRect(r);
+    const TRectIG& row = list.items.At(static_cast<int>(found - names.begin()))->itemRect;
+    ASSERT_GT(row.Height(), 0);
+    const int x = r.left + (row.left + row.right) / 2, y = r.top + (row.top + row.bottom) / 2;
+    zw_display::PointerDown(app->mainWindow, x, y);
+    PassTime(50);
+    zw_display::PointerUp(app->mainWindow, x, y);
+    PassTime(300);
+    ASSERT_STREQ(Engine().skinSettings.skinName.Get_str(), name);
+    EscapeToMap();
+  }
+
+  // The element of a menu page that raises the item event of the command,
+  // searched through the boxes below root.
+  static TPDAUIEngineElement* ItemElement(TPDAUIEngineElement& root, int command) {
+    const auto* item = static_cast<const TItemComanda*>(root.userData);
+    if (item != nullptr && item->idComanda == command && root.visible &&
+        (root.onCommand.Strcmp("menuItemClicked") == 0 || root.onCommand.Strcmp("menuItemBottomClicked") == 0))
+      return &root;
+    auto* box = dynamic_cast<TPDAUIEngineElementBox*>(&root);
+    for (int i = 0; box != nullptr && i < box->ChildCount(); ++i) {
+      if (TPDAUIEngineElement* found = ItemElement(*box->ChildAt(i), command)) return found;
+    }
+    return nullptr;
+  }
+
+  // Chooses the command in the menu page of any menu skin: the list's row,
+  // or the item's box, paging through the screens until it shows.
+  void Choose(TPDAUIEngineElementPage& page, int command) {
+    if (auto* list = dynamic_cast<TPageMenuRaw*>(&page)) {
+      ASSERT_NE(list->List(), nullptr);
+      TPDAUIEngineElementListBox& rows = *list->List();
+      for (int i = 0; i < rows.items.Count(); ++i) {
+        const auto* item = static_cast<const TItemComanda*>(rows.items.At(i)->data);
+        if (item == nullptr || item->idComanda != command) continue;
+        rows.selectedIndex = i;
+        TPDAUIEngineCommand ok(nullptr, "ok");
+        page.OnCommand(ok);
+        Pump(100);
+        return;
+      }
+      FAIL() << "no row of command " << command;
+    }
+    for (int screen = 0; screen <= TPageMenu::kMaxScreens; ++screen) {
+      if (TPDAUIEngineElement* element = ItemElement(page, command)) {
+        TPDAUIEngineCommand click(element, element->onCommand.Get_str());
+        page.OnCommand(click);
+        Pump(100);
+        return;
+      }
+      TPDAUIEngineCommand next(nullptr, "showNextPage");
+      page.OnCommand(next);
+      Pump(50);
+    }
+    FAIL() << "no item of command " << command;
+  }
+
   TFriend* Friend(const char* name) {
     TElementoGPS* folder = app->engineInterface.Datos().GetCarpetaAmigos();
     for (int i = 0; folder != nullptr && i < folder->NumHijos(); ++i) {
@@ -134,6 +212,33 @@ TEST_F(OffRoadToolsTest, EachToolOfTheOffRoadMenusOpensItsPageWhichEscapeLeaves)
   TPageMenu* onRoad = OpenMenu(1, 0);
   ASSERT_NE(onRoad, nullptr);
   for (const auto& t : tools) EXPECT_EQ(Cell(*onRoad, t.command), nullptr) << t.page << " on the on-road bar";
+}
+
+// The menus of the dark, bottom-bar and list skins show the off-road Tools
+// and run them.
+TEST_F(OffRoadToolsTest, EveryMenuSkinShowsTheToolsAndRunsThem) {
+  Config().roadMode.SetValor(0);
+  for (const char* skin : {"darkness.cskin", "duredi.cskin", "android.cskin"}) {
+    SCOPED_TRACE(skin);
+    ASSERT_NO_FATAL_FAILURE(UseSkin(skin));
+    TPageMap* map = app->MainPage()->MapPage();
+    ASSERT_NE(map, nullptr);
+    TPDAUIEngineCommand show(nullptr, "showMenu");
+    map->OnCommand(show);
+    Pump(100);
+    // The bottom bar opens on its second group, which may run a page.
+    if (ItemElement(*Engine().TopPage(), kCmdTools) == nullptr && Engine().PageCount() > 2) Escape();
+    TPDAUIEngineElementPage* menu = Engine().TopPage();
+    ASSERT_NE(menu, app->MainPage());
+    ASSERT_NO_FATAL_FAILURE(Choose(*menu, kCmdTools));
+    ASSERT_NO_FATAL_FAILURE(Choose(*Engine().TopPage(), kCmdWeather));
+    EXPECT_NE(dynamic_cast<TPageWeather*>(Engine().TopPage()), nullptr);
+    while (Engine().PageCount() > 1) {
+      Engine().TopPage()->Close(0);
+      Pump(100);
+    }
+  }
+  ASSERT_NO_FATAL_FAILURE(UseSkin("default.cskin"));
 }
 
 // Friends opens the conversation of the friend the command names, else of
