@@ -1,12 +1,13 @@
 // The executor's rows for the trip pages and the small map pages: the
 // dark skins' trip dashboard, the destination and trip-log pages, the
-// weather and where-am-I pages.
+// weather and where-am-I pages, the speed cameras' page.
 #include "AppCommands.h"
 
 #include "ComandasZuntemap.h"
 #include "PDAUIEngine.h"
 #include "WayfenApp.h"
 #include "pages/trip/PageControl3.h"
+#include "pages/trip/PageRadars.h"
 #include "pages/trip/PageTripData3.h"
 #include "pages/trip/PageWeather.h"
 #include "pages/trip/PageWhereIAm.h"
@@ -19,6 +20,7 @@ bool TWayfenAppCommands::OpenTripPage(int& result) {
     case kCmdDestination: page = new TPageDestination3(&m_app); break;
     case kCmdWeather: page = new TPageWeather(&m_app); break;
     case kCmdWhereAmI: page = new TPageWhereIAm(&m_app); break;
+    case kCmdRadars: page = new TPageRadars(&m_app); break;
     default: return false;
   }
   if (m_reply != nullptr) page->returnEvent = *m_reply;

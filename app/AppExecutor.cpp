@@ -185,6 +185,7 @@ const TWayfenAppCommands::Row TWayfenAppCommands::kRows[] = {
     {kCmdDestination, &TWayfenAppCommands::OpenTripPage},
     {kCmdWeather, &TWayfenAppCommands::OpenTripPage},
     {kCmdWhereAmI, &TWayfenAppCommands::OpenTripPage},
+    {kCmdRadars, &TWayfenAppCommands::OpenTripPage},
 };
 
 TWayfenAppCommands::Handler TWayfenAppCommands::HandlerOf(int id) {

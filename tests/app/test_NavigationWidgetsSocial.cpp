@@ -13,6 +13,7 @@
 #include "AppTesting.h"
 #include "ComandasZuntemap.h"
 #include "ConfigEngine.h"
+#include "DatosZuntemap.h"
 #include "ElementosGPS.h"
 #include "InAppAds.h"
 #include "LoopbackHttpServer.h"
@@ -267,10 +268,16 @@ TEST_F(SocialPictures, FriendsAndAChatWithBubblesAndAnAttachmentTap) {
   control->ClickMessage(-1, area.left + 1, area.top + 1);
   EXPECT_EQ(visor->AdjuntosPedidos().size(), 1u);
 
-  // A tap on the friends button opens the friends (command 3203).
+  // A tap on the friends button opens the friends (command 3203). The
+  // demo world's friends go first: the engine would answer with a page of
+  // their conversation over this one.
+  TElementoGPS* demoFriends = app->engineInterface.Datos().GetCarpetaAmigos();
+  ASSERT_NE(demoFriends, nullptr);
+  while (demoFriends->NumHijos() > 0) delete demoFriends->Hijo(0);
   const int friendsRuns = CommandRuns(kCmdFriends);
   Tap(*friends);
   EXPECT_EQ(CommandRuns(kCmdFriends), friendsRuns + 1);
+  EXPECT_EQ(app->chatPage, nullptr);
 
   // An empty chat empties the repeater; without friends nothing shows.
   TFriendChat empty;

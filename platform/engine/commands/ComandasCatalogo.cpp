@@ -242,11 +242,20 @@ void FillMenuGeneral(TVectorComandas& list) {
   Fill(list, {kCmdData, kCmdWaypoints, kCmdTracks, kCmdRoutes, kCmdMaps, kCmdPointsOfInterest,
               kCmdRecentFiles, kCmdSave, kCmdSaveAs, kCmdSatellites, kCmdStatus, kCmdTripLog, kCmdLanguage,
               kCmdSettings, kCmdAbout, kCmdQuit});
+  FillToolsOffRoad(list.Anyade_Comanda(kCmdTools)->SubLista());
 }
 
 void FillMenuPedestrian(TVectorComandas& list) {
   Fill(list, {kCmdFindPointOfInterest, kCmdMyDestinations, kCmdHistory, kCmdWaypoints, kCmdTracks,
               kCmdSatellites, kCmdTripLog, kCmdLanguage, kCmdSettings, kCmdQuit});
+  FillToolsOffRoad(list.Anyade_Comanda(kCmdTools)->SubLista());
+}
+
+// The off-road Tools: where the user is, the weather there, the speed
+// cameras, the friends and the online accounts. Six, one screen of a
+// sub-menu.
+void FillToolsOffRoad(TVectorComandas& list) {
+  Fill(list, {kCmdWhereAmI, kCmdWeather, kCmdRadars, kCmdFriends, kCmdLogIn, kCmdAccounts});
 }
 
 void FillToolBar(TVectorComandas& list) {

@@ -44,10 +44,11 @@ struct TGlobo {
   int alto = 0;
 };
 
+// The message's time as the user's clock reads it: local time.
 DString Hora(int64_t seconds) {
   const time_t t = static_cast<time_t>(seconds);
   struct tm parts;
-  if (gmtime_r(&t, &parts) == nullptr) return DString();
+  if (localtime_r(&t, &parts) == nullptr) return DString();
   char text[8];
   std::snprintf(text, sizeof(text), "%02d:%02d", parts.tm_hour % 100, parts.tm_min % 100);
   return DString(text);

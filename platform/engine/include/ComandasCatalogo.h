@@ -56,6 +56,7 @@ class TCommandStates {
 void FillMenuOnRoad(TVectorComandas& list);
 void FillMenuGeneral(TVectorComandas& list);
 void FillMenuPedestrian(TVectorComandas& list);
+void FillToolsOffRoad(TVectorComandas& list);
 void FillToolBar(TVectorComandas& list);
 void FillToolsMap(TVectorComandas& list);
 // The map's tools with the data-pages editor first.

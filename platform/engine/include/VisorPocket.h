@@ -206,6 +206,8 @@ class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
   int ComandaGrabador(int id);
   // Command 174: asks for the weather of the vehicle's position.
   bool PideTiempo();
+  // Command 3203: shows a friend's conversation (ChatAmigos.cpp).
+  bool AbreChatAmigo(const TCommandZuntemapadv& command);
 
   bool m_preCommandLog = true;
   std::map<int, std::function<void(TCommandZuntemapadv&)>> m_acciones;

@@ -17,6 +17,7 @@ namespace {
 constexpr char kOwnService[] = "MyWayfen";
 // The engine's message-box flags: without waiting, an error.
 constexpr int kErrorBoxFlags = 0x1000 | 0x2000;
+constexpr char kNoServer[] = "No login server is set up for this service.";
 // A login server's answer is a line; anything longer is not one.
 constexpr uint64_t kMaxReply = 4096;
 
@@ -52,6 +53,8 @@ DString TServicioLogin::Solicitud(const char* service) {
   m_servicio = service != nullptr && service[0] != 0 ? service : kOwnService;
   DString text("/service=");
   text << m_servicio << " /command=" << static_cast<int>(kCmdLoginAnswer);
+  // Without a server the answer could only fail: the page says so first.
+  if (m_config.loginServer.GetValor().IsEmpty()) text << " /msg=" << kNoServer << "!@";
   return text;
 }
 
@@ -92,7 +95,7 @@ void TServicioLogin::Responde(TCommandZuntemapadv& command) {
   }
   const DString server = m_config.loginServer.GetValor();
   if (server.IsEmpty()) {
-    Termina(service, DString("No login server is set up for this service."));
+    Termina(service, DString(kNoServer));
     return;
   }
   std::string address = server.Get_str();

@@ -122,6 +122,8 @@ int TVisor_ZuntemapPocket::ComandaPropia(TCommandZuntemapadv& command) {
       return ComandaGrabador(command.idComanda);
     case kCmdWeather:
       return PideTiempo() ? kPropiaHecha : kPropiaFallida;
+    case kCmdFriends:
+      return AbreChatAmigo(command) ? kPropiaHecha : kPropiaFallida;
     case kCmdOpenFile:
       if (m_config == nullptr) return kPropiaFallida;
       TPeticionesArchivo::Global().PideAbrir(*GetDatos(), *m_config);

@@ -189,7 +189,11 @@ class LoginServerTest : public ::testing::Test {
   void Login(const char* password) {
     TServicioLogin service(config);
     const DString request = service.Solicitud("Maps");
-    EXPECT_STREQ(request.Get_str(), "/service=Maps /command=3066");
+    // Without a server the page is told why no login can work.
+    const bool noServer = config.loginServer.GetValor().IsEmpty();
+    EXPECT_STREQ(request.Get_str(), noServer ? "/service=Maps /command=3066 /msg=No login server is set up for "
+                                               "this service.!@"
+                                             : "/service=Maps /command=3066");
     Credentials("Maps").SetLogin("ana@example.org");
     Credentials("Maps").SetLoggedIn(false);
     DString answer("/pwd=");

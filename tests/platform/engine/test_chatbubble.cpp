@@ -2,9 +2,13 @@
 // the delivery state, the cached skin bitmaps, and hostile messages.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+#include <time.h>
+
 #include <climits>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "CacheBMP.h"
 #include "DibIG.h"
@@ -209,6 +213,37 @@ TEST_F(BubbleCanvas, HostileMessagesAndRectanglesNeverBreakIt) {
   }
   TFrMessage empty = Message("x", true);
   EXPECT_EQ(empty.PintaGloboChat(dc, TRectIG(0, 0, 0, 100), false, nullptr, true), 0);
+}
+
+// The time under a bubble is the user's local time: two hours east of UTC,
+// a message shows what one sent two hours later shows in UTC.
+TEST_F(BubbleCanvas, TheTimeIsTheLocalOne) {
+  const char* zone = getenv("TZ");
+  const std::string saved = zone != nullptr ? zone : "";
+  auto paint = [&](const char* tz, int64_t time) {
+    setenv("TZ", tz, 1);
+    tzset();
+    TFrMessage m = Message("Hi", false);
+    m.time = time;
+    canvas.SetAllPixels(kGrey);
+    m.PintaGloboChat(dc, TRectIG(0, 0, 300, 200), false, nullptr, false);
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < canvas.AbsHeight(); ++y)
+      for (int x = 0; x < canvas.Width(); ++x) pixels.push_back(canvas.GetPixel(x, y).GetRGB());
+    return pixels;
+  };
+  const int64_t noon = 3600 * 12;
+  const std::vector<uint32_t> east = paint("ZWT-2", noon);
+  const std::vector<uint32_t> utcLater = paint("UTC0", noon + 2 * 3600);
+  const std::vector<uint32_t> utcSame = paint("UTC0", noon);
+  if (zone != nullptr) {
+    setenv("TZ", saved.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
+  EXPECT_EQ(east, utcLater) << "14:00 local either way";
+  EXPECT_NE(east, utcSame);
 }
 
 }  // namespace
