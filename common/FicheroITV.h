@@ -289,13 +289,19 @@ inline bool TFicheroITV::TakeDirect(T& value) {
 
 inline TFicheroITV& TFicheroITV::operator>>(DString& text) {
   // An empty text (a zero length and the terminator), the most common one
-  // in a compiled record, costs no call.
+  // in a compiled record, costs no call; a whole, terminated text of the
+  // block is copied straight from it.
   TFicheroITVBackEnd::TMemoryView* view = directView;
   if (view == nullptr || view->size - view->pos < 3) return ReadValue(text);
   const char* p = view->data + view->pos;
-  if (p[0] != 0 || p[1] != 0 || p[2] != 0) return ReadValue(text);
-  if (!text.IsEmpty()) text = "";
-  view->pos += 3;
+  const int64_t count = (static_cast<unsigned char>(p[0]) | (static_cast<unsigned char>(p[1]) << 8)) + 1;
+  if (view->size - view->pos - 2 < count || p[2 + count - 1] != 0) return ReadValue(text);
+  if (count == 1) {
+    if (!text.IsEmpty()) text = "";
+  } else {
+    text = p + 2;
+  }
+  view->pos += 2 + count;
   return *this;
 }
 
