@@ -155,11 +155,20 @@ class TFicheroITV {
   // remain: the typed reads then take the values one by one (and report a
   // short stream as they do).
   bool TakeDirectBytes(void* data, int32_t n) {
-    TFicheroITVBackEnd::TMemoryView* view = directView;
-    if (view == nullptr || n < 0 || view->size - view->pos < n) return false;
-    std::memcpy(data, view->data + view->pos, static_cast<size_t>(n));
-    view->pos += n;
+    const unsigned char* span = TakeDirectSpan(n);
+    if (span == nullptr) return false;
+    std::memcpy(data, span, static_cast<size_t>(n));
     return true;
+  }
+  // As TakeDirectBytes, but the n bytes stay where they are: the result
+  // points into the stream's block (valid while the block lives), or is null
+  // with nothing consumed.
+  const unsigned char* TakeDirectSpan(int32_t n) {
+    TFicheroITVBackEnd::TMemoryView* view = directView;
+    if (view == nullptr || n < 0 || view->size - view->pos < n) return nullptr;
+    const unsigned char* span = reinterpret_cast<const unsigned char*>(view->data + view->pos);
+    view->pos += n;
+    return span;
   }
 
   // Reads from the position to the end into text, converted from the file's

@@ -185,15 +185,17 @@ bool TPDAUIEngineBorder::PaintEdgesRound(IDC& dc, const TRectIG& rect, int i) co
 
 void TPDAUIEngineBorder::Read(TFicheroITV& stream) {
   // Width and kind, the two colours, alpha and radius.
+  if (const unsigned char* span = stream.TakeDirectSpan(kRecordBytes)) {
+    Decode(span, CacheScale());
+    return;
+  }
   unsigned char bytes[kRecordBytes];
-  if (!stream.TakeDirectBytes(bytes, kRecordBytes)) {
-    unsigned long c1 = 0;
-    unsigned long c2 = 0;
-    stream >> bytes[0] >> bytes[1] >> c1 >> c2 >> bytes[10] >> bytes[11];
-    for (int i = 0; i < 4; ++i) {
-      bytes[2 + i] = static_cast<unsigned char>(c1 >> (8 * i));
-      bytes[6 + i] = static_cast<unsigned char>(c2 >> (8 * i));
-    }
+  unsigned long c1 = 0;
+  unsigned long c2 = 0;
+  stream >> bytes[0] >> bytes[1] >> c1 >> c2 >> bytes[10] >> bytes[11];
+  for (int i = 0; i < 4; ++i) {
+    bytes[2 + i] = static_cast<unsigned char>(c1 >> (8 * i));
+    bytes[6 + i] = static_cast<unsigned char>(c2 >> (8 * i));
   }
   Decode(bytes, CacheScale());
 }

@@ -103,8 +103,7 @@ int TPDAUIEngineMargin::GetBottom() const {
 }
 
 void TPDAUIEngineMargin::Read(TFicheroITV& stream) {
-  unsigned char bytes[kRecordBytes];
-  if (stream.TakeDirectBytes(bytes, sizeof bytes)) {
+  if (const unsigned char* bytes = stream.TakeDirectSpan(kRecordBytes)) {
     Decode(bytes, CacheScale());
     return;
   }
@@ -159,8 +158,7 @@ void TPDAUIEnginePadding::AddToAll(int n) {
 
 void TPDAUIEnginePadding::Read(TFicheroITV& stream) {
   // Units one signed byte each, then pixels and raw values four bytes each.
-  unsigned char bytes[kRecordBytes];
-  if (stream.TakeDirectBytes(bytes, sizeof bytes)) {
+  if (const unsigned char* bytes = stream.TakeDirectSpan(kRecordBytes)) {
     Decode(bytes, CacheScale());
     return;
   }

@@ -53,8 +53,7 @@ bool TPDAUIEngineStyle::SetAttribute(const char* name, const char* value,
 void TPDAUIEngineStyle::Read(TFicheroITV& stream, TPDAUIEngineResourceManager* resources) {
   // Borders, padding, margin and foregrounds have fixed sizes: from a memory
   // stream they come in one block, decoded at one scale.
-  unsigned char bytes[kFixedRecordBytes];
-  if (stream.TakeDirectBytes(bytes, sizeof bytes)) {
+  if (const unsigned char* bytes = stream.TakeDirectSpan(kFixedRecordBytes)) {
     DecodeFixed(bytes, CacheScale());
   } else {
     for (TPDAUIEngineBorder& b : borders) b.Read(stream);

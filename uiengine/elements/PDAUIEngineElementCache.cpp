@@ -42,14 +42,17 @@ void TPDAUIEngineElement::WriteCache(TFicheroITV& stream) {
 // The record's bounds and limits: a unit byte per length, then the values
 // four bytes each, taken in one block from a memory stream.
 void TPDAUIEngineElement::ReadLengths(TFicheroITV& stream) {
-  unsigned char bytes[kLengthFieldCount * 5];
-  if (!stream.TakeDirectBytes(bytes, sizeof bytes)) {
-    for (int i = 0; i < kLengthFieldCount; ++i) stream >> bytes[i];
-    for (int i = 0; i < kLengthFieldCount; ++i) {
-      int value = 0;
-      stream >> value;
-      for (int b = 0; b < 4; ++b) bytes[kLengthFieldCount + 4 * i + b] = static_cast<unsigned char>(value >> (8 * b));
-    }
+  constexpr int kBytes = kLengthFieldCount * 5;
+  if (const unsigned char* span = stream.TakeDirectSpan(kBytes)) {
+    DecodeLengths(span);
+    return;
+  }
+  unsigned char bytes[kBytes];
+  for (int i = 0; i < kLengthFieldCount; ++i) stream >> bytes[i];
+  for (int i = 0; i < kLengthFieldCount; ++i) {
+    int value = 0;
+    stream >> value;
+    for (int b = 0; b < 4; ++b) bytes[kLengthFieldCount + 4 * i + b] = static_cast<unsigned char>(value >> (8 * b));
   }
   DecodeLengths(bytes);
 }

@@ -149,8 +149,7 @@ void TPDAUIEngineFontDescription::Read(TFicheroITV& stream) {
   // The size, six flags, the angle, three flags and the ellipsis: one block
   // from a memory stream.
   constexpr int kFixedBytes = 14;
-  unsigned char bytes[kFixedBytes];
-  if (stream.TakeDirectBytes(bytes, kFixedBytes)) {
+  if (const unsigned char* bytes = stream.TakeDirectSpan(kFixedBytes)) {
     size = bytes[0];
     bool* const flags[] = {&bold, &italic, &underline, &upperCase, &lowercase, &simplifyCharacters};
     for (int i = 0; i < 6; ++i) *flags[i] = bytes[1 + i] != 0;
