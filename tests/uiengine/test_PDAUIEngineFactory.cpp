@@ -118,12 +118,12 @@ TEST_F(FactoryTest, NumbersFollowTheEngineCounterAndAreAppendedToTheId) {
 namespace {
 
 const char* const kSkinTags[] = {
-    "box",          "label",        "button",      "checkbox",      "radiobutton",      "separator",
-    "progressbar",  "trackbar",     "canvas",      "toolbar",       "menu",             "menuitem",
-    "imagebox",     "imagezoomeablebox", "imagelist", "listbox",    "repeater",         "repeateritem",
-    "vscrollbar",   "textbox",      "combobox",    "imageanimatedbox", "autohidebox",   "keyboardbox",
-    "sliderbox",    "sliderlabel",  "autofitlabel", "iframe",       "tabbox",           "tabboxbuttons",
-    "tabboxbutton", "tabboxpages",  "tabboxpage",  "splitter",      "anchor",
+    "box",         "label",        "button",        "checkbox",         "radiobutton",  "separator",
+    "progressbar", "trackbar",     "canvas",        "toolbar",          "menu",         "menuitem",
+    "imagebox",    "imagezoomeablebox", "imagelist", "listbox",         "repeater",     "repeateritem",
+    "vscrollbar",  "textbox",      "combobox",      "imageanimatedbox", "autohidebox",  "keyboardbox",
+    "sliderbox",   "sliderlabel",  "autofitlabel",  "iframe",           "tabbox",       "tabboxbuttons",
+    "tabboxbutton", "tabboxpages", "tabboxpage",    "splitter",         "anchor",
 };
 
 }  // namespace
