@@ -155,11 +155,20 @@ class TFicheroITV {
   // remain: the typed reads then take the values one by one (and report a
   // short stream as they do).
   bool TakeDirectBytes(void* data, int32_t n) {
-    TFicheroITVBackEnd::TMemoryView* view = directView;
-    if (view == nullptr || n < 0 || view->size - view->pos < n) return false;
-    std::memcpy(data, view->data + view->pos, static_cast<size_t>(n));
-    view->pos += n;
+    const unsigned char* span = TakeDirectSpan(n);
+    if (span == nullptr) return false;
+    std::memcpy(data, span, static_cast<size_t>(n));
     return true;
+  }
+  // As TakeDirectBytes, but the n bytes stay where they are: the result
+  // points into the stream's block (valid while the block lives), or is null
+  // with nothing consumed.
+  const unsigned char* TakeDirectSpan(int32_t n) {
+    TFicheroITVBackEnd::TMemoryView* view = directView;
+    if (view == nullptr || n < 0 || view->size - view->pos < n) return nullptr;
+    const unsigned char* span = reinterpret_cast<const unsigned char*>(view->data + view->pos);
+    view->pos += n;
+    return span;
   }
 
   // Reads from the position to the end into text, converted from the file's
@@ -289,13 +298,19 @@ inline bool TFicheroITV::TakeDirect(T& value) {
 
 inline TFicheroITV& TFicheroITV::operator>>(DString& text) {
   // An empty text (a zero length and the terminator), the most common one
-  // in a compiled record, costs no call.
+  // in a compiled record, costs no call; a whole, terminated text of the
+  // block is copied straight from it.
   TFicheroITVBackEnd::TMemoryView* view = directView;
   if (view == nullptr || view->size - view->pos < 3) return ReadValue(text);
   const char* p = view->data + view->pos;
-  if (p[0] != 0 || p[1] != 0 || p[2] != 0) return ReadValue(text);
-  if (!text.IsEmpty()) text = "";
-  view->pos += 3;
+  const int64_t count = (static_cast<unsigned char>(p[0]) | (static_cast<unsigned char>(p[1]) << 8)) + 1;
+  if (view->size - view->pos - 2 < count || p[2 + count - 1] != 0) return ReadValue(text);
+  if (count == 1) {
+    if (!text.IsEmpty()) text = "";
+  } else {
+    text = p + 2;
+  }
+  view->pos += 2 + count;
   return *this;
 }
 

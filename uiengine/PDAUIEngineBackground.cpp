@@ -14,8 +14,8 @@ namespace {
 
 // Skin parameters beyond any bitmap side are cut there, so that the
 // placement arithmetic cannot overflow.
-int32_t Bounded(int64_t value) {
-  return static_cast<int32_t>(std::max<int64_t>(-TDibIG::kMaxSide, std::min<int64_t>(value, TDibIG::kMaxSide)));
+int32_t Bounded(int32_t value) {
+  return std::max<int32_t>(-TDibIG::kMaxSide, std::min<int32_t>(value, TDibIG::kMaxSide));
 }
 
 using zw_skin::UiScale;
@@ -178,16 +178,16 @@ void TPDAUIEngineBackground::Read(TFicheroITV& stream, TPDAUIEngineResourceManag
   unsigned long g2 = 0;
   // Kind and colour, the image name, then alpha, the parameters and the two
   // gradient colours.
-  unsigned char head[5];
-  unsigned char tail[1 + 4 * kParamCount + 8];
-  if (stream.TakeDirectBytes(head, sizeof head)) {
+  constexpr int kHeadBytes = 5;
+  constexpr int kTailBytes = 1 + 4 * kParamCount + 8;
+  if (const unsigned char* head = stream.TakeDirectSpan(kHeadBytes)) {
     storedKind = head[0];
     storedColour = LittleEndian32(head + 1);
   } else {
     stream >> storedKind >> storedColour;
   }
   stream >> imageName;
-  if (stream.TakeDirectBytes(tail, sizeof tail)) {
+  if (const unsigned char* tail = stream.TakeDirectSpan(kTailBytes)) {
     storedAlpha = tail[0];
     for (int i = 0; i < kParamCount; ++i) params[i] = Bounded(static_cast<int32_t>(LittleEndian32(tail + 1 + 4 * i)));
     g1 = LittleEndian32(tail + 1 + 4 * kParamCount);

@@ -185,33 +185,30 @@ bool TPDAUIEngineBorder::PaintEdgesRound(IDC& dc, const TRectIG& rect, int i) co
 
 void TPDAUIEngineBorder::Read(TFicheroITV& stream) {
   // Width and kind, the two colours, alpha and radius.
-  constexpr int kRecordBytes = 12;
-  unsigned char storedWidth = 0;
-  unsigned char storedKind = 0;
+  if (const unsigned char* span = stream.TakeDirectSpan(kRecordBytes)) {
+    Decode(span, CacheScale());
+    return;
+  }
+  unsigned char bytes[kRecordBytes];
   unsigned long c1 = 0;
   unsigned long c2 = 0;
-  unsigned char storedAlpha = 0;
-  unsigned char storedRadius = 0;
-  unsigned char bytes[kRecordBytes];
-  if (stream.TakeDirectBytes(bytes, kRecordBytes)) {
-    storedWidth = bytes[0];
-    storedKind = bytes[1];
-    c1 = LittleEndian32(bytes + 2);
-    c2 = LittleEndian32(bytes + 6);
-    storedAlpha = bytes[10];
-    storedRadius = bytes[11];
-  } else {
-    stream >> storedWidth >> storedKind >> c1 >> c2 >> storedAlpha >> storedRadius;
+  stream >> bytes[0] >> bytes[1] >> c1 >> c2 >> bytes[10] >> bytes[11];
+  for (int i = 0; i < 4; ++i) {
+    bytes[2 + i] = static_cast<unsigned char>(c1 >> (8 * i));
+    bytes[6 + i] = static_cast<unsigned char>(c2 >> (8 * i));
   }
-  const float scale = CacheScale();
-  width = PixelsFromCache(storedWidth, scale);
-  kind = storedKind;
-  color = TColorIG(static_cast<uint32_t>(c1));
-  color2 = TColorIG(static_cast<uint32_t>(c2));
-  alpha = storedAlpha;
+  Decode(bytes, CacheScale());
+}
+
+void TPDAUIEngineBorder::Decode(const unsigned char* bytes, float scale) {
+  width = PixelsFromCache(bytes[0], scale);
+  kind = bytes[1];
+  color = TColorIG(LittleEndian32(bytes + 2));
+  color2 = TColorIG(LittleEndian32(bytes + 6));
+  alpha = bytes[10];
   // The radius is scaled like the width, so that it keeps its share of the
   // border at another UI scale.
-  radius = PixelsFromCache(storedRadius, scale);
+  radius = PixelsFromCache(bytes[11], scale);
 }
 
 void TPDAUIEngineBorder::Write(TFicheroITV& stream) const {

@@ -32,6 +32,10 @@ class TPDAUIEngineBorder {
   void Paint(IDC& dc, const TRectIG& rect) const;
   void Read(TFicheroITV& stream);
   void Write(TFicheroITV& stream) const;
+  // The record's bytes as Read takes them from a binary memory stream, at
+  // the cache scale given.
+  static constexpr int kRecordBytes = 12;
+  void Decode(const unsigned char* bytes, float scale);
 
   // The keyword of a kind, "" outside the table.
   static const char* KindName(int kind);

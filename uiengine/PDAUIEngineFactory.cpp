@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -92,11 +93,55 @@ const ElementKind kElementKinds[] = {
 
 const char kUserControlPrefix[] = "usercontrol";
 
-const ElementKind* FindKind(const char* tag) {
-  for (const ElementKind& kind : kElementKinds) {
-    if (std::strcmp(kind.tag, tag) == 0) return &kind;
+constexpr int kKindCount = static_cast<int>(sizeof kElementKinds / sizeof kElementKinds[0]);
+
+// FNV-1a of a zero-terminated tag; also gives its length.
+uint32_t HashTag(const char* tag, size_t& length) {
+  uint32_t hash = 2166136261u;
+  const char* p = tag;
+  for (; *p != 0; ++p) hash = (hash ^ static_cast<unsigned char>(*p)) * 16777619u;
+  length = static_cast<size_t>(p - tag);
+  return hash;
+}
+
+// Every page load asks for the kind of each element: an open-addressed
+// table of the tags, made once, answers with one hash and one comparison.
+class KindIndex {
+ public:
+  KindIndex() {
+    for (int i = 0; i < kKindCount; ++i) {
+      size_t length = 0;
+      uint32_t slot = HashTag(kElementKinds[i].tag, length) & kMask;
+      while (slots[slot].kind != nullptr) slot = (slot + 1) & kMask;
+      slots[slot] = {&kElementKinds[i], length};
+    }
   }
-  return nullptr;
+
+  const ElementKind* Find(const char* tag) const {
+    size_t length = 0;
+    for (uint32_t slot = HashTag(tag, length) & kMask;; slot = (slot + 1) & kMask) {
+      const Slot& s = slots[slot];
+      if (s.kind == nullptr) return nullptr;
+      if (s.length == length && std::memcmp(s.kind->tag, tag, length) == 0) return s.kind;
+    }
+  }
+
+ private:
+  // A power of two, at least twice the kinds, so that a probe ends soon at
+  // an empty slot.
+  static constexpr uint32_t kSlotCount = 128;
+  static constexpr uint32_t kMask = kSlotCount - 1;
+  static_assert(kSlotCount >= 2 * kKindCount, "the kind index needs free slots");
+  struct Slot {
+    const ElementKind* kind = nullptr;
+    size_t length = 0;
+  };
+  Slot slots[kSlotCount];
+};
+
+const ElementKind* FindKind(const char* tag) {
+  static const KindIndex index;
+  return index.Find(tag);
 }
 
 // Appends the tag and the engine's counter to a new element's id (a user

@@ -51,10 +51,6 @@ int32_t TruncToInt(double value) {
   return static_cast<int32_t>(value);
 }
 
-int32_t BoundSkinLength(int32_t value) {
-  return value < -kMaxSkinLength ? -kMaxSkinLength : value > kMaxSkinLength ? kMaxSkinLength : value;
-}
-
 int32_t BoundLayoutLength(int64_t value) {
   return static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(value, -kMaxLayoutLength), kMaxLayoutLength));
 }
@@ -107,21 +103,27 @@ int TPDAUIEngineMargin::GetBottom() const {
 }
 
 void TPDAUIEngineMargin::Read(TFicheroITV& stream) {
+  if (const unsigned char* bytes = stream.TakeDirectSpan(kRecordBytes)) {
+    Decode(bytes, CacheScale());
+    return;
+  }
   int32_t* values[] = {&left, &top, &right, &bottom};
   bool* flags[] = {&leftPercent, &topPercent, &rightPercent, &bottomPercent};
   signed char stored[4] = {};
-  unsigned char bytes[8];
-  if (stream.TakeDirectBytes(bytes, sizeof bytes)) {
-    for (int i = 0; i < 4; ++i) {
-      stored[i] = static_cast<signed char>(bytes[i]);
-      *flags[i] = bytes[4 + i] != 0;
-    }
-  } else {
-    for (signed char& b : stored) stream >> b;
-    for (bool* flag : flags) stream >> *flag;
-  }
+  for (signed char& b : stored) stream >> b;
+  for (bool* flag : flags) stream >> *flag;
   const float scale = CacheScale();
   for (int i = 0; i < 4; ++i) *values[i] = *flags[i] ? stored[i] : PixelsFromCache(stored[i], scale);
+}
+
+void TPDAUIEngineMargin::Decode(const unsigned char* bytes, float scale) {
+  int32_t* values[] = {&left, &top, &right, &bottom};
+  bool* flags[] = {&leftPercent, &topPercent, &rightPercent, &bottomPercent};
+  for (int i = 0; i < 4; ++i) {
+    const signed char stored = static_cast<signed char>(bytes[i]);
+    *flags[i] = bytes[4 + i] != 0;
+    *values[i] = *flags[i] ? stored : PixelsFromCache(stored, scale);
+  }
 }
 
 void TPDAUIEngineMargin::Write(TFicheroITV& stream) const {
@@ -156,22 +158,17 @@ void TPDAUIEnginePadding::AddToAll(int n) {
 
 void TPDAUIEnginePadding::Read(TFicheroITV& stream) {
   // Units one signed byte each, then pixels and raw values four bytes each.
-  unsigned char bytes[kSideCount * 9];
-  if (stream.TakeDirectBytes(bytes, sizeof bytes)) {
-    for (int i = 0; i < kSideCount; ++i) {
-      unit[i] = static_cast<signed char>(bytes[i]);
-      pixels[i] = static_cast<int32_t>(LittleEndian32(bytes + kSideCount + 4 * i));
-      raw[i] = static_cast<int32_t>(LittleEndian32(bytes + kSideCount * 5 + 4 * i));
-    }
-  } else {
-    for (int32_t& u : unit) {
-      signed char kind = 0;
-      stream >> kind;
-      u = kind;
-    }
-    for (int32_t& p : pixels) stream >> p;
-    for (int32_t& r : raw) stream >> r;
+  if (const unsigned char* bytes = stream.TakeDirectSpan(kRecordBytes)) {
+    Decode(bytes, CacheScale());
+    return;
   }
+  for (int32_t& u : unit) {
+    signed char kind = 0;
+    stream >> kind;
+    u = kind;
+  }
+  for (int32_t& p : pixels) stream >> p;
+  for (int32_t& r : raw) stream >> r;
   const float scale = CacheScale();
   for (int i = 0; i < kSideCount; ++i) {
     pixels[i] = BoundSkinLength(pixels[i]);
@@ -179,6 +176,20 @@ void TPDAUIEnginePadding::Read(TFicheroITV& stream) {
     if (unit[i] != kUnitPixels) continue;
     pixels[i] = PixelsFromCache(pixels[i], scale);
     raw[i] = PixelsFromCache(raw[i], scale);
+  }
+}
+
+void TPDAUIEnginePadding::Decode(const unsigned char* bytes, float scale) {
+  for (int i = 0; i < kSideCount; ++i) {
+    unit[i] = static_cast<signed char>(bytes[i]);
+    int32_t p = BoundSkinLength(static_cast<int32_t>(LittleEndian32(bytes + kSideCount + 4 * i)));
+    int32_t r = BoundSkinLength(static_cast<int32_t>(LittleEndian32(bytes + kSideCount * 5 + 4 * i)));
+    if (unit[i] == kUnitPixels) {
+      p = PixelsFromCache(p, scale);
+      r = PixelsFromCache(r, scale);
+    }
+    pixels[i] = p;
+    raw[i] = r;
   }
 }
 

@@ -59,7 +59,9 @@ int32_t TruncToInt(double value);
 // of lengths stay well within 32 bits. Lengths read from a compiled page are
 // kept within -kMaxSkinLength..kMaxSkinLength.
 constexpr int32_t kMaxSkinLength = 4 * TDibIG::kMaxSide;
-int32_t BoundSkinLength(int32_t value);
+inline int32_t BoundSkinLength(int32_t value) {
+  return value < -kMaxSkinLength ? -kMaxSkinLength : value > kMaxSkinLength ? kMaxSkinLength : value;
+}
 
 // The box layout's positions, extents and sums over many children: worked in
 // 64 bits and kept within -kMaxLayoutLength..kMaxLayoutLength, so that a
@@ -90,6 +92,10 @@ class TPDAUIEngineMargin {
   // Each value is one signed byte in the cache.
   void Read(TFicheroITV& stream);
   void Write(TFicheroITV& stream) const;
+  // The record's bytes as Read takes them from a binary memory stream, at
+  // the cache scale given.
+  static constexpr int kRecordBytes = 8;
+  void Decode(const unsigned char* bytes, float scale);
 
   int32_t left = 0;
   int32_t top = 0;
@@ -121,6 +127,9 @@ class TPDAUIEnginePadding {
   void AddToAll(int n);
   void Read(TFicheroITV& stream);
   void Write(TFicheroITV& stream) const;
+  // As the margin's: a unit byte per side, then pixels and raw values.
+  static constexpr int kRecordBytes = kSideCount * 9;
+  void Decode(const unsigned char* bytes, float scale);
 
   int32_t pixels[kSideCount] = {};
   int32_t raw[kSideCount] = {};

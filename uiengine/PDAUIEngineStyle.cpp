@@ -51,18 +51,36 @@ bool TPDAUIEngineStyle::SetAttribute(const char* name, const char* value,
 }
 
 void TPDAUIEngineStyle::Read(TFicheroITV& stream, TPDAUIEngineResourceManager* resources) {
-  for (TPDAUIEngineBorder& b : borders) b.Read(stream);
-  padding.Read(stream);
-  margin.Read(stream);
-  unsigned char bytes[4 * kStateCount];
-  const bool direct = stream.TakeDirectBytes(bytes, sizeof bytes);
-  for (int i = 0; i < kStateCount; ++i) {
-    unsigned long value = 0;
-    if (direct) value = LittleEndian32(bytes + 4 * i);
-    else stream >> value;
-    foregrounds[i] = TColorIG(static_cast<uint32_t>(value));
+  // Borders, padding, margin and foregrounds have fixed sizes: from a memory
+  // stream they come in one block, decoded at one scale.
+  if (const unsigned char* bytes = stream.TakeDirectSpan(kFixedRecordBytes)) {
+    DecodeFixed(bytes, CacheScale());
+  } else {
+    for (TPDAUIEngineBorder& b : borders) b.Read(stream);
+    padding.Read(stream);
+    margin.Read(stream);
+    for (TColorIG& c : foregrounds) {
+      unsigned long value = 0;
+      stream >> value;
+      c = TColorIG(static_cast<uint32_t>(value));
+    }
   }
   for (TPDAUIEngineBackground& b : backgrounds) b.Read(stream, resources);
+}
+
+void TPDAUIEngineStyle::DecodeFixed(const unsigned char* bytes, float scale) {
+  for (TPDAUIEngineBorder& b : borders) {
+    b.Decode(bytes, scale);
+    bytes += TPDAUIEngineBorder::kRecordBytes;
+  }
+  padding.Decode(bytes, scale);
+  bytes += TPDAUIEnginePadding::kRecordBytes;
+  margin.Decode(bytes, scale);
+  bytes += TPDAUIEngineMargin::kRecordBytes;
+  for (TColorIG& c : foregrounds) {
+    c = TColorIG(LittleEndian32(bytes));
+    bytes += 4;
+  }
 }
 
 void TPDAUIEngineStyle::Write(TFicheroITV& stream) const {

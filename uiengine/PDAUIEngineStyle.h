@@ -39,4 +39,10 @@ class TPDAUIEngineStyle {
  private:
   // The state an attribute name addresses after its base word, or -1.
   static int StateOf(const char* name, const char* base);
+  // Borders, padding, margin and foregrounds: the fixed-size part of the
+  // record, before the backgrounds.
+  static constexpr int kFixedRecordBytes = kStateCount * TPDAUIEngineBorder::kRecordBytes +
+                                           TPDAUIEnginePadding::kRecordBytes + TPDAUIEngineMargin::kRecordBytes +
+                                           4 * kStateCount;
+  void DecodeFixed(const unsigned char* bytes, float scale);
 };

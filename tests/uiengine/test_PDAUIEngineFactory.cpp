@@ -1,6 +1,8 @@
 // Making elements by their skin tag.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,4 +113,44 @@ TEST_F(FactoryTest, NumbersFollowTheEngineCounterAndAreAppendedToTheId) {
   EXPECT_STREQ(first->id.Get_str(), "box17");
   EXPECT_STREQ(second->id.Get_str(), "uc_usercontrolMap18");
   EXPECT_STREQ(third->id.Get_str(), "box19");
+}
+
+namespace {
+
+const char* const kSkinTags[] = {
+    "box",         "label",        "button",        "checkbox",         "radiobutton",  "separator",
+    "progressbar", "trackbar",     "canvas",        "toolbar",          "menu",         "menuitem",
+    "imagebox",    "imagezoomeablebox", "imagelist", "listbox",         "repeater",     "repeateritem",
+    "vscrollbar",  "textbox",      "combobox",      "imageanimatedbox", "autohidebox",  "keyboardbox",
+    "sliderbox",   "sliderlabel",  "autofitlabel",  "iframe",           "tabbox",       "tabboxbuttons",
+    "tabboxbutton", "tabboxpages", "tabboxpage",    "splitter",         "anchor",
+};
+
+}  // namespace
+
+// Every tag of the vocabulary finds its own kind, and texts that differ from
+// a tag by a letter, a case, a cut or an addition find none.
+TEST_F(FactoryTest, EveryTagFindsItsKindAndNearMissesFindNone) {
+  int made = 0;
+  for (const char* tag : kSkinTags) {
+    SCOPED_TRACE(tag);
+    const std::unique_ptr<TPDAUIEngineElement> element = Make(tag);
+    ASSERT_NE(element, nullptr);
+    ++made;
+    EXPECT_STREQ(element->tagName.Get_str(), tag);
+    const std::string text(tag);
+    std::string upper = text;
+    upper[0] = static_cast<char>(upper[0] - 'a' + 'A');
+    std::string changed = text;
+    changed.back() = changed.back() == 'x' ? 'y' : 'x';
+    for (const std::string& miss : {upper, changed, text.substr(0, text.size() - 1), text + "s", " " + text}) {
+      SCOPED_TRACE(miss);
+      const bool isTag = std::find_if(std::begin(kSkinTags), std::end(kSkinTags),
+                                      [&](const char* t) { return miss == t; }) != std::end(kSkinTags);
+      if (!isTag) {
+        EXPECT_EQ(Make(miss.c_str()), nullptr);
+      }
+    }
+  }
+  EXPECT_EQ(engine->elementCounter, made);
 }

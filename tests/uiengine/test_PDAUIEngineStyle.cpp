@@ -181,6 +181,60 @@ TEST_F(Style, AMemoryRecordReadsAsTheSameFileRecord) {
   EXPECT_TRUE(cut.Failed());
 }
 
+// The fixed part of the record (borders, padding, margin, foregrounds) is
+// decoded in one block from memory: every state and side must land where the
+// file reader puts it, at any scale, and a record cut anywhere must read as
+// the file cut at the same place does.
+TEST_F(Style, AMemoryRecordReadsAsTheFileAtEveryCutAndScale) {
+  TempFolder cache;
+  TPDAUIEngineStyle written;
+  const char* const kBorders[] = {"Solid 1 red", "Round 2 blue 3", "Outset 3 #102030", "Dotted 4 #405060",
+                                  "Groove 5 #708090"};
+  for (int s = 0; s < TPDAUIEngineStyle::kStateCount; ++s) {
+    written.borders[s].Parse(DString(kBorders[s]));
+    written.foregrounds[s] = TColorIG(static_cast<uint8_t>(10 * s), static_cast<uint8_t>(20 + s), 200);
+  }
+  written.SetAttribute("backgroundHover", "@red@blue@30", &resources);
+  for (int i = 0; i < TPDAUIEnginePadding::kSideCount; ++i) {
+    written.padding.unit[i] = i % 2 == 0 ? kUnitPixels : kUnitScreenWidth;
+    written.padding.pixels[i] = 3 + i;
+    written.padding.raw[i] = 11 + i;
+  }
+  written.margin.left = -5;
+  written.margin.top = 40;
+  written.margin.topPercent = true;
+  written.margin.right = 7;
+  written.margin.bottom = 9;
+  const DString path(cache.Path(u"style.bin").c_str());
+  TFicheroITV out;
+  ASSERT_TRUE(out.Abre(path, kFitxWrite | kFitxBinary));
+  written.Write(out);
+  ASSERT_TRUE(out.CierraEx());
+  const std::string bytes = cache.Read("style.bin");
+  // Whole; in the borders; in the padding; in the margin; in the
+  // foregrounds; just after the fixed part; in the backgrounds.
+  const size_t kCuts[] = {bytes.size(), 7, 60 + 20, 60 + 45 + 3, 60 + 45 + 8 + 10, 60 + 45 + 8 + 20,
+                          bytes.size() - 9};
+  for (const float scale : {1.0f, 1.5f}) {
+    engine.skinSettings.uiScale = scale;
+    for (const size_t cut : kCuts) {
+      SCOPED_TRACE(testing::Message() << "scale " << scale << " cut " << cut);
+      cache.Write("cut.bin", bytes.substr(0, cut));
+      TFicheroITV in;
+      ASSERT_TRUE(in.Abre(DString(cache.Path(u"cut.bin").c_str()), kFitxRead | kFitxBinary));
+      TPDAUIEngineStyle fromFile;
+      fromFile.Read(in, &resources);
+      TFicheroITVdatos memory(kFitxRead | kFitxBinary, bytes.data(), static_cast<int64_t>(cut));
+      TPDAUIEngineStyle fromMemory;
+      fromMemory.Read(memory, &resources);
+      EXPECT_EQ(memory.Failed(), in.Failed());
+      EXPECT_EQ(memory.Failed(), cut != bytes.size());
+      ExpectSameStyle(fromFile, fromMemory);
+    }
+  }
+  engine.skinSettings.uiScale = 1.0f;
+}
+
 TEST_F(Style, ATruncatedCacheReadsAsFailedWithoutHarm) {
   TempFolder cache;
   cache.Write("short.bin", std::string("\x02\x01\xFF", 3));

@@ -326,6 +326,7 @@ class TPDAUIEngineElement {
   static const TextField kTextFields[kTextFieldCount];
   // Reads the record's lengths, in the order of kLengthFields.
   void ReadLengths(TFicheroITV& stream);
+  void DecodeLengths(const unsigned char* bytes);
   // Takes the element off the popup and timer lists of its page, and of the
   // page that hosts that page.
   void ForgetInPages();

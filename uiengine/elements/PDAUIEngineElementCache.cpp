@@ -42,24 +42,41 @@ void TPDAUIEngineElement::WriteCache(TFicheroITV& stream) {
 // The record's bounds and limits: a unit byte per length, then the values
 // four bytes each, taken in one block from a memory stream.
 void TPDAUIEngineElement::ReadLengths(TFicheroITV& stream) {
-  unsigned char bytes[kLengthFieldCount * 5];
-  const bool direct = stream.TakeDirectBytes(bytes, sizeof bytes);
-  for (int i = 0; i < kLengthFieldCount; ++i) {
-    unsigned char unit = 0;
-    if (direct) unit = bytes[i];
-    else stream >> unit;
-    this->*kLengthFields[i].unit = unit < kUnitCount ? static_cast<int32_t>(unit) : 0;
+  constexpr int kBytes = kLengthFieldCount * 5;
+  if (const unsigned char* span = stream.TakeDirectSpan(kBytes)) {
+    DecodeLengths(span);
+    return;
   }
-  const float scale = CacheScale();
+  unsigned char bytes[kBytes];
+  for (int i = 0; i < kLengthFieldCount; ++i) stream >> bytes[i];
   for (int i = 0; i < kLengthFieldCount; ++i) {
-    const LengthField& l = kLengthFields[i];
     int value = 0;
-    if (direct) value = static_cast<int32_t>(LittleEndian32(bytes + kLengthFieldCount + 4 * i));
-    else stream >> value;
-    value = BoundSkinLength(value);
-    this->*l.raw = value;
-    this->*l.pixels = this->*l.unit == 0 ? PixelsFromCache(value, scale) : value;
+    stream >> value;
+    for (int b = 0; b < 4; ++b) bytes[kLengthFieldCount + 4 * i + b] = static_cast<unsigned char>(value >> (8 * b));
   }
+  DecodeLengths(bytes);
+}
+
+// In the order of kLengthFields, named one by one: this runs for every
+// element of a compiled page.
+void TPDAUIEngineElement::DecodeLengths(const unsigned char* bytes) {
+  const float scale = CacheScale();
+  int i = 0;
+  auto decode = [&](int32_t& pixels, int32_t& raw, int32_t& unit) {
+    unit = bytes[i] < kUnitCount ? bytes[i] : 0;
+    const int32_t value = BoundSkinLength(static_cast<int32_t>(LittleEndian32(bytes + kLengthFieldCount + 4 * i)));
+    raw = value;
+    pixels = unit == 0 ? PixelsFromCache(value, scale) : value;
+    ++i;
+  };
+  decode(x, rawLeft, leftUnit);
+  decode(y, rawTop, topUnit);
+  decode(width, rawWidth, widthUnit);
+  decode(height, rawHeight, heightUnit);
+  decode(minimumHeight, rawMinimumHeight, minimumHeightUnit);
+  decode(minimumWidth, rawMinimumWidth, minimumWidthUnit);
+  decode(maximumHeight, rawMaximumHeight, maximumHeightUnit);
+  decode(maximumWidth, rawMaximumWidth, maximumWidthUnit);
 }
 
 void TPDAUIEngineElement::ReadRecord(TFicheroITV& stream) {

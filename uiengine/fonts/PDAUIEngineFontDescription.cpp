@@ -145,14 +145,29 @@ void TPDAUIEngineFontDescription::Write(TFicheroITV& stream) const {
 }
 
 void TPDAUIEngineFontDescription::Read(TFicheroITV& stream) {
-  unsigned char sizeByte = 0;
-  short angle = 0, ellipsis = 0;
-  stream >> name >> sizeByte;
-  stream >> bold >> italic >> underline >> upperCase >> lowercase >> simplifyCharacters;
-  stream >> angle >> bordered >> shadowed >> richText >> ellipsis;
-  size = sizeByte;
-  orientation = angle;
-  paddingEllipsis = ellipsis;
+  stream >> name;
+  // The size, six flags, the angle, three flags and the ellipsis: one block
+  // from a memory stream.
+  constexpr int kFixedBytes = 14;
+  if (const unsigned char* bytes = stream.TakeDirectSpan(kFixedBytes)) {
+    size = bytes[0];
+    bool* const flags[] = {&bold, &italic, &underline, &upperCase, &lowercase, &simplifyCharacters};
+    for (int i = 0; i < 6; ++i) *flags[i] = bytes[1 + i] != 0;
+    orientation = static_cast<int16_t>(LittleEndian16(bytes + 7));
+    bordered = bytes[9] != 0;
+    shadowed = bytes[10] != 0;
+    richText = bytes[11] != 0;
+    paddingEllipsis = static_cast<int16_t>(LittleEndian16(bytes + 12));
+  } else {
+    unsigned char sizeByte = 0;
+    short angle = 0, ellipsis = 0;
+    stream >> sizeByte;
+    stream >> bold >> italic >> underline >> upperCase >> lowercase >> simplifyCharacters;
+    stream >> angle >> bordered >> shadowed >> richText >> ellipsis;
+    size = sizeByte;
+    orientation = angle;
+    paddingEllipsis = ellipsis;
+  }
   name = TPDAUIEngineFontManager::DefaultFontName();
   CreateFont(nullptr);
 }
