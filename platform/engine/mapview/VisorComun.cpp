@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "CjtoFotos.h"
 #include "DemoTrack.h"
 #include "DibIG.h"
 #include "ElementosGPS.h"
@@ -249,6 +250,10 @@ bool TVisor_Zuntemap_Comun::PosicionObjeto(const TElementoGPS* obj, TPuntoCoord&
       break;
     case kTipoAmigo:
       point = static_cast<const TFriend*>(obj)->coord;
+      break;
+    case kTipoFoto:
+      point = static_cast<const TFoto*>(obj)->coord;
+      if (!point.Rellenado()) return false;
       break;
     case kTipoTrack:
     case kTipoRuta: {
