@@ -27,6 +27,10 @@ TElementoGPS* CreaArbolPOIs() {
     for (const demo::TPoi* poi : pois) {
       auto* place = new TGeoCode();
       lugares_detail::FillPoi(*place, *poi);
+      // Namesakes in other streets and towns tell apart by their address.
+      DString address;
+      place->A_StrTot(address);
+      place->SetDescription(address.Get_str());
       folder->AnyadeHijo(place);
     }
     root->AnyadeHijo(folder);
