@@ -111,6 +111,10 @@ class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
   // waypoint's attachments are queued for the attachment viewer, in order.
   // False for an object with nothing to show.
   bool MuestraAdjuntos(TElementoGPS* object);
+  // The photos of the set that have a position are marked on the map; a
+  // tap on a mark selects that photo and shows it.
+  void PintaFotos(IDC& dc, const TRectIG& rect);
+  bool ToqueEnMarca(int x, int y) override;
   // The image picker's answer: the file of the captured image (kept, the
   // last one wins).
   void EndImagePicker(const char* file);

@@ -1,10 +1,13 @@
 // Command 150: what the engine shows of an object's pictures and
-// attachments, through the application's photo and attachment requests.
+// attachments, through the application's photo and attachment requests;
+// the photos' marks on the map, which show their photo when tapped.
+#include <cstdint>
 #include <cstring>
 
 #include "CjtoFotos.h"
 #include "ElementosGPS.h"
 #include "EngineRegistrations.h"
+#include "IDC.h"
 #include "StringNomFitx.h"
 #include "VisorPocket.h"
 
@@ -17,6 +20,11 @@ constexpr int kAdjuntoSonido = 3;
 constexpr int kAdjuntoOtro = 100;
 // The photo request's kind that always opens the image viewer.
 constexpr int kFotoEnVisor = 3;
+// A photo's mark: a small camera, centred on its position.
+constexpr int kMarcaAncho = 16;
+constexpr int kMarcaAlto = 12;
+constexpr TColorIG kMarcaCuerpo{40, 110, 190};
+constexpr TColorIG kMarcaBorde{255, 255, 255};
 
 bool TieneExtension(const TStringNomFitx& file, std::initializer_list<const char*> extensions) {
   for (const char* ext : extensions) {
@@ -50,4 +58,42 @@ bool TVisor_ZuntemapPocket::MuestraAdjuntos(TElementoGPS* object) {
   for (const TBaliza::TAdjunto& a : attachments)
     EngineCallbacks().equeueAttachment.Fire(object, a.fichero.Get_str(), a.texto.Get_str(), TipoAdjunto(a.fichero));
   return !attachments.empty();
+}
+
+void TVisor_ZuntemapPocket::PintaFotos(IDC& dc, const TRectIG& rect) {
+  const int count = m_fotos->NumFotos();
+  if (count == 0) return;
+  dc.PushClipRect(rect);
+  for (int i = 0; i < count; ++i) {
+    const TFoto* photo = m_fotos->Foto(i);
+    TPointIG at;
+    if (photo == nullptr || !photo->coord.Rellenado() || !CoordsAPantalla(photo->coord, at)) continue;
+    const TRectIG body(at.x - kMarcaAncho / 2, at.y - kMarcaAlto / 2, at.x + kMarcaAncho / 2, at.y + kMarcaAlto / 2);
+    dc.SetBrush(kMarcaCuerpo);
+    dc.SetPen(kMarcaBorde, 1);
+    dc.Rectangle_Arrodonit(body, 3);
+    dc.Rectangle_Arrodonit_Vacio(body, 3);
+    dc.SetBrush(kMarcaBorde);
+    dc.Ellipse(TRectIG(at.x - 3, at.y - 3, at.x + 3, at.y + 3));
+  }
+  dc.PopClipRect();
+}
+
+bool TVisor_ZuntemapPocket::ToqueEnMarca(int x, int y) {
+  TFoto* best = nullptr;
+  int64_t bestDistance = int64_t{kRadioSeleccion} * kRadioSeleccion + 1;
+  for (int i = 0; i < m_fotos->NumFotos(); ++i) {
+    TFoto* photo = m_fotos->Foto(i);
+    TPointIG at;
+    if (photo == nullptr || !photo->coord.Rellenado() || !CoordsAPantalla(photo->coord, at)) continue;
+    const int64_t dx = int64_t{at.x} - x, dy = int64_t{at.y} - y;
+    if (dx * dx + dy * dy < bestDistance) {
+      bestDistance = dx * dx + dy * dy;
+      best = photo;
+    }
+  }
+  if (best == nullptr) return false;
+  SetObjetoSeleccionado(best);
+  MuestraAdjuntos(best);
+  return true;
 }

@@ -21,7 +21,6 @@ namespace {
 // A press that moves less than this is a tap, not a drag.
 constexpr int kToleranciaToque = 6;
 // A tap selects the nearest object this close to it.
-constexpr int kRadioSeleccion = 20;
 
 TPointIG Centro(const TRectIG& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
@@ -159,6 +158,7 @@ void TVisor_Zuntemap_Comun::MouseUp(int x, int y, int button) {
   m_movido = false;
   if (!tap) return;
   PantallaACoords(x, y, m_cursor);
+  if (ToqueEnMarca(x, y)) return;
   SeleccionaCercano(x, y);
 }
 

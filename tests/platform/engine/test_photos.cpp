@@ -19,6 +19,7 @@
 #include "EngineRegistrations.h"
 #include "ExifGps.h"
 #include "GeoCode.h"
+#include "IDC.h"
 #include "TempFolder.h"
 #include "VisorPocket.h"
 #include "ZuntemapEngineInterface.h"
@@ -324,4 +325,52 @@ TEST(PointsOfInterest, TheRootHoldsTheCategoriesWithTheirPointsByName) {
   EXPECT_STREQ(root->Hijo(0)->Name().Get_str(), world.categories[0].name.c_str());
   delete root;
   EXPECT_NE(datos.GetRaizPOIs(), nullptr) << "made again once deleted";
+}
+
+// A photo with a position is marked on the map (the mark is not the map's
+// own colour there); a tap on the mark selects the photo and shows it, a
+// tap away from every mark shows nothing.
+TEST(PhotoSet, APhotosMarkOnTheMapShowsThePhotoWhenTapped) {
+  TempFolder photos;
+  photos.Write("castle.jpg", Jpeg(Exif(Gps())));
+  TZuntemapEngineInterface engine;
+  TDatos_Zuntemap datos;
+  TVisor_ZuntemapPocket view(&datos);
+  engine.Config().photoFolder.SetValor(Utf8(photos.Path()).c_str());
+  view.SetConfig(&engine.Config());
+  ASSERT_TRUE(view.OpenPhotoFolder());
+  TFoto* photo = view.GetCjtoFotos().Foto(0);
+  ASSERT_NE(photo, nullptr);
+  view.SetSiguePosicion(false);
+  view.SetCentro(photo->coord.Lon(), photo->coord.Lat());
+  const TRectIG screen(0, 0, 480, 800);
+  TPointIG at;
+  // The mark's edge, a few pixels off the position (the middle is white).
+  auto paint = [&]() {
+    TDibIG out;
+    out.Crea(480, -800, 32);
+    IDC dc(&out);
+    view.RepintateI(dc, screen, false);
+    return out.GetPixel(at.x - 5, at.y).GetRGB();
+  };
+  TDibIG first;
+  first.Crea(480, -800, 32);
+  IDC firstDc(&first);
+  view.RepintateI(firstDc, screen, false);
+  ASSERT_TRUE(view.CoordsAPantalla(photo->coord, at));
+  const uint32_t marked = paint();
+  view.GetCjtoFotos().Abre({});
+  const uint32_t bare = paint();
+  EXPECT_NE(marked, bare);
+  ASSERT_TRUE(view.OpenPhotoFolder());
+  photo = view.GetCjtoFotos().Foto(0);
+  Requests requests;
+  view.MouseDown(100, 100, 1, 0.0);
+  view.MouseUp(100, 100, 1);
+  EXPECT_TRUE(requests.photos.empty());
+  view.MouseDown(at.x + 5, at.y + 3, 1, 0.0);
+  view.MouseUp(at.x + 5, at.y + 3, 1);
+  ASSERT_EQ(requests.photos.size(), 1u);
+  EXPECT_EQ(requests.photos[0].file, photo->Fichero().Get_str());
+  EXPECT_EQ(view.GetObjetoSeleccionado(), photo);
 }
