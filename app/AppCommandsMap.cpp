@@ -245,7 +245,6 @@ bool TWayfenAppCommands::CheckHome(int& result) {
   return true;
 }
 
-
 bool TWayfenAppCommands::FirstPageIsMain() const {
   TPDAUIEngineElementPage* first = m_app.Engine()->PageAt(0);
   return first != nullptr && dynamic_cast<TPageMain*>(first) != nullptr;
