@@ -245,11 +245,6 @@ bool TWayfenAppCommands::CheckHome(int& result) {
   return true;
 }
 
-bool TWayfenAppCommands::OpenPhotoFolder(int&) {
-  if (MapView() != nullptr) MapView()->OpenPhotoFolder();
-  return false;
-}
-
 bool TWayfenAppCommands::FirstPageIsMain() const {
   TPDAUIEngineElementPage* first = m_app.Engine()->PageAt(0);
   return first != nullptr && dynamic_cast<TPageMain*>(first) != nullptr;

@@ -2,6 +2,7 @@
 // show-in-map page.
 #include "AppCommands.h"
 
+#include "CjtoFotos.h"
 #include "ComandasZuntemap.h"
 #include "GeoCode.h"
 #include "PDAUIEngine.h"
@@ -32,6 +33,7 @@ bool TWayfenAppCommands::OpenDataTree(int& result) {
       case kCmdTracks: root = data.GetCarpetaTracks(); break;
       case kCmdRoutes: root = data.GetCarpetaRutas(); break;
       case kCmdMaps: root = data.GetCarpetaMapas(); break;
+      case kCmdPointsOfInterest: root = data.GetRaizPOIs(); break;
       default: break;
     }
   }
@@ -40,6 +42,22 @@ bool TWayfenAppCommands::OpenDataTree(int& result) {
     m_app.engineInterface.Sustituye_Id_Idioma(title);
   }
   auto* page = new TPageArbolDeDatos(&m_app, root, TPageArbolDeDatos::kBrowse, nullptr, false, title.Get_str(), whole);
+  OpenPageWithReply(page);
+  result = 1;
+  return true;
+}
+
+// The photo folder read again, then its pictures in the data tree.
+bool TWayfenAppCommands::OpenPhotoFolder(int& result) {
+  TVisor_ZuntemapPocket* view = MapView();
+  TElementoGPS* root = nullptr;
+  if (view != nullptr) {
+    view->OpenPhotoFolder();
+    root = view->GetCjtoFotos().GetItemSimple();
+  }
+  DString title;
+  if (m_app.engineInterface.NomComanda(m_record.idComanda, title)) m_app.engineInterface.Sustituye_Id_Idioma(title);
+  auto* page = new TPageArbolDeDatos(&m_app, root, TPageArbolDeDatos::kBrowse, nullptr, false, title.Get_str(), false);
   OpenPageWithReply(page);
   result = 1;
   return true;

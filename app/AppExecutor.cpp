@@ -23,11 +23,9 @@ const MissingPage kMissingPages[] = {
     {kCmdBrightness, "TPageProperties3"},
     {kCmdAudio, "TPageProperties3"},
     {kCmdAutonomy, "TPageProperties3"},
-    {kCmdPointsOfInterest, "TPageArbolDeDatos"},
     {kCmdSettings, "TPageProperties3"},
     {kCmdMapSettings, "TPageProperties3"},
     {kCmdGpsSettings, "TPageProperties3"},
-    {kCmdPhotos, "TPageArbolDeDatos"},
     {kCmdCurrentTrack, "TPageProperties3"},
 };
 
@@ -172,6 +170,7 @@ const TWayfenAppCommands::Row TWayfenAppCommands::kRows[] = {
     {kCmdTracks, &TWayfenAppCommands::OpenDataTree},
     {kCmdRoutes, &TWayfenAppCommands::OpenDataTree},
     {kCmdMaps, &TWayfenAppCommands::OpenDataTree},
+    {kCmdPointsOfInterest, &TWayfenAppCommands::OpenDataTree},
     {kCmdFilter, &TWayfenAppCommands::FilterDataTree},
     {kCmdProperties, &TWayfenAppCommands::OpenObjectProperties},
     {kCmdTrackProperties, &TWayfenAppCommands::OpenObjectProperties},

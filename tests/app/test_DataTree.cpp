@@ -8,7 +8,9 @@
 
 #include "AppTesting.h"
 #include "ComandasZuntemap.h"
+#include "CjtoFotos.h"
 #include "DatosZuntemap.h"
+#include "DibIGformat.h"
 #include "EngineRequests.h"
 #include "GeoCode.h"
 #include "ElementosGPS.h"
@@ -24,9 +26,26 @@
 #include "pages/tree/PageArbolDeDatos.h"
 #include "pages/tree/PageProperties3.h"
 #include "pages/tree/PageShowInMap.h"
+#include "pages/viewers/PageAttachmentViewer.h"
+#include "pages/viewers/PageImageViewer.h"
 #include "widgets/UserControlProperties.h"
 
 namespace {
+
+// A picture of the user: stripes over a gradient, so that it is no flat colour.
+std::string Picture(const TempFolder& folder, const char* name, int width, int height) {
+  TDibIGformat picture;
+  EXPECT_TRUE(picture.Crea(width, height, 32));
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const bool stripe = ((x / 30) + (y / 30)) % 2 == 0;
+      picture.SetPixel(x, y, TColorIG(uint8_t(60 + x * 180 / width), uint8_t(stripe ? 150 : 110), 170));
+    }
+  }
+  const std::string path = folder.Native(name);
+  EXPECT_TRUE(picture.Guarda(DString(path.c_str())));
+  return path;
+}
 
 class DataTreePictures : public PictureTest {
  protected:
@@ -667,4 +686,133 @@ TEST_F(DataTreePictures, TheMenusOffRoadListOpensTheTree) {
   ASSERT_NE(menu, nullptr);
   Tap(*menu->Element(TPageMenu::kBtnOnRoad), 1000);
   EXPECT_EQ(app->engineInterface.Config().roadMode.GetValor(), 1);
+}
+
+// The user's photo folder: its pictures in the tree (one good, one damaged,
+// one that claims to be huge), each shown in the image viewer by a tap; the
+// viewer refuses the two it cannot show and says why. An empty folder gives
+// an empty tree. The menu's off-road list leads there.
+TEST_F(DataTreePictures, ThePhotoFolderIsATreeWhoseRowsOpenTheImageViewer) {
+  TempFolder photos;
+  Picture(photos, "harbour.png", 300, 200);
+  std::string broken("\xFF\xD8\xFF\xC0\x00\x0B\x08\x00\x64\x00\x64\x01\x01\x11\x00\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00", 25);
+  for (int i = 0; i < 300; ++i) broken += static_cast<char>((i * 37) & 0x7F);
+  photos.Write("broken.jpg", broken);
+  const char kPng[] = "\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\x4E\x20\0\0\x4E\x20\x08\x06\0\0\0\0\0\0\0";
+  photos.Write("huge.png", std::string(kPng, sizeof kPng - 1) + std::string(64, '\x55'));
+  photos.Write("notes.txt", "not a picture");
+  app->engineInterface.Config().photoFolder.SetValor(DString(photos.Path().c_str()).Get_str());
+  TPageArbolDeDatos* tree = OpenTree(kCmdPhotos);
+  ASSERT_NE(tree, nullptr);
+  EXPECT_STREQ(tree->FindElementById(DString("lblTitle"))->label.Get_str(), "Photos");
+  ASSERT_EQ(tree->RowCount(), 3);
+  ExpectPicture("photo-tree");
+  const struct {
+    const char* name;
+    int width;            // of the picture shown; 0: refused
+    const char* reason;
+  } cases[] = {{"broken.jpg", 0, "JPEG"}, {"harbour.png", 300, ""}, {"huge.png", 0, "too large"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(TapRow(*tree, RowOf(*tree, c.name)));
+    if (c.width == 0) {
+      auto* notice = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
+      ASSERT_NE(notice, nullptr);
+      EXPECT_GE(notice->text.strstr(c.reason), 0) << notice->text.Get_str();
+      notice->Close(0);
+      PassTime(300);
+    }
+    auto* viewer = dynamic_cast<TPageImageViewer*>(Engine().TopPage());
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_STREQ(viewer->FindElementById(DString("lblTitle"))->label.Get_str(), c.name);
+    EXPECT_EQ(viewer->Image() != nullptr ? viewer->Image()->Width() : 0, c.width);
+    viewer->Close(0);
+    PassTime(300);
+    ASSERT_EQ(Engine().TopPage(), tree);
+  }
+  tree->Close(0);
+  PassTime(300);
+  TempFolder empty;
+  app->engineInterface.Config().photoFolder.SetValor(DString(empty.Path().c_str()).Get_str());
+  tree = OpenTree(kCmdPhotos);
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(tree->RowCount(), 0);
+  EXPECT_STREQ(tree->FindElementById(DString("lblInfo"))->label.Get_str(), "(0 elements)");
+  tree->Close(0);
+  PassTime(300);
+  // The off-road list of the menu has the photos.
+  app->ExecuteAppCommand(kCmdMenu, nullptr, -1, nullptr);
+  PassTime(300);
+  auto* menu = dynamic_cast<TPageMenu*>(Engine().TopPage());
+  ASSERT_NE(menu, nullptr);
+  Tap(*menu->Element(TPageMenu::kBtnOffRoad), 1000);
+  auto* cells = dynamic_cast<TPDAUIEngineElementBox*>(menu->Element(TPageMenu::kBoxMenuItems));
+  ASSERT_NE(cells, nullptr);
+  // On whichever screen of the list it is.
+  TPDAUIEngineElement* photosCell = nullptr;
+  for (int screen = 0; screen < 4 && photosCell == nullptr; ++screen) {
+    for (int i = 0; i < cells->ChildCount() && photosCell == nullptr; ++i) {
+      const auto* item = static_cast<const TItemComanda*>(cells->ChildAt(i)->userData);
+      if (item != nullptr && item->idComanda == kCmdPhotos) photosCell = cells->ChildAt(i);
+    }
+    if (photosCell == nullptr && cells->ChildCount() > 0) Tap(*cells->ChildAt(cells->ChildCount() - 1));
+  }
+  ASSERT_NE(photosCell, nullptr);
+  Tap(*photosCell);
+  tree = dynamic_cast<TPageArbolDeDatos*>(Engine().TopPage());
+  ASSERT_NE(tree, nullptr);
+  EXPECT_STREQ(tree->FindElementById(DString("lblTitle"))->label.Get_str(), "Photos");
+}
+
+// The points of interest are a tree of their categories; a category opens
+// on its points, by name.
+TEST_F(DataTreePictures, ThePointsOfInterestAreATreeOfTheirCategories) {
+  TPageArbolDeDatos* tree = OpenTree(kCmdPointsOfInterest);
+  ASSERT_NE(tree, nullptr);
+  EXPECT_STREQ(tree->FindElementById(DString("lblTitle"))->label.Get_str(), "Points of interest");
+  TElementoGPS* root = Data().GetRaizPOIs();
+  ASSERT_EQ(tree->RowCount(), root->NumHijos());
+  TElementoGPS* category = root->Hijo(0);
+  ASSERT_NO_FATAL_FAILURE(Expand(*tree, category->Name().Get_str()));
+  ASSERT_EQ(tree->RowCount(), root->NumHijos() + category->NumHijos());
+  for (int i = 0; i < category->NumHijos(); ++i) EXPECT_EQ(tree->Row(1 + i)->data, category->Hijo(i));
+  ExpectPicture("poi-tree");
+}
+
+// A waypoint with attached files: its context menu offers them, and a tap
+// on its row queues them all in the attachment viewer, the first shown.
+TEST_F(DataTreePictures, AWaypointsAttachmentsOpenInTheAttachmentViewer) {
+  TempFolder files;
+  const std::string picture = Picture(files, "quay.png", 240, 160);
+  files.Write("quay.txt", "Boats leave from the end of the quay.");
+  auto* quay = new TBaliza("Quay", TPuntoCoord(1.003, 40.001));
+  quay->Activate();
+  quay->AnyadeAdjunto(picture.c_str(), "The quay");
+  quay->AnyadeAdjunto(files.Native("quay.txt").c_str(), "Timetable");
+  Data().GetRaizBalizas()->AnyadeHijo(quay, 0);
+  TPageArbolDeDatos* tree = OpenTree(kCmdWaypoints);
+  ASSERT_NE(tree, nullptr);
+  // The context menu of its row (asked for directly: a long press's
+  // release would also tap the row).
+  tree->List()->selectedIndex = RowOf(*tree, quay);
+  TPDAUIEngineCommand context(tree, "showContextMenu");
+  tree->OnCommand(context);
+  PassTime(300);
+  auto* menu = dynamic_cast<TPageContextMenu*>(Engine().TopPage());
+  ASSERT_NE(menu, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ChooseMenuRow(*menu, "Attachments"));
+  auto* viewer = dynamic_cast<TPageAttachmentViewer*>(Engine().TopPage());
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_EQ(viewer->Count(), 2);
+  viewer->Close(0);
+  PassTime(300);
+  ASSERT_EQ(Engine().TopPage(), tree);
+  ASSERT_NO_FATAL_FAILURE(TapRow(*tree, RowOf(*tree, quay)));
+  viewer = dynamic_cast<TPageAttachmentViewer*>(Engine().TopPage());
+  ASSERT_NE(viewer, nullptr);
+  ASSERT_EQ(viewer->Count(), 2);
+  ASSERT_NE(viewer->Current(), nullptr);
+  EXPECT_EQ(viewer->Current()->kind, TPageAttachmentViewer::kImage);
+  EXPECT_STREQ(viewer->FindElementById(DString("lblTitle"))->label.Get_str(), "1/2 The quay");
+  EXPECT_EQ(View().GetObjetoSeleccionado(), quay);
 }

@@ -239,7 +239,7 @@ void FillMenuOnRoad(TVectorComandas& list) {
 }
 
 void FillMenuGeneral(TVectorComandas& list) {
-  Fill(list, {kCmdData, kCmdWaypoints, kCmdTracks, kCmdRoutes, kCmdMaps, kCmdPointsOfInterest,
+  Fill(list, {kCmdData, kCmdWaypoints, kCmdTracks, kCmdRoutes, kCmdMaps, kCmdPointsOfInterest, kCmdPhotos,
               kCmdRecentFiles, kCmdSave, kCmdSaveAs, kCmdSatellites, kCmdStatus, kCmdTripLog, kCmdLanguage,
               kCmdSettings, kCmdAbout, kCmdQuit});
   FillToolsOffRoad(list.Anyade_Comanda(kCmdTools)->SubLista());

@@ -3,9 +3,12 @@
 #include <map>
 #include <mutex>
 
+#include "CjtoFotos.h"
 #include "DemoWorld.h"
 #include "EngineClock.h"
+#include "FitxUtils.h"
 #include "GPSSimulado.h"
+#include "ServicioLugares.h"
 #include "StringNomFitx.h"
 
 namespace {
@@ -50,6 +53,26 @@ void AddFriends(TElementoGPS* folder) {
   folder->AnyadeHijo(new TFriend("Marc", TPuntoCoord(square.lon, square.lat)));
 }
 
+// The castle's picture and note, when the demo world's pictures are
+// installed beside the program.
+void AdjuntosDemo(TElementoGPS* waypoints) {
+  TBaliza* castle = nullptr;
+  for (int i = 0; i < waypoints->NumHijos(); ++i) {
+    if (waypoints->Hijo(i)->Name().Strcmp("Castle") == 0) castle = static_cast<TBaliza*>(waypoints->Hijo(i));
+  }
+  const DString folder = CarpetaFotosDemo();
+  if (castle == nullptr || folder.IsEmpty()) return;
+  const struct {
+    const char* file;
+    const char* text;
+  } kAdjuntos[] = {{"Castle walls.jpg", "Castle walls"}, {"Castle.txt", "About the castle"}};
+  for (const auto& a : kAdjuntos) {
+    TStringNomFitx file;
+    file.Set_Path_y_Fitx(folder.Get_str(), a.file);
+    if (TFitxUtils::Verifica_Existencia_Archivo(file)) castle->AnyadeAdjunto(file.Get_str(), a.text);
+  }
+}
+
 }  // namespace
 
 // The fetches waiting for their items, by request number. Shared with the
@@ -91,6 +114,12 @@ TDatos_Zuntemap::~TDatos_Zuntemap() {
     m_pendientes->peticiones.clear();
   }
   if (ElementoGPS_EsValido(m_raiz)) delete m_raiz;
+  if (ElementoGPS_EsValido(m_raizPOIs)) delete m_raizPOIs;
+}
+
+TElementoGPS* TDatos_Zuntemap::GetRaizPOIs() {
+  if (!ElementoGPS_EsValido(m_raizPOIs)) m_raizPOIs = CreaArbolPOIs();
+  return m_raizPOIs;
 }
 
 void TDatos_Zuntemap::BuildTree() {
@@ -113,6 +142,7 @@ void TDatos_Zuntemap::BuildTree() {
     waypoint->Activate();
     m_carpetas[kBalizas]->AnyadeHijo(waypoint);
   }
+  AdjuntosDemo(m_carpetas[kBalizas]);
   // A waypoint the engine keeps for itself: in the tree but not shown.
   TBaliza* lastStop = new TBaliza("Last stop", TPuntoCoord(1.0100, 40.0020));
   lastStop->SetHidden(true);

@@ -34,6 +34,11 @@ bool TTrackRutaBase::GetDescription(DString& text, bool /*refresh*/) {
   return true;
 }
 
+void TBaliza::AnyadeAdjunto(const char* file, const char* text) {
+  if (file == nullptr || file[0] == 0) return;
+  m_adjuntos.push_back({DString(file), DString(text != nullptr ? text : "")});
+}
+
 TBaliza::TBaliza(const char* name, const TPuntoCoord& position)
     : TElementoGPS(kTipoBaliza, name), coord(position) {
   SetCheckable(true);

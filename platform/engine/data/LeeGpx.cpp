@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <vector>
 
@@ -83,7 +84,37 @@ void Points(const TXmlNode& node, const char* pointName, TTrackRutaBase& path) {
   }
 }
 
-TElementoGPS* Objeto(const TXmlNode& node, int number) {
+bool EmpiezaPor(const char* text, const char* prefix) {
+  return Dstrnicmp(text, prefix, static_cast<int>(std::strlen(prefix))) == 0;
+}
+
+// Where a link points: web addresses and absolute paths as written, a
+// "file://" address as its path, a relative path inside folder.
+DString DestinoEnlace(const char* href, const char* folder) {
+  if (EmpiezaPor(href, "http://") || EmpiezaPor(href, "https://")) return DString(href);
+  if (EmpiezaPor(href, "file://")) href += 7;
+  const bool absolute = href[0] == '/' || href[0] == '\\' || (href[0] != 0 && href[1] == ':');
+  if (absolute || folder[0] == 0) return DString(href);
+  TStringNomFitx path;
+  path.Set_Path_y_Fitx(folder, href);
+  return path;
+}
+
+// The waypoint's links ("<link href><text>"), at most kMaxAdjuntos.
+void Enlaces(const TXmlNode& node, TBaliza& waypoint, const char* folder) {
+  constexpr int kMaxAdjuntos = 16;
+  for (int i = 0; i < node.ChildCount() && int(waypoint.Adjuntos().size()) < kMaxAdjuntos; ++i) {
+    const TXmlNode& c = *node.ChildAt(i);
+    if (c.isElement == 0 || c.name.Strcmp("link") != 0) continue;
+    const TXmlNode* href = Child(c, "href", true);
+    if (href == nullptr || href->value.IsEmpty()) continue;
+    const TXmlNode* text = Child(c, "text", false);
+    const DString target = DestinoEnlace(href->value.Get_str(), folder);
+    waypoint.AnyadeAdjunto(target.Get_str(), text != nullptr ? text->value.Get_str() : "");
+  }
+}
+
+TElementoGPS* Objeto(const TXmlNode& node, int number, const char* folder) {
   TPuntoCoord point;
   int64_t time = 0;
   if (node.name.Strcmp("wpt") == 0) {
@@ -92,6 +123,7 @@ TElementoGPS* Objeto(const TXmlNode& node, int number) {
     Name(node, *waypoint, "Waypoint", number);
     const TXmlNode* symbol = Child(node, "sym", false);
     if (symbol != nullptr) waypoint->SetSimbolo(symbol->value.Get_str());
+    Enlaces(node, *waypoint, folder);
     return waypoint;
   }
   const bool track = node.name.Strcmp("trk") == 0;
@@ -108,7 +140,8 @@ TElementoGPS* Objeto(const TXmlNode& node, int number) {
 
 }  // namespace
 
-int TDatos_Zuntemap::AbreGpx(const char* data, size_t size, const char* name, DString& error) {
+int TDatos_Zuntemap::AbreGpx(const char* data, size_t size, const char* name, DString& error,
+                             const char* gpxFolder) {
   TXmlNode root;
   TXmlReader reader;
   if (!reader.ParseBuffer(data != nullptr ? data : "", data != nullptr ? size : 0, name, root, error))
@@ -119,7 +152,7 @@ int TDatos_Zuntemap::AbreGpx(const char* data, size_t size, const char* name, DS
   for (int i = 0; gpx != nullptr && i < gpx->ChildCount(); ++i) {
     const TXmlNode& node = *gpx->ChildAt(i);
     if (node.isElement == 0) continue;
-    TElementoGPS* obj = Objeto(node, number + 1);
+    TElementoGPS* obj = Objeto(node, number + 1, gpxFolder != nullptr ? gpxFolder : "");
     if (obj == nullptr) continue;
     obj->Activate();
     folder->AnyadeHijo(obj);
@@ -153,5 +186,5 @@ int TDatos_Zuntemap::AbreArchivo(const CDString& path, DString& error) {
     return 0;
   }
   const TStringNomFitx name(path);
-  return AbreGpx(bytes.data(), size_t(size), name.nom_fitx_ext().Get_str(), error);
+  return AbreGpx(bytes.data(), size_t(size), name.nom_fitx_ext().Get_str(), error, name.npath().Get_str());
 }

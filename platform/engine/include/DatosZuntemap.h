@@ -35,6 +35,10 @@ class TDatos_Zuntemap {
   TElementoGPS* GetRaizBalizas() const;
   TElementoGPS* GetCarpetaMapas() const;
   TElementoGPS* GetCarpetaAmigos() const;
+  // The demo world's points of interest by category, apart from the root
+  // (the map does not draw them as objects); made on first use, and again
+  // once deleted. Owned by the store.
+  TElementoGPS* GetRaizPOIs();
 
   // A new object of the kind (a waypoint, track, route or folder; null for
   // other kinds) added to parent, or, when parent is null, belonging to the
@@ -67,8 +71,10 @@ class TDatos_Zuntemap {
   // file under the root. Returns how many objects came; 0 with the reason
   // in error for a file that cannot be read or holds none (nothing added).
   int AbreArchivo(const CDString& path, DString& error);
-  // The same for GPX text in memory; name names the folder.
-  int AbreGpx(const char* data, size_t size, const char* name, DString& error);
+  // The same for GPX text in memory; name names the folder. A waypoint's
+  // links become its attachments: web addresses as they are, local files
+  // relative to gpxFolder (the GPX file's own; empty: as written).
+  int AbreGpx(const char* data, size_t size, const char* name, DString& error, const char* gpxFolder = "");
   // A ".cwms" or ".ecw" map file (AbreArchivo sends them here): opened
   // through its plug-in, it joins the maps, shown. 1, or 0 with the reason
   // in error.
@@ -111,6 +117,7 @@ class TDatos_Zuntemap {
 
   TElementoGPS* m_raiz = nullptr;  // owned
   TElementoGPS* m_carpetas[5] = {};
+  TElementoGPS* m_raizPOIs = nullptr;  // owned
   std::shared_ptr<TPendientes> m_pendientes;
   DString m_carpetaGuardados;
   TElementoGPS* m_animacion = nullptr;

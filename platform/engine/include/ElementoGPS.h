@@ -36,6 +36,7 @@ enum TTipoObjetoGPS : uint8_t {
   kTipoCategoriaPOI = 9,
   kTipoPOI = 10,
   kTipoGeoCode = 11,
+  kTipoFoto = 12,            // a picture of the photo set
   kTipoAmigo = 25,
   kTipoFriendChat = 26,
 };

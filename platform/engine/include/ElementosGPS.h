@@ -65,6 +65,14 @@ class TBaliza : public TElementoGPS {
   // Sets the symbol as a file names it; one that is none of kSimbolos
   // leaves the symbol as it is.
   void SetSimbolo(const char* symbol);
+  // A file attached to the waypoint: a local file or a web address, with
+  // the text shown with it.
+  struct TAdjunto {
+    DString fichero;
+    DString texto;
+  };
+  void AnyadeAdjunto(const char* file, const char* text);
+  const std::vector<TAdjunto>& Adjuntos() const { return m_adjuntos; }
   TPuntoCoord coord;
 
  protected:
@@ -74,6 +82,7 @@ class TBaliza : public TElementoGPS {
  private:
   DString m_simbolo = kSimbolos[0];
   DString m_simboloAntes;
+  std::vector<TAdjunto> m_adjuntos;
   TPuntoCoord m_coordAntes;
 };
 

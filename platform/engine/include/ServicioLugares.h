@@ -22,6 +22,11 @@ class TCategoriaPOI : public TElementoGPS {
   int m_id;
 };
 
+// The demo world's points of interest as a tree for the data pages: a
+// folder with one TCategoriaPOI per category (in the world's order) holding
+// its points as places (TGeoCode), by name. The caller owns the folder.
+TElementoGPS* CreaArbolPOIs();
+
 class TServicioLugares {
  public:
   // The most places one geocoding call hands back.

@@ -25,6 +25,7 @@
 #include "wintypes.h"
 
 class InAppAdsController;
+class TCjtoFotos;
 class TServicioTiempo;
 class TConfig;
 
@@ -100,10 +101,20 @@ class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
   // success (kinds 0 to 9 are known).
   int SubOperacion(int kind, int value);
   const std::vector<std::pair<int, int>>& RegistroSubOperaciones() const { return m_subOperaciones; }
-  // Opens the configured photo folder as the photo set (counted); false
-  // while no folder is configured.
+  // Opens the configured photo folder as the photo set (counted), with the
+  // demo world's pictures beside the program after the user's; false while
+  // no folder is configured.
   bool OpenPhotoFolder();
   int AperturasCarpetaFotos() const { return m_aperturasFotos; }
+  TCjtoFotos& GetCjtoFotos() { return *m_fotos; }
+  // Command 150 on an object: a photo raises the photo view on its file; a
+  // waypoint's attachments are queued for the attachment viewer, in order.
+  // False for an object with nothing to show.
+  bool MuestraAdjuntos(TElementoGPS* object);
+  // The photos of the set that have a position are marked on the map; a
+  // tap on a mark selects that photo and shows it.
+  void PintaFotos(IDC& dc, const TRectIG& rect);
+  bool ToqueEnMarca(int x, int y) override;
   // The image picker's answer: the file of the captured image (kept, the
   // last one wins).
   void EndImagePicker(const char* file);
@@ -220,6 +231,7 @@ class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
   std::vector<bool> m_salir;
   std::vector<std::pair<int, int>> m_subOperaciones;
   int m_aperturasFotos = 0;
+  std::unique_ptr<TCjtoFotos> m_fotos;
   DString m_imagenElegida;
   bool m_puntosInteres = false;
   std::vector<int> m_preLog;

@@ -150,6 +150,17 @@ class TVisor_Zuntemap_Comun {
   // pick with the bare position. False without a cursor.
   bool GetSelectedPos(TGeoCode& place) const;
 
+ protected:
+  // A tap at a screen point, before the nearest object is selected: true
+  // when the view took it itself (then nothing else happens).
+  virtual bool ToqueEnMarca(int x, int y) {
+    (void)x;
+    (void)y;
+    return false;
+  }
+  // The most a tap may miss a mark by, in pixels.
+  static constexpr int kRadioSeleccion = 20;
+
  private:
   // The projection of the given rectangle as painted now.
   TVistaMapa Vista(const TRectIG& rect) const;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "CamposGlobal.h"
+#include "ElementosGPS.h"
 #include "ComandasCatalogo.h"
 #include "ComandasZuntemap.h"
 #include "EngineAnswers.h"
@@ -17,6 +18,9 @@
 #include "VisorPocket.h"
 
 namespace {
+
+// The context-menu flag of a tap on an object: its single command, if any.
+constexpr uint32_t kContextSingleCommand = 1024;
 
 struct TListInfo {
   const char* name;
@@ -111,6 +115,12 @@ bool TZuntemapEngineInterface::StageMayRun(int stage, const char* notReady, DStr
 
 bool TZuntemapEngineInterface::Inicializa1(DString& error) {
   if (!StageMayRun(1, "The engine was not prepared (Inicializa0 has not run)", error)) return false;
+  // Without a photo folder of their own, the user's pictures live in the
+  // application-data folder.
+  if (m_config.photoFolder.GetValor().IsEmpty()) {
+    DString photos("%PHOTOS%");
+    if (m_config.Decodifica_MacrosZuntemap(photos)) m_config.photoFolder.SetValor(photos.Get_str());
+  }
   m_config.Crea_Carpetas(false);
   m_stage = 2;
   return true;
@@ -177,12 +187,22 @@ bool TZuntemapEngineInterface::GetTools(TVectorComandas* list, TElementoGPS* obj
   return tools.Count() > 0;
 }
 
-void TZuntemapEngineInterface::GetContextMenuMapa(TVectorComandas& list, uint32_t, TElementoGPS* object) {
+void TZuntemapEngineInterface::GetContextMenuMapa(TVectorComandas& list, uint32_t flags, TElementoGPS* object) {
   list.Vacia();
   if (object == nullptr) {
     FillContextMap(list);
     return;
   }
+  // A photo and a waypoint with attachments are shown by a tap: their
+  // single command.
+  const bool showable = object->GetTipo() == kTipoFoto ||
+                        (object->GetTipo() == kTipoBaliza && !static_cast<TBaliza*>(object)->Adjuntos().empty());
+  if (showable && (flags & kContextSingleCommand) != 0) {
+    list.Anyade_Comanda(kCmdAttachments);
+    if (visor != nullptr) visor->SetObjetoSeleccionado(object, -1, false);
+    return;
+  }
+  if (showable) list.Anyade_Comanda(kCmdAttachments);
   FillToolsObject(list);
   // The object's own menu offers its delete where the map view allows it.
   if (visor != nullptr && visor->Borrable(object)) list.Anyade_Comanda(kCmdDeleteObject);

@@ -46,6 +46,7 @@ void Lineas(const TServicioTiempo::TInforme& informe, DString& first, DString& s
 }  // namespace
 
 void TVisor_ZuntemapPocket::PintaEncima(IDC& dc, const TRectIG& rect) {
+  PintaFotos(dc, rect);
   if (m_tiempo == nullptr) return;
   const TServicioTiempo::TInforme informe = m_tiempo->Informe();
   if (informe.estado == TServicioTiempo::kSinInforme) return;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "CjtoFotos.h"
 #include "DemoTrack.h"
 #include "DibIG.h"
 #include "ElementosGPS.h"
@@ -20,7 +21,6 @@ namespace {
 // A press that moves less than this is a tap, not a drag.
 constexpr int kToleranciaToque = 6;
 // A tap selects the nearest object this close to it.
-constexpr int kRadioSeleccion = 20;
 
 TPointIG Centro(const TRectIG& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
@@ -158,6 +158,7 @@ void TVisor_Zuntemap_Comun::MouseUp(int x, int y, int button) {
   m_movido = false;
   if (!tap) return;
   PantallaACoords(x, y, m_cursor);
+  if (ToqueEnMarca(x, y)) return;
   SeleccionaCercano(x, y);
 }
 
@@ -249,6 +250,10 @@ bool TVisor_Zuntemap_Comun::PosicionObjeto(const TElementoGPS* obj, TPuntoCoord&
       break;
     case kTipoAmigo:
       point = static_cast<const TFriend*>(obj)->coord;
+      break;
+    case kTipoFoto:
+      point = static_cast<const TFoto*>(obj)->coord;
+      if (!point.Rellenado()) return false;
       break;
     case kTipoTrack:
     case kTipoRuta: {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "CjtoFotos.h"
 #include "ComandasCatalogo.h"
 #include "ComandasZuntemap.h"
 #include "ConfigEngine.h"
@@ -37,7 +38,8 @@ class TAvisoAspecto : public TBasePostExecute {
 
 }  // namespace
 
-TVisor_ZuntemapPocket::TVisor_ZuntemapPocket(TDatos_Zuntemap* datos) : TVisor_Zuntemap_Comun(datos) {}
+TVisor_ZuntemapPocket::TVisor_ZuntemapPocket(TDatos_Zuntemap* datos)
+    : TVisor_Zuntemap_Comun(datos), m_fotos(std::make_unique<TCjtoFotos>()) {}
 
 TVisor_ZuntemapPocket::~TVisor_ZuntemapPocket() = default;
 
@@ -124,6 +126,9 @@ int TVisor_ZuntemapPocket::ComandaPropia(TCommandZuntemapadv& command) {
       return PideTiempo() ? kPropiaHecha : kPropiaFallida;
     case kCmdFriends:
       return AbreChatAmigo(command) ? kPropiaHecha : kPropiaFallida;
+    case kCmdAttachments:
+      return MuestraAdjuntos(command.objeto != nullptr ? command.objeto : GetObjetoSeleccionado()) ? kPropiaHecha
+                                                                                                : kPropiaFallida;
     case kCmdOpenFile:
       if (m_config == nullptr) return kPropiaFallida;
       TPeticionesArchivo::Global().PideAbrir(*GetDatos(), *m_config);
@@ -185,6 +190,9 @@ int TVisor_ZuntemapPocket::SubOperacion(int kind, int value) {
 
 bool TVisor_ZuntemapPocket::OpenPhotoFolder() {
   if (m_config == nullptr || m_config->photoFolder.GetValor().Length() == 0) return false;
+  DString folder = m_config->photoFolder.GetValor();
+  m_config->Decodifica_MacrosZuntemap(folder);
+  m_fotos->Abre({folder.Get_str(), CarpetaFotosDemo().Get_str()});
   ++m_aperturasFotos;
   return true;
 }
