@@ -248,10 +248,26 @@ bool TXmlParser::ReadBracketSection() {
   return true;
 }
 
+// The common word in one step: a run of plain characters that '<', '>' or,
+// inside a tag, a blank or '/' ends. False, with nothing read, when the run
+// ends otherwise (the general reader then takes the word).
+bool TXmlParser::ReadPlainWord(int mode) {
+  const char* stop = pos;
+  while (stop < end && IsPlain(mode, *stop)) ++stop;
+  const size_t run = static_cast<size_t>(stop - pos);
+  if (run == 0 || run >= kBulkAfter || stop == end) return false;
+  const char c = *stop;
+  if (c != '<' && c != '>' && (mode == 0 || (c != '/' && !IsBlank(c)))) return false;
+  word.assign(pos, run);
+  pos = stop;
+  return true;
+}
+
 // A word from pos (a character that is no token by itself). In mode 1 double
 // quotes switch quoting, so that name="a value" is one word.
 void TXmlParser::ReadWord(int mode) {
   kind = TokenKind::Word;
+  if (ReadPlainWord(mode)) return;
   word.clear();
   bool quoted = false;
   for (;;) {

@@ -88,6 +88,10 @@ size_t MatchEntity(const char* p, const char* end, uint32_t& codePoint) {
 void AppendCodePoint(std::string& out, uint32_t cp) {
   if (cp == 0) return;
   if (cp > kMaxCodePoint || (cp >= 0xD800 && cp <= 0xDFFF)) cp = kUnknownEntity;
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);  // the default code page keeps ASCII as it is
+    return;
+  }
   WCHAR wide[2];
   int units = 1;
   if (cp >= 0x10000) {
