@@ -1,7 +1,8 @@
 // Throughput of the XML reader on a skin-like document of a few megabytes,
 // side by side with expat on the same bytes where expat is installed. The
-// reader builds the whole node tree (and deletes it); expat once only reports
-// the items to counting handlers, once builds the same kind of tree.
+// reader builds the whole node tree (and deletes it), or drops each element
+// as it ends; expat once only reports the items to counting handlers, once
+// builds the same kind of tree.
 #include <benchmark/benchmark.h>
 #if ZW_BENCH_EXPAT
 #include <expat.h>
@@ -74,6 +75,32 @@ void BM_XmlReader(benchmark::State& state) {
                           static_cast<int64_t>(xml.size()));
 }
 BENCHMARK(BM_XmlReader)->Unit(benchmark::kMillisecond);
+
+int KeepElement(void*, int, TXmlNode*) { return 1; }
+int DropElement(void*, int, TXmlNode*) { return 0; }
+
+// The same parse with every element deleted as soon as it ends: the
+// tokenizer and the making of each node over memory the allocator recycles
+// at once, without a whole tree to grow and then free. The gap to
+// BM_XmlReader is what holding the tree costs.
+void BM_XmlReaderDroppingElements(benchmark::State& state) {
+  const std::string& xml = SkinXml();
+  for (auto _ : state) {
+    TXmlReader reader;
+    reader.onElementStart = KeepElement;
+    reader.onElementEnd = DropElement;
+    TXmlNode root;
+    DString error;
+    if (!reader.ParseBuffer(xml.data(), xml.size(), "bench.xml", root, error)) {
+      state.SkipWithError(error.Get_str());
+      break;
+    }
+    benchmark::DoNotOptimize(root.children);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(xml.size()));
+}
+BENCHMARK(BM_XmlReaderDroppingElements)->Unit(benchmark::kMillisecond);
 
 #if ZW_BENCH_EXPAT
 

@@ -80,6 +80,52 @@ bool IsQuoted(const char* v, size_t n) {
   return n >= 2 && v[0] == v[n - 1] && (v[0] == '"' || v[0] == '\'');
 }
 
+// How a value byte takes part in the one pass over a quoted value: it ends
+// the value, it is a zero byte (no plain value), it calls for the HTML
+// cleaning, it is a blank (cleaning when doubled), or it is plain.
+enum TValueClass : uint8_t { kValuePlain, kValueQuote, kValueZero, kValueUntidy, kValueBlank };
+
+struct TValueTable {
+  uint8_t of[256];
+  constexpr TValueTable() : of() {
+    of[static_cast<unsigned char>('"')] = kValueQuote;
+    of[0] = kValueZero;
+    for (const char c : {'<', '&', '\r', '\n', '\t'}) of[static_cast<unsigned char>(c)] = kValueUntidy;
+    of[static_cast<unsigned char>(' ')] = kValueBlank;
+  }
+};
+constexpr TValueTable kValueTable;
+
+// A quoted value from its first character: the closing quote (null when the
+// document ends first or a zero byte comes before it) and whether the value
+// is already as the HTML cleaning would leave it, non-ASCII bytes aside.
+struct TValueScan {
+  const char* close;
+  bool clean;
+};
+
+TValueScan ScanQuotedValue(const char* value, const char* end) {
+  bool clean = true;
+  for (const char* p = value; p < end; ++p) {
+    switch (kValueTable.of[static_cast<unsigned char>(*p)]) {
+      case kValuePlain:
+        break;
+      case kValueQuote:
+        if (p > value && (value[0] == ' ' || p[-1] == ' ')) clean = false;
+        return {p, clean};
+      case kValueZero:
+        return {nullptr, false};
+      case kValueUntidy:
+        clean = false;
+        break;
+      default:
+        if (p + 1 < end && p[1] == ' ') clean = false;
+        break;
+    }
+  }
+  return {nullptr, false};
+}
+
 // Empties a node for a new element: no children, no texts, flags of an element.
 void ResetNode(TXmlNode& node) {
   delete node.children;
@@ -202,10 +248,26 @@ bool TXmlParser::ReadBracketSection() {
   return true;
 }
 
+// The common word in one step: a run of plain characters that '<', '>' or,
+// inside a tag, a blank or '/' ends. False, with nothing read, when the run
+// ends otherwise (the general reader then takes the word).
+bool TXmlParser::ReadPlainWord(int mode) {
+  const char* stop = pos;
+  while (stop < end && IsPlain(mode, *stop)) ++stop;
+  const size_t run = static_cast<size_t>(stop - pos);
+  if (run == 0 || run >= kBulkAfter || stop == end) return false;
+  const char c = *stop;
+  if (c != '<' && c != '>' && (mode == 0 || (c != '/' && !IsBlank(c)))) return false;
+  word.assign(pos, run);
+  pos = stop;
+  return true;
+}
+
 // A word from pos (a character that is no token by itself). In mode 1 double
 // quotes switch quoting, so that name="a value" is one word.
 void TXmlParser::ReadWord(int mode) {
   kind = TokenKind::Word;
+  if (ReadPlainWord(mode)) return;
   word.clear();
   bool quoted = false;
   for (;;) {
@@ -284,7 +346,10 @@ size_t TXmlParser::TokenLength() const {
                                                              : std::strlen(TokenText());
 }
 
-bool TXmlParser::TokenIs(const char* s) const { return kind == TokenKind::Word && word == s; }
+bool TXmlParser::TokenIs(const char* s) const {
+  const size_t n = std::strlen(s);
+  return kind == TokenKind::Word && word.size() == n && std::memcmp(word.data(), s, n) == 0;
+}
 
 // The document's first real element ends up in root: an XML declaration
 // ("<?") is read, its encoding taken, and the next element replaces it.
@@ -334,7 +399,11 @@ bool TXmlParser::FindElementStart(TXmlNode& node) {
 // '>', "?>" or "/>". True when content follows.
 bool TXmlParser::ReadStartTag(TXmlNode& node, int parentHookData) {
   if (kind == TokenKind::Slash || kind == TokenKind::Close || TokenIs("\"")) FailFormat(1);
-  node.name = TokenText();
+  if (kind == TokenKind::Word) {
+    XmlAssign(node.name, word.data(), word.size());  // a word holds no zero byte
+  } else {
+    node.name = TokenText();
+  }
   const bool hooks = reader.onElementStart != nullptr;
   if (hooks) node.hookData = reader.onElementStart(reader.user, parentHookData, &node);
   for (;;) {
@@ -372,7 +441,8 @@ void TXmlParser::ReadAttribute(TXmlNode& node) {
   child->name = word.c_str();
   child->isElement = 0;
   node.AddChild(child);
-  XmlStoreAttributeValue(child->value, word.c_str() + eq + 2, valueLength - 2, reader.codePage);
+  XmlStoreAttributeValue(child->value, word.c_str() + eq + 2, valueLength - 2, reader.codePage,
+                         false);
 }
 
 // The common form name="value" read straight from the document, without the
@@ -382,24 +452,24 @@ void TXmlParser::ReadAttribute(TXmlNode& node) {
 // every other form.
 bool TXmlParser::ReadPlainAttribute(TXmlNode& node) {
   const char* const name = SkipBlanks(pos, end);
-  const char* quote = name;
-  while (quote < end && IsPlain(1, *quote)) ++quote;
-  const size_t run = static_cast<size_t>(quote - name);
-  if (run < 2 || run >= kBulkAfter || quote == end || *quote != '"' || quote[-1] != '=') return false;
-  if (std::memchr(name + 1, '=', run - 2) != nullptr) return false;
-  const char* const value = quote + 1;
-  const char* const close =
-      static_cast<const char*>(std::memchr(value, '"', static_cast<size_t>(end - value)));
-  const size_t valueLength = close != nullptr ? static_cast<size_t>(close - value) : 0;
-  if (close == nullptr || std::memchr(value, 0, valueLength) != nullptr) return false;
+  if (name == end || !IsPlain(1, *name)) return false;
+  // The first character may be '=' too; the next '=' must end the name.
+  const char* equals = name + 1;
+  while (equals < end && *equals != '=' && IsPlain(1, *equals)) ++equals;
+  const size_t run = static_cast<size_t>(equals - name) + 1;
+  if (run >= kBulkAfter || end - equals < 2 || *equals != '=' || equals[1] != '"') return false;
+  const char* const value = equals + 2;
+  const TValueScan scan = ScanQuotedValue(value, end);
+  if (scan.close == nullptr) return false;
   ReportProgress();
-  pos = close + 1;
+  pos = scan.close + 1;
   std::unique_ptr<TXmlNode> child(new TXmlNode());
   XmlAssign(child->name, name, run - 1);
   child->isElement = 0;
   node.AddChild(child.get());
   TXmlNode* const added = child.release();
-  XmlStoreAttributeValue(added->value, value, valueLength, reader.codePage);
+  const size_t valueLength = static_cast<size_t>(scan.close - value);
+  XmlStoreAttributeValue(added->value, value, valueLength, reader.codePage, scan.clean);
   return true;
 }
 
@@ -449,7 +519,11 @@ void TXmlParser::ReadContent(TXmlNode& node, int depth) {
         // Words and stray '>', '/', "?>" between two pieces of markup are
         // one text; a blank stands where blanks were skipped.
         if (blankBefore && !text.empty()) text += ' ';
-        text.append(TokenText(), TokenLength());
+        if (text.empty() && kind == TokenKind::Word) {
+          text.swap(word);  // the first word of a text, without a copy
+        } else {
+          text.append(TokenText(), TokenLength());
+        }
         break;
     }
   }

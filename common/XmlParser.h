@@ -38,6 +38,7 @@ class TXmlParser {
   bool ReadOpen();
   bool ReadBracketSection();
   void ReadWord(int mode);
+  bool ReadPlainWord(int mode);
   void AppendBulk();
   bool AppendQuoted();
   void AppendBlankRun();

@@ -88,6 +88,10 @@ size_t MatchEntity(const char* p, const char* end, uint32_t& codePoint) {
 void AppendCodePoint(std::string& out, uint32_t cp) {
   if (cp == 0) return;
   if (cp > kMaxCodePoint || (cp >= 0xD800 && cp <= 0xDFFF)) cp = kUnknownEntity;
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);  // the default code page keeps ASCII as it is
+    return;
+  }
   WCHAR wide[2];
   int units = 1;
   if (cp >= 0x10000) {
@@ -276,7 +280,9 @@ void XmlAssign(DString& target, const char* text, size_t n) {
     return;
   }
   target.Reserve(static_cast<int64_t>(n) + 1);
-  char* out = &target[0];
+  // Written through the block just reserved: the writable operator[] would
+  // grow a one-character block again for its spare room.
+  char* out = const_cast<char*>(target.Get_str());
   std::memcpy(out, text, n);
   out[n] = 0;
 }
@@ -326,9 +332,10 @@ void XmlStoreText(DString& target, const char* text, size_t n, int codePage, boo
   AssignDefault(target, decoded.c_str());
 }
 
-void XmlStoreAttributeValue(DString& target, const char* text, size_t n, int codePage) {
+void XmlStoreAttributeValue(DString& target, const char* text, size_t n, int codePage,
+                            bool knownClean) {
   const bool convert = NeedsConversion(text, n, codePage);
-  if (!convert && IsCleanValue(text, n)) {
+  if (!convert && (knownClean || IsCleanValue(text, n))) {
     AssignDefault(target, text, n);
     return;
   }

@@ -30,4 +30,8 @@ void XmlStoreText(DString& target, const char* text, size_t n, int codePage, boo
 // line feeds, other tags vanish, entities are decoded, blanks are tidied.
 // The value is converted from codePage first. text[0..n) holds no zero byte
 // and needs no terminator: the value may stand in the document itself.
-void XmlStoreAttributeValue(DString& target, const char* text, size_t n, int codePage);
+// knownClean tells that the caller has found the value free of everything
+// the cleaning changes (as far as its ASCII characters go), which saves the
+// test.
+void XmlStoreAttributeValue(DString& target, const char* text, size_t n, int codePage,
+                            bool knownClean);

@@ -174,6 +174,13 @@ TEST(XmlReader, AttributeValuesAreCleanedAsHtml) {
       {"\r\na<br> b\n", "a\nb"},
       {"1 < 2", "1 < 2"},
       {"plain", "plain"},
+      // One blank at one end only, or a single blank inside.
+      {"x ", "x"},
+      {" x", "x"},
+      {"a b c", "a b c"},
+      {"a  b", "a b"},
+      {"a\tb", "a\tb"},
+      {"7", "7"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.value);
