@@ -111,6 +111,16 @@ TEST_F(InputPagesTest, ATextTypedOnTheKeyboardAndWithKeysIsTheEnginesAnswer) {
   EXPECT_EQ(answer.text, "EveninS");
 }
 
+// A request without a title is titled with the program's name, never with a
+// text that reads as a wait.
+TEST_F(InputPagesTest, AnUntitledRequestShowsTheProgramsName) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  PideInputText("", "Name of the track", "Morning", "", 0, 0);
+  auto* input = Top<TPageInputBox>();
+  ASSERT_NE(input, nullptr);
+  EXPECT_EQ(Title(*input), "ZunteWayfen");
+}
+
 // Cancel with the text unchanged (Escape) answers the offered text at once;
 // after a change the back key asks first: "no" keeps the typed text, "yes"
 // answers it as cancelled, once.
