@@ -20,15 +20,8 @@ struct MissingPage {
   const char* page;
 };
 const MissingPage kMissingPages[] = {
-    {kCmdBrightness, "TPageProperties3"},
-    {kCmdAudio, "TPageProperties3"},
-    {kCmdAutonomy, "TPageProperties3"},
     {kCmdPointsOfInterest, "TPageArbolDeDatos"},
-    {kCmdSettings, "TPageProperties3"},
-    {kCmdMapSettings, "TPageProperties3"},
-    {kCmdGpsSettings, "TPageProperties3"},
     {kCmdPhotos, "TPageArbolDeDatos"},
-    {kCmdCurrentTrack, "TPageProperties3"},
 };
 
 const char* MissingPageOf(int id) {
@@ -185,6 +178,14 @@ const TWayfenAppCommands::Row TWayfenAppCommands::kRows[] = {
     {kCmdDestination, &TWayfenAppCommands::OpenTripPage},
     {kCmdWeather, &TWayfenAppCommands::OpenTripPage},
     {kCmdWhereAmI, &TWayfenAppCommands::OpenTripPage},
+    // The settings pages and the current track.
+    {kCmdSettings, &TWayfenAppCommands::OpenSettings},
+    {kCmdMapSettings, &TWayfenAppCommands::OpenSettings},
+    {kCmdGpsSettings, &TWayfenAppCommands::OpenSettings},
+    {kCmdBrightness, &TWayfenAppCommands::ShowDeviceSettings},
+    {kCmdAudio, &TWayfenAppCommands::ShowDeviceSettings},
+    {kCmdAutonomy, &TWayfenAppCommands::ShowDeviceSettings},
+    {kCmdCurrentTrack, &TWayfenAppCommands::ShowCurrentTrack},
 };
 
 TWayfenAppCommands::Handler TWayfenAppCommands::HandlerOf(int id) {

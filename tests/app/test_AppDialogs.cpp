@@ -790,8 +790,8 @@ TEST_F(DialogTest, AMenuTileWhosePageIsNotThereYetTellsTheUser) {
   ASSERT_NO_FATAL_FAILURE(StartToMainPage());
   TVectorComandas* root = app->engineInterface.ListaComandas(TZuntemapEngineInterface::kMenuOnRoad);
   ASSERT_NE(root, nullptr);
-  // The settings and the brightness have no page yet.
-  for (const int id : {kCmdSettings, kCmdBrightness}) {
+  // The points of interest and the photos have no page yet.
+  for (const int id : {kCmdPointsOfInterest, kCmdPhotos}) {
     SCOPED_TRACE(id);
     root->Vacia();
     root->Anyade_Comanda(id);

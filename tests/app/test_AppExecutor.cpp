@@ -119,7 +119,7 @@ TEST_F(AppTest, CommandsWithoutTheirPageAnswerTheirReplyOnceWithZeroAndTellTheUs
     bool notice;
   };
   const Case cases[] = {
-      {kCmdSettings, true}, {kCmdBrightness, true}, {99999, false}};
+      {kCmdPointsOfInterest, true}, {kCmdPhotos, true}, {99999, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     sender->events.clear();
@@ -923,7 +923,8 @@ TEST_F(AppTest, EveryPageACommandOpensTakesATapAndEscape) {
                           kCmdRouteProfile,   kCmdVolumeUp,        kCmdAudio,          kCmdBrightness,
                           kCmdAutonomy,       kCmdBatteryLow,      kCmdTools,          kCmdShutDown,
                           kCmdTripLog,        kCmdDestination,     kCmdWhereAmI,       kCmdWeather,
-                          kCmdLogIn,          kCmdAccounts};
+                          kCmdLogIn,          kCmdAccounts,        kCmdSettings,       kCmdMapSettings,
+                          kCmdGpsSettings,    kCmdCurrentTrack};
   for (const bool tapFirst : {true, false}) {
     for (const int id : commands) {
       SCOPED_TRACE(testing::Message() << "command " << id << (tapFirst ? " tap first" : " escape first"));
