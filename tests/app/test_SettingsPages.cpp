@@ -19,6 +19,7 @@
 #include "elements/PDAUIEngineElementComboBox.h"
 #include "elements/PDAUIEngineElementListBox.h"
 #include "elements/PDAUIEngineElementTrackBar.h"
+#include "pages/dialogs/PageInputComboBox.h"
 #include "pages/dialogs/PageMessageBox.h"
 #include "pages/tree/PageProperties3.h"
 #include "pages/trip/PageRadars.h"
@@ -68,24 +69,30 @@ class SettingsPagesTest : public PictureTest {
     zw_display::KeyUp(app->mainWindow, kEscapeKey);
     PassTime(300);
   }
-  // Opens the combo's list and taps the choice.
+  // Opens the combo's list of choices, taps the choice and "OK".
   void Choose(TPageProperties3& page, int32_t field, int index) {
     auto* combo = dynamic_cast<TPDAUIEngineElementComboBox*>(Editor(page, "combobox", field));
     ASSERT_NE(combo, nullptr);
     combo->ScrollIntoView();
     PassTime(100);
     Tap(*combo);
-    ASSERT_TRUE(combo->ListOpen());
-    ASSERT_GT(combo->ItemCount(), index);
-    TPDAUIEngineElementListBox& list = *combo->list;
+    auto* choices = dynamic_cast<TPageInputComboBox*>(Engine().TopPage());
+    ASSERT_NE(choices, nullptr);
+    TPDAUIEngineElementListBox* list = TTestPeer::LstItems(*choices);
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->items.Count(), index);
     TRectIG where;
-    list.GetAbsoluteRect(where);
-    const TRectIG& item = list.items.At(list.items.BaseIndex() + index)->itemRect;
+    list->GetAbsoluteRect(where);
+    const TRectIG& item = list->items.At(list->items.BaseIndex() + index)->itemRect;
     const int x = where.left + (item.left + item.right) / 2, y = where.top + (item.top + item.bottom) / 2;
     zw_display::PointerDown(app->mainWindow, x, y);
     PassTime(50);
     zw_display::PointerUp(app->mainWindow, x, y);
     PassTime(300);
+    if (Engine().TopPage() != choices) return;
+    TPDAUIEngineElement* ok = choices->FindElementById(DString("btnOk"));
+    ASSERT_NE(ok, nullptr);
+    Tap(*ok);
   }
   // A check box without a text takes taps on its square only.
   void Check(TPageProperties3& page, int32_t field) {

@@ -235,7 +235,8 @@ void FillMenuOnRoad(TVectorComandas& list) {
         kCmdRouteSimulator, kCmdRecentFiles, kCmdSave, kCmdLanguage, kCmdDataPages, kCmdDataFields, kCmdSettings,
         kCmdAbout, kCmdInterfaceStatus, kCmdQuit});
   TVectorComandas& tools = list.Anyade_Comanda(kCmdTools)->SubLista();
-  Fill(tools, {kCmdSatellites, kCmdScreenshot, kCmdHardwareKeys, kCmdToolBarButtons, kCmdLockUnlock, kCmdSkins});
+  Fill(tools, {kCmdSatellites, kCmdScreenshot, kCmdHardwareKeys, kCmdToolBarButtons, kCmdLockUnlock, kCmdSkins,
+               kCmdCurrentTrack});
 }
 
 void FillMenuGeneral(TVectorComandas& list) {
