@@ -129,7 +129,7 @@ void TAjustesConfig::Retorna_Val_Campo(int32_t field, TValCampo& value, bool fla
   } else if (a->real != nullptr) {
     value.numero = a->real->GetValor();
     char text[32];
-    std::snprintf(text, sizeof text, "%.0f", value.numero);
+    std::snprintf(text, sizeof text, "%g", value.numero);
     value.texto = text;
   } else {
     const int32_t n = a->entero->GetValor();
