@@ -235,8 +235,7 @@ void FillMenuOnRoad(TVectorComandas& list) {
         kCmdRouteSimulator, kCmdRecentFiles, kCmdSave, kCmdLanguage, kCmdDataPages, kCmdDataFields, kCmdSettings,
         kCmdAbout, kCmdInterfaceStatus, kCmdQuit});
   TVectorComandas& tools = list.Anyade_Comanda(kCmdTools)->SubLista();
-  Fill(tools, {kCmdSatellites, kCmdScreenshot, kCmdHardwareKeys, kCmdToolBarButtons, kCmdLockUnlock, kCmdSkins,
-               kCmdCurrentTrack});
+  Fill(tools, {kCmdSatellites, kCmdScreenshot, kCmdHardwareKeys, kCmdToolBarButtons, kCmdLockUnlock, kCmdSkins});
 }
 
 void FillMenuGeneral(TVectorComandas& list) {
