@@ -161,6 +161,11 @@ class TWayfenAppCommands {
   // The trip pages (615 in the dark skins, 616, 617) and the weather and
   // where-am-I pages.
   bool OpenTripPage(int& result);
+  // The settings pages: 501, 561 and 1013 on the properties page, 187, 562
+  // and 596 through the application's properties request; the current track.
+  bool OpenSettings(int& result);
+  bool ShowDeviceSettings(int& result);
+  bool ShowCurrentTrack(int& result);
 
   TVisor_ZuntemapPocket* MapView() const;
   // The map view runs the record on the selected object; its success.

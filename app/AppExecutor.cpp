@@ -1,7 +1,5 @@
 // The command executor: runs one command record, answering the caller's
 // reply event at once or when the page opened for the command closes.
-#include <cstring>
-#include <string>
 
 #include "ComandasZuntemap.h"
 #include "PDAUIEngine.h"
@@ -9,60 +7,10 @@
 #include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "AppCommands.h"
-#include "pages/dialogs/PageMessageBox.h"
 #include "pages/map/PageMain.h"
 
-namespace {
-
-// Commands whose pages this program does not have yet, with the page's class.
-struct MissingPage {
-  int id;
-  const char* page;
-};
-const MissingPage kMissingPages[] = {
-    {kCmdBrightness, "TPageProperties3"},
-    {kCmdAudio, "TPageProperties3"},
-    {kCmdAutonomy, "TPageProperties3"},
-    {kCmdSettings, "TPageProperties3"},
-    {kCmdMapSettings, "TPageProperties3"},
-    {kCmdGpsSettings, "TPageProperties3"},
-    {kCmdCurrentTrack, "TPageProperties3"},
-};
-
-const char* MissingPageOf(int id) {
-  for (const MissingPage& row : kMissingPages) {
-    if (row.id == id) return row.page;
-  }
-  return nullptr;
-}
-
-// How long the notice of a missing page stays before it closes itself.
-const int kNoticeSeconds = 3;
-
-// Tells the user, briefly, that the command's page is not there yet: a
-// notice that closes itself and answers nobody. Asked again while that
-// notice shows, the one notice is enough.
-void ShowNotAvailableNotice(TWayfenApp& app, int id) {
-  TPDAUIEngine* engine = app.Engine();
-  if (engine == nullptr || engine->shuttingDown) return;
-  DString name;
-  if (!app.engineInterface.NomComanda(id, name) || name.Length() == 0) name = "This function";
-  app.engineInterface.Sustituye_Id_Idioma(name);
-  DString text(name);
-  text << ": not available in this version yet.";
-  auto* top = dynamic_cast<TPageMessageBox*>(engine->TopPage());
-  if (top != nullptr && !top->closing && top->text.Strcmp(text.Get_str()) == 0) return;
-  auto* notice = new TPageMessageBox(&app, kNoticeSeconds);
-  notice->type = TPageMessageBox::kInformation;
-  notice->text = text;
-  notice->answeredByCaller = 1;
-  engine->OpenPage(notice);
-}
-
-}  // namespace
-
 // The commands that the application runs itself, by id; every other
-// command shows the notice of its missing page or goes to the map view.
+// command goes to the map view.
 const TWayfenAppCommands::Row TWayfenAppCommands::kRows[] = {
     // Pages and screen.
     {kCmdBack, &TWayfenAppCommands::CancelTopPage},
@@ -185,6 +133,14 @@ const TWayfenAppCommands::Row TWayfenAppCommands::kRows[] = {
     {kCmdWeather, &TWayfenAppCommands::OpenTripPage},
     {kCmdWhereAmI, &TWayfenAppCommands::OpenTripPage},
     {kCmdRadars, &TWayfenAppCommands::OpenTripPage},
+    // The settings pages and the current track.
+    {kCmdSettings, &TWayfenAppCommands::OpenSettings},
+    {kCmdMapSettings, &TWayfenAppCommands::OpenSettings},
+    {kCmdGpsSettings, &TWayfenAppCommands::OpenSettings},
+    {kCmdBrightness, &TWayfenAppCommands::ShowDeviceSettings},
+    {kCmdAudio, &TWayfenAppCommands::ShowDeviceSettings},
+    {kCmdAutonomy, &TWayfenAppCommands::ShowDeviceSettings},
+    {kCmdCurrentTrack, &TWayfenAppCommands::ShowCurrentTrack},
 };
 
 TWayfenAppCommands::Handler TWayfenAppCommands::HandlerOf(int id) {
@@ -227,15 +183,6 @@ int AppCallbackEjecutaComanda(void* user, TCommandZuntemapadv* record, bool runN
   return 0;
 }
 
-int TWayfenApp::PageNotAvailable(int id, const char* page, TPDAUIEngineCommand* reply) {
-  DString log("ExecuteCommand ");
-  log << id << ": the page " << page << " is not available";
-  LogLine(log.Get_str());
-  TWayfenAppCommands::ReplyNow(reply, 0);
-  ShowNotAvailableNotice(*this, id);
-  return 0;
-}
-
 int TWayfenApp::ExecuteCommand(TCommandZuntemapadv& record, TPDAUIEngineCommand* reply, intptr_t extra1,
                                intptr_t extra2, TPDAUIEngineElementBox* host, intptr_t extra3) {
   if (engineInterface.visor != nullptr && !engineInterface.visor->PreCommandLog(record)) return 0;
@@ -243,6 +190,5 @@ int TWayfenApp::ExecuteCommand(TCommandZuntemapadv& record, TPDAUIEngineCommand*
   TWayfenAppCommands commands(*this, record, reply, extra1, extra2, host, extra3);
   int result = 0;
   if (commands.Run(result)) return result;
-  if (const char* page = MissingPageOf(record.idComanda)) return PageNotAvailable(record.idComanda, page, reply);
   return commands.DefaultPath();
 }

@@ -165,9 +165,6 @@ class TWayfenApp {
   int ShowChat(TElementoGPS* conversation, const char* title);
   // A slow process has ended: its progress pages close and forget its monitor.
   void EndProgressPages(TMonitorProc* monitor, TPageLoading* top);
-  // A page of the table that this program does not have yet: logged, the
-  // reply answered 0 at once.
-  int PageNotAvailable(int id, const char* page, TPDAUIEngineCommand* reply);
   // The data tree for the engine library's lists request (flag 0x80).
   void OpenDataTreeList(TElementoGPS* object, int flags, int contextFlags, const char* text);
 

@@ -786,38 +786,6 @@ TEST_F(DialogPictures, TheMessageBoxOfEachTypeAndTheCountdown) {
   EXPECT_EQ(Heard::last, 6);
 }
 
-TEST_F(DialogTest, AMenuTileWhosePageIsNotThereYetTellsTheUser) {
-  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
-  TVectorComandas* root = app->engineInterface.ListaComandas(TZuntemapEngineInterface::kMenuOnRoad);
-  ASSERT_NE(root, nullptr);
-  // The settings and the brightness have no page yet.
-  for (const int id : {kCmdSettings, kCmdBrightness}) {
-    SCOPED_TRACE(id);
-    root->Vacia();
-    root->Anyade_Comanda(id);
-    app->ExecuteAppCommand(kCmdMenu, nullptr, -1, "");
-    Pump(100);
-    auto* menu = dynamic_cast<TPageMenu*>(Engine().TopPage());
-    ASSERT_NE(menu, nullptr);
-    auto* cells = dynamic_cast<TPDAUIEngineElementBox*>(menu->Element(TPageMenu::kBoxMenuItems));
-    ASSERT_NE(cells, nullptr);
-    ASSERT_GT(cells->ChildCount(), 0);
-    Tap(*cells->ChildAt(0), 300);
-    auto* notice = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
-    ASSERT_NE(notice, nullptr);
-    DString name;
-    ASSERT_TRUE(app->engineInterface.NomComanda(id, name));
-    EXPECT_EQ(notice->text.strstr(name.Get_str()), 0);
-    EXPECT_GE(notice->text.strstr("not available"), 0);
-    // It goes by itself, back to the menu, which the user closes.
-    PassTime(3600);
-    ASSERT_EQ(Engine().TopPage(), menu);
-    Send(menu, "cancel");
-    Pump(300);
-    ASSERT_EQ(Engine().TopPage(), app->MainPage());
-  }
-}
-
 // The save question's page: each changed waypoint gets a checked box;
 // "yes" saves the checked ones only, then quits; with nothing to save the
 // page goes on to the quit at once; "cancel" stays.

@@ -98,55 +98,20 @@ TEST_F(AppTest, ACommandThatAsksFirstActsOnlyWithForce) {
   EXPECT_EQ(TEngineAnswers::Global().Count("EndMessageBox"), 1);
 }
 
-// The short notice that a command's page is not there yet.
-TPageMessageBox* NotAvailableNotice(TPDAUIEngine& engine) {
-  auto* box = dynamic_cast<TPageMessageBox*>(engine.TopPage());
-  if (box == nullptr || box->text.strstr("not available") < 0) return nullptr;
-  return box;
-}
-
-TEST_F(AppTest, CommandsWithoutTheirPageAnswerTheirReplyOnceWithZeroAndTellTheUser) {
+// A command the application does not run itself goes to the map view, which
+// is told to refuse it here: the caller's reply hears 0 once and no page opens.
+TEST_F(AppTest, ACommandOfNoPageGoesToTheMapViewAndAnswersItsReplyOnce) {
   Start();
   ASSERT_EQ(started, 1);
-  // The splash's modal loop is over: the notices' countdowns run on the test clock.
-  UseTestClock();
   RecordingPage* sender = Open("pageSender");
-  // An id of no page goes to the map view, which is told to refuse it.
   ASSERT_NE(app->engineInterface.visor, nullptr);
   app->engineInterface.visor->SetResultadoComanda(99999, 0);
-  struct Case {
-    int id;
-    bool notice;
-  };
-  const Case cases[] = {
-      {kCmdSettings, true}, {kCmdBrightness, true}, {99999, false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.id);
-    sender->events.clear();
-    TPDAUIEngineCommand reply(sender, "answer");
-    reply.result = 9;
-    EXPECT_EQ(app->ExecuteAppCommand(c.id, &reply, -1, nullptr), 0);
-    ASSERT_EQ(sender->Count("answer"), 1);
-    EXPECT_EQ(sender->Find("answer")->result, 0);
-    if (!c.notice) {
-      EXPECT_EQ(Engine().TopPage(), sender);
-      continue;
-    }
-    TPageMessageBox* notice = NotAvailableNotice(Engine());
-    ASSERT_NE(notice, nullptr);
-    DString name;
-    app->engineInterface.NomComanda(c.id, name);
-    EXPECT_EQ(notice->text.strstr(name.Get_str()), 0);
-    // Asked again while it shows, the one notice stays alone.
-    app->ExecuteAppCommand(c.id, nullptr, -1, nullptr);
-    EXPECT_EQ(Engine().TopPage(), notice);
-    EXPECT_EQ(Engine().PageAt(Engine().PageCount() - 2), sender);
-    // It closes itself and answers nobody in the engine library.
-    Pump(3600);
-    EXPECT_EQ(Engine().TopPage(), sender);
-    EXPECT_EQ(sender->Count("answer"), 1);
-  }
-  EXPECT_EQ(TEngineAnswers::Global().Count("EndMessageBox"), 0);
+  TPDAUIEngineCommand reply(sender, "answer");
+  reply.result = 9;
+  EXPECT_EQ(app->ExecuteAppCommand(99999, &reply, -1, nullptr), 0);
+  ASSERT_EQ(sender->Count("answer"), 1);
+  EXPECT_EQ(sender->Find("answer")->result, 0);
+  EXPECT_EQ(Engine().TopPage(), sender);
 }
 
 TEST_F(AppTest, ScreenshotsTakeTheFirstFreeNumber) {
@@ -629,7 +594,6 @@ TEST_F(ExecutorTest, WithoutMapDataTheNoMapBoxAnswers) {
   app->engineInterface.SetSinMapaRutable(true);
   View().SetPuntosInteres(true);
   app->ExecuteAppCommand(kCmdFindPointOfInterest, nullptr, -1, nullptr);
-  EXPECT_EQ(NotAvailableNotice(Engine()), nullptr);
   bool listed = false;
   for (int i = 0; i < Engine().PageCount(); ++i) listed |= dynamic_cast<TPageMenuPOIS*>(Engine().PageAt(i)) != nullptr;
   EXPECT_TRUE(listed);
@@ -778,7 +742,6 @@ TEST_F(ExecutorTest, RowsWhosePagesExistOpenThem) {
   Pump(300);
   EXPECT_EQ(Engine().TopPage(), sender);
   EXPECT_EQ(sender->Count("answer"), 1);
-  EXPECT_EQ(NotAvailableNotice(Engine()), nullptr);
 }
 
 // 502 opens the save-files page in the mode its argument names, 503 to save
@@ -810,7 +773,6 @@ TEST_F(ExecutorTest, TheSaveFilesRowsOpenTheirPageInTheirMode) {
     EXPECT_EQ(Engine().TopPage(), sender);
     EXPECT_EQ(sender->Count("answer"), before + 1);
   }
-  EXPECT_EQ(NotAvailableNotice(Engine()), nullptr);
 }
 
 TEST_F(ExecutorTest, ChangeViewGoesToTheMainPagesMapPage) {
@@ -901,7 +863,6 @@ TEST_F(ExecutorTest, TheLockPagesComeOnlyInTheirLockState) {
     Engine().locked = c.locked;
     Engine().screenOff = 0;
     EXPECT_EQ(app->ExecuteAppCommand(c.id, nullptr, -1, nullptr), 0);
-    EXPECT_EQ(NotAvailableNotice(Engine()), nullptr);
     auto* blocker = dynamic_cast<TPageBlocker*>(Engine().TopPage());
     EXPECT_EQ(blocker != nullptr ? blocker->GetMode() : -1, c.mode);
     if (blocker != nullptr) Engine().ClosePage(blocker, true);
@@ -923,7 +884,8 @@ TEST_F(AppTest, EveryPageACommandOpensTakesATapAndEscape) {
                           kCmdRouteProfile,   kCmdVolumeUp,        kCmdAudio,          kCmdBrightness,
                           kCmdAutonomy,       kCmdBatteryLow,      kCmdTools,          kCmdShutDown,
                           kCmdTripLog,        kCmdDestination,     kCmdWhereAmI,       kCmdWeather,
-                          kCmdLogIn,          kCmdAccounts};
+                          kCmdLogIn,          kCmdAccounts,        kCmdSettings,       kCmdMapSettings,
+                          kCmdGpsSettings,    kCmdCurrentTrack};
   for (const bool tapFirst : {true, false}) {
     for (const int id : commands) {
       SCOPED_TRACE(testing::Message() << "command " << id << (tapFirst ? " tap first" : " escape first"));

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "CamposAjustes.h"
 #include "CamposGrafica.h"
 #include "CamposRuta.h"
 #include "EngineDevice.h"
@@ -65,6 +66,33 @@ constexpr TFieldInfo kFields[] = {
     {kCampoDuracionObjeto, "Duration", "Dur", kMagTiempo, -1, -1},
     {kCampoPuntosObjeto, "Points", "Pts", kMagNinguna, -1, -1},
     {kCampoSeparador, "", "", kMagNinguna, -1, -1},
+    {kCampoAjustesMapa, "Map", "Map", kMagNinguna, -1, -1},
+    {kCampoAjustesVehiculo, "Vehicle", "Veh", kMagNinguna, -1, -1},
+    {kCampoAjustesGPS, "GPS", "GPS", kMagNinguna, -1, -1},
+    {kCampoAjustesAudio, "Audio", "Aud", kMagNinguna, -1, -1},
+    {kCampoAjustesBrillo, "Brightness", "Bri", kMagNinguna, -1, -1},
+    {kCampoAjustesAutonomia, "Autonomy", "Aut", kMagNinguna, -1, -1},
+    {kCampoAutoDiaNoche, "Day and night by the hour", "D/N", kMagNinguna, -1, -1},
+    {kCampoTransiciones, "Page transitions", "Tr", kMagNinguna, -1, -1},
+    {kCampoSonidosInterfaz, "Interface sounds", "Snd", kMagNinguna, -1, -1},
+    {kCampoModoAlertaVelocidad, "Speed alert", "Alrt", kMagNinguna, -1, -1},
+    {kCampoVelocidadBloqueo, "Lock the map above", "Lock", kMagVelocidad, -1, -1},
+    {kCampoMostrarCarriles, "Show lanes", "Ln", kMagNinguna, -1, -1},
+    {kCampoVelocidadGrande, "Big speed limit", "Big", kMagNinguna, -1, -1},
+    {kCampoMostrarEscala, "Map scale", "Scl", kMagNinguna, -1, -1},
+    {kCampoSegundosAviso, "Alerts stay (-1: until closed)", "Alrt", kMagTiempo, -1, -1},
+    {kCampoOcultarZoom, "Hide the zoom buttons", "Zm", kMagNinguna, -1, -1},
+    {kCampoModoCarretera, "Roads", "Rd", kMagNinguna, -1, -1},
+    {kCampoPerfilVehiculo, "Vehicle", "Veh", kMagNinguna, -1, -1},
+    {kCampoReceptorSimulado, "Simulated receiver", "Sim", kMagNinguna, -1, -1},
+    {kCampoPuertoGPS, "Receiver port", "Port", kMagTexto, -1, -1},
+    {kCampoVolumen, "Volume", "Vol", kMagPorcentaje, -1, -1},
+    {kCampoSilencio, "Mute", "Mute", kMagNinguna, -1, -1},
+    {kCampoBrilloDia, "Day brightness", "Day", kMagPorcentaje, -1, -1},
+    {kCampoBrilloNoche, "Night brightness", "Ngt", kMagPorcentaje, -1, -1},
+    {kCampoVigilarBateria, "Do not watch the battery", "Bat", kMagNinguna, -1, -1},
+    {kCampoAvisoCorriente, "Warn when external power is lost", "Pwr", kMagNinguna, -1, -1},
+    {kCampoOcultarBateria, "Hide the battery", "Bat", kMagNinguna, -1, -1},
 };
 
 const TFieldInfo* Find(int32_t field) {

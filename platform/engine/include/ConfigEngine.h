@@ -100,6 +100,8 @@ class TConfig {
   TboolConfig warningSwitch2{"WarningSwitch2", true, m_store};
   TboolConfig friendsAdvice{"FriendsAdvice", true, m_store};
   TvarConfig gpsSetting{"GPSSetting", 0, m_store};
+  // The serial port of a real receiver (the simulated one needs none).
+  TstringConfig gpsPort{"GPSPort", "COM1:", m_store};
   TvarConfig suspendValue{"SuspendValue", 0, m_store};
   TvarConfig command197Value{"Command197Value", 0, m_store};
   TboolConfig flag292{"Flag292", false, m_store};

@@ -34,6 +34,11 @@ class TTrackRutaBase : public TElementoGPS {
   bool SetFieldValue(int32_t field, const TValCampo& value, DString& error) override;
   void Retorna_Val_Campo(int32_t field, TValCampo& value, bool flag1, bool flag2) override;
 
+  // The stretch of the track that its chart shows, in km from its start;
+  // negative: from the start, to the end (the whole track).
+  float graficaDesde = -1.0f;
+  float graficaHasta = -1.0f;
+
  private:
   std::vector<TPunto> m_puntos;
 };

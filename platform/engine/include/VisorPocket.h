@@ -26,6 +26,7 @@
 
 class InAppAdsController;
 class TCjtoFotos;
+class TGestorAjustes;
 class TServicioTiempo;
 class TConfig;
 
@@ -76,6 +77,12 @@ class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
   // (pause or resume); null until the view has its configuration.
   TGrabadorTrack* Grabador() const { return m_grabador.get(); }
   bool ModoNocheActivo() const override;
+  // The settings object of the command (or of the name when one is given),
+  // see TGestorAjustes; null with the reason in error, also while the view
+  // has no configuration.
+  TElementoGPS* GetConfigManager(DString& error, int id, const char* name);
+  // The settings objects; null while the view has no configuration.
+  TGestorAjustes* Ajustes() const { return m_ajustes.get(); }
   // The banners' controller, made on first use over the configuration;
   // null while the view has no configuration.
   InAppAdsController* GetInAppAdsController();
@@ -224,6 +231,7 @@ class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
   std::map<int, std::function<void(TCommandZuntemapadv&)>> m_acciones;
   TConfig* m_config = nullptr;
   std::unique_ptr<TGrabadorTrack> m_grabador;
+  std::unique_ptr<TGestorAjustes> m_ajustes;
   std::unique_ptr<InAppAdsController> m_ads;
   std::unique_ptr<TServicioTiempo> m_tiempo;
   bool m_puedeSalir = true;

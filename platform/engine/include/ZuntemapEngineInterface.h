@@ -232,6 +232,8 @@ class TZuntemapEngineInterface : public TEngineRegistrations, public TEngineMapa
   bool StageMayRun(int stage, const char* notReady, DString& error) const;
   // Keeps or takes back the edit of a live object; an accepted change is saved.
   void TerminaEdicion(TElementoGPS* object, bool accepted);
+  // Ends the edit of the settings objects; a failed save is shown.
+  void TerminaAjustes(bool accepted);
 
   TConfig m_config;
   int m_mensajesEnviados = 0;

@@ -3,6 +3,7 @@
 #include "DatosZuntemap.h"
 #include "ElementoGPS.h"
 #include "EngineRequests.h"
+#include "GestorAjustes.h"
 #include "LogWriter.h"
 #include "VisorPocket.h"
 #include "ZuntemapEngineInterface.h"
@@ -20,6 +21,10 @@ bool Guardable(const TElementoGPS* obj) {
 }  // namespace
 
 void TZuntemapEngineInterface::TerminaEdicion(TElementoGPS* object, bool accepted) {
+  if (visor != nullptr && visor->Ajustes() != nullptr && visor->Ajustes()->EsAjuste(object)) {
+    TerminaAjustes(accepted);
+    return;
+  }
   if (!ElementoGPS_EsValido(object) || !object->EnEdicion()) return;
   if (!accepted || !Guardable(object) || !object->IsModified()) {
     object->TerminaEdicion(accepted);
@@ -34,6 +39,15 @@ void TZuntemapEngineInterface::TerminaEdicion(TElementoGPS* object, bool accepte
   }
   object->TerminaEdicion(false);
   DString text("The changes could not be saved: ");
+  text << error;
+  LogLine(text.Get_str());
+  PideMessageBox(text.Get_str(), "", kMessageNoWait, 0, nullptr);
+}
+
+void TZuntemapEngineInterface::TerminaAjustes(bool accepted) {
+  DString error;
+  if (visor->Ajustes()->Termina(accepted, error)) return;
+  DString text("The settings could not be saved: ");
   text << error;
   LogLine(text.Get_str());
   PideMessageBox(text.Get_str(), "", kMessageNoWait, 0, nullptr);

@@ -149,7 +149,7 @@ const int kTextosGPSCount = sizeof kTextosGPS / sizeof kTextosGPS[0];
 
 const TTextoNumero kTextosMenu[] = {
     {357, "Storage space is running low."},
-    {1011, "Screenshot"},
+    {1011, "Current track"},
 };
 const int kTextosMenuCount = sizeof kTextosMenu / sizeof kTextosMenu[0];
 
@@ -304,7 +304,7 @@ const TTextoNumero kGPSEs[] = {
 };
 const TTextoNumero kMenuEs[] = {
     {357, "Queda poco espacio de almacenamiento."},
-    {1011, "Captura de pantalla"},
+    {1011, "Track actual"},
 };
 const TTextoNumero kMovingmapEs[] = {
     {105, "No hay ning\xC3\xBAn mapa cargado"},
@@ -585,7 +585,7 @@ const TTextoNumero kGPSFr[] = {
 };
 const TTextoNumero kMenuFr[] = {
     {357, "L'espace de stockage est presque plein."},
-    {1011, "Capture d'\xC3\xA9" "cran"},
+    {1011, "Trace actuelle"},
 };
 const TTextoNumero kMovingmapFr[] = {
     {105, "Aucune carte charg\xC3\xA9" "e"},
@@ -866,7 +866,7 @@ const TTextoNumero kGPSDe[] = {
 };
 const TTextoNumero kMenuDe[] = {
     {357, "Der Speicherplatz wird knapp."},
-    {1011, "Bildschirmfoto"},
+    {1011, "Aktueller Track"},
 };
 const TTextoNumero kMovingmapDe[] = {
     {105, "Keine Karte geladen"},

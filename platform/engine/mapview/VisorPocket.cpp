@@ -12,6 +12,7 @@
 #include "ElementosGPS.h"
 #include "EngineClock.h"
 #include "EngineRegistrations.h"
+#include "GestorAjustes.h"
 #include "PeticionesArchivo.h"
 #include "GPSSimulado.h"
 #include "IDC.h"
@@ -138,6 +139,14 @@ int TVisor_ZuntemapPocket::ComandaPropia(TCommandZuntemapadv& command) {
   }
 }
 
+TElementoGPS* TVisor_ZuntemapPocket::GetConfigManager(DString& error, int id, const char* name) {
+  if (m_ajustes == nullptr) {
+    error = "The settings are not available yet";
+    return nullptr;
+  }
+  return m_ajustes->Objeto(error, id, name);
+}
+
 void TVisor_ZuntemapPocket::SetConfig(TConfig* config) {
   // The banners' controller reads the configuration it was made over: a
   // new one gets its own controller (the old one stops its downloads).
@@ -145,6 +154,7 @@ void TVisor_ZuntemapPocket::SetConfig(TConfig* config) {
     m_ads.reset();
     m_tiempo.reset();
   }
+  if (config != m_config) m_ajustes.reset(config != nullptr ? new TGestorAjustes(*config) : nullptr);
   m_config = config;
   m_grabador.reset(config != nullptr && GetDatos() != nullptr ? new TGrabadorTrack(*GetDatos(), *config) : nullptr);
 }

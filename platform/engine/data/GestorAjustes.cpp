@@ -1,0 +1,364 @@
+// The settings objects over the engine's configuration and the edit that
+// spans them.
+#include "GestorAjustes.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "Campos.h"
+#include "CamposAjustes.h"
+#include "CamposGlobal.h"
+#include "ComandasZuntemap.h"
+#include "ConfigEngine.h"
+#include "EngineDevice.h"
+
+namespace {
+
+// The longest text setting the user may type, in bytes.
+constexpr int kMaxTexto = 64;
+
+const char* NombrePorComanda(int id) {
+  switch (id) {
+    case kCmdBrightness: return "brightness";
+    case kCmdSettings: return "general";
+    case kCmdMapSettings: return "map";
+    case kCmdAudio: return "audio";
+    case kCmdAutonomy: return "autonomy";
+    case kCmdGpsSettings: return "gps";
+    default: return nullptr;
+  }
+}
+
+TAjuste Entero(int32_t campo, int32_t tipo, TvarConfig& setting, int32_t minimo, int32_t maximo) {
+  TAjuste a;
+  a.campo = campo;
+  a.tipo = tipo;
+  a.entero = &setting;
+  a.minimo = minimo;
+  a.maximo = maximo;
+  return a;
+}
+
+TAjuste Check(int32_t campo, TvarConfig& setting) {
+  return Entero(campo, TAjustesConfig::kTipoCheck, setting, 0, 1);
+}
+
+TAjuste Opciones(int32_t campo, TvarConfig& setting, int32_t minimo, std::vector<const char*> opciones) {
+  TAjuste a = Entero(campo, TAjustesConfig::kTipoTexto, setting, minimo,
+                     minimo + static_cast<int32_t>(opciones.size()) - 1);
+  a.opciones = std::move(opciones);
+  return a;
+}
+
+TAjuste Nivel(int32_t campo, TvarConfig& setting) {
+  TAjuste a = Entero(campo, TAjustesConfig::kTipoNivel, setting, 0, 100);
+  a.dispositivo = true;
+  return a;
+}
+
+TAjuste SubNivel(int32_t campo, TElementoGPS* object) {
+  TAjuste a;
+  a.campo = campo;
+  a.tipo = TAjustesConfig::kTipoObjeto;
+  a.objeto = object;
+  return a;
+}
+
+// A row that shows a value of the device rather than a setting.
+bool SoloLectura(const TAjuste& a) {
+  return a.entero == nullptr && a.texto == nullptr && a.real == nullptr && a.objeto == nullptr;
+}
+
+bool TextoValido(const DString& text) {
+  for (int i = 0; i < text.Length(); ++i) {
+    const auto c = static_cast<unsigned char>(text.Get_str()[i]);
+    if (c < 0x20 || c == 0x7F) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// --- One group of settings --------------------------------------------------------
+
+TAjustesConfig::TAjustesConfig(TGestorAjustes& gestor, const char* name, const char* title, bool inmediato)
+    : TElementoGPS(kTipoCarpeta, name), m_gestor(gestor), m_titulo(title), m_inmediato(inmediato) {}
+
+void TAjustesConfig::GetName(DString& name) const {
+  name = m_titulo;
+}
+
+const TAjuste* TAjustesConfig::Busca(int32_t field) const {
+  for (const TAjuste& a : m_ajustes) {
+    if (a.campo == field) return &a;
+  }
+  return nullptr;
+}
+
+void TAjustesConfig::GetFields(TCampos& fields) {
+  fields.lista.Clear(true);
+  for (const TAjuste& a : m_ajustes) fields.lista.Insert(TDatosCampo(a.campo));
+}
+
+int32_t TAjustesConfig::GetFieldKind(int32_t field) const {
+  const TAjuste* a = Busca(field);
+  if (a == nullptr) return TElementoGPS::GetFieldKind(field);
+  if (a->tipo == kTipoNumero) return Magnitud_Campo(field);
+  return a->tipo;
+}
+
+void TAjustesConfig::Retorna_Val_Campo(int32_t field, TValCampo& value, bool flag1, bool optionForm) {
+  value.Vacia();
+  const TAjuste* a = Busca(field);
+  if (a == nullptr) {
+    TElementoGPS::Retorna_Val_Campo(field, value, flag1, optionForm);
+    return;
+  }
+  if (SoloLectura(*a)) {
+    TTablaCampos::Global().Valor(field, value);
+    return;
+  }
+  value.hayValor = 1;
+  value.unidad = a->unidad;
+  if (a->objeto != nullptr) {
+    value.objeto = a->objeto;
+    a->objeto->GetName(value.texto);
+  } else if (a->texto != nullptr) {
+    value.texto = a->texto->GetValor();
+  } else if (a->real != nullptr) {
+    value.numero = a->real->GetValor();
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value.numero);
+    value.texto = text;
+  } else {
+    const int32_t n = a->entero->GetValor();
+    value.numero = n;
+    const int index = n - a->minimo;
+    if (!a->opciones.empty() && index >= 0 && index < static_cast<int>(a->opciones.size())) {
+      value.texto = a->opciones[size_t(index)];
+    } else {
+      value.texto = static_cast<int>(n);
+    }
+  }
+}
+
+int TAjustesConfig::GetFieldEditMode(int32_t field) const {
+  const TAjuste* a = Busca(field);
+  return a != nullptr && !SoloLectura(*a) ? 1 : 0;
+}
+
+bool TAjustesConfig::HasFieldOptions(int32_t field) const {
+  const TAjuste* a = Busca(field);
+  return a != nullptr && !a->opciones.empty();
+}
+
+void TAjustesConfig::GetFieldOptions(int, int32_t field, VectorP<TValCampo>& options) {
+  const TAjuste* a = Busca(field);
+  if (a == nullptr) return;
+  for (size_t i = 0; i < a->opciones.size(); ++i) {
+    auto* choice = new TValCampo;
+    choice->hayValor = 1;
+    choice->numero = a->minimo + static_cast<int32_t>(i);
+    choice->texto = a->opciones[i];
+    options.Insert(choice);
+  }
+}
+
+TElementoGPS* TAjustesConfig::GetFieldObject(int32_t field) const {
+  const TAjuste* a = Busca(field);
+  return a != nullptr ? a->objeto : nullptr;
+}
+
+bool TAjustesConfig::SetFieldValue(int32_t field, const TValCampo& value, DString& error) {
+  const TAjuste* a = Busca(field);
+  if (a == nullptr || a->objeto != nullptr || SoloLectura(*a)) return TElementoGPS::SetFieldValue(field, value, error);
+  if (!value.TieneValor()) {
+    error = Nombre_Campo(field);
+    error << ": a value is needed";
+    return false;
+  }
+  return Escribe(*a, value, error);
+}
+
+bool TAjustesConfig::Escribe(const TAjuste& a, const TValCampo& value, DString& error) {
+  if (a.texto != nullptr) {
+    DString text(value.texto);
+    text.Saca_EspaciosTabs_AntesDespues();
+    if (text.Length() > kMaxTexto || !TextoValido(text)) {
+      error = Nombre_Campo(a.campo);
+      error << ": at most " << kMaxTexto << " characters, without control characters";
+      return false;
+    }
+    m_gestor.AntesDeCambiar(a, m_inmediato);
+    a.texto->SetValor(text.Get_str());
+  } else {
+    const double n = value.numero;
+    if (!std::isfinite(n) || n < a.minimo || n > a.maximo || (a.real == nullptr && n != std::floor(n))) {
+      error = Nombre_Campo(a.campo);
+      error << (a.real != nullptr ? ": the value must be from " : ": the value must be a whole number from ")
+            << static_cast<int>(a.minimo) << " to " << static_cast<int>(a.maximo);
+      return false;
+    }
+    m_gestor.AntesDeCambiar(a, m_inmediato);
+    if (a.real != nullptr) {
+      a.real->SetValor(n);
+    } else {
+      a.entero->SetValor(static_cast<int32_t>(n));
+    }
+  }
+  m_gestor.Aplica(a);
+  Cambiado();
+  return true;
+}
+
+// --- The groups and the edit -------------------------------------------------------
+
+TGestorAjustes::TGestorAjustes(TConfig& config) : m_config(config) {
+  Construye();
+}
+
+TGestorAjustes::~TGestorAjustes() = default;
+
+TAjustesConfig* TGestorAjustes::Grupo(const char* name, const char* title, bool inmediato) {
+  auto* group = new TAjustesConfig(*this, name, title, inmediato);
+  m_general->AnyadeHijo(group);
+  return group;
+}
+
+void TGestorAjustes::Construye() {
+  TConfig& c = m_config;
+  m_general = std::make_unique<TAjustesConfig>(*this, "general", "Settings", false);
+
+  TAjustesConfig* map = Grupo("map", "Map", false);
+  map->Anyade(Opciones(kCampoModoAlertaVelocidad, c.speedAlertMode, 0,
+                       {"Off", "Show the limit", "Mark when too fast", "Mark when much too fast",
+                        "Warning page when too fast"}));
+  TAjuste lock;
+  lock.campo = kCampoVelocidadBloqueo;
+  lock.tipo = TAjustesConfig::kTipoNumero;
+  lock.real = &c.lockSpeed;
+  lock.maximo = 300;
+  lock.unidad = kUniKmh;
+  map->Anyade(lock);
+  map->Anyade(Check(kCampoMostrarCarriles, c.laneDisplay));
+  map->Anyade(Check(kCampoVelocidadGrande, c.bigSpeedLabel));
+  map->Anyade(Opciones(kCampoMostrarEscala, c.mapScaleDisplay, 0, {"Hidden", "Scale", "Scale or status"}));
+  TAjuste seconds = Entero(kCampoSegundosAviso, TAjustesConfig::kTipoNumero, c.alertPopupSeconds, -1, 3600);
+  seconds.unidad = kUniSegundos;
+  map->Anyade(seconds);
+  map->Anyade(Check(kCampoOcultarZoom, c.hideZoomButtons));
+
+  TAjustesConfig* vehicle = Grupo("vehicle", "Vehicle", false);
+  vehicle->Anyade(Opciones(kCampoModoCarretera, c.roadMode, 0, {"Off road", "On road"}));
+  vehicle->Anyade(Opciones(kCampoPerfilVehiculo, c.vehicleProfile, 0, {"Car", "Truck", "Bicycle", "Pedestrian"}));
+
+  TAjustesConfig* gps = Grupo("gps", "GPS", false);
+  gps->Anyade(Check(kCampoReceptorSimulado, c.simulator));
+  TAjuste port;
+  port.campo = kCampoPuertoGPS;
+  port.tipo = TAjustesConfig::kTipoTexto;
+  port.texto = &c.gpsPort;
+  gps->Anyade(port);
+
+  TAjustesConfig* audio = Grupo("audio", "Audio", true);
+  audio->Anyade(Nivel(kCampoVolumen, c.soundVolume));
+  TAjuste mute = Check(kCampoSilencio, c.mute);
+  mute.dispositivo = true;
+  audio->Anyade(mute);
+  audio->Anyade(Check(kCampoSonidosInterfaz, c.interfaceSounds));
+
+  TAjustesConfig* brightness = Grupo("brightness", "Brightness", true);
+  brightness->Anyade(Nivel(kCampoBrilloDia, c.dayBrightness));
+  brightness->Anyade(Nivel(kCampoBrilloNoche, c.nightBrightness));
+
+  TAjustesConfig* autonomy = Grupo("autonomy", "Autonomy", true);
+  TAjuste battery;
+  battery.campo = kCampoBateria;  // read from the device, not a setting
+  battery.tipo = TAjustesConfig::kTipoNumero;
+  autonomy->Anyade(battery);
+  autonomy->Anyade(Check(kCampoVigilarBateria, c.batteryWatchOff));
+  autonomy->Anyade(Check(kCampoAvisoCorriente, c.warnPowerLoss));
+  autonomy->Anyade(Check(kCampoOcultarBateria, c.hideBattery));
+
+  m_general->Anyade(Check(kCampoAutoDiaNoche, c.autoDayNight));
+  m_general->Anyade(Check(kCampoTransiciones, c.pageTransitions));
+  m_general->Anyade(SubNivel(kCampoAjustesMapa, map));
+  m_general->Anyade(SubNivel(kCampoAjustesVehiculo, vehicle));
+  m_general->Anyade(SubNivel(kCampoAjustesGPS, gps));
+  m_general->Anyade(SubNivel(kCampoAjustesAudio, audio));
+  m_general->Anyade(SubNivel(kCampoAjustesBrillo, brightness));
+  m_general->Anyade(SubNivel(kCampoAjustesAutonomia, autonomy));
+}
+
+TElementoGPS* TGestorAjustes::Objeto(DString& error, int id, const char* name) {
+  const char* wanted = name != nullptr && name[0] != 0 ? name : NombrePorComanda(id);
+  if (wanted == nullptr) {
+    error = "No settings for this command";
+    return nullptr;
+  }
+  if (m_general->Name().Strcmp(wanted) == 0) return m_general.get();
+  for (int i = 0; i < m_general->NumHijos(); ++i) {
+    TElementoGPS* group = m_general->Hijo(i);
+    if (group->Name().Strcmp(wanted) == 0) return group;
+  }
+  error = "Unknown settings \"";
+  error << wanted << "\"";
+  return nullptr;
+}
+
+bool TGestorAjustes::EsAjuste(const TElementoGPS* object) const {
+  if (object == nullptr || !ElementoGPS_EsValido(object)) return false;
+  return object == m_general.get() || object->GetParent() == m_general.get();
+}
+
+void TGestorAjustes::AntesDeCambiar(const TAjuste& ajuste, bool inmediato) {
+  for (const TCambio& cambio : m_cambios) {
+    if (cambio.ajuste == &ajuste) return;
+  }
+  TCambio cambio{&ajuste, inmediato, 0, DString(), 0.0};
+  if (ajuste.entero != nullptr) cambio.entero = ajuste.entero->GetValor();
+  if (ajuste.texto != nullptr) cambio.texto = ajuste.texto->GetValor();
+  if (ajuste.real != nullptr) cambio.real = ajuste.real->GetValor();
+  m_cambios.push_back(cambio);
+}
+
+void TGestorAjustes::Aplica(const TAjuste& ajuste) {
+  if (!ajuste.dispositivo) return;
+  TEngineDevice& device = TEngineDevice::Global();
+  switch (ajuste.campo) {
+    case kCampoVolumen: device.SetVolume(m_config.soundVolume.GetValor()); break;
+    case kCampoSilencio: device.SetMute(m_config.mute.IsOn()); break;
+    default:
+      device.SetBrightness(m_config.nightMode.IsOn() ? m_config.nightBrightness.GetValor()
+                                                     : m_config.dayBrightness.GetValor());
+      break;
+  }
+}
+
+void TGestorAjustes::Deshaz(bool todos) {
+  std::vector<TCambio> kept;
+  for (const TCambio& cambio : m_cambios) {
+    if (!todos && cambio.inmediato) {
+      kept.push_back(cambio);
+      continue;
+    }
+    const TAjuste& a = *cambio.ajuste;
+    if (a.entero != nullptr) a.entero->SetValor(cambio.entero);
+    if (a.texto != nullptr) a.texto->SetValor(cambio.texto.Get_str());
+    if (a.real != nullptr) a.real->SetValor(cambio.real);
+    Aplica(a);
+  }
+  m_cambios.swap(kept);
+}
+
+bool TGestorAjustes::Termina(bool accepted, DString& error) {
+  if (!accepted) Deshaz(false);
+  if (m_cambios.empty()) return true;
+  if (m_config.Save(error)) {
+    m_cambios.clear();
+    return true;
+  }
+  Deshaz(true);
+  return false;
+}

@@ -1,0 +1,43 @@
+// The fields of the settings objects: one per configuration setting that
+// the settings pages show, and one per sub-level of settings.
+#pragma once
+
+#include <cstdint>
+
+enum : int32_t {
+  // Sub-levels of the general settings.
+  kCampoAjustesMapa = 2730,
+  kCampoAjustesVehiculo = 2731,
+  kCampoAjustesGPS = 2732,
+  kCampoAjustesAudio = 2733,
+  kCampoAjustesBrillo = 2734,
+  kCampoAjustesAutonomia = 2735,
+  // General.
+  kCampoAutoDiaNoche = 2740,
+  kCampoTransiciones = 2741,
+  kCampoSonidosInterfaz = 2742,
+  // Map.
+  kCampoModoAlertaVelocidad = 2745,
+  kCampoVelocidadBloqueo = 2746,
+  kCampoMostrarCarriles = 2747,
+  kCampoVelocidadGrande = 2748,
+  kCampoMostrarEscala = 2749,
+  kCampoSegundosAviso = 2750,
+  kCampoOcultarZoom = 2751,
+  // Vehicle.
+  kCampoModoCarretera = 2755,
+  kCampoPerfilVehiculo = 2756,
+  // GPS.
+  kCampoReceptorSimulado = 2760,
+  kCampoPuertoGPS = 2761,
+  // Audio.
+  kCampoVolumen = 2765,
+  kCampoSilencio = 2766,
+  // Brightness.
+  kCampoBrilloDia = 2770,
+  kCampoBrilloNoche = 2771,
+  // Autonomy.
+  kCampoVigilarBateria = 2775,
+  kCampoAvisoCorriente = 2776,
+  kCampoOcultarBateria = 2777,
+};

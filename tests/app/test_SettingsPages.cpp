@@ -1,0 +1,379 @@
+// The settings pages: the engine's settings objects in the property editor,
+// opened by their commands; "ok" saves the configuration, "cancel" takes
+// the changes back, a failed save keeps the old file and tells the user.
+// Also the current track's page and the speed warning a setting turns on.
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "AppTesting.h"
+#include "CamposAjustes.h"
+#include "ComandasZuntemap.h"
+#include "ConfigEngine.h"
+#include "ElementosGPS.h"
+#include "EngineDevice.h"
+#include "GeoCode.h"
+#include "SafeSave.h"
+#include "VisorPocket.h"
+#include "elements/PDAUIEngineElementBox.h"
+#include "elements/PDAUIEngineElementComboBox.h"
+#include "elements/PDAUIEngineElementListBox.h"
+#include "elements/PDAUIEngineElementTrackBar.h"
+#include "pages/dialogs/PageInputComboBox.h"
+#include "pages/dialogs/PageMessageBox.h"
+#include "pages/tree/PageProperties3.h"
+#include "pages/trip/PageRadars.h"
+#include "pages/trip/PageSpeedAlert.h"
+#include "widgets/UserControlProperties.h"
+
+namespace {
+
+constexpr int kEscapeKey = 27;
+
+class SettingsPagesTest : public PictureTest {
+ protected:
+  void SetUp() override {
+    PictureTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  }
+  void TearDown() override {
+    SetSaveFailureAfterBytes(-1);
+    TEngineDevice::Global().Reset();
+    PictureTest::TearDown();
+  }
+
+  TConfig& Config() { return app->engineInterface.Config(); }
+
+  TPageProperties3* Run(int id, const char* argument = "") {
+    app->ExecuteAppCommand(id, nullptr, -1, argument);
+    PassTime(300);
+    return dynamic_cast<TPageProperties3*>(Engine().TopPage());
+  }
+  TPDAUIEngineElement* Editor(TPageProperties3& page, const char* kind, int32_t field) {
+    DString key(kind);
+    key << ":" << field;
+    return page.Editor() != nullptr ? page.Editor()->TryFindElementById(key) : nullptr;
+  }
+  // The button that ends the edit: "ok" where the page shows it, else the
+  // one button it shows in its place.
+  void Done(TPageProperties3& page) {
+    TPDAUIEngineElement* ok = page.Editor()->FindElementById(DString("btnOk"));
+    TPDAUIEngineElement* other = page.Editor()->FindElementById(DString("btnCancel"));
+    TPDAUIEngineElement* button = ok != nullptr && ok->visible ? ok : other;
+    ASSERT_NE(button, nullptr);
+    Tap(*button);
+  }
+  void Escape() {
+    zw_display::KeyDown(app->mainWindow, kEscapeKey);
+    zw_display::KeyUp(app->mainWindow, kEscapeKey);
+    PassTime(300);
+  }
+  // Opens the combo's list of choices, taps the choice and "OK".
+  void Choose(TPageProperties3& page, int32_t field, int index) {
+    auto* combo = dynamic_cast<TPDAUIEngineElementComboBox*>(Editor(page, "combobox", field));
+    ASSERT_NE(combo, nullptr);
+    combo->ScrollIntoView();
+    PassTime(100);
+    Tap(*combo);
+    auto* choices = dynamic_cast<TPageInputComboBox*>(Engine().TopPage());
+    ASSERT_NE(choices, nullptr);
+    TPDAUIEngineElementListBox* list = TTestPeer::LstItems(*choices);
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->items.Count(), index);
+    TRectIG where;
+    list->GetAbsoluteRect(where);
+    const TRectIG& item = list->items.At(list->items.BaseIndex() + index)->itemRect;
+    const int x = where.left + (item.left + item.right) / 2, y = where.top + (item.top + item.bottom) / 2;
+    zw_display::PointerDown(app->mainWindow, x, y);
+    PassTime(50);
+    zw_display::PointerUp(app->mainWindow, x, y);
+    PassTime(300);
+    if (Engine().TopPage() != choices) return;
+    TPDAUIEngineElement* ok = choices->FindElementById(DString("btnOk"));
+    ASSERT_NE(ok, nullptr);
+    Tap(*ok);
+  }
+  // A check box without a text takes taps on its square only.
+  void Check(TPageProperties3& page, int32_t field) {
+    TPDAUIEngineElement* box = Editor(page, "checkbox", field);
+    ASSERT_NE(box, nullptr);
+    box->ScrollIntoView();
+    PassTime(100);
+    TRectIG square;
+    box->GetAbsoluteRect(square);
+    zw_display::PointerDown(app->mainWindow, square.left + 8, (square.top + square.bottom) / 2);
+    PassTime(50);
+    zw_display::PointerUp(app->mainWindow, square.left + 8, (square.top + square.bottom) / 2);
+    PassTime(300);
+  }
+  std::string ConfigFile() {
+    std::ifstream in(EngineNativePath(Config().FilePath().Get_str()));
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  std::string Name(const TElementoGPS* object) { return object != nullptr ? object->Name().Get_str() : ""; }
+};
+
+}  // namespace
+
+// Each command opens the properties page on its own settings object, in its
+// mode; Escape closes it back to the map.
+TEST_F(SettingsPagesTest, EachCommandOpensItsSettingsObject) {
+  const struct {
+    int id;
+    const char* argument;
+    const char* object;
+    int mode;
+    const char* kind;
+    int32_t field;
+  } cases[] = {
+      {kCmdSettings, "", "general", 0, "button", kCampoAjustesMapa},
+      {kCmdSettings, "gps", "gps", 0, "checkbox", kCampoReceptorSimulado},
+      {kCmdMapSettings, "", "map", 0, "combobox", kCampoModoAlertaVelocidad},
+      {kCmdMapSettings, "vehicle", "vehicle", 0, "combobox", kCampoPerfilVehiculo},
+      {kCmdGpsSettings, "", "gps", 0, "textbox", kCampoPuertoGPS},
+      {kCmdBrightness, "", "brightness", 2, "trackbar", kCampoBrilloDia},
+      {kCmdAudio, "", "audio", 2, "trackbar", kCampoVolumen},
+      {kCmdAutonomy, "", "autonomy", 2, "checkbox", kCampoOcultarBateria},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.id << " " << c.argument);
+    TPageProperties3* page = Run(c.id, c.argument);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(Name(page->EditedObject()), c.object);
+    EXPECT_EQ(page->EditorMode(), c.mode);
+    EXPECT_NE(Editor(*page, c.kind, c.field), nullptr);
+    Escape();
+    EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  }
+}
+
+// The battery's row shows the device's level and cannot be changed.
+TEST_F(SettingsPagesTest, TheAutonomyPageShowsTheBatteryAsItIs) {
+  TEngineDevice::Global().SetBattery(37);
+  TPageProperties3* page = Run(kCmdAutonomy);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(Editor(*page, "textbox", kCampoBateria), nullptr);
+  TValCampo value;
+  ASSERT_TRUE(page->EditedObject()->GetFieldValue(kCampoBateria, value, false, false));
+  EXPECT_EQ(value.numero, 37);
+  DString error;
+  EXPECT_FALSE(page->EditedObject()->SetFieldValue(kCampoBateria, value, error));
+  EXPECT_FALSE(error.IsEmpty());
+  Escape();
+}
+
+// An unknown settings name: its error in a message box, no page.
+TEST_F(SettingsPagesTest, AnUnknownNameIsToldInAMessageBox) {
+  for (int id : {kCmdSettings, kCmdMapSettings, kCmdGpsSettings}) {
+    SCOPED_TRACE(id);
+    app->ExecuteAppCommand(id, nullptr, -1, "nonsense");
+    PassTime(300);
+    auto* box = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
+    ASSERT_NE(box, nullptr);
+    EXPECT_NE(std::string(box->text.Get_str()).find("nonsense"), std::string::npos) << box->text.Get_str();
+    Engine().ClosePagesUntilFirst();
+    PassTime(300);
+  }
+}
+
+// Through the general page into the map's sub-level: the speed alert set to
+// its warning page, back up, "ok": saved, and a new start of the program
+// reads it.
+TEST_F(SettingsPagesTest, OkSavesTheEditAndTheNextStartReadsIt) {
+  ASSERT_EQ(Config().speedAlertMode.GetValor(), 0);
+  TPageProperties3* page = Run(kCmdSettings);
+  ASSERT_NE(page, nullptr);
+  ExpectPicture("settings-general");
+  TPDAUIEngineElement* map = Editor(*page, "button", kCampoAjustesMapa);
+  ASSERT_NE(map, nullptr);
+  Tap(*map);
+  ASSERT_NE(Editor(*page, "combobox", kCampoModoAlertaVelocidad), nullptr);
+  Choose(*page, kCampoModoAlertaVelocidad, 4);
+  Check(*page, kCampoMostrarCarriles);
+  ExpectPicture("settings-map");
+  // Back to the general level: nothing is saved yet.
+  Done(*page);
+  ASSERT_EQ(Engine().TopPage(), page);
+  ASSERT_NE(Editor(*page, "button", kCampoAjustesMapa), nullptr);
+  EXPECT_EQ(ConfigFile().find("SpeedAlertMode=4"), std::string::npos);
+  Done(*page);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  EXPECT_NE(ConfigFile().find("SpeedAlertMode=4"), std::string::npos);
+  EXPECT_NE(ConfigFile().find("LaneDisplay=0"), std::string::npos);
+
+  app.reset();
+  TConfigStore::Global().Clear();
+  Start(u"", false);
+  ASSERT_EQ(started, 1);
+  EXPECT_EQ(Config().speedAlertMode.GetValor(), 4);
+  EXPECT_FALSE(Config().laneDisplay.IsOn());
+}
+
+// Escape (cancel) on a sub-level's edits and on a typed text: every setting
+// is as before and the file is not written.
+TEST_F(SettingsPagesTest, CancelTakesEveryChangeBack) {
+  const std::string before = ConfigFile();
+  TPageProperties3* page = Run(kCmdGpsSettings);
+  ASSERT_NE(page, nullptr);
+  Check(*page, kCampoReceptorSimulado);
+  EXPECT_EQ(Config().simulator.GetValor(), 0) << "the edit shows at once";
+  DString error;
+  TValCampo port;
+  port.hayValor = 1;
+  port.texto = "COM7:";
+  ASSERT_TRUE(app->engineInterface.Modifica_Campo_Global3(page->EditedObject(), kCampoPuertoGPS, port, error));
+  Escape();
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  EXPECT_EQ(Config().simulator.GetValor(), 1);
+  EXPECT_STREQ(Config().gpsPort.GetValor().Get_str(), "COM1:");
+  EXPECT_EQ(ConfigFile(), before);
+}
+
+// Values outside a setting's range or choices are refused with the reason
+// and leave the setting as it is.
+TEST_F(SettingsPagesTest, BadValuesAreRefusedWithTheReason) {
+  TPageProperties3* page = Run(kCmdMapSettings);
+  ASSERT_NE(page, nullptr);
+  TElementoGPS& map = *page->EditedObject();
+  const struct {
+    int32_t field;
+    double number;
+    const char* text;
+  } cases[] = {
+      {kCampoModoAlertaVelocidad, 5, ""},
+      {kCampoModoAlertaVelocidad, -1, ""},
+      {kCampoModoAlertaVelocidad, 2.5, ""},
+      {kCampoVelocidadBloqueo, 301, ""},
+      {kCampoVelocidadBloqueo, std::nan(""), ""},
+      {kCampoSegundosAviso, -2, ""},
+      {kCampoSegundosAviso, 1e12, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.field << " " << c.number);
+    TValCampo value;
+    value.hayValor = 1;
+    value.numero = c.number;
+    value.texto = c.text;
+    DString error;
+    EXPECT_FALSE(map.SetFieldValue(c.field, value, error));
+    EXPECT_FALSE(error.IsEmpty());
+  }
+  TPageProperties3* gps = Run(kCmdGpsSettings);
+  ASSERT_NE(gps, nullptr);
+  for (const char* text : {"COM1\n", "\x01", "a-very-long-port-name-that-no-receiver-would-ever-have-0123456789abcdef"}) {
+    TValCampo value;
+    value.hayValor = 1;
+    value.texto = text;
+    DString error;
+    EXPECT_FALSE(gps->EditedObject()->SetFieldValue(kCampoPuertoGPS, value, error)) << text;
+  }
+  EXPECT_EQ(Config().speedAlertMode.GetValor(), 0);
+  EXPECT_EQ(Config().alertPopupSeconds.GetValor(), 8);
+  EXPECT_STREQ(Config().gpsPort.GetValor().Get_str(), "COM1:");
+  Engine().ClosePagesUntilFirst();
+  PassTime(300);
+}
+
+// A save that fails keeps the old file, takes the edit back and tells the user.
+TEST_F(SettingsPagesTest, AFailedSaveKeepsTheOldFileAndTellsTheUser) {
+  TPageProperties3* page = Run(kCmdMapSettings);
+  ASSERT_NE(page, nullptr);
+  Choose(*page, kCampoMostrarEscala, 2);
+  Done(*page);
+  ASSERT_EQ(Config().mapScaleDisplay.GetValor(), 2);
+  const std::string written = ConfigFile();
+  ASSERT_NE(written.find("MapScaleDisplay=2"), std::string::npos);
+
+  SetSaveFailureAfterBytes(0);
+  page = Run(kCmdMapSettings);
+  ASSERT_NE(page, nullptr);
+  Choose(*page, kCampoMostrarEscala, 0);
+  Done(*page);
+  auto* box = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
+  ASSERT_NE(box, nullptr) << "the user is told";
+  EXPECT_NE(std::string(box->text.Get_str()).find("could not be saved"), std::string::npos) << box->text.Get_str();
+  EXPECT_EQ(ConfigFile(), written);
+  EXPECT_EQ(Config().mapScaleDisplay.GetValor(), 2);
+  SetSaveFailureAfterBytes(-1);
+  Engine().ClosePagesUntilFirst();
+  PassTime(300);
+}
+
+// The device pages act at once: the volume reaches the device as the bar
+// moves and stays, saved, however the page closes.
+TEST_F(SettingsPagesTest, TheDevicePagesActAtOnceAndKeepTheirChanges) {
+  TPageProperties3* page = Run(kCmdAudio);
+  ASSERT_NE(page, nullptr);
+  auto* volume = dynamic_cast<TPDAUIEngineElementTrackBar*>(Editor(*page, "trackbar", kCampoVolumen));
+  ASSERT_NE(volume, nullptr);
+  volume->value = 30;
+  TPDAUIEngineCommand moved(volume, "trackBarValueChanged");
+  page->Editor()->OnCommand(moved);
+  EXPECT_EQ(TEngineDevice::Global().GetVolume(), 30);
+  Check(*page, kCampoSilencio);
+  EXPECT_TRUE(TEngineDevice::Global().GetMute());
+  Escape();
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  EXPECT_EQ(Config().soundVolume.GetValor(), 30);
+  EXPECT_NE(ConfigFile().find("SoundVolume=30"), std::string::npos);
+  EXPECT_TRUE(TEngineDevice::Global().GetMute());
+
+  page = Run(kCmdBrightness);
+  ASSERT_NE(page, nullptr);
+  auto* day = dynamic_cast<TPDAUIEngineElementTrackBar*>(Editor(*page, "trackbar", kCampoBrilloDia));
+  ASSERT_NE(day, nullptr);
+  day->value = 55;
+  TPDAUIEngineCommand brighter(day, "trackBarValueChanged");
+  page->Editor()->OnCommand(brighter);
+  const int shown = Config().nightMode.IsOn() ? Config().nightBrightness.GetValor() : 55;
+  EXPECT_EQ(TEngineDevice::Global().GetBrightness(), shown);
+  Done(*page);
+  EXPECT_EQ(Config().dayBrightness.GetValor(), 55);
+}
+
+// The current track: the driven track on the properties page, in the
+// viewing mode, under its title, its chart showing the whole track.
+TEST_F(SettingsPagesTest, TheCurrentTrackOpensOnItsPage) {
+  TValCampo value;
+  app->engineInterface.Retorna_Val_Campo_Global(356, value, false, false);
+  auto* track = static_cast<TTrackRutaBase*>(value.objeto);
+  ASSERT_NE(track, nullptr);
+  TPageProperties3* page = Run(kCmdCurrentTrack);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->EditedObject(), track);
+  EXPECT_EQ(page->EditorMode(), 7);
+  EXPECT_STREQ(page->titleText.Get_str(), app->engineInterface.Get_Idioma_Menu(1011).Get_str());
+  EXPECT_EQ(track->graficaDesde, -2.0f);
+  EXPECT_EQ(track->graficaHasta, -2.0f);
+  Escape();
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+}
+
+// The speed warning: off at first, so a fast simulated drive shows none
+// under the limit sign (here on the radars page); once the map settings
+// set the warning page, the same drive shows it.
+TEST_F(SettingsPagesTest, TheWarningPageSetInTheSettingsShowsWhenTheSimulatorDrivesFast) {
+  auto* radars = new TPageRadars(app.get());
+  Engine().OpenPage(radars);
+  TGeoCode from, to;
+  from.tipo = kGeoActual;
+  to.tipo = kGeoCoordenadas;
+  to.coord = TPuntoCoord(1.0010, 40.0030);
+  ASSERT_TRUE(app->engineInterface.Simulate(from, to));
+  PassTime(3000);
+  TValCampo speed, limit;
+  ASSERT_GT(TTablaCampos::Global().Valor(21, speed), TTablaCampos::Global().Valor(352, limit));
+  EXPECT_EQ(Engine().TopPage(), radars);
+
+  TPageProperties3* page = Run(kCmdMapSettings);
+  ASSERT_NE(page, nullptr);
+  Choose(*page, kCampoModoAlertaVelocidad, 4);
+  Done(*page);
+  PassTime(2000);
+  EXPECT_NE(dynamic_cast<TPageSpeedAlert*>(Engine().TopPage()), nullptr);
+  Engine().ClosePagesUntilFirst();
+  PassTime(300);
+}
