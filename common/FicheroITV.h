@@ -166,6 +166,12 @@ class TFicheroITV {
   // As TakeDirectBytes, but the n bytes stay where they are: the result
   // points into the stream's block (valid while the block lives), or is null
   // with nothing consumed.
+  // As TakeDirectSpan, but nothing is consumed.
+  const unsigned char* PeekDirectSpan(int32_t n) const {
+    const TFicheroITVBackEnd::TMemoryView* view = directView;
+    if (view == nullptr || n < 0 || view->size - view->pos < n) return nullptr;
+    return reinterpret_cast<const unsigned char*>(view->data + view->pos);
+  }
   const unsigned char* TakeDirectSpan(int32_t n) {
     TFicheroITVBackEnd::TMemoryView* view = directView;
     if (view == nullptr || n < 0 || view->size - view->pos < n) return nullptr;
