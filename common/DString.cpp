@@ -27,19 +27,28 @@ void CheckNotNegative(int n) {
 
 // The largest capacity a block can record.
 constexpr int64_t kMaxCapacity = INT32_MAX - static_cast<int64_t>(sizeof(DStringHeader));
+// Capacities up to this many bytes make a small block (see NewBlock).
+constexpr int64_t kSmallCapacity = 1000;
 
 // A zeroed block with room for `capacity` characters; returns the text.
 // A capacity that cannot be held is refused with std::bad_alloc.
 char* NewBlock(int64_t capacity, int codepage, int decimals) {
   if (capacity > kMaxCapacity) throw std::bad_alloc();
   if (capacity < 1) capacity = 1;
-  void* block = std::calloc(1, sizeof(DStringHeader) + static_cast<size_t>(capacity));
+  const size_t bytes = sizeof(DStringHeader) + static_cast<size_t>(capacity);
+  // A small block comes from malloc and is cleared here: the C library's
+  // calloc passes by its cache of small freed blocks, and most strings are
+  // small. A large one comes cleared from calloc, which need not touch
+  // fresh pages.
+  void* block = capacity <= kSmallCapacity ? std::malloc(bytes) : std::calloc(1, bytes);
   if (block == nullptr) throw std::bad_alloc();
   DStringHeader* h = static_cast<DStringHeader*>(block);
   h->capacity = static_cast<int32_t>(capacity);
   h->codepage = static_cast<uint16_t>(codepage);
   h->decimals = static_cast<int16_t>(decimals);
-  return static_cast<char*>(block) + sizeof(DStringHeader);
+  char* text = static_cast<char*>(block) + sizeof(DStringHeader);
+  if (capacity <= kSmallCapacity) std::memset(text, 0, static_cast<size_t>(capacity));
+  return text;
 }
 
 void FreeBlock(char* text) {

@@ -148,6 +148,9 @@ class TFicheroITV {
   TFicheroITV& operator>>(long& value);
   TFicheroITV& operator>>(unsigned long& value);
   TFicheroITV& operator>>(float& value);
+  // Passes over a text as operator>> reads it, without keeping it (a short
+  // stream fails the same way).
+  TFicheroITV& SkipText();
 
   // Copies the next n bytes of a binary memory stream straight from its
   // block, for a record that decodes a fixed run of values at once; false,
@@ -163,6 +166,12 @@ class TFicheroITV {
   // As TakeDirectBytes, but the n bytes stay where they are: the result
   // points into the stream's block (valid while the block lives), or is null
   // with nothing consumed.
+  // As TakeDirectSpan, but nothing is consumed.
+  const unsigned char* PeekDirectSpan(int32_t n) const {
+    const TFicheroITVBackEnd::TMemoryView* view = directView;
+    if (view == nullptr || n < 0 || view->size - view->pos < n) return nullptr;
+    return reinterpret_cast<const unsigned char*>(view->data + view->pos);
+  }
   const unsigned char* TakeDirectSpan(int32_t n) {
     TFicheroITVBackEnd::TMemoryView* view = directView;
     if (view == nullptr || n < 0 || view->size - view->pos < n) return nullptr;
@@ -225,6 +234,9 @@ class TFicheroITV {
 
   // The typed reads that do not come straight from a memory block.
   TFicheroITV& ReadValue(DString& text);
+  // The whole, terminated text at the position of a memory stream's block,
+  // count bytes with its terminator; null for any other stream or text.
+  const char* DirectText(int64_t& count) const;
   TFicheroITV& ReadValue(bool& value);
   TFicheroITV& ReadValue(char& value);
   TFicheroITV& ReadValue(unsigned char& value);
@@ -296,21 +308,38 @@ inline bool TFicheroITV::TakeDirect(T& value) {
   return true;
 }
 
+inline const char* TFicheroITV::DirectText(int64_t& count) const {
+  const TFicheroITVBackEnd::TMemoryView* view = directView;
+  if (view == nullptr || view->size - view->pos < 3) return nullptr;
+  const char* p = view->data + view->pos;
+  count = (static_cast<unsigned char>(p[0]) | (static_cast<unsigned char>(p[1]) << 8)) + 1;
+  if (view->size - view->pos - 2 < count || p[2 + count - 1] != 0) return nullptr;
+  return p + 2;
+}
+
 inline TFicheroITV& TFicheroITV::operator>>(DString& text) {
   // An empty text (a zero length and the terminator), the most common one
   // in a compiled record, costs no call; a whole, terminated text of the
   // block is copied straight from it.
-  TFicheroITVBackEnd::TMemoryView* view = directView;
-  if (view == nullptr || view->size - view->pos < 3) return ReadValue(text);
-  const char* p = view->data + view->pos;
-  const int64_t count = (static_cast<unsigned char>(p[0]) | (static_cast<unsigned char>(p[1]) << 8)) + 1;
-  if (view->size - view->pos - 2 < count || p[2 + count - 1] != 0) return ReadValue(text);
+  int64_t count = 0;
+  const char* direct = DirectText(count);
+  if (direct == nullptr) return ReadValue(text);
   if (count == 1) {
     if (!text.IsEmpty()) text = "";
   } else {
-    text = p + 2;
+    text = direct;
   }
-  view->pos += 2 + count;
+  directView->pos += 2 + count;
+  return *this;
+}
+
+inline TFicheroITV& TFicheroITV::SkipText() {
+  int64_t count = 0;
+  if (DirectText(count) == nullptr) {
+    DString ignored;
+    return ReadValue(ignored);
+  }
+  directView->pos += 2 + count;
   return *this;
 }
 

@@ -46,6 +46,10 @@ unsigned long StoredColour(const TColorIG& colour) {
   return static_cast<unsigned long>(colour.GetRGB() | static_cast<uint32_t>(255 - colour.alpha) << 24);
 }
 
+void StoreLittleEndian32(unsigned char* p, uint32_t value) {
+  for (int b = 0; b < 4; ++b) p[b] = static_cast<unsigned char>(value >> (8 * b));
+}
+
 TColorIG ColourFromStore(unsigned long stored) {
   // The stored byte is the transparency: its complement is always an opacity.
   return TColorIG(static_cast<uint8_t>(stored), static_cast<uint8_t>(stored >> 8), static_cast<uint8_t>(stored >> 16),
@@ -170,51 +174,69 @@ void TPDAUIEngineBackground::ParseColours(const DString& text, char separator, i
   if (parts == 3) splitPercent = Bounded(pieces.At(2)->atoi());
 }
 
+// The record: kind and colour, the image name, then alpha, the parameters
+// and the two gradient colours. Most records have no image name: those come
+// from a memory stream as one run with the empty name's length and
+// terminator in the middle.
 void TPDAUIEngineBackground::Read(TFicheroITV& stream, TPDAUIEngineResourceManager* resources) {
-  unsigned char storedKind = 0;
-  unsigned long storedColour = 0;
-  unsigned char storedAlpha = 0;
-  unsigned long g1 = 0;
-  unsigned long g2 = 0;
-  // Kind and colour, the image name, then alpha, the parameters and the two
-  // gradient colours.
-  constexpr int kHeadBytes = 5;
-  constexpr int kTailBytes = 1 + 4 * kParamCount + 8;
-  if (const unsigned char* head = stream.TakeDirectSpan(kHeadBytes)) {
-    storedKind = head[0];
-    storedColour = LittleEndian32(head + 1);
+  constexpr int kNameBytes = 3;
+  const unsigned char* run = stream.PeekDirectSpan(kHeadBytes + kNameBytes + kTailBytes);
+  if (run != nullptr && run[kHeadBytes] == 0 && run[kHeadBytes + 1] == 0 && run[kHeadBytes + 2] == 0) {
+    stream.TakeDirectSpan(kHeadBytes + kNameBytes + kTailBytes);
+    if (!imageName.IsEmpty()) imageName = "";
+    Decode(run, run + kHeadBytes + kNameBytes);
   } else {
+    ReadInParts(stream);
+  }
+  bitmap = nullptr;
+  if (resources != nullptr && !imageName.IsEmpty() && IsBitmapKind()) {
+    bitmap = resources->GetBitmap(imageName.Get_str());
+  }
+}
+
+void TPDAUIEngineBackground::ReadInParts(TFicheroITV& stream) {
+  unsigned char head[kHeadBytes];
+  unsigned char tail[kTailBytes];
+  if (!stream.TakeDirectBytes(head, kHeadBytes)) {
+    unsigned char storedKind = 0;
+    unsigned long storedColour = 0;
     stream >> storedKind >> storedColour;
+    head[0] = storedKind;
+    StoreLittleEndian32(head + 1, static_cast<uint32_t>(storedColour));
   }
   stream >> imageName;
-  if (const unsigned char* tail = stream.TakeDirectSpan(kTailBytes)) {
-    storedAlpha = tail[0];
-    for (int i = 0; i < kParamCount; ++i) params[i] = Bounded(static_cast<int32_t>(LittleEndian32(tail + 1 + 4 * i)));
-    g1 = LittleEndian32(tail + 1 + 4 * kParamCount);
-    g2 = LittleEndian32(tail + 5 + 4 * kParamCount);
-  } else {
+  if (!stream.TakeDirectBytes(tail, kTailBytes)) {
+    unsigned char storedAlpha = 0;
     stream >> storedAlpha;
-    for (int32_t& p : params) {
+    tail[0] = storedAlpha;
+    for (int i = 0; i < kParamCount; ++i) {
+      int32_t p = 0;
       stream >> p;
-      p = Bounded(p);
+      StoreLittleEndian32(tail + 1 + 4 * i, static_cast<uint32_t>(p));
     }
+    unsigned long g1 = 0;
+    unsigned long g2 = 0;
     stream >> g1 >> g2;
+    StoreLittleEndian32(tail + 1 + 4 * kParamCount, static_cast<uint32_t>(g1));
+    StoreLittleEndian32(tail + 5 + 4 * kParamCount, static_cast<uint32_t>(g2));
   }
-  kind = storedKind;
+  Decode(head, tail);
+}
+
+void TPDAUIEngineBackground::Decode(const unsigned char* head, const unsigned char* tail) {
+  const unsigned char storedAlpha = tail[0];
+  for (int i = 0; i < kParamCount; ++i) params[i] = Bounded(static_cast<int32_t>(LittleEndian32(tail + 1 + 4 * i)));
+  kind = head[0];
   if (kind == kBands) {
     splitPercent = params[kCap];
     params[kCap] = 0;
   }
-  color = TColorIG(static_cast<uint32_t>(storedColour));
+  color = TColorIG(LittleEndian32(head + 1));
   alpha = storedAlpha;
   // A colour text gives the fill colour the opacity it gives the record.
   if (kind == kColor) color.alpha = storedAlpha;
-  gradient1 = ColourFromStore(g1);
-  gradient2 = ColourFromStore(g2);
-  bitmap = nullptr;
-  if (IsBitmapKind() && !imageName.IsEmpty() && resources != nullptr) {
-    bitmap = resources->GetBitmap(imageName.Get_str());
-  }
+  gradient1 = ColourFromStore(LittleEndian32(tail + 1 + 4 * kParamCount));
+  gradient2 = ColourFromStore(LittleEndian32(tail + 5 + 4 * kParamCount));
 }
 
 void TPDAUIEngineBackground::Write(TFicheroITV& stream) const {

@@ -47,6 +47,13 @@ class TPDAUIEngineBackground {
   int32_t splitPercent = 0;
 
  private:
+  // Kind and colour before the image name; alpha, parameters and gradient
+  // colours after it.
+  static constexpr int kHeadBytes = 5;
+  static constexpr int kTailBytes = 1 + 4 * kParamCount + 8;
+
+  void ReadInParts(TFicheroITV& stream);
+  void Decode(const unsigned char* head, const unsigned char* tail);
   void ParseKind(const DString& text);
   void ParseParams(const DString& text);
   void ParseColours(const DString& text, char separator, int parts);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <new>
@@ -63,6 +64,24 @@ TEST(DString, ReserveSizes) {
   t.Reserve(40);
   EXPECT_EQ(CapacityOf(t), 40);
   EXPECT_STREQ(t.Get_str(), "abc");
+}
+
+// A new block is clear to its end whatever the heap held there before,
+// small or large: text written into reserved room stays terminated.
+TEST(DString, NewBlocksAreClearToTheirEnd) {
+  const int kCapacities[] = {1, 24, 200, 1000, 1001, 5000};
+  for (const int capacity : kCapacities) {
+    SCOPED_TRACE(capacity);
+    {
+      DString dirty;
+      dirty.Fill('x', capacity - 1);  // leaves its bytes in the freed block
+    }
+    DString s;
+    s.Reserve(capacity);
+    ASSERT_EQ(CapacityOf(s), capacity);
+    const char* text = s.Get_str();
+    EXPECT_EQ(std::count(text, text + capacity, 0), capacity);
+  }
 }
 
 TEST(DString, CopiesCarryCodepageAssignmentsKeepDecimals) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include <string>
 #include <vector>
 
@@ -323,6 +326,59 @@ TEST_F(Background, CompiledColoursWithoutOpacityReadOpaque) {
   const TPDAUIEngineBackground read = FromCompiled(old);
   EXPECT_EQ(read.gradient1, kRed);
   EXPECT_EQ(read.gradient2, kBlue);
+}
+
+// A page's memory block gives the records without an image name as one run
+// and the others field by field; a file gives every field on its own. Each
+// record reads the same both ways, and a name read before does not outlive
+// a record without one.
+TEST_F(Background, CompiledRecordsReadAlikeFromABlockAndFromAFile) {
+  const std::string kTexts[] = {"#2040FF80", "*red*blue", "@red@#0000FF00@40", "-" + bigName + "(1 2 30 40 5)",
+                                "=" + bigName + "(1 2 3 4)", "!" + quadName, "#00FF00"};
+  TPDAUIEngineBackground reused;
+  for (const std::string& text : kTexts) {
+    SCOPED_TRACE(text);
+    const TPDAUIEngineBackground fromText = Parsed(text);
+    const std::string bytes = Compiled(fromText);
+    TFicheroITVdatos block(kFitxRead | kFitxBinary, bytes.data(), static_cast<int64_t>(bytes.size()));
+    reused.Read(block, &resources);
+    EXPECT_FALSE(block.Failed());
+    EXPECT_TRUE(block.Eof());
+    TFicheroITV file;
+    ASSERT_TRUE(file.Abre(DString(cache.Path(u"background.bin").c_str()), kFitxRead | kFitxBinary));
+    TPDAUIEngineBackground fromFile;
+    fromFile.Read(file, &resources);
+    EXPECT_FALSE(file.Failed());
+    const TPDAUIEngineBackground fromBlock = FromCompiled(bytes);
+    const TPDAUIEngineBackground* const kReads[] = {&fromBlock, &fromFile, &reused};
+    for (const TPDAUIEngineBackground* read : kReads) {
+      EXPECT_EQ(read->kind, fromText.kind);
+      EXPECT_STREQ(read->imageName.Get_str(), fromText.imageName.Get_str());
+      EXPECT_EQ(read->bitmap, fromText.bitmap);
+      EXPECT_EQ(read->color, fromText.color);
+      EXPECT_EQ(read->alpha, fromText.alpha);
+      EXPECT_TRUE(std::equal(std::begin(read->params), std::end(read->params), std::begin(fromText.params)));
+      EXPECT_EQ(read->gradient1, fromText.gradient1);
+      EXPECT_EQ(read->gradient2, fromText.gradient2);
+    }
+    EXPECT_EQ(fromBlock.splitPercent, fromText.splitPercent);
+    EXPECT_EQ(fromFile.splitPercent, fromText.splitPercent);
+  }
+}
+
+// A block that ends inside a record fails the stream and leaves no part of
+// a name behind, wherever it ends.
+TEST_F(Background, ACutCompiledRecordFails) {
+  const std::string bytes = Compiled(Parsed("*red*blue"));
+  for (size_t cut = 0; cut < bytes.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    TFicheroITVdatos block(kFitxRead | kFitxBinary, bytes.data(), static_cast<int64_t>(cut));
+    TPDAUIEngineBackground read;
+    read.Read(block, &resources);
+    EXPECT_TRUE(block.Failed());
+    EXPECT_TRUE(read.imageName.IsEmpty());
+    EXPECT_EQ(read.bitmap, nullptr);
+  }
 }
 
 }  // namespace

@@ -209,6 +209,7 @@ class TPDAUIEngineElementPage : public TPDAUIEngineElementBox {
  private:
   friend class TTestPeer;
   bool LoadCompiled(TPDAUIEngine* engine, TPDAUIEngineElement* parent, const DString& name);
+  bool BuildFromBlock(TPDAUIEngine* engine, TPDAUIEngineElement* parent, const TSkinFileBlock& block);
   void LoadXml(TPDAUIEngine* engine, TPDAUIEngineElement* parent, const DString& name);
   // The children and fields of a half-read compiled page are dropped.
   void DiscardTree();

@@ -22,6 +22,24 @@ const char kTitle[] = "Open page";
 const char* const kTransitions[] = {"none", "rtl", "fadein"};
 constexpr int32_t kTransitionCount = 3;
 
+// The block the last compiled page was read into, kept for the next page
+// of this thread up to kMaxSpareBlock bytes: taking and freeing a block of a
+// page's size on every load makes the allocator merge all the small blocks
+// freed since, which costs more than the load's own reading.
+constexpr int32_t kMaxSpareBlock = 256 * 1024;
+thread_local TSkinFileBlock t_spareBlock;
+
+TSkinFileBlock TakeSpare() {
+  TSkinFileBlock block = std::move(t_spareBlock);
+  t_spareBlock = TSkinFileBlock();
+  return block;
+}
+
+void KeepSpare(TSkinFileBlock&& block) {
+  if (block.capacity > kMaxSpareBlock || block.capacity <= t_spareBlock.capacity) return;
+  t_spareBlock = std::move(block);
+}
+
 // Forces the skin's orientation while a page looks its files up.
 class OrientationScope {
  public:
@@ -78,19 +96,24 @@ void TPDAUIEngineElementPage::LoadPage(TPDAUIEngine* engineIn, TPDAUIEngineEleme
 bool TPDAUIEngineElementPage::LoadCompiled(TPDAUIEngine* engineIn, TPDAUIEngineElement* parentIn,
                                            const DString& name) {
   DString fileName(name);
-  std::unique_ptr<TFicheroITV> file;
+  // A page loaded while this one builds (a frame's) finds no spare block
+  // and reads into its own.
+  TSkinFileBlock block = TakeSpare();
+  bool read = false;
   {
     OrientationScope orientation(engineIn, *this);
-    file.reset(resources.OpenSkinFile(fileName, nullptr));
+    read = resources.ReadSkinFileBlock(fileName, kMaxCompiledSize, block);
   }
-  if (file == nullptr) return false;
-  const int32_t size = file->FileSize();
-  if (size <= 0 || size > kMaxCompiledSize) return false;
-  std::unique_ptr<char[]> block(new char[size]);
-  const bool read = file->ReadBlock(block.get(), size);
-  file.reset();
-  if (!read) return false;
-  TFicheroITVdatos memory(kFitxRead | kFitxBinary, block.get(), size);
+  const bool built = read && BuildFromBlock(engineIn, parentIn, block);
+  KeepSpare(std::move(block));
+  if (!built) return false;
+  loadedFileName = name;
+  return true;
+}
+
+bool TPDAUIEngineElementPage::BuildFromBlock(TPDAUIEngine* engineIn, TPDAUIEngineElement* parentIn,
+                                             const TSkinFileBlock& block) {
+  TFicheroITVdatos memory(kFitxRead | kFitxBinary, block.data.get(), block.size);
   try {
     TPDAUIEngineElementPage::OnLoad(engineIn, this, parentIn, nullptr, &memory);
   } catch (const std::exception&) {
@@ -101,7 +124,6 @@ bool TPDAUIEngineElementPage::LoadCompiled(TPDAUIEngine* engineIn, TPDAUIEngineE
     DiscardTree();
     return false;
   }
-  loadedFileName = name;
   return true;
 }
 

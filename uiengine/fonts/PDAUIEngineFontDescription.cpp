@@ -145,7 +145,8 @@ void TPDAUIEngineFontDescription::Write(TFicheroITV& stream) const {
 }
 
 void TPDAUIEngineFontDescription::Read(TFicheroITV& stream) {
-  stream >> name;
+  // The stored name gives way to the default one below.
+  stream.SkipText();
   // The size, six flags, the angle, three flags and the ellipsis: one block
   // from a memory stream.
   constexpr int kFixedBytes = 14;
@@ -168,6 +169,10 @@ void TPDAUIEngineFontDescription::Read(TFicheroITV& stream) {
     orientation = angle;
     paddingEllipsis = ellipsis;
   }
-  name = TPDAUIEngineFontManager::DefaultFontName();
+  const DString& defaultName = TPDAUIEngineFontManager::DefaultFontName();
+  // Mostly the name is the default already (the constructor's): no copy then.
+  if (name.Strcmp(defaultName.Get_str()) != 0 || name.GetCodepage() != defaultName.GetCodepage()) {
+    name = defaultName;
+  }
   CreateFont(nullptr);
 }

@@ -1,5 +1,7 @@
 #include "PDAUIEngineResourceManager.h"
 
+#include <windows.h>
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -20,6 +22,24 @@ DString SkinPath(const TPDAUIEngine& engine, const CDString& skin, const char* f
   DString path(engine.skinsFolder);
   path << "\\" << skin << "\\" << file;
   return path;
+}
+
+// The whole file behind handle, when it holds 1 to maxSize bytes.
+bool ReadWholeHandle(HANDLE handle, int32_t maxSize, TSkinFileBlock& block) {
+  block.size = 0;
+  DWORD high = 0;
+  const DWORD low = GetFileSize(handle, &high);
+  if (low == INVALID_FILE_SIZE || high != 0 || low == 0 || low > static_cast<DWORD>(maxSize)) return false;
+  if (block.data == nullptr || block.capacity < static_cast<int32_t>(low)) {
+    block.data.reset();
+    block.capacity = 0;
+    block.data.reset(new char[low]);
+    block.capacity = static_cast<int32_t>(low);
+  }
+  DWORD done = 0;
+  if (!ReadFile(handle, block.data.get(), low, &done, nullptr) || done != low) return false;
+  block.size = static_cast<int32_t>(low);
+  return true;
 }
 
 bool TryLoad(TDibIGformat& bitmap, const CDString& path, DString& error) {
@@ -244,18 +264,24 @@ DString TPDAUIEngineResourceManager::ReadSkinTextFile(DString& name, DString* er
   return text;
 }
 
-TFicheroITV* TPDAUIEngineResourceManager::OpenSkinFile(DString& pageName, DString* error) {
-  if (engine == nullptr) return nullptr;
+// The compiled page's files in the order they are tried: the landscape
+// variant first when the skin is in landscape, the skin before the default.
+void TPDAUIEngineResourceManager::CompiledCandidates(const DString& pageName, VectorS<DString>& candidates) const {
   const TPDAUIEngineSkinSettings& settings = engine->skinSettings;
   DString landscape(pageName);
   landscape << "Landscape.cpage";
   DString plain(pageName);
   plain << ".cpage";
-  VectorS<DString> candidates(4, 2);
   if (settings.landscape) candidates.Insert(SkinPath(*engine, settings.skinName, landscape.Get_str()));
   candidates.Insert(SkinPath(*engine, settings.skinName, plain.Get_str()));
   if (settings.landscape) candidates.Insert(SkinPath(*engine, settings.defaultSkinName, landscape.Get_str()));
   candidates.Insert(SkinPath(*engine, settings.defaultSkinName, plain.Get_str()));
+}
+
+TFicheroITV* TPDAUIEngineResourceManager::OpenSkinFile(DString& pageName, DString* error) {
+  if (engine == nullptr) return nullptr;
+  VectorS<DString> candidates(4, 2);
+  CompiledCandidates(pageName, candidates);
   auto file = std::make_unique<TFicheroITV>();
   for (int i = 0; i < candidates.Count(); ++i) {
     if (!file->Abre(*candidates.At(i), kFitxRead | kFitxBinary, error)) continue;
@@ -263,6 +289,22 @@ TFicheroITV* TPDAUIEngineResourceManager::OpenSkinFile(DString& pageName, DStrin
     return file.release();
   }
   return nullptr;
+}
+
+bool TPDAUIEngineResourceManager::ReadSkinFileBlock(DString& pageName, int32_t maxSize, TSkinFileBlock& block) {
+  if (engine == nullptr) return false;
+  VectorS<DString> candidates(4, 2);
+  CompiledCandidates(pageName, candidates);
+  for (int i = 0; i < candidates.Count(); ++i) {
+    HANDLE handle = CreateFileW(TWideText(*candidates.At(i)), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) continue;
+    pageName = TStringNomFitx(*candidates.At(i)).nom_fitx_ext();
+    const bool read = ReadWholeHandle(handle, maxSize, block);
+    CloseHandle(handle);
+    return read;
+  }
+  return false;
 }
 
 void TPDAUIEngineResourceManager::Clear() {

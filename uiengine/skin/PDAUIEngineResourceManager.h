@@ -6,6 +6,8 @@
 // place, so elements that hold them draw the new skin.
 #pragma once
 
+#include <memory>
+
 #include <cstdint>
 #include <set>
 
@@ -27,6 +29,14 @@ class TPDAUIEngineResource {
 
   DString name;
   TDibIG* bitmap;
+};
+
+// A whole file's bytes: size of them in a block of capacity bytes, which
+// a caller may keep to read the next file into.
+struct TSkinFileBlock {
+  std::unique_ptr<char[]> data;
+  int32_t capacity = 0;
+  int32_t size = 0;
 };
 
 class TPDAUIEngineResourceManager {
@@ -53,6 +63,12 @@ class TPDAUIEngineResourceManager {
   // A compiled page opened for binary reading (owned by the caller), or
   // null. On success pageName becomes the opened file's name.
   TFicheroITV* OpenSkinFile(DString& pageName, DString* error);
+  // The whole compiled page of the first of those candidates that opens,
+  // read in one call into block (grown when it is too small): false when
+  // none opened, or when the one that did is empty, larger than maxSize or
+  // cannot be read whole. On success pageName becomes the opened file's
+  // name.
+  bool ReadSkinFileBlock(DString& pageName, int32_t maxSize, TSkinFileBlock& block);
   void Clear();
   int GetMemoryUsed() const;
   // Loads every cached bitmap again from the current skin, in place.
@@ -71,6 +87,7 @@ class TPDAUIEngineResourceManager {
   bool IsFailedName(const char* name) const;
 
  private:
+  void CompiledCandidates(const DString& pageName, VectorS<DString>& candidates) const;
   bool IsCommonManager() const;
   TDibIG* FindCached(const char* name) const;
   TDibIG* PointerBitmap(const char* name) const;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -252,6 +253,47 @@ TEST_F(ResourceManager, SkinTextFilesAndCompiledPages) {
   EXPECT_STREQ(page.Get_str(), "menu.cpage");
   DString missing("absent");
   EXPECT_EQ(pageResources.OpenSkinFile(missing, nullptr), nullptr);
+}
+
+// A compiled page is read whole, in the order the stream opening tries the
+// files; the block it goes into may hold a larger page from before.
+TEST_F(ResourceManager, CompiledPagesAreReadWhole) {
+  WriteSkinFile("test/menu.cpage", "the skin's");
+  WriteSkinFile("default/listLandscape.cpage", "default landscape");
+  WriteSkinFile("default/list.cpage", "default portrait");
+  WriteSkinFile("default/menuLandscape.cpage", "default menu landscape");
+  WriteSkinFile("default/empty.cpage", "");
+  std::filesystem::create_directories(folder.Native("skins/test/folder.cpage"));
+  WriteSkinFile("default/folder.cpage", "behind a folder");
+  struct Case {
+    const char* what;
+    bool landscape;
+    const char* request;
+    int32_t maxSize;
+    const char* expectedName;
+    const char* bytes;  // null: nothing read
+  };
+  const Case kCases[] = {
+      {"the default skin's larger page", false, "folder", 100, "folder.cpage", "behind a folder"},
+      {"the skin's page, smaller", false, "menu", 100, "menu.cpage", "the skin's"},
+      {"the default skin's landscape page first", true, "list", 100, "listLandscape.cpage", "default landscape"},
+      {"the skin's page before the default skin's landscape one", true, "menu", 100, "menu.cpage", "the skin's"},
+      {"a page over the limit", true, "list", 16, "listLandscape.cpage", nullptr},
+      {"an empty page", false, "empty", 100, "empty.cpage", nullptr},
+      {"no page", false, "absent", 100, "absent", nullptr},
+  };
+  TSkinFileBlock block;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    engine.skinSettings.landscape = c.landscape;
+    DString name(c.request);
+    const bool read = pageResources.ReadSkinFileBlock(name, c.maxSize, block);
+    EXPECT_STREQ(name.Get_str(), c.expectedName);
+    ASSERT_EQ(read, c.bytes != nullptr);
+    if (!read) continue;
+    ASSERT_GE(block.capacity, block.size);
+    EXPECT_EQ(std::string(block.data.get(), static_cast<size_t>(block.size)), c.bytes);
+  }
 }
 
 }  // namespace
