@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FicheroITV.h"
+#include "TiffBytes.h"
 
 namespace {
 
@@ -24,23 +25,7 @@ constexpr unsigned kTypeRational = 5;
 // A directory with more entries than this is damaged, not a camera's.
 constexpr unsigned kMaxEntries = 512;
 
-// 16 and 32 bits of the TIFF block in its byte order, bounds-checked.
-struct TTiff {
-  const uint8_t* p;
-  size_t size;
-  bool little;
-  bool U16(size_t at, unsigned& v) const {
-    if (at > size || size - at < 2) return false;
-    v = little ? unsigned(p[at] | (p[at + 1] << 8)) : unsigned((p[at] << 8) | p[at + 1]);
-    return true;
-  }
-  bool U32(size_t at, uint32_t& v) const {
-    unsigned a, b;
-    if (!U16(at, a) || !U16(at + 2, b)) return false;
-    v = little ? (uint32_t(b) << 16) | a : (uint32_t(a) << 16) | b;
-    return true;
-  }
-};
+using zw_draw::TTiff;
 
 struct TEntrada {
   unsigned type = 0;

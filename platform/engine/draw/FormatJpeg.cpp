@@ -10,6 +10,7 @@
 #include "DibIG.h"
 #include "Formats.h"
 #include "jpeglib.h"
+#include "TiffBytes.h"
 
 namespace {
 
@@ -54,23 +55,7 @@ void OnProgress(j_common_ptr cinfo) {
   }
 }
 
-// Reads 16 or 32 bits of the EXIF block in its byte order.
-struct TTiff {
-  const uint8_t* p;
-  size_t size;
-  bool little;
-  bool U16(size_t at, unsigned& v) const {
-    if (at > size || size - at < 2) return false;
-    v = little ? unsigned(p[at] | (p[at + 1] << 8)) : unsigned((p[at] << 8) | p[at + 1]);
-    return true;
-  }
-  bool U32(size_t at, uint32_t& v) const {
-    unsigned a, b;
-    if (!U16(at, a) || !U16(at + 2, b)) return false;
-    v = little ? (uint32_t(b) << 16) | a : (uint32_t(a) << 16) | b;
-    return true;
-  }
-};
+using zw_draw::TTiff;
 
 // Looks for a SHORT tag of a directory; the first value and, for two
 // values stored in place, the second.
