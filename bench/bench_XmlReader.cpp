@@ -59,10 +59,19 @@ const std::string& SkinXml() {
   return xml;
 }
 
-void BM_XmlReader(benchmark::State& state) {
+int KeepElement(void*, int, TXmlNode*) { return 1; }
+int DropElement(void*, int, TXmlNode*) { return 0; }
+
+// Parses the skin's XML once per iteration, keeping the whole tree or,
+// with dropElements, deleting every element as soon as it ends.
+void ReadSkinXml(benchmark::State& state, bool dropElements) {
   const std::string& xml = SkinXml();
   for (auto _ : state) {
     TXmlReader reader;
+    if (dropElements) {
+      reader.onElementStart = KeepElement;
+      reader.onElementEnd = DropElement;
+    }
     TXmlNode root;
     DString error;
     if (!reader.ParseBuffer(xml.data(), xml.size(), "bench.xml", root, error)) {
@@ -74,32 +83,15 @@ void BM_XmlReader(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(xml.size()));
 }
-BENCHMARK(BM_XmlReader)->Unit(benchmark::kMillisecond);
 
-int KeepElement(void*, int, TXmlNode*) { return 1; }
-int DropElement(void*, int, TXmlNode*) { return 0; }
+void BM_XmlReader(benchmark::State& state) { ReadSkinXml(state, false); }
+BENCHMARK(BM_XmlReader)->Unit(benchmark::kMillisecond);
 
 // The same parse with every element deleted as soon as it ends: the
 // tokenizer and the making of each node over memory the allocator recycles
 // at once, without a whole tree to grow and then free. The gap to
 // BM_XmlReader is what holding the tree costs.
-void BM_XmlReaderDroppingElements(benchmark::State& state) {
-  const std::string& xml = SkinXml();
-  for (auto _ : state) {
-    TXmlReader reader;
-    reader.onElementStart = KeepElement;
-    reader.onElementEnd = DropElement;
-    TXmlNode root;
-    DString error;
-    if (!reader.ParseBuffer(xml.data(), xml.size(), "bench.xml", root, error)) {
-      state.SkipWithError(error.Get_str());
-      break;
-    }
-    benchmark::DoNotOptimize(root.children);
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                          static_cast<int64_t>(xml.size()));
-}
+void BM_XmlReaderDroppingElements(benchmark::State& state) { ReadSkinXml(state, true); }
 BENCHMARK(BM_XmlReaderDroppingElements)->Unit(benchmark::kMillisecond);
 
 #if ZW_BENCH_EXPAT
