@@ -21,6 +21,7 @@
 #include "GeoCode.h"
 #include "IDC.h"
 #include "TempFolder.h"
+#include "TestJpeg.h"
 #include "VisorPocket.h"
 #include "ZuntemapEngineInterface.h"
 #include "jpeglib.h"
@@ -29,31 +30,14 @@ namespace {
 
 // A small grey JPEG with the APP1 block given (none when empty).
 std::string Jpeg(const std::string& app1, int width = 16, int height = 8) {
-  jpeg_compress_struct c;
-  jpeg_error_mgr err;
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &buffer, &size);
-  c.image_width = JDIMENSION(width);
-  c.image_height = JDIMENSION(height);
-  c.input_components = 1;
-  c.in_color_space = JCS_GRAYSCALE;
-  jpeg_set_defaults(&c);
-  jpeg_start_compress(&c, TRUE);
-  if (!app1.empty())
-    jpeg_write_marker(&c, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(app1.data()), unsigned(app1.size()));
-  std::vector<JSAMPLE> row(size_t(width), 128);
-  for (int y = 0; y < height; ++y) {
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&c, rows, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  std::string out(reinterpret_cast<char*>(buffer), size);
-  std::free(buffer);
-  return out;
+  TPhoto photo;
+  photo.width = width;
+  photo.height = height;
+  photo.space = JCS_GRAYSCALE;
+  photo.components = 1;
+  photo.pixels.assign(size_t(width) * size_t(height), 128);
+  photo.app1 = app1;
+  return Encode(photo);
 }
 
 // An EXIF block with a GPS directory: latitude and longitude as degrees,
