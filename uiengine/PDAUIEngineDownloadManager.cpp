@@ -106,10 +106,12 @@ void TPDAUIEngineDownloadManager::GetBitmapAsyncEndInUIThread(const TDownloadCom
     page = engine->PageAt(i);
     element = page != nullptr ? page->FindElementByNumericId(done.elementId) : nullptr;
   }
-  if (element == nullptr || !done.ok) return;
-  const DString file = GiveExtension(done.file, done.mimeType);
-  TPDAUIEngineElementPage* owner = element->page != nullptr ? element->page : page;
-  element->imageBitmap = owner->resources.GetBitmap(file.Get_str(), true, done.reload);
+  if (element == nullptr) return;
+  if (done.ok) {
+    const DString file = GiveExtension(done.file, done.mimeType);
+    TPDAUIEngineElementPage* owner = element->page != nullptr ? element->page : page;
+    element->imageBitmap = owner->resources.GetBitmap(file.Get_str(), true, done.reload);
+  }
   TPDAUIEngineCommand event(nullptr, "imageAsyncEnd", element);
   TPDAUIEngineElementPage::Watch watch(page);
   page->OnCommand(event);

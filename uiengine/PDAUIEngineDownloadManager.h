@@ -27,7 +27,9 @@ class TPDAUIEngineDownloadManager {
   bool GetBitmapAsync(TPDAUIEngineElement* element, const DString& address, DString fileName, bool reload);
   // The download thread's end: posts the completion to the engine.
   static void OnDownloadEnd(void* manager, const TDownloadData* data, const char* reply, bool ok);
-  // The end in the UI thread, for the completion the queue delivers.
+  // The end in the UI thread, for the completion the queue delivers. The
+  // element's page hears "imageAsyncEnd" either way, so that nothing waits
+  // for good; a failure leaves the element's picture as it was.
   void GetBitmapAsyncEndInUIThread(const TDownloadCompletion& completion);
   // Cancels and joins the downloader, then deletes the temporary files.
   void DeleteTempFiles();

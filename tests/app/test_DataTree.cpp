@@ -792,14 +792,11 @@ TEST_F(DataTreePictures, AWaypointsAttachmentsOpenInTheAttachmentViewer) {
   Data().GetRaizBalizas()->AnyadeHijo(quay, 0);
   TPageArbolDeDatos* tree = OpenTree(kCmdWaypoints);
   ASSERT_NE(tree, nullptr);
-  // The context menu of its row (asked for directly: a long press's
-  // release would also tap the row).
-  tree->List()->selectedIndex = RowOf(*tree, quay);
-  TPDAUIEngineCommand context(tree, "showContextMenu");
-  tree->OnCommand(context);
-  PassTime(300);
-  auto* menu = dynamic_cast<TPageContextMenu*>(Engine().TopPage());
+  // The context menu of its row, by a long press whose release taps nothing:
+  // the menu is on top and no viewer opened under it.
+  TPageContextMenu* menu = LongPressRow(*tree, quay);
   ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(Engine().PageAt(Engine().PageCount() - 2), tree);
   ASSERT_NO_FATAL_FAILURE(ChooseMenuRow(*menu, "Attachments"));
   auto* viewer = dynamic_cast<TPageAttachmentViewer*>(Engine().TopPage());
   ASSERT_NE(viewer, nullptr);

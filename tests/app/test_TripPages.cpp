@@ -2,6 +2,7 @@
 // where-am-I, speed-alert and weather pages and the radars page, on the
 // real application object: each opened as the program opens it, its main
 // path and its way back.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -375,6 +376,34 @@ TEST_F(TripPagesTest, TheRadarsPagePlacesItsFieldsAndLeadsOn) {
   ASSERT_EQ(Engine().TopPage(), page);
   TapCommand(*page, "cancel");
   EXPECT_EQ(Engine().TopPage(), app->MainPage());
+}
+
+// Without a weather server the request fails at once: the map says why for
+// a notice's time, and then the panel is gone from the map, without a tap.
+TEST_F(TripPagesTest, AFailedWeatherRequestIsANoticeThatGoes) {
+  app->engineInterface.Config().weatherServer.SetValor("");
+  ASSERT_NE(RunCommand<TPageWeather>(kCmdWeather), nullptr);
+  TServicioTiempo* service = app->engineInterface.visor->GetServicioTiempo();
+  EXPECT_EQ(service->Informe().estado, TServicioTiempo::kFallido);
+  TapCommand(*Engine().TopPage(), "cancel");
+  ASSERT_EQ(Engine().TopPage(), app->MainPage());
+  // The panel's reason is written in its error colour, over the map's top.
+  const auto reasonPixels = [&] {
+    const TRectIG& r = app->MainPage()->MapPage()->Gadget()->screenRect;
+    const zw_display::Frame frame = zw_display::ReadFrame(app->mainWindow);
+    int n = 0;
+    for (int y = std::max(0, r.top); y < std::min(frame.height, r.top + 80); ++y) {
+      for (int x = std::max(0, r.left); x < std::min(frame.width, r.right); ++x) {
+        n += (frame.pixels[static_cast<size_t>(y) * frame.width + x] & 0xFFFFFF) == 0xB02820u ? 1 : 0;
+      }
+    }
+    return n;
+  };
+  PassTime(500);
+  EXPECT_GT(reasonPixels(), 20) << "the reason shows";
+  PassTime(static_cast<int>(TServicioTiempo::kAvisoFallidoMs) + 1500);
+  EXPECT_EQ(service->Informe().estado, TServicioTiempo::kSinInforme);
+  EXPECT_EQ(reasonPixels(), 0) << "the panel went with the notice";
 }
 
 // The weather comes from the weather server through the engine's

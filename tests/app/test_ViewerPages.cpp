@@ -298,6 +298,39 @@ TEST_F(ViewerPagesTest, AWebPictureShowsTheLoadingPictureUntilItArrives) {
   Escape();
 }
 
+// A web picture that cannot be had ends the loading picture too: a server
+// that answers "not found", one that sends no picture, and no server at all
+// each end in the error picture.
+TEST_F(ViewerPagesTest, AWebPictureThatCannotBeHadShowsTheErrorPicture) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  LoopbackHttpServer server([&](int connection, const std::string& target) {
+    if (target == "/text.png") {
+      const std::string body = "not a picture";
+      const std::string head = LoopbackHttpServer::Head("200 OK", "image/png", body.size());
+      LoopbackHttpServer::SendAll(connection, head + body);
+    } else {
+      LoopbackHttpServer::SendAll(connection, LoopbackHttpServer::Head("404 Not Found", "", 0));
+    }
+  });
+  const std::string local = "http://127.0.0.1:" + std::to_string(server.Port());
+  const std::string addresses[] = {local + "/missing.png", local + "/text.png", "http://127.0.0.1:9/x.png"};
+  for (const std::string& address : addresses) {
+    SCOPED_TRACE(address);
+    Attach(address, "From the web", TPageAttachmentViewer::kImage);
+    auto* viewer = Top<TPageAttachmentViewer>();
+    ASSERT_NE(viewer, nullptr);
+    for (int i = 0; i < 200 && !viewer->Image()->visible; ++i) {
+      PumpFor(std::chrono::milliseconds(10));
+      Pump(20);
+    }
+    EXPECT_FALSE(Element(*viewer, "imgLoading")->visible);
+    EXPECT_TRUE(viewer->Image()->visible);
+    EXPECT_EQ(viewer->Image()->imageBitmap, viewer->resources.GetBitmap("commonError"));
+    Escape();
+    EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  }
+}
+
 TEST_F(ViewerPagesTest, TheChatPageSendsKeepsTheUnsentTextAndAnswersOnce) {
   ASSERT_NO_FATAL_FAILURE(StartToMainPage());
   TFriendChat* chat = AnasChat();

@@ -85,7 +85,9 @@ TEST_F(Downloads, ADownloadedPictureAppearsInItsImageBox) {
   EXPECT_TRUE(TempFiles().empty());
 }
 
-TEST_F(Downloads, FailuresAndVanishedElementsChangeNothing) {
+// A failure leaves the picture as it was but still ends the wait: the page
+// hears the end, once.
+TEST_F(Downloads, FailuresEndTheWaitAndVanishedElementsChangeNothing) {
   SkinPage* page = Open("images");
   auto* box = dynamic_cast<TPDAUIEngineElementImageBox*>(page->Find("aspect"));
   TDibIG* before = box->imageBitmap;
@@ -93,7 +95,8 @@ TEST_F(Downloads, FailuresAndVanishedElementsChangeNothing) {
   ASSERT_TRUE(TickUntil([&] { return served == 1; }));
   TickUntil([] { return false; }, 20);
   EXPECT_EQ(box->imageBitmap, before);
-  EXPECT_TRUE(page->received.empty());
+  EXPECT_EQ(page->received, std::vector<std::string>{"imageAsyncEnd"});
+  page->received.clear();
   // The element's page closes before the picture arrives.
   ASSERT_TRUE(Fetch(box, "/typed"));
   engine.ClosePage(page, true);
@@ -112,7 +115,7 @@ TEST_F(Downloads, AHugePictureIsRefusedAndLeavesNoFile) {
   EXPECT_TRUE(TickUntil([&] { return TempFiles().empty(); }));
   TickUntil([] { return false; }, 20);
   EXPECT_EQ(box->imageBitmap, before);
-  EXPECT_TRUE(page->received.empty());
+  EXPECT_EQ(page->received, std::vector<std::string>{"imageAsyncEnd"});
   // Ends the download thread before the engine goes.
   TTestPeer::DownloadManager(engine).DeleteTempFiles();
 }

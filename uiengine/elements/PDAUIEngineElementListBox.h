@@ -209,6 +209,9 @@ class TPDAUIEngineElementListBox : public TPDAUIEngineElement {
   int32_t pressX = 0;
   int32_t pressY = 0;
   bool pointerDown = false;
+  // Set when the press under way opened a context menu: its release then
+  // only ends the press and clicks nothing.
+  bool pressOpenedMenu = false;
   int32_t effectiveAlign = 0;
   int32_t imagePosition = 4;
 

@@ -29,6 +29,7 @@ void TPDAUIEngineElementListBox::OnMouseDown(int px, int py, int button, int a, 
   pressY = py;
   pointerDown = true;
   moved = false;
+  pressOpenedMenu = false;
   if ((bar.visible && bar.IsInBar(px - bar.x, py - bar.y)) || IsKinetic()) {
     barHoldsPointer = true;
     bar.OnMouseDown(px - bar.x, py - bar.y, button, a, b);
@@ -69,6 +70,13 @@ bool TPDAUIEngineElementListBox::ClickInCheckZone(const ListBoxItem& item, int p
 void TPDAUIEngineElementListBox::OnMouseUp(int px, int py, int button, bool& handled) {
   if (button != 0) return;
   SetPressed(false);
+  if (pressOpenedMenu) {
+    pressOpenedMenu = false;
+    pointerDown = false;
+    barHoldsPointer = false;
+    Invalidate();
+    return;
+  }
   TPDAUIEngineElementVScrollBar& bar = scrollBar;
   const bool kinetic = bar.scrollMode == TPDAUIEngineElementVScrollBar::kIScroll ||
                        bar.scrollMode == TPDAUIEngineElementVScrollBar::kIScroll3;
@@ -136,5 +144,10 @@ void TPDAUIEngineElementListBox::OnContextMenu(int px, int py, bool& handled) {
     bool ignored = false;
     bar.OnMouseUp(-1, -1, 0, ignored);
   }
+  // The command may remove the list; the link tells whether it is still there.
+  TPDAUIEngineElementLink self(this);
   TPDAUIEngineElement::OnContextMenu(px, py, handled);
+  if (!handled || self.Get() == nullptr) return;
+  SetPressed(false);
+  pressOpenedMenu = pointerDown;
 }

@@ -253,6 +253,10 @@ void TPageAttachmentViewer::OnCommand(TPDAUIEngineCommand& event) {
   } else if (Is(event, "imageAsyncEnd")) {
     Show(imgLoading, false);
     Show(imgImage, true);
+    // A download that failed, or brought no picture, shows why nothing is there.
+    if (zoomable != nullptr && zoomable->imageBitmap == nullptr) {
+      zoomable->imageBitmap = resources.GetBitmap("commonError");
+    }
     if (zoomable != nullptr && zoomable->imageBitmap != nullptr)
       zoomable->imageBitmap->ReduceImageSizeMax(viewers::kMaxShownSide, false);
     UpdateLayout();

@@ -56,6 +56,7 @@ constexpr TFieldInfo kFields[] = {
     {kCampoCarriles, "Lanes", "Ln", kMagTexto, -1, -1},
     {kCampoHoraSegundos, "Time (seconds)", "Time", kMagTiempo, 3, -1},
     {kCampoManiobraDespues, "Manoeuvre after next", "Then", kMagDistancia, 5, -1},
+    {kCampoSatelites, "Satellites", "Sats", kMagNinguna, 12, 232},
     {kCampoObjetoProximo, "Next route place", "Next", kMagTexto, -1, -1},
     {kCampoFriendsActivos, "Friends online", "Frn", kMagNinguna, 13, 3203},
     {kCampoFriendsNuevos, "New messages", "Msg", kMagNinguna, 13, 3203},
@@ -145,6 +146,7 @@ bool FromReceiver(int32_t field, const TPosicionGPS& pos, const TNavegacion::TEs
     case kCampoBateria: SetNumber(value, TEngineDevice::Global().GetBattery(), kUniPorcentaje, 0); return true;
     case kCampoEstadoFix: SetNumber(value, pos.fixState, kUniNinguna, 0); return true;
     case kCampoRecepcion: SetNumber(value, TGPSSimulado::Global().Recepcion(), kUniPorcentaje, 0); return true;
+    case kCampoSatelites: SetNumber(value, TGPSSimulado::Global().SatelitesEnUso(), kUniNinguna, 0); return true;
     case kCampoCoordenadas:
       if (pos.fixState < 2) return false;
       snprintf(text, sizeof text, "%.5f %c %.5f %c", std::fabs(pos.lat), pos.lat < 0 ? 'S' : 'N',

@@ -61,6 +61,12 @@ constexpr TSkySat kSky[] = {
     {19, 55, 250, 1}, {66, 35, 80, 2}, {72, 20, 160, 2}, {104, 48, 330, 3},
 };
 
+// The receiver uses the satellites well above the horizon for its fix.
+constexpr float kElevacionMinimaEnUso = 18;
+bool EnUso(const TSkySat& s) {
+  return s.elevation > kElevacionMinimaEnUso;
+}
+
 bool ReadNumber(const char*& p, double& value) {
   char* end = nullptr;
   value = std::strtod(p, &end);
@@ -215,10 +221,17 @@ DString TGPSSimulado::TextoSatelites() const {
     const int signal = 20 + static_cast<int>(s.elevation / 2) + static_cast<int>(driven / 100 + i) % 10;
     char record[96];
     snprintf(record, sizeof record, "%s%d,%g,%g,%d,%d,%d", i > 0 ? ";" : "", s.number, s.elevation,
-             s.azimuth, Running() ? signal : 0, Running() && s.elevation > 18 ? 1 : 0, s.type);
+             s.azimuth, Running() ? signal : 0, Running() && EnUso(s) ? 1 : 0, s.type);
     text << record;
   }
   return text;
+}
+
+int TGPSSimulado::SatelitesEnUso() const {
+  if (!Running()) return 0;
+  int count = 0;
+  for (const TSkySat& s : kSky) count += EnUso(s) ? 1 : 0;
+  return count;
 }
 
 int TGPSSimulado::Recepcion() const {

@@ -39,6 +39,7 @@ enum TEnumCampo : int32_t {
   kCampoCarriles = 364,         // lane text
   kCampoHoraSegundos = 366,     // time of day, "HH:MM:SS"
   kCampoManiobraDespues = 372,  // the manoeuvre after the next
+  kCampoSatelites = 379,        // satellites used in the fix
   kCampoObjetoProximo = 380,    // the place of the next route point (a TGeoCode of the engine)
   kCampoFriendsActivos = 391,
   kCampoEstadoTrack = 550,      // the track recorder's state; the status pages show it themselves

@@ -74,6 +74,8 @@ class TGPSSimulado {
   double Recorrido() const;
   // The satellites in view, as the texts that TMapaSatelites reads.
   DString TextoSatelites() const;
+  // How many of them the fix uses; 0 while the receiver is off.
+  int SatelitesEnUso() const;
   // Percentage of good satellite reception.
   int Recepcion() const;
 

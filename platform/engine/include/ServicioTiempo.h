@@ -26,6 +26,9 @@ class TServicioTiempo {
   static constexpr int kMaxLinea = 256;
   // A server that has not answered the whole report by then has failed.
   static constexpr uint32_t kTiempoMaxMs = 10000;
+  // A failed request is a notice: it shows as long as the map's own notices
+  // do, then the panel goes.
+  static constexpr uint32_t kAvisoFallidoMs = 3000;
 
   enum TEstado { kSinInforme, kPidiendo, kListo, kFallido };
   struct TInforme {
@@ -48,7 +51,8 @@ class TServicioTiempo {
   // Asks for the report of a position (degrees); the request replaces one
   // still running. False, with the report failed, while no server is set.
   bool Pide(double lat, double lon);
-  // A copy of the report as it stands; any thread.
+  // A copy of the report as it stands; any thread. A failure reads as no
+  // report once its notice time is over.
   TInforme Informe() const;
   // Reads a report (size bytes); false when it is none.
   static bool LeeInforme(const char* text, size_t size, TInforme& out);
@@ -57,10 +61,14 @@ class TServicioTiempo {
   struct TPeticion;
   static void OnDescarga(void* user, const TDownloadData* data, const char* reply, bool ok);
   void Termina(uint32_t generacion, const TInforme& informe);
+  // Takes the report; the caller holds m_lock.
+  void PonInforme(const TInforme& informe);
 
   const TConfig* m_config;
   mutable std::mutex m_lock;
   TInforme m_informe;
+  // When the report failed, on the engine clock.
+  uint32_t m_fallidoEn = 0;
   std::atomic<uint32_t> m_generacion{0};
   TThreadFileDownload m_descargador;
 };

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ConfigEngine.h"
+#include "EngineClock.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ bool TServicioTiempo::Pide(double lat, double lon) {
   if (server.Length() == 0) pidiendo.error = "No weather server is set";
   {
     std::lock_guard<std::mutex> lock(m_lock);
-    m_informe = pidiendo;
+    PonInforme(pidiendo);
   }
   if (server.Length() == 0) return false;
   DString address(server);
@@ -107,12 +108,18 @@ bool TServicioTiempo::Pide(double lat, double lon) {
 
 TServicioTiempo::TInforme TServicioTiempo::Informe() const {
   std::lock_guard<std::mutex> lock(m_lock);
+  if (m_informe.estado == kFallido && GetTickCountAdv() - m_fallidoEn >= kAvisoFallidoMs) return TInforme();
   return m_informe;
 }
 
 void TServicioTiempo::Termina(uint32_t generacion, const TInforme& informe) {
   std::lock_guard<std::mutex> lock(m_lock);
-  if (generacion == m_generacion.load()) m_informe = informe;
+  if (generacion == m_generacion.load()) PonInforme(informe);
+}
+
+void TServicioTiempo::PonInforme(const TInforme& informe) {
+  m_informe = informe;
+  if (informe.estado == kFallido) m_fallidoEn = GetTickCountAdv();
 }
 
 void TServicioTiempo::OnDescarga(void* user, const TDownloadData* data, const char* reply, bool ok) {

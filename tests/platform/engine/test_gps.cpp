@@ -158,7 +158,15 @@ TEST(SatellitesTest, ReceiverTextsAreReadAndDamagedRecordsSkipped) {
   int inUse = 0;
   for (int i = 0; i < map.satelites.Count(); ++i) inUse += map.satelites.At(i)->enUso;
   EXPECT_GE(inUse, 4);
+  // The satellites field counts the same satellites, under its own name.
+  TValCampo value;
+  EXPECT_EQ(TTablaCampos::Global().Valor(kCampoSatelites, value), inUse);
+  EXPECT_STREQ(value.texto.Get_str(), std::to_string(inUse).c_str());
+  EXPECT_STREQ(Abreviacion_Campo(kCampoSatelites).Get_str(), "Sats");
+  EXPECT_STREQ(Nombre_Campo(kCampoSatelites).Get_str(), "Satellites");
   TGPSSimulado::Global().Stop();
+  EXPECT_EQ(TTablaCampos::Global().Valor(kCampoSatelites, value), 0.0) << "none while the receiver is off";
+  EXPECT_TRUE(value.TieneValor());
   zw_clock::UseFake(false);
 }
 

@@ -120,6 +120,25 @@ TEST_F(ListBox, ATapSelectsAndClicksAtOnce) {
   EXPECT_TRUE(page->received.empty());
 }
 
+// A press held until the context menu opens ends there: its release clicks
+// nothing, and the next tap clicks as before.
+TEST_F(ListBox, ALongPressOpensTheMenuWithoutClickingTheRow) {
+  ASSERT_NE(OpenList(3), nullptr);
+  list->onContextMenuCommand = "rowMenu";
+  engine.OnPointerDown(50, RowY(1), 0);
+  zw_clock::Advance(700);
+  engine.OnTimerTick();
+  engine.OnPointerUp(50, RowY(1), 0);
+  EXPECT_EQ(list->selectedIndex, 1);
+  EXPECT_EQ(page->received, (std::vector<std::string>{"selectionChanged", "rowMenu"}));
+  EXPECT_FALSE(list->IsPressed());
+  page->received.clear();
+  zw_clock::Advance(1000);
+  engine.OnPointerDown(50, RowY(1), 0);
+  engine.OnPointerUp(50, RowY(1), 0);
+  EXPECT_EQ(page->received, (std::vector<std::string>{"selectionChanged", "itemClicked"}));
+}
+
 TEST_F(ListBox, ADragScrollsAndAQuickFlickFlingsOnTheClock) {
   ASSERT_NE(OpenList(1000), nullptr);
   const int x = 50;
