@@ -116,21 +116,22 @@ void StartSlab() {
 }
 
 void* TakeBlock() {
-  if (maker.reusable != nullptr) {
-    TFreeBlock* block = maker.reusable;
+  TSlabMaker& m = maker;  // one look-up of the thread's record
+  if (m.reusable != nullptr) {
+    TFreeBlock* block = m.reusable;
     MarkInUse(block);
-    maker.reusable = block->next;
-    maker.slab->refs.fetch_add(1, std::memory_order_relaxed);
+    m.reusable = block->next;
+    m.slab->refs.fetch_add(1, std::memory_order_relaxed);
     return block;
   }
-  if (maker.closed) {
+  if (m.closed) {
     // A block made while the thread ends gets a slab of its own.
     TSlab* own = NewSlab(1);
     return BlockAt(own, 0);
   }
-  if (maker.slab == nullptr || maker.carved == kBlocksPerSlab) StartSlab();
-  maker.slab->refs.fetch_add(1, std::memory_order_relaxed);
-  return BlockAt(maker.slab, maker.carved++);
+  if (m.slab == nullptr || m.carved == kBlocksPerSlab) StartSlab();
+  m.slab->refs.fetch_add(1, std::memory_order_relaxed);
+  return BlockAt(m.slab, m.carved++);
 }
 
 }  // namespace
@@ -147,9 +148,10 @@ void XmlGiveNodeBlock(void* block, size_t size) noexcept {
     return;
   }
   TSlab* slab = SlabOf(block);
-  if (slab == maker.slab) {
+  TSlabMaker& m = maker;
+  if (slab == m.slab) {
     // This thread still makes blocks from the slab: the block is made again.
-    maker.reusable = new (block) TFreeBlock{maker.reusable};
+    m.reusable = new (block) TFreeBlock{m.reusable};
     MarkFree(block);
   }
   Release(slab);
