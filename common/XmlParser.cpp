@@ -365,7 +365,7 @@ void TXmlParser::ParseDocument(TXmlNode& root) {
 
 void TXmlParser::ParseRoot(TXmlNode& root) {
   if (!FindElementStart(root)) return;
-  if (ReadStartTag(root, 0)) ReadContent(root, 1);
+  if (ReadStartTag(root, 0, false)) ReadContent(root, 1);
   if (reader.onElementStart && reader.onElementEnd) reader.onElementEnd(reader.user, 0, &root);
 }
 
@@ -397,9 +397,13 @@ bool TXmlParser::FindElementStart(TXmlNode& node) {
 
 // Reads a start tag whose name is the current token: the attributes up to
 // '>', "?>" or "/>". True when content follows.
-bool TXmlParser::ReadStartTag(TXmlNode& node, int parentHookData) {
+bool TXmlParser::ReadStartTag(TXmlNode& node, int parentHookData, bool fresh) {
   if (kind == TokenKind::Slash || kind == TokenKind::Close || TokenIs("\"")) FailFormat(1);
-  if (kind == TokenKind::Word) {
+  if (fresh) {
+    // A node of the parser's own: its name is the shared copy of the tag.
+    node.name = kind == TokenKind::Word ? DString::Interned(word.data(), word.size())
+                                        : DString::Interned(TokenText());
+  } else if (kind == TokenKind::Word) {
     XmlAssign(node.name, word.data(), word.size());  // a word holds no zero byte
   } else {
     node.name = TokenText();
@@ -436,9 +440,8 @@ void TXmlParser::ReadAttribute(TXmlNode& node) {
   // Cut name and value in place: the '=' and the closing quote become ends.
   word[eq] = 0;
   word[word.size() - 1] = 0;
-  // Assigned rather than constructed: the name's block is then its exact size.
   TXmlNode* child = new TXmlNode();
-  child->name = word.c_str();
+  child->name = DString::Interned(word.c_str());  // up to the '=' or a zero byte before it
   child->isElement = 0;
   node.AddChild(child);
   XmlStoreAttributeValue(child->value, word.c_str() + eq + 2, valueLength - 2, reader.codePage,
@@ -464,7 +467,7 @@ bool TXmlParser::ReadPlainAttribute(TXmlNode& node) {
   ReportProgress();
   pos = scan.close + 1;
   std::unique_ptr<TXmlNode> child(new TXmlNode());
-  XmlAssign(child->name, name, run - 1);
+  child->name = DString::Interned(name, run - 1);
   child->isElement = 0;
   node.AddChild(child.get());
   TXmlNode* const added = child.release();
@@ -541,7 +544,7 @@ void TXmlParser::ReadChild(TXmlNode& parent, int depth, bool declaration) {
   TXmlNode* child = new TXmlNode();
   child->isDeclaration = declaration;
   parent.AddChild(child);
-  if (ReadStartTag(*child, parent.hookData)) ReadContent(*child, depth + 1);
+  if (ReadStartTag(*child, parent.hookData, true)) ReadContent(*child, depth + 1);
   if (reader.onElementStart && reader.onElementEnd &&
       reader.onElementEnd(reader.user, parent.hookData, child) == 0) {
     parent.children->RemoveAt(parent.children->Count() - 1 + parent.children->BaseIndex());

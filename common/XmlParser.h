@@ -50,7 +50,8 @@ class TXmlParser {
   void ParseDocument(TXmlNode& root);
   void ParseRoot(TXmlNode& root);
   bool FindElementStart(TXmlNode& node);
-  bool ReadStartTag(TXmlNode& node, int parentHookData);
+  // fresh: the node is one the parser made, its name still empty.
+  bool ReadStartTag(TXmlNode& node, int parentHookData, bool fresh);
   void ReadAttribute(TXmlNode& node);
   bool ReadPlainAttribute(TXmlNode& node);
   void JoinAttribute();

@@ -6,6 +6,7 @@
 
 #include "FicheroITV.h"
 #include "MonitorProc.h"
+#include "XmlNodeBlocks.h"
 #include "XmlParser.h"
 #include "XmlText.h"
 
@@ -30,7 +31,12 @@ class TXmlChildList : public VectorP<TXmlNode> {
   void KeepGrowthProportional() {
     if (growth < count) growth = count;
   }
+  // The list's own record comes from the blocks the nodes use.
+  static void* operator new(size_t size) { return XmlTakeNodeBlock(size); }
+  static void operator delete(void* block, size_t size) noexcept { XmlGiveNodeBlock(block, size); }
 };
+
+static_assert(sizeof(TXmlChildList) <= kXmlNodeBlockSize, "a child list takes one block");
 
 void SetCorrupt(DString& error, const char* sourceName) {
   error.Dsprintf("File end found before reading finished. %s file corrupt.", sourceName);
@@ -48,7 +54,14 @@ bool RunParser(TXmlParser& parser, TXmlNode& root, DString& error, const char* s
 
 }  // namespace
 
+static_assert(sizeof(TXmlNode) <= kXmlNodeBlockSize && alignof(TXmlNode) <= 8,
+              "a node takes one block");
+
 int TXmlNode::liveCount = 0;
+
+void* TXmlNode::operator new(size_t size) { return XmlTakeNodeBlock(size); }
+
+void TXmlNode::operator delete(void* block, size_t size) noexcept { XmlGiveNodeBlock(block, size); }
 
 TXmlNode::TXmlNode(const char* nodeName) : name(nodeName) { ++liveCount; }
 

@@ -44,6 +44,10 @@ class TXmlNode {
   // Nodes alive in the process (constructed and not yet destroyed).
   static int LiveCount() { return liveCount; }
 
+  // Nodes take their memory from slabs of many nodes (XmlNodeBlocks.h).
+  static void* operator new(size_t size);
+  static void operator delete(void* block, size_t size) noexcept;
+
   DString name;                           // element or attribute name; empty for a text node
   DString value;                          // the element's text or the attribute's value
   uint8_t isElement = 1;                  // 1 for elements and text nodes, 0 for attributes

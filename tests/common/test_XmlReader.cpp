@@ -420,6 +420,92 @@ TEST(XmlReader, HooksSeeEachElementAndMayDropIt) {
   EXPECT_EQ(root.ChildAt(0)->hookData, 2);
 }
 
+// Renames the first element it meets, in place, through the name's own
+// characters.
+int RenameFirst(void* user, int, TXmlNode* node) {
+  bool& renamed = *static_cast<bool*>(user);
+  if (!renamed && node->name.Strcmp("item") == 0) {
+    node->name[0] = 'I';
+    renamed = true;
+  }
+  return 1;
+}
+
+TEST(XmlReader, ElementsAndAttributesOfOneNameKeepTheirOwnNames) {
+  const std::string xml =
+      "<list><item id=\"1\"/><item id=\"2\"/><item id=\"3\"/></list>";
+  bool renamed = false;
+  TXmlReader reader;
+  reader.user = &renamed;
+  reader.onElementStart = RenameFirst;
+  TXmlNode root;
+  DString error;
+  // The first item is renamed while it is read, so its closing tag is
+  // compared with "Item": any letter case matches.
+  ASSERT_TRUE(ParseText(xml, root, error, &reader)) << error.Get_str();
+  ASSERT_EQ(root.ChildCount(), 3);
+  EXPECT_STREQ(root.ChildAt(0)->name.Get_str(), "Item");
+  EXPECT_STREQ(root.ChildAt(1)->name.Get_str(), "item");
+  EXPECT_STREQ(root.ChildAt(2)->name.Get_str(), "item");
+  // A change to one attribute's name leaves the others' as read, and a
+  // later parse reads the names anew.
+  root.ChildAt(1)->ChildAt(0)->name << "x";
+  root.ChildAt(2)->ChildAt(0)->name.A_Mayusculas();
+  EXPECT_STREQ(root.ChildAt(0)->ChildAt(0)->name.Get_str(), "id");
+  EXPECT_STREQ(root.ChildAt(1)->ChildAt(0)->name.Get_str(), "idx");
+  EXPECT_STREQ(root.ChildAt(2)->ChildAt(0)->name.Get_str(), "ID");
+  TXmlNode again;
+  ASSERT_TRUE(ParseText(xml, again, error));
+  EXPECT_EQ(Shape(again), "item= item= item=");
+  EXPECT_EQ(Shape(*again.ChildAt(2)), "@id=3");
+  // The root keeps the code page its caller gave its name.
+  TXmlNode marked;
+  marked.name = "old";
+  marked.name.SetCodepage(28591);
+  ASSERT_TRUE(ParseText(xml, marked, error));
+  EXPECT_STREQ(marked.name.Get_str(), "list");
+  EXPECT_EQ(marked.name.GetCodepage(), 28591);
+}
+
+// Nodes outlive the parse and the tree they came from, whichever way they
+// leave it, and a tree deleted node by node frees them all.
+TEST(XmlNode, NodesLeaveTheTreeInAnyOrder) {
+  const int before = TXmlNode::LiveCount();
+  std::string xml = "<r>";
+  for (int i = 0; i < 5000; ++i) xml += "<e n=\"" + std::to_string(i) + "\">t</e>";
+  xml += "</r>";
+  std::vector<TXmlNode*> kept;
+  {
+    TXmlNode root;
+    DString error;
+    ASSERT_TRUE(ParseText(xml, root, error));
+    ASSERT_EQ(root.ChildCount(), 5000);
+    // Every third element is taken out and kept; every other third deleted
+    // at once; the rest goes with the tree.
+    root.children->SetOwns(false);
+    for (int i = root.ChildCount() - 1; i >= 0; --i) {
+      TXmlNode* e = root.ChildAt(i);
+      if (i % 3 == 0) kept.push_back(e);
+      if (i % 3 != 2) root.children->RemoveAt(i);
+      if (i % 3 == 1) delete e;
+    }
+    root.children->SetOwns(true);
+    EXPECT_EQ(root.ChildCount(), 1666);
+  }
+  ASSERT_EQ(kept.size(), 1667u);
+  EXPECT_EQ(TXmlNode::LiveCount(), before + 1667 * 2);
+  for (size_t i = 0; i < kept.size(); ++i) {
+    EXPECT_EQ(Value(kept[i]), "t");
+    EXPECT_EQ(Shape(*kept[i]), "@n=" + std::to_string((kept.size() - 1 - i) * 3));
+  }
+  // New nodes take the memory of the deleted ones without touching the kept.
+  TXmlNode fresh;
+  for (int i = 0; i < 3000; ++i) fresh.NewChild("f")->value = "v";
+  EXPECT_EQ(Shape(*kept.front()), "@n=4998");
+  for (TXmlNode* e : kept) delete e;
+  EXPECT_EQ(TXmlNode::LiveCount(), before + 1 + 3000);
+}
+
 TEST(XmlNode, ChildListGrowsInProportionToItsSize) {
   TXmlNode node;
   for (int i = 0; i < 21; ++i) node.NewChild("c");
