@@ -57,17 +57,19 @@ bool RunParser(TXmlParser& parser, TXmlNode& root, DString& error, const char* s
 static_assert(sizeof(TXmlNode) <= kXmlNodeBlockSize && alignof(TXmlNode) <= 8,
               "a node takes one block");
 
-int TXmlNode::liveCount = 0;
+std::atomic<int> TXmlNode::liveCount{0};
 
 void* TXmlNode::operator new(size_t size) { return XmlTakeNodeBlock(size); }
 
 void TXmlNode::operator delete(void* block, size_t size) noexcept { XmlGiveNodeBlock(block, size); }
 
-TXmlNode::TXmlNode(const char* nodeName) : name(nodeName) { ++liveCount; }
+TXmlNode::TXmlNode(const char* nodeName) : name(nodeName) {
+  liveCount.fetch_add(1, std::memory_order_relaxed);
+}
 
 TXmlNode::~TXmlNode() {
   delete children;
-  --liveCount;
+  liveCount.fetch_sub(1, std::memory_order_relaxed);
 }
 
 int TXmlNode::ChildCount() const { return children ? children->Count() : 0; }

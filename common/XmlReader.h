@@ -5,6 +5,7 @@
 // and reports malformed input through a short numbered message.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -42,7 +43,7 @@ class TXmlNode {
   void SetText(const char* text, int codePage);
 
   // Nodes alive in the process (constructed and not yet destroyed).
-  static int LiveCount() { return liveCount; }
+  static int LiveCount() { return liveCount.load(std::memory_order_relaxed); }
 
   // Nodes take their memory from slabs of many nodes (XmlNodeBlocks.h).
   static void* operator new(size_t size);
@@ -57,7 +58,7 @@ class TXmlNode {
   int hookData = 0;                       // the element-start hook's answer
 
  private:
-  static int liveCount;
+  static std::atomic<int> liveCount;  // parses run on several threads
 };
 
 // Element hooks: (user pointer, the parent's hookData, the node).

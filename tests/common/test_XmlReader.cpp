@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "MonitorProc.h"
@@ -67,6 +68,24 @@ TEST(XmlReader, BuildsTheTreeInDocumentOrder) {
     EXPECT_EQ(root.FindByName("nothing"), nullptr);
     EXPECT_GT(TXmlNode::LiveCount(), before);
   }
+  EXPECT_EQ(TXmlNode::LiveCount(), before);
+}
+
+// Parses on several threads at once (the map plug-ins read their replies on
+// download threads) keep the count of live nodes exact.
+TEST(XmlReader, ParsesOnSeveralThreadsKeepTheLiveCount) {
+  const int before = TXmlNode::LiveCount();
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([] {
+      for (int i = 0; i < 50; ++i) {
+        TXmlNode root;
+        DString error;
+        EXPECT_TRUE(ParseText("<r a=\"1\"><x k=\"v\">inner</x><y/></r>", root, error));
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(TXmlNode::LiveCount(), before);
 }
 
