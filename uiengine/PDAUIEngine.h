@@ -353,6 +353,11 @@ class TPDAUIEngine {
   // Drops what the engine keeps of an element that is being destroyed,
   // beyond its queued events; called under the engine list's lock.
   virtual void ForgetElement(const TPDAUIEngineElement* element);
+  // Counts what the engines keep that names an element (a queued event's
+  // sender, a derived engine's own rows that ForgetElement clears): add one
+  // before keeping such a reference and take it off once it is dropped.
+  // While the count is zero a destroyed element has nothing to forget.
+  static void CountElementReferences(long delta);
   // Put a page on the stack or take it off without the opening and closing
   // work (no load, no transition, no return event).
   void StackPage(TPDAUIEngineElementPage* page);
