@@ -10,6 +10,7 @@
 
 #include "CodePages.h"
 #include "DStringBlock.h"
+#include "InternedTexts.h"
 #include "Utf8Codec.h"
 #include "Vectors.h"
 
@@ -51,8 +52,9 @@ char* NewBlock(int64_t capacity, int codepage, int decimals) {
   return text;
 }
 
+// Frees an owned block; a shared block outlives every string that holds it.
 void FreeBlock(char* text) {
-  if (text != nullptr) std::free(HeaderOf(text));
+  if (text != nullptr && !IsSharedBlock(text)) std::free(HeaderOf(text));
 }
 
 bool IsBlank(char c) {
@@ -101,6 +103,10 @@ DString::DString(const DString& other) : DString(static_cast<const CDString&>(ot
 DString::DString(const CDString& other) {
   const DString& src = static_cast<const DString&>(other);
   if (src.text == nullptr) return;
+  if (IsSharedBlock(src.text)) {
+    text = src.text;
+    return;
+  }
   const int len = src.Length();
   text = NewBlock(len + 1, NormalizeCodepage(HeaderOf(src.text)->codepage), 1);
   std::memcpy(text, src.text, static_cast<size_t>(len) + 1);
@@ -109,7 +115,7 @@ DString::DString(const CDString& other) {
 DString::DString(DString&& other) noexcept {
   text = other.text;
   other.text = nullptr;
-  if (text != nullptr) HeaderOf(text)->decimals = 1;
+  if (text != nullptr && !IsSharedBlock(text)) HeaderOf(text)->decimals = 1;
 }
 
 DString::DString(const WCHAR* wtext) {
@@ -121,6 +127,29 @@ DString::~DString() {
   text = nullptr;
 }
 
+DString DString::Interned(const char* s, size_t n) {
+  DString interned;
+  if (const char* shared = InternText(s, n, kMaxInternedLength, kMaxInternedTexts)) {
+    interned.text = const_cast<char*>(shared);  // only ever read through this string
+  } else if (n > 0) {
+    interned.SetTextN(s, static_cast<int>(std::min(n, static_cast<size_t>(INT32_MAX))));
+  }
+  return interned;
+}
+
+DString DString::Interned(const char* s) {
+  return s == nullptr ? DString() : Interned(s, std::strlen(s));
+}
+
+void DString::Unshare() {
+  if (!IsSharedBlock(text)) return;
+  const DStringHeader* shared = HeaderOf(text);
+  const int len = Length();
+  char* own = NewBlock(int64_t{len} + 1, shared->codepage, shared->decimals);
+  std::memcpy(own, text, static_cast<size_t>(len) + 1);
+  text = own;
+}
+
 void DString::Reserve(int64_t n, bool growing) {
   if (n < 0) return;
   if (n > kMaxCapacity) throw std::bad_alloc();
@@ -128,6 +157,7 @@ void DString::Reserve(int64_t n, bool growing) {
     text = NewBlock(growing ? std::min(n + 15, kMaxCapacity) : n, kDefaultCodepage, 1);
     return;
   }
+  Unshare();
   DStringHeader* h = HeaderOf(text);
   if (n + (growing ? 2 : 0) <= h->capacity) return;
   const int64_t capacity = growing ? std::min((n + 2) * 3 / 2 + 11, kMaxCapacity) : n;
@@ -138,6 +168,7 @@ void DString::Reserve(int64_t n, bool growing) {
 }
 
 DString& DString::operator=(const char* s) {
+  Unshare();
   if (s == nullptr || s[0] == 0) {
     if (text != nullptr) text[0] = 0;
     return *this;
@@ -149,6 +180,14 @@ DString& DString::operator=(const char* s) {
 DString& DString::operator=(const CDString& other) {
   if (&other == this) return *this;
   const DString& src = static_cast<const DString&>(other);
+  // A shared text is shared again where a copy would keep the decimals it
+  // already has.
+  if (IsSharedBlock(src.text) && GetPrecision_Floats() == HeaderOf(src.text)->decimals) {
+    FreeBlock(text);
+    text = src.text;
+    return *this;
+  }
+  Unshare();
   if (src.IsEmpty()) {
     if (text != nullptr) text[0] = 0;
   } else {
@@ -164,8 +203,8 @@ DString& DString::operator=(const DString& other) {
 
 DString& DString::operator=(DString&& other) noexcept {
   if (&other == this) return *this;
-  // An empty source copies without allocating.
-  if (other.IsEmpty()) return *this = static_cast<const CDString&>(other);
+  // An empty or shared source copies without allocating.
+  if (other.IsEmpty() || IsSharedBlock(other.text)) return *this = static_cast<const CDString&>(other);
   // Steal the block but keep this string's decimals, as a copy would.
   const int decimals = GetPrecision_Floats();
   const int cp = NormalizeCodepage(other.GetCodepage());
@@ -185,6 +224,7 @@ DString& DString::operator=(int value) {
 }
 
 DString& DString::operator=(const WCHAR* wtext) {
+  Unshare();
   if (wtext == nullptr) {
     if (text != nullptr) text[0] = 0;
     return *this;
@@ -351,6 +391,7 @@ char& DString::operator[](int i) {
 }
 
 char& DString::Ultimo_Caracter() {
+  Unshare();
   const int len = Length();
   if (len > 0) return text[len - 1];
   // An empty text answers its terminator, which reads 0.
@@ -374,6 +415,7 @@ void DString::Inserta(const char* s, int pos) {
 void DString::Elimina(int pos, int n) {
   CheckNotNegative(pos);
   CheckNotNegative(n);
+  Unshare();
   const int len = Length();
   if (pos >= len) return;
   if (int64_t{pos} + n >= len) {
@@ -408,6 +450,7 @@ int DString::Sustituye(const char* from, const char* to, bool wholeWord) {
   const DString target(from), replacement(to);  // either may point into this string
   const int flen = target.Length();
   const int tlen = replacement.Length();
+  Unshare();
   int count = 0;
   int p = strstrpos(target.Get_str(), 0, wholeWord, false, false);
   while (p >= 0) {
@@ -423,6 +466,7 @@ int DString::Sustituye(const char* from, const char* to, bool wholeWord) {
 
 int DString::Sustituye(char from, char to) {
   if (from == 0 || from == to || text == nullptr) return 0;
+  Unshare();
   int count = 0;
   char* out = text;
   for (const char* in = text; *in != 0; ++in) {
@@ -458,6 +502,7 @@ void DString::TrimNewlines() {
 
 void DString::CollapseSpaces() {
   if (text == nullptr) return;
+  Unshare();
   char* out = text;
   for (const char* in = text; *in != 0; ++in) {
     if (*in == ' ' && out > text && out[-1] == ' ') continue;
@@ -501,6 +546,7 @@ void DString::Primera_Letra_Mayusculas() {
 
 void DString::SimplificaAcentosEnyesEtc(bool nameSafe) {
   if (IsEmpty()) return;
+  Unshare();
   const int cp = GetCodepage();
   const int len = Length();
   if (cp != 65001) {
@@ -533,6 +579,7 @@ void DString::ConvertCodepage(int cp) {
   const int to = cp != 0 ? cp : kDefaultCodepage;
   const int from = GetCodepage();
   if (from != to && !IsEmpty()) {
+    Unshare();
     // Through UTF-16 without display shaping, so that no character changes.
     TCodePageTable& table = CodePageTable();
     const int len = Length();
@@ -548,6 +595,7 @@ void DString::ConvertCodepage(int cp) {
 }
 
 void DString::Lee_Unicode(const WCHAR* wtext, int n) {
+  Unshare();
   if (wtext != nullptr && n < 0) {
     n = 0;
     while (wtext[n] != 0) ++n;
@@ -607,10 +655,12 @@ void DString::TrimEnds(bool (*drop)(char)) {
 
 void DString::Cut(int pos) {
   CheckNotNegative(pos);
+  Unshare();
   if (text != nullptr && pos < Length()) text[pos] = 0;
 }
 
 void DString::StoreCodepageRaw(int cp) {
+  Unshare();
   if (text != nullptr) HeaderOf(text)->codepage = static_cast<uint16_t>(cp);
 }
 

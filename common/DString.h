@@ -5,10 +5,14 @@
 //   text - 4: uint16 code page of the characters (0 = not set)
 //   text - 2: int16  decimals used when a double is appended
 // A null pointer is the empty string. Each DString owns its block; copies copy
-// the characters. Misuse (a negative index or length) is thrown as the
-// const char* "Error DString n<0".
+// the characters. The one exception is an interned text (DString::Interned):
+// its block is read-only and lives as long as the process, strings that hold
+// it share it, and a string takes a block of its own before any change, so
+// that it behaves exactly as a copy would. Misuse (a negative index or
+// length) is thrown as the const char* "Error DString n<0".
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "wintypes.h"
@@ -103,6 +107,16 @@ class DString : public CDString {
   DString(const WCHAR* wtext);
   ~DString();
 
+  // The text s[0 .. n) as a shared, interned text: names that recur (tags,
+  // attributes, fonts) are held once for the whole process and copied
+  // without allocating. Its code page is the default and its decimals 1, as
+  // a new string's. A text longer than kMaxInternedLength, one holding a
+  // zero byte, or one met after kMaxInternedTexts others is an ordinary copy.
+  static DString Interned(const char* s, size_t n);
+  static DString Interned(const char* s);
+  static constexpr size_t kMaxInternedLength = 64;
+  static constexpr int kMaxInternedTexts = 4096;
+
   // Forgets the block without freeing it (for raw storage only).
   void Init0() { text = nullptr; }
   // Ensures a capacity of at least n bytes (terminator included). The
@@ -184,6 +198,8 @@ class DString : public CDString {
  private:
   friend class CDString;  // builds the strings it returns
 
+  // Gives a string that holds a shared text a block of its own.
+  void Unshare();
   void SetTextN(const char* s, int n);
   void AppendN(const char* s, int n);
   // Removes the leading and trailing characters that drop picks.

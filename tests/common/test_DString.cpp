@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CommonTesting.h"
@@ -524,4 +525,146 @@ TEST(DString, WideTextAndCodepageConversion) {
   EXPECT_STREQ(arabic.Get_str(), "\xC8\xC7");
   arabic.ConvertCodepage(65001);
   EXPECT_STREQ(arabic.Get_str(), "\xD8\xA8\xD8\xA7");
+}
+
+// ---- interned texts ------------------------------------------------------------
+
+namespace {
+
+// A text whose edits below all change something: blanks, quotes, an
+// ampersand, an accent and a newline.
+constexpr const char kSharedText[] = "  \"\xC3\x81rbol & m\xC3\xA1s  a\"\n";
+
+struct TEdit {
+  const char* what;
+  void (*apply)(DString&);
+};
+
+const TEdit kEdits[] = {
+    {"assign text", [](DString& s) { s = "other"; }},
+    {"assign empty", [](DString& s) { s = ""; }},
+    {"assign null", [](DString& s) { s = static_cast<const char*>(nullptr); }},
+    {"assign number", [](DString& s) { s = 7; }},
+    {"assign wide", [](DString& s) { s = u"w\u00e9"; }},
+    {"append text", [](DString& s) { s << "tail"; }},
+    {"append itself", [](DString& s) { s << s; }},
+    {"append char", [](DString& s) { s << 'c'; }},
+    {"append double", [](DString& s) { s << 2.75; }},
+    {"write a char", [](DString& s) { s[1] = 'Z'; }},
+    {"write past the end", [](DString& s) { s[40] = 'Z'; }},
+    {"write the last char", [](DString& s) { s.Ultimo_Caracter() = 'Q'; }},
+    {"insert", [](DString& s) { s.Inserta("ab", 3); }},
+    {"remove", [](DString& s) { s.Elimina(2, 3); }},
+    {"cut the end", [](DString& s) { s.Elimina(4, 100); }},
+    {"skip firsts", [](DString& s) { s.SkipFirsts(2); }},
+    {"drop last", [](DString& s) { s.DropLast(2); }},
+    {"fill", [](DString& s) { s.Fill('-', 3); }},
+    {"replace longer", [](DString& s) { s.Sustituye("&", "and"); }},
+    {"replace shorter", [](DString& s) { s.Sustituye("  ", " "); }},
+    {"replace char", [](DString& s) { s.Sustituye('a', 'b'); }},
+    {"drop ampersands", [](DString& s) { s.Elimina_Umpersand(); }},
+    {"trim blanks", [](DString& s) { s.Saca_Espacios_AntesDespues(); }},
+    {"trim blanks and tabs", [](DString& s) { s.Saca_EspaciosTabs_AntesDespues(); }},
+    {"trim newlines", [](DString& s) { s.TrimNewlines(); }},
+    {"collapse spaces", [](DString& s) { s.CollapseSpaces(); }},
+    {"unquote", [](DString& s) { s.TrimNewlines(); s.Unquote(); }},
+    {"upper case", [](DString& s) { s.A_Mayusculas(); }},
+    {"lower case", [](DString& s) { s.A_Minusculas(); }},
+    {"first letter", [](DString& s) { s.Primera_Letra_Mayusculas(); }},
+    {"fold accents", [](DString& s) { s.SimplificaAcentosEnyesEtc(); }},
+    {"set code page", [](DString& s) { s.SetCodepage(1252); }},
+    {"convert code page", [](DString& s) { s.ConvertCodepage(1252); }},
+    {"read wide", [](DString& s) { s.Lee_Unicode(u"abc", 2); }},
+    {"set decimals", [](DString& s) { s.SetPrecision_Floats(3); s << 1.23456; }},
+    {"reserve", [](DString& s) { s.Reserve(100); s << "x"; }},
+    {"format", [](DString& s) { s.Dsprintf("%s|%d", s.Get_str(), 5); }},
+};
+
+}  // namespace
+
+TEST(DString, AnInternedTextIsSharedByItsCopies) {
+  const DString a = DString::Interned("label");
+  const DString b = DString::Interned("labelX", 5);
+  EXPECT_STREQ(a.Get_str(), "label");
+  EXPECT_EQ(a.Get_str(), b.Get_str());  // one block for the text
+  EXPECT_EQ(a.GetCodepage(), 65001);
+  EXPECT_EQ(a.GetPrecision_Floats(), 1);
+
+  const DString copy(a);
+  DString assigned("old");
+  assigned = a;
+  DString moved(DString::Interned("label"));
+  DString moveAssigned("old");
+  moveAssigned = DString::Interned("label");
+  for (const DString* s : {&copy, static_cast<const DString*>(&assigned), static_cast<const DString*>(&moved),
+                           static_cast<const DString*>(&moveAssigned)}) {
+    EXPECT_EQ(s->Get_str(), a.Get_str());
+  }
+
+  // A target with decimals of its own keeps them, as with any copy.
+  DString precise;
+  precise.SetPrecision_Floats(3);
+  precise = a;
+  EXPECT_STREQ(precise.Get_str(), "label");
+  EXPECT_NE(precise.Get_str(), a.Get_str());
+  EXPECT_EQ(precise.GetPrecision_Floats(), 3);
+}
+
+TEST(DString, TextsThatCannotBeInternedAreOrdinaryCopies) {
+  const std::string longest(DString::kMaxInternedLength, 'n');
+  const std::string tooLong(DString::kMaxInternedLength + 1, 'n');
+  EXPECT_EQ(DString::Interned(longest.c_str()).Get_str(), DString::Interned(longest.c_str()).Get_str());
+  const struct {
+    const char* text;
+    size_t n;
+  } kCases[] = {{tooLong.c_str(), tooLong.size()}, {"a\0b", 3}, {"", 0}, {nullptr, 0}};
+  for (const auto& c : kCases) {
+    const DString first = DString::Interned(c.text, c.n);
+    const DString second = DString::Interned(c.text, c.n);
+    EXPECT_STREQ(first.Get_str(), c.n == 0 ? "" : std::string(c.text, std::strlen(c.text)).c_str());
+    if (!first.IsEmpty()) {
+      EXPECT_NE(first.Get_str(), second.Get_str());
+    }
+  }
+  EXPECT_STREQ(DString::Interned(nullptr).Get_str(), "");
+}
+
+TEST(DString, EveryEditOfAnInternedTextActsOnACopyOfItsOwn) {
+  for (const TEdit& edit : kEdits) {
+    SCOPED_TRACE(edit.what);
+    DString ordinary(kSharedText);
+    DString shared = DString::Interned(kSharedText);
+    const DString kept = DString::Interned(kSharedText);
+    ASSERT_EQ(shared.Get_str(), kept.Get_str());
+    edit.apply(ordinary);
+    edit.apply(shared);
+    EXPECT_STREQ(shared.Get_str(), ordinary.Get_str());
+    EXPECT_EQ(shared.GetCodepage(), ordinary.GetCodepage());
+    EXPECT_EQ(shared.GetPrecision_Floats(), ordinary.GetPrecision_Floats());
+    // The shared block itself is untouched and still the one handed out.
+    EXPECT_STREQ(kept.Get_str(), kSharedText);
+    EXPECT_EQ(kept.GetCodepage(), 65001);
+    EXPECT_EQ(kept.GetPrecision_Floats(), 1);
+    EXPECT_EQ(DString::Interned(kSharedText).Get_str(), kept.Get_str());
+  }
+}
+
+TEST(DString, ThreadsInterningTheSameNamesShareOneBlockEach) {
+  constexpr int kThreads = 4;
+  constexpr int kNames = 300;
+  std::vector<std::vector<const char*>> seen(kThreads, std::vector<const char*>(kNames));
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([t, &seen] {
+      for (int i = 0; i < kNames; ++i) {
+        const std::string name = "thread-name-" + std::to_string(i);
+        const DString interned = DString::Interned(name.c_str());
+        const DString copy(interned);  // copies read the shared block
+        EXPECT_EQ(copy.Length(), static_cast<int>(name.size()));
+        seen[t][i] = interned.Get_str();
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 1; t < kThreads; ++t) EXPECT_EQ(seen[t], seen[0]);
 }
