@@ -52,7 +52,8 @@ int Depth(const TPDAUIEngineElement* element) {
 }  // namespace
 
 TPDAUIEngineElementBox::TPDAUIEngineElementBox() {
-  tagName = "box";
+  static const DString kTag = DString::Interned("box");
+  tagName = kTag;
   align = kStretch;
   pack = kStretch;
   style.backgrounds[kStateNormal].kind = TPDAUIEngineBackground::kNone;
