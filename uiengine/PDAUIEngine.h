@@ -212,6 +212,9 @@ class TPDAUIEngine {
   void AbortOnLoadError() { Abort(); }
   // A new element for a skin tag (owned by the caller), or null.
   TPDAUIEngineElement* CreateElementByTag(const DString& tag);
+  // The same for an element whose compiled record is read next: the record
+  // gives the id, so the element is not named here.
+  TPDAUIEngineElement* CreateElementForRecord(const DString& tag);
   bool IsAnyPageVisible();
   // Makes the named skin the engine's look: finds and checks its "skin.xml",
   // takes its settings and themes, merges the style sheets of the base skin,
@@ -415,6 +418,8 @@ class TPDAUIEngine {
   void LoadStyleSheets();
   void LoadSkinFonts();
   void DropQueuedEventsOf(const TPDAUIEngineElement* sender);
+  // The factory behind CreateElementByTag and CreateElementForRecord.
+  TPDAUIEngineElement* MakeElement(const DString& tag, bool named);
   // Pointer input in its steps.
   void AddTrailPoint(int x, int y);
   void PressLeft(TPDAUIEngineElementPage* page, int x, int y, int a, int b);

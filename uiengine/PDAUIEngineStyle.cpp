@@ -17,10 +17,15 @@ const char* const kSuffixes[TPDAUIEngineStyle::kStateCount] = {"", "Pressed", "D
 template <int kBytes>
 class DecodedRecordMemo {
  public:
-  // The style read from the same bytes at the same scale, or null.
-  const TPDAUIEngineStyle* Find(const unsigned char* bytes, float scale) const {
-    for (const Entry& e : m_entries) {
-      if (e.used && e.scale == scale && std::memcmp(e.bytes, bytes, kBytes) == 0) return &e.style;
+  // The style read from the same bytes at the same scale, or null. Looks
+  // mostly follow each other in the same order again (a label, a button, a
+  // label ...): the search starts after the entry found last.
+  const TPDAUIEngineStyle* Find(const unsigned char* bytes, float scale) {
+    for (int n = 0, i = m_found; n < kEntries; ++n, i = (i + 1) % kEntries) {
+      const Entry& e = m_entries[i];
+      if (!e.used || e.scale != scale || std::memcmp(e.bytes, bytes, kBytes) != 0) continue;
+      m_found = (i + 1) % kEntries;
+      return &e.style;
     }
     return nullptr;
   }
@@ -44,6 +49,7 @@ class DecodedRecordMemo {
   };
   Entry m_entries[kEntries];
   int m_next = 0;
+  int m_found = 0;
 };
 
 }  // namespace
