@@ -60,7 +60,6 @@ class TPDAUIEngineBackground {
   static constexpr int kNamelessRecordBytes = kHeadBytes + kEmptyNameBytes + kTailBytes;
 
  private:
-
   void ReadInParts(TFicheroITV& stream);
   void Decode(const unsigned char* head, const unsigned char* tail);
   void ParseKind(const DString& text);
