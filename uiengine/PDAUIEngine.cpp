@@ -1,6 +1,7 @@
 #include "PDAUIEngine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -33,6 +34,19 @@ std::vector<TPDAUIEngine*>& LiveEngines() {
   return engines;
 }
 
+// Every engine's references to elements (see CountElementReferences). A page
+// frees its elements by the hundred and almost none was ever named in a
+// queue: with the count at zero their destructors take neither lock. A
+// reference is counted before it is kept, so an element destroyed after an
+// event naming it was posted, on any thread, sees the count and purges.
+std::atomic<long> g_elementReferences{0};
+
+long QueuedSenders(const VectorS<TPDAUIEngineCommand>& queue) {
+  long count = 0;
+  for (int i = 0; i < queue.Count(); ++i) count += queue.At(i)->sender != nullptr ? 1 : 0;
+  return count;
+}
+
 }  // namespace
 
 TPDAUIEngine::TPDAUIEngine() : pages(5, 5, false) {
@@ -53,7 +67,11 @@ TPDAUIEngine::~TPDAUIEngine() {
   ReleasePages();
   TRelojTierra::SetCallbackRelojTierra(nullptr, nullptr);
   if (g_skinSettings == &skinSettings) g_skinSettings = nullptr;
-  eventQueue.Clear(true);
+  {
+    TCriticalSectionITVEntra guard(&queueLock);
+    CountElementReferences(-QueuedSenders(eventQueue));
+    eventQueue.Clear(true);
+  }
 }
 
 void TPDAUIEngine::OnPageLoaded(TPDAUIEngineElementPage*) {}
@@ -215,7 +233,7 @@ void TPDAUIEngine::ResetPhysicalScreenSize() {
 }
 
 void TPDAUIEngine::ForgetSender(const TPDAUIEngineElement* sender) {
-  if (sender == nullptr) return;
+  if (sender == nullptr || g_elementReferences.load() == 0) return;
   std::lock_guard<std::mutex> lock(LiveEnginesMutex());
   for (TPDAUIEngine* engine : LiveEngines()) {
     engine->DropQueuedEventsOf(sender);
@@ -293,6 +311,12 @@ void TPDAUIEngine::ForgetElement(const TPDAUIEngineElement*) {}
 void TPDAUIEngine::DropQueuedEventsOf(const TPDAUIEngineElement* sender) {
   TCriticalSectionITVEntra guard(&queueLock);
   for (int i = eventQueue.Count() - 1; i >= 0; --i) {
-    if (eventQueue.At(i)->sender == sender) eventQueue.RemoveAt(i);
+    if (eventQueue.At(i)->sender != sender) continue;
+    eventQueue.RemoveAt(i);
+    CountElementReferences(-1);
   }
+}
+
+void TPDAUIEngine::CountElementReferences(long delta) {
+  g_elementReferences.fetch_add(delta);
 }

@@ -212,6 +212,9 @@ class TPDAUIEngine {
   void AbortOnLoadError() { Abort(); }
   // A new element for a skin tag (owned by the caller), or null.
   TPDAUIEngineElement* CreateElementByTag(const DString& tag);
+  // The same for an element whose compiled record is read next: the record
+  // gives the id, so the element is not named here.
+  TPDAUIEngineElement* CreateElementForRecord(const DString& tag);
   bool IsAnyPageVisible();
   // Makes the named skin the engine's look: finds and checks its "skin.xml",
   // takes its settings and themes, merges the style sheets of the base skin,
@@ -353,6 +356,11 @@ class TPDAUIEngine {
   // Drops what the engine keeps of an element that is being destroyed,
   // beyond its queued events; called under the engine list's lock.
   virtual void ForgetElement(const TPDAUIEngineElement* element);
+  // Counts what the engines keep that names an element (a queued event's
+  // sender, a derived engine's own rows that ForgetElement clears): add one
+  // before keeping such a reference and take it off once it is dropped.
+  // While the count is zero a destroyed element has nothing to forget.
+  static void CountElementReferences(long delta);
   // Put a page on the stack or take it off without the opening and closing
   // work (no load, no transition, no return event).
   void StackPage(TPDAUIEngineElementPage* page);
@@ -410,6 +418,8 @@ class TPDAUIEngine {
   void LoadStyleSheets();
   void LoadSkinFonts();
   void DropQueuedEventsOf(const TPDAUIEngineElement* sender);
+  // The factory behind CreateElementByTag and CreateElementForRecord.
+  TPDAUIEngineElement* MakeElement(const DString& tag, bool named);
   // Pointer input in its steps.
   void AddTrailPoint(int x, int y);
   void PressLeft(TPDAUIEngineElementPage* page, int x, int y, int a, int b);

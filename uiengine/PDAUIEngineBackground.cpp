@@ -178,13 +178,29 @@ void TPDAUIEngineBackground::ParseColours(const DString& text, char separator, i
 // and the two gradient colours. Most records have no image name: those come
 // from a memory stream as one run with the empty name's length and
 // terminator in the middle.
+bool TPDAUIEngineBackground::IsNamelessRecord(const unsigned char* run) {
+  return run[kHeadBytes] == 0 && run[kHeadBytes + 1] == 0 && run[kHeadBytes + 2] == 0;
+}
+
+void TPDAUIEngineBackground::TakeNamelessRecord(const TPDAUIEngineBackground& read) {
+  if (!imageName.IsEmpty()) imageName = "";
+  bitmap = nullptr;
+  kind = read.kind;
+  color = read.color;
+  alpha = read.alpha;
+  for (int i = 0; i < kParamCount; ++i) params[i] = read.params[i];
+  gradient1 = read.gradient1;
+  gradient2 = read.gradient2;
+  // Only bands carry a split in their record (see Decode).
+  if (kind == kBands) splitPercent = read.splitPercent;
+}
+
 void TPDAUIEngineBackground::Read(TFicheroITV& stream, TPDAUIEngineResourceManager* resources) {
-  constexpr int kNameBytes = 3;
-  const unsigned char* run = stream.PeekDirectSpan(kHeadBytes + kNameBytes + kTailBytes);
-  if (run != nullptr && run[kHeadBytes] == 0 && run[kHeadBytes + 1] == 0 && run[kHeadBytes + 2] == 0) {
-    stream.TakeDirectSpan(kHeadBytes + kNameBytes + kTailBytes);
+  const unsigned char* run = stream.PeekDirectSpan(kNamelessRecordBytes);
+  if (run != nullptr && IsNamelessRecord(run)) {
+    stream.TakeDirectSpan(kNamelessRecordBytes);
     if (!imageName.IsEmpty()) imageName = "";
-    Decode(run, run + kHeadBytes + kNameBytes);
+    Decode(run, run + kHeadBytes + kEmptyNameBytes);
   } else {
     ReadInParts(stream);
   }

@@ -33,6 +33,12 @@ class TPDAUIEngineBackground {
   void Read(TFicheroITV& stream, TPDAUIEngineResourceManager* resources = nullptr);
   void Write(TFicheroITV& stream) const;
   bool IsBitmapKind() const;
+  // Whether the record that run starts (kNamelessRecordBytes long at least)
+  // names no image: such a record has a fixed length.
+  static bool IsNamelessRecord(const unsigned char* run);
+  // What Read leaves of a record without an image name, taken from a
+  // background read from the same bytes at the same scale.
+  void TakeNamelessRecord(const TPDAUIEngineBackground& read);
 
   int32_t kind = kNone;
   TColorIG color = TColoresIG::F_White;
@@ -46,12 +52,14 @@ class TPDAUIEngineBackground {
   TColorIG gradient2 = TColorIG(0u);
   int32_t splitPercent = 0;
 
- private:
   // Kind and colour before the image name; alpha, parameters and gradient
-  // colours after it.
+  // colours after it. An empty name takes its length and terminator.
   static constexpr int kHeadBytes = 5;
   static constexpr int kTailBytes = 1 + 4 * kParamCount + 8;
+  static constexpr int kEmptyNameBytes = 3;
+  static constexpr int kNamelessRecordBytes = kHeadBytes + kEmptyNameBytes + kTailBytes;
 
+ private:
   void ReadInParts(TFicheroITV& stream);
   void Decode(const unsigned char* head, const unsigned char* tail);
   void ParseKind(const DString& text);

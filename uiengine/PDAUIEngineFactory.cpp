@@ -168,6 +168,14 @@ void NameElement(TPDAUIEngineElement& element, const DString& tag, int32_t count
 }  // namespace
 
 TPDAUIEngineElement* TPDAUIEngine::CreateElementByTag(const DString& tag) {
+  return MakeElement(tag, true);
+}
+
+TPDAUIEngineElement* TPDAUIEngine::CreateElementForRecord(const DString& tag) {
+  return MakeElement(tag, false);
+}
+
+TPDAUIEngineElement* TPDAUIEngine::MakeElement(const DString& tag, bool named) {
   const char* text = tag.Get_str();
   TPDAUIEngineElement* element = nullptr;
   try {
@@ -177,7 +185,11 @@ TPDAUIEngineElement* TPDAUIEngine::CreateElementByTag(const DString& tag) {
                hooks.createUserControl != nullptr) {
       element = hooks.createUserControl(hooks.userData, tag);
     }
-    if (element != nullptr) NameElement(*element, tag, ++elementCounter);
+    // The counter moves either way, so that later names stay the same.
+    if (element != nullptr) {
+      const int32_t counter = ++elementCounter;
+      if (named) NameElement(*element, tag, counter);
+    }
   } catch (const std::bad_alloc&) {
     delete element;
     return nullptr;

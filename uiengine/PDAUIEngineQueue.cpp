@@ -104,7 +104,11 @@ int TPDAUIEngine::PostEvent(const TPDAUIEngineCommand& event) {
       queued = eventQueue.At(i)->name.Strcmp(kDataModified) == 0;
     }
   }
-  if (!queued) eventQueue.Insert(event);
+  if (!queued) {
+    // Counted first: an element destroyed from here on looks for it.
+    if (event.sender != nullptr) CountElementReferences(1);
+    eventQueue.Insert(event);
+  }
   if (wasEmpty) WakeUp();
   return 1;
 }
@@ -124,6 +128,7 @@ bool TPDAUIEngine::PopEvent(TPDAUIEngineCommand& event) {
   if (eventQueue.Count() == 0) return false;
   event = *eventQueue.At(0);
   eventQueue.RemoveAt(0);
+  if (event.sender != nullptr) CountElementReferences(-1);
   return true;
 }
 

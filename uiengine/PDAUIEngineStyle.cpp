@@ -8,6 +8,50 @@ namespace {
 
 const char* const kSuffixes[TPDAUIEngineStyle::kStateCount] = {"", "Pressed", "Disabled", "Focus", "Hover"};
 
+// A page repeats a few looks: the elements of one kind that the skin gives
+// no look of their own carry the same style record. The records without
+// image names that this thread decoded last are kept beside their bytes and
+// the scale they were decoded at, and a repeat copies the values instead of
+// decoding them again. A record with a name looks its bitmaps up, and is
+// always decoded.
+template <int kBytes>
+class DecodedRecordMemo {
+ public:
+  // The style read from the same bytes at the same scale, or null. Looks
+  // mostly follow each other in the same order again (a label, a button, a
+  // label ...): the search starts after the entry found last.
+  const TPDAUIEngineStyle* Find(const unsigned char* bytes, float scale) {
+    for (int n = 0, i = m_found; n < kEntries; ++n, i = (i + 1) % kEntries) {
+      const Entry& e = m_entries[i];
+      if (!e.used || e.scale != scale || std::memcmp(e.bytes, bytes, kBytes) != 0) continue;
+      m_found = (i + 1) % kEntries;
+      return &e.style;
+    }
+    return nullptr;
+  }
+  // The slot for a record just decoded, which the caller fills with its style.
+  TPDAUIEngineStyle& Keep(const unsigned char* bytes, float scale) {
+    Entry& e = m_entries[m_next];
+    m_next = (m_next + 1) % kEntries;
+    e.used = true;
+    e.scale = scale;
+    std::memcpy(e.bytes, bytes, kBytes);
+    return e.style;
+  }
+
+ private:
+  static constexpr int kEntries = 8;
+  struct Entry {
+    bool used = false;
+    float scale = 0.0f;
+    unsigned char bytes[kBytes] = {};
+    TPDAUIEngineStyle style;
+  };
+  Entry m_entries[kEntries];
+  int m_next = 0;
+  int m_found = 0;
+};
+
 }  // namespace
 
 const char* TPDAUIEngineStyle::StateSuffix(int state) {
@@ -51,6 +95,7 @@ bool TPDAUIEngineStyle::SetAttribute(const char* name, const char* value,
 }
 
 void TPDAUIEngineStyle::Read(TFicheroITV& stream, TPDAUIEngineResourceManager* resources) {
+  if (ReadNameless(stream)) return;
   // Borders, padding, margin and foregrounds have fixed sizes: from a memory
   // stream they come in one block, decoded at one scale.
   if (const unsigned char* bytes = stream.TakeDirectSpan(kFixedRecordBytes)) {
@@ -81,6 +126,41 @@ void TPDAUIEngineStyle::DecodeFixed(const unsigned char* bytes, float scale) {
     c = TColorIG(LittleEndian32(bytes));
     bytes += 4;
   }
+}
+
+bool TPDAUIEngineStyle::ReadNameless(TFicheroITV& stream) {
+  const unsigned char* bytes = stream.PeekDirectSpan(kNamelessRecordBytes);
+  if (bytes == nullptr) return false;
+  const unsigned char* run = bytes + kFixedRecordBytes;
+  for (int s = 0; s < kStateCount; ++s, run += TPDAUIEngineBackground::kNamelessRecordBytes) {
+    if (!TPDAUIEngineBackground::IsNamelessRecord(run)) return false;
+  }
+  static thread_local DecodedRecordMemo<kNamelessRecordBytes> t_memo;
+  const float scale = CacheScale();
+  if (const TPDAUIEngineStyle* read = t_memo.Find(bytes, scale)) {
+    TakeNamelessRecord(*read);
+    stream.TakeDirectSpan(kNamelessRecordBytes);
+    return true;
+  }
+  DecodeFixed(bytes, scale);
+  stream.TakeDirectSpan(kFixedRecordBytes);
+  for (TPDAUIEngineBackground& b : backgrounds) b.Read(stream, nullptr);
+  t_memo.Keep(bytes, scale).TakeNamelessRecord(*this);
+  return true;
+}
+
+void TPDAUIEngineStyle::TakeNamelessRecord(const TPDAUIEngineStyle& read) {
+  for (int s = 0; s < kStateCount; ++s) {
+    borders[s] = read.borders[s];
+    foregrounds[s] = read.foregrounds[s];
+    backgrounds[s].TakeNamelessRecord(read.backgrounds[s]);
+  }
+  for (int i = 0; i < TPDAUIEnginePadding::kSideCount; ++i) {
+    padding.pixels[i] = read.padding.pixels[i];
+    padding.raw[i] = read.padding.raw[i];
+    padding.unit[i] = read.padding.unit[i];
+  }
+  margin = read.margin;
 }
 
 void TPDAUIEngineStyle::Write(TFicheroITV& stream) const {

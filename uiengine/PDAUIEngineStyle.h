@@ -45,4 +45,12 @@ class TPDAUIEngineStyle {
                                            TPDAUIEnginePadding::kRecordBytes + TPDAUIEngineMargin::kRecordBytes +
                                            4 * kStateCount;
   void DecodeFixed(const unsigned char* bytes, float scale);
+  // A whole record whose backgrounds name no image has a fixed length.
+  static constexpr int kNamelessRecordBytes =
+      kFixedRecordBytes + kStateCount * TPDAUIEngineBackground::kNamelessRecordBytes;
+  // Such a record from a memory stream, through the decoded-record memo;
+  // false (nothing consumed) for any other record or stream.
+  bool ReadNameless(TFicheroITV& stream);
+  // What Read leaves of such a record, from a style read from the same bytes.
+  void TakeNamelessRecord(const TPDAUIEngineStyle& read);
 };

@@ -47,6 +47,9 @@ class TTestPeer {
   static auto& TouchPointsSetting(TEngine& engine) { return engine.touchPointsSetting; }
   template <class TEngine>
   static auto& DownloadManager(TEngine& engine) { return *engine.downloadManager; }
+  // Events waiting in the engine's queue (read with no other thread posting).
+  template <class TEngine>
+  static int QueuedEvents(TEngine& engine) { return engine.eventQueue.Count(); }
 
   // Application
   template <class TApp>

@@ -115,6 +115,18 @@ TEST_F(FactoryTest, NumbersFollowTheEngineCounterAndAreAppendedToTheId) {
   EXPECT_STREQ(third->id.Get_str(), "box19");
 }
 
+// An element made for a compiled record takes its id from the record, but
+// moves the counter as a named one does: the names after it stay the same.
+TEST_F(FactoryTest, AnElementForARecordIsUnnamedButCounted) {
+  engine->elementCounter = 16;
+  const std::unique_ptr<TPDAUIEngineElement> forRecord(engine->CreateElementForRecord(DString("label")));
+  ASSERT_NE(forRecord, nullptr);
+  EXPECT_STREQ(forRecord->tagName.Get_str(), "label");
+  EXPECT_TRUE(forRecord->id.IsEmpty());
+  EXPECT_EQ(engine->CreateElementForRecord(DString("nosuchtag")), nullptr);
+  EXPECT_STREQ(Make("box")->id.Get_str(), "box18");
+}
+
 namespace {
 
 const char* const kSkinTags[] = {

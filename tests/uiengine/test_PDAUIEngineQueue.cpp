@@ -238,6 +238,49 @@ TEST_F(Queue, FreedSenderIsNeverReadAndItsEventsAreDropped) {
   EXPECT_EQ((std::vector<std::string>{"kept"}), received.names);
 }
 
+TEST_F(Queue, DestroyedSenderLosesItsEventsWhateverTheQueueCarriedBefore) {
+  // What ran through the queue before the doomed element's event was posted.
+  struct Case {
+    const char* name;
+    std::function<void(TPDAUIEngineElement* doomed)> post;
+  };
+  const Case kCases[] = {
+      {"posted from another thread",
+       [this](TPDAUIEngineElement* doomed) {
+         std::thread poster([this, doomed] { engine->PostEvent(Event("late", "", doomed)); });
+         poster.join();
+       }},
+      {"after delivered events with and without a sender",
+       [this](TPDAUIEngineElement* doomed) {
+         engine->PostEvent(Event("plain"));
+         engine->PostEvent(Event("toPage", "", main));
+         TickAfter(20);
+         engine->PostEvent(Event("late", "", doomed));
+       }},
+      {"after another sender was destroyed with its events",
+       [this](TPDAUIEngineElement* doomed) {
+         auto* first = new ProbeElement;
+         first->OnLoad(engine.get(), main, main, nullptr, nullptr);
+         engine->PostEvent(Event("early", "", first));
+         engine->PostEvent(Event("early again", "", first));
+         delete first;
+         engine->PostEvent(Event("late", "", doomed));
+       }},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    auto* doomed = new ProbeElement;
+    doomed->OnLoad(engine.get(), main, main, nullptr, nullptr);
+    c.post(doomed);
+    received.names.clear();
+    engine->PostEvent(Event("kept"));
+    delete doomed;
+    EXPECT_EQ(1, TTestPeer::QueuedEvents(*engine)) << "only the event without a sender is left";
+    TickAfter(20);
+    EXPECT_EQ(std::vector<std::string>{"kept"}, received.names);
+  }
+}
+
 // An element whose handler takes it out of its page; what it sees of the
 // live element count right after is written outside it.
 class SelfRemovingElement : public ProbeElement {

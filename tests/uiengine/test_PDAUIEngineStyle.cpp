@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "DibIGformat.h"
 #include "EngineTesting.h"
 #include "FicheroITV.h"
@@ -230,6 +233,64 @@ TEST_F(Style, AMemoryRecordReadsAsTheFileAtEveryCutAndScale) {
       EXPECT_EQ(memory.Failed(), in.Failed());
       EXPECT_EQ(memory.Failed(), cut != bytes.size());
       ExpectSameStyle(fromFile, fromMemory);
+    }
+  }
+  engine.skinSettings.uiScale = 1.0f;
+}
+
+// Records without image names repeat from element to element, and a repeat
+// is not decoded again: more looks than are kept, read in turn at two
+// scales into one style that held a bitmap before, must each come out as
+// the file reader gives them.
+TEST_F(Style, RepeatedMemoryRecordsReadAsTheFileGivesThemEveryTime) {
+  TempFolder cache;
+  constexpr int kLooks = 12;
+  std::vector<std::string> records;
+  for (int i = 0; i < kLooks; ++i) {
+    TPDAUIEngineStyle look;
+    // The first look names a bitmap: the others must not keep it.
+    look.SetAttribute("background", i == 0 ? "panel" : "#405060", &resources);
+    look.SetAttribute("border", i % 3 == 0 ? "Solid 2 red" : "Round 1 blue 3", &resources);
+    look.SetAttribute("foregroundPressed", i % 2 == 0 ? "#A0B0C0" : "#102030", &resources);
+    if (i % 4 == 1) look.SetAttribute("backgroundHover", ("@red@blue@" + std::to_string(10 + i)).c_str(), &resources);
+    if (i % 4 == 2) look.SetAttribute("backgroundFocus", "*red*blue", &resources);
+    look.padding.unit[i % TPDAUIEnginePadding::kSideCount] = i % 2 == 0 ? kUnitPixels : kUnitScreenWidth;
+    look.padding.pixels[1] = 3 + i;
+    look.margin.left = i;
+    look.margin.topPercent = i % 5 == 0;
+    const DString path(cache.Path((u"look" + std::u16string(1, char16_t(u'a' + i)) + u".bin").c_str()).c_str());
+    TFicheroITV out;
+    ASSERT_TRUE(out.Abre(path, kFitxWrite | kFitxBinary));
+    look.Write(out);
+    ASSERT_TRUE(out.CierraEx());
+    records.push_back(cache.Read("look" + std::string(1, static_cast<char>('a' + i)) + ".bin"));
+  }
+  TPDAUIEngineStyle reused;
+  for (const float scale : {1.0f, 1.5f, 1.0f}) {
+    engine.skinSettings.uiScale = scale;
+    for (int round = 0; round < 3; ++round) {
+      for (int n = 0; n < kLooks; ++n) {
+        const int i = round == 1 ? kLooks - 1 - n : n;
+        SCOPED_TRACE(testing::Message() << "scale " << scale << " round " << round << " look " << i);
+        cache.Write("one.bin", records[i]);
+        TFicheroITV in;
+        ASSERT_TRUE(in.Abre(DString(cache.Path(u"one.bin").c_str()), kFitxRead | kFitxBinary));
+        TPDAUIEngineStyle fromFile;
+        fromFile.Read(in, &resources);
+        TFicheroITVdatos memory(kFitxRead | kFitxBinary, records[i].data(), static_cast<int64_t>(records[i].size()));
+        TPDAUIEngineStyle fromMemory;
+        fromMemory.Read(memory, &resources);
+        EXPECT_FALSE(memory.Failed());
+        EXPECT_TRUE(memory.Eof());
+        ExpectSameStyle(fromFile, fromMemory);
+        TFicheroITVdatos again(kFitxRead | kFitxBinary, records[i].data(), static_cast<int64_t>(records[i].size()));
+        reused.Read(again, &resources);
+        for (int st = 0; st < TPDAUIEngineStyle::kStateCount; ++st) {
+          EXPECT_STREQ(reused.backgrounds[st].imageName.Get_str(), fromFile.backgrounds[st].imageName.Get_str());
+          EXPECT_EQ(reused.backgrounds[st].bitmap, fromFile.backgrounds[st].bitmap);
+          EXPECT_EQ(reused.backgrounds[st].kind, fromFile.backgrounds[st].kind);
+        }
+      }
     }
   }
   engine.skinSettings.uiScale = 1.0f;

@@ -327,6 +327,9 @@ class TPDAUIEngineElement {
   // Reads the record's lengths, in the order of kLengthFields.
   void ReadLengths(TFicheroITV& stream);
   void DecodeLengths(const unsigned char* bytes);
+  // Runs of fixed-size fields between the record's texts.
+  void ReadTimerAndFocus(TFicheroITV& stream);
+  void ReadClosingFlags(TFicheroITV& stream);
   // Takes the element off the popup and timer lists of its page, and of the
   // page that hosts that page.
   void ForgetInPages();

@@ -6,7 +6,8 @@
 #include "PDAUIEngineAttributeTable.h"
 
 TPDAUIEngineElementAnchor::TPDAUIEngineElementAnchor() {
-  tagName = "anchor";
+  static const DString kTag = DString::Interned("anchor");
+  tagName = kTag;
   isFocusable = true;
   style.foregrounds[kStateNormal] = TColorIG(0xFF0000u);
   style.foregrounds[kStateHover] = TColorIG(0xFF0000u);

@@ -18,7 +18,8 @@ constexpr int kFlagExtra = 0x400000;
 }  // namespace
 
 TPDAUIEngineElementAutoFitLabel::TPDAUIEngineElementAutoFitLabel() {
-  tagName = "autofitlabel";
+  static const DString kTag = DString::Interned("autofitlabel");
+  tagName = kTag;
   pack = kCenter;
   align = kCenter;
 }

@@ -1,7 +1,8 @@
 #include "PDAUIEngineElementAutoHideBox.h"
 
 TPDAUIEngineElementAutoHideBox::TPDAUIEngineElementAutoHideBox() {
-  tagName = "autohidebox";
+  static const DString kTag = DString::Interned("autohidebox");
+  tagName = kTag;
   visible = false;
   timerInterval = 1000;
 }

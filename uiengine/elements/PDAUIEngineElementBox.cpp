@@ -52,7 +52,8 @@ int Depth(const TPDAUIEngineElement* element) {
 }  // namespace
 
 TPDAUIEngineElementBox::TPDAUIEngineElementBox() {
-  tagName = "box";
+  static const DString kTag = DString::Interned("box");
+  tagName = kTag;
   align = kStretch;
   pack = kStretch;
   style.backgrounds[kStateNormal].kind = TPDAUIEngineBackground::kNone;
@@ -102,7 +103,7 @@ void TPDAUIEngineElementBox::LoadChildrenFromStream(TFicheroITV& stream) {
     unsigned char mark = 0;
     stream >> mark >> tag;
     if (stream.Failed() || mark != kRecordMark) throw std::runtime_error("broken element record");
-    TPDAUIEngineElement* child = engine != nullptr ? engine->CreateElementByTag(tag) : nullptr;
+    TPDAUIEngineElement* child = engine != nullptr ? engine->CreateElementForRecord(tag) : nullptr;
     if (child == nullptr) throw std::runtime_error("unknown element in a compiled page");
     AddChild(child, nullptr, &stream);
     if (stream.Failed()) throw std::runtime_error("truncated element record");

@@ -44,7 +44,8 @@ TDibIG* GreyCopy(const TDibIG& source) {
 }  // namespace
 
 TPDAUIEngineElementButton::TPDAUIEngineElementButton() {
-  tagName = "button";
+  static const DString kTag = DString::Interned("button");
+  tagName = kTag;
   isFocusable = true;
   font.bold = true;
   pack = kCenter;

@@ -1,5 +1,7 @@
 // The element's record in the compiled skin cache, and copying one element
 // into another.
+#include <cstring>
+
 #include "FicheroITV.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineElement.h"
@@ -93,22 +95,52 @@ void TPDAUIEngineElement::ReadRecord(TFicheroITV& stream) {
   font.size = ScreenFontSize(font.size);
   shortcut.Read(stream);
   unsigned char bytes[5] = {};
-  for (unsigned char& b : bytes) stream >> b;
+  if (!stream.TakeDirectBytes(bytes, sizeof bytes)) {
+    for (unsigned char& b : bytes) stream >> b;
+  }
   visible = bytes[0] != 0;
   enabled = bytes[1] != 0;
   flex = bytes[2];
   colspan = bytes[3];
   rowspan = bytes[4];
-  unsigned int interval = 0;
   stream >> image >> label >> onCommand >> onCommandSound >> onContextMenuCommand;
-  stream >> interval >> isFocusable >> isClickable >> className;
-  timerInterval = interval;
-  stream >> allowMouseDownAfterPopupClose >> avoidPaddingRescale >> avoidMarginRescale;
+  ReadTimerAndFocus(stream);
+  stream >> className;
+  ReadClosingFlags(stream);
   if (resources != nullptr) {
     for (TPDAUIEngineBackground& b : style.backgrounds) {
       if (!b.imageName.IsEmpty()) b.bitmap = resources->GetBitmap(b.imageName.Get_str());
     }
   }
+}
+
+// The timer interval and two flags: one block from a memory stream.
+void TPDAUIEngineElement::ReadTimerAndFocus(TFicheroITV& stream) {
+  if (const unsigned char* span = stream.TakeDirectSpan(6)) {
+    timerInterval = LittleEndian32(span);
+    isFocusable = span[4] != 0;
+    isClickable = span[5] != 0;
+    return;
+  }
+  unsigned int interval = 0;
+  stream >> interval >> isFocusable >> isClickable;
+  timerInterval = interval;
+}
+
+// The record's last flags and the element's scale: one block from a memory
+// stream.
+void TPDAUIEngineElement::ReadClosingFlags(TFicheroITV& stream) {
+  if (const unsigned char* span = stream.TakeDirectSpan(9)) {
+    allowMouseDownAfterPopupClose = span[0] != 0;
+    avoidPaddingRescale = span[1] != 0;
+    avoidMarginRescale = span[2] != 0;
+    catchMouseEventsAlways = span[3] != 0;
+    const uint32_t bits = LittleEndian32(span + 4);
+    std::memcpy(&elementScale, &bits, sizeof elementScale);
+    propagateState = span[8] != 0;
+    return;
+  }
+  stream >> allowMouseDownAfterPopupClose >> avoidPaddingRescale >> avoidMarginRescale;
   stream >> catchMouseEventsAlways >> elementScale >> propagateState;
 }
 

@@ -1,7 +1,8 @@
 #include "PDAUIEngineElementCanvas.h"
 
 TPDAUIEngineElementCanvas::TPDAUIEngineElementCanvas() {
-  tagName = "canvas";
+  static const DString kTag = DString::Interned("canvas");
+  tagName = kTag;
 }
 
 void TPDAUIEngineElementCanvas::Paint(IDC& dc, int ox, int oy) {

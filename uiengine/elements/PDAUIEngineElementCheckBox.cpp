@@ -15,7 +15,8 @@
 using namespace zw_element;
 
 TPDAUIEngineElementCheckBox::TPDAUIEngineElementCheckBox() {
-  tagName = "checkbox";
+  static const DString kTag = DString::Interned("checkbox");
+  tagName = kTag;
   align = kAuto;
   pack = kCenter;
   isFocusable = true;

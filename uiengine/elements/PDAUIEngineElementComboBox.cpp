@@ -11,7 +11,8 @@
 using namespace zw_element;
 
 TPDAUIEngineElementComboBox::TPDAUIEngineElementComboBox() {
-  tagName = "combobox";
+  static const DString kTag = DString::Interned("combobox");
+  tagName = kTag;
   pack = kCenter;
   align = kAuto;
   isFocusable = true;

@@ -10,7 +10,8 @@
 using namespace zw_element;
 
 TPDAUIEngineElementIFrame::TPDAUIEngineElementIFrame() {
-  tagName = "iframe";
+  static const DString kTag = DString::Interned("iframe");
+  tagName = kTag;
   style.borders[kStateNormal].width = 0;
   style.borders[kStateNormal].kind = TPDAUIEngineBorder::kNone;
   flex = 1;

@@ -17,7 +17,8 @@ constexpr uint32_t kFrameTime = 1500;
 }  // namespace
 
 TPDAUIEngineElementImageAnimatedBox::TPDAUIEngineElementImageAnimatedBox() {
-  tagName = "imageanimatedbox";
+  static const DString kTag = DString::Interned("imageanimatedbox");
+  tagName = kTag;
   timerInterval = 50;
   pack = kCenter;
   align = kCenter;

@@ -12,7 +12,8 @@
 using namespace zw_element;
 
 TPDAUIEngineElementImageBox::TPDAUIEngineElementImageBox() {
-  tagName = "imagebox";
+  static const DString kTag = DString::Interned("imagebox");
+  tagName = kTag;
   pack = kStretch;
   align = kStretch;
 }

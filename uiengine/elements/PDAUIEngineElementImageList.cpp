@@ -11,7 +11,8 @@
 using namespace zw_element;
 
 TPDAUIEngineElementImageList::TPDAUIEngineElementImageList() {
-  tagName = "imagelist";
+  static const DString kTag = DString::Interned("imagelist");
+  tagName = kTag;
   timerInterval = 50;
   pack = kCenter;
   align = kCenter;

@@ -17,7 +17,8 @@ constexpr int kMarkArm = 6;
 }  // namespace
 
 TPDAUIEngineElementImageZoomeableBox::TPDAUIEngineElementImageZoomeableBox() {
-  tagName = "imagezoomeablebox";
+  static const DString kTag = DString::Interned("imagezoomeablebox");
+  tagName = kTag;
   pack = kStretch;
   align = kStretch;
 }

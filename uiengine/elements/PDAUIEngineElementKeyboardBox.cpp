@@ -34,7 +34,8 @@ bool OnSmallMorvantaScreen() {
 }  // namespace
 
 TPDAUIEngineElementKeyboardBox::TPDAUIEngineElementKeyboardBox() {
-  tagName = "keyboardbox";
+  static const DString kTag = DString::Interned("keyboardbox");
+  tagName = kTag;
   layoutColumns = 9;
   layoutRows = 3;
   isFocusable = true;

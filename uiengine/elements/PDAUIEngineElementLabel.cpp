@@ -30,7 +30,8 @@ using zw_element::RightToLeft;
 }  // namespace
 
 TPDAUIEngineElementLabel::TPDAUIEngineElementLabel() {
-  tagName = "label";
+  static const DString kTag = DString::Interned("label");
+  tagName = kTag;
   pack = kCenter;
   align = kAuto;
   style.padding.pixels[TPDAUIEnginePadding::kInner] = static_cast<int32_t>(UiScale());

@@ -48,7 +48,8 @@ void SetSides(TPDAUIEnginePadding& record, int count, int value) {
 }  // namespace
 
 TPDAUIEngineElementListBox::TPDAUIEngineElementListBox() {
-  tagName = "listbox";
+  static const DString kTag = DString::Interned("listbox");
+  tagName = kTag;
   style.backgrounds[kStateNormal].kind = TPDAUIEngineBackground::kColor;
   style.backgrounds[kStateNormal].color = TColoresIG::F_White;
   textAlign = 4;

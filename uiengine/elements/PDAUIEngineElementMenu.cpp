@@ -20,7 +20,8 @@ constexpr int32_t kModeWordCount = 2;
 }  // namespace
 
 TPDAUIEngineElementMenu::TPDAUIEngineElementMenu() {
-  tagName = "menu";
+  static const DString kTag = DString::Interned("menu");
+  tagName = kTag;
   layoutKind = kVertical;
   TPDAUIEnginePadding& p = style.padding;
   for (int side = 0; side < TPDAUIEnginePadding::kSideCount; ++side) p.pixels[side] = p.raw[side] = 0;

@@ -23,7 +23,8 @@ using zw_element::Is;
 }  // namespace
 
 TPDAUIEngineElementMenuItem::TPDAUIEngineElementMenuItem() {
-  tagName = "menuitem";
+  static const DString kTag = DString::Interned("menuitem");
+  tagName = kTag;
   style.backgrounds[kStateNormal].kind = TPDAUIEngineBackground::kColor;
   style.backgrounds[kStateNormal].color = TColoresIG::F_White;
   style.borders[kStateNormal].kind = TPDAUIEngineBorder::kNone;

@@ -51,7 +51,8 @@ void StopHiddenScrolling(TPDAUIEngineElementPage& page) {
 
 TPDAUIEngineElementPage::TPDAUIEngineElementPage(TPDAUIEngine* engineIn, const DString& name)
     : resources(engineIn) {
-  tagName = "page";
+  static const DString kTag = DString::Interned("page");
+  tagName = kTag;
   id = name;
   engine = engineIn;
   page = this;

@@ -19,7 +19,8 @@ constexpr int32_t kMaxImageCards = 100;
 }  // namespace
 
 TPDAUIEngineElementProgressBar::TPDAUIEngineElementProgressBar() {
-  tagName = "progressbar";
+  static const DString kTag = DString::Interned("progressbar");
+  tagName = kTag;
   style.borders[kStateNormal].width = 0;
   style.borders[kStateNormal].kind = TPDAUIEngineBorder::kNone;
   style.backgrounds[kStateNormal].kind = TPDAUIEngineBackground::kNone;

@@ -14,7 +14,8 @@
 using namespace zw_element;
 
 TPDAUIEngineElementRadioButton::TPDAUIEngineElementRadioButton() {
-  tagName = "radiobutton";
+  static const DString kTag = DString::Interned("radiobutton");
+  tagName = kTag;
   align = kAuto;
   pack = kCenter;
   style.padding.pixels[TPDAUIEnginePadding::kInner] = ToPixels(4.0f * UiScale());

@@ -25,7 +25,8 @@ void PlainLook(TPDAUIEngineStyle& style) {
 }  // namespace
 
 TPDAUIEngineElementRepeater::TPDAUIEngineElementRepeater() {
-  tagName = "repeater";
+  static const DString kTag = DString::Interned("repeater");
+  tagName = kTag;
   layoutKind = kVerticalScroll;
   flex = 1;
   PlainLook(style);
@@ -109,7 +110,8 @@ void TPDAUIEngineElementRepeater::OnMouseUp(int px, int py, int, bool&) {
 }
 
 TPDAUIEngineElementRepeaterItem::TPDAUIEngineElementRepeaterItem() {
-  tagName = "repeateritem";
+  static const DString kTag = DString::Interned("repeateritem");
+  tagName = kTag;
   isFocusable = true;
   PlainLook(style);
 }

@@ -3,7 +3,8 @@
 #include "PDAUIEngineElementPage.h"
 
 TPDAUIEngineElementSeparator::TPDAUIEngineElementSeparator() {
-  tagName = "separator";
+  static const DString kTag = DString::Interned("separator");
+  tagName = kTag;
   align = kStart;
   pack = kCenter;
   minimumHeight = minimumWidth = static_cast<int32_t>(2 * UiScale());

@@ -26,7 +26,8 @@ const char* const kKindNames[] = {"None",           "Horizontal",      "Horizont
 }  // namespace
 
 TPDAUIEngineElementSliderBox::TPDAUIEngineElementSliderBox() {
-  tagName = "sliderbox";
+  static const DString kTag = DString::Interned("sliderbox");
+  tagName = kTag;
   timerInterval = kTickMs;
   layoutKind = kCardHorizontal;
 }

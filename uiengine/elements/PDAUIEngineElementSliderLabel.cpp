@@ -17,7 +17,8 @@ constexpr int kFlagsEllipsis = 262180;
 }  // namespace
 
 TPDAUIEngineElementSliderLabel::TPDAUIEngineElementSliderLabel() {
-  tagName = "sliderlabel";
+  static const DString kTag = DString::Interned("sliderlabel");
+  tagName = kTag;
   timerInterval = kTickMs;
   wordBreak = false;
   wordEllipsis = false;

@@ -5,7 +5,8 @@
 #include "PDAUIEngine.h"
 
 TPDAUIEngineElementSplitter::TPDAUIEngineElementSplitter() {
-  tagName = "splitter";
+  static const DString kTag = DString::Interned("splitter");
+  tagName = kTag;
   isFocusable = true;
   minimumHeight = minimumWidth = 5;
 }

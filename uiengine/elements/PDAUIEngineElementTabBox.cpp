@@ -5,22 +5,26 @@
 #include "FicheroITV.h"
 
 TPDAUIEngineElementTabBoxButtons::TPDAUIEngineElementTabBoxButtons() {
-  tagName = "tabboxbuttons";
+  static const DString kTag = DString::Interned("tabboxbuttons");
+  tagName = kTag;
   layoutKind = kHorizontal;
 }
 
 TPDAUIEngineElementTabBoxPages::TPDAUIEngineElementTabBoxPages() {
-  tagName = "tabboxpages";
+  static const DString kTag = DString::Interned("tabboxpages");
+  tagName = kTag;
   layoutKind = kCardHorizontal;
   flex = 1;
 }
 
 TPDAUIEngineElementTabBoxPage::TPDAUIEngineElementTabBoxPage() {
-  tagName = "tabboxpage";
+  static const DString kTag = DString::Interned("tabboxpage");
+  tagName = kTag;
 }
 
 TPDAUIEngineElementTabBoxButton::TPDAUIEngineElementTabBoxButton() {
-  tagName = "tabboxbutton";
+  static const DString kTag = DString::Interned("tabboxbutton");
+  tagName = kTag;
   autoPress = true;
   isFocusable = false;
 }
@@ -36,7 +40,8 @@ void TPDAUIEngineElementTabBoxButton::OnMouseDown(int px, int py, int button, in
 }
 
 TPDAUIEngineElementTabBox::TPDAUIEngineElementTabBox() {
-  tagName = "tabbox";
+  static const DString kTag = DString::Interned("tabbox");
+  tagName = kTag;
   flex = 1;
 }
 

@@ -28,7 +28,8 @@ bool Continuation(char c) {
 }  // namespace
 
 TPDAUIEngineElementTextBox::TPDAUIEngineElementTextBox() {
-  tagName = "textbox";
+  static const DString kTag = DString::Interned("textbox");
+  tagName = kTag;
   pack = kCenter;
   align = kAuto;
   isFocusable = true;

@@ -28,7 +28,8 @@ TPDAUIEngineElement* Take(TPDAUIEngineElementBox& box, int index) {
 }  // namespace
 
 TPDAUIEngineElementToolBar::TPDAUIEngineElementToolBar() {
-  tagName = "toolbar";
+  static const DString kTag = DString::Interned("toolbar");
+  tagName = kTag;
   layoutKind = kHorizontal;
   style.borders[kStateNormal].width = 0;
   style.borders[kStateNormal].kind = TPDAUIEngineBorder::kNone;

@@ -33,7 +33,8 @@ using zw_skin::TransparencyColour;
 }  // namespace
 
 TPDAUIEngineElementTrackBar::TPDAUIEngineElementTrackBar() {
-  tagName = "trackbar";
+  static const DString kTag = DString::Interned("trackbar");
+  tagName = kTag;
   style.borders[kStateNormal].width = 0;
   style.borders[kStateNormal].kind = TPDAUIEngineBorder::kNone;
   style.backgrounds[kStateNormal].kind = TPDAUIEngineBackground::kNone;

@@ -19,7 +19,8 @@ constexpr unsigned char kRecordMark = 42;
 }  // namespace
 
 TPDAUIEngineElementUserControl::TPDAUIEngineElementUserControl() {
-  tagName = "usercontrol";
+  static const DString kTag = DString::Interned("usercontrol");
+  tagName = kTag;
 }
 
 DString TPDAUIEngineElementUserControl::FileName() const {

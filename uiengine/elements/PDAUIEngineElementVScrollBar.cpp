@@ -75,7 +75,8 @@ bool SetMargin(TPDAUIEngineMargin& margin, const char* name, int value) {
 }  // namespace
 
 TPDAUIEngineElementVScrollBar::TPDAUIEngineElementVScrollBar() {
-  tagName = "vscrollbar";
+  static const DString kTag = DString::Interned("vscrollbar");
+  tagName = kTag;
   minimumWidth = 16;
   visible = false;
   timerInterval = 40;

@@ -32,7 +32,9 @@ struct StockFontRequest {
   TFontIG* font = nullptr;
 
   bool Matches(const DString& n, int32_t s, bool i, bool b) const {
-    return id != 0 && size == s && italic == i && bold == b && name.Strcmp(n.Get_str()) == 0;
+    // Names are mostly the interned default font name: the same text.
+    return id != 0 && size == s && italic == i && bold == b &&
+           (name.Get_str() == n.Get_str() || name.Strcmp(n.Get_str()) == 0);
   }
 };
 
@@ -170,8 +172,10 @@ void TPDAUIEngineFontDescription::Read(TFicheroITV& stream) {
     paddingEllipsis = ellipsis;
   }
   const DString& defaultName = TPDAUIEngineFontManager::DefaultFontName();
-  // Mostly the name is the default already (the constructor's): no copy then.
-  if (name.Strcmp(defaultName.Get_str()) != 0 || name.GetCodepage() != defaultName.GetCodepage()) {
+  // Mostly the name is the default already (the constructor's, the very
+  // same interned text): no copy then.
+  if (name.Get_str() != defaultName.Get_str() &&
+      (name.Strcmp(defaultName.Get_str()) != 0 || name.GetCodepage() != defaultName.GetCodepage())) {
     name = defaultName;
   }
   CreateFont(nullptr);

@@ -43,7 +43,8 @@ const DString& TPDAUIEngineFontManager::DefaultFontName() {
 }
 
 void TPDAUIEngineFontManager::SetDefaultFontName(const char* name) {
-  ProcessDefaultFontName() = name;
+  // Interned: every element's two font descriptions copy it.
+  ProcessDefaultFontName() = DString::Interned(name);
 }
 
 TPDAUIEngineFontManager::TPDAUIEngineFontManager(TPDAUIEngine* owner)

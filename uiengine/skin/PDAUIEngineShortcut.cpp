@@ -62,5 +62,5 @@ void TPDAUIEngineShortcut::Write(TFicheroITV& stream) const {
 void TPDAUIEngineShortcut::Read(TFicheroITV& stream) {
   DString stored;
   stream >> stored;
-  Parse(DString(stored));
+  Parse(stored);
 }

@@ -75,6 +75,9 @@ TPDAUIEngineWinCE::~TPDAUIEngineWinCE() {
     KillTimer(mainWindow, kDeferredTickTimerId);
     DestroyWindow(mainWindow);
   }
+  for (int i = 0; i < nativeMessageCommands.Count(); ++i) {
+    if (nativeMessageCommands.At(i)->target != nullptr) CountElementReferences(-1);
+  }
   nativeMessageCommands.Clear(true);
   if (g_engineWinCE == this) g_engineWinCE = nullptr;
   if (g_splashWindow == &splashWindow) g_splashWindow = nullptr;
@@ -136,6 +139,7 @@ void TPDAUIEngineWinCE::Abort() {
 
 void TPDAUIEngineWinCE::AddNativeMessageCommand(int message, const DString& commandName,
                                                 TPDAUIEngineElement* target) {
+  if (target != nullptr) CountElementReferences(1);
   nativeMessageCommands.Insert(new NativeMessageCommand{message, commandName, target});
 }
 
@@ -144,6 +148,7 @@ void TPDAUIEngineWinCE::RemoveNativeMessageCommand(int message, TPDAUIEngineElem
     const NativeMessageCommand* row = nativeMessageCommands.At(i);
     if (row->message == message && row->target == target) {
       nativeMessageCommands.RemoveAt(i);
+      if (target != nullptr) CountElementReferences(-1);
       return;
     }
   }
@@ -202,6 +207,8 @@ void TPDAUIEngineWinCE::SetTitle(const DString& text) {
 
 void TPDAUIEngineWinCE::ForgetElement(const TPDAUIEngineElement* element) {
   for (int i = nativeMessageCommands.Count() - 1; i >= 0; --i) {
-    if (nativeMessageCommands.At(i)->target == element) nativeMessageCommands.RemoveAt(i);
+    if (nativeMessageCommands.At(i)->target != element) continue;
+    nativeMessageCommands.RemoveAt(i);
+    CountElementReferences(-1);
   }
 }

@@ -279,6 +279,20 @@ TEST_F(WinCETest, RemovingANativeRowTakesOnlyTheFirstMatch) {
   EXPECT_EQ(e.nativeMessageCommands.Count(), 2);
 }
 
+TEST_F(WinCETest, RowsLeftAfterOthersWentStillGoWithTheirDestroyedTarget) {
+  RecordingEngine& e = Open();
+  RecordingPage& page = PushPage();
+  auto* doomed = new TPDAUIEngineElementBox;
+  e.AddNativeMessageCommand(6113, "kept", &page);
+  e.AddNativeMessageCommand(6114, "removed", &page);
+  e.AddNativeMessageCommand(6113, "doomed", doomed);
+  e.RemoveNativeMessageCommand(6114, &page);
+  e.RemoveNativeMessageCommand(6114, &page);
+  delete doomed;
+  ASSERT_EQ(e.nativeMessageCommands.Count(), 1);
+  EXPECT_EQ(e.nativeMessageCommands.At(0)->target, &page);
+}
+
 TEST_F(WinCETest, SaveDisplayOrientationTellsTheApplicationAndSucceeds) {
   RecordingEngine& e = Open();
   EXPECT_EQ(e.SaveDisplayOrientation(90, 3), 1);
