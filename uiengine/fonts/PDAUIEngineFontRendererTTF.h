@@ -16,6 +16,7 @@
 #include "fonts/PDAUIEngineFontManager.h"
 
 struct FT_LibraryRec_;
+struct TPDAUIEngineDrawnTextTTF;
 struct FT_FaceRec_;
 
 class TPDAUIEngineFontRendererTTF : public TPDAUIEngineFontManager::TFontRenderer {
@@ -75,6 +76,8 @@ class TPDAUIEngineFontRendererTTF : public TPDAUIEngineFontManager::TFontRendere
   // The character record (made on first use); never null.
   TCachedChar* GetChar(const TPDAUIEngineFontDescription& font, TCachedSize* size, int code);
   bool HasFace(int style) const { return m_faces[style] != nullptr; }
+  // How many times DrawText laid a text out (kept layouts drawn again do not count).
+  int DrawLayoutsRun() const { return m_drawLayoutsRun; }
 
  private:
   bool OpenFace(int style, const DString& path);
@@ -87,6 +90,12 @@ class TPDAUIEngineFontRendererTTF : public TPDAUIEngineFontManager::TFontRendere
   // pixel size, or kProbeFailed; each pixel size is asked once per face.
   int ProbePixelSize(int style, int pixelSize);
   void RenderInto(TCachedChar& glyph, int style);
+  // DrawText's layout of the prepared text: a kept one when it matches, or
+  // a new one, kept when the text is long enough for its layout to cost.
+  const TPDAUIEngineDrawnTextTTF& DrawnLayout(const TPDAUIEngineFontDescription& font, TColorIG colour,
+                                              const std::u16string& original, int flags, int width,
+                                              int maximumLines, bool rtl);
+  void LayOut(TPDAUIEngineDrawnTextTTF& drawn);
 
   FT_LibraryRec_* m_library = nullptr;
   FT_FaceRec_* m_faces[kStyleCount] = {};
@@ -99,4 +108,9 @@ class TPDAUIEngineFontRendererTTF : public TPDAUIEngineFontManager::TFontRendere
   static constexpr int kProbeFailed = -1;
   std::vector<int> m_probedHeights[kStyleCount];
   std::vector<std::unique_ptr<TCachedSize>> m_sizes[kStyleCount];
+  // Layouts of long drawn texts, the most recently drawn first; the last
+  // one made when it was not kept.
+  std::vector<std::unique_ptr<TPDAUIEngineDrawnTextTTF>> m_keptLayouts;
+  std::unique_ptr<TPDAUIEngineDrawnTextTTF> m_lastLayout;
+  int m_drawLayoutsRun = 0;
 };

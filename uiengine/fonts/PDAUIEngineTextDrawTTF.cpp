@@ -25,6 +25,12 @@ constexpr double kQuarterTurn = 1.5707963267948966;
 constexpr uint32_t kShadowOnBright = 0x323232;
 constexpr uint32_t kShadowOnDark = 0xE1E1E1;
 constexpr int kMaxCenteredLines = 3;
+// Texts shorter than this lay out in less time than comparing them costs
+// over many labels: their layouts are not kept.
+constexpr size_t kKeptLayoutMinimumLength = 512;
+constexpr size_t kKeptLayouts = 4;
+// Shadows, borders and tall glyphs may reach this far beyond their line.
+constexpr int kGlyphOverhang = 8;
 
 // Draws one glyph, its pen at (penX, penY) of the layout frame; a turned
 // frame maps each glyph box about the rectangle's centre.
@@ -145,7 +151,11 @@ class TTextPaint {
  public:
   TTextPaint(IDC* dc, const TPDAUIEngineTextLayoutTTF& layout,
              const TPDAUIEngineFontDescription& font, const TRectIG& frame, int orientation)
-      : m_painter(dc, frame, orientation), m_layout(layout), m_font(font), m_frame(frame) {}
+      : m_painter(dc, frame, orientation), m_layout(layout), m_font(font), m_frame(frame),
+        m_visible(dc->GetClipRect()) {
+    // Turned text and a surface without a known clip draw every line.
+    m_cull = orientation == 0 && m_visible.Width() > 0 && m_visible.Height() > 0;
+  }
 
   void Run(const std::u16string& text, int flags, int maximumLines) {
     const int top = TopOf(m_frame, m_layout, m_font, flags, maximumLines);
@@ -156,6 +166,7 @@ class TTextPaint {
       if (maximumLines > 0 && item.line >= maximumLines) break;
       if (item.line != line && !item.floating) StartLine(line = item.line);
       const int lineTop = top + (item.floating ? item.y : m_layout.lines[item.line].top);
+      if (!item.floating && !m_caret && Hidden(lineTop, m_layout.lines[item.line].height)) continue;
       const int x = (item.floating ? m_frame.left : m_start) + item.x + m_extra;
       if (item.image != nullptr) {
         m_painter.Image(item.image, TRectIG(x, lineTop, x + item.imageWidth, lineTop + item.imageHeight),
@@ -171,6 +182,13 @@ class TTextPaint {
   }
 
  private:
+  // A line wholly above or below the clip draws nothing: a long text only
+  // draws the lines that show.
+  bool Hidden(int lineTop, int lineHeight) const {
+    return m_cull &&
+           (lineTop + lineHeight + kGlyphOverhang <= m_visible.top || lineTop - kGlyphOverhang >= m_visible.bottom);
+  }
+
   void StartLine(int line) {
     const TLine& record = m_layout.lines[line];
     m_start = StartOf(m_frame, record);
@@ -228,6 +246,8 @@ class TTextPaint {
   const TPDAUIEngineTextLayoutTTF& m_layout;
   const TPDAUIEngineFontDescription& m_font;
   TRectIG m_frame;
+  TRectIG m_visible;
+  bool m_cull = false;
   bool m_caret = false;
   int m_start = 0;
   int m_extra = 0;
@@ -262,24 +282,57 @@ int TPDAUIEngineFontRendererTTF::DrawText(IDC* dc, const TPDAUIEngineFontDescrip
 
   const int orientation = font.orientation == 90 || font.orientation == -90 ? font.orientation : 0;
   const TRectIG frame = FrameOf(*rect, orientation);
-  std::u16string laid(original);
-  TPDAUIEngineTextLayoutTTF layout(*this, used, textColour);
-  layout.Run(laid, flags, frame.Width(), maximumLines);
-  if ((flags & kTextCenter) && layout.width > frame.Width() && layout.lines.size() <= kMaxCenteredLines) {
-    flags &= ~kTextCenter;
-    if (!(flags & kTextWordEllipsis)) {
-      flags |= kTextWordEllipsis;
-      laid = original;
-      layout.Run(laid, flags, frame.Width(), maximumLines);
-    }
-  }
-  if (rtl) {
-    TPDAUIEngineTextLayoutTTF::ReverseLines(laid);
-    layout.Run(laid, flags, frame.Width(), maximumLines, false);
-  }
+  const TPDAUIEngineDrawnTextTTF& drawn =
+      DrawnLayout(used, textColour, original, flags, frame.Width(), maximumLines, rtl);
   dc->PushClipRect(*rect);
-  TTextPaint(dc, layout, used, frame, orientation).Run(laid, flags, maximumLines);
+  TTextPaint(dc, drawn.layout, used, frame, orientation).Run(drawn.laid, drawn.drawFlags, maximumLines);
   dc->PopClipRect();
   return 1;
 }
 
+
+bool TPDAUIEngineDrawnTextTTF::HasImages() const {
+  return std::any_of(layout.items.begin(), layout.items.end(), [](const TItem& item) { return item.image != nullptr; });
+}
+
+const TPDAUIEngineDrawnTextTTF& TPDAUIEngineFontRendererTTF::DrawnLayout(const TPDAUIEngineFontDescription& font,
+                                                                          TColorIG colour,
+                                                                          const std::u16string& original, int flags,
+                                                                          int width, int maximumLines, bool rtl) {
+  for (auto kept = m_keptLayouts.begin(); kept != m_keptLayouts.end(); ++kept) {
+    if (!(*kept)->Matches(font, colour, original, flags, width, maximumLines, rtl)) continue;
+    std::rotate(m_keptLayouts.begin(), kept, kept + 1);
+    return *m_keptLayouts.front();
+  }
+  auto drawn = std::make_unique<TPDAUIEngineDrawnTextTTF>(*this, font, colour, original, flags, width, maximumLines,
+                                                          rtl);
+  LayOut(*drawn);
+  if (original.size() < kKeptLayoutMinimumLength || drawn->HasImages()) {
+    m_lastLayout = std::move(drawn);
+    return *m_lastLayout;
+  }
+  if (m_keptLayouts.size() >= kKeptLayouts) m_keptLayouts.pop_back();
+  m_keptLayouts.insert(m_keptLayouts.begin(), std::move(drawn));
+  return *m_keptLayouts.front();
+}
+
+void TPDAUIEngineFontRendererTTF::LayOut(TPDAUIEngineDrawnTextTTF& drawn) {
+  ++m_drawLayoutsRun;
+  TPDAUIEngineTextLayoutTTF& layout = drawn.layout;
+  int flags = drawn.flags;
+  drawn.laid = drawn.original;
+  layout.Run(drawn.laid, flags, drawn.width, drawn.maximumLines);
+  if ((flags & kTextCenter) && layout.width > drawn.width && layout.lines.size() <= kMaxCenteredLines) {
+    flags &= ~kTextCenter;
+    if (!(flags & kTextWordEllipsis)) {
+      flags |= kTextWordEllipsis;
+      drawn.laid = drawn.original;
+      layout.Run(drawn.laid, flags, drawn.width, drawn.maximumLines);
+    }
+  }
+  if (drawn.rtl) {
+    TPDAUIEngineTextLayoutTTF::ReverseLines(drawn.laid);
+    layout.Run(drawn.laid, flags, drawn.width, drawn.maximumLines, false);
+  }
+  drawn.drawFlags = flags;
+}

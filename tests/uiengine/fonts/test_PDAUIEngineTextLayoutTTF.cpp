@@ -243,4 +243,80 @@ TEST_F(Layout, CaretPositionsAreReported) {
   EXPECT_LT(first.rect.left, last.rect.left);
 }
 
+// A long text (a label of a whole file) is laid out once while it shows:
+// painting it again reuses the layout until its text, colour, flags or width
+// change, and only the lines inside the clip are drawn, to the same pixels.
+class LongText : public Layout {
+ protected:
+  static std::string Words(int count, const char* extra = "") {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "word" + std::to_string(i % 97) + (i % 13 == 12 ? "\n" : " ");
+    return text + extra;
+  }
+  int Layouts() { return Renderer().DrawLayoutsRun(); }
+  void Paint(Canvas& canvas, const std::string& text, int width, TColorIG colour = TColorIG(0, 0, 0)) {
+    TRectIG rect(0, 0, width, canvas.bitmap.AbsHeight());
+    ASSERT_EQ(engine.fontManager.DrawText(&canvas.dc, Font("DejaVuSans", 14), colour, nullptr, DString(text.c_str()),
+                                          &rect, kTextWordBreak, -1),
+              1);
+  }
+  static bool SameRows(const Canvas& a, const Canvas& b, int top, int bottom) {
+    for (int y = top; y < bottom; ++y) {
+      for (int x = 0; x < a.bitmap.Width(); ++x) {
+        if (!(a.bitmap.GetPixel(x, y) == b.bitmap.GetPixel(x, y))) return false;
+      }
+    }
+    return true;
+  }
+};
+
+TEST_F(LongText, IsLaidOutAgainOnlyWhenWhatItDependsOnChanges) {
+  const std::string text = Words(4000);
+  Canvas canvas(300, 200);
+  const int before = Layouts();
+  for (int i = 0; i < 5; ++i) Paint(canvas, text, 300);
+  EXPECT_EQ(Layouts(), before + 1) << "five paints of the same label";
+  const struct {
+    const char* what;
+    std::string text;
+    int width;
+    TColorIG colour;
+  } changes[] = {
+      {"narrower", text, 250, TColorIG(0, 0, 0)},
+      {"another colour", text, 250, TColorIG(200, 0, 0)},
+      {"one more word", Words(4000, "more"), 250, TColorIG(200, 0, 0)},
+  };
+  for (const auto& change : changes) {
+    SCOPED_TRACE(change.what);
+    const int was = Layouts();
+    Paint(canvas, change.text, change.width, change.colour);
+    Paint(canvas, change.text, change.width, change.colour);
+    EXPECT_EQ(Layouts(), was + 1);
+  }
+  // Short texts cost less to lay out than to keep: each paint lays out.
+  const int was = Layouts();
+  Paint(canvas, "a short label", 300);
+  Paint(canvas, "a short label", 300);
+  EXPECT_EQ(Layouts(), was + 2);
+}
+
+TEST_F(LongText, DrawsTheSamePixelsInsideAnyClip) {
+  const std::string text = Words(1500);
+  Canvas whole(300, 3000);
+  Paint(whole, text, 300);
+  ASSERT_GT(whole.Ink(TRectIG(0, 2500, 300, 3000)), 0) << "the text reaches the bottom of the tall canvas";
+  // A short canvas: the lines below it are left out.
+  Canvas top(300, 120);
+  Paint(top, text, 300);
+  EXPECT_TRUE(SameRows(whole, top, 0, 120));
+  // A clip in the middle, as a scrolled box gives it.
+  Canvas middle(300, 3000);
+  middle.dc.PushClipRect(TRectIG(0, 1400, 300, 1530));
+  Paint(middle, text, 300);
+  middle.dc.PopClipRect();
+  EXPECT_TRUE(SameRows(whole, middle, 1400, 1530));
+  EXPECT_EQ(middle.Ink(TRectIG(0, 0, 300, 1400)), 0);
+  EXPECT_EQ(middle.Ink(TRectIG(0, 1530, 300, 3000)), 0);
+}
+
 }  // namespace
