@@ -2,10 +2,16 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <mutex>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "AppTesting.h"
 #include "pages/dialogs/PageShutdown.h"
@@ -494,3 +500,120 @@ TEST_F(AppTest, TheCloseButtonAndTheMenuAskTheQuitQuestionAndTheProgramEndsWell)
     EXPECT_FALSE(driver.cancelShown);
   }
 }
+
+// The main page of skins of other shapes, started after dusk (the night look
+// rebuilds the main page while its map frame opens) and in the day: every
+// frame gets its page and the elements around the frames live on.
+class MainPageShapes : public AppTest {
+ protected:
+  // A copy of the test skin beside the shipped ones, with the given main page.
+  struct Skin {
+    Skin(const std::string& nameIn, const std::string& mainPage) : name(nameIn + ".cskin") {
+      const std::filesystem::path skins =
+          std::filesystem::read_symlink("/proc/self/exe").parent_path() / "symbols" / "skins";
+      folder = skins / name;
+      std::filesystem::remove_all(folder);
+      std::filesystem::create_directories(folder);
+      std::filesystem::copy_file(std::filesystem::path(ZW_TEST_DATA) / "mainframes.cskin" / "skin.xml",
+                                 folder / "skin.xml");
+      std::ofstream(folder / "pageMain.xml", std::ios::binary)
+          << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<page id=\"pageMain\" layout=\"Vertical\">" << mainPage
+          << "</page>\n";
+    }
+    ~Skin() {
+      std::error_code ignored;
+      std::filesystem::remove_all(folder, ignored);
+    }
+    std::string name;
+    std::filesystem::path folder;
+  };
+
+  void StartOn(const Skin& skin) {
+    app = std::make_unique<TestApp>(u"", false);
+    TConfig& config = app->engineInterface.Config();
+    config.skinName.SetValor(skin.name.c_str());
+    DString error;
+    ASSERT_TRUE(config.Save(error)) << error.Get_str();
+    started = app->Init();
+    ASSERT_EQ(started, 1);
+    ASSERT_EQ(app->Run(), 0);
+    // The splash page stays as long as a loaded machine makes it.
+    for (int waited = 0; waited < 10000 && Engine().TopPage() != app->MainPage(); waited += 100) {
+      PassTime(100);
+      ASSERT_NO_FATAL_FAILURE(AnswerFirstStartLanguage());
+    }
+    ASSERT_EQ(Engine().TopPage(), app->MainPage()) << Engine().TopPage()->loadedFileName.Get_str();
+    ASSERT_STREQ(Engine().skinSettings.skinName.Get_str(), skin.name.c_str());
+  }
+
+  std::set<std::string> MainPageIds() {
+    VectorP<TPDAUIEngineElement> all(50, 50, false);
+    app->MainPage()->CollectElements(all, false);
+    std::set<std::string> ids;
+    for (int i = 0; i < all.Count(); ++i) ids.insert(all.At(i)->id.Get_str());
+    return ids;
+  }
+};
+
+struct MainPageShape {
+  const char* name;
+  const char* page;
+  std::vector<std::string> ids;
+};
+
+const MainPageShape kShapes[] = {
+    {"mapfirst", "<iframe id=\"ifrMap\" innerPageName=\"pageMap\" flex=\"1\"/><label id=\"lblAfter\" text=\"after\"/>",
+     {"ifrMap", "lblAfter"}},
+    {"around",
+     "<label id=\"lblBefore\" text=\"before\"/><iframe id=\"ifrMap\" innerPageName=\"pageMap\" flex=\"1\"/>"
+     "<label id=\"lblAfter\" text=\"after\"/><button id=\"btnAfter\" text=\"go\"/>",
+     {"lblBefore", "ifrMap", "lblAfter", "btnAfter"}},
+    {"nested",
+     "<box id=\"boxTop\" layout=\"Horizontal\" flex=\"1\"><label id=\"lblLeft\" text=\"left\"/>"
+     "<iframe id=\"ifrMap\" innerPageName=\"pageMap\" flex=\"1\"/><label id=\"lblRight\" text=\"right\"/></box>"
+     "<iframe id=\"ifrTree\" innerPageName=\"pageArbolDeDatos\" minimumHeight=\"40\"/>"
+     "<label id=\"lblBottom\" text=\"bottom\"/>",
+     {"boxTop", "lblLeft", "ifrMap", "lblRight", "ifrTree", "lblBottom"}},
+    {"emptyfirst",
+     "<iframe id=\"ifrTree\" innerPageName=\"pageArbolDeDatos\" minimumHeight=\"40\"/>"
+     "<iframe id=\"ifrMap\" innerPageName=\"pageMap\" flex=\"1\"/><label id=\"lblAfter\" text=\"after\"/>",
+     {"ifrTree", "ifrMap", "lblAfter"}},
+};
+
+class MainPageShapesAtHours : public MainPageShapes, public ::testing::WithParamInterface<std::tuple<int, int>> {};
+
+TEST_P(MainPageShapesAtHours, EveryFrameGetsItsPageAndTheElementsLiveOn) {
+  const MainPageShape& shape = kShapes[std::get<0>(GetParam())];
+  const int hour = std::get<1>(GetParam());
+  const Skin skin("mainframes" + std::to_string(getpid()) + shape.name + std::to_string(hour), shape.page);
+  LocalHourNow(hour);
+  ASSERT_NO_FATAL_FAILURE(StartOn(skin));
+  EXPECT_EQ(app->engineInterface.Config().nightMode.IsOn(), hour == 22);
+  const std::set<std::string> ids = MainPageIds();
+  for (const std::string& id : shape.ids) EXPECT_EQ(ids.count(id), 1u) << id;
+  TPageMap* map = app->MainPage()->MapPage();
+  ASSERT_NE(map, nullptr);
+  int hosted = 0;
+  VectorP<TPDAUIEngineElement> all(50, 50, false);
+  app->MainPage()->CollectElements(all, false);
+  for (int i = 0; i < all.Count(); ++i) {
+    auto* frame = dynamic_cast<TPDAUIEngineElementIFrame*>(all.At(i));
+    if (frame == nullptr || frame->hostedPage == nullptr) continue;
+    ++hosted;
+    EXPECT_EQ(frame->hostedPage, map) << frame->id.Get_str();
+  }
+  EXPECT_EQ(hosted, 1) << "the map frame alone shows a page";
+  Engine().Invalidate(1);
+  Pump(100);
+  EXPECT_GT(MainMapColours(), 8u) << "the map is drawn";
+}
+
+// After dusk (22 o'clock) the night look rebuilds the main page while its
+// map frame opens; in the day (10 o'clock) it does not.
+INSTANTIATE_TEST_SUITE_P(ShapesNightAndDay, MainPageShapesAtHours,
+                         ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kShapes))),
+                                            ::testing::Values(22, 10)),
+                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& shape) {
+                           return std::string(kShapes[std::get<0>(shape.param)].name) +
+                                  (std::get<1>(shape.param) == 22 ? "AtNight" : "ByDay");
+                         });

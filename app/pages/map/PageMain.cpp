@@ -36,30 +36,51 @@ void TPageMain::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, 
   CreateFramePages();
 }
 
+TPDAUIEngineElementIFrame* TPageMain::FrameAt(int index) {
+  VectorP<TPDAUIEngineElement> all(50, 50, false);
+  CollectElements(all, false);
+  int seen = 0;
+  for (int i = 0; i < all.Count(); ++i) {
+    auto* frame = dynamic_cast<TPDAUIEngineElementIFrame*>(all.At(i));
+    if (frame != nullptr && seen++ == index) return frame;
+  }
+  return nullptr;
+}
+
 void TPageMain::CreateFramePages() {
   frames.Clear(false);
   mapPage = nullptr;
-  VectorP<TPDAUIEngineElement> all(50, 50, false);
-  CollectElements(all, false);
-  for (int i = 0; i < all.Count(); ++i) {
-    auto* frame = dynamic_cast<TPDAUIEngineElementIFrame*>(all.At(i));
-    if (frame == nullptr) continue;
+  const uint32_t load = ++framesLoads;
+  Watch alive(this);
+  // Opening a page paints it at once, and that paint may rebuild this page
+  // (the night look at start-up) and free every element: the frames are
+  // found again after each opening, and a rebuild, which made the pages of
+  // its own frames, ends this walk.
+  for (int i = 0;; ++i) {
+    TPDAUIEngineElementIFrame* frame = FrameAt(i);
+    if (frame == nullptr) return;
     frames.Insert(frame);
-    TPDAUIEngineElementPage* inner = nullptr;
-    if (frame->innerPageName.Strcmp("pageMap") == 0) {
-      mapPage = new TPageMap(app);
-      mapPage->mainHost = this;
-      inner = mapPage;
-    } else if (frame->innerPageName.Strcmp("pageArbolDeDatos") == 0) {
-      // FIXME: the embedded data tree comes with the data tree page.
-      app->LogLine("TPageMain: the data tree frame stays empty (no data tree page in this build)");
-    }
+    TPDAUIEngineElementPage* inner = InnerPageFor(*frame);
     if (inner == nullptr) continue;
     const bool landscape = WiderThanHigh(*frame);
     inner->forceLandscapeFile = landscape ? 1 : 0;
     inner->forcePortraitFile = landscape ? 0 : 1;
     engine->OpenPage(inner, frame, false);
+    if (!alive.PageAlive() || framesLoads != load) return;
   }
+}
+
+TPDAUIEngineElementPage* TPageMain::InnerPageFor(const TPDAUIEngineElementIFrame& frame) {
+  if (frame.innerPageName.Strcmp("pageMap") == 0) {
+    mapPage = new TPageMap(app);
+    mapPage->mainHost = this;
+    return mapPage;
+  }
+  if (frame.innerPageName.Strcmp("pageArbolDeDatos") == 0) {
+    // This build has no embedded data tree page.
+    app->LogLine("TPageMain: the data tree frame stays empty (no data tree page in this build)");
+  }
+  return nullptr;
 }
 
 void TPageMain::OnMouseWheel(int px, int py, int delta) {

@@ -50,6 +50,10 @@ class TPageMain : public TPDAUIEngineElementPage {
  private:
   friend class TTestPeer;
   void CreateFramePages();
+  // The index-th frame of the element tree as it is now; null past the last.
+  TPDAUIEngineElementIFrame* FrameAt(int index);
+  // The page the frame shows, made for it; null for a frame that stays empty.
+  TPDAUIEngineElementPage* InnerPageFor(const TPDAUIEngineElementIFrame& frame);
   // Switches at most one hosted page to the variant its frame's shape asks for.
   void FollowFrameShapes();
   void ShowInitialSteps();
@@ -62,4 +66,7 @@ class TPageMain : public TPDAUIEngineElementPage {
   // Lives in its frame (the element tree); a plain pointer, cleared when
   // the map page goes.
   TPageMap* mapPage = nullptr;
+  // Counts the walks of CreateFramePages, so that a walk sees that a
+  // rebuild of the page started another one.
+  uint32_t framesLoads = 0;
 };
