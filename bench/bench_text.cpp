@@ -114,6 +114,29 @@ void BM_TextScreenFreeTypeDirect(benchmark::State& state) {
 }
 BENCHMARK(BM_TextScreenFreeTypeDirect)->Unit(benchmark::kMicrosecond);
 
+// A label of a whole file (1 MB of words, wrapped) painted again into a
+// 480 x 800 screen, as a page repaints: the layout made at the first paint
+// is drawn again, and only the lines that show.
+void BM_RepaintLongLabel(benchmark::State& state) {
+  TPDAUIEngineFontRendererTTF font(DString("\\windows\\fonts\\DejaVuSans.ttf"), DString(), DString());
+  TPDAUIEngineFontDescription description;
+  description.size = kSize;
+  std::string words;
+  while (words.size() < (1u << 20)) words += "Next turn left onto Main Street in 300 m, then keep right. ";
+  const DString text(words.c_str());
+  TDibIG screen;
+  screen.Crea(480, -800, 32);
+  IDC dc(&screen);
+  TRectIG first(0, 0, 480, 800);
+  font.DrawText(&dc, description, TColorIG(0, 0, 0), nullptr, text, &first, kTextWordBreak, -1);
+  for (auto _ : state) {
+    TRectIG rect(0, 0, 480, 800);
+    font.DrawText(&dc, description, TColorIG(0, 0, 0), nullptr, text, &rect, kTextWordBreak, -1);
+  }
+  state.counters["layouts"] = font.DrawLayoutsRun();
+}
+BENCHMARK(BM_RepaintLongLabel)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -4,7 +4,9 @@
 #include FT_FREETYPE_H
 
 #include <cctype>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "FontIG.h"
 #include "Utf8Codec.h"
@@ -46,23 +48,34 @@ struct TFaceCache::Face {
 };
 
 TFaceCache& TFaceCache::Global() {
-  static TFaceCache* cache = new TFaceCache();  // lives for the whole process
+  static TFaceCache* cache = new TFaceCache(zw_path::FontsFolder());  // lives for the whole process
   return *cache;
 }
 
-TFaceCache::TFaceCache() {
+TFaceCache::TFaceCache(std::string folder) : m_folder(std::move(folder)) {
   FT_Library library = nullptr;
   if (FT_Init_FreeType(&library) == 0) m_library = library;
 }
 
-TFaceCache::~TFaceCache() = default;
+TFaceCache::~TFaceCache() {
+  // A missing style shares the regular face: each face goes once.
+  std::set<Face*> faces;
+  for (const auto& entry : m_faces) {
+    if (entry.second != nullptr) faces.insert(entry.second);
+  }
+  for (Face* face : faces) {
+    FT_Done_Face(face->face);
+    delete face;
+  }
+  if (m_library != nullptr) FT_Done_FreeType(static_cast<FT_Library>(m_library));
+}
 
 TFaceCache::Face* TFaceCache::Load(int style) {
   const auto known = m_faces.find(style);
   if (known != m_faces.end()) return known->second;
   Face* loaded = nullptr;
   if (m_library != nullptr) {
-    const std::string path = std::string(zw_path::FontsFolder()) + "/" + kFiles[style];
+    const std::string path = m_folder + "/" + kFiles[style];
     FT_Face face = nullptr;
     if (FT_New_Face(static_cast<FT_Library>(m_library), path.c_str(), 0, &face) == 0) {
       loaded = new Face{face};

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -38,7 +39,13 @@ constexpr int kDefaultPixelSize = 13;
 // glyphs handed out stay valid until the next Select.
 class TFaceCache {
  public:
+  // The process's cache, over the system's fonts folder.
   static TFaceCache& Global();
+  // A cache of its own over the font files of a folder (the same file names).
+  explicit TFaceCache(std::string folder);
+  ~TFaceCache();
+  TFaceCache(const TFaceCache&) = delete;
+  TFaceCache& operator=(const TFaceCache&) = delete;
   std::mutex& Lock() { return m_lock; }
 
   // Selects the face and size for a font (null: the default font). False
@@ -53,10 +60,9 @@ class TFaceCache {
 
  private:
   struct Face;
-  TFaceCache();
-  ~TFaceCache();
   Face* Load(int style);
 
+  std::string m_folder;
   std::mutex m_lock;
   void* m_library = nullptr;  // FT_Library
   std::map<int, Face*> m_faces;  // by style; null: cannot be loaded
