@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "AlmacenLugares.h"
 #include "CamposGlobal.h"
 #include "ElementosGPS.h"
 #include "ComandasCatalogo.h"
@@ -12,6 +13,7 @@
 #include "Idioma.h"
 #include "LogWriter.h"
 #include "ProcesoLento.h"
+#include "ServicioLugares.h"
 #include "ServicioLogin.h"
 #include "StringNomFitx.h"
 #include "ThreadITV.h"
@@ -89,6 +91,8 @@ void TZuntemapEngineInterface::Inicializa0() {
   InstallLogWriter();
   m_configError = "";
   if (!m_config.Load(m_configError)) LogLine(m_configError.Get_str());
+  DString placesError;
+  if (!Lugares().CargaLugares(TAlmacenLugares::DefaultPath().Get_str(), placesError)) LogLine(placesError.Get_str());
   TIdiomas::Global().CambiaIdioma(m_config.language.GetValor());
   m_stage = 1;
 }
