@@ -301,6 +301,18 @@ TEST_F(PlacePictures, AFailedSaveKeepsTheManagerAndTellsTheUser) {
   ASSERT_EQ(boxes.size(), boxesBefore + 1);
   EXPECT_NE(boxes.back().text.find(u"disk is full"), std::u16string::npos);
   EXPECT_EQ(Top<TPageMenuMyDestinationsManager>(), manager);
+  // The engine's list and the rows are as they were before the delete: a
+  // delete that works then removes the place the user picks, no other.
+  const std::vector<std::string> both = Labels(TTestPeer::LstItems(*manager));
+  EXPECT_EQ(both.size(), 2u);
+  ASSERT_EQ(Favourites().Count(), 2);
+  Places().SetFallos(nullptr, nullptr);
+  TTestPeer::LstItems(*manager)->selectedIndex = 1;
+  Tap(Find(*manager, "btnDelete"));
+  Answer("yes");
+  ASSERT_EQ(Favourites().Count(), 1);
+  EXPECT_EQ(Labels(TTestPeer::LstItems(*manager)), std::vector<std::string>{both[0]});
+  EXPECT_EQ(Favourites().At(0)->nombre.Get_str(), both[0]);
 }
 
 TEST_F(PlacePictures, ASavedDestinationWithAFilterAndAnInvalidNameIsTheDestination) {

@@ -1,6 +1,7 @@
 #include "ZuntemapEngineInterface.h"
 
 #include <memory>
+#include <string>
 
 #include "AlmacenLugares.h"
 #include "CamposGlobal.h"
@@ -135,6 +136,10 @@ bool TZuntemapEngineInterface::Inicializa2(DString& error) {
   TGPSSimulado::Global().Start();
   CreaVisor();
   visor->SetConfig(&m_config);
+  // What the user saved in earlier runs comes back into the data tree.
+  DString unread;
+  visor->GetDatos()->CargaGuardados(unread);
+  if (!unread.IsEmpty()) LogLine(("Saved data not read: " + std::string(unread.Get_str())).c_str());
   visor->SetAccionComanda(kCmdLoginAnswer, [this](TCommandZuntemapadv& command) { m_login->Responde(command); });
   visor->SetAccionComanda(kCmdLogout, [this](TCommandZuntemapadv& command) { m_login->Logout(command); });
   m_stage = 3;
