@@ -106,12 +106,12 @@ void TPageInputSaveFiles::AddOptions() {
 bool TPageInputSaveFiles::SaveChecked(DString& error) {
   // The objects and their check boxes stay as they are, so that a second
   // "yes" after a failed write saves exactly what is ticked then.
-  VectorP<TElementoGPS> checked(10, 10, false);
+  VectorP<TElementoGPS> ticked(10, 10, false);
   for (int i = 0; i < objects.Count() && i < m_options.Count(); ++i) {
-    if (m_options.At(i)->checked != 0) checked.Insert(objects.At(i));
+    if (m_options.At(i)->checked != 0) ticked.Insert(objects.At(i));
   }
   TDatos_Zuntemap* data = DataOf(*app);
-  if (data == nullptr || data->Guarda_Elementos(checked, false, &error)) return true;
+  if (data == nullptr || data->Guarda_Elementos(ticked, false, &error)) return true;
   if (error.Length() == 0) error = "The data could not be saved.";
   return false;
 }

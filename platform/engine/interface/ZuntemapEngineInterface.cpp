@@ -147,8 +147,8 @@ bool TZuntemapEngineInterface::Inicializa2(DString& error) {
 }
 
 void TZuntemapEngineInterface::Close(bool cleanly) {
-  DString error;
-  if (m_stage > 0 && !m_config.Save(error)) LogLine(error.Get_str());
+  m_closeError = "";
+  if (m_stage > 0 && !m_config.Save(m_closeError)) LogLine(m_closeError.Get_str());
   if (!cleanly) LogLine("Engine closed without a clean end");
   TProcesoLento::Cancela();
   m_login->Cancela();
