@@ -645,17 +645,17 @@ TEST_F(PlacePictures, WhatTheUserSavedIsThereAtTheNextStart) {
   app->engineInterface.Moving_Map_Goto_Geocode(cafe);
   Itinerary().Insert(cafe);
   ASSERT_TRUE(app->engineInterface.SaveMyDestinations(1, message)) << message.Get_str();
-  TDatos_Zuntemap& data = *app->engineInterface.visor->GetDatos();
-  TElementoGPS* waypoint = data.GetRaizBalizas()->Hijo(0);
+  TDatos_Zuntemap& tree = *app->engineInterface.visor->GetDatos();
+  TElementoGPS* waypoint = tree.GetRaizBalizas()->Hijo(0);
   waypoint->SetName("Renamed waypoint");
   VectorP<TElementoGPS> objects(10, 10, false);
   objects.Insert(waypoint);
   DString error;
-  ASSERT_TRUE(data.Guarda_Elementos(objects, false, &error)) << error.Get_str();
-  auto* track = static_cast<TTrackRutaBase*>(data.CreaElementoGPS(kTipoTrack, data.GetCarpetaTracks()));
+  ASSERT_TRUE(tree.Guarda_Elementos(objects, false, &error)) << error.Get_str();
+  auto* track = static_cast<TTrackRutaBase*>(tree.CreaElementoGPS(kTipoTrack, tree.GetCarpetaTracks()));
   track->SetName("Recorded track 7");
   track->AnyadePunto(TPuntoCoord(1.01, 40.0, 100), 1780299000);
-  EXPECT_EQ(data.Guarda_Elementos_autoguardar(), 1);
+  EXPECT_EQ(tree.Guarda_Elementos_autoguardar(), 1);
 
   TearDown();
   SetUp();
