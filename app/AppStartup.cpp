@@ -110,6 +110,9 @@ int TWayfenApp::Init() {
   uiEngine->interfaceSounds = config.interfaceSounds.IsOn() ? 1 : 0;
   config.Crea_Carpetas(false);
   WarnIfDataFolderReadOnly();
+  // The settings file was damaged: the engine set it aside and says why.
+  if (!engineInterface.ConfigError().IsEmpty())
+    uiEngine->MessageBox(engineInterface.ConfigError(), uiEngine->skinSettings.applicationTitle);
   uiEngine->skinsFolder = InProgramFolder("symbols\\skins");
   uiEngine->soundsFolder = InProgramFolder("symbols\\sounds");
   uiEngine->fontsFolder = config.fontsFolder.GetValor();
@@ -117,7 +120,9 @@ int TWayfenApp::Init() {
   TStringNomFitx userKeys("WfKeys.cxml");
   const DString shippedKeys = InProgramFolder("WfKeys_D.cxml");
   if (userKeys.Set_Path_AppData()) {
+    const bool hadKeys = TFitxUtils::FileExistsOnDisk(userKeys);
     uiEngine->keysManager.LoadUserKeyDefinitions(userKeys, shippedKeys);
+    if (hadKeys && !TFitxUtils::FileExistsOnDisk(userKeys)) TellSetAside(userKeys);
   } else {
     uiEngine->keysManager.LoadKeyDefinitions(shippedKeys);
   }
@@ -158,6 +163,12 @@ void TWayfenApp::WarnIfDataFolderReadOnly() {
   // The message goes to the log, which lives in that folder: the error
   // stream hears it too.
   std::fprintf(stderr, "%s\n", text.Get_str());
+  uiEngine->MessageBox(text, uiEngine->skinSettings.applicationTitle);
+}
+
+void TWayfenApp::TellSetAside(const DString& file) {
+  DString text("The file ");
+  text << file << " was damaged; it is kept as " << file << ".damaged and the defaults are used.";
   uiEngine->MessageBox(text, uiEngine->skinSettings.applicationTitle);
 }
 

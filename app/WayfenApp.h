@@ -159,6 +159,8 @@ class TWayfenApp {
   // Tells the user, once a start, that the application-data folder cannot
   // be written.
   void WarnIfDataFolderReadOnly();
+  // Tells the user once that a damaged file of theirs was set aside.
+  void TellSetAside(const DString& file);
   int ShowSplash();
   // The lists request for a conversation: the chat page, replacing the one
   // open before.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include <cstring>
+#include "FitxUtils.h"
 #include "PDAUIEngine.h"
 #include "windows.h"
 #include "wince/PDAUIEngineWinCE.h"
@@ -25,6 +26,12 @@ TWayfenAppWinCE::~TWayfenAppWinCE() {
   // A second instance never started the engine library: closing it would end
   // what the first instance runs in the same process (its callbacks, its log).
   if (engineInterface.Stage() > 0) engineInterface.Close(closeCleanly != 0);
+  // The settings of this run are lost: the user hears it before the end.
+  if (!engineInterface.CloseError().IsEmpty()) {
+    DString text("The settings could not be saved: ");
+    text << engineInterface.CloseError();
+    MessageBoxW(nullptr, TWideText(text).c_str(), u"ZunteWayfen", MB_OK | MB_ICONERROR);
+  }
   ReleaseUi();
   mainWindow = nullptr;
 }

@@ -34,7 +34,11 @@ void TUserControlProperties::ShowButtonsByMode() {
       widgets::Show(cancel, true);
       if (cancel != nullptr) {
         cancel->SetEnabled(!duredi);
-        if (ok != nullptr) cancel->onCommand = ok->onCommand;
+        // It keeps the edits as btnOk would, so it reads as btnOk does.
+        if (ok != nullptr) {
+          cancel->onCommand = ok->onCommand;
+          cancel->SetText(ok->label);
+        }
       }
       break;
     case kModeEdit:

@@ -842,3 +842,38 @@ TEST_F(DialogTest, TheSaveFilesPageSavesTheCheckedObjectsThenQuits) {
   Pump(200);
   EXPECT_EQ(Engine().shuttingDown, 1);
 }
+
+// A write that fails keeps the page and the ticks: the second "yes" saves
+// exactly the ticked objects, however the first one went.
+TEST_F(DialogTest, TheSaveFilesPageSavesTheTickedObjectsAfterAFailedWrite) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  TDatos_Zuntemap* store = app->engineInterface.visor->GetDatos();
+  TElementoGPS* first = store->CreaElementoGPS(kTipoBaliza, store->GetRaizBalizas());
+  TElementoGPS* second = store->CreaElementoGPS(kTipoBaliza, store->GetRaizBalizas());
+  first->SetName("First");
+  second->SetName("Second");
+  first->SetModified(true);
+  second->SetModified(true);
+  // A saved-data folder that cannot be made: a file stands in its way.
+  std::ofstream(data.Native("blocker"), std::ios::binary) << "x";
+  const std::u16string blocked = zw_path::FromNative(data.Native("blocker")) + u"\\Saved";
+  store->SetCarpetaGuardados(DString(reinterpret_cast<const WCHAR*>(blocked.c_str())).Get_str());
+  auto* page = new TPageInputSaveFiles(app.get(), TPageInputSaveFiles::kSave);
+  Engine().OpenPage(page);
+  ASSERT_EQ(Engine().TopPage(), page);
+  auto* box = static_cast<TPDAUIEngineElementBox*>(TTestPeer::BoxOptions(*page));
+  ASSERT_NE(box, nullptr);
+  for (int i = 0; i < box->ChildCount(); ++i) {
+    if (box->children.At(i)->label.Strcmp("First") == 0) box->children.At(i)->checked = 0;
+  }
+  Send(page, "yes");
+  Pump(200);
+  EXPECT_TRUE(first->IsModified());
+  EXPECT_TRUE(second->IsModified()) << "nothing was written";
+  std::filesystem::remove(data.Native("blocker"));
+  std::filesystem::create_directories(data.Native("blocker"));
+  Send(page, "yes");
+  Pump(200);
+  EXPECT_TRUE(first->IsModified()) << "not ticked: not saved";
+  EXPECT_FALSE(second->IsModified());
+}

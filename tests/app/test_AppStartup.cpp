@@ -19,6 +19,7 @@
 #include "EngineRegistrations.h"
 #include "IDC.h"
 #include "RelojTierra.h"
+#include "SafeSave.h"
 #include "StringNomFitx.h"
 #include "VisorPocket.h"
 #include "pages/dialogs/PageChooseLanguage.h"
@@ -279,7 +280,25 @@ TEST_F(AppTest, StartUpLoadsTheUsersKeysElseTheShippedOnes) {
     EXPECT_STREQ(Engine().keysManager.definitions.At(0)->command.Get_str(), c.expected);
     EXPECT_EQ(std::filesystem::exists(data.Native("ZunteWayfen/WfKeys.cxml.damaged")), c.setAside);
     EXPECT_EQ(std::filesystem::exists(data.Native("ZunteWayfen/WfKeys.cxml")), c.user != nullptr && !c.setAside);
+    EXPECT_EQ(MessagesWith(u"WfKeys.cxml.damaged"), c.setAside ? 1 : 0) << "the user hears it once";
   }
+}
+
+// A damaged settings file is set aside and the user hears it once; settings
+// that cannot be written at the end are told before the program ends.
+TEST_F(AppTest, SettingsFilesThatFailAreToldToTheUser) {
+  std::filesystem::create_directories(data.Native("ZunteWayfen"));
+  std::ofstream(data.Native("ZunteWayfen/ZunteConfig.txt"), std::ios::binary) << "\x01\x02 no settings";
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  EXPECT_EQ(MessagesWith(u"ZunteConfig.txt.damaged"), 1);
+  Pump(200);
+  EXPECT_EQ(MessagesWith(u"ZunteConfig.txt.damaged"), 1);
+  EXPECT_EQ(MessagesWith(u"settings could not be saved"), 0);
+  SetSaveFailureAfterBytes(0);
+  app.reset();
+  SetSaveFailureAfterBytes(-1);
+  EXPECT_EQ(MessagesWith(u"The settings could not be saved"), 1);
+  EXPECT_EQ(MessagesWith(u"No space left"), 1);
 }
 
 TEST_F(AppTest, StartUpLendsTheSkinFontsAndTheBusyClockToTheEngineLibrary) {

@@ -301,6 +301,18 @@ TEST_F(PlacePictures, AFailedSaveKeepsTheManagerAndTellsTheUser) {
   ASSERT_EQ(boxes.size(), boxesBefore + 1);
   EXPECT_NE(boxes.back().text.find(u"disk is full"), std::u16string::npos);
   EXPECT_EQ(Top<TPageMenuMyDestinationsManager>(), manager);
+  // The engine's list and the rows are as they were before the delete: a
+  // delete that works then removes the place the user picks, no other.
+  const std::vector<std::string> both = Labels(TTestPeer::LstItems(*manager));
+  EXPECT_EQ(both.size(), 2u);
+  ASSERT_EQ(Favourites().Count(), 2);
+  Places().SetFallos(nullptr, nullptr);
+  TTestPeer::LstItems(*manager)->selectedIndex = 1;
+  Tap(Find(*manager, "btnDelete"));
+  Answer("yes");
+  ASSERT_EQ(Favourites().Count(), 1);
+  EXPECT_EQ(Labels(TTestPeer::LstItems(*manager)), std::vector<std::string>{both[0]});
+  EXPECT_EQ(Favourites().At(0)->nombre.Get_str(), both[0]);
 }
 
 TEST_F(PlacePictures, ASavedDestinationWithAFilterAndAnInvalidNameIsTheDestination) {
@@ -616,4 +628,49 @@ TEST_F(PlacePictures, ANameOfOnePlaceIsOneResultThatGoesStraightThere) {
   EXPECT_EQ(Engine().TopPage(), app->MainPage());
   EXPECT_TRUE(Guiding());
   EXPECT_EQ(std::string(Places().GetListaBalizasHistorics()->At(0)->nombre.Get_str()), unique);
+}
+
+// What a user saves comes back: a saved destination, home, a place driven
+// to, the itinerary, a renamed waypoint and a recorded track are there
+// after the application ends and a new one starts on the same data folder.
+TEST_F(PlacePictures, WhatTheUserSavedIsThereAtTheNextStart) {
+  SaveFavourite("Office", "Harbour Road", 10);
+  DString message;
+  ASSERT_TRUE(app->engineInterface.SaveMyDestinations(0, message)) << message.Get_str();
+  TGeoCode home(*Favourites().At(0));
+  home.nombre = "Home";
+  app->engineInterface.SetHomePosition(home, true);
+  TGeoCode cafe(*Favourites().At(0));
+  cafe.nombre = "Cafe";
+  app->engineInterface.Moving_Map_Goto_Geocode(cafe);
+  Itinerary().Insert(cafe);
+  ASSERT_TRUE(app->engineInterface.SaveMyDestinations(1, message)) << message.Get_str();
+  TDatos_Zuntemap& tree = *app->engineInterface.visor->GetDatos();
+  TElementoGPS* waypoint = tree.GetRaizBalizas()->Hijo(0);
+  waypoint->SetName("Renamed waypoint");
+  VectorP<TElementoGPS> objects(10, 10, false);
+  objects.Insert(waypoint);
+  DString error;
+  ASSERT_TRUE(tree.Guarda_Elementos(objects, false, &error)) << error.Get_str();
+  auto* track = static_cast<TTrackRutaBase*>(tree.CreaElementoGPS(kTipoTrack, tree.GetCarpetaTracks()));
+  track->SetName("Recorded track 7");
+  track->AnyadePunto(TPuntoCoord(1.01, 40.0, 100), 1780299000);
+  EXPECT_EQ(tree.Guarda_Elementos_autoguardar(), 1);
+
+  TearDown();
+  SetUp();
+  ASSERT_EQ(Favourites().Count(), 1);
+  EXPECT_STREQ(Favourites().At(0)->nombre.Get_str(), "Office");
+  ASSERT_NE(app->engineInterface.GetHomeGeocode(), nullptr);
+  EXPECT_STREQ(app->engineInterface.GetHomeGeocode()->nombre.Get_str(), "Home");
+  ASSERT_GT(Places().GetListaBalizasHistorics()->Count(), 0);
+  EXPECT_STREQ(Places().GetListaBalizasHistorics()->At(0)->nombre.Get_str(), "Cafe");
+  ASSERT_EQ(Itinerary().Count(), 1);
+  EXPECT_STREQ(Itinerary().At(0)->nombre.Get_str(), "Cafe");
+  TDatos_Zuntemap& again = *app->engineInterface.visor->GetDatos();
+  EXPECT_STREQ(again.GetRaizBalizas()->Hijo(0)->Name().Get_str(), "Renamed waypoint");
+  bool found = false;
+  for (int i = 0; i < again.GetCarpetaTracks()->NumHijos(); ++i)
+    found = found || again.GetCarpetaTracks()->Hijo(i)->Name().Strcmp("Recorded track 7") == 0;
+  EXPECT_TRUE(found);
 }

@@ -241,6 +241,23 @@ TEST_F(PropertyEditorPictures, CancelAfterEditsLeavesTheObjectAndWritesNothing) 
   EXPECT_TRUE(std::filesystem::is_empty(saved.native()));
 }
 
+// Opened on an object (mode 0) the one button shown keeps the edits: it
+// reads as the OK button does, not "Cancel".
+TEST_F(PropertyEditorPictures, TheButtonThatKeepsTheEditsReadsAsOk) {
+  Open(waypoint, TUserControlProperties::kModeCancelOnly);
+  ASSERT_NE(Button("btnCancel"), nullptr);
+  ASSERT_NE(Button("btnOk"), nullptr);
+  EXPECT_TRUE(Button("btnCancel")->visible);
+  EXPECT_FALSE(Button("btnOk")->visible);
+  EXPECT_STREQ(Button("btnCancel")->label.Get_str(), Button("btnOk")->label.Get_str());
+  EXPECT_EQ(DString(Button("btnCancel")->label).strstr("Cancel"), -1);
+  Type("textbox:2701", u"Kept");
+  Tap(*Button("btnCancel"));
+  PassTime(200);
+  EXPECT_FALSE(HostOpen());
+  EXPECT_STREQ(waypoint->Name().Get_str(), "Kept");
+}
+
 TEST_F(PropertyEditorPictures, AFailedSaveLeavesObjectAndFileAndTellsTheUser) {
   // A file where the saved-data folder should be: nothing can be saved.
   const std::string blocked = saved.Native("blocked");

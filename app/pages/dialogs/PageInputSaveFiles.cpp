@@ -104,13 +104,14 @@ void TPageInputSaveFiles::AddOptions() {
 }
 
 bool TPageInputSaveFiles::SaveChecked(DString& error) {
-  // Unchecked objects leave the list, last to first, and the rest are saved.
-  for (int i = objects.Count() - 1; i >= 0; --i) {
-    const bool keep = i < m_options.Count() && m_options.At(i)->checked != 0;
-    if (!keep) objects.RemoveAt(i);
+  // The objects and their check boxes stay as they are, so that a second
+  // "yes" after a failed write saves exactly what is ticked then.
+  VectorP<TElementoGPS> ticked(10, 10, false);
+  for (int i = 0; i < objects.Count() && i < m_options.Count(); ++i) {
+    if (m_options.At(i)->checked != 0) ticked.Insert(objects.At(i));
   }
   TDatos_Zuntemap* data = DataOf(*app);
-  if (data == nullptr || data->Guarda_Elementos(objects, false, &error)) return true;
+  if (data == nullptr || data->Guarda_Elementos(ticked, false, &error)) return true;
   if (error.Length() == 0) error = "The data could not be saved.";
   return false;
 }

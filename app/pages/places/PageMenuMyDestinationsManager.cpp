@@ -34,10 +34,13 @@ void StoreNamed(TPDAUIEngine& engine, TListaGeoCodes& list, const TGeoCode& plac
   list.Insert(copy);
 }
 
-bool SaveOrTell(TWayfenApp& app, int type, const DString& caption) {
+bool SaveOrTell(TWayfenApp& app, int type, const DString& caption, const TListaGeoCodes& before) {
   DString message;
   app.engineInterface.SaveMyDestinations(type, message);
   if (message.IsEmpty()) return true;
+  // The list goes back before anyone is told, so that whatever the message
+  // box lets happen meets the list that is kept.
+  if (TListaGeoCodes* list = app.engineInterface.GetMyDestinations(type)) *list = before;
   app.Engine()->MessageBox(message, caption);
   return false;
 }
@@ -174,8 +177,10 @@ void TPageMenuMyDestinationsManager::ChooseLocationEnd(const TPDAUIEngineCommand
     naming->returnEvent = TPDAUIEngineCommand(nullptr, "addEnd");
     engine->OpenPage(naming);
   } else {
+    TListaGeoCodes before;
+    before = *list;
     my_destinations::StoreNamed(*engine, *list, place, DString(TPageMenuMyDestinationsManagerNew::kHomeName));
-    if (Save()) Close(1);
+    if (Save(before)) Close(1);
   }
 }
 
@@ -188,10 +193,12 @@ void TPageMenuMyDestinationsManager::AddEnd(const TPDAUIEngineCommand& event) {
   }
   TListaGeoCodes* list = List();
   if (list == nullptr) return;
+  TListaGeoCodes before;
+  before = *list;
   my_destinations::StoreNamed(*engine, *list, naming->Place(), naming->ChosenName());
   TGeoCode added(naming->Place());
   added.nombre = naming->ChosenName();
-  if (Save()) Fill(&added, -1);
+  if (Save(before)) Fill(&added, -1);
 }
 
 void TPageMenuMyDestinationsManager::Delete() {
@@ -207,8 +214,10 @@ void TPageMenuMyDestinationsManager::DeleteEnd(const TPDAUIEngineCommand& event)
   TListaGeoCodes* list = List();
   if (box == nullptr || box->resultCode != TPageMessageBox::kYes || index < 0 || list == nullptr) return;
   const int row = lstItems->selectedIndex;
+  TListaGeoCodes before;
+  before = *list;
   list->RemoveAt(index);
-  if (Save()) Fill(nullptr, row);
+  if (Save(before)) Fill(nullptr, row);
 }
 
 void TPageMenuMyDestinationsManager::Rename() {
@@ -228,10 +237,12 @@ void TPageMenuMyDestinationsManager::RenameEnd(const TPDAUIEngineCommand& event)
   TListaGeoCodes* list = List();
   if (input == nullptr || !event.result || index < 0 || list == nullptr) return;
   // The accepted text travels with the answer: the closed box has let go of its elements.
+  TListaGeoCodes before;
+  before = *list;
   TGeoCode& place = *list->At(index);
   place.nombre = event.argument;
   const TGeoCode renamed(place);
-  if (Save()) Fill(&renamed, -1);
+  if (Save(before)) Fill(&renamed, -1);
 }
 
 void TPageMenuMyDestinationsManager::Go() {
@@ -247,7 +258,12 @@ void TPageMenuMyDestinationsManager::Go() {
   engine->ClosePagesUntilFirst();
 }
 
-bool TPageMenuMyDestinationsManager::Save() {
+bool TPageMenuMyDestinationsManager::Save(const TListaGeoCodes& before) {
   const DString caption = lblTitle != nullptr ? lblTitle->GetAttribute("label") : DString();
-  return my_destinations::SaveOrTell(*app, type, caption);
+  const int row = lstItems != nullptr ? lstItems->selectedIndex : -1;
+  Watch alive(this);
+  if (my_destinations::SaveOrTell(*app, type, caption, before)) return true;
+  // The rows stand for the entries of the list that is kept.
+  if (alive.PageAlive()) Fill(nullptr, row);
+  return false;
 }

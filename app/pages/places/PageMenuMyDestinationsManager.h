@@ -39,7 +39,9 @@ class TPageMenuMyDestinationsManager : public TPDAUIEngineElementPage {
   void RenameEnd(const TPDAUIEngineCommand& event);
   void Go();
   // True when the engine saved the list; else the user was told why.
-  bool Save();
+  // Saves the list changed from before; after a failure the list is as
+  // before and the rows are filled again from it.
+  bool Save(const TListaGeoCodes& before);
 
   TWayfenApp* app;
   TPDAUIEngineElement* lblTitle = nullptr;
@@ -97,7 +99,8 @@ namespace my_destinations {
 // Appends a copy of place named name to the list, or, for the home name,
 // stores it as the list's home entry named after home in the user's language.
 void StoreNamed(TPDAUIEngine& engine, TListaGeoCodes& list, const TGeoCode& place, const DString& name);
-// Saves the list of the type; a failure is told in the system message box.
-bool SaveOrTell(TWayfenApp& app, int type, const DString& caption);
+// Saves the list of the type, changed from before; a failure puts the
+// engine's list back as before and is told in the system message box.
+bool SaveOrTell(TWayfenApp& app, int type, const DString& caption, const TListaGeoCodes& before);
 
 }  // namespace my_destinations

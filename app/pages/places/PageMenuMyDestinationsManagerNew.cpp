@@ -89,6 +89,8 @@ void TPageMenuMyDestinationsManagerNew::Ok() {
   }
   TListaGeoCodes* list = app->engineInterface.GetMyDestinations(type);
   if (list == nullptr) return;
+  TListaGeoCodes before;
+  before = *list;
   my_destinations::StoreNamed(*engine, *list, place, chosenName);
-  if (my_destinations::SaveOrTell(*app, type, DString())) Close(1);
+  if (my_destinations::SaveOrTell(*app, type, DString(), before)) Close(1);
 }

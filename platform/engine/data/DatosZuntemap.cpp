@@ -19,6 +19,7 @@ constexpr int kIconoCarpeta = 9;
 
 TTrackRutaBase* MakeTrack(TTipoObjetoGPS tipo, const demo::TTrackData& data) {
   TTrackRutaBase* track = new TTrackRutaBase(tipo, data.name.c_str());
+  track->SetOrigen(((tipo == kTipoTrack ? "demo track " : "demo route ") + data.name).c_str());
   for (const demo::TTrackSample& s : data.samples)
     track->AnyadePunto(TPuntoCoord(s.position.lon, s.position.lat, s.alt), s.time);
   track->Activate();
@@ -139,6 +140,7 @@ void TDatos_Zuntemap::BuildTree() {
   TTablaLinksElemGPS::Enlaza(m_carpetas[kRutas]->Hijo(0), m_carpetas[kTracks]->Hijo(0));
   for (const demo::TWaypointData& w : world.waypoints) {
     TBaliza* waypoint = new TBaliza(w.name.c_str(), TPuntoCoord(w.position.lon, w.position.lat, w.alt));
+    waypoint->SetOrigen(("demo waypoint " + w.name).c_str());
     waypoint->Activate();
     m_carpetas[kBalizas]->AnyadeHijo(waypoint);
   }

@@ -5,6 +5,8 @@
 
 #include "DatosZuntemap.h"
 #include "FicheroITV.h"
+#include "FitxUtils.h"
+#include "LogWriter.h"
 #include "StringNomFitx.h"
 #include "windows.h"
 
@@ -56,7 +58,8 @@ std::string Punto(const char* tag, const TPuntoCoord& c, int64_t time) {
 
 std::string Gpx(const TElementoGPS& obj) {
   std::string body;
-  const std::string name = "<name>" + Xml(obj.Name().Get_str()) + "</name>";
+  std::string name = "<name>" + Xml(obj.Name().Get_str()) + "</name>";
+  if (!obj.Origen().IsEmpty()) name += "<src>" + Xml(obj.Origen().Get_str()) + "</src>";
   if (obj.GetTipo() == kTipoBaliza) {
     const TBaliza& waypoint = static_cast<const TBaliza&>(obj);
     body = Punto("wpt", waypoint.coord, 0) + name + "<sym>" + Xml(waypoint.Simbolo().Get_str()) + "</sym></wpt>\n";
@@ -72,14 +75,63 @@ std::string Gpx(const TElementoGPS& obj) {
          body + "</gpx>\n";
 }
 
-// A file name from an object name: characters a path cannot hold become "_".
-std::string NombreFichero(const char* name) {
+// The length of the UTF-8 character at p (1 to 4), 0 when the bytes there
+// are not one.
+int Utf8Length(const unsigned char* p) {
+  int length = 0;
+  unsigned int lowest = 0;
+  if (p[0] < 0x80) return 1;
+  if ((p[0] & 0xE0) == 0xC0) length = 2, lowest = 0x80;
+  else if ((p[0] & 0xF0) == 0xE0) length = 3, lowest = 0x800;
+  else if ((p[0] & 0xF8) == 0xF0) length = 4, lowest = 0x10000;
+  else return 0;
+  unsigned int code = p[0] & (0x7F >> length);
+  for (int i = 1; i < length; ++i) {
+    if ((p[i] & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (p[i] & 0x3F);
+  }
+  const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+  return code < lowest || code > 0x10FFFF || surrogate ? 0 : length;
+}
+
+// The file name an object's name gives, without its extension: characters
+// a path cannot hold, control characters and bytes that are no UTF-8
+// become "_"; cut, at a character's start, so that any file system takes it.
+std::string BaseFichero(const char* name) {
+  constexpr size_t kMaxBytes = 120;
   std::string out;
-  for (const char* p = name; *p != 0; ++p)
-    out += std::string("\\/:*?\"<>|").find(*p) == std::string::npos && static_cast<unsigned char>(*p) >= ' ' ? *p
-                                                                                                           : '_';
-  if (out.empty() || out == "." || out == "..") out = "unnamed";
-  return out + ".gpx";
+  const auto* p = reinterpret_cast<const unsigned char*>(name);
+  while (*p != 0) {
+    const int length = Utf8Length(p);
+    std::string piece = length == 0 ? "_" : std::string(reinterpret_cast<const char*>(p), size_t(length));
+    if (length == 1 && (*p < ' ' || std::string("\\/:*?\"<>|").find(char(*p)) != std::string::npos)) piece = "_";
+    if (out.size() + piece.size() > kMaxBytes) break;
+    out += piece;
+    p += length == 0 ? 1 : length;
+  }
+  if (out.find_first_not_of(". ") == std::string::npos) out = "unnamed";
+  return out;
+}
+
+// The object's file in folder: its own file while its name still gives that
+// file, else the first file name of its name that no file holds yet, so that
+// two objects of one name never share a file.
+std::string FicheroLibre(const DString& folder, const TElementoGPS& obj) {
+  const std::string base = BaseFichero(obj.Name().Get_str());
+  const std::string own = obj.ArchivoGuardado().Get_str();
+  if (own == base + ".gpx") return own;
+  // "<base> (n).gpx": its own still while its name gives that base.
+  const std::string numbered = base + " (";
+  if (own.compare(0, numbered.size(), numbered) == 0 && own.size() > numbered.size() + 5 &&
+      own.compare(own.size() - 5, 5, ").gpx") == 0 &&
+      own.find_first_not_of("0123456789", numbered.size()) == own.size() - 5)
+    return own;
+  for (int n = 1;; ++n) {
+    const std::string file = n == 1 ? base + ".gpx" : base + " (" + std::to_string(n) + ").gpx";
+    TStringNomFitx path;
+    path.Set_Path_y_Fitx(folder.Get_str(), file.c_str());
+    if (!TFitxUtils::FileExistsOnDisk(path)) return file;
+  }
 }
 
 bool EscribeEn(const TStringNomFitx& path, const TElementoGPS& obj, DString& error) {
@@ -94,10 +146,24 @@ bool EscribeEn(const TStringNomFitx& path, const TElementoGPS& obj, DString& err
   return false;
 }
 
-bool Escribe(const DString& folder, const TElementoGPS& obj, DString& error) {
+// Writes the object to its file; a file it was saved to before under
+// another name goes once the new one is complete.
+bool Escribe(const DString& folder, TElementoGPS& obj, DString& error) {
+  const std::string file = FicheroLibre(folder, obj);
   TStringNomFitx path;
-  path.Set_Path_y_Fitx(folder.Get_str(), NombreFichero(obj.Name().Get_str()).c_str());
-  return EscribeEn(path, obj, error);
+  path.Set_Path_y_Fitx(folder.Get_str(), file.c_str());
+  if (!EscribeEn(path, obj, error)) return false;
+  const DString old(obj.ArchivoGuardado());
+  obj.SetArchivoGuardado(file.c_str());
+  if (old.IsEmpty() || old.Strcmp(file.c_str()) == 0) return true;
+  TStringNomFitx oldPath;
+  oldPath.Set_Path_y_Fitx(folder.Get_str(), old.Get_str());
+  if (!TFitxUtils::Delete_File(oldPath) && TFitxUtils::FileExistsOnDisk(oldPath)) {
+    DString line("Saved data: cannot remove the earlier file ");
+    line << oldPath;
+    LogLine(line.Get_str());
+  }
+  return true;
 }
 
 bool CreaCarpeta(const DString& folder) {

@@ -1,14 +1,19 @@
 // Opening GPX files into the data tree: each file becomes a folder of its
-// waypoints, tracks and routes, shown on the map.
+// waypoints, tracks and routes, shown on the map; the saved-data folder's
+// files come back into the folders of their kinds.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "DatosZuntemap.h"
 #include "FicheroITV.h"
+#include "SafeSave.h"
 #include "StringNomFitx.h"
 #include "XmlReader.h"
 
@@ -138,35 +143,117 @@ TElementoGPS* Objeto(const TXmlNode& node, int number, const char* folder) {
   return path;
 }
 
+// Objeto, with what the object was made from when the file says.
+TElementoGPS* ObjetoConOrigen(const TXmlNode& node, int number, const char* folder) {
+  TElementoGPS* obj = Objeto(node, number, folder);
+  const TXmlNode* origin = obj != nullptr ? Child(node, "src", false) : nullptr;
+  if (origin != nullptr) obj->SetOrigen(origin->value.Get_str());
+  return obj;
+}
+
+// The waypoints, tracks and routes of GPX text, new (the caller owns them);
+// false with the reason when the text is no XML.
+bool LeeObjetos(const char* data, size_t size, const char* name, const char* gpxFolder,
+                std::vector<TElementoGPS*>& objects, DString& error) {
+  TXmlNode root;
+  TXmlReader reader;
+  if (!reader.ParseBuffer(data != nullptr ? data : "", data != nullptr ? size : 0, name, root, error))
+    return false;
+  const TXmlNode* gpx = root.FindByName("gpx");
+  for (int i = 0; gpx != nullptr && i < gpx->ChildCount(); ++i) {
+    const TXmlNode& node = *gpx->ChildAt(i);
+    if (node.isElement == 0) continue;
+    TElementoGPS* obj = ObjetoConOrigen(node, int(objects.size()) + 1, gpxFolder != nullptr ? gpxFolder : "");
+    if (obj != nullptr) objects.push_back(obj);
+  }
+  return true;
+}
+
+// The object of the folder that the engine made from origin and that no
+// saved file holds yet; null when none.
+TElementoGPS* HechoDe(const TElementoGPS& folder, const DString& origin) {
+  for (int i = 0; !origin.IsEmpty() && i < folder.NumHijos(); ++i) {
+    TElementoGPS* child = folder.Hijo(i);
+    if (child->Origen().Strcmp(origin.Get_str()) == 0 && child->ArchivoGuardado().IsEmpty()) return child;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 int TDatos_Zuntemap::AbreGpx(const char* data, size_t size, const char* name, DString& error,
                              const char* gpxFolder) {
-  TXmlNode root;
-  TXmlReader reader;
-  if (!reader.ParseBuffer(data != nullptr ? data : "", data != nullptr ? size : 0, name, root, error))
-    return 0;
-  const TXmlNode* gpx = root.FindByName("gpx");
-  TElementoGPS* folder = new TElementoGPS(kTipoCarpeta, name);
-  int number = 0;
-  for (int i = 0; gpx != nullptr && i < gpx->ChildCount(); ++i) {
-    const TXmlNode& node = *gpx->ChildAt(i);
-    if (node.isElement == 0) continue;
-    TElementoGPS* obj = Objeto(node, number + 1, gpxFolder != nullptr ? gpxFolder : "");
-    if (obj == nullptr) continue;
-    obj->Activate();
-    folder->AnyadeHijo(obj);
-    ++number;
-  }
-  if (number == 0 || GetRaiz() == nullptr) {
-    delete folder;
+  std::vector<TElementoGPS*> objects;
+  if (!LeeObjetos(data, size, name, gpxFolder, objects, error)) return 0;
+  if (objects.empty() || GetRaiz() == nullptr) {
+    for (TElementoGPS* obj : objects) delete obj;
     error = "No waypoints, tracks or routes in ";
     error << name;
     return 0;
   }
+  TElementoGPS* folder = new TElementoGPS(kTipoCarpeta, name);
+  for (TElementoGPS* obj : objects) {
+    obj->Activate();
+    folder->AnyadeHijo(obj);
+  }
   GetRaiz()->AnyadeHijo(folder);
   error = "";
-  return number;
+  return int(objects.size());
+}
+
+TElementoGPS* TDatos_Zuntemap::CarpetaDe(const TElementoGPS& obj) const {
+  if (obj.GetTipo() == kTipoBaliza) return GetRaizBalizas();
+  if (obj.GetTipo() == kTipoTrack) return GetCarpetaTracks();
+  if (obj.GetTipo() == kTipoRuta) return GetCarpetaRutas();
+  return nullptr;
+}
+
+void TDatos_Zuntemap::PonGuardado(TElementoGPS* obj, const char* file) {
+  TElementoGPS* folder = CarpetaDe(*obj);
+  if (folder == nullptr) {
+    delete obj;
+    return;
+  }
+  obj->SetArchivoGuardado(file);
+  obj->SetModified(false);
+  obj->Activate();
+  // A saved copy of one of the engine's own objects takes its place.
+  TElementoGPS* made = HechoDe(*folder, obj->Origen());
+  const int at = made != nullptr ? folder->IndiceHijo(made) : -1;
+  if (made != nullptr && folder->QuitaHijo(made)) delete made;
+  folder->AnyadeHijo(obj, at);
+}
+
+int TDatos_Zuntemap::CargaGuardados(DString& error) {
+  error = "";
+  const DString folder = GetCarpetaGuardados();
+  std::vector<std::string> files;
+  std::error_code code;
+  for (const auto& entry : std::filesystem::directory_iterator(EngineNativePath(folder.Get_str()), code)) {
+    const std::string file = entry.path().filename().string();
+    if (entry.is_regular_file(code) && file.size() > 4 && Dstrnicmp(file.c_str() + file.size() - 4, ".gpx", 4) == 0)
+      files.push_back(file);
+  }
+  std::sort(files.begin(), files.end());
+  int loaded = 0;
+  for (const std::string& file : files) {
+    TStringNomFitx path;
+    path.Set_Path_y_Fitx(folder.Get_str(), file.c_str());
+    std::string text;
+    std::vector<TElementoGPS*> objects;
+    DString reason;
+    if (!ReadWholeFile(EngineNativePath(path.Get_str()), text, size_t(kMaxBytes), reason) ||
+        !LeeObjetos(text.data(), text.size(), file.c_str(), "", objects, reason)) {
+      if (!error.IsEmpty()) error << "; ";
+      error << reason;
+      continue;
+    }
+    // Only a file of one object is that object's own file.
+    const char* own = objects.size() == 1 ? file.c_str() : "";
+    for (TElementoGPS* obj : objects) PonGuardado(obj, own);
+    loaded += int(objects.size());
+  }
+  return loaded;
 }
 
 int TDatos_Zuntemap::AbreArchivo(const CDString& path, DString& error) {

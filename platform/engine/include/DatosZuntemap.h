@@ -65,6 +65,13 @@ class TDatos_Zuntemap {
   void SetCarpetaGuardados(const char* folder) { m_carpetaGuardados = folder; }
   DString GetCarpetaGuardados() const;
 
+  // Puts what the saved-data folder holds back into the tree, at start:
+  // each file's waypoints, tracks and routes into the folders of their
+  // kinds, unchanged, each remembering its file; a saved copy of one of the
+  // engine's own objects takes that object's place. Returns how many came;
+  // error names the files that could not be read (they are left alone).
+  int CargaGuardados(DString& error);
+
   // --- Opening files -----------------------------------------------------------
   // Opens a GPX file: its waypoints, tracks and routes (points without a
   // valid position left out) go, shown, into a new folder named after the
@@ -114,6 +121,10 @@ class TDatos_Zuntemap {
 
  private:
   void BuildTree();
+  // The folder of the object's kind; null for a kind the tree has none of.
+  TElementoGPS* CarpetaDe(const TElementoGPS& obj) const;
+  // A saved object into the folder of its kind (deleted when there is none).
+  void PonGuardado(TElementoGPS* obj, const char* file);
 
   TElementoGPS* m_raiz = nullptr;  // owned
   TElementoGPS* m_carpetas[5] = {};

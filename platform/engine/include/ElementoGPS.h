@@ -157,6 +157,15 @@ class TElementoGPS {
   // Changed since it was last saved; objects the user makes start so.
   bool IsModified() const { return m_modificado; }
   void SetModified(bool on) { m_modificado = on; }
+  // The file (name only, in the saved-data folder) that holds the object
+  // as last saved; empty until then. A later save under another name
+  // replaces it.
+  const DString& ArchivoGuardado() const { return m_archivoGuardado; }
+  void SetArchivoGuardado(const char* file) { m_archivoGuardado = file; }
+  // What the object was made from when the engine made it itself (one of
+  // the demo world's objects), kept through renames; empty for the user's.
+  const DString& Origen() const { return m_origen; }
+  void SetOrigen(const char* origin) { m_origen = origin; }
 
   // The flag byte (kFlagElem... bits and the pages' own bits).
   uint8_t flags = 0;
@@ -190,6 +199,8 @@ class TElementoGPS {
   bool m_enEdicion = false;
   bool m_modificadoAntes = false;
   DString m_nombreAntes;
+  DString m_archivoGuardado;
+  DString m_origen;
 };
 
 // True while obj is a live engine object (any thread).

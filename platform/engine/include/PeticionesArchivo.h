@@ -23,11 +23,13 @@ class TPeticionesArchivo {
   static const char* const kFiltroGuardar;
 
   // Asks for a file to open from the tracks and data folders; a chosen file
-  // joins the data tree (TDatos_Zuntemap::AbreArchivo).
-  bool PideAbrir(TDatos_Zuntemap& datos, const TConfig& config);
+  // joins the data tree (TDatos_Zuntemap::AbreArchivo) and goes first into
+  // the configuration's recent files.
+  bool PideAbrir(TDatos_Zuntemap& datos, TConfig& config);
   // Asks for a name to save the track under, in the tracks folder; the
-  // track is written there as GPX once the program answers with a path.
-  bool PideGuardarComo(TDatos_Zuntemap& datos, const TConfig& config, TElementoGPS* track);
+  // track is written there as GPX once the program answers with a path,
+  // which then goes first into the recent files.
+  bool PideGuardarComo(TDatos_Zuntemap& datos, TConfig& config, TElementoGPS* track);
   // The program's answer: runs what the request left to do.
   void Termina(int result, const char* path);
   // The outcome of the last finished request: "" when it did what was

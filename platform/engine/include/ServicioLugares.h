@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "AlmacenLugares.h"
 #include "DString.h"
 #include "ElementoGPS.h"
 #include "GeoCode.h"
@@ -87,11 +88,18 @@ class TServicioLugares {
                         VectorS<TGeoCode>* results) const;
 
   // --- The user's places ---------------------------------------------------
-  TListaGeoCodes* GetListaBalizasHistorics() { return &m_historico; }
-  TListaGeoCodes* GetMyDestinations() { return &m_favoritos; }
-  TListaGeoCodes* GetItinerary() { return &m_itinerario; }
-  // Keeps the favourites (their home entry becomes home); false with the
-  // failure text when one was set.
+  // Home, favourites, history and itinerary are kept in a places file once
+  // one is given (AlmacenLugares.h); without one they live in memory only.
+  // Reads the file at path (the system's "\\" form) and keeps writing there:
+  // false, with the reason, when it was damaged (then set aside, the lists
+  // empty) or unreadable.
+  bool CargaLugares(const char* path, DString& error);
+  TListaGeoCodes* GetListaBalizasHistorics() { return &m_usuario.historico; }
+  TListaGeoCodes* GetMyDestinations() { return &m_usuario.favoritos; }
+  TListaGeoCodes* GetItinerary() { return &m_usuario.itinerario; }
+  // Keeps the favourites and the itinerary (the favourites' home entry
+  // becomes home); false with the failure text (a set one, else why the
+  // file could not be written), home and the file then as they were.
   bool SaveMyDestinations(DString& message);
   // Recomputes the itinerary's distances from its first place; false with
   // the failure text when one was set.
@@ -101,18 +109,22 @@ class TServicioLugares {
   int Guardados() const { return m_guardados; }
   // Home; false while none is set.
   bool GetHomeGeocode(TGeoCode& home) const;
-  void SetHomePosition(const TGeoCode& home);
+  // The two below change the lists at once and then keep them: false when
+  // the file could not be written (the reason in UltimoError()).
+  bool SetHomePosition(const TGeoCode& home);
   // A searched place goes first into the history (a place already there moves).
-  void AnyadeHistorico(const TGeoCode& place);
+  bool AnyadeHistorico(const TGeoCode& place);
+  const DString& UltimoError() const { return m_ultimoError; }
 
  private:
+  // Writes lists to the places file (true without one).
+  bool Guarda(const TLugaresUsuario& lists, DString& error) const;
+
   int m_pais = 0;
   std::u16string m_teclados[2];
-  TListaGeoCodes m_historico;
-  TListaGeoCodes m_favoritos;
-  TListaGeoCodes m_itinerario;
-  TGeoCode m_casa;
-  bool m_hayCasa = false;
+  TLugaresUsuario m_usuario;
+  DString m_archivo;  // the places file; empty: not kept
+  DString m_ultimoError;
   DString m_falloGuardar;
   DString m_falloItinerario;
   int m_guardados = 0;

@@ -63,8 +63,10 @@ class TZuntemapEngineInterface : public TEngineRegistrations, public TEngineMapa
   bool Inicializa1(DString& error);
   bool Inicializa2(DString& error);
   // Saves the configuration, stops a slow process and the receiver,
-  // unregisters every callback and removes the log writer.
+  // unregisters every callback and removes the log writer. Why the
+  // configuration could not be saved is then in CloseError() (else empty).
   void Close(bool cleanly);
+  const DString& CloseError() const { return m_closeError; }
   // 0 none, 1 after Inicializa0, 2 after Inicializa1, 3 after Inicializa2.
   int Stage() const { return m_stage; }
   // Why the configuration file could not be read at Inicializa0 (empty
@@ -243,6 +245,7 @@ class TZuntemapEngineInterface : public TEngineRegistrations, public TEngineMapa
   HWND m_mainWindow = nullptr;
   DString m_commandLine;
   DString m_configError;
+  DString m_closeError;
   bool m_refuseCmdLine = false;
   DString m_stageFailure[3];
   int m_3dMode = 0;

@@ -1,9 +1,11 @@
 // The interface's places calls, handed to the places service.
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "EngineMapa.h"
 #include "GPSSimulado.h"
+#include "LogWriter.h"
 #include "ServicioLugares.h"
 #include "VisorPocket.h"
 
@@ -123,5 +125,5 @@ TGeoCode* TEngineMapa::GetHomeGeocode() {
 }
 
 void TEngineMapa::SetHomePosition(const TGeoCode& place, bool) {
-  m_lugares->SetHomePosition(place);
+  if (!m_lugares->SetHomePosition(place)) LogLine(("Places: " + std::string(m_lugares->UltimoError().Get_str())).c_str());
 }

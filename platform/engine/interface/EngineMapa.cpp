@@ -1,6 +1,7 @@
 #include "EngineMapa.h"
 
 #include <cmath>
+#include <string>
 
 #include "CamposGlobal.h"
 #include "DatosZuntemap.h"
@@ -117,7 +118,7 @@ void TEngineMapa::Moving_Map_Goto_Geocode(const TGeoCode& place) {
   if (target.tipo == kGeoDireccion && !target.calle.IsEmpty()) m_lugares->ReCalcula_Coord_Geocode(target);
   if (visor == nullptr || !target.coord.Rellenado()) return;
   // Every place gone to becomes the newest of the recent destinations.
-  m_lugares->AnyadeHistorico(target);
+  if (!m_lugares->AnyadeHistorico(target)) LogLine(("Places: " + std::string(m_lugares->UltimoError().Get_str())).c_str());
   visor->CancelMovingMap();
   visor->SetCentro(target.coord.Lon(), target.coord.Lat());
   Navega({&target});

@@ -41,7 +41,7 @@ TPeticionesArchivo& TPeticionesArchivo::Global() {
   return global;
 }
 
-bool TPeticionesArchivo::PideAbrir(TDatos_Zuntemap& datos, const TConfig& config) {
+bool TPeticionesArchivo::PideAbrir(TDatos_Zuntemap& datos, TConfig& config) {
   if (!AlguienContesta()) return false;
   TOpenFileNameZunte request;
   request.modo = 0;
@@ -50,13 +50,17 @@ bool TPeticionesArchivo::PideAbrir(TDatos_Zuntemap& datos, const TConfig& config
   request.filtro = kFiltroAbrir;
   {
     std::lock_guard<std::mutex> lock(m_lock);
-    m_pendiente = [&datos](const DString& path, DString& error) { return datos.AbreArchivo(path, error) > 0; };
+    m_pendiente = [&datos, &config](const DString& path, DString& error) {
+      if (datos.AbreArchivo(path, error) <= 0) return false;
+      config.recentFiles.Nuevo_Archivo(path.Get_str());
+      return true;
+    };
     m_datosPendiente = &datos;
   }
   return PideFileOpen(&request) != 0;
 }
 
-bool TPeticionesArchivo::PideGuardarComo(TDatos_Zuntemap& datos, const TConfig& config, TElementoGPS* track) {
+bool TPeticionesArchivo::PideGuardarComo(TDatos_Zuntemap& datos, TConfig& config, TElementoGPS* track) {
   if (!ElementoGPS_EsValido(track) || !AlguienContesta()) return false;
   TOpenFileNameZunte request;
   request.modo = 3;
@@ -68,12 +72,14 @@ bool TPeticionesArchivo::PideGuardarComo(TDatos_Zuntemap& datos, const TConfig& 
   {
     std::lock_guard<std::mutex> lock(m_lock);
     // The track may be deleted before the answer comes.
-    m_pendiente = [&datos, track](const DString& path, DString& error) {
+    m_pendiente = [&datos, &config, track](const DString& path, DString& error) {
       if (!ElementoGPS_EsValido(track)) {
         error = "The track is gone";
         return false;
       }
-      return datos.Guarda_Como(*track, path, error);
+      if (!datos.Guarda_Como(*track, path, error)) return false;
+      config.recentFiles.Nuevo_Archivo(path.Get_str());
+      return true;
     };
     m_datosPendiente = &datos;
   }

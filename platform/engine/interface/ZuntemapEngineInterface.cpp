@@ -1,7 +1,9 @@
 #include "ZuntemapEngineInterface.h"
 
 #include <memory>
+#include <string>
 
+#include "AlmacenLugares.h"
 #include "CamposGlobal.h"
 #include "ElementosGPS.h"
 #include "ComandasCatalogo.h"
@@ -12,6 +14,7 @@
 #include "Idioma.h"
 #include "LogWriter.h"
 #include "ProcesoLento.h"
+#include "ServicioLugares.h"
 #include "ServicioLogin.h"
 #include "StringNomFitx.h"
 #include "ThreadITV.h"
@@ -89,6 +92,8 @@ void TZuntemapEngineInterface::Inicializa0() {
   InstallLogWriter();
   m_configError = "";
   if (!m_config.Load(m_configError)) LogLine(m_configError.Get_str());
+  DString placesError;
+  if (!Lugares().CargaLugares(TAlmacenLugares::DefaultPath().Get_str(), placesError)) LogLine(placesError.Get_str());
   TIdiomas::Global().CambiaIdioma(m_config.language.GetValor());
   m_stage = 1;
 }
@@ -131,6 +136,10 @@ bool TZuntemapEngineInterface::Inicializa2(DString& error) {
   TGPSSimulado::Global().Start();
   CreaVisor();
   visor->SetConfig(&m_config);
+  // What the user saved in earlier runs comes back into the data tree.
+  DString unread;
+  visor->GetDatos()->CargaGuardados(unread);
+  if (!unread.IsEmpty()) LogLine(("Saved data not read: " + std::string(unread.Get_str())).c_str());
   visor->SetAccionComanda(kCmdLoginAnswer, [this](TCommandZuntemapadv& command) { m_login->Responde(command); });
   visor->SetAccionComanda(kCmdLogout, [this](TCommandZuntemapadv& command) { m_login->Logout(command); });
   m_stage = 3;
@@ -138,8 +147,8 @@ bool TZuntemapEngineInterface::Inicializa2(DString& error) {
 }
 
 void TZuntemapEngineInterface::Close(bool cleanly) {
-  DString error;
-  if (m_stage > 0 && !m_config.Save(error)) LogLine(error.Get_str());
+  m_closeError = "";
+  if (m_stage > 0 && !m_config.Save(m_closeError)) LogLine(m_closeError.Get_str());
   if (!cleanly) LogLine("Engine closed without a clean end");
   TProcesoLento::Cancela();
   m_login->Cancela();

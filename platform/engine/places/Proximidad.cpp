@@ -1,4 +1,4 @@
-// The points-of-interest half of TServicioLugares and the user's lists.
+// The points-of-interest part of TServicioLugares.
 #include <algorithm>
 #include <vector>
 
@@ -92,67 +92,4 @@ bool TServicioLugares::GetProximityPOIS(int mode, int categoryId, int /*referenc
     if (results != nullptr) results->Insert(place);
   }
   return true;
-}
-
-bool TServicioLugares::SaveMyDestinations(DString& message) {
-  if (!m_falloGuardar.IsEmpty()) {
-    message = m_falloGuardar;
-    return false;
-  }
-  message = "";
-  ++m_guardados;
-  // The saved destinations' home entry is the engine's home.
-  for (int i = 0; i < m_favoritos.Count(); ++i) {
-    if (m_favoritos.At(i)->tipo == kGeoCasa) {
-      SetHomePosition(*m_favoritos.At(i));
-      break;
-    }
-  }
-  return true;
-}
-
-bool TServicioLugares::RefreshItinerary(DString& message) {
-  if (!m_falloItinerario.IsEmpty()) {
-    message = m_falloItinerario;
-    return false;
-  }
-  message = "";
-  // Each stop's distance is the way from the first stop, leg by leg.
-  double metres = 0.0;
-  for (int i = 0; i < m_itinerario.Count(); ++i) {
-    TGeoCode* stop = m_itinerario.At(i);
-    if (i > 0) {
-      const double leg = m_itinerario.At(i - 1)->coord.Distancia(stop->coord);
-      metres = leg < 0.0 || metres < 0.0 ? -1.0 : metres + leg;
-    }
-    stop->distancia = metres;
-  }
-  return true;
-}
-
-void TServicioLugares::SetFallos(const char* saveText, const char* itineraryText) {
-  m_falloGuardar = saveText != nullptr ? saveText : "";
-  m_falloItinerario = itineraryText != nullptr ? itineraryText : "";
-}
-
-bool TServicioLugares::GetHomeGeocode(TGeoCode& home) const {
-  if (!m_hayCasa) return false;
-  home = m_casa;
-  return true;
-}
-
-void TServicioLugares::SetHomePosition(const TGeoCode& home) {
-  m_casa = home;
-  m_casa.tipo = kGeoCasa;
-  m_hayCasa = true;
-}
-
-void TServicioLugares::AnyadeHistorico(const TGeoCode& place) {
-  for (int i = 0; i < m_historico.Count(); ++i) {
-    if (*m_historico.At(i) == place) {
-      m_historico.RemoveAt(i);
-      break;
-    }
-  }
-  m_historico.Insert(place, 0);
 }

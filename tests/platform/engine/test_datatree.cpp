@@ -2,6 +2,7 @@
 // children, synchronous and pending until a later beat of the main thread.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -305,6 +306,106 @@ TEST_F(DataTree, SavedGpxOpensAgainAsAFolder) {
   EXPECT_EQ(datos.AbreArchivo(DString(folder.Native("Saved/Home.gpx").c_str()), error), 1);
   const TBaliza* home = static_cast<TBaliza*>(Child(datos.GetRaiz(), "Home.gpx")->Hijo(0));
   EXPECT_EQ(home->coord, static_cast<TBaliza*>(list.At(2))->coord);
+}
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// What the user saved comes back into the folders of its kinds at the next
+// start, each object in one file of its own: two of one name do not share
+// a file, a renamed one leaves no file under its old name, and a name a
+// path cannot hold is stored under a safe file name and read back unchanged.
+TEST_F(DataTree, SavedObjectsComeBackAtTheNextStart) {
+  TempFolder folder;
+  const std::string saved = DString(reinterpret_cast<const WCHAR*>(folder.Path(u"Saved").c_str())).Get_str();
+  datos.SetCarpetaGuardados(saved.c_str());
+  const std::vector<std::string> names = {"Office", "Office", "a/b\\c", "..", "\xff\xfe bad", std::string(1000, 'w')};
+  VectorP<TElementoGPS> list(10, 10, false);
+  for (const std::string& name : names) {
+    TBaliza* waypoint = static_cast<TBaliza*>(datos.CreaElementoGPS(kTipoBaliza, datos.GetRaizBalizas()));
+    waypoint->SetName(name.c_str());
+    waypoint->coord = TPuntoCoord(1.0125, 40.0031);
+    list.Insert(waypoint);
+  }
+  TElementoGPS* demo = datos.GetRaizBalizas()->Hijo(0);
+  const std::string demoName = NameOf(demo);
+  demo->SetName("Renamed demo");
+  list.Insert(demo);
+  TTrackRutaBase* track = static_cast<TTrackRutaBase*>(datos.CreaElementoGPS(kTipoTrack, datos.GetCarpetaTracks()));
+  track->SetName("Recorded track 1");
+  track->AnyadePunto(TPuntoCoord(1.01, 40.0, 100), 1780299000);
+  EXPECT_EQ(datos.Guarda_Elementos_autoguardar(), 1);
+  DString error;
+  ASSERT_TRUE(datos.Guarda_Elementos(list, false, &error)) << error.Get_str();
+  // Renamed and saved again: still one file.
+  list.At(0)->SetName("Office moved");
+  ASSERT_TRUE(datos.Guarda_Elementos(list, false, &error)) << error.Get_str();
+  const std::vector<std::string> files = FilesIn(folder.Native("Saved"));
+  ASSERT_EQ(files.size(), names.size() + 2) << "one file per object";
+  EXPECT_EQ(std::count(files.begin(), files.end(), "Office.gpx"), 0) << "the old name's file is gone";
+  EXPECT_EQ(std::count(files.begin(), files.end(), "Office moved.gpx"), 1);
+  EXPECT_EQ(std::count(files.begin(), files.end(), "Office (2).gpx"), 1);
+  for (const std::string& file : files) EXPECT_LE(file.size(), 130u) << file;
+
+  TDatos_Zuntemap next;
+  next.SetCarpetaGuardados(saved.c_str());
+  ASSERT_EQ(next.CargaGuardados(error), int(names.size()) + 2) << error.Get_str();
+  EXPECT_TRUE(error.IsEmpty()) << error.Get_str();
+  const TElementoGPS* waypoints = next.GetRaizBalizas();
+  EXPECT_EQ(Child(waypoints, demoName.c_str()), nullptr) << "the saved copy replaces the demo's waypoint";
+  EXPECT_EQ(NameOf(waypoints->Hijo(0)), "Renamed demo");
+  std::vector<std::string> expected = names;
+  expected[0] = "Office moved";
+  expected.push_back("Renamed demo");
+  std::vector<std::string> found;
+  for (int i = 0; i < waypoints->NumHijos(); ++i) {
+    const TElementoGPS* w = waypoints->Hijo(i);
+    if (w->ArchivoGuardado().IsEmpty()) continue;
+    found.push_back(w->Name().Get_str());
+    EXPECT_FALSE(w->IsModified());
+    EXPECT_TRUE(w->IsActive());
+    if (w->Origen().IsEmpty()) {
+      EXPECT_EQ(static_cast<const TBaliza*>(w)->coord, TPuntoCoord(1.0125, 40.0031));
+    }
+  }
+  std::sort(found.begin(), found.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(found, expected);
+  const TElementoGPS* recorded = Child(next.GetCarpetaTracks(), "Recorded track 1");
+  ASSERT_NE(recorded, nullptr);
+  EXPECT_EQ(static_cast<const TTrackRutaBase*>(recorded)->Puntos().size(), 1u);
+  // Saved again from the next start: each into its own file still.
+  VectorP<TElementoGPS> again(10, 10, false);
+  for (int i = 0; i < waypoints->NumHijos(); ++i)
+    if (!waypoints->Hijo(i)->ArchivoGuardado().IsEmpty()) again.Insert(waypoints->Hijo(i));
+  ASSERT_TRUE(next.Guarda_Elementos(again, false, &error)) << error.Get_str();
+  EXPECT_EQ(FilesIn(folder.Native("Saved")), files);
+}
+
+// A saved-data file that is no GPX is named in the error and left alone;
+// the others come all the same.
+TEST_F(DataTree, AnUnreadableSavedFileIsLeftAlone) {
+  TempFolder folder;
+  std::filesystem::create_directories(folder.Native("Saved"));
+  folder.Write("Saved/Broken.gpx", "\x01\x02 not xml <<<");
+  folder.Write("Saved/Good.gpx",
+               "<gpx><wpt lat=\"40.0\" lon=\"1.0\"><name>Good</name></wpt></gpx>");
+  folder.Write("Saved/notes.txt", "not a GPX file");
+  datos.SetCarpetaGuardados(DString(reinterpret_cast<const WCHAR*>(folder.Path(u"Saved").c_str())).Get_str());
+  DString error;
+  EXPECT_EQ(datos.CargaGuardados(error), 1);
+  EXPECT_NE(error.strstr("Broken.gpx"), -1) << error.Get_str();
+  EXPECT_NE(Child(datos.GetRaizBalizas(), "Good"), nullptr);
+  EXPECT_EQ(folder.Read("Saved/Broken.gpx"), "\x01\x02 not xml <<<");
+  // No saved-data folder at all: nothing comes, no error.
+  TDatos_Zuntemap fresh;
+  fresh.SetCarpetaGuardados(DString(reinterpret_cast<const WCHAR*>(folder.Path(u"none").c_str())).Get_str());
+  EXPECT_EQ(fresh.CargaGuardados(error), 0);
+  EXPECT_TRUE(error.IsEmpty());
 }
 
 TEST_F(DataTree, BrokenGpxAddsNothing) {

@@ -428,6 +428,25 @@ TEST_F(EngineInterfaceTest, AFileRequestDoesNotOutliveItsEngine) {
   EXPECT_NE(requests.UltimoError().Length(), 0) << "a live engine's request still runs";
 }
 
+// A file opened goes first into the recent files (kept with the settings);
+// one that could not be opened does not.
+TEST_F(EngineInterfaceTest, AnOpenedFileIsARecentFile) {
+  engine.SetCallbackFileOpen([](void*, TOpenFileNameZunte*) { return 1; }, nullptr);
+  TPeticionesArchivo& requests = TPeticionesArchivo::Global();
+  folder.Write("walk.gpx", "<gpx><wpt lat=\"40.0\" lon=\"1.0\"><name>Bench</name></wpt></gpx>");
+  const std::string path = DString(reinterpret_cast<const WCHAR*>(folder.Path(u"walk.gpx").c_str())).Get_str();
+  ASSERT_TRUE(requests.PideAbrir(engine.Datos(), engine.Config()));
+  engine.EndFileOpen(1, path.c_str(), 0);
+  EXPECT_STREQ(requests.UltimoError().Get_str(), "");
+  ASSERT_TRUE(requests.PideAbrir(engine.Datos(), engine.Config()));
+  engine.EndFileOpen(1, folder.Native("missing.gpx").c_str(), 0);
+  TConfigRecent& recent = engine.Config().recentFiles;
+  recent.ReadRecents();
+  EXPECT_EQ(recent.recents.At(recent.recents.BaseIndex())->Get_str(), path);
+  for (int i = 0; i < recent.recents.Count(); ++i)
+    EXPECT_EQ(recent.recents.At(recent.recents.BaseIndex() + i)->strstr("missing"), -1);
+}
+
 TEST_F(EngineInterfaceTest, DeviceServicesAreRecorded) {
   engine.SetSoundVolume(140);
   EXPECT_EQ(engine.GetSoundVolume(), 100);

@@ -1,0 +1,91 @@
+// The user's lists of TServicioLugares: home, favourites, history and
+// itinerary, kept in the places file.
+#include "ServicioLugares.h"
+
+bool TServicioLugares::CargaLugares(const char* path, DString& error) {
+  m_archivo = path != nullptr ? path : "";
+  return TAlmacenLugares::Load(m_archivo.Get_str(), m_usuario, error);
+}
+
+bool TServicioLugares::Guarda(const TLugaresUsuario& lists, DString& error) const {
+  if (m_archivo.IsEmpty()) return true;
+  return TAlmacenLugares::Save(m_archivo.Get_str(), lists, error);
+}
+
+bool TServicioLugares::SaveMyDestinations(DString& message) {
+  if (!m_falloGuardar.IsEmpty()) {
+    message = m_falloGuardar;
+    return false;
+  }
+  message = "";
+  // The saved destinations' home entry is the engine's home; it becomes
+  // home only once it is kept.
+  const TGeoCode oldHome(m_usuario.casa);
+  const bool hadHome = m_usuario.hayCasa;
+  for (int i = 0; i < m_usuario.favoritos.Count(); ++i) {
+    if (m_usuario.favoritos.At(i)->tipo == kGeoCasa) {
+      m_usuario.casa = *m_usuario.favoritos.At(i);
+      m_usuario.hayCasa = true;
+      break;
+    }
+  }
+  if (!Guarda(m_usuario, message)) {
+    m_usuario.casa = oldHome;
+    m_usuario.hayCasa = hadHome;
+    return false;
+  }
+  ++m_guardados;
+  return true;
+}
+
+bool TServicioLugares::RefreshItinerary(DString& message) {
+  if (!m_falloItinerario.IsEmpty()) {
+    message = m_falloItinerario;
+    return false;
+  }
+  message = "";
+  // Each stop's distance is the way from the first stop, leg by leg.
+  TListaGeoCodes& stops = m_usuario.itinerario;
+  double metres = 0.0;
+  for (int i = 0; i < stops.Count(); ++i) {
+    TGeoCode* stop = stops.At(i);
+    if (i > 0) {
+      const double leg = stops.At(i - 1)->coord.Distancia(stop->coord);
+      metres = leg < 0.0 || metres < 0.0 ? -1.0 : metres + leg;
+    }
+    stop->distancia = metres;
+  }
+  return true;
+}
+
+void TServicioLugares::SetFallos(const char* saveText, const char* itineraryText) {
+  m_falloGuardar = saveText != nullptr ? saveText : "";
+  m_falloItinerario = itineraryText != nullptr ? itineraryText : "";
+}
+
+bool TServicioLugares::GetHomeGeocode(TGeoCode& home) const {
+  if (!m_usuario.hayCasa) return false;
+  home = m_usuario.casa;
+  return true;
+}
+
+bool TServicioLugares::SetHomePosition(const TGeoCode& home) {
+  m_usuario.casa = home;
+  m_usuario.casa.tipo = kGeoCasa;
+  m_usuario.hayCasa = true;
+  m_ultimoError = "";
+  return Guarda(m_usuario, m_ultimoError);
+}
+
+bool TServicioLugares::AnyadeHistorico(const TGeoCode& place) {
+  TListaGeoCodes& history = m_usuario.historico;
+  for (int i = 0; i < history.Count(); ++i) {
+    if (*history.At(i) == place) {
+      history.RemoveAt(i);
+      break;
+    }
+  }
+  history.Insert(place, 0);
+  m_ultimoError = "";
+  return Guarda(m_usuario, m_ultimoError);
+}
