@@ -224,7 +224,9 @@ void TPageMenuAddress::Cancel() {
     case kLocality:
       ClearResults();
       AllowAllKeys();
-      app->engineInterface.EndAskGeoCode(0, &place);
+      // Only a request the engine made of this page is answered: the page
+      // that opened this one may hold the engine's.
+      if (mode == kAnswerEngine || mode == kSelectOnMap) app->engineInterface.EndAskGeoCode(0, &place);
       Close(0);
       break;
     case kStreet:
