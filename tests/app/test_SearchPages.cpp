@@ -588,6 +588,47 @@ TEST_F(SearchPagesTest, AnAddressSearchCancelledUnderTheChooseLocationPageLeaves
   EXPECT_EQ(TEngineAnswers::Global().Pending("EndAskGeoCode"), 0);
 }
 
+// Every page that holds the engine's place request answers it exactly once
+// however it closes: also when the pages above the main page are closed
+// together, and when a page opened from it on the way closes them.
+TEST_F(SearchPagesTest, APageHoldingAPlaceRequestAnswersItWhenThePagesAreClosedTogether) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  const struct {
+    const char* title;
+    int flags;
+    bool throughSearch;
+  } cases[] = {{"Address?", 0x1, false}, {"Where to?", 0x4, false}, {"On the map", 0x10, false},
+               {"Where to?", 0x4, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.title) + (c.throughSearch ? " through a search page" : ""));
+    const int before = TEngineAnswers::Global().Count("EndAskGeoCode");
+    PideAskGeoCode(c.title, c.flags, "");
+    Pump(100);
+    ASSERT_NE(Engine().TopPage(), app->MainPage());
+    if (c.throughSearch) {
+      auto* choose = Top<TPageChooseLocation>();
+      ASSERT_NE(choose, nullptr);
+      TPDAUIEngineElementListBox* rows = List(*choose, "lstItems");
+      const std::vector<std::string> labels = Rows(rows);
+      const auto at = std::find(labels.begin(), labels.end(), "My destinations");
+      ASSERT_NE(at, labels.end());
+      rows->selectedIndex = static_cast<int>(at - labels.begin());
+      Send(*choose, "selectedIndexChanged");
+      ASSERT_NO_FATAL_FAILURE(TapId(*choose, "btnOk"));
+      ASSERT_NE(Top<TPageMenuMyDestinations>(), nullptr);
+    }
+    Engine().ClosePagesUntilFirst();
+    Pump(300);
+    ASSERT_EQ(Engine().TopPage(), app->MainPage());
+    EXPECT_EQ(TEngineAnswers::Global().Count("EndAskGeoCode"), before + 1);
+    EXPECT_EQ(TEngineAnswers::Global().Pending("EndAskGeoCode"), 0);
+    TEngineAnswer answer;
+    ASSERT_TRUE(TEngineAnswers::Global().Last("EndAskGeoCode", answer));
+    EXPECT_EQ(answer.result, 0);
+    EXPECT_TRUE(answer.expected);
+  }
+}
+
 // The rows that open a page of another folder: each search page opens on
 // "ok", a cancelled one leaves the list as it was and answers nothing, and a
 // confirmed one answers the engine's request exactly once.
