@@ -535,6 +535,38 @@ TEST_F(DataTreePictures, TheFilterKeepsMatchingRowsAndOneTypedCharacterChangesNo
   EXPECT_EQ(tree->ColumnValue(-1), -1);
 }
 
+// The filter ignores case and accents in both the typed text and the names.
+TEST_F(DataTreePictures, TheFilterFoldsCaseAndAccents) {
+  const char* names[] = {"\xC3\x89" "cole normale", "Caf\xC3\xA9 Central", "Harbour"};
+  TElementoGPS* waypoints[3];
+  for (int i = 0; i < 3; ++i) {
+    waypoints[i] = Data().GetRaizBalizas()->Hijo(i);
+    ASSERT_NE(waypoints[i], nullptr);
+    waypoints[i]->SetName(names[i]);
+  }
+  TPageArbolDeDatos* tree = OpenTree(kCmdWaypoints);
+  ASSERT_NE(tree, nullptr);
+  auto* find = dynamic_cast<TPDAUIEngineElementTextBox*>(tree->FindElementById(DString("txtFind")));
+  ASSERT_NE(find, nullptr);
+  const struct {
+    const char* typed;
+    bool shown[3];
+  } cases[] = {{"\xC3\xA9" "cole", {true, false, false}},  {"ECOLE", {true, false, false}},
+               {"caf\xC3\xA9", {false, true, false}},      {"CAF\xC3\x89 c", {false, true, false}},
+               {"harb", {false, false, true}},              {"\xC3\xA9" "t\xC3\xA9", {false, false, false}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    find->SetAttribute("value", c.typed);
+    TPDAUIEngineCommand typed(find, "textFinderChanged");
+    tree->OnCommand(typed);
+    for (int i = 0; i < 3; ++i) {
+      const int row = RowOf(*tree, waypoints[i]);
+      ASSERT_GE(row, 0) << names[i];
+      EXPECT_EQ(tree->Row(row)->visible, c.shown[i]) << names[i];
+    }
+  }
+}
+
 // The filter asked for with the input box: OK filters by the typed text,
 // trimmed, and says so; cancel leaves the tree as it was.
 TEST_F(DataTreePictures, TheFilterTypedInTheInputBoxFiltersTheTree) {

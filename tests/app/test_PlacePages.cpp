@@ -25,6 +25,7 @@
 #include "pages/places/PageMenuPOISByName.h"
 #include "pages/dialogs/KeyboardKeys.h"
 #include "pages/places/PageRouteSimulator.h"
+#include "pages/places/PlaceTexts.h"
 #include "pages/search/PageChooseLocation.h"
 #include "pages/tree/PageArbolDeDatos.h"
 #include "pages/search/PageMenuChooseWithMap.h"
@@ -676,3 +677,16 @@ TEST_F(PlacePictures, ANameOfOnePlaceIsOneResultThatGoesStraightThere) {
   EXPECT_EQ(std::string(Places().GetListaBalizasHistorics()->At(0)->nombre.Get_str()), unique);
 }
 
+// The destinations' filter ignores case and accents in both the typed text
+// and the place's name, locality and point text.
+TEST(PlaceFilter, CaseAndAccentsDoNotCount) {
+  TGeoCode place;
+  place.nombre = "Caf\xC3\xA9 Central";
+  place.localidad = "\xC3\x89vora";
+  const struct {
+    const char* typed;
+    bool passes;
+  } cases[] = {{"", true},           {"caf\xC3\xA9", true},  {"CAFE", true},        {"caf\xC3\xA9 c", true},
+               {"\xC3\xA9vora", true}, {"EVORA", true},      {"\xC3\xA9" "cole", false}, {"centrale", false}};
+  for (const auto& c : cases) EXPECT_EQ(place_texts::PassesFilter(place, DString(c.typed)), c.passes) << c.typed;
+}

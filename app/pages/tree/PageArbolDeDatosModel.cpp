@@ -8,6 +8,7 @@
 #include "AppCommands.h"
 #include "ConfigEngine.h"
 #include "ElementoGPS.h"
+#include "FoldedSearch.h"
 #include "FontIG.h"
 #include "IDC.h"
 #include "PDAUIEngine.h"
@@ -30,14 +31,6 @@ DString Trimmed(const DString& text) {
   while (begin < end && (s[begin] == ' ' || s[begin] == '\t')) ++begin;
   while (end > begin && (s[end - 1] == ' ' || s[end - 1] == '\t')) --end;
   return DString(std::string(s + begin, end - begin).c_str());
-}
-
-DString Upper(const DString& text) {
-  std::string s(text.Get_str());
-  for (char& c : s) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return DString(s.c_str());
 }
 
 }  // namespace
@@ -124,7 +117,7 @@ int TPageArbolDeDatos::ExpandNode(TElementoGPS* object, int& count, bool asynchr
 int TPageArbolDeDatos::InsertChildren(TElementoGPS* object, const VectorP<TElementoGPS>& list, int position,
                                       int depth, int& count) {
   const bool filtering = !filter.IsEmpty();
-  const DString wanted = Upper(filter);
+  const DString wanted = folded_search::Needle(filter);
   const int before = RowCount();
   for (int i = 0; i < list.Count(); ++i) {
     TElementoGPS* child = list.At(list.BaseIndex() + i);
@@ -134,7 +127,7 @@ int TPageArbolDeDatos::InsertChildren(TElementoGPS* object, const VectorP<TEleme
     CreateTreeItem(child, position, depth, rowCount);
     TTreeItem* row = Row(at);
     if (filtering) {
-      const bool matched = Upper(row->label).strstr(wanted.Get_str()) >= 0;
+      const bool matched = folded_search::Contains(row->label, wanted);
       row->visible = matched || object->GetTipo() == kTipoBaliza;
       if (child->IsActive()) {
         savedExpansions.Insert({child, static_cast<uint8_t>(child->flags & kFlagElemExpandido)});
