@@ -567,6 +567,43 @@ TEST_F(DataTreePictures, TheFilterFoldsCaseAndAccents) {
   }
 }
 
+// A filter expands the waypoints that match while it is on; once it is
+// cleared each waypoint is expanded or collapsed as it was before, so no
+// later rebuild expands every former match.
+TEST_F(DataTreePictures, ClearingTheFilterLeavesTheMatchingWaypointsAsTheyWere) {
+  TElementoGPS* collapsed = Data().GetRaizBalizas()->Hijo(0);
+  TElementoGPS* expanded = Data().GetRaizBalizas()->Hijo(1);
+  // Neither is active: an active one is searched through and kept apart.
+  for (TElementoGPS* waypoint : {collapsed, expanded}) {
+    if (waypoint->IsActive()) waypoint->Deactivate();
+    ASSERT_FALSE(waypoint->IsActive());
+  }
+  collapsed->SetName("xAby");
+  collapsed->flags &= uint8_t(~kFlagElemExpandido);
+  expanded->SetName("Abbey");
+  expanded->flags |= kFlagElemExpandido;
+  TPageArbolDeDatos* tree = OpenTree(kCmdWaypoints);
+  ASSERT_NE(tree, nullptr);
+  auto* find = dynamic_cast<TPDAUIEngineElementTextBox*>(tree->FindElementById(DString("txtFind")));
+  ASSERT_NE(find, nullptr);
+  for (const char* typed : {"ab", "aby", "ab"}) {
+    find->SetAttribute("value", typed);
+    TPDAUIEngineCommand changed(find, "textFinderChanged");
+    tree->OnCommand(changed);
+  }
+  ASSERT_TRUE(tree->Row(RowOf(*tree, collapsed))->visible);
+  EXPECT_TRUE(tree->Row(RowOf(*tree, collapsed))->expanded) << "a match is searched through";
+  TPDAUIEngineCommand cleared(tree, "filterSelectEnd");
+  cleared.result = 1;
+  tree->OnCommand(cleared);
+  PassTime(100);
+  ASSERT_TRUE(tree->FilterText().IsEmpty());
+  EXPECT_EQ(collapsed->flags & kFlagElemExpandido, 0);
+  EXPECT_NE(expanded->flags & kFlagElemExpandido, 0);
+  EXPECT_FALSE(tree->Row(RowOf(*tree, collapsed))->expanded);
+  EXPECT_TRUE(tree->Row(RowOf(*tree, expanded))->expanded);
+}
+
 // The filter asked for with the input box: OK filters by the typed text,
 // trimmed, and says so; cancel leaves the tree as it was.
 TEST_F(DataTreePictures, TheFilterTypedInTheInputBoxFiltersTheTree) {
