@@ -151,6 +151,11 @@ TEST(DataPagesText, TheFieldChooserReplacesByPositionOrByValue) {
       {"21;A_2:5", 256, 7, "21;A_2:5", false},
       // Entries without a head are written as bare lists.
       {"21,5;7", -1, 7, "21,5;99", true},
+      // Pages are counted as they were built, from the sound entries: an
+      // empty or unsound entry before the page does not shift it.
+      {"21;;A_2:5;B_2:6", 2 * 256 + 1, 6, "21;A_2:5;B_2:99", true},
+      {"21;x;B_2:6", 1 * 256 + 1, 6, "21;B_2:99", true},
+      {"21;A_2:5,abc;B_2:6", 2 * 256 + 1, 6, "21;A_2:5;B_2:99", true},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.stored);

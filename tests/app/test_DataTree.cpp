@@ -535,6 +535,75 @@ TEST_F(DataTreePictures, TheFilterKeepsMatchingRowsAndOneTypedCharacterChangesNo
   EXPECT_EQ(tree->ColumnValue(-1), -1);
 }
 
+// The filter ignores case and accents in both the typed text and the names.
+TEST_F(DataTreePictures, TheFilterFoldsCaseAndAccents) {
+  const char* names[] = {"\xC3\x89" "cole normale", "Caf\xC3\xA9 Central", "Harbour"};
+  TElementoGPS* waypoints[3];
+  for (int i = 0; i < 3; ++i) {
+    waypoints[i] = Data().GetRaizBalizas()->Hijo(i);
+    ASSERT_NE(waypoints[i], nullptr);
+    waypoints[i]->SetName(names[i]);
+  }
+  TPageArbolDeDatos* tree = OpenTree(kCmdWaypoints);
+  ASSERT_NE(tree, nullptr);
+  auto* find = dynamic_cast<TPDAUIEngineElementTextBox*>(tree->FindElementById(DString("txtFind")));
+  ASSERT_NE(find, nullptr);
+  const struct {
+    const char* typed;
+    bool shown[3];
+  } cases[] = {{"\xC3\xA9" "cole", {true, false, false}},  {"ECOLE", {true, false, false}},
+               {"caf\xC3\xA9", {false, true, false}},      {"CAF\xC3\x89 c", {false, true, false}},
+               {"harb", {false, false, true}},              {"\xC3\xA9" "t\xC3\xA9", {false, false, false}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    find->SetAttribute("value", c.typed);
+    TPDAUIEngineCommand typed(find, "textFinderChanged");
+    tree->OnCommand(typed);
+    for (int i = 0; i < 3; ++i) {
+      const int row = RowOf(*tree, waypoints[i]);
+      ASSERT_GE(row, 0) << names[i];
+      EXPECT_EQ(tree->Row(row)->visible, c.shown[i]) << names[i];
+    }
+  }
+}
+
+// A filter expands the waypoints that match while it is on; once it is
+// cleared each waypoint is expanded or collapsed as it was before, so no
+// later rebuild expands every former match.
+TEST_F(DataTreePictures, ClearingTheFilterLeavesTheMatchingWaypointsAsTheyWere) {
+  TElementoGPS* collapsed = Data().GetRaizBalizas()->Hijo(0);
+  TElementoGPS* expanded = Data().GetRaizBalizas()->Hijo(1);
+  // Neither is active: an active one is searched through and kept apart.
+  for (TElementoGPS* waypoint : {collapsed, expanded}) {
+    if (waypoint->IsActive()) waypoint->Deactivate();
+    ASSERT_FALSE(waypoint->IsActive());
+  }
+  collapsed->SetName("xAby");
+  collapsed->flags &= uint8_t(~kFlagElemExpandido);
+  expanded->SetName("Abbey");
+  expanded->flags |= kFlagElemExpandido;
+  TPageArbolDeDatos* tree = OpenTree(kCmdWaypoints);
+  ASSERT_NE(tree, nullptr);
+  auto* find = dynamic_cast<TPDAUIEngineElementTextBox*>(tree->FindElementById(DString("txtFind")));
+  ASSERT_NE(find, nullptr);
+  for (const char* typed : {"ab", "aby", "ab"}) {
+    find->SetAttribute("value", typed);
+    TPDAUIEngineCommand changed(find, "textFinderChanged");
+    tree->OnCommand(changed);
+  }
+  ASSERT_TRUE(tree->Row(RowOf(*tree, collapsed))->visible);
+  EXPECT_TRUE(tree->Row(RowOf(*tree, collapsed))->expanded) << "a match is searched through";
+  TPDAUIEngineCommand cleared(tree, "filterSelectEnd");
+  cleared.result = 1;
+  tree->OnCommand(cleared);
+  PassTime(100);
+  ASSERT_TRUE(tree->FilterText().IsEmpty());
+  EXPECT_EQ(collapsed->flags & kFlagElemExpandido, 0);
+  EXPECT_NE(expanded->flags & kFlagElemExpandido, 0);
+  EXPECT_FALSE(tree->Row(RowOf(*tree, collapsed))->expanded);
+  EXPECT_TRUE(tree->Row(RowOf(*tree, expanded))->expanded);
+}
+
 // The filter asked for with the input box: OK filters by the typed text,
 // trimmed, and says so; cancel leaves the tree as it was.
 TEST_F(DataTreePictures, TheFilterTypedInTheInputBoxFiltersTheTree) {

@@ -12,6 +12,7 @@
 #include "GeoCode.h"
 #include "Navegacion.h"
 #include "ServicioLugares.h"
+#include "elements/PDAUIEngineElementBox.h"
 #include "elements/PDAUIEngineElementListBox.h"
 #include "pages/dialogs/PageInputBox.h"
 #include "pages/dialogs/PageMessageBox.h"
@@ -24,6 +25,7 @@
 #include "pages/places/PageMenuPOISByName.h"
 #include "pages/dialogs/KeyboardKeys.h"
 #include "pages/places/PageRouteSimulator.h"
+#include "pages/places/PlaceTexts.h"
 #include "pages/search/PageChooseLocation.h"
 #include "pages/tree/PageArbolDeDatos.h"
 #include "pages/search/PageMenuChooseWithMap.h"
@@ -191,6 +193,63 @@ TEST_F(PlacePictures, APoiOfACategoryNearThePositionBecomesTheDestination) {
   EXPECT_TRUE(Guiding());
   ASSERT_GT(Places().GetListaBalizasHistorics()->Count(), 0);
   EXPECT_EQ(std::string(Places().GetListaBalizasHistorics()->At(0)->nombre.Get_str()), chosen);
+}
+
+// Details of a POI listed around a reference: the page shows the POI chosen,
+// not a namesake nearer the reference, with its distance from the reference.
+TEST_F(PlacePictures, ThePoiDetailsAroundAReferenceShowThePoiChosenAndItsDistance) {
+  const std::vector<demo::TPoi>& pois = demo::World().pois;
+  const demo::TPoi* near = nullptr;
+  const demo::TPoi* far = nullptr;
+  for (size_t i = 0; i < pois.size() && far == nullptr; ++i) {
+    for (size_t k = i + 1; k < pois.size() && far == nullptr; ++k) {
+      if (pois[i].name != pois[k].name || demo::DistanceMetres(pois[i].position, pois[k].position) < 100.0) continue;
+      near = &pois[i];
+      far = &pois[k];
+    }
+  }
+  ASSERT_NE(far, nullptr) << "the demo world has no namesakes";
+  // The reference stands on the nearer namesake; the farther one is chosen.
+  TGeoCode reference;
+  reference.tipo = kGeoCoordenadas;
+  reference.coord = TPuntoCoord(near->position.lon, near->position.lat);
+  TGeoCode query;
+  query.tipo = kGeoPOI;
+  query.nombre = far->name.c_str();
+  query.coord = reference.coord;
+  VectorP<TGeoCode> found(5, 5, true);
+  DString allowed;
+  ASSERT_GT(app->engineInterface.Geocode_a_Coords(query, &found, 9, 10, allowed), 1);
+  const TGeoCode* chosen = nullptr;
+  for (int i = 0; i < found.Count(); ++i) {
+    const TGeoCode& place = *found.At(found.BaseIndex() + i);
+    if (place.coord == TPuntoCoord(far->position.lon, far->position.lat)) chosen = &place;
+  }
+  ASSERT_NE(chosen, nullptr);
+  TGeoCode listed(*chosen);
+  listed.distancia = demo::DistanceMetres(near->position, far->position);
+  auto* details = new TPageMenuPOIDetail(app.get(), listed, reference, true);
+  Engine().OpenPage(details);
+  PassTime(200);
+  ASSERT_EQ(Engine().TopPage(), details);
+  std::vector<std::pair<std::string, std::string>> rows;
+  auto* box = dynamic_cast<TPDAUIEngineElementBox*>(&Find(*details, "boxResult"));
+  ASSERT_NE(box, nullptr);
+  // Each row: its title label, then its value label.
+  for (int i = 0; i < box->ChildCount(); ++i) {
+    auto* row = dynamic_cast<TPDAUIEngineElementBox*>(box->ChildAt(i));
+    if (row == nullptr || !row->visible || row->ChildCount() < 2) continue;
+    rows.emplace_back(row->ChildAt(0)->label.Get_str(), row->ChildAt(1)->label.Get_str());
+  }
+  const auto shows = [&rows](const std::string& text) {
+    return std::any_of(rows.begin(), rows.end(), [&text](const auto& row) { return row.second == text; });
+  };
+  EXPECT_TRUE(shows(listed.direccion.Get_str())) << listed.direccion.Get_str();
+  const std::string distanceTitle = Engine().GetTranslatedText(DString("{E7}")).Get_str();
+  EXPECT_TRUE(std::any_of(rows.begin(), rows.end(),
+                          [&distanceTitle](const auto& row) { return row.first.rfind(distanceTitle, 0) == 0; }))
+      << "no distance row";
+  PressKey(kEscape);
 }
 
 TEST_F(PlacePictures, APoiSearchThatFindsNothingLeavesOnlyCancel) {
@@ -673,4 +732,18 @@ TEST_F(PlacePictures, WhatTheUserSavedIsThereAtTheNextStart) {
   for (int i = 0; i < again.GetCarpetaTracks()->NumHijos(); ++i)
     found = found || again.GetCarpetaTracks()->Hijo(i)->Name().Strcmp("Recorded track 7") == 0;
   EXPECT_TRUE(found);
+}
+
+// The destinations' filter ignores case and accents in both the typed text
+// and the place's name, locality and point text.
+TEST(PlaceFilter, CaseAndAccentsDoNotCount) {
+  TGeoCode place;
+  place.nombre = "Caf\xC3\xA9 Central";
+  place.localidad = "\xC3\x89vora";
+  const struct {
+    const char* typed;
+    bool passes;
+  } cases[] = {{"", true},           {"caf\xC3\xA9", true},  {"CAFE", true},        {"caf\xC3\xA9 c", true},
+               {"\xC3\xA9vora", true}, {"EVORA", true},      {"\xC3\xA9" "cole", false}, {"centrale", false}};
+  for (const auto& c : cases) EXPECT_EQ(place_texts::PassesFilter(place, DString(c.typed)), c.passes) << c.typed;
 }

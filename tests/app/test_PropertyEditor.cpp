@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "AppTesting.h"
+#include "TestPeer.h"
 #include "CamposGlobal.h"
 #include "DatosZuntemap.h"
 #include "ElementosGPS.h"
@@ -19,7 +20,9 @@
 #include "elements/PDAUIEngineElementTextBox.h"
 #include "elements/PDAUIEngineElementTrackBar.h"
 #include "ComandasZuntemap.h"
+#include "pages/dialogs/PageInputComboBox.h"
 #include "pages/dialogs/PageMessageBox.h"
+#include "pages/tree/PageProperties3.h"
 #include "widgets/UserControlProperties.h"
 
 namespace {
@@ -505,6 +508,44 @@ TEST_F(PropertyEditorPictures, EachKindGetsItsEditorAndWritesBack) {
   PassTime(100);
   Tap(*Editor("button:3007"));
   EXPECT_EQ(std::count(ran.begin(), ran.end(), kCmdZoomToIt), before + 1);
+}
+
+// A list shown on a choice page of its own, in the properties page: cancel
+// writes nothing and runs no after-change command; a row taken writes its
+// choice once.
+TEST_F(PropertyEditorPictures, TheChoicePageWritesOnlyAChoiceTaken) {
+  auto* kinds = new KindsObject;
+  Data().GetRaizBalizas()->AnyadeHijo(kinds);
+  auto* page = new TPageProperties3(app.get(), kinds, TUserControlProperties::kModeEdit);
+  Engine().OpenPage(page);
+  PassTime(200);
+  ASSERT_NE(page->Editor(), nullptr);
+  auto* combo = dynamic_cast<TPDAUIEngineElementComboBox*>(page->Editor()->TryFindElementById(DString("combobox:3010")));
+  ASSERT_NE(combo, nullptr);
+  combo->mode = TPDAUIEngineElementComboBox::kModeWindow;
+  const auto openChoices = [&]() -> TPageInputComboBox* {
+    combo->ScrollIntoView();
+    PassTime(100);
+    Tap(*combo);
+    return dynamic_cast<TPageInputComboBox*>(Engine().TopPage());
+  };
+  TPageInputComboBox* choices = openChoices();
+  ASSERT_NE(choices, nullptr);
+  Tap(*choices->FindElementById(DString("btnCancel")));
+  ASSERT_EQ(Engine().TopPage(), page);
+  EXPECT_TRUE(kinds->written.empty());
+  EXPECT_EQ(combo->GetSelectedIndex(), 1);
+
+  choices = openChoices();
+  ASSERT_NE(choices, nullptr);
+  TTestPeer::LstItems(*choices)->selectedIndex = 2;
+  TPDAUIEngineCommand taken(TTestPeer::LstItems(*choices), "selectedIndexChanged");
+  choices->OnCommand(taken);
+  PassTime(300);
+  ASSERT_EQ(Engine().TopPage(), page);
+  ASSERT_EQ(kinds->written.size(), 1u);
+  EXPECT_EQ(kinds->written.back(), std::make_pair(3010, 3.0));
+  Engine().ClosePage(page, true);
 }
 
 TEST_F(PropertyEditorPictures, ARefreshWhileAListIsOpenWaitsForTheChoice) {

@@ -217,13 +217,14 @@ TEST_F(SearchPagesTest, TheListShowsNoneOneOrTheFirstTenAndRefusesKeysThatLeadNo
   Send(*page, "back");
   EXPECT_STREQ(Typed(*page).Get_str(), "");
   EXPECT_EQ(Rows(List(*page)).size(), 10u);
-  // Cancel goes back a step, then closes, answering the engine with 0.
+  // Cancel goes back a step, then closes; the engine asked nothing of a
+  // search opened from the menu, and hears nothing.
   Send(*page, "cancel");
   EXPECT_EQ(page->SearchStep(), TPageMenuAddress::kLocality);
   Send(*page, "cancel");
   Pump(300);
   ExpectMenuThenMain();
-  EXPECT_EQ(TEngineAnswers::Global().Count("EndAskGeoCode"), 1);
+  EXPECT_EQ(TEngineAnswers::Global().Count("EndAskGeoCode"), 0);
 }
 
 // The country changes in the middle of a search: the page starts again in
@@ -555,6 +556,77 @@ TEST_F(SearchPagesTest, PlaceRequestsOpenTheirPageAndAnswerOnceEitherWay) {
   ASSERT_TRUE(TEngineAnswers::Global().Last("EndAskGeoCode", answer));
   EXPECT_EQ(answer.result, 0);
   EXPECT_EQ(answer.object, nullptr);
+}
+
+// The address search opened by the choose-location page holds no request of
+// its own: cancelling it answers nothing, and the choose-location page
+// still answers the engine once.
+TEST_F(SearchPagesTest, AnAddressSearchCancelledUnderTheChooseLocationPageLeavesItTheAnswer) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  const int before = TEngineAnswers::Global().Count("EndAskGeoCode");
+  PideAskGeoCode("Where to?", 0x4, "");
+  Pump(100);
+  auto* choose = Top<TPageChooseLocation>();
+  ASSERT_NE(choose, nullptr);
+  TPDAUIEngineElementListBox* rows = List(*choose, "lstItems");
+  const std::vector<std::string> labels = Rows(rows);
+  const auto at = std::find(labels.begin(), labels.end(), "Address");
+  ASSERT_NE(at, labels.end());
+  rows->selectedIndex = static_cast<int>(at - labels.begin());
+  Send(*choose, "selectedIndexChanged");
+  ASSERT_NO_FATAL_FAILURE(TapId(*choose, "btnOk"));
+  auto* address = Top<TPageMenuAddress>();
+  ASSERT_NE(address, nullptr);
+  Send(*address, "cancel");
+  Pump(300);
+  ASSERT_EQ(Top<TPageChooseLocation>(), choose);
+  EXPECT_EQ(TEngineAnswers::Global().Count("EndAskGeoCode"), before);
+  EXPECT_EQ(TEngineAnswers::Global().Pending("EndAskGeoCode"), 1);
+  Send(*choose, "cancel");
+  Pump(300);
+  EXPECT_EQ(TEngineAnswers::Global().Count("EndAskGeoCode"), before + 1);
+  EXPECT_EQ(TEngineAnswers::Global().Pending("EndAskGeoCode"), 0);
+}
+
+// Every page that holds the engine's place request answers it exactly once
+// however it closes: also when the pages above the main page are closed
+// together, and when a page opened from it on the way closes them.
+TEST_F(SearchPagesTest, APageHoldingAPlaceRequestAnswersItWhenThePagesAreClosedTogether) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  const struct {
+    const char* title;
+    int flags;
+    bool throughSearch;
+  } cases[] = {{"Address?", 0x1, false}, {"Where to?", 0x4, false}, {"On the map", 0x10, false},
+               {"Where to?", 0x4, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.title) + (c.throughSearch ? " through a search page" : ""));
+    const int before = TEngineAnswers::Global().Count("EndAskGeoCode");
+    PideAskGeoCode(c.title, c.flags, "");
+    Pump(100);
+    ASSERT_NE(Engine().TopPage(), app->MainPage());
+    if (c.throughSearch) {
+      auto* choose = Top<TPageChooseLocation>();
+      ASSERT_NE(choose, nullptr);
+      TPDAUIEngineElementListBox* rows = List(*choose, "lstItems");
+      const std::vector<std::string> labels = Rows(rows);
+      const auto at = std::find(labels.begin(), labels.end(), "My destinations");
+      ASSERT_NE(at, labels.end());
+      rows->selectedIndex = static_cast<int>(at - labels.begin());
+      Send(*choose, "selectedIndexChanged");
+      ASSERT_NO_FATAL_FAILURE(TapId(*choose, "btnOk"));
+      ASSERT_NE(Top<TPageMenuMyDestinations>(), nullptr);
+    }
+    Engine().ClosePagesUntilFirst();
+    Pump(300);
+    ASSERT_EQ(Engine().TopPage(), app->MainPage());
+    EXPECT_EQ(TEngineAnswers::Global().Count("EndAskGeoCode"), before + 1);
+    EXPECT_EQ(TEngineAnswers::Global().Pending("EndAskGeoCode"), 0);
+    TEngineAnswer answer;
+    ASSERT_TRUE(TEngineAnswers::Global().Last("EndAskGeoCode", answer));
+    EXPECT_EQ(answer.result, 0);
+    EXPECT_TRUE(answer.expected);
+  }
 }
 
 // The rows that open a page of another folder: each search page opens on

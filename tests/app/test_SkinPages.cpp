@@ -477,6 +477,39 @@ TEST(SkinVersions, TheVersionsAreComparedExactly) {
   for (const auto& c : cases) EXPECT_EQ(TPageMenuSkinManager::VersionMatches(c.version, c.needed), c.matches) << c.version;
 }
 
+// The skin in use is checked and selected, whether the loader named it
+// with its folder's ".cskin" or without; no other skin is checked.
+TEST_F(SkinPagesTest, TheManagerMarksAndSelectsTheSkinInUse) {
+  ASSERT_NO_FATAL_FAILURE(StartUp());
+  const std::string inUse = Text(Engine().skinSettings.skinName);
+  auto* manager = RunCommand<TPageMenuSkinManager>(kCmdSkins);
+  ASSERT_NE(manager, nullptr);
+  ASSERT_NE(manager->List(), nullptr);
+  const auto& names = manager->SkinNames();
+  int marked = -1;
+  for (size_t i = 0; i < names.size(); ++i) {
+    const bool isInUse = Text(names[i]) == inUse || Text(names[i]) == inUse + ".cskin";
+    EXPECT_EQ(manager->List()->items.At(static_cast<int>(i))->checked, isInUse ? 1 : 0) << Text(names[i]);
+    if (isInUse) marked = static_cast<int>(i);
+  }
+  ASSERT_GE(marked, 0) << inUse;
+  EXPECT_EQ(manager->List()->selectedIndex, marked);
+}
+
+TEST(SkinNames, AnEntryIsTheSkinInUseWithOrWithoutItsExtension) {
+  const struct {
+    const char* entry;
+    const char* inUse;
+    bool same;
+  } cases[] = {{"default.cskin", "default", true},      {"default.cskin", "default.cskin", true},
+               {"Default.CSKIN", "Default", true},      {"darkness.cskin", "default", false},
+               {"default.cskin", "default.cskin.old", false}, {"default.cskin", "", false},
+               {"cskin", "cskin", true}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(TPageMenuSkinManager::IsSkinInUse(DString(c.entry), DString(c.inUse)), c.same) << c.entry << " " << c.inUse;
+  }
+}
+
 TEST(DarkMenuCells, TheGridIsFilledToWholeRows) {
   const struct {
     int items;

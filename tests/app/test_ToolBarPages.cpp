@@ -33,6 +33,9 @@
 
 namespace {
 
+// The receiver's fix state of a precise position.
+constexpr int kFixPrecise = 5;
+
 class ToolBarPictures : public PictureTest {
  protected:
   // The tool bar in force (the on-road one at first).
@@ -386,6 +389,16 @@ TEST_F(ToolBarPictures, TheSatellitesPageShowsTheSimulatedReceiver) {
   }
   EXPECT_FALSE(page->Element(TPageSatellites::kLblPositionVariable1Value)->label.IsEmpty());
   ExpectPicture("satellites-page");
+
+  // A precise fix: the precision reads "± <metres>m", the sign a UTF-8
+  // character as the text is.
+  TGPSSimulado::Global().SetFixState(kFixPrecise);
+  PassTime(1100);
+  const std::string precision = page->Element(TPageSatellites::kLblStatusPrecisionValue)->label.Get_str();
+  TGPSSimulado::Global().SetFixState(-1);
+  ASSERT_FALSE(precision.empty());
+  EXPECT_EQ(precision.rfind("\xC2\xB1 ", 0), 0u) << precision;
+  EXPECT_EQ(precision.back(), 'm');
 
   // The receiver goes: no signal, no fix, no sky on the next second.
   TGPSSimulado::Global().Stop();

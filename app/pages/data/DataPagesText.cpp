@@ -205,11 +205,13 @@ DString TDataPagesText::ReplaceField(const DString& text, int32_t position, int3
   const int32_t box = position < 0 ? 0 : position % 256;
   DString newText;
   newText << newField;
-  VectorS<DString> parts(8, 8);
-  SplitEntries(text, parts);
+  // The pages were built from the sound entries: the position counts those.
+  VectorS<Entry> entries(8, 8);
+  int dropped = 0;
+  Read(text, entries, dropped);
   DString result;
-  for (int i = 0; i < parts.Count() && i < kEditedEntries; ++i) {
-    const Entry entry = ParseEntry(*parts.At(i));
+  for (int i = 0; i < entries.Count() && i < kEditedEntries; ++i) {
+    const Entry& entry = *entries.At(i);
     VectorS<DString> ids(8, 8);
     if (!entry.fields.IsEmpty()) entry.fields.Separa_En_Palabras(",", ids, -1, true);
     if (!replaced && (box == 0 || i == page)) replaced = ReplaceInList(ids, box, oldField, newText);

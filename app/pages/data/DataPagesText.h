@@ -58,8 +58,9 @@ class TDataPagesText {
   static DString RemoveField(const DString& list, int32_t field);
   // Replaces one field of the text as the field chooser does: at position
   // (page * 256 + 1-based box) or, with position -1 or box 0, the first
-  // occurrence of oldField. The first kEditedEntries entries are written
-  // back. Sets replaced when a field was replaced.
+  // occurrence of oldField. Pages are the sound entries as Read gives them,
+  // the ones the pages were built from; the first kEditedEntries of them
+  // are written back. Sets replaced when a field was replaced.
   static DString ReplaceField(const DString& text, int32_t position, int32_t oldField, int32_t newField,
                               bool& replaced);
 

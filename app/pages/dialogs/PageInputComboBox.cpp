@@ -171,9 +171,10 @@ void TPageInputComboBox::Choose(bool multi) {
 }
 
 void TPageInputComboBox::CloseWith(uint8_t pageResult) {
-  // The combo's command reaches its page only when the combo is still there.
+  // The combo's command says its value changed: it reaches the combo's page
+  // only after a choice, and only when the combo is still there.
   TPDAUIEngineElementComboBox* combo = Combo();
   returnEvent.sender = combo;
-  if (combo == nullptr) returnEvent.name = "";
+  if (combo == nullptr || pageResult == 0) returnEvent.name = "";
   Close(pageResult);
 }

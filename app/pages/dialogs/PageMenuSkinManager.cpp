@@ -15,6 +15,8 @@ namespace {
 
 // A skin description without a version is of this one.
 constexpr float kUnversioned = 1.0f;
+// The extension of a skin's folder.
+constexpr char kSkinExtension[] = ".cskin";
 
 bool Is(const TPDAUIEngineCommand& event, const char* name) { return event.name.Strcmp(name) == 0; }
 
@@ -46,6 +48,18 @@ void TPageMenuSkinManager::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPag
 
 bool TPageMenuSkinManager::VersionMatches(float version, float needed) {
   return std::memcmp(&version, &needed, sizeof version) == 0;
+}
+
+bool TPageMenuSkinManager::IsSkinInUse(const DString& entryName, const DString& inUse) {
+  const auto bare = [](const DString& name) {
+    const int length = name.Length();
+    const int extension = static_cast<int>(sizeof kSkinExtension) - 1;
+    if (length < extension) return name;
+    DString tail(name.SubString(length - extension));
+    tail.A_Minusculas();
+    return tail.Strcmp(kSkinExtension) == 0 ? name.CopyChars(0, length - extension) : name;
+  };
+  return !entryName.IsEmpty() && bare(entryName).Strcmp(bare(inUse).Get_str()) == 0;
 }
 
 bool TPageMenuSkinManager::ReadSkinInfo(const DString& entryPath, const DString& entryName,
@@ -86,7 +100,7 @@ void TPageMenuSkinManager::ShowSkinList() {
     if (Listable(name)) AddSkin(entries.Path(), name);
   }
   for (size_t i = 0; i < m_skinNames.size(); ++i) {
-    if (m_skinNames[i].Strcmp(engine->skinSettings.skinName.Get_str()) == 0) lstItems->selectedIndex = static_cast<int>(i);
+    if (IsSkinInUse(m_skinNames[i], engine->skinSettings.skinName)) lstItems->selectedIndex = static_cast<int>(i);
   }
   if (lstItems->selectedIndex >= 0) SetFocus(lstItems, true);
   Relayout();
@@ -105,7 +119,7 @@ void TPageMenuSkinManager::AddSkin(const DString& entryPath, const DString& entr
   picture << "\\" << info.image;
   picture.Anyade_Ext_sinohay(info.bitmapExtension.Get_str());
   item->image = resources.GetBitmap(picture.Get_str());
-  item->checked = entryName.Strcmp(engine->skinSettings.skinName.Get_str()) == 0 ? 1 : 0;
+  item->checked = IsSkinInUse(entryName, engine->skinSettings.skinName) ? 1 : 0;
   lstItems->AddItem(item);
   m_skinNames.push_back(entryName);
 }

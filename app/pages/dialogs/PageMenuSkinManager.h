@@ -34,6 +34,9 @@ class TPageMenuSkinManager : public TPDAUIEngineElementPage {
                            SkinInfo& info);
   // Whether a skin of that version suits a program that needs the other.
   static bool VersionMatches(float version, float needed);
+  // Whether the skins folder's entry is the skin in use, which the loader
+  // names with or without the entry's ".cskin".
+  static bool IsSkinInUse(const DString& entryName, const DString& inUse);
 
   void ShowSkinList();
   const std::vector<DString>& SkinNames() const { return m_skinNames; }

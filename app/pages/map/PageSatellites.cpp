@@ -41,8 +41,9 @@ constexpr int kHalfScaleFull = 50;
 constexpr double kPrecisionMetres = 3.0;
 // The cells of the fix-state strip, before the UI scale.
 constexpr int kStatusCell = 32;
-// The plus-minus sign of the 1252 code page.
-constexpr char kPlusMinus = static_cast<char>(0xB1);
+// The plus-minus sign, as the 1252 code page holds it.
+constexpr char kPlusMinus1252[] = "\xB1";
+constexpr int kCodePage1252 = 1252;
 
 struct StateText {
   int state;
@@ -250,7 +251,11 @@ void TPageSatellites::ShowPrecision(int state) {
     DString figure(number);
     const int point = figure.strstr(".");
     if (point >= 0) figure = figure.CopyChars(0, point);
-    text << kPlusMinus << " " << figure << "m";
+    // The sign goes into the text in the text's own code page.
+    DString sign(kPlusMinus1252);
+    sign.SetCodepage(kCodePage1252);
+    sign.ConvertCodepage(text.GetCodepage());
+    text << sign << " " << figure << "m";
   }
   widgets::SetText(m_elements[kLblStatusPrecisionValue], text);
 }

@@ -35,6 +35,16 @@ DString StreetWithNumber(const TGeoCode& address) {
   return text;
 }
 
+// Of the places found around the reference, the one at the chosen place's
+// position; the chosen place itself when none is there.
+const TGeoCode& FoundAt(const VectorP<TGeoCode>& found, const TGeoCode& chosen) {
+  for (int i = 0; i < found.Count(); ++i) {
+    const TGeoCode* place = found.At(found.BaseIndex() + i);
+    if (place != nullptr && place->coord == chosen.coord) return *place;
+  }
+  return chosen;
+}
+
 }  // namespace
 
 TPageMenuPOIDetail::TPageMenuPOIDetail(TWayfenApp* appIn, const TGeoCode& placeIn, const TGeoCode& referenceIn,
@@ -69,6 +79,9 @@ void TPageMenuPOIDetail::OnCommand(TPDAUIEngineCommand& event) {
 void TPageMenuPOIDetail::BuildRows() {
   const DString name(place.nombre);
   if (place.cantidad < 0) place.cantidad = 1;
+  // The place as the opener chose it: a lookup around the reference gives
+  // its namesakes too, the nearest first.
+  const TGeoCode chosen(place);
   int lookup = kLookupByName;
   if (searchNear) {
     place.coord = reference.coord;
@@ -76,8 +89,12 @@ void TPageMenuPOIDetail::BuildRows() {
   }
   VectorP<TGeoCode> found(5, 5, true);
   DString text(name);
-  if (app->engineInterface.Geocode_a_Coords(place, &found, lookup, kLookupMax, text) > 0 && found.Count() > 0)
-    place = *found.At(0);
+  if (app->engineInterface.Geocode_a_Coords(place, &found, lookup, kLookupMax, text) > 0 && found.Count() > 0) {
+    place = searchNear ? FoundAt(found, chosen) : *found.At(0);
+  } else if (searchNear) {
+    place = chosen;
+  }
+  if (searchNear && place.distancia <= 0) place.distancia = chosen.distancia;
   AddRow("{R135}: ", place.masTexto);
   AddRow("{B19}: ", place.nombre);
   AddAddressRows();

@@ -57,7 +57,8 @@ TPageMenuPOIS::TPageMenuPOIS(TWayfenApp* appIn, const char* titleIn, int modeIn,
       title(titleIn != nullptr ? titleIn : ""),
       mode(modeIn),
       categoryIds(categoryIdsIn != nullptr ? categoryIdsIn : ""),
-      nameFilter(nameFilterIn != nullptr ? nameFilterIn : "") {
+      nameFilter(nameFilterIn != nullptr ? nameFilterIn : ""),
+      request(appIn->engineInterface, modeIn == kAnswerEngine) {
   VectorS<TGeoCode> scratch;
   const TGeoCode none;
   app->engineInterface.GetProximityPOIS(kSearchCategoryTree, nullptr, 0, none, nameFilter.Get_str(), &categoryTree,
@@ -283,9 +284,9 @@ void TPageMenuPOIS::Ok() {
   place.tipo = kGeoPOI;
   if (!poi_list::Choosable(place)) return;
   // The categories' mode goes there as the plain one does.
-  poi_list::Act(*app, *this, mode == kGoThereCategories ? kGoThere : mode, place, shownOnMap);
+  poi_list::Act(*app, *this, mode == kGoThereCategories ? kGoThere : mode, place, shownOnMap, request);
 }
 
 void TPageMenuPOIS::Cancel() {
-  poi_list::Cancel(*app, *this, mode, place);
+  poi_list::Cancel(*this, place, request);
 }

@@ -8,6 +8,7 @@
 #include "GeoCode.h"
 #include "Vectors.h"
 #include "elements/PDAUIEngineElementPage.h"
+#include "pages/search/PlaceRequest.h"
 
 class TWayfenApp;
 class TPDAUIEngineElementListBox;
@@ -75,4 +76,6 @@ class TPageMenuPOIS : public TPDAUIEngineElementPage {
   bool shownOnce = false;
   // The copy of the place that the map shows selected.
   std::unique_ptr<TGeoCode> shownOnMap;
+  // The engine's request, in mode kAnswerEngine.
+  TPlaceRequest request;
 };

@@ -39,7 +39,8 @@ TPageMenuPOISByName::TPageMenuPOISByName(TWayfenApp* appIn, const char* titleIn,
       app(appIn),
       title(titleIn != nullptr ? titleIn : ""),
       mode(modeIn),
-      mapFile(mapFileIn != nullptr ? mapFileIn : "") {
+      mapFile(mapFileIn != nullptr ? mapFileIn : ""),
+      request(appIn->engineInterface, modeIn == kAnswerEngine) {
   VectorS<TGeoCode> scratch;
   const TGeoCode none;
   app->engineInterface.GetProximityPOIS(kSearchCategoryTree, nullptr, 0, none, mapFile.Get_str(), &categoryTree,
@@ -182,11 +183,11 @@ void TPageMenuPOISByName::OkEnd(const TPDAUIEngineCommand& event) {
   }
   Resolve(*app, place);
   place.tipo = kGeoPOI;
-  poi_list::Act(*app, *this, mode, place, shownOnMap);
+  poi_list::Act(*app, *this, mode, place, shownOnMap, request);
 }
 
 void TPageMenuPOISByName::Cancel() {
-  poi_list::Cancel(*app, *this, mode, place);
+  poi_list::Cancel(*this, place, request);
 }
 
 void TPageMenuPOISByName::ChangeCategory() {

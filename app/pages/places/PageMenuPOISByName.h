@@ -10,6 +10,7 @@
 #include "GeoCode.h"
 #include "Vectors.h"
 #include "elements/PDAUIEngineElementPage.h"
+#include "pages/search/PlaceRequest.h"
 
 class TWayfenApp;
 class TPDAUIEngineElementListBox;
@@ -69,6 +70,8 @@ class TPageMenuPOISByName : public TPDAUIEngineElementPage {
   TElementoGPS* currentCategory = nullptr;
   bool categoryChosen = false;
   std::unique_ptr<TGeoCode> shownOnMap;
+  // The engine's request, in mode kAnswerEngine.
+  TPlaceRequest request;
 };
 
 // The single places behind a name-search result that stands for several;

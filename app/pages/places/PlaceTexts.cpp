@@ -1,6 +1,7 @@
 #include "PlaceTexts.h"
 
 #include "AppCommands.h"
+#include "FoldedSearch.h"
 #include "GeoCode.h"
 #include "PDAUIEngine.h"
 
@@ -92,12 +93,10 @@ DString DistanceAndAddress(const TGeoCode& place) {
 
 bool PassesFilter(const TGeoCode& place, const DString& filter) {
   if (filter.IsEmpty()) return true;
-  DString wanted(filter);
-  wanted.A_Mayusculas();
-  const char* needle = wanted.Get_str();
-  if (place.nombre.strstrpos(needle, 0, false, true, true) >= 0) return true;
-  if (!place.localidad.IsEmpty() && place.localidad.strstrpos(needle, 0, false, true, true) >= 0) return true;
-  return !place.textoPunto.IsEmpty() && place.textoPunto.strstrpos(needle, 0, false, true, true) >= 0;
+  const DString needle = folded_search::Needle(filter);
+  if (folded_search::Contains(place.nombre, needle)) return true;
+  if (!place.localidad.IsEmpty() && folded_search::Contains(place.localidad, needle)) return true;
+  return !place.textoPunto.IsEmpty() && folded_search::Contains(place.textoPunto, needle);
 }
 
 }  // namespace place_texts

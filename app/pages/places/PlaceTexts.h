@@ -24,7 +24,8 @@ void HistoryRow(const TGeoCode& place, const DString& noDataText, DString& label
 // The distance in the engine's units, then ", " and the address text.
 DString DistanceAndAddress(const TGeoCode& place);
 // The engine list's filter: an empty filter takes every place; otherwise
-// the name, locality or point text contains it, whatever the case.
+// the name, locality or point text contains it, whatever the case and the
+// accents.
 bool PassesFilter(const TGeoCode& place, const DString& filter);
 
 }  // namespace place_texts

@@ -4,6 +4,7 @@
 #include "PDAUIEngine.h"
 #include "PlaceChooser.h"
 #include "PlaceTexts.h"
+#include "pages/search/PlaceRequest.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementPage.h"
 
@@ -50,14 +51,14 @@ void EndFill(TPDAUIEngineElementPage& page, TPDAUIEngineElementListBox& list, TP
 }
 
 void Act(TWayfenApp& app, TPDAUIEngineElementPage& page, int action, TGeoCode& place,
-         std::unique_ptr<TGeoCode>& shownOnMap) {
+         std::unique_ptr<TGeoCode>& shownOnMap, TPlaceRequest& request) {
   switch (action) {
     case kGoThere:
       app.engineInterface.Moving_Map_Goto_Geocode(place);
       page.Close(1);
       break;
     case kAnswerEngine:
-      app.engineInterface.EndAskGeoCode(1, &place);
+      request.Answer(1, &place);
       page.Close(1);
       break;
     case kHandBack:
@@ -71,11 +72,11 @@ void Act(TWayfenApp& app, TPDAUIEngineElementPage& page, int action, TGeoCode& p
   }
 }
 
-void Cancel(TWayfenApp& app, TPDAUIEngineElementPage& page, int action, TGeoCode& place) {
+void Cancel(TPDAUIEngineElementPage& page, TGeoCode& place, TPlaceRequest& request) {
   // A closing page has answered its opener already.
   if (page.closing) return;
   place.tipo = kGeoPOI;
-  if (action == kAnswerEngine) app.engineInterface.EndAskGeoCode(0, nullptr);
+  request.Answer(0, nullptr);
   page.Close(0);
 }
 

@@ -9,6 +9,7 @@
 
 class TElementoGPS;
 class TGeoCode;
+class TPlaceRequest;
 class TPDAUIEngineElement;
 class TPDAUIEngineElementPage;
 class TWayfenApp;
@@ -37,11 +38,12 @@ void EndFill(TPDAUIEngineElementPage& page, TPDAUIEngineElementListBox& list, TP
              TPDAUIEngineElement* cancel, bool wrappedCount, bool focus = true);
 
 // Does with the chosen place what the action says: goes there, answers
-// the engine, hands it back (closing the page with 1) or selects it on the
-// map (the page stays). Any other action does nothing.
+// the engine's request, hands it back (closing the page with 1) or selects
+// it on the map (the page stays). Any other action does nothing.
 void Act(TWayfenApp& app, TPDAUIEngineElementPage& page, int action, TGeoCode& place,
-         std::unique_ptr<TGeoCode>& shownOnMap);
-// Leaves without a place (once): the engine hears it when it asked.
-void Cancel(TWayfenApp& app, TPDAUIEngineElementPage& page, int action, TGeoCode& place);
+         std::unique_ptr<TGeoCode>& shownOnMap, TPlaceRequest& request);
+// Leaves without a place (once): the engine hears it when the page holds
+// its request.
+void Cancel(TPDAUIEngineElementPage& page, TGeoCode& place, TPlaceRequest& request);
 
 }  // namespace poi_list

@@ -48,7 +48,8 @@ TPageChooseLocation::TPageChooseLocation(TWayfenApp* appIn, const char* titleIn,
       app(appIn),
       title(titleIn != nullptr ? titleIn : ""),
       mode(modeIn),
-      restricted(restrictedIn) {}
+      restricted(restrictedIn),
+      request(appIn->engineInterface, modeIn == kAnswerEngine) {}
 
 TPageChooseLocation::~TPageChooseLocation() = default;
 
@@ -249,12 +250,12 @@ void TPageChooseLocation::Open(TPDAUIEngineElementPage* chooser, const char* ret
 void TPageChooseLocation::OkEnd() {
   // The engine's request is answered once, whatever arrives after.
   if (closing) return;
-  if (mode == kAnswerEngine) app->engineInterface.EndAskGeoCode(1, &place);
+  request.Answer(1, &place);
   Close(1);
 }
 
 void TPageChooseLocation::Cancel() {
   if (closing) return;
-  if (mode == kAnswerEngine) app->engineInterface.EndAskGeoCode(0, nullptr);
+  request.Answer(0, nullptr);
   Close(0);
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "GeoCode.h"
+#include "PlaceRequest.h"
 #include "elements/PDAUIEngineElementPage.h"
 
 class TWayfenApp;
@@ -56,6 +57,8 @@ class TPageChooseLocation : public TPDAUIEngineElementPage {
   TGeoCode place;
   int mode;
   int restricted;
+  // The engine's request, in mode kAnswerEngine.
+  TPlaceRequest request;
   TPDAUIEngineElement* lblTitle = nullptr;
   TPDAUIEngineElementListBox* lstItems = nullptr;
   TPDAUIEngineElement* btnOk = nullptr;

@@ -32,7 +32,8 @@ TPageMenuAddress::TPageMenuAddress(TWayfenApp* appIn, const char* titleIn, int m
     : TPDAUIEngineElementPage(appIn->Engine(), DString("pageMenuAddress")),
       app(appIn),
       mode(modeIn),
-      title(titleIn != nullptr ? titleIn : "") {}
+      title(titleIn != nullptr ? titleIn : ""),
+      request(appIn->engineInterface, modeIn == kAnswerEngine || modeIn == kSelectOnMap) {}
 
 TPageMenuAddress::~TPageMenuAddress() { results.Clear(true); }
 
@@ -199,7 +200,7 @@ void TPageMenuAddress::RunMode() {
       Close(1);
       break;
     case kAnswerEngine:
-      e.EndAskGeoCode(1, &place);
+      request.Answer(1, &place);
       Close(1);
       break;
     case kHandBack:
@@ -208,7 +209,7 @@ void TPageMenuAddress::RunMode() {
     case kSelectOnMap:
       if (step != kCrossing) e.ReCalcula_Coord_Geocode(place);
       // The engine asked for this place and waits for one answer.
-      e.EndAskGeoCode(1, &place);
+      request.Answer(1, &place);
       if (e.visor != nullptr) e.visor->SetObjetoSeleccionado(&place, -1, true);
       app->ExecuteAppCommand(kCmdShowSelected, nullptr, -1, nullptr);
       Close(1);
@@ -224,7 +225,9 @@ void TPageMenuAddress::Cancel() {
     case kLocality:
       ClearResults();
       AllowAllKeys();
-      app->engineInterface.EndAskGeoCode(0, &place);
+      // Only a request the engine made of this page is answered: the page
+      // that opened this one may hold the engine's.
+      request.Answer(0, &place);
       Close(0);
       break;
     case kStreet:

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "GeoCode.h"
+#include "PlaceRequest.h"
 #include "Vectors.h"
 #include "elements/PDAUIEngineElementPage.h"
 
@@ -91,6 +92,8 @@ class TPageMenuAddress : public TPDAUIEngineElementPage {
   DString title;
   DString savedLocality;
   DString savedStreet;
+  // The engine's request, in the modes that answer one.
+  TPlaceRequest request;
   // Found at load; any may be missing from a skin.
   TPDAUIEngineElement* lblTitle = nullptr;
   TPDAUIEngineElement* lblSubTitle = nullptr;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_set>
 
 #include "Comandas.h"
 #include "DString.h"
@@ -122,7 +123,13 @@ class TPageArbolDeDatos : public TPDAUIEngineElementPage {
   void SelectRow(int index, bool scroll);
 
   // --- The list model (PageArbolDeDatosModel.cpp) -------------------------------
+  // ExpandNode for an object whose row is known: rowIndex -1 for the root
+  // without a row of its own.
+  int ExpandNodeAt(TElementoGPS* object, int rowIndex, int& count, bool asynchronous);
   void CreateTreeItem(TElementoGPS* object, int& position, int depth, int& count);
+  // Keeps the object's expanded bit as it was before the filter first
+  // changed it, for RestoreSavedExpansions.
+  void SaveExpansion(TElementoGPS* object);
   // The rows of the children after the parent's row.
   int InsertChildren(TElementoGPS* object, const VectorP<TElementoGPS>& list, int position, int depth,
                      int& count);
@@ -169,4 +176,6 @@ class TPageArbolDeDatos : public TPDAUIEngineElementPage {
   DString filter;
   int columnValues[kDepthValues];
   VectorS<ElemExpandido> savedExpansions{2, 2};
+  // The objects of savedExpansions: each is saved once.
+  std::unordered_set<const TElementoGPS*> savedObjects;
 };

@@ -8,6 +8,7 @@
 #include "AppCommands.h"
 #include "ConfigEngine.h"
 #include "ElementoGPS.h"
+#include "FoldedSearch.h"
 #include "FontIG.h"
 #include "IDC.h"
 #include "PDAUIEngine.h"
@@ -30,14 +31,6 @@ DString Trimmed(const DString& text) {
   while (begin < end && (s[begin] == ' ' || s[begin] == '\t')) ++begin;
   while (end > begin && (s[end - 1] == ' ' || s[end - 1] == '\t')) --end;
   return DString(std::string(s + begin, end - begin).c_str());
-}
-
-DString Upper(const DString& text) {
-  std::string s(text.Get_str());
-  for (char& c : s) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return DString(s.c_str());
 }
 
 }  // namespace
@@ -85,10 +78,14 @@ int TPageArbolDeDatos::ExpandNodeBusy(TElementoGPS* object, bool asynchronous) {
 }
 
 int TPageArbolDeDatos::ExpandNode(TElementoGPS* object, int& count, bool asynchronous) {
+  if (MapView() == nullptr || !Known(object) || lstItems == nullptr) return 0;
+  const int rowIndex = object == root && showRootLine == 0 ? -1 : FindRowIndex(object);
+  return ExpandNodeAt(object, rowIndex, count, asynchronous);
+}
+
+int TPageArbolDeDatos::ExpandNodeAt(TElementoGPS* object, int rowIndex, int& count, bool asynchronous) {
   TVisor_ZuntemapPocket* view = MapView();
   if (view == nullptr || !Known(object) || lstItems == nullptr) return 0;
-  int rowIndex = FindRowIndex(object);
-  if (object == root && showRootLine == 0) rowIndex = -1;
   // A node other than the root without a row of its own has no place for
   // its children (its row went with a rebuild while its fetch was due).
   if (rowIndex < 0 && object != root) return 0;
@@ -124,7 +121,7 @@ int TPageArbolDeDatos::ExpandNode(TElementoGPS* object, int& count, bool asynchr
 int TPageArbolDeDatos::InsertChildren(TElementoGPS* object, const VectorP<TElementoGPS>& list, int position,
                                       int depth, int& count) {
   const bool filtering = !filter.IsEmpty();
-  const DString wanted = Upper(filter);
+  const DString wanted = folded_search::Needle(filter);
   const int before = RowCount();
   for (int i = 0; i < list.Count(); ++i) {
     TElementoGPS* child = list.At(list.BaseIndex() + i);
@@ -134,19 +131,21 @@ int TPageArbolDeDatos::InsertChildren(TElementoGPS* object, const VectorP<TEleme
     CreateTreeItem(child, position, depth, rowCount);
     TTreeItem* row = Row(at);
     if (filtering) {
-      const bool matched = Upper(row->label).strstr(wanted.Get_str()) >= 0;
+      const bool matched = folded_search::Contains(row->label, wanted);
       row->visible = matched || object->GetTipo() == kTipoBaliza;
       if (child->IsActive()) {
-        savedExpansions.Insert({child, static_cast<uint8_t>(child->flags & kFlagElemExpandido)});
+        SaveExpansion(child);
         child->flags |= kFlagElemExpandido;
       }
       if (child->GetTipo() == kTipoBaliza) {
+        SaveExpansion(child);
         child->flags = matched ? uint8_t(child->flags | kFlagElemExpandido) : uint8_t(child->flags & ~kFlagElemExpandido);
       }
     }
     if ((child->flags & kFlagElemExpandido) != 0) {
       int visibleBelow = 0;
-      const int below = ExpandNode(child, visibleBelow, true);
+      // The child's row is known: no search for it.
+      const int below = ExpandNodeAt(child, at, visibleBelow, true);
       if (position >= 0) position += below;
       count += visibleBelow;
       if (filtering && visibleBelow > 0) row->visible = true;
@@ -224,6 +223,12 @@ void TPageArbolDeDatos::RestoreSavedExpansions() {
     saved.object->flags = static_cast<uint8_t>((saved.object->flags & ~kFlagElemExpandido) | saved.expanded);
   }
   savedExpansions.Clear(true);
+  savedObjects.clear();
+}
+
+void TPageArbolDeDatos::SaveExpansion(TElementoGPS* object) {
+  if (!savedObjects.insert(object).second) return;
+  savedExpansions.Insert({object, static_cast<uint8_t>(object->flags & kFlagElemExpandido)});
 }
 
 void TPageArbolDeDatos::ReopenPath() {

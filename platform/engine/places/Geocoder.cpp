@@ -120,7 +120,8 @@ void Give(VectorP<TGeoCode>* results, int& given, int max, const TGeoCode& place
 }
 
 // The points of interest whose names start with the query's name. Mode 9
-// gives them one by one, the nearest to the query's position first; a
+// gives them one by one, the nearest to the query's position first, each
+// with its distance from that position; a
 // query that stands for several places of one name (its count above 1)
 // gives those places one by one; otherwise places of the same name make one
 // result, whose count says how many. Returns the number of results there are.
@@ -153,9 +154,12 @@ int BuscaPOIS(const TGeoCode& query, VectorP<TGeoCode>* results, int mode, int m
   }
   int given = 0;
   TGeoCode place;
+  const bool around = mode == kModoCercanos && query.coord.Rellenado();
   for (const auto& result : shown) {
     lugares_detail::FillPoi(place, *result.first);
     place.cantidad = result.second;
+    // Found around a position: the distance from it comes along.
+    if (around) place.distancia = query.coord.Distancia(place.coord);
     Give(results, given, max, place);
   }
   return static_cast<int>(shown.size());

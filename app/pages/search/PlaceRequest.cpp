@@ -1,0 +1,15 @@
+#include "PlaceRequest.h"
+
+#include "GeoCode.h"
+#include "ZuntemapEngineInterface.h"
+
+TPlaceRequest::TPlaceRequest(TZuntemapEngineInterface& engineIn, bool held) : engine(engineIn), open(held) {}
+
+TPlaceRequest::~TPlaceRequest() { Answer(0, nullptr); }
+
+void TPlaceRequest::Answer(int result, TGeoCode* place) {
+  if (!open) return;
+  // Closed first: what the engine does with the answer may end the page.
+  open = false;
+  engine.EndAskGeoCode(result, place);
+}
