@@ -314,6 +314,33 @@ TEST_F(WidgetTest, TheCompassTurnsWithTheHeading) {
   }
 }
 
+// Numbers far outside what an int holds reach the controls that show a
+// whole number of them: each is bounded first, never cast as it is.
+TEST_F(WidgetTest, HugeNumbersAreBoundedBeforeTheyBecomeWholeNumbers) {
+  auto* compass = Host(new TUserControlCompass(app.get()), 80, 80);
+  auto* current = Host(CreateUserControl(app.get(), DString("usercontrol/usercontrolMapInfoCurrent")), 200, 40);
+  auto* status = Host(dynamic_cast<TUserControlMapStatus*>(
+                          CreateUserControl(app.get(), DString("usercontrol/usercontrolMapStatus"))),
+                      200, 40);
+  ASSERT_NE(status, nullptr);
+  app->engineInterface.Config().manoeuvreDisplay.SetValor(1);
+  for (double huge : {1e300, -1e300, 4.5e9, -4.5e9, 1e12 + 90}) {
+    SCOPED_TRACE(huge);
+    Fix(47, huge, "", kUniGrados);
+    Fix(330, huge, "");
+    Fix(2205, huge, "");
+    Paint(*compass);
+    EXPECT_GT(compass->drawnHeading, -360);
+    EXPECT_LT(compass->drawnHeading, 360);
+    compass->OnTimer(0, 0);
+    Paint(*current);
+    auto* label = static_cast<TPDAUIEngineElementBox*>(current)->FindElementById(DString("lblValue"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(std::string(label->label.Get_str()).rfind("GPS: ", 0), 0u) << label->label.Get_str();
+    status->Update();
+  }
+}
+
 // Every control and every kind of data item, at sizes that leave no room
 // and at sizes far beyond the screen, with values no receiver gives: each
 // paints what fits, or nothing.
