@@ -9,9 +9,13 @@
 #include <vector>
 
 #include "AppTesting.h"
+#include "CamposGrafica.h"
 #include "ConfigEngine.h"
+#include "DatosZuntemap.h"
 #include "DibIGformat.h"
+#include "ElementosGPS.h"
 #include "GeoCode.h"
+#include "Graficas_2011B.h"
 #include "IDC.h"
 #include "VisorPocket.h"
 #include "elements/PDAUIEngineElementAutoFitLabel.h"
@@ -26,6 +30,7 @@
 #include "widgets/UserControlCompass.h"
 #include "widgets/UserControlDistNextRadar.h"
 #include "widgets/UserControlFactory.h"
+#include "widgets/UserControlGraficas_2011B.h"
 #include "widgets/UserControlLanes.h"
 #include "widgets/UserControlMapInfoCurrent.h"
 #include "widgets/UserControlMapInfoNext.h"
@@ -339,6 +344,36 @@ TEST_F(WidgetTest, HugeNumbersAreBoundedBeforeTheyBecomeWholeNumbers) {
     EXPECT_EQ(std::string(label->label.Get_str()).rfind("GPS: ", 0), 0u) << label->label.Get_str();
     status->Update();
   }
+}
+
+// The replay's clock and the track's points run in UTC; the chart shows
+// and follows them in the local time of the device.
+TEST_F(WidgetTest, TheChartFollowsTheReplayInLocalTime) {
+  constexpr int kHoursAhead = 3;
+  setenv("TZ", "ZWT-3", 1);
+  tzset();
+  TDatos_Zuntemap& engineData = app->engineInterface.Datos();
+  auto* track = dynamic_cast<TTrackRutaBase*>(engineData.GetCarpetaTracks()->Hijo(0));
+  ASSERT_NE(track, nullptr);
+  ASSERT_GE(track->Puntos().size(), 2u);
+  const int64_t start = track->Puntos().front().time;
+  const int64_t end = track->Puntos().back().time;
+  auto* chart = Host(new TUserControlGraficas_2011B(app.get(), track, 1, 0, nullptr), 300, 150);
+  engineData.SetAnimacion(track, (start + end) / 2);
+  ASSERT_EQ(engineData.GetAnimationTrack(), track);
+  TTablaCampos::Global().FijaSinValor(kCampoRecorridoTrack);
+  bool byField = true;
+  double time = -1.0, value = -1.0;
+  chart->UpdateTrack(byField, time, value);
+  engineData.BorraAnimacion();
+  EXPECT_FALSE(byField);
+  EXPECT_DOUBLE_EQ(time, static_cast<double>((start + end) / 2 + kHoursAhead * 3600));
+  // The curve's times are local too: its first point is the track's start.
+  Paint(*chart);
+  ASSERT_NE(chart->Chart(), nullptr);
+  const TPuntoGraf first = chart->Chart()->findPuntoCoords(-1000, 0, true);
+  ASSERT_TRUE(first.Valido());
+  EXPECT_DOUBLE_EQ(first.tiempo, static_cast<double>(start + kHoursAhead * 3600));
 }
 
 // Every control and every kind of data item, at sizes that leave no room
