@@ -73,7 +73,7 @@ int TWayfenApp::ShowAttachment(TElementoGPS* key, const char* file, const char* 
   }
   if (length < 1 && map != nullptr) map->ShowFotoView(TStringNomFitx(Safe(file)), DString(Safe(text)), length, 0);
   // The key groups the attachments of one object; its address is the number.
-  const auto keyNumber = static_cast<int32_t>(reinterpret_cast<intptr_t>(key));
+  const auto keyNumber = reinterpret_cast<TPageAttachmentViewer::Key>(key);
   for (int i = 0; i < uiEngine->PageCount(); ++i) {
     if (auto* viewer = dynamic_cast<TPageAttachmentViewer*>(uiEngine->PageAt(i))) {
       if (viewer->closing) continue;

@@ -282,6 +282,16 @@ void TTempsLocal::SetFromUTC(const TTemps& utc, double biasSeconds) {
   Normalize();
 }
 
+double LocalClockLead() {
+  constexpr double kMinute = 60.0;
+  TTempsUTC utc;
+  utc.SetNow();
+  TTempsLocal local;
+  local.SetNow();
+  // The two readings lie a moment apart: the zones differ by whole minutes.
+  return std::round((local.Segs1970() - utc.Segs1970()) / kMinute) * kMinute;
+}
+
 void SetTimeZoneBias(double seconds) {
   g_timeZoneBias.store(seconds);
 }

@@ -77,6 +77,11 @@ class TTempsLocal : public TTemps {
   void SetFromUTC(const TTemps& utc, double biasSeconds);
 };
 
+// How far the local clock runs ahead of UTC now, in seconds (a whole number
+// of minutes; negative west of Greenwich). A UTC time plus this reads as the
+// local clock shows it.
+double LocalClockLead();
+
 // The process-wide time-zone bias in seconds (UTC minus local time); 0
 // unless set. The log's time stamps use it.
 void SetTimeZoneBias(double seconds);

@@ -38,6 +38,11 @@ bool IsExactFloat(int32_t value) {
   return value >= -kExact && value <= kExact;
 }
 
+// A stored value as a read gives it: times the scale, truncated toward zero.
+int64_t ScaledFromCache(int64_t stored, float scale) {
+  return TruncToInt(static_cast<float>(stored) * scale);
+}
+
 }  // namespace
 
 const char* UnitSuffix(int kind) {
@@ -63,7 +68,15 @@ float BoundSkinScale(float scale) {
 int32_t PixelsToCache(int32_t value) {
   const float scale = UiScale();
   if (scale == 1.0f && IsExactFloat(value)) return value;
-  return TruncToInt(static_cast<float>(value) / scale);
+  if (!(scale > 0.0f)) return value;
+  // The pixels were cut down from stored x scale: the smallest stored value
+  // that scales to them again is written, so that a read gives them back
+  // exactly (a plain division often gives one less). Signs are symmetric.
+  const int64_t magnitude = std::abs(static_cast<int64_t>(value));
+  int64_t stored = std::min<int64_t>(static_cast<int64_t>(std::ceil(static_cast<double>(magnitude) / scale)), INT32_MAX);
+  while (stored > 0 && ScaledFromCache(stored - 1, scale) >= magnitude) --stored;
+  while (stored < INT32_MAX && ScaledFromCache(stored, scale) < magnitude) ++stored;
+  return static_cast<int32_t>(value < 0 ? -stored : stored);
 }
 
 float CacheScale() {

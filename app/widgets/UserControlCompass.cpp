@@ -88,8 +88,8 @@ void TUserControlCompass::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage
 }
 
 double TUserControlCompass::Heading() const {
-  const double heading = widgets::FieldNumber(app, 47, 0.0);
-  return std::isfinite(heading) ? heading : 0.0;
+  // Within one turn, so that whole degrees of it always fit an int.
+  return std::fmod(widgets::FieldNumber(app, 47, 0.0), 360.0);
 }
 
 void TUserControlCompass::OnTimer(uint32_t, uint32_t) {

@@ -13,6 +13,7 @@
 #include "PDAUIEngine.h"
 #include "PDAUIEngineCommand.h"
 #include "PDAUIEngineSkinSettings.h"
+#include "Temps.h"
 #include "WayfenApp.h"
 #include "WidgetSupport.h"
 #include "elements/PDAUIEngineElementPage.h"
@@ -134,8 +135,8 @@ void TUserControlGraficas_2011B::UpdateTrack(bool& byField, double& time, double
   TDatos_Zuntemap& data = m_app->engineInterface.Datos();
   TElementoGPS* animation = data.GetAnimationTrack();
   if (animation != nullptr) {
-    // The chart's samples carry UTC times, as the replay's clock does.
-    time = static_cast<double>(data.GetAnimationTime());
+    // The replay's clock runs in UTC; the chart shows local time.
+    time = static_cast<double>(data.GetAnimationTime()) + LocalClockLead();
     byField = false;
   }
   value = -1.0;

@@ -64,7 +64,7 @@ bool TUserControlMapInfoCurrent::Refresh() {
   } else if (app != nullptr && app->engineInterface.Config().manoeuvreDisplay.GetValor() != 0) {
     const TValCampo status = widgets::ReadField(app, 46);
     widgets::SetText(valueLabel, status.texto.IsEmpty()
-                                     ? ReceiverText(static_cast<int>(widgets::FieldNumber(app, 330, 0.0)))
+                                     ? ReceiverText(widgets::FieldWhole(app, 330, 0))
                                      : status.texto);
     changed |= widgets::Show(valueLabel, true);
     changed |= widgets::Show(moreButton, false);

@@ -34,7 +34,7 @@ void TUserControlMapStatus::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPa
 bool TUserControlMapStatus::Update() {
   DString text;
   int bar = 0;
-  const int bits = static_cast<int>(widgets::FieldNumber(app, 2205, 0.0));
+  const int bits = widgets::FieldWhole(app, 2205, 0);
   const TValCampo status = widgets::ReadField(app, 2206);
   if ((bits & kLoadingBits) == kLoadingBits) {
     text = engine != nullptr ? engine->GetTranslatedText(DString("{J27}")) : DString("{J27}");

@@ -38,6 +38,22 @@ constexpr int32_t kKindFreeList = 107;
 // What a check box's write-back carries besides its number.
 constexpr int32_t kCheckBoxMark = 16;
 
+// A time of day on 1 January 1970 or a date, as seconds since 1970; false
+// when the text is neither.
+bool ReadTimeOrDate(int32_t kind, const DString& text, double& seconds) {
+  TTemps time;
+  time.FromSegs1970(0);
+  const bool read = kind == kKindTime ? time.Lee_Hora(text.Get_str()) : time.Lee_Fecha_dd_mm_aaaa(text.Get_str());
+  if (read) seconds = static_cast<double>(time.Segs1970());
+  return read;
+}
+
+DString TimeOrDateFormatError(int32_t field, int32_t kind) {
+  DString error(Nombre_Campo(field, 0));
+  error << (kind == kKindTime ? ": write the time as h:mm or h:mm:ss" : ": write the date as dd/mm/yyyy");
+  return error;
+}
+
 bool Is(const TPDAUIEngineCommand& event, const char* name) {
   return event.name.Strcmp(name) == 0;
 }
@@ -397,17 +413,20 @@ void TUserControlProperties::TextChanged(TPDAUIEngineCommand& event) {
   TValCampo value;
   value.hayValor = 1;
   value.texto = text->value;
+  TPDAUIEngineElementPage::Watch alive(page);
   if (kind == kKindTime || kind == kKindDate) {
-    TTemps time;
-    time.FromSegs1970(0);
-    const bool read = kind == kKindTime ? time.Lee_Hora(text->value.Get_str()) : time.Lee_Fecha_dd_mm_aaaa(text->value.Get_str());
-    value.numero = read ? static_cast<double>(time.Segs1970()) : 0;
+    if (!ReadTimeOrDate(kind, text->value, value.numero)) {
+      // Nothing is written: the user hears how the text must look, and the
+      // row shows the stored value again.
+      OpenMessage(TimeOrDateFormatError(fid, kind));
+      if (alive.PageAlive() && ObjectKnown() && !EditInProgress()) RebuildFieldRows(-1, nullptr);
+      return;
+    }
   } else if (kind != 0 && kind != 25 && kind != 28 && kind != 29 && kind != 32 && kind != 49) {
     value.numero = text->value.atof(true);
     if (text->value.IsEmpty()) value.hayValor = 0;
   }
   DString error;
-  TPDAUIEngineElementPage::Watch alive(page);
   ShowError(app->engineInterface.Modifica_Campo_Global3(object, fid, value, error), error);
   if (alive.PageAlive() && ObjectKnown() && !EditInProgress()) RebuildFieldRows(-1, nullptr);
 }

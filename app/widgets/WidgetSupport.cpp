@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "PDAUIEngineLength.h"
 #include "PDAUIEngineSkinSettings.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElement.h"
@@ -25,6 +26,11 @@ double FieldNumber(const TWayfenApp* app, int32_t field, double fallback) {
 
 double FieldNumber(const TValCampo& value, double fallback) {
   return value.TieneValor() && std::isfinite(value.numero) ? value.numero : fallback;
+}
+
+int32_t FieldWhole(const TWayfenApp* app, int32_t field, int32_t fallback) {
+  const TValCampo value = ReadField(app, field);
+  return value.TieneValor() ? TruncToInt(value.numero) : fallback;
 }
 
 TDibIG* SkinBitmap(TPDAUIEngineElement& element, const char* name) {

@@ -28,6 +28,9 @@ TValCampo ReadField(const TWayfenApp* app, int32_t field, bool first = false, bo
 // The field's number when it has one that is finite, else fallback.
 double FieldNumber(const TWayfenApp* app, int32_t field, double fallback);
 double FieldNumber(const TValCampo& value, double fallback);
+// The field's number truncated toward zero and held within the 32-bit
+// range; fallback when it has no finite number.
+int32_t FieldWhole(const TWayfenApp* app, int32_t field, int32_t fallback);
 
 // The skin bitmap of the name from the element's page, or null.
 TDibIG* SkinBitmap(TPDAUIEngineElement& element, const char* name);

@@ -706,6 +706,17 @@ TEST_F(DataTreePictures, ShowInMapCommandsAndTheFilterCommand) {
   ASSERT_NE(map, nullptr);
   EXPECT_EQ(map->Place(), waypoint);
   EXPECT_TRUE(View().isObjectCentered(waypoint));
+  // The control came after the page loaded: its buttons speak the language
+  // all the same.
+  VectorP<TPDAUIEngineElement> elements(16, 16, false);
+  map->CollectElements(elements, false);
+  int buttons = 0;
+  for (int i = 0; i < elements.Count(); ++i) {
+    const std::string label = elements.At(i)->label.Get_str();
+    EXPECT_EQ(label.find('{'), std::string::npos) << label;
+    buttons += label == "OK" || label == "Cancel";
+  }
+  EXPECT_EQ(buttons, 2);
   zw_display::KeyDown(app->mainWindow, VK_ESCAPE);
   zw_display::KeyUp(app->mainWindow, VK_ESCAPE);
   PassTime(300);

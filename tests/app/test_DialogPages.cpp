@@ -448,6 +448,7 @@ TEST_F(DialogPagesTest, AboutAdviceAndTextPagesOpenAndClose) {
   auto* credits = dynamic_cast<TPageTextViewer*>(Engine().TopPage());
   ASSERT_NE(credits, nullptr);
   EXPECT_GE(credits->text.strstr("FreeType"), 0);
+  EXPECT_STREQ(credits->title.Get_str(), "Licences");
   PressKey(kEscape);
   EXPECT_EQ(Engine().TopPage(), about);
   PressKey('A');

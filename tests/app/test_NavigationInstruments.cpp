@@ -9,9 +9,13 @@
 #include <vector>
 
 #include "AppTesting.h"
+#include "CamposGrafica.h"
 #include "ConfigEngine.h"
+#include "DatosZuntemap.h"
 #include "DibIGformat.h"
+#include "ElementosGPS.h"
 #include "GeoCode.h"
+#include "Graficas_2011B.h"
 #include "IDC.h"
 #include "VisorPocket.h"
 #include "elements/PDAUIEngineElementAutoFitLabel.h"
@@ -26,6 +30,7 @@
 #include "widgets/UserControlCompass.h"
 #include "widgets/UserControlDistNextRadar.h"
 #include "widgets/UserControlFactory.h"
+#include "widgets/UserControlGraficas_2011B.h"
 #include "widgets/UserControlLanes.h"
 #include "widgets/UserControlMapInfoCurrent.h"
 #include "widgets/UserControlMapInfoNext.h"
@@ -312,6 +317,63 @@ TEST_F(WidgetTest, TheCompassTurnsWithTheHeading) {
     EXPECT_NE(pictures[0], pictures[1]) << "a quarter turn shows";
     host->RemoveChild(compass);
   }
+}
+
+// Numbers far outside what an int holds reach the controls that show a
+// whole number of them: each is bounded first, never cast as it is.
+TEST_F(WidgetTest, HugeNumbersAreBoundedBeforeTheyBecomeWholeNumbers) {
+  auto* compass = Host(new TUserControlCompass(app.get()), 80, 80);
+  auto* current = Host(CreateUserControl(app.get(), DString("usercontrol/usercontrolMapInfoCurrent")), 200, 40);
+  auto* status = Host(dynamic_cast<TUserControlMapStatus*>(
+                          CreateUserControl(app.get(), DString("usercontrol/usercontrolMapStatus"))),
+                      200, 40);
+  ASSERT_NE(status, nullptr);
+  app->engineInterface.Config().manoeuvreDisplay.SetValor(1);
+  for (double huge : {1e300, -1e300, 4.5e9, -4.5e9, 1e12 + 90}) {
+    SCOPED_TRACE(huge);
+    Fix(47, huge, "", kUniGrados);
+    Fix(330, huge, "");
+    Fix(2205, huge, "");
+    Paint(*compass);
+    EXPECT_GT(compass->drawnHeading, -360);
+    EXPECT_LT(compass->drawnHeading, 360);
+    compass->OnTimer(0, 0);
+    Paint(*current);
+    auto* label = static_cast<TPDAUIEngineElementBox*>(current)->FindElementById(DString("lblValue"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(std::string(label->label.Get_str()).rfind("GPS: ", 0), 0u) << label->label.Get_str();
+    status->Update();
+  }
+}
+
+// The replay's clock and the track's points run in UTC; the chart shows
+// and follows them in the local time of the device.
+TEST_F(WidgetTest, TheChartFollowsTheReplayInLocalTime) {
+  constexpr int kHoursAhead = 3;
+  setenv("TZ", "ZWT-3", 1);
+  tzset();
+  TDatos_Zuntemap& engineData = app->engineInterface.Datos();
+  auto* track = dynamic_cast<TTrackRutaBase*>(engineData.GetCarpetaTracks()->Hijo(0));
+  ASSERT_NE(track, nullptr);
+  ASSERT_GE(track->Puntos().size(), 2u);
+  const int64_t start = track->Puntos().front().time;
+  const int64_t end = track->Puntos().back().time;
+  auto* chart = Host(new TUserControlGraficas_2011B(app.get(), track, 1, 0, nullptr), 300, 150);
+  engineData.SetAnimacion(track, (start + end) / 2);
+  ASSERT_EQ(engineData.GetAnimationTrack(), track);
+  TTablaCampos::Global().FijaSinValor(kCampoRecorridoTrack);
+  bool byField = true;
+  double time = -1.0, value = -1.0;
+  chart->UpdateTrack(byField, time, value);
+  engineData.BorraAnimacion();
+  EXPECT_FALSE(byField);
+  EXPECT_DOUBLE_EQ(time, static_cast<double>((start + end) / 2 + kHoursAhead * 3600));
+  // The curve's times are local too: its first point is the track's start.
+  Paint(*chart);
+  ASSERT_NE(chart->Chart(), nullptr);
+  const TPuntoGraf first = chart->Chart()->findPuntoCoords(-1000, 0, true);
+  ASSERT_TRUE(first.Valido());
+  EXPECT_DOUBLE_EQ(first.tiempo, static_cast<double>(start + kHoursAhead * 3600));
 }
 
 // Every control and every kind of data item, at sizes that leave no room

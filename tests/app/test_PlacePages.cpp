@@ -487,6 +487,35 @@ TEST_F(PlacePictures, AFailedItinerarySaveIsToldAndTheRowsStay) {
   EXPECT_EQ(Top<TPageMenuItinerary>(), page);
 }
 
+// The page refills its rows every two seconds: a tap on a move button that
+// the refill falls into still moves the stop.
+TEST_F(PlacePictures, AMoveTapAcrossTheRefillIsNotLost) {
+  for (const char* name : {"A", "B"}) {
+    TGeoCode place = Named(name, "Portavella", "Harbour Road", 10);
+    ASSERT_TRUE(app->engineInterface.ReCalcula_Coord_Geocode(place));
+    Itinerary().Insert(place);
+  }
+  auto* page = Run<TPageMenuItinerary>(kCmdItinerary);
+  ASSERT_NE(page, nullptr);
+  auto* rows = dynamic_cast<TPDAUIEngineElementBox*>(&Find(*page, "rptRepeater"));
+  TPDAUIEngineElement* down = nullptr;
+  for (int i = 0; i < rows->ChildCount(); ++i) {
+    auto* row = dynamic_cast<TPDAUIEngineElementBox*>(rows->ChildAt(i));
+    if (row != nullptr && row->visible && row->numericTag == 0) down = row->FindElementById(DString("btnMoveDown"));
+  }
+  ASSERT_NE(down, nullptr);
+  TRectIG where;
+  down->GetAbsoluteRect(where);
+  const int x = (where.left + where.right) / 2, y = (where.top + where.bottom) / 2;
+  zw_display::PointerDown(app->mainWindow, x, y);
+  PassTime(2500);
+  zw_display::PointerUp(app->mainWindow, x, y);
+  PassTime(300);
+  ASSERT_EQ(Itinerary().Count(), 2);
+  EXPECT_STREQ(Itinerary().At(0)->nombre.Get_str(), "B");
+  EXPECT_EQ(page->CurrentIndex(), 1);
+}
+
 TEST_F(PlacePictures, ARouteTheEngineCannotFindIsToldAndNoGuidanceStarts) {
   TGeoCode far = Named("Far away", "", "", -1);
   far.coord = TPuntoCoord(20.0, 40.0);

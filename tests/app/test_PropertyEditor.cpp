@@ -578,3 +578,67 @@ TEST_F(PropertyEditorPictures, ARefreshWhileAListIsOpenWaitsForTheChoice) {
   ASSERT_NE(name, nullptr);
   EXPECT_STREQ(name->value.Get_str(), "Renamed by the engine");
 }
+
+namespace {
+
+// An engine object with a time-of-day field and a date field.
+class TimesObject : public TElementoGPS {
+ public:
+  static constexpr int32_t kTime = 3101, kDate = 3102;
+  TimesObject() : TElementoGPS(kTipoCarpeta, "Times") {}
+  void GetFields(TCampos& fields) override {
+    fields.lista.Clear(true);
+    fields.lista.Insert(TDatosCampo(kTime));
+    fields.lista.Insert(TDatosCampo(kDate));
+  }
+  int32_t GetFieldKind(int32_t field) const override { return field == kTime ? 10 : 16; }
+  bool GetFieldValue(int32_t field, TValCampo& value, bool, bool) override {
+    value.Vacia();
+    value.hayValor = 1;
+    value.texto = field == kTime ? "10:30" : "01/02/2020";
+    return true;
+  }
+  int GetFieldEditMode(int32_t) const override { return 1; }
+  bool SetFieldValue(int32_t field, const TValCampo& value, DString&) override {
+    written.push_back({field, value.numero});
+    return true;
+  }
+  std::vector<std::pair<int32_t, double>> written;
+};
+
+}  // namespace
+
+// A time or a date that does not read is refused with the form it must
+// take; one that reads is written as seconds since 1970.
+TEST_F(PropertyEditorPictures, ATimeOrDateThatDoesNotReadIsRefusedWithAMessage) {
+  auto* times = new TimesObject;
+  Data().GetRaizBalizas()->AnyadeHijo(times);
+  Open(times);
+  const struct {
+    const char* key;
+    std::u16string typed;
+    const char* refusal;  // null: written
+  } cases[] = {
+      {"textbox:3101", u"noon", "h:mm"},          {"textbox:3101", u"", "h:mm"},
+      {"textbox:3102", u"31-31-2020", "dd/mm/yyyy"}, {"textbox:3102", u"yesterday", "dd/mm/yyyy"},
+      {"textbox:3101", u"12:30", nullptr},         {"textbox:3102", u"02/01/1970", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + std::string(c.typed.begin(), c.typed.end()));
+    times->written.clear();
+    ASSERT_NO_FATAL_FAILURE(Type(c.key, c.typed));
+    auto* box = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
+    if (c.refusal == nullptr) {
+      EXPECT_EQ(box, nullptr);
+      ASSERT_EQ(times->written.size(), 1u);
+      EXPECT_GT(times->written.back().second, 0.0);
+      continue;
+    }
+    EXPECT_TRUE(times->written.empty()) << times->written.back().second;
+    ASSERT_NE(box, nullptr) << "the user is told";
+    EXPECT_NE(std::string(box->text.Get_str()).find(c.refusal), std::string::npos) << box->text.Get_str();
+    box->Close(0);
+    PassTime(200);
+    ASSERT_EQ(Engine().TopPage(), host);
+  }
+}

@@ -614,6 +614,30 @@ TEST_F(KeysTest, ARemappedKeyIsObeyedOnTheMapAfterANewStart) {
   EXPECT_EQ(Ran(kCmdZoomIn), 0);
 }
 
+// The shipped keys as a user meets them: each row names its key and shows
+// its command's name, chosen in its list.
+TEST_F(KeysTest, EachShippedRowNamesItsKeyAndItsCommand) {
+  ASSERT_NO_FATAL_FAILURE(StartUp());
+  TPageKeysSelector* page = Open();
+  ASSERT_NE(page, nullptr);
+  const auto combos = page->Combos();
+  ASSERT_EQ(combos.size(), 10u);
+  const struct {
+    const char* title;
+    const char* command;
+  } rows[] = {{"Up arrow:", "Zoom in"}, {"Down arrow:", "Zoom out"}, {"Enter:", "Menu"},
+              {"Menu key:", "Menu"},    {"Left soft key:", "Menu"},  {"Escape:", "Back"}};
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE(rows[i].title);
+    TPDAUIEngineElement* title = static_cast<TPDAUIEngineElementBox*>(combos[i]->parent)->FindElementById(
+        DString("lblElementTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_STREQ(title->label.Get_str(), rows[i].title);
+    EXPECT_STREQ(combos[i]->value.Get_str(), rows[i].command);
+    EXPECT_GE(combos[i]->GetSelectedIndex(), 0);
+  }
+}
+
 TEST_F(KeysTest, RowsOfAKeyWhoseHeldActionRepeatsAreDisabled) {
   // A key with a held (repeating) and a plain definition.
   std::ofstream(KeyFile(), std::ios::binary | std::ios::trunc)

@@ -256,6 +256,35 @@ TEST_F(ViewerPagesTest, TheAttachmentViewerStepsThroughItsQueueAndClosesWhenItEm
   EXPECT_EQ(Engine().TopPage(), app->MainPage());
 }
 
+// The engine groups attachments by their owner's address: owners whose
+// addresses share their low 32 bits are still told apart, and an owner
+// whose low 32 bits are 0 is not "every owner".
+TEST_F(ViewerPagesTest, AttachmentsOfOwnersWithSimilarAddressesStayApart) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  if (sizeof(void*) < 8) GTEST_SKIP() << "addresses are 32 bits wide";
+  const std::string note = File("note.txt", "Meet at the gate.");
+  const auto address = static_cast<uintptr_t>(reinterpret_cast<uintptr_t>(owner));
+  const uint64_t high = uint64_t{1} << 32;
+  auto* twin = reinterpret_cast<TElementoGPS*>(static_cast<uintptr_t>(address ^ high));
+  auto* lowZero = reinterpret_cast<TElementoGPS*>(static_cast<uintptr_t>(high * 3));
+  Attach(note, "Mine", TPageAttachmentViewer::kText);
+  EngineCallbacks().equeueAttachment.Fire(twin, note.c_str(), "Twin", TPageAttachmentViewer::kText);
+  EngineCallbacks().equeueAttachment.Fire(lowZero, note.c_str(), "Other", TPageAttachmentViewer::kText);
+  Pump(100);
+  auto* viewer = Top<TPageAttachmentViewer>();
+  ASSERT_NE(viewer, nullptr);
+  ASSERT_EQ(viewer->Count(), 3);
+  EngineCallbacks().equeueAttachment.Fire(lowZero, "", "", TPageAttachmentViewer::kRemove);
+  Pump(100);
+  ASSERT_EQ(Top<TPageAttachmentViewer>(), viewer);
+  EXPECT_EQ(viewer->Count(), 2);
+  EngineCallbacks().equeueAttachment.Fire(twin, "", "", TPageAttachmentViewer::kRemove);
+  Pump(100);
+  ASSERT_EQ(Top<TPageAttachmentViewer>(), viewer);
+  ASSERT_EQ(viewer->Count(), 1);
+  EXPECT_EQ(Text(viewer->Current()->text), "Mine");
+}
+
 TEST_F(ViewerPagesTest, AnAttachedPictureThatCannotBeReadShowsTheErrorPicture) {
   ASSERT_NO_FATAL_FAILURE(StartToMainPage());
   for (const std::string& file : {HugePicture(), DamagedJpeg()}) {

@@ -151,7 +151,7 @@ void TPDAUIEngineElementListBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElem
     s >> showHorizontal >> showCheckBoxAtRight >> stripWidth;
     selectedIndex = selected;
     showLabelMultilines = lines;
-    itemWidth = static_cast<int32_t>(static_cast<float>(stripWidth) * UiScale());
+    itemWidth = PixelsFromCache(stripWidth);
     for (TColorIG& colour : foregroundItem) {
       unsigned long rgb = 0;
       s >> rgb;
@@ -173,8 +173,8 @@ void TPDAUIEngineElementListBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElem
     itemMargin.Read(s);
     s >> minHeight >> minWidth >> focusSelectedItemAlways >> raiseSelectedCheckedUncheckedCommandWhenUncheckedByKey;
     s >> listScale;
-    minimumItemHeight = static_cast<int32_t>(static_cast<float>(minHeight) * UiScale());
-    minimumItemWidth = static_cast<int32_t>(static_cast<float>(minWidth) * UiScale());
+    minimumItemHeight = PixelsFromCache(minHeight);
+    minimumItemWidth = PixelsFromCache(minWidth);
     fontItemDescription.Read(s);
     fontItemDescription.size = ScreenFontSize(fontItemDescription.size);
   }
@@ -195,10 +195,9 @@ void TPDAUIEngineElementListBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElem
 void TPDAUIEngineElementListBox::WriteCache(TFicheroITV& stream) {
   TPDAUIEngineElement::WriteCache(stream);
   TFicheroITV& s = stream;
-  const float scale = UiScale() > 0.0f ? UiScale() : 1.0f;
   s << static_cast<int>(selectedIndex) << ownerDraw << showDescription << showCheckBox << showImage << showLabel;
   s << static_cast<int>(showLabelMultilines) << showHorizontal << showCheckBoxAtRight;
-  s << static_cast<int>(static_cast<float>(itemWidth) / scale);
+  s << static_cast<int>(PixelsToCache(itemWidth));
   for (const TColorIG& colour : foregroundItem) s << static_cast<unsigned long>(colour.GetRGB());
   for (const TPDAUIEngineBackground& record : backgroundItem) record.Write(s);
   for (const TPDAUIEngineBackground& record : backgroundItemH) record.Write(s);
@@ -209,8 +208,8 @@ void TPDAUIEngineElementListBox::WriteCache(TFicheroITV& stream) {
   s << raiseCommandOnMouseDown;
   itemPadding.Write(s);
   itemMargin.Write(s);
-  s << static_cast<int>(static_cast<float>(minimumItemHeight) / scale);
-  s << static_cast<int>(static_cast<float>(minimumItemWidth) / scale);
+  s << static_cast<int>(PixelsToCache(minimumItemHeight));
+  s << static_cast<int>(PixelsToCache(minimumItemWidth));
   s << focusSelectedItemAlways << raiseSelectedCheckedUncheckedCommandWhenUncheckedByKey << listScale;
   TPDAUIEngineFontDescription written = fontItemDescription;
   written.size = StoredFontSize(written.size);

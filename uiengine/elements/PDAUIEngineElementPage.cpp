@@ -89,6 +89,8 @@ void TPDAUIEngineElementPage::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElement
   result = 0;
   closing = 0;
   reloadRequested = 0;
+  // A page built in code has no load of its own to wait for.
+  m_translateAdded = true;
   if (g_skinSettings != nullptr) {
     skinNameAtLoad = g_skinSettings->skinName;
     landscapeAtLoad = g_skinSettings->landscape;

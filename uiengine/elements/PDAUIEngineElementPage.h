@@ -205,6 +205,9 @@ class TPDAUIEngineElementPage : public TPDAUIEngineElementBox {
   bool RemoveRefreshEntry(const TPDAUIEngineElement* element);
   // Rises whenever refreshList changes.
   uint32_t RefreshListVersion() const { return m_refreshListVersion; }
+  // True once the page's loaded texts are translated: an element added from
+  // then on is translated as it comes.
+  bool TranslatesAddedElements() const { return m_translateAdded; }
 
  private:
   friend class TTestPeer;
@@ -223,6 +226,7 @@ class TPDAUIEngineElementPage : public TPDAUIEngineElementBox {
   DispatchScope* m_dispatch = nullptr;
   Watch* m_watches = nullptr;
   uint32_t m_refreshListVersion = 0;
+  bool m_translateAdded = false;
   // Removed during a delivery; owned until the outermost one ends.
   VectorP<TPDAUIEngineElement> m_deferredDeletes{5, 5, true};
 

@@ -88,8 +88,11 @@ void TPDAUIEngineElementPage::LoadPage(TPDAUIEngine* engineIn, TPDAUIEngineEleme
                                        TPDAUIEngineElement* parentIn, const DString& name) {
   pageName = name;
   pageName.A_Minusculas();
+  // The whole tree is translated once it stands, not each part as it comes.
+  m_translateAdded = false;
   if (!LoadCompiled(engineIn, parentIn, pageName)) LoadXml(engineIn, parentIn, pageName);
   TranslateTexts();
+  m_translateAdded = true;
   SnapFontSize();
 }
 

@@ -48,6 +48,9 @@ void TPageMenuItinerary::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage*
 
 void TPageMenuItinerary::OnTimer(uint32_t interval, uint32_t now) {
   TPDAUIEngineElementPage::OnTimer(interval, now);
+  // A refill under a finger would take away the button it holds and the
+  // tap with it: the rows wait for the next tick.
+  if (pressedElement != nullptr) return;
   Fill(currentIndex);
 }
 

@@ -34,7 +34,7 @@ const TPageAttachmentViewer::Attachment* TPageAttachmentViewer::Current() const 
   return queue.IsValid(current) ? queue.At(current) : nullptr;
 }
 
-void TPageAttachmentViewer::QueueAttachment(int32_t keyNumber, const TStringNomFitx& file, const DString& text,
+void TPageAttachmentViewer::QueueAttachment(Key keyNumber, const TStringNomFitx& file, const DString& text,
                                             int32_t kind) {
   if (kind == kRemove) {
     for (int i = queue.Count() - 1; i >= 0; --i) {

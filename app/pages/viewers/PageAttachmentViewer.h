@@ -24,8 +24,11 @@ class TPageAttachmentViewer : public TPDAUIEngineElementPage {
  public:
   enum Kind : int32_t { kRemove = -1, kText = 1, kImage = 2, kSound = 3, kOther = 100 };
 
+  // The engine groups an object's attachments by the object's address.
+  using Key = intptr_t;
+
   struct Attachment {
-    int32_t key = 0;
+    Key key = 0;
     TStringNomFitx file;
     DString text;
     int32_t kind = 0;
@@ -36,7 +39,7 @@ class TPageAttachmentViewer : public TPDAUIEngineElementPage {
 
   // Appends the attachment, or with kind kRemove takes away every entry of
   // the key (key 0: all of them); closes the page with 0 once none is left.
-  void QueueAttachment(int32_t key, const TStringNomFitx& file, const DString& text, int32_t kind);
+  void QueueAttachment(Key key, const TStringNomFitx& file, const DString& text, int32_t kind);
 
   void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* owner, TPDAUIEngineElement* parent,
               TPDAUIEngineXml* node, TFicheroITV* stream) override;

@@ -6,6 +6,7 @@
 
 #include "ElementosGPS.h"
 #include "IDC.h"
+#include "Temps.h"
 
 namespace {
 
@@ -44,10 +45,12 @@ void TGraficas_2011B::Lee(const TElementoGPS* track) {
   m_track = EsTrayecto(track) ? track : nullptr;
   if (m_track == nullptr) return;
   double along = 0.0;
+  // The points keep UTC; the chart's times are local.
+  const double lead = LocalClockLead();
   const auto& points = static_cast<const TTrackRutaBase*>(track)->Puntos();
   for (size_t i = 0; i < points.size(); ++i) {
     if (i > 0) along += std::max(0.0, points[i - 1].coord.Distancia(points[i].coord));
-    m_muestras.push_back({along, points[i].coord.Alt(), double(points[i].time)});
+    m_muestras.push_back({along, points[i].coord.Alt(), double(points[i].time) + lead});
   }
 }
 

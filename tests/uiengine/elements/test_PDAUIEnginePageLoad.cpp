@@ -125,6 +125,33 @@ TEST_F(PageLoad, FontSizesComeBackFromTheCompiledFormAtAnyScale) {
   }
 }
 
+// At a scale that is not a whole number the lengths of a compiled page
+// (margins, paddings, borders, sizes) come back as the XML gave them, and a
+// page compiled again from its compiled form gives the same bytes.
+TEST_F(PageLoad, CompiledLengthsComeBackExactlyAtAnyScale) {
+  for (const float scale : {0.75f, 1.1f, 1.25f, 1.3f, 1.5f, 1.75f}) {
+    for (const char* name : {"elements", "texts", "lists"}) {
+      SCOPED_TRACE(std::string(name) + " at " + std::to_string(scale));
+      engine.skinSettings.uiScale = scale;
+      std::remove(CompiledPath(name).c_str());
+      std::string xmlTree, compiledTree;
+      std::vector<uint32_t> xmlPixels, compiledPixels;
+      OpenAndPaint(name, xmlTree, xmlPixels);
+      ASSERT_EQ(loaded, std::string(name) + ".xml");
+      Compile(*last, name);
+      engine.ClosePage(last, true);
+      const std::string first = ReadCompiled(name);
+      OpenAndPaint(name, compiledTree, compiledPixels);
+      ASSERT_EQ(loaded, name);
+      EXPECT_EQ(compiledTree, xmlTree);
+      EXPECT_TRUE(compiledPixels == xmlPixels);
+      Compile(*last, name);
+      engine.ClosePage(last, true);
+      EXPECT_TRUE(ReadCompiled(name) == first) << "a second compile differs from the first";
+    }
+  }
+}
+
 // Translucent gradients and bands paint the same from the compiled page.
 TEST_F(PageLoad, CompiledBackgroundsKeepTheirOpacity) {
   std::string xmlTree, compiledTree;
