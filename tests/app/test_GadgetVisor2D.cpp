@@ -103,7 +103,9 @@ TEST_F(GadgetTest, ToolModesDecideWhatATapDoes) {
 
 TEST_F(GadgetTest, TheWheelBelowTheMapZoomsAboutItsMiddleAndDoubleClicksFollowTheSwitch) {
   const double scale = visor->GetEscala();
-  gadget->OnMouseWheel(50, gadget->height + 40, 120);
+  // The UI engine hands its elements the wheel negated: -120 is the wheel
+  // turned up, which zooms in as in every map program.
+  gadget->OnMouseWheel(50, gadget->height + 40, -120);
   EXPECT_LT(visor->GetEscala(), scale);
   const double zoomed = visor->GetEscala();
   app->engineInterface.Config().doubleClickOnMap.SetValor(false);

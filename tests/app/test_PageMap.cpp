@@ -6,9 +6,13 @@
 #include <string>
 
 #include "AppTesting.h"
+#include "Campos.h"
+#include "CamposGlobal.h"
 #include "Comandas.h"
 #include "ComandasZuntemap.h"
 #include "ConfigEngine.h"
+#include "EngineMapa.h"
+#include "GPSSimulado.h"
 #include "GeoCode.h"
 #include "TestPeer.h"
 #include "wintime.h"
@@ -19,6 +23,7 @@
 #include "elements/PDAUIEngineElementToolBar.h"
 #include "pages/map/PageMain.h"
 #include "pages/map/PageMap.h"
+#include "pages/dialogs/PageMessageBox.h"
 #include "pages/menu/PageMenu.h"
 #include "Vectors.h"
 #include "widgets/GadgetVisor2D.h"
@@ -644,4 +649,133 @@ TEST_F(MapPictures, TheMapDrawsTheRouteAhead) {
   EXPECT_TRUE(app->engineInterface.Navegacion_Activada());
   ExpectPicture("map-route");
   app->engineInterface.StopNavigation();
+}
+
+namespace {
+
+// A user's drive on the test clock: the destination shown, the map then
+// following the vehicle along the route with the strip telling the next
+// manoeuvre, its distance and its street, and the arrival told.
+class GuidancePictures : public MapPictures {
+ protected:
+  void TearDown() override {
+    if (app != nullptr) app->engineInterface.StopNavigation();
+    MapPictures::TearDown();
+  }
+  TPageMap* Map() { return app->MainPage()->MapPage(); }
+  TVisor_ZuntemapPocket* Visor() { return app->engineInterface.visor; }
+  // Whether the element and every box round it are shown.
+  static bool Shown(const TPDAUIEngineElement* element) {
+    for (; element != nullptr; element = element->parent)
+      if (!element->visible) return false;
+    return true;
+  }
+  // Whether the vehicle is drawn inside the map.
+  bool VehicleOnScreen() {
+    TPuntoCoord at;
+    double course = 0.0;
+    TPointIG pixel;
+    const TRectIG& r = Map()->Gadget()->screenRect;
+    return Visor()->GetPosicion(at, course) && Visor()->CoordsAPantalla(at, pixel) && pixel.x >= r.left &&
+           pixel.x < r.right && pixel.y >= r.top && pixel.y < r.bottom;
+  }
+  static TValCampo Field(int32_t id) {
+    TValCampo value;
+    TTablaCampos::Global().Valor(id, value);
+    return value;
+  }
+  void Drag() {
+    const TPointIG middle = MapMiddle();
+    zw_display::PointerDown(app->mainWindow, middle.x, middle.y);
+    for (int step = 1; step <= 5; ++step) {
+      Advance(20);
+      zw_display::PointerMove(app->mainWindow, middle.x + 40 * step, middle.y + 60 * step);
+    }
+    zw_display::PointerUp(app->mainWindow, middle.x + 200, middle.y + 300);
+    Advance(300);
+  }
+};
+
+}  // namespace
+
+TEST_F(GuidancePictures, AnAddressIsDrivenToWithTheMapFollowingAndTheStripTelling) {
+  // The strip as the user sets it in Settings > Map.
+  app->engineInterface.Config().navigationInfo.SetValor(true);
+  TGeoCode address;
+  address.localidad = "Portavella";
+  address.calle = "Market Street";
+  address.numero = 30;
+  ASSERT_TRUE(app->engineInterface.ReCalcula_Coord_Geocode(address));
+  app->engineInterface.Moving_Map_Goto_Geocode(address);
+  Advance(TPageMap::kRefreshInterval + 100);  // the page's next look at its boxes
+  ASSERT_TRUE(app->engineInterface.Navegacion_Activada());
+  EXPECT_FALSE(Visor()->SiguePosicion()) << "the destination is shown first";
+  const demo::TLonLat shown = Visor()->GetCentro();
+  EXPECT_NEAR(shown.lon, address.coord.Lon(), 1e-4);
+  EXPECT_NEAR(shown.lat, address.coord.Lat(), 1e-4);
+  // The strip over the map, and its own menu button in place of the row's.
+  TPDAUIEngineElement* strip = Map()->Element(TPageMap::kBoxNextManuobreContainer);
+  TPDAUIEngineElement* stripMenu = Map()->FindElementById(DString("btnGuidanceMenu"));
+  ASSERT_NE(stripMenu, nullptr);
+  EXPECT_TRUE(Shown(strip));
+  EXPECT_TRUE(Shown(stripMenu));
+  EXPECT_FALSE(Shown(Map()->Element(TPageMap::kBoxMenu)));
+
+  // The vehicle sets off: the map follows it from then on.
+  Advance(TEngineMapa::kPausaSalida);
+  EXPECT_TRUE(Visor()->SiguePosicion());
+  EXPECT_TRUE(VehicleOnScreen());
+  const double toTurn = Field(kCampoDistanciaManiobra).numero;
+  EXPECT_GT(toTurn, 0.0);
+  EXPECT_GE(Field(kCampoManiobra).numero, 0.0) << "a manoeuvre ahead";
+  EXPECT_FALSE(Field(kCampoCartel).texto.IsEmpty()) << "the street it leads into";
+  EXPECT_TRUE(Shown(Map()->Element(TPageMap::kUserControlMapInfoNext)));
+  ExpectPicture("guidance-strip");
+  Advance(3000);
+  EXPECT_LT(Field(kCampoDistanciaManiobra).numero, toTurn) << "closer";
+
+  // Panned away, "Centre" brings the vehicle back; so does Escape.
+  for (const char* event : {"changeAutoCenter", "cancel"}) {
+    SCOPED_TRACE(event);
+    Drag();
+    EXPECT_FALSE(Visor()->SiguePosicion());
+    TPDAUIEngineCommand command(nullptr, event);
+    Map()->OnCommand(command);
+    Advance(300);
+    EXPECT_TRUE(Visor()->SiguePosicion());
+    EXPECT_TRUE(VehicleOnScreen());
+  }
+
+  // The menu is open when the vehicle arrives: the notice comes over it.
+  Tap(*stripMenu);
+  ASSERT_NE(dynamic_cast<TPageMenu*>(Engine().TopPage()), nullptr) << "the strip's menu button opens the menu";
+  for (int second = 0; second < 600 && app->engineInterface.Navegacion_Activada(); ++second) {
+    Advance(1000);
+    // The map keeps the vehicle in view all the way.
+    ASSERT_TRUE(VehicleOnScreen()) << second;
+  }
+  EXPECT_FALSE(app->engineInterface.Navegacion_Activada());
+  Advance(300);
+  auto* notice = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
+  ASSERT_NE(notice, nullptr);
+  EXPECT_STREQ(notice->text.Get_str(), "You have arrived at your destination");
+  // The vehicle stays at the destination.
+  Advance(10000);
+  TPuntoCoord at;
+  double course = 0.0;
+  ASSERT_TRUE(Visor()->GetPosicion(at, course));
+  EXPECT_LT(DistanciaMetros(at.Lon(), at.Lat(), address.coord.Lon(), address.coord.Lat()), 30.0);
+  EXPECT_EQ(Field(kCampoVelocidad).numero, 0.0);
+}
+
+// The map by night draws the same street names in its night colours.
+TEST_F(GuidancePictures, StreetNamesByDayAndByNight) {
+  Visor()->SetEscala(1.0);
+  Advance(300);
+  ExpectPicture("map-street-names");
+  TCommandZuntemapadv night(kCmdDayNight, "1");
+  Visor()->EjecutaComanda(night);
+  Map()->Invalidate();
+  Advance(300);
+  ExpectPicture("map-street-names-night");
 }

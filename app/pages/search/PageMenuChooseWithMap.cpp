@@ -190,7 +190,7 @@ void TPageMenuChooseWithMap::RunMapCommand(int commandId) {
 }
 
 void TPageMenuChooseWithMap::SetPointerMode(int pointerMode) {
-  if (TVisor_ZuntemapPocket* visor = app->engineInterface.visor) visor->toolMode = pointerMode;
+  if (TVisor_ZuntemapPocket* visor = app->engineInterface.visor) visor->SetToolMode(pointerMode);
 }
 
 bool TPageMenuChooseWithMap::ButtonsHidden() const {

@@ -248,6 +248,7 @@ void TGestorAjustes::Construye() {
   seconds.unidad = kUniSegundos;
   map->Anyade(seconds);
   map->Anyade(Check(kCampoOcultarZoom, c.hideZoomButtons));
+  map->Anyade(Check(kCampoInfoNavegacion, c.navigationInfo));
 
   TAjustesConfig* vehicle = Grupo("vehicle", "Vehicle", false);
   vehicle->Anyade(Opciones(kCampoModoCarretera, c.roadMode, 0, {"Off road", "On road"}));

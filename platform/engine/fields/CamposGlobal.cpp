@@ -83,6 +83,7 @@ constexpr TFieldInfo kFields[] = {
     {kCampoMostrarEscala, "Map scale", "Scl", kMagNinguna, -1, -1},
     {kCampoSegundosAviso, "Alerts stay (-1: until closed)", "Alrt", kMagTiempo, -1, -1},
     {kCampoOcultarZoom, "Hide the zoom buttons", "Zm", kMagNinguna, -1, -1},
+    {kCampoInfoNavegacion, "Next manoeuvre on the map", "Nav", kMagNinguna, -1, -1},
     {kCampoModoCarretera, "Roads", "Rd", kMagNinguna, -1, -1},
     {kCampoPerfilVehiculo, "Vehicle", "Veh", kMagNinguna, -1, -1},
     {kCampoReceptorSimulado, "Simulated receiver", "Sim", kMagNinguna, -1, -1},
@@ -274,7 +275,9 @@ bool TTablaCampos::Computed(int32_t field, TValCampo& value) const {
     return true;
   }
   if (field == kCampoRumboDestino) {
-    SetNumber(value, RumboGrados(pos.lon, pos.lat, m_destLon, m_destLat), kUniGradosRumbo, 0);
+    // Relative to the vehicle's course: 0 straight ahead, clockwise.
+    const double bearing = RumboGrados(pos.lon, pos.lat, m_destLon, m_destLat) - pos.heading;
+    SetNumber(value, std::fmod(bearing + 720.0, 360.0), kUniGradosRumbo, 0);
     return true;
   }
   return false;

@@ -1,5 +1,6 @@
 #include "GPSSimulado.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -123,6 +124,8 @@ TGPSSimulado& TGPSSimulado::Global() {
 void TGPSSimulado::Start() {
   std::lock_guard<std::mutex> lock(m_lock);
   m_camino.clear();
+  m_ruta.clear();
+  m_aparcado = false;
   m_running = true;
   m_start = GetTickCountAdv();
 }
@@ -130,6 +133,8 @@ void TGPSSimulado::Start() {
 void TGPSSimulado::Stop() {
   std::lock_guard<std::mutex> lock(m_lock);
   m_camino.clear();
+  m_ruta.clear();
+  m_aparcado = false;
   m_running = false;
 }
 
@@ -146,12 +151,17 @@ void TGPSSimulado::SetFixState(int state) {
 double TGPSSimulado::Recorrido() const {
   std::lock_guard<std::mutex> lock(m_lock);
   if (!m_running) return 0;
-  return static_cast<double>(GetTickCountAdv() - m_start) / 1000.0 * demo::kTrackSpeed;
+  const uint32_t ms = GetTickCountAdv() - m_start;
+  // A drive that starts later has not begun yet.
+  if (!m_ruta.empty() && static_cast<int32_t>(ms) < 0) return 0;
+  return static_cast<double>(ms) / 1000.0 * demo::kTrackSpeed;
 }
 
 void TGPSSimulado::Simula(const std::vector<demo::TLonLat>& path) {
   std::lock_guard<std::mutex> lock(m_lock);
   m_camino = path;
+  m_ruta.clear();
+  m_aparcado = false;
   m_largoCamino = 0;
   for (size_t i = 1; i < m_camino.size(); ++i) m_largoCamino += demo::DistanceMetres(m_camino[i - 1], m_camino[i]);
   if (!m_camino.empty()) m_running = true;
@@ -186,6 +196,58 @@ void TGPSSimulado::EnCamino(double metres, TPosicionGPS& pos) const {
   pos.fixState = m_fixOverride >= 0 ? m_fixOverride : kFixSimulando;
 }
 
+bool TGPSSimulado::Conduce(const std::vector<demo::TLonLat>& path, const std::vector<double>& times,
+                           uint32_t pauseMs) {
+  if (path.size() < 2 || times.size() != path.size()) return false;
+  for (size_t i = 0; i < times.size(); ++i)
+    if (!std::isfinite(times[i]) || (i > 0 && times[i] < times[i - 1])) return false;
+  std::lock_guard<std::mutex> lock(m_lock);
+  m_camino.clear();
+  m_ruta = path;
+  m_tiempos = times;
+  m_aparcado = false;
+  m_running = true;
+  m_start = GetTickCountAdv() + pauseMs;
+  return true;
+}
+
+void TGPSSimulado::Aparca() {
+  const TPosicionGPS here = Posicion();
+  std::lock_guard<std::mutex> lock(m_lock);
+  if (!m_running) return;
+  m_camino.clear();
+  m_ruta.clear();
+  m_parada = here;
+  m_parada.speedKmh = 0;
+  m_aparcado = true;
+}
+
+bool TGPSSimulado::Conduciendo() const {
+  std::lock_guard<std::mutex> lock(m_lock);
+  return !m_ruta.empty();
+}
+
+bool TGPSSimulado::Aparcado() const {
+  std::lock_guard<std::mutex> lock(m_lock);
+  return m_aparcado;
+}
+
+void TGPSSimulado::EnRuta(double seconds, TPosicionGPS& pos) const {
+  size_t i = 1;
+  while (i + 1 < m_ruta.size() && m_tiempos[i] <= seconds) ++i;
+  const demo::TLonLat& a = m_ruta[i - 1];
+  const demo::TLonLat& b = m_ruta[i];
+  const double span = m_tiempos[i] - m_tiempos[i - 1];
+  const double t = span > 0 ? std::clamp((seconds - m_tiempos[i - 1]) / span, 0.0, 1.0) : 1.0;
+  pos.lon = a.lon + (b.lon - a.lon) * t;
+  pos.lat = a.lat + (b.lat - a.lat) * t;
+  pos.heading = RumboGrados(a.lon, a.lat, b.lon, b.lat);
+  const bool moving = seconds > 0 && seconds < m_tiempos.back() && span > 0;
+  pos.speedKmh = moving ? demo::DistanceMetres(a, b) / span * 3.6 : 0.0;
+  pos.alt = Point(0).alt;
+  pos.fixState = m_fixOverride >= 0 ? m_fixOverride : 3;
+}
+
 TPosicionGPS TGPSSimulado::Posicion() const {
   const double driven = Recorrido();
   TPosicionGPS pos;
@@ -193,6 +255,17 @@ TPosicionGPS TGPSSimulado::Posicion() const {
     std::lock_guard<std::mutex> lock(m_lock);
     if (m_running && !m_camino.empty()) {
       EnCamino(driven, pos);
+      return pos;
+    }
+    if (m_running && !m_ruta.empty()) {
+      // Before its start the clock difference wraps round: not yet moving.
+      const int32_t ms = static_cast<int32_t>(GetTickCountAdv() - m_start);
+      EnRuta(ms > 0 ? ms / 1000.0 : 0.0, pos);
+      return pos;
+    }
+    if (m_running && m_aparcado) {
+      pos = m_parada;
+      pos.fixState = m_fixOverride >= 0 ? m_fixOverride : 3;
       return pos;
     }
   }

@@ -22,7 +22,7 @@ enum TEnumCampo : int32_t {
   kCampoDistanciaManiobra = 300, // metres to the next manoeuvre (where its lanes are)
   kCampoNombreProximo = 308,    // the name of the next route point
   kCampoHoraLlegada = 310,      // local time of arrival at the destination, "HH:MM"
-  kCampoRumboDestino = 313,     // bearing to the destination; -360 none
+  kCampoRumboDestino = 313,     // bearing to the destination, clockwise from the course; -360 none
   kCampoManiobraPequena = 314,  // the next manoeuvre, small picture; number: metres to it, negative none
   kCampoTiempoDestino = 315,    // seconds to the destination (text "h:mm")
   kCampoTiempoManiobra = 316,   // seconds to the next manoeuvre

@@ -24,6 +24,7 @@ enum : int32_t {
   kCampoMostrarEscala = 2749,
   kCampoSegundosAviso = 2750,
   kCampoOcultarZoom = 2751,
+  kCampoInfoNavegacion = 2752,
   // Vehicle.
   kCampoModoCarretera = 2755,
   kCampoPerfilVehiculo = 2756,

@@ -69,8 +69,12 @@ class TEngineMapa {
   void PrepareItinerary() {}
 
   // --- Routes -----------------------------------------------------------------
-  // Guidance through the places (the last the destination); false, after
-  // telling the user why, when no route is found.
+  // How long a vehicle waits before it drives a new route (the map shows
+  // the destination meanwhile).
+  static constexpr uint32_t kPausaSalida = 4000;
+  // Guidance through the places (the last the destination), which the
+  // receiver then drives; false, after telling the user why, when no route
+  // is found.
   bool Navega(const std::vector<const TGeoCode*>& stops);
   // The receiver drives the route from one place to the other, guided.
   bool Simulate(const TGeoCode& from, const TGeoCode& to);
@@ -143,6 +147,15 @@ class TEngineMapa {
   void ComandasRuta();
   // The map view's radar record follows the camera guidance has ahead.
   void ActualizaRadar(double speedKmh);
+  // The receiver drives the route guidance has (after pauseMs), unless it
+  // is off or the route simulator drives it.
+  void ConduceRuta(uint32_t pauseMs);
+  // Each beat while guiding: the receiver drives a route made again, the
+  // user is told of the arrival, and the map follows the vehicle once it
+  // sets off towards a destination the map went to.
+  void SigueGuia(bool guiding, double speedKmh);
+  // The map went to a destination: following resumes once the vehicle moves.
+  void MuestraDestino(const TPuntoCoord& place);
 
   TGeoCode m_casa;
   // Copies of the places guidance leads to, which field 380 hands out: kept
@@ -154,6 +167,8 @@ class TEngineMapa {
   bool m_radarDeGuia = false;  // the view's radar record is guidance's
   bool m_guiaItinerario = false;  // guidance runs along the itinerary
   bool m_pausaCentrado = false;
+  bool m_sigueAlSalir = false;      // follow the vehicle again once it moves
+  int m_recalculosConducidos = 0;   // the route the receiver drives
   bool m_sinMapaRutable = false;
   int m_limpiezasRaster = 0;
 };

@@ -67,6 +67,18 @@ class TGPSSimulado {
   // path returns to the loop, from its start.
   void Simula(const std::vector<demo::TLonLat>& path);
   bool Simulando() const;
+  // Drives along path as a driver would, reaching path[i] times[i] seconds
+  // after the start, which comes pauseMs after now (the receiver waits
+  // where it is until then), and stops at the path's end: it stays there,
+  // at rest, until it is given another drive. Reports a plain 3D fix. A path
+  // of fewer than two points, or times that do not match it, change nothing
+  // (false).
+  bool Conduce(const std::vector<demo::TLonLat>& path, const std::vector<double>& times, uint32_t pauseMs);
+  // Stops where the vehicle is now and stays there, at rest.
+  void Aparca();
+  // Driving a route given by Conduce (before, during or at its end).
+  bool Conduciendo() const;
+  bool Aparcado() const;
 
   // Where the receiver is at the engine clock's current reading.
   TPosicionGPS Posicion() const;
@@ -82,6 +94,8 @@ class TGPSSimulado {
  private:
   // The place and course at metres along the simulated path; its lock held.
   void EnCamino(double metres, TPosicionGPS& pos) const;
+  // The place, course and speed seconds into the driven route; its lock held.
+  void EnRuta(double seconds, TPosicionGPS& pos) const;
 
   mutable std::mutex m_lock;
   std::vector<demo::TLonLat> m_camino;  // the simulated drive; empty: the loop
@@ -89,6 +103,10 @@ class TGPSSimulado {
   bool m_running = false;
   uint32_t m_start = 0;
   int m_fixOverride = -1;
+  std::vector<demo::TLonLat> m_ruta;  // the route driven as a driver would
+  std::vector<double> m_tiempos;      // seconds from its start to each point
+  bool m_aparcado = false;            // at rest at m_parada
+  TPosicionGPS m_parada;
 };
 
 // Metres between two positions (spherical earth).

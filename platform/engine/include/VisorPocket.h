@@ -3,11 +3,12 @@
 // Commands run through EjecutaComanda, which logs each run, does what the
 // view itself knows (101 zoom in, 102 zoom out, 123 show the record's
 // object, 129 night mode, 130 follow the position again, 160 delete the
-// object after a question, 276 switch between on-road and off-road) and
+// object after a question, 276 switch between on-road and off-road, 2512
+// follow the position or stop following it) and
 // answers the result set for the command (1 when none was set), handing
 // back the result object when one was set. EstadoComanda answers the state set on the view per (id,
 // argument), else the one in the engine's command-state table;
-// 101, 102 and 130 answer from the view. Tests read the logs.
+// 101, 102, 130 and 2512 answer from the view. Tests read the logs.
 #pragma once
 
 #include <functional>
@@ -122,6 +123,13 @@ class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
   // tap on a mark selects that photo and shows it.
   void PintaFotos(IDC& dc, const TRectIG& rect);
   bool ToqueEnMarca(int x, int y) override;
+  // The pointer modes a page sets: 19 a place is picked with the cursor, 24
+  // a bearing is chosen: a tap makes the heading (field 47) the bearing from
+  // the vehicle (the map's centre without one) to the point tapped, until
+  // the mode ends. Ending a picking mode takes the cursor away.
+  static constexpr int kModoElegirLugar = 19;
+  static constexpr int kModoElegirRumbo = 24;
+  void SetToolMode(int mode);
   // The image picker's answer: the file of the captured image (kept, the
   // last one wins).
   void EndImagePicker(const char* file);
@@ -215,6 +223,8 @@ class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
   // What the view did of a command itself.
   enum { kNoPropia, kPropiaHecha, kPropiaFallida };
   int ComandaPropia(TCommandZuntemapadv& command);
+  // A tap in the bearing mode: field 47 becomes the bearing to it.
+  bool EligeRumbo(int x, int y);
   // The delete command: asks the user, deletes on yes (BorraObjeto.cpp).
   int ComandaBorrar(TCommandZuntemapadv& command);
   int AbreLista(const std::vector<std::string>& files);
@@ -249,6 +259,7 @@ class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
   TRadar m_radar;
   bool m_hayRadar = false;
   bool m_aviso = false;
+  bool m_rumboElegido = false;  // field 47 holds a bearing chosen on the map
   std::vector<std::string> m_autoOpen;
   DString m_erroresAutoOpen;
 };

@@ -87,11 +87,13 @@ class TVisor_Zuntemap_Comun {
   void MouseUp(int x, int y, int button);
   // Zooms in twice, keeping the point in place.
   void MouseDblClick(int x, int y);
-  // Each 120 of delta halves (negative) or doubles (positive) the scale,
-  // keeping the world point under centre in place.
+  // Each 120 of delta halves (positive: the wheel turned up, away from the
+  // user, zooms in) or doubles (negative) the scale, keeping the world point
+  // under centre in place.
   void ZoomWheel(int delta, const TPointIG& centre);
   // The map cursor; false while there is none.
   bool GetCursor(TPuntoCoord& point) const;
+  void BorraCursor() { m_cursor.Vacia(); }
 
   // The pointer position, the next-tap-opens-the-context-menu flag and the
   // tool mode, as the map gadget reads and writes them.

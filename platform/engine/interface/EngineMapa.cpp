@@ -53,7 +53,7 @@ void TEngineMapa::BeatMapa() {
       TNavegacion& guide = TNavegacion::Global();
       const bool guiding = guide.Activa();
       guide.Actualiza({fix.lon, fix.lat}, fix.heading);
-      if (guiding && !guide.Activa()) TTablaCampos::Global().ClearDestino();  // arrived
+      SigueGuia(guiding, fix.speedKmh);
       ActualizaRadar(fix.speedKmh);
     } else {
       visor->BorraPosicion();
@@ -119,9 +119,14 @@ void TEngineMapa::Moving_Map_Goto_Geocode(const TGeoCode& place) {
   if (visor == nullptr || !target.coord.Rellenado()) return;
   // Every place gone to becomes the newest of the recent destinations.
   if (!m_lugares->AnyadeHistorico(target)) LogLine(("Places: " + std::string(m_lugares->UltimoError().Get_str())).c_str());
+  MuestraDestino(target.coord);
+  if (!Navega({&target})) m_sigueAlSalir = false;
+}
+
+void TEngineMapa::MuestraDestino(const TPuntoCoord& place) {
   visor->CancelMovingMap();
-  visor->SetCentro(target.coord.Lon(), target.coord.Lat());
-  Navega({&target});
+  visor->SetCentro(place.Lon(), place.Lat());
+  m_sigueAlSalir = true;
 }
 
 void TEngineMapa::Moving_Map_Goto_Itinerary() {
@@ -129,9 +134,7 @@ void TEngineMapa::Moving_Map_Goto_Itinerary() {
   if (itinerary->Count() == 0) return;
   std::vector<const TGeoCode*> stops;
   for (int i = 0; i < itinerary->Count(); ++i) stops.push_back(itinerary->At(i));
-  if (visor != nullptr && stops.front()->coord.Rellenado()) {
-    visor->CancelMovingMap();
-    visor->SetCentro(stops.front()->coord.Lon(), stops.front()->coord.Lat());
-  }
+  if (visor != nullptr && stops.front()->coord.Rellenado()) MuestraDestino(stops.front()->coord);
   m_guiaItinerario = Navega(stops);
+  if (!m_guiaItinerario) m_sigueAlSalir = false;
 }

@@ -49,6 +49,15 @@ void AvisaError(TEnrutador::TResultado result) {
   PideMessageBox(text.Get_str(), title.Get_str(), kAvisoSinEspera, 0, nullptr);
 }
 
+// Tells the user that the destination is reached, in the current language.
+void AvisaLlegada() {
+  DString text("{N4}");
+  TIdiomas::Global().Sustituye_Id_Idioma(text);
+  const DString title = TIdiomas::Global().Get_Idioma_GPS(1);
+  LogLine("Arrived at the destination");
+  PideMessageBox(text.Get_str(), title.Get_str(), kAvisoSinEspera, 0, nullptr);
+}
+
 // The seconds from the route's start to the first of its points at or past metres.
 double SegundosHasta(const TRutaCalculada& route, double metres) {
   for (size_t i = 0; i < route.metrosEn.size(); ++i)
@@ -104,7 +113,9 @@ bool TEngineMapa::Navega(const std::vector<const TGeoCode*>& stops) {
     AvisaError(TEnrutador::kOrigenFuera);
     return false;
   }
-  return IniciaGuia(from, heading, stops);
+  if (!IniciaGuia(from, heading, stops)) return false;
+  ConduceRuta(kPausaSalida);
+  return true;
 }
 
 bool TEngineMapa::Simulate(const TGeoCode& from, const TGeoCode& to) {
@@ -135,7 +146,34 @@ bool TEngineMapa::GetLastSimulateGeocodes(TGeoCode& from, TGeoCode& to) const {
 void TEngineMapa::StopNavigation() {
   TNavegacion::Global().Para();
   TTablaCampos::Global().ClearDestino();
-  if (TGPSSimulado::Global().Simulando()) TGPSSimulado::Global().Simula({});
+  m_sigueAlSalir = false;
+  TGPSSimulado& gps = TGPSSimulado::Global();
+  if (gps.Simulando()) gps.Simula({});
+  // A vehicle driving a route stops where it is.
+  if (gps.Conduciendo()) gps.Aparca();
+}
+
+void TEngineMapa::ConduceRuta(uint32_t pauseMs) {
+  TGPSSimulado& gps = TGPSSimulado::Global();
+  if (!gps.Running() || gps.Simulando()) return;
+  const TRutaCalculada route = TNavegacion::Global().Ruta();
+  if (gps.Conduce(route.puntos, route.segundosEn, pauseMs))
+    m_recalculosConducidos = TNavegacion::Global().Estado().recalculos;
+}
+
+void TEngineMapa::SigueGuia(bool guiding, double speedKmh) {
+  const TNavegacion::TEstado guide = TNavegacion::Global().Estado();
+  if (guide.activa && TGPSSimulado::Global().Conduciendo() && guide.recalculos != m_recalculosConducidos)
+    ConduceRuta(0);
+  if (guiding && !guide.activa) {
+    TTablaCampos::Global().ClearDestino();
+    m_sigueAlSalir = false;
+    if (guide.llegado) AvisaLlegada();
+  }
+  if (m_sigueAlSalir && speedKmh > 0 && visor != nullptr) {
+    visor->SetSiguePosicion(true);
+    m_sigueAlSalir = false;
+  }
 }
 
 void TEngineMapa::ComandasRuta() {

@@ -80,6 +80,7 @@ void TVisor_ZuntemapPocket::PintaFotos(IDC& dc, const TRectIG& rect) {
 }
 
 bool TVisor_ZuntemapPocket::ToqueEnMarca(int x, int y) {
+  if (toolMode == kModoElegirRumbo) return EligeRumbo(x, y);
   TFoto* best = nullptr;
   int64_t bestDistance = int64_t{kRadioSeleccion} * kRadioSeleccion + 1;
   for (int i = 0; i < m_fotos->NumFotos(); ++i) {

@@ -7,6 +7,7 @@
 #include "DatosZuntemap.h"
 #include "IDC.h"
 #include "RecorreArbol.h"
+#include "RotulosCalles.h"
 #include "VisorZuntemap.h"
 
 namespace {
@@ -264,13 +265,15 @@ void PintaMapa(IDC& dc, const TRectIG& rect, const TVistaMapa& vista, const TEsc
   dc.SetBrush(paleta.tierra);
   dc.Rectangle(rect);
   if (escena.datos != nullptr) PintaRasters(p, *escena.datos);
-  PintaMundo(p, escena.datos != nullptr && VectorActivo(*escena.datos));
+  const bool vectorShown = escena.datos != nullptr && VectorActivo(*escena.datos);
+  PintaMundo(p, vectorShown);
   if (escena.datos != nullptr) {
     const TElementoGPS* root = escena.datos->GetRaiz();
     PintaTrayectos(p, root, kTipoRuta, p.Pixeles(6.0, 4), kRuta, escena.seleccionado);
     PintaTrayectos(p, root, kTipoTrack, p.Pixeles(3.0, 2), kTrack, escena.seleccionado);
   }
   PintaRuta(p, escena.ruta);
+  if (vectorShown) TRotulosCalles::Global().Pinta(dc, rect, vista, escena.noche);
   if (!escena.rapido) PintaPOIS(p);
   if (escena.datos != nullptr) PintaBalizas(p, escena.datos->GetRaiz());
   PintaSeleccion(p, escena.seleccionado);

@@ -162,13 +162,13 @@ void TVisor_Zuntemap_Comun::MouseUp(int x, int y, int button) {
   SeleccionaCercano(x, y);
 }
 
-void TVisor_Zuntemap_Comun::MouseDblClick(int x, int y) { ZoomWheel(-240, {x, y}); }
+void TVisor_Zuntemap_Comun::MouseDblClick(int x, int y) { ZoomWheel(240, {x, y}); }
 
 void TVisor_Zuntemap_Comun::ZoomWheel(int delta, const TPointIG& centre) {
   if (delta == 0) return;
   const TVistaMapa before = Vista(m_ultimoRect);
   const demo::TLonLat fixed = before.ToWorld(centre.x, centre.y);
-  SetEscala(m_escala * std::pow(2.0, delta / 120.0));
+  SetEscala(m_escala * std::pow(2.0, -delta / 120.0));
   if (Siguiendo()) return;  // the position stays where it is
   // Move the centre so that the world point under the pointer stays there.
   TVistaMapa after = Vista(m_ultimoRect);

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "Campos.h"
+#include "CamposGlobal.h"
 #include "CjtoFotos.h"
 #include "ComandasCatalogo.h"
 #include "ComandasZuntemap.h"
@@ -42,7 +44,9 @@ class TAvisoAspecto : public TBasePostExecute {
 TVisor_ZuntemapPocket::TVisor_ZuntemapPocket(TDatos_Zuntemap* datos)
     : TVisor_Zuntemap_Comun(datos), m_fotos(std::make_unique<TCjtoFotos>()) {}
 
-TVisor_ZuntemapPocket::~TVisor_ZuntemapPocket() = default;
+TVisor_ZuntemapPocket::~TVisor_ZuntemapPocket() {
+  if (m_rumboElegido) TTablaCampos::Global().Suelta(kCampoRumbo);
+}
 
 InAppAdsController* TVisor_ZuntemapPocket::GetInAppAdsController() {
   if (m_config == nullptr) return nullptr;
@@ -116,6 +120,10 @@ int TVisor_ZuntemapPocket::ComandaPropia(TCommandZuntemapadv& command) {
       return kPropiaHecha;
     case kCmdMapMode:
       SetSiguePosicion(true);
+      return kPropiaHecha;
+    case kCmdAutoCentre:
+      // Following again brings the vehicle back to its place on the screen.
+      SetSiguePosicion(!SiguePosicion());
       return kPropiaHecha;
     case kCmdDayNight:
       return ModoNoche(command) ? kPropiaHecha : kPropiaFallida;
@@ -233,7 +241,7 @@ void TVisor_ZuntemapPocket::EstadoComanda(const TCommandZuntemapadv& command, in
     state.checked = m_grabador->Estado() == TGrabadorTrack::kParado;
   } else if (m_grabador != nullptr && command.idComanda == kCmdTrackPause) {
     state.checked = m_grabador->Estado() == TGrabadorTrack::kPausado;
-  } else if (command.idComanda == kCmdMapMode) {
+  } else if (command.idComanda == kCmdMapMode || command.idComanda == kCmdAutoCentre) {
     state.kind = 1;
     state.checked = SiguePosicion();
   }
@@ -241,6 +249,32 @@ void TVisor_ZuntemapPocket::EstadoComanda(const TCommandZuntemapadv& command, in
   checked = state.checked;
   visible = state.visible;
   enabled = state.enabled;
+}
+
+void TVisor_ZuntemapPocket::SetToolMode(int mode) {
+  const bool picking = toolMode == kModoElegirLugar || toolMode == kModoElegirRumbo;
+  toolMode = mode;
+  if (mode != kModoElegirRumbo && m_rumboElegido) {
+    TTablaCampos::Global().Suelta(kCampoRumbo);
+    m_rumboElegido = false;
+  }
+  if (picking && mode != kModoElegirLugar && mode != kModoElegirRumbo) BorraCursor();
+}
+
+bool TVisor_ZuntemapPocket::EligeRumbo(int x, int y) {
+  TPuntoCoord from, to;
+  double course = 0.0;
+  if (!GetPosicion(from, course)) {
+    const demo::TLonLat centre = GetCentro();
+    from = TPuntoCoord(centre.lon, centre.lat);
+  }
+  PantallaACoords(x, y, to);
+  const double bearing = RumboGrados(from.Lon(), from.Lat(), to.Lon(), to.Lat());
+  char text[16];
+  std::snprintf(text, sizeof text, "%d", static_cast<int>(std::lround(bearing)) % 360);
+  TTablaCampos::Global().FijaNumero(kCampoRumbo, bearing, text, kUniGrados);
+  m_rumboElegido = true;
+  return true;
 }
 
 void TVisor_ZuntemapPocket::SetResultadoComanda(int id, int result, TElementoGPS* object) {

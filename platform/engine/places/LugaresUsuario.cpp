@@ -85,7 +85,15 @@ bool TServicioLugares::AnyadeHistorico(const TGeoCode& place) {
       break;
     }
   }
-  history.Insert(place, 0);
+  // The pages that take a recent destination as a place show its first
+  // address text: it names the place there (the number goes after it).
+  TGeoCode entry(place);
+  if (entry.descripcion1.IsEmpty()) {
+    if (!entry.nombre.IsEmpty()) entry.descripcion1 = entry.nombre;
+    else if (!entry.calle.IsEmpty()) entry.descripcion1 = entry.calle;
+    else entry.A_StrCurt(entry.descripcion1);
+  }
+  history.Insert(entry, 0);
   m_ultimoError = "";
   return Guarda(m_usuario, m_ultimoError);
 }

@@ -90,7 +90,8 @@ void AddTown(TDemoWorld& world) {
 }
 
 // Streets that differ from their kind: one-way streets (none on the GPS
-// loop) and faster roads.
+// loop, none ending where nothing leads on: a vehicle could never leave
+// it) and faster roads.
 struct TStreetRule {
   const char* name;
   TOneWay oneWay;
@@ -99,7 +100,7 @@ struct TStreetRule {
 constexpr TStreetRule kStreetRules[] = {
     {"Rose Street", TOneWay::kForward, 0},   {"Tanner Street", TOneWay::kBackward, 0},
     {"Lime Street", TOneWay::kForward, 0},   {"Elm Street", TOneWay::kBackward, 0},
-    {"Fountain Lane", TOneWay::kForward, 0}, {"Ring Road", TOneWay::kBoth, 80},
+    {"Ring Road", TOneWay::kBoth, 80},
     {"Border Road", TOneWay::kBoth, 90},
 };
 

@@ -244,7 +244,7 @@ TEST_F(EngineWiring, MapControlsLanesRadarAndFilesGoThroughTheInterface) {
   EXPECT_TRUE(engine.SpeedRadarBar_Visible());
 
   const double scale = engine.visor->GetEscala();
-  engine.ZoomWheel(-120, TPointIG(240, 400));
+  engine.ZoomWheel(120, TPointIG(240, 400));
   EXPECT_DOUBLE_EQ(engine.visor->GetEscala(), scale / 2);
 
   const std::string gpx = folder.Native("walk.gpx");

@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "DemoTrack.h"
 #include "Campos.h"
 #include "CamposGlobal.h"
+#include "DemoWorld.h"
 #include "EngineDevice.h"
 #include "GPSSimulado.h"
 #include "wintime.h"
@@ -105,8 +107,8 @@ TEST_F(SimulatedGPSTest, FieldsFollowThePositionClockAndDevice) {
   EXPECT_LT(km, 1.5);
   EXPECT_EQ(value.unidad, kUniKm);
   const double bearing = TTablaCampos::Global().Valor(kCampoRumboDestino, value);
-  EXPECT_GT(bearing, 0);
-  EXPECT_LT(bearing, 90) << "the town centre lies north-east of the start";
+  EXPECT_GT(bearing, 270);
+  EXPECT_LT(bearing, 360) << "the town centre lies north-east of the start: ahead on the left, heading east";
 
   gps.SetFixState(2);
   TTablaCampos::Global().Valor(kCampoAltitud, value);
@@ -139,6 +141,82 @@ TEST_F(SimulatedGPSTest, SetFieldsWinUntilReleased) {
   table.Suelta(kCampoVelocidad);
   EXPECT_NEAR(table.Valor(kCampoVelocidad, value), 50.0, 1e-9);
   EXPECT_FALSE(TTablaCampos::Global().Valor(9999, value) != 0.0 || value.TieneValor());
+}
+
+// A route driven as a driver would: it waits out the pause, reaches each
+// point at its time (the stretches' own speeds), stops at the end and stays
+// there, at rest, as it does where it is told to park.
+TEST_F(SimulatedGPSTest, ARouteIsDrivenAtItsOwnPaceAndTheVehicleStopsAtItsEnd) {
+  const demo::TLonLat a{1.0000, 40.0000}, b{1.0100, 40.0000}, c{1.0100, 40.0050};
+  const double ab = demo::DistanceMetres(a, b), bc = demo::DistanceMetres(b, c);
+  // 30 km/h along the first stretch, 60 km/h up the second.
+  const std::vector<double> times = {0.0, ab / (30 / 3.6), ab / (30 / 3.6) + bc / (60 / 3.6)};
+  EXPECT_FALSE(gps.Conduce({a}, {0.0}, 0)) << "one point is no route";
+  EXPECT_FALSE(gps.Conduce({a, b}, {0.0}, 0)) << "times that do not match";
+  EXPECT_FALSE(gps.Conduce({a, b}, {5.0, 1.0}, 0)) << "times that run back";
+  ASSERT_TRUE(gps.Conduce({a, b, c}, times, 2000));
+  EXPECT_TRUE(gps.Conduciendo());
+  TPosicionGPS p = gps.Posicion();
+  EXPECT_DOUBLE_EQ(p.lon, a.lon);
+  EXPECT_EQ(p.speedKmh, 0.0) << "waiting for the start";
+  EXPECT_EQ(p.fixState, 3) << "a plain fix, not the route simulator's";
+  zw_clock::Advance(2000 + 10000);
+  p = gps.Posicion();
+  EXPECT_NEAR(DistanciaMetros(a.lon, a.lat, p.lon, p.lat), 10 * 30 / 3.6, 0.5);
+  EXPECT_NEAR(p.speedKmh, 30.0, 0.1);
+  EXPECT_NEAR(p.heading, 90.0, 0.5);
+  zw_clock::Advance(static_cast<uint32_t>(times[1] * 1000));
+  p = gps.Posicion();
+  EXPECT_NEAR(p.speedKmh, 60.0, 0.1);
+  EXPECT_NEAR(p.heading, 0.0, 0.5);
+  zw_clock::Advance(600000);
+  p = gps.Posicion();
+  EXPECT_NEAR(p.lon, c.lon, 1e-9);
+  EXPECT_NEAR(p.lat, c.lat, 1e-9);
+  EXPECT_EQ(p.speedKmh, 0.0) << "stopped at the end";
+
+  // Parked half-way along another drive: it stays put.
+  ASSERT_TRUE(gps.Conduce({a, b}, {0.0, 100.0}, 0));
+  zw_clock::Advance(50000);
+  gps.Aparca();
+  EXPECT_FALSE(gps.Conduciendo());
+  EXPECT_TRUE(gps.Aparcado());
+  const TPosicionGPS parked = gps.Posicion();
+  zw_clock::Advance(60000);
+  p = gps.Posicion();
+  EXPECT_EQ(p.lon, parked.lon);
+  EXPECT_NEAR(p.lon, (a.lon + b.lon) / 2, 1e-6);
+  EXPECT_EQ(p.speedKmh, 0.0);
+  EXPECT_EQ(p.fixState, 3);
+}
+
+// The bearing to the destination is measured from the vehicle's course:
+// a destination due east is ahead heading east, on the right heading north.
+TEST_F(SimulatedGPSTest, TheBearingToTheDestinationIsRelativeToTheCourse) {
+  const demo::TLonLat here{1.0100, 40.0050};
+  TTablaCampos::Global().SetDestino(1.0200, 40.0050);
+  struct Case {
+    demo::TLonLat ahead;  // where the vehicle drives
+    double heading;
+    double bearing;
+  };
+  const Case cases[] = {{{1.0100, 40.0100}, 0, 90},
+                        {{1.0150, 40.0050}, 90, 0},
+                        {{1.0100, 40.0000}, 180, 270},
+                        {{1.0050, 40.0050}, 270, 180}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.heading);
+    ASSERT_TRUE(gps.Conduce({here, c.ahead}, {0.0, 60.0}, 1000));  // waiting, facing its course
+    ASSERT_NEAR(gps.Posicion().heading, c.heading, 0.1);
+    TValCampo value;
+    const double bearing = TTablaCampos::Global().Valor(kCampoRumboDestino, value);
+    EXPECT_NEAR(std::fmod(bearing - c.bearing + 540.0, 360.0) - 180.0, 0.0, 0.5);
+    EXPECT_GE(bearing, 0.0);
+    EXPECT_LT(bearing, 360.0);
+  }
+  TTablaCampos::Global().ClearDestino();
+  TValCampo none;
+  EXPECT_EQ(TTablaCampos::Global().Valor(kCampoRumboDestino, none), -360) << "no destination";
 }
 
 TEST(SatellitesTest, ReceiverTextsAreReadAndDamagedRecordsSkipped) {

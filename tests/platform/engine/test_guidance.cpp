@@ -147,7 +147,9 @@ TEST_F(Guidance, GoingToAPlaceGuidesWithTheFieldsTheWidgetsRead) {
   const int drawn = RoutePixels();
   EXPECT_GT(drawn, 1000) << "the map view draws the route";
 
-  // Driving on past the turn, the route is made again from the new place.
+  // A driver who keeps to the loop instead (the receiver back on it, where
+  // it was) passes the turn: the route is made again from the new place.
+  TGPSSimulado::Global().Start();
   Drive(20);
   const double closer = Field(kCampoDistanciaManiobra).numero;
   EXPECT_NEAR(turn.numero - closer, 20 * 50 / 3.6, 5);
@@ -214,6 +216,8 @@ TEST_F(Guidance, TheItineraryIsMeasuredAndItsStopsPassedInOrder) {
 
   engine.Moving_Map_Goto_Itinerary();
   ASSERT_TRUE(engine.Navegacion_Activada());
+  // The driver keeps to the loop, which passes both stops.
+  TGPSSimulado::Global().Start();
   EXPECT_STREQ(Field(kCampoObjetoProximo).texto.Get_str(), "East");
   engine.RefreshItinerary(1, message, true);
   EXPECT_EQ(itinerary.At(0)->estadoItinerario, -2) << "the next stop";
@@ -271,6 +275,65 @@ TEST_F(Guidance, TheMapViewRoutesToTheSelectedObjectOrTheCursor) {
   ASSERT_EQ(stops.size(), 1u);
   EXPECT_NEAR(stops[0].punto.lon, 1.0100, 0.0002);
   EXPECT_NEAR(stops[0].punto.lat, 40.0075, 0.0002);
+}
+
+}  // namespace
+
+namespace {
+
+// The receiver drives the route guidance has, at the streets' speeds, after
+// the pause in which the map shows the destination; on arrival the user is
+// told once and the vehicle stays where the route ends. Stopping guidance
+// on the way, or the stops going from the itinerary, leave the vehicle
+// where it is and nothing dangling.
+TEST_F(Guidance, TheReceiverDrivesTheRouteToTheDestinationAndStopsThere) {
+  const TGeoCode place = Place(1.0100, 40.0100, "Market corner");
+  engine.Moving_Map_Goto_Geocode(place);
+  ASSERT_TRUE(engine.Navegacion_Activada());
+  EXPECT_FALSE(engine.visor->SiguePosicion()) << "the map shows the destination";
+  EXPECT_TRUE(TGPSSimulado::Global().Conduciendo());
+  EXPECT_STREQ(engine.GetListaBalizasHistorics()->At(0)->descripcion1.Get_str(), "Market corner")
+      << "a recent destination names itself where it is taken as a place";
+  Drive(TZuntemapEngineInterface::kPausaSalida / 1000 + 2);
+  EXPECT_TRUE(engine.visor->SiguePosicion()) << "following again once the vehicle moves";
+  EXPECT_NEAR(Field(kCampoVelocidad).numero, 50, 0.5) << "Harbour Road's speed";
+  for (int second = 0; second < 600 && engine.Navegacion_Activada(); ++second) Drive(1);
+  EXPECT_FALSE(engine.Navegacion_Activada());
+  EXPECT_TRUE(TNavegacion::Global().Estado().llegado);
+  EXPECT_EQ(TNavegacion::Global().Estado().recalculos, 0) << "the vehicle kept to its route";
+  EXPECT_EQ(messages.calls, 1);
+  EXPECT_EQ(messages.text, "You have arrived at your destination");
+  Drive(30);
+  EXPECT_EQ(messages.calls, 1) << "told once";
+  const TPosicionGPS at = TGPSSimulado::Global().Posicion();
+  EXPECT_EQ(at.speedKmh, 0.0);
+  EXPECT_LT(DistanciaMetros(at.lon, at.lat, 1.0100, 40.0100), TNavegacion::kLlegada);
+
+  // From there a new route starts, and is stopped on its way: the vehicle
+  // stops where it is instead of jumping back to its loop.
+  engine.Moving_Map_Goto_Geocode(Place(1.0450, 40.0060, "Rua do Porto"));
+  ASSERT_TRUE(engine.Navegacion_Activada());
+  Drive(20);
+  TCommandZuntemapadv stop(kCmdStopNavigation);
+  engine.visor->EjecutaComanda(stop);
+  const TPosicionGPS stopped = TGPSSimulado::Global().Posicion();
+  Drive(10);
+  EXPECT_EQ(TGPSSimulado::Global().Posicion().lon, stopped.lon);
+  EXPECT_TRUE(TGPSSimulado::Global().Aparcado());
+
+  // The itinerary's stops removed while guiding along it: guidance goes on
+  // with its own copies, and its stop field still reads.
+  TListaGeoCodes& itinerary = *engine.GetMyDestinations(1);
+  itinerary.Insert(Place(1.0180, 40.0050, "East"));
+  itinerary.Insert(Place(1.0150, 40.0130, "North"));
+  engine.Moving_Map_Goto_Itinerary();
+  ASSERT_TRUE(engine.Navegacion_Activada());
+  itinerary.Clear(true);
+  DString message;
+  engine.RefreshItinerary(1, message, true);
+  Drive(10);
+  EXPECT_TRUE(engine.Navegacion_Activada());
+  EXPECT_STREQ(Field(kCampoObjetoProximo).texto.Get_str(), "East");
 }
 
 }  // namespace

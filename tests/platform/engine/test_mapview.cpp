@@ -185,7 +185,7 @@ TEST_F(MapView, WheelZoomKeepsThePointUnderThePointer) {
   Render(frame);
   TPuntoCoord under;
   visor.PantallaACoords(100, 200, under);
-  visor.ZoomWheel(-120, {100, 200});
+  visor.ZoomWheel(120, {100, 200});  // turned up: in
   EXPECT_DOUBLE_EQ(visor.GetEscala(), 1.0);
   TPointIG pixel;
   ASSERT_TRUE(visor.CoordsAPantalla(under, pixel));
@@ -193,7 +193,7 @@ TEST_F(MapView, WheelZoomKeepsThePointUnderThePointer) {
   EXPECT_NEAR(pixel.y, 200, 1);
   visor.MouseDblClick(100, 200);
   EXPECT_DOUBLE_EQ(visor.GetEscala(), 0.25);
-  visor.ZoomWheel(120 * 40, {0, 0});
+  visor.ZoomWheel(-120 * 40, {0, 0});
   EXPECT_DOUBLE_EQ(visor.GetEscala(), TVisor_Zuntemap_Comun::kEscalaMax);
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "DemoTrack.h"
@@ -158,6 +159,45 @@ TEST(Router, KeepsToOneWayStreetsOfTheDemoWorld) {
   ASSERT_EQ(router.Calcula(trips[0].from, -1, trips[0].to, against), TEnrutador::kHecho);
   EXPECT_GT(against.metros, 1.5 * demo::DistanceMetres(trips[0].from, trips[0].to))
       << "it cannot drive straight down Rose Street";
+}
+
+// Every drivable directed stretch reaches every other one (turning back
+// where a street ends is allowed): no street of the demo world traps the
+// vehicle, whatever one-way streets it holds.
+TEST(Router, EveryStreetOfTheDemoWorldIsReachableFromEveryOther) {
+  const TGrafoCalles& g = TGrafoCalles::Demo();
+  const int n = static_cast<int>(g.Aristas().size()) * 2;
+  std::vector<std::vector<int>> next(static_cast<size_t>(n)), back(static_cast<size_t>(n));
+  for (int a = 0; a < n; ++a) {
+    if (!g.Permitida(a)) continue;
+    for (const int b : g.Nodos()[size_t(g.Destino(a))].salidas) {
+      if (!g.Permitida(b)) continue;
+      next[size_t(a)].push_back(b);
+      back[size_t(b)].push_back(a);
+    }
+  }
+  int first = 0;
+  while (first < n && !g.Permitida(first)) ++first;
+  ASSERT_LT(first, n);
+  auto reached = [&](const std::vector<std::vector<int>>& links) {
+    std::vector<bool> seen(size_t(n), false);
+    std::vector<int> todo = {first};
+    seen[size_t(first)] = true;
+    while (!todo.empty()) {
+      const int a = todo.back();
+      todo.pop_back();
+      for (const int b : links[size_t(a)])
+        if (!seen[size_t(b)]) seen[size_t(b)] = true, todo.push_back(b);
+    }
+    return seen;
+  };
+  const std::vector<bool> forward = reached(next), backward = reached(back);
+  for (int a = 0; a < n; ++a) {
+    if (!g.Permitida(a)) continue;
+    const std::string& name = g.Calles()[size_t(g.Aristas()[size_t(TGrafoCalles::Arista(a))].calle)].name;
+    EXPECT_TRUE(forward[size_t(a)]) << name << " cannot be reached";
+    EXPECT_TRUE(backward[size_t(a)]) << name << " cannot be left";
+  }
 }
 
 TEST(Router, AnswersPointsOffTheGraphAndUnreachableDestinations) {

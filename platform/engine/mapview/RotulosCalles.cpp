@@ -1,0 +1,177 @@
+#include "RotulosCalles.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "DemoWorld.h"
+#include "DibIG.h"
+#include "IDC.h"
+#include "Matriz3RodAdv.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// Pixels round a name: the halo's room in its picture, the free street
+// the name needs at each end, and the gap kept between two names.
+constexpr int kMargenImagen = 2;
+constexpr double kHolgura = 12.0;
+constexpr int kSeparacion = 4;
+constexpr TColorIG kBlanco{255, 255, 255};
+constexpr TColorIG kNegro{0, 0, 0};
+
+struct TColores {
+  TColorIG texto, halo;
+};
+constexpr TColores kDia{{50, 54, 60}, {255, 255, 255}};
+constexpr TColores kNoche{{206, 210, 216}, {24, 28, 34}};
+
+uint32_t Tinta(const TColorIG& c) {
+  return uint32_t(c.red) | uint32_t(c.green) << 8 | uint32_t(c.blue) << 16;
+}
+
+// The part of segment a-b inside r (Liang-Barsky); false when none.
+bool Recorta(double& ax, double& ay, double& bx, double& by, const TRectIG& r) {
+  double t0 = 0.0, t1 = 1.0;
+  const double dx = bx - ax, dy = by - ay;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {ax - r.left, r.right - ax, ay - r.top, r.bottom - ay};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0.0) {
+      if (q[i] < 0.0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0.0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+  }
+  if (t0 > t1) return false;
+  const double x0 = ax + t0 * dx, y0 = ay + t0 * dy;
+  bx = ax + t1 * dx;
+  by = ay + t1 * dy;
+  ax = x0;
+  ay = y0;
+  return true;
+}
+
+// The longest stretch of the street on the screen: its ends.
+double TramoVisible(const demo::TStreet& street, const TVistaMapa& vista, const TRectIG& rect, double& ax,
+                    double& ay, double& bx, double& by) {
+  double best = 0.0;
+  for (size_t i = 1; i < street.points.size(); ++i) {
+    double x0, y0, x1, y1;
+    vista.ToScreen(street.points[i - 1], x0, y0);
+    vista.ToScreen(street.points[i], x1, y1);
+    if (!Recorta(x0, y0, x1, y1, rect)) continue;
+    const double length = std::hypot(x1 - x0, y1 - y0);
+    if (length <= best) continue;
+    best = length;
+    ax = x0, ay = y0, bx = x1, by = y1;
+  }
+  return best;
+}
+
+bool Solapa(const TRectIG& a, const std::vector<TRotulosCalles::TRotulo>& placed) {
+  for (const TRotulosCalles::TRotulo& other : placed) {
+    const TRectIG& b = other.caja;
+    if (a.left < b.right + kSeparacion && b.left < a.right + kSeparacion && a.top < b.bottom + kSeparacion &&
+        b.top < a.bottom + kSeparacion)
+      return true;
+  }
+  return false;
+}
+
+void Dibuja(IDC& dc, const TDibIG& image, const TRotulosCalles::TRotulo& label, TColorIG ink) {
+  const double a = label.grados * kPi / 180.0;
+  const double c = std::cos(a), s = std::sin(a);
+  const double cx = image.Width() / 2.0, cy = image.AbsHeight() / 2.0;
+  TMatriz3RodAdv placement;
+  placement.m[0][0] = c;
+  placement.m[0][1] = -s;
+  placement.m[1][0] = s;
+  placement.m[1][1] = c;
+  placement.m[0][2] = label.x - c * cx + s * cy;
+  placement.m[1][2] = label.y - s * cx - c * cy;
+  TAdvStetchDIBitsData data;
+  data.modo = kAdvCobertura;
+  data.colorTinta = Tinta(ink);
+  data.rotacion = &placement;
+  dc.StretchDIBits_Adv(label.caja, TRectIG(0, 0, image.Width(), image.AbsHeight()), &image, data);
+}
+
+}  // namespace
+
+TRotulosCalles& TRotulosCalles::Global() {
+  static TRotulosCalles labels;
+  return labels;
+}
+
+const TRotulosCalles::TImagen* TRotulosCalles::Imagen(const std::string& name) {
+  auto found = m_imagenes.find(name);
+  if (found != m_imagenes.end()) return found->second.texto != nullptr ? &found->second : nullptr;
+  TImagen& image = m_imagenes[name];
+  TDibIG probe;
+  probe.Crea(1, 1, 32);
+  IDC measure(&probe);
+  TRectIG extent(0, 0, 4096, 256);
+  if (measure.DrawTextA(name.c_str(), -1, extent, IDC::kDtSingleLine | IDC::kDtCalcRect) <= 0) return nullptr;
+  const int width = extent.Width() + 2 * kMargenImagen, height = extent.Height() + 2 * kMargenImagen;
+  auto text = std::make_unique<TDibIG>();
+  auto halo = std::make_unique<TDibIG>();
+  if (!text->Crea(width, height, 32) || !halo->Crea(width, height, 32)) return nullptr;
+  IDC dc(text.get());
+  dc.SetBrush(kBlanco);
+  dc.SetPen(kBlanco);
+  dc.Rectangle(TRectIG(0, 0, width, height));
+  dc.SetTextColor(kNegro);
+  dc.SetBkMode(IDC::kBkTransparent);
+  TRectIG at(kMargenImagen, kMargenImagen, width - kMargenImagen, height - kMargenImagen);
+  dc.DrawTextA(name.c_str(), -1, at, IDC::kDtSingleLine);
+  // The halo: each pixel as dark as the darkest of its neighbours.
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      uint8_t dark = 255;
+      for (int j = std::max(0, y - 1); j <= std::min(height - 1, y + 1); ++j)
+        for (int i = std::max(0, x - 1); i <= std::min(width - 1, x + 1); ++i)
+          dark = std::min(dark, text->GetPixel(i, j).red);
+      halo->SetPixel(x, y, TColorIG(dark, dark, dark));
+    }
+  }
+  image.texto = std::move(text);
+  image.halo = std::move(halo);
+  image.ancho = width;
+  image.alto = height;
+  return &image;
+}
+
+std::vector<TRotulosCalles::TRotulo> TRotulosCalles::Pinta(IDC& dc, const TRectIG& rect, const TVistaMapa& vista,
+                                                            bool noche) {
+  std::vector<TRotulo> placed;
+  if (vista.metresPerPixel > kEscalaMaxima) return placed;
+  const TColores& colours = noche ? kNoche : kDia;
+  std::lock_guard<std::mutex> lock(m_lock);
+  for (const demo::TStreet& street : demo::World().streets) {
+    double ax = 0, ay = 0, bx = 0, by = 0;
+    const double length = TramoVisible(street, vista, rect, ax, ay, bx, by);
+    const TImagen* image = length > 0.0 ? Imagen(street.name) : nullptr;
+    if (image == nullptr || length < image->ancho + 2 * kHolgura) continue;
+    TRotulo label;
+    label.nombre = street.name;
+    label.x = (ax + bx) / 2.0;
+    label.y = (ay + by) / 2.0;
+    // Upright: never turned further than a quarter either way.
+    double degrees = std::atan2(by - ay, bx - ax) * 180.0 / kPi;
+    if (degrees > 90.0) degrees -= 180.0;
+    if (degrees <= -90.0) degrees += 180.0;
+    label.grados = degrees;
+    const double a = degrees * kPi / 180.0;
+    const double ex = (std::fabs(std::cos(a)) * image->ancho + std::fabs(std::sin(a)) * image->alto) / 2.0;
+    const double ey = (std::fabs(std::sin(a)) * image->ancho + std::fabs(std::cos(a)) * image->alto) / 2.0;
+    label.caja = TRectIG(static_cast<int>(std::floor(label.x - ex)), static_cast<int>(std::floor(label.y - ey)),
+                         static_cast<int>(std::ceil(label.x + ex)), static_cast<int>(std::ceil(label.y + ey)));
+    if (Solapa(label.caja, placed)) continue;
+    Dibuja(dc, *image->halo, label, colours.halo);
+    Dibuja(dc, *image->texto, label, colours.texto);
+    placed.push_back(label);
+  }
+  return placed;
+}
