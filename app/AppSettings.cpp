@@ -5,6 +5,8 @@
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementPage.h"
 #include "pages/map/PageMain.h"
+#include "pages/menu/CommandMenuPage.h"
+#include "pages/menu/PageMenu.h"
 
 int TWayfenApp::ApplySkin() {
   TPDAUIEngineSkinSettings& skin = uiEngine->skinSettings;
@@ -50,13 +52,29 @@ int TWayfenApp::ChangeUITheme(const char* themeName) {
   return 1;
 }
 
+namespace {
+
+// The pages whose labels were translated when they were built, and that build
+// themselves again in place: the main page and the open command menus.
+void MarkTranslatedPagesForReload(TPDAUIEngine& engine, TPDAUIEngineElementPage* mainPage) {
+  if (mainPage != nullptr) mainPage->MarkForReload();
+  for (int i = 0; i < engine.PageCount(); ++i) {
+    TPDAUIEngineElementPage* page = engine.PageAt(i);
+    if (dynamic_cast<TPageMenu*>(page) != nullptr || dynamic_cast<TCommandMenuPage*>(page) != nullptr) {
+      page->MarkForReload();
+    }
+  }
+}
+
+}  // namespace
+
 void TWayfenApp::OnLanguageChanged() {
   if (uiEngine == nullptr) return;
   const int previous = uiEngine->languageId;
   uiEngine->languageId = engineInterface.Config().language.GetValor();
-  // The main page's labels were translated when it was built: it is built
-  // again, in the new language, when it next shows.
-  if (uiEngine->languageId != previous && mainPage != nullptr) mainPage->MarkForReload();
+  // The main page's and the open menus' labels were translated when they
+  // were built: they are built again, in the new language, when they next show.
+  if (uiEngine->languageId != previous) MarkTranslatedPagesForReload(*uiEngine, mainPage);
   uiEngine->skinSettings.rightToLeft = engineInterface.GetIdioma_IsRightToLeft() ? 1 : 0;
   const DString font = engineInterface.ExtraFontsName(uiEngine->languageId);
   uiEngine->skinSettings.extraFontName = font;

@@ -210,6 +210,8 @@ class TPDAUIEngine {
   // --- Non-virtual --------------------------------------------------------------
   // The platform's name for Abort, kept for the page loaders.
   void AbortOnLoadError() { Abort(); }
+  // The last line of every message that ends the start.
+  static constexpr const char* kProgramWillClose = "\nProgram will close.";
   // A new element for a skin tag (owned by the caller), or null.
   TPDAUIEngineElement* CreateElementByTag(const DString& tag);
   // The same for an element whose compiled record is read next: the record

@@ -289,6 +289,34 @@ TEST_F(DialogTest, EscapeCancelsTheBoxOnce) {
   EXPECT_EQ(Heard::calls, 1);
 }
 
+// Every box with a button focuses its first one (the quit question is a
+// type-5 box), so that Return answers it.
+TEST_F(DialogTest, ReturnAnswersTheFirstButtonOfTheBox) {
+  Start();
+  ASSERT_EQ(started, 1);
+  ASSERT_TRUE(Engine().keysManager.LoadKeyDefinitions(DString(ZW_SHIPPED_KEYS)));
+  Open("pageBelow");
+  const struct {
+    int type;
+    int seconds;
+    bool focused;
+  } cases[] = {{0, 0, true}, {0, 3, false}, {2, 0, true}, {3, 0, true}, {4, 0, true}, {5, 0, true}, {6, 0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "type " << c.type << " seconds " << c.seconds);
+    TPageMessageBox* box = OpenBox(c.type, c.seconds);
+    EXPECT_EQ(box->focusedElement.Get(), c.focused ? TTestPeer::BtnYes(*box) : nullptr);
+    Engine().ClosePage(box, true);
+  }
+  TEngineAnswers::Global().Reset();
+  OpenBox(3, 0);
+  Pump(50);
+  zw_display::KeyDown(app->mainWindow, VK_RETURN, u"\r");
+  zw_display::KeyUp(app->mainWindow, VK_RETURN);
+  Pump(200);
+  EXPECT_EQ(Answers(), 1);
+  EXPECT_EQ(LastAnswer(), TPageMessageBox::kYes);
+}
+
 TEST_F(DialogTest, TheShippedKeysBindTheArrowsEnterEscapeAndTheMenuKeysOnTheMap) {
   Start();
   ASSERT_EQ(started, 1);

@@ -432,3 +432,18 @@ TEST_F(MenuPictures, TheGridItsSecondScreenAndASubMenu) {
   EXPECT_STREQ(menu->Element(TPageMenu::kLblTitle)->label.Get_str(), title.c_str());
   ExpectPicture("menu-submenu");
 }
+
+// A language chosen while the menu is open (its tile opens the language page
+// over it): the menu is built again in that language when it shows again.
+TEST_F(MenuTest, TheOpenMenuIsBuiltAgainInTheLanguageChosenOverIt) {
+  TPageMenu* menu = OpenMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_STREQ(menu->Element(TPageMenu::kBtnQuit)->label.Get_str(), "Quit");
+  ASSERT_TRUE(app->engineInterface.CambiaIdioma(3));
+  Engine().Invalidate(1, true);
+  Pump(200);
+  ASSERT_EQ(Engine().TopPage(), menu);
+  EXPECT_STREQ(menu->Element(TPageMenu::kBtnQuit)->label.Get_str(), "Beenden");
+  EXPECT_STREQ(menu->Element(TPageMenu::kBtnMap)->label.Get_str(), "Karte");
+  app->engineInterface.CambiaIdioma(0);
+}

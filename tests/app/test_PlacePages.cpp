@@ -27,6 +27,7 @@
 #include "pages/places/PageRouteSimulator.h"
 #include "pages/places/PlaceTexts.h"
 #include "pages/search/PageChooseLocation.h"
+#include "pages/search/PageMenuAddress.h"
 #include "pages/tree/PageArbolDeDatos.h"
 #include "pages/search/PageMenuChooseWithMap.h"
 #include "DatosZuntemap.h"
@@ -465,6 +466,38 @@ TEST_F(PlacePictures, AnItineraryOfThreeStopsIsReorderedSavedAndDriven) {
   EXPECT_EQ(Engine().TopPage(), app->MainPage());
   EXPECT_TRUE(Guiding());
   EXPECT_EQ(TNavegacion::Global().Paradas().size(), 3u);
+}
+
+// The Enter that confirms a house number closes the address and the chooser;
+// its release reaches no button of the itinerary that comes back, so one
+// press adds one stop.
+TEST_F(PlacePictures, OneEnterOnAHouseNumberAddsOneItineraryStop) {
+  auto* page = Run<TPageMenuItinerary>(kCmdItinerary);
+  ASSERT_NE(page, nullptr);
+  TPDAUIEngineElement& add = Find(*page, "btnAdd");
+  Tap(add);
+  auto* chooser = Top<TPageChooseLocation>();
+  ASSERT_NE(chooser, nullptr);
+  Send(*chooser, "selectAddress");
+  auto* address = Top<TPageMenuAddress>();
+  ASSERT_NE(address, nullptr);
+  for (const char* typed : {"PORT", "MAR"}) {
+    Type(*address, typed);
+    Tap(Find(*address, "btnOk"));
+  }
+  ASSERT_EQ(address->SearchStep(), TPageMenuAddress::kHouseNumber);
+  Type(*address, "12");
+  // The itinerary's "Add" keeps the focus the keys gave it.
+  page->SetFocus(&add);
+  ASSERT_EQ(page->focusedElement, &add);
+  zw_display::KeyDown(app->mainWindow, VK_RETURN, u"\r");
+  PassTime(300);
+  EXPECT_EQ(Top<TPageMenuItinerary>(), page);
+  zw_display::KeyUp(app->mainWindow, VK_RETURN);
+  PassTime(300);
+  EXPECT_EQ(Top<TPageMenuItinerary>(), page) << Engine().TopPage()->pageName.Get_str();
+  ASSERT_EQ(Itinerary().Count(), 1);
+  EXPECT_EQ(Itinerary().At(0)->numero, 12);
 }
 
 TEST_F(PlacePictures, AFailedItinerarySaveIsToldAndTheRowsStay) {

@@ -181,6 +181,7 @@ class TTestPeer {
   static TPDAUIEngineFontDescription& FontItemDescription(TPDAUIEngineElementListBox& list) {
     return list.fontItemDescription;
   }
+  static int32_t& MinimumItemHeight(TPDAUIEngineElementListBox& list) { return list.minimumItemHeight; }
 
   static bool& AvoidChangeFocus(TPDAUIEngineElementPage& page) { return page.avoidChangeFocus; }
   static DString& SkinNameAtLoad(TPDAUIEngineElementPage& page) { return page.skinNameAtLoad; }

@@ -146,8 +146,11 @@ class TPDAUIEngineElementListBox : public TPDAUIEngineElement {
   TRectIG PlaceItemImage(const ListBoxItem& item, TRectIG& text, bool rtl) const;
   void PaintItemImage(IDC& dc, const TPointIG& origin, ListBoxItem& item, TRectIG& text, bool rtl) const;
   void PaintItemArrow(IDC& dc, const ListBoxItem& item, TRectIG& text, bool rtl) const;
-  void PaintItemTexts(IDC& dc, const ListBoxItem& item, TRectIG& text, int index, int state, int description,
+  void PaintItemTexts(IDC& dc, const ListBoxItem& item, TRectIG& text, const TRectIG& cell, int index, int state, int description,
                       bool rtl);
+  // The label's and the description's rectangles of a two-line row: each as
+  // tall as its font's line, descenders included, within the item's cell.
+  void TwoLineRects(const TRectIG& text, const TRectIG& cell, TRectIG& upper, TRectIG& lower);
 
   // The walk over the items that places them: content rectangle (element
   // coordinates), columns, column width and the running sums.

@@ -99,7 +99,7 @@ void TPDAUIEngineElementListBox::PaintItem(IDC& dc, const TPointIG& origin, List
       itemPaintCallback(callbackUserData, dc, text, 0, index, selected ? 1 : 0, showLabel ? 1 : 0, 0);
     }
   } else if (showLabel && item.contentShown && engine != nullptr) {
-    PaintItemTexts(dc, item, text, index, state, description, rtl);
+    PaintItemTexts(dc, item, text, rect, index, state, description, rtl);
   }
   if (SkinNameHas("darkness")) {
     dc.SetPen(TColorIG(kDarknessLine), 2);
@@ -186,7 +186,8 @@ void TPDAUIEngineElementListBox::PaintItemArrow(IDC& dc, const ListBoxItem& item
   (rtl ? text.left : text.right) += (rtl ? 1 : -1) * w;
 }
 
-void TPDAUIEngineElementListBox::PaintItemTexts(IDC& dc, const ListBoxItem& item, TRectIG& text, int index,
+void TPDAUIEngineElementListBox::PaintItemTexts(IDC& dc, const ListBoxItem& item, TRectIG& text,
+                                                const TRectIG& cell, int index,
                                                 int state, int description, bool rtl) {
   const int right = (rtl || item.textAlign == 2) ? kFlagRight : 0;
   const TColorIG labelColour = foregroundItem[state];
@@ -196,8 +197,8 @@ void TPDAUIEngineElementListBox::PaintItemTexts(IDC& dc, const ListBoxItem& item
                      (multi ? kFlagsMultiline : kFlagsOneLine) | right, multi ? showLabelMultilines : 0);
     return;
   }
-  TRectIG upper(text.left, text.top, text.right, text.top + text.Height() / 2);
-  TRectIG lower(text.left, upper.bottom, text.right, text.bottom);
+  TRectIG upper, lower;
+  TwoLineRects(text, cell, upper, lower);
   engine->DrawText(&dc, item.label, &upper, font, labelColour, nullptr, kFlagsTwoLines | right, 0);
   const bool selected = index == selectedIndex;
   const bool drawn = descriptionPaintCallback != nullptr &&
@@ -207,4 +208,24 @@ void TPDAUIEngineElementListBox::PaintItemTexts(IDC& dc, const ListBoxItem& item
     engine->DrawText(&dc, item.description, &lower, fontItemDescription, foregroundDescription[description], nullptr,
                      kFlagsTwoLines | right, 0);
   }
+}
+
+void TPDAUIEngineElementListBox::TwoLineRects(const TRectIG& text, const TRectIG& cell, TRectIG& upper,
+                                              TRectIG& lower) {
+  const int half = text.Height() / 2;
+  TPointIG extent;
+  const int labelHeight = engine->GetTextExtent(extent, DString("Ag"), font, 1000, 0).y;
+  const int descriptionHeight = engine->GetTextExtent(extent, DString("Ag"), fontItemDescription, 1000, 0).y;
+  if (half >= labelHeight && text.Height() - half >= descriptionHeight) {
+    upper = TRectIG(text.left, text.top, text.right, text.top + half);
+    lower = TRectIG(text.left, upper.bottom, text.right, text.bottom);
+    return;
+  }
+  // The halves would cut the lines: they are stacked at their full heights,
+  // centred on the text area and, where that is too short, reaching into
+  // the item's padding.
+  const int spare = text.Height() - labelHeight - descriptionHeight;
+  const int top = std::max(cell.top, text.top + (spare >= 0 ? spare / 2 : -((-spare + 1) / 2)));
+  upper = TRectIG(text.left, top, text.right, top + labelHeight);
+  lower = TRectIG(text.left, upper.bottom, text.right, std::min(cell.bottom, upper.bottom + descriptionHeight));
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "FicheroITV.h"
+#include "IteradorFitx.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineAttributeTable.h"
 #include "PDAUIEngineElementPage.h"
@@ -162,8 +163,15 @@ void TPDAUIEngineElementPage::LoadXml(TPDAUIEngine* engineIn, TPDAUIEngineElemen
   loadedFileName = name;
   loadedFileName << ".xml";
   TPDAUIEngineXml root;
+  DString reportedName(loadedFileName);
   if (!text.IsEmpty() && !ParseText(text, root)) {
-    // A cut or damaged file: reported like a missing one, never shown half.
+    // A cut or damaged file: reported like a missing one, never shown half,
+    // and named as the skin writes it, so that the user finds the file.
+    TIteradorFitx onDisk(path);
+    if (onDisk.Siguiente()) {
+      path = onDisk.Path();
+      reportedName = onDisk.Nombre();
+    }
     error = path;
     error << " is damaged or incomplete: its XML does not parse.";
     text = DString();
@@ -174,9 +182,10 @@ void TPDAUIEngineElementPage::LoadXml(TPDAUIEngine* engineIn, TPDAUIEngineElemen
     TPDAUIEngineElementPage::OnLoad(engineIn, this, parentIn, nullptr, nullptr);
     if (engineIn == nullptr) return;
     DString message("Error loading ");
-    message << loadedFileName << ": " << error;
+    message << reportedName << ": " << error;
     // Paths of this system's own form read as the platform writes them.
     message.Sustituye('\\', '/');
+    message << TPDAUIEngine::kProgramWillClose;
     engineIn->MessageBox(message, DString(kTitle));
     engineIn->AbortOnLoadError();
     return;

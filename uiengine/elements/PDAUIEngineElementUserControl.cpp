@@ -86,7 +86,7 @@ void TPDAUIEngineElementUserControl::LoadXmlContent(TPDAUIEngine* engineIn, TPDA
   if (text.IsEmpty()) {
     if (engineIn == nullptr) return;
     DString message("Error loading ");
-    message << fileName << ": " << error;
+    message << fileName << ": " << error << TPDAUIEngine::kProgramWillClose;
     engineIn->MessageBox(message, DString("Open userControl"));
     engineIn->AbortOnLoadError();
     return;

@@ -93,6 +93,16 @@ TPDAUIEngineElement* TPDAUIEngineKeysManager::KeyUpReceiver(TPDAUIEngineElementP
   return page->keyDownTarget != nullptr ? page->keyDownTarget.Get() : KeyDownReceiver(page);
 }
 
+bool TPDAUIEngineKeysManager::SameTopAsPress(const TKeyPressed& pressed) const {
+  const TPDAUIEngineElementPage* top = engine->TopPage();
+  if (!pressed.pressedOnPage) return top == nullptr;
+  return top != nullptr && pressed.pressPage.Get() == top && !top->closing;
+}
+
+TPDAUIEngineElementPage* TPDAUIEngineKeysManager::PressPageOnTop(const TKeyPressed& pressed) const {
+  return SameTopAsPress(pressed) ? engine->TopPage() : nullptr;
+}
+
 bool TPDAUIEngineKeysManager::OnKeyDown(int& key) {
   if (!Ready()) return false;
   key = TranslateKey(key);
@@ -101,9 +111,10 @@ bool TPDAUIEngineKeysManager::OnKeyDown(int& key) {
     return true;
   }
   if (UserActivity(WM_KEYDOWN)) return true;
-  TPDAUIEngineElementPage* page = engine->TopPage();
   if (const TKeyPressed* held = FindPressed(key)) {
-    // A repeat: only the focused element hears it, unless a definition took the key.
+    // A repeat: only the focused element of the page the press went to hears
+    // it, unless a definition took the key.
+    TPDAUIEngineElementPage* page = PressPageOnTop(*held);
     if (held->fired || engine->locked || page == nullptr) return false;
     bool handled = false, noCharacters = false;
     TPDAUIEngineElement* receiver = KeyDownReceiver(page);
@@ -114,6 +125,8 @@ bool TPDAUIEngineKeysManager::OnKeyDown(int& key) {
   TKeyPressed entry;
   entry.key = key;
   entry.pressedAt = engine->GetMilliseconds();
+  entry.pressPage = engine->TopPage();
+  entry.pressedOnPage = entry.pressPage.Get() != nullptr;
   pressedKeys.Insert(entry);
   // The new key is examined once as just pressed, however the examination ends.
   auto held = [this] {
@@ -128,7 +141,7 @@ bool TPDAUIEngineKeysManager::OnKeyDown(int& key) {
   }
   held();
   if (fired) return true;
-  page = engine->TopPage();
+  TPDAUIEngineElementPage* page = engine->TopPage();
   if (engine->locked || page == nullptr) return false;
   bool handled = false, noCharacters = false;
   {
@@ -140,7 +153,11 @@ bool TPDAUIEngineKeysManager::OnKeyDown(int& key) {
     if (!scope.PageAlive()) return handled;
     if (handled) page->keyDownTarget = receiver;
   }
-  if (TKeyPressed* same = FindPressed(key)) same->pageFlag = noCharacters ? 1 : same->pageFlag;
+  if (TKeyPressed* same = FindPressed(key)) {
+    same->pageFlag = noCharacters ? 1 : same->pageFlag;
+    // A page rebuilt in place by its own key-down is still the page pressed.
+    if (same->pressPage.Get() == nullptr && page == engine->TopPage()) same->pressPage = page;
+  }
   return handled;
 }
 
@@ -153,7 +170,7 @@ bool TPDAUIEngineKeysManager::OnKeyChar(int& character) {
     TKeyPressed* held = pressedKeys.At(i);
     if (held->key != character) continue;
     matched = true;
-    TPDAUIEngineElementPage* page = engine->TopPage();
+    TPDAUIEngineElementPage* page = PressPageOnTop(*held);
     if (held->pageFlag || page == nullptr) continue;
     bool handled = false, noMore = false;
     TPDAUIEngineElement* receiver = KeyUpReceiver(page);
@@ -201,7 +218,7 @@ bool TPDAUIEngineKeysManager::ReleaseKey(int key) {
     TKeyPressed* held = pressedKeys.At(i);
     if (held->key != key) continue;
     bool handled = false;
-    TPDAUIEngineElementPage* page = engine->TopPage();
+    TPDAUIEngineElementPage* page = PressPageOnTop(*held);
     if (!held->pageFlag && page != nullptr && !engine->locked) {
       const uint32_t heldMs = engine->GetMilliseconds() - held->pressedAt;
       TPDAUIEngineElement* receiver = KeyUpReceiver(page);

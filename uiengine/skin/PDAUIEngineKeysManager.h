@@ -10,6 +10,7 @@
 
 #include "DString.h"
 #include "Vectors.h"
+#include "elements/PDAUIEngineElementLink.h"
 
 class TPDAUIEngine;
 class TPDAUIEngineElement;
@@ -48,6 +49,10 @@ class TPDAUIEngineKeysManager {
     uint8_t pageFlag = 0;
     // A definition of this key has fired since it went down.
     bool fired = false;
+    // The top page when the key went down: the key's characters, repeats
+    // and release act there only, never on a page that came up meanwhile.
+    TPDAUIEngineElementLink pressPage;
+    bool pressedOnPage = false;
   };
 
   explicit TPDAUIEngineKeysManager(TPDAUIEngine* owner);
@@ -97,6 +102,10 @@ class TPDAUIEngineKeysManager {
   // The element a key-down goes to, and the one characters and key-ups go to.
   TPDAUIEngineElement* KeyDownReceiver(TPDAUIEngineElementPage* page) const;
   TPDAUIEngineElement* KeyUpReceiver(TPDAUIEngineElementPage* page) const;
+  // Whether the top page is still the one the key's press went to.
+  bool SameTopAsPress(const TKeyPressed& pressed) const;
+  // That page while it is still the top page, else null.
+  TPDAUIEngineElementPage* PressPageOnTop(const TKeyPressed& pressed) const;
   bool Due(const TKeyDefinition& definition, const TKeyPressed& pressed, uint32_t now) const;
   bool HasPressedTwin(const TKeyDefinition& definition) const;
   bool AllowedHere(const TKeyDefinition& definition) const;

@@ -31,6 +31,8 @@ bool TPDAUIEngineKeysManager::HasPressedTwin(const TKeyDefinition& definition) c
 }
 
 bool TPDAUIEngineKeysManager::Due(const TKeyDefinition& d, const TKeyPressed& k, uint32_t now) const {
+  // A release acts where its press went: not after the press changed the top page.
+  if (k.phase == kReleased && !SameTopAsPress(k)) return false;
   const uint32_t elapsed = now - k.pressedAt;
   switch (d.when) {
     case kPress: return k.phase == kJustPressed;

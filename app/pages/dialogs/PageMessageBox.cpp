@@ -147,6 +147,17 @@ void TPageMessageBox::ShowType() {
   Show(btnCancel, look.cancel);
   Show(lblSubText, false);
   Show(lblSeconds, seconds > 3);
+  FocusDefaultButton();
+}
+
+void TPageMessageBox::FocusDefaultButton() {
+  // The first button shown answers Return: "yes", else "no", else "cancel".
+  for (TPDAUIEngineElement* button : {btnYes, btnNo, btnCancel}) {
+    if (button != nullptr && button->visible && button->isFocusable) {
+      SetFocus(button);
+      return;
+    }
+  }
 }
 
 void TPageMessageBox::ShowSecondsLeft() {

@@ -50,6 +50,7 @@ class TPageMessageBox : public TPDAUIEngineElementPage {
   friend class TTestPeer;
   void Load();
   void ShowType();
+  void FocusDefaultButton();
   void ShowSecondsLeft();
   void AnswerYes();
   void CallCallback();

@@ -34,12 +34,15 @@ class DUString {
 
   // Reverses the whole text for right-to-left display (see the static form).
   void ReverseFrase();
-  // Turns n units of logical right-to-left text into display order, in
-  // place: the units are reversed, but numbers keep their reading order
-  // (digits with single separators . , : / between them), surrogate pairs
-  // stay whole, and paired brackets are mirrored so that they still enclose.
+  // Turns n units of logical text into display order (left to right), in
+  // place, as a right-to-left paragraph: by the Unicode bidirectional
+  // algorithm, so Latin words and numbers keep their reading order inside
+  // right-to-left text, brackets are mirrored where they stand in
+  // right-to-left runs, and surrogate pairs stay whole. Each line (ended by
+  // "\n" or code 3) is ordered on its own.
   static void ReverseFrase(WCHAR* text, int n);
-  // Left-to-right text needs no reordering: the text is left as it is.
+  // The same for a left-to-right paragraph: right-to-left words (Hebrew)
+  // inside it come out in display order.
   static void HebrewizeTextWhenLeftToRight(WCHAR* text, int n);
 
  private:

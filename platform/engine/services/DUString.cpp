@@ -5,66 +5,73 @@
 #include <vector>
 
 #include "CodePages.h"
+#include "fribidi.h"
 
 namespace {
-
-bool IsDigit(WCHAR c) {
-  return (c >= u'0' && c <= u'9') || (c >= 0x0660 && c <= 0x0669) || (c >= 0x06F0 && c <= 0x06F9);
-}
-
-bool IsNumberSeparator(WCHAR c) {
-  return c == u'.' || c == u',' || c == u':' || c == u'/';
-}
 
 bool IsHighSurrogate(WCHAR c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(WCHAR c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-WCHAR Mirrored(WCHAR c) {
-  switch (c) {
-    case u'(': return u')';
-    case u')': return u'(';
-    case u'[': return u']';
-    case u']': return u'[';
-    case u'{': return u'}';
-    case u'}': return u'{';
-    case u'<': return u'>';
-    case u'>': return u'<';
-    default: return c;
-  }
-}
+// A text's lines end at "\n" and at code 3 (the layout's forced break).
+bool EndsLine(WCHAR c) { return c == u'\n' || c == 3; }
 
-// End of the number starting at i: digits, and single separators that stand
-// between two digits. The pattern reads the same backwards, so it finds the
-// same numbers in the reversed text.
-int NumberEnd(const WCHAR* text, int i, int n) {
-  int end = i;
-  while (end < n) {
-    if (IsDigit(text[end])) {
-      ++end;
-    } else if (IsNumberSeparator(text[end]) && end + 1 < n && IsDigit(text[end + 1])) {
-      end += 2;
-    } else {
-      break;
-    }
-  }
-  return end;
-}
-
-// Restores the reading order of what must not be reversed.
-void RestoreRuns(WCHAR* text, int n) {
-  int i = 0;
-  while (i < n) {
-    if (IsDigit(text[i])) {
-      const int end = NumberEnd(text, i, n);
-      std::reverse(text + i, text + end);
-      i = end;
-    } else if (IsLowSurrogate(text[i]) && i + 1 < n && IsHighSurrogate(text[i + 1])) {
-      std::swap(text[i], text[i + 1]);
-      i += 2;
-    } else {
-      text[i] = Mirrored(text[i]);
+// The code points of n UTF-16 units; an unpaired surrogate stays one point.
+std::vector<FriBidiChar> CodePoints(const WCHAR* text, int n) {
+  std::vector<FriBidiChar> points;
+  points.reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    if (IsHighSurrogate(text[i]) && i + 1 < n && IsLowSurrogate(text[i + 1])) {
+      points.push_back(0x10000 + ((static_cast<FriBidiChar>(text[i]) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
       ++i;
+    } else {
+      points.push_back(text[i]);
     }
+  }
+  return points;
+}
+
+// Writes the points back as UTF-16: as many units as they were read from.
+void WriteUnits(const std::vector<FriBidiChar>& points, WCHAR* text) {
+  for (const FriBidiChar point : points) {
+    if (point >= 0x10000) {
+      *text++ = static_cast<WCHAR>(0xD800 + ((point - 0x10000) >> 10));
+      *text++ = static_cast<WCHAR>(0xDC00 + ((point - 0x10000) & 0x3FF));
+    } else {
+      *text++ = static_cast<WCHAR>(point);
+    }
+  }
+}
+
+// One line into display order, left to right, by the bidirectional
+// algorithm with the paragraph direction given; mirrored characters (brackets)
+// turn where they stand in right-to-left runs.
+void ReorderLine(WCHAR* text, int n, FriBidiParType paragraph) {
+  std::vector<FriBidiChar> points = CodePoints(text, n);
+  const auto length = static_cast<FriBidiStrIndex>(points.size());
+  std::vector<FriBidiCharType> types(points.size());
+  std::vector<FriBidiBracketType> brackets(points.size());
+  std::vector<FriBidiLevel> levels(points.size());
+  fribidi_get_bidi_types(points.data(), length, types.data());
+  fribidi_get_bracket_types(points.data(), length, types.data(), brackets.data());
+  FriBidiParType direction = paragraph;
+  if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), length, &direction, levels.data()) == 0) {
+    return;
+  }
+  fribidi_shape_mirroring(levels.data(), length, points.data());
+  if (fribidi_reorder_line(FRIBIDI_FLAGS_DEFAULT, types.data(), length, 0, direction, levels.data(), points.data(),
+                           nullptr) == 0) {
+    return;
+  }
+  WriteUnits(points, text);
+}
+
+void ReorderLines(WCHAR* text, int n, FriBidiParType paragraph) {
+  if (text == nullptr || n <= 0) return;
+  int start = 0;
+  for (int i = 0; i <= n; ++i) {
+    if (i < n && !EndsLine(text[i])) continue;
+    if (i > start) ReorderLine(text + start, i - start, paragraph);
+    start = i + 1;
   }
 }
 
@@ -121,9 +128,9 @@ void DUString::ReverseFrase() {
 }
 
 void DUString::ReverseFrase(WCHAR* text, int n) {
-  if (text == nullptr || n <= 0) return;
-  std::reverse(text, text + n);
-  RestoreRuns(text, n);
+  ReorderLines(text, n, FRIBIDI_PAR_RTL);
 }
 
-void DUString::HebrewizeTextWhenLeftToRight(WCHAR*, int) {}
+void DUString::HebrewizeTextWhenLeftToRight(WCHAR* text, int n) {
+  ReorderLines(text, n, FRIBIDI_PAR_LTR);
+}

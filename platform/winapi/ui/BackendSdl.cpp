@@ -99,6 +99,13 @@ UINT VirtualKey(SDL_Keycode key) {
   return 0;
 }
 
+// The character a key types that the library sends no text for: Return
+// (either Enter key) types a carriage return, as the keyboard of the device does.
+std::u16string TypedCharacter(SDL_Keycode key) {
+  if (key == SDLK_RETURN || key == SDLK_KP_ENTER) return u"\r";
+  return u"";
+}
+
 struct Snapshot {
   bool found = false;
   RECT rect{};
@@ -284,7 +291,8 @@ void SdlBackend::Handle(const SDL_Event& event) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       const UINT vk = VirtualKey(event.key.keysym.sym);
-      if (vk) input::Key(HandleOf(event.key.windowID), vk, event.type == SDL_KEYDOWN, u"");
+      const bool down = event.type == SDL_KEYDOWN;
+      if (vk) input::Key(HandleOf(event.key.windowID), vk, down, down ? TypedCharacter(event.key.keysym.sym) : u"");
       break;
     }
     case SDL_TEXTINPUT: {

@@ -4,6 +4,7 @@
 // switches the texts and the command names.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -68,7 +69,7 @@ std::string WithoutComments(const std::string& s, const std::string& ext) {
 std::set<std::string> KeysInUse() {
   const fs::path root = fs::path(ZW_TEST_DATA) / ".." / ".." / ".." / "..";
   std::set<std::string> keys;
-  for (const char* folder : {"app", "skins/default", "uiengine"}) {
+  for (const char* folder : {"app", "skins", "uiengine"}) {
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root / folder)) {
       const std::string ext = entry.path().extension().string();
       if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h" && ext != ".xml" && ext != ".css")) continue;
@@ -102,6 +103,50 @@ TEST(LanguageTables, EveryKeyInUseIsInEveryFullTable) {
 
 TEST(LanguageTables, TheRightToLeftTableCoversThePagesBuiltSoFar) {
   for (const std::string& key : KeysInUse()) EXPECT_TRUE(TIdiomas::TieneTexto(kHebrew, key.c_str())) << key;
+}
+
+// A label a user reads in any skin comes from the language tables: a word
+// of two or more letters outside a key is a label left in one language.
+// Symbols, numbers and the few names that read alike everywhere may stay.
+TEST(LanguageTables, NoSkinLabelIsAWordOutsideTheTables) {
+  const std::set<std::string> sameInEveryLanguage = {"GPS", "min"};
+  const fs::path skins = fs::path(ZW_TEST_DATA) / ".." / ".." / ".." / ".." / "skins";
+  int labels = 0;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(skins)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".xml") continue;
+    std::ifstream in(entry.path());
+    std::stringstream read;
+    read << in.rdbuf();
+    const std::string text = WithoutComments(read.str(), ".xml");
+    for (size_t at = text.find(" label=\""); at != std::string::npos; at = text.find(" label=\"", at + 1)) {
+      const size_t start = at + 8, end = text.find('"', start);
+      if (end == std::string::npos) break;
+      ++labels;
+      std::string rest = text.substr(start, end - start);
+      for (const char* entity : {"&lt;", "&gt;", "&amp;", "&quot;", "&apos;"}) {
+        for (size_t e = rest.find(entity); e != std::string::npos; e = rest.find(entity)) {
+          rest.replace(e, std::string(entity).size(), " ");
+        }
+      }
+      std::set<std::string> keys;
+      AddKeys(rest, keys);
+      for (const std::string& key : keys) rest.replace(rest.find(key), key.size(), " ");
+      std::string word;
+      for (size_t i = 0; i <= rest.size(); ++i) {
+        const bool letter = i < rest.size() && std::isalpha(static_cast<unsigned char>(rest[i]));
+        if (letter) {
+          word += rest[i];
+          continue;
+        }
+        if (word.size() >= 2 && sameInEveryLanguage.count(word) == 0) {
+          ADD_FAILURE() << entry.path().filename() << ": label \"" << text.substr(start, end - start)
+                        << "\" has the word \"" << word << "\" outside a text key";
+        }
+        word.clear();
+      }
+    }
+  }
+  EXPECT_GT(labels, 100) << "the scan found the skins' labels";
 }
 
 TEST(LanguageTables, EveryCommandHasANameInEveryFullTable) {

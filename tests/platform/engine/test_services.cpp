@@ -9,6 +9,7 @@
 
 #include "Config.h"
 #include "DUString.h"
+#include "fribidi.h"
 #include "Desenzipa.h"
 #include "EngineClock.h"
 #include "Rand.h"
@@ -248,38 +249,102 @@ TEST(DUStringTest, WidensFromACodePageAndNarrowsBack) {
   EXPECT_EQ(DUString(u"ab")[2], 0);
 }
 
-TEST(DUStringTest, ReverseFraseKeepsNumbersPairsAndBracketsReadable) {
+namespace {
+
+// FriBidi's own visual order of one line, as the library's whole-line call
+// gives it (no Arabic in these texts, so its shaping changes nothing).
+std::u16string ReferenceVisual(const std::u16string& logical, FriBidiParType paragraph) {
+  if (logical.empty()) return logical;
+  std::vector<FriBidiChar> in;
+  for (size_t i = 0; i < logical.size(); ++i) {
+    const char16_t c = logical[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < logical.size()) {
+      in.push_back(0x10000 + ((static_cast<FriBidiChar>(c) - 0xD800) << 10) + (logical[i + 1] - 0xDC00));
+      ++i;
+    } else {
+      in.push_back(c);
+    }
+  }
+  std::vector<FriBidiChar> out(in.size() + 1);
+  FriBidiParType direction = paragraph;
+  EXPECT_NE(fribidi_log2vis(in.data(), static_cast<FriBidiStrIndex>(in.size()), &direction, out.data(), nullptr,
+                            nullptr, nullptr),
+            0);
+  std::u16string visual;
+  for (size_t i = 0; i < in.size(); ++i) {
+    const FriBidiChar point = out[i];
+    if (point >= 0x10000) {
+      visual += static_cast<char16_t>(0xD800 + ((point - 0x10000) >> 10));
+      visual += static_cast<char16_t>(0xDC00 + ((point - 0x10000) & 0x3FF));
+    } else {
+      visual += static_cast<char16_t>(point);
+    }
+  }
+  return visual;
+}
+
+std::string Utf8(const std::u16string& text) {
+  return DUString(text.c_str()).ToDString().Get_str();
+}
+
+}  // namespace
+
+// Hebrew with Latin words, digits, punctuation and brackets, as right-to-left
+// (the Hebrew interface) and as left-to-right paragraphs (a Hebrew name in
+// the other languages): the display order is the bidirectional algorithm's.
+TEST(DUStringTest, MixedDirectionTextComesInTheBidirectionalDisplayOrder) {
   struct Case {
     std::u16string logical;
-    std::u16string display;
+    std::u16string rightToLeft;  // empty: only compared with the reference
+    std::u16string leftToRight;
   };
   const Case cases[] = {
-      {u"", u""},
-      {u"a", u"a"},
-      {u"(", u")"},
-      {u"abc", u"cba"},
-      {u"ab 123", u"123 ba"},
-      {u"x 12.5 y", u"y 12.5 x"},
-      {u"at 10:30, 1/2", u"1/2 ,10:30 ta"},
-      {u"end 12.", u".12 dne"},
-      {u"a 1..2", u"2..1 a"},
-      {u"(abc)", u"(cba)"},
-      {u"[x] <y>", u"<y> [x]"},
-      {u"a\U0001F600b", u"b\U0001F600a"},
-      {u"\u0627 \u0661\u0662\u0663", u"\u0661\u0662\u0663 \u0627"},
+      {u"", u"", u""},
+      {u"a", u"a", u"a"},
+      {u"Market Street", u"Market Street", u"Market Street"},
+      {u"MA", u"MA", u"MA"},
+      {u"(", u")", u"("},
+      {u"\u05D0\u05D1\u05D2 Spd", u"Spd \u05D2\u05D1\u05D0", u"\u05D2\u05D1\u05D0 Spd"},
+      {u"\u05D0\u05D1\u05D2 12", u"12 \u05D2\u05D1\u05D0", u"12 \u05D2\u05D1\u05D0"},
+      {u"abc \u05D0\u05D1\u05D2", u"\u05D2\u05D1\u05D0 abc", u"abc \u05D2\u05D1\u05D0"},
+      {u"\u05E2\u05D1\u05E8\u05D9\u05EA", u"\u05EA\u05D9\u05E8\u05D1\u05E2", u"\u05EA\u05D9\u05E8\u05D1\u05E2"},
+      {u"\u05D0 (Gym) \u05D1", u"\u05D1 (Gym) \u05D0", u"\u05D0 (Gym) \u05D1"},
+      {u"\u05D0\u05D1 (\u05D2)", u"(\u05D2) \u05D1\u05D0", u"(\u05D2) \u05D1\u05D0"},
+      {u"\u05D0\u05D1: 10:30, 1/2.", u".1/2 ,10:30 :\u05D1\u05D0", u""},
+      {u"\u05D0 [x] <12.5 km> \u05D1!", u"", u""},
+      {u"Bridge Street 12, \u05D0\u05D1\u05D2 (3)", u"", u""},
+      {u"\u05D0\U0001F600\u05D1 x\U0001F600y", u"", u""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.logical.begin(), c.logical.end()));
-    DUString text(c.logical.c_str());
-    text.ReverseFrase();
-    EXPECT_EQ(std::u16string(text.Get_str()), c.display);
+    SCOPED_TRACE(Utf8(c.logical));
+    std::u16string rtl = c.logical;
+    DUString::ReverseFrase(rtl.data(), static_cast<int>(rtl.size()));
+    EXPECT_EQ(rtl, ReferenceVisual(c.logical, FRIBIDI_PAR_RTL));
+    if (!c.rightToLeft.empty() || c.logical.empty()) {
+      EXPECT_EQ(Utf8(rtl), Utf8(c.rightToLeft));
+    }
+    std::u16string ltr = c.logical;
+    DUString::HebrewizeTextWhenLeftToRight(ltr.data(), static_cast<int>(ltr.size()));
+    EXPECT_EQ(ltr, ReferenceVisual(c.logical, FRIBIDI_PAR_LTR));
+    if (!c.leftToRight.empty() || c.logical.empty()) {
+      EXPECT_EQ(Utf8(ltr), Utf8(c.leftToRight));
+    }
+    // The member form does the same.
+    DUString member(c.logical.c_str());
+    member.ReverseFrase();
+    EXPECT_EQ(std::u16string(member.Get_str()), rtl);
   }
-  std::u16string line = u"ab\ncd";
-  DUString::ReverseFrase(&line[3], 2);
-  EXPECT_EQ(line, u"ab\ndc");
-  std::u16string ltr = u"(12) abc";
-  DUString::HebrewizeTextWhenLeftToRight(&ltr[0], static_cast<int>(ltr.size()));
-  EXPECT_EQ(ltr, u"(12) abc");
+  // Arabic (shaped before, by the text preparation) is only reordered here.
+  std::u16string arabic = u"\u0627 \u0661\u0662\u0663";
+  DUString::ReverseFrase(arabic.data(), static_cast<int>(arabic.size()));
+  EXPECT_EQ(arabic, u"\u0661\u0662\u0663 \u0627");
+  // Each line is ordered on its own; a part of a text only within itself.
+  std::u16string lines = u"\u05D0 ab\ncd \u05D1";
+  DUString::ReverseFrase(lines.data(), static_cast<int>(lines.size()));
+  EXPECT_EQ(lines, u"ab \u05D0\n\u05D1 cd");
+  std::u16string part = u"ab\n\u05D0\u05D1";
+  DUString::ReverseFrase(&part[3], 2);
+  EXPECT_EQ(part, u"ab\n\u05D1\u05D0");
 }
 
 // ---- Configuration ----

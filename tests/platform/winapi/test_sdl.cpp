@@ -150,6 +150,41 @@ TEST_F(SdlDisplay, KeyPressArrivesAsKeyDownCharacterAndKeyUp) {
   EXPECT_EQ(WM_KEYUP, keys[2].message);
 }
 
+TEST_F(SdlDisplay, EnterTypesACarriageReturnThatTheLibraryDoesNotSend) {
+  const struct {
+    SDL_Keycode sym;
+    SDL_Scancode scancode;
+    WPARAM virtualKey;
+    bool typesReturn;
+  } cases[] = {{SDLK_RETURN, SDL_SCANCODE_RETURN, VK_RETURN, true},
+               {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, VK_RETURN, true},
+               {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, VK_ESCAPE, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(SDL_GetKeyName(c.sym));
+    Log().clear();
+    SDL_Event down{};
+    down.key.type = SDL_KEYDOWN;
+    down.key.windowID = Id();
+    down.key.state = SDL_PRESSED;
+    down.key.keysym.scancode = c.scancode;
+    down.key.keysym.sym = c.sym;
+    SDL_Event up = down;
+    up.key.type = SDL_KEYUP;
+    up.key.state = SDL_RELEASED;
+    for (SDL_Event* event : {&down, &up}) ASSERT_EQ(1, SDL_PushEvent(event));
+    zw_display::RunPending();
+    const auto keys = Received({WM_KEYDOWN, WM_CHAR, WM_KEYUP});
+    ASSERT_EQ(c.typesReturn ? 3u : 2u, keys.size());
+    EXPECT_EQ(WM_KEYDOWN, keys[0].message);
+    EXPECT_EQ(c.virtualKey, keys[0].wParam);
+    if (c.typesReturn) {
+      EXPECT_EQ(WM_CHAR, keys[1].message);
+      EXPECT_EQ(static_cast<WPARAM>(13), keys[1].wParam);
+    }
+    EXPECT_EQ(WM_KEYUP, keys.back().message);
+  }
+}
+
 TEST_F(SdlDisplay, PaintedFrameIsPresented) {
   const uint32_t before = SurfacePixel(15, 15);
   EXPECT_NE(0xFF0000u, before);

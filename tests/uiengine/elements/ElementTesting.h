@@ -51,6 +51,7 @@ class GlyphBoxRenderer : public TPDAUIEngineFontManager::TFontRenderer {
                const CDString& text, TRectIG* rect, int flags, int maximumLines) override {
     drawn.push_back(text.Get_str());
     drawnSizes.push_back(font.size);
+    drawnRects.push_back(*rect);
     int perLine = 0, lines = 0;
     Block(font, text, rect->Width(), flags, perLine, lines);
     if (maximumLines > 0) lines = std::min(lines, maximumLines);
@@ -76,6 +77,7 @@ class GlyphBoxRenderer : public TPDAUIEngineFontManager::TFontRenderer {
 
   std::vector<std::string> drawn;
   std::vector<int> drawnSizes;
+  std::vector<TRectIG> drawnRects;
 };
 
 // A page built from the skin file of its name; records its events.

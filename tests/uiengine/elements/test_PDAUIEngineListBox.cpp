@@ -390,6 +390,38 @@ TEST_F(ListBox, AnItemsOwnHeightOverridesTheRowHeight) {
   EXPECT_EQ(list->items.At(2)->itemRect.Height(), list->rowHeight);
 }
 
+// A row with a description draws its two lines each at its font's full
+// height ("Bridge Street" keeps its descenders): in a row whose text area is
+// too short for two halves, though its cell holds both lines, as in a tall
+// one, where each line keeps its half.
+TEST_F(ListBox, EachLineOfATwoLineRowGetsItsFullHeight) {
+  for (const bool tall : {false, true}) {
+    SCOPED_TRACE(tall ? "tall row" : "short row");
+    ASSERT_NE(OpenList(0), nullptr);
+    const int bothLines = list->font.size + TTestPeer::FontItemDescription(*list).size;
+    TTestPeer::MinimumItemHeight(*list) = tall ? 4 * bothLines : bothLines + 6;
+    auto* item = new Item;
+    item->label = "Gym";
+    item->description = "Bridge Street";
+    item->descriptionShown = true;
+    list->AddItem(item);
+    page->UpdateLayout();
+    renderer->drawn.clear();
+    renderer->drawnRects.clear();
+    engine.PaintNow();
+    ASSERT_EQ(renderer->drawn, (std::vector<std::string>{"Gym", "Bridge Street"}));
+    const TRectIG upper = renderer->drawnRects[0], lower = renderer->drawnRects[1];
+    EXPECT_GE(upper.Height(), list->font.size);
+    EXPECT_GE(lower.Height(), TTestPeer::FontItemDescription(*list).size);
+    EXPECT_LE(upper.bottom, lower.top);
+    EXPECT_LE(lower.bottom - upper.top, list->rowHeight);
+    if (tall) {
+      EXPECT_LE(std::abs(upper.Height() - lower.Height()), 1);
+    }
+    engine.ClosePage(page, true);
+  }
+}
+
 TEST_F(ListBox, AFlingEndsWhenItsBarIsNoLongerPainted) {
   enum Change { kListHidden, kBarHidden, kEmptied, kContentFits };
   const struct {

@@ -247,6 +247,23 @@ TEST_F(PageLoad, APageCutShortIsReportedWithItsPathAndStaysEmpty) {
   EXPECT_TRUE(engine.shuttingDown);
 }
 
+// The page's name is looked up in lower case; a damaged file is named as the
+// skin writes it, and the message ends the start as every fatal one does.
+TEST_F(PageLoad, ADamagedPageIsNamedAsTheSkinWritesItAndTheProgramCloses) {
+  std::ofstream(folder.Native("skins/test/pageRoadBook.xml"), std::ios::binary) << "<page><box><label";
+  Open("pageRoadBook");
+  Open("pageNowhere");
+  ASSERT_EQ(engine.messages.size(), 2u);
+  const std::string& damaged = engine.messages[0];
+  EXPECT_EQ(damaged.rfind("Open page: Error loading pageRoadBook.xml: ", 0), 0u) << damaged;
+  EXPECT_NE(damaged.find(folder.Native("skins/test/pageRoadBook.xml") + " is damaged"), std::string::npos) << damaged;
+  for (const std::string& message : engine.messages) {
+    const std::string ending = "\nProgram will close.";
+    ASSERT_GE(message.size(), ending.size());
+    EXPECT_EQ(message.substr(message.size() - ending.size()), ending) << message;
+  }
+}
+
 TEST_F(PageLoad, ThemeColoursApplyWhenAPageLoadsButNotWhileTheSkinCompiles) {
   // A theme that turns blue into green.
   const TColorIG blue(0, 0, 255), green(0, 255, 0);

@@ -191,7 +191,8 @@ TEST_F(CFont, RightToLeftShapesAndReverses) {
   TPDAUIEngineFontManager& manager = engine.fontManager;
   r->manager = &manager;
   EXPECT_EQ(Run(*r, u"\u0644\u0627", 10, 0, 0), u" \uFEFB");
-  EXPECT_EQ(Run(*r, u"ab\ncd", 10, kTextWordBreak, 0), u"ba\ndc");
+  // Latin words keep their reading order inside right-to-left lines.
+  EXPECT_EQ(Run(*r, u"ab\ncd", 10, kTextWordBreak, 0), u"ab\ncd");
   r->manager = nullptr;
 }
 

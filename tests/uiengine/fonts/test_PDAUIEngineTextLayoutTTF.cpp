@@ -209,11 +209,13 @@ TEST_F(Layout, ShapesArabicAndReversesRightToLeft) {
   std::u16string three = u"\u0628\u0628\u0628";  // BEH x3: initial, medial, final
   ShapeArabicForDisplay(&three[0], 3);
   EXPECT_EQ(three, u"\uFE91\uFE92\uFE90");
-  std::u16string mixed = u"ab\ncd";
+  // Each line in right-to-left order on its own; Latin keeps its reading order.
+  std::u16string mixed = u"\u05D0\u05D1 ab\ncd \u05D2";
   TPDAUIEngineTextLayoutTTF::ReverseLines(mixed);
-  EXPECT_EQ(mixed, u"ba\ndc");
+  EXPECT_EQ(mixed, u"ab \u05D1\u05D0\n\u05D2 cd");
   // In right-to-left mode LAM ALEF (as UTF-8, which the conversion gives in
-  // presentation forms) draws as the ligature, and the line reads from the right.
+  // presentation forms) draws as the ligature, and the line reads from the
+  // right, its Latin word in its own order.
   engine.skinSettings.rightToLeft = 1;
   Canvas canvas(200, 30);
   Draw(canvas, "ab \xD9\x84\xD8\xA7", kTextReportCaret);
@@ -223,7 +225,7 @@ TEST_F(Layout, ShapesArabicAndReversesRightToLeft) {
     TCursorTTF::GetChar(i, c);
     order += c.ch;
   }
-  EXPECT_EQ(order, u" \uFEFB ba");
+  EXPECT_EQ(order, u" \uFEFB ab");
   TPointIG rtl, ltr;
   engine.fontManager.GetTextExtent(rtl, Font("DejaVuSans", 20), DString("\xD9\x84\xD8\xA7"), 0, 0);
   engine.skinSettings.rightToLeft = 0;

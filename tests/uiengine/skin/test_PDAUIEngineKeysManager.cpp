@@ -497,3 +497,57 @@ TEST_F(KeyFile, AFailedSaveKeepsThePreviousFile) {
 }
 
 }  // namespace
+
+// A page whose key-down of Enter changes the pages, as a confirmed input box does.
+class PageChangingOnEnter : public KeyPage {
+ public:
+  using KeyPage::KeyPage;
+  void OnKeyDown(int code, bool& handled, bool& noCharacters) override {
+    KeyPage::OnKeyDown(code, handled, noCharacters);
+    if (code == kEnter && onEnter) onEnter();
+  }
+  std::function<void()> onEnter;
+};
+
+TEST_F(Keys, TheCharacterRepeatAndReleaseOfAKeyReachOnlyThePageThatReceivedItsPress) {
+  enum Change { kNone, kOpensAPageOnTop, kClosesItself };
+  const struct {
+    const char* what;
+    Change change;
+    std::vector<std::string> pressPageKeys;
+    std::vector<std::string> otherPageKeys;
+  } cases[] = {
+      {"the pages stay", kNone, {"down 13", "down 13", "char 13", "up 13"}, {}},
+      {"the press opens a page on top", kOpensAPageOnTop, {"down 13"}, {}},
+      {"the press closes its page, uncovering the one beneath", kClosesItself, {"down 13"}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    page->keys.clear();
+    auto* pressed = new PageChangingOnEnter(engine.get(), "pageInput");
+    engine->OpenPage(pressed);
+    KeyPage* other = page;
+    std::vector<std::string> pressedKeys;
+    if (c.change == kOpensAPageOnTop) {
+      other = new KeyPage(engine.get(), "pageNext");
+      pressed->onEnter = [this, other] { engine->OpenPage(other); };
+    } else if (c.change == kClosesItself) {
+      pressed->onEnter = [this, pressed, &pressedKeys] {
+        pressedKeys = pressed->keys;
+        engine->ClosePage(pressed, true);
+      };
+    }
+    engine->OnKeyDown(kEnter);
+    TickAfter(400);
+    engine->OnKeyDown(kEnter);  // the keyboard's repeat
+    engine->OnChar(kEnter, 0);
+    TickAfter(100);
+    engine->OnKeyUp(kEnter, 0);
+    if (c.change != kClosesItself) pressedKeys = pressed->keys;
+    EXPECT_EQ(pressedKeys, c.pressPageKeys);
+    EXPECT_EQ(other->keys, c.otherPageKeys);
+    EXPECT_EQ(Manager().pressedKeys.Count(), 0);
+    if (c.change == kOpensAPageOnTop) engine->ClosePage(other, true);
+    if (c.change != kClosesItself) engine->ClosePage(pressed, true);
+  }
+}
