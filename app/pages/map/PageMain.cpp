@@ -6,6 +6,7 @@
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementIFrame.h"
 #include "pages/dialogs/PageInitialSteps.h"
+#include "pages/tree/PageArbolDeDatos.h"
 
 namespace {
 
@@ -51,8 +52,9 @@ void TPageMain::CreateFramePages() {
       mapPage->mainHost = this;
       inner = mapPage;
     } else if (frame->innerPageName.Strcmp("pageArbolDeDatos") == 0) {
-      // FIXME: the embedded data tree comes with the data tree page.
-      app->LogLine("TPageMain: the data tree frame stays empty (no data tree page in this build)");
+      TVisor_ZuntemapPocket* view = app->engineInterface.visor;
+      inner = new TPageArbolDeDatos(app, view != nullptr ? view->GetDataObject() : nullptr,
+                                    TPageArbolDeDatos::kBrowse, nullptr, false, "", true);
     }
     if (inner == nullptr) continue;
     const bool landscape = WiderThanHigh(*frame);
