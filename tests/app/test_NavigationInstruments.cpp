@@ -19,6 +19,10 @@
 #include "elements/PDAUIEngineElementLabel.h"
 #include "elements/PDAUIEngineElementProgressBar.h"
 #include "widgets/DataItemValue.h"
+#include "DatosZuntemap.h"
+#include "ElementosGPS.h"
+#include "TempFolder.h"
+#include "pages/viewers/PageAttachmentViewer.h"
 #include "widgets/GadgetArrowGoto.h"
 #include "widgets/GadgetNextManuobre.h"
 #include "widgets/GadgetPolivalentDataItem.h"
@@ -303,6 +307,68 @@ TEST_F(WidgetTest, TheSpeedOfADataItemTurnsRedByTheLimit) {
       EXPECT_EQ(redPixels(*item) > 0, big ? c.bigRed : c.smallRed);
       host->RemoveChild(item);
     }
+  }
+}
+
+// The current place's "more" button and the next route point's attachments
+// button show only for a place with an attachment (unless the user hides
+// them); each opens the place's attachments, selected on the map.
+TEST_F(WidgetTest, TheMapInformationOffersAPlacesAttachmentsAndShowsThem) {
+  constexpr int32_t kPlaceHereField = 374;
+  TempFolder files;
+  files.Write("quay.txt", "Boats leave from the end of the quay.");
+  auto* quay = new TBaliza("Quay", TPuntoCoord(1.003, 40.001));
+  quay->AnyadeAdjunto(files.Native("quay.txt").c_str(), "Timetable");
+  auto* bare = new TBaliza("Bench", TPuntoCoord(1.004, 40.002));
+  TDatos_Zuntemap& places = *app->engineInterface.visor->GetDatos();
+  places.GetRaizBalizas()->AnyadeHijo(quay, 0);
+  places.GetRaizBalizas()->AnyadeHijo(bare, 0);
+  auto* current = Host(new TUserControlMapInfoCurrent(app.get()), 300, 40);
+  auto* next = Host(new TUserControlMapInfoNext(app.get()), 300, 40);
+  ASSERT_NE(current->moreButton, nullptr);
+  ASSERT_NE(next->attachmentsButton, nullptr);
+  auto place = [](int32_t field, TElementoGPS* object) {
+    TValCampo value;
+    value.hayValor = 1;
+    value.objeto = object;
+    value.texto = "here";
+    TTablaCampos::Global().Fija(field, value);
+  };
+  struct Case {
+    const char* what;
+    TElementoGPS* object;
+    bool hidden;
+    bool offered;
+  };
+  const Case cases[] = {
+      {"a place with an attachment", quay, false, true},
+      {"the user hides the buttons", quay, true, false},
+      {"a place without any", bare, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    app->engineInterface.Config().hideMoreButton.SetValor(c.hidden);
+    place(kPlaceHereField, c.object);
+    place(kCampoObjetoProximo, c.object);
+    current->Refresh();
+    next->Refresh();
+    EXPECT_EQ(current->moreButton->visible != 0, c.offered);
+    EXPECT_EQ(next->attachmentsButton->visible != 0, c.offered);
+  }
+  app->engineInterface.Config().hideMoreButton.SetValor(false);
+  place(kPlaceHereField, quay);
+  place(kCampoObjetoProximo, quay);
+  for (TPDAUIEngineElement* button : {current->moreButton, next->attachmentsButton}) {
+    SCOPED_TRACE(button->onCommand.Get_str());
+    app->engineInterface.visor->SetObjetoSeleccionado(nullptr, -1, false);
+    button->RaiseCommand(button->onCommand, 0, 0, false);
+    PassTime(300);
+    auto* viewer = dynamic_cast<TPageAttachmentViewer*>(Engine().TopPage());
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->Count(), 1);
+    EXPECT_EQ(app->engineInterface.visor->GetObjetoSeleccionado(), quay);
+    viewer->Close(0);
+    PassTime(300);
   }
 }
 
