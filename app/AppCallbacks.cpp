@@ -11,9 +11,14 @@
 #include "PDAUIEngine.h"
 #include "ThreadITV.h"
 #include "WayfenApp.h"
+#include "pages/dialogs/PageBlocker.h"
 #include "pages/dialogs/PageMessageBox.h"
 #include "pages/map/PageMain.h"
+#include "pages/map/PageSatellites.h"
 #include "pages/menu/PageToolsMenu.h"
+#include "pages/search/PageMenuChooseWithMap.h"
+#include "pages/tree/PageArbolDeDatos.h"
+#include "pages/tree/PageShowInMap.h"
 
 namespace {
 
@@ -54,14 +59,17 @@ void CancelMessageBox(void* user, const std::shared_ptr<TCallbackZunte>& record)
   Library(user).EndMessageBox(TPageMessageBox::kCancel);
 }
 
-// The pages under which the engine library's redraws show: only the main
-// page for now.
+// The pages under which the engine library's redraws show: those that show
+// the map or the engine's data as it changes.
+bool ShowsEngineDrawing(TPDAUIEngineElementPage* page) {
+  return dynamic_cast<TPageMain*>(page) != nullptr || dynamic_cast<TPageSatellites*>(page) != nullptr ||
+         dynamic_cast<TPageBlocker*>(page) != nullptr || dynamic_cast<TPageMenuChooseWithMap*>(page) != nullptr ||
+         dynamic_cast<TPageShowInMap*>(page) != nullptr || dynamic_cast<TPageArbolDeDatos*>(page) != nullptr;
+}
+
 void RedrawUnderMapPages(TWayfenApp& app, int kind) {
   TPDAUIEngine* engine = app.Engine();
-  if (engine == nullptr) return;
-  // FIXME: the satellites, blocker, choose-with-map, show-in-map and data
-  // tree pages count too once they exist.
-  if (dynamic_cast<TPageMain*>(engine->TopPage()) == nullptr) return;
+  if (engine == nullptr || !ShowsEngineDrawing(engine->TopPage())) return;
   engine->Invalidate(kind);
 }
 

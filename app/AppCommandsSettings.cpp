@@ -22,6 +22,8 @@ constexpr int kNoWaitBox = 0x1000;
 constexpr int kCurrentTrackTitle = 1011;
 // What the current track's chart stretch is set to: the whole track.
 constexpr float kWholeTrack = -2.0f;
+// The settings live in the map view: without one there are none to show.
+const char kNoMapView[] = "The settings cannot be opened: the map has not started";
 
 }  // namespace
 
@@ -32,7 +34,7 @@ bool TWayfenAppCommands::OpenSettings(int& result) {
   TElementoGPS* object =
       view != nullptr ? view->GetConfigManager(error, m_record.idComanda, m_record.argumento.Get_str()) : nullptr;
   if (object == nullptr) {
-    if (error.IsEmpty()) error = "The settings are not available yet";
+    if (error.IsEmpty()) error = kNoMapView;
     const DString& title = m_app.Engine()->skinSettings.applicationTitle;
     result = m_app.ShowMessageBox(error.Get_str(), title.Get_str(), kNoWaitBox, 0, nullptr, "") != 0 ? 1 : 0;
     return true;
@@ -49,7 +51,7 @@ bool TWayfenAppCommands::ShowDeviceSettings(int& result) {
   TElementoGPS* object = view != nullptr ? view->GetConfigManager(error, m_record.idComanda, nullptr) : nullptr;
   TPDAUIEngine& engine = *m_app.Engine();
   if (object == nullptr) {
-    if (error.IsEmpty()) error = "The settings are not available yet";
+    if (error.IsEmpty()) error = kNoMapView;
     result = engine.MessageBox(error, engine.skinSettings.applicationTitle);
     return true;
   }

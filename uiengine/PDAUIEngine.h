@@ -303,7 +303,6 @@ class TPDAUIEngine {
   int32_t backBufferOption = -1;
   // The bitmaps shared by every page (names that contain "common").
   TPDAUIEngineResourceManager commonResources{this};
-  // FIXME: the download manager follows here.
   // A copy of the screen kept while a keep-background page is open.
   const TDibIG* BackgroundSnapshot() const { return backgroundSnapshot.get(); }
   bool BackgroundSnapshotOn() const { return backgroundSnapshotOn != 0; }

@@ -7,7 +7,10 @@
 #include "PDAUIEngine.h"
 #include "PDAUIEngineDownloadEvent.h"
 #include "PDAUIEngineGuard.h"
+#include "elements/PDAUIEngineElementBox.h"
+#include "elements/PDAUIEngineElementListBox.h"
 #include "elements/PDAUIEngineElementPage.h"
+#include "elements/PDAUIEngineElementVScrollBar.h"
 
 namespace {
 
@@ -20,9 +23,16 @@ bool BeginsWith(const DString& text, const char* prefix) {
   return text.strncmp(prefix, static_cast<int>(std::strlen(prefix))) == 0;
 }
 
-bool IsScrollingContainer(const TPDAUIEngineElement*) {
-  // FIXME: a box whose scroll bar is visible and scrollable and a list box
-  // that scrolls are passed over, once such elements exist.
+// A long press inside these scrolls them; it opens no context menu.
+bool Scrolls(const TPDAUIEngineElementVScrollBar* bar) {
+  return bar != nullptr && bar->visible && bar->MaximumPosition() > 0.0f;
+}
+
+bool IsScrollingContainer(const TPDAUIEngineElement* element) {
+  if (const auto* box = dynamic_cast<const TPDAUIEngineElementBox*>(element)) {
+    return box->layoutKind == TPDAUIEngineElementBox::kVerticalScroll && Scrolls(box->scrollBar);
+  }
+  if (const auto* list = dynamic_cast<const TPDAUIEngineElementListBox*>(element)) return Scrolls(&list->scrollBar);
   return false;
 }
 

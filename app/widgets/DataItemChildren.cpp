@@ -10,11 +10,17 @@
 #include "UserControlDistNextRadar.h"
 #include "UserControlMapInfoNext.h"
 #include "UserControlMapScale.h"
+#include "UserControlGraficas_2011B.h"
 #include "UserControlMaxVelocity.h"
+#include "UserControlSatellites.h"
+#include "UserControlVelocity.h"
+#include "VisorPocket.h"
+#include "WayfenApp.h"
 #include "WidgetSupport.h"
 #include "elements/PDAUIEngineElementAutoFitLabel.h"
 #include "elements/PDAUIEngineElementBox.h"
 #include "elements/PDAUIEngineElementProgressBar.h"
+#include "pages/map/PageMap.h"
 
 namespace {
 
@@ -25,6 +31,9 @@ constexpr int kProgressBarHeight = 16;
 constexpr int kProgressBarMargin = 5;
 constexpr int kCoordinateLines = 2;
 constexpr int kSignpostFontSize = 16;
+// The chart's view modes: 0 only shows, 1 takes the pointer and its buttons.
+constexpr int kChartShowOnly = 0;
+constexpr int kChartInteractive = 1;
 
 void Foreground(const TDataItemRequest& request, TPDAUIEngineElement& child) {
   child.style.foregrounds[TPDAUIEngineElement::kStateNormal] =
@@ -78,6 +87,53 @@ void Battery(const TDataItemRequest& r, TDataItemParts& p) {
   battery->maximumWidth = 9999;
   p.child = battery;
   p.show = TDataItemShow::kSelfDrawn;
+}
+
+void Speed(const TDataItemRequest& r, TDataItemParts& p) {
+  TPDAUIEngineElement* speed = nullptr;
+  if (r.big) speed = new TUserControlVelocityBig(r.app);
+  else speed = new TUserControlVelocity(r.app);
+  SelfDrawn(r, p, speed, false);
+}
+
+void Satellites(const TDataItemRequest& r, TDataItemParts& p) {
+  auto* sky = new TUserControlSatellites(r.app);
+  r.item->AddChild(sky);
+  p.child = sky;
+  p.show = TDataItemShow::kSelfDrawn;
+}
+
+void AddChart(const TDataItemRequest& r, TDataItemParts& p, TElementoGPS* track, int viewMode, int32_t data) {
+  auto* chart = new TUserControlGraficas_2011B(r.app, track, viewMode, data, nullptr);
+  r.item->AddChild(chart);
+  p.child = chart;
+  p.show = TDataItemShow::kSelfDrawn;
+}
+
+void TrackChart(const TDataItemRequest& r, TDataItemParts& p) {
+  AddChart(r, p, nullptr, kChartInteractive, r.chartData);
+}
+
+void Chart(const TDataItemRequest& r, TDataItemParts& p) {
+  AddChart(r, p, nullptr, kChartShowOnly, 0);
+}
+
+// The map's selected object when it is a track or a route the chart can draw.
+TElementoGPS* ChartableSelection(const TWayfenApp* app) {
+  const TVisor_ZuntemapPocket* view = app != nullptr ? app->engineInterface.visor : nullptr;
+  TElementoGPS* object = view != nullptr ? view->GetObjetoSeleccionado() : nullptr;
+  if (object == nullptr || !view->IsValidObject(object)) return nullptr;
+  const TTipoObjetoGPS kind = object->GetTipo();
+  return kind == kTipoTrack || kind == kTipoRuta ? object : nullptr;
+}
+
+void SelectionChart(const TDataItemRequest& r, TDataItemParts& p) {
+  // Without a chartable selection the item paints only its box.
+  p.show = TDataItemShow::kSelfDrawn;
+  TElementoGPS* track = ChartableSelection(r.app);
+  if (track == nullptr) return;
+  const bool onMap = dynamic_cast<TPageMap*>(r.item->GetPage()) != nullptr;
+  AddChart(r, p, track, onMap ? kChartShowOnly : kChartInteractive, r.chartData);
 }
 
 void Signpost(const TDataItemRequest& r, TDataItemParts& p) {
@@ -144,16 +200,21 @@ void Progress(const TDataItemRequest& r, TDataItemParts& p) {
 // One row per field id; rows of other widgets go in as lines of their own.
 const TDataItemChildRow kDataItemChildren[] = {
     {19, &Coordinate, &Coordinate},
+    {21, &Speed, nullptr},
     {47, &Compass, &Compass},
+    {66, &TrackChart, nullptr},
     {98, &Battery, &Progress},
     {99, &MaxVelocity, &MaxVelocity},
     {313, &Arrow, &Arrow},
     {314, &Manoeuvre, &Manoeuvre},
     {318, &Signpost, &Signpost},
     {319, &Manoeuvre, &Manoeuvre},
+    {339, &Chart, nullptr},
     {351, &Radar, nullptr},
     {352, &MaxVelocity, nullptr},
     {372, &Manoeuvre, &Manoeuvre},
+    {373, &SelectionChart, nullptr},
+    {379, &Satellites, nullptr},
     {805, &Scale, &Scale},
     {1502, &Scale, &Scale},
     {1503, &Scale, &Scale},

@@ -4,11 +4,14 @@
 #include "ElementoGPS.h"
 #include "PDAUIEngine.h"
 #include "WayfenApp.h"
+#include "PlaceAttachments.h"
 #include "WidgetSupport.h"
 
 namespace {
 
 constexpr int kSimulating = 6;
+// The place at the current position.
+constexpr int32_t kPlaceHereField = 374;
 
 const char* StateKey(int state) {
   switch (state) {
@@ -50,14 +53,12 @@ DString TUserControlMapInfoCurrent::ReceiverText(int state) {
 
 bool TUserControlMapInfoCurrent::Refresh() {
   bool changed = false;
-  const TValCampo here = widgets::ReadField(app, 374);
+  const TValCampo here = widgets::ReadField(app, kPlaceHereField);
   if (here.objeto != nullptr) {
     auto* place = static_cast<TElementoGPS*>(here.objeto);
     DString description;
     place->GetDescription(description, false);
-    // FIXME: the "more" button waits for places with attachments (their
-    // field 742); the engine's places carry none.
-    changed |= widgets::Show(moreButton, false);
+    changed |= widgets::Show(moreButton, widgets::OffersAttachments(app, place));
     changed |= widgets::Show(valueLabel, true);
     changed |= widgets::Show(compass, false);
     widgets::SetText(valueLabel, description);
@@ -70,9 +71,14 @@ bool TUserControlMapInfoCurrent::Refresh() {
     changed |= widgets::Show(moreButton, false);
     changed |= widgets::Show(compass, false);
   } else {
-    changed |= widgets::Show(valueLabel, false);
+    // The file on show takes the compass's place when the user asks for it.
+    DString file;
+    const bool named = app != nullptr && app->engineInterface.Config().showFileName.GetValor() &&
+                       app->engineInterface.CurrentFileName(file);
+    if (named) widgets::SetText(valueLabel, file);
+    changed |= widgets::Show(valueLabel, named);
     changed |= widgets::Show(moreButton, false);
-    changed |= widgets::Show(compass, true);
+    changed |= widgets::Show(compass, !named);
   }
   return changed;
 }
@@ -84,6 +90,16 @@ void TUserControlMapInfoCurrent::Paint(IDC& dc, int ox, int oy) {
     if (Refresh()) Relayout();
   }
   TPDAUIEngineElementUserControl::Paint(dc, ox, oy);
+}
+
+void TUserControlMapInfoCurrent::OnCommand(TPDAUIEngineCommand& event) {
+  if (event.name.Strcmp("showMore") != 0) {
+    TPDAUIEngineElementUserControl::OnCommand(event);
+    return;
+  }
+  const TValCampo here = widgets::ReadField(app, kPlaceHereField);
+  auto* place = static_cast<TElementoGPS*>(here.objeto);
+  if (!widgets::ShowAttachments(app, place)) RaiseCommand(DString("clickedAboveAction"), event.x, event.y, true);
 }
 
 void TUserControlMapInfoCurrent::OnMouseUp(int px, int py, int button, bool& handled) {

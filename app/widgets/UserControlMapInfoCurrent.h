@@ -1,6 +1,6 @@
 // What is under the current position: the place there (field 374) with its
 // description, the receiver's state (fields 46 and 330) while the
-// manoeuvre display is on, else the compass. Owned by its parent; the
+// manoeuvre display is on, else the compass or the file on show. Owned by its parent; the
 // application outlives it.
 #pragma once
 
@@ -18,6 +18,8 @@ class TUserControlMapInfoCurrent : public TPDAUIEngineElementUserControl {
               TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void Paint(IDC& dc, int x, int y) override;
   void OnMouseUp(int x, int y, int button, bool& handled) override;
+  // "showMore": the place's attachments, or the tap's own action without any.
+  void OnCommand(TPDAUIEngineCommand& event) override;
 
   // Refreshes the children; true when one of them changed visibility.
   bool Refresh();

@@ -5,6 +5,7 @@
 #include "ConfigEngine.h"
 #include "PDAUIEngine.h"
 #include "WayfenApp.h"
+#include "PlaceAttachments.h"
 #include "WidgetSupport.h"
 #include "elements/PDAUIEngineElementLabel.h"
 #include "fonts/PDAUIEngineTextFlags.h"
@@ -25,6 +26,7 @@ void TUserControlMapInfoNext::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElement
   TPDAUIEngineElementUserControl::OnLoad(engineIn, pageIn, parentIn, node, stream);
   textLabel = widgets::Find<TPDAUIEngineElement>(*this, "lblText");
   signpost = widgets::Find<TPDAUIEngineElement>(*this, "usercontrolSignpost");
+  attachmentsButton = widgets::Find<TPDAUIEngineElement>(*this, "btnShowAttachments");
   if (embedded != 0 && textLabel != nullptr) {
     textLabel->font = font;
     textLabel->style.foregrounds[kStateNormal] = style.foregrounds[kStateNormal];
@@ -76,7 +78,21 @@ bool TUserControlMapInfoNext::Refresh() {
   else if (before != kind) ShowLines(kind == kSignpost ? limit : 1);
   else if (expanded != 0) ShowLines(std::min(fullLines, limit));
   else ShowLines(shownLines);
-  return textChanged || before != kind || beforeLines != shownLines;
+  const bool attachments = widgets::OffersAttachments(app, NextPlace());
+  const bool buttonChanged = widgets::Show(attachmentsButton, attachments);
+  return textChanged || before != kind || beforeLines != shownLines || buttonChanged;
+}
+
+TElementoGPS* TUserControlMapInfoNext::NextPlace() const {
+  return static_cast<TElementoGPS*>(widgets::ReadField(app, kCampoObjetoProximo).objeto);
+}
+
+void TUserControlMapInfoNext::OnCommand(TPDAUIEngineCommand& event) {
+  if (event.name.Strcmp("showAttachments") != 0) {
+    TPDAUIEngineElementUserControl::OnCommand(event);
+    return;
+  }
+  widgets::ShowAttachments(app, NextPlace());
 }
 
 void TUserControlMapInfoNext::Paint(IDC& dc, int ox, int oy) {

@@ -9,6 +9,7 @@
 
 #include "elements/PDAUIEngineElementUserControl.h"
 
+class TElementoGPS;
 class TWayfenApp;
 
 class TUserControlMapInfoNext : public TPDAUIEngineElementUserControl {
@@ -21,6 +22,8 @@ class TUserControlMapInfoNext : public TPDAUIEngineElementUserControl {
               TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void Paint(IDC& dc, int x, int y) override;
   void OnMouseUp(int x, int y, int button, bool& handled) override;
+  // "showAttachments": the next route point's attachments.
+  void OnCommand(TPDAUIEngineCommand& event) override;
 
   // Reads the fields into the label; true when the control must lay out.
   bool Refresh();
@@ -30,6 +33,7 @@ class TUserControlMapInfoNext : public TPDAUIEngineElementUserControl {
   TWayfenApp* app;
   TPDAUIEngineElement* textLabel = nullptr;
   TPDAUIEngineElement* signpost = nullptr;
+  TPDAUIEngineElement* attachmentsButton = nullptr;
   int32_t kind = kNothing;
   uint8_t embedded = 0;
   uint8_t expanded = 0;
@@ -40,5 +44,7 @@ class TUserControlMapInfoNext : public TPDAUIEngineElementUserControl {
 
  private:
   int LinesFor(const DString& text);
+  // The place of the next route point, or null.
+  TElementoGPS* NextPlace() const;
   void ShowLines(int lines);
 };

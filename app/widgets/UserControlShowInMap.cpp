@@ -22,6 +22,8 @@ constexpr int kEndCancelled = 0;
 constexpr int kEndGotoMap = 2;
 // What the host page hears when the interaction ends (its x: the result).
 constexpr const char* kEndedEvent = "showInMapEnd";
+// The argument of the show command that moves the map to the place.
+constexpr const char* kForceAnimation = "forceAnimation";
 // The context menu of the map with its selected object.
 constexpr int kContextMenuFlags = 1;
 
@@ -45,6 +47,7 @@ void TUserControlShowInMap::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPa
   btnZoomIn = FindElementById(DString("btnZoomIn"), true);
   btnZoomOut = FindElementById(DString("btnZoomOut"), true);
   btnCancel = FindElementById(DString("btnCancel"), true);
+  btnAutoCenter = FindElementById(DString("btnAutoCenter"), false);
   contextMenu = FindElementById(DString("ctmContextMenu"), true);
   CreateMap();
   SetMapMode(kShowInMapMode, true);
@@ -67,10 +70,10 @@ void TUserControlShowInMap::CreateMap() {
   map->flex = 1;
 }
 
-bool TUserControlShowInMap::RunMapCommand(int commandId, TElementoGPS* object) {
+bool TUserControlShowInMap::RunMapCommand(int commandId, TElementoGPS* object, const char* argument) {
   TVisor_ZuntemapPocket* visor = app != nullptr ? app->engineInterface.visor : nullptr;
   if (visor == nullptr) return false;
-  TCommandZuntemapadv command(commandId, nullptr, object);
+  TCommandZuntemapadv command(commandId, argument, object);
   return visor->EjecutaComanda(command) != 0;
 }
 
@@ -88,11 +91,22 @@ void TUserControlShowInMap::Paint(IDC& dc, int ox, int oy) {
   const TVisor_ZuntemapPocket* visor = app != nullptr ? app->engineInterface.visor : nullptr;
   if (visor != nullptr && btnZoomIn != nullptr) btnZoomIn->SetEnabled(StateOf(*visor, kCmdZoomIn).enabled);
   if (visor != nullptr && btnZoomOut != nullptr) btnZoomOut->SetEnabled(StateOf(*visor, kCmdZoomOut).enabled);
+  RefreshAutoCenter();
   TPDAUIEngineElementUserControl::Paint(dc, ox, oy);
   if (centrePending != 0) {
     centrePending = 0;
-    RunMapCommand(kCmdShowOnMap, data);
+    RunMapCommand(kCmdShowOnMap, data, centreAnimated != 0 ? kForceAnimation : nullptr);
   }
+}
+
+void TUserControlShowInMap::RefreshAutoCenter() {
+  const TVisor_ZuntemapPocket* visor = app != nullptr ? app->engineInterface.visor : nullptr;
+  if (btnAutoCenter == nullptr || visor == nullptr) return;
+  const bool hidden = app->engineInterface.Config().hideZoomButtons.IsOn();
+  const bool shown = !hidden && visor->isObjectCentered(data);
+  if (shown == (btnAutoCenter->visible != 0)) return;
+  btnAutoCenter->SetVisible(shown);
+  if (page != nullptr) page->Relayout();
 }
 
 void TUserControlShowInMap::OnMouseWheel(int px, int py, int delta) {
@@ -182,6 +196,10 @@ void TUserControlShowInMap::OnCommand(TPDAUIEngineCommand& event) {
     Ended(1);
   } else if (name.Strcmp("cancel") == 0) {
     Cancel();
+  } else if (name.Strcmp("changeAutoCenter") == 0) {
+    centrePending = 1;
+    centreAnimated = 1;
+    Invalidate();
   } else if (name.Strcmp("refresh") == 0) {
     centrePending = 1;
     if (page != nullptr) page->Relayout();

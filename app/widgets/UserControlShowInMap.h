@@ -37,16 +37,22 @@ class TUserControlShowInMap : public TPDAUIEngineElementUserControl {
   TPDAUIEngineElement* btnZoomIn = nullptr;
   TPDAUIEngineElement* btnZoomOut = nullptr;
   TPDAUIEngineElement* btnCancel = nullptr;
+  // Optional: centres the place again.
+  TPDAUIEngineElement* btnAutoCenter = nullptr;
   TPDAUIEngineElement* contextMenu = nullptr;
   TVectorComandas commands;
   // The next paint centres the map on data.
   uint8_t centrePending = 1;
+  // The next centring moves the map there instead of jumping.
+  uint8_t centreAnimated = 0;
 
  private:
   // The engine library hears the end of the interaction once.
   bool m_answered = false;
   // Runs a map command on the view; false without a view.
-  bool RunMapCommand(int commandId, TElementoGPS* object = nullptr);
+  bool RunMapCommand(int commandId, TElementoGPS* object = nullptr, const char* argument = nullptr);
+  // The centring button shows while the map has the place in its centre.
+  void RefreshAutoCenter();
   void SetMapMode(int mode, bool on);
   void CreateMap();
   void ShowContextMenu();

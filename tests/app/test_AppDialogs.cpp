@@ -17,6 +17,7 @@
 #include "pages/dialogs/PageChooseLanguage.h"
 #include "pages/dialogs/PageHelpAbout.h"
 #include "pages/dialogs/PageInitialSteps.h"
+#include "pages/tree/PageArbolDeDatos.h"
 #include "pages/dialogs/PageInputSaveFiles.h"
 #include "pages/dialogs/PageMessageBox.h"
 #include "pages/dialogs/PageSplash.h"
@@ -733,6 +734,31 @@ TEST_F(StepsTest, TheContinueQuestionClearsOrResumesThePreviousNavigation) {
     Pump(300);
     EXPECT_EQ(below->Count("showPageInitialStepsEnd"), 1);
     EXPECT_EQ(config.previousNavigation.GetValor().Length() != 0, accept);
+  }
+}
+
+// The answer of the navigation step's data tree: left without a choice the
+// sequence goes back to the step before (here the splash, shown again), with
+// a choice it goes on.
+TEST_F(StepsTest, ADataTreeLeftWithoutAChoiceGoesBackAStep) {
+  for (const int chosen : {0, 1}) {
+    SCOPED_TRACE(chosen);
+    TearDown();
+    SetUp();
+    Start();
+    ASSERT_EQ(started, 1);
+    TPageInitialSteps* steps = OpenSteps("stepShowSplash,stepNavigateTo:new");
+    ASSERT_NE(dynamic_cast<TPageHelpAbout*>(Engine().TopPage()), nullptr);
+    TPageArbolDeDatos tree(app.get(), nullptr, TPageArbolDeDatos::kChoose, nullptr, true, "", false);
+    tree.result = static_cast<uint8_t>(chosen);
+    TPDAUIEngineCommand answer(&tree, "stepNavigateToEnd");
+    steps->OnCommand(answer);
+    Pump(200);
+    int splashes = 0;
+    for (int i = 0; i < Engine().PageCount(); ++i) {
+      splashes += dynamic_cast<TPageHelpAbout*>(Engine().PageAt(i)) != nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(splashes, chosen == 0 ? 2 : 1);
   }
 }
 

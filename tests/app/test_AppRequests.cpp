@@ -1,4 +1,6 @@
 #include "AppTesting.h"
+#include "VisorPocket.h"
+#include "pages/dialogs/PageBlocker.h"
 #include "pages/dialogs/PageFileOpen.h"
 #include "EngineRequests.h"
 #include "pages/dialogs/PageInputBox.h"
@@ -9,6 +11,10 @@
 #include "pages/dialogs/PageMessageBox.h"
 #include "pages/dialogs/PageTextViewer.h"
 #include "pages/map/PageMain.h"
+#include "pages/map/PageSatellites.h"
+#include "pages/search/PageMenuChooseWithMap.h"
+#include "pages/tree/PageArbolDeDatos.h"
+#include "pages/tree/PageShowInMap.h"
 
 namespace {
 
@@ -321,7 +327,7 @@ TEST_F(AppTest, MessageBoxFlagsGiveItsTypeAndButtons) {
   }
 }
 
-TEST_F(AppTest, RedrawRequestsOfTheEngineLibraryPaintOnlyUnderTheMainPage) {
+TEST_F(AppTest, RedrawRequestsOfTheEngineLibraryPaintOnlyUnderPagesThatShowTheMap) {
   Start();
   ASSERT_EQ(started, 1);
   Engine().OpenPage(app->MainPage());
@@ -330,11 +336,37 @@ TEST_F(AppTest, RedrawRequestsOfTheEngineLibraryPaintOnlyUnderTheMainPage) {
   int frames = Engine().FramesPainted();
   EngineCallbacks().invalidate.Fire(true);
   EXPECT_EQ(Engine().FramesPainted(), frames + 1);
-  Open("pageMenu");
-  Pump(200);
-  frames = Engine().FramesPainted();
-  EngineCallbacks().invalidate.Fire(true);
-  EXPECT_EQ(Engine().FramesPainted(), frames);
+  TElementoGPS* root = app->engineInterface.visor->GetDataObject();
+  struct Case {
+    const char* what;
+    std::function<TPDAUIEngineElementPage*()> make;
+    bool painted;
+  };
+  const Case cases[] = {
+      {"the menu", [this]() { return new RecordingPage(&Engine(), "pageMenu"); }, false},
+      {"the satellites", [this]() { return new TPageSatellites(app.get()); }, true},
+      {"the blocker", [this]() { return new TPageBlocker(app.get(), TPageBlocker::kNotice, "", "busy", "", ""); },
+       true},
+      {"choose with the map", [this]() { return new TPageMenuChooseWithMap(app.get(), "where", 0); }, true},
+      {"show in the map", [this, root]() { return new TPageShowInMap(app.get(), root); }, true},
+      {"the data tree",
+       [this, root]() {
+         return new TPageArbolDeDatos(app.get(), root, TPageArbolDeDatos::kBrowse, nullptr, false, "", true);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TPDAUIEngineElementPage* page = c.make();
+    Engine().OpenPage(page);
+    Pump(200);
+    ASSERT_EQ(Engine().TopPage(), page);
+    frames = Engine().FramesPainted();
+    EngineCallbacks().invalidate.Fire(true);
+    EXPECT_EQ(Engine().FramesPainted(), frames + (c.painted ? 1 : 0));
+    Engine().ClosePage(page, true);
+    Pump(200);
+  }
 }
 
 TEST_F(AppTest, ListRequestsWithoutTheirPageAnswerTheEngineOnce) {

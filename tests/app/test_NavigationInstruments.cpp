@@ -23,6 +23,10 @@
 #include "elements/PDAUIEngineElementLabel.h"
 #include "elements/PDAUIEngineElementProgressBar.h"
 #include "widgets/DataItemValue.h"
+#include "DatosZuntemap.h"
+#include "ElementosGPS.h"
+#include "TempFolder.h"
+#include "pages/viewers/PageAttachmentViewer.h"
 #include "widgets/GadgetArrowGoto.h"
 #include "widgets/GadgetNextManuobre.h"
 #include "widgets/GadgetPolivalentDataItem.h"
@@ -39,6 +43,9 @@
 #include "widgets/UserControlMapStatus.h"
 #include "widgets/UserControlMaxVelocity.h"
 #include "widgets/UserControlPolivalentDataItem.h"
+#include "widgets/UserControlGraficas_2011B.h"
+#include "widgets/UserControlSatellites.h"
+#include "widgets/UserControlVelocity.h"
 
 namespace {
 
@@ -186,6 +193,9 @@ class WidgetTest : public AppTest {
   TDibIGformat frame;
 };
 
+// A field that has no widget of its own: the item shows it as text.
+constexpr int32_t kPlainField = 41;
+
 TEST_F(WidgetTest, ADataItemShowsItsValueWithTheUnitOrADefinedMark) {
   struct Case {
     const char* what;
@@ -194,14 +204,14 @@ TEST_F(WidgetTest, ADataItemShowsItsValueWithTheUnitOrADefinedMark) {
   };
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const Case kCases[] = {
-      {"a speed", [] { Fix(21, 57, "57", kUniKmh); }, "57 km/h"},
-      {"no fix", [] { TTablaCampos::Global().FijaSinValor(21); }, dataitem::kNoValue},
-      {"not a number", [nan] { Fix(21, nan, "nan", kUniKmh); }, dataitem::kNoValue},
-      {"a huge value", [] { Fix(21, 1e300, "1e+300", kUniKmh); }, "1e+300 km/h"},
+      {"a speed", [] { Fix(kPlainField, 57, "57", kUniKmh); }, "57 km/h"},
+      {"no fix", [] { TTablaCampos::Global().FijaSinValor(kPlainField); }, dataitem::kNoValue},
+      {"not a number", [nan] { Fix(kPlainField, nan, "nan", kUniKmh); }, dataitem::kNoValue},
+      {"a huge value", [] { Fix(kPlainField, 1e300, "1e+300", kUniKmh); }, "1e+300 km/h"},
   };
   // In a box of its own: no units label around it.
   auto* box = Host(new TPDAUIEngineElementBox());
-  auto* item = new TGadgetPolivalentDataItem(app.get(), 21, false, 0);
+  auto* item = new TGadgetPolivalentDataItem(app.get(), kPlainField, false, 0);
   box->AddChild(item);
   item->SetBounds(0, 0, 120, 60);
   ASSERT_NE(item->Parts().label, nullptr);
@@ -212,9 +222,159 @@ TEST_F(WidgetTest, ADataItemShowsItsValueWithTheUnitOrADefinedMark) {
     EXPECT_STREQ(item->Parts().label->label.Get_str(), c.shown);
   }
   // An alert shows in light red.
-  Fix(21, 90, "90", kUniKmh, 1);
+  Fix(kPlainField, 90, "90", kUniKmh, 1);
   Paint(*item);
   EXPECT_EQ(item->Parts().label->style.foregrounds[0].GetRGB(), TColoresIG::F_LtRed.GetRGB());
+}
+
+// The fields that have a widget of their own get it; the selected object's
+// chart comes only with a track or route selected on the map.
+TEST_F(WidgetTest, ADataItemBuildsTheWidgetOfItsField) {
+  TVisor_ZuntemapPocket* view = app->engineInterface.visor;
+  ASSERT_NE(view, nullptr);
+  TElementoGPS* track = app->engineInterface.Datos().GetCarpetaTracks()->Hijo(0);
+  ASSERT_NE(track, nullptr);
+  struct Case {
+    const char* what;
+    int32_t field;
+    bool big;
+    TElementoGPS* selected;
+    std::function<bool(TPDAUIEngineElement*)> expected;
+  };
+  auto chart = [](bool buttons) {
+    return [buttons](TPDAUIEngineElement* child) {
+      auto* made = dynamic_cast<TUserControlGraficas_2011B*>(child);
+      if (made == nullptr) return false;
+      TPDAUIEngineElement* zoomIn = made->FindElementById(DString("btnGraficasZoomIn"));
+      return zoomIn != nullptr && zoomIn->visible == buttons;
+    };
+  };
+  const Case cases[] = {
+      {"speed", 21, false, nullptr,
+       [](TPDAUIEngineElement* c) { return dynamic_cast<TUserControlVelocity*>(c) != nullptr; }},
+      {"large speed", 21, true, nullptr,
+       [](TPDAUIEngineElement* c) { return dynamic_cast<TUserControlVelocityBig*>(c) != nullptr; }},
+      {"the track chart takes the pointer", 66, false, nullptr, chart(true)},
+      {"the chart only shows", 339, false, nullptr, chart(false)},
+      {"the selection's chart, on the map page", 373, false, track,
+       [track](TPDAUIEngineElement* c) {
+         auto* made = dynamic_cast<TUserControlGraficas_2011B*>(c);
+         return made != nullptr && made->Track() == track;
+       }},
+      {"no selection, no chart", 373, false, nullptr, [](TPDAUIEngineElement* c) { return c == nullptr; }},
+      {"satellites", 379, false, nullptr,
+       [](TPDAUIEngineElement* c) { return dynamic_cast<TUserControlSatellites*>(c) != nullptr; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    view->SetObjetoSeleccionado(c.selected, -1, false);
+    auto* item = Host(new TGadgetPolivalentDataItem(app.get(), c.field, c.big, 0), 200, 120);
+    EXPECT_TRUE(c.expected(item->Parts().child));
+    EXPECT_EQ(item->Parts().label, nullptr) << "the widget reads the engine itself";
+    Paint(*item);
+    host->RemoveChild(item);
+  }
+  view->SetObjetoSeleccionado(nullptr, -1, false);
+}
+
+// The speed is red while a limit is known (the large one: once it is
+// exceeded), whatever the item's own colour.
+TEST_F(WidgetTest, TheSpeedOfADataItemTurnsRedByTheLimit) {
+  struct Case {
+    const char* what;
+    double limit;
+    double speed;
+    bool smallRed;
+    bool bigRed;
+  };
+  const Case cases[] = {
+      {"no limit known", 0, 80, false, false},
+      {"below the limit", 50, 40, true, false},
+      {"above the limit", 50, 80, true, true},
+  };
+  const uint32_t red = TColorIG(0x1402FDu).GetRGB();
+  auto redPixels = [&](const TPDAUIEngineElement& e) {
+    int n = 0;
+    for (int y = e.y; y < e.y + e.height; ++y)
+      for (int x = e.x; x < e.x + e.width; ++x) n += frame.GetPixel(x, y).GetRGB() == red ? 1 : 0;
+    return n;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.limit > 0) Fix(352, c.limit, "50", kUniKmh);
+    else TTablaCampos::Global().FijaSinValor(352);
+    Fix(21, c.speed, c.speed > 50 ? "80" : "40", kUniKmh);
+    for (const bool big : {false, true}) {
+      SCOPED_TRACE(big ? "large" : "small");
+      auto* item = Host(new TGadgetPolivalentDataItem(app.get(), 21, big, 0), 200, 120);
+      item->Relayout();
+      Paint(*item);
+      EXPECT_EQ(redPixels(*item) > 0, big ? c.bigRed : c.smallRed);
+      host->RemoveChild(item);
+    }
+  }
+}
+
+// The current place's "more" button and the next route point's attachments
+// button show only for a place with an attachment (unless the user hides
+// them); each opens the place's attachments, selected on the map.
+TEST_F(WidgetTest, TheMapInformationOffersAPlacesAttachmentsAndShowsThem) {
+  constexpr int32_t kPlaceHereField = 374;
+  TempFolder files;
+  files.Write("quay.txt", "Boats leave from the end of the quay.");
+  auto* quay = new TBaliza("Quay", TPuntoCoord(1.003, 40.001));
+  quay->AnyadeAdjunto(files.Native("quay.txt").c_str(), "Timetable");
+  auto* bare = new TBaliza("Bench", TPuntoCoord(1.004, 40.002));
+  TDatos_Zuntemap& places = *app->engineInterface.visor->GetDatos();
+  places.GetRaizBalizas()->AnyadeHijo(quay, 0);
+  places.GetRaizBalizas()->AnyadeHijo(bare, 0);
+  auto* current = Host(new TUserControlMapInfoCurrent(app.get()), 300, 40);
+  auto* next = Host(new TUserControlMapInfoNext(app.get()), 300, 40);
+  ASSERT_NE(current->moreButton, nullptr);
+  ASSERT_NE(next->attachmentsButton, nullptr);
+  auto place = [](int32_t field, TElementoGPS* object) {
+    TValCampo value;
+    value.hayValor = 1;
+    value.objeto = object;
+    value.texto = "here";
+    TTablaCampos::Global().Fija(field, value);
+  };
+  struct Case {
+    const char* what;
+    TElementoGPS* object;
+    bool hidden;
+    bool offered;
+  };
+  const Case cases[] = {
+      {"a place with an attachment", quay, false, true},
+      {"the user hides the buttons", quay, true, false},
+      {"a place without any", bare, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    app->engineInterface.Config().hideMoreButton.SetValor(c.hidden);
+    place(kPlaceHereField, c.object);
+    place(kCampoObjetoProximo, c.object);
+    current->Refresh();
+    next->Refresh();
+    EXPECT_EQ(current->moreButton->visible != 0, c.offered);
+    EXPECT_EQ(next->attachmentsButton->visible != 0, c.offered);
+  }
+  app->engineInterface.Config().hideMoreButton.SetValor(false);
+  place(kPlaceHereField, quay);
+  place(kCampoObjetoProximo, quay);
+  for (TPDAUIEngineElement* button : {current->moreButton, next->attachmentsButton}) {
+    SCOPED_TRACE(button->onCommand.Get_str());
+    app->engineInterface.visor->SetObjetoSeleccionado(nullptr, -1, false);
+    button->RaiseCommand(button->onCommand, 0, 0, false);
+    PassTime(300);
+    auto* viewer = dynamic_cast<TPageAttachmentViewer*>(Engine().TopPage());
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->Count(), 1);
+    EXPECT_EQ(app->engineInterface.visor->GetObjetoSeleccionado(), quay);
+    viewer->Close(0);
+    PassTime(300);
+  }
 }
 
 TEST_F(WidgetTest, ADataItemInABoxWithAUnitsLabelPutsTheUnitThere) {

@@ -179,6 +179,34 @@ TEST_F(SocialPictures, ShowInMapCentresOnItsObjectAndZooms) {
   EXPECT_EQ(CommandRuns(kCmdShowOnMap), centred);
 }
 
+// The centring button shows while the place is in the map's centre; the
+// user's centring moves the map back with an animation, once.
+TEST_F(SocialPictures, ShowInMapsCentringButtonCentresThePlaceAgainWithAnAnimation) {
+  TBaliza mill("Old mill", TPuntoCoord(1.0040, 40.0030));
+  TUserControlShowInMap* control = nullptr;
+  OpenSocial([&](SocialPage& page) { control = page.Place(new TUserControlShowInMap(app.get(), &mill)); });
+  ASSERT_NE(control->btnAutoCenter, nullptr);
+  Repaint();
+  Repaint();
+  EXPECT_TRUE(control->btnAutoCenter->visible);
+  visor->SetCentro(1.02, 40.02);
+  Repaint();
+  EXPECT_FALSE(control->btnAutoCenter->visible) << "moved away";
+  const int runs = CommandRuns(kCmdShowOnMap);
+  TPDAUIEngineCommand centre(nullptr, "changeAutoCenter");
+  control->OnCommand(centre);
+  Repaint();
+  ASSERT_EQ(CommandRuns(kCmdShowOnMap), runs + 1);
+  EXPECT_EQ(visor->RegistroComandas().back().argumento, "forceAnimation");
+  EXPECT_TRUE(visor->isObjectCentered(&mill));
+  Repaint();
+  EXPECT_EQ(CommandRuns(kCmdShowOnMap), runs + 1);
+  // Hidden with the zoom buttons.
+  app->engineInterface.Config().hideZoomButtons.SetValor(true);
+  Repaint();
+  EXPECT_FALSE(control->btnAutoCenter->visible);
+}
+
 TEST_F(SocialPictures, ShowInMapCancelLeavesTheFollowModeFirstThenTheMap) {
   TBaliza mill("Old mill", TPuntoCoord(1.0040, 40.0030));
   app->engineInterface.Config().showInMapCancel.SetValor(1);

@@ -2,6 +2,8 @@
 // main page hosts the map page, whose gadget shows and moves the stand-in
 // engine's map, and whose events run the engine's commands.
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -25,8 +27,10 @@
 #include "pages/map/PageMap.h"
 #include "pages/dialogs/PageMessageBox.h"
 #include "pages/menu/PageMenu.h"
+#include "pages/tree/PageArbolDeDatos.h"
 #include "Vectors.h"
 #include "widgets/GadgetVisor2D.h"
+#include "widgets/UserControlGraficas_2011B.h"
 
 namespace {
 
@@ -378,6 +382,65 @@ TEST_F(MapTest, AFrameThatTurnsWideReloadsItsPageOnceAndNotUnderAnotherPage) {
   EXPECT_EQ(map->forceLandscapeFile, 1);
   EXPECT_NE(map->FindElementById(DString("boxControlsColumn")), nullptr);
   EXPECT_EQ(map->parent, frame);
+}
+
+// The map page's track chart takes the track the engine drives and shows
+// once it has drawn something.
+TEST_F(MapTest, TheTrackChartTakesTheDrivenTrackAndShowsOnceItHasSomethingToDraw) {
+  TUserControlGraficas_2011B* chart = map->TrackChart();
+  ASSERT_NE(chart, nullptr);
+  Send("zunteEngine_loadGraphData");
+  Engine().Invalidate(1);
+  Pump(300);
+  EXPECT_NE(chart->Track(), nullptr);
+  EXPECT_FALSE(chart->IsEmpty());
+  EXPECT_TRUE(chart->visible);
+}
+
+// A skin folder of its own whose main page holds a data tree beside the
+// map; every other page comes from the default skin.
+struct SplitSkin {
+  SplitSkin() {
+    const std::filesystem::path skins =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "symbols" / "skins";
+    folder = skins / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directory(folder);
+    std::filesystem::copy_file(skins / "default" / "skin.xml", folder / "skin.xml");
+    std::ofstream(folder / "pageMain.xml", std::ios::binary)
+        << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+           "<page id=\"pageMain\" layout=\"Horizontal\">\n"
+           "  <iframe id=\"ifrMap\" innerPageName=\"pageMap\" flex=\"2\"/>\n"
+           "  <iframe id=\"ifrTree\" innerPageName=\"pageArbolDeDatos\" flex=\"1\"/>\n"
+           "  <iframe id=\"ifrOther\" innerPageName=\"pageNothing\" flex=\"0\"/>\n"
+           "</page>\n";
+  }
+  ~SplitSkin() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+  const char* name = "splittree";
+  std::filesystem::path folder;
+};
+
+TEST_F(MapTest, AMainPageWithADataTreeFrameShowsTheTreeBesideTheMap) {
+  SplitSkin skin;
+  DString error;
+  DString name(skin.name);
+  TPDAUIEngineSkinSettings& s = Engine().skinSettings;
+  ASSERT_TRUE(Engine().LoadSkin(name, DString(s.themeName), DString(s.secondThemeName),
+                                DString(s.themeName), error))
+      << error.Get_str();
+  app->MainPage()->MarkForReload();
+  Pump(300);
+  const auto& frames = TTestPeer::Frames(*app->MainPage());
+  ASSERT_EQ(frames.Count(), 3);
+  EXPECT_NE(app->MainPage()->MapPage(), nullptr);
+  EXPECT_EQ(frames.At(0)->hostedPage, app->MainPage()->MapPage());
+  auto* tree = dynamic_cast<TPageArbolDeDatos*>(frames.At(1)->hostedPage);
+  ASSERT_NE(tree, nullptr);
+  EXPECT_NE(tree->FindElementById(DString("lstItems")), nullptr);
+  EXPECT_EQ(frames.At(2)->hostedPage, nullptr) << "a frame of another page stays empty";
 }
 
 TEST_F(MapTest, AMenuItemRunsItsCommandAndOnlyACheckedQuitShutsDown) {

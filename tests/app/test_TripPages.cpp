@@ -116,6 +116,45 @@ class TripPagesTest : public AppTest {
   TConfig& Config() { return app->engineInterface.Config(); }
 };
 
+// The dark skin starts on its control page, once: a later reload of the
+// main page (a skin or orientation change) opens none.
+TEST_F(AppTest, TheDarkSkinStartsOnItsControlPageOnlyAtTheFirstLoad) {
+  struct Case {
+    const char* skin;
+    int controlPages;
+  };
+  const Case cases[] = {{"default", 0}, {"darkness.cskin", 1}};
+  auto controlPages = [this]() {
+    int count = 0;
+    for (int i = 0; i < Engine().PageCount(); ++i) {
+      count += dynamic_cast<TPageControl3*>(Engine().PageAt(i)) != nullptr ? 1 : 0;
+    }
+    return count;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.skin);
+    TearDown();
+    SetUp();
+    UseTestClock();
+    app = std::make_unique<TestApp>(u"", false);
+    TConfig& config = app->engineInterface.Config();
+    config.skinName.SetValor(c.skin);
+    DString error;
+    ASSERT_TRUE(config.Save(error)) << error.Get_str();
+    ASSERT_EQ(app->Init(), 1);
+    ASSERT_EQ(app->Run(), 0);
+    PassTime(600);
+    ASSERT_NO_FATAL_FAILURE(AnswerFirstStartLanguage());
+    EXPECT_EQ(controlPages(), c.controlPages);
+    for (int i = Engine().PageCount() - 1; i > 0; --i) Engine().PageAt(i)->Close(0);
+    PassTime(300);
+    ASSERT_EQ(Engine().TopPage(), app->MainPage());
+    app->MainPage()->MarkForReload();
+    PassTime(300);
+    EXPECT_EQ(controlPages(), 0) << "a reload opens no control page";
+  }
+}
+
 // 615 on the dark skin opens the dashboard; the recorder's buttons record,
 // pause and stop, the pause button taking the look of each state.
 TEST_F(TripPagesTest, TheDashboardRecordsPausesAndStops) {

@@ -9,6 +9,8 @@
 #include "EngineTesting.h"
 #include "PDAUIEngineDownloadEvent.h"
 #include "TestPeer.h"
+#include "elements/PDAUIEngineElementListBox.h"
+#include "elements/PDAUIEngineElementVScrollBar.h"
 
 namespace {
 
@@ -531,29 +533,93 @@ TEST_F(Animating, SearchFromTheTopStopsAtTheFirstAnswerOrACoveringPage) {
   EXPECT_FALSE(engine->IsAnyPageAnimating());
 }
 
+// The container between the pressed element and the box that carries the
+// context menu; a long press in a container that scrolls scrolls it.
+enum class Between { kNothing, kScrollingBox, kStillBox, kHiddenBarBox, kScrollingList, kStillList };
+
+TPDAUIEngineElement* MakeBetween(Between kind) {
+  if (kind == Between::kScrollingList || kind == Between::kStillList) {
+    auto* list = new TPDAUIEngineElementListBox;
+    list->onContextMenuCommand = "showListMenu";
+    return list;
+  }
+  auto* box = new TPDAUIEngineElementBox;
+  box->layoutKind = TPDAUIEngineElementBox::kVerticalScroll;
+  box->scrollBar = new TPDAUIEngineElementVScrollBar;
+  box->onContextMenuCommand = "showBoxMenu";
+  return box;
+}
+
+// How far the container's content reaches past its view.
+void SetScrolling(TPDAUIEngineElement* between, Between kind) {
+  const bool scrolls = kind == Between::kScrollingBox || kind == Between::kScrollingList ||
+                       kind == Between::kHiddenBarBox;
+  if (auto* list = dynamic_cast<TPDAUIEngineElementListBox*>(between)) {
+    // The list measures its rows itself at every layout.
+    for (int i = 0; i < (scrolls ? 40 : 1); ++i) list->AddItem(new TPDAUIEngineElementListBox::ListBoxItem(i));
+    list->SetBounds(0, 0, 200, scrolls ? 60 : 600);
+    return;
+  }
+  TPDAUIEngineElementVScrollBar* bar = static_cast<TPDAUIEngineElementBox*>(between)->scrollBar;
+  bar->visible = kind != Between::kHiddenBarBox;
+  bar->viewExtent = 50;
+  bar->contentExtent = scrolls ? 300 : 40;
+}
+
 TEST_F(Queue, LongPressIndicatorShowsOnlyWhereAContextMenuWillOpen) {
   struct Case {
     const char* what;
     const char* command;
     const char* tag;
     uint32_t held;
+    Between between;
     bool shown;
   };
   const Case cases[] = {
-      {"context menu after 260 ms", "showContextMenu", "label", 260, true},
-      {"too early", "showContextMenu", "label", 240, false},
-      {"no context menu", "", "label", 260, false},
-      {"the empty command", "empty", "label", 260, false},
-      {"a button", "showContextMenu", "button", 260, false},
+      {"context menu after 260 ms", "showContextMenu", "label", 260, Between::kNothing, true},
+      {"too early", "showContextMenu", "label", 240, Between::kNothing, false},
+      {"no context menu", "", "label", 260, Between::kNothing, false},
+      {"the empty command", "empty", "label", 260, Between::kNothing, false},
+      {"a button", "showContextMenu", "button", 260, Between::kNothing, false},
+      {"a scrolling box is passed over", "", "label", 260, Between::kScrollingBox, false},
+      {"passed over up to the outer menu", "showContextMenu", "label", 260, Between::kScrollingBox, true},
+      {"a box with nothing to scroll", "", "label", 260, Between::kStillBox, true},
+      {"a box whose bar is hidden", "", "label", 260, Between::kHiddenBarBox, true},
+      {"a scrolling list is passed over", "", "label", 260, Between::kScrollingList, false},
+      {"a list with nothing to scroll", "", "label", 260, Between::kStillList, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto* box = new TPDAUIEngineElementBox;
     box->onContextMenuCommand = c.command;
     main->AddChild(box);
+    // A list is hung below the box without joining its layout, which would
+    // size it again; the probe likewise below the list.
+    std::unique_ptr<TPDAUIEngineElement> list;
+    std::unique_ptr<ProbeElement> probeInList;
+    TPDAUIEngineElement* holder = box;
+    if (c.between != Between::kNothing) {
+      holder = MakeBetween(c.between);
+      if (dynamic_cast<TPDAUIEngineElementBox*>(holder) != nullptr) {
+        box->AddChild(holder);
+      } else {
+        list.reset(holder);
+        holder->parent = box;
+        holder->page = box->page;
+        holder->engine = box->engine;
+      }
+    }
     auto* pressed = new ProbeElement;
     pressed->tagName = c.tag;
-    box->AddChild(pressed);
+    if (auto* inner = dynamic_cast<TPDAUIEngineElementBox*>(holder)) {
+      inner->AddChild(pressed);
+    } else {
+      probeInList.reset(pressed);
+      pressed->parent = holder;
+      pressed->page = holder->page;
+      pressed->engine = holder->engine;
+    }
+    if (c.between != Between::kNothing) SetScrolling(holder, c.between);
     main->pressedElement = pressed;
     TTestPeer::Pointer(*engine).held = 1;
     TTestPeer::Pointer(*engine).pressedButton = TPDAUIEngine::kButtonLeft;
@@ -567,6 +633,9 @@ TEST_F(Queue, LongPressIndicatorShowsOnlyWhereAContextMenuWillOpen) {
     TickAfter(20);
     EXPECT_EQ(0, TTestPeer::LongPress(*engine).shown);
     EXPECT_EQ(c.shown ? 1 : 0, engine->invalidations - invalidations) << "cleared with a redraw";
+    main->pressedElement = nullptr;
+    probeInList.reset();
+    list.reset();
     main->RemoveChild(box);
   }
 }

@@ -11,6 +11,7 @@
 #include "pages/dialogs/PageAdvice.h"
 #include "pages/dialogs/PageChooseLanguage.h"
 #include "pages/dialogs/PageHelpAbout.h"
+#include "pages/tree/PageArbolDeDatos.h"
 
 namespace {
 
@@ -156,9 +157,9 @@ bool TPageInitialSteps::RunStepEnd(TPDAUIEngineCommand& event) {
       Send("nextStep");
     }
   } else if (Is(event, "stepNavigateToEnd")) {
-    // FIXME: going back a step when the data tree closed with 0 comes with
-    // the data tree page.
-    Send("nextStep");
+    // A data tree left without a choice goes back to the step before.
+    auto* tree = dynamic_cast<TPageArbolDeDatos*>(event.sender);
+    Send(tree != nullptr && tree->result == 0 ? "previousStep" : "nextStep");
   } else {
     return false;
   }

@@ -6,6 +6,7 @@
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementIFrame.h"
 #include "pages/dialogs/PageInitialSteps.h"
+#include "pages/tree/PageArbolDeDatos.h"
 
 namespace {
 
@@ -77,8 +78,9 @@ TPDAUIEngineElementPage* TPageMain::InnerPageFor(const TPDAUIEngineElementIFrame
     return mapPage;
   }
   if (frame.innerPageName.Strcmp("pageArbolDeDatos") == 0) {
-    // This build has no embedded data tree page.
-    app->LogLine("TPageMain: the data tree frame stays empty (no data tree page in this build)");
+    TVisor_ZuntemapPocket* view = app->engineInterface.visor;
+    return new TPageArbolDeDatos(app, view != nullptr ? view->GetDataObject() : nullptr, TPageArbolDeDatos::kBrowse,
+                                 nullptr, false, "", true);
   }
   return nullptr;
 }

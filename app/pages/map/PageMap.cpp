@@ -73,14 +73,6 @@ TPageMap::~TPageMap() {
   delete m_inferiorList;
 }
 
-void TPageMap::LogMissing(const char* what) {
-  if (m_loggedMissing.strstr(what) >= 0) return;
-  m_loggedMissing << what << ";";
-  DString line("TPageMap: ");
-  line << what << " not available in this build";
-  app->LogLine(line.Get_str());
-}
-
 void TPageMap::Send(const char* name) {
   TPDAUIEngineCommand event(nullptr, name);
   OnCommand(event);
@@ -477,6 +469,6 @@ void TPageMap::SetCPU100Mode(bool on) {
   const uint8_t value = on ? 1 : 0;
   if (value == cpu100) return;
   cpu100 = value;
-  // FIXME: the UI engine has no keep-refreshing operation yet; the flag
-  // answers HasAnimation meanwhile.
+  // The flag answers HasAnimation: the engine keeps painting while it is set.
+  if (engine != nullptr) engine->RefreshIfAnimating();
 }

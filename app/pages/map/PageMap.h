@@ -19,6 +19,7 @@ class TGadgetPolivalentDataItem;
 class TPageMain;
 class TPDAUIEngineElementBox;
 class TPDAUIEngineElementSliderBox;
+class TUserControlGraficas_2011B;
 class TVectorComandas;
 
 class TPageMap : public TPDAUIEngineElementPage {
@@ -45,6 +46,8 @@ class TPageMap : public TPDAUIEngineElementPage {
   static constexpr uint32_t kRefreshInterval = 2000;
   // How long the tool view stays after the last switch or pointer input.
   static constexpr uint32_t kToolViewHold = 3000;
+  // Where the chart paints to learn whether it has anything to draw.
+  static constexpr int kChartOffScreen = -500;
 
   explicit TPageMap(TWayfenApp* app);
   ~TPageMap() override;
@@ -73,6 +76,9 @@ class TPageMap : public TPDAUIEngineElementPage {
 
   TPDAUIEngineElement* Element(int index) const { return m_elements[index]; }
   TGadgetVisor2D* Gadget() const { return gadget; }
+  // The track chart of the skin (null when it has none).
+  TUserControlGraficas_2011B* TrackChart() const;
+  void Paint(IDC& dc, int x, int y) override;
 
   // The main page that created this page for its frame; it clears this
   // pointer when it goes first.
@@ -108,6 +114,8 @@ class TPageMap : public TPDAUIEngineElementPage {
   // entry's visibility changed (the page is then laid out again).
   void RefreshToolBarStates(bool& changed);
   void RefreshTrack();
+  // The chart takes the track the engine shows now, unless a page covers the map.
+  void LoadTrackChart();
   void RefreshChangeViewText();
   void ApplyDataContainerFlag();
   // The bars slide to their other view: normal to tool view and back.
@@ -121,8 +129,6 @@ class TPageMap : public TPDAUIEngineElementPage {
   TPDAUIEngineElementBox* Box(int index) const;
   bool DarknessSkin() const;
   bool Landscape() const;
-  // Logs the text once per page, for parts this build lacks.
-  void LogMissing(const char* what);
   void Send(const char* name);
 
   TPDAUIEngineElement* m_elements[kElementCount] = {};
@@ -130,7 +136,6 @@ class TPageMap : public TPDAUIEngineElementPage {
   TVectorComandas* m_inferiorList = nullptr;
   // Keeps the engine's command items that the tool bars point at.
   TCommandItemsKeeper::Claim m_commandItems;
-  DString m_loggedMissing;
   // Whether the last layout gave the message strip its place.
   bool m_messageLaidOut = false;
   TWayfenApp* app;

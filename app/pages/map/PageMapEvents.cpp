@@ -306,8 +306,13 @@ class TPageMapEvents {
 // Window-message events carry wParam in y and lParam in x.
 const TPageMapEvents::Row TPageMapEvents::kRows[] = {
     {"load", [](TPageMap& p, TPDAUIEngineCommand&) {
+       TPDAUIEngineElementPage::Watch alive(&p);
        Refresh(p);
-       // FIXME: the control page of "darkness" skins comes with the trip pages.
+       // The dark skins start on their control page: only at the first load,
+       // while the page that hosts the map is itself still loading.
+       if (alive.PageAlive() && p.DarknessSkin() && p.owner != nullptr && p.owner != &p && p.owner->opened == 0) {
+         p.Send("showControlPage");
+       }
      }},
     {"showPageRadars", [](TPageMap& p, TPDAUIEngineCommand& e) {
        if (p.owner != nullptr && p.owner != &p) p.owner->OnCommand(e);
@@ -367,7 +372,7 @@ const TPageMapEvents::Row TPageMapEvents::kRows[] = {
     {"loadToolbarButtons", [](TPageMap& p, TPDAUIEngineCommand&) { p.LoadToolBars(); }},
     {"loadPolivalentDataFields", [](TPageMap& p, TPDAUIEngineCommand&) { p.LoadDataBar(false); }},
     {"loadPolivalentDataFieldsSuperior", [](TPageMap& p, TPDAUIEngineCommand&) { p.LoadDataBar(true); }},
-    {"zunteEngine_loadGraphData", [](TPageMap& p, TPDAUIEngineCommand&) { p.LogMissing("track chart"); }},
+    {"zunteEngine_loadGraphData", [](TPageMap& p, TPDAUIEngineCommand&) { p.LoadTrackChart(); }},
     {"nextManuobreAction", [](TPageMap& p, TPDAUIEngineCommand&) { TapAction(p); }},
     {"clickedAboveAction", [](TPageMap& p, TPDAUIEngineCommand&) {
        p.engine->PlaySound(DString("soundButton"), 1, 1);

@@ -12,6 +12,7 @@
 #include "elements/PDAUIEngineElementSliderBox.h"
 #include "elements/PDAUIEngineElementToolBar.h"
 #include "widgets/GadgetVisor2D.h"
+#include "widgets/UserControlGraficas_2011B.h"
 
 namespace {
 
@@ -252,8 +253,34 @@ void TPageMap::RefreshBoxList(bool& changed) {
     }
     changeView->style.margin.bottom = bottom;
   }
-  // FIXME: the track chart comes with the chart control; it stays hidden.
-  SetShown(kUserControlGraficas, false, changed);
+  TUserControlGraficas_2011B* chart = TrackChart();
+  SetShown(kUserControlGraficas, chart != nullptr && !chart->IsEmpty(), changed);
+}
+
+TUserControlGraficas_2011B* TPageMap::TrackChart() const {
+  return dynamic_cast<TUserControlGraficas_2011B*>(m_elements[kUserControlGraficas]);
+}
+
+void TPageMap::LoadTrackChart() {
+  TUserControlGraficas_2011B* chart = TrackChart();
+  if (chart == nullptr || engine->coveringPage != 0) return;
+  bool byField = false;
+  double time = -1.0;
+  double value = -1.0;
+  chart->UpdateTrack(byField, time, value);
+}
+
+void TPageMap::Paint(IDC& dc, int ox, int oy) {
+  TPDAUIEngineElementPage::Paint(dc, ox, oy);
+  // The chart learns whether it has anything to draw only by drawing.
+  TUserControlGraficas_2011B* chart = TrackChart();
+  if (chart == nullptr) return;
+  chart->Paint(dc, kChartOffScreen, kChartOffScreen);
+  const bool show = !chart->IsEmpty();
+  if (show == (chart->visible != 0)) return;
+  SetShown(kUserControlGraficas, show);
+  UpdateLayout();
+  Invalidate();
 }
 
 void TPageMap::RefreshTrack() {

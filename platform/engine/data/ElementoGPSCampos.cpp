@@ -9,6 +9,9 @@
 #include "ElementosGPS.h"
 #include "IDC.h"
 
+// A waypoint's first attachment: its file; no value without one.
+constexpr int32_t kCampoAdjuntoObjeto = 742;
+
 namespace {
 
 // The key colour: a caller that passes it wants no ground.
@@ -78,6 +81,11 @@ void TBaliza::Retorna_Val_Campo(int32_t field, TValCampo& value, bool flag1, boo
     value.numero = coord.Alt();
     value.unidad = kUniMetros;
     value.texto = text;
+  } else if (field == kCampoAdjuntoObjeto) {
+    if (m_adjuntos.empty()) return;
+    value.hayValor = 1;
+    value.texto = m_adjuntos.front().fichero;
+    value.objeto = this;
   } else {
     TElementoGPS::Retorna_Val_Campo(field, value, flag1, flag2);
   }

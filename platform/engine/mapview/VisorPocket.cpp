@@ -149,7 +149,7 @@ int TVisor_ZuntemapPocket::ComandaPropia(TCommandZuntemapadv& command) {
 
 TElementoGPS* TVisor_ZuntemapPocket::GetConfigManager(DString& error, int id, const char* name) {
   if (m_ajustes == nullptr) {
-    error = "The settings are not available yet";
+    error = "The settings cannot be opened: the map view has no settings store";
     return nullptr;
   }
   return m_ajustes->Objeto(error, id, name);
