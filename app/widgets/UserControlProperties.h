@@ -20,6 +20,7 @@
 class TElementoGPS;
 class TWayfenApp;
 class TPDAUIEngineElementBox;
+class TPDAUIEngineElementComboBox;
 
 class TUserControlProperties : public TPDAUIEngineElementUserControl {
  public:
@@ -100,7 +101,13 @@ class TUserControlProperties : public TPDAUIEngineElementUserControl {
   TPDAUIEngineElement* BuildButton(TRowInput& input);
   TPDAUIEngineElement* BuildCombo(TRowInput& input, int slot);
   TPDAUIEngineElement* BuildSelfPainted(TRowInput& input);
+  // The skin's themes as the combo's items, by their captions.
+  void FillThemes(TPDAUIEngineElementComboBox& combo);
+  // The entries "name=caption" of the UI engine's theme list, in order.
+  static void SplitThemes(const DString& list, VectorS<DString>& entries);
   void ApplyActionLook(TPDAUIEngineElement& button, const TRowInput& input);
+  // False when the skin has no cell template (the label is deleted).
+  bool PutInIconCell(TPDAUIEngineElementBox& row, TPDAUIEngineElement& text, const TRowInput& input);
   void FinishEditor(TPDAUIEngineElementBox& row, TPDAUIEngineElement& editor, const TRowInput& input,
                     const char* prefix);
   void ShowButtonsByMode();
@@ -111,7 +118,6 @@ class TUserControlProperties : public TPDAUIEngineElementUserControl {
   // --- Events (UserControlPropertiesEvents.cpp) ---------------------------------
   bool HandleNavigation(TPDAUIEngineCommand& event);
   bool HandleWriteBacks(TPDAUIEngineCommand& event);
-  bool HandleDialogs(TPDAUIEngineCommand& event);
   bool HandleMenus(TPDAUIEngineCommand& event);
   void MoveTo(TElementoGPS* next);
   void ShowElement(const TDatosCampo& field);
@@ -131,6 +137,20 @@ class TUserControlProperties : public TPDAUIEngineElementUserControl {
   void CloseDeleted();
   void OpenMessage(const DString& text);
   bool ObjectKnown() const;
+
+  // --- Dialogs (UserControlPropertiesDialogs.cpp) --------------------------------
+  bool HandleDialogs(TPDAUIEngineCommand& event);
+  bool RunFieldDialogs(TPDAUIEngineCommand& event, const TDatosCampo& field);
+  void OpenFileDialog(int32_t field);
+  void OpenDataFieldChooser(int32_t field);
+  // Opens the dialog without waiting; its reply names the field and this
+  // opening, so that only the reply to the dialog opened last is taken.
+  void OpenDialog(TPDAUIEngineElementPage* dialog, const char* reply, int32_t field);
+  // The dialog page of a reply to the dialog opened last, when it was
+  // accepted and the object is still the one it was opened for; else null.
+  TPDAUIEngineElementPage* AcceptedReply(const TPDAUIEngineCommand& event);
+  void TakeReply(TPDAUIEngineCommand& event);
+  void ShowEncryptedValue(int32_t field);
   bool EditInProgress() const;
   TPDAUIEngineElement* Find(const char* name);
 
@@ -149,6 +169,13 @@ class TUserControlProperties : public TPDAUIEngineElementUserControl {
   uint8_t closing = 0;
   int languageAtLoad = 0;
   VectorS<TDatosCampo> stack{3, 1};
+  // The dialog this control waits for; serial 0 when none.
+  struct TPendingDialog {
+    int32_t serial = 0;
+    int32_t field = -1;
+    TElementoGPS* object = nullptr;
+  };
+  TPendingDialog pendingDialog;
   DString backText;
   DString firstFieldName;
 };

@@ -1,5 +1,5 @@
 // The property editor's events: write-backs of edited values, list fills,
-// dialogs, moves between objects and nested lists, and
+// moves between objects and nested lists, and
 // the end of the edit. Every handler that calls out (the engine library,
 // the application's commands, pages it opens) checks afterwards that the
 // page still lives and the object is still known before going on.
@@ -23,7 +23,6 @@
 #include "elements/PDAUIEngineElementTextBox.h"
 #include "elements/PDAUIEngineElementTrackBar.h"
 #include "pages/dialogs/PageMessageBox.h"
-#include "pages/dialogs/PageTextViewer.h"
 #include "widgets/GadgetElementoGPSAutoPintable.h"
 #include "Temps.h"
 
@@ -384,24 +383,29 @@ void TUserControlProperties::ComboChanged(TPDAUIEngineCommand& event) {
 }
 
 void TUserControlProperties::ThemeChanged(TPDAUIEngineCommand& event) {
-  // No theme list reaches this control: the stand-in skin offers one theme
-  // pair, switched by day and night, so a theme field writes its own text.
   auto* combo = dynamic_cast<TPDAUIEngineElementComboBox*>(event.sender);
   const TDatosCampo* field = FieldOf(event);
-  if (combo == nullptr || field == nullptr || !ObjectKnown()) return;
+  if (combo == nullptr || field == nullptr || !ObjectKnown() || engine == nullptr) return;
+  VectorS<DString> entries;
+  SplitThemes(engine->skinSettings.themeList, entries);
+  const int index = combo->GetSelectedIndex();
+  if (index < 0 || index >= entries.Count()) return;
+  const DString& entry = *entries.At(index);
+  const DString name = entry.SubString(0, entry.FindChar('='));
   TValCampo current;
   object->GetFieldValue(field->campo, current, false, false);
-  if (current.texto.Strcmp(combo->value.Get_str()) == 0) return;
+  if (current.texto.Strcmp(name.Get_str()) == 0) return;
   TValCampo value;
   value.hayValor = 1;
-  value.numero = combo->GetSelectedIndex();
-  value.texto = combo->value;
+  value.numero = index;
+  value.texto = name;
   DString error;
+  TWayfenApp* owner = app;
   TPDAUIEngineElementPage::Watch alive(page);
-  if (ShowError(object->SetFieldValue(field->campo, value, error), error) && alive.PageAlive()) {
-    RebuildFieldRows(-1, nullptr);
-    app->ApplySkin();
-  }
+  if (!ShowError(object->SetFieldValue(field->campo, value, error), error)) return;
+  if (alive.PageAlive()) RebuildFieldRows(-1, nullptr);
+  // The new theme shows at once; the skin's reload may take this editor down.
+  owner->ApplySkin();
 }
 
 void TUserControlProperties::TextChanged(TPDAUIEngineCommand& event) {
@@ -429,56 +433,4 @@ void TUserControlProperties::TextChanged(TPDAUIEngineCommand& event) {
   DString error;
   ShowError(app->engineInterface.Modifica_Campo_Global3(object, fid, value, error), error);
   if (alive.PageAlive() && ObjectKnown() && !EditInProgress()) RebuildFieldRows(-1, nullptr);
-}
-
-// --- Dialogs --------------------------------------------------------------------------
-
-bool TUserControlProperties::HandleDialogs(TPDAUIEngineCommand& event) {
-  static const char* const kMissing[][2] = {
-      {"showFileOpen", "TPageFileOpen"},
-      {"showFolderOpen", "TPageFolderOpen"},
-      {"showCoordinatesInputBox", "TPageCoordinatesInputBox"},
-      {"showDataFieldChooser", "TPagePolivalentDataSelector"},
-      {"showToolsMenu", "TPageToolsMenu"},
-  };
-  for (const auto& missing : kMissing) {
-    if (!Is(event, missing[0])) continue;
-    // These dialog pages come with the data pages; the user hears so.
-    DString log("Properties: the page ");
-    log << missing[1] << " is not available";
-    app->LogLine(log.Get_str());
-    event.result = 0;
-    return true;
-  }
-  const TDatosCampo* field = FieldOf(event);
-  if (Is(event, "showEjecutaDialogPropiedad") || Is(event, "ejecutaAccion")) {
-    if (field == nullptr || !ObjectKnown()) return true;
-    DString argument;
-    const int fid = object->GetFieldCommand(field->campo, argument);
-    event.result = 0;
-    if (fid == -1) return true;
-    if (Is(event, "showEjecutaDialogPropiedad")) {
-      app->ExecuteAppCommand(fid, nullptr, -1, argument.Get_str());
-      return true;
-    }
-    DString text("ZunteEngCommand:");
-    text << fid;
-    if (!argument.IsEmpty()) text << "," << argument;
-    if (engine != nullptr) engine->PostEvent(TPDAUIEngineCommand(nullptr, text.Get_str()));
-    RebuildFieldRows(-1, nullptr);
-  } else if (Is(event, "showStringEncriptValue")) {
-    if (field == nullptr || !ObjectKnown() || engine == nullptr) return true;
-    TValCampo value;
-    object->GetFieldValue(field->campo, value, false, false);
-    engine->OpenPage(
-        new TPageTextViewer(app, Nombre_Campo(field->campo, 0).Get_str(), value.texto.Get_str(), false));
-  } else if (Is(event, "showFileOpenEnd") || Is(event, "showFolderOpenEnd") ||
-             Is(event, "showCoordinatesInputBoxEnd") || Is(event, "showDataFieldChooserEnd") ||
-             Is(event, "showDataFieldChooser1End")) {
-    // Answers of dialogs this control does not open yet.
-    return true;
-  } else {
-    return false;
-  }
-  return true;
 }

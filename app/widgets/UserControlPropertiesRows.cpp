@@ -56,6 +56,11 @@ enum Kind : int32_t {
 constexpr int kSeparatorHeight = 3;
 constexpr uint32_t kSeparatorColour = 0x424242;
 constexpr int kIconListItemWidth = 40;
+// Read-only fields of this display style show in a cell of the icon table,
+// with their icon from the strip of 24 x 24 field icons.
+constexpr int32_t kStyleIconCell = 4;
+constexpr const char* kIconStrip = "buttonsCampos24";
+constexpr int kIconCell = 24;
 constexpr int kMaxTrack = 255;
 
 bool IsTrackKind(int32_t k) {
@@ -354,6 +359,7 @@ TPDAUIEngineElement* TUserControlProperties::BuildCombo(TRowInput& input, int sl
     combo->onCommand = "comboBoxValueChanged";
   } else if (k == kKindTheme) {
     combo->value = Trimmed(input.value.texto);
+    FillThemes(*combo);
     combo->onCommand = "comboBoxValueUIThemeChanged";
   } else {
     // A combo that opens a dialog instead of a list.
@@ -362,6 +368,35 @@ TPDAUIEngineElement* TUserControlProperties::BuildCombo(TRowInput& input, int sl
     combo->beforeShowListCommand = DialogEvent(k, input.isSetting);
   }
   return combo;
+}
+
+void TUserControlProperties::FillThemes(TPDAUIEngineElementComboBox& combo) {
+  VectorS<DString> entries;
+  SplitThemes(engine->skinSettings.themeList, entries);
+  for (int i = 0; i < entries.Count(); ++i) {
+    const DString& entry = *entries.At(i);
+    const int equals = entry.FindChar('=');
+    const DString name = entry.SubString(0, equals);
+    combo.AddItem(entry.SubString(equals + 1));
+    TPDAUIEngineElementListBox::ListBoxItem* item = combo.list->items.At(combo.list->items.BaseIndex() + combo.ItemCount() - 1);
+    // Marks the light themes.
+    if (item != nullptr) item->userWord = entry.strstr("dark") < 0 ? 1 : 0;
+    if (combo.value.Strcmp(name.Get_str()) == 0) {
+      combo.value = entry.SubString(equals + 1);
+      combo.list->selectedIndex = combo.ItemCount() - 1;
+    }
+  }
+}
+
+void TUserControlProperties::SplitThemes(const DString& list, VectorS<DString>& entries) {
+  entries.Clear(true);
+  int start = 0;
+  for (int i = 0; i <= list.Length(); ++i) {
+    if (i < list.Length() && list.Get_str()[i] != ';') continue;
+    const DString entry = list.SubString(start, i);
+    if (entry.FindChar('=') >= 0) entries.Insert(entry);
+    start = i + 1;
+  }
 }
 
 TPDAUIEngineElement* TUserControlProperties::BuildSelfPainted(TRowInput& input) {
@@ -450,6 +485,9 @@ TPDAUIEngineElement* TUserControlProperties::BuildLabel(TPDAUIEngineElementBox& 
   if (input.name.Strcmp("DeviceID") == 0 && row.layoutKind == TPDAUIEngineElementBox::kHorizontal)
     row.layoutKind = TPDAUIEngineElementBox::kVertical;
   shownLabel->label = Trimmed(text);
+  if (input.field->estilo == kStyleIconCell && input.editMode == 0 && iconTable != nullptr) {
+    return PutInIconCell(row, *shownLabel, input) ? shownLabel : nullptr;
+  }
   FinishEditor(row, *shownLabel, input, "label:");
   shownLabel->SetEnabled(true);
   return shownLabel;
@@ -476,10 +514,43 @@ void TUserControlProperties::FinishEditor(TPDAUIEngineElementBox& row, TPDAUIEng
   editor.SetEnabled(editable);
   if (!editable) valueBox->isFocusable = true;
   if (firstFocus == nullptr) firstFocus = editable ? &editor : valueBox;
-  if (input.field->estilo == 4 && !editable && iconTable != nullptr) {
-    // A read-only field in an icon cell: the row itself is not shown.
-    row.SetVisible(false);
-    iconTable->SetVisible(true);
-    iconTable->isFocusable = true;
+}
+
+// A read-only field shown as its icon and its text in a cell of the icon
+// table; the row itself is not shown, and the cell never takes the focus.
+bool TUserControlProperties::PutInIconCell(TPDAUIEngineElementBox& row, TPDAUIEngineElement& text,
+                                           const TRowInput& input) {
+  TPDAUIEngineElement* cellTemplate = FindElementById(DString("boxImgLabelTemplate"), false);
+  auto* cell = cellTemplate != nullptr ? dynamic_cast<TPDAUIEngineElementBox*>(cellTemplate->Clone()) : nullptr;
+  if (cell == nullptr) {
+    delete &text;
+    return false;
   }
+  cell->visible = true;
+  cell->isFocusable = false;
+  // A copy keeps no id of the template's: the next cell is cloned from the
+  // template, not from this one.
+  cell->id = "";
+  iconTable->AddChild(cell);
+  cell->EnsureId();
+  if (TPDAUIEngineElement* picture = cell->FindElementById(DString("image"), false)) {
+    const int icon = IDicon_Campo(input.field->campo);
+    picture->imageBitmap =
+        icon >= 0 && page != nullptr ? page->resources.GetSubBitmap(kIconStrip, icon, kIconCell, kIconCell) : nullptr;
+  }
+  text.visible = true;
+  text.flex = 1;
+  text.isFocusable = false;
+  text.userData = const_cast<TDatosCampo*>(input.field);
+  DString key("label:");
+  key << input.field->campo;
+  text.lookupId = key;
+  text.id = "";
+  cell->AddChild(&text);
+  text.EnsureId();
+  text.SetEnabled(true);
+  row.SetVisible(false);
+  iconTable->SetVisible(true);
+  iconTable->isFocusable = true;
+  return true;
 }

@@ -30,6 +30,8 @@
 #include "pages/places/PageMenuPOIS.h"
 #include "pages/places/PageMenuPOISByName.h"
 #include "pages/tree/PageArbolDeDatos.h"
+#include "pages/tree/PageProperties3.h"
+#include "widgets/UserControlProperties.h"
 #include "DatosZuntemap.h"
 #include "DemoWorld.h"
 #include "ServicioLugares.h"
@@ -627,6 +629,52 @@ TEST_F(SearchPagesTest, APageHoldingAPlaceRequestAnswersItWhenThePagesAreClosedT
     EXPECT_EQ(answer.result, 0);
     EXPECT_TRUE(answer.expected);
   }
+}
+
+// Typed coordinates: the row opens the properties of a new waypoint at the
+// current position as a dialog; "ok" answers the engine once with that
+// place as kind 10, "cancel" leaves the list and answers nothing. Either way
+// the waypoint is no object of the data tree.
+TEST_F(SearchPagesTest, TypedCoordinatesAreEditedAsAWaypointAndAnsweredOnce) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  TDatos_Zuntemap* objects = app->engineInterface.visor->GetDatos();
+  const int waypoints = objects->GetRaizBalizas()->NumHijos();
+  const int before = TEngineAnswers::Global().Count("EndAskGeoCode");
+  PideAskGeoCode("Where to?", 0x4, "");
+  Pump(100);
+  auto* choose = Top<TPageChooseLocation>();
+  ASSERT_NE(choose, nullptr);
+  TPDAUIEngineElementListBox* rows = List(*choose, "lstItems");
+  const std::vector<std::string> labels = Rows(rows);
+  const auto at = std::find(labels.begin(), labels.end(), "Coordinates");
+  ASSERT_NE(at, labels.end());
+  rows->selectedIndex = static_cast<int>(at - labels.begin());
+  Send(*choose, "selectedIndexChanged");
+  for (const char* button : {"btnCancel", "btnOk"}) {
+    SCOPED_TRACE(button);
+    ASSERT_NO_FATAL_FAILURE(TapId(*choose, "btnOk"));
+    Pump(100);
+    auto* properties = Top<TPageProperties3>();
+    ASSERT_NE(properties, nullptr) << "the waypoint's properties open";
+    EXPECT_EQ(properties->EditorMode(), TUserControlProperties::kModeDialog);
+    ASSERT_NE(properties->Editor(), nullptr);
+    EXPECT_NE(properties->Editor()->TryFindElementById(DString("combobox:2706")), nullptr) << "its latitude";
+    TPDAUIEngineElement* pressed = properties->Editor()->FindElementById(DString(button));
+    ASSERT_NE(pressed, nullptr);
+    Tap(*pressed);
+    Pump(200);
+    if (std::string(button) == "btnCancel") {
+      ASSERT_EQ(Top<TPageChooseLocation>(), choose);
+      EXPECT_EQ(TEngineAnswers::Global().Count("EndAskGeoCode"), before);
+    }
+  }
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  EXPECT_EQ(TEngineAnswers::Global().Count("EndAskGeoCode"), before + 1);
+  TEngineAnswer answer;
+  ASSERT_TRUE(TEngineAnswers::Global().Last("EndAskGeoCode", answer));
+  EXPECT_EQ(answer.result, 1);
+  EXPECT_EQ(objects->GetRaizBalizas()->NumHijos(), waypoints);
+  EXPECT_EQ(TEngineAnswers::Global().Count("EndProperties"), 0);
 }
 
 // The rows that open a page of another folder: each search page opens on

@@ -26,6 +26,7 @@
 #include "pages/menu/PageMenuDuredi.h"
 #include "pages/menu/PageMenuRaw.h"
 #include "pages/map/PageSatellites.h"
+#include "pages/menu/PageToolsMenu.h"
 
 namespace {
 
@@ -781,8 +782,26 @@ TEST_F(SkinPictures, TheDarkStatusPage) {
   ASSERT_NO_FATAL_FAILURE(StartToMainPage());
   ASSERT_NO_FATAL_FAILURE(LoadSkin("darkness.cskin"));
   Command(kCmdStatus);
-  ASSERT_NE(dynamic_cast<TPageStatus3*>(Engine().TopPage()), nullptr);
+  auto* status = dynamic_cast<TPageStatus3*>(Engine().TopPage());
+  ASSERT_NE(status, nullptr);
   ExpectPicture("status-darkness");
+  // Every item has its icon; the title-and-icon rows show no bar.
+  auto* items = dynamic_cast<TPDAUIEngineElementBox*>(status->FindElementById(DString("boxStatusItems")));
+  ASSERT_NE(items, nullptr);
+  ASSERT_EQ(items->ChildCount(), 5);
+  for (int i = 0; i < items->ChildCount(); ++i) {
+    auto* item = dynamic_cast<TPDAUIEngineElementBox*>(items->ChildAt(i));
+    ASSERT_NE(item, nullptr);
+    EXPECT_NE(item->FindElementById(DString("imgStatusItemIcon"))->imageBitmap, nullptr) << i;
+    EXPECT_EQ(item->FindElementById(DString("boxStatus"))->visible, i < 2) << i;
+  }
+  // Its tools button opens the tools menu once.
+  const int pages = Engine().PageCount();
+  TPDAUIEngineCommand tools(nullptr, "showToolsMenu");
+  status->OnCommand(tools);
+  Advance(300);
+  ASSERT_NE(dynamic_cast<TPageToolsMenu*>(Engine().TopPage()), nullptr);
+  EXPECT_EQ(Engine().PageCount(), pages + 1);
 }
 
 TEST_F(SkinPictures, TheMenusOfTheMenuSkins) {

@@ -17,6 +17,7 @@
 #include "pages/dialogs/PageShutdown.h"
 #include "pages/dialogs/PageStatus.h"
 #include "pages/dialogs/PageVolume.h"
+#include "pages/menu/PageToolsMenu.h"
 
 namespace {
 
@@ -91,6 +92,20 @@ TEST_F(StatusPageTest, RecordsPausesAndStopsATrack) {
   EXPECT_EQ(RecordedPoints(), stopped);
   EXPECT_TRUE(Says(TTestPeer::LblTrackStatus(*page), "Stopped"));
   EXPECT_NE(Recorder().Track(), nullptr) << "the recorded track stays in the data";
+}
+
+// The tools button of the status page opens the tools menu once (the
+// tools command would only send the event back to the page on top).
+TEST_F(StatusPageTest, TheToolsButtonOpensTheToolsMenuOnce) {
+  ASSERT_EQ(app->ExecuteAppCommand(kCmdStatus, nullptr, -1, nullptr), 0);
+  auto* status = Top<TPageStatus>();
+  ASSERT_NE(status, nullptr);
+  const int pages = Engine().PageCount();
+  TPDAUIEngineCommand tools(nullptr, "showToolsMenu");
+  status->OnCommand(tools);
+  PassTime(300);
+  ASSERT_NE(Top<TPageToolsMenu>(), nullptr);
+  EXPECT_EQ(Engine().PageCount(), pages + 1);
 }
 
 // On the map the shipped status key opens the status page, and the power

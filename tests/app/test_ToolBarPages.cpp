@@ -21,6 +21,7 @@
 #include "elements/PDAUIEngineElementMenu.h"
 #include "elements/PDAUIEngineElementMenuItem.h"
 #include "elements/PDAUIEngineElementProgressBar.h"
+#include "pages/dialogs/PageContextMenu.h"
 #include "pages/dialogs/PageListas.h"
 #include "pages/dialogs/PageMessageBox.h"
 #include "pages/map/PageSatellites.h"
@@ -454,6 +455,20 @@ TEST_F(ToolBarPictures, TheTrackGraphChartsTheTrackAndTakesTheZoomCommands) {
   EXPECT_EQ(page->Chart()->ZoomAxisMode(), 2);
   EXPECT_EQ(app->engineInterface.Config().chartZoomAxis.GetValor(), 2);
   Engine().ClosePage(menu, true);
+  // Its context menu is the map's menu, and hands the chart's commands to
+  // the page too.
+  ASSERT_TRUE(app->engineInterface.CanShowContextMenu());
+  TPDAUIEngineCommand context(page, "showContextMenu");
+  page->OnCommand(context);
+  PassTime(300);
+  auto* contextMenu = dynamic_cast<TPageContextMenu*>(Engine().TopPage());
+  ASSERT_NE(contextMenu, nullptr);
+  EXPECT_EQ(contextMenu->FieldId(), TPageContextMenu::kMapMenu);
+  entry.command = &distance;
+  TPDAUIEngineCommand fromContext(&entry, "toolsMenuItemClicked");
+  contextMenu->OnCommand(fromContext);
+  EXPECT_EQ(page->Chart()->ZoomAxisMode(), 1);
+  Engine().ClosePage(contextMenu, true);
   Engine().ClosePage(page, true);
 
   // Tracks of no point and of one point.

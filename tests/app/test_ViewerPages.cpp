@@ -427,8 +427,12 @@ TEST_F(ViewerPagesTest, AMessagesContextMenuOpensOnABubbleOnly) {
                          (first.top + first.bottom) / 2);
   page->OnCommand(on);
   Pump(100);
-  EXPECT_NE(Top<TPageContextMenu>(), nullptr);
+  auto* menu = Top<TPageContextMenu>();
+  ASSERT_NE(menu, nullptr);
+  // Its end comes back as the event the chat page handles.
+  EXPECT_STREQ(menu->returnEvent.name.Get_str(), "showContextMenuEnd");
   Escape();
+  EXPECT_EQ(Engine().TopPage(), page);
   Escape();
   EXPECT_EQ(Engine().TopPage(), app->MainPage());
 }

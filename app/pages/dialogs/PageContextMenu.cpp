@@ -198,9 +198,11 @@ void TPageContextMenu::ClickLeaf(TPDAUIEngineElementMenuItem& entry, bool mainLi
 }
 
 void TPageContextMenu::RunCommand(TPDAUIEngineCommand& event) {
-  if (parent != nullptr) {
-    parent->OnCommand(event);
-    if (event.handled != 0) return;
+  TPDAUIEngineElement* target = parent != nullptr ? parent : eventTarget.Get();
+  if (target != nullptr) {
+    Watch alive(this);
+    target->OnCommand(event);
+    if (!alive.PageAlive() || event.handled != 0) return;
     event.handled = 1;
   }
   auto* entry = dynamic_cast<TPDAUIEngineElementMenuItem*>(event.sender);

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "elements/PDAUIEngineElementLink.h"
 #include "pages/menu/ListMenuPage.h"
 
 class TWayfenApp;
@@ -28,6 +29,10 @@ class TPageContextMenu : public TListMenuPage {
               TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
   void Detach() override;
+
+  // The page that hears a chosen command first (its opener, when it asks);
+  // a command it leaves unhandled runs through the command executor.
+  TPDAUIEngineElementLink eventTarget;
 
   int32_t ContextFlags() const { return contextFlags; }
   int32_t FieldId() const { return fieldId; }

@@ -8,6 +8,7 @@
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementProgressBar.h"
 #include "pages/map/PageMain.h"
+#include "pages/menu/PageToolsMenu.h"
 #include "pages/trip/PageRadars.h"
 #include "pages/trip/TrackRecorderButtons.h"
 
@@ -219,7 +220,8 @@ void TPageStatus::OnCommand(TPDAUIEngineCommand& event) {
   } else if (Is(event, "cancel")) {
     Close(0);
   } else if (Is(event, "showToolsMenu")) {
-    Run(kCmdTools);
+    // Opened here: the tools command would send this event back to the top page.
+    engine->OpenPage(new TPageToolsMenu(app, nullptr, TPageToolsMenu::kStatusPagesFlags));
   } else if (Is(event, "showDataPage")) {
     Close(1);
     app->ExecuteAppCommand(kCmdDataPages, nullptr, -1, nullptr, 1);

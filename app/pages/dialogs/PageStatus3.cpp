@@ -9,6 +9,7 @@
 #include "elements/PDAUIEngineElementBox.h"
 #include "elements/PDAUIEngineElementProgressBar.h"
 #include "elements/PDAUIEngineElementVScrollBar.h"
+#include "pages/menu/PageToolsMenu.h"
 #include "pages/trip/PageRadars.h"
 
 namespace {
@@ -183,6 +184,10 @@ void TPageStatus3::FillItem(int32_t field, TPDAUIEngineElementBox& item) {
     const int level = field == kFieldBrightness ? engine->GetBrightness() : engine->GetSoundVolume();
     parts.Text(Percent(level, ""));
     parts.Bar(level);
+  } else {
+    // Title and icon only: no empty bar, no empty value.
+    ItemParts::Hide(parts.status);
+    ItemParts::Hide(parts.value);
   }
 }
 
@@ -254,7 +259,8 @@ void TPageStatus3::OnCommand(TPDAUIEngineCommand& event) {
   } else if (Is(event, "cancel")) {
     Close(0);
   } else if (Is(event, "showToolsMenu")) {
-    Run(kCmdTools, nullptr);
+    // Opened here: the tools command would send this event back to the top page.
+    engine->OpenPage(new TPageToolsMenu(app, nullptr, TPageToolsMenu::kStatusPagesFlags));
   } else {
     TPDAUIEngineElementPage::OnCommand(event);
   }

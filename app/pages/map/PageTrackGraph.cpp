@@ -6,6 +6,7 @@
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementBox.h"
 #include "elements/PDAUIEngineElementMenuItem.h"
+#include "pages/dialogs/PageContextMenu.h"
 #include "pages/menu/PageToolsMenu.h"
 #include "widgets/UserControlGraficas_2011B.h"
 #include "widgets/WidgetSupport.h"
@@ -19,6 +20,8 @@ constexpr int32_t kFieldVertical = 14;
 constexpr int32_t kFieldHorizontal = 6;
 // The tools flags of a chart's tools menu.
 constexpr int kChartToolsFlags = 8192;
+// The map menu without a selected object.
+constexpr int kChartContextFlags = 2048;
 
 bool Is(const TPDAUIEngineCommand& event, const char* name) {
   return event.name.Strcmp(name) == 0;
@@ -94,8 +97,11 @@ void TPageTrackGraph::ShowToolsMenu() {
 
 void TPageTrackGraph::ShowContextMenu() {
   if (!app->engineInterface.CanShowContextMenu()) return;
-  // FIXME: the chart's context menu comes with the context menu page.
-  app->LogLine("TPageTrackGraph: the context menu page is not available");
+  auto* menu = new TPageContextMenu(app, kChartContextFlags, TPageContextMenu::kMapMenu, 0);
+  menu->returnEvent = TPDAUIEngineCommand(nullptr, "showToolsMenuEnd");
+  // The chart's own commands come back to this page.
+  menu->eventTarget = this;
+  engine->OpenPage(menu);
 }
 
 bool TPageTrackGraph::MenuCommand(const TPDAUIEngineCommand& event) {

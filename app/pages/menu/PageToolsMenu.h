@@ -18,6 +18,9 @@ class TWayfenApp;
 
 class TPageToolsMenu : public TListMenuPage {
  public:
+  // The tools flags of the status pages' menu.
+  static constexpr int kStatusPagesFlags = 0x8000;
+
   // object: the engine's, may be null (the map's tools); flags: the engine's
   // tools flags, passed through.
   TPageToolsMenu(TWayfenApp* app, TElementoGPS* object, int flags);

@@ -1,5 +1,7 @@
 #include "PageChooseLocation.h"
 
+#include <memory>
+
 #include "ComandasZuntemap.h"
 #include "DatosZuntemap.h"
 #include "ElementosGPS.h"
@@ -10,10 +12,11 @@
 #include "pages/places/PageMenuMyDestinations.h"
 #include "pages/places/PageMenuPOISByName.h"
 #include "pages/tree/PageArbolDeDatos.h"
-#include "pages/dialogs/PageMessageBox.h"
+#include "pages/tree/PageProperties3.h"
 #include "pages/search/PageMenuAddress.h"
 #include "pages/search/PageMenuChooseWithMap.h"
 #include "pages/search/PageMenuGotoByCourseAndDistance.h"
+#include "widgets/UserControlProperties.h"
 
 namespace {
 
@@ -22,8 +25,6 @@ constexpr int kKeyDown = 0x28;
 // The geocode kinds of the current and the second position.
 constexpr int kGeocodePosition = 0;
 constexpr int kGeocodeSecond = 6;
-// How long the notice of a missing search page stays.
-constexpr int kNoticeSeconds = 3;
 
 bool Is(const TPDAUIEngineCommand& event, const char* name) { return event.name.Strcmp(name) == 0; }
 
@@ -51,7 +52,10 @@ TPageChooseLocation::TPageChooseLocation(TWayfenApp* appIn, const char* titleIn,
       restricted(restrictedIn),
       request(appIn->engineInterface, modeIn == kAnswerEngine) {}
 
-TPageChooseLocation::~TPageChooseLocation() = default;
+TPageChooseLocation::~TPageChooseLocation() {
+  // The properties page above, which edits it, closes before this page.
+  delete typedWaypoint;
+}
 
 void TPageChooseLocation::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
                                  TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
@@ -151,7 +155,7 @@ bool TPageChooseLocation::OnChooserEvent(const TPDAUIEngineCommand& event) {
     Open(new TPageMenuGotoByCourseAndDistance(app, TPageMenuGotoByCourseAndDistance::kHandBack),
          "selectByBearingAndDistanceEnd");
   } else if (Is(event, "selectCoordinates")) {
-    NotAvailable(kRowCoordinates);
+    OpenCoordinates();
   } else if (Is(event, "selectWaypoint")) {
     OpenWaypoints();
   } else if (Is(event, "selectPOI")) {
@@ -199,6 +203,10 @@ bool TPageChooseLocation::OnChooserEnd(const TPDAUIEngineCommand& event) {
 
 // The data tree's answer: the place of the waypoint chosen.
 bool TPageChooseLocation::OnObjectEnd(const TPDAUIEngineCommand& event, bool ok) {
+  if (Is(event, "selectCoordinatesEnd")) {
+    TakeCoordinates(ok);
+    return true;
+  }
   if (Is(event, "selectWaypointEnd")) {
     const auto* tree = dynamic_cast<const TPageArbolDeDatos*>(event.sender);
     const auto* chosen = tree != nullptr ? dynamic_cast<const TBaliza*>(tree->ChosenObject()) : nullptr;
@@ -227,19 +235,26 @@ void TPageChooseLocation::OpenWaypoints() {
        "selectWaypointEnd");
 }
 
-// FIXME: typed coordinates need an editor that sets a waypoint's position;
-// until then the row tells the user so.
-void TPageChooseLocation::NotAvailable(int code) {
-  DString text;
-  for (int i = 0; lstItems != nullptr && i < lstItems->items.Count(); ++i) {
-    if (lstItems->items.At(i)->userValue == code) text = lstItems->items.At(i)->label;
-  }
-  text << ": not available in this version yet.";
-  auto* notice = new TPageMessageBox(app, kNoticeSeconds);
-  notice->type = TPageMessageBox::kInformation;
-  notice->text = text;
-  notice->answeredByCaller = 1;
-  engine->OpenPage(notice);
+void TPageChooseLocation::OpenCoordinates() {
+  TVisor_ZuntemapPocket* view = app->engineInterface.visor;
+  TDatos_Zuntemap* data = view != nullptr ? view->GetDatos() : nullptr;
+  if (data == nullptr) return;
+  delete typedWaypoint;
+  typedWaypoint = dynamic_cast<TBaliza*>(data->CreaElementoGPS(kTipoBaliza, nullptr));
+  if (typedWaypoint == nullptr) return;
+  // It starts where the user is, when that is known.
+  TGeoCode here;
+  if (app->engineInterface.GetGeocode(here, kGeocodePosition)) typedWaypoint->coord = here.coord;
+  Open(new TPageProperties3(app, typedWaypoint, TUserControlProperties::kModeDialog), "selectCoordinatesEnd");
+}
+
+void TPageChooseLocation::TakeCoordinates(bool ok) {
+  TBaliza* typed = typedWaypoint;
+  typedWaypoint = nullptr;
+  std::unique_ptr<TBaliza> owned(typed);
+  if (!ok || typed == nullptr) return;
+  TakeWaypoint(*typed, kGeoCoordenadas);
+  RaiseCommand(DString("okEnd"), 0, 0, false);
 }
 
 void TPageChooseLocation::Open(TPDAUIEngineElementPage* chooser, const char* returnName) {

@@ -46,8 +46,9 @@ class TPageChooseLocation : public TPDAUIEngineElementPage {
   bool OnObjectEnd(const TPDAUIEngineCommand& event, bool ok);
   void TakeWaypoint(const TBaliza& chosen, int kind);
   void OpenWaypoints();
-  // The rows whose search page this program does not have yet.
-  void NotAvailable(int code);
+  // Typed coordinates: a waypoint of its own, edited in the properties page.
+  void OpenCoordinates();
+  void TakeCoordinates(bool ok);
   void OkEnd();
   void Cancel();
   void MoveSelection(int step);
@@ -55,6 +56,8 @@ class TPageChooseLocation : public TPDAUIEngineElementPage {
   TWayfenApp* app;
   DString title;
   TGeoCode place;
+  // The waypoint whose coordinates the user types; owned, in no folder.
+  TBaliza* typedWaypoint = nullptr;
   int mode;
   int restricted;
   // The engine's request, in mode kAnswerEngine.

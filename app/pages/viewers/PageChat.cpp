@@ -113,7 +113,7 @@ void TPageChat::ShowContextMenu(int px, int py) {
   selectedMessage = chat->GetMsgAt(index);
   if (app->engineInterface.visor != nullptr) app->engineInterface.visor->SetObjetoSeleccionado(chat);
   auto* menu = new TPageContextMenu(app, kMessageMenuFlags, -1, 0);
-  menu->returnEvent = TPDAUIEngineCommand(this, "showToolsMenuEnd");
+  menu->returnEvent = TPDAUIEngineCommand(nullptr, "showContextMenuEnd");
   engine->OpenPage(menu);
 }
 

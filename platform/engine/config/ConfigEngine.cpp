@@ -99,3 +99,20 @@ bool TConfig::Crea_Carpetas(bool force) {
 DString TConfig::ServidorWeb() const {
   return DString("www.zuntewayfen.example");
 }
+
+TConfig::TListaCampos TConfig::ListaCampos(const DString& name) {
+  // Every list here holds several fields (kind word 1).
+  constexpr int32_t kVariosCampos = 1;
+  struct Entry {
+    TstringConfig* lista;
+    const TstringConfig* ofrecidos;
+  };
+  const Entry entries[] = {{&fieldList401, &fieldList401Offered},
+                           {&fieldList2634, &fieldList2634Offered},
+                           {&fieldList2634Kind17, &fieldList2634Kind17Offered},
+                           {&fieldList2634Other, &fieldList2634OtherOffered}};
+  for (const Entry& entry : entries) {
+    if (name.Strcmp(entry.lista->Key()) == 0) return TListaCampos{entry.lista, entry.ofrecidos, kVariosCampos};
+  }
+  return TListaCampos{};
+}

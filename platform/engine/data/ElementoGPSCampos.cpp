@@ -74,6 +74,14 @@ void TBaliza::Retorna_Val_Campo(int32_t field, TValCampo& value, bool flag1, boo
   } else if (field == kCampoCoordenadas) {
     value.hayValor = 1;
     coord.Coord_a_String(value.texto);
+  } else if ((field == kCampoLatitudObjeto || field == kCampoLongitudGeoObjeto) && coord.Rellenado()) {
+    const bool lat = field == kCampoLatitudObjeto;
+    const double degrees = lat ? coord.Lat() : coord.Lon();
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6f\xC2\xBA %c", std::fabs(degrees), lat ? (degrees < 0 ? 'S' : 'N') : (degrees < 0 ? 'W' : 'E'));
+    value.hayValor = 1;
+    value.numero = degrees;
+    value.texto = text;
   } else if (field == kCampoAltitud) {
     char text[32];
     std::snprintf(text, sizeof text, "%.0f", coord.Alt());

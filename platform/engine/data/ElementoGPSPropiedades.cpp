@@ -187,11 +187,14 @@ const char* const TBaliza::kSimbolos[TBaliza::kNumSimbolos] = {"Flag", "Pin", "S
 
 void TBaliza::GetFields(TCampos& fields) {
   fields.lista.Clear(true);
-  fields << "2701,2702,2716,19,41";
+  fields << "2701,2702,2716,2706,2707,41";
 }
 
 int TBaliza::GetFieldEditMode(int32_t field) const {
-  return field == kCampoNombreObjeto || field == kCampoSimbolo || field == kCampoAltitud ? 1 : 0;
+  return field == kCampoNombreObjeto || field == kCampoSimbolo || field == kCampoAltitud ||
+                 field == kCampoLatitudObjeto || field == kCampoLongitudGeoObjeto
+             ? 1
+             : 0;
 }
 
 bool TBaliza::HasFieldOptions(int32_t field) const {

@@ -1,9 +1,49 @@
 #include "ElementosGPS.h"
 
 #include <cmath>
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 
 #include "Campos.h"
+
+namespace {
+
+// Reads a latitude or longitude written with up to three numbers (degrees,
+// minutes, seconds) and a hemisphere letter or a sign: "41.5 N",
+// "41º 30' N", "-2º 10' 30.5\" W". False for anything else or out of range.
+bool LeeGrados(const char* text, bool latitude, double& degrees) {
+  double parts[3] = {0, 0, 0};
+  int count = 0;
+  int sign = 1;
+  int hemispheres = 0;
+  for (const char* p = text; *p != 0;) {
+    const char c = *p;
+    if ((c >= '0' && c <= '9') || c == '.') {
+      if (count == 3) return false;
+      char* end = nullptr;
+      parts[count++] = std::strtod(p, &end);
+      if (end == p) return false;
+      p = end;
+      continue;
+    }
+    if (c == '-' && count == 0) sign = -1;
+    const char up = static_cast<char>(c & ~0x20);
+    if ((latitude && (up == 'N' || up == 'S')) || (!latitude && (up == 'E' || up == 'W'))) {
+      ++hemispheres;
+      if (up == 'S' || up == 'W') sign = -sign;
+    } else if (std::isalpha(static_cast<unsigned char>(c))) {
+      return false;
+    }
+    ++p;
+  }
+  if (count == 0 || hemispheres > 1 || parts[1] >= 60 || parts[2] >= 60) return false;
+  if ((count > 1 && parts[0] != std::floor(parts[0])) || (count > 2 && parts[1] != std::floor(parts[1]))) return false;
+  degrees = sign * (parts[0] + parts[1] / 60.0 + parts[2] / 3600.0);
+  return std::isfinite(degrees) && std::fabs(degrees) <= (latitude ? 90.0 : 180.0);
+}
+
+}  // namespace
 
 TTrackRutaBase::TTrackRutaBase(TTipoObjetoGPS tipo, const char* name) : TElementoGPS(tipo, name) {
   SetCheckable(true);
@@ -66,6 +106,20 @@ bool TBaliza::SetFieldValue(int32_t field, const TValCampo& value, DString& erro
     if (m_simbolo.Strcmp(kSimbolos[index]) == 0) return true;
     AntesDeCambiar();
     m_simbolo = kSimbolos[index];
+    SetModified(true);
+    Cambiado();
+    return true;
+  }
+  if (field == kCampoLatitudObjeto || field == kCampoLongitudGeoObjeto) {
+    const bool lat = field == kCampoLatitudObjeto;
+    double degrees = 0;
+    if (!LeeGrados(value.texto.Get_str(), lat, degrees)) {
+      error = lat ? "The latitude must be from 90 S to 90 N" : "The longitude must be from 180 W to 180 E";
+      return false;
+    }
+    AntesDeCambiar();
+    const int32_t micro = static_cast<int32_t>(std::lround(degrees * 1e6));
+    (lat ? coord.y : coord.x) = micro;
     SetModified(true);
     Cambiado();
     return true;

@@ -12,11 +12,14 @@
 #include "ComandasZuntemap.h"
 #include "ConfigEngine.h"
 #include "EngineDevice.h"
+#include "StringNomFitx.h"
 
 namespace {
 
-// The longest text setting the user may type, in bytes.
-constexpr int kMaxTexto = 64;
+// The longest path a folder or file setting takes, in bytes.
+constexpr int kMaxRuta = 260;
+// The longest theme name.
+constexpr int kMaxTema = 32;
 
 const char* NombrePorComanda(int id) {
   switch (id) {
@@ -57,6 +60,15 @@ TAjuste Nivel(int32_t campo, TvarConfig& setting) {
   return a;
 }
 
+TAjuste Texto(int32_t campo, int32_t tipo, TstringConfig& setting, int32_t largo) {
+  TAjuste a;
+  a.campo = campo;
+  a.tipo = tipo;
+  a.texto = &setting;
+  a.largo = largo;
+  return a;
+}
+
 TAjuste SubNivel(int32_t campo, TElementoGPS* object) {
   TAjuste a;
   a.campo = campo;
@@ -68,6 +80,19 @@ TAjuste SubNivel(int32_t campo, TElementoGPS* object) {
 // A row that shows a value of the device rather than a setting.
 bool SoloLectura(const TAjuste& a) {
   return a.entero == nullptr && a.texto == nullptr && a.real == nullptr && a.objeto == nullptr;
+}
+
+// A path inside the application-data folder is shown from its macro, as
+// the configuration's folder macros read it back.
+void ConMacroAppData(DString& path) {
+  TStringNomFitx appData;
+  if (!appData.Set_Path_AppData() || appData.IsEmpty()) return;
+  const int n = appData.Length();
+  if (path.Length() < n || path.SubString(0, n).Strcmp(appData.Get_str()) != 0) return;
+  if (path.Length() > n && path.Get_str()[n] != '\\') return;
+  DString shown("%APPDATA%");
+  shown << path.SubString(n);
+  path = shown;
 }
 
 bool TextoValido(const DString& text) {
@@ -126,6 +151,7 @@ void TAjustesConfig::Retorna_Val_Campo(int32_t field, TValCampo& value, bool fla
     a->objeto->GetName(value.texto);
   } else if (a->texto != nullptr) {
     value.texto = a->texto->GetValor();
+    if (a->tipo == kMagDirectorio || a->tipo == kMagFichero) ConMacroAppData(value.texto);
   } else if (a->real != nullptr) {
     value.numero = a->real->GetValor();
     char text[32];
@@ -165,6 +191,14 @@ void TAjustesConfig::GetFieldOptions(int, int32_t field, VectorP<TValCampo>& opt
   }
 }
 
+bool TAjustesConfig::GetFieldSetting(int32_t field, DString& setting, DString& settingText) {
+  const TAjuste* a = Busca(field);
+  if (a == nullptr || !a->listaCampos) return TElementoGPS::GetFieldSetting(field, setting, settingText);
+  setting = a->texto->Key();
+  settingText = a->texto->GetValor();
+  return true;
+}
+
 TElementoGPS* TAjustesConfig::GetFieldObject(int32_t field) const {
   const TAjuste* a = Busca(field);
   return a != nullptr ? a->objeto : nullptr;
@@ -185,9 +219,9 @@ bool TAjustesConfig::Escribe(const TAjuste& a, const TValCampo& value, DString& 
   if (a.texto != nullptr) {
     DString text(value.texto);
     text.Saca_EspaciosTabs_AntesDespues();
-    if (text.Length() > kMaxTexto || !TextoValido(text)) {
+    if (text.Length() > a.largo || !TextoValido(text)) {
       error = Nombre_Campo(a.campo);
-      error << ": at most " << kMaxTexto << " characters, without control characters";
+      error << ": at most " << static_cast<int>(a.largo) << " characters, without control characters";
       return false;
     }
     m_gestor.AntesDeCambiar(a, m_inmediato);
@@ -282,14 +316,23 @@ void TGestorAjustes::Construye() {
   autonomy->Anyade(Check(kCampoAvisoCorriente, c.warnPowerLoss));
   autonomy->Anyade(Check(kCampoOcultarBateria, c.hideBattery));
 
+  TAjustesConfig* files = Grupo("files", "Files and folders", false);
+  files->Anyade(Texto(kCampoCarpetaFotos, kMagDirectorio, c.photoFolder, kMaxRuta));
+  files->Anyade(Texto(kCampoSonidoAviso, kMagFichero, c.alertSound, kMaxRuta));
+
   m_general->Anyade(Check(kCampoAutoDiaNoche, c.autoDayNight));
   m_general->Anyade(Check(kCampoTransiciones, c.pageTransitions));
+  TAjuste bar = Texto(kCampoCamposBarra, TAjustesConfig::kTipoTexto, c.fieldList401, kMaxRuta);
+  bar.listaCampos = true;
+  m_general->Anyade(bar);
+  m_general->Anyade(Texto(kCampoTema, kMagTema, c.themeFirst, kMaxTema));
   m_general->Anyade(SubNivel(kCampoAjustesMapa, map));
   m_general->Anyade(SubNivel(kCampoAjustesVehiculo, vehicle));
   m_general->Anyade(SubNivel(kCampoAjustesGPS, gps));
   m_general->Anyade(SubNivel(kCampoAjustesAudio, audio));
   m_general->Anyade(SubNivel(kCampoAjustesBrillo, brightness));
   m_general->Anyade(SubNivel(kCampoAjustesAutonomia, autonomy));
+  m_general->Anyade(SubNivel(kCampoAjustesArchivos, files));
 }
 
 TElementoGPS* TGestorAjustes::Objeto(DString& error, int id, const char* name) {

@@ -50,6 +50,8 @@ enum TEnumCampo : int32_t {
   kCampoLongitudObjeto = 2703,  // a track's or route's length, km
   kCampoDuracionObjeto = 2704,  // a track's or route's duration, seconds (text "h:mm:ss")
   kCampoPuntosObjeto = 2705,    // how many points a track or route has
+  kCampoLatitudObjeto = 2706,   // a waypoint's latitude, as text ("41.380000 N")
+  kCampoLongitudGeoObjeto = 2707, // a waypoint's longitude, as text ("2.170000 E")
   kCampoSeparador = 2716,       // a separator row
 };
 

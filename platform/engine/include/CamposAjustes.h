@@ -12,10 +12,15 @@ enum : int32_t {
   kCampoAjustesAudio = 2733,
   kCampoAjustesBrillo = 2734,
   kCampoAjustesAutonomia = 2735,
+  kCampoAjustesArchivos = 2736,
   // General.
+  kCampoCamposBarra = 2738,
+  kCampoTema = 2739,
   kCampoAutoDiaNoche = 2740,
   kCampoTransiciones = 2741,
   kCampoSonidosInterfaz = 2742,
+  kCampoCarpetaFotos = 2743,
+  kCampoSonidoAviso = 2744,
   // Map.
   kCampoModoAlertaVelocidad = 2745,
   kCampoVelocidadBloqueo = 2746,

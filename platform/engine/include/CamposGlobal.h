@@ -53,6 +53,10 @@ int GetCommandCampoReg(int32_t field);
 enum : int32_t {
   kMagNinguna = 0, kMagVelocidad = 1, kMagDistancia = 2, kMagAltitud = 3, kMagAngulo = 4,
   kMagPorcentaje = 5, kMagTiempo = 6, kMagFecha = 7, kMagTexto = 14, kMagCarpeta = 19,
+  // A folder, a file, a latitude and a longitude, each edited in its dialog.
+  kMagDirectorio = 28, kMagFichero = 29, kMagLatitud = 33, kMagLongitud = 34,
+  // The interface's theme, chosen among the skin's.
+  kMagTema = 101,
 };
 enum : int32_t {
   kUniNinguna = 0, kUniKmh = 1, kUniMetros = 2, kUniKm = 3, kUniGrados = 4, kUniPorcentaje = 5,

@@ -34,6 +34,16 @@ class TConfig {
   // The host name of the system's web services, without "http://".
   DString ServidorWeb() const;
 
+  // A field-list setting by its stored name: the list, the setting that
+  // offers its fields and its kind word (compared with singleFieldKind).
+  struct TListaCampos {
+    TstringConfig* lista = nullptr;
+    const TstringConfig* ofrecidos = nullptr;
+    int32_t tipo = 0;
+  };
+  // Null lista for a name that is no field-list setting.
+  TListaCampos ListaCampos(const DString& name);
+
  private:
   TConfigStore* m_store;
   DString m_path;
@@ -164,8 +174,13 @@ class TConfig {
   TvarConfig showInMapCancel{"ShowInMapCancel", 0, m_store};
   TintConfigRtng chartZoomAxis{"ChartZoomAxis", 0, 0, 2, m_store};
   TvarConfig propertiesCloseAtOnce{"PropertiesCloseAtOnce", 1, m_store};
-  TvarConfig singleFieldKind{"SingleFieldKind", 0, m_store};
-  TstringConfig folderValue{"FolderValue", "", m_store};
+  // The kind word of the field-list settings that hold one field only.
+  TvarConfig singleFieldKind{"SingleFieldKind", 2, m_store};
+  // The roots ("%"-macros allowed, ";"-separated) of the folders that a
+  // folder setting may take.
+  TstringConfig folderValue{"FolderValue", "%APPDATA%", m_store};
+  // The sound file played with the alerts; empty: the skin's own.
+  TstringConfig alertSound{"AlertSound", "", m_store};
 
   // --- Data pages, trees, simulator ---------------------------------------
   // The data bar of a first start: speed, distance to the next turn, time

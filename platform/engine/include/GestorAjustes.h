@@ -36,6 +36,10 @@ struct TAjuste {
   std::vector<const char*> opciones;
   TElementoGPS* objeto = nullptr;  // a sub-level
   int32_t unidad = 0;
+  // The longest text a text setting takes, in bytes.
+  int32_t largo = 64;
+  // A text setting that holds a list of fields, edited in the field chooser.
+  bool listaCampos = false;
   // Changes the device (volume, brightness): applied as they are made.
   bool dispositivo = false;
 };
@@ -67,6 +71,8 @@ class TAjustesConfig : public TElementoGPS {
   bool HasFieldOptions(int32_t field) const override;
   void GetFieldOptions(int flags, int32_t field, VectorP<TValCampo>& options) override;
   TElementoGPS* GetFieldObject(int32_t field) const override;
+  // A field-list setting: its stored name and its text.
+  bool GetFieldSetting(int32_t field, DString& setting, DString& settingText) override;
   // Checks the value against the setting's range, choices or length.
   bool SetFieldValue(int32_t field, const TValCampo& value, DString& error) override;
 

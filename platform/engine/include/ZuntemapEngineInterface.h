@@ -194,6 +194,9 @@ class TZuntemapEngineInterface : public TEngineRegistrations, public TEngineMapa
   // folder; not accepted, or when that save fails (the user is told why),
   // the object goes back to what it was before the edit.
   void EndProperties(TElementoGPS* object, int code);
+  // Fills the file request of a file field (its file types and folders);
+  // a field without files of its own keeps what the request holds.
+  void GetOpenDataCampo(int32_t field, TOpenFileNameZunte& request);
   void EndAskGeoCode(int result, TGeoCode* place);
 
   // --- Moving between objects ------------------------------------------------

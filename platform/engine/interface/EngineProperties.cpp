@@ -1,10 +1,13 @@
 // The end of a property edit (kept and saved, or taken back) and the moves
 // between neighbouring objects of the property editor.
+#include "CamposAjustes.h"
 #include "DatosZuntemap.h"
 #include "ElementoGPS.h"
+#include "EngineCallbacks.h"
 #include "EngineRequests.h"
 #include "GestorAjustes.h"
 #include "LogWriter.h"
+#include "StringNomFitx.h"
 #include "VisorPocket.h"
 #include "ZuntemapEngineInterface.h"
 
@@ -70,4 +73,15 @@ TElementoGPS* TZuntemapEngineInterface::ElementoGPS_Siguiente_Elem(TElementoGPS*
   if (!ElementoGPS_EsValido(object) || object->GetParent() == nullptr) return nullptr;
   const TElementoGPS* parent = object->GetParent();
   return parent->Hijo(parent->IndiceHijo(object) + step);
+}
+
+void TZuntemapEngineInterface::GetOpenDataCampo(int32_t field, TOpenFileNameZunte& request) {
+  if (field != kCampoSonidoAviso) return;
+  // The alert sound: the sounds beside the program, or any file.
+  request.filtro = "Sounds|*.wav|All files|*.*";
+  TStringNomFitx sounds;
+  sounds.Set_Path_Exe();
+  sounds.cd("symbols");
+  sounds.cd("sounds");
+  request.carpetas = sounds;
 }
