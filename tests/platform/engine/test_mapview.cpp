@@ -16,6 +16,8 @@
 #include <string>
 #include <thread>
 
+#include "Campos.h"
+#include "CamposGlobal.h"
 #include "ComandasZuntemap.h"
 #include "ConfigEngine.h"
 #include "DemoTrack.h"
@@ -597,3 +599,35 @@ TEST_F(MapView, QuitSubOperationsAndActionsAreLoggedAndAnsweredAsSet) {
   EXPECT_TRUE(visor.RegistroSalir().empty());
   EXPECT_TRUE(visor.RegistroSubOperaciones().empty());
 }
+
+namespace {
+
+// While a page chooses a bearing on the map, a tap makes the heading the
+// bearing from the vehicle to the point tapped; once the mode ends the
+// heading is the receiver's again and the cursor of the choice is gone.
+TEST_F(MapView, TheBearingModeTurnsATapIntoTheHeading) {
+  visor.SetSiguePosicion(false);
+  visor.SetCentro(demo::kTrack[6].lon, demo::kTrack[6].lat);  // the vehicle in the middle
+  TDibIGformat frame;
+  Render(frame);
+  visor.SetToolMode(TVisor_ZuntemapPocket::kModoElegirRumbo);
+  struct Case {
+    int dx, dy;
+    double bearing;
+  };
+  for (const Case& c : {Case{150, 0, 90}, Case{0, -150, 0}, Case{-150, 0, 270}, Case{0, 150, 180}}) {
+    SCOPED_TRACE(c.bearing);
+    visor.MouseDown(240 + c.dx, 400 + c.dy, 1, 0);
+    visor.MouseUp(240 + c.dx, 400 + c.dy, 1);
+    TValCampo value;
+    const double heading = TTablaCampos::Global().Valor(kCampoRumbo, value);
+    EXPECT_NEAR(std::fmod(heading - c.bearing + 540.0, 360.0) - 180.0, 0.0, 1.0);
+  }
+  TPuntoCoord cursor;
+  EXPECT_TRUE(visor.GetCursor(cursor));
+  visor.SetToolMode(0);
+  EXPECT_FALSE(TTablaCampos::Global().Fijado(kCampoRumbo));
+  EXPECT_FALSE(visor.GetCursor(cursor)) << "the choice's cross goes with its page";
+}
+
+}  // namespace
