@@ -85,7 +85,7 @@ TEST_F(Lengths, CacheStoresPixelsAtScaleOne) {
   const DString path(folder.Path(u"lengths.bin").c_str());
   engine.skinSettings.uiScale = 1.5f;
   TPDAUIEngineMargin margin;
-  margin.left = 7;     // 7 / 1.5 = 4, read at 2: 8
+  margin.left = 7;     // 5 is the least that gives 7 at 1.5; read at 2: 10
   margin.top = 30;     // a percentage is kept
   margin.topPercent = true;
   margin.right = 300;  // beyond a byte: 200 wraps to -56, read at 2: -112
@@ -109,7 +109,7 @@ TEST_F(Lengths, CacheStoresPixelsAtScaleOne) {
   readMargin.Read(in);
   readPadding.Read(in);
   EXPECT_FALSE(in.Failed());
-  EXPECT_EQ(readMargin.left, 8);
+  EXPECT_EQ(readMargin.left, 10);
   EXPECT_EQ(readMargin.top, 30);
   EXPECT_TRUE(readMargin.topPercent);
   EXPECT_EQ(readMargin.right, -112);

@@ -330,21 +330,13 @@ void TPDAUIEngineElementBox::AddChild(TPDAUIEngineElement* child, TPDAUIEngineXm
   children.Insert(child, layoutKind == kVerticalInverted ? 0 : -1);
   ScaleScope scale(*this);
   child->OnLoad(engine, page, this, node, stream);
-  TranslateAdded(*child);
-}
-
-void TPDAUIEngineElementBox::TranslateAdded(TPDAUIEngineElement& child) {
-  const TPDAUIEngineElementPage* owner = GetPage();
-  if (owner != nullptr && owner->TranslatesAddedElements()) child.TranslateTexts();
 }
 
 void TPDAUIEngineElementBox::InsertChild(TPDAUIEngineElement* child, int index, TPDAUIEngineXml* node,
                                          TFicheroITV* stream) {
   if (child == nullptr) Error_Vectores_DG_x(16, "TPDAUIEngineElementBox", children.Count(), index, -1, -1);
   children.Insert(child, index);
-  if (engine == nullptr) return;
-  child->OnLoad(engine, page, this, node, stream);
-  TranslateAdded(*child);
+  if (engine != nullptr) child->OnLoad(engine, page, this, node, stream);
 }
 
 void TPDAUIEngineElementBox::RemoveChild(TPDAUIEngineElement* child) {

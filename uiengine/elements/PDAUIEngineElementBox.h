@@ -73,9 +73,6 @@ class TPDAUIEngineElementBox : public TPDAUIEngineElement {
                         TFicheroITV* stream = nullptr);
   virtual void InsertChild(TPDAUIEngineElement* child, int index, TPDAUIEngineXml* node = nullptr,
                            TFicheroITV* stream = nullptr);
-  // An element added after its page's texts were translated is translated
-  // too.
-  void TranslateAdded(TPDAUIEngineElement& child);
   // Detaches and deletes the child; a child that is not here is ignored.
   virtual void RemoveChild(TPDAUIEngineElement* child);
   // The element of this id in the subtree, or null; with report set a

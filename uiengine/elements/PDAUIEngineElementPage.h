@@ -205,8 +205,8 @@ class TPDAUIEngineElementPage : public TPDAUIEngineElementBox {
   bool RemoveRefreshEntry(const TPDAUIEngineElement* element);
   // Rises whenever refreshList changes.
   uint32_t RefreshListVersion() const { return m_refreshListVersion; }
-  // True once the page's loaded texts are translated: an element added from
-  // then on is translated as it comes.
+  // True once the page's loaded texts are translated: skin content loaded
+  // from then on (a user control added later) is translated as it comes.
   bool TranslatesAddedElements() const { return m_translateAdded; }
 
  private:

@@ -40,8 +40,10 @@ void TPDAUIEngineElementUserControl::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngine
     expanded = std::strcmp(flag.Get_str(), "true") == 0 || std::strcmp(flag.Get_str(), "True") == 0;
   }
   if (expanded || page == nullptr) return;
-  if (LoadCompiledContent(engineIn, pageIn, parentIn)) return;
-  LoadXmlContent(engineIn, pageIn, parentIn);
+  if (!LoadCompiledContent(engineIn, pageIn, parentIn)) LoadXmlContent(engineIn, pageIn, parentIn);
+  // Content that comes after its page's load is translated here; during the
+  // load the page translates its whole tree.
+  if (page != nullptr && page->TranslatesAddedElements()) TranslateTexts();
 }
 
 bool TPDAUIEngineElementUserControl::ReadCompiled(const DString& name, std::string& bytes) {
