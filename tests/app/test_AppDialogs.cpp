@@ -326,8 +326,8 @@ TEST_F(DialogTest, TheShippedKeysBindTheArrowsEnterEscapeAndTheMenuKeysOnTheMap)
   const struct {
     int key;
     const char* command;
-  } cases[] = {{38, "ZunteEngCommand:101"}, {40, "ZunteEngCommand:102"}, {13, "ZunteEngCommand:12"},
-               {93, "ZunteEngCommand:12"},  {112, "ZunteEngCommand:12"},  {27, "ZunteEngCommand:11"}};
+  } cases[] = {{38, "ZunteEngCommand:101"}, {40, "ZunteEngCommand:102"}, {13, "showMenu"},
+               {93, "showMenu"},            {112, "showMenu"},           {27, "cancel"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
     bool found = false;
