@@ -602,6 +602,19 @@ TEST_F(DataTreePictures, ClearingTheFilterLeavesTheMatchingWaypointsAsTheyWere) 
   EXPECT_NE(expanded->flags & kFlagElemExpandido, 0);
   EXPECT_FALSE(tree->Row(RowOf(*tree, collapsed))->expanded);
   EXPECT_TRUE(tree->Row(RowOf(*tree, expanded))->expanded);
+
+  // A page closed while its filter is on leaves them as they were too.
+  find->SetAttribute("value", "aby");
+  TPDAUIEngineCommand changed(find, "textFinderChanged");
+  tree->OnCommand(changed);
+  ASSERT_NE(collapsed->flags & kFlagElemExpandido, 0);
+  ASSERT_EQ(expanded->flags & kFlagElemExpandido, 0);
+  TPDAUIEngineCommand cancel(nullptr, "cancel");
+  tree->OnCommand(cancel);
+  PassTime(300);
+  ASSERT_NE(Engine().TopPage(), tree);
+  EXPECT_EQ(collapsed->flags & kFlagElemExpandido, 0);
+  EXPECT_NE(expanded->flags & kFlagElemExpandido, 0);
 }
 
 // The filter asked for with the input box: OK filters by the typed text,

@@ -56,6 +56,8 @@ TPageArbolDeDatos::~TPageArbolDeDatos() {
   bool keepOpen = false;
   AnswerEngine(0, nullptr, keepOpen);
   if (TVisor_ZuntemapPocket* view = MapView()) view->Tree_Obten_Hijos_ClosedView(this);
+  // What a filter still on forced open goes back as it was.
+  RestoreSavedExpansions();
   if (rootWasExpanded == 0 && Known(root)) root->flags &= uint8_t(~kFlagElemExpandido);
 }
 
