@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -26,6 +27,7 @@
 #include "pages/dialogs/PageMessageBox.h"
 #include "pages/dialogs/PageSplash.h"
 #include "pages/map/PageMain.h"
+#include "pages/tree/PageArbolDeDatos.h"
 
 extern char** environ;
 
@@ -593,7 +595,7 @@ const MainPageShape kShapes[] = {
      "<iframe id=\"ifrTree\" innerPageName=\"pageArbolDeDatos\" minimumHeight=\"40\"/>"
      "<label id=\"lblBottom\" text=\"bottom\"/>",
      {"boxTop", "lblLeft", "ifrMap", "lblRight", "ifrTree", "lblBottom"}},
-    {"emptyfirst",
+    {"treefirst",
      "<iframe id=\"ifrTree\" innerPageName=\"pageArbolDeDatos\" minimumHeight=\"40\"/>"
      "<iframe id=\"ifrMap\" innerPageName=\"pageMap\" flex=\"1\"/><label id=\"lblAfter\" text=\"after\"/>",
      {"ifrTree", "ifrMap", "lblAfter"}},
@@ -612,16 +614,22 @@ TEST_P(MainPageShapesAtHours, EveryFrameGetsItsPageAndTheElementsLiveOn) {
   for (const std::string& id : shape.ids) EXPECT_EQ(ids.count(id), 1u) << id;
   TPageMap* map = app->MainPage()->MapPage();
   ASSERT_NE(map, nullptr);
+  // Each frame shows the page it names: the map, and the data tree where
+  // the shape has its frame.
   int hosted = 0;
   VectorP<TPDAUIEngineElement> all(50, 50, false);
   app->MainPage()->CollectElements(all, false);
   for (int i = 0; i < all.Count(); ++i) {
     auto* frame = dynamic_cast<TPDAUIEngineElementIFrame*>(all.At(i));
-    if (frame == nullptr || frame->hostedPage == nullptr) continue;
+    if (frame == nullptr) continue;
+    ASSERT_NE(frame->hostedPage, nullptr) << frame->id.Get_str();
     ++hosted;
-    EXPECT_EQ(frame->hostedPage, map) << frame->id.Get_str();
+    if (frame->id.Strcmp("ifrMap") == 0) EXPECT_EQ(frame->hostedPage, map);
+    else EXPECT_NE(dynamic_cast<TPageArbolDeDatos*>(frame->hostedPage), nullptr) << frame->id.Get_str();
   }
-  EXPECT_EQ(hosted, 1) << "the map frame alone shows a page";
+  EXPECT_EQ(hosted, static_cast<int>(std::count_if(shape.ids.begin(), shape.ids.end(), [](const std::string& id) {
+              return id.rfind("ifr", 0) == 0;
+            })));
   Engine().Invalidate(1);
   Pump(100);
   EXPECT_GT(MainMapColours(), 8u) << "the map is drawn";
