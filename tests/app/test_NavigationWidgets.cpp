@@ -393,6 +393,9 @@ TEST_F(WidgetPictures, TheSatellitesControlShowsTheFixState) {
     TTablaCampos::Global().FijaNumero(kCampoEstadoFix, c.state);
     Repaint();
     EXPECT_EQ(control->satelliteImages->selectedIndex, c.index);
+    // A state below 0 shows the first picture and the window settles: no
+    // paint that asks for another one.
+    EXPECT_LT(zw_display::RunPending(), 10);
   }
   // The differential mark over a differential fix, when asked for.
   TvarConfig mark("SatellitesDifferentialMark", 0);

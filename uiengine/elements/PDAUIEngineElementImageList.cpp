@@ -55,8 +55,11 @@ int TPDAUIEngineElementImageList::GetPreferredWidth(int) {
 }
 
 void TPDAUIEngineElementImageList::SetSelectedIndex(int index) {
-  if (index == selectedIndex) return;
-  selectedIndex = std::max(0, index);
+  // A negative index shows the first picture; comparing after the clamp
+  // keeps a caller that sets it on every paint from repainting for ever.
+  const int clamped = std::max(0, index);
+  if (clamped == selectedIndex) return;
+  selectedIndex = clamped;
   Invalidate();
 }
 
