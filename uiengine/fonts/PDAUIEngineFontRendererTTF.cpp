@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "BoundedGlyph.h"
 #include "DUString.h"
 #include "FitxUtils.h"
 #include "StringNomFitx.h"
@@ -189,7 +190,7 @@ int TPDAUIEngineFontRendererTTF::FindPixelSize(int style, int requested) {
   }
   m_facePixelSize[style] = j;
   if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(j)) == 0) {
-    FT_Load_Glyph(face, kProbeGlyph, FT_LOAD_RENDER | FT_LOAD_NO_BITMAP);
+    zw_freetype::LoadBoundedGlyph(face, kProbeGlyph, FT_LOAD_RENDER | FT_LOAD_NO_BITMAP);
   }
   return j;
 }
@@ -202,7 +203,7 @@ int TPDAUIEngineFontRendererTTF::ProbePixelSize(int style, int pixelSize) {
   FT_Face face = m_faces[style];
   m_facePixelSize[style] = pixelSize;
   if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) != 0 ||
-      FT_Load_Glyph(face, kProbeGlyph, FT_LOAD_RENDER | FT_LOAD_NO_BITMAP) != 0) {
+      zw_freetype::LoadBoundedGlyph(face, kProbeGlyph, FT_LOAD_RENDER | FT_LOAD_NO_BITMAP) != 0) {
     known = kProbeFailed;
     return kProbeFailed;
   }
@@ -232,7 +233,7 @@ TPDAUIEngineFontRendererTTF::TCachedChar* TPDAUIEngineFontRendererTTF::GetChar(
 void TPDAUIEngineFontRendererTTF::RenderInto(TCachedChar& glyph, int style) {
   FT_Face face = m_faces[style];
   SetPixelSize(style, glyph.size->pixelSize);
-  if (FT_Load_Char(face, glyph.code, FT_LOAD_RENDER) != 0) return;
+  if (zw_freetype::LoadBoundedChar(face, glyph.code, FT_LOAD_RENDER) != 0) return;
   const FT_GlyphSlot slot = face->glyph;
   const FT_Bitmap& source = slot->bitmap;
   // A glyph in a format without plain coverage stays empty, like one that does not load.

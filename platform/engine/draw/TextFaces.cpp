@@ -10,6 +10,7 @@
 
 #include "FontIG.h"
 #include "Utf8Codec.h"
+#include "BoundedGlyph.h"
 #include "winfile.h"
 
 namespace zw_text {
@@ -118,8 +119,7 @@ const TGlyph& TFaceCache::Glyph(char32_t code) {
   FT_Face face = m_face->face;
   const FT_UInt index = FT_Get_Char_Index(face, code);  // 0: the placeholder glyph
   glyph.index = index;
-  if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0 ||
-      FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) {
+  if (zw_freetype::LoadBoundedGlyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_RENDER) != 0) {
     return glyph;
   }
   const FT_Bitmap& bitmap = face->glyph->bitmap;

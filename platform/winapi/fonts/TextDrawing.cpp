@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "BoundedGlyph.h"
 #include "Fonts.h"
 #include "Raster.h"
 #include "winfont.h"
@@ -118,7 +119,7 @@ void Blend(const raster::Target& target, const RECT& clip, int x, int y, uint32_
 void DrawLine(FT_Face face, const raster::Target& target, const RECT& clip, const Line& line, int x, int baseline,
               uint32_t colour) {
   for (char16_t c : line.text) {
-    if (FT_Load_Char(face, c, FT_LOAD_RENDER) != 0) continue;
+    if (zw_freetype::LoadBoundedChar(face, c, FT_LOAD_RENDER) != 0) continue;
     const FT_GlyphSlot g = face->glyph;
     for (unsigned row = 0; row < g->bitmap.rows; ++row) {
       const unsigned char* bits = g->bitmap.buffer + static_cast<ptrdiff_t>(row) * g->bitmap.pitch;

@@ -2,11 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "DibIG.h"
 #include "FotoMark.h"
 #include "IDC.h"
+#include "TempFolder.h"
+#include "TextFaces.h"
 
 namespace {
 
@@ -229,3 +234,37 @@ TEST_F(TextCanvas, PhotoMarksFollowThePhotoAndItsTurn) {
 }
 
 }  // namespace
+
+// The pictures' sizes of the glyphs of a line of text in a 10-pixel font.
+std::vector<std::pair<int, int>> GlyphBoxes(zw_text::TFaceCache& cache) {
+  const TFontIG font("DejaVu Sans", 10, false, false);
+  std::vector<std::pair<int, int>> boxes;
+  if (!cache.Select(&font)) return boxes;
+  for (char32_t code : std::u32string(U"Av Ta\u00E9 \u0416\u20AC end")) {
+    const zw_text::TGlyph& glyph = cache.Glyph(code);
+    boxes.emplace_back(glyph.width, glyph.height);
+  }
+  return boxes;
+}
+
+// A crafted font whose glyphs have boxes of millions of pixels: each glyph
+// is refused before it is rendered (it used to cost seconds of CPU per
+// character), while a sound font's glyphs keep their pictures.
+TEST(TextFaces, GiantGlyphsOfACraftedFontAreRefused) {
+  TempFolder folder;
+  std::filesystem::copy_file(std::string(ZW_TEST_DATA) + "/huge_glyphs_font.ttf", folder.Native("DejaVuSans.ttf"));
+  zw_text::TFaceCache crafted(folder.native());
+  const int bound = 8 * 10 + 64;
+  const auto craftedBoxes = GlyphBoxes(crafted);
+  ASSERT_FALSE(craftedBoxes.empty());
+  for (const auto& [width, height] : craftedBoxes) {
+    EXPECT_LE(width, bound);
+    EXPECT_LE(height, bound);
+  }
+  int drawn = 0;
+  for (const auto& [width, height] : GlyphBoxes(zw_text::TFaceCache::Global())) {
+    EXPECT_LE(height, bound);
+    drawn += width > 0 ? 1 : 0;
+  }
+  EXPECT_GE(drawn, 10);
+}
