@@ -1,6 +1,6 @@
 // The battery level (field 98): a bar of the level, or the mains picture
 // while charging; nothing when the user hides the battery. The dark skins
-// show a picture of the level instead. Owned by its parent; the
+// always show a picture of the level instead. Owned by its parent; the
 // application outlives it.
 #pragma once
 

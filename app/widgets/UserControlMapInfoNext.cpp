@@ -128,14 +128,14 @@ bool TUserControlMapInfoNext::ShowRouteText(const DString& text, int before) {
 bool TUserControlMapInfoNext::ShowName(const DString& name) {
   const bool changed = LabelInsteadOfSign(textLabel, signpost, name);
   kind = kName;
-  int wide = 0;
+  bool wide = false;
   if (engine != nullptr && textLabel != nullptr && ContentWidth(textLabel) > 0) {
     TPointIG size(0, 0);
     engine->GetTextExtent(size, name, textLabel->font, kUnboundedWidth, 0);
-    wide = size.x >= ContentWidth(textLabel) ? 1 : 0;
+    wide = size.x >= ContentWidth(textLabel);
   }
-  fullLines = wide != 0 ? kNameLines : 1;
-  ShowLines(wide != 0 && (shownLines > 1 || embedded != 0) ? kNameLines : 1);
+  fullLines = wide ? kNameLines : 1;
+  ShowLines(wide && (shownLines > 1 || embedded != 0) ? kNameLines : 1);
   return changed;
 }
 
