@@ -4,12 +4,50 @@
 #include <cmath>
 
 #include "ConfigEngine.h"
+#include "PDAUIEngine.h"
 #include "WayfenApp.h"
 #include "WidgetSupport.h"
 #include "elements/PDAUIEngineElementProgressBar.h"
 
+namespace {
+
+constexpr const char* kDarkSkinMark = "darkness";
+
+struct LevelStep {
+  double upTo;  // the highest level of the step
+  const char* picture;
+};
+
+constexpr LevelStep kLevelSteps[] = {
+    {10, "pageMainBatteryLevelEmpty"},       {20, "pageMainBatteryLevel25percent"},
+    {40, "pageMainBatteryLevel50percent"},   {70, "pageMainBatteryLevel75percent"},
+    {95, "pageMainBatteryLevel100percent"},
+};
+constexpr const char* kCharging = "pageMainBatteryLevelCharging";
+constexpr const char* kCharged = "pageMainBatteryLevelCharged";
+
+}  // namespace
+
 TUserControlBattery::TUserControlBattery(TWayfenApp* appIn) : app(appIn) {
   tagName = "usercontrol/usercontrolBattery";
+}
+
+const char* TUserControlBattery::LevelPicture(double level) {
+  if (level < 0) return kCharging;
+  for (const LevelStep& step : kLevelSteps) {
+    if (level <= step.upTo) return step.picture;
+  }
+  return kCharged;
+}
+
+bool TUserControlBattery::DarkSkin() const {
+  return engine != nullptr && engine->skinSettings.skinName.strstr(kDarkSkinMark) >= 0;
+}
+
+bool TUserControlBattery::Hidden() const {
+  if (app == nullptr) return false;
+  const TConfig& config = app->engineInterface.Config();
+  return config.hideBattery.IsOn() || config.batteryWatchOff.IsOn();
 }
 
 void TUserControlBattery::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
@@ -18,11 +56,32 @@ void TUserControlBattery::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage
   acImage = widgets::Find<TPDAUIEngineElement>(*this, "imgBatteryAC");
   levelBar = widgets::Find<TPDAUIEngineElementProgressBar>(*this, "pgbLevelBattery");
   widgets::Show(acImage, false);
+  if (DarkSkin()) {
+    widgets::Show(acImage, true);
+    widgets::Show(levelBar, false);
+  }
+}
+
+void TUserControlBattery::PaintDark(IDC& dc, int ox, int oy) {
+  const double v = widgets::FieldNumber(app, kCampoBateria, 0.0);
+  if (acImage != nullptr && engine != nullptr) {
+    TDibIG* picture = engine->commonResources.GetBitmap(LevelPicture(v));
+    if (acImage->imageBitmap != picture) {
+      acImage->imageBitmap = picture;
+      acImage->ClearSizeCache();
+      Relayout();
+    }
+  }
+  TPDAUIEngineElementUserControl::Paint(dc, ox, oy);
 }
 
 void TUserControlBattery::Paint(IDC& dc, int ox, int oy) {
-  if (app != nullptr && app->engineInterface.Config().batteryWatchOff.IsOn()) return;
-  const double v = widgets::FieldNumber(app, 98, 0.0);
+  if (DarkSkin()) {
+    PaintDark(dc, ox, oy);
+    return;
+  }
+  if (Hidden()) return;
+  const double v = widgets::FieldNumber(app, kCampoBateria, 0.0);
   bool changed = widgets::Show(acImage, v < 0);
   changed = widgets::Show(levelBar, v >= 0) || changed;
   if (levelBar != nullptr) levelBar->value = static_cast<int>(std::min(std::fabs(v), 100.0));

@@ -1,6 +1,7 @@
 // The battery level (field 98): a bar of the level, or the mains picture
-// while charging; nothing when the battery setting hides it. Owned by its
-// parent; the application outlives it.
+// while charging; nothing when the user hides the battery. The dark skins
+// always show a picture of the level instead. Owned by its parent; the
+// application outlives it.
 #pragma once
 
 #include "elements/PDAUIEngineElementUserControl.h"
@@ -16,7 +17,17 @@ class TUserControlBattery : public TPDAUIEngineElementUserControl {
               TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void Paint(IDC& dc, int x, int y) override;
 
+  // The shared picture of a level in the dark skins (negative: charging).
+  static const char* LevelPicture(double level);
+  // Whether the skin in use is one of the dark ones.
+  bool DarkSkin() const;
+
   TWayfenApp* app;
   TPDAUIEngineElement* acImage = nullptr;
   TPDAUIEngineElementProgressBar* levelBar = nullptr;
+
+ private:
+  void PaintDark(IDC& dc, int x, int y);
+  // Either switch the user has hides the battery.
+  bool Hidden() const;
 };

@@ -13,8 +13,9 @@ class TUserControlSignpost : public TPDAUIEngineElementUserControl {
  public:
   explicit TUserControlSignpost(TWayfenApp* app);
 
-  // Five lines of the font at the width less the side paddings, the
-  // paddings around them; at least the minimum height.
+  // Five lines of the font at the width less the side paddings, or the
+  // sign built last in as many lines when that is higher, the paddings
+  // around them; at least the minimum height.
   int GetPreferredHeight(int availableWidth) override;
   void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
               TPDAUIEngineXml* node, TFicheroITV* stream) override;
@@ -22,10 +23,17 @@ class TUserControlSignpost : public TPDAUIEngineElementUserControl {
 
   // The sign built last; an empty text keeps it.
   const TSignPostPaint& Sign() const { return m_sign; }
+  // Builds the sign of text at most width pixels wide in the element's
+  // font and colour, as its paint draws it, for a host that leaves the
+  // element's own text empty; the number of lines it takes.
+  int BuildSign(const DString& text, int width);
 
   TWayfenApp* app;
   int32_t lines = 5;
 
  private:
+  // The font size the sign is built with (unscaled).
+  int SignFontSize();
+
   TSignPostPaint m_sign;
 };

@@ -13,6 +13,7 @@
 #include "ConfigEngine.h"
 #include "DatosZuntemap.h"
 #include "DibIGformat.h"
+#include "EngineDevice.h"
 #include "ElementosGPS.h"
 #include "GeoCode.h"
 #include "Graficas_2011B.h"
@@ -26,6 +27,8 @@
 #include "DatosZuntemap.h"
 #include "ElementosGPS.h"
 #include "TempFolder.h"
+#include "pages/dialogs/PageTextViewer.h"
+#include "pages/trip/PageRadars.h"
 #include "pages/viewers/PageAttachmentViewer.h"
 #include "widgets/GadgetArrowGoto.h"
 #include "widgets/GadgetNextManuobre.h"
@@ -45,6 +48,7 @@
 #include "widgets/UserControlPolivalentDataItem.h"
 #include "widgets/UserControlGraficas_2011B.h"
 #include "widgets/UserControlSatellites.h"
+#include "widgets/UserControlSignpost.h"
 #include "widgets/UserControlVelocity.h"
 
 namespace {
@@ -109,6 +113,24 @@ TEST(Lanes, ALongLaneTextIsShortenedAroundTheLanesToTake) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.text);
     EXPECT_STREQ(TUserControlLanes::Shortened(DString(c.text)).Get_str(), c.shown);
+  }
+}
+
+TEST(Battery, EachLevelHasItsPictureInTheDarkSkins) {
+  struct Case {
+    double level;
+    const char* picture;
+  };
+  const Case kCases[] = {
+      {-5, "pageMainBatteryLevelCharging"},  {0, "pageMainBatteryLevelEmpty"},
+      {10, "pageMainBatteryLevelEmpty"},     {10.5, "pageMainBatteryLevel25percent"},
+      {20, "pageMainBatteryLevel25percent"}, {40, "pageMainBatteryLevel50percent"},
+      {70, "pageMainBatteryLevel75percent"}, {95, "pageMainBatteryLevel100percent"},
+      {95.5, "pageMainBatteryLevelCharged"}, {100, "pageMainBatteryLevelCharged"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.level);
+    EXPECT_STREQ(TUserControlBattery::LevelPicture(c.level), c.picture);
   }
 }
 
@@ -375,6 +397,46 @@ TEST_F(WidgetTest, TheMapInformationOffersAPlacesAttachmentsAndShowsThem) {
     viewer->Close(0);
     PassTime(300);
   }
+}
+
+// Either battery setting of the user hides the battery; while charging it
+// shows the mains picture instead of the bar.
+TEST_F(WidgetTest, TheBatteryShowsTheLevelUnlessTheUserHidesIt) {
+  auto* battery = Host(new TUserControlBattery(app.get()), 120, 30);
+  ASSERT_NE(battery->acImage, nullptr);
+  ASSERT_NE(battery->levelBar, nullptr);
+  TConfig& config = app->engineInterface.Config();
+  struct Case {
+    const char* what;
+    bool hide;
+    bool noWatch;
+    bool drawn;
+  };
+  const Case kCases[] = {
+      {"shown", false, false, true},
+      {"\"Hide the battery\"", true, false, false},
+      {"the battery not watched", false, true, false},
+  };
+  TEngineDevice& device = TEngineDevice::Global();
+  const int kept = device.GetBattery();
+  device.SetBattery(60);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    config.hideBattery.SetValor(c.hide);
+    config.batteryWatchOff.SetValor(c.noWatch);
+    Paint(*battery);
+    EXPECT_EQ(Drawn(*battery) > 0, c.drawn);
+  }
+  config.hideBattery.SetValor(false);
+  config.batteryWatchOff.SetValor(false);
+  EXPECT_EQ(battery->levelBar->value, 60);
+  device.SetBattery(-5);
+  Paint(*battery);
+  EXPECT_TRUE(battery->acImage->visible);
+  EXPECT_NE(battery->acImage->imageBitmap, nullptr) << "the mains picture ships";
+  EXPECT_FALSE(battery->levelBar->visible);
+  EXPECT_EQ(battery->levelBar->value, 5);
+  device.SetBattery(kept);
 }
 
 TEST_F(WidgetTest, ADataItemInABoxWithAUnitsLabelPutsTheUnitThere) {
@@ -644,6 +706,137 @@ TEST_F(WidgetPictures, TheDataBarAndTheNavigationStripFollowTheDrive) {
 }  // namespace
 
 namespace {
+
+void FixText(int32_t field, const char* text) {
+  TValCampo value;
+  value.hayValor = 1;
+  value.texto = text;
+  TTablaCampos::Global().Fija(field, value);
+}
+
+// Guiding, the next route point shows the signpost of the next turn. A
+// sign longer than the line limit shows its "more" mark; a tap on it at
+// the limit opens it in the text viewer and folds it, the next shows the
+// limit again. A long name unfolds to two lines and back; a plain text
+// stays in the label.
+TEST_F(WidgetPictures, TheNextPlaceDrawsTheSignpostAndOpensALongOneInTheViewer) {
+  auto* next = dynamic_cast<TUserControlMapInfoNext*>(map->FindElementById(DString("usercontrolMapInfoNext")));
+  ASSERT_NE(next, nullptr);
+  auto* plate = dynamic_cast<TUserControlSignpost*>(next->signpost);
+  ASSERT_NE(plate, nullptr);
+  ASSERT_NE(next->textLabel, nullptr);
+  ASSERT_NE(next->moreImage, nullptr);
+  ASSERT_NE(next->lessImage, nullptr);
+  ASSERT_EQ(next->lineLimit, 2);
+  app->engineInterface.Config().navigationInfo.SetValor(true);
+  TGeoCode place;
+  place.nombre = "Market corner";
+  place.coord = TPuntoCoord(1.0100, 40.0100);
+  ASSERT_TRUE(app->engineInterface.Navega({&place}));
+  Advance(2500);
+  TValCampo sign;
+  app->engineInterface.Retorna_Val_Campo_Global(kCampoCartel, sign, false, false);
+  ASSERT_FALSE(sign.texto.IsEmpty());
+  ASSERT_NE(sign.texto.Get_str()[0], ':');
+  EXPECT_EQ(next->kind, TUserControlMapInfoNext::kSignpost);
+  EXPECT_TRUE(plate->visible);
+  EXPECT_FALSE(next->textLabel->visible);
+  EXPECT_STREQ(plate->Sign().Texto().Get_str(), sign.texto.Get_str());
+
+  auto expectLines = [&](int kind, int shown, bool more, bool less) {
+    EXPECT_EQ(next->kind, kind);
+    EXPECT_EQ(next->shownLines, shown);
+    EXPECT_EQ(next->moreImage->visible, more);
+    EXPECT_EQ(next->lessImage->visible, less);
+  };
+  // The strip refreshes with the next paint.
+  auto repaint = [&] {
+    Engine().Invalidate(1);
+    Advance(300);
+  };
+  FixText(kCampoCartel, "");
+  FixText(kCampoNombreProximo, "Avinguda de la Mare de Deu de Montserrat, cantonada amb el carrer Major");
+  repaint();
+  expectLines(TUserControlMapInfoNext::kName, 1, true, false);
+  Tap(*next);
+  expectLines(TUserControlMapInfoNext::kName, 2, false, true);
+  Tap(*next);
+  expectLines(TUserControlMapInfoNext::kName, 1, true, false);
+
+  const char* kLongSign = "Market Street - Old Town - Station - Harbour - North Beach - Castle Hill - Airport - "
+      "Ferry Terminal - University - Hospital";
+  FixText(kCampoCartel, kLongSign);
+  repaint();
+  ASSERT_GT(next->fullLines, next->lineLimit);
+  expectLines(TUserControlMapInfoNext::kSignpost, 2, true, false);
+  EXPECT_TRUE(plate->visible);
+  ExpectPicture("next-place-signpost");
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    Tap(*next);
+    auto* viewer = dynamic_cast<TPageTextViewer*>(Engine().TopPage());
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_STREQ(viewer->text.Get_str(), kLongSign);
+    EXPECT_EQ(viewer->signpost, 1);
+    if (round == 0) ExpectPicture("next-place-viewer");
+    viewer->Close(0);
+    Advance(300);
+    expectLines(TUserControlMapInfoNext::kSignpost, 1, true, false);
+    Tap(*next);
+    expectLines(TUserControlMapInfoNext::kSignpost, 2, true, false);
+    EXPECT_EQ(next->expanded, 1);
+  }
+
+  FixText(kCampoCartel, ":Ferry to the islands");
+  repaint();
+  EXPECT_EQ(next->kind, TUserControlMapInfoNext::kSignpost);
+  EXPECT_TRUE(next->textLabel->visible);
+  EXPECT_FALSE(plate->visible);
+  EXPECT_STREQ(next->textLabel->label.Get_str(), "Ferry to the islands");
+  TTablaCampos::Global().SueltaTodos();
+}
+
+// In the dark skins the battery shows the picture of its level.
+TEST_F(WidgetPictures, TheBatteryShowsItsLevelPictureInTheDarkSkins) {
+  DString skin("darkness.cskin"), error;
+  TPDAUIEngineSkinSettings& s = Engine().skinSettings;
+  ASSERT_TRUE(Engine().LoadSkin(skin, DString(s.themeName), DString(s.secondThemeName), DString(s.themeName), error));
+  app->engineInterface.Config().skinName.SetValor("darkness.cskin");
+  app->MainPage()->MarkForReload();
+  Advance(300);
+  auto* radars = new TPageRadars(app.get());
+  Engine().OpenPage(radars);
+  Advance(600);
+  VectorP<TPDAUIEngineElement> all(10, 10, false);
+  radars->CollectElements(all, false);
+  TUserControlBattery* battery = nullptr;
+  for (int i = 0; i < all.Count() && battery == nullptr; ++i) battery = dynamic_cast<TUserControlBattery*>(all.At(i));
+  ASSERT_NE(battery, nullptr);
+  ASSERT_NE(battery->acImage, nullptr);
+  struct Case {
+    int level;
+    const char* picture;
+  };
+  TEngineDevice& device = TEngineDevice::Global();
+  const int kept = device.GetBattery();
+  const Case kCases[] = {{-5, "pageMainBatteryLevelCharging"},
+                         {10, "pageMainBatteryLevelEmpty"},
+                         {100, "pageMainBatteryLevelCharged"},
+                         {60, "pageMainBatteryLevel75percent"}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.level);
+    device.SetBattery(c.level);
+    Engine().Invalidate(1);
+    Advance(300);
+    TDibIG* expected = Engine().commonResources.GetBitmap(c.picture);
+    ASSERT_NE(expected, nullptr) << "the skin ships the picture";
+    EXPECT_EQ(battery->acImage->imageBitmap, expected);
+    EXPECT_TRUE(battery->acImage->visible);
+    EXPECT_FALSE(battery->levelBar != nullptr && battery->levelBar->visible);
+  }
+  ExpectPicture("battery-darkness");
+  device.SetBattery(kept);
+}
 
 // The instruments in the data bar: speed limit, arrow to the target, next
 // manoeuvre and the radar distance, while the drive goes on.
