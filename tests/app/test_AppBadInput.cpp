@@ -1,0 +1,112 @@
+// The running application under bad input: photo folders that are huge or
+// full of damaged pictures, and a disk that fills up or turns read-only
+// while the program drives. The user hears what failed, the program goes
+// on, and nothing already saved is lost.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "AppTesting.h"
+#include "CjtoFotos.h"
+#include "ComandasZuntemap.h"
+#include "TestJpeg.h"
+#include "VisorPocket.h"
+#include "pages/dialogs/PageMessageBox.h"
+#include "pages/tree/PageArbolDeDatos.h"
+#include "pages/viewers/PageImageViewer.h"
+
+namespace {
+
+// A small grey JPEG.
+std::string Jpeg() {
+  TPhoto photo;
+  photo.space = JCS_GRAYSCALE;
+  photo.components = 1;
+  photo.pixels.assign(size_t(photo.width) * size_t(photo.height), 128);
+  return Encode(photo);
+}
+
+class PhotoFolderTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    testClock = true;
+    ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  }
+
+  // The photo command as the menu runs it, for the folder given; the tree
+  // on top, null when none opened.
+  TPageArbolDeDatos* OpenPhotos(const TempFolder& folder) {
+    app->engineInterface.Config().photoFolder.SetValor(DString(folder.Path().c_str()).Get_str());
+    app->ExecuteAppCommand(kCmdPhotos, nullptr, -1, nullptr);
+    PassTime(300);
+    return dynamic_cast<TPageArbolDeDatos*>(Engine().TopPage());
+  }
+
+  // The picture as a tap on its mark or row shows it.
+  void ShowPhoto(const char* name) {
+    TVisor_ZuntemapPocket& view = *app->engineInterface.visor;
+    for (int i = 0; i < view.GetCjtoFotos().NumFotos(); ++i) {
+      TFoto* photo = view.GetCjtoFotos().Foto(i);
+      if (photo->Name().Strcmp(name) != 0) continue;
+      TCommandZuntemapadv show(kCmdAttachments, "-2", photo);
+      view.EjecutaComanda(show);
+      PassTime(300);
+      return;
+    }
+    ADD_FAILURE() << name << " is not in the photo set";
+  }
+
+  TempFolder photos;
+};
+
+// A folder of damaged pictures and things that only look like pictures:
+// the tree lists the pictures by name at once, and each one refused by a
+// tap says why in a message; nothing blocks, nothing crashes.
+TEST_F(PhotoFolderTest, DamagedPicturesAreListedAndRefusedWithAReason) {
+  const std::string good = Jpeg();
+  photos.Write("empty.jpg", "");
+  photos.Write("cut.jpg", good.substr(0, good.size() / 2));
+  photos.Write("noise.jpeg", std::string(4096, '\x5A'));
+  photos.Write("text.png", "not a picture at all");
+  photos.Write("bad.bmp", std::string("BM\xFF\xFF\xFF\x7F", 6) + std::string(60, '\xFF'));
+  std::filesystem::create_directory(photos.Native("album.jpg"));
+  std::filesystem::create_symlink(photos.Native("gone.jpg"), photos.Native("dangling.jpg"));
+  std::filesystem::create_symlink(photos.Native("loop.jpg"), photos.Native("loop.jpg"));
+  ASSERT_EQ(mkfifo(photos.Native("pipe.jpg").c_str(), 0600), 0);
+  photos.Write("good.jpg", good);
+  TPageArbolDeDatos* tree = OpenPhotos(photos);
+  ASSERT_NE(tree, nullptr);
+  const char* const refused[] = {"bad.bmp", "cut.jpg", "empty.jpg", "noise.jpeg", "pipe.jpg", "text.png"};
+  const TCjtoFotos& set = app->engineInterface.visor->GetCjtoFotos();
+  std::vector<std::string> listed;
+  for (int i = 0; i < set.NumFotos(); ++i) listed.push_back(set.Foto(i)->Name().Get_str());
+  for (const char* name : refused) EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end()) << name;
+  EXPECT_EQ(std::find(listed.begin(), listed.end(), "album.jpg"), listed.end()) << "a folder is no picture";
+  for (const char* name : refused) {
+    SCOPED_TRACE(name);
+    ShowPhoto(name);
+    auto* notice = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
+    ASSERT_NE(notice, nullptr) << "no message";
+    EXPECT_GE(notice->text.strstr("cannot be shown"), 0) << notice->text.Get_str();
+    notice->Close(0);
+    PassTime(300);
+    auto* viewer = dynamic_cast<TPageImageViewer*>(Engine().TopPage());
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->Image(), nullptr);
+    viewer->Close(0);
+    PassTime(300);
+    ASSERT_EQ(Engine().TopPage(), tree);
+  }
+  ShowPhoto("good.jpg");
+  auto* viewer = dynamic_cast<TPageImageViewer*>(Engine().TopPage());
+  ASSERT_NE(viewer, nullptr) << "the good picture after the bad ones";
+  EXPECT_NE(viewer->Image(), nullptr);
+}
+
+}  // namespace
