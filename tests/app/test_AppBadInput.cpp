@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,19 +18,11 @@
 #include "TestJpeg.h"
 #include "VisorPocket.h"
 #include "pages/dialogs/PageMessageBox.h"
+#include "pages/dialogs/TreeItem.h"
 #include "pages/tree/PageArbolDeDatos.h"
 #include "pages/viewers/PageImageViewer.h"
 
 namespace {
-
-// A small grey JPEG.
-std::string Jpeg() {
-  TPhoto photo;
-  photo.space = JCS_GRAYSCALE;
-  photo.components = 1;
-  photo.pixels.assign(size_t(photo.width) * size_t(photo.height), 128);
-  return Encode(photo);
-}
 
 class PhotoFolderTest : public AppTest {
  protected:
@@ -65,11 +58,39 @@ class PhotoFolderTest : public AppTest {
   TempFolder photos;
 };
 
+// A folder of 10,000 pictures, each with its camera's position: the set's
+// first pictures by name are listed, and the tree opens at once (0.2 s
+// here; the bound only catches work that grows with the square of the
+// folder).
+TEST_F(PhotoFolderTest, TenThousandPicturesOpenAtOnceWithTheFirstListed) {
+  constexpr int kPictures = 10000;
+  for (int i = 0; i < kPictures; ++i) {
+    TExifGps where;  // scattered over the demo town
+    where.lat[2] = 7200 + uint32_t(i * 37 % 46800);
+    where.lon[2] = uint32_t(i * 53 % 64800);
+    char name[32];
+    std::snprintf(name, sizeof name, "IMG_%05d.jpg", i);
+    photos.Write(name, GreyJpeg(GpsExifBlock(where)));
+  }
+  const auto begin = std::chrono::steady_clock::now();
+  TPageArbolDeDatos* tree = OpenPhotos(photos);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  ASSERT_NE(tree, nullptr);
+  ASSERT_EQ(tree->RowCount(), TCjtoFotos::kMaxFotos);
+  EXPECT_STREQ(tree->Row(0)->label.Get_str(), "IMG_00000.jpg");
+  EXPECT_STREQ(tree->Row(TCjtoFotos::kMaxFotos - 1)->label.Get_str(), "IMG_00499.jpg");
+  EXPECT_LT(seconds, 10.0) << "the photo folder took " << seconds << " s to open";
+  ShowPhoto("IMG_00499.jpg");
+  auto* viewer = dynamic_cast<TPageImageViewer*>(Engine().TopPage());
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_NE(viewer->Image(), nullptr);
+}
+
 // A folder of damaged pictures and things that only look like pictures:
 // the tree lists the pictures by name at once, and each one refused by a
 // tap says why in a message; nothing blocks, nothing crashes.
 TEST_F(PhotoFolderTest, DamagedPicturesAreListedAndRefusedWithAReason) {
-  const std::string good = Jpeg();
+  const std::string good = GreyJpeg("");
   photos.Write("empty.jpg", "");
   photos.Write("cut.jpg", good.substr(0, good.size() / 2));
   photos.Write("noise.jpeg", std::string(4096, '\x5A'));
