@@ -7,14 +7,20 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "AppTesting.h"
 #include "CjtoFotos.h"
 #include "ComandasZuntemap.h"
+#include "DatosZuntemap.h"
+#include "GeoCode.h"
+#include "SafeSave.h"
+#include "ServicioLugares.h"
 #include "TestJpeg.h"
 #include "VisorPocket.h"
 #include "pages/dialogs/PageMessageBox.h"
@@ -128,6 +134,135 @@ TEST_F(PhotoFolderTest, DamagedPicturesAreListedAndRefusedWithAReason) {
   auto* viewer = dynamic_cast<TPageImageViewer*>(Engine().TopPage());
   ASSERT_NE(viewer, nullptr) << "the good picture after the bad ones";
   EXPECT_NE(viewer->Image(), nullptr);
+}
+
+// What the user has in the data folder: every file by its path inside it,
+// with its bytes (the program's log aside, which only ever grows, and the
+// list of the running program's windows).
+std::map<std::string, std::string> FilesIn(const TempFolder& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.native())) {
+    const std::string name = entry.path().filename().string();
+    if (!entry.is_regular_file() || entry.path().extension() == ".log" || name == "windows.txt") continue;
+    const std::string path = std::filesystem::relative(entry.path(), folder.native()).string();
+    files[path] = folder.Read(path);
+  }
+  return files;
+}
+
+int MessagesWith(const char16_t* part) {
+  int n = 0;
+  for (const auto& box : zw_display::MessageBoxes()) n += box.text.find(part) != std::u16string::npos ? 1 : 0;
+  return n;
+}
+
+class DataFolderTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    testClock = true;
+    ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  }
+  void TearDown() override {
+    FreeTheDisk();
+    if (app != nullptr) app->engineInterface.StopNavigation();
+    AppTest::TearDown();
+  }
+
+  TListaGeoCodes& Favourites() { return *app->engineInterface.Lugares().GetMyDestinations(); }
+  TDatos_Zuntemap& Data() { return *app->engineInterface.visor->GetDatos(); }
+
+  // A saved destination at a real address of the demo world, saved.
+  bool SaveFavourite(const char* name, DString& message) {
+    TGeoCode place;
+    place.tipo = kGeoFavorito;
+    place.nombre = name;
+    place.localidad = "Portavella";
+    place.calle = "Harbour Road";
+    place.numero = 10;
+    if (!app->engineInterface.ReCalcula_Coord_Geocode(place)) return false;
+    Favourites().Insert(place);
+    return app->engineInterface.SaveMyDestinations(0, message);
+  }
+  // The disk fills up: for real when the test's temporary folder is on a
+  // small file system of its own (ZW_TEST_REAL_FULL_DISK=1, scripts/full-disk
+  // mounts one), else the engine's saves are told the disk is full.
+  static bool RealFullDisk() { return std::getenv("ZW_TEST_REAL_FULL_DISK") != nullptr; }
+  void FillTheDisk() {
+    if (!RealFullDisk()) {
+      SetSaveFailureAfterBytes(0);
+      return;
+    }
+    std::FILE* filler = std::fopen(Filler().c_str(), "wb");
+    ASSERT_NE(filler, nullptr);
+    const std::string block(64 * 1024, 'x');
+    while (std::fwrite(block.data(), 1, block.size(), filler) == block.size()) {
+    }
+    std::fclose(filler);
+  }
+  void FreeTheDisk() {
+    SetSaveFailureAfterBytes(-1);
+    std::filesystem::remove(Filler());
+  }
+  static std::string Filler() { return (std::filesystem::temp_directory_path() / "zw-filler").string(); }
+
+  // The first waypoint renamed and saved to its GPX file.
+  bool RenameWaypoint(const char* name, DString& error) {
+    TElementoGPS* waypoint = Data().GetRaizBalizas()->Hijo(0);
+    waypoint->SetName(name);
+    VectorP<TElementoGPS> objects(10, 10, false);
+    objects.Insert(waypoint);
+    return Data().Guarda_Elementos(objects, false, &error);
+  }
+};
+
+// The disk fills up in the middle of a drive. The drive goes on; each save
+// the user asks for then fails with the reason, the settings that cannot be
+// written at the end are told, and every file saved before is there, whole,
+// at the next start.
+TEST_F(DataFolderTest, AFullDiskDuringADriveIsToldAndKeepsWhatWasSaved) {
+  DString message;
+  ASSERT_TRUE(SaveFavourite("Office", message)) << message.Get_str();
+  ASSERT_TRUE(RenameWaypoint("Quay", message)) << message.Get_str();
+  // That run ends (writing its settings); the next one drives.
+  TearDown();
+  SetUp();
+  const std::map<std::string, std::string> before = FilesIn(data);
+  for (const char* file : {"ZunteWayfen/Places.txt", "ZunteWayfen/ZunteConfig.txt", "ZunteWayfen/Saved/Quay.gpx"})
+    ASSERT_EQ(before.count(file), 1u) << file;
+  TGeoCode end;
+  end.nombre = "Far corner";
+  end.coord = TPuntoCoord(1.0180, 40.0130);
+  ASSERT_TRUE(app->engineInterface.Navega({&end}));
+  PassTime(60 * 1000);
+  ASSERT_NO_FATAL_FAILURE(FillTheDisk());
+  PassTime(5 * 60 * 1000);
+
+  EXPECT_FALSE(SaveFavourite("Cafe", message));
+  EXPECT_GE(message.strstr("No space left"), 0) << message.Get_str();
+  // The data tree's files are written by the program's own file streams,
+  // which only a real disk fills.
+  if (RealFullDisk()) {
+    message = "";
+    EXPECT_FALSE(RenameWaypoint("Pier", message));
+    EXPECT_FALSE(message.IsEmpty());
+  }
+  app.reset();
+  EXPECT_EQ(MessagesWith(u"The settings could not be saved"), 1);
+  FreeTheDisk();
+  const std::map<std::string, std::string> after = FilesIn(data);
+  for (const auto& [path, bytes] : before) {
+    const auto now = after.find(path);
+    EXPECT_TRUE(now != after.end() && now->second == bytes) << path << " changed or went";
+  }
+  for (const auto& entry : after) EXPECT_EQ(before.count(entry.first), 1u) << entry.first << " was left behind";
+
+  // The next start finds it all.
+  TearDown();
+  SetUp();
+  ASSERT_EQ(Favourites().Count(), 1);
+  EXPECT_STREQ(Favourites().At(0)->nombre.Get_str(), "Office");
+  EXPECT_STREQ(Data().GetRaizBalizas()->Hijo(0)->Name().Get_str(), "Quay");
 }
 
 }  // namespace
