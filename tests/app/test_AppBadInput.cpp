@@ -164,7 +164,7 @@ class DataFolderTest : public AppTest {
     ASSERT_NO_FATAL_FAILURE(StartToMainPage());
   }
   void TearDown() override {
-    FreeTheDisk();
+    MendTheDisk();
     if (app != nullptr) app->engineInterface.StopNavigation();
     AppTest::TearDown();
   }
@@ -184,27 +184,30 @@ class DataFolderTest : public AppTest {
     Favourites().Insert(place);
     return app->engineInterface.SaveMyDestinations(0, message);
   }
-  // The disk fills up: for real when the test's temporary folder is on a
-  // small file system of its own (ZW_TEST_REAL_FULL_DISK=1, scripts/full-disk
-  // mounts one), else the engine's saves are told the disk is full.
-  static bool RealFullDisk() { return std::getenv("ZW_TEST_REAL_FULL_DISK") != nullptr; }
-  void FillTheDisk() {
-    if (!RealFullDisk()) {
+  // The disk fails: the engine's saves are told it is full, or, when a
+  // script gives the commands (scripts/full-disk: the test's temporary
+  // folder on a small file system of its own, filled up or made read-only),
+  // for real, for every writer of the program.
+  static const char* DiskCommand(const char* name) {
+    const char* command = std::getenv(name);
+    return command != nullptr && *command != 0 ? command : nullptr;
+  }
+  static bool RealDiskFailure() { return DiskCommand("ZW_TEST_DISK_FAIL") != nullptr; }
+  static void FailTheDisk() {
+    if (RealDiskFailure()) {
+      EXPECT_EQ(std::system(DiskCommand("ZW_TEST_DISK_FAIL")), 0);
+    } else {
       SetSaveFailureAfterBytes(0);
-      return;
     }
-    std::FILE* filler = std::fopen(Filler().c_str(), "wb");
-    ASSERT_NE(filler, nullptr);
-    const std::string block(64 * 1024, 'x');
-    while (std::fwrite(block.data(), 1, block.size(), filler) == block.size()) {
-    }
-    std::fclose(filler);
   }
-  void FreeTheDisk() {
+  void MendTheDisk() {
     SetSaveFailureAfterBytes(-1);
-    std::filesystem::remove(Filler());
+    if (RealDiskFailure() && DiskCommand("ZW_TEST_DISK_MEND") != nullptr && !mended) {
+      EXPECT_EQ(std::system(DiskCommand("ZW_TEST_DISK_MEND")), 0);
+    }
+    mended = true;
   }
-  static std::string Filler() { return (std::filesystem::temp_directory_path() / "zw-filler").string(); }
+  bool mended = false;
 
   // The first waypoint renamed and saved to its GPX file.
   bool RenameWaypoint(const char* name, DString& error) {
@@ -216,7 +219,7 @@ class DataFolderTest : public AppTest {
   }
 };
 
-// The disk fills up in the middle of a drive. The drive goes on; each save
+// The disk fills up (or turns read-only) in the middle of a drive. The drive goes on; each save
 // the user asks for then fails with the reason, the settings that cannot be
 // written at the end are told, and every file saved before is there, whole,
 // at the next start.
@@ -235,21 +238,22 @@ TEST_F(DataFolderTest, AFullDiskDuringADriveIsToldAndKeepsWhatWasSaved) {
   end.coord = TPuntoCoord(1.0180, 40.0130);
   ASSERT_TRUE(app->engineInterface.Navega({&end}));
   PassTime(60 * 1000);
-  ASSERT_NO_FATAL_FAILURE(FillTheDisk());
+  mended = false;
+  FailTheDisk();
   PassTime(5 * 60 * 1000);
 
   EXPECT_FALSE(SaveFavourite("Cafe", message));
-  EXPECT_GE(message.strstr("No space left"), 0) << message.Get_str();
+  EXPECT_GE(message.strstr(RealDiskFailure() ? ": " : "No space left"), 0) << message.Get_str();
   // The data tree's files are written by the program's own file streams,
-  // which only a real disk fills.
-  if (RealFullDisk()) {
+  // which only a real disk failure reaches.
+  if (RealDiskFailure()) {
     message = "";
     EXPECT_FALSE(RenameWaypoint("Pier", message));
     EXPECT_FALSE(message.IsEmpty());
   }
   app.reset();
   EXPECT_EQ(MessagesWith(u"The settings could not be saved"), 1);
-  FreeTheDisk();
+  MendTheDisk();
   const std::map<std::string, std::string> after = FilesIn(data);
   for (const auto& [path, bytes] : before) {
     const auto now = after.find(path);
