@@ -59,6 +59,15 @@ struct Sample {
   int routes;  // started so far
 };
 
+// The address checker keeps freed memory aside for a while (to catch its
+// later use), so resident memory grows under it whatever the program does;
+// its leak check at the end speaks for memory there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMemoryMeasurable = false;
+#else
+constexpr bool kMemoryMeasurable = true;
+#endif
+
 double Median(std::vector<double> values) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
@@ -184,7 +193,9 @@ TEST_F(SoakTest, HoursOfGuidedDrivingKeepMemoryFilesAndFramesFlat) {
   // Wide bounds: a leak per frame or per fix outgrows them within the
   // drive, the machine's load does not reach them.
   const long settledKb = samples[settled].residentKb;
-  EXPECT_LE(highest, settledKb + settledKb / 4 + 8192) << "memory grew";
+  if (kMemoryMeasurable) {
+    EXPECT_LE(highest, settledKb + settledKb / 4 + 8192) << "memory grew";
+  }
   EXPECT_LE(mostFiles - fewestFiles, 2) << "open files changed";
   EXPECT_LE(Median(last), Median(middle) * 3 + 10) << "frames slowed down";
 }
