@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,7 +24,15 @@ std::string StdioMode(const WCHAR* mode, bool& update) {
   }
   std::string stdio(1, static_cast<char>(mode[0]));
   if (update) stdio += '+';
-  return stdio + "be";  // binary (a no-op here) and close-on-exec
+  return stdio + "b";  // binary: a no-op here
+}
+
+// The open(2) flags of a stdio mode.
+int OpenFlags(const std::string& stdio) {
+  const bool update = stdio.find('+') != std::string::npos;
+  const int access = update ? O_RDWR : stdio[0] == 'r' ? O_RDONLY : O_WRONLY;
+  const int creation = stdio[0] == 'w' ? O_CREAT | O_TRUNC : stdio[0] == 'a' ? O_CREAT | O_APPEND : 0;
+  return access | creation | O_CLOEXEC;
 }
 
 int ErrnoOfLastError() {
@@ -58,7 +67,12 @@ FILE* _wfopen(const WCHAR* name, const WCHAR* mode) {
     errno = EACCES;
     return nullptr;
   }
-  return fopen(native.c_str(), stdio.c_str());
+  constexpr mode_t kNewFileMode = 0666;  // less the process's umask, as fopen makes it
+  const int fd = zw_fs::OpenFile(native, OpenFlags(stdio), kNewFileMode);
+  if (fd < 0) return nullptr;
+  FILE* stream = fdopen(fd, stdio.c_str());
+  if (stream == nullptr) close(fd);
+  return stream;
 }
 
 int _wremove(const WCHAR* name) {

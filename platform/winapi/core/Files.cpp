@@ -108,10 +108,7 @@ HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD /*shareMode*/, LPSECURITY_A
     return INVALID_HANDLE_VALUE;
   }
   const mode_t mode = (flagsAndAttributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
-  int fd;
-  do {
-    fd = open(native.c_str(), OpenFlags(access, creation), mode);
-  } while (fd < 0 && errno == EINTR);
+  const int fd = zw_fs::OpenFile(native, OpenFlags(access, creation), mode);
   if (fd < 0) {
     if (errno == EEXIST) {
       SetLastError(ERROR_FILE_EXISTS);

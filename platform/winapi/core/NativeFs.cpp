@@ -1,5 +1,8 @@
 #include "NativeFs.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 
 #include "winerror_.h"
@@ -64,6 +67,26 @@ timespec ToTimespec(const FILETIME& time) {
   ts.tv_sec = static_cast<time_t>(seconds);
   ts.tv_nsec = static_cast<long>(rest * 100);
   return ts;
+}
+
+int OpenFile(const std::string& native, int flags, mode_t mode) {
+  int fd;
+  do {
+    fd = open(native.c_str(), flags | O_NONBLOCK, mode);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    // A pipe without a reader or a socket, opened to write.
+    if (errno == ENXIO) errno = EACCES;
+    return -1;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISCHR(st.st_mode))) {
+    close(fd);
+    errno = EACCES;
+    return -1;
+  }
+  if ((flags & O_NONBLOCK) == 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
 }
 
 void SetErrorFor(int err, const std::string& native) {

@@ -22,6 +22,12 @@ bool IsReadOnly(const struct stat& st);
 FILETIME ToFileTime(const timespec& time);
 timespec ToTimespec(const FILETIME& time);
 
+// Opens native as open(2) does, but never waits for another process: an
+// entry that is no file (a pipe, a socket) is refused at once with EACCES,
+// as a handheld's folders hold only files and folders. Character devices
+// open as files.
+int OpenFile(const std::string& native, int flags, mode_t mode);
+
 // Sets the last error for a failed call on native: for ENOENT,
 // ERROR_PATH_NOT_FOUND when the folder of the entry is missing too, else
 // ERROR_FILE_NOT_FOUND; other errno values as zw_error::FromErrno.

@@ -28,57 +28,6 @@
 
 namespace {
 
-// A small grey JPEG with the APP1 block given (none when empty).
-std::string Jpeg(const std::string& app1, int width = 16, int height = 8) {
-  TPhoto photo;
-  photo.width = width;
-  photo.height = height;
-  photo.space = JCS_GRAYSCALE;
-  photo.components = 1;
-  photo.pixels.assign(size_t(width) * size_t(height), 128);
-  photo.app1 = app1;
-  return Encode(photo);
-}
-
-// An EXIF block with a GPS directory: latitude and longitude as degrees,
-// minutes and seconds (seconds in thousandths), in either byte order.
-struct Gps {
-  bool little = false;
-  char latRef = 'N';
-  uint32_t lat[3] = {40, 0, 54000};
-  char lonRef = 'E';
-  uint32_t lon[3] = {1, 0, 21600};
-  uint32_t denominator = 1000;  // of the seconds
-  uint16_t latType = 5;
-  uint32_t gpsOffset = 26;
-};
-
-std::string Exif(const Gps& g) {
-  std::string b("Exif\0\0", 6);
-  auto u16 = [&](uint32_t v) {
-    const char lo = char(v & 0xFF), hi = char((v >> 8) & 0xFF);
-    b += g.little ? lo : hi;
-    b += g.little ? hi : lo;
-  };
-  auto u32 = [&](uint32_t v) {
-    if (g.little) u16(v & 0xFFFF), u16(v >> 16);
-    else u16(v >> 16), u16(v & 0xFFFF);
-  };
-  b += g.little ? "II" : "MM";
-  u16(42), u32(8);
-  u16(1), u16(0x8825), u16(4), u32(1), u32(g.gpsOffset), u32(0);  // IFD0 at 8
-  u16(4);                                                         // GPS at 26
-  u16(1), u16(2), u32(2), b += g.latRef, b += std::string(3, '\0');
-  u16(2), u16(g.latType), u32(3), u32(80);
-  u16(3), u16(2), u32(2), b += g.lonRef, b += std::string(3, '\0');
-  u16(4), u16(5), u32(3), u32(104);
-  u32(0);
-  for (const uint32_t* dms : {g.lat, g.lon}) {  // at 80 and 104
-    u32(dms[0]), u32(1), u32(dms[1]), u32(1), u32(dms[2]), u32(g.denominator);
-  }
-  return b;
-}
-
 bool Position(const std::string& file, double& lon, double& lat) {
   return LeePosicionExif(reinterpret_cast<const uint8_t*>(file.data()), file.size(), lon, lat);
 }
@@ -125,12 +74,12 @@ TEST(ExifGps, ReadsThePositionInEitherByteOrderAndHemisphere) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(1, c.latRef) + c.lonRef + (c.little ? " little" : " big"));
-    Gps g;
+    TExifGps g;
     g.little = c.little;
     g.latRef = c.latRef;
     g.lonRef = c.lonRef;
     double lon = 0, lat = 0;
-    ASSERT_TRUE(Position(Jpeg(Exif(g)), lon, lat));
+    ASSERT_TRUE(Position(GreyJpeg(GpsExifBlock(g)), lon, lat));
     EXPECT_NEAR(lon, c.lon, 1e-6);
     EXPECT_NEAR(lat, c.lat, 1e-6);
   }
@@ -139,27 +88,27 @@ TEST(ExifGps, ReadsThePositionInEitherByteOrderAndHemisphere) {
 TEST(ExifGps, DamagedOrMissingBlocksGiveNoPosition) {
   const struct Case {
     const char* what;
-    void (*damage)(Gps&);
+    void (*damage)(TExifGps&);
   } cases[] = {
-      {"seconds over zero", [](Gps& g) { g.denominator = 0; }},
-      {"no hemisphere", [](Gps& g) { g.latRef = 'X'; }},
-      {"latitude past the pole", [](Gps& g) { g.lat[0] = 91; }},
-      {"latitude not rationals", [](Gps& g) { g.latType = 3; }},
-      {"GPS directory past the block", [](Gps& g) { g.gpsOffset = 0xFFFFFFF0u; }},
-      {"GPS directory at its own pointer", [](Gps& g) { g.gpsOffset = 8; }},
+      {"seconds over zero", [](TExifGps& g) { g.denominator = 0; }},
+      {"no hemisphere", [](TExifGps& g) { g.latRef = 'X'; }},
+      {"latitude past the pole", [](TExifGps& g) { g.lat[0] = 91; }},
+      {"latitude not rationals", [](TExifGps& g) { g.latType = 3; }},
+      {"GPS directory past the block", [](TExifGps& g) { g.gpsOffset = 0xFFFFFFF0u; }},
+      {"GPS directory at its own pointer", [](TExifGps& g) { g.gpsOffset = 8; }},
   };
   double lon = 7, lat = 7;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Gps g;
+    TExifGps g;
     c.damage(g);
-    EXPECT_FALSE(Position(Jpeg(Exif(g)), lon, lat));
+    EXPECT_FALSE(Position(GreyJpeg(GpsExifBlock(g)), lon, lat));
   }
-  EXPECT_FALSE(Position(Jpeg(""), lon, lat)) << "no EXIF block";
+  EXPECT_FALSE(Position(GreyJpeg(""), lon, lat)) << "no EXIF block";
   EXPECT_FALSE(Position("GIF89a", lon, lat)) << "not a JPEG";
   EXPECT_EQ(lon, 7) << "a failed read leaves the position alone";
   // Every cut of a good photo's head: never a read past the cut.
-  const std::string good = Jpeg(Exif(Gps()));
+  const std::string good = GreyJpeg(GpsExifBlock(TExifGps()));
   size_t firstGood = good.size();
   for (size_t n = 0; n <= 200 && n <= good.size(); ++n) {
     const std::vector<uint8_t> cut(good.begin(), good.begin() + long(n));
@@ -167,19 +116,19 @@ TEST(ExifGps, DamagedOrMissingBlocksGiveNoPosition) {
   }
   const size_t block = good.find("Exif");
   ASSERT_NE(block, std::string::npos);
-  EXPECT_EQ(firstGood, block + Exif(Gps()).size()) << "only the whole EXIF block gives the position";
+  EXPECT_EQ(firstGood, block + GpsExifBlock(TExifGps()).size()) << "only the whole EXIF block gives the position";
 }
 
 TEST(PhotoSet, ListsThePicturesOfItsFoldersByNameWithTheirPositions) {
   TempFolder user, demo;
-  user.Write("b.jpg", Jpeg(Exif(Gps())));
+  user.Write("b.jpg", GreyJpeg(GpsExifBlock(TExifGps())));
   user.Write("A.PNG", "not really a picture");
   user.Write("damaged.jpg", std::string("\xFF\xD8\xFF\xE1\x7F\xFF", 6));
   // A header that claims a picture of 60000 x 60000 and holds nothing.
   user.Write("huge.jpg", std::string("\xFF\xD8\xFF\xC0\x00\x0B\x08\xEA\x60\xEA\x60\x01\x01\x11\x00", 15));
   user.Write("notes.txt", "not a picture");
   std::filesystem::create_directory(user.Native("folder.jpg"));
-  demo.Write("demo.jpg", Jpeg(""));
+  demo.Write("demo.jpg", GreyJpeg(""));
   TCjtoFotos set;
   EXPECT_EQ(set.GetItemSimple(), nullptr);
   ASSERT_EQ(set.Abre({Utf8(user.Path()), Utf8(demo.Path()), Utf8(user.Path(u"missing"))}), 5);
@@ -211,7 +160,7 @@ TEST(PhotoSet, ListsThePicturesOfItsFoldersByNameWithTheirPositions) {
 
 TEST(PhotoSet, TheViewOpensTheConfiguredFolderAndShowsAPhotoOrAWaypointsAttachments) {
   TempFolder photos;
-  photos.Write("harbour.jpg", Jpeg(Exif(Gps())));
+  photos.Write("harbour.jpg", GreyJpeg(GpsExifBlock(TExifGps())));
   TZuntemapEngineInterface engine;
   TDatos_Zuntemap datos;
   TVisor_ZuntemapPocket view(&datos);
@@ -316,7 +265,7 @@ TEST(PointsOfInterest, TheRootHoldsTheCategoriesWithTheirPointsByName) {
 // tap away from every mark shows nothing.
 TEST(PhotoSet, APhotosMarkOnTheMapShowsThePhotoWhenTapped) {
   TempFolder photos;
-  photos.Write("castle.jpg", Jpeg(Exif(Gps())));
+  photos.Write("castle.jpg", GreyJpeg(GpsExifBlock(TExifGps())));
   TZuntemapEngineInterface engine;
   TDatos_Zuntemap datos;
   TVisor_ZuntemapPocket view(&datos);

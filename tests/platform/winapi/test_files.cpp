@@ -2,9 +2,13 @@
 // transfers, positions, attributes, moves, copies, folders and searches.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "TempFolder.h"
@@ -112,6 +116,41 @@ TEST_F(Files, OpenRefusals) {
   EXPECT_EQ(ERROR_ACCESS_DENIED, GetLastError());
   EXPECT_FALSE(SetEndOfFile(reader));
   EXPECT_TRUE(CloseHandle(reader));
+}
+
+// A pipe or a socket in a folder is no file: opening it, by either call and
+// for reading or writing, is refused at once instead of waiting for another
+// process that never comes.
+TEST_F(Files, PipesAndSocketsAreRefusedAtOnce) {
+  ASSERT_EQ(0, mkfifo(dir.Native("pipe.jpg").c_str(), 0600));
+  const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = dir.Native("socket.jpg");
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size());
+  ASSERT_EQ(0, bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address));
+  alarm(60);  // a wait that never ends fails the run instead of stopping it
+  for (const std::u16string name : {u"pipe.jpg", u"socket.jpg"}) {
+    SCOPED_TRACE(std::string(name.begin(), name.end()));
+    for (const DWORD access : {DWORD{GENERIC_READ}, DWORD{GENERIC_WRITE}}) {
+      EXPECT_EQ(INVALID_HANDLE_VALUE, Open(dir.Path(name), access, OPEN_EXISTING));
+      EXPECT_EQ(ERROR_ACCESS_DENIED, GetLastError());
+    }
+    for (const char16_t* mode : {u"rb", u"r+b", u"wb", u"ab"}) {
+      errno = 0;
+      EXPECT_EQ(nullptr, _wfopen(dir.Path(name).c_str(), mode));
+      EXPECT_EQ(EACCES, errno);
+    }
+  }
+  alarm(0);
+  close(listener);
+  // A device still opens as a file.
+  FILE* null = _wfopen(u"/dev/null", u"rb");
+  ASSERT_NE(nullptr, null);
+  EXPECT_EQ(EOF, fgetc(null));
+  fclose(null);
 }
 
 TEST_F(Files, StaleAndForeignHandlesAreRefused) {
