@@ -7,6 +7,7 @@
 #include <string>
 
 #include "AppTesting.h"
+#include "CacheBMP.h"
 #include "ComandasZuntemap.h"
 #include "CjtoFotos.h"
 #include "DatosZuntemap.h"
@@ -21,6 +22,8 @@
 #include "pages/dialogs/PageInputBox.h"
 #include "pages/dialogs/PageMessageBox.h"
 #include "pages/dialogs/TreeItem.h"
+#include "pages/map/PageTrackGraph.h"
+#include "widgets/UserControlGraficas_2011B.h"
 #include "pages/menu/PageMenu.h"
 #include "elements/PDAUIEngineElementBox.h"
 #include "pages/tree/PageArbolDeDatos.h"
@@ -236,6 +239,25 @@ TEST_F(DataTreePictures, TheTreeOpensOnTheWholeDataAndExpandsTracksRoutesAndWayp
   EXPECT_GE(TEngineAnswers::Global().Count("EndLists"), 1);
 }
 
+// The skin's field-icon strips go to the engine when the tree loads, for
+// the objects that paint their own rows; a picture the skin lacks leaves
+// none behind.
+TEST_F(DataTreePictures, TheTreeHandsTheSkinsRowPicturesToTheEngine) {
+  TCacheBMP::Clear();
+  TDibIG stale;
+  ASSERT_TRUE(stale.Crea(4, 4, 32));
+  ASSERT_TRUE(TCacheBMP::SetDIB("commonMiniArrowDirection", &stale));
+  ASSERT_NE(OpenTree(), nullptr);
+  for (const auto& strip : {std::make_pair("buttonsCampos24", 24), std::make_pair("buttonsCampos16", 16)}) {
+    SCOPED_TRACE(strip.first);
+    const std::shared_ptr<const TDibIG> cached = TCacheBMP::GetDIB(strip.first);
+    ASSERT_NE(cached, nullptr);
+    EXPECT_EQ(cached->AbsHeight(), strip.second);
+    EXPECT_EQ(cached->Width() % strip.second, 0);
+  }
+  EXPECT_EQ(TCacheBMP::GetDIB("commonMiniArrowDirection"), nullptr);
+}
+
 TEST_F(DataTreePictures, AnOnlineGroupsItemsArriveOnALaterBeat) {
   TPageArbolDeDatos* tree = OpenTree();
   ASSERT_NE(tree, nullptr);
@@ -352,6 +374,31 @@ TEST_F(DataTreePictures, ADeleteFromTheContextMenuAsksFirst) {
     ASSERT_EQ(Engine().TopPage(), tree);
     EXPECT_EQ(RowOf(*tree, name.Get_str()) >= 0, !yes);
   }
+}
+
+// A track's context menu opens its chart, whose own context menu opens
+// over it; both leave the tree as it was.
+TEST_F(DataTreePictures, ATracksMenuOpensItsChart) {
+  TPageArbolDeDatos* tree = OpenTree();
+  ASSERT_NE(tree, nullptr);
+  ASSERT_NO_FATAL_FAILURE(Expand(*tree, "Tracks"));
+  TElementoGPS* track = Data().GetCarpetaTracks()->Hijo(0);
+  TPageContextMenu* menu = LongPressRow(*tree, track);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ChooseMenuRow(*menu, "Track profile"));
+  auto* chart = dynamic_cast<TPageTrackGraph*>(Engine().TopPage());
+  ASSERT_NE(chart, nullptr);
+  EXPECT_EQ(chart->Chart()->Track(), track);
+  TPDAUIEngineCommand context(chart, "showContextMenu");
+  chart->OnCommand(context);
+  PassTime(300);
+  ASSERT_NE(dynamic_cast<TPageContextMenu*>(Engine().TopPage()), nullptr);
+  for (int i = 0; i < 2; ++i) {
+    zw_display::KeyDown(app->mainWindow, 27);
+    zw_display::KeyUp(app->mainWindow, 27);
+    PassTime(300);
+  }
+  EXPECT_EQ(Engine().TopPage(), tree);
 }
 
 // Rows whose objects the engine deleted without a word: every way in

@@ -480,6 +480,48 @@ TEST_F(DataPagesTest, AFieldsContextMenuChangesTheFieldOfItsBox) {
   EXPECT_EQ(FieldsShown(*pages), "300 366 41 -1 -1 ");
 }
 
+// A training under way shows its page last; the engine's page offers no
+// field menu, and it is never written into the user's pages.
+TEST_F(DataPagesTest, ATrainingsPageIsShownLastAndLeftAlone) {
+  struct Case {
+    const char* pages;
+    const char* training;
+    int count;
+    const char* lastTitle;
+    const char* lastFields;
+  };
+  const Case kCases[] = {
+      {kPages, "Run_3:21,86", 4, "Run 4/4", "21 86 "},
+      {"-", "Run_3:21,86", 1, "Run 1/1", "21 86 "},
+      {kPages, "5,7", 4, "Page 4/4", "5 7 -1 -1 -1 -1 -1 -1 "},
+      {kPages, "", 3, "Time 3/3", "86 366 "},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.pages) + " + " + c.training);
+    app->engineInterface.Config().dataPages.SetValor(c.pages);
+    app->engineInterface.Config().trainingPage.SetValor(c.training);
+    app->engineInterface.Config().dataPageIndex.SetValor(c.count - 1);
+    app->ExecuteAppCommand(kCmdDataPages, nullptr, -1, "");
+    PassTime(300);
+    auto* pages = Top<TPagePolivalentData>();
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->PageCount(), c.count);
+    EXPECT_STREQ(pages->Title().Get_str(), c.lastTitle);
+    EXPECT_EQ(FieldsShown(*pages), c.lastFields);
+    TPDAUIEngineElement* box = FieldItem(*pages, 86);
+    if (box == nullptr) box = FieldItem(*pages, 5);
+    ASSERT_NE(box, nullptr);
+    LongPress(*box);
+    const bool training = c.training[0] != '\0';
+    EXPECT_EQ(Top<TPageContextMenu>() != nullptr, !training);
+    if (!training) Tap(Element(*Top<TPageContextMenu>(), "btnCancel"));
+    ASSERT_EQ(Engine().TopPage(), pages);
+    Tap(Element(*pages, "btnCancel"));
+    ASSERT_EQ(Engine().TopPage(), app->MainPage());
+    EXPECT_STREQ(app->engineInterface.Config().dataPages.GetValor().Get_str(), c.pages);
+  }
+}
+
 // The data pages' tools: the map's tools with the data-pages editor first.
 TEST_F(DataPagesTest, TheToolsMenuOfTheDataPagesOpensTheEditor) {
   TPagePolivalentData* pages = OpenFromDataBar();

@@ -12,7 +12,9 @@
 #include "EngineRegistrations.h"
 #include "EngineRequests.h"
 #include "LoopbackHttpServer.h"
+#include "VisorPocket.h"
 #include "elements/PDAUIEngineElementImageZoomeableBox.h"
+#include "elements/PDAUIEngineElementListBox.h"
 #include "elements/PDAUIEngineElementRepeater.h"
 #include "pages/dialogs/PageContextMenu.h"
 #include "pages/dialogs/PageMessageBox.h"
@@ -114,6 +116,35 @@ class ViewerPagesTest : public AppTest {
       }
     }
     return nullptr;
+  }
+
+  // The context menu of the message shown at that index, pressed in the
+  // middle of its bubble; null when none opened.
+  TPageContextMenu* PressMessage(TPageChat& page, int index) {
+    TPDAUIEngineElementRepeater* bubbles = page.Bubbles()->repeater;
+    for (int i = 0; bubbles != nullptr && i < bubbles->ChildCount(); ++i) {
+      if (bubbles->ChildAt(i)->numericTag != index) continue;
+      TRectIG r;
+      bubbles->ChildAt(i)->GetAbsoluteRect(r);
+      TPDAUIEngineCommand press(&page, DString("showContextMenu"), (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+      page.OnCommand(press);
+      Pump(100);
+      return Top<TPageContextMenu>();
+    }
+    return nullptr;
+  }
+
+  // Runs the menu's row of that label as the user's choice of it.
+  void ChooseRow(TPageContextMenu& menu, const char* label) {
+    auto* list = dynamic_cast<TPDAUIEngineElementListBox*>(menu.FindElementById(DString("lstItems")));
+    ASSERT_NE(list, nullptr);
+    int row = -1;
+    for (int i = 0; i < list->items.Count() && row < 0; ++i) row = list->items.At(i)->label.Strcmp(label) == 0 ? i : -1;
+    ASSERT_GE(row, 0) << label;
+    list->selectedIndex = row;
+    TPDAUIEngineCommand choose(list, "menuItemClicked");
+    menu.OnCommand(choose);
+    Pump(100);
   }
 
   int ownerWord = 0;
@@ -435,6 +466,56 @@ TEST_F(ViewerPagesTest, AMessagesContextMenuOpensOnABubbleOnly) {
   EXPECT_EQ(Engine().TopPage(), page);
   Escape();
   EXPECT_EQ(Engine().TopPage(), app->MainPage());
+}
+
+// The message menu's command runs on the pressed message: its delete asks
+// about that message and removes it, and no other.
+TEST_F(ViewerPagesTest, TheMessageMenusCommandRunsOnThePressedMessage) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  TFriendChat* chat = AnasChat();
+  ASSERT_NE(chat, nullptr);
+  PideListas(chat, 0x40, 0, 0, "Ana");
+  Pump(100);
+  auto* page = Top<TPageChat>();
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(chat->getNumMessages(), 3);
+  TFrMessage* pressed = chat->GetMsgAt(1);
+  const std::string text = Text(pressed->text);
+  const int bubbles = page->Bubbles()->repeater->ChildCount();
+  for (const bool yes : {false, true}) {
+    SCOPED_TRACE(yes ? "yes" : "no");
+    TPageContextMenu* menu = PressMessage(*page, 1);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(app->engineInterface.visor->GetObjetoSeleccionado(), pressed);
+    ASSERT_NO_FATAL_FAILURE(ChooseRow(*menu, "Delete"));
+    auto* question = Top<TPageMessageBox>();
+    ASSERT_NE(question, nullptr);
+    EXPECT_NE(std::string(question->text.Get_str()).find(text), std::string::npos);
+    Tap(*(yes ? TTestPeer::BtnYes(*question) : TTestPeer::BtnNo(*question)), 100);
+    EXPECT_EQ(Engine().TopPage(), page);
+  }
+  ASSERT_EQ(chat->getNumMessages(), 2);
+  EXPECT_FALSE(ElementoGPS_EsValido(pressed));
+  for (int i = 0; i < chat->getNumMessages(); ++i) EXPECT_NE(Text(chat->GetMsgAt(i)->text), text);
+  EXPECT_EQ(page->Bubbles()->repeater->ChildCount(), bubbles - 1);
+}
+
+// A conversation deleted while its message's menu is open takes the
+// command with it: nothing runs on the freed message.
+TEST_F(ViewerPagesTest, AMessageMenusCommandForAGoneConversationRunsNothing) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  TFriendChat* chat = AnasChat();
+  PideListas(chat, 0x40, 0, 0, "Ana");
+  Pump(100);
+  auto* page = Top<TPageChat>();
+  ASSERT_NE(page, nullptr);
+  TPageContextMenu* menu = PressMessage(*page, 0);
+  ASSERT_NE(menu, nullptr);
+  const size_t commands = app->engineInterface.visor->RegistroComandas().size();
+  delete chat;
+  ASSERT_NO_FATAL_FAILURE(ChooseRow(*menu, "Delete"));
+  EXPECT_EQ(Top<TPageMessageBox>(), nullptr);
+  EXPECT_EQ(app->engineInterface.visor->RegistroComandas().size(), commands);
 }
 
 TEST_F(ViewerPagesTest, AConversationTheEngineDeletedClosesThePageWithoutTouchingIt) {

@@ -28,6 +28,23 @@ void TDataPagesSetting::Read(VectorS<TDataPagesText::Entry>& entries, bool log) 
   m_app.LogLine(line.Get_str());
 }
 
+TstringConfig* TDataPagesSetting::Training() const {
+  return m_app.engineInterface.GetTrainingConfig();
+}
+
+void TDataPagesSetting::ReadShown(VectorS<TDataPagesText::Entry>& entries, bool log) const {
+  Read(entries, log);
+  TstringConfig* training = Training();
+  if (training == nullptr) return;
+  VectorS<TDataPagesText::Entry> page(1, 1);
+  int dropped = 0;
+  TDataPagesText::Read(DString(training->GetValor()), page, dropped);
+  if (page.Count() == 0) return;
+  // Entry 0 is the data bar, even when the setting holds none.
+  if (entries.Count() == 0) entries.Insert(TDataPagesText::Entry());
+  entries.Insert(*page.At(0));
+}
+
 bool TDataPagesSetting::Store(TstringConfig& setting, const DString& text, DString& error) const {
   const DString previous(setting.GetValor());
   setting.SetValor(text.Get_str());

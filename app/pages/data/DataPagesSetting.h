@@ -20,6 +20,11 @@ class TDataPagesSetting {
   // The sound entries of the setting; with log set, one log line tells
   // how many damaged parts were left out.
   void Read(VectorS<TDataPagesText::Entry>& entries, bool log) const;
+  // The pages shown: Read's entries and, while a training is under way, its
+  // page as the last one (shown only, never written back).
+  void ReadShown(VectorS<TDataPagesText::Entry>& entries, bool log) const;
+  // The training's page setting, null while there is no training.
+  TstringConfig* Training() const;
   // Writes the text into the setting and saves the configuration. When the
   // save fails the setting keeps its previous text (the file on disk is
   // untouched by a failed save) and error says why.

@@ -187,7 +187,7 @@ void TPagePolivalentData::ShowNextView() {
 void TPagePolivalentData::RefreshButtons(TPDAUIEngineCommand&) {
   if (boxSlider == nullptr) return;
   VectorS<TDataPagesText::Entry> entries(8, 8);
-  TDataPagesSetting(*app).Read(entries, false);
+  TDataPagesSetting(*app).ReadShown(entries, false);
   const int count = entries.Count();
   if (boxSlider->cardIndex + 1 >= count || boxSlider->cardIndex + 1 > boxSlider->ChildCount()) {
     boxSlider->cardIndex = 0;
@@ -235,12 +235,21 @@ void TPagePolivalentData::ShowContextMenu(TPDAUIEngineCommand& event) {
   // The release of a long press also taps the field box: the menu the
   // press opened already covers the page.
   if (engine->TopPage() != this || !app->engineInterface.CanShowContextMenu()) return;
+  // The training's page is the engine's: its fields are not the user's to change.
+  if (ShowingTraining()) return;
   TPDAUIEngineElement* sender = event.sender != nullptr ? event.sender : focusedElement.Get();
   if (sender == nullptr || sender->numericTag == 0) return;
   const int position = RaisedItemPosition() + kPagePlaces * (CurrentIndex() + 1);
   auto* menu = new TPageContextMenu(app, kFieldMenuFlags, sender->numericTag, position);
   menu->returnEvent = TPDAUIEngineCommand(this, "showToolsMenuEnd");
   engine->OpenPage(menu);
+}
+
+bool TPagePolivalentData::ShowingTraining() const {
+  if (boxSlider == nullptr || TDataPagesSetting(*app).Training() == nullptr) return false;
+  int last = boxSlider->ChildCount() - 1;
+  while (last >= 0 && !boxSlider->ChildAt(last)->visible) --last;
+  return last >= 0 && CurrentIndex() == last;
 }
 
 int TPagePolivalentData::RaisedItemPosition() {

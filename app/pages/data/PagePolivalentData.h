@@ -85,6 +85,8 @@ class TPagePolivalentData : public TPDAUIEngineElementPage {
   // The 1-based place of the data item that raised its context menu on
   // the current page; 0 when none did.
   int RaisedItemPosition();
+  // The training's page (the last) is on the screen.
+  bool ShowingTraining() const;
 
   // The charts (see PagePolivalentDataCharts.cpp).
   TPDAUIEngineElement* CurrentPage() const;

@@ -27,7 +27,7 @@ void PageFields(const DString& list, int count, VectorS<int32_t>& ids) {
 void TPagePolivalentData::BuildDataPages() {
   if (boxSlider == nullptr) return;
   VectorS<TDataPagesText::Entry> entries(8, 8);
-  TDataPagesSetting(*app).Read(entries, true);
+  TDataPagesSetting(*app).ReadShown(entries, true);
   const int current = boxSlider->cardIndex;
   const bool keptChart = KeepChartState();
   boxSlider->RemoveAllChildren();

@@ -85,6 +85,10 @@ void TPageArbolDeDatos::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* 
     lstItems->showImage = showIcons != 0;
     lstItems->SetPaintHooks(&TPageArbolDeDatos::PaintTreeRow, nullptr, this);
   }
+  // For the objects that paint their rows themselves.
+  for (const char* name : {"commonMiniArrowDirection", "buttonsCampos24", "buttonsCampos16"}) {
+    app->engineInterface.CacheBMP_SetDIB(name, resources.GetBitmap(name));
+  }
   widgets::Show(btnToolsMenu, app->engineInterface.GetTools(nullptr, Known(root) ? root : nullptr, 0));
 }
 

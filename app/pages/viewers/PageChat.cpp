@@ -4,6 +4,7 @@
 #include "PDAUIEngine.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
+#include "elements/PDAUIEngineElementMenuItem.h"
 #include "elements/PDAUIEngineElementRepeater.h"
 #include "pages/dialogs/PageContextMenu.h"
 #include "widgets/UserControlFriendChat.h"
@@ -111,17 +112,32 @@ void TPageChat::ShowContextMenu(int px, int py) {
   const int index = MessageAt(px, py);
   if (chat == nullptr || index < 0 || index >= chat->getNumMessages()) return;
   selectedMessage = chat->GetMsgAt(index);
-  if (app->engineInterface.visor != nullptr) app->engineInterface.visor->SetObjetoSeleccionado(chat);
-  auto* menu = new TPageContextMenu(app, kMessageMenuFlags, -1, 0);
+  if (app->engineInterface.visor != nullptr) app->engineInterface.visor->SetObjetoSeleccionado(selectedMessage);
+  auto* menu = new TPageContextMenu(app, kMessageMenuFlags, TPageContextMenu::kMapMenu, 0);
   menu->returnEvent = TPDAUIEngineCommand(nullptr, "showContextMenuEnd");
+  // The chosen command comes back here to run on the message.
+  menu->eventTarget = this;
   engine->OpenPage(menu);
 }
 
+TFrMessage* TPageChat::LiveSelectedMessage() const {
+  if (selectedMessage == nullptr || LiveConversation() == nullptr) return nullptr;
+  TVisor_ZuntemapPocket* visor = app->engineInterface.visor;
+  const bool known =
+      visor != nullptr ? visor->IsValidObject(selectedMessage) : ElementoGPS_EsValido(selectedMessage);
+  return known ? selectedMessage : nullptr;
+}
+
+// The menu's command runs on the message it was opened for; a message that
+// is gone meanwhile takes its command with it.
 void TPageChat::RunMenuItem(TPDAUIEngineCommand& event) {
-  auto* item = event.sender != nullptr ? static_cast<TItemComanda*>(event.sender->userData) : nullptr;
-  if (item == nullptr) return;
-  TCommandZuntemapadv record(item->idComanda, item->parametro.Get_str(), LiveConversation(), 0, 0);
-  TPDAUIEngineCommand reply(this, "menuItemClickedEnd", event.sender);
+  event.handled = 1;
+  auto* entry = dynamic_cast<TPDAUIEngineElementMenuItem*>(event.sender);
+  TItemComanda* item = entry != nullptr ? entry->command : nullptr;
+  TFrMessage* message = LiveSelectedMessage();
+  if (item == nullptr || message == nullptr) return;
+  TCommandZuntemapadv record(item->idComanda, item->parametro.Get_str(), message, 0, 0);
+  TPDAUIEngineCommand reply(this, "menuItemClickedEnd", item);
   app->ExecuteCommand(record, &reply, 0, 0, nullptr, 0);
 }
 
@@ -159,7 +175,7 @@ void TPageChat::OnCommand(TPDAUIEngineCommand& event) {
     if (closing) return;
     TPDAUIEngineCommand buttons(this, "showContextMenuAsButtons");
     OnCommand(buttons);
-  } else if (Is(event, "menuItemClicked")) {
+  } else if (Is(event, "menuItemClicked") || Is(event, "toolsMenuItemClicked")) {
     RunMenuItem(event);
   } else if (Is(event, "zunteEngine_datosModificados")) {
     DataModified();

@@ -40,6 +40,8 @@ class TPageChat : public TPDAUIEngineElementPage {
   // The conversation while the map view still knows it, else null.
   TFriendChat* LiveConversation() const;
   void ShowContextMenu(int x, int y);
+  // The message under the last context-menu press while it still exists.
+  TFrMessage* LiveSelectedMessage() const;
   void RunMenuItem(TPDAUIEngineCommand& event);
   void DataModified();
   void Send();

@@ -175,30 +175,58 @@ TFriendChat* TFriend::GetChat() const {
   return nullptr;
 }
 
+TFrMessage::TFrMessage() : TElementoGPS(kTipoMensaje) {}
+
+TFrMessage::TFrMessage(const TFrMessage& other) : TElementoGPS(kTipoMensaje) { *this = other; }
+
+TFrMessage& TFrMessage::operator=(const TFrMessage& other) {
+  if (this == &other) return *this;
+  text = other.text;
+  mio = other.mio;
+  time = other.time;
+  estado = other.estado;
+  for (int i = 0; i < kMaxAdjuntos; ++i) {
+    adjuntos[i] = other.adjuntos[i];
+    rectAdjunto[i] = other.rectAdjunto[i];
+  }
+  return *this;
+}
+
 TFriendChat::TFriendChat() : TElementoGPS(kTipoFriendChat, "Chat") {}
 
 void TFriendChat::AnyadeMensaje(const char* text, bool mio, int64_t time, int estado) {
-  TFrMessage message;
-  message.text = text;
-  message.mio = mio;
-  message.time = time;
-  message.estado = estado;
-  m_mensajes.push_back(message);
+  auto message = std::make_unique<TFrMessage>();
+  message->text = text;
+  message->mio = mio;
+  message->time = time;
+  message->estado = estado;
+  message->SetName(text);
+  message->m_chat = this;
+  m_mensajes.push_back(std::move(message));
+}
+
+bool TFriendChat::BorraMensaje(const TFrMessage* message) {
+  for (auto it = m_mensajes.begin(); it != m_mensajes.end(); ++it) {
+    if (it->get() != message) continue;
+    m_mensajes.erase(it);
+    return true;
+  }
+  return false;
 }
 
 TFrMessage* TFriendChat::GetMsgAt(int index) {
-  return index >= 0 && index < getNumMessages() ? &m_mensajes[size_t(index)] : nullptr;
+  return index >= 0 && index < getNumMessages() ? m_mensajes[size_t(index)].get() : nullptr;
 }
 
 void TFriendChat::Reset_y_Items() {
-  for (TFrMessage& message : m_mensajes)
-    if (!message.mio) message.estado = 2;
+  for (const auto& message : m_mensajes)
+    if (!message->mio) message->estado = 2;
 }
 
 int TFriendChat::NoLeidos() const {
   int count = 0;
-  for (const TFrMessage& message : m_mensajes)
-    if (!message.mio && message.estado != 2) ++count;
+  for (const auto& message : m_mensajes)
+    if (!message->mio && message->estado != 2) ++count;
   return count;
 }
 

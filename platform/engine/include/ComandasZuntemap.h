@@ -26,8 +26,8 @@ enum TComandasZuntemap : int32_t {
   kCmdAttachments = 150,
   kCmdProperties = 151,
   kCmdZoomToIt = 157,
-  // Deletes the record's object (else the selected one) from the data tree
-  // once the user says yes.
+  // Deletes the record's object (else the selected one) from the data tree,
+  // or a chat message from its conversation, once the user says yes.
   kCmdDeleteObject = 160,
   kCmdReloadSkin = 169,
   kCmdWeather = 174,

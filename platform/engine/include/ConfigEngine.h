@@ -189,6 +189,9 @@ class TConfig {
   TstringConfig dataPages{"DataPages", "21,300,310,41,363;Trip_8:21,300,310,317,315;Position_5:41,47,21;Time_3:86,349",
                           m_store};
   TstringConfig dataPagesAntPlus{"DataPagesAntPlus", "", m_store};
+  // The data page of the training under way, one entry of the data-pages
+  // text ("name_layout:fields"); empty while there is none.
+  TstringConfig trainingPage{"TrainingPage", "", m_store};
   TboolConfig dataPagesSelector{"DataPagesSelector", false, m_store};
   TvarConfig dataPageIndex{"DataPageIndex", 0, m_store};
   // Field lists edited on their own: each is shown with the fields its

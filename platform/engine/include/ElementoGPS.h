@@ -39,6 +39,7 @@ enum TTipoObjetoGPS : uint8_t {
   kTipoFoto = 12,            // a picture of the photo set
   kTipoAmigo = 25,
   kTipoFriendChat = 26,
+  kTipoMensaje = 27,         // a message of a conversation
 };
 
 // Bits of the flag byte that the data pages keep in the node.

@@ -143,9 +143,18 @@ class TRemoteProvider : public TElementoGPS {
 
 class TFriendChat;
 
-// One chat message.
-struct TFrMessage {
+// One chat message: an object of its conversation's message list (not a
+// child in the data tree), so that a command can name it and a caller can
+// ask whether it still exists.
+struct TFrMessage : public TElementoGPS {
   static constexpr int kMaxAdjuntos = 3;
+
+  TFrMessage();
+  // A new message object with the same content.
+  TFrMessage(const TFrMessage& other);
+  TFrMessage& operator=(const TFrMessage& other);
+  // The conversation that holds the message; null for one of its own.
+  TFriendChat* Conversacion() const { return m_chat; }
 
   // The message's bubble in a chat list, laid out for rect's width (the
   // drawing context's scale is the interface scale): the user's own
@@ -169,6 +178,10 @@ struct TFrMessage {
   // Where the last painting put each attachment, in the drawing context's
   // coordinates; a left of 0 or less: not in use.
   TRectIG rectAdjunto[kMaxAdjuntos];
+
+ private:
+  friend class TFriendChat;
+  TFriendChat* m_chat = nullptr;
 };
 
 // A friend: their position and their conversation (a TFriendChat child).
@@ -195,8 +208,11 @@ class TFriendChat : public TElementoGPS {
   void GetEditTextNotSent(DString& text) const { text = m_noEnviado; }
   void SetEditTextNotSent(const char* text) { m_noEnviado = text; }
   TFriend* GetParentFriend() const;
+  // Deletes one of its messages; false for a message it does not hold.
+  bool BorraMensaje(const TFrMessage* message);
 
  private:
-  std::vector<TFrMessage> m_mensajes;
+  // Owned; each keeps its address while messages are added.
+  std::vector<std::unique_ptr<TFrMessage>> m_mensajes;
   DString m_noEnviado;
 };

@@ -140,6 +140,8 @@ class TZuntemapEngineInterface : public TEngineRegistrations, public TEngineMapa
   bool CanShowContextMenu() const { return true; }
   bool RequieresOpenGL() const { return false; }
   bool IsANTPlus() const { return false; }
+  // The training's data page while a training is under way, else null.
+  TstringConfig* GetTrainingConfig();
   bool Navegacion_Activada() const;
   bool ControlFlota_EsActivo() const { return false; }
   bool IsOkToRepaint() const { return true; }

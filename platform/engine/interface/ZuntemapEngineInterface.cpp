@@ -178,6 +178,10 @@ void TZuntemapEngineInterface::RegistraGPS2(const char* text, bool) {
   LogLine(text != nullptr ? text : "");
 }
 
+TstringConfig* TZuntemapEngineInterface::GetTrainingConfig() {
+  return m_config.trainingPage.GetValor().IsEmpty() ? nullptr : &m_config.trainingPage;
+}
+
 TVectorComandas* TZuntemapEngineInterface::ListaComandas(int index) {
   return index >= 0 && index < kListCount ? m_lists[index] : nullptr;
 }
@@ -202,6 +206,11 @@ void TZuntemapEngineInterface::GetContextMenuMapa(TVectorComandas& list, uint32_
     FillContextMap(list);
     return;
   }
+  // A chat message offers its delete (it asks first).
+  if (object->GetTipo() == kTipoMensaje) {
+    if (visor != nullptr && visor->Borrable(object)) list.Anyade_Comanda(kCmdDeleteObject);
+    return;
+  }
   // A photo and a waypoint with attachments are shown by a tap: their
   // single command.
   const bool showable = object->GetTipo() == kTipoFoto ||
@@ -213,6 +222,9 @@ void TZuntemapEngineInterface::GetContextMenuMapa(TVectorComandas& list, uint32_
   }
   if (showable) list.Anyade_Comanda(kCmdAttachments);
   FillToolsObject(list);
+  // A track's or a route's chart.
+  if (object->GetTipo() == kTipoTrack) list.Anyade_Comanda(kCmdTrackProfile);
+  if (object->GetTipo() == kTipoRuta) list.Anyade_Comanda(kCmdRouteProfile);
   // The object's own menu offers its delete where the map view allows it.
   if (visor != nullptr && visor->Borrable(object)) list.Anyade_Comanda(kCmdDeleteObject);
 }

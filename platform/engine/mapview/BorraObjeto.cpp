@@ -3,6 +3,7 @@
 #include "VisorPocket.h"
 
 #include "ComandasZuntemap.h"
+#include "ElementosGPS.h"
 #include "EngineRegistrations.h"
 #include "EngineRequests.h"
 
@@ -16,14 +17,23 @@ void Answered(TCallbackZunte* record) {
   auto* object = reinterpret_cast<TElementoGPS*>(record->dato1);
   // The object may have gone while the question was open.
   if (record->resultado != kAnswerYes || !ElementoGPS_EsValido(object)) return;
-  delete object;
+  if (object->GetTipo() == kTipoMensaje) {
+    // Its conversation holds it; the message box let the engine run on,
+    // so the conversation is looked up again.
+    TFriendChat* chat = static_cast<TFrMessage*>(object)->Conversacion();
+    if (!ElementoGPS_EsValido(chat) || !chat->BorraMensaje(static_cast<TFrMessage*>(object))) return;
+  } else {
+    delete object;
+  }
   EngineCallbacks().datosModif.Fire(nullptr, 0);
 }
 
 }  // namespace
 
 bool TVisor_ZuntemapPocket::Borrable(const TElementoGPS* object) const {
-  if (!IsValidObject(object) || object->GetParentObject() == nullptr) return false;
+  if (!IsValidObject(object)) return false;
+  if (object->GetTipo() == kTipoMensaje) return IsValidObject(static_cast<const TFrMessage*>(object)->Conversacion());
+  if (object->GetParentObject() == nullptr) return false;
   const TDatos_Zuntemap& datos = *GetDatos();
   for (const TElementoGPS* folder : {datos.GetCarpetaTracks(), datos.GetCarpetaRutas(), datos.GetRaizBalizas(),
                                      datos.GetCarpetaMapas(), datos.GetCarpetaAmigos()}) {
