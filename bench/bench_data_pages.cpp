@@ -30,6 +30,8 @@ void BM_FrameCopy(benchmark::State& state) {
     std::memcpy(target.data(), source.data(), source.size() * sizeof(uint32_t));
     benchmark::DoNotOptimize(target.data());
   }
+  // The same counter as the frames below: the CSV output needs the same columns in each row.
+  state.counters["frames_per_iteration"] = 1;
 }
 BENCHMARK(BM_FrameCopy);
 
@@ -76,6 +78,7 @@ class DataPagesOpen {
 
 void BM_DataPageFrame(benchmark::State& state) {
   DataPagesOpen open(state);
+  state.counters["frames_per_iteration"] = 0;
   if (open.pages() == nullptr) return;
   TPDAUIEngine& engine = *open.engine();
   // The first page, its opening settled.
@@ -92,8 +95,10 @@ BENCHMARK(BM_DataPageFrame);
 
 void BM_DataPagesRebuild(benchmark::State& state) {
   DataPagesOpen open(state);
+  state.counters["frames_per_iteration"] = 0;
   if (open.pages() == nullptr) return;
   for (auto _ : state) open.pages()->BuildDataPages();
+  state.counters["frames_per_iteration"] = 0;
 }
 BENCHMARK(BM_DataPagesRebuild);
 

@@ -33,6 +33,8 @@ void BM_FrameCopy(benchmark::State& state) {
     std::memcpy(target.data(), source.data(), source.size() * sizeof(uint32_t));
     benchmark::DoNotOptimize(target.data());
   }
+  // The same counter as the frames below: the CSV output needs the same columns in each row.
+  state.counters["frames_per_iteration"] = 1;
 }
 BENCHMARK(BM_FrameCopy);
 
@@ -56,6 +58,7 @@ TPageArbolDeDatos* OpenTreeOfAFolder(zw_bench::BenchApp& app) {
 }
 
 void BM_TreeFrameScrolling10000Rows(benchmark::State& state) {
+  state.counters["frames_per_iteration"] = 0;
   const std::string data = zw_bench::UseFreshDataFolder("zw-bench-data-tree");
   zw_bench::WriteSettingsOfALaterStart();
   zw_display::Reset();

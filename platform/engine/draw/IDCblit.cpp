@@ -1,6 +1,6 @@
 // The blits of IDC: a scaled copy row by row (source rows fetched in the
 // form the row loops take, then one tight loop per row), and a rotated copy
-// pixel by pixel.
+// sampled pixel by pixel and drawn a run of neighbouring pixels at a time.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -96,6 +96,19 @@ class RowFetcher {
     return v;
   }
 
+  // n pixels of source row sy from x0 on, premultiplied.
+  void Span(int sy, int x0, int n, uint32_t* out) {
+    zw_draw::DecodeRow(m_bitmap, sy, x0, n, out);
+    Finish(out, n);
+  }
+
+  // n coverage values of source row sy from x0 on.
+  void CoverageSpan(int sy, int x0, int n, uint8_t* out) {
+    m_span.resize(size_t(n));
+    zw_draw::DecodeRow(m_bitmap, sy, x0, n, m_span.data());
+    for (int i = 0; i < n; ++i) out[i] = uint8_t(255 - GreyOf(m_span[size_t(i)]));
+  }
+
   uint8_t CoverageAt(int sx, int sy) {
     if (m_bitmap.BitsPerPixel() == 8) return uint8_t(255 - m_bitmap.Row(sy)[sx]);
     uint32_t v = 0;
@@ -125,6 +138,99 @@ class RowFetcher {
   std::vector<uint32_t> m_span;
   std::vector<uint32_t> m_out;
   std::vector<uint8_t> m_grey;
+};
+
+// The source of a rotated blit, sampled pixel by pixel in no order: one no
+// larger than a few times the area drawn is fetched whole at the start; a
+// larger one (a picture shrunk while turned) and the rows of an 8-bit
+// coverage bitmap are read at each sample.
+class RotatedSource {
+ public:
+  RotatedSource(const TDibIG& bitmap, const TAdvStetchDIBitsData& data, const TRectIG& from, const TRectIG& vis)
+      : m_fetch(bitmap, data), m_from(from), m_coverage((data.modo & kAdvCobertura) != 0) {
+    const long long fetched = (long long)from.Width() * from.Height();
+    const long long drawn = (long long)vis.Width() * vis.Height();
+    m_whole = !(m_coverage && bitmap.BitsPerPixel() == 8) && fetched <= kWholeFactor * drawn + kWholeExtra;
+    if (!m_whole) return;
+    const size_t width = size_t(from.Width());
+    for (int sy = from.top; sy < from.bottom; ++sy) {
+      const size_t at = size_t(sy - from.top) * width;
+      if (m_coverage) {
+        m_grey.resize(at + width);
+        m_fetch.CoverageSpan(sy, from.left, from.Width(), m_grey.data() + at);
+      } else {
+        m_pixels.resize(at + width);
+        m_fetch.Span(sy, from.left, from.Width(), m_pixels.data() + at);
+      }
+    }
+  }
+
+  uint8_t CoverageAt(int sx, int sy) {
+    return m_whole ? m_grey[Index(sx, sy)] : m_fetch.CoverageAt(sx, sy);
+  }
+  uint32_t Pixel(int sx, int sy) { return m_whole ? m_pixels[Index(sx, sy)] : m_fetch.Pixel(sx, sy); }
+
+ private:
+  static constexpr long long kWholeFactor = 4;
+  static constexpr long long kWholeExtra = 1024;
+
+  size_t Index(int sx, int sy) const {
+    return size_t(sy - m_from.top) * size_t(m_from.Width()) + size_t(sx - m_from.left);
+  }
+
+  RowFetcher m_fetch;
+  const TRectIG m_from;
+  const bool m_coverage;
+  bool m_whole = false;
+  std::vector<uint8_t> m_grey;
+  std::vector<uint32_t> m_pixels;
+};
+
+// One destination row of a rotated blit: the samples of each run of
+// neighbouring pixels gathered, then drawn in one call.
+class RotatedRow {
+ public:
+  // alpha: the coverage's alpha, or the opacity of pixels.
+  RotatedRow(int width, bool coverage, uint32_t ink, uint32_t alpha)
+      : m_coverage(coverage), m_ink(ink), m_alpha(alpha) {
+    if (coverage) m_grey.resize(size_t(width));
+    else m_pixels.resize(size_t(width));
+  }
+
+  // Sample i of the row (i grows along a row).
+  void Cover(int i, uint8_t c) {
+    Open(i);
+    m_grey[size_t(i)] = c;
+  }
+  void Put(int i, uint32_t px) {
+    Open(i);
+    m_pixels[size_t(i)] = px;
+  }
+  // Draws the run gathered so far into d, the row's first pixel.
+  void Flush(uint32_t* d) {
+    if (m_first < 0) return;
+    const int n = m_end - m_first;
+    if (m_coverage) {
+      zw_draw::CoverageRow(d + m_first, m_grey.data() + m_first, n, m_ink, m_alpha);
+    } else {
+      zw_draw::OverRowOpacity(d + m_first, m_pixels.data() + m_first, n, m_alpha);
+    }
+    m_first = -1;
+  }
+
+ private:
+  void Open(int i) {
+    if (m_first < 0) m_first = i;
+    m_end = i + 1;
+  }
+
+  const bool m_coverage;
+  const uint32_t m_ink;
+  const uint32_t m_alpha;
+  std::vector<uint8_t> m_grey;
+  std::vector<uint32_t> m_pixels;
+  int m_first = -1;
+  int m_end = 0;
 };
 
 // One destination row of a scaled blit: the drawn pixels from d on, taken
@@ -234,27 +340,35 @@ void IDC::BlitRotated(const TRectIG& dst, const TRectIG& src, const TDibIG& bitm
   const TRectIG vis = dst.Intersect(m_clip);
   const TRectIG from = src.Intersect(TRectIG(0, 0, bitmap.Width(), bitmap.AbsHeight()));
   if (vis.IsEmpty() || from.IsEmpty() || !placement.Inversa(inverse)) return;
-  const uint32_t opacity = OpacityOf(data);
   const bool coverage = (data.modo & kAdvCobertura) != 0;
-  const uint32_t ink = zw_draw::PixelOf(TColorIG(data.colorTinta));
-  RowFetcher fetch(bitmap, data);
+  RotatedSource source(bitmap, data, from, vis);
+  RotatedRow row(vis.Width(), coverage, zw_draw::PixelOf(TColorIG(data.colorTinta)),
+                 coverage ? Clamp255(data.alpha) : OpacityOf(data));
   const double(&m)[3][3] = inverse.m;
+  // The source column and row are the floors of u and v; with whole-number
+  // bounds, u lies in [left, right) exactly when its floor does, and the
+  // floor of a u that is not negative is its integer part.
+  const double left = from.left, right = from.right, top = from.top, bottom = from.bottom;
   for (int y = vis.top; y < vis.bottom; ++y) {
-    uint32_t* d = reinterpret_cast<uint32_t*>(m_target->Row(y));
+    uint32_t* d = reinterpret_cast<uint32_t*>(m_target->Row(y)) + vis.left;
+    const double yc = y + 0.5;
+    const double uy = m[0][1] * yc, vy = m[1][1] * yc;
     for (int x = vis.left; x < vis.right; ++x) {
-      const double xc = x + 0.5, yc = y + 0.5;
-      const double u = std::floor(m[0][0] * xc + m[0][1] * yc + m[0][2]);
-      const double v = std::floor(m[1][0] * xc + m[1][1] * yc + m[1][2]);
+      const double xc = x + 0.5;
+      const double u = m[0][0] * xc + uy + m[0][2];
+      const double v = m[1][0] * xc + vy + m[1][2];
       // Written so that NaN and far-away samples fail too.
-      if (!(u >= from.left && u < from.right && v >= from.top && v < from.bottom)) continue;
+      if (!(u >= left && u < right && v >= top && v < bottom)) {
+        row.Flush(d);
+        continue;
+      }
       const int sx = static_cast<int>(u), sy = static_cast<int>(v);
       if (coverage) {
-        const uint8_t c = fetch.CoverageAt(sx, sy);
-        zw_draw::CoverageRow(d + x, &c, 1, ink, Clamp255(data.alpha));
+        row.Cover(x - vis.left, source.CoverageAt(sx, sy));
       } else {
-        const uint32_t s = fetch.Pixel(sx, sy);
-        zw_draw::OverRowOpacity(d + x, &s, 1, opacity);
+        row.Put(x - vis.left, source.Pixel(sx, sy));
       }
     }
+    row.Flush(d);
   }
 }

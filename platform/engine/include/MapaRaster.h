@@ -41,6 +41,10 @@ class TMapaRaster {
   DString UltimoError() const;
   // Whether a tile arrived.
   bool HayTile() const;
+  // Changes whenever a tile arrives, and differs between the tiles of any
+  // two maps (0 before the first): what Pinta draws for a view is the same
+  // while it stays.
+  uint64_t Generacion() const;
 
   // An inclusive rectangle of image pixels and the size wanted for it.
   struct TZona {
@@ -74,6 +78,7 @@ class TMapaRaster {
   TZona m_enCurso;          // the zone fetched now or last
   TZona m_zonaTile;         // the zone of m_tile
   TDibIGformat m_tile;      // 32 bits
+  uint64_t m_generacion = 0;  // of m_tile
   DString m_error;
   std::thread m_worker;
 };

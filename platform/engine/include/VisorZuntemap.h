@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "RectIG.h"
 
 class IDC;
+class TCapaMapa;
 class TDibIG;
 class TGeoCode;
 class TServicioLugares;
@@ -66,8 +68,12 @@ class TVisor_Zuntemap_Comun {
 
   // --- Painting -------------------------------------------------------------
   // Draws the map into rect (screen pixels) of dc. quick leaves out the
-  // points of interest. Nothing outside rect changes.
+  // points of interest. Nothing outside rect changes. The ground (land,
+  // maps, areas and streets) is kept from the last paint while the view
+  // stays, and shifted while a drag only moved it.
   void RepintateI(IDC& dc, const TRectIG& rect, bool quick);
+  // Forgets the kept ground: the next paint draws it whole.
+  void DescartaCapa();
   // What a view draws over its map at the end of each paint (nothing here).
   virtual void PintaEncima(IDC& dc, const TRectIG& rect) {
     (void)dc;
@@ -166,6 +172,12 @@ class TVisor_Zuntemap_Comun {
  private:
   // The projection of the given rectangle as painted now.
   TVistaMapa Vista(const TRectIG& rect) const;
+  // The same while the view does not follow the position.
+  TVistaMapa VistaLibre(const TRectIG& rect) const;
+  // The view's centre becomes centre (the drag's pixels forgotten).
+  void Centra(const demo::TLonLat& centre);
+  // The pixels a drag moved the view by become part of its centre.
+  void FijaArrastre();
   void SeleccionaCercano(int x, int y);
   // The view is anchored to the position now.
   bool Siguiendo() const { return m_sigue && !m_pausa && m_posicion.Rellenado(); }
@@ -173,6 +185,10 @@ class TVisor_Zuntemap_Comun {
   TDatos_Zuntemap* m_datos;
   const TServicioLugares* m_lugares = nullptr;
   demo::TLonLat m_centro;
+  // While dragged, the view keeps its centre's world point and moves it by
+  // whole pixels, so that the ground only shifts; the drag's end folds them
+  // into the centre.
+  TPointIG m_arrastre;
   double m_escala = 2.0;
   double m_rotacion = 0.0;
   TPointIG m_pixelVehiculo;
@@ -192,4 +208,5 @@ class TVisor_Zuntemap_Comun {
   bool m_movido = false;
   TPointIG m_ultimoPunto;
   TPointIG m_inicioToque;
+  std::unique_ptr<TCapaMapa> m_capa;
 };

@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +28,9 @@ struct TTipoRaster {
   const char* plugIn;
 };
 constexpr TTipoRaster kTipos[] = {{".cwms", "ZuntePlugIn_WMS_CE"}, {".ecw", "ZuntePlugIn_ECW"}};
+
+// Tiles arrived in all maps so far: each tile's generation.
+std::atomic<uint64_t> g_tilesLlegados{0};
 
 // The biggest tile side asked for: a screen's worth.
 constexpr int32_t kLadoMaximo = 1024;
@@ -232,6 +236,11 @@ bool TMapaRaster::HayTile() const {
   return !m_tile.IsEmpty();
 }
 
+uint64_t TMapaRaster::Generacion() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_generacion;
+}
+
 // Asks the worker for the zone unless it has it, fetches it, or tried it.
 void TMapaRaster::Pide(const TZona& zona) {
   if (zona.Vacia()) return;
@@ -273,6 +282,7 @@ void TMapaRaster::Descarga(const TZona& zona) {
     }
     m_tile.Swap(tile);
     m_zonaTile = zona;
+    m_generacion = ++g_tilesLlegados;
     m_error = "";
   }
   TBasePostExecute::Post(new TRepintaMapa);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "CapaMapa.h"
 #include "DatosZuntemap.h"
 #include "IDC.h"
 #include "RecorreArbol.h"
@@ -257,16 +258,28 @@ void PintaFlecha(TPintor& p, const TPuntoCoord& position, double course) {
 
 }  // namespace
 
-void PintaMapa(IDC& dc, const TRectIG& rect, const TVistaMapa& vista, const TEscenaMapa& escena) {
+void PintaFondo(IDC& dc, const TRectIG& rect, const TVistaMapa& vista, const TDatos_Zuntemap* datos, bool noche) {
   if (rect.Width() <= 0 || rect.Height() <= 0) return;
   dc.PushClipRect(rect);
-  const TPaleta& paleta = escena.noche ? kNoche : kDia;
+  const TPaleta& paleta = noche ? kNoche : kDia;
   TPintor p(dc, rect, vista, paleta);
   dc.SetBrush(paleta.tierra);
   dc.Rectangle(rect);
-  if (escena.datos != nullptr) PintaRasters(p, *escena.datos);
+  if (datos != nullptr) PintaRasters(p, *datos);
+  PintaMundo(p, datos != nullptr && VectorActivo(*datos));
+  dc.PopClipRect();
+}
+
+void PintaMapa(IDC& dc, const TRectIG& rect, const TVistaMapa& vista, const TEscenaMapa& escena, TCapaMapa* capa) {
+  if (rect.Width() <= 0 || rect.Height() <= 0) return;
+  if (capa != nullptr) {
+    capa->Pinta(dc, rect, vista, escena.datos, escena.noche);
+  } else {
+    PintaFondo(dc, rect, vista, escena.datos, escena.noche);
+  }
+  dc.PushClipRect(rect);
+  TPintor p(dc, rect, vista, escena.noche ? kNoche : kDia);
   const bool vectorShown = escena.datos != nullptr && VectorActivo(*escena.datos);
-  PintaMundo(p, vectorShown);
   if (escena.datos != nullptr) {
     const TElementoGPS* root = escena.datos->GetRaiz();
     PintaTrayectos(p, root, kTipoRuta, p.Pixeles(6.0, 4), kRuta, escena.seleccionado);

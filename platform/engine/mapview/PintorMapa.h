@@ -8,6 +8,7 @@
 #include "VistaMapa.h"
 
 class IDC;
+class TCapaMapa;
 class TDatos_Zuntemap;
 class TElementoGPS;
 
@@ -25,5 +26,13 @@ struct TEscenaMapa {
   std::vector<demo::TLonLat> ruta;  // the route still ahead; empty: none
 };
 
+// The ground of a paint: the bare land, the active raster maps and the
+// vector map's areas and streets, all opaque, what depends on the view,
+// the maps shown and day or night alone. Into rect of dc (clipped to it);
+// the clip stack is left as found.
+void PintaFondo(IDC& dc, const TRectIG& rect, const TVistaMapa& vista, const TDatos_Zuntemap* datos, bool noche);
+
 // Paints into rect of dc (clipped to it); the clip stack is left as found.
-void PintaMapa(IDC& dc, const TRectIG& rect, const TVistaMapa& vista, const TEscenaMapa& escena);
+// With a layer, the ground comes from it (the same pixels).
+void PintaMapa(IDC& dc, const TRectIG& rect, const TVistaMapa& vista, const TEscenaMapa& escena,
+               TCapaMapa* capa = nullptr);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "CapaMapa.h"
 #include "CjtoFotos.h"
 #include "DemoTrack.h"
 #include "DibIG.h"
@@ -20,6 +21,8 @@ namespace {
 
 // A press that moves less than this is a tap, not a drag.
 constexpr int kToleranciaToque = 6;
+// A drag further than this many pixels is folded into the centre at once.
+constexpr long long kArrastreMaximo = 1 << 20;
 // A tap selects the nearest object this close to it.
 
 TPointIG Centro(const TRectIG& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
@@ -27,12 +30,23 @@ TPointIG Centro(const TRectIG& r) { return {(r.left + r.right) / 2, (r.top + r.b
 }  // namespace
 
 TVisor_Zuntemap_Comun::TVisor_Zuntemap_Comun(TDatos_Zuntemap* datos)
-    : m_datos(datos), m_centro{demo::kTownLon, demo::kTownLat} {}
+    : m_datos(datos), m_centro{demo::kTownLon, demo::kTownLat}, m_capa(std::make_unique<TCapaMapa>()) {}
 
 TVisor_Zuntemap_Comun::~TVisor_Zuntemap_Comun() = default;
 
 void TVisor_Zuntemap_Comun::SetCentro(double lon, double lat) {
-  m_centro = {std::clamp(lon, -180.0, 180.0), std::clamp(lat, -85.0, 85.0)};
+  Centra({std::clamp(lon, -180.0, 180.0), std::clamp(lat, -85.0, 85.0)});
+}
+
+void TVisor_Zuntemap_Comun::Centra(const demo::TLonLat& centre) {
+  m_centro = centre;
+  m_arrastre = TPointIG();
+}
+
+void TVisor_Zuntemap_Comun::FijaArrastre() {
+  if (m_arrastre == TPointIG()) return;
+  const TPointIG centre = Centro(m_ultimoRect);
+  Centra(VistaLibre(m_ultimoRect).ToWorld(centre.x, centre.y));
 }
 
 demo::TLonLat TVisor_Zuntemap_Comun::GetCentro() const {
@@ -62,7 +76,7 @@ void TVisor_Zuntemap_Comun::SetPosicion(const TPuntoCoord& position, double cour
 }
 
 void TVisor_Zuntemap_Comun::SetPausaSeguimiento(bool on) {
-  if (on && !m_pausa) m_centro = GetCentro();  // stay on what is shown now
+  if (on && !m_pausa) Centra(GetCentro());  // stay on what is shown now
   m_pausa = on;
 }
 
@@ -75,22 +89,29 @@ bool TVisor_Zuntemap_Comun::GetPosicion(TPuntoCoord& position, double& course) c
   return true;
 }
 
-TVistaMapa TVisor_Zuntemap_Comun::Vista(const TRectIG& rect) const {
+TVistaMapa TVisor_Zuntemap_Comun::VistaLibre(const TRectIG& rect) const {
   TVistaMapa vista;
   vista.metresPerPixel = m_escala;
   vista.rotation = m_rotacion;
   const TPointIG centre = Centro(rect);
   vista.anchor = m_centro;
-  vista.anchorX = centre.x;
-  vista.anchorY = centre.y;
+  vista.anchorX = double(centre.x) + m_arrastre.x;
+  vista.anchorY = double(centre.y) + m_arrastre.y;
+  return vista;
+}
+
+TVistaMapa TVisor_Zuntemap_Comun::Vista(const TRectIG& rect) const {
+  TVistaMapa vista = VistaLibre(rect);
   if (Siguiendo()) {
-    const TPointIG at = m_hayPixelVehiculo ? m_pixelVehiculo : centre;
+    const TPointIG at = m_hayPixelVehiculo ? m_pixelVehiculo : Centro(rect);
     vista.anchor = m_posicion.LonLat();
     vista.anchorX = at.x;
     vista.anchorY = at.y;
   }
   return vista;
 }
+
+void TVisor_Zuntemap_Comun::DescartaCapa() { m_capa->Descarta(); }
 
 void TVisor_Zuntemap_Comun::RepintateI(IDC& dc, const TRectIG& rect, bool quick) {
   m_ultimoRect = rect;
@@ -105,7 +126,7 @@ void TVisor_Zuntemap_Comun::RepintateI(IDC& dc, const TRectIG& rect, bool quick)
   escena.rapido = quick;
   escena.noche = ModoNocheActivo();
   escena.ruta = TNavegacion::Global().FormaPendiente();
-  PintaMapa(dc, rect, Vista(rect), escena);
+  PintaMapa(dc, rect, Vista(rect), escena, m_capa.get());
   PintaEncima(dc, rect);
 }
 
@@ -141,18 +162,28 @@ void TVisor_Zuntemap_Comun::MouseMove(int x, int y, int /*button*/, double /*ext
     // it shows now and stops following.
     const TVistaMapa before = Vista(m_ultimoRect);
     const TPointIG centre = Centro(m_ultimoRect);
-    m_centro = before.ToWorld(centre.x, centre.y);
+    Centra(before.ToWorld(centre.x, centre.y));
     m_sigue = false;
     m_movido = true;
   }
-  const TVistaMapa vista = Vista(m_ultimoRect);
-  const TPointIG centre = Centro(m_ultimoRect);
-  m_centro = vista.ToWorld(centre.x - (x - m_ultimoPunto.x), centre.y - (y - m_ultimoPunto.y));
+  const long long mx = (long long)m_arrastre.x + x - m_ultimoPunto.x;
+  const long long my = (long long)m_arrastre.y + y - m_ultimoPunto.y;
   m_ultimoPunto = {x, y};
+  if (std::llabs(mx) > kArrastreMaximo || std::llabs(my) > kArrastreMaximo) {
+    // So far off, the drag is folded into the centre at once.
+    const TPointIG centre = Centro(m_ultimoRect);
+    const TVistaMapa vista = VistaLibre(m_ultimoRect);
+    Centra(vista.ToWorld(centre.x - (mx - m_arrastre.x), centre.y - (my - m_arrastre.y)));
+    return;
+  }
+  m_arrastre = {static_cast<int>(mx), static_cast<int>(my)};
 }
 
 void TVisor_Zuntemap_Comun::MouseUp(int x, int y, int button) {
-  if (m_arrastrando && m_movido) MouseMove(x, y, button, 0.0);
+  if (m_arrastrando && m_movido) {
+    MouseMove(x, y, button, 0.0);
+    FijaArrastre();
+  }
   const bool tap = m_arrastrando && !m_movido;
   m_arrastrando = false;
   m_movido = false;
@@ -175,7 +206,7 @@ void TVisor_Zuntemap_Comun::ZoomWheel(int delta, const TPointIG& centre) {
   double x, y;
   after.ToScreen(fixed, x, y);
   const TPointIG mid = Centro(m_ultimoRect);
-  m_centro = after.ToWorld(mid.x + (x - centre.x), mid.y + (y - centre.y));
+  Centra(after.ToWorld(mid.x + (x - centre.x), mid.y + (y - centre.y)));
 }
 
 bool TVisor_Zuntemap_Comun::GetSelectedPos(TGeoCode& place) const {
@@ -227,7 +258,7 @@ bool TVisor_Zuntemap_Comun::SetFocus_Objeto_Coords(bool centred) {
                        pixel.y < m_ultimoRect.bottom;
   if (!centred && visible) return true;
   m_sigue = false;
-  m_centro = at.LonLat();
+  Centra(at.LonLat());
   return true;
 }
 

@@ -451,6 +451,68 @@ TEST(Blit, RotationTurnsAboutTheCentre) {
   RunCases(source, cases, sizeof(cases) / sizeof(cases[0]));
 }
 
+// A turned source is read whole when it is small beside what it covers and
+// sample by sample when it is far larger (shrunk while turned): both give
+// the pixels the samples pick, and coverage reads the same from 8 and 32
+// bits.
+TEST(Blit, TurnedSourcesOfEverySizeAndDepth) {
+  const double quarter = std::acos(0.0);
+  // 400 x 300, red on the left half and blue on the right, shrunk into 8 x 6
+  // and turned half round: blue on the left, red on the right.
+  TDibIG big;
+  big.Crea(400, -300, 32);
+  IDC paint(&big);
+  paint.SetBrush(TColorIG(255, 0, 0));
+  paint.Rectangle(TRectIG(0, 0, 200, 300));
+  paint.SetBrush(TColorIG(0, 0, 255));
+  paint.Rectangle(TRectIG(200, 0, 400, 300));
+  const TMatriz3RodAdv halfTurn(TRectIG(0, 0, 8, 6), TRectIG(0, 0, 400, 300), 2 * quarter);
+  TAdvStetchDIBitsData turned;
+  turned.rotacion = &halfTurn;
+  TDibIG canvas;
+  canvas.Crea(8, -6, 32);
+  IDC(&canvas).StretchDIBits_Adv(TRectIG(0, 0, 8, 6), TRectIG(0, 0, 400, 300), &big, turned);
+  EXPECT_EQ(draw_test::Read(canvas), Picture(6, "bbbbrrrr"));
+  // A glyph of 11 x 5 with gaps, as 8-bit grey and as 32-bit pixels, turned
+  // by several angles onto a larger canvas.
+  TDibIG grey, rgb;
+  grey.Crea(11, -5, 8);
+  rgb.Crea(11, -5, 32);
+  for (int y = 0; y < 5; ++y) {
+    for (int x = 0; x < 11; ++x) {
+      const uint8_t level = uint8_t((x * 53 + y * 97) % 7 == 0 ? 255 : (x * 31 + y * 17) % 256);
+      grey.Row(y)[x] = level;
+      rgb.SetPixel(x, y, TColorIG(level, level, level));
+    }
+  }
+  for (const double angle : {0.3, -1.1, 2.0, 3.0}) {
+    SCOPED_TRACE(angle);
+    const TRectIG dst(2, 1, 18, 15);
+    const TMatriz3RodAdv m(dst, TRectIG(0, 0, 11, 5), angle);
+    TAdvStetchDIBitsData data;
+    data.modo = kAdvCobertura;
+    data.colorTinta = TColorIG(250, 20, 90).GetRGB();
+    data.alpha = 200;
+    data.rotacion = &m;
+    TDibIG fromGrey, fromRgb;
+    for (TDibIG* target : {&fromGrey, &fromRgb}) {
+      target->Crea(20, -16, 32);
+      IDC dc(target);
+      dc.SetBrush(TColorIG(10, 120, 30));
+      dc.Rectangle(TRectIG(0, 0, 20, 16));
+      dc.StretchDIBits_Adv(dst, TRectIG(0, 0, 11, 5), target == &fromGrey ? &grey : &rgb, data);
+    }
+    bool inked = false;
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 20; ++x) {
+        ASSERT_TRUE(fromGrey.GetPixel(x, y).SameRGB(fromRgb.GetPixel(x, y))) << x << "," << y;
+        inked = inked || !fromGrey.GetPixel(x, y).SameRGB(TColorIG(10, 120, 30));
+      }
+    }
+    EXPECT_TRUE(inked);
+  }
+}
+
 TEST(Blit, HostileArgumentsDrawOnlyInsideTheTarget) {
   const TRectIG src(0, 0, 3, 2);
   const TRectIG whole(INT_MIN, INT_MIN, INT_MAX, INT_MAX);

@@ -1,0 +1,193 @@
+// The map's kept ground: after every change of what it depends on, the
+// ground it gives is, pixel for pixel, the one painted afresh, and it is
+// copied or shifted only where the view stayed or moved by whole pixels.
+// A drag moves the view by whole pixels.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "CapaMapa.h"
+#include "DatosZuntemap.h"
+#include "DemoTrack.h"
+#include "DibIG.h"
+#include "IDC.h"
+#include "PintorMapa.h"
+#include "VisorPocket.h"
+
+namespace {
+
+// What the ground is painted for.
+struct Estado {
+  int ancho = 480, alto = 800;  // the target's
+  TRectIG rect{0, 60, 480, 740};
+  TVistaMapa vista;
+  bool noche = false;
+  bool conDatos = true;
+};
+
+Estado Inicial() {
+  Estado e;
+  e.vista.anchor = {demo::kTownLon, demo::kTownLat};
+  e.vista.anchorX = 240;
+  e.vista.anchorY = 400;
+  e.vista.metresPerPixel = 1.5;
+  e.vista.rotation = 20.0;
+  return e;
+}
+
+// A target of the state's size full of a colour the ground never has.
+void Lienzo(TDibIG& frame, const Estado& e) {
+  frame.Crea(e.ancho, -e.alto, 32);
+  IDC dc(&frame);
+  dc.SetBrush(TColorIG(1, 2, 3));
+  dc.Rectangle(TRectIG(0, 0, e.ancho, e.alto));
+}
+
+bool MismosPixeles(const TDibIG& a, const TDibIG& b) {
+  if (a.Width() != b.Width() || a.AbsHeight() != b.AbsHeight()) return false;
+  for (int y = 0; y < a.AbsHeight(); ++y) {
+    if (std::memcmp(a.Row(y), b.Row(y), size_t(a.Width()) * 4) != 0) return false;
+  }
+  return true;
+}
+
+class MapGround : public ::testing::Test {
+ protected:
+  // The ground of the state through the layer, and painted afresh.
+  void Compara(const Estado& e, TCapaMapa::TOrigen expected) {
+    TDibIG kept, fresh;
+    Lienzo(kept, e);
+    Lienzo(fresh, e);
+    const TDatos_Zuntemap* data = e.conDatos ? &datos : nullptr;
+    IDC keptDc(&kept);
+    capa.Pinta(keptDc, e.rect, e.vista, data, e.noche);
+    IDC freshDc(&fresh);
+    PintaFondo(freshDc, e.rect, e.vista, data, e.noche);
+    EXPECT_EQ(capa.UltimoOrigen(), expected);
+    EXPECT_TRUE(MismosPixeles(kept, fresh));
+  }
+  TDatos_Zuntemap datos;
+  TCapaMapa capa;
+};
+
+}  // namespace
+
+TEST_F(MapGround, EveryChangeGivesTheFreshGround) {
+  using Change = std::function<void(Estado&, TDatos_Zuntemap&)>;
+  struct Case {
+    const char* name;
+    Change change;
+    TCapaMapa::TOrigen origin;
+  };
+  TElementoGPS* vector = datos.GetCarpetaMapas()->Hijo(1);
+  const Case cases[] = {
+      {"nothing", [](Estado&, TDatos_Zuntemap&) {}, TCapaMapa::kCopiada},
+      {"moved right and up", [](Estado& e, TDatos_Zuntemap&) { e.vista.anchorX += 37, e.vista.anchorY -= 12; },
+       TCapaMapa::kDesplazada},
+      {"moved left and down", [](Estado& e, TDatos_Zuntemap&) { e.vista.anchorX -= 5, e.vista.anchorY += 300; },
+       TCapaMapa::kDesplazada},
+      {"moved along one axis", [](Estado& e, TDatos_Zuntemap&) { e.vista.anchorY -= 1; }, TCapaMapa::kDesplazada},
+      {"moved by half a pixel", [](Estado& e, TDatos_Zuntemap&) { e.vista.anchorX += 0.5; }, TCapaMapa::kPintada},
+      {"moved by a whole rectangle", [](Estado& e, TDatos_Zuntemap&) { e.vista.anchorX += 480; },
+       TCapaMapa::kPintada},
+      {"zoomed in", [](Estado& e, TDatos_Zuntemap&) { e.vista.metresPerPixel = 0.75; }, TCapaMapa::kPintada},
+      {"turned", [](Estado& e, TDatos_Zuntemap&) { e.vista.rotation = 300.0; }, TCapaMapa::kPintada},
+      {"anchored elsewhere", [](Estado& e, TDatos_Zuntemap&) { e.vista.anchor.lat += 0.0004; },
+       TCapaMapa::kPintada},
+      {"night", [](Estado& e, TDatos_Zuntemap&) { e.noche = true; }, TCapaMapa::kPintada},
+      {"day again", [](Estado& e, TDatos_Zuntemap&) { e.noche = false; }, TCapaMapa::kPintada},
+      {"the rectangle moved", [](Estado& e, TDatos_Zuntemap&) { e.rect = TRectIG(0, 40, 480, 720); },
+       TCapaMapa::kPintada},
+      {"the rectangle shrank", [](Estado& e, TDatos_Zuntemap&) { e.rect = TRectIG(0, 40, 400, 720); },
+       TCapaMapa::kPintada},
+      {"the target turned to landscape",
+       [](Estado& e, TDatos_Zuntemap&) { e.ancho = 800, e.alto = 480, e.rect = TRectIG(0, 0, 800, 420); },
+       TCapaMapa::kPintada},
+      {"the vector map switched off", [vector](Estado&, TDatos_Zuntemap&) { vector->Deactivate(); },
+       TCapaMapa::kPintada},
+      {"moved without it", [](Estado& e, TDatos_Zuntemap&) { e.vista.anchorX += 3; }, TCapaMapa::kDesplazada},
+      {"the vector map switched on", [vector](Estado&, TDatos_Zuntemap&) { vector->Activate(); },
+       TCapaMapa::kPintada},
+      {"no data", [](Estado& e, TDatos_Zuntemap&) { e.conDatos = false; }, TCapaMapa::kPintada},
+      {"the data back", [](Estado& e, TDatos_Zuntemap&) { e.conDatos = true; }, TCapaMapa::kPintada},
+      {"still the same", [](Estado&, TDatos_Zuntemap&) {}, TCapaMapa::kCopiada},
+  };
+  Estado e = Inicial();
+  Compara(e, TCapaMapa::kPintada);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.change(e, datos);
+    Compara(e, c.origin);
+  }
+  // Forgotten, the ground is painted again.
+  capa.Descarta();
+  Compara(e, TCapaMapa::kPintada);
+}
+
+// The copy keeps to the clip of the target's context; a rectangle that
+// reaches past the target is painted, never kept.
+TEST_F(MapGround, TheCopyKeepsToTheClipAndTheTarget) {
+  Estado e = Inicial();
+  Compara(e, TCapaMapa::kPintada);
+  TDibIG frame;
+  Lienzo(frame, e);
+  IDC dc(&frame);
+  dc.PushClipRect(TRectIG(100, 100, 200, 200));
+  capa.Pinta(dc, e.rect, e.vista, &datos, false);
+  EXPECT_EQ(capa.UltimoOrigen(), TCapaMapa::kCopiada);
+  EXPECT_TRUE(frame.GetPixel(99, 150).SameRGB(TColorIG(1, 2, 3)));
+  EXPECT_TRUE(frame.GetPixel(150, 200).SameRGB(TColorIG(1, 2, 3)));
+  EXPECT_FALSE(frame.GetPixel(150, 150).SameRGB(TColorIG(1, 2, 3)));
+  e.rect = TRectIG(-20, 60, 480, 740);
+  Compara(e, TCapaMapa::kPintada);
+  Compara(e, TCapaMapa::kPintada);
+}
+
+// Dragged, the view moves by exactly the pointer's pixels, so that its
+// ground shifts; each frame of the drag, and the one after it, is the
+// fresh paint.
+TEST(MapDrag, TheViewMovesByWholePixelsAndPaintsAsAFreshView) {
+  TDatos_Zuntemap datos;
+  TVisor_ZuntemapPocket visor(&datos);
+  const TRectIG screen(0, 0, 480, 800);
+  visor.SetSiguePosicion(false);
+  visor.SetRotacion(33.0);
+  visor.SetCentro(demo::kTownLon, demo::kTownLat);
+  const TPuntoCoord market(1.0100, 40.0100);
+  auto render = [&](TDibIG& frame) {
+    frame.Crea(480, -800, 32);
+    IDC dc(&frame);
+    visor.RepintateI(dc, screen, false);
+  };
+  TDibIG frame;
+  render(frame);
+  TPointIG start;
+  ASSERT_TRUE(visor.CoordsAPantalla(market, start));
+  const TPointIG steps[] = {{250, 400}, {262, 371}, {200, 420}, {200, 421}, {-300, 900}};
+  visor.MouseDown(240, 400, 1, 0.0);
+  for (const TPointIG& to : steps) {
+    SCOPED_TRACE(testing::Message() << to.x << "," << to.y);
+    visor.MouseMove(to.x, to.y, 1, 0.0);
+    TPointIG now;
+    ASSERT_TRUE(visor.CoordsAPantalla(market, now));
+    EXPECT_EQ(now.x - start.x, to.x - 240);
+    EXPECT_EQ(now.y - start.y, to.y - 400);
+    TDibIG kept, fresh;
+    render(kept);
+    visor.DescartaCapa();
+    render(fresh);
+    EXPECT_TRUE(MismosPixeles(kept, fresh));
+  }
+  visor.MouseUp(-300, 900, 1);
+  TPointIG end;
+  ASSERT_TRUE(visor.CoordsAPantalla(market, end));
+  EXPECT_NEAR(end.x - start.x, -540, 1);
+  EXPECT_NEAR(end.y - start.y, 500, 1);
+  TDibIG kept, fresh;
+  render(kept);
+  visor.DescartaCapa();
+  render(fresh);
+  EXPECT_TRUE(MismosPixeles(kept, fresh));
+}
