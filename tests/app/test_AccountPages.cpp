@@ -2,9 +2,13 @@
 // application on the headless display: opened by their commands, their
 // main paths and cancels, a login server that answers garbage or nothing,
 // and a credentials file that is damaged or cannot be written.
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "AppTesting.h"
 #include "ComandasZuntemap.h"
@@ -12,6 +16,8 @@
 #include "Credentials.h"
 #include "CredentialStore.h"
 #include "LoopbackHttpServer.h"
+#include "MonitorProc.h"
+#include "ProcesoLento.h"
 #include "SafeSave.h"
 #include "VisorPocket.h"
 #include "elements/PDAUIEngineElementBox.h"
@@ -19,6 +25,7 @@
 #include "pages/account/LoginRequest.h"
 #include "pages/account/PageCredentials.h"
 #include "pages/account/PageLoginPasswordInputBox.h"
+#include "pages/dialogs/PageLoading.h"
 #include "pages/dialogs/PageMessageBox.h"
 
 namespace {
@@ -219,6 +226,49 @@ TEST_F(AccountPagesTest, ALoginServerThatAnswersGarbageOrNothingIsReportedWhileT
     EXPECT_FALSE(Credentials("MyWayfen").IsLogIn());
     Escape();
     EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  }
+}
+
+// A progress page of a slow process under the login: when the login ends,
+// answered by the server or left by the user, the page stops the process
+// and closes. Other data changes leave it as it is.
+TEST_F(AccountPagesTest, TheProgressPageUnderALoginClosesWhenTheLoginEnds) {
+  LoopbackHttpServer server([&](int connection, const std::string&) {
+    LoopbackHttpServer::SendAll(connection, LoopbackHttpServer::Head("200 OK", "text/plain", 2) + "OK");
+  });
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  app->engineInterface.Config().loginServer.SetValor(
+      ("http://127.0.0.1:" + std::to_string(server.Port()) + "/login").c_str());
+  const struct {
+    const char* name;
+    std::function<void()> end;
+  } cases[] = {
+      {"left by the user",
+       [this] {
+         ASSERT_NE(OpenLogin("/service=MyWayfen /command=3066 /sendUserCancelled"), nullptr);
+         Escape();
+       }},
+      {"answered", [this] { LogIn("secret1"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::atomic<bool> stopped{false};
+    ASSERT_TRUE(TProcesoLento::Inicia("Connecting", [&stopped](TMonitorProc& monitor) {
+      while (!monitor.HayStop()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      stopped = true;
+    }));
+    auto* loading = dynamic_cast<TPageLoading*>(Engine().TopPage());
+    ASSERT_NE(loading, nullptr);
+    app->BroadcastDataModified(nullptr, 0);
+    Pump(100);
+    EXPECT_EQ(Engine().TopPage(), loading);
+    EXPECT_FALSE(stopped.load());
+
+    ASSERT_NO_FATAL_FAILURE(c.end());
+    EXPECT_TRUE(Until([&] {
+      app->engineInterface.OnTimerBeat();
+      return stopped.load() && !TProcesoLento::EnCurso() && Engine().TopPage() == app->MainPage();
+    }));
   }
 }
 

@@ -153,6 +153,27 @@ class PlacePictures : public PictureTest {
     Tap(Find(*chooser, "btnOk"));
     PassTime(300);
   }
+  // Takes the category row with the name on the category tree on top.
+  void PickCategory(const char* name) {
+    auto* tree = Top<TPageArbolDeDatos>();
+    ASSERT_NE(tree, nullptr) << Engine().TopPage()->pageName.Get_str();
+    TPDAUIEngineElementListBox* list = TTestPeer::LstItems(*tree);
+    const std::vector<std::string> rows = Labels(list);
+    const auto at = std::find(rows.begin(), rows.end(), name);
+    ASSERT_NE(at, rows.end()) << name;
+    list->selectedIndex = static_cast<int>(at - rows.begin());
+    Send(*tree, "listboxSelectedIndexChanged");
+    Tap(Find(*tree, "btnOk"));
+    PassTime(300);
+  }
+  // The name search past its first question, the category.
+  TPageMenuPOISByName* NameSearch(const char* category = "Restaurant") {
+    app->ExecuteAppCommand(kCmdFindPlaceName, nullptr, -1, "");
+    PassTime(300);
+    EXPECT_EQ(Top<TPageMenuPOISByName>(), nullptr) << "the category comes first";
+    PickCategory(category);
+    return Top<TPageMenuPOISByName>();
+  }
   // The saved destinations, through the choose-location page when it is on top.
   TPageMenuMyDestinations* SavedDestinations() {
     if (Top<TPageChooseLocation>() != nullptr) ChooseRow("My destinations");
@@ -281,12 +302,85 @@ TEST_F(PlacePictures, ThePoiListAsksForTheReferenceFirstAndCancellingItClosesThe
   auto* chooser = SavedDestinations();
   ASSERT_NE(chooser, nullptr);
   Tap(Find(*chooser, "btnOk"));
+  // Then the category.
+  ASSERT_NO_FATAL_FAILURE(PickCategory("Restaurant"));
   page = Top<TPageMenuPOIS>();
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(std::string(Find(*page, "btnReference").GetAttribute("label").Get_str()), "Office");
   // Around the office, the nearest first.
   ASSERT_GT(page->ResultCount(), 0);
   EXPECT_GE(static_cast<const TGeoCode*>(TTestPeer::LstItems(*page)->items.At(0)->data)->distancia, 0.0);
+}
+
+// The POI list asks for its category on the category tree after the
+// reference: the tree offers the categories the filter shows, the list
+// holds the chosen one's places; cancelling the first choice closes the
+// list, a later one keeps the category.
+TEST_F(PlacePictures, ThePoiListTakesItsCategoryFromTheCategoryTree) {
+  SaveFavourite("Office", "Harbour Road", 10);
+  app->engineInterface.Config().poiHiddenCategories.SetValor("6");
+  const auto listed = [this](TPageMenuPOIS& page, int category) {
+    ASSERT_GT(page.ResultCount(), 0);
+    TPDAUIEngineElementListBox* list = TTestPeer::LstItems(page);
+    for (int i = 0; i < list->items.Count(); ++i)
+      EXPECT_EQ(static_cast<const TGeoCode*>(list->items.At(i)->data)->categoria, category);
+  };
+  Run<TPageMenuPOIS>(kCmdFindPointOfInterest);
+  Tap(Find(*SavedDestinations(), "btnOk"));
+  auto* tree = Top<TPageArbolDeDatos>();
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(Labels(TTestPeer::LstItems(*tree)),
+            (std::vector<std::string>{"Fuel station", "Restaurant", "Hotel", "Parking", "Pharmacy"}));
+  ExpectPicture("poi-category-tree");
+  PressKey(kEscape);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+
+  Run<TPageMenuPOIS>(kCmdFindPointOfInterest);
+  Tap(Find(*SavedDestinations(), "btnOk"));
+  ASSERT_NO_FATAL_FAILURE(PickCategory("Hotel"));
+  auto* page = Top<TPageMenuPOIS>();
+  ASSERT_NE(page, nullptr);
+  EXPECT_STREQ(Find(*page, "btnCategory").GetAttribute("label").Get_str(), "Hotel");
+  listed(*page, 3);
+  // A later cancel keeps the category and its places.
+  Tap(Find(*page, "btnCategory"));
+  ASSERT_NE(Top<TPageArbolDeDatos>(), nullptr);
+  PressKey(kEscape);
+  ASSERT_EQ(Top<TPageMenuPOIS>(), page);
+  EXPECT_STREQ(Find(*page, "btnCategory").GetAttribute("label").Get_str(), "Hotel");
+  listed(*page, 3);
+  Tap(Find(*page, "btnCategory"));
+  ASSERT_NO_FATAL_FAILURE(PickCategory("Parking"));
+  ASSERT_EQ(Top<TPageMenuPOIS>(), page);
+  EXPECT_STREQ(Find(*page, "btnCategory").GetAttribute("label").Get_str(), "Parking");
+  listed(*page, 4);
+  app->engineInterface.Config().poiHiddenCategories.SetValor("");
+}
+
+// The name search opens on the category tree: cancelling that first
+// question closes the search; a later cancel keeps the category chosen.
+TEST_F(PlacePictures, TheNameSearchAsksForItsCategoryFirst) {
+  app->ExecuteAppCommand(kCmdFindPlaceName, nullptr, -1, "");
+  PassTime(300);
+  ASSERT_NE(Top<TPageArbolDeDatos>(), nullptr);
+  PressKey(kEscape);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+
+  auto* page = NameSearch("Hotel");
+  ASSERT_NE(page, nullptr);
+  EXPECT_STREQ(Find(*page, "btnCategory").GetAttribute("label").Get_str(), "Hotel");
+  Send(*page, "changeCategory");
+  ASSERT_NE(Top<TPageArbolDeDatos>(), nullptr);
+  PressKey(kEscape);
+  ASSERT_EQ(Top<TPageMenuPOISByName>(), page);
+  EXPECT_STREQ(Find(*page, "btnCategory").GetAttribute("label").Get_str(), "Hotel");
+  Type(*page, "HOT");
+  EXPECT_GT(page->ResultCount(), 0);
+  // Hidden by the filter, the hotels are no longer found.
+  app->engineInterface.Config().poiHiddenCategories.SetValor("3");
+  Send(*page, "searchElements");
+  EXPECT_EQ(page->ResultCount(), 0);
+  app->engineInterface.Config().poiHiddenCategories.SetValor("");
 }
 
 TEST_F(PlacePictures, AFavouriteIsSavedRenamedDeletedAndHomeIsSet) {
@@ -655,7 +749,7 @@ TEST_F(PlacePictures, TheRouteSimulatorTakesAnEndFromTheMapAndTheWaypointTree) {
 }
 
 TEST_F(PlacePictures, APoiByNameIsFoundKeyByKeyAndOneOfItsNamesakesBecomesTheDestination) {
-  auto* page = Run<TPageMenuPOISByName>(kCmdFindPlaceName);
+  auto* page = NameSearch();
   ASSERT_NE(page, nullptr);
   TPDAUIEngineElement* keyboard = &Find(*page, "kbbKeyboardBox");
   EXPECT_FALSE(keyboard_keys::Find(keyboard, "back")->IsEnabled());
@@ -702,7 +796,7 @@ TEST_F(PlacePictures, APoiByNameIsFoundKeyByKeyAndOneOfItsNamesakesBecomesTheDes
 }
 
 TEST_F(PlacePictures, ANameWithoutPlacesOrOfBrokenUtf8LeavesAnEmptyListAndEveryKey) {
-  auto* page = Run<TPageMenuPOISByName>(kCmdFindPlaceName);
+  auto* page = NameSearch();
   ASSERT_NE(page, nullptr);
   TPDAUIEngineElement* keyboard = &Find(*page, "kbbKeyboardBox");
   for (const char* name : {"QQQ", "Caf\xC3", "\xFF\xFE"}) {
@@ -738,7 +832,7 @@ TEST_F(PlacePictures, ANameOfOnePlaceIsOneResultThatGoesStraightThere) {
     }
   }
   ASSERT_FALSE(unique.empty());
-  auto* page = Run<TPageMenuPOISByName>(kCmdFindPlaceName);
+  auto* page = NameSearch();
   ASSERT_NE(page, nullptr);
   Find(*page, "txtName").SetAttribute("value", unique.c_str());
   Send(*page, "searchElements");

@@ -706,10 +706,17 @@ TEST_F(SearchPagesTest, EveryRowOpensItsSearchPageAndTheEngineHearsOnce) {
   const auto isPoi = [](TPDAUIEngineElementPage* p) { return dynamic_cast<TPageMenuPOISByName*>(p) != nullptr; };
   const auto isSaved = [](TPDAUIEngineElementPage* p) { return dynamic_cast<TPageMenuMyDestinations*>(p) != nullptr; };
   const auto isTree = [](TPDAUIEngineElementPage* p) { return dynamic_cast<TPageArbolDeDatos*>(p) != nullptr; };
+  // The name search asks for its category first, on the category tree
+  // above it; its first row is taken.
+  const auto asksCategory = [this, &isPoi, &isTree]() {
+    const int at = Engine().IndexOfPage(Engine().TopPage());
+    return isTree(Engine().TopPage()) && at > 0 && isPoi(Engine().PageAt(at - 1));
+  };
   const struct {
     const char* row;
     bool (*opens)(TPDAUIEngineElementPage*);
-  } cases[] = {{"POI", isPoi}, {"My destinations", isSaved}, {"Waypoint", isTree}};
+    bool category;
+  } cases[] = {{"POI", isPoi, true}, {"My destinations", isSaved, false}, {"Waypoint", isTree, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.row);
     const int before = TEngineAnswers::Global().Count("EndAskGeoCode");
@@ -726,7 +733,7 @@ TEST_F(SearchPagesTest, EveryRowOpensItsSearchPageAndTheEngineHearsOnce) {
     // Cancelled: the list stays, the engine still waits.
     ASSERT_NO_FATAL_FAILURE(TapId(*choose, "btnOk"));
     Pump(100);
-    ASSERT_TRUE(c.opens(Engine().TopPage()));
+    ASSERT_TRUE(c.category ? asksCategory() : c.opens(Engine().TopPage()));
     zw_display::KeyDown(app->mainWindow, VK_ESCAPE, u"");
     zw_display::KeyUp(app->mainWindow, VK_ESCAPE);
     Pump(200);
@@ -735,6 +742,12 @@ TEST_F(SearchPagesTest, EveryRowOpensItsSearchPageAndTheEngineHearsOnce) {
     // Confirmed: one answer with the place, and the list closes.
     ASSERT_NO_FATAL_FAILURE(TapId(*choose, "btnOk"));
     Pump(100);
+    if (c.category) {
+      ASSERT_TRUE(asksCategory());
+      List(*Engine().TopPage(), "lstItems")->selectedIndex = 0;
+      Send(*Engine().TopPage(), "ok");
+      Pump(300);
+    }
     TPDAUIEngineElementPage* search = Engine().TopPage();
     ASSERT_TRUE(c.opens(search));
     if (isPoi(search)) {

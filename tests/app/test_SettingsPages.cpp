@@ -137,6 +137,7 @@ TEST_F(SettingsPagesTest, EachCommandOpensItsSettingsObject) {
       {kCmdBrightness, "", "brightness", 2, "trackbar", kCampoBrilloDia},
       {kCmdAudio, "", "audio", 2, "trackbar", kCampoVolumen},
       {kCmdAutonomy, "", "autonomy", 2, "checkbox", kCampoOcultarBateria},
+      {kCmdMapSettings, "catfilters", "catfilters", 0, "checkbox", kCampoCategoriaPOI + 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.id << " " << c.argument);
@@ -230,6 +231,45 @@ TEST_F(SettingsPagesTest, CancelTakesEveryChangeBack) {
   EXPECT_EQ(Config().simulator.GetValor(), 1);
   EXPECT_STREQ(Config().gpsPort.GetValor().Get_str(), "COM1:");
   EXPECT_EQ(ConfigFile(), before);
+}
+
+// The POI categories' level: a tick per category, all shown at first.
+// Unticked categories are hidden; cancel shows them all again, "ok" keeps
+// the hidden ones, and the POI list around the position leaves them out.
+TEST_F(SettingsPagesTest, ThePoiCategoriesLevelHidesCategoriesFromThePoiList) {
+  TPageProperties3* page = Run(kCmdMapSettings, "catfilters");
+  ASSERT_NE(page, nullptr);
+  TValCampo value;
+  ASSERT_TRUE(page->EditedObject()->GetFieldValue(kCampoCategoriaPOI + 2, value, false, false));
+  EXPECT_EQ(value.numero, 1);
+  EXPECT_STREQ(app->engineInterface.Nombre_Campo(kCampoCategoriaPOI + 2).Get_str(), "Restaurant");
+  Check(*page, kCampoCategoriaPOI + 5);
+  Check(*page, kCampoCategoriaPOI + 2);
+  EXPECT_STREQ(Config().poiHiddenCategories.GetValor().Get_str(), "2,5");
+  Escape();
+  EXPECT_STREQ(Config().poiHiddenCategories.GetValor().Get_str(), "");
+
+  page = Run(kCmdMapSettings, "catfilters");
+  ASSERT_NE(page, nullptr);
+  Check(*page, kCampoCategoriaPOI + 2);
+  Done(*page);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  EXPECT_NE(ConfigFile().find("POIHiddenCategories=2"), std::string::npos);
+  VectorS<TGeoCode> near;
+  TGeoCode here;
+  ASSERT_TRUE(app->engineInterface.GetGeocode(here, kGeoActual));
+  ASSERT_TRUE(app->engineInterface.GetProximityPOIS(4, 0, 0, here, "", nullptr, &near));
+  ASSERT_GT(near.Count(), 0);
+  for (int i = 0; i < near.Count(); ++i) EXPECT_NE(near.At(i)->categoria, 2) << near.At(i)->nombre.Get_str();
+  // A value other than shown or hidden is refused.
+  page = Run(kCmdMapSettings, "catfilters");
+  ASSERT_NE(page, nullptr);
+  value.numero = 2;
+  DString error;
+  EXPECT_FALSE(page->EditedObject()->SetFieldValue(kCampoCategoriaPOI + 3, value, error));
+  EXPECT_NE(std::string(error.Get_str()).find("Hotel"), std::string::npos) << error.Get_str();
+  Escape();
+  EXPECT_STREQ(Config().poiHiddenCategories.GetValor().Get_str(), "2");
 }
 
 // Values outside a setting's range or choices are refused with the reason

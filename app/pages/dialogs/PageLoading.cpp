@@ -4,6 +4,7 @@
 
 #include "MonitorProc.h"
 #include "PDAUIEngine.h"
+#include "ServicioLogin.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementProgressBar.h"
 
@@ -54,9 +55,20 @@ void TPageLoading::OnCommand(TPDAUIEngineCommand& event) {
     Show(btnCancel, false);
     Relayout();
     Invalidate();
+  } else if (Is(event, "zunteEngine_datosModificados")) {
+    AccountChanged(event);
   } else {
     TPDAUIEngineElementPage::OnCommand(event);
   }
+}
+
+void TPageLoading::AccountChanged(const TPDAUIEngineCommand& event) {
+  const TClienteCuenta& client = app->engineInterface.Login().Cliente();
+  if (static_cast<const TElementoGPS*>(event.data) != &client || closing) return;
+  if (!client.UsuarioCancelo() && !client.Terminado()) return;
+  if (process == nullptr || process->HayStop()) return;
+  process->Cancelar();
+  Close(1);
 }
 
 TPDAUIEngineElement* TPageLoading::Find(const char* name) {

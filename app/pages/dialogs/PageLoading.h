@@ -1,6 +1,8 @@
 // The progress page of a slow process of the engine library: it follows
 // the process's monitor once a second, lets the user cancel it, and closes
-// by itself when the process has finished and it was asked to.
+// by itself when the process has finished and it was asked to. A login of
+// the account service that ends (answered, or left by the user) stops the
+// process it shows and closes it.
 #pragma once
 
 #include "elements/PDAUIEngineElementPage.h"
@@ -41,6 +43,8 @@ class TPageLoading : public TPDAUIEngineElementPage {
  private:
   friend class TTestPeer;
   void Load();
+  // The engine's data changed: the account service's login may have ended.
+  void AccountChanged(const TPDAUIEngineCommand& event);
   void PlaceAsPopup();
   void ShowProcess();
   TPDAUIEngineElement* Find(const char* name);

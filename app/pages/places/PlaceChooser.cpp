@@ -67,11 +67,16 @@ bool ChosenPlace(const TPDAUIEngineElement* page, TGeoCode& place) {
   return true;
 }
 
-// FIXME: the lists search every category until the data tree can show
-// the lists' own category tree.
-TPDAUIEngineElementPage* NewCategoryChooser(TWayfenApp*, TElementoGPS*, const DString&) { return nullptr; }
+TPDAUIEngineElementPage* NewCategoryChooser(TWayfenApp* app, TElementoGPS* root, const DString& title) {
+  if (app == nullptr || app->Engine() == nullptr || root == nullptr) return nullptr;
+  return new TPageArbolDeDatos(app, root, TPageArbolDeDatos::kPick, nullptr, true, title.Get_str(), false);
+}
 
-TElementoGPS* ChosenCategory(const TPDAUIEngineElement*) { return nullptr; }
+TElementoGPS* ChosenCategory(const TPDAUIEngineElement* page) {
+  const auto* tree = dynamic_cast<const TPageArbolDeDatos*>(page);
+  TElementoGPS* chosen = tree != nullptr ? tree->ChosenObject() : nullptr;
+  return chosen != nullptr && chosen->GetTipo() == kTipoCategoriaPOI ? chosen : nullptr;
+}
 
 bool HasSourcePage(int code) {
   switch (code) {

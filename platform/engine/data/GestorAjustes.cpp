@@ -11,7 +11,9 @@
 #include "CamposGlobal.h"
 #include "ComandasZuntemap.h"
 #include "ConfigEngine.h"
+#include "DemoWorld.h"
 #include "EngineDevice.h"
+#include "FiltroCategorias.h"
 #include "StringNomFitx.h"
 
 namespace {
@@ -75,6 +77,21 @@ TAjuste SubNivel(int32_t campo, TElementoGPS* object) {
   a.tipo = TAjustesConfig::kTipoObjeto;
   a.objeto = object;
   return a;
+}
+
+// The check of one POI category, over the setting of the hidden ones.
+TAjuste CategoriaVisible(int32_t id, TstringConfig& hidden) {
+  TAjuste a;
+  a.campo = kCampoCategoriaPOI + id;
+  a.tipo = TAjustesConfig::kTipoCheck;
+  a.texto = &hidden;
+  a.categoria = id;
+  a.maximo = 1;
+  return a;
+}
+
+bool CategoriaMostrada(const TAjuste& a) {
+  return filtro_categorias::Ocultas(a.texto->GetValor().Get_str()).count(a.categoria) == 0;
 }
 
 // A row that shows a value of the device rather than a setting.
@@ -149,6 +166,10 @@ void TAjustesConfig::Retorna_Val_Campo(int32_t field, TValCampo& value, bool fla
   if (a->objeto != nullptr) {
     value.objeto = a->objeto;
     a->objeto->GetName(value.texto);
+  } else if (a->categoria != 0) {
+    const int shown = CategoriaMostrada(*a) ? 1 : 0;
+    value.numero = shown;
+    value.texto = shown;
   } else if (a->texto != nullptr) {
     value.texto = a->texto->GetValor();
     if (a->tipo == kMagDirectorio || a->tipo == kMagFichero) ConMacroAppData(value.texto);
@@ -216,7 +237,9 @@ bool TAjustesConfig::SetFieldValue(int32_t field, const TValCampo& value, DStrin
 }
 
 bool TAjustesConfig::Escribe(const TAjuste& a, const TValCampo& value, DString& error) {
-  if (a.texto != nullptr) {
+  if (a.categoria != 0) {
+    if (!EscribeCategoria(a, value, error)) return false;
+  } else if (a.texto != nullptr) {
     DString text(value.texto);
     text.Saca_EspaciosTabs_AntesDespues();
     if (text.Length() > a.largo || !TextoValido(text)) {
@@ -243,6 +266,18 @@ bool TAjustesConfig::Escribe(const TAjuste& a, const TValCampo& value, DString& 
   }
   m_gestor.Aplica(a);
   Cambiado();
+  return true;
+}
+
+bool TAjustesConfig::EscribeCategoria(const TAjuste& a, const TValCampo& value, DString& error) {
+  const double n = value.numero;
+  if (n != 0.0 && n != 1.0) {
+    error = Nombre_Campo(a.campo);
+    error << ": the value must be 0 (hidden) or 1 (shown)";
+    return false;
+  }
+  m_gestor.AntesDeCambiar(a, m_inmediato);
+  a.texto->SetValor(filtro_categorias::Con(a.texto->GetValor().Get_str(), a.categoria, n == 0.0).Get_str());
   return true;
 }
 
@@ -316,6 +351,13 @@ void TGestorAjustes::Construye() {
   autonomy->Anyade(Check(kCampoAvisoCorriente, c.warnPowerLoss));
   autonomy->Anyade(Check(kCampoOcultarBateria, c.hideBattery));
 
+  TAjustesConfig* categories = Grupo("catfilters", "POI categories", false);
+  for (const demo::TPoiCategory& category : demo::World().categories) {
+    if (category.id >= 1 && category.id <= kMaxCategoriaPOI)
+      categories->Anyade(CategoriaVisible(category.id, c.poiHiddenCategories));
+  }
+  map->Anyade(SubNivel(kCampoAjustesCategorias, categories));
+
   TAjustesConfig* files = Grupo("files", "Files and folders", false);
   files->Anyade(Texto(kCampoCarpetaFotos, kMagDirectorio, c.photoFolder, kMaxRuta));
   files->Anyade(Texto(kCampoSonidoAviso, kMagFichero, c.alertSound, kMaxRuta));
@@ -381,10 +423,13 @@ void TGestorAjustes::Aplica(const TAjuste& ajuste) {
 }
 
 void TGestorAjustes::Deshaz(bool todos) {
+  // Latest first: rows that share one setting (the POI categories) each
+  // keep its value from before their own first change.
   std::vector<TCambio> kept;
-  for (const TCambio& cambio : m_cambios) {
+  for (auto it = m_cambios.rbegin(); it != m_cambios.rend(); ++it) {
+    const TCambio& cambio = *it;
     if (!todos && cambio.inmediato) {
-      kept.push_back(cambio);
+      kept.insert(kept.begin(), cambio);
       continue;
     }
     const TAjuste& a = *cambio.ajuste;

@@ -6,6 +6,7 @@
 #include "CamposAjustes.h"
 #include "CamposGrafica.h"
 #include "CamposRuta.h"
+#include "DemoWorld.h"
 #include "EngineDevice.h"
 #include "GPSSimulado.h"
 #include "wintime.h"
@@ -76,6 +77,7 @@ constexpr TFieldInfo kFields[] = {
     {kCampoAjustesBrillo, "Brightness", "Bri", kMagNinguna, -1, -1},
     {kCampoAjustesAutonomia, "Autonomy", "Aut", kMagNinguna, -1, -1},
     {kCampoAjustesArchivos, "Files and folders", "Fil", kMagNinguna, -1, -1},
+    {kCampoAjustesCategorias, "POI categories", "POI", kMagNinguna, -1, -1},
     {kCampoCamposBarra, "Fields of the data bar", "Bar", kMagNinguna, -1, -1},
     {kCampoTema, "Theme", "Thm", kMagTema, -1, -1},
     {kCampoCarpetaFotos, "Photo folder", "Pho", kMagDirectorio, -1, -1},
@@ -107,6 +109,15 @@ constexpr TFieldInfo kFields[] = {
 const TFieldInfo* Find(int32_t field) {
   for (const TFieldInfo& info : kFields) {
     if (info.field == field) return &info;
+  }
+  return nullptr;
+}
+
+// The category that a field of the POI categories' level stands for.
+const demo::TPoiCategory* CategoryOf(int32_t field) {
+  if (field <= kCampoCategoriaPOI || field > kCampoCategoriaPOI + kMaxCategoriaPOI) return nullptr;
+  for (const demo::TPoiCategory& category : demo::World().categories) {
+    if (category.id == field - kCampoCategoriaPOI) return &category;
   }
   return nullptr;
 }
@@ -293,6 +304,7 @@ bool TTablaCampos::Computed(int32_t field, TValCampo& value) const {
 DString Nombre_Campo(int32_t field, int form) {
   const TFieldInfo* info = Find(field);
   if (info != nullptr) return DString(form == 2 ? info->abbreviation : info->name);
+  if (const demo::TPoiCategory* category = CategoryOf(field)) return DString(category->name.c_str());
   DString name("Field ");
   name << field;
   return name;

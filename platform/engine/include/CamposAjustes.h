@@ -13,6 +13,8 @@ enum : int32_t {
   kCampoAjustesBrillo = 2734,
   kCampoAjustesAutonomia = 2735,
   kCampoAjustesArchivos = 2736,
+  // The POI categories' level of the map settings.
+  kCampoAjustesCategorias = 2737,
   // General.
   kCampoCamposBarra = 2738,
   kCampoTema = 2739,
@@ -47,3 +49,9 @@ enum : int32_t {
   kCampoAvisoCorriente = 2776,
   kCampoOcultarBateria = 2777,
 };
+
+// The POI categories' level: one check field per category, shown while
+// ticked; category id n has the field kCampoCategoriaPOI + n (ids 1 to
+// kMaxCategoriaPOI), named after the category.
+constexpr int32_t kCampoCategoriaPOI = 2800;
+constexpr int32_t kMaxCategoriaPOI = 49;

@@ -215,6 +215,8 @@ class TConfig {
   TboolConfig loadAnimation{"LoadAnimation", false, m_store};
   TboolConfig playOnSelection{"PlayOnSelection", false, m_store};
   TstringConfig trackCategories{"TrackCategories", "", m_store};
+  // The POI categories the user hid (FiltroCategorias.h).
+  TstringConfig poiHiddenCategories{"POIHiddenCategories", "", m_store};
   TstringConfig treeFilter{"TreeFilter", "", m_store};
   TvarConfig fullSourceList{"FullSourceList", 0, m_store};
   TvarConfig simulator{"Simulator", 1, m_store};

@@ -1,7 +1,8 @@
 // The settings objects: the engine's configuration settings as objects the
 // property editor shows and edits, one object per group of settings
-// ("general", "map", "vehicle", "gps", "audio", "brightness", "autonomy"),
-// the general one leading to the others.
+// ("general", "map", "vehicle", "gps", "audio", "brightness", "autonomy",
+// "files", and "catfilters", the POI categories shown), the general one
+// leading to the others.
 //
 // An edit starts with the first change through any of them and ends when
 // the editor ends on any of them: accepted, the configuration is saved
@@ -42,6 +43,9 @@ struct TAjuste {
   bool listaCampos = false;
   // Changes the device (volume, brightness): applied as they are made.
   bool dispositivo = false;
+  // A check of the POI category filter: ticked while this category id is
+  // not among the hidden ids that texto holds (FiltroCategorias.h).
+  int32_t categoria = 0;
 };
 
 class TAjustesConfig : public TElementoGPS {
@@ -79,6 +83,7 @@ class TAjustesConfig : public TElementoGPS {
  private:
   const TAjuste* Busca(int32_t field) const;
   bool Escribe(const TAjuste& ajuste, const TValCampo& value, DString& error);
+  bool EscribeCategoria(const TAjuste& ajuste, const TValCampo& value, DString& error);
 
   TGestorAjustes& m_gestor;
   DString m_titulo;

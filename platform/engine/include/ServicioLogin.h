@@ -12,14 +12,34 @@
 // anything else is refused as an unreadable answer.
 #pragma once
 
+#include <atomic>
 #include <mutex>
 
 #include "DString.h"
+#include "ElementoGPS.h"
 #include "ThreadFileDownload.h"
 
 class TConfig;
 class TCommandZuntemapadv;
 struct TDownloadData;
+
+// The account service's client: the object that the engine's data-changed
+// callback names when a login ends, so that a page following the login
+// (a progress page) knows it is the login that changed and how it ended.
+// It belongs to no data tree. A new login request clears both states.
+class TClienteCuenta : public TElementoGPS {
+ public:
+  TClienteCuenta() : TElementoGPS(kTipoCarpeta, "Account service") {}
+  // The user left the login page without logging in.
+  bool UsuarioCancelo() const { return m_cancelado; }
+  // The login server's answer came (logged in or not).
+  bool Terminado() const { return m_terminado; }
+
+ private:
+  friend class TServicioLogin;
+  std::atomic<bool> m_cancelado{false};
+  std::atomic<bool> m_terminado{false};
+};
 
 class TServicioLogin {
  public:
@@ -42,6 +62,7 @@ class TServicioLogin {
 
   // What the user was told last, for tests; empty after a login that worked.
   DString UltimoError() const;
+  const TClienteCuenta& Cliente() const { return m_cliente; }
 
   // The server's answer: "" when it logged in, else why not.
   static DString LeeRespuesta(const char* reply, bool ok);
@@ -55,5 +76,6 @@ class TServicioLogin {
   mutable std::mutex m_lock;
   DString m_servicio;
   DString m_error;
+  TClienteCuenta m_cliente;
   TThreadFileDownload m_descargas;
 };

@@ -4,6 +4,7 @@
 // these; every call is made on the main thread.
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "AlmacenLugares.h"
@@ -28,6 +29,8 @@ class TCategoriaPOI : public TElementoGPS {
 // its points as places (TGeoCode), by name. The caller owns the folder.
 TElementoGPS* CreaArbolPOIs();
 
+class TstringConfig;
+
 class TServicioLugares {
  public:
   // The most places one geocoding call hands back.
@@ -46,9 +49,10 @@ class TServicioLugares {
 
   // --- Addresses -----------------------------------------------------------
   // Searches by the query, a prefix typed so far, upper or lower case:
-  //  - kind 3 (POI): points of interest whose name starts with the query's
-  //    name, those of one name as one result whose count (cantidad) says how
-  //    many; a query whose count is above 1 gives the places of its name;
+  //  - kind 3 (POI): points of interest of the categories the filter
+  //    shows whose name starts with the query's name, those of one name as
+  //    one result whose count (cantidad) says how many; a query whose
+  //    count is above 1 gives the places of its name;
   //  - a query with a crossing text: streets of the query's street's
   //    locality that cross it, by the crossing text;
   //  - a query with a locality number (a chosen locality): its streets, by
@@ -74,12 +78,18 @@ class TServicioLugares {
                                    TGeoCode& out) const;
 
   // --- Points of interest --------------------------------------------------
+  // The category filter: the setting that holds the hidden categories
+  // (FiltroCategorias.h); null, or never set, hides none. The setting
+  // outlives the service's searches.
+  void SetFiltroCategorias(const TstringConfig* hidden) { m_ocultas = hidden; }
+  std::set<int> CategoriasOcultas() const;
   // Modes 20 and 52: appends a new category tree (the caller owns it) to
-  // elements. Mode 4: the points of category (null or id 0: all) whose name
-  // contains the filter (any case; empty: all), nearest to the reference
-  // first, within 5 km of it (all, by name, when it has no position), at
-  // most 100, appended to results as places of kind 3 with distance,
-  // address text and symbol. False for another mode.
+  // elements: the root (id 0) and the categories the filter shows. Mode 4:
+  // the points of category (null or id 0: all) whose name contains the
+  // filter (any case; empty: all), nearest to the reference first, within
+  // 5 km of it (all, by name, when it has no position), at most 100,
+  // appended to results as places of kind 3 with distance, address text
+  // and symbol; a hidden category gives none. False for another mode.
   bool GetProximityPOIS(int mode, const TElementoGPS* category, int referenceClass,
                         const TGeoCode& reference, const char* filter,
                         VectorP<TElementoGPS>* elements, VectorS<TGeoCode>* results) const;
@@ -128,4 +138,5 @@ class TServicioLugares {
   DString m_falloGuardar;
   DString m_falloItinerario;
   int m_guardados = 0;
+  const TstringConfig* m_ocultas = nullptr;
 };

@@ -50,6 +50,8 @@ void TServicioLogin::Cancela() {
 
 DString TServicioLogin::Solicitud(const char* service) {
   std::lock_guard<std::mutex> lock(m_lock);
+  m_cliente.m_cancelado = false;
+  m_cliente.m_terminado = false;
   m_servicio = service != nullptr && service[0] != 0 ? service : kOwnService;
   DString text("/service=");
   text << m_servicio << " /command=" << static_cast<int>(kCmdLoginAnswer);
@@ -87,7 +89,11 @@ void TServicioLogin::Responde(TCommandZuntemapadv& command) {
   const DString password = command.argumento.GetParam("/pwd=", " ");
   const bool cancelled = command.argumento.strstr("/userCancelled") >= 0;
   command.argumento = "";
-  if (cancelled) return;
+  if (cancelled) {
+    m_cliente.m_cancelado = true;
+    EngineCallbacks().datosModif.Fire(&m_cliente, 0);
+    return;
+  }
   DString service;
   {
     std::lock_guard<std::mutex> lock(m_lock);
@@ -128,7 +134,8 @@ void TServicioLogin::Termina(const DString& service, const DString& error) {
     LogLine(line.Get_str());
     Avisa(error);
   }
-  EngineCallbacks().datosModif.Fire(nullptr, 0);
+  m_cliente.m_terminado = true;
+  EngineCallbacks().datosModif.Fire(&m_cliente, 0);
 }
 
 void TServicioLogin::Avisa(const DString& text) {

@@ -73,12 +73,14 @@ void Answer(const char* kind, int result, const void* object = nullptr, const ch
 }  // namespace
 
 TZuntemapEngineInterface::TZuntemapEngineInterface() : m_login(std::make_unique<TServicioLogin>(m_config)) {
+  Lugares().SetFiltroCategorias(&m_config.poiHiddenCategories);
   for (int i = 0; i < kListCount; ++i) {
     m_lists[i] = new TVectorComandas(kLists[i].name, kLists[i].file, kLists[i].fill);
   }
 }
 
 TZuntemapEngineInterface::~TZuntemapEngineInterface() {
+  Lugares().SetFiltroCategorias(nullptr);
   for (TVectorComandas* list : m_lists) delete list;
 }
 

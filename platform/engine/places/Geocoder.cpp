@@ -124,12 +124,15 @@ void Give(VectorP<TGeoCode>* results, int& given, int max, const TGeoCode& place
 // with its distance from that position; a
 // query that stands for several places of one name (its count above 1)
 // gives those places one by one; otherwise places of the same name make one
-// result, whose count says how many. Returns the number of results there are.
-int BuscaPOIS(const TGeoCode& query, VectorP<TGeoCode>* results, int mode, int max, TMatches& matches) {
+// result, whose count says how many. The hidden categories give none.
+// Returns the number of results there are.
+int BuscaPOIS(const TGeoCode& query, VectorP<TGeoCode>* results, int mode, int max, const std::set<int>& hidden,
+              TMatches& matches) {
   const std::string prefix = Prefijo(query.nombre);
   const bool group = mode != kModoCercanos && query.cantidad > 1;
   std::vector<const demo::TPoi*> found;
   for (const demo::TPoi& poi : demo::World().pois) {
+    if (hidden.count(poi.category) != 0) continue;
     const int before = matches.count;
     matches.Offer(poi.name, prefix);
     if (matches.count == before) continue;
@@ -218,7 +221,7 @@ int TServicioLugares::Geocode_a_Coords(TGeoCode& query, VectorP<TGeoCode>* resul
   int given = 0;
   TGeoCode place;
   if (query.tipo == kGeoPOI) {
-    const int count = BuscaPOIS(query, results, mode, max, matches);
+    const int count = BuscaPOIS(query, results, mode, max, CategoriasOcultas(), matches);
     matches.Allowed(allowed);
     return count;
   } else if (!query.cruce.IsEmpty()) {

@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "ConfigSettings.h"
 #include "DemoWorld.h"
+#include "FiltroCategorias.h"
 #include "ServicioLugares.h"
 #include "lugares_detail.h"
 
@@ -11,10 +13,10 @@ namespace {
 constexpr double kRadioPOIS = 5000.0;
 constexpr int kMaxPOIS = 100;
 
-TElementoGPS* CategoryTree() {
+TElementoGPS* CategoryTree(const std::set<int>& hidden) {
   TCategoriaPOI* root = new TCategoriaPOI(0, "Points of interest");
   for (const demo::TPoiCategory& c : demo::World().categories)
-    root->AnyadeHijo(new TCategoriaPOI(c.id, c.name.c_str()));
+    if (hidden.count(c.id) == 0) root->AnyadeHijo(new TCategoriaPOI(c.id, c.name.c_str()));
   return root;
 }
 
@@ -53,6 +55,11 @@ void FillPoi(TGeoCode& place, const demo::TPoi& poi) {
 
 }  // namespace lugares_detail
 
+std::set<int> TServicioLugares::CategoriasOcultas() const {
+  if (m_ocultas == nullptr) return {};
+  return filtro_categorias::Ocultas(m_ocultas->GetValor().Get_str());
+}
+
 bool TServicioLugares::GetProximityPOIS(int mode, const TElementoGPS* category, int referenceClass,
                                         const TGeoCode& reference, const char* filter,
                                         VectorP<TElementoGPS>* elements,
@@ -67,8 +74,9 @@ bool TServicioLugares::GetProximityPOIS(int mode, int categoryId, int /*referenc
                                         const TGeoCode& reference, const char* filter,
                                         VectorP<TElementoGPS>* elements,
                                         VectorS<TGeoCode>* results) const {
+  const std::set<int> hidden = CategoriasOcultas();
   if (mode == 20 || mode == 52) {
-    if (elements != nullptr) elements->Insert(CategoryTree());
+    if (elements != nullptr) elements->Insert(CategoryTree(hidden));
     return true;
   }
   if (mode != 4) return false;
@@ -76,7 +84,7 @@ bool TServicioLugares::GetProximityPOIS(int mode, int categoryId, int /*referenc
   const bool located = reference.coord.Rellenado();
   std::vector<TCandidate> found;
   for (const demo::TPoi& poi : demo::World().pois) {
-    if (categoryId != 0 && poi.category != categoryId) continue;
+    if ((categoryId != 0 && poi.category != categoryId) || hidden.count(poi.category) != 0) continue;
     if (!wanted.empty() && lugares_detail::Upper(poi.name.c_str()).find(wanted) == std::string::npos)
       continue;
     const double metres = located ? demo::DistanceMetres(reference.coord.LonLat(), poi.position) : -1.0;

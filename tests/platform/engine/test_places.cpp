@@ -6,12 +6,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "ConfigEngine.h"
 #include "DemoTrack.h"
 #include "DemoWorld.h"
 #include "ElementosGPS.h"
+#include "FiltroCategorias.h"
 #include "ServicioLugares.h"
 
 namespace {
@@ -256,6 +259,77 @@ TEST(Geocoder, PoisNearThePositionComeSortedByDistance) {
   }
   VectorS<TGeoCode> none;
   EXPECT_FALSE(s.GetProximityPOIS(7, 0, 0, here, "", nullptr, &none));
+}
+
+TEST(CategoryFilter, TheHiddenIdsReadAndChangeWhateverTheTextHolds) {
+  const struct {
+    const char* text;
+    int id;
+    bool hide;
+    std::set<int> hidden;  // read from text
+    const char* changed;
+  } cases[] = {
+      {"", 3, true, {}, "3"},
+      {"2,5", 3, true, {2, 5}, "2,3,5"},
+      {"5,2,5", 2, false, {2, 5}, "5"},
+      {"2,x,,-4,7y,0,9999999", 2, true, {2}, "2"},
+      {",,", 1, false, {}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(filtro_categorias::Ocultas(c.text), c.hidden);
+    EXPECT_STREQ(filtro_categorias::Con(c.text, c.id, c.hide).Get_str(), c.changed);
+  }
+}
+
+// A hidden category leaves the category tree and gives no places to the
+// searches around a place and by name; shown again, it gives them again.
+TEST(CategoryFilter, HiddenCategoriesGiveNoPlaces) {
+  TConfigStore store;
+  TConfig config(&store);
+  TServicioLugares s;
+  s.SetFiltroCategorias(&config.poiHiddenCategories);
+  TGeoCode here;
+  here.tipo = kGeoActual;
+  here.coord = TPuntoCoord(demo::kTrack[4].lon, demo::kTrack[4].lat);
+  const auto categoriesNear = [&s, &here](int category) {
+    VectorS<TGeoCode> results;
+    EXPECT_TRUE(s.GetProximityPOIS(4, category, 0, here, "", nullptr, &results));
+    std::set<int> found;
+    for (int i = 0; i < results.Count(); ++i) found.insert(results.At(i)->categoria);
+    return found;
+  };
+  const auto treeIds = [&s]() {
+    VectorP<TElementoGPS> elements(10, 10, true);
+    EXPECT_TRUE(s.GetProximityPOIS(52, 0, 0, TGeoCode(), "", &elements, nullptr));
+    std::vector<int> ids;
+    for (int i = 0; i < elements.At(0)->NumHijos(); ++i)
+      ids.push_back(static_cast<const TCategoriaPOI*>(elements.At(0)->Hijo(i))->Id());
+    return ids;
+  };
+  const auto namedResults = [&s](const char* typed) {
+    TGeoCode query;
+    query.tipo = kGeoPOI;
+    query.nombre = typed;
+    VectorP<TGeoCode> results(5, 5, true);
+    DString allowed;
+    return s.Geocode_a_Coords(query, &results, 0, 10, allowed);
+  };
+  ASSERT_EQ(categoriesNear(0), (std::set<int>{1, 2, 3, 4, 5, 6}));
+  ASSERT_GT(namedResults("REST"), 0);
+
+  config.poiHiddenCategories.SetValor("2,5");
+  EXPECT_EQ(categoriesNear(0), (std::set<int>{1, 3, 4, 6}));
+  EXPECT_EQ(categoriesNear(2), std::set<int>{});
+  EXPECT_EQ(categoriesNear(3), std::set<int>{3});
+  EXPECT_EQ(treeIds(), (std::vector<int>{1, 3, 4, 6}));
+  // Every restaurant is named so: none is left to find, nor its letters.
+  EXPECT_EQ(namedResults("REST"), 0);
+  EXPECT_GT(namedResults("HOTEL"), 0);
+
+  config.poiHiddenCategories.SetValor("");
+  EXPECT_EQ(categoriesNear(2), std::set<int>{2});
+  EXPECT_EQ(treeIds(), (std::vector<int>{1, 2, 3, 4, 5, 6}));
 }
 
 TEST(Geocoder, PoisByName) {
