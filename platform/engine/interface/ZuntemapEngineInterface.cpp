@@ -73,6 +73,7 @@ void Answer(const char* kind, int result, const void* object = nullptr, const ch
 }  // namespace
 
 TZuntemapEngineInterface::TZuntemapEngineInterface() : m_login(std::make_unique<TServicioLogin>(m_config)) {
+  SetArchivosRecientes(&m_config.recentFiles);
   for (int i = 0; i < kListCount; ++i) {
     m_lists[i] = new TVectorComandas(kLists[i].name, kLists[i].file, kLists[i].fill);
   }
