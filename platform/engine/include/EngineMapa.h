@@ -138,6 +138,10 @@ class TEngineMapa {
   void BeatMapa();
 
  private:
+  // A write of home or history failed: logged, and the user told without
+  // the engine waiting.
+  void AvisaLugaresNoGuardados(const char* what) const;
+
   std::unique_ptr<TDatos_Zuntemap> m_datos;
   TConfigRecent* m_recientes = nullptr;
   std::unique_ptr<TServicioLugares> m_lugares;

@@ -117,6 +117,13 @@ int TEngineMapa::Abre_Archivos(const VectorS<TStringNomFitx>& files, const TPoin
   return opened;
 }
 
+void TEngineMapa::AvisaLugaresNoGuardados(const char* what) const {
+  DString text(what);
+  text << m_lugares->UltimoError();
+  LogLine(("Places: " + std::string(text.Get_str())).c_str());
+  PideMessageBox(text.Get_str(), "", kAvisoSinEsperar, 0, nullptr);
+}
+
 bool TEngineMapa::Carga_Mapa_Vectorial_Routing(int kind, const char*) {
   return visor != nullptr && !m_sinMapaRutable && kind >= 0 && kind <= 4;
 }
@@ -133,7 +140,7 @@ void TEngineMapa::Moving_Map_Goto_Geocode(const TGeoCode& place) {
   if (target.tipo == kGeoDireccion && !target.calle.IsEmpty()) m_lugares->ReCalcula_Coord_Geocode(target);
   if (visor == nullptr || !target.coord.Rellenado()) return;
   // Every place gone to becomes the newest of the recent destinations.
-  if (!m_lugares->AnyadeHistorico(target)) LogLine(("Places: " + std::string(m_lugares->UltimoError().Get_str())).c_str());
+  if (!m_lugares->AnyadeHistorico(target)) AvisaLugaresNoGuardados("The recent destinations could not be saved: ");
   MuestraDestino(target.coord);
   if (!Navega({&target})) m_sigueAlSalir = false;
 }
