@@ -8,6 +8,7 @@
 #include "ComandasZuntemap.h"
 #include "DatosZuntemap.h"
 #include "ElementoGPS.h"
+#include "ElementosGPS.h"
 #include "VisorPocket.h"
 #include "winproc.h"
 #include "EngineRequests.h"
@@ -895,6 +896,55 @@ TEST_F(DialogTest, TheSaveFilesPageSavesTheCheckedObjectsThenQuits) {
   Engine().OpenPage(new TPageInputSaveFiles(app.get(), TPageInputSaveFiles::kSaveAndQuit));
   Pump(200);
   EXPECT_EQ(Engine().shuttingDown, 1);
+}
+
+// Save and Save as say what they wrote: the recorded track saved without
+// asking and the ticked waypoint, by name. A track the auto-save could not
+// write is offered with the others, and "yes" then says why nothing was saved.
+TEST_F(DialogTest, SaveAndSaveAsTellWhatWasSavedOrWhyNot) {
+  const struct {
+    int command;
+    bool writable;
+  } cases[] = {{kCmdSave, true}, {kCmdSaveAs, true}, {kCmdSave, false}, {kCmdSaveAs, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.command << (c.writable ? " writable" : " blocked"));
+    TearDown();
+    SetUp();
+    ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+    TDatos_Zuntemap* store = app->engineInterface.visor->GetDatos();
+    TElementoGPS* point = store->CreaElementoGPS(kTipoBaliza, store->GetRaizBalizas());
+    auto* track = static_cast<TTrackRutaBase*>(store->CreaElementoGPS(kTipoTrack, store->GetCarpetaTracks()));
+    ASSERT_TRUE(point != nullptr && track != nullptr);
+    point->SetName("Harbour");
+    point->SetModified(true);
+    track->SetName("Morning ride");
+    track->AnyadePunto(TPuntoCoord(1.01, 40.0, 100), 1780299000);
+    track->SetModified(true);
+    if (!c.writable) std::ofstream(data.Native("blocked")) << "a file where the folder should be";
+    store->SetCarpetaGuardados(data.Native(c.writable ? "Saved" : "blocked").c_str());
+    app->ExecuteAppCommand(c.command, nullptr, -1, nullptr);
+    Pump(200);
+    auto* page = dynamic_cast<TPageInputSaveFiles*>(Engine().TopPage());
+    ASSERT_NE(page, nullptr);
+    // The track goes without asking unless its write failed.
+    ASSERT_EQ(page->objects.Count(), c.writable ? 1 : 2);
+    EXPECT_EQ(page->objects.At(0), point);
+    Send(page, "yes");
+    Pump(200);
+    auto* box = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
+    ASSERT_NE(box, nullptr);
+    const std::string text = box->text.Get_str();
+    EXPECT_EQ(text.find("The changes have been saved.") != std::string::npos, c.writable) << text;
+    // Saved: each name; failed: the file that could not be written.
+    EXPECT_NE(text.find(c.writable ? "\nHarbour" : "Harbour.gpx"), std::string::npos) << text;
+    EXPECT_EQ(text.find("\nMorning ride") != std::string::npos, c.writable) << text;
+    EXPECT_EQ(point->IsModified(), !c.writable);
+    EXPECT_EQ(track->IsModified(), !c.writable);
+    Send(box, "yes");
+    Pump(200);
+    // A failed write keeps the page for another try; a done one is gone.
+    EXPECT_EQ(Engine().TopPage() == page, !c.writable);
+  }
 }
 
 // A write that fails keeps the page and the ticks: the second "yes" saves

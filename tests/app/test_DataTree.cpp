@@ -354,6 +354,47 @@ TEST_F(DataTreePictures, PropertiesOfARowRenameItAndItIsShownOnTheMap) {
   EXPECT_EQ(Engine().TopPage(), tree);
 }
 
+// However the properties page was reached, the tree's row reads the new
+// name once the edit is kept, and the old name once it is taken back.
+TEST_F(DataTreePictures, ARenameFromAnyWayInShowsTheNewNameInTheTree) {
+  TElementoGPS* waypoint = Data().GetRaizBalizas()->Hijo(1);
+  TPageArbolDeDatos* tree = OpenTree(kCmdWaypoints);
+  ASSERT_NE(tree, nullptr);
+  const struct {
+    const char* way;
+    const char* name;
+    const char* end;
+  } cases[] = {{"context menu", "Old mill", "ok"},
+               {"context menu", "Never kept", "cancel"},
+               {"engine request", "Ford", "ok"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.way) + " " + c.end);
+    const std::string before = waypoint->Name().Get_str();
+    if (std::string(c.way) == "context menu") {
+      TPageContextMenu* menu = LongPressRow(*tree, waypoint);
+      ASSERT_NE(menu, nullptr);
+      ASSERT_NO_FATAL_FAILURE(ChooseMenuRow(*menu, "Properties"));
+    } else {
+      PideProperties(waypoint, 0);
+      PassTime(300);
+    }
+    auto* page = dynamic_cast<TPageProperties3*>(Engine().TopPage());
+    ASSERT_NE(page, nullptr);
+    TValCampo value;
+    value.hayValor = 1;
+    value.texto = c.name;
+    DString error;
+    ASSERT_TRUE(waypoint->SetFieldValue(kCampoNombreObjeto, value, error)) << error.Get_str();
+    TPDAUIEngineCommand end(nullptr, c.end);
+    page->OnCommand(end);
+    PassTime(300);
+    ASSERT_EQ(Engine().TopPage(), tree);
+    const bool kept = std::string(c.end) == "ok";
+    EXPECT_EQ(RowOf(*tree, c.name) >= 0, kept);
+    EXPECT_EQ(RowOf(*tree, before.c_str()) >= 0, !kept);
+  }
+}
+
 TEST_F(DataTreePictures, ADeleteFromTheContextMenuAsksFirst) {
   TElementoGPS* waypoint = Data().GetRaizBalizas()->Hijo(0);
   const DString name = waypoint->Name();

@@ -1,7 +1,11 @@
 // The map view gadget on the main page's map, driven through its own
 // pointer operations (element coordinates).
+#include <fstream>
+
 #include "AppTesting.h"
+#include "ConfigEngine.h"
 #include "VisorPocket.h"
+#include "pages/dialogs/PageMessageBox.h"
 #include "pages/map/PageMain.h"
 #include "pages/map/PageMap.h"
 #include "widgets/GadgetVisor2D.h"
@@ -120,6 +124,34 @@ TEST_F(GadgetTest, DropsAreAcceptedButAnEmptyDropIsRefused) {
   VectorS<DString> none;
   EXPECT_TRUE(gadget->OnDrop(10, 10, none, DString(""), true));
   EXPECT_FALSE(gadget->OnDrop(10, 10, none, DString(""), false));
+}
+
+// A dropped file that opens goes first into the recent files, kept for
+// the next start; one that does not open is told by name.
+TEST_F(GadgetTest, DroppedFilesJoinTheRecentFilesAndOnesThatDoNotOpenAreTold) {
+  const std::string walk = data.Native("walk.gpx");
+  std::ofstream(walk) << "<?xml version=\"1.0\"?><gpx version=\"1.1\"><wpt lat=\"40.0\" lon=\"1.0\">"
+                         "<name>Well</name></wpt></gpx>";
+  VectorS<DString> names;
+  for (const char* name : {"walk.gpx", "missing.gpx"}) names.Insert(DString(data.Native(name).c_str()));
+  EXPECT_TRUE(gadget->OnDrop(10, 10, names, DString(""), false));
+  PassTime(200);
+  auto* box = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
+  ASSERT_NE(box, nullptr);
+  EXPECT_GE(box->text.strstr("missing.gpx"), 0) << box->text.Get_str();
+  EXPECT_LT(box->text.strstr("walk.gpx"), 0) << box->text.Get_str();
+  const VectorS<DString>& recents = app->engineInterface.Config().recentFiles.recents;
+  ASSERT_GT(recents.Count(), 1);
+  EXPECT_STREQ(recents.At(0)->Get_str(), walk.c_str());
+  EXPECT_TRUE(recents.At(1)->IsEmpty()) << "the missing file is not recent";
+  TearDown();
+  AppTest::SetUp();
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  TConfigRecent& again = app->engineInterface.Config().recentFiles;
+  // Read as the recent-files menu reads it.
+  again.ReadRecents();
+  ASSERT_GT(again.recents.Count(), 0);
+  EXPECT_STREQ(again.recents.At(0)->Get_str(), walk.c_str());
 }
 
 TEST_F(GadgetTest, AContextTapOpensTheContextRequestInsteadOfPanning) {

@@ -11,6 +11,7 @@
 #include "DemoWorld.h"
 #include "GeoCode.h"
 #include "Navegacion.h"
+#include "SafeSave.h"
 #include "ServicioLugares.h"
 #include "elements/PDAUIEngineElementBox.h"
 #include "elements/PDAUIEngineElementListBox.h"
@@ -843,6 +844,43 @@ TEST_F(PlacePictures, ANameOfOnePlaceIsOneResultThatGoesStraightThere) {
   EXPECT_EQ(Engine().TopPage(), app->MainPage());
   EXPECT_TRUE(Guiding());
   EXPECT_EQ(std::string(Places().GetListaBalizasHistorics()->At(0)->nombre.Get_str()), unique);
+}
+
+// A home set or a place driven to whose write fails (a full disk, at the
+// start or half-way) is told to the user; the file on disk stays as it was.
+TEST_F(PlacePictures, AHomeOrHistoryThatCannotBeWrittenIsTold) {
+  SaveFavourite("Office", "Harbour Road", 10);
+  DString message;
+  ASSERT_TRUE(app->engineInterface.SaveMyDestinations(0, message)) << message.Get_str();
+  const std::string file = data.Read("ZunteWayfen/Places.txt");
+  const struct {
+    const char* write;
+    long failAfter;
+    const char* told;
+  } cases[] = {{"home", 0, "The home could not be saved"},
+               {"home", 40, "The home could not be saved"},
+               {"history", 0, "The recent destinations could not be saved"},
+               {"history", 40, "The recent destinations could not be saved"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.write << " " << c.failAfter);
+    TGeoCode place(*Favourites().At(0));
+    place.nombre = "Somewhere";
+    SetSaveFailureAfterBytes(c.failAfter);
+    if (std::string(c.write) == "home") {
+      app->engineInterface.SetHomePosition(place, true);
+    } else {
+      app->engineInterface.Moving_Map_Goto_Geocode(place);
+    }
+    SetSaveFailureAfterBytes(-1);
+    PassTime(300);
+    auto* box = Top<TPageMessageBox>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_GE(box->text.strstr(c.told), 0) << box->text.Get_str();
+    EXPECT_GE(box->text.strstr("No space left"), 0) << box->text.Get_str();
+    EXPECT_EQ(data.Read("ZunteWayfen/Places.txt"), file);
+    ASSERT_NO_FATAL_FAILURE(Answer("yes"));
+    app->engineInterface.StopNavigation();
+  }
 }
 
 // What a user saves comes back: a saved destination, home, a place driven

@@ -72,8 +72,9 @@ void TPageInputSaveFiles::Load() {
   if (message != nullptr && lblMessage != nullptr) lblMessage->SetText(message);
   if (btnCancel != nullptr) btnCancel->SetVisible(mode == kSaveAndQuit);
   objects.Clear(false);
+  m_saved.Clear(false);
   if (TDatos_Zuntemap* data = DataOf(*app)) {
-    data->Guarda_Elementos_autoguardar();
+    data->Guarda_Elementos_autoguardar(&m_saved);
     data->GetElemParaGuardar(objects);
   }
   AddOptions();
@@ -111,15 +112,41 @@ bool TPageInputSaveFiles::SaveChecked(DString& error) {
     if (m_options.At(i)->checked != 0) ticked.Insert(objects.At(i));
   }
   TDatos_Zuntemap* data = DataOf(*app);
-  if (data == nullptr || data->Guarda_Elementos(ticked, false, &error)) return true;
+  if (data == nullptr) return true;
+  const bool saved = data->Guarda_Elementos(ticked, false, &error);
+  // What one "yes" wrote stays told even when another failed.
+  for (int i = 0; i < ticked.Count(); ++i) {
+    TElementoGPS* object = ticked.At(i);
+    if (ElementoGPS_EsValido(object) && !object->IsModified() && m_saved.IndexOf(object) < 0) m_saved.Insert(object);
+  }
+  if (saved) return true;
   if (error.Length() == 0) error = "The data could not be saved.";
   return false;
+}
+
+DString TPageInputSaveFiles::SavedText() const {
+  DString text;
+  for (int i = 0; i < m_saved.Count(); ++i) {
+    TElementoGPS* object = m_saved.At(i);
+    if (!ElementoGPS_EsValido(object)) continue;
+    DString name;
+    object->GetName(name);
+    text << "\n" << name;
+  }
+  if (text.IsEmpty()) return text;
+  DString done("{E319}");
+  app->engineInterface.Sustituye_Id_Idioma(done);
+  return done + text;
 }
 
 void TPageInputSaveFiles::Finish() {
   // The command may close or delete this page with the others.
   Watch alive(this);
-  if (mode == kSaveAndClose) app->ExecuteAppCommand(kCommandCloseData, nullptr, -1, nullptr);
-  if (mode == kSaveAndQuit) app->ExecuteAppCommand(kCommandQuitNow, nullptr, -1, nullptr);
+  TWayfenApp* owner = app;
+  // Quitting leaves no time to read it.
+  const DString saved = mode == kSaveAndQuit ? DString() : SavedText();
+  if (mode == kSaveAndClose) owner->ExecuteAppCommand(kCommandCloseData, nullptr, -1, nullptr);
+  if (mode == kSaveAndQuit) owner->ExecuteAppCommand(kCommandQuitNow, nullptr, -1, nullptr);
   if (alive.PageAlive()) Close(1);
+  if (!saved.IsEmpty()) dialog_notices::ShowInformation(*owner, saved);
 }

@@ -31,8 +31,14 @@ class TPageInputSaveFiles : public TPDAUIEngineElementPage {
   void AddOptions();
   // Saves the checked objects; false with the reason when a file failed.
   bool SaveChecked(DString& error);
-  // What the mode does once the choice is made; the page closes with 1.
+  // What the mode does once the choice is made; the page closes with 1 and
+  // what was saved is told.
   void Finish();
+  // "The changes have been saved." and the names of what was saved; empty
+  // when nothing was.
+  DString SavedText() const;
+  // Saved by this page: the auto-saved tracks, then what "yes" wrote.
+  VectorP<TElementoGPS> m_saved{10, 10, false};
   // The check boxes in the order of the objects.
   VectorP<TPDAUIEngineElement> m_options{10, 10, false};
   // Found at "load"; any of them may be missing from a skin.

@@ -192,17 +192,30 @@ DString TDatos_Zuntemap::GetCarpetaGuardados() const {
   return folder;
 }
 
-int TDatos_Zuntemap::Guarda_Elementos_autoguardar() {
+int TDatos_Zuntemap::Guarda_Elementos_autoguardar(VectorP<TElementoGPS>* saved) {
   VectorP<TElementoGPS> tracks(10, 10, false);
   if (GetRaiz() != nullptr) Cambiados(GetRaiz(), true, tracks);
-  Guarda_Elementos(tracks, true);
-  int saved = 0;
-  for (int i = 0; i < tracks.Count(); ++i) saved += tracks.At(i)->IsModified() ? 0 : 1;
-  return saved;
+  DString error;
+  if (!Guarda_Elementos(tracks, true, &error)) {
+    DString line("Saved data: a recorded track could not be saved: ");
+    line << error;
+    LogLine(line.Get_str());
+  }
+  int count = 0;
+  for (int i = 0; i < tracks.Count(); ++i) {
+    TElementoGPS* track = tracks.At(i);
+    if (!ElementoGPS_EsValido(track) || track->IsModified()) continue;
+    ++count;
+    if (saved != nullptr) saved->Insert(track);
+  }
+  return count;
 }
 
 void TDatos_Zuntemap::GetElemParaGuardar(VectorP<TElementoGPS>& objects) const {
-  if (GetRaiz() != nullptr) Cambiados(GetRaiz(), false, objects);
+  if (GetRaiz() == nullptr) return;
+  Cambiados(GetRaiz(), false, objects);
+  // Left changed only when their auto-save failed: the user decides.
+  Cambiados(GetRaiz(), true, objects);
 }
 
 bool TDatos_Zuntemap::Guarda_Elementos(const VectorP<TElementoGPS>& objects, bool /*quiet*/,

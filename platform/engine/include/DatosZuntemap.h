@@ -47,10 +47,12 @@ class TDatos_Zuntemap {
 
   // --- Saving ------------------------------------------------------------------
   // Saves the changed tracks without asking (they are recordings) into the
-  // saved-data folder; returns how many were saved.
-  int Guarda_Elementos_autoguardar();
-  // Appends the other changed waypoints and routes, the ones to ask about
-  // (the vector must not own them).
+  // saved-data folder; returns how many were saved, and appends them to
+  // saved when given (the vector must not own them).
+  int Guarda_Elementos_autoguardar(VectorP<TElementoGPS>* saved = nullptr);
+  // Appends the changed waypoints and routes, then the changed tracks that
+  // the auto-save could not write: the ones to ask about (the vector must
+  // not own them).
   void GetElemParaGuardar(VectorP<TElementoGPS>& objects) const;
   // Saves each live object of the list (a waypoint, track or route) as a
   // GPX file named after it in the saved-data folder (replacing its earlier

@@ -14,6 +14,7 @@
 #include "Vectors.h"
 #include "wintypes.h"
 
+class TConfigRecent;
 class TDatos_Zuntemap;
 class TDibIG;
 class TElementoGPS;
@@ -47,8 +48,12 @@ class TEngineMapa {
   // The lane picture of one character of a lane text; null for none.
   const TDibIG* GetDibLaneInfoChar(char c) const;
   // Opens the files (GPX) into the data tree; the drop point and zoom
-  // parameter are the callers' hints. Returns how many opened.
+  // parameter are the callers' hints. Each opened file goes first into the
+  // recent files; a file that does not open is told in a message box.
+  // Returns how many opened.
   int Abre_Archivos(const VectorS<TStringNomFitx>& files, const TPointIG* point, int zoomParam);
+  // The recent files the opened ones join (not owned; null keeps none).
+  void SetArchivosRecientes(TConfigRecent* recent) { m_recientes = recent; }
   // Kinds 0-4 all route on the demo world's vector map; false while there is
   // no map view to route on, or while tests took the routable map away.
   bool Carga_Mapa_Vectorial_Routing(int kind, const char* file);
@@ -133,7 +138,12 @@ class TEngineMapa {
   void BeatMapa();
 
  private:
+  // A write of home or history failed: logged, and the user told without
+  // the engine waiting.
+  void AvisaLugaresNoGuardados(const char* what) const;
+
   std::unique_ptr<TDatos_Zuntemap> m_datos;
+  TConfigRecent* m_recientes = nullptr;
   std::unique_ptr<TServicioLugares> m_lugares;
   // Where a route starts: the receiver's position and course, else the
   // map's centre; false without either.

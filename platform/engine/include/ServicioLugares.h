@@ -122,8 +122,10 @@ class TServicioLugares {
   // The two below change the lists at once and then keep them: false when
   // the file could not be written (the reason in UltimoError()).
   bool SetHomePosition(const TGeoCode& home);
-  // A searched place goes first into the history (a place already there moves).
+  // A searched place goes first into the history (a place already there
+  // moves); beyond kMaxHistorico places the oldest goes.
   bool AnyadeHistorico(const TGeoCode& place);
+  static constexpr int kMaxHistorico = 50;
   const DString& UltimoError() const { return m_ultimoError; }
 
  private:

@@ -239,6 +239,9 @@ class TZuntemapEngineInterface : public TEngineRegistrations, public TEngineMapa
   bool StageMayRun(int stage, const char* notReady, DString& error) const;
   // Keeps or takes back the edit of a live object; an accepted change is saved.
   void TerminaEdicion(TElementoGPS* object, bool accepted);
+  // Ends the edit; false, with the reason, when a kept change could not be
+  // saved and was taken back.
+  bool KeepEdit(TElementoGPS* object, bool accepted, DString& error);
   // Ends the edit of the settings objects; a failed save is shown.
   void TerminaAjustes(bool accepted);
 

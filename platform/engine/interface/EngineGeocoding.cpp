@@ -125,5 +125,5 @@ TGeoCode* TEngineMapa::GetHomeGeocode() {
 }
 
 void TEngineMapa::SetHomePosition(const TGeoCode& place, bool) {
-  if (!m_lugares->SetHomePosition(place)) LogLine(("Places: " + std::string(m_lugares->UltimoError().Get_str())).c_str());
+  if (!m_lugares->SetHomePosition(place)) AvisaLugaresNoGuardados("The home could not be saved: ");
 }

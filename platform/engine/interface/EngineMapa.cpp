@@ -4,8 +4,10 @@
 #include <string>
 
 #include "CamposGlobal.h"
+#include "ConfigSettings.h"
 #include "DatosZuntemap.h"
 #include "EngineClock.h"
+#include "EngineRequests.h"
 #include "GPSSimulado.h"
 #include "ImagenesCarril.h"
 #include "LogWriter.h"
@@ -13,6 +15,13 @@
 #include "PeticionesArchivo.h"
 #include "ServicioLugares.h"
 #include "VisorPocket.h"
+
+namespace {
+
+// Asks the application to show text without waiting for an answer.
+constexpr int kAvisoSinEsperar = 0x1000;
+
+}  // namespace
 
 TEngineMapa::TEngineMapa()
     : m_datos(std::make_unique<TDatos_Zuntemap>()), m_lugares(std::make_unique<TServicioLugares>()) {}
@@ -91,15 +100,28 @@ const TDibIG* TEngineMapa::GetDibLaneInfoChar(char c) const {
 
 int TEngineMapa::Abre_Archivos(const VectorS<TStringNomFitx>& files, const TPointIG*, int) {
   int opened = 0;
+  DString failures;
   for (int i = 0; i < files.Count(); ++i) {
     DString error;
     if (m_datos->AbreArchivo(*files.At(i), error) > 0) {
       ++opened;
-    } else {
-      LogLine(error.Get_str());
+      if (m_recientes != nullptr) m_recientes->Nuevo_Archivo(files.At(i)->Get_str());
+      continue;
     }
+    LogLine(error.Get_str());
+    if (!failures.IsEmpty()) failures << "\n";
+    failures << error;
   }
+  // The user hears which files did not open, without the engine waiting.
+  if (!failures.IsEmpty()) PideMessageBox(failures.Get_str(), "", kAvisoSinEsperar, 0, nullptr);
   return opened;
+}
+
+void TEngineMapa::AvisaLugaresNoGuardados(const char* what) const {
+  DString text(what);
+  text << m_lugares->UltimoError();
+  LogLine(("Places: " + std::string(text.Get_str())).c_str());
+  PideMessageBox(text.Get_str(), "", kAvisoSinEsperar, 0, nullptr);
 }
 
 bool TEngineMapa::Carga_Mapa_Vectorial_Routing(int kind, const char*) {
@@ -118,7 +140,7 @@ void TEngineMapa::Moving_Map_Goto_Geocode(const TGeoCode& place) {
   if (target.tipo == kGeoDireccion && !target.calle.IsEmpty()) m_lugares->ReCalcula_Coord_Geocode(target);
   if (visor == nullptr || !target.coord.Rellenado()) return;
   // Every place gone to becomes the newest of the recent destinations.
-  if (!m_lugares->AnyadeHistorico(target)) LogLine(("Places: " + std::string(m_lugares->UltimoError().Get_str())).c_str());
+  if (!m_lugares->AnyadeHistorico(target)) AvisaLugaresNoGuardados("The recent destinations could not be saved: ");
   MuestraDestino(target.coord);
   if (!Navega({&target})) m_sigueAlSalir = false;
 }

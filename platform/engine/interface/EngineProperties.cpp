@@ -4,6 +4,7 @@
 #include "DatosZuntemap.h"
 #include "ElementoGPS.h"
 #include "EngineCallbacks.h"
+#include "EngineRegistrations.h"
 #include "EngineRequests.h"
 #include "GestorAjustes.h"
 #include "LogWriter.h"
@@ -29,22 +30,27 @@ void TZuntemapEngineInterface::TerminaEdicion(TElementoGPS* object, bool accepte
     return;
   }
   if (!ElementoGPS_EsValido(object) || !object->EnEdicion()) return;
-  if (!accepted || !Guardable(object) || !object->IsModified()) {
-    object->TerminaEdicion(accepted);
-    return;
-  }
-  VectorP<TElementoGPS> list(1, 1, false);
-  list.Insert(object);
   DString error;
-  if (Datos().Guarda_Elementos(list, true, &error)) {
-    object->TerminaEdicion(true);
-    return;
-  }
-  object->TerminaEdicion(false);
+  const bool saved = KeepEdit(object, accepted, error);
+  // The object was edited, kept or taken back: the lists that show it read it again.
+  EngineCallbacks().datosModif.Fire(object, 0);
+  if (saved) return;
   DString text("The changes could not be saved: ");
   text << error;
   LogLine(text.Get_str());
   PideMessageBox(text.Get_str(), "", kMessageNoWait, 0, nullptr);
+}
+
+bool TZuntemapEngineInterface::KeepEdit(TElementoGPS* object, bool accepted, DString& error) {
+  if (!accepted || !Guardable(object) || !object->IsModified()) {
+    object->TerminaEdicion(accepted);
+    return true;
+  }
+  VectorP<TElementoGPS> list(1, 1, false);
+  list.Insert(object);
+  const bool saved = Datos().Guarda_Elementos(list, true, &error);
+  object->TerminaEdicion(saved);
+  return saved;
 }
 
 void TZuntemapEngineInterface::TerminaAjustes(bool accepted) {

@@ -74,6 +74,7 @@ void Answer(const char* kind, int result, const void* object = nullptr, const ch
 
 TZuntemapEngineInterface::TZuntemapEngineInterface() : m_login(std::make_unique<TServicioLogin>(m_config)) {
   Lugares().SetFiltroCategorias(&m_config.poiHiddenCategories);
+  SetArchivosRecientes(&m_config.recentFiles);
   for (int i = 0; i < kListCount; ++i) {
     m_lists[i] = new TVectorComandas(kLists[i].name, kLists[i].file, kLists[i].fill);
   }

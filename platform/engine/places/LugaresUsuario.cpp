@@ -94,6 +94,7 @@ bool TServicioLugares::AnyadeHistorico(const TGeoCode& place) {
     else entry.A_StrCurt(entry.descripcion1);
   }
   history.Insert(entry, 0);
+  while (history.Count() > kMaxHistorico) history.RemoveAt(history.Count() - 1);
   m_ultimoError = "";
   return Guarda(m_usuario, m_ultimoError);
 }

@@ -159,6 +159,28 @@ TEST_F(PlacesStoreTest, AFailedWriteKeepsTheLastSavedFile) {
 }
 
 // Without a places file (a service built for a test) nothing is written.
+// The history keeps the newest places: one more than it holds drops the
+// oldest, in memory and at the next start; a place driven to again moves up.
+TEST_F(PlacesStoreTest, TheHistoryKeepsTheNewestPlacesAndDropsTheOldest) {
+  const int most = TServicioLugares::kMaxHistorico;
+  TServicioLugares places;
+  DString error;
+  ASSERT_TRUE(Start(places, error));
+  for (int i = 0; i <= most; ++i) {
+    ASSERT_TRUE(places.AnyadeHistorico(Place(("Place " + std::to_string(i)).c_str(), 1.0 + i * 0.001, 40.0)));
+  }
+  ASSERT_TRUE(places.AnyadeHistorico(Place("Place 5", 1.005, 40.0)));
+  TServicioLugares again;
+  ASSERT_TRUE(Start(again, error));
+  for (TServicioLugares* service : {&places, &again}) {
+    const TListaGeoCodes& history = *service->GetListaBalizasHistorics();
+    ASSERT_EQ(history.Count(), most);
+    EXPECT_STREQ(history.At(0)->nombre.Get_str(), "Place 5");
+    EXPECT_STREQ(history.At(1)->nombre.Get_str(), ("Place " + std::to_string(most)).c_str());
+    EXPECT_STREQ(history.At(most - 1)->nombre.Get_str(), "Place 1") << "Place 0 was the oldest";
+  }
+}
+
 TEST_F(PlacesStoreTest, AServiceWithoutAFileKeepsItsListsInMemory) {
   TServicioLugares places;
   places.GetMyDestinations()->Insert(Place("Office", 1.0, 40.0));
