@@ -1,7 +1,44 @@
 // The engine's font operations: forwarders to its font manager, and the
 // bitmap lookup the manager's renderers use for rich-text images.
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "LogWriter.h"
 #include "PDAUIEngine.h"
 #include "elements/PDAUIEngineElementPage.h"
+
+namespace {
+
+// The first text key ("{H1304}": a capital and up to seven digits in
+// braces) in the text, or an empty one.
+std::string FirstTextKey(const char* text) {
+  for (const char* open = std::strchr(text, '{'); open != nullptr; open = std::strchr(open + 1, '{')) {
+    if (open[1] < 'A' || open[1] > 'Z') continue;
+    size_t end = 2;
+    while (end < 9 && open[end] >= '0' && open[end] <= '9') ++end;
+    if (end > 2 && open[end] == '}') return std::string(open, end + 1);
+  }
+  return std::string();
+}
+
+// A text key drawn as it stands was never translated: the log names each
+// such key once, so that a run can tell that a user saw one.
+void NoteUntranslatedKey(const CDString& text) {
+  if (text.IsEmpty() || std::strchr(text.Get_str(), '{') == nullptr) return;
+  const std::string key = FirstTextKey(text.Get_str());
+  if (key.empty()) return;
+  static std::mutex lock;
+  static std::set<std::string> noted;
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    if (!noted.insert(key).second) return;
+  }
+  LogLine((std::string("A text key was drawn untranslated: ") + key).c_str());
+}
+
+}  // namespace
 
 TDibIG* TPDAUIEngine::FontImageLookup(void* user, const char* name) {
   auto* engine = static_cast<TPDAUIEngine*>(user);
@@ -30,6 +67,7 @@ int TPDAUIEngine::GetFittingFontSize(const CDString& text, const TRectIG& rect, 
 
 int TPDAUIEngine::DrawText(IDC* dc, const CDString& text, TRectIG* rect, const TPDAUIEngineFontDescription& font,
                            TColorIG textColour, const TColorIG* background, int flags, int maximumLines) {
+  NoteUntranslatedKey(text);
   return fontManager.DrawText(dc, font, textColour, background, text, rect, flags, maximumLines);
 }
 

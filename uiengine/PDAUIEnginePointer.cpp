@@ -359,8 +359,10 @@ void TPDAUIEngine::OnSize(int x, int y, int width, int height) {
   if (fullScreenOn || (width == 0 && height == 0)) return;
   skinSettings.windowX = x;
   skinSettings.windowY = y;
-  skinSettings.screenWidth = extraWidth != 0 ? extraWidth : width;
-  skinSettings.screenHeight = extraHeight != 0 ? extraHeight : height;
+  // A size given at the start placed the window; from then on the pages
+  // follow the window's client size, whatever the user makes it.
+  skinSettings.screenWidth = width;
+  skinSettings.screenHeight = height;
   if (!fullScreenLayout) skinSettings.landscape = height < width ? 1 : 0;
   if (m_resizing) return;
   m_resizing = true;

@@ -792,7 +792,26 @@ TEST_F(DialogPictures, TheSplashThenTheLanguagePage) {
   ASSERT_NE(dynamic_cast<TPageSplash*>(Engine().TopPage()), nullptr);
   ExpectPicture("splash");
   Advance(1000);
-  ASSERT_NE(dynamic_cast<TPageChooseLanguage*>(Engine().TopPage()), nullptr);
+  auto* languages = dynamic_cast<TPageChooseLanguage*>(Engine().TopPage());
+  ASSERT_NE(languages, nullptr);
+  // Every language shows a flag of the skin's strip, each its own picture.
+  const TPDAUIEngineElementListBox* list = TTestPeer::LstItems(*languages);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->items.Count(), app->engineInterface.GetIdioma_Count());
+  std::set<std::vector<uint32_t>> flags;
+  for (int i = 0; i < list->items.Count(); ++i) {
+    const TDibIG* picture = list->items.At(i)->image;
+    ASSERT_NE(picture, nullptr) << "language " << i;
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < picture->AbsHeight(); ++y) {
+      for (int x = 0; x < picture->Width(); ++x) {
+        const TColorIG c = picture->GetPixel(x, y);
+        pixels.push_back(uint32_t(c.red) << 24 | uint32_t(c.green) << 16 | uint32_t(c.blue) << 8 | c.alpha);
+      }
+    }
+    flags.insert(pixels);
+  }
+  EXPECT_EQ(flags.size(), size_t(list->items.Count()));
   ExpectPicture("language");
 }
 

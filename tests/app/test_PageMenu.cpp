@@ -10,12 +10,15 @@
 #include "ConfigEngine.h"
 #include "VisorPocket.h"
 #include "elements/PDAUIEngineElementBox.h"
+#include "elements/PDAUIEngineElementKindHelpers.h"
+#include "elements/PDAUIEngineElementLabel.h"
 #include "elements/PDAUIEngineElementMenu.h"
 #include "elements/PDAUIEngineElementMenuItem.h"
 #include "pages/map/PageMain.h"
 #include "pages/map/PageMap.h"
 #include "pages/dialogs/PageMessageBox.h"
 #include "pages/menu/PageMenu.h"
+#include "wince/PDAUIEngineWinCE.h"
 
 namespace {
 
@@ -408,6 +411,31 @@ class MenuPictures : public PictureTest {
 
 }  // namespace
 
+// The menu, the itinerary and the settings as a German and a Hebrew reader
+// see them.
+TEST_F(MenuPictures, TheMenuTheItineraryAndTheSettingsInGermanAndHebrew) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  const struct {
+    int language;
+    const char* code;
+  } languages[] = {{3, "de"}, {4, "he"}};
+  for (const auto& language : languages) {
+    SCOPED_TRACE(language.code);
+    ASSERT_TRUE(app->engineInterface.CambiaIdioma(language.language));
+    Advance(300);
+    for (const auto& [command, picture] : {std::pair<int, const char*>{kCmdMenu, "menu"},
+                                           {kCmdItinerary, "itinerary"}, {kCmdSettings, "settings"}}) {
+      app->ExecuteAppCommand(command, nullptr, -1, "");
+      Advance(300);
+      ASSERT_NE(Engine().TopPage(), app->MainPage()) << picture;
+      ExpectPicture(std::string(picture) + "-" + language.code);
+      Engine().ClosePagesUntilFirst();
+      Advance(300);
+    }
+  }
+  app->engineInterface.CambiaIdioma(0);
+}
+
 // The shipped command menu: its first and second screens, and the sub-menu
 // that a later screen holds.
 TEST_F(MenuPictures, TheGridItsSecondScreenAndASubMenu) {
@@ -445,5 +473,94 @@ TEST_F(MenuTest, TheOpenMenuIsBuiltAgainInTheLanguageChosenOverIt) {
   ASSERT_EQ(Engine().TopPage(), menu);
   EXPECT_STREQ(menu->Element(TPageMenu::kBtnQuit)->label.Get_str(), "Beenden");
   EXPECT_STREQ(menu->Element(TPageMenu::kBtnMap)->label.Get_str(), "Karte");
+  app->engineInterface.CambiaIdioma(0);
+}
+
+namespace {
+
+// The texts of an element tree that shows, each checked against its cell:
+// the text at the font it is drawn in (an auto-fit label's fitted one) no
+// wider than the element's inside, and the element inside its parent.
+class TextFit {
+ public:
+  explicit TextFit(TPDAUIEngine& engine) : m_engine(engine) {}
+
+  void Check(TPDAUIEngineElement& element, const std::string& where) {
+    if (!element.visible) return;
+    if (!element.label.IsEmpty() && element.parent != nullptr) {
+      ++checked;
+      const TRectIG inside = element.ContentRectOf(TRectIG(0, 0, element.width, element.height));
+      // A label draws at its fitted size when it has one, on as many lines
+      // as its width gives when it breaks words; any other text on one line.
+      TPDAUIEngineFontDescription font = element.font;
+      int wrapWidth = -1, flags = 0;
+      if (const auto* label = dynamic_cast<const TPDAUIEngineElementLabel*>(&element)) {
+        if (label->fittedFontSize > 0) font.size = label->fittedFontSize;
+        if (label->wordBreak) wrapWidth = inside.Width(), flags = zw_element::kFlagWordBreak;
+      }
+      TPointIG size;
+      m_engine.GetTextExtent(size, element.label, font, wrapWidth, flags);
+      EXPECT_LE(size.x, inside.Width()) << where << ": \"" << element.label.Get_str() << "\" is wider than "
+                                        << element.id.Get_str();
+      EXPECT_LE(size.y, inside.Height()) << where << ": \"" << element.label.Get_str() << "\" is taller than "
+                                         << element.id.Get_str();
+      EXPECT_GE(element.x, 0) << where << ": " << element.label.Get_str();
+      EXPECT_LE(element.x + element.width, element.parent->width) << where << ": \"" << element.label.Get_str()
+                                                                  << "\" leaves its cell";
+    }
+    if (auto* box = dynamic_cast<TPDAUIEngineElementBox*>(&element)) {
+      for (int i = 0; i < box->ChildCount(); ++i) Check(*box->ChildAt(i), where);
+    }
+  }
+
+  int checked = 0;
+
+ private:
+  TPDAUIEngine& m_engine;
+};
+
+}  // namespace
+
+// Every tile of the command menu and every cell of the data bar holds its
+// text, in every language and both orientations: a long text shrinks or
+// wraps inside its cell.
+TEST_F(MenuTest, EveryTileAndDataBarCellHoldsItsTextInEveryLanguageAndOrientation) {
+  // Five fields: the data bar shows their short names.
+  app->engineInterface.Config().dataPages.SetValor("21,310,315,317,86");
+  const struct {
+    int width;
+    int height;
+  } screens[] = {{480, 800}, {800, 480}};
+  auto* windowEngine = dynamic_cast<TPDAUIEngineWinCE*>(&Engine());
+  ASSERT_NE(windowEngine, nullptr);
+  for (const auto& screen : screens) {
+    MoveWindow(windowEngine->mainWindow, 0, 0, screen.width, screen.height, TRUE);
+    Pump(200);
+    for (int language = 0; language < app->engineInterface.GetIdioma_Count(); ++language) {
+      const std::string where = std::to_string(screen.width) + "x" + std::to_string(screen.height) + " language " +
+                                std::to_string(language);
+      ASSERT_TRUE(app->engineInterface.CambiaIdioma(language));
+      Engine().Invalidate(1, true);
+      Pump(200);
+      TPageMap* map = app->MainPage()->MapPage();
+      ASSERT_NE(map, nullptr);
+      TPDAUIEngineCommand load(nullptr, "loadPolivalentDataFields");
+      map->OnCommand(load);
+      Pump(100);
+      TextFit fit(Engine());
+      fit.Check(*map->Element(TPageMap::kBoxPolivalentDataTemplate), where + " data bar");
+      EXPECT_GE(fit.checked, 5) << where;
+      TPageMenu* menu = OpenMenu();
+      ASSERT_NE(menu, nullptr) << where;
+      for (int screenIndex = 0; screenIndex < menu->Screens(); ++screenIndex) {
+        if (screenIndex > 0) Send(*menu, "showNextPage");
+        Pump(600);
+        fit.Check(Cells(*menu), where + " menu screen " + std::to_string(screenIndex));
+      }
+      EXPECT_GE(fit.checked, 5 + 6) << where;
+      Engine().ClosePagesUntilFirst();
+      Pump(300);
+    }
+  }
   app->engineInterface.CambiaIdioma(0);
 }

@@ -1,12 +1,14 @@
 // The engine's services: which sounds play from where, screenshots of the
 // back buffer, text translation through the hook, the fonts lent to the
 // engine library, the busy clock and the memory count.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "DibIGformat.h"
 #include "EngineTesting.h"
 #include "IDC.h"
+#include "LogWriter.h"
 #include "RelojTierra.h"
 #include "TempFolder.h"
 #include "TestPeer.h"
@@ -85,6 +87,33 @@ TEST_F(Services, TranslationGoesThroughTheHook) {
   EXPECT_STREQ(engine->GetTranslatedText(DString("{H1} world")).Get_str(), "Hello world");
   EXPECT_EQ(engine->TranslateText(text, 2), 1);
   EXPECT_STREQ(text.Get_str(), "Other");
+}
+
+// A key drawn as it stands reached the user untranslated: the log names
+// each such key once; texts with braces of other kinds are no keys.
+TEST_F(Services, AKeyDrawnUntranslatedIsLoggedOnce) {
+  std::string logPath = folder.Native("ui.log");
+  std::replace(logPath.begin(), logPath.end(), '/', '\\');
+  TLogWriter::Install(std::make_shared<TLogWriter>(logPath.c_str(), TLogWriterOptions{}));
+  TDibIGformat bitmap;
+  ASSERT_TRUE(bitmap.Crea(200, 40, 32));
+  IDC dc(&bitmap);
+  TPDAUIEngineFontDescription font;
+  font.size = 12;
+  for (const char* text : {"OK {H7301} there", "{H7301}", "Tue{2} {h1} {Q} {B12345678}", "{E7302}"}) {
+    TRectIG rect(0, 0, 200, 40);
+    engine->DrawText(&dc, DString(text), &rect, font, TColorIG(0, 0, 0), nullptr, 0, 1);
+  }
+  TLogWriter::Install(nullptr);
+  const std::string log = folder.Read("ui.log");
+  const auto count = [&log](const std::string& key) {
+    int n = 0;
+    for (size_t at = log.find(key); at != std::string::npos; at = log.find(key, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("untranslated: {H7301}"), 1) << log;
+  EXPECT_EQ(count("untranslated: {E7302}"), 1) << log;
+  EXPECT_EQ(count("untranslated"), 2) << log;
 }
 
 TEST_F(Services, FontCallbacksNeedAPageAndGoAwayWithTheEngine) {

@@ -100,7 +100,10 @@ int64_t PlaceDownwards(VectorP<Element>& list, const Frame& f, int align, int64_
     if (align == Element::kStretch) {
       Place(c, f.ContentLeft() + MarginLeft(c), yy + MarginTop(c), f.ContentWidth() - MarginLeft(c) - MarginRight(c), h);
     } else if (align != Element::kAutoInvert) {
-      const int w = c->GetPreferredWidth(h);
+      // A child keeps to its box's width: a long text wraps or shrinks
+      // inside rather than running past the box's edges.
+      const int64_t room = f.ContentWidth() - MarginLeft(c) - MarginRight(c);
+      const int w = static_cast<int>(room > 0 ? std::min<int64_t>(c->GetPreferredWidth(h), room) : c->GetPreferredWidth(h));
       int left = f.ContentLeft() + MarginLeft(c);
       if (align == Element::kCenter) left += (f.width - 2 * f.border - f.padRight - f.padLeft) / 2 - w / 2;
       if (align == Element::kEnd) left = f.width - f.border - f.padRight - w + MarginLeft(c);

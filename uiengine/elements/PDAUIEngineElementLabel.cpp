@@ -132,8 +132,9 @@ void TPDAUIEngineElementLabel::SetBounds(int32_t newX, int32_t newY, int32_t new
   const int b = 2 * BorderWidth();
   const int availableWidth = width - b - style.padding.GetLeft() - style.padding.GetRight();
   const int availableHeight = height - b - style.padding.GetTop() - style.padding.GetBottom();
+  // Each size fits afresh from the label's own font: a box that was small
+  // for one layout pass must not keep the text small in a larger one.
   TPDAUIEngineFontDescription trial = font;
-  trial.size = fittedFontSize > 0 ? fittedFontSize : font.size;
   const DString text = ShownText();
   for (; trial.size > 1; --trial.size) {
     TPointIG size;

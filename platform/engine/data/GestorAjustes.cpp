@@ -14,6 +14,7 @@
 #include "DemoWorld.h"
 #include "EngineDevice.h"
 #include "FiltroCategorias.h"
+#include "Idioma.h"
 #include "StringNomFitx.h"
 
 namespace {
@@ -128,7 +129,7 @@ TAjustesConfig::TAjustesConfig(TGestorAjustes& gestor, const char* name, const c
     : TElementoGPS(kTipoCarpeta, name), m_gestor(gestor), m_titulo(title), m_inmediato(inmediato) {}
 
 void TAjustesConfig::GetName(DString& name) const {
-  name = m_titulo;
+  name = TIdiomas::Global().NombreMotor(m_titulo.Get_str());
 }
 
 const TAjuste* TAjustesConfig::Busca(int32_t field) const {
@@ -183,7 +184,7 @@ void TAjustesConfig::Retorna_Val_Campo(int32_t field, TValCampo& value, bool fla
     value.numero = n;
     const int index = n - a->minimo;
     if (!a->opciones.empty() && index >= 0 && index < static_cast<int>(a->opciones.size())) {
-      value.texto = a->opciones[size_t(index)];
+      value.texto = TIdiomas::Global().NombreMotor(a->opciones[size_t(index)]);
     } else {
       value.texto = static_cast<int>(n);
     }
@@ -207,7 +208,7 @@ void TAjustesConfig::GetFieldOptions(int, int32_t field, VectorP<TValCampo>& opt
     auto* choice = new TValCampo;
     choice->hayValor = 1;
     choice->numero = a->minimo + static_cast<int32_t>(i);
-    choice->texto = a->opciones[i];
+    choice->texto = TIdiomas::Global().NombreMotor(a->opciones[i]);
     options.Insert(choice);
   }
 }

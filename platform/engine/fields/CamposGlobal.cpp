@@ -9,6 +9,7 @@
 #include "DemoWorld.h"
 #include "EngineDevice.h"
 #include "GPSSimulado.h"
+#include "Idioma.h"
 #include "wintime.h"
 
 namespace {
@@ -303,11 +304,17 @@ bool TTablaCampos::Computed(int32_t field, TValCampo& value) const {
 
 DString Nombre_Campo(int32_t field, int form) {
   const TFieldInfo* info = Find(field);
-  if (info != nullptr) return DString(form == 2 ? info->abbreviation : info->name);
+  if (info != nullptr) return TIdiomas::Global().NombreMotor(form == 2 ? info->abbreviation : info->name);
   if (const demo::TPoiCategory* category = CategoryOf(field)) return DString(category->name.c_str());
   DString name("Field ");
   name << field;
   return name;
+}
+
+std::vector<int32_t> Campos_Conocidos() {
+  std::vector<int32_t> fields;
+  for (const TFieldInfo& info : kFields) fields.push_back(info.field);
+  return fields;
 }
 
 DString Abreviacion_Campo(int32_t field) {
@@ -339,7 +346,7 @@ DString TUnidades::Nombre_Unidad(int32_t unit, bool longName) {
                                       "percent", "hours", "", "seconds"};
   if (unit == kUniGradosRumbo) unit = kUniGrados;
   if (unit < 0 || unit > kUniSegundos) return DString();
-  return DString(longName ? kLong[unit] : kShort[unit]);
+  return TIdiomas::Global().NombreMotor(longName ? kLong[unit] : kShort[unit]);
 }
 
 int32_t TUnidades::Unidad_Por_Defecto(int32_t magnitude) {
@@ -356,16 +363,18 @@ int32_t TUnidades::Unidad_Por_Defecto(int32_t magnitude) {
 }
 
 DString TUnidades::Nombre_Mag(int32_t magnitude) {
+  const char* name = nullptr;
   switch (magnitude) {
-    case kMagVelocidad: return DString("Speed");
-    case kMagDistancia: return DString("Distance");
-    case kMagAltitud: return DString("Altitude");
-    case kMagAngulo: return DString("Angle");
-    case kMagPorcentaje: return DString("Percentage");
-    case kMagTiempo: return DString("Time");
-    case kMagFecha: return DString("Date");
+    case kMagVelocidad: name = "Speed"; break;
+    case kMagDistancia: name = "Distance"; break;
+    case kMagAltitud: name = "Altitude"; break;
+    case kMagAngulo: name = "Angle"; break;
+    case kMagPorcentaje: name = "Percentage"; break;
+    case kMagTiempo: name = "Time"; break;
+    case kMagFecha: name = "Date"; break;
     default: return DString();
   }
+  return TIdiomas::Global().NombreMotor(name);
 }
 
 DString TUnidades::Nombre_Unidad_Mag(int32_t magnitude) {

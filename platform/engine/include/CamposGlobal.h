@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include "Campos.h"
 #include "DString.h"
@@ -41,6 +42,8 @@ class TTablaCampos {
 // or more), forms 0 and 1 the whole name. Unknown fields: "Field n".
 DString Nombre_Campo(int32_t field, int form = 0);
 DString Abreviacion_Campo(int32_t field);
+// Every field with a name of its own, in the engine's order.
+std::vector<int32_t> Campos_Conocidos();
 // The field's magnitude (TEnumTipoMagnitudes); 0 for none.
 int32_t Magnitud_Campo(int32_t field);
 DString Str_Unidad_Campo(int32_t field);

@@ -30,10 +30,16 @@ class TIdiomas {
   // name) where the language has none.
   DString NombreComanda(int id, const char* english) const;
 
+  // One of the engine's own visible names (a field and its short name, a
+  // unit, a settings level or one of its choices) in the current language,
+  // found by its English text; the English where the language has none.
+  DString NombreMotor(const char* english) const;
+
   // Whether a language's own table holds the key or the command's name
   // (not the English it falls back to), for tests and tools.
   static bool TieneTexto(int language, const char* key);
   static bool TieneComanda(int language, int id);
+  static bool TieneNombreMotor(int language, const char* english);
 
   // Switches the language; false (nothing changed) for an unknown one.
   bool CambiaIdioma(int language);

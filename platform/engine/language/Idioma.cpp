@@ -68,6 +68,23 @@ size_t KeyLength(const char* text) {
   return i > 2 && text[i] == '}' ? i + 1 : 0;
 }
 
+// The engine's names by their English text.
+const TNombreMotor* NombreMotorIngles(const char* english) {
+  static const std::map<std::string, const TNombreMotor*> byEnglish = [] {
+    std::map<std::string, const TNombreMotor*> all;
+    for (int i = 0; i < kNombresMotorCount; ++i) all.emplace(kNombresMotor[i].texts[0], &kNombresMotor[i]);
+    return all;
+  }();
+  const auto found = byEnglish.find(english != nullptr ? english : "");
+  return found != byEnglish.end() ? found->second : nullptr;
+}
+
+const char* NombreEnIdioma(int language, const char* english) {
+  const TNombreMotor* names = NombreMotorIngles(english);
+  if (names == nullptr || language < 0 || language >= kIdiomasNombres) return nullptr;
+  return names->texts[language];
+}
+
 }  // namespace
 
 TIdiomas& TIdiomas::Global() {
@@ -138,6 +155,15 @@ bool TIdiomas::TieneTexto(int language, const char* key) {
 bool TIdiomas::TieneComanda(int language, int id) {
   if (language < 0 || language >= kLanguageCount || language >= kTablasIdiomaCount) return false;
   return Numbered(kTablasIdioma[language].comandas, kTablasIdioma[language].numComandas, id) != nullptr;
+}
+
+DString TIdiomas::NombreMotor(const char* english) const {
+  const char* text = NombreEnIdioma(m_current, english);
+  return DString(text != nullptr ? text : english != nullptr ? english : "");
+}
+
+bool TIdiomas::TieneNombreMotor(int language, const char* english) {
+  return language >= 0 && language < kLanguageCount && NombreEnIdioma(language, english) != nullptr;
 }
 
 bool TIdiomas::CambiaIdioma(int language) {

@@ -36,6 +36,15 @@ struct TTablaIdioma {
   int numComandas;
 };
 
+// One of the engine's own visible names in every language, in the order of
+// the language list; English first. A null or missing text shows in English.
+constexpr int kIdiomasNombres = 5;
+struct TNombreMotor {
+  const char* texts[kIdiomasNombres];
+};
+extern const TNombreMotor kNombresMotor[];
+extern const int kNombresMotorCount;
+
 // By language number, in the order of the language list; English first.
 extern const TTablaIdioma kTablasIdioma[];
 extern const int kTablasIdiomaCount;

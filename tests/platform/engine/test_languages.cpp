@@ -4,15 +4,21 @@
 // switches the texts and the command names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "ComandasCatalogo.h"
+#include "CamposAjustes.h"
+#include "CamposGlobal.h"
 #include "ComandasZuntemap.h"
+#include "ConfigEngine.h"
+#include "GestorAjustes.h"
 #include "Idioma.h"
 #include "ZuntemapEngineInterface.h"
 
@@ -80,6 +86,45 @@ std::set<std::string> KeysInUse() {
     }
   }
   return keys;
+}
+
+// The names the engine itself shows, as the current language gives them:
+// every field's whole and short name, the units and magnitudes, and the
+// settings levels' titles, rows and choices.
+std::vector<std::string> EngineVisibleNames() {
+  std::vector<std::string> names;
+  const auto add = [&names](const DString& name) { names.emplace_back(name.Get_str()); };
+  for (const int32_t field : Campos_Conocidos()) {
+    add(Nombre_Campo(field));
+    add(Abreviacion_Campo(field));
+  }
+  for (int32_t unit = kUniNinguna; unit <= kUniSegundos; ++unit) {
+    add(TUnidades::Nombre_Unidad(unit));
+    add(TUnidades::Nombre_Unidad(unit, true));
+  }
+  for (int32_t magnitude = kMagNinguna; magnitude <= kMagFecha; ++magnitude) add(TUnidades::Nombre_Mag(magnitude));
+  TConfigStore store;
+  TConfig config(&store);
+  TGestorAjustes settings(config);
+  DString error;
+  TElementoGPS* general = settings.Objeto(error, kCmdSettings, nullptr);
+  std::vector<TElementoGPS*> levels = {general};
+  for (int i = 0; general != nullptr && i < general->NumHijos(); ++i) levels.push_back(general->Hijo(i));
+  for (TElementoGPS* level : levels) {
+    DString title;
+    level->GetName(title);
+    add(title);
+    for (const int32_t field : Campos_Conocidos()) {
+      VectorP<TValCampo> choices;
+      if (level->HasFieldOptions(field)) level->GetFieldOptions(0, field, choices);
+      for (int c = 0; c < choices.Count(); ++c) add(choices.At(c)->texto);
+    }
+  }
+  return names;
+}
+
+bool HasLetter(const std::string& s) {
+  return std::any_of(s.begin(), s.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
 }
 
 class LanguageSwitch : public ::testing::Test {
@@ -158,6 +203,58 @@ TEST(LanguageTables, EveryCommandHasANameInEveryFullTable) {
     for (const int lang : kFullLanguages) EXPECT_TRUE(TIdiomas::TieneComanda(lang, id)) << id << " " << lang;
   }
   EXPECT_GT(commands, 100);
+}
+
+// A field, unit or settings name in English only would show in every
+// language: each has its text in each language's own table.
+TEST(LanguageTables, EveryNameTheEngineShowsIsInEveryTable) {
+  ASSERT_TRUE(TIdiomas::Global().CambiaIdioma(0));
+  const std::vector<std::string> names = EngineVisibleNames();
+  ASSERT_GT(names.size(), 150u) << "the walk found the fields, units and settings";
+  EXPECT_NE(std::find(names.begin(), names.end(), "Warning page when too fast"), names.end()) << "settings choices";
+  for (const std::string& name : names) {
+    if (!HasLetter(name)) continue;
+    for (int lang = 1; lang < TIdiomas::Global().GetIdioma_Count(); ++lang)
+      EXPECT_TRUE(TIdiomas::TieneNombreMotor(lang, name.c_str())) << "\"" << name << "\" in " << lang;
+  }
+}
+
+TEST_F(LanguageSwitch, FieldsUnitsAndSettingsFollowTheLanguage) {
+  struct Case {
+    int language;
+    const char* speedShort;
+    const char* speedUnit;
+    const char* mapLevel;
+  };
+  const Case cases[] = {
+      {0, "Spd", "km/h", "Map"},
+      {3, "Tempo", "km/h", "Karte"},
+      {4, "\xD7\x9E\xD7\x94\xD7\x99\xD7\xA8", "\xD7\xA7\xD7\x9E\xD7\xB4\xD7\xA9", "\xD7\x9E\xD7\xA4\xD7\x94"},
+  };
+  TConfigStore store;
+  TConfig config(&store);
+  TGestorAjustes settings(config);
+  DString error;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    ASSERT_TRUE(TIdiomas::Global().CambiaIdioma(c.language));
+    EXPECT_STREQ(Abreviacion_Campo(kCampoVelocidad).Get_str(), c.speedShort);
+    EXPECT_STREQ(Str_Unidad_Campo(kCampoVelocidad).Get_str(), c.speedUnit);
+    TElementoGPS* map = settings.Objeto(error, kCmdMapSettings, nullptr);
+    ASSERT_NE(map, nullptr) << error.Get_str();
+    DString title;
+    map->GetName(title);
+    EXPECT_STREQ(title.Get_str(), c.mapLevel);
+  }
+  // Every English name switches in German, but for the few that read alike.
+  ASSERT_TRUE(TIdiomas::Global().CambiaIdioma(0));
+  const std::vector<std::string> english = EngineVisibleNames();
+  ASSERT_TRUE(TIdiomas::Global().CambiaIdioma(3));
+  const std::vector<std::string> german = EngineVisibleNames();
+  ASSERT_EQ(german.size(), english.size());
+  size_t changed = 0;
+  for (size_t i = 0; i < english.size(); ++i) changed += english[i] != german[i] ? 1 : 0;
+  EXPECT_GT(changed, english.size() * 3 / 4);
 }
 
 TEST_F(LanguageSwitch, ChoosingALanguageChangesTheTexts) {

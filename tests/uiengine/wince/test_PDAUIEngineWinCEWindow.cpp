@@ -1,4 +1,5 @@
 // The window procedure, painting and the message loop of the window engine.
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -94,6 +95,37 @@ TEST_F(WinCETest, UiScaleFollowsTheScreenDpiAndTheFixedScale) {
     if (c.afterResize == 0.0f) continue;
     SendMessageW(Window(), WM_SIZE, 0, MAKELPARAM(480, 800));
     EXPECT_FLOAT_EQ(e.skinSettings.uiScale, c.afterResize);
+  }
+}
+
+TEST_F(WinCETest, AResizedWindowLaysItsPagesOutAtItsNewClientSize) {
+  // The size of the start (as a stored configuration gives it) places the
+  // window once; every later size is the one the user drags it to.
+  EngineOptions options;
+  options.screenMode = 1;
+  options.extraWidth = 480;
+  options.extraHeight = 800;
+  RecordingEngine& e = Open(options);
+  RecordingPage& page = PushPage();
+  zw_display::RunPending();
+  struct Case {
+    int width;
+    int height;
+    uint8_t landscape;
+  };
+  const Case kCases[] = {{800, 480, 1}, {640, 700, 0}, {480, 800, 0}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    page.events.clear();
+    MoveWindow(Window(), 0, 0, c.width, c.height, TRUE);
+    zw_display::RunPending();
+    EXPECT_EQ(e.skinSettings.screenWidth, c.width);
+    EXPECT_EQ(e.skinSettings.screenHeight, c.height);
+    EXPECT_EQ(e.skinSettings.landscape, c.landscape);
+    EXPECT_EQ(page.width, c.width);
+    EXPECT_EQ(page.height, c.height);
+    EXPECT_TRUE(std::any_of(page.events.begin(), page.events.end(),
+                            [](TPDAUIEngineCommand& event) { return event.name.Strcmp("pageSizeChanged") == 0; }));
   }
 }
 
