@@ -63,6 +63,7 @@ class TWayfenAppMenus {
   void AddRecentFilesMenu(TPDAUIEngineElementMenu& menu, TPDAUIEngineElementMenuItem& entry);
   void RefreshEntry(TPDAUIEngineElementMenuItem& entry, uint8_t& changed);
   void FillRecentFiles(TPDAUIEngineElementMenu& subMenu);
+  void AddNoRecentFilesNotice(TPDAUIEngineElementMenu& subMenu);
   // Pressed icon of the 3D switch (269) and icon of command 292.
   void RefreshSwitchIcons(TPDAUIEngineElementMenuItem& entry, int id);
   TPDAUIEngineResourceManager* Resources(TPDAUIEngineElement& element) const;

@@ -12,6 +12,8 @@
 namespace {
 
 constexpr int kCommandRecentFiles = 509;
+// The entry of an empty recent-files list.
+constexpr const char* kNoRecentFilesText = "{N12}";
 constexpr int kCommand3DView = 269;
 constexpr int kCommand292 = 292;
 
@@ -66,7 +68,20 @@ void TWayfenAppMenus::FillRecentFiles(TPDAUIEngineElementMenu& subMenu) {
     CopyLook(subMenu, *entry, kLookForegrounds | kLookBorders | kLookBackgrounds | kLookFont);
     subMenu.AddChild(entry);
   }
+  if (subMenu.ChildCount() == 0) AddNoRecentFilesNotice(subMenu);
   subMenu.SetBounds(subMenu.x, subMenu.y, subMenu.width, subMenu.height);
+}
+
+// An empty list says so, on an entry that runs nothing.
+void TWayfenAppMenus::AddNoRecentFilesNotice(TPDAUIEngineElementMenu& subMenu) {
+  auto* notice = new TPDAUIEngineElementMenuItem();
+  notice->SetText(EntryText(DString(kNoRecentFilesText)));
+  notice->SetChecked(false);
+  notice->showcheck = false;
+  notice->showImage = false;
+  notice->SetEnabled(false);
+  CopyLook(subMenu, *notice, kLookForegrounds | kLookBorders | kLookBackgrounds | kLookFont);
+  subMenu.AddChild(notice);
 }
 
 void TWayfenAppMenus::RefreshSwitchIcons(TPDAUIEngineElementMenuItem& entry, int id) {

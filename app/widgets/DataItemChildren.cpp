@@ -248,9 +248,10 @@ TPDAUIEngineElementAutoFitLabel* AddValueLabel(const TDataItemRequest& request, 
   label->extraTextFlag = true;
   label->maxLines = 1;
   label->minimumFontSize = request.item->font.size;
-  // The value keeps the item's size: a fit that could also grow it would
-  // depend on the order in which the bar was laid out.
-  label->maximumFontSize = request.item->font.size;
+  // In a bar the value keeps the item's size: a fit that could also grow it
+  // would depend on the order in which the bar was laid out. A large item
+  // has a box of its own, which its value fills.
+  if (!request.big) label->maximumFontSize = request.item->font.size;
   Foreground(request, *label);
   request.item->AddChild(label);
   // The size the first fit gives, from the start: the label measures the

@@ -1,11 +1,13 @@
 // The property editor's rows: the object's title, one row per field with
 // the editor its kind code asks for, the buttons by mode and the titles.
+#include <algorithm>
 #include <cmath>
 
 #include "CamposGlobal.h"
 #include "ElementoGPS.h"
 #include "ElementosGPS.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineLength.h"
 #include "StringNomFitx.h"
 #include "UserControlProperties.h"
 #include "VisorPocket.h"
@@ -285,7 +287,9 @@ TPDAUIEngineElement* TUserControlProperties::BuildEditor(TPDAUIEngineElementBox&
     auto* track = dynamic_cast<TPDAUIEngineElementTrackBar*>(Clone(volume ? kTkbTrackBarVolume : kTkbTrackBar));
     if (track != nullptr) {
       if (k != kKindLevel) track->maximumValue = kMaxTrack;
-      const int number = static_cast<int>(input.value.numero);
+      // A value beyond the slider's ends (or not a number) sits at the end.
+      const int number = std::clamp(TruncToInt(input.value.numero), track->minimumValue,
+                                    std::max(track->minimumValue, track->maximumValue));
       track->value = k == kKindInverted255 ? kMaxTrack - number : number;
       track->SetAttribute("showValueAsText", "true");
       track->onCommand = "trackBarValueChanged";

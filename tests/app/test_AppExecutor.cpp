@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -845,6 +846,33 @@ TEST_F(ExecutorTest, TheSpeedLockTakesHoldOnceAndLetsGoBelowTheSpeed) {
   EXPECT_EQ(Engine().lockText.Length(), 0);
 }
 
+// A speed past the integers is over any lock speed; one that is not a
+// number is no speed; a lock speed past the integers is never reached.
+TEST_F(ExecutorTest, TheSpeedLockReadsSpeedsPastTheIntegersSafely) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  static constexpr int kSpeedField = 21;
+  struct SpeedPin {
+    ~SpeedPin() { TTablaCampos::Global().Suelta(kSpeedField); }
+  } pin;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    double speed;
+    double lockSpeed;
+    bool locks;
+  } cases[] = {{1e12, 30.0, true}, {1e300, 30.0, true}, {nan, 30.0, false}, {50.0, 1e300, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.speed << " over " << c.lockSpeed);
+    app->engineInterface.Config().lockSpeed.SetValor(c.lockSpeed);
+    TTablaCampos::Global().FijaNumero(kSpeedField, c.speed);
+    // The map page looks at the speed every two seconds.
+    for (int i = 0; i < 25 && Engine().locked == 0; ++i) PassTime(200);
+    EXPECT_EQ(Engine().locked != 0, c.locks);
+    TTablaCampos::Global().FijaNumero(kSpeedField, 0.0);
+    for (int i = 0; i < 50 && Engine().locked != 0; ++i) PassTime(200);
+    ASSERT_EQ(Engine().locked, 0);
+  }
+}
+
 TEST_F(ExecutorTest, TheLockPagesComeOnlyInTheirLockState) {
   StartWithMapView();
   RecordingPage* below = Open("pageBelow");
@@ -857,7 +885,9 @@ TEST_F(ExecutorTest, TheLockPagesComeOnlyInTheirLockState) {
   const Case cases[] = {{kCmdLockedInput, 0, -1, 0},
                         {kCmdLockedInput, 1, TPageBlocker::kNotice, 1},
                         {kCmdScreenOff, 1, -1, 1},
-                        {kCmdScreenOff, 0, TPageBlocker::kLockScreenOff, 1}};
+                        {kCmdScreenOff, 0, TPageBlocker::kLockScreenOff, 1},
+                        // Lock/unlock with nothing locked leaves all as it is.
+                        {kCmdLockUnlock, 0, -1, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.id << (c.locked ? " locked" : " unlocked"));
     Engine().locked = c.locked;

@@ -368,6 +368,29 @@ TEST_F(CommandMenus, TheRecentFilesSubMenuIsFilledAtEachRefresh) {
   EXPECT_EQ(recent->ChildCount(), 3);
 }
 
+// No recent file: the sub-menu says so on an entry that runs nothing, and
+// the notice goes once a file is there.
+TEST_F(CommandMenus, AnEmptyRecentFilesSubMenuSaysSo) {
+  TConfigStore& store = app->engineInterface.Config().Store();
+  for (const char* key : {"RecentFile0", "RecentFile1", "RecentFile2"}) store.Set(key, "");
+  TVectorComandas list;
+  list.Anyade_Comanda(kCmdRecentFiles);
+  EXPECT_EQ(Build(list), 1);
+  TPDAUIEngineElementMenu* recent = EntryAt(menu, 0)->SubMenu();
+  ASSERT_NE(recent, nullptr);
+  Refresh();
+  ASSERT_EQ(recent->ChildCount(), 1);
+  Entry* notice = EntryAt(recent, 0);
+  EXPECT_STREQ(notice->label.Get_str(), "No recent files");
+  EXPECT_FALSE(notice->IsEnabled());
+  EXPECT_TRUE(notice->onCommand.IsEmpty());
+  EXPECT_EQ(notice->command, nullptr);
+  store.Set("RecentFile1", "b.gpx");
+  Refresh();
+  ASSERT_EQ(recent->ChildCount(), 1);
+  EXPECT_STREQ(EntryAt(recent, 0)->label.Get_str(), "2 b.gpx");
+}
+
 TEST_F(CommandMenus, TheSwitchIconsFollowTheirSettings) {
   UseTestSkins();
   TVectorComandas list;

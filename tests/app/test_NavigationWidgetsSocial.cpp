@@ -212,20 +212,18 @@ TEST_F(SocialPictures, ShowInMapCancelLeavesTheFollowModeFirstThenTheMap) {
   app->engineInterface.Config().showInMapCancel.SetValor(1);
   TUserControlShowInMap* control = nullptr;
   OpenSocial([&](SocialPage& page) { control = page.Place(new TUserControlShowInMap(app.get(), &mill)); });
-  // Enter (follow mode off) turns the follow mode on.
-  visor->SetSiguePosicion(false);
+  // Enter (cursor mode off) turns the cursor mode on.
   bool handled = false, noCharacters = false;
   control->OnKeyDown(13, handled, noCharacters);
   EXPECT_TRUE(handled);
   EXPECT_TRUE(control->IsCommand130Checked());
-  // The first cancel only runs 130 again (the engine leaves its mode: this
-  // stand-in's 130 only turns it on, so the test turns it off after it).
+  // The first cancel only runs 130 again, which leaves the mode.
   const int runs = CommandRuns(kCmdMapMode);
   TPDAUIEngineCommand cancel(nullptr, "cancel");
   control->OnCommand(cancel);
   EXPECT_EQ(CommandRuns(kCmdMapMode), runs + 1);
+  EXPECT_FALSE(control->IsCommand130Checked());
   EXPECT_TRUE(visor->GetModoVisualizacion(20));
-  visor->SetSiguePosicion(false);
   // The second leaves the map and, as configured, ends the interaction.
   TPDAUIEngineCommand again(nullptr, "cancel");
   control->OnCommand(again);

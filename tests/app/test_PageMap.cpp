@@ -220,6 +220,31 @@ TEST_F(MapTest, CancelLeavesTheArrowModeInsteadOfChangingAutoCentring) {
   EXPECT_EQ(ran[0], 2512);
 }
 
+// On the map view itself: the arrows' event enters the cursor mode, the
+// first Escape leaves it and only the next one changes the auto centring,
+// whether or not the map follows the vehicle.
+TEST_F(MapTest, EscapeLeavesTheCursorModeFirstThenChangesAutoCentring) {
+  for (const bool following : {true, false}) {
+    SCOPED_TRACE(following);
+    visor->SetSiguePosicion(following);
+    Send("changeMovingMapArrows");
+    EXPECT_TRUE(visor->ModoCursor());
+    visor->BorraRegistros();
+    Send("cancel");
+    EXPECT_FALSE(visor->ModoCursor());
+    std::vector<int> ran = Ran();
+    ASSERT_EQ(ran.size(), 1u);
+    EXPECT_EQ(ran[0], 130);
+    const bool before = visor->SiguePosicion();
+    visor->BorraRegistros();
+    Send("cancel");
+    ran = Ran();
+    ASSERT_FALSE(ran.empty());
+    EXPECT_EQ(ran[0], 2512);
+    EXPECT_NE(visor->SiguePosicion(), before);
+  }
+}
+
 TEST_F(MapTest, WindowMessagesReachTheMapView) {
   Send("WM_ZUNTEMAP_API", 7, 3);  // lParam 7, wParam 3
   ASSERT_EQ(visor->mensajesApi.size(), 1u);
@@ -533,7 +558,13 @@ TEST_F(MapTest, ClosingTheMenuRebuildsTheToolBarAndTheMapStillAnswersTaps) {
   const int errorsBefore = Vectores_ErrorCount();
   for (const char* close : {"map", "escape"}) {
     SCOPED_TRACE(close);
-    Tap(*map->Element(TPageMap::kBtnNavigationMenu));
+    // The menu button the map shows: the strip's while it shows the next
+    // manoeuvre, else the one under the map.
+    TPDAUIEngineElement* menuButton = map->FindElementById(DString("btnGuidanceMenu"));
+    bool stripShown = menuButton != nullptr;
+    for (const TPDAUIEngineElement* e = menuButton; e != nullptr; e = e->parent) stripShown = stripShown && e->visible;
+    if (!stripShown) menuButton = map->Element(TPageMap::kBtnNavigationMenu);
+    Tap(*menuButton);
     auto* menu = dynamic_cast<TPageMenu*>(Engine().TopPage());
     ASSERT_NE(menu, nullptr);
     if (std::string(close) == "map") {
@@ -762,8 +793,8 @@ class GuidancePictures : public MapPictures {
 }  // namespace
 
 TEST_F(GuidancePictures, AnAddressIsDrivenToWithTheMapFollowingAndTheStripTelling) {
-  // The strip as the user sets it in Settings > Map.
-  app->engineInterface.Config().navigationInfo.SetValor(true);
+  // A new user's settings: the strip is on from the first run.
+  ASSERT_TRUE(app->engineInterface.Config().navigationInfo.IsOn());
   TGeoCode address;
   address.localidad = "Portavella";
   address.calle = "Market Street";

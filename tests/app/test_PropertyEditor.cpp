@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "AppTesting.h"
@@ -508,6 +509,59 @@ TEST_F(PropertyEditorPictures, EachKindGetsItsEditorAndWritesBack) {
   PassTime(100);
   Tap(*Editor("button:3007"));
   EXPECT_EQ(std::count(ran.begin(), ran.end(), kCmdZoomToIt), before + 1);
+}
+
+namespace {
+
+// One slider field whose value the test sets.
+class SliderObject : public TElementoGPS {
+ public:
+  SliderObject(int32_t kindIn, double numberIn) : TElementoGPS(kTipoCarpeta, "Slider"), kind(kindIn), number(numberIn) {}
+  void GetFields(TCampos& fields) override {
+    fields.lista.Clear(true);
+    fields.lista.Insert(TDatosCampo(kField));
+  }
+  int32_t GetFieldKind(int32_t) const override { return kind; }
+  bool GetFieldValue(int32_t field, TValCampo& value, bool, bool) override {
+    value.Vacia();
+    if (field != kField) return false;
+    value.hayValor = 1;
+    value.numero = number;
+    return true;
+  }
+  int GetFieldEditMode(int32_t) const override { return 1; }
+  static constexpr int32_t kField = 3006;
+  int32_t kind;
+  double number;
+};
+
+}  // namespace
+
+// A slider's value past its ends sits at the nearer end, and one that is
+// not a number reads as 0: never past the slider.
+TEST_F(PropertyEditorPictures, ASliderValuePastItsEndsSitsAtTheEnd) {
+  constexpr int32_t kLevel255 = 40, kInverted255 = 52;
+  const double huge = 1e300, nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    int32_t kind;
+    double number;
+    int shown;
+  } cases[] = {
+      {kLevel255, 55, 55},      {kLevel255, huge, 255},    {kLevel255, -huge, 0},   {kLevel255, nan, 0},
+      {kLevel255, 3e9, 255},    {kInverted255, huge, 0},   {kInverted255, -huge, 255},
+      {kInverted255, nan, 255}, {kInverted255, -3e9, 255}, {kInverted255, 55, 200},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << " " << c.number);
+    auto* object = new SliderObject(c.kind, c.number);
+    Data().GetRaizBalizas()->AnyadeHijo(object);
+    Open(object);
+    auto* track = dynamic_cast<TPDAUIEngineElementTrackBar*>(Editor("trackbar:3006"));
+    ASSERT_NE(track, nullptr);
+    EXPECT_EQ(track->value, c.shown);
+    host->Close(0);
+    PassTime(100);
+  }
 }
 
 // A list shown on a choice page of its own, in the properties page: cancel

@@ -423,6 +423,39 @@ TEST_F(SearchPagesTest, EscapeLeavesTheMapPickWhileTheMapFollowsThePosition) {
   EXPECT_EQ(TEngineAnswers::Global().Count("EndAskGeoCode"), 0);
 }
 
+// Keys alone pick a point: Enter puts the cursor in the middle of the map
+// (which stops following the vehicle), a second Enter picks the place under
+// it; cancel first leaves the cursor, then the page.
+TEST_F(SearchPagesTest, EnterPicksWithTheMapCursorAndCancelLeavesItFirst) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  TVisor_ZuntemapPocket* visor = app->engineInterface.visor;
+  visor->SetSiguePosicion(true);
+  FromMenu(kCmdChooseOnMap);
+  auto* page = Top<TPageMenuChooseWithMap>();
+  ASSERT_NE(page, nullptr);
+  TPDAUIEngineElement* ok = page->FindElementById(DString("btnOk"));
+  ASSERT_NE(ok, nullptr);
+  const auto press = [&](int key) {
+    zw_display::KeyDown(app->mainWindow, key, u"");
+    zw_display::KeyUp(app->mainWindow, key);
+    Pump(300);
+  };
+  press(VK_RETURN);
+  EXPECT_TRUE(visor->ModoCursor());
+  EXPECT_FALSE(visor->SiguePosicion()) << "the map holds still under the cursor";
+  EXPECT_FALSE(ok->enabled);
+  press(VK_RETURN);
+  EXPECT_TRUE(ok->enabled);
+  EXPECT_FALSE(page->Place().calle.IsEmpty());
+  Send(*page, "cancel");
+  EXPECT_FALSE(visor->ModoCursor());
+  EXPECT_EQ(Top<TPageMenuChooseWithMap>(), page);
+  Send(*page, "cancel");
+  Pump(300);
+  EXPECT_NE(Top<TPageMenuChooseWithMap>(), page);
+  EXPECT_EQ(visor->toolMode, 0);
+}
+
 // The course-and-distance page: "ok" only for a distance of 1 and more and
 // a bearing of 0 to 359; then the point that far along that course.
 TEST_F(SearchPagesTest, CourseAndDistanceAcceptOnlyValidNumbersAndGoThere) {

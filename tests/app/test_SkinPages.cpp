@@ -2,6 +2,7 @@
 // skins, the key selector and the UI engine's status page, each opened by
 // its command in the running application on the headless display.
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -616,7 +617,9 @@ TEST_F(KeysTest, ARemappedKeyIsObeyedOnTheMapAfterANewStart) {
 }
 
 // The shipped keys as a user meets them: each row names its key, and a row
-// of an engine command shows that command's name, chosen in its list.
+// of an engine command shows that command's name, chosen in its list; a
+// row of the page's menu or back event shows the name of the command that
+// does the same, with nothing chosen, so that it keeps its event.
 TEST_F(KeysTest, EachShippedRowNamesItsKeyAndItsCommand) {
   ASSERT_NO_FATAL_FAILURE(StartUp());
   TPageKeysSelector* page = Open();
@@ -626,18 +629,60 @@ TEST_F(KeysTest, EachShippedRowNamesItsKeyAndItsCommand) {
   const struct {
     const char* title;
     const char* command;
-  } rows[] = {{"Up arrow:", "Zoom in"}, {"Down arrow:", "Zoom out"}, {"Enter:", nullptr},
-              {"Menu key:", nullptr},   {"Left soft key:", nullptr}, {"Escape:", nullptr}};
+    bool chosen;
+  } rows[] = {{"Up arrow:", "Zoom in", true},       {"Down arrow:", "Zoom out", true}, {"Enter:", "Menu", false},
+              {"Menu key:", "Menu", false},         {"Left soft key:", "Menu", false}, {"Escape:", "Back", false}};
   for (size_t i = 0; i < std::size(rows); ++i) {
     SCOPED_TRACE(rows[i].title);
     TPDAUIEngineElement* title = static_cast<TPDAUIEngineElementBox*>(combos[i]->parent)->FindElementById(
         DString("lblElementTitle"));
     ASSERT_NE(title, nullptr);
     EXPECT_STREQ(title->label.Get_str(), rows[i].title);
-    if (rows[i].command == nullptr) continue;
     EXPECT_STREQ(combos[i]->value.Get_str(), rows[i].command);
-    EXPECT_GE(combos[i]->GetSelectedIndex(), 0);
+    EXPECT_EQ(combos[i]->GetSelectedIndex() >= 0, rows[i].chosen);
   }
+  // Confirmed unchanged, the event rows keep their events.
+  ASSERT_NO_FATAL_FAILURE(Choose(*page, 0, kCmdView3D));
+  Tap(*page->OkButton(), 100);
+  const std::string file = Read();
+  for (const char* kept : {"command=\"showMenu\"", "command=\"cancel\""}) {
+    EXPECT_NE(file.find(kept), std::string::npos) << kept;
+  }
+}
+
+// A row's list, opened by a tap, shows the offered commands in the row's
+// own type size and colours.
+TEST_F(KeysTest, ARowsListOpensReadableAndATapChooses) {
+  ASSERT_NO_FATAL_FAILURE(StartUp());
+  TPageKeysSelector* page = Open();
+  ASSERT_NE(page, nullptr);
+  TPDAUIEngineElementComboBox* combo = page->Combos().at(1);
+  Tap(*combo);
+  ASSERT_TRUE(combo->ListOpen());
+  TPDAUIEngineElementListBox* list = combo->list;
+  EXPECT_EQ(list->parent, combo);
+  EXPECT_GE(list->font.size, combo->font.size);
+  ASSERT_EQ(list->items.Count(), static_cast<int>(page->Offered().size()));
+  // The list is painted: its rows' text stands out from its background.
+  Engine().Invalidate(1);
+  zw_display::RunPending();
+  const zw_display::Frame frame = zw_display::ReadFrame(app->mainWindow);
+  // An open list is a popup of the page, placed in screen pixels.
+  const TRectIG r(list->x, list->y, list->x + list->width, list->y + list->height);
+  ASSERT_GT(r.Height(), 2 * list->rowHeight);
+  const TColorIG background = list->style.backgrounds[TPDAUIEngineElement::kStateNormal].color;
+  const auto brightness = [](const TColorIG& c) { return (c.red * 3 + c.green * 6 + c.blue) / 10; };
+  int text = 0, back = 0;
+  for (int y = std::max(0, r.top); y < std::min(frame.height, r.bottom); ++y) {
+    for (int x = std::max(0, r.left); x < std::min(frame.width, r.right); ++x) {
+      const uint32_t p = frame.pixels[static_cast<size_t>(y) * frame.width + x];  // 0x00RRGGBB
+      const TColorIG pixel(static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p));
+      text += std::abs(brightness(pixel) - brightness(background)) > 100 ? 1 : 0;
+      back += pixel.SameRGB(background) ? 1 : 0;
+    }
+  }
+  EXPECT_GT(text, 200) << "the rows' text";
+  EXPECT_GT(back, r.Width() * r.Height() / 4) << "the list's own background";
 }
 
 TEST_F(KeysTest, RowsOfAKeyWhoseHeldActionRepeatsAreDisabled) {
@@ -662,8 +707,8 @@ TEST_F(KeysTest, RowsOfAKeyWhoseHeldActionRepeatsAreDisabled) {
     EXPECT_EQ(combos[0]->list->items.At(static_cast<int>(i))->enabled, id == -1 || repeats) << id;
     EXPECT_EQ(combos[1]->list->items.At(static_cast<int>(i))->enabled, id == -1 || !repeats) << id;
   }
-  // A text that is not an engine command shows as it is, with no choice.
-  EXPECT_STREQ(combos[2]->value.Get_str(), "showMenu");
+  // The menu event shows by the menu command's name, with no choice.
+  EXPECT_STREQ(combos[2]->value.Get_str(), "Menu");
   EXPECT_EQ(combos[2]->GetSelectedIndex(), -1);
   ASSERT_NO_FATAL_FAILURE(Choose(*page, 0, kCmdZoomIn));
   EXPECT_FALSE(combos[1]->enabled);

@@ -94,6 +94,28 @@ TEST_F(StatusPageTest, RecordsPausesAndStopsATrack) {
   EXPECT_NE(Recorder().Track(), nullptr) << "the recorded track stays in the data";
 }
 
+// Stopped, the green button says "Start" and starts a recording, which
+// its next tap pauses.
+TEST_F(StatusPageTest, WhileStoppedTheStartButtonStartsARecording) {
+  ASSERT_EQ(app->ExecuteAppCommand(kCmdStatus, nullptr, -1, nullptr), 0);
+  auto* page = Top<TPageStatus>();
+  ASSERT_NE(page, nullptr);
+  const struct {
+    const char* button;
+    int32_t stateAfter;
+    const char* status;
+  } taps[] = {{"Start", 1, "Recording"}, {"Pause", -1, "Paused"}, {"Resume", 1, "Recording"}};
+  for (const auto& tap : taps) {
+    SCOPED_TRACE(tap.button);
+    ASSERT_TRUE(Says(TTestPeer::BtnTrackPause(*page), tap.button));
+    Tap(*TTestPeer::BtnTrackPause(*page));
+    EXPECT_EQ(Config().recordingState.GetValor(), tap.stateAfter);
+    EXPECT_TRUE(Says(TTestPeer::LblTrackStatus(*page), tap.status));
+  }
+  PassTime(5000);
+  EXPECT_GE(RecordedPoints(), 2u);
+}
+
 // The tools button of the status page opens the tools menu once (the
 // tools command would only send the event back to the page on top).
 TEST_F(StatusPageTest, TheToolsButtonOpensTheToolsMenuOnce) {

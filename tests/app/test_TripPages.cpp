@@ -12,11 +12,13 @@
 #include "CamposGlobal.h"
 #include "ComandasZuntemap.h"
 #include "ConfigEngine.h"
+#include "DemoTrack.h"
 #include "GeoCode.h"
 #include "GrabadorTrack.h"
 #include "LoopbackHttpServer.h"
 #include "ServicioTiempo.h"
 #include "VisorPocket.h"
+#include "elements/PDAUIEngineElementAutoFitLabel.h"
 #include "elements/PDAUIEngineElementBox.h"
 #include "pages/data/DataPagesSetting.h"
 #include "pages/dialogs/PageStatus.h"
@@ -355,6 +357,34 @@ TEST_F(TripPagesTest, WhereAmIShowsThePlaceAndCloses) {
   EXPECT_EQ(Engine().TopPage(), app->MainPage());
 }
 
+// Where am I after the map was moved away from the vehicle: the page's map
+// shows the vehicle's arrow whole, well inside its edges.
+TEST_F(TripPagesTest, WhereAmIShowsTheVehicleWholeAfterTheMapWasMoved) {
+  TVisor_ZuntemapPocket* visor = app->engineInterface.visor;
+  visor->SetSiguePosicion(false);
+  visor->SetCentro(demo::kTownLon + 0.02, demo::kTownLat + 0.02);
+  PassTime(300);
+  auto* page = RunCommand<TPageWhereIAm>(kCmdWhereAmI);
+  ASSERT_NE(page, nullptr);
+  PassTime(300);
+  auto* box = dynamic_cast<TPDAUIEngineElementBox*>(Element(*page, "boxVisor2D"));
+  ASSERT_NE(box, nullptr);
+  ASSERT_EQ(box->ChildCount(), 1);
+  TRectIG map;
+  box->ChildAt(0)->GetAbsoluteRect(map);
+  TPuntoCoord at;
+  double course = 0.0;
+  ASSERT_TRUE(visor->GetPosicion(at, course));
+  TPointIG pixel;
+  ASSERT_TRUE(visor->CoordsAPantalla(at, pixel));
+  constexpr int kArrowReach = 16;  // the arrow's half length and more
+  EXPECT_GE(pixel.y - map.top, kArrowReach);
+  EXPECT_GE(map.bottom - pixel.y, kArrowReach);
+  EXPECT_GE(pixel.x - map.left, kArrowReach);
+  EXPECT_GE(map.right - pixel.x, kArrowReach);
+  TapCommand(*page, "cancel");
+}
+
 // Mode 4 of the speed alert: the warning opens over the page that shows
 // the limit sign (here the radars page) while the speed is above the limit
 // and closes by itself once it is not; the user may close it first.
@@ -415,6 +445,36 @@ TEST_F(TripPagesTest, TheRadarsPagePlacesItsFieldsAndLeadsOn) {
   ASSERT_EQ(Engine().TopPage(), page);
   TapCommand(*page, "cancel");
   EXPECT_EQ(Engine().TopPage(), app->MainPage());
+}
+
+// Each field of the radars page is named, and a value shown as text fills
+// its box instead of keeping the small text of a data bar.
+TEST_F(TripPagesTest, TheRadarsFieldsAreNamedAndTheirValuesFillTheirBoxes) {
+  auto* page = new TPageRadars(app.get());
+  Engine().OpenPage(page);
+  PassTime(600);
+  VectorP<TPDAUIEngineElement> elements(64, 16, false);
+  page->CollectElements(elements, false);
+  int checked = 0;
+  for (int i = 0; i < elements.Count(); ++i) {
+    auto* item = dynamic_cast<TGadgetPolivalentDataItem*>(elements.At(i));
+    if (item == nullptr) continue;
+    SCOPED_TRACE(item->numericTag);
+    auto* box = dynamic_cast<TPDAUIEngineElementBox*>(item->parent);
+    ASSERT_NE(box, nullptr);
+    if (TPDAUIEngineElement* title = box->FindElementById(DString("lblTitle"))) {
+      EXPECT_EQ(Text(title).find("Field"), std::string::npos);
+    }
+    if (item->numericTag != 41 && item->numericTag != 86) continue;
+    auto* value = dynamic_cast<TPDAUIEngineElementAutoFitLabel*>(item->ChildAt(0));
+    ASSERT_NE(value, nullptr);
+    ASSERT_FALSE(value->label.IsEmpty());
+    EXPECT_GT(value->font.size, item->font.size);
+    EXPECT_GE(value->font.size * 3, value->height) << "the text takes a third of its box at least";
+    ++checked;
+  }
+  EXPECT_EQ(checked, 2);
+  TapCommand(*page, "cancel");
 }
 
 // Without a weather server the request fails at once: the map says why for

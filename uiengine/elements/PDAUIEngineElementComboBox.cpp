@@ -1,5 +1,8 @@
 #include "PDAUIEngineElementComboBox.h"
 
+#include <cstdio>
+#include <string>
+
 #include "DibIG.h"
 #include "FicheroITV.h"
 #include "IDC.h"
@@ -64,12 +67,29 @@ void TPDAUIEngineElementComboBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineEle
   list->style.borders[kStateNormal] = style.borders[kStateNormal];
   list->style.borders[kStateFocus] = style.borders[kStateFocus];
   list->style.backgrounds[kStateNormal] = style.backgrounds[kStateNormal];
+  // The open list holds the focus: it keeps its normal look then, as the
+  // constructor meant by copying the normal background into the focus one.
+  list->style.backgrounds[kStateFocus] = list->style.backgrounds[kStateNormal];
+  // Its plain rows take the field's colours (a list's own defaults are
+  // black on black); the chosen row keeps the list's highlight.
+  ListRowColours();
   if (page != nullptr) {
     arrowImage = page->resources.GetBitmap(CommonBitmapName(TPDAUIEngineSkinSettings::kCommonComboBoxDown,
                                                             "commonComboBoxDown"));
     arrowImagePressed = page->resources.GetBitmap(
         CommonBitmapName(TPDAUIEngineSkinSettings::kCommonComboBoxDownPressed, "commonComboBoxDownPressed"));
   }
+}
+
+void TPDAUIEngineElementComboBox::ListRowColours() {
+  const auto hex = [](const TColorIG& c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", c.red, c.green, c.blue);
+    return std::string(text);
+  };
+  const TPDAUIEngineBackground& back = style.backgrounds[kStateNormal];
+  if (back.kind == TPDAUIEngineBackground::kColor) list->SetAttribute("backgroundItem", hex(back.color).c_str());
+  list->SetAttribute("foregroundItem", hex(style.foregrounds[kStateNormal]).c_str());
 }
 
 void TPDAUIEngineElementComboBox::WriteCache(TFicheroITV& stream) {

@@ -67,6 +67,8 @@ class TPDAUIEngineElementComboBox : public TPDAUIEngineElement {
  private:
   // Places the open list under the field, or above the screen's bottom.
   void PlaceList();
+  // The list's plain rows in the field's own colours.
+  void ListRowColours();
   // Closes the list and gives the focus back to the field; false when a
   // handler run meanwhile took the page away.
   bool CloseList(bool focusFirst);

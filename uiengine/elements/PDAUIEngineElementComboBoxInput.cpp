@@ -240,6 +240,13 @@ void TPDAUIEngineElementComboBox::CopyFrom(const TPDAUIEngineElement& other) {
   const auto* source = dynamic_cast<const TPDAUIEngineElementComboBox*>(&other);
   if (source == nullptr) return;
   list->CopyFrom(*source->list);
+  // The copy's list is this combo's, set up as the combo's load sets up its
+  // own (its parent, scroll bar and images), and the arrows are the source's.
+  if (engine != nullptr) list->OnLoad(engine, page, this, nullptr, nullptr);
+  list->id = id;
+  list->id << "__listbox";
+  arrowImage = source->arrowImage;
+  arrowImagePressed = source->arrowImagePressed;
   value = source->value;
   beforeShowListCommand = source->beforeShowListCommand;
   hideImageInSelectedItem = source->hideImageInSelectedItem;

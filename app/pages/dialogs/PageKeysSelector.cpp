@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "ComandasZuntemap.h"
 #include "PDAUIEngine.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementBox.h"
@@ -33,6 +34,19 @@ const TitleWord kTitleWords[] = {
     {" pressed", "pressed", "{H613}"},
 };
 
+// The page events a key may raise instead of an engine command, shown by
+// the name of the engine command that does the same for the user. Only the
+// name is borrowed: the definition keeps its event (each skin opens its own
+// menu page for "showMenu").
+struct PageEventName {
+  const char* event;
+  int namedAfter;
+};
+const PageEventName kPageEventNames[] = {
+    {"showMenu", kCmdMenu},
+    {"cancel", kCmdBack},
+};
+
 // The title label of the combo box's row.
 TPDAUIEngineElement* TitleOfRow(const TPDAUIEngineElementComboBox& combo) {
   auto* row = dynamic_cast<TPDAUIEngineElementBox*>(combo.parent);
@@ -62,9 +76,14 @@ void TPageKeysSelector::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* 
   if (btnOk != nullptr) btnOk->SetEnabled(false);
 }
 
+bool TPageKeysSelector::IsEngineCommand(const DString& command) {
+  const size_t prefix = std::char_traits<char>::length(kCommandPrefix);
+  return command.strncmp(kCommandPrefix, static_cast<int>(prefix)) == 0;
+}
+
 int TPageKeysSelector::CommandOf(const DString& command) {
   const size_t prefix = std::char_traits<char>::length(kCommandPrefix);
-  if (command.strncmp(kCommandPrefix, static_cast<int>(prefix)) != 0) return 0;
+  if (!IsEngineCommand(command)) return 0;
   char digits[kMaxIdDigits + 1] = {};
   const char* text = command.Get_str() + prefix;
   for (int i = 0; i < kMaxIdDigits && text[i] != 0; ++i) digits[i] = text[i];
@@ -125,8 +144,15 @@ DString TPageKeysSelector::TitleOf(const Definition& definition) const {
 DString TPageKeysSelector::ShownCommand(const Definition& definition) const {
   const DString& command = definition.command;
   if (command.Length() == 0) return NoneText();
-  const size_t prefix = std::char_traits<char>::length(kCommandPrefix);
-  if (command.strncmp(kCommandPrefix, static_cast<int>(prefix)) != 0) return command;
+  if (!IsEngineCommand(command)) {
+    for (const PageEventName& known : kPageEventNames) {
+      if (command.Strcmp(known.event) != 0) continue;
+      DString name;
+      app->engineInterface.NomComanda(known.namedAfter, name);
+      return name;
+    }
+    return command;
+  }
   const int number = CommandOf(command);
   if (number == 0) return NoneText();
   DString name;
@@ -137,6 +163,9 @@ DString TPageKeysSelector::ShownCommand(const Definition& definition) const {
 void TPageKeysSelector::FillChoices(TPDAUIEngineElementComboBox& combo, const Definition& definition) {
   combo.ClearItems();
   const DString shown = combo.value;
+  // A page event is no item of the list, even where its name is one: the
+  // row keeps its event until the user chooses.
+  const bool choosable = definition.command.Length() == 0 || IsEngineCommand(definition.command);
   int selected = -1;
   for (size_t i = 0; i < m_offered.size(); ++i) {
     const int command = m_offered[i];
@@ -154,7 +183,7 @@ void TPageKeysSelector::FillChoices(TPDAUIEngineElementComboBox& combo, const De
         command == kNoCommand || (definition.when == TPDAUIEngineKeysManager::kPressed ? repeats : !repeats);
     item->enabled = offered;
     item->visible = offered;
-    if (selected < 0 && text.Strcmp(shown.Get_str()) == 0) selected = static_cast<int>(i);
+    if (choosable && selected < 0 && text.Strcmp(shown.Get_str()) == 0) selected = static_cast<int>(i);
   }
   combo.list->selectedIndex = selected;
   combo.value = shown;

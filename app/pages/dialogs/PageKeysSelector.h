@@ -31,6 +31,8 @@ class TPageKeysSelector : public TPDAUIEngineElementPage {
   // The command id of a definition's command text: 0 for none or a text
   // that is not an engine command.
   static int CommandOf(const DString& command);
+  // Whether the text names an engine command (else a page event or none).
+  static bool IsEngineCommand(const DString& command);
 
   // The combo boxes of the rows, in row order.
   std::vector<TPDAUIEngineElementComboBox*> Combos() const;

@@ -3,6 +3,7 @@
 
 #include "Campos.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineLength.h"
 #include "PDAUIEngineSkinSettings.h"
 #include "PageMap.h"
 #include "VisorPocket.h"
@@ -120,8 +121,10 @@ void TPageMap::RefreshSpeedLock() {
   if (!(lockSpeed > 0.0)) return;
   TValCampo value;
   app->engineInterface.Retorna_Val_Campo_Global(21, value);
-  const int speed = value.TieneValor() ? static_cast<int>(value.numero) : 0;
-  const int lock = static_cast<int>(lockSpeed);
+  // Saturated: a speed or a lock past the integers (or not a number) reads
+  // as the nearest whole value, never as undefined.
+  const int speed = value.TieneValor() ? TruncToInt(value.numero) : 0;
+  const int lock = TruncToInt(lockSpeed);
   const DString lockText = engine->GetTranslatedText(DString("{H301}"));
   // Over the lock speed the lock is taken once; it is let go only below
   // it, not at the next look while still over it.

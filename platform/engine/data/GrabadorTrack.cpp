@@ -59,8 +59,8 @@ bool TGrabadorTrack::Graba() {
 
 bool TGrabadorTrack::Pausa() {
   const int32_t estado = Estado();
-  if (estado == kParado) return false;
-  if (estado == kPausado) return Graba();
+  // Stopped, the button offers to start: a new track is recorded.
+  if (estado == kParado || estado == kPausado) return Graba();
   SetEstado(kPausado);
   return true;
 }

@@ -1,5 +1,6 @@
 #include "CamposGlobal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -35,6 +36,7 @@ constexpr TFieldInfo kFields[] = {
     {kCampoBateria, "Battery", "Bat", kMagPorcentaje, 4, 596},
     {kCampoVelocidadMaxima, "Maximum speed", "Max", kMagVelocidad, 11, -1},
     {kCampoDistanciaManiobra, "Distance to next turn", "Turn", kMagDistancia, 5, -1},
+    {kCampoExcesoVelocidad, "Over the speed limit", "Over", kMagVelocidad, 11, -1},
     {kCampoNombreProximo, "Next route point", "Next", kMagTexto, -1, -1},
     {kCampoRecorridoTrack, "Distance along the track", "Trk", kMagDistancia, 7, -1},
     {kCampoHoraLlegada, "Time of arrival", "ETA", kMagTiempo, 3, 617},
@@ -178,6 +180,12 @@ bool FromReceiver(int32_t field, const TPosicionGPS& pos, const TNavegacion::TEs
       const int limit = SpeedLimit(pos, route);
       if (limit <= 0) return false;
       SetNumber(value, limit, kUniKmh, 0);
+      return true;
+    }
+    case kCampoExcesoVelocidad: {
+      const int limit = SpeedLimit(pos, route);
+      if (pos.fixState < 2 || limit <= 0) return false;
+      SetNumber(value, std::max(0.0, pos.speedKmh - limit), kUniKmh, 0);
       return true;
     }
     default: return false;

@@ -20,6 +20,7 @@ enum TEnumCampo : int32_t {
   kCampoBateria = 98,           // battery percent, negative on external power
   kCampoVelocidadMaxima = 99,   // the road's speed limit, the limit sign's default
   kCampoDistanciaManiobra = 300, // metres to the next manoeuvre (where its lanes are)
+  kCampoExcesoVelocidad = 306,  // how far the speed is over the limit, 0 within it
   kCampoNombreProximo = 308,    // the name of the next route point
   kCampoHoraLlegada = 310,      // local time of arrival at the destination, "HH:MM"
   kCampoRumboDestino = 313,     // bearing to the destination, clockwise from the course; -360 none

@@ -22,7 +22,8 @@ class TGrabadorTrack {
   // Starts a new track when stopped; resumes a paused one (a new track when
   // its own is gone). False when already recording into a track.
   bool Graba();
-  // Pauses a recording, resumes a paused one; false when stopped.
+  // Pauses a recording, resumes a paused one, starts a new track when
+  // stopped.
   bool Pausa();
   // Ends the recording (the track stays in the data tree); false when stopped.
   bool Para();

@@ -2,7 +2,7 @@
 //
 // Commands run through EjecutaComanda, which logs each run, does what the
 // view itself knows (101 zoom in, 102 zoom out, 123 show the record's
-// object, 129 night mode, 130 follow the position again, 160 delete the
+// object, 129 night mode, 130 the cursor mode on or off, 160 delete the
 // object after a question, 276 switch between on-road and off-road, 2512
 // follow the position or stop following it) and
 // answers the result set for the command (1 when none was set), handing
@@ -126,7 +126,8 @@ class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
   // The pointer modes a page sets: 19 a place is picked with the cursor, 24
   // a bearing is chosen: a tap makes the heading (field 47) the bearing from
   // the vehicle (the map's centre without one) to the point tapped, until
-  // the mode ends. Ending a picking mode takes the cursor away.
+  // the mode ends. Ending a picking mode takes the cursor away and ends the
+  // cursor mode.
   static constexpr int kModoElegirLugar = 19;
   static constexpr int kModoElegirRumbo = 24;
   void SetToolMode(int mode);
@@ -219,6 +220,10 @@ class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
   // the argument text; false with the reason in error.
   bool ArrancaPrograma(const char* file, const char* arguments, DString& error);
 
+  // The cursor mode (command 130): on, the view holds still with the cursor
+  // at its middle, where a key-driven tap picks; the same command leaves it.
+  bool ModoCursor() const { return m_modoCursor; }
+
  private:
   // What the view did of a command itself.
   enum { kNoPropia, kPropiaHecha, kPropiaFallida };
@@ -259,6 +264,7 @@ class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
   TRadar m_radar;
   bool m_hayRadar = false;
   bool m_aviso = false;
+  bool m_modoCursor = false;
   bool m_rumboElegido = false;  // field 47 holds a bearing chosen on the map
   std::vector<std::string> m_autoOpen;
   DString m_erroresAutoOpen;

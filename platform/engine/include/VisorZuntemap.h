@@ -100,6 +100,10 @@ class TVisor_Zuntemap_Comun {
   // The map cursor; false while there is none.
   bool GetCursor(TPuntoCoord& point) const;
   void BorraCursor() { m_cursor.Vacia(); }
+  // The cursor at the middle of the view, as of the last paint: the view
+  // stops following and keeps what it shows, and the pointer position is
+  // that middle, so that a tap there picks what lies under the cursor.
+  void CursorAlCentro();
 
   // The pointer position, the next-tap-opens-the-context-menu flag and the
   // tool mode, as the map gadget reads and writes them.
@@ -108,7 +112,9 @@ class TVisor_Zuntemap_Comun {
   int toolMode = 0;
 
   // --- Display modes ----------------------------------------------------------
-  // Modes 1-31 switch on and off; mode 0 switches all off.
+  // Modes 1-31 switch on and off; mode 0 switches all off. Switching the
+  // place display (20) on makes the view follow the position again.
+  static constexpr int kModoLugar = 20;
   void SetModoVisualizacion(int mode, bool on = true);
   bool GetModoVisualizacion(int mode) const;
 

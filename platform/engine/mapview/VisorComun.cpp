@@ -219,6 +219,14 @@ bool TVisor_Zuntemap_Comun::GetSelectedPos(TGeoCode& place) const {
   return true;
 }
 
+void TVisor_Zuntemap_Comun::CursorAlCentro() {
+  const TPointIG centre = Centro(m_ultimoRect);
+  m_centro = Vista(m_ultimoRect).ToWorld(centre.x, centre.y);
+  m_sigue = false;
+  PantallaACoords(centre.x, centre.y, m_cursor);
+  pointerPos = centre;
+}
+
 bool TVisor_Zuntemap_Comun::GetCursor(TPuntoCoord& point) const {
   if (!m_cursor.Rellenado()) return false;
   point = m_cursor;
@@ -231,6 +239,9 @@ void TVisor_Zuntemap_Comun::SetModoVisualizacion(int mode, bool on) {
     return;
   }
   if (mode < 1 || mode > 31) return;
+  // The place display starts on the vehicle's place: the view follows it
+  // again (a page showing another place moves there after).
+  if (mode == kModoLugar && on) m_sigue = true;
   if (on)
     m_modos |= 1u << mode;
   else

@@ -119,7 +119,8 @@ int TVisor_ZuntemapPocket::ComandaPropia(TCommandZuntemapadv& command) {
       TBasePostExecute::Post(new TAvisoAspecto);
       return kPropiaHecha;
     case kCmdMapMode:
-      SetSiguePosicion(true);
+      m_modoCursor = !m_modoCursor;
+      if (m_modoCursor) CursorAlCentro();
       return kPropiaHecha;
     case kCmdAutoCentre:
       // Following again brings the vehicle back to its place on the screen.
@@ -241,7 +242,10 @@ void TVisor_ZuntemapPocket::EstadoComanda(const TCommandZuntemapadv& command, in
     state.checked = m_grabador->Estado() == TGrabadorTrack::kParado;
   } else if (m_grabador != nullptr && command.idComanda == kCmdTrackPause) {
     state.checked = m_grabador->Estado() == TGrabadorTrack::kPausado;
-  } else if (command.idComanda == kCmdMapMode || command.idComanda == kCmdAutoCentre) {
+  } else if (command.idComanda == kCmdMapMode) {
+    state.kind = 1;
+    state.checked = m_modoCursor;
+  } else if (command.idComanda == kCmdAutoCentre) {
     state.kind = 1;
     state.checked = SiguePosicion();
   }
@@ -258,7 +262,11 @@ void TVisor_ZuntemapPocket::SetToolMode(int mode) {
     TTablaCampos::Global().Suelta(kCampoRumbo);
     m_rumboElegido = false;
   }
-  if (picking && mode != kModoElegirLugar && mode != kModoElegirRumbo) BorraCursor();
+  if (picking && mode != kModoElegirLugar && mode != kModoElegirRumbo) {
+    // The picking page is gone: its cursor and the cursor mode go with it.
+    BorraCursor();
+    m_modoCursor = false;
+  }
 }
 
 bool TVisor_ZuntemapPocket::EligeRumbo(int x, int y) {

@@ -301,6 +301,47 @@ TEST_F(MapView, CommandsAreLoggedAndAnsweredPerIdAndArgument) {
   EXPECT_TRUE(checked);
 }
 
+// Command 130 switches the cursor mode and only that: following the vehicle
+// (2512) has a state of its own.
+TEST_F(MapView, TheCursorModeIsSwitchedByItsCommandApartFromFollowing) {
+  visor.SetSiguePosicion(true);
+  TDibIGformat frame;
+  Render(frame);
+  const auto checkedState = [&](int id) {
+    int kind = -1;
+    bool checked = false, visible = false, enabled = false;
+    visor.EstadoComanda(TCommandZuntemapadv(id), kind, checked, visible, enabled);
+    return checked;
+  };
+  EXPECT_FALSE(checkedState(kCmdMapMode));
+  EXPECT_TRUE(checkedState(kCmdAutoCentre));
+  TCommandZuntemapadv cursor(kCmdMapMode);
+  EXPECT_EQ(visor.EjecutaComanda(cursor), 1);
+  EXPECT_TRUE(checkedState(kCmdMapMode));
+  EXPECT_FALSE(checkedState(kCmdAutoCentre)) << "the map holds still under the cursor";
+  TPuntoCoord at;
+  ASSERT_TRUE(visor.GetCursor(at));
+  TPointIG pixel;
+  ASSERT_TRUE(visor.CoordsAPantalla(at, pixel));
+  EXPECT_NEAR(pixel.x, visor.pointerPos.x, 1);
+  EXPECT_NEAR(pixel.y, visor.pointerPos.y, 1);
+  // The middle of the view, not the vehicle low in it.
+  EXPECT_NEAR(pixel.x, 240, 1);
+  EXPECT_NEAR(pixel.y, 400, 1);
+  EXPECT_EQ(visor.EjecutaComanda(cursor), 1);
+  EXPECT_FALSE(checkedState(kCmdMapMode));
+  // Following again leaves the cursor mode alone.
+  visor.EjecutaComanda(cursor);
+  TCommandZuntemapadv follow(kCmdAutoCentre);
+  visor.EjecutaComanda(follow);
+  EXPECT_TRUE(checkedState(kCmdAutoCentre));
+  EXPECT_TRUE(checkedState(kCmdMapMode));
+  // The end of a picking page ends it.
+  visor.SetToolMode(TVisor_ZuntemapPocket::kModoElegirLugar);
+  visor.SetToolMode(0);
+  EXPECT_FALSE(checkedState(kCmdMapMode));
+}
+
 TEST_F(MapView, ShowObjectCommandCentresAndSelectsIt) {
   TElementoGPS* office = datos.GetRaizBalizas()->Hijo(1);
   TCommandZuntemapadv show(kCmdShowOnMap, "forceAnimation", office);
