@@ -793,8 +793,8 @@ class GuidancePictures : public MapPictures {
 }  // namespace
 
 TEST_F(GuidancePictures, AnAddressIsDrivenToWithTheMapFollowingAndTheStripTelling) {
-  // A new user's settings: the strip is on from the first run.
-  ASSERT_TRUE(app->engineInterface.Config().navigationInfo.IsOn());
+  // The strip as Settings > Map turns it on.
+  app->engineInterface.Config().navigationInfo.SetValor(true);
   TGeoCode address;
   address.localidad = "Portavella";
   address.calle = "Market Street";

@@ -125,9 +125,8 @@ class TConfig {
   TboolConfig fullScreen{"FullScreen", false, m_store};
   TboolConfig zoomRepeat{"ZoomRepeat", true, m_store};
   TdoubleConfig lockSpeed{"LockSpeed", 0.0, m_store};
-  // The next manoeuvre and its street on the map: on from the first run, so
-  // that guidance shows them; Settings > Map turns it off.
-  TboolConfig navigationInfo{"NavigationInfo", true, m_store};
+  // The next manoeuvre and its street on the map; Settings > Map turns it on.
+  TboolConfig navigationInfo{"NavigationInfo", false, m_store};
   TintConfigRtng dataBarStart{"DataBarStart", 0, 0, 2, m_store};
   TvarConfig mapMode{"MapMode", 0, m_store};
   TboolConfig lowerBar{"LowerBar", false, m_store};
