@@ -417,3 +417,60 @@ TEST_F(SettingsPagesTest, TheWarningPageSetInTheSettingsShowsWhenTheSimulatorDri
   Engine().ClosePagesUntilFirst();
   PassTime(300);
 }
+
+// The general settings run past the screen: a finger dragged up from a
+// row's title brings the last row into view and runs nothing, and the
+// wheel scrolls the rows back up.
+TEST_F(SettingsPagesTest, TheRowsFollowADraggedFingerAndTheWheel) {
+  TPageProperties3* page = Run(kCmdSettings);
+  ASSERT_NE(page, nullptr);
+  auto* rows = dynamic_cast<TPDAUIEngineElementBox*>(page->Editor()->FindElementById(DString("boxFields")));
+  ASSERT_NE(rows, nullptr);
+  ASSERT_NE(rows->scrollBar, nullptr);
+  ASSERT_TRUE(rows->scrollBar->visible) << "the rows fit on the screen";
+  TRectIG view;
+  rows->TPDAUIEngineElement::GetAbsoluteRect(view);
+  // The last row, cut off by the bottom edge, and a title to press on in
+  // the lower half (a title takes no tap, so the rows take the drag).
+  TPDAUIEngineElement* last = nullptr;
+  TPDAUIEngineElement* title = nullptr;
+  for (int i = 0; i < rows->ChildCount(); ++i) {
+    TPDAUIEngineElement* row = rows->ChildAt(i);
+    if (!row->visible) continue;
+    last = row;
+    auto* box = dynamic_cast<TPDAUIEngineElementBox*>(row);
+    TPDAUIEngineElement* label = box != nullptr ? box->FindElementById(DString("lblFieldTitle")) : nullptr;
+    TRectIG t;
+    if (label != nullptr) label->GetAbsoluteRect(t);
+    if (label != nullptr && t.top > (view.top + view.bottom) / 2 && t.bottom < view.bottom) title = label;
+  }
+  ASSERT_NE(last, nullptr);
+  ASSERT_NE(title, nullptr);
+  TRectIG r;
+  last->GetAbsoluteRect(r);
+  ASSERT_GT(r.bottom, view.bottom) << "the last row shows already";
+  TRectIG from;
+  title->GetAbsoluteRect(from);
+  const int x = from.left + 10, startY = (from.top + from.bottom) / 2, endY = view.top + 20;
+  zw_display::PointerDown(app->mainWindow, x, startY);
+  PassTime(30);
+  for (int step = 1; step <= 10; ++step) {
+    zw_display::PointerMove(app->mainWindow, x, startY + (endY - startY) * step / 10);
+    PassTime(20);
+  }
+  // Held still before the lift, so that the rows stop where the finger did.
+  PassTime(1000);
+  zw_display::PointerUp(app->mainWindow, x, endY);
+  PassTime(300);
+  EXPECT_EQ(Engine().TopPage(), page) << "the drag ran a row";
+  last->GetAbsoluteRect(r);
+  EXPECT_LE(r.bottom, view.bottom) << "the rows did not follow the finger";
+  const float dragged = rows->scrollBar->position;
+  EXPECT_GT(dragged, 0.0f);
+
+  zw_display::Wheel(app->mainWindow, (view.left + view.right) / 2, (view.top + view.bottom) / 2, 120);
+  PassTime(100);
+  EXPECT_LT(rows->scrollBar->position, dragged) << "the wheel did not scroll the rows";
+  Escape();
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+}

@@ -4,6 +4,8 @@
 #include "PDAUIEngine.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
+#include "elements/PDAUIEngineElementBox.h"
+#include "elements/PDAUIEngineElementVScrollBar.h"
 #include "widgets/UserControlProperties.h"
 #include "widgets/WidgetSupport.h"
 
@@ -49,6 +51,16 @@ void TPageProperties3::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* p
     savedState = 0;
   }
   AddChild(editor);
+}
+
+void TPageProperties3::OnMouseWheel(int px, int py, int delta) {
+  auto* rows = editor != nullptr ? dynamic_cast<TPDAUIEngineElementBox*>(editor->FindElementById(DString("boxFields")))
+                                 : nullptr;
+  if (rows != nullptr && rows->layoutKind == TPDAUIEngineElementBox::kVerticalScroll && rows->scrollBar != nullptr) {
+    rows->scrollBar->OnMouseWheel(px, py, delta);
+    return;
+  }
+  TPDAUIEngineElementPage::OnMouseWheel(px, py, delta);
 }
 
 void TPageProperties3::Detach() {

@@ -27,6 +27,8 @@ class TPageProperties3 : public TPDAUIEngineElementPage {
               TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
   void Detach() override;
+  // A wheel turn that no element of the page takes scrolls the rows.
+  void OnMouseWheel(int x, int y, int delta) override;
   int ClosedByReplace() const override { return kReplaceSameTarget; }
   const void* ReplaceTarget() const override { return object; }
 
