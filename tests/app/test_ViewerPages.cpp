@@ -464,8 +464,11 @@ TEST_F(ViewerPagesTest, AMessagesContextMenuOpensOnABubbleOnly) {
   EXPECT_STREQ(menu->returnEvent.name.Get_str(), "showContextMenuEnd");
   Escape();
   EXPECT_EQ(Engine().TopPage(), page);
+  EXPECT_NE(app->engineInterface.visor->GetObjetoSeleccionado(), nullptr) << "the pressed message";
   Escape();
   EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  // With the page gone, the map's own menus are about the map again.
+  EXPECT_EQ(app->engineInterface.visor->GetObjetoSeleccionado(), nullptr);
 }
 
 // The message menu's command runs on the pressed message: its delete asks

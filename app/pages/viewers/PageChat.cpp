@@ -199,6 +199,17 @@ void TPageChat::LetGo() {
   app->engineInterface.EndLists(chat, 0, nullptr, keepOpen);
   if (usercontrolFriendChat != nullptr) usercontrolFriendChat->chat = nullptr;
   conversation = nullptr;
+  if (engine != nullptr && !engine->shuttingDown) ForgetSelectedMessage();
+}
+
+// A message is the map view's selected object only for its menu: once the
+// page goes, the map's own menus are about the map again.
+void TPageChat::ForgetSelectedMessage() {
+  TVisor_ZuntemapPocket* visor = app->engineInterface.visor;
+  if (visor != nullptr && selectedMessage != nullptr && visor->GetObjetoSeleccionado() == selectedMessage) {
+    visor->SetObjetoSeleccionado(nullptr);
+  }
+  selectedMessage = nullptr;
 }
 
 void TPageChat::Detach() {

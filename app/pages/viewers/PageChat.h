@@ -48,6 +48,8 @@ class TPageChat : public TPDAUIEngineElementPage {
   // Keeps the unsent text, answers the engine once and lets go of the
   // conversation.
   void LetGo();
+  // Takes the pressed message back from the map view's selection.
+  void ForgetSelectedMessage();
 
   TWayfenApp* app;
   DString title;
