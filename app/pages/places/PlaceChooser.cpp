@@ -67,8 +67,8 @@ bool ChosenPlace(const TPDAUIEngineElement* page, TGeoCode& place) {
   return true;
 }
 
-// FIXME: the lists search every category until the data tree can show
-// the lists' own category tree.
+// The lists search every category: the stand-in engine library keeps no
+// category filter to choose from (the README's "What cannot be built here").
 TPDAUIEngineElementPage* NewCategoryChooser(TWayfenApp*, TElementoGPS*, const DString&) { return nullptr; }
 
 TElementoGPS* ChosenCategory(const TPDAUIEngineElement*) { return nullptr; }
