@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -313,6 +314,73 @@ TEST_F(AppTest, ALandscapeScreenLoadsTheLandscapeMapPage) {
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(table->layoutColumns, 1);
   EXPECT_EQ(table->layoutRows, 2);
+}
+
+// A skin folder of its own whose landscape map page lays the map's column
+// (with the next-manoeuvre strip) over the controls' column instead of
+// beside it; every other page comes from the default skin.
+struct StackedLandscapeSkin {
+  StackedLandscapeSkin() {
+    const std::filesystem::path skins =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "symbols" / "skins";
+    folder = skins / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directory(folder);
+    std::filesystem::copy_file(skins / "default" / "skin.xml", folder / "skin.xml");
+    std::ifstream in(skins / "default" / "pageMapLandscape.xml", std::ios::binary);
+    std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string sideBySide = "<page id=\"pageMap\" layout=\"Horizontal\"";
+    const size_t at = page.find(sideBySide);
+    if (at != std::string::npos) page.replace(at, sideBySide.size(), "<page id=\"pageMap\" layout=\"Stack\"");
+    std::ofstream(folder / "pageMapLandscape.xml", std::ios::binary) << page;
+  }
+  ~StackedLandscapeSkin() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+  const char* name = "stackedstrip";
+  std::filesystem::path folder;
+};
+
+// In landscape the data bar starts below the next-manoeuvre strip where the
+// strip lies over the bar's column, and only then: beside it (the default
+// skin's column on the right) the bar keeps its whole height.
+TEST_F(AppTest, TheLandscapeDataBarClearsTheStripOnlyWhereTheStripLiesOverIt) {
+  zw_display::SetScreenSize(800, 480);
+  {
+    TConfig settings;
+    settings.windowWidth.SetValor(800);
+    settings.windowHeight.SetValor(480);
+    DString error;
+    ASSERT_TRUE(settings.Save(error)) << error.Get_str();
+  }
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  app->engineInterface.Config().navigationInfo.SetValor(true);
+  const auto topMargin = [this]() {
+    TPageMap* map = app->MainPage()->MapPage();
+    map->RefreshControls();
+    Pump(100);
+    EXPECT_TRUE(map->Element(TPageMap::kBoxNavigationNextDistance)->visible);
+    return map->Element(TPageMap::kBoxPolivalentDataContainer)->style.margin.top;
+  };
+  EXPECT_EQ(topMargin(), 0) << "the strip lies beside the data bar";
+
+  StackedLandscapeSkin skin;
+  DString error;
+  DString name(skin.name);
+  TPDAUIEngineSkinSettings& s = Engine().skinSettings;
+  ASSERT_TRUE(Engine().LoadSkin(name, DString(s.themeName), DString(s.secondThemeName),
+                                DString(s.themeName), error))
+      << error.Get_str();
+  app->MainPage()->MarkForReload();
+  Pump(300);
+  TPageMap* map = app->MainPage()->MapPage();
+  ASSERT_NE(map, nullptr);
+  ASSERT_EQ(map->forceLandscapeFile, 1);
+  EXPECT_EQ(topMargin(), static_cast<int>(89 * map->UiScale())) << "the strip lies over the data bar";
+  app->engineInterface.Config().navigationInfo.SetValor(false);
+  map->RefreshControls();
+  EXPECT_EQ(map->Element(TPageMap::kBoxPolivalentDataContainer)->style.margin.top, 0) << "no strip to clear";
 }
 
 TEST_F(MapTest, TheToolViewSwitchesBackOnlyAfterThreeQuietSeconds) {

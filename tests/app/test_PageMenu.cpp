@@ -521,6 +521,33 @@ class TextFit {
 
 }  // namespace
 
+// The smallest side of a data-bar cell that still shows a value.
+constexpr int kMinimumCellSide = 24;
+
+// Every cell of the data bar that shows has room for its value: not a
+// sliver of a pixel in either direction, and inside the screen.
+void ExpectUsableCells(TPageMap& map, const std::string& where) {
+  auto* templateBox = dynamic_cast<TPDAUIEngineElementBox*>(map.Element(TPageMap::kBoxPolivalentDataTemplate));
+  ASSERT_NE(templateBox, nullptr) << where;
+  int cells = 0;
+  for (int i = 0; i < templateBox->ChildCount(); ++i) {
+    auto* container = dynamic_cast<TPDAUIEngineElementBox*>(templateBox->ChildAt(i));
+    if (container == nullptr || !container->visible) continue;
+    for (int j = 0; j < container->ChildCount(); ++j) {
+      TPDAUIEngineElement& cell = *container->ChildAt(j);
+      if (!cell.visible) continue;
+      ++cells;
+      TRectIG screen;
+      cell.GetAbsoluteRect(screen);
+      EXPECT_GE(cell.width, kMinimumCellSide) << where << ": cell " << j << " is " << cell.width << " wide";
+      EXPECT_GE(cell.height, kMinimumCellSide) << where << ": cell " << j << " is " << cell.height << " high";
+      EXPECT_GE(screen.left, 0) << where << ": cell " << j;
+      EXPECT_GE(screen.top, 0) << where << ": cell " << j;
+    }
+  }
+  EXPECT_EQ(cells, 5) << where;
+}
+
 // Every tile of the command menu and every cell of the data bar holds its
 // text, in every language and both orientations: a long text shrinks or
 // wraps inside its cell.
@@ -544,12 +571,24 @@ TEST_F(MenuTest, EveryTileAndDataBarCellHoldsItsTextInEveryLanguageAndOrientatio
       Pump(200);
       TPageMap* map = app->MainPage()->MapPage();
       ASSERT_NE(map, nullptr);
-      TPDAUIEngineCommand load(nullptr, "loadPolivalentDataFields");
-      map->OnCommand(load);
-      Pump(100);
       TextFit fit(Engine());
-      fit.Check(*map->Element(TPageMap::kBoxPolivalentDataTemplate), where + " data bar");
-      EXPECT_GE(fit.checked, 5) << where;
+      // The data bar without and with the next-manoeuvre strip, which
+      // takes room from the data bar's column in landscape.
+      for (const bool strip : {false, true}) {
+        const std::string bar = where + (strip ? " data bar with the strip" : " data bar");
+        app->engineInterface.Config().navigationInfo.SetValor(strip);
+        map->RefreshControls();
+        TPDAUIEngineCommand load(nullptr, "loadPolivalentDataFields");
+        map->OnCommand(load);
+        Pump(100);
+        ASSERT_EQ(map->Element(TPageMap::kBoxNavigationNextDistance)->visible, strip) << bar;
+        const int before = fit.checked;
+        ExpectUsableCells(*map, bar);
+        fit.Check(*map->Element(TPageMap::kBoxPolivalentDataTemplate), bar);
+        EXPECT_GE(fit.checked - before, 5) << bar;
+      }
+      app->engineInterface.Config().navigationInfo.SetValor(false);
+      map->RefreshControls();
       TPageMenu* menu = OpenMenu();
       ASSERT_NE(menu, nullptr) << where;
       for (int screenIndex = 0; screenIndex < menu->Screens(); ++screenIndex) {

@@ -107,6 +107,9 @@ class TPageMap : public TPDAUIEngineElementPage {
   void RefreshSpeedLock();
   void RefreshNavigationBoxes(bool& changed);
   void RefreshLandscapeDataBar();
+  // Whether the next-manoeuvre strip's row lies across the data bar's
+  // column, so that the bar must start below the strip.
+  bool StripOverDataBar() const;
   void RefreshDataBarStart(bool& changed);
   void RefreshBars(bool& changed);
   void RefreshBoxList(bool& changed);

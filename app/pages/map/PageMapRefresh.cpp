@@ -8,6 +8,7 @@
 #include "PageMap.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
+#include "elements/PDAUIEngineElementBox.h"
 #include "elements/PDAUIEngineElementButton.h"
 #include "elements/PDAUIEngineElementMenu.h"
 #include "elements/PDAUIEngineElementSliderBox.h"
@@ -38,6 +39,25 @@ struct BoxListEntry {
   int number;
   int elements[3];
 };
+
+// The next-manoeuvre strip's height at scale 1, that a data bar under it
+// leaves free at its top.
+constexpr double kStripHeight = 89;
+
+// Whether the element lies inside the box.
+bool Within(const TPDAUIEngineElement* element, const TPDAUIEngineElement* box) {
+  for (const TPDAUIEngineElement* e = element->parent; e != nullptr; e = e->parent) {
+    if (e == box) return true;
+  }
+  return false;
+}
+
+// Whether a box of this layout kind puts its children beside each other.
+bool SideBySide(int kind) {
+  using Box = TPDAUIEngineElementBox;
+  return kind == Box::kHorizontal || kind == Box::kHorizontalInverted || kind == Box::kHorizontalAutoLeftToRight ||
+         kind == Box::kHorizontalSpaced || kind == Box::kHorizontalInvertedSpaced;
+}
 
 const BoxListEntry kBoxList[] = {
     {500, {TPageMap::kBoxDatabar, TPageMap::kBoxChangeView, TPageMap::kSliderBox}},
@@ -161,9 +181,8 @@ void TPageMap::RefreshLandscapeDataBar() {
   const bool landscape = Landscape();
   if (landscape) {
     TPDAUIEngineElement* container = m_elements[kBoxPolivalentDataContainer];
-    const int top = (Shown(kBoxNavigationNextDistance) && engine->toolView == 0)
-                        ? static_cast<int>(89 * UiScale())
-                        : 0;
+    const bool stripOver = Shown(kBoxNavigationNextDistance) && engine->toolView == 0 && StripOverDataBar();
+    const int top = stripOver ? static_cast<int>(kStripHeight * UiScale()) : 0;
     if (container != nullptr && container->style.margin.top != top) {
       container->style.margin.top = top;
       if (top == 0 && m_elements[kBoxPolivalentDataTemplate] != nullptr) {
@@ -178,6 +197,22 @@ void TPageMap::RefreshLandscapeDataBar() {
     Send("loadPolivalentDataFields");
     Send("loadPolivalentDataFieldsSuperior");
   }
+}
+
+bool TPageMap::StripOverDataBar() const {
+  // Where the strip and the data bar first share a box, that box either
+  // stacks them (the bar must clear the strip) or lays them side by side:
+  // a skin that puts the data bar in a column beside the strip's has
+  // nothing to clear.
+  TPDAUIEngineElement* strip = m_elements[kBoxNavigationNextDistance];
+  TPDAUIEngineElement* bar = m_elements[kBoxPolivalentDataTemplate];
+  if (strip == nullptr || bar == nullptr) return false;
+  for (TPDAUIEngineElement* shared = strip->parent; shared != nullptr; shared = shared->parent) {
+    if (!Within(bar, shared)) continue;
+    auto* box = dynamic_cast<TPDAUIEngineElementBox*>(shared);
+    return box == nullptr || !SideBySide(box->layoutKind);
+  }
+  return false;
 }
 
 void TPageMap::RefreshDataBarStart(bool& changed) {
