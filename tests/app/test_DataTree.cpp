@@ -998,9 +998,10 @@ TEST_F(DataTreePictures, AWaypointsAttachmentsOpenInTheAttachmentViewer) {
 
 namespace {
 
-// The row-move animation on the test clock: the engine announces an object
-// it just made (flag 0x10) that is linked to one shown in the tree.
-class DataTreeMove : public AppTest {
+// The data tree on the test clock. For the row-move animation the engine
+// announces an object it just made (flag 0x10) that is linked to one shown
+// in the tree.
+class DataTreeOnTheTestClock : public AppTest {
  protected:
   static constexpr int kLoadAnimation = 0x10;
 
@@ -1058,7 +1059,7 @@ class DataTreeMove : public AppTest {
   }
 };
 
-TEST_F(DataTreeMove, TheNewObjectsRowGlidesFromItsLinkedRowToItsPlace) {
+TEST_F(DataTreeOnTheTestClock, TheNewObjectsRowGlidesFromItsLinkedRowToItsPlace) {
   TPageArbolDeDatos* tree = OpenTree(kCmdData);
   ASSERT_NE(tree, nullptr);
   TElementoGPS* waypoints = Data().GetRaizBalizas();
@@ -1128,7 +1129,7 @@ TEST_F(DataTreeMove, TheNewObjectsRowGlidesFromItsLinkedRowToItsPlace) {
   }
 }
 
-TEST_F(DataTreeMove, WithoutItsConditionsTheChangeIsAPlainRebuild) {
+TEST_F(DataTreeOnTheTestClock, WithoutItsConditionsTheChangeIsAPlainRebuild) {
   enum Case { kSettingOff, kNoLink, kLinkedRowHidden, kAlreadyShown, kNoObject };
   for (Case which : {kSettingOff, kNoLink, kLinkedRowHidden, kAlreadyShown, kNoObject}) {
     SCOPED_TRACE(which);
@@ -1158,9 +1159,39 @@ TEST_F(DataTreeMove, WithoutItsConditionsTheChangeIsAPlainRebuild) {
   }
 }
 
+// A friend's chat listed by the engine, with track categories set, has a
+// filter button that opens the map settings' category filter level.
+TEST_F(DataTreeOnTheTestClock, TheChatsCategoryButtonOpensTheCategoryFilter) {
+  app->engineInterface.Config().trackCategories.SetValor("Hiking");
+  auto* friendObject = dynamic_cast<TFriend*>(Data().GetCarpetaAmigos()->Hijo(0));
+  ASSERT_NE(friendObject, nullptr);
+  ASSERT_NE(friendObject->GetChat(), nullptr);
+  // Listed as a tree to browse.
+  PideListas(friendObject->GetChat(), 0x80 | 0x8, 0, 0, "Chat");
+  PassTime(300);
+  auto* tree = dynamic_cast<TPageArbolDeDatos*>(Engine().TopPage());
+  ASSERT_NE(tree, nullptr);
+  VectorP<TPDAUIEngineElement> elements(16, 16, false);
+  tree->CollectElements(elements, false);
+  TPDAUIEngineElement* button = nullptr;
+  for (int i = 0; i < elements.Count() && button == nullptr; ++i) {
+    TPDAUIEngineElement* element = elements.At(i);
+    if (element->visible && element->onCommand.Strcmp("filterTrackCategoriesSelect") == 0) button = element;
+  }
+  ASSERT_NE(button, nullptr);
+  Tap(*button);
+  auto* settings = dynamic_cast<TPageProperties3*>(Engine().TopPage());
+  ASSERT_NE(settings, nullptr);
+  ASSERT_NE(settings->EditedObject(), nullptr);
+  EXPECT_STREQ(settings->EditedObject()->Name().Get_str(), "catfilters");
+  settings->Close(0);
+  PassTime(300);
+  EXPECT_EQ(Engine().TopPage(), tree) << "the tree stays open under it";
+}
+
 // What runs meanwhile may close the page, empty its list or take the objects
 // away: the animation ends without touching what went.
-TEST_F(DataTreeMove, TheAnimationSurvivesWhatHappensMeanwhile) {
+TEST_F(DataTreeOnTheTestClock, TheAnimationSurvivesWhatHappensMeanwhile) {
   enum Case { kClosed, kClosedAtTheEnd, kFiltered, kObjectDeleted, kSourceDeleted, kRootDeleted };
   for (Case which : {kClosed, kClosedAtTheEnd, kFiltered, kObjectDeleted, kSourceDeleted, kRootDeleted}) {
     SCOPED_TRACE(which);
