@@ -12,6 +12,7 @@
 #include "CjtoFotos.h"
 #include "DatosZuntemap.h"
 #include "DibIGformat.h"
+#include "EngineCallbackSet.h"
 #include "EngineRequests.h"
 #include "GeoCode.h"
 #include "ElementosGPS.h"
@@ -994,3 +995,274 @@ TEST_F(DataTreePictures, AWaypointsAttachmentsOpenInTheAttachmentViewer) {
   EXPECT_STREQ(viewer->FindElementById(DString("lblTitle"))->label.Get_str(), "1/2 The quay");
   EXPECT_EQ(View().GetObjetoSeleccionado(), quay);
 }
+
+namespace {
+
+// The data tree on the test clock. For the row-move animation the engine
+// announces an object it just made (flag 0x10) that is linked to one shown
+// in the tree.
+class DataTreeOnTheTestClock : public AppTest {
+ protected:
+  static constexpr int kLoadAnimation = 0x10;
+
+  void SetUp() override {
+    AppTest::SetUp();
+    testClock = true;
+    ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+    app->engineInterface.Config().loadAnimation.SetValor(true);
+  }
+
+  TDatos_Zuntemap& Data() { return *app->engineInterface.visor->GetDatos(); }
+
+  TPageArbolDeDatos* OpenTree(int command) {
+    app->ExecuteAppCommand(command, nullptr, -1, nullptr);
+    PassTime(300);
+    return dynamic_cast<TPageArbolDeDatos*>(Engine().TopPage());
+  }
+
+  static int RowOf(const TPageArbolDeDatos& tree, const TElementoGPS* object) {
+    for (int i = 0; i < tree.RowCount(); ++i) {
+      if (tree.Row(i)->data == object) return i;
+    }
+    return -1;
+  }
+
+  static void Expand(TPageArbolDeDatos& tree, const TElementoGPS* folder) {
+    const int row = RowOf(tree, folder);
+    ASSERT_GE(row, 0);
+    if (tree.Row(row)->expanded) return;
+    tree.List()->selectedIndex = row;
+    TPDAUIEngineCommand expand(nullptr, "listBoxElementImageSelected");
+    tree.OnCommand(expand);
+    ASSERT_TRUE(tree.Row(RowOf(tree, folder))->expanded);
+  }
+
+  // A track the engine just made from the folder's first route, last in the tracks.
+  TElementoGPS* NewTrackFromRoute() {
+    auto* track = new TElementoGPS(kTipoTrack, "Driven route");
+    Data().GetCarpetaTracks()->AnyadeHijo(track);
+    TTablaLinksElemGPS::Enlaza(track, Data().GetCarpetaRutas()->Hijo(0));
+    return track;
+  }
+
+  void Announce(TElementoGPS* object, int flags = kLoadAnimation) {
+    EngineCallbacks().datosModif.Fire(object, flags);
+  }
+
+  // Time passing as the program's message loop spends it: a new frame
+  // whenever a page animates.
+  void PassFrames(int milliseconds, int step = 20) {
+    for (int spent = 0; spent < milliseconds; spent += step) {
+      if (Engine().IsAnyPageAnimating()) Engine().Invalidate(1);
+      Advance(static_cast<uint32_t>(step));
+    }
+  }
+};
+
+TEST_F(DataTreeOnTheTestClock, TheNewObjectsRowGlidesFromItsLinkedRowToItsPlace) {
+  TPageArbolDeDatos* tree = OpenTree(kCmdData);
+  ASSERT_NE(tree, nullptr);
+  TElementoGPS* waypoints = Data().GetRaizBalizas();
+  ASSERT_NO_FATAL_FAILURE(Expand(*tree, Data().GetCarpetaTracks()));
+  ASSERT_NO_FATAL_FAILURE(Expand(*tree, waypoints));
+  TElementoGPS* track = Data().GetCarpetaTracks()->Hijo(0);
+  // The row after the last waypoint's, where a new waypoint goes.
+  const int folderRow = RowOf(*tree, waypoints);
+  int place = folderRow + 1;
+  while (place < tree->RowCount() && tree->Row(place)->treeLevel > tree->Row(folderRow)->treeLevel) ++place;
+  const int rows = tree->RowCount();
+  // A waypoint the engine just made at the start of the track.
+  auto* start = new TBaliza("Start of the track", TPuntoCoord(1.0, 40.0));
+  waypoints->AnyadeHijo(start);
+  TTablaLinksElemGPS::Enlaza(start, track);
+  Announce(start);
+  // Its row goes after the last waypoint and opens up from nothing.
+  ASSERT_EQ(tree->HasAnimation(), 1);
+  ASSERT_EQ(tree->RowCount(), rows + 1);
+  EXPECT_EQ(RowOf(*tree, start), place);
+  EXPECT_EQ(tree->Row(place)->ownHeight, 0);
+  EXPECT_EQ(tree->List()->selectedIndex, place);
+  EXPECT_EQ(tree->MoveAnimation().sourceRow, RowOf(*tree, track));
+  // Other changes meanwhile wait for the rebuild at the end.
+  app->BroadcastDataModified(nullptr, 0);
+  EXPECT_EQ(tree->RowCount(), rows + 1);
+  EXPECT_EQ(tree->HasAnimation(), 1);
+
+  PassFrames(20);
+  const TPageArbolDeDatos::TreeMoveAnimation& move = tree->MoveAnimation();
+  ASSERT_EQ(move.active, 1);
+  const int startTop = move.startTop, endTop = move.endTop;
+  EXPECT_LT(startTop, endTop) << "the track's row is above the new waypoint's place";
+  EXPECT_GE(move.duration, 10.0f);
+  EXPECT_LT(move.duration, 3000.0f);
+  const TPDAUIEngineElementListBox& list = *tree->List();
+  bool halfOpen = false;
+  std::vector<int> tops;
+  for (int spent = 0; tree->HasAnimation() != 0 && spent < 4000; spent += 20) {
+    PassFrames(20);
+    if (move.active == 0) break;
+    tops.push_back(move.currentTop);
+    const int height = tree->Row(RowOf(*tree, start))->ownHeight;
+    halfOpen = halfOpen || (height > 0 && height < list.rowHeight);
+    // The view follows the row.
+    const int shown = move.currentTop - static_cast<int>(list.scrollBar.position);
+    EXPECT_GE(shown, -1);
+    EXPECT_LE(shown + list.rowHeight, list.scrollBar.viewExtent + 1);
+  }
+  EXPECT_TRUE(halfOpen) << "the waypoint's place opens as the row comes";
+  ASSERT_GE(tops.size(), 3u);
+  EXPECT_TRUE(std::is_sorted(tops.begin(), tops.end())) << "the row moves one way only";
+  EXPECT_GE(tops.front(), startTop);
+  EXPECT_LE(tops.back(), endTop);
+  EXPECT_GT(tops.back(), tops.front());
+
+  // The end: the list built again from the engine, the waypoint's row selected at its place.
+  PassFrames(100);
+  EXPECT_EQ(tree->HasAnimation(), 0);
+  EXPECT_EQ(tree->RowCount(), rows + 1);
+  const int row = RowOf(*tree, start);
+  ASSERT_EQ(row, place);
+  EXPECT_EQ(tree->Row(row)->treeLevel, tree->Row(folderRow)->treeLevel + 1);
+  EXPECT_EQ(list.selectedIndex, row);
+  for (int i = 0; i < tree->RowCount(); ++i) {
+    EXPECT_EQ(tree->Row(i)->ownHeight, -1) << i;
+  }
+}
+
+TEST_F(DataTreeOnTheTestClock, WithoutItsConditionsTheChangeIsAPlainRebuild) {
+  enum Case { kSettingOff, kNoLink, kLinkedRowHidden, kAlreadyShown, kNoObject };
+  for (Case which : {kSettingOff, kNoLink, kLinkedRowHidden, kAlreadyShown, kNoObject}) {
+    SCOPED_TRACE(which);
+    app->engineInterface.Config().loadAnimation.SetValor(which != kSettingOff);
+    Data().GetCarpetaRutas()->flags &= uint8_t(~kFlagElemExpandido);
+    TPageArbolDeDatos* tree = OpenTree(kCmdData);
+    ASSERT_NE(tree, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Expand(*tree, Data().GetCarpetaTracks()));
+    if (which != kLinkedRowHidden) {
+      ASSERT_NO_FATAL_FAILURE(Expand(*tree, Data().GetCarpetaRutas()));
+    }
+    TElementoGPS* track = NewTrackFromRoute();
+    if (which == kNoLink) TTablaLinksElemGPS::Desenlaza(track);
+    if (which == kAlreadyShown) {
+      app->BroadcastDataModified(nullptr, 0);
+      ASSERT_GE(RowOf(*tree, track), 0);
+    }
+    Announce(which == kNoObject ? nullptr : track);
+    EXPECT_EQ(tree->HasAnimation(), 0);
+    const int row = RowOf(*tree, track);
+    ASSERT_GE(row, 0) << "the rebuild shows the new track";
+    EXPECT_GT(tree->Row(row)->treeLevel, 0);
+    tree->Close(0);
+    PassTime(300);
+    ASSERT_EQ(Engine().TopPage(), app->MainPage());
+    delete track;
+  }
+}
+
+// A friend's chat listed by the engine, with track categories set, has a
+// filter button that opens the map settings' category filter level.
+TEST_F(DataTreeOnTheTestClock, TheChatsCategoryButtonOpensTheCategoryFilter) {
+  app->engineInterface.Config().trackCategories.SetValor("Hiking");
+  auto* friendObject = dynamic_cast<TFriend*>(Data().GetCarpetaAmigos()->Hijo(0));
+  ASSERT_NE(friendObject, nullptr);
+  ASSERT_NE(friendObject->GetChat(), nullptr);
+  // Listed as a tree to browse.
+  PideListas(friendObject->GetChat(), 0x80 | 0x8, 0, 0, "Chat");
+  PassTime(300);
+  auto* tree = dynamic_cast<TPageArbolDeDatos*>(Engine().TopPage());
+  ASSERT_NE(tree, nullptr);
+  VectorP<TPDAUIEngineElement> elements(16, 16, false);
+  tree->CollectElements(elements, false);
+  TPDAUIEngineElement* button = nullptr;
+  for (int i = 0; i < elements.Count() && button == nullptr; ++i) {
+    TPDAUIEngineElement* element = elements.At(i);
+    if (element->visible && element->onCommand.Strcmp("filterTrackCategoriesSelect") == 0) button = element;
+  }
+  ASSERT_NE(button, nullptr);
+  Tap(*button);
+  auto* settings = dynamic_cast<TPageProperties3*>(Engine().TopPage());
+  ASSERT_NE(settings, nullptr);
+  ASSERT_NE(settings->EditedObject(), nullptr);
+  EXPECT_STREQ(settings->EditedObject()->Name().Get_str(), "catfilters");
+  settings->Close(0);
+  PassTime(300);
+  EXPECT_EQ(Engine().TopPage(), tree) << "the tree stays open under it";
+}
+
+// What runs meanwhile may close the page, empty its list or take the objects
+// away: the animation ends without touching what went.
+TEST_F(DataTreeOnTheTestClock, TheAnimationSurvivesWhatHappensMeanwhile) {
+  enum Case { kClosed, kClosedAtTheEnd, kFiltered, kObjectDeleted, kSourceDeleted, kRootDeleted };
+  for (Case which : {kClosed, kClosedAtTheEnd, kFiltered, kObjectDeleted, kSourceDeleted, kRootDeleted}) {
+    SCOPED_TRACE(which);
+    TPageArbolDeDatos* tree = OpenTree(kCmdTracks);
+    ASSERT_NE(tree, nullptr);
+    TElementoGPS* first = Data().GetCarpetaTracks()->Hijo(0);
+    auto* track = new TElementoGPS(kTipoTrack, "Copy of the first track");
+    Data().GetCarpetaTracks()->AnyadeHijo(track);
+    TTablaLinksElemGPS::Enlaza(track, first);
+    Announce(track);
+    ASSERT_EQ(tree->HasAnimation(), 1);
+    // The track is the root's last child: its row goes last.
+    EXPECT_EQ(RowOf(*tree, track), tree->RowCount() - 1);
+    PassFrames(40);
+    TPageArbolDeDatos::TreeMoveAnimation move = tree->MoveAnimation();
+    TPDAUIEngineElementPage::Watch alive(tree);
+    switch (which) {
+      case kClosed:
+        tree->Close(0);
+        break;
+      case kClosedAtTheEnd:
+        // The last step has asked for the rebuild; the page goes first.
+        // A frame painted past the end, before the queue runs.
+        zw_clock::Advance(static_cast<uint32_t>(move.duration) + 10);
+        Engine().Invalidate(1);
+        ASSERT_EQ(tree->MoveAnimation().finishing, 1);
+        tree->Close(0);
+        break;
+      case kFiltered: {
+        auto* find = tree->FindElementById(DString("txtFind"));
+        ASSERT_NE(find, nullptr);
+        find->SetAttribute("value", "Copy");
+        TPDAUIEngineCommand typed(find, "textFinderChanged");
+        tree->OnCommand(typed);
+        EXPECT_EQ(tree->HasAnimation(), 0) << "the rows it moved are gone";
+        break;
+      }
+      case kObjectDeleted:
+        delete track;
+        track = nullptr;
+        app->BroadcastDataModified(nullptr, 0);
+        break;
+      case kSourceDeleted:
+        delete first;
+        app->BroadcastDataModified(nullptr, 0);
+        break;
+      case kRootDeleted:
+        delete Data().GetCarpetaTracks();
+        track = nullptr;
+        app->BroadcastDataModified(nullptr, 0);
+        break;
+    }
+    PassFrames(static_cast<int>(move.duration) + 500);
+    const bool closed = which == kClosed || which == kClosedAtTheEnd || which == kRootDeleted;
+    EXPECT_EQ(alive.PageAlive(), !closed);
+    if (alive.PageAlive()) {
+      EXPECT_EQ(tree->HasAnimation(), 0);
+      if (which == kObjectDeleted) {
+        for (int i = 0; i < tree->RowCount(); ++i) {
+          EXPECT_TRUE(ElementoGPS_EsValido(static_cast<TElementoGPS*>(tree->Row(i)->data))) << i;
+        }
+      } else {
+        EXPECT_GE(RowOf(*tree, track), 0);
+      }
+      tree->Close(0);
+      PassTime(300);
+    }
+    EXPECT_EQ(Engine().TopPage(), app->MainPage());
+    if (which == kRootDeleted) return;
+    if (which != kObjectDeleted) delete track;
+  }
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 // opened by their commands; "ok" saves the configuration, "cancel" takes
 // the changes back, a failed save keeps the old file and tells the user.
 // Also the current track's page and the speed warning a setting turns on.
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -474,3 +475,86 @@ TEST_F(SettingsPagesTest, TheRowsFollowADraggedFingerAndTheWheel) {
   Escape();
   EXPECT_EQ(Engine().TopPage(), app->MainPage());
 }
+
+namespace {
+
+// The settings rows under the finger, on the test clock.
+class SettingsScroll : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    testClock = true;
+    ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+    page = dynamic_cast<TPageProperties3*>(RunCommand(kCmdSettings));
+    ASSERT_NE(page, nullptr);
+    rows = dynamic_cast<TPDAUIEngineElementBox*>(page->Editor()->FindElementById(DString("boxFields")));
+    ASSERT_NE(rows, nullptr);
+    ASSERT_NE(rows->scrollBar, nullptr);
+    ASSERT_TRUE(rows->scrollBar->visible) << "the rows fit on the screen";
+    rows->TPDAUIEngineElement::GetAbsoluteRect(view);
+  }
+
+  TPDAUIEngineElementPage* RunCommand(int id) {
+    app->ExecuteAppCommand(id, nullptr, -1, "");
+    PassTime(300);
+    return Engine().TopPage();
+  }
+
+  // Time passing as the program's message loop spends it: a new frame
+  // whenever a page animates.
+  void PassFrames(int milliseconds, int step = 20) {
+    for (int spent = 0; spent < milliseconds; spent += step) {
+      if (Engine().IsAnyPageAnimating()) Engine().Invalidate(1);
+      Advance(static_cast<uint32_t>(step));
+    }
+  }
+
+  // A finger put down at (x, fromY), moved to toY in ten steps over
+  // moveMs, and lifted.
+  void Drag(int x, int fromY, int toY, int moveMs) {
+    zw_display::PointerDown(app->mainWindow, x, fromY);
+    PassFrames(20);
+    for (int step = 1; step <= 10; ++step) {
+      zw_display::PointerMove(app->mainWindow, x, fromY + (toY - fromY) * step / 10);
+      PassFrames(moveMs / 10);
+    }
+    zw_display::PointerUp(app->mainWindow, x, toY);
+  }
+
+  TPageProperties3* page = nullptr;
+  TPDAUIEngineElementBox* rows = nullptr;
+  TRectIG view;
+};
+
+// A quick long flick sends the rows to their end, where the fling stops:
+// the program paints no more frames for it.
+TEST_F(SettingsScroll, AFlingToTheEndStopsThere) {
+  TPDAUIEngineElementVScrollBar& bar = *rows->scrollBar;
+  const float end = bar.MaximumPosition();
+  // On the margin of a row in the lower half, which takes no tap, so that
+  // the rows take the drag.
+  int x = -1, fromY = -1;
+  for (int i = rows->ChildCount() - 1; i >= 0 && x < 0; --i) {
+    TRectIG r;
+    rows->ChildAt(i)->GetAbsoluteRect(r);
+    if (!rows->ChildAt(i)->visible || r.bottom > view.bottom || r.top < (view.top + view.bottom) / 2) continue;
+    x = r.left + 3;
+    fromY = (r.top + r.bottom) / 2;
+  }
+  ASSERT_GE(x, 0);
+  ASSERT_FALSE(page->HitTest(x, fromY)->isClickable);
+  const int toY = fromY - std::min(200, static_cast<int>(end) - 40);
+  Drag(x, fromY, toY, 100);
+  PassFrames(20);
+  ASSERT_TRUE(bar.IsAnimating()) << "no fling";
+  EXPECT_LT(bar.position, end);
+  int frames = 0;
+  for (int spent = 0; spent < 5000 && bar.IsAnimating(); spent += 20, ++frames) PassFrames(20);
+  EXPECT_EQ(bar.position, end);
+  EXPECT_FALSE(bar.IsAnimating()) << "the fling never ends";
+  EXPECT_LT(frames, 100);
+  PassFrames(200);
+  EXPECT_FALSE(Engine().IsAnyPageAnimating());
+}
+
+}  // namespace

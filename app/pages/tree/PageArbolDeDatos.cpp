@@ -34,6 +34,8 @@ constexpr int kKeptButtons = 4;
 constexpr int kSeparator = 10;
 constexpr uint32_t kToolsAsButtons = 0x80000000u;
 constexpr int32_t kContextMenuFlag = 0x40;
+// The data change whose new object may glide to its row.
+const char kLoadAnimation[] = "DM_loadAnim";
 
 }  // namespace
 
@@ -83,7 +85,7 @@ void TPageArbolDeDatos::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* 
   widgets::Show(btnItemButtonTemplate, false);
   if (lstItems != nullptr) {
     lstItems->showImage = showIcons != 0;
-    lstItems->SetPaintHooks(&TPageArbolDeDatos::PaintTreeRow, nullptr, this);
+    lstItems->SetPaintHooks(&TPageArbolDeDatos::PaintTreeRow, &TPageArbolDeDatos::AfterPaintTreeList, this);
   }
   // For the objects that paint their rows themselves.
   for (const char* name : {"commonMiniArrowDirection", "buttonsCampos24", "buttonsCampos16"}) {
@@ -169,6 +171,8 @@ void TPageArbolDeDatos::OnCommand(TPDAUIEngineCommand& event) {
     MenuItemDone(event);
   } else if (Is(event, "zunteEngine_datosModificados")) {
     DataChanged(event);
+  } else if (Is(event, kMoveAnimationEnded)) {
+    FinishMoveAnimation();
   } else if (Is(event, "filterSelect")) {
     FilterSelect();
   } else if (Is(event, "filterSelectEnd")) {
@@ -196,6 +200,7 @@ void TPageArbolDeDatos::FirstFill() {
     int position = -1, count = 0;
     CreateTreeItem(root, position, 0, count);
   }
+  ResetMoveAnimation();
   ExpandNodeBusy(root, true);
   if (!alive.PageAlive() || lstItems == nullptr) return;
   if (RowCount() > 0) {
@@ -287,6 +292,13 @@ void TPageArbolDeDatos::MenuItemDone(TPDAUIEngineCommand& event) {
 }
 
 void TPageArbolDeDatos::DataChanged(TPDAUIEngineCommand& event) {
+  auto* object = static_cast<TElementoGPS*>(event.data);
+  if (event.argument.Strcmp(kLoadAnimation) == 0 && object != nullptr && StartMoveAnimation(event)) return;
+  // The rebuild at the animation's end shows every change made meanwhile.
+  if (move.active != 0) {
+    if (Known(object) && Known(root)) root->NotifyChildChanged(object);
+    return;
+  }
   if (busy != 0) return;
   if (!Known(root)) {
     if (closing == 0) Close(0);

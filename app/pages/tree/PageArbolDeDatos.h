@@ -20,6 +20,7 @@ class TWayfenApp;
 class TPDAUIEngineElementListBox;
 class TPDAUIEngineElementBox;
 class TVisor_ZuntemapPocket;
+struct TPointIG;
 class IDC;
 struct TRectIG;
 
@@ -44,6 +45,8 @@ class TPageArbolDeDatos : public TPDAUIEngineElementPage {
   void OnKeyDown(int key, bool& handled, bool& noCharacters) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
   int ClosedByReplace() const override { return 0; }
+  // The base answer, or 1 while the row-move animation runs.
+  int HasAnimation() override;
 
   // --- The list model (PageArbolDeDatosModel.cpp) -------------------------------
   // Inserts the children of object below its row (at the end for the root);
@@ -71,6 +74,33 @@ class TPageArbolDeDatos : public TPDAUIEngineElementPage {
   // The column value the last fetch of a level answered; -1 past the tenth level.
   int ColumnValue(int depth) const;
 
+  // The row-move animation: when the engine announces an object that has no
+  // row yet and is linked to one that has, a row glides from the linked
+  // object's row to the new object's place, and the list is rebuilt after.
+  struct TreeMoveAnimation {
+    // Marks a duration not computed yet (the first step computes it).
+    static constexpr float kDurationUnset = 3000.0f;
+    uint8_t active = 0;
+    int sourceRow = -1;
+    int targetRow = -1;
+    uint32_t startTick = 0;
+    // Tops of the moving row in list content coordinates (scroll not applied).
+    int startTop = 0;
+    int endTop = 0;
+    int currentTop = 0;
+    float duration = kDurationUnset;
+    float eased = 0.0f;
+    float inverse = 1.0f;
+    // The source row and its descendants shrink away as the row leaves.
+    uint8_t hideSource = 0;
+    // One past the last descendant row of the source row.
+    int rangeEnd = -1;
+    int selectAtEnd = 0;
+    // The steps are over; the rebuild that ends the animation is due.
+    uint8_t finishing = 0;
+  };
+  const TreeMoveAnimation& MoveAnimation() const { return move; }
+
   // Settings an opener may change before opening the page.
   int32_t options = 2;
   uint8_t showIcons = 1;
@@ -87,6 +117,8 @@ class TPageArbolDeDatos : public TPDAUIEngineElementPage {
     uint8_t expanded;
   };
   static constexpr int kDepthValues = 10;
+  // The event that ends the row-move animation outside the list's paint.
+  static constexpr const char* kMoveAnimationEnded = "treeMoveAnimationEnded";
 
   // --- Load and events (PageArbolDeDatos.cpp) -------------------------------------
   void FindElements();
@@ -142,6 +174,23 @@ class TPageArbolDeDatos : public TPDAUIEngineElementPage {
   static int PaintTreeRow(void* user, IDC& dc, const TRectIG& rect, int which, int index, int selected,
                           int showLabel, int ownHeight);
 
+  // --- The row-move animation (PageArbolDeDatosAnimation.cpp) -------------------
+  // Starts the animation for the event's object; false when it does not apply.
+  bool StartMoveAnimation(const TPDAUIEngineCommand& event);
+  // The list row where the object will show, -1 when the engine cannot tell.
+  int MoveTargetRow(const TElementoGPS& object, int flags);
+  // The row of the n-th top-level row; the row count past the last.
+  int TopLevelRow(int n) const;
+  void ResetMoveAnimation();
+  static int AfterPaintTreeList(void* user, IDC& dc, const TRectIG& rect, int which, int index, int selected,
+                                int showLabel, int ownHeight);
+  void MeasureMove();
+  void PaintMovingRow(IDC& dc, const TPointIG& origin);
+  void StepMoveAnimation();
+  void SetMoveRowHeights();
+  void FollowMovingRow();
+  void FinishMoveAnimation();
+
   TWayfenApp* app;
   TPDAUIEngineElement* lblTitle = nullptr;
   TPDAUIEngineElementListBox* lstItems = nullptr;
@@ -178,4 +227,5 @@ class TPageArbolDeDatos : public TPDAUIEngineElementPage {
   VectorS<ElemExpandido> savedExpansions{2, 2};
   // The objects of savedExpansions: each is saved once.
   std::unordered_set<const TElementoGPS*> savedObjects;
+  TreeMoveAnimation move;
 };

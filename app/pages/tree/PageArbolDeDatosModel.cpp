@@ -270,6 +270,8 @@ void TPageArbolDeDatos::RebuildPath() {
 }
 
 void TPageArbolDeDatos::ClearList() {
+  // The rows a running move animation counts on go.
+  move = TreeMoveAnimation();
   if (lstItems == nullptr) return;
   lstItems->items.Clear(true);
   lstItems->selectedIndex = -1;
