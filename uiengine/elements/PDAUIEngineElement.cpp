@@ -331,11 +331,18 @@ int TPDAUIEngineElement::VisualState() {
   return kStateNormal;
 }
 
-void TPDAUIEngineElement::PaintStateFrame(IDC& dc, const TRectIG& rect, int state) const {
+void TPDAUIEngineElement::PaintStateFrame(IDC& dc, const TRectIG& rect, int state, bool background) const {
   TRectIG inner = rect;
   style.borders[state].Deflate(inner);
-  style.backgrounds[state].Paint(dc, inner);
+  if (background) style.backgrounds[state].Paint(dc, inner);
   style.borders[state].Paint(dc, rect);
+}
+
+bool TPDAUIEngineElement::FrameIsOpaqueFill(int state) const {
+  const TPDAUIEngineBackground& background = style.backgrounds[state];
+  const TPDAUIEngineBorder& border = style.borders[state];
+  return background.kind == TPDAUIEngineBackground::kColor && background.alpha == 255 &&
+         border.kind == TPDAUIEngineBorder::kNone && border.width == 0;
 }
 
 float TPDAUIEngineElement::UiScale() const {

@@ -164,8 +164,15 @@ class TPDAUIEngineElement {
   // The visual state the element shows: disabled, pressed, focus, hover or
   // normal, first match wins.
   int VisualState();
-  // The state's background (inside its border) and border over the rectangle.
-  void PaintStateFrame(IDC& dc, const TRectIG& rect, int state) const;
+  // The state's background (inside its border) and border over the rectangle;
+  // without the background when what is drawn next covers it anyway.
+  void PaintStateFrame(IDC& dc, const TRectIG& rect, int state, bool background = true) const;
+  // True when the state's frame is one opaque colour over the whole
+  // rectangle: no border, nothing of what lies under it shows.
+  bool FrameIsOpaqueFill(int state) const;
+  // True when Paint first covers the element's whole rectangle with opaque
+  // pixels, so that its parent need not paint what lies under it.
+  virtual bool PaintsOpaqueRect() { return false; }
   // The measured size for key (-1 when not memoised) and its memo.
   int CachedSize(int availableWidth, int availableHeight) const;
   void StoreSize(int availableWidth, int availableHeight, int result);

@@ -43,6 +43,9 @@ class TPDAUIEngineElementBox : public TPDAUIEngineElement {
   // Places the box, then its visible children by the layout kind.
   void SetBounds(int32_t x, int32_t y, int32_t width, int32_t height) override;
   void Paint(IDC& dc, int x, int y) override;
+  // A plain box with an opaque frame of one colour (boxes of other kinds
+  // draw in their own ways and answer false).
+  bool PaintsOpaqueRect() override;
   TPDAUIEngineElement* HitTest(int px, int py) override;
   TPDAUIEngineElement* FindElementByNumericId(int32_t n) override;
   TPDAUIEngineElement* FindElementByClass(const DString& name) override;
@@ -136,6 +139,9 @@ class TPDAUIEngineElementBox : public TPDAUIEngineElement {
   int64_t FlowHeight(int availableWidth);
   int64_t TableHeight(int availableWidth);
   void PaintChildren(IDC& dc, int ox, int oy);
+  // Whether the visible children, each drawn at its place from the origin
+  // (ox, oy), cover the area with opaque pixels of their own.
+  bool ChildrenCover(const TRectIG& area, int ox, int oy);
   TPDAUIEngineElement* HitChildren(int px, int py, bool lastFirst, bool needVisibleFlag);
 
  private:

@@ -1,5 +1,9 @@
 // How a box draws itself and its children, finds the element under a
 // point, and shows a band of its content through its scroll bar.
+#include <algorithm>
+#include <typeinfo>
+#include <vector>
+
 #include "IDC.h"
 #include "PDAUIEngineElementBox.h"
 #include "PDAUIEngineElementVScrollBar.h"
@@ -37,8 +41,38 @@ class ClipKeeper {
 void TPDAUIEngineElementBox::Paint(IDC& dc, int ox, int oy) {
   ScaleScope scale(*this);
   const TRectIG outer(ox + x, oy + y, ox + x + width, oy + y + height);
-  if (!noOwnBackground) PaintStateFrame(dc, outer, VisualState());
+  if (!noOwnBackground) {
+    const int state = VisualState();
+    TRectIG inner = outer;
+    style.borders[state].Deflate(inner);
+    // The children drawn over the whole background would hide it: it is not filled.
+    const bool hidden = layoutKind != kVerticalScroll && ChildrenCover(inner, ox + x, oy + y);
+    PaintStateFrame(dc, outer, state, !hidden);
+  }
   PaintChildren(dc, ox, oy);
+}
+
+bool TPDAUIEngineElementBox::PaintsOpaqueRect() {
+  return typeid(*this) == typeid(TPDAUIEngineElementBox) && !noOwnBackground && FrameIsOpaqueFill(VisualState());
+}
+
+bool TPDAUIEngineElementBox::ChildrenCover(const TRectIG& area, int ox, int oy) {
+  if (area.IsEmpty()) return false;
+  // Children as wide as the area, by their tops: covered when they leave no gap.
+  std::vector<TRectIG> rows;
+  for (int i = 0; i < ChildCount(); ++i) {
+    Element* c = ChildAt(i);
+    if (!c->visible || !c->PaintsOpaqueRect()) continue;
+    const TRectIG placed = TRectIG(ox + c->x, oy + c->y, ox + c->x + c->width, oy + c->y + c->height).Intersect(area);
+    if (!placed.IsEmpty() && placed.left == area.left && placed.right == area.right) rows.push_back(placed);
+  }
+  std::sort(rows.begin(), rows.end(), [](const TRectIG& a, const TRectIG& b) { return a.top < b.top; });
+  int reached = area.top;
+  for (const TRectIG& row : rows) {
+    if (row.top > reached) return false;
+    reached = std::max(reached, row.bottom);
+  }
+  return reached >= area.bottom;
 }
 
 void TPDAUIEngineElementBox::PaintChildren(IDC& dc, int ox, int oy) {

@@ -146,6 +146,12 @@ void TPDAUIEngineElementSliderBox::PaintChildAt(IDC& dc, int index, int ox, int 
   child->Paint(dc, ox + x + dx, oy + y + dy);
 }
 
+bool TPDAUIEngineElementSliderBox::CardCovers(const TRectIG& area, int ox, int oy) {
+  const TPDAUIEngineElement* card = ChildAt(cardIndex);
+  const TRectIG placed(ox + card->x, oy + card->y, ox + card->x + card->width, oy + card->y + card->height);
+  return !area.IsEmpty() && placed.Intersect(area) == area;
+}
+
 bool TPDAUIEngineElementSliderBox::PaintTransition(IDC& dc, int ox, int oy) {
   const int n = ChildCount();
   if (cardIndex < 0 || cardIndex >= n || previousChild >= n) return false;
@@ -183,14 +189,24 @@ bool TPDAUIEngineElementSliderBox::PaintTransition(IDC& dc, int ox, int oy) {
 void TPDAUIEngineElementSliderBox::Paint(IDC& dc, int ox, int oy) {
   if (!visible) return;
   const TRectIG outer(ox + x, oy + y, ox + x + width, oy + y + height);
-  PaintStateFrame(dc, outer, VisualState());
   const int n = ChildCount();
-  if (n == 0) return;
+  const int state = VisualState();
+  if (n == 0) {
+    PaintStateFrame(dc, outer, state);
+    return;
+  }
   if (previousChild < 0 || sliderKind == kNone) {
+    // A card that covers the whole background hides it: it is not filled.
+    const bool shown = cardIndex >= 0 && cardIndex < n && ChildAt(cardIndex)->visible;
+    TRectIG inner = outer;
+    style.borders[state].Deflate(inner);
+    const bool hidden = shown && ChildAt(cardIndex)->PaintsOpaqueRect() && CardCovers(inner, ox + x, oy + y);
+    PaintStateFrame(dc, outer, state, !hidden);
     if (cardIndex >= 0 && cardIndex < n && ChildAt(cardIndex)->visible) PaintChildAt(dc, cardIndex, ox, oy, 0, 0);
     if (previousChild >= 0) StopSliding();
     return;
   }
+  PaintStateFrame(dc, outer, state);
   if (sliderVelocity <= 0) {
     if (cardIndex < 0) cardIndex = n - 1;
     if (cardIndex < n && ChildAt(cardIndex)->visible) PaintChildAt(dc, cardIndex, ox, oy, 0, 0);

@@ -51,6 +51,8 @@ class TPDAUIEngineElementSliderBox : public TPDAUIEngineElementBox {
   // Draws the running transition; true once it is finished.
   bool PaintTransition(IDC& dc, int ox, int oy);
   void PaintChildAt(IDC& dc, int index, int ox, int oy, int dx, int dy);
+  // Whether the current card, drawn at its place from the origin (ox, oy), spans the area.
+  bool CardCovers(const TRectIG& area, int ox, int oy);
 
   int32_t previousChild = -1;
   int32_t secondHalf = 0;

@@ -265,8 +265,23 @@ TPointIG& TPDAUIEngineFontRendererTTF::GetTextExtent(TPointIG& size, const TPDAU
   if (!valid || font.size <= MinimumFontSize(manager)) return size;
   TPDAUIEngineFontDescription used(font);
   used.richText = text.strncmp(kRichTextMarker, static_cast<int>(sizeof kRichTextMarker) - 1) == 0;
+  if (used.richText) return MeasuredExtent(size, used, text, maximumWidth, flags);
+  TPDAUIEngineTextExtents::Key key;
+  key.text.assign(text.Get_str(), static_cast<size_t>(text.Length()));
+  key.font = used;
+  key.maximumWidth = maximumWidth;
+  key.flags = flags;
+  key.rtl = RightToLeft(manager);
+  if (const TPointIG* kept = m_extents.Find(key)) return size = *kept;
+  MeasuredExtent(size, used, text, maximumWidth, flags);
+  m_extents.Keep(key, size);
+  return size;
+}
+
+TPointIG& TPDAUIEngineFontRendererTTF::MeasuredExtent(TPointIG& size, const TPDAUIEngineFontDescription& font,
+                                                      const CDString& text, int maximumWidth, int flags) {
   std::u16string buffer = Prepared(text, manager);
-  TPDAUIEngineTextLayoutTTF layout(*this, used);
+  TPDAUIEngineTextLayoutTTF layout(*this, font);
   layout.Run(buffer, flags, maximumWidth, -1);
   size = TPointIG(layout.width, layout.height);
   if (font.orientation == 90 || font.orientation == -90) size = TPointIG(size.y, size.x);

@@ -14,6 +14,7 @@
 #include "DibIG.h"
 #include "fonts/PDAUIEngineFontDescription.h"
 #include "fonts/PDAUIEngineFontManager.h"
+#include "fonts/PDAUIEngineTextExtents.h"
 
 struct FT_LibraryRec_;
 struct TPDAUIEngineDrawnTextTTF;
@@ -78,6 +79,8 @@ class TPDAUIEngineFontRendererTTF : public TPDAUIEngineFontManager::TFontRendere
   bool HasFace(int style) const { return m_faces[style] != nullptr; }
   // How many times DrawText laid a text out (kept layouts drawn again do not count).
   int DrawLayoutsRun() const { return m_drawLayoutsRun; }
+  // How many measured texts GetTextExtent keeps.
+  size_t TextExtentsKept() const { return m_extents.Size(); }
 
  private:
   bool OpenFace(int style, const DString& path);
@@ -90,6 +93,9 @@ class TPDAUIEngineFontRendererTTF : public TPDAUIEngineFontManager::TFontRendere
   // pixel size, or kProbeFailed; each pixel size is asked once per face.
   int ProbePixelSize(int style, int pixelSize);
   void RenderInto(TCachedChar& glyph, int style);
+  // GetTextExtent's layout of the text, without the kept sizes.
+  TPointIG& MeasuredExtent(TPointIG& size, const TPDAUIEngineFontDescription& font, const CDString& text,
+                           int maximumWidth, int flags);
   // DrawText's layout of the prepared text: a kept one when it matches, or
   // a new one, kept when the text is long enough for its layout to cost.
   const TPDAUIEngineDrawnTextTTF& DrawnLayout(const TPDAUIEngineFontDescription& font, TColorIG colour,
@@ -113,4 +119,5 @@ class TPDAUIEngineFontRendererTTF : public TPDAUIEngineFontManager::TFontRendere
   std::vector<std::unique_ptr<TPDAUIEngineDrawnTextTTF>> m_keptLayouts;
   std::unique_ptr<TPDAUIEngineDrawnTextTTF> m_lastLayout;
   int m_drawLayoutsRun = 0;
+  TPDAUIEngineTextExtents m_extents;
 };

@@ -59,6 +59,26 @@ bool RoundedSpan(const TRectIG& r, int radius, int y, int& first, int& end) {
   return first < end;
 }
 
+// Rows [top, bottom) of a rectangle's visible part.
+struct TRowBand {
+  int top;
+  int bottom;
+};
+
+// The visible rows of a rounded rectangle (and of its hole, when there is
+// one) that lie between the corners, where every row's span is the straight
+// sides; empty (top at the visible bottom, a row never reached) when none.
+TRowBand StraightBand(const TRectIG& r, int radius, const TRectIG* hole, int holeRadius, const TRectIG& vis) {
+  long long top = std::max<long long>(vis.top, (long long)r.top + radius);
+  long long bottom = std::min<long long>(vis.bottom, (long long)r.bottom - radius);
+  if (hole != nullptr) {
+    top = std::max<long long>(top, (long long)hole->top + holeRadius);
+    bottom = std::min<long long>(bottom, (long long)hole->bottom - holeRadius);
+  }
+  if (top >= bottom) return {vis.bottom, vis.bottom};
+  return {static_cast<int>(top), static_cast<int>(bottom)};
+}
+
 bool EllipseSpan(const TRectIG& r, int y, int& first, int& end) {
   if (y < r.top || y >= r.bottom || r.IsEmpty()) return false;
   const double rx = (double(r.right) - r.left) / 2, ry = (double(r.bottom) - r.top) / 2;
@@ -313,8 +333,23 @@ void IDC::FillRoundedRows(const TRectIG& rect, int radius, const TRectIG* hole, 
   const TRectIG vis = rect.Intersect(m_clip);
   if (vis.IsEmpty()) return;
   const int r = LimitRadius(rect, radius);
-  const int hr = hole ? LimitRadius(*hole, holeRadius) : 0;
+  const bool holed = hole != nullptr && !hole->IsEmpty();
+  const int hr = holed ? LimitRadius(*hole, holeRadius) : 0;
+  const TRowBand band = StraightBand(rect, r, holed ? hole : nullptr, hr, vis);
   for (int y = vis.top; y < vis.bottom; ++y) {
+    if (y == band.top && hatch < 0) {
+      // The rows between the corners are the same straight spans: filled as
+      // rectangles instead of one computed span at a time.
+      const int x0 = rect.left, x1 = rect.right;
+      if (!holed) {
+        FillRectClipped(TRectIG(x0, band.top, x1, band.bottom), colour, 255, -1);
+      } else {
+        if (hole->left > x0) FillRectClipped(TRectIG(x0, band.top, hole->left, band.bottom), colour, 255, -1);
+        if (x1 > hole->right) FillRectClipped(TRectIG(hole->right, band.top, x1, band.bottom), colour, 255, -1);
+      }
+      y = band.bottom - 1;
+      continue;
+    }
     int first = 0, end = 0, holeFirst = 0, holeEnd = 0;
     if (!RoundedSpan(rect, r, y, first, end)) continue;
     if (hole != nullptr && !hole->IsEmpty() && RoundedSpan(*hole, hr, y, holeFirst, holeEnd)) {

@@ -217,6 +217,24 @@ TEST(DrawShapes, RoundedGradientsEllipsesPolygonsAndPixels) {
       {"rounded frame",
        [](IDC& dc) { dc.Rectangle_Arrodonit_Vacio(TRectIG(0, 0, 8, 6), 2); },
        {".######.", "#......#", "#......#", "#......#", "#......#", ".######."}},
+      {"rounded frame, pen wider than the radius",
+       [](IDC& dc) {
+         dc.SetPen(kWhite, 2);
+         dc.Rectangle_Arrodonit_Vacio(TRectIG(0, 0, 8, 6), 3);
+       },
+       {".######.", "########", "##....##", "##....##", "########", ".######."}},
+      {"rounded frame, corners of the hole below those of the frame",
+       [](IDC& dc) {
+         dc.SetPen(kWhite, 1);
+         dc.Rectangle_Arrodonit_Vacio(TRectIG(1, 0, 7, 6), 5);
+       },
+       {"..####..", ".##..##.", ".#....#.", ".#....#.", ".##..##.", "..####.."}},
+      {"rounded, hatched",
+       [](IDC& dc) {
+         dc.SetHatchBrush(kWhite, 5);
+         dc.Rectangle_Arrodonit(TRectIG(0, 0, 8, 6), 1);
+       },
+       {"#...#...", ".#.#.#.#", "..#...#.", ".#.#.#.#", "#...#...", ".#.#.#.#"}},
       {"rounded, radius beyond half the height",
        [](IDC& dc) { dc.Rectangle_Arrodonit(TRectIG(0, 0, 8, 4), 50); },
        {".######.", "########", "########", ".######.", "........", "........"}},

@@ -302,6 +302,64 @@ TEST_F(BoxLayout, AScrolledBoxKeepsItsClipForChildrenAfterOneThatClearsIt) {
   EXPECT_EQ(box->HitTest(20, 150), box->ChildAt(1));
 }
 
+// A box whose background its children hide entirely does not fill it; after
+// each change of a child the frame is the one a fresh paint gives: the
+// box's red wherever the children no longer cover it.
+TEST_F(BoxLayout, ABackgroundHiddenByItsChildrenShowsWhereverTheyStopCoveringIt) {
+  struct Case {
+    const char* name;
+    const char* attribute;  // of the second child; null: it is hidden
+    const char* value;
+    int px, py;  // a pixel the change uncovers (or the child's own when nothing is uncovered)
+    TColorIG expected;
+  };
+  const TColorIG red(255, 0, 0), blue(0, 0, 255);
+  const Case cases[] = {
+      {"nothing changed", "background", "#0000FF", 50, 75, blue},
+      {"hidden", nullptr, nullptr, 50, 75, red},
+      {"moved down", "top", "60", 50, 55, red},
+      {"narrower", "width", "90", 95, 75, red},
+      {"translucent", "background", "#0000FF00", 50, 75, red},
+      {"with rounded corners", "border", "Round 1 #0000FF 8", 99, 99, red},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* page = new TPDAUIEngineElementPage(&engine, DString("covered"));
+    engine.OpenPage(page);
+    page->layoutKind = K::kAbsolute;
+    auto* box = new TPDAUIEngineElementBox;
+    page->AddChild(box);
+    box->layoutKind = K::kAbsolute;
+    box->SetAttribute("width", "100");
+    box->SetAttribute("height", "100");
+    box->SetAttribute("background", "#FF0000");
+    TPDAUIEngineElementBox* halves[2];
+    for (int i = 0; i < 2; ++i) {
+      halves[i] = new TPDAUIEngineElementBox;
+      box->AddChild(halves[i]);
+      halves[i]->SetAttribute("left", "0");
+      halves[i]->SetAttribute("top", i == 0 ? "0" : "50");
+      halves[i]->SetAttribute("width", "100");
+      halves[i]->SetAttribute("height", "50");
+      halves[i]->SetAttribute("background", i == 0 ? "#00FF00" : "#0000FF");
+    }
+    page->UpdateLayout();
+    engine.PaintNow();
+    EXPECT_EQ(engine.Pixel(50, 25), TColorIG(0, 255, 0));
+    EXPECT_EQ(engine.Pixel(50, 75), blue);
+    if (c.attribute == nullptr) {
+      halves[1]->visible = false;
+    } else {
+      halves[1]->SetAttribute(c.attribute, c.value);
+    }
+    page->UpdateLayout();
+    engine.PaintNow();
+    EXPECT_EQ(engine.Pixel(c.px, c.py), c.expected);
+    EXPECT_EQ(engine.Pixel(50, 25), TColorIG(0, 255, 0));
+    engine.ClosePage(page, true);
+  }
+}
+
 TEST_F(BoxLayout, ADisabledPressedBoxShowsItsDisabledLook) {
   auto* page = new TPDAUIEngineElementPage(&engine, DString("looks"));
   engine.OpenPage(page);

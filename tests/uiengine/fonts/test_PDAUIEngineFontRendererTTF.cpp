@@ -4,6 +4,7 @@
 
 #include <array>
 #include <filesystem>
+#include <string>
 
 #include "FontTesting.h"
 #include "TempFolder.h"
@@ -154,6 +155,65 @@ TEST_F(TrueType, ExtentsWrapAndTurn) {
   EXPECT_EQ(swapped, TPointIG(one.y, one.x));
   // At or below the minimum size nothing is measured.
   EXPECT_EQ(Extent("Hello", 2), TPointIG(0, 0));
+}
+
+// Sizes are measured once per text, font, width, flags and direction: after
+// each change the kept answer is the one a renderer that never measured
+// anything gives. Rich texts, whose pictures may change, are not kept.
+TEST_F(TrueType, KeptExtentsFollowEveryChangeOfWhatTheyDependOn) {
+  struct Case {
+    const char* name;
+    const char* text;
+    int size;
+    bool bold;
+    bool italic;
+    int orientation;
+    int width;
+    int flags;
+    int rightToLeft;
+  };
+  const Case cases[] = {
+      {"the first text", "Hello world", 20, false, false, 0, 0, 0, 0},
+      {"another text", "Hello worlds", 20, false, false, 0, 0, 0, 0},
+      {"another size", "Hello world", 26, false, false, 0, 0, 0, 0},
+      {"bold", "Hello world", 20, true, false, 0, 0, 0, 0},
+      {"italic", "Hello world", 20, false, true, 0, 0, 0, 0},
+      {"turned", "Hello world", 20, false, false, 90, 0, 0, 0},
+      {"a wrap width", "Hello world and more", 20, false, false, 0, 90, kTextWordBreak, 0},
+      {"a narrower wrap width", "Hello world and more", 20, false, false, 0, 60, kTextWordBreak, 0},
+      {"the same width without wrapping", "Hello world and more", 20, false, false, 0, 60, 0, 0},
+      {"right to left", "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d 12", 20, false, false, 0, 0, 0, 1},
+      {"left to right again", "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d 12", 20, false, false, 0, 0, 0, 0},
+  };
+  const auto fontOf = [](const Case& c) {
+    TPDAUIEngineFontDescription font = Font("DejaVuSans", c.size);
+    font.bold = c.bold;
+    font.italic = c.italic;
+    font.orientation = static_cast<int16_t>(c.orientation);
+    return font;
+  };
+  const auto measure = [&fontOf](zw_uitest::TestEngine& on, const Case& c) {
+    on.skinSettings.rightToLeft = c.rightToLeft;
+    TPointIG size;
+    return on.fontManager.GetTextExtent(size, fontOf(c), DString(c.text), c.width, c.flags);
+  };
+  for (const Case& c : cases) measure(engine, c);
+  const size_t kept = Renderer().TextExtentsKept();
+  EXPECT_EQ(kept, std::size(cases));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    zw_uitest::TestEngine fresh;
+    ASSERT_TRUE(fresh.fontManager.AddFont(DString(kDejaVu), DString(), DString()));
+    const TPointIG expected = measure(fresh, c);
+    EXPECT_GT(expected.x, 0);
+    EXPECT_EQ(measure(engine, c), expected);
+  }
+  EXPECT_EQ(Renderer().TextExtentsKept(), kept);
+  TPointIG rich;
+  engine.fontManager.GetTextExtent(rich, Font("DejaVuSans", 20), DString((std::string(kRichTextMarker) + "Hello").c_str()),
+                                  0, 0);
+  EXPECT_GT(rich.x, 0);
+  EXPECT_EQ(Renderer().TextExtentsKept(), kept);
 }
 
 TEST_F(TrueType, AlignmentFlagsPlaceTheInk) {
