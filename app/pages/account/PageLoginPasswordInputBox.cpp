@@ -4,6 +4,7 @@
 
 #include "Credentials.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementKeyboardBox.h"
@@ -25,8 +26,6 @@ constexpr int kConditionsPage = 16;
 constexpr int kCommandOpenWebAddress = 3027;
 constexpr int kStartView = 0;
 constexpr int kFormView = 1;
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) { return event.name.Strcmp(name) == 0; }
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "FitxUtils.h"
 #include "IteradorFitx.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "SafeSave.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementComboBox.h"
@@ -29,10 +30,6 @@ constexpr uint32_t kModeOpen = 0;
 constexpr uint32_t kModeSave = 3;
 constexpr int kFlagsQuestion = 0x1004;
 constexpr int kFlagsNotice = 0x1000;
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) {
-  return event.name.Strcmp(name) == 0;
-}
 
 // The text before its first ".", the whole text without one.
 DString BeforeFirstDot(const DString& text) {

@@ -6,6 +6,7 @@
 
 #include "IteradorFitx.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "SafeSave.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementListBox.h"
@@ -15,10 +16,6 @@ namespace {
 const char* const kDeviceRoot = "\\";
 const int kFolderIcon = 9;
 const int kIconSize = 32;
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) {
-  return event.name.Strcmp(name) == 0;
-}
 
 TStringNomFitx WithFinalSlash(const DString& folder) {
   TStringNomFitx out(folder);

@@ -7,6 +7,7 @@
 #include "KeyboardKeys.h"
 #include "PDAUIEngine.h"
 #include "PageMessageBox.h"
+#include "PDAUIEngineEventName.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementBox.h"
 #include "elements/PDAUIEngineElementKeyboardBox.h"
@@ -19,10 +20,6 @@ constexpr int kKeyLeft = 37;
 constexpr int kKeyRight = 39;
 constexpr int kSpace = 32;
 const char* const kNotText = "The clipboard holds no text that fits here.";
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) {
-  return event.name.Strcmp(name) == 0;
-}
 
 DString Text(const char* text) {
   return DString(text != nullptr ? text : "");

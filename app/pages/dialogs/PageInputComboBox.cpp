@@ -5,6 +5,7 @@
 
 #include "IDC.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "PDAUIEngineSkinSettings.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementComboBox.h"
@@ -15,10 +16,6 @@ namespace {
 
 constexpr int kKeyUp = 38;
 constexpr int kKeyDown = 40;
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) {
-  return event.name.Strcmp(name) == 0;
-}
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "PDAUIEngine.h"
 #include "PageMenuPOIDetail.h"
+#include "PDAUIEngineEventName.h"
 #include "PlaceChooser.h"
 #include "PlaceTexts.h"
 #include "PoiList.h"
@@ -11,8 +12,6 @@
 #include "pages/dialogs/KeyboardKeys.h"
 
 namespace {
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) { return event.name.Strcmp(name) == 0; }
 
 // The engine's category tree of a map's places.
 constexpr int kSearchCategoryTree = 52;

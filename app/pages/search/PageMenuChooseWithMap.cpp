@@ -4,6 +4,7 @@
 #include "ComandasZuntemap.h"
 #include "ConfigEngine.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementBox.h"
@@ -14,8 +15,6 @@ namespace {
 constexpr int kKeyEnter = 13;
 // The data field of the course, which the bearing mode hands back.
 constexpr int kFieldBearing = 47;
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) { return event.name.Strcmp(name) == 0; }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "DibIGformat.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineDownloadManager.h"
+#include "PDAUIEngineEventName.h"
 #include "ViewerSupport.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
@@ -10,8 +11,6 @@
 #include "pages/dialogs/PageContextMenu.h"
 
 namespace {
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) { return event.name.Strcmp(name) == 0; }
 
 void Show(TPDAUIEngineElement* element, bool shown) {
   if (element != nullptr) element->SetVisible(shown);

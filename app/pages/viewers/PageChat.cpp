@@ -2,6 +2,7 @@
 
 #include "ElementosGPS.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementMenuItem.h"
@@ -16,8 +17,6 @@ constexpr int kKeyEnter = 13;
 constexpr int kMessageMenuFlags = 2;
 // The type of a plain text message.
 constexpr int kTextMessage = 1;
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) { return event.name.Strcmp(name) == 0; }
 
 }  // namespace
 

@@ -2,14 +2,13 @@
 
 #include "DibIGformat.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "ViewerSupport.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementImageZoomeableBox.h"
 #include "pages/dialogs/PageContextMenu.h"
 
 namespace {
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) { return event.name.Strcmp(name) == 0; }
 
 bool Inside(TPDAUIEngineElement* element, int x, int y) {
   if (element == nullptr || !element->visible) return false;
