@@ -5,6 +5,7 @@
 #include "Credentials.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineEventName.h"
+#include "PDAUIEngineKeyCodes.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementKeyboardBox.h"
@@ -14,11 +15,6 @@
 #include "pages/dialogs/PageMessageBox.h"
 
 namespace {
-
-constexpr int kKeyBackspace = 8;
-constexpr int kKeyEnter = 13;
-constexpr int kKeyLeft = 37;
-constexpr int kKeyRight = 39;
 constexpr int kMinPassword = 6;
 constexpr int kMinName = 2;
 // The conditions page among the system's web pages.

@@ -11,6 +11,7 @@
 #include "IteradorFitx.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineEventName.h"
+#include "PDAUIEngineKeyCodes.h"
 #include "SafeSave.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementComboBox.h"
@@ -22,10 +23,6 @@ namespace {
 
 const char* const kDeviceRoot = "\\";
 const char* const kParent = "..";
-constexpr int kKeyBack = 8;
-constexpr int kKeyEnter = 13;
-constexpr int kKeyUp = 38;
-constexpr int kKeyDown = 40;
 constexpr uint32_t kModeOpen = 0;
 constexpr uint32_t kModeSave = 3;
 constexpr int kFlagsQuestion = 0x1004;
@@ -163,14 +160,14 @@ void TPageFileOpen::TakeRoots(const DString& folders) {
 }
 
 void TPageFileOpen::OnKeyDown(int keyCode, bool& handled, bool& noCharacters) {
-  if (keyCode == kKeyBack || keyCode == kKeyEnter) {
+  if (keyCode == kKeyBackspace || keyCode == kKeyEnter) {
     // Backspace in the name boxes edits the text.
-    if (keyCode == kKeyBack && (EditingName(txtFile) || EditingName(txtFolder))) {
+    if (keyCode == kKeyBackspace && (EditingName(txtFile) || EditingName(txtFolder))) {
       TPDAUIEngineElementPage::OnKeyDown(keyCode, handled, noCharacters);
       return;
     }
     handled = true;
-    Raise(keyCode == kKeyBack ? "openFolderParent" : "ok");
+    Raise(keyCode == kKeyBackspace ? "openFolderParent" : "ok");
   } else if (keyCode == kKeyDown || keyCode == kKeyUp) {
     handled = true;
     MoveSelection(keyCode == kKeyDown ? 1 : -1);

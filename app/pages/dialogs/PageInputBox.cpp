@@ -8,16 +8,13 @@
 #include "PDAUIEngine.h"
 #include "PageMessageBox.h"
 #include "PDAUIEngineEventName.h"
+#include "PDAUIEngineKeyCodes.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementBox.h"
 #include "elements/PDAUIEngineElementKeyboardBox.h"
 #include "elements/PDAUIEngineElementTextBox.h"
 
 namespace {
-
-constexpr int kKeyBackspace = 8;
-constexpr int kKeyLeft = 37;
-constexpr int kKeyRight = 39;
 constexpr int kSpace = 32;
 const char* const kNotText = "The clipboard holds no text that fits here.";
 

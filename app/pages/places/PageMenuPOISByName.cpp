@@ -3,6 +3,7 @@
 #include "PDAUIEngine.h"
 #include "PageMenuPOIDetail.h"
 #include "PDAUIEngineEventName.h"
+#include "PDAUIEngineKeyCodes.h"
 #include "PlaceChooser.h"
 #include "PlaceTexts.h"
 #include "PoiList.h"
@@ -19,7 +20,6 @@ constexpr int kSearchCategoryTree = 52;
 constexpr int kSearchTyped = 0;
 constexpr int kSearchResolve = 1;
 constexpr int kSearchMax = 10;
-constexpr int kKeyBackspace = 8;
 constexpr int kSpace = 32;
 
 // The place as the engine knows it best: its own record when the engine

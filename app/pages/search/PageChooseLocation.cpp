@@ -7,6 +7,7 @@
 #include "ElementosGPS.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineEventName.h"
+#include "PDAUIEngineKeyCodes.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementListBox.h"
@@ -20,9 +21,6 @@
 #include "widgets/UserControlProperties.h"
 
 namespace {
-
-constexpr int kKeyUp = 0x26;
-constexpr int kKeyDown = 0x28;
 // The geocode kinds of the current and the second position.
 constexpr int kGeocodePosition = 0;
 constexpr int kGeocodeSecond = 6;

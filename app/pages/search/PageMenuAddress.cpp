@@ -5,6 +5,7 @@
 #include "ConfigSettings.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineEventName.h"
+#include "PDAUIEngineKeyCodes.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementKeyboardBox.h"
@@ -15,10 +16,6 @@
 #include "pages/search/PlaceText.h"
 
 namespace {
-
-constexpr int kKeyBackspace = 8;
-constexpr int kKeyEnter = 13;
-constexpr int kKeyEscape = 27;
 // The map command that shows the selected object.
 constexpr int kCmdShowSelected = 157;
 

@@ -3,6 +3,7 @@
 #include "ElementosGPS.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineEventName.h"
+#include "PDAUIEngineKeyCodes.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementMenuItem.h"
@@ -11,8 +12,6 @@
 #include "widgets/UserControlFriendChat.h"
 
 namespace {
-
-constexpr int kKeyEnter = 13;
 // The context menu of a chat message.
 constexpr int kMessageMenuFlags = 2;
 // The type of a plain text message.
