@@ -11,6 +11,7 @@
 #include "IteradorFitx.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineEventName.h"
+#include "RootBounds.h"
 #include "PDAUIEngineKeyCodes.h"
 #include "SafeSave.h"
 #include "WayfenApp.h"
@@ -56,27 +57,6 @@ bool IsFolder(const DString& path) {
 // A drive name such as "C:\".
 bool IsDriveName(const DString& name) {
   return name.Length() == 3 && name[1] == ':' && name[2] == '\\';
-}
-
-// The path with its links resolved, as far as it exists; a name the file
-// system cannot take (too long) is kept as it is below its resolved folder.
-std::filesystem::path RealPath(const DString& path) {
-  std::error_code code;
-  const std::filesystem::path native(EngineNativePath(path.Get_str()));
-  std::filesystem::path real = std::filesystem::weakly_canonical(native, code);
-  if (!code) return real;
-  real = std::filesystem::weakly_canonical(native.parent_path(), code);
-  return code ? std::filesystem::path() : real / native.filename();
-}
-
-bool RealPathInside(const std::filesystem::path& path, const std::filesystem::path& folder) {
-  if (path.empty() || folder.empty()) return false;
-  auto p = path.begin();
-  for (auto f = folder.begin(); f != folder.end(); ++f, ++p) {
-    if (f->empty()) continue;  // a final separator
-    if (p == path.end() || *p != *f) return false;
-  }
-  return true;
 }
 
 // "with empty parts" keeps positions: part n of a "|" list is type n's.
@@ -355,9 +335,9 @@ bool TPageFileOpen::FolderMayBeEntered(const TStringNomFitx& path) const {
   TStringNomFitx collapsed(path);
   collapsed.CollapseDotDot();
   if (!InsideRoots(collapsed)) return false;
-  const std::filesystem::path real = RealPath(collapsed);
+  const std::filesystem::path real = root_bounds::RealPath(collapsed);
   for (int i = 0; i < roots.Count(); ++i) {
-    if (RealPathInside(real, RealPath(*roots.At(i)))) return true;
+    if (root_bounds::RealPathInside(real, root_bounds::RealPath(*roots.At(i)))) return true;
   }
   return false;
 }
