@@ -13,6 +13,7 @@
 #include "ElementoGPS.h"
 #include "EngineCallbacks.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "StringNomFitx.h"
 #include "UserControlProperties.h"
 #include "WayfenApp.h"
@@ -34,10 +35,6 @@ constexpr const char* kAnyFile = "*.*|*.*";
 // Every opening of a dialog by any editor gets its own number, so that a
 // reply meant for an editor that is gone never matches its successor.
 int32_t g_lastDialogSerial = 0;
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) {
-  return event.name.Strcmp(name) == 0;
-}
 
 const TDatosCampo* FieldOf(const TPDAUIEngineCommand& event) {
   return event.sender != nullptr ? static_cast<const TDatosCampo*>(event.sender->userData) : nullptr;

@@ -10,6 +10,7 @@
 #include "ComandasZuntemap.h"
 #include "ElementoGPS.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "StringNomFitx.h"
 #include "UserControlProperties.h"
 #include "VisorPocket.h"
@@ -51,10 +52,6 @@ DString TimeOrDateFormatError(int32_t field, int32_t kind) {
   DString error(Nombre_Campo(field, 0));
   error << (kind == kKindTime ? ": write the time as h:mm or h:mm:ss" : ": write the date as dd/mm/yyyy");
   return error;
-}
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) {
-  return event.name.Strcmp(name) == 0;
 }
 
 // The field descriptor an editor carries, or null.

@@ -5,6 +5,7 @@
 #include "Comandas.h"
 #include "ElementoGPS.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "UserControlProperties.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
@@ -20,10 +21,6 @@ constexpr int kCommandSeparator = 10;
 // The command buttons go in after the box's first two children (ok, cancel).
 constexpr int kFirstCommandButton = 2;
 constexpr int kKeptButtons = 5;
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) {
-  return event.name.Strcmp(name) == 0;
-}
 
 // A copy of the template for one command: its name, images and state.
 TPDAUIEngineElement* MakeCommandButton(TPDAUIEngineElement& buttonTemplate, TItemComanda& item,

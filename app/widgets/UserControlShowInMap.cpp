@@ -4,6 +4,7 @@
 #include "ConfigEngine.h"
 #include "GadgetVisor2D.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineKeyCodes.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementBox.h"
@@ -16,7 +17,6 @@ namespace {
 constexpr const char* kShowInMapName = "usercontrol/usercontrolShowInMap";
 // The map view's mode while it shows one place.
 constexpr int kShowInMapMode = 20;
-constexpr int kKeyEnter = 13;
 // EndProperties codes: cancelled, and go on to the map.
 constexpr int kEndCancelled = 0;
 constexpr int kEndGotoMap = 2;

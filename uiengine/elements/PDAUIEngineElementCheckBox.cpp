@@ -80,18 +80,17 @@ bool TPDAUIEngineElementCheckBox::SquareAtLeft() const {
          (align == kAuto && !RightToLeft());
 }
 
-void TPDAUIEngineElementCheckBox::MeasureCheck() {
-  if (imageBitmap != nullptr) checkSize = static_cast<int>(imageBitmap->AbsHeight() * CheckScale());
-  else checkSize = std::max(static_cast<int>(font.size), static_cast<int>(minimumHeight));
+int TPDAUIEngineElementCheckBox::CheckSize() const {
+  if (imageBitmap != nullptr) return static_cast<int>(imageBitmap->AbsHeight() * CheckScale());
+  return std::max(static_cast<int>(font.size), static_cast<int>(minimumHeight));
 }
 
 int TPDAUIEngineElementCheckBox::GetPreferredHeight(int availableWidth) {
   const int memo = CachedSize(availableWidth, -1);
   if (memo >= 0 || engine == nullptr) return memo;
-  MeasureCheck();
   TPDAUIEnginePadding& p = style.padding;
   const int b = BorderWidth();
-  const int textWidth = availableWidth - p.GetRight() - 2 * b - p.GetInner() - checkSize - p.GetLeft();
+  const int textWidth = availableWidth - p.GetRight() - 2 * b - p.GetInner() - CheckSize() - p.GetLeft();
   TPointIG size;
   if (!label.IsEmpty()) engine->GetTextExtent(size, label, font, textWidth, wordBreak ? kFlagWordBreak : 0);
   else engine->GetTextExtent(size, DString("a"), font, availableWidth, 0);
@@ -106,11 +105,10 @@ int TPDAUIEngineElementCheckBox::GetPreferredHeight(int availableWidth) {
 int TPDAUIEngineElementCheckBox::GetPreferredWidth(int availableHeight) {
   const int memo = CachedSize(-1, availableHeight);
   if (memo >= 0 || engine == nullptr) return memo;
-  MeasureCheck();
   TPDAUIEnginePadding& p = style.padding;
   TPointIG size;
   engine->GetTextExtent(size, label, font, -1, wordBreak ? kFlagWordBreak : 0);
-  const int w = p.GetLeft() + 2 * BorderWidth() + p.GetRight() + size.x + checkSize + p.GetInner();
+  const int w = p.GetLeft() + 2 * BorderWidth() + p.GetRight() + size.x + CheckSize() + p.GetInner();
   const int result = Limit(w, minimumWidth, maximumWidth);
   StoreSize(-1, availableHeight, result);
   return result;
@@ -137,6 +135,7 @@ void TPDAUIEngineElementCheckBox::Paint(IDC& dc, int ox, int oy) {
   PaintStateFrame(dc, outer, state);
   const bool left = SquareAtLeft();
   const float scale = UiScale();
+  const int checkSize = CheckSize();
   TRectIG square, text;
   if (left) {
     const int l = content.left + static_cast<int>(scale);
@@ -219,6 +218,7 @@ void TPDAUIEngineElementCheckBox::OnMouseUp(int px, int py, int button, bool& ha
   }
   SetPressed(false);
   TPDAUIEnginePadding& p = style.padding;
+  const int checkSize = CheckSize();
   bool inside = py >= 0 && py <= height;
   if (label.IsEmpty() || (onlyUncheckOnImageClick && checked != 0)) {
     if (SquareAtLeft()) inside = inside && px >= 0 && px <= checkSize + p.GetInner() + p.GetLeft();
@@ -263,5 +263,4 @@ void TPDAUIEngineElementCheckBox::CopyFrom(const TPDAUIEngineElement& other) {
   imageFocusBitmap = source->imageFocusBitmap;
   imageHoverBitmap = source->imageHoverBitmap;
   imageCheckBitmap = source->imageCheckBitmap;
-  checkSize = source->checkSize;
 }

@@ -30,6 +30,9 @@ class TPDAUIEngineElementCheckBox : public TPDAUIEngineElement {
   // The state the mark shows: checked, inverted while pressed, unless a
   // scroll-aware ancestor keeps presses from meaning a toggle.
   bool ShownChecked();
+  // The side of the check square: the check image's height at CheckScale(),
+  // or without one the font size, at least the minimum height.
+  int CheckSize() const;
 
   DString imageFocus;
   TDibIG* imageFocusBitmap = nullptr;
@@ -37,14 +40,12 @@ class TPDAUIEngineElementCheckBox : public TPDAUIEngineElement {
   bool wordBreak = true;
   bool wordEllipsis = false;
   bool onlyUncheckOnImageClick = false;
-  int32_t checkSize = 32;
   float imageScale = 0.0f;
   int32_t maxLines = -1;
 
  private:
   // The square on the left (reading direction permitting).
   bool SquareAtLeft() const;
-  void MeasureCheck();
   TDibIG* LookUp(const DString& name);
   void LookUpImages();
   // Toggles, repaints, then raises the command (the call may free this).

@@ -2,6 +2,7 @@
 
 #include "Credentials.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "Vectors.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementBox.h"
@@ -11,8 +12,6 @@ namespace {
 constexpr char kLogoutPrefix[] = "logout:";
 // The longest service name a logout hands on.
 constexpr int kMaxServiceName = 9999;
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) { return event.name.Strcmp(name) == 0; }
 
 }  // namespace
 

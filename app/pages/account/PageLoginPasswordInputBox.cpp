@@ -4,6 +4,8 @@
 
 #include "Credentials.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
+#include "PDAUIEngineKeyCodes.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementKeyboardBox.h"
@@ -13,11 +15,6 @@
 #include "pages/dialogs/PageMessageBox.h"
 
 namespace {
-
-constexpr int kKeyBackspace = 8;
-constexpr int kKeyEnter = 13;
-constexpr int kKeyLeft = 37;
-constexpr int kKeyRight = 39;
 constexpr int kMinPassword = 6;
 constexpr int kMinName = 2;
 // The conditions page among the system's web pages.
@@ -25,8 +22,6 @@ constexpr int kConditionsPage = 16;
 constexpr int kCommandOpenWebAddress = 3027;
 constexpr int kStartView = 0;
 constexpr int kFormView = 1;
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) { return event.name.Strcmp(name) == 0; }
 
 }  // namespace
 

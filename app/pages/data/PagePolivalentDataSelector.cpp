@@ -4,6 +4,7 @@
 #include "DataPagesSetting.h"
 #include "PDAUIEngine.h"
 #include "PagePolivalentDataSelectorTemplate.h"
+#include "PDAUIEngineKeyCodes.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementBox.h"
 #include "elements/PDAUIEngineElementCheckBox.h"
@@ -13,9 +14,6 @@
 #include "pages/dialogs/PageMessageBox.h"
 
 namespace {
-
-constexpr int kKeyLeft = 37;
-constexpr int kKeyRight = 39;
 // A non-modal message box, and one asking yes or no.
 constexpr int kBoxNoWait = 0x1000;
 constexpr int kBoxYesNo = 4;

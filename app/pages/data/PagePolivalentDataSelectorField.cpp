@@ -5,6 +5,7 @@
 #include "ConfigSettings.h"
 #include "DataPagesSetting.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineKeyCodes.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementListBox.h"
 
@@ -13,8 +14,6 @@ namespace {
 // The keys of some devices' wheel, handed to the list as the arrows.
 constexpr int kWheelDown = 195;
 constexpr int kWheelUp = 194;
-constexpr int kKeyDown = 40;
-constexpr int kKeyUp = 38;
 // The cells of the group header's picture: open and closed.
 constexpr int kCellExpanded = 63;
 constexpr int kCellCollapsed = 9;

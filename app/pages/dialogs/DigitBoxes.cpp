@@ -4,15 +4,9 @@
 #include <cstdlib>
 
 #include "KeyboardKeys.h"
+#include "PDAUIEngineKeyCodes.h"
 #include "elements/PDAUIEngineElementPage.h"
 #include "elements/PDAUIEngineElementTextBox.h"
-
-namespace {
-
-constexpr int kKeyBackspace = 8;
-constexpr int kKeyLeft = 37;
-
-}  // namespace
 
 void TDigitBoxes::Set(TPDAUIEngineElementPage* page, TPDAUIEngineElementTextBox* const* boxes, int count) {
   m_page = page;

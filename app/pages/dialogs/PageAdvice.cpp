@@ -2,16 +2,9 @@
 
 #include "ConfigEngine.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "StringNomFitx.h"
 #include "WayfenApp.h"
-
-namespace {
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) {
-  return event.name.Strcmp(name) == 0;
-}
-
-}  // namespace
 
 TPageAdvice::TPageAdvice(TWayfenApp* appIn)
     : TPDAUIEngineElementPage(appIn->Engine(), DString("pageAdvice")), app(appIn) {}

@@ -3,14 +3,11 @@
 #include <mutex>
 
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "ThreadFileDownload.h"
 #include "WayfenApp.h"
 
 namespace {
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) {
-  return event.name.Strcmp(name) == 0;
-}
 
 const char kDownloadedEvent[] = "termsDownloaded";
 // "STATUS=OK" and the line break after it.

@@ -1,14 +1,7 @@
 #include "PageAlertDownload.h"
 
+#include "PDAUIEngineEventName.h"
 #include "WayfenApp.h"
-
-namespace {
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) {
-  return event.name.Strcmp(name) == 0;
-}
-
-}  // namespace
 
 TPageAlertDownload::TPageAlertDownload(TWayfenApp* appIn, const char* nameIn, const char* sizeTextIn)
     : TPDAUIEngineElementPage(appIn->Engine(), DString("pageAlertDownload")),

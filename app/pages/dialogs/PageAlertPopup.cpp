@@ -2,14 +2,11 @@
 
 #include "ConfigEngine.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "PDAUIEngineStyle.h"
 #include "WayfenApp.h"
 
 namespace {
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) {
-  return event.name.Strcmp(name) == 0;
-}
 
 // The rich-text colour of the kind and the same colour as a Windows value
 // (red in the low byte).

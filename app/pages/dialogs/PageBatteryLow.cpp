@@ -1,6 +1,7 @@
 #include "PageBatteryLow.h"
 
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "WayfenApp.h"
 
 namespace {
@@ -9,10 +10,6 @@ const uint32_t kCheckMs = 1000;
 const int kFieldBattery = 98;
 const double kCritical = 5;
 const double kLow = 10;
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) {
-  return event.name.Strcmp(name) == 0;
-}
 
 }  // namespace
 

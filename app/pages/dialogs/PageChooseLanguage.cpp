@@ -1,16 +1,9 @@
 #include "PageChooseLanguage.h"
 
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementListBox.h"
-
-namespace {
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) {
-  return event.name.Strcmp(name) == 0;
-}
-
-}  // namespace
 
 TPageChooseLanguage::TPageChooseLanguage(TWayfenApp* appIn)
     : TPDAUIEngineElementPage(appIn->Engine(), DString("pageChooseLanguage")), app(appIn) {}

@@ -2,6 +2,7 @@
 
 #include "Comandas.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementListBox.h"
@@ -9,10 +10,6 @@
 #include "elements/PDAUIEngineElementMenuItem.h"
 
 namespace {
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) {
-  return event.name.Strcmp(name) == 0;
-}
 
 // Commands a data field's menu never offers: the data-pages editor and
 // the removal of the field, which act on the page the menu covers.
@@ -44,7 +41,6 @@ void TPageContextMenu::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* p
   LoadPage(engineIn, this, parentIn, DString("pageContextMenu"));
 }
 
-
 void TPageContextMenu::OnCommand(TPDAUIEngineCommand& event) {
   if (Is(event, "load")) {
     Load();
@@ -67,8 +63,6 @@ void TPageContextMenu::Detach() {
   // The tree, the hidden menu with it, is gone: a reload builds them again.
   m_menu = nullptr;
 }
-
-
 
 void TPageContextMenu::Load() {
   if (m_menu == nullptr) {
@@ -108,7 +102,6 @@ void TPageContextMenu::FillSourceList() {
     if (command == kCmdDataPagesEditor || command == kCmdRemoveField) m_commands->RemoveAt(i);
   }
 }
-
 
 void TPageContextMenu::FillCommandList(TPDAUIEngineElementListBox* list, TPDAUIEngineElementMenu* menu) {
   if (list == nullptr || menu == nullptr) return;

@@ -6,6 +6,7 @@
 #include "DialogNotices.h"
 #include "KeyboardKeys.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "PDAUIEngineSkinSettings.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementComboBox.h"
@@ -34,10 +35,6 @@ const Look kLooks[] = {
     {{".", "gr", "", ""}, 1, {40, 70, 0, 0}},
     {{"", "", "", ""}, 0, {110, 0, 0, 0}},
 };
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) {
-  return event.name.Strcmp(name) == 0;
-}
 
 DString Text(const char* text) {
   return DString(text != nullptr ? text : "");

@@ -10,6 +10,9 @@
 #include "FitxUtils.h"
 #include "IteradorFitx.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
+#include "RootBounds.h"
+#include "PDAUIEngineKeyCodes.h"
 #include "SafeSave.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementComboBox.h"
@@ -21,18 +24,10 @@ namespace {
 
 const char* const kDeviceRoot = "\\";
 const char* const kParent = "..";
-constexpr int kKeyBack = 8;
-constexpr int kKeyEnter = 13;
-constexpr int kKeyUp = 38;
-constexpr int kKeyDown = 40;
 constexpr uint32_t kModeOpen = 0;
 constexpr uint32_t kModeSave = 3;
 constexpr int kFlagsQuestion = 0x1004;
 constexpr int kFlagsNotice = 0x1000;
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) {
-  return event.name.Strcmp(name) == 0;
-}
 
 // The text before its first ".", the whole text without one.
 DString BeforeFirstDot(const DString& text) {
@@ -62,27 +57,6 @@ bool IsFolder(const DString& path) {
 // A drive name such as "C:\".
 bool IsDriveName(const DString& name) {
   return name.Length() == 3 && name[1] == ':' && name[2] == '\\';
-}
-
-// The path with its links resolved, as far as it exists; a name the file
-// system cannot take (too long) is kept as it is below its resolved folder.
-std::filesystem::path RealPath(const DString& path) {
-  std::error_code code;
-  const std::filesystem::path native(EngineNativePath(path.Get_str()));
-  std::filesystem::path real = std::filesystem::weakly_canonical(native, code);
-  if (!code) return real;
-  real = std::filesystem::weakly_canonical(native.parent_path(), code);
-  return code ? std::filesystem::path() : real / native.filename();
-}
-
-bool RealPathInside(const std::filesystem::path& path, const std::filesystem::path& folder) {
-  if (path.empty() || folder.empty()) return false;
-  auto p = path.begin();
-  for (auto f = folder.begin(); f != folder.end(); ++f, ++p) {
-    if (f->empty()) continue;  // a final separator
-    if (p == path.end() || *p != *f) return false;
-  }
-  return true;
 }
 
 // "with empty parts" keeps positions: part n of a "|" list is type n's.
@@ -166,14 +140,14 @@ void TPageFileOpen::TakeRoots(const DString& folders) {
 }
 
 void TPageFileOpen::OnKeyDown(int keyCode, bool& handled, bool& noCharacters) {
-  if (keyCode == kKeyBack || keyCode == kKeyEnter) {
+  if (keyCode == kKeyBackspace || keyCode == kKeyEnter) {
     // Backspace in the name boxes edits the text.
-    if (keyCode == kKeyBack && (EditingName(txtFile) || EditingName(txtFolder))) {
+    if (keyCode == kKeyBackspace && (EditingName(txtFile) || EditingName(txtFolder))) {
       TPDAUIEngineElementPage::OnKeyDown(keyCode, handled, noCharacters);
       return;
     }
     handled = true;
-    Raise(keyCode == kKeyBack ? "openFolderParent" : "ok");
+    Raise(keyCode == kKeyBackspace ? "openFolderParent" : "ok");
   } else if (keyCode == kKeyDown || keyCode == kKeyUp) {
     handled = true;
     MoveSelection(keyCode == kKeyDown ? 1 : -1);
@@ -361,9 +335,9 @@ bool TPageFileOpen::FolderMayBeEntered(const TStringNomFitx& path) const {
   TStringNomFitx collapsed(path);
   collapsed.CollapseDotDot();
   if (!InsideRoots(collapsed)) return false;
-  const std::filesystem::path real = RealPath(collapsed);
+  const std::filesystem::path real = root_bounds::RealPath(collapsed);
   for (int i = 0; i < roots.Count(); ++i) {
-    if (RealPathInside(real, RealPath(*roots.At(i)))) return true;
+    if (root_bounds::RealPathInside(real, root_bounds::RealPath(*roots.At(i)))) return true;
   }
   return false;
 }

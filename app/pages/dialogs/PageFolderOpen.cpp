@@ -6,6 +6,8 @@
 
 #include "IteradorFitx.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
+#include "RootBounds.h"
 #include "SafeSave.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementListBox.h"
@@ -16,35 +18,10 @@ const char* const kDeviceRoot = "\\";
 const int kFolderIcon = 9;
 const int kIconSize = 32;
 
-bool Is(const TPDAUIEngineCommand& event, const char* name) {
-  return event.name.Strcmp(name) == 0;
-}
-
 TStringNomFitx WithFinalSlash(const DString& folder) {
   TStringNomFitx out(folder);
   if (out.Length() == 0 || out[out.Length() - 1] != '\\') out << '\\';
   return out;
-}
-
-// The path with its links resolved, as far as it exists; a name the file
-// system cannot take (too long) is kept as it is below its resolved folder.
-std::filesystem::path RealPath(const DString& path) {
-  std::error_code code;
-  const std::filesystem::path native(EngineNativePath(path.Get_str()));
-  std::filesystem::path real = std::filesystem::weakly_canonical(native, code);
-  if (!code) return real;
-  real = std::filesystem::weakly_canonical(native.parent_path(), code);
-  return code ? std::filesystem::path() : real / native.filename();
-}
-
-bool RealPathInside(const std::filesystem::path& path, const std::filesystem::path& folder) {
-  if (path.empty() || folder.empty()) return false;
-  auto p = path.begin();
-  for (auto f = folder.begin(); f != folder.end(); ++f, ++p) {
-    if (f->empty()) continue;
-    if (p == path.end() || *p != *f) return false;
-  }
-  return true;
 }
 
 // The folder of the path's first component ("\a\" of "\a\b\c\"); the
@@ -126,9 +103,10 @@ const DString* TPageFolderOpen::HoldingRoot() const {
 // With roots, a folder reached through a link must still lie in one.
 bool TPageFolderOpen::MayBeChosen(const TStringNomFitx& folder) const {
   if (roots.Count() == 0) return true;
-  const std::filesystem::path real = RealPath(folder);
+  const std::filesystem::path real = root_bounds::RealPath(folder);
   for (int i = 0; i < roots.Count(); ++i) {
-    if (TStringNomFitx(*roots.At(i)).Es_Archivo_Hijo(folder.Get_str()) && RealPathInside(real, RealPath(*roots.At(i))))
+    if (TStringNomFitx(*roots.At(i)).Es_Archivo_Hijo(folder.Get_str()) &&
+        root_bounds::RealPathInside(real, root_bounds::RealPath(*roots.At(i))))
       return true;
   }
   return false;

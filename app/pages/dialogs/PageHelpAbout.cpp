@@ -2,16 +2,13 @@
 
 #include "DibIG.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "StringNomFitx.h"
 #include "PDAUIEngineBackground.h"
 #include "WayfenApp.h"
 #include "pages/dialogs/PageSplash.h"
 
 namespace {
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) {
-  return event.name.Strcmp(name) == 0;
-}
 
 void ShowLabel(TPDAUIEngineElement* label, const DString& text) {
   if (label == nullptr) return;

@@ -5,6 +5,7 @@
 #include "AppCommands.h"
 #include "GeoCode.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "ConfigEngine.h"
@@ -14,10 +15,6 @@
 #include "pages/tree/PageArbolDeDatos.h"
 
 namespace {
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) {
-  return event.name.Strcmp(name) == 0;
-}
 
 bool Begins(const DString& text, const char* prefix) {
   return text.strncmp(prefix, static_cast<int>(std::strlen(prefix))) == 0;

@@ -7,22 +7,16 @@
 #include "KeyboardKeys.h"
 #include "PDAUIEngine.h"
 #include "PageMessageBox.h"
+#include "PDAUIEngineEventName.h"
+#include "PDAUIEngineKeyCodes.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementBox.h"
 #include "elements/PDAUIEngineElementKeyboardBox.h"
 #include "elements/PDAUIEngineElementTextBox.h"
 
 namespace {
-
-constexpr int kKeyBackspace = 8;
-constexpr int kKeyLeft = 37;
-constexpr int kKeyRight = 39;
 constexpr int kSpace = 32;
 const char* const kNotText = "The clipboard holds no text that fits here.";
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) {
-  return event.name.Strcmp(name) == 0;
-}
 
 DString Text(const char* text) {
   return DString(text != nullptr ? text : "");

@@ -5,22 +5,13 @@
 
 #include "IDC.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
+#include "PDAUIEngineKeyCodes.h"
 #include "PDAUIEngineSkinSettings.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementComboBox.h"
 #include "elements/PDAUIEngineElementListBox.h"
 #include "widgets/GadgetElementoGPSAutoPintable.h"
-
-namespace {
-
-constexpr int kKeyUp = 38;
-constexpr int kKeyDown = 40;
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) {
-  return event.name.Strcmp(name) == 0;
-}
-
-}  // namespace
 
 TPageInputComboBox::TPageInputComboBox(TWayfenApp* appIn, const char* titleIn, TPDAUIEngineElementComboBox* comboIn)
     : TPDAUIEngineElementPage(appIn->Engine(), DString("pageInputComboBox")),

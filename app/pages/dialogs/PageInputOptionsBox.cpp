@@ -1,6 +1,7 @@
 #include "PageInputOptionsBox.h"
 
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementBox.h"
 
@@ -11,10 +12,6 @@ constexpr int kPopupLeft = 13;
 constexpr int kPopupTop = 10;
 constexpr int kPopupWidthMargin = 5;
 constexpr int kPopupHeightMargin = 20;
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) {
-  return event.name.Strcmp(name) == 0;
-}
 
 DString Text(const char* text) {
   return DString(text != nullptr ? text : "");

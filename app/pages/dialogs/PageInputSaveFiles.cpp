@@ -4,6 +4,7 @@
 #include "DialogNotices.h"
 #include "ElementoGPS.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementBox.h"
@@ -13,10 +14,6 @@ namespace {
 constexpr int kCommandCloseData = 2613;
 // Quits at once, without the quit question.
 constexpr int kCommandQuitNow = 675;
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) {
-  return event.name.Strcmp(name) == 0;
-}
 
 TDatos_Zuntemap* DataOf(TWayfenApp& app) {
   return app.engineInterface.visor != nullptr ? app.engineInterface.visor->GetDatos() : nullptr;

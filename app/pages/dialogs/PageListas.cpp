@@ -3,6 +3,7 @@
 #include "Comandas.h"
 #include "ElementoGPS.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementListBox.h"
@@ -10,10 +11,6 @@
 #include "elements/PDAUIEngineElementMenuItem.h"
 
 namespace {
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) {
-  return event.name.Strcmp(name) == 0;
-}
 
 // The strip of the element icons and its cell.
 const char kElementIcons[] = "elements32_tn";

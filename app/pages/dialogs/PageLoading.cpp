@@ -4,15 +4,12 @@
 
 #include "MonitorProc.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "ServicioLogin.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementProgressBar.h"
 
 namespace {
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) {
-  return event.name.Strcmp(name) == 0;
-}
 
 void Show(TPDAUIEngineElement* element, bool on) {
   if (element != nullptr) element->SetVisible(on);

@@ -6,6 +6,7 @@
 #include "FicheroITV.h"
 #include "IteradorFitx.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "PDAUIEngineXml.h"
 #include "StringNomFitx.h"
 #include "WayfenApp.h"
@@ -17,8 +18,6 @@ namespace {
 constexpr float kUnversioned = 1.0f;
 // The extension of a skin's folder.
 constexpr char kSkinExtension[] = ".cskin";
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) { return event.name.Strcmp(name) == 0; }
 
 bool Listable(const DString& name) {
   const TStringNomFitx file(name);

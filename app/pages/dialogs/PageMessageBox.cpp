@@ -2,6 +2,7 @@
 
 #include "PDAUIEngine.h"
 #include "PageInputSaveFiles.h"
+#include "PDAUIEngineEventName.h"
 #include "WayfenApp.h"
 
 namespace {
@@ -19,10 +20,6 @@ const TypeLook kLooks[] = {
     {"commonQuestion", true, true, true},      {"commonQuestion", true, true, false},
     {"commonInformation", false, false, false},
 };
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) {
-  return event.name.Strcmp(name) == 0;
-}
 
 void Show(TPDAUIEngineElement* element, bool shown) {
   if (element != nullptr) element->SetVisible(shown);

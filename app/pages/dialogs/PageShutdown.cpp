@@ -2,16 +2,9 @@
 
 #include "ComandasZuntemap.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementTrackBar.h"
-
-namespace {
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) {
-  return event.name.Strcmp(name) == 0;
-}
-
-}  // namespace
 
 TPageShutdown::TPageShutdown(TWayfenApp* appIn)
     : TPDAUIEngineElementPage(appIn->Engine(), DString("pageShutdown")), app(appIn) {}

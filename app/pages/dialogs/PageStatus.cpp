@@ -5,6 +5,7 @@
 
 #include "ComandasZuntemap.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementProgressBar.h"
 #include "pages/map/PageMain.h"
@@ -18,10 +19,6 @@ const uint32_t kRefreshMs = 1000;
 const int kFieldBattery = 98;
 const int kFieldSatellites = 363;
 const int kNoBatteryReading = 255;
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) {
-  return event.name.Strcmp(name) == 0;
-}
 
 DString Percent(int value) {
   DString text;

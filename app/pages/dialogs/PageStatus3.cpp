@@ -4,6 +4,7 @@
 
 #include "ComandasZuntemap.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementBox.h"
@@ -60,8 +61,6 @@ const PageCommand kPages[] = {{"showPageBattery", kCmdAutonomy},
                               {"showPageBrightness", kCmdBrightness},
                               {"showPageSatellites", kCmdSatellites}};
 const PageCommand kOwnReplyPages[] = {{"showPageControl", kCmdControl}, {"showPageAmigos", kCmdFriendsWeb}};
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) { return event.name.Strcmp(name) == 0; }
 
 // The item's parts, looked up in the clone.
 struct ItemParts {

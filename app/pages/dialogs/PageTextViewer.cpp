@@ -1,14 +1,7 @@
 #include "PageTextViewer.h"
 
+#include "PDAUIEngineEventName.h"
 #include "WayfenApp.h"
-
-namespace {
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) {
-  return event.name.Strcmp(name) == 0;
-}
-
-}  // namespace
 
 TPageTextViewer::TPageTextViewer(TWayfenApp* appIn, const char* titleIn, const char* textIn, bool signpostIn)
     : TPDAUIEngineElementPage(appIn->Engine(), DString("pageTextViewer")),

@@ -5,6 +5,7 @@
 #include "DialogNotices.h"
 #include "KeyboardKeys.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "TimeText.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementTextBox.h"
@@ -12,10 +13,6 @@
 namespace {
 
 const char* const kBoxIds[] = {"txtValue1", "txtValue2", "txtValue3"};
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) {
-  return event.name.Strcmp(name) == 0;
-}
 
 DString Text(const char* text) {
   return DString(text != nullptr ? text : "");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementProgressBar.h"
 #include "windows.h"
@@ -13,10 +14,6 @@ const int kStep = 5;
 const int kMaximum = 100;
 const uint32_t kTickMs = 25;
 const uint32_t kCloseAfterMs = 1000;
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) {
-  return event.name.Strcmp(name) == 0;
-}
 
 }  // namespace
 

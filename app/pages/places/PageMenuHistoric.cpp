@@ -1,16 +1,11 @@
 #include "PageMenuHistoric.h"
 
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "PlaceListKeys.h"
 #include "PlaceTexts.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementListBox.h"
-
-namespace {
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) { return event.name.Strcmp(name) == 0; }
-
-}  // namespace
 
 TPageMenuHistoric::TPageMenuHistoric(TWayfenApp* appIn, int modeIn)
     : TPlaceListPage(appIn, "pageMenuHistoric", modeIn) {}

@@ -1,6 +1,7 @@
 #include "PageMenuItinerary.h"
 
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "PlaceChooser.h"
 #include "PlaceTexts.h"
 #include "WayfenApp.h"
@@ -9,8 +10,6 @@
 #include "pages/dialogs/PageMessageBox.h"
 
 namespace {
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) { return event.name.Strcmp(name) == 0; }
 
 constexpr int kYesNoNonModal = 0x1004;
 constexpr int kOkNonModal = 0x1000;

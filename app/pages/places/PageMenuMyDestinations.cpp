@@ -2,16 +2,11 @@
 
 #include "ComandasZuntemap.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "PlaceListKeys.h"
 #include "PlaceTexts.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementListBox.h"
-
-namespace {
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) { return event.name.Strcmp(name) == 0; }
-
-}  // namespace
 
 TPageMenuMyDestinations::TPageMenuMyDestinations(TWayfenApp* appIn, int modeIn)
     : TPlaceListPage(appIn, "pageMenuMyDestinations", modeIn) {}

@@ -1,11 +1,10 @@
 #include "PageMenuMyDestinationsManager.h"
 
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "WayfenApp.h"
 
 namespace {
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) { return event.name.Strcmp(name) == 0; }
 
 // The name the page offers: street and number, then the locality; else
 // the locality alone; else the point text.

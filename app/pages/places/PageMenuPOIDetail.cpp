@@ -1,13 +1,12 @@
 #include "PageMenuPOIDetail.h"
 
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "PlaceTexts.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementBox.h"
 
 namespace {
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) { return event.name.Strcmp(name) == 0; }
 
 // The engine's lookups: a place by its name, the same around a reference.
 constexpr int kLookupByName = 1;

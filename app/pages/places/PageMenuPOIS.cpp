@@ -4,6 +4,7 @@
 
 #include "ComandasZuntemap.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "PlaceChooser.h"
 #include "PlaceListKeys.h"
 #include "PlaceTexts.h"
@@ -14,8 +15,6 @@
 #include "PageMenuPOIDetail.h"
 
 namespace {
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) { return event.name.Strcmp(name) == 0; }
 
 // The engine's searches: the category tree, and the places around a reference.
 constexpr int kSearchCategoryTree = 20;

@@ -2,6 +2,8 @@
 
 #include "PDAUIEngine.h"
 #include "PageMenuPOIDetail.h"
+#include "PDAUIEngineEventName.h"
+#include "PDAUIEngineKeyCodes.h"
 #include "PlaceChooser.h"
 #include "PlaceTexts.h"
 #include "PoiList.h"
@@ -12,15 +14,12 @@
 
 namespace {
 
-bool Is(const TPDAUIEngineCommand& event, const char* name) { return event.name.Strcmp(name) == 0; }
-
 // The engine's category tree of a map's places.
 constexpr int kSearchCategoryTree = 52;
 // The name search: as typed, and the resolving of the chosen place.
 constexpr int kSearchTyped = 0;
 constexpr int kSearchResolve = 1;
 constexpr int kSearchMax = 10;
-constexpr int kKeyBackspace = 8;
 constexpr int kSpace = 32;
 
 // The place as the engine knows it best: its own record when the engine

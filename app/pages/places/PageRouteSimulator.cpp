@@ -4,6 +4,7 @@
 
 #include "ConfigEngine.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "PlaceChooser.h"
 #include "PlaceTexts.h"
 #include "WayfenApp.h"
@@ -11,8 +12,6 @@
 #include "elements/PDAUIEngineElementListBox.h"
 
 namespace {
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) { return event.name.Strcmp(name) == 0; }
 
 // The message box flags of a notice that does not wait.
 constexpr int kNoticeNonModal = 4096;

@@ -2,12 +2,11 @@
 // row, wrapping round at both ends.
 #pragma once
 
+#include "PDAUIEngineKeyCodes.h"
+
 class TPDAUIEngineElementListBox;
 
 namespace place_keys {
-
-constexpr int kKeyUp = 0x26;
-constexpr int kKeyDown = 0x28;
 
 // True when the key was down or up (the selection then moved and is in view).
 bool MoveSelection(TPDAUIEngineElementListBox* list, int key);

@@ -1,14 +1,9 @@
 #include "PageChooseCountry.h"
 
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementListBox.h"
-
-namespace {
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) { return event.name.Strcmp(name) == 0; }
-
-}  // namespace
 
 TPageChooseCountry::TPageChooseCountry(TWayfenApp* appIn)
     : TPDAUIEngineElementPage(appIn->Engine(), DString("pageChooseCountry")), app(appIn) {}

@@ -6,6 +6,8 @@
 #include "DatosZuntemap.h"
 #include "ElementosGPS.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
+#include "PDAUIEngineKeyCodes.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementListBox.h"
@@ -19,14 +21,9 @@
 #include "widgets/UserControlProperties.h"
 
 namespace {
-
-constexpr int kKeyUp = 0x26;
-constexpr int kKeyDown = 0x28;
 // The geocode kinds of the current and the second position.
 constexpr int kGeocodePosition = 0;
 constexpr int kGeocodeSecond = 6;
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) { return event.name.Strcmp(name) == 0; }
 
 // The event each row raises on "ok" (the position rows act at once).
 const char* RowEvent(int code) {

@@ -4,6 +4,8 @@
 
 #include "ConfigSettings.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
+#include "PDAUIEngineKeyCodes.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementKeyboardBox.h"
@@ -14,14 +16,8 @@
 #include "pages/search/PlaceText.h"
 
 namespace {
-
-constexpr int kKeyBackspace = 8;
-constexpr int kKeyEnter = 13;
-constexpr int kKeyEscape = 27;
 // The map command that shows the selected object.
 constexpr int kCmdShowSelected = 157;
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) { return event.name.Strcmp(name) == 0; }
 
 // The language key of each step's value title.
 const char* const kStepTitles[] = {"{E279}:", "{U65}:", "{E273}:", "{R216}:"};

@@ -4,18 +4,16 @@
 #include "ComandasZuntemap.h"
 #include "ConfigEngine.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
+#include "PDAUIEngineKeyCodes.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementBox.h"
 #include "widgets/GadgetVisor2D.h"
 
 namespace {
-
-constexpr int kKeyEnter = 13;
 // The data field of the course, which the bearing mode hands back.
 constexpr int kFieldBearing = 47;
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) { return event.name.Strcmp(name) == 0; }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "Campos.h"
 #include "ElementosGPS.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementTextBox.h"
@@ -18,8 +19,6 @@ constexpr int kFieldBearing = 47;
 constexpr long long kMaxBearing = 359;
 // Degrees to radians, as the engine takes the course.
 constexpr float kDegreesToRadians = 0.017453292f;
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) { return event.name.Strcmp(name) == 0; }
 
 // The route an object is, or belongs to; null for none.
 const TTrackRutaBase* RouteOf(const TElementoGPS* object) {

@@ -2,20 +2,13 @@
 
 #include "ElementoGPS.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementBox.h"
 #include "elements/PDAUIEngineElementVScrollBar.h"
 #include "widgets/UserControlProperties.h"
 #include "widgets/WidgetSupport.h"
-
-namespace {
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) {
-  return event.name.Strcmp(name) == 0;
-}
-
-}  // namespace
 
 TPageProperties3::TPageProperties3(TWayfenApp* appIn, TElementoGPS* objectIn, int modeIn)
     : TPDAUIEngineElementPage(appIn->Engine(), DString("pageProperties3")),

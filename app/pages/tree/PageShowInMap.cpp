@@ -1,14 +1,9 @@
 #include "PageShowInMap.h"
 
 #include "PDAUIEngine.h"
+#include "PDAUIEngineKeyCodes.h"
 #include "WayfenApp.h"
 #include "widgets/UserControlShowInMap.h"
-
-namespace {
-
-constexpr int kKeyEnter = 13;
-
-}  // namespace
 
 TPageShowInMap::TPageShowInMap(TWayfenApp* appIn, TElementoGPS* placeIn)
     : TPDAUIEngineElementPage(appIn->Engine(), DString("pageShowInMap")), app(appIn), place(placeIn) {}

@@ -5,6 +5,7 @@
 #include "ConfigEngine.h"
 #include "ElementoGPS.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "WayfenApp.h"
 #include "TrackRecorderButtons.h"
 #include "pages/menu/PageMenu3.h"
@@ -20,10 +21,6 @@ constexpr int32_t kFieldTripText = 346;
 constexpr intptr_t kFirstDataPage = 1;
 // The menu opened from here starts at the top level.
 constexpr int kTopMenu = -1;
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) {
-  return event.name.Strcmp(name) == 0;
-}
 
 // The name of the engine object the field holds; false without one.
 bool ObjectName(TWayfenApp& app, int32_t field, DString& name) {

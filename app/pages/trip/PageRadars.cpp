@@ -4,6 +4,7 @@
 #include "CamposGlobal.h"
 #include "ComandasZuntemap.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementBox.h"
 #include "pages/menu/PageMenu.h"
@@ -15,10 +16,6 @@ constexpr int32_t kFieldManoeuvre = 319;
 constexpr int32_t kEmptyBox = -1;
 const char* const kTemplateIds[TPageRadars::kTemplateCount] = {"boxFieldTemplate1", "boxFieldTemplate2",
                                                                "boxFieldTemplate3", "boxFieldTemplate4"};
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) {
-  return event.name.Strcmp(name) == 0;
-}
 
 // The value box's look handed to the large data item that replaces it
 // (its font aside: the item sizes its own text).

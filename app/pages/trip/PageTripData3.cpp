@@ -3,15 +3,12 @@
 #include "pages/data/DataPagesSetting.h"
 #include "pages/data/DataPagesText.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementBox.h"
 #include "pages/data/DataFieldBox.h"
 
 namespace {
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) {
-  return event.name.Strcmp(name) == 0;
-}
 
 // The longest field list read from the data bar's entry.
 constexpr int kMaxFieldListChars = 999;

@@ -2,6 +2,7 @@
 
 #include "ComandasZuntemap.h"
 #include "ConfigEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementPage.h"
@@ -16,10 +17,6 @@ constexpr int32_t kRecorderDisabled = 3;
 const Look kLooks[] = {{kStopped, "{H1014}", "Green", false, "{H1110}"},
                        {kPaused, "{H1218}", "Yellow", true, "{H1109}"},
                        {kRecording, "{H9}", "Yellow", false, "{H1108}"}};
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) {
-  return event.name.Strcmp(name) == 0;
-}
 
 // Whether the engine reports the command on ("checked").
 bool CommandChecked(TWayfenApp& app, int command) {

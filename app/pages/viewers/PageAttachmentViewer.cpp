@@ -3,15 +3,13 @@
 #include "DibIGformat.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineDownloadManager.h"
+#include "PDAUIEngineEventName.h"
 #include "ViewerSupport.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementImageZoomeableBox.h"
-#include "pages/dialogs/PageContextMenu.h"
 
 namespace {
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) { return event.name.Strcmp(name) == 0; }
 
 void Show(TPDAUIEngineElement* element, bool shown) {
   if (element != nullptr) element->SetVisible(shown);
@@ -212,21 +210,10 @@ void TPageAttachmentViewer::Play() {
   }
 }
 
-void TPageAttachmentViewer::RefreshControls() {
-  viewers::ShowZoom(lblZoom, imgImage);
-}
-
 void TPageAttachmentViewer::OnCommand(TPDAUIEngineCommand& event) {
   TPDAUIEngineElementImageZoomeableBox* zoomable = imgImage;
-  if (Is(event, "load")) {
-    RefreshControls();
-    UpdateLayout();
-    if (zoomable != nullptr) zoomable->ViewFull();
-  } else if (viewers::Zoom(zoomable, event)) {
-    return;
-  } else if (Is(event, "refreshControls")) {
-    RefreshControls();
-  } else if (Is(event, "cancel")) {
+  if (viewers::TakeViewEvent(this, zoomable, lblZoom, event)) return;
+  if (Is(event, "cancel")) {
     Close(0);
   } else if (Is(event, "previous")) {
     Step(-1);
@@ -247,9 +234,7 @@ void TPageAttachmentViewer::OnCommand(TPDAUIEngineCommand& event) {
     Invalidate();
   } else if (Is(event, "showContextMenu")) {
     if (!app->engineInterface.CanShowContextMenu() || noMarking) return;
-    auto* menu = new TPageContextMenu(app, viewers::kViewerMenuFlags, -1, 0);
-    menu->returnEvent = TPDAUIEngineCommand(this, "showToolsMenuEnd");
-    engine->OpenPage(menu);
+    viewers::OpenContextMenu(*app, this);
   } else if (Is(event, "imageAsyncEnd")) {
     Show(imgLoading, false);
     Show(imgImage, true);

@@ -66,7 +66,6 @@ class TPageAttachmentViewer : public TPDAUIEngineElementPage {
   void Step(int delta);
   void Play();
   bool CurrentIsImage() const;
-  void RefreshControls();
 
   TWayfenApp* app;
   TPDAUIEngineElement* lblTitle = nullptr;

@@ -2,6 +2,8 @@
 
 #include "ElementosGPS.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
+#include "PDAUIEngineKeyCodes.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementMenuItem.h"
@@ -10,14 +12,10 @@
 #include "widgets/UserControlFriendChat.h"
 
 namespace {
-
-constexpr int kKeyEnter = 13;
 // The context menu of a chat message.
 constexpr int kMessageMenuFlags = 2;
 // The type of a plain text message.
 constexpr int kTextMessage = 1;
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) { return event.name.Strcmp(name) == 0; }
 
 }  // namespace
 

@@ -2,14 +2,12 @@
 
 #include "DibIGformat.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "ViewerSupport.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementImageZoomeableBox.h"
-#include "pages/dialogs/PageContextMenu.h"
 
 namespace {
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) { return event.name.Strcmp(name) == 0; }
 
 bool Inside(TPDAUIEngineElement* element, int x, int y) {
   if (element == nullptr || !element->visible) return false;
@@ -93,21 +91,10 @@ void TPageImageViewer::OnMouseDoubleClick(int px, int py, int, uint32_t flags) {
   imgImageZoomable->OnMouseWheel(px, py, static_cast<int>(flags));
 }
 
-void TPageImageViewer::RefreshControls() {
-  viewers::ShowZoom(lblZoom, imgImageZoomable);
-}
-
 void TPageImageViewer::OnCommand(TPDAUIEngineCommand& event) {
   TPDAUIEngineElementImageZoomeableBox* zoomable = imgImageZoomable;
-  if (Is(event, "load")) {
-    RefreshControls();
-    UpdateLayout();
-    if (zoomable != nullptr) zoomable->ViewFull();
-  } else if (viewers::Zoom(zoomable, event)) {
-    return;
-  } else if (Is(event, "refreshControls")) {
-    RefreshControls();
-  } else if (Is(event, "markPoint")) {
+  if (viewers::TakeViewEvent(this, zoomable, lblZoom, event)) return;
+  if (Is(event, "markPoint")) {
     if (!viewers::ToggleMarking(zoomable, btnMarker)) return;
     UpdateLayout();
     Invalidate();
@@ -116,9 +103,7 @@ void TPageImageViewer::OnCommand(TPDAUIEngineCommand& event) {
     Invalidate();
   } else if (Is(event, "showContextMenu")) {
     if (!app->engineInterface.CanShowContextMenu()) return;
-    auto* menu = new TPageContextMenu(app, viewers::kViewerMenuFlags, -1, 0);
-    menu->returnEvent = TPDAUIEngineCommand(this, "showToolsMenuEnd");
-    engine->OpenPage(menu);
+    viewers::OpenContextMenu(*app, this);
   } else if (Is(event, "cancel")) {
     Close(0);
   } else {

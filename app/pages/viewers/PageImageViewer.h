@@ -35,7 +35,6 @@ class TPageImageViewer : public TPDAUIEngineElementPage {
  private:
   void LookUpElements();
   void LoadImage();
-  void RefreshControls();
   bool InZoomButton(int x, int y);
 
   TWayfenApp* app;

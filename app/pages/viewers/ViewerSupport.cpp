@@ -4,9 +4,11 @@
 
 #include "DibIGformat.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "StringNomFitx.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementImageZoomeableBox.h"
+#include "pages/dialogs/PageContextMenu.h"
 #include "pages/dialogs/PageMessageBox.h"
 
 namespace viewers {
@@ -86,6 +88,27 @@ void ReportImageError(TWayfenApp& app, const DString& error) {
   box->text = text;
   box->answeredByCaller = 1;
   engine->OpenPage(box);
+}
+
+bool TakeViewEvent(TPDAUIEngineElementPage* page, TPDAUIEngineElementImageZoomeableBox* box,
+                   TPDAUIEngineElement* zoomLabel, const TPDAUIEngineCommand& event) {
+  if (Is(event, "load")) {
+    ShowZoom(zoomLabel, box);
+    page->UpdateLayout();
+    if (box != nullptr) box->ViewFull();
+    return true;
+  }
+  if (Is(event, "refreshControls")) {
+    ShowZoom(zoomLabel, box);
+    return true;
+  }
+  return Zoom(box, event);
+}
+
+void OpenContextMenu(TWayfenApp& app, TPDAUIEngineElementPage* page) {
+  auto* menu = new TPageContextMenu(&app, kViewerMenuFlags, -1, 0);
+  menu->returnEvent = TPDAUIEngineCommand(page, "showToolsMenuEnd");
+  page->engine->OpenPage(menu);
 }
 
 }  // namespace viewers

@@ -37,6 +37,14 @@ void ShowZoom(TPDAUIEngineElement* label, const TPDAUIEngineElementImageZoomeabl
 // Runs "viewFull", "viewOriginal", "zoomIn" or "zoomOut" on the box (when
 // there is one); false for any other event.
 bool Zoom(TPDAUIEngineElementImageZoomeableBox* box, const TPDAUIEngineCommand& event);
+// The events both viewers answer alike: "load" shows the zoom and the whole
+// picture, the zoom events, "refreshControls" the zoom label. True when the
+// event was one of them; the box and the label may be missing.
+bool TakeViewEvent(TPDAUIEngineElementPage* page, TPDAUIEngineElementImageZoomeableBox* box,
+                   TPDAUIEngineElement* zoomLabel, const TPDAUIEngineCommand& event);
+// Opens the viewers' context menu over the page, which hears
+// "showToolsMenuEnd" when it closes.
+void OpenContextMenu(TWayfenApp& app, TPDAUIEngineElementPage* page);
 // Turns the box's point marking on or off and checks the marker button by
 // it; false without a box.
 bool ToggleMarking(TPDAUIEngineElementImageZoomeableBox* box, TPDAUIEngineElement* marker);

@@ -56,7 +56,7 @@ TEST_F(Checks, HitAreasOfTheCheckColumn) {
   auto* c = Get<CheckBox>(page, "c");
   bool handled = false;
   // No label: only the check column counts.
-  const int column = bare->checkSize + bare->style.padding.GetInner() + bare->style.padding.GetLeft();
+  const int column = bare->CheckSize() + bare->style.padding.GetInner() + bare->style.padding.GetLeft();
   bare->OnMouseUp(column + 1, 5, 0, handled);
   EXPECT_EQ(bare->checked, 0);
   bare->OnMouseUp(column, 5, 0, handled);
@@ -83,6 +83,41 @@ TEST_F(Checks, MeasuringScalesAndLines) {
   bare->ClearSizeCache();
   const int frame = bare->style.padding.GetTop() + bare->style.padding.GetBottom() + 2 * bare->BorderWidth();
   EXPECT_GE(bare->GetPreferredHeight(400), bare->font.size + frame);
+}
+
+// Measuring only answers: the square, its hit column and the picture stay
+// as they were, and the answers do not hang on the order of the questions.
+TEST_F(Checks, MeasuringChangesNothing) {
+  SkinPage* page = Open("checks");
+  auto* bare = Get<CheckBox>(page, "bare");
+  bare->minimumHeight = 3 * static_cast<int32_t>(bare->font.size);
+  const int column = bare->minimumHeight + bare->style.padding.GetInner() + bare->style.padding.GetLeft();
+  const auto toggles = [bare](int px) {
+    bool handled = false;
+    const int32_t before = bare->checked;
+    bare->OnMouseUp(px, 5, 0, handled);
+    const bool toggled = bare->checked != before;
+    bare->checked = before;
+    return toggled;
+  };
+  const auto unchanged = [&](const std::vector<uint32_t>& picture) {
+    EXPECT_EQ(bare->CheckSize(), bare->minimumHeight);
+    EXPECT_TRUE(toggles(column));
+    EXPECT_FALSE(toggles(column + 1));
+    engine.PaintNow();
+    EXPECT_TRUE(Frame() == picture);
+  };
+  engine.PaintNow();
+  const std::vector<uint32_t> picture = Frame();
+  unchanged(picture);
+  bare->ClearSizeCache();
+  const int height = bare->GetPreferredHeight(200);
+  const int width = bare->GetPreferredWidth(-1);
+  unchanged(picture);
+  bare->ClearSizeCache();
+  EXPECT_EQ(bare->GetPreferredWidth(-1), width);
+  EXPECT_EQ(bare->GetPreferredHeight(200), height);
+  unchanged(picture);
 }
 
 TEST_F(Checks, TheMarkIsDrawnWhenChecked) {
