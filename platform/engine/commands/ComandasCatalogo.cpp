@@ -245,12 +245,9 @@ void FillMenuGeneral(TVectorComandas& list) {
   FillToolsOffRoad(list.Anyade_Comanda(kCmdTools)->SubLista());
 }
 
-// The same commands in groups, for a skin whose menu shows the top level
-// as a bar of groups: each group's commands open above the bar, and the
-// second group is the one it opens first.
 namespace {
 
-// The group's own name from the language texts.
+// The names of the groups that have no command of their own to name them.
 constexpr const char* kGroupSystem = "{H1340}";
 constexpr const char* kGroupFiles = "{H1341}";
 
@@ -260,6 +257,9 @@ TVectorComandas& Group(TVectorComandas& list, int id, const char* text = nullptr
 
 }  // namespace
 
+// The same commands in groups, for a skin whose menu shows the top level
+// as a bar of groups: each group's commands open above the bar, and the
+// second group, the one such a menu opens first, is the main one.
 void FillMenuOnRoadGroups(TVectorComandas& list) {
   Fill(Group(list, kCmdData), {kCmdDataPages, kCmdDataFields, kCmdRecentFiles, kCmdSave});
   Fill(Group(list, kCmdDestination), {kCmdFindAddress, kCmdMyDestinations, kCmdHistory, kCmdChooseOnMap,
