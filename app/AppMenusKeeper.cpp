@@ -46,12 +46,17 @@ void TCommandItemsKeeper::Reload(TZuntemapEngineInterface& iface, bool reset) {
   }
 }
 
-void TCommandItemsKeeper::Retire(TVectorComandas& list) {
-  for (int k = list.BaseIndex(); k < list.BaseIndex() + list.Count(); ++k) {
-    if (!list.IsValid(k)) continue;
-    m_current->retired.push_back(list.At(k));
-    ++g_keptItems;
+void TCommandItemsKeeper::Retire(TVectorComandas& list) { Retire({&list}); }
+
+void TCommandItemsKeeper::Retire(std::initializer_list<TVectorComandas*> lists) {
+  for (TVectorComandas* list : lists) {
+    if (list == nullptr) continue;
+    for (int k = list->BaseIndex(); k < list->BaseIndex() + list->Count(); ++k) {
+      if (!list->IsValid(k)) continue;
+      m_current->retired.push_back(list->At(k));
+      ++g_keptItems;
+    }
+    list->Clear(false);
   }
-  list.Clear(false);
   m_current = std::make_shared<Generation>();
 }

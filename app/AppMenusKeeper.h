@@ -8,6 +8,7 @@
 // it starts pointing at them and lets it go when it no longer does.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,8 @@ class TCommandItemsKeeper {
   // Empties one list of the engine's: its items are kept for the claims on
   // the generation in force, and the list fills a new generation.
   void Retire(TVectorComandas& list);
+  // The same for several lists at once: one new generation for them all.
+  void Retire(std::initializer_list<TVectorComandas*> lists);
   // Items taken out of the lists and still kept for a claim, in the process.
   static int KeptItems();
 

@@ -1,5 +1,6 @@
 // Skin, themes, language and the device settings carried from the engine
 // library's configuration into the UI engine.
+#include "Comandas.h"
 #include "ComandasZuntemap.h"
 #include "PDAUIEngine.h"
 #include "WayfenApp.h"
@@ -7,6 +8,7 @@
 #include "pages/map/PageMain.h"
 #include "pages/menu/CommandMenuPage.h"
 #include "pages/menu/PageMenu.h"
+#include "pages/menu/PageMenuDuredi.h"
 
 int TWayfenApp::ApplySkin() {
   TPDAUIEngineSkinSettings& skin = uiEngine->skinSettings;
@@ -38,12 +40,27 @@ int TWayfenApp::ApplySkin() {
   }
   DString error;
   const int loaded = uiEngine->LoadSkin(skinName, theme, secondTheme, variant, error);
+  MatchMenusToSkin();
   if (TPDAUIEngineElementPage* top = uiEngine->TopPage()) top->MarkForReload();
   if (loaded == 0) {
     LogLine(error.Get_str());
     uiEngine->MessageBox(error, skin.applicationTitle);
   }
   return loaded;
+}
+
+void TWayfenApp::MatchMenusToSkin() {
+  const bool groups = uiEngine->skinSettings.skinName.strstr(TPageMenuDuredi::kSkinKind) >= 0;
+  if (!engineInterface.SetMenusInGroups(groups)) return;
+  TVectorComandas* onRoad = engineInterface.ListaComandas(TZuntemapEngineInterface::kMenuOnRoad);
+  TVectorComandas* general = engineInterface.ListaComandas(TZuntemapEngineInterface::kMenuGeneral);
+  // Before start-up reads them, the lists are empty and take the new
+  // contents at that read.
+  if (onRoad->Count() == 0 && general->Count() == 0) return;
+  // An open menu keeps pointing at the items it shows, through its claim.
+  commandItems.Retire({onRoad, general});
+  onRoad->Lee();
+  general->Lee();
 }
 
 int TWayfenApp::ChangeUITheme(const char* themeName) {

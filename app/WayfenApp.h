@@ -96,6 +96,10 @@ class TWayfenApp {
   void BroadcastDataModified(void* element, int flags);
   void BroadcastGraphData();
   void OnLanguageChanged();
+  // The main menus' default contents follow the skin loaded: in groups for
+  // a skin whose menu shows them in a bottom bar, flat otherwise. Lists
+  // already read are read again when that changes.
+  void MatchMenusToSkin();
   void ApplyHardwareSettings();
   int OnTimerBeat();
   bool CheckForUpdate(DString commandLine);

@@ -595,6 +595,36 @@ TEST_F(PlacePictures, OneEnterOnAHouseNumberAddsOneItineraryStop) {
   EXPECT_EQ(Itinerary().At(0)->numero, 12);
 }
 
+// Enter on the saved destinations takes the place the list shows chosen:
+// one press, one stop, and its release acts on nothing of the itinerary.
+TEST_F(PlacePictures, OneEnterOnASavedDestinationAddsOneItineraryStop) {
+  SaveFavourite("Office", "Harbour Road", 10);
+  SaveFavourite("Gym", "Harbour Road", 20);
+  auto* page = Run<TPageMenuItinerary>(kCmdItinerary);
+  ASSERT_NE(page, nullptr);
+  for (const int stops : {1, 2}) {
+    SCOPED_TRACE(stops);
+    Tap(Find(*page, "btnAdd"));
+    auto* chooser = SavedDestinations();
+    ASSERT_NE(chooser, nullptr);
+    TPDAUIEngineElementListBox* list = TTestPeer::LstItems(*chooser);
+    ASSERT_TRUE(list->IsFocused());
+    // The second time the keys move down to the second place.
+    if (stops == 2) PressKey(0x28);
+    const int chosen = list->selectedIndex;
+    ASSERT_GE(chosen, 0);
+    const std::string name = list->items.At(chosen)->label.Get_str();
+    zw_display::KeyDown(app->mainWindow, VK_RETURN, u"\r");
+    PassTime(300);
+    zw_display::KeyUp(app->mainWindow, VK_RETURN);
+    PassTime(300);
+    ASSERT_EQ(Top<TPageMenuItinerary>(), page) << Engine().TopPage()->pageName.Get_str();
+    ASSERT_EQ(Itinerary().Count(), stops);
+    EXPECT_EQ(Itinerary().At(stops - 1)->nombre.Get_str(), name);
+  }
+  EXPECT_NE(Itinerary().At(0)->nombre.Strcmp(Itinerary().At(1)->nombre.Get_str()), 0);
+}
+
 TEST_F(PlacePictures, AFailedItinerarySaveIsToldAndTheRowsStay) {
   for (const char* name : {"A", "B"}) {
     TGeoCode place = Named(name, "Portavella", "Harbour Road", 10);

@@ -271,6 +271,8 @@ TEST_F(SkinPagesTest, TheManagerSwitchesToEachMenuSkinWhoseMenuRunsACommandAndBa
   // The bottom-bar skin: the second group opens first; its leaf runs and
   // the first group's button shows the first group.
   ASSERT_NO_FATAL_FAILURE(SwitchSkin("duredi.cskin"));
+  // The switch read the main menus again, in groups: the test's own again.
+  ASSERT_NO_FATAL_FAILURE(FillRoot());
   auto* bar = dynamic_cast<TPageMenuDuredi*>(ShowMenu());
   ASSERT_NE(bar, nullptr);
   auto* buttons = dynamic_cast<TPDAUIEngineElementBox*>(bar->Element(TPageMenuDuredi::kBoxButtons));
@@ -295,6 +297,8 @@ TEST_F(SkinPagesTest, TheManagerSwitchesToEachMenuSkinWhoseMenuRunsACommandAndBa
   // The list skin: a group opens another list page on top, a leaf runs and
   // leaves both open; cancel closes one, return to the map all.
   ASSERT_NO_FATAL_FAILURE(SwitchSkin("android.cskin"));
+  // Leaving the bar skin read the main menus again, flat.
+  ASSERT_NO_FATAL_FAILURE(FillRoot());
   auto* list = dynamic_cast<TPageMenuRaw*>(ShowMenu());
   ASSERT_NE(list, nullptr);
   ASSERT_NE(list->List(), nullptr);
@@ -523,11 +527,11 @@ TEST(DarkMenuCells, TheGridIsFilledToWholeRows) {
 
 TEST_F(SkinPagesTest, TheBottomBarMenuPagesTwentyFiveItemsOverFourScreens) {
   ASSERT_NO_FATAL_FAILURE(StartUp());
+  ASSERT_NO_FATAL_FAILURE(SwitchSkin("duredi.cskin"));
   TVectorComandas* root = app->engineInterface.ListaComandas(TZuntemapEngineInterface::kMenuOnRoad);
   root->Vacia();
   TVectorComandas& many = root->Anyade_Comanda(kCmdTools)->SubLista();
   for (int i = 0; i < 25; ++i) many.Anyade_Comanda(i % 2 == 0 ? kLeaf : kLeaf2);
-  ASSERT_NO_FATAL_FAILURE(SwitchSkin("duredi.cskin"));
   auto* bar = dynamic_cast<TPageMenuDuredi*>(ShowMenu());
   ASSERT_NE(bar, nullptr);
   // A single group: nothing opens until its button is tapped.
@@ -551,6 +555,88 @@ TEST_F(SkinPagesTest, TheBottomBarMenuPagesTwentyFiveItemsOverFourScreens) {
     Tap(next, 100);
   }
   EXPECT_EQ(bar->CurrentScreen(), 0);
+}
+
+// The bottom-bar skin as it ships: its menu button opens the command
+// menu on the engine's own lists, a bar of labelled groups whose second
+// opens first, in every language; each group opens its commands. The
+// default skin gets the flat menu back.
+TEST_F(SkinPagesTest, TheBottomBarSkinsMenuButtonOpensTheCommandGroups) {
+  ASSERT_NO_FATAL_FAILURE(StartUp());
+  ASSERT_NO_FATAL_FAILURE(SwitchSkin("duredi.cskin"));
+  Engine().ClosePagesUntilFirst();
+  Pump(100);
+  TVectorComandas* root = app->engineInterface.ListaComandas(TZuntemapEngineInterface::kMenuOnRoad);
+  ASSERT_NE(root, nullptr);
+  ASSERT_GE(root->Count(), 2);
+  const struct {
+    int language;
+    const char* system;   // the last group's title
+    const char* find;     // the first command of the second group
+  } cases[] = {{0, "System", "Find address"}, {1, "Sistema", nullptr}, {2, "Syst\xC3\xA8me", nullptr},
+               {3, "System", nullptr}, {4, "\xD7\x9E\xD7\xA2\xD7\xA8\xD7\x9B\xD7\xAA", nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    ASSERT_TRUE(app->engineInterface.CambiaIdioma(c.language));
+    Pump(100);
+    TPageMap* map = app->MainPage() != nullptr ? app->MainPage()->MapPage() : nullptr;
+    ASSERT_NE(map, nullptr);
+    TPDAUIEngineElement* button = map->FindElementById(DString("btnNavigationMenu"), false);
+    ASSERT_NE(button, nullptr);
+    Tap(*button, 200);
+    auto* bar = dynamic_cast<TPageMenuDuredi*>(Engine().TopPage());
+    ASSERT_NE(bar, nullptr) << "the menu button opened no command menu";
+    EXPECT_EQ(Ran(kCmdMyDestinations), 0);
+    auto* buttons = dynamic_cast<TPDAUIEngineElementBox*>(bar->Element(TPageMenuDuredi::kBoxButtons));
+    auto* items = dynamic_cast<TPDAUIEngineElementBox*>(bar->Element(TPageMenuDuredi::kBoxMenuItems));
+    TPDAUIEngineElement* title = bar->Element(TPageMenuDuredi::kLblTitle);
+    ASSERT_NE(buttons, nullptr);
+    ASSERT_NE(items, nullptr);
+    ASSERT_NE(title, nullptr);
+    ASSERT_EQ(buttons->ChildCount(), root->Count());
+    for (int i = 0; i < buttons->ChildCount(); ++i) {
+      const auto* group = static_cast<const TItemComanda*>(buttons->ChildAt(i)->userData);
+      ASSERT_NE(group, nullptr);
+      EXPECT_TRUE(group->HasSubLista()) << i;
+      EXPECT_NE(buttons->ChildAt(i)->imageBitmap, nullptr) << "group " << i << " has no icon";
+    }
+    // Each group shows its commands, labelled in the language, under the
+    // group's name.
+    for (const int g : {1, buttons->ChildCount() - 1}) {
+      if (g != 1) Tap(*buttons->ChildAt(g), 200);
+      ASSERT_EQ(Engine().TopPage(), bar);
+      EXPECT_EQ(buttons->ChildAt(g)->pressed, 1) << g;
+      const auto* group = static_cast<const TItemComanda*>(buttons->ChildAt(g)->userData);
+      ASSERT_GT(items->ChildCount(), 0) << g;
+      const std::string heading = Text(title->label);
+      EXPECT_EQ(heading.rfind(Text(Engine().GetTranslatedText(group->Nombre())), 0), 0u) << heading;
+      EXPECT_EQ(heading.find('{'), std::string::npos) << heading;
+      for (int i = 0; i < items->ChildCount(); ++i) {
+        const auto* item = static_cast<const TItemComanda*>(items->ChildAt(i)->userData);
+        if (item == nullptr) continue;
+        EXPECT_EQ(item, group->subMenu->At(group->subMenu->BaseIndex() + i));
+        auto* box = dynamic_cast<TPDAUIEngineElementBox*>(items->ChildAt(i));
+        ASSERT_NE(box, nullptr);
+        TPDAUIEngineElement* label = box->FindElementById(DString("lblLabel"));
+        ASSERT_NE(label, nullptr);
+        const std::string text = Text(label->label);
+        EXPECT_FALSE(text.empty()) << i;
+        EXPECT_EQ(text.find('{'), std::string::npos) << text;
+        if (g == 1 && i == 0 && c.find != nullptr) {
+          EXPECT_EQ(text, c.find);
+        }
+      }
+    }
+    EXPECT_EQ(Text(title->label), c.system);
+    Engine().ClosePagesUntilFirst();
+    Pump(100);
+  }
+  app->engineInterface.CambiaIdioma(0);
+  // Back in the default skin the main menus are flat again.
+  ASSERT_NO_FATAL_FAILURE(SwitchSkin("default.cskin"));
+  int groups = 0;
+  for (int i = 0; i < root->Count(); ++i) groups += root->At(root->BaseIndex() + i)->HasSubLista() ? 1 : 0;
+  EXPECT_LT(groups, root->Count());
 }
 
 // The key selector over a user key file that starts as the shipped one.
@@ -855,8 +941,8 @@ TEST_F(SkinPictures, TheMenusOfTheMenuSkins) {
   const struct {
     const char* skin;
     const char* picture;
-  } cases[] = {{"darkness.cskin", "menu-darkness"}, {"duredi.cskin", "menu-bottom-bar"}, {"android.cskin", "menu-list"}};
-  // The bottom bar shows the top-level groups: a list of groups.
+  } cases[] = {{"darkness.cskin", "menu-darkness"}, {"android.cskin", "menu-list"}, {"duredi.cskin", "menu-bottom-bar"}};
+  // A list of groups; the bottom bar shows the engine's own groups.
   TVectorComandas* root = app->engineInterface.ListaComandas(TZuntemapEngineInterface::kMenuOnRoad);
   root->Vacia();
   TVectorComandas& find = root->Anyade_Comanda(kCmdFindAddress)->SubLista();
@@ -870,6 +956,7 @@ TEST_F(SkinPictures, TheMenusOfTheMenuSkins) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.skin);
     ASSERT_NO_FATAL_FAILURE(LoadSkin(c.skin));
+    app->MatchMenusToSkin();
     ShowMenu();
     ASSERT_NE(Engine().TopPage(), app->MainPage());
     ExpectPicture(c.picture);

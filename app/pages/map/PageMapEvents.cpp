@@ -147,7 +147,7 @@ class TPageMapEvents {
   static void ShowMenu(TPageMap& page) {
     const DString& skin = page.engine->skinSettings.skinName;
     TPDAUIEngineElementPage* menu = nullptr;
-    if (skin.strstr("duredi") >= 0) {
+    if (skin.strstr(TPageMenuDuredi::kSkinKind) >= 0) {
       menu = new TPageMenuDuredi(page.app, -1);
     } else if (skin.strstr("android") >= 0) {
       menu = new TPageMenuRaw(page.app, nullptr);

@@ -15,6 +15,8 @@ class TPageMenuDuredi : public TCommandMenuPage {
   };
   static constexpr int kDefaultItemsPerScreen = 6;
   static constexpr int kMaxScreens = 4;
+  // What the names of the skins with this menu contain.
+  static constexpr const char* kSkinKind = "duredi";
 
   TPageMenuDuredi(TWayfenApp* app, int initialSubMenu);
 
@@ -30,7 +32,7 @@ class TPageMenuDuredi : public TCommandMenuPage {
   int ItemsPerScreen() const { return m_itemsPerScreen; }
 
  protected:
-  const char* SkinKind() const override { return "duredi"; }
+  const char* SkinKind() const override { return kSkinKind; }
   bool OnOwnCommand(TPDAUIEngineCommand& event) override;
   TVectorComandas* ChooseRootList() const override;
   bool ReloadsMenu(const TItemComanda& item, bool ran) const override;

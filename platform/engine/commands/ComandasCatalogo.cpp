@@ -245,6 +245,39 @@ void FillMenuGeneral(TVectorComandas& list) {
   FillToolsOffRoad(list.Anyade_Comanda(kCmdTools)->SubLista());
 }
 
+namespace {
+
+// The names of the groups that have no command of their own to name them.
+constexpr const char* kGroupSystem = "{H1340}";
+constexpr const char* kGroupFiles = "{H1341}";
+
+TVectorComandas& Group(TVectorComandas& list, int id, const char* text = nullptr) {
+  return list.Anyade_Comanda(id, false, nullptr, nullptr, nullptr, -1, text)->SubLista();
+}
+
+}  // namespace
+
+// The same commands in groups, for a skin whose menu shows the top level
+// as a bar of groups: each group's commands open above the bar, and the
+// second group, the one such a menu opens first, is the main one.
+void FillMenuOnRoadGroups(TVectorComandas& list) {
+  Fill(Group(list, kCmdData), {kCmdDataPages, kCmdDataFields, kCmdRecentFiles, kCmdSave});
+  Fill(Group(list, kCmdDestination), {kCmdFindAddress, kCmdMyDestinations, kCmdHistory, kCmdChooseOnMap,
+                                      kCmdItinerary, kCmdStopNavigation, kCmdRouteSimulator});
+  Fill(Group(list, kCmdTools),
+       {kCmdSatellites, kCmdScreenshot, kCmdHardwareKeys, kCmdToolBarButtons, kCmdLockUnlock, kCmdSkins});
+  Fill(Group(list, kCmdSettings, kGroupSystem), {kCmdLanguage, kCmdSettings, kCmdAbout, kCmdInterfaceStatus, kCmdQuit});
+}
+
+void FillMenuGeneralGroups(TVectorComandas& list) {
+  Fill(Group(list, kCmdRecentFiles, kGroupFiles), {kCmdRecentFiles, kCmdSave, kCmdSaveAs});
+  Fill(Group(list, kCmdData),
+       {kCmdData, kCmdWaypoints, kCmdTracks, kCmdRoutes, kCmdMaps, kCmdPointsOfInterest, kCmdPhotos});
+  FillToolsOffRoad(Group(list, kCmdTools));
+  Fill(Group(list, kCmdSettings, kGroupSystem),
+       {kCmdSatellites, kCmdStatus, kCmdTripLog, kCmdLanguage, kCmdSettings, kCmdAbout, kCmdQuit});
+}
+
 void FillMenuPedestrian(TVectorComandas& list) {
   Fill(list, {kCmdFindPointOfInterest, kCmdMyDestinations, kCmdHistory, kCmdWaypoints, kCmdTracks,
               kCmdSatellites, kCmdTripLog, kCmdLanguage, kCmdSettings, kCmdQuit});

@@ -80,6 +80,9 @@ class TVectorComandas : public VectorP<TItemComanda> {
                                int position = -1, const char* text = nullptr);
   // Refills the list with the engine's default contents.
   void RellenaDefecto();
+  // The contents RellenaDefecto fills from now on.
+  void SetDefaults(TDefaultFill defaults) { m_defaults = defaults; }
+  TDefaultFill Defaults() const { return m_defaults; }
   // Removes every item (deleting them).
   void Vacia() { Clear(true); }
 

@@ -55,6 +55,9 @@ class TCommandStates {
 // Default contents of the engine's command lists.
 void FillMenuOnRoad(TVectorComandas& list);
 void FillMenuGeneral(TVectorComandas& list);
+// The on-road and general menus' commands in groups (a sub-list each).
+void FillMenuOnRoadGroups(TVectorComandas& list);
+void FillMenuGeneralGroups(TVectorComandas& list);
 void FillMenuPedestrian(TVectorComandas& list);
 void FillToolsOffRoad(TVectorComandas& list);
 void FillToolBar(TVectorComandas& list);

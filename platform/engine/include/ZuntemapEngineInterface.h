@@ -146,6 +146,10 @@ class TZuntemapEngineInterface : public TEngineRegistrations, public TEngineMapa
   bool ControlFlota_EsActivo() const { return false; }
   bool IsOkToRepaint() const { return true; }
   bool IsScanningMaps() const { return false; }
+  // The default contents of the on-road and the general menu: in groups
+  // (for a skin whose menu shows the top level as a bar of groups) or
+  // flat. True when that changed; the lists take it at their next read.
+  bool SetMenusInGroups(bool groups);
   void ReloadMenus();
   void ResetMenus();
   void SD_Changed(bool removed);

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "CacheBMP.h"
+#include "Comandas.h"
+#include "ComandasCatalogo.h"
 #include "ElementosGPS.h"
 #include "CamposGlobal.h"
 #include "CamposGrafica.h"
@@ -179,6 +181,16 @@ bool TZuntemapEngineInterface::Navegacion_Activada() const {
   TValCampo value;
   TTablaCampos::Global().Valor(kCampoDistanciaDestino, value);
   return value.TieneValor();
+}
+
+bool TZuntemapEngineInterface::SetMenusInGroups(bool groups) {
+  TVectorComandas& onRoad = *m_lists[kMenuOnRoad];
+  TVectorComandas& general = *m_lists[kMenuGeneral];
+  const TVectorComandas::TDefaultFill onRoadFill = groups ? FillMenuOnRoadGroups : FillMenuOnRoad;
+  if (onRoad.Defaults() == onRoadFill) return false;
+  onRoad.SetDefaults(onRoadFill);
+  general.SetDefaults(groups ? FillMenuGeneralGroups : FillMenuGeneral);
+  return true;
 }
 
 void TZuntemapEngineInterface::ReloadMenus() {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Comandas.h"
 #include "ComandasCatalogo.h"
 #include "CamposAjustes.h"
 #include "CamposGlobal.h"
@@ -203,6 +204,50 @@ TEST(LanguageTables, EveryCommandHasANameInEveryFullTable) {
     for (const int lang : kFullLanguages) EXPECT_TRUE(TIdiomas::TieneComanda(lang, id)) << id << " " << lang;
   }
   EXPECT_GT(commands, 100);
+}
+
+// The grouped main menus (a bottom-bar skin's): every top-level entry is a
+// group of commands, named from each language's own table, by its own key
+// or by its command's name.
+TEST(LanguageTables, TheMenuGroupsAreNamedInEveryLanguage) {
+  for (const TVectorComandas::TDefaultFill fill : {FillMenuOnRoadGroups, FillMenuGeneralGroups}) {
+    TVectorComandas list;
+    fill(list);
+    ASSERT_GE(list.Count(), 2);
+    for (int i = 0; i < list.Count(); ++i) {
+      const TItemComanda& group = *list.At(list.BaseIndex() + i);
+      SCOPED_TRACE(group.idComanda);
+      EXPECT_TRUE(group.HasSubLista());
+      for (int lang = 1; lang <= kHebrew; ++lang) {
+        const bool named = group.texto.IsEmpty() ? TIdiomas::TieneComanda(lang, group.idComanda)
+                                                 : TIdiomas::TieneTexto(lang, group.texto.Get_str());
+        EXPECT_TRUE(named) << "language " << lang;
+      }
+    }
+  }
+}
+
+// The engine's main menus come flat or in groups, as the skin asks; the
+// lists take the contents at their next read.
+TEST(LanguageTables, TheMainMenusComeFlatOrInGroups) {
+  TZuntemapEngineInterface iface;
+  TVectorComandas& onRoad = *iface.ListaComandas(TZuntemapEngineInterface::kMenuOnRoad);
+  TVectorComandas& general = *iface.ListaComandas(TZuntemapEngineInterface::kMenuGeneral);
+  const auto groups = [](TVectorComandas& list) {
+    list.RellenaDefecto();
+    int n = 0;
+    for (int i = 0; i < list.Count(); ++i) n += list.At(list.BaseIndex() + i)->HasSubLista() ? 1 : 0;
+    return n == list.Count();
+  };
+  EXPECT_FALSE(groups(onRoad));
+  EXPECT_FALSE(iface.SetMenusInGroups(false));
+  EXPECT_TRUE(iface.SetMenusInGroups(true));
+  EXPECT_FALSE(iface.SetMenusInGroups(true));
+  EXPECT_TRUE(groups(onRoad));
+  EXPECT_TRUE(groups(general));
+  EXPECT_TRUE(iface.SetMenusInGroups(false));
+  EXPECT_FALSE(groups(onRoad));
+  EXPECT_FALSE(groups(general));
 }
 
 // A field, unit or settings name in English only would show in every
