@@ -785,6 +785,40 @@ TEST_F(MapTest, MuteShowsAsAHeldDownButtonUntilItIsTappedAgain) {
   }
 }
 
+// The Track button starts a recording when none runs, pauses and resumes
+// it; its picture shows a recorder at work (paused too) and, once stopped,
+// the start again, through the page's refreshes.
+TEST_F(MapTest, TheTrackButtonStartsARecordingAndShowsWhetherOneRuns) {
+  TConfig& config = app->engineInterface.Config();
+  TPDAUIEngineElement* track = map->Element(TPageMap::kBtnTrackPause);
+  ASSERT_NE(track, nullptr);
+  ASSERT_EQ(config.recordingState.GetValor(), 0);
+  const struct {
+    int state;
+    const char* image;
+  } kTaps[] = {{1, "pageStatusTrackPause"}, {-1, "pageStatusTrackPause"}, {1, "pageStatusTrackPause"}};
+  for (const auto& tap : kTaps) {
+    SCOPED_TRACE(tap.state);
+    Tap(*track);
+    EXPECT_EQ(config.recordingState.GetValor(), tap.state);
+    EXPECT_STREQ(track->image.Get_str(), tap.image);
+    map->OnTimer(TPageMap::kRefreshInterval, 0);
+    EXPECT_STREQ(track->image.Get_str(), tap.image) << "after a refresh";
+    EXPECT_EQ(track->checked != 0, tap.state == -1);
+    // The status page comes up over the map; Escape leaves it.
+    EXPECT_NE(Engine().TopPage(), app->MainPage());
+    zw_display::KeyDown(app->mainWindow, VK_ESCAPE);
+    zw_display::KeyUp(app->mainWindow, VK_ESCAPE);
+    PassTime(300);
+    ASSERT_EQ(Engine().TopPage(), app->MainPage());
+  }
+  app->ExecuteAppCommand(kCmdTrackStop, nullptr, -1, nullptr);
+  map->OnTimer(TPageMap::kRefreshInterval, 0);
+  EXPECT_EQ(config.recordingState.GetValor(), 0);
+  EXPECT_STREQ(track->image.Get_str(), "commonCommand453");
+  EXPECT_EQ(track->checked, 0);
+}
+
 // The message strip hides itself; the page's next refresh gives the map
 // its place back instead of leaving an empty strip.
 TEST_F(MapTest, TheMapTakesBackThePlaceOfAHiddenMessage) {

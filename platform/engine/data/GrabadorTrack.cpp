@@ -8,6 +8,11 @@
 #include "GPSSimulado.h"
 #include "wintime.h"
 
+TGrabadorTrack::TGrabadorTrack(TDatos_Zuntemap& datos, TConfig& config) : m_datos(datos), m_config(config) {
+  // A configuration kept by an older run may hold a status of its own.
+  m_config.trackLogStatus.SetValor(Estado());
+}
+
 int32_t TGrabadorTrack::Estado() const {
   const int32_t estado = m_config.recordingState.GetValor();
   return estado == kGrabando || estado == kPausado ? estado : kParado;
@@ -15,6 +20,7 @@ int32_t TGrabadorTrack::Estado() const {
 
 void TGrabadorTrack::SetEstado(int32_t estado) {
   m_config.recordingState.SetValor(estado);
+  m_config.trackLogStatus.SetValor(estado);
 }
 
 TElementoGPS* TGrabadorTrack::Track() const {

@@ -1,7 +1,8 @@
 // The track recorder: while recording, every beat adds the receiver's
 // position to the recorded track, a track in the data tree's tracks folder.
 // The state lives in the configuration's RecordingState: 0 stopped,
-// 1 recording, -1 paused.
+// 1 recording, -1 paused; its TrackLogStatus, which the map page shows,
+// follows it.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,7 @@ class TGrabadorTrack {
  public:
   enum : int32_t { kParado = 0, kGrabando = 1, kPausado = -1 };
 
-  TGrabadorTrack(TDatos_Zuntemap& datos, TConfig& config) : m_datos(datos), m_config(config) {}
+  TGrabadorTrack(TDatos_Zuntemap& datos, TConfig& config);
 
   int32_t Estado() const;
   // Starts a new track when stopped; resumes a paused one (a new track when
