@@ -685,6 +685,41 @@ TEST_F(KeysTest, ARowsListOpensReadableAndATapChooses) {
   EXPECT_GT(back, r.Width() * r.Height() / 4) << "the list's own background";
 }
 
+// The user's way: a tap opens the row's list, a tap on a command there
+// chooses it, Ok writes it, and the key runs it after a new start.
+TEST_F(KeysTest, ACommandTappedInTheOpenListIsTheKeysAfterANewStart) {
+  ASSERT_NO_FATAL_FAILURE(StartUp());
+  TPageKeysSelector* page = Open();
+  ASSERT_NE(page, nullptr);
+  TPDAUIEngineElementComboBox* combo = page->Combos().at(1);
+  Tap(*combo);
+  ASSERT_TRUE(combo->ListOpen());
+  const auto& offered = page->Offered();
+  const int index = static_cast<int>(std::find(offered.begin(), offered.end(), kCmdView3D) - offered.begin());
+  ASSERT_NO_FATAL_FAILURE(TapRow(*combo->list, index));
+  EXPECT_FALSE(combo->ListOpen());
+  EXPECT_EQ(combo->GetSelectedIndex(), index);
+  EXPECT_STREQ(combo->value.Get_str(), "3D view");
+  ASSERT_TRUE(page->OkButton()->enabled);
+  Tap(*page->OkButton(), 100);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  const std::string file = Read();
+  const size_t row = file.find("key=\"40\"");
+  ASSERT_NE(row, std::string::npos) << file;
+  EXPECT_NE(file.find("ZunteEngCommand:" + std::to_string(kCmdView3D), row), std::string::npos) << file;
+
+  app.reset();
+  zw_display::Reset();
+  ASSERT_TRUE(zw_display::UseBackend("headless"));
+  ASSERT_NO_FATAL_FAILURE(StartUp());
+  zw_display::KeyDown(app->mainWindow, 40);
+  Pump(100);
+  zw_display::KeyUp(app->mainWindow, 40);
+  Pump(200);
+  EXPECT_EQ(Ran(kCmdView3D), 1);
+  EXPECT_EQ(Ran(kCmdZoomOut), 0);
+}
+
 TEST_F(KeysTest, RowsOfAKeyWhoseHeldActionRepeatsAreDisabled) {
   // A key with a held (repeating) and a plain definition.
   std::ofstream(KeyFile(), std::ios::binary | std::ios::trunc)
