@@ -19,6 +19,7 @@
 #include "pages/dialogs/PageKeysSelector.h"
 #include "pages/dialogs/PageMenuSkinManager.h"
 #include "pages/dialogs/PageMessageBox.h"
+#include "pages/dialogs/PageStatus.h"
 #include "pages/dialogs/PageStatus3.h"
 #include "pages/trip/PageControl3.h"
 #include "pages/dialogs/PageUIEngineStatus.h"
@@ -769,6 +770,62 @@ TEST_F(KeysTest, ARowsListOpensReadableAndATapChooses) {
   }
   EXPECT_GT(text, 200) << "the rows' text";
   EXPECT_GT(back, r.Width() * r.Height() / 4) << "the list's own background";
+}
+
+// The user's way to the last key, the volume-down key, which works on every
+// page: a drag down the rows' right edge brings its row up, a tap opens its
+// list, a tap on "Tools" there chooses it and OK writes it. After a new
+// start the key opens the tools menu on the status page, which gets it no
+// other way.
+TEST_F(KeysTest, ACommandTappedInTheOpenListIsTheKeysAfterANewStart) {
+  ASSERT_NO_FATAL_FAILURE(StartUp());
+  TPageKeysSelector* page = Open();
+  ASSERT_NE(page, nullptr);
+  auto* rows = dynamic_cast<TPDAUIEngineElementBox*>(page->FindElementById(DString("rptRepeater"), true));
+  ASSERT_NE(rows, nullptr);
+  TRectIG shown, last;
+  rows->GetAbsoluteRect(shown);
+  TPDAUIEngineElementComboBox* combo = page->Combos().back();
+  ASSERT_EQ(combo->numericTag, 118);
+  combo->GetAbsoluteRect(last);
+  ASSERT_GT(last.bottom, shown.bottom) << "the last row fits without a drag";
+  const int x = shown.right - 10;
+  zw_display::PointerDown(app->mainWindow, x, shown.top + 100);
+  for (int y = shown.top + 150; y < shown.bottom; y += 50) {
+    PassTime(30);
+    zw_display::PointerMove(app->mainWindow, x, y);
+  }
+  zw_display::PointerUp(app->mainWindow, x, shown.bottom - 10);
+  PassTime(500);
+  combo->GetAbsoluteRect(last);
+  ASSERT_LE(last.bottom, shown.bottom) << "the drag did not bring the last row up";
+
+  Tap(*combo);
+  ASSERT_TRUE(combo->ListOpen());
+  const auto& offered = page->Offered();
+  const int index = static_cast<int>(std::find(offered.begin(), offered.end(), kCmdTools) - offered.begin());
+  ASSERT_NO_FATAL_FAILURE(TapRow(*combo->list, index));
+  EXPECT_FALSE(combo->ListOpen());
+  EXPECT_EQ(combo->GetSelectedIndex(), index);
+  EXPECT_STREQ(combo->value.Get_str(), "Tools");
+  ASSERT_TRUE(page->OkButton()->enabled);
+  Tap(*page->OkButton(), 100);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  const std::string file = Read();
+  const size_t row = file.find("key=\"118\"");
+  ASSERT_NE(row, std::string::npos) << file;
+  EXPECT_NE(file.find("ZunteEngCommand:" + std::to_string(kCmdTools), row), std::string::npos) << file;
+
+  app.reset();
+  zw_display::Reset();
+  ASSERT_TRUE(zw_display::UseBackend("headless"));
+  ASSERT_NO_FATAL_FAILURE(StartUp());
+  ASSERT_NE(RunCommand<TPageStatus>(kCmdStatus), nullptr);
+  zw_display::KeyDown(app->mainWindow, 118);
+  Pump(100);
+  zw_display::KeyUp(app->mainWindow, 118);
+  Pump(200);
+  EXPECT_NE(dynamic_cast<TPageToolsMenu*>(Engine().TopPage()), nullptr);
 }
 
 TEST_F(KeysTest, RowsOfAKeyWhoseHeldActionRepeatsAreDisabled) {

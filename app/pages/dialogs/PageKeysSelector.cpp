@@ -261,6 +261,8 @@ void TPageKeysSelector::OnCommand(TPDAUIEngineCommand& event) {
   if (Is(event, "comboBoxValueChanged")) {
     auto* combo = dynamic_cast<TPDAUIEngineElementComboBox*>(event.sender);
     if (combo == nullptr || combo->GetSelectedIndex() == -1) return;
+    // The list chose; the field shows the choice only once told.
+    combo->SetSelectedIndex(combo->GetSelectedIndex());
     if (btnOk != nullptr) btnOk->SetEnabled(true);
     m_modified = true;
     UpdateRowStates();

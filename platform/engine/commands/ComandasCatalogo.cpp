@@ -315,9 +315,9 @@ void FillToolsObject(TVectorComandas& list) {
 
 void Set_Comandas_Disponibles_ToolBar_Wayfen_1(VectorS<int>& ids) {
   ids.Clear(true);
-  for (const int id : std::initializer_list<int>{-1, kCmdMenu, kCmdBack, kCmdZoomIn, kCmdZoomOut, kCmdView3D,
-                                                 kCmdAutoCentre, kCmdLockUnlock, kCmdScreenshot, kCmdVolumeUp,
-                                                 kCmdVolumeDown, kCmdSatellites, kCmdQuit, kCmdShutDown})
+  for (const int id : std::initializer_list<int>{-1, kCmdMenu, kCmdTools, kCmdBack, kCmdZoomIn, kCmdZoomOut,
+                                                 kCmdView3D, kCmdAutoCentre, kCmdLockUnlock, kCmdScreenshot,
+                                                 kCmdVolumeUp, kCmdVolumeDown, kCmdSatellites, kCmdQuit, kCmdShutDown})
     ids.Insert(id);
 }
 
