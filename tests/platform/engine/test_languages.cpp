@@ -8,6 +8,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -206,6 +207,46 @@ TEST(LanguageTables, EveryCommandHasANameInEveryFullTable) {
   EXPECT_GT(commands, 100);
 }
 
+// Every command a menu, tool bar or key list can show is named from the
+// language's own table: never the English fallback, never a bare key. The
+// track recorder's three names pin that each entry sits on its own number.
+TEST_F(LanguageSwitch, EveryCommandIsNamedByEachLanguagesOwnTable) {
+  struct Case {
+    int language;
+    const char* record;
+    const char* stop;
+  };
+  const Case cases[] = {
+      {0, "Record track", "Stop recording"},
+      {1, "Grabar track", "Detener grabaci\xC3\xB3n"},
+      {2, "Enregistrer la trace", "Arr\xC3\xAAter la trace"},
+      {3, "Track aufzeichnen", "Aufzeichnung beenden"},
+      {kHebrew, "\xD7\x94\xD7\xA7\xD7\x9C\xD7\x98\xD7\xAA \xD7\x9E\xD7\xA1\xD7\x9C\xD7\x95\xD7\x9C",
+       "\xD7\xA2\xD7\xA6\xD7\x99\xD7\xA8\xD7\xAA \xD7\x94\xD7\xA7\xD7\x9C\xD7\x98\xD7\x94"},
+  };
+  ASSERT_EQ(std::size(cases), size_t(TIdiomas::Global().GetIdioma_Count()));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    ASSERT_TRUE(TIdiomas::Global().CambiaIdioma(c.language));
+    int commands = 0;
+    for (int id = 0; id < kMaxCommand; ++id) {
+      DString name;
+      if (!ComandaExiste(id) || id == kCmdSeparator) continue;
+      ++commands;
+      EXPECT_TRUE(NomComanda(id, name)) << id;
+      EXPECT_TRUE(c.language == 0 || TIdiomas::TieneComanda(c.language, id)) << id << " falls back to English";
+      EXPECT_FALSE(name.IsEmpty()) << id;
+      EXPECT_EQ(std::string(name.Get_str()).find('{'), std::string::npos) << id << " shows a key";
+    }
+    EXPECT_GT(commands, 100);
+    DString record, stop;
+    NomComanda(kCmdTrackRecord, record);
+    NomComanda(kCmdTrackStop, stop);
+    EXPECT_STREQ(record.Get_str(), c.record);
+    EXPECT_STREQ(stop.Get_str(), c.stop);
+  }
+}
+
 // The grouped main menus (a bottom-bar skin's): every top-level entry is a
 // group of commands, named from each language's own table, by its own key
 // or by its command's name.
@@ -336,9 +377,6 @@ TEST_F(LanguageSwitch, ChoosingALanguageChangesTheTexts) {
   DString alarm("{G210}");
   engine.Sustituye_Id_Idioma(alarm);
   EXPECT_STREQ(alarm.Get_str(), "Alarm");
-  DString name;
-  engine.NomComanda(kCmdGoByCourseAndDistance, name);
-  EXPECT_STREQ(name.Get_str(), "Go by course and distance");
   EXPECT_STREQ(engine.Get_Idioma_Menu(357).Get_str(), "Storage space is running low.");
 }
 
