@@ -39,6 +39,9 @@ class TCommandItemsKeeper {
   static int KeptItems();
 
  private:
+  // Moves the list's items to the generation in force and empties the list.
+  void KeepItems(TVectorComandas& list);
+
   struct Generation {
     Generation() = default;
     Generation(const Generation&) = delete;

@@ -52,7 +52,7 @@ class TPDAUIEngineFontManager {
   };
 
   // Builders of the three renderer kinds; each returns a new renderer (check
-  // its valid flag) or null when the kind is not available.
+  // its valid flag) or null when no builder of that kind is set.
   struct TRendererFactories {
     TFontRenderer* (*bitmapFont)(const DString& path, const DString& copyFolder) = nullptr;
     TFontRenderer* (*trueType)(const DString& path, const DString& copyFolder,

@@ -101,7 +101,7 @@ class IDC {
   // mode is 1, or 2 for a back buffer drawn by OpenGL, which this stand-in
   // never has. False when there is no back buffer yet.
   bool SavePaintDBuffer(TDibIG& out, int mode = 1) const;
-  // OpenGL drawing is not available.
+  // This stand-in draws without OpenGL: it never begins an OpenGL paint.
   bool BeginOpenGL() { return false; }
   // The device context of the paint in progress; null otherwise.
   HDC Obten_hdc() const { return m_hdc; }
