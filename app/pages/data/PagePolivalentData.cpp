@@ -24,7 +24,7 @@ constexpr int kPagePlaces = 256;
 
 }  // namespace
 
-const TPagePolivalentData::EventRow TPagePolivalentData::kEvents[] = {
+const TPDAUIEngineEventRow<TPagePolivalentData> TPagePolivalentData::kEvents[] = {
     {"load", &TPagePolivalentData::Load},
     {"previous", &TPagePolivalentData::Previous},
     {"next", &TPagePolivalentData::Next},
@@ -66,12 +66,7 @@ void TPagePolivalentData::OnTimer(uint32_t, uint32_t) {
 }
 
 void TPagePolivalentData::OnCommand(TPDAUIEngineCommand& event) {
-  for (const EventRow& row : kEvents) {
-    if (event.name.Strcmp(row.name) != 0) continue;
-    (this->*row.run)(event);
-    return;
-  }
-  event.handled = 0;
+  if (!DispatchEvent(*this, kEvents, event)) event.handled = 0;
 }
 
 bool TPagePolivalentData::Darkness() const {

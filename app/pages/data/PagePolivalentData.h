@@ -8,6 +8,7 @@
 
 #include "DataPagesText.h"
 #include "Graficas_2011B.h"
+#include "PDAUIEngineEventName.h"
 #include "elements/PDAUIEngineElementPage.h"
 
 class TWayfenApp;
@@ -46,12 +47,7 @@ class TPagePolivalentData : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
-  using Handler = void (TPagePolivalentData::*)(TPDAUIEngineCommand&);
-  struct EventRow {
-    const char* name;
-    Handler run;
-  };
-  static const EventRow kEvents[];
+  static const TPDAUIEngineEventRow<TPagePolivalentData> kEvents[];
 
   void Load(TPDAUIEngineCommand&);
   void Previous(TPDAUIEngineCommand&);
