@@ -43,9 +43,8 @@ void TUserControlMapInfoCurrent::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElem
 DString TUserControlMapInfoCurrent::ReceiverText(int state) {
   DString text = engine != nullptr ? engine->GetTranslatedText(DString("{E217}")) : DString("{E217}");
   text << ": ";
-  if (state == kSimulating) {
-    text << "Simulating";
-  } else if (const char* key = StateKey(state)) {
+  const char* key = state == kSimulating ? "{R193}" : StateKey(state);
+  if (key != nullptr) {
     text << (engine != nullptr ? engine->GetTranslatedText(DString(key)) : DString(key));
   }
   return text;

@@ -381,12 +381,14 @@ void TUserControlProperties::FillThemes(TPDAUIEngineElementComboBox& combo) {
     const DString& entry = *entries.At(i);
     const int equals = entry.FindChar('=');
     const DString name = entry.SubString(0, equals);
-    combo.AddItem(entry.SubString(equals + 1));
+    // The skin may name its themes by text keys.
+    const DString title = engine->GetTranslatedText(entry.SubString(equals + 1));
+    combo.AddItem(title);
     TPDAUIEngineElementListBox::ListBoxItem* item = combo.list->items.At(combo.list->items.BaseIndex() + combo.ItemCount() - 1);
     // Marks the light themes.
     if (item != nullptr) item->userWord = entry.strstr("dark") < 0 ? 1 : 0;
     if (combo.value.Strcmp(name.Get_str()) == 0) {
-      combo.value = entry.SubString(equals + 1);
+      combo.value = title;
       combo.list->selectedIndex = combo.ItemCount() - 1;
     }
   }

@@ -254,8 +254,9 @@ bool TPageLoginPasswordInputBox::AnswerFits() {
   const bool fits = login::FitsAnswer(Text(txtPassword), " ") && login::FitsAnswer(Text(txtName), "!@") &&
                     login::FitsAnswer(Text(txtSurname), "!@");
   if (fits) return true;
-  app->ShowMessageBox("The password may not contain blanks, and names may not contain \"!@\".", "", 0x1000, 0,
-                      nullptr, nullptr);
+  DString told("{K81}");
+  app->engineInterface.Sustituye_Id_Idioma(told);
+  app->ShowMessageBox(told.Get_str(), "", 0x1000, 0, nullptr, nullptr);
   return false;
 }
 

@@ -16,7 +16,7 @@
 
 namespace {
 constexpr int kSpace = 32;
-const char* const kNotText = "The clipboard holds no text that fits here.";
+const char* const kNotText = "{K80}";
 
 DString Text(const char* text) {
   return DString(text != nullptr ? text : "");
@@ -284,7 +284,9 @@ void TPageInputBox::Paste() {
   // A number box takes only what its keys could type.
   if (fits && (kindFlags & kKindMask) != kText) fits = std::strspn(text.Get_str(), "0123456789.,-") == static_cast<size_t>(text.Length());
   if (!fits) {
-    dialog_notices::ShowInformation(*app, DString(kNotText));
+    DString notice(kNotText);
+    app->engineInterface.Sustituye_Id_Idioma(notice);
+    dialog_notices::ShowInformation(*app, notice);
     return;
   }
   if (text.Length() == 0) return;

@@ -117,7 +117,10 @@ bool TPageInputSaveFiles::SaveChecked(DString& error) {
     if (ElementoGPS_EsValido(object) && !object->IsModified() && m_saved.IndexOf(object) < 0) m_saved.Insert(object);
   }
   if (saved) return true;
-  if (error.Length() == 0) error = "The data could not be saved.";
+  if (error.Length() == 0) {
+    error = "{K79}";
+    app->engineInterface.Sustituye_Id_Idioma(error);
+  }
   return false;
 }
 

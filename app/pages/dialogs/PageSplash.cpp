@@ -103,7 +103,9 @@ void TPageSplash::Load() {
     lblVersion->label << app->version;
   }
   if (lblBuildNumber != nullptr) {
-    lblBuildNumber->SetText("Build: ");
+    DString build("{H1157}: ");
+    app->engineInterface.Sustituye_Id_Idioma(build);
+    lblBuildNumber->SetText(build);
     lblBuildNumber->label << app->engineInterface.GetBuildNumber();
   }
   // Every tick of the engine reaches the page.

@@ -76,7 +76,8 @@ void TPageProperties3::ShowCurrentElement() {
   if (!known) return;
   DString name;
   object->GetName(name);
-  DString text("Element: ");
+  DString text("{K82}");
+  app->engineInterface.Sustituye_Id_Idioma(text);
   text << name;
   widgets::SetText(lblCurrentElement, text);
   UpdateLayout();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ExifGps.h"
+#include "Idioma.h"
 #include "IteradorFitx.h"
 
 namespace {
@@ -47,7 +48,8 @@ bool TFoto::GetDescription(DString& text, bool /*refresh*/) {
   if (coord.Rellenado()) {
     coord.Coord_a_String(text);
   } else {
-    text = "No position";
+    text = "{K87}";
+    TIdiomas::Global().Sustituye_Id_Idioma(text);
   }
   return true;
 }

@@ -5,11 +5,15 @@
 #pragma once
 
 #include <atomic>
+#include <vector>
 
 #include "DString.h"
 
 class TIdiomas {
  public:
+  // The three numbered tables.
+  enum TTablaNumerada { kTablaGPS, kTablaMenu, kTablaMovingmap };
+
   TIdiomas() = default;
   TIdiomas(const TIdiomas&) = delete;
   TIdiomas& operator=(const TIdiomas&) = delete;
@@ -40,6 +44,7 @@ class TIdiomas {
   static bool TieneTexto(int language, const char* key);
   static bool TieneComanda(int language, int id);
   static bool TieneNombreMotor(int language, const char* english);
+  static bool TieneNumerado(int language, TTablaNumerada table, int n);
 
   // Switches the language; false (nothing changed) for an unknown one.
   bool CambiaIdioma(int language);
@@ -59,3 +64,5 @@ class TIdiomas {
 
 // The keys of the English table, for tests and tools: a null-terminated list.
 const char* const* IdiomaClaves();
+// The numbers of one English numbered table, for tests and tools.
+std::vector<int> IdiomaNumeros(TIdiomas::TTablaNumerada table);

@@ -6,6 +6,7 @@
 #include "EngineCallbacks.h"
 #include "EngineRegistrations.h"
 #include "EngineRequests.h"
+#include "Idioma.h"
 #include "LogWriter.h"
 
 const char* const TPeticionesArchivo::kFiltroAbrir = "GPX files|*.gpx|All files|*.*";
@@ -17,6 +18,13 @@ const int kAvisoSinEsperar = 0x1000;
 }  // namespace
 
 namespace {
+
+// The text of a key in the current language.
+DString Texto(const char* key) {
+  DString text;
+  TIdiomas::Global().TextoClave(key, text);
+  return text;
+}
 
 // The tracks folder first, then the data folder, both expanded.
 DString Carpetas(const TConfig& config) {
@@ -45,7 +53,7 @@ bool TPeticionesArchivo::PideAbrir(TDatos_Zuntemap& datos, TConfig& config) {
   if (!AlguienContesta()) return false;
   TOpenFileNameZunte request;
   request.modo = 0;
-  request.titulo = "Open file";
+  request.titulo = Texto("{K77}");
   request.carpetas = Carpetas(config);
   request.filtro = kFiltroAbrir;
   {
@@ -64,7 +72,7 @@ bool TPeticionesArchivo::PideGuardarComo(TDatos_Zuntemap& datos, TConfig& config
   if (!ElementoGPS_EsValido(track) || !AlguienContesta()) return false;
   TOpenFileNameZunte request;
   request.modo = 3;
-  request.titulo = "Save track as";
+  request.titulo = Texto("{K78}");
   request.fichero = track->Name();
   request.fichero << ".gpx";
   request.carpetas = Carpetas(config);

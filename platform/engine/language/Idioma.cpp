@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "IdiomaTextos.h"
@@ -48,15 +49,29 @@ const char* Numbered(const TTextoNumero* table, int count, int n) {
   return nullptr;
 }
 
+// One of a language's numbered tables, with its length.
+std::pair<const TTextoNumero*, int> NumberedTable(const TTablaIdioma& t, TIdiomas::TTablaNumerada table) {
+  switch (table) {
+    case TIdiomas::kTablaGPS: return {t.gps, t.numGps};
+    case TIdiomas::kTablaMenu: return {t.menu, t.numMenu};
+    case TIdiomas::kTablaMovingmap: return {t.movingmap, t.numMovingmap};
+  }
+  return {nullptr, 0};
+}
+
 const TTablaIdioma& Table(int language) {
   return kTablasIdioma[language >= 0 && language < kTablasIdiomaCount ? language : 0];
 }
 
+const char* NumberedIn(int language, TIdiomas::TTablaNumerada table, int n) {
+  const auto [texts, count] = NumberedTable(Table(language), table);
+  return Numbered(texts, count, n);
+}
+
 // A numbered text of the language, else the English one, else empty.
-template <class Pick>
-DString NumberedText(int language, int n, Pick pick) {
-  const char* text = pick(Table(language), n);
-  if (text == nullptr) text = pick(Table(0), n);
+DString NumberedText(int language, TIdiomas::TTablaNumerada table, int n) {
+  const char* text = NumberedIn(language, table, n);
+  if (text == nullptr) text = NumberedIn(0, table, n);
   return DString(text != nullptr ? text : "");
 }
 
@@ -126,16 +141,15 @@ bool TIdiomas::TextoClave(const char* key, DString& text) const {
 }
 
 DString TIdiomas::Get_Idioma_GPS(int n) const {
-  return NumberedText(m_current, n, [](const TTablaIdioma& t, int k) { return Numbered(t.gps, t.numGps, k); });
+  return NumberedText(m_current, kTablaGPS, n);
 }
 
 DString TIdiomas::Get_Idioma_Menu(int n) const {
-  return NumberedText(m_current, n, [](const TTablaIdioma& t, int k) { return Numbered(t.menu, t.numMenu, k); });
+  return NumberedText(m_current, kTablaMenu, n);
 }
 
 DString TIdiomas::Get_Idioma_Movingmap(int n) const {
-  return NumberedText(m_current, n,
-                      [](const TTablaIdioma& t, int k) { return Numbered(t.movingmap, t.numMovingmap, k); });
+  return NumberedText(m_current, kTablaMovingmap, n);
 }
 
 DString TIdiomas::NombreComanda(int id, const char* english) const {
@@ -164,6 +178,11 @@ DString TIdiomas::NombreMotor(const char* english) const {
 
 bool TIdiomas::TieneNombreMotor(int language, const char* english) {
   return language >= 0 && language < kLanguageCount && NombreEnIdioma(language, english) != nullptr;
+}
+
+bool TIdiomas::TieneNumerado(int language, TTablaNumerada table, int n) {
+  if (language < 0 || language >= kLanguageCount || language >= kTablasIdiomaCount) return false;
+  return NumberedIn(language, table, n) != nullptr;
 }
 
 bool TIdiomas::CambiaIdioma(int language) {
@@ -202,4 +221,11 @@ const char* const* IdiomaClaves() {
     return list;
   }();
   return keys.data();
+}
+
+std::vector<int> IdiomaNumeros(TIdiomas::TTablaNumerada table) {
+  const auto [texts, count] = NumberedTable(kTablasIdioma[0], table);
+  std::vector<int> numbers;
+  for (int i = 0; i < count; ++i) numbers.push_back(texts[i].number);
+  return numbers;
 }

@@ -1,6 +1,6 @@
 // The language tables: every key the program, its skin and its UI engine
-// use, and every command name the menus show, in each full table; the
-// right-to-left table for the pages built so far; switching the language
+// use, every numbered text and every command name the menus show, in each
+// language's own table, the right-to-left one too; switching the language
 // switches the texts and the command names.
 #include <gtest/gtest.h>
 
@@ -28,8 +28,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The languages with a full table of their own, and the right-to-left one.
-constexpr int kFullLanguages[] = {1, 2, 3};
+// The languages besides English, each with a full table of its own; the
+// last one reads right to left.
+constexpr int kFullLanguages[] = {1, 2, 3, 4};
 constexpr int kHebrew = 4;
 // The highest command id the catalogue uses.
 constexpr int kMaxCommand = 10000;
@@ -148,13 +149,58 @@ TEST(LanguageTables, EveryKeyInUseIsInEveryFullTable) {
     for (const int lang : kFullLanguages) EXPECT_TRUE(TIdiomas::TieneTexto(lang, *key)) << *key << " " << lang;
 }
 
-TEST(LanguageTables, TheRightToLeftTableCoversThePagesBuiltSoFar) {
-  for (const std::string& key : KeysInUse()) EXPECT_TRUE(TIdiomas::TieneTexto(kHebrew, key.c_str())) << key;
+// The numbered texts (the quit question, the power and storage warnings,
+// the moving map's messages) are in every table too, none left to English.
+TEST(LanguageTables, EveryNumberedTextIsInEveryFullTable) {
+  const struct {
+    TIdiomas::TTablaNumerada table;
+    const char* name;
+  } tables[] = {
+      {TIdiomas::kTablaGPS, "GPS"}, {TIdiomas::kTablaMenu, "menu"}, {TIdiomas::kTablaMovingmap, "map"}};
+  for (const auto& t : tables) {
+    const std::vector<int> numbers = IdiomaNumeros(t.table);
+    EXPECT_FALSE(numbers.empty()) << t.name;
+    for (const int n : numbers) {
+      for (const int lang : kFullLanguages)
+        EXPECT_TRUE(TIdiomas::TieneNumerado(lang, t.table, n)) << t.name << " " << n << " " << lang;
+    }
+  }
+  EXPECT_FALSE(TIdiomas::TieneNumerado(kHebrew, TIdiomas::kTablaGPS, 99999));
+  EXPECT_FALSE(TIdiomas::TieneNumerado(TIdiomas::Global().GetIdioma_Count(), TIdiomas::kTablaGPS, 2));
 }
 
-// A label a user reads in any skin comes from the language tables: a word
-// of two or more letters outside a key is a label left in one language.
-// Symbols, numbers and the few names that read alike everywhere may stay.
+// The right-to-left table is a translation, not a copy of the English:
+// every text with words carries Hebrew letters, but for the program's own
+// name and "GPS", and so does every numbered text and command name.
+TEST_F(LanguageSwitch, TheRightToLeftTableHasNoEnglishLeft) {
+  const auto hebrew = [](const DString& text) {
+    const std::string s = text.Get_str();
+    return !HasLetter(s) || s == "ZunteWayfen" || s == "GPS" || s.find("\xD7") != std::string::npos;
+  };
+  ASSERT_TRUE(TIdiomas::Global().CambiaIdioma(kHebrew));
+  for (const char* const* key = IdiomaClaves(); *key != nullptr; ++key) {
+    DString text;
+    ASSERT_TRUE(TIdiomas::Global().TextoClave(*key, text));
+    EXPECT_TRUE(hebrew(text)) << *key << ": \"" << text.Get_str() << "\"";
+  }
+  for (const int n : IdiomaNumeros(TIdiomas::kTablaGPS))
+    EXPECT_TRUE(hebrew(TIdiomas::Global().Get_Idioma_GPS(n))) << "GPS " << n;
+  for (const int n : IdiomaNumeros(TIdiomas::kTablaMenu))
+    EXPECT_TRUE(hebrew(TIdiomas::Global().Get_Idioma_Menu(n))) << "menu " << n;
+  for (const int n : IdiomaNumeros(TIdiomas::kTablaMovingmap))
+    EXPECT_TRUE(hebrew(TIdiomas::Global().Get_Idioma_Movingmap(n))) << "map " << n;
+  for (int id = 0; id < kMaxCommand; ++id) {
+    DString name;
+    if (ComandaExiste(id) && id != kCmdSeparator && NomComanda(id, name)) {
+      EXPECT_TRUE(hebrew(name)) << id;
+    }
+  }
+}
+
+// A label or theme title a user reads in any skin comes from the language
+// tables: a word of two or more letters outside a key is a label left in
+// one language. Symbols, numbers and the few names that read alike
+// everywhere may stay.
 TEST(LanguageTables, NoSkinLabelIsAWordOutsideTheTables) {
   const std::set<std::string> sameInEveryLanguage = {"GPS", "min"};
   const fs::path skins = fs::path(ZW_TEST_DATA) / ".." / ".." / ".." / ".." / "skins";
@@ -165,8 +211,16 @@ TEST(LanguageTables, NoSkinLabelIsAWordOutsideTheTables) {
     std::stringstream read;
     read << in.rdbuf();
     const std::string text = WithoutComments(read.str(), ".xml");
-    for (size_t at = text.find(" label=\""); at != std::string::npos; at = text.find(" label=\"", at + 1)) {
-      const size_t start = at + 8, end = text.find('"', start);
+    // Labels, and the themes' titles the settings offer.
+    std::vector<size_t> starts;
+    for (size_t at = text.find(" label=\""); at != std::string::npos; at = text.find(" label=\"", at + 1))
+      starts.push_back(at + 8);
+    for (size_t at = text.find("<theme "); at != std::string::npos; at = text.find("<theme ", at + 1)) {
+      const size_t title = text.find(" title=\"", at);
+      if (title != std::string::npos && title < text.find('>', at)) starts.push_back(title + 8);
+    }
+    for (const size_t start : starts) {
+      const size_t end = text.find('"', start);
       if (end == std::string::npos) break;
       ++labels;
       std::string rest = text.substr(start, end - start);
@@ -194,6 +248,92 @@ TEST(LanguageTables, NoSkinLabelIsAWordOutsideTheTables) {
     }
   }
   EXPECT_GT(labels, 100) << "the scan found the skins' labels";
+}
+
+// Where the arguments of each call that shows a text begin: after the
+// parenthesis of a member SetText or a message box call, after the "=" of a
+// title.
+std::vector<size_t> ShowingCalls(const std::string& code) {
+  const auto isName = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; };
+  const struct {
+    const char* name;
+    char opens;
+    bool member;
+  } sinks[] = {{"SetText", '(', true},         {"ShowMessageBox", '(', false}, {"PushMessageBox", '(', false},
+               {"PideMessageBox", '(', false}, {"ShowInformation", '(', false}, {"titulo", '=', false}};
+  std::vector<size_t> starts;
+  for (const auto& sink : sinks) {
+    const size_t length = std::string(sink.name).size();
+    for (size_t at = code.find(sink.name); at != std::string::npos; at = code.find(sink.name, at + 1)) {
+      if (at > 0 && isName(code[at - 1])) continue;
+      const std::string before = code.substr(at >= 2 ? at - 2 : 0, at >= 2 ? 2 : at);
+      const bool member = before == "->" || before == "::" || (!before.empty() && before.back() == '.');
+      if (sink.member && !member) continue;
+      const size_t next = code.find_first_not_of(" \t\n", at + length);
+      if (next != std::string::npos && code[next] == sink.opens && code.compare(next, 2, "==") != 0) {
+        starts.push_back(next + 1);
+      }
+    }
+  }
+  return starts;
+}
+
+// The literal texts of a source that reach the screen: string literals in
+// the arguments of a call that shows a text, and a file page's title. A
+// literal with a space or a capital is a text a user reads; one without is
+// an element's or a callback's name.
+std::vector<std::string> ShownLiterals(const std::string& code) {
+  const auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+  std::vector<std::string> shown;
+  for (const size_t from : ShowingCalls(code)) {
+    const std::string args = code.substr(from, code.find_first_of(";{", from) - from);
+    for (size_t open = args.find('"'); open != std::string::npos; open = args.find('"', open + 1)) {
+      size_t close = open + 1;
+      while (close < args.size() && args[close] != '"') close += args[close] == '\\' ? 2 : 1;
+      if (close >= args.size()) break;
+      const std::string literal = args.substr(open + 1, close - open - 1);
+      open = close;
+      std::string words = literal;
+      std::set<std::string> keys;
+      AddKeys(words, keys);
+      for (const std::string& key : keys) words.replace(words.find(key), key.size(), " ");
+      const bool capital = !words.empty() && std::isupper(static_cast<unsigned char>(words[0])) != 0;
+      const bool sentence = words.find(' ') != std::string::npos && HasLetter(words);
+      const auto letters = std::count_if(words.begin(), words.end(), letter);
+      if ((capital || sentence) && letters >= 2) shown.push_back(literal);
+    }
+  }
+  return shown;
+}
+
+// A text the program sets from its code comes from the tables too: the
+// calls that show a text are given keys or texts read from the tables,
+// never a literal English word. The few literal texts the pages are known
+// to show as they stand are listed.
+TEST(LanguageTables, NoShownTextOfTheCodeIsALiteralWord) {
+  const std::set<std::string> shownAsTheyStand = {"Itinerariii", "titulin Destination", "titulin Triplog",
+                                                  "Un titulo"};
+  ASSERT_EQ(ShownLiterals(R"(lbl->SetText(DString("Add a stop")); Box("{R204}", "Not {H9}", "deleteEnd");
+                             SetText(error, "Not shown"); if (titulo == "Not shown") Go();)"),
+            std::vector<std::string>{"Add a stop"});
+  ASSERT_EQ(ShownLiterals(R"(request.titulo = "Open file"; ShowMessageBox(text, "{E1}", 0, "showEnd");)"),
+            std::vector<std::string>{"Open file"});
+  const fs::path root = fs::path(ZW_TEST_DATA) / ".." / ".." / ".." / "..";
+  int files = 0;
+  for (const char* folder : {"app", "platform/engine", "uiengine"}) {
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root / folder)) {
+      if (!entry.is_regular_file() || entry.path().extension() != ".cpp") continue;
+      ++files;
+      std::ifstream in(entry.path());
+      std::stringstream text;
+      text << in.rdbuf();
+      for (const std::string& shown : ShownLiterals(WithoutComments(text.str(), ".cpp"))) {
+        EXPECT_TRUE(shownAsTheyStand.count(shown) != 0)
+            << entry.path().filename() << " shows \"" << shown << "\"";
+      }
+    }
+  }
+  EXPECT_GT(files, 100);
 }
 
 TEST(LanguageTables, EveryCommandHasANameInEveryFullTable) {
@@ -373,11 +513,16 @@ TEST_F(LanguageSwitch, ChoosingALanguageChangesTheTexts) {
     EXPECT_EQ(engine.GetIdioma_IsRightToLeft(), c.language == kHebrew);
     EXPECT_FALSE(engine.Get_Idioma_GPS(2).IsEmpty());
   }
-  // Hebrew lacks most of the other texts: they show in English.
+  // Hebrew has its own alarm and warnings too, none shown in English.
+  const std::string alarmHe = "\xD7\x94\xD7\xAA\xD7\xA8\xD7\x90\xD7\x94";
   DString alarm("{G210}");
-  engine.Sustituye_Id_Idioma(alarm);
-  EXPECT_STREQ(alarm.Get_str(), "Alarm");
-  EXPECT_STREQ(engine.Get_Idioma_Menu(357).Get_str(), "Storage space is running low.");
+  EXPECT_EQ(engine.Sustituye_Id_Idioma(alarm), 1);
+  EXPECT_EQ(std::string(alarm.Get_str()), alarmHe);
+  EXPECT_EQ(std::string(engine.Get_Idioma_GPS(268).Get_str()), alarmHe);
+  EXPECT_STRNE(engine.Get_Idioma_Menu(357).Get_str(), "Storage space is running low.");
+  EXPECT_STRNE(engine.Get_Idioma_Movingmap(105).Get_str(), "No map loaded");
+  // A number no table holds gives an empty text in every language.
+  EXPECT_TRUE(engine.Get_Idioma_Menu(99999).IsEmpty());
 }
 
 TEST_F(LanguageSwitch, FormatsKeepTheirPlaceholdersInEveryLanguage) {
