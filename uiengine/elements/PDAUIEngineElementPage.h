@@ -169,7 +169,7 @@ class TPDAUIEngineElementPage : public TPDAUIEngineElementBox {
   uint32_t creationTick = 0;
   uint8_t relayoutRequested = 0;
   int32_t transition = kTransitionNone;
-  // The element that handled the last key-down; kept by the keys manager.
+  // The element that received the last key-down; kept by the keys manager.
   TPDAUIEngineElementLink keyDownTarget;
   TPDAUIEngineElementLink trackedElement1;
   TPDAUIEngineElementLink trackedElement2;

@@ -146,12 +146,14 @@ bool TPDAUIEngineKeysManager::OnKeyDown(int& key) {
   bool handled = false, noCharacters = false;
   {
     KeyHandlingScope scope(page);
-    // A handler that removes its own element (a list rebuilt by its
-    // selection command) empties the link: the key-up then goes to the focus.
+    // The element that received the press gets its characters and its
+    // release, handled or not, even when the focus moves on meanwhile. A
+    // handler that removes its own element (a list rebuilt by its selection
+    // command) empties the link: the key-up then goes to the focus.
     TPDAUIEngineElementLink receiver = KeyDownReceiver(page);
     if (receiver.Get() != nullptr) receiver->OnKeyDown(key, handled, noCharacters);
     if (!scope.PageAlive()) return handled;
-    if (handled) page->keyDownTarget = receiver;
+    page->keyDownTarget = receiver;
   }
   if (TKeyPressed* same = FindPressed(key)) {
     same->pageFlag = noCharacters ? 1 : same->pageFlag;

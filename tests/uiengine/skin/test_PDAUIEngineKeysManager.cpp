@@ -11,6 +11,7 @@
 
 #include "EngineTesting.h"
 #include "TempFolder.h"
+#include "elements/PDAUIEngineElementLabel.h"
 #include "elements/PDAUIEngineElementListBox.h"
 #include "skin/PDAUIEngineKeysManager.h"
 #include "TestPeer.h"
@@ -327,6 +328,40 @@ TEST_F(Keys, AnElementRemovedByItsOwnKeyDownIsNotGivenTheKeyUp) {
     engine->OnKeyUp(kDown, 0);
     EXPECT_EQ(page->keys, std::vector<std::string>({"up 40"}));
     page->onCommand = nullptr;
+  }
+}
+
+// A label acts on the release of Enter: only when its press went to it
+// too, never when the focus came to it between the press and the release.
+TEST_F(Keys, AReleaseActsOnlyOnTheElementThatReceivedThePress) {
+  auto* first = new zw_uitest::ProbeElement;
+  first->isFocusable = true;
+  page->AddChild(first);
+  auto* label = new TPDAUIEngineElementLabel;
+  label->isFocusable = true;
+  label->onCommand = "label";
+  page->AddChild(label);
+  const struct {
+    const char* what;
+    bool focusMoves;
+    std::vector<std::string> commands;
+    std::vector<std::string> pageKeys;
+  } cases[] = {
+      {"pressed and released on the label", false, {"label"}, {"down 13"}},
+      {"the focus comes to the label between the press and the release", true, {}, {"down 13", "up 13"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Received().clear();
+    page->keys.clear();
+    page->SetFocus(c.focusMoves ? static_cast<TPDAUIEngineElement*>(first) : label);
+    engine->OnKeyDown(kEnter);
+    TickAfter(10);
+    if (c.focusMoves) page->SetFocus(label);
+    ASSERT_EQ(page->focusedElement, label);
+    engine->OnKeyUp(kEnter, 0);
+    EXPECT_EQ(Received(), c.commands);
+    EXPECT_EQ(page->keys, c.pageKeys);
   }
 }
 
