@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "FicheroITV.h"
-#include "PDAUIEngineAttributeTable.h"
+#include "base/PDAUIEngineAttributeTable.h"
 
 TPDAUIEngineElementAnchor::TPDAUIEngineElementAnchor() {
   static const DString kTag = DString::Interned("anchor");

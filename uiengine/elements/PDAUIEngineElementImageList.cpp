@@ -5,8 +5,8 @@
 #include "DibIG.h"
 #include "FicheroITV.h"
 #include "IDC.h"
-#include "PDAUIEngineAttributeTable.h"
-#include "PDAUIEngineElementKindHelpers.h"
+#include "base/PDAUIEngineAttributeTable.h"
+#include "base/PDAUIEngineElementKindHelpers.h"
 
 using namespace zw_element;
 

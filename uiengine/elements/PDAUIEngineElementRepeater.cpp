@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "FicheroITV.h"
-#include "PDAUIEngineAttributeTable.h"
+#include "base/PDAUIEngineAttributeTable.h"
 #include "PDAUIEngineElementUserControl.h"
 #include "PDAUIEngineElementVScrollBar.h"
 
