@@ -103,8 +103,7 @@ const TPDAUIEngineAttributeTable<TPDAUIEngineElementMenuItem>& TPDAUIEngineEleme
 }
 
 void TPDAUIEngineElementMenuItem::WriteCache(TFicheroITV& stream) {
-  TPDAUIEngineElementBox::WriteCache(stream);
-  Attributes().Write(*this, stream);
+  WriteKindCache<TPDAUIEngineElementBox>(*this, stream);
 }
 
 void TPDAUIEngineElementMenuItem::SetAttribute(const char* name, const char* value) {

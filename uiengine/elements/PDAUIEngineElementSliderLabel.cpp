@@ -25,14 +25,11 @@ TPDAUIEngineElementSliderLabel::TPDAUIEngineElementSliderLabel() {
 }
 
 void TPDAUIEngineElementSliderLabel::SetAttribute(const char* name, const char* value) {
-  if (name == nullptr || value == nullptr) return;
-  if (Attributes().Set(*this, name, value) == nullptr) TPDAUIEngineElementLabel::SetAttribute(name, value);
+  SetKindAttribute<TPDAUIEngineElementLabel>(*this, name, value);
 }
 
 DString TPDAUIEngineElementSliderLabel::GetAttribute(const char* name) {
-  DString out;
-  if (name != nullptr && !Attributes().Get(*this, name, out)) out = TPDAUIEngineElementLabel::GetAttribute(name);
-  return out;
+  return GetKindAttribute<TPDAUIEngineElementLabel>(*this, name);
 }
 
 void TPDAUIEngineElementSliderLabel::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
@@ -53,8 +50,7 @@ const TPDAUIEngineAttributeTable<TPDAUIEngineElementSliderLabel>& TPDAUIEngineEl
 }
 
 void TPDAUIEngineElementSliderLabel::WriteCache(TFicheroITV& stream) {
-  TPDAUIEngineElementLabel::WriteCache(stream);
-  Attributes().Write(*this, stream);
+  WriteKindCache<TPDAUIEngineElementLabel>(*this, stream);
 }
 
 void TPDAUIEngineElementSliderLabel::CopyFrom(const TPDAUIEngineElement& other) {

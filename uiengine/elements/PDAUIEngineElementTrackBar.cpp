@@ -56,9 +56,7 @@ void TPDAUIEngineElementTrackBar::SetAttribute(const char* name, const char* tex
 }
 
 DString TPDAUIEngineElementTrackBar::GetAttribute(const char* name) {
-  DString out;
-  if (name != nullptr && !Attributes().Get(*this, name, out)) out = TPDAUIEngineElement::GetAttribute(name);
-  return out;
+  return GetKindAttribute<TPDAUIEngineElement>(*this, name);
 }
 
 void TPDAUIEngineElementTrackBar::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
@@ -86,8 +84,7 @@ const TPDAUIEngineAttributeTable<TPDAUIEngineElementTrackBar>& TPDAUIEngineEleme
 }
 
 void TPDAUIEngineElementTrackBar::WriteCache(TFicheroITV& stream) {
-  TPDAUIEngineElement::WriteCache(stream);
-  Attributes().Write(*this, stream);
+  WriteKindCache<TPDAUIEngineElement>(*this, stream);
 }
 
 void TPDAUIEngineElementTrackBar::CopyFrom(const TPDAUIEngineElement& other) {
