@@ -27,9 +27,7 @@ TPDAUIEngineElementAutoFitLabel::TPDAUIEngineElementAutoFitLabel() {
 void TPDAUIEngineElementAutoFitLabel::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
                                              TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node,
                                              TFicheroITV* stream) {
-  TPDAUIEngineElement::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  if (stream == nullptr) return;
-  Attributes().Read(*this, *stream);
+  LoadKind<TPDAUIEngineElement>(*this, engineIn, pageIn, parentIn, node, stream);
 }
 
 const TPDAUIEngineAttributeTable<TPDAUIEngineElementAutoFitLabel>& TPDAUIEngineElementAutoFitLabel::Attributes() {

@@ -35,9 +35,7 @@ DString TPDAUIEngineElementSliderLabel::GetAttribute(const char* name) {
 void TPDAUIEngineElementSliderLabel::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
                                             TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node,
                                             TFicheroITV* stream) {
-  TPDAUIEngineElementLabel::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  if (stream == nullptr) return;
-  Attributes().Read(*this, *stream);
+  LoadKind<TPDAUIEngineElementLabel>(*this, engineIn, pageIn, parentIn, node, stream);
 }
 
 const TPDAUIEngineAttributeTable<TPDAUIEngineElementSliderLabel>& TPDAUIEngineElementSliderLabel::Attributes() {

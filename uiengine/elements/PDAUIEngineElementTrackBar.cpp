@@ -61,10 +61,9 @@ DString TPDAUIEngineElementTrackBar::GetAttribute(const char* name) {
 
 void TPDAUIEngineElementTrackBar::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
                                          TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElement::OnLoad(engineIn, pageIn, parentIn, node, stream);
   // The values meet the thumb's pixel arithmetic: they keep within the
   // skin's length bound, as the attributes do.
-  if (stream != nullptr) Attributes().Read(*this, *stream);
+  LoadKind<TPDAUIEngineElement>(*this, engineIn, pageIn, parentIn, node, stream);
   LookUpPressedImage();
 }
 
