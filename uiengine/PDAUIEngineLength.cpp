@@ -7,7 +7,7 @@
 #include "FicheroITV.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineSkinSettings.h"
-#include "elements/PDAUIEngineElement.h"
+#include "elements/base/PDAUIEngineElement.h"
 
 namespace {
 

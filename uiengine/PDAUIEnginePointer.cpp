@@ -60,6 +60,19 @@ TPDAUIEngineElement* WheelOrDoubleClickTarget(TPDAUIEngineElementPage& page) {
   return page.focusedElement != nullptr ? page.focusedElement.Get() : &page;
 }
 
+// Hands a double click or a wheel turn at (x, y) to its target in the top
+// page: 1 when it went there, 0 while the screen is locked or without a page.
+template <class Deliver>
+int ToWheelOrDoubleClickTarget(TPDAUIEngine& engine, int x, int y, Deliver deliver) {
+  if (engine.locked) return 0;
+  TPDAUIEngineElementPage* page = engine.TopPage();
+  if (page == nullptr) return 0;
+  InputScope scope(page);
+  TPDAUIEngineElement* target = WheelOrDoubleClickTarget(*page);
+  deliver(*target, Relative(target, x, y));
+  return 1;
+}
+
 }  // namespace
 
 bool TPDAUIEngine::IsLive(const TPDAUIEngineElement* element) const {
@@ -334,25 +347,15 @@ void TPDAUIEngine::ReleaseOther(TPDAUIEngineElementPage* page, int x, int y, int
 }
 
 int TPDAUIEngine::OnPointerDoubleClick(int x, int y, int button, uint32_t time) {
-  if (locked) return 0;
-  TPDAUIEngineElementPage* page = TopPage();
-  if (page == nullptr) return 0;
-  InputScope scope(page);
-  TPDAUIEngineElement* target = WheelOrDoubleClickTarget(*page);
-  const TPointIG at = Relative(target, x, y);
-  target->OnMouseDoubleClick(at.x, at.y, button, time);
-  return 1;
+  return ToWheelOrDoubleClickTarget(*this, x, y, [button, time](TPDAUIEngineElement& target, const TPointIG& at) {
+    target.OnMouseDoubleClick(at.x, at.y, button, time);
+  });
 }
 
 int TPDAUIEngine::OnMouseWheel(int x, int y, int delta) {
-  if (locked) return 0;
-  TPDAUIEngineElementPage* page = TopPage();
-  if (page == nullptr) return 0;
-  InputScope scope(page);
-  TPDAUIEngineElement* target = WheelOrDoubleClickTarget(*page);
-  const TPointIG at = Relative(target, x, y);
-  target->OnMouseWheel(at.x, at.y, -delta);
-  return 1;
+  return ToWheelOrDoubleClickTarget(*this, x, y, [delta](TPDAUIEngineElement& target, const TPointIG& at) {
+    target.OnMouseWheel(at.x, at.y, -delta);
+  });
 }
 
 void TPDAUIEngine::OnSize(int x, int y, int width, int height) {

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "XmlEscape.h"
+
 namespace {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -52,18 +54,6 @@ void Decode(const char* text, int n, std::string& out) {
 
 bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 
-void AppendEscaped(std::string& out, const char* value) {
-  for (const char* p = value; *p; ++p) {
-    switch (*p) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += *p;
-    }
-  }
-}
-
 void WriteNode(const TPDAUIEngineXml& node, int depth, std::string& out) {
   const std::string indent(static_cast<size_t>(depth) * 4, ' ');
   out += indent;
@@ -74,7 +64,7 @@ void WriteNode(const TPDAUIEngineXml& node, int depth, std::string& out) {
     out += ' ';
     out += a->name.Get_str();
     out += "=\"";
-    AppendEscaped(out, a->value.Get_str());
+    AppendXmlEscaped(out, a->value.Get_str());
     out += '"';
   }
   if (node.children.Count() > 0) {

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "elements/PDAUIEngineElement.h"
+#include "elements/base/PDAUIEngineElement.h"
 
 class TDibIG;
 class TGadgetArrowGoto;

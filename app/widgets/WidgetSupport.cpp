@@ -7,7 +7,7 @@
 #include "PDAUIEngineLength.h"
 #include "PDAUIEngineSkinSettings.h"
 #include "WayfenApp.h"
-#include "elements/PDAUIEngineElement.h"
+#include "elements/base/PDAUIEngineElement.h"
 #include "elements/PDAUIEngineElementPage.h"
 
 namespace widgets {

@@ -10,7 +10,7 @@
 #include "ConfigEngine.h"
 #include "VisorPocket.h"
 #include "elements/PDAUIEngineElementBox.h"
-#include "elements/PDAUIEngineElementKindHelpers.h"
+#include "elements/base/PDAUIEngineElementKindHelpers.h"
 #include "elements/PDAUIEngineElementLabel.h"
 #include "elements/PDAUIEngineElementMenu.h"
 #include "elements/PDAUIEngineElementMenuItem.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "FicheroITV.h"
-#include "PDAUIEngineAttributeTable.h"
+#include "base/PDAUIEngineAttributeTable.h"
 
 TPDAUIEngineElementAnchor::TPDAUIEngineElementAnchor() {
   static const DString kTag = DString::Interned("anchor");
@@ -15,8 +15,7 @@ TPDAUIEngineElementAnchor::TPDAUIEngineElementAnchor() {
 
 void TPDAUIEngineElementAnchor::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
                                        TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementLabel::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  if (stream != nullptr) Attributes().Read(*this, *stream);
+  LoadKind<TPDAUIEngineElementLabel>(*this, engineIn, pageIn, parentIn, node, stream);
 }
 
 const TPDAUIEngineAttributeTable<TPDAUIEngineElementAnchor>& TPDAUIEngineElementAnchor::Attributes() {
@@ -29,8 +28,7 @@ const TPDAUIEngineAttributeTable<TPDAUIEngineElementAnchor>& TPDAUIEngineElement
 }
 
 void TPDAUIEngineElementAnchor::WriteCache(TFicheroITV& stream) {
-  TPDAUIEngineElementLabel::WriteCache(stream);
-  Attributes().Write(*this, stream);
+  WriteKindCache<TPDAUIEngineElementLabel>(*this, stream);
 }
 
 void TPDAUIEngineElementAnchor::Paint(IDC& dc, int ox, int oy) {
@@ -41,14 +39,11 @@ void TPDAUIEngineElementAnchor::Paint(IDC& dc, int ox, int oy) {
 }
 
 void TPDAUIEngineElementAnchor::SetAttribute(const char* name, const char* value) {
-  if (name == nullptr || value == nullptr) return;
-  if (Attributes().Set(*this, name, value) == nullptr) TPDAUIEngineElementLabel::SetAttribute(name, value);
+  SetKindAttribute<TPDAUIEngineElementLabel>(*this, name, value);
 }
 
 DString TPDAUIEngineElementAnchor::GetAttribute(const char* name) {
-  DString out;
-  if (name != nullptr && !Attributes().Get(*this, name, out)) out = TPDAUIEngineElementLabel::GetAttribute(name);
-  return out;
+  return GetKindAttribute<TPDAUIEngineElementLabel>(*this, name);
 }
 
 void TPDAUIEngineElementAnchor::CopyFrom(const TPDAUIEngineElement& other) {

@@ -6,8 +6,8 @@
 #include "FicheroITV.h"
 #include "IDC.h"
 #include "PDAUIEngine.h"
-#include "PDAUIEngineAttributeTable.h"
-#include "PDAUIEngineElementKindHelpers.h"
+#include "base/PDAUIEngineAttributeTable.h"
+#include "base/PDAUIEngineElementKindHelpers.h"
 
 using namespace zw_element;
 
@@ -27,9 +27,7 @@ TPDAUIEngineElementAutoFitLabel::TPDAUIEngineElementAutoFitLabel() {
 void TPDAUIEngineElementAutoFitLabel::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
                                              TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node,
                                              TFicheroITV* stream) {
-  TPDAUIEngineElement::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  if (stream == nullptr) return;
-  Attributes().Read(*this, *stream);
+  LoadKind<TPDAUIEngineElement>(*this, engineIn, pageIn, parentIn, node, stream);
 }
 
 const TPDAUIEngineAttributeTable<TPDAUIEngineElementAutoFitLabel>& TPDAUIEngineElementAutoFitLabel::Attributes() {
@@ -45,8 +43,7 @@ const TPDAUIEngineAttributeTable<TPDAUIEngineElementAutoFitLabel>& TPDAUIEngineE
 }
 
 void TPDAUIEngineElementAutoFitLabel::WriteCache(TFicheroITV& stream) {
-  TPDAUIEngineElement::WriteCache(stream);
-  Attributes().Write(*this, stream);
+  WriteKindCache<TPDAUIEngineElement>(*this, stream);
 }
 
 void TPDAUIEngineElementAutoFitLabel::SetBounds(int32_t left, int32_t top, int32_t w, int32_t h) {
@@ -108,13 +105,11 @@ void TPDAUIEngineElementAutoFitLabel::SetAttribute(const char* name, const char*
   if (name == nullptr || value == nullptr) return;
   // Any text that holds "true" turns the line count on.
   if (Is(name, "autoCalculateMaxLines")) autoCalculateMaxLines = std::strstr(value, "true") != nullptr;
-  else if (Attributes().Set(*this, name, value) == nullptr) TPDAUIEngineElement::SetAttribute(name, value);
+  else SetKindAttribute<TPDAUIEngineElement>(*this, name, value);
 }
 
 DString TPDAUIEngineElementAutoFitLabel::GetAttribute(const char* name) {
-  DString out;
-  if (name != nullptr && !Attributes().Get(*this, name, out)) out = TPDAUIEngineElement::GetAttribute(name);
-  return out;
+  return GetKindAttribute<TPDAUIEngineElement>(*this, name);
 }
 
 void TPDAUIEngineElementAutoFitLabel::CopyFrom(const TPDAUIEngineElement& other) {

@@ -2,7 +2,7 @@
 // minimum and a maximum size, on one line, two, or as many as fit.
 #pragma once
 
-#include "PDAUIEngineElement.h"
+#include "base/PDAUIEngineElement.h"
 
 class TPDAUIEngineElementAutoFitLabel : public TPDAUIEngineElement {
  public:

@@ -2,7 +2,7 @@
 // searches over its subtree and the layout attributes.
 #pragma once
 
-#include "PDAUIEngineElement.h"
+#include "base/PDAUIEngineElement.h"
 
 class TPDAUIEngineElementVScrollBar;
 

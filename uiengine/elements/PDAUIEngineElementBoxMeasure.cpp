@@ -6,7 +6,7 @@
 
 #include "PDAUIEngine.h"
 #include "PDAUIEngineElementBox.h"
-#include "PDAUIEngineElementKindHelpers.h"
+#include "base/PDAUIEngineElementKindHelpers.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "FicheroITV.h"
 #include "IDC.h"
 #include "PDAUIEngine.h"
-#include "PDAUIEngineAttributeTable.h"
+#include "base/PDAUIEngineAttributeTable.h"
 #include "PDAUIEngineElementLink.h"
-#include "PDAUIEngineElementKindHelpers.h"
+#include "base/PDAUIEngineElementKindHelpers.h"
 #include "PDAUIEngineElementPage.h"
 #include "PDAUIEngineKeyCodes.h"
 
@@ -63,8 +63,7 @@ TPDAUIEngineElementButton::~TPDAUIEngineElementButton() {
 
 void TPDAUIEngineElementButton::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
                                        TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElement::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  if (stream != nullptr) Attributes().Read(*this, *stream);
+  LoadKind<TPDAUIEngineElement>(*this, engineIn, pageIn, parentIn, node, stream);
   LookUpImages();
 }
 
@@ -98,12 +97,11 @@ const TPDAUIEngineAttributeTable<TPDAUIEngineElementButton>& TPDAUIEngineElement
 }
 
 void TPDAUIEngineElementButton::WriteCache(TFicheroITV& stream) {
-  TPDAUIEngineElement::WriteCache(stream);
-  Attributes().Write(*this, stream);
+  WriteKindCache<TPDAUIEngineElement>(*this, stream);
 }
 
 float TPDAUIEngineElementButton::ImageScale() const {
-  return imageScale > 0.1f ? std::min(imageScale, kMaxSkinScale) : UiScale();
+  return zw_element::OwnImageScale(imageScale, UiScale());
 }
 
 int TPDAUIEngineElementButton::GetPreferredHeight(int availableWidth) {
@@ -225,16 +223,12 @@ void TPDAUIEngineElementButton::PaintImage(IDC& dc, const TRectIG& outer, TRectI
 }
 
 void TPDAUIEngineElementButton::SetAttribute(const char* name, const char* value) {
-  if (name == nullptr || value == nullptr) return;
-  const auto* entry = Attributes().Set(*this, name, value);
-  if (entry == nullptr) TPDAUIEngineElement::SetAttribute(name, value);
-  else if (entry->type == TPDAUIEngineAttributeType::kText) LookUpImages();
+  const auto* entry = SetKindAttribute<TPDAUIEngineElement>(*this, name, value);
+  if (entry != nullptr && entry->type == TPDAUIEngineAttributeType::kText) LookUpImages();
 }
 
 DString TPDAUIEngineElementButton::GetAttribute(const char* name) {
-  DString out;
-  if (name != nullptr && !Attributes().Get(*this, name, out)) out = TPDAUIEngineElement::GetAttribute(name);
-  return out;
+  return GetKindAttribute<TPDAUIEngineElement>(*this, name);
 }
 
 void TPDAUIEngineElementButton::OnMouseDown(int, int, int button, int a, int b) {

@@ -3,7 +3,7 @@
 // (autoPress) or repeat its command while held.
 #pragma once
 
-#include "PDAUIEngineElement.h"
+#include "base/PDAUIEngineElement.h"
 
 class TPDAUIEngineElementButton : public TPDAUIEngineElement {
  public:

@@ -2,7 +2,7 @@
 // base of the application's drawing gadgets, which draw after it.
 #pragma once
 
-#include "PDAUIEngineElement.h"
+#include "base/PDAUIEngineElement.h"
 
 class TPDAUIEngineElementCanvas : public TPDAUIEngineElement {
  public:

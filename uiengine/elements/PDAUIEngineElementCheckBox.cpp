@@ -6,9 +6,9 @@
 #include "FicheroITV.h"
 #include "IDC.h"
 #include "PDAUIEngine.h"
-#include "PDAUIEngineAttributeTable.h"
+#include "base/PDAUIEngineAttributeTable.h"
 #include "PDAUIEngineElementBox.h"
-#include "PDAUIEngineElementKindHelpers.h"
+#include "base/PDAUIEngineElementKindHelpers.h"
 #include "PDAUIEngineElementPage.h"
 #include "PDAUIEngineElementVScrollBar.h"
 
@@ -34,8 +34,7 @@ TPDAUIEngineElementCheckBox::TPDAUIEngineElementCheckBox() {
 
 void TPDAUIEngineElementCheckBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
                                          TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElement::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  if (stream != nullptr) Attributes().Read(*this, *stream);
+  LoadKind<TPDAUIEngineElement>(*this, engineIn, pageIn, parentIn, node, stream);
   LookUpImages();
 }
 
@@ -67,12 +66,11 @@ const TPDAUIEngineAttributeTable<TPDAUIEngineElementCheckBox>& TPDAUIEngineEleme
 }
 
 void TPDAUIEngineElementCheckBox::WriteCache(TFicheroITV& stream) {
-  TPDAUIEngineElement::WriteCache(stream);
-  Attributes().Write(*this, stream);
+  WriteKindCache<TPDAUIEngineElement>(*this, stream);
 }
 
 float TPDAUIEngineElementCheckBox::CheckScale() const {
-  return imageScale > 0.1f ? std::min(imageScale, kMaxSkinScale) : UiScale();
+  return zw_element::OwnImageScale(imageScale, UiScale());
 }
 
 bool TPDAUIEngineElementCheckBox::SquareAtLeft() const {
@@ -188,16 +186,12 @@ void TPDAUIEngineElementCheckBox::PaintBox(IDC& dc, const TRectIG& square) {
 }
 
 void TPDAUIEngineElementCheckBox::SetAttribute(const char* name, const char* value) {
-  if (name == nullptr || value == nullptr) return;
-  const auto* entry = Attributes().Set(*this, name, value);
-  if (entry == nullptr) TPDAUIEngineElement::SetAttribute(name, value);
-  else if (entry->type == TPDAUIEngineAttributeType::kText) LookUpImages();
+  const auto* entry = SetKindAttribute<TPDAUIEngineElement>(*this, name, value);
+  if (entry != nullptr && entry->type == TPDAUIEngineAttributeType::kText) LookUpImages();
 }
 
 DString TPDAUIEngineElementCheckBox::GetAttribute(const char* name) {
-  DString out;
-  if (name != nullptr && !Attributes().Get(*this, name, out)) out = TPDAUIEngineElement::GetAttribute(name);
-  return out;
+  return GetKindAttribute<TPDAUIEngineElement>(*this, name);
 }
 
 void TPDAUIEngineElementCheckBox::OnMouseDown(int px, int py, int button, int a, int b) {

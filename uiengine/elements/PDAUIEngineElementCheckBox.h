@@ -3,7 +3,7 @@
 // afterwards.
 #pragma once
 
-#include "PDAUIEngineElement.h"
+#include "base/PDAUIEngineElement.h"
 
 class TPDAUIEngineElementCheckBox : public TPDAUIEngineElement {
  public:

@@ -4,7 +4,7 @@
 // page. Selecting in the list raises the combo's command.
 #pragma once
 
-#include "PDAUIEngineElement.h"
+#include "base/PDAUIEngineElement.h"
 
 class TPDAUIEngineElementListBox;
 

@@ -1,7 +1,7 @@
 // The combo box's attributes, input, list hand-off and compiled copy.
 #include "PDAUIEngine.h"
 #include "PDAUIEngineElementComboBox.h"
-#include "PDAUIEngineElementKindHelpers.h"
+#include "base/PDAUIEngineElementKindHelpers.h"
 #include "PDAUIEngineElementListBox.h"
 #include "PDAUIEngineElementPage.h"
 #include "PDAUIEngineKeyCodes.h"

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "FicheroITV.h"
-#include "PDAUIEngineAttributeTable.h"
-#include "PDAUIEngineElementKindHelpers.h"
+#include "base/PDAUIEngineAttributeTable.h"
+#include "base/PDAUIEngineElementKindHelpers.h"
 #include "PDAUIEngineElementPage.h"
 
 using namespace zw_element;
@@ -20,8 +20,7 @@ TPDAUIEngineElementIFrame::TPDAUIEngineElementIFrame() {
 
 void TPDAUIEngineElementIFrame::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
                                        TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementBox::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  if (stream != nullptr) Attributes().Read(*this, *stream);
+  LoadKind<TPDAUIEngineElementBox>(*this, engineIn, pageIn, parentIn, node, stream);
 }
 
 const TPDAUIEngineAttributeTable<TPDAUIEngineElementIFrame>& TPDAUIEngineElementIFrame::Attributes() {
@@ -58,14 +57,11 @@ void TPDAUIEngineElementIFrame::Paint(IDC& dc, int ox, int oy) {
 }
 
 void TPDAUIEngineElementIFrame::SetAttribute(const char* name, const char* value) {
-  if (name == nullptr || value == nullptr) return;
-  if (Attributes().Set(*this, name, value) == nullptr) TPDAUIEngineElementBox::SetAttribute(name, value);
+  SetKindAttribute<TPDAUIEngineElementBox>(*this, name, value);
 }
 
 DString TPDAUIEngineElementIFrame::GetAttribute(const char* name) {
-  DString out;
-  if (name != nullptr && !Attributes().Get(*this, name, out)) out = TPDAUIEngineElementBox::GetAttribute(name);
-  return out;
+  return GetKindAttribute<TPDAUIEngineElementBox>(*this, name);
 }
 
 void TPDAUIEngineElementIFrame::CopyFrom(const TPDAUIEngineElement& other) {

@@ -5,8 +5,8 @@
 #include "DibIG.h"
 #include "FicheroITV.h"
 #include "IDC.h"
-#include "PDAUIEngineAttributeTable.h"
-#include "PDAUIEngineElementKindHelpers.h"
+#include "base/PDAUIEngineAttributeTable.h"
+#include "base/PDAUIEngineElementKindHelpers.h"
 
 using namespace zw_element;
 
@@ -27,8 +27,7 @@ TPDAUIEngineElementImageAnimatedBox::TPDAUIEngineElementImageAnimatedBox() {
 void TPDAUIEngineElementImageAnimatedBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
                                                  TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node,
                                                  TFicheroITV* stream) {
-  TPDAUIEngineElementImageBox::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  if (stream != nullptr) Attributes().Read(*this, *stream);
+  LoadKind<TPDAUIEngineElementImageBox>(*this, engineIn, pageIn, parentIn, node, stream);
   timerInterval = kFrameTime;
 }
 
@@ -44,12 +43,11 @@ const TPDAUIEngineAttributeTable<TPDAUIEngineElementImageAnimatedBox>& TPDAUIEng
 }
 
 void TPDAUIEngineElementImageAnimatedBox::WriteCache(TFicheroITV& stream) {
-  TPDAUIEngineElementImageBox::WriteCache(stream);
-  Attributes().Write(*this, stream);
+  WriteKindCache<TPDAUIEngineElementImageBox>(*this, stream);
 }
 
 float TPDAUIEngineElementImageAnimatedBox::ImageScale() const {
-  return animatedImageScale > 0.1f ? std::min(animatedImageScale, kMaxSkinScale) : UiScale();
+  return zw_element::OwnImageScale(animatedImageScale, UiScale());
 }
 
 int TPDAUIEngineElementImageAnimatedBox::GetPreferredHeight(int) {
@@ -99,14 +97,11 @@ void TPDAUIEngineElementImageAnimatedBox::OnTimer(uint32_t, uint32_t) {
 }
 
 void TPDAUIEngineElementImageAnimatedBox::SetAttribute(const char* name, const char* value) {
-  if (name == nullptr || value == nullptr) return;
-  if (Attributes().Set(*this, name, value) == nullptr) TPDAUIEngineElementImageBox::SetAttribute(name, value);
+  SetKindAttribute<TPDAUIEngineElementImageBox>(*this, name, value);
 }
 
 DString TPDAUIEngineElementImageAnimatedBox::GetAttribute(const char* name) {
-  DString out;
-  if (name != nullptr && !Attributes().Get(*this, name, out)) out = TPDAUIEngineElementImageBox::GetAttribute(name);
-  return out;
+  return GetKindAttribute<TPDAUIEngineElementImageBox>(*this, name);
 }
 
 void TPDAUIEngineElementImageAnimatedBox::CopyFrom(const TPDAUIEngineElement& other) {

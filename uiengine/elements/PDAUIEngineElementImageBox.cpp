@@ -6,8 +6,8 @@
 #include "FicheroITV.h"
 #include "IDC.h"
 #include "PDAUIEngine.h"
-#include "PDAUIEngineAttributeTable.h"
-#include "PDAUIEngineElementKindHelpers.h"
+#include "base/PDAUIEngineAttributeTable.h"
+#include "base/PDAUIEngineElementKindHelpers.h"
 
 using namespace zw_element;
 
@@ -20,8 +20,7 @@ TPDAUIEngineElementImageBox::TPDAUIEngineElementImageBox() {
 
 void TPDAUIEngineElementImageBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
                                          TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElement::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  if (stream != nullptr) Attributes().Read(*this, *stream);
+  LoadKind<TPDAUIEngineElement>(*this, engineIn, pageIn, parentIn, node, stream);
 }
 
 const TPDAUIEngineAttributeTable<TPDAUIEngineElementImageBox>& TPDAUIEngineElementImageBox::Attributes() {
@@ -37,12 +36,11 @@ const TPDAUIEngineAttributeTable<TPDAUIEngineElementImageBox>& TPDAUIEngineEleme
 }
 
 void TPDAUIEngineElementImageBox::WriteCache(TFicheroITV& stream) {
-  TPDAUIEngineElement::WriteCache(stream);
-  Attributes().Write(*this, stream);
+  WriteKindCache<TPDAUIEngineElement>(*this, stream);
 }
 
 float TPDAUIEngineElementImageBox::ImageScale() const {
-  return imageScale > 0.1f ? std::min(imageScale, kMaxSkinScale) : UiScale();
+  return zw_element::OwnImageScale(imageScale, UiScale());
 }
 
 int TPDAUIEngineElementImageBox::StripSize(int bitmapSide, bool vertical) {
@@ -148,14 +146,11 @@ void TPDAUIEngineElementImageBox::Paint(IDC& dc, int ox, int oy) {
 }
 
 void TPDAUIEngineElementImageBox::SetAttribute(const char* name, const char* value) {
-  if (name == nullptr || value == nullptr) return;
-  if (Attributes().Set(*this, name, value) == nullptr) TPDAUIEngineElement::SetAttribute(name, value);
+  SetKindAttribute<TPDAUIEngineElement>(*this, name, value);
 }
 
 DString TPDAUIEngineElementImageBox::GetAttribute(const char* name) {
-  DString out;
-  if (name != nullptr && !Attributes().Get(*this, name, out)) out = TPDAUIEngineElement::GetAttribute(name);
-  return out;
+  return GetKindAttribute<TPDAUIEngineElement>(*this, name);
 }
 
 void TPDAUIEngineElementImageBox::OnMouseDown(int px, int py, int button, int a, int b) {

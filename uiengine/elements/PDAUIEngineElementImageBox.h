@@ -2,7 +2,7 @@
 // or filled into the box. A release anywhere raises its command.
 #pragma once
 
-#include "PDAUIEngineElement.h"
+#include "base/PDAUIEngineElement.h"
 
 class TPDAUIEngineElementImageBox : public TPDAUIEngineElement {
  public:

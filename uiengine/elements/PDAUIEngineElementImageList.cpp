@@ -5,8 +5,8 @@
 #include "DibIG.h"
 #include "FicheroITV.h"
 #include "IDC.h"
-#include "PDAUIEngineAttributeTable.h"
-#include "PDAUIEngineElementKindHelpers.h"
+#include "base/PDAUIEngineAttributeTable.h"
+#include "base/PDAUIEngineElementKindHelpers.h"
 
 using namespace zw_element;
 
@@ -38,12 +38,11 @@ const TPDAUIEngineAttributeTable<TPDAUIEngineElementImageList>& TPDAUIEngineElem
 }
 
 void TPDAUIEngineElementImageList::WriteCache(TFicheroITV& stream) {
-  TPDAUIEngineElementImageBox::WriteCache(stream);
-  Attributes().Write(*this, stream);
+  WriteKindCache<TPDAUIEngineElementImageBox>(*this, stream);
 }
 
 float TPDAUIEngineElementImageList::ImageScale() const {
-  return listImageScale > 0.1f ? std::min(listImageScale, kMaxSkinScale) : UiScale();
+  return zw_element::OwnImageScale(listImageScale, UiScale());
 }
 
 int TPDAUIEngineElementImageList::GetPreferredHeight(int) {
@@ -80,16 +79,13 @@ void TPDAUIEngineElementImageList::Paint(IDC& dc, int ox, int oy) {
 
 void TPDAUIEngineElementImageList::SetAttribute(const char* name, const char* value) {
   if (name == nullptr || value == nullptr) return;
-  const auto* entry = Attributes().Set(*this, name, value);
-  if (entry == nullptr) TPDAUIEngineElementImageBox::SetAttribute(name, value);
+  SetKindAttribute<TPDAUIEngineElementImageBox>(*this, name, value);
   // The first image at least.
   selectedIndex = std::max(0, selectedIndex);
 }
 
 DString TPDAUIEngineElementImageList::GetAttribute(const char* name) {
-  DString out;
-  if (name != nullptr && !Attributes().Get(*this, name, out)) out = TPDAUIEngineElementImageBox::GetAttribute(name);
-  return out;
+  return GetKindAttribute<TPDAUIEngineElementImageBox>(*this, name);
 }
 
 void TPDAUIEngineElementImageList::CopyFrom(const TPDAUIEngineElement& other) {

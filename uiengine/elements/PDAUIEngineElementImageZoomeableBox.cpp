@@ -5,7 +5,7 @@
 #include "DibIG.h"
 #include "IDC.h"
 #include "PDAUIEngine.h"
-#include "PDAUIEngineElementKindHelpers.h"
+#include "base/PDAUIEngineElementKindHelpers.h"
 
 using namespace zw_element;
 

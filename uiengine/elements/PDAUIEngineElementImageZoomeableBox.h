@@ -3,7 +3,7 @@
 // double tap zoom; in mark mode a tap stores a mark point in the photo.
 #pragma once
 
-#include "PDAUIEngineElement.h"
+#include "base/PDAUIEngineElement.h"
 
 class TPDAUIEngineElementImageZoomeableBox : public TPDAUIEngineElement {
  public:

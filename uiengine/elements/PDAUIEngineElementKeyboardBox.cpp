@@ -2,7 +2,7 @@
 
 #include "FicheroITV.h"
 #include "PDAUIEngine.h"
-#include "PDAUIEngineElementKindHelpers.h"
+#include "base/PDAUIEngineElementKindHelpers.h"
 #include "PDAUIEngineElementPage.h"
 
 using namespace zw_element;

@@ -6,7 +6,7 @@
 #include "CodePages.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineElementKeyboardBox.h"
-#include "PDAUIEngineElementKindHelpers.h"
+#include "base/PDAUIEngineElementKindHelpers.h"
 #include "PDAUIEngineElementLabel.h"
 #include "PDAUIEngineElementPage.h"
 

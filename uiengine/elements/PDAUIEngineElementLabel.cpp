@@ -7,9 +7,9 @@
 #include "FicheroITV.h"
 #include "IDC.h"
 #include "PDAUIEngine.h"
-#include "PDAUIEngineAttributeTable.h"
+#include "base/PDAUIEngineAttributeTable.h"
 #include "PDAUIEngineElementBox.h"
-#include "PDAUIEngineElementKindHelpers.h"
+#include "base/PDAUIEngineElementKindHelpers.h"
 #include "PDAUIEngineElementPage.h"
 #include "PDAUIEngineKeyCodes.h"
 
@@ -40,8 +40,7 @@ TPDAUIEngineElementLabel::TPDAUIEngineElementLabel() {
 
 void TPDAUIEngineElementLabel::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
                                       TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElement::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  if (stream != nullptr) Attributes().Read(*this, *stream);
+  LoadKind<TPDAUIEngineElement>(*this, engineIn, pageIn, parentIn, node, stream);
   if (RightToLeft() && align == kAuto && (engine == nullptr || !engine->skinCompiling)) {
     TPDAUIEnginePadding& p = style.padding;
     std::swap(p.pixels[TPDAUIEnginePadding::kLeft], p.pixels[TPDAUIEnginePadding::kRight]);
@@ -68,8 +67,7 @@ const TPDAUIEngineAttributeTable<TPDAUIEngineElementLabel>& TPDAUIEngineElementL
 }
 
 void TPDAUIEngineElementLabel::WriteCache(TFicheroITV& stream) {
-  TPDAUIEngineElement::WriteCache(stream);
-  Attributes().Write(*this, stream);
+  WriteKindCache<TPDAUIEngineElement>(*this, stream);
 }
 
 int TPDAUIEngineElementLabel::TextFlags(bool painting) const {
@@ -104,7 +102,6 @@ int TPDAUIEngineElementLabel::GetPreferredHeight(int availableWidth) {
   TPointIG size;
   engine->GetTextExtent(size, text, font, wordBreak ? inner : 1024, TextFlags(false));
   int h = size.y;
-  fittedFontSize = 0;
   if (maxLines != -1) h = std::min(h, engine->GetLinesHeight(text, font, maxLines, inner));
   const int result = Limit(h + style.padding.GetTop() + style.padding.GetBottom() + 2 * BorderWidth(),
                            minimumHeight, maximumHeight);
@@ -128,7 +125,11 @@ int TPDAUIEngineElementLabel::GetPreferredWidth(int availableHeight) {
 
 void TPDAUIEngineElementLabel::SetBounds(int32_t newX, int32_t newY, int32_t newWidth, int32_t newHeight) {
   TPDAUIEngineElement::SetBounds(newX, newY, newWidth, newHeight);
-  if (!resizeFontToEnsureAllTextFits || engine == nullptr) return;
+  // Measuring leaves the fitted size alone; only a new size fits it again.
+  if (!resizeFontToEnsureAllTextFits || engine == nullptr) {
+    fittedFontSize = 0;
+    return;
+  }
   const int b = 2 * BorderWidth();
   const int availableWidth = width - b - style.padding.GetLeft() - style.padding.GetRight();
   const int availableHeight = height - b - style.padding.GetTop() - style.padding.GetBottom();
@@ -191,14 +192,11 @@ void TPDAUIEngineElementLabel::PaintImage(IDC& dc, TRectIG& textRect, int paintA
 }
 
 void TPDAUIEngineElementLabel::SetAttribute(const char* name, const char* value) {
-  if (name == nullptr || value == nullptr) return;
-  if (Attributes().Set(*this, name, value) == nullptr) TPDAUIEngineElement::SetAttribute(name, value);
+  SetKindAttribute<TPDAUIEngineElement>(*this, name, value);
 }
 
 DString TPDAUIEngineElementLabel::GetAttribute(const char* name) {
-  DString out;
-  if (name != nullptr && !Attributes().Get(*this, name, out)) out = TPDAUIEngineElement::GetAttribute(name);
-  return out;
+  return GetKindAttribute<TPDAUIEngineElement>(*this, name);
 }
 
 void TPDAUIEngineElementLabel::OnMouseDown(int px, int py, int button, int a, int b) {

@@ -4,7 +4,7 @@
 // font until the text fits, and can be the label "for" another element.
 #pragma once
 
-#include "PDAUIEngineElement.h"
+#include "base/PDAUIEngineElement.h"
 
 class TPDAUIEngineElementLabel : public TPDAUIEngineElement {
  public:

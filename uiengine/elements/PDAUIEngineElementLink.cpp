@@ -1,6 +1,6 @@
 #include "PDAUIEngineElementLink.h"
 
-#include "PDAUIEngineElement.h"
+#include "base/PDAUIEngineElement.h"
 
 TPDAUIEngineElementLink::TPDAUIEngineElementLink(TPDAUIEngineElement* element) {
   Set(element);

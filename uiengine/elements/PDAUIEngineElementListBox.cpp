@@ -5,7 +5,7 @@
 #include "DibIG.h"
 #include "FicheroITV.h"
 #include "PDAUIEngine.h"
-#include "PDAUIEngineElementKindHelpers.h"
+#include "base/PDAUIEngineElementKindHelpers.h"
 #include "PDAUIEngineElementPage.h"
 
 namespace {

@@ -5,7 +5,7 @@
 // attributes name and may draw items themselves through three callbacks.
 #pragma once
 
-#include "PDAUIEngineElement.h"
+#include "base/PDAUIEngineElement.h"
 #include "PDAUIEngineElementVScrollBar.h"
 
 class TPDAUIEngineElementListBox : public TPDAUIEngineElement {

@@ -5,8 +5,8 @@
 
 #include "FicheroITV.h"
 #include "PDAUIEngine.h"
-#include "PDAUIEngineAttributeTable.h"
-#include "PDAUIEngineElementKindHelpers.h"
+#include "base/PDAUIEngineAttributeTable.h"
+#include "base/PDAUIEngineElementKindHelpers.h"
 #include "PDAUIEngineElementPage.h"
 #include "PDAUIEngineKeyCodes.h"
 
@@ -35,8 +35,7 @@ TPDAUIEngineElementMenu::TPDAUIEngineElementMenu() {
 
 void TPDAUIEngineElementMenu::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
                                      TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementBox::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  if (stream != nullptr) Attributes().Read(*this, *stream);
+  LoadKind<TPDAUIEngineElementBox>(*this, engineIn, pageIn, parentIn, node, stream);
 }
 
 const TPDAUIEngineAttributeTable<TPDAUIEngineElementMenu>& TPDAUIEngineElementMenu::Attributes() {
@@ -51,8 +50,7 @@ const TPDAUIEngineAttributeTable<TPDAUIEngineElementMenu>& TPDAUIEngineElementMe
 }
 
 void TPDAUIEngineElementMenu::WriteCache(TFicheroITV& stream) {
-  TPDAUIEngineElementBox::WriteCache(stream);
-  Attributes().Write(*this, stream);
+  WriteKindCache<TPDAUIEngineElementBox>(*this, stream);
 }
 
 bool TPDAUIEngineElementMenu::IsShownAsPopup() {
@@ -71,8 +69,7 @@ TPDAUIEngineElement* TPDAUIEngineElementMenu::HitTest(int px, int py) {
 }
 
 void TPDAUIEngineElementMenu::SetAttribute(const char* name, const char* value) {
-  if (name == nullptr || value == nullptr) return;
-  if (Attributes().Set(*this, name, value) == nullptr) TPDAUIEngineElementBox::SetAttribute(name, value);
+  SetKindAttribute<TPDAUIEngineElementBox>(*this, name, value);
 }
 
 DString TPDAUIEngineElementMenu::GetAttribute(const char* name) {

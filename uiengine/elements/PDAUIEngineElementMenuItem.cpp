@@ -6,8 +6,8 @@
 #include "DibIG.h"
 #include "FicheroITV.h"
 #include "PDAUIEngine.h"
-#include "PDAUIEngineAttributeTable.h"
-#include "PDAUIEngineElementKindHelpers.h"
+#include "base/PDAUIEngineAttributeTable.h"
+#include "base/PDAUIEngineElementKindHelpers.h"
 #include "PDAUIEngineElementMenu.h"
 #include "PDAUIEngineElementPage.h"
 #include "PDAUIEngineKeyCodes.h"
@@ -103,8 +103,7 @@ const TPDAUIEngineAttributeTable<TPDAUIEngineElementMenuItem>& TPDAUIEngineEleme
 }
 
 void TPDAUIEngineElementMenuItem::WriteCache(TFicheroITV& stream) {
-  TPDAUIEngineElementBox::WriteCache(stream);
-  Attributes().Write(*this, stream);
+  WriteKindCache<TPDAUIEngineElementBox>(*this, stream);
 }
 
 void TPDAUIEngineElementMenuItem::SetAttribute(const char* name, const char* value) {

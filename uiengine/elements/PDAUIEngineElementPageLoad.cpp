@@ -9,7 +9,7 @@
 #include "FicheroITV.h"
 #include "IteradorFitx.h"
 #include "PDAUIEngine.h"
-#include "PDAUIEngineAttributeTable.h"
+#include "base/PDAUIEngineAttributeTable.h"
 #include "PDAUIEngineElementPage.h"
 #include "PDAUIEngineElementVScrollBar.h"
 #include "PDAUIEngineXml.h"

@@ -6,8 +6,8 @@
 #include "FicheroITV.h"
 #include "IDC.h"
 #include "PDAUIEngine.h"
-#include "PDAUIEngineAttributeTable.h"
-#include "PDAUIEngineElementKindHelpers.h"
+#include "base/PDAUIEngineAttributeTable.h"
+#include "base/PDAUIEngineElementKindHelpers.h"
 
 using namespace zw_element;
 
@@ -62,12 +62,11 @@ const TPDAUIEngineAttributeTable<TPDAUIEngineElementProgressBar>& TPDAUIEngineEl
 }
 
 void TPDAUIEngineElementProgressBar::WriteCache(TFicheroITV& stream) {
-  TPDAUIEngineElement::WriteCache(stream);
-  Attributes().Write(*this, stream);
+  WriteKindCache<TPDAUIEngineElement>(*this, stream);
 }
 
 float TPDAUIEngineElementProgressBar::ImageScale() const {
-  return imageScale > 0.1f ? std::min(imageScale, kMaxSkinScale) : UiScale();
+  return zw_element::OwnImageScale(imageScale, UiScale());
 }
 
 int TPDAUIEngineElementProgressBar::Part(int length) const {
@@ -182,9 +181,7 @@ void TPDAUIEngineElementProgressBar::SetAttribute(const char* name, const char* 
 }
 
 DString TPDAUIEngineElementProgressBar::GetAttribute(const char* name) {
-  DString out;
-  if (name != nullptr && !Attributes().Get(*this, name, out)) out = TPDAUIEngineElement::GetAttribute(name);
-  return out;
+  return GetKindAttribute<TPDAUIEngineElement>(*this, name);
 }
 
 void TPDAUIEngineElementProgressBar::CopyFrom(const TPDAUIEngineElement& other) {

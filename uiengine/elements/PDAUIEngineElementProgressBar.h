@@ -4,7 +4,7 @@
 // indicator.
 #pragma once
 
-#include "PDAUIEngineElement.h"
+#include "base/PDAUIEngineElement.h"
 
 class TPDAUIEngineElementProgressBar : public TPDAUIEngineElement {
  public:

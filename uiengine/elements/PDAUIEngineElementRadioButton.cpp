@@ -6,9 +6,9 @@
 #include "FicheroITV.h"
 #include "IDC.h"
 #include "PDAUIEngine.h"
-#include "PDAUIEngineAttributeTable.h"
+#include "base/PDAUIEngineAttributeTable.h"
 #include "PDAUIEngineElementBox.h"
-#include "PDAUIEngineElementKindHelpers.h"
+#include "base/PDAUIEngineElementKindHelpers.h"
 #include "PDAUIEngineElementPage.h"
 
 using namespace zw_element;
@@ -26,8 +26,7 @@ TPDAUIEngineElementRadioButton::TPDAUIEngineElementRadioButton() {
 void TPDAUIEngineElementRadioButton::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
                                             TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node,
                                             TFicheroITV* stream) {
-  TPDAUIEngineElement::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  if (stream != nullptr) Attributes().Read(*this, *stream);
+  LoadKind<TPDAUIEngineElement>(*this, engineIn, pageIn, parentIn, node, stream);
   if (page == nullptr) return;
   auto lookUp = [this](int which, const char* fallback) { return page->resources.GetBitmap(CommonBitmapName(which, fallback)); };
   uncheckedMarkBitmap = lookUp(TPDAUIEngineSkinSettings::kCommonRadioButton, "commonRadioButton");
@@ -48,12 +47,11 @@ const TPDAUIEngineAttributeTable<TPDAUIEngineElementRadioButton>& TPDAUIEngineEl
 }
 
 void TPDAUIEngineElementRadioButton::WriteCache(TFicheroITV& stream) {
-  TPDAUIEngineElement::WriteCache(stream);
-  Attributes().Write(*this, stream);
+  WriteKindCache<TPDAUIEngineElement>(*this, stream);
 }
 
 float TPDAUIEngineElementRadioButton::MarkScale() const {
-  return imageScale > 0.1f ? std::min(imageScale, kMaxSkinScale) : UiScale();
+  return zw_element::OwnImageScale(imageScale, UiScale());
 }
 
 int TPDAUIEngineElementRadioButton::GetPreferredHeight(int availableWidth) {
@@ -176,14 +174,11 @@ void TPDAUIEngineElementRadioButton::OnKeyDown(int key, bool& handled, bool& noC
 }
 
 void TPDAUIEngineElementRadioButton::SetAttribute(const char* name, const char* value) {
-  if (name == nullptr || value == nullptr) return;
-  if (Attributes().Set(*this, name, value) == nullptr) TPDAUIEngineElement::SetAttribute(name, value);
+  SetKindAttribute<TPDAUIEngineElement>(*this, name, value);
 }
 
 DString TPDAUIEngineElementRadioButton::GetAttribute(const char* name) {
-  DString out;
-  if (name != nullptr && !Attributes().Get(*this, name, out)) out = TPDAUIEngineElement::GetAttribute(name);
-  return out;
+  return GetKindAttribute<TPDAUIEngineElement>(*this, name);
 }
 
 void TPDAUIEngineElementRadioButton::CopyFrom(const TPDAUIEngineElement& other) {

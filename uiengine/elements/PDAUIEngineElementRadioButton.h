@@ -3,7 +3,7 @@
 // the group); the checked state is the base's checked.
 #pragma once
 
-#include "PDAUIEngineElement.h"
+#include "base/PDAUIEngineElement.h"
 
 class TPDAUIEngineElementRadioButton : public TPDAUIEngineElement {
  public:

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "FicheroITV.h"
-#include "PDAUIEngineAttributeTable.h"
+#include "base/PDAUIEngineAttributeTable.h"
 #include "PDAUIEngineElementUserControl.h"
 #include "PDAUIEngineElementVScrollBar.h"
 
@@ -34,8 +34,7 @@ TPDAUIEngineElementRepeater::TPDAUIEngineElementRepeater() {
 
 void TPDAUIEngineElementRepeater::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
                                          TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementBox::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  if (stream != nullptr) Attributes().Read(*this, *stream);
+  LoadKind<TPDAUIEngineElementBox>(*this, engineIn, pageIn, parentIn, node, stream);
 }
 
 const TPDAUIEngineAttributeTable<TPDAUIEngineElementRepeater>& TPDAUIEngineElementRepeater::Attributes() {
@@ -48,8 +47,7 @@ const TPDAUIEngineAttributeTable<TPDAUIEngineElementRepeater>& TPDAUIEngineEleme
 }
 
 void TPDAUIEngineElementRepeater::WriteCache(TFicheroITV& stream) {
-  TPDAUIEngineElementBox::WriteCache(stream);
-  Attributes().Write(*this, stream);
+  WriteKindCache<TPDAUIEngineElementBox>(*this, stream);
 }
 
 void TPDAUIEngineElementRepeater::CopyFrom(const TPDAUIEngineElement& other) {

@@ -2,7 +2,7 @@
 // common separator bitmap.
 #pragma once
 
-#include "PDAUIEngineElement.h"
+#include "base/PDAUIEngineElement.h"
 
 class TPDAUIEngineElementSeparator : public TPDAUIEngineElement {
  public:

@@ -7,7 +7,7 @@
 #include "FicheroITV.h"
 #include "IDC.h"
 #include "PDAUIEngine.h"
-#include "PDAUIEngineAttributeTable.h"
+#include "base/PDAUIEngineAttributeTable.h"
 
 namespace {
 
@@ -33,14 +33,11 @@ TPDAUIEngineElementSliderBox::TPDAUIEngineElementSliderBox() {
 }
 
 void TPDAUIEngineElementSliderBox::SetAttribute(const char* name, const char* value) {
-  if (name == nullptr || value == nullptr) return;
-  if (Attributes().Set(*this, name, value) == nullptr) TPDAUIEngineElementBox::SetAttribute(name, value);
+  SetKindAttribute<TPDAUIEngineElementBox>(*this, name, value);
 }
 
 DString TPDAUIEngineElementSliderBox::GetAttribute(const char* name) {
-  DString out;
-  if (name != nullptr && !Attributes().Get(*this, name, out)) out = TPDAUIEngineElementBox::GetAttribute(name);
-  return out;
+  return GetKindAttribute<TPDAUIEngineElementBox>(*this, name);
 }
 
 void TPDAUIEngineElementSliderBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
@@ -66,8 +63,7 @@ const TPDAUIEngineAttributeTable<TPDAUIEngineElementSliderBox>& TPDAUIEngineElem
 }
 
 void TPDAUIEngineElementSliderBox::WriteCache(TFicheroITV& stream) {
-  TPDAUIEngineElementBox::WriteCache(stream);
-  Attributes().Write(*this, stream);
+  WriteKindCache<TPDAUIEngineElementBox>(*this, stream);
 }
 
 void TPDAUIEngineElementSliderBox::CopyFrom(const TPDAUIEngineElement& other) {

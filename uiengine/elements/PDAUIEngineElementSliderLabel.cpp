@@ -6,7 +6,7 @@
 #include "FicheroITV.h"
 #include "IDC.h"
 #include "PDAUIEngine.h"
-#include "PDAUIEngineAttributeTable.h"
+#include "base/PDAUIEngineAttributeTable.h"
 
 namespace {
 
@@ -25,22 +25,17 @@ TPDAUIEngineElementSliderLabel::TPDAUIEngineElementSliderLabel() {
 }
 
 void TPDAUIEngineElementSliderLabel::SetAttribute(const char* name, const char* value) {
-  if (name == nullptr || value == nullptr) return;
-  if (Attributes().Set(*this, name, value) == nullptr) TPDAUIEngineElementLabel::SetAttribute(name, value);
+  SetKindAttribute<TPDAUIEngineElementLabel>(*this, name, value);
 }
 
 DString TPDAUIEngineElementSliderLabel::GetAttribute(const char* name) {
-  DString out;
-  if (name != nullptr && !Attributes().Get(*this, name, out)) out = TPDAUIEngineElementLabel::GetAttribute(name);
-  return out;
+  return GetKindAttribute<TPDAUIEngineElementLabel>(*this, name);
 }
 
 void TPDAUIEngineElementSliderLabel::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
                                             TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node,
                                             TFicheroITV* stream) {
-  TPDAUIEngineElementLabel::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  if (stream == nullptr) return;
-  Attributes().Read(*this, *stream);
+  LoadKind<TPDAUIEngineElementLabel>(*this, engineIn, pageIn, parentIn, node, stream);
 }
 
 const TPDAUIEngineAttributeTable<TPDAUIEngineElementSliderLabel>& TPDAUIEngineElementSliderLabel::Attributes() {
@@ -53,8 +48,7 @@ const TPDAUIEngineAttributeTable<TPDAUIEngineElementSliderLabel>& TPDAUIEngineEl
 }
 
 void TPDAUIEngineElementSliderLabel::WriteCache(TFicheroITV& stream) {
-  TPDAUIEngineElementLabel::WriteCache(stream);
-  Attributes().Write(*this, stream);
+  WriteKindCache<TPDAUIEngineElementLabel>(*this, stream);
 }
 
 void TPDAUIEngineElementSliderLabel::CopyFrom(const TPDAUIEngineElement& other) {

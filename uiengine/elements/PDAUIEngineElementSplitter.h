@@ -3,7 +3,7 @@
 // top and a bottom sibling; otherwise a left and a right one.
 #pragma once
 
-#include "PDAUIEngineElement.h"
+#include "base/PDAUIEngineElement.h"
 
 class TPDAUIEngineElementSplitter : public TPDAUIEngineElement {
  public:

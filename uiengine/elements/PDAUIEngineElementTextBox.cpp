@@ -6,9 +6,9 @@
 
 #include "FicheroITV.h"
 #include "PDAUIEngine.h"
-#include "PDAUIEngineAttributeTable.h"
+#include "base/PDAUIEngineAttributeTable.h"
 #include "PDAUIEngineElementButton.h"
-#include "PDAUIEngineElementKindHelpers.h"
+#include "base/PDAUIEngineElementKindHelpers.h"
 #include "PDAUIEngineElementPage.h"
 #include "PDAUIEngineLength.h"
 
@@ -106,9 +106,7 @@ void TPDAUIEngineElementTextBox::SetAttribute(const char* name, const char* text
 }
 
 DString TPDAUIEngineElementTextBox::GetAttribute(const char* name) {
-  DString out;
-  if (name != nullptr && !Attributes().Get(*this, name, out)) out = TPDAUIEngineElement::GetAttribute(name);
-  return out;
+  return GetKindAttribute<TPDAUIEngineElement>(*this, name);
 }
 
 void TPDAUIEngineElementTextBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
@@ -148,8 +146,7 @@ const TPDAUIEngineAttributeTable<TPDAUIEngineElementTextBox>& TPDAUIEngineElemen
 }
 
 void TPDAUIEngineElementTextBox::WriteCache(TFicheroITV& stream) {
-  TPDAUIEngineElement::WriteCache(stream);
-  Attributes().Write(*this, stream);
+  WriteKindCache<TPDAUIEngineElement>(*this, stream);
 }
 
 void TPDAUIEngineElementTextBox::CopyFrom(const TPDAUIEngineElement& other) {

@@ -6,7 +6,7 @@
 // cursor and every edit keep to character starts.
 #pragma once
 
-#include "PDAUIEngineElement.h"
+#include "base/PDAUIEngineElement.h"
 
 class TPDAUIEngineElementTextBox : public TPDAUIEngineElement {
  public:

@@ -5,8 +5,8 @@
 
 #include "FicheroITV.h"
 #include "PDAUIEngine.h"
-#include "PDAUIEngineAttributeTable.h"
-#include "PDAUIEngineElementKindHelpers.h"
+#include "base/PDAUIEngineAttributeTable.h"
+#include "base/PDAUIEngineElementKindHelpers.h"
 #include "PDAUIEngineElementMenuItem.h"
 #include "PDAUIEngineElementPage.h"
 

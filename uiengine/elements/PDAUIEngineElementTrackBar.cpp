@@ -9,7 +9,7 @@
 #include "FicheroITV.h"
 #include "IDC.h"
 #include "PDAUIEngine.h"
-#include "PDAUIEngineAttributeTable.h"
+#include "base/PDAUIEngineAttributeTable.h"
 #include "PDAUIEngineLength.h"
 #include "PDAUIEngineElementPage.h"
 #include "PDAUIEngineKeyCodes.h"
@@ -56,17 +56,14 @@ void TPDAUIEngineElementTrackBar::SetAttribute(const char* name, const char* tex
 }
 
 DString TPDAUIEngineElementTrackBar::GetAttribute(const char* name) {
-  DString out;
-  if (name != nullptr && !Attributes().Get(*this, name, out)) out = TPDAUIEngineElement::GetAttribute(name);
-  return out;
+  return GetKindAttribute<TPDAUIEngineElement>(*this, name);
 }
 
 void TPDAUIEngineElementTrackBar::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
                                          TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElement::OnLoad(engineIn, pageIn, parentIn, node, stream);
   // The values meet the thumb's pixel arithmetic: they keep within the
   // skin's length bound, as the attributes do.
-  if (stream != nullptr) Attributes().Read(*this, *stream);
+  LoadKind<TPDAUIEngineElement>(*this, engineIn, pageIn, parentIn, node, stream);
   LookUpPressedImage();
 }
 
@@ -86,8 +83,7 @@ const TPDAUIEngineAttributeTable<TPDAUIEngineElementTrackBar>& TPDAUIEngineEleme
 }
 
 void TPDAUIEngineElementTrackBar::WriteCache(TFicheroITV& stream) {
-  TPDAUIEngineElement::WriteCache(stream);
-  Attributes().Write(*this, stream);
+  WriteKindCache<TPDAUIEngineElement>(*this, stream);
 }
 
 void TPDAUIEngineElementTrackBar::CopyFrom(const TPDAUIEngineElement& other) {

@@ -3,7 +3,7 @@
 // Left and Right keys; every change raises the element's command.
 #pragma once
 
-#include "PDAUIEngineElement.h"
+#include "base/PDAUIEngineElement.h"
 
 class TPDAUIEngineElementTrackBar : public TPDAUIEngineElement {
  public:

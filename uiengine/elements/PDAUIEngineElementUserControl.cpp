@@ -7,7 +7,7 @@
 
 #include "FicheroITV.h"
 #include "PDAUIEngine.h"
-#include "PDAUIEngineAttributeTable.h"
+#include "base/PDAUIEngineAttributeTable.h"
 #include "PDAUIEngineElementPage.h"
 #include "PDAUIEngineXml.h"
 
@@ -138,8 +138,7 @@ const TPDAUIEngineAttributeTable<TPDAUIEngineElementUserControl>& TPDAUIEngineEl
 }
 
 void TPDAUIEngineElementUserControl::WriteCache(TFicheroITV& stream) {
-  TPDAUIEngineElementBox::WriteCache(stream);
-  Attributes().Write(*this, stream);
+  WriteKindCache<TPDAUIEngineElementBox>(*this, stream);
 }
 
 void TPDAUIEngineElementUserControl::CopyFrom(const TPDAUIEngineElement& other) {

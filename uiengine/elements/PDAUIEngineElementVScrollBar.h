@@ -5,7 +5,7 @@
 // calls UpdateScroll from its paint and hands it the wheel and drags.
 #pragma once
 
-#include "PDAUIEngineElement.h"
+#include "base/PDAUIEngineElement.h"
 
 class TPDAUIEngineElementVScrollBar : public TPDAUIEngineElement {
  public:

@@ -6,7 +6,7 @@
 #include "DibIG.h"
 #include "IDC.h"
 #include "PDAUIEngine.h"
-#include "PDAUIEngineElementKindHelpers.h"
+#include "base/PDAUIEngineElementKindHelpers.h"
 #include "PDAUIEngineElementVScrollBar.h"
 
 using namespace zw_element;

@@ -5,26 +5,15 @@
 #include <cstdlib>
 
 #include "Comandas.h"
+#include "XmlEscape.h"
 #include "XmlReader.h"
 
 namespace {
 
+// The reader tidies blanks in element texts; character references keep every
+// blank and line break as it was.
 void AppendEscaped(std::string& out, const char* text) {
-  for (const char* p = text; *p != 0; ++p) {
-    switch (*p) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      // The reader tidies blanks in element texts; character references
-      // keep every blank and line break as it was.
-      case ' ': out += "&#32;"; break;
-      case '\t': out += "&#9;"; break;
-      case '\n': out += "&#10;"; break;
-      case '\r': out += "&#13;"; break;
-      default: out += *p;
-    }
-  }
+  AppendXmlEscaped(out, text, true);
 }
 
 void AppendField(std::string& out, const char* tag, const char* value) {

@@ -1,44 +1,18 @@
 #include "ConfigFile.h"
 
-#include <sys/stat.h>
-
 #include <cstring>
 
 #include "SafeSave.h"
 #include "StringNomFitx.h"
+#include "UserTextFile.h"
 
 namespace {
 
 // Names and values escape "\", "=" and line breaks so that any text survives.
-void AppendEscaped(std::string& out, const std::string& text) {
-  for (const char ch : text) {
-    switch (ch) {
-      case '\\': out += "\\\\"; break;
-      case '=': out += "\\e"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      default: out += ch;
-    }
-  }
-}
+constexpr TLineEscapes kEscapes{'=', 'e'};
 
-bool Unescape(const std::string& text, std::string& out) {
-  out.clear();
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\\') {
-      out += text[i];
-      continue;
-    }
-    if (++i == text.size()) return false;
-    switch (text[i]) {
-      case '\\': out += '\\'; break;
-      case 'e': out += '='; break;
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      default: return false;
-    }
-  }
-  return true;
+void AppendEscaped(std::string& out, const std::string& text) {
+  AppendLineEscaped(out, text.data(), text.size(), kEscapes);
 }
 
 void LineError(DString& error, int line, const char* what) {
@@ -60,7 +34,8 @@ bool ParseLine(const std::string& line, int number, std::map<std::string, std::s
     LineError(error, number, "is not name=value");
     return false;
   }
-  if (!Unescape(line.substr(0, equals), key) || !Unescape(line.substr(equals + 1), value)) {
+  if (!UnescapeLine(line.substr(0, equals), key, kEscapes) ||
+      !UnescapeLine(line.substr(equals + 1), value, kEscapes)) {
     LineError(error, number, "has a broken escape");
     return false;
   }
@@ -82,25 +57,15 @@ DString TConfigFile::DefaultPath() {
 }
 
 bool TConfigFile::Load(const char* path, TConfigStore& store, DString& error) {
-  const std::string native = EngineNativePath(path);
   store.Clear();
-  struct stat info;
-  if (stat(native.c_str(), &info) != 0) return true;
-  std::string text;
   std::map<std::string, std::string> settings;
-  if (!ReadWholeFile(native, text, kMaxBytes, error) || !Parse(text, settings, error)) {
-    // A file that cannot be read whole (too large, unreadable) is as lost
-    // as a damaged one: both are kept beside, so that the next save of the
-    // defaults cannot overwrite what the user had.
-    const bool kept = KeepDamagedFile(native);
-    DString reason(error);
-    error = "Configuration file \"";
-    error << path << "\" is damaged (" << reason << "); default settings are used";
-    if (kept) error << "; the file is kept as \"" << path << ".damaged\"";
-    return false;
-  }
-  store.ReplaceAll(std::move(settings));
-  return true;
+  // A file that cannot be read whole (too large, unreadable) is as lost as a
+  // damaged one: both are kept beside.
+  const bool read = LoadUserTextFile(
+      path, kMaxBytes, "Configuration file", "default settings are used",
+      [&settings](const std::string& text, DString& reason) { return Parse(text, settings, reason); }, error);
+  if (read) store.ReplaceAll(std::move(settings));
+  return read;
 }
 
 bool TConfigFile::Save(const char* path, const TConfigStore& store, DString& error) {

@@ -8,6 +8,7 @@
 #include "FitxUtils.h"
 #include "LogWriter.h"
 #include "StringNomFitx.h"
+#include "XmlEscape.h"
 #include "windows.h"
 
 namespace {
@@ -29,15 +30,7 @@ void Cambiados(const TElementoGPS* node, bool tracks, VectorP<TElementoGPS>& out
 
 std::string Xml(const char* text) {
   std::string out;
-  for (const char* p = text; *p != 0; ++p) {
-    switch (*p) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += *p;
-    }
-  }
+  AppendXmlEscaped(out, text);
   return out;
 }
 

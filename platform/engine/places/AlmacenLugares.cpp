@@ -1,8 +1,6 @@
 // The places file; its layout is described in AlmacenLugares.h.
 #include "AlmacenLugares.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +8,7 @@
 
 #include "SafeSave.h"
 #include "StringNomFitx.h"
+#include "UserTextFile.h"
 
 namespace {
 
@@ -53,35 +52,11 @@ void ForEachColumn(Place& g, Number number, Text text) {
   number(g.categoria);
 }
 
-void AppendEscaped(std::string& out, const char* text) {
-  for (const char* p = text; *p != 0; ++p) {
-    switch (*p) {
-      case '\\': out += "\\\\"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      default: out += *p;
-    }
-  }
-}
+// Texts escape "\", tabs and line breaks so that any text stays in its column.
+constexpr TLineEscapes kEscapes{'\t', 't'};
 
-bool Unescape(const std::string& text, std::string& out) {
-  out.clear();
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\\') {
-      out += text[i];
-      continue;
-    }
-    if (++i == text.size()) return false;
-    switch (text[i]) {
-      case '\\': out += '\\'; break;
-      case 't': out += '\t'; break;
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      default: return false;
-    }
-  }
-  return true;
+void AppendEscaped(std::string& out, const char* text) {
+  AppendLineEscaped(out, text, std::strlen(text), kEscapes);
 }
 
 bool ParseInt(const std::string& text, int& out) {
@@ -138,7 +113,7 @@ bool ParsePlace(const std::vector<std::string>& fields, TGeoCode& place) {
   ForEachColumn(
       place, [&](int& value) { ok = ok && ParseInt(fields[next++], value); },
       [&](DString& value) {
-        ok = ok && Unescape(fields[next++], text);
+        ok = ok && UnescapeLine(fields[next++], text, kEscapes);
         if (ok) value = text.c_str();
       });
   return ok && InRange(place);
@@ -236,20 +211,10 @@ bool TAlmacenLugares::Parse(const std::string& text, TLugaresUsuario& lists, DSt
 }
 
 bool TAlmacenLugares::Load(const char* path, TLugaresUsuario& lists, DString& error) {
-  const std::string native = EngineNativePath(path);
   lists.Vacia();
-  struct stat info;
-  if (stat(native.c_str(), &info) != 0) return true;
-  std::string text;
-  if (ReadWholeFile(native, text, kMaxBytes, error) && Parse(text, lists, error)) return true;
-  // Kept beside, so that the next save of the empty lists cannot overwrite
-  // what the user had.
-  const bool kept = KeepDamagedFile(native);
-  DString reason(error);
-  error = "Places file \"";
-  error << path << "\" is damaged (" << reason << "); the lists start empty";
-  if (kept) error << "; the file is kept as \"" << path << ".damaged\"";
-  return false;
+  return LoadUserTextFile(
+      path, kMaxBytes, "Places file", "the lists start empty",
+      [&lists](const std::string& text, DString& reason) { return Parse(text, lists, reason); }, error);
 }
 
 bool TAlmacenLugares::Save(const char* path, const TLugaresUsuario& lists, DString& error) {

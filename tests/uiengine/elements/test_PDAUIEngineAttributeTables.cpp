@@ -13,7 +13,7 @@
 
 #include "ElementTesting.h"
 #include "FicheroITV.h"
-#include "elements/PDAUIEngineAttributeTable.h"
+#include "elements/base/PDAUIEngineAttributeTable.h"
 #include "elements/PDAUIEngineElementAnchor.h"
 #include "elements/PDAUIEngineElementAutoFitLabel.h"
 #include "elements/PDAUIEngineElementButton.h"

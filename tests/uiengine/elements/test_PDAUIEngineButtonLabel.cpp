@@ -203,6 +203,28 @@ TEST_F(ButtonLabel, ALabelShrinksItsFontUntilTheTextFits) {
   EXPECT_GE(label->fittedFontSize, 1);
 }
 
+TEST_F(ButtonLabel, MeasuringALabelKeepsTheFontItWasFittedTo) {
+  auto* label = OnPage<TPDAUIEngineElementLabel>();
+  label->resizeFontToEnsureAllTextFits = true;
+  label->label = "a much longer text than fits in the label";
+  label->Relayout();
+  const int fitted = label->fittedFontSize;
+  ASSERT_GT(fitted, 0);
+  for (const int available : {-1, 0, 48, 100, 1000}) {
+    label->ClearSizeCache();
+    label->GetPreferredHeight(available);
+    label->GetPreferredWidth(available);
+    EXPECT_EQ(label->fittedFontSize, fitted) << available;
+  }
+  engine.PaintNow();
+  EXPECT_EQ(renderer->drawnSizes.back(), fitted);
+  label->resizeFontToEnsureAllTextFits = false;
+  label->Relayout();
+  EXPECT_EQ(label->fittedFontSize, 0);
+  engine.PaintNow();
+  EXPECT_EQ(renderer->drawnSizes.back(), label->font.size);
+}
+
 TEST_F(ButtonLabel, ALabelForAnotherElementFocusesItOnARelease) {
   auto* label = OnPage<TPDAUIEngineElementLabel>();
   auto* target = new TPDAUIEngineElementButton;

@@ -9,7 +9,7 @@
 #include "elements/PDAUIEngineElementCanvas.h"
 #include "elements/PDAUIEngineElementLabel.h"
 #include "elements/PDAUIEngineElementLink.h"
-#include "elements/PDAUIEngineElementPool.h"
+#include "elements/base/PDAUIEngineElementPool.h"
 
 namespace {
 

@@ -24,6 +24,13 @@ inline int Limit(int value, int minimum, int maximum) {
   return std::min(std::max(value, minimum), maximum);
 }
 
+// A kind's own image scale where its skin sets one (above 0.1, at most
+// kMaxSkinScale), else the UI scale it is given.
+constexpr float kLeastOwnImageScale = 0.1f;
+inline float OwnImageScale(float own, float uiScale) {
+  return own > kLeastOwnImageScale ? std::min(own, kMaxSkinScale) : uiScale;
+}
+
 // A kind's line limit from a skin: any negative number means no limit (-1);
 // a limit is kept within the skin's length bound, so that lines times a line
 // height stays well within 32 bits.

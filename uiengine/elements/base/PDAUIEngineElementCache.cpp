@@ -5,7 +5,7 @@
 #include "FicheroITV.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineElement.h"
-#include "PDAUIEngineElementPage.h"
+#include "elements/PDAUIEngineElementPage.h"
 
 namespace {
 

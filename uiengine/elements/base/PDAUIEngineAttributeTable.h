@@ -21,6 +21,11 @@
 #include "PDAUIEngineElementKindHelpers.h"
 #include "PDAUIEngineLength.h"
 
+class TPDAUIEngine;
+class TPDAUIEngineElement;
+class TPDAUIEngineElementPage;
+class TPDAUIEngineXml;
+
 enum class TPDAUIEngineAttributeType {
   kFlag,    // bool; "true" sets it, any other text clears it
   kCheck,   // int32_t kept 0 or 1, read and written as a flag
@@ -316,3 +321,40 @@ class TPDAUIEngineAttributeTable {
   std::vector<Entry> entries;
   std::vector<const Entry*> compiled;
 };
+
+// A kind's attribute by name: from the kind's own table, else from the kind
+// it derives from (Base).
+template <class Base, class Kind>
+DString GetKindAttribute(Kind& element, const char* name) {
+  DString out;
+  if (name != nullptr && !Kind::Attributes().Get(element, name, out)) out = element.Base::GetAttribute(name);
+  return out;
+}
+
+// Loads a kind: what Base loads, then, from a compiled skin, the kind's own
+// table.
+template <class Base, class Kind>
+void LoadKind(Kind& element, TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* node, TFicheroITV* stream) {
+  element.Base::OnLoad(engine, page, parent, node, stream);
+  if (stream != nullptr) Kind::Attributes().Read(element, *stream);
+}
+
+// Writes a kind to the compiled skin: what Base writes, then the kind's own
+// table.
+template <class Base, class Kind>
+void WriteKindCache(Kind& element, TFicheroITV& stream) {
+  element.Base::WriteCache(stream);
+  Kind::Attributes().Write(element, stream);
+}
+
+// Sets a kind's attribute: through the kind's own table, else through Base.
+// The table's entry it set, or nullptr (Base took it, or name or value is
+// missing and nothing was set).
+template <class Base, class Kind>
+const TPDAUIEngineAttribute<Kind>* SetKindAttribute(Kind& element, const char* name, const char* value) {
+  if (name == nullptr || value == nullptr) return nullptr;
+  const TPDAUIEngineAttribute<Kind>* entry = Kind::Attributes().Set(element, name, value);
+  if (entry == nullptr) element.Base::SetAttribute(name, value);
+  return entry;
+}

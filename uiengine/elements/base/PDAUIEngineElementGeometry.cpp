@@ -4,9 +4,9 @@
 
 #include "PDAUIEngine.h"
 #include "PDAUIEngineElement.h"
-#include "PDAUIEngineElementBox.h"
+#include "elements/PDAUIEngineElementBox.h"
 #include "PDAUIEngineElementKindHelpers.h"
-#include "PDAUIEngineElementPage.h"
+#include "elements/PDAUIEngineElementPage.h"
 
 namespace {
 

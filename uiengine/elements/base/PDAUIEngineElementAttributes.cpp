@@ -6,7 +6,7 @@
 #include "PDAUIEngine.h"
 #include "PDAUIEngineElement.h"
 #include "PDAUIEngineElementKindHelpers.h"
-#include "PDAUIEngineElementPage.h"
+#include "elements/PDAUIEngineElementPage.h"
 
 namespace {
 

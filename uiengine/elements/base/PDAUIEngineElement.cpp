@@ -5,9 +5,9 @@
 
 #include "PDAUIEngine.h"
 #include "PDAUIEngineCommand.h"
-#include "PDAUIEngineElementBox.h"
-#include "PDAUIEngineElementLink.h"
-#include "PDAUIEngineElementPage.h"
+#include "elements/PDAUIEngineElementBox.h"
+#include "elements/PDAUIEngineElementLink.h"
+#include "elements/PDAUIEngineElementPage.h"
 #include "PDAUIEngineElementPool.h"
 #include "PDAUIEngineSkinSettings.h"
 #include "PDAUIEngineXml.h"

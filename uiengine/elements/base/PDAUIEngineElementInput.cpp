@@ -3,9 +3,9 @@
 #include "PDAUIEngine.h"
 #include "PDAUIEngineCommand.h"
 #include "PDAUIEngineElement.h"
-#include "PDAUIEngineElementBox.h"
-#include "PDAUIEngineElementPage.h"
-#include "PDAUIEngineElementVScrollBar.h"
+#include "elements/PDAUIEngineElementBox.h"
+#include "elements/PDAUIEngineElementPage.h"
+#include "elements/PDAUIEngineElementVScrollBar.h"
 
 namespace {
 
