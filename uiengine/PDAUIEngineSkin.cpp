@@ -210,6 +210,8 @@ void TPDAUIEngine::LoadStyleSheets() {
   }
   // A skin without style sheets must not keep the rules of the skin before it.
   skinSettings.styleSheet.Parse(joined.Get_str());
+  // The user controls' trees were read from the skin before and styled by its sheet.
+  skinSettings.userControlTrees.Clear();
 }
 
 void TPDAUIEngine::LoadSkinFonts() {

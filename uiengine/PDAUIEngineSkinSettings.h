@@ -10,6 +10,7 @@
 #include "DString.h"
 #include "skin/PDAUIEngineStyleSheet.h"
 #include "skin/PDAUIEngineTheme.h"
+#include "skin/PDAUIEngineUserControlTrees.h"
 
 class TvarConfig;
 
@@ -114,6 +115,8 @@ class TPDAUIEngineSkinSettings {
   TPDAUIEngineTheme theme;
   TPDAUIEngineTheme secondTheme;
   TPDAUIEngineStyleSheet styleSheet;
+  // The user controls' files, read and styled by this sheet.
+  TPDAUIEngineUserControlTrees userControlTrees;
   // Off unless a skin allows element animations.
   bool elementAnimationAllowed = false;
   // Bitmap names that carry per-state variants.

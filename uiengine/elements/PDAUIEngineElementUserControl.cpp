@@ -9,6 +9,7 @@
 #include "PDAUIEngine.h"
 #include "base/PDAUIEngineAttributeTable.h"
 #include "PDAUIEngineElementPage.h"
+#include "PDAUIEngineSkinSettings.h"
 #include "PDAUIEngineXml.h"
 
 namespace {
@@ -81,27 +82,51 @@ bool TPDAUIEngineElementUserControl::LoadCompiledContent(TPDAUIEngine* engineIn,
 
 void TPDAUIEngineElementUserControl::LoadXmlContent(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
                                                     TPDAUIEngineElement* parentIn) {
+  const std::string key = TreeKey();
+  TPDAUIEngineUserControlTrees::Tree root =
+      g_skinSettings != nullptr ? g_skinSettings->userControlTrees.Find(key) : nullptr;
+  if (root == nullptr) {
+    root = ReadStyledTree(engineIn);
+    if (root == nullptr) return;
+    if (g_skinSettings != nullptr) g_skinSettings->userControlTrees.Keep(key, root);
+  }
+  // The shared tree stays while this load reads it, whatever the load does
+  // to the keeper.
+  TPDAUIEngineElementBox::OnLoad(engineIn, pageIn, parentIn, root.get(), nullptr);
+  expanded = true;
+}
+
+std::string TPDAUIEngineElementUserControl::TreeKey() const {
+  std::string key(FileName().Get_str());
+  key.append(1, '\n').append(id.Get_str()).append(1, '\n').append(className.Get_str());
+  if (g_skinSettings != nullptr) {
+    key.append(1, '\n').append(g_skinSettings->skinName.Get_str());
+    key.append(1, '\n').append(std::to_string(g_skinSettings->landscape));
+    key.append(1, '\n').append(std::to_string(g_skinSettings->styleSheet.Generation()));
+  }
+  return key;
+}
+
+TPDAUIEngineUserControlTrees::Tree TPDAUIEngineElementUserControl::ReadStyledTree(TPDAUIEngine* engineIn) {
   DString fileName(FileName());
   fileName << ".xml";
   DString error;
   const DString text = page->resources.ReadSkinTextFile(fileName, &error);
   if (text.IsEmpty()) {
-    if (engineIn == nullptr) return;
+    if (engineIn == nullptr) return nullptr;
     DString message("Error loading ");
     message << fileName << ": " << error << TPDAUIEngine::kProgramWillClose;
     engineIn->MessageBox(message, DString("Open userControl"));
     engineIn->AbortOnLoadError();
-    return;
+    return nullptr;
   }
   std::string buffer(text.Get_str());
-  TPDAUIEngineXml root;
-  root.Parse(&buffer[0]);
-  const DString keptId(id);
-  root.SetAttribute("id", keptId.IsEmpty() ? FileName().Get_str() : keptId.Get_str());
-  root.SetAttribute("class", className.Get_str());
-  if (g_skinSettings != nullptr) g_skinSettings->styleSheet.ApplyStyles(&root);
-  TPDAUIEngineElementBox::OnLoad(engineIn, pageIn, parentIn, &root, nullptr);
-  expanded = true;
+  auto root = std::make_shared<TPDAUIEngineXml>();
+  root->Parse(&buffer[0]);
+  root->SetAttribute("id", id.IsEmpty() ? FileName().Get_str() : id.Get_str());
+  root->SetAttribute("class", className.Get_str());
+  if (g_skinSettings != nullptr) g_skinSettings->styleSheet.ApplyStyles(root.get());
+  return root;
 }
 
 void TPDAUIEngineElementUserControl::LoadFromCache(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,

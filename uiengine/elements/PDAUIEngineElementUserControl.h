@@ -7,6 +7,7 @@
 #include <string>
 
 #include "PDAUIEngineElementBox.h"
+#include "skin/PDAUIEngineUserControlTrees.h"
 
 class TPDAUIEngineElementUserControl : public TPDAUIEngineElementBox {
  public:
@@ -37,4 +38,10 @@ class TPDAUIEngineElementUserControl : public TPDAUIEngineElementBox {
   bool ReadCompiled(const DString& name, std::string& bytes);
   bool LoadCompiledContent(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent);
   void LoadXmlContent(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent);
+  // What the styled tree of the control's file depends on: file, id, class,
+  // skin, orientation and the style sheet's generation.
+  std::string TreeKey() const;
+  // The control's XML file, parsed and styled; null (the failure reported
+  // through the engine) when it does not read.
+  TPDAUIEngineUserControlTrees::Tree ReadStyledTree(TPDAUIEngine* engine);
 };

@@ -139,6 +139,7 @@ const VectorS<TPDAUIEngineStyleSheet::Declaration>& TPDAUIEngineStyleSheet::Decl
 
 void TPDAUIEngineStyleSheet::Clear() {
   rules.Clear(true);
+  ++m_generation;
 }
 
 void TPDAUIEngineStyleSheet::Parse(const char* text) {

@@ -76,6 +76,9 @@ class TPDAUIEngineStyleSheet {
 
   int RuleCount() const { return rules.Count(); }
   const Rule* RuleAt(int index) const { return rules.At(index); }
+  // Counts the sheet's changes of rules: what was styled by an earlier
+  // generation may be styled differently now.
+  uint32_t Generation() const { return m_generation; }
 
  private:
   // A selector of a comma group, parsed after the written lines as a line
@@ -95,4 +98,5 @@ class TPDAUIEngineStyleSheet {
 
   // Ascending by (specificity, order); owned.
   VectorP<Rule> rules{100, 10, true};
+  uint32_t m_generation = 0;
 };

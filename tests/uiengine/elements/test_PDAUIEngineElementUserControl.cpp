@@ -1,5 +1,7 @@
 #include "ElementKindTesting.h"
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <vector>
 #include "elements/PDAUIEngineElementProgressBar.h"
@@ -54,6 +56,43 @@ TEST_F(Controls, AControlLoadsItsOwnFileAndKeepsItsId) {
   ASSERT_EQ(mine->ChildCount(), 2);
   EXPECT_NE(dynamic_cast<TPDAUIEngineElementProgressBar*>(mine->ChildAt(1)), nullptr);
   EXPECT_TRUE(engine.messages.empty());
+}
+
+// A control's file is read and styled once per id and class: a page that
+// builds the same control again keeps the first tree, until the style sheet
+// or the skin changes.
+TEST_F(Controls, AControlsFileIsReadOnceUntilTheStyleSheetChanges) {
+  SkinPage* page = CodePage();
+  ASSERT_EQ(AddControl(page, "usercontrolGauge", "mine")->ChildCount(), 2);
+  std::ofstream(folder.Native("skins/test/usercontrolGauge.xml"))
+      << "<usercontrol><label id=\"a\"/><label id=\"b\"/><label id=\"c\"/></usercontrol>";
+  struct Case {
+    const char* step;
+    const char* id;
+    bool newSheet;
+    int children;
+  };
+  const Case cases[] = {
+      {"the same control again", "mine", false, 2},
+      {"another id reads the file", "other", false, 3},
+      {"the same again after a new sheet", "mine", true, 3},
+  };
+  for (const Case& c : cases) {
+    if (c.newSheet) engine.skinSettings.styleSheet.Parse("label { size: 3 }");
+    UserControl* control = AddControl(page, "usercontrolGauge", c.id);
+    EXPECT_TRUE(control->expanded) << c.step;
+    EXPECT_EQ(control->ChildCount(), c.children) << c.step;
+    EXPECT_STREQ(control->id.Get_str(), c.id) << c.step;
+  }
+  // The skin's load forgets every tree.
+  EXPECT_GT(engine.skinSettings.userControlTrees.Count(), 0u);
+  std::filesystem::remove(folder.Native("skins/test/usercontrolGauge.xml"));
+  engine.messages.clear();
+  DString skin("test"), error;
+  engine.LoadSkin(skin, DString(""), DString(""), DString(""), error);
+  EXPECT_EQ(engine.skinSettings.userControlTrees.Count(), 0u);
+  EXPECT_FALSE(AddControl(page, "usercontrolGauge", "mine")->expanded);
+  EXPECT_EQ(engine.messages.size(), 1u);
 }
 
 TEST_F(Controls, AMissingFileIsReportedOnce) {
