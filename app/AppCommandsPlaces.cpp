@@ -1,12 +1,9 @@
-// The commands that open the place pages: recent places, saved
-// destinations and their manager, the itinerary, the POI list, the POI
-// name search and the route simulator.
+// Places: recent places, saved destinations and their manager, the
+// itinerary, the POI list, the POI name search and the route simulator.
 #include "AppCommands.h"
 
-#include "Comandas.h"
 #include "ComandasZuntemap.h"
 #include "GeoCode.h"
-#include "PDAUIEngine.h"
 #include "WayfenApp.h"
 #include "pages/places/PageMenuHistoric.h"
 #include "pages/places/PageMenuItinerary.h"
@@ -45,15 +42,6 @@ bool TWayfenAppCommands::OpenNewDestination(int& result) {
   return true;
 }
 
-bool TWayfenAppCommands::OpenItinerary(int& result) {
-  if (CheckItineraryMap(result)) return true;
-  auto* page = new TPageMenuItinerary(&m_app);
-  page->type = 1;
-  OpenPageWithReply(page);
-  result = 1;
-  return true;
-}
-
 bool TWayfenAppCommands::OpenPoiList(int& result) {
   if (m_record.idComanda == kCmdFindPointOfInterest && CheckPoiMap(result)) return true;
   const bool categories = m_record.idComanda == kCmdNearbyPointsOfInterest;
@@ -63,16 +51,25 @@ bool TWayfenAppCommands::OpenPoiList(int& result) {
   return true;
 }
 
-bool TWayfenAppCommands::OpenRouteSimulator(int& result) {
-  if (CheckSimulatorMap(result)) return true;
-  OpenPageWithReply(new TPageRouteSimulator(&m_app));
+bool TWayfenAppCommands::OpenPoiNameSearch(int& result) {
+  if (CheckPlaceNameMap(result)) return true;
+  OpenPageWithReply(new TPageMenuPOISByName(&m_app, "", TPageMenuPOISByName::kGoThere, m_record.argumento.Get_str()));
   result = 1;
   return true;
 }
 
-bool TWayfenAppCommands::OpenPoiNameSearch(int& result) {
-  if (CheckPlaceNameMap(result)) return true;
-  OpenPageWithReply(new TPageMenuPOISByName(&m_app, "", TPageMenuPOISByName::kGoThere, m_record.argumento.Get_str()));
+bool TWayfenAppCommands::OpenItinerary(int& result) {
+  if (CheckItineraryMap(result)) return true;
+  auto* page = new TPageMenuItinerary(&m_app);
+  page->type = 1;
+  OpenPageWithReply(page);
+  result = 1;
+  return true;
+}
+
+bool TWayfenAppCommands::OpenRouteSimulator(int& result) {
+  if (CheckSimulatorMap(result)) return true;
+  OpenPageWithReply(new TPageRouteSimulator(&m_app));
   result = 1;
   return true;
 }

@@ -1,5 +1,4 @@
-// The commands that open the address, map-pick and course-and-distance
-// search pages.
+// Search: the address, map-pick and course-and-distance search pages.
 #include "AppCommands.h"
 
 #include "ComandasZuntemap.h"

@@ -1,9 +1,11 @@
-// The commands that open the data tree, the properties page and the
-// show-in-map page.
+// Tree: the data tree, the photos, the properties of an object, the
+// current track and the show-in-map page.
 #include "AppCommands.h"
 
+#include "CamposGrafica.h"
 #include "CjtoFotos.h"
 #include "ComandasZuntemap.h"
+#include "ElementosGPS.h"
 #include "GeoCode.h"
 #include "PDAUIEngine.h"
 #include "VisorPocket.h"
@@ -14,8 +16,14 @@
 
 namespace {
 
-// The properties page edits, in the editor's first mode.
+// The properties page edits, in the editor's first mode; the current
+// track has a mode of its own.
 constexpr int kPropertiesMode = 0;
+constexpr int kCurrentTrackMode = 7;
+// The menu text that names the current track.
+constexpr int kCurrentTrackTitle = 1011;
+// What the current track's chart stretch is set to: the whole track.
+constexpr float kWholeTrack = -2.0f;
 
 }  // namespace
 
@@ -48,7 +56,7 @@ bool TWayfenAppCommands::OpenDataTree(int& result) {
 }
 
 // The photo folder read again, then its pictures in the data tree.
-bool TWayfenAppCommands::OpenPhotoFolder(int& result) {
+bool TWayfenAppCommands::OpenPhotosTree(int& result) {
   TVisor_ZuntemapPocket* view = MapView();
   TElementoGPS* root = nullptr;
   if (view != nullptr) {
@@ -90,8 +98,33 @@ bool TWayfenAppCommands::OpenObjectProperties(int& result) {
   return true;
 }
 
+bool TWayfenAppCommands::ShowCurrentTrack(int& result) {
+  TValCampo value;
+  m_app.engineInterface.Retorna_Val_Campo_Global(kCampoTrackGrafica, value, false, false);
+  auto* track = static_cast<TElementoGPS*>(value.objeto);
+  if (track == nullptr || !ElementoGPS_EsValido(track) || track->GetTipo() != kTipoTrack) {
+    Answer(0);
+    return true;
+  }
+  auto* driven = static_cast<TTrackRutaBase*>(track);
+  driven->graficaDesde = kWholeTrack;
+  driven->graficaHasta = kWholeTrack;
+  const DString title = m_app.engineInterface.Get_Idioma_Menu(kCurrentTrackTitle);
+  result = m_app.ShowProperties(track, kCurrentTrackMode, m_reply, title.Get_str());
+  return true;
+}
+
 bool TWayfenAppCommands::ShowSelectedInMap(int& result) {
   result = ShowInMap(MapView() != nullptr ? MapView()->GetObjetoSeleccionado() : nullptr);
+  return true;
+}
+
+bool TWayfenAppCommands::ShowHomeInMap(int& result) {
+  if (TGeoCode* home = m_app.engineInterface.GetHomeGeocode()) {
+    result = ShowInMap(home);
+    return true;
+  }
+  NoHomeBox();
   return true;
 }
 
