@@ -91,6 +91,11 @@ class TWayfenApp {
                         intptr_t extra1 = 0, intptr_t extra2 = 0, TPDAUIEngineElementBox* host = nullptr,
                         intptr_t extra3 = 0);
   void PostEngineCommand(const TCommandZuntemapadv& record);
+  // The one list of the commands that still run while the keys are locked,
+  // by id and by command text ("ZunteEngCommand:" + id [+ "," ...]); the UI
+  // engine asks through its hook for the keys' commands.
+  static bool RunsWhileLocked(int id);
+  static bool CommandTextRunsWhileLocked(const DString& text);
   void OnEngineCommand(const DString& name, const DString& argument, int value, uint8_t* handled,
                        void* element);
   void BroadcastDataModified(void* element, int flags);

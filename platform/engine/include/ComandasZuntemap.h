@@ -154,4 +154,9 @@ enum TComandasZuntemap : int32_t {
   kCmdQuiet4524 = 4524,
   kCmdQuiet4525 = 4525,
   kCmdQuiet4526 = 4526,
+  // Commands of the engine library that this program has no row for (the
+  // map view runs them) and that still run while the keys are locked.
+  kCmdWhileLocked2442 = 2442,
+  kCmdWhileLocked2550 = 2550,
+  kCmdWhileLocked3221 = 3221,
 };
