@@ -133,13 +133,14 @@ void TWayfenAppCommands::OpenPageWithReply(TPDAUIEngineElementPage* page) {
   m_app.Engine()->OpenPage(page, m_host);
 }
 
-void TWayfenAppCommands::PushMessageBox(int type, const DString& text, const DString& caption, int command) {
+void TWayfenAppCommands::PushMessageBox(int type, const DString& text, const DString& caption,
+                                        const TPDAUIEngineCommand* reply, int command) {
   auto* box = new TPageMessageBox(&m_app, 0);
   box->type = type;
   box->command = command;
   box->text = text;
   box->caption = caption;
-  if (m_reply != nullptr) box->returnEvent = *m_reply;
+  if (reply != nullptr) box->returnEvent = *reply;
   m_app.Engine()->OpenPage(box);
 }
 
@@ -149,8 +150,9 @@ bool TWayfenAppCommands::ConfirmFirst(const DString& text) {
   m_app.engineInterface.Sustituye_Id_Idioma(translated);
   DString yes("ZunteEngCommand:");
   yes << m_record.idComanda;
-  m_app.ShowMessageBox(translated.Get_str(), m_app.engineInterface.Get_Idioma_GPS(1).Get_str(), 0x1001, 0,
-                       nullptr, "", yes.Get_str(), "force");
+  const int flags = TMessageBoxOptions::kNoWait | TMessageBoxOptions::kQuestion;
+  m_app.ShowMessageBox(translated.Get_str(), m_app.engineInterface.Get_Idioma_GPS(1).Get_str(),
+                       TMessageBoxOptions(flags, 0).Reply("").OnYes(yes.Get_str(), "force"));
   return false;
 }
 
@@ -178,11 +180,11 @@ void TWayfenAppCommands::SendToMainMapPage(const char* name) {
 }
 
 void TWayfenAppCommands::NoMapBox(int type) {
-  PushMessageBox(type, m_app.engineInterface.Get_Idioma_Movingmap(105), DString());
+  PushMessageBox(type, m_app.engineInterface.Get_Idioma_Movingmap(105), DString(), m_reply);
 }
 
 void TWayfenAppCommands::NoHomeBox() {
-  PushMessageBox(3, m_app.engineInterface.Get_Idioma_Movingmap(202), DString(), kCmdManageDestinations);
+  PushMessageBox(3, m_app.engineInterface.Get_Idioma_Movingmap(202), DString(), m_reply, kCmdManageDestinations);
 }
 
 // Rows that open a page only with the map data (or home) they need:

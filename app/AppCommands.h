@@ -196,13 +196,14 @@ class TWayfenAppCommands {
   void SendToMainMapPage(const char* name);
   // An extra word that carries a text, or null.
   static const char* TextOf(intptr_t extra) { return reinterpret_cast<const char*>(extra); }
-  // A message box of the type with the text, the reply as its return event
-  // and the command to run on "yes" (-1: none).
-  void PushMessageBox(int type, const DString& text, const DString& caption, int command = -1);
+  // A message box of the type with the text, the reply (or null) as its
+  // return event and the command to run on "yes" (-1: none).
+  void PushMessageBox(int type, const DString& text, const DString& caption, const TPDAUIEngineCommand* reply,
+                      int command = -1);
 
   TWayfenApp& m_app;
   TCommandZuntemapadv& m_record;
-  TPDAUIEngineCommand* m_reply;
+  TPDAUIEngineCommand* const m_reply;
   TReplySenderWatch m_sender;
   intptr_t m_extra1;
   intptr_t m_extra2;

@@ -85,8 +85,8 @@ bool TWayfenAppCommands::OpenFieldChooser(int&) {
 
 bool TWayfenAppCommands::OpenDataBarFields(int&) {
   TConfig& config = m_app.engineInterface.Config();
-  m_app.Engine()->OpenPage(new TPagePolivalentDataSelector(&m_app, &config.fieldList401Offered, &config.fieldList401),
-                           m_host);
+  m_app.Engine()->OpenPage(
+      new TPagePolivalentDataSelector(&m_app, &config.fieldList401Offered, &config.fieldList401), m_host);
   return true;
 }
 

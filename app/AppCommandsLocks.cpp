@@ -24,7 +24,8 @@ bool TWayfenAppCommands::ShowLockedNotice(int&) {
   // The notice of locked keys, only while they are locked, and only once.
   TPDAUIEngine& engine = *m_app.Engine();
   if (engine.locked == 0 || dynamic_cast<TPageBlocker*>(engine.TopPage()) != nullptr) return true;
-  OpenBlocker(TPageBlocker::kNotice, m_record.argumento.Get_str(), engine.lockText.Get_str(), TextOf(m_extra2));
+  OpenBlocker(TPageBlocker::kNotice, m_record.argumento.Get_str(), engine.lockText.Get_str(),
+              TextOf(m_extra2));
   return true;
 }
 
@@ -47,8 +48,8 @@ bool TWayfenAppCommands::ToggleKeysLock(int&) {
     engine.lockText = TextOf(m_extra1);
   }
   // The lock page sets or clears the lock as it opens.
-  OpenBlocker(unlock ? TPageBlocker::kUnlock : TPageBlocker::kLock, m_record.argumento.Get_str(), TextOf(m_extra1),
-              TextOf(m_extra2));
+  OpenBlocker(unlock ? TPageBlocker::kUnlock : TPageBlocker::kLock, m_record.argumento.Get_str(),
+              TextOf(m_extra1), TextOf(m_extra2));
   return true;
 }
 

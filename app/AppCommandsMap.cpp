@@ -11,6 +11,9 @@
 
 namespace {
 
+// How long a notice stays, in seconds.
+constexpr int kNoticeSeconds = 1;
+
 // The busy box shown while the map view works: closed with 1 however the
 // work ends (a failure that throws included), unless someone closed it.
 class TBusyBox {
@@ -75,7 +78,8 @@ bool TWayfenAppCommands::SaveTrack(int&) {
   DString pattern("{R212}");
   m_app.engineInterface.Sustituye_Id_Idioma(pattern);
   const DString text = FillTranslatedPattern(pattern, name);
-  m_app.ShowMessageBox(text.Get_str(), "", 0x1000, 1, nullptr, "");
+  m_app.ShowMessageBox(text.Get_str(), "",
+                       TMessageBoxOptions(TMessageBoxOptions::kNoWait, kNoticeSeconds).Reply(""));
   return true;
 }
 

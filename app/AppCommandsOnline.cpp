@@ -37,7 +37,8 @@ bool TWayfenAppCommands::OpenFriendsAfterTerms(int& result) {
   TConfig& config = m_app.engineInterface.Config();
   if (config.adviceEnabled.IsOn()) {
     DString address("http://");
-    address << config.ServidorWeb() << "/shop/friends.php?webview=0&lang=" << config.languageNumber.GetValor();
+    address << config.ServidorWeb()
+            << "/shop/friends.php?webview=0&lang=" << config.languageNumber.GetValor();
     TPageAdviceFriends terms(&m_app);
     terms.SetUrl(address);
     if (m_app.Engine()->ShowModal(&terms) == 0) {

@@ -27,7 +27,7 @@ bool TWayfenAppCommands::OpenMyDestinations(int& result) {
 
 bool TWayfenAppCommands::OpenDestinationsManager(int& result) {
   const int mode = m_record.idComanda == kCmdManageDestinations ? TPageMenuMyDestinationsManager::kSetHome
-                                                                 : TPageMenuMyDestinationsManager::kManage;
+                                                                : TPageMenuMyDestinationsManager::kManage;
   OpenPageWithReply(new TPageMenuMyDestinationsManager(&m_app, mode));
   result = 1;
   return true;
@@ -36,7 +36,8 @@ bool TWayfenAppCommands::OpenDestinationsManager(int& result) {
 bool TWayfenAppCommands::OpenNewDestination(int& result) {
   // The place under the map cursor, else where the receiver is.
   TGeoCode place;
-  if (!m_app.engineInterface.GetGeocode(place, kGeoSegundaPos)) m_app.engineInterface.GetGeocode(place, kGeoActual);
+  if (!m_app.engineInterface.GetGeocode(place, kGeoSegundaPos))
+    m_app.engineInterface.GetGeocode(place, kGeoActual);
   OpenPageWithReply(new TPageMenuMyDestinationsManagerNew(&m_app, place, 1));
   result = 1;
   return true;
@@ -53,7 +54,8 @@ bool TWayfenAppCommands::OpenPoiList(int& result) {
 
 bool TWayfenAppCommands::OpenPoiNameSearch(int& result) {
   if (CheckPlaceNameMap(result)) return true;
-  OpenPageWithReply(new TPageMenuPOISByName(&m_app, "", TPageMenuPOISByName::kGoThere, m_record.argumento.Get_str()));
+  OpenPageWithReply(
+      new TPageMenuPOISByName(&m_app, "", TPageMenuPOISByName::kGoThere, m_record.argumento.Get_str()));
   result = 1;
   return true;
 }

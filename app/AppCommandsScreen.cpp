@@ -16,6 +16,9 @@
 
 namespace {
 
+// How long the notice of a saved screenshot stays, in seconds.
+constexpr int kNoticeSeconds = 1;
+
 // The screenshots are numbered from 1; past this many the last name is
 // written over.
 constexpr int kMostScreenshots = 100000;
@@ -128,7 +131,8 @@ int TWayfenAppCommands::SaveScreenshot() {
   if (saved) {
     DString text("{R209}");
     m_app.engineInterface.Sustituye_Id_Idioma(text);
-    m_app.ShowMessageBox(text.Get_str(), "", 0x1000, 1, nullptr, "");
+    m_app.ShowMessageBox(text.Get_str(), "",
+                         TMessageBoxOptions(TMessageBoxOptions::kNoWait, kNoticeSeconds).Reply(""));
   }
   return saved ? 1 : 0;
 }

@@ -12,8 +12,6 @@ namespace {
 // The property editor's modes of the pages opened here.
 constexpr int kSettingsMode = 0;
 constexpr int kDeviceSettingsMode = 2;
-// The message box shows without waiting for an answer.
-constexpr int kNoWaitBox = 0x1000;
 // The settings live in the map view: without one there are none to show.
 const char kNoMapView[] = "The settings cannot be opened: the map has not started";
 
@@ -23,12 +21,14 @@ bool TWayfenAppCommands::OpenSettings(int& result) {
   TRelojTierra busy(true);
   DString error;
   TVisor_ZuntemapPocket* view = MapView();
-  TElementoGPS* object =
-      view != nullptr ? view->GetConfigManager(error, m_record.idComanda, m_record.argumento.Get_str()) : nullptr;
+  TElementoGPS* object = view != nullptr
+                             ? view->GetConfigManager(error, m_record.idComanda, m_record.argumento.Get_str())
+                             : nullptr;
   if (object == nullptr) {
     if (error.IsEmpty()) error = kNoMapView;
     const DString& title = m_app.Engine()->skinSettings.applicationTitle;
-    result = m_app.ShowMessageBox(error.Get_str(), title.Get_str(), kNoWaitBox, 0, nullptr, "") != 0 ? 1 : 0;
+    const TMessageBoxOptions options = TMessageBoxOptions(TMessageBoxOptions::kNoWait, 0).Reply("");
+    result = m_app.ShowMessageBox(error.Get_str(), title.Get_str(), options) != 0 ? 1 : 0;
     return true;
   }
   OpenPageWithReply(new TPageProperties3(&m_app, object, kSettingsMode));
@@ -40,7 +40,8 @@ bool TWayfenAppCommands::ShowDeviceSettings(int& result) {
   DString error;
   TVisor_ZuntemapPocket* view = MapView();
   // Each of these commands has its one settings object, named by the command.
-  TElementoGPS* object = view != nullptr ? view->GetConfigManager(error, m_record.idComanda, nullptr) : nullptr;
+  TElementoGPS* object =
+      view != nullptr ? view->GetConfigManager(error, m_record.idComanda, nullptr) : nullptr;
   TPDAUIEngine& engine = *m_app.Engine();
   if (object == nullptr) {
     if (error.IsEmpty()) error = kNoMapView;

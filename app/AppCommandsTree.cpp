@@ -36,20 +36,34 @@ bool TWayfenAppCommands::OpenDataTree(int& result) {
   if (view != nullptr) {
     TDatos_Zuntemap& data = *view->GetDatos();
     switch (m_record.idComanda) {
-      case kCmdData: root = view->GetDataObject(); break;
-      case kCmdWaypoints: root = data.GetRaizBalizas(); break;
-      case kCmdTracks: root = data.GetCarpetaTracks(); break;
-      case kCmdRoutes: root = data.GetCarpetaRutas(); break;
-      case kCmdMaps: root = data.GetCarpetaMapas(); break;
-      case kCmdPointsOfInterest: root = data.GetRaizPOIs(); break;
-      default: break;
+      case kCmdData:
+        root = view->GetDataObject();
+        break;
+      case kCmdWaypoints:
+        root = data.GetRaizBalizas();
+        break;
+      case kCmdTracks:
+        root = data.GetCarpetaTracks();
+        break;
+      case kCmdRoutes:
+        root = data.GetCarpetaRutas();
+        break;
+      case kCmdMaps:
+        root = data.GetCarpetaMapas();
+        break;
+      case kCmdPointsOfInterest:
+        root = data.GetRaizPOIs();
+        break;
+      default:
+        break;
     }
   }
   DString title;
   if (!whole && m_app.engineInterface.NomComanda(m_record.idComanda, title)) {
     m_app.engineInterface.Sustituye_Id_Idioma(title);
   }
-  auto* page = new TPageArbolDeDatos(&m_app, root, TPageArbolDeDatos::kBrowse, nullptr, false, title.Get_str(), whole);
+  auto* page =
+      new TPageArbolDeDatos(&m_app, root, TPageArbolDeDatos::kBrowse, nullptr, false, title.Get_str(), whole);
   OpenPageWithReply(page);
   result = 1;
   return true;
@@ -64,8 +78,10 @@ bool TWayfenAppCommands::OpenPhotosTree(int& result) {
     root = view->GetCjtoFotos().GetItemSimple();
   }
   DString title;
-  if (m_app.engineInterface.NomComanda(m_record.idComanda, title)) m_app.engineInterface.Sustituye_Id_Idioma(title);
-  auto* page = new TPageArbolDeDatos(&m_app, root, TPageArbolDeDatos::kBrowse, nullptr, false, title.Get_str(), false);
+  if (m_app.engineInterface.NomComanda(m_record.idComanda, title))
+    m_app.engineInterface.Sustituye_Id_Idioma(title);
+  auto* page =
+      new TPageArbolDeDatos(&m_app, root, TPageArbolDeDatos::kBrowse, nullptr, false, title.Get_str(), false);
   OpenPageWithReply(page);
   result = 1;
   return true;

@@ -17,13 +17,26 @@
 bool TWayfenAppCommands::OpenTripPage(int& result) {
   TPDAUIEngineElementPage* page = nullptr;
   switch (m_record.idComanda) {
-    case kCmdControl: page = new TPageControl3(&m_app); break;
-    case kCmdTripLog: page = new TPageTriplog3(&m_app); break;
-    case kCmdDestination: page = new TPageDestination3(&m_app); break;
-    case kCmdWeather: page = new TPageWeather(&m_app); break;
-    case kCmdWhereAmI: page = new TPageWhereIAm(&m_app); break;
-    case kCmdRadars: page = new TPageRadars(&m_app); break;
-    default: return false;
+    case kCmdControl:
+      page = new TPageControl3(&m_app);
+      break;
+    case kCmdTripLog:
+      page = new TPageTriplog3(&m_app);
+      break;
+    case kCmdDestination:
+      page = new TPageDestination3(&m_app);
+      break;
+    case kCmdWeather:
+      page = new TPageWeather(&m_app);
+      break;
+    case kCmdWhereAmI:
+      page = new TPageWhereIAm(&m_app);
+      break;
+    case kCmdRadars:
+      page = new TPageRadars(&m_app);
+      break;
+    default:
+      return false;
   }
   if (m_reply != nullptr) page->returnEvent = *m_reply;
   m_app.Engine()->OpenPage(page, m_host);

@@ -25,7 +25,20 @@ DString SwitchOffEvent() {
   return event;
 }
 
-// The whole content of a file; empty when it cannot be read.
+// How long the warnings wait for an answer, in seconds.
+constexpr int kWarningSeconds = 10;
+constexpr int kPowerLostSeconds = 1800;
+
+// A box that tells and does not wait for its answer.
+TMessageBoxOptions Notice(int seconds) {
+  return TMessageBoxOptions(TMessageBoxOptions::kNoWait, seconds).Reply("");
+}
+
+// A box of the power warnings, which also closes once power comes back.
+TMessageBoxOptions PowerNotice(int seconds) {
+  return TMessageBoxOptions(TMessageBoxOptions::kNoWait | TMessageBoxOptions::kUntilPowerBack, seconds)
+      .Reply("");
+}
 
 // The whole content of a file; empty when it cannot be read.
 std::string ReadWholeFile(const TStringNomFitx& file) {
@@ -40,10 +53,8 @@ bool TWayfenAppCommands::AskToQuit(int&) {
   auto* top = dynamic_cast<TPageMessageBox*>(engine.TopPage());
   if ((top == nullptr || top->type != TPageMessageBox::kSaveQuestion) && !engine.locked &&
       !engine.screenOff) {
-    TPDAUIEngineCommand* reply = m_reply;
-    m_reply = nullptr;
-    PushMessageBox(TPageMessageBox::kSaveQuestion, m_app.engineInterface.Get_Idioma_GPS(2), DString());
-    m_reply = reply;
+    // The question answers nobody: the caller is not waiting for it.
+    PushMessageBox(TPageMessageBox::kSaveQuestion, m_app.engineInterface.Get_Idioma_GPS(2), DString(), nullptr);
   }
   return true;
 }
@@ -58,8 +69,7 @@ bool TWayfenAppCommands::ResetSettingsOrMenus(int&) {
   m_app.commandItems.Reload(e, true);
   m_app.Engine()->ClosePagesUntilFirst(0);
   SendToFirstMainPage("zunteEngine_datosModificados");
-  m_app.ShowMessageBox(e.Get_Idioma_GPS(317).Get_str(), e.Get_Idioma_GPS(1).Get_str(), 0x1000, 0, nullptr,
-                       "");
+  m_app.ShowMessageBox(e.Get_Idioma_GPS(317).Get_str(), e.Get_Idioma_GPS(1).Get_str(), Notice(0));
   return true;
 }
 
@@ -79,13 +89,13 @@ bool TWayfenAppCommands::ShowRoadBookAlarm(int&) {
   m_app.engineInterface.Sustituye_Id_Idioma(key);
   TValCampo position;
   m_app.engineInterface.Retorna_Val_Campo_Global(19, position, false, false);
-  text << "\n" << key << ":" << "\n" << position.texto;
+  text << "\n"
+       << key << ":"
+       << "\n"
+       << position.texto;
   DString caption("{E1}");
   m_app.engineInterface.Sustituye_Id_Idioma(caption);
-  TPDAUIEngineCommand* reply = m_reply;
-  m_reply = nullptr;
-  PushMessageBox(TPageMessageBox::kInformation, text, caption);
-  m_reply = reply;
+  PushMessageBox(TPageMessageBox::kInformation, text, caption, nullptr);
   return true;
 }
 
@@ -93,8 +103,10 @@ bool TWayfenAppCommands::PowerLostWarning(int&) {
   TZuntemapEngineInterface& e = m_app.engineInterface;
   if (e.Config().warningSwitch1.IsOn() && !e.Config().warningSwitch2.IsOn()) {
     AlarmSound();
-    m_app.ShowMessageBox(e.Get_Idioma_GPS(260).Get_str(), e.Get_Idioma_GPS(1).Get_str(), 0x5000, 1800,
-                         nullptr, "", nullptr, nullptr, SwitchOffEvent().Get_str(), nullptr);
+    // Unanswered, the box switches the device off.
+    const DString switchOff = SwitchOffEvent();
+    m_app.ShowMessageBox(e.Get_Idioma_GPS(260).Get_str(), e.Get_Idioma_GPS(1).Get_str(),
+                         PowerNotice(kPowerLostSeconds).OnCancel(switchOff.Get_str()));
   }
   return true;
 }
@@ -102,8 +114,10 @@ bool TWayfenAppCommands::PowerLostWarning(int&) {
 bool TWayfenAppCommands::AlarmWarning(int&) {
   TZuntemapEngineInterface& e = m_app.engineInterface;
   AlarmSound();
-  m_app.ShowMessageBox(e.Get_Idioma_GPS(268).Get_str(), e.Get_Idioma_GPS(1).Get_str(), 0x1000, 10, nullptr,
-                       SwitchOffEvent().Get_str());
+  const DString switchOff = SwitchOffEvent();
+  m_app.ShowMessageBox(
+      e.Get_Idioma_GPS(268).Get_str(), e.Get_Idioma_GPS(1).Get_str(),
+      TMessageBoxOptions(TMessageBoxOptions::kNoWait, kWarningSeconds).Reply(switchOff.Get_str()));
   return true;
 }
 
@@ -111,8 +125,9 @@ bool TWayfenAppCommands::PowerWarning(int&) {
   TZuntemapEngineInterface& e = m_app.engineInterface;
   if (!e.Config().warningSwitch2.IsOn()) {
     AlarmSound();
-    m_app.ShowMessageBox(e.Get_Idioma_GPS(270).Get_str(), e.Get_Idioma_GPS(1).Get_str(), 0x5000, 10, nullptr,
-                         SwitchOffEvent().Get_str());
+    const DString switchOff = SwitchOffEvent();
+    m_app.ShowMessageBox(e.Get_Idioma_GPS(270).Get_str(), e.Get_Idioma_GPS(1).Get_str(),
+                         PowerNotice(kWarningSeconds).Reply(switchOff.Get_str()));
   }
   return true;
 }
@@ -120,7 +135,7 @@ bool TWayfenAppCommands::PowerWarning(int&) {
 bool TWayfenAppCommands::LowStorageWarning(int&) {
   AlarmSound();
   m_app.ShowMessageBox(m_record.argumento.Get_str(), m_app.engineInterface.Get_Idioma_GPS(1).Get_str(),
-                       0x1000, 0, nullptr, "");
+                       Notice(0));
   return true;
 }
 

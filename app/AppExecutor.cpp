@@ -1,12 +1,12 @@
 // The command executor: runs one command record, answering the caller's
 // reply event at once or when the page opened for the command closes.
 
+#include "AppCommands.h"
 #include "ComandasZuntemap.h"
 #include "PDAUIEngine.h"
 #include "ThreadITV.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
-#include "AppCommands.h"
 #include "pages/map/PageMain.h"
 
 // The commands that the application runs itself, by id; every other
