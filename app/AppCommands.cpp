@@ -133,6 +133,11 @@ void TWayfenAppCommands::OpenPageWithReply(TPDAUIEngineElementPage* page) {
   m_app.Engine()->OpenPage(page, m_host);
 }
 
+void TWayfenAppCommands::OpenPageOnTop(TPDAUIEngineElementPage* page) {
+  if (m_reply != nullptr) page->returnEvent = *m_reply;
+  m_app.Engine()->OpenPage(page);
+}
+
 void TWayfenAppCommands::PushMessageBox(int type, const DString& text, const DString& caption,
                                         const TPDAUIEngineCommand* reply, int command) {
   auto* box = new TPageMessageBox(&m_app, 0);

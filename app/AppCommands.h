@@ -160,6 +160,9 @@ class TWayfenAppCommands {
   // Tree (AppCommandsTree.cpp).
   bool OpenDataTree(int& result);
   bool OpenPhotosTree(int& result);
+  // The data tree on the root: the whole tree with its root line, or one
+  // collection titled with the command's name.
+  void OpenTreePage(TElementoGPS* root, bool whole);
   bool FilterDataTree(int& result);
   bool OpenObjectProperties(int& result);
   bool ShowCurrentTrack(int& result);
@@ -177,7 +180,10 @@ class TWayfenAppCommands {
   TVisor_ZuntemapPocket* MapView() const;
   // The map view runs the record on the selected object; its success.
   int RunOnSelectedObject();
+  // Opens the page with the reply as its return event: in the host when
+  // there is one, or always on top of the page stack.
   void OpenPageWithReply(TPDAUIEngineElementPage* page);
+  void OpenPageOnTop(TPDAUIEngineElementPage* page);
   // Rows that open a page only with the map data (or home) they need: true
   // when it is missing and its box answered.
   bool CheckAddressMap(int& result);

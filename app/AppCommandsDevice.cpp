@@ -28,8 +28,7 @@ bool TWayfenAppCommands::OpenStatusPage(int&) {
   } else {
     page = new TPageStatus3(&m_app);
   }
-  if (m_reply != nullptr) page->returnEvent = *m_reply;
-  engine.OpenPage(page, m_host);
+  OpenPageWithReply(page);
   return true;
 }
 
@@ -40,8 +39,7 @@ bool TWayfenAppCommands::StepVolume(int&) {
   auto* volume = dynamic_cast<TPageVolume*>(engine.TopPage());
   if (volume == nullptr || volume->closing) {
     volume = new TPageVolume(&m_app, true);
-    if (m_reply != nullptr) volume->returnEvent = *m_reply;
-    engine.OpenPage(volume, m_host);
+    OpenPageWithReply(volume);
     if (engine.TopPage() != volume) return true;
   }
   if (m_record.idComanda == kCmdVolumeUp) {
@@ -54,8 +52,7 @@ bool TWayfenAppCommands::StepVolume(int&) {
 
 bool TWayfenAppCommands::OpenSatellitesPage(int& result) {
   auto* page = new TPageSatellites(&m_app);
-  if (m_reply != nullptr) page->returnEvent = *m_reply;
-  m_app.Engine()->OpenPage(page);
+  OpenPageOnTop(page);
   result = 1;
   return true;
 }

@@ -20,16 +20,14 @@ bool TWayfenAppCommands::OpenSaveFilesPage(int&) {
   const int32_t mode =
       m_record.idComanda == kCmdSaveAs ? TPageInputSaveFiles::kSaveAndClose : SaveFilesMode();
   auto* page = new TPageInputSaveFiles(&m_app, mode);
-  if (m_reply != nullptr) page->returnEvent = *m_reply;
-  m_app.Engine()->OpenPage(page, m_host);
+  OpenPageWithReply(page);
   return true;
 }
 
 bool TWayfenAppCommands::OpenElementList(int&) {
   TElementoGPS* selected = MapView() != nullptr ? MapView()->GetObjetoSeleccionado() : nullptr;
   auto* list = new TPageListas(&m_app, selected, 2, 0);
-  if (m_reply != nullptr) list->returnEvent = *m_reply;
-  m_app.Engine()->OpenPage(list, m_host);
+  OpenPageWithReply(list);
   return true;
 }
 

@@ -77,6 +77,5 @@ bool TWayfenAppCommands::SwitchOff(int&) {
 void TWayfenAppCommands::OpenBlocker(int32_t mode, const char* lockText, const char* noticeText,
                                      const char* unlockText) {
   auto* page = new TPageBlocker(&m_app, mode, lockText, noticeText, unlockText, nullptr);
-  if (m_reply != nullptr) page->returnEvent = *m_reply;
-  m_app.Engine()->OpenPage(page, m_host);
+  OpenPageWithReply(page);
 }

@@ -55,8 +55,7 @@ int TWayfenAppCommands::OpenCommandMenu(int subMenu) {
   } else {
     menu = new TPageMenu(&m_app, subMenu);
   }
-  if (m_reply != nullptr) menu->returnEvent = *m_reply;
-  m_app.Engine()->OpenPage(menu);
+  OpenPageOnTop(menu);
   return 1;
 }
 

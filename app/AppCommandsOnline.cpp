@@ -25,8 +25,7 @@ bool TWayfenAppCommands::OpenLoginPage(int& result) {
 
 bool TWayfenAppCommands::OpenCredentials(int& result) {
   auto* page = new TPageCredentials(&m_app);
-  if (m_reply != nullptr) page->returnEvent = *m_reply;
-  m_app.Engine()->OpenPage(page);
+  OpenPageOnTop(page);
   result = 1;
   return true;
 }

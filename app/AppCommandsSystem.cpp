@@ -12,49 +12,38 @@
 #include "pages/dialogs/PageUIEngineStatus.h"
 #include "pages/menu/PageToolbarButtonsSelector.h"
 
-namespace {
-
-void OpenWithReply(TWayfenApp& app, TPDAUIEngineElementPage* page, const TPDAUIEngineCommand* reply) {
-  if (reply != nullptr) page->returnEvent = *reply;
-  app.Engine()->OpenPage(page);
-}
-
-}  // namespace
-
 bool TWayfenAppCommands::OpenLanguagePage(int&) {
   m_app.Engine()->OpenPage(new TPageChooseLanguage(&m_app));
   return true;
 }
 
 bool TWayfenAppCommands::OpenSkinManager(int& result) {
-  OpenWithReply(m_app, new TPageMenuSkinManager(&m_app), m_reply);
+  OpenPageOnTop(new TPageMenuSkinManager(&m_app));
   result = 1;
   return true;
 }
 
 bool TWayfenAppCommands::OpenKeysSelector(int& result) {
-  OpenWithReply(m_app, new TPageKeysSelector(&m_app), m_reply);
+  OpenPageOnTop(new TPageKeysSelector(&m_app));
   result = 1;
   return true;
 }
 
 bool TWayfenAppCommands::OpenToolbarSelector(int& result) {
   auto* page = new TPageToolbarButtonsSelector(&m_app);
-  if (m_reply != nullptr) page->returnEvent = *m_reply;
-  m_app.Engine()->OpenPage(page);
+  OpenPageOnTop(page);
   result = 1;
   return true;
 }
 
 bool TWayfenAppCommands::OpenInterfaceStatus(int& result) {
-  OpenWithReply(m_app, new TPageUIEngineStatus(&m_app), m_reply);
+  OpenPageOnTop(new TPageUIEngineStatus(&m_app));
   result = 1;
   return true;
 }
 
 bool TWayfenAppCommands::OpenAboutPage(int&) {
   auto* about = new TPageHelpAbout(&m_app);
-  if (m_reply != nullptr) about->returnEvent = *m_reply;
-  m_app.Engine()->OpenPage(about, m_host);
+  OpenPageWithReply(about);
   return true;
 }

@@ -28,7 +28,7 @@ constexpr float kWholeTrack = -2.0f;
 }  // namespace
 
 // The data tree of the command: the whole tree (with its root line) for
-// 126, the engine's collection of the kind for the others.
+// the data command, the engine's collection of the kind for the others.
 bool TWayfenAppCommands::OpenDataTree(int& result) {
   TVisor_ZuntemapPocket* view = MapView();
   TElementoGPS* root = nullptr;
@@ -36,35 +36,16 @@ bool TWayfenAppCommands::OpenDataTree(int& result) {
   if (view != nullptr) {
     TDatos_Zuntemap& data = *view->GetDatos();
     switch (m_record.idComanda) {
-      case kCmdData:
-        root = view->GetDataObject();
-        break;
-      case kCmdWaypoints:
-        root = data.GetRaizBalizas();
-        break;
-      case kCmdTracks:
-        root = data.GetCarpetaTracks();
-        break;
-      case kCmdRoutes:
-        root = data.GetCarpetaRutas();
-        break;
-      case kCmdMaps:
-        root = data.GetCarpetaMapas();
-        break;
-      case kCmdPointsOfInterest:
-        root = data.GetRaizPOIs();
-        break;
-      default:
-        break;
+      case kCmdData: root = view->GetDataObject(); break;
+      case kCmdWaypoints: root = data.GetRaizBalizas(); break;
+      case kCmdTracks: root = data.GetCarpetaTracks(); break;
+      case kCmdRoutes: root = data.GetCarpetaRutas(); break;
+      case kCmdMaps: root = data.GetCarpetaMapas(); break;
+      case kCmdPointsOfInterest: root = data.GetRaizPOIs(); break;
+      default: break;
     }
   }
-  DString title;
-  if (!whole && m_app.engineInterface.NomComanda(m_record.idComanda, title)) {
-    m_app.engineInterface.Sustituye_Id_Idioma(title);
-  }
-  auto* page =
-      new TPageArbolDeDatos(&m_app, root, TPageArbolDeDatos::kBrowse, nullptr, false, title.Get_str(), whole);
-  OpenPageWithReply(page);
+  OpenTreePage(root, whole);
   result = 1;
   return true;
 }
@@ -77,14 +58,18 @@ bool TWayfenAppCommands::OpenPhotosTree(int& result) {
     view->OpenPhotoFolder();
     root = view->GetCjtoFotos().GetItemSimple();
   }
-  DString title;
-  if (m_app.engineInterface.NomComanda(m_record.idComanda, title))
-    m_app.engineInterface.Sustituye_Id_Idioma(title);
-  auto* page =
-      new TPageArbolDeDatos(&m_app, root, TPageArbolDeDatos::kBrowse, nullptr, false, title.Get_str(), false);
-  OpenPageWithReply(page);
+  OpenTreePage(root, false);
   result = 1;
   return true;
+}
+
+void TWayfenAppCommands::OpenTreePage(TElementoGPS* root, bool whole) {
+  DString title;
+  if (!whole && m_app.engineInterface.NomComanda(m_record.idComanda, title)) {
+    m_app.engineInterface.Sustituye_Id_Idioma(title);
+  }
+  OpenPageWithReply(
+      new TPageArbolDeDatos(&m_app, root, TPageArbolDeDatos::kBrowse, nullptr, false, title.Get_str(), whole));
 }
 
 // The name filter of the data tree nearest the top.
@@ -108,8 +93,7 @@ bool TWayfenAppCommands::OpenObjectProperties(int& result) {
     return true;
   }
   auto* page = new TPageProperties3(&m_app, object, kPropertiesMode);
-  if (m_reply != nullptr) page->returnEvent = *m_reply;
-  m_app.Engine()->OpenPage(page);
+  OpenPageOnTop(page);
   result = 1;
   return true;
 }

@@ -17,29 +17,15 @@
 bool TWayfenAppCommands::OpenTripPage(int& result) {
   TPDAUIEngineElementPage* page = nullptr;
   switch (m_record.idComanda) {
-    case kCmdControl:
-      page = new TPageControl3(&m_app);
-      break;
-    case kCmdTripLog:
-      page = new TPageTriplog3(&m_app);
-      break;
-    case kCmdDestination:
-      page = new TPageDestination3(&m_app);
-      break;
-    case kCmdWeather:
-      page = new TPageWeather(&m_app);
-      break;
-    case kCmdWhereAmI:
-      page = new TPageWhereIAm(&m_app);
-      break;
-    case kCmdRadars:
-      page = new TPageRadars(&m_app);
-      break;
-    default:
-      return false;
+    case kCmdControl: page = new TPageControl3(&m_app); break;
+    case kCmdTripLog: page = new TPageTriplog3(&m_app); break;
+    case kCmdDestination: page = new TPageDestination3(&m_app); break;
+    case kCmdWeather: page = new TPageWeather(&m_app); break;
+    case kCmdWhereAmI: page = new TPageWhereIAm(&m_app); break;
+    case kCmdRadars: page = new TPageRadars(&m_app); break;
+    default: return false;
   }
-  if (m_reply != nullptr) page->returnEvent = *m_reply;
-  m_app.Engine()->OpenPage(page, m_host);
+  OpenPageWithReply(page);
   result = 1;
   return true;
 }
@@ -50,8 +36,7 @@ bool TWayfenAppCommands::OpenTrackGraph(int& result) {
   TElementoGPS* object = m_record.objeto;
   if (object == nullptr && MapView() != nullptr) object = MapView()->GetObjetoSeleccionado();
   auto* page = new TPageTrackGraph(&m_app, object);
-  if (m_reply != nullptr) page->returnEvent = *m_reply;
-  m_app.Engine()->OpenPage(page);
+  OpenPageOnTop(page);
   result = 1;
   return true;
 }

@@ -144,8 +144,7 @@ bool TWayfenAppCommands::BatteryLowWarning(int&) {
   if (m_app.Engine()->GetBrightness() > 50) m_app.Engine()->SetBrightness(50);
   AlarmSound();
   auto* page = new TPageBatteryLow(&m_app);
-  if (m_reply != nullptr) page->returnEvent = *m_reply;
-  m_app.Engine()->OpenPage(page, m_host);
+  OpenPageWithReply(page);
   return true;
 }
 
