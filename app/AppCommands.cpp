@@ -1,40 +1,17 @@
+// The parts that every group of commands shares: the reply to the caller,
+// the map view's default path, the pages opened with the reply, the message
+// boxes and the checks for the map data or the home a page needs.
 #include "AppCommands.h"
 
-#include <fstream>
-#include <iterator>
-#include <string>
-
 #include "ComandasZuntemap.h"
-#include "FitxUtils.h"
 #include "PDAUIEngine.h"
-#include "StringNomFitx.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
-#include "pages/dialogs/PageBatteryLow.h"
-#include "pages/dialogs/PageBlocker.h"
-#include "pages/data/DataPagesSetting.h"
-#include "pages/dialogs/PageChooseLanguage.h"
-#include "pages/dialogs/PageInputSaveFiles.h"
-#include "pages/dialogs/PageListas.h"
 #include "pages/dialogs/PageMessageBox.h"
-#include "pages/dialogs/PageShutdown.h"
 #include "pages/map/PageMain.h"
 #include "pages/map/PageMap.h"
-#include "wince/PDAUIEngineWinCE.h"
-#include "windows.h"
-#include "zw_display.h"
 
 namespace {
-
-// The extra value of a storage-card change that says the card is gone.
-constexpr intptr_t kStorageCardRemoved = 0x8004;
-
-// The event that switches the device off, for the warnings' buttons.
-DString SwitchOffEvent() {
-  DString event("ZunteEngCommand:");
-  event << kCmdSwitchOff;
-  return event;
-}
 
 // The outermost page that holds the element: the page on the stack for a
 // page hosted in a frame.
@@ -46,51 +23,33 @@ TPDAUIEngineElementPage* StackPageOf(TPDAUIEngineElement* element) {
   return found;
 }
 
-DString JoinIds(const VectorS<DString>& ids, int field) {
-  DString joined;
-  bool first = true;
-  for (int i = 0; i < ids.Count(); ++i) {
-    const DString& id = *ids.At(i);
-    if (id.Length() > 0 && id.atoi() == field && id.FindChar('.') < 0) {
-      DString digits;
-      digits << field;
-      if (id.Strcmp(digits.Get_str()) == 0) continue;
-    }
-    if (!first) joined << ",";
-    joined << id;
-    first = false;
-  }
-  return joined;
-}
-
-// The whole content of a file; empty when it cannot be read.
-std::string ReadWholeFile(const TStringNomFitx& file) {
-  std::ifstream in(zw_path::ToNative(TWideText(file)), std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-DString RemoveFromEntry(const DString& entry, int field) {
-  VectorS<DString> ids(8, 8);
-  const int colon = entry.FindChar(':');
-  const DString list = colon >= 0 ? entry.SubString(colon + 1) : entry;
-  if (list.Length() > 0) list.Separa_En_Palabras(",", ids, -1, true);
-  DString result = colon >= 0 ? entry.SubString(0, colon + 1) : DString();
-  result << JoinIds(ids, field);
-  return result;
-}
-
 }  // namespace
 
-DString RemoveFieldFromDataPages(const DString& value, int field) {
-  VectorS<DString> entries(8, 8);
-  value.Separa_En_Palabras(";", entries, -1, true);
+DString FillTranslatedPattern(const DString& pattern, const DString& value) {
   DString text;
-  for (int i = 0; i < entries.Count(); ++i) {
-    if (i > 0) text << ";";
-    text << RemoveFromEntry(*entries.At(i), field);
+  bool filled = false;
+  const char* p = pattern.Get_str();
+  while (*p != '\0') {
+    if (p[0] == '%' && p[1] == '%') {
+      text << "%";
+      p += 2;
+    } else if (!filled && p[0] == '%' && (p[1] == 's' || p[1] == 'd')) {
+      text << value;
+      filled = true;
+      p += 2;
+    } else {
+      const char one[2] = {*p, '\0'};
+      text << one;
+      ++p;
+    }
   }
-  text.Sustituye(";;", ";86;", false);
   return text;
+}
+
+TReplySenderWatch::TReplySenderWatch(const TPDAUIEngineCommand* reply) {
+  if (reply == nullptr || reply->sender == nullptr) return;
+  TPDAUIEngineElementPage* page = reply->sender->GetPage();
+  if (page != nullptr) m_watch = std::make_unique<TPDAUIEngineElementPage::Watch>(page);
 }
 
 TWayfenAppCommands::TWayfenAppCommands(TWayfenApp& app, TCommandZuntemapadv& record,
@@ -108,6 +67,10 @@ void TWayfenAppCommands::ReplyNow(TPDAUIEngineCommand* reply, int result) {
   if (reply == nullptr) return;
   reply->result = static_cast<uint8_t>(result);
   if (reply->sender != nullptr) reply->sender->OnCommand(*reply);
+}
+
+void TWayfenAppCommands::Answer(int result) {
+  if (m_sender.SenderAlive()) ReplyNow(m_reply, result);
 }
 
 void TWayfenAppCommands::RouteReply(int result) {
@@ -145,274 +108,45 @@ void TWayfenAppCommands::RouteReply(int result) {
   if (top != nullptr) top->OnCommand(*m_reply);
 }
 
-bool TWayfenAppCommands::CancelTopPage(int& result) {
-  if (m_app.Engine()->PageCount() > 0) SendToTopPage("cancel");
-  result = 1;
-  return true;
+int TWayfenAppCommands::DefaultPath() {
+  TVisor_ZuntemapPocket* view = MapView();
+  if (view == nullptr) return 0;
+  if (m_record.objeto == nullptr) m_record.objeto = view->GetObjetoSeleccionado();
+  const int result = view->EjecutaComanda(m_record) != 0 ? 1 : 0;
+  RouteReply(result);
+  return result;
 }
 
-bool TWayfenAppCommands::ChangeView(int&) {
-  SendToMainMapPage("changeView");
-  return true;
+TVisor_ZuntemapPocket* TWayfenAppCommands::MapView() const {
+  return m_app.engineInterface.visor;
 }
 
-bool TWayfenAppCommands::ToggleFullScreen(int&) {
-  TConfig& config = m_app.engineInterface.Config();
-  const int mode = config.screenMode.GetValor() == 3 ? 1 : 3;
-  m_app.Engine()->SetScreenMode(mode, false);
-  config.screenMode.SetValor(mode);
-  Answer(1);
-  return true;
+int TWayfenAppCommands::RunOnSelectedObject() {
+  TVisor_ZuntemapPocket* view = MapView();
+  if (view == nullptr) return 0;
+  m_record.objeto = view->GetObjetoSeleccionado();
+  return view->EjecutaComanda(m_record) != 0 ? 1 : 0;
 }
 
-bool TWayfenAppCommands::FullScreenSoft(int&) {
-  SendToFirstMainPage("showFullScreenSoft");
-  Answer(0);
-  return true;
-}
-
-bool TWayfenAppCommands::ReloadSkin(int& result) {
-  result = m_app.ApplySkin();
-  return true;
-}
-
-bool TWayfenAppCommands::RotateScreen(int&) {
-  int rotation = m_record.argumento.Length() > 0 ? m_record.argumento.atoi() : -1;
-  int before = 0;
-  if (m_app.Engine()->SetDisplayOrientation(rotation, before)) {
-    m_app.engineInterface.Config().displayOrientation.SetValor(rotation);
-  }
-  return true;
-}
-
-bool TWayfenAppCommands::ApplyInterfaceScale(int&) {
-  m_app.Engine()->SetScale(static_cast<float>(m_app.engineInterface.Config().uiScale.GetValor()));
-  return true;
-}
-
-bool TWayfenAppCommands::ApplyBackBufferSetting(int&) {
-  // The value is the UI engine's double-buffer option.
-  m_app.Engine()->backBufferOption = m_app.engineInterface.Config().command197Value.GetValor();
-  return true;
-}
-
-bool TWayfenAppCommands::WindowMode(int&) {
-  m_app.Engine()->SetScreenMode(4, false);
-  Answer(1);
-  return true;
-}
-
-bool TWayfenAppCommands::ShowToolsMenu(int&) {
-  SendToTopPage("showToolsMenu");
-  return true;
-}
-
-bool TWayfenAppCommands::CentreOrShowData(int&) {
-  SendToTopPage("centerOrShowDataPage");
-  return true;
-}
-
-bool TWayfenAppCommands::SwitchMapView(int&) {
-  SendToFirstMainPage("switchMapView");
-  return true;
-}
-
-bool TWayfenAppCommands::NothingDone(int&) {
-  return true;
-}
-
-bool TWayfenAppCommands::CalibrateScreen(int&) {
-  if (!ConfirmFirst(DString("{H296}"))) return true;
-  // No touch calibration exists here: the answer is 0.
-  Answer(m_app.Engine()->CanCalibrateTouch() ? m_app.Engine()->CalibrateTouch() : 0);
-  return true;
-}
-
-bool TWayfenAppCommands::AskToQuit(int&) {
-  TPDAUIEngine& engine = *m_app.Engine();
-  auto* top = dynamic_cast<TPageMessageBox*>(engine.TopPage());
-  if ((top == nullptr || top->type != TPageMessageBox::kSaveQuestion) && !engine.locked &&
-      !engine.screenOff) {
-    TPDAUIEngineCommand* reply = m_reply;
-    m_reply = nullptr;
-    PushMessageBox(TPageMessageBox::kSaveQuestion, m_app.engineInterface.Get_Idioma_GPS(2), DString());
-    m_reply = reply;
-  }
-  return true;
-}
-
-bool TWayfenAppCommands::ResetSettingsOrMenus(int&) {
-  TZuntemapEngineInterface& e = m_app.engineInterface;
-  if (!ConfirmFirst(e.Get_Idioma_GPS(243))) return true;
-  if (m_record.idComanda == kCmdResetSettings && MapView() != nullptr) {
-    TCommandZuntemapadv reset(kCmdResetSettings, nullptr, nullptr, 0, 0);
-    MapView()->EjecutaComanda(reset);
-  }
-  m_app.commandItems.Reload(e, true);
-  m_app.Engine()->ClosePagesUntilFirst(0);
-  SendToFirstMainPage("zunteEngine_datosModificados");
-  m_app.ShowMessageBox(e.Get_Idioma_GPS(317).Get_str(), e.Get_Idioma_GPS(1).Get_str(), 0x1000, 0, nullptr,
-                       "");
-  return true;
-}
-
-bool TWayfenAppCommands::PowerLostWarning(int&) {
-  TZuntemapEngineInterface& e = m_app.engineInterface;
-  if (e.Config().warningSwitch1.IsOn() && !e.Config().warningSwitch2.IsOn()) {
-    AlarmSound();
-    m_app.ShowMessageBox(e.Get_Idioma_GPS(260).Get_str(), e.Get_Idioma_GPS(1).Get_str(), 0x5000, 1800,
-                         nullptr, "", nullptr, nullptr, SwitchOffEvent().Get_str(), nullptr);
-  }
-  return true;
-}
-
-bool TWayfenAppCommands::AlarmWarning(int&) {
-  TZuntemapEngineInterface& e = m_app.engineInterface;
-  AlarmSound();
-  m_app.ShowMessageBox(e.Get_Idioma_GPS(268).Get_str(), e.Get_Idioma_GPS(1).Get_str(), 0x1000, 10, nullptr,
-                       SwitchOffEvent().Get_str());
-  return true;
-}
-
-bool TWayfenAppCommands::PowerWarning(int&) {
-  TZuntemapEngineInterface& e = m_app.engineInterface;
-  if (!e.Config().warningSwitch2.IsOn()) {
-    AlarmSound();
-    m_app.ShowMessageBox(e.Get_Idioma_GPS(270).Get_str(), e.Get_Idioma_GPS(1).Get_str(), 0x5000, 10, nullptr,
-                         SwitchOffEvent().Get_str());
-  }
-  return true;
-}
-
-bool TWayfenAppCommands::LowStorageWarning(int&) {
-  AlarmSound();
-  m_app.ShowMessageBox(m_record.argumento.Get_str(), m_app.engineInterface.Get_Idioma_GPS(1).Get_str(),
-                       0x1000, 0, nullptr, "");
-  return true;
-}
-
-bool TWayfenAppCommands::ToggleLock(int&) {
-  TPDAUIEngine& engine = *m_app.Engine();
-  if (engine.screenOff) {
-    m_app.ExecuteAppCommand(kCmdScreenOff, nullptr, -1, nullptr);
-  } else if (engine.locked) {
-    m_app.ExecuteAppCommand(kCmdLockKeys, nullptr, -1, nullptr);
-  }
-  m_app.engineInterface.WakeUpClick();
-  return true;
-}
-
-bool TWayfenAppCommands::LockedInputNotice(int&) {
-  // The notice of locked keys, only while they are locked, and only once.
-  TPDAUIEngine& engine = *m_app.Engine();
-  if (engine.locked == 0 || dynamic_cast<TPageBlocker*>(engine.TopPage()) != nullptr) return true;
-  OpenBlocker(TPageBlocker::kNotice, m_record.argumento.Get_str(), engine.lockText.Get_str(), TextOf(m_extra2));
-  return true;
-}
-
-bool TWayfenAppCommands::ScreenOff(int&) {
-  // Locked keys with the screen on stay as they are.
-  TPDAUIEngine& engine = *m_app.Engine();
-  if (engine.locked != 0 && engine.screenOff == 0) return true;
-  const int32_t mode = engine.locked != 0 ? TPageBlocker::kUnlockScreenOn : TPageBlocker::kLockScreenOff;
-  OpenBlocker(mode, m_record.argumento.Get_str(), TextOf(m_extra1), TextOf(m_extra2));
-  return true;
-}
-
-bool TWayfenAppCommands::LockKeys(int&) {
-  TPDAUIEngine& engine = *m_app.Engine();
-  if (engine.screenOff) return true;
-  const bool unlock = engine.locked != 0;
-  if (unlock) {
-    engine.lockText = "";
-  } else if (m_extra1 != 0) {
-    engine.lockText = TextOf(m_extra1);
-  }
-  // The lock page sets or clears the lock as it opens.
-  OpenBlocker(unlock ? TPageBlocker::kUnlock : TPageBlocker::kLock, m_record.argumento.Get_str(), TextOf(m_extra1),
-              TextOf(m_extra2));
-  return true;
-}
-
-bool TWayfenAppCommands::ShutDownWhileLocked(int&) {
-  TPDAUIEngine& engine = *m_app.Engine();
-  if (!engine.locked && !engine.screenOff) {
-    // The shutdown page never refuses to replace: the engine takes it.
-    engine.OpenPage(new TPageShutdown(&m_app), nullptr, true);
-    return true;
-  }
-  engine.ClosePageByName(DString("pageShutdown"), 0);
-  m_app.ExecuteAppCommand(kCmdLockUnlock, nullptr, -1, nullptr);
-  return true;
-}
-
-bool TWayfenAppCommands::BatteryLow(int&) {
-  m_app.engineInterface.WakeUpClick();
-  if (m_app.Engine()->GetBrightness() > 50) m_app.Engine()->SetBrightness(50);
-  AlarmSound();
-  auto* page = new TPageBatteryLow(&m_app);
+void TWayfenAppCommands::OpenPageWithReply(TPDAUIEngineElementPage* page) {
   if (m_reply != nullptr) page->returnEvent = *m_reply;
   m_app.Engine()->OpenPage(page, m_host);
-  return true;
 }
 
-bool TWayfenAppCommands::RemoveDataField(int& result) {
-  // The same setting as the data pages that read it, saved safely: a
-  // failed save keeps the stored pages as they were.
-  const TDataPagesSetting pages(m_app);
-  const DString text = RemoveFieldFromDataPages(pages.Text(), static_cast<int>(m_extra2));
-  DString error;
-  if (!pages.Store(pages.Setting(), text, error)) pages.ShowSaveError(error);
-  m_app.BroadcastDataModified(nullptr, 0);
-  Answer(1);
-  result = 1;
-  return true;
-}
-
-bool TWayfenAppCommands::TakeScreenshot(int& result) {
-  result = Screenshot();
-  return true;
-}
-
-bool TWayfenAppCommands::StorageCardChanged(int&) {
-  m_app.engineInterface.SD_Changed(m_extra1 == kStorageCardRemoved);
-  m_app.BroadcastDataModified(nullptr, 0);
-  return true;
-}
-
-bool TWayfenAppCommands::OpenLanguagePage(int&) {
-  m_app.Engine()->OpenPage(new TPageChooseLanguage(&m_app));
-  return true;
-}
-
-bool TWayfenAppCommands::OpenListsPage(int&) {
-  auto* list = new TPageListas(&m_app, m_app.engineInterface.ObjetoListaActual(), 4, 0);
-  list->returnEvent.data = nullptr;
-  m_app.Engine()->OpenPage(list, m_host);
-  return true;
-}
-
-bool TWayfenAppCommands::OpenSaveFilesPage(int&) {
-  const int32_t mode =
-      m_record.idComanda == kCmdSaveAs ? TPageInputSaveFiles::kSaveAndClose : SaveFilesMode();
-  auto* page = new TPageInputSaveFiles(&m_app, mode);
+void TWayfenAppCommands::OpenPageOnTop(TPDAUIEngineElementPage* page) {
   if (m_reply != nullptr) page->returnEvent = *m_reply;
-  m_app.Engine()->OpenPage(page, m_host);
-  return true;
+  m_app.Engine()->OpenPage(page);
 }
 
-bool TWayfenAppCommands::OpenElementList(int&) {
-  TElementoGPS* selected = MapView() != nullptr ? MapView()->GetObjetoSeleccionado() : nullptr;
-  auto* list = new TPageListas(&m_app, selected, 2, 0);
-  if (m_reply != nullptr) list->returnEvent = *m_reply;
-  m_app.Engine()->OpenPage(list, m_host);
-  return true;
-}
-
-int32_t TWayfenAppCommands::SaveFilesMode() const {
-  if (m_record.argumento.Strcmp("saveAndQuit") == 0) return TPageInputSaveFiles::kSaveAndQuit;
-  if (m_record.argumento.Strcmp("saveAndClose") == 0) return TPageInputSaveFiles::kSaveAndClose;
-  return TPageInputSaveFiles::kSave;
+void TWayfenAppCommands::PushMessageBox(int type, const DString& text, const DString& caption,
+                                        const TPDAUIEngineCommand* reply, int command) {
+  auto* box = new TPageMessageBox(&m_app, 0);
+  box->type = type;
+  box->command = command;
+  box->text = text;
+  box->caption = caption;
+  if (reply != nullptr) box->returnEvent = *reply;
+  m_app.Engine()->OpenPage(box);
 }
 
 bool TWayfenAppCommands::ConfirmFirst(const DString& text) {
@@ -421,17 +155,10 @@ bool TWayfenAppCommands::ConfirmFirst(const DString& text) {
   m_app.engineInterface.Sustituye_Id_Idioma(translated);
   DString yes("ZunteEngCommand:");
   yes << m_record.idComanda;
-  m_app.ShowMessageBox(translated.Get_str(), m_app.engineInterface.Get_Idioma_GPS(1).Get_str(), 0x1001, 0,
-                       nullptr, "", yes.Get_str(), "force");
+  const int flags = TMessageBoxOptions::kNoWait | TMessageBoxOptions::kQuestion;
+  m_app.ShowMessageBox(translated.Get_str(), m_app.engineInterface.Get_Idioma_GPS(1).Get_str(),
+                       TMessageBoxOptions(flags, 0).Reply("").OnYes(yes.Get_str(), "force"));
   return false;
-}
-
-void TWayfenAppCommands::AlarmSound() {
-  m_app.engineInterface.WakeUpClick();
-  TStringNomFitx sound = m_app.Engine()->soundsFolder;
-  sound.Set_Final_Slash();
-  sound << "soundMessageBox.wav";
-  if (m_app.Engine()->interfaceSounds) m_app.engineInterface.PlaySoundW(sound.Get_str(), 1);
 }
 
 void TWayfenAppCommands::SendToTopPage(const char* name) {
@@ -457,70 +184,46 @@ void TWayfenAppCommands::SendToMainMapPage(const char* name) {
   map->OnCommand(event);
 }
 
-void TWayfenAppCommands::PushMessageBox(int type, const DString& text, const DString& caption, int command) {
-  auto* box = new TPageMessageBox(&m_app, 0);
-  box->type = type;
-  box->command = command;
-  box->text = text;
-  box->caption = caption;
-  if (m_reply != nullptr) box->returnEvent = *m_reply;
-  m_app.Engine()->OpenPage(box);
+void TWayfenAppCommands::NoMapBox(int type) {
+  PushMessageBox(type, m_app.engineInterface.Get_Idioma_Movingmap(105), DString(), m_reply);
 }
 
-int TWayfenAppCommands::Screenshot() {
-  TConfig& config = m_app.engineInterface.Config();
-  VectorS<DString> folders(4, 4);
-  config.screenshotFolders.GetValor().Separa_En_Palabras(";", folders);
-  TStringNomFitx folder;
-  if (folders.Count() > 0) {
-    folder = *folders.At(0);
-  } else {
-    folder.Set_Path_AppData();
-  }
-  folder.Set_Final_Slash();
-  TStringNomFitx file;
-  for (int n = 1; n < 100000; ++n) {
-    file = folder;
-    file << "screenshot-" << n << ".png";
-    if (!TFitxUtils::Verifica_Existencia_Archivo(file)) break;
-  }
-  auto* window = dynamic_cast<TPDAUIEngineWinCE*>(m_app.Engine());
-  const bool saved = window != nullptr && window->mainWindow != nullptr &&
-                     zw_display::SaveFramePng(window->mainWindow, zw_path::ToNative(TWideText(file)));
-  if (config.screenshotOption.IsOn() && MapView() != nullptr) {
-    TCommandZuntemapadv taken(kCmdSaveTrack, saved ? file.Get_str() : "");
-    MapView()->EjecutaComanda(taken);
-  }
-  if (saved) {
-    DString text("{R209}");
-    m_app.engineInterface.Sustituye_Id_Idioma(text);
-    m_app.ShowMessageBox(text.Get_str(), "", 0x1000, 1, nullptr, "");
-  }
-  return saved ? 1 : 0;
+void TWayfenAppCommands::NoHomeBox() {
+  PushMessageBox(3, m_app.engineInterface.Get_Idioma_Movingmap(202), DString(), m_reply, kCmdManageDestinations);
 }
 
-bool TWayfenAppCommands::RoadBookAlarm(int&) {
-  TStringNomFitx file;
-  file.Set_Path_Exe();
-  file.Set_Final_Slash();
-  file << "res.res\\roadbookAlarm_" << m_app.engineInterface.NomCurtIdioma2() << ".txt";
-  std::string content = ReadWholeFile(file);
-  // A language without its own text, missing or empty, gets the English one.
-  if (content.empty()) {
-    file.Set_nom_fitx_ext("roadbookAlarm_en.txt");
-    content = ReadWholeFile(file);
-  }
-  DString text(content.c_str());
-  DString key("{H180}");
-  m_app.engineInterface.Sustituye_Id_Idioma(key);
-  TValCampo position;
-  m_app.engineInterface.Retorna_Val_Campo_Global(19, position, false, false);
-  text << "\n" << key << ":" << "\n" << position.texto;
-  DString caption("{E1}");
-  m_app.engineInterface.Sustituye_Id_Idioma(caption);
-  TPDAUIEngineCommand* reply = m_reply;
-  m_reply = nullptr;
-  PushMessageBox(TPageMessageBox::kInformation, text, caption);
-  m_reply = reply;
+// Rows that open a page only with the map data (or home) they need:
+// without it the no-map (no-home) box answers; with it the row goes on to
+// its page (false).
+bool TWayfenAppCommands::CheckAddressMap(int&) {
+  if (m_app.engineInterface.Carga_Mapa_Vectorial_Routing(3, nullptr)) return false;
+  NoMapBox(1);
+  return true;
+}
+
+bool TWayfenAppCommands::CheckItineraryMap(int& result) {
+  m_app.engineInterface.PrepareItinerary();
+  return CheckAddressMap(result);
+}
+
+bool TWayfenAppCommands::CheckSimulatorMap(int& result) {
+  TZuntemapEngineInterface& e = m_app.engineInterface;
+  if (e.Config().roadMode.GetValor() != 1 || e.Carga_Mapa_Vectorial_Routing(1, nullptr)) return false;
+  NoMapBox(1);
+  result = 1;
+  return true;
+}
+
+bool TWayfenAppCommands::CheckPoiMap(int&) {
+  const bool held = MapView() != nullptr && MapView()->HayPuntosInteres();
+  if (held || m_app.engineInterface.Carga_Mapa_Vectorial_Routing(2, m_record.argumento.Get_str()))
+    return false;
+  NoMapBox(0);
+  return true;
+}
+
+bool TWayfenAppCommands::CheckPlaceNameMap(int&) {
+  if (m_app.engineInterface.Carga_Mapa_Vectorial_Routing(4, m_record.argumento.Get_str())) return false;
+  NoMapBox(0);
   return true;
 }

@@ -59,147 +59,157 @@ class TWayfenAppCommands {
   static const Row kRows[];
   static Handler HandlerOf(int id);
 
-  // Pages and screen.
+  // Screen (AppCommandsScreen.cpp).
   bool CancelTopPage(int& result);
-  bool ChangeView(int& result);
   bool ToggleFullScreen(int& result);
-  bool FullScreenSoft(int& result);
+  bool ShowFullScreenSoft(int& result);
+  bool SwitchToWindowMode(int& result);
   bool ReloadSkin(int& result);
   bool RotateScreen(int& result);
   bool ApplyInterfaceScale(int& result);
   bool ApplyBackBufferSetting(int& result);
-  bool WindowMode(int& result);
-  bool ShowToolsMenu(int& result);
+  bool CalibrateScreen(int& result);
+  bool ChangeMapView(int& result);
   bool CentreOrShowData(int& result);
   bool SwitchMapView(int& result);
-  bool NothingDone(int& result);
-  // Questions and warnings.
-  bool CalibrateScreen(int& result);
-  bool RoadBookAlarm(int& result);
+  bool TakeScreenshot(int& result);
+  // Saves the screen to the next free numbered file; 1 when saved.
+  int SaveScreenshot();
+  // Menus (AppCommandsMenus.cpp).
+  bool ShowMenu(int& result);
+  bool OpenMainMenu(int& result);
+  bool ShowToolsMenu(int& result);
+  bool OpenMapTools(int& result);
+  bool FirstPageIsMain() const;
+  // Opens the command menu on the sub-menu of the command id (-1: the top
+  // level), the reply as its return event; the menu's page is the engine's.
+  int OpenCommandMenu(int subMenu);
+  void MenuKeyOverPages();
+  // Warnings (AppCommandsWarnings.cpp).
   bool AskToQuit(int& result);
   bool ResetSettingsOrMenus(int& result);
+  bool ShowRoadBookAlarm(int& result);
   bool PowerLostWarning(int& result);
   bool AlarmWarning(int& result);
   bool PowerWarning(int& result);
   bool LowStorageWarning(int& result);
-  // Locks and power.
+  bool BatteryLowWarning(int& result);
+  void AlarmSound();
+  // Locks (AppCommandsLocks.cpp).
   bool ToggleLock(int& result);
-  bool LockedInputNotice(int& result);
-  bool ScreenOff(int& result);
-  bool LockKeys(int& result);
-  bool ShutDownWhileLocked(int& result);
-  bool BatteryLow(int& result);
+  bool ShowLockedNotice(int& result);
+  bool ToggleScreenOffLock(int& result);
+  bool ToggleKeysLock(int& result);
+  bool OpenShutdownOrUnlock(int& result);
+  bool SwitchOff(int& result);
+  // Opens the lock page of the mode with its texts (null: the page's own);
+  // the reply as its return event, in the host when there is one.
+  void OpenBlocker(int32_t mode, const char* lockText, const char* noticeText, const char* unlockText);
+  // Device (AppCommandsDevice.cpp).
   bool OpenStatusPage(int& result);
-  bool VolumeKey(int& result);
-  // Device and data.
-  bool RemoveDataField(int& result);
-  bool TakeScreenshot(int& result);
-  bool StorageCardChanged(int& result);
-  // The rows that open a page of this program.
+  bool StepVolume(int& result);
+  bool OpenSatellitesPage(int& result);
+  bool TellStorageCardChange(int& result);
+  // System (AppCommandsSystem.cpp).
   bool OpenLanguagePage(int& result);
+  bool OpenSkinManager(int& result);
+  bool OpenKeysSelector(int& result);
+  bool OpenToolbarSelector(int& result);
+  bool OpenInterfaceStatus(int& result);
+  bool OpenAboutPage(int& result);
+  // Files (AppCommandsFiles.cpp).
   bool OpenListsPage(int& result);
   bool OpenSaveFilesPage(int& result);
   bool OpenElementList(int& result);
-  bool OpenAboutPage(int& result);
-  bool ShowFriendsTerms(int& result);
+  // The save-files page's mode named by the record's argument.
+  int32_t SaveFilesMode() const;
+  // Online (AppCommandsOnline.cpp).
+  bool OpenLoginPage(int& result);
+  bool OpenCredentials(int& result);
+  bool OpenFriendsAfterTerms(int& result);
   bool AskDownload(int& result);
-  // The data pages, their editor and the field chooser.
+  bool ShareScreenshot(int& result);
+  // DataPages (AppCommandsDataPages.cpp).
   bool OpenDataPages(int& result);
   bool OpenDataPagesEditor(int& result);
   bool OpenFieldChooser(int& result);
   bool OpenDataBarFields(int& result);
   bool OpenObjectFields(int& result);
-  void OpenPageWithReply(TPDAUIEngineElementPage* page);
-  bool OpenSkinManager(int& result);
-  bool OpenKeysSelector(int& result);
-  bool OpenInterfaceStatus(int& result);
-  // The account pages: the engine library's login request and the logins kept.
-  bool OpenLoginPage(int& result);
-  bool OpenCredentials(int& result);
-  // The commands that the map view runs or that need its map data.
-  bool BusyMapCommand(int& result);
-  bool ShowObjectText(int& result);
+  bool RemoveDataField(int& result);
+  // Map (AppCommandsMap.cpp).
+  bool RunWithBusyBox(int& result);
+  bool SaveTrack(int& result);
   bool GoHome(int& result);
   bool RouteHere(int& result);
-  bool SwitchOff(int& result);
-  bool MapTools(int& result);
-  bool ShareScreenshot(int& result);
-  bool MenuKey(int& result);
-  bool MainMenu(int& result);
-  // Rows that open a page only with the map data (or home) they need.
+  // Search (AppCommandsSearch.cpp).
+  bool OpenAddressPage(int& result);
+  bool OpenChooseWithMapPage(int& result);
+  bool OpenCourseAndDistancePage(int& result);
+  // Places (AppCommandsPlaces.cpp).
+  bool OpenHistoric(int& result);
+  bool OpenMyDestinations(int& result);
+  bool OpenDestinationsManager(int& result);
+  bool OpenNewDestination(int& result);
+  bool OpenPoiList(int& result);
+  bool OpenPoiNameSearch(int& result);
+  bool OpenItinerary(int& result);
+  bool OpenRouteSimulator(int& result);
+  // Trip (AppCommandsTrip.cpp).
+  bool OpenTripPage(int& result);
+  bool OpenTrackGraph(int& result);
+  // Tree (AppCommandsTree.cpp).
+  bool OpenDataTree(int& result);
+  bool OpenPhotosTree(int& result);
+  // The data tree on the root: the whole tree with its root line, or one
+  // collection titled with the command's name.
+  void OpenTreePage(TElementoGPS* root, bool whole);
+  bool FilterDataTree(int& result);
+  bool OpenObjectProperties(int& result);
+  bool ShowCurrentTrack(int& result);
+  bool ShowSelectedInMap(int& result);
+  bool ShowHomeInMap(int& result);
+  // Shows the place on its page; the page's result.
+  int ShowInMap(TElementoGPS* place);
+  // Settings (AppCommandsSettings.cpp).
+  bool OpenSettings(int& result);
+  bool ShowDeviceSettings(int& result);
+  // Taken with nothing done (AppExecutor.cpp).
+  bool NothingDone(int& result);
+
+  // Shared by the groups (AppCommands.cpp).
+  TVisor_ZuntemapPocket* MapView() const;
+  // The map view runs the record on the selected object; its success.
+  int RunOnSelectedObject();
+  // Opens the page with the reply as its return event: in the host when
+  // there is one, or always on top of the page stack.
+  void OpenPageWithReply(TPDAUIEngineElementPage* page);
+  void OpenPageOnTop(TPDAUIEngineElementPage* page);
+  // Rows that open a page only with the map data (or home) they need: true
+  // when it is missing and its box answered.
   bool CheckAddressMap(int& result);
   bool CheckItineraryMap(int& result);
   bool CheckSimulatorMap(int& result);
   bool CheckPoiMap(int& result);
   bool CheckPlaceNameMap(int& result);
-  bool CheckHome(int& result);
-  // The address, map-pick and course-and-distance search pages.
-  bool OpenAddressPage(int& result);
-  bool OpenChooseWithMapPage(int& result);
-  bool OpenCourseAndDistancePage(int& result);
-  bool OpenPhotoFolder(int& result);
-  // The place pages.
-  bool OpenHistoric(int& result);
-  bool OpenMyDestinations(int& result);
-  bool OpenDestinationsManager(int& result);
-  bool OpenNewDestination(int& result);
-  bool OpenItinerary(int& result);
-  bool OpenPoiList(int& result);
-  bool OpenRouteSimulator(int& result);
-  bool OpenPoiNameSearch(int& result);
-  // The tool-bar and receiver pages.
-  bool OpenSatellitesPage(int& result);
-  bool OpenToolbarSelector(int& result);
-  bool OpenTrackGraph(int& result);
-  // The data tree, the properties page and the show-in-map page.
-  bool OpenDataTree(int& result);
-  bool FilterDataTree(int& result);
-  bool OpenObjectProperties(int& result);
-  bool ShowSelectedInMap(int& result);
-  // Shows the place on its page; the page's result.
-  int ShowInMap(TElementoGPS* place);
-  // The trip pages (615 in the dark skins, 616, 617) and the weather and
-  // where-am-I pages.
-  bool OpenTripPage(int& result);
-  // The settings pages: 501, 561 and 1013 on the properties page, 187, 562
-  // and 596 through the application's properties request; the current track.
-  bool OpenSettings(int& result);
-  bool ShowDeviceSettings(int& result);
-  bool ShowCurrentTrack(int& result);
-
-  TVisor_ZuntemapPocket* MapView() const;
-  // The map view runs the record on the selected object; its success.
-  int RunOnSelectedObject();
-  void MenuKeyOverPages();
-  bool FirstPageIsMain() const;
-  // Opens the command menu on the sub-menu of the command id (-1: the top
-  // level), the reply as its return event; the menu's page is the engine's.
-  int OpenCommandMenu(int subMenu);
   // The message boxes for missing map data and a missing home.
   void NoMapBox(int type);
   void NoHomeBox();
   // Asks first; true when the argument is "force" and the command may act.
   bool ConfirmFirst(const DString& text);
-  // The save-files page's mode named by the record's argument.
-  int32_t SaveFilesMode() const;
-  void AlarmSound();
   void SendToTopPage(const char* name);
   void SendToFirstMainPage(const char* name);
   // To the map page that the application's main page holds, when it has one.
   void SendToMainMapPage(const char* name);
-  // Opens the lock page of the mode with its texts (null: the page's own);
-  // the reply as its return event, in the host when there is one.
-  void OpenBlocker(int32_t mode, const char* lockText, const char* noticeText, const char* unlockText);
   // An extra word that carries a text, or null.
   static const char* TextOf(intptr_t extra) { return reinterpret_cast<const char*>(extra); }
-  // A message box of the type with the text, the reply as its return event
-  // and the command to run on "yes" (-1: none).
-  void PushMessageBox(int type, const DString& text, const DString& caption, int command = -1);
-  int Screenshot();
+  // A message box of the type with the text, the reply (or null) as its
+  // return event and the command to run on "yes" (-1: none).
+  void PushMessageBox(int type, const DString& text, const DString& caption, const TPDAUIEngineCommand* reply,
+                      int command = -1);
 
   TWayfenApp& m_app;
   TCommandZuntemapadv& m_record;
-  TPDAUIEngineCommand* m_reply;
+  TPDAUIEngineCommand* const m_reply;
   TReplySenderWatch m_sender;
   intptr_t m_extra1;
   intptr_t m_extra2;

@@ -1,12 +1,9 @@
-// The commands that open the place pages: recent places, saved
-// destinations and their manager, the itinerary, the POI list, the POI
-// name search and the route simulator.
+// Places: recent places, saved destinations and their manager, the
+// itinerary, the POI list, the POI name search and the route simulator.
 #include "AppCommands.h"
 
-#include "Comandas.h"
 #include "ComandasZuntemap.h"
 #include "GeoCode.h"
-#include "PDAUIEngine.h"
 #include "WayfenApp.h"
 #include "pages/places/PageMenuHistoric.h"
 #include "pages/places/PageMenuItinerary.h"
@@ -30,7 +27,7 @@ bool TWayfenAppCommands::OpenMyDestinations(int& result) {
 
 bool TWayfenAppCommands::OpenDestinationsManager(int& result) {
   const int mode = m_record.idComanda == kCmdManageDestinations ? TPageMenuMyDestinationsManager::kSetHome
-                                                                 : TPageMenuMyDestinationsManager::kManage;
+                                                                : TPageMenuMyDestinationsManager::kManage;
   OpenPageWithReply(new TPageMenuMyDestinationsManager(&m_app, mode));
   result = 1;
   return true;
@@ -39,17 +36,9 @@ bool TWayfenAppCommands::OpenDestinationsManager(int& result) {
 bool TWayfenAppCommands::OpenNewDestination(int& result) {
   // The place under the map cursor, else where the receiver is.
   TGeoCode place;
-  if (!m_app.engineInterface.GetGeocode(place, kGeoSegundaPos)) m_app.engineInterface.GetGeocode(place, kGeoActual);
+  if (!m_app.engineInterface.GetGeocode(place, kGeoSegundaPos))
+    m_app.engineInterface.GetGeocode(place, kGeoActual);
   OpenPageWithReply(new TPageMenuMyDestinationsManagerNew(&m_app, place, 1));
-  result = 1;
-  return true;
-}
-
-bool TWayfenAppCommands::OpenItinerary(int& result) {
-  if (CheckItineraryMap(result)) return true;
-  auto* page = new TPageMenuItinerary(&m_app);
-  page->type = 1;
-  OpenPageWithReply(page);
   result = 1;
   return true;
 }
@@ -63,16 +52,26 @@ bool TWayfenAppCommands::OpenPoiList(int& result) {
   return true;
 }
 
-bool TWayfenAppCommands::OpenRouteSimulator(int& result) {
-  if (CheckSimulatorMap(result)) return true;
-  OpenPageWithReply(new TPageRouteSimulator(&m_app));
+bool TWayfenAppCommands::OpenPoiNameSearch(int& result) {
+  if (CheckPlaceNameMap(result)) return true;
+  OpenPageWithReply(
+      new TPageMenuPOISByName(&m_app, "", TPageMenuPOISByName::kGoThere, m_record.argumento.Get_str()));
   result = 1;
   return true;
 }
 
-bool TWayfenAppCommands::OpenPoiNameSearch(int& result) {
-  if (CheckPlaceNameMap(result)) return true;
-  OpenPageWithReply(new TPageMenuPOISByName(&m_app, "", TPageMenuPOISByName::kGoThere, m_record.argumento.Get_str()));
+bool TWayfenAppCommands::OpenItinerary(int& result) {
+  if (CheckItineraryMap(result)) return true;
+  auto* page = new TPageMenuItinerary(&m_app);
+  page->type = 1;
+  OpenPageWithReply(page);
+  result = 1;
+  return true;
+}
+
+bool TWayfenAppCommands::OpenRouteSimulator(int& result) {
+  if (CheckSimulatorMap(result)) return true;
+  OpenPageWithReply(new TPageRouteSimulator(&m_app));
   result = 1;
   return true;
 }

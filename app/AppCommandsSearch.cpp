@@ -1,5 +1,4 @@
-// The commands that open the address, map-pick and course-and-distance
-// search pages.
+// Search: the address, map-pick and course-and-distance search pages.
 #include "AppCommands.h"
 
 #include "ComandasZuntemap.h"
@@ -12,7 +11,8 @@
 bool TWayfenAppCommands::OpenAddressPage(int& result) {
   if (CheckAddressMap(result)) return true;
   const bool home = m_record.idComanda == kCmdAddressDestination;
-  auto* page = new TPageMenuAddress(&m_app, "", home ? TPageMenuAddress::kSetHome : TPageMenuAddress::kGoThere);
+  auto* page =
+      new TPageMenuAddress(&m_app, "", home ? TPageMenuAddress::kSetHome : TPageMenuAddress::kGoThere);
   if (m_reply != nullptr) page->returnEvent = *m_reply;
   m_app.Engine()->OpenPage(page, home ? nullptr : m_host);
   result = 1;

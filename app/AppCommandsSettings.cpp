@@ -1,9 +1,6 @@
-// The settings pages (the engine's settings objects in the property editor)
-// and the current track's page.
+// Settings: the engine's settings objects in the property editor.
 #include "AppCommands.h"
-#include "CamposGrafica.h"
-#include "ComandasZuntemap.h"
-#include "ElementosGPS.h"
+
 #include "PDAUIEngine.h"
 #include "RelojTierra.h"
 #include "VisorPocket.h"
@@ -15,13 +12,6 @@ namespace {
 // The property editor's modes of the pages opened here.
 constexpr int kSettingsMode = 0;
 constexpr int kDeviceSettingsMode = 2;
-constexpr int kCurrentTrackMode = 7;
-// The message box shows without waiting for an answer.
-constexpr int kNoWaitBox = 0x1000;
-// The menu text that names the current track.
-constexpr int kCurrentTrackTitle = 1011;
-// What the current track's chart stretch is set to: the whole track.
-constexpr float kWholeTrack = -2.0f;
 // The settings live in the map view: without one there are none to show.
 const char kNoMapView[] = "The settings cannot be opened: the map has not started";
 
@@ -31,12 +21,14 @@ bool TWayfenAppCommands::OpenSettings(int& result) {
   TRelojTierra busy(true);
   DString error;
   TVisor_ZuntemapPocket* view = MapView();
-  TElementoGPS* object =
-      view != nullptr ? view->GetConfigManager(error, m_record.idComanda, m_record.argumento.Get_str()) : nullptr;
+  TElementoGPS* object = view != nullptr
+                             ? view->GetConfigManager(error, m_record.idComanda, m_record.argumento.Get_str())
+                             : nullptr;
   if (object == nullptr) {
     if (error.IsEmpty()) error = kNoMapView;
     const DString& title = m_app.Engine()->skinSettings.applicationTitle;
-    result = m_app.ShowMessageBox(error.Get_str(), title.Get_str(), kNoWaitBox, 0, nullptr, "") != 0 ? 1 : 0;
+    const TMessageBoxOptions options = TMessageBoxOptions(TMessageBoxOptions::kNoWait, 0).Reply("");
+    result = m_app.ShowMessageBox(error.Get_str(), title.Get_str(), options) != 0 ? 1 : 0;
     return true;
   }
   OpenPageWithReply(new TPageProperties3(&m_app, object, kSettingsMode));
@@ -48,7 +40,8 @@ bool TWayfenAppCommands::ShowDeviceSettings(int& result) {
   DString error;
   TVisor_ZuntemapPocket* view = MapView();
   // Each of these commands has its one settings object, named by the command.
-  TElementoGPS* object = view != nullptr ? view->GetConfigManager(error, m_record.idComanda, nullptr) : nullptr;
+  TElementoGPS* object =
+      view != nullptr ? view->GetConfigManager(error, m_record.idComanda, nullptr) : nullptr;
   TPDAUIEngine& engine = *m_app.Engine();
   if (object == nullptr) {
     if (error.IsEmpty()) error = kNoMapView;
@@ -56,21 +49,5 @@ bool TWayfenAppCommands::ShowDeviceSettings(int& result) {
     return true;
   }
   result = m_app.ShowProperties(object, kDeviceSettingsMode, m_reply, "");
-  return true;
-}
-
-bool TWayfenAppCommands::ShowCurrentTrack(int& result) {
-  TValCampo value;
-  m_app.engineInterface.Retorna_Val_Campo_Global(kCampoTrackGrafica, value, false, false);
-  auto* track = static_cast<TElementoGPS*>(value.objeto);
-  if (track == nullptr || !ElementoGPS_EsValido(track) || track->GetTipo() != kTipoTrack) {
-    Answer(0);
-    return true;
-  }
-  auto* driven = static_cast<TTrackRutaBase*>(track);
-  driven->graficaDesde = kWholeTrack;
-  driven->graficaHasta = kWholeTrack;
-  const DString title = m_app.engineInterface.Get_Idioma_Menu(kCurrentTrackTitle);
-  result = m_app.ShowProperties(track, kCurrentTrackMode, m_reply, title.Get_str());
   return true;
 }

@@ -1,9 +1,11 @@
-// The commands that open the data tree, the properties page and the
-// show-in-map page.
+// Tree: the data tree, the photos, the properties of an object, the
+// current track and the show-in-map page.
 #include "AppCommands.h"
 
+#include "CamposGrafica.h"
 #include "CjtoFotos.h"
 #include "ComandasZuntemap.h"
+#include "ElementosGPS.h"
 #include "GeoCode.h"
 #include "PDAUIEngine.h"
 #include "VisorPocket.h"
@@ -14,13 +16,19 @@
 
 namespace {
 
-// The properties page edits, in the editor's first mode.
+// The properties page edits, in the editor's first mode; the current
+// track has a mode of its own.
 constexpr int kPropertiesMode = 0;
+constexpr int kCurrentTrackMode = 7;
+// The menu text that names the current track.
+constexpr int kCurrentTrackTitle = 1011;
+// What the current track's chart stretch is set to: the whole track.
+constexpr float kWholeTrack = -2.0f;
 
 }  // namespace
 
 // The data tree of the command: the whole tree (with its root line) for
-// 126, the engine's collection of the kind for the others.
+// the data command, the engine's collection of the kind for the others.
 bool TWayfenAppCommands::OpenDataTree(int& result) {
   TVisor_ZuntemapPocket* view = MapView();
   TElementoGPS* root = nullptr;
@@ -37,30 +45,31 @@ bool TWayfenAppCommands::OpenDataTree(int& result) {
       default: break;
     }
   }
-  DString title;
-  if (!whole && m_app.engineInterface.NomComanda(m_record.idComanda, title)) {
-    m_app.engineInterface.Sustituye_Id_Idioma(title);
-  }
-  auto* page = new TPageArbolDeDatos(&m_app, root, TPageArbolDeDatos::kBrowse, nullptr, false, title.Get_str(), whole);
-  OpenPageWithReply(page);
+  OpenTreePage(root, whole);
   result = 1;
   return true;
 }
 
 // The photo folder read again, then its pictures in the data tree.
-bool TWayfenAppCommands::OpenPhotoFolder(int& result) {
+bool TWayfenAppCommands::OpenPhotosTree(int& result) {
   TVisor_ZuntemapPocket* view = MapView();
   TElementoGPS* root = nullptr;
   if (view != nullptr) {
     view->OpenPhotoFolder();
     root = view->GetCjtoFotos().GetItemSimple();
   }
-  DString title;
-  if (m_app.engineInterface.NomComanda(m_record.idComanda, title)) m_app.engineInterface.Sustituye_Id_Idioma(title);
-  auto* page = new TPageArbolDeDatos(&m_app, root, TPageArbolDeDatos::kBrowse, nullptr, false, title.Get_str(), false);
-  OpenPageWithReply(page);
+  OpenTreePage(root, false);
   result = 1;
   return true;
+}
+
+void TWayfenAppCommands::OpenTreePage(TElementoGPS* root, bool whole) {
+  DString title;
+  if (!whole && m_app.engineInterface.NomComanda(m_record.idComanda, title)) {
+    m_app.engineInterface.Sustituye_Id_Idioma(title);
+  }
+  OpenPageWithReply(
+      new TPageArbolDeDatos(&m_app, root, TPageArbolDeDatos::kBrowse, nullptr, false, title.Get_str(), whole));
 }
 
 // The name filter of the data tree nearest the top.
@@ -84,14 +93,38 @@ bool TWayfenAppCommands::OpenObjectProperties(int& result) {
     return true;
   }
   auto* page = new TPageProperties3(&m_app, object, kPropertiesMode);
-  if (m_reply != nullptr) page->returnEvent = *m_reply;
-  m_app.Engine()->OpenPage(page);
+  OpenPageOnTop(page);
   result = 1;
+  return true;
+}
+
+bool TWayfenAppCommands::ShowCurrentTrack(int& result) {
+  TValCampo value;
+  m_app.engineInterface.Retorna_Val_Campo_Global(kCampoTrackGrafica, value, false, false);
+  auto* track = static_cast<TElementoGPS*>(value.objeto);
+  if (track == nullptr || !ElementoGPS_EsValido(track) || track->GetTipo() != kTipoTrack) {
+    Answer(0);
+    return true;
+  }
+  auto* driven = static_cast<TTrackRutaBase*>(track);
+  driven->graficaDesde = kWholeTrack;
+  driven->graficaHasta = kWholeTrack;
+  const DString title = m_app.engineInterface.Get_Idioma_Menu(kCurrentTrackTitle);
+  result = m_app.ShowProperties(track, kCurrentTrackMode, m_reply, title.Get_str());
   return true;
 }
 
 bool TWayfenAppCommands::ShowSelectedInMap(int& result) {
   result = ShowInMap(MapView() != nullptr ? MapView()->GetObjetoSeleccionado() : nullptr);
+  return true;
+}
+
+bool TWayfenAppCommands::ShowHomeInMap(int& result) {
+  if (TGeoCode* home = m_app.engineInterface.GetHomeGeocode()) {
+    result = ShowInMap(home);
+    return true;
+  }
+  NoHomeBox();
   return true;
 }
 

@@ -1,11 +1,13 @@
-// The executor's rows for the trip pages and the small map pages: the
-// dark skins' trip dashboard, the destination and trip-log pages, the
-// weather and where-am-I pages, the speed cameras' page.
+// Trip: the dark skins' trip dashboard, the destination and trip-log
+// pages, the weather and where-am-I pages, the speed cameras' page and the
+// profile chart.
 #include "AppCommands.h"
 
 #include "ComandasZuntemap.h"
 #include "PDAUIEngine.h"
+#include "VisorPocket.h"
 #include "WayfenApp.h"
+#include "pages/map/PageTrackGraph.h"
 #include "pages/trip/PageControl3.h"
 #include "pages/trip/PageRadars.h"
 #include "pages/trip/PageTripData3.h"
@@ -23,8 +25,18 @@ bool TWayfenAppCommands::OpenTripPage(int& result) {
     case kCmdRadars: page = new TPageRadars(&m_app); break;
     default: return false;
   }
-  if (m_reply != nullptr) page->returnEvent = *m_reply;
-  m_app.Engine()->OpenPage(page, m_host);
+  OpenPageWithReply(page);
+  result = 1;
+  return true;
+}
+
+bool TWayfenAppCommands::OpenTrackGraph(int& result) {
+  // The record's object, else the one selected on the map; without either
+  // the chart follows the track the engine records.
+  TElementoGPS* object = m_record.objeto;
+  if (object == nullptr && MapView() != nullptr) object = MapView()->GetObjetoSeleccionado();
+  auto* page = new TPageTrackGraph(&m_app, object);
+  OpenPageOnTop(page);
   result = 1;
   return true;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "AppCallbacks.h"
+#include "ComandasZuntemap.h"
 #include "PDAUIEngine.h"
 #include "ThreadITV.h"
 #include "VisorPocket.h"
@@ -17,13 +18,34 @@ const char kCommandPrefix[] = "ZunteEngCommand:";
 const int kCommandPrefixLength = sizeof(kCommandPrefix) - 1;
 const char kCapturedImagePrefix[] = "ProcessCapturedImage:";
 
-// Commands that still run while the keys are locked.
-bool AllowedWhileLocked(int id) {
-  static const int kAllowed[] = {548, 549, 551, 577, 2439, 2442, 2550, 3221};
-  for (int allowed : kAllowed) {
-    if (allowed == id) return true;
+// The commands that still run while the keys are locked: those that end
+// or show the lock, the UI engine's status and the shutdown page, and a few
+// of the engine library's own.
+constexpr int kRunWhileLocked[] = {kCmdLockedInput,     kCmdScreenOff,       kCmdLockKeys,
+                                   kCmdInterfaceStatus, kCmdShutDown,        kCmdWhileLocked2442,
+                                   kCmdWhileLocked2550, kCmdWhileLocked3221};
+
+// The command word and the argument of a command text ("ZunteEngCommand:"
+// + word [+ "," + argument ...]); false for any other text.
+bool SplitCommandText(const DString& name, DString& word, DString& argument) {
+  if (name.strncmp(kCommandPrefix, kCommandPrefixLength) != 0) return false;
+  VectorS<DString> words(4, 4);
+  name.SubString(kCommandPrefixLength).Separa_En_Palabras(",", words, -1, true);
+  if (words.Count() == 0) return false;
+  word = *words.At(0);
+  if (words.Count() >= 2) {
+    argument = *words.At(1);
+    for (int i = 2; i < words.Count(); ++i) argument << "," << *words.At(i);
   }
-  return false;
+  return true;
+}
+
+bool IsDecimal(const DString& word) {
+  if (word.IsEmpty()) return false;
+  for (const char* c = word.Get_str(); *c != '\0'; ++c) {
+    if (*c < '0' || *c > '9') return false;
+  }
+  return true;
 }
 
 // Pages that take the graph event, compared by their id ignoring case.
@@ -66,23 +88,30 @@ void TWayfenApp::OnEngineCommand(const DString& name, const DString& argumentIn,
     }
     return;
   }
-  VectorS<DString> words(4, 4);
-  name.SubString(kCommandPrefixLength).Separa_En_Palabras(",", words, -1, true);
-  if (words.Count() == 0) return;
+  DString command;
   DString argument = argumentIn;
-  if (words.Count() >= 2) {
-    argument = *words.At(1);
-    for (int i = 2; i < words.Count(); ++i) argument << "," << *words.At(i);
-  }
-  const DString& command = *words.At(0);
+  if (!SplitCommandText(name, command, argument)) return;
   if (command.Strcmp("OnRoadMode") == 0) {
     if (handled != nullptr) *handled = engineInterface.Config().roadMode.GetValor() == 1 ? 1 : 0;
     return;
   }
   const int id = command.atoi();
-  if (uiEngine != nullptr && uiEngine->locked && !AllowedWhileLocked(id)) return;
+  if (uiEngine != nullptr && uiEngine->locked && !RunsWhileLocked(id)) return;
   ExecuteAppCommand(id, nullptr, value, argument.Get_str());
   if (handled != nullptr) *handled = 1;
+}
+
+bool TWayfenApp::RunsWhileLocked(int id) {
+  for (int allowed : kRunWhileLocked) {
+    if (allowed == id) return true;
+  }
+  return false;
+}
+
+bool TWayfenApp::CommandTextRunsWhileLocked(const DString& text) {
+  DString word;
+  DString argument;
+  return SplitCommandText(text, word, argument) && IsDecimal(word) && RunsWhileLocked(word.atoi());
 }
 
 namespace {

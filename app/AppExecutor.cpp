@@ -1,30 +1,145 @@
 // The command executor: runs one command record, answering the caller's
 // reply event at once or when the page opened for the command closes.
 
+#include "AppCommands.h"
 #include "ComandasZuntemap.h"
 #include "PDAUIEngine.h"
 #include "ThreadITV.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
-#include "AppCommands.h"
 #include "pages/map/PageMain.h"
 
 // The commands that the application runs itself, by id; every other
-// command goes to the map view.
+// command goes to the map view. The rows come in groups, each group's
+// handlers in the file named after it (AppCommands<Group>.cpp); the parts
+// that the groups share are in AppCommands.cpp.
 const TWayfenAppCommands::Row TWayfenAppCommands::kRows[] = {
-    // Pages and screen.
+    // Screen.
     {kCmdBack, &TWayfenAppCommands::CancelTopPage},
-    {kCmdChangeView, &TWayfenAppCommands::ChangeView},
     {kCmdFullScreen, &TWayfenAppCommands::ToggleFullScreen},
-    {kCmdFullScreenSoft, &TWayfenAppCommands::FullScreenSoft},
+    {kCmdFullScreenSoft, &TWayfenAppCommands::ShowFullScreenSoft},
+    {kCmdWindowMode, &TWayfenAppCommands::SwitchToWindowMode},
     {kCmdReloadSkin, &TWayfenAppCommands::ReloadSkin},
     {kCmdRotateScreen, &TWayfenAppCommands::RotateScreen},
     {kCmdInterfaceScale, &TWayfenAppCommands::ApplyInterfaceScale},
     {kCmdApplySetting, &TWayfenAppCommands::ApplyBackBufferSetting},
-    {kCmdWindowMode, &TWayfenAppCommands::WindowMode},
-    {kCmdTools, &TWayfenAppCommands::ShowToolsMenu},
+    {kCmdCalibrateScreen, &TWayfenAppCommands::CalibrateScreen},
+    {kCmdChangeView, &TWayfenAppCommands::ChangeMapView},
     {kCmdCentreOrData, &TWayfenAppCommands::CentreOrShowData},
     {kCmdSwitchMapView, &TWayfenAppCommands::SwitchMapView},
+    {kCmdScreenshot, &TWayfenAppCommands::TakeScreenshot},
+    // Menus.
+    {kCmdMenu, &TWayfenAppCommands::ShowMenu},
+    {kCmdPagedMenu, &TWayfenAppCommands::ShowMenu},
+    {kCmdMainMenu, &TWayfenAppCommands::OpenMainMenu},
+    {kCmdTools, &TWayfenAppCommands::ShowToolsMenu},
+    {kCmdMapTools, &TWayfenAppCommands::OpenMapTools},
+    // Warnings.
+    {kCmdQuit, &TWayfenAppCommands::AskToQuit},
+    {kCmdResetSettings, &TWayfenAppCommands::ResetSettingsOrMenus},
+    {kCmdResetMenus, &TWayfenAppCommands::ResetSettingsOrMenus},
+    {kCmdRoadBookAlarm, &TWayfenAppCommands::ShowRoadBookAlarm},
+    {kCmdPowerLost, &TWayfenAppCommands::PowerLostWarning},
+    {kCmdAlarm, &TWayfenAppCommands::AlarmWarning},
+    {kCmdPowerWarning, &TWayfenAppCommands::PowerWarning},
+    {kCmdLowStorage, &TWayfenAppCommands::LowStorageWarning},
+    {kCmdBatteryLow, &TWayfenAppCommands::BatteryLowWarning},
+    // Locks.
+    {kCmdLockUnlock, &TWayfenAppCommands::ToggleLock},
+    {kCmdLockedInput, &TWayfenAppCommands::ShowLockedNotice},
+    {kCmdScreenOff, &TWayfenAppCommands::ToggleScreenOffLock},
+    {kCmdLockKeys, &TWayfenAppCommands::ToggleKeysLock},
+    {kCmdShutDown, &TWayfenAppCommands::OpenShutdownOrUnlock},
+    {kCmdSwitchOff, &TWayfenAppCommands::SwitchOff},
+    // Device.
+    {kCmdStatus, &TWayfenAppCommands::OpenStatusPage},
+    {kCmdControl, &TWayfenAppCommands::OpenStatusPage},
+    {kCmdVolumeUp, &TWayfenAppCommands::StepVolume},
+    {kCmdVolumeDown, &TWayfenAppCommands::StepVolume},
+    {kCmdSatellites, &TWayfenAppCommands::OpenSatellitesPage},
+    {kCmdStorageCardChanged, &TWayfenAppCommands::TellStorageCardChange},
+    // System.
+    {kCmdLanguage, &TWayfenAppCommands::OpenLanguagePage},
+    {kCmdSkins, &TWayfenAppCommands::OpenSkinManager},
+    {kCmdHardwareKeys, &TWayfenAppCommands::OpenKeysSelector},
+    {kCmdToolBarButtons, &TWayfenAppCommands::OpenToolbarSelector},
+    {kCmdInterfaceStatus, &TWayfenAppCommands::OpenInterfaceStatus},
+    {kCmdAbout, &TWayfenAppCommands::OpenAboutPage},
+    // Files.
+    {kCmdLists, &TWayfenAppCommands::OpenListsPage},
+    {kCmdSave, &TWayfenAppCommands::OpenSaveFilesPage},
+    {kCmdSaveAs, &TWayfenAppCommands::OpenSaveFilesPage},
+    {kCmdListElements, &TWayfenAppCommands::OpenElementList},
+    // Online.
+    {kCmdLogIn, &TWayfenAppCommands::OpenLoginPage},
+    {kCmdAccounts, &TWayfenAppCommands::OpenCredentials},
+    {kCmdFriendsWeb, &TWayfenAppCommands::OpenFriendsAfterTerms},
+    {kCmdDownloadAlert, &TWayfenAppCommands::AskDownload},
+    {kCmdShareScreenshot, &TWayfenAppCommands::ShareScreenshot},
+    // DataPages.
+    {kCmdDataPages, &TWayfenAppCommands::OpenDataPages},
+    {kCmdDataFields, &TWayfenAppCommands::OpenDataPagesEditor},
+    {kCmdFieldSelector, &TWayfenAppCommands::OpenFieldChooser},
+    {kCmdDataBarFields, &TWayfenAppCommands::OpenDataBarFields},
+    {kCmdFieldsOfObject, &TWayfenAppCommands::OpenObjectFields},
+    {kCmdRemoveDataField, &TWayfenAppCommands::RemoveDataField},
+    // Map.
+    {kCmdDayNight, &TWayfenAppCommands::RunWithBusyBox},
+    {kCmdOnRoadOffRoad, &TWayfenAppCommands::RunWithBusyBox},
+    {kCmdSaveTrack, &TWayfenAppCommands::SaveTrack},
+    {kCmdGoHome, &TWayfenAppCommands::GoHome},
+    {kCmdRouteHere, &TWayfenAppCommands::RouteHere},
+    // Search.
+    {kCmdFindAddress, &TWayfenAppCommands::OpenAddressPage},
+    {kCmdAddressDestination, &TWayfenAppCommands::OpenAddressPage},
+    {kCmdChooseOnMap, &TWayfenAppCommands::OpenChooseWithMapPage},
+    {kCmdDestinationOnMap, &TWayfenAppCommands::OpenChooseWithMapPage},
+    {kCmdGoByCourseAndDistance, &TWayfenAppCommands::OpenCourseAndDistancePage},
+    // Places.
+    {kCmdHistory, &TWayfenAppCommands::OpenHistoric},
+    {kCmdMyDestinations, &TWayfenAppCommands::OpenMyDestinations},
+    {kCmdManageDestinations, &TWayfenAppCommands::OpenDestinationsManager},
+    {kCmdManageMyDestinations, &TWayfenAppCommands::OpenDestinationsManager},
+    {kCmdNewDestination, &TWayfenAppCommands::OpenNewDestination},
+    {kCmdNearbyPointsOfInterest, &TWayfenAppCommands::OpenPoiList},
+    {kCmdFindPointOfInterest, &TWayfenAppCommands::OpenPoiList},
+    {kCmdFindPlaceName, &TWayfenAppCommands::OpenPoiNameSearch},
+    {kCmdItinerary, &TWayfenAppCommands::OpenItinerary},
+    {kCmdRouteSimulator, &TWayfenAppCommands::OpenRouteSimulator},
+    // Trip.
+    {kCmdTripLog, &TWayfenAppCommands::OpenTripPage},
+    {kCmdDestination, &TWayfenAppCommands::OpenTripPage},
+    {kCmdWeather, &TWayfenAppCommands::OpenTripPage},
+    {kCmdWhereAmI, &TWayfenAppCommands::OpenTripPage},
+    {kCmdRadars, &TWayfenAppCommands::OpenTripPage},
+    {kCmdTrackProfile, &TWayfenAppCommands::OpenTrackGraph},
+    {kCmdRouteProfile, &TWayfenAppCommands::OpenTrackGraph},
+    // Tree.
+    {kCmdData, &TWayfenAppCommands::OpenDataTree},
+    {kCmdWaypoints, &TWayfenAppCommands::OpenDataTree},
+    {kCmdTracks, &TWayfenAppCommands::OpenDataTree},
+    {kCmdRoutes, &TWayfenAppCommands::OpenDataTree},
+    {kCmdMaps, &TWayfenAppCommands::OpenDataTree},
+    {kCmdPointsOfInterest, &TWayfenAppCommands::OpenDataTree},
+    {kCmdPhotos, &TWayfenAppCommands::OpenPhotosTree},
+    {kCmdFilter, &TWayfenAppCommands::FilterDataTree},
+    {kCmdProperties, &TWayfenAppCommands::OpenObjectProperties},
+    {kCmdTrackProperties, &TWayfenAppCommands::OpenObjectProperties},
+    {kCmdRouteProperties, &TWayfenAppCommands::OpenObjectProperties},
+    {kCmdWaypointProperties, &TWayfenAppCommands::OpenObjectProperties},
+    {kCmdMapProperties, &TWayfenAppCommands::OpenObjectProperties},
+    {kCmdCurrentTrack, &TWayfenAppCommands::ShowCurrentTrack},
+    {kCmdShowOnMap, &TWayfenAppCommands::ShowSelectedInMap},
+    {kCmdZoomToIt, &TWayfenAppCommands::ShowSelectedInMap},
+    {kCmdShowHome, &TWayfenAppCommands::ShowHomeInMap},
+    // Settings.
+    {kCmdSettings, &TWayfenAppCommands::OpenSettings},
+    {kCmdMapSettings, &TWayfenAppCommands::OpenSettings},
+    {kCmdGpsSettings, &TWayfenAppCommands::OpenSettings},
+    {kCmdBrightness, &TWayfenAppCommands::ShowDeviceSettings},
+    {kCmdAudio, &TWayfenAppCommands::ShowDeviceSettings},
+    {kCmdAutonomy, &TWayfenAppCommands::ShowDeviceSettings},
+    // Taken with nothing done (below): the map view never sees them.
     {kCmdTrafficEvents, &TWayfenAppCommands::NothingDone},
     {kCmdQuiet2540, &TWayfenAppCommands::NothingDone},
     {kCmdQuiet2541, &TWayfenAppCommands::NothingDone},
@@ -32,116 +147,11 @@ const TWayfenAppCommands::Row TWayfenAppCommands::kRows[] = {
     {kCmdQuiet4524, &TWayfenAppCommands::NothingDone},
     {kCmdQuiet4525, &TWayfenAppCommands::NothingDone},
     {kCmdQuiet4526, &TWayfenAppCommands::NothingDone},
-    // Questions and warnings.
-    {kCmdCalibrateScreen, &TWayfenAppCommands::CalibrateScreen},
-    {kCmdRoadBookAlarm, &TWayfenAppCommands::RoadBookAlarm},
-    {kCmdQuit, &TWayfenAppCommands::AskToQuit},
-    {kCmdResetSettings, &TWayfenAppCommands::ResetSettingsOrMenus},
-    {kCmdResetMenus, &TWayfenAppCommands::ResetSettingsOrMenus},
-    {kCmdPowerLost, &TWayfenAppCommands::PowerLostWarning},
-    {kCmdAlarm, &TWayfenAppCommands::AlarmWarning},
-    {kCmdPowerWarning, &TWayfenAppCommands::PowerWarning},
-    {kCmdLowStorage, &TWayfenAppCommands::LowStorageWarning},
-    // Locks and power.
-    {kCmdLockUnlock, &TWayfenAppCommands::ToggleLock},
-    {kCmdLockedInput, &TWayfenAppCommands::LockedInputNotice},
-    {kCmdScreenOff, &TWayfenAppCommands::ScreenOff},
-    {kCmdLockKeys, &TWayfenAppCommands::LockKeys},
-    {kCmdShutDown, &TWayfenAppCommands::ShutDownWhileLocked},
-    {kCmdBatteryLow, &TWayfenAppCommands::BatteryLow},
-    {kCmdStatus, &TWayfenAppCommands::OpenStatusPage},
-    {kCmdControl, &TWayfenAppCommands::OpenStatusPage},
-    {kCmdVolumeUp, &TWayfenAppCommands::VolumeKey},
-    {kCmdVolumeDown, &TWayfenAppCommands::VolumeKey},
-    // Device and data.
-    {kCmdRemoveDataField, &TWayfenAppCommands::RemoveDataField},
-    {kCmdScreenshot, &TWayfenAppCommands::TakeScreenshot},
-    {kCmdStorageCardChanged, &TWayfenAppCommands::StorageCardChanged},
-    // The pages of this program.
-    {kCmdLanguage, &TWayfenAppCommands::OpenLanguagePage},
-    {kCmdLists, &TWayfenAppCommands::OpenListsPage},
-    {kCmdSave, &TWayfenAppCommands::OpenSaveFilesPage},
-    {kCmdSaveAs, &TWayfenAppCommands::OpenSaveFilesPage},
-    {kCmdListElements, &TWayfenAppCommands::OpenElementList},
-    {kCmdAbout, &TWayfenAppCommands::OpenAboutPage},
-    {kCmdFriendsWeb, &TWayfenAppCommands::ShowFriendsTerms},
-    {kCmdDownloadAlert, &TWayfenAppCommands::AskDownload},
-    {kCmdDataPages, &TWayfenAppCommands::OpenDataPages},
-    {kCmdDataFields, &TWayfenAppCommands::OpenDataPagesEditor},
-    {kCmdFieldSelector, &TWayfenAppCommands::OpenFieldChooser},
-    {kCmdDataBarFields, &TWayfenAppCommands::OpenDataBarFields},
-    {kCmdFieldsOfObject, &TWayfenAppCommands::OpenObjectFields},
-    {kCmdSkins, &TWayfenAppCommands::OpenSkinManager},
-    {kCmdHardwareKeys, &TWayfenAppCommands::OpenKeysSelector},
-    {kCmdInterfaceStatus, &TWayfenAppCommands::OpenInterfaceStatus},
-    {kCmdLogIn, &TWayfenAppCommands::OpenLoginPage},
-    {kCmdAccounts, &TWayfenAppCommands::OpenCredentials},
-    // What the map view runs.
-    {kCmdDayNight, &TWayfenAppCommands::BusyMapCommand},
-    {kCmdOnRoadOffRoad, &TWayfenAppCommands::BusyMapCommand},
-    {kCmdSaveTrack, &TWayfenAppCommands::ShowObjectText},
-    {kCmdGoHome, &TWayfenAppCommands::GoHome},
-    {kCmdRouteHere, &TWayfenAppCommands::RouteHere},
-    {kCmdSwitchOff, &TWayfenAppCommands::SwitchOff},
-    {kCmdMapTools, &TWayfenAppCommands::MapTools},
-    {kCmdShareScreenshot, &TWayfenAppCommands::ShareScreenshot},
-    {kCmdMenu, &TWayfenAppCommands::MenuKey},
-    {kCmdPagedMenu, &TWayfenAppCommands::MenuKey},
-    {kCmdMainMenu, &TWayfenAppCommands::MainMenu},
-    // Pages that first need map data or a home.
-    {kCmdFindAddress, &TWayfenAppCommands::OpenAddressPage},
-    {kCmdAddressDestination, &TWayfenAppCommands::OpenAddressPage},
-    {kCmdChooseOnMap, &TWayfenAppCommands::OpenChooseWithMapPage},
-    {kCmdDestinationOnMap, &TWayfenAppCommands::OpenChooseWithMapPage},
-    {kCmdGoByCourseAndDistance, &TWayfenAppCommands::OpenCourseAndDistancePage},
-    {kCmdItinerary, &TWayfenAppCommands::OpenItinerary},
-    {kCmdRouteSimulator, &TWayfenAppCommands::OpenRouteSimulator},
-    {kCmdFindPointOfInterest, &TWayfenAppCommands::OpenPoiList},
-    {kCmdFindPlaceName, &TWayfenAppCommands::OpenPoiNameSearch},
-    {kCmdShowHome, &TWayfenAppCommands::CheckHome},
-    {kCmdPhotos, &TWayfenAppCommands::OpenPhotoFolder},
-    // The place pages.
-    {kCmdHistory, &TWayfenAppCommands::OpenHistoric},
-    {kCmdMyDestinations, &TWayfenAppCommands::OpenMyDestinations},
-    {kCmdManageDestinations, &TWayfenAppCommands::OpenDestinationsManager},
-    {kCmdManageMyDestinations, &TWayfenAppCommands::OpenDestinationsManager},
-    {kCmdNewDestination, &TWayfenAppCommands::OpenNewDestination},
-    {kCmdNearbyPointsOfInterest, &TWayfenAppCommands::OpenPoiList},
-    // The tool-bar and receiver pages.
-    {kCmdSatellites, &TWayfenAppCommands::OpenSatellitesPage},
-    {kCmdToolBarButtons, &TWayfenAppCommands::OpenToolbarSelector},
-    {kCmdTrackProfile, &TWayfenAppCommands::OpenTrackGraph},
-    {kCmdRouteProfile, &TWayfenAppCommands::OpenTrackGraph},
-    // The data tree, the properties page and the show-in-map page.
-    {kCmdData, &TWayfenAppCommands::OpenDataTree},
-    {kCmdWaypoints, &TWayfenAppCommands::OpenDataTree},
-    {kCmdTracks, &TWayfenAppCommands::OpenDataTree},
-    {kCmdRoutes, &TWayfenAppCommands::OpenDataTree},
-    {kCmdMaps, &TWayfenAppCommands::OpenDataTree},
-    {kCmdPointsOfInterest, &TWayfenAppCommands::OpenDataTree},
-    {kCmdFilter, &TWayfenAppCommands::FilterDataTree},
-    {kCmdProperties, &TWayfenAppCommands::OpenObjectProperties},
-    {kCmdTrackProperties, &TWayfenAppCommands::OpenObjectProperties},
-    {kCmdRouteProperties, &TWayfenAppCommands::OpenObjectProperties},
-    {kCmdWaypointProperties, &TWayfenAppCommands::OpenObjectProperties},
-    {kCmdMapProperties, &TWayfenAppCommands::OpenObjectProperties},
-    {kCmdShowOnMap, &TWayfenAppCommands::ShowSelectedInMap},
-    {kCmdZoomToIt, &TWayfenAppCommands::ShowSelectedInMap},
-    // The trip pages and the small map pages.
-    {kCmdTripLog, &TWayfenAppCommands::OpenTripPage},
-    {kCmdDestination, &TWayfenAppCommands::OpenTripPage},
-    {kCmdWeather, &TWayfenAppCommands::OpenTripPage},
-    {kCmdWhereAmI, &TWayfenAppCommands::OpenTripPage},
-    {kCmdRadars, &TWayfenAppCommands::OpenTripPage},
-    // The settings pages and the current track.
-    {kCmdSettings, &TWayfenAppCommands::OpenSettings},
-    {kCmdMapSettings, &TWayfenAppCommands::OpenSettings},
-    {kCmdGpsSettings, &TWayfenAppCommands::OpenSettings},
-    {kCmdBrightness, &TWayfenAppCommands::ShowDeviceSettings},
-    {kCmdAudio, &TWayfenAppCommands::ShowDeviceSettings},
-    {kCmdAutonomy, &TWayfenAppCommands::ShowDeviceSettings},
-    {kCmdCurrentTrack, &TWayfenAppCommands::ShowCurrentTrack},
 };
+
+bool TWayfenAppCommands::NothingDone(int&) {
+  return true;
+}
 
 TWayfenAppCommands::Handler TWayfenAppCommands::HandlerOf(int id) {
   for (const Row& row : kRows) {

@@ -114,6 +114,10 @@ int AppHookTouchWhileLocked(void* user) {
   return App(user).ExecuteAppCommand(kCmdLockedInput, nullptr, -1, nullptr);
 }
 
+int AppHookRunsWhileLocked(void*, const DString& command) {
+  return TWayfenApp::CommandTextRunsWhileLocked(command) ? 1 : 0;
+}
+
 void AppHookSaveWindowPlacement(void* user, int screenMode, int x, int y, int width, int height) {
   if (!TThreadITV::VerifyInMainThreadNow()) return;
   DString text;
@@ -157,6 +161,7 @@ void TWayfenApp::ConnectHooks() {
   h.createUserControl = &AppHookCreateUserControl;
   h.engineCommand = &AppHookEngineCommand;
   h.touchWhileLocked = &AppHookTouchWhileLocked;
+  h.runsWhileLocked = &AppHookRunsWhileLocked;
   h.saveWindowPlacement = &AppHookSaveWindowPlacement;
   h.saveDisplayOrientation = &AppHookSaveDisplayOrientation;
 }

@@ -27,6 +27,7 @@ TPDAUIEngineElement* AppHookCreateUserControl(void* user, const DString& tag);
 void AppHookEngineCommand(void* user, const DString& name, const DString& argument, int elapsed,
                           uint8_t* result, void* data);
 int AppHookTouchWhileLocked(void* user);
+int AppHookRunsWhileLocked(void* user, const DString& command);
 void AppHookSaveWindowPlacement(void* user, int screenMode, int x, int y, int width, int height);
 void AppHookSaveDisplayOrientation(void* user, int rotation, int n);
 // The value the configuration keeps for a display angle: 1 for 90, 2 for

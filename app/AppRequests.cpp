@@ -90,6 +90,11 @@ int TWayfenApp::ShowMessageBox(const char* text, const char* title, int flags, i
   return result;
 }
 
+int TWayfenApp::ShowMessageBox(const char* text, const char* title, const TMessageBoxOptions& o) {
+  return ShowMessageBox(text, title, o.flags, o.seconds, o.record, o.replyName, o.yesEvent, o.yesArgument,
+                        o.cancelEvent, o.cancelArgument);
+}
+
 int TWayfenApp::ShowAlertBox(const char* title, const char* value, const char* text, int kind) {
   DString log("=> ShowAlertBox ");
   log << Safe(title) << " value " << Safe(value) << " tipo " << kind << "\n";

@@ -65,7 +65,11 @@ void TWayfenApp::MatchMenusToSkin() {
 
 int TWayfenApp::ChangeUITheme(const char* themeName) {
   themeOverride = themeName != nullptr ? themeName : "";
-  if (uiEngine != nullptr) uiEngine->PostEvent(TPDAUIEngineCommand(nullptr, "ZunteEngCommand:169"));
+  if (uiEngine != nullptr) {
+    DString reload("ZunteEngCommand:");
+    reload << kCmdReloadSkin;
+    uiEngine->PostEvent(TPDAUIEngineCommand(nullptr, reload.Get_str()));
+  }
   return 1;
 }
 

@@ -29,6 +29,43 @@ class TElementoGPS;
 struct TCallbackZunte;
 struct TOpenFileNameZunte;
 
+// A message box's flags, countdown and events by name, for
+// `TWayfenApp::ShowMessageBox`. The texts are the caller's and must live
+// until the call returns; null stands for an empty text.
+struct TMessageBoxOptions {
+  // The caller goes on at once and hears the answer through the events.
+  static constexpr int kNoWait = 0x1000;
+  // The box also closes once external power comes back.
+  static constexpr int kUntilPowerBack = 0x4000;
+  // The box asks a question with yes and no.
+  static constexpr int kQuestion = 0x1;
+
+  TMessageBoxOptions(int boxFlags, int countdownSeconds) : flags(boxFlags), seconds(countdownSeconds) {}
+  TMessageBoxOptions& Reply(const char* name) {
+    replyName = name;
+    return *this;
+  }
+  TMessageBoxOptions& OnYes(const char* event, const char* argument = nullptr) {
+    yesEvent = event;
+    yesArgument = argument;
+    return *this;
+  }
+  TMessageBoxOptions& OnCancel(const char* event, const char* argument = nullptr) {
+    cancelEvent = event;
+    cancelArgument = argument;
+    return *this;
+  }
+
+  int flags;
+  int seconds;
+  const TCallbackZunte* record = nullptr;
+  const char* replyName = nullptr;
+  const char* yesEvent = nullptr;
+  const char* yesArgument = nullptr;
+  const char* cancelEvent = nullptr;
+  const char* cancelArgument = nullptr;
+};
+
 class TWayfenApp {
  public:
   TWayfenApp();
@@ -46,6 +83,8 @@ class TWayfenApp {
                              const TCallbackZunte* record, const char* replyName,
                              const char* yesEvent = nullptr, const char* yesArgument = nullptr,
                              const char* cancelEvent = nullptr, const char* cancelArgument = nullptr);
+  // The same with the options by name.
+  int ShowMessageBox(const char* text, const char* title, const TMessageBoxOptions& options);
   virtual int ShowAlertBox(const char* title, const char* value, const char* text, int kind);
   virtual int ShowProperties(TElementoGPS* object, int mode, TPDAUIEngineCommand* reply,
                              const char* title);
@@ -91,6 +130,11 @@ class TWayfenApp {
                         intptr_t extra1 = 0, intptr_t extra2 = 0, TPDAUIEngineElementBox* host = nullptr,
                         intptr_t extra3 = 0);
   void PostEngineCommand(const TCommandZuntemapadv& record);
+  // The one list of the commands that still run while the keys are locked,
+  // by id and by command text ("ZunteEngCommand:" + id [+ "," ...]); the UI
+  // engine asks through its hook for the keys' commands.
+  static bool RunsWhileLocked(int id);
+  static bool CommandTextRunsWhileLocked(const DString& text);
   void OnEngineCommand(const DString& name, const DString& argument, int value, uint8_t* handled,
                        void* element);
   void BroadcastDataModified(void* element, int flags);

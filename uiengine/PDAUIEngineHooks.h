@@ -37,6 +37,9 @@ struct TPDAUIEngineHooks {
   void (*engineCommand)(void* user, const DString& name, const DString& argument, int elapsed,
                         uint8_t* result, void* data) = nullptr;
   int (*touchWhileLocked)(void* user) = nullptr;
+  // Non-zero when a key's command text still runs while the keys are
+  // locked; the application keeps that list. Without the hook none runs.
+  int (*runsWhileLocked)(void* user, const DString& command) = nullptr;
   void (*saveWindowPlacement)(void* user, int screenMode, int x, int y, int width,
                               int height) = nullptr;
   void (*saveDisplayOrientation)(void* user, int rotation, int n) = nullptr;

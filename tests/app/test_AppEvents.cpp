@@ -1,9 +1,13 @@
 #include "AppCallbacks.h"
 #include "AppTesting.h"
+#include "ComandasZuntemap.h"
 #include "TestPeer.h"
 #include "ThreadITV.h"
 #include "VisorPocket.h"
+#include "zw_display.h"
+#include "pages/dialogs/PageBlocker.h"
 #include "pages/dialogs/PageMessageBox.h"
+#include "pages/dialogs/PageUIEngineStatus.h"
 #include "pages/map/PageMain.h"
 
 
@@ -244,4 +248,73 @@ TEST_F(AppTest, TheMainPageStaysTheApplicationsWhenItClosesAndShowsAgain) {
   // The application deletes it once, as it goes.
   app.reset();
   EXPECT_FALSE(alive.PageAlive());
+}
+
+// The commands that still run over locked keys are one list, asked the same
+// by a command text and by a key's command.
+TEST_F(AppTest, TheLockListIsOneAndAnswersIdsAndCommandTexts) {
+  struct Case {
+    const char* text;
+    bool runs;
+  };
+  const Case cases[] = {{"ZunteEngCommand:548", true},     {"ZunteEngCommand:549", true},
+                        {"ZunteEngCommand:551", true},     {"ZunteEngCommand:577", true},
+                        {"ZunteEngCommand:2439", true},    {"ZunteEngCommand:3221", true},
+                        {"ZunteEngCommand:551,text", true}, {"ZunteEngCommand:12", false},
+                        {"ZunteEngCommand:680", false},    {"ZunteEngCommand:551x", false},
+                        {"ZunteEngCommand:", false},       {"551", false},
+                        {"scrollUp", false},               {"", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(TWayfenApp::CommandTextRunsWhileLocked(DString(c.text)), c.runs);
+  }
+  EXPECT_TRUE(TWayfenApp::RunsWhileLocked(kCmdLockKeys));
+  EXPECT_FALSE(TWayfenApp::RunsWhileLocked(kCmdLowStorage));
+}
+
+TEST_F(AppTest, OverLockedKeysOnlyTheListedCommandsRunByEventAndByKey) {
+  Start();
+  ASSERT_EQ(started, 1);
+  Engine().locked = 1;
+  const int pages = Engine().PageCount();
+  // The engine-command road: 680 (a warning box) is refused, 577 (the UI
+  // engine's status) runs.
+  uint8_t handled = 7;
+  app->OnEngineCommand(DString("ZunteEngCommand:680,refused"), DString(), 0, &handled, nullptr);
+  EXPECT_EQ(handled, 7);
+  EXPECT_EQ(Engine().PageCount(), pages);
+  app->OnEngineCommand(DString("ZunteEngCommand:577"), DString(), 0, &handled, nullptr);
+  EXPECT_EQ(handled, 1);
+  ASSERT_NE(dynamic_cast<TPageUIEngineStatus*>(Engine().TopPage()), nullptr);
+  Engine().TopPage()->Close(0);
+  Pump(100);
+  ASSERT_EQ(Engine().PageCount(), pages);
+
+  // The keys' road: the same two commands on two keys.
+  constexpr int kRefusedKey = 0x7A;
+  constexpr int kListedKey = 0x7B;
+  const struct {
+    int key;
+    const char* command;
+  } keys[] = {{kRefusedKey, "ZunteEngCommand:680,refused"}, {kListedKey, "ZunteEngCommand:577"}};
+  for (const auto& k : keys) {
+    TPDAUIEngineKeysManager::TKeyDefinition definition;
+    definition.key = k.key;
+    definition.when = TPDAUIEngineKeysManager::kPress;
+    definition.command = k.command;
+    Engine().keysManager.definitions.Insert(definition);
+  }
+  zw_display::KeyDown(app->mainWindow, kRefusedKey);
+  zw_display::KeyUp(app->mainWindow, kRefusedKey);
+  Pump(150);
+  // Refused: no warning box; the locked keys' notice instead.
+  EXPECT_EQ(dynamic_cast<TPageMessageBox*>(Engine().TopPage()), nullptr);
+  auto* notice = dynamic_cast<TPageBlocker*>(Engine().TopPage());
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->GetMode(), TPageBlocker::kNotice);
+  EXPECT_EQ(Engine().locked, 1);
+  zw_display::KeyDown(app->mainWindow, kListedKey);
+  zw_display::KeyUp(app->mainWindow, kListedKey);
+  Pump(150);
+  EXPECT_NE(dynamic_cast<TPageUIEngineStatus*>(Engine().TopPage()), nullptr);
 }

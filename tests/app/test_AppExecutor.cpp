@@ -9,6 +9,7 @@
 #include "AppCommands.h"
 #include "AppTesting.h"
 #include "ComandasZuntemap.h"
+#include "TestPeer.h"
 #include "GeoCode.h"
 #include "VisorPocket.h"
 #include "pages/dialogs/PageBlocker.h"
@@ -940,5 +941,41 @@ TEST_F(AppTest, EveryPageACommandOpensTakesATapAndEscape) {
       ASSERT_GT(Engine().PageCount(), 0);
       if (Engine().shuttingDown) return;
     }
+  }
+}
+
+// The warnings' boxes carry their countdown, their power rule and the
+// switch-off event where each warning puts it.
+TEST_F(AppTest, TheWarningBoxesCarryTheirCountdownsAndTheSwitchOffEvent) {
+  Start();
+  ASSERT_EQ(started, 1);
+  app->engineInterface.Config().warningSwitch1.SetValor(true);
+  app->engineInterface.Config().warningSwitch2.SetValor(false);
+  struct Case {
+    int id;
+    int seconds;
+    bool untilPowerBack;
+    bool replySwitchesOff;
+    bool cancelSwitchesOff;
+  };
+  const Case cases[] = {{kCmdPowerLost, 1800, true, false, true},
+                        {kCmdAlarm, 10, false, true, false},
+                        {kCmdPowerWarning, 10, true, true, false},
+                        {kCmdLowStorage, 0, false, false, false}};
+  DString switchOff("ZunteEngCommand:");
+  switchOff << kCmdSwitchOff;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    app->ExecuteAppCommand(c.id, nullptr, -1, "low");
+    auto* box = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->modalBox, 0);
+    EXPECT_EQ(TTestPeer::SecondsLeft(*box), c.seconds);
+    EXPECT_EQ(box->closeOnExternalPower, c.untilPowerBack ? 1 : 0);
+    EXPECT_STREQ(box->returnEvent.name.Get_str(), c.replySwitchesOff ? switchOff.Get_str() : "");
+    EXPECT_STREQ(box->cancelEvent.Get_str(), c.cancelSwitchesOff ? switchOff.Get_str() : "");
+    EXPECT_STREQ(box->yesEvent.Get_str(), "");
+    box->Close(0);
+    Pump(100);
   }
 }

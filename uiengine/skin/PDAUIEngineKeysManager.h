@@ -110,6 +110,8 @@ class TPDAUIEngineKeysManager {
   bool HasPressedTwin(const TKeyDefinition& definition) const;
   bool AllowedHere(const TKeyDefinition& definition) const;
   bool Fire(const TKeyDefinition& definition, TKeyPressed& pressed, uint32_t now, bool& stop);
+  // Whether the application lets the command run while the keys are locked.
+  bool RunsWhileLocked(const DString& command) const;
   bool RunOnPage(const DString& command, uint32_t elapsed);
   bool SendKey(TPDAUIEngineElement* target, int key);
 

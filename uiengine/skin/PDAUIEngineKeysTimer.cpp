@@ -6,20 +6,6 @@
 #include "PDAUIEngineKeyCodes.h"
 #include "skin/PDAUIEngineKeysManager.h"
 
-namespace {
-
-const char* const kUnlockedCommands[] = {"ZunteEngCommand:551", "ZunteEngCommand:549", "ZunteEngCommand:577",
-                                         "ZunteEngCommand:548", "ZunteEngCommand:2439"};
-
-bool RunsWhileLocked(const DString& command) {
-  for (const char* c : kUnlockedCommands) {
-    if (command.Strcmp(c) == 0) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 bool TPDAUIEngineKeysManager::HasPressedTwin(const TKeyDefinition& definition) const {
   for (int i = 0; i < definitions.Count(); ++i) {
     const TKeyDefinition* d = definitions.At(i);
@@ -98,6 +84,11 @@ bool TPDAUIEngineKeysManager::Fire(const TKeyDefinition& definition, TKeyPressed
     engine->hooks.engineCommand(engine->hooks.userData, command, aux, static_cast<int>(elapsed), &handled, nullptr);
   }
   return true;
+}
+
+bool TPDAUIEngineKeysManager::RunsWhileLocked(const DString& command) const {
+  const TPDAUIEngineHooks& hooks = engine->hooks;
+  return hooks.runsWhileLocked != nullptr && hooks.runsWhileLocked(hooks.userData, command) != 0;
 }
 
 bool TPDAUIEngineKeysManager::RunOnPage(const DString& command, uint32_t elapsed) {

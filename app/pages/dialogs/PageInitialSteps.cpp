@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "AppCommands.h"
+#include "ComandasZuntemap.h"
 #include "GeoCode.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineEventName.h"
@@ -115,7 +116,7 @@ bool TPageInitialSteps::RunStep(TPDAUIEngineCommand& event) {
   } else if (Is(event, "stepLoginMyWayfen")) {
     Watch watch(this);
     if (config.loginOnStart.IsOn() && (view == nullptr || !view->IsPushStart())) {
-      app->ExecuteAppCommand(200, nullptr, -1, nullptr);
+      app->ExecuteAppCommand(kCmdLoginMyWayfen, nullptr, -1, nullptr);
     }
     if (watch.PageAlive()) Send("nextStep");
   } else if (Is(event, "stepWaitForDefaultData")) {
@@ -123,7 +124,7 @@ bool TPageInitialSteps::RunStep(TPDAUIEngineCommand& event) {
     Send("nextStep");
   } else if (Is(event, "stepShowSelectCategoriesFilter")) {
     TPDAUIEngineCommand reply(this, "stepShowSelectCategoriesFilterEnd");
-    app->ExecuteAppCommand(561, &reply, -1, "catfilters");
+    app->ExecuteAppCommand(kCmdMapSettings, &reply, -1, "catfilters");
   } else if (Begins(event.name, "stepNavigateTo:")) {
     NavigateTo(After(event.name, "stepNavigateTo:"));
   } else {
@@ -236,5 +237,5 @@ void TPageInitialSteps::NavigateTo(const DString& which) {
     return;
   }
   TPDAUIEngineCommand reply(this, "stepNavigateToEnd");
-  app->ExecuteAppCommand(2480, &reply, -1, target.Get_str());
+  app->ExecuteAppCommand(kCmdNavigateTo, &reply, -1, target.Get_str());
 }

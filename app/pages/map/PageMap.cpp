@@ -5,6 +5,7 @@
 
 #include "CamposGlobal.h"
 #include "Comandas.h"
+#include "ComandasZuntemap.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineSkinSettings.h"
 #include "PageMain.h"
@@ -55,11 +56,11 @@ const ElementId kElementIds[TPageMap::kElementCount] = {
 
 void FillInferiorList(TVectorComandas& list) {
   list.Vacia();
-  list.Anyade_Comanda(3007, false, nullptr, nullptr, nullptr, -1, "miniMenuCommand3007");
-  list.Anyade_Comanda(2480, false, "/start", nullptr, nullptr, -1, "miniMenuCommand2480");
-  list.Anyade_Comanda(193, false, nullptr, nullptr, nullptr, -1, "miniMenuCommand193");
-  list.Anyade_Comanda(202, false, nullptr, nullptr, nullptr, -1, "miniMenuCommand202");
-  list.Anyade_Comanda(12, false, nullptr, nullptr, nullptr, -1, "miniMenuCommand12");
+  list.Anyade_Comanda(kCmdPagedMenu, false, nullptr, nullptr, nullptr, -1, "miniMenuCommand3007");
+  list.Anyade_Comanda(kCmdNavigateTo, false, "/start", nullptr, nullptr, -1, "miniMenuCommand2480");
+  list.Anyade_Comanda(kCmdDataPages, false, nullptr, nullptr, nullptr, -1, "miniMenuCommand193");
+  list.Anyade_Comanda(kCmdTrackActivate, false, nullptr, nullptr, nullptr, -1, "miniMenuCommand202");
+  list.Anyade_Comanda(kCmdMenu, false, nullptr, nullptr, nullptr, -1, "miniMenuCommand12");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ComandasZuntemap.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineSkinSettings.h"
 #include "PageMain.h"
@@ -36,7 +37,6 @@ class TPageMapEvents {
   };
   static const Row kRows[];
   static const PrefixRow kPrefixRows[];
-  static constexpr int kCommandQuit = 506;
 
   // Runs command id through the application; its result.
   static int Run(TPageMap& page, int id, const char* reply = nullptr, int32_t last = -1,
@@ -110,7 +110,7 @@ class TPageMapEvents {
       page.Close(1);
       return;
     }
-    if (event.x != kCommandQuit) {
+    if (event.x != kCmdQuit) {
       TPDAUIEngineElementPage::Watch alive(&page);
       page.RefreshControls();
       if (!alive.PageAlive()) return;
@@ -119,7 +119,7 @@ class TPageMapEvents {
       return;
     }
     TVisor_ZuntemapPocket* visor = page.app->engineInterface.visor;
-    if (visor == nullptr || !visor->CompruebaComanda(1, kCommandQuit)) return;
+    if (visor == nullptr || !visor->CompruebaComanda(1, kCmdQuit)) return;
     page.app->engineInterface.RegistraGPS2("----> SHUTDOWN TPageMap::OnCommand menuItemClickedEnd", true);
     page.engine->Shutdown();
     page.Close(1);
@@ -173,7 +173,7 @@ class TPageMapEvents {
         page.Send("showMenu");
         break;
       case 1:
-        Run(page, 193);
+        Run(page, kCmdDataPages);
         break;
       case 2:
         page.engine->OpenPage(new TPageMapToolbar(page.app, page.MainToolBarList()));
@@ -210,7 +210,7 @@ class TPageMapEvents {
   }
   static void ChangeMode3D(TPageMap& page) {
     TPDAUIEngineElementPage::Watch alive(&page);
-    if (Run(page, 269) == 0 || !alive.PageAlive()) return;
+    if (Run(page, kCmdView3D) == 0 || !alive.PageAlive()) return;
     page.RefreshControls();
     if (!alive.PageAlive()) return;
     if (page.Shown(TPageMap::kBtn3D) || page.Shown(TPageMap::kBtn3DPlus)) {
@@ -222,7 +222,7 @@ class TPageMapEvents {
   }
   static void ChangeOnRoad(TPageMap& page) {
     TPDAUIEngineElementPage::Watch alive(&page);
-    if (Run(page, 276) == 0 || !alive.PageAlive()) return;
+    if (Run(page, kCmdOnRoadOffRoad) == 0 || !alive.PageAlive()) return;
     Message(page, page.app->engineInterface.Config().roadMode.GetValor() == 1 ? "{G166}" : "{G167}");
     page.Reload(0, 0);
   }
@@ -230,7 +230,7 @@ class TPageMapEvents {
     page.CloseAllPopups();
     TVisor_ZuntemapPocket* visor = page.app->engineInterface.visor;
     if (visor == nullptr) return;
-    if (CommandChecked(page, 130) && page.gadget != nullptr) {
+    if (CommandChecked(page, kCmdMapMode) && page.gadget != nullptr) {
       const TPointIG point = visor->pointerPos;
       const int gx = point.x - page.gadget->screenRect.left;
       const int gy = point.y - page.gadget->screenRect.top;
@@ -239,15 +239,15 @@ class TPageMapEvents {
       page.gadget->OnMouseUp(gx, gy, 0, handled);
       return;
     }
-    RunOnVisor(page, 130);
+    RunOnVisor(page, kCmdMapMode);
     page.Invalidate();
   }
   static void TrackPause(TPageMap& page) {
     TPDAUIEngineElementPage::Watch alive(&page);
-    Run(page, 292);
+    Run(page, kCmdTrackPause);
     if (!alive.PageAlive()) return;
     if (TPDAUIEngineElement* button = page.Element(TPageMap::kBtnTrackPause)) {
-      button->SetChecked(CommandChecked(page, 292, "0"));
+      button->SetChecked(CommandChecked(page, kCmdTrackPause, "0"));
       const bool recording = page.app->engineInterface.Config().trackLogStatus.GetValor() != 0;
       button->SetAttribute("image", recording ? "pageStatusTrackPause" : "pageStatusTrackPlay");
     }
@@ -271,11 +271,11 @@ class TPageMapEvents {
   static void OpenRecentFile(TPageMap& page, TPDAUIEngineCommand& event) {
     const int n = std::atoi(event.name.Get_str() + 14);
     TPDAUIEngineElementPage::Watch alive(&page);
-    if (Run(page, 510 + n) != 0 && alive.PageAlive()) Refresh(page);
+    if (Run(page, kCmdRecentFile + n) != 0 && alive.PageAlive()) Refresh(page);
   }
   static void Cancel(TPageMap& page) {
-    if (CommandChecked(page, 130)) {
-      RunOnVisor(page, 130);
+    if (CommandChecked(page, kCmdMapMode)) {
+      RunOnVisor(page, kCmdMapMode);
     } else {
       page.Send("changeAutoCenter");
     }
@@ -285,7 +285,7 @@ class TPageMapEvents {
     if (!iface.SetVideoPowerOnIfOff()) {
       iface.CancelPowerOff(static_cast<WPARAM>(event.y), static_cast<LPARAM>(event.x));
     } else {
-      Run(page, kCommandQuit);
+      Run(page, kCmdQuit);
     }
   }
   static void Dispatch(TPageMap& page, TPDAUIEngineCommand& event) {
@@ -330,19 +330,19 @@ const TPageMapEvents::Row TPageMapEvents::kRows[] = {
        p.engine->quickRepaint = 0;
        p.Invalidate();
      }},
-    {"zoomIn", [](TPageMap& p, TPDAUIEngineCommand& e) { Zoom(p, e, 101); }},
-    {"zoomOut", [](TPageMap& p, TPDAUIEngineCommand& e) { Zoom(p, e, 102); }},
+    {"zoomIn", [](TPageMap& p, TPDAUIEngineCommand& e) { Zoom(p, e, kCmdZoomIn); }},
+    {"zoomOut", [](TPageMap& p, TPDAUIEngineCommand& e) { Zoom(p, e, kCmdZoomOut); }},
     {"change3Dmode", [](TPageMap& p, TPDAUIEngineCommand&) { ChangeMode3D(p); }},
     {"changeNightDay", [](TPageMap& p, TPDAUIEngineCommand&) {
        TPDAUIEngineElementPage::Watch alive(&p);
-       if (Run(p, 129) != 0 && alive.PageAlive()) p.Reload(0, 0);
+       if (Run(p, kCmdDayNight) != 0 && alive.PageAlive()) p.Reload(0, 0);
      }},
     {"changePanningRotating", [](TPageMap& p, TPDAUIEngineCommand&) {
-       p.Send(CommandChecked(p, 105) ? "changeRotating" : "changePanning");
+       p.Send(CommandChecked(p, kCmdMoveMap) ? "changeRotating" : "changePanning");
      }},
-    {"changePanning", [](TPageMap& p, TPDAUIEngineCommand&) { RunWithMessage(p, 105, "{H170}"); }},
-    {"changeRotating", [](TPageMap& p, TPDAUIEngineCommand&) { RunWithMessage(p, 142, "{H169}"); }},
-    {"changeAutoCenter", [](TPageMap& p, TPDAUIEngineCommand&) { RunWithMessage(p, 2512, "{R153}"); }},
+    {"changePanning", [](TPageMap& p, TPDAUIEngineCommand&) { RunWithMessage(p, kCmdMoveMap, "{H170}"); }},
+    {"changeRotating", [](TPageMap& p, TPDAUIEngineCommand&) { RunWithMessage(p, kCmdRotateMap, "{H169}"); }},
+    {"changeAutoCenter", [](TPageMap& p, TPDAUIEngineCommand&) { RunWithMessage(p, kCmdAutoCentre, "{R153}"); }},
     {"changeMovingMapArrows", [](TPageMap& p, TPDAUIEngineCommand&) { MovingMapArrows(p); }},
     {"hideMainFotoView", [](TPageMap& p, TPDAUIEngineCommand&) {
        p.ShowFotoView(TStringNomFitx(""), DString(""), 0, 0);
@@ -358,15 +358,15 @@ const TPageMapEvents::Row TPageMapEvents::kRows[] = {
        p.Send("loadToolbarButtons");
        if (alive.PageAlive()) Refresh(p);
      }},
-    {"goHome", [](TPageMap& p, TPDAUIEngineCommand&) { RunWithMessage(p, 271, "{R109}"); }},
-    {"showPolivalentDatePage", [](TPageMap& p, TPDAUIEngineCommand&) { Run(p, 193); }},
-    {"showPolivalentDatePageFirst", [](TPageMap& p, TPDAUIEngineCommand&) { Run(p, 193, nullptr, -1, nullptr, 1); }},
+    {"goHome", [](TPageMap& p, TPDAUIEngineCommand&) { RunWithMessage(p, kCmdGoHome, "{R109}"); }},
+    {"showPolivalentDatePage", [](TPageMap& p, TPDAUIEngineCommand&) { Run(p, kCmdDataPages); }},
+    {"showPolivalentDatePageFirst", [](TPageMap& p, TPDAUIEngineCommand&) { Run(p, kCmdDataPages, nullptr, -1, nullptr, 1); }},
     {"showPolivalentDatePageLast", [](TPageMap& p, TPDAUIEngineCommand&) {
-       Run(p, 193, nullptr, -1, nullptr, 0, 1);
+       Run(p, kCmdDataPages, nullptr, -1, nullptr, 0, 1);
      }},
     {"viewTMCEvents", nullptr},
     {"viewRDSTuner", nullptr},
-    {"stopNavigation", [](TPageMap& p, TPDAUIEngineCommand&) { RunWithMessage(p, 235, "{R38}"); }},
+    {"stopNavigation", [](TPageMap& p, TPDAUIEngineCommand&) { RunWithMessage(p, kCmdStopNavigation, "{R38}"); }},
     {"muteOnOff", [](TPageMap& p, TPDAUIEngineCommand&) { Mute(p); }},
     {"changeOnRoadOffRoad", [](TPageMap& p, TPDAUIEngineCommand&) { ChangeOnRoad(p); }},
     {"loadToolbarButtons", [](TPageMap& p, TPDAUIEngineCommand&) { p.LoadToolBars(); }},
@@ -381,22 +381,22 @@ const TPageMapEvents::Row TPageMapEvents::kRows[] = {
     {"showMenu", [](TPageMap& p, TPDAUIEngineCommand&) { ShowMenu(p); }},
     {"showToolsMenu", [](TPageMap& p, TPDAUIEngineCommand&) { ShowToolsMenu(p); }},
     {"showToolsMenuEnd", nullptr},
-    {"showPageVolume", [](TPageMap& p, TPDAUIEngineCommand&) { Run(p, 562, "refresh"); }},
-    {"showSatellitesPage", [](TPageMap& p, TPDAUIEngineCommand&) { Run(p, 232, "showSatellitesPageEnd"); }},
+    {"showPageVolume", [](TPageMap& p, TPDAUIEngineCommand&) { Run(p, kCmdAudio, "refresh"); }},
+    {"showSatellitesPage", [](TPageMap& p, TPDAUIEngineCommand&) { Run(p, kCmdSatellites, "showSatellitesPageEnd"); }},
     {"showSatellitesPageEnd", [](TPageMap& p, TPDAUIEngineCommand&) { p.Send("refresh"); }},
     {"showStatusPage", [](TPageMap& p, TPDAUIEngineCommand&) {
-       if (p.app->engineInterface.Config().statusPage.GetValor() == 0) Run(p, 600, "showStatusPageEnd");
+       if (p.app->engineInterface.Config().statusPage.GetValor() == 0) Run(p, kCmdStatus, "showStatusPageEnd");
      }},
     {"showControlPage", [](TPageMap& p, TPDAUIEngineCommand&) {
        if (p.returnEvent.name.Length() == 0) {
-         Run(p, 615);
+         Run(p, kCmdControl);
          return;
        }
        TPDAUIEngineCommand reply(p.returnEvent);
-       p.app->ExecuteAppCommand(615, &reply, -1, nullptr);
+       p.app->ExecuteAppCommand(kCmdControl, &reply, -1, nullptr);
      }},
     {"showStatusPageEnd", [](TPageMap& p, TPDAUIEngineCommand&) { p.Send("refresh"); }},
-    {"showEventsTMCPage", [](TPageMap& p, TPDAUIEngineCommand&) { Run(p, 2522, "showEventsTMCEnd"); }},
+    {"showEventsTMCPage", [](TPageMap& p, TPDAUIEngineCommand&) { Run(p, kCmdTrafficEvents, "showEventsTMCEnd"); }},
     {"showEventsTMCEnd", [](TPageMap& p, TPDAUIEngineCommand&) { p.Send("refresh"); }},
     {"showGadgetVisor2DContextMenu", [](TPageMap& p, TPDAUIEngineCommand&) {
        if (!p.app->engineInterface.Config().mapTouch.IsOn()) return;
@@ -421,8 +421,8 @@ const TPageMapEvents::Row TPageMapEvents::kRows[] = {
      }},
     {"menuItemClicked", [](TPageMap& p, TPDAUIEngineCommand& e) { MenuItemClicked(p, e); }},
     {"menuItemClickedEnd", [](TPageMap& p, TPDAUIEngineCommand& e) { MenuItemClickedEnd(p, e); }},
-    {"trackStop", [](TPageMap& p, TPDAUIEngineCommand&) { RunWithMessage(p, 708, nullptr); }},
-    {"trackActivate", [](TPageMap& p, TPDAUIEngineCommand&) { RunWithMessage(p, 202, nullptr); }},
+    {"trackStop", [](TPageMap& p, TPDAUIEngineCommand&) { RunWithMessage(p, kCmdTrackEnd, nullptr); }},
+    {"trackActivate", [](TPageMap& p, TPDAUIEngineCommand&) { RunWithMessage(p, kCmdTrackActivate, nullptr); }},
     {"trackPause", [](TPageMap& p, TPDAUIEngineCommand&) { TrackPause(p); }},
     {"zunteEngine_datosModificados", [](TPageMap& p, TPDAUIEngineCommand&) { DataModified(p); }},
     {"cancel", [](TPageMap& p, TPDAUIEngineCommand&) { Cancel(p); }},
@@ -447,21 +447,21 @@ const TPageMapEvents::Row TPageMapEvents::kRows[] = {
      }},
     {"WM_ITV_RELOADMENU", [](TPageMap& p, TPDAUIEngineCommand&) { ReloadMenus(p); }},
     {"WM_CLOSE", [](TPageMap& p, TPDAUIEngineCommand& e) { CloseMessage(p, e); }},
-    {"WM_CLOSE_FORCE", [](TPageMap& p, TPDAUIEngineCommand& e) { Run(p, 675, nullptr, 0, nullptr, e.y, e.x); }},
-    {"WM_SD_CHANGED", [](TPageMap& p, TPDAUIEngineCommand& e) { Run(p, 2611, nullptr, 0, nullptr, e.y, e.x); }},
+    {"WM_CLOSE_FORCE", [](TPageMap& p, TPDAUIEngineCommand& e) { Run(p, kCmdSwitchOff, nullptr, 0, nullptr, e.y, e.x); }},
+    {"WM_SD_CHANGED", [](TPageMap& p, TPDAUIEngineCommand& e) { Run(p, kCmdStorageCardChanged, nullptr, 0, nullptr, e.y, e.x); }},
     {"switchMapView", [](TPageMap& p, TPDAUIEngineCommand& e) { SwitchMapView(p, e); }},
     {"centerOrShowDataPage", [](TPageMap& p, TPDAUIEngineCommand&) {
        if (p.Shown(TPageMap::kBtnAutoCenter)) {
          p.Send("changeAutoCenter");
        } else {
-         Run(p, 193);
+         Run(p, kCmdDataPages);
        }
      }},
     {nullptr, nullptr},
 };
 
 const TPageMapEvents::PrefixRow TPageMapEvents::kPrefixRows[] = {
-    {"showFileOpen", [](TPageMap& p, TPDAUIEngineCommand&) { Run(p, 554); }},
+    {"showFileOpen", [](TPageMap& p, TPDAUIEngineCommand&) { Run(p, kCmdOpenFile); }},
     {"openRecentFile", [](TPageMap& p, TPDAUIEngineCommand& e) { OpenRecentFile(p, e); }},
     {"bluetooth", nullptr},
     {nullptr, nullptr},

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "Campos.h"
+#include "ComandasZuntemap.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineLength.h"
 #include "PDAUIEngineSkinSettings.h"
@@ -114,7 +115,7 @@ void TPageMap::RefreshControls() {
 void TPageMap::RefreshZoomAndModes(bool& changed) {
   const bool repeat = app->engineInterface.Config().zoomRepeat.IsOn();
   const int zooms[2] = {kBtnZoomIn, kBtnZoomOut};
-  const int ids[2] = {101, 102};
+  const int ids[2] = {kCmdZoomIn, kCmdZoomOut};
   for (int i = 0; i < 2; ++i) {
     TPDAUIEngineElement* button = m_elements[zooms[i]];
     if (button == nullptr) continue;
@@ -128,7 +129,7 @@ void TPageMap::RefreshZoomAndModes(bool& changed) {
     SetShown(kBtn3D, mode == 1, changed);
     SetShown(kBtn3DPlus, mode == 2, changed);
   }
-  const CommandState autoCenter = StateOf(app, 2512);
+  const CommandState autoCenter = StateOf(app, kCmdAutoCentre);
   if (TPDAUIEngineElement* button = m_elements[kBtnAutoCenter]) {
     button->SetChecked(autoCenter.checked);
     button->SetEnabled(autoCenter.enabled);
@@ -154,11 +155,11 @@ void TPageMap::RefreshSpeedLock() {
     const DString second = engine->GetTranslatedText(DString("{R214}"));
     const DString third = engine->GetTranslatedText(DString("{R204}"));
     engine->lockText = lockText;
-    app->ExecuteAppCommand(551, nullptr, 0, message.Get_str(), reinterpret_cast<intptr_t>(lockText.Get_str()),
+    app->ExecuteAppCommand(kCmdLockKeys, nullptr, 0, message.Get_str(), reinterpret_cast<intptr_t>(lockText.Get_str()),
                            reinterpret_cast<intptr_t>(second.Get_str()), nullptr,
                            reinterpret_cast<intptr_t>(third.Get_str()));
   } else if (!over && engine->locked != 0 && engine->lockText.Strcmp(lockText.Get_str()) == 0) {
-    app->ExecuteAppCommand(547, nullptr, -1, nullptr);
+    app->ExecuteAppCommand(kCmdLockUnlock, nullptr, -1, nullptr);
   }
 }
 
@@ -324,7 +325,7 @@ void TPageMap::Paint(IDC& dc, int ox, int oy) {
 void TPageMap::RefreshTrack() {
   TPDAUIEngineElement* pause = m_elements[kBtnTrackPause];
   if (pause != nullptr) {
-    pause->SetChecked(StateOf(app, 292, "0").checked);
+    pause->SetChecked(StateOf(app, kCmdTrackPause, "0").checked);
     const bool recording = app->engineInterface.Config().trackLogStatus.GetValor() != 0;
     pause->SetAttribute("image", recording ? "pageStatusTrackPause" : "commonCommand453");
   }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Comandas.h"
+#include "ComandasZuntemap.h"
 #include "ConfigEngine.h"
 #include "PDAUIEngine.h"
 #include "VisorPocket.h"
@@ -52,11 +53,6 @@ void ReloadOrClose(TPDAUIEngineElementPage& page, const char* kind, void (*reloa
 
 namespace {
 
-// The route menu, and what leaving it after a command runs.
-constexpr int kCmdRouteMenu = 3006;
-constexpr int kCmdEndRouteMenu = 2462;
-constexpr int kCmdSwitchRoad = 276;
-constexpr int kCmdQuitProgram = 506;
 // The deepest title shown in the title path.
 constexpr int kLastTitle = 5;
 
@@ -147,7 +143,7 @@ class TCommandMenuEvents {
   }
 
   static void SetMode(TCommandMenuPage& page, bool onRoad) {
-    if (page.OnRoad() != onRoad) page.Run(kCmdSwitchRoad);
+    if (page.OnRoad() != onRoad) page.Run(kCmdOnRoadOffRoad);
   }
 
  private:
@@ -173,7 +169,7 @@ const TCommandMenuEvents::Row TCommandMenuEvents::kRows[] = {
     {"zunteEngine_datosModificados", DataModified},
     {"cancel", Cancel},
     {"showPageRadarsEnd", RadarsEnd},
-    {"quit", [](TCommandMenuPage& p, TPDAUIEngineCommand&) { p.Run(kCmdQuitProgram); }},
+    {"quit", [](TCommandMenuPage& p, TPDAUIEngineCommand&) { p.Run(kCmdQuit); }},
     {"returnToMap", ReturnToMap},
 };
 
@@ -322,7 +318,7 @@ void TCommandMenuPage::Run(int command) { app->ExecuteAppCommand(command, nullpt
 
 void TCommandMenuPage::LeaveRouteMenu() {
   if (m_path.empty() || !m_commandRan || m_path.back()->idComanda != kCmdRouteMenu) return;
-  Run(kCmdEndRouteMenu);
+  Run(kCmdRouteCheck);
 }
 
 bool TCommandMenuPage::OnRoad() const { return app->engineInterface.Config().roadMode.GetValor() == 1; }
@@ -332,6 +328,6 @@ DString TCommandMenuPage::Translated(const char* text) const { return engine->Ge
 bool TCommandMenuPage::ReloadsMenu(const TItemComanda& item, bool ran) const {
   if (!ran) return false;
   const int command = item.idComanda;
-  if (command == 129 || command == 276 || command == 595) return true;
-  return command == 566 && item.parametro.Strcmp("Windows|WindowsMenus_Rtng") == 0;
+  if (command == kCmdDayNight || command == kCmdOnRoadOffRoad || command == kCmdResetSettings) return true;
+  return command == kCmdSetting && item.parametro.Strcmp("Windows|WindowsMenus_Rtng") == 0;
 }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Comandas.h"
+#include "ComandasZuntemap.h"
 #include "ConfigEngine.h"
 #include "PDAUIEngine.h"
 #include "VisorPocket.h"
@@ -379,8 +380,8 @@ void TPageMenu::Run(int command) {
 }
 
 void TPageMenu::LeaveRouteMenu() {
-  if (m_path.empty() || !m_commandRan || m_path.back()->idComanda != 3006) return;
-  Run(2462);
+  if (m_path.empty() || !m_commandRan || m_path.back()->idComanda != kCmdRouteMenu) return;
+  Run(kCmdRouteCheck);
 }
 
 void TPageMenu::SetShown(int index, bool shown) {

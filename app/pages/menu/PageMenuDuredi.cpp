@@ -1,6 +1,7 @@
 #include "PageMenuDuredi.h"
 
 #include "Comandas.h"
+#include "ComandasZuntemap.h"
 #include "PDAUIEngine.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementBox.h"
@@ -114,7 +115,7 @@ void TPageMenuDuredi::BottomClicked(TPDAUIEngineCommand& event) {
 }
 
 void TPageMenuDuredi::SwitchMode(bool onRoad) {
-  if (OnRoad() != onRoad) Run(276);
+  if (OnRoad() != onRoad) Run(kCmdOnRoadOffRoad);
   if (m_menus.size() != 1) return;
   m_menus.back() = ChooseRootList();
   BuildMenuLevel(m_menus.back(), nullptr);

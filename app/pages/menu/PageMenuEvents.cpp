@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Comandas.h"
+#include "ComandasZuntemap.h"
 #include "ConfigEngine.h"
 #include "PDAUIEngine.h"
 #include "PageMenu.h"
@@ -55,7 +56,7 @@ class TPageMenuEvents {
   }
 
   static void SetMode(TPageMenu& page, bool onRoad) {
-    if (page.OnRoad() != onRoad) page.Run(276);
+    if (page.OnRoad() != onRoad) page.Run(kCmdOnRoadOffRoad);
   }
 
   static void NextScreen(TPageMenu& page, TPDAUIEngineCommand&) {
@@ -123,8 +124,8 @@ class TPageMenuEvents {
   // Commands after which the menu shows other lists or other names.
   static bool ReloadsMenu(const TItemComanda& item) {
     const int id = item.idComanda;
-    if (id == 129 || id == 276 || id == 595) return true;
-    return id == 566 && item.parametro.Strcmp("Windows|WindowsMenus_Rtng") == 0;
+    if (id == kCmdDayNight || id == kCmdOnRoadOffRoad || id == kCmdResetSettings) return true;
+    return id == kCmdSetting && item.parametro.Strcmp("Windows|WindowsMenus_Rtng") == 0;
   }
 };
 
@@ -138,7 +139,7 @@ const TPageMenuEvents::Row TPageMenuEvents::kRows[] = {
     {"zunteEngine_datosModificados", DataModified},
     {"cancel", Cancel},
     {"showPageRadarsEnd", RadarsEnd},
-    {"quit", [](TPageMenu& p, TPDAUIEngineCommand&) { p.Run(506); }},
+    {"quit", [](TPageMenu& p, TPDAUIEngineCommand&) { p.Run(kCmdQuit); }},
     {"returnToMap", ReturnToMap},
     {"pageSizeChanged", PageSizeChanged},
 };

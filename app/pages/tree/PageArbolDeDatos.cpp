@@ -27,7 +27,8 @@ constexpr int kKeyDown = 0x28;
 // The kind of a friend's chat list, whose tree offers the track-category filter.
 constexpr int kKindChatRoot = 26;
 // Commands after which the data tree is no place to stay.
-constexpr int kCommandsBackToFirst[] = {453, 758, 853, 3204};
+constexpr int kCommandsBackToFirst[] = {kCmdTreeBackToMap453, kCmdTreeBackToMap758, kCmdTreeBackToMap853,
+                                       kCmdFriendsWeb};
 // The context buttons go between the box's first two and last two children.
 constexpr int kFirstContextButton = 2;
 constexpr int kKeptButtons = 4;

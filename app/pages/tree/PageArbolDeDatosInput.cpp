@@ -18,7 +18,7 @@ namespace {
 const char kAvoidSingleClick[] = "avoidSingleClick";
 constexpr int kQueltEnter = -13;
 // A message box that does not wait, with OK.
-constexpr int kNoticeFlags = 4096;
+constexpr int kNoticeFlags = TMessageBoxOptions::kNoWait;
 constexpr int kNoticeSeconds = 1;
 // The find box filters from this many characters on.
 constexpr int kFindMinimum = 2;
@@ -147,8 +147,7 @@ void TPageArbolDeDatos::CheckToggled() {
     if (!filter.IsEmpty()) {
       filter = "";
       DString text = engine->GetTranslatedText(DString("{H313}"));
-      app->ShowMessageBox(text.Get_str(), "", kNoticeFlags, kNoticeSeconds, nullptr, nullptr, nullptr, nullptr,
-                          nullptr, nullptr);
+      app->ShowMessageBox(text.Get_str(), "", TMessageBoxOptions(kNoticeFlags, kNoticeSeconds));
       if (!alive.PageAlive()) return;
     }
   }
@@ -192,7 +191,6 @@ void TPageArbolDeDatos::ApplyFilter(const DString& text, bool tell) {
   if (lstItems != nullptr) lstItems->scrollBar.position = 0.0f;
   if (tell && !filter.IsEmpty()) {
     DString notice = engine->GetTranslatedText(DString("{H312}"));
-    app->ShowMessageBox(notice.Get_str(), "", kNoticeFlags, kNoticeSeconds, nullptr, nullptr, nullptr, nullptr,
-                        nullptr, nullptr);
+    app->ShowMessageBox(notice.Get_str(), "", TMessageBoxOptions(kNoticeFlags, kNoticeSeconds));
   }
 }

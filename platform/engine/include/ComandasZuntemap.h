@@ -37,6 +37,8 @@ enum TComandasZuntemap : int32_t {
   kCmdBrightness = 187,
   kCmdWhereAmI = 188,
   kCmdDataPages = 193,
+  kCmdLoginMyWayfen = 200,
+  kCmdTrackActivate = 202,
   kCmdInterfaceScale = 194,
   kCmdApplySetting = 197,
   kCmdRoadBookAlarm = 198,
@@ -71,6 +73,8 @@ enum TComandasZuntemap : int32_t {
   kCmdQuit = 506,
   kCmdToolBarButtons = 508,
   kCmdRecentFiles = 509,
+  // The recent files: the n-th is this id + n.
+  kCmdRecentFile = 510,
   kCmdLogIn = 545,
   kCmdHardwareKeys = 546,
   kCmdLockUnlock = 547,
@@ -81,6 +85,8 @@ enum TComandasZuntemap : int32_t {
   kCmdOpenFile = 554,
   kCmdMapSettings = 561,
   kCmdAudio = 562,
+  // Runs on the setting its argument names ("section|key").
+  kCmdSetting = 566,
   kCmdWindowMode = 564,
   kCmdInterfaceStatus = 577,
   kCmdTracks = 578,
@@ -98,6 +104,7 @@ enum TComandasZuntemap : int32_t {
   kCmdSwitchOff = 675,
   kCmdLowStorage = 680,
   kCmdRoutes = 702,
+  kCmdTrackEnd = 708,
   kCmdWaypointProperties = 751,
   kCmdTrackProfile = 755,
   kCmdMaps = 802,
@@ -124,6 +131,7 @@ enum TComandasZuntemap : int32_t {
   kCmdFieldSelector = 2464,
   kCmdItinerary = 2465,
   kCmdGoByCourseAndDistance = 2470,
+  kCmdNavigateTo = 2480,
   kCmdMapTools = 2486,
   kCmdFindPointOfInterest = 2508,
   kCmdAutoCentre = 2512,
@@ -154,4 +162,14 @@ enum TComandasZuntemap : int32_t {
   kCmdQuiet4524 = 4524,
   kCmdQuiet4525 = 4525,
   kCmdQuiet4526 = 4526,
+  // Commands of the data tree's objects after which the pages close down to
+  // the map.
+  kCmdTreeBackToMap453 = 453,
+  kCmdTreeBackToMap758 = 758,
+  kCmdTreeBackToMap853 = 853,
+  // Commands of the engine library that this program has no row for (the
+  // map view runs them) and that still run while the keys are locked.
+  kCmdWhileLocked2442 = 2442,
+  kCmdWhileLocked2550 = 2550,
+  kCmdWhileLocked3221 = 3221,
 };

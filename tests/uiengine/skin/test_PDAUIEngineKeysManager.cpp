@@ -65,6 +65,12 @@ int RecordLockedTouch(void* user) {
   return 0;
 }
 
+// The application's answer, here: only the keys lock's own command runs
+// over locked keys.
+int RunsWhileLockedIfItUnlocks(void*, const DString& command) {
+  return command.Strcmp("ZunteEngCommand:551") == 0 ? 1 : 0;
+}
+
 TKeyDefinition Definition(int key, int when, const char* command, const char* pages = "*") {
   TKeyDefinition d;
   d.key = key;
@@ -82,6 +88,7 @@ class Keys : public zw_uitest::EngineTest {
     engine->hooks.userData = &log;
     engine->hooks.engineCommand = &RecordCommand;
     engine->hooks.touchWhileLocked = &RecordLockedTouch;
+    engine->hooks.runsWhileLocked = &RunsWhileLockedIfItUnlocks;
     page = new KeyPage(engine.get(), "pageMain");
     page->onCommand = [this](TPDAUIEngineCommand& e) { elapsed.push_back(e.elapsed); };
     engine->OpenPage(page);
@@ -193,6 +200,12 @@ TEST_F(Keys, PagesEmptyCommandsAndTheLock) {
   Tap(kEnter, 10);
   EXPECT_EQ(log.commands, std::vector<std::string>({"ZunteEngCommand:551"}));
   EXPECT_EQ(log.lockedTouches, 1);
+  // Without the application's answer no command runs over locked keys.
+  engine->hooks.runsWhileLocked = nullptr;
+  log.commands.clear();
+  Tap(kEnter, 10);
+  EXPECT_TRUE(log.commands.empty());
+  EXPECT_EQ(log.lockedTouches, 2);
 }
 
 // A scroll bar that takes the arrow keys.

@@ -1,18 +1,60 @@
-// The commands of the data pages: the pages themselves, their editor and
-// the field chooser.
+// Data pages: the pages themselves, their editor, the field chooser and
+// the removal of a field from the pages' setting.
 #include "AppCommands.h"
-#include "ConfigEngine.h"
+
 #include "ElementoGPS.h"
 #include "PDAUIEngine.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
+#include "pages/data/DataPagesSetting.h"
 #include "pages/data/PagePolivalentData.h"
 #include "pages/data/PagePolivalentDataSelector.h"
 #include "pages/data/PagePolivalentDataSelectorField.h"
 
-void TWayfenAppCommands::OpenPageWithReply(TPDAUIEngineElementPage* page) {
-  if (m_reply != nullptr) page->returnEvent = *m_reply;
-  m_app.Engine()->OpenPage(page, m_host);
+namespace {
+
+DString JoinIds(const VectorS<DString>& ids, int field) {
+  DString joined;
+  bool first = true;
+  for (int i = 0; i < ids.Count(); ++i) {
+    const DString& id = *ids.At(i);
+    if (id.Length() > 0 && id.atoi() == field && id.FindChar('.') < 0) {
+      DString digits;
+      digits << field;
+      if (id.Strcmp(digits.Get_str()) == 0) continue;
+    }
+    if (!first) joined << ",";
+    joined << id;
+    first = false;
+  }
+  return joined;
+}
+
+DString RemoveFromEntry(const DString& entry, int field) {
+  VectorS<DString> ids(8, 8);
+  const int colon = entry.FindChar(':');
+  const DString list = colon >= 0 ? entry.SubString(colon + 1) : entry;
+  if (list.Length() > 0) list.Separa_En_Palabras(",", ids, -1, true);
+  DString result = colon >= 0 ? entry.SubString(0, colon + 1) : DString();
+  result << JoinIds(ids, field);
+  return result;
+}
+
+// The object kinds with field lists of their own.
+constexpr int kKindObjectLists17 = 17;
+
+}  // namespace
+
+DString RemoveFieldFromDataPages(const DString& value, int field) {
+  VectorS<DString> entries(8, 8);
+  value.Separa_En_Palabras(";", entries, -1, true);
+  DString text;
+  for (int i = 0; i < entries.Count(); ++i) {
+    if (i > 0) text << ";";
+    text << RemoveFromEntry(*entries.At(i), field);
+  }
+  text.Sustituye(";;", ";86;", false);
+  return text;
 }
 
 bool TWayfenAppCommands::OpenDataPages(int& result) {
@@ -43,17 +85,10 @@ bool TWayfenAppCommands::OpenFieldChooser(int&) {
 
 bool TWayfenAppCommands::OpenDataBarFields(int&) {
   TConfig& config = m_app.engineInterface.Config();
-  m_app.Engine()->OpenPage(new TPagePolivalentDataSelector(&m_app, &config.fieldList401Offered, &config.fieldList401),
-                           m_host);
+  m_app.Engine()->OpenPage(
+      new TPagePolivalentDataSelector(&m_app, &config.fieldList401Offered, &config.fieldList401), m_host);
   return true;
 }
-
-namespace {
-
-// The object kinds with field lists of their own.
-constexpr int kKindObjectLists17 = 17;
-
-}  // namespace
 
 // The fields of an object kind: the argument's kind, else the selected
 // object's; folders and chats share one pair of lists, kind 17 has its
@@ -76,5 +111,18 @@ bool TWayfenAppCommands::OpenObjectFields(int&) {
     offered = &config.fieldList2634Kind17Offered;
   }
   m_app.Engine()->OpenPage(new TPagePolivalentDataSelector(&m_app, offered, shown), m_host);
+  return true;
+}
+
+bool TWayfenAppCommands::RemoveDataField(int& result) {
+  // The same setting as the data pages that read it, saved safely: a
+  // failed save keeps the stored pages as they were.
+  const TDataPagesSetting pages(m_app);
+  const DString text = RemoveFieldFromDataPages(pages.Text(), static_cast<int>(m_extra2));
+  DString error;
+  if (!pages.Store(pages.Setting(), text, error)) pages.ShowSaveError(error);
+  m_app.BroadcastDataModified(nullptr, 0);
+  Answer(1);
+  result = 1;
   return true;
 }

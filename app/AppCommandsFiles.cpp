@@ -1,0 +1,38 @@
+// Files: the lists page, the save-files box and the list of an object's
+// elements.
+#include "AppCommands.h"
+
+#include "ComandasZuntemap.h"
+#include "PDAUIEngine.h"
+#include "VisorPocket.h"
+#include "WayfenApp.h"
+#include "pages/dialogs/PageInputSaveFiles.h"
+#include "pages/dialogs/PageListas.h"
+
+bool TWayfenAppCommands::OpenListsPage(int&) {
+  auto* list = new TPageListas(&m_app, m_app.engineInterface.ObjetoListaActual(), 4, 0);
+  list->returnEvent.data = nullptr;
+  m_app.Engine()->OpenPage(list, m_host);
+  return true;
+}
+
+bool TWayfenAppCommands::OpenSaveFilesPage(int&) {
+  const int32_t mode =
+      m_record.idComanda == kCmdSaveAs ? TPageInputSaveFiles::kSaveAndClose : SaveFilesMode();
+  auto* page = new TPageInputSaveFiles(&m_app, mode);
+  OpenPageWithReply(page);
+  return true;
+}
+
+bool TWayfenAppCommands::OpenElementList(int&) {
+  TElementoGPS* selected = MapView() != nullptr ? MapView()->GetObjetoSeleccionado() : nullptr;
+  auto* list = new TPageListas(&m_app, selected, 2, 0);
+  OpenPageWithReply(list);
+  return true;
+}
+
+int32_t TWayfenAppCommands::SaveFilesMode() const {
+  if (m_record.argumento.Strcmp("saveAndQuit") == 0) return TPageInputSaveFiles::kSaveAndQuit;
+  if (m_record.argumento.Strcmp("saveAndClose") == 0) return TPageInputSaveFiles::kSaveAndClose;
+  return TPageInputSaveFiles::kSave;
+}
