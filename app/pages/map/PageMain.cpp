@@ -1,6 +1,7 @@
 #include "PageMain.h"
 
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "PageMap.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
@@ -9,10 +10,6 @@
 #include "pages/tree/PageArbolDeDatos.h"
 
 namespace {
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) {
-  return event.name.Strcmp(name) == 0;
-}
 
 bool WiderThanHigh(const TPDAUIEngineElement& frame) {
   return frame.height < frame.width;

@@ -9,6 +9,7 @@
 #include "ConfigEngine.h"
 #include "DatosZuntemap.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementBox.h"
@@ -53,10 +54,6 @@ struct StateText {
 const StateText kStateTexts[] = {{0, "{E225}", false}, {1, "{E225}", false}, {2, "{E221}", true},
                                  {3, "{E219}", true},  {4, "{R61}", true},   {5, "{Q3}", true},
                                  {6, "{R193}", true}};
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) {
-  return event.name.Strcmp(name) == 0;
-}
 
 DString NumberText(int value) {
   DString text;

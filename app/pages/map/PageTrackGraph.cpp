@@ -3,6 +3,7 @@
 #include "CamposGlobal.h"
 #include "ConfigEngine.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementBox.h"
 #include "elements/PDAUIEngineElementMenuItem.h"
@@ -22,10 +23,6 @@ constexpr int32_t kFieldHorizontal = 6;
 constexpr int kChartToolsFlags = 8192;
 // The map menu without a selected object.
 constexpr int kChartContextFlags = 2048;
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) {
-  return event.name.Strcmp(name) == 0;
-}
 
 DString MagnitudeText(int32_t field) {
   const int32_t magnitude = Magnitud_Campo(field);

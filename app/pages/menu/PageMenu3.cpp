@@ -14,7 +14,6 @@ const char* const kElementIds[TPageMenu3::kElementCount] = {
     "btnCancel", "btnMap", "btnDown", "btnUp", "boxButtons",
 };
 
-constexpr int kCommand3DView = 269;
 // The page's own events of the linked scroll buttons.
 const char* const kScrollUp = "containerScrollUp";
 const char* const kScrollDown = "containerScrollDown";
@@ -31,14 +30,7 @@ void TPageMenu3::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* ownerIn
   LinkScrollButtons();
   SetShown(kBoxMenuItemTemplate, false);
   SetShown(kBoxMenuItemTemplateLevel3, false);
-  TVectorComandas* root = ChooseRootList();
-  Watch alive(this);
-  if (m_loaded && !m_menus.empty() && root == m_rootList) {
-    BuildMenuLevel(m_menus.back(), nullptr);
-  } else {
-    StartFromRoot(root);
-  }
-  if (alive.PageAlive()) m_loaded = true;
+  ShowLevelsAfterLoad();
 }
 
 void TPageMenu3::LinkScrollButtons() {
@@ -46,13 +38,20 @@ void TPageMenu3::LinkScrollButtons() {
   if (m_elements[kBtnDown] != nullptr) m_elements[kBtnDown]->onCommand = kScrollDown;
 }
 
-bool TPageMenu3::OnOwnCommand(TPDAUIEngineCommand& event) {
-  if (event.name.Strcmp("pageSizeChanged") == 0) return true;
-  const bool up = event.name.Strcmp(kScrollUp) == 0;
-  if (!up && event.name.Strcmp(kScrollDown) != 0) return false;
-  ScrollContainer(!up);
-  return true;
-}
+const TPDAUIEngineEventRow<TPageMenu3> TPageMenu3::kOwnEvents[] = {
+    {"pageSizeChanged", &TPageMenu3::KeepLayoutOnResize},
+    {kScrollUp, &TPageMenu3::ScrollUp},
+    {kScrollDown, &TPageMenu3::ScrollDown},
+};
+
+bool TPageMenu3::OnOwnCommand(TPDAUIEngineCommand& event) { return DispatchEvent(*this, kOwnEvents, event); }
+
+// The level's cells flow with the page: a new page size changes nothing.
+void TPageMenu3::KeepLayoutOnResize(TPDAUIEngineCommand&) {}
+
+void TPageMenu3::ScrollUp(TPDAUIEngineCommand&) { ScrollContainer(false); }
+
+void TPageMenu3::ScrollDown(TPDAUIEngineCommand&) { ScrollContainer(true); }
 
 void TPageMenu3::ScrollContainer(bool down) {
   TPDAUIEngineElementBox* container = Box(kBoxContainer);
@@ -130,11 +129,7 @@ void TPageMenu3::FillItem(const DString& name, const DString& icon, TItemComanda
       resources.GetBitmap(checkedIcon.Get_str()) != nullptr) {
     SetItemImage(picture, checkedIcon);
   }
-  if (item.idComanda == kCommand3DView) {
-    const int mode = app->engineInterface.Get3DMode();
-    if (mode == 1) SetItemImage(picture, checkedIcon);
-    if (mode == 2) SetItemImage(picture, menu_items::Suffixed(checkedIcon, "2"));
-  }
+  ShowThreeDMode(picture, item, checkedIcon);
 }
 
 void TPageMenu3::SetShown(int index, bool shown) {

@@ -32,6 +32,11 @@ class TPageMenu3 : public TCommandMenuPage {
   bool OnOwnCommand(TPDAUIEngineCommand& event) override;
 
  private:
+  static const TPDAUIEngineEventRow<TPageMenu3> kOwnEvents[];
+
+  void KeepLayoutOnResize(TPDAUIEngineCommand&);
+  void ScrollUp(TPDAUIEngineCommand&);
+  void ScrollDown(TPDAUIEngineCommand&);
   void FillItem(const DString& name, const DString& icon, TItemComanda& item, TPDAUIEngineElementBox& box);
   void LinkScrollButtons();
   // Moves the container's content by a view's height up or down.

@@ -4,6 +4,8 @@
 #include "ComandasZuntemap.h"
 #include "ConfigEngine.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
+#include "PDAUIEngineKeyCodes.h"
 #include "WayfenApp.h"
 #include "ZuntemapEngineInterface.h"
 #include "elements/PDAUIEngineElementBox.h"
@@ -11,18 +13,12 @@
 
 namespace {
 
-constexpr int kKeyLeft = 37;
-constexpr int kKeyRight = 39;
 // The routing-mode value that has a tool bar of its own.
 constexpr int kRoutingModeOwnToolBar = 3;
 // The message box's flags: yes and no buttons, not modal.
 constexpr int kYesNoNonModal = 4100;
 // An error message box, not modal.
 constexpr int kErrorBox = 0x3000;
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) {
-  return event.name.Strcmp(name) == 0;
-}
 
 // Raises an event of the page's own on the page.
 void Raise(TPDAUIEngineElementPage& page, const char* name) {

@@ -4,6 +4,7 @@
 #include "ComandasZuntemap.h"
 #include "ElementoGPS.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementListBox.h"
@@ -16,10 +17,6 @@ namespace {
 constexpr int kCommandPlaceholder = 10;
 
 using Row = TPDAUIEngineElementListBox::ListBoxItem;
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) {
-  return event.name.Strcmp(name) == 0;
-}
 
 TPDAUIEngineElementMenuItem* EntryOf(const Row& row) {
   return static_cast<TPDAUIEngineElementMenuItem*>(row.data);

@@ -7,6 +7,8 @@
 #include "ConfigEngine.h"
 #include "ElementoGPS.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
+#include "PDAUIEngineKeyCodes.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementBox.h"
@@ -18,12 +20,6 @@
 
 namespace {
 
-bool Is(const TPDAUIEngineCommand& event, const char* name) {
-  return event.name.Strcmp(name) == 0;
-}
-
-constexpr int kKeyUp = 0x26;
-constexpr int kKeyDown = 0x28;
 // The kind of a friend's chat list, whose tree offers the track-category filter.
 constexpr int kKindChatRoot = 26;
 // Commands after which the data tree is no place to stay.
