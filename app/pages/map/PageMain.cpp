@@ -146,7 +146,7 @@ bool TPageMain::ForwardToMapPage(TPDAUIEngineCommand& event) {
   return true;
 }
 
-void TPageMain::ShowInitialSteps() {
+void TPageMain::ShowInitialSteps(TPDAUIEngineCommand&) {
   const DString steps = app->engineInterface.Config().initialSteps.GetValor();
   if (steps.Length() == 0) {
     Send("showPageInitialStepsEnd");
@@ -157,7 +157,7 @@ void TPageMain::ShowInitialSteps() {
   engine->OpenPage(stepsPage, nullptr, 0);
 }
 
-void TPageMain::FollowFrameShapes() {
+void TPageMain::FollowFrameShapes(TPDAUIEngineCommand&) {
   for (int i = 0; i < frames.Count(); ++i) {
     TPDAUIEngineElementIFrame* frame = frames.At(i);
     TPDAUIEngineElementPage* inner = frame->hostedPage;
@@ -175,26 +175,48 @@ void TPageMain::FollowFrameShapes() {
   }
 }
 
+const TPDAUIEngineEventRow<TPageMain> TPageMain::kEvents[] = {
+    {"load", &TPageMain::FirstShow},
+    {"showPageRadars", &TPageMain::ShowRadars},
+    {"showPageRadarsEnd", &TPageMain::RadarsShown},
+    {"showPageInitialSteps", &TPageMain::ShowInitialSteps},
+    {"showPageInitialStepsEnd", &TPageMain::EndStartUpChain},
+    {"splitterMoved", &TPageMain::FollowFrameShapes},
+    {"pageSizeChanged", &TPageMain::FollowFrameShapes},
+    {"repaint", &TPageMain::Repaint},
+    {"refresh", &TPageMain::CloseOnShutdown},
+};
+
 void TPageMain::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "load")) {
-    Watch alive(this);
-    RefreshMapPage();
-    if (!alive.PageAlive()) return;
-    Send("showPageRadars");
-    if (alive.PageAlive() && app->engineInterface.visor != nullptr) app->engineInterface.visor->Carga_AutoOpen2();
-  } else if (Is(event, "showPageRadars")) {
-    Send("showPageRadarsEnd");
-  } else if (Is(event, "showPageRadarsEnd")) {
-    Send("showPageInitialSteps");
-  } else if (Is(event, "showPageInitialSteps")) {
-    ShowInitialSteps();
-  } else if (Is(event, "showPageInitialStepsEnd")) {
-    // The start-up chain ends here.
-  } else if (Is(event, "splitterMoved") || Is(event, "pageSizeChanged")) {
-    FollowFrameShapes();
-  } else if (Is(event, "repaint")) {
-    Invalidate();
-  } else if (Is(event, "refresh") && engine != nullptr && engine->shuttingDown != 0) {
+  if (!DispatchEvent(*this, kEvents, event)) ForwardToMapPage(event);
+}
+
+void TPageMain::FirstShow(TPDAUIEngineCommand&) {
+  Watch alive(this);
+  RefreshMapPage();
+  if (!alive.PageAlive()) return;
+  Send("showPageRadars");
+  if (alive.PageAlive() && app->engineInterface.visor != nullptr) app->engineInterface.visor->Carga_AutoOpen2();
+}
+
+void TPageMain::ShowRadars(TPDAUIEngineCommand&) {
+  Send("showPageRadarsEnd");
+}
+
+void TPageMain::RadarsShown(TPDAUIEngineCommand&) {
+  Send("showPageInitialSteps");
+}
+
+void TPageMain::EndStartUpChain(TPDAUIEngineCommand&) {
+  // The start-up chain ends here: the map page does not hear its end.
+}
+
+void TPageMain::Repaint(TPDAUIEngineCommand&) {
+  Invalidate();
+}
+
+void TPageMain::CloseOnShutdown(TPDAUIEngineCommand& event) {
+  if (engine != nullptr && engine->shuttingDown != 0) {
     Close(1);
   } else {
     ForwardToMapPage(event);
