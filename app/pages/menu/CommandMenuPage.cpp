@@ -298,6 +298,22 @@ TCommandMenuPage::CommandState TCommandMenuPage::FillCommon(const DString& name,
   return state;
 }
 
+TPDAUIEngineElement* TCommandMenuPage::AddItemBoxes(TVectorComandas& list, int first, int end,
+                                                    TPDAUIEngineElementBox& items,
+                                                    TPDAUIEngineElementBox& itemTemplate, TItemComanda* focus) {
+  TPDAUIEngineElement* target = nullptr;
+  for (int k = first; k < end && k < list.Count(); ++k) {
+    TItemComanda* item = menu_items::ItemAt(list, k);
+    if (item == nullptr || item->modo.Strcmp("hidden") == 0) continue;
+    auto* box = dynamic_cast<TPDAUIEngineElementBox*>(itemTemplate.Clone());
+    if (box == nullptr) continue;
+    items.AddChild(box);
+    FillItem(item->Nombre(), menu_items::IconOf(*item), *item, *box);
+    if (item == focus && box->enabled) target = box;
+  }
+  return target;
+}
+
 void TCommandMenuPage::ShowCheck(TPDAUIEngineElementBox& box, const CommandState& state, const DString& checkedIcon) {
   TPDAUIEngineElement* picture = box.FindElementById(DString("imgImage"));
   TPDAUIEngineElement* check = box.FindElementById(DString("imgImageCheck"));

@@ -84,6 +84,14 @@ class TCommandMenuPage : public TPDAUIEngineElementPage {
   CommandState FillCommon(const DString& name, const char* command, TItemComanda* item,
                           TPDAUIEngineElementBox& box, bool renameBox);
   CommandState StateOf(const TItemComanda& item) const;
+  // Fills a copy of the item template for the item: its name and icon name.
+  virtual void FillItem(const DString& name, const DString& icon, TItemComanda& item,
+                        TPDAUIEngineElementBox& box) = 0;
+  // Adds to items a filled copy of the template for each item of the list
+  // from first up to end whose mode is not "hidden"; the copy of focus
+  // when it is enabled, else null.
+  TPDAUIEngineElement* AddItemBoxes(TVectorComandas& list, int first, int end, TPDAUIEngineElementBox& items,
+                                    TPDAUIEngineElementBox& itemTemplate, TItemComanda* focus);
   // The check of an item box: imgImageCheck shown when checked. A check
   // item (kind 1) shows imgImageUncheck when not checked, unless its checked
   // icon exists and imgImage is visible: then no check image shows and

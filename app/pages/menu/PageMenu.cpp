@@ -174,9 +174,12 @@ TPDAUIEngineElementBox* TPageMenu::NewItemBox(int templateIndex, TItemComanda& i
   auto* box = dynamic_cast<TPDAUIEngineElementBox*>(itemTemplate->Clone());
   if (box == nullptr) return nullptr;
   items->AddChild(box);
-  const DString icon = menu_items::IconOf(item);
-  FillMenuItem(item.Nombre(), icon, menu_items::Suffixed(icon, "Checked"), "menuItemClicked", &item, *box);
+  FillItem(item.Nombre(), menu_items::IconOf(item), item, *box);
   return box;
+}
+
+void TPageMenu::FillItem(const DString& name, const DString& icon, TItemComanda& item, TPDAUIEngineElementBox& box) {
+  FillMenuItem(name, icon, menu_items::Suffixed(icon, "Checked"), "menuItemClicked", &item, box);
 }
 
 void TPageMenu::FillMenuItem(const DString& name, const DString& icon, const DString& checkedIcon,

@@ -40,6 +40,8 @@ class TPageMenu : public TCommandMenuPage {
 
  protected:
   bool OnOwnCommand(TPDAUIEngineCommand& event) override;
+  // An item of the list: the checked icon is the icon and "Checked".
+  void FillItem(const DString& name, const DString& icon, TItemComanda& item, TPDAUIEngineElementBox& box) override;
   // The slider slides to the screen laid out next.
   void StartNextScreenSlide() override;
 

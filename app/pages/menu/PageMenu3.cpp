@@ -83,16 +83,8 @@ void TPageMenu3::BuildMenuLevel(TVectorComandas* list, TItemComanda* focus) {
   SavePointerState(pointer);
   items->RemoveAllChildren();
   items->layoutKind = flow ? TPDAUIEngineElementBox::kFlow : TPDAUIEngineElementBox::kVertical;
-  TPDAUIEngineElement* target = nullptr;
-  for (int k = 0; itemTemplate != nullptr && k < list->Count(); ++k) {
-    TItemComanda* item = menu_items::ItemAt(*list, k);
-    if (item == nullptr || item->modo.Strcmp("hidden") == 0) continue;
-    auto* box = dynamic_cast<TPDAUIEngineElementBox*>(itemTemplate->Clone());
-    if (box == nullptr) continue;
-    items->AddChild(box);
-    FillItem(item->Nombre(), menu_items::IconOf(*item), *item, *box);
-    if (item == focus && box->enabled) target = box;
-  }
+  TPDAUIEngineElement* target =
+      itemTemplate != nullptr ? AddItemBoxes(*list, 0, list->Count(), *items, *itemTemplate, focus) : nullptr;
   if (flow && itemTemplate != nullptr) {
     const int cells = FlowCells(items->ChildCount(), engine->skinSettings.landscape != 0);
     while (items->ChildCount() < cells) {

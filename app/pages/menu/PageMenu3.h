@@ -37,7 +37,7 @@ class TPageMenu3 : public TCommandMenuPage {
   void KeepLayoutOnResize(TPDAUIEngineCommand&);
   void ScrollUp(TPDAUIEngineCommand&);
   void ScrollDown(TPDAUIEngineCommand&);
-  void FillItem(const DString& name, const DString& icon, TItemComanda& item, TPDAUIEngineElementBox& box);
+  void FillItem(const DString& name, const DString& icon, TItemComanda& item, TPDAUIEngineElementBox& box) override;
   void LinkScrollButtons();
   // Moves the container's content by a view's height up or down.
   void ScrollContainer(bool down);

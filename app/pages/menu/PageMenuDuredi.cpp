@@ -145,16 +145,8 @@ void TPageMenuDuredi::BuildMenuLevel(TVectorComandas* list, TItemComanda* focus)
   const int end = m_screenCount == 1 ? count : first + (last ? m_itemsPerScreen : cells);
   items->RemoveAllChildren();
   TPDAUIEngineElementBox* itemTemplate = Box(kBoxMenuItemTemplate);
-  TPDAUIEngineElement* target = nullptr;
-  for (int k = first; itemTemplate != nullptr && k < end && k < count; ++k) {
-    TItemComanda* item = menu_items::ItemAt(*list, k);
-    if (item == nullptr || item->modo.Strcmp("hidden") == 0) continue;
-    auto* box = dynamic_cast<TPDAUIEngineElementBox*>(itemTemplate->Clone());
-    if (box == nullptr) continue;
-    items->AddChild(box);
-    FillItem(item->Nombre(), menu_items::IconOf(*item), *item, *box);
-    if (item == focus && box->enabled) target = box;
-  }
+  TPDAUIEngineElement* target =
+      itemTemplate != nullptr ? AddItemBoxes(*list, first, end, *items, *itemTemplate, focus) : nullptr;
   if (m_screenCount > 1) AddNextButton(*items);
   DString title;
   if (!m_titles.empty()) {

@@ -44,7 +44,7 @@ class TPageMenuDuredi : public TCommandMenuPage {
   // now in force.
   void SwitchMode(bool onRoad);
   void AddNextButton(TPDAUIEngineElementBox& items);
-  void FillItem(const DString& name, const DString& icon, TItemComanda& item, TPDAUIEngineElementBox& box);
+  void FillItem(const DString& name, const DString& icon, TItemComanda& item, TPDAUIEngineElementBox& box) override;
   void SetShown(int index, bool shown);
   TPDAUIEngineElementBox* Box(int index) const;
 
