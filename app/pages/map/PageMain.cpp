@@ -175,12 +175,13 @@ void TPageMain::FollowFrameShapes(TPDAUIEngineCommand&) {
   }
 }
 
+// The start-up chain: radars, then the initial steps, whose end is the
+// chain's end. Events no row names go to the map page.
 const TPDAUIEngineEventRow<TPageMain> TPageMain::kEvents[] = {
     {"load", &TPageMain::FirstShow},
     {"showPageRadars", &TPageMain::ShowRadars},
     {"showPageRadarsEnd", &TPageMain::RadarsShown},
     {"showPageInitialSteps", &TPageMain::ShowInitialSteps},
-    {"showPageInitialStepsEnd", &TPageMain::EndStartUpChain},
     {"splitterMoved", &TPageMain::FollowFrameShapes},
     {"pageSizeChanged", &TPageMain::FollowFrameShapes},
     {"repaint", &TPageMain::Repaint},
@@ -205,10 +206,6 @@ void TPageMain::ShowRadars(TPDAUIEngineCommand&) {
 
 void TPageMain::RadarsShown(TPDAUIEngineCommand&) {
   Send("showPageInitialSteps");
-}
-
-void TPageMain::EndStartUpChain(TPDAUIEngineCommand&) {
-  // The start-up chain ends here: the map page does not hear its end.
 }
 
 void TPageMain::Repaint(TPDAUIEngineCommand&) {

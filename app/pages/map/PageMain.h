@@ -55,7 +55,6 @@ class TPageMain : public TPDAUIEngineElementPage {
   void FirstShow(TPDAUIEngineCommand&);
   void ShowRadars(TPDAUIEngineCommand&);
   void RadarsShown(TPDAUIEngineCommand&);
-  void EndStartUpChain(TPDAUIEngineCommand&);
   void Repaint(TPDAUIEngineCommand&);
   void CloseOnShutdown(TPDAUIEngineCommand& event);
   void CreateFramePages();

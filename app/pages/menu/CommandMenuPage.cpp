@@ -77,7 +77,6 @@ TItemComanda* ItemOf(TPDAUIEngineElement* sender) {
 }  // namespace
 
 const TPDAUIEngineEventRow<TCommandMenuPage> TCommandMenuPage::kEvents[] = {
-    {"load", &TCommandMenuPage::Load},
     {"menuItemClicked", &TCommandMenuPage::ItemClicked},
     {"menuItemClickedEnd", &TCommandMenuPage::ItemClickedEnd},
     {"setModeOnRoad", &TCommandMenuPage::SetModeOnRoad},
@@ -117,8 +116,6 @@ void TCommandMenuPage::OnCommand(TPDAUIEngineCommand& event) {
   if (OnOwnCommand(event)) return;
   if (!DispatchEvent(*this, kEvents, event)) event.handled = 0;
 }
-
-void TCommandMenuPage::Load(TPDAUIEngineCommand&) {}
 
 void TCommandMenuPage::ItemClicked(TPDAUIEngineCommand& event) {
   TItemComanda* item = ItemOf(event.sender);

@@ -144,7 +144,6 @@ class TCommandMenuPage : public TPDAUIEngineElementPage {
  private:
   static const TPDAUIEngineEventRow<TCommandMenuPage> kEvents[];
 
-  void Load(TPDAUIEngineCommand&);
   void ItemClicked(TPDAUIEngineCommand& event);
   void ItemClickedEnd(TPDAUIEngineCommand& event);
   void SetModeOnRoad(TPDAUIEngineCommand&);

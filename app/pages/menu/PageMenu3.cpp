@@ -39,15 +39,11 @@ void TPageMenu3::LinkScrollButtons() {
 }
 
 const TPDAUIEngineEventRow<TPageMenu3> TPageMenu3::kOwnEvents[] = {
-    {"pageSizeChanged", &TPageMenu3::KeepLayoutOnResize},
     {kScrollUp, &TPageMenu3::ScrollUp},
     {kScrollDown, &TPageMenu3::ScrollDown},
 };
 
 bool TPageMenu3::OnOwnCommand(TPDAUIEngineCommand& event) { return DispatchEvent(*this, kOwnEvents, event); }
-
-// The level's cells flow with the page: a new page size changes nothing.
-void TPageMenu3::KeepLayoutOnResize(TPDAUIEngineCommand&) {}
 
 void TPageMenu3::ScrollUp(TPDAUIEngineCommand&) { ScrollContainer(false); }
 

@@ -34,7 +34,6 @@ class TPageMenu3 : public TCommandMenuPage {
  private:
   static const TPDAUIEngineEventRow<TPageMenu3> kOwnEvents[];
 
-  void KeepLayoutOnResize(TPDAUIEngineCommand&);
   void ScrollUp(TPDAUIEngineCommand&);
   void ScrollDown(TPDAUIEngineCommand&);
   void FillItem(const DString& name, const DString& icon, TItemComanda& item, TPDAUIEngineElementBox& box) override;
