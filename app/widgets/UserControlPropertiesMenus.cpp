@@ -12,6 +12,7 @@
 #include "WidgetSupport.h"
 #include "elements/PDAUIEngineElementBox.h"
 #include "elements/PDAUIEngineElementPage.h"
+#include "pages/tree/CommandButtons.h"
 
 namespace {
 
@@ -25,30 +26,12 @@ constexpr int kKeptButtons = 5;
 // A copy of the template for one command: its name, images and state.
 TPDAUIEngineElement* MakeCommandButton(TPDAUIEngineElement& buttonTemplate, TItemComanda& item,
                                        TVisor_ZuntemapPocket* visor) {
-  TPDAUIEngineElement* button = buttonTemplate.Clone();
-  if (button == nullptr) return nullptr;
-  button->isClickable = true;
-  button->visible = true;
-  button->label = item.Nombre();
-  button->onCommand = "menuItemClicked";
-  button->userData = &item;
-  DString picture("commonCommand");
-  picture << item.idComanda;
-  button->SetAttribute("image", picture.Get_str());
-  picture << "Pressed";
-  button->SetAttribute("pressedImage", picture.Get_str());
-  DString key("button:");
-  key << item.GetId2();
-  button->lookupId = key;
-  if (visor != nullptr) {
-    TCommandZuntemapadv record(item.idComanda, item.parametro.Get_str());
-    int kind = 0;
-    bool isChecked = false, shown = true, usable = true;
-    visor->EstadoComanda(record, kind, isChecked, shown, usable);
-    button->checked = isChecked ? 1 : 0;
-    button->visible = shown;
-    button->enabled = usable;
-  }
+  TPDAUIEngineElement* button = command_buttons::New(buttonTemplate, item, item.Nombre(), DString());
+  if (button == nullptr || visor == nullptr) return button;
+  const command_buttons::State state = command_buttons::StateOf(visor, item);
+  button->checked = state.ticked ? 1 : 0;
+  button->visible = state.shown;
+  button->enabled = state.usable;
   return button;
 }
 

@@ -20,7 +20,7 @@ constexpr int kBoxYesNo = 4;
 
 }  // namespace
 
-const TPagePolivalentDataSelector::EventRow TPagePolivalentDataSelector::kEvents[] = {
+const TPDAUIEngineEventRow<TPagePolivalentDataSelector> TPagePolivalentDataSelector::kEvents[] = {
     {"load", &TPagePolivalentDataSelector::Load},
     {"panelChanged", &TPagePolivalentDataSelector::PanelChanged},
     {"showHideall", &TPagePolivalentDataSelector::PanelChanged},
@@ -74,12 +74,7 @@ void TPagePolivalentDataSelector::OnKeyDown(int keyCode, bool& handled, bool& no
 }
 
 void TPagePolivalentDataSelector::OnCommand(TPDAUIEngineCommand& event) {
-  for (const EventRow& row : kEvents) {
-    if (event.name.Strcmp(row.name) != 0) continue;
-    (this->*row.run)(event);
-    return;
-  }
-  event.handled = 0;
+  if (!DispatchEvent(*this, kEvents, event)) event.handled = 0;
 }
 
 void TPagePolivalentDataSelector::Send(const char* name, TPDAUIEngineElement* sender) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "DataPagesText.h"
+#include "PDAUIEngineEventName.h"
 #include "elements/PDAUIEngineElementPage.h"
 
 class TWayfenApp;
@@ -40,12 +41,7 @@ class TPagePolivalentDataSelector : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
-  using Handler = void (TPagePolivalentDataSelector::*)(TPDAUIEngineCommand&);
-  struct EventRow {
-    const char* name;
-    Handler run;
-  };
-  static const EventRow kEvents[];
+  static const TPDAUIEngineEventRow<TPagePolivalentDataSelector> kEvents[];
 
   void Load(TPDAUIEngineCommand&);
   void PanelChanged(TPDAUIEngineCommand&);

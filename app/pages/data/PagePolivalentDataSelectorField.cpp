@@ -53,26 +53,29 @@ void TPagePolivalentDataSelectorField::OnKeyDown(int keyCode, bool& handled, boo
   TPDAUIEngineElementPage::OnKeyDown(keyCode, handled, noCharacters);
 }
 
+const TPDAUIEngineEventRow<TPagePolivalentDataSelectorField> TPagePolivalentDataSelectorField::kEvents[] = {
+    {"load", &TPagePolivalentDataSelectorField::Load},
+    {"showHideall", &TPagePolivalentDataSelectorField::ShowAllOrChosen},
+    {"listboxSelectedIndexChanged", &TPagePolivalentDataSelectorField::SelectionChanged},
+    {"listBoxElementImageSelected", &TPagePolivalentDataSelectorField::ImageSelected},
+    {"ok", &TPagePolivalentDataSelectorField::Ok},
+    {"cancel", &TPagePolivalentDataSelectorField::Cancel},
+};
+
 void TPagePolivalentDataSelectorField::OnCommand(TPDAUIEngineCommand& event) {
-  if (event.name.Strcmp("load") == 0) {
-    Load();
-  } else if (event.name.Strcmp("showHideall") == 0) {
-    FillList();
-    Invalidate();
-  } else if (event.name.Strcmp("listboxSelectedIndexChanged") == 0) {
-    SelectionChanged(event);
-  } else if (event.name.Strcmp("listBoxElementImageSelected") == 0) {
-    ImageSelected(event);
-  } else if (event.name.Strcmp("ok") == 0) {
-    Ok();
-  } else if (event.name.Strcmp("cancel") == 0) {
-    Close(0);
-  } else {
-    event.handled = 0;
-  }
+  if (!DispatchEvent(*this, kEvents, event)) event.handled = 0;
 }
 
-void TPagePolivalentDataSelectorField::Load() {
+void TPagePolivalentDataSelectorField::ShowAllOrChosen(TPDAUIEngineCommand&) {
+  FillList();
+  Invalidate();
+}
+
+void TPagePolivalentDataSelectorField::Cancel(TPDAUIEngineCommand&) {
+  Close(0);
+}
+
+void TPagePolivalentDataSelectorField::Load(TPDAUIEngineCommand&) {
   lstItems = dynamic_cast<TPDAUIEngineElementListBox*>(FindElementById(DString("lstItems"), true));
   btnOk = FindElementById(DString("btnOk"), true);
   EnableOk(false);
@@ -141,7 +144,7 @@ void TPagePolivalentDataSelectorField::FillList() {
   if (lstItems->selectedIndex >= 0) lstItems->EnsureItemVisible(lstItems->selectedIndex);
 }
 
-void TPagePolivalentDataSelectorField::SelectionChanged(const TPDAUIEngineCommand& event) {
+void TPagePolivalentDataSelectorField::SelectionChanged(TPDAUIEngineCommand& event) {
   if (lstItems == nullptr) return;
   const int selected = lstItems->selectedIndex;
   if (selected < 0 || selected >= lstItems->items.Count()) return;
@@ -156,7 +159,7 @@ void TPagePolivalentDataSelectorField::SelectionChanged(const TPDAUIEngineComman
   }
 }
 
-void TPagePolivalentDataSelectorField::ImageSelected(const TPDAUIEngineCommand& event) {
+void TPagePolivalentDataSelectorField::ImageSelected(TPDAUIEngineCommand& event) {
   if (lstItems == nullptr) return;
   const int selected = lstItems->selectedIndex;
   if (selected < 0 || selected >= lstItems->items.Count()) return;
@@ -177,7 +180,7 @@ void TPagePolivalentDataSelectorField::ImageSelected(const TPDAUIEngineCommand& 
   Invalidate();
 }
 
-void TPagePolivalentDataSelectorField::Ok() {
+void TPagePolivalentDataSelectorField::Ok(TPDAUIEngineCommand&) {
   const int selected = lstItems != nullptr ? lstItems->selectedIndex : -1;
   if (selected < 0 || selected >= lstItems->items.Count() || lstItems->items.At(selected)->userValue == 0) return;
   const int32_t chosen = lstItems->items.At(selected)->userValue;

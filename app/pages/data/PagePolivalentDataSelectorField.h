@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "PDAUIEngineEventName.h"
 #include "elements/PDAUIEngineElementPage.h"
 
 class TWayfenApp;
@@ -30,11 +31,15 @@ class TPagePolivalentDataSelectorField : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
-  void Load();
+  static const TPDAUIEngineEventRow<TPagePolivalentDataSelectorField> kEvents[];
+
+  void ShowAllOrChosen(TPDAUIEngineCommand&);
+  void Cancel(TPDAUIEngineCommand&);
+  void Load(TPDAUIEngineCommand&);
   void FillList();
-  void SelectionChanged(const TPDAUIEngineCommand& event);
-  void ImageSelected(const TPDAUIEngineCommand& event);
-  void Ok();
+  void SelectionChanged(TPDAUIEngineCommand& event);
+  void ImageSelected(TPDAUIEngineCommand& event);
+  void Ok(TPDAUIEngineCommand&);
   bool GroupExpanded(int32_t group) const;
   void EnableOk(bool on);
 

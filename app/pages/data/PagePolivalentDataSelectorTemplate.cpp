@@ -20,25 +20,34 @@ void TPagePolivalentDataSelectorTemplate::OnLoad(TPDAUIEngine* engineIn, TPDAUIE
   LoadPage(engineIn, this, parentIn, DString("pagePolivalentDataSelectorTemplate"));
 }
 
+const TPDAUIEngineEventRow<TPagePolivalentDataSelectorTemplate> TPagePolivalentDataSelectorTemplate::kEvents[] = {
+    {"load", &TPagePolivalentDataSelectorTemplate::Load},
+    {"listboxSelectedIndexChanged", &TPagePolivalentDataSelectorTemplate::SelectionChanged},
+    {"ok", &TPagePolivalentDataSelectorTemplate::TakeTemplate},
+    {"cancel", &TPagePolivalentDataSelectorTemplate::Cancel},
+};
+
 void TPagePolivalentDataSelectorTemplate::OnCommand(TPDAUIEngineCommand& event) {
-  if (event.name.Strcmp("load") == 0) {
-    Load();
-  } else if (event.name.Strcmp("listboxSelectedIndexChanged") == 0) {
-    if (btnOk != nullptr && lstItems != nullptr) btnOk->SetEnabled(lstItems->selectedIndex >= 0);
-    Invalidate();
-  } else if (event.name.Strcmp("ok") == 0) {
-    const int index = lstItems != nullptr ? lstItems->selectedIndex : -1;
-    if (index < 0 || index >= kOfferedCount) return;
-    templateNumber = kOffered[index];
-    Close(1);
-  } else if (event.name.Strcmp("cancel") == 0) {
-    Close(0);
-  } else {
-    event.handled = 0;
-  }
+  if (!DispatchEvent(*this, kEvents, event)) event.handled = 0;
 }
 
-void TPagePolivalentDataSelectorTemplate::Load() {
+void TPagePolivalentDataSelectorTemplate::SelectionChanged(TPDAUIEngineCommand&) {
+  if (btnOk != nullptr && lstItems != nullptr) btnOk->SetEnabled(lstItems->selectedIndex >= 0);
+  Invalidate();
+}
+
+void TPagePolivalentDataSelectorTemplate::TakeTemplate(TPDAUIEngineCommand&) {
+  const int index = lstItems != nullptr ? lstItems->selectedIndex : -1;
+  if (index < 0 || index >= kOfferedCount) return;
+  templateNumber = kOffered[index];
+  Close(1);
+}
+
+void TPagePolivalentDataSelectorTemplate::Cancel(TPDAUIEngineCommand&) {
+  Close(0);
+}
+
+void TPagePolivalentDataSelectorTemplate::Load(TPDAUIEngineCommand&) {
   lstItems = dynamic_cast<TPDAUIEngineElementListBox*>(FindElementById(DString("lstItems"), true));
   btnOk = FindElementById(DString("btnOk"), true);
   if (lstItems == nullptr) return;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "PDAUIEngineEventName.h"
 #include "elements/PDAUIEngineElementPage.h"
 
 class TWayfenApp;
@@ -27,7 +28,12 @@ class TPagePolivalentDataSelectorTemplate : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
-  void Load();
+  static const TPDAUIEngineEventRow<TPagePolivalentDataSelectorTemplate> kEvents[];
+
+  void SelectionChanged(TPDAUIEngineCommand&);
+  void TakeTemplate(TPDAUIEngineCommand&);
+  void Cancel(TPDAUIEngineCommand&);
+  void Load(TPDAUIEngineCommand&);
   TWayfenApp* app;
   TPDAUIEngineElementListBox* lstItems = nullptr;
   TPDAUIEngineElement* btnOk = nullptr;

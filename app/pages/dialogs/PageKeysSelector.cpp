@@ -4,6 +4,7 @@
 
 #include "ComandasZuntemap.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementBox.h"
 #include "elements/PDAUIEngineElementComboBox.h"
@@ -11,8 +12,6 @@
 #include "pages/dialogs/PageMessageBox.h"
 
 namespace {
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) { return event.name.Strcmp(name) == 0; }
 
 // The digits of an engine command read after its prefix.
 constexpr int kMaxIdDigits = 20;

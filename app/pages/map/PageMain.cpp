@@ -1,6 +1,7 @@
 #include "PageMain.h"
 
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "PageMap.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
@@ -9,10 +10,6 @@
 #include "pages/tree/PageArbolDeDatos.h"
 
 namespace {
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) {
-  return event.name.Strcmp(name) == 0;
-}
 
 bool WiderThanHigh(const TPDAUIEngineElement& frame) {
   return frame.height < frame.width;
@@ -149,7 +146,7 @@ bool TPageMain::ForwardToMapPage(TPDAUIEngineCommand& event) {
   return true;
 }
 
-void TPageMain::ShowInitialSteps() {
+void TPageMain::ShowInitialSteps(TPDAUIEngineCommand&) {
   const DString steps = app->engineInterface.Config().initialSteps.GetValor();
   if (steps.Length() == 0) {
     Send("showPageInitialStepsEnd");
@@ -160,7 +157,7 @@ void TPageMain::ShowInitialSteps() {
   engine->OpenPage(stepsPage, nullptr, 0);
 }
 
-void TPageMain::FollowFrameShapes() {
+void TPageMain::FollowFrameShapes(TPDAUIEngineCommand&) {
   for (int i = 0; i < frames.Count(); ++i) {
     TPDAUIEngineElementIFrame* frame = frames.At(i);
     TPDAUIEngineElementPage* inner = frame->hostedPage;
@@ -178,26 +175,45 @@ void TPageMain::FollowFrameShapes() {
   }
 }
 
+// The start-up chain: radars, then the initial steps, whose end is the
+// chain's end. Events no row names go to the map page.
+const TPDAUIEngineEventRow<TPageMain> TPageMain::kEvents[] = {
+    {"load", &TPageMain::FirstShow},
+    {"showPageRadars", &TPageMain::ShowRadars},
+    {"showPageRadarsEnd", &TPageMain::RadarsShown},
+    {"showPageInitialSteps", &TPageMain::ShowInitialSteps},
+    {"splitterMoved", &TPageMain::FollowFrameShapes},
+    {"pageSizeChanged", &TPageMain::FollowFrameShapes},
+    {"repaint", &TPageMain::Repaint},
+    {"refresh", &TPageMain::CloseOnShutdown},
+};
+
 void TPageMain::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "load")) {
-    Watch alive(this);
-    RefreshMapPage();
-    if (!alive.PageAlive()) return;
-    Send("showPageRadars");
-    if (alive.PageAlive() && app->engineInterface.visor != nullptr) app->engineInterface.visor->Carga_AutoOpen2();
-  } else if (Is(event, "showPageRadars")) {
-    Send("showPageRadarsEnd");
-  } else if (Is(event, "showPageRadarsEnd")) {
-    Send("showPageInitialSteps");
-  } else if (Is(event, "showPageInitialSteps")) {
-    ShowInitialSteps();
-  } else if (Is(event, "showPageInitialStepsEnd")) {
-    // The start-up chain ends here.
-  } else if (Is(event, "splitterMoved") || Is(event, "pageSizeChanged")) {
-    FollowFrameShapes();
-  } else if (Is(event, "repaint")) {
-    Invalidate();
-  } else if (Is(event, "refresh") && engine != nullptr && engine->shuttingDown != 0) {
+  if (!DispatchEvent(*this, kEvents, event)) ForwardToMapPage(event);
+}
+
+void TPageMain::FirstShow(TPDAUIEngineCommand&) {
+  Watch alive(this);
+  RefreshMapPage();
+  if (!alive.PageAlive()) return;
+  Send("showPageRadars");
+  if (alive.PageAlive() && app->engineInterface.visor != nullptr) app->engineInterface.visor->Carga_AutoOpen2();
+}
+
+void TPageMain::ShowRadars(TPDAUIEngineCommand&) {
+  Send("showPageRadarsEnd");
+}
+
+void TPageMain::RadarsShown(TPDAUIEngineCommand&) {
+  Send("showPageInitialSteps");
+}
+
+void TPageMain::Repaint(TPDAUIEngineCommand&) {
+  Invalidate();
+}
+
+void TPageMain::CloseOnShutdown(TPDAUIEngineCommand& event) {
+  if (engine != nullptr && engine->shuttingDown != 0) {
     Close(1);
   } else {
     ForwardToMapPage(event);

@@ -11,6 +11,7 @@
 #include "StringNomFitx.h"
 #include "Vectors.h"
 #include "elements/PDAUIEngineElementIFrame.h"
+#include "PDAUIEngineEventName.h"
 #include "elements/PDAUIEngineElementPage.h"
 
 class TWayfenApp;
@@ -49,14 +50,21 @@ class TPageMain : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
+  static const TPDAUIEngineEventRow<TPageMain> kEvents[];
+
+  void FirstShow(TPDAUIEngineCommand&);
+  void ShowRadars(TPDAUIEngineCommand&);
+  void RadarsShown(TPDAUIEngineCommand&);
+  void Repaint(TPDAUIEngineCommand&);
+  void CloseOnShutdown(TPDAUIEngineCommand& event);
   void CreateFramePages();
   // The index-th frame of the element tree as it is now; null past the last.
   TPDAUIEngineElementIFrame* FrameAt(int index);
   // The page the frame shows, made for it; null for a frame that stays empty.
   TPDAUIEngineElementPage* InnerPageFor(const TPDAUIEngineElementIFrame& frame);
   // Switches at most one hosted page to the variant its frame's shape asks for.
-  void FollowFrameShapes();
-  void ShowInitialSteps();
+  void FollowFrameShapes(TPDAUIEngineCommand&);
+  void ShowInitialSteps(TPDAUIEngineCommand&);
   // Sends the event to this page's own OnCommand.
   void Send(const char* name);
   bool ForwardToMapPage(TPDAUIEngineCommand& event);

@@ -125,6 +125,9 @@ class TPageMap : public TPDAUIEngineElementPage {
   void SwitchViewsBack();
   // The bars of the tool view on show at once.
   void ShowToolViewBars();
+  // The top and bottom bars with the slide that hides each towards its
+  // edge: sliding to the next view (back) or showing the tool view.
+  void SlideToolBars(bool back);
   void SetShown(int index, bool shown, bool& changed);
   void SetShown(int index, bool shown);
   bool Shown(int index) const;

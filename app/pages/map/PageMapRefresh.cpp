@@ -352,19 +352,11 @@ void TPageMap::RefreshChangeViewText() {
   button->SetText(text);
 }
 
-void TPageMap::SwitchViewsBack() {
-  const int sliders[2] = {kSliderTop, kSliderBottom};
-  const int kinds[2] = {TPDAUIEngineElementSliderBox::kVerticalShowHideInverted,
-                        TPDAUIEngineElementSliderBox::kVerticalShowHide};
-  for (int i = 0; i < 2; ++i) {
-    TPDAUIEngineElementSliderBox* slider = Slider(sliders[i]);
-    if (slider == nullptr) continue;
-    slider->sliderKind = kinds[i];
-    slider->SlideNext();
-  }
-}
+void TPageMap::SwitchViewsBack() { SlideToolBars(true); }
 
-void TPageMap::ShowToolViewBars() {
+void TPageMap::ShowToolViewBars() { SlideToolBars(false); }
+
+void TPageMap::SlideToolBars(bool back) {
   const int sliders[2] = {kSliderTop, kSliderBottom};
   const int kinds[2] = {TPDAUIEngineElementSliderBox::kVerticalShowHideInverted,
                         TPDAUIEngineElementSliderBox::kVerticalShowHide};
@@ -372,7 +364,11 @@ void TPageMap::ShowToolViewBars() {
     TPDAUIEngineElementSliderBox* slider = Slider(sliders[i]);
     if (slider == nullptr) continue;
     slider->sliderKind = kinds[i];
-    slider->SetCurrent(slider->ChildCount() > 1 ? 1 : 0);
+    if (back) {
+      slider->SlideNext();
+    } else {
+      slider->SetCurrent(slider->ChildCount() > 1 ? 1 : 0);
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include "ConfigEngine.h"
 #include "DatosZuntemap.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementBox.h"
@@ -53,10 +54,6 @@ struct StateText {
 const StateText kStateTexts[] = {{0, "{E225}", false}, {1, "{E225}", false}, {2, "{E221}", true},
                                  {3, "{E219}", true},  {4, "{R61}", true},   {5, "{Q3}", true},
                                  {6, "{R193}", true}};
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) {
-  return event.name.Strcmp(name) == 0;
-}
 
 DString NumberText(int value) {
   DString text;
@@ -128,22 +125,34 @@ void TPageSatellites::OnTimer(uint32_t, uint32_t) {
   if (!closing) Refresh();
 }
 
+const TPDAUIEngineEventRow<TPageSatellites> TPageSatellites::kEvents[] = {
+    {"cancel", &TPageSatellites::Cancel},
+    {"gotoMap", &TPageSatellites::ReturnToMap},
+    {"connectGPS", &TPageSatellites::ConnectGps},
+    {"settingsGPS", &TPageSatellites::ShowGpsSettings},
+};
+
 void TPageSatellites::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "load")) return;
-  if (Is(event, "cancel")) {
-    Close(0);
-  } else if (Is(event, "gotoMap")) {
-    engine->ClosePagesUntilFirst();
-  } else if (Is(event, "connectGPS")) {
-    Watch alive(this);
-    TPDAUIEngineElement* button = m_elements[kBtnConnectGPS];
-    if (button == nullptr || button->pressed == 0) app->ExecuteAppCommand(kCommandConnectGps, nullptr, -1, nullptr);
-    if (alive.PageAlive()) Refresh();
-  } else if (Is(event, "settingsGPS")) {
-    app->ExecuteAppCommand(kCmdGpsSettings, nullptr, -1, nullptr);
-  } else {
-    TPDAUIEngineElementPage::OnCommand(event);
-  }
+  if (!DispatchEvent(*this, kEvents, event)) TPDAUIEngineElementPage::OnCommand(event);
+}
+
+void TPageSatellites::Cancel(TPDAUIEngineCommand&) {
+  Close(0);
+}
+
+void TPageSatellites::ReturnToMap(TPDAUIEngineCommand&) {
+  engine->ClosePagesUntilFirst();
+}
+
+void TPageSatellites::ConnectGps(TPDAUIEngineCommand&) {
+  Watch alive(this);
+  TPDAUIEngineElement* button = m_elements[kBtnConnectGPS];
+  if (button == nullptr || button->pressed == 0) app->ExecuteAppCommand(kCommandConnectGps, nullptr, -1, nullptr);
+  if (alive.PageAlive()) Refresh();
+}
+
+void TPageSatellites::ShowGpsSettings(TPDAUIEngineCommand&) {
+  app->ExecuteAppCommand(kCmdGpsSettings, nullptr, -1, nullptr);
 }
 
 void TPageSatellites::Refresh() {

@@ -7,6 +7,7 @@
 
 #include "GPSSimulado.h"
 #include "Vectors.h"
+#include "PDAUIEngineEventName.h"
 #include "elements/PDAUIEngineElementPage.h"
 
 class TGadgetMapaSatelites;
@@ -51,6 +52,12 @@ class TPageSatellites : public TPDAUIEngineElementPage {
   const TMapaSatelites& Satellites() const { return m_satellites; }
 
  private:
+  static const TPDAUIEngineEventRow<TPageSatellites> kEvents[];
+
+  void Cancel(TPDAUIEngineCommand&);
+  void ReturnToMap(TPDAUIEngineCommand&);
+  void ConnectGps(TPDAUIEngineCommand&);
+  void ShowGpsSettings(TPDAUIEngineCommand&);
   void FindElements();
   void AddSky();
   void ShowBattery();

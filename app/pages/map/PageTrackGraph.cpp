@@ -3,6 +3,7 @@
 #include "CamposGlobal.h"
 #include "ConfigEngine.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementBox.h"
 #include "elements/PDAUIEngineElementMenuItem.h"
@@ -22,10 +23,6 @@ constexpr int32_t kFieldHorizontal = 6;
 constexpr int kChartToolsFlags = 8192;
 // The map menu without a selected object.
 constexpr int kChartContextFlags = 2048;
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) {
-  return event.name.Strcmp(name) == 0;
-}
 
 DString MagnitudeText(int32_t field) {
   const int32_t magnitude = Magnitud_Campo(field);
@@ -69,33 +66,41 @@ DString TPageTrackGraph::Title(const DString& caption) {
   return title;
 }
 
+const TPDAUIEngineEventRow<TPageTrackGraph> TPageTrackGraph::kEvents[] = {
+    {"showToolsMenu", &TPageTrackGraph::ShowToolsMenu},
+    {"showContextMenu", &TPageTrackGraph::ShowContextMenu},
+    {"menuItemClicked", &TPageTrackGraph::RunMenuCommand},
+    {"toolsMenuItemClicked", &TPageTrackGraph::RunMenuCommand},
+    {"cancel", &TPageTrackGraph::Cancel},
+    {"zunteEngine_loadGraphData", &TPageTrackGraph::RepaintChart},
+};
+
 void TPageTrackGraph::OnCommand(TPDAUIEngineCommand& event) {
   m_handled = 0;
-  if (Is(event, "load")) return;
-  if (Is(event, "showToolsMenu")) {
-    ShowToolsMenu();
-  } else if (Is(event, "showContextMenu")) {
-    ShowContextMenu();
-  } else if (Is(event, "menuItemClicked") || Is(event, "toolsMenuItemClicked")) {
-    // A command other than the chart's own is left to the menu to run.
-    m_handled = MenuCommand(event) ? 1 : 0;
-    event.handled = m_handled;
-  } else if (Is(event, "cancel")) {
-    Close(0);
-  } else if (Is(event, "zunteEngine_loadGraphData")) {
-    if (m_chart != nullptr) m_chart->Invalidate();
-  } else {
-    TPDAUIEngineElementPage::OnCommand(event);
-  }
+  if (!DispatchEvent(*this, kEvents, event)) TPDAUIEngineElementPage::OnCommand(event);
 }
 
-void TPageTrackGraph::ShowToolsMenu() {
+void TPageTrackGraph::RunMenuCommand(TPDAUIEngineCommand& event) {
+  // A command other than the chart's own is left to the menu to run.
+  m_handled = MenuCommand(event) ? 1 : 0;
+  event.handled = m_handled;
+}
+
+void TPageTrackGraph::Cancel(TPDAUIEngineCommand&) {
+  Close(0);
+}
+
+void TPageTrackGraph::RepaintChart(TPDAUIEngineCommand&) {
+  if (m_chart != nullptr) m_chart->Invalidate();
+}
+
+void TPageTrackGraph::ShowToolsMenu(TPDAUIEngineCommand&) {
   auto* menu = new TPageToolsMenu(app, nullptr, kChartToolsFlags);
   menu->eventTarget = this;
   engine->OpenPage(menu);
 }
 
-void TPageTrackGraph::ShowContextMenu() {
+void TPageTrackGraph::ShowContextMenu(TPDAUIEngineCommand&) {
   if (!app->engineInterface.CanShowContextMenu()) return;
   auto* menu = new TPageContextMenu(app, kChartContextFlags, TPageContextMenu::kMapMenu, 0);
   menu->returnEvent = TPDAUIEngineCommand(nullptr, "showToolsMenuEnd");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Comandas.h"
+#include "PDAUIEngineEventName.h"
 #include "elements/PDAUIEngineElementPage.h"
 
 class TElementoGPS;
@@ -30,8 +31,13 @@ class TPageTrackGraph : public TPDAUIEngineElementPage {
   TElementoGPS* Object() const { return m_object; }
 
  private:
-  void ShowToolsMenu();
-  void ShowContextMenu();
+  static const TPDAUIEngineEventRow<TPageTrackGraph> kEvents[];
+
+  void RunMenuCommand(TPDAUIEngineCommand& event);
+  void Cancel(TPDAUIEngineCommand&);
+  void RepaintChart(TPDAUIEngineCommand&);
+  void ShowToolsMenu(TPDAUIEngineCommand&);
+  void ShowContextMenu(TPDAUIEngineCommand&);
   // True when the event was one of the chart's zoom commands.
   bool MenuCommand(const TPDAUIEngineCommand& event);
 

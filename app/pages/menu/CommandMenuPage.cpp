@@ -6,6 +6,7 @@
 #include "ComandasZuntemap.h"
 #include "ConfigEngine.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineKeyCodes.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementBox.h"
@@ -56,121 +57,30 @@ namespace {
 // The deepest title shown in the title path.
 constexpr int kLastTitle = 5;
 
+// The item of the clicked box: the sender or the nearest of its ancestors
+// that raises an item event.
+TItemComanda* ItemOf(TPDAUIEngineElement* sender) {
+  for (TPDAUIEngineElement* e = sender; e != nullptr; e = e->parent) {
+    if (e->onCommand.Strcmp("menuItemClicked") == 0 || e->onCommand.Strcmp("menuItemBottomClicked") == 0) {
+      return static_cast<TItemComanda*>(e->userData);
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
-class TCommandMenuEvents {
- public:
-  using Handler = void (*)(TCommandMenuPage&, TPDAUIEngineCommand&);
-  struct Row {
-    const char* name;
-    Handler handler;
-  };
-  static const Row kRows[];
-
-  static void ItemClicked(TCommandMenuPage& page, TPDAUIEngineCommand& event) {
-    TItemComanda* item = ItemOf(event.sender);
-    if (item == nullptr) return;
-    page.SetFocus(nullptr, true);
-    page.m_path.push_back(item);
-    if (menu_items::HasSubMenu(*item)) {
-      page.m_menus.push_back(item->subMenu);
-      page.m_titles.push_back(item->Nombre());
-      page.m_currentScreen = 0;
-      page.BuildMenuLevel(item->subMenu, nullptr);
-      return;
-    }
-    TPDAUIEngineCommand reply(&page, "menuItemClickedEnd");
-    reply.data = item;
-    page.app->ExecuteAppCommand(item->idComanda, &reply, -1, item->parametro.Get_str());
-  }
-
-  static void ItemClickedEnd(TCommandMenuPage& page, TPDAUIEngineCommand& event) {
-    if (page.m_path.empty()) return;
-    TItemComanda* item = page.m_path.back();
-    page.m_path.pop_back();
-    const bool ran = event.result != 0 && event.data != nullptr;
-    TPDAUIEngineElementPage::Watch alive(&page);
-    if (page.ReloadsMenu(*item, ran)) page.Reload(0, 0);
-    if (!alive.PageAlive() || !ran) return;
-    if (page.app->engineInterface.ComandaCierraMenu(item->idComanda)) {
-      page.Close(1);
-      return;
-    }
-    page.BuildMenuLevel(page.TopList(), item);
-    page.m_commandRan = true;
-  }
-
-  static void NextScreen(TCommandMenuPage& page, TPDAUIEngineCommand&) {
-    ++page.m_currentScreen;
-    page.BuildMenuLevel(page.TopList(), nullptr);
-  }
-
-  static void DataModified(TCommandMenuPage& page, TPDAUIEngineCommand&) {
-    if (!page.m_menus.empty()) page.BuildMenuLevel(page.TopList(), nullptr);
-  }
-
-  static void Cancel(TCommandMenuPage& page, TPDAUIEngineCommand&) {
-    if (!page.m_menus.empty()) page.m_menus.pop_back();
-    if (!page.m_titles.empty()) page.m_titles.pop_back();
-    TPDAUIEngineElementPage::Watch alive(&page);
-    page.LeaveRouteMenu();
-    if (!alive.PageAlive()) return;
-    if (page.m_menus.empty()) {
-      page.Close(0);
-      return;
-    }
-    TItemComanda* opened = nullptr;
-    if (!page.m_path.empty()) {
-      opened = page.m_path.back();
-      page.m_path.pop_back();
-    }
-    page.m_currentScreen = 0;
-    page.BuildMenuLevel(page.TopList(), opened);
-  }
-
-  static void ReturnToMap(TCommandMenuPage& page, TPDAUIEngineCommand&) {
-    TPDAUIEngineElementPage::Watch alive(&page);
-    page.LeaveRouteMenu();
-    if (alive.PageAlive()) page.Close(0);
-  }
-
-  static void RadarsEnd(TCommandMenuPage& page, TPDAUIEngineCommand&) {
-    page.Close(1);
-    if (TPageMain* main = page.app->MainPage()) {
-      TPDAUIEngineCommand forward(nullptr, "showPageRadarsEnd");
-      main->OnCommand(forward);
-    }
-  }
-
-  static void SetMode(TCommandMenuPage& page, bool onRoad) {
-    if (page.OnRoad() != onRoad) page.Run(kCmdOnRoadOffRoad);
-  }
-
- private:
-  // The item of the clicked box: the sender or the nearest of its
-  // ancestors that raises an item event.
-  static TItemComanda* ItemOf(TPDAUIEngineElement* sender) {
-    for (TPDAUIEngineElement* e = sender; e != nullptr; e = e->parent) {
-      if (e->onCommand.Strcmp("menuItemClicked") == 0 || e->onCommand.Strcmp("menuItemBottomClicked") == 0) {
-        return static_cast<TItemComanda*>(e->userData);
-      }
-    }
-    return nullptr;
-  }
-};
-
-const TCommandMenuEvents::Row TCommandMenuEvents::kRows[] = {
-    {"load", [](TCommandMenuPage&, TPDAUIEngineCommand&) {}},
-    {"menuItemClicked", ItemClicked},
-    {"menuItemClickedEnd", ItemClickedEnd},
-    {"setModeOnRoad", [](TCommandMenuPage& p, TPDAUIEngineCommand&) { SetMode(p, true); }},
-    {"setModeOffRoad", [](TCommandMenuPage& p, TPDAUIEngineCommand&) { SetMode(p, false); }},
-    {"showNextPage", NextScreen},
-    {"zunteEngine_datosModificados", DataModified},
-    {"cancel", Cancel},
-    {"showPageRadarsEnd", RadarsEnd},
-    {"quit", [](TCommandMenuPage& p, TPDAUIEngineCommand&) { p.Run(kCmdQuit); }},
-    {"returnToMap", ReturnToMap},
+const TPDAUIEngineEventRow<TCommandMenuPage> TCommandMenuPage::kEvents[] = {
+    {"menuItemClicked", &TCommandMenuPage::ItemClicked},
+    {"menuItemClickedEnd", &TCommandMenuPage::ItemClickedEnd},
+    {"setModeOnRoad", &TCommandMenuPage::SetModeOnRoad},
+    {"setModeOffRoad", &TCommandMenuPage::SetModeOffRoad},
+    {"showNextPage", &TCommandMenuPage::NextScreen},
+    {"zunteEngine_datosModificados", &TCommandMenuPage::DataModified},
+    {"cancel", &TCommandMenuPage::Cancel},
+    {"showPageRadarsEnd", &TCommandMenuPage::RadarsEnd},
+    {"quit", &TCommandMenuPage::Quit},
+    {"returnToMap", &TCommandMenuPage::ReturnToMap},
 };
 
 TCommandMenuPage::TCommandMenuPage(TWayfenApp* appIn, const char* skinPage, int initialSubMenu)
@@ -185,25 +95,113 @@ TCommandMenuPage::~TCommandMenuPage() = default;
 
 bool TCommandMenuPage::OnOwnCommand(TPDAUIEngineCommand&) { return false; }
 
-void TCommandMenuPage::Reload(int, int) {
-  menu_items::ReloadOrClose(*this, SkinKind(), [](TPDAUIEngineElementPage& self) {
+void TCommandMenuPage::Reload(int a, int b) {
+  const char* kind = SkinKind();
+  if (kind == nullptr) {
+    TPDAUIEngineElementPage::Reload(a, b);
+    return;
+  }
+  menu_items::ReloadOrClose(*this, kind, [](TPDAUIEngineElementPage& self) {
     self.TPDAUIEngineElementPage::Reload(0, 0);
   });
 }
 
 void TCommandMenuPage::OnCommand(TPDAUIEngineCommand& event) {
   if (OnOwnCommand(event)) return;
-  for (const TCommandMenuEvents::Row& row : TCommandMenuEvents::kRows) {
-    if (event.name.Strcmp(row.name) != 0) continue;
-    row.handler(*this, event);
+  if (!DispatchEvent(*this, kEvents, event)) event.handled = 0;
+}
+
+void TCommandMenuPage::ItemClicked(TPDAUIEngineCommand& event) {
+  TItemComanda* item = ItemOf(event.sender);
+  if (item == nullptr) return;
+  SetFocus(nullptr, true);
+  m_path.push_back(item);
+  if (menu_items::HasSubMenu(*item)) {
+    m_menus.push_back(item->subMenu);
+    m_titles.push_back(item->Nombre());
+    m_currentScreen = 0;
+    BuildMenuLevel(item->subMenu, nullptr);
     return;
   }
-  event.handled = 0;
+  // The answer may come at once, or when a page the command opens closes;
+  // either way it finds this page through the reply's sender.
+  TPDAUIEngineCommand reply(this, "menuItemClickedEnd");
+  reply.data = item;
+  app->ExecuteAppCommand(item->idComanda, &reply, -1, item->parametro.Get_str());
+}
+
+void TCommandMenuPage::ItemClickedEnd(TPDAUIEngineCommand& event) {
+  if (m_path.empty()) return;
+  TItemComanda* item = m_path.back();
+  m_path.pop_back();
+  const bool ran = event.result != 0 && event.data != nullptr;
+  Watch alive(this);
+  if (ReloadsMenu(*item, ran)) Reload(0, 0);
+  if (!alive.PageAlive() || !ran) return;
+  if (app->engineInterface.ComandaCierraMenu(item->idComanda)) {
+    Close(1);
+    return;
+  }
+  BuildMenuLevel(TopList(), item);
+  m_commandRan = true;
+}
+
+void TCommandMenuPage::SetModeOnRoad(TPDAUIEngineCommand&) { SwitchRoadMode(true); }
+
+void TCommandMenuPage::SetModeOffRoad(TPDAUIEngineCommand&) { SwitchRoadMode(false); }
+
+void TCommandMenuPage::NextScreen(TPDAUIEngineCommand&) {
+  ++m_currentScreen;
+  StartNextScreenSlide();
+  BuildMenuLevel(TopList(), nullptr);
+}
+
+void TCommandMenuPage::DataModified(TPDAUIEngineCommand&) {
+  if (!m_menus.empty()) BuildMenuLevel(TopList(), nullptr);
+}
+
+void TCommandMenuPage::Cancel(TPDAUIEngineCommand&) {
+  if (!m_menus.empty()) m_menus.pop_back();
+  if (!m_titles.empty()) m_titles.pop_back();
+  Watch alive(this);
+  LeaveRouteMenu();
+  if (!alive.PageAlive()) return;
+  if (m_menus.empty()) {
+    Close(0);
+    return;
+  }
+  TItemComanda* openedItem = nullptr;
+  if (!m_path.empty()) {
+    openedItem = m_path.back();
+    m_path.pop_back();
+  }
+  m_currentScreen = 0;
+  BuildMenuLevel(TopList(), openedItem);
+}
+
+void TCommandMenuPage::RadarsEnd(TPDAUIEngineCommand&) {
+  Close(1);
+  if (TPageMain* main = app->MainPage()) {
+    TPDAUIEngineCommand forward(nullptr, "showPageRadarsEnd");
+    main->OnCommand(forward);
+  }
+}
+
+void TCommandMenuPage::Quit(TPDAUIEngineCommand&) { Run(kCmdQuit); }
+
+void TCommandMenuPage::ReturnToMap(TPDAUIEngineCommand&) {
+  Watch alive(this);
+  LeaveRouteMenu();
+  if (alive.PageAlive()) Close(0);
+}
+
+void TCommandMenuPage::SwitchRoadMode(bool onRoad) {
+  if (OnRoad() != onRoad) Run(kCmdOnRoadOffRoad);
 }
 
 void TCommandMenuPage::OnKeyDown(int keyCode, bool& handled, bool& noCharacters) {
   TPDAUIEngineElement* focused = focusedElement;
-  if ((keyCode == 13 || keyCode == 32) && focused != nullptr && focused->onCommand.Length() > 0) {
+  if ((keyCode == kKeyEnter || keyCode == kKeySpace) && focused != nullptr && focused->onCommand.Length() > 0) {
     handled = true;
     if (m_setsBothKeyFlags) noCharacters = true;
     focused->RaiseCommand(focused->onCommand, 0, 0, true);
@@ -243,6 +241,19 @@ void TCommandMenuPage::StartFromRoot(TVectorComandas* root) {
   BuildMenuLevel(list, nullptr);
 }
 
+bool TCommandMenuPage::ShowLevelsAfterLoad() {
+  TVectorComandas* root = ChooseRootList();
+  Watch alive(this);
+  if (m_loaded && !m_menus.empty() && root == m_rootList) {
+    BuildMenuLevel(m_menus.back(), nullptr);
+  } else {
+    StartFromRoot(root);
+  }
+  if (!alive.PageAlive()) return false;
+  m_loaded = true;
+  return true;
+}
+
 TCommandMenuPage::CommandState TCommandMenuPage::StateOf(const TItemComanda& item) const {
   CommandState state;
   const TVisor_ZuntemapPocket* visor = app->engineInterface.visor;
@@ -276,6 +287,59 @@ TCommandMenuPage::CommandState TCommandMenuPage::FillCommon(const DString& name,
   box.SetEnabled(state.enabled);
   if (item->invierteCheck != 0) state.checked = !state.checked;
   return state;
+}
+
+TPDAUIEngineElement* TCommandMenuPage::AddItemBoxes(TVectorComandas& list, int first, int end,
+                                                    TPDAUIEngineElementBox& items,
+                                                    TPDAUIEngineElementBox& itemTemplate, TItemComanda* focus) {
+  TPDAUIEngineElement* target = nullptr;
+  for (int k = first; k < end && k < list.Count(); ++k) {
+    TItemComanda* item = menu_items::ItemAt(list, k);
+    if (item == nullptr || item->modo.Strcmp("hidden") == 0) continue;
+    auto* box = dynamic_cast<TPDAUIEngineElementBox*>(itemTemplate.Clone());
+    if (box == nullptr) continue;
+    items.AddChild(box);
+    FillItem(item->Nombre(), menu_items::IconOf(*item), *item, *box);
+    if (item == focus && box->enabled) target = box;
+  }
+  return target;
+}
+
+void TCommandMenuPage::ShowCheck(TPDAUIEngineElementBox& box, const CommandState& state, const DString& checkedIcon) {
+  TPDAUIEngineElement* picture = box.FindElementById(DString("imgImage"));
+  TPDAUIEngineElement* check = box.FindElementById(DString("imgImageCheck"));
+  TPDAUIEngineElement* uncheck = box.FindElementById(DString("imgImageUncheck"));
+  if (check != nullptr) check->SetVisible(state.checked);
+  if (uncheck != nullptr) uncheck->SetVisible(state.kind == 1 && !state.checked);
+  if (state.kind != 1) return;
+  TDibIG* checkedBitmap = checkedIcon.Length() > 0 ? resources.GetBitmap(checkedIcon.Get_str()) : nullptr;
+  if (checkedBitmap == nullptr || picture == nullptr || !picture->visible) return;
+  if (check != nullptr) check->SetVisible(false);
+  if (uncheck != nullptr) uncheck->SetVisible(false);
+  if (state.checked) SetItemImage(picture, checkedIcon);
+}
+
+void TCommandMenuPage::ShowThreeDMode(TPDAUIEngineElement* picture, const TItemComanda& item,
+                                      const DString& checkedIcon) {
+  if (item.idComanda != kCmdView3D) return;
+  const int mode = app->engineInterface.Get3DMode();
+  if (mode == 1) SetItemImage(picture, checkedIcon);
+  if (mode == 2) SetItemImage(picture, menu_items::Suffixed(checkedIcon, "2"));
+}
+
+int TCommandMenuPage::CellsPerScreen(const TPDAUIEngineElementBox* items) {
+  int cells = kDefaultItemsPerScreen;
+  if (items != nullptr && items->layoutKind == TPDAUIEngineElementBox::kTable) {
+    cells = items->layoutColumns * items->layoutRows;
+  }
+  return cells < 2 ? 2 : cells;
+}
+
+int TCommandMenuPage::ScreenCount(int count, int perScreen) {
+  if (count <= perScreen) return 1;
+  if (count < 2 * perScreen - 1) return 2;
+  if (count < 3 * perScreen - 2) return 3;
+  return kMaxScreens;
 }
 
 void TCommandMenuPage::SetItemImage(TPDAUIEngineElement* picture, const DString& name) {

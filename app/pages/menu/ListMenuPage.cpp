@@ -1,18 +1,12 @@
 #include "ListMenuPage.h"
 
+#include "PDAUIEngineKeyCodes.h"
 #include "PDAUIEngineSkinSettings.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementBox.h"
 #include "elements/PDAUIEngineElementListBox.h"
 #include "elements/PDAUIEngineElementMenu.h"
 #include "elements/PDAUIEngineElementSliderBox.h"
-
-namespace {
-
-constexpr int kKeyUp = 38;
-constexpr int kKeyDown = 40;
-
-}  // namespace
 
 TListMenuPage::TListMenuPage(TPDAUIEngine* engineIn, const DString& name) : TPDAUIEngineElementPage(engineIn, name) {}
 

@@ -4,16 +4,13 @@
 #include "Comandas.h"
 #include "ComandasZuntemap.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementMenu.h"
 #include "elements/PDAUIEngineElementMenuItem.h"
 
 namespace {
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) {
-  return event.name.Strcmp(name) == 0;
-}
 
 // Raises an event of the page's own on the page.
 void Raise(TPDAUIEngineElementPage& page, const char* name) {
@@ -62,22 +59,33 @@ void TPageMapToolbar::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pa
   app->BuildCommandMenu(mnuMenu, itemTemplate, m_commands, 0, "menuItemClicked", 0, 0, 0, false, false);
 }
 
+const TPDAUIEngineEventRow<TPageMapToolbar> TPageMapToolbar::kEvents[] = {
+    {"load", &TPageMapToolbar::FocusMenu},
+    {"menuItemClicked", &TPageMapToolbar::RunItem},
+    {"menuItemClickedEnd", &TPageMapToolbar::ItemClickedEnd},
+    {"refreshMenuItems", &TPageMapToolbar::RefreshItems},
+    {"zunteEngine_datosModificados", &TPageMapToolbar::CloseOnDataChange},
+    {"cancel", &TPageMapToolbar::Cancel},
+};
+
 void TPageMapToolbar::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "load")) {
-    if (mnuMenu != nullptr) SetFocus(mnuMenu);
-  } else if (Is(event, "menuItemClicked")) {
-    if (!closing) ItemClicked(event);
-  } else if (Is(event, "menuItemClickedEnd")) {
-    ItemClickedEnd(event);
-  } else if (Is(event, "refreshMenuItems")) {
-    RefreshItems();
-  } else if (Is(event, "zunteEngine_datosModificados")) {
-    Close(1);
-  } else if (Is(event, "cancel")) {
-    Close(0);
-  } else {
-    Reply(event);
-  }
+  if (!DispatchEvent(*this, kEvents, event)) Reply(event);
+}
+
+void TPageMapToolbar::FocusMenu(TPDAUIEngineCommand&) {
+  if (mnuMenu != nullptr) SetFocus(mnuMenu);
+}
+
+void TPageMapToolbar::RunItem(TPDAUIEngineCommand& event) {
+  if (!closing) ItemClicked(event);
+}
+
+void TPageMapToolbar::CloseOnDataChange(TPDAUIEngineCommand&) {
+  Close(1);
+}
+
+void TPageMapToolbar::Cancel(TPDAUIEngineCommand&) {
+  Close(0);
 }
 
 void TPageMapToolbar::ItemClicked(TPDAUIEngineCommand& event) {
@@ -104,7 +112,7 @@ void TPageMapToolbar::ItemClickedEnd(TPDAUIEngineCommand& event) {
   if (!closing) Close(1);
 }
 
-void TPageMapToolbar::RefreshItems() {
+void TPageMapToolbar::RefreshItems(TPDAUIEngineCommand&) {
   if (mnuMenu == nullptr) return;
   uint8_t changed = 0;
   app->RefreshCommandMenu(mnuMenu, changed);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "AppMenusKeeper.h"
+#include "PDAUIEngineEventName.h"
 #include "elements/PDAUIEngineElementPage.h"
 
 class TPDAUIEngineElementMenu;
@@ -22,9 +23,15 @@ class TPageMapToolbar : public TPDAUIEngineElementPage {
   TPDAUIEngineElementMenu* Menu() const { return mnuMenu; }
 
  private:
+  static const TPDAUIEngineEventRow<TPageMapToolbar> kEvents[];
+
+  void FocusMenu(TPDAUIEngineCommand&);
+  void RunItem(TPDAUIEngineCommand& event);
+  void CloseOnDataChange(TPDAUIEngineCommand&);
+  void Cancel(TPDAUIEngineCommand&);
   void ItemClicked(TPDAUIEngineCommand& event);
   void ItemClickedEnd(TPDAUIEngineCommand& event);
-  void RefreshItems();
+  void RefreshItems(TPDAUIEngineCommand&);
   // The answer of a command run elsewhere.
   void Reply(TPDAUIEngineCommand& event);
 

@@ -1,14 +1,12 @@
 #include "PageMenu.h"
 
-#include <utility>
-
 #include "Comandas.h"
-#include "ComandasZuntemap.h"
 #include "ConfigEngine.h"
 #include "PDAUIEngine.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementBox.h"
+#include "elements/PDAUIEngineElementSliderBox.h"
 
 namespace {
 
@@ -20,42 +18,24 @@ const char* const kElementIds[TPageMenu::kElementCount] = {
     "sliderMenu",
 };
 
-constexpr int kCommand3DView = 269;
-// The deepest title shown in the title path.
-constexpr int kLastTitle = 5;
-
-// The list's k-th item (0-based), or null.
-TItemComanda* ItemAt(TVectorComandas& list, int k) {
-  const int index = list.BaseIndex() + k;
-  return list.IsValid(index) ? list.At(index) : nullptr;
-}
-
-bool HasSubMenu(const TItemComanda& item) { return item.subMenu != nullptr && item.subMenu->Count() > 0; }
-
-DString IconOf(const TItemComanda& item) {
-  if (item.icono.Length() > 0) return item.icono;
-  DString icon("pageMenuIcon");
-  icon << item.idComanda;
-  return icon;
-}
-
-DString Checked(const DString& icon) {
-  DString checked(icon);
-  checked << "Checked";
-  return checked;
-}
-
 }  // namespace
 
-TPageMenu::TPageMenu(TWayfenApp* appIn, int initialSubMenu)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageMenu")), app(appIn), m_initialSubMenu(initialSubMenu) {
-  m_menus.reserve(5);
-  m_titles.reserve(5);
-  m_path.reserve(5);
-  ClaimItems();
-}
+TPageMenu::TPageMenu(TWayfenApp* appIn, int initialSubMenu) : TCommandMenuPage(appIn, "pageMenu", initialSubMenu) {}
 
-TPageMenu::~TPageMenu() = default;
+const TPDAUIEngineEventRow<TPageMenu> TPageMenu::kOwnEvents[] = {
+    {"pageSizeChanged", &TPageMenu::PageSizeChanged},
+};
+
+bool TPageMenu::OnOwnCommand(TPDAUIEngineCommand& event) { return DispatchEvent(*this, kOwnEvents, event); }
+
+void TPageMenu::PageSizeChanged(TPDAUIEngineCommand&) { HideQuitWhenAsked(); }
+
+void TPageMenu::StartNextScreenSlide() {
+  if (auto* slider = dynamic_cast<TPDAUIEngineElementSliderBox*>(m_elements[kSliderMenu])) {
+    slider->forceSlideSamePage = true;
+    if (slider->ChildCount() > 0) slider->SetCurrent(0);
+  }
+}
 
 void TPageMenu::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* ownerIn, TPDAUIEngineElement* parentIn,
                        TPDAUIEngineXml* node, TFicheroITV* stream) {
@@ -65,77 +45,17 @@ void TPageMenu::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* ownerIn,
   SetShown(kBoxMenuItemTemplate, false);
   SetShown(kBoxMenuItemMainTemplate, false);
   SetShown(kBoxSubMenuItemTemplate, false);
-  TPDAUIEngineElementBox* items = Box(kBoxMenuItems);
-  m_itemsPerScreen = kDefaultItemsPerScreen;
-  if (items != nullptr && items->layoutKind == TPDAUIEngineElementBox::kTable) {
-    m_itemsPerScreen = items->layoutColumns * items->layoutRows;
-  }
-  // A screen needs a cell for an item beside the next-screen button.
-  if (m_itemsPerScreen < 2) m_itemsPerScreen = 2;
-  TConfig& config = app->engineInterface.Config();
-  m_listStyleSubMenus = config.subMenuStyle.GetValor() == 1;
-  TVectorComandas* root = ChooseRootList();
-  Watch alive(this);
-  if (m_loaded && !m_menus.empty() && root == m_rootList) {
-    BuildMenuLevel(m_menus.back(), nullptr);
-  } else {
-    StartFromRoot(root);
-  }
-  if (!alive.PageAlive()) return;
-  m_loaded = true;
-  if (config.hideQuit.IsOn()) SetShown(kBtnQuit, false);
+  m_itemsPerScreen = CellsPerScreen(Box(kBoxMenuItems));
+  m_listStyleSubMenus = app->engineInterface.Config().subMenuStyle.GetValor() == 1;
+  if (ShowLevelsAfterLoad()) HideQuitWhenAsked();
+}
+
+void TPageMenu::HideQuitWhenAsked() {
+  if (app->engineInterface.Config().hideQuit.IsOn()) SetShown(kBtnQuit, false);
 }
 
 void TPageMenu::LookUpElements() {
   for (int i = 0; i < kElementCount; ++i) m_elements[i] = FindElementById(DString(kElementIds[i]), true);
-}
-
-TVectorComandas* TPageMenu::ChooseRootList() const {
-  TZuntemapEngineInterface& iface = app->engineInterface;
-  if (OnRoad()) return iface.ListaComandas(TZuntemapEngineInterface::kMenuOnRoad);
-  if (iface.Config().routingMode.GetValor() == 3) return iface.ListaComandas(TZuntemapEngineInterface::kMenuPedestrian);
-  return iface.ListaComandas(TZuntemapEngineInterface::kMenuGeneral);
-}
-
-void TPageMenu::StartFromRoot(TVectorComandas* root) {
-  m_menus.clear();
-  m_titles.clear();
-  m_path.clear();
-  m_rootList = root;
-  if (root == nullptr) return;
-  DString title = Translated("{H163}");
-  TVectorComandas* list = root;
-  for (int k = 0; m_initialSubMenu != -1 && k < root->Count(); ++k) {
-    TItemComanda* item = ItemAt(*root, k);
-    if (item == nullptr || item->idComanda != m_initialSubMenu || !HasSubMenu(*item)) continue;
-    title = Translated(item->Nombre().Get_str());
-    list = item->subMenu;
-    break;
-  }
-  m_menus.push_back(list);
-  m_titles.push_back(title);
-  BuildMenuLevel(list, nullptr);
-}
-
-int TPageMenu::ScreenCount(int shownCount, int perScreen) {
-  if (shownCount <= perScreen) return 1;
-  if (shownCount < 2 * perScreen - 1) return 2;
-  if (shownCount < 3 * perScreen - 2) return 3;
-  return kMaxScreens;
-}
-
-TPageMenu::CommandState TPageMenu::StateOf(const TItemComanda& item) const {
-  CommandState state;
-  const TVisor_ZuntemapPocket* visor = app->engineInterface.visor;
-  if (visor == nullptr) return state;
-  TCommandZuntemapadv record(item.idComanda, item.parametro.Get_str());
-  visor->EstadoComanda(record, state.kind, state.checked, state.visible, state.enabled);
-  return state;
-}
-
-void TPageMenu::ClaimItems() {
-  TCommandItemsKeeper::Claim claim = app->commandItems.Take();
-  if (m_commandItems.empty() || m_commandItems.back() != claim) m_commandItems.push_back(std::move(claim));
 }
 
 void TPageMenu::BuildMenuLevel(TVectorComandas* list, TItemComanda* focus) {
@@ -151,7 +71,7 @@ void TPageMenu::BuildMenuLevel(TVectorComandas* list, TItemComanda* focus) {
   } else {
     target = BuildPagedStyle(*list, focus, rootMode);
   }
-  ShowTitle();
+  if (m_elements[kLblTitle] != nullptr) m_elements[kLblTitle]->SetText(JoinedTitle());
   ShowHeader(rootMode);
   UpdateLayout();
   ApplyFocus(target);
@@ -166,7 +86,7 @@ TPDAUIEngineElement* TPageMenu::BuildListStyle(TVectorComandas& list, TItemComan
   items->RemoveAllChildren();
   TPDAUIEngineElement* target = nullptr;
   for (int k = 0; k < list.Count(); ++k) {
-    TItemComanda* item = ItemAt(list, k);
+    TItemComanda* item = menu_items::ItemAt(list, k);
     if (item == nullptr) continue;
     TPDAUIEngineElementBox* box = NewItemBox(kBoxSubMenuItemTemplate, *item);
     if (box != nullptr && item == focus && box->enabled) target = box;
@@ -178,7 +98,7 @@ TPDAUIEngineElement* TPageMenu::BuildListStyle(TVectorComandas& list, TItemComan
 TPDAUIEngineElement* TPageMenu::BuildPagedStyle(TVectorComandas& list, TItemComanda* focus, bool rootMode) {
   int shownCount = 0;
   for (int k = 0; k < list.Count(); ++k) {
-    if (TItemComanda* item = ItemAt(list, k)) shownCount += StateOf(*item).visible ? 1 : 0;
+    if (TItemComanda* item = menu_items::ItemAt(list, k)) shownCount += StateOf(*item).visible ? 1 : 0;
   }
   m_screenCount = ScreenCount(shownCount, m_itemsPerScreen);
   if (m_currentScreen < 0 || m_currentScreen >= m_screenCount) m_currentScreen = 0;
@@ -195,7 +115,7 @@ TPDAUIEngineElement* TPageMenu::BuildPagedStyle(TVectorComandas& list, TItemComa
   items->RemoveAllChildren();
   TPDAUIEngineElement* target = nullptr;
   for (int k = first; k < end; ++k) {
-    TItemComanda* item = ItemAt(list, k);
+    TItemComanda* item = menu_items::ItemAt(list, k);
     if (item == nullptr || item->modo.Strcmp("hidden") == 0) continue;
     const bool main = rootMode && k == 0;
     TPDAUIEngineElementBox* box = NewItemBox(main ? kBoxMenuItemMainTemplate : kBoxMenuItemTemplate, *item);
@@ -220,7 +140,7 @@ void TPageMenu::ScreenRange(TVectorComandas& list, int shownCount, int& first, i
   int screen = -1;
   int number = 0;
   for (int k = 0; k < list.Count(); ++k) {
-    TItemComanda* item = ItemAt(list, k);
+    TItemComanda* item = menu_items::ItemAt(list, k);
     if (item == nullptr || !StateOf(*item).visible) continue;
     if (number % cells == 0) {
       ++screen;
@@ -254,75 +174,21 @@ TPDAUIEngineElementBox* TPageMenu::NewItemBox(int templateIndex, TItemComanda& i
   auto* box = dynamic_cast<TPDAUIEngineElementBox*>(itemTemplate->Clone());
   if (box == nullptr) return nullptr;
   items->AddChild(box);
-  const DString icon = IconOf(item);
-  FillMenuItem(item.Nombre(), icon, Checked(icon), "menuItemClicked", &item, *box);
+  FillItem(item.Nombre(), menu_items::IconOf(item), item, *box);
   return box;
+}
+
+void TPageMenu::FillItem(const DString& name, const DString& icon, TItemComanda& item, TPDAUIEngineElementBox& box) {
+  FillMenuItem(name, icon, menu_items::Suffixed(icon, "Checked"), "menuItemClicked", &item, box);
 }
 
 void TPageMenu::FillMenuItem(const DString& name, const DString& icon, const DString& checkedIcon,
                              const char* command, TItemComanda* item, TPDAUIEngineElementBox& box) {
-  if (item != nullptr) {
-    box.id = "eBox:";
-    box.id << item->GetId2();
-  }
-  box.id << "-" << name;
-  DString text(name);
-  app->engineInterface.Sustituye_Id_Idioma(text);
-  text.Sustituye('>', ' ');
-  text.Saca_Espacios_AntesDespues();
+  const CommandState state = FillCommon(name, command, item, box, true);
   TPDAUIEngineElement* picture = box.FindElementById(DString("imgImage"));
-  TPDAUIEngineElement* check = box.FindElementById(DString("imgImageCheck"));
-  TPDAUIEngineElement* uncheck = box.FindElementById(DString("imgImageUncheck"));
-  if (TPDAUIEngineElement* caption = box.FindElementById(DString("lblLabel"))) caption->SetText(text);
-  box.userData = item;
-  box.onCommand = command;
   SetItemImage(picture, icon);
-  box.SetVisible(true);
-  box.isFocusable = true;
-  CommandState state;
-  if (item != nullptr) {
-    state = StateOf(*item);
-    box.SetVisible(state.visible);
-    box.SetEnabled(state.enabled);
-    if (item->invierteCheck != 0) state.checked = !state.checked;
-  }
-  if (state.kind == 1) {
-    if (check != nullptr) check->SetVisible(state.checked);
-    if (uncheck != nullptr) uncheck->SetVisible(!state.checked);
-    TDibIG* checkedBitmap = checkedIcon.Length() > 0 ? resources.GetBitmap(checkedIcon.Get_str()) : nullptr;
-    if (checkedBitmap != nullptr && picture != nullptr && picture->visible) {
-      if (check != nullptr) check->SetVisible(false);
-      if (uncheck != nullptr) uncheck->SetVisible(false);
-      if (state.checked) SetItemImage(picture, checkedIcon);
-    }
-  } else {
-    if (check != nullptr) check->SetVisible(state.checked);
-    if (uncheck != nullptr) uncheck->SetVisible(false);
-  }
-  if (item != nullptr && item->idComanda == kCommand3DView) {
-    const int mode = app->engineInterface.Get3DMode();
-    if (mode == 1) SetItemImage(picture, Checked(icon));
-    if (mode == 2) SetItemImage(picture, Checked(icon) << "2");
-  }
-}
-
-void TPageMenu::SetItemImage(TPDAUIEngineElement* picture, const DString& name) {
-  if (picture == nullptr) return;
-  picture->image = name;
-  picture->imageBitmap = resources.GetBitmap(name.Get_str());
-}
-
-void TPageMenu::ShowTitle() {
-  TPDAUIEngineElement* title = m_elements[kLblTitle];
-  if (title == nullptr) return;
-  DString text;
-  const int from = m_initialSubMenu == -1 ? 1 : 0;
-  for (int i = from; i < static_cast<int>(m_titles.size()) && i <= kLastTitle; ++i) {
-    if (i > from) text << " > ";
-    text << Translated(m_titles[static_cast<size_t>(i)].Get_str());
-  }
-  if (m_screenCount > 1) text << " " << (m_currentScreen + 1) << "/" << m_screenCount << " ";
-  title->SetText(text);
+  ShowCheck(box, state, checkedIcon);
+  if (item != nullptr) ShowThreeDMode(picture, *item, menu_items::Suffixed(icon, "Checked"));
 }
 
 void TPageMenu::ShowHeader(bool rootMode) {
@@ -361,29 +227,6 @@ void TPageMenu::ShowHeader(bool rootMode) {
   }
 }
 
-void TPageMenu::ApplyFocus(TPDAUIEngineElement* target) {
-  const DString& skin = engine->skinSettings.skinName;
-  const bool keyDriven = skin.Strcmp("Quelt") == 0 || skin.Strcmp("quelt") == 0;
-  if (engine->IsPlatformQueryA() != 0 && !keyDriven) {
-    SetFocus(nullptr, true);
-  } else if (target != nullptr && target->visible) {
-    SetFocus(target, true);
-    target->ScrollIntoView();
-  } else {
-    FocusNext();
-  }
-  Invalidate();
-}
-
-void TPageMenu::Run(int command) {
-  app->ExecuteAppCommand(command, nullptr, -1, "");
-}
-
-void TPageMenu::LeaveRouteMenu() {
-  if (m_path.empty() || !m_commandRan || m_path.back()->idComanda != kCmdRouteMenu) return;
-  Run(kCmdRouteCheck);
-}
-
 void TPageMenu::SetShown(int index, bool shown) {
   if (m_elements[index] != nullptr) m_elements[index]->SetVisible(shown);
 }
@@ -392,10 +235,3 @@ TPDAUIEngineElementBox* TPageMenu::Box(int index) const {
   return dynamic_cast<TPDAUIEngineElementBox*>(m_elements[index]);
 }
 
-bool TPageMenu::OnRoad() const {
-  return app->engineInterface.Config().roadMode.GetValor() == 1;
-}
-
-DString TPageMenu::Translated(const char* text) const {
-  return engine->GetTranslatedText(DString(text));
-}

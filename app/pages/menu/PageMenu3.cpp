@@ -14,7 +14,6 @@ const char* const kElementIds[TPageMenu3::kElementCount] = {
     "btnCancel", "btnMap", "btnDown", "btnUp", "boxButtons",
 };
 
-constexpr int kCommand3DView = 269;
 // The page's own events of the linked scroll buttons.
 const char* const kScrollUp = "containerScrollUp";
 const char* const kScrollDown = "containerScrollDown";
@@ -31,14 +30,7 @@ void TPageMenu3::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* ownerIn
   LinkScrollButtons();
   SetShown(kBoxMenuItemTemplate, false);
   SetShown(kBoxMenuItemTemplateLevel3, false);
-  TVectorComandas* root = ChooseRootList();
-  Watch alive(this);
-  if (m_loaded && !m_menus.empty() && root == m_rootList) {
-    BuildMenuLevel(m_menus.back(), nullptr);
-  } else {
-    StartFromRoot(root);
-  }
-  if (alive.PageAlive()) m_loaded = true;
+  ShowLevelsAfterLoad();
 }
 
 void TPageMenu3::LinkScrollButtons() {
@@ -46,13 +38,16 @@ void TPageMenu3::LinkScrollButtons() {
   if (m_elements[kBtnDown] != nullptr) m_elements[kBtnDown]->onCommand = kScrollDown;
 }
 
-bool TPageMenu3::OnOwnCommand(TPDAUIEngineCommand& event) {
-  if (event.name.Strcmp("pageSizeChanged") == 0) return true;
-  const bool up = event.name.Strcmp(kScrollUp) == 0;
-  if (!up && event.name.Strcmp(kScrollDown) != 0) return false;
-  ScrollContainer(!up);
-  return true;
-}
+const TPDAUIEngineEventRow<TPageMenu3> TPageMenu3::kOwnEvents[] = {
+    {kScrollUp, &TPageMenu3::ScrollUp},
+    {kScrollDown, &TPageMenu3::ScrollDown},
+};
+
+bool TPageMenu3::OnOwnCommand(TPDAUIEngineCommand& event) { return DispatchEvent(*this, kOwnEvents, event); }
+
+void TPageMenu3::ScrollUp(TPDAUIEngineCommand&) { ScrollContainer(false); }
+
+void TPageMenu3::ScrollDown(TPDAUIEngineCommand&) { ScrollContainer(true); }
 
 void TPageMenu3::ScrollContainer(bool down) {
   TPDAUIEngineElementBox* container = Box(kBoxContainer);
@@ -84,16 +79,8 @@ void TPageMenu3::BuildMenuLevel(TVectorComandas* list, TItemComanda* focus) {
   SavePointerState(pointer);
   items->RemoveAllChildren();
   items->layoutKind = flow ? TPDAUIEngineElementBox::kFlow : TPDAUIEngineElementBox::kVertical;
-  TPDAUIEngineElement* target = nullptr;
-  for (int k = 0; itemTemplate != nullptr && k < list->Count(); ++k) {
-    TItemComanda* item = menu_items::ItemAt(*list, k);
-    if (item == nullptr || item->modo.Strcmp("hidden") == 0) continue;
-    auto* box = dynamic_cast<TPDAUIEngineElementBox*>(itemTemplate->Clone());
-    if (box == nullptr) continue;
-    items->AddChild(box);
-    FillItem(item->Nombre(), menu_items::IconOf(*item), *item, *box);
-    if (item == focus && box->enabled) target = box;
-  }
+  TPDAUIEngineElement* target =
+      itemTemplate != nullptr ? AddItemBoxes(*list, 0, list->Count(), *items, *itemTemplate, focus) : nullptr;
   if (flow && itemTemplate != nullptr) {
     const int cells = FlowCells(items->ChildCount(), engine->skinSettings.landscape != 0);
     while (items->ChildCount() < cells) {
@@ -130,11 +117,7 @@ void TPageMenu3::FillItem(const DString& name, const DString& icon, TItemComanda
       resources.GetBitmap(checkedIcon.Get_str()) != nullptr) {
     SetItemImage(picture, checkedIcon);
   }
-  if (item.idComanda == kCommand3DView) {
-    const int mode = app->engineInterface.Get3DMode();
-    if (mode == 1) SetItemImage(picture, checkedIcon);
-    if (mode == 2) SetItemImage(picture, menu_items::Suffixed(checkedIcon, "2"));
-  }
+  ShowThreeDMode(picture, item, checkedIcon);
 }
 
 void TPageMenu3::SetShown(int index, bool shown) {

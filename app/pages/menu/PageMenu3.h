@@ -32,7 +32,11 @@ class TPageMenu3 : public TCommandMenuPage {
   bool OnOwnCommand(TPDAUIEngineCommand& event) override;
 
  private:
-  void FillItem(const DString& name, const DString& icon, TItemComanda& item, TPDAUIEngineElementBox& box);
+  static const TPDAUIEngineEventRow<TPageMenu3> kOwnEvents[];
+
+  void ScrollUp(TPDAUIEngineCommand&);
+  void ScrollDown(TPDAUIEngineCommand&);
+  void FillItem(const DString& name, const DString& icon, TItemComanda& item, TPDAUIEngineElementBox& box) override;
   void LinkScrollButtons();
   // Moves the container's content by a view's height up or down.
   void ScrollContainer(bool down);

@@ -1,7 +1,6 @@
 #include "PageMenuDuredi.h"
 
 #include "Comandas.h"
-#include "ComandasZuntemap.h"
 #include "PDAUIEngine.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementBox.h"
@@ -34,12 +33,7 @@ void TPageMenuDuredi::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* ow
   SetShown(kBoxMenuItemTemplate, false);
   SetShown(kBtnMenuItemNextTemplate, false);
   SetShown(kBtnMenuItemBottomTemplate, false);
-  TPDAUIEngineElementBox* items = Box(kBoxMenuItems);
-  m_itemsPerScreen = kDefaultItemsPerScreen;
-  if (items != nullptr && items->layoutKind == TPDAUIEngineElementBox::kTable) {
-    m_itemsPerScreen = items->layoutColumns * items->layoutRows;
-  }
-  if (m_itemsPerScreen < 2) m_itemsPerScreen = 2;
+  m_itemsPerScreen = CellsPerScreen(Box(kBoxMenuItems));
   Watch alive(this);
   if (m_loaded && !m_menus.empty()) {
     BuildBottomBar(m_rootList);
@@ -115,34 +109,26 @@ void TPageMenuDuredi::BottomClicked(TPDAUIEngineCommand& event) {
 }
 
 void TPageMenuDuredi::SwitchMode(bool onRoad) {
-  if (OnRoad() != onRoad) Run(kCmdOnRoadOffRoad);
+  SwitchRoadMode(onRoad);
   if (m_menus.size() != 1) return;
   m_menus.back() = ChooseRootList();
   BuildMenuLevel(m_menus.back(), nullptr);
 }
 
-bool TPageMenuDuredi::OnOwnCommand(TPDAUIEngineCommand& event) {
-  if (event.name.Strcmp("menuItemBottomClicked") == 0) {
-    BottomClicked(event);
-  } else if (event.name.Strcmp("setModeOnRoad") == 0 || event.name.Strcmp("setModeOffRoad") == 0) {
-    SwitchMode(event.name.Strcmp("setModeOnRoad") == 0);
-  } else if (event.name.Strcmp("pageSizeChanged") == 0) {
-    event.handled = 0;
-  } else {
-    return false;
-  }
-  return true;
-}
+const TPDAUIEngineEventRow<TPageMenuDuredi> TPageMenuDuredi::kOwnEvents[] = {
+    {"menuItemBottomClicked", &TPageMenuDuredi::BottomClicked},
+    {"setModeOnRoad", &TPageMenuDuredi::SwitchToOnRoad},
+    {"setModeOffRoad", &TPageMenuDuredi::SwitchToOffRoad},
+};
+
+bool TPageMenuDuredi::OnOwnCommand(TPDAUIEngineCommand& event) { return DispatchEvent(*this, kOwnEvents, event); }
+
+void TPageMenuDuredi::SwitchToOnRoad(TPDAUIEngineCommand&) { SwitchMode(true); }
+
+void TPageMenuDuredi::SwitchToOffRoad(TPDAUIEngineCommand&) { SwitchMode(false); }
 
 bool TPageMenuDuredi::ReloadsMenu(const TItemComanda& item, bool ran) const {
   return item.idComanda == kCmdStatusPage || TCommandMenuPage::ReloadsMenu(item, ran);
-}
-
-int TPageMenuDuredi::ScreenCount(int count, int perScreen) {
-  if (count <= perScreen) return 1;
-  if (count < 2 * perScreen - 1) return 2;
-  if (count < 3 * perScreen - 2) return 3;
-  return kMaxScreens;
 }
 
 void TPageMenuDuredi::BuildMenuLevel(TVectorComandas* list, TItemComanda* focus) {
@@ -159,16 +145,8 @@ void TPageMenuDuredi::BuildMenuLevel(TVectorComandas* list, TItemComanda* focus)
   const int end = m_screenCount == 1 ? count : first + (last ? m_itemsPerScreen : cells);
   items->RemoveAllChildren();
   TPDAUIEngineElementBox* itemTemplate = Box(kBoxMenuItemTemplate);
-  TPDAUIEngineElement* target = nullptr;
-  for (int k = first; itemTemplate != nullptr && k < end && k < count; ++k) {
-    TItemComanda* item = menu_items::ItemAt(*list, k);
-    if (item == nullptr || item->modo.Strcmp("hidden") == 0) continue;
-    auto* box = dynamic_cast<TPDAUIEngineElementBox*>(itemTemplate->Clone());
-    if (box == nullptr) continue;
-    items->AddChild(box);
-    FillItem(item->Nombre(), menu_items::IconOf(*item), *item, *box);
-    if (item == focus && box->enabled) target = box;
-  }
+  TPDAUIEngineElement* target =
+      itemTemplate != nullptr ? AddItemBoxes(*list, first, end, *items, *itemTemplate, focus) : nullptr;
   if (m_screenCount > 1) AddNextButton(*items);
   DString title;
   if (!m_titles.empty()) {
@@ -207,23 +185,8 @@ void TPageMenuDuredi::FillItem(const DString& name, const DString& icon, TItemCo
     const DString offRoad = menu_items::Suffixed(icon, "OffRoad");
     if (resources.GetBitmap(offRoad.Get_str()) != nullptr) shown = offRoad;
   }
-  TPDAUIEngineElement* picture = box.FindElementById(DString("imgImage"));
-  TPDAUIEngineElement* check = box.FindElementById(DString("imgImageCheck"));
-  TPDAUIEngineElement* uncheck = box.FindElementById(DString("imgImageUncheck"));
-  SetItemImage(picture, shown);
-  if (state.kind != 1) {
-    if (check != nullptr) check->SetVisible(state.checked);
-    if (uncheck != nullptr) uncheck->SetVisible(false);
-    return;
-  }
-  if (check != nullptr) check->SetVisible(state.checked);
-  if (uncheck != nullptr) uncheck->SetVisible(!state.checked);
-  const DString checkedIcon = menu_items::Suffixed(shown, "Checked");
-  if (picture != nullptr && picture->visible && resources.GetBitmap(checkedIcon.Get_str()) != nullptr) {
-    if (check != nullptr) check->SetVisible(false);
-    if (uncheck != nullptr) uncheck->SetVisible(false);
-    if (state.checked) SetItemImage(picture, checkedIcon);
-  }
+  SetItemImage(box.FindElementById(DString("imgImage")), shown);
+  ShowCheck(box, state, menu_items::Suffixed(shown, "Checked"));
 }
 
 void TPageMenuDuredi::SetShown(int index, bool shown) {

@@ -13,8 +13,6 @@ class TPageMenuDuredi : public TCommandMenuPage {
     kBoxButtons, kBoxBack,
     kElementCount
   };
-  static constexpr int kDefaultItemsPerScreen = 6;
-  static constexpr int kMaxScreens = 4;
   // What the names of the skins with this menu contain.
   static constexpr const char* kSkinKind = "duredi";
 
@@ -24,12 +22,7 @@ class TPageMenuDuredi : public TCommandMenuPage {
               TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void BuildMenuLevel(TVectorComandas* list, TItemComanda* focus) override;
 
-  // The screens of count items, P per screen (the next button takes a cell
-  // on every screen but the last).
-  static int ScreenCount(int count, int perScreen);
-
   TPDAUIEngineElement* Element(int index) const { return m_elements[index]; }
-  int ItemsPerScreen() const { return m_itemsPerScreen; }
 
  protected:
   const char* SkinKind() const override { return kSkinKind; }
@@ -38,18 +31,22 @@ class TPageMenuDuredi : public TCommandMenuPage {
   bool ReloadsMenu(const TItemComanda& item, bool ran) const override;
 
  private:
-  friend class TPageMenuDurediEvents;
+  static const TPDAUIEngineEventRow<TPageMenuDuredi> kOwnEvents[];
+
+  void SwitchToOnRoad(TPDAUIEngineCommand&);
+  void SwitchToOffRoad(TPDAUIEngineCommand&);
   void FirstLoad(TVectorComandas* root);
   void BuildBottomBar(TVectorComandas* list);
   // Shows the bottom button of sender pressed and the others not.
   void PressBottomButton(const TPDAUIEngineElement* sender);
   void BottomClicked(TPDAUIEngineCommand& event);
+  // The mode switch; a menu on its top level shows the list of the mode
+  // now in force.
   void SwitchMode(bool onRoad);
   void AddNextButton(TPDAUIEngineElementBox& items);
-  void FillItem(const DString& name, const DString& icon, TItemComanda& item, TPDAUIEngineElementBox& box);
+  void FillItem(const DString& name, const DString& icon, TItemComanda& item, TPDAUIEngineElementBox& box) override;
   void SetShown(int index, bool shown);
   TPDAUIEngineElementBox* Box(int index) const;
 
   TPDAUIEngineElement* m_elements[kElementCount] = {};
-  int m_itemsPerScreen = kDefaultItemsPerScreen;
 };

@@ -85,7 +85,7 @@ void TPageMenuRaw::FillList() {
   Invalidate();
 }
 
-void TPageMenuRaw::RunSelected() {
+void TPageMenuRaw::RunSelected(TPDAUIEngineCommand&) {
   if (lstItems == nullptr || lstItems->selectedIndex < 0 || lstItems->selectedIndex >= lstItems->items.Count()) return;
   auto* item = static_cast<TItemComanda*>(lstItems->items.At(lstItems->selectedIndex)->data);
   if (item == nullptr) return;
@@ -104,17 +104,21 @@ void TPageMenuRaw::Reload(int, int) {
   });
 }
 
+const TPDAUIEngineEventRow<TPageMenuRaw> TPageMenuRaw::kEvents[] = {
+    {"zunteEngine_datosModificados", &TPageMenuRaw::FillList},
+    {"ok", &TPageMenuRaw::RunSelected},
+    {"cancel", &TPageMenuRaw::Cancel},
+    {"returnToMap", &TPageMenuRaw::ReturnToMap},
+};
+
 void TPageMenuRaw::OnCommand(TPDAUIEngineCommand& event) {
-  if (event.name.Strcmp("load") == 0 || event.name.Strcmp("okEnd") == 0) return;
-  if (event.name.Strcmp("zunteEngine_datosModificados") == 0) {
-    FillList();
-  } else if (event.name.Strcmp("ok") == 0) {
-    RunSelected();
-  } else if (event.name.Strcmp("cancel") == 0) {
-    Close(0);
-  } else if (event.name.Strcmp("returnToMap") == 0) {
-    engine->ClosePagesUntilFirst();
-  } else {
-    event.handled = 0;
-  }
+  if (!DispatchEvent(*this, kEvents, event)) event.handled = 0;
+}
+
+void TPageMenuRaw::Cancel(TPDAUIEngineCommand&) {
+  Close(0);
+}
+
+void TPageMenuRaw::ReturnToMap(TPDAUIEngineCommand&) {
+  engine->ClosePagesUntilFirst();
 }

@@ -8,6 +8,7 @@
 
 #include "AppMenusKeeper.h"
 #include "DString.h"
+#include "PDAUIEngineEventName.h"
 #include "elements/PDAUIEngineElementPage.h"
 
 class TItemComanda;
@@ -31,9 +32,14 @@ class TPageMenuRaw : public TPDAUIEngineElementPage {
   TVectorComandas* Shown() const { return m_list; }
 
  private:
+  static const TPDAUIEngineEventRow<TPageMenuRaw> kEvents[];
+
+  void Cancel(TPDAUIEngineCommand&);
+  void ReturnToMap(TPDAUIEngineCommand&);
   void FillList();
+  void FillList(TPDAUIEngineCommand&) { FillList(); }
   void ClaimItems();
-  void RunSelected();
+  void RunSelected(TPDAUIEngineCommand&);
   TVectorComandas* RootList() const;
 
   TWayfenApp* app;

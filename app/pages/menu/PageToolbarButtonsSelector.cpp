@@ -4,6 +4,8 @@
 #include "ComandasZuntemap.h"
 #include "ConfigEngine.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
+#include "PDAUIEngineKeyCodes.h"
 #include "WayfenApp.h"
 #include "ZuntemapEngineInterface.h"
 #include "elements/PDAUIEngineElementBox.h"
@@ -11,18 +13,12 @@
 
 namespace {
 
-constexpr int kKeyLeft = 37;
-constexpr int kKeyRight = 39;
 // The routing-mode value that has a tool bar of its own.
 constexpr int kRoutingModeOwnToolBar = 3;
 // The message box's flags: yes and no buttons, not modal.
 constexpr int kYesNoNonModal = 4100;
 // An error message box, not modal.
 constexpr int kErrorBox = 0x3000;
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) {
-  return event.name.Strcmp(name) == 0;
-}
 
 // Raises an event of the page's own on the page.
 void Raise(TPDAUIEngineElementPage& page, const char* name) {
@@ -127,35 +123,54 @@ void TPageToolbarButtonsSelector::OnKeyDown(int keyCode, bool& handled, bool& no
   TPDAUIEngineElementPage::OnKeyDown(keyCode, handled, noCharacters);
 }
 
+const TPDAUIEngineEventRow<TPageToolbarButtonsSelector> TPageToolbarButtonsSelector::kEvents[] = {
+    {"fieldChecked", &TPageToolbarButtonsSelector::CheckField},
+    {"fieldUnchecked", &TPageToolbarButtonsSelector::UncheckField},
+    {"moveUp", &TPageToolbarButtonsSelector::MoveUp},
+    {"moveDown", &TPageToolbarButtonsSelector::MoveDown},
+    {"reset", &TPageToolbarButtonsSelector::ResetMenus},
+    {"ok", &TPageToolbarButtonsSelector::Save},
+    {"cancel", &TPageToolbarButtonsSelector::Cancel},
+    {"showCancelAdvice", &TPageToolbarButtonsSelector::AskBeforeCancel},
+    {"showCancelAdviceEnd", &TPageToolbarButtonsSelector::CancelAnswered},
+};
+
 void TPageToolbarButtonsSelector::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "load")) return;
   if (closing) return;
-  if (Is(event, "fieldChecked")) {
-    Check(CommandOf(event));
-  } else if (Is(event, "fieldUnchecked")) {
-    Uncheck(CommandOf(event));
-  } else if (Is(event, "moveUp")) {
-    Move(CommandOf(event), -1);
-  } else if (Is(event, "moveDown")) {
-    Move(CommandOf(event), 1);
-  } else if (Is(event, "reset")) {
-    app->ExecuteAppCommand(kCmdResetMenus, nullptr, -1, nullptr);
-  } else if (Is(event, "ok")) {
-    Save();
-  } else if (Is(event, "cancel")) {
-    if (m_modified != 0) {
-      Raise(*this, "showCancelAdvice");
-    } else {
-      Close(0);
-    }
-  } else if (Is(event, "showCancelAdvice")) {
-    AskBeforeCancel();
-  } else if (Is(event, "showCancelAdviceEnd")) {
-    const auto* box = dynamic_cast<const TPageMessageBox*>(event.sender);
-    if (box != nullptr && box->resultCode == TPageMessageBox::kYes) Close(0);
+  if (!DispatchEvent(*this, kEvents, event)) TPDAUIEngineElementPage::OnCommand(event);
+}
+
+void TPageToolbarButtonsSelector::CheckField(TPDAUIEngineCommand& event) {
+  Check(CommandOf(event));
+}
+
+void TPageToolbarButtonsSelector::UncheckField(TPDAUIEngineCommand& event) {
+  Uncheck(CommandOf(event));
+}
+
+void TPageToolbarButtonsSelector::MoveUp(TPDAUIEngineCommand& event) {
+  Move(CommandOf(event), -1);
+}
+
+void TPageToolbarButtonsSelector::MoveDown(TPDAUIEngineCommand& event) {
+  Move(CommandOf(event), 1);
+}
+
+void TPageToolbarButtonsSelector::ResetMenus(TPDAUIEngineCommand&) {
+  app->ExecuteAppCommand(kCmdResetMenus, nullptr, -1, nullptr);
+}
+
+void TPageToolbarButtonsSelector::Cancel(TPDAUIEngineCommand&) {
+  if (m_modified != 0) {
+    Raise(*this, "showCancelAdvice");
   } else {
-    TPDAUIEngineElementPage::OnCommand(event);
+    Close(0);
   }
+}
+
+void TPageToolbarButtonsSelector::CancelAnswered(TPDAUIEngineCommand& event) {
+  const auto* box = dynamic_cast<const TPageMessageBox*>(event.sender);
+  if (box != nullptr && box->resultCode == TPageMessageBox::kYes) Close(0);
 }
 
 int TPageToolbarButtonsSelector::CommandOf(const TPDAUIEngineCommand& event) {
@@ -273,7 +288,7 @@ void TPageToolbarButtonsSelector::FocusRow(int focusCommand, int focusIndex) {
   target->ScrollIntoView();
 }
 
-void TPageToolbarButtonsSelector::Save() {
+void TPageToolbarButtonsSelector::Save(TPDAUIEngineCommand&) {
   TVectorComandas* list = ChosenList(app->engineInterface);
   if (list == nullptr) return;
   // The choice is written first: a failed write leaves both the stored
@@ -300,7 +315,7 @@ void TPageToolbarButtonsSelector::Fill(TVectorComandas& list) const {
   }
 }
 
-void TPageToolbarButtonsSelector::AskBeforeCancel() {
+void TPageToolbarButtonsSelector::AskBeforeCancel(TPDAUIEngineCommand&) {
   const DString text = engine->GetTranslatedText(DString("{E318}"));
   app->ShowMessageBox(text.Get_str(), "", kYesNoNonModal, 0, nullptr, "showCancelAdviceEnd");
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "Vectors.h"
+#include "PDAUIEngineEventName.h"
 #include "elements/PDAUIEngineElementPage.h"
 
 class TVectorComandas;
@@ -46,6 +47,15 @@ class TPageToolbarButtonsSelector : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
+  static const TPDAUIEngineEventRow<TPageToolbarButtonsSelector> kEvents[];
+
+  void CheckField(TPDAUIEngineCommand& event);
+  void UncheckField(TPDAUIEngineCommand& event);
+  void MoveUp(TPDAUIEngineCommand& event);
+  void MoveDown(TPDAUIEngineCommand& event);
+  void ResetMenus(TPDAUIEngineCommand&);
+  void Cancel(TPDAUIEngineCommand&);
+  void CancelAnswered(TPDAUIEngineCommand& event);
   void Load();
   // Rebuilds the rows; the focus goes to the row of focusCommand, or to the
   // row at focusIndex when that is a row.
@@ -57,10 +67,10 @@ class TPageToolbarButtonsSelector : public TPDAUIEngineElementPage {
   void Check(int command);
   void Uncheck(int command);
   void Move(int command, int step);
-  void Save();
+  void Save(TPDAUIEngineCommand&);
   // Appends the chosen commands to list.
   void Fill(TVectorComandas& list) const;
-  void AskBeforeCancel();
+  void AskBeforeCancel(TPDAUIEngineCommand&);
   int IndexOf(int command) const;
   // Whether id may follow the commands kept so far on a tool bar.
   static bool Sound(int id, const VectorS<int>& kept, TZuntemapEngineInterface& iface);

@@ -4,6 +4,7 @@
 #include "ComandasZuntemap.h"
 #include "ElementoGPS.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementListBox.h"
@@ -16,10 +17,6 @@ namespace {
 constexpr int kCommandPlaceholder = 10;
 
 using Row = TPDAUIEngineElementListBox::ListBoxItem;
-
-bool Is(const TPDAUIEngineCommand& event, const char* name) {
-  return event.name.Strcmp(name) == 0;
-}
 
 TPDAUIEngineElementMenuItem* EntryOf(const Row& row) {
   return static_cast<TPDAUIEngineElementMenuItem*>(row.data);
@@ -142,21 +139,23 @@ void TPageToolsMenu::SelectFirstEnabled(TPDAUIEngineElementListBox* list) {
 
 
 
+const TPDAUIEngineEventRow<TPageToolsMenu> TPageToolsMenu::kEvents[] = {
+    {"zunteEngine_datosModificados", &TPageToolsMenu::CloseWhenObjectGone},
+    {"menuItemClicked", &TPageToolsMenu::RunRow},
+    {"toolsMenuItemClicked", &TPageToolsMenu::ToolClicked},
+    {"cancel", &TPageToolsMenu::Cancel},
+};
+
 void TPageToolsMenu::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "load")) return;
-  if (Is(event, "zunteEngine_datosModificados")) {
-    if (ObjectGone() && !closing) Close(0);
-    return;
-  }
-  if (Is(event, "menuItemClicked")) {
-    if (!closing) RowChosen();
-  } else if (Is(event, "toolsMenuItemClicked")) {
-    ToolClicked(event);
-  } else if (Is(event, "cancel")) {
-    Cancel();
-  } else {
-    Reply(event);
-  }
+  if (!DispatchEvent(*this, kEvents, event)) Reply(event);
+}
+
+void TPageToolsMenu::CloseWhenObjectGone(TPDAUIEngineCommand&) {
+  if (ObjectGone() && !closing) Close(0);
+}
+
+void TPageToolsMenu::RunRow(TPDAUIEngineCommand&) {
+  if (!closing) RowChosen();
 }
 
 void TPageToolsMenu::RowChosen() {
@@ -207,7 +206,7 @@ void TPageToolsMenu::ToolClicked(TPDAUIEngineCommand& event) {
   app->PostEngineCommand(record);
 }
 
-void TPageToolsMenu::Cancel() {
+void TPageToolsMenu::Cancel(TPDAUIEngineCommand&) {
   if (!ShowingSubList()) {
     Close(0);
     return;

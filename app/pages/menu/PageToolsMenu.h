@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "Comandas.h"
+#include "PDAUIEngineEventName.h"
 #include "elements/PDAUIEngineElementLink.h"
 #include "elements/PDAUIEngineElementListBox.h"
 #include "ListMenuPage.h"
@@ -44,6 +45,10 @@ class TPageToolsMenu : public TListMenuPage {
 
  private:
   friend class TTestPeer;
+  static const TPDAUIEngineEventRow<TPageToolsMenu> kEvents[];
+
+  void CloseWhenObjectGone(TPDAUIEngineCommand&);
+  void RunRow(TPDAUIEngineCommand&);
   void Load();
   // True when the menu was opened for an object the engine has deleted since.
   bool ObjectGone() const;
@@ -56,7 +61,7 @@ class TPageToolsMenu : public TListMenuPage {
   // Raises the entry's command and closes with 1.
   void RunEntry(TPDAUIEngineElement* entry);
   void ToolClicked(TPDAUIEngineCommand& event);
-  void Cancel();
+  void Cancel(TPDAUIEngineCommand&);
   // The answer of a command run elsewhere.
   void Reply(TPDAUIEngineCommand& event);
 

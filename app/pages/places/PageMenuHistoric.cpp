@@ -20,7 +20,7 @@ void TPageMenuHistoric::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* 
   RefreshOk();
 }
 
-void TPageMenuHistoric::FocusOnLoad() {
+void TPageMenuHistoric::FocusOnLoad(TPDAUIEngineCommand&) {
   // After the engine's own focus on opening, which takes the first element.
   if (!focusToFirstVisibleElementOnLoad) return;
   const bool any = lstItems != nullptr && lstItems->items.Count() > 0;
@@ -35,18 +35,15 @@ void TPageMenuHistoric::OnKeyDown(int keyCode, bool& handled, bool&) {
   Invalidate();
 }
 
+const TPDAUIEngineEventRow<TPageMenuHistoric> TPageMenuHistoric::kEvents[] = {
+    {"load", &TPageMenuHistoric::FocusOnLoad},
+    {"cancel", &TPageMenuHistoric::Cancel},
+    {"listBoxElementSelected", &TPageMenuHistoric::SelectionChanged},
+    {"ok", &TPageMenuHistoric::Ok},
+};
+
 void TPageMenuHistoric::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "load")) {
-    FocusOnLoad();
-  } else if (Is(event, "cancel")) {
-    Close(0);
-  } else if (Is(event, "listBoxElementSelected")) {
-    RefreshOk();
-  } else if (Is(event, "ok")) {
-    Ok();
-  } else {
-    event.handled = 0;
-  }
+  if (!DispatchEvent(*this, kEvents, event)) event.handled = 0;
 }
 
 void TPageMenuHistoric::Fill() {
@@ -74,7 +71,7 @@ void TPageMenuHistoric::Fill() {
   if (lblInfo != nullptr) lblInfo->SetText(place_texts::CountText(*engine, lstItems->CountVisibleItems(), true));
 }
 
-void TPageMenuHistoric::Ok() {
+void TPageMenuHistoric::Ok(TPDAUIEngineCommand&) {
   const int index = SelectedEntry();
   if (index < 0) return;
   TListaGeoCodes* history = app->engineInterface.GetListaBalizasHistorics();

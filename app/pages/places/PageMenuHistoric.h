@@ -16,9 +16,11 @@ class TPageMenuHistoric : public TPlaceListPage {
 
  private:
   friend class TTestPeer;
+  static const TPDAUIEngineEventRow<TPageMenuHistoric> kEvents[];
+
   void Fill();
-  void FocusOnLoad();
-  void Ok();
+  void FocusOnLoad(TPDAUIEngineCommand&);
+  void Ok(TPDAUIEngineCommand&);
 
   TPDAUIEngineElement* lblTitle = nullptr;
 };

@@ -53,42 +53,59 @@ void TPageMenuItinerary::OnTimer(uint32_t interval, uint32_t now) {
   Fill(currentIndex);
 }
 
+const TPDAUIEngineEventRow<TPageMenuItinerary> TPageMenuItinerary::kEvents[] = {
+    {"refreshButtons", &TPageMenuItinerary::RefreshButtons},
+    {"refresh", &TPageMenuItinerary::Refill},
+    {"zunteEngine_datosModificados", &TPageMenuItinerary::Refill},
+    {"select", &TPageMenuItinerary::Select},
+    {"add", &TPageMenuItinerary::Add},
+    {"addEnd", &TPageMenuItinerary::AddEnd},
+    {"delete", &TPageMenuItinerary::AskDelete},
+    {"deleteEnd", &TPageMenuItinerary::DeleteEnd},
+    {"moveUp", &TPageMenuItinerary::MoveUp},
+    {"moveDown", &TPageMenuItinerary::MoveDown},
+    {"zoom", &TPageMenuItinerary::Zoom},
+    {"go", &TPageMenuItinerary::Go},
+    {"cancel", &TPageMenuItinerary::Cancel},
+};
+
 void TPageMenuItinerary::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "load")) return;
-  if (Is(event, "refreshButtons")) {
-    RefreshButtons();
-  } else if (Is(event, "refresh") || Is(event, "zunteEngine_datosModificados")) {
-    Fill(-1);
-  } else if (Is(event, "select")) {
-    if (event.sender != nullptr) Fill(event.sender->numericTag);
-  } else if (Is(event, "add")) {
-    TPDAUIEngineElementPage* chooser = place_chooser::NewChooser(app, true);
-    if (chooser == nullptr) return;
-    chooser->returnEvent = TPDAUIEngineCommand(nullptr, "addEnd");
-    engine->OpenPage(chooser);
-  } else if (Is(event, "addEnd")) {
-    AddEnd(event);
-  } else if (Is(event, "delete")) {
-    if (currentIndex < 0 || currentIndex >= Count()) return;
-    const DString text = place_texts::Translated(*engine, "{R150}");
-    app->ShowMessageBox(text.Get_str(), Caption().Get_str(), kYesNoNonModal, 0, nullptr, "deleteEnd");
-  } else if (Is(event, "deleteEnd")) {
-    DeleteEnd(event);
-  } else if (Is(event, "moveUp")) {
-    Move(event, -1);
-  } else if (Is(event, "moveDown")) {
-    Move(event, 1);
-  } else if (Is(event, "zoom")) {
-    Zoom();
-  } else if (Is(event, "go")) {
-    Go();
-  } else if (Is(event, "cancel")) {
-    DString message;
-    app->engineInterface.RefreshItinerary(type, message, true);
-    Close(0);
-  } else {
-    event.handled = 0;
-  }
+  if (!DispatchEvent(*this, kEvents, event)) event.handled = 0;
+}
+
+void TPageMenuItinerary::Refill(TPDAUIEngineCommand&) {
+  Fill(-1);
+}
+
+void TPageMenuItinerary::Select(TPDAUIEngineCommand& event) {
+  if (event.sender != nullptr) Fill(event.sender->numericTag);
+}
+
+void TPageMenuItinerary::Add(TPDAUIEngineCommand&) {
+  TPDAUIEngineElementPage* chooser = place_chooser::NewChooser(app, true);
+  if (chooser == nullptr) return;
+  chooser->returnEvent = TPDAUIEngineCommand(nullptr, "addEnd");
+  engine->OpenPage(chooser);
+}
+
+void TPageMenuItinerary::AskDelete(TPDAUIEngineCommand&) {
+  if (currentIndex < 0 || currentIndex >= Count()) return;
+  const DString text = place_texts::Translated(*engine, "{R150}");
+  app->ShowMessageBox(text.Get_str(), Caption().Get_str(), kYesNoNonModal, 0, nullptr, "deleteEnd");
+}
+
+void TPageMenuItinerary::MoveUp(TPDAUIEngineCommand& event) {
+  Move(event, -1);
+}
+
+void TPageMenuItinerary::MoveDown(TPDAUIEngineCommand& event) {
+  Move(event, 1);
+}
+
+void TPageMenuItinerary::Cancel(TPDAUIEngineCommand&) {
+  DString message;
+  app->engineInterface.RefreshItinerary(type, message, true);
+  Close(0);
 }
 
 TListaGeoCodes* TPageMenuItinerary::List() { return app->engineInterface.GetMyDestinations(type); }
@@ -173,7 +190,7 @@ void TPageMenuItinerary::RefreshButtons() {
   Invalidate();
 }
 
-void TPageMenuItinerary::AddEnd(const TPDAUIEngineCommand& event) {
+void TPageMenuItinerary::AddEnd(TPDAUIEngineCommand& event) {
   TGeoCode place;
   TListaGeoCodes* list = List();
   if (!event.result || !place_chooser::ChosenPlace(event.sender, place) || list == nullptr) return;
@@ -188,7 +205,7 @@ void TPageMenuItinerary::AddEnd(const TPDAUIEngineCommand& event) {
   Fill(Count() - 1);
 }
 
-void TPageMenuItinerary::DeleteEnd(const TPDAUIEngineCommand& event) {
+void TPageMenuItinerary::DeleteEnd(TPDAUIEngineCommand& event) {
   const auto* box = dynamic_cast<const TPageMessageBox*>(event.sender);
   TListaGeoCodes* list = List();
   if (box == nullptr || box->resultCode != TPageMessageBox::kYes || list == nullptr) return;
@@ -207,13 +224,13 @@ void TPageMenuItinerary::Move(const TPDAUIEngineCommand& event, int step) {
   if (SaveSequence()) Fill(to);
 }
 
-void TPageMenuItinerary::Zoom() {
+void TPageMenuItinerary::Zoom(TPDAUIEngineCommand&) {
   TListaGeoCodes* list = List();
   if (list == nullptr || currentIndex < 0 || currentIndex >= list->Count()) return;
   place_chooser::SelectOnMap(*app, *list->At(currentIndex), shownOnMap);
 }
 
-void TPageMenuItinerary::Go() {
+void TPageMenuItinerary::Go(TPDAUIEngineCommand&) {
   DString message;
   app->engineInterface.RefreshItinerary(type, message, true);
   if (!message.IsEmpty()) {

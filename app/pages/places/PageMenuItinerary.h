@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "GeoCode.h"
+#include "PDAUIEngineEventName.h"
 #include "elements/PDAUIEngineElementPage.h"
 
 class TWayfenApp;
@@ -29,18 +30,28 @@ class TPageMenuItinerary : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
+  static const TPDAUIEngineEventRow<TPageMenuItinerary> kEvents[];
+
+  void Refill(TPDAUIEngineCommand&);
+  void Select(TPDAUIEngineCommand& event);
+  void Add(TPDAUIEngineCommand&);
+  void AskDelete(TPDAUIEngineCommand&);
+  void MoveUp(TPDAUIEngineCommand& event);
+  void MoveDown(TPDAUIEngineCommand& event);
+  void Cancel(TPDAUIEngineCommand&);
   TListaGeoCodes* List();
   int Count();
   // Rebuilds the rows from the engine's list with current as the current row.
   void Fill(int current);
   void AddRow(const TGeoCode& place, int index);
   void RefreshButtons();
-  void AddEnd(const TPDAUIEngineCommand& event);
-  void DeleteEnd(const TPDAUIEngineCommand& event);
+  void RefreshButtons(TPDAUIEngineCommand&) { RefreshButtons(); }
+  void AddEnd(TPDAUIEngineCommand& event);
+  void DeleteEnd(TPDAUIEngineCommand& event);
   // Exchanges the places at index and index + step, saves, refills.
   void Move(const TPDAUIEngineCommand& event, int step);
-  void Zoom();
-  void Go();
+  void Zoom(TPDAUIEngineCommand&);
+  void Go(TPDAUIEngineCommand&);
   // Saves and refreshes; false when the engine reported a failure, which
   // the user was then told.
   bool SaveSequence();

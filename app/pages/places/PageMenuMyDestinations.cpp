@@ -21,7 +21,7 @@ void TPageMenuMyDestinations::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElement
   RefreshOk();
 }
 
-void TPageMenuMyDestinations::FocusOnLoad() {
+void TPageMenuMyDestinations::FocusOnLoad(TPDAUIEngineCommand&) {
   // After the engine's own focus on opening, which takes the filter.
   if (!focusToFirstVisibleElementOnLoad) return;
   const bool any = lstItems != nullptr && lstItems->items.Count() > 0;
@@ -33,24 +33,27 @@ void TPageMenuMyDestinations::OnKeyDown(int keyCode, bool& handled, bool&) {
   if (handled) RefreshOk();
 }
 
+const TPDAUIEngineEventRow<TPageMenuMyDestinations> TPageMenuMyDestinations::kEvents[] = {
+    {"listBoxElementSelectedIndexChanged", &TPageMenuMyDestinations::SelectionChanged},
+    {"refresh", &TPageMenuMyDestinations::Refresh},
+    {"edit", &TPageMenuMyDestinations::OpenManager},
+    {"ok", &TPageMenuMyDestinations::Ok},
+    {"cancel", &TPageMenuMyDestinations::Cancel},
+    {"load", &TPageMenuMyDestinations::FocusOnLoad},
+};
+
 void TPageMenuMyDestinations::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "listBoxElementSelectedIndexChanged")) {
-    RefreshOk();
-  } else if (Is(event, "refresh")) {
-    Fill();
-    RefreshOk();
-  } else if (Is(event, "edit")) {
-    TPDAUIEngineCommand reply(this, "refresh");
-    app->ExecuteAppCommand(kCmdManageMyDestinations, &reply, -1, nullptr);
-  } else if (Is(event, "ok")) {
-    Ok();
-  } else if (Is(event, "cancel")) {
-    Close(0);
-  } else if (Is(event, "load")) {
-    FocusOnLoad();
-  } else {
-    event.handled = 0;
-  }
+  if (!DispatchEvent(*this, kEvents, event)) event.handled = 0;
+}
+
+void TPageMenuMyDestinations::Refresh(TPDAUIEngineCommand&) {
+  Fill();
+  RefreshOk();
+}
+
+void TPageMenuMyDestinations::OpenManager(TPDAUIEngineCommand&) {
+  TPDAUIEngineCommand reply(this, "refresh");
+  app->ExecuteAppCommand(kCmdManageMyDestinations, &reply, -1, nullptr);
 }
 
 void TPageMenuMyDestinations::Fill() {
@@ -74,7 +77,7 @@ void TPageMenuMyDestinations::Fill() {
   Invalidate();
 }
 
-void TPageMenuMyDestinations::Ok() {
+void TPageMenuMyDestinations::Ok(TPDAUIEngineCommand&) {
   const int index = SelectedEntry();
   if (index < 0) return;
   TListaGeoCodes* list = app->engineInterface.GetMyDestinations(type);

@@ -16,10 +16,15 @@ class TPageMenuMyDestinations : public TPlaceListPage {
 
  private:
   friend class TTestPeer;
+  static const TPDAUIEngineEventRow<TPageMenuMyDestinations> kEvents[];
+
   void Fill();
-  void FocusOnLoad();
+  void FocusOnLoad(TPDAUIEngineCommand&);
+  void Refresh(TPDAUIEngineCommand&);
+  // The manager of the list; the list is filled again when it closes.
+  void OpenManager(TPDAUIEngineCommand&);
   // The chosen place is of the kind favourite.
-  void Ok();
+  void Ok(TPDAUIEngineCommand&);
 
   TPDAUIEngineElement* txtFilter = nullptr;
   int type = 0;

@@ -72,39 +72,41 @@ void TPageMenuMyDestinationsManager::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngine
   }
 }
 
+const TPDAUIEngineEventRow<TPageMenuMyDestinationsManager> TPageMenuMyDestinationsManager::kEvents[] = {
+    {"load", &TPageMenuMyDestinationsManager::FirstShow},
+    {"refreshButtons", &TPageMenuMyDestinationsManager::RefreshButtons},
+    {"listBoxElementSelectedIndexChanged", &TPageMenuMyDestinationsManager::RefreshButtons},
+    {"refresh", &TPageMenuMyDestinationsManager::Refill},
+    {"add", &TPageMenuMyDestinationsManager::Add},
+    {"chooseLocationEnd", &TPageMenuMyDestinationsManager::ChooseLocationEnd},
+    {"addEnd", &TPageMenuMyDestinationsManager::AddEnd},
+    {"delete", &TPageMenuMyDestinationsManager::Delete},
+    {"deleteEnd", &TPageMenuMyDestinationsManager::DeleteEnd},
+    {"rename", &TPageMenuMyDestinationsManager::Rename},
+    {"renameEnd", &TPageMenuMyDestinationsManager::RenameEnd},
+    {"go", &TPageMenuMyDestinationsManager::Go},
+    {"cancel", &TPageMenuMyDestinationsManager::Cancel},
+};
+
 void TPageMenuMyDestinationsManager::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "load")) {
-    // After the engine's own focus on opening, which takes the filter.
-    if (focusToFirstVisibleElementOnLoad) {
-      const bool any = lstItems != nullptr && lstItems->items.Count() > 0;
-      SetFocus(any ? static_cast<TPDAUIEngineElement*>(lstItems) : btnCancel);
-    }
-    if (mode == kSetHome) Add();
-  } else if (Is(event, "refreshButtons") || Is(event, "listBoxElementSelectedIndexChanged")) {
-    RefreshButtons();
-  } else if (Is(event, "refresh")) {
-    Fill(nullptr, -1);
-  } else if (Is(event, "add")) {
-    Add();
-  } else if (Is(event, "chooseLocationEnd")) {
-    ChooseLocationEnd(event);
-  } else if (Is(event, "addEnd")) {
-    AddEnd(event);
-  } else if (Is(event, "delete")) {
-    Delete();
-  } else if (Is(event, "deleteEnd")) {
-    DeleteEnd(event);
-  } else if (Is(event, "rename")) {
-    Rename();
-  } else if (Is(event, "renameEnd")) {
-    RenameEnd(event);
-  } else if (Is(event, "go")) {
-    Go();
-  } else if (Is(event, "cancel")) {
-    Close(0);
-  } else {
-    event.handled = 0;
+  if (!DispatchEvent(*this, kEvents, event)) event.handled = 0;
+}
+
+void TPageMenuMyDestinationsManager::FirstShow(TPDAUIEngineCommand&) {
+  // After the engine's own focus on opening, which takes the filter.
+  if (focusToFirstVisibleElementOnLoad) {
+    const bool any = lstItems != nullptr && lstItems->items.Count() > 0;
+    SetFocus(any ? static_cast<TPDAUIEngineElement*>(lstItems) : btnCancel);
   }
+  if (mode == kSetHome) Add();
+}
+
+void TPageMenuMyDestinationsManager::Refill(TPDAUIEngineCommand&) {
+  Fill(nullptr, -1);
+}
+
+void TPageMenuMyDestinationsManager::Cancel(TPDAUIEngineCommand&) {
+  Close(0);
 }
 
 TListaGeoCodes* TPageMenuMyDestinationsManager::List() { return app->engineInterface.GetMyDestinations(type); }
@@ -159,7 +161,7 @@ void TPageMenuMyDestinationsManager::Add() {
   engine->OpenPage(chooser);
 }
 
-void TPageMenuMyDestinationsManager::ChooseLocationEnd(const TPDAUIEngineCommand& event) {
+void TPageMenuMyDestinationsManager::ChooseLocationEnd(TPDAUIEngineCommand& event) {
   TGeoCode place;
   if (!event.result || !place_chooser::ChosenPlace(event.sender, place)) {
     if (mode == kSetHome) Close(0);
@@ -183,7 +185,7 @@ void TPageMenuMyDestinationsManager::ChooseLocationEnd(const TPDAUIEngineCommand
   }
 }
 
-void TPageMenuMyDestinationsManager::AddEnd(const TPDAUIEngineCommand& event) {
+void TPageMenuMyDestinationsManager::AddEnd(TPDAUIEngineCommand& event) {
   const auto* naming = dynamic_cast<const TPageMenuMyDestinationsManagerNew*>(event.sender);
   if (naming == nullptr) return;
   if (!event.result) {
@@ -200,14 +202,14 @@ void TPageMenuMyDestinationsManager::AddEnd(const TPDAUIEngineCommand& event) {
   if (Save(before)) Fill(&added, -1);
 }
 
-void TPageMenuMyDestinationsManager::Delete() {
+void TPageMenuMyDestinationsManager::Delete(TPDAUIEngineCommand&) {
   if (SelectedPlace() < 0) return;
   const DString text = place_texts::Translated(*engine, "{R150}");
   const DString caption = lblTitle != nullptr ? lblTitle->GetAttribute("label") : DString();
   app->ShowMessageBox(text.Get_str(), caption.Get_str(), kYesNoNonModal, 0, nullptr, "deleteEnd");
 }
 
-void TPageMenuMyDestinationsManager::DeleteEnd(const TPDAUIEngineCommand& event) {
+void TPageMenuMyDestinationsManager::DeleteEnd(TPDAUIEngineCommand& event) {
   const auto* box = dynamic_cast<const TPageMessageBox*>(event.sender);
   const int index = SelectedPlace();
   TListaGeoCodes* list = List();
@@ -219,7 +221,7 @@ void TPageMenuMyDestinationsManager::DeleteEnd(const TPDAUIEngineCommand& event)
   if (Save(before)) Fill(nullptr, row);
 }
 
-void TPageMenuMyDestinationsManager::Rename() {
+void TPageMenuMyDestinationsManager::Rename(TPDAUIEngineCommand&) {
   const int index = SelectedPlace();
   TListaGeoCodes* list = List();
   if (index < 0 || list == nullptr) return;
@@ -230,7 +232,7 @@ void TPageMenuMyDestinationsManager::Rename() {
                              &reply, 0);
 }
 
-void TPageMenuMyDestinationsManager::RenameEnd(const TPDAUIEngineCommand& event) {
+void TPageMenuMyDestinationsManager::RenameEnd(TPDAUIEngineCommand& event) {
   const auto* input = dynamic_cast<const TPageInputBox*>(event.sender);
   const int index = SelectedPlace();
   TListaGeoCodes* list = List();
@@ -244,7 +246,7 @@ void TPageMenuMyDestinationsManager::RenameEnd(const TPDAUIEngineCommand& event)
   if (Save(before)) Fill(&renamed, -1);
 }
 
-void TPageMenuMyDestinationsManager::Go() {
+void TPageMenuMyDestinationsManager::Go(TPDAUIEngineCommand&) {
   const int index = SelectedPlace();
   if (type == 1) {
     app->engineInterface.Moving_Map_Goto_Itinerary();

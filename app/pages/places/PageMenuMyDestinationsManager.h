@@ -4,6 +4,7 @@
 #pragma once
 
 #include "GeoCode.h"
+#include "PDAUIEngineEventName.h"
 #include "elements/PDAUIEngineElementPage.h"
 
 class TWayfenApp;
@@ -23,21 +24,28 @@ class TPageMenuMyDestinationsManager : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
+  static const TPDAUIEngineEventRow<TPageMenuMyDestinationsManager> kEvents[];
+
+  void FirstShow(TPDAUIEngineCommand&);
+  void Refill(TPDAUIEngineCommand&);
+  void Cancel(TPDAUIEngineCommand&);
   // Rebuilds the rows through the filter; selects the row of select, else
   // the row at index (-1: none).
   void Fill(const TGeoCode* select, int index);
   void RefreshButtons();
+  void RefreshButtons(TPDAUIEngineCommand&) { RefreshButtons(); }
   TListaGeoCodes* List();
   // The engine list's index of the selected row; -1 without one.
   int SelectedPlace() const;
   void Add();
-  void ChooseLocationEnd(const TPDAUIEngineCommand& event);
-  void AddEnd(const TPDAUIEngineCommand& event);
-  void Delete();
-  void DeleteEnd(const TPDAUIEngineCommand& event);
-  void Rename();
-  void RenameEnd(const TPDAUIEngineCommand& event);
-  void Go();
+  void Add(TPDAUIEngineCommand&) { Add(); }
+  void ChooseLocationEnd(TPDAUIEngineCommand& event);
+  void AddEnd(TPDAUIEngineCommand& event);
+  void Delete(TPDAUIEngineCommand&);
+  void DeleteEnd(TPDAUIEngineCommand& event);
+  void Rename(TPDAUIEngineCommand&);
+  void RenameEnd(TPDAUIEngineCommand& event);
+  void Go(TPDAUIEngineCommand&);
   // True when the engine saved the list; else the user was told why.
   // Saves the list changed from before; after a failure the list is as
   // before and the rows are filled again from it.
@@ -76,10 +84,15 @@ class TPageMenuMyDestinationsManagerNew : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
+  static const TPDAUIEngineEventRow<TPageMenuMyDestinationsManagerNew> kEvents[];
+
+  void FirstShow(TPDAUIEngineCommand&);
+  void Cancel(TPDAUIEngineCommand&);
   bool HomeChecked() const;
   DString TypedName() const;
   void RefreshButtons();
-  void Ok();
+  void RefreshButtons(TPDAUIEngineCommand&) { RefreshButtons(); }
+  void Ok(TPDAUIEngineCommand&);
 
   TWayfenApp* app;
   TPDAUIEngineElement* rdbIsHome = nullptr;

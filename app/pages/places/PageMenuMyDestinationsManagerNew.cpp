@@ -44,20 +44,26 @@ void TPageMenuMyDestinationsManagerNew::OnLoad(TPDAUIEngine* engineIn, TPDAUIEng
   btnCancel = FindElementById(DString("btnCancel"));
 }
 
+const TPDAUIEngineEventRow<TPageMenuMyDestinationsManagerNew> TPageMenuMyDestinationsManagerNew::kEvents[] = {
+    {"load", &TPageMenuMyDestinationsManagerNew::FirstShow},
+    {"radioButtonChanged", &TPageMenuMyDestinationsManagerNew::RefreshButtons},
+    {"refreshButtons", &TPageMenuMyDestinationsManagerNew::RefreshButtons},
+    {"ok", &TPageMenuMyDestinationsManagerNew::Ok},
+    {"cancel", &TPageMenuMyDestinationsManagerNew::Cancel},
+};
+
 void TPageMenuMyDestinationsManagerNew::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "load")) {
-    if (txtName != nullptr) txtName->SetAttribute("value", OfferedName(place).Get_str());
-    if (rdbIsOther != nullptr) rdbIsOther->SetChecked(true);
-    RefreshButtons();
-  } else if (Is(event, "radioButtonChanged") || Is(event, "refreshButtons")) {
-    RefreshButtons();
-  } else if (Is(event, "ok")) {
-    Ok();
-  } else if (Is(event, "cancel")) {
-    Close(0);
-  } else {
-    event.handled = 0;
-  }
+  if (!DispatchEvent(*this, kEvents, event)) event.handled = 0;
+}
+
+void TPageMenuMyDestinationsManagerNew::FirstShow(TPDAUIEngineCommand&) {
+  if (txtName != nullptr) txtName->SetAttribute("value", OfferedName(place).Get_str());
+  if (rdbIsOther != nullptr) rdbIsOther->SetChecked(true);
+  RefreshButtons();
+}
+
+void TPageMenuMyDestinationsManagerNew::Cancel(TPDAUIEngineCommand&) {
+  Close(0);
 }
 
 bool TPageMenuMyDestinationsManagerNew::HomeChecked() const {
@@ -79,7 +85,7 @@ void TPageMenuMyDestinationsManagerNew::RefreshButtons() {
   Invalidate();
 }
 
-void TPageMenuMyDestinationsManagerNew::Ok() {
+void TPageMenuMyDestinationsManagerNew::Ok(TPDAUIEngineCommand&) {
   if (!HomeChecked() && TypedName().IsEmpty()) return;
   chosenName = HomeChecked() ? DString(kHomeName) : TypedName();
   if (flag == 0) {

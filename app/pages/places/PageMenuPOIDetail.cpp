@@ -66,13 +66,16 @@ void TPageMenuPOIDetail::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage*
   Relayout();
 }
 
+const TPDAUIEngineEventRow<TPageMenuPOIDetail> TPageMenuPOIDetail::kEvents[] = {
+    {"cancel", &TPageMenuPOIDetail::Cancel},
+};
+
 void TPageMenuPOIDetail::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "load")) return;
-  if (Is(event, "cancel")) {
-    Close(0);
-    return;
-  }
-  event.handled = 0;
+  if (!DispatchEvent(*this, kEvents, event)) event.handled = 0;
+}
+
+void TPageMenuPOIDetail::Cancel(TPDAUIEngineCommand&) {
+  Close(0);
 }
 
 void TPageMenuPOIDetail::BuildRows() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "GeoCode.h"
+#include "PDAUIEngineEventName.h"
 #include "elements/PDAUIEngineElementPage.h"
 
 class TWayfenApp;
@@ -21,6 +22,9 @@ class TPageMenuPOIDetail : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
+  static const TPDAUIEngineEventRow<TPageMenuPOIDetail> kEvents[];
+
+  void Cancel(TPDAUIEngineCommand&);
   void BuildRows();
   void AddAddressRows();
   void AddRow(const char* titleKey, const DString& value);

@@ -103,30 +103,25 @@ void TPageMenuPOIS::OnKeyDown(int keyCode, bool& handled, bool&) {
   Invalidate();
 }
 
+const TPDAUIEngineEventRow<TPageMenuPOIS> TPageMenuPOIS::kEvents[] = {
+    {"load", &TPageMenuPOIS::FirstShow},
+    {"changeReference", &TPageMenuPOIS::ChangeReference},
+    {"changeReferenceEnd", &TPageMenuPOIS::ChangeReferenceEnd},
+    {"changeCategory", &TPageMenuPOIS::ChangeCategory},
+    {"changeCategoryEnd", &TPageMenuPOIS::ChangeCategoryEnd},
+    {"listboxSelectedIndexChanged", &TPageMenuPOIS::RefreshButtons},
+    {"showDetails", &TPageMenuPOIS::ShowDetails},
+    {"ok", &TPageMenuPOIS::Ok},
+    {"cancel", &TPageMenuPOIS::Cancel},
+};
+
 void TPageMenuPOIS::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "load")) {
-    if (!shownOnce) FirstLoadEvent();
-    shownOnce = true;
-  } else if (Is(event, "changeReference")) {
-    ChangeReference();
-  } else if (Is(event, "changeReferenceEnd")) {
-    ChangeReferenceEnd(event);
-  } else if (Is(event, "changeCategory")) {
-    ChangeCategory();
-  } else if (Is(event, "changeCategoryEnd")) {
-    ChangeCategoryEnd(event);
-  } else if (Is(event, "listBoxElementSelected")) {
-  } else if (Is(event, "listboxSelectedIndexChanged")) {
-    RefreshButtons();
-  } else if (Is(event, "showDetails")) {
-    ShowDetails();
-  } else if (Is(event, "ok")) {
-    Ok();
-  } else if (Is(event, "cancel")) {
-    Cancel();
-  } else {
-    event.handled = 0;
-  }
+  if (!DispatchEvent(*this, kEvents, event)) event.handled = 0;
+}
+
+void TPageMenuPOIS::FirstShow(TPDAUIEngineCommand&) {
+  if (!shownOnce) FirstLoadEvent();
+  shownOnce = true;
 }
 
 void TPageMenuPOIS::FirstLoadEvent() {
@@ -221,7 +216,7 @@ void TPageMenuPOIS::ChangeReference() {
   engine->OpenPage(chooser);
 }
 
-void TPageMenuPOIS::ChangeReferenceEnd(const TPDAUIEngineCommand& event) {
+void TPageMenuPOIS::ChangeReferenceEnd(TPDAUIEngineCommand& event) {
   TGeoCode chosen;
   const bool ok = event.result != 0 && place_chooser::ChosenPlace(event.sender, chosen);
   if (!ok) {
@@ -253,7 +248,7 @@ void TPageMenuPOIS::ChangeCategory() {
   engine->OpenPage(tree);
 }
 
-void TPageMenuPOIS::ChangeCategoryEnd(const TPDAUIEngineCommand& event) {
+void TPageMenuPOIS::ChangeCategoryEnd(TPDAUIEngineCommand& event) {
   TElementoGPS* chosen = event.result != 0 ? place_chooser::ChosenCategory(event.sender) : nullptr;
   const bool waiting = waitingForReference;
   waitingForReference = false;
@@ -270,12 +265,12 @@ void TPageMenuPOIS::TakeCategory(TElementoGPS* category) {
   poi_list::ShowCategory(btnCategory, category);
 }
 
-void TPageMenuPOIS::ShowDetails() {
+void TPageMenuPOIS::ShowDetails(TPDAUIEngineCommand&) {
   if (lstItems == nullptr || !results.IsValid(lstItems->selectedIndex)) return;
   engine->OpenPage(new TPageMenuPOIDetail(app, *results.At(lstItems->selectedIndex), reference, true));
 }
 
-void TPageMenuPOIS::Ok() {
+void TPageMenuPOIS::Ok(TPDAUIEngineCommand&) {
   // A closing page has answered its opener already.
   if (closing) return;
   if (lstItems == nullptr || !results.IsValid(lstItems->selectedIndex)) return;

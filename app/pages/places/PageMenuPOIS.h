@@ -7,6 +7,7 @@
 
 #include "GeoCode.h"
 #include "Vectors.h"
+#include "PDAUIEngineEventName.h"
 #include "elements/PDAUIEngineElementPage.h"
 #include "pages/search/PlaceRequest.h"
 
@@ -32,19 +33,26 @@ class TPageMenuPOIS : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
+  static const TPDAUIEngineEventRow<TPageMenuPOIS> kEvents[];
+
+  void FirstShow(TPDAUIEngineCommand&);
   void Fill();
   void FindPlaces();
   void WriteReferenceLabel();
   void RefreshButtons();
+  void RefreshButtons(TPDAUIEngineCommand&) { RefreshButtons(); }
   void ChangeReference();
-  void ChangeReferenceEnd(const TPDAUIEngineCommand& event);
+  void ChangeReference(TPDAUIEngineCommand&) { ChangeReference(); }
+  void ChangeReferenceEnd(TPDAUIEngineCommand& event);
   void ChangeCategory();
-  void ChangeCategoryEnd(const TPDAUIEngineCommand& event);
+  void ChangeCategory(TPDAUIEngineCommand&) { ChangeCategory(); }
+  void ChangeCategoryEnd(TPDAUIEngineCommand& event);
   // The category becomes the current one, its name on the category button.
   void TakeCategory(TElementoGPS* category);
-  void ShowDetails();
-  void Ok();
+  void ShowDetails(TPDAUIEngineCommand&);
+  void Ok(TPDAUIEngineCommand&);
   void Cancel();
+  void Cancel(TPDAUIEngineCommand&) { Cancel(); }
   // The first load: the title, the reference from the position.
   void FirstLoad();
   // The first "load" event: what the page asks first.

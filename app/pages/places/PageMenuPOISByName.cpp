@@ -73,37 +73,49 @@ void TPageMenuPOISByName::OnChar(int character, bool& handled, bool&) {
   }
 }
 
+const TPDAUIEngineEventRow<TPageMenuPOISByName> TPageMenuPOISByName::kEvents[] = {
+    {"load", &TPageMenuPOISByName::FirstShow},
+    {"space", &TPageMenuPOISByName::TypeSpace},
+    {"back", &TPageMenuPOISByName::Backspace},
+    {"searchElements", &TPageMenuPOISByName::Fill},
+    {"listboxSelectedIndexChanged", &TPageMenuPOISByName::SelectionChanged},
+    {"showDetails", &TPageMenuPOISByName::ShowDetails},
+    {"zunteEngine_datosModificados", &TPageMenuPOISByName::RefreshKeyboard},
+    {"ok", &TPageMenuPOISByName::Ok},
+    {"okEnd", &TPageMenuPOISByName::OkEnd},
+    {"cancel", &TPageMenuPOISByName::Cancel},
+    {"changeCategory", &TPageMenuPOISByName::ChangeCategory},
+    {"changeCategoryEnd", &TPageMenuPOISByName::ChangeCategoryEnd},
+};
+
 void TPageMenuPOISByName::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "load")) {
-    ChangeCategory();
-    EnableKeyboardKeys();
-  } else if (Is(event, "space")) {
-    TypeCharacter(kSpace);
-  } else if (Is(event, "back")) {
-    Backspace();
-  } else if (event.name.strncmp("key", 3) == 0 && event.name.Length() > 3) {
+  if (!DispatchEvent(*this, kEvents, event)) TypeKey(event);
+}
+
+void TPageMenuPOISByName::FirstShow(TPDAUIEngineCommand&) {
+  ChangeCategory();
+  EnableKeyboardKeys();
+}
+
+// The keyboard's keys raise "key" and the character's code.
+void TPageMenuPOISByName::TypeKey(TPDAUIEngineCommand& event) {
+  if (event.name.strncmp("key", 3) == 0 && event.name.Length() > 3) {
     TypeCharacter(DString(event.name.Get_str() + 3).atoi());
-  } else if (Is(event, "searchElements")) {
-    Fill();
-  } else if (Is(event, "listboxSelectedIndexChanged")) {
-    SelectionChanged();
-  } else if (Is(event, "showDetails")) {
-    engine->OpenPage(new TPageMenuPOIDetail(app, place, TGeoCode(), false));
-  } else if (Is(event, "zunteEngine_datosModificados")) {
-    keyboard_keys::RefreshView(kbbKeyboardBox);
-  } else if (Is(event, "ok")) {
-    Ok();
-  } else if (Is(event, "okEnd")) {
-    OkEnd(event);
-  } else if (Is(event, "cancel")) {
-    Cancel();
-  } else if (Is(event, "changeCategory")) {
-    ChangeCategory();
-  } else if (Is(event, "changeCategoryEnd")) {
-    ChangeCategoryEnd(event);
   } else {
     event.handled = 0;
   }
+}
+
+void TPageMenuPOISByName::TypeSpace(TPDAUIEngineCommand&) {
+  TypeCharacter(kSpace);
+}
+
+void TPageMenuPOISByName::ShowDetails(TPDAUIEngineCommand&) {
+  engine->OpenPage(new TPageMenuPOIDetail(app, place, TGeoCode(), false));
+}
+
+void TPageMenuPOISByName::RefreshKeyboard(TPDAUIEngineCommand&) {
+  keyboard_keys::RefreshView(kbbKeyboardBox);
 }
 
 void TPageMenuPOISByName::EnableKeyboardKeys() {
@@ -162,7 +174,7 @@ void TPageMenuPOISByName::SelectionChanged() {
   Invalidate();
 }
 
-void TPageMenuPOISByName::Ok() {
+void TPageMenuPOISByName::Ok(TPDAUIEngineCommand&) {
   if (lstItems == nullptr || !results.IsValid(lstItems->selectedIndex) || !poi_list::Choosable(place)) return;
   if (place.cantidad == 1) {
     TPDAUIEngineCommand event(nullptr, "okEnd");
@@ -174,7 +186,7 @@ void TPageMenuPOISByName::Ok() {
   engine->OpenPage(list);
 }
 
-void TPageMenuPOISByName::OkEnd(const TPDAUIEngineCommand& event) {
+void TPageMenuPOISByName::OkEnd(TPDAUIEngineCommand& event) {
   if (closing) return;
   if (const auto* list = dynamic_cast<const TPageMenuPOISByNameDetails*>(event.sender)) {
     if (event.result == 0) return;
@@ -205,7 +217,7 @@ void TPageMenuPOISByName::ChangeCategory() {
   engine->OpenPage(tree);
 }
 
-void TPageMenuPOISByName::ChangeCategoryEnd(const TPDAUIEngineCommand& event) {
+void TPageMenuPOISByName::ChangeCategoryEnd(TPDAUIEngineCommand& event) {
   TElementoGPS* chosenCategory = event.result != 0 ? place_chooser::ChosenCategory(event.sender) : nullptr;
   if (chosenCategory != nullptr) {
     TakeCategory(chosenCategory);
@@ -239,23 +251,30 @@ void TPageMenuPOISByNameDetails::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElem
   btnCancel = FindElementById(DString("btnCancel"));
 }
 
+const TPDAUIEngineEventRow<TPageMenuPOISByNameDetails> TPageMenuPOISByNameDetails::kEvents[] = {
+    {"load", &TPageMenuPOISByNameDetails::Fill},
+    {"listboxSelectedIndexChanged", &TPageMenuPOISByNameDetails::SelectionChanged},
+    {"showDetails", &TPageMenuPOISByNameDetails::ShowDetails},
+    {"ok", &TPageMenuPOISByNameDetails::Ok},
+    {"cancel", &TPageMenuPOISByNameDetails::Cancel},
+};
+
 void TPageMenuPOISByNameDetails::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "load")) {
-    Fill();
-  } else if (Is(event, "listboxSelectedIndexChanged")) {
-    SelectionChanged();
-  } else if (Is(event, "showDetails")) {
-    auto* details = new TPageMenuPOIDetail(app, chosen, TGeoCode(), false);
-    details->returnEvent = TPDAUIEngineCommand(nullptr, "showDetailsEnd");
-    engine->OpenPage(details);
-  } else if (Is(event, "showDetailsEnd")) {
-  } else if (Is(event, "ok")) {
-    Close(1);
-  } else if (Is(event, "cancel")) {
-    Close(0);
-  } else {
-    event.handled = 0;
-  }
+  if (!DispatchEvent(*this, kEvents, event)) event.handled = 0;
+}
+
+void TPageMenuPOISByNameDetails::ShowDetails(TPDAUIEngineCommand&) {
+  auto* details = new TPageMenuPOIDetail(app, chosen, TGeoCode(), false);
+  details->returnEvent = TPDAUIEngineCommand(nullptr, "showDetailsEnd");
+  engine->OpenPage(details);
+}
+
+void TPageMenuPOISByNameDetails::Ok(TPDAUIEngineCommand&) {
+  Close(1);
+}
+
+void TPageMenuPOISByNameDetails::Cancel(TPDAUIEngineCommand&) {
+  Close(0);
 }
 
 void TPageMenuPOISByNameDetails::Fill() {

@@ -9,6 +9,7 @@
 
 #include "GeoCode.h"
 #include "Vectors.h"
+#include "PDAUIEngineEventName.h"
 #include "elements/PDAUIEngineElementPage.h"
 #include "pages/search/PlaceRequest.h"
 
@@ -34,15 +35,27 @@ class TPageMenuPOISByName : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
+  static const TPDAUIEngineEventRow<TPageMenuPOISByName> kEvents[];
+
+  void FirstShow(TPDAUIEngineCommand&);
+  void TypeKey(TPDAUIEngineCommand& event);
+  void TypeSpace(TPDAUIEngineCommand&);
+  void ShowDetails(TPDAUIEngineCommand&);
+  void RefreshKeyboard(TPDAUIEngineCommand&);
   void Fill();
+  void Fill(TPDAUIEngineCommand&) { Fill(); }
   void SelectionChanged();
+  void SelectionChanged(TPDAUIEngineCommand&) { SelectionChanged(); }
   void TypeCharacter(int character);
   void Backspace();
-  void Ok();
-  void OkEnd(const TPDAUIEngineCommand& event);
+  void Backspace(TPDAUIEngineCommand&) { Backspace(); }
+  void Ok(TPDAUIEngineCommand&);
+  void OkEnd(TPDAUIEngineCommand& event);
   void Cancel();
+  void Cancel(TPDAUIEngineCommand&) { Cancel(); }
   void ChangeCategory();
-  void ChangeCategoryEnd(const TPDAUIEngineCommand& event);
+  void ChangeCategory(TPDAUIEngineCommand&) { ChangeCategory(); }
+  void ChangeCategoryEnd(TPDAUIEngineCommand& event);
   void TakeCategory(TElementoGPS* category);
   void EnableKeyboardKeys();
 
@@ -90,8 +103,15 @@ class TPageMenuPOISByNameDetails : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
+  static const TPDAUIEngineEventRow<TPageMenuPOISByNameDetails> kEvents[];
+
+  void ShowDetails(TPDAUIEngineCommand&);
+  void Ok(TPDAUIEngineCommand&);
+  void Cancel(TPDAUIEngineCommand&);
   void Fill();
+  void Fill(TPDAUIEngineCommand&) { Fill(); }
   void SelectionChanged();
+  void SelectionChanged(TPDAUIEngineCommand&) { SelectionChanged(); }
 
   TWayfenApp* app;
   TPDAUIEngineElement* lblTitle = nullptr;

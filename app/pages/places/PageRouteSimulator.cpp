@@ -82,32 +82,57 @@ void TPageRouteSimulator::FillSources(TPDAUIEngineElementComboBox* combo) {
   combo->SetSelectedIndex(0);
 }
 
+const TPDAUIEngineEventRow<TPageRouteSimulator> TPageRouteSimulator::kEvents[] = {
+    {"load", &TPageRouteSimulator::FirstShow},
+    {"fromChange", &TPageRouteSimulator::OpenFromList},
+    {"toChange", &TPageRouteSimulator::OpenToList},
+    {"fromChanged", &TPageRouteSimulator::FromChosen},
+    {"toChanged", &TPageRouteSimulator::ToChosen},
+    {"refreshButtons", &TPageRouteSimulator::RefreshButtons},
+    {"ok", &TPageRouteSimulator::Ok},
+    {"cancel", &TPageRouteSimulator::Cancel},
+};
+
 void TPageRouteSimulator::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "load")) {
-    // After the engine's own focus on opening, which takes the first combo.
-    if (focusToFirstVisibleElementOnLoad && btnCancel != nullptr) SetFocus(btnCancel);
-    if (!app->engineInterface.GetLastSimulateGeocodes(from, to)) from.tipo = to.tipo = kGeoActual;
-    RefreshButtons();
-  } else if (Is(event, "fromChange") || Is(event, "toChange")) {
-    TPDAUIEngineElementComboBox* combo = Is(event, "fromChange") ? cbbFrom : cbbTo;
-    if (combo != nullptr) combo->ShowList();
-  } else if (Is(event, "fromChanged")) {
-    if (event.result) SourceChosen(cbbFrom, from, "FromEnd");
-  } else if (Is(event, "toChanged")) {
-    if (event.result) SourceChosen(cbbTo, to, "ToEnd");
-  } else if (EndsWith(event, "FromEnd")) {
+  if (!DispatchEvent(*this, kEvents, event)) SearchEndedOrLeave(event);
+}
+
+// The searches of the two ends answer with events of their own.
+void TPageRouteSimulator::SearchEndedOrLeave(TPDAUIEngineCommand& event) {
+  if (EndsWith(event, "FromEnd")) {
     SearchEnded(event, from);
   } else if (EndsWith(event, "ToEnd")) {
     SearchEnded(event, to);
-  } else if (Is(event, "refreshButtons")) {
-    RefreshButtons();
-  } else if (Is(event, "ok")) {
-    Ok();
-  } else if (Is(event, "cancel")) {
-    Close(0);
   } else {
     event.handled = 0;
   }
+}
+
+void TPageRouteSimulator::FirstShow(TPDAUIEngineCommand&) {
+  // After the engine's own focus on opening, which takes the first combo.
+  if (focusToFirstVisibleElementOnLoad && btnCancel != nullptr) SetFocus(btnCancel);
+  if (!app->engineInterface.GetLastSimulateGeocodes(from, to)) from.tipo = to.tipo = kGeoActual;
+  RefreshButtons();
+}
+
+void TPageRouteSimulator::OpenFromList(TPDAUIEngineCommand&) {
+  if (cbbFrom != nullptr) cbbFrom->ShowList();
+}
+
+void TPageRouteSimulator::OpenToList(TPDAUIEngineCommand&) {
+  if (cbbTo != nullptr) cbbTo->ShowList();
+}
+
+void TPageRouteSimulator::FromChosen(TPDAUIEngineCommand& event) {
+  if (event.result) SourceChosen(cbbFrom, from, "FromEnd");
+}
+
+void TPageRouteSimulator::ToChosen(TPDAUIEngineCommand& event) {
+  if (event.result) SourceChosen(cbbTo, to, "ToEnd");
+}
+
+void TPageRouteSimulator::Cancel(TPDAUIEngineCommand&) {
+  Close(0);
 }
 
 bool TPageRouteSimulator::EndsWith(const TPDAUIEngineCommand& event, const char* suffix) const {
@@ -192,7 +217,7 @@ DString TPageRouteSimulator::EndLabel(const TGeoCode& end) {
   return text;
 }
 
-void TPageRouteSimulator::Ok() {
+void TPageRouteSimulator::Ok(TPDAUIEngineCommand&) {
   app->engineInterface.Simulate(from, to);
   if (app->engineInterface.Config().simulatorMode.GetValor() == 0) Close(1);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "GeoCode.h"
+#include "PDAUIEngineEventName.h"
 #include "elements/PDAUIEngineElementPage.h"
 
 class TWayfenApp;
@@ -34,15 +35,25 @@ class TPageRouteSimulator : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
+  static const TPDAUIEngineEventRow<TPageRouteSimulator> kEvents[];
+
+  void FirstShow(TPDAUIEngineCommand&);
+  void SearchEndedOrLeave(TPDAUIEngineCommand& event);
+  void OpenFromList(TPDAUIEngineCommand&);
+  void OpenToList(TPDAUIEngineCommand&);
+  void FromChosen(TPDAUIEngineCommand& event);
+  void ToChosen(TPDAUIEngineCommand& event);
+  void Cancel(TPDAUIEngineCommand&);
   void FillSources(TPDAUIEngineElementComboBox* combo);
   // A source chosen in the combo of one end.
   void SourceChosen(TPDAUIEngineElementComboBox* combo, TGeoCode& end, const char* endName);
   // The answer of a search page for one end.
   void SearchEnded(const TPDAUIEngineCommand& event, TGeoCode& end);
   void RefreshButtons();
+  void RefreshButtons(TPDAUIEngineCommand&) { RefreshButtons(); }
   void ShowEnd(TPDAUIEngineElementComboBox* combo, TPDAUIEngineElement* endLabel, const TGeoCode& end);
   DString EndLabel(const TGeoCode& end);
-  void Ok();
+  void Ok(TPDAUIEngineCommand&);
   bool EndsWith(const TPDAUIEngineCommand& event, const char* suffix) const;
 
   TWayfenApp* app;

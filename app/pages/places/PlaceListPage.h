@@ -4,6 +4,7 @@
 #pragma once
 
 #include "GeoCode.h"
+#include "PDAUIEngineEventName.h"
 #include "elements/PDAUIEngineElementPage.h"
 
 class TWayfenApp;
@@ -28,6 +29,9 @@ class TPlaceListPage : public TPDAUIEngineElementPage {
   // Goes to the chosen place or hands it back, by the mode; both close the
   // page with 1.
   void ActOnPlace();
+  // The rows of the pages' event tables that the list pages share.
+  void SelectionChanged(TPDAUIEngineCommand&) { RefreshOk(); }
+  void Cancel(TPDAUIEngineCommand&) { Close(0); }
 
   TWayfenApp* app;
   TPDAUIEngineElementListBox* lstItems = nullptr;

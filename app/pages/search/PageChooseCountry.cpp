@@ -39,22 +39,27 @@ void TPageChooseCountry::FillList() {
   }
 }
 
+const TPDAUIEngineEventRow<TPageChooseCountry> TPageChooseCountry::kEvents[] = {
+    {"load", &TPageChooseCountry::ShowSelection},
+    {"listBoxElementSelectedIndexChanged", &TPageChooseCountry::FollowSelection},
+    {"ok", &TPageChooseCountry::Accept},
+    {"cancel", &TPageChooseCountry::Cancel},
+};
+
 void TPageChooseCountry::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "load")) {
-    if (lstItems != nullptr && lstItems->selectedIndex >= 0) lstItems->EnsureItemVisible(lstItems->selectedIndex);
-    Invalidate();
-  } else if (Is(event, "listBoxElementSelectedIndexChanged")) {
-    FollowSelection();
-  } else if (Is(event, "ok")) {
-    Accept();
-  } else if (Is(event, "cancel")) {
-    Close(0);
-  } else {
-    TPDAUIEngineElementPage::OnCommand(event);
-  }
+  if (!DispatchEvent(*this, kEvents, event)) TPDAUIEngineElementPage::OnCommand(event);
 }
 
-void TPageChooseCountry::FollowSelection() {
+void TPageChooseCountry::ShowSelection(TPDAUIEngineCommand&) {
+  if (lstItems != nullptr && lstItems->selectedIndex >= 0) lstItems->EnsureItemVisible(lstItems->selectedIndex);
+  Invalidate();
+}
+
+void TPageChooseCountry::Cancel(TPDAUIEngineCommand&) {
+  Close(0);
+}
+
+void TPageChooseCountry::FollowSelection(TPDAUIEngineCommand&) {
   if (lstItems == nullptr) return;
   const int selected = lstItems->selectedIndex;
   if (btnOk != nullptr) btnOk->SetEnabled(selected >= 0 && selected != initialIndex);
@@ -62,7 +67,7 @@ void TPageChooseCountry::FollowSelection() {
   Invalidate();
 }
 
-void TPageChooseCountry::Accept() {
+void TPageChooseCountry::Accept(TPDAUIEngineCommand&) {
   if (lstItems == nullptr || lstItems->selectedIndex < 0 || lstItems->selectedIndex >= lstItems->items.Count()) return;
   chosenName = lstItems->items.At(lstItems->selectedIndex)->label;
   Close(1);

@@ -2,6 +2,7 @@
 // back to the opener, which reads it when the return event arrives.
 #pragma once
 
+#include "PDAUIEngineEventName.h"
 #include "elements/PDAUIEngineElementPage.h"
 
 class TWayfenApp;
@@ -20,9 +21,13 @@ class TPageChooseCountry : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
+  static const TPDAUIEngineEventRow<TPageChooseCountry> kEvents[];
+
+  void ShowSelection(TPDAUIEngineCommand&);
+  void Cancel(TPDAUIEngineCommand&);
   void FillList();
-  void FollowSelection();
-  void Accept();
+  void FollowSelection(TPDAUIEngineCommand&);
+  void Accept(TPDAUIEngineCommand&);
   TWayfenApp* app;
   TPDAUIEngineElementListBox* lstItems = nullptr;
   TPDAUIEngineElement* btnOk = nullptr;

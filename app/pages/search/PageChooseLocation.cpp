@@ -108,20 +108,34 @@ void TPageChooseLocation::MoveSelection(int step) {
   if (btnOk != nullptr) btnOk->SetEnabled(true);
 }
 
+const TPDAUIEngineEventRow<TPageChooseLocation> TPageChooseLocation::kEvents[] = {
+    {"selectedIndexChanged", &TPageChooseLocation::EnableOk},
+    {"ok", &TPageChooseLocation::RunSelectedRow},
+    {"okEnd", &TPageChooseLocation::OkEnd},
+    {"cancel", &TPageChooseLocation::Cancel},
+    {"selectAddress", &TPageChooseLocation::OpenAddressSearch},
+    {"selectChooseByMap", &TPageChooseLocation::OpenMapChooser},
+    {"selectByBearingAndDistance", &TPageChooseLocation::OpenBearingChooser},
+    {"selectCoordinates", &TPageChooseLocation::OpenCoordinates},
+    {"selectWaypoint", &TPageChooseLocation::OpenWaypoints},
+    {"selectPOI", &TPageChooseLocation::OpenPoiSearch},
+    {"selectFavorite", &TPageChooseLocation::OpenSavedPlaces},
+    {"selectAddressEnd", &TPageChooseLocation::AddressChosen},
+    {"selectChooseByMapEnd", &TPageChooseLocation::MapPlaceChosen},
+    {"selectByBearingAndDistanceEnd", &TPageChooseLocation::BearingPlaceChosen},
+    {"selectPOIEnd", &TPageChooseLocation::PoiChosen},
+    {"selectFavoriteEnd", &TPageChooseLocation::SavedPlaceChosen},
+    {"selectCoordinatesEnd", &TPageChooseLocation::CoordinatesChosen},
+    {"selectWaypointEnd", &TPageChooseLocation::WaypointChosen},
+};
+
 void TPageChooseLocation::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "load")) {
-  } else if (Is(event, "selectedIndexChanged")) {
-    if (btnOk != nullptr) btnOk->SetEnabled(true);
-    Invalidate();
-  } else if (Is(event, "ok")) {
-    RunSelectedRow();
-  } else if (Is(event, "okEnd")) {
-    OkEnd();
-  } else if (Is(event, "cancel")) {
-    Cancel();
-  } else if (!OnChooserEvent(event) && !OnChooserEnd(event)) {
-    TPDAUIEngineElementPage::OnCommand(event);
-  }
+  if (!DispatchEvent(*this, kEvents, event)) TPDAUIEngineElementPage::OnCommand(event);
+}
+
+void TPageChooseLocation::EnableOk(TPDAUIEngineCommand&) {
+  if (btnOk != nullptr) btnOk->SetEnabled(true);
+  Invalidate();
 }
 
 void TPageChooseLocation::RunSelectedRow() {
@@ -135,85 +149,76 @@ void TPageChooseLocation::RunSelectedRow() {
 
 void TPageChooseLocation::TakePosition(int kind) {
   TGeoCode found;
-  if (!app->engineInterface.GetGeocode(found, kind)) return;
-  place = found;
-  RaiseCommand(DString("okEnd"), 0, 0, false);
+  if (app->engineInterface.GetGeocode(found, kind)) TakePlace(found);
 }
 
-bool TPageChooseLocation::OnChooserEvent(const TPDAUIEngineCommand& event) {
-  if (Is(event, "selectAddress")) {
-    const DString heading = engine->GetTranslatedText(DString("{R144}"));
-    Open(new TPageMenuAddress(app, heading.Get_str(), TPageMenuAddress::kHandBack), "selectAddressEnd");
-  } else if (Is(event, "selectChooseByMap")) {
-    const DString heading = engine->GetTranslatedText(DString("{R144}"));
-    Open(new TPageMenuChooseWithMap(app, heading.Get_str(), TPageMenuChooseWithMap::kHandBack),
-         "selectChooseByMapEnd");
-  } else if (Is(event, "selectByBearingAndDistance")) {
-    Open(new TPageMenuGotoByCourseAndDistance(app, TPageMenuGotoByCourseAndDistance::kHandBack),
-         "selectByBearingAndDistanceEnd");
-  } else if (Is(event, "selectCoordinates")) {
-    OpenCoordinates();
-  } else if (Is(event, "selectWaypoint")) {
-    OpenWaypoints();
-  } else if (Is(event, "selectPOI")) {
-    DString heading = engine->GetTranslatedText(DString("{E223}"));
-    heading << " / " << engine->GetTranslatedText(DString("{Y10}"));
-    Open(new TPageMenuPOISByName(app, heading.Get_str(), TPageMenuPOISByName::kHandBack, ""), "selectPOIEnd");
-  } else if (Is(event, "selectFavorite")) {
-    Open(new TPageMenuMyDestinations(app, TPageMenuMyDestinations::kHandBack), "selectFavoriteEnd");
-  } else {
-    return false;
-  }
-  return true;
+void TPageChooseLocation::OpenAddressSearch(TPDAUIEngineCommand&) {
+  const DString heading = engine->GetTranslatedText(DString("{R144}"));
+  Open(new TPageMenuAddress(app, heading.Get_str(), TPageMenuAddress::kHandBack), "selectAddressEnd");
 }
 
-bool TPageChooseLocation::OnChooserEnd(const TPDAUIEngineCommand& event) {
-  const bool ok = event.result == 1;
-  if (Is(event, "selectAddressEnd")) {
-    const auto* search = dynamic_cast<const TPageMenuAddress*>(event.sender);
-    if (!ok || search == nullptr) return true;
-    TGeoCode chosen = search->Place();
-    if (!app->engineInterface.ReCalcula_Coord_Geocode(chosen)) return true;
-    place = chosen;
-  } else if (Is(event, "selectChooseByMapEnd")) {
-    const auto* map = dynamic_cast<const TPageMenuChooseWithMap*>(event.sender);
-    if (!ok || map == nullptr) return true;
-    place = map->Place();
-  } else if (Is(event, "selectByBearingAndDistanceEnd")) {
-    const auto* bearing = dynamic_cast<const TPageMenuGotoByCourseAndDistance*>(event.sender);
-    if (!ok || bearing == nullptr) return true;
-    place = bearing->Place();
-  } else if (Is(event, "selectPOIEnd")) {
-    const auto* poi = dynamic_cast<const TPageMenuPOISByName*>(event.sender);
-    if (!ok || poi == nullptr) return true;
-    place = poi->ChosenPlace();
-  } else if (Is(event, "selectFavoriteEnd")) {
-    const auto* saved = dynamic_cast<const TPageMenuMyDestinations*>(event.sender);
-    if (!ok || saved == nullptr) return true;
-    place = saved->ChosenPlace();
-  } else {
-    return OnObjectEnd(event, ok);
-  }
-  RaiseCommand(DString("okEnd"), 0, 0, false);
-  return true;
+void TPageChooseLocation::OpenMapChooser(TPDAUIEngineCommand&) {
+  const DString heading = engine->GetTranslatedText(DString("{R144}"));
+  Open(new TPageMenuChooseWithMap(app, heading.Get_str(), TPageMenuChooseWithMap::kHandBack),
+       "selectChooseByMapEnd");
 }
+
+void TPageChooseLocation::OpenBearingChooser(TPDAUIEngineCommand&) {
+  Open(new TPageMenuGotoByCourseAndDistance(app, TPageMenuGotoByCourseAndDistance::kHandBack),
+       "selectByBearingAndDistanceEnd");
+}
+
+void TPageChooseLocation::OpenPoiSearch(TPDAUIEngineCommand&) {
+  DString heading = engine->GetTranslatedText(DString("{E223}"));
+  heading << " / " << engine->GetTranslatedText(DString("{Y10}"));
+  Open(new TPageMenuPOISByName(app, heading.Get_str(), TPageMenuPOISByName::kHandBack, ""), "selectPOIEnd");
+}
+
+void TPageChooseLocation::OpenSavedPlaces(TPDAUIEngineCommand&) {
+  Open(new TPageMenuMyDestinations(app, TPageMenuMyDestinations::kHandBack), "selectFavoriteEnd");
+}
+
+void TPageChooseLocation::AddressChosen(TPDAUIEngineCommand& event) {
+  const auto* search = dynamic_cast<const TPageMenuAddress*>(event.sender);
+  if (event.result != 1 || search == nullptr) return;
+  TGeoCode chosen = search->Place();
+  if (app->engineInterface.ReCalcula_Coord_Geocode(chosen)) TakePlace(chosen);
+}
+
+void TPageChooseLocation::MapPlaceChosen(TPDAUIEngineCommand& event) {
+  const auto* map = dynamic_cast<const TPageMenuChooseWithMap*>(event.sender);
+  if (event.result == 1 && map != nullptr) TakePlace(map->Place());
+}
+
+void TPageChooseLocation::BearingPlaceChosen(TPDAUIEngineCommand& event) {
+  const auto* bearing = dynamic_cast<const TPageMenuGotoByCourseAndDistance*>(event.sender);
+  if (event.result == 1 && bearing != nullptr) TakePlace(bearing->Place());
+}
+
+void TPageChooseLocation::PoiChosen(TPDAUIEngineCommand& event) {
+  const auto* poi = dynamic_cast<const TPageMenuPOISByName*>(event.sender);
+  if (event.result == 1 && poi != nullptr) TakePlace(poi->ChosenPlace());
+}
+
+void TPageChooseLocation::SavedPlaceChosen(TPDAUIEngineCommand& event) {
+  const auto* saved = dynamic_cast<const TPageMenuMyDestinations*>(event.sender);
+  if (event.result == 1 && saved != nullptr) TakePlace(saved->ChosenPlace());
+}
+
+void TPageChooseLocation::CoordinatesChosen(TPDAUIEngineCommand& event) { TakeCoordinates(event.result == 1); }
 
 // The data tree's answer: the place of the waypoint chosen.
-bool TPageChooseLocation::OnObjectEnd(const TPDAUIEngineCommand& event, bool ok) {
-  if (Is(event, "selectCoordinatesEnd")) {
-    TakeCoordinates(ok);
-    return true;
-  }
-  if (Is(event, "selectWaypointEnd")) {
-    const auto* tree = dynamic_cast<const TPageArbolDeDatos*>(event.sender);
-    const auto* chosen = tree != nullptr ? dynamic_cast<const TBaliza*>(tree->ChosenObject()) : nullptr;
-    if (!ok || chosen == nullptr) return true;
-    TakeWaypoint(*chosen, kGeoBaliza);
-  } else {
-    return false;
-  }
+void TPageChooseLocation::WaypointChosen(TPDAUIEngineCommand& event) {
+  const auto* tree = dynamic_cast<const TPageArbolDeDatos*>(event.sender);
+  const auto* chosen = tree != nullptr ? dynamic_cast<const TBaliza*>(tree->ChosenObject()) : nullptr;
+  if (event.result != 1 || chosen == nullptr) return;
+  TakeWaypoint(*chosen, kGeoBaliza);
   RaiseCommand(DString("okEnd"), 0, 0, false);
-  return true;
+}
+
+void TPageChooseLocation::TakePlace(const TGeoCode& chosen) {
+  place = chosen;
+  RaiseCommand(DString("okEnd"), 0, 0, false);
 }
 
 void TPageChooseLocation::TakeWaypoint(const TBaliza& chosen, int kind) {
@@ -222,7 +227,7 @@ void TPageChooseLocation::TakeWaypoint(const TBaliza& chosen, int kind) {
   place.tipo = kind;
 }
 
-void TPageChooseLocation::OpenWaypoints() {
+void TPageChooseLocation::OpenWaypoints(TPDAUIEngineCommand&) {
   DString heading;
   if (app->engineInterface.NomComanda(kCmdWaypoints, heading)) app->engineInterface.Sustituye_Id_Idioma(heading);
   TVisor_ZuntemapPocket* view = app->engineInterface.visor;
@@ -232,7 +237,7 @@ void TPageChooseLocation::OpenWaypoints() {
        "selectWaypointEnd");
 }
 
-void TPageChooseLocation::OpenCoordinates() {
+void TPageChooseLocation::OpenCoordinates(TPDAUIEngineCommand&) {
   TVisor_ZuntemapPocket* view = app->engineInterface.visor;
   TDatos_Zuntemap* data = view != nullptr ? view->GetDatos() : nullptr;
   if (data == nullptr) return;
@@ -259,14 +264,14 @@ void TPageChooseLocation::Open(TPDAUIEngineElementPage* chooser, const char* ret
   engine->OpenPage(chooser);
 }
 
-void TPageChooseLocation::OkEnd() {
+void TPageChooseLocation::OkEnd(TPDAUIEngineCommand&) {
   // The engine's request is answered once, whatever arrives after.
   if (closing) return;
   request.Answer(1, &place);
   Close(1);
 }
 
-void TPageChooseLocation::Cancel() {
+void TPageChooseLocation::Cancel(TPDAUIEngineCommand&) {
   if (closing) return;
   request.Answer(0, nullptr);
   Close(0);

@@ -7,6 +7,7 @@
 
 #include "GeoCode.h"
 #include "PlaceRequest.h"
+#include "PDAUIEngineEventName.h"
 #include "elements/PDAUIEngineElementPage.h"
 
 class TWayfenApp;
@@ -36,21 +37,37 @@ class TPageChooseLocation : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
+  static const TPDAUIEngineEventRow<TPageChooseLocation> kEvents[];
+
   void FillList();
   void AddRow(const char* text, int code);
+  void EnableOk(TPDAUIEngineCommand&);
   void RunSelectedRow();
-  bool OnChooserEvent(const TPDAUIEngineCommand& event);
-  bool OnChooserEnd(const TPDAUIEngineCommand& event);
+  void RunSelectedRow(TPDAUIEngineCommand&) { RunSelectedRow(); }
+  // The choosers: each answers with its own event when it closes.
+  void OpenAddressSearch(TPDAUIEngineCommand&);
+  void OpenMapChooser(TPDAUIEngineCommand&);
+  void OpenBearingChooser(TPDAUIEngineCommand&);
+  void OpenPoiSearch(TPDAUIEngineCommand&);
+  void OpenSavedPlaces(TPDAUIEngineCommand&);
+  void AddressChosen(TPDAUIEngineCommand& event);
+  void MapPlaceChosen(TPDAUIEngineCommand& event);
+  void BearingPlaceChosen(TPDAUIEngineCommand& event);
+  void PoiChosen(TPDAUIEngineCommand& event);
+  void SavedPlaceChosen(TPDAUIEngineCommand& event);
+  void CoordinatesChosen(TPDAUIEngineCommand& event);
+  void WaypointChosen(TPDAUIEngineCommand& event);
+  // The place chosen; the page answers "okEnd".
+  void TakePlace(const TGeoCode& chosen);
   void TakePosition(int kind);
   void Open(TPDAUIEngineElementPage* chooser, const char* returnName);
-  bool OnObjectEnd(const TPDAUIEngineCommand& event, bool ok);
   void TakeWaypoint(const TBaliza& chosen, int kind);
-  void OpenWaypoints();
+  void OpenWaypoints(TPDAUIEngineCommand&);
   // Typed coordinates: a waypoint of its own, edited in the properties page.
-  void OpenCoordinates();
+  void OpenCoordinates(TPDAUIEngineCommand&);
   void TakeCoordinates(bool ok);
-  void OkEnd();
-  void Cancel();
+  void OkEnd(TPDAUIEngineCommand&);
+  void Cancel(TPDAUIEngineCommand&);
   void MoveSelection(int step);
 
   TWayfenApp* app;

@@ -109,53 +109,61 @@ void TPageMenuAddress::OnKeyUp(int keyCode, bool& handled, uint32_t heldMs) {
   Cancel();
 }
 
+const TPDAUIEngineEventRow<TPageMenuAddress> TPageMenuAddress::kEvents[] = {
+    {"refreshEnabledKeys", &TPageMenuAddress::RefreshKeys},
+    {"space", &TPageMenuAddress::TypeSpace},
+    {"back", &TPageMenuAddress::TypeBack},
+    {"load", &TPageMenuAddress::DisableMoveKeys},
+    {"cancel", &TPageMenuAddress::Cancel},
+    {"ok", &TPageMenuAddress::Confirm},
+    {"refreshSearchType", &TPageMenuAddress::RefreshSearchType},
+    {"zunteEngine_datosModificados", &TPageMenuAddress::RefreshKeyboard},
+    {"chooseCountry", &TPageMenuAddress::ChooseCountry},
+    {"chooseCountryEnd", &TPageMenuAddress::ChooseCountryEnd},
+    {"chooseIntersection", &TPageMenuAddress::ChooseIntersection},
+    {"resultListElementSelected", &TPageMenuAddress::SelectResult},
+};
+
 void TPageMenuAddress::OnCommand(TPDAUIEngineCommand& event) {
-  if (OnTypingEvent(event) || OnFlowEvent(event)) return;
-  TPDAUIEngineElementPage::OnCommand(event);
+  if (!DispatchEvent(*this, kEvents, event)) TypeKeyOrLeave(event);
 }
 
-bool TPageMenuAddress::OnTypingEvent(const TPDAUIEngineCommand& event) {
-  if (Is(event, "refreshEnabledKeys")) {
-    RefreshEnabledKeys();
-  } else if (Is(event, "space")) {
-    TypedKey(DString(" "));
-  } else if (Is(event, "back")) {
-    TypedKey(DString("<"));
-  } else if (event.name.strncmp("key", 3) == 0) {
-    DString keyText;
-    if (place_text::KeyText(event.name.Get_str() + 3, keyText)) TypedKey(keyText);
-  } else {
-    return false;
+// The keyboard's keys raise "key" and the key's name.
+void TPageMenuAddress::TypeKeyOrLeave(TPDAUIEngineCommand& event) {
+  if (event.name.strncmp("key", 3) != 0) {
+    TPDAUIEngineElementPage::OnCommand(event);
+    return;
   }
+  DString keyText;
+  if (place_text::KeyText(event.name.Get_str() + 3, keyText)) TypedKey(keyText);
   Invalidate();
-  return true;
 }
 
-bool TPageMenuAddress::OnFlowEvent(TPDAUIEngineCommand& event) {
-  if (Is(event, "load")) {
-    for (const char* name : {"space", "back", "left", "right"}) keyboard_keys::Enable(kbdKeyboardBox, name, false);
-  } else if (Is(event, "cancel")) {
-    Cancel();
-  } else if (Is(event, "ok")) {
-    Confirm();
-  } else if (Is(event, "refreshSearchType")) {
-    RefreshSearchType();
-  } else if (Is(event, "zunteEngine_datosModificados")) {
-    keyboard_keys::RefreshView(kbdKeyboardBox);
-  } else if (Is(event, "chooseCountry")) {
-    auto* chooser = new TPageChooseCountry(app);
-    chooser->returnEvent = TPDAUIEngineCommand(nullptr, "chooseCountryEnd");
-    engine->OpenPage(chooser);
-  } else if (Is(event, "chooseCountryEnd")) {
-    ChooseCountryEnd(event);
-  } else if (Is(event, "chooseIntersection")) {
-    ChooseIntersection();
-  } else if (Is(event, "resultListElementSelected")) {
-    SelectResult();
-  } else {
-    return false;
-  }
-  return true;
+void TPageMenuAddress::RefreshKeys(TPDAUIEngineCommand&) {
+  RefreshEnabledKeys();
+  Invalidate();
+}
+
+void TPageMenuAddress::TypeSpace(TPDAUIEngineCommand&) {
+  TypedKey(DString(" "));
+  Invalidate();
+}
+
+void TPageMenuAddress::TypeBack(TPDAUIEngineCommand&) {
+  TypedKey(DString("<"));
+  Invalidate();
+}
+
+void TPageMenuAddress::DisableMoveKeys(TPDAUIEngineCommand&) {
+  for (const char* name : {"space", "back", "left", "right"}) keyboard_keys::Enable(kbdKeyboardBox, name, false);
+}
+
+void TPageMenuAddress::RefreshKeyboard(TPDAUIEngineCommand&) { keyboard_keys::RefreshView(kbdKeyboardBox); }
+
+void TPageMenuAddress::ChooseCountry(TPDAUIEngineCommand&) {
+  auto* chooser = new TPageChooseCountry(app);
+  chooser->returnEvent = TPDAUIEngineCommand(nullptr, "chooseCountryEnd");
+  engine->OpenPage(chooser);
 }
 
 void TPageMenuAddress::Detach() {
@@ -307,7 +315,7 @@ void TPageMenuAddress::RestoreSavedText() {
   TypedKey(DString(text.substr(last).c_str()));
 }
 
-void TPageMenuAddress::ChooseCountryEnd(const TPDAUIEngineCommand& event) {
+void TPageMenuAddress::ChooseCountryEnd(TPDAUIEngineCommand& event) {
   auto* chooser = dynamic_cast<TPageChooseCountry*>(event.sender);
   if (event.result != 1 || chooser == nullptr) return;
   const DString name = chooser->ChosenName();

@@ -8,6 +8,7 @@
 #include "GeoCode.h"
 #include "PlaceRequest.h"
 #include "Vectors.h"
+#include "PDAUIEngineEventName.h"
 #include "elements/PDAUIEngineElementPage.h"
 
 class TWayfenApp;
@@ -47,8 +48,15 @@ class TPageMenuAddress : public TPDAUIEngineElementPage {
  private:
   friend class TTestPeer;
   // Returns false for an event that is not the page's.
-  bool OnTypingEvent(const TPDAUIEngineCommand& event);
-  bool OnFlowEvent(TPDAUIEngineCommand& event);
+  static const TPDAUIEngineEventRow<TPageMenuAddress> kEvents[];
+
+  void TypeKeyOrLeave(TPDAUIEngineCommand& event);
+  void RefreshKeys(TPDAUIEngineCommand&);
+  void TypeSpace(TPDAUIEngineCommand&);
+  void TypeBack(TPDAUIEngineCommand&);
+  void DisableMoveKeys(TPDAUIEngineCommand&);
+  void RefreshKeyboard(TPDAUIEngineCommand&);
+  void ChooseCountry(TPDAUIEngineCommand&);
   void Load();
   void SetUpKeyboard();
   void SetUpCountry();
@@ -67,14 +75,19 @@ class TPageMenuAddress : public TPDAUIEngineElementPage {
   void FillList();
   void ShowRecents();
   void SelectResult();
+  void SelectResult(TPDAUIEngineCommand&) { SelectResult(); }
   void Confirm();
+  void Confirm(TPDAUIEngineCommand&) { Confirm(); }
   void RunMode();
   void Cancel();
+  void Cancel(TPDAUIEngineCommand&) { Cancel(); }
   void RefreshSearchType();
+  void RefreshSearchType(TPDAUIEngineCommand&) { RefreshSearchType(); }
   void LayOutStep();
   void RestoreSavedText();
-  void ChooseCountryEnd(const TPDAUIEngineCommand& event);
+  void ChooseCountryEnd(TPDAUIEngineCommand& event);
   void ChooseIntersection();
+  void ChooseIntersection(TPDAUIEngineCommand&) { ChooseIntersection(); }
   void RefreshEnabledKeys();
   void ClearResults();
   void AllowAllKeys();

@@ -92,24 +92,37 @@ void TPageMenuChooseWithMap::OnKeyDown(int keyCode, bool& handled, bool& noChara
   else RunMapCommand(kCmdMapMode);
 }
 
+const TPDAUIEngineEventRow<TPageMenuChooseWithMap> TPageMenuChooseWithMap::kEvents[] = {
+    {"zoomIn", &TPageMenuChooseWithMap::ZoomIn},
+    {"zoomOut", &TPageMenuChooseWithMap::ZoomOut},
+    {"coordSelected", &TPageMenuChooseWithMap::CoordSelected},
+    {"ok", &TPageMenuChooseWithMap::Accept},
+    {"cancel", &TPageMenuChooseWithMap::Cancel},
+    {"changeAutoCenter", &TPageMenuChooseWithMap::SwitchAutoCentre},
+};
+
 void TPageMenuChooseWithMap::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "load")) {
-  } else if (Is(event, "zoomIn") || Is(event, "zoomOut")) {
-    DString argument;
-    argument << event.x;
-    app->ExecuteAppCommand(Is(event, "zoomIn") ? kCmdZoomIn : kCmdZoomOut, nullptr, -1, argument.Get_str());
-    Invalidate();
-  } else if (Is(event, "coordSelected")) {
-    CoordSelected();
-  } else if (Is(event, "ok")) {
-    Accept();
-  } else if (Is(event, "cancel")) {
-    Cancel();
-  } else if (Is(event, "changeAutoCenter")) {
-    if (app->ExecuteAppCommand(kCmdAutoCentre, nullptr, -1, nullptr) != 0) Invalidate();
-  } else {
-    TPDAUIEngineElementPage::OnCommand(event);
-  }
+  if (!DispatchEvent(*this, kEvents, event)) TPDAUIEngineElementPage::OnCommand(event);
+}
+
+void TPageMenuChooseWithMap::ZoomIn(TPDAUIEngineCommand& event) {
+  Zoom(event, kCmdZoomIn);
+}
+
+void TPageMenuChooseWithMap::ZoomOut(TPDAUIEngineCommand& event) {
+  Zoom(event, kCmdZoomOut);
+}
+
+// The map zooms about the point the event carries.
+void TPageMenuChooseWithMap::Zoom(const TPDAUIEngineCommand& event, int command) {
+  DString argument;
+  argument << event.x;
+  app->ExecuteAppCommand(command, nullptr, -1, argument.Get_str());
+  Invalidate();
+}
+
+void TPageMenuChooseWithMap::SwitchAutoCentre(TPDAUIEngineCommand&) {
+  if (app->ExecuteAppCommand(kCmdAutoCentre, nullptr, -1, nullptr) != 0) Invalidate();
 }
 
 void TPageMenuChooseWithMap::CoordSelected() {
@@ -135,7 +148,7 @@ void TPageMenuChooseWithMap::CoordSelected() {
   if (btnOk != nullptr) btnOk->SetEnabled(true);
 }
 
-void TPageMenuChooseWithMap::Accept() {
+void TPageMenuChooseWithMap::Accept(TPDAUIEngineCommand&) {
   if (btnOk == nullptr || !btnOk->enabled) return;
   TZuntemapEngineInterface& e = app->engineInterface;
   place.tipo = kGeoMapa;
@@ -151,7 +164,7 @@ void TPageMenuChooseWithMap::Accept() {
   SetPointerMode(0);
 }
 
-void TPageMenuChooseWithMap::Cancel() {
+void TPageMenuChooseWithMap::Cancel(TPDAUIEngineCommand&) {
   // Cancel first leaves the map's mode; when running the command leaves
   // nothing (the view keeps following the position), the page closes, so
   // that cancel never keeps the user on the page.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "GeoCode.h"
+#include "PDAUIEngineEventName.h"
 #include "elements/PDAUIEngineElementPage.h"
 
 class TWayfenApp;
@@ -34,10 +35,17 @@ class TPageMenuChooseWithMap : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
+  static const TPDAUIEngineEventRow<TPageMenuChooseWithMap> kEvents[];
+
+  void ZoomIn(TPDAUIEngineCommand& event);
+  void ZoomOut(TPDAUIEngineCommand& event);
+  void SwitchAutoCentre(TPDAUIEngineCommand&);
+  void Zoom(const TPDAUIEngineCommand& event, int command);
   void CreateMap();
   void CoordSelected();
-  void Accept();
-  void Cancel();
+  void CoordSelected(TPDAUIEngineCommand&) { CoordSelected(); }
+  void Accept(TPDAUIEngineCommand&);
+  void Cancel(TPDAUIEngineCommand&);
   bool MapCommandChecked(int commandId, bool* shownOut = nullptr, bool* usableOut = nullptr) const;
   void RunMapCommand(int commandId);
   void SetPointerMode(int mode);

@@ -68,22 +68,21 @@ long long TPageMenuGotoByCourseAndDistance::Distance() const {
   return txtDistance != nullptr ? FieldValue(txtDistance->value) : -1;
 }
 
+const TPDAUIEngineEventRow<TPageMenuGotoByCourseAndDistance> TPageMenuGotoByCourseAndDistance::kEvents[] = {
+    {"cancel", &TPageMenuGotoByCourseAndDistance::Cancel},
+    {"refresh", &TPageMenuGotoByCourseAndDistance::Refresh},
+    {"setCurrentBearing", &TPageMenuGotoByCourseAndDistance::SetCurrentBearing},
+    {"setBearingByMap", &TPageMenuGotoByCourseAndDistance::SetBearingByMap},
+    {"setBearingByMapEnd", &TPageMenuGotoByCourseAndDistance::SetBearingByMapEnd},
+    {"ok", &TPageMenuGotoByCourseAndDistance::Accept},
+};
+
 void TPageMenuGotoByCourseAndDistance::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "cancel")) {
-    Close(0);
-  } else if (Is(event, "refresh")) {
-    Refresh();
-  } else if (Is(event, "setCurrentBearing")) {
-    SetCurrentBearing();
-  } else if (Is(event, "setBearingByMap")) {
-    SetBearingByMap();
-  } else if (Is(event, "setBearingByMapEnd")) {
-    SetBearingByMapEnd(event);
-  } else if (Is(event, "ok")) {
-    Accept();
-  } else {
-    TPDAUIEngineElementPage::OnCommand(event);
-  }
+  if (!DispatchEvent(*this, kEvents, event)) TPDAUIEngineElementPage::OnCommand(event);
+}
+
+void TPageMenuGotoByCourseAndDistance::Cancel(TPDAUIEngineCommand&) {
+  Close(0);
 }
 
 void TPageMenuGotoByCourseAndDistance::Refresh() {
@@ -91,7 +90,7 @@ void TPageMenuGotoByCourseAndDistance::Refresh() {
   if (btnOk != nullptr) btnOk->SetEnabled(Distance() >= 1 && bearing >= 0 && bearing <= kMaxBearing);
 }
 
-void TPageMenuGotoByCourseAndDistance::SetCurrentBearing() {
+void TPageMenuGotoByCourseAndDistance::SetCurrentBearing(TPDAUIEngineCommand&) {
   TValCampo value;
   app->engineInterface.Retorna_Val_Campo_Global(kFieldBearing, value);
   DString text;
@@ -101,13 +100,13 @@ void TPageMenuGotoByCourseAndDistance::SetCurrentBearing() {
   Invalidate();
 }
 
-void TPageMenuGotoByCourseAndDistance::SetBearingByMap() {
+void TPageMenuGotoByCourseAndDistance::SetBearingByMap(TPDAUIEngineCommand&) {
   auto* map = new TPageMenuChooseWithMap(app, "", TPageMenuChooseWithMap::kBearing);
   map->returnEvent = TPDAUIEngineCommand(nullptr, "setBearingByMapEnd");
   engine->OpenPage(map);
 }
 
-void TPageMenuGotoByCourseAndDistance::SetBearingByMapEnd(const TPDAUIEngineCommand& event) {
+void TPageMenuGotoByCourseAndDistance::SetBearingByMapEnd(TPDAUIEngineCommand& event) {
   const auto* map = dynamic_cast<const TPageMenuChooseWithMap*>(event.sender);
   if (event.result == 1 && map != nullptr && txtBearing != nullptr) {
     DString text;
@@ -131,7 +130,7 @@ TGeoCode TPageMenuGotoByCourseAndDistance::StartPlace() const {
   return start;
 }
 
-void TPageMenuGotoByCourseAndDistance::Accept() {
+void TPageMenuGotoByCourseAndDistance::Accept(TPDAUIEngineCommand&) {
   const long long distance = Distance();
   const long long bearing = Bearing();
   if (distance <= 0 || bearing < 0 || bearing > kMaxBearing) return;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "GeoCode.h"
+#include "PDAUIEngineEventName.h"
 #include "elements/PDAUIEngineElementPage.h"
 
 class TWayfenApp;
@@ -27,11 +28,15 @@ class TPageMenuGotoByCourseAndDistance : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
+  static const TPDAUIEngineEventRow<TPageMenuGotoByCourseAndDistance> kEvents[];
+
+  void Cancel(TPDAUIEngineCommand&);
   void Refresh();
-  void SetCurrentBearing();
-  void SetBearingByMap();
-  void SetBearingByMapEnd(const TPDAUIEngineCommand& event);
-  void Accept();
+  void Refresh(TPDAUIEngineCommand&) { Refresh(); }
+  void SetCurrentBearing(TPDAUIEngineCommand&);
+  void SetBearingByMap(TPDAUIEngineCommand&);
+  void SetBearingByMapEnd(TPDAUIEngineCommand& event);
+  void Accept(TPDAUIEngineCommand&);
   // Where the destination is measured from.
   TGeoCode StartPlace() const;
   long long Bearing() const;

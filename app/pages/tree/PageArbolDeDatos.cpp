@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include "AppCommands.h"
+#include "CommandButtons.h"
 #include "ComandasZuntemap.h"
 #include "ConfigEngine.h"
 #include "ElementoGPS.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
+#include "PDAUIEngineKeyCodes.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementBox.h"
@@ -18,12 +21,6 @@
 
 namespace {
 
-bool Is(const TPDAUIEngineCommand& event, const char* name) {
-  return event.name.Strcmp(name) == 0;
-}
-
-constexpr int kKeyUp = 0x26;
-constexpr int kKeyDown = 0x28;
 // The kind of a friend's chat list, whose tree offers the track-category filter.
 constexpr int kKindChatRoot = 26;
 // Commands after which the data tree is no place to stay.
@@ -145,57 +142,44 @@ void TPageArbolDeDatos::OnKeyDown(int keyCode, bool& handled, bool& noCharacters
   TPDAUIEngineElementPage::OnKeyDown(keyCode, handled, noCharacters);
 }
 
+const TPDAUIEngineEventRow<TPageArbolDeDatos> TPageArbolDeDatos::kEvents[] = {
+    {"load", &TPageArbolDeDatos::FirstFill},
+    {"listboxSelectedIndexChanged", &TPageArbolDeDatos::SelectionChanged},
+    {"refreshPathElementoGPSSeleccionado", &TPageArbolDeDatos::RebuildPath},
+    {"listBoxElementSelected", &TPageArbolDeDatos::RowTapped},
+    {"listBoxElementImageSelected", &TPageArbolDeDatos::ExpanderTapped},
+    {"listBoxElementCheckedUnchecked", &TPageArbolDeDatos::CheckToggled},
+    {"showContextMenu", &TPageArbolDeDatos::ShowContextMenu},
+    {"showContextMenuEnd", &TPageArbolDeDatos::ContextMenuEnded},
+    {"zunteEngine_cambiadoObjetoSeleccionado", &TPageArbolDeDatos::SelectedOnMap},
+    {"showContextMenuAsButtons", &TPageArbolDeDatos::ShowContextButtons},
+    {"menuItemClicked", &TPageArbolDeDatos::MenuItemClicked},
+    {"menuItemClickedEnd", &TPageArbolDeDatos::MenuItemDone},
+    {"zunteEngine_datosModificados", &TPageArbolDeDatos::DataChanged},
+    {kMoveAnimationEnded, &TPageArbolDeDatos::FinishMoveAnimation},
+    {"filterSelect", &TPageArbolDeDatos::FilterSelect},
+    {"filterSelectEnd", &TPageArbolDeDatos::FilterSelectEnd},
+    {"textFinderChanged", &TPageArbolDeDatos::FindTextChanged},
+    {"filterTrackCategoriesSelect", &TPageArbolDeDatos::ChooseTrackCategories},
+    {"ok", &TPageArbolDeDatos::Ok},
+    {"cancel", &TPageArbolDeDatos::Cancel},
+    {"showToolsMenu", &TPageArbolDeDatos::ShowToolsMenu},
+};
+
 void TPageArbolDeDatos::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "load")) {
-    FirstFill();
-  } else if (Is(event, "listboxSelectedIndexChanged")) {
-    SelectionChanged();
-  } else if (Is(event, "refreshPathElementoGPSSeleccionado")) {
-    RebuildPath();
-  } else if (Is(event, "listBoxElementSelected")) {
-    RowTapped(event);
-  } else if (Is(event, "listBoxElementImageSelected")) {
-    ExpanderTapped();
-  } else if (Is(event, "listBoxElementCheckedUnchecked")) {
-    CheckToggled();
-  } else if (Is(event, "showContextMenu")) {
-    ShowContextMenu();
-  } else if (Is(event, "showContextMenuEnd")) {
-    ContextMenuEnded();
-  } else if (Is(event, "zunteEngine_cambiadoObjetoSeleccionado")) {
-    SelectedOnMap();
-  } else if (Is(event, "showContextMenuAsButtons")) {
-    ShowContextButtons();
-  } else if (Is(event, "menuItemClicked")) {
-    MenuItemClicked(event);
-  } else if (Is(event, "menuItemClickedEnd")) {
-    MenuItemDone(event);
-  } else if (Is(event, "zunteEngine_datosModificados")) {
-    DataChanged(event);
-  } else if (Is(event, kMoveAnimationEnded)) {
-    FinishMoveAnimation();
-  } else if (Is(event, "filterSelect")) {
-    FilterSelect();
-  } else if (Is(event, "filterSelectEnd")) {
-    FilterSelectEnd(event);
-  } else if (Is(event, "textFinderChanged")) {
-    FindTextChanged();
-  } else if (Is(event, "filterTrackCategoriesSelect")) {
-    TPDAUIEngineCommand reply(this, "filterTrackCategoriesSelectEnd");
-    app->ExecuteAppCommand(kCmdMapSettings, &reply, -1, "catfilters");
-  } else if (Is(event, "filterTrackCategoriesSelectEnd")) {
-  } else if (Is(event, "ok")) {
-    Ok();
-  } else if (Is(event, "cancel")) {
-    Cancel();
-  } else if (Is(event, "showToolsMenu")) {
-    engine->OpenPage(new TPageToolsMenu(app, Known(root) ? root : nullptr, 0));
-  } else {
-    event.handled = 0;
-  }
+  if (!DispatchEvent(*this, kEvents, event)) event.handled = 0;
 }
 
-void TPageArbolDeDatos::FirstFill() {
+void TPageArbolDeDatos::ChooseTrackCategories(TPDAUIEngineCommand&) {
+  TPDAUIEngineCommand reply(this, "filterTrackCategoriesSelectEnd");
+  app->ExecuteAppCommand(kCmdMapSettings, &reply, -1, "catfilters");
+}
+
+void TPageArbolDeDatos::ShowToolsMenu(TPDAUIEngineCommand&) {
+  engine->OpenPage(new TPageToolsMenu(app, Known(root) ? root : nullptr, 0));
+}
+
+void TPageArbolDeDatos::FirstFill(TPDAUIEngineCommand&) {
   Watch alive(this);
   if (showRootLine != 0 && Known(root)) {
     int position = -1, count = 0;
@@ -232,7 +216,7 @@ bool TPageArbolDeDatos::KindAccepted(const TElementoGPS* object) const {
   return false;
 }
 
-void TPageArbolDeDatos::ShowContextMenu() {
+void TPageArbolDeDatos::ShowContextMenu(TPDAUIEngineCommand&) {
   TElementoGPS* object = GetSelectedObject();
   if (object != nullptr && app->engineInterface.CanShowContextMenu()) {
     if (OnTop()) MapView()->SetObjetoSeleccionado(object, -1, true);
@@ -245,7 +229,7 @@ void TPageArbolDeDatos::ShowContextMenu() {
   contextMenuOpen = 1;
 }
 
-void TPageArbolDeDatos::ContextMenuEnded() {
+void TPageArbolDeDatos::ContextMenuEnded(TPDAUIEngineCommand&) {
   if (closing == 0) ShowContextButtons();
   contextMenuOpen = 0;
 }
@@ -323,7 +307,7 @@ void TPageArbolDeDatos::DataChanged(TPDAUIEngineCommand& event) {
   Relayout();
 }
 
-void TPageArbolDeDatos::Ok() {
+void TPageArbolDeDatos::Ok(TPDAUIEngineCommand&) {
   TElementoGPS* object = GetSelectedObject();
   if (object == nullptr) return;
   Watch alive(this);
@@ -356,7 +340,7 @@ void TPageArbolDeDatos::Ok() {
   if (opener != nullptr) opener->OnCommand(reply);
 }
 
-void TPageArbolDeDatos::Cancel() {
+void TPageArbolDeDatos::Cancel(TPDAUIEngineCommand&) {
   bool keepOpen = false;
   Watch alive(this);
   AnswerEngine(0, nullptr, keepOpen);
@@ -407,35 +391,11 @@ void TPageArbolDeDatos::ShowContextButtons() {
 }
 
 void TPageArbolDeDatos::AddContextButton(TItemComanda& item, int position) {
-  TPDAUIEngineElement* button = btnItemButtonTemplate->Clone();
+  const DString caption = engine->GetTranslatedText(item.Nombre());
+  TPDAUIEngineElement* button = command_buttons::New(*btnItemButtonTemplate, item, caption, item.icono);
   if (button == nullptr) return;
-  button->visible = true;
-  button->enabled = true;
-  button->isClickable = true;
-  button->label = item.Nombre();
-  button->label = engine->GetTranslatedText(button->label);
-  button->onCommand = "menuItemClicked";
-  button->userData = &item;
-  DString lookup("button:");
-  lookup << item.GetId2();
-  button->lookupId = lookup;
-  DString picture(item.icono);
-  if (picture.IsEmpty()) {
-    picture = "commonCommand";
-    picture << item.idComanda;
-    button->SetAttribute("image", picture.Get_str());
-    picture << "Pressed";
-    button->SetAttribute("pressedImage", picture.Get_str());
-  } else {
-    button->SetAttribute("image", picture.Get_str());
-  }
-  if (TVisor_ZuntemapPocket* view = MapView()) {
-    TCommandZuntemapadv record(item.idComanda, item.parametro.Get_str());
-    int kind = 0;
-    bool ticked = false, shown = true, usable = true;
-    view->EstadoComanda(record, kind, ticked, shown, usable);
-    button->visible = shown;
-    button->enabled = usable;
-  }
+  const command_buttons::State state = command_buttons::StateOf(MapView(), item);
+  button->visible = state.shown;
+  button->enabled = state.usable;
   boxButtons->InsertChild(button, std::min(position, boxButtons->ChildCount()));
 }

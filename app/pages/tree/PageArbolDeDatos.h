@@ -11,6 +11,7 @@
 
 #include "Comandas.h"
 #include "DString.h"
+#include "PDAUIEngineEventName.h"
 #include "Vectors.h"
 #include "elements/PDAUIEngineElementPage.h"
 
@@ -121,20 +122,28 @@ class TPageArbolDeDatos : public TPDAUIEngineElementPage {
   static constexpr const char* kMoveAnimationEnded = "treeMoveAnimationEnded";
 
   // --- Load and events (PageArbolDeDatos.cpp) -------------------------------------
+  static const TPDAUIEngineEventRow<TPageArbolDeDatos> kEvents[];
+
   void FindElements();
   void ApplyMode();
   void ShowTitle();
-  void FirstFill();
+  void FirstFill(TPDAUIEngineCommand&);
   void SelectionChanged();
-  void ShowContextMenu();
-  void ContextMenuEnded();
+  void SelectionChanged(TPDAUIEngineCommand&) { SelectionChanged(); }
+  void ShowContextMenu(TPDAUIEngineCommand&);
+  void ContextMenuEnded(TPDAUIEngineCommand&);
   void SelectedOnMap();
+  void SelectedOnMap(TPDAUIEngineCommand&) { SelectedOnMap(); }
   void MenuItemClicked(TPDAUIEngineCommand& event);
   void MenuItemDone(TPDAUIEngineCommand& event);
   void DataChanged(TPDAUIEngineCommand& event);
-  void Ok();
-  void Cancel();
+  void Ok(TPDAUIEngineCommand&);
+  void Cancel(TPDAUIEngineCommand&);
+  // The map settings' track-category filter, answered by an event of its own.
+  void ChooseTrackCategories(TPDAUIEngineCommand&);
+  void ShowToolsMenu(TPDAUIEngineCommand&);
   void ShowContextButtons();
+  void ShowContextButtons(TPDAUIEngineCommand&) { ShowContextButtons(); }
   void AddContextButton(TItemComanda& command, int position);
   // The engine library hears the end of the list once.
   void AnswerEngine(int result, TElementoGPS* chosenObject, bool& keepOpen);
@@ -146,10 +155,12 @@ class TPageArbolDeDatos : public TPDAUIEngineElementPage {
   // --- User input (PageArbolDeDatosInput.cpp) -------------------------------------
   void RowTapped(TPDAUIEngineCommand& event);
   void ExpanderTapped();
+  void ExpanderTapped(TPDAUIEngineCommand&) { ExpanderTapped(); }
   void CheckToggled();
-  void FilterSelect();
+  void CheckToggled(TPDAUIEngineCommand&) { CheckToggled(); }
+  void FilterSelect(TPDAUIEngineCommand&);
   void FilterSelectEnd(TPDAUIEngineCommand& event);
-  void FindTextChanged();
+  void FindTextChanged(TPDAUIEngineCommand&);
   void ApplyFilter(const DString& text, bool tell);
   void ScrollToChildren(int rowIndex);
   void SelectRow(int index, bool scroll);
@@ -168,6 +179,7 @@ class TPageArbolDeDatos : public TPDAUIEngineElementPage {
   void RestoreSavedExpansions();
   void ReopenPath();
   void RebuildPath();
+  void RebuildPath(TPDAUIEngineCommand&) { RebuildPath(); }
   void ClearList();
   void RefreshInfo();
   void RefreshChecks();
@@ -189,7 +201,7 @@ class TPageArbolDeDatos : public TPDAUIEngineElementPage {
   void StepMoveAnimation();
   void SetMoveRowHeights();
   void FollowMovingRow();
-  void FinishMoveAnimation();
+  void FinishMoveAnimation(TPDAUIEngineCommand&);
 
   TWayfenApp* app;
   TPDAUIEngineElement* lblTitle = nullptr;

@@ -202,7 +202,7 @@ void TPageArbolDeDatos::FollowMovingRow() {
   bar.position = std::clamp(wanted, 0.0f, std::max(0.0f, bar.MaximumPosition()));
 }
 
-void TPageArbolDeDatos::FinishMoveAnimation() {
+void TPageArbolDeDatos::FinishMoveAnimation(TPDAUIEngineCommand&) {
   if (move.finishing == 0 || closing != 0) return;
   if (TTreeItem* source = Row(move.sourceRow); source != nullptr && move.hideSource != 0) source->visible = false;
   if (TTreeItem* target = Row(move.targetRow)) target->ownHeight = -1;

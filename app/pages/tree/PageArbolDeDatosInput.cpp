@@ -160,7 +160,7 @@ void TPageArbolDeDatos::CheckToggled() {
   skipSelectionRestore = 0;
 }
 
-void TPageArbolDeDatos::FilterSelect() {
+void TPageArbolDeDatos::FilterSelect(TPDAUIEngineCommand&) {
   const DString stored = app->engineInterface.Config().treeFilter.GetValor();
   DString prompt = engine->GetTranslatedText(DString("{H294}"));
   prompt << ":";
@@ -174,7 +174,7 @@ void TPageArbolDeDatos::FilterSelectEnd(TPDAUIEngineCommand& event) {
   ApplyFilter(TrimmedText(event.argument), true);
 }
 
-void TPageArbolDeDatos::FindTextChanged() {
+void TPageArbolDeDatos::FindTextChanged(TPDAUIEngineCommand&) {
   if (txtFind == nullptr) return;
   const DString text = txtFind->GetAttribute("value");
   if (text.Length() < kFindMinimum) return;

@@ -136,12 +136,24 @@ bool TPageControl3::Darkness() const {
   return engine->skinSettings.skinName.strstr("darkness") >= 0;
 }
 
-void TPageControl3::ShowMenu() {
+void TPageControl3::ShowMenu(TPDAUIEngineCommand&) {
   if (!Darkness()) return;
   auto* menu = new TPageMenu3(app, kTopMenu);
   menu->returnEvent = TPDAUIEngineCommand(this, "refresh");
   engine->OpenPage(menu);
 }
+
+const TPDAUIEngineEventRow<TPageControl3> TPageControl3::kEvents[] = {
+    {"goToTriplogPage", &TPageControl3::ShowTripLog},
+    {"goToDestinationPage", &TPageControl3::ShowDestination},
+    {"goToProfilePage", &TPageControl3::ShowVehicleProfile},
+    {"returnToMap", &TPageControl3::ReturnToMap},
+    {"previous", &TPageControl3::ReturnToMap},
+    {"next", &TPageControl3::ShowDataPages},
+    {"showMenu", &TPageControl3::ShowMenu},
+    {"cancel", &TPageControl3::Cancel},
+    {"refresh", &TPageControl3::Refresh},
+};
 
 void TPageControl3::OnCommand(TPDAUIEngineCommand& event) {
   const track_recorder::Answer recorder = track_recorder::OnCommand(*app, *this, event);
@@ -149,26 +161,30 @@ void TPageControl3::OnCommand(TPDAUIEngineCommand& event) {
     if (recorder == track_recorder::Answer::kRefresh) Refresh();
     return;
   }
-  if (Is(event, "load")) {
-    return;
-  } else if (Is(event, "goToTriplogPage")) {
-    Run(kCmdTripLog, true);
-  } else if (Is(event, "goToDestinationPage")) {
-    Run(kCmdDestination, true);
-  } else if (Is(event, "goToProfilePage")) {
-    Run(kCmdMapSettings, true, "vehicle");
-  } else if (Is(event, "returnToMap") || Is(event, "previous")) {
-    engine->ClosePagesUntilFirst();
-  } else if (Is(event, "next")) {
-    Close(1);
-    app->ExecuteAppCommand(kCmdDataPages, nullptr, -1, nullptr, kFirstDataPage);
-  } else if (Is(event, "showMenu")) {
-    ShowMenu();
-  } else if (Is(event, "cancel")) {
-    Close(0);
-  } else if (Is(event, "refresh")) {
-    Refresh();
-  } else {
-    TPDAUIEngineElementPage::OnCommand(event);
-  }
+  if (!DispatchEvent(*this, kEvents, event)) TPDAUIEngineElementPage::OnCommand(event);
+}
+
+void TPageControl3::ShowTripLog(TPDAUIEngineCommand&) {
+  Run(kCmdTripLog, true);
+}
+
+void TPageControl3::ShowDestination(TPDAUIEngineCommand&) {
+  Run(kCmdDestination, true);
+}
+
+void TPageControl3::ShowVehicleProfile(TPDAUIEngineCommand&) {
+  Run(kCmdMapSettings, true, "vehicle");
+}
+
+void TPageControl3::ReturnToMap(TPDAUIEngineCommand&) {
+  engine->ClosePagesUntilFirst();
+}
+
+void TPageControl3::ShowDataPages(TPDAUIEngineCommand&) {
+  Close(1);
+  app->ExecuteAppCommand(kCmdDataPages, nullptr, -1, nullptr, kFirstDataPage);
+}
+
+void TPageControl3::Cancel(TPDAUIEngineCommand&) {
+  Close(0);
 }

@@ -4,6 +4,7 @@
 // every second.
 #pragma once
 
+#include "PDAUIEngineEventName.h"
 #include "elements/PDAUIEngineElementPage.h"
 
 class TWayfenApp;
@@ -23,8 +24,18 @@ class TPageControl3 : public TPDAUIEngineElementPage {
 
   void Refresh();
 
+  void Refresh(TPDAUIEngineCommand&) { Refresh(); }
+
  private:
   friend class TTestPeer;
+  static const TPDAUIEngineEventRow<TPageControl3> kEvents[];
+
+  void ShowTripLog(TPDAUIEngineCommand&);
+  void ShowDestination(TPDAUIEngineCommand&);
+  void ShowVehicleProfile(TPDAUIEngineCommand&);
+  void ReturnToMap(TPDAUIEngineCommand&);
+  void ShowDataPages(TPDAUIEngineCommand&);
+  void Cancel(TPDAUIEngineCommand&);
   void FindElements();
   void RefreshDestination();
   void RefreshMainField();
@@ -34,7 +45,7 @@ class TPageControl3 : public TPDAUIEngineElementPage {
   // Runs the command with this page's return event as the reply when
   // asked; false when the page went meanwhile.
   bool Run(int command, bool withReply, const char* argument = nullptr);
-  void ShowMenu();
+  void ShowMenu(TPDAUIEngineCommand&);
   bool Darkness() const;
 
   TWayfenApp* app;

@@ -140,22 +140,36 @@ void TPageRadars::OnTimer(uint32_t interval, uint32_t now) {
   if (!closing) Invalidate();
 }
 
+const TPDAUIEngineEventRow<TPageRadars> TPageRadars::kEvents[] = {
+    {"showStatusPage", &TPageRadars::ShowStatusPage},
+    {"showStatusPageEnd", &TPageRadars::StatusPageClosed},
+    {"options", &TPageRadars::ShowOptions},
+    {"cancel", &TPageRadars::Cancel},
+    {"quit", &TPageRadars::Quit},
+};
+
 void TPageRadars::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "load")) {
-    return;
-  } else if (Is(event, "showStatusPage")) {
-    TPDAUIEngineCommand reply(this, "showStatusPageEnd");
-    app->ExecuteAppCommand(kCmdStatus, &reply, -1, nullptr);
-  } else if (Is(event, "showStatusPageEnd")) {
-    TPDAUIEngineCommand refresh(this, "refresh");
-    OnCommand(refresh);
-  } else if (Is(event, "options")) {
-    engine->OpenPage(new TPageMenu(app, kCmdRadars));
-  } else if (Is(event, "cancel")) {
-    Close(0);
-  } else if (Is(event, "quit")) {
-    app->ExecuteAppCommand(kCmdQuit, nullptr, -1, nullptr);
-  } else {
-    TPDAUIEngineElementPage::OnCommand(event);
-  }
+  if (!DispatchEvent(*this, kEvents, event)) TPDAUIEngineElementPage::OnCommand(event);
+}
+
+void TPageRadars::ShowStatusPage(TPDAUIEngineCommand&) {
+  TPDAUIEngineCommand reply(this, "showStatusPageEnd");
+  app->ExecuteAppCommand(kCmdStatus, &reply, -1, nullptr);
+}
+
+void TPageRadars::StatusPageClosed(TPDAUIEngineCommand&) {
+  TPDAUIEngineCommand refresh(this, "refresh");
+  OnCommand(refresh);
+}
+
+void TPageRadars::ShowOptions(TPDAUIEngineCommand&) {
+  engine->OpenPage(new TPageMenu(app, kCmdRadars));
+}
+
+void TPageRadars::Cancel(TPDAUIEngineCommand&) {
+  Close(0);
+}
+
+void TPageRadars::Quit(TPDAUIEngineCommand&) {
+  app->ExecuteAppCommand(kCmdQuit, nullptr, -1, nullptr);
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "PDAUIEngineEventName.h"
 #include "elements/PDAUIEngineElementPage.h"
 
 class TWayfenApp;
@@ -31,6 +32,13 @@ class TPageRadars : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
+  static const TPDAUIEngineEventRow<TPageRadars> kEvents[];
+
+  void ShowStatusPage(TPDAUIEngineCommand&);
+  void StatusPageClosed(TPDAUIEngineCommand&);
+  void ShowOptions(TPDAUIEngineCommand&);
+  void Cancel(TPDAUIEngineCommand&);
+  void Quit(TPDAUIEngineCommand&);
   void BuildFields();
   TPDAUIEngineElementBox* NewFieldBox(const DString& containerClass, int32_t field);
   // Shows the alternative box that field 319 asks for; true when either

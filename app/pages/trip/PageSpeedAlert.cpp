@@ -32,11 +32,14 @@ void TPageSpeedAlert::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pa
   }
 }
 
+const TPDAUIEngineEventRow<TPageSpeedAlert> TPageSpeedAlert::kEvents[] = {
+    {"close", &TPageSpeedAlert::Cancel},
+};
+
 void TPageSpeedAlert::OnCommand(TPDAUIEngineCommand& event) {
-  if (event.name.Strcmp("load") == 0) return;
-  if (event.name.Strcmp("close") == 0) {
-    Close(0);
-  } else {
-    TPDAUIEngineElementPage::OnCommand(event);
-  }
+  if (!DispatchEvent(*this, kEvents, event)) TPDAUIEngineElementPage::OnCommand(event);
+}
+
+void TPageSpeedAlert::Cancel(TPDAUIEngineCommand&) {
+  Close(0);
 }

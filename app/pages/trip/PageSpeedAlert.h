@@ -2,6 +2,7 @@
 // by the speed-limit sign while the speed is above the limit.
 #pragma once
 
+#include "PDAUIEngineEventName.h"
 #include "elements/PDAUIEngineElementPage.h"
 
 class TWayfenApp;
@@ -20,6 +21,9 @@ class TPageSpeedAlert : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
+  static const TPDAUIEngineEventRow<TPageSpeedAlert> kEvents[];
+
+  void Cancel(TPDAUIEngineCommand&);
   TWayfenApp* app;
   TPDAUIEngineElement* imbImage = nullptr;
   TPDAUIEngineElement* lblMessage = nullptr;

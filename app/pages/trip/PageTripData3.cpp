@@ -42,18 +42,28 @@ void TPageTripData3::OnTimer(uint32_t interval, uint32_t now) {
   Invalidate();
 }
 
+const TPDAUIEngineEventRow<TPageTripData3> TPageTripData3::kEvents[] = {
+    {"goToTriplogPage", &TPageTripData3::Leave},
+    {"goToDestinationPage", &TPageTripData3::Leave},
+    {"returnToMap", &TPageTripData3::ReturnToMap},
+    {"cancel", &TPageTripData3::Cancel},
+};
+
 void TPageTripData3::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "load")) return;
   if (OwnCommand(event)) return;
-  if (Is(event, "goToTriplogPage") || Is(event, "goToDestinationPage")) {
-    Close(1);
-  } else if (Is(event, "returnToMap")) {
-    engine->ClosePagesUntilFirst();
-  } else if (Is(event, "cancel")) {
-    Close(0);
-  } else {
-    TPDAUIEngineElementPage::OnCommand(event);
-  }
+  if (!DispatchEvent(*this, kEvents, event)) TPDAUIEngineElementPage::OnCommand(event);
+}
+
+void TPageTripData3::Leave(TPDAUIEngineCommand&) {
+  Close(1);
+}
+
+void TPageTripData3::ReturnToMap(TPDAUIEngineCommand&) {
+  engine->ClosePagesUntilFirst();
+}
+
+void TPageTripData3::Cancel(TPDAUIEngineCommand&) {
+  Close(0);
 }
 
 void TPageTripData3::PageFields(const DString& list, VectorS<int32_t>& ids) {

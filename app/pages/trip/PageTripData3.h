@@ -7,6 +7,7 @@
 
 #include "DString.h"
 #include "Vectors.h"
+#include "PDAUIEngineEventName.h"
 #include "elements/PDAUIEngineElementPage.h"
 
 class TWayfenApp;
@@ -37,6 +38,11 @@ class TPageTripData3 : public TPDAUIEngineElementPage {
   virtual bool OwnCommand(TPDAUIEngineCommand& event) = 0;
 
  private:
+  static const TPDAUIEngineEventRow<TPageTripData3> kEvents[];
+
+  void Leave(TPDAUIEngineCommand&);
+  void ReturnToMap(TPDAUIEngineCommand&);
+  void Cancel(TPDAUIEngineCommand&);
   void Build();
   DString DataBarFields() const;
 

@@ -26,19 +26,28 @@ void TPageWeather::AskForWeather() {
   view->EjecutaComanda(record);
 }
 
+const TPDAUIEngineEventRow<TPageWeather> TPageWeather::kEvents[] = {
+    {"load", &TPageWeather::FirstShow},
+    {"refreshButtons", &TPageWeather::LayOutAgain},
+    {"ok", &TPageWeather::AskForWeather},
+    {"cancel", &TPageWeather::Cancel},
+};
+
 void TPageWeather::OnCommand(TPDAUIEngineCommand& event) {
-  if (event.name.Strcmp("load") == 0) {
-    TPDAUIEngineCommand refresh(this, "refreshButtons");
-    OnCommand(refresh);
-    AskForWeather();
-  } else if (event.name.Strcmp("refreshButtons") == 0) {
-    UpdateLayout();
-    Invalidate();
-  } else if (event.name.Strcmp("ok") == 0) {
-    AskForWeather();
-  } else if (event.name.Strcmp("cancel") == 0) {
-    Close(0);
-  } else {
-    TPDAUIEngineElementPage::OnCommand(event);
-  }
+  if (!DispatchEvent(*this, kEvents, event)) TPDAUIEngineElementPage::OnCommand(event);
+}
+
+void TPageWeather::FirstShow(TPDAUIEngineCommand&) {
+  TPDAUIEngineCommand refresh(this, "refreshButtons");
+  OnCommand(refresh);
+  AskForWeather();
+}
+
+void TPageWeather::LayOutAgain(TPDAUIEngineCommand&) {
+  UpdateLayout();
+  Invalidate();
+}
+
+void TPageWeather::Cancel(TPDAUIEngineCommand&) {
+  Close(0);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "PuntoCoord.h"
+#include "PDAUIEngineEventName.h"
 #include "elements/PDAUIEngineElementPage.h"
 
 class TWayfenApp;
@@ -17,8 +18,14 @@ class TPageWeather : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
+  static const TPDAUIEngineEventRow<TPageWeather> kEvents[];
+
+  void FirstShow(TPDAUIEngineCommand&);
+  void LayOutAgain(TPDAUIEngineCommand&);
+  void Cancel(TPDAUIEngineCommand&);
   // Runs the weather command on the map view.
   void AskForWeather();
+  void AskForWeather(TPDAUIEngineCommand&) { AskForWeather(); }
 
   TWayfenApp* app;
   TPuntoCoord m_point;

@@ -41,7 +41,7 @@ void TPageWhereIAm::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* page
   if (app->engineInterface.visor != nullptr) app->engineInterface.visor->SetModoVisualizacion(kPlaceDisplayMode, true);
 }
 
-void TPageWhereIAm::ShowCurrentPlace() {
+void TPageWhereIAm::ShowCurrentPlace(TPDAUIEngineCommand&) {
   TGeoCode place;
   if (!app->engineInterface.GetGeocode(place, kCurrentPlace)) return;
   DString coordinates;
@@ -57,12 +57,15 @@ void TPageWhereIAm::ShowCurrentPlace() {
   lblCurrentAddress->SetText(address);
 }
 
+const TPDAUIEngineEventRow<TPageWhereIAm> TPageWhereIAm::kEvents[] = {
+    {"load", &TPageWhereIAm::ShowCurrentPlace},
+    {"cancel", &TPageWhereIAm::Cancel},
+};
+
 void TPageWhereIAm::OnCommand(TPDAUIEngineCommand& event) {
-  if (event.name.Strcmp("load") == 0) {
-    ShowCurrentPlace();
-  } else if (event.name.Strcmp("cancel") == 0) {
-    Close(0);
-  } else {
-    TPDAUIEngineElementPage::OnCommand(event);
-  }
+  if (!DispatchEvent(*this, kEvents, event)) TPDAUIEngineElementPage::OnCommand(event);
+}
+
+void TPageWhereIAm::Cancel(TPDAUIEngineCommand&) {
+  Close(0);
 }

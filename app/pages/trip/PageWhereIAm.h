@@ -2,6 +2,7 @@
 // and coordinates.
 #pragma once
 
+#include "PDAUIEngineEventName.h"
 #include "elements/PDAUIEngineElementPage.h"
 
 class TWayfenApp;
@@ -20,8 +21,11 @@ class TPageWhereIAm : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
+  static const TPDAUIEngineEventRow<TPageWhereIAm> kEvents[];
+
+  void Cancel(TPDAUIEngineCommand&);
   // Fills the labels from the engine's current place; nothing without one.
-  void ShowCurrentPlace();
+  void ShowCurrentPlace(TPDAUIEngineCommand&);
 
   TWayfenApp* app;
   TPDAUIEngineElement* boxVisor2D = nullptr;
