@@ -56,8 +56,20 @@ void TPDAUIEngineElementListBox::Paint(IDC& dc, int ox, int oy) {
   const int depth = dc.GetClipDepth();
   dc.PushClipRect(content);
   const TPointIG origin(outer.left, outer.top);
+  // A one-column list starts at its first row in view: the rows above it
+  // are neither placed nor painted.
+  int first = 0;
+  if (!showHorizontal && walk.columns == 1 && PaddingPx(Padding::kInner) >= 0) {
+    const int rank = FirstRankInView(walk);
+    if (rank < CountVisibleItems()) {
+      first = Places().visible[static_cast<size_t>(rank)].index;
+      ResumeWalk(walk, rank);
+    } else {
+      first = items.Count();
+    }
+  }
   TRectIG cell;
-  for (int i = 0; i < items.Count(); ++i) {
+  for (int i = first; i < items.Count(); ++i) {
     if (!NextCell(walk, i, cell)) continue;
     ListBoxItem& item = *items.At(i);
     item.itemRect = cell;
