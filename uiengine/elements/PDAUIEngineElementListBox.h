@@ -143,6 +143,9 @@ class TPDAUIEngineElementListBox : public TPDAUIEngineElement {
   void CopyFrom(const TPDAUIEngineElement& other) override;
   void WriteCache(TFicheroITV& stream) override;
   bool IsAnimating() override;
+  // True when the list's frame is one opaque colour: its background then
+  // covers the whole rectangle before any row is drawn.
+  bool PaintsOpaqueRect() override;
 
   int CountVisibleItems() const;
   // The item's place among the visible items; -1 for a bad index or a hidden item.
@@ -196,6 +199,8 @@ class TPDAUIEngineElementListBox : public TPDAUIEngineElement {
   friend class TTestPeer;
   // The steps of PaintItem. Those given the text rectangle take from it the
   // room they use.
+  // The state the list's own frame is drawn in.
+  int FrameState() { return !enabled ? kStateDisabled : IsFocused() ? kStateFocus : kStateNormal; }
   void PaintItemFrame(IDC& dc, const TRectIG& rect, int state) const;
   void PaintItemCheckBox(IDC& dc, const ListBoxItem& item, TRectIG& text, bool rtl) const;
   // Where the item's image goes; empty when it has no side to go to.

@@ -39,7 +39,7 @@ void TPDAUIEngineElementListBox::Paint(IDC& dc, int ox, int oy) {
   if (!visible) return;
   const TRectIG outer(ox + x, oy + y, ox + x + width, oy + y + height);
   focusSelectedItemAlways = true;
-  PaintStateFrame(dc, outer, !enabled ? kStateDisabled : IsFocused() ? kStateFocus : kStateNormal);
+  PaintStateFrame(dc, outer, FrameState());
   if (scrollBar.visible) {
     scrollBar.UpdateScroll();
   } else {
@@ -87,6 +87,10 @@ void TPDAUIEngineElementListBox::Paint(IDC& dc, int ox, int oy) {
   }
   while (dc.GetClipDepth() > depth) dc.PopClipRect();
   if (scrollBar.visible) scrollBar.Paint(dc, outer.left, outer.top);
+}
+
+bool TPDAUIEngineElementListBox::PaintsOpaqueRect() {
+  return FrameIsOpaqueFill(FrameState());
 }
 
 void TPDAUIEngineElementListBox::PaintItem(IDC& dc, const TPointIG& origin, ListBoxItem& item, int index) {

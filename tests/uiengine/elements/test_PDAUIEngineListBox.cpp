@@ -559,3 +559,38 @@ TEST_F(ListBox, DeepInALongListTheRowsInViewFollowEveryChangeAboveThem) {
     engine.ClosePage(page, true);
   }
 }
+
+// A list that fills its page hides the page's background: the page leaves
+// it unfilled while the list's own frame is one opaque colour, and fills it
+// again when the list's frame lets it show (a border, a see-through colour).
+TEST_F(ListBox, AListOfOneOpaqueColourSparesThePageItsBackground) {
+  struct Case {
+    const char* name;
+    const char* attribute;
+    const char* value;
+    bool pageFilled;
+  };
+  const Case cases[] = {{"opaque", nullptr, nullptr, false},
+                        {"bordered", "border", "Round 1 #000000 6", true},
+                        {"see-through", "background", "#FFFFFF80", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    page = Open("fulllist");
+    list = dynamic_cast<TPDAUIEngineElementListBox*>(page->Find("list"));
+    ASSERT_NE(list, nullptr);
+    if (c.attribute != nullptr) list->SetAttribute(c.attribute, c.value);
+    page->UpdateLayout();
+    EXPECT_EQ(list->PaintsOpaqueRect(), !c.pageFilled);
+    engine.backBuffer.SetRecording(true);
+    engine.backBuffer.ClearRecording();
+    engine.PaintNow();
+    const std::string drawn = engine.backBuffer.GetRecording();
+    engine.backBuffer.SetRecording(false);
+    // The page's colour is the only red one.
+    EXPECT_EQ(drawn.find("#FF0000") != std::string::npos, c.pageFilled) << drawn.substr(0, 300);
+    if (!c.pageFilled) {
+      EXPECT_EQ(Frame()[static_cast<size_t>(page->width / 2)] & 0xFFFFFF, 0xFFFFFFu);
+    }
+    engine.ClosePage(page, true);
+  }
+}
