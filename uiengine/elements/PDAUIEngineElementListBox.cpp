@@ -269,14 +269,10 @@ bool TPDAUIEngineElementListBox::IsAnimating() {
 }
 
 int TPDAUIEngineElementListBox::CountVisibleItems() const {
-  int count = 0;
-  for (int i = 0; i < items.Count(); ++i) count += items.At(i)->visible ? 1 : 0;
-  return count;
+  return static_cast<int>(Places().visible.size());
 }
 
 int TPDAUIEngineElementListBox::GetVisibleRank(int index) const {
-  if (index < 0 || index >= items.Count() || !items.At(index)->visible) return -1;
-  int rank = 0;
-  for (int i = 0; i < index; ++i) rank += items.At(i)->visible ? 1 : 0;
-  return rank;
+  if (index < 0 || index >= items.Count()) return -1;
+  return Places().rankOf[static_cast<size_t>(index)];
 }

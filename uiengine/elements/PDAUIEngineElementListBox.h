@@ -5,11 +5,46 @@
 // attributes name and may draw items themselves through three callbacks.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
 #include "base/PDAUIEngineElement.h"
 #include "PDAUIEngineElementVScrollBar.h"
 
 class TPDAUIEngineElementListBox : public TPDAUIEngineElement {
  public:
+  // Bumped by every change the places of the rows depend on: an item added,
+  // moved or taken out, or an item's visibility or own height changed. A
+  // list keeps its rows' places until it moves on.
+  class RowsGeneration {
+   public:
+    static uint32_t Current() { return counter.load(std::memory_order_relaxed); }
+    static void Bump() { counter.fetch_add(1, std::memory_order_relaxed); }
+
+   private:
+    static inline std::atomic<uint32_t> counter{1};
+  };
+  // An item's field that the rows' places depend on: reads as the value,
+  // and an assignment that changes it bumps the generation.
+  template <typename T>
+  class PlaceField {
+   public:
+    constexpr PlaceField(T initial) : value(initial) {}  // NOLINT: reads and writes as a T
+    PlaceField(const PlaceField&) = default;
+    PlaceField& operator=(const PlaceField& other) { return *this = other.value; }
+    PlaceField& operator=(T next) {
+      if (next != value) {
+        value = next;
+        RowsGeneration::Bump();
+      }
+      return *this;
+    }
+    operator T() const { return value; }  // NOLINT: reads as a T
+
+   private:
+    T value;
+  };
   // One row of the list; pages derive from it to keep their own data.
   class ListBoxItem {
    public:
@@ -40,9 +75,9 @@ class TPDAUIEngineElementListBox : public TPDAUIEngineElement {
     int32_t spare = -1;
     int32_t treeLevel = 0;
     // -1: the list's row height.
-    int32_t ownHeight = -1;
+    PlaceField<int32_t> ownHeight = -1;
     bool enabled = true;
-    bool visible = true;
+    PlaceField<bool> visible = true;
     bool expanded = false;
     bool treeNode = false;
     bool checkBoxShown = false;
@@ -53,13 +88,31 @@ class TPDAUIEngineElementListBox : public TPDAUIEngineElement {
     int32_t textAlign = 4;
   };
   // The items, owned. The slot array doubles when it is full, so that a
-  // page filling a long list one item at a time spends linear time.
+  // page filling a long list one item at a time spends linear time. Every
+  // change of the slots bumps the rows' generation.
   class ItemList : public VectorP<ListBoxItem> {
    public:
     ItemList() : VectorP<ListBoxItem>(kFirstSlots, kFirstSlots, true) {}
     int Insert(ListBoxItem* item, int index = -1) {
       growth = count > kFirstSlots ? count : kFirstSlots;
+      RowsGeneration::Bump();
       return VectorP<ListBoxItem>::Insert(item, index);
+    }
+    int Swap(int a, int b) {
+      RowsGeneration::Bump();
+      return VectorP<ListBoxItem>::Swap(a, b);
+    }
+    void RemoveAt(int index) {
+      RowsGeneration::Bump();
+      VectorP<ListBoxItem>::RemoveAt(index);
+    }
+    void Clear(bool deleteElements) {
+      RowsGeneration::Bump();
+      VectorP<ListBoxItem>::Clear(deleteElements);
+    }
+    void SetBaseIndex(int index) {
+      RowsGeneration::Bump();
+      VectorP<ListBoxItem>::SetBaseIndex(index);
     }
 
    private:
@@ -90,10 +143,16 @@ class TPDAUIEngineElementListBox : public TPDAUIEngineElement {
   void CopyFrom(const TPDAUIEngineElement& other) override;
   void WriteCache(TFicheroITV& stream) override;
   bool IsAnimating() override;
+  // True when the list's frame is one opaque colour: its background then
+  // covers the whole rectangle before any row is drawn.
+  bool PaintsOpaqueRect() override;
 
   int CountVisibleItems() const;
   // The item's place among the visible items; -1 for a bad index or a hidden item.
   int GetVisibleRank(int index) const;
+  // The item's rectangle as the paint places it (element coordinates, scroll
+  // applied), whether in view or not; empty for a bad index or a hidden item.
+  TRectIG ItemCell(int index) const;
   // Scrolls so that the item is in view.
   void EnsureItemVisible(int index);
   void PaintItem(IDC& dc, const TPointIG& origin, ListBoxItem& item, int index);
@@ -140,6 +199,8 @@ class TPDAUIEngineElementListBox : public TPDAUIEngineElement {
   friend class TTestPeer;
   // The steps of PaintItem. Those given the text rectangle take from it the
   // room they use.
+  // The state the list's own frame is drawn in.
+  int FrameState() { return !enabled ? kStateDisabled : IsFocused() ? kStateFocus : kStateNormal; }
   void PaintItemFrame(IDC& dc, const TRectIG& rect, int state) const;
   void PaintItemCheckBox(IDC& dc, const ListBoxItem& item, TRectIG& text, bool rtl) const;
   // Where the item's image goes; empty when it has no side to go to.
@@ -165,6 +226,30 @@ class TPDAUIEngineElementListBox : public TPDAUIEngineElement {
   CellWalk StartWalk() const;
   // The item's rectangle in element coordinates (scroll applied); false for a hidden item.
   bool NextCell(CellWalk& walk, int index, TRectIG& cell) const;
+  // Moves the walk past a visible item; its top within the content, scroll not applied.
+  int AdvanceWalk(CellWalk& walk, const ListBoxItem& item) const;
+  // The walk's running state before each visible item, in order, with the
+  // item's index and each item's rank: rebuilt in one pass when the rows'
+  // generation, the number of items or the row geometry moved on.
+  struct RowPlaces {
+    struct Before {
+      int32_t index;
+      int32_t runningTop;
+      bool anyOwnHeight;
+    };
+    uint32_t generation = 0;
+    int count = -1;
+    int columns = 0;
+    int rowHeight = 0;
+    int inner = 0;
+    std::vector<Before> visible;
+    std::vector<int32_t> rankOf;
+  };
+  const RowPlaces& Places() const;
+  // The walk set just before the visible item of that rank.
+  void ResumeWalk(CellWalk& walk, int rank) const;
+  // The rank of the first visible item of a one-column list whose cell reaches below the top of the content.
+  int FirstRankInView(const CellWalk& walk) const;
   int PaddingPx(int side) const { return style.padding.pixels[side]; }
   int RowsPerPage() const;
   bool ClickInCheckZone(const ListBoxItem& item, int px, int py) const;
@@ -220,4 +305,5 @@ class TPDAUIEngineElementListBox : public TPDAUIEngineElement {
 
   int32_t minimumItemHeight = 0;
   TPDAUIEngineFontDescription fontItemDescription;
+  mutable RowPlaces places;
 };

@@ -96,6 +96,16 @@ TPDAUIEngineElementListBox::CellWalk TPDAUIEngineElementListBox::StartWalk() con
   return walk;
 }
 
+int TPDAUIEngineElementListBox::AdvanceWalk(CellWalk& walk, const ListBoxItem& item) const {
+  const int pI = PaddingPx(Padding::kInner);
+  const int itemHeight = item.ownHeight >= 0 ? static_cast<int>(item.ownHeight) : rowHeight;
+  if (item.ownHeight >= 0) walk.anyOwnHeight = true;
+  const int n = walk.shown++;
+  const int offset = walk.anyOwnHeight ? walk.runningTop : (n / walk.columns) * (rowHeight + pI);
+  if (n % walk.columns == walk.columns - 1 || walk.columns == 1) walk.runningTop += itemHeight + pI;
+  return offset;
+}
+
 bool TPDAUIEngineElementListBox::NextCell(CellWalk& walk, int index, TRectIG& cell) const {
   const ListBoxItem& item = *items.At(index);
   const int mL = itemMargin.pixels[Padding::kLeft], mT = itemMargin.pixels[Padding::kTop];
@@ -107,15 +117,74 @@ bool TPDAUIEngineElementListBox::NextCell(CellWalk& walk, int index, TRectIG& ce
     return item.visible;
   }
   if (!item.visible) return false;
-  const int itemHeight = item.ownHeight >= 0 ? item.ownHeight : rowHeight;
-  if (item.ownHeight >= 0) walk.anyOwnHeight = true;
-  const int n = walk.shown++;
-  const int offset = walk.anyOwnHeight ? walk.runningTop : (n / walk.columns) * (rowHeight + pI);
-  if (n % walk.columns == walk.columns - 1 || walk.columns == 1) walk.runningTop += itemHeight + pI;
+  const int itemHeight = item.ownHeight >= 0 ? static_cast<int>(item.ownHeight) : rowHeight;
+  const int n = walk.shown;
+  const int offset = AdvanceWalk(walk, item);
   const int left = walk.content.left + mL + (n % walk.columns) * (walk.columnWidth + pI);
   const int top = walk.content.top + mT + offset - static_cast<int>(scrollBar.position);
   cell = TRectIG(left, top, left + walk.columnWidth - mR, top + itemHeight - mB - mT);
   return true;
+}
+
+const TPDAUIEngineElementListBox::RowPlaces& TPDAUIEngineElementListBox::Places() const {
+  RowPlaces& p = places;
+  const uint32_t generation = RowsGeneration::Current();
+  const int columns = Columns(), inner = PaddingPx(Padding::kInner);
+  if (p.generation == generation && p.count == items.Count() && p.columns == columns && p.rowHeight == rowHeight &&
+      p.inner == inner) {
+    return p;
+  }
+  p.generation = generation;
+  p.count = items.Count();
+  p.columns = columns;
+  p.rowHeight = rowHeight;
+  p.inner = inner;
+  p.visible.clear();
+  p.rankOf.assign(static_cast<size_t>(p.count), -1);
+  CellWalk walk;
+  walk.columns = columns;
+  for (int i = 0; i < p.count; ++i) {
+    const ListBoxItem& item = *items.At(i);
+    if (!item.visible) continue;
+    p.rankOf[static_cast<size_t>(i)] = walk.shown;
+    p.visible.push_back(RowPlaces::Before{i, walk.runningTop, walk.anyOwnHeight});
+    AdvanceWalk(walk, item);
+  }
+  return p;
+}
+
+void TPDAUIEngineElementListBox::ResumeWalk(CellWalk& walk, int rank) const {
+  const RowPlaces::Before& before = Places().visible[static_cast<size_t>(rank)];
+  walk.shown = rank;
+  walk.runningTop = before.runningTop;
+  walk.anyOwnHeight = before.anyOwnHeight;
+}
+
+int TPDAUIEngineElementListBox::FirstRankInView(const CellWalk& walk) const {
+  // One column: the cells' tops and bottoms never go back up, so the first
+  // cell that ends below the top of the content is found by halving.
+  const RowPlaces& p = Places();
+  int low = 0, high = static_cast<int>(p.visible.size());
+  while (low < high) {
+    const int middle = low + (high - low) / 2;
+    CellWalk probe = walk;
+    ResumeWalk(probe, middle);
+    TRectIG cell;
+    NextCell(probe, p.visible[static_cast<size_t>(middle)].index, cell);
+    if (cell.bottom <= walk.content.top) low = middle + 1;
+    else high = middle;
+  }
+  return low;
+}
+
+TRectIG TPDAUIEngineElementListBox::ItemCell(int index) const {
+  const int rank = GetVisibleRank(index);
+  if (rank < 0) return TRectIG();
+  CellWalk walk = StartWalk();
+  if (!showHorizontal) ResumeWalk(walk, rank);
+  TRectIG cell;
+  NextCell(walk, index, cell);
+  return cell;
 }
 
 int TPDAUIEngineElementListBox::ItemAt(int px, int py, bool enabledOnly) const {

@@ -39,7 +39,7 @@ void TPDAUIEngineElementListBox::Paint(IDC& dc, int ox, int oy) {
   if (!visible) return;
   const TRectIG outer(ox + x, oy + y, ox + x + width, oy + y + height);
   focusSelectedItemAlways = true;
-  PaintStateFrame(dc, outer, !enabled ? kStateDisabled : IsFocused() ? kStateFocus : kStateNormal);
+  PaintStateFrame(dc, outer, FrameState());
   if (scrollBar.visible) {
     scrollBar.UpdateScroll();
   } else {
@@ -56,8 +56,20 @@ void TPDAUIEngineElementListBox::Paint(IDC& dc, int ox, int oy) {
   const int depth = dc.GetClipDepth();
   dc.PushClipRect(content);
   const TPointIG origin(outer.left, outer.top);
+  // A one-column list starts at its first row in view: the rows above it
+  // are neither placed nor painted.
+  int first = 0;
+  if (!showHorizontal && walk.columns == 1 && PaddingPx(Padding::kInner) >= 0) {
+    const int rank = FirstRankInView(walk);
+    if (rank < CountVisibleItems()) {
+      first = Places().visible[static_cast<size_t>(rank)].index;
+      ResumeWalk(walk, rank);
+    } else {
+      first = items.Count();
+    }
+  }
   TRectIG cell;
-  for (int i = 0; i < items.Count(); ++i) {
+  for (int i = first; i < items.Count(); ++i) {
     if (!NextCell(walk, i, cell)) continue;
     ListBoxItem& item = *items.At(i);
     item.itemRect = cell;
@@ -75,6 +87,10 @@ void TPDAUIEngineElementListBox::Paint(IDC& dc, int ox, int oy) {
   }
   while (dc.GetClipDepth() > depth) dc.PopClipRect();
   if (scrollBar.visible) scrollBar.Paint(dc, outer.left, outer.top);
+}
+
+bool TPDAUIEngineElementListBox::PaintsOpaqueRect() {
+  return FrameIsOpaqueFill(FrameState());
 }
 
 void TPDAUIEngineElementListBox::PaintItem(IDC& dc, const TPointIG& origin, ListBoxItem& item, int index) {

@@ -70,7 +70,9 @@ void TPageMenuRaw::FillList() {
     bool ticked = false;
     if (visor != nullptr) {
       TCommandZuntemapadv record(item->idComanda, item->parametro.Get_str());
-      visor->EstadoComanda(record, kind, ticked, row->visible, row->enabled);
+      bool shown = row->visible;
+      visor->EstadoComanda(record, kind, ticked, shown, row->enabled);
+      row->visible = shown;
     }
     if (item->invierteCheck != 0) ticked = !ticked;
     row->checked = ticked ? 1 : 0;

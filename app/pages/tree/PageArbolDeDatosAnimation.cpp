@@ -134,12 +134,13 @@ int TPageArbolDeDatos::AfterPaintTreeList(void* user, IDC& dc, const TRectIG& re
 // On the first step, where the rows were just laid out: the travel and the time it takes.
 void TPageArbolDeDatos::MeasureMove() {
   const int scroll = static_cast<int>(lstItems->scrollBar.position);
+  // The rows' places, wherever they lie: a row out of view is not painted.
   const TTreeItem* source = Row(move.sourceRow);
   const TTreeItem* target = Row(move.targetRow);
-  move.startTop = source != nullptr ? source->itemRect.top + scroll : 0;
+  move.startTop = source != nullptr ? lstItems->ItemCell(move.sourceRow).top + scroll : 0;
   float distance = kDistanceWithoutTarget;
   if (target != nullptr) {
-    move.endTop = target->itemRect.top + scroll;
+    move.endTop = lstItems->ItemCell(move.targetRow).top + scroll;
     // A source above the target that shrinks away pulls the target up.
     if (move.hideSource != 0 && move.sourceRow < move.targetRow) {
       move.endTop -= lstItems->rowHeight * (move.rangeEnd - move.sourceRow);

@@ -495,3 +495,102 @@ TEST_F(ListBox, FillingAListGrowsItsSlotsGeometrically) {
   EXPECT_LE(grows, 20);
   EXPECT_LE(capacity, 2 * 100000 + 16);
 }
+
+// Deep in a long list with hidden rows and rows of their own heights: the
+// paint draws exactly the visible rows in view, each where the list says
+// it lies, and a row hidden, shown or resized above the view, or a row
+// taken out, moves the rows below it at once.
+TEST_F(ListBox, DeepInALongListTheRowsInViewFollowEveryChangeAboveThem) {
+  struct Case {
+    const char* name;
+    int hideEvery;     // 0: none hidden
+    int ownHeightAt;   // -1: none
+    int target;
+  };
+  const Case cases[] = {{"plain", 0, -1, 1500},
+                        {"every third hidden", 3, -1, 1502},
+                        {"an own height above", 0, 40, 1500},
+                        {"both", 4, 41, 1998}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(OpenList(2000), nullptr);
+    for (int i = 0; i < list->items.Count(); ++i) {
+      if (c.hideEvery > 0 && i % c.hideEvery == 1) list->items.At(i)->visible = false;
+    }
+    if (c.ownHeightAt >= 0) list->items.At(c.ownHeightAt)->ownHeight = 3 * list->rowHeight;
+    page->UpdateLayout();
+    auto check = [&]() {
+      list->EnsureItemVisible(c.target);
+      renderer->drawn.clear();
+      engine.PaintNow();
+      int visible = 0;
+      std::vector<std::string> expected;
+      for (int i = 0; i < list->items.Count(); ++i) {
+        const Item& item = *list->items.At(i);
+        EXPECT_EQ(list->GetVisibleRank(i), item.visible ? visible : -1) << i;
+        if (!item.visible) continue;
+        ++visible;
+        const TRectIG cell = list->ItemCell(i);
+        if (cell.bottom > 0 && cell.top < list->height) {
+          expected.push_back(item.label.Get_str());
+          EXPECT_EQ(item.itemRect.top, cell.top) << i;
+          EXPECT_EQ(item.itemRect.bottom, cell.bottom) << i;
+        }
+      }
+      EXPECT_EQ(list->CountVisibleItems(), visible);
+      EXPECT_EQ(renderer->drawn, expected);
+      ASSERT_FALSE(expected.empty());
+      EXPECT_EQ(list->GetVisibleRank(list->ItemAt(5, list->ItemCell(c.target).top + 1, false)),
+                list->GetVisibleRank(c.target));
+    };
+    check();
+    const std::vector<std::string> before = renderer->drawn;
+    // A row above the view hidden: the same rows, each one place up.
+    list->items.At(2)->visible = false;
+    check();
+    EXPECT_NE(renderer->drawn, before);
+    list->items.At(2)->visible = true;
+    check();
+    EXPECT_EQ(renderer->drawn, before);
+    // A row taken out above the view and a row's height grown above it.
+    list->items.RemoveAt(0);
+    list->items.At(3)->ownHeight = 5 * list->rowHeight;
+    check();
+    engine.ClosePage(page, true);
+  }
+}
+
+// A list that fills its page hides the page's background: the page leaves
+// it unfilled while the list's own frame is one opaque colour, and fills it
+// again when the list's frame lets it show (a border, a see-through colour).
+TEST_F(ListBox, AListOfOneOpaqueColourSparesThePageItsBackground) {
+  struct Case {
+    const char* name;
+    const char* attribute;
+    const char* value;
+    bool pageFilled;
+  };
+  const Case cases[] = {{"opaque", nullptr, nullptr, false},
+                        {"bordered", "border", "Round 1 #000000 6", true},
+                        {"see-through", "background", "#FFFFFF80", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    page = Open("fulllist");
+    list = dynamic_cast<TPDAUIEngineElementListBox*>(page->Find("list"));
+    ASSERT_NE(list, nullptr);
+    if (c.attribute != nullptr) list->SetAttribute(c.attribute, c.value);
+    page->UpdateLayout();
+    EXPECT_EQ(list->PaintsOpaqueRect(), !c.pageFilled);
+    engine.backBuffer.SetRecording(true);
+    engine.backBuffer.ClearRecording();
+    engine.PaintNow();
+    const std::string drawn = engine.backBuffer.GetRecording();
+    engine.backBuffer.SetRecording(false);
+    // The page's colour is the only red one.
+    EXPECT_EQ(drawn.find("#FF0000") != std::string::npos, c.pageFilled) << drawn.substr(0, 300);
+    if (!c.pageFilled) {
+      EXPECT_EQ(Frame()[static_cast<size_t>(page->width / 2)] & 0xFFFFFF, 0xFFFFFFu);
+    }
+    engine.ClosePage(page, true);
+  }
+}
