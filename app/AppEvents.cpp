@@ -18,12 +18,25 @@ const char kCommandPrefix[] = "ZunteEngCommand:";
 const int kCommandPrefixLength = sizeof(kCommandPrefix) - 1;
 const char kCapturedImagePrefix[] = "ProcessCapturedImage:";
 
-// The commands that still run while the keys are locked: those that end
-// or show the lock, the UI engine's status and the shutdown page, and a few
-// of the engine library's own.
-constexpr int kRunWhileLocked[] = {kCmdLockedInput,     kCmdScreenOff,       kCmdLockKeys,
-                                   kCmdInterfaceStatus, kCmdShutDown,        kCmdWhileLocked2442,
-                                   kCmdWhileLocked2550, kCmdWhileLocked3221};
+// The commands that still run while the keys are locked: those that end or
+// show the lock, the UI engine's status and the shutdown page on both roads,
+// and three of the engine library's own on the engine-command road only. A
+// key's command passes only as the bare command text, with no argument.
+struct TLockedRow {
+  int id;
+  bool byKey;
+};
+constexpr TLockedRow kRunWhileLocked[] = {
+    {kCmdLockedInput, true},        {kCmdScreenOff, true},          {kCmdLockKeys, true},
+    {kCmdInterfaceStatus, true},    {kCmdShutDown, true},           {kCmdWhileLocked2442, false},
+    {kCmdWhileLocked2550, false},   {kCmdWhileLocked3221, false}};
+
+const TLockedRow* LockedRow(int id) {
+  for (const TLockedRow& row : kRunWhileLocked) {
+    if (row.id == id) return &row;
+  }
+  return nullptr;
+}
 
 // The command word and the argument of a command text ("ZunteEngCommand:"
 // + word [+ "," + argument ...]); false for any other text.
@@ -102,16 +115,15 @@ void TWayfenApp::OnEngineCommand(const DString& name, const DString& argumentIn,
 }
 
 bool TWayfenApp::RunsWhileLocked(int id) {
-  for (int allowed : kRunWhileLocked) {
-    if (allowed == id) return true;
-  }
-  return false;
+  return LockedRow(id) != nullptr;
 }
 
 bool TWayfenApp::CommandTextRunsWhileLocked(const DString& text) {
   DString word;
   DString argument;
-  return SplitCommandText(text, word, argument) && IsDecimal(word) && RunsWhileLocked(word.atoi());
+  if (!SplitCommandText(text, word, argument) || !IsDecimal(word) || !argument.IsEmpty()) return false;
+  const TLockedRow* row = LockedRow(word.atoi());
+  return row != nullptr && row->byKey;
 }
 
 namespace {

@@ -259,8 +259,8 @@ TEST_F(AppTest, TheLockListIsOneAndAnswersIdsAndCommandTexts) {
   };
   const Case cases[] = {{"ZunteEngCommand:548", true},     {"ZunteEngCommand:549", true},
                         {"ZunteEngCommand:551", true},     {"ZunteEngCommand:577", true},
-                        {"ZunteEngCommand:2439", true},    {"ZunteEngCommand:3221", true},
-                        {"ZunteEngCommand:551,text", true}, {"ZunteEngCommand:12", false},
+                        {"ZunteEngCommand:2439", true},    {"ZunteEngCommand:3221", false},
+                        {"ZunteEngCommand:551,text", false}, {"ZunteEngCommand:12", false},
                         {"ZunteEngCommand:680", false},    {"ZunteEngCommand:551x", false},
                         {"ZunteEngCommand:", false},       {"551", false},
                         {"scrollUp", false},               {"", false}};
@@ -268,7 +268,9 @@ TEST_F(AppTest, TheLockListIsOneAndAnswersIdsAndCommandTexts) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(TWayfenApp::CommandTextRunsWhileLocked(DString(c.text)), c.runs);
   }
+  // The engine-command road passes three more of the engine library's own.
   EXPECT_TRUE(TWayfenApp::RunsWhileLocked(kCmdLockKeys));
+  EXPECT_TRUE(TWayfenApp::RunsWhileLocked(kCmdWhileLocked3221));
   EXPECT_FALSE(TWayfenApp::RunsWhileLocked(kCmdLowStorage));
 }
 

@@ -2,7 +2,7 @@
 
 #include "Comandas.h"
 #include "VisorPocket.h"
-#include "elements/PDAUIEngineElement.h"
+#include "elements/base/PDAUIEngineElement.h"
 
 namespace command_buttons {
 
