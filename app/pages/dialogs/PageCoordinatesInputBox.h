@@ -15,7 +15,6 @@ class TPageCoordinatesInputBox : public TDigitBoxesPage {
  public:
   TPageCoordinatesInputBox(TWayfenApp* app, const char* title, const char* text);
 
-
   const DString& ResultText() const { return resultText; }
   const DString& ErrorText() const { return errorText; }
   TCoordinateText::Format Format() const { return format; }

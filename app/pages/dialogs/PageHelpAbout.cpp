@@ -19,7 +19,7 @@ void ShowLabel(TPDAUIEngineElement* label, const DString& text) {
 }  // namespace
 
 TPageHelpAbout::TPageHelpAbout(TWayfenApp* appIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageHelpAbout")), app(appIn) {}
+    : TDialogPage(appIn->Engine(), DString("pageHelpAbout")), app(appIn) {}
 
 void TPageHelpAbout::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
                             TPDAUIEngineXml* node, TFicheroITV* stream) {
@@ -46,23 +46,27 @@ void TPageHelpAbout::OnKeyUp(int, bool& handled, uint32_t) {
   Close(1);
 }
 
+const TPDAUIEngineEventRow<TPageHelpAbout> TPageHelpAbout::kEvents[] = {
+    {"load", &TPageHelpAbout::Load},
+    {"showDetail1", &TPageHelpAbout::ShowFirstDetail},
+    {"showDetail2", &TPageHelpAbout::ShowSecondDetail},
+    {"showCredits", &TPageHelpAbout::ShowCredits},
+    {"cancel", &TPageHelpAbout::CloseAccepted},
+};
+
 void TPageHelpAbout::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "load")) {
-    Load();
-  } else if (Is(event, "showDetail1")) {
-    ShowDetail("pageHelpAboutDetail1");
-  } else if (Is(event, "showDetail2")) {
-    ShowDetail("pageHelpAboutDetail2");
-  } else if (Is(event, "showCredits")) {
-    ShowCredits();
-  } else if (Is(event, "cancel")) {
-    Close(1);
-  } else {
-    TPDAUIEngineElementPage::OnCommand(event);
-  }
+  if (!DispatchEvent(*this, kEvents, event)) TPDAUIEngineElementPage::OnCommand(event);
 }
 
-void TPageHelpAbout::Load() {
+void TPageHelpAbout::ShowFirstDetail(TPDAUIEngineCommand&) {
+  ShowDetail("pageHelpAboutDetail1");
+}
+
+void TPageHelpAbout::ShowSecondDetail(TPDAUIEngineCommand&) {
+  ShowDetail("pageHelpAboutDetail2");
+}
+
+void TPageHelpAbout::Load(TPDAUIEngineCommand&) {
   lblVersion = FindElementById(DString("lblVersion"));
   lblIBoot = FindElementById(DString("lblIBoot"));
   lblExtraData = FindElementById(DString("lblExtraData"));
@@ -128,7 +132,7 @@ void TPageHelpAbout::ShowDetail(const char* bitmapName) {
   Invalidate();
 }
 
-void TPageHelpAbout::ShowCredits() {
+void TPageHelpAbout::ShowCredits(TPDAUIEngineCommand&) {
   TStringNomFitx file;
   file.Set_Path_Exe();
   file.Set_Final_Slash();

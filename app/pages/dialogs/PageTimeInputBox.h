@@ -14,7 +14,6 @@ class TPageTimeInputBox : public TDigitBoxesPage {
   TPageTimeInputBox(TWayfenApp* app, const char* first, const char* title, const char* initialValue, int mode = 0);
   ~TPageTimeInputBox() override;
 
-
   const DString& CurrentValue() const { return currentValue; }
   const DString& CurrentError() const { return currentError; }
 
