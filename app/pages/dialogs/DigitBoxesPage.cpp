@@ -1,6 +1,7 @@
 #include "DigitBoxesPage.h"
 
 #include "KeyboardKeys.h"
+#include "PDAUIEngineEventName.h"
 #include "WayfenApp.h"
 
 TDigitBoxesPage::TDigitBoxesPage(TWayfenApp* appIn, const char* skinPage, const char* titleIn)
