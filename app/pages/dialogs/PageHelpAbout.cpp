@@ -92,17 +92,7 @@ void TPageHelpAbout::Load(TPDAUIEngineCommand&) {
 // The same picture, and the same choice between centred and stretched, as
 // the splash page's.
 void TPageHelpAbout::SetSplashImage() {
-  if (boxImage == nullptr || engine == nullptr) return;
-  if (boxImage->style.backgrounds[TPDAUIEngineStyle::kNormal].kind != TPDAUIEngineBackground::kNone) return;
-  const DString path = app->GetSplashImagePath();
-  if (path.Length() == 0) return;
-  TDibIG* bitmap = resources.GetBitmap(path.Get_str());
-  if (bitmap == nullptr) return;
-  const TPDAUIEngineSkinSettings& s = engine->skinSettings;
-  const bool centred = s.uiScale <= 1.5f && bitmap->Width() < s.screenWidth && bitmap->AbsHeight() < s.screenHeight;
-  DString value(centred ? "$" : "");
-  value << path;
-  boxImage->SetAttribute("background", value.Get_str());
+  TPageSplash::ShowSplashImage(*app, *this, boxImage);
 }
 
 // The engine library's extra text: from "Eboot" on it is the boot loader's
