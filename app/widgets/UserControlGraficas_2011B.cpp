@@ -12,6 +12,7 @@
 #include "IDC.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineCommand.h"
+#include "PDAUIEngineEventName.h"
 #include "PDAUIEngineSkinSettings.h"
 #include "Temps.h"
 #include "WayfenApp.h"
@@ -268,12 +269,31 @@ void TUserControlGraficas_2011B::SetState(const GraficasState& state) {
   m_zoomFullPending = false;
 }
 
+const TPDAUIEngineEventRow<TUserControlGraficas_2011B> TUserControlGraficas_2011B::kEvents[] = {
+    {"zoomIn", &TUserControlGraficas_2011B::OnZoomIn},
+    {"zoomOut", &TUserControlGraficas_2011B::OnZoomOut},
+    {"zoomReset", &TUserControlGraficas_2011B::OnZoomReset},
+    {"zoomFull", &TUserControlGraficas_2011B::OnZoomFull},
+};
+
 void TUserControlGraficas_2011B::OnCommand(TPDAUIEngineCommand& event) {
-  if (event.name.Strcmp("zoomIn") == 0) ZoomIn();
-  else if (event.name.Strcmp("zoomOut") == 0) ZoomOut();
-  else if (event.name.Strcmp("zoomReset") == 0) ZoomReset();
-  else if (event.name.Strcmp("zoomFull") == 0) ZoomFull();
-  else TPDAUIEngineElementUserControl::OnCommand(event);
+  if (!DispatchEvent(*this, kEvents, event)) TPDAUIEngineElementUserControl::OnCommand(event);
+}
+
+void TUserControlGraficas_2011B::OnZoomIn(TPDAUIEngineCommand&) {
+  ZoomIn();
+}
+
+void TUserControlGraficas_2011B::OnZoomOut(TPDAUIEngineCommand&) {
+  ZoomOut();
+}
+
+void TUserControlGraficas_2011B::OnZoomReset(TPDAUIEngineCommand&) {
+  ZoomReset();
+}
+
+void TUserControlGraficas_2011B::OnZoomFull(TPDAUIEngineCommand&) {
+  ZoomFull();
 }
 
 // --- Pointer -------------------------------------------------------------------

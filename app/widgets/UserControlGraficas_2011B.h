@@ -12,6 +12,9 @@
 #include "RectIG.h"
 #include "elements/PDAUIEngineElementUserControl.h"
 
+template <class Owner>
+struct TPDAUIEngineEventRow;
+
 class TElementoGPS;
 class TWayfenApp;
 
@@ -64,6 +67,14 @@ class TUserControlGraficas_2011B : public TPDAUIEngineElementUserControl {
   void RequestZoomFull() { m_zoomFullPending = true; }
 
  private:
+  static const TPDAUIEngineEventRow<TUserControlGraficas_2011B> kEvents[];
+
+  // The zoom buttons' events.
+  void OnZoomIn(TPDAUIEngineCommand&);
+  void OnZoomOut(TPDAUIEngineCommand&);
+  void OnZoomReset(TPDAUIEngineCommand&);
+  void OnZoomFull(TPDAUIEngineCommand&);
+
   void Zoom(float step);
   void ShowButtons(bool zoomReset);
   void HandFonts();

@@ -17,6 +17,9 @@
 #include "Vectors.h"
 #include "elements/PDAUIEngineElementUserControl.h"
 
+template <class Owner>
+struct TPDAUIEngineEventRow;
+
 class TElementoGPS;
 class TWayfenApp;
 class TPDAUIEngineElementBox;
@@ -116,9 +119,30 @@ class TUserControlProperties : public TPDAUIEngineElementUserControl {
   TPDAUIEngineElement* Clone(int slot);
 
   // --- Events (UserControlPropertiesEvents.cpp) ---------------------------------
-  bool HandleNavigation(TPDAUIEngineCommand& event);
-  bool HandleWriteBacks(TPDAUIEngineCommand& event);
-  bool HandleMenus(TPDAUIEngineCommand& event);
+  static const TPDAUIEngineEventRow<TUserControlProperties> kEvents[];
+  // The field descriptor an editor carries, or null.
+  static const TDatosCampo* FieldOf(const TPDAUIEngineCommand& event);
+  // The same while the object is known; else null.
+  const TDatosCampo* LiveField(const TPDAUIEngineCommand& event) const;
+  void Absorb(TPDAUIEngineCommand&);
+  void ShowPreviousElement(TPDAUIEngineCommand&);
+  void ShowNextElement(TPDAUIEngineCommand&);
+  void StepElement(int step);
+  void ShowParentElement(TPDAUIEngineCommand&);
+  void ShowFieldElement(TPDAUIEngineCommand& event);
+  void EndAccepted(TPDAUIEngineCommand&);
+  void EndDismissed(TPDAUIEngineCommand&);
+  void EndAndReturnToFirstPage(TPDAUIEngineCommand&);
+  void FillComboAndAnswer(TPDAUIEngineCommand& event);
+  void AnswerSelfPainted(TPDAUIEngineCommand& event);
+  void WriteCheckBox(TPDAUIEngineCommand& event);
+  void WriteTrackBar(TPDAUIEngineCommand& event);
+  void RemoveValue(TPDAUIEngineCommand& event);
+  void WriteDropped(TPDAUIEngineCommand& event);
+  void BuildCommandButtons(TPDAUIEngineCommand&);
+  void RunMenuItem(TPDAUIEngineCommand& event);
+  void AfterMenuItem(TPDAUIEngineCommand& event);
+  void DataRefresh(TPDAUIEngineCommand&);
   void MoveTo(TElementoGPS* next);
   void ShowElement(const TDatosCampo& field);
   void Slide(const char* kind);
@@ -133,7 +157,7 @@ class TUserControlProperties : public TPDAUIEngineElementUserControl {
   void BuildCommandButtons();
   void DataRefresh();
   void End(bool ok);
-  void ZoomTo();
+  void ZoomTo(TPDAUIEngineCommand&);
   void CloseDeleted();
   void OpenMessage(const DString& text);
   bool ObjectKnown() const;

@@ -36,10 +36,6 @@ constexpr const char* kAnyFile = "*.*|*.*";
 // reply meant for an editor that is gone never matches its successor.
 int32_t g_lastDialogSerial = 0;
 
-const TDatosCampo* FieldOf(const TPDAUIEngineCommand& event) {
-  return event.sender != nullptr ? static_cast<const TDatosCampo*>(event.sender->userData) : nullptr;
-}
-
 // The text of the combo that raised the event; empty for other senders.
 DString ComboText(const TPDAUIEngineCommand& event) {
   auto* combo = dynamic_cast<TPDAUIEngineElementComboBox*>(event.sender);

@@ -54,11 +54,6 @@ DString TimeOrDateFormatError(int32_t field, int32_t kind) {
   return error;
 }
 
-// The field descriptor an editor carries, or null.
-const TDatosCampo* FieldOf(const TPDAUIEngineCommand& event) {
-  return event.sender != nullptr ? static_cast<const TDatosCampo*>(event.sender->userData) : nullptr;
-}
-
 // Lower-cased text after the last "\", trimmed, with one leading blank.
 DString IconChoiceKey(const DString& text) {
   DString name(text);
@@ -73,40 +68,88 @@ DString IconChoiceKey(const DString& text) {
 
 }  // namespace
 
+const TPDAUIEngineEventRow<TUserControlProperties> TUserControlProperties::kEvents[] = {
+    // The page's own events end here, marked handled.
+    {"load", &TUserControlProperties::Absorb},
+    {"pageSizeChanged", &TUserControlProperties::Absorb},
+    {"showElementPrevious", &TUserControlProperties::ShowPreviousElement},
+    {"showElementNext", &TUserControlProperties::ShowNextElement},
+    {"showElementParent", &TUserControlProperties::ShowParentElement},
+    {"showElement", &TUserControlProperties::ShowFieldElement},
+    {"ok", &TUserControlProperties::EndAccepted},
+    {"cancel", &TUserControlProperties::EndDismissed},
+    {"zoomto", &TUserControlProperties::ZoomTo},
+    {"okEndAndClosePageUntilFirst", &TUserControlProperties::EndAndReturnToFirstPage},
+    {"zunteEngine_datosModificados", &TUserControlProperties::DataRefresh},
+    {"comboBoxValueChanged", &TUserControlProperties::ComboChanged},
+    {"comboBoxValueUIThemeChanged", &TUserControlProperties::ThemeChanged},
+    {"textBoxValueChanged", &TUserControlProperties::TextChanged},
+    {"fillElementFieldOptionsCombo", &TUserControlProperties::FillComboAndAnswer},
+    {"fillElementFieldOptionsComboAutoPintable", &TUserControlProperties::AnswerSelfPainted},
+    {"checkBoxValueChanged", &TUserControlProperties::WriteCheckBox},
+    {"trackBarValueChanged", &TUserControlProperties::WriteTrackBar},
+    {"eliminaPropiedad", &TUserControlProperties::RemoveValue},
+    {"dragDrop", &TUserControlProperties::WriteDropped},
+    {"showContextMenuAsButtons", &TUserControlProperties::BuildCommandButtons},
+    {"menuItemClicked", &TUserControlProperties::RunMenuItem},
+    {"menuItemClickedEnd", &TUserControlProperties::AfterMenuItem},
+};
+
 void TUserControlProperties::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "load") || Is(event, "pageSizeChanged")) return;
-  if (HandleNavigation(event) || HandleWriteBacks(event) || HandleDialogs(event) || HandleMenus(event)) return;
+  if (DispatchEvent(*this, kEvents, event) || HandleDialogs(event)) return;
   event.handled = 0;
 }
 
+// The field descriptor an editor carries, or null.
+const TDatosCampo* TUserControlProperties::FieldOf(const TPDAUIEngineCommand& event) {
+  return event.sender != nullptr ? static_cast<const TDatosCampo*>(event.sender->userData) : nullptr;
+}
+
+const TDatosCampo* TUserControlProperties::LiveField(const TPDAUIEngineCommand& event) const {
+  const TDatosCampo* field = FieldOf(event);
+  return field != nullptr && ObjectKnown() ? field : nullptr;
+}
+
+void TUserControlProperties::Absorb(TPDAUIEngineCommand&) {}
+
 // --- Moves between objects and levels ---------------------------------------------
 
-bool TUserControlProperties::HandleNavigation(TPDAUIEngineCommand& event) {
-  if (Is(event, "showElementPrevious") || Is(event, "showElementNext")) {
-    if (!ObjectKnown()) return true;
-    const int step = Is(event, "showElementNext") ? 1 : -1;
-    TPDAUIEngineElement* button = m_slots[step > 0 ? kBtnElementNext : kBtnElementPrevious];
-    if (TElementoGPS* next = app->engineInterface.ElementoGPS_Siguiente_Elem(object, step)) MoveTo(next);
-    if (page != nullptr && button != nullptr && button->visible) page->SetFocus(button);
-  } else if (Is(event, "showElementParent")) {
-    if (ObjectKnown() && object->HasParent() && object->GetParent() != nullptr) MoveTo(object->GetParent());
-  } else if (Is(event, "showElement")) {
-    const TDatosCampo* field = FieldOf(event);
-    if (field != nullptr && ObjectKnown()) ShowElement(TDatosCampo(*field));
-  } else if (Is(event, "ok") || Is(event, "cancel")) {
-    End(Is(event, "ok"));
-  } else if (Is(event, "zoomto")) {
-    ZoomTo();
-  } else if (Is(event, "okEndAndClosePageUntilFirst")) {
-    app->BroadcastDataModified(nullptr, 0);
-    if (engine != nullptr) engine->ClosePagesUntilFirst();
-    app->engineInterface.ReloadMenus();
-  } else if (Is(event, "zunteEngine_datosModificados")) {
-    DataRefresh();
-  } else {
-    return false;
-  }
-  return true;
+void TUserControlProperties::ShowPreviousElement(TPDAUIEngineCommand&) {
+  StepElement(-1);
+}
+
+void TUserControlProperties::ShowNextElement(TPDAUIEngineCommand&) {
+  StepElement(1);
+}
+
+void TUserControlProperties::StepElement(int step) {
+  if (!ObjectKnown()) return;
+  TPDAUIEngineElement* button = m_slots[step > 0 ? kBtnElementNext : kBtnElementPrevious];
+  if (TElementoGPS* next = app->engineInterface.ElementoGPS_Siguiente_Elem(object, step)) MoveTo(next);
+  if (page != nullptr && button != nullptr && button->visible) page->SetFocus(button);
+}
+
+void TUserControlProperties::ShowParentElement(TPDAUIEngineCommand&) {
+  if (ObjectKnown() && object->HasParent() && object->GetParent() != nullptr) MoveTo(object->GetParent());
+}
+
+void TUserControlProperties::ShowFieldElement(TPDAUIEngineCommand& event) {
+  const TDatosCampo* field = FieldOf(event);
+  if (field != nullptr && ObjectKnown()) ShowElement(TDatosCampo(*field));
+}
+
+void TUserControlProperties::EndAccepted(TPDAUIEngineCommand&) {
+  End(true);
+}
+
+void TUserControlProperties::EndDismissed(TPDAUIEngineCommand&) {
+  End(false);
+}
+
+void TUserControlProperties::EndAndReturnToFirstPage(TPDAUIEngineCommand&) {
+  app->BroadcastDataModified(nullptr, 0);
+  if (engine != nullptr) engine->ClosePagesUntilFirst();
+  app->engineInterface.ReloadMenus();
 }
 
 void TUserControlProperties::MoveTo(TElementoGPS* next) {
@@ -137,6 +180,10 @@ void TUserControlProperties::Slide(const char* kind) {
   slider->SetCurrent(0);
 }
 
+void TUserControlProperties::DataRefresh(TPDAUIEngineCommand&) {
+  DataRefresh();
+}
+
 void TUserControlProperties::DataRefresh() {
   if (closing || (page != nullptr && page->closing)) return;
   if (!ObjectKnown()) {
@@ -162,7 +209,7 @@ void TUserControlProperties::CloseDeleted() {
 
 // The zoom ends the edit as "ok" does: the engine library hears the end
 // once, and the editor closes so that nothing answers it again.
-void TUserControlProperties::ZoomTo() {
+void TUserControlProperties::ZoomTo(TPDAUIEngineCommand&) {
   if (closing || page == nullptr || !ObjectKnown()) return;
   TElementoGPS* shown = object;
   TWayfenApp* owner = app;
@@ -222,46 +269,45 @@ void TUserControlProperties::End(bool ok) {
 
 // --- Write-backs --------------------------------------------------------------------
 
-bool TUserControlProperties::HandleWriteBacks(TPDAUIEngineCommand& event) {
-  const TDatosCampo* field = FieldOf(event);
-  if (Is(event, "comboBoxValueChanged")) {
-    ComboChanged(event);
-  } else if (Is(event, "comboBoxValueUIThemeChanged")) {
-    ThemeChanged(event);
-  } else if (Is(event, "textBoxValueChanged")) {
-    TextChanged(event);
-  } else if (Is(event, "fillElementFieldOptionsCombo")) {
-    FillCombo(event);
-    event.result = 1;
-  } else if (Is(event, "fillElementFieldOptionsComboAutoPintable")) {
-    event.result = FillSelfPainted(event);
-  } else if (field == nullptr || !ObjectKnown()) {
-    // Events of the write-backs below need a field and a live object.
-    return Is(event, "checkBoxValueChanged") || Is(event, "trackBarValueChanged") ||
-           Is(event, "eliminaPropiedad") || Is(event, "dragDrop");
-  } else if (Is(event, "checkBoxValueChanged")) {
+void TUserControlProperties::FillComboAndAnswer(TPDAUIEngineCommand& event) {
+  FillCombo(event);
+  event.result = 1;
+}
+
+void TUserControlProperties::AnswerSelfPainted(TPDAUIEngineCommand& event) {
+  event.result = FillSelfPainted(event);
+}
+
+// The write-backs below need a field and a live object.
+void TUserControlProperties::WriteCheckBox(TPDAUIEngineCommand& event) {
+  if (const TDatosCampo* field = LiveField(event))
     WriteValue(field->campo, event.sender->checked != 0 ? 1 : 0, DString(""), true, kCheckBoxMark);
-  } else if (Is(event, "trackBarValueChanged")) {
-    auto* track = dynamic_cast<TPDAUIEngineElementTrackBar*>(event.sender);
-    if (track == nullptr) return true;
-    const int32_t fid = field->campo;
-    const int position = track->value;
-    TValCampo value;
-    value.hayValor = 1;
-    value.numero = Magnitud_Campo(fid) == kMagnitudeInverted ? track->maximumValue - position : position;
-    DString error;
-    TPDAUIEngineElementPage::Watch alive(page);
-    ShowError(object->SetFieldValue(fid, value, error), error);
-    if (alive.PageAlive()) RunFieldCommand(fid);
-  } else if (Is(event, "eliminaPropiedad")) {
-    WriteValue(field->campo, 0, DString(""), false);
-  } else if (Is(event, "dragDrop")) {
-    auto* combo = dynamic_cast<TPDAUIEngineElementComboBox*>(event.sender);
-    WriteValue(field->campo, 0, combo != nullptr ? combo->value : DString(""), false);
-  } else {
-    return false;
-  }
-  return true;
+}
+
+void TUserControlProperties::WriteTrackBar(TPDAUIEngineCommand& event) {
+  const TDatosCampo* field = LiveField(event);
+  auto* track = dynamic_cast<TPDAUIEngineElementTrackBar*>(event.sender);
+  if (field == nullptr || track == nullptr) return;
+  const int32_t fid = field->campo;
+  const int position = track->value;
+  TValCampo value;
+  value.hayValor = 1;
+  value.numero = Magnitud_Campo(fid) == kMagnitudeInverted ? track->maximumValue - position : position;
+  DString error;
+  TPDAUIEngineElementPage::Watch alive(page);
+  ShowError(object->SetFieldValue(fid, value, error), error);
+  if (alive.PageAlive()) RunFieldCommand(fid);
+}
+
+void TUserControlProperties::RemoveValue(TPDAUIEngineCommand& event) {
+  if (const TDatosCampo* field = LiveField(event)) WriteValue(field->campo, 0, DString(""), false);
+}
+
+void TUserControlProperties::WriteDropped(TPDAUIEngineCommand& event) {
+  const TDatosCampo* field = LiveField(event);
+  if (field == nullptr) return;
+  auto* combo = dynamic_cast<TPDAUIEngineElementComboBox*>(event.sender);
+  WriteValue(field->campo, 0, combo != nullptr ? combo->value : DString(""), false);
 }
 
 void TUserControlProperties::WriteValue(int32_t field, double number, const DString& text, bool runCommand,

@@ -37,31 +37,30 @@ TPDAUIEngineElement* MakeCommandButton(TPDAUIEngineElement& buttonTemplate, TIte
 
 }  // namespace
 
-bool TUserControlProperties::HandleMenus(TPDAUIEngineCommand& event) {
-  if (Is(event, "showContextMenuAsButtons")) {
-    BuildCommandButtons();
-  } else if (Is(event, "menuItemClicked")) {
-    if (event.sender == nullptr || event.sender->userData == nullptr) return true;
-    const auto* item = static_cast<const TItemComanda*>(event.sender->userData);
-    TPDAUIEngineCommand reply(this, "menuItemClickedEnd");
-    reply.x = item->idComanda;
-    event.result = static_cast<uint8_t>(app->ExecuteAppCommand(item->idComanda, &reply, -1, item->parametro.Get_str()));
-  } else if (Is(event, "menuItemClickedEnd")) {
-    if (!event.result) return true;
-    if (event.x == kCmdBackToFirstPage) {
-      if (engine != nullptr) engine->ClosePagesUntilFirst();
-      return true;
-    }
-    TPDAUIEngineElementPage::Watch alive(page);
-    TPDAUIEngineCommand refresh(this, "zunteEngine_datosModificados");
-    OnCommand(refresh);
-    if (!alive.PageAlive() || closing || page == nullptr || page->closing) return true;
-    TPDAUIEngineCommand buttons(this, "showContextMenuAsButtons");
-    OnCommand(buttons);
-  } else {
-    return false;
+void TUserControlProperties::BuildCommandButtons(TPDAUIEngineCommand&) {
+  BuildCommandButtons();
+}
+
+void TUserControlProperties::RunMenuItem(TPDAUIEngineCommand& event) {
+  if (event.sender == nullptr || event.sender->userData == nullptr) return;
+  const auto* item = static_cast<const TItemComanda*>(event.sender->userData);
+  TPDAUIEngineCommand reply(this, "menuItemClickedEnd");
+  reply.x = item->idComanda;
+  event.result = static_cast<uint8_t>(app->ExecuteAppCommand(item->idComanda, &reply, -1, item->parametro.Get_str()));
+}
+
+void TUserControlProperties::AfterMenuItem(TPDAUIEngineCommand& event) {
+  if (!event.result) return;
+  if (event.x == kCmdBackToFirstPage) {
+    if (engine != nullptr) engine->ClosePagesUntilFirst();
+    return;
   }
-  return true;
+  TPDAUIEngineElementPage::Watch alive(page);
+  TPDAUIEngineCommand refresh(this, "zunteEngine_datosModificados");
+  OnCommand(refresh);
+  if (!alive.PageAlive() || closing || page == nullptr || page->closing) return;
+  TPDAUIEngineCommand buttons(this, "showContextMenuAsButtons");
+  OnCommand(buttons);
 }
 
 void TUserControlProperties::BuildCommandButtons() {

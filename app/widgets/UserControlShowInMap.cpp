@@ -4,6 +4,7 @@
 #include "ConfigEngine.h"
 #include "GadgetVisor2D.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "PDAUIEngineKeyCodes.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
@@ -172,39 +173,76 @@ void TUserControlShowInMap::Cancel() {
   Ended(0);
 }
 
+const TPDAUIEngineEventRow<TUserControlShowInMap> TUserControlShowInMap::kEvents[] = {
+    // The page's "load" ends here, marked handled.
+    {"load", &TUserControlShowInMap::Absorb},
+    {"zoomIn", &TUserControlShowInMap::ZoomMapIn},
+    {"zoomOut", &TUserControlShowInMap::ZoomMapOut},
+    {"showContextMenu", &TUserControlShowInMap::ShowContextMenu},
+    {"showContextMenuEnd", &TUserControlShowInMap::ResumeCentering},
+    {"menuItemClicked", &TUserControlShowInMap::MenuItemClicked},
+    {"menuItemClickedEnd", &TUserControlShowInMap::RepaintIfRun},
+    {"gotoMap", &TUserControlShowInMap::GotoMap},
+    {"ok", &TUserControlShowInMap::Accept},
+    {"cancel", &TUserControlShowInMap::Cancel},
+    {"changeAutoCenter", &TUserControlShowInMap::CentreAnimated},
+    {"refresh", &TUserControlShowInMap::Recentre},
+};
+
 void TUserControlShowInMap::OnCommand(TPDAUIEngineCommand& event) {
-  const DString& name = event.name;
-  if (name.Strcmp("load") == 0) return;
-  if (name.Strcmp("zoomIn") == 0 || name.Strcmp("zoomOut") == 0) {
-    if (app == nullptr) return;
-    const int zoom = name.Strcmp("zoomIn") == 0 ? kCmdZoomIn : kCmdZoomOut;
-    TPDAUIEngineElementPage::Watch alive(page);
-    app->ExecuteAppCommand(zoom, nullptr, event.x, nullptr);
-    if (alive.PageAlive()) Invalidate();
-  } else if (name.Strcmp("showContextMenu") == 0) {
-    ShowContextMenu();
-  } else if (name.Strcmp("showContextMenuEnd") == 0) {
-    if (app != nullptr) app->engineInterface.PauseMovingMapCentering(false);
-  } else if (name.Strcmp("menuItemClicked") == 0) {
-    MenuItemClicked(event);
-  } else if (name.Strcmp("menuItemClickedEnd") == 0) {
-    if (event.result != 0) Invalidate();
-  } else if (name.Strcmp("gotoMap") == 0) {
-    GotoMap();
-  } else if (name.Strcmp("ok") == 0) {
-    SetMapMode(0, true);
-    Ended(1);
-  } else if (name.Strcmp("cancel") == 0) {
-    Cancel();
-  } else if (name.Strcmp("changeAutoCenter") == 0) {
-    centrePending = 1;
-    centreAnimated = 1;
-    Invalidate();
-  } else if (name.Strcmp("refresh") == 0) {
-    centrePending = 1;
-    if (page != nullptr) page->Relayout();
-    Invalidate();
-  } else {
-    event.handled = 0;
-  }
+  if (!DispatchEvent(*this, kEvents, event)) event.handled = 0;
+}
+
+void TUserControlShowInMap::Absorb(TPDAUIEngineCommand&) {}
+
+void TUserControlShowInMap::ZoomMapIn(TPDAUIEngineCommand& event) {
+  ZoomMap(kCmdZoomIn, event.x);
+}
+
+void TUserControlShowInMap::ZoomMapOut(TPDAUIEngineCommand& event) {
+  ZoomMap(kCmdZoomOut, event.x);
+}
+
+void TUserControlShowInMap::ZoomMap(int command, int steps) {
+  if (app == nullptr) return;
+  TPDAUIEngineElementPage::Watch alive(page);
+  app->ExecuteAppCommand(command, nullptr, steps, nullptr);
+  if (alive.PageAlive()) Invalidate();
+}
+
+void TUserControlShowInMap::ShowContextMenu(TPDAUIEngineCommand&) {
+  ShowContextMenu();
+}
+
+void TUserControlShowInMap::ResumeCentering(TPDAUIEngineCommand&) {
+  if (app != nullptr) app->engineInterface.PauseMovingMapCentering(false);
+}
+
+void TUserControlShowInMap::RepaintIfRun(TPDAUIEngineCommand& event) {
+  if (event.result != 0) Invalidate();
+}
+
+void TUserControlShowInMap::GotoMap(TPDAUIEngineCommand&) {
+  GotoMap();
+}
+
+void TUserControlShowInMap::Accept(TPDAUIEngineCommand&) {
+  SetMapMode(0, true);
+  Ended(1);
+}
+
+void TUserControlShowInMap::Cancel(TPDAUIEngineCommand&) {
+  Cancel();
+}
+
+void TUserControlShowInMap::CentreAnimated(TPDAUIEngineCommand&) {
+  centrePending = 1;
+  centreAnimated = 1;
+  Invalidate();
+}
+
+void TUserControlShowInMap::Recentre(TPDAUIEngineCommand&) {
+  centrePending = 1;
+  if (page != nullptr) page->Relayout();
+  Invalidate();
 }

@@ -11,6 +11,9 @@
 #include "Comandas.h"
 #include "elements/PDAUIEngineElementUserControl.h"
 
+template <class Owner>
+struct TPDAUIEngineEventRow;
+
 class TElementoGPS;
 class TGadgetVisor2D;
 class TWayfenApp;
@@ -47,6 +50,22 @@ class TUserControlShowInMap : public TPDAUIEngineElementUserControl {
   uint8_t centreAnimated = 0;
 
  private:
+  static const TPDAUIEngineEventRow<TUserControlShowInMap> kEvents[];
+
+  // The event handlers.
+  void Absorb(TPDAUIEngineCommand&);
+  void ZoomMapIn(TPDAUIEngineCommand& event);
+  void ZoomMapOut(TPDAUIEngineCommand& event);
+  void ZoomMap(int command, int steps);
+  void ShowContextMenu(TPDAUIEngineCommand&);
+  void ResumeCentering(TPDAUIEngineCommand&);
+  void RepaintIfRun(TPDAUIEngineCommand& event);
+  void GotoMap(TPDAUIEngineCommand&);
+  void Accept(TPDAUIEngineCommand&);
+  void Cancel(TPDAUIEngineCommand&);
+  void CentreAnimated(TPDAUIEngineCommand&);
+  void Recentre(TPDAUIEngineCommand&);
+
   // The engine library hears the end of the interaction once.
   bool m_answered = false;
   // Runs a map command on the view; false without a view.

@@ -57,22 +57,39 @@ void TPageCredentials::AddRow(const DString& service) {
   boxListCredentials->AddChild(row);
 }
 
+const TPDAUIEngineEventRow<TPageCredentials> TPageCredentials::kEvents[] = {
+    {"load", &TPageCredentials::ShowList},
+    {"ok", &TPageCredentials::Done},
+    {"zunteEngine_datosModificados", &TPageCredentials::Rebuild},
+};
+
 void TPageCredentials::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "load")) {
-    BuildList();
-  } else if (Is(event, "ok")) {
-    Close(1);
-  } else if (event.name.strncmp(kLogoutPrefix, sizeof(kLogoutPrefix) - 1) == 0) {
-    const int colon = event.name.FindChar(':');
-    TPDAUIEngineCommand command;
-    command.name = "ZunteEngCommand:";
-    command.name << kCommandLogout << "," << event.name.CopyChars(colon + 1, kMaxServiceName);
-    engine->PostEvent(command);
-  } else if (Is(event, "zunteEngine_datosModificados")) {
-    TPDAUIEngineCommand load(nullptr, "load");
-    OnCommand(load);
-    UpdateLayout();
+  if (DispatchEvent(*this, kEvents, event)) return;
+  if (event.name.strncmp(kLogoutPrefix, sizeof(kLogoutPrefix) - 1) == 0) {
+    Logout(event);
   } else {
     event.handled = 0;
   }
+}
+
+void TPageCredentials::ShowList(TPDAUIEngineCommand&) {
+  BuildList();
+}
+
+void TPageCredentials::Done(TPDAUIEngineCommand&) {
+  Close(1);
+}
+
+void TPageCredentials::Logout(TPDAUIEngineCommand& event) {
+  const int colon = event.name.FindChar(':');
+  TPDAUIEngineCommand command;
+  command.name = "ZunteEngCommand:";
+  command.name << kCommandLogout << "," << event.name.CopyChars(colon + 1, kMaxServiceName);
+  engine->PostEvent(command);
+}
+
+void TPageCredentials::Rebuild(TPDAUIEngineCommand&) {
+  TPDAUIEngineCommand load(nullptr, "load");
+  OnCommand(load);
+  UpdateLayout();
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "DString.h"
+#include "PDAUIEngineEventName.h"
 #include "elements/PDAUIEngineElementPage.h"
 
 class TWayfenApp;
@@ -24,6 +25,13 @@ class TPageCredentials : public TPDAUIEngineElementPage {
   TPDAUIEngineElementBox* List() const { return boxListCredentials; }
 
  private:
+  static const TPDAUIEngineEventRow<TPageCredentials> kEvents[];
+
+  void ShowList(TPDAUIEngineCommand&);
+  void Done(TPDAUIEngineCommand&);
+  void Logout(TPDAUIEngineCommand& event);
+  void Rebuild(TPDAUIEngineCommand&);
+
   void BuildList();
   void AddRow(const DString& service);
 

@@ -136,7 +136,7 @@ void TPageLoginPasswordInputBox::ShowNewAccount() {
   Relayout();
 }
 
-void TPageLoginPasswordInputBox::ShowForgotPassword() {
+void TPageLoginPasswordInputBox::ShowForgotPassword(TPDAUIEngineCommand&) {
   const auto show = [this](const char* name, bool on) {
     if (TPDAUIEngineElement* e = Element(name)) e->SetVisible(on);
   };
@@ -260,7 +260,7 @@ bool TPageLoginPasswordInputBox::AnswerFits() {
   return false;
 }
 
-void TPageLoginPasswordInputBox::Confirm() {
+void TPageLoginPasswordInputBox::Confirm(TPDAUIEngineCommand&) {
   TPDAUIEngineElement* conditions = Element("boxConditions");
   const bool conditionsShown = conditions != nullptr && conditions->visible;
   if (conditionsShown && !Checked("chkAccepted")) {
@@ -314,7 +314,7 @@ void TPageLoginPasswordInputBox::Confirm() {
   Close(1);
 }
 
-void TPageLoginPasswordInputBox::Cancel() {
+void TPageLoginPasswordInputBox::Cancel(TPDAUIEngineCommand&) {
   if (request.sendUserCancelled) {
     TPDAUIEngineCommand command;
     command.name = "ZunteEngCommand:";
@@ -340,39 +340,51 @@ void TPageLoginPasswordInputBox::Cancel() {
   Close(1);
 }
 
-void TPageLoginPasswordInputBox::OpenConditions() {
+void TPageLoginPasswordInputBox::OpenConditions(TPDAUIEngineCommand&) {
   DString address = app->engineInterface.GetUrlZunteWeb(kConditionsPage);
   address << "?lang=" << app->engineInterface.Config().languageNumber.GetValor();
   TCommandZuntemapadv command(kCommandOpenWebAddress, address.Get_str());
   if (app->engineInterface.visor != nullptr) app->engineInterface.visor->EjecutaComanda(command);
 }
 
+const TPDAUIEngineEventRow<TPageLoginPasswordInputBox> TPageLoginPasswordInputBox::kEvents[] = {
+    // The login page's answer: marked handled, so that it is not run as a command.
+    {"facebookLoginEnd", &TPageLoginPasswordInputBox::Absorb},
+    {"refreshButtons", &TPageLoginPasswordInputBox::RefreshButtons},
+    {"ok", &TPageLoginPasswordInputBox::Confirm},
+    {"newRegister", &TPageLoginPasswordInputBox::ShowNewAccount},
+    {"forgotPassword", &TPageLoginPasswordInputBox::ShowForgotPassword},
+    {"userAlready", &TPageLoginPasswordInputBox::ShowFullLogin},
+    {"openConditions", &TPageLoginPasswordInputBox::OpenConditions},
+    {"facebookLogin", &TPageLoginPasswordInputBox::ConfirmWithService},
+    {"facebookRegister", &TPageLoginPasswordInputBox::ConfirmWithService},
+    {"cancel", &TPageLoginPasswordInputBox::Cancel},
+};
+
 void TPageLoginPasswordInputBox::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "load") || Is(event, "facebookLoginEnd")) return;
-  if (closing) return;
-  if (Typing(event)) return;
-  if (Is(event, "refreshButtons")) {
-    RefreshButtons();
-  } else if (Is(event, "ok")) {
-    Confirm();
-  } else if (Is(event, "newRegister")) {
-    ShowNewAccount();
-  } else if (Is(event, "forgotPassword")) {
-    ShowForgotPassword();
-  } else if (Is(event, "userAlready")) {
-    ShowLoginMode(true);
-  } else if (Is(event, "openConditions")) {
-    OpenConditions();
-  } else if (Is(event, "facebookLogin") || Is(event, "facebookRegister")) {
-    extraAnswer = " /";
-    extraAnswer << event.name;
-    TPDAUIEngineCommand ok(this, "ok");
-    OnCommand(ok);
-  } else if (Is(event, "cancel")) {
-    Cancel();
-  } else {
-    event.handled = 0;
-  }
+  if (closing || Typing(event)) return;
+  if (!DispatchEvent(*this, kEvents, event)) event.handled = 0;
+}
+
+void TPageLoginPasswordInputBox::Absorb(TPDAUIEngineCommand&) {}
+
+void TPageLoginPasswordInputBox::RefreshButtons(TPDAUIEngineCommand&) {
+  RefreshButtons();
+}
+
+void TPageLoginPasswordInputBox::ShowNewAccount(TPDAUIEngineCommand&) {
+  ShowNewAccount();
+}
+
+void TPageLoginPasswordInputBox::ShowFullLogin(TPDAUIEngineCommand&) {
+  ShowLoginMode(true);
+}
+
+void TPageLoginPasswordInputBox::ConfirmWithService(TPDAUIEngineCommand& event) {
+  extraAnswer = " /";
+  extraAnswer << event.name;
+  TPDAUIEngineCommand ok(this, "ok");
+  OnCommand(ok);
 }
 
 void TPageLoginPasswordInputBox::Detach() {

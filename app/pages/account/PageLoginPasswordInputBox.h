@@ -9,6 +9,7 @@
 
 #include "DString.h"
 #include "LoginRequest.h"
+#include "PDAUIEngineEventName.h"
 #include "elements/PDAUIEngineElementPage.h"
 
 class TPDAUIEngineElementSliderBox;
@@ -36,20 +37,29 @@ class TPageLoginPasswordInputBox : public TPDAUIEngineElementPage {
   TPDAUIEngineElement* Element(const char* id);
 
  private:
+  static const TPDAUIEngineEventRow<TPageLoginPasswordInputBox> kEvents[];
+
+  // The event handlers.
+  void Absorb(TPDAUIEngineCommand&);
+  void RefreshButtons(TPDAUIEngineCommand&);
+  void Confirm(TPDAUIEngineCommand&);
+  void ShowNewAccount(TPDAUIEngineCommand&);
+  void ShowForgotPassword(TPDAUIEngineCommand&);
+  void ShowFullLogin(TPDAUIEngineCommand&);
+  void OpenConditions(TPDAUIEngineCommand&);
+  void ConfirmWithService(TPDAUIEngineCommand& event);
+  void Cancel(TPDAUIEngineCommand&);
+
   void LookUpElements();
   void ShowAtLoad();
   void ShowLoginMode(bool full);
   void ShowNewAccount();
-  void ShowForgotPassword();
   void RefreshButtons();
   bool OkAllowed();
   void CheckFields();
   bool Typing(const TPDAUIEngineCommand& event);
   TPDAUIEngineElementTextBox* FocusedBox();
-  void Confirm();
   bool AnswerFits();
-  void Cancel();
-  void OpenConditions();
   void SetExplanation(const char* key, const char* okText);
   DString Text(TPDAUIEngineElementTextBox* box) const;
   bool Checked(const char* id);

@@ -15,23 +15,29 @@ void TPageAdvice::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn
   LoadPage(engineIn, this, parentIn, DString("pageAdvice"));
 }
 
+const TPDAUIEngineEventRow<TPageAdvice> TPageAdvice::kEvents[] = {
+    {"load", &TPageAdvice::Load},
+    {"ok", &TPageAdvice::StopOrKeepAdvice},
+    {"cancel", &TPageAdvice::Dismiss},
+};
+
 void TPageAdvice::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "load")) {
-    Load();
-  } else if (Is(event, "ok")) {
-    const bool stop = chkCheckBox != nullptr && chkCheckBox->checked != 0;
-    app->engineInterface.Config().adviceEnabled.SetValor(!stop);
-    answer = "ok";
-    Close(1);
-  } else if (Is(event, "cancel")) {
-    answer = "cancel";
-    Close(0);
-  } else {
-    TPDAUIEngineElementPage::OnCommand(event);
-  }
+  if (!DispatchEvent(*this, kEvents, event)) TPDAUIEngineElementPage::OnCommand(event);
 }
 
-void TPageAdvice::Load() {
+void TPageAdvice::StopOrKeepAdvice(TPDAUIEngineCommand&) {
+  const bool stop = chkCheckBox != nullptr && chkCheckBox->checked != 0;
+  app->engineInterface.Config().adviceEnabled.SetValor(!stop);
+  answer = "ok";
+  Close(1);
+}
+
+void TPageAdvice::Dismiss(TPDAUIEngineCommand&) {
+  answer = "cancel";
+  Close(0);
+}
+
+void TPageAdvice::Load(TPDAUIEngineCommand&) {
   lblTitle = FindElementById(DString("lblTitle"));
   lblAdvice = FindElementById(DString("lblAdvice"));
   chkCheckBox = FindElementById(DString("chkCheckBox"));

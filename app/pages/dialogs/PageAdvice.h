@@ -4,6 +4,9 @@
 
 #include "elements/PDAUIEngineElementPage.h"
 
+template <class Owner>
+struct TPDAUIEngineEventRow;
+
 class TWayfenApp;
 
 class TPageAdvice : public TPDAUIEngineElementPage {
@@ -19,7 +22,13 @@ class TPageAdvice : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
-  void Load();
+  static const TPDAUIEngineEventRow<TPageAdvice> kEvents[];
+
+  // The event handlers.
+  void StopOrKeepAdvice(TPDAUIEngineCommand&);
+  void Dismiss(TPDAUIEngineCommand&);
+
+  void Load(TPDAUIEngineCommand&);
   DString ReadAdvice(const DString& language);
   TWayfenApp* app;
   // Found at "load"; any of them may be missing from a skin.

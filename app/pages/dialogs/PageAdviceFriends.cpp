@@ -51,22 +51,23 @@ void TPageAdviceFriends::SetUrl(DString address) {
   url = address;
 }
 
+const TPDAUIEngineEventRow<TPageAdviceFriends> TPageAdviceFriends::kEvents[] = {
+    {"load", &TPageAdviceFriends::Load},
+    {kDownloadedEvent, &TPageAdviceFriends::ShowDownload},
+    {"ok", &TPageAdviceFriends::Ok},
+    {"cancel", &TPageAdviceFriends::Dismiss},
+};
+
 void TPageAdviceFriends::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "load")) {
-    Load();
-  } else if (Is(event, kDownloadedEvent)) {
-    ShowDownload();
-  } else if (Is(event, "ok")) {
-    Ok();
-  } else if (Is(event, "cancel")) {
-    answer = "cancel";
-    Close(0);
-  } else {
-    TPDAUIEngineElementPage::OnCommand(event);
-  }
+  if (!DispatchEvent(*this, kEvents, event)) TPDAUIEngineElementPage::OnCommand(event);
 }
 
-void TPageAdviceFriends::Load() {
+void TPageAdviceFriends::Dismiss(TPDAUIEngineCommand&) {
+  answer = "cancel";
+  Close(0);
+}
+
+void TPageAdviceFriends::Load(TPDAUIEngineCommand&) {
   lblTitle = FindElementById(DString("lblTitle"));
   lblAdvice = FindElementById(DString("lblAdvice"));
   chkCheckBox = FindElementById(DString("chkCheckBox"));
@@ -121,6 +122,10 @@ void TPageAdviceFriends::OnDownloaded(void* user, const TDownloadData*, const ch
   TPDAUIEngine::PostEventToLiveEngine(shared->engine, event);
 }
 
+void TPageAdviceFriends::ShowDownload(TPDAUIEngineCommand&) {
+  ShowDownload();
+}
+
 void TPageAdviceFriends::ShowDownload() {
   if (m_reply == nullptr) return;
   bool ok = false;
@@ -147,7 +152,7 @@ void TPageAdviceFriends::ShowDownload() {
   Invalidate();
 }
 
-void TPageAdviceFriends::Ok() {
+void TPageAdviceFriends::Ok(TPDAUIEngineCommand&) {
   if (chkCheckBox != nullptr && chkCheckBox->checked != 0) {
     answer = "ok";
     Close(1);

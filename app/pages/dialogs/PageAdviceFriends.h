@@ -6,6 +6,9 @@
 
 #include "elements/PDAUIEngineElementPage.h"
 
+template <class Owner>
+struct TPDAUIEngineEventRow;
+
 class TWayfenApp;
 struct TDownloadData;
 
@@ -30,11 +33,17 @@ class TPageAdviceFriends : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
+  static const TPDAUIEngineEventRow<TPageAdviceFriends> kEvents[];
+
+  // The event handlers.
+  void Dismiss(TPDAUIEngineCommand&);
+
   static void OnDownloaded(void* user, const TDownloadData* data, const char* reply, bool ok);
-  void Load();
+  void Load(TPDAUIEngineCommand&);
   void StartDownload();
   void ShowDownload();
-  void Ok();
+  void ShowDownload(TPDAUIEngineCommand&);
+  void Ok(TPDAUIEngineCommand&);
   TWayfenApp* app;
   // Found at "load"; any of them may be missing from a skin.
   TPDAUIEngineElement* lblTitle = nullptr;

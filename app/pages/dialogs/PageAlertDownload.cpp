@@ -4,7 +4,7 @@
 #include "WayfenApp.h"
 
 TPageAlertDownload::TPageAlertDownload(TWayfenApp* appIn, const char* nameIn, const char* sizeTextIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageAlertDownload")),
+    : TDialogPage(appIn->Engine(), DString("pageAlertDownload")),
       app(appIn),
       name(nameIn != nullptr ? nameIn : ""),
       sizeText(sizeTextIn != nullptr ? sizeTextIn : "") {}
@@ -15,19 +15,17 @@ void TPageAlertDownload::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage*
   LoadPage(engineIn, this, parentIn, DString("pageAlertDownload"));
 }
 
+const TPDAUIEngineEventRow<TPageAlertDownload> TPageAlertDownload::kEvents[] = {
+    {"load", &TPageAlertDownload::Load},
+    {"ok", &TPageAlertDownload::CloseAccepted},
+    {"cancel", &TPageAlertDownload::CloseDismissed},
+};
+
 void TPageAlertDownload::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "load")) {
-    Load();
-  } else if (Is(event, "ok")) {
-    Close(1);
-  } else if (Is(event, "cancel")) {
-    Close(0);
-  } else {
-    TPDAUIEngineElementPage::OnCommand(event);
-  }
+  if (!DispatchEvent(*this, kEvents, event)) TPDAUIEngineElementPage::OnCommand(event);
 }
 
-void TPageAlertDownload::Load() {
+void TPageAlertDownload::Load(TPDAUIEngineCommand&) {
   lblTitle = FindElementById(DString("lblTitle"));
   lblName = FindElementById(DString("lblName"));
   lblSizeTitle = FindElementById(DString("lblSizeTitle"));

@@ -2,11 +2,11 @@
 // the result (1 yes, 0 no).
 #pragma once
 
-#include "elements/PDAUIEngineElementPage.h"
+#include "DialogPage.h"
 
 class TWayfenApp;
 
-class TPageAlertDownload : public TPDAUIEngineElementPage {
+class TPageAlertDownload : public TDialogPage {
  public:
   TPageAlertDownload(TWayfenApp* app, const char* name, const char* sizeText);
 
@@ -16,7 +16,9 @@ class TPageAlertDownload : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
-  void Load();
+  static const TPDAUIEngineEventRow<TPageAlertDownload> kEvents[];
+
+  void Load(TPDAUIEngineCommand&);
   TWayfenApp* app;
   // Found at "load"; any of them may be missing from a skin.
   TPDAUIEngineElement* lblTitle = nullptr;

@@ -32,7 +32,7 @@ constexpr uint32_t kMillisecondsPerSecond = 1000;
 
 TPageAlertPopup::TPageAlertPopup(TWayfenApp* appIn, const char* titleIn, const char* valueIn, const char* unitIn,
                                  int kindIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageAlertPopup")),
+    : TDialogPage(appIn->Engine(), DString("pageAlertPopup")),
       app(appIn),
       title(titleIn != nullptr ? titleIn : ""),
       value(valueIn != nullptr ? valueIn : ""),
@@ -61,18 +61,17 @@ void TPageAlertPopup::OnTimer(uint32_t, uint32_t) {
   Close(1);
 }
 
+const TPDAUIEngineEventRow<TPageAlertPopup> TPageAlertPopup::kEvents[] = {
+    {"load", &TPageAlertPopup::Load},
+    {"showToolsMenu", &TPageAlertPopup::PassToMainPage},
+    {"centerOrShowDataPage", &TPageAlertPopup::PassToMainPage},
+    // The back key reaches the top page as "cancel": it dismisses the alert as a tap does.
+    {"cancelTouch", &TPageAlertPopup::CloseDismissed},
+    {"cancel", &TPageAlertPopup::CloseDismissed},
+};
+
 void TPageAlertPopup::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "load")) {
-    Load();
-  } else if (Is(event, "showToolsMenu") || Is(event, "centerOrShowDataPage")) {
-    PassToMainPage(event);
-  } else if (Is(event, "cancelTouch") || Is(event, "cancel")) {
-    // The back key reaches the top page as "cancel": it dismisses the
-    // alert as a tap does.
-    Close(0);
-  } else {
-    TPDAUIEngineElementPage::OnCommand(event);
-  }
+  if (!DispatchEvent(*this, kEvents, event)) TPDAUIEngineElementPage::OnCommand(event);
 }
 
 int TPageAlertPopup::HasAnimation() {
@@ -83,7 +82,7 @@ int TPageAlertPopup::ClosedByReplace() const {
   return kReplaceAlways;
 }
 
-void TPageAlertPopup::Load() {
+void TPageAlertPopup::Load(TPDAUIEngineCommand&) {
   lblTitulo = FindElementById(DString("lblTitulo"));
   lblValor = FindElementById(DString("lblValor"));
   lblMagnitud = FindElementById(DString("lblMagnitud"));

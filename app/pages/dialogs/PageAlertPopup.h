@@ -3,11 +3,11 @@
 // time. Keys go on to the pages below.
 #pragma once
 
-#include "elements/PDAUIEngineElementPage.h"
+#include "DialogPage.h"
 
 class TWayfenApp;
 
-class TPageAlertPopup : public TPDAUIEngineElementPage {
+class TPageAlertPopup : public TDialogPage {
  public:
   enum Kind : int32_t { kInformation = 0, kWarning = 1 };
 
@@ -27,7 +27,9 @@ class TPageAlertPopup : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
-  void Load();
+  static const TPDAUIEngineEventRow<TPageAlertPopup> kEvents[];
+
+  void Load(TPDAUIEngineCommand&);
   void PassToMainPage(TPDAUIEngineCommand& event);
   TWayfenApp* app;
   // Found at "load"; any of them may be missing from a skin.

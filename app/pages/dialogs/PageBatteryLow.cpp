@@ -14,7 +14,7 @@ const double kLow = 10;
 }  // namespace
 
 TPageBatteryLow::TPageBatteryLow(TWayfenApp* appIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageBatteryLow")), app(appIn) {}
+    : TDialogPage(appIn->Engine(), DString("pageBatteryLow")), app(appIn) {}
 
 void TPageBatteryLow::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
                              TPDAUIEngineXml* node, TFicheroITV* stream) {
@@ -59,14 +59,16 @@ void TPageBatteryLow::Check() {
   Invalidate();
 }
 
+const TPDAUIEngineEventRow<TPageBatteryLow> TPageBatteryLow::kEvents[] = {
+    {"load", &TPageBatteryLow::MarkLoaded},
+    {"ok", &TPageBatteryLow::CloseAccepted},
+    {"cancel", &TPageBatteryLow::CloseDismissed},
+};
+
 void TPageBatteryLow::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "load")) {
-    loaded = true;
-  } else if (Is(event, "ok")) {
-    Close(1);
-  } else if (Is(event, "cancel")) {
-    Close(0);
-  } else {
-    TPDAUIEngineElementPage::OnCommand(event);
-  }
+  if (!DispatchEvent(*this, kEvents, event)) TPDAUIEngineElementPage::OnCommand(event);
+}
+
+void TPageBatteryLow::MarkLoaded(TPDAUIEngineCommand&) {
+  loaded = true;
 }

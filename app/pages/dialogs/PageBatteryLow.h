@@ -2,11 +2,11 @@
 // level is back up.
 #pragma once
 
-#include "elements/PDAUIEngineElementPage.h"
+#include "DialogPage.h"
 
 class TWayfenApp;
 
-class TPageBatteryLow : public TPDAUIEngineElementPage {
+class TPageBatteryLow : public TDialogPage {
  public:
   explicit TPageBatteryLow(TWayfenApp* app);
 
@@ -17,6 +17,11 @@ class TPageBatteryLow : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
+  static const TPDAUIEngineEventRow<TPageBatteryLow> kEvents[];
+
+  // The event handlers.
+  void MarkLoaded(TPDAUIEngineCommand&);
+
   void Check();
   void ShowLevel(bool critical);
 

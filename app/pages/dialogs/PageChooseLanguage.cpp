@@ -6,7 +6,7 @@
 #include "elements/PDAUIEngineElementListBox.h"
 
 TPageChooseLanguage::TPageChooseLanguage(TWayfenApp* appIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageChooseLanguage")), app(appIn) {}
+    : TDialogPage(appIn->Engine(), DString("pageChooseLanguage")), app(appIn) {}
 
 void TPageChooseLanguage::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
                                  TPDAUIEngineXml* node, TFicheroITV* stream) {
@@ -14,24 +14,25 @@ void TPageChooseLanguage::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage
   LoadPage(engineIn, this, parentIn, DString("pageChooseLanguage"));
 }
 
+const TPDAUIEngineEventRow<TPageChooseLanguage> TPageChooseLanguage::kEvents[] = {
+    {"load", &TPageChooseLanguage::Load},
+    {"listBoxElementSelectedIndexChanged", &TPageChooseLanguage::FollowSelection},
+    {"ok", &TPageChooseLanguage::ChooseSelected},
+    {"cancel", &TPageChooseLanguage::CloseDismissed},
+};
+
 void TPageChooseLanguage::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "load")) {
-    Load();
-  } else if (Is(event, "listBoxElementSelectedIndexChanged")) {
-    FollowSelection();
-  } else if (Is(event, "ok")) {
-    if (lstItems == nullptr || lstItems->selectedIndex < 0) return;
-    selectedLanguage = lstItems->selectedIndex;
-    app->engineInterface.CambiaIdioma(selectedLanguage);
-    Close(1);
-  } else if (Is(event, "cancel")) {
-    Close(0);
-  } else {
-    TPDAUIEngineElementPage::OnCommand(event);
-  }
+  if (!DispatchEvent(*this, kEvents, event)) TPDAUIEngineElementPage::OnCommand(event);
 }
 
-void TPageChooseLanguage::Load() {
+void TPageChooseLanguage::ChooseSelected(TPDAUIEngineCommand&) {
+  if (lstItems == nullptr || lstItems->selectedIndex < 0) return;
+  selectedLanguage = lstItems->selectedIndex;
+  app->engineInterface.CambiaIdioma(selectedLanguage);
+  Close(1);
+}
+
+void TPageChooseLanguage::Load(TPDAUIEngineCommand&) {
   lstItems = dynamic_cast<TPDAUIEngineElementListBox*>(FindElementById(DString("lstItems")));
   btnOk = FindElementById(DString("btnOk"));
   btnCancel = FindElementById(DString("btnCancel"));
@@ -60,7 +61,7 @@ void TPageChooseLanguage::FillList() {
   if (btnOk != nullptr) btnOk->SetEnabled(lstItems->selectedIndex >= 0);
 }
 
-void TPageChooseLanguage::FollowSelection() {
+void TPageChooseLanguage::FollowSelection(TPDAUIEngineCommand&) {
   if (lstItems == nullptr) return;
   const int selected = lstItems->selectedIndex;
   if (btnOk != nullptr) btnOk->SetEnabled(selected >= 0);

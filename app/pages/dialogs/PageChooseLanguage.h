@@ -2,12 +2,12 @@
 // switches the language.
 #pragma once
 
-#include "elements/PDAUIEngineElementPage.h"
+#include "DialogPage.h"
 
 class TWayfenApp;
 class TPDAUIEngineElementListBox;
 
-class TPageChooseLanguage : public TPDAUIEngineElementPage {
+class TPageChooseLanguage : public TDialogPage {
  public:
   explicit TPageChooseLanguage(TWayfenApp* app);
 
@@ -17,9 +17,14 @@ class TPageChooseLanguage : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
-  void Load();
+  static const TPDAUIEngineEventRow<TPageChooseLanguage> kEvents[];
+
+  // The event handlers.
+  void ChooseSelected(TPDAUIEngineCommand&);
+
+  void Load(TPDAUIEngineCommand&);
   void FillList();
-  void FollowSelection();
+  void FollowSelection(TPDAUIEngineCommand&);
   TWayfenApp* app;
   // Found at "load"; any of them may be missing from a skin.
   TPDAUIEngineElementListBox* lstItems = nullptr;

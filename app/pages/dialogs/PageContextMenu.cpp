@@ -41,21 +41,20 @@ void TPageContextMenu::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* p
   LoadPage(engineIn, this, parentIn, DString("pageContextMenu"));
 }
 
+const TPDAUIEngineEventRow<TPageContextMenu> TPageContextMenu::kEvents[] = {
+    {"load", &TPageContextMenu::Load},
+    {"menuItemClicked", &TPageContextMenu::MenuItemClicked},
+    {kItemEvent, &TPageContextMenu::RunCommand},
+    // A data change keeps the rows (the menu is the one the user opened) and stops here.
+    {"zunteEngine_datosModificados", &TPageContextMenu::Absorb},
+    {"cancel", &TPageContextMenu::Cancel},
+};
+
 void TPageContextMenu::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "load")) {
-    Load();
-  } else if (Is(event, "menuItemClicked")) {
-    MenuItemClicked();
-  } else if (Is(event, kItemEvent)) {
-    RunCommand(event);
-  } else if (Is(event, "zunteEngine_datosModificados")) {
-    // The rows stay: the menu is the one the user opened.
-  } else if (Is(event, "cancel")) {
-    Cancel();
-  } else if (!Reply(event)) {
-    TPDAUIEngineElementPage::OnCommand(event);
-  }
+  if (!DispatchEvent(*this, kEvents, event) && !Reply(event)) TPDAUIEngineElementPage::OnCommand(event);
 }
+
+void TPageContextMenu::Absorb(TPDAUIEngineCommand&) {}
 
 void TPageContextMenu::Detach() {
   ForgetElements();
@@ -64,7 +63,7 @@ void TPageContextMenu::Detach() {
   m_menu = nullptr;
 }
 
-void TPageContextMenu::Load() {
+void TPageContextMenu::Load(TPDAUIEngineCommand&) {
   if (m_menu == nullptr) {
     m_menu = new TPDAUIEngineElementMenu();
     AddChild(m_menu);
@@ -157,7 +156,7 @@ bool TPageContextMenu::AddRow(TPDAUIEngineElementListBox& list, TPDAUIEngineElem
   return true;
 }
 
-void TPageContextMenu::MenuItemClicked() {
+void TPageContextMenu::MenuItemClicked(TPDAUIEngineCommand&) {
   const bool mainList = !ShowingSubList();
   TPDAUIEngineElementListBox* list = ShownList();
   if (list == nullptr || list->selectedIndex < 0 || list->selectedIndex >= list->items.Count()) return;
@@ -210,7 +209,7 @@ void TPageContextMenu::RunCommand(TPDAUIEngineCommand& event) {
                          entry->callerValue2);
 }
 
-void TPageContextMenu::Cancel() {
+void TPageContextMenu::Cancel(TPDAUIEngineCommand&) {
   if (ShowingSubList()) {
     ShowMainList();
     Relayout();

@@ -8,6 +8,9 @@
 #include "elements/PDAUIEngineElementLink.h"
 #include "pages/menu/ListMenuPage.h"
 
+template <class Owner>
+struct TPDAUIEngineEventRow;
+
 class TWayfenApp;
 class TVectorComandas;
 class TPDAUIEngineElementListBox;
@@ -39,15 +42,19 @@ class TPageContextMenu : public TListMenuPage {
 
  private:
   friend class TTestPeer;
-  void Load();
+  static const TPDAUIEngineEventRow<TPageContextMenu> kEvents[];
+
+  void Absorb(TPDAUIEngineCommand&);
+
+  void Load(TPDAUIEngineCommand&);
   void FillSourceList();
   void FillCommandList(TPDAUIEngineElementListBox* list, TPDAUIEngineElementMenu* menu);
   bool AddRow(TPDAUIEngineElementListBox& list, TPDAUIEngineElementMenuItem& entry);
-  void MenuItemClicked();
+  void MenuItemClicked(TPDAUIEngineCommand&);
   void OpenSubList(TPDAUIEngineElementMenuItem& entry, const DString& title, TDibIG* icon);
   void ClickLeaf(TPDAUIEngineElementMenuItem& entry, bool mainList);
   void RunCommand(TPDAUIEngineCommand& event);
-  void Cancel();
+  void Cancel(TPDAUIEngineCommand&);
   bool Reply(TPDAUIEngineCommand& event);
   TWayfenApp* app;
   // In the page's tree, never shown: the rows are made from its entries.

@@ -43,55 +43,26 @@ DString Text(const char* text) {
 }  // namespace
 
 TPageCoordinatesInputBox::TPageCoordinatesInputBox(TWayfenApp* appIn, const char* titleIn, const char* textIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageCoordinatesInputBox")),
-      app(appIn),
-      title(Text(titleIn)),
+    : TDigitBoxesPage(appIn, "pageCoordinatesInputBox", titleIn),
       workingText(Text(textIn)),
       givenText(Text(textIn)),
       resultText(Text(textIn)) {}
 
-void TPageCoordinatesInputBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                                      TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageCoordinatesInputBox"));
+const TPDAUIEngineEventRow<TPageCoordinatesInputBox> TPageCoordinatesInputBox::kEvents[] = {
+    {"directionChanged", &TPageCoordinatesInputBox::ChangeHemisphere},
+};
+
+bool TPageCoordinatesInputBox::TakeOwnEvent(TPDAUIEngineCommand& event) {
+  return DispatchEvent(*this, kEvents, event);
 }
 
-void TPageCoordinatesInputBox::OnKeyDown(int keyCode, bool& handled, bool& noCharacters) {
-  if (m_boxes.KeyDown(keyCode)) {
-    handled = true;
-    Refresh();
-    return;
-  }
-  TPDAUIEngineElementPage::OnKeyDown(keyCode, handled, noCharacters);
-}
-
-void TPageCoordinatesInputBox::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "load")) {
-    Load();
-    m_boxes.Start(kbbKeyboardBox);
-    Refresh();
-  } else if (closing) {
-    return;
-  } else if (m_boxes.Command(event.name)) {
-    Refresh();
-  } else if (Is(event, "directionChanged")) {
-    if (cbbDirection != nullptr) cbbDirection->SetSelectedIndex(cbbDirection->GetSelectedIndex());
-    Refresh();
-  } else if (Is(event, "refreshButtons")) {
-    Refresh();
-  } else if (Is(event, "zunteEngine_datosModificados")) {
-    keyboard_keys::RefreshView(kbbKeyboardBox);
-  } else if (Is(event, "ok")) {
-    Accept();
-  } else if (Is(event, "cancel")) {
-    Close(0);
-  } else {
-    TPDAUIEngineElementPage::OnCommand(event);
-  }
+void TPageCoordinatesInputBox::ChangeHemisphere(TPDAUIEngineCommand&) {
+  if (cbbDirection != nullptr) cbbDirection->SetSelectedIndex(cbbDirection->GetSelectedIndex());
+  Refresh();
 }
 
 void TPageCoordinatesInputBox::Load() {
-  lblTitle = FindElementById(DString("lblTitle"));
+  FindCommonElements();
   for (int i = 0; i < kBoxes; ++i) {
     DString box("txtValue"), unit("lblUnit");
     box << (i + 1);
@@ -100,9 +71,6 @@ void TPageCoordinatesInputBox::Load() {
     lblUnit[i] = FindElementById(unit);
   }
   cbbDirection = dynamic_cast<TPDAUIEngineElementComboBox*>(FindElementById(DString("cbbDirection")));
-  kbbKeyboardBox = FindElementById(DString("kbbKeyboardBox"));
-  btnOk = FindElementById(DString("btnOk"));
-  btnCancel = FindElementById(DString("btnCancel"));
   format = TCoordinateText::Recognise(givenText.Get_str());
   const bool northSouth = givenText.FindChar('N') >= 0 || givenText.FindChar('S') >= 0;
   if (cbbDirection != nullptr) {
@@ -189,4 +157,8 @@ void TPageCoordinatesInputBox::Accept() {
   }
   returnEvent.argument = resultText;
   Close(1);
+}
+
+void TPageCoordinatesInputBox::Cancel() {
+  Close(0);
 }

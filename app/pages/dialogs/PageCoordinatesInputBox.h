@@ -6,21 +6,14 @@
 #pragma once
 
 #include "CoordinateText.h"
-#include "DigitBoxes.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "DigitBoxesPage.h"
 
-class TWayfenApp;
 class TPDAUIEngineElementComboBox;
 class TPDAUIEngineElementTextBox;
 
-class TPageCoordinatesInputBox : public TPDAUIEngineElementPage {
+class TPageCoordinatesInputBox : public TDigitBoxesPage {
  public:
   TPageCoordinatesInputBox(TWayfenApp* app, const char* title, const char* text);
-
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
-  void OnKeyDown(int key, bool& handled, bool& noCharacters) override;
-  void OnCommand(TPDAUIEngineCommand& event) override;
 
   const DString& ResultText() const { return resultText; }
   const DString& ErrorText() const { return errorText; }
@@ -28,27 +21,25 @@ class TPageCoordinatesInputBox : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
-  void Load();
+  static const TPDAUIEngineEventRow<TPageCoordinatesInputBox> kEvents[];
+
+  void Load() override;
+  void Refresh() override;
+  void Accept() override;
+  void Cancel() override;
+  bool TakeOwnEvent(TPDAUIEngineCommand& event) override;
+  void ChangeHemisphere(TPDAUIEngineCommand&);
   void ShowFormat(bool northSouth);
   void FillBoxes();
-  void Refresh();
   void RefreshKeys();
-  void Accept();
   DString Hemisphere() const;
 
-  TWayfenApp* app;
-  DString title;
   DString workingText;
   DString givenText;
   DString resultText;
   DString errorText;
-  TPDAUIEngineElement* lblTitle = nullptr;
   TCoordinateText::Format format = TCoordinateText::kFreeText;
   TPDAUIEngineElementTextBox* txtValue[TCoordinateText::kBoxes] = {};
   TPDAUIEngineElement* lblUnit[TCoordinateText::kBoxes] = {};
   TPDAUIEngineElementComboBox* cbbDirection = nullptr;
-  TPDAUIEngineElement* kbbKeyboardBox = nullptr;
-  TPDAUIEngineElement* btnOk = nullptr;
-  TPDAUIEngineElement* btnCancel = nullptr;
-  TDigitBoxes m_boxes;
 };

@@ -174,35 +174,50 @@ void TPageFileOpen::Raise(const char* name, TPDAUIEngineElement* sender) {
   OnCommand(event);
 }
 
+const TPDAUIEngineEventRow<TPageFileOpen> TPageFileOpen::kEvents[] = {
+    {"load", &TPageFileOpen::Refresh},
+    {"fileTypeChanged", &TPageFileOpen::TypeChanged},
+    {"openFolderParent", &TPageFileOpen::OpenParent},
+    {"listBoxElementSelectedChanged", &TPageFileOpen::FollowSelection},
+    {"refreshbuttons", &TPageFileOpen::Repaint},
+    {"fileNameChanged", &TPageFileOpen::Repaint},
+    {"folderNameChanged", &TPageFileOpen::FolderNameChanged},
+    {"fileNameChangedAndLeaved", &TPageFileOpen::MarkNameTyped},
+    {"ok", &TPageFileOpen::Ok},
+    {"ok2", &TPageFileOpen::Ok2},
+    {"ok2Overwrite", &TPageFileOpen::OverwriteIfYes},
+    {"cancel", &TPageFileOpen::Cancel},
+};
+
 void TPageFileOpen::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "load")) {
-    Refresh();
-  } else if (Is(event, "fileTypeChanged")) {
-    TypeChanged();
-  } else if (Is(event, "openFolderParent")) {
-    OpenParent();
-  } else if (Is(event, "listBoxElementSelectedChanged")) {
-    SelectionChanged();
-    Raise("refreshbuttons");
-  } else if (Is(event, "refreshbuttons") || Is(event, "fileNameChanged")) {
-    Invalidate();
-  } else if (Is(event, "folderNameChanged")) {
-    FolderNameChanged();
-  } else if (Is(event, "fileNameChangedAndLeaved")) {
-    nameTyped = true;
-  } else if (Is(event, "ok")) {
-    Ok();
-    if (!closing) Raise("refreshbuttons");
-  } else if (Is(event, "ok2")) {
-    Ok2();
-  } else if (Is(event, "ok2Overwrite")) {
-    auto* box = dynamic_cast<TPageMessageBox*>(event.sender);
-    if (box != nullptr && box->resultCode == TPageMessageBox::kYes) Accept();
-  } else if (Is(event, "cancel")) {
-    Cancel();
-  } else {
-    TPDAUIEngineElementPage::OnCommand(event);
-  }
+  if (!DispatchEvent(*this, kEvents, event)) TPDAUIEngineElementPage::OnCommand(event);
+}
+
+void TPageFileOpen::FollowSelection(TPDAUIEngineCommand&) {
+  SelectionChanged();
+  Raise("refreshbuttons");
+}
+
+void TPageFileOpen::Repaint(TPDAUIEngineCommand&) {
+  Invalidate();
+}
+
+void TPageFileOpen::MarkNameTyped(TPDAUIEngineCommand&) {
+  nameTyped = true;
+}
+
+void TPageFileOpen::Ok(TPDAUIEngineCommand&) {
+  Ok();
+  if (!closing) Raise("refreshbuttons");
+}
+
+void TPageFileOpen::OverwriteIfYes(TPDAUIEngineCommand& event) {
+  auto* box = dynamic_cast<TPageMessageBox*>(event.sender);
+  if (box != nullptr && box->resultCode == TPageMessageBox::kYes) Accept();
+}
+
+void TPageFileOpen::Refresh(TPDAUIEngineCommand&) {
+  Refresh();
 }
 
 void TPageFileOpen::Refresh() {
@@ -342,7 +357,7 @@ bool TPageFileOpen::FolderMayBeEntered(const TStringNomFitx& path) const {
   return false;
 }
 
-void TPageFileOpen::TypeChanged() {
+void TPageFileOpen::TypeChanged(TPDAUIEngineCommand&) {
   if (cbbFileType == nullptr) return;
   const int type = cbbFileType->GetSelectedIndex();
   VectorS<DString> parts;
@@ -354,7 +369,7 @@ void TPageFileOpen::TypeChanged() {
   Refresh();
 }
 
-void TPageFileOpen::OpenParent() {
+void TPageFileOpen::OpenParent(TPDAUIEngineCommand&) {
   const DString kept = currentFolder;
   TStringNomFitx folder(WithFinalSlash(currentFolder));
   folder.cd(kParent);
@@ -376,7 +391,7 @@ void TPageFileOpen::SelectionChanged() {
   SetTypedName(request.modo == kModeSave ? BeforeFirstDot(name) : name);
 }
 
-void TPageFileOpen::FolderNameChanged() {
+void TPageFileOpen::FolderNameChanged(TPDAUIEngineCommand&) {
   if (txtFolder == nullptr) return;
   TStringNomFitx folder(txtFolder->value);
   folder.ExpandePathUser(true);
@@ -415,7 +430,7 @@ void TPageFileOpen::Ok() {
   if (request.modo == kModeOpen) Raise("ok2");
 }
 
-void TPageFileOpen::Ok2() {
+void TPageFileOpen::Ok2(TPDAUIEngineCommand&) {
   DString typed = TypedName();
   if (request.modo == kModeSave) {
     typed = BeforeFirstDot(typed);
@@ -467,7 +482,7 @@ void TPageFileOpen::ShowNotFound() {
   app->ShowMessageBox(text.Get_str(), caption.Get_str(), kFlagsNotice, 0, nullptr, "");
 }
 
-void TPageFileOpen::Cancel() {
+void TPageFileOpen::Cancel(TPDAUIEngineCommand&) {
   request.resultado = 0;
   if (!answered && !IsModal()) app->engineInterface.EndFileOpen(0, "", 0);
   answered = true;

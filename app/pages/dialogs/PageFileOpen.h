@@ -10,6 +10,9 @@
 #include "Vectors.h"
 #include "elements/PDAUIEngineElementPage.h"
 
+template <class Owner>
+struct TPDAUIEngineEventRow;
+
 class TWayfenApp;
 class TPDAUIEngineElementComboBox;
 class TPDAUIEngineElementListBox;
@@ -37,25 +40,35 @@ class TPageFileOpen : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
+  static const TPDAUIEngineEventRow<TPageFileOpen> kEvents[];
+
+  // The event handlers.
+  void FollowSelection(TPDAUIEngineCommand&);
+  void Repaint(TPDAUIEngineCommand&);
+  void MarkNameTyped(TPDAUIEngineCommand&);
+  void Ok(TPDAUIEngineCommand&);
+  void OverwriteIfYes(TPDAUIEngineCommand& event);
+
   void Load();
   void FindElements();
   void FillTypes();
   void TakeRoots(const DString& folders);
   void Refresh();
+  void Refresh(TPDAUIEngineCommand&);
   void FillList(bool parentWanted);
   void ListFolder(const VectorS<DString>& patterns, std::vector<Entry>& entries);
   void AddItems(const std::vector<Entry>& entries);
   void Raise(const char* name, TPDAUIEngineElement* sender = nullptr);
-  void TypeChanged();
-  void OpenParent();
+  void TypeChanged(TPDAUIEngineCommand&);
+  void OpenParent(TPDAUIEngineCommand&);
   void SelectionChanged();
-  void FolderNameChanged();
+  void FolderNameChanged(TPDAUIEngineCommand&);
   void Ok();
-  void Ok2();
+  void Ok2(TPDAUIEngineCommand&);
   void Accept();
   void AskOverwrite();
   void ShowNotFound();
-  void Cancel();
+  void Cancel(TPDAUIEngineCommand&);
   void MoveSelection(int step);
   DString SelectedName() const;
   DString TypedName() const;

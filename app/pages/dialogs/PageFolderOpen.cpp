@@ -38,7 +38,7 @@ TStringNomFitx FirstFolder(const TStringNomFitx& path) {
 }  // namespace
 
 TPageFolderOpen::TPageFolderOpen(TWayfenApp* appIn, DString startFolder, DString rootFolders)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageFolderOpen")), app(appIn) {
+    : TDialogPage(appIn->Engine(), DString("pageFolderOpen")), app(appIn) {
   TStringNomFitx start(startFolder);
   start.ExpandePathUser(false);
   if (start.Length() == 0) start.Set_Path_Exe();
@@ -77,20 +77,15 @@ bool TPageFolderOpen::OnDrop(int, int, const VectorS<DString>& names, const DStr
   return true;
 }
 
+const TPDAUIEngineEventRow<TPageFolderOpen> TPageFolderOpen::kEvents[] = {
+    {"listBoxElementSelected", &TPageFolderOpen::SelectItem},
+    {"openFolderParent", &TPageFolderOpen::OpenParent},
+    {"ok", &TPageFolderOpen::CloseAccepted},
+    {"cancel", &TPageFolderOpen::CloseDismissed},
+};
+
 void TPageFolderOpen::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "load")) {
-    return;
-  } else if (Is(event, "listBoxElementSelected")) {
-    SelectItem();
-  } else if (Is(event, "openFolderParent")) {
-    OpenParent();
-  } else if (Is(event, "ok")) {
-    Close(1);
-  } else if (Is(event, "cancel")) {
-    Close(0);
-  } else {
-    TPDAUIEngineElementPage::OnCommand(event);
-  }
+  if (!DispatchEvent(*this, kEvents, event)) TPDAUIEngineElementPage::OnCommand(event);
 }
 
 const DString* TPageFolderOpen::HoldingRoot() const {
@@ -205,7 +200,7 @@ void TPageFolderOpen::ShowSelection() {
   Invalidate();
 }
 
-void TPageFolderOpen::SelectItem() {
+void TPageFolderOpen::SelectItem(TPDAUIEngineCommand&) {
   if (lstItems == nullptr) return;
   const int index = lstItems->selectedIndex;
   if (index < 0 || index >= static_cast<int>(pathEntries.size())) return;
@@ -214,7 +209,7 @@ void TPageFolderOpen::SelectItem() {
   BuildTree();
 }
 
-void TPageFolderOpen::OpenParent() {
+void TPageFolderOpen::OpenParent(TPDAUIEngineCommand&) {
   TStringNomFitx folder = WithFinalSlash(selectedFolder);
   folder.cd("..");
   if (folder.Length() == 0) folder = kDeviceRoot;

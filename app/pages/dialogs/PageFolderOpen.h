@@ -7,12 +7,12 @@
 
 #include "StringNomFitx.h"
 #include "Vectors.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "DialogPage.h"
 
 class TWayfenApp;
 class TPDAUIEngineElementListBox;
 
-class TPageFolderOpen : public TPDAUIEngineElementPage {
+class TPageFolderOpen : public TDialogPage {
  public:
   // The start folder may hold the user-path macros; the roots text is a
   // ";" list that may hold the configuration's folder macros.
@@ -28,12 +28,14 @@ class TPageFolderOpen : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
+  static const TPDAUIEngineEventRow<TPageFolderOpen> kEvents[];
+
   void BuildTree();
   void ListDrives();
   void ListLevel(const TStringNomFitx& folder, int level);
   void ShowSelection();
-  void SelectItem();
-  void OpenParent();
+  void SelectItem(TPDAUIEngineCommand&);
+  void OpenParent(TPDAUIEngineCommand&);
   const DString* HoldingRoot() const;
   bool MayBeChosen(const TStringNomFitx& folder) const;
 

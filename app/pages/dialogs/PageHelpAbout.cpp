@@ -19,7 +19,7 @@ void ShowLabel(TPDAUIEngineElement* label, const DString& text) {
 }  // namespace
 
 TPageHelpAbout::TPageHelpAbout(TWayfenApp* appIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageHelpAbout")), app(appIn) {}
+    : TDialogPage(appIn->Engine(), DString("pageHelpAbout")), app(appIn) {}
 
 void TPageHelpAbout::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
                             TPDAUIEngineXml* node, TFicheroITV* stream) {
@@ -46,23 +46,27 @@ void TPageHelpAbout::OnKeyUp(int, bool& handled, uint32_t) {
   Close(1);
 }
 
+const TPDAUIEngineEventRow<TPageHelpAbout> TPageHelpAbout::kEvents[] = {
+    {"load", &TPageHelpAbout::Load},
+    {"showDetail1", &TPageHelpAbout::ShowFirstDetail},
+    {"showDetail2", &TPageHelpAbout::ShowSecondDetail},
+    {"showCredits", &TPageHelpAbout::ShowCredits},
+    {"cancel", &TPageHelpAbout::CloseAccepted},
+};
+
 void TPageHelpAbout::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "load")) {
-    Load();
-  } else if (Is(event, "showDetail1")) {
-    ShowDetail("pageHelpAboutDetail1");
-  } else if (Is(event, "showDetail2")) {
-    ShowDetail("pageHelpAboutDetail2");
-  } else if (Is(event, "showCredits")) {
-    ShowCredits();
-  } else if (Is(event, "cancel")) {
-    Close(1);
-  } else {
-    TPDAUIEngineElementPage::OnCommand(event);
-  }
+  if (!DispatchEvent(*this, kEvents, event)) TPDAUIEngineElementPage::OnCommand(event);
 }
 
-void TPageHelpAbout::Load() {
+void TPageHelpAbout::ShowFirstDetail(TPDAUIEngineCommand&) {
+  ShowDetail("pageHelpAboutDetail1");
+}
+
+void TPageHelpAbout::ShowSecondDetail(TPDAUIEngineCommand&) {
+  ShowDetail("pageHelpAboutDetail2");
+}
+
+void TPageHelpAbout::Load(TPDAUIEngineCommand&) {
   lblVersion = FindElementById(DString("lblVersion"));
   lblIBoot = FindElementById(DString("lblIBoot"));
   lblExtraData = FindElementById(DString("lblExtraData"));
@@ -88,17 +92,7 @@ void TPageHelpAbout::Load() {
 // The same picture, and the same choice between centred and stretched, as
 // the splash page's.
 void TPageHelpAbout::SetSplashImage() {
-  if (boxImage == nullptr || engine == nullptr) return;
-  if (boxImage->style.backgrounds[TPDAUIEngineStyle::kNormal].kind != TPDAUIEngineBackground::kNone) return;
-  const DString path = app->GetSplashImagePath();
-  if (path.Length() == 0) return;
-  TDibIG* bitmap = resources.GetBitmap(path.Get_str());
-  if (bitmap == nullptr) return;
-  const TPDAUIEngineSkinSettings& s = engine->skinSettings;
-  const bool centred = s.uiScale <= 1.5f && bitmap->Width() < s.screenWidth && bitmap->AbsHeight() < s.screenHeight;
-  DString value(centred ? "$" : "");
-  value << path;
-  boxImage->SetAttribute("background", value.Get_str());
+  TPageSplash::ShowSplashImage(*app, *this, boxImage);
 }
 
 // The engine library's extra text: from "Eboot" on it is the boot loader's
@@ -128,7 +122,7 @@ void TPageHelpAbout::ShowDetail(const char* bitmapName) {
   Invalidate();
 }
 
-void TPageHelpAbout::ShowCredits() {
+void TPageHelpAbout::ShowCredits(TPDAUIEngineCommand&) {
   TStringNomFitx file;
   file.Set_Path_Exe();
   file.Set_Final_Slash();

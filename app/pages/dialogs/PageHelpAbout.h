@@ -3,11 +3,11 @@
 // released closes it.
 #pragma once
 
-#include "elements/PDAUIEngineElementPage.h"
+#include "DialogPage.h"
 
 class TWayfenApp;
 
-class TPageHelpAbout : public TPDAUIEngineElementPage {
+class TPageHelpAbout : public TDialogPage {
  public:
   explicit TPageHelpAbout(TWayfenApp* app);
 
@@ -19,11 +19,17 @@ class TPageHelpAbout : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
-  void Load();
+  static const TPDAUIEngineEventRow<TPageHelpAbout> kEvents[];
+
+  // The event handlers.
+  void ShowFirstDetail(TPDAUIEngineCommand&);
+  void ShowSecondDetail(TPDAUIEngineCommand&);
+
+  void Load(TPDAUIEngineCommand&);
   void SetSplashImage();
   void ShowExtraInfo();
   void ShowDetail(const char* bitmapName);
-  void ShowCredits();
+  void ShowCredits(TPDAUIEngineCommand&);
   TWayfenApp* app;
   // Found at "load"; any of them may be missing from a skin.
   TPDAUIEngineElement* lblVersion = nullptr;

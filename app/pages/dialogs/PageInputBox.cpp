@@ -99,67 +99,97 @@ DString TPageInputBox::CurrentText() const {
   return txtValue != nullptr ? txtValue->value : lastText;
 }
 
+const TPDAUIEngineEventRow<TPageInputBox> TPageInputBox::kEvents[] = {
+    {"load", &TPageInputBox::Start},
+    {"textboxchanged", &TPageInputBox::MarkEdited},
+    {"textboxcursorchanged", &TPageInputBox::FollowCursor},
+    {"btnBackPressed", &TPageInputBox::PressBack},
+    {"btnBackUnpressed", &TPageInputBox::ReleaseBack},
+    {"space", &TPageInputBox::TypeSpace},
+    {"back", &TPageInputBox::PressBack},
+    {"left", &TPageInputBox::PressLeft},
+    {"right", &TPageInputBox::PressRight},
+    {"copy", &TPageInputBox::Copy},
+    {"paste", &TPageInputBox::Paste},
+    {"refreshkeys", &TPageInputBox::RefreshKeys},
+    {"zunteEngine_datosModificados", &TPageInputBox::RefreshKeyboard},
+    {"ok", &TPageInputBox::TypeAndAccept},
+    {"cancel", &TPageInputBox::Cancel},
+    {"showCancelAdvice", &TPageInputBox::AskBeforeCancel},
+    {"showCancelAdviceEnd", &TPageInputBox::CancelIfYes},
+    {"pageSizeChanged", &TPageInputBox::FitNewSize},
+};
+
 void TPageInputBox::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "load")) {
-    Load();
-    if (txtValue != nullptr) SetFocus(txtValue, true);
-    if (edited && txtValue != nullptr) txtValue->cursor = std::min(cursor, txtValue->value.Length());
-    RefreshKeys();
-  } else if (closing || m_answered) {
-    return;
-  } else if (OnTyping(event)) {
-    return;
-  } else if (Is(event, "copy")) {
-    if (txtValue != nullptr && engine != nullptr) engine->SetClipboardText(txtValue->GetSelectedText());
-  } else if (Is(event, "paste")) {
-    Paste();
-  } else if (Is(event, "refreshkeys")) {
-    RefreshKeys();
-  } else if (Is(event, "zunteEngine_datosModificados")) {
-    if (auto* keyboard = dynamic_cast<TPDAUIEngineElementKeyboardBox*>(kbbKeyboardBox)) keyboard->RefreshView();
-  } else if (Is(event, "ok")) {
-    // An "ok" that brings its text (a caller's, not the skin's) types it first.
-    if (event.argument.Length() > 0 && txtValue != nullptr) txtValue->SetAttribute("value", event.argument.Get_str());
-    Accept();
-  } else if (Is(event, "cancel")) {
-    Cancel();
-  } else if (Is(event, "showCancelAdvice")) {
-    AskBeforeCancel();
-  } else if (Is(event, "showCancelAdviceEnd")) {
-    auto* box = dynamic_cast<TPageMessageBox*>(event.sender);
-    if (box == nullptr || box->resultCode != TPageMessageBox::kYes) return;
-    Answer(0, CurrentText());
-    Close(0);
-  } else if (Is(event, "pageSizeChanged")) {
-    Relayout();
-    Invalidate();
-  } else {
-    TPDAUIEngineElementPage::OnCommand(event);
-  }
+  // A page that answered swallows what still comes.
+  if ((closing || m_answered) && !Is(event, "load")) return;
+  if (TypeKeyCode(event)) return;
+  if (!DispatchEvent(*this, kEvents, event)) TPDAUIEngineElementPage::OnCommand(event);
 }
 
-bool TPageInputBox::OnTyping(const TPDAUIEngineCommand& event) {
-  if (Is(event, "textboxchanged")) {
-    MarkEdited();
-  } else if (Is(event, "textboxcursorchanged")) {
-    if (txtValue != nullptr) cursor = txtValue->cursor;
-    RefreshKeys();
-  } else if (Is(event, "btnBackPressed")) {
-    PressKey(kKeyBackspace);
-  } else if (Is(event, "btnBackUnpressed")) {
-    TPDAUIEngineCommand unkey(event.sender, "unkey");
-    if (kbbKeyboardBox != nullptr) kbbKeyboardBox->OnCommand(unkey);
-  } else if (Is(event, "space")) {
-    TypeCharacter(kSpace);
-  } else if (Is(event, "back")) {
-    PressKey(kKeyBackspace);
-  } else if (Is(event, "left") || Is(event, "right")) {
-    PressKey(Is(event, "left") ? kKeyLeft : kKeyRight);
-  } else if (event.name.strncmp("key", 3) == 0 && event.name.Length() > 3) {
-    TypeCharacter(atoi(event.name.Get_str() + 3));
-  } else {
-    return false;
-  }
+void TPageInputBox::Start(TPDAUIEngineCommand&) {
+  Load();
+  if (txtValue != nullptr) SetFocus(txtValue, true);
+  if (edited && txtValue != nullptr) txtValue->cursor = std::min(cursor, txtValue->value.Length());
+  RefreshKeys();
+}
+
+void TPageInputBox::FollowCursor(TPDAUIEngineCommand&) {
+  if (txtValue != nullptr) cursor = txtValue->cursor;
+  RefreshKeys();
+}
+
+void TPageInputBox::PressBack(TPDAUIEngineCommand&) {
+  PressKey(kKeyBackspace);
+}
+
+void TPageInputBox::ReleaseBack(TPDAUIEngineCommand& event) {
+  TPDAUIEngineCommand unkey(event.sender, "unkey");
+  if (kbbKeyboardBox != nullptr) kbbKeyboardBox->OnCommand(unkey);
+}
+
+void TPageInputBox::TypeSpace(TPDAUIEngineCommand&) {
+  TypeCharacter(kSpace);
+}
+
+void TPageInputBox::PressLeft(TPDAUIEngineCommand&) {
+  PressKey(kKeyLeft);
+}
+
+void TPageInputBox::PressRight(TPDAUIEngineCommand&) {
+  PressKey(kKeyRight);
+}
+
+void TPageInputBox::Copy(TPDAUIEngineCommand&) {
+  if (txtValue != nullptr && engine != nullptr) engine->SetClipboardText(txtValue->GetSelectedText());
+}
+
+void TPageInputBox::RefreshKeyboard(TPDAUIEngineCommand&) {
+  if (auto* keyboard = dynamic_cast<TPDAUIEngineElementKeyboardBox*>(kbbKeyboardBox)) keyboard->RefreshView();
+}
+
+// An "ok" that brings its text (a caller's, not the skin's) types it first.
+void TPageInputBox::TypeAndAccept(TPDAUIEngineCommand& event) {
+  if (event.argument.Length() > 0 && txtValue != nullptr) txtValue->SetAttribute("value", event.argument.Get_str());
+  Accept();
+}
+
+void TPageInputBox::CancelIfYes(TPDAUIEngineCommand& event) {
+  auto* box = dynamic_cast<TPageMessageBox*>(event.sender);
+  if (box == nullptr || box->resultCode != TPageMessageBox::kYes) return;
+  Answer(0, CurrentText());
+  Close(0);
+}
+
+void TPageInputBox::FitNewSize(TPDAUIEngineCommand&) {
+  Relayout();
+  Invalidate();
+}
+
+// The keyboard's "key<code>" types the character.
+bool TPageInputBox::TypeKeyCode(const TPDAUIEngineCommand& event) {
+  if (event.name.strncmp("key", 3) != 0 || event.name.Length() <= 3) return false;
+  TypeCharacter(atoi(event.name.Get_str() + 3));
   return true;
 }
 
@@ -273,7 +303,7 @@ void TPageInputBox::PressKey(int keyCode) {
   RefreshKeys();
 }
 
-void TPageInputBox::Paste() {
+void TPageInputBox::Paste(TPDAUIEngineCommand&) {
   if (txtValue == nullptr || engine == nullptr) return;
   const DString clip = engine->GetClipboardText();
   const int limit = txtValue->GetAttribute("maxLength").atoi();
@@ -297,11 +327,19 @@ void TPageInputBox::Paste() {
   RefreshKeys();
 }
 
+void TPageInputBox::MarkEdited(TPDAUIEngineCommand&) {
+  MarkEdited();
+}
+
 void TPageInputBox::MarkEdited() {
   edited = 1;
   if (txtValue == nullptr) return;
   lastText = txtValue->value;
   cursor = txtValue->cursor;
+}
+
+void TPageInputBox::RefreshKeys(TPDAUIEngineCommand&) {
+  RefreshKeys();
 }
 
 void TPageInputBox::RefreshKeys() {
@@ -342,7 +380,7 @@ void TPageInputBox::Accept() {
   if (closeAllOnOk && engine != nullptr) engine->ClosePagesUntilFirst(0);
 }
 
-void TPageInputBox::Cancel() {
+void TPageInputBox::Cancel(TPDAUIEngineCommand&) {
   if (edited && CurrentText().Length() > 0 && askBeforeCancel) {
     TPDAUIEngineCommand ask(this, "showCancelAdvice");
     OnCommand(ask);
@@ -352,7 +390,7 @@ void TPageInputBox::Cancel() {
   Close(0);
 }
 
-void TPageInputBox::AskBeforeCancel() {
+void TPageInputBox::AskBeforeCancel(TPDAUIEngineCommand&) {
   DString question("{E318}");
   app->engineInterface.Sustituye_Id_Idioma(question);
   dialog_notices::AskYesNo(*app, question, "showCancelAdviceEnd");

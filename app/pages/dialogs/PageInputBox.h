@@ -8,6 +8,9 @@
 #include "elements/PDAUIEngineElementLink.h"
 #include "elements/PDAUIEngineElementPage.h"
 
+template <class Owner>
+struct TPDAUIEngineEventRow;
+
 class TWayfenApp;
 class TPDAUIEngineElementTextBox;
 
@@ -53,20 +56,38 @@ class TPageInputBox : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
+  static const TPDAUIEngineEventRow<TPageInputBox> kEvents[];
+
+  // The event handlers.
+  void Start(TPDAUIEngineCommand&);
+  void FollowCursor(TPDAUIEngineCommand&);
+  void PressBack(TPDAUIEngineCommand&);
+  void ReleaseBack(TPDAUIEngineCommand& event);
+  void TypeSpace(TPDAUIEngineCommand&);
+  void PressLeft(TPDAUIEngineCommand&);
+  void PressRight(TPDAUIEngineCommand&);
+  void Copy(TPDAUIEngineCommand&);
+  void RefreshKeyboard(TPDAUIEngineCommand&);
+  void TypeAndAccept(TPDAUIEngineCommand& event);
+  void CancelIfYes(TPDAUIEngineCommand& event);
+  void FitNewSize(TPDAUIEngineCommand&);
+
   void Load();
   void SetUpTextBox();
   void ApplyKind();
   void TitleFromLabel();
-  // Handles the typing events; false for any other.
-  bool OnTyping(const TPDAUIEngineCommand& event);
+  // Types a "key<code>" event's character; false for any other event.
+  bool TypeKeyCode(const TPDAUIEngineCommand& event);
   void TypeCharacter(int character);
   void PressKey(int keyCode);
-  void Paste();
+  void Paste(TPDAUIEngineCommand&);
   void MarkEdited();
+  void MarkEdited(TPDAUIEngineCommand&);
   void RefreshKeys();
+  void RefreshKeys(TPDAUIEngineCommand&);
   void Accept();
-  void Cancel();
-  void AskBeforeCancel();
+  void Cancel(TPDAUIEngineCommand&);
+  void AskBeforeCancel(TPDAUIEngineCommand&);
   void Answer(int answer, const DString& text);
   bool m_answered = false;
   DString m_answerText;

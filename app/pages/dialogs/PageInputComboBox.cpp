@@ -14,7 +14,7 @@
 #include "widgets/GadgetElementoGPSAutoPintable.h"
 
 TPageInputComboBox::TPageInputComboBox(TWayfenApp* appIn, const char* titleIn, TPDAUIEngineElementComboBox* comboIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageInputComboBox")),
+    : TDialogPage(appIn->Engine(), DString("pageInputComboBox")),
       title(titleIn != nullptr ? titleIn : ""),
       app(appIn) {
   if (comboIn != nullptr && comboIn->GetPage() != nullptr) {
@@ -41,34 +41,67 @@ TPDAUIEngineElementComboBox* TPageInputComboBox::Combo() const {
   return dynamic_cast<TPDAUIEngineElementComboBox*>(m_combo.Get());
 }
 
+const TPDAUIEngineEventRow<TPageInputComboBox> TPageInputComboBox::kEvents[] = {
+    {"load", &TPageInputComboBox::Load},
+    // A data change leaves the list as the user sees it.
+    {"zunteEngine_datosModificados", &TPageInputComboBox::Absorb},
+    {"refreshbuttons", &TPageInputComboBox::RefreshButtons},
+    {"check", &TPageInputComboBox::CheckRow},
+    {"checkuncheck", &TPageInputComboBox::ToggleRow},
+    {"cancel", &TPageInputComboBox::Dismiss},
+    // A new size is no choice.
+    {"pageSizeChanged", &TPageInputComboBox::LeaveUnhandled},
+    {"ok", &TPageInputComboBox::ChooseChecked},
+};
+
 void TPageInputComboBox::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "load")) {
-    Load();
-    return;
-  }
-  if (closing || Is(event, "zunteEngine_datosModificados")) return;
-  TPDAUIEngineElementComboBox* combo = Combo();
-  const bool multi = combo != nullptr && combo->multiChoice;
-  if (Is(event, "refreshbuttons")) {
-    RefreshButtons();
-  } else if (Is(event, "check") || Is(event, "checkuncheck")) {
-    const int row = lstItems != nullptr ? lstItems->selectedIndex : -1;
-    if (row < 0 || row >= lstItems->items.Count()) return;
-    TPDAUIEngineElementListBox::ListBoxItem& item = *lstItems->items.At(row);
-    item.checked = Is(event, "check") ? 1 : (item.checked ? 0 : 1);
-    lstItems->Invalidate();
-  } else if (Is(event, "cancel")) {
-    CloseWith(0);
-  } else if (Is(event, "pageSizeChanged")) {
+  if (closing && !Is(event, "load")) return;
+  if (!DispatchEvent(*this, kEvents, event)) TakeTap(event);
+}
+
+void TPageInputComboBox::CheckRow(TPDAUIEngineCommand&) {
+  SetRowChecked(false);
+}
+
+void TPageInputComboBox::ToggleRow(TPDAUIEngineCommand&) {
+  SetRowChecked(true);
+}
+
+void TPageInputComboBox::SetRowChecked(bool toggle) {
+  const int row = lstItems != nullptr ? lstItems->selectedIndex : -1;
+  if (row < 0 || row >= lstItems->items.Count()) return;
+  TPDAUIEngineElementListBox::ListBoxItem& item = *lstItems->items.At(row);
+  item.checked = !toggle || !item.checked ? 1 : 0;
+  lstItems->Invalidate();
+}
+
+void TPageInputComboBox::Dismiss(TPDAUIEngineCommand&) {
+  CloseWith(0);
+}
+
+void TPageInputComboBox::LeaveUnhandled(TPDAUIEngineCommand& event) {
+  TPDAUIEngineElementPage::OnCommand(event);
+}
+
+void TPageInputComboBox::ChooseChecked(TPDAUIEngineCommand&) {
+  Choose(MultiChoice());
+}
+
+// In a list of one choice any other event (the list's tap on a row) chooses.
+void TPageInputComboBox::TakeTap(TPDAUIEngineCommand& event) {
+  if (MultiChoice()) {
     TPDAUIEngineElementPage::OnCommand(event);
-  } else if (Is(event, "ok") || !multi) {
-    Choose(multi);
   } else {
-    TPDAUIEngineElementPage::OnCommand(event);
+    Choose(false);
   }
 }
 
-void TPageInputComboBox::Load() {
+bool TPageInputComboBox::MultiChoice() const {
+  TPDAUIEngineElementComboBox* combo = Combo();
+  return combo != nullptr && combo->multiChoice;
+}
+
+void TPageInputComboBox::Load(TPDAUIEngineCommand&) {
   lblTitle = FindElementById(DString("lblTitle"));
   lstItems = dynamic_cast<TPDAUIEngineElementListBox*>(FindElementById(DString("lstItems")));
   btnOk = FindElementById(DString("btnOk"));
@@ -143,7 +176,7 @@ DString TPageInputComboBox::CheckedNumbers() const {
   return numbers;
 }
 
-void TPageInputComboBox::RefreshButtons() {
+void TPageInputComboBox::RefreshButtons(TPDAUIEngineCommand&) {
   TPDAUIEngineElementComboBox* combo = Combo();
   const bool multi = combo != nullptr && combo->multiChoice;
   if (btnOk != nullptr) btnOk->SetEnabled(multi || (lstItems != nullptr && lstItems->selectedIndex >= 0));

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "elements/PDAUIEngineElementLink.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "DialogPage.h"
 
 class IDC;
 struct TRectIG;
@@ -14,7 +14,7 @@ class TWayfenApp;
 class TPDAUIEngineElementComboBox;
 class TPDAUIEngineElementListBox;
 
-class TPageInputComboBox : public TPDAUIEngineElementPage {
+class TPageInputComboBox : public TDialogPage {
  public:
   // title is copied; empty keeps the skin's title.
   TPageInputComboBox(TWayfenApp* app, const char* title, TPDAUIEngineElementComboBox* comboBox);
@@ -29,14 +29,26 @@ class TPageInputComboBox : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
+  static const TPDAUIEngineEventRow<TPageInputComboBox> kEvents[];
+
+  // The event handlers.
+  void CheckRow(TPDAUIEngineCommand&);
+  void ToggleRow(TPDAUIEngineCommand&);
+  void Dismiss(TPDAUIEngineCommand&);
+  void LeaveUnhandled(TPDAUIEngineCommand& event);
+  void ChooseChecked(TPDAUIEngineCommand&);
+  void TakeTap(TPDAUIEngineCommand& event);
+  void SetRowChecked(bool toggle);
+  bool MultiChoice() const;
+
   TPDAUIEngineElementComboBox* Combo() const;
-  void Load();
+  void Load(TPDAUIEngineCommand&);
   void CopyItems(TPDAUIEngineElementComboBox& combo);
   // The list's row painter for a combo that draws its own rows.
   static int PaintRow(void* user, IDC& dc, const TRectIG& rect, int which, int index, int selected, int showLabel,
                       int ownHeight);
   void CheckFromValue(const DString& value);
-  void RefreshButtons();
+  void RefreshButtons(TPDAUIEngineCommand&);
   // Writes the choice into the combo and closes with 1.
   void Choose(bool multi);
   void CloseWith(uint8_t pageResult);

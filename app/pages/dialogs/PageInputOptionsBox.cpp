@@ -50,27 +50,36 @@ void TPageInputOptionsBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPag
   LoadPage(engineIn, this, parentIn, DString("pageInputOptionsBox"));
 }
 
+const TPDAUIEngineEventRow<TPageInputOptionsBox> TPageInputOptionsBox::kEvents[] = {
+    {"load", &TPageInputOptionsBox::Load},
+    {"optionSelected", &TPageInputOptionsBox::EnableOk},
+    {"ok", &TPageInputOptionsBox::AnswerChecked},
+    {"cancel", &TPageInputOptionsBox::AnswerNothing},
+};
+
 void TPageInputOptionsBox::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "load")) {
-    Load();
-  } else if (closing || m_answered) {
-    return;
-  } else if (Is(event, "optionSelected")) {
-    if (btnOk != nullptr) btnOk->SetEnabled(true);
-  } else if (Is(event, "ok")) {
-    const int index = CheckedIndex();
-    SetVisible(false);
-    Answer(1, index);
-    Close(1);
-  } else if (Is(event, "cancel")) {
-    Answer(0, 0);
-    Close(0);
-  } else {
-    TPDAUIEngineElementPage::OnCommand(event);
-  }
+  // A page that answered swallows what still comes.
+  if ((closing || m_answered) && !Is(event, "load")) return;
+  if (!DispatchEvent(*this, kEvents, event)) TPDAUIEngineElementPage::OnCommand(event);
 }
 
-void TPageInputOptionsBox::Load() {
+void TPageInputOptionsBox::EnableOk(TPDAUIEngineCommand&) {
+  if (btnOk != nullptr) btnOk->SetEnabled(true);
+}
+
+void TPageInputOptionsBox::AnswerChecked(TPDAUIEngineCommand&) {
+  const int index = CheckedIndex();
+  SetVisible(false);
+  Answer(1, index);
+  Close(1);
+}
+
+void TPageInputOptionsBox::AnswerNothing(TPDAUIEngineCommand&) {
+  Answer(0, 0);
+  Close(0);
+}
+
+void TPageInputOptionsBox::Load(TPDAUIEngineCommand&) {
   const char* const ids[] = {"imgIcon", "lblTitle", "lblMessage", "boxOptions", "rbtTemplate", "btnOk", "btnCancel"};
   TPDAUIEngineElement** const slots[] = {&imgIcon,     &lblTitle, &lblMessage, &boxOptions,
                                          &rbtTemplate, &btnOk,    &btnCancel};

@@ -7,6 +7,9 @@
 #include "Vectors.h"
 #include "elements/PDAUIEngineElementPage.h"
 
+template <class Owner>
+struct TPDAUIEngineEventRow;
+
 class TWayfenApp;
 
 class TPageInputOptionsBox : public TPDAUIEngineElementPage {
@@ -30,7 +33,14 @@ class TPageInputOptionsBox : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
-  void Load();
+  static const TPDAUIEngineEventRow<TPageInputOptionsBox> kEvents[];
+
+  // The event handlers.
+  void EnableOk(TPDAUIEngineCommand&);
+  void AnswerChecked(TPDAUIEngineCommand&);
+  void AnswerNothing(TPDAUIEngineCommand&);
+
+  void Load(TPDAUIEngineCommand&);
   void PlaceAsPopup();
   void AddOptions();
   int CheckedIndex() const;

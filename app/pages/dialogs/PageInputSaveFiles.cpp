@@ -23,7 +23,7 @@ TDatos_Zuntemap* DataOf(TWayfenApp& app) {
 
 TPageInputSaveFiles::TPageInputSaveFiles(TWayfenApp* appIn, int32_t modeIn, const char* titleIn,
                                          const char* messageIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageInputSaveFiles")),
+    : TDialogPage(appIn->Engine(), DString("pageInputSaveFiles")),
       mode(modeIn),
       app(appIn),
       title(titleIn),
@@ -35,30 +35,30 @@ void TPageInputSaveFiles::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage
   LoadPage(engineIn, this, parentIn, DString("pageInputSaveFiles"));
 }
 
+const TPDAUIEngineEventRow<TPageInputSaveFiles> TPageInputSaveFiles::kEvents[] = {
+    {"load", &TPageInputSaveFiles::Load},
+    {"yes", &TPageInputSaveFiles::SaveAndFinish},
+    {"no", &TPageInputSaveFiles::Finish},
+    {"cancel", &TPageInputSaveFiles::CloseDismissed},
+};
+
 void TPageInputSaveFiles::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "load")) {
-    Load();
-  } else if (closing) {
-    return;
-  } else if (Is(event, "yes")) {
-    // A failed write keeps the earlier files and the unsaved objects: the
-    // user hears why and the page stays, so that nothing is lost by a quit.
-    DString error;
-    if (!SaveChecked(error)) {
-      dialog_notices::ShowInformation(*app, error);
-      return;
-    }
-    Finish();
-  } else if (Is(event, "no")) {
-    Finish();
-  } else if (Is(event, "cancel")) {
-    Close(0);
-  } else {
-    TPDAUIEngineElementPage::OnCommand(event);
-  }
+  if (closing && !Is(event, "load")) return;
+  if (!DispatchEvent(*this, kEvents, event)) TPDAUIEngineElementPage::OnCommand(event);
 }
 
-void TPageInputSaveFiles::Load() {
+// A failed write keeps the earlier files and the unsaved objects: the user
+// hears why and the page stays, so that nothing is lost by a quit.
+void TPageInputSaveFiles::SaveAndFinish(TPDAUIEngineCommand&) {
+  DString error;
+  if (!SaveChecked(error)) {
+    dialog_notices::ShowInformation(*app, error);
+    return;
+  }
+  Finish();
+}
+
+void TPageInputSaveFiles::Load(TPDAUIEngineCommand&) {
   const char* const ids[] = {"imgIcon", "lblTitle", "lblMessage", "boxOptions",
                              "chkTemplate", "btnYes", "btnNo", "btnCancel"};
   TPDAUIEngineElement** const slots[] = {&imgIcon, &lblTitle, &lblMessage, &boxOptions,
@@ -137,6 +137,10 @@ DString TPageInputSaveFiles::SavedText() const {
   DString done("{E319}");
   app->engineInterface.Sustituye_Id_Idioma(done);
   return done + text;
+}
+
+void TPageInputSaveFiles::Finish(TPDAUIEngineCommand&) {
+  Finish();
 }
 
 void TPageInputSaveFiles::Finish() {

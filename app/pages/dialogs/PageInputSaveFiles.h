@@ -4,12 +4,12 @@
 #pragma once
 
 #include "Vectors.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "DialogPage.h"
 
 class TWayfenApp;
 class TElementoGPS;
 
-class TPageInputSaveFiles : public TPDAUIEngineElementPage {
+class TPageInputSaveFiles : public TDialogPage {
  public:
   enum Mode : int32_t { kSave = 0, kSaveAndClose = 1, kSaveAndQuit = 2 };
 
@@ -27,13 +27,19 @@ class TPageInputSaveFiles : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
-  void Load();
+  static const TPDAUIEngineEventRow<TPageInputSaveFiles> kEvents[];
+
+  // The event handlers.
+  void SaveAndFinish(TPDAUIEngineCommand&);
+
+  void Load(TPDAUIEngineCommand&);
   void AddOptions();
   // Saves the checked objects; false with the reason when a file failed.
   bool SaveChecked(DString& error);
   // What the mode does once the choice is made; the page closes with 1 and
   // what was saved is told.
   void Finish();
+  void Finish(TPDAUIEngineCommand&);
   // "The changes have been saved." and the names of what was saved; empty
   // when nothing was.
   DString SavedText() const;

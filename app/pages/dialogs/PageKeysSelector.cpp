@@ -1,5 +1,7 @@
 #include "PageKeysSelector.h"
 
+#include "PDAUIEngineEventName.h"
+
 #include <cstdlib>
 
 #include "ComandasZuntemap.h"
@@ -55,7 +57,7 @@ TPDAUIEngineElement* TitleOfRow(const TPDAUIEngineElementComboBox& combo) {
 }  // namespace
 
 TPageKeysSelector::TPageKeysSelector(TWayfenApp* appIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageKeysSelector")), app(appIn) {
+    : TDialogPage(appIn->Engine(), DString("pageKeysSelector")), app(appIn) {
   m_offered.reserve(10);
 }
 
@@ -226,7 +228,7 @@ void TPageKeysSelector::UpdateRowStates() {
   }
 }
 
-void TPageKeysSelector::WriteAndSave() {
+void TPageKeysSelector::WriteAndSave(TPDAUIEngineCommand&) {
   const std::vector<TPDAUIEngineElementComboBox*> combos = Combos();
   const std::vector<Definition*> definitions = EditableDefinitions();
   // The choice comes into force only once it is written: a failed write
@@ -255,35 +257,46 @@ void TPageKeysSelector::WriteAndSave() {
   if (alive.PageAlive()) Close(1);
 }
 
+const TPDAUIEngineEventRow<TPageKeysSelector> TPageKeysSelector::kEvents[] = {
+    {"comboBoxValueChanged", &TPageKeysSelector::ChangeKey},
+    {"ok", &TPageKeysSelector::WriteAndSave},
+    {"cancel", &TPageKeysSelector::CancelOrAsk},
+    {"showCancelAdvice", &TPageKeysSelector::AskBeforeCancel},
+    {"showCancelAdviceEnd", &TPageKeysSelector::CloseIfYes},
+};
+
 void TPageKeysSelector::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "load")) return;
-  if (Is(event, "comboBoxValueChanged")) {
-    auto* combo = dynamic_cast<TPDAUIEngineElementComboBox*>(event.sender);
-    if (combo == nullptr || combo->GetSelectedIndex() == -1) return;
-    // The list chose; the field shows the choice only once told.
-    combo->SetSelectedIndex(combo->GetSelectedIndex());
-    if (btnOk != nullptr) btnOk->SetEnabled(true);
-    m_modified = true;
-    UpdateRowStates();
-    Invalidate();
-  } else if (Is(event, "ok")) {
-    WriteAndSave();
-  } else if (Is(event, "cancel")) {
-    if (!m_modified) {
-      Close(0);
-      return;
-    }
-    TPDAUIEngineCommand advice(this, "showCancelAdvice");
-    OnCommand(advice);
-  } else if (Is(event, "showCancelAdvice")) {
-    app->ShowMessageBox(Translated("{E318}").Get_str(), "", kYesNoBox, 0, nullptr, "showCancelAdviceEnd");
-  } else if (Is(event, "showCancelAdviceEnd")) {
-    const auto* box = dynamic_cast<const TPageMessageBox*>(event.sender);
-    const int answer = box != nullptr ? box->resultCode : event.result;
-    if (answer == kAnswerYes) Close(0);
-  } else {
-    event.handled = 0;
+  if (!DispatchEvent(*this, kEvents, event)) event.handled = 0;
+}
+
+// The list chose; the field shows the choice only once told.
+void TPageKeysSelector::ChangeKey(TPDAUIEngineCommand& event) {
+  auto* combo = dynamic_cast<TPDAUIEngineElementComboBox*>(event.sender);
+  if (combo == nullptr || combo->GetSelectedIndex() == -1) return;
+  combo->SetSelectedIndex(combo->GetSelectedIndex());
+  if (btnOk != nullptr) btnOk->SetEnabled(true);
+  m_modified = true;
+  UpdateRowStates();
+  Invalidate();
+}
+
+void TPageKeysSelector::CancelOrAsk(TPDAUIEngineCommand&) {
+  if (!m_modified) {
+    Close(0);
+    return;
   }
+  TPDAUIEngineCommand advice(this, "showCancelAdvice");
+  OnCommand(advice);
+}
+
+void TPageKeysSelector::AskBeforeCancel(TPDAUIEngineCommand&) {
+  app->ShowMessageBox(Translated("{E318}").Get_str(), "", kYesNoBox, 0, nullptr, "showCancelAdviceEnd");
+}
+
+void TPageKeysSelector::CloseIfYes(TPDAUIEngineCommand& event) {
+  const auto* box = dynamic_cast<const TPageMessageBox*>(event.sender);
+  const int answer = box != nullptr ? box->resultCode : event.result;
+  if (answer == kAnswerYes) Close(0);
 }
 
 DString TPageKeysSelector::NoneText() const {

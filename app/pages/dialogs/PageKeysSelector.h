@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "DString.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "DialogPage.h"
 #include "skin/PDAUIEngineKeysManager.h"
 
 class TPDAUIEngineElementComboBox;
 class TWayfenApp;
 
-class TPageKeysSelector : public TPDAUIEngineElementPage {
+class TPageKeysSelector : public TDialogPage {
  public:
   // The user's key file, in the application-data folder.
   static constexpr const char* kKeyFile = "WfKeys.cxml";
@@ -41,6 +41,14 @@ class TPageKeysSelector : public TPDAUIEngineElementPage {
   TPDAUIEngineElement* OkButton() const { return btnOk; }
 
  private:
+  static const TPDAUIEngineEventRow<TPageKeysSelector> kEvents[];
+
+  // The event handlers.
+  void ChangeKey(TPDAUIEngineCommand& event);
+  void CancelOrAsk(TPDAUIEngineCommand&);
+  void AskBeforeCancel(TPDAUIEngineCommand&);
+  void CloseIfYes(TPDAUIEngineCommand& event);
+
   using Definition = TPDAUIEngineKeysManager::TKeyDefinition;
   void BuildRows();
   void AddRow(Definition& definition, int row);
@@ -51,7 +59,7 @@ class TPageKeysSelector : public TPDAUIEngineElementPage {
   void UpdateRowStates();
   bool Repeats(const TPDAUIEngineElementComboBox& combo) const;
   std::vector<Definition*> EditableDefinitions() const;
-  void WriteAndSave();
+  void WriteAndSave(TPDAUIEngineCommand&);
   DString NoneText() const;
   DString Translated(const char* text) const;
 

@@ -19,7 +19,7 @@ constexpr int kIconCell = 32;
 }  // namespace
 
 TPageListas::TPageListas(TWayfenApp* appIn, TElementoGPS* ownerIn, int contextFlagsIn, int modeIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageListas")),
+    : TDialogPage(appIn->Engine(), DString("pageListas")),
       owner(ownerIn),
       contextFlags(contextFlagsIn),
       mode(modeIn),
@@ -38,30 +38,32 @@ void TPageListas::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn
   LoadPage(engineIn, this, parentIn, DString("pageListas"));
 }
 
+const TPDAUIEngineEventRow<TPageListas> TPageListas::kEvents[] = {
+    {"load", &TPageListas::Load},
+    // The notice of an empty list closed: marked handled, so that it is not run as a command.
+    {"messageBoxEmptyListEnd", &TPageListas::Absorb},
+    {"listBoxElementSelected", &TPageListas::ElementSelected},
+    {"showContextMenu", &TPageListas::ShowContextMenu},
+    {"menuItemClicked", &TPageListas::RunMenuItem},
+    {"menuItemClickedEnd", &TPageListas::MenuItemDone},
+    {"zunteEngine_datosModificados", &TPageListas::Refill},
+    {"cancel", &TPageListas::Dismiss},
+};
+
 void TPageListas::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "load")) {
-    Load();
-  } else if (Is(event, "messageBoxEmptyListEnd")) {
-    // The notice of an empty list closed: the page stays as it is.
-  } else if (Is(event, "listBoxElementSelected")) {
-    ElementSelected(event);
-  } else if (Is(event, "showContextMenu")) {
-    ShowContextMenu(event.x, event.y);
-  } else if (Is(event, "menuItemClicked")) {
-    RunMenuItem(event);
-  } else if (Is(event, "menuItemClickedEnd")) {
-    MenuItemDone(event);
-  } else if (Is(event, "zunteEngine_datosModificados")) {
-    Refill();
-  } else if (Is(event, "cancel")) {
-    Answer(0, nullptr);
-    Close(0);
-  } else {
-    TPDAUIEngineElementPage::OnCommand(event);
-  }
+  if (!DispatchEvent(*this, kEvents, event)) TPDAUIEngineElementPage::OnCommand(event);
 }
 
-void TPageListas::Load() {
+void TPageListas::ShowContextMenu(TPDAUIEngineCommand& event) {
+  ShowContextMenu(event.x, event.y);
+}
+
+void TPageListas::Dismiss(TPDAUIEngineCommand&) {
+  Answer(0, nullptr);
+  Close(0);
+}
+
+void TPageListas::Load(TPDAUIEngineCommand&) {
   lblTitle = FindElementById(DString("lblTitle"));
   lstItems = dynamic_cast<TPDAUIEngineElementListBox*>(FindElementById(DString("lstItems")));
   ctmContextMenu = dynamic_cast<TPDAUIEngineElementMenu*>(FindElementById(DString("ctmContextMenu")));
@@ -126,7 +128,7 @@ TElementoGPS* TPageListas::SelectedElement() const {
   return Valid(element) ? element : nullptr;
 }
 
-void TPageListas::ElementSelected(const TPDAUIEngineCommand& event) {
+void TPageListas::ElementSelected(TPDAUIEngineCommand& event) {
   TElementoGPS* chosen = SelectedElement();
   if (chosen != nullptr && mode >= 1 && mode <= 3) {
     Answer(1, chosen);
@@ -163,7 +165,7 @@ void TPageListas::RunMenuItem(TPDAUIEngineCommand& event) {
                          item->callerValue2);
 }
 
-void TPageListas::MenuItemDone(const TPDAUIEngineCommand& event) {
+void TPageListas::MenuItemDone(TPDAUIEngineCommand& event) {
   if (closing || event.result == 0) return;
   if (app->engineInterface.ComandaCierraMenu(event.x)) {
     Answer(0, nullptr);
@@ -173,7 +175,7 @@ void TPageListas::MenuItemDone(const TPDAUIEngineCommand& event) {
   FillList();
 }
 
-void TPageListas::Refill() {
+void TPageListas::Refill(TPDAUIEngineCommand&) {
   if (lstItems == nullptr) {
     FillList();
     return;

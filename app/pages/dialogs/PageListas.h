@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "Vectors.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "DialogPage.h"
 
 class TWayfenApp;
 class TElementoGPS;
@@ -15,7 +15,7 @@ class TVectorComandas;
 class TPDAUIEngineElementListBox;
 class TPDAUIEngineElementMenu;
 
-class TPageListas : public TPDAUIEngineElementPage {
+class TPageListas : public TDialogPage {
  public:
   enum Mode : int32_t { kBrowse = 0 };
 
@@ -36,15 +36,21 @@ class TPageListas : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
-  void Load();
+  static const TPDAUIEngineEventRow<TPageListas> kEvents[];
+
+  // The event handlers.
+  void ShowContextMenu(TPDAUIEngineCommand& event);
+  void Dismiss(TPDAUIEngineCommand&);
+
+  void Load(TPDAUIEngineCommand&);
   void FillList();
   void AddRow(TElementoGPS& element);
   TElementoGPS* SelectedElement() const;
-  void ElementSelected(const TPDAUIEngineCommand& event);
+  void ElementSelected(TPDAUIEngineCommand& event);
   void ShowContextMenu(int x, int y);
   void RunMenuItem(TPDAUIEngineCommand& event);
-  void MenuItemDone(const TPDAUIEngineCommand& event);
-  void Refill();
+  void MenuItemDone(TPDAUIEngineCommand& event);
+  void Refill(TPDAUIEngineCommand&);
   void Answer(int answer, TElementoGPS* chosen);
   bool Valid(const TElementoGPS* element) const;
   TWayfenApp* app;

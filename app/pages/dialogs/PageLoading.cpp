@@ -43,23 +43,25 @@ void TPageLoading::OnTimer(uint32_t, uint32_t) {
   Refresh();
 }
 
+const TPDAUIEngineEventRow<TPageLoading> TPageLoading::kEvents[] = {
+    {"load", &TPageLoading::Load},
+    {"cancel", &TPageLoading::CancelProcess},
+    {"zunteEngine_datosModificados", &TPageLoading::AccountChanged},
+};
+
 void TPageLoading::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "load")) {
-    Load();
-  } else if (Is(event, "cancel")) {
-    cancelled = 1;
-    if (process != nullptr) process->Cancelar();
-    Show(btnCancel, false);
-    Relayout();
-    Invalidate();
-  } else if (Is(event, "zunteEngine_datosModificados")) {
-    AccountChanged(event);
-  } else {
-    TPDAUIEngineElementPage::OnCommand(event);
-  }
+  if (!DispatchEvent(*this, kEvents, event)) TPDAUIEngineElementPage::OnCommand(event);
 }
 
-void TPageLoading::AccountChanged(const TPDAUIEngineCommand& event) {
+void TPageLoading::CancelProcess(TPDAUIEngineCommand&) {
+  cancelled = 1;
+  if (process != nullptr) process->Cancelar();
+  Show(btnCancel, false);
+  Relayout();
+  Invalidate();
+}
+
+void TPageLoading::AccountChanged(TPDAUIEngineCommand& event) {
   const TClienteCuenta& client = app->engineInterface.Login().Cliente();
   if (static_cast<const TElementoGPS*>(event.data) != &client || closing) return;
   if (!client.UsuarioCancelo() && !client.Terminado()) return;
@@ -72,7 +74,7 @@ TPDAUIEngineElement* TPageLoading::Find(const char* name) {
   return FindElementById(DString(name));
 }
 
-void TPageLoading::Load() {
+void TPageLoading::Load(TPDAUIEngineCommand&) {
   lblTitle = Find("lblTitle");
   lblMessage = Find("lblMessage");
   lblMessageVariable = Find("lblMessageVariable");

@@ -7,6 +7,9 @@
 
 #include "elements/PDAUIEngineElementPage.h"
 
+template <class Owner>
+struct TPDAUIEngineEventRow;
+
 class TWayfenApp;
 class TMonitorProc;
 
@@ -42,9 +45,14 @@ class TPageLoading : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
-  void Load();
+  static const TPDAUIEngineEventRow<TPageLoading> kEvents[];
+
+  // The event handlers.
+  void CancelProcess(TPDAUIEngineCommand&);
+
+  void Load(TPDAUIEngineCommand&);
   // The engine's data changed: the account service's login may have ended.
-  void AccountChanged(const TPDAUIEngineCommand& event);
+  void AccountChanged(TPDAUIEngineCommand& event);
   void PlaceAsPopup();
   void ShowProcess();
   TPDAUIEngineElement* Find(const char* name);

@@ -30,7 +30,7 @@ bool Listable(const DString& name) {
 }  // namespace
 
 TPageMenuSkinManager::TPageMenuSkinManager(TWayfenApp* appIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageMenuSkinManager")), app(appIn) {
+    : TDialogPage(appIn->Engine(), DString("pageMenuSkinManager")), app(appIn) {
   m_skinNames.reserve(10);
 }
 
@@ -123,7 +123,7 @@ void TPageMenuSkinManager::AddSkin(const DString& entryPath, const DString& entr
   m_skinNames.push_back(entryName);
 }
 
-void TPageMenuSkinManager::LoadSelected() {
+void TPageMenuSkinManager::LoadSelected(TPDAUIEngineCommand&) {
   if (lstItems == nullptr) return;
   const int selected = lstItems->selectedIndex;
   if (selected < 0 || selected >= static_cast<int>(m_skinNames.size())) return;
@@ -143,15 +143,17 @@ void TPageMenuSkinManager::LoadSelected() {
   MarkForReload();
 }
 
+const TPDAUIEngineEventRow<TPageMenuSkinManager> TPageMenuSkinManager::kEvents[] = {
+    {"load", &TPageMenuSkinManager::ShowSelected},
+    {"listBoxElementSelected", &TPageMenuSkinManager::LoadSelected},
+    {"cancel", &TPageMenuSkinManager::CloseDismissed},
+};
+
 void TPageMenuSkinManager::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "load")) {
-    if (lstItems != nullptr && lstItems->selectedIndex >= 0) lstItems->EnsureItemVisible(lstItems->selectedIndex);
-    Invalidate();
-  } else if (Is(event, "listBoxElementSelected")) {
-    LoadSelected();
-  } else if (Is(event, "cancel")) {
-    Close(0);
-  } else {
-    event.handled = 0;
-  }
+  if (!DispatchEvent(*this, kEvents, event)) event.handled = 0;
+}
+
+void TPageMenuSkinManager::ShowSelected(TPDAUIEngineCommand&) {
+  if (lstItems != nullptr && lstItems->selectedIndex >= 0) lstItems->EnsureItemVisible(lstItems->selectedIndex);
+  Invalidate();
 }

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "DString.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "DialogPage.h"
 
 class TPDAUIEngineElementListBox;
 class TWayfenApp;
 
-class TPageMenuSkinManager : public TPDAUIEngineElementPage {
+class TPageMenuSkinManager : public TDialogPage {
  public:
   // What a skin's description says about it.
   struct SkinInfo {
@@ -43,8 +43,13 @@ class TPageMenuSkinManager : public TPDAUIEngineElementPage {
   TPDAUIEngineElementListBox* List() const { return lstItems; }
 
  private:
+  static const TPDAUIEngineEventRow<TPageMenuSkinManager> kEvents[];
+
+  // The event handlers.
+  void ShowSelected(TPDAUIEngineCommand&);
+
   void AddSkin(const DString& entryPath, const DString& entryName);
-  void LoadSelected();
+  void LoadSelected(TPDAUIEngineCommand&);
 
   TWayfenApp* app;
   TPDAUIEngineElement* lblTitle = nullptr;

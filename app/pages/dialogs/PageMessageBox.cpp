@@ -69,37 +69,48 @@ void TPageMessageBox::OnTimer(uint32_t, uint32_t) {
   if (watch.PageAlive()) CloseWithResult(0);
 }
 
+const TPDAUIEngineEventRow<TPageMessageBox> TPageMessageBox::kEvents[] = {
+    {"load", &TPageMessageBox::Load},
+    {"yes", &TPageMessageBox::AnswerYes},
+    {"no", &TPageMessageBox::AnswerNo},
+    {"cancel", &TPageMessageBox::AnswerCancel},
+    {"showPageInputSaveFiles", &TPageMessageBox::OpenSaveFiles},
+    {"showPageInputSaveFilesEnd", &TPageMessageBox::CloseAfterSaving},
+};
+
 void TPageMessageBox::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "load")) {
-    Load();
-    return;
-  }
-  if (m_closed) return;
-  // What the events and the command run may delete this box: it is
-  // watched across every call-out.
+  if (m_closed && !Is(event, "load")) return;
+  if (!DispatchEvent(*this, kEvents, event)) TPDAUIEngineElementPage::OnCommand(event);
+}
+
+// What the answers and the command run may delete this box: it is watched
+// across every call-out.
+void TPageMessageBox::AnswerNo(TPDAUIEngineCommand&) {
   Watch watch(this);
-  if (Is(event, "yes")) {
-    AnswerYes();
-  } else if (Is(event, "no")) {
-    resultCode = kNo;
-    CallCallback();
-    if (watch.PageAlive()) CloseWithResult(0);
-  } else if (Is(event, "cancel")) {
-    resultCode = kCancel;
-    DeliverEvent(cancelEvent, cancelArgument);
-    if (!watch.PageAlive()) return;
-    CallCallback();
-    if (watch.PageAlive()) CloseWithResult(0);
-  } else if (Is(event, "showPageInputSaveFiles")) {
-    auto* save = new TPageInputSaveFiles(app, TPageInputSaveFiles::kSaveAndQuit);
-    save->returnEvent = TPDAUIEngineCommand(this, "showPageInputSaveFilesEnd");
-    engine->OpenPage(save);
-  } else if (Is(event, "showPageInputSaveFilesEnd")) {
-    CallCallback();
-    if (watch.PageAlive()) CloseWithResult(1);
-  } else {
-    TPDAUIEngineElementPage::OnCommand(event);
-  }
+  resultCode = kNo;
+  CallCallback();
+  if (watch.PageAlive()) CloseWithResult(0);
+}
+
+void TPageMessageBox::AnswerCancel(TPDAUIEngineCommand&) {
+  Watch watch(this);
+  resultCode = kCancel;
+  DeliverEvent(cancelEvent, cancelArgument);
+  if (!watch.PageAlive()) return;
+  CallCallback();
+  if (watch.PageAlive()) CloseWithResult(0);
+}
+
+void TPageMessageBox::OpenSaveFiles(TPDAUIEngineCommand&) {
+  auto* save = new TPageInputSaveFiles(app, TPageInputSaveFiles::kSaveAndQuit);
+  save->returnEvent = TPDAUIEngineCommand(this, "showPageInputSaveFilesEnd");
+  engine->OpenPage(save);
+}
+
+void TPageMessageBox::CloseAfterSaving(TPDAUIEngineCommand&) {
+  Watch watch(this);
+  CallCallback();
+  if (watch.PageAlive()) CloseWithResult(1);
 }
 
 void TPageMessageBox::CloseWithResult(uint8_t pageResult) {
@@ -110,7 +121,7 @@ void TPageMessageBox::CloseWithResult(uint8_t pageResult) {
   Close(pageResult);
 }
 
-void TPageMessageBox::Load() {
+void TPageMessageBox::Load(TPDAUIEngineCommand&) {
   const char* const ids[] = {"imgIcon", "lblTitle", "boxBody",    "boxMessage", "boxImage", "lblText",
                              "lblSubText", "lblSeconds", "btnYes", "btnNo",      "btnCancel"};
   TPDAUIEngineElement** const slots[] = {&imgIcon, &lblTitle,   &boxBody, &boxMessage, &boxImage, &lblText,
@@ -163,7 +174,7 @@ void TPageMessageBox::ShowSecondsLeft() {
                                   : DString(""));
 }
 
-void TPageMessageBox::AnswerYes() {
+void TPageMessageBox::AnswerYes(TPDAUIEngineCommand&) {
   resultCode = kYes;
   Watch watch(this);
   DeliverEvent(yesEvent, yesArgument);

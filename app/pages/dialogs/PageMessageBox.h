@@ -7,6 +7,9 @@
 #include "EngineCallbacks.h"
 #include "elements/PDAUIEngineElementPage.h"
 
+template <class Owner>
+struct TPDAUIEngineEventRow;
+
 class TWayfenApp;
 
 class TPageMessageBox : public TPDAUIEngineElementPage {
@@ -48,11 +51,19 @@ class TPageMessageBox : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
-  void Load();
+  static const TPDAUIEngineEventRow<TPageMessageBox> kEvents[];
+
+  // The event handlers.
+  void AnswerNo(TPDAUIEngineCommand&);
+  void AnswerCancel(TPDAUIEngineCommand&);
+  void OpenSaveFiles(TPDAUIEngineCommand&);
+  void CloseAfterSaving(TPDAUIEngineCommand&);
+
+  void Load(TPDAUIEngineCommand&);
   void ShowType();
   void FocusDefaultButton();
   void ShowSecondsLeft();
-  void AnswerYes();
+  void AnswerYes(TPDAUIEngineCommand&);
   void CallCallback();
   void DeliverEvent(const DString& name, const DString& argument);
   bool m_closed = false;

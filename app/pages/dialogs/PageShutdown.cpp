@@ -7,7 +7,7 @@
 #include "elements/PDAUIEngineElementTrackBar.h"
 
 TPageShutdown::TPageShutdown(TWayfenApp* appIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageShutdown")), app(appIn) {}
+    : TDialogPage(appIn->Engine(), DString("pageShutdown")), app(appIn) {}
 
 void TPageShutdown::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
                            TPDAUIEngineXml* node, TFicheroITV* stream) {
@@ -26,7 +26,7 @@ void TPageShutdown::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* page
 }
 
 // The value is kept as the day or the night brightness, whichever is in use.
-void TPageShutdown::ApplyBrightness() {
+void TPageShutdown::ApplyBrightness(TPDAUIEngineCommand&) {
   if (tkbBrightness == nullptr) return;
   const int value = tkbBrightness->value;
   engine->SetBrightness(value);
@@ -35,18 +35,22 @@ void TPageShutdown::ApplyBrightness() {
   Invalidate();
 }
 
+const TPDAUIEngineEventRow<TPageShutdown> TPageShutdown::kEvents[] = {
+    {"ok", &TPageShutdown::CloseAccepted},
+    {"cancel", &TPageShutdown::CloseDismissed},
+    {"block", &TPageShutdown::LockScreen},
+    {"shutdown", &TPageShutdown::Quit},
+    {"brightnessChanged", &TPageShutdown::ApplyBrightness},
+};
+
 void TPageShutdown::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "ok")) {
-    Close(1);
-  } else if (Is(event, "cancel")) {
-    Close(0);
-  } else if (Is(event, "block")) {
-    app->ExecuteAppCommand(kCmdScreenOff, nullptr, -1, nullptr);
-  } else if (Is(event, "shutdown")) {
-    app->ExecuteAppCommand(kCmdQuit, nullptr, -1, nullptr);
-  } else if (Is(event, "brightnessChanged")) {
-    ApplyBrightness();
-  } else {
-    TPDAUIEngineElementPage::OnCommand(event);
-  }
+  if (!DispatchEvent(*this, kEvents, event)) TPDAUIEngineElementPage::OnCommand(event);
+}
+
+void TPageShutdown::LockScreen(TPDAUIEngineCommand&) {
+  app->ExecuteAppCommand(kCmdScreenOff, nullptr, -1, nullptr);
+}
+
+void TPageShutdown::Quit(TPDAUIEngineCommand&) {
+  app->ExecuteAppCommand(kCmdQuit, nullptr, -1, nullptr);
 }

@@ -1,12 +1,12 @@
 // Switching off, locking and the screen's brightness, in one page.
 #pragma once
 
-#include "elements/PDAUIEngineElementPage.h"
+#include "DialogPage.h"
 
 class TWayfenApp;
 class TPDAUIEngineElementTrackBar;
 
-class TPageShutdown : public TPDAUIEngineElementPage {
+class TPageShutdown : public TDialogPage {
  public:
   explicit TPageShutdown(TWayfenApp* app);
 
@@ -16,7 +16,13 @@ class TPageShutdown : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
-  void ApplyBrightness();
+  static const TPDAUIEngineEventRow<TPageShutdown> kEvents[];
+
+  // The event handlers.
+  void LockScreen(TPDAUIEngineCommand&);
+  void Quit(TPDAUIEngineCommand&);
+
+  void ApplyBrightness(TPDAUIEngineCommand&);
 
   TWayfenApp* app;
   TPDAUIEngineElement* lblTitle = nullptr;

@@ -115,17 +115,21 @@ void TPageSplash::Load() {
 }
 
 void TPageSplash::SetSplashImage() {
-  if (boxImage == nullptr || engine == nullptr) return;
-  if (boxImage->style.backgrounds[TPDAUIEngineStyle::kNormal].kind != TPDAUIEngineBackground::kNone) return;
-  const DString path = app->GetSplashImagePath();
+  ShowSplashImage(*app, *this, boxImage);
+}
+
+void TPageSplash::ShowSplashImage(TWayfenApp& owner, TPDAUIEngineElementPage& shown, TPDAUIEngineElement* box) {
+  if (box == nullptr || shown.engine == nullptr) return;
+  if (box->style.backgrounds[TPDAUIEngineStyle::kNormal].kind != TPDAUIEngineBackground::kNone) return;
+  const DString path = owner.GetSplashImagePath();
   if (path.Length() == 0) return;
-  TDibIG* bitmap = resources.GetBitmap(path.Get_str());
+  TDibIG* bitmap = shown.resources.GetBitmap(path.Get_str());
   if (bitmap == nullptr) return;
-  const TPDAUIEngineSkinSettings& s = engine->skinSettings;
+  const TPDAUIEngineSkinSettings& s = shown.engine->skinSettings;
   const bool centred = s.uiScale <= 1.5f && bitmap->Width() < s.screenWidth && bitmap->AbsHeight() < s.screenHeight;
   DString value(centred ? "$" : "");
   value << path;
-  boxImage->SetAttribute("background", value.Get_str());
+  box->SetAttribute("background", value.Get_str());
 }
 
 void TPageSplash::FitImageBox(int pageWidth, int pageHeight) {

@@ -9,6 +9,10 @@ class TWayfenApp;
 
 class TPageSplash : public TPDAUIEngineElementPage {
  public:
+  // The splash picture as the background of the shown page's image box, centred
+  // when it fits the screen, else stretched; a skin's own background stays.
+  static void ShowSplashImage(TWayfenApp& owner, TPDAUIEngineElementPage& shown, TPDAUIEngineElement* box);
+
   enum State : int { kStart = 0, kInitialising = 1, kReady = 2, kDone = 3, kAborted = 33 };
 
   explicit TPageSplash(TWayfenApp* app);

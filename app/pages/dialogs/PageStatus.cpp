@@ -34,7 +34,7 @@ void SetBar(TPDAUIEngineElementProgressBar* bar, int value) {
 
 }  // namespace
 
-TPageStatus::TPageStatus(TWayfenApp* appIn) : TPDAUIEngineElementPage(appIn->Engine(), DString("pageStatus")), app(appIn) {}
+TPageStatus::TPageStatus(TWayfenApp* appIn) : TDialogPage(appIn->Engine(), DString("pageStatus")), app(appIn) {}
 
 void TPageStatus::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
                          TPDAUIEngineXml* node, TFicheroITV* stream) {
@@ -89,6 +89,10 @@ void TPageStatus::ShowPageButtons() {
 void TPageStatus::OnTimer(uint32_t interval, uint32_t now) {
   TPDAUIEngineElementPage::OnTimer(interval, now);
   if (!closing) Refresh();
+}
+
+void TPageStatus::Refresh(TPDAUIEngineCommand&) {
+  Refresh();
 }
 
 void TPageStatus::Refresh() {
@@ -186,6 +190,15 @@ void TPageStatus::SendToBottomPage(const char* name, const char* argument) {
   bottom->OnCommand(event);
 }
 
+const TPDAUIEngineEventRow<TPageStatus> TPageStatus::kEvents[] = {
+    {"refresh", &TPageStatus::Refresh},
+    {"gotoMap", &TPageStatus::GoToMap},
+    {"cancel", &TPageStatus::CloseDismissed},
+    {"showToolsMenu", &TPageStatus::OpenToolsMenu},
+    {"showDataPage", &TPageStatus::ShowDataPages},
+    {"showMenu", &TPageStatus::ShowMenu},
+};
+
 void TPageStatus::OnCommand(TPDAUIEngineCommand& event) {
   struct PageCommand {
     const char* event;
@@ -206,25 +219,25 @@ void TPageStatus::OnCommand(TPDAUIEngineCommand& event) {
     if (recorder == track_recorder::Answer::kRefresh) Refresh();
     return;
   }
-  if (Is(event, "load")) {
-    return;
-  } else if (Is(event, "refresh")) {
-    Refresh();
-  } else if (Is(event, "gotoMap")) {
-    DispatchScope scope(this);
-    SendToBottomPage("switchMapView", "forceToolMode");
-    if (scope.PageAlive() && !closing) Close(1);
-  } else if (Is(event, "cancel")) {
-    Close(0);
-  } else if (Is(event, "showToolsMenu")) {
-    // Opened here: the tools command would send this event back to the top page.
-    engine->OpenPage(new TPageToolsMenu(app, nullptr, TPageToolsMenu::kStatusPagesFlags));
-  } else if (Is(event, "showDataPage")) {
-    Close(1);
-    app->ExecuteAppCommand(kCmdDataPages, nullptr, -1, nullptr, 1);
-  } else if (Is(event, "showMenu")) {
-    SendToBottomPage("showMenu", nullptr);
-  } else {
-    TPDAUIEngineElementPage::OnCommand(event);
-  }
+  if (!DispatchEvent(*this, kEvents, event)) TPDAUIEngineElementPage::OnCommand(event);
+}
+
+void TPageStatus::GoToMap(TPDAUIEngineCommand&) {
+  DispatchScope scope(this);
+  SendToBottomPage("switchMapView", "forceToolMode");
+  if (scope.PageAlive() && !closing) Close(1);
+}
+
+// Opened here: the tools command would send this event back to the top page.
+void TPageStatus::OpenToolsMenu(TPDAUIEngineCommand&) {
+  engine->OpenPage(new TPageToolsMenu(app, nullptr, TPageToolsMenu::kStatusPagesFlags));
+}
+
+void TPageStatus::ShowDataPages(TPDAUIEngineCommand&) {
+  Close(1);
+  app->ExecuteAppCommand(kCmdDataPages, nullptr, -1, nullptr, 1);
+}
+
+void TPageStatus::ShowMenu(TPDAUIEngineCommand&) {
+  SendToBottomPage("showMenu", nullptr);
 }

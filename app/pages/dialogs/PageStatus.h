@@ -3,12 +3,12 @@
 // second; each box leads to its own page through the application's commands.
 #pragma once
 
-#include "elements/PDAUIEngineElementPage.h"
+#include "DialogPage.h"
 
 class TWayfenApp;
 class TPDAUIEngineElementProgressBar;
 
-class TPageStatus : public TPDAUIEngineElementPage {
+class TPageStatus : public TDialogPage {
  public:
   explicit TPageStatus(TWayfenApp* app);
 
@@ -19,9 +19,18 @@ class TPageStatus : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
+  static const TPDAUIEngineEventRow<TPageStatus> kEvents[];
+
+  // The event handlers.
+  void GoToMap(TPDAUIEngineCommand&);
+  void OpenToolsMenu(TPDAUIEngineCommand&);
+  void ShowDataPages(TPDAUIEngineCommand&);
+  void ShowMenu(TPDAUIEngineCommand&);
+
   void FindElements();
   void ShowPageButtons();
   void Refresh();
+  void Refresh(TPDAUIEngineCommand&);
   void RefreshBattery();
   void RefreshVolume();
   void RefreshBrightness();

@@ -101,7 +101,7 @@ DString Percent(int value, const char* separator) {
 }  // namespace
 
 TPageStatus3::TPageStatus3(TWayfenApp* appIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageStatus3")), app(appIn), m_fields(6, 2) {}
+    : TDialogPage(appIn->Engine(), DString("pageStatus3")), app(appIn), m_fields(6, 2) {}
 
 TPageStatus3::~TPageStatus3() = default;
 
@@ -230,6 +230,20 @@ bool TPageStatus3::RunWithReply(int command, const char* reply) {
   return Run(command, &replyEvent);
 }
 
+const TPDAUIEngineEventRow<TPageStatus3> TPageStatus3::kEvents[] = {
+    // A command's "refresh" reply and the power button: marked handled, so that they are not run as commands.
+    {"refresh", &TPageStatus3::Absorb},
+    {"showPagePower", &TPageStatus3::Absorb},
+    {kScrollUp, &TPageStatus3::ScrollUp},
+    {kScrollDown, &TPageStatus3::ScrollDown},
+    {"trackRecord", &TPageStatus3::StartRecording},
+    {"trackStop", &TPageStatus3::StopRecording},
+    {"trackPause", &TPageStatus3::PauseRecording},
+    {"returnToMap", &TPageStatus3::ReturnToMap},
+    {"cancel", &TPageStatus3::CloseDismissed},
+    {"showToolsMenu", &TPageStatus3::OpenToolsMenu},
+};
+
 void TPageStatus3::OnCommand(TPDAUIEngineCommand& event) {
   for (const PageCommand& row : kPages) {
     if (Is(event, row.event)) {
@@ -244,25 +258,36 @@ void TPageStatus3::OnCommand(TPDAUIEngineCommand& event) {
       return;
     }
   }
-  if (Is(event, "load") || Is(event, "refresh") || Is(event, "showPagePower")) {
-    return;
-  } else if (Is(event, kScrollUp) || Is(event, kScrollDown)) {
-    ScrollContainer(Is(event, kScrollDown));
-  } else if (Is(event, "trackRecord") || Is(event, "trackStop")) {
-    const int command = Is(event, "trackRecord") ? kCmdTrackRecord : kCmdTrackStop;
-    if (!CommandChecked(command)) Run(command, nullptr);
-  } else if (Is(event, "trackPause")) {
-    Run(kCmdTrackPause, nullptr);
-  } else if (Is(event, "returnToMap")) {
-    engine->ClosePagesUntilFirst();
-  } else if (Is(event, "cancel")) {
-    Close(0);
-  } else if (Is(event, "showToolsMenu")) {
-    // Opened here: the tools command would send this event back to the top page.
-    engine->OpenPage(new TPageToolsMenu(app, nullptr, TPageToolsMenu::kStatusPagesFlags));
-  } else {
-    TPDAUIEngineElementPage::OnCommand(event);
-  }
+  if (!DispatchEvent(*this, kEvents, event)) TPDAUIEngineElementPage::OnCommand(event);
+}
+
+void TPageStatus3::ScrollUp(TPDAUIEngineCommand&) {
+  ScrollContainer(false);
+}
+
+void TPageStatus3::ScrollDown(TPDAUIEngineCommand&) {
+  ScrollContainer(true);
+}
+
+void TPageStatus3::StartRecording(TPDAUIEngineCommand&) {
+  if (!CommandChecked(kCmdTrackRecord)) Run(kCmdTrackRecord, nullptr);
+}
+
+void TPageStatus3::StopRecording(TPDAUIEngineCommand&) {
+  if (!CommandChecked(kCmdTrackStop)) Run(kCmdTrackStop, nullptr);
+}
+
+void TPageStatus3::PauseRecording(TPDAUIEngineCommand&) {
+  Run(kCmdTrackPause, nullptr);
+}
+
+void TPageStatus3::ReturnToMap(TPDAUIEngineCommand&) {
+  engine->ClosePagesUntilFirst();
+}
+
+// Opened here: the tools command would send this event back to the top page.
+void TPageStatus3::OpenToolsMenu(TPDAUIEngineCommand&) {
+  engine->OpenPage(new TPageToolsMenu(app, nullptr, TPageToolsMenu::kStatusPagesFlags));
 }
 
 TPDAUIEngineElementBox* TPageStatus3::Box(int index) const {

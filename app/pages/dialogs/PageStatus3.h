@@ -6,12 +6,12 @@
 
 #include "Campos.h"
 #include "Vectors.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "DialogPage.h"
 
 class TWayfenApp;
 class TPDAUIEngineElementBox;
 
-class TPageStatus3 : public TPDAUIEngineElementPage {
+class TPageStatus3 : public TDialogPage {
  public:
   enum ElementIndex : int {
     kBoxContainer, kBoxStatusItems, kBoxStatusItemTemplate, kBtnCancel, kBtnMap, kBtnDown, kBtnUp, kBoxButtons,
@@ -30,6 +30,17 @@ class TPageStatus3 : public TPDAUIEngineElementPage {
   const VectorS<TEnumCampo>& Fields() const { return m_fields; }
 
  private:
+  static const TPDAUIEngineEventRow<TPageStatus3> kEvents[];
+
+  // The event handlers.
+  void ScrollUp(TPDAUIEngineCommand&);
+  void ScrollDown(TPDAUIEngineCommand&);
+  void StartRecording(TPDAUIEngineCommand&);
+  void StopRecording(TPDAUIEngineCommand&);
+  void PauseRecording(TPDAUIEngineCommand&);
+  void ReturnToMap(TPDAUIEngineCommand&);
+  void OpenToolsMenu(TPDAUIEngineCommand&);
+
   void ShowPageButtons();
   void BuildItems();
   void FillItem(int32_t field, TPDAUIEngineElementBox& item);

@@ -4,7 +4,7 @@
 #include "WayfenApp.h"
 
 TPageTextViewer::TPageTextViewer(TWayfenApp* appIn, const char* titleIn, const char* textIn, bool signpostIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageTextViewer")),
+    : TDialogPage(appIn->Engine(), DString("pageTextViewer")),
       app(appIn),
       title(titleIn != nullptr ? titleIn : ""),
       text(textIn != nullptr ? textIn : ""),
@@ -16,14 +16,13 @@ void TPageTextViewer::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pa
   LoadPage(engineIn, this, parentIn, DString("pageTextViewer"));
 }
 
+const TPDAUIEngineEventRow<TPageTextViewer> TPageTextViewer::kEvents[] = {
+    {"load", &TPageTextViewer::Load},
+    {"cancel", &TPageTextViewer::CloseDismissed},
+};
+
 void TPageTextViewer::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "load")) {
-    Load();
-  } else if (Is(event, "cancel")) {
-    Close(0);
-  } else {
-    TPDAUIEngineElementPage::OnCommand(event);
-  }
+  if (!DispatchEvent(*this, kEvents, event)) TPDAUIEngineElementPage::OnCommand(event);
 }
 
 void TPageTextViewer::OnMouseWheel(int px, int py, int delta) {
@@ -34,7 +33,7 @@ void TPageTextViewer::OnMouseWheel(int px, int py, int delta) {
   TPDAUIEngineElementPage::OnMouseWheel(px, py, delta);
 }
 
-void TPageTextViewer::Load() {
+void TPageTextViewer::Load(TPDAUIEngineCommand&) {
   boxContainer = FindElementById(DString("boxContainer"));
   lblTitle = FindElementById(DString("lblTitle"));
   lblText = FindElementById(DString("lblText"));

@@ -2,11 +2,11 @@
 // "cancel" closes it.
 #pragma once
 
-#include "elements/PDAUIEngineElementPage.h"
+#include "DialogPage.h"
 
 class TWayfenApp;
 
-class TPageTextViewer : public TPDAUIEngineElementPage {
+class TPageTextViewer : public TDialogPage {
  public:
   TPageTextViewer(TWayfenApp* app, const char* title, const char* text, bool signpost);
 
@@ -23,7 +23,9 @@ class TPageTextViewer : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
-  void Load();
+  static const TPDAUIEngineEventRow<TPageTextViewer> kEvents[];
+
+  void Load(TPDAUIEngineCommand&);
   // Found at "load"; any of them may be missing from a skin.
   TPDAUIEngineElement* boxContainer = nullptr;
   TPDAUIEngineElement* lblTitle = nullptr;

@@ -22,11 +22,7 @@ DString Text(const char* text) {
 
 TPageTimeInputBox::TPageTimeInputBox(TWayfenApp* appIn, const char*, const char* titleIn, const char* initialIn,
                                      int modeIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageTimeInputBox")),
-      title(Text(titleIn)),
-      initialValue(Text(initialIn)),
-      inputMode(modeIn),
-      app(appIn) {}
+    : TDigitBoxesPage(appIn, "pageTimeInputBox", titleIn), initialValue(Text(initialIn)), inputMode(modeIn) {}
 
 TPageTimeInputBox::~TPageTimeInputBox() {
   // Closed without an answer (the program quits): the engine library still
@@ -34,46 +30,8 @@ TPageTimeInputBox::~TPageTimeInputBox() {
   Answer(0, initialValue);
 }
 
-void TPageTimeInputBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                               TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageTimeInputBox"));
-}
-
-void TPageTimeInputBox::OnKeyDown(int keyCode, bool& handled, bool& noCharacters) {
-  if (m_boxes.KeyDown(keyCode)) {
-    handled = true;
-    Refresh();
-    return;
-  }
-  TPDAUIEngineElementPage::OnKeyDown(keyCode, handled, noCharacters);
-}
-
-void TPageTimeInputBox::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "load")) {
-    Load();
-    m_boxes.Start(kbbKeyboardBox);
-    Refresh();
-  } else if (closing || m_answered) {
-    return;
-  } else if (m_boxes.Command(event.name)) {
-    Refresh();
-  } else if (Is(event, "refreshButtons")) {
-    Refresh();
-  } else if (Is(event, "zunteEngine_datosModificados")) {
-    keyboard_keys::RefreshView(kbbKeyboardBox);
-  } else if (Is(event, "ok")) {
-    Accept();
-  } else if (Is(event, "cancel")) {
-    Answer(0, initialValue);
-    Close(0);
-  } else {
-    TPDAUIEngineElementPage::OnCommand(event);
-  }
-}
-
 void TPageTimeInputBox::Load() {
-  lblTitle = FindElementById(DString("lblTitle"));
+  FindCommonElements();
   TPDAUIEngineElementTextBox* boxes[3] = {};
   for (int i = 0; i < 3; ++i) {
     txtValue[i] = dynamic_cast<TPDAUIEngineElementTextBox*>(FindElementById(DString(kBoxIds[i])));
@@ -81,9 +39,6 @@ void TPageTimeInputBox::Load() {
   }
   m_boxes.Set(this, boxes, 3);
   lblMessage = FindElementById(DString("lblMessage"));
-  kbbKeyboardBox = FindElementById(DString("kbbKeyboardBox"));
-  btnOk = FindElementById(DString("btnOk"));
-  btnCancel = FindElementById(DString("btnCancel"));
   FillBoxes();
   keyboard_keys::SetUpDigits(kbbKeyboardBox, engine->IsSmallScreenDevice());
   for (TPDAUIEngineElementTextBox* box : txtValue) {
@@ -131,6 +86,11 @@ void TPageTimeInputBox::Accept() {
   }
   Answer(1, currentValue);
   Close(1);
+}
+
+void TPageTimeInputBox::Cancel() {
+  Answer(0, initialValue);
+  Close(0);
 }
 
 void TPageTimeInputBox::Answer(int answer, const DString& text) {

@@ -4,49 +4,37 @@
 // when the page goes unanswered.
 #pragma once
 
-#include "DigitBoxes.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "DigitBoxesPage.h"
 
-class TWayfenApp;
 class TPDAUIEngineElementTextBox;
 
-class TPageTimeInputBox : public TPDAUIEngineElementPage {
+class TPageTimeInputBox : public TDigitBoxesPage {
  public:
   // first is not kept; title and the initial "h:m:s" are copied.
   TPageTimeInputBox(TWayfenApp* app, const char* first, const char* title, const char* initialValue, int mode = 0);
   ~TPageTimeInputBox() override;
-
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
-  void OnKeyDown(int key, bool& handled, bool& noCharacters) override;
-  void OnCommand(TPDAUIEngineCommand& event) override;
 
   const DString& CurrentValue() const { return currentValue; }
   const DString& CurrentError() const { return currentError; }
 
  private:
   friend class TTestPeer;
-  void Load();
+  void Load() override;
+  void Refresh() override;
+  void Accept() override;
+  void Cancel() override;
+  bool Done() const override { return closing != 0 || m_answered; }
   void FillBoxes();
-  void Refresh();
   void RefreshKeys();
-  void Accept();
   void Answer(int answer, const DString& text);
   DString BoxText(int index) const;
 
-  DString title;
   DString initialValue;
   DString message;
   DString currentValue;
   DString currentError;
-  TPDAUIEngineElement* lblTitle = nullptr;
   TPDAUIEngineElementTextBox* txtValue[3] = {};
   TPDAUIEngineElement* lblMessage = nullptr;
-  TPDAUIEngineElement* kbbKeyboardBox = nullptr;
-  TPDAUIEngineElement* btnOk = nullptr;
-  TPDAUIEngineElement* btnCancel = nullptr;
   int32_t inputMode;
-  TDigitBoxes m_boxes;
   bool m_answered = false;
-  TWayfenApp* app;
 };

@@ -1,6 +1,7 @@
 #include "PageUIEngineStatus.h"
 
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "WayfenApp.h"
 #include "pages/map/PageMain.h"
 #include "pages/map/PageMap.h"
@@ -100,7 +101,7 @@ void PathsSection(DString& r, TPDAUIEngine& e) {
 }  // namespace
 
 TPageUIEngineStatus::TPageUIEngineStatus(TWayfenApp* appIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageUIEngineStatus")) {}
+    : TDialogPage(appIn->Engine(), DString("pageUIEngineStatus")) {}
 
 DString TPageUIEngineStatus::BuildReport(TPDAUIEngine& engine) {
   DString report;
@@ -120,11 +121,10 @@ void TPageUIEngineStatus::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage
   if (lblMessage != nullptr) lblMessage->SetText(BuildReport(*engine));
 }
 
+const TPDAUIEngineEventRow<TPageUIEngineStatus> TPageUIEngineStatus::kEvents[] = {
+    {"cancel", &TPageUIEngineStatus::CloseDismissed},
+};
+
 void TPageUIEngineStatus::OnCommand(TPDAUIEngineCommand& event) {
-  if (event.name.Strcmp("load") == 0) return;
-  if (event.name.Strcmp("cancel") == 0) {
-    Close(0);
-    return;
-  }
-  event.handled = 0;
+  if (!DispatchEvent(*this, kEvents, event)) event.handled = 0;
 }

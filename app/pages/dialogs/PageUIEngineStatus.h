@@ -4,11 +4,11 @@
 #pragma once
 
 #include "DString.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "DialogPage.h"
 
 class TWayfenApp;
 
-class TPageUIEngineStatus : public TPDAUIEngineElementPage {
+class TPageUIEngineStatus : public TDialogPage {
  public:
   explicit TPageUIEngineStatus(TWayfenApp* app);
 
@@ -21,5 +21,7 @@ class TPageUIEngineStatus : public TPDAUIEngineElementPage {
   TPDAUIEngineElement* Message() const { return lblMessage; }
 
  private:
+  static const TPDAUIEngineEventRow<TPageUIEngineStatus> kEvents[];
+
   TPDAUIEngineElement* lblMessage = nullptr;
 };

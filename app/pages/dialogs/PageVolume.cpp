@@ -18,7 +18,7 @@ const uint32_t kCloseAfterMs = 1000;
 }  // namespace
 
 TPageVolume::TPageVolume(TWayfenApp* appIn, bool autoCloseIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageVolume")), app(appIn), autoClose(autoCloseIn) {}
+    : TDialogPage(appIn->Engine(), DString("pageVolume")), app(appIn), autoClose(autoCloseIn) {}
 
 void TPageVolume::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
                          TPDAUIEngineXml* node, TFicheroITV* stream) {
@@ -83,17 +83,26 @@ void TPageVolume::Refresh() {
   Invalidate();
 }
 
+const TPDAUIEngineEventRow<TPageVolume> TPageVolume::kEvents[] = {
+    {"volumeUp", &TPageVolume::Louder},
+    {"volumeDown", &TPageVolume::Softer},
+    {"mute", &TPageVolume::ToggleMute},
+    {"cancel", &TPageVolume::CloseAccepted},
+};
+
 void TPageVolume::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "volumeUp")) {
-    Step(kStep);
-  } else if (Is(event, "volumeDown")) {
-    Step(-kStep);
-  } else if (Is(event, "mute")) {
-    engine->SetSoundMute(engine->GetSoundMute() != 0 ? 0 : 1);
-    Refresh();
-  } else if (Is(event, "cancel")) {
-    Close(1);
-  } else {
-    TPDAUIEngineElementPage::OnCommand(event);
-  }
+  if (!DispatchEvent(*this, kEvents, event)) TPDAUIEngineElementPage::OnCommand(event);
+}
+
+void TPageVolume::Louder(TPDAUIEngineCommand&) {
+  Step(kStep);
+}
+
+void TPageVolume::Softer(TPDAUIEngineCommand&) {
+  Step(-kStep);
+}
+
+void TPageVolume::ToggleMute(TPDAUIEngineCommand&) {
+  engine->SetSoundMute(engine->GetSoundMute() != 0 ? 0 : 1);
+  Refresh();
 }

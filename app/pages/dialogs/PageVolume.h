@@ -2,12 +2,12 @@
 // goes one second after the last volume key.
 #pragma once
 
-#include "elements/PDAUIEngineElementPage.h"
+#include "DialogPage.h"
 
 class TWayfenApp;
 class TPDAUIEngineElementProgressBar;
 
-class TPageVolume : public TPDAUIEngineElementPage {
+class TPageVolume : public TDialogPage {
  public:
   TPageVolume(TWayfenApp* app, bool autoClose);
 
@@ -21,6 +21,13 @@ class TPageVolume : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
+  static const TPDAUIEngineEventRow<TPageVolume> kEvents[];
+
+  // The event handlers.
+  void Louder(TPDAUIEngineCommand&);
+  void Softer(TPDAUIEngineCommand&);
+  void ToggleMute(TPDAUIEngineCommand&);
+
   void Step(int delta);
   void Refresh();
 

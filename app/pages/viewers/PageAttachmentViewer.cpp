@@ -65,9 +65,7 @@ void TPageAttachmentViewer::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPa
   onContextMenuCommand = "showContextMenu";
   LookUpElements();
   if (lblTitle != nullptr && !title.IsEmpty()) lblTitle->SetText(title);
-  const bool zoomButtons = viewers::ZoomButtonsShown(*app);
-  Show(btnZoomIn, zoomButtons);
-  Show(btnZoomOut, zoomButtons);
+  viewers::ShowZoomButtons(*app, btnZoomIn, btnZoomOut);
   if (btnMarker != nullptr && imgImage != nullptr) btnMarker->SetChecked(imgImage->markMode);
   if (noMarking) {
     Show(btnMarker, false);
@@ -199,7 +197,7 @@ void TPageAttachmentViewer::Step(int delta) {
   UpdateLayout();
 }
 
-void TPageAttachmentViewer::Play() {
+void TPageAttachmentViewer::Play(TPDAUIEngineCommand&) {
   const Attachment* shown = Current();
   if (shown == nullptr) return;
   if (shown->kind == kSound) {
@@ -210,43 +208,61 @@ void TPageAttachmentViewer::Play() {
   }
 }
 
+const TPDAUIEngineEventRow<TPageAttachmentViewer> TPageAttachmentViewer::kEvents[] = {
+    {"cancel", &TPageAttachmentViewer::Cancel},
+    {"previous", &TPageAttachmentViewer::ShowPrevious},
+    {"next", &TPageAttachmentViewer::ShowNext},
+    {"showPageInitialStepsEnd", &TPageAttachmentViewer::ShowLast},
+    {"play", &TPageAttachmentViewer::Play},
+    {"markPoint", &TPageAttachmentViewer::ToggleMarking},
+    {"deletePoint", &TPageAttachmentViewer::DeleteMarkPoint},
+    {"showContextMenu", &TPageAttachmentViewer::ShowContextMenu},
+    {"imageAsyncEnd", &TPageAttachmentViewer::ShowDownloadedImage},
+};
+
 void TPageAttachmentViewer::OnCommand(TPDAUIEngineCommand& event) {
-  TPDAUIEngineElementImageZoomeableBox* zoomable = imgImage;
-  if (viewers::TakeViewEvent(this, zoomable, lblZoom, event)) return;
-  if (Is(event, "cancel")) {
-    Close(0);
-  } else if (Is(event, "previous")) {
-    Step(-1);
-  } else if (Is(event, "next")) {
-    Step(1);
-  } else if (Is(event, "showPageInitialStepsEnd")) {
-    current = queue.Count() - 1;
-    ShowCurrent();
-    UpdateLayout();
-  } else if (Is(event, "play")) {
-    Play();
-  } else if (Is(event, "markPoint")) {
-    if (!viewers::ToggleMarking(zoomable, btnMarker)) return;
-    UpdateLayout();
-    Invalidate();
-  } else if (Is(event, "deletePoint")) {
-    if (zoomable != nullptr && zoomable->imageBitmap != nullptr) zoomable->imageBitmap->RemoveMarkPoint_Exif();
-    Invalidate();
-  } else if (Is(event, "showContextMenu")) {
-    if (!app->engineInterface.CanShowContextMenu() || noMarking) return;
-    viewers::OpenContextMenu(*app, this);
-  } else if (Is(event, "imageAsyncEnd")) {
-    Show(imgLoading, false);
-    Show(imgImage, true);
-    // A download that failed, or brought no picture, shows why nothing is there.
-    if (zoomable != nullptr && zoomable->imageBitmap == nullptr) {
-      zoomable->imageBitmap = resources.GetBitmap("commonError");
-    }
-    if (zoomable != nullptr && zoomable->imageBitmap != nullptr)
-      zoomable->imageBitmap->ReduceImageSizeMax(viewers::kMaxShownSide, false);
-    UpdateLayout();
-    if (zoomable != nullptr) zoomable->ViewFull();
-  } else {
-    event.handled = 0;
-  }
+  if (viewers::TakeViewEvent(this, imgImage, lblZoom, event)) return;
+  if (!DispatchEvent(*this, kEvents, event)) event.handled = 0;
+}
+
+void TPageAttachmentViewer::Cancel(TPDAUIEngineCommand&) {
+  Close(0);
+}
+
+void TPageAttachmentViewer::ShowPrevious(TPDAUIEngineCommand&) {
+  Step(-1);
+}
+
+void TPageAttachmentViewer::ShowNext(TPDAUIEngineCommand&) {
+  Step(1);
+}
+
+void TPageAttachmentViewer::ShowLast(TPDAUIEngineCommand&) {
+  current = queue.Count() - 1;
+  ShowCurrent();
+  UpdateLayout();
+}
+
+void TPageAttachmentViewer::ToggleMarking(TPDAUIEngineCommand&) {
+  viewers::ToggleMarking(this, imgImage, btnMarker);
+}
+
+void TPageAttachmentViewer::DeleteMarkPoint(TPDAUIEngineCommand&) {
+  if (imgImage != nullptr && imgImage->imageBitmap != nullptr) imgImage->imageBitmap->RemoveMarkPoint_Exif();
+  Invalidate();
+}
+
+void TPageAttachmentViewer::ShowContextMenu(TPDAUIEngineCommand&) {
+  if (app->engineInterface.CanShowContextMenu() && !noMarking) viewers::OpenContextMenu(*app, this);
+}
+
+void TPageAttachmentViewer::ShowDownloadedImage(TPDAUIEngineCommand&) {
+  Show(imgLoading, false);
+  Show(imgImage, true);
+  // A download that failed, or brought no picture, shows why nothing is there.
+  if (imgImage != nullptr && imgImage->imageBitmap == nullptr) imgImage->imageBitmap = resources.GetBitmap("commonError");
+  if (imgImage != nullptr && imgImage->imageBitmap != nullptr)
+    imgImage->imageBitmap->ReduceImageSizeMax(viewers::kMaxShownSide, false);
+  UpdateLayout();
+  if (imgImage != nullptr) imgImage->ViewFull();
 }

@@ -12,6 +12,7 @@
 
 #include "Comandas.h"
 #include "DString.h"
+#include "PDAUIEngineEventName.h"
 #include "StringNomFitx.h"
 #include "Vectors.h"
 #include "elements/PDAUIEngineElementPage.h"
@@ -59,12 +60,24 @@ class TPageAttachmentViewer : public TPDAUIEngineElementPage {
   DString title;
 
  private:
+  static const TPDAUIEngineEventRow<TPageAttachmentViewer> kEvents[];
+
+  // The event handlers.
+  void Cancel(TPDAUIEngineCommand&);
+  void ShowPrevious(TPDAUIEngineCommand&);
+  void ShowNext(TPDAUIEngineCommand&);
+  void ShowLast(TPDAUIEngineCommand&);
+  void Play(TPDAUIEngineCommand&);
+  void ToggleMarking(TPDAUIEngineCommand&);
+  void DeleteMarkPoint(TPDAUIEngineCommand&);
+  void ShowContextMenu(TPDAUIEngineCommand&);
+  void ShowDownloadedImage(TPDAUIEngineCommand&);
+
   void LookUpElements();
   void ShowCurrent();
   void ShowButtons(const Attachment& shown);
   void ShowImage(const Attachment& shown);
   void Step(int delta);
-  void Play();
   bool CurrentIsImage() const;
 
   TWayfenApp* app;

@@ -161,30 +161,56 @@ void TPageChat::Send() {
   if (usercontrolFriendChat != nullptr) usercontrolFriendChat->SetChat(chat);
 }
 
+const TPDAUIEngineEventRow<TPageChat> TPageChat::kEvents[] = {
+    // The skin's "ok" is answered by "send"; marked handled, so that it is not run as a command.
+    {"ok", &TPageChat::Absorb},
+    {"cancel", &TPageChat::Cancel},
+    {"listBoxElementSelected", &TPageChat::Repaint},
+    {"showContextMenu", &TPageChat::ShowContextMenu},
+    {"showContextMenuEnd", &TPageChat::ShowMenuAsButtons},
+    {"menuItemClicked", &TPageChat::RunMenuItem},
+    {"toolsMenuItemClicked", &TPageChat::RunMenuItem},
+    {"zunteEngine_datosModificados", &TPageChat::DataModified},
+    {"zunteEngine_cambiadoObjetoSeleccionado", &TPageChat::ScrollToEnd},
+    {"pageSizeChanged", &TPageChat::ScrollToEnd},
+    {"send", &TPageChat::Send},
+};
+
 void TPageChat::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "load") || Is(event, "ok")) return;
-  if (Is(event, "cancel")) {
-    Close(0);
-  } else if (Is(event, "listBoxElementSelected")) {
-    Invalidate();
-  } else if (Is(event, "showContextMenu")) {
-    ShowContextMenu(event.x, event.y);
-  } else if (Is(event, "showContextMenuEnd")) {
-    if (closing) return;
-    TPDAUIEngineCommand buttons(this, "showContextMenuAsButtons");
-    OnCommand(buttons);
-  } else if (Is(event, "menuItemClicked") || Is(event, "toolsMenuItemClicked")) {
-    RunMenuItem(event);
-  } else if (Is(event, "zunteEngine_datosModificados")) {
-    DataModified();
-  } else if (Is(event, "zunteEngine_cambiadoObjetoSeleccionado") || Is(event, "pageSizeChanged")) {
-    if (usercontrolFriendChat != nullptr && usercontrolFriendChat->repeater != nullptr)
-      usercontrolFriendChat->repeater->ScrollToEnd();
-  } else if (Is(event, "send")) {
-    Send();
-  } else {
-    event.handled = 0;
-  }
+  if (!DispatchEvent(*this, kEvents, event)) event.handled = 0;
+}
+
+void TPageChat::Absorb(TPDAUIEngineCommand&) {}
+
+void TPageChat::Cancel(TPDAUIEngineCommand&) {
+  Close(0);
+}
+
+void TPageChat::Repaint(TPDAUIEngineCommand&) {
+  Invalidate();
+}
+
+void TPageChat::ShowContextMenu(TPDAUIEngineCommand& event) {
+  ShowContextMenu(event.x, event.y);
+}
+
+void TPageChat::ShowMenuAsButtons(TPDAUIEngineCommand&) {
+  if (closing) return;
+  TPDAUIEngineCommand buttons(this, "showContextMenuAsButtons");
+  OnCommand(buttons);
+}
+
+void TPageChat::DataModified(TPDAUIEngineCommand&) {
+  DataModified();
+}
+
+void TPageChat::ScrollToEnd(TPDAUIEngineCommand&) {
+  if (usercontrolFriendChat != nullptr && usercontrolFriendChat->repeater != nullptr)
+    usercontrolFriendChat->repeater->ScrollToEnd();
+}
+
+void TPageChat::Send(TPDAUIEngineCommand&) {
+  Send();
 }
 
 void TPageChat::LetGo() {

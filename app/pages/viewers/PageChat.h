@@ -8,6 +8,7 @@
 
 #include "Comandas.h"
 #include "DString.h"
+#include "PDAUIEngineEventName.h"
 #include "elements/PDAUIEngineElementPage.h"
 
 class TFriendChat;
@@ -36,6 +37,18 @@ class TPageChat : public TPDAUIEngineElementPage {
   int MessageAt(int x, int y) const;
 
  private:
+  static const TPDAUIEngineEventRow<TPageChat> kEvents[];
+
+  // The event handlers.
+  void Absorb(TPDAUIEngineCommand&);
+  void Cancel(TPDAUIEngineCommand&);
+  void Repaint(TPDAUIEngineCommand&);
+  void ShowContextMenu(TPDAUIEngineCommand& event);
+  void ShowMenuAsButtons(TPDAUIEngineCommand&);
+  void DataModified(TPDAUIEngineCommand&);
+  void ScrollToEnd(TPDAUIEngineCommand&);
+  void Send(TPDAUIEngineCommand&);
+
   void LookUpElements();
   // The conversation while the map view still knows it, else null.
   TFriendChat* LiveConversation() const;

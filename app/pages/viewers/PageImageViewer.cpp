@@ -36,9 +36,7 @@ void TPageImageViewer::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* o
   LookUpElements();
   if (lblTitle != nullptr) lblTitle->SetText(title.IsEmpty() ? DString(file.nom_fitx_ext()) : title);
   LoadImage();
-  const bool zoomButtons = viewers::ZoomButtonsShown(*app);
-  if (btnZoomIn != nullptr) btnZoomIn->SetVisible(zoomButtons);
-  if (btnZoomOut != nullptr) btnZoomOut->SetVisible(zoomButtons);
+  viewers::ShowZoomButtons(*app, btnZoomIn, btnZoomOut);
 }
 
 void TPageImageViewer::LookUpElements() {
@@ -91,22 +89,31 @@ void TPageImageViewer::OnMouseDoubleClick(int px, int py, int, uint32_t flags) {
   imgImageZoomable->OnMouseWheel(px, py, static_cast<int>(flags));
 }
 
+const TPDAUIEngineEventRow<TPageImageViewer> TPageImageViewer::kEvents[] = {
+    {"markPoint", &TPageImageViewer::ToggleMarking},
+    {"deletePoint", &TPageImageViewer::DeleteMarkPoint},
+    {"showContextMenu", &TPageImageViewer::ShowContextMenu},
+    {"cancel", &TPageImageViewer::Cancel},
+};
+
 void TPageImageViewer::OnCommand(TPDAUIEngineCommand& event) {
-  TPDAUIEngineElementImageZoomeableBox* zoomable = imgImageZoomable;
-  if (viewers::TakeViewEvent(this, zoomable, lblZoom, event)) return;
-  if (Is(event, "markPoint")) {
-    if (!viewers::ToggleMarking(zoomable, btnMarker)) return;
-    UpdateLayout();
-    Invalidate();
-  } else if (Is(event, "deletePoint")) {
-    if (m_image != nullptr) m_image->RemoveMarkPoint_Exif();
-    Invalidate();
-  } else if (Is(event, "showContextMenu")) {
-    if (!app->engineInterface.CanShowContextMenu()) return;
-    viewers::OpenContextMenu(*app, this);
-  } else if (Is(event, "cancel")) {
-    Close(0);
-  } else {
-    event.handled = 0;
-  }
+  if (viewers::TakeViewEvent(this, imgImageZoomable, lblZoom, event)) return;
+  if (!DispatchEvent(*this, kEvents, event)) event.handled = 0;
+}
+
+void TPageImageViewer::ToggleMarking(TPDAUIEngineCommand&) {
+  viewers::ToggleMarking(this, imgImageZoomable, btnMarker);
+}
+
+void TPageImageViewer::DeleteMarkPoint(TPDAUIEngineCommand&) {
+  if (m_image != nullptr) m_image->RemoveMarkPoint_Exif();
+  Invalidate();
+}
+
+void TPageImageViewer::ShowContextMenu(TPDAUIEngineCommand&) {
+  if (app->engineInterface.CanShowContextMenu()) viewers::OpenContextMenu(*app, this);
+}
+
+void TPageImageViewer::Cancel(TPDAUIEngineCommand&) {
+  Close(0);
 }

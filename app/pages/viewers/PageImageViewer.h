@@ -9,6 +9,7 @@
 #include "DString.h"
 #include "StringNomFitx.h"
 #include "Comandas.h"
+#include "PDAUIEngineEventName.h"
 #include "elements/PDAUIEngineElementPage.h"
 
 class TDibIGformat;
@@ -33,6 +34,14 @@ class TPageImageViewer : public TPDAUIEngineElementPage {
   const DString& LoadError() const { return m_loadError; }
 
  private:
+  static const TPDAUIEngineEventRow<TPageImageViewer> kEvents[];
+
+  // The event handlers.
+  void ToggleMarking(TPDAUIEngineCommand&);
+  void DeleteMarkPoint(TPDAUIEngineCommand&);
+  void ShowContextMenu(TPDAUIEngineCommand&);
+  void Cancel(TPDAUIEngineCommand&);
+
   void LookUpElements();
   void LoadImage();
   bool InZoomButton(int x, int y);

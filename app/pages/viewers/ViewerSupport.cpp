@@ -66,15 +66,20 @@ bool Zoom(TPDAUIEngineElementImageZoomeableBox* box, const TPDAUIEngineCommand& 
   return false;
 }
 
-bool ToggleMarking(TPDAUIEngineElementImageZoomeableBox* box, TPDAUIEngineElement* marker) {
-  if (box == nullptr) return false;
+void ToggleMarking(TPDAUIEngineElementPage* page, TPDAUIEngineElementImageZoomeableBox* box,
+                   TPDAUIEngineElement* marker) {
+  if (box == nullptr) return;
   box->markMode = !box->markMode;
   if (marker != nullptr) marker->SetChecked(box->markMode);
-  return true;
+  page->UpdateLayout();
+  page->Invalidate();
 }
 
-bool ZoomButtonsShown(TWayfenApp& app) {
-  return !app.engineInterface.Config().hideZoomButtons.IsOn();
+void ShowZoomButtons(TWayfenApp& app, TPDAUIEngineElement* zoomIn, TPDAUIEngineElement* zoomOut) {
+  const bool shown = !app.engineInterface.Config().hideZoomButtons.IsOn();
+  for (TPDAUIEngineElement* button : {zoomIn, zoomOut}) {
+    if (button != nullptr) button->SetVisible(shown);
+  }
 }
 
 void ReportImageError(TWayfenApp& app, const DString& error) {

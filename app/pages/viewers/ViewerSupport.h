@@ -45,12 +45,13 @@ bool TakeViewEvent(TPDAUIEngineElementPage* page, TPDAUIEngineElementImageZoomea
 // Opens the viewers' context menu over the page, which hears
 // "showToolsMenuEnd" when it closes.
 void OpenContextMenu(TWayfenApp& app, TPDAUIEngineElementPage* page);
-// Turns the box's point marking on or off and checks the marker button by
-// it; false without a box.
-bool ToggleMarking(TPDAUIEngineElementImageZoomeableBox* box, TPDAUIEngineElement* marker);
-// The zoom buttons are shown unless the engine's setting hides them or the
-// device has no pointer to press them with.
-bool ZoomButtonsShown(TWayfenApp& app);
+// Turns the box's point marking on or off, checks the marker button by it
+// and lays the page out again; nothing without a box.
+void ToggleMarking(TPDAUIEngineElementPage* page, TPDAUIEngineElementImageZoomeableBox* box,
+                   TPDAUIEngineElement* marker);
+// The zoom buttons (either may be missing) are shown unless the engine's
+// setting hides them or the device has no pointer to press them with.
+void ShowZoomButtons(TWayfenApp& app, TPDAUIEngineElement* zoomIn, TPDAUIEngineElement* zoomOut);
 // Tells the user, without waiting, why the image cannot be shown.
 void ReportImageError(TWayfenApp& app, const DString& error);
 

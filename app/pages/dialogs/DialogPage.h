@@ -1,0 +1,21 @@
+// A dialog page: a page that closes with an answer. The handlers that do
+// nothing but close serve the pages' event tables.
+#pragma once
+
+#include "elements/PDAUIEngineElementPage.h"
+
+template <class Owner>
+struct TPDAUIEngineEventRow;
+
+class TDialogPage : public TPDAUIEngineElementPage {
+ public:
+  using TPDAUIEngineElementPage::TPDAUIEngineElementPage;
+
+ protected:
+  // Closes the page with 1 (accepted).
+  void CloseAccepted(TPDAUIEngineCommand&) { Close(1); }
+  // Closes the page with 0 (dismissed).
+  void CloseDismissed(TPDAUIEngineCommand&) { Close(0); }
+  // Takes an event by doing nothing: the event counts as handled.
+  void Absorb(TPDAUIEngineCommand&) {}
+};
