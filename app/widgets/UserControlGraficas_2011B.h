@@ -9,11 +9,9 @@
 
 #include "FontIG.h"
 #include "Graficas_2011B.h"
+#include "PDAUIEngineEventName.h"
 #include "RectIG.h"
 #include "elements/PDAUIEngineElementUserControl.h"
-
-template <class Owner>
-struct TPDAUIEngineEventRow;
 
 class TElementoGPS;
 class TWayfenApp;

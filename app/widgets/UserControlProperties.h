@@ -14,11 +14,9 @@
 #include "Campos.h"
 #include "Comandas.h"
 #include "DString.h"
+#include "PDAUIEngineEventName.h"
 #include "Vectors.h"
 #include "elements/PDAUIEngineElementUserControl.h"
-
-template <class Owner>
-struct TPDAUIEngineEventRow;
 
 class TElementoGPS;
 class TWayfenApp;

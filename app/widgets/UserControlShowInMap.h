@@ -9,10 +9,8 @@
 #include <cstdint>
 
 #include "Comandas.h"
+#include "PDAUIEngineEventName.h"
 #include "elements/PDAUIEngineElementUserControl.h"
-
-template <class Owner>
-struct TPDAUIEngineEventRow;
 
 class TElementoGPS;
 class TGadgetVisor2D;

@@ -2,10 +2,8 @@
 // nothing but close serve the pages' event tables.
 #pragma once
 
+#include "PDAUIEngineEventName.h"
 #include "elements/PDAUIEngineElementPage.h"
-
-template <class Owner>
-struct TPDAUIEngineEventRow;
 
 class TDialogPage : public TPDAUIEngineElementPage {
  public:

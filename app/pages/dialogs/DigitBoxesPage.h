@@ -6,10 +6,8 @@
 
 #include "DString.h"
 #include "DigitBoxes.h"
+#include "PDAUIEngineEventName.h"
 #include "elements/PDAUIEngineElementPage.h"
-
-template <class Owner>
-struct TPDAUIEngineEventRow;
 
 class TWayfenApp;
 

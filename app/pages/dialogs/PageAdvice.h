@@ -2,10 +2,8 @@
 // language, with a check box that stops it from showing again.
 #pragma once
 
+#include "PDAUIEngineEventName.h"
 #include "elements/PDAUIEngineElementPage.h"
-
-template <class Owner>
-struct TPDAUIEngineEventRow;
 
 class TWayfenApp;
 

@@ -5,11 +5,9 @@
 
 #include <memory>
 
+#include "PDAUIEngineEventName.h"
 #include "elements/PDAUIEngineElementLink.h"
 #include "pages/menu/ListMenuPage.h"
-
-template <class Owner>
-struct TPDAUIEngineEventRow;
 
 class TWayfenApp;
 class TVectorComandas;

@@ -6,12 +6,10 @@
 #include <vector>
 
 #include "EngineCallbacks.h"
+#include "PDAUIEngineEventName.h"
 #include "StringNomFitx.h"
 #include "Vectors.h"
 #include "elements/PDAUIEngineElementPage.h"
-
-template <class Owner>
-struct TPDAUIEngineEventRow;
 
 class TWayfenApp;
 class TPDAUIEngineElementComboBox;

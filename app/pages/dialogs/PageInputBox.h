@@ -5,11 +5,9 @@
 // return event the typed text.
 #pragma once
 
+#include "PDAUIEngineEventName.h"
 #include "elements/PDAUIEngineElementLink.h"
 #include "elements/PDAUIEngineElementPage.h"
-
-template <class Owner>
-struct TPDAUIEngineEventRow;
 
 class TWayfenApp;
 class TPDAUIEngineElementTextBox;

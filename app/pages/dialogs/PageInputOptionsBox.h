@@ -4,11 +4,9 @@
 // when the page goes unanswered.
 #pragma once
 
+#include "PDAUIEngineEventName.h"
 #include "Vectors.h"
 #include "elements/PDAUIEngineElementPage.h"
-
-template <class Owner>
-struct TPDAUIEngineEventRow;
 
 class TWayfenApp;
 

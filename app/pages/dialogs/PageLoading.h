@@ -5,10 +5,8 @@
 // process it shows and closes it.
 #pragma once
 
+#include "PDAUIEngineEventName.h"
 #include "elements/PDAUIEngineElementPage.h"
-
-template <class Owner>
-struct TPDAUIEngineEventRow;
 
 class TWayfenApp;
 class TMonitorProc;

@@ -5,10 +5,8 @@
 #pragma once
 
 #include "EngineCallbacks.h"
+#include "PDAUIEngineEventName.h"
 #include "elements/PDAUIEngineElementPage.h"
-
-template <class Owner>
-struct TPDAUIEngineEventRow;
 
 class TWayfenApp;
 
