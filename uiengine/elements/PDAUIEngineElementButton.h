@@ -3,6 +3,9 @@
 // (autoPress) or repeat its command while held.
 #pragma once
 
+#include <string>
+
+#include "PDAUIEngineKeyPicture.h"
 #include "base/PDAUIEngineElement.h"
 
 class TPDAUIEngineElementButton : public TPDAUIEngineElement {
@@ -45,8 +48,13 @@ class TPDAUIEngineElementButton : public TPDAUIEngineElement {
   bool mix = false;
   int32_t imageOffsetX = 0;
   int32_t imageOffsetY = 0;
+  // A keyboard's key: drawn once per look and put back from its pictures.
+  bool keepsPictures = false;
 
  private:
+  void PaintFace(IDC& dc, int x, int y);
+  // Everything that decides the key's pixels but for what lies beneath it.
+  std::string Look();
   float ImageScale() const;
   // The image for the state: a grey copy of imageBitmap when disabled
   // without its own image (kept in m_grey).
@@ -58,6 +66,7 @@ class TPDAUIEngineElementButton : public TPDAUIEngineElement {
   // Owned.
   TDibIG* m_grey = nullptr;
 
+  TPDAUIEngineKeyPicture m_pictures;
   TDibIG* imagePressedBitmap = nullptr;
   TDibIG* imageDisabledBitmap = nullptr;
   bool commandRepeated = false;

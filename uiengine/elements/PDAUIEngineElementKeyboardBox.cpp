@@ -113,6 +113,7 @@ TPDAUIEngineElementButton* TPDAUIEngineElementKeyboardBox::AddFunctionKey(const 
   key->SetText(text);
   key->onCommand = command;
   key->isFocusable = isFocusable;
+  key->keepsPictures = true;
   if (minimumWidthAtScale1 > 0.0f) key->minimumWidth = ToPixels(minimumWidthAtScale1 * UiScale());
   bottomRow->AddChild(key);
   return key;

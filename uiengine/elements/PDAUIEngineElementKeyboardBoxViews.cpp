@@ -71,6 +71,7 @@ TPDAUIEngineElementButton* TPDAUIEngineElementKeyboardBox::NewKey(char16_t code)
   key->onCommand = "key";
   key->onCommand << static_cast<int>(code);
   key->numericTag = code;
+  key->keepsPictures = true;
   key->SetEnabled(Allowed(code));
   return key;
 }

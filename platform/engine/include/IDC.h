@@ -246,6 +246,7 @@ class IDC {
   // #RRGGBB, for example "SetPen #FF0000 1" and "Line 0 5 10 5". The pixels
   // are drawn as usual.
   void SetRecording(bool on) { m_recording = on; }
+  bool IsRecording() const { return m_recording; }
   const std::string& GetRecording() const { return m_recordText; }
   void ClearRecording() { m_recordText.clear(); }
 

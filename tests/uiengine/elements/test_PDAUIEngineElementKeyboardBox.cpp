@@ -1,6 +1,11 @@
+#include <functional>
+
+#include "DibIG.h"
 #include "ElementKindTesting.h"
+#include "IDC.h"
 #include "elements/PDAUIEngineElementButton.h"
 #include "elements/PDAUIEngineElementKeyboardBox.h"
+#include "elements/PDAUIEngineKeyPicture.h"
 #include "TestPeer.h"
 
 namespace {
@@ -28,6 +33,39 @@ class Keyboards : public KindFixture {
     return out;
   }
   Button* KeyAt(Keyboard* kb, int index) { return dynamic_cast<Button*>(TTestPeer::KeysBox(*kb)->ChildAt(index)); }
+  // The first letter key, given the rounded look of a skin's keys.
+  static Button* RoundedLetterKey(Keyboard* kb) {
+    auto* row = dynamic_cast<TPDAUIEngineElementBox*>(TTestPeer::KeysBox(*kb)->ChildAt(0));
+    auto* key = row != nullptr ? dynamic_cast<Button*>(row->ChildAt(0)) : nullptr;
+    if (key == nullptr) return nullptr;
+    const char* const backgrounds[] = {"#3A444E", "#2F6FB0", "#2A3138", "#3A444E", "#3A444E"};
+    for (int s = 0; s < TPDAUIEngineElement::kStateCount; ++s) {
+      key->style.borders[s].Parse(DString("Round 1 #56616C 6"));
+      key->style.backgrounds[s].Parse(DString(backgrounds[s]), nullptr);
+    }
+    return key;
+  }
+  // The key drawn alone at (10, 10) of a picture filled with the backdrop.
+  static std::vector<uint32_t> DrawKey(Button& key, uint32_t backdrop) {
+    TDibIG picture;
+    picture.Crea(kSide, -kSide, 32);
+    picture.SetAllPixels(TColorIG(backdrop));
+    IDC dc(&picture);
+    key.Paint(dc, 10 - key.x, 10 - key.y);
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < kSide; ++y) {
+      for (int x = 0; x < kSide; ++x) pixels.push_back(picture.GetPixel(x, y).GetRGB());
+    }
+    return pixels;
+  }
+  static std::vector<uint32_t> DrawKeyAfresh(Button& key, uint32_t backdrop) {
+    key.keepsPictures = false;
+    std::vector<uint32_t> pixels = DrawKey(key, backdrop);
+    key.keepsPictures = true;
+    return pixels;
+  }
+  static constexpr int kSide = 160;
+  static constexpr uint32_t kBackdrop = 0x2C2620;
 };
 
 TEST_F(Keyboards, XmlAndCompiledPagesAgree) {
@@ -217,6 +255,100 @@ TEST_F(Keyboards, WhileTheScaleExchangeIsSuspendedNoKeysAreBuilt) {
   kb = Get<Keyboard>(page, "kb");
   ASSERT_NE(TTestPeer::KeysBox(*kb), nullptr);
   EXPECT_EQ(TTestPeer::BottomRow(*kb)->ChildCount(), 7);
+}
+
+// What changes a key's pixels changes its look or lies beneath it: after
+// each change the key draws what it draws without pictures, never the
+// picture of before.
+TEST_F(Keyboards, AKeyNeverPutsBackAPictureOfAnotherLookOrBackdrop) {
+  struct Case {
+    const char* what;
+    std::function<void(Button&)> change;
+    uint32_t backdrop;
+  };
+  const Case cases[] = {
+      {"pressed", [](Button& k) { k.pressed = 1; }, kBackdrop},
+      {"shown pressed", [](Button& k) { k.showPressed = 1; }, kBackdrop},
+      {"disabled", [](Button& k) { k.SetEnabled(false); }, kBackdrop},
+      {"night background", [](Button& k) { k.style.backgrounds[TPDAUIEngineElement::kStateNormal].color = TColorIG(0x101828u); }, kBackdrop},
+      {"night border", [](Button& k) { k.style.borders[TPDAUIEngineElement::kStateNormal].color = TColorIG(0x0000C0u); }, kBackdrop},
+      {"night text", [](Button& k) { k.style.foregrounds[TPDAUIEngineElement::kStateNormal] = TColorIG(0x00C000u); }, kBackdrop},
+      {"larger font", [](Button& k) { k.font.size += 6; }, kBackdrop},
+      {"other letter", [](Button& k) { k.SetText("MW"); }, kBackdrop},
+      {"wider", [](Button& k) { k.SetBounds(k.x, k.y, k.width + 7, k.height); }, kBackdrop},
+      {"lower", [](Button& k) { k.SetBounds(k.x, k.y, k.width, k.height - 5); }, kBackdrop},
+      {"other backdrop", [](Button&) {}, 0x808080},
+  };
+  for (const Case& c : cases) {
+    SkinPage* page = Open("keyboard");
+    Button* key = RoundedLetterKey(Get<Keyboard>(page, "kb"));
+    ASSERT_NE(key, nullptr);
+    ASSERT_TRUE(key->keepsPictures);
+    const std::vector<uint32_t> before = DrawKey(*key, kBackdrop);
+    EXPECT_EQ(before, DrawKeyAfresh(*key, kBackdrop)) << c.what;
+    EXPECT_EQ(before, DrawKey(*key, kBackdrop)) << c.what;
+    c.change(*key);
+    const std::vector<uint32_t> after = DrawKey(*key, c.backdrop);
+    EXPECT_NE(after, before) << c.what;
+    EXPECT_EQ(after, DrawKeyAfresh(*key, c.backdrop)) << c.what;
+    engine.ClosePage(page, true);
+  }
+}
+
+// The pictures themselves: which draws are spared, and when nothing is kept.
+TEST(KeyPictures, DrawOnlyWhatNoPictureHoldsAndKeepOnlyWhatIsWhollyDrawn) {
+  TDibIG target;
+  ASSERT_TRUE(target.Crea(64, -64, 32));
+  target.SetAllPixels(TColorIG(0x202020u));
+  IDC dc(&target);
+  TPDAUIEngineKeyPicture pictures;
+  int paints = 0;
+  const TRectIG rect(8, 8, 40, 30);
+  auto draw = [&](const TRectIG& at, const char* look, uint32_t colour) {
+    pictures.Draw(dc, at, look, [&] {
+      ++paints;
+      dc.SetBrush(TColorIG(colour));
+      dc.Rectangle(TRectIG(at.left - 4, at.top + 2, at.right - 2, at.bottom - 2));
+    });
+  };
+  draw(rect, "normal", 0x0000FF);
+  EXPECT_EQ(paints, 1);
+  // Drawing stays inside the key's rectangle while its picture is taken.
+  EXPECT_EQ(target.GetPixel(rect.left - 2, rect.top + 4).GetRGB(), 0x202020u);
+  const uint32_t drawn = target.GetPixel(rect.left + 2, rect.top + 4).GetRGB();
+  EXPECT_EQ(drawn, 0x0000FFu);
+  // The same look over the same pixels is put back, without drawing.
+  target.SetAllPixels(TColorIG(0x202020u));
+  draw(rect, "normal", 0x00FF00);
+  EXPECT_EQ(paints, 1);
+  EXPECT_EQ(target.GetPixel(rect.left + 2, rect.top + 4).GetRGB(), drawn);
+  // Over other pixels, or in another look, the key is drawn.
+  draw(rect, "normal", 0x00FF00);
+  EXPECT_EQ(paints, 2);
+  draw(rect, "disabled", 0x00FF00);
+  draw(rect, "pressed", 0x00FF00);
+  EXPECT_EQ(paints, 4);
+  EXPECT_EQ(pictures.Count(), TPDAUIEngineKeyPicture::kMaxLooks);
+  // A fourth look takes the place of the one least used.
+  draw(rect, "focused", 0x00FF00);
+  EXPECT_EQ(pictures.Count(), TPDAUIEngineKeyPicture::kMaxLooks);
+  draw(rect, "pressed", 0x00FF00);
+  EXPECT_EQ(paints, 5);
+  draw(rect, "normal", 0x00FF00);
+  EXPECT_EQ(paints, 6);
+  // Partly clipped, off the target, or recorded: drawn, nothing kept.
+  pictures.Clear();
+  dc.PushClipRect(TRectIG(0, 0, 20, 64));
+  draw(rect, "normal", 0x0000FF);
+  draw(rect, "normal", 0x0000FF);
+  dc.PopClipRect();
+  draw(TRectIG(50, 50, 70, 70), "normal", 0x0000FF);
+  draw(TRectIG(50, 50, 70, 70), "normal", 0x0000FF);
+  dc.SetRecording(true);
+  draw(rect, "normal", 0x0000FF);
+  draw(rect, "normal", 0x0000FF);
+  EXPECT_EQ(paints, 12);
+  EXPECT_EQ(pictures.Count(), 0);
 }
 
 }  // namespace
