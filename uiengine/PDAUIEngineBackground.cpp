@@ -5,6 +5,7 @@
 #include "DibIG.h"
 #include "FicheroITV.h"
 #include "IDC.h"
+#include "PDAUIEngineCoverage.h"
 #include "PDAUIEngineLength.h"
 #include "PDAUIEngineSkinSettings.h"
 #include "Vectors.h"
@@ -288,6 +289,25 @@ void TPDAUIEngineBackground::Paint(IDC& dc, const TRectIG& rect, int opacity) co
     dc.RectangleGradient(rect, false, gradient1, gradient2);
   } else if (kind == kBands) {
     PaintBands(dc, rect);
+  }
+}
+
+void TPDAUIEngineBackground::PaintAround(IDC& dc, const TRectIG& rect, const std::vector<TRectIG>& covered) const {
+  if (covered.empty() || kind == kNone) {
+    Paint(dc, rect);
+    return;
+  }
+  const std::vector<TRectIG> parts = UncoveredParts(rect, covered);
+  if (parts.empty()) return;
+  if (kind != kColor) {
+    Paint(dc, rect);
+    return;
+  }
+  dc.SetBrush(color, 0);
+  dc.SetPen(color, 1, 0, nullptr, false);
+  for (const TRectIG& part : parts) {
+    if (alpha == 255) dc.Rectangle(part);
+    else dc.RectangleA(part, alpha);
   }
 }
 

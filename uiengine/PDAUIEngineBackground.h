@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "ColorIG.h"
 #include "DString.h"
@@ -29,6 +30,10 @@ class TPDAUIEngineBackground {
   void Parse(DString text, TPDAUIEngineResourceManager* resources);
   // opacity -1 for none; 0-255 is used by the nine-slice kind only.
   void Paint(IDC& dc, const TRectIG& rect, int opacity = -1) const;
+  // Paint, leaving out the covered rectangles that opaque drawing goes over
+  // next: a colour is filled where they leave it uncovered, another kind is
+  // drawn whole unless they cover all of rect.
+  void PaintAround(IDC& dc, const TRectIG& rect, const std::vector<TRectIG>& covered) const;
   // The bitmap is not cached: with resources, Read looks it up again by name.
   void Read(TFicheroITV& stream, TPDAUIEngineResourceManager* resources = nullptr);
   void Write(TFicheroITV& stream) const;

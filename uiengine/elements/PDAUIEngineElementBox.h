@@ -46,6 +46,9 @@ class TPDAUIEngineElementBox : public TPDAUIEngineElement {
   // A plain box with an opaque frame of one colour (boxes of other kinds
   // draw in their own ways and answer false).
   bool PaintsOpaqueRect() override;
+  // A plain box: the inside of its border when its background is one opaque
+  // colour, else what its children cover (none in a scrolling box).
+  void CollectOpaqueAreas(int ox, int oy, std::vector<TRectIG>& out) override;
   TPDAUIEngineElement* HitTest(int px, int py) override;
   TPDAUIEngineElement* FindElementByNumericId(int32_t n) override;
   TPDAUIEngineElement* FindElementByClass(const DString& name) override;
@@ -139,9 +142,12 @@ class TPDAUIEngineElementBox : public TPDAUIEngineElement {
   int64_t FlowHeight(int availableWidth);
   int64_t TableHeight(int availableWidth);
   void PaintChildren(IDC& dc, int ox, int oy);
-  // Whether the visible children, each drawn at its place from the origin
-  // (ox, oy), cover the area with opaque pixels of their own.
-  bool ChildrenCover(const TRectIG& area, int ox, int oy);
+  // What the visible children, each drawn at its place from the origin
+  // (ox, oy), cover with opaque pixels of their own.
+  virtual void CollectChildrenOpaqueAreas(int ox, int oy, std::vector<TRectIG>& out);
+  // Asks for another frame when the children no longer cover what they
+  // covered before this box was painted from (ox, oy).
+  void RepaintWhenCoverMoved(const std::vector<TRectIG>& covered, int ox, int oy);
   TPDAUIEngineElement* HitChildren(int px, int py, bool lastFirst, bool needVisibleFlag);
 
  private:

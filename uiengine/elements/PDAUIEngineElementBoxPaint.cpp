@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "IDC.h"
+#include "PDAUIEngine.h"
 #include "PDAUIEngineElementBox.h"
 #include "PDAUIEngineElementVScrollBar.h"
 
@@ -40,39 +41,56 @@ class ClipKeeper {
 
 void TPDAUIEngineElementBox::Paint(IDC& dc, int ox, int oy) {
   ScaleScope scale(*this);
-  const TRectIG outer(ox + x, oy + y, ox + x + width, oy + y + height);
-  if (!noOwnBackground) {
-    const int state = VisualState();
-    TRectIG inner = outer;
-    style.borders[state].Deflate(inner);
-    // The children drawn over the whole background would hide it: it is not filled.
-    const bool hidden = layoutKind != kVerticalScroll && ChildrenCover(inner, ox + x, oy + y);
-    PaintStateFrame(dc, outer, state, !hidden);
+  if (noOwnBackground) {
+    PaintChildren(dc, ox, oy);
+    return;
   }
+  const TRectIG outer(ox + x, oy + y, ox + x + width, oy + y + height);
+  const int state = VisualState();
+  // What the children draw opaque over the background is not filled first.
+  std::vector<TRectIG> covered;
+  if (layoutKind != kVerticalScroll && style.backgrounds[state].kind != TPDAUIEngineBackground::kNone) {
+    CollectChildrenOpaqueAreas(ox + x, oy + y, covered);
+  }
+  PaintStateFrame(dc, outer, state, covered);
   PaintChildren(dc, ox, oy);
+  if (!covered.empty()) RepaintWhenCoverMoved(covered, ox, oy);
 }
 
 bool TPDAUIEngineElementBox::PaintsOpaqueRect() {
   return typeid(*this) == typeid(TPDAUIEngineElementBox) && !noOwnBackground && FrameIsOpaqueFill(VisualState());
 }
 
-bool TPDAUIEngineElementBox::ChildrenCover(const TRectIG& area, int ox, int oy) {
-  if (area.IsEmpty()) return false;
-  // Children as wide as the area, by their tops: covered when they leave no gap.
-  std::vector<TRectIG> rows;
+void TPDAUIEngineElementBox::CollectOpaqueAreas(int ox, int oy, std::vector<TRectIG>& out) {
+  // Boxes of other kinds draw in their own ways.
+  if (typeid(*this) != typeid(TPDAUIEngineElementBox)) {
+    TPDAUIEngineElement::CollectOpaqueAreas(ox, oy, out);
+    return;
+  }
+  const TRectIG outer(ox + x, oy + y, ox + x + width, oy + y + height);
+  TRectIG inner;
+  if (!noOwnBackground && OpaqueBackgroundArea(outer, VisualState(), inner)) {
+    // Filled, or hidden by children that cover it.
+    if (!inner.IsEmpty()) out.push_back(inner);
+    return;
+  }
+  if (layoutKind != kVerticalScroll) CollectChildrenOpaqueAreas(ox + x, oy + y, out);
+}
+
+void TPDAUIEngineElementBox::CollectChildrenOpaqueAreas(int ox, int oy, std::vector<TRectIG>& out) {
   for (int i = 0; i < ChildCount(); ++i) {
     Element* c = ChildAt(i);
-    if (!c->visible || !c->PaintsOpaqueRect()) continue;
-    const TRectIG placed = TRectIG(ox + c->x, oy + c->y, ox + c->x + c->width, oy + c->y + c->height).Intersect(area);
-    if (!placed.IsEmpty() && placed.left == area.left && placed.right == area.right) rows.push_back(placed);
+    if (c->visible) c->CollectOpaqueAreas(ox, oy, out);
   }
-  std::sort(rows.begin(), rows.end(), [](const TRectIG& a, const TRectIG& b) { return a.top < b.top; });
-  int reached = area.top;
-  for (const TRectIG& row : rows) {
-    if (row.top > reached) return false;
-    reached = std::max(reached, row.bottom);
-  }
-  return reached >= area.bottom;
+}
+
+// A child's paint that lays the page out again (a text that changed its
+// width) moves what was to cover the background: the parts left unfilled
+// may show the last frame, so another frame is asked for.
+void TPDAUIEngineElementBox::RepaintWhenCoverMoved(const std::vector<TRectIG>& covered, int ox, int oy) {
+  std::vector<TRectIG> now;
+  CollectChildrenOpaqueAreas(ox + x, oy + y, now);
+  if (now != covered && engine != nullptr) engine->Invalidate(0);
 }
 
 void TPDAUIEngineElementBox::PaintChildren(IDC& dc, int ox, int oy) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <typeinfo>
 
 #include "DibIG.h"
 #include "FicheroITV.h"
@@ -246,18 +247,8 @@ void TPDAUIEngineElementButton::PaintFace(IDC& dc, int ox, int oy) {
   if (pack == kCenter) flags |= 0x24;
   else if (pack == kEnd) flags |= 0x28;
   if (wordEllipsis) flags |= 0x40000;
-  const bool shownPressed = pressed != 0 || showPressed != 0;
-  int state = kStateNormal;
-  if (!enabled) {
-    state = kStateDisabled;
-  } else if (shownPressed) {
-    if (IsFocused()) style.backgrounds[kStateFocus].Paint(dc, outer);
-    state = kStatePressed;
-  } else if (IsFocused()) {
-    state = kStateFocus;
-  } else if (hover) {
-    state = kStateHover;
-  }
+  const int state = FrameState();
+  if (state == kStatePressed && IsFocused()) style.backgrounds[kStateFocus].Paint(dc, outer);
   PaintStateFrame(dc, outer, state);
   if (TDibIG* bitmap = StateImage()) PaintImage(dc, outer, textRect, bitmap, shownAlign == kEnd);
   DString text(label);
@@ -267,6 +258,21 @@ void TPDAUIEngineElementButton::PaintFace(IDC& dc, int ox, int oy) {
   const int textState = !enabled ? kStateDisabled : pressed ? kStatePressed : IsFocused() ? kStateFocus
                                                                       : hover ? kStateHover : kStateNormal;
   engine->DrawText(&dc, text, &textRect, font, style.foregrounds[textState], nullptr, flags, -1);
+}
+
+void TPDAUIEngineElementButton::CollectOpaqueAreas(int ox, int oy, std::vector<TRectIG>& out) {
+  // Buttons of other kinds draw in their own ways.
+  if (typeid(*this) != typeid(TPDAUIEngineElementButton)) return;
+  const TRectIG outer(ox + x, oy + y, ox + x + width, oy + y + height);
+  TRectIG inner;
+  if (OpaqueBackgroundArea(outer, FrameState(), inner) && !inner.IsEmpty()) out.push_back(inner);
+}
+
+int TPDAUIEngineElementButton::FrameState() {
+  if (!enabled) return kStateDisabled;
+  if (pressed != 0 || showPressed != 0) return kStatePressed;
+  if (IsFocused()) return kStateFocus;
+  return hover ? kStateHover : kStateNormal;
 }
 
 void TPDAUIEngineElementButton::PaintImage(IDC& dc, const TRectIG& outer, TRectIG& textRect, TDibIG* bitmap,

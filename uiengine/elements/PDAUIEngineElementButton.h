@@ -19,6 +19,9 @@ class TPDAUIEngineElementButton : public TPDAUIEngineElement {
   int GetPreferredHeight(int availableWidth) override;
   int GetPreferredWidth(int availableHeight) override;
   void Paint(IDC& dc, int x, int y) override;
+  // The inside of its border when the shown state's background is one
+  // opaque colour.
+  void CollectOpaqueAreas(int ox, int oy, std::vector<TRectIG>& out) override;
   void SetAttribute(const char* name, const char* value) override;
   DString GetAttribute(const char* name) override;
   void OnMouseDown(int x, int y, int button, int a, int b) override;
@@ -56,6 +59,9 @@ class TPDAUIEngineElementButton : public TPDAUIEngineElement {
   // Everything that decides the key's pixels but for what lies beneath it.
   std::string Look();
   float ImageScale() const;
+  // The state whose frame Paint draws: disabled, pressed, focus, hover or
+  // normal, first match wins.
+  int FrameState();
   // The image for the state: a grey copy of imageBitmap when disabled
   // without its own image (kept in m_grey).
   TDibIG* StateImage();

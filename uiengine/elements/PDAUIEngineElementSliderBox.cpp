@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <typeinfo>
 
 #include "FicheroITV.h"
 #include "IDC.h"
@@ -142,10 +143,25 @@ void TPDAUIEngineElementSliderBox::PaintChildAt(IDC& dc, int index, int ox, int 
   child->Paint(dc, ox + x + dx, oy + y + dy);
 }
 
-bool TPDAUIEngineElementSliderBox::CardCovers(const TRectIG& area, int ox, int oy) {
-  const TPDAUIEngineElement* card = ChildAt(cardIndex);
-  const TRectIG placed(ox + card->x, oy + card->y, ox + card->x + card->width, oy + card->y + card->height);
-  return !area.IsEmpty() && placed.Intersect(area) == area;
+bool TPDAUIEngineElementSliderBox::ShowsCardAtRest() const {
+  return (previousChild < 0 || sliderKind == kNone) && cardIndex >= 0 && cardIndex < ChildCount() &&
+         ChildAt(cardIndex)->visible;
+}
+
+void TPDAUIEngineElementSliderBox::CollectOpaqueAreas(int ox, int oy, std::vector<TRectIG>& out) {
+  if (typeid(*this) != typeid(TPDAUIEngineElementSliderBox)) return;
+  // Every way of painting fills the background first.
+  const TRectIG outer(ox + x, oy + y, ox + x + width, oy + y + height);
+  TRectIG inner;
+  if (OpaqueBackgroundArea(outer, VisualState(), inner)) {
+    if (!inner.IsEmpty()) out.push_back(inner);
+    return;
+  }
+  CollectChildrenOpaqueAreas(ox + x, oy + y, out);
+}
+
+void TPDAUIEngineElementSliderBox::CollectChildrenOpaqueAreas(int ox, int oy, std::vector<TRectIG>& out) {
+  if (ShowsCardAtRest()) ChildAt(cardIndex)->CollectOpaqueAreas(ox, oy, out);
 }
 
 bool TPDAUIEngineElementSliderBox::PaintTransition(IDC& dc, int ox, int oy) {
@@ -192,13 +208,12 @@ void TPDAUIEngineElementSliderBox::Paint(IDC& dc, int ox, int oy) {
     return;
   }
   if (previousChild < 0 || sliderKind == kNone) {
-    // A card that covers the whole background hides it: it is not filled.
-    const bool shown = cardIndex >= 0 && cardIndex < n && ChildAt(cardIndex)->visible;
-    TRectIG inner = outer;
-    style.borders[state].Deflate(inner);
-    const bool hidden = shown && ChildAt(cardIndex)->PaintsOpaqueRect() && CardCovers(inner, ox + x, oy + y);
-    PaintStateFrame(dc, outer, state, !hidden);
-    if (cardIndex >= 0 && cardIndex < n && ChildAt(cardIndex)->visible) PaintChildAt(dc, cardIndex, ox, oy, 0, 0);
+    // What the card covers with opaque pixels is not filled first.
+    std::vector<TRectIG> covered;
+    CollectChildrenOpaqueAreas(ox + x, oy + y, covered);
+    PaintStateFrame(dc, outer, state, covered);
+    if (ShowsCardAtRest()) PaintChildAt(dc, cardIndex, ox, oy, 0, 0);
+    if (!covered.empty()) RepaintWhenCoverMoved(covered, ox, oy);
     if (previousChild >= 0) StopSliding();
     return;
   }

@@ -24,6 +24,9 @@ class TPDAUIEngineElementSliderBox : public TPDAUIEngineElementBox {
   void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
               TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void Paint(IDC& dc, int x, int y) override;
+  // The inside of its border when its background is one opaque colour, else
+  // what the card at rest covers.
+  void CollectOpaqueAreas(int ox, int oy, std::vector<TRectIG>& out) override;
   TPDAUIEngineElement* HitTest(int px, int py) override;
   void SetAttribute(const char* name, const char* value) override;
   DString GetAttribute(const char* name) override;
@@ -51,8 +54,10 @@ class TPDAUIEngineElementSliderBox : public TPDAUIEngineElementBox {
   // Draws the running transition; true once it is finished.
   bool PaintTransition(IDC& dc, int ox, int oy);
   void PaintChildAt(IDC& dc, int index, int ox, int oy, int dx, int dy);
-  // Whether the current card, drawn at its place from the origin (ox, oy), spans the area.
-  bool CardCovers(const TRectIG& area, int ox, int oy);
+  // Whether the current card shows, still, at its own place.
+  bool ShowsCardAtRest() const;
+  // The card's when it shows at rest, else none.
+  void CollectChildrenOpaqueAreas(int ox, int oy, std::vector<TRectIG>& out) override;
 
   int32_t previousChild = -1;
   int32_t secondHalf = 0;

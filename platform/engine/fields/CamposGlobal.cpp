@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <mutex>
 
 #include "CamposAjustes.h"
 #include "CamposGrafica.h"
@@ -140,11 +141,35 @@ void SetText(TValCampo& value, const char* text, double number = 0) {
   value.texto = text;
 }
 
+// The speed limit of the street nearest to the last place asked about,
+// looked up again only when the place changes: the speed widgets ask on
+// every paint, the receiver moves far less often, and the streets never
+// change. Any thread.
+class TStreetLimitOfPlace {
+ public:
+  int At(const demo::TLonLat& place) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (!m_known || place.lon != m_place.lon || place.lat != m_place.lat) {
+      m_limit = LimiteVelocidadEn(TGrafoCalles::Demo(), place);
+      m_place = place;
+      m_known = true;
+    }
+    return m_limit;
+  }
+
+ private:
+  std::mutex m_lock;
+  bool m_known = false;
+  demo::TLonLat m_place;
+  int m_limit = 0;
+};
+
 // The speed limit where the vehicle is: the route's street while guiding,
 // else the nearest street's.
 int SpeedLimit(const TPosicionGPS& pos, const TNavegacion::TEstado& route) {
   if (route.activa && route.limite > 0) return route.limite;
-  return LimiteVelocidadEn(TGrafoCalles::Demo(), {pos.lon, pos.lat});
+  static TStreetLimitOfPlace lastPlace;
+  return lastPlace.At({pos.lon, pos.lat});
 }
 
 // The fields of the receiver and the device; false for any other field.

@@ -121,6 +121,38 @@ TEST_F(SimulatedGPSTest, FieldsFollowThePositionClockAndDevice) {
   }
 }
 
+// The speed limit is the nearest street's wherever the vehicle stands, also
+// after it stood still elsewhere, and none away from the streets: each place
+// below but the last gives another answer than the one before, most of them
+// moved along one coordinate only.
+TEST_F(SimulatedGPSTest, TheSpeedLimitFollowsEveryChangeOfPlace) {
+  struct Case {
+    const char* name;
+    demo::TLonLat place;
+    int limit;  // 0: no value
+  };
+  const Case cases[] = {
+      {"on Ring Road", {1.0200, 40.0100}, 80},
+      {"a block's middle, west of it", {1.0050, 40.0100}, 0},
+      {"on Central Street, south of it", {1.0050, 40.0075}, 50},
+      {"another block's middle, further south", {1.0050, 40.0050}, 0},
+      {"on Rose Street, west of it", {1.0040, 40.0050}, 30},
+      {"on Market Street", {1.0100, 40.0065}, 50},
+      {"on Ring Road again", {1.0200, 40.0100}, 80},
+      {"a hair further north on it", {1.0200, 40.0101}, 80},
+  };
+  TValCampo value;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gps.Simula({c.place});
+    zw_clock::Advance(1000);
+    EXPECT_EQ(TTablaCampos::Global().Valor(kCampoLimiteVelocidad, value), c.limit);
+    EXPECT_EQ(value.TieneValor(), c.limit > 0);
+    EXPECT_EQ(TTablaCampos::Global().Valor(kCampoLimiteVelocidad, value), c.limit) << "asked twice in one place";
+  }
+  gps.Simula({});
+}
+
 TEST_F(SimulatedGPSTest, SetFieldsWinUntilReleased) {
   TTablaCampos& table = TTablaCampos::Global();
   TValCampo value;

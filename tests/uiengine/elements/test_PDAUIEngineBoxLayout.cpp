@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -358,6 +359,151 @@ TEST_F(BoxLayout, ABackgroundHiddenByItsChildrenShowsWhereverTheyStopCoveringIt)
     EXPECT_EQ(engine.Pixel(50, 25), TColorIG(0, 255, 0));
     engine.ClosePage(page, true);
   }
+}
+
+// A plain box's twin that draws the same but, being of another kind, tells
+// its parent nothing of what it covers.
+class UntoldBox : public TPDAUIEngineElementBox {};
+
+// The rectangles filled in the colour, read from a drawing recording.
+std::vector<TRectIG> FillsOf(const std::string& drawn, const char* colour) {
+  std::vector<TRectIG> fills;
+  bool current = false;
+  size_t at = 0;
+  while (at < drawn.size()) {
+    const size_t end = drawn.find('\n', at);
+    const std::string line = drawn.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    at = end == std::string::npos ? drawn.size() : end + 1;
+    if (line.rfind("SetBrush ", 0) == 0) current = line.substr(9) == colour;
+    TRectIG r;
+    if (current && std::sscanf(line.c_str(), "Rectangle %d,%d,%d,%d", &r.left, &r.top, &r.right, &r.bottom) == 4) {
+      fills.push_back(r);
+    }
+  }
+  return fills;
+}
+
+// A background that its children cover only in parts (cells with rounded
+// borders inside rows without a background, as a grid of fields; one cell
+// see-through, one in a scrolling box) is filled only where no cell's
+// opaque inside goes over it next, and the frame is the one that filling
+// all of it gives.
+TEST_F(BoxLayout, ABackgroundIsFilledOnlyWhereNoChildGoesOverItOpaque) {
+  struct Cell {
+    int row;
+    int left, top, width, height;
+    const char* background;
+    const char* border;
+  };
+  const Cell cells[] = {
+      {0, 10, 10, 50, 40, "#0000FF", "Round 1 #00FF00 8"},
+      {0, 70, 10, 40, 40, "#00FFFF", nullptr},
+      {1, 10, 5, 50, 30, "#0000FF80", nullptr},
+      {2, 10, 5, 50, 20, "#FFFF00", nullptr},
+  };
+  std::vector<uint32_t> frames[2];
+  std::vector<TRectIG> redFills[2];
+  for (int told = 0; told < 2; ++told) {
+    SCOPED_TRACE(told ? "cells of a plain box" : "cells of another kind");
+    auto* page = new TPDAUIEngineElementPage(&engine, DString("cells"));
+    engine.OpenPage(page);
+    page->layoutKind = K::kAbsolute;
+    auto* box = new TPDAUIEngineElementBox;
+    page->AddChild(box);
+    box->layoutKind = K::kAbsolute;
+    box->SetAttribute("width", "120");
+    box->SetAttribute("height", "140");
+    box->SetAttribute("background", "#FF0000");
+    TPDAUIEngineElementBox* rows[3];
+    for (int i = 0; i < 3; ++i) {
+      rows[i] = new TPDAUIEngineElementBox;
+      box->AddChild(rows[i]);
+      rows[i]->layoutKind = i == 2 ? K::kVerticalScroll : K::kAbsolute;
+      rows[i]->SetAttribute("top", i == 0 ? "0" : i == 1 ? "60" : "100");
+      rows[i]->SetAttribute("width", "120");
+      rows[i]->SetAttribute("height", i == 0 ? "60" : "40");
+    }
+    for (const Cell& c : cells) {
+      TPDAUIEngineElementBox* cell = told ? new TPDAUIEngineElementBox : new UntoldBox;
+      rows[c.row]->AddChild(cell);
+      cell->SetAttribute("left", std::to_string(c.left).c_str());
+      cell->SetAttribute("top", std::to_string(c.top).c_str());
+      cell->SetAttribute("width", std::to_string(c.width).c_str());
+      cell->SetAttribute("height", std::to_string(c.height).c_str());
+      cell->SetAttribute("background", c.background);
+      if (c.border != nullptr) cell->SetAttribute("border", c.border);
+    }
+    page->UpdateLayout();
+    engine.backBuffer.SetRecording(true);
+    engine.backBuffer.ClearRecording();
+    engine.PaintNow();
+    redFills[told] = FillsOf(engine.backBuffer.GetRecording(), "#FF0000");
+    engine.backBuffer.SetRecording(false);
+    frames[told] = Frame();
+    engine.ClosePage(page, true);
+  }
+  EXPECT_EQ(frames[1], frames[0]);
+  ASSERT_EQ(redFills[0].size(), 1u);
+  EXPECT_EQ(redFills[0][0], TRectIG(0, 0, 120, 140)) << "untold cells: the whole background";
+  auto filled = [&](int px, int py) {
+    for (const TRectIG& r : redFills[1])
+      if (px >= r.left && px < r.right && py >= r.top && py < r.bottom) return true;
+    return false;
+  };
+  EXPECT_FALSE(filled(35, 30)) << "inside the rounded cell";
+  EXPECT_FALSE(filled(90, 30)) << "inside the square cell";
+  EXPECT_TRUE(filled(10, 10)) << "the rounded cell's corner, outside its inside";
+  EXPECT_TRUE(filled(5, 30)) << "between the cells";
+  EXPECT_TRUE(filled(35, 80)) << "under the see-through cell";
+  EXPECT_TRUE(filled(35, 110)) << "under a cell of the scrolling box";
+}
+
+// A child that lays the page out again as it paints (a text that changed its
+// width) moves a cell that was to cover the background: the frame asks for
+// another, which fills where the cell was.
+TEST_F(BoxLayout, ACellMovedWhileTheFrameIsPaintedBringsAnotherFrame) {
+  class Mover : public Sized {
+   public:
+    Mover() : Sized(10, 10) {}
+    void Paint(IDC& dc, int ox, int oy) override {
+      Sized::Paint(dc, ox, oy);
+      if (moved != nullptr) moved->x = 60;
+      moved = nullptr;
+    }
+    TPDAUIEngineElement* moved = nullptr;
+  };
+  auto* page = new TPDAUIEngineElementPage(&engine, DString("moving"));
+  engine.OpenPage(page);
+  page->layoutKind = K::kAbsolute;
+  auto* box = new TPDAUIEngineElementBox;
+  page->AddChild(box);
+  box->layoutKind = K::kAbsolute;
+  box->SetAttribute("width", "100");
+  box->SetAttribute("height", "100");
+  box->SetAttribute("background", "#FF0000");
+  auto* mover = new Mover;
+  box->AddChild(mover);
+  auto* cell = new TPDAUIEngineElementBox;
+  box->AddChild(cell);
+  cell->SetAttribute("left", "0");
+  cell->SetAttribute("top", "20");
+  cell->SetAttribute("width", "40");
+  cell->SetAttribute("height", "40");
+  cell->SetAttribute("background", "#0000FF");
+  page->UpdateLayout();
+  // The frame before: the cell where it is first, then nothing moves.
+  engine.PaintNow();
+  const int before = engine.invalidations;
+  engine.PaintNow();
+  EXPECT_EQ(engine.invalidations, before) << "nothing moved";
+  mover->moved = cell;
+  engine.PaintNow();
+  EXPECT_EQ(engine.invalidations, before + 1);
+  engine.PaintNow();
+  EXPECT_EQ(engine.invalidations, before + 1);
+  EXPECT_EQ(engine.Pixel(20, 40), TColorIG(255, 0, 0)) << "where the cell was";
+  EXPECT_EQ(engine.Pixel(80, 40), TColorIG(0, 0, 255));
+  engine.ClosePage(page, true);
 }
 
 TEST_F(BoxLayout, ADisabledPressedBoxShowsItsDisabledLook) {

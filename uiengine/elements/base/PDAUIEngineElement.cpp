@@ -338,6 +338,26 @@ void TPDAUIEngineElement::PaintStateFrame(IDC& dc, const TRectIG& rect, int stat
   style.borders[state].Paint(dc, rect);
 }
 
+void TPDAUIEngineElement::PaintStateFrame(IDC& dc, const TRectIG& rect, int state,
+                                          const std::vector<TRectIG>& covered) const {
+  TRectIG inner = rect;
+  style.borders[state].Deflate(inner);
+  style.backgrounds[state].PaintAround(dc, inner, covered);
+  style.borders[state].Paint(dc, rect);
+}
+
+void TPDAUIEngineElement::CollectOpaqueAreas(int ox, int oy, std::vector<TRectIG>& out) {
+  if (PaintsOpaqueRect()) out.emplace_back(ox + x, oy + y, ox + x + width, oy + y + height);
+}
+
+bool TPDAUIEngineElement::OpaqueBackgroundArea(const TRectIG& outer, int state, TRectIG& inner) const {
+  const TPDAUIEngineBackground& background = style.backgrounds[state];
+  if (background.kind != TPDAUIEngineBackground::kColor || background.alpha != 255) return false;
+  inner = outer;
+  style.borders[state].Deflate(inner);
+  return true;
+}
+
 bool TPDAUIEngineElement::FrameIsOpaqueFill(int state) const {
   const TPDAUIEngineBackground& background = style.backgrounds[state];
   const TPDAUIEngineBorder& border = style.borders[state];

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "ColorIG.h"
 #include "RectIG.h"
@@ -167,12 +168,23 @@ class TPDAUIEngineElement {
   // The state's background (inside its border) and border over the rectangle;
   // without the background when what is drawn next covers it anyway.
   void PaintStateFrame(IDC& dc, const TRectIG& rect, int state, bool background = true) const;
+  // The same with the background left out where covered lies (see
+  // TPDAUIEngineBackground::PaintAround).
+  void PaintStateFrame(IDC& dc, const TRectIG& rect, int state, const std::vector<TRectIG>& covered) const;
   // True when the state's frame is one opaque colour over the whole
   // rectangle: no border, nothing of what lies under it shows.
   bool FrameIsOpaqueFill(int state) const;
   // True when Paint first covers the element's whole rectangle with opaque
   // pixels, so that its parent need not paint what lies under it.
   virtual bool PaintsOpaqueRect() { return false; }
+  // Adds the parts of the element's rectangle, placed from the origin
+  // (ox, oy), that Paint covers with opaque pixels of its own: the whole
+  // rectangle when PaintsOpaqueRect, else none unless a kind knows better.
+  // The parent leaves its background unfilled there.
+  virtual void CollectOpaqueAreas(int ox, int oy, std::vector<TRectIG>& out);
+  // Whether the state's background is one opaque colour; inner is then the
+  // rectangle inside the state's border of outer, which it fills.
+  bool OpaqueBackgroundArea(const TRectIG& outer, int state, TRectIG& inner) const;
   // The measured size for key (-1 when not memoised) and its memo.
   int CachedSize(int availableWidth, int availableHeight) const;
   void StoreSize(int availableWidth, int availableHeight, int result);
