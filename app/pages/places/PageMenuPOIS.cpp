@@ -51,8 +51,7 @@ std::vector<int> SplitIds(const DString& text) {
 
 TPageMenuPOIS::TPageMenuPOIS(TWayfenApp* appIn, const char* titleIn, int modeIn, const char* nameFilterIn,
                              const char* categoryIdsIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageMenuPOIS")),
-      app(appIn),
+    : TAppPage(appIn, "pageMenuPOIS"),
       title(titleIn != nullptr ? titleIn : ""),
       mode(modeIn),
       categoryIds(categoryIdsIn != nullptr ? categoryIdsIn : ""),
@@ -67,10 +66,7 @@ TPageMenuPOIS::TPageMenuPOIS(TWayfenApp* appIn, const char* titleIn, int modeIn,
 
 TPageMenuPOIS::~TPageMenuPOIS() = default;
 
-void TPageMenuPOIS::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
-                           TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageMenuPOIS"));
+void TPageMenuPOIS::OnLayoutLoaded() {
   lblTitle = FindElementById(DString("lblTitle"));
   boxBodyHeader = FindElementById(DString("boxBodyHeader"));
   btnReference = FindElementById(DString("btnReference"));

@@ -8,21 +8,18 @@
 #include "GeoCode.h"
 #include "Vectors.h"
 #include "PDAUIEngineEventName.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "pages/AppPage.h"
 #include "pages/search/PlaceRequest.h"
 
-class TWayfenApp;
 class TPDAUIEngineElementListBox;
 
-class TPageMenuPOIS : public TPDAUIEngineElementPage {
+class TPageMenuPOIS : public TAppPage {
  public:
   enum Mode : int { kGoThere = 0, kAnswerEngine = 1, kHandBack = 2, kSelectOnMap = 3, kGoThereCategories = 4 };
   // categoryIds: decimal ids joined by "," (mode 4). The texts are copied.
   TPageMenuPOIS(TWayfenApp* app, const char* title, int mode, const char* nameFilter, const char* categoryIds);
   ~TPageMenuPOIS() override;
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnKeyDown(int key, bool& handled, bool& noCharacters) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
 
@@ -33,6 +30,7 @@ class TPageMenuPOIS : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
+  void OnLayoutLoaded() override;
   static const TPDAUIEngineEventRow<TPageMenuPOIS> kEvents[];
 
   void FirstShow(TPDAUIEngineCommand&);
@@ -58,7 +56,6 @@ class TPageMenuPOIS : public TPDAUIEngineElementPage {
   // The first "load" event: what the page asks first.
   void FirstLoadEvent();
 
-  TWayfenApp* app;
   TPDAUIEngineElement* lblTitle = nullptr;
   TPDAUIEngineElement* boxBodyHeader = nullptr;
   TPDAUIEngineElement* btnReference = nullptr;

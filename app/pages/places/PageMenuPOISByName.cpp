@@ -34,8 +34,7 @@ void Resolve(TWayfenApp& app, TGeoCode& place) {
 }  // namespace
 
 TPageMenuPOISByName::TPageMenuPOISByName(TWayfenApp* appIn, const char* titleIn, int modeIn, const char* mapFileIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageMenuPOISByName")),
-      app(appIn),
+    : TAppPage(appIn, "pageMenuPOISByName"),
       title(titleIn != nullptr ? titleIn : ""),
       mode(modeIn),
       mapFile(mapFileIn != nullptr ? mapFileIn : ""),
@@ -49,10 +48,7 @@ TPageMenuPOISByName::TPageMenuPOISByName(TWayfenApp* appIn, const char* titleIn,
 
 TPageMenuPOISByName::~TPageMenuPOISByName() = default;
 
-void TPageMenuPOISByName::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                                 TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageMenuPOISByName"));
+void TPageMenuPOISByName::OnLayoutLoaded() {
   const char* const ids[] = {"lblTitle", "boxCountry", "btnCountry",     "btnCategory", "txtName",  "lblFooter",
                              "btnOk",    "btnDetails", "kbbKeyboardBox", "btnCancel"};
   TPDAUIEngineElement** const slots[] = {&lblTitle, &boxCountry, &btnCountry,     &btnCategory, &txtName, &lblFooter,

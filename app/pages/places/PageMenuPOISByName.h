@@ -10,21 +10,18 @@
 #include "GeoCode.h"
 #include "Vectors.h"
 #include "PDAUIEngineEventName.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "pages/AppPage.h"
 #include "pages/search/PlaceRequest.h"
 
-class TWayfenApp;
 class TPDAUIEngineElementListBox;
 
-class TPageMenuPOISByName : public TPDAUIEngineElementPage {
+class TPageMenuPOISByName : public TAppPage {
  public:
   enum Mode : int { kGoThere = 0, kAnswerEngine = 1, kHandBack = 2, kSelectOnMap = 3 };
   // The texts are copied.
   TPageMenuPOISByName(TWayfenApp* app, const char* title, int mode, const char* mapFile);
   ~TPageMenuPOISByName() override;
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   // Hardware keys type into the name.
   void OnChar(int character, bool& handled, bool& noMore) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
@@ -35,6 +32,7 @@ class TPageMenuPOISByName : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
+  void OnLayoutLoaded() override;
   static const TPDAUIEngineEventRow<TPageMenuPOISByName> kEvents[];
 
   void FirstShow(TPDAUIEngineCommand&);
@@ -59,7 +57,6 @@ class TPageMenuPOISByName : public TPDAUIEngineElementPage {
   void TakeCategory(TElementoGPS* category);
   void EnableKeyboardKeys();
 
-  TWayfenApp* app;
   TPDAUIEngineElement* lblTitle = nullptr;
   TPDAUIEngineElement* boxCountry = nullptr;
   TPDAUIEngineElement* btnCountry = nullptr;
