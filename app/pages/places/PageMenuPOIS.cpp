@@ -51,20 +51,9 @@ std::vector<int> SplitIds(const DString& text) {
 
 TPageMenuPOIS::TPageMenuPOIS(TWayfenApp* appIn, const char* titleIn, int modeIn, const char* nameFilterIn,
                              const char* categoryIdsIn)
-    : TAppPage(appIn, "pageMenuPOIS"),
-      title(titleIn != nullptr ? titleIn : ""),
-      mode(modeIn),
+    : TPoiSearchPage(appIn, "pageMenuPOIS", titleIn, modeIn, kSearchCategoryTree, nameFilterIn),
       categoryIds(categoryIdsIn != nullptr ? categoryIdsIn : ""),
-      nameFilter(nameFilterIn != nullptr ? nameFilterIn : ""),
-      request(appIn->engineInterface, modeIn == kAnswerEngine) {
-  VectorS<TGeoCode> scratch;
-  const TGeoCode none;
-  app->engineInterface.GetProximityPOIS(kSearchCategoryTree, nullptr, 0, none, nameFilter.Get_str(), &categoryTree,
-                                        &scratch);
-  if (categoryTree.Count() > 0) rootCategory = categoryTree.At(0);
-}
-
-TPageMenuPOIS::~TPageMenuPOIS() = default;
+      nameFilter(nameFilterIn != nullptr ? nameFilterIn : "") {}
 
 void TPageMenuPOIS::OnLayoutLoaded() {
   lblTitle = FindElementById(DString("lblTitle"));

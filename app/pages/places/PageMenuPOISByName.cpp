@@ -34,19 +34,8 @@ void Resolve(TWayfenApp& app, TGeoCode& place) {
 }  // namespace
 
 TPageMenuPOISByName::TPageMenuPOISByName(TWayfenApp* appIn, const char* titleIn, int modeIn, const char* mapFileIn)
-    : TAppPage(appIn, "pageMenuPOISByName"),
-      title(titleIn != nullptr ? titleIn : ""),
-      mode(modeIn),
-      mapFile(mapFileIn != nullptr ? mapFileIn : ""),
-      request(appIn->engineInterface, modeIn == kAnswerEngine) {
-  VectorS<TGeoCode> scratch;
-  const TGeoCode none;
-  app->engineInterface.GetProximityPOIS(kSearchCategoryTree, nullptr, 0, none, mapFile.Get_str(), &categoryTree,
-                                        &scratch);
-  if (categoryTree.Count() > 0) rootCategory = categoryTree.At(0);
-}
-
-TPageMenuPOISByName::~TPageMenuPOISByName() = default;
+    : TPoiSearchPage(appIn, "pageMenuPOISByName", titleIn, modeIn, kSearchCategoryTree, mapFileIn),
+      mapFile(mapFileIn != nullptr ? mapFileIn : "") {}
 
 void TPageMenuPOISByName::OnLayoutLoaded() {
   const char* const ids[] = {"lblTitle", "boxCountry", "btnCountry",     "btnCategory", "txtName",  "lblFooter",
