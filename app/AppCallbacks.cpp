@@ -86,7 +86,7 @@ int AppCallbackMessageBox(void* user, const char* text, const char* title, int f
   // without waiting, and the answer comes through the engine library's answer.
   auto copy = record != nullptr ? std::make_shared<TCallbackZunte>(*record) : nullptr;
   const bool uiThread = TThreadITV::InMainThreadNow();
-  const int shownFlags = uiThread ? flags : (flags | 0x1000);
+  const int shownFlags = uiThread ? flags : (flags | TMessageBoxOptions::kNoWait);
   return OnUiThread(
       user,
       [user, t = Copy(text), c = Copy(title), shownFlags, seconds, copy]() {

@@ -7,6 +7,7 @@
 #include "ThreadITV.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
+#include "elements/PDAUIEngineElementMenuItem.h"
 #include "pages/map/PageMain.h"
 
 // The commands that the application runs itself, by id; every other
@@ -172,6 +173,15 @@ int TWayfenApp::ExecuteAppCommand(int id, TPDAUIEngineCommand* reply, int32_t la
   TCommandZuntemapadv record(id, argument, nullptr, 0, 0);
   record.extra = last;
   return ExecuteCommand(record, reply, extra1, extra2, host, extra3);
+}
+
+void TWayfenApp::RunMenuItem(TPDAUIEngineElementMenuItem& item, TPDAUIEngineElement* owner) {
+  TPDAUIEngineCommand reply(owner, "menuItemClickedEnd");
+  reply.data = &item;
+  reply.x = item.command->idComanda;
+  const DString argument(item.command->parametro);
+  ExecuteAppCommand(reply.x, &reply, -1, argument.Get_str(), item.pointer, item.callerValue1, nullptr,
+                    item.callerValue2);
 }
 
 void TWayfenApp::PostEngineCommand(const TCommandZuntemapadv& record) {

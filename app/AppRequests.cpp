@@ -41,7 +41,7 @@ const char* Safe(const char* text) {
 
 // The page type of a message box for the request's flags.
 int BoxType(int flags) {
-  if (flags & 0x2000) return 2;
+  if (flags & TMessageBoxOptions::kError) return 2;
   switch (flags & 0xF) {
     case 0: return 0;
     case 3: return 4;
@@ -69,8 +69,8 @@ int TWayfenApp::ShowMessageBox(const char* text, const char* title, int flags, i
   auto* box = new TPageMessageBox(this, seconds);
   box->caption = Safe(title);
   box->text = Safe(text);
-  box->modalBox = (flags & 0x1000) ? 0 : 1;
-  box->variant = (flags & 0x4000) ? 1 : 0;
+  box->modalBox = (flags & TMessageBoxOptions::kNoWait) ? 0 : 1;
+  box->variant = (flags & TMessageBoxOptions::kUntilPowerBack) ? 1 : 0;
   box->closeOnExternalPower = box->variant;
   box->type = BoxType(flags);
   if (record != nullptr) box->callbackRecord = *record;

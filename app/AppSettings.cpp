@@ -7,7 +7,6 @@
 #include "elements/PDAUIEngineElementPage.h"
 #include "pages/map/PageMain.h"
 #include "pages/menu/CommandMenuPage.h"
-#include "pages/menu/PageMenu.h"
 #include "pages/menu/PageMenuDuredi.h"
 
 int TWayfenApp::ApplySkin() {
@@ -81,9 +80,7 @@ void MarkTranslatedPagesForReload(TPDAUIEngine& engine, TPDAUIEngineElementPage*
   if (mainPage != nullptr) mainPage->MarkForReload();
   for (int i = 0; i < engine.PageCount(); ++i) {
     TPDAUIEngineElementPage* page = engine.PageAt(i);
-    if (dynamic_cast<TPageMenu*>(page) != nullptr || dynamic_cast<TCommandMenuPage*>(page) != nullptr) {
-      page->MarkForReload();
-    }
+    if (dynamic_cast<TCommandMenuPage*>(page) != nullptr) page->MarkForReload();
   }
 }
 

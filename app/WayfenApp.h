@@ -39,6 +39,13 @@ struct TMessageBoxOptions {
   static constexpr int kUntilPowerBack = 0x4000;
   // The box asks a question with yes and no.
   static constexpr int kQuestion = 0x1;
+  // The box asks yes or no.
+  static constexpr int kYesNo = 0x4;
+  // The box shows an error.
+  static constexpr int kError = 0x2000;
+  // The pages' boxes that do not wait: a yes-or-no question and an error.
+  static constexpr int kAskYesNo = kNoWait | kYesNo;
+  static constexpr int kErrorNotice = kNoWait | kError;
 
   TMessageBoxOptions(int boxFlags, int countdownSeconds) : flags(boxFlags), seconds(countdownSeconds) {}
   TMessageBoxOptions& Reply(const char* name) {
@@ -129,6 +136,10 @@ class TWayfenApp {
   int ExecuteAppCommand(int id, TPDAUIEngineCommand* reply, int32_t last, const char* argument,
                         intptr_t extra1 = 0, intptr_t extra2 = 0, TPDAUIEngineElementBox* host = nullptr,
                         intptr_t extra3 = 0);
+  // Runs a menu item's command for owner, which hears "menuItemClickedEnd":
+  // the answer carries the item as a token only (the item may be gone by
+  // then) and the command id in its x field.
+  void RunMenuItem(TPDAUIEngineElementMenuItem& item, TPDAUIEngineElement* owner);
   void PostEngineCommand(const TCommandZuntemapadv& record);
   // The one list of the commands that still run while the keys are locked,
   // by id and by command text ("ZunteEngCommand:" + id [+ "," ...]); the UI

@@ -140,12 +140,7 @@ void TUserControlShowInMap::Ended(int result) {
 void TUserControlShowInMap::MenuItemClicked(TPDAUIEngineCommand& event) {
   auto* item = dynamic_cast<TPDAUIEngineElementMenuItem*>(event.sender);
   if (item == nullptr || item->command == nullptr || app == nullptr) return;
-  TPDAUIEngineCommand reply(this, "menuItemClickedEnd");
-  reply.data = item;
-  reply.x = item->command->idComanda;
-  const DString argument(item->command->parametro);
-  app->ExecuteAppCommand(reply.x, &reply, -1, argument.Get_str(), item->pointer, item->callerValue1, nullptr,
-                         item->callerValue2);
+  app->RunMenuItem(*item, this);
 }
 
 void TUserControlShowInMap::GotoMap() {

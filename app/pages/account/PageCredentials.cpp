@@ -16,12 +16,9 @@ constexpr int kMaxServiceName = 9999;
 }  // namespace
 
 TPageCredentials::TPageCredentials(TWayfenApp* appIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageCredentials")), app(appIn) {}
+    : TAppPage(appIn, "pageCredentials") {}
 
-void TPageCredentials::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* ownerIn,
-                              TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, ownerIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageCredentials"));
+void TPageCredentials::OnLayoutLoaded() {
   lblTitle = FindElementById(DString("lblTitle"), true);
   btnOk = FindElementById(DString("btnOk"), true);
   boxListCredentials = dynamic_cast<TPDAUIEngineElementBox*>(FindElementById(DString("boxListCredentials"), true));

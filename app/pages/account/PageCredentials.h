@@ -7,24 +7,22 @@
 
 #include "DString.h"
 #include "PDAUIEngineEventName.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "pages/AppPage.h"
 
-class TWayfenApp;
 
-class TPageCredentials : public TPDAUIEngineElementPage {
+class TPageCredentials : public TAppPage {
  public:
   // The engine command that logs out of the service named in its argument.
   static constexpr int kCommandLogout = 3067;
 
   explicit TPageCredentials(TWayfenApp* app);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* owner, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
 
   TPDAUIEngineElementBox* List() const { return boxListCredentials; }
 
  private:
+  void OnLayoutLoaded() override;
   static const TPDAUIEngineEventRow<TPageCredentials> kEvents[];
 
   void ShowList(TPDAUIEngineCommand&);
@@ -35,7 +33,6 @@ class TPageCredentials : public TPDAUIEngineElementPage {
   void BuildList();
   void AddRow(const DString& service);
 
-  TWayfenApp* app;
   TPDAUIEngineElement* lblTitle = nullptr;
   TPDAUIEngineElement* btnOk = nullptr;
   TPDAUIEngineElementBox* boxListCredentials = nullptr;

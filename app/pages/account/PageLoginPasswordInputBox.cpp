@@ -26,8 +26,7 @@ constexpr int kFormView = 1;
 }  // namespace
 
 TPageLoginPasswordInputBox::TPageLoginPasswordInputBox(TWayfenApp* appIn, const char* parameters)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageLoginPasswordInputBox")),
-      app(appIn),
+    : TAppPage(appIn, "pageLoginPasswordInputBox"),
       request(login::TLoginRequest::Parse(DString(parameters != nullptr ? parameters : ""))) {
   ownService = request.service.Strcmp(login::kOwnService) == 0;
 }
@@ -36,10 +35,7 @@ TPDAUIEngineElement* TPageLoginPasswordInputBox::Element(const char* name) {
   return FindElementById(DString(name));
 }
 
-void TPageLoginPasswordInputBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* ownerIn,
-                                        TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, ownerIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageLoginPasswordInputBox"));
+void TPageLoginPasswordInputBox::OnLayoutLoaded() {
   LookUpElements();
   ShowAtLoad();
   timerInterval = kCheckMs;
@@ -256,7 +252,7 @@ bool TPageLoginPasswordInputBox::AnswerFits() {
   if (fits) return true;
   DString told("{K81}");
   app->engineInterface.Sustituye_Id_Idioma(told);
-  app->ShowMessageBox(told.Get_str(), "", 0x1000, 0, nullptr, nullptr);
+  app->ShowMessageBox(told.Get_str(), "", TMessageBoxOptions::kNoWait, 0, nullptr, nullptr);
   return false;
 }
 
@@ -278,7 +274,7 @@ void TPageLoginPasswordInputBox::Confirm(TPDAUIEngineCommand&) {
   if (!credentials.SaveError().IsEmpty()) {
     DString warning("The login could not be saved: ");
     warning << credentials.SaveError();
-    app->ShowMessageBox(warning.Get_str(), "", 0x1000, 0, nullptr, nullptr);
+    app->ShowMessageBox(warning.Get_str(), "", TMessageBoxOptions::kNoWait, 0, nullptr, nullptr);
   }
   login::TLoginAnswer answer;
   answer.password = confirmedPassword;

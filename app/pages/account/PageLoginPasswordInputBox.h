@@ -10,21 +10,18 @@
 #include "DString.h"
 #include "LoginRequest.h"
 #include "PDAUIEngineEventName.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "pages/AppPage.h"
 
 class TPDAUIEngineElementSliderBox;
 class TPDAUIEngineElementTextBox;
-class TWayfenApp;
 
-class TPageLoginPasswordInputBox : public TPDAUIEngineElementPage {
+class TPageLoginPasswordInputBox : public TAppPage {
  public:
   // The page's field check runs this often.
   static constexpr uint32_t kCheckMs = 500;
 
   TPageLoginPasswordInputBox(TWayfenApp* app, const char* parameters);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* owner, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnKeyDown(int key, bool& handled, bool& noCharacters) override;
   void OnKeyUp(int key, bool& handled, uint32_t heldMs) override;
   void OnTimer(uint32_t interval, uint32_t now) override;
@@ -37,6 +34,7 @@ class TPageLoginPasswordInputBox : public TPDAUIEngineElementPage {
   TPDAUIEngineElement* Element(const char* id);
 
  private:
+  void OnLayoutLoaded() override;
   static const TPDAUIEngineEventRow<TPageLoginPasswordInputBox> kEvents[];
 
   // The event handlers.
@@ -64,7 +62,6 @@ class TPageLoginPasswordInputBox : public TPDAUIEngineElementPage {
   DString Text(TPDAUIEngineElementTextBox* box) const;
   bool Checked(const char* id);
 
-  TWayfenApp* app;
   login::TLoginRequest request;
   DString confirmedLogin;
   DString confirmedPassword;

@@ -5,8 +5,6 @@
 
 namespace {
 
-// A message box that does not wait, shown as an error.
-constexpr int kErrorBoxFlags = 0x1000 | 0x2000;
 
 }  // namespace
 
@@ -57,5 +55,5 @@ bool TDataPagesSetting::Store(TstringConfig& setting, const DString& text, DStri
 }
 
 void TDataPagesSetting::ShowSaveError(const DString& error) const {
-  m_app.ShowMessageBox(error.Get_str(), "", kErrorBoxFlags, 0, nullptr, "");
+  m_app.ShowMessageBox(error.Get_str(), "", TMessageBoxOptions::kErrorNotice, 0, nullptr, "");
 }

@@ -13,13 +13,6 @@
 #include "pages/dialogs/PageInputBox.h"
 #include "pages/dialogs/PageMessageBox.h"
 
-namespace {
-// A non-modal message box, and one asking yes or no.
-constexpr int kBoxNoWait = 0x1000;
-constexpr int kBoxYesNo = 4;
-
-}  // namespace
-
 const TPDAUIEngineEventRow<TPagePolivalentDataSelector> TPagePolivalentDataSelector::kEvents[] = {
     {"load", &TPagePolivalentDataSelector::Load},
     {"panelChanged", &TPagePolivalentDataSelector::PanelChanged},
@@ -199,7 +192,7 @@ void TPagePolivalentDataSelector::FieldChecked(TPDAUIEngineCommand& event) {
   } else {
     DString text = engine->GetTranslatedText(DString("{R160}"));
     text.Sustituye('3', static_cast<char>('0' + count % 10));
-    app->ShowMessageBox(text.Get_str(), "", kBoxNoWait, 0, nullptr, "");
+    app->ShowMessageBox(text.Get_str(), "", TMessageBoxOptions::kNoWait, 0, nullptr, "");
   }
   Send("panelChanged");
 }
@@ -355,7 +348,7 @@ void TPagePolivalentDataSelector::Cancel(TPDAUIEngineCommand&) {
 
 void TPagePolivalentDataSelector::ShowCancelAdvice(TPDAUIEngineCommand&) {
   const DString text = engine->GetTranslatedText(DString("{E318}"));
-  app->ShowMessageBox(text.Get_str(), "", kBoxNoWait | kBoxYesNo, 0, nullptr, "showCancelAdviceEnd");
+  app->ShowMessageBox(text.Get_str(), "", TMessageBoxOptions::kAskYesNo, 0, nullptr, "showCancelAdviceEnd");
 }
 
 void TPagePolivalentDataSelector::ShowCancelAdviceEnd(TPDAUIEngineCommand& event) {

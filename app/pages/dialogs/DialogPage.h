@@ -3,11 +3,11 @@
 #pragma once
 
 #include "PDAUIEngineEventName.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "pages/AppPage.h"
 
-class TDialogPage : public TPDAUIEngineElementPage {
+class TDialogPage : public TAppPage {
  public:
-  using TPDAUIEngineElementPage::TPDAUIEngineElementPage;
+  using TAppPage::TAppPage;
 
  protected:
   // Closes the page with 1 (accepted).

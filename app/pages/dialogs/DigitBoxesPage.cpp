@@ -5,16 +5,7 @@
 #include "WayfenApp.h"
 
 TDigitBoxesPage::TDigitBoxesPage(TWayfenApp* appIn, const char* skinPage, const char* titleIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString(skinPage)),
-      app(appIn),
-      title(titleIn != nullptr ? titleIn : ""),
-      m_pageName(skinPage) {}
-
-void TDigitBoxesPage::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
-                             TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, m_pageName);
-}
+    : TAppPage(appIn, skinPage), title(titleIn != nullptr ? titleIn : "") {}
 
 void TDigitBoxesPage::OnKeyDown(int keyCode, bool& handled, bool& noCharacters) {
   if (m_boxes.KeyDown(keyCode)) {

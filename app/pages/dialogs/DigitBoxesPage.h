@@ -7,16 +7,12 @@
 #include "DString.h"
 #include "DigitBoxes.h"
 #include "PDAUIEngineEventName.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "pages/AppPage.h"
 
-class TWayfenApp;
-
-class TDigitBoxesPage : public TPDAUIEngineElementPage {
+class TDigitBoxesPage : public TAppPage {
  public:
   TDigitBoxesPage(TWayfenApp* app, const char* skinPage, const char* title);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnKeyDown(int key, bool& handled, bool& noCharacters) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
 
@@ -34,7 +30,6 @@ class TDigitBoxesPage : public TPDAUIEngineElementPage {
   // The title, the keyboard and the buttons every kind has.
   void FindCommonElements();
 
-  TWayfenApp* app;
   DString title;
   TPDAUIEngineElement* lblTitle = nullptr;
   TPDAUIEngineElement* kbbKeyboardBox = nullptr;
@@ -50,6 +45,4 @@ class TDigitBoxesPage : public TPDAUIEngineElementPage {
   void RefreshKeyboard(TPDAUIEngineCommand&);
   void Confirm(TPDAUIEngineCommand&);
   void Dismiss(TPDAUIEngineCommand&);
-
-  DString m_pageName;
 };

@@ -7,13 +7,7 @@
 #include "WayfenApp.h"
 
 TPageAdvice::TPageAdvice(TWayfenApp* appIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageAdvice")), app(appIn) {}
-
-void TPageAdvice::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
-                         TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageAdvice"));
-}
+    : TAppPage(appIn, "pageAdvice") {}
 
 const TPDAUIEngineEventRow<TPageAdvice> TPageAdvice::kEvents[] = {
     {"load", &TPageAdvice::Load},

@@ -3,16 +3,13 @@
 #pragma once
 
 #include "PDAUIEngineEventName.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "pages/AppPage.h"
 
-class TWayfenApp;
 
-class TPageAdvice : public TPDAUIEngineElementPage {
+class TPageAdvice : public TAppPage {
  public:
   explicit TPageAdvice(TWayfenApp* app);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
 
   // Empty until the user answers, then "ok" or "cancel".
@@ -28,7 +25,6 @@ class TPageAdvice : public TPDAUIEngineElementPage {
 
   void Load(TPDAUIEngineCommand&);
   DString ReadAdvice(const DString& language);
-  TWayfenApp* app;
   // Found at "load"; any of them may be missing from a skin.
   TPDAUIEngineElement* lblTitle = nullptr;
   TPDAUIEngineElement* lblAdvice = nullptr;

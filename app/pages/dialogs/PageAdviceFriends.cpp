@@ -27,7 +27,7 @@ struct TPageAdviceFriends::Reply {
 };
 
 TPageAdviceFriends::TPageAdviceFriends(TWayfenApp* appIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageAdviceFriends")), app(appIn) {}
+    : TAppPage(appIn, "pageAdviceFriends") {}
 
 TPageAdviceFriends::~TPageAdviceFriends() {
   if (m_request != nullptr && m_reply != nullptr) {
@@ -39,12 +39,6 @@ TPageAdviceFriends::~TPageAdviceFriends() {
     }
     if (!done) TThreadFileDownload::GetInst()->Cancel(m_request);
   }
-}
-
-void TPageAdviceFriends::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                                TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageAdviceFriends"));
 }
 
 void TPageAdviceFriends::SetUrl(DString address) {

@@ -5,19 +5,16 @@
 #include <memory>
 
 #include "PDAUIEngineEventName.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "pages/AppPage.h"
 
-class TWayfenApp;
 struct TDownloadData;
 
-class TPageAdviceFriends : public TPDAUIEngineElementPage {
+class TPageAdviceFriends : public TAppPage {
  public:
   explicit TPageAdviceFriends(TWayfenApp* app);
   // Cancels a download still running: its answer finds no page.
   ~TPageAdviceFriends() override;
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
 
   // The address of the terms text, set before the page opens.
@@ -42,7 +39,6 @@ class TPageAdviceFriends : public TPDAUIEngineElementPage {
   void ShowDownload();
   void ShowDownload(TPDAUIEngineCommand&);
   void Ok(TPDAUIEngineCommand&);
-  TWayfenApp* app;
   // Found at "load"; any of them may be missing from a skin.
   TPDAUIEngineElement* lblTitle = nullptr;
   TPDAUIEngineElement* lblAdvice = nullptr;

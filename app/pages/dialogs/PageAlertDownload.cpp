@@ -4,16 +4,9 @@
 #include "WayfenApp.h"
 
 TPageAlertDownload::TPageAlertDownload(TWayfenApp* appIn, const char* nameIn, const char* sizeTextIn)
-    : TDialogPage(appIn->Engine(), DString("pageAlertDownload")),
-      app(appIn),
+    : TDialogPage(appIn, "pageAlertDownload"),
       name(nameIn != nullptr ? nameIn : ""),
       sizeText(sizeTextIn != nullptr ? sizeTextIn : "") {}
-
-void TPageAlertDownload::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                                TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageAlertDownload"));
-}
 
 const TPDAUIEngineEventRow<TPageAlertDownload> TPageAlertDownload::kEvents[] = {
     {"load", &TPageAlertDownload::Load},

@@ -4,14 +4,11 @@
 
 #include "DialogPage.h"
 
-class TWayfenApp;
 
 class TPageAlertDownload : public TDialogPage {
  public:
   TPageAlertDownload(TWayfenApp* app, const char* name, const char* sizeText);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
 
  private:
@@ -19,7 +16,6 @@ class TPageAlertDownload : public TDialogPage {
   static const TPDAUIEngineEventRow<TPageAlertDownload> kEvents[];
 
   void Load(TPDAUIEngineCommand&);
-  TWayfenApp* app;
   // Found at "load"; any of them may be missing from a skin.
   TPDAUIEngineElement* lblTitle = nullptr;
   TPDAUIEngineElement* lblName = nullptr;

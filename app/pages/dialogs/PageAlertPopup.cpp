@@ -32,20 +32,13 @@ constexpr uint32_t kMillisecondsPerSecond = 1000;
 
 TPageAlertPopup::TPageAlertPopup(TWayfenApp* appIn, const char* titleIn, const char* valueIn, const char* unitIn,
                                  int kindIn)
-    : TDialogPage(appIn->Engine(), DString("pageAlertPopup")),
-      app(appIn),
+    : TDialogPage(appIn, "pageAlertPopup"),
       title(titleIn != nullptr ? titleIn : ""),
       value(valueIn != nullptr ? valueIn : ""),
       unit(unitIn != nullptr ? unitIn : ""),
       kind(kindIn) {
   // The map stays visible around the alert.
   coversScreen = 0;
-}
-
-void TPageAlertPopup::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
-                             TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageAlertPopup"));
 }
 
 void TPageAlertPopup::OnKeyDown(int, bool& handled, bool&) {

@@ -5,7 +5,6 @@
 
 #include "DialogPage.h"
 
-class TWayfenApp;
 
 class TPageAlertPopup : public TDialogPage {
  public:
@@ -13,8 +12,6 @@ class TPageAlertPopup : public TDialogPage {
 
   TPageAlertPopup(TWayfenApp* app, const char* title, const char* value, const char* unit, int kind);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnKeyDown(int key, bool& handled, bool& noCharacters) override;
   void OnKeyUp(int key, bool& handled, uint32_t heldMs) override;
   void OnTimer(uint32_t interval, uint32_t now) override;
@@ -31,7 +28,6 @@ class TPageAlertPopup : public TDialogPage {
 
   void Load(TPDAUIEngineCommand&);
   void PassToMainPage(TPDAUIEngineCommand& event);
-  TWayfenApp* app;
   // Found at "load"; any of them may be missing from a skin.
   TPDAUIEngineElement* lblTitulo = nullptr;
   TPDAUIEngineElement* lblValor = nullptr;

@@ -14,12 +14,9 @@ const double kLow = 10;
 }  // namespace
 
 TPageBatteryLow::TPageBatteryLow(TWayfenApp* appIn)
-    : TDialogPage(appIn->Engine(), DString("pageBatteryLow")), app(appIn) {}
+    : TDialogPage(appIn, "pageBatteryLow") {}
 
-void TPageBatteryLow::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
-                             TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageBatteryLow"));
+void TPageBatteryLow::OnLayoutLoaded() {
   lblTitle = FindElementById(DString("lblTitle"));
   imgImageLow = FindElementById(DString("imgImageLow"));
   imgImageCritical = FindElementById(DString("imgImageCritical"));

@@ -4,19 +4,17 @@
 
 #include "DialogPage.h"
 
-class TWayfenApp;
 
 class TPageBatteryLow : public TDialogPage {
  public:
   explicit TPageBatteryLow(TWayfenApp* app);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnTimer(uint32_t interval, uint32_t now) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
 
  private:
   friend class TTestPeer;
+  void OnLayoutLoaded() override;
   static const TPDAUIEngineEventRow<TPageBatteryLow> kEvents[];
 
   // The event handlers.
@@ -25,7 +23,6 @@ class TPageBatteryLow : public TDialogPage {
   void Check();
   void ShowLevel(bool critical);
 
-  TWayfenApp* app;
   TPDAUIEngineElement* lblTitle = nullptr;
   TPDAUIEngineElement* imgImageLow = nullptr;
   TPDAUIEngineElement* imgImageCritical = nullptr;

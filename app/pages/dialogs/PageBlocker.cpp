@@ -15,8 +15,7 @@ DString Safe(const char* text) {
 
 TPageBlocker::TPageBlocker(TWayfenApp* appIn, int32_t modeIn, const char* lockTextIn, const char* noticeTextIn,
                            const char* unlockTextIn, const char* fourthTextIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageBlocker")),
-      app(appIn),
+    : TAppPage(appIn, "pageBlocker"),
       lockText(Safe(lockTextIn)),
       noticeText(Safe(noticeTextIn)),
       unlockText(Safe(unlockTextIn)),
@@ -32,10 +31,7 @@ void TPageBlocker::SetTexts(const DString& text, bool emptySubtext) {
   if (emptySubtext && lblSubtext != nullptr) lblSubtext->SetText(DString());
 }
 
-void TPageBlocker::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
-                          TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageBlocker"));
+void TPageBlocker::OnLayoutLoaded() {
   imgLock = FindElementById(DString("imgLock"));
   lblTitle = FindElementById(DString("lblTitle"));
   lblText = FindElementById(DString("lblText"));

@@ -3,19 +3,16 @@
 // closes itself after a second.
 #pragma once
 
-#include "elements/PDAUIEngineElementPage.h"
+#include "pages/AppPage.h"
 
-class TWayfenApp;
 
-class TPageBlocker : public TPDAUIEngineElementPage {
+class TPageBlocker : public TAppPage {
  public:
   enum Mode : int32_t { kLock, kLockScreenOff, kNotice, kUnlock, kUnlockScreenOn };
 
   TPageBlocker(TWayfenApp* app, int32_t mode, const char* lockText, const char* noticeText, const char* unlockText,
                const char* fourthText);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnTimer(uint32_t interval, uint32_t now) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
   // Always moving: the engine keeps ticking (with the screen off too) so
@@ -25,10 +22,10 @@ class TPageBlocker : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
+  void OnLayoutLoaded() override;
   DString TextOr(const DString& text, const char* languageKey);
   void SetTexts(const DString& text, bool emptySubtext);
 
-  TWayfenApp* app;
   TPDAUIEngineElement* imgLock = nullptr;
   TPDAUIEngineElement* lblTitle = nullptr;
   TPDAUIEngineElement* lblText = nullptr;

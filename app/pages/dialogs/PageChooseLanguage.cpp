@@ -6,13 +6,7 @@
 #include "elements/PDAUIEngineElementListBox.h"
 
 TPageChooseLanguage::TPageChooseLanguage(TWayfenApp* appIn)
-    : TDialogPage(appIn->Engine(), DString("pageChooseLanguage")), app(appIn) {}
-
-void TPageChooseLanguage::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
-                                 TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageChooseLanguage"));
-}
+    : TDialogPage(appIn, "pageChooseLanguage") {}
 
 const TPDAUIEngineEventRow<TPageChooseLanguage> TPageChooseLanguage::kEvents[] = {
     {"load", &TPageChooseLanguage::Load},

@@ -4,15 +4,12 @@
 
 #include "DialogPage.h"
 
-class TWayfenApp;
 class TPDAUIEngineElementListBox;
 
 class TPageChooseLanguage : public TDialogPage {
  public:
   explicit TPageChooseLanguage(TWayfenApp* app);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
 
  private:
@@ -25,7 +22,6 @@ class TPageChooseLanguage : public TDialogPage {
   void Load(TPDAUIEngineCommand&);
   void FillList();
   void FollowSelection(TPDAUIEngineCommand&);
-  TWayfenApp* app;
   // Found at "load"; any of them may be missing from a skin.
   TPDAUIEngineElementListBox* lstItems = nullptr;
   TPDAUIEngineElement* btnOk = nullptr;

@@ -26,20 +26,13 @@ const char kItemEventEnd[] = "toolsMenuItemClickedEnd";
 }  // namespace
 
 TPageContextMenu::TPageContextMenu(TWayfenApp* appIn, int contextFlagsIn, int fieldIdIn, int extraIn)
-    : TListMenuPage(appIn->Engine(), DString("pageContextMenu")),
-      app(appIn),
+    : TListMenuPage(appIn, "pageContextMenu"),
       contextFlags(contextFlagsIn),
       fieldId(fieldIdIn),
       extra(extraIn),
       m_commands(std::make_unique<TVectorComandas>()) {}
 
 TPageContextMenu::~TPageContextMenu() = default;
-
-void TPageContextMenu::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
-                              TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageContextMenu"));
-}
 
 const TPDAUIEngineEventRow<TPageContextMenu> TPageContextMenu::kEvents[] = {
     {"load", &TPageContextMenu::Load},
@@ -77,7 +70,7 @@ void TPageContextMenu::Load(TPDAUIEngineCommand&) {
     return;
   }
   FindElements();
-  ShowMenuTitle(*app, *m_menu);
+  ShowMenuTitle(*m_menu);
   FillCommandList(lstItems, m_menu);
   ShowMainCard();
   Relayout();
@@ -130,19 +123,8 @@ bool TPageContextMenu::AddRow(TPDAUIEngineElementListBox& list, TPDAUIEngineElem
   row->data = &entry;
   bool shown = entry.visible;
   if (command != nullptr) {
-    row->label = command->Nombre();
-    app->engineInterface.Sustituye_Id_Idioma(row->label);
-    row->label.Elimina_Umpersand();
-    int kind = 0;
-    bool ticked = false, usable = true;
     shown = true;
-    if (TVisor_ZuntemapPocket* view = app->engineInterface.visor) {
-      view->EstadoComanda(TCommandZuntemapadv(command->idComanda, command->parametro.Get_str()), kind, ticked,
-                          shown, usable);
-    }
-    row->checked = ticked ? 1 : 0;
-    row->checkBoxShown = kind != 0;
-    row->enabled = usable;
+    FillCommandRow(*row, *command, TCommandZuntemapadv(command->idComanda, command->parametro.Get_str()), shown);
     row->arrowShown = entry.SubMenu() != nullptr && entry.SubMenu()->ChildCount() > 0;
   } else {
     row->label = entry.label;

@@ -9,7 +9,6 @@
 #include "elements/PDAUIEngineElementLink.h"
 #include "pages/menu/ListMenuPage.h"
 
-class TWayfenApp;
 class TVectorComandas;
 class TPDAUIEngineElementListBox;
 class TPDAUIEngineElementMenu;
@@ -26,8 +25,6 @@ class TPageContextMenu : public TListMenuPage {
   TPageContextMenu(TWayfenApp* app, int contextFlags, int fieldId, int extra);
   ~TPageContextMenu() override;
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
   void Detach() override;
 
@@ -54,7 +51,6 @@ class TPageContextMenu : public TListMenuPage {
   void RunCommand(TPDAUIEngineCommand& event);
   void Cancel(TPDAUIEngineCommand&);
   bool Reply(TPDAUIEngineCommand& event);
-  TWayfenApp* app;
   // In the page's tree, never shown: the rows are made from its entries.
   TPDAUIEngineElementMenu* m_menu = nullptr;
   int32_t contextFlags;

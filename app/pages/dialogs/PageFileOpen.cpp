@@ -26,8 +26,6 @@ const char* const kDeviceRoot = "\\";
 const char* const kParent = "..";
 constexpr uint32_t kModeOpen = 0;
 constexpr uint32_t kModeSave = 3;
-constexpr int kFlagsQuestion = 0x1004;
-constexpr int kFlagsNotice = 0x1000;
 
 // The text before its first ".", the whole text without one.
 DString BeforeFirstDot(const DString& text) {
@@ -472,14 +470,14 @@ void TPageFileOpen::Accept() {
 
 void TPageFileOpen::AskOverwrite() {
   const DString text = FillTranslatedPattern(engine->GetTranslatedText(DString("{E14}")), chosenPath.nom_fitx_ext());
-  app->ShowMessageBox(text.Get_str(), engine->skinSettings.applicationTitle.Get_str(), kFlagsQuestion, 0, nullptr,
+  app->ShowMessageBox(text.Get_str(), engine->skinSettings.applicationTitle.Get_str(), TMessageBoxOptions::kAskYesNo, 0, nullptr,
                       "ok2Overwrite");
 }
 
 void TPageFileOpen::ShowNotFound() {
   const DString text = FillTranslatedPattern(engine->GetTranslatedText(DString("{E50}")), chosenPath.nom_fitx_ext());
   const DString caption = lblTitle != nullptr ? lblTitle->label : DString();
-  app->ShowMessageBox(text.Get_str(), caption.Get_str(), kFlagsNotice, 0, nullptr, "");
+  app->ShowMessageBox(text.Get_str(), caption.Get_str(), TMessageBoxOptions::kNoWait, 0, nullptr, "");
 }
 
 void TPageFileOpen::Cancel(TPDAUIEngineCommand&) {

@@ -38,7 +38,7 @@ TStringNomFitx FirstFolder(const TStringNomFitx& path) {
 }  // namespace
 
 TPageFolderOpen::TPageFolderOpen(TWayfenApp* appIn, DString startFolder, DString rootFolders)
-    : TDialogPage(appIn->Engine(), DString("pageFolderOpen")), app(appIn) {
+    : TDialogPage(appIn, "pageFolderOpen") {
   TStringNomFitx start(startFolder);
   start.ExpandePathUser(false);
   if (start.Length() == 0) start.Set_Path_Exe();
@@ -54,10 +54,7 @@ TPageFolderOpen::TPageFolderOpen(TWayfenApp* appIn, DString startFolder, DString
   }
 }
 
-void TPageFolderOpen::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
-                             TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageFolderOpen"));
+void TPageFolderOpen::OnLayoutLoaded() {
   lblFolder = FindElementById(DString("lblFolder"));
   lstItems = dynamic_cast<TPDAUIEngineElementListBox*>(FindElementById(DString("lstItems")));
   btnOk = FindElementById(DString("btnOk"));

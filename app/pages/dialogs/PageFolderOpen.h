@@ -9,7 +9,6 @@
 #include "Vectors.h"
 #include "DialogPage.h"
 
-class TWayfenApp;
 class TPDAUIEngineElementListBox;
 
 class TPageFolderOpen : public TDialogPage {
@@ -18,8 +17,6 @@ class TPageFolderOpen : public TDialogPage {
   // ";" list that may hold the configuration's folder macros.
   TPageFolderOpen(TWayfenApp* app, DString startFolder, DString rootFolders);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   bool OnDrop(int x, int y, const VectorS<DString>& names, const DString& text, bool queryOnly) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
 
@@ -28,6 +25,7 @@ class TPageFolderOpen : public TDialogPage {
 
  private:
   friend class TTestPeer;
+  void OnLayoutLoaded() override;
   static const TPDAUIEngineEventRow<TPageFolderOpen> kEvents[];
 
   void BuildTree();
@@ -39,7 +37,6 @@ class TPageFolderOpen : public TDialogPage {
   const DString* HoldingRoot() const;
   bool MayBeChosen(const TStringNomFitx& folder) const;
 
-  TWayfenApp* app;
   TStringNomFitx selectedFolder;
   TStringNomFitx initialFolder;
   // Each with its macros expanded and a final "\".

@@ -19,13 +19,7 @@ void ShowLabel(TPDAUIEngineElement* label, const DString& text) {
 }  // namespace
 
 TPageHelpAbout::TPageHelpAbout(TWayfenApp* appIn)
-    : TDialogPage(appIn->Engine(), DString("pageHelpAbout")), app(appIn) {}
-
-void TPageHelpAbout::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
-                            TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageHelpAbout"));
-}
+    : TDialogPage(appIn, "pageHelpAbout") {}
 
 void TPageHelpAbout::SetBounds(int32_t left, int32_t top, int32_t widthIn, int32_t heightIn) {
   const TDibIG* bitmap = boxImage != nullptr ? boxImage->style.backgrounds[TPDAUIEngineStyle::kNormal].bitmap : nullptr;

@@ -5,14 +5,11 @@
 
 #include "DialogPage.h"
 
-class TWayfenApp;
 
 class TPageHelpAbout : public TDialogPage {
  public:
   explicit TPageHelpAbout(TWayfenApp* app);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void SetBounds(int32_t x, int32_t y, int32_t width, int32_t height) override;
   void OnKeyUp(int key, bool& handled, uint32_t heldMs) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
@@ -30,7 +27,6 @@ class TPageHelpAbout : public TDialogPage {
   void ShowExtraInfo();
   void ShowDetail(const char* bitmapName);
   void ShowCredits(TPDAUIEngineCommand&);
-  TWayfenApp* app;
   // Found at "load"; any of them may be missing from a skin.
   TPDAUIEngineElement* lblVersion = nullptr;
   TPDAUIEngineElement* lblIBoot = nullptr;

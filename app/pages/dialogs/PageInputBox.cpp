@@ -62,7 +62,7 @@ bool CleanPaste(const char* text, int room, DString& out) {
 TPageInputBox::TPageInputBox(TWayfenApp* appIn, const char* titleIn, const char* messageIn, const char* textIn,
                              const char* unitsIn, TPDAUIEngineElement* elementIn, int kindFlagsIn,
                              int selectInitialTextIn, int closeAllOnOkIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageInputBox")),
+    : TAppPage(appIn, "pageInputBox"),
       title(Text(titleIn)),
       message(Text(messageIn)),
       initialValue(Text(textIn)),
@@ -80,12 +80,6 @@ TPageInputBox::~TPageInputBox() {
   // A box that goes without an answer (the program quits) still answers,
   // so that the engine library never waits for ever.
   Answer(0, edited ? lastText : initialValue);
-}
-
-void TPageInputBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
-                           TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageInputBox"));
 }
 
 void TPageInputBox::SetBounds(int32_t left, int32_t top, int32_t w, int32_t h) {

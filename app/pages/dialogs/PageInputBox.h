@@ -7,12 +7,11 @@
 
 #include "PDAUIEngineEventName.h"
 #include "elements/PDAUIEngineElementLink.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "pages/AppPage.h"
 
-class TWayfenApp;
 class TPDAUIEngineElementTextBox;
 
-class TPageInputBox : public TPDAUIEngineElementPage {
+class TPageInputBox : public TAppPage {
  public:
   enum Kind : int32_t { kText, kNumber, kDigits, kLargeNumber };
   // Option bits above the kind.
@@ -27,8 +26,6 @@ class TPageInputBox : public TPDAUIEngineElementPage {
                 TPDAUIEngineElement* element, int kindFlags, int selectInitialText, int closeAllOnOk);
   ~TPageInputBox() override;
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void SetBounds(int32_t x, int32_t y, int32_t width, int32_t height) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
 

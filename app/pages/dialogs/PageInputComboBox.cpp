@@ -14,19 +14,13 @@
 #include "widgets/GadgetElementoGPSAutoPintable.h"
 
 TPageInputComboBox::TPageInputComboBox(TWayfenApp* appIn, const char* titleIn, TPDAUIEngineElementComboBox* comboIn)
-    : TDialogPage(appIn->Engine(), DString("pageInputComboBox")),
+    : TDialogPage(appIn, "pageInputComboBox"),
       title(titleIn != nullptr ? titleIn : ""),
       app(appIn) {
   if (comboIn != nullptr && comboIn->GetPage() != nullptr) {
     m_combo = comboIn;
     returnEvent.name = comboIn->onCommand;
   }
-}
-
-void TPageInputComboBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                                TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageInputComboBox"));
 }
 
 void TPageInputComboBox::OnKeyDown(int keyCode, bool& handled, bool& noCharacters) {

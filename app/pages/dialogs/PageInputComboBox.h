@@ -10,7 +10,6 @@
 
 class IDC;
 struct TRectIG;
-class TWayfenApp;
 class TPDAUIEngineElementComboBox;
 class TPDAUIEngineElementListBox;
 
@@ -19,8 +18,6 @@ class TPageInputComboBox : public TDialogPage {
   // title is copied; empty keeps the skin's title.
   TPageInputComboBox(TWayfenApp* app, const char* title, TPDAUIEngineElementComboBox* comboBox);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnKeyDown(int key, bool& handled, bool& noCharacters) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
 

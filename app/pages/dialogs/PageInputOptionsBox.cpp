@@ -28,7 +28,7 @@ DString Number(int n) {
 TPageInputOptionsBox::TPageInputOptionsBox(TWayfenApp* appIn, const char* titleIn, const char* messageIn,
                                            const VectorS<DString>* optionsIn, int preselectedIn, int popupIn,
                                            int iconModeIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageInputOptionsBox")),
+    : TAppPage(appIn, "pageInputOptionsBox"),
       title(Text(titleIn)),
       message(Text(messageIn)),
       preselected(preselectedIn),
@@ -42,12 +42,6 @@ TPageInputOptionsBox::TPageInputOptionsBox(TWayfenApp* appIn, const char* titleI
 
 TPageInputOptionsBox::~TPageInputOptionsBox() {
   Answer(0, 0);
-}
-
-void TPageInputOptionsBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                                  TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageInputOptionsBox"));
 }
 
 const TPDAUIEngineEventRow<TPageInputOptionsBox> TPageInputOptionsBox::kEvents[] = {

@@ -6,19 +6,16 @@
 
 #include "PDAUIEngineEventName.h"
 #include "Vectors.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "pages/AppPage.h"
 
-class TWayfenApp;
 
-class TPageInputOptionsBox : public TPDAUIEngineElementPage {
+class TPageInputOptionsBox : public TAppPage {
  public:
   // The options are copied; popup lays the page out as a large popup.
   TPageInputOptionsBox(TWayfenApp* app, const char* title, const char* message, const VectorS<DString>* options,
                        int preselected, int popup, int iconMode);
   ~TPageInputOptionsBox() override;
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
 
   DString title;

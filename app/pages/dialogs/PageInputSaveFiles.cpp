@@ -23,17 +23,11 @@ TDatos_Zuntemap* DataOf(TWayfenApp& app) {
 
 TPageInputSaveFiles::TPageInputSaveFiles(TWayfenApp* appIn, int32_t modeIn, const char* titleIn,
                                          const char* messageIn)
-    : TDialogPage(appIn->Engine(), DString("pageInputSaveFiles")),
+    : TDialogPage(appIn, "pageInputSaveFiles"),
       mode(modeIn),
       app(appIn),
       title(titleIn),
       message(messageIn) {}
-
-void TPageInputSaveFiles::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                                 TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageInputSaveFiles"));
-}
 
 const TPDAUIEngineEventRow<TPageInputSaveFiles> TPageInputSaveFiles::kEvents[] = {
     {"load", &TPageInputSaveFiles::Load},

@@ -6,7 +6,6 @@
 #include "Vectors.h"
 #include "DialogPage.h"
 
-class TWayfenApp;
 class TElementoGPS;
 
 class TPageInputSaveFiles : public TDialogPage {
@@ -17,8 +16,6 @@ class TPageInputSaveFiles : public TDialogPage {
   // the skin's texts.
   TPageInputSaveFiles(TWayfenApp* app, int32_t mode, const char* title = nullptr, const char* message = nullptr);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
 
   int32_t mode;

@@ -17,11 +17,6 @@ namespace {
 
 // The digits of an engine command read after its prefix.
 constexpr int kMaxIdDigits = 20;
-// Yes and No, shown without waiting.
-constexpr int kYesNoBox = 0x1004;
-constexpr int kAnswerYes = 6;
-// An error, shown without waiting.
-constexpr int kErrorBox = 0x3000;
 
 // The word of a title replaced by the language's: " short", " long" or " pressed".
 struct TitleWord {
@@ -57,14 +52,11 @@ TPDAUIEngineElement* TitleOfRow(const TPDAUIEngineElementComboBox& combo) {
 }  // namespace
 
 TPageKeysSelector::TPageKeysSelector(TWayfenApp* appIn)
-    : TDialogPage(appIn->Engine(), DString("pageKeysSelector")), app(appIn) {
+    : TDialogPage(appIn, "pageKeysSelector") {
   m_offered.reserve(10);
 }
 
-void TPageKeysSelector::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* ownerIn,
-                               TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, ownerIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageKeysSelector"));
+void TPageKeysSelector::OnLayoutLoaded() {
   rptRepeater = FindElementById(DString("rptRepeater"), true);
   rpiRepeaterItem = FindElementById(DString("rpiRepeaterItem"), true);
   btnOk = FindElementById(DString("btnOk"), true);
@@ -249,7 +241,7 @@ void TPageKeysSelector::WriteAndSave(TPDAUIEngineCommand&) {
     for (size_t i = 0; i < definitions.size(); ++i) definitions[i]->command = previous[i];
     DString error("The key definitions could not be saved to ");
     error << kKeyFile << ".";
-    app->ShowMessageBox(error.Get_str(), "", kErrorBox, 0, nullptr, "");
+    app->ShowMessageBox(error.Get_str(), "", TMessageBoxOptions::kErrorNotice, 0, nullptr, "");
     return;
   }
   Watch alive(this);
@@ -290,13 +282,13 @@ void TPageKeysSelector::CancelOrAsk(TPDAUIEngineCommand&) {
 }
 
 void TPageKeysSelector::AskBeforeCancel(TPDAUIEngineCommand&) {
-  app->ShowMessageBox(Translated("{E318}").Get_str(), "", kYesNoBox, 0, nullptr, "showCancelAdviceEnd");
+  app->ShowMessageBox(Translated("{E318}").Get_str(), "", TMessageBoxOptions::kAskYesNo, 0, nullptr, "showCancelAdviceEnd");
 }
 
 void TPageKeysSelector::CloseIfYes(TPDAUIEngineCommand& event) {
   const auto* box = dynamic_cast<const TPageMessageBox*>(event.sender);
   const int answer = box != nullptr ? box->resultCode : event.result;
-  if (answer == kAnswerYes) Close(0);
+  if (answer == TPageMessageBox::kYes) Close(0);
 }
 
 DString TPageKeysSelector::NoneText() const {

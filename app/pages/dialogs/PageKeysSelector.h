@@ -11,7 +11,6 @@
 #include "skin/PDAUIEngineKeysManager.h"
 
 class TPDAUIEngineElementComboBox;
-class TWayfenApp;
 
 class TPageKeysSelector : public TDialogPage {
  public:
@@ -24,8 +23,6 @@ class TPageKeysSelector : public TDialogPage {
 
   explicit TPageKeysSelector(TWayfenApp* app);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* owner, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
 
   // The command id of a definition's command text: 0 for none or a text
@@ -41,6 +38,7 @@ class TPageKeysSelector : public TDialogPage {
   TPDAUIEngineElement* OkButton() const { return btnOk; }
 
  private:
+  void OnLayoutLoaded() override;
   static const TPDAUIEngineEventRow<TPageKeysSelector> kEvents[];
 
   // The event handlers.
@@ -63,7 +61,6 @@ class TPageKeysSelector : public TDialogPage {
   DString NoneText() const;
   DString Translated(const char* text) const;
 
-  TWayfenApp* app;
   TPDAUIEngineElement* rptRepeater = nullptr;
   TPDAUIEngineElement* rpiRepeaterItem = nullptr;
   TPDAUIEngineElement* btnOk = nullptr;

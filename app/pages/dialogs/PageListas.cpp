@@ -19,7 +19,7 @@ constexpr int kIconCell = 32;
 }  // namespace
 
 TPageListas::TPageListas(TWayfenApp* appIn, TElementoGPS* ownerIn, int contextFlagsIn, int modeIn)
-    : TDialogPage(appIn->Engine(), DString("pageListas")),
+    : TDialogPage(appIn, "pageListas"),
       owner(ownerIn),
       contextFlags(contextFlagsIn),
       mode(modeIn),
@@ -30,12 +30,6 @@ TPageListas::~TPageListas() {
   // A page closed by others (a replacing page, the end of the program)
   // still tells the engine library that nothing was chosen.
   Answer(0, nullptr);
-}
-
-void TPageListas::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
-                         TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageListas"));
 }
 
 const TPDAUIEngineEventRow<TPageListas> TPageListas::kEvents[] = {
@@ -156,13 +150,7 @@ void TPageListas::ShowContextMenu(int px, int py) {
 void TPageListas::RunMenuItem(TPDAUIEngineCommand& event) {
   auto* item = dynamic_cast<TPDAUIEngineElementMenuItem*>(event.sender);
   if (item == nullptr || item->command == nullptr) return;
-  // The item is a token of the answer only: a refill may delete it.
-  TPDAUIEngineCommand reply(this, "menuItemClickedEnd");
-  reply.data = item;
-  reply.x = item->command->idComanda;
-  const DString argument(item->command->parametro);
-  app->ExecuteAppCommand(reply.x, &reply, -1, argument.Get_str(), item->pointer, item->callerValue1, nullptr,
-                         item->callerValue2);
+  app->RunMenuItem(*item, this);
 }
 
 void TPageListas::MenuItemDone(TPDAUIEngineCommand& event) {

@@ -9,7 +9,6 @@
 #include "Vectors.h"
 #include "DialogPage.h"
 
-class TWayfenApp;
 class TElementoGPS;
 class TVectorComandas;
 class TPDAUIEngineElementListBox;
@@ -22,8 +21,6 @@ class TPageListas : public TDialogPage {
   TPageListas(TWayfenApp* app, TElementoGPS* owner, int contextFlags, int mode);
   ~TPageListas() override;
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
 
   // Not owned: the engine library's.

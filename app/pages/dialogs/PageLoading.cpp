@@ -26,17 +26,10 @@ constexpr int kNoMaximum = 9999;
 }  // namespace
 
 TPageLoading::TPageLoading(TWayfenApp* appIn, bool closeWhenFinishedIn, int popupIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageLoading")),
-      app(appIn),
+    : TAppPage(appIn, "pageLoading"),
       popup(popupIn),
       closeWhenFinished(closeWhenFinishedIn ? 1 : 0) {
   if (popup) coversScreen = 0;
-}
-
-void TPageLoading::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
-                          TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageLoading"));
 }
 
 void TPageLoading::OnTimer(uint32_t, uint32_t) {

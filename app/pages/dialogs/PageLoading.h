@@ -6,24 +6,20 @@
 #pragma once
 
 #include "PDAUIEngineEventName.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "pages/AppPage.h"
 
-class TWayfenApp;
 class TMonitorProc;
 
-class TPageLoading : public TPDAUIEngineElementPage {
+class TPageLoading : public TAppPage {
  public:
   TPageLoading(TWayfenApp* app, bool closeWhenFinished, int popup);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnTimer(uint32_t interval, uint32_t now) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
   // Reads the monitor again; closes with 1 once the process has finished
   // and the page was asked to close then.
   void Refresh();
 
-  TWayfenApp* app;
   // Borrowed from the engine library's slow process; may be null. The
   // application clears it when the process ends.
   TMonitorProc* process = nullptr;

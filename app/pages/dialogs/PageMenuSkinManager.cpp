@@ -30,14 +30,11 @@ bool Listable(const DString& name) {
 }  // namespace
 
 TPageMenuSkinManager::TPageMenuSkinManager(TWayfenApp* appIn)
-    : TDialogPage(appIn->Engine(), DString("pageMenuSkinManager")), app(appIn) {
+    : TDialogPage(appIn, "pageMenuSkinManager") {
   m_skinNames.reserve(10);
 }
 
-void TPageMenuSkinManager::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* ownerIn,
-                                  TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, ownerIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageMenuSkinManager"));
+void TPageMenuSkinManager::OnLayoutLoaded() {
   lblTitle = FindElementById(DString("lblTitle"), true);
   lstItems = dynamic_cast<TPDAUIEngineElementListBox*>(FindElementById(DString("lstItems"), true));
   btnCancel = FindElementById(DString("btnCancel"), true);

@@ -8,7 +8,6 @@
 #include "DialogPage.h"
 
 class TPDAUIEngineElementListBox;
-class TWayfenApp;
 
 class TPageMenuSkinManager : public TDialogPage {
  public:
@@ -24,8 +23,6 @@ class TPageMenuSkinManager : public TDialogPage {
 
   explicit TPageMenuSkinManager(TWayfenApp* app);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* owner, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
 
   // Reads entry\skin.xml: false (title the entry name, version 0) when it
@@ -43,6 +40,7 @@ class TPageMenuSkinManager : public TDialogPage {
   TPDAUIEngineElementListBox* List() const { return lstItems; }
 
  private:
+  void OnLayoutLoaded() override;
   static const TPDAUIEngineEventRow<TPageMenuSkinManager> kEvents[];
 
   // The event handlers.
@@ -51,7 +49,6 @@ class TPageMenuSkinManager : public TDialogPage {
   void AddSkin(const DString& entryPath, const DString& entryName);
   void LoadSelected(TPDAUIEngineCommand&);
 
-  TWayfenApp* app;
   TPDAUIEngineElement* lblTitle = nullptr;
   TPDAUIEngineElementListBox* lstItems = nullptr;
   TPDAUIEngineElement* btnCancel = nullptr;

@@ -28,8 +28,7 @@ void Show(TPDAUIEngineElement* element, bool shown) {
 }  // namespace
 
 TPageMessageBox::TPageMessageBox(TWayfenApp* appIn, int secondsIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageMessageBox")),
-      app(appIn),
+    : TAppPage(appIn, "pageMessageBox"),
       seconds(secondsIn),
       secondsLeft(secondsIn) {}
 
@@ -41,12 +40,6 @@ TPageMessageBox::~TPageMessageBox() {
   if (resultCode == 0) resultCode = kCancel;
   CallCallback();
   if (!answeredByCaller && type != kSaveQuestion) app->engineInterface.EndMessageBox(resultCode);
-}
-
-void TPageMessageBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
-                             TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageMessageBox"));
 }
 
 void TPageMessageBox::OnTimer(uint32_t, uint32_t) {

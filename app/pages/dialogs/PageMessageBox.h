@@ -6,11 +6,10 @@
 
 #include "EngineCallbacks.h"
 #include "PDAUIEngineEventName.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "pages/AppPage.h"
 
-class TWayfenApp;
 
-class TPageMessageBox : public TPDAUIEngineElementPage {
+class TPageMessageBox : public TAppPage {
  public:
   // Button and icon sets of the type field.
   enum Type : int32_t { kInformation, kWarning, kError, kQuestion, kQuestionCancel, kSaveQuestion, kNotice };
@@ -20,8 +19,6 @@ class TPageMessageBox : public TPDAUIEngineElementPage {
   TPageMessageBox(TWayfenApp* app, int seconds);
   ~TPageMessageBox() override;
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnTimer(uint32_t interval, uint32_t now) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
   // Answers the engine library (once) unless the caller takes the answer
@@ -66,7 +63,6 @@ class TPageMessageBox : public TPDAUIEngineElementPage {
   void DeliverEvent(const DString& name, const DString& argument);
   bool m_closed = false;
   bool m_calledBack = false;
-  TWayfenApp* app;
   // The elements, found at "load"; any of them may be missing from a skin.
   TPDAUIEngineElement* imgIcon = nullptr;
   TPDAUIEngineElement* lblTitle = nullptr;

@@ -7,12 +7,9 @@
 #include "elements/PDAUIEngineElementTrackBar.h"
 
 TPageShutdown::TPageShutdown(TWayfenApp* appIn)
-    : TDialogPage(appIn->Engine(), DString("pageShutdown")), app(appIn) {}
+    : TDialogPage(appIn, "pageShutdown") {}
 
-void TPageShutdown::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
-                           TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageShutdown"));
+void TPageShutdown::OnLayoutLoaded() {
   lblTitle = FindElementById(DString("lblTitle"));
   tkbBrightness = dynamic_cast<TPDAUIEngineElementTrackBar*>(FindElementById(DString("tkbBrightness")));
   if (tkbBrightness == nullptr) return;

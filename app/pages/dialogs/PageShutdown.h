@@ -3,19 +3,17 @@
 
 #include "DialogPage.h"
 
-class TWayfenApp;
 class TPDAUIEngineElementTrackBar;
 
 class TPageShutdown : public TDialogPage {
  public:
   explicit TPageShutdown(TWayfenApp* app);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
 
  private:
   friend class TTestPeer;
+  void OnLayoutLoaded() override;
   static const TPDAUIEngineEventRow<TPageShutdown> kEvents[];
 
   // The event handlers.
@@ -24,7 +22,6 @@ class TPageShutdown : public TDialogPage {
 
   void ApplyBrightness(TPDAUIEngineCommand&);
 
-  TWayfenApp* app;
   TPDAUIEngineElement* lblTitle = nullptr;
   TPDAUIEngineElementTrackBar* tkbBrightness = nullptr;
 };

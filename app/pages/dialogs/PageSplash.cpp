@@ -46,16 +46,10 @@ void FitSplashImage(int bitmapWidth, int bitmapHeight, int pageWidth, int pageHe
 }
 
 TPageSplash::TPageSplash(TWayfenApp* appIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageSplash")), app(appIn) {}
+    : TAppPage(appIn, "pageSplash") {}
 
 TPageSplash::~TPageSplash() {
   if (app->SplashPage() == this) app->OnSplashGone(result == 1);
-}
-
-void TPageSplash::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
-                         TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageSplash"));
 }
 
 void TPageSplash::SetBounds(int32_t left, int32_t top, int32_t widthIn, int32_t heightIn) {

@@ -3,11 +3,10 @@
 // start-up files, and the page closes with 1 to go on, 0 to end.
 #pragma once
 
-#include "elements/PDAUIEngineElementPage.h"
+#include "pages/AppPage.h"
 
-class TWayfenApp;
 
-class TPageSplash : public TPDAUIEngineElementPage {
+class TPageSplash : public TAppPage {
  public:
   // The splash picture as the background of the shown page's image box, centred
   // when it fits the screen, else stretched; a skin's own background stays.
@@ -18,8 +17,6 @@ class TPageSplash : public TPDAUIEngineElementPage {
   explicit TPageSplash(TWayfenApp* app);
   ~TPageSplash() override;
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void SetBounds(int32_t x, int32_t y, int32_t width, int32_t height) override;
   void OnTimer(uint32_t interval, uint32_t now) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
@@ -35,7 +32,6 @@ class TPageSplash : public TPDAUIEngineElementPage {
   void SetSplashImage();
   void FitImageBox(int width, int height);
   void Step();
-  TWayfenApp* app;
   DString statusText;
   // Found at "load"; any of them may be missing from a skin.
   TPDAUIEngineElement* boxImage = nullptr;

@@ -34,12 +34,9 @@ void SetBar(TPDAUIEngineElementProgressBar* bar, int value) {
 
 }  // namespace
 
-TPageStatus::TPageStatus(TWayfenApp* appIn) : TDialogPage(appIn->Engine(), DString("pageStatus")), app(appIn) {}
+TPageStatus::TPageStatus(TWayfenApp* appIn) : TDialogPage(appIn, "pageStatus") {}
 
-void TPageStatus::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
-                         TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageStatus"));
+void TPageStatus::OnLayoutLoaded() {
   FindElements();
   if (btnCancel != nullptr) SetFocus(btnCancel);
   ShowPageButtons();

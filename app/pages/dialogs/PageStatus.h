@@ -5,20 +5,18 @@
 
 #include "DialogPage.h"
 
-class TWayfenApp;
 class TPDAUIEngineElementProgressBar;
 
 class TPageStatus : public TDialogPage {
  public:
   explicit TPageStatus(TWayfenApp* app);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnTimer(uint32_t interval, uint32_t now) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
 
  private:
   friend class TTestPeer;
+  void OnLayoutLoaded() override;
   static const TPDAUIEngineEventRow<TPageStatus> kEvents[];
 
   // The event handlers.
@@ -41,7 +39,6 @@ class TPageStatus : public TDialogPage {
   bool Run(int command, const char* reply = nullptr, intptr_t extra = 0);
   void SendToBottomPage(const char* name, const char* argument);
 
-  TWayfenApp* app;
   TPDAUIEngineElement* boxBattery = nullptr;
   TPDAUIEngineElementProgressBar* pgbBattery = nullptr;
   TPDAUIEngineElementProgressBar* pgbVolume = nullptr;

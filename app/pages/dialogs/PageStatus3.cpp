@@ -9,7 +9,6 @@
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementBox.h"
 #include "elements/PDAUIEngineElementProgressBar.h"
-#include "elements/PDAUIEngineElementVScrollBar.h"
 #include "pages/menu/PageToolsMenu.h"
 #include "pages/trip/PageRadars.h"
 
@@ -101,14 +100,11 @@ DString Percent(int value, const char* separator) {
 }  // namespace
 
 TPageStatus3::TPageStatus3(TWayfenApp* appIn)
-    : TDialogPage(appIn->Engine(), DString("pageStatus3")), app(appIn), m_fields(6, 2) {}
+    : TDialogPage(appIn, "pageStatus3"), m_fields(6, 2) {}
 
 TPageStatus3::~TPageStatus3() = default;
 
-void TPageStatus3::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
-                          TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageStatus3"));
+void TPageStatus3::OnLayoutLoaded() {
   for (int i = 0; i < kElementCount; ++i) m_elements[i] = FindElementById(DString(kElementIds[i]), true);
   if (m_elements[kBtnUp] != nullptr) m_elements[kBtnUp]->onCommand = kScrollUp;
   if (m_elements[kBtnDown] != nullptr) m_elements[kBtnDown]->onCommand = kScrollDown;
@@ -199,17 +195,6 @@ void TPageStatus3::FillTrackItem(TPDAUIEngineElementBox& item) {
   parts.Text(engine->GetTranslatedText(DString(text)));
 }
 
-void TPageStatus3::ScrollContainer(bool down) {
-  TPDAUIEngineElementBox* container = Box(kBoxContainer);
-  if (container == nullptr || container->scrollBar == nullptr) return;
-  TPDAUIEngineElementVScrollBar& bar = *container->scrollBar;
-  const float step = static_cast<float>(bar.viewExtent > 0 ? bar.viewExtent : bar.step);
-  float position = bar.position + (down ? step : -step);
-  if (position > bar.MaximumPosition()) position = bar.MaximumPosition();
-  bar.position = position < 0.0f ? 0.0f : position;
-  Invalidate();
-}
-
 bool TPageStatus3::CommandChecked(int command) const {
   TVisor_ZuntemapPocket* view = app->engineInterface.visor;
   if (view == nullptr) return false;
@@ -262,11 +247,11 @@ void TPageStatus3::OnCommand(TPDAUIEngineCommand& event) {
 }
 
 void TPageStatus3::ScrollUp(TPDAUIEngineCommand&) {
-  ScrollContainer(false);
+  ScrollByView(Box(kBoxContainer), false);
 }
 
 void TPageStatus3::ScrollDown(TPDAUIEngineCommand&) {
-  ScrollContainer(true);
+  ScrollByView(Box(kBoxContainer), true);
 }
 
 void TPageStatus3::StartRecording(TPDAUIEngineCommand&) {

@@ -8,7 +8,6 @@
 #include "Vectors.h"
 #include "DialogPage.h"
 
-class TWayfenApp;
 class TPDAUIEngineElementBox;
 
 class TPageStatus3 : public TDialogPage {
@@ -21,8 +20,6 @@ class TPageStatus3 : public TDialogPage {
   explicit TPageStatus3(TWayfenApp* app);
   ~TPageStatus3() override;
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
 
   TPDAUIEngineElement* Element(int index) const { return m_elements[index]; }
@@ -30,6 +27,7 @@ class TPageStatus3 : public TDialogPage {
   const VectorS<TEnumCampo>& Fields() const { return m_fields; }
 
  private:
+  void OnLayoutLoaded() override;
   static const TPDAUIEngineEventRow<TPageStatus3> kEvents[];
 
   // The event handlers.
@@ -45,14 +43,12 @@ class TPageStatus3 : public TDialogPage {
   void BuildItems();
   void FillItem(int32_t field, TPDAUIEngineElementBox& item);
   void FillTrackItem(TPDAUIEngineElementBox& item);
-  void ScrollContainer(bool down);
   bool CommandChecked(int command) const;
   // Runs the command; false when the page went meanwhile.
   bool Run(int command, TPDAUIEngineCommand* reply);
   bool RunWithReply(int command, const char* reply);
   TPDAUIEngineElementBox* Box(int index) const;
 
-  TWayfenApp* app;
   VectorS<TEnumCampo> m_fields;
   TPDAUIEngineElement* m_elements[kElementCount] = {};
 };

@@ -4,17 +4,10 @@
 #include "WayfenApp.h"
 
 TPageTextViewer::TPageTextViewer(TWayfenApp* appIn, const char* titleIn, const char* textIn, bool signpostIn)
-    : TDialogPage(appIn->Engine(), DString("pageTextViewer")),
-      app(appIn),
+    : TDialogPage(appIn, "pageTextViewer"),
       title(titleIn != nullptr ? titleIn : ""),
       text(textIn != nullptr ? textIn : ""),
       signpost(signpostIn ? 1 : 0) {}
-
-void TPageTextViewer::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
-                             TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageTextViewer"));
-}
 
 const TPDAUIEngineEventRow<TPageTextViewer> TPageTextViewer::kEvents[] = {
     {"load", &TPageTextViewer::Load},

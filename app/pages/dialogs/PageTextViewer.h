@@ -4,19 +4,15 @@
 
 #include "DialogPage.h"
 
-class TWayfenApp;
 
 class TPageTextViewer : public TDialogPage {
  public:
   TPageTextViewer(TWayfenApp* app, const char* title, const char* text, bool signpost);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
   // The wheel scrolls the text wherever the pointer is.
   void OnMouseWheel(int x, int y, int delta) override;
 
-  TWayfenApp* app;
   DString title;
   DString text;
   uint8_t signpost;

@@ -101,7 +101,7 @@ void PathsSection(DString& r, TPDAUIEngine& e) {
 }  // namespace
 
 TPageUIEngineStatus::TPageUIEngineStatus(TWayfenApp* appIn)
-    : TDialogPage(appIn->Engine(), DString("pageUIEngineStatus")) {}
+    : TDialogPage(appIn, "pageUIEngineStatus") {}
 
 DString TPageUIEngineStatus::BuildReport(TPDAUIEngine& engine) {
   DString report;
@@ -113,10 +113,7 @@ DString TPageUIEngineStatus::BuildReport(TPDAUIEngine& engine) {
   return report;
 }
 
-void TPageUIEngineStatus::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* ownerIn,
-                                 TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, ownerIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageUIEngineStatus"));
+void TPageUIEngineStatus::OnLayoutLoaded() {
   lblMessage = FindElementById(DString("lblMessage"), true);
   if (lblMessage != nullptr) lblMessage->SetText(BuildReport(*engine));
 }

@@ -6,14 +6,11 @@
 #include "DString.h"
 #include "DialogPage.h"
 
-class TWayfenApp;
 
 class TPageUIEngineStatus : public TDialogPage {
  public:
   explicit TPageUIEngineStatus(TWayfenApp* app);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* owner, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
 
   // The report of the engine's state now.
@@ -21,6 +18,7 @@ class TPageUIEngineStatus : public TDialogPage {
   TPDAUIEngineElement* Message() const { return lblMessage; }
 
  private:
+  void OnLayoutLoaded() override;
   static const TPDAUIEngineEventRow<TPageUIEngineStatus> kEvents[];
 
   TPDAUIEngineElement* lblMessage = nullptr;

@@ -18,12 +18,9 @@ const uint32_t kCloseAfterMs = 1000;
 }  // namespace
 
 TPageVolume::TPageVolume(TWayfenApp* appIn, bool autoCloseIn)
-    : TDialogPage(appIn->Engine(), DString("pageVolume")), app(appIn), autoClose(autoCloseIn) {}
+    : TDialogPage(appIn, "pageVolume"), autoClose(autoCloseIn) {}
 
-void TPageVolume::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
-                         TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageVolume"));
+void TPageVolume::OnLayoutLoaded() {
   lblTitle = FindElementById(DString("lblTitle"));
   pgbVolumne = dynamic_cast<TPDAUIEngineElementProgressBar*>(FindElementById(DString("pgbVolumne")));
   btnVolumeUp = FindElementById(DString("btnVolumeUp"));

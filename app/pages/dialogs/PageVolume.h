@@ -4,15 +4,12 @@
 
 #include "DialogPage.h"
 
-class TWayfenApp;
 class TPDAUIEngineElementProgressBar;
 
 class TPageVolume : public TDialogPage {
  public:
   TPageVolume(TWayfenApp* app, bool autoClose);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnTimer(uint32_t interval, uint32_t now) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
   // What the volume keys do on an open volume page.
@@ -21,6 +18,7 @@ class TPageVolume : public TDialogPage {
 
  private:
   friend class TTestPeer;
+  void OnLayoutLoaded() override;
   static const TPDAUIEngineEventRow<TPageVolume> kEvents[];
 
   // The event handlers.
@@ -31,7 +29,6 @@ class TPageVolume : public TDialogPage {
   void Step(int delta);
   void Refresh();
 
-  TWayfenApp* app;
   TPDAUIEngineElement* lblTitle = nullptr;
   TPDAUIEngineElementProgressBar* pgbVolumne = nullptr;
   TPDAUIEngineElement* btnVolumeUp = nullptr;

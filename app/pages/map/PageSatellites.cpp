@@ -64,16 +64,13 @@ DString NumberText(int value) {
 }  // namespace
 
 TPageSatellites::TPageSatellites(TWayfenApp* appIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageSatellites")), app(appIn) {}
+    : TAppPage(appIn, "pageSatellites") {}
 
 TPageSatellites::~TPageSatellites() {
   StopTimer();
 }
 
-void TPageSatellites::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
-                             TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageSatellites"));
+void TPageSatellites::OnLayoutLoaded() {
   FindElements();
   AddSky();
   TConfig& config = app->engineInterface.Config();

@@ -8,13 +8,12 @@
 #include "GPSSimulado.h"
 #include "Vectors.h"
 #include "PDAUIEngineEventName.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "pages/AppPage.h"
 
 class TGadgetMapaSatelites;
 class TInfoSatelite;
-class TWayfenApp;
 
-class TPageSatellites : public TPDAUIEngineElementPage {
+class TPageSatellites : public TAppPage {
  public:
   // The elements found at load (see kElementIds).
   enum ElementIndex : int {
@@ -33,8 +32,6 @@ class TPageSatellites : public TPDAUIEngineElementPage {
   explicit TPageSatellites(TWayfenApp* app);
   ~TPageSatellites() override;
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnTimer(uint32_t interval, uint32_t now) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
 
@@ -52,6 +49,7 @@ class TPageSatellites : public TPDAUIEngineElementPage {
   const TMapaSatelites& Satellites() const { return m_satellites; }
 
  private:
+  void OnLayoutLoaded() override;
   static const TPDAUIEngineEventRow<TPageSatellites> kEvents[];
 
   void Cancel(TPDAUIEngineCommand&);
@@ -68,7 +66,6 @@ class TPageSatellites : public TPDAUIEngineElementPage {
   void ShowPrecision(int state);
   void ShowPlaceAndTime();
 
-  TWayfenApp* app;
   TMapaSatelites m_satellites;
   TPDAUIEngineElement* m_elements[kElementCount] = {};
   // The page's elements; the vectors do not own them.

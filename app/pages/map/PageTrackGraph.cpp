@@ -34,7 +34,7 @@ DString MagnitudeText(int32_t field) {
 }  // namespace
 
 TPageTrackGraph::TPageTrackGraph(TWayfenApp* appIn, TElementoGPS* object)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageTrackGraph")), app(appIn), m_object(object) {
+    : TAppPage(appIn, "pageTrackGraph"), m_object(object) {
   onContextMenuCommand = "showContextMenu";
 }
 
@@ -42,10 +42,7 @@ TPageTrackGraph::~TPageTrackGraph() {
   m_commands.Vacia();
 }
 
-void TPageTrackGraph::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
-                             TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageTrackGraph"));
+void TPageTrackGraph::OnLayoutLoaded() {
   onContextMenuCommand = "showContextMenu";
   lblTitle = FindElementById(DString("lblTitle"));
   boxContainer = FindElementById(DString("boxContainer"));

@@ -4,13 +4,12 @@
 
 #include "Comandas.h"
 #include "PDAUIEngineEventName.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "pages/AppPage.h"
 
 class TElementoGPS;
 class TUserControlGraficas_2011B;
-class TWayfenApp;
 
-class TPageTrackGraph : public TPDAUIEngineElementPage {
+class TPageTrackGraph : public TAppPage {
  public:
   // The menu commands of the chart's zoom: both axes, distance, altitude,
   // and the whole track.
@@ -20,8 +19,6 @@ class TPageTrackGraph : public TPDAUIEngineElementPage {
   TPageTrackGraph(TWayfenApp* app, TElementoGPS* object);
   ~TPageTrackGraph() override;
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
 
   // "{I41} altitude (m)/distance (km)" for the fields the chart draws.
@@ -31,6 +28,7 @@ class TPageTrackGraph : public TPDAUIEngineElementPage {
   TElementoGPS* Object() const { return m_object; }
 
  private:
+  void OnLayoutLoaded() override;
   static const TPDAUIEngineEventRow<TPageTrackGraph> kEvents[];
 
   void RunMenuCommand(TPDAUIEngineCommand& event);
@@ -41,7 +39,6 @@ class TPageTrackGraph : public TPDAUIEngineElementPage {
   // True when the event was one of the chart's zoom commands.
   bool MenuCommand(const TPDAUIEngineCommand& event);
 
-  TWayfenApp* app;
   TElementoGPS* m_object;
   uint8_t m_handled = 0;
   TVectorComandas m_commands;

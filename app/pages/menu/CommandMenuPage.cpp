@@ -84,7 +84,7 @@ const TPDAUIEngineEventRow<TCommandMenuPage> TCommandMenuPage::kEvents[] = {
 };
 
 TCommandMenuPage::TCommandMenuPage(TWayfenApp* appIn, const char* skinPage, int initialSubMenu)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString(skinPage)), app(appIn), m_initialSubMenu(initialSubMenu) {
+    : TAppPage(appIn, skinPage), m_initialSubMenu(initialSubMenu) {
   m_menus.reserve(5);
   m_titles.reserve(5);
   m_path.reserve(5);

@@ -9,14 +9,14 @@
 #include "AppMenusKeeper.h"
 #include "DString.h"
 #include "PDAUIEngineEventName.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "pages/AppPage.h"
 
 class TItemComanda;
 class TPDAUIEngineElementBox;
 class TVectorComandas;
 class TWayfenApp;
 
-class TCommandMenuPage : public TPDAUIEngineElementPage {
+class TCommandMenuPage : public TAppPage {
  public:
   // Cells of a screen when the item box has no table layout.
   static constexpr int kDefaultItemsPerScreen = 6;
@@ -127,7 +127,6 @@ class TCommandMenuPage : public TPDAUIEngineElementPage {
   // The key-down flags a handled Enter sets: both, or the first alone.
   bool m_setsBothKeyFlags = true;
 
-  TWayfenApp* app;
   int m_initialSubMenu;
   // The lists on screen, top last; the engine owns them.
   std::vector<TVectorComandas*> m_menus;

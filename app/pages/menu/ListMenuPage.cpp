@@ -1,14 +1,14 @@
 #include "ListMenuPage.h"
 
+#include "Comandas.h"
 #include "PDAUIEngineKeyCodes.h"
 #include "PDAUIEngineSkinSettings.h"
+#include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementBox.h"
 #include "elements/PDAUIEngineElementListBox.h"
 #include "elements/PDAUIEngineElementMenu.h"
 #include "elements/PDAUIEngineElementSliderBox.h"
-
-TListMenuPage::TListMenuPage(TPDAUIEngine* engineIn, const DString& name) : TPDAUIEngineElementPage(engineIn, name) {}
 
 void TListMenuPage::OnKeyDown(int keyCode, bool& handled, bool& noCharacters) {
   TPDAUIEngineElementListBox* list = ShownList();
@@ -51,10 +51,23 @@ TPDAUIEngineElementListBox* TListMenuPage::ShownList() const {
   return ShowingSubList() ? lstSubItems : lstItems;
 }
 
-void TListMenuPage::ShowMenuTitle(TWayfenApp& app, const TPDAUIEngineElementMenu& menu) {
+void TListMenuPage::FillCommandRow(TPDAUIEngineElementListBox::ListBoxItem& row, const TItemComanda& command,
+                                   const TCommandZuntemapadv& record, bool& shown) const {
+  row.label = command.Nombre();
+  app->engineInterface.Sustituye_Id_Idioma(row.label);
+  row.label.Elimina_Umpersand();
+  int kind = 0;
+  bool ticked = false, usable = true;
+  if (TVisor_ZuntemapPocket* view = app->engineInterface.visor) view->EstadoComanda(record, kind, ticked, shown, usable);
+  row.checked = ticked ? 1 : 0;
+  row.checkBoxShown = kind != 0;
+  row.enabled = usable;
+}
+
+void TListMenuPage::ShowMenuTitle(const TPDAUIEngineElementMenu& menu) {
   if (lblElementTitle == nullptr) return;
   DString title(menu.label);
-  app.engineInterface.Sustituye_Id_Idioma(title);
+  app->engineInterface.Sustituye_Id_Idioma(title);
   lblElementTitle->SetText(title);
 }
 

@@ -4,18 +4,19 @@
 // rows themselves.
 #pragma once
 
-#include "elements/PDAUIEngineElementPage.h"
+#include "elements/PDAUIEngineElementListBox.h"
+#include "pages/AppPage.h"
 
 class DString;
+class TCommandZuntemapadv;
 class TDibIG;
-class TPDAUIEngineElementListBox;
+class TItemComanda;
 class TPDAUIEngineElementMenu;
 class TPDAUIEngineElementSliderBox;
-class TWayfenApp;
 
-class TListMenuPage : public TPDAUIEngineElementPage {
+class TListMenuPage : public TAppPage {
  public:
-  TListMenuPage(TPDAUIEngine* engine, const DString& name);
+  using TAppPage::TAppPage;
 
   // Up and down go to the list on show.
   void OnKeyDown(int keyCode, bool& handled, bool& noCharacters) override;
@@ -26,8 +27,13 @@ class TListMenuPage : public TPDAUIEngineElementPage {
   // Empties the lists and forgets the elements, whose tree is going.
   void ForgetElements();
   TPDAUIEngineElementListBox* ShownList() const;
+  // Fills a row for an engine command: its translated label, and its check,
+  // check box and enabling as the map view answers for the record; shown
+  // takes the view's answer and stays as it is without a view.
+  void FillCommandRow(TPDAUIEngineElementListBox::ListBoxItem& row, const TItemComanda& command,
+                      const TCommandZuntemapadv& record, bool& shown) const;
   // The menu's own label, translated, above the lists.
-  void ShowMenuTitle(TWayfenApp& app, const TPDAUIEngineElementMenu& menu);
+  void ShowMenuTitle(const TPDAUIEngineElementMenu& menu);
   // The main list's card, the sub-list title's box mirrored for a
   // right-to-left language.
   void ShowMainCard();

@@ -40,14 +40,11 @@ TPDAUIEngineElementMenu* LayIntoPage(TPDAUIEngineElementMenu* skinMenu) {
 }  // namespace
 
 TPageMapToolbar::TPageMapToolbar(TWayfenApp* appIn, TVectorComandas* commands)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageMapToolbar")), app(appIn), m_commands(commands) {}
+    : TAppPage(appIn, "pageMapToolbar"), m_commands(commands) {}
 
 TPageMapToolbar::~TPageMapToolbar() = default;
 
-void TPageMapToolbar::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
-                             TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageMapToolbar"));
+void TPageMapToolbar::OnLayoutLoaded() {
   lblTitle = FindElementById(DString("lblTitle"));
   mnuMenu = LayIntoPage(dynamic_cast<TPDAUIEngineElementMenu*>(FindElementById(DString("mnuMenu"))));
   btnCancel = FindElementById(DString("btnCancel"));
@@ -91,14 +88,7 @@ void TPageMapToolbar::Cancel(TPDAUIEngineCommand&) {
 void TPageMapToolbar::ItemClicked(TPDAUIEngineCommand& event) {
   auto* item = dynamic_cast<TPDAUIEngineElementMenuItem*>(event.sender);
   if (item == nullptr || item->command == nullptr) return;
-  // The answer may come after the entry is gone: it carries the entry as a
-  // token only, and the command id in its x field.
-  TPDAUIEngineCommand reply(this, "menuItemClickedEnd");
-  reply.data = item;
-  reply.x = item->command->idComanda;
-  const DString argument(item->command->parametro);
-  app->ExecuteAppCommand(reply.x, &reply, -1, argument.Get_str(), item->pointer, item->callerValue1, nullptr,
-                         item->callerValue2);
+  app->RunMenuItem(*item, this);
 }
 
 void TPageMapToolbar::ItemClickedEnd(TPDAUIEngineCommand& event) {

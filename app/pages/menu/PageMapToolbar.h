@@ -4,25 +4,23 @@
 
 #include "AppMenusKeeper.h"
 #include "PDAUIEngineEventName.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "pages/AppPage.h"
 
 class TPDAUIEngineElementMenu;
 class TVectorComandas;
-class TWayfenApp;
 
-class TPageMapToolbar : public TPDAUIEngineElementPage {
+class TPageMapToolbar : public TAppPage {
  public:
   // commands: the map page's (the engine's list); the page keeps no copy.
   TPageMapToolbar(TWayfenApp* app, TVectorComandas* commands);
   ~TPageMapToolbar() override;
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
 
   TPDAUIEngineElementMenu* Menu() const { return mnuMenu; }
 
  private:
+  void OnLayoutLoaded() override;
   static const TPDAUIEngineEventRow<TPageMapToolbar> kEvents[];
 
   void FocusMenu(TPDAUIEngineCommand&);
@@ -35,7 +33,6 @@ class TPageMapToolbar : public TPDAUIEngineElementPage {
   // The answer of a command run elsewhere.
   void Reply(TPDAUIEngineCommand& event);
 
-  TWayfenApp* app;
   TPDAUIEngineElement* lblTitle = nullptr;
   TPDAUIEngineElement* btnCancel = nullptr;
   TPDAUIEngineElementMenu* mnuMenu = nullptr;

@@ -37,10 +37,7 @@ void TPageMenu::StartNextScreenSlide() {
   }
 }
 
-void TPageMenu::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* ownerIn, TPDAUIEngineElement* parentIn,
-                       TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, ownerIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageMenu"));
+void TPageMenu::OnLayoutLoaded() {
   LookUpElements();
   SetShown(kBoxMenuItemTemplate, false);
   SetShown(kBoxMenuItemMainTemplate, false);

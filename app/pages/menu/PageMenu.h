@@ -27,8 +27,6 @@ class TPageMenu : public TCommandMenuPage {
   // the top level.
   TPageMenu(TWayfenApp* app, int initialSubMenu);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* owner, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
 
   // Fills an item box: its id, label, icon, command, the item it stands for
   // (none for the next-screen button) and the item's state in the map view.
@@ -39,6 +37,7 @@ class TPageMenu : public TCommandMenuPage {
   TPDAUIEngineElement* Element(int index) const { return m_elements[index]; }
 
  protected:
+  void OnLayoutLoaded() override;
   bool OnOwnCommand(TPDAUIEngineCommand& event) override;
   // An item of the list: the checked icon is the icon and "Checked".
   void FillItem(const DString& name, const DString& icon, TItemComanda& item, TPDAUIEngineElementBox& box) override;

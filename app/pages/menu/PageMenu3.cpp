@@ -4,7 +4,6 @@
 #include "PDAUIEngine.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementBox.h"
-#include "elements/PDAUIEngineElementVScrollBar.h"
 
 namespace {
 
@@ -22,10 +21,7 @@ const char* const kScrollDown = "containerScrollDown";
 
 TPageMenu3::TPageMenu3(TWayfenApp* appIn, int initialSubMenu) : TCommandMenuPage(appIn, "pageMenu3", initialSubMenu) {}
 
-void TPageMenu3::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* ownerIn, TPDAUIEngineElement* parentIn,
-                        TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, ownerIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageMenu3"));
+void TPageMenu3::OnLayoutLoaded() {
   for (int i = 0; i < kElementCount; ++i) m_elements[i] = FindElementById(DString(kElementIds[i]), true);
   LinkScrollButtons();
   SetShown(kBoxMenuItemTemplate, false);
@@ -45,20 +41,9 @@ const TPDAUIEngineEventRow<TPageMenu3> TPageMenu3::kOwnEvents[] = {
 
 bool TPageMenu3::OnOwnCommand(TPDAUIEngineCommand& event) { return DispatchEvent(*this, kOwnEvents, event); }
 
-void TPageMenu3::ScrollUp(TPDAUIEngineCommand&) { ScrollContainer(false); }
+void TPageMenu3::ScrollUp(TPDAUIEngineCommand&) { ScrollByView(Box(kBoxContainer), false); }
 
-void TPageMenu3::ScrollDown(TPDAUIEngineCommand&) { ScrollContainer(true); }
-
-void TPageMenu3::ScrollContainer(bool down) {
-  TPDAUIEngineElementBox* container = Box(kBoxContainer);
-  if (container == nullptr || container->scrollBar == nullptr) return;
-  TPDAUIEngineElementVScrollBar& bar = *container->scrollBar;
-  const float step = static_cast<float>(bar.viewExtent > 0 ? bar.viewExtent : bar.step);
-  float position = bar.position + (down ? step : -step);
-  if (position > bar.MaximumPosition()) position = bar.MaximumPosition();
-  bar.position = position < 0.0f ? 0.0f : position;
-  Invalidate();
-}
+void TPageMenu3::ScrollDown(TPDAUIEngineCommand&) { ScrollByView(Box(kBoxContainer), true); }
 
 int TPageMenu3::FlowCells(int count, bool landscape) {
   const int row = landscape ? 3 : 2;

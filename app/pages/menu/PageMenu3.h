@@ -18,8 +18,6 @@ class TPageMenu3 : public TCommandMenuPage {
 
   TPageMenu3(TWayfenApp* app, int initialSubMenu);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* owner, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void BuildMenuLevel(TVectorComandas* list, TItemComanda* focus) override;
 
   // The cells of a flowing grid of count items: filled up to whole rows.
@@ -28,6 +26,7 @@ class TPageMenu3 : public TCommandMenuPage {
   TPDAUIEngineElement* Element(int index) const { return m_elements[index]; }
 
  protected:
+  void OnLayoutLoaded() override;
   const char* SkinKind() const override { return "darkness"; }
   bool OnOwnCommand(TPDAUIEngineCommand& event) override;
 
@@ -39,7 +38,6 @@ class TPageMenu3 : public TCommandMenuPage {
   void FillItem(const DString& name, const DString& icon, TItemComanda& item, TPDAUIEngineElementBox& box) override;
   void LinkScrollButtons();
   // Moves the container's content by a view's height up or down.
-  void ScrollContainer(bool down);
   void SetShown(int index, bool shown);
   TPDAUIEngineElementBox* Box(int index) const;
 

@@ -25,10 +25,7 @@ TPageMenuDuredi::TPageMenuDuredi(TWayfenApp* appIn, int initialSubMenu)
   m_setsBothKeyFlags = false;
 }
 
-void TPageMenuDuredi::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* ownerIn, TPDAUIEngineElement* parentIn,
-                             TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, ownerIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageMenuDuredi"));
+void TPageMenuDuredi::OnLayoutLoaded() {
   for (int i = 0; i < kElementCount; ++i) m_elements[i] = FindElementById(DString(kElementIds[i]), true);
   SetShown(kBoxMenuItemTemplate, false);
   SetShown(kBtnMenuItemNextTemplate, false);

@@ -18,13 +18,12 @@ class TPageMenuDuredi : public TCommandMenuPage {
 
   TPageMenuDuredi(TWayfenApp* app, int initialSubMenu);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* owner, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void BuildMenuLevel(TVectorComandas* list, TItemComanda* focus) override;
 
   TPDAUIEngineElement* Element(int index) const { return m_elements[index]; }
 
  protected:
+  void OnLayoutLoaded() override;
   const char* SkinKind() const override { return kSkinKind; }
   bool OnOwnCommand(TPDAUIEngineCommand& event) override;
   TVectorComandas* ChooseRootList() const override;

@@ -24,7 +24,7 @@ const char* const kFiller =
 }  // namespace
 
 TPageMenuRaw::TPageMenuRaw(TWayfenApp* appIn, TItemComanda* item)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageMenuRaw")), app(appIn), m_item(item) {
+    : TAppPage(appIn, "pageMenuRaw"), m_item(item) {
   ClaimItems();
 }
 
@@ -33,10 +33,7 @@ void TPageMenuRaw::ClaimItems() {
   if (m_commandItems.empty() || m_commandItems.back() != claim) m_commandItems.push_back(std::move(claim));
 }
 
-void TPageMenuRaw::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* ownerIn, TPDAUIEngineElement* parentIn,
-                          TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, ownerIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageMenuRaw"));
+void TPageMenuRaw::OnLayoutLoaded() {
   lblTitle = FindElementById(DString("lblTitle"), true);
   boxCaption = FindElementById(DString("boxCaption"), true);
   lstItems = dynamic_cast<TPDAUIEngineElementListBox*>(FindElementById(DString("lstItems"), true));

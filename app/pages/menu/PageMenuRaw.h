@@ -9,20 +9,17 @@
 #include "AppMenusKeeper.h"
 #include "DString.h"
 #include "PDAUIEngineEventName.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "pages/AppPage.h"
 
 class TItemComanda;
 class TPDAUIEngineElementListBox;
 class TVectorComandas;
-class TWayfenApp;
 
-class TPageMenuRaw : public TPDAUIEngineElementPage {
+class TPageMenuRaw : public TAppPage {
  public:
   // item: the item whose sub-menu the page shows; null for the root list.
   TPageMenuRaw(TWayfenApp* app, TItemComanda* item);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* owner, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
   // Built again in the skin now loaded; in a skin without list menus the
   // page closes instead.
@@ -32,6 +29,7 @@ class TPageMenuRaw : public TPDAUIEngineElementPage {
   TVectorComandas* Shown() const { return m_list; }
 
  private:
+  void OnLayoutLoaded() override;
   static const TPDAUIEngineEventRow<TPageMenuRaw> kEvents[];
 
   void Cancel(TPDAUIEngineCommand&);
@@ -42,7 +40,6 @@ class TPageMenuRaw : public TPDAUIEngineElementPage {
   void RunSelected(TPDAUIEngineCommand&);
   TVectorComandas* RootList() const;
 
-  TWayfenApp* app;
   TPDAUIEngineElement* lblTitle = nullptr;
   TPDAUIEngineElement* boxCaption = nullptr;
   TPDAUIEngineElementListBox* lstItems = nullptr;

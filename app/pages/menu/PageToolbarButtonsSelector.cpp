@@ -15,10 +15,6 @@ namespace {
 
 // The routing-mode value that has a tool bar of its own.
 constexpr int kRoutingModeOwnToolBar = 3;
-// The message box's flags: yes and no buttons, not modal.
-constexpr int kYesNoNonModal = 4100;
-// An error message box, not modal.
-constexpr int kErrorBox = 0x3000;
 
 // Raises an event of the page's own on the page.
 void Raise(TPDAUIEngineElementPage& page, const char* name) {
@@ -45,7 +41,7 @@ bool Contains(const VectorS<int>& ids, int id) {
 }  // namespace
 
 TPageToolbarButtonsSelector::TPageToolbarButtonsSelector(TWayfenApp* appIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageToolbarButtonsSelector")), app(appIn) {}
+    : TAppPage(appIn, "pageToolbarButtonsSelector") {}
 
 TPageToolbarButtonsSelector::~TPageToolbarButtonsSelector() = default;
 
@@ -95,10 +91,7 @@ bool TPageToolbarButtonsSelector::Sound(int id, const VectorS<int>& kept, TZunte
   return id >= 0 && iface.NomComanda(id, name) && !Contains(kept, id) && kept.Count() < kMaxButtons;
 }
 
-void TPageToolbarButtonsSelector::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                                         TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageToolbarButtonsSelector"));
+void TPageToolbarButtonsSelector::OnLayoutLoaded() {
   Load();
 }
 
@@ -297,7 +290,7 @@ void TPageToolbarButtonsSelector::Save(TPDAUIEngineCommand&) {
   TVectorComandas written(list->nombre.Get_str(), list->nombreFichero.Get_str(), nullptr);
   Fill(written);
   if (!written.GuardaXML()) {
-    app->ShowMessageBox(written.LastError().Get_str(), "", kErrorBox, 0, nullptr, nullptr);
+    app->ShowMessageBox(written.LastError().Get_str(), "", TMessageBoxOptions::kErrorNotice, 0, nullptr, nullptr);
     return;
   }
   // The tool bars on screen point at the items in force: they are retired,
@@ -317,5 +310,5 @@ void TPageToolbarButtonsSelector::Fill(TVectorComandas& list) const {
 
 void TPageToolbarButtonsSelector::AskBeforeCancel(TPDAUIEngineCommand&) {
   const DString text = engine->GetTranslatedText(DString("{E318}"));
-  app->ShowMessageBox(text.Get_str(), "", kYesNoNonModal, 0, nullptr, "showCancelAdviceEnd");
+  app->ShowMessageBox(text.Get_str(), "", TMessageBoxOptions::kAskYesNo, 0, nullptr, "showCancelAdviceEnd");
 }

@@ -8,13 +8,12 @@
 
 #include "Vectors.h"
 #include "PDAUIEngineEventName.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "pages/AppPage.h"
 
 class TVectorComandas;
-class TWayfenApp;
 class TZuntemapEngineInterface;
 
-class TPageToolbarButtonsSelector : public TPDAUIEngineElementPage {
+class TPageToolbarButtonsSelector : public TAppPage {
  public:
   // More buttons than this never fit a tool bar: a stored list beyond it
   // is damaged, and the rest of it is not loaded.
@@ -23,8 +22,6 @@ class TPageToolbarButtonsSelector : public TPDAUIEngineElementPage {
   explicit TPageToolbarButtonsSelector(TWayfenApp* app);
   ~TPageToolbarButtonsSelector() override;
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   // With a check box focused, left and right move its row up and down.
   void OnKeyDown(int keyCode, bool& handled, bool& noCharacters) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
@@ -47,6 +44,7 @@ class TPageToolbarButtonsSelector : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
+  void OnLayoutLoaded() override;
   static const TPDAUIEngineEventRow<TPageToolbarButtonsSelector> kEvents[];
 
   void CheckField(TPDAUIEngineCommand& event);
@@ -75,7 +73,6 @@ class TPageToolbarButtonsSelector : public TPDAUIEngineElementPage {
   // Whether id may follow the commands kept so far on a tool bar.
   static bool Sound(int id, const VectorS<int>& kept, TZuntemapEngineInterface& iface);
 
-  TWayfenApp* app;
   // Found at load; any may be missing from a skin.
   TPDAUIEngineElement* boxElements = nullptr;
   TPDAUIEngineElement* boxElementTemplate = nullptr;

@@ -25,8 +25,7 @@ TPDAUIEngineElementMenuItem* EntryOf(const Row& row) {
 }  // namespace
 
 TPageToolsMenu::TPageToolsMenu(TWayfenApp* appIn, TElementoGPS* object, int flags)
-    : TListMenuPage(appIn->Engine(), DString("pageToolsMenu")),
-      app(appIn),
+    : TListMenuPage(appIn, "pageToolsMenu"),
       m_menu(new TPDAUIEngineElementMenu()),
       m_flags(flags),
       m_object(object) {}
@@ -39,10 +38,7 @@ TPageToolsMenu::~TPageToolsMenu() {
   m_commands.Vacia();
 }
 
-void TPageToolsMenu::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
-                            TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageToolsMenu"));
+void TPageToolsMenu::OnLayoutLoaded() {
   Load();
 }
 
@@ -68,7 +64,7 @@ void TPageToolsMenu::Load() {
     Close(0);
     return;
   }
-  ShowMenuTitle(*app, *m_menu);
+  ShowMenuTitle(*m_menu);
   FillCommandList(lstItems, m_menu);
   ShowMainCard();
   UpdateLayout();
@@ -97,18 +93,8 @@ Row* TPageToolsMenu::NewRow(TPDAUIEngineElement* element, TPDAUIEngineElementLis
   auto* row = new Row(DString(), nullptr, entry);
   bool shown = entry->visible;
   if (command != nullptr) {
-    row->label = command->Nombre();
-    app->engineInterface.Sustituye_Id_Idioma(row->label);
-    row->label.Elimina_Umpersand();
-    int kind = 0;
-    bool ticked = false, usable = true;
-    if (TVisor_ZuntemapPocket* view = app->engineInterface.visor) {
-      const TCommandZuntemapadv record(command->idComanda, command->parametro.Get_str(), m_object);
-      view->EstadoComanda(record, kind, ticked, shown, usable);
-    }
-    row->checked = ticked ? 1 : 0;
-    row->checkBoxShown = kind != 0;
-    row->enabled = usable;
+    const TCommandZuntemapadv record(command->idComanda, command->parametro.Get_str(), m_object);
+    FillCommandRow(*row, *command, record, shown);
     row->arrowShown = command->HasSubLista() && entry->SubMenu() != nullptr;
     if (command->idComanda == markedCommand) {
       row->image = resources.GetBitmap("pageMenuButtonCheck");

@@ -15,7 +15,6 @@
 class TElementoGPS;
 class TPDAUIEngineElementMenu;
 class TPDAUIEngineElementSliderBox;
-class TWayfenApp;
 
 class TPageToolsMenu : public TListMenuPage {
  public:
@@ -29,8 +28,6 @@ class TPageToolsMenu : public TListMenuPage {
   TPageToolsMenu(const TPageToolsMenu&) = delete;
   TPageToolsMenu& operator=(const TPageToolsMenu&) = delete;
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
   void Detach() override;
 
@@ -45,6 +42,7 @@ class TPageToolsMenu : public TListMenuPage {
 
  private:
   friend class TTestPeer;
+  void OnLayoutLoaded() override;
   static const TPDAUIEngineEventRow<TPageToolsMenu> kEvents[];
 
   void CloseWhenObjectGone(TPDAUIEngineCommand&);
@@ -65,7 +63,6 @@ class TPageToolsMenu : public TListMenuPage {
   // The answer of a command run elsewhere.
   void Reply(TPDAUIEngineCommand& event);
 
-  TWayfenApp* app;
   // Owned by the page, never in its tree; its entries point at m_commands.
   TPDAUIEngineElementMenu* m_menu;
   int32_t m_flags;

@@ -10,10 +10,7 @@
 TPageMenuHistoric::TPageMenuHistoric(TWayfenApp* appIn, int modeIn)
     : TPlaceListPage(appIn, "pageMenuHistoric", modeIn) {}
 
-void TPageMenuHistoric::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                               TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageMenuHistoric"));
+void TPageMenuHistoric::OnLayoutLoaded() {
   lblTitle = FindElementById(DString("lblTitle"));
   FindListElements();
   Fill();

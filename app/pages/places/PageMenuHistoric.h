@@ -8,14 +8,13 @@ class TPageMenuHistoric : public TPlaceListPage {
  public:
   TPageMenuHistoric(TWayfenApp* app, int mode);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   // Down and up move the selection, wrapping round.
   void OnKeyDown(int key, bool& handled, bool& noCharacters) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
 
  private:
   friend class TTestPeer;
+  void OnLayoutLoaded() override;
   static const TPDAUIEngineEventRow<TPageMenuHistoric> kEvents[];
 
   void Fill();

@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr int kYesNoNonModal = 0x1004;
-constexpr int kOkNonModal = 0x1000;
-
 void Enable(TPDAUIEngineElement* element, bool on) {
   if (element != nullptr) element->SetEnabled(on);
 }
@@ -26,12 +23,9 @@ DString Trimmed(DString text) {
 }  // namespace
 
 TPageMenuItinerary::TPageMenuItinerary(TWayfenApp* appIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageMenuItinerary")), app(appIn) {}
+    : TAppPage(appIn, "pageMenuItinerary") {}
 
-void TPageMenuItinerary::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                                TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageMenuItinerary"));
+void TPageMenuItinerary::OnLayoutLoaded() {
   lblTitle = FindElementById(DString("lblTitle"));
   btnAdd = FindElementById(DString("btnAdd"));
   btnGo = FindElementById(DString("btnGo"));
@@ -91,7 +85,7 @@ void TPageMenuItinerary::Add(TPDAUIEngineCommand&) {
 void TPageMenuItinerary::AskDelete(TPDAUIEngineCommand&) {
   if (currentIndex < 0 || currentIndex >= Count()) return;
   const DString text = place_texts::Translated(*engine, "{R150}");
-  app->ShowMessageBox(text.Get_str(), Caption().Get_str(), kYesNoNonModal, 0, nullptr, "deleteEnd");
+  app->ShowMessageBox(text.Get_str(), Caption().Get_str(), TMessageBoxOptions::kAskYesNo, 0, nullptr, "deleteEnd");
 }
 
 void TPageMenuItinerary::MoveUp(TPDAUIEngineCommand& event) {
@@ -251,7 +245,7 @@ bool TPageMenuItinerary::SaveSequence() {
 }
 
 void TPageMenuItinerary::Tell(const DString& message) {
-  app->ShowMessageBox(message.Get_str(), Caption().Get_str(), kOkNonModal, 0, nullptr, "");
+  app->ShowMessageBox(message.Get_str(), Caption().Get_str(), TMessageBoxOptions::kNoWait, 0, nullptr, "");
 }
 
 DString TPageMenuItinerary::Caption() const {

@@ -7,20 +7,17 @@
 
 #include "GeoCode.h"
 #include "PDAUIEngineEventName.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "pages/AppPage.h"
 
-class TWayfenApp;
 class TPDAUIEngineElementBox;
 
-class TPageMenuItinerary : public TPDAUIEngineElementPage {
+class TPageMenuItinerary : public TAppPage {
  public:
   // How often the rows are rebuilt, so that distances and times follow the drive.
   static constexpr uint32_t kRefreshMs = 2000;
 
   explicit TPageMenuItinerary(TWayfenApp* app);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnTimer(uint32_t interval, uint32_t now) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
 
@@ -30,6 +27,7 @@ class TPageMenuItinerary : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
+  void OnLayoutLoaded() override;
   static const TPDAUIEngineEventRow<TPageMenuItinerary> kEvents[];
 
   void Refill(TPDAUIEngineCommand&);
@@ -58,7 +56,6 @@ class TPageMenuItinerary : public TPDAUIEngineElementPage {
   void Tell(const DString& message);
   DString Caption() const;
 
-  TWayfenApp* app;
   TPDAUIEngineElement* lblTitle = nullptr;
   TPDAUIEngineElement* btnAdd = nullptr;
   TPDAUIEngineElement* btnGo = nullptr;

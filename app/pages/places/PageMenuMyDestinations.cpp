@@ -11,10 +11,7 @@
 TPageMenuMyDestinations::TPageMenuMyDestinations(TWayfenApp* appIn, int modeIn)
     : TPlaceListPage(appIn, "pageMenuMyDestinations", modeIn) {}
 
-void TPageMenuMyDestinations::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                                     TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageMenuMyDestinations"));
+void TPageMenuMyDestinations::OnLayoutLoaded() {
   txtFilter = FindElementById(DString("txtFilter"));
   FindListElements();
   Fill();

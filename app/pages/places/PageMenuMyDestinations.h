@@ -9,13 +9,12 @@ class TPageMenuMyDestinations : public TPlaceListPage {
  public:
   TPageMenuMyDestinations(TWayfenApp* app, int mode);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnKeyDown(int key, bool& handled, bool& noCharacters) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
 
  private:
   friend class TTestPeer;
+  void OnLayoutLoaded() override;
   static const TPDAUIEngineEventRow<TPageMenuMyDestinations> kEvents[];
 
   void Fill();

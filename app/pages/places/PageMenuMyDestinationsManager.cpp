@@ -11,9 +11,6 @@
 
 namespace {
 
-// The flags of the delete question: yes and no, without waiting.
-constexpr int kYesNoNonModal = 0x1004;
-
 void Show(TPDAUIEngineElement* element, bool on) {
   if (element != nullptr) element->SetVisible(on);
 }
@@ -47,15 +44,10 @@ bool SaveOrTell(TWayfenApp& app, int type, const DString& caption, const TListaG
 }  // namespace my_destinations
 
 TPageMenuMyDestinationsManager::TPageMenuMyDestinationsManager(TWayfenApp* appIn, int modeIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageMenuMyDestinationsManager")),
-      app(appIn),
+    : TAppPage(appIn, "pageMenuMyDestinationsManager"),
       mode(modeIn) {}
 
-void TPageMenuMyDestinationsManager::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                                            TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node,
-                                            TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageMenuMyDestinationsManager"));
+void TPageMenuMyDestinationsManager::OnLayoutLoaded() {
   lblTitle = FindElementById(DString("lblTitle"));
   txtFilter = FindElementById(DString("txtFilter"));
   lstItems = dynamic_cast<TPDAUIEngineElementListBox*>(FindElementById(DString("lstItems")));
@@ -206,7 +198,7 @@ void TPageMenuMyDestinationsManager::Delete(TPDAUIEngineCommand&) {
   if (SelectedPlace() < 0) return;
   const DString text = place_texts::Translated(*engine, "{R150}");
   const DString caption = lblTitle != nullptr ? lblTitle->GetAttribute("label") : DString();
-  app->ShowMessageBox(text.Get_str(), caption.Get_str(), kYesNoNonModal, 0, nullptr, "deleteEnd");
+  app->ShowMessageBox(text.Get_str(), caption.Get_str(), TMessageBoxOptions::kAskYesNo, 0, nullptr, "deleteEnd");
 }
 
 void TPageMenuMyDestinationsManager::DeleteEnd(TPDAUIEngineCommand& event) {

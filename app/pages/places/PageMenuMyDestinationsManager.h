@@ -5,18 +5,15 @@
 
 #include "GeoCode.h"
 #include "PDAUIEngineEventName.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "pages/AppPage.h"
 
-class TWayfenApp;
 class TPDAUIEngineElementListBox;
 
-class TPageMenuMyDestinationsManager : public TPDAUIEngineElementPage {
+class TPageMenuMyDestinationsManager : public TAppPage {
  public:
   enum Mode : int { kManage = 0, kSetHome = 1 };
   TPageMenuMyDestinationsManager(TWayfenApp* app, int mode);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
 
   // 0 the saved destinations, 1 the itinerary; set by the opener before the load.
@@ -24,6 +21,7 @@ class TPageMenuMyDestinationsManager : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
+  void OnLayoutLoaded() override;
   static const TPDAUIEngineEventRow<TPageMenuMyDestinationsManager> kEvents[];
 
   void FirstShow(TPDAUIEngineCommand&);
@@ -51,7 +49,6 @@ class TPageMenuMyDestinationsManager : public TPDAUIEngineElementPage {
   // before and the rows are filled again from it.
   bool Save(const TListaGeoCodes& before);
 
-  TWayfenApp* app;
   TPDAUIEngineElement* lblTitle = nullptr;
   TPDAUIEngineElement* txtFilter = nullptr;
   TPDAUIEngineElementListBox* lstItems = nullptr;
@@ -67,15 +64,13 @@ class TPageMenuMyDestinationsManager : public TPDAUIEngineElementPage {
 // Names a new destination or marks it as home. Opened by the manager (flag
 // 0: the manager stores the result) or for the place under the map cursor
 // (flag 1: the page stores it itself).
-class TPageMenuMyDestinationsManagerNew : public TPDAUIEngineElementPage {
+class TPageMenuMyDestinationsManagerNew : public TAppPage {
  public:
   // The name that stands for home on its way into the list.
   static constexpr const char* kHomeName = "###HOME";
 
   TPageMenuMyDestinationsManagerNew(TWayfenApp* app, const TGeoCode& place, int flag);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
 
   const TGeoCode& Place() const { return place; }
@@ -85,6 +80,7 @@ class TPageMenuMyDestinationsManagerNew : public TPDAUIEngineElementPage {
  private:
   friend class TTestPeer;
   static const TPDAUIEngineEventRow<TPageMenuMyDestinationsManagerNew> kEvents[];
+  void OnLayoutLoaded() override;
 
   void FirstShow(TPDAUIEngineCommand&);
   void Cancel(TPDAUIEngineCommand&);
@@ -94,7 +90,6 @@ class TPageMenuMyDestinationsManagerNew : public TPDAUIEngineElementPage {
   void RefreshButtons(TPDAUIEngineCommand&) { RefreshButtons(); }
   void Ok(TPDAUIEngineCommand&);
 
-  TWayfenApp* app;
   TPDAUIEngineElement* rdbIsHome = nullptr;
   TPDAUIEngineElement* rdbIsOther = nullptr;
   TPDAUIEngineElement* boxName = nullptr;

@@ -26,16 +26,9 @@ DString OfferedName(const TGeoCode& place) {
 
 TPageMenuMyDestinationsManagerNew::TPageMenuMyDestinationsManagerNew(TWayfenApp* appIn, const TGeoCode& placeIn,
                                                                      int flagIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageMenuMyDestinationsManagerNew")),
-      app(appIn),
-      place(placeIn),
-      flag(flagIn) {}
+    : TAppPage(appIn, "pageMenuMyDestinationsManagerNew"), place(placeIn), flag(flagIn) {}
 
-void TPageMenuMyDestinationsManagerNew::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                                               TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node,
-                                               TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageMenuMyDestinationsManagerNew"));
+void TPageMenuMyDestinationsManagerNew::OnLayoutLoaded() {
   rdbIsHome = FindElementById(DString("rdbIsHome"));
   rdbIsOther = FindElementById(DString("rdbIsOther"));
   boxName = FindElementById(DString("boxName"));

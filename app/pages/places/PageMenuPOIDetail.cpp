@@ -48,16 +48,12 @@ const TGeoCode& FoundAt(const VectorP<TGeoCode>& found, const TGeoCode& chosen) 
 
 TPageMenuPOIDetail::TPageMenuPOIDetail(TWayfenApp* appIn, const TGeoCode& placeIn, const TGeoCode& referenceIn,
                                        bool nearIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageMenuPOIDetail")),
-      app(appIn),
+    : TAppPage(appIn, "pageMenuPOIDetail"),
       place(placeIn),
       reference(referenceIn),
       searchNear(nearIn) {}
 
-void TPageMenuPOIDetail::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                                TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageMenuPOIDetail"));
+void TPageMenuPOIDetail::OnLayoutLoaded() {
   imgDetail = FindElementById(DString("imgDetail"));
   boxResult = FindElementById(DString("boxResult"));
   boxResultTemplate = FindElementById(DString("boxResultTemplate"));

@@ -4,17 +4,14 @@
 
 #include "GeoCode.h"
 #include "PDAUIEngineEventName.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "pages/AppPage.h"
 
-class TWayfenApp;
 
-class TPageMenuPOIDetail : public TPDAUIEngineElementPage {
+class TPageMenuPOIDetail : public TAppPage {
  public:
   // Both places are copied; near: look the place up around the reference.
   TPageMenuPOIDetail(TWayfenApp* app, const TGeoCode& place, const TGeoCode& reference, bool near);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
 
   // A value longer than this takes two lines.
@@ -22,6 +19,7 @@ class TPageMenuPOIDetail : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
+  void OnLayoutLoaded() override;
   static const TPDAUIEngineEventRow<TPageMenuPOIDetail> kEvents[];
 
   void Cancel(TPDAUIEngineCommand&);
@@ -29,7 +27,6 @@ class TPageMenuPOIDetail : public TPDAUIEngineElementPage {
   void AddAddressRows();
   void AddRow(const char* titleKey, const DString& value);
 
-  TWayfenApp* app;
   TPDAUIEngineElement* boxResult = nullptr;
   TPDAUIEngineElement* boxResultTemplate = nullptr;
   TPDAUIEngineElement* imgDetail = nullptr;

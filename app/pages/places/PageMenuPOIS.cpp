@@ -51,26 +51,11 @@ std::vector<int> SplitIds(const DString& text) {
 
 TPageMenuPOIS::TPageMenuPOIS(TWayfenApp* appIn, const char* titleIn, int modeIn, const char* nameFilterIn,
                              const char* categoryIdsIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageMenuPOIS")),
-      app(appIn),
-      title(titleIn != nullptr ? titleIn : ""),
-      mode(modeIn),
+    : TPoiSearchPage(appIn, "pageMenuPOIS", titleIn, modeIn, kSearchCategoryTree, nameFilterIn),
       categoryIds(categoryIdsIn != nullptr ? categoryIdsIn : ""),
-      nameFilter(nameFilterIn != nullptr ? nameFilterIn : ""),
-      request(appIn->engineInterface, modeIn == kAnswerEngine) {
-  VectorS<TGeoCode> scratch;
-  const TGeoCode none;
-  app->engineInterface.GetProximityPOIS(kSearchCategoryTree, nullptr, 0, none, nameFilter.Get_str(), &categoryTree,
-                                        &scratch);
-  if (categoryTree.Count() > 0) rootCategory = categoryTree.At(0);
-}
+      nameFilter(nameFilterIn != nullptr ? nameFilterIn : "") {}
 
-TPageMenuPOIS::~TPageMenuPOIS() = default;
-
-void TPageMenuPOIS::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
-                           TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageMenuPOIS"));
+void TPageMenuPOIS::OnLayoutLoaded() {
   lblTitle = FindElementById(DString("lblTitle"));
   boxBodyHeader = FindElementById(DString("boxBodyHeader"));
   btnReference = FindElementById(DString("btnReference"));

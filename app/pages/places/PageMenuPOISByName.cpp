@@ -34,25 +34,10 @@ void Resolve(TWayfenApp& app, TGeoCode& place) {
 }  // namespace
 
 TPageMenuPOISByName::TPageMenuPOISByName(TWayfenApp* appIn, const char* titleIn, int modeIn, const char* mapFileIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageMenuPOISByName")),
-      app(appIn),
-      title(titleIn != nullptr ? titleIn : ""),
-      mode(modeIn),
-      mapFile(mapFileIn != nullptr ? mapFileIn : ""),
-      request(appIn->engineInterface, modeIn == kAnswerEngine) {
-  VectorS<TGeoCode> scratch;
-  const TGeoCode none;
-  app->engineInterface.GetProximityPOIS(kSearchCategoryTree, nullptr, 0, none, mapFile.Get_str(), &categoryTree,
-                                        &scratch);
-  if (categoryTree.Count() > 0) rootCategory = categoryTree.At(0);
-}
+    : TPoiSearchPage(appIn, "pageMenuPOISByName", titleIn, modeIn, kSearchCategoryTree, mapFileIn),
+      mapFile(mapFileIn != nullptr ? mapFileIn : "") {}
 
-TPageMenuPOISByName::~TPageMenuPOISByName() = default;
-
-void TPageMenuPOISByName::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                                 TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageMenuPOISByName"));
+void TPageMenuPOISByName::OnLayoutLoaded() {
   const char* const ids[] = {"lblTitle", "boxCountry", "btnCountry",     "btnCategory", "txtName",  "lblFooter",
                              "btnOk",    "btnDetails", "kbbKeyboardBox", "btnCancel"};
   TPDAUIEngineElement** const slots[] = {&lblTitle, &boxCountry, &btnCountry,     &btnCategory, &txtName, &lblFooter,

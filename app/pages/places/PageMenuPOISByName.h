@@ -5,36 +5,22 @@
 // their list.
 #pragma once
 
-#include <memory>
-
-#include "GeoCode.h"
-#include "Vectors.h"
 #include "PDAUIEngineEventName.h"
-#include "elements/PDAUIEngineElementPage.h"
-#include "pages/search/PlaceRequest.h"
+#include "PoiSearchPage.h"
 
-class TWayfenApp;
-class TPDAUIEngineElementListBox;
-
-class TPageMenuPOISByName : public TPDAUIEngineElementPage {
+class TPageMenuPOISByName : public TPoiSearchPage {
  public:
   enum Mode : int { kGoThere = 0, kAnswerEngine = 1, kHandBack = 2, kSelectOnMap = 3 };
   // The texts are copied.
   TPageMenuPOISByName(TWayfenApp* app, const char* title, int mode, const char* mapFile);
-  ~TPageMenuPOISByName() override;
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   // Hardware keys type into the name.
   void OnChar(int character, bool& handled, bool& noMore) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
 
-  // The place chosen; the opener reads it after the page closed with 1.
-  const TGeoCode& ChosenPlace() const { return place; }
-  int ResultCount() const { return results.Count(); }
-
  private:
   friend class TTestPeer;
+  void OnLayoutLoaded() override;
   static const TPDAUIEngineEventRow<TPageMenuPOISByName> kEvents[];
 
   void FirstShow(TPDAUIEngineCommand&);
@@ -59,32 +45,12 @@ class TPageMenuPOISByName : public TPDAUIEngineElementPage {
   void TakeCategory(TElementoGPS* category);
   void EnableKeyboardKeys();
 
-  TWayfenApp* app;
-  TPDAUIEngineElement* lblTitle = nullptr;
   TPDAUIEngineElement* boxCountry = nullptr;
   TPDAUIEngineElement* btnCountry = nullptr;
-  TPDAUIEngineElement* btnCategory = nullptr;
   TPDAUIEngineElement* txtName = nullptr;
-  TPDAUIEngineElementListBox* lstItems = nullptr;
-  TPDAUIEngineElement* lblFooter = nullptr;
   TPDAUIEngineElement* kbbKeyboardBox = nullptr;
-  TPDAUIEngineElement* btnOk = nullptr;
-  TPDAUIEngineElement* btnDetails = nullptr;
-  TPDAUIEngineElement* btnCancel = nullptr;
-  TGeoCode place;
-  DString title;
-  int mode;
   DString mapFile;
-  // The engine's category tree, owned through categoryTree.
-  TElementoGPS* rootCategory = nullptr;
-  VectorS<TGeoCode> results{10, 10};
-  VectorP<TElementoGPS> categoryTree{10, 10, true};
-  // A category of the tree (not owned), or null.
-  TElementoGPS* currentCategory = nullptr;
   bool categoryChosen = false;
-  std::unique_ptr<TGeoCode> shownOnMap;
-  // The engine's request, in mode kAnswerEngine.
-  TPlaceRequest request;
 };
 
 // The single places behind a name-search result that stands for several;

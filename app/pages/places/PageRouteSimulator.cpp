@@ -44,15 +44,12 @@ int SelectedCode(TPDAUIEngineElementComboBox* combo) {
 }  // namespace
 
 TPageRouteSimulator::TPageRouteSimulator(TWayfenApp* appIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageRouteSimulator")), app(appIn) {
+    : TAppPage(appIn, "pageRouteSimulator") {
   from.tipo = kGeoActual;
   to.tipo = kGeoActual;
 }
 
-void TPageRouteSimulator::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                                 TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageRouteSimulator"));
+void TPageRouteSimulator::OnLayoutLoaded() {
   lblTitle = FindElementById(DString("lblTitle"));
   cbbFrom = dynamic_cast<TPDAUIEngineElementComboBox*>(FindElementById(DString("cbbFrom")));
   lblFrom = FindElementById(DString("lblFrom"));

@@ -4,12 +4,11 @@
 
 #include "GeoCode.h"
 #include "PDAUIEngineEventName.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "pages/AppPage.h"
 
-class TWayfenApp;
 class TPDAUIEngineElementComboBox;
 
-class TPageRouteSimulator : public TPDAUIEngineElementPage {
+class TPageRouteSimulator : public TAppPage {
  public:
   // The place sources, by their codes.
   enum Source : int {
@@ -26,8 +25,6 @@ class TPageRouteSimulator : public TPDAUIEngineElementPage {
 
   explicit TPageRouteSimulator(TWayfenApp* app);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
 
   const TGeoCode& From() const { return from; }
@@ -35,6 +32,7 @@ class TPageRouteSimulator : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
+  void OnLayoutLoaded() override;
   static const TPDAUIEngineEventRow<TPageRouteSimulator> kEvents[];
 
   void FirstShow(TPDAUIEngineCommand&);
@@ -56,7 +54,6 @@ class TPageRouteSimulator : public TPDAUIEngineElementPage {
   void Ok(TPDAUIEngineCommand&);
   bool EndsWith(const TPDAUIEngineCommand& event, const char* suffix) const;
 
-  TWayfenApp* app;
   TPDAUIEngineElement* lblTitle = nullptr;
   TPDAUIEngineElementComboBox* cbbFrom = nullptr;
   TPDAUIEngineElement* lblFrom = nullptr;

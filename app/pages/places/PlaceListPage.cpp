@@ -4,7 +4,7 @@
 #include "elements/PDAUIEngineElementListBox.h"
 
 TPlaceListPage::TPlaceListPage(TWayfenApp* appIn, const char* name, int modeIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString(name)), app(appIn), mode(modeIn) {}
+    : TAppPage(appIn, name), mode(modeIn) {}
 
 void TPlaceListPage::FindListElements() {
   lstItems = dynamic_cast<TPDAUIEngineElementListBox*>(FindElementById(DString("lstItems")));

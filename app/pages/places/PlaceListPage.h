@@ -5,12 +5,11 @@
 
 #include "GeoCode.h"
 #include "PDAUIEngineEventName.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "pages/AppPage.h"
 
-class TWayfenApp;
 class TPDAUIEngineElementListBox;
 
-class TPlaceListPage : public TPDAUIEngineElementPage {
+class TPlaceListPage : public TAppPage {
  public:
   enum Mode : int { kGoThere = 0, kHandBack = 1 };
 
@@ -33,7 +32,6 @@ class TPlaceListPage : public TPDAUIEngineElementPage {
   void SelectionChanged(TPDAUIEngineCommand&) { RefreshOk(); }
   void Cancel(TPDAUIEngineCommand&) { Close(0); }
 
-  TWayfenApp* app;
   TPDAUIEngineElementListBox* lstItems = nullptr;
   TPDAUIEngineElement* lblInfo = nullptr;
   TPDAUIEngineElement* btnOk = nullptr;

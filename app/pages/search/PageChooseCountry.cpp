@@ -6,12 +6,9 @@
 #include "elements/PDAUIEngineElementListBox.h"
 
 TPageChooseCountry::TPageChooseCountry(TWayfenApp* appIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageChooseCountry")), app(appIn) {}
+    : TAppPage(appIn, "pageChooseCountry") {}
 
-void TPageChooseCountry::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                                TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageChooseCountry"));
+void TPageChooseCountry::OnLayoutLoaded() {
   lstItems = dynamic_cast<TPDAUIEngineElementListBox*>(FindElementById(DString("lstItems")));
   btnOk = FindElementById(DString("btnOk"));
   btnCancel = FindElementById(DString("btnCancel"));

@@ -3,17 +3,14 @@
 #pragma once
 
 #include "PDAUIEngineEventName.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "pages/AppPage.h"
 
-class TWayfenApp;
 class TPDAUIEngineElementListBox;
 
-class TPageChooseCountry : public TPDAUIEngineElementPage {
+class TPageChooseCountry : public TAppPage {
  public:
   explicit TPageChooseCountry(TWayfenApp* app);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
 
   // Empty until "ok".
@@ -21,6 +18,7 @@ class TPageChooseCountry : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
+  void OnLayoutLoaded() override;
   static const TPDAUIEngineEventRow<TPageChooseCountry> kEvents[];
 
   void ShowSelection(TPDAUIEngineCommand&);
@@ -28,7 +26,6 @@ class TPageChooseCountry : public TPDAUIEngineElementPage {
   void FillList();
   void FollowSelection(TPDAUIEngineCommand&);
   void Accept(TPDAUIEngineCommand&);
-  TWayfenApp* app;
   TPDAUIEngineElementListBox* lstItems = nullptr;
   TPDAUIEngineElement* btnOk = nullptr;
   TPDAUIEngineElement* btnCancel = nullptr;

@@ -42,8 +42,7 @@ const char* RowEvent(int code) {
 }  // namespace
 
 TPageChooseLocation::TPageChooseLocation(TWayfenApp* appIn, const char* titleIn, int modeIn, int restrictedIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageChooseLocation")),
-      app(appIn),
+    : TAppPage(appIn, "pageChooseLocation"),
       title(titleIn != nullptr ? titleIn : ""),
       mode(modeIn),
       restricted(restrictedIn),
@@ -54,10 +53,7 @@ TPageChooseLocation::~TPageChooseLocation() {
   delete typedWaypoint;
 }
 
-void TPageChooseLocation::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                                 TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageChooseLocation"));
+void TPageChooseLocation::OnLayoutLoaded() {
   lblTitle = FindElementById(DString("lblTitle"));
   lstItems = dynamic_cast<TPDAUIEngineElementListBox*>(FindElementById(DString("lstItems")));
   btnOk = FindElementById(DString("btnOk"));

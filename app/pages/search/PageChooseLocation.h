@@ -8,13 +8,12 @@
 #include "GeoCode.h"
 #include "PlaceRequest.h"
 #include "PDAUIEngineEventName.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "pages/AppPage.h"
 
-class TWayfenApp;
 class TBaliza;
 class TPDAUIEngineElementListBox;
 
-class TPageChooseLocation : public TPDAUIEngineElementPage {
+class TPageChooseLocation : public TAppPage {
  public:
   enum Mode : int { kHandBack = 0, kAnswerEngine = 1 };
   // The row codes, in the list's order.
@@ -27,8 +26,6 @@ class TPageChooseLocation : public TPDAUIEngineElementPage {
   TPageChooseLocation(TWayfenApp* app, const char* title, int mode, int restricted);
   ~TPageChooseLocation() override;
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnKeyDown(int key, bool& handled, bool& noCharacters) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
 
@@ -37,6 +34,7 @@ class TPageChooseLocation : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
+  void OnLayoutLoaded() override;
   static const TPDAUIEngineEventRow<TPageChooseLocation> kEvents[];
 
   void FillList();
@@ -70,7 +68,6 @@ class TPageChooseLocation : public TPDAUIEngineElementPage {
   void Cancel(TPDAUIEngineCommand&);
   void MoveSelection(int step);
 
-  TWayfenApp* app;
   DString title;
   TGeoCode place;
   // The waypoint whose coordinates the user types; owned, in no folder.

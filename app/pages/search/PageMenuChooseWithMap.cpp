@@ -18,17 +18,13 @@ constexpr int kFieldBearing = 47;
 }  // namespace
 
 TPageMenuChooseWithMap::TPageMenuChooseWithMap(TWayfenApp* appIn, const char* titleIn, int modeIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageMenuChooseWithMap")),
-      app(appIn),
+    : TAppPage(appIn, "pageMenuChooseWithMap"),
       title(titleIn != nullptr ? titleIn : ""),
       mode(modeIn) {}
 
 TPageMenuChooseWithMap::~TPageMenuChooseWithMap() = default;
 
-void TPageMenuChooseWithMap::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                                    TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageMenuChooseWithMap"));
+void TPageMenuChooseWithMap::OnLayoutLoaded() {
   const char* const ids[] = {"lblTitle", "boxGadgetVisor2D", "lblPosition", "btnZoomIn",
                              "btnZoomOut", "btnOk", "btnCancel", "btnAutoCenter"};
   TPDAUIEngineElement** const slots[] = {&lblTitle, &boxGadgetVisor2D, &lblPosition, &btnZoomIn,

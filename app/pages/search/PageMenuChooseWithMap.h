@@ -5,12 +5,11 @@
 
 #include "GeoCode.h"
 #include "PDAUIEngineEventName.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "pages/AppPage.h"
 
-class TWayfenApp;
 class TGadgetVisor2D;
 
-class TPageMenuChooseWithMap : public TPDAUIEngineElementPage {
+class TPageMenuChooseWithMap : public TAppPage {
  public:
   enum Mode : int { kGoThere = 0, kSetHome = 1, kHandBack = 2, kBearing = 3 };
   // The map view's pointer modes: a tap picks a point; a tap picks a bearing.
@@ -20,8 +19,6 @@ class TPageMenuChooseWithMap : public TPDAUIEngineElementPage {
   TPageMenuChooseWithMap(TWayfenApp* app, const char* title, int mode);
   ~TPageMenuChooseWithMap() override;
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void Paint(IDC& dc, int x, int y) override;
   void OnMouseWheel(int x, int y, int delta) override;
   void OnKeyDown(int key, bool& handled, bool& noCharacters) override;
@@ -35,6 +32,7 @@ class TPageMenuChooseWithMap : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
+  void OnLayoutLoaded() override;
   static const TPDAUIEngineEventRow<TPageMenuChooseWithMap> kEvents[];
 
   void ZoomIn(TPDAUIEngineCommand& event);
@@ -52,7 +50,6 @@ class TPageMenuChooseWithMap : public TPDAUIEngineElementPage {
   bool ButtonsHidden() const;
   void UpdateButtons();
 
-  TWayfenApp* app;
   DString title;
   TPDAUIEngineElement* lblTitle = nullptr;
   TPDAUIEngineElement* boxGadgetVisor2D = nullptr;

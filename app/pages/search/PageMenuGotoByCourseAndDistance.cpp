@@ -31,17 +31,12 @@ const TTrackRutaBase* RouteOf(const TElementoGPS* object) {
 }  // namespace
 
 TPageMenuGotoByCourseAndDistance::TPageMenuGotoByCourseAndDistance(TWayfenApp* appIn, int modeIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageMenuGotoByCourseAndDistance")),
-      app(appIn),
+    : TAppPage(appIn, "pageMenuGotoByCourseAndDistance"),
       mode(modeIn) {}
 
 TPageMenuGotoByCourseAndDistance::~TPageMenuGotoByCourseAndDistance() = default;
 
-void TPageMenuGotoByCourseAndDistance::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                                              TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node,
-                                              TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageMenuGotoByCourseAndDistance"));
+void TPageMenuGotoByCourseAndDistance::OnLayoutLoaded() {
   txtBearing = dynamic_cast<TPDAUIEngineElementTextBox*>(FindElementById(DString("txtBearing")));
   txtDistance = dynamic_cast<TPDAUIEngineElementTextBox*>(FindElementById(DString("txtDistance")));
   const char* const ids[] = {"btnOk", "btnCancel", "btnSetCurrentBearing", "btnSetBearingByMap", "chkFixRoute"};

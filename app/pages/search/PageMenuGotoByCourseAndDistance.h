@@ -5,20 +5,17 @@
 
 #include "GeoCode.h"
 #include "PDAUIEngineEventName.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "pages/AppPage.h"
 
-class TWayfenApp;
 class TPDAUIEngineElementTextBox;
 
-class TPageMenuGotoByCourseAndDistance : public TPDAUIEngineElementPage {
+class TPageMenuGotoByCourseAndDistance : public TAppPage {
  public:
   enum Mode : int { kGoThere = 0, kHandBack = 1 };
 
   TPageMenuGotoByCourseAndDistance(TWayfenApp* app, int mode);
   ~TPageMenuGotoByCourseAndDistance() override;
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
 
   // The computed place, once the page closed with 1 in hand-back mode.
@@ -28,6 +25,7 @@ class TPageMenuGotoByCourseAndDistance : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
+  void OnLayoutLoaded() override;
   static const TPDAUIEngineEventRow<TPageMenuGotoByCourseAndDistance> kEvents[];
 
   void Cancel(TPDAUIEngineCommand&);
@@ -42,7 +40,6 @@ class TPageMenuGotoByCourseAndDistance : public TPDAUIEngineElementPage {
   long long Bearing() const;
   long long Distance() const;
 
-  TWayfenApp* app;
   TPDAUIEngineElementTextBox* txtBearing = nullptr;
   TPDAUIEngineElementTextBox* txtDistance = nullptr;
   TPDAUIEngineElement* btnOk = nullptr;

@@ -39,8 +39,7 @@ const char kLoadAnimation[] = "DM_loadAnim";
 
 TPageArbolDeDatos::TPageArbolDeDatos(TWayfenApp* appIn, TElementoGPS* rootIn, int modeIn, const int* kinds,
                                      bool showOkIn, const char* titleIn, bool showRootLineIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageArbolDeDatos")),
-      app(appIn),
+    : TAppPage(appIn, "pageArbolDeDatos"),
       root(rootIn),
       rootWasExpanded(ElementoGPS_EsValido(rootIn) && (rootIn->flags & kFlagElemExpandido) != 0 ? 1 : 0),
       mode(modeIn),
@@ -71,10 +70,7 @@ bool TPageArbolDeDatos::Known(const TElementoGPS* object) const {
 
 bool TPageArbolDeDatos::OnTop() const { return engine != nullptr && engine->TopPage() == this; }
 
-void TPageArbolDeDatos::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
-                               TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageArbolDeDatos"));
+void TPageArbolDeDatos::OnLayoutLoaded() {
   onContextMenuCommand = "showContextMenu";
   FindElements();
   ApplyMode();

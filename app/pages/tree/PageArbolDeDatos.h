@@ -13,11 +13,10 @@
 #include "DString.h"
 #include "PDAUIEngineEventName.h"
 #include "Vectors.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "pages/AppPage.h"
 
 class TElementoGPS;
 class TTreeItem;
-class TWayfenApp;
 class TPDAUIEngineElementListBox;
 class TPDAUIEngineElementBox;
 class TVisor_ZuntemapPocket;
@@ -25,7 +24,7 @@ struct TPointIG;
 class IDC;
 struct TRectIG;
 
-class TPageArbolDeDatos : public TPDAUIEngineElementPage {
+class TPageArbolDeDatos : public TAppPage {
  public:
   enum Mode : int32_t { kBrowse = 0, kPick = 1, kChoose = 2 };
   // Option bits the opener may set.
@@ -40,8 +39,6 @@ class TPageArbolDeDatos : public TPDAUIEngineElementPage {
   TPageArbolDeDatos(const TPageArbolDeDatos&) = delete;
   TPageArbolDeDatos& operator=(const TPageArbolDeDatos&) = delete;
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnContextMenu(int x, int y, bool& handled) override;
   void OnKeyDown(int key, bool& handled, bool& noCharacters) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
@@ -112,6 +109,7 @@ class TPageArbolDeDatos : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
+  void OnLayoutLoaded() override;
   // What the engine remembers of a node while the filter forces it open.
   struct ElemExpandido {
     TElementoGPS* object;
@@ -203,7 +201,6 @@ class TPageArbolDeDatos : public TPDAUIEngineElementPage {
   void FollowMovingRow();
   void FinishMoveAnimation(TPDAUIEngineCommand&);
 
-  TWayfenApp* app;
   TPDAUIEngineElement* lblTitle = nullptr;
   TPDAUIEngineElementListBox* lstItems = nullptr;
   TPDAUIEngineElement* lblInfo = nullptr;

@@ -17,8 +17,6 @@ namespace {
 // The tap that only selects: never a single command run on the object.
 const char kAvoidSingleClick[] = "avoidSingleClick";
 constexpr int kQueltEnter = -13;
-// A message box that does not wait, with OK.
-constexpr int kNoticeFlags = TMessageBoxOptions::kNoWait;
 constexpr int kNoticeSeconds = 1;
 // The find box filters from this many characters on.
 constexpr int kFindMinimum = 2;
@@ -147,7 +145,7 @@ void TPageArbolDeDatos::CheckToggled() {
     if (!filter.IsEmpty()) {
       filter = "";
       DString text = engine->GetTranslatedText(DString("{H313}"));
-      app->ShowMessageBox(text.Get_str(), "", TMessageBoxOptions(kNoticeFlags, kNoticeSeconds));
+      app->ShowMessageBox(text.Get_str(), "", TMessageBoxOptions(TMessageBoxOptions::kNoWait, kNoticeSeconds));
       if (!alive.PageAlive()) return;
     }
   }
@@ -191,6 +189,6 @@ void TPageArbolDeDatos::ApplyFilter(const DString& text, bool tell) {
   if (lstItems != nullptr) lstItems->scrollBar.position = 0.0f;
   if (tell && !filter.IsEmpty()) {
     DString notice = engine->GetTranslatedText(DString("{H312}"));
-    app->ShowMessageBox(notice.Get_str(), "", TMessageBoxOptions(kNoticeFlags, kNoticeSeconds));
+    app->ShowMessageBox(notice.Get_str(), "", TMessageBoxOptions(TMessageBoxOptions::kNoWait, kNoticeSeconds));
   }
 }

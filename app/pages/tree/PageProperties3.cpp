@@ -11,8 +11,7 @@
 #include "widgets/WidgetSupport.h"
 
 TPageProperties3::TPageProperties3(TWayfenApp* appIn, TElementoGPS* objectIn, int modeIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageProperties3")),
-      app(appIn),
+    : TAppPage(appIn, "pageProperties3"),
       object(objectIn),
       editorMode(modeIn) {}
 
@@ -28,10 +27,7 @@ TPageProperties3::~TPageProperties3() {
   app->engineInterface.EndProperties(known ? object : nullptr, 0);
 }
 
-void TPageProperties3::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
-                              TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageProperties3"));
+void TPageProperties3::OnLayoutLoaded() {
   lblTitle = FindElementById(DString("lblTitle"));
   lblCurrentElement = FindElementById(DString("lblCurrentElement"));
   btnTitleOk = FindElementById(DString("btnTitleOk"));

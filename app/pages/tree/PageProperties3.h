@@ -9,13 +9,12 @@
 #include "Campos.h"
 #include "Comandas.h"
 #include "DString.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "pages/AppPage.h"
 
 class TElementoGPS;
 class TUserControlProperties;
-class TWayfenApp;
 
-class TPageProperties3 : public TPDAUIEngineElementPage {
+class TPageProperties3 : public TAppPage {
  public:
   // object: the engine's, may be null; the editor checks it before each use.
   TPageProperties3(TWayfenApp* app, TElementoGPS* object, int editorMode);
@@ -23,8 +22,6 @@ class TPageProperties3 : public TPDAUIEngineElementPage {
   TPageProperties3(const TPageProperties3&) = delete;
   TPageProperties3& operator=(const TPageProperties3&) = delete;
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
   void Detach() override;
   // A wheel turn that no element of the page takes scrolls the rows.
@@ -42,9 +39,9 @@ class TPageProperties3 : public TPDAUIEngineElementPage {
   DString titleText;
 
  private:
+  void OnLayoutLoaded() override;
   void ShowCurrentElement();
 
-  TWayfenApp* app;
   TElementoGPS* object;
   int editorMode;
   TPDAUIEngineElement* lblTitle = nullptr;

@@ -6,14 +6,11 @@
 #include "widgets/UserControlShowInMap.h"
 
 TPageShowInMap::TPageShowInMap(TWayfenApp* appIn, TElementoGPS* placeIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageShowInMap")), app(appIn), place(placeIn) {}
+    : TAppPage(appIn, "pageShowInMap"), place(placeIn) {}
 
 TPageShowInMap::~TPageShowInMap() = default;
 
-void TPageShowInMap::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
-                            TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageShowInMap"));
+void TPageShowInMap::OnLayoutLoaded() {
   control = new TUserControlShowInMap(app, place);
   control->align = kStretch;
   control->flex = 1;

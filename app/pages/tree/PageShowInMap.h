@@ -4,13 +4,12 @@
 // the page is open.
 #pragma once
 
-#include "elements/PDAUIEngineElementPage.h"
+#include "pages/AppPage.h"
 
 class TElementoGPS;
 class TUserControlShowInMap;
-class TWayfenApp;
 
-class TPageShowInMap : public TPDAUIEngineElementPage {
+class TPageShowInMap : public TAppPage {
  public:
   // place: the engine's, not owned; the control checks it before each use.
   TPageShowInMap(TWayfenApp* app, TElementoGPS* place);
@@ -18,8 +17,6 @@ class TPageShowInMap : public TPDAUIEngineElementPage {
   TPageShowInMap(const TPageShowInMap&) = delete;
   TPageShowInMap& operator=(const TPageShowInMap&) = delete;
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnMouseWheel(int x, int y, int delta) override;
   void OnKeyDown(int key, bool& handled, bool& noCharacters) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
@@ -31,7 +28,7 @@ class TPageShowInMap : public TPDAUIEngineElementPage {
   TElementoGPS* Place() const { return place; }
 
  private:
-  TWayfenApp* app;
+  void OnLayoutLoaded() override;
   TElementoGPS* place;
   // Owned by the page's tree.
   TUserControlShowInMap* control = nullptr;

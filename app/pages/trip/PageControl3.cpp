@@ -35,12 +35,9 @@ bool ObjectName(TWayfenApp& app, int32_t field, DString& name) {
 }  // namespace
 
 TPageControl3::TPageControl3(TWayfenApp* appIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageControl3")), app(appIn) {}
+    : TAppPage(appIn, "pageControl3") {}
 
-void TPageControl3::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
-                           TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageControl3"));
+void TPageControl3::OnLayoutLoaded() {
   FindElements();
   Refresh();
   if (lblTitleDestination != nullptr) lblTitleDestination->SetText(DString("titulin Destination"));

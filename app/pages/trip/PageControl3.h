@@ -5,11 +5,10 @@
 #pragma once
 
 #include "PDAUIEngineEventName.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "pages/AppPage.h"
 
-class TWayfenApp;
 
-class TPageControl3 : public TPDAUIEngineElementPage {
+class TPageControl3 : public TAppPage {
  public:
   static constexpr uint32_t kRefreshMs = 1000;
   // The text shown while nothing is navigated.
@@ -17,8 +16,6 @@ class TPageControl3 : public TPDAUIEngineElementPage {
 
   explicit TPageControl3(TWayfenApp* app);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnTimer(uint32_t interval, uint32_t now) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
 
@@ -28,6 +25,7 @@ class TPageControl3 : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
+  void OnLayoutLoaded() override;
   static const TPDAUIEngineEventRow<TPageControl3> kEvents[];
 
   void ShowTripLog(TPDAUIEngineCommand&);
@@ -48,7 +46,6 @@ class TPageControl3 : public TPDAUIEngineElementPage {
   void ShowMenu(TPDAUIEngineCommand&);
   bool Darkness() const;
 
-  TWayfenApp* app;
   TPDAUIEngineElement* btnTrackRecord = nullptr;
   TPDAUIEngineElement* btnTrackPause = nullptr;
   TPDAUIEngineElement* btnTrackStop = nullptr;

@@ -35,12 +35,9 @@ bool Shown(const TPDAUIEngineElement* element) {
 
 }  // namespace
 
-TPageRadars::TPageRadars(TWayfenApp* appIn) : TPDAUIEngineElementPage(appIn->Engine(), DString("pageRadars")), app(appIn) {}
+TPageRadars::TPageRadars(TWayfenApp* appIn) : TAppPage(appIn, "pageRadars") {}
 
-void TPageRadars::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
-                         TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageRadars"));
+void TPageRadars::OnLayoutLoaded() {
   lblTitle = FindElementById(DString("lblTitle"));
   boxBiestable1 = FindElementById(DString("boxBiestable1"));
   boxBiestable2 = FindElementById(DString("boxBiestable2"));

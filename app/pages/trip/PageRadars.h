@@ -7,12 +7,11 @@
 #include <cstdint>
 
 #include "PDAUIEngineEventName.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "pages/AppPage.h"
 
-class TWayfenApp;
 class TPDAUIEngineElementBox;
 
-class TPageRadars : public TPDAUIEngineElementPage {
+class TPageRadars : public TAppPage {
  public:
   static constexpr uint32_t kRefreshMs = 500;
   static constexpr int kTemplateCount = 4;
@@ -21,8 +20,6 @@ class TPageRadars : public TPDAUIEngineElementPage {
 
   explicit TPageRadars(TWayfenApp* app);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void Paint(IDC& dc, int x, int y) override;
   void OnTimer(uint32_t interval, uint32_t now) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
@@ -32,6 +29,7 @@ class TPageRadars : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
+  void OnLayoutLoaded() override;
   static const TPDAUIEngineEventRow<TPageRadars> kEvents[];
 
   void ShowStatusPage(TPDAUIEngineCommand&);
@@ -45,7 +43,6 @@ class TPageRadars : public TPDAUIEngineElementPage {
   // visibility changed.
   bool ChooseAlternative();
 
-  TWayfenApp* app;
   TPDAUIEngineElement* lblTitle = nullptr;
   TPDAUIEngineElement* boxBiestable1 = nullptr;
   TPDAUIEngineElement* boxBiestable2 = nullptr;

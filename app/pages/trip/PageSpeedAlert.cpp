@@ -5,7 +5,7 @@
 #include "WayfenApp.h"
 
 TPageSpeedAlert::TPageSpeedAlert(TWayfenApp* appIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageSpeedAlert")), app(appIn) {}
+    : TAppPage(appIn, "pageSpeedAlert") {}
 
 DString TPageSpeedAlert::PicturePath() {
   TStringNomFitx file;
@@ -19,10 +19,7 @@ DString TPageSpeedAlert::PicturePath() {
   return DString(file);
 }
 
-void TPageSpeedAlert::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
-                             TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageSpeedAlert"));
+void TPageSpeedAlert::OnLayoutLoaded() {
   imbImage = FindElementById(DString("imbImage"));
   lblMessage = FindElementById(DString("lblMessage"));
   btnCancel = FindElementById(DString("btnCancel"));

@@ -3,16 +3,13 @@
 #pragma once
 
 #include "PDAUIEngineEventName.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "pages/AppPage.h"
 
-class TWayfenApp;
 
-class TPageSpeedAlert : public TPDAUIEngineElementPage {
+class TPageSpeedAlert : public TAppPage {
  public:
   explicit TPageSpeedAlert(TWayfenApp* app);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
 
   // The picture's file: symbols/internal/pageSpeedAlertImage.png in the
@@ -21,10 +18,10 @@ class TPageSpeedAlert : public TPDAUIEngineElementPage {
 
  private:
   friend class TTestPeer;
+  void OnLayoutLoaded() override;
   static const TPDAUIEngineEventRow<TPageSpeedAlert> kEvents[];
 
   void Cancel(TPDAUIEngineCommand&);
-  TWayfenApp* app;
   TPDAUIEngineElement* imbImage = nullptr;
   TPDAUIEngineElement* lblMessage = nullptr;
   TPDAUIEngineElement* btnCancel = nullptr;

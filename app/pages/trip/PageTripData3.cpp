@@ -16,15 +16,9 @@ constexpr int kMaxFieldListChars = 999;
 }  // namespace
 
 TPageTripData3::TPageTripData3(TWayfenApp* appIn, const char* skinPage, const char* templateId)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString(skinPage)),
-      app(appIn),
-      m_pageName(skinPage),
-      m_templateId(templateId) {}
+    : TAppPage(appIn, skinPage), m_templateId(templateId) {}
 
-void TPageTripData3::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
-                            TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, m_pageName);
+void TPageTripData3::OnLayoutLoaded() {
   boxSlider = dynamic_cast<TPDAUIEngineElementBox*>(FindElementById(DString("boxSlider")));
   boxTemplate = dynamic_cast<TPDAUIEngineElementBox*>(FindElementById(m_templateId));
   boxFieldTemplate = dynamic_cast<TPDAUIEngineElementBox*>(FindElementById(DString("boxFieldTemplate")));
@@ -115,9 +109,8 @@ void TPageTripData3::Build() {
 TPageDestination3::TPageDestination3(TWayfenApp* appIn)
     : TPageTripData3(appIn, "PageDestination3", "boxPageTemplate6") {}
 
-void TPageDestination3::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                               TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPageTripData3::OnLoad(engineIn, pageIn, parentIn, node, stream);
+void TPageDestination3::OnLayoutLoaded() {
+  TPageTripData3::OnLayoutLoaded();
   TPDAUIEngineCommand refresh(this, "refreshButtons");
   OnCommand(refresh);
 }

@@ -8,19 +8,16 @@
 #include "DString.h"
 #include "Vectors.h"
 #include "PDAUIEngineEventName.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "pages/AppPage.h"
 
-class TWayfenApp;
 class TPDAUIEngineElementBox;
 
-class TPageTripData3 : public TPDAUIEngineElementPage {
+class TPageTripData3 : public TAppPage {
  public:
   static constexpr uint32_t kRefreshMs = 1000;
   // Every page shows this many field boxes, whatever its template holds.
   static constexpr int kFieldCount = 8;
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnTimer(uint32_t interval, uint32_t now) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
 
@@ -34,6 +31,7 @@ class TPageTripData3 : public TPDAUIEngineElementPage {
 
  protected:
   TPageTripData3(TWayfenApp* app, const char* skinPage, const char* templateId);
+  void OnLayoutLoaded() override;
   // The page's own events; false leaves the event to the common ones.
   virtual bool OwnCommand(TPDAUIEngineCommand& event) = 0;
 
@@ -46,8 +44,6 @@ class TPageTripData3 : public TPDAUIEngineElementPage {
   void Build();
   DString DataBarFields() const;
 
-  TWayfenApp* app;
-  DString m_pageName;
   DString m_templateId;
   TPDAUIEngineElementBox* boxSlider = nullptr;
   TPDAUIEngineElementBox* boxTemplate = nullptr;
@@ -60,10 +56,9 @@ class TPageTripData3 : public TPDAUIEngineElementPage {
 class TPageDestination3 : public TPageTripData3 {
  public:
   explicit TPageDestination3(TWayfenApp* app);
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
 
  protected:
+  void OnLayoutLoaded() override;
   bool OwnCommand(TPDAUIEngineCommand& event) override;
 };
 

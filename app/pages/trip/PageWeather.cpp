@@ -6,12 +6,9 @@
 #include "WayfenApp.h"
 
 TPageWeather::TPageWeather(TWayfenApp* appIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageWeather")), app(appIn) {}
+    : TAppPage(appIn, "pageWeather") {}
 
-void TPageWeather::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
-                          TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageWeather"));
+void TPageWeather::OnLayoutLoaded() {
   lblTitle = FindElementById(DString("lblTitle"));
   btnOk = FindElementById(DString("btnOk"));
   btnCancel = FindElementById(DString("btnCancel"));

@@ -4,20 +4,18 @@
 
 #include "PuntoCoord.h"
 #include "PDAUIEngineEventName.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "pages/AppPage.h"
 
-class TWayfenApp;
 
-class TPageWeather : public TPDAUIEngineElementPage {
+class TPageWeather : public TAppPage {
  public:
   explicit TPageWeather(TWayfenApp* app);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
 
  private:
   friend class TTestPeer;
+  void OnLayoutLoaded() override;
   static const TPDAUIEngineEventRow<TPageWeather> kEvents[];
 
   void FirstShow(TPDAUIEngineCommand&);
@@ -27,7 +25,6 @@ class TPageWeather : public TPDAUIEngineElementPage {
   void AskForWeather();
   void AskForWeather(TPDAUIEngineCommand&) { AskForWeather(); }
 
-  TWayfenApp* app;
   TPuntoCoord m_point;
   TPDAUIEngineElement* lblTitle = nullptr;
   TPDAUIEngineElement* btnOk = nullptr;

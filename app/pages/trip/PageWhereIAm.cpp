@@ -21,12 +21,9 @@ void AppendPart(DString& text, const DString& part) {
 }  // namespace
 
 TPageWhereIAm::TPageWhereIAm(TWayfenApp* appIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageWhereIAm")), app(appIn) {}
+    : TAppPage(appIn, "pageWhereIAm") {}
 
-void TPageWhereIAm::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
-                           TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageWhereIAm"));
+void TPageWhereIAm::OnLayoutLoaded() {
   boxVisor2D = FindElementById(DString("boxVisor2D"));
   lblCurrentAddress = FindElementById(DString("lblCurrentAddress"));
   lblCoordinates = FindElementById(DString("lblCoordinates"));

@@ -22,7 +22,7 @@ bool IsWebAddress(const DString& file) {
 }  // namespace
 
 TPageAttachmentViewer::TPageAttachmentViewer(TWayfenApp* appIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageAttachmentViewer")), app(appIn) {}
+    : TAppPage(appIn, "pageAttachmentViewer") {}
 
 // The image box never owns its bitmap and paints nothing once the page
 // goes (its elements may be gone already): the picture may go first.
@@ -58,10 +58,7 @@ void TPageAttachmentViewer::QueueAttachment(Key keyNumber, const TStringNomFitx&
   Invalidate();
 }
 
-void TPageAttachmentViewer::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* ownerIn,
-                                   TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, ownerIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageAttachmentViewer"));
+void TPageAttachmentViewer::OnLayoutLoaded() {
   onContextMenuCommand = "showContextMenu";
   LookUpElements();
   if (lblTitle != nullptr && !title.IsEmpty()) lblTitle->SetText(title);

@@ -15,13 +15,12 @@
 #include "PDAUIEngineEventName.h"
 #include "StringNomFitx.h"
 #include "Vectors.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "pages/AppPage.h"
 
 class TDibIGformat;
 class TPDAUIEngineElementImageZoomeableBox;
-class TWayfenApp;
 
-class TPageAttachmentViewer : public TPDAUIEngineElementPage {
+class TPageAttachmentViewer : public TAppPage {
  public:
   enum Kind : int32_t { kRemove = -1, kText = 1, kImage = 2, kSound = 3, kOther = 100 };
 
@@ -42,8 +41,6 @@ class TPageAttachmentViewer : public TPDAUIEngineElementPage {
   // the key (key 0: all of them); closes the page with 0 once none is left.
   void QueueAttachment(Key key, const TStringNomFitx& file, const DString& text, int32_t kind);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* owner, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void SetBounds(int32_t x, int32_t y, int32_t width, int32_t height) override;
   void Paint(IDC& dc, int x, int y) override;
   void OnMouseWheel(int x, int y, int delta) override;
@@ -60,6 +57,7 @@ class TPageAttachmentViewer : public TPDAUIEngineElementPage {
   DString title;
 
  private:
+  void OnLayoutLoaded() override;
   static const TPDAUIEngineEventRow<TPageAttachmentViewer> kEvents[];
 
   // The event handlers.
@@ -80,7 +78,6 @@ class TPageAttachmentViewer : public TPDAUIEngineElementPage {
   void Step(int delta);
   bool CurrentIsImage() const;
 
-  TWayfenApp* app;
   TPDAUIEngineElement* lblTitle = nullptr;
   TPDAUIEngineElementImageZoomeableBox* imgImage = nullptr;
   TPDAUIEngineElement* lblZoom = nullptr;

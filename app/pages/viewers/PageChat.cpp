@@ -20,8 +20,7 @@ constexpr int kTextMessage = 1;
 }  // namespace
 
 TPageChat::TPageChat(TWayfenApp* appIn, TFriendChat* conversationIn, const char* titleIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("PageChat")),
-      app(appIn),
+    : TAppPage(appIn, "PageChat"),
       title(titleIn != nullptr ? titleIn : ""),
       conversation(conversationIn) {}
 

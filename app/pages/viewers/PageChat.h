@@ -9,14 +9,13 @@
 #include "Comandas.h"
 #include "DString.h"
 #include "PDAUIEngineEventName.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "pages/AppPage.h"
 
 class TFriendChat;
 struct TFrMessage;
 class TUserControlFriendChat;
-class TWayfenApp;
 
-class TPageChat : public TPDAUIEngineElementPage {
+class TPageChat : public TAppPage {
  public:
   TPageChat(TWayfenApp* app, TFriendChat* conversation, const char* title);
   ~TPageChat() override;
@@ -64,7 +63,6 @@ class TPageChat : public TPDAUIEngineElementPage {
   // Takes the pressed message back from the map view's selection.
   void ForgetSelectedMessage();
 
-  TWayfenApp* app;
   DString title;
   TFriendChat* conversation;
   TVectorComandas commands;

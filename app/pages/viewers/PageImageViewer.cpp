@@ -19,8 +19,7 @@ bool Inside(TPDAUIEngineElement* element, int x, int y) {
 }  // namespace
 
 TPageImageViewer::TPageImageViewer(TWayfenApp* appIn, const char* fileIn, const char* titleIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageImageViewer")),
-      app(appIn),
+    : TAppPage(appIn, "pageImageViewer"),
       title(titleIn != nullptr ? titleIn : ""),
       file(fileIn != nullptr ? fileIn : "") {}
 
@@ -28,10 +27,7 @@ TPageImageViewer::TPageImageViewer(TWayfenApp* appIn, const char* fileIn, const 
 // goes: the picture may go first.
 TPageImageViewer::~TPageImageViewer() = default;
 
-void TPageImageViewer::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* ownerIn,
-                              TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, ownerIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageImageViewer"));
+void TPageImageViewer::OnLayoutLoaded() {
   onContextMenuCommand = "showContextMenu";
   LookUpElements();
   if (lblTitle != nullptr) lblTitle->SetText(title.IsEmpty() ? DString(file.nom_fitx_ext()) : title);

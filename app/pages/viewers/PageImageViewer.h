@@ -10,19 +10,16 @@
 #include "StringNomFitx.h"
 #include "Comandas.h"
 #include "PDAUIEngineEventName.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "pages/AppPage.h"
 
 class TDibIGformat;
 class TPDAUIEngineElementImageZoomeableBox;
-class TWayfenApp;
 
-class TPageImageViewer : public TPDAUIEngineElementPage {
+class TPageImageViewer : public TAppPage {
  public:
   TPageImageViewer(TWayfenApp* app, const char* file, const char* title);
   ~TPageImageViewer() override;
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* owner, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void Paint(IDC& dc, int x, int y) override;
   void OnMouseWheel(int x, int y, int delta) override;
   void OnMouseDoubleClick(int x, int y, int button, uint32_t flags) override;
@@ -34,6 +31,7 @@ class TPageImageViewer : public TPDAUIEngineElementPage {
   const DString& LoadError() const { return m_loadError; }
 
  private:
+  void OnLayoutLoaded() override;
   static const TPDAUIEngineEventRow<TPageImageViewer> kEvents[];
 
   // The event handlers.
@@ -46,7 +44,6 @@ class TPageImageViewer : public TPDAUIEngineElementPage {
   void LoadImage();
   bool InZoomButton(int x, int y);
 
-  TWayfenApp* app;
   DString title;
   TStringNomFitx file;
   TPDAUIEngineElement* lblTitle = nullptr;
