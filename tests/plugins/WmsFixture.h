@@ -17,6 +17,9 @@ namespace wms_test {
 
 class WmsTest : public ::testing::Test {
  protected:
+  // Generous: a reply of the test server never comes near it, also on a loaded machine.
+  static constexpr int kDownloadTimeoutMs = 3000;
+
   void SetUp() override {
     // Each test starts far from the last one's clock, so any cached token
     // has expired.
@@ -30,7 +33,7 @@ class WmsTest : public ::testing::Test {
     ASSERT_TRUE(host) << error.Get_str();
     host->InitLogin("user", "secret");
     host->SetTempFolder(SystemPath("").c_str());
-    host->Downloads().SetTimeout(3000);
+    host->Downloads().SetTimeout(kDownloadTimeoutMs);
   }
   void TearDown() override {
     host.reset();

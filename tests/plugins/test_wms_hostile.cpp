@@ -194,7 +194,9 @@ TEST_F(WmsTest, AHostileTileServer) {
       {"an empty body", {"200 OK", "image/png", ""}, nullptr},
       {"a stall", {"200 OK", "image/png", png, false, true}, "download timed out"},
   };
-  host->Downloads().SetTimeout(300);
+  // Only the stall waits for the download's timeout; the others get the
+  // fixture's generous one, so a loaded machine cannot turn them into timeouts.
+  constexpr int kStallTimeoutMs = 300;
   const std::string path = WriteMap("m.cwms", "WEB=" + Url("/wms?") + "\nPARAMS=&a=1\nFORMAT=png\n");
   DString error;
   auto map = host->OpenMap(path.c_str(), error);
@@ -202,6 +204,7 @@ TEST_F(WmsTest, AHostileTileServer) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     server.SetScript([&c](const std::string&) { return c.reply; });
+    host->Downloads().SetTimeout(c.reply.stall ? kStallTimeoutMs : kDownloadTimeoutMs);
     TPlugInZone zone;
     error = "";
     EXPECT_FALSE(map->Zone(0, 7, 0, 7, 16, 16, zone, error));
