@@ -224,35 +224,22 @@ TFicheroITV& TFicheroITV::operator<<(char value) {
 
 TFicheroITV& TFicheroITV::operator<<(signed char value) { return *this << static_cast<char>(value); }
 
-TFicheroITV& TFicheroITV::operator<<(unsigned char value) {
+template <class T>
+TFicheroITV& TFicheroITV::WriteInteger(T value) {
   if (IsTextMode()) WriteTextNumber(value);
-  else PutLE<uint8_t>(value);
+  else PutLE<std::make_unsigned_t<T>>(static_cast<std::make_unsigned_t<T>>(value));
   return *this;
 }
 
-TFicheroITV& TFicheroITV::operator<<(short value) {
-  if (IsTextMode()) WriteTextNumber(value);
-  else PutLE<uint16_t>(static_cast<uint16_t>(value));
-  return *this;
-}
+TFicheroITV& TFicheroITV::operator<<(unsigned char value) { return WriteInteger(value); }
 
-TFicheroITV& TFicheroITV::operator<<(unsigned short value) {
-  if (IsTextMode()) WriteTextNumber(value);
-  else PutLE<uint16_t>(value);
-  return *this;
-}
+TFicheroITV& TFicheroITV::operator<<(short value) { return WriteInteger(value); }
 
-TFicheroITV& TFicheroITV::operator<<(int value) {
-  if (IsTextMode()) WriteTextNumber(value);
-  else PutLE<uint32_t>(static_cast<uint32_t>(value));
-  return *this;
-}
+TFicheroITV& TFicheroITV::operator<<(unsigned short value) { return WriteInteger(value); }
 
-TFicheroITV& TFicheroITV::operator<<(unsigned int value) {
-  if (IsTextMode()) WriteTextNumber(value);
-  else PutLE<uint32_t>(value);
-  return *this;
-}
+TFicheroITV& TFicheroITV::operator<<(int value) { return WriteInteger(value); }
+
+TFicheroITV& TFicheroITV::operator<<(unsigned int value) { return WriteInteger(value); }
 
 // A long is 32 bits in every file, whatever its width in memory.
 TFicheroITV& TFicheroITV::operator<<(long value) { return *this << static_cast<int32_t>(value); }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "DString.h"
 #include "MonitorProc.h"
@@ -250,6 +251,10 @@ class TFicheroITV {
   // directView) or when the block holds fewer than sizeof(T) more bytes: the
   // slow reader then decides.
   template <class T> bool TakeDirect(T& value);
+  // The one road of the integer operators: a number in text mode, else the
+  // value's bytes as the unsigned type of its width.
+  template <class T> TFicheroITV& ReadInteger(T& value);
+  template <class T> TFicheroITV& WriteInteger(T value);
   // Sets directView after any change of the conditions it stands for.
   void UpdateDirectView();
 
@@ -350,12 +355,15 @@ inline TFicheroITV& TFicheroITV::operator>>(bool& value) {
   return *this;
 }
 
-inline TFicheroITV& TFicheroITV::operator>>(char& value) {
-  uint8_t b = 0;
-  if (!TakeDirect(b)) return ReadValue(value);
-  value = static_cast<char>(b);
+template <class T>
+inline TFicheroITV& TFicheroITV::ReadInteger(T& value) {
+  std::make_unsigned_t<T> bits = 0;
+  if (!TakeDirect(bits)) return ReadValue(value);
+  value = static_cast<T>(bits);
   return *this;
 }
+
+inline TFicheroITV& TFicheroITV::operator>>(char& value) { return ReadInteger(value); }
 
 inline TFicheroITV& TFicheroITV::operator>>(signed char& value) {
   char c = 0;
@@ -364,31 +372,11 @@ inline TFicheroITV& TFicheroITV::operator>>(signed char& value) {
   return *this;
 }
 
-inline TFicheroITV& TFicheroITV::operator>>(unsigned char& value) {
-  return TakeDirect(value) ? *this : ReadValue(value);
-}
-
-inline TFicheroITV& TFicheroITV::operator>>(short& value) {
-  uint16_t v = 0;
-  if (!TakeDirect(v)) return ReadValue(value);
-  value = static_cast<short>(v);
-  return *this;
-}
-
-inline TFicheroITV& TFicheroITV::operator>>(unsigned short& value) {
-  return TakeDirect(value) ? *this : ReadValue(value);
-}
-
-inline TFicheroITV& TFicheroITV::operator>>(int& value) {
-  uint32_t v = 0;
-  if (!TakeDirect(v)) return ReadValue(value);
-  value = static_cast<int32_t>(v);
-  return *this;
-}
-
-inline TFicheroITV& TFicheroITV::operator>>(unsigned int& value) {
-  return TakeDirect(value) ? *this : ReadValue(value);
-}
+inline TFicheroITV& TFicheroITV::operator>>(unsigned char& value) { return ReadInteger(value); }
+inline TFicheroITV& TFicheroITV::operator>>(short& value) { return ReadInteger(value); }
+inline TFicheroITV& TFicheroITV::operator>>(unsigned short& value) { return ReadInteger(value); }
+inline TFicheroITV& TFicheroITV::operator>>(int& value) { return ReadInteger(value); }
+inline TFicheroITV& TFicheroITV::operator>>(unsigned int& value) { return ReadInteger(value); }
 
 // A long is 32 bits in every file, whatever its width in memory.
 inline TFicheroITV& TFicheroITV::operator>>(long& value) {

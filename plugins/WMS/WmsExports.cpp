@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "DString.h"
+#include "PlugInExports.h"
 #include "PlugInInterface.h"
 #include "WmsDownload.h"
 #include "WmsRaster.h"
@@ -173,34 +174,22 @@ ZW_PLUGIN_EXPORT void ZuntePlugIn_SetTempFolder(const char* folder) {
 
 ZW_PLUGIN_EXPORT int32_t ZuntePlugIn_Lee_Calibracion(const char* path, TPlugInTextSink* sink,
                                                      TPlugInErrorSink* error) {
-  try {
-    return Calibration(path, sink, error);
-  } catch (...) {
-    Report(error, "Undef Error in ZuntePlugIn_Lee_Calibracion");
-    return 0;
-  }
+  return GuardedExport(error, "Undef Error in ZuntePlugIn_Lee_Calibracion",
+                       [&] { return Calibration(path, sink, error); });
 }
 
 ZW_PLUGIN_EXPORT int32_t ZuntePlugIn_Abre_Raster(const char* path, TPlugInRasterInfo* info,
                                                  TPlugInErrorSink* error) {
-  try {
-    return OpenRaster(path, info, error);
-  } catch (...) {
-    Report(error, "Undef Error in ZuntePlugIn_Abre_Raster");
-    return 0;
-  }
+  return GuardedExport(error, "Undef Error in ZuntePlugIn_Abre_Raster", [&] { return OpenRaster(path, info, error); });
 }
 
 ZW_PLUGIN_EXPORT int32_t ZuntePlugIn_Abre_Zona(TPlugInRasterInfo* info, int32_t left, int32_t right, int32_t top,
                                                int32_t bottom, int32_t* width, int32_t* height,
                                                TPlugInZoneInfo* zone, TPlugInErrorSink* error,
                                                uint32_t passThrough) {
-  try {
+  return GuardedExport(error, "Undef Error in ZuntePlugIn_Abre_Zona", [&] {
     return OpenZone(info, left, right, top, bottom, width, height, zone, error, passThrough);
-  } catch (...) {
-    Report(error, "Undef Error in ZuntePlugIn_Abre_Zona");
-    return 0;
-  }
+  });
 }
 
 ZW_PLUGIN_EXPORT void ZuntePlugIn_Cierra_Raster(TPlugInRasterInfo* info) {

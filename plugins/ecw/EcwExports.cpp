@@ -6,6 +6,7 @@
 #include "EcwLibrary.h"
 #include "EcwRaster.h"
 #include "EcwText.h"
+#include "PlugInExports.h"
 #include "PlugInInterface.h"
 
 namespace {
@@ -13,11 +14,6 @@ namespace {
 const char kOptions[] =
     "cache_it=1\r\ncache_dx=128\r\ncache_dy=128\r\ncache_quality=0.25\r\nbarritas=0\r\ncutsburder=1\r\n"
     "cache_multithread=1\r\n";
-
-// A failure without a message (null text) calls no sink.
-void Report(TPlugInErrorSink* sink, const char* text) {
-  if (sink && sink->send && text) sink->send(sink, text);
-}
 
 // The 256-entry grey palette of one-band images.
 const uint32_t* GreyPalette() {
@@ -67,14 +63,14 @@ int32_t OpenRaster(const char* path, TPlugInRasterInfo* info, TPlugInErrorSink* 
   TOpenView opened(EcwLibrary());
   const char* message = nullptr;
   if (!opened.Open(path, &message)) {
-    Report(error, message);
+    ReportToHost(error, message);
     return 0;
   }
   const NCSFileViewFileInfo& file = opened.Info();
   // Other band counts would need one line per band; they are refused.
   if (file.bands != 1 && file.bands != 3) {
     TEcwText text("ECW error: unsupported band count ");
-    Report(error, (text << static_cast<int32_t>(file.bands)).c_str());
+    ReportToHost(error, (text << static_cast<int32_t>(file.bands)).c_str());
     return 0;
   }
   auto raster = std::make_unique<TEcwRaster>();
@@ -100,12 +96,12 @@ int32_t FillZone(const TPlugInRasterInfo& info, TEcwRaster& raster, const TEcwZo
                                               raster.bands.data(), plan.left, plan.top, plan.right, plan.bottom,
                                               plan.outWidth, plan.outHeight);
   if (status == NCS_SUPERSAMPLE_VIEW || status == NCS_ZERO_SIZE_VIEW) {
-    Report(error, "ECW error: Supersample or Zero Size.");
+    ReportToHost(error, "ECW error: Supersample or Zero Size.");
     return 0;
   }
   if (status != NCS_SUCCESS) {
     TEcwText text("Could not open view ");
-    Report(error, (text << " Error = " << static_cast<int32_t>(status)).c_str());
+    ReportToHost(error, (text << " Error = " << static_cast<int32_t>(status)).c_str());
     return 0;
   }
   zone->width = plan.outWidth;
@@ -118,12 +114,12 @@ int32_t FillZone(const TPlugInRasterInfo& info, TEcwRaster& raster, const TEcwZo
   if (zone->allocate) zone->allocate(zone);
   // The host may have closed the map from inside its callback.
   if (info.handle != &raster) {
-    Report(error, "Error reading ECW bits");
+    ReportToHost(error, "Error reading ECW bits");
     return 0;
   }
   if (ReadEcwLines(library, raster, zone->bits, zone->bitsPerPixel, zone->stride, plan.outWidth,
                    plan.outHeight) != NCS_SUCCESS) {
-    Report(error, "Error reading ECW bits");
+    ReportToHost(error, "Error reading ECW bits");
     return 0;
   }
   return 1;
@@ -136,7 +132,7 @@ int32_t OpenZone(TPlugInRasterInfo* info, int32_t left, int32_t right, int32_t t
   if (!ZW_PLUGIN_HAS(TPlugInZoneInfo, stride, zone->size)) return 0;
   TEcwZoneView plan{};
   if (!PlanZone(*raster, left, right, top, bottom, *wantedWidth, *wantedHeight, plan)) {
-    Report(error, "ECW error: Supersample or Zero Size.");
+    ReportToHost(error, "ECW error: Supersample or Zero Size.");
     return 0;
   }
   return FillZone(*info, *raster, plan, zone, error);
@@ -163,7 +159,7 @@ int32_t Calibration(const char* path, TPlugInTextSink* sink, TPlugInErrorSink* e
   TOpenView opened(EcwLibrary());
   const char* message = nullptr;
   if (!opened.Open(path, &message)) {
-    Report(error, message);
+    ReportToHost(error, message);
     return 0;
   }
   const TEcwText text = CalibrationText(path, opened.Info());
@@ -189,22 +185,14 @@ ZW_PLUGIN_EXPORT int32_t ZuntePlugIn_Init() {
 
 ZW_PLUGIN_EXPORT int32_t ZuntePlugIn_Abre_Raster(const char* path, TPlugInRasterInfo* info,
                                                  TPlugInErrorSink* error) {
-  try {
-    return OpenRaster(path, info, error);
-  } catch (...) {
-    return 0;
-  }
+  return GuardedExport(error, nullptr, [&] { return OpenRaster(path, info, error); });
 }
 
 ZW_PLUGIN_EXPORT int32_t ZuntePlugIn_Abre_Zona(TPlugInRasterInfo* info, int32_t left, int32_t right, int32_t top,
                                                int32_t bottom, int32_t* width, int32_t* height,
                                                TPlugInZoneInfo* zone, TPlugInErrorSink* error) {
-  try {
-    return OpenZone(info, left, right, top, bottom, width, height, zone, error);
-  } catch (...) {
-    Report(error, "Undef Error in ECW ZuntePlugIn_Abre_Zona");
-    return 0;
-  }
+  return GuardedExport(error, "Undef Error in ECW ZuntePlugIn_Abre_Zona",
+                       [&] { return OpenZone(info, left, right, top, bottom, width, height, zone, error); });
 }
 
 ZW_PLUGIN_EXPORT void ZuntePlugIn_Cierra_Raster(TPlugInRasterInfo* info) {
@@ -217,9 +205,5 @@ ZW_PLUGIN_EXPORT void ZuntePlugIn_Cierra_Raster(TPlugInRasterInfo* info) {
 
 ZW_PLUGIN_EXPORT int32_t ZuntePlugIn_Lee_Calibracion(const char* path, TPlugInTextSink* sink,
                                                      TPlugInErrorSink* error) {
-  try {
-    return Calibration(path, sink, error);
-  } catch (...) {
-    return 0;
-  }
+  return GuardedExport(error, nullptr, [&] { return Calibration(path, sink, error); });
 }

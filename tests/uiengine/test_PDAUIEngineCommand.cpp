@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "PDAUIEngineEventName.h"
 #include "Vectors.h"
 
 // Events cross the engine's queue as copies: what the raiser gave arrives
@@ -45,4 +48,60 @@ TEST(PDAUIEngineCommand, CopiesOwnTheirStrings) {
   assigned = source;
   source.name = "gone";
   EXPECT_STREQ(assigned.name.Get_str(), "cancel");
+}
+
+namespace {
+
+// A page-like owner that records which member took an event and with what
+// rest of its name.
+struct EventTaker {
+  static const TPDAUIEngineEventRow<EventTaker> kEvents[];
+  static const TPDAUIEngineEventPrefixRow<EventTaker> kFamilies[];
+  void Next(TPDAUIEngineCommand&) { taken = "next"; }
+  void GoTo(TPDAUIEngineCommand&, const DString& rest) { taken = std::string("goto:") + rest.Get_str(); }
+  void Recent(TPDAUIEngineCommand&, const DString& rest) { taken = std::string("recent:") + rest.Get_str(); }
+  bool Dispatch(TPDAUIEngineCommand& event);
+  std::string taken;
+};
+
+const TPDAUIEngineEventRow<EventTaker> EventTaker::kEvents[] = {{"nextStep", &EventTaker::Next}};
+const TPDAUIEngineEventPrefixRow<EventTaker> EventTaker::kFamilies[] = {
+    {"gotoStep:", &EventTaker::GoTo},
+    {"openRecentFile", &EventTaker::Recent},
+};
+
+bool EventTaker::Dispatch(TPDAUIEngineCommand& event) {
+  return DispatchEvent(*this, kEvents, event) || DispatchEventFamily(*this, kFamilies, event);
+}
+
+}  // namespace
+
+// An event runs the row that names it whole, else the first family whose
+// prefix begins its name, given the rest; names match with case and whole,
+// so that a longer or shorter name is nobody's.
+TEST(PDAUIEngineCommand, EventTablesRunTheRowThatNamesTheEvent) {
+  struct Case {
+    const char* name;
+    bool taken;
+    const char* by;
+  };
+  const Case cases[] = {
+      {"nextStep", true, "next"},
+      {"nextStepEnd", false, ""},
+      {"nextstep", false, ""},
+      {"next", false, ""},
+      {"gotoStep:stepNavigateTo:previous", true, "goto:stepNavigateTo:previous"},
+      {"gotoStep:", true, "goto:"},
+      {"gotoStep", false, ""},
+      {"openRecentFile3", true, "recent:3"},
+      {"openRecentFile", true, "recent:"},
+      {"", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EventTaker taker;
+    TPDAUIEngineCommand event(nullptr, c.name);
+    EXPECT_EQ(taker.Dispatch(event), c.taken);
+    EXPECT_EQ(taker.taken, c.by);
+  }
 }

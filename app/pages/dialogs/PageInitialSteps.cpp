@@ -21,10 +21,6 @@ bool Begins(const DString& text, const char* prefix) {
   return text.strncmp(prefix, static_cast<int>(std::strlen(prefix))) == 0;
 }
 
-DString After(const DString& text, const char* prefix) {
-  return text.SubString(static_cast<int>(std::strlen(prefix)));
-}
-
 // The part of a step before its first ':' (the whole step without one).
 DString StepName(const DString& step) {
   const int colon = step.FindChar(':');
@@ -58,113 +54,127 @@ void TPageInitialSteps::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* 
   LoadPage(engineIn, this, parentIn, DString("pageInitialSteps"));
 }
 
+const TPDAUIEngineEventRow<TPageInitialSteps> TPageInitialSteps::kEvents[] = {
+    {"load", &TPageInitialSteps::Loaded},
+    {"nextStep", &TPageInitialSteps::NextStep},
+    {"previousStep", &TPageInitialSteps::PreviousStep},
+    {"stepShowSplash", &TPageInitialSteps::ShowSplash},
+    {"stepShowPageAdvice", &TPageInitialSteps::ShowAdvice},
+    {"stepShowContinueOrNewNavigation", &TPageInitialSteps::AskContinueNavigation},
+    {"stepLoginMyWayfen", &TPageInitialSteps::LoginMyWayfen},
+    {"stepWaitForDefaultData", &TPageInitialSteps::WaitForDefaultData},
+    {"stepShowSelectCategoriesFilter", &TPageInitialSteps::SelectCategoriesFilter},
+    {"stepShowSplashEnd", &TPageInitialSteps::StepDone},
+    {"stepShowPageAdviceEnd", &TPageInitialSteps::StepDone},
+    {"stepShowSelectCategoriesFilterEnd", &TPageInitialSteps::StepDone},
+    {"stepShowContinueOrNewNavigationEnd", &TPageInitialSteps::ContinueNavigationAnswered},
+    {"stepNavigateToEnd", &TPageInitialSteps::NavigationChosen},
+};
+
+const TPDAUIEngineEventPrefixRow<TPageInitialSteps> TPageInitialSteps::kEventFamilies[] = {
+    {"gotoStep:", &TPageInitialSteps::GotoStep},
+    {"stepShowVideo:", &TPageInitialSteps::ShowVideo},
+    {"stepShowPageIdioma:", &TPageInitialSteps::ChooseLanguage},
+    {"stepNavigateTo:", &TPageInitialSteps::NavigateTo},
+    {"stepShowPageIdiomaEnd:", &TPageInitialSteps::LanguageChosen},
+};
+
 void TPageInitialSteps::OnCommand(TPDAUIEngineCommand& event) {
-  if (Is(event, "load")) {
-    SetVisible(false);
-    lblTitle = FindElementById(DString("lblTitle"));
-    if (index == -1) Send("nextStep");
-    return;
-  }
-  if (RunSequence(event) || RunStep(event) || RunStepEnd(event)) return;
+  if (DispatchEvent(*this, kEvents, event) || DispatchEventFamily(*this, kEventFamilies, event)) return;
   TPDAUIEngineElementPage::OnCommand(event);
 }
 
-bool TPageInitialSteps::RunSequence(TPDAUIEngineCommand& event) {
-  if (Is(event, "nextStep")) {
-    NextStep();
-  } else if (Is(event, "previousStep")) {
-    PreviousStep();
-  } else if (Begins(event.name, "gotoStep:")) {
-    GotoStep(After(event.name, "gotoStep:"));
-  } else {
-    return false;
-  }
-  return true;
+void TPageInitialSteps::Loaded(TPDAUIEngineCommand&) {
+  SetVisible(false);
+  lblTitle = FindElementById(DString("lblTitle"));
+  if (index == -1) Send("nextStep");
 }
 
-bool TPageInitialSteps::RunStep(TPDAUIEngineCommand& event) {
-  TConfig& config = app->engineInterface.Config();
+void TPageInitialSteps::ShowVideo(TPDAUIEngineCommand&, const DString& file) {
   TVisor_ZuntemapPocket* view = app->engineInterface.visor;
-  if (Begins(event.name, "stepShowVideo:")) {
-    DString reason;
-    if (view != nullptr) view->Ejecuta_Adjunto(nullptr, After(event.name, "stepShowVideo:"), reason, false, 0, nullptr, nullptr);
-    Send("nextStep");
-  } else if (Is(event, "stepShowSplash")) {
-    auto* about = new TPageHelpAbout(app);
-    about->returnEvent = TPDAUIEngineCommand(this, "stepShowSplashEnd");
-    engine->OpenPage(about);
-  } else if (Is(event, "stepShowPageAdvice")) {
-    if (!config.adviceEnabled.IsOn()) {
-      Send("stepShowPageAdviceEnd");
-      return true;
-    }
-    auto* advice = new TPageAdvice(app);
-    advice->returnEvent = TPDAUIEngineCommand(this, "stepShowPageAdviceEnd");
-    engine->OpenPage(advice);
-  } else if (Begins(event.name, "stepShowPageIdioma:")) {
-    const DString mode = After(event.name, "stepShowPageIdioma:");
-    if (mode.Strcmp("never") == 0) {
-      Send("nextStep");
-      return true;
-    }
-    auto* languages = new TPageChooseLanguage(app);
-    languages->returnEvent = TPDAUIEngineCommand(this, "stepShowPageIdiomaEnd:");
-    languages->returnEvent.name << mode;
-    engine->OpenPage(languages);
-  } else if (Is(event, "stepShowContinueOrNewNavigation")) {
-    AskContinueNavigation();
-  } else if (Is(event, "stepLoginMyWayfen")) {
-    Watch watch(this);
-    if (config.loginOnStart.IsOn() && (view == nullptr || !view->IsPushStart())) {
-      app->ExecuteAppCommand(kCmdLoginMyWayfen, nullptr, -1, nullptr);
-    }
-    if (watch.PageAlive()) Send("nextStep");
-  } else if (Is(event, "stepWaitForDefaultData")) {
-    if (view != nullptr) view->WaitForRemoteDataDownloaded();
-    Send("nextStep");
-  } else if (Is(event, "stepShowSelectCategoriesFilter")) {
-    TPDAUIEngineCommand reply(this, "stepShowSelectCategoriesFilterEnd");
-    app->ExecuteAppCommand(kCmdMapSettings, &reply, -1, "catfilters");
-  } else if (Begins(event.name, "stepNavigateTo:")) {
-    NavigateTo(After(event.name, "stepNavigateTo:"));
-  } else {
-    return false;
-  }
-  return true;
+  DString reason;
+  if (view != nullptr) view->Ejecuta_Adjunto(nullptr, file, reason, false, 0, nullptr, nullptr);
+  Send("nextStep");
 }
 
-bool TPageInitialSteps::RunStepEnd(TPDAUIEngineCommand& event) {
-  if (Is(event, "stepShowSplashEnd") || Is(event, "stepShowPageAdviceEnd") ||
-      Is(event, "stepShowSelectCategoriesFilterEnd")) {
-    Send("nextStep");
-  } else if (Begins(event.name, "stepShowPageIdiomaEnd:")) {
-    const DString mode = After(event.name, "stepShowPageIdiomaEnd:");
-    TConfig& config = app->engineInterface.Config();
-    if (mode.Strcmp("first") == 0 && index >= 0 && index < steps.Count()) {
-      *steps.At(index) = "stepShowPageIdioma:never";
-    } else if (mode.Strcmp("always") == 0) {
-      config.languageNumber.SetValor(config.language.GetValor());
-    }
-    Send("nextStep");
-  } else if (Is(event, "stepShowContinueOrNewNavigationEnd")) {
-    auto* box = dynamic_cast<TPDAUIEngineElementPage*>(event.sender);
-    if (box != nullptr && box->result != 0) {
-      Send("gotoStep:stepNavigateTo:previous");
-    } else {
-      app->engineInterface.Config().previousNavigation.SetValor("");
-      Send("nextStep");
-    }
-  } else if (Is(event, "stepNavigateToEnd")) {
-    // A data tree left without a choice goes back to the step before.
-    auto* tree = dynamic_cast<TPageArbolDeDatos*>(event.sender);
-    Send(tree != nullptr && tree->result == 0 ? "previousStep" : "nextStep");
-  } else {
-    return false;
-  }
-  return true;
+void TPageInitialSteps::ShowSplash(TPDAUIEngineCommand&) {
+  auto* about = new TPageHelpAbout(app);
+  about->returnEvent = TPDAUIEngineCommand(this, "stepShowSplashEnd");
+  engine->OpenPage(about);
 }
 
-void TPageInitialSteps::NextStep() {
+void TPageInitialSteps::ShowAdvice(TPDAUIEngineCommand&) {
+  if (!app->engineInterface.Config().adviceEnabled.IsOn()) {
+    Send("stepShowPageAdviceEnd");
+    return;
+  }
+  auto* advice = new TPageAdvice(app);
+  advice->returnEvent = TPDAUIEngineCommand(this, "stepShowPageAdviceEnd");
+  engine->OpenPage(advice);
+}
+
+void TPageInitialSteps::ChooseLanguage(TPDAUIEngineCommand&, const DString& mode) {
+  if (mode.Strcmp("never") == 0) {
+    Send("nextStep");
+    return;
+  }
+  auto* languages = new TPageChooseLanguage(app);
+  languages->returnEvent = TPDAUIEngineCommand(this, "stepShowPageIdiomaEnd:");
+  languages->returnEvent.name << mode;
+  engine->OpenPage(languages);
+}
+
+void TPageInitialSteps::LoginMyWayfen(TPDAUIEngineCommand&) {
+  TVisor_ZuntemapPocket* view = app->engineInterface.visor;
+  Watch watch(this);
+  if (app->engineInterface.Config().loginOnStart.IsOn() && (view == nullptr || !view->IsPushStart())) {
+    app->ExecuteAppCommand(kCmdLoginMyWayfen, nullptr, -1, nullptr);
+  }
+  if (watch.PageAlive()) Send("nextStep");
+}
+
+void TPageInitialSteps::WaitForDefaultData(TPDAUIEngineCommand&) {
+  TVisor_ZuntemapPocket* view = app->engineInterface.visor;
+  if (view != nullptr) view->WaitForRemoteDataDownloaded();
+  Send("nextStep");
+}
+
+void TPageInitialSteps::SelectCategoriesFilter(TPDAUIEngineCommand&) {
+  TPDAUIEngineCommand reply(this, "stepShowSelectCategoriesFilterEnd");
+  app->ExecuteAppCommand(kCmdMapSettings, &reply, -1, "catfilters");
+}
+
+void TPageInitialSteps::StepDone(TPDAUIEngineCommand&) {
+  Send("nextStep");
+}
+
+void TPageInitialSteps::LanguageChosen(TPDAUIEngineCommand&, const DString& mode) {
+  TConfig& config = app->engineInterface.Config();
+  if (mode.Strcmp("first") == 0 && index >= 0 && index < steps.Count()) {
+    *steps.At(index) = "stepShowPageIdioma:never";
+  } else if (mode.Strcmp("always") == 0) {
+    config.languageNumber.SetValor(config.language.GetValor());
+  }
+  Send("nextStep");
+}
+
+void TPageInitialSteps::ContinueNavigationAnswered(TPDAUIEngineCommand& event) {
+  auto* box = dynamic_cast<TPDAUIEngineElementPage*>(event.sender);
+  if (box != nullptr && box->result != 0) {
+    Send("gotoStep:stepNavigateTo:previous");
+  } else {
+    app->engineInterface.Config().previousNavigation.SetValor("");
+    Send("nextStep");
+  }
+}
+
+void TPageInitialSteps::NavigationChosen(TPDAUIEngineCommand& event) {
+  // A data tree left without a choice goes back to the step before.
+  auto* tree = dynamic_cast<TPageArbolDeDatos*>(event.sender);
+  Send(tree != nullptr && tree->result == 0 ? "previousStep" : "nextStep");
+}
+
+void TPageInitialSteps::NextStep(TPDAUIEngineCommand&) {
   ++index;
   if (index >= steps.Count()) {
     DString joined;
@@ -180,7 +190,7 @@ void TPageInitialSteps::NextStep() {
   if (!SendStep(*steps.At(index)) && watch.PageAlive() && !closing) Send("nextStep");
 }
 
-void TPageInitialSteps::PreviousStep() {
+void TPageInitialSteps::PreviousStep(TPDAUIEngineCommand&) {
   if (index > 0) --index;
   if (index > 0 && index < steps.Count() && Begins(*steps.At(index), "stepShowVideo:")) --index;
   if (index >= steps.Count()) return;
@@ -190,12 +200,12 @@ void TPageInitialSteps::PreviousStep() {
   Send("nextStep");
 }
 
-void TPageInitialSteps::GotoStep(const DString& text) {
-  const DString name = StepName(text);
+void TPageInitialSteps::GotoStep(TPDAUIEngineCommand&, const DString& step) {
+  const DString name = StepName(step);
   for (int i = 0; i < steps.Count(); ++i) {
     if (StepName(*steps.At(i)).Strcmp(name.Get_str()) == 0) index = i;
   }
-  SendStep(text);
+  SendStep(step);
 }
 
 bool TPageInitialSteps::SendStep(const DString& text) {
@@ -208,7 +218,7 @@ void TPageInitialSteps::Send(const char* name) {
   SendStep(DString(name));
 }
 
-void TPageInitialSteps::AskContinueNavigation() {
+void TPageInitialSteps::AskContinueNavigation(TPDAUIEngineCommand&) {
   const DString previous = app->engineInterface.Config().previousNavigation.GetValor();
   if (previous.Length() == 0) {
     Send("nextStep");
@@ -228,7 +238,7 @@ DString TPageInitialSteps::PreviousNavigationText() {
   return text;
 }
 
-void TPageInitialSteps::NavigateTo(const DString& which) {
+void TPageInitialSteps::NavigateTo(TPDAUIEngineCommand&, const DString& which) {
   TConfig& config = app->engineInterface.Config();
   const DString target =
       which.Strcmp("previous") == 0 ? config.previousNavigation.GetValor() : config.navigateTo.GetValor();

@@ -4,6 +4,7 @@
 // next start.
 #pragma once
 
+#include "PDAUIEngineEventName.h"
 #include "Vectors.h"
 #include "elements/PDAUIEngineElementPage.h"
 
@@ -18,17 +19,32 @@ class TPageInitialSteps : public TPDAUIEngineElementPage {
   void OnCommand(TPDAUIEngineCommand& event) override;
 
  private:
-  bool RunSequence(TPDAUIEngineCommand& event);
-  bool RunStep(TPDAUIEngineCommand& event);
-  bool RunStepEnd(TPDAUIEngineCommand& event);
-  void NextStep();
-  void PreviousStep();
-  void GotoStep(const DString& text);
+  static const TPDAUIEngineEventRow<TPageInitialSteps> kEvents[];
+  // Steps and answers that carry a word after their name ("gotoStep:<step>").
+  static const TPDAUIEngineEventPrefixRow<TPageInitialSteps> kEventFamilies[];
+  void Loaded(TPDAUIEngineCommand& event);
+  // The sequence.
+  void NextStep(TPDAUIEngineCommand& event);
+  void PreviousStep(TPDAUIEngineCommand& event);
+  void GotoStep(TPDAUIEngineCommand& event, const DString& step);
+  // The steps.
+  void ShowVideo(TPDAUIEngineCommand& event, const DString& file);
+  void ShowSplash(TPDAUIEngineCommand& event);
+  void ShowAdvice(TPDAUIEngineCommand& event);
+  void ChooseLanguage(TPDAUIEngineCommand& event, const DString& mode);
+  void AskContinueNavigation(TPDAUIEngineCommand& event);
+  void LoginMyWayfen(TPDAUIEngineCommand& event);
+  void WaitForDefaultData(TPDAUIEngineCommand& event);
+  void SelectCategoriesFilter(TPDAUIEngineCommand& event);
+  void NavigateTo(TPDAUIEngineCommand& event, const DString& which);
+  // The answers of the pages the steps opened.
+  void StepDone(TPDAUIEngineCommand& event);
+  void LanguageChosen(TPDAUIEngineCommand& event, const DString& mode);
+  void ContinueNavigationAnswered(TPDAUIEngineCommand& event);
+  void NavigationChosen(TPDAUIEngineCommand& event);
   // Sends the text to the page as an event; false when nobody took it.
   bool SendStep(const DString& text);
   void Send(const char* name);
-  void AskContinueNavigation();
-  void NavigateTo(const DString& which);
   DString PreviousNavigationText();
   TWayfenApp* app;
   TPDAUIEngineElement* lblTitle = nullptr;

@@ -2,10 +2,10 @@
 // library's broadcasts and the program's window messages become commands
 // of the engine library, sub-pages and refreshes.
 #include <cstdlib>
-#include <cstring>
 
 #include "ComandasZuntemap.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineEventName.h"
 #include "PDAUIEngineSkinSettings.h"
 #include "PageMain.h"
 #include "PageMap.h"
@@ -24,43 +24,42 @@
 #include "widgets/GadgetPolivalentDataItem.h"
 #include "widgets/GadgetVisor2D.h"
 
+// The map page's handlers, one object a dispatch: the rows name the members.
 class TPageMapEvents {
  public:
-  using Handler = void (*)(TPageMap& page, TPDAUIEngineCommand& event);
-  struct Row {
-    const char* name;
-    Handler run;
-  };
-  struct PrefixRow {
-    const char* prefix;
-    Handler run;
-  };
-  static const Row kRows[];
-  static const PrefixRow kPrefixRows[];
+  explicit TPageMapEvents(TPageMap& pageIn) : page(pageIn) {}
 
+  static const TPDAUIEngineEventRow<TPageMapEvents> kEvents[];
+  // Events whose names begin alike (a file index, a device after the name).
+  static const TPDAUIEngineEventPrefixRow<TPageMapEvents> kEventFamilies[];
+
+ private:
   // Runs command id through the application; its result.
-  static int Run(TPageMap& page, int id, const char* reply = nullptr, int32_t last = -1,
-                 const char* argument = nullptr, intptr_t extra1 = 0, intptr_t extra2 = 0) {
+  int Run(int id, const char* reply = nullptr, int32_t last = -1, const char* argument = nullptr,
+          intptr_t extra1 = 0, intptr_t extra2 = 0) {
     if (reply == nullptr) return page.app->ExecuteAppCommand(id, nullptr, last, argument, extra1, extra2);
     TPDAUIEngineCommand replyEvent(&page, reply);
     return page.app->ExecuteAppCommand(id, &replyEvent, last, argument, extra1, extra2);
   }
-  static void Refresh(TPageMap& page) {
+  void Refresh() {
     TPDAUIEngineElementPage::Watch alive(&page);
     page.RefreshControls();
     if (alive.PageAlive()) page.Invalidate();
   }
-  static void Message(TPageMap& page, const char* key) {
-    page.ShowAutoHideMessage(page.engine->GetTranslatedText(DString(key)));
-  }
+  void Message(const char* key) { page.ShowAutoHideMessage(page.engine->GetTranslatedText(DString(key))); }
   // Runs the command; on success shows the message and refreshes.
-  static void RunWithMessage(TPageMap& page, int id, const char* key) {
+  void RunWithMessage(int id, const char* key) {
     TPDAUIEngineElementPage::Watch alive(&page);
-    if (Run(page, id) == 0 || !alive.PageAlive()) return;
-    if (key != nullptr) Message(page, key);
-    Refresh(page);
+    if (Run(id) == 0 || !alive.PageAlive()) return;
+    if (key != nullptr) Message(key);
+    Refresh();
   }
-  static bool CommandChecked(TPageMap& page, int id, const char* argument = nullptr) {
+  // Runs the command; on success refreshes.
+  void RunAndRefresh(int id, int32_t last = -1) {
+    TPDAUIEngineElementPage::Watch alive(&page);
+    if (Run(id, nullptr, last) != 0 && alive.PageAlive()) Refresh();
+  }
+  bool CommandChecked(int id, const char* argument = nullptr) {
     TVisor_ZuntemapPocket* visor = page.app->engineInterface.visor;
     if (visor == nullptr) return false;
     TCommandZuntemapadv command(id, argument);
@@ -71,13 +70,13 @@ class TPageMapEvents {
     visor->EstadoComanda(command, kind, checked, shown, usable);
     return checked;
   }
-  static void RunOnVisor(TPageMap& page, int id) {
+  void RunOnVisor(int id) {
     TVisor_ZuntemapPocket* visor = page.app->engineInterface.visor;
     if (visor == nullptr) return;
     TCommandZuntemapadv command(id);
     visor->EjecutaComanda(command);
   }
-  static void NextView(TPageMap& page, int slider) {
+  void NextView(int slider) {
     if (TPDAUIEngineElementSliderBox* box = page.Slider(slider)) box->SlideNext();
     TPDAUIEngineElementPage::Watch alive(&page);
     page.RefreshControls();
@@ -86,12 +85,211 @@ class TPageMapEvents {
     page.UpdateLayout();
     page.Invalidate();
   }
-  static void Zoom(TPageMap& page, TPDAUIEngineCommand& event, int id) {
+  void Zoom(TPDAUIEngineCommand& event, int id) {
     page.engine->quickRepaint = (event.sender != nullptr && event.sender->pressed != 0) ? 1 : 0;
-    TPDAUIEngineElementPage::Watch alive(&page);
-    if (Run(page, id, nullptr, static_cast<int32_t>(event.elapsed)) != 0 && alive.PageAlive()) Refresh(page);
+    RunAndRefresh(id, static_cast<int32_t>(event.elapsed));
   }
-  static void MenuItemClicked(TPageMap& page, TPDAUIEngineCommand& event) {
+  // The context menu of the map (field -1) or of a data field.
+  void OpenContextMenu(int32_t field) {
+    auto* menu = new TPageContextMenu(page.app, 1, field, 0);
+    menu->returnEvent = TPDAUIEngineCommand(&page, "showToolsMenuEnd");
+    page.engine->OpenPage(menu);
+  }
+  // The data item whose context menu was asked: the sender, or the first
+  // one in the sender box.
+  static TGadgetPolivalentDataItem* DataItemOf(TPDAUIEngineElement* sender) {
+    if (auto* item = dynamic_cast<TGadgetPolivalentDataItem*>(sender)) return item;
+    auto* box = dynamic_cast<TPDAUIEngineElementBox*>(sender);
+    if (box == nullptr) return nullptr;
+    VectorP<TPDAUIEngineElement> all(10, 10, false);
+    box->CollectElements(all, false);
+    for (int i = 0; i < all.Count(); ++i) {
+      if (auto* item = dynamic_cast<TGadgetPolivalentDataItem*>(all.At(i))) return item;
+    }
+    return nullptr;
+  }
+  void TapAction() {
+    switch (page.app->engineInterface.Config().tapAction.GetValor()) {
+      case 0:
+        page.Send("showMenu");
+        break;
+      case 1:
+        Run(kCmdDataPages);
+        break;
+      case 2:
+        page.engine->OpenPage(new TPageMapToolbar(page.app, page.MainToolBarList()));
+        break;
+      default:
+        break;
+    }
+  }
+
+  // Events the map takes without acting on them, so that they go no further.
+  void Absorb(TPDAUIEngineCommand&) {}
+  void AbsorbFamily(TPDAUIEngineCommand&, const DString&) {}
+
+  void Loaded(TPDAUIEngineCommand&) {
+    TPDAUIEngineElementPage::Watch alive(&page);
+    Refresh();
+    // The dark skins start on their control page: only at the first load,
+    // while the page that hosts the map is itself still loading.
+    if (alive.PageAlive() && page.DarknessSkin() && page.owner != nullptr && page.owner != &page &&
+        page.owner->opened == 0) {
+      page.Send("showControlPage");
+    }
+  }
+  void ShowRadars(TPDAUIEngineCommand& event) {
+    if (page.owner != nullptr && page.owner != &page) page.owner->OnCommand(event);
+  }
+  void SwitchFullScreen(TPDAUIEngineCommand&) {
+    page.fullScreen = page.fullScreen ? 0 : 1;
+    page.app->engineInterface.Config().fullScreen.SetValor(page.fullScreen != 0);
+    TPDAUIEngineElementPage::Watch alive(&page);
+    page.RefreshControls();
+    if (!alive.PageAlive()) return;
+    page.UpdateLayout();
+    page.Invalidate();
+  }
+  void Repaint(TPDAUIEngineCommand&) {
+    page.engine->quickRepaint = 0;
+    page.Invalidate();
+  }
+  void ZoomIn(TPDAUIEngineCommand& event) { Zoom(event, kCmdZoomIn); }
+  void ZoomOut(TPDAUIEngineCommand& event) { Zoom(event, kCmdZoomOut); }
+  void ChangeMode3D(TPDAUIEngineCommand&) {
+    TPDAUIEngineElementPage::Watch alive(&page);
+    if (Run(kCmdView3D) == 0 || !alive.PageAlive()) return;
+    page.RefreshControls();
+    if (!alive.PageAlive()) return;
+    if (page.Shown(TPageMap::kBtn3D) || page.Shown(TPageMap::kBtn3DPlus)) {
+      Message("{R156}");
+    } else if (page.Shown(TPageMap::kBtn2D)) {
+      Message("{G134}");
+    }
+    page.Invalidate();
+  }
+  void ChangeNightDay(TPDAUIEngineCommand&) {
+    TPDAUIEngineElementPage::Watch alive(&page);
+    if (Run(kCmdDayNight) != 0 && alive.PageAlive()) page.Reload(0, 0);
+  }
+  void ChangePanningRotating(TPDAUIEngineCommand&) {
+    page.Send(CommandChecked(kCmdMoveMap) ? "changeRotating" : "changePanning");
+  }
+  void ChangePanning(TPDAUIEngineCommand&) { RunWithMessage(kCmdMoveMap, "{H170}"); }
+  void ChangeRotating(TPDAUIEngineCommand&) { RunWithMessage(kCmdRotateMap, "{H169}"); }
+  void ChangeAutoCenter(TPDAUIEngineCommand&) { RunWithMessage(kCmdAutoCentre, "{R153}"); }
+  void MovingMapArrows(TPDAUIEngineCommand&) {
+    page.CloseAllPopups();
+    TVisor_ZuntemapPocket* visor = page.app->engineInterface.visor;
+    if (visor == nullptr) return;
+    if (CommandChecked(kCmdMapMode) && page.gadget != nullptr) {
+      const TPointIG point = visor->pointerPos;
+      const int gx = point.x - page.gadget->screenRect.left;
+      const int gy = point.y - page.gadget->screenRect.top;
+      bool handled = false;
+      page.gadget->OnMouseDown(gx, gy, 0, 0, 0);
+      page.gadget->OnMouseUp(gx, gy, 0, handled);
+      return;
+    }
+    RunOnVisor(kCmdMapMode);
+    page.Invalidate();
+  }
+  void HidePhoto(TPDAUIEngineCommand&) { page.ShowFotoView(TStringNomFitx(""), DString(""), 0, 0); }
+  void ChangeView(TPDAUIEngineCommand&) { NextView(TPageMap::kSliderBox); }
+  void ChangeViewButtons(TPDAUIEngineCommand&) { NextView(TPageMap::kSliderBoxButtons); }
+  void RefreshAll(TPDAUIEngineCommand&) {
+    if (page.engine->shuttingDown != 0) {
+      page.Close(1);
+      return;
+    }
+    TPDAUIEngineElementPage::Watch alive(&page);
+    page.Send("loadToolbarButtons");
+    if (alive.PageAlive()) Refresh();
+  }
+  void GoHome(TPDAUIEngineCommand&) { RunWithMessage(kCmdGoHome, "{R109}"); }
+  void ShowDataPages(TPDAUIEngineCommand&) { Run(kCmdDataPages); }
+  void ShowFirstDataPage(TPDAUIEngineCommand&) { Run(kCmdDataPages, nullptr, -1, nullptr, 1); }
+  void ShowLastDataPage(TPDAUIEngineCommand&) { Run(kCmdDataPages, nullptr, -1, nullptr, 0, 1); }
+  void StopNavigation(TPDAUIEngineCommand&) { RunWithMessage(kCmdStopNavigation, "{R38}"); }
+  void Mute(TPDAUIEngineCommand&) {
+    TPDAUIEngine& engine = *page.engine;
+    TPDAUIEngineElement* button = page.Element(TPageMap::kBtnMute);
+    const bool muted = engine.GetSoundMute() != 0;
+    engine.SetSoundMute(muted ? 0 : 1);
+    if (button != nullptr) {
+      button->SetChecked(!muted);
+      button->SetPressed(!muted);
+    }
+    Message(muted ? "{G157}" : "{G156}");
+    Refresh();
+  }
+  void ChangeOnRoad(TPDAUIEngineCommand&) {
+    TPDAUIEngineElementPage::Watch alive(&page);
+    if (Run(kCmdOnRoadOffRoad) == 0 || !alive.PageAlive()) return;
+    Message(page.app->engineInterface.Config().roadMode.GetValor() == 1 ? "{G166}" : "{G167}");
+    page.Reload(0, 0);
+  }
+  void LoadToolBars(TPDAUIEngineCommand&) { page.LoadToolBars(); }
+  void LoadDataBar(TPDAUIEngineCommand&) { page.LoadDataBar(false); }
+  void LoadUpperDataBar(TPDAUIEngineCommand&) { page.LoadDataBar(true); }
+  void LoadTrackChart(TPDAUIEngineCommand&) { page.LoadTrackChart(); }
+  void Tapped(TPDAUIEngineCommand&) { TapAction(); }
+  void TappedAbove(TPDAUIEngineCommand&) {
+    page.engine->PlaySound(DString("soundButton"), 1, 1);
+    TapAction();
+  }
+  // The command menu of the skin's kind, answering "refresh" when it closes.
+  void ShowMenu(TPDAUIEngineCommand&) {
+    const DString& skin = page.engine->skinSettings.skinName;
+    TPDAUIEngineElementPage* menu = nullptr;
+    if (skin.strstr(TPageMenuDuredi::kSkinKind) >= 0) {
+      menu = new TPageMenuDuredi(page.app, -1);
+    } else if (skin.strstr("android") >= 0) {
+      menu = new TPageMenuRaw(page.app, nullptr);
+    } else if (skin.strstr("darkness") >= 0) {
+      menu = new TPageMenu3(page.app, -1);
+    } else {
+      menu = new TPageMenu(page.app, -1);
+    }
+    menu->returnEvent = TPDAUIEngineCommand(&page, "refresh");
+    page.engine->OpenPage(menu, nullptr, 0);
+  }
+  // The tools of the object the map view shows, or of the map.
+  void ShowToolsMenu(TPDAUIEngineCommand&) {
+    TVisor_ZuntemapPocket* visor = page.app->engineInterface.visor;
+    TElementoGPS* object = visor != nullptr ? visor->GetObjetoSeleccionado() : nullptr;
+    auto* menu = new TPageToolsMenu(page.app, object, 0);
+    menu->returnEvent = TPDAUIEngineCommand(&page, "showToolsMenuEnd");
+    page.engine->OpenPage(menu);
+  }
+  void ShowVolume(TPDAUIEngineCommand&) { Run(kCmdAudio, "refresh"); }
+  void ShowSatellites(TPDAUIEngineCommand&) { Run(kCmdSatellites, "showSatellitesPageEnd"); }
+  void ShowStatus(TPDAUIEngineCommand&) {
+    if (page.app->engineInterface.Config().statusPage.GetValor() == 0) Run(kCmdStatus, "showStatusPageEnd");
+  }
+  void ShowControl(TPDAUIEngineCommand&) {
+    if (page.returnEvent.name.Length() == 0) {
+      Run(kCmdControl);
+      return;
+    }
+    TPDAUIEngineCommand reply(page.returnEvent);
+    page.app->ExecuteAppCommand(kCmdControl, &reply, -1, nullptr);
+  }
+  void ShowTrafficEvents(TPDAUIEngineCommand&) { Run(kCmdTrafficEvents, "showEventsTMCEnd"); }
+  // A page the map opened has closed.
+  void PageClosed(TPDAUIEngineCommand&) { page.Send("refresh"); }
+  void ShowMapContextMenu(TPDAUIEngineCommand&) {
+    if (!page.app->engineInterface.Config().mapTouch.IsOn()) return;
+    if (page.app->engineInterface.visor != nullptr) page.app->engineInterface.visor->SetFocus_Objeto_Coords(false);
+    OpenContextMenu(TPageContextMenu::kMapMenu);
+  }
+  void ShowDataFieldContextMenu(TPDAUIEngineCommand& event) {
+    // Without a data-item gadget the request is ignored.
+    if (!page.app->engineInterface.CanShowContextMenu()) return;
+    if (TGadgetPolivalentDataItem* item = DataItemOf(event.sender)) OpenContextMenu(item->fieldId);
+  }
+  void ContextMenuClosed(TPDAUIEngineCommand&) { page.app->engineInterface.PauseMovingMapCentering(false); }
+  void MenuItemClicked(TPDAUIEngineCommand& event) {
     auto* item = dynamic_cast<TPDAUIEngineElementMenuItem*>(event.sender);
     if (item == nullptr || item->command == nullptr) return;
     // The answer may come when a page the command opened closes, after a
@@ -104,7 +302,7 @@ class TPageMapEvents {
     page.app->ExecuteAppCommand(reply.x, &reply, -1, argument.Get_str(), item->pointer, item->callerValue1,
                                 nullptr, item->callerValue2);
   }
-  static void MenuItemClickedEnd(TPageMap& page, TPDAUIEngineCommand& event) {
+  void MenuItemClickedEnd(TPDAUIEngineCommand& event) {
     if (event.data == nullptr || event.result == 0) return;
     if (page.engine->shuttingDown != 0) {
       page.Close(1);
@@ -124,65 +322,72 @@ class TPageMapEvents {
     page.engine->Shutdown();
     page.Close(1);
   }
-  // The context menu of the map (field -1) or of a data field.
-  static void OpenContextMenu(TPageMap& page, int32_t field) {
-    auto* menu = new TPageContextMenu(page.app, 1, field, 0);
-    menu->returnEvent = TPDAUIEngineCommand(&page, "showToolsMenuEnd");
-    page.engine->OpenPage(menu);
-  }
-  // The data item whose context menu was asked: the sender, or the first
-  // one in the sender box.
-  static TGadgetPolivalentDataItem* DataItemOf(TPDAUIEngineElement* sender) {
-    if (auto* item = dynamic_cast<TGadgetPolivalentDataItem*>(sender)) return item;
-    auto* box = dynamic_cast<TPDAUIEngineElementBox*>(sender);
-    if (box == nullptr) return nullptr;
-    VectorP<TPDAUIEngineElement> all(10, 10, false);
-    box->CollectElements(all, false);
-    for (int i = 0; i < all.Count(); ++i) {
-      if (auto* item = dynamic_cast<TGadgetPolivalentDataItem*>(all.At(i))) return item;
+  void TrackStop(TPDAUIEngineCommand&) { RunWithMessage(kCmdTrackEnd, nullptr); }
+  void TrackActivate(TPDAUIEngineCommand&) { RunWithMessage(kCmdTrackActivate, nullptr); }
+  void TrackPause(TPDAUIEngineCommand&) {
+    TPDAUIEngineElementPage::Watch alive(&page);
+    Run(kCmdTrackPause);
+    if (!alive.PageAlive()) return;
+    if (TPDAUIEngineElement* button = page.Element(TPageMap::kBtnTrackPause)) {
+      button->SetChecked(CommandChecked(kCmdTrackPause, "0"));
+      const bool recording = page.app->engineInterface.Config().trackLogStatus.GetValor() != 0;
+      button->SetAttribute("image", recording ? "pageStatusTrackPause" : "pageStatusTrackPlay");
     }
-    return nullptr;
+    page.engine->PostEvent(TPDAUIEngineCommand(&page, "showStatusPage"));
   }
-  // The command menu of the skin's kind, answering "refresh" when it closes.
-  static void ShowMenu(TPageMap& page) {
-    const DString& skin = page.engine->skinSettings.skinName;
-    TPDAUIEngineElementPage* menu = nullptr;
-    if (skin.strstr(TPageMenuDuredi::kSkinKind) >= 0) {
-      menu = new TPageMenuDuredi(page.app, -1);
-    } else if (skin.strstr("android") >= 0) {
-      menu = new TPageMenuRaw(page.app, nullptr);
-    } else if (skin.strstr("darkness") >= 0) {
-      menu = new TPageMenu3(page.app, -1);
+  void DataModified(TPDAUIEngineCommand&) {
+    TPDAUIEngineElementPage::Watch alive(&page);
+    const char* names[3] = {"loadPolivalentDataFields", "loadPolivalentDataFieldsSuperior", "loadToolbarButtons"};
+    for (const char* name : names) {
+      page.Send(name);
+      if (!alive.PageAlive()) return;
+    }
+    Refresh();
+  }
+  void Cancel(TPDAUIEngineCommand&) {
+    if (CommandChecked(kCmdMapMode)) {
+      RunOnVisor(kCmdMapMode);
     } else {
-      menu = new TPageMenu(page.app, -1);
+      page.Send("changeAutoCenter");
     }
-    menu->returnEvent = TPDAUIEngineCommand(&page, "refresh");
-    page.engine->OpenPage(menu, nullptr, 0);
   }
-  // The tools of the object the map view shows, or of the map.
-  static void ShowToolsMenu(TPageMap& page) {
+  // Window-message events carry wParam in y and lParam in x.
+  void RealTimeMessage(TPDAUIEngineCommand& event) {
     TVisor_ZuntemapPocket* visor = page.app->engineInterface.visor;
-    TElementoGPS* object = visor != nullptr ? visor->GetObjetoSeleccionado() : nullptr;
-    auto* menu = new TPageToolsMenu(page.app, object, 0);
-    menu->returnEvent = TPDAUIEngineCommand(&page, "showToolsMenuEnd");
-    page.engine->OpenPage(menu);
-  }
-  static void TapAction(TPageMap& page) {
-    switch (page.app->engineInterface.Config().tapAction.GetValor()) {
-      case 0:
-        page.Send("showMenu");
-        break;
-      case 1:
-        Run(page, kCmdDataPages);
-        break;
-      case 2:
-        page.engine->OpenPage(new TPageMapToolbar(page.app, page.MainToolBarList()));
-        break;
-      default:
-        break;
+    if (visor != nullptr && visor->MensajeTiempoReal(static_cast<WPARAM>(event.y), static_cast<LPARAM>(event.x))) {
+      page.RefreshControls();
     }
   }
-  static void SwitchMapView(TPageMap& page, TPDAUIEngineCommand& event) {
+  void CancelDemo(TPDAUIEngineCommand&) {
+    TZuntemapEngineInterface& iface = page.app->engineInterface;
+    if (!iface.ControlFlota_EsActivo() || iface.visor == nullptr) return;
+    iface.visor->CancelMovingMap();
+    page.RefreshControls();
+  }
+  void EngineApi(TPDAUIEngineCommand& event) {
+    if (page.app->engineInterface.visor != nullptr) {
+      page.app->engineInterface.visor->Ejec_Zuntemap_API(static_cast<WPARAM>(event.y), static_cast<LPARAM>(event.x));
+    }
+  }
+  // The lists read again; the bars follow them at once, and what still
+  // points at the old items (an open menu) keeps them through its claim.
+  void ReloadMenus(TPDAUIEngineCommand&) {
+    page.app->commandItems.Reload(page.app->engineInterface, false);
+    page.Send("loadToolbarButtons");
+  }
+  void CloseMessage(TPDAUIEngineCommand& event) {
+    TZuntemapEngineInterface& iface = page.app->engineInterface;
+    if (!iface.SetVideoPowerOnIfOff()) {
+      iface.CancelPowerOff(static_cast<WPARAM>(event.y), static_cast<LPARAM>(event.x));
+    } else {
+      Run(kCmdQuit);
+    }
+  }
+  void ForcedClose(TPDAUIEngineCommand& event) { Run(kCmdSwitchOff, nullptr, 0, nullptr, event.y, event.x); }
+  void StorageCardChanged(TPDAUIEngineCommand& event) {
+    Run(kCmdStorageCardChanged, nullptr, 0, nullptr, event.y, event.x);
+  }
+  void SwitchMapView(TPDAUIEngineCommand& event) {
     if (!page.app->engineInterface.Config().mapTouch.IsOn()) return;
     const bool force = event.argument.Strcmp("forceToolMode") == 0;
     if (force) {
@@ -196,279 +401,100 @@ class TPageMapEvents {
     page.RefreshControls();
     if (alive.PageAlive()) page.UpdateLayout();
   }
-  static void Mute(TPageMap& page) {
-    TPDAUIEngine& engine = *page.engine;
-    TPDAUIEngineElement* button = page.Element(TPageMap::kBtnMute);
-    const bool muted = engine.GetSoundMute() != 0;
-    engine.SetSoundMute(muted ? 0 : 1);
-    if (button != nullptr) {
-      button->SetChecked(!muted);
-      button->SetPressed(!muted);
-    }
-    Message(page, muted ? "{G157}" : "{G156}");
-    Refresh(page);
-  }
-  static void ChangeMode3D(TPageMap& page) {
-    TPDAUIEngineElementPage::Watch alive(&page);
-    if (Run(page, kCmdView3D) == 0 || !alive.PageAlive()) return;
-    page.RefreshControls();
-    if (!alive.PageAlive()) return;
-    if (page.Shown(TPageMap::kBtn3D) || page.Shown(TPageMap::kBtn3DPlus)) {
-      Message(page, "{R156}");
-    } else if (page.Shown(TPageMap::kBtn2D)) {
-      Message(page, "{G134}");
-    }
-    page.Invalidate();
-  }
-  static void ChangeOnRoad(TPageMap& page) {
-    TPDAUIEngineElementPage::Watch alive(&page);
-    if (Run(page, kCmdOnRoadOffRoad) == 0 || !alive.PageAlive()) return;
-    Message(page, page.app->engineInterface.Config().roadMode.GetValor() == 1 ? "{G166}" : "{G167}");
-    page.Reload(0, 0);
-  }
-  static void MovingMapArrows(TPageMap& page) {
-    page.CloseAllPopups();
-    TVisor_ZuntemapPocket* visor = page.app->engineInterface.visor;
-    if (visor == nullptr) return;
-    if (CommandChecked(page, kCmdMapMode) && page.gadget != nullptr) {
-      const TPointIG point = visor->pointerPos;
-      const int gx = point.x - page.gadget->screenRect.left;
-      const int gy = point.y - page.gadget->screenRect.top;
-      bool handled = false;
-      page.gadget->OnMouseDown(gx, gy, 0, 0, 0);
-      page.gadget->OnMouseUp(gx, gy, 0, handled);
-      return;
-    }
-    RunOnVisor(page, kCmdMapMode);
-    page.Invalidate();
-  }
-  static void TrackPause(TPageMap& page) {
-    TPDAUIEngineElementPage::Watch alive(&page);
-    Run(page, kCmdTrackPause);
-    if (!alive.PageAlive()) return;
-    if (TPDAUIEngineElement* button = page.Element(TPageMap::kBtnTrackPause)) {
-      button->SetChecked(CommandChecked(page, kCmdTrackPause, "0"));
-      const bool recording = page.app->engineInterface.Config().trackLogStatus.GetValor() != 0;
-      button->SetAttribute("image", recording ? "pageStatusTrackPause" : "pageStatusTrackPlay");
-    }
-    page.engine->PostEvent(TPDAUIEngineCommand(&page, "showStatusPage"));
-  }
-  static void DataModified(TPageMap& page) {
-    TPDAUIEngineElementPage::Watch alive(&page);
-    const char* names[3] = {"loadPolivalentDataFields", "loadPolivalentDataFieldsSuperior", "loadToolbarButtons"};
-    for (const char* name : names) {
-      page.Send(name);
-      if (!alive.PageAlive()) return;
-    }
-    Refresh(page);
-  }
-  // The lists read again; the bars follow them at once, and what still
-  // points at the old items (an open menu) keeps them through its claim.
-  static void ReloadMenus(TPageMap& page) {
-    page.app->commandItems.Reload(page.app->engineInterface, false);
-    page.Send("loadToolbarButtons");
-  }
-  static void OpenRecentFile(TPageMap& page, TPDAUIEngineCommand& event) {
-    const int n = std::atoi(event.name.Get_str() + 14);
-    TPDAUIEngineElementPage::Watch alive(&page);
-    if (Run(page, kCmdRecentFile + n) != 0 && alive.PageAlive()) Refresh(page);
-  }
-  static void Cancel(TPageMap& page) {
-    if (CommandChecked(page, kCmdMapMode)) {
-      RunOnVisor(page, kCmdMapMode);
-    } else {
+  void CenterOrShowDataPage(TPDAUIEngineCommand&) {
+    if (page.Shown(TPageMap::kBtnAutoCenter)) {
       page.Send("changeAutoCenter");
-    }
-  }
-  static void CloseMessage(TPageMap& page, TPDAUIEngineCommand& event) {
-    TZuntemapEngineInterface& iface = page.app->engineInterface;
-    if (!iface.SetVideoPowerOnIfOff()) {
-      iface.CancelPowerOff(static_cast<WPARAM>(event.y), static_cast<LPARAM>(event.x));
     } else {
-      Run(page, kCmdQuit);
+      Run(kCmdDataPages);
     }
   }
-  static void Dispatch(TPageMap& page, TPDAUIEngineCommand& event) {
-    for (const Row* row = kRows; row->name != nullptr; ++row) {
-      if (event.name.Strcmp(row->name) != 0) continue;
-      if (row->run != nullptr) row->run(page, event);
-      return;
-    }
-    for (const PrefixRow* row = kPrefixRows; row->prefix != nullptr; ++row) {
-      if (event.name.strncmp(row->prefix, static_cast<int>(std::strlen(row->prefix))) != 0) continue;
-      if (row->run != nullptr) row->run(page, event);
-      return;
-    }
-    event.handled = 0;
+  void OpenFile(TPDAUIEngineCommand&, const DString&) { Run(kCmdOpenFile); }
+  void OpenRecentFile(TPDAUIEngineCommand&, const DString& index) {
+    RunAndRefresh(kCmdRecentFile + std::atoi(index.Get_str()));
   }
+
+  TPageMap& page;
 };
 
-// Window-message events carry wParam in y and lParam in x.
-const TPageMapEvents::Row TPageMapEvents::kRows[] = {
-    {"load", [](TPageMap& p, TPDAUIEngineCommand&) {
-       TPDAUIEngineElementPage::Watch alive(&p);
-       Refresh(p);
-       // The dark skins start on their control page: only at the first load,
-       // while the page that hosts the map is itself still loading.
-       if (alive.PageAlive() && p.DarknessSkin() && p.owner != nullptr && p.owner != &p && p.owner->opened == 0) {
-         p.Send("showControlPage");
-       }
-     }},
-    {"showPageRadars", [](TPageMap& p, TPDAUIEngineCommand& e) {
-       if (p.owner != nullptr && p.owner != &p) p.owner->OnCommand(e);
-     }},
-    {"showFullScreenSoft", [](TPageMap& p, TPDAUIEngineCommand&) {
-       p.fullScreen = p.fullScreen ? 0 : 1;
-       p.app->engineInterface.Config().fullScreen.SetValor(p.fullScreen != 0);
-       TPDAUIEngineElementPage::Watch alive(&p);
-       p.RefreshControls();
-       if (!alive.PageAlive()) return;
-       p.UpdateLayout();
-       p.Invalidate();
-     }},
-    {"repaint", [](TPageMap& p, TPDAUIEngineCommand&) {
-       p.engine->quickRepaint = 0;
-       p.Invalidate();
-     }},
-    {"zoomIn", [](TPageMap& p, TPDAUIEngineCommand& e) { Zoom(p, e, kCmdZoomIn); }},
-    {"zoomOut", [](TPageMap& p, TPDAUIEngineCommand& e) { Zoom(p, e, kCmdZoomOut); }},
-    {"change3Dmode", [](TPageMap& p, TPDAUIEngineCommand&) { ChangeMode3D(p); }},
-    {"changeNightDay", [](TPageMap& p, TPDAUIEngineCommand&) {
-       TPDAUIEngineElementPage::Watch alive(&p);
-       if (Run(p, kCmdDayNight) != 0 && alive.PageAlive()) p.Reload(0, 0);
-     }},
-    {"changePanningRotating", [](TPageMap& p, TPDAUIEngineCommand&) {
-       p.Send(CommandChecked(p, kCmdMoveMap) ? "changeRotating" : "changePanning");
-     }},
-    {"changePanning", [](TPageMap& p, TPDAUIEngineCommand&) { RunWithMessage(p, kCmdMoveMap, "{H170}"); }},
-    {"changeRotating", [](TPageMap& p, TPDAUIEngineCommand&) { RunWithMessage(p, kCmdRotateMap, "{H169}"); }},
-    {"changeAutoCenter", [](TPageMap& p, TPDAUIEngineCommand&) { RunWithMessage(p, kCmdAutoCentre, "{R153}"); }},
-    {"changeMovingMapArrows", [](TPageMap& p, TPDAUIEngineCommand&) { MovingMapArrows(p); }},
-    {"hideMainFotoView", [](TPageMap& p, TPDAUIEngineCommand&) {
-       p.ShowFotoView(TStringNomFitx(""), DString(""), 0, 0);
-     }},
-    {"changeView", [](TPageMap& p, TPDAUIEngineCommand&) { NextView(p, TPageMap::kSliderBox); }},
-    {"chageViewButtons", [](TPageMap& p, TPDAUIEngineCommand&) { NextView(p, TPageMap::kSliderBoxButtons); }},
-    {"refresh", [](TPageMap& p, TPDAUIEngineCommand&) {
-       if (p.engine->shuttingDown != 0) {
-         p.Close(1);
-         return;
-       }
-       TPDAUIEngineElementPage::Watch alive(&p);
-       p.Send("loadToolbarButtons");
-       if (alive.PageAlive()) Refresh(p);
-     }},
-    {"goHome", [](TPageMap& p, TPDAUIEngineCommand&) { RunWithMessage(p, kCmdGoHome, "{R109}"); }},
-    {"showPolivalentDatePage", [](TPageMap& p, TPDAUIEngineCommand&) { Run(p, kCmdDataPages); }},
-    {"showPolivalentDatePageFirst", [](TPageMap& p, TPDAUIEngineCommand&) { Run(p, kCmdDataPages, nullptr, -1, nullptr, 1); }},
-    {"showPolivalentDatePageLast", [](TPageMap& p, TPDAUIEngineCommand&) {
-       Run(p, kCmdDataPages, nullptr, -1, nullptr, 0, 1);
-     }},
-    {"viewTMCEvents", nullptr},
-    {"viewRDSTuner", nullptr},
-    {"stopNavigation", [](TPageMap& p, TPDAUIEngineCommand&) { RunWithMessage(p, kCmdStopNavigation, "{R38}"); }},
-    {"muteOnOff", [](TPageMap& p, TPDAUIEngineCommand&) { Mute(p); }},
-    {"changeOnRoadOffRoad", [](TPageMap& p, TPDAUIEngineCommand&) { ChangeOnRoad(p); }},
-    {"loadToolbarButtons", [](TPageMap& p, TPDAUIEngineCommand&) { p.LoadToolBars(); }},
-    {"loadPolivalentDataFields", [](TPageMap& p, TPDAUIEngineCommand&) { p.LoadDataBar(false); }},
-    {"loadPolivalentDataFieldsSuperior", [](TPageMap& p, TPDAUIEngineCommand&) { p.LoadDataBar(true); }},
-    {"zunteEngine_loadGraphData", [](TPageMap& p, TPDAUIEngineCommand&) { p.LoadTrackChart(); }},
-    {"nextManuobreAction", [](TPageMap& p, TPDAUIEngineCommand&) { TapAction(p); }},
-    {"clickedAboveAction", [](TPageMap& p, TPDAUIEngineCommand&) {
-       p.engine->PlaySound(DString("soundButton"), 1, 1);
-       TapAction(p);
-     }},
-    {"showMenu", [](TPageMap& p, TPDAUIEngineCommand&) { ShowMenu(p); }},
-    {"showToolsMenu", [](TPageMap& p, TPDAUIEngineCommand&) { ShowToolsMenu(p); }},
-    {"showToolsMenuEnd", nullptr},
-    {"showPageVolume", [](TPageMap& p, TPDAUIEngineCommand&) { Run(p, kCmdAudio, "refresh"); }},
-    {"showSatellitesPage", [](TPageMap& p, TPDAUIEngineCommand&) { Run(p, kCmdSatellites, "showSatellitesPageEnd"); }},
-    {"showSatellitesPageEnd", [](TPageMap& p, TPDAUIEngineCommand&) { p.Send("refresh"); }},
-    {"showStatusPage", [](TPageMap& p, TPDAUIEngineCommand&) {
-       if (p.app->engineInterface.Config().statusPage.GetValor() == 0) Run(p, kCmdStatus, "showStatusPageEnd");
-     }},
-    {"showControlPage", [](TPageMap& p, TPDAUIEngineCommand&) {
-       if (p.returnEvent.name.Length() == 0) {
-         Run(p, kCmdControl);
-         return;
-       }
-       TPDAUIEngineCommand reply(p.returnEvent);
-       p.app->ExecuteAppCommand(kCmdControl, &reply, -1, nullptr);
-     }},
-    {"showStatusPageEnd", [](TPageMap& p, TPDAUIEngineCommand&) { p.Send("refresh"); }},
-    {"showEventsTMCPage", [](TPageMap& p, TPDAUIEngineCommand&) { Run(p, kCmdTrafficEvents, "showEventsTMCEnd"); }},
-    {"showEventsTMCEnd", [](TPageMap& p, TPDAUIEngineCommand&) { p.Send("refresh"); }},
-    {"showGadgetVisor2DContextMenu", [](TPageMap& p, TPDAUIEngineCommand&) {
-       if (!p.app->engineInterface.Config().mapTouch.IsOn()) return;
-       if (p.app->engineInterface.visor != nullptr) p.app->engineInterface.visor->SetFocus_Objeto_Coords(false);
-       OpenContextMenu(p, TPageContextMenu::kMapMenu);
-     }},
-    {"showContextMenu", [](TPageMap& p, TPDAUIEngineCommand&) {
-       if (!p.app->engineInterface.Config().mapTouch.IsOn()) return;
-       if (p.app->engineInterface.visor != nullptr) p.app->engineInterface.visor->SetFocus_Objeto_Coords(false);
-       OpenContextMenu(p, TPageContextMenu::kMapMenu);
-     }},
-    {"showGadgetVisor2DContextMenuEnd", [](TPageMap& p, TPDAUIEngineCommand&) {
-       p.app->engineInterface.PauseMovingMapCentering(false);
-     }},
-    {"showGadgetPolivalentDataFieldContextMenu", [](TPageMap& p, TPDAUIEngineCommand& e) {
-       // Without a data-item gadget the request is ignored.
-       if (!p.app->engineInterface.CanShowContextMenu()) return;
-       if (TGadgetPolivalentDataItem* item = DataItemOf(e.sender)) OpenContextMenu(p, item->fieldId);
-     }},
-    {"showGadgetPolivalentDataFieldContextMenuEnd", [](TPageMap& p, TPDAUIEngineCommand&) {
-       p.app->engineInterface.PauseMovingMapCentering(false);
-     }},
-    {"menuItemClicked", [](TPageMap& p, TPDAUIEngineCommand& e) { MenuItemClicked(p, e); }},
-    {"menuItemClickedEnd", [](TPageMap& p, TPDAUIEngineCommand& e) { MenuItemClickedEnd(p, e); }},
-    {"trackStop", [](TPageMap& p, TPDAUIEngineCommand&) { RunWithMessage(p, kCmdTrackEnd, nullptr); }},
-    {"trackActivate", [](TPageMap& p, TPDAUIEngineCommand&) { RunWithMessage(p, kCmdTrackActivate, nullptr); }},
-    {"trackPause", [](TPageMap& p, TPDAUIEngineCommand&) { TrackPause(p); }},
-    {"zunteEngine_datosModificados", [](TPageMap& p, TPDAUIEngineCommand&) { DataModified(p); }},
-    {"cancel", [](TPageMap& p, TPDAUIEngineCommand&) { Cancel(p); }},
-    {"WM_POSTIEMPOREAL", [](TPageMap& p, TPDAUIEngineCommand& e) {
-       TVisor_ZuntemapPocket* visor = p.app->engineInterface.visor;
-       if (visor != nullptr && visor->MensajeTiempoReal(static_cast<WPARAM>(e.y), static_cast<LPARAM>(e.x))) {
-         p.RefreshControls();
-       }
-     }},
-    {"WM_ACTU_FRAME_GRAFICAS", nullptr},
-    {"WM_ACTU_PINTA_POLIVALENTE", nullptr},
-    {"WM_CANCEL_MOVINGMAP_DEMO", [](TPageMap& p, TPDAUIEngineCommand&) {
-       TZuntemapEngineInterface& iface = p.app->engineInterface;
-       if (!iface.ControlFlota_EsActivo() || iface.visor == nullptr) return;
-       iface.visor->CancelMovingMap();
-       p.RefreshControls();
-     }},
-    {"WM_ZUNTEMAP_API", [](TPageMap& p, TPDAUIEngineCommand& e) {
-       if (p.app->engineInterface.visor != nullptr) {
-         p.app->engineInterface.visor->Ejec_Zuntemap_API(static_cast<WPARAM>(e.y), static_cast<LPARAM>(e.x));
-       }
-     }},
-    {"WM_ITV_RELOADMENU", [](TPageMap& p, TPDAUIEngineCommand&) { ReloadMenus(p); }},
-    {"WM_CLOSE", [](TPageMap& p, TPDAUIEngineCommand& e) { CloseMessage(p, e); }},
-    {"WM_CLOSE_FORCE", [](TPageMap& p, TPDAUIEngineCommand& e) { Run(p, kCmdSwitchOff, nullptr, 0, nullptr, e.y, e.x); }},
-    {"WM_SD_CHANGED", [](TPageMap& p, TPDAUIEngineCommand& e) { Run(p, kCmdStorageCardChanged, nullptr, 0, nullptr, e.y, e.x); }},
-    {"switchMapView", [](TPageMap& p, TPDAUIEngineCommand& e) { SwitchMapView(p, e); }},
-    {"centerOrShowDataPage", [](TPageMap& p, TPDAUIEngineCommand&) {
-       if (p.Shown(TPageMap::kBtnAutoCenter)) {
-         p.Send("changeAutoCenter");
-       } else {
-         Run(p, kCmdDataPages);
-       }
-     }},
-    {nullptr, nullptr},
+const TPDAUIEngineEventRow<TPageMapEvents> TPageMapEvents::kEvents[] = {
+    {"load", &TPageMapEvents::Loaded},
+    {"showPageRadars", &TPageMapEvents::ShowRadars},
+    {"showFullScreenSoft", &TPageMapEvents::SwitchFullScreen},
+    {"repaint", &TPageMapEvents::Repaint},
+    {"zoomIn", &TPageMapEvents::ZoomIn},
+    {"zoomOut", &TPageMapEvents::ZoomOut},
+    {"change3Dmode", &TPageMapEvents::ChangeMode3D},
+    {"changeNightDay", &TPageMapEvents::ChangeNightDay},
+    {"changePanningRotating", &TPageMapEvents::ChangePanningRotating},
+    {"changePanning", &TPageMapEvents::ChangePanning},
+    {"changeRotating", &TPageMapEvents::ChangeRotating},
+    {"changeAutoCenter", &TPageMapEvents::ChangeAutoCenter},
+    {"changeMovingMapArrows", &TPageMapEvents::MovingMapArrows},
+    {"hideMainFotoView", &TPageMapEvents::HidePhoto},
+    {"changeView", &TPageMapEvents::ChangeView},
+    {"chageViewButtons", &TPageMapEvents::ChangeViewButtons},
+    {"refresh", &TPageMapEvents::RefreshAll},
+    {"goHome", &TPageMapEvents::GoHome},
+    {"showPolivalentDatePage", &TPageMapEvents::ShowDataPages},
+    {"showPolivalentDatePageFirst", &TPageMapEvents::ShowFirstDataPage},
+    {"showPolivalentDatePageLast", &TPageMapEvents::ShowLastDataPage},
+    {"viewTMCEvents", &TPageMapEvents::Absorb},
+    {"viewRDSTuner", &TPageMapEvents::Absorb},
+    {"stopNavigation", &TPageMapEvents::StopNavigation},
+    {"muteOnOff", &TPageMapEvents::Mute},
+    {"changeOnRoadOffRoad", &TPageMapEvents::ChangeOnRoad},
+    {"loadToolbarButtons", &TPageMapEvents::LoadToolBars},
+    {"loadPolivalentDataFields", &TPageMapEvents::LoadDataBar},
+    {"loadPolivalentDataFieldsSuperior", &TPageMapEvents::LoadUpperDataBar},
+    {"zunteEngine_loadGraphData", &TPageMapEvents::LoadTrackChart},
+    {"nextManuobreAction", &TPageMapEvents::Tapped},
+    {"clickedAboveAction", &TPageMapEvents::TappedAbove},
+    {"showMenu", &TPageMapEvents::ShowMenu},
+    {"showToolsMenu", &TPageMapEvents::ShowToolsMenu},
+    {"showToolsMenuEnd", &TPageMapEvents::Absorb},
+    {"showPageVolume", &TPageMapEvents::ShowVolume},
+    {"showSatellitesPage", &TPageMapEvents::ShowSatellites},
+    {"showSatellitesPageEnd", &TPageMapEvents::PageClosed},
+    {"showStatusPage", &TPageMapEvents::ShowStatus},
+    {"showControlPage", &TPageMapEvents::ShowControl},
+    {"showStatusPageEnd", &TPageMapEvents::PageClosed},
+    {"showEventsTMCPage", &TPageMapEvents::ShowTrafficEvents},
+    {"showEventsTMCEnd", &TPageMapEvents::PageClosed},
+    {"showGadgetVisor2DContextMenu", &TPageMapEvents::ShowMapContextMenu},
+    {"showContextMenu", &TPageMapEvents::ShowMapContextMenu},
+    {"showGadgetVisor2DContextMenuEnd", &TPageMapEvents::ContextMenuClosed},
+    {"showGadgetPolivalentDataFieldContextMenu", &TPageMapEvents::ShowDataFieldContextMenu},
+    {"showGadgetPolivalentDataFieldContextMenuEnd", &TPageMapEvents::ContextMenuClosed},
+    {"menuItemClicked", &TPageMapEvents::MenuItemClicked},
+    {"menuItemClickedEnd", &TPageMapEvents::MenuItemClickedEnd},
+    {"trackStop", &TPageMapEvents::TrackStop},
+    {"trackActivate", &TPageMapEvents::TrackActivate},
+    {"trackPause", &TPageMapEvents::TrackPause},
+    {"zunteEngine_datosModificados", &TPageMapEvents::DataModified},
+    {"cancel", &TPageMapEvents::Cancel},
+    {"WM_POSTIEMPOREAL", &TPageMapEvents::RealTimeMessage},
+    {"WM_ACTU_FRAME_GRAFICAS", &TPageMapEvents::Absorb},
+    {"WM_ACTU_PINTA_POLIVALENTE", &TPageMapEvents::Absorb},
+    {"WM_CANCEL_MOVINGMAP_DEMO", &TPageMapEvents::CancelDemo},
+    {"WM_ZUNTEMAP_API", &TPageMapEvents::EngineApi},
+    {"WM_ITV_RELOADMENU", &TPageMapEvents::ReloadMenus},
+    {"WM_CLOSE", &TPageMapEvents::CloseMessage},
+    {"WM_CLOSE_FORCE", &TPageMapEvents::ForcedClose},
+    {"WM_SD_CHANGED", &TPageMapEvents::StorageCardChanged},
+    {"switchMapView", &TPageMapEvents::SwitchMapView},
+    {"centerOrShowDataPage", &TPageMapEvents::CenterOrShowDataPage},
 };
 
-const TPageMapEvents::PrefixRow TPageMapEvents::kPrefixRows[] = {
-    {"showFileOpen", [](TPageMap& p, TPDAUIEngineCommand&) { Run(p, kCmdOpenFile); }},
-    {"openRecentFile", [](TPageMap& p, TPDAUIEngineCommand& e) { OpenRecentFile(p, e); }},
-    {"bluetooth", nullptr},
-    {nullptr, nullptr},
+const TPDAUIEngineEventPrefixRow<TPageMapEvents> TPageMapEvents::kEventFamilies[] = {
+    {"showFileOpen", &TPageMapEvents::OpenFile},
+    {"openRecentFile", &TPageMapEvents::OpenRecentFile},
+    {"bluetooth", &TPageMapEvents::AbsorbFamily},
 };
 
 void TPageMap::OnCommand(TPDAUIEngineCommand& event) {
-  TPageMapEvents::Dispatch(*this, event);
+  TPageMapEvents events(*this);
+  if (DispatchEvent(events, TPageMapEvents::kEvents, event)) return;
+  if (!DispatchEventFamily(events, TPageMapEvents::kEventFamilies, event)) event.handled = 0;
 }
 
 void TPageMap::ShowAutoHideMessage(const DString& text) {

@@ -35,6 +35,32 @@ bool Run(TWayfenApp& app, TPDAUIEngineElementPage& page, int command) {
   return scope.PageAlive() && !page.closing;
 }
 
+// The recorder's buttons' events on one page; answer says what the page
+// does next.
+struct Recorder {
+  static const TPDAUIEngineEventRow<Recorder> kEvents[];
+  void Pause(TPDAUIEngineCommand&) { answer = Run(app, page, kCmdTrackPause) ? Answer::kRefresh : Answer::kDone; }
+  void Record(TPDAUIEngineCommand&) { Switch(kCmdTrackRecord); }
+  void Stop(TPDAUIEngineCommand&) { Switch(kCmdTrackStop); }
+  // Record and stop run only when the engine does not report them on already.
+  void Switch(int command) {
+    if (CommandChecked(app, command)) {
+      answer = page.closing ? Answer::kDone : Answer::kRefresh;
+      return;
+    }
+    answer = Run(app, page, command) ? Answer::kRefresh : Answer::kDone;
+  }
+  TWayfenApp& app;
+  TPDAUIEngineElementPage& page;
+  Answer answer = Answer::kNotMine;
+};
+
+const TPDAUIEngineEventRow<Recorder> Recorder::kEvents[] = {
+    {"trackPause", &Recorder::Pause},
+    {"trackRecord", &Recorder::Record},
+    {"trackStop", &Recorder::Stop},
+};
+
 }  // namespace
 
 const Look* LookOf(int32_t state) {
@@ -56,12 +82,10 @@ bool ShowButtons(TWayfenApp& app, const Buttons& buttons) {
   return true;
 }
 
-Answer OnCommand(TWayfenApp& app, TPDAUIEngineElementPage& page, const TPDAUIEngineCommand& event) {
-  if (Is(event, "trackPause")) return Run(app, page, kCmdTrackPause) ? Answer::kRefresh : Answer::kDone;
-  if (!Is(event, "trackRecord") && !Is(event, "trackStop")) return Answer::kNotMine;
-  const int command = Is(event, "trackRecord") ? kCmdTrackRecord : kCmdTrackStop;
-  if (CommandChecked(app, command)) return page.closing ? Answer::kDone : Answer::kRefresh;
-  return Run(app, page, command) ? Answer::kRefresh : Answer::kDone;
+Answer OnCommand(TWayfenApp& app, TPDAUIEngineElementPage& page, TPDAUIEngineCommand& event) {
+  Recorder recorder{app, page};
+  DispatchEvent(recorder, Recorder::kEvents, event);
+  return recorder.answer;
 }
 
 }  // namespace track_recorder

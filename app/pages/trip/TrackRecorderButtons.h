@@ -48,6 +48,6 @@ enum class Answer { kNotMine, kDone, kRefresh };
 // "trackPause", "trackStop"): record and stop only when the engine does
 // not report them on already. The command may close or delete the page:
 // kRefresh only when the page is still there and not closing.
-Answer OnCommand(TWayfenApp& app, TPDAUIEngineElementPage& page, const TPDAUIEngineCommand& event);
+Answer OnCommand(TWayfenApp& app, TPDAUIEngineElementPage& page, TPDAUIEngineCommand& event);
 
 }  // namespace track_recorder
