@@ -43,8 +43,8 @@ class TPDAUIEngineElementBox : public TPDAUIEngineElement {
   // Places the box, then its visible children by the layout kind.
   void SetBounds(int32_t x, int32_t y, int32_t width, int32_t height) override;
   void Paint(IDC& dc, int x, int y) override;
-  // A plain box with an opaque frame of one colour (boxes of other kinds
-  // draw in their own ways and answer false).
+  // A plain box whose paint covers its rectangle (boxes of other kinds draw
+  // in their own ways and answer false unless they say otherwise).
   bool PaintsOpaqueRect() override;
   TPDAUIEngineElement* HitTest(int px, int py) override;
   TPDAUIEngineElement* FindElementByNumericId(int32_t n) override;
@@ -142,6 +142,10 @@ class TPDAUIEngineElementBox : public TPDAUIEngineElement {
   // Whether the visible children, each drawn at its place from the origin
   // (ox, oy), cover the area with opaque pixels of their own.
   bool ChildrenCover(const TRectIG& area, int ox, int oy);
+  // Whether the box's own Paint covers its rectangle with opaque pixels: a
+  // frame of one opaque colour, or no frame to show and children that
+  // cover it.
+  bool BoxPaintCovers();
   TPDAUIEngineElement* HitChildren(int px, int py, bool lastFirst, bool needVisibleFlag);
 
  private:

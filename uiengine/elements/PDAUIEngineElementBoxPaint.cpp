@@ -53,7 +53,15 @@ void TPDAUIEngineElementBox::Paint(IDC& dc, int ox, int oy) {
 }
 
 bool TPDAUIEngineElementBox::PaintsOpaqueRect() {
-  return typeid(*this) == typeid(TPDAUIEngineElementBox) && !noOwnBackground && FrameIsOpaqueFill(VisualState());
+  return typeid(*this) == typeid(TPDAUIEngineElementBox) && BoxPaintCovers();
+}
+
+bool TPDAUIEngineElementBox::BoxPaintCovers() {
+  const int state = VisualState();
+  if (!noOwnBackground && FrameIsOpaqueFill(state)) return true;
+  const TPDAUIEngineBorder& border = style.borders[state];
+  const bool frameless = noOwnBackground || (border.kind == TPDAUIEngineBorder::kNone && border.width == 0);
+  return frameless && layoutKind != kVerticalScroll && ChildrenCover(TRectIG(0, 0, width, height), 0, 0);
 }
 
 bool TPDAUIEngineElementBox::ChildrenCover(const TRectIG& area, int ox, int oy) {

@@ -13,6 +13,9 @@ class TPDAUIEngineElementIFrame : public TPDAUIEngineElementBox {
   void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
               TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void Paint(IDC& dc, int x, int y) override;
+  // As a plain box: the hosted page covers the frame when it paints as it
+  // says it does.
+  bool PaintsOpaqueRect() override;
   void SetAttribute(const char* name, const char* value) override;
   DString GetAttribute(const char* name) override;
   void CopyFrom(const TPDAUIEngineElement& other) override;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <stdexcept>
+#include <typeinfo>
 
 #include "EngineClock.h"
 #include "FicheroITV.h"
@@ -123,6 +124,14 @@ void TPDAUIEngineElementPage::Paint(IDC& dc, int ox, int oy) {
   }
   TPDAUIEngineElementBox::Paint(dc, ox, oy);
   if (elementAnimating) StopHiddenScrolling(*this);
+}
+
+bool TPDAUIEngineElementPage::PaintsOpaqueRect() {
+  return typeid(*this) == typeid(TPDAUIEngineElementPage) && PageCovers();
+}
+
+bool TPDAUIEngineElementPage::PageCovers() {
+  return visible && !closing && !relayoutRequested && animations.Count() == 0 && BoxPaintCovers();
 }
 
 void TPDAUIEngineElementPage::OnKeyUp(int keyCode, bool& handled, uint32_t) {

@@ -37,6 +37,9 @@ class TPDAUIEngineElementPage : public TPDAUIEngineElementBox {
   // Lays the page out first when asked; steps the animations and paints
   // while visible and open.
   void Paint(IDC& dc, int x, int y) override;
+  // A plain page that PageCovers (page kinds that draw in their own ways
+  // answer false unless they say otherwise).
+  bool PaintsOpaqueRect() override;
   void SetAttribute(const char* name, const char* value) override;
   DString GetAttribute(const char* name) override;
   void OnMouseUp(int x, int y, int button, bool& handled) override;
@@ -55,6 +58,10 @@ class TPDAUIEngineElementPage : public TPDAUIEngineElementBox {
   static const TPDAUIEngineAttributeTable<TPDAUIEngineElementPage>& Attributes();
   // Only asks for a layout; the next Paint runs it.
   void Relayout() override;
+  // Whether the page's Paint covers its rectangle with opaque pixels: open,
+  // visible, with no layout or animation step to run first, and a box that
+  // covers it.
+  bool PageCovers();
   int GetMemorySize() override;
 
   // --- Page operations, in slot order ------------------------------------------------

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <typeinfo>
 
 #include "FicheroITV.h"
 #include "IDC.h"
@@ -146,6 +147,18 @@ bool TPDAUIEngineElementSliderBox::CardCovers(const TRectIG& area, int ox, int o
   const TPDAUIEngineElement* card = ChildAt(cardIndex);
   const TRectIG placed(ox + card->x, oy + card->y, ox + card->x + card->width, oy + card->y + card->height);
   return !area.IsEmpty() && placed.Intersect(area) == area;
+}
+
+bool TPDAUIEngineElementSliderBox::PaintsOpaqueRect() {
+  if (typeid(*this) != typeid(TPDAUIEngineElementSliderBox)) return false;
+  const int state = VisualState();
+  if (FrameIsOpaqueFill(state)) return true;
+  const TPDAUIEngineBorder& border = style.borders[state];
+  const int n = ChildCount();
+  if (border.kind != TPDAUIEngineBorder::kNone || border.width != 0 || (previousChild >= 0 && sliderKind != kNone) ||
+      cardIndex < 0 || cardIndex >= n || !ChildAt(cardIndex)->visible)
+    return false;
+  return ChildAt(cardIndex)->PaintsOpaqueRect() && CardCovers(TRectIG(0, 0, width, height), 0, 0);
 }
 
 bool TPDAUIEngineElementSliderBox::PaintTransition(IDC& dc, int ox, int oy) {

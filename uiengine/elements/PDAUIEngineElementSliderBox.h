@@ -24,6 +24,9 @@ class TPDAUIEngineElementSliderBox : public TPDAUIEngineElementBox {
   void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
               TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void Paint(IDC& dc, int x, int y) override;
+  // An opaque frame of one colour, or, while no change slides, no frame to
+  // show and a card that covers the box.
+  bool PaintsOpaqueRect() override;
   TPDAUIEngineElement* HitTest(int px, int py) override;
   void SetAttribute(const char* name, const char* value) override;
   DString GetAttribute(const char* name) override;

@@ -322,6 +322,10 @@ void TPageMap::Paint(IDC& dc, int ox, int oy) {
   Invalidate();
 }
 
+bool TPageMap::PaintsOpaqueRect() {
+  return PageCovers();
+}
+
 void TPageMap::RefreshTrack() {
   TPDAUIEngineElement* pause = m_elements[kBtnTrackPause];
   if (pause != nullptr) {
