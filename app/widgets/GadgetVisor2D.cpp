@@ -1,6 +1,7 @@
 #include "GadgetVisor2D.h"
 
 #include <cstdlib>
+#include <typeinfo>
 
 #include "ComandasZuntemap.h"
 #include "IDC.h"
@@ -74,8 +75,17 @@ void TGadgetVisor2D::SetBounds(int32_t px, int32_t py, int32_t w, int32_t h) {
   app->engineInterface.SetPixelPosMobile(centreLine, vehicle);
 }
 
+bool TGadgetVisor2D::PaintsOpaqueRect() {
+  if (typeid(*this) != typeid(TGadgetVisor2D) || Visor(app) == nullptr || !visible || width <= 0 || height <= 0)
+    return false;
+  const TPDAUIEngineBorder& border = style.borders[VisualState()];
+  TPDAUIEnginePadding& padding = style.padding;
+  return border.kind == TPDAUIEngineBorder::kNone && border.width == 0 && BorderWidth() == 0 &&
+         padding.GetLeft() == 0 && padding.GetTop() == 0 && padding.GetRight() == 0 && padding.GetBottom() == 0;
+}
+
 void TGadgetVisor2D::Paint(IDC& dc, int ox, int oy) {
-  TPDAUIEngineElementCanvas::Paint(dc, ox, oy);
+  if (!PaintsOpaqueRect()) TPDAUIEngineElementCanvas::Paint(dc, ox, oy);
   TVisor_ZuntemapPocket* visor = Visor(app);
   if (!visible || visor == nullptr) return;
   const int border = BorderWidth();

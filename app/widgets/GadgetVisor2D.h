@@ -20,6 +20,10 @@ class TGadgetVisor2D : public TPDAUIEngineElementCanvas {
 
   void SetBounds(int32_t x, int32_t y, int32_t width, int32_t height) override;
   void Paint(IDC& dc, int x, int y) override;
+  // With a map view and no frame or padding round the map: the map's
+  // ground covers the whole rectangle (and the canvas's own background is
+  // not painted under it).
+  bool PaintsOpaqueRect() override;
   void OnMouseDown(int x, int y, int button, int a, int b) override;
   void OnMouseMove(int x, int y, int button, bool& handled, int a, int b) override;
   void OnMouseWheel(int x, int y, int delta) override;

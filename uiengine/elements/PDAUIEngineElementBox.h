@@ -145,6 +145,11 @@ class TPDAUIEngineElementBox : public TPDAUIEngineElement {
   // What the visible children, each drawn at its place from the origin
   // (ox, oy), cover with opaque pixels of their own.
   virtual void CollectChildrenOpaqueAreas(int ox, int oy, std::vector<TRectIG>& out);
+  // What a box that paints as a plain box covers: the inside of its border
+  // when its background is one opaque colour, else what its children cover
+  // (none in a scrolling box). Kinds that paint so call it from
+  // CollectOpaqueAreas.
+  void CollectBoxOpaqueAreas(int ox, int oy, std::vector<TRectIG>& out);
   // Asks for another frame when the children no longer cover what they
   // covered before this box was painted from (ox, oy).
   void RepaintWhenCoverMoved(const std::vector<TRectIG>& covered, int ox, int oy);

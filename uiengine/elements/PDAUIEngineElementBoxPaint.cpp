@@ -67,6 +67,10 @@ void TPDAUIEngineElementBox::CollectOpaqueAreas(int ox, int oy, std::vector<TRec
     TPDAUIEngineElement::CollectOpaqueAreas(ox, oy, out);
     return;
   }
+  CollectBoxOpaqueAreas(ox, oy, out);
+}
+
+void TPDAUIEngineElementBox::CollectBoxOpaqueAreas(int ox, int oy, std::vector<TRectIG>& out) {
   const TRectIG outer(ox + x, oy + y, ox + x + width, oy + y + height);
   TRectIG inner;
   if (!noOwnBackground && OpaqueBackgroundArea(outer, VisualState(), inner)) {

@@ -1,5 +1,6 @@
 #include "PDAUIEngineElementIFrame.h"
 
+#include <typeinfo>
 #include <vector>
 
 #include "FicheroITV.h"
@@ -54,6 +55,10 @@ void TPDAUIEngineElementIFrame::Paint(IDC& dc, int ox, int oy) {
     RemoveChild(hostedPage);
     Invalidate();
   }
+}
+
+void TPDAUIEngineElementIFrame::CollectOpaqueAreas(int ox, int oy, std::vector<TRectIG>& out) {
+  if (typeid(*this) == typeid(TPDAUIEngineElementIFrame)) CollectBoxOpaqueAreas(ox, oy, out);
 }
 
 void TPDAUIEngineElementIFrame::SetAttribute(const char* name, const char* value) {

@@ -13,6 +13,8 @@ class TPDAUIEngineElementIFrame : public TPDAUIEngineElementBox {
   void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
               TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void Paint(IDC& dc, int x, int y) override;
+  // As a plain box: what the hosted page covers when it paints as it says.
+  void CollectOpaqueAreas(int ox, int oy, std::vector<TRectIG>& out) override;
   void SetAttribute(const char* name, const char* value) override;
   DString GetAttribute(const char* name) override;
   void CopyFrom(const TPDAUIEngineElement& other) override;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <stdexcept>
+#include <typeinfo>
 
 #include "EngineClock.h"
 #include "FicheroITV.h"
@@ -123,6 +124,18 @@ void TPDAUIEngineElementPage::Paint(IDC& dc, int ox, int oy) {
   }
   TPDAUIEngineElementBox::Paint(dc, ox, oy);
   if (elementAnimating) StopHiddenScrolling(*this);
+}
+
+void TPDAUIEngineElementPage::CollectOpaqueAreas(int ox, int oy, std::vector<TRectIG>& out) {
+  if (typeid(*this) == typeid(TPDAUIEngineElementPage)) {
+    CollectPageOpaqueAreas(ox, oy, out);
+  } else {
+    TPDAUIEngineElement::CollectOpaqueAreas(ox, oy, out);
+  }
+}
+
+void TPDAUIEngineElementPage::CollectPageOpaqueAreas(int ox, int oy, std::vector<TRectIG>& out) {
+  if (visible && !closing && !relayoutRequested && animations.Count() == 0) CollectBoxOpaqueAreas(ox, oy, out);
 }
 
 void TPDAUIEngineElementPage::OnKeyUp(int keyCode, bool& handled, uint32_t) {

@@ -37,6 +37,9 @@ class TPDAUIEngineElementPage : public TPDAUIEngineElementBox {
   // Lays the page out first when asked; steps the animations and paints
   // while visible and open.
   void Paint(IDC& dc, int x, int y) override;
+  // A plain page: what CollectPageOpaqueAreas finds (page kinds that draw
+  // in their own ways cover nothing unless they say otherwise).
+  void CollectOpaqueAreas(int ox, int oy, std::vector<TRectIG>& out) override;
   void SetAttribute(const char* name, const char* value) override;
   DString GetAttribute(const char* name) override;
   void OnMouseUp(int x, int y, int button, bool& handled) override;
@@ -55,6 +58,10 @@ class TPDAUIEngineElementPage : public TPDAUIEngineElementBox {
   static const TPDAUIEngineAttributeTable<TPDAUIEngineElementPage>& Attributes();
   // Only asks for a layout; the next Paint runs it.
   void Relayout() override;
+  // What the page's Paint covers with opaque pixels when it paints as a
+  // plain box: none unless it is open, visible, with no layout or animation
+  // step to run first.
+  void CollectPageOpaqueAreas(int ox, int oy, std::vector<TRectIG>& out);
   int GetMemorySize() override;
 
   // --- Page operations, in slot order ------------------------------------------------

@@ -79,6 +79,8 @@ class TPageMap : public TPDAUIEngineElementPage {
   // The track chart of the skin (null when it has none).
   TUserControlGraficas_2011B* TrackChart() const;
   void Paint(IDC& dc, int x, int y) override;
+  // As a plain page: the chart's trial paint lies off the screen.
+  void CollectOpaqueAreas(int ox, int oy, std::vector<TRectIG>& out) override;
 
   // The main page that created this page for its frame; it clears this
   // pointer when it goes first.

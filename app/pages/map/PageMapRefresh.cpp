@@ -322,6 +322,10 @@ void TPageMap::Paint(IDC& dc, int ox, int oy) {
   Invalidate();
 }
 
+void TPageMap::CollectOpaqueAreas(int ox, int oy, std::vector<TRectIG>& out) {
+  CollectPageOpaqueAreas(ox, oy, out);
+}
+
 void TPageMap::RefreshTrack() {
   TPDAUIEngineElement* pause = m_elements[kBtnTrackPause];
   if (pause != nullptr) {

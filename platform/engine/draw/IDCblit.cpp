@@ -206,6 +206,8 @@ class RotatedRow {
     Open(i);
     m_pixels[size_t(i)] = px;
   }
+  // Whether a run is gathered and not yet drawn.
+  bool Gathered() const { return m_first >= 0; }
   // Draws the run gathered so far into d, the row's first pixel.
   void Flush(uint32_t* d) {
     if (m_first < 0) return;
@@ -268,6 +270,36 @@ bool BlitInPlace(TDibIG& target, const AxisMap& rows, const AxisMap& cols, const
   const auto draw = fetch.Opaque() ? zw_draw::CopyRect : zw_draw::OverRect;
   draw(d, zw_draw::RowStep(target), s, zw_draw::RowStep(bitmap), cols.Count(), rows.Count());
   return true;
+}
+
+// Walks vis row by row, sampling the source at each pixel's centre through
+// the inverse placement: sample(x, y, sx, sy) for each pixel whose sample
+// lies in from, end(y) after a pixel whose sample does not (a run of
+// samples may have stopped there) and at the end of each row.
+template <typename Sample, typename End>
+void SampleRotated(const TRectIG& vis, const TRectIG& from, const TMatriz3RodAdv& inverse, Sample sample,
+                   End end) {
+  const double(&m)[3][3] = inverse.m;
+  // The source column and row are the floors of u and v; with whole-number
+  // bounds, u lies in [left, right) exactly when its floor does, and the
+  // floor of a u that is not negative is its integer part.
+  const double left = from.left, right = from.right, top = from.top, bottom = from.bottom;
+  for (int y = vis.top; y < vis.bottom; ++y) {
+    const double yc = y + 0.5;
+    const double uy = m[0][1] * yc, vy = m[1][1] * yc;
+    for (int x = vis.left; x < vis.right; ++x) {
+      const double xc = x + 0.5;
+      const double u = m[0][0] * xc + uy + m[0][2];
+      const double v = m[1][0] * xc + vy + m[1][2];
+      // Written so that NaN and far-away samples fail too.
+      if (!(u >= left && u < right && v >= top && v < bottom)) {
+        end(y);
+        continue;
+      }
+      sample(x, y, static_cast<int>(u), static_cast<int>(v));
+    }
+    end(y);
+  }
 }
 
 }  // namespace
@@ -344,31 +376,43 @@ void IDC::BlitRotated(const TRectIG& dst, const TRectIG& src, const TDibIG& bitm
   RotatedSource source(bitmap, data, from, vis);
   RotatedRow row(vis.Width(), coverage, zw_draw::PixelOf(TColorIG(data.colorTinta)),
                  coverage ? Clamp255(data.alpha) : OpacityOf(data));
-  const double(&m)[3][3] = inverse.m;
-  // The source column and row are the floors of u and v; with whole-number
-  // bounds, u lies in [left, right) exactly when its floor does, and the
-  // floor of a u that is not negative is its integer part.
-  const double left = from.left, right = from.right, top = from.top, bottom = from.bottom;
-  for (int y = vis.top; y < vis.bottom; ++y) {
-    uint32_t* d = reinterpret_cast<uint32_t*>(m_target->Row(y)) + vis.left;
-    const double yc = y + 0.5;
-    const double uy = m[0][1] * yc, vy = m[1][1] * yc;
-    for (int x = vis.left; x < vis.right; ++x) {
-      const double xc = x + 0.5;
-      const double u = m[0][0] * xc + uy + m[0][2];
-      const double v = m[1][0] * xc + vy + m[1][2];
-      // Written so that NaN and far-away samples fail too.
-      if (!(u >= left && u < right && v >= top && v < bottom)) {
-        row.Flush(d);
-        continue;
-      }
-      const int sx = static_cast<int>(u), sy = static_cast<int>(v);
-      if (coverage) {
-        row.Cover(x - vis.left, source.CoverageAt(sx, sy));
-      } else {
-        row.Put(x - vis.left, source.Pixel(sx, sy));
-      }
-    }
-    row.Flush(d);
-  }
+  SampleRotated(
+      vis, from, inverse,
+      [&](int x, int, int sx, int sy) {
+        if (coverage) {
+          row.Cover(x - vis.left, source.CoverageAt(sx, sy));
+        } else {
+          row.Put(x - vis.left, source.Pixel(sx, sy));
+        }
+      },
+      [&](int y) {
+        if (row.Gathered()) row.Flush(reinterpret_cast<uint32_t*>(m_target->Row(y)) + vis.left);
+      });
+}
+
+bool IDC::MascaraGirada(const TRectIG& dst, const TRectIG& src, const TDibIG& bitmap,
+                        const TMatriz3RodAdv& placement, TDibIG& mask) {
+  mask.Libera();
+  const long long width = (long long)dst.right - dst.left, height = (long long)dst.bottom - dst.top;
+  if (width <= 0 || height <= 0 || width > TDibIG::kMaxSide || height > TDibIG::kMaxSide ||
+      width * height > TDibIG::kMaxPixels || !mask.Crea(int(width), -int(height), 8))
+    return false;
+  // Paper (no coverage) wherever no sample lands.
+  for (int y = 0; y < mask.AbsHeight(); ++y) std::fill_n(mask.Row(y), mask.Width(), uint8_t(255));
+  TMatriz3RodAdv inverse;
+  const TRectIG from = src.Intersect(TRectIG(0, 0, bitmap.Width(), bitmap.AbsHeight()));
+  if (bitmap.IsEmpty() || from.IsEmpty() || !placement.Inversa(inverse)) return true;
+  TAdvStetchDIBitsData data;
+  data.modo = kAdvCobertura;
+  RotatedSource source(bitmap, data, from, dst);
+  int rowY = dst.top;
+  uint8_t* row = mask.Row(0);
+  SampleRotated(
+      dst, from, inverse,
+      [&](int x, int y, int sx, int sy) {
+        if (y != rowY) row = mask.Row((rowY = y) - dst.top);
+        row[x - dst.left] = uint8_t(255 - source.CoverageAt(sx, sy));
+      },
+      [](int) {});
+  return true;
 }

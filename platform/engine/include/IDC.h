@@ -189,6 +189,14 @@ class IDC {
   // As StretchDIBits with the choices of the parameter block.
   void StretchDIBits_Adv(const TRectIG& dst, const TRectIG& src, const TDibIG* bitmap,
                          const TAdvStetchDIBitsData& data);
+  // The coverage a turned coverage blit (kAdvCobertura, src of bitmap put
+  // into dst by placement) lays on each pixel of dst, as an 8-bit grey mask
+  // of dst's size: 255 - coverage, 255 where no sample lands. Drawn
+  // unturned into dst with kAdvCobertura, the mask paints the colours the
+  // turned blit paints, at a fraction of the cost. False, the mask empty,
+  // when dst is empty or too large for a bitmap.
+  static bool MascaraGirada(const TRectIG& dst, const TRectIG& src, const TDibIG& bitmap,
+                            const TMatriz3RodAdv& placement, TDibIG& mask);
 
   // --- Fonts --------------------------------------------------------------
   // Stock fonts live for the whole process; equal requests share one id.

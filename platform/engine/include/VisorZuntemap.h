@@ -15,6 +15,7 @@
 
 class IDC;
 class TCapaMapa;
+class TRotulosVista;
 class TDibIG;
 class TGeoCode;
 class TServicioLugares;
@@ -70,9 +71,10 @@ class TVisor_Zuntemap_Comun {
   // Draws the map into rect (screen pixels) of dc. quick leaves out the
   // points of interest. Nothing outside rect changes. The ground (land,
   // maps, areas and streets) is kept from the last paint while the view
-  // stays, and shifted while a drag only moved it.
+  // stays, and shifted while a drag only moved it; the street names are
+  // kept as placed while the view stays.
   void RepintateI(IDC& dc, const TRectIG& rect, bool quick);
-  // Forgets the kept ground: the next paint draws it whole.
+  // Forgets the kept ground and names: the next paint draws them whole.
   void DescartaCapa();
   // What a view draws over its map at the end of each paint (nothing here).
   virtual void PintaEncima(IDC& dc, const TRectIG& rect) {
@@ -215,4 +217,5 @@ class TVisor_Zuntemap_Comun {
   TPointIG m_ultimoPunto;
   TPointIG m_inicioToque;
   std::unique_ptr<TCapaMapa> m_capa;
+  std::unique_ptr<TRotulosVista> m_rotulos;
 };

@@ -270,7 +270,8 @@ void PintaFondo(IDC& dc, const TRectIG& rect, const TVistaMapa& vista, const TDa
   dc.PopClipRect();
 }
 
-void PintaMapa(IDC& dc, const TRectIG& rect, const TVistaMapa& vista, const TEscenaMapa& escena, TCapaMapa* capa) {
+void PintaMapa(IDC& dc, const TRectIG& rect, const TVistaMapa& vista, const TEscenaMapa& escena, TCapaMapa* capa,
+               TRotulosVista* rotulos) {
   if (rect.Width() <= 0 || rect.Height() <= 0) return;
   if (capa != nullptr) {
     capa->Pinta(dc, rect, vista, escena.datos, escena.noche);
@@ -286,7 +287,11 @@ void PintaMapa(IDC& dc, const TRectIG& rect, const TVistaMapa& vista, const TEsc
     PintaTrayectos(p, root, kTipoTrack, p.Pixeles(3.0, 2), kTrack, escena.seleccionado);
   }
   PintaRuta(p, escena.ruta);
-  if (vectorShown) TRotulosCalles::Global().Pinta(dc, rect, vista, escena.noche);
+  if (vectorShown && rotulos != nullptr) {
+    rotulos->Pinta(dc, rect, vista, escena.noche);
+  } else if (vectorShown) {
+    TRotulosCalles::Global().Pinta(dc, rect, vista, escena.noche);
+  }
   if (!escena.rapido) PintaPOIS(p);
   if (escena.datos != nullptr) PintaBalizas(p, escena.datos->GetRaiz());
   PintaSeleccion(p, escena.seleccionado);

@@ -11,6 +11,7 @@ class IDC;
 class TCapaMapa;
 class TDatos_Zuntemap;
 class TElementoGPS;
+class TRotulosVista;
 
 // What one paint shows besides the world itself.
 struct TEscenaMapa {
@@ -33,6 +34,7 @@ struct TEscenaMapa {
 void PintaFondo(IDC& dc, const TRectIG& rect, const TVistaMapa& vista, const TDatos_Zuntemap* datos, bool noche);
 
 // Paints into rect of dc (clipped to it); the clip stack is left as found.
-// With a layer, the ground comes from it (the same pixels).
+// With a layer, the ground comes from it; with kept street names, the names
+// come from them (the same pixels).
 void PintaMapa(IDC& dc, const TRectIG& rect, const TVistaMapa& vista, const TEscenaMapa& escena,
-               TCapaMapa* capa = nullptr);
+               TCapaMapa* capa = nullptr, TRotulosVista* rotulos = nullptr);

@@ -70,9 +70,9 @@ double TramoVisible(const demo::TStreet& street, const TVistaMapa& vista, const 
   return best;
 }
 
-bool Solapa(const TRectIG& a, const std::vector<TRotulosCalles::TRotulo>& placed) {
-  for (const TRotulosCalles::TRotulo& other : placed) {
-    const TRectIG& b = other.caja;
+bool Solapa(const TRectIG& a, const std::vector<TRotulosCalles::TColocado>& placed) {
+  for (const TRotulosCalles::TColocado& other : placed) {
+    const TRectIG& b = other.rotulo.caja;
     if (a.left < b.right + kSeparacion && b.left < a.right + kSeparacion && a.top < b.bottom + kSeparacion &&
         b.top < a.bottom + kSeparacion)
       return true;
@@ -80,7 +80,7 @@ bool Solapa(const TRectIG& a, const std::vector<TRotulosCalles::TRotulo>& placed
   return false;
 }
 
-void Dibuja(IDC& dc, const TDibIG& image, const TRotulosCalles::TRotulo& label, TColorIG ink) {
+TMatriz3RodAdv Colocacion(const TDibIG& image, const TRotulosCalles::TRotulo& label) {
   const double a = label.grados * kPi / 180.0;
   const double c = std::cos(a), s = std::sin(a);
   const double cx = image.Width() / 2.0, cy = image.AbsHeight() / 2.0;
@@ -91,11 +91,28 @@ void Dibuja(IDC& dc, const TDibIG& image, const TRotulosCalles::TRotulo& label, 
   placement.m[1][1] = c;
   placement.m[0][2] = label.x - c * cx + s * cy;
   placement.m[1][2] = label.y - s * cx - c * cy;
+  return placement;
+}
+
+TRectIG Todo(const TDibIG& image) { return TRectIG(0, 0, image.Width(), image.AbsHeight()); }
+
+TAdvStetchDIBitsData Cobertura(TColorIG ink) {
   TAdvStetchDIBitsData data;
   data.modo = kAdvCobertura;
   data.colorTinta = Tinta(ink);
+  return data;
+}
+
+void Dibuja(IDC& dc, const TDibIG& image, const TRotulosCalles::TRotulo& label, TColorIG ink) {
+  const TMatriz3RodAdv placement = Colocacion(image, label);
+  TAdvStetchDIBitsData data = Cobertura(ink);
   data.rotacion = &placement;
-  dc.StretchDIBits_Adv(label.caja, TRectIG(0, 0, image.Width(), image.AbsHeight()), &image, data);
+  dc.StretchDIBits_Adv(label.caja, Todo(image), &image, data);
+}
+
+bool Iguales(const TVistaMapa& a, const TVistaMapa& b) {
+  return a.anchor.lon == b.anchor.lon && a.anchor.lat == b.anchor.lat && a.anchorX == b.anchorX &&
+         a.anchorY == b.anchorY && a.metresPerPixel == b.metresPerPixel && a.rotation == b.rotation;
 }
 
 }  // namespace
@@ -143,11 +160,9 @@ const TRotulosCalles::TImagen* TRotulosCalles::Imagen(const std::string& name) {
   return &image;
 }
 
-std::vector<TRotulosCalles::TRotulo> TRotulosCalles::Pinta(IDC& dc, const TRectIG& rect, const TVistaMapa& vista,
-                                                            bool noche) {
-  std::vector<TRotulo> placed;
+std::vector<TRotulosCalles::TColocado> TRotulosCalles::Coloca(const TRectIG& rect, const TVistaMapa& vista) {
+  std::vector<TColocado> placed;
   if (vista.metresPerPixel > kEscalaMaxima) return placed;
-  const TColores& colours = noche ? kNoche : kDia;
   std::lock_guard<std::mutex> lock(m_lock);
   for (const demo::TStreet& street : demo::World().streets) {
     double ax = 0, ay = 0, bx = 0, by = 0;
@@ -169,9 +184,60 @@ std::vector<TRotulosCalles::TRotulo> TRotulosCalles::Pinta(IDC& dc, const TRectI
     label.caja = TRectIG(static_cast<int>(std::floor(label.x - ex)), static_cast<int>(std::floor(label.y - ey)),
                          static_cast<int>(std::ceil(label.x + ex)), static_cast<int>(std::ceil(label.y + ey)));
     if (Solapa(label.caja, placed)) continue;
-    Dibuja(dc, *image->halo, label, colours.halo);
-    Dibuja(dc, *image->texto, label, colours.texto);
-    placed.push_back(label);
+    placed.push_back({label, image->halo.get(), image->texto.get()});
   }
   return placed;
+}
+
+std::vector<TRotulosCalles::TRotulo> TRotulosCalles::Pinta(IDC& dc, const TRectIG& rect, const TVistaMapa& vista,
+                                                            bool noche) {
+  const TColores& colours = noche ? kNoche : kDia;
+  std::vector<TRotulo> labels;
+  for (const TColocado& placed : Coloca(rect, vista)) {
+    Dibuja(dc, *placed.halo, placed.rotulo, colours.halo);
+    Dibuja(dc, *placed.texto, placed.rotulo, colours.texto);
+    labels.push_back(placed.rotulo);
+  }
+  return labels;
+}
+
+std::vector<TRotulosCalles::TRotulo> TRotulosVista::Pinta(IDC& dc, const TRectIG& rect, const TVistaMapa& vista,
+                                                           bool noche) {
+  m_colocada = !m_valida || !Iguales(m_vista, vista) || !(m_rect == rect);
+  if (m_colocada) Coloca(rect, vista);
+  const TColores& colours = noche ? kNoche : kDia;
+  std::vector<TRotulosCalles::TRotulo> labels;
+  for (const std::unique_ptr<TMascaras>& kept : m_rotulos) {
+    const TRotulosCalles::TColocado& placed = kept->colocado;
+    DibujaMascara(dc, kept->halo, *placed.halo, placed.rotulo, colours.halo);
+    DibujaMascara(dc, kept->texto, *placed.texto, placed.rotulo, colours.texto);
+    labels.push_back(placed.rotulo);
+  }
+  return labels;
+}
+
+void TRotulosVista::Coloca(const TRectIG& rect, const TVistaMapa& vista) {
+  m_valida = false;
+  m_rotulos.clear();
+  for (const TRotulosCalles::TColocado& placed : TRotulosCalles::Global().Coloca(rect, vista)) {
+    auto kept = std::make_unique<TMascaras>();
+    kept->colocado = placed;
+    const TRotulosCalles::TRotulo& label = placed.rotulo;
+    IDC::MascaraGirada(label.caja, Todo(*placed.halo), *placed.halo, Colocacion(*placed.halo, label), kept->halo);
+    IDC::MascaraGirada(label.caja, Todo(*placed.texto), *placed.texto, Colocacion(*placed.texto, label),
+                       kept->texto);
+    m_rotulos.push_back(std::move(kept));
+  }
+  m_rect = rect;
+  m_vista = vista;
+  m_valida = true;
+}
+
+void TRotulosVista::DibujaMascara(IDC& dc, const TDibIG& mask, const TDibIG& image, const TRotulosCalles::TRotulo& label,
+                           TColorIG ink) {
+  if (mask.IsEmpty()) {
+    Dibuja(dc, image, label, ink);
+    return;
+  }
+  dc.StretchDIBits_Adv(label.caja, Todo(mask), &mask, Cobertura(ink));
 }

@@ -1,6 +1,7 @@
 // The names of the demo world's streets, written along them where they fit:
 // each name at most once, upright, never over another name, in the map's
-// day or night colours. The names are rendered once and kept.
+// day or night colours. The names are rendered once and kept; TRotulosVista
+// keeps where they went for the last view too.
 #pragma once
 
 #include <map>
@@ -9,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "DibIG.h"
 #include "RectIG.h"
 #include "VistaMapa.h"
 
 class IDC;
-class TDibIG;
 
 class TRotulosCalles {
  public:
@@ -29,10 +30,20 @@ class TRotulosCalles {
     TRectIG caja;
   };
 
+  // A name placed, with its pictures (kept as long as the names are): the
+  // halo to draw first, then the text, each turned by the placement.
+  struct TColocado {
+    TRotulo rotulo;
+    const TDibIG* halo = nullptr;
+    const TDibIG* texto = nullptr;
+  };
+
   static TRotulosCalles& Global();
 
   // Writes the names into rect of dc; returns where they went.
   std::vector<TRotulo> Pinta(IDC& dc, const TRectIG& rect, const TVistaMapa& vista, bool noche);
+  // Where the names go in rect for vista, in the order they are drawn.
+  std::vector<TColocado> Coloca(const TRectIG& rect, const TVistaMapa& vista);
 
  private:
   // A name as coverage (dark on white), and the same grown by a pixel for
@@ -47,4 +58,38 @@ class TRotulosCalles {
 
   std::mutex m_lock;
   std::map<std::string, TImagen> m_imagenes;
+};
+
+// The street names of one map view as placed for the last view it painted:
+// placed anew after any change of the view (scale, turn, the point it is
+// anchored to and the pixel that point is drawn at) or of the rectangle,
+// and drawn from what was kept while they stay. Each name is kept as the
+// coverage its turned pictures lay on the pixels of its box, so that a kept
+// name costs two plain coverage blits and paints the same pixels as the
+// turned ones; the ink (day or night) is chosen at each paint.
+class TRotulosVista {
+ public:
+  // The names into rect of dc, as TRotulosCalles::Pinta writes them.
+  std::vector<TRotulosCalles::TRotulo> Pinta(IDC& dc, const TRectIG& rect, const TVistaMapa& vista, bool noche);
+  // Forgets the placement: the next paint places the names anew.
+  void Descarta() { m_valida = false; }
+  // Whether the last Pinta placed the names anew.
+  bool UltimaColocada() const { return m_colocada; }
+
+ private:
+  struct TMascaras {
+    TRotulosCalles::TColocado colocado;
+    // Empty when no mask could be made: the picture is drawn turned.
+    TDibIG halo, texto;
+  };
+  void Coloca(const TRectIG& rect, const TVistaMapa& vista);
+  // Draws the mask, or the picture turned when there is none.
+  static void DibujaMascara(IDC& dc, const TDibIG& mask, const TDibIG& image, const TRotulosCalles::TRotulo& label,
+                            TColorIG ink);
+
+  bool m_valida = false;
+  bool m_colocada = false;
+  TRectIG m_rect;
+  TVistaMapa m_vista;
+  std::vector<std::unique_ptr<TMascaras>> m_rotulos;
 };

@@ -13,6 +13,7 @@
 #include "Navegacion.h"
 #include "PintorMapa.h"
 #include "RecorreArbol.h"
+#include "RotulosCalles.h"
 #include "ServicioLugares.h"
 #include "VisorZuntemap.h"
 #include "VistaMapa.h"
@@ -30,7 +31,8 @@ TPointIG Centro(const TRectIG& r) { return {(r.left + r.right) / 2, (r.top + r.b
 }  // namespace
 
 TVisor_Zuntemap_Comun::TVisor_Zuntemap_Comun(TDatos_Zuntemap* datos)
-    : m_datos(datos), m_centro{demo::kTownLon, demo::kTownLat}, m_capa(std::make_unique<TCapaMapa>()) {}
+    : m_datos(datos), m_centro{demo::kTownLon, demo::kTownLat}, m_capa(std::make_unique<TCapaMapa>()),
+      m_rotulos(std::make_unique<TRotulosVista>()) {}
 
 TVisor_Zuntemap_Comun::~TVisor_Zuntemap_Comun() = default;
 
@@ -111,7 +113,10 @@ TVistaMapa TVisor_Zuntemap_Comun::Vista(const TRectIG& rect) const {
   return vista;
 }
 
-void TVisor_Zuntemap_Comun::DescartaCapa() { m_capa->Descarta(); }
+void TVisor_Zuntemap_Comun::DescartaCapa() {
+  m_capa->Descarta();
+  m_rotulos->Descarta();
+}
 
 void TVisor_Zuntemap_Comun::RepintateI(IDC& dc, const TRectIG& rect, bool quick) {
   m_ultimoRect = rect;
@@ -126,7 +131,7 @@ void TVisor_Zuntemap_Comun::RepintateI(IDC& dc, const TRectIG& rect, bool quick)
   escena.rapido = quick;
   escena.noche = ModoNocheActivo();
   escena.ruta = TNavegacion::Global().FormaPendiente();
-  PintaMapa(dc, rect, Vista(rect), escena, m_capa.get());
+  PintaMapa(dc, rect, Vista(rect), escena, m_capa.get(), m_rotulos.get());
   PintaEncima(dc, rect);
 }
 

@@ -513,6 +513,89 @@ TEST(Blit, TurnedSourcesOfEverySizeAndDepth) {
   }
 }
 
+// A turned coverage blit kept as its mask: the mask drawn unturned paints
+// the colours the turned blit paints, at any angle and fraction of a pixel,
+// from 8 and 32 bits, faded or not, and where the clip or the target cut
+// the box.
+TEST(Blit, ATurnedCoverageKeptAsAMaskPaintsTheSamePixels) {
+  TDibIG grey, rgb;
+  grey.Crea(13, -6, 8);
+  rgb.Crea(13, 6, 32);
+  for (int y = 0; y < 6; ++y) {
+    for (int x = 0; x < 13; ++x) {
+      const uint8_t level = uint8_t((x * 41 + y * 83) % 5 == 0 ? 255 : (x * 29 + y * 61) % 256);
+      grey.Row(y)[x] = level;
+      rgb.SetPixel(x, y, TColorIG(level, level, level));
+    }
+  }
+  struct MaskCase {
+    const char* name;
+    double angle;
+    TRectIG dst;
+    TRectIG clip;
+    const TDibIG* source;
+    uint32_t alpha;
+  };
+  const TRectIG all(0, 0, 24, 20);
+  const MaskCase cases[] = {
+      {"upright", 0.0, TRectIG(3, 4, 16, 10), all, &grey, 255},
+      {"a quarter turn", std::acos(0.0), TRectIG(5, 2, 11, 15), all, &rgb, 255},
+      {"turned back a little, faded", -0.35, TRectIG(2, 1, 19, 13), all, &grey, 140},
+      {"steep, from 32 bits", 1.1, TRectIG(4, 0, 17, 16), all, &rgb, 255},
+      {"cut by the clip", 0.6, TRectIG(1, 2, 18, 17), TRectIG(6, 5, 12, 11), &grey, 255},
+      {"past the target's corner", -0.8, TRectIG(14, 12, 30, 27), all, &rgb, 200},
+      {"half a turn", 3.0, TRectIG(-4, -3, 11, 9), all, &grey, 255},
+  };
+  for (const MaskCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TRectIG src(0, 0, 13, 6);
+    const TMatriz3RodAdv m(c.dst, src, c.angle);
+    TAdvStetchDIBitsData data;
+    data.modo = kAdvCobertura;
+    data.colorTinta = TColorIG(240, 30, 100).GetRGB();
+    data.alpha = c.alpha;
+    TDibIG mask;
+    ASSERT_TRUE(IDC::MascaraGirada(c.dst, src, *c.source, m, mask));
+    ASSERT_EQ(mask.Width(), c.dst.Width());
+    ASSERT_EQ(mask.AbsHeight(), c.dst.Height());
+    TDibIG turned, kept;
+    for (TDibIG* target : {&turned, &kept}) {
+      target->Crea(24, -20, 32);
+      IDC dc(target);
+      dc.SetBrush(TColorIG(20, 110, 40));
+      dc.Rectangle(all);
+      dc.PushClipRect(c.clip);
+      if (target == &turned) {
+        TAdvStetchDIBitsData rotated = data;
+        rotated.rotacion = &m;
+        dc.StretchDIBits_Adv(c.dst, src, c.source, rotated);
+      } else {
+        dc.StretchDIBits_Adv(c.dst, TRectIG(0, 0, mask.Width(), mask.AbsHeight()), &mask, data);
+      }
+    }
+    int inked = 0;
+    for (int y = 0; y < 20; ++y) {
+      for (int x = 0; x < 24; ++x) {
+        ASSERT_TRUE(turned.GetPixel(x, y).SameRGB(kept.GetPixel(x, y))) << x << "," << y;
+        inked += turned.GetPixel(x, y).SameRGB(TColorIG(20, 110, 40)) ? 0 : 1;
+      }
+    }
+    EXPECT_GT(inked, 4);
+  }
+  // No mask for an empty or a huge box; a degenerate placement lays no
+  // coverage anywhere.
+  TDibIG mask;
+  const TMatriz3RodAdv upright(TRectIG(0, 0, 13, 6), TRectIG(0, 0, 13, 6), 0.0);
+  EXPECT_FALSE(IDC::MascaraGirada(TRectIG(4, 4, 4, 9), TRectIG(0, 0, 13, 6), grey, upright, mask));
+  EXPECT_TRUE(mask.IsEmpty());
+  EXPECT_FALSE(IDC::MascaraGirada(TRectIG(INT_MIN, 0, INT_MAX, 4), TRectIG(0, 0, 13, 6), grey, upright, mask));
+  TMatriz3RodAdv flat;
+  flat.m[0][0] = flat.m[1][1] = flat.m[0][1] = flat.m[1][0] = 0.0;
+  ASSERT_TRUE(IDC::MascaraGirada(TRectIG(0, 0, 5, 3), TRectIG(0, 0, 13, 6), grey, flat, mask));
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(mask.Row(y)[x], 255);
+}
+
 TEST(Blit, HostileArgumentsDrawOnlyInsideTheTarget) {
   const TRectIG src(0, 0, 3, 2);
   const TRectIG whole(INT_MIN, INT_MIN, INT_MAX, INT_MAX);

@@ -1,7 +1,8 @@
 // The map's kept ground: after every change of what it depends on, the
 // ground it gives is, pixel for pixel, the one painted afresh, and it is
 // copied or shifted only where the view stayed or moved by whole pixels.
-// A drag moves the view by whole pixels.
+// A drag moves the view by whole pixels. The kept street names, likewise,
+// are the names written afresh after every change.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "DibIG.h"
 #include "IDC.h"
 #include "PintorMapa.h"
+#include "RotulosCalles.h"
 #include "VisorPocket.h"
 
 namespace {
@@ -145,6 +147,64 @@ TEST_F(MapGround, TheCopyKeepsToTheClipAndTheTarget) {
   Compara(e, TCapaMapa::kPintada);
 }
 
+// The names kept for a view, written over the ground, against the names
+// written afresh (turned blits) after each change: placed anew whenever the
+// view or the rectangle changed, in the day's or the night's ink as asked.
+TEST(StreetNames, EveryChangeGivesTheFreshNames) {
+  struct Case {
+    const char* name;
+    std::function<void(Estado&)> change;
+    bool placed;  // anew
+  };
+  const Case cases[] = {
+      {"nothing", [](Estado&) {}, false},
+      {"night", [](Estado& e) { e.noche = true; }, false},
+      {"day again", [](Estado& e) { e.noche = false; }, false},
+      {"panned by whole pixels", [](Estado& e) { e.vista.anchorX += 37, e.vista.anchorY -= 12; }, true},
+      {"panned by half a pixel", [](Estado& e) { e.vista.anchorY += 0.5; }, true},
+      {"zoomed in", [](Estado& e) { e.vista.metresPerPixel = 0.8; }, true},
+      {"turned", [](Estado& e) { e.vista.rotation = 300.0; }, true},
+      {"the vehicle moved, the view following",
+       [](Estado& e) { e.vista.anchor = {demo::kTrack[7].lon, demo::kTrack[7].lat}; }, true},
+      {"the rectangle shrank", [](Estado& e) { e.rect = TRectIG(0, 40, 400, 720); }, true},
+      {"still the same", [](Estado&) {}, false},
+  };
+  TDatos_Zuntemap datos;
+  TRotulosVista kept;
+  Estado e = Inicial();
+  auto compare = [&](bool placed) {
+    TDibIG keptFrame, freshFrame;
+    for (TDibIG* frame : {&keptFrame, &freshFrame}) {
+      Lienzo(*frame, e);
+      IDC dc(frame);
+      PintaFondo(dc, e.rect, e.vista, &datos, e.noche);
+    }
+    IDC keptDc(&keptFrame);
+    const auto keptNames = kept.Pinta(keptDc, e.rect, e.vista, e.noche);
+    EXPECT_EQ(kept.UltimaColocada(), placed);
+    IDC freshDc(&freshFrame);
+    const auto freshNames = TRotulosCalles::Global().Pinta(freshDc, e.rect, e.vista, e.noche);
+    ASSERT_EQ(keptNames.size(), freshNames.size());
+    EXPECT_FALSE(freshNames.empty());
+    for (size_t i = 0; i < freshNames.size(); ++i) EXPECT_EQ(keptNames[i].nombre, freshNames[i].nombre);
+    EXPECT_TRUE(MismosPixeles(keptFrame, freshFrame));
+  };
+  compare(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.change(e);
+    compare(c.placed);
+  }
+  // Forgotten, the names are placed anew; too far out there are none.
+  kept.Descarta();
+  compare(true);
+  e.vista.metresPerPixel = TRotulosCalles::kEscalaMaxima * 2;
+  TDibIG frame;
+  Lienzo(frame, e);
+  IDC dc(&frame);
+  EXPECT_TRUE(kept.Pinta(dc, e.rect, e.vista, false).empty());
+}
+
 // Dragged, the view moves by exactly the pointer's pixels, so that its
 // ground shifts; each frame of the drag, and the one after it, is the
 // fresh paint.
@@ -190,4 +250,46 @@ TEST(MapDrag, TheViewMovesByWholePixelsAndPaintsAsAFreshView) {
   visor.DescartaCapa();
   render(fresh);
   EXPECT_TRUE(MismosPixeles(kept, fresh));
+}
+
+// Following the vehicle, each paint with what the view kept is the fresh
+// paint, and shows the change: the vehicle moving on, the vector map
+// switched off and on again.
+TEST(MapFollow, TheKeptMapIsTheFreshOneAsTheVehicleMovesAndTheMapsChange) {
+  TDatos_Zuntemap datos;
+  TVisor_ZuntemapPocket visor(&datos);
+  visor.SetEscala(1.5);
+  visor.SetPixelPosMobile({240, 400}, {240, 560});
+  TElementoGPS* vector = datos.GetCarpetaMapas()->Hijo(1);
+  auto at = [&visor](size_t i) {
+    return [&visor, i] { visor.SetPosicion(TPuntoCoord(demo::kTrack[i].lon, demo::kTrack[i].lat), 270.0); };
+  };
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"the first position", at(6)},
+      {"the vehicle moved on", at(7)},
+      {"the vector map switched off", [vector] { vector->Deactivate(); }},
+      {"the vector map switched on", [vector] { vector->Activate(); }},
+  };
+  auto render = [&](TDibIG& frame) {
+    frame.Crea(480, -800, 32);
+    IDC dc(&frame);
+    visor.RepintateI(dc, TRectIG(0, 0, 480, 800), false);
+  };
+  TDibIG before;
+  render(before);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change();
+    TDibIG kept, fresh;
+    render(kept);
+    EXPECT_FALSE(MismosPixeles(kept, before));
+    visor.DescartaCapa();
+    render(fresh);
+    EXPECT_TRUE(MismosPixeles(kept, fresh));
+    before.Asigna(kept);
+  }
 }

@@ -1,12 +1,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "ElementTesting.h"
+#include "PDAUIEngineCoverage.h"
 #include "PDAUIEngineLength.h"
 #include "elements/PDAUIEngineElementCanvas.h"
+#include "elements/PDAUIEngineElementIFrame.h"
+#include "elements/PDAUIEngineElementSliderBox.h"
 #include "elements/PDAUIEngineElementVScrollBar.h"
 #include "TestPeer.h"
 
@@ -504,6 +508,78 @@ TEST_F(BoxLayout, ACellMovedWhileTheFrameIsPaintedBringsAnotherFrame) {
   EXPECT_EQ(engine.Pixel(20, 40), TColorIG(255, 0, 0)) << "where the cell was";
   EXPECT_EQ(engine.Pixel(80, 40), TColorIG(0, 0, 255));
   engine.ClosePage(page, true);
+
+// A frame whose hosted page is covered by a bare box of two children, the
+// lower a slider box whose card covers it, says it covers its rectangle,
+// and the page under it is spared its background; each break of the chain
+// takes the claim back, and the page's yellow shows where the cover broke.
+TEST_F(BoxLayout, ACoverReachesUpThroughBoxesSlidersFramesAndPagesUntilALinkBreaks) {
+  using Page = TPDAUIEngineElementPage;
+  using Box = TPDAUIEngineElementBox;
+  using Slider = TPDAUIEngineElementSliderBox;
+  struct Case {
+    const char* name;
+    std::function<void(Page&, Box&, Slider&)> change;
+    bool covers;     // the frame
+    bool settled;    // the colour at (50, 75), in the slider's card, is lower
+    TColorIG lower;
+  };
+  const TColorIG yellow(255, 255, 0), blue(0, 0, 255);
+  const Case cases[] = {
+      {"whole", [](Page&, Box&, Slider&) {}, true, true, blue},
+      {"the card hidden", [](Page&, Box&, Slider& s) { s.ChildAt(0)->visible = false; }, false, true, yellow},
+      {"the card changing", [](Page&, Box&, Slider& s) { s.SetCurrent(0); }, false, false, blue},
+      {"the bare box framed", [](Page&, Box& b, Slider&) { b.SetAttribute("border", "Round 1 #00FF0080 8"); }, false,
+       true, blue},
+      {"the bare box scrolling", [](Page&, Box& b, Slider&) { b.layoutKind = K::kVerticalScroll; }, false, true,
+       blue},
+      {"the hosted page to be laid out", [](Page& p, Box&, Slider&) { p.Relayout(); }, false, true, blue},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* outer = new Page(&engine, DString("outer"));
+    engine.OpenPage(outer);
+    outer->layoutKind = K::kAbsolute;
+    outer->SetAttribute("background", "#FFFF00");
+    auto* frame = new TPDAUIEngineElementIFrame;
+    outer->AddChild(frame);
+    frame->SetAttribute("width", "100");
+    frame->SetAttribute("height", "100");
+    auto* hosted = new Page(&engine, DString("hosted"));
+    frame->AddChild(hosted);
+    hosted->layoutKind = K::kAbsolute;
+    hosted->SetAttribute("background", "None");
+    auto* bare = new Box;
+    hosted->AddChild(bare);
+    bare->layoutKind = K::kAbsolute;
+    bare->SetAttribute("width", "100");
+    bare->SetAttribute("height", "100");
+    auto* upper = new Box;
+    bare->AddChild(upper);
+    upper->SetAttribute("width", "100");
+    upper->SetAttribute("height", "50");
+    upper->SetAttribute("background", "#00FF00");
+    auto* slider = new Slider;
+    bare->AddChild(slider);
+    slider->SetAttribute("top", "50");
+    slider->SetAttribute("width", "100");
+    slider->SetAttribute("height", "50");
+    auto* card = new Box;
+    slider->AddChild(card);
+    card->SetAttribute("background", "#0000FF");
+    outer->UpdateLayout();
+    hosted->UpdateLayout();
+    c.change(*hosted, *bare, *slider);
+    std::vector<TRectIG> covers;
+    frame->CollectOpaqueAreas(0, 0, covers);
+    EXPECT_EQ(UncoveredParts(TRectIG(0, 0, 100, 100), covers).empty(), c.covers);
+    engine.PaintNow();
+    EXPECT_EQ(engine.Pixel(50, 25), TColorIG(0, 255, 0));
+    if (c.settled) {
+      EXPECT_EQ(engine.Pixel(50, 75), c.lower);
+    }
+    engine.ClosePage(outer, true);
+  }
 }
 
 TEST_F(BoxLayout, ADisabledPressedBoxShowsItsDisabledLook) {
