@@ -43,15 +43,9 @@ DString NavigationFileName(DString text) {
 }  // namespace
 
 TPageInitialSteps::TPageInitialSteps(TWayfenApp* appIn, const DString& stepList)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageInitialSteps")), app(appIn) {
+    : TAppPage(appIn, "pageInitialSteps") {
   stepList.Separa_En_Palabras(",", steps);
   app->engineInterface.Config().askContinueNavigation.SetValor(stepList.strstr("stepShowContinueOrNewNavigation") >= 0);
-}
-
-void TPageInitialSteps::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
-                               TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageInitialSteps"));
 }
 
 const TPDAUIEngineEventRow<TPageInitialSteps> TPageInitialSteps::kEvents[] = {

@@ -6,16 +6,14 @@
 
 #include "PDAUIEngineEventName.h"
 #include "Vectors.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "pages/AppPage.h"
 
 class TWayfenApp;
 
-class TPageInitialSteps : public TPDAUIEngineElementPage {
+class TPageInitialSteps : public TAppPage {
  public:
   TPageInitialSteps(TWayfenApp* app, const DString& stepList);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
 
  private:
@@ -46,7 +44,6 @@ class TPageInitialSteps : public TPDAUIEngineElementPage {
   bool SendStep(const DString& text);
   void Send(const char* name);
   DString PreviousNavigationText();
-  TWayfenApp* app;
   TPDAUIEngineElement* lblTitle = nullptr;
   VectorS<DString> steps{10, 10};
   // -1 before the first step.

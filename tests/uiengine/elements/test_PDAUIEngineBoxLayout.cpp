@@ -508,6 +508,7 @@ TEST_F(BoxLayout, ACellMovedWhileTheFrameIsPaintedBringsAnotherFrame) {
   EXPECT_EQ(engine.Pixel(20, 40), TColorIG(255, 0, 0)) << "where the cell was";
   EXPECT_EQ(engine.Pixel(80, 40), TColorIG(0, 0, 255));
   engine.ClosePage(page, true);
+}
 
 // A frame whose hosted page is covered by a bare box of two children, the
 // lower a slider box whose card covers it, says it covers its rectangle,
