@@ -8,8 +8,9 @@ TPDAUIEngineDrawnTexts::TPDAUIEngineDrawnTexts() = default;
 TPDAUIEngineDrawnTexts::~TPDAUIEngineDrawnTexts() = default;
 
 bool TPDAUIEngineDrawnTexts::Key::operator==(const Key& other) const {
-  return flags == other.flags && width == other.width && maximumLines == other.maximumLines && rtl == other.rtl &&
-         codePage == other.codePage && colour == other.colour && text == other.text && font == other.font;
+  return flags == other.flags && width == other.width && maximumLines == other.maximumLines &&
+         rtl == other.rtl && codePage == other.codePage && colour == other.colour && text == other.text &&
+         font == other.font;
 }
 
 size_t TPDAUIEngineDrawnTexts::Hash::operator()(const Key& key) const {
@@ -31,7 +32,7 @@ const TPDAUIEngineDrawnTextTTF* TPDAUIEngineDrawnTexts::Find(const Key& key) {
 }
 
 const TPDAUIEngineDrawnTextTTF& TPDAUIEngineDrawnTexts::Take(std::unique_ptr<TPDAUIEngineDrawnTextTTF> drawn,
-                                                              bool reusable) {
+                                                             bool reusable) {
   const size_t characters = drawn->key.text.size();
   if (!reusable || characters > kCharacterLimit || m_index.count(drawn->key) != 0) {
     m_held = std::move(drawn);

@@ -283,7 +283,8 @@ int TPDAUIEngineFontRendererTTF::DrawText(IDC* dc, const TPDAUIEngineFontDescrip
   key.width = frame.Width();
   const TPDAUIEngineDrawnTextTTF& drawn = DrawnLayout(key, text);
   dc->PushClipRect(*rect);
-  TTextPaint(dc, drawn.layout, drawn.key.font, frame, orientation).Run(drawn.laid, drawn.drawFlags, maximumLines);
+  TTextPaint(dc, drawn.layout, drawn.key.font, frame, orientation)
+      .Run(drawn.laid, drawn.drawFlags, maximumLines);
   dc->PopClipRect();
   return 1;
 }
@@ -293,8 +294,8 @@ bool TPDAUIEngineDrawnTextTTF::HasImages() const {
   return std::any_of(layout.items.begin(), layout.items.end(), [](const TItem& item) { return item.image != nullptr; });
 }
 
-const TPDAUIEngineDrawnTextTTF& TPDAUIEngineFontRendererTTF::DrawnLayout(const TPDAUIEngineDrawnTexts::Key& key,
-                                                                          const CDString& text) {
+const TPDAUIEngineDrawnTextTTF& TPDAUIEngineFontRendererTTF::DrawnLayout(
+    const TPDAUIEngineDrawnTexts::Key& key, const CDString& text) {
   if (const TPDAUIEngineDrawnTextTTF* kept = m_drawnTexts.Find(key)) return *kept;
   const DUString wide(text);
   std::u16string original(wide.Get_str(), static_cast<size_t>(wide.Length()));

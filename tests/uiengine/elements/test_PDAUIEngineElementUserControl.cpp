@@ -138,7 +138,8 @@ TEST_F(Controls, AKeptControlLooksForNoFileUntilTheSkinLoads) {
   UserControl* mine = AddControl(page, "usercontrolGauge", "mine");
   ASSERT_STREQ(AddControl(page, "usercontrolGauge", "other")->id.Get_str(), "other");
   TFicheroITV file;
-  ASSERT_TRUE(file.Abre(DString(folder.Native("skins/test/usercontrolGauge.cpage").c_str()), kFitxWrite | kFitxBinary));
+  ASSERT_TRUE(file.Abre(DString(folder.Native("skins/test/usercontrolGauge.cpage").c_str()),
+                        kFitxWrite | kFitxBinary));
   mine->WriteCache(file);
   ASSERT_TRUE(file.CierraEx());
   UserControl* again = AddControl(page, "usercontrolGauge", "other");
