@@ -189,6 +189,13 @@ class IDC {
   // As StretchDIBits with the choices of the parameter block.
   void StretchDIBits_Adv(const TRectIG& dst, const TRectIG& src, const TDibIG* bitmap,
                          const TAdvStetchDIBitsData& data);
+  // The pixels StretchDIBits_Transparent would blend over a width x height
+  // rectangle, made once: out becomes a top-down 32-bit bitmap with
+  // premultiplied alpha that StretchDIBits draws unscaled to the same
+  // pixels. False, out unchanged, when some of the rectangle would stay
+  // undrawn (src reaching past the bitmap) or the size is not drawable.
+  static bool PrepareTransparent(const TDibIG& bitmap, const TRectIG& src, TColorIG transparent, int width,
+                                 int height, TDibIG& out);
 
   // --- Fonts --------------------------------------------------------------
   // Stock fonts live for the whole process; equal requests share one id.
@@ -246,6 +253,7 @@ class IDC {
   // #RRGGBB, for example "SetPen #FF0000 1" and "Line 0 5 10 5". The pixels
   // are drawn as usual.
   void SetRecording(bool on) { m_recording = on; }
+  bool IsRecording() const { return m_recording; }
   const std::string& GetRecording() const { return m_recordText; }
   void ClearRecording() { m_recordText.clear(); }
 
