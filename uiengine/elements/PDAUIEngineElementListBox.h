@@ -11,6 +11,7 @@
 
 #include "base/PDAUIEngineElement.h"
 #include "PDAUIEngineElementVScrollBar.h"
+#include "PDAUIEnginePreparedPictures.h"
 
 class TPDAUIEngineElementListBox : public TPDAUIEngineElement {
  public:
@@ -197,12 +198,17 @@ class TPDAUIEngineElementListBox : public TPDAUIEngineElement {
 
  private:
   friend class TTestPeer;
+  // The row icons and check boxes as drawn, kept between frames.
+  mutable TPDAUIEnginePreparedPictures preparedPictures;
   // The steps of PaintItem. Those given the text rectangle take from it the
   // room they use.
   // The state the list's own frame is drawn in.
   int FrameState() { return !enabled ? kStateDisabled : IsFocused() ? kStateFocus : kStateNormal; }
   void PaintItemFrame(IDC& dc, const TRectIG& rect, int state) const;
   void PaintItemCheckBox(IDC& dc, const ListBoxItem& item, TRectIG& text, bool rtl) const;
+  // A whole picture over the skin's transparency colour, from the kept
+  // prepared copies.
+  void DrawImage(IDC& dc, const TRectIG& place, const TDibIG* picture) const;
   // Where the item's image goes; empty when it has no side to go to.
   TRectIG PlaceItemImage(const ListBoxItem& item, TRectIG& text, bool rtl) const;
   void PaintItemImage(IDC& dc, const TPointIG& origin, ListBoxItem& item, TRectIG& text, bool rtl) const;

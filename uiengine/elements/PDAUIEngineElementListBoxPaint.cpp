@@ -29,11 +29,11 @@ void Shift(TRectIG& rect, int dx, int dy) {
   rect = TRectIG(rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy);
 }
 
-void DrawImage(IDC& dc, const TRectIG& place, const TDibIG* image) {
-  dc.StretchDIBits_Transparent(place, TRectIG(0, 0, image->Width(), image->AbsHeight()), image, Transparency());
-}
-
 }  // namespace
+
+void TPDAUIEngineElementListBox::DrawImage(IDC& dc, const TRectIG& place, const TDibIG* picture) const {
+  preparedPictures.Draw(dc, place, *picture, Transparency());
+}
 
 void TPDAUIEngineElementListBox::Paint(IDC& dc, int ox, int oy) {
   if (!visible) return;

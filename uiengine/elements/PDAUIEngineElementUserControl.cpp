@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "FicheroITV.h"
 #include "PDAUIEngine.h"
@@ -41,7 +42,15 @@ void TPDAUIEngineElementUserControl::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngine
     expanded = std::strcmp(flag.Get_str(), "true") == 0 || std::strcmp(flag.Get_str(), "True") == 0;
   }
   if (expanded || page == nullptr) return;
-  if (!LoadCompiledContent(engineIn, pageIn, parentIn)) LoadXmlContent(engineIn, pageIn, parentIn);
+  // A kept tree was read because the control had no compiled file: its
+  // files are not looked for again until the skin loads again, which
+  // forgets the kept trees.
+  const std::string key = TreeKey();
+  TPDAUIEngineUserControlTrees::Tree kept =
+      g_skinSettings != nullptr ? g_skinSettings->userControlTrees.Find(key) : nullptr;
+  if (kept != nullptr || !LoadCompiledContent(engineIn, pageIn, parentIn)) {
+    LoadXmlContent(engineIn, pageIn, parentIn, key, std::move(kept));
+  }
   // Content that comes after its page's load is translated here; during the
   // load the page translates its whole tree.
   if (page != nullptr && page->TranslatesAddedElements()) TranslateTexts();
@@ -81,10 +90,9 @@ bool TPDAUIEngineElementUserControl::LoadCompiledContent(TPDAUIEngine* engineIn,
 }
 
 void TPDAUIEngineElementUserControl::LoadXmlContent(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                                                    TPDAUIEngineElement* parentIn) {
-  const std::string key = TreeKey();
-  TPDAUIEngineUserControlTrees::Tree root =
-      g_skinSettings != nullptr ? g_skinSettings->userControlTrees.Find(key) : nullptr;
+                                                    TPDAUIEngineElement* parentIn, const std::string& key,
+                                                    TPDAUIEngineUserControlTrees::Tree kept) {
+  TPDAUIEngineUserControlTrees::Tree root = std::move(kept);
   if (root == nullptr) {
     root = ReadStyledTree(engineIn);
     if (root == nullptr) return;

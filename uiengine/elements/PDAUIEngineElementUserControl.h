@@ -37,7 +37,9 @@ class TPDAUIEngineElementUserControl : public TPDAUIEngineElementBox {
   // The whole compiled file in memory, or false. mark and tag are read.
   bool ReadCompiled(const DString& name, std::string& bytes);
   bool LoadCompiledContent(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent);
-  void LoadXmlContent(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent);
+  // Loads the styled tree of the control's file, read now when kept is null.
+  void LoadXmlContent(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
+                      const std::string& key, TPDAUIEngineUserControlTrees::Tree kept);
   // What the styled tree of the control's file depends on: file, id, class,
   // skin, orientation and the style sheet's generation.
   std::string TreeKey() const;

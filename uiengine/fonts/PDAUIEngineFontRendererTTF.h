@@ -2,7 +2,8 @@
 // regular file and up to three style variants found beside it in memory as
 // FreeType faces, caches one size record per requested size and style and,
 // per size, one grey bitmap per character, and lays text out itself (rich
-// text included, see PDAUIEngineTextLayoutTTF.h). Caches only grow; all of
+// text included, see PDAUIEngineTextLayoutTTF.h). The glyph caches only
+// grow; the measured sizes and drawn layouts of texts are bounded. All of
 // it goes with the renderer.
 #pragma once
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "DibIG.h"
+#include "fonts/PDAUIEngineDrawnTexts.h"
 #include "fonts/PDAUIEngineFontDescription.h"
 #include "fonts/PDAUIEngineFontManager.h"
 #include "fonts/PDAUIEngineTextExtents.h"
@@ -79,6 +81,9 @@ class TPDAUIEngineFontRendererTTF : public TPDAUIEngineFontManager::TFontRendere
   bool HasFace(int style) const { return m_faces[style] != nullptr; }
   // How many times DrawText laid a text out (kept layouts drawn again do not count).
   int DrawLayoutsRun() const { return m_drawLayoutsRun; }
+  // How many drawn layouts, and how many characters of their texts, DrawText keeps.
+  size_t DrawnLayoutsKept() const { return m_drawnTexts.Size(); }
+  size_t DrawnCharactersKept() const { return m_drawnTexts.Characters(); }
   // How many measured texts GetTextExtent keeps.
   size_t TextExtentsKept() const { return m_extents.Size(); }
 
@@ -96,12 +101,10 @@ class TPDAUIEngineFontRendererTTF : public TPDAUIEngineFontManager::TFontRendere
   // GetTextExtent's layout of the text, without the kept sizes.
   TPointIG& MeasuredExtent(TPointIG& size, const TPDAUIEngineFontDescription& font, const CDString& text,
                            int maximumWidth, int flags);
-  // DrawText's layout of the prepared text: a kept one when it matches, or
-  // a new one, kept when the text is long enough for its layout to cost.
-  const TPDAUIEngineDrawnTextTTF& DrawnLayout(const TPDAUIEngineFontDescription& font, TColorIG colour,
-                                              const std::u16string& original, int flags, int width,
-                                              int maximumLines, bool rtl);
-  void LayOut(TPDAUIEngineDrawnTextTTF& drawn);
+  // DrawText's layout of the key's text: the kept one, or a new one.
+  const TPDAUIEngineDrawnTextTTF& DrawnLayout(const TPDAUIEngineDrawnTexts::Key& key, const CDString& text);
+  // Lays out original, the text prepared for its direction.
+  void LayOut(TPDAUIEngineDrawnTextTTF& drawn, const std::u16string& original);
 
   FT_LibraryRec_* m_library = nullptr;
   FT_FaceRec_* m_faces[kStyleCount] = {};
@@ -114,10 +117,7 @@ class TPDAUIEngineFontRendererTTF : public TPDAUIEngineFontManager::TFontRendere
   static constexpr int kProbeFailed = -1;
   std::vector<int> m_probedHeights[kStyleCount];
   std::vector<std::unique_ptr<TCachedSize>> m_sizes[kStyleCount];
-  // Layouts of long drawn texts, the most recently drawn first; the last
-  // one made when it was not kept.
-  std::vector<std::unique_ptr<TPDAUIEngineDrawnTextTTF>> m_keptLayouts;
-  std::unique_ptr<TPDAUIEngineDrawnTextTTF> m_lastLayout;
+  TPDAUIEngineDrawnTexts m_drawnTexts;
   int m_drawLayoutsRun = 0;
   TPDAUIEngineTextExtents m_extents;
 };

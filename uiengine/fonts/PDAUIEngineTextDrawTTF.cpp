@@ -25,10 +25,6 @@ constexpr double kQuarterTurn = 1.5707963267948966;
 constexpr uint32_t kShadowOnBright = 0x323232;
 constexpr uint32_t kShadowOnDark = 0xE1E1E1;
 constexpr int kMaxCenteredLines = 3;
-// Texts shorter than this lay out in less time than comparing them costs
-// over many labels: their layouts are not kept.
-constexpr size_t kKeptLayoutMinimumLength = 512;
-constexpr size_t kKeptLayouts = 4;
 // Shadows, borders and tall glyphs may reach this far beyond their line.
 constexpr int kGlyphOverhang = 8;
 
@@ -273,19 +269,22 @@ int TPDAUIEngineFontRendererTTF::DrawText(IDC* dc, const TPDAUIEngineFontDescrip
     rect->bottom = rect->top + size.y;
     return 1;
   }
-  TPDAUIEngineFontDescription used(font);
-  used.richText = text.strncmp(kRichTextMarker, static_cast<int>(sizeof kRichTextMarker) - 1) == 0;
-  const DUString wide(text);
-  std::u16string original(wide.Get_str(), static_cast<size_t>(wide.Length()));
-  const bool rtl = RightToLeft(manager);
-  if (!original.empty()) PrepareTextDirection(&original[0], static_cast<int>(original.size()), rtl);
-
+  TPDAUIEngineDrawnTexts::Key key;
+  key.text.assign(text.Get_str(), static_cast<size_t>(text.Length()));
+  key.codePage = text.GetCodepage();
+  key.font = font;
+  key.font.richText = text.strncmp(kRichTextMarker, static_cast<int>(sizeof kRichTextMarker) - 1) == 0;
+  key.colour = textColour;
+  key.flags = flags;
+  key.maximumLines = maximumLines;
+  key.rtl = RightToLeft(manager);
   const int orientation = font.orientation == 90 || font.orientation == -90 ? font.orientation : 0;
   const TRectIG frame = FrameOf(*rect, orientation);
-  const TPDAUIEngineDrawnTextTTF& drawn =
-      DrawnLayout(used, textColour, original, flags, frame.Width(), maximumLines, rtl);
+  key.width = frame.Width();
+  const TPDAUIEngineDrawnTextTTF& drawn = DrawnLayout(key, text);
   dc->PushClipRect(*rect);
-  TTextPaint(dc, drawn.layout, used, frame, orientation).Run(drawn.laid, drawn.drawFlags, maximumLines);
+  TTextPaint(dc, drawn.layout, drawn.key.font, frame, orientation)
+      .Run(drawn.laid, drawn.drawFlags, maximumLines);
   dc->PopClipRect();
   return 1;
 }
@@ -295,44 +294,36 @@ bool TPDAUIEngineDrawnTextTTF::HasImages() const {
   return std::any_of(layout.items.begin(), layout.items.end(), [](const TItem& item) { return item.image != nullptr; });
 }
 
-const TPDAUIEngineDrawnTextTTF& TPDAUIEngineFontRendererTTF::DrawnLayout(const TPDAUIEngineFontDescription& font,
-                                                                          TColorIG colour,
-                                                                          const std::u16string& original, int flags,
-                                                                          int width, int maximumLines, bool rtl) {
-  for (auto kept = m_keptLayouts.begin(); kept != m_keptLayouts.end(); ++kept) {
-    if (!(*kept)->Matches(font, colour, original, flags, width, maximumLines, rtl)) continue;
-    std::rotate(m_keptLayouts.begin(), kept, kept + 1);
-    return *m_keptLayouts.front();
-  }
-  auto drawn = std::make_unique<TPDAUIEngineDrawnTextTTF>(*this, font, colour, original, flags, width, maximumLines,
-                                                          rtl);
-  LayOut(*drawn);
-  if (original.size() < kKeptLayoutMinimumLength || drawn->HasImages()) {
-    m_lastLayout = std::move(drawn);
-    return *m_lastLayout;
-  }
-  if (m_keptLayouts.size() >= kKeptLayouts) m_keptLayouts.pop_back();
-  m_keptLayouts.insert(m_keptLayouts.begin(), std::move(drawn));
-  return *m_keptLayouts.front();
+const TPDAUIEngineDrawnTextTTF& TPDAUIEngineFontRendererTTF::DrawnLayout(
+    const TPDAUIEngineDrawnTexts::Key& key, const CDString& text) {
+  if (const TPDAUIEngineDrawnTextTTF* kept = m_drawnTexts.Find(key)) return *kept;
+  const DUString wide(text);
+  std::u16string original(wide.Get_str(), static_cast<size_t>(wide.Length()));
+  if (!original.empty()) PrepareTextDirection(&original[0], static_cast<int>(original.size()), key.rtl);
+  auto drawn = std::make_unique<TPDAUIEngineDrawnTextTTF>(*this, key);
+  LayOut(*drawn, original);
+  const bool reusable = !drawn->HasImages();
+  return m_drawnTexts.Take(std::move(drawn), reusable);
 }
 
-void TPDAUIEngineFontRendererTTF::LayOut(TPDAUIEngineDrawnTextTTF& drawn) {
+void TPDAUIEngineFontRendererTTF::LayOut(TPDAUIEngineDrawnTextTTF& drawn, const std::u16string& original) {
   ++m_drawLayoutsRun;
   TPDAUIEngineTextLayoutTTF& layout = drawn.layout;
-  int flags = drawn.flags;
-  drawn.laid = drawn.original;
-  layout.Run(drawn.laid, flags, drawn.width, drawn.maximumLines);
-  if ((flags & kTextCenter) && layout.width > drawn.width && layout.lines.size() <= kMaxCenteredLines) {
+  const TPDAUIEngineDrawnTexts::Key& key = drawn.key;
+  int flags = key.flags;
+  drawn.laid = original;
+  layout.Run(drawn.laid, flags, key.width, key.maximumLines);
+  if ((flags & kTextCenter) && layout.width > key.width && layout.lines.size() <= kMaxCenteredLines) {
     flags &= ~kTextCenter;
     if (!(flags & kTextWordEllipsis)) {
       flags |= kTextWordEllipsis;
-      drawn.laid = drawn.original;
-      layout.Run(drawn.laid, flags, drawn.width, drawn.maximumLines);
+      drawn.laid = original;
+      layout.Run(drawn.laid, flags, key.width, key.maximumLines);
     }
   }
-  if (drawn.rtl) {
+  if (key.rtl) {
     TPDAUIEngineTextLayoutTTF::ReverseLines(drawn.laid);
-    layout.Run(drawn.laid, flags, drawn.width, drawn.maximumLines, false);
+    layout.Run(drawn.laid, flags, key.width, key.maximumLines, false);
   }
   drawn.drawFlags = flags;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ColorIG.h"
+#include "fonts/PDAUIEngineDrawnTexts.h"
 #include "fonts/PDAUIEngineFontRendererTTF.h"
 
 class TPDAUIEngineTextLayoutTTF {
@@ -76,32 +77,16 @@ class TPDAUIEngineTextLayoutTTF {
   std::vector<int> m_inserted;
 };
 
-// A drawn text as DrawText laid it out, kept by the renderer so that a long
-// text painted again (a label that repaints) is not laid out again until its
-// text, font, colour, flags or width change.
+// A drawn text as DrawText laid it out, kept by the renderer so that a text
+// painted again is not laid out again until what it depends on changes.
 struct TPDAUIEngineDrawnTextTTF {
-  TPDAUIEngineDrawnTextTTF(TPDAUIEngineFontRendererTTF& renderer, const TPDAUIEngineFontDescription& fontIn,
-                           TColorIG colourIn, const std::u16string& originalIn, int flagsIn, int widthIn,
-                           int maximumLinesIn, bool rtlIn)
-      : original(originalIn), font(fontIn), colour(colourIn), flags(flagsIn), width(widthIn),
-        maximumLines(maximumLinesIn), rtl(rtlIn), layout(renderer, fontIn, colourIn) {}
+  TPDAUIEngineDrawnTextTTF(TPDAUIEngineFontRendererTTF& renderer, const TPDAUIEngineDrawnTexts::Key& keyIn)
+      : key(keyIn), layout(renderer, keyIn.font, keyIn.colour) {}
 
-  bool Matches(const TPDAUIEngineFontDescription& other, TColorIG otherColour, const std::u16string& text,
-               int otherFlags, int otherWidth, int otherMaximumLines, bool otherRtl) const {
-    return flags == otherFlags && width == otherWidth && maximumLines == otherMaximumLines && rtl == otherRtl &&
-           colour == otherColour && font == other && original == text;
-  }
   // Holds a picture of the skin, which may go before the text is drawn again.
   bool HasImages() const;
 
-  // What the layout depends on.
-  std::u16string original;
-  TPDAUIEngineFontDescription font;
-  TColorIG colour;
-  int flags;
-  int width;
-  int maximumLines;
-  bool rtl;
+  TPDAUIEngineDrawnTexts::Key key;
   // The text with its soft breaks and ellipses, the flags drawing goes by
   // and the placed items.
   std::u16string laid;

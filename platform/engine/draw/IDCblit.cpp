@@ -332,6 +332,30 @@ void IDC::StretchDIBits_Adv(const TRectIG& dst, const TRectIG& src, const TDibIG
   if (bitmap != nullptr) Blit(dst, src, *bitmap, data);
 }
 
+bool IDC::PrepareTransparent(const TDibIG& bitmap, const TRectIG& src, TColorIG transparent, int width,
+                             int height, TDibIG& out) {
+  AxisMap cols;
+  AxisMap rows;
+  if (bitmap.IsEmpty() || src.IsEmpty() || width <= 0 || height <= 0 ||
+      !cols.Build(0, width, src.left, src.right, 0, width, bitmap.Width()) ||
+      !rows.Build(0, height, src.top, src.bottom, 0, height, bitmap.AbsHeight()) || cols.First() != 0 ||
+      cols.Count() != width || rows.First() != 0 || rows.Count() != height)
+    return false;
+  TDibIG prepared;
+  if (!prepared.Crea(width, -height, 32)) return false;
+  TAdvStetchDIBitsData data;
+  data.modo = kAdvTransparente;
+  data.colorTransparente = transparent.GetRGB();
+  RowFetcher fetch(bitmap, data);
+  for (int j = 0; j < height; ++j) {
+    const uint32_t* s = fetch.Pixels(rows.At(j), cols);
+    std::copy(s, s + width, reinterpret_cast<uint32_t*>(prepared.Row(j)));
+  }
+  prepared.Set_PreMultiplied();
+  prepared.SetTieneAlphas(true);
+  return out.Asigna(prepared);
+}
+
 void IDC::Blit(const TRectIG& dst, const TRectIG& src, const TDibIG& bitmap,
                const TAdvStetchDIBitsData& data) {
   if (bitmap.IsEmpty() || dst.IsEmpty() || src.IsEmpty() || !RefreshClip()) return;

@@ -197,6 +197,13 @@ class IDC {
   // when dst is empty or too large for a bitmap.
   static bool MascaraGirada(const TRectIG& dst, const TRectIG& src, const TDibIG& bitmap,
                             const TMatriz3RodAdv& placement, TDibIG& mask);
+  // The pixels StretchDIBits_Transparent would blend over a width x height
+  // rectangle, made once: out becomes a top-down 32-bit bitmap with
+  // premultiplied alpha that StretchDIBits draws unscaled to the same
+  // pixels. False, out unchanged, when some of the rectangle would stay
+  // undrawn (src reaching past the bitmap) or the size is not drawable.
+  static bool PrepareTransparent(const TDibIG& bitmap, const TRectIG& src, TColorIG transparent, int width,
+                                 int height, TDibIG& out);
 
   // --- Fonts --------------------------------------------------------------
   // Stock fonts live for the whole process; equal requests share one id.

@@ -129,6 +129,29 @@ TEST_F(Controls, TheCompiledControlEndsWithTheExpandedByte) {
   EXPECT_EQ(cached->ChildCount(), 2);
 }
 
+// A control whose styled tree is kept had no compiled file when it was
+// read: building it again looks for no file, until the skin loads again.
+// (The compiled file carries the id it was written with, which shows
+// where a control came from.)
+TEST_F(Controls, AKeptControlLooksForNoFileUntilTheSkinLoads) {
+  SkinPage* page = CodePage();
+  UserControl* mine = AddControl(page, "usercontrolGauge", "mine");
+  ASSERT_STREQ(AddControl(page, "usercontrolGauge", "other")->id.Get_str(), "other");
+  TFicheroITV file;
+  ASSERT_TRUE(file.Abre(DString(folder.Native("skins/test/usercontrolGauge.cpage").c_str()),
+                        kFitxWrite | kFitxBinary));
+  mine->WriteCache(file);
+  ASSERT_TRUE(file.CierraEx());
+  UserControl* again = AddControl(page, "usercontrolGauge", "other");
+  EXPECT_EQ(again->ChildCount(), 2);
+  EXPECT_STREQ(again->id.Get_str(), "other") << "built from the kept tree";
+  DString skin("test"), error;
+  engine.LoadSkin(skin, DString(""), DString(""), DString(""), error);
+  UserControl* reloaded = AddControl(page, "usercontrolGauge", "other");
+  EXPECT_EQ(reloaded->ChildCount(), 2);
+  EXPECT_STREQ(reloaded->id.Get_str(), "mine") << "the compiled file, found after the skin's load";
+}
+
 TEST_F(Controls, AGraftedControlNeverOpensItsFile) {
   SkinPage* page = CodePage();
   TPDAUIEngineXml node;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iterator>
 
 #include "CursorTTF.h"
 #include "DUString.h"
@@ -245,9 +246,10 @@ TEST_F(Layout, CaretPositionsAreReported) {
   EXPECT_LT(first.rect.left, last.rect.left);
 }
 
-// A long text (a label of a whole file) is laid out once while it shows:
-// painting it again reuses the layout until its text, colour, flags or width
-// change, and only the lines inside the clip are drawn, to the same pixels.
+// A drawn text is laid out once while it shows: painting it again reuses
+// the layout until its text, font, colour, flags or width change, and a long
+// one (a label of a whole file) only draws the lines inside the clip, to
+// the same pixels.
 class LongText : public Layout {
  protected:
   static std::string Words(int count, const char* extra = "") {
@@ -256,10 +258,11 @@ class LongText : public Layout {
     return text + extra;
   }
   int Layouts() { return Renderer().DrawLayoutsRun(); }
-  void Paint(Canvas& canvas, const std::string& text, int width, TColorIG colour = TColorIG(0, 0, 0)) {
+  void Paint(Canvas& canvas, const std::string& text, int width, TColorIG colour = TColorIG(0, 0, 0),
+             const TPDAUIEngineFontDescription& font = Font("DejaVuSans", 14)) {
     TRectIG rect(0, 0, width, canvas.bitmap.AbsHeight());
-    ASSERT_EQ(engine.fontManager.DrawText(&canvas.dc, Font("DejaVuSans", 14), colour, nullptr, DString(text.c_str()),
-                                          &rect, kTextWordBreak, -1),
+    ASSERT_EQ(engine.fontManager.DrawText(&canvas.dc, font, colour, nullptr, DString(text.c_str()), &rect,
+                                          kTextWordBreak, -1),
               1);
   }
   static bool SameRows(const Canvas& a, const Canvas& b, int top, int bottom) {
@@ -270,38 +273,87 @@ class LongText : public Layout {
     }
     return true;
   }
+  static TPDAUIEngineFontDescription Bold(int size) {
+    TPDAUIEngineFontDescription font = Font("DejaVuSans", size);
+    font.bold = true;
+    return font;
+  }
 };
 
 TEST_F(LongText, IsLaidOutAgainOnlyWhenWhatItDependsOnChanges) {
-  const std::string text = Words(4000);
-  Canvas canvas(300, 200);
-  const int before = Layouts();
-  for (int i = 0; i < 5; ++i) Paint(canvas, text, 300);
-  EXPECT_EQ(Layouts(), before + 1) << "five paints of the same label";
-  const struct {
-    const char* what;
-    std::string text;
-    int width;
-    TColorIG colour;
-  } changes[] = {
-      {"narrower", text, 250, TColorIG(0, 0, 0)},
-      {"another colour", text, 250, TColorIG(200, 0, 0)},
-      {"one more word", Words(4000, "more"), 250, TColorIG(200, 0, 0)},
-  };
-  for (const auto& change : changes) {
-    SCOPED_TRACE(change.what);
+  const TColorIG black(0, 0, 0), red(200, 0, 0);
+  for (const std::string& text : {Words(4000), std::string("a short label")}) {
+    SCOPED_TRACE(text.substr(0, 20));
+    Canvas canvas(300, 200);
+    const int before = Layouts();
+    for (int i = 0; i < 5; ++i) Paint(canvas, text, 300);
+    EXPECT_EQ(Layouts(), before + 1) << "five paints of the same label";
+    const struct {
+      const char* what;
+      std::string text;
+      int width;
+      TColorIG colour;
+      TPDAUIEngineFontDescription font;
+    } changes[] = {
+        {"narrower", text, 250, black, Font("DejaVuSans", 14)},
+        {"another colour", text, 250, red, Font("DejaVuSans", 14)},
+        {"one more word", text + " more", 250, red, Font("DejaVuSans", 14)},
+        {"another size", text + " more", 250, red, Font("DejaVuSans", 15)},
+        {"bold", text + " more", 250, red, Bold(15)},
+    };
+    for (const auto& change : changes) {
+      SCOPED_TRACE(change.what);
+      const int was = Layouts();
+      Paint(canvas, change.text, change.width, change.colour, change.font);
+      Paint(canvas, change.text, change.width, change.colour, change.font);
+      EXPECT_EQ(Layouts(), was + 1);
+    }
+    // A kept layout draws what a new one drew.
+    const auto& last = changes[std::size(changes) - 1];
+    const std::string unseen = last.text + " end";
+    Canvas fresh(300, 200), again(300, 200);
     const int was = Layouts();
-    Paint(canvas, change.text, change.width, change.colour);
-    Paint(canvas, change.text, change.width, change.colour);
+    Paint(fresh, unseen, last.width, last.colour, last.font);
+    Paint(again, unseen, last.width, last.colour, last.font);
     EXPECT_EQ(Layouts(), was + 1);
+    EXPECT_TRUE(SameRows(again, fresh, 0, 200));
   }
-  // Short texts cost less to lay out than to keep: each paint lays out.
-  const int was = Layouts();
-  Paint(canvas, "a short label", 300);
-  Paint(canvas, "a short label", 300);
-  EXPECT_EQ(Layouts(), was + 2);
 }
 
+// Texts shown once (a list scrolled through) do not pile up: the least
+// recently drawn layouts go past a number of layouts or of characters, and
+// a text longer than the whole budget is laid out at every paint.
+TEST_F(LongText, KeptLayoutsStayBounded) {
+  using Texts = TPDAUIEngineDrawnTexts;
+  Canvas canvas(300, 40);
+  const std::string first = "row 0";
+  for (size_t i = 0; i < Texts::kLimit + 40; ++i) {
+    Paint(canvas, "row " + std::to_string(i), 300);
+    // A label that stays in view stays kept however many rows go by.
+    Paint(canvas, "title", 300);
+  }
+  EXPECT_EQ(Renderer().DrawnLayoutsKept(), Texts::kLimit);
+  int was = Layouts();
+  Paint(canvas, "title", 300);
+  Paint(canvas, "row " + std::to_string(Texts::kLimit + 39), 300);
+  EXPECT_EQ(Layouts(), was) << "the most recently drawn are kept";
+  Paint(canvas, first, 300);
+  EXPECT_EQ(Layouts(), was + 1) << "the first row was forgotten";
+
+  const std::string page = Words(Texts::kCharacterLimit / 64);
+  for (int i = 0; i < 80; ++i) Paint(canvas, page + std::to_string(i), 300);
+  EXPECT_LE(Renderer().DrawnCharactersKept(), Texts::kCharacterLimit);
+  EXPECT_LT(Renderer().DrawnLayoutsKept(), 80u);
+
+  const std::string huge = Words(Texts::kCharacterLimit / 4);
+  ASSERT_GT(huge.size(), Texts::kCharacterLimit);
+  const size_t kept = Renderer().DrawnLayoutsKept();
+  was = Layouts();
+  Paint(canvas, huge, 300);
+  Paint(canvas, huge, 300);
+  EXPECT_EQ(Layouts(), was + 2);
+  EXPECT_EQ(Renderer().DrawnLayoutsKept(), kept) << "nothing was forgotten for it";
+}
 TEST_F(LongText, DrawsTheSamePixelsInsideAnyClip) {
   const std::string text = Words(1500);
   Canvas whole(300, 3000);

@@ -1,0 +1,103 @@
+#include "PDAUIEnginePreparedPictures.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "IDC.h"
+
+namespace {
+
+uint32_t KeyOf(TColorIG colour) {
+  return colour.GetRGB() & 0xFFFFFFu;
+}
+
+size_t RowBytes(const TDibIG& picture) {
+  return size_t(picture.Width()) * size_t(picture.BitsPerPixel() / 8);
+}
+
+// Calls visit(bytes, count) for each pixel row, then each row of the alpha
+// plane an 8- or 16-bit picture carries.
+template <typename Visit>
+bool EachRow(const TDibIG& picture, Visit visit) {
+  const size_t bytes = RowBytes(picture);
+  for (int y = 0; y < picture.AbsHeight(); ++y)
+    if (!visit(picture.Row(y), bytes)) return false;
+  if (picture.BitsPerPixel() == 32 || !picture.Tiene_Alphas()) return true;
+  for (int y = 0; y < picture.AbsHeight(); ++y)
+    if (!visit(picture.AlphaRow(y), size_t(picture.Width()))) return false;
+  return true;
+}
+
+}  // namespace
+
+void TPDAUIEnginePreparedPictures::Draw(IDC& dc, const TRectIG& place, const TDibIG& picture, TColorIG transparent) {
+  const TRectIG whole(0, 0, picture.Width(), picture.AbsHeight());
+  const int width = place.Width(), height = place.Height();
+  // A recording lists the call as made; large sizes are not worth keeping.
+  const bool keep = !dc.IsRecording() && !picture.IsEmpty() && width > 0 && height > 0 &&
+                    width * height <= kMaxPreparedPixels;
+  const TDibIG* prepared = keep ? Find(picture, width, height, KeyOf(transparent)) : nullptr;
+  if (keep && prepared == nullptr) prepared = Prepare(picture, width, height, transparent);
+  if (prepared == nullptr) {
+    dc.StretchDIBits_Transparent(place, whole, &picture, transparent);
+    return;
+  }
+  dc.StretchDIBits(place, TRectIG(0, 0, width, height), prepared);
+}
+
+const TDibIG* TPDAUIEnginePreparedPictures::Find(const TDibIG& picture, int width, int height, uint32_t key) {
+  for (size_t i = 0; i < m_entries.size(); ++i) {
+    Entry& entry = *m_entries[i];
+    if (entry.picture != &picture || entry.width != width || entry.height != height || entry.key != key) continue;
+    if (!Unchanged(entry, picture)) {
+      m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(i));
+      return nullptr;
+    }
+    std::rotate(m_entries.begin(), m_entries.begin() + static_cast<std::ptrdiff_t>(i),
+                m_entries.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+    return &m_entries.front()->prepared;
+  }
+  return nullptr;
+}
+
+const TDibIG* TPDAUIEnginePreparedPictures::Prepare(const TDibIG& picture, int width, int height,
+                                                    TColorIG transparent) {
+  auto entry = std::make_unique<Entry>();
+  const TRectIG whole(0, 0, picture.Width(), picture.AbsHeight());
+  if (!IDC::PrepareTransparent(picture, whole, transparent, width, height, entry->prepared)) return nullptr;
+  entry->picture = &picture;
+  entry->width = width;
+  entry->height = height;
+  entry->key = KeyOf(transparent);
+  Remember(*entry, picture);
+  if (m_entries.size() >= kMaxPrepared) m_entries.pop_back();
+  m_entries.insert(m_entries.begin(), std::move(entry));
+  return &m_entries.front()->prepared;
+}
+
+void TPDAUIEnginePreparedPictures::Remember(Entry& entry, const TDibIG& picture) {
+  entry.sourceWidth = picture.Width();
+  entry.sourceHeight = picture.Height();
+  entry.sourceBits = picture.BitsPerPixel();
+  entry.sourceAlpha = picture.Tiene_Alphas();
+  entry.sourcePremultiplied = picture.IsPreMultiplied();
+  entry.sourcePixels.clear();
+  EachRow(picture, [&entry](const uint8_t* bytes, size_t count) {
+    entry.sourcePixels.insert(entry.sourcePixels.end(), bytes, bytes + count);
+    return true;
+  });
+}
+
+bool TPDAUIEnginePreparedPictures::Unchanged(const Entry& entry, const TDibIG& picture) {
+  if (picture.Width() != entry.sourceWidth || picture.Height() != entry.sourceHeight ||
+      picture.BitsPerPixel() != entry.sourceBits || picture.Tiene_Alphas() != entry.sourceAlpha ||
+      picture.IsPreMultiplied() != entry.sourcePremultiplied)
+    return false;
+  size_t at = 0;
+  return EachRow(picture, [&entry, &at](const uint8_t* bytes, size_t count) {
+    if (at + count > entry.sourcePixels.size() || std::memcmp(entry.sourcePixels.data() + at, bytes, count) != 0)
+      return false;
+    at += count;
+    return true;
+  }) && at == entry.sourcePixels.size();
+}

@@ -1,0 +1,57 @@
+// Pictures drawn again and again at one size over a transparency colour (a
+// list's icons and check boxes): each kept keyed and scaled to the size it
+// is drawn at, so a later draw blends the kept pixels unscaled. A kept copy
+// serves a picture only while the picture's format and pixels are the ones
+// it was made from, so a picture changed, freed or replaced at the same
+// address is prepared again; the least recently drawn copy is forgotten
+// past kMaxPrepared.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "ColorIG.h"
+#include "DibIG.h"
+#include "RectIG.h"
+
+class IDC;
+
+class TPDAUIEnginePreparedPictures {
+ public:
+  static constexpr size_t kMaxPrepared = 32;
+  // Larger drawn sizes are drawn directly, never kept.
+  static constexpr int kMaxPreparedPixels = 96 * 96;
+
+  // Draws the whole of picture into place as StretchDIBits_Transparent
+  // does, to the same pixels.
+  void Draw(IDC& dc, const TRectIG& place, const TDibIG& picture, TColorIG transparent);
+
+  size_t Count() const { return m_entries.size(); }
+  void Clear() { m_entries.clear(); }
+
+ private:
+  struct Entry {
+    const TDibIG* picture = nullptr;
+    int width = 0;
+    int height = 0;
+    uint32_t key = 0;
+    // The picture's format and pixels when prepared.
+    int sourceWidth = 0;
+    int sourceHeight = 0;
+    int sourceBits = 0;
+    bool sourceAlpha = false;
+    bool sourcePremultiplied = false;
+    std::vector<uint8_t> sourcePixels;
+    TDibIG prepared;
+  };
+
+  static void Remember(Entry& entry, const TDibIG& picture);
+  static bool Unchanged(const Entry& entry, const TDibIG& picture);
+  const TDibIG* Find(const TDibIG& picture, int width, int height, uint32_t key);
+  const TDibIG* Prepare(const TDibIG& picture, int width, int height, TColorIG transparent);
+
+  // Most recently drawn first.
+  std::vector<std::unique_ptr<Entry>> m_entries;
+};
