@@ -530,8 +530,9 @@ TEST_F(BoxLayout, ACoverReachesUpThroughBoxesSlidersFramesAndPagesUntilALinkBrea
       {"whole", [](Page&, Box&, Slider&) {}, true, true, blue},
       {"the card hidden", [](Page&, Box&, Slider& s) { s.ChildAt(0)->visible = false; }, false, true, yellow},
       {"the card changing", [](Page&, Box&, Slider& s) { s.SetCurrent(0); }, false, false, blue},
-      {"the bare box framed", [](Page&, Box& b, Slider&) { b.SetAttribute("border", "Round 1 #00FF0080 8"); }, false,
-       true, blue},
+      // The frame is drawn first and the children go over all of it.
+      {"the bare box framed under its children",
+       [](Page&, Box& b, Slider&) { b.SetAttribute("border", "Round 1 #00FF0080 8"); }, true, true, blue},
       {"the bare box scrolling", [](Page&, Box& b, Slider&) { b.layoutKind = K::kVerticalScroll; }, false, true,
        blue},
       {"the hosted page to be laid out", [](Page& p, Box&, Slider&) { p.Relayout(); }, false, true, blue},
