@@ -71,13 +71,8 @@ void TPDAUIEngineElementBox::CollectOpaqueAreas(int ox, int oy, std::vector<TRec
 }
 
 void TPDAUIEngineElementBox::CollectBoxOpaqueAreas(int ox, int oy, std::vector<TRectIG>& out) {
-  const TRectIG outer(ox + x, oy + y, ox + x + width, oy + y + height);
-  TRectIG inner;
-  if (!noOwnBackground && OpaqueBackgroundArea(outer, VisualState(), inner)) {
-    // Filled, or hidden by children that cover it.
-    if (!inner.IsEmpty()) out.push_back(inner);
-    return;
-  }
+  // Filled, or hidden by children that cover it.
+  if (!noOwnBackground && CollectOpaqueBackground(ox, oy, VisualState(), out)) return;
   if (layoutKind != kVerticalScroll) CollectChildrenOpaqueAreas(ox + x, oy + y, out);
 }
 

@@ -263,9 +263,7 @@ void TPDAUIEngineElementButton::PaintFace(IDC& dc, int ox, int oy) {
 void TPDAUIEngineElementButton::CollectOpaqueAreas(int ox, int oy, std::vector<TRectIG>& out) {
   // Buttons of other kinds draw in their own ways.
   if (typeid(*this) != typeid(TPDAUIEngineElementButton)) return;
-  const TRectIG outer(ox + x, oy + y, ox + x + width, oy + y + height);
-  TRectIG inner;
-  if (OpaqueBackgroundArea(outer, FrameState(), inner) && !inner.IsEmpty()) out.push_back(inner);
+  CollectOpaqueBackground(ox, oy, FrameState(), out);
 }
 
 int TPDAUIEngineElementButton::FrameState() {

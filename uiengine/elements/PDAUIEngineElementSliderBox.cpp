@@ -151,13 +151,7 @@ bool TPDAUIEngineElementSliderBox::ShowsCardAtRest() const {
 void TPDAUIEngineElementSliderBox::CollectOpaqueAreas(int ox, int oy, std::vector<TRectIG>& out) {
   if (typeid(*this) != typeid(TPDAUIEngineElementSliderBox)) return;
   // Every way of painting fills the background first.
-  const TRectIG outer(ox + x, oy + y, ox + x + width, oy + y + height);
-  TRectIG inner;
-  if (OpaqueBackgroundArea(outer, VisualState(), inner)) {
-    if (!inner.IsEmpty()) out.push_back(inner);
-    return;
-  }
-  CollectChildrenOpaqueAreas(ox + x, oy + y, out);
+  if (!CollectOpaqueBackground(ox, oy, VisualState(), out)) CollectChildrenOpaqueAreas(ox + x, oy + y, out);
 }
 
 void TPDAUIEngineElementSliderBox::CollectChildrenOpaqueAreas(int ox, int oy, std::vector<TRectIG>& out) {

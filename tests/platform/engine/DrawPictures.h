@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <functional>
 #include <string>
 #include <utility>
@@ -49,6 +51,29 @@ inline Picture Read(const TDibIG& bitmap, const Legend& legend = DefaultLegend()
     rows.push_back(row);
   }
   return rows;
+}
+
+// The box of the bitmap's pixels that differ from the background (red,
+// green and blue compared); empty when none does.
+inline TRectIG InkBox(const TDibIG& bitmap, const TColorIG& background) {
+  TRectIG box(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+  for (int y = 0; y < bitmap.AbsHeight(); ++y) {
+    for (int x = 0; x < bitmap.Width(); ++x) {
+      if (bitmap.GetPixel(x, y).SameRGB(background)) continue;
+      box = TRectIG(std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                    std::max(box.bottom, y + 1));
+    }
+  }
+  return box.right > box.left ? box : TRectIG();
+}
+
+// How many of the bitmap's pixels are of the colour (red, green and blue).
+inline int CountColour(const TDibIG& bitmap, const TColorIG& colour) {
+  int n = 0;
+  for (int y = 0; y < bitmap.AbsHeight(); ++y) {
+    for (int x = 0; x < bitmap.Width(); ++x) n += bitmap.GetPixel(x, y).SameRGB(colour) ? 1 : 0;
+  }
+  return n;
 }
 
 // A bitmap of the picture's size and depth (32 bits unless given), its

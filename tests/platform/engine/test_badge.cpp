@@ -7,6 +7,7 @@
 
 #include "AppIcon.h"
 #include "DibIG.h"
+#include "DrawPictures.h"
 #include "IDC.h"
 
 namespace {
@@ -21,15 +22,7 @@ class BadgeCanvas : public ::testing::Test {
     canvas.SetAllPixels(kGrey);
     dc.SetTarget(&canvas);
   }
-  TRectIG Ink() const {
-    TRectIG box(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
-    for (int y = 0; y < canvas.AbsHeight(); ++y)
-      for (int x = 0; x < canvas.Width(); ++x)
-        if (!canvas.GetPixel(x, y).SameRGB(kGrey))
-          box = TRectIG(std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
-                        std::max(box.bottom, y + 1));
-    return box.right > box.left ? box : TRectIG();
-  }
+  TRectIG Ink() const { return draw_test::InkBox(canvas, kGrey); }
   // A digest of every pixel's colour.
   uint64_t Pixels() const {
     uint64_t digest = 1469598103934665603ULL;

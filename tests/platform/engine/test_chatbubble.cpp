@@ -12,6 +12,7 @@
 
 #include "CacheBMP.h"
 #include "DibIG.h"
+#include "DrawPictures.h"
 #include "ElementosGPS.h"
 #include "IDC.h"
 
@@ -42,21 +43,8 @@ class BubbleCanvas : public ::testing::Test {
   int Measure(TFrMessage& m, int width = 300) {
     return m.PintaGloboChat(dc, TRectIG(0, 0, width, 0), false, nullptr, true);
   }
-  TRectIG Ink() const {
-    TRectIG box(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
-    for (int y = 0; y < canvas.AbsHeight(); ++y)
-      for (int x = 0; x < canvas.Width(); ++x)
-        if (!canvas.GetPixel(x, y).SameRGB(kGrey))
-          box = TRectIG(std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
-                        std::max(box.bottom, y + 1));
-    return box.right > box.left ? box : TRectIG();
-  }
-  int Count(const TColorIG& colour) const {
-    int n = 0;
-    for (int y = 0; y < canvas.AbsHeight(); ++y)
-      for (int x = 0; x < canvas.Width(); ++x) n += canvas.GetPixel(x, y).SameRGB(colour);
-    return n;
-  }
+  TRectIG Ink() const { return draw_test::InkBox(canvas, kGrey); }
+  int Count(const TColorIG& colour) const { return draw_test::CountColour(canvas, colour); }
 
   TDibIG canvas;
   IDC dc;

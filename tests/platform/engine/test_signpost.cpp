@@ -7,6 +7,7 @@
 
 #include "Config.h"
 #include "DibIG.h"
+#include "DrawPictures.h"
 #include "FontIG.h"
 #include "IDC.h"
 #include "PalabrasStr.h"
@@ -29,15 +30,7 @@ class SignCanvas : public ::testing::Test {
     dc.SetBkColor(kBlue);
   }
   // The box of pixels that differ from the background; empty when none.
-  TRectIG Ink() const {
-    TRectIG box(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
-    for (int y = 0; y < canvas.AbsHeight(); ++y)
-      for (int x = 0; x < canvas.Width(); ++x)
-        if (!canvas.GetPixel(x, y).SameRGB(kGrey))
-          box = TRectIG(std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
-                        std::max(box.bottom, y + 1));
-    return box.right > box.left ? box : TRectIG();
-  }
+  TRectIG Ink() const { return draw_test::InkBox(canvas, kGrey); }
 
   TDibIG canvas;
   IDC dc;

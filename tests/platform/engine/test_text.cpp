@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DibIG.h"
+#include "DrawPictures.h"
 #include "FotoMark.h"
 #include "IDC.h"
 #include "TempFolder.h"
@@ -29,23 +30,8 @@ class TextCanvas : public ::testing::Test {
     dc.SetBkMode(IDC::kBkTransparent);
   }
   // The box of pixels that differ from the background; empty when none.
-  TRectIG Ink() const {
-    TRectIG box(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
-    for (int y = 0; y < bitmap.AbsHeight(); ++y) {
-      for (int x = 0; x < bitmap.Width(); ++x) {
-        if (bitmap.GetPixel(x, y).SameRGB(kGrey)) continue;
-        box = TRectIG(std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
-                      std::max(box.bottom, y + 1));
-      }
-    }
-    return box.right > box.left ? box : TRectIG();
-  }
-  int Count(const TColorIG& colour) const {
-    int n = 0;
-    for (int y = 0; y < bitmap.AbsHeight(); ++y)
-      for (int x = 0; x < bitmap.Width(); ++x) n += bitmap.GetPixel(x, y).SameRGB(colour) ? 1 : 0;
-    return n;
-  }
+  TRectIG Ink() const { return draw_test::InkBox(bitmap, kGrey); }
+  int Count(const TColorIG& colour) const { return draw_test::CountColour(bitmap, colour); }
 
   TDibIG bitmap;
   IDC dc;

@@ -92,7 +92,39 @@ const LayoutCase kCases[] = {
     {"absolute keeps places", K::kAbsolute, 100, 50, {{5, 5, 0}}, {}, {{0, 0, 0, 0}}},
 };
 
-class BoxLayout : public zw_elementtest::ElementFixture {};
+class BoxLayout : public zw_elementtest::ElementFixture {
+ protected:
+  struct Ground {
+    TPDAUIEngineElementPage* page;
+    TPDAUIEngineElementBox* box;
+  };
+  // An open page of absolute layout holding at its corner an absolute box of
+  // the size filled red: the ground the cover cases put their cells on.
+  Ground OpenRedGround(const char* pageName, const char* width, const char* height) {
+    auto* page = new TPDAUIEngineElementPage(&engine, DString(pageName));
+    engine.OpenPage(page);
+    page->layoutKind = K::kAbsolute;
+    auto* box = new TPDAUIEngineElementBox;
+    page->AddChild(box);
+    box->layoutKind = K::kAbsolute;
+    box->SetAttribute("width", width);
+    box->SetAttribute("height", height);
+    box->SetAttribute("background", "#FF0000");
+    return {page, box};
+  }
+};
+
+// Adds cell to parent at (left, top) with the size and background.
+TPDAUIEngineElementBox* AddCell(TPDAUIEngineElementBox* parent, TPDAUIEngineElementBox* cell, int left,
+                                int top, int width, int height, const char* background) {
+  parent->AddChild(cell);
+  cell->SetAttribute("left", std::to_string(left).c_str());
+  cell->SetAttribute("top", std::to_string(top).c_str());
+  cell->SetAttribute("width", std::to_string(width).c_str());
+  cell->SetAttribute("height", std::to_string(height).c_str());
+  cell->SetAttribute("background", background);
+  return cell;
+}
 
 TEST_F(BoxLayout, EveryKindPlacesTheCasesOfItsTable) {
   for (const LayoutCase& c : kCases) {
@@ -329,24 +361,11 @@ TEST_F(BoxLayout, ABackgroundHiddenByItsChildrenShowsWhereverTheyStopCoveringIt)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto* page = new TPDAUIEngineElementPage(&engine, DString("covered"));
-    engine.OpenPage(page);
-    page->layoutKind = K::kAbsolute;
-    auto* box = new TPDAUIEngineElementBox;
-    page->AddChild(box);
-    box->layoutKind = K::kAbsolute;
-    box->SetAttribute("width", "100");
-    box->SetAttribute("height", "100");
-    box->SetAttribute("background", "#FF0000");
+    const auto [page, box] = OpenRedGround("covered", "100", "100");
     TPDAUIEngineElementBox* halves[2];
     for (int i = 0; i < 2; ++i) {
-      halves[i] = new TPDAUIEngineElementBox;
-      box->AddChild(halves[i]);
-      halves[i]->SetAttribute("left", "0");
-      halves[i]->SetAttribute("top", i == 0 ? "0" : "50");
-      halves[i]->SetAttribute("width", "100");
-      halves[i]->SetAttribute("height", "50");
-      halves[i]->SetAttribute("background", i == 0 ? "#00FF00" : "#0000FF");
+      halves[i] =
+          AddCell(box, new TPDAUIEngineElementBox, 0, 50 * i, 100, 50, i == 0 ? "#00FF00" : "#0000FF");
     }
     page->UpdateLayout();
     engine.PaintNow();
@@ -409,15 +428,7 @@ TEST_F(BoxLayout, ABackgroundIsFilledOnlyWhereNoChildGoesOverItOpaque) {
   std::vector<TRectIG> redFills[2];
   for (int told = 0; told < 2; ++told) {
     SCOPED_TRACE(told ? "cells of a plain box" : "cells of another kind");
-    auto* page = new TPDAUIEngineElementPage(&engine, DString("cells"));
-    engine.OpenPage(page);
-    page->layoutKind = K::kAbsolute;
-    auto* box = new TPDAUIEngineElementBox;
-    page->AddChild(box);
-    box->layoutKind = K::kAbsolute;
-    box->SetAttribute("width", "120");
-    box->SetAttribute("height", "140");
-    box->SetAttribute("background", "#FF0000");
+    const auto [page, box] = OpenRedGround("cells", "120", "140");
     TPDAUIEngineElementBox* rows[3];
     for (int i = 0; i < 3; ++i) {
       rows[i] = new TPDAUIEngineElementBox;
@@ -429,12 +440,7 @@ TEST_F(BoxLayout, ABackgroundIsFilledOnlyWhereNoChildGoesOverItOpaque) {
     }
     for (const Cell& c : cells) {
       TPDAUIEngineElementBox* cell = told ? new TPDAUIEngineElementBox : new UntoldBox;
-      rows[c.row]->AddChild(cell);
-      cell->SetAttribute("left", std::to_string(c.left).c_str());
-      cell->SetAttribute("top", std::to_string(c.top).c_str());
-      cell->SetAttribute("width", std::to_string(c.width).c_str());
-      cell->SetAttribute("height", std::to_string(c.height).c_str());
-      cell->SetAttribute("background", c.background);
+      AddCell(rows[c.row], cell, c.left, c.top, c.width, c.height, c.background);
       if (c.border != nullptr) cell->SetAttribute("border", c.border);
     }
     page->UpdateLayout();
@@ -476,24 +482,10 @@ TEST_F(BoxLayout, ACellMovedWhileTheFrameIsPaintedBringsAnotherFrame) {
     }
     TPDAUIEngineElement* moved = nullptr;
   };
-  auto* page = new TPDAUIEngineElementPage(&engine, DString("moving"));
-  engine.OpenPage(page);
-  page->layoutKind = K::kAbsolute;
-  auto* box = new TPDAUIEngineElementBox;
-  page->AddChild(box);
-  box->layoutKind = K::kAbsolute;
-  box->SetAttribute("width", "100");
-  box->SetAttribute("height", "100");
-  box->SetAttribute("background", "#FF0000");
+  const auto [page, box] = OpenRedGround("moving", "100", "100");
   auto* mover = new Mover;
   box->AddChild(mover);
-  auto* cell = new TPDAUIEngineElementBox;
-  box->AddChild(cell);
-  cell->SetAttribute("left", "0");
-  cell->SetAttribute("top", "20");
-  cell->SetAttribute("width", "40");
-  cell->SetAttribute("height", "40");
-  cell->SetAttribute("background", "#0000FF");
+  auto* cell = AddCell(box, new TPDAUIEngineElementBox, 0, 20, 40, 40, "#0000FF");
   page->UpdateLayout();
   // The frame before: the cell where it is first, then nothing moves.
   engine.PaintNow();

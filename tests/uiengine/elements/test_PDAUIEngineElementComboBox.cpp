@@ -51,6 +51,19 @@ class Combos : public KindFixture {
   static void Fill(Combo* combo, int count) {
     for (int i = 0; i < count; ++i) combo->AddItem(DString(("item" + std::to_string(i)).c_str()));
   }
+  struct PlacedCombo {
+    ActingPage* page;
+    Combo* combo;
+  };
+  // The combo page with its combo "c" filled with ten items and placed at
+  // (10, 100), 200 by 30.
+  PlacedCombo OpenPlacedCombo(bool compiled) {
+    ActingPage* page = OpenCombo(compiled);
+    auto* c = Get<Combo>(page, "c");
+    Fill(c, 10);
+    c->SetBounds(10, 100, 200, 30);
+    return {page, c};
+  }
   // The list's frame: borders and top and bottom padding.
   static int Frame(Combo* combo) {
     TPDAUIEngineElementListBox* l = combo->list;
@@ -80,6 +93,10 @@ class Combos : public KindFixture {
   void Key(int key) {
     engine.OnKeyDown(key);
     engine.OnKeyUp(key, 0);
+  }
+  void OpenListByKeys(SkinPage* page, Combo* combo) {
+    page->SetFocus(combo);
+    Key(kEnter);
   }
 };
 
@@ -145,10 +162,7 @@ TEST_F(Combos, TheListOpensBelowOrShrinksByWholeRowsToTheScreenBottom) {
 TEST_F(Combos, ATapOpensTheListAndATapOnAnItemPicksIt) {
   for (bool compiled : {false, true}) {
     SCOPED_TRACE(compiled ? "compiled" : "xml");
-    ActingPage* page = OpenCombo(compiled);
-    auto* c = Get<Combo>(page, "c");
-    Fill(c, 10);
-    c->SetBounds(10, 100, 200, 30);
+    const auto [page, c] = OpenPlacedCombo(compiled);
     TapMiddle(c);
     ASSERT_TRUE(c->ListOpen());
     EXPECT_EQ(page->focusedElement, c->list);
@@ -170,12 +184,8 @@ TEST_F(Combos, ATapOpensTheListAndATapOnAnItemPicksIt) {
 TEST_F(Combos, KeysOpenTheListMoveAndPick) {
   for (bool compiled : {false, true}) {
     SCOPED_TRACE(compiled ? "compiled" : "xml");
-    ActingPage* page = OpenCombo(compiled);
-    auto* c = Get<Combo>(page, "c");
-    Fill(c, 10);
-    c->SetBounds(10, 100, 200, 30);
-    page->SetFocus(c);
-    Key(kEnter);
+    const auto [page, c] = OpenPlacedCombo(compiled);
+    OpenListByKeys(page, c);
     ASSERT_TRUE(c->ListOpen());
     Key(kDown);
     Key(kDown);
@@ -192,12 +202,8 @@ TEST_F(Combos, KeysOpenTheListMoveAndPick) {
 TEST_F(Combos, EscapeAndAnOutsideTapCloseTheListWithoutACommand) {
   for (bool compiled : {false, true}) {
     SCOPED_TRACE(compiled ? "compiled" : "xml");
-    ActingPage* page = OpenCombo(compiled);
-    auto* c = Get<Combo>(page, "c");
-    Fill(c, 10);
-    c->SetBounds(10, 100, 200, 30);
-    page->SetFocus(c);
-    Key(kEnter);
+    const auto [page, c] = OpenPlacedCombo(compiled);
+    OpenListByKeys(page, c);
     ASSERT_TRUE(c->ListOpen());
     Key(kEscape);
     EXPECT_FALSE(c->ListOpen());
@@ -309,10 +315,7 @@ TEST_F(Combos, HandlersThatCloseOrDeleteThePageWhileTheListIsOpen) {
   for (bool compiled : {false, true}) {
     for (const Case& k : kCases) {
       SCOPED_TRACE(std::string(k.name) + (compiled ? ", compiled" : ", xml"));
-      ActingPage* page = OpenCombo(compiled);
-      auto* c = Get<Combo>(page, "c");
-      Fill(c, 10);
-      c->SetBounds(10, 100, 200, 30);
+      const auto [page, c] = OpenPlacedCombo(compiled);
       page->trigger = k.trigger;
       const bool atOnce = k.deleteAtOnce;
       page->action = [this, atOnce](ActingPage& p, TPDAUIEngineCommand& event) {
@@ -322,8 +325,7 @@ TEST_F(Combos, HandlersThatCloseOrDeleteThePageWhileTheListIsOpen) {
       };
       if (std::string(k.trigger) == "prepare") c->beforeShowListCommand = "prepare";
       if (k.byKeys) {
-        page->SetFocus(c);
-        Key(kEnter);
+        OpenListByKeys(page, c);
         if (engine.TopPage() == page) Key(kDown), Key(kEnter);
       } else {
         TapMiddle(c);

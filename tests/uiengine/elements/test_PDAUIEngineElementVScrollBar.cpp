@@ -51,6 +51,17 @@ class ScrollBar : public KindFixture {
     };
     for (const auto& n : names) engine.skinSettings.commonBitmapNames[n.first] = n.second;
   }
+  // The list of the "lists" page with the test faces and a thousand items,
+  // laid out; null when the page has no list.
+  TPDAUIEngineElementListBox* OpenLongList() {
+    UseFaces();
+    SkinPage* lists = Open("lists");
+    auto* list = dynamic_cast<TPDAUIEngineElementListBox*>(lists->Find("list"));
+    if (list == nullptr) return nullptr;
+    for (int i = 0; i < 1000; ++i) list->AddItem(new TPDAUIEngineElementListBox::ListBoxItem);
+    lists->UpdateLayout();
+    return list;
+  }
   // A bar of that mode alone on a page, at (100, 100), width x 200, with
   // 400 pixels of content and a view of 100.
   Bar* Place(const char* mode, int width, std::initializer_list<std::pair<const char*, const char*>> extra = {}) {
@@ -477,12 +488,8 @@ TEST_F(ScrollBar, WhatLiesOnTheBarDependsOnItsMode) {
 
 // The thumb of a list's iscroll bar follows the pointer along the bar.
 TEST_F(ScrollBar, AnIScrollThumbFollowsThePointer) {
-  UseFaces();
-  SkinPage* lists = Open("lists");
-  auto* list = dynamic_cast<TPDAUIEngineElementListBox*>(lists->Find("list"));
+  TPDAUIEngineElementListBox* list = OpenLongList();
   ASSERT_NE(list, nullptr);
-  for (int i = 0; i < 1000; ++i) list->AddItem(new TPDAUIEngineElementListBox::ListBoxItem);
-  lists->UpdateLayout();
   Bar& bar = list->scrollBar;
   ASSERT_TRUE(bar.visible);
   bool handled = false;
@@ -550,12 +557,8 @@ TEST_F(ScrollBar, AScrollingBoxDragsWithTheFingerAndFlings) {
 // A held large arrow of a list in mode iscroll: 10 pixels per 150 ms for
 // two seconds, twice as fast until five, three times after.
 TEST_F(ScrollBar, AHeldLargeArrowSpeedsUp) {
-  UseFaces();
-  SkinPage* lists = Open("lists");
-  auto* list = dynamic_cast<TPDAUIEngineElementListBox*>(lists->Find("list"));
+  TPDAUIEngineElementListBox* list = OpenLongList();
   ASSERT_NE(list, nullptr);
-  for (int i = 0; i < 1000; ++i) list->AddItem(new TPDAUIEngineElementListBox::ListBoxItem);
-  lists->UpdateLayout();
   Bar& bar = list->scrollBar;
   ASSERT_TRUE(bar.visible);
   ASSERT_EQ(bar.minimumWidth, 8);

@@ -41,6 +41,12 @@ T& As(TPDAUIEngineElement& e) {
   return dynamic_cast<T&>(e);
 }
 
+// The kind's number member of an element of the kind.
+template <class Kind, int32_t Kind::*kMember>
+int32_t& Member(TPDAUIEngineElement& e) {
+  return As<Kind>(e).*kMember;
+}
+
 // One kind's number: the attribute that sets it, where it lives, and the
 // range it must keep.
 struct Field {
@@ -56,53 +62,38 @@ using Tool = TPDAUIEngineElementToolBar;
 using Fit = TPDAUIEngineElementAutoFitLabel;
 
 const Field kFields[] = {
-    {"progressbar", "value", [](TPDAUIEngineElement& e) -> int32_t& { return As<Bar>(e).value; }, -kLength, kLength},
-    {"progressbar", "minimumValue", [](TPDAUIEngineElement& e) -> int32_t& { return As<Bar>(e).minimumValue; },
+    {"progressbar", "value", Member<Bar, &Bar::value>, -kLength, kLength},
+    {"progressbar", "minimumValue", Member<Bar, &Bar::minimumValue>, -kLength, kLength},
+    {"progressbar", "maximumValue", Member<Bar, &Bar::maximumValue>, -kLength, kLength},
+    {"progressbar", "increment", Member<Bar, &Bar::increment>, -kLength, kLength},
+    {"button", "imageOffsetX", Member<TPDAUIEngineElementButton, &TPDAUIEngineElementButton::imageOffsetX>,
      -kLength, kLength},
-    {"progressbar", "maximumValue", [](TPDAUIEngineElement& e) -> int32_t& { return As<Bar>(e).maximumValue; },
+    {"button", "imageOffsetY", Member<TPDAUIEngineElementButton, &TPDAUIEngineElementButton::imageOffsetY>,
      -kLength, kLength},
-    {"progressbar", "increment", [](TPDAUIEngineElement& e) -> int32_t& { return As<Bar>(e).increment; }, -kLength,
-     kLength},
-    {"button", "imageOffsetX",
-     [](TPDAUIEngineElement& e) -> int32_t& { return As<TPDAUIEngineElementButton>(e).imageOffsetX; }, -kLength,
-     kLength},
-    {"button", "imageOffsetY",
-     [](TPDAUIEngineElement& e) -> int32_t& { return As<TPDAUIEngineElementButton>(e).imageOffsetY; }, -kLength,
-     kLength},
     {"combobox", "minimumItemWidth",
-     [](TPDAUIEngineElement& e) -> int32_t& { return As<TPDAUIEngineElementComboBox>(e).list->minimumItemWidth; },
+     [](TPDAUIEngineElement& e) -> int32_t& {
+       return As<TPDAUIEngineElementComboBox>(e).list->minimumItemWidth;
+     },
      -kLength, kLength},
     {"combobox", "fontListBoxSize",
-     [](TPDAUIEngineElement& e) -> int32_t& { return As<TPDAUIEngineElementComboBox>(e).listFontSize; }, -kLength,
+     Member<TPDAUIEngineElementComboBox, &TPDAUIEngineElementComboBox::listFontSize>, -kLength, kLength},
+    {"autofitlabel", "minimumFontSize", Member<Fit, &Fit::minimumFontSize>, -kLength, kLength},
+    {"autofitlabel", "maximumFontSize", Member<Fit, &Fit::maximumFontSize>, -kLength, kLength},
+    {"autofitlabel", "maxLines", Member<Fit, &Fit::maxLines>, -1, kLength},
+    {"toolbar", "paddingSubMenu", Member<Tool, &Tool::paddingSubMenu>, -kLength, kLength},
+    {"toolbar", "marginTopSubMenu", Member<Tool, &Tool::marginTopSubMenu>, -kLength, kLength},
+    {"toolbar", "marginLeftSubMenu", Member<Tool, &Tool::marginLeftSubMenu>, -kLength, kLength},
+    {"trackbar", "value", Member<Track, &Track::value>, -kLength, kLength},
+    {"trackbar", "minimumValue", Member<Track, &Track::minimumValue>, -kLength, kLength},
+    {"trackbar", "maximumValue", Member<Track, &Track::maximumValue>, -kLength, kLength},
+    {"trackbar", "smallStep", Member<Track, &Track::smallStep>, -kLength, kLength},
+    {"label", "maxLines", Member<TPDAUIEngineElementLabel, &TPDAUIEngineElementLabel::maxLines>, -1, kLength},
+    {"checkbox", "maxLines", Member<TPDAUIEngineElementCheckBox, &TPDAUIEngineElementCheckBox::maxLines>, -1,
      kLength},
-    {"autofitlabel", "minimumFontSize", [](TPDAUIEngineElement& e) -> int32_t& { return As<Fit>(e).minimumFontSize; },
-     -kLength, kLength},
-    {"autofitlabel", "maximumFontSize", [](TPDAUIEngineElement& e) -> int32_t& { return As<Fit>(e).maximumFontSize; },
-     -kLength, kLength},
-    {"autofitlabel", "maxLines", [](TPDAUIEngineElement& e) -> int32_t& { return As<Fit>(e).maxLines; }, -1, kLength},
-    {"toolbar", "paddingSubMenu", [](TPDAUIEngineElement& e) -> int32_t& { return As<Tool>(e).paddingSubMenu; },
-     -kLength, kLength},
-    {"toolbar", "marginTopSubMenu", [](TPDAUIEngineElement& e) -> int32_t& { return As<Tool>(e).marginTopSubMenu; },
-     -kLength, kLength},
-    {"toolbar", "marginLeftSubMenu", [](TPDAUIEngineElement& e) -> int32_t& { return As<Tool>(e).marginLeftSubMenu; },
-     -kLength, kLength},
-    {"trackbar", "value", [](TPDAUIEngineElement& e) -> int32_t& { return As<Track>(e).value; }, -kLength, kLength},
-    {"trackbar", "minimumValue", [](TPDAUIEngineElement& e) -> int32_t& { return As<Track>(e).minimumValue; },
-     -kLength, kLength},
-    {"trackbar", "maximumValue", [](TPDAUIEngineElement& e) -> int32_t& { return As<Track>(e).maximumValue; },
-     -kLength, kLength},
-    {"trackbar", "smallStep", [](TPDAUIEngineElement& e) -> int32_t& { return As<Track>(e).smallStep; }, -kLength,
-     kLength},
-    {"label", "maxLines",
-     [](TPDAUIEngineElement& e) -> int32_t& { return As<TPDAUIEngineElementLabel>(e).maxLines; }, -1, kLength},
-    {"checkbox", "maxLines",
-     [](TPDAUIEngineElement& e) -> int32_t& { return As<TPDAUIEngineElementCheckBox>(e).maxLines; }, -1, kLength},
     {"radiobutton", "maxLines",
-     [](TPDAUIEngineElement& e) -> int32_t& { return As<TPDAUIEngineElementRadioButton>(e).maxLines; }, -1,
-     kLength},
+     Member<TPDAUIEngineElementRadioButton, &TPDAUIEngineElementRadioButton::maxLines>, -1, kLength},
     {"imagelist", "selectedIndex",
-     [](TPDAUIEngineElement& e) -> int32_t& { return As<TPDAUIEngineElementImageList>(e).selectedIndex; }, 0,
-     INT32_MAX},
+     Member<TPDAUIEngineElementImageList, &TPDAUIEngineElementImageList::selectedIndex>, 0, INT32_MAX},
 };
 
 const int32_t kHostile[] = {INT32_MIN, -2, 7, 1 << 30, INT32_MAX};

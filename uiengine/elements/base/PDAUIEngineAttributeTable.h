@@ -69,38 +69,29 @@ struct TPDAUIEngineAttribute {
   static TPDAUIEngineAttribute Flag(const char* name, bool Kind::*member, int order) {
     return {name, Type::kFlag, order, member, nullptr, nullptr, nullptr, nullptr, 0, 0};
   }
-  static TPDAUIEngineAttribute Check(const char* name, int32_t Kind::*member, int order) {
-    return {name, Type::kCheck, order, nullptr, member, nullptr, nullptr, nullptr, 0, 0};
+  // An attribute held in an int32_t member, read and written as its type says.
+  template <Type kType>
+  static TPDAUIEngineAttribute Number(const char* name, int32_t Kind::*member, int order) {
+    return {name, kType, order, nullptr, member, nullptr, nullptr, nullptr, 0, 0};
   }
-  static TPDAUIEngineAttribute NumberCheck(const char* name, int32_t Kind::*member, int order) {
-    return {name, Type::kNumberCheck, order, nullptr, member, nullptr, nullptr, nullptr, 0, 0};
-  }
-  static TPDAUIEngineAttribute ScaledPixels(const char* name, int32_t Kind::*member, int order) {
-    return {name, Type::kScaledPixels, order, nullptr, member, nullptr, nullptr, nullptr, 0, 0};
-  }
-  static TPDAUIEngineAttribute Int(const char* name, int32_t Kind::*member, int order) {
-    return {name, Type::kInt, order, nullptr, member, nullptr, nullptr, nullptr, 0, 0};
-  }
-  static TPDAUIEngineAttribute Length(const char* name, int32_t Kind::*member, int order) {
-    return {name, Type::kLength, order, nullptr, member, nullptr, nullptr, nullptr, 0, 0};
-  }
-  static TPDAUIEngineAttribute Lines(const char* name, int32_t Kind::*member, int order) {
-    return {name, Type::kLines, order, nullptr, member, nullptr, nullptr, nullptr, 0, 0};
-  }
-  static TPDAUIEngineAttribute ScaledLength(const char* name, int32_t Kind::*member, int order) {
-    return {name, Type::kScaledLength, order, nullptr, member, nullptr, nullptr, nullptr, 0, 0};
-  }
+  static constexpr auto Check = Number<Type::kCheck>;
+  static constexpr auto NumberCheck = Number<Type::kNumberCheck>;
+  static constexpr auto ScaledPixels = Number<Type::kScaledPixels>;
+  static constexpr auto Int = Number<Type::kInt>;
+  static constexpr auto Length = Number<Type::kLength>;
+  static constexpr auto Lines = Number<Type::kLines>;
+  static constexpr auto ScaledLength = Number<Type::kScaledLength>;
   static TPDAUIEngineAttribute Float(const char* name, float Kind::*member, int order) {
     return {name, Type::kFloat, order, nullptr, nullptr, member, nullptr, nullptr, 0, 0};
   }
-  static TPDAUIEngineAttribute Choice(const char* name, int32_t Kind::*member, const char* const* words,
-                                      int32_t count, int32_t fallback, int order) {
-    return {name, Type::kChoice, order, nullptr, member, nullptr, nullptr, words, count, fallback};
+  // An int32_t member holding the index of one of count words.
+  template <Type kType>
+  static TPDAUIEngineAttribute Word(const char* name, int32_t Kind::*member, const char* const* words,
+                                    int32_t count, int32_t fallback, int order) {
+    return {name, kType, order, nullptr, member, nullptr, nullptr, words, count, fallback};
   }
-  static TPDAUIEngineAttribute ByteChoice(const char* name, int32_t Kind::*member, const char* const* words,
-                                          int32_t count, int32_t fallback, int order) {
-    return {name, Type::kByteChoice, order, nullptr, member, nullptr, nullptr, words, count, fallback};
-  }
+  static constexpr auto Choice = Word<Type::kChoice>;
+  static constexpr auto ByteChoice = Word<Type::kByteChoice>;
   static TPDAUIEngineAttribute Text(const char* name, DString Kind::*member, int order) {
     return {name, Type::kText, order, nullptr, nullptr, nullptr, member, nullptr, 0, 0};
   }

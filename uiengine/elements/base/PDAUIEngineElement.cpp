@@ -350,11 +350,13 @@ void TPDAUIEngineElement::CollectOpaqueAreas(int ox, int oy, std::vector<TRectIG
   if (PaintsOpaqueRect()) out.emplace_back(ox + x, oy + y, ox + x + width, oy + y + height);
 }
 
-bool TPDAUIEngineElement::OpaqueBackgroundArea(const TRectIG& outer, int state, TRectIG& inner) const {
+bool TPDAUIEngineElement::CollectOpaqueBackground(int ox, int oy, int state,
+                                                  std::vector<TRectIG>& out) const {
   const TPDAUIEngineBackground& background = style.backgrounds[state];
   if (background.kind != TPDAUIEngineBackground::kColor || background.alpha != 255) return false;
-  inner = outer;
+  TRectIG inner(ox + x, oy + y, ox + x + width, oy + y + height);
   style.borders[state].Deflate(inner);
+  if (!inner.IsEmpty()) out.push_back(inner);
   return true;
 }
 

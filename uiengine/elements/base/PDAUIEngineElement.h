@@ -182,9 +182,10 @@ class TPDAUIEngineElement {
   // rectangle when PaintsOpaqueRect, else none unless a kind knows better.
   // The parent leaves its background unfilled there.
   virtual void CollectOpaqueAreas(int ox, int oy, std::vector<TRectIG>& out);
-  // Whether the state's background is one opaque colour; inner is then the
-  // rectangle inside the state's border of outer, which it fills.
-  bool OpaqueBackgroundArea(const TRectIG& outer, int state, TRectIG& inner) const;
+  // Whether the state's background is one opaque colour: it then fills the
+  // element's rectangle, placed from the origin (ox, oy), inside the state's
+  // border, and that inside, when not empty, is added to out.
+  bool CollectOpaqueBackground(int ox, int oy, int state, std::vector<TRectIG>& out) const;
   // The measured size for key (-1 when not memoised) and its memo.
   int CachedSize(int availableWidth, int availableHeight) const;
   void StoreSize(int availableWidth, int availableHeight, int result);
