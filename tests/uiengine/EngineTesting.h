@@ -116,6 +116,15 @@ class ProbeElement : public TPDAUIEngineElement {
   std::vector<std::string> received;
 };
 
+// A probe added to parent with its timer started at the interval.
+inline ProbeElement* AddTimer(TPDAUIEngineElementBox* parent, uint32_t interval) {
+  auto* element = new ProbeElement;
+  element->timerInterval = interval;
+  parent->AddChild(element);
+  element->StartTimer();
+  return element;
+}
+
 class TestEngine : public TPDAUIEngine {
  public:
   TestEngine(int width = 480, int height = 800) {

@@ -65,13 +65,6 @@ class Queue : public EngineTest {
     main = new ColourPage(engine.get(), "pageMain", kGrey);
     engine->OpenPage(main);
   }
-  ProbeElement* AddTimer(ColourPage* page, uint32_t interval) {
-    auto* element = new ProbeElement;
-    element->timerInterval = interval;
-    page->AddChild(element);
-    element->StartTimer();
-    return element;
-  }
 
   Received received;
   ColourPage* main = nullptr;

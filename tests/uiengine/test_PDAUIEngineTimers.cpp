@@ -41,13 +41,6 @@ class Timers : public EngineTest {
     main = new ColourPage(engine.get(), "pageMain", kGrey);
     engine->OpenPage(main);
   }
-  ProbeElement* AddTimer(TPDAUIEngineElementBox* box, uint32_t interval) {
-    auto* element = new ProbeElement;
-    element->timerInterval = interval;
-    box->AddChild(element);
-    element->StartTimer();
-    return element;
-  }
 
   ColourPage* main = nullptr;
 };

@@ -61,6 +61,14 @@ class RasterMapView : public ::testing::Test {
     }
     return invalidated;
   }
+  // The view drawn once the raster map's tile has come: drawn, the repaint
+  // waited for, drawn again.
+  ::testing::AssertionResult RenderWithTile(const TMapaFichero* map, TDibIGformat& frame) {
+    Render(visor, frame);
+    if (!WaitForRepaint()) return ::testing::AssertionFailure() << map->Raster()->UltimoError().Get_str();
+    Render(visor, frame);
+    return ::testing::AssertionSuccess();
+  }
   TMapaFichero* OpenMap() {
     DString error;
     EXPECT_EQ(datos.AbreArchivo(DString(folder.Native("town.cwms").c_str()), error), 1) << error.Get_str();
@@ -102,9 +110,7 @@ TEST_F(RasterMapView, TheTileShowsWhereTheMapLiesUnderTheVectorMap) {
   TMapaFichero* map = OpenMap();
   ASSERT_NE(map->Raster(), nullptr);
   TDibIGformat frame;
-  Render(visor, frame);
-  ASSERT_TRUE(WaitForRepaint()) << map->Raster()->UltimoError().Get_str();
-  Render(visor, frame);
+  ASSERT_TRUE(RenderWithTile(map, frame));
   const TRectIG zone = MapOnScreen();
   ASSERT_GT(zone.Width(), 100);
   ASSERT_GT(zone.Height(), 100);
@@ -217,9 +223,7 @@ TEST_F(RasterMapView, AnEcwImageShowsWhereItsGeoreferencePutsIt) {
   const auto* map = static_cast<const TMapaFichero*>(maps->Hijo(maps->NumHijos() - 1));
   ASSERT_NE(map->Raster(), nullptr);
   TDibIGformat frame;
-  Render(visor, frame);
-  ASSERT_TRUE(WaitForRepaint()) << map->Raster()->UltimoError().Get_str();
-  Render(visor, frame);
+  ASSERT_TRUE(RenderWithTile(map, frame));
   const TRectIG zone = MapOnScreen();
   EXPECT_GT(PixelsNear(frame, colour), zone.Width() * zone.Height() / 3);
   TDibIGformat plain;

@@ -30,6 +30,15 @@ class ButtonLabel : public ElementFixture {
     page->UpdateLayout();
     return element;
   }
+  // The page's button "b", set to raise its command on every tick while it
+  // is held and "stop" at the end, pressed.
+  static TPDAUIEngineElementButton* PressRepeatingButton(SkinPage* p) {
+    auto* button = static_cast<TPDAUIEngineElementButton*>(p->Find("b"));
+    button->raiseMultipleCommandsWhenPressed = true;
+    button->onMultipleCommandEnd = "stop";
+    button->OnMouseDown(5, 5, 0, 0, 0);
+    return button;
+  }
   SkinPage* page = nullptr;
 };
 
@@ -117,10 +126,7 @@ TEST_F(ButtonLabel, ClicksTogglesRepeatsAndKeys) {
 
 TEST_F(ButtonLabel, AHeldButtonRepeatsItsCommandOncePerTick) {
   SkinPage* p = Open("buttons");
-  auto* button = static_cast<TPDAUIEngineElementButton*>(p->Find("b"));
-  button->raiseMultipleCommandsWhenPressed = true;
-  button->onMultipleCommandEnd = "stop";
-  button->OnMouseDown(5, 5, 0, 0, 0);
+  auto* button = PressRepeatingButton(p);
   EXPECT_TRUE(button->timerRunning);
   for (int i = 0; i < 3; ++i) {
     zw_clock::Advance(60);
@@ -143,10 +149,7 @@ TEST_F(ButtonLabel, AHeldButtonRepeatsItsCommandOncePerTick) {
 // it is released: the end command would come from freed memory.
 TEST_F(ButtonLabel, AHeldButtonDeletedByItsCommandRaisesNoEnd) {
   SkinPage* p = Open("buttons");
-  auto* button = static_cast<TPDAUIEngineElementButton*>(p->Find("b"));
-  button->raiseMultipleCommandsWhenPressed = true;
-  button->onMultipleCommandEnd = "stop";
-  button->OnMouseDown(5, 5, 0, 0, 0);
+  auto* button = PressRepeatingButton(p);
   p->onCommand = [p, button](TPDAUIEngineCommand& event) {
     auto* box = dynamic_cast<TPDAUIEngineElementBox*>(button->parent);
     if (event.name.Strcmp("go") == 0 && box != nullptr) box->RemoveChild(button);

@@ -96,6 +96,16 @@ const Field kFields[] = {
      Member<TPDAUIEngineElementImageList, &TPDAUIEngineElementImageList::selectedIndex>, 0, INT32_MAX},
 };
 
+// The number got for value keeps the field's range, and a value within the
+// range is kept as it is.
+void ExpectKeptWithinBounds(const Field& f, int32_t value, int32_t got) {
+  EXPECT_GE(got, f.least);
+  EXPECT_LE(got, f.most);
+  if (value >= f.least && value <= f.most) {
+    EXPECT_EQ(got, value);
+  }
+}
+
 const int32_t kHostile[] = {INT32_MIN, -2, 7, 1 << 30, INT32_MAX};
 
 std::vector<char> ReadAll(const std::string& path) {
@@ -188,12 +198,7 @@ TEST_F(KindRecords, CompiledNumbersKeepTheirBounds) {
       ASSERT_TRUE(WritePatched(f, value));
       TPDAUIEngineElement* e = LoadPatched(f);
       ASSERT_NE(e, nullptr);
-      const int32_t got = f.at(*e);
-      EXPECT_GE(got, f.least);
-      EXPECT_LE(got, f.most);
-      if (value >= f.least && value <= f.most) {
-        EXPECT_EQ(got, value);
-      }
+      ExpectKeptWithinBounds(f, value, f.at(*e));
       Exercise(e);
     }
   }
@@ -206,12 +211,7 @@ TEST_F(KindRecords, AttributeNumbersKeepTheSameBounds) {
       TPDAUIEngineElement* e = Make(f.tag);
       ASSERT_NE(e, nullptr);
       e->SetAttribute(f.attribute, std::to_string(value).c_str());
-      const int32_t got = f.at(*e);
-      EXPECT_GE(got, f.least);
-      EXPECT_LE(got, f.most);
-      if (value >= f.least && value <= f.most) {
-        EXPECT_EQ(got, value);
-      }
+      ExpectKeptWithinBounds(f, value, f.at(*e));
       Exercise(e);
     }
   }
