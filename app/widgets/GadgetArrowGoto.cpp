@@ -27,6 +27,7 @@ void TGadgetArrowGoto::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* p
                               TPDAUIEngineXml* node, TFicheroITV* stream) {
   TPDAUIEngineElement::OnLoad(engineIn, pageIn, parentIn, node, stream);
   arrowBitmap = widgets::SkinBitmap(*this, "commonArrowGoto");
+  m_memo.Forget();
 }
 
 void TGadgetArrowGoto::Paint(IDC& dc, int ox, int oy) {
@@ -71,7 +72,10 @@ void TGadgetArrowGoto::PaintBitmap(IDC& dc, const TRectIG& outerIn, double angle
   data.modo = kArrowBlit;
   data.alpha = 255;
   data.rotacion = &turn;
-  dc.StretchDIBits_Adv(outer, source, drawn, data);
+  TPaintMemo::Key key = {TPaintMemo::Part(drawn), TPaintMemo::Part(angle),
+                         TPaintMemo::Part(drawn->Width(), drawn->AbsHeight())};
+  TPaintMemo::Add(key, outer);
+  m_memo.Paint(dc, outer, key, [&] { dc.StretchDIBits_Adv(outer, source, drawn, data); });
 }
 
 void TGadgetArrowGoto::PaintVector(IDC& dc, const TRectIG& content, double degrees) {

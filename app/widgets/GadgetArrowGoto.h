@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "PaintMemo.h"
 #include "elements/base/PDAUIEngineElement.h"
 
 class TDibIG;
@@ -38,4 +39,6 @@ class TGadgetArrowGoto : public TPDAUIEngineElement {
   // The red copy of arrowBitmap, made on first need.
   std::unique_ptr<TDibIG> m_redCopy;
   const TDibIG* m_redSource = nullptr;
+  // The turned arrow of the last paint, copied back while nothing changes.
+  TPaintMemo m_memo;
 };

@@ -83,6 +83,7 @@ void TUserControlCompass::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage
   m_tape = widgets::SkinBitmap(*this, "commonCompas2Background");
   m_tapeFront = widgets::SkinBitmap(*this, "commonCompas2Foreground");
   m_tapeFront2 = widgets::SkinBitmap(*this, "commonCompas2Foreground2");
+  m_memo.Forget();
   timerInterval = kTickMs;
   if (engineIn != nullptr) StartTimer();
 }
@@ -130,7 +131,9 @@ void TUserControlCompass::PaintRose(IDC& dc, const TRectIG& content, double head
   const TRectIG box(content.left + inset, content.top + inset, content.right - inset, content.bottom - inset);
   const TRectIG rose = CentredFit(box, *m_rose, s);
   const double turn = Wrapped(-heading * kPi / 180.0);
-  Turned(dc, rose, *m_rose, turn);
+  TPaintMemo::Key key = {TPaintMemo::Part(m_rose), TPaintMemo::Part(turn)};
+  TPaintMemo::Add(key, rose);
+  m_memo.Paint(dc, rose, key, [&] { Turned(dc, rose, *m_rose, turn); });
   PaintLetters(dc, rose, turn);
   const TValCampo bearing = widgets::ReadField(app, 313);
   if (Usable(m_roseArrow) && bearing.TieneValor() && bearing.numero > -360.0) {
@@ -163,8 +166,13 @@ void TUserControlCompass::PaintLetters(IDC& dc, const TRectIG& rose, double turn
 void TUserControlCompass::PaintDial(IDC& dc, const TRectIG& content, double heading) {
   const float s = widgets::SkinScale();
   const TRectIG place = CentredFit(content, *m_dialBack, s);
-  dc.StretchDIBits_Transparent(place, Whole(*m_dialBack), m_dialBack, TColorIG(widgets::kSkinTransparent));
-  Turned(dc, place, *m_dialFront, Wrapped(-heading * kPi / 180.0));
+  const double turn = Wrapped(-heading * kPi / 180.0);
+  TPaintMemo::Key key = {TPaintMemo::Part(m_dialBack), TPaintMemo::Part(m_dialFront), TPaintMemo::Part(turn)};
+  TPaintMemo::Add(key, place);
+  m_memo.Paint(dc, place, key, [&] {
+    dc.StretchDIBits_Transparent(place, Whole(*m_dialBack), m_dialBack, TColorIG(widgets::kSkinTransparent));
+    Turned(dc, place, *m_dialFront, turn);
+  });
 }
 
 void TUserControlCompass::PaintTape(IDC& dc, const TRectIG& content, double heading) {

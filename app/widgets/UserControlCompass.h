@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "PaintMemo.h"
 #include "elements/PDAUIEngineElementUserControl.h"
 
 class TDibIG;
@@ -47,4 +48,7 @@ class TUserControlCompass : public TPDAUIEngineElementUserControl {
   TDibIG* m_tape = nullptr;
   TDibIG* m_tapeFront = nullptr;
   TDibIG* m_tapeFront2 = nullptr;
+  // The turned rose, or the dial, of the last paint, copied back while
+  // neither the heading nor what lies under it changes.
+  TPaintMemo m_memo;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "CamposGlobal.h"
 #include "CamposGrafica.h"
@@ -171,11 +172,15 @@ void TUserControlGraficas_2011B::Paint(IDC& dc, int ox, int oy) {
   const TRectIG area = ContentRectOf(m_chartRect);
   SetLegend();
   if (m_viewMode == 0) ShowButtons(false);
-  PaintStateFrame(dc, m_chartRect, VisualState());
+  // The chart, or the text saying there is none, fills the area with opaque
+  // ground of its own: the frame's background goes only around it.
+  const bool areaFilled = area.Width() > 0 && area.Height() > 0;
+  if (areaFilled) PaintStateFrame(dc, m_chartRect, VisualState(), std::vector<TRectIG>{area});
+  else PaintStateFrame(dc, m_chartRect, VisualState());
   bool byField = false;
   double time = -1.0, value = -1.0;
   UpdateTrack(byField, time, value);
-  if (area.Width() > 0 && area.Height() > 0) {
+  if (areaFilled) {
     if (m_track != nullptr) PaintChart(dc, ox, oy, area, byField, time, value);
     else PaintNoTrack(dc, area);
   }

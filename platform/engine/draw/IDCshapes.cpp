@@ -122,6 +122,13 @@ TRectIG Shrunk(const TRectIG& rect, int w) {
   return out;
 }
 
+// Whether span, one pixel along the line's longer axis, lies just past run
+// and covers the same pixels across it: the two fill as one rectangle.
+bool Continues(const TRectIG& run, const TRectIG& span, bool xMajor) {
+  return xMajor ? span.left == run.right && span.top == run.top && span.bottom == run.bottom
+                : span.top == run.bottom && span.left == run.left && span.right == run.right;
+}
+
 }  // namespace
 
 void IDC::Line(int x1, int y1, int x2, int y2) {
@@ -163,23 +170,40 @@ void IDC::Line(int x1, int y1, int x2, int y2) {
       FillRectClipped(span, px, 255, -1);
     return;
   }
-  // Only the columns (or rows) that the line's squares reach.
+  // Only the columns (or rows) that the line's squares reach. Successive
+  // spans over the same pixels across (a steep line's rows) join into one
+  // rectangle, filled when the next span differs.
   const long long endMajor = major0 + (long long)step * (n - 1);
   const long long reachLo = std::max<long long>(lo, std::min(major0, endMajor) - o);
   const long long reachHi = std::min<long long>(hi, std::max(major0, endMajor) - o + w);
+  TRectIG run;
+  bool pending = false;
+  const auto fillRun = [&] {
+    if (pending) FillRectClipped(run, px, 255, -1);
+    pending = false;
+  };
   for (long long at = reachLo; at < reachHi; ++at) {
     // A square covers [major - o, major - o + w) of the longer axis.
     const long long nearest = at + o - w + 1, farthest = at + o;
     const long long first = std::max(0LL, step > 0 ? nearest - major0 : major0 - farthest);
     const long long last = std::min(n - 1, step > 0 ? farthest - major0 : major0 - nearest);
-    if (first > last) continue;
     const long long a = minorAt(first), b = minorAt(last);
     const long long from = std::min(a, b) - o, to = std::max(a, b) - o + w;
     TRectIG span;
-    if (xMajor ? SafeRect(at, from, at + 1, to, span)
-               : SafeRect(from, at, to, at + 1, span))
-      FillRectClipped(span, px, 255, -1);
+    const bool reached = first <= last && (xMajor ? SafeRect(at, from, at + 1, to, span)
+                                                  : SafeRect(from, at, to, at + 1, span));
+    if (!reached) {
+      fillRun();
+    } else if (pending && Continues(run, span, xMajor)) {
+      if (xMajor) run.right = span.right;
+      else run.bottom = span.bottom;
+    } else {
+      fillRun();
+      run = span;
+      pending = true;
+    }
   }
+  fillRun();
 }
 
 void IDC::SetPixel(int x, int y, TColorIG colour, int alpha) {

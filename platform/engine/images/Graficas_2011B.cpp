@@ -210,20 +210,33 @@ void TGraficas_2011B::PintaCurva(IDC& dc) const {
 void TGraficas_2011B::PintaArea(IDC& dc, const std::vector<TPointIG>& curve) const {
   if (curve.empty()) return;
   dc.SetBrush(kArea);
-  const auto highest = std::min_element(curve.begin(), curve.end(),
-                                        [](const TPointIG& a, const TPointIG& b) { return a.y < b.y; });
-  const int top = std::max<int>(m_rect.top, highest->y);
-  for (int y = top; y < m_rect.bottom; ++y) {
-    size_t i = 0;
-    while (i < curve.size()) {
-      while (i < curve.size() && curve[i].y > y) ++i;
-      if (i == curve.size()) break;
-      const size_t start = i;
-      while (i + 1 < curve.size() && curve[i + 1].y <= y && curve[i + 1].x == curve[i].x + 1) ++i;
-      dc.Rectangle(TRectIG(curve[start].x, y, curve[i].x + 1, y + 1));
-      ++i;
+  // Every column fills from the curve (or the top) down to the bottom. The
+  // columns are taken as bars of a histogram: a stack of the bars still
+  // open, lowest first, gives one rectangle per band of rows and run of
+  // columns, each row of it the run a row-by-row fill would draw.
+  struct Bar {
+    int x;       // the first column of the bar
+    int height;  // pixels above the bottom
+  };
+  std::vector<Bar> open;
+  const int bottom = m_rect.bottom;
+  // Closes the bars higher than height at column x.
+  const auto close = [&](int x, int height) {
+    int start = x;
+    while (!open.empty() && open.back().height > height) {
+      const Bar bar = open.back();
+      open.pop_back();
+      const int below = std::max(height, open.empty() ? 0 : open.back().height);
+      dc.Rectangle(TRectIG(bar.x, bottom - bar.height, x, bottom - below));
+      start = bar.x;
     }
+    if (height > 0 && (open.empty() || open.back().height < height)) open.push_back({start, height});
+  };
+  for (size_t i = 0; i < curve.size(); ++i) {
+    if (i > 0 && curve[i].x != curve[i - 1].x + 1) close(curve[i - 1].x + 1, 0);
+    close(curve[i].x, std::max(0, bottom - std::max(curve[i].y, m_rect.top)));
   }
+  close(curve.back().x + 1, 0);
 }
 
 void TGraficas_2011B::PintaMarcas(IDC& dc) const {

@@ -2,6 +2,7 @@
 // arrow and the next manoeuvre, the instruments and the map information,
 // alone on the map page and in the running program while the simulated
 // receiver drives a route through the demo town.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -538,6 +539,58 @@ TEST_F(WidgetTest, TheCompassTurnsWithTheHeading) {
     }
     EXPECT_NE(pictures[0], pictures[1]) << "a quarter turn shows";
     host->RemoveChild(compass);
+  }
+}
+
+// The arrow and the compass copy back the turned picture of their last
+// paint while nothing changed: every paint, the first and the repeated
+// one, equals a fresh control's over a table of changes (the bearing and
+// heading, the colour far from the target, the ground under it by day and
+// by night, the size: the dial and the rose of the compass).
+TEST_F(WidgetTest, TurnedPicturesCopiedBackEqualFreshPaints) {
+  struct Step {
+    const char* name;
+    double degrees;
+    double distance;
+    uint32_t ground;
+    int side;
+  };
+  const Step steps[] = {
+      {"first", 90, 10, 0x000000, 60},          {"turned", 135, 10, 0x000000, 60},
+      {"far away: red", 135, 500, 0x000000, 60}, {"a night ground", 135, 500, 0x203040, 60},
+      {"bigger", 135, 500, 0x203040, 160},       {"back to the first", 90, 10, 0x000000, 60},
+  };
+  const std::function<TPDAUIEngineElement*()> makers[] = {
+      [this] { return new TGadgetArrowGoto(app.get()); },
+      [this] { return new TUserControlCompass(app.get()); },
+  };
+  const auto paintOver = [this](TPDAUIEngineElement& e, uint32_t ground) {
+    IDC dc(&frame);
+    dc.SetBrush(TColorIG(ground));
+    dc.Rectangle(TRectIG(0, 0, 480, 800));
+    e.Paint(dc, 0, 0);
+    std::vector<uint32_t> pixels;
+    for (int y = e.y; y < e.y + e.height; ++y)
+      for (int x = e.x; x < e.x + e.width; ++x) pixels.push_back(frame.GetPixel(x, y).GetRGB());
+    return pixels;
+  };
+  for (const auto& make : makers) {
+    TPDAUIEngineElement* kept = Host(make());
+    SCOPED_TRACE(kept->tagName.Get_str());
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.name);
+      Fix(313, step.degrees, "", TGadgetArrowGoto::kUnitDegrees);
+      Fix(317, step.distance, "");
+      Fix(47, step.degrees, "", kUniGrados);
+      kept->SetBounds(10, 10, step.side, step.side);
+      TPDAUIEngineElement* fresh = Host(make(), step.side, step.side);
+      const std::vector<uint32_t> expected = paintOver(*fresh, step.ground);
+      host->RemoveChild(fresh);
+      EXPECT_GT(std::count(expected.begin(), expected.end(), step.ground), 0);
+      EXPECT_NE(std::count(expected.begin(), expected.end(), step.ground), long(expected.size()));
+      for (int round = 0; round < 2; ++round) EXPECT_EQ(paintOver(*kept, step.ground), expected) << round;
+    }
+    host->RemoveChild(kept);
   }
 }
 

@@ -10,9 +10,11 @@
 #include "CamposGrafica.h"
 #include "Config.h"
 #include "DatosZuntemap.h"
+#include "DibIG.h"
 #include "ElementosGPS.h"
 #include "GPSSimulado.h"
 #include "GeoCode.h"
+#include "IDC.h"
 #include "VisorPocket.h"
 #include "elements/PDAUIEngineElementBox.h"
 #include "elements/PDAUIEngineElementComboBox.h"
@@ -558,6 +560,63 @@ TEST_F(ChartPictures, AGivenTrackStaysAndAnEmptyOneSaysSo) {
   Advance(50);
   Engine().ClosePage(Engine().TopPage(), true);
   Advance(50);
+}
+
+// The chart leaves the frame's ground out under its area and fills that
+// itself: nothing that lay under the chart shows there, on a day or a
+// (translucent) night ground, with or without a border, with a track, an
+// empty one, or a rectangle too small to chart.
+TEST_F(ChartPictures, TheChartCoversTheGroundItLeavesOut) {
+  TTrackRutaBase empty(kTipoTrack, "Empty");
+  struct Case {
+    const char* name;
+    bool emptyTrack;
+    uint32_t ground;
+    int alpha;
+    int border;
+    int width, height;
+  };
+  const Case cases[] = {
+      {"day ground", false, 0xFFFFFF, 255, 0, 300, 200},
+      {"night ground, translucent", false, 0x302820, 160, 0, 300, 200},
+      {"bordered", false, 0xFFFFFF, 255, 3, 240, 120},
+      {"an empty track", true, 0x302820, 255, 2, 300, 200},
+      {"too small to chart", false, 0xFFFFFF, 255, 3, 5, 5},
+  };
+  constexpr int kLeft = 10, kTop = 10, kFrameWidth = 320, kFrameHeight = 220;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TUserControlGraficas_2011B& chart = OpenChart(c.emptyTrack ? &empty : nullptr);
+    TPDAUIEngineBackground& ground = chart.style.backgrounds[TPDAUIEngineElement::kStateNormal];
+    ground.kind = TPDAUIEngineBackground::kColor;
+    ground.color = TColorIG(c.ground);
+    ground.alpha = c.alpha;
+    TPDAUIEngineBorder& border = chart.style.borders[TPDAUIEngineElement::kStateNormal];
+    border.kind = c.border > 0 ? TPDAUIEngineBorder::kSolid : TPDAUIEngineBorder::kNone;
+    border.width = c.border;
+    border.color = TColorIG(200, 30, 30);
+    chart.SetBounds(kLeft, kTop, c.width, c.height);
+    const auto paintOver = [&](TColorIG under, TDibIG& frame) {
+      frame.Crea(kFrameWidth, -kFrameHeight, 32);
+      IDC dc(&frame);
+      dc.SetBrush(under);
+      dc.Rectangle(TRectIG(0, 0, kFrameWidth, kFrameHeight));
+      chart.Paint(dc, 0, 0);
+    };
+    TDibIG overMagenta, overGreen;
+    paintOver(TColorIG(255, 0, 255), overMagenta);
+    paintOver(TColorIG(0, 255, 0), overGreen);
+    // An opaque frame hides all under it; a translucent one its area.
+    const TRectIG whole(kLeft, kTop, kLeft + c.width, kTop + c.height);
+    const TRectIG covered = c.alpha == 255 ? whole : chart.ContentRectOf(whole);
+    int differing = 0;
+    for (int y = covered.top; y < covered.bottom; ++y)
+      for (int x = covered.left; x < covered.right; ++x)
+        differing += overMagenta.GetPixel(x, y).SameRGB(overGreen.GetPixel(x, y)) ? 0 : 1;
+    EXPECT_EQ(differing, 0);
+    Engine().ClosePage(Engine().TopPage(), true);
+    Advance(50);
+  }
 }
 
 // --- The self-drawing combo ---------------------------------------------------------

@@ -196,6 +196,18 @@ TEST(DrawLines, StopBeforeTheirEndPoint) {
       {"vertical, past the bottom",
        [](IDC& dc) { dc.Line(7, 3, 7, 40); },
        {"........", "........", "........", ".......#", ".......#", ".......#"}},
+      {"two pixel pen, steep, past the top and the bottom",
+       [](IDC& dc) {
+         dc.SetPen(kWhite, 2);
+         dc.Line(2, -3, 5, 12);
+       },
+       {"..##....", "..##....", "..##....", "..##....", "..###...", "...##..."}},
+      {"three pixel pen, shallow, past both sides",
+       [](IDC& dc) {
+         dc.SetPen(kWhite, 3);
+         dc.Line(-4, 1, 12, 4);
+       },
+       {"........", "#####...", "########", "########", "...#####", "........"}},
       {"zero-width pen draws one pixel wide",
        [](IDC& dc) {
          dc.SetPen(kWhite, 0);

@@ -3,7 +3,9 @@
 // pointer, and zoom, pan, selection and the saved state behave.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "DatosZuntemap.h"
 #include "DibIG.h"
@@ -188,5 +190,60 @@ TEST_F(Chart, FarPansAndZoomsKeepTheWindowAndItsPixelsFinite) {
       EXPECT_LT(std::fabs(p.x), 2147483647.0);
       EXPECT_LT(std::fabs(p.y), 2147483647.0);
     }
+  }
+}
+
+// The area under the curve, for curves that zigzag, dip, stay flat, leave
+// the chart at the top or the bottom or end inside it: every column is
+// filled from the curve's pixel (or the top) down to the bottom, and
+// nothing above it; the curve's own line may lie over the fill.
+TEST(ChartArea, FillsEveryColumnFromTheCurveDown) {
+  constexpr TColorIG kArea{180, 210, 240};
+  struct Case {
+    const char* name;
+    std::vector<double> altitudes;  // one every 100 m
+    void (*gesture)(TGraficas_2011B& chart);
+  };
+  const auto none = [](TGraficas_2011B&) {};
+  const std::vector<double> kHills = {100, 180, 90, 200, 95, 170};
+  const Case cases[] = {
+      {"zigzag", {100, 180, 90, 200, 95, 170, 120, 210, 100}, none},
+      {"valley", {200, 150, 100, 100, 150, 200}, none},
+      {"flat", {100, 100, 100}, none},
+      {"zoomed in past the top and the bottom", kHills,
+       [](TGraficas_2011B& c) { c.setZoom(0, -60, false, -1, -1); }},
+      {"panned partly below the bottom", kHills, [](TGraficas_2011B& c) { c.setMove(0, 60); }},
+      {"ending inside the chart", kHills, [](TGraficas_2011B& c) { c.setMove(-70, 0); }},
+      {"starting inside the chart", kHills, [](TGraficas_2011B& c) { c.setMove(70, 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTrackRutaBase track(kTipoTrack, c.name);
+    for (size_t i = 0; i < c.altitudes.size(); ++i)
+      track.AnyadePunto(TPuntoCoord(1.0, 40.0 + double(i) * 100.0 / 111195.0, c.altitudes[i]),
+                        1000 + int(i) * 100);
+    TGraficas_2011B chart;
+    chart.setActualTrack(&track);
+    TDibIG frame;
+    frame.Crea(220, -140, 32);
+    IDC dc(&frame);
+    chart.Pinta(dc, kRect);
+    c.gesture(chart);
+    ASSERT_EQ(chart.Pinta(dc, kRect), TGraficas_2011B::kPintado);
+    int filled = 0;
+    for (int x = kRect.left; x < kRect.right; ++x) {
+      const TPuntoGraf p = chart.findPuntoCoords(x, 0, false);
+      const int from = p.Valido() ? std::max(kRect.top, int(std::lround(p.y))) : kRect.bottom;
+      for (int y = kRect.top; y < kRect.bottom; ++y) {
+        const TColorIG pixel = frame.GetPixel(x, y);
+        if (y >= from) {
+          ASSERT_TRUE(pixel.SameRGB(kArea) || pixel.SameRGB(kCurve)) << x << "," << y;
+          ++filled;
+        } else {
+          ASSERT_FALSE(pixel.SameRGB(kArea)) << x << "," << y;
+        }
+      }
+    }
+    EXPECT_GT(filled, 0);
   }
 }
