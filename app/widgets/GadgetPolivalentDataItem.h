@@ -22,6 +22,10 @@ class TGadgetPolivalentDataItem : public TPDAUIEngineElementBox {
   void OnContextMenu(int x, int y, bool& handled) override;
 
   const TDataItemParts& Parts() const { return m_parts; }
+  // The field read into what the item shows between paints: the item is
+  // marked for the next paint when that changed (the whole page when the
+  // page lays out again), and always when it draws the field itself.
+  void RefreshShown();
 
   TWayfenApp* app;
   int32_t fieldId;
@@ -37,5 +41,10 @@ class TGadgetPolivalentDataItem : public TPDAUIEngineElementBox {
  private:
   // Refreshes the child from the field; true when the page must lay out.
   bool Refresh();
+  // Refresh, and the item marked for the next paint when what it shows
+  // changed; true when the page must lay out.
+  bool RefreshAndMark();
+  // Lays the page out again after a refresh that changed a units label.
+  void LayOutPage();
   TDataItemParts m_parts;
 };

@@ -38,6 +38,9 @@ void TPagePolivalentData::BuildDataPages() {
   if (keptChart) RestoreChartState();
   firstBuild = 0;
   UpdateLayout();
+  // The pages' refresh paints only the values that change: new pages are
+  // painted whole.
+  Invalidate();
 }
 
 void TPagePolivalentData::BuildPage(const TDataPagesText::Entry& entry) {
