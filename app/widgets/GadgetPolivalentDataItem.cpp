@@ -62,8 +62,8 @@ void TGadgetPolivalentDataItem::LayOutPage() {
 bool TGadgetPolivalentDataItem::RefreshAndMark() {
   const dataitem::TShownLook before = dataitem::LookOf(m_parts, *this);
   if (Refresh()) return true;
-  // Also when a paint refreshes: that paint may be one of another part of
-  // the page, which leaves the item as it was.
+  // Also at the first paint: that paint may be one of another part of the
+  // page, which leaves the item as it was.
   if (!(dataitem::LookOf(m_parts, *this) == before)) Invalidate();
   return false;
 }
@@ -71,11 +71,16 @@ bool TGadgetPolivalentDataItem::RefreshAndMark() {
 void TGadgetPolivalentDataItem::Paint(IDC& dc, int ox, int oy) {
   // The units label of the item's box changed its width: the page lays
   // out again, and this frame paints with the old places.
-  if (RefreshAndMark()) LayOutPage();
+  if (refreshAtPaint) {
+    if (Refresh()) LayOutPage();
+  } else if (!m_refreshed) {
+    RefreshShown();
+  }
   TPDAUIEngineElementBox::Paint(dc, ox, oy);
 }
 
 void TGadgetPolivalentDataItem::RefreshShown() {
+  m_refreshed = 1;
   if (m_parts.show == TDataItemShow::kSelfDrawn) {
     Invalidate();
     return;

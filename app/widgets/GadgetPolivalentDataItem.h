@@ -37,6 +37,9 @@ class TGadgetPolivalentDataItem : public TPDAUIEngineElementBox {
   int32_t savedBackgroundKind = 0;
   // Set when the item raised its context-menu command; the pages clear it.
   uint8_t contextMenuRaised = 0;
+  // Whether each paint reads the field; else the page refreshes the item
+  // (RefreshShown) and a paint reads it only the first time.
+  uint8_t refreshAtPaint = 1;
 
  private:
   // Refreshes the child from the field; true when the page must lay out.
@@ -47,4 +50,5 @@ class TGadgetPolivalentDataItem : public TPDAUIEngineElementBox {
   // Lays the page out again after a refresh that changed a units label.
   void LayOutPage();
   TDataItemParts m_parts;
+  uint8_t m_refreshed = 0;
 };

@@ -63,9 +63,13 @@ void TPagePolivalentData::OnContextMenu(int, int, bool& handled) {
   Send("showContextMenu");
 }
 
+void TPagePolivalentData::OnTimer(uint32_t, uint32_t) {
+  RefreshShownItems();
+}
+
 // Only the items whose value changed are painted again (and those that
 // draw their field themselves): the rest of the page stays as it is.
-void TPagePolivalentData::OnTimer(uint32_t, uint32_t) {
+void TPagePolivalentData::RefreshShownItems() {
   TPDAUIEngineElement* shown = CurrentPage();
   if (shown == nullptr) return;
   VectorP<TPDAUIEngineElement> elements(16, 16, false);
@@ -143,6 +147,8 @@ void TPagePolivalentData::Slide(bool forward) {
   } else {
     boxSlider->SlidePrevious();
   }
+  // The page coming in shows the values of now, not of when it was last shown.
+  RefreshShownItems();
   StoreIndex();
   Send("refreshButtons");
 }
