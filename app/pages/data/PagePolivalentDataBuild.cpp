@@ -73,14 +73,7 @@ void TPagePolivalentData::FillPage(TPDAUIEngineElementBox& dataPage, const TData
 
 TPDAUIEngineElementBox* TPagePolivalentData::NewFieldBox(int32_t field) {
   if (boxFieldTemplate == nullptr) return nullptr;
-  TPDAUIEngineElementBox* box = NewDataFieldBox(app, *boxFieldTemplate, field, Darkness());
-  if (box == nullptr) return nullptr;
   // The pages' timer refreshes the values (OnTimer): a paint shows them as
   // they were read then.
-  VectorP<TPDAUIEngineElement> elements(8, 8, false);
-  box->CollectElements(elements, false);
-  for (int i = 0; i < elements.Count(); ++i) {
-    if (auto* item = dynamic_cast<TGadgetPolivalentDataItem*>(elements.At(i))) item->refreshAtPaint = 0;
-  }
-  return box;
+  return NewDataFieldBox(app, *boxFieldTemplate, field, Darkness(), false);
 }
