@@ -30,6 +30,26 @@ TPDAUIEngineElement* UnitsLabel(TPDAUIEngineElementBox& item) {
 
 }  // namespace
 
+bool TShownLook::operator==(const TShownLook& other) const {
+  return text.Strcmp(other.text.Get_str()) == 0 && colour == other.colour && labelShown == other.labelShown &&
+         barValue == other.barValue && barShown == other.barShown && rows == other.rows;
+}
+
+TShownLook LookOf(const TDataItemParts& parts, const TPDAUIEngineElementBox& item) {
+  TShownLook look;
+  if (parts.label != nullptr) {
+    look.text = parts.label->label;
+    look.colour = parts.label->style.foregrounds[TPDAUIEngineElement::kStateNormal];
+    look.labelShown = parts.label->visible;
+  }
+  if (parts.bar != nullptr) {
+    look.barValue = parts.bar->value;
+    look.barShown = parts.bar->visible;
+  }
+  look.rows = item.layoutRows;
+  return look;
+}
+
 DString ValueText(const TValCampo& value) {
   if (!value.TieneValor()) return DString(kNoValue);
   return value.texto;

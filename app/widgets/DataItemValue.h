@@ -14,6 +14,19 @@ class TValCampo;
 
 namespace dataitem {
 
+// What a refresh may change in the item's own parts: a refresh that leaves
+// it alike leaves nothing to paint again.
+struct TShownLook {
+  DString text;
+  TColorIG colour;
+  bool labelShown = false;
+  int32_t barValue = 0;
+  bool barShown = false;
+  int32_t rows = 0;
+  bool operator==(const TShownLook& other) const;
+};
+TShownLook LookOf(const TDataItemParts& parts, const TPDAUIEngineElementBox& item);
+
 // What a field without value shows.
 constexpr const char kNoValue[] = "--";
 // The coordinate-format setting of grid references.

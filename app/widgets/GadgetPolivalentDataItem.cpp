@@ -50,15 +50,42 @@ bool TGadgetPolivalentDataItem::Refresh() {
   }
 }
 
+void TGadgetPolivalentDataItem::LayOutPage() {
+  TPDAUIEngineElementPage* owner = GetPage();
+  if (parent != nullptr) parent->Relayout();
+  if (owner == nullptr) return;
+  owner->UpdateLayout();
+  // Everything may have moved: the page is painted whole.
+  owner->Invalidate();
+}
+
+bool TGadgetPolivalentDataItem::RefreshAndMark() {
+  const dataitem::TShownLook before = dataitem::LookOf(m_parts, *this);
+  if (Refresh()) return true;
+  // Also at the first paint: that paint may be one of another part of the
+  // page, which leaves the item as it was.
+  if (!(dataitem::LookOf(m_parts, *this) == before)) Invalidate();
+  return false;
+}
+
 void TGadgetPolivalentDataItem::Paint(IDC& dc, int ox, int oy) {
-  if (Refresh()) {
-    // The units label of the item's box changed its width: the page lays
-    // out again, and this frame paints with the old places.
-    TPDAUIEngineElementPage* owner = GetPage();
-    if (parent != nullptr) parent->Relayout();
-    if (owner != nullptr) owner->UpdateLayout();
+  // The units label of the item's box changed its width: the page lays
+  // out again, and this frame paints with the old places.
+  if (refreshAtPaint) {
+    if (Refresh()) LayOutPage();
+  } else if (!m_refreshed) {
+    RefreshShown();
   }
   TPDAUIEngineElementBox::Paint(dc, ox, oy);
+}
+
+void TGadgetPolivalentDataItem::RefreshShown() {
+  m_refreshed = 1;
+  if (m_parts.show == TDataItemShow::kSelfDrawn) {
+    Invalidate();
+    return;
+  }
+  if (RefreshAndMark()) LayOutPage();
 }
 
 TPDAUIEngineElement* TGadgetPolivalentDataItem::HitTest(int px, int py) {

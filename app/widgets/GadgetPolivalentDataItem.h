@@ -22,6 +22,10 @@ class TGadgetPolivalentDataItem : public TPDAUIEngineElementBox {
   void OnContextMenu(int x, int y, bool& handled) override;
 
   const TDataItemParts& Parts() const { return m_parts; }
+  // The field read into what the item shows between paints: the item is
+  // marked for the next paint when that changed (the whole page when the
+  // page lays out again), and always when it draws the field itself.
+  void RefreshShown();
 
   TWayfenApp* app;
   int32_t fieldId;
@@ -33,9 +37,18 @@ class TGadgetPolivalentDataItem : public TPDAUIEngineElementBox {
   int32_t savedBackgroundKind = 0;
   // Set when the item raised its context-menu command; the pages clear it.
   uint8_t contextMenuRaised = 0;
+  // Whether each paint reads the field; else the page refreshes the item
+  // (RefreshShown) and a paint reads it only the first time.
+  uint8_t refreshAtPaint = 1;
 
  private:
   // Refreshes the child from the field; true when the page must lay out.
   bool Refresh();
+  // Refresh, and the item marked for the next paint when what it shows
+  // changed; true when the page must lay out.
+  bool RefreshAndMark();
+  // Lays the page out again after a refresh that changed a units label.
+  void LayOutPage();
   TDataItemParts m_parts;
+  uint8_t m_refreshed = 0;
 };

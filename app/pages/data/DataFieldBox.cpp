@@ -29,7 +29,7 @@ void TakeLook(TPDAUIEngineElement& item, const TPDAUIEngineElement& value) {
 }  // namespace
 
 TPDAUIEngineElementBox* NewDataFieldBox(TWayfenApp* app, TPDAUIEngineElementBox& fieldTemplate, int32_t field,
-                                        bool darkness) {
+                                        bool darkness, bool refreshAtPaint) {
   auto* box = dynamic_cast<TPDAUIEngineElementBox*>(fieldTemplate.Clone());
   if (box == nullptr) return nullptr;
   box->SetVisible(true);
@@ -38,6 +38,7 @@ TPDAUIEngineElementBox* NewDataFieldBox(TWayfenApp* app, TPDAUIEngineElementBox&
   TPDAUIEngineElement* value = box->FindElementById(DString("boxValue"));
   if (title != nullptr) title->SetText(Abreviacion_Campo(field));
   auto* item = new TGadgetPolivalentDataItem(app, field, false, title != nullptr ? title->numericId : 0);
+  item->refreshAtPaint = refreshAtPaint ? 1 : 0;
   item->onContextMenuCommand = "showContextMenu";
   item->numericTag = field;
   box->numericTag = field;

@@ -11,6 +11,7 @@ class TWayfenApp;
 
 // The new box, visible and not yet placed (the caller's to insert); null
 // when the template does not clone into a box. darkness: the dark skins'
-// units rule.
+// units rule. refreshAtPaint: the data item's (false where the page
+// refreshes its items).
 TPDAUIEngineElementBox* NewDataFieldBox(TWayfenApp* app, TPDAUIEngineElementBox& fieldTemplate, int32_t field,
-                                        bool darkness);
+                                        bool darkness, bool refreshAtPaint = true);

@@ -1,5 +1,7 @@
 #include "PagePolivalentData.h"
 
+#include <vector>
+
 #include "CamposGlobal.h"
 #include "ComandasZuntemap.h"
 #include "ConfigEngine.h"
@@ -62,7 +64,22 @@ void TPagePolivalentData::OnContextMenu(int, int, bool& handled) {
 }
 
 void TPagePolivalentData::OnTimer(uint32_t, uint32_t) {
-  Invalidate();
+  RefreshShownItems();
+}
+
+// Only the items whose value changed are painted again (and those that
+// draw their field themselves): the rest of the page stays as it is.
+void TPagePolivalentData::RefreshShownItems() {
+  TPDAUIEngineElement* shown = CurrentPage();
+  if (shown == nullptr) return;
+  VectorP<TPDAUIEngineElement> elements(16, 16, false);
+  shown->CollectElements(elements, false);
+  // The items are gathered first: a refresh may lay the page out again.
+  std::vector<TGadgetPolivalentDataItem*> items;
+  for (int i = 0; i < elements.Count(); ++i) {
+    if (auto* item = dynamic_cast<TGadgetPolivalentDataItem*>(elements.At(i))) items.push_back(item);
+  }
+  for (TGadgetPolivalentDataItem* item : items) item->RefreshShown();
 }
 
 void TPagePolivalentData::OnCommand(TPDAUIEngineCommand& event) {
@@ -130,6 +147,8 @@ void TPagePolivalentData::Slide(bool forward) {
   } else {
     boxSlider->SlidePrevious();
   }
+  // The page coming in shows the values of now, not of when it was last shown.
+  RefreshShownItems();
   StoreIndex();
   Send("refreshButtons");
 }

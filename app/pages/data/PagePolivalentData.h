@@ -70,6 +70,8 @@ class TPagePolivalentData : public TPDAUIEngineElementPage {
 
   bool Darkness() const;
   void FindElements();
+  // Reads the fields of the page shown into its items.
+  void RefreshShownItems();
   // Moves the slider, stores the index and refreshes the title.
   void Slide(bool forward);
   bool AcceptPress();

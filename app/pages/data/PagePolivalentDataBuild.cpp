@@ -38,6 +38,9 @@ void TPagePolivalentData::BuildDataPages() {
   if (keptChart) RestoreChartState();
   firstBuild = 0;
   UpdateLayout();
+  // The pages' refresh paints only the values that change: new pages are
+  // painted whole.
+  Invalidate();
 }
 
 void TPagePolivalentData::BuildPage(const TDataPagesText::Entry& entry) {
@@ -70,5 +73,7 @@ void TPagePolivalentData::FillPage(TPDAUIEngineElementBox& dataPage, const TData
 
 TPDAUIEngineElementBox* TPagePolivalentData::NewFieldBox(int32_t field) {
   if (boxFieldTemplate == nullptr) return nullptr;
-  return NewDataFieldBox(app, *boxFieldTemplate, field, Darkness());
+  // The pages' timer refreshes the values (OnTimer): a paint shows them as
+  // they were read then.
+  return NewDataFieldBox(app, *boxFieldTemplate, field, Darkness(), false);
 }

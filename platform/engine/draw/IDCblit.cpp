@@ -258,14 +258,21 @@ void BlitRow(uint32_t* d, int sy, const AxisMap& cols, RowFetcher& fetch,
   }
 }
 
-// An unscaled copy or OVER of rows read in place, the whole rectangle in one
-// call; false for every other blit.
+// An unscaled copy or OVER of rows read in place, or an unscaled grey
+// mask's coverage (a glyph's), the whole rectangle in one call; false for
+// every other blit.
 bool BlitInPlace(TDibIG& target, const AxisMap& rows, const AxisMap& cols, const TDibIG& bitmap,
                  const RowFetcher& fetch, const TAdvStetchDIBitsData& data) {
-  if (!fetch.Direct() || !rows.Contiguous() || !cols.Contiguous() ||
-      (data.modo & kAdvCobertura) != 0 || OpacityOf(data) != 255)
-    return false;
+  if (!rows.Contiguous() || !cols.Contiguous()) return false;
   uint32_t* d = reinterpret_cast<uint32_t*>(target.Row(rows.First())) + cols.First();
+  if ((data.modo & kAdvCobertura) != 0) {
+    if (bitmap.BitsPerPixel() != 8) return false;
+    const uint8_t* grey = bitmap.Row(rows.SrcMin()) + cols.SrcMin();
+    zw_draw::MaskCoverageRect(d, zw_draw::RowStep(target), grey, zw_draw::RowStep(bitmap), cols.Count(),
+                              rows.Count(), zw_draw::PixelOf(TColorIG(data.colorTinta)), Clamp255(data.alpha));
+    return true;
+  }
+  if (!fetch.Direct() || OpacityOf(data) != 255) return false;
   const uint32_t* s = reinterpret_cast<const uint32_t*>(bitmap.Row(rows.SrcMin())) + cols.SrcMin();
   const auto draw = fetch.Opaque() ? zw_draw::CopyRect : zw_draw::OverRect;
   draw(d, zw_draw::RowStep(target), s, zw_draw::RowStep(bitmap), cols.Count(), rows.Count());

@@ -89,6 +89,9 @@ void MaskCoverageRow(uint32_t* d, const uint8_t* grey, int n, uint32_t px, uint3
 void FillRect(uint32_t* d, ptrdiff_t dStep, int w, int h, uint32_t px);
 void CopyRect(uint32_t* d, ptrdiff_t dStep, const uint32_t* s, ptrdiff_t sStep, int w, int h);
 void OverRect(uint32_t* d, ptrdiff_t dStep, const uint32_t* s, ptrdiff_t sStep, int w, int h);
+// A grey glyph mask's rows (gStep bytes apart) as MaskCoverageRow.
+void MaskCoverageRect(uint32_t* d, ptrdiff_t dStep, const uint8_t* grey, ptrdiff_t gStep, int w, int h,
+                      uint32_t px, uint32_t alpha);
 // Bytes from row y to row y + 1 of a bitmap (negative when it is stored
 // bottom-up; 0 for a single row).
 ptrdiff_t RowStep(const TDibIG& b);

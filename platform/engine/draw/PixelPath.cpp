@@ -149,6 +149,12 @@ void OverRect(uint32_t* d, ptrdiff_t dStep, const uint32_t* s, ptrdiff_t sStep, 
   for (int y = 0; y < h; ++y) rows.over(Advance(d, dStep, y), Advance(s, sStep, y), w);
 }
 
+void MaskCoverageRect(uint32_t* d, ptrdiff_t dStep, const uint8_t* grey, ptrdiff_t gStep, int w, int h,
+                      uint32_t px, uint32_t alpha) {
+  const RowOps& rows = ActiveRows();
+  for (int y = 0; y < h; ++y) rows.maskCoverage(Advance(d, dStep, y), Advance(grey, gStep, y), w, px, alpha);
+}
+
 const char* PixelPathName(PixelPath path) {
   switch (path) {
     case PixelPath::Sse2: return "sse2";

@@ -4,8 +4,11 @@
 // ever moved across. The arithmetic is that of the portable loops (x / 255
 // rounded is ((x + 128) * 257) >> 16 for these products, exactly). The
 // blends store to aligned addresses once past the first few pixels; those
-// and the last few of a row go through the SSE2 loops.
+// and the last few of a row go through the SSE2 loops (the coverage loops
+// take them as one run of eight of their own).
 #include "PixelRows.h"
+
+#include <cstring>
 
 #if defined(__AVX2__)
 #include <immintrin.h>
@@ -262,24 +265,41 @@ class Coverer {
   const bool m_faded;
 };
 
+constexpr int kCoverBlock = 32;
+
+// Fewer than eight pixels as one run of eight: copied into a run of eight
+// whose other bytes are blank, covered, and the n pixels copied back. Each
+// pixel is worked out by itself, so the run's other lanes change nothing.
+template <bool kGrey>
+void CoverFew(const Coverer& cover, uint32_t* d, const uint8_t* p, int n) {
+  uint32_t pixels[8] = {};
+  uint8_t bytes[8];
+  std::memset(bytes, kGrey ? 0xFF : 0, sizeof bytes);
+  std::memcpy(pixels, d, size_t(n) * sizeof(uint32_t));
+  std::memcpy(bytes, p, size_t(n));
+  cover.Run8<kGrey>(pixels, bytes);
+  std::memcpy(d, pixels, size_t(n) * sizeof(uint32_t));
+}
+
 // As OverPixels: blocks of 32 pixels whose bytes are neither all 0 nor all
 // 255 are blended straight through.
 template <bool kGrey>
 void CoverPixels(uint32_t* d, const uint8_t* p, int n, uint32_t px, uint32_t alpha) {
   const Coverer cover(px, alpha);
-  int i = AlignedFrom(d, n);
-  const auto tail = kGrey ? Sse2Rows()->maskCoverage : Sse2Rows()->coverage;
-  if (i > 0) tail(d, p, i, px, alpha);
-  for (; i + 32 <= n; i += 32) {
+  // A row too short for a block of 32 (a glyph's, mostly) gains nothing
+  // from aligned stores: it starts at once.
+  int i = n >= kCoverBlock ? AlignedFrom(d, n) : 0;
+  if (i > 0) CoverFew<kGrey>(cover, d, p, i);
+  for (; i + kCoverBlock <= n; i += kCoverBlock) {
     const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
     if (_mm256_testnzc_si256(bytes, _mm256_set1_epi8(-1))) {
-      for (int j = i; j < i + 32; j += 8) cover.Mixed<kGrey>(d + j, p + j);
+      for (int j = i; j < i + kCoverBlock; j += 8) cover.Mixed<kGrey>(d + j, p + j);
     } else {
-      for (int j = i; j < i + 32; j += 8) cover.Run8<kGrey>(d + j, p + j);
+      for (int j = i; j < i + kCoverBlock; j += 8) cover.Run8<kGrey>(d + j, p + j);
     }
   }
   for (; i + 8 <= n; i += 8) cover.Run8<kGrey>(d + i, p + i);
-  if (i < n) tail(d + i, p + i, n - i, px, alpha);
+  if (i < n) CoverFew<kGrey>(cover, d + i, p + i, n - i);
 }
 
 void Coverage(uint32_t* d, const uint8_t* cov, int n, uint32_t px, uint32_t alpha) {

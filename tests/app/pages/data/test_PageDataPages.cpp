@@ -2,7 +2,9 @@
 // opened from the map's data bar, paged through, edited (pages added and
 // removed, fields checked and unchecked, a layout chosen), saved on "ok"
 // so that a new start shows them, left as they were on "cancel".
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "AppTesting.h"
@@ -10,9 +12,11 @@
 #include "ConfigEngine.h"
 #include "SafeSave.h"
 #include "VisorPocket.h"
+#include "elements/PDAUIEngineElementAutoFitLabel.h"
 #include "elements/PDAUIEngineElementBox.h"
 #include "elements/PDAUIEngineElementComboBox.h"
 #include "elements/PDAUIEngineElementListBox.h"
+#include "elements/PDAUIEngineElementMenuItem.h"
 #include "pages/data/PagePolivalentData.h"
 #include "pages/data/PagePolivalentDataSelector.h"
 #include "pages/data/PagePolivalentDataSelectorField.h"
@@ -21,7 +25,6 @@
 #include "pages/dialogs/PageInputBox.h"
 #include "pages/dialogs/PageMessageBox.h"
 #include "pages/menu/PageToolsMenu.h"
-#include "elements/PDAUIEngineElementMenuItem.h"
 #include "widgets/GadgetPolivalentDataItem.h"
 #include "widgets/UserControlGraficas_2011B.h"
 
@@ -742,6 +745,77 @@ TEST_F(DataPagesTest, TheFieldChoosersSettingFormReplacesTheFieldInItsSetting) {
 TEST_F(DataPagesTest, RemovingAFieldEverywhereIsSavedAtOnce) {
   app->ExecuteAppCommand(kCmdRemoveDataField, nullptr, -1, "", 0, 300);
   EXPECT_STREQ(StoredPages().Get_str(), "21;Speed_2:21;Trip_8:310,41;Time_3:86,366");
+}
+
+// The pages' refresh paints again only the items whose value changed; the
+// screen it leaves is the one a whole new paint shows, whatever changed
+// before it: nothing, the ink, a field of the pages, the page shown, the
+// values as time passes.
+TEST_F(DataPagesTest, ARefreshedPageShowsWhatAWholePaintShows) {
+  ASSERT_NE(OpenFromDataBar(), nullptr);
+  Top<TPagePolivalentData>()->OnCommand(*std::make_unique<TPDAUIEngineCommand>(nullptr, "next"));
+  PassTime(1000);
+  ASSERT_STREQ(Top<TPagePolivalentData>()->Title().Get_str(), "Trip 2/3");
+  const int window = 480 * 800;
+  TConfig& config = app->engineInterface.Config();
+  DString clockBefore;
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    int mostCopied;  // pixels that one paint may copy to the window at most
+  };
+  const Case cases[] = {
+      {"nothing changes", [] {}, 0},
+      {"the other ink",
+       [&] {
+         config.nightMode.SetValor(!config.nightMode.IsOn());
+         app->ApplySkin();
+       },
+       window},
+      {"a field of the page removed",
+       [&] { app->ExecuteAppCommand(kCmdRemoveDataField, nullptr, -1, "", 0, 310); }, window},
+      {"the next page",
+       [&] {
+         Top<TPagePolivalentData>()->OnCommand(*std::make_unique<TPDAUIEngineCommand>(nullptr, "next"));
+       },
+       window},
+      {"a minute passes",
+       [&] {
+         TPDAUIEngineElement* item = FieldItem(*Top<TPagePolivalentData>(), kCampoHora);
+         ASSERT_NE(item, nullptr);
+         clockBefore = dynamic_cast<TGadgetPolivalentDataItem*>(item)->Parts().label->label;
+         PassTime(61 * 1000);
+       },
+       window - 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    zw_display::StartGdiRecording();
+    c.change();
+    // Refreshes of the page after the change, the last one now: the
+    // values a whole paint reads now are the ones it read.
+    PassTime(3 * static_cast<int>(TPagePolivalentData::kRefreshMs));
+    ASSERT_NE(Top<TPagePolivalentData>(), nullptr);
+    Top<TPagePolivalentData>()->OnTimer(TPagePolivalentData::kRefreshMs, Engine().GetMilliseconds());
+    zw_display::RunPending();
+    int largest = 0;
+    for (const zw_display::GdiRecord& r : zw_display::TakeGdiRecording()) {
+      if (r.window != app->mainWindow || std::string(r.op) != "StretchDIBits") continue;
+      largest =
+          std::max(largest, static_cast<int>((r.dest.right - r.dest.left) * (r.dest.bottom - r.dest.top)));
+    }
+    EXPECT_LE(largest, c.mostCopied);
+    const zw_display::Frame refreshed = zw_display::ReadFrame(app->mainWindow);
+    Engine().Invalidate(1);
+    zw_display::RunPending();
+    const zw_display::Frame whole = zw_display::ReadFrame(app->mainWindow);
+    ASSERT_EQ(refreshed.pixels.size(), whole.pixels.size());
+    EXPECT_EQ(zw_pictures::DifferingPixels(refreshed, whole, 0), 0u);
+  }
+  TPDAUIEngineElement* item = FieldItem(*Top<TPagePolivalentData>(), kCampoHora);
+  ASSERT_NE(item, nullptr);
+  EXPECT_STRNE(dynamic_cast<TGadgetPolivalentDataItem*>(item)->Parts().label->label.Get_str(),
+               clockBefore.Get_str());
 }
 
 // The data page and the editor as the user sees them.
