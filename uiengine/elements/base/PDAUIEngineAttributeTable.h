@@ -287,7 +287,7 @@ class TPDAUIEngineAttributeTable {
           stream >> element.*(e->real);
           break;
         case Type::kText:
-          stream >> element.*(e->text);
+          Kind::ReadRecordText(stream, element.*(e->text));
           break;
         case Type::kChoice:
         case Type::kByteChoice:

@@ -10,6 +10,11 @@
 namespace {
 
 constexpr unsigned char kRecordMark = 42;
+// Texts of compiled records share the process's table of interned texts up
+// to this many texts, so that the names of the code always find room.
+constexpr int kMaxSharedRecordTexts = DString::kMaxInternedTexts * 3 / 4;
+// A record's text: a 16-bit length, the characters and a terminator.
+constexpr int32_t kTextLengthBytes = 2;
 
 DString CacheImageName(const DString& image) {
   DString name(image);
@@ -39,6 +44,23 @@ void TPDAUIEngineElement::WriteCache(TFicheroITV& stream) {
   stream << static_cast<unsigned int>(timerInterval) << isFocusable << isClickable << className;
   stream << allowMouseDownAfterPopupClose << avoidPaddingRescale << avoidMarginRescale;
   stream << catchMouseEventsAlways << elementScale << propagateState;
+}
+
+void TPDAUIEngineElement::ReadSharedText(TFicheroITV& stream, DString& text) {
+  const unsigned char* head = stream.PeekDirectSpan(kTextLengthBytes);
+  const int32_t length = head != nullptr ? LittleEndian16(head) : 0;
+  const int32_t whole = kTextLengthBytes + length + 1;
+  const bool shareable = length > 0 && length <= static_cast<int32_t>(DString::kMaxInternedLength);
+  const unsigned char* bytes = shareable ? stream.PeekDirectSpan(whole) : nullptr;
+  // A text without its terminator is the plain read's to report. One with a
+  // zero byte inside is no shared text: it is copied up to that byte.
+  if (bytes == nullptr || bytes[whole - 1] != 0) {
+    stream >> text;
+    return;
+  }
+  text = DString::Interned(reinterpret_cast<const char*>(bytes + kTextLengthBytes), static_cast<size_t>(length),
+                           kMaxSharedRecordTexts);
+  stream.TakeDirectSpan(whole);
 }
 
 // The record's bounds and limits: a unit byte per length, then the values
@@ -82,7 +104,7 @@ void TPDAUIEngineElement::DecodeLengths(const unsigned char* bytes) {
 }
 
 void TPDAUIEngineElement::ReadRecord(TFicheroITV& stream) {
-  stream >> id;
+  ReadRecordText(stream, id);
   ReadLengths(stream);
   TPDAUIEngineResourceManager* resources = page != nullptr ? &page->resources : nullptr;
   // Bitmaps of the backgrounds are looked up once the record is whole.
@@ -103,9 +125,11 @@ void TPDAUIEngineElement::ReadRecord(TFicheroITV& stream) {
   flex = bytes[2];
   colspan = bytes[3];
   rowspan = bytes[4];
-  stream >> image >> label >> onCommand >> onCommandSound >> onContextMenuCommand;
+  for (DString* text : {&image, &label, &onCommand, &onCommandSound, &onContextMenuCommand}) {
+    ReadRecordText(stream, *text);
+  }
   ReadTimerAndFocus(stream);
-  stream >> className;
+  ReadRecordText(stream, className);
   ReadClosingFlags(stream);
   if (resources != nullptr) {
     for (TPDAUIEngineBackground& b : style.backgrounds) {
