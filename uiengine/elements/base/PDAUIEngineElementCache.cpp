@@ -16,6 +16,21 @@ constexpr int kMaxSharedRecordTexts = DString::kMaxInternedTexts * 3 / 4;
 // A record's text: a 16-bit length, the characters and a terminator.
 constexpr int32_t kTextLengthBytes = 2;
 
+// The shared texts this thread read last, by where their characters lay:
+// a page read again into the same block finds its texts there without
+// looking them up in the table. A hit is checked against the characters.
+struct RecentRecordText {
+  const char* at = nullptr;
+  int32_t length = 0;
+  DString text;
+};
+constexpr size_t kRecentRecordTexts = 512;
+thread_local RecentRecordText t_recentTexts[kRecentRecordTexts];
+
+RecentRecordText& RecentSlot(const char* at) {
+  return t_recentTexts[(reinterpret_cast<uintptr_t>(at) >> 2) % kRecentRecordTexts];
+}
+
 DString CacheImageName(const DString& image) {
   DString name(image);
   name.Sustituye(".bmp", ".cbmp");
@@ -58,9 +73,16 @@ void TPDAUIEngineElement::ReadSharedText(TFicheroITV& stream, DString& text) {
     stream >> text;
     return;
   }
-  text = DString::Interned(reinterpret_cast<const char*>(bytes + kTextLengthBytes), static_cast<size_t>(length),
-                           kMaxSharedRecordTexts);
+  const char* chars = reinterpret_cast<const char*>(bytes + kTextLengthBytes);
   stream.TakeDirectSpan(whole);
+  RecentRecordText& recent = RecentSlot(chars);
+  if (recent.at != chars || recent.length != length ||
+      std::memcmp(recent.text.Get_str(), chars, static_cast<size_t>(length)) != 0) {
+    recent.text = DString::Interned(chars, static_cast<size_t>(length), kMaxSharedRecordTexts);
+    recent.at = chars;
+    recent.length = length;
+  }
+  text = recent.text;
 }
 
 // The record's bounds and limits: a unit byte per length, then the values
