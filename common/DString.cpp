@@ -128,12 +128,8 @@ DString::~DString() {
 }
 
 DString DString::Interned(const char* s, size_t n) {
-  return Interned(s, n, kMaxInternedTexts);
-}
-
-DString DString::Interned(const char* s, size_t n, int maxTexts) {
   DString interned;
-  if (const char* shared = InternText(s, n, kMaxInternedLength, std::min(maxTexts, kMaxInternedTexts))) {
+  if (const char* shared = InternText(s, n, kMaxInternedLength, kMaxInternedTexts)) {
     interned.text = const_cast<char*>(shared);  // only ever read through this string
   } else if (n > 0) {
     interned.SetTextN(s, static_cast<int>(std::min(n, static_cast<size_t>(INT32_MAX))));

@@ -114,10 +114,6 @@ class DString : public CDString {
   // zero byte, or one met after kMaxInternedTexts others is an ordinary copy.
   static DString Interned(const char* s, size_t n);
   static DString Interned(const char* s);
-  // As Interned, but a text new to the table is only added while it holds
-  // fewer than maxTexts texts: texts read from files leave room for the
-  // names of the code.
-  static DString Interned(const char* s, size_t n, int maxTexts);
   static constexpr size_t kMaxInternedLength = 64;
   static constexpr int kMaxInternedTexts = 4096;
 

@@ -74,7 +74,7 @@ struct TRecentText {
   const char* text;
   size_t length;
 };
-constexpr size_t kRecentSlots = 2048;
+constexpr size_t kRecentSlots = 512;
 thread_local TRecentText recent[kRecentSlots];
 
 }  // namespace

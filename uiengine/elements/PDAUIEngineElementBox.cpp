@@ -8,6 +8,7 @@
 #include "FicheroITV.h"
 #include "PDAUIEngine.h"
 #include "base/PDAUIEngineElementKindHelpers.h"
+#include "base/PDAUIEngineRecordText.h"
 #include "PDAUIEngineElementPage.h"
 #include "PDAUIEngineElementVScrollBar.h"
 #include "PDAUIEngineXml.h"
@@ -102,7 +103,7 @@ void TPDAUIEngineElementBox::LoadChildrenFromStream(TFicheroITV& stream) {
   for (int i = 0; i < count; ++i) {
     unsigned char mark = 0;
     stream >> mark;
-    ReadRecordText(stream, tag);
+    zw_records::ReadText(stream, tag);
     if (stream.Failed() || mark != kRecordMark) throw std::runtime_error("broken element record");
     TPDAUIEngineElement* child = engine != nullptr ? engine->CreateElementForRecord(tag) : nullptr;
     if (child == nullptr) throw std::runtime_error("unknown element in a compiled page");

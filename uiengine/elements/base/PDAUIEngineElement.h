@@ -12,7 +12,6 @@
 #include "ColorIG.h"
 #include "RectIG.h"
 #include "DString.h"
-#include "FicheroITV.h"
 #include "Vectors.h"
 #include "PDAUIEngineStyle.h"
 #include "fonts/PDAUIEngineFontDescription.h"
@@ -121,19 +120,6 @@ class TPDAUIEngineElement {
   virtual void RaiseEvent(const char* name, int32_t x, int32_t y, void* data);
   // The compiled record; subclasses write their own fields after it.
   virtual void WriteCache(TFicheroITV& stream);
-  // A text of a compiled record, read as the stream's operator>> reads it.
-  // A short one from a memory stream becomes the process's shared copy of
-  // that text: the ids, labels and commands of a skin's pages come back on
-  // every load, and sharing them spares each element its heap blocks.
-  static void ReadRecordText(TFicheroITV& stream, DString& text) {
-    // Most texts of a record are empty: the stream's own read is quickest.
-    const unsigned char* head = stream.PeekDirectSpan(2);
-    if (head != nullptr && (head[0] | head[1]) != 0) {
-      ReadSharedText(stream, text);
-    } else {
-      stream >> text;
-    }
-  }
   virtual void SnapFontSize();
   virtual void Relayout();
   virtual void ScrollIntoView();
@@ -359,8 +345,6 @@ class TPDAUIEngineElement {
   static const TextField kTextFields[kTextFieldCount];
   // Reads the record's lengths, in the order of kLengthFields.
   void ReadLengths(TFicheroITV& stream);
-  // ReadRecordText's road for a text that is not empty.
-  static void ReadSharedText(TFicheroITV& stream, DString& text);
   void DecodeLengths(const unsigned char* bytes);
   // Runs of fixed-size fields between the record's texts.
   void ReadTimerAndFocus(TFicheroITV& stream);

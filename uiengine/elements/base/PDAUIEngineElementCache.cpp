@@ -1,10 +1,13 @@
 // The element's record in the compiled skin cache, and copying one element
 // into another.
 #include <cstring>
+#include <string>
 
 #include "FicheroITV.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineElement.h"
+#include "PDAUIEngineRecordText.h"
+#include "InternedTexts.h"
 #include "elements/PDAUIEngineElementPage.h"
 
 namespace {
@@ -16,20 +19,16 @@ constexpr int kMaxSharedRecordTexts = DString::kMaxInternedTexts * 3 / 4;
 // A record's text: a 16-bit length, the characters and a terminator.
 constexpr int32_t kTextLengthBytes = 2;
 
-// The shared texts this thread read last, by where their characters lay:
-// a page read again into the same block finds its texts there without
-// looking them up in the table. A hit is checked against the characters.
+// The shared texts of the last compiled page this thread read, in the
+// order they came: a page read again finds each text at its place without
+// looking it up in the table. A hit is checked against the characters.
 struct RecentRecordText {
-  const char* at = nullptr;
   int32_t length = 0;
   DString text;
 };
-constexpr size_t kRecentRecordTexts = 512;
+constexpr uint32_t kRecentRecordTexts = 512;
 thread_local RecentRecordText t_recentTexts[kRecentRecordTexts];
-
-RecentRecordText& RecentSlot(const char* at) {
-  return t_recentTexts[(reinterpret_cast<uintptr_t>(at) >> 2) % kRecentRecordTexts];
-}
+thread_local uint32_t t_textsRead = 0;
 
 DString CacheImageName(const DString& image) {
   DString name(image);
@@ -61,25 +60,31 @@ void TPDAUIEngineElement::WriteCache(TFicheroITV& stream) {
   stream << catchMouseEventsAlways << elementScale << propagateState;
 }
 
-void TPDAUIEngineElement::ReadSharedText(TFicheroITV& stream, DString& text) {
+void zw_records::BeginPage() {
+  t_textsRead = 0;
+}
+
+void zw_records::ReadSharedText(TFicheroITV& stream, DString& text) {
   const unsigned char* head = stream.PeekDirectSpan(kTextLengthBytes);
   const int32_t length = head != nullptr ? LittleEndian16(head) : 0;
   const int32_t whole = kTextLengthBytes + length + 1;
   const bool shareable = length > 0 && length <= static_cast<int32_t>(DString::kMaxInternedLength);
   const unsigned char* bytes = shareable ? stream.PeekDirectSpan(whole) : nullptr;
-  // A text without its terminator is the plain read's to report. One with a
-  // zero byte inside is no shared text: it is copied up to that byte.
-  if (bytes == nullptr || bytes[whole - 1] != 0) {
+  const char* chars = bytes != nullptr ? reinterpret_cast<const char*>(bytes + kTextLengthBytes) : nullptr;
+  // A text without its terminator is the plain read's to report; one with a
+  // zero byte inside is the plain read's to cut at that byte.
+  if (chars == nullptr || chars[length] != 0 || std::memchr(chars, 0, static_cast<size_t>(length)) != nullptr) {
     stream >> text;
     return;
   }
-  const char* chars = reinterpret_cast<const char*>(bytes + kTextLengthBytes);
   stream.TakeDirectSpan(whole);
-  RecentRecordText& recent = RecentSlot(chars);
-  if (recent.at != chars || recent.length != length ||
-      std::memcmp(recent.text.Get_str(), chars, static_cast<size_t>(length)) != 0) {
-    recent.text = DString::Interned(chars, static_cast<size_t>(length), kMaxSharedRecordTexts);
-    recent.at = chars;
+  RecentRecordText& recent = t_recentTexts[t_textsRead++ % kRecentRecordTexts];
+  if (recent.length != length || std::memcmp(recent.text.Get_str(), chars, static_cast<size_t>(length)) != 0) {
+    // Within its share of the table a text is interned; past it, copied.
+    const size_t n = static_cast<size_t>(length);
+    recent.text = InternText(chars, n, DString::kMaxInternedLength, kMaxSharedRecordTexts) != nullptr
+                      ? DString::Interned(chars, n)
+                      : DString(std::string(chars, n).c_str());
     recent.length = length;
   }
   text = recent.text;
@@ -126,7 +131,7 @@ void TPDAUIEngineElement::DecodeLengths(const unsigned char* bytes) {
 }
 
 void TPDAUIEngineElement::ReadRecord(TFicheroITV& stream) {
-  ReadRecordText(stream, id);
+  zw_records::ReadText(stream, id);
   ReadLengths(stream);
   TPDAUIEngineResourceManager* resources = page != nullptr ? &page->resources : nullptr;
   // Bitmaps of the backgrounds are looked up once the record is whole.
@@ -148,10 +153,10 @@ void TPDAUIEngineElement::ReadRecord(TFicheroITV& stream) {
   colspan = bytes[3];
   rowspan = bytes[4];
   for (DString* text : {&image, &label, &onCommand, &onCommandSound, &onContextMenuCommand}) {
-    ReadRecordText(stream, *text);
+    zw_records::ReadText(stream, *text);
   }
   ReadTimerAndFocus(stream);
-  ReadRecordText(stream, className);
+  zw_records::ReadText(stream, className);
   ReadClosingFlags(stream);
   if (resources != nullptr) {
     for (TPDAUIEngineBackground& b : style.backgrounds) {
