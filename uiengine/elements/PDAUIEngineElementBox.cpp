@@ -8,6 +8,7 @@
 #include "FicheroITV.h"
 #include "PDAUIEngine.h"
 #include "base/PDAUIEngineElementKindHelpers.h"
+#include "base/PDAUIEngineRecordText.h"
 #include "PDAUIEngineElementPage.h"
 #include "PDAUIEngineElementVScrollBar.h"
 #include "PDAUIEngineXml.h"
@@ -97,11 +98,12 @@ void TPDAUIEngineElementBox::LoadChildrenFromStream(TFicheroITV& stream) {
   if (UiScale() > 1.5f) boxScale = 0.0f;
   if (layoutKind == kVerticalScroll) CreateScrollBar(nullptr, &stream);
   ScaleScope scale(*this);
-  // One text for every child's tag: its block is reused.
+  // Tags are the shared texts of their names.
   DString tag;
   for (int i = 0; i < count; ++i) {
     unsigned char mark = 0;
-    stream >> mark >> tag;
+    stream >> mark;
+    zw_records::ReadText(stream, tag);
     if (stream.Failed() || mark != kRecordMark) throw std::runtime_error("broken element record");
     TPDAUIEngineElement* child = engine != nullptr ? engine->CreateElementForRecord(tag) : nullptr;
     if (child == nullptr) throw std::runtime_error("unknown element in a compiled page");

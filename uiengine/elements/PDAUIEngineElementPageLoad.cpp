@@ -10,6 +10,7 @@
 #include "IteradorFitx.h"
 #include "PDAUIEngine.h"
 #include "base/PDAUIEngineAttributeTable.h"
+#include "base/PDAUIEngineRecordText.h"
 #include "PDAUIEngineElementPage.h"
 #include "PDAUIEngineElementVScrollBar.h"
 #include "PDAUIEngineXml.h"
@@ -118,6 +119,7 @@ bool TPDAUIEngineElementPage::LoadCompiled(TPDAUIEngine* engineIn, TPDAUIEngineE
 bool TPDAUIEngineElementPage::BuildFromBlock(TPDAUIEngine* engineIn, TPDAUIEngineElement* parentIn,
                                              const TSkinFileBlock& block) {
   TFicheroITVdatos memory(kFitxRead | kFitxBinary, block.data.get(), block.size);
+  zw_records::BeginPage();
   try {
     TPDAUIEngineElementPage::OnLoad(engineIn, this, parentIn, nullptr, &memory);
   } catch (const std::exception&) {

@@ -76,10 +76,10 @@ TDibIG* TPDAUIEngineResourceManager::GetBitmap(const char* name, bool literal, b
   // into paths nor kept among the failures that every later look-up walks.
   if (name == nullptr || std::strlen(name) > kMaxBitmapName) return nullptr;
   if (TDibIG* pointer = PointerBitmap(name)) return pointer;
-  const DString key(name);
-  if (!IsCommonManager() && key.strstr("common") >= 0) return engine->commonResources.GetBitmap(name);
-  if (key.IsEmpty() || engine == nullptr) return nullptr;
-  if (!literal && key.FindChar('[') >= 0) return GetStripCell(name, reload);
+  // Looked at in place: pages look their names up on every load.
+  if (!IsCommonManager() && std::strstr(name, "common") != nullptr) return engine->commonResources.GetBitmap(name);
+  if (name[0] == 0 || engine == nullptr) return nullptr;
+  if (!literal && std::strchr(name, '[') != nullptr) return GetStripCell(name, reload);
   if (!reload) {
     if (TDibIG* cached = FindCached(name)) return cached;
   }
@@ -88,7 +88,7 @@ TDibIG* TPDAUIEngineResourceManager::GetBitmap(const char* name, bool literal, b
   DString error;
   TDibIG* bitmap = LoadFromSkin(name, loadedPath, error);
   if (bitmap == nullptr) {
-    if (error.strncmp("Unknown bitmap file extension", 29) != 0) failedNames.Insert(key);
+    if (error.strncmp("Unknown bitmap file extension", 29) != 0) failedNames.Insert(DString(name));
     return nullptr;
   }
   ApplyThemes(loadedPath, bitmap);
@@ -96,6 +96,7 @@ TDibIG* TPDAUIEngineResourceManager::GetBitmap(const char* name, bool literal, b
 }
 
 TDibIG* TPDAUIEngineResourceManager::PointerBitmap(const char* name) const {
+  if (std::strncmp(name, "0x", 2) != 0) return nullptr;
   const DString key(name);
   if (key.strncmp("0x", 2) != 0 || key.Length() != 2 + kPointerDigits || !key.ishex(2)) return nullptr;
   const uintptr_t address = static_cast<uintptr_t>(HexToInt(name + 2, kPointerDigits));

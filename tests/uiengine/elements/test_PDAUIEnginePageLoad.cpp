@@ -69,6 +69,71 @@ TEST_F(PageLoad, XmlAndCompiledPagesGiveTheSameTreeAndPixels) {
   EXPECT_STREQ((last->Find("link")->GetAttribute("href")).Get_str(), "http://127.0.0.1/");
 }
 
+// The texts every element of the page keeps from its record, one line each.
+std::string DescribeTexts(TPDAUIEngineElementPage& page) {
+  VectorP<TPDAUIEngineElement> elements(20, 20, false);
+  page.CollectElements(elements, false);
+  std::string out;
+  for (int i = 0; i < elements.Count(); ++i) {
+    const TPDAUIEngineElement& e = *elements.At(i);
+    for (const DString* text : {&e.tagName, &e.id, &e.label, &e.onCommand, &e.onCommandSound,
+                                &e.onContextMenuCommand, &e.className, &e.image}) {
+      out += std::string(text->Get_str()) + "|";
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+TEST_F(PageLoad, EveryElementKindComesBackAlikeFromItsCompiledPage) {
+  const char* const kinds[] = {"autofit", "buttons", "checks", "combo", "controls", "frame", "images",
+                               "keyboard", "menus", "scrollbars", "sliders", "texts", "toolbars", "zoom"};
+  for (const char* name : kinds) {
+    SCOPED_TRACE(name);
+    std::string xmlTree, compiledTree;
+    std::vector<uint32_t> xmlPixels, compiledPixels;
+    OpenAndPaint(name, xmlTree, xmlPixels);
+    ASSERT_EQ(loaded, std::string(name) + ".xml");
+    const std::string xmlTexts = DescribeTexts(*last);
+    Compile(*last, name);
+    engine.ClosePage(last, true);
+
+    OpenAndPaint(name, compiledTree, compiledPixels);
+    EXPECT_EQ(loaded, name);
+    EXPECT_EQ(compiledTree, xmlTree);
+    EXPECT_EQ(DescribeTexts(*last), xmlTexts);
+    EXPECT_TRUE(compiledPixels == xmlPixels);
+    engine.ClosePage(last, true);
+  }
+}
+
+// The texts of compiled records are shared between loads: a change to one
+// element's text stays that element's.
+TEST_F(PageLoad, ATextChangedInOneLoadedPageStaysInThatPage) {
+  CompileAndClose("buttons");
+  SkinPage* first = Open("buttons");
+  SkinPage* second = Open("buttons");
+  ASSERT_STREQ(first->loadedFileName.Get_str(), "buttons");
+  TPDAUIEngineElement* changed = first->Find("b");
+  TPDAUIEngineElement* kept = second->Find("b");
+  ASSERT_NE(changed, nullptr);
+  ASSERT_NE(kept, nullptr);
+  changed->label << "!";
+  changed->onCommand.A_Mayusculas();
+  changed->id = "renamed";
+  EXPECT_STREQ(changed->label.Get_str(), "Go!");
+  EXPECT_STREQ(changed->onCommand.Get_str(), "GO");
+  EXPECT_STREQ(kept->label.Get_str(), "Go");
+  EXPECT_STREQ(kept->onCommand.Get_str(), "go");
+  EXPECT_STREQ(kept->id.Get_str(), "b");
+  engine.ClosePage(first, true);
+  engine.ClosePage(second, true);
+  SkinPage* third = Open("buttons");
+  ASSERT_NE(third->Find("b"), nullptr);
+  EXPECT_STREQ(third->Find("b")->label.Get_str(), "Go");
+  EXPECT_STREQ(third->Find("b")->onCommand.Get_str(), "go");
+}
+
 // The font sizes of the page's elements, a list's description font included.
 std::vector<int> FontSizes(TPDAUIEngineElementPage& page) {
   VectorP<TPDAUIEngineElement> elements(20, 20, false);
@@ -181,8 +246,14 @@ TEST_F(PageLoad, BrokenCompiledPagesFallBackToTheXml) {
   const size_t tag = good.find("label");
   ASSERT_NE(tag, std::string::npos);
   unknownChild[tag] = 'x';
+  // The tag's text loses its terminator, or claims more bytes than the file has.
+  std::string unterminated = good;
+  unterminated[tag + 5] = 'x';
+  std::string overlong = good;
+  overlong[tag - 2] = '\x30';
+  overlong[tag - 1] = '\x7f';
   const std::string cases[] = {good.substr(0, good.size() / 2), good.substr(0, 10), good.substr(0, good.size() - 3),
-                               otherVersion, unknownChild, std::string()};
+                               otherVersion, unknownChild, unterminated, overlong, std::string()};
   for (const std::string& bytes : cases) {
     WriteCompiled("elements", bytes);
     OpenAndPaint("elements", tree, pixels);

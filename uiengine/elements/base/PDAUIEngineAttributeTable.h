@@ -20,6 +20,7 @@
 #include "FicheroITV.h"
 #include "PDAUIEngineElementKindHelpers.h"
 #include "PDAUIEngineLength.h"
+#include "PDAUIEngineRecordText.h"
 
 class TPDAUIEngine;
 class TPDAUIEngineElement;
@@ -278,7 +279,7 @@ class TPDAUIEngineAttributeTable {
           stream >> element.*(e->real);
           break;
         case Type::kText:
-          stream >> element.*(e->text);
+          zw_records::ReadText(stream, element.*(e->text));
           break;
         case Type::kChoice:
         case Type::kByteChoice:

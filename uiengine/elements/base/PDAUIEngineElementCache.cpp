@@ -1,15 +1,34 @@
 // The element's record in the compiled skin cache, and copying one element
 // into another.
 #include <cstring>
+#include <string>
 
 #include "FicheroITV.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineElement.h"
+#include "PDAUIEngineRecordText.h"
+#include "InternedTexts.h"
 #include "elements/PDAUIEngineElementPage.h"
 
 namespace {
 
 constexpr unsigned char kRecordMark = 42;
+// Texts of compiled records share the process's table of interned texts up
+// to this many texts, so that the names of the code always find room.
+constexpr int kMaxSharedRecordTexts = DString::kMaxInternedTexts * 3 / 4;
+// A record's text: a 16-bit length, the characters and a terminator.
+constexpr int32_t kTextLengthBytes = 2;
+
+// The shared texts of the last compiled page this thread read, in the
+// order they came: a page read again finds each text at its place without
+// looking it up in the table. A hit is checked against the characters.
+struct RecentRecordText {
+  int32_t length = 0;
+  DString text;
+};
+constexpr uint32_t kRecentRecordTexts = 512;
+thread_local RecentRecordText t_recentTexts[kRecentRecordTexts];
+thread_local uint32_t t_textsRead = 0;
 
 DString CacheImageName(const DString& image) {
   DString name(image);
@@ -39,6 +58,36 @@ void TPDAUIEngineElement::WriteCache(TFicheroITV& stream) {
   stream << static_cast<unsigned int>(timerInterval) << isFocusable << isClickable << className;
   stream << allowMouseDownAfterPopupClose << avoidPaddingRescale << avoidMarginRescale;
   stream << catchMouseEventsAlways << elementScale << propagateState;
+}
+
+void zw_records::BeginPage() {
+  t_textsRead = 0;
+}
+
+void zw_records::ReadSharedText(TFicheroITV& stream, DString& text) {
+  const unsigned char* head = stream.PeekDirectSpan(kTextLengthBytes);
+  const int32_t length = head != nullptr ? LittleEndian16(head) : 0;
+  const int32_t whole = kTextLengthBytes + length + 1;
+  const bool shareable = length > 0 && length <= static_cast<int32_t>(DString::kMaxInternedLength);
+  const unsigned char* bytes = shareable ? stream.PeekDirectSpan(whole) : nullptr;
+  const char* chars = bytes != nullptr ? reinterpret_cast<const char*>(bytes + kTextLengthBytes) : nullptr;
+  // A text without its terminator is the plain read's to report; one with a
+  // zero byte inside is the plain read's to cut at that byte.
+  if (chars == nullptr || chars[length] != 0 || std::memchr(chars, 0, static_cast<size_t>(length)) != nullptr) {
+    stream >> text;
+    return;
+  }
+  stream.TakeDirectSpan(whole);
+  RecentRecordText& recent = t_recentTexts[t_textsRead++ % kRecentRecordTexts];
+  if (recent.length != length || std::memcmp(recent.text.Get_str(), chars, static_cast<size_t>(length)) != 0) {
+    // Within its share of the table a text is interned; past it, copied.
+    const size_t n = static_cast<size_t>(length);
+    recent.text = InternText(chars, n, DString::kMaxInternedLength, kMaxSharedRecordTexts) != nullptr
+                      ? DString::Interned(chars, n)
+                      : DString(std::string(chars, n).c_str());
+    recent.length = length;
+  }
+  text = recent.text;
 }
 
 // The record's bounds and limits: a unit byte per length, then the values
@@ -82,7 +131,7 @@ void TPDAUIEngineElement::DecodeLengths(const unsigned char* bytes) {
 }
 
 void TPDAUIEngineElement::ReadRecord(TFicheroITV& stream) {
-  stream >> id;
+  zw_records::ReadText(stream, id);
   ReadLengths(stream);
   TPDAUIEngineResourceManager* resources = page != nullptr ? &page->resources : nullptr;
   // Bitmaps of the backgrounds are looked up once the record is whole.
@@ -103,9 +152,11 @@ void TPDAUIEngineElement::ReadRecord(TFicheroITV& stream) {
   flex = bytes[2];
   colspan = bytes[3];
   rowspan = bytes[4];
-  stream >> image >> label >> onCommand >> onCommandSound >> onContextMenuCommand;
+  for (DString* text : {&image, &label, &onCommand, &onCommandSound, &onContextMenuCommand}) {
+    zw_records::ReadText(stream, *text);
+  }
   ReadTimerAndFocus(stream);
-  stream >> className;
+  zw_records::ReadText(stream, className);
   ReadClosingFlags(stream);
   if (resources != nullptr) {
     for (TPDAUIEngineBackground& b : style.backgrounds) {
