@@ -18,14 +18,11 @@ constexpr const char* kNoneText = "{E54}";
 
 TGadgetElementoGPSAutoPintable::TGadgetElementoGPSAutoPintable(TWayfenApp* appIn, TElementoGPS* elementIn,
                                                                int32_t field)
-    : app(appIn), element(elementIn), fieldId(field) {}
+    : TAppWidget(appIn), element(elementIn), fieldId(field) {}
 
 TGadgetElementoGPSAutoPintable::~TGadgetElementoGPSAutoPintable() = default;
 
-void TGadgetElementoGPSAutoPintable::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                                            TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node,
-                                            TFicheroITV* stream) {
-  TPDAUIEngineElementComboBox::OnLoad(engineIn, pageIn, parentIn, node, stream);
+void TGadgetElementoGPSAutoPintable::OnContentLoaded() {
   if (list == nullptr) return;
   list->SetOwnerDraw(&PaintListItem, this);
 }

@@ -5,6 +5,7 @@
 // gadget's row. Owned by its box.
 #pragma once
 
+#include "AppWidget.h"
 #include "Campos.h"
 #include "Vectors.h"
 #include "elements/PDAUIEngineElementComboBox.h"
@@ -12,16 +13,13 @@
 class TElementoGPS;
 class TWayfenApp;
 
-class TGadgetElementoGPSAutoPintable : public TPDAUIEngineElementComboBox {
+class TGadgetElementoGPSAutoPintable : public TAppWidget<TPDAUIEngineElementComboBox> {
  public:
   TGadgetElementoGPSAutoPintable(TWayfenApp* app, TElementoGPS* element, int32_t fieldId);
   ~TGadgetElementoGPSAutoPintable() override;
   TGadgetElementoGPSAutoPintable(const TGadgetElementoGPSAutoPintable&) = delete;
   TGadgetElementoGPSAutoPintable& operator=(const TGadgetElementoGPSAutoPintable&) = delete;
 
-  // The combo's load, then its list drawn by this gadget.
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void Paint(IDC& dc, int x, int y) override;
   void DrawItem(IDC& dc, const TRectIG& rect, int item, int state) override;
   // One choice of the list: the object paints option item into rect; an
@@ -30,9 +28,12 @@ class TGadgetElementoGPSAutoPintable : public TPDAUIEngineElementComboBox {
 
   // The list's choices, one per entry; owned.
   VectorP<TValCampo> options{10, 10, true};
-  TWayfenApp* app;
   TElementoGPS* element;
   int32_t fieldId;
+
+ protected:
+  // The list is drawn by this gadget.
+  void OnContentLoaded() override;
 
  private:
   static int PaintListItem(void* user, IDC& dc, const TRectIG& rect, int which, int index, int selected,

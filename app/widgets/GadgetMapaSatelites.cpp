@@ -25,11 +25,9 @@ constexpr double kPi = 3.14159265358979323846;
 
 }  // namespace
 
-TGadgetMapaSatelites::TGadgetMapaSatelites(TWayfenApp* appIn) : app(appIn) {}
+TGadgetMapaSatelites::TGadgetMapaSatelites(TWayfenApp* appIn) : TAppWidget(appIn) {}
 
-void TGadgetMapaSatelites::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                                  TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementCanvas::OnLoad(engineIn, pageIn, parentIn, node, stream);
+void TGadgetMapaSatelites::OnContentLoaded() {
   satelliteBitmap = page != nullptr ? page->resources.GetBitmap(kSatelliteBitmap) : nullptr;
 }
 

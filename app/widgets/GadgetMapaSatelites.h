@@ -6,6 +6,7 @@
 // to the page and outlives the gadget's paints.
 #pragma once
 
+#include "AppWidget.h"
 #include "GPSSimulado.h"
 #include "RectIG.h"
 #include "elements/PDAUIEngineElementCanvas.h"
@@ -13,12 +14,10 @@
 class TDibIG;
 class TWayfenApp;
 
-class TGadgetMapaSatelites : public TPDAUIEngineElementCanvas {
+class TGadgetMapaSatelites : public TAppWidget<TPDAUIEngineElementCanvas> {
  public:
   explicit TGadgetMapaSatelites(TWayfenApp* app);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void Paint(IDC& dc, int x, int y) override;
 
   // Where a satellite's label is centred for a sky of centre c and radius
@@ -30,11 +29,13 @@ class TGadgetMapaSatelites : public TPDAUIEngineElementCanvas {
   // "07" for 7, "12" for 12.
   static DString LabelText(int number);
 
-  TWayfenApp* app;
   // The page's list; null until the page sets it.
   VectorP<TInfoSatelite>* satellites = nullptr;
   // The skin's "pageSatellitesSkySatellite", owned by the page's resources.
   TDibIG* satelliteBitmap = nullptr;
+
+ protected:
+  void OnContentLoaded() override;
 
  private:
   void PaintSky(IDC& dc, const TRectIG& outer) const;

@@ -26,7 +26,7 @@ const TvarConfig& Loaded(const TvarConfig& setting) {
 
 }  // namespace
 
-TGadgetVisor2D::TGadgetVisor2D(TWayfenApp* appIn) : app(appIn) {
+TGadgetVisor2D::TGadgetVisor2D(TWayfenApp* appIn) : TAppWidget(appIn) {
   onContextMenuCommand = "";
   isFocusable = true;
 }

@@ -9,12 +9,13 @@
 
 #include <cstdint>
 
+#include "AppWidget.h"
 #include "RectIG.h"
 #include "elements/PDAUIEngineElementCanvas.h"
 
 class TWayfenApp;
 
-class TGadgetVisor2D : public TPDAUIEngineElementCanvas {
+class TGadgetVisor2D : public TAppWidget<TPDAUIEngineElementCanvas> {
  public:
   explicit TGadgetVisor2D(TWayfenApp* app);
 
@@ -47,7 +48,6 @@ class TGadgetVisor2D : public TPDAUIEngineElementCanvas {
   bool Is3D() const;
   const DString& PositionSetting() const;
   bool IsTap(int sx, int sy, int button) const;
-  TWayfenApp* app;
   // Set by a move and a wheel turn, cleared by a press; a left release
   // reports it as handled.
   uint8_t moved = 0;

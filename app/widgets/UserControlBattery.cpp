@@ -28,9 +28,7 @@ constexpr const char* kCharged = "pageMainBatteryLevelCharged";
 
 }  // namespace
 
-TUserControlBattery::TUserControlBattery(TWayfenApp* appIn) : app(appIn) {
-  tagName = "usercontrol/usercontrolBattery";
-}
+TUserControlBattery::TUserControlBattery(TWayfenApp* appIn) : TAppUserControl(appIn, "usercontrolBattery") {}
 
 const char* TUserControlBattery::LevelPicture(double level) {
   if (level < 0) return kCharging;
@@ -50,11 +48,9 @@ bool TUserControlBattery::Hidden() const {
   return config.hideBattery.IsOn() || config.batteryWatchOff.IsOn();
 }
 
-void TUserControlBattery::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                                 TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementUserControl::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  acImage = widgets::Find<TPDAUIEngineElement>(*this, "imgBatteryAC");
-  levelBar = widgets::Find<TPDAUIEngineElementProgressBar>(*this, "pgbLevelBattery");
+void TUserControlBattery::OnContentLoaded() {
+  acImage = OptionalChild("imgBatteryAC");
+  levelBar = OptionalChild<TPDAUIEngineElementProgressBar>("pgbLevelBattery");
   widgets::Show(acImage, false);
   if (DarkSkin()) {
     widgets::Show(acImage, true);
@@ -72,7 +68,7 @@ void TUserControlBattery::PaintDark(IDC& dc, int ox, int oy) {
       Relayout();
     }
   }
-  TPDAUIEngineElementUserControl::Paint(dc, ox, oy);
+  TAppUserControl::Paint(dc, ox, oy);
 }
 
 void TUserControlBattery::Paint(IDC& dc, int ox, int oy) {
@@ -86,5 +82,5 @@ void TUserControlBattery::Paint(IDC& dc, int ox, int oy) {
   changed = widgets::Show(levelBar, v >= 0) || changed;
   if (levelBar != nullptr) levelBar->value = static_cast<int>(std::min(std::fabs(v), 100.0));
   if (changed) Relayout();
-  TPDAUIEngineElementUserControl::Paint(dc, ox, oy);
+  TAppUserControl::Paint(dc, ox, oy);
 }

@@ -4,17 +4,15 @@
 // application outlives it.
 #pragma once
 
-#include "elements/PDAUIEngineElementUserControl.h"
+#include "AppWidget.h"
 
 class TPDAUIEngineElementProgressBar;
 class TWayfenApp;
 
-class TUserControlBattery : public TPDAUIEngineElementUserControl {
+class TUserControlBattery : public TAppUserControl {
  public:
   explicit TUserControlBattery(TWayfenApp* app);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void Paint(IDC& dc, int x, int y) override;
 
   // The shared picture of a level in the dark skins (negative: charging).
@@ -22,9 +20,11 @@ class TUserControlBattery : public TPDAUIEngineElementUserControl {
   // Whether the skin in use is one of the dark ones.
   bool DarkSkin() const;
 
-  TWayfenApp* app;
   TPDAUIEngineElement* acImage = nullptr;
   TPDAUIEngineElementProgressBar* levelBar = nullptr;
+
+ protected:
+  void OnContentLoaded() override;
 
  private:
   void PaintDark(IDC& dc, int x, int y);

@@ -12,15 +12,12 @@ constexpr double kMiddle = 500.0;
 
 }  // namespace
 
-TUserControlDistNextRadar::TUserControlDistNextRadar(TWayfenApp* appIn) : app(appIn) {
-  tagName = "usercontrol/usercontrolDistNextRadar";
-}
+TUserControlDistNextRadar::TUserControlDistNextRadar(TWayfenApp* appIn)
+    : TAppUserControl(appIn, "usercontrolDistNextRadar") {}
 
-void TUserControlDistNextRadar::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                                       TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementUserControl::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  titleLabel = widgets::Find<TPDAUIEngineElement>(*this, "lblTitle");
-  distanceBar = widgets::Find<TPDAUIEngineElementProgressBar>(*this, "pgbProgressbar");
+void TUserControlDistNextRadar::OnContentLoaded() {
+  titleLabel = OptionalChild("lblTitle");
+  distanceBar = OptionalChild<TPDAUIEngineElementProgressBar>("pgbProgressbar");
 }
 
 void TUserControlDistNextRadar::Paint(IDC& dc, int ox, int oy) {
@@ -37,5 +34,5 @@ void TUserControlDistNextRadar::Paint(IDC& dc, int ox, int oy) {
     distanceBar->style.foregrounds[kStateNormal] =
         TColorIG(d < kNear ? kNearColour : d < kMiddle ? kMiddleColour : kFarColour);
   }
-  TPDAUIEngineElementUserControl::Paint(dc, ox, oy);
+  TAppUserControl::Paint(dc, ox, oy);
 }

@@ -4,17 +4,15 @@
 // outlives it.
 #pragma once
 
-#include "elements/PDAUIEngineElementUserControl.h"
+#include "AppWidget.h"
 
 class TPDAUIEngineElementProgressBar;
 class TWayfenApp;
 
-class TUserControlDistNextRadar : public TPDAUIEngineElementUserControl {
+class TUserControlDistNextRadar : public TAppUserControl {
  public:
   explicit TUserControlDistNextRadar(TWayfenApp* app);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void Paint(IDC& dc, int x, int y) override;
 
   static constexpr int kRange = 1000;
@@ -22,7 +20,9 @@ class TUserControlDistNextRadar : public TPDAUIEngineElementUserControl {
   static constexpr uint32_t kMiddleColour = 58109;
   static constexpr uint32_t kFarColour = 457989;
 
-  TWayfenApp* app;
   TPDAUIEngineElement* titleLabel = nullptr;
   TPDAUIEngineElementProgressBar* distanceBar = nullptr;
+
+ protected:
+  void OnContentLoaded() override;
 };

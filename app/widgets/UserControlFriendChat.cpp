@@ -29,17 +29,14 @@ class ScaleFor {
 
 }  // namespace
 
-TUserControlFriendChat::TUserControlFriendChat(TWayfenApp* appIn) : app(appIn) {
-  tagName = "usercontrol/usercontrolFriendChat";
-}
+TUserControlFriendChat::TUserControlFriendChat(TWayfenApp* appIn)
+    : TAppUserControl(appIn, "usercontrolFriendChat") {}
 
 TUserControlFriendChat::~TUserControlFriendChat() = default;
 
-void TUserControlFriendChat::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                                    TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementUserControl::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  repeater = widgets::Find<TPDAUIEngineElementRepeater>(*this, "rptRepeater");
-  itemTemplate = FindElementById(DString("rpiRepeaterItem"), true);
+void TUserControlFriendChat::OnContentLoaded() {
+  repeater = OptionalChild<TPDAUIEngineElementRepeater>("rptRepeater");
+  itemTemplate = RequiredChild("rpiRepeaterItem");
 }
 
 void TUserControlFriendChat::SetChat(TFriendChat* chatIn) {
@@ -121,5 +118,5 @@ void TUserControlFriendChat::ClickMessage(int index, int px, int py) {
 
 void TUserControlFriendChat::OnCommand(TPDAUIEngineCommand& event) {
   if (event.name.Strcmp(kIgnoredEvent) == 0) return;
-  TPDAUIEngineElementUserControl::OnCommand(event);
+  TAppUserControl::OnCommand(event);
 }

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "elements/PDAUIEngineElementUserControl.h"
+#include "AppWidget.h"
 
 class IDC;
 class TDibIG;
@@ -17,23 +17,23 @@ class TPDAUIEngineElementRepeaterItem;
 class TWayfenApp;
 struct TFrMessage;
 
-class TUserControlFriendChat : public TPDAUIEngineElementUserControl {
+class TUserControlFriendChat : public TAppUserControl {
  public:
   explicit TUserControlFriendChat(TWayfenApp* app);
   ~TUserControlFriendChat() override;
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
   void ClickMessage(int index, int x, int y) override;
 
   // Shows the chat's messages (null: none), the newest in view.
   void SetChat(TFriendChat* chat);
 
-  TWayfenApp* app;
   TFriendChat* chat = nullptr;
   TPDAUIEngineElementRepeater* repeater = nullptr;
   TPDAUIEngineElement* itemTemplate = nullptr;
+
+ protected:
+  void OnContentLoaded() override;
 
  private:
   static void PaintBubble(void* user, TPDAUIEngineElementRepeaterItem* item, IDC* dc, int left, int top, int right,

@@ -27,14 +27,10 @@ int Pictures(const TPDAUIEngineElementImageList& list) {
 
 }  // namespace
 
-TUserControlFriends::TUserControlFriends(TWayfenApp* appIn) : app(appIn) {
-  tagName = "usercontrol/usercontrolFriends";
-}
+TUserControlFriends::TUserControlFriends(TWayfenApp* appIn) : TAppUserControl(appIn, "usercontrolFriends") {}
 
-void TUserControlFriends::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                                 TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementUserControl::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  friendsImage = widgets::Find<TPDAUIEngineElementImageList>(*this, "imlFriends");
+void TUserControlFriends::OnContentLoaded() {
+  friendsImage = OptionalChild<TPDAUIEngineElementImageList>("imlFriends");
 }
 
 int TUserControlFriends::PictureOf(int count, int pictures) {
@@ -47,7 +43,7 @@ void TUserControlFriends::Paint(IDC& dc, int ox, int oy) {
   widgets::Show(friendsImage, count != 0);
   if (count == 0) return;
   if (friendsImage != nullptr) friendsImage->SetSelectedIndex(PictureOf(count, Pictures(*friendsImage)));
-  TPDAUIEngineElementUserControl::Paint(dc, ox, oy);
+  TAppUserControl::Paint(dc, ox, oy);
   const int fresh = FieldCount(app, kCampoFriendsNuevos);
   if (fresh <= 0) return;
   const TRectIG r = widgets::OuterRect(*this, ox, oy);
@@ -58,7 +54,7 @@ void TUserControlFriends::Paint(IDC& dc, int ox, int oy) {
 }
 
 void TUserControlFriends::OnMouseUp(int px, int py, int button, bool& handled) {
-  TPDAUIEngineElementUserControl::OnMouseUp(px, py, button, handled);
+  TAppUserControl::OnMouseUp(px, py, button, handled);
   if (app == nullptr || FieldCount(app, kCampoFriendsActivos) == 0) return;
   handled = true;
   app->ExecuteAppCommand(kCmdFriends, nullptr, -1, nullptr);

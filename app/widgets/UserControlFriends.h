@@ -4,17 +4,15 @@
 // between paints; the application outlives it.
 #pragma once
 
-#include "elements/PDAUIEngineElementUserControl.h"
+#include "AppWidget.h"
 
 class TPDAUIEngineElementImageList;
 class TWayfenApp;
 
-class TUserControlFriends : public TPDAUIEngineElementUserControl {
+class TUserControlFriends : public TAppUserControl {
  public:
   explicit TUserControlFriends(TWayfenApp* app);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void Paint(IDC& dc, int x, int y) override;
   void OnMouseUp(int x, int y, int button, bool& handled) override;
 
@@ -22,6 +20,8 @@ class TUserControlFriends : public TPDAUIEngineElementUserControl {
   // - 1): counts beyond the strip show its last picture.
   static int PictureOf(int count, int pictures);
 
-  TWayfenApp* app;
   TPDAUIEngineElementImageList* friendsImage = nullptr;
+
+ protected:
+  void OnContentLoaded() override;
 };

@@ -37,9 +37,7 @@ void ActiveLanes(const DString& text, int& first, int& last) {
 
 }  // namespace
 
-TUserControlLanes::TUserControlLanes(TWayfenApp* appIn) : app(appIn) {
-  tagName = "usercontrol/usercontrolLanes";
-}
+TUserControlLanes::TUserControlLanes(TWayfenApp* appIn) : TAppUserControl(appIn, "usercontrolLanes") {}
 
 DString TUserControlLanes::Shortened(const DString& text) {
   const int n = text.Length();
@@ -73,7 +71,7 @@ int TUserControlLanes::TextWidth(const DString& text, float s) {
 }
 
 TPDAUIEngineElement* TUserControlLanes::HitTest(int px, int py) {
-  return lanesShown ? TPDAUIEngineElementUserControl::HitTest(px, py) : nullptr;
+  return lanesShown ? TAppUserControl::HitTest(px, py) : nullptr;
 }
 
 void TUserControlLanes::Paint(IDC& dc, int ox, int oy) {

@@ -3,11 +3,11 @@
 // on. Owned by its parent; the application outlives it.
 #pragma once
 
-#include "elements/PDAUIEngineElementUserControl.h"
+#include "AppWidget.h"
 
 class TWayfenApp;
 
-class TUserControlLanes : public TPDAUIEngineElementUserControl {
+class TUserControlLanes : public TAppUserControl {
  public:
   explicit TUserControlLanes(TWayfenApp* app);
 
@@ -25,6 +25,5 @@ class TUserControlLanes : public TPDAUIEngineElementUserControl {
   static constexpr int kLongText = 10;
   static constexpr int kMinimumHeight = 40;
 
-  TWayfenApp* app;
   bool lanesShown = false;
 };

@@ -27,16 +27,13 @@ const char* StateKey(int state) {
 
 }  // namespace
 
-TUserControlMapInfoCurrent::TUserControlMapInfoCurrent(TWayfenApp* appIn) : app(appIn) {
-  tagName = "usercontrol/usercontrolMapInfoCurrent";
-}
+TUserControlMapInfoCurrent::TUserControlMapInfoCurrent(TWayfenApp* appIn)
+    : TAppUserControl(appIn, "usercontrolMapInfoCurrent") {}
 
-void TUserControlMapInfoCurrent::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                                        TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementUserControl::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  valueLabel = widgets::Find<TPDAUIEngineElement>(*this, "lblValue");
-  moreButton = widgets::Find<TPDAUIEngineElement>(*this, "btnMore");
-  compass = widgets::Find<TPDAUIEngineElement>(*this, "usercontrolCompass");
+void TUserControlMapInfoCurrent::OnContentLoaded() {
+  valueLabel = OptionalChild("lblValue");
+  moreButton = OptionalChild("btnMore");
+  compass = OptionalChild("usercontrolCompass");
   Refresh();
 }
 
@@ -83,17 +80,13 @@ bool TUserControlMapInfoCurrent::Refresh() {
 }
 
 void TUserControlMapInfoCurrent::Paint(IDC& dc, int ox, int oy) {
-  const uint32_t now = engine != nullptr ? engine->GetMilliseconds() : 0;
-  if (lastUpdate == 0 || now - lastUpdate >= kRefreshMs) {
-    lastUpdate = now == 0 ? 1 : now;
-    if (Refresh()) Relayout();
-  }
-  TPDAUIEngineElementUserControl::Paint(dc, ox, oy);
+  if (RefreshDue(kRefreshMs) && Refresh()) Relayout();
+  TAppUserControl::Paint(dc, ox, oy);
 }
 
 void TUserControlMapInfoCurrent::OnCommand(TPDAUIEngineCommand& event) {
   if (event.name.Strcmp("showMore") != 0) {
-    TPDAUIEngineElementUserControl::OnCommand(event);
+    TAppUserControl::OnCommand(event);
     return;
   }
   const TValCampo here = widgets::ReadField(app, kPlaceHereField);
@@ -102,7 +95,7 @@ void TUserControlMapInfoCurrent::OnCommand(TPDAUIEngineCommand& event) {
 }
 
 void TUserControlMapInfoCurrent::OnMouseUp(int px, int py, int button, bool& handled) {
-  TPDAUIEngineElementUserControl::OnMouseUp(px, py, button, handled);
+  TAppUserControl::OnMouseUp(px, py, button, handled);
   if (handled) return;
   handled = true;
   RaiseCommand(DString("clickedAboveAction"), px, py, true);

@@ -6,16 +6,14 @@
 
 #include <cstdint>
 
-#include "elements/PDAUIEngineElementUserControl.h"
+#include "AppWidget.h"
 
 class TWayfenApp;
 
-class TUserControlMapInfoCurrent : public TPDAUIEngineElementUserControl {
+class TUserControlMapInfoCurrent : public TAppUserControl {
  public:
   explicit TUserControlMapInfoCurrent(TWayfenApp* app);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void Paint(IDC& dc, int x, int y) override;
   void OnMouseUp(int x, int y, int button, bool& handled) override;
   // "showMore": the place's attachments, or the tap's own action without any.
@@ -28,9 +26,10 @@ class TUserControlMapInfoCurrent : public TPDAUIEngineElementUserControl {
 
   static constexpr uint32_t kRefreshMs = 1000;
 
-  TWayfenApp* app;
-  uint32_t lastUpdate = 0;
   TPDAUIEngineElement* valueLabel = nullptr;
   TPDAUIEngineElement* moreButton = nullptr;
   TPDAUIEngineElement* compass = nullptr;
+
+ protected:
+  void OnContentLoaded() override;
 };

@@ -29,25 +29,23 @@ constexpr int kUnboundedWidth = 1 << 20;
 
 }  // namespace
 
-TUserControlMapInfoNext::TUserControlMapInfoNext(TWayfenApp* appIn) : app(appIn) {
-  tagName = "usercontrol/usercontrolMapInfoNext";
+TUserControlMapInfoNext::TUserControlMapInfoNext(TWayfenApp* appIn)
+    : TAppUserControl(appIn, "usercontrolMapInfoNext") {
   if (app != nullptr) lineLimit = std::clamp(app->engineInterface.Config().lineLimit.GetValor(), 1, kMaxLines);
 }
 
-void TUserControlMapInfoNext::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                                     TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementUserControl::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  textLabel = widgets::Find<TPDAUIEngineElement>(*this, "lblText");
-  signpost = widgets::Find<TPDAUIEngineElement>(*this, "usercontrolSignpost");
-  attachmentsButton = widgets::Find<TPDAUIEngineElement>(*this, "btnShowAttachments");
-  moreImage = widgets::Find<TPDAUIEngineElement>(*this, "imbMore");
-  lessImage = widgets::Find<TPDAUIEngineElement>(*this, "imbLess");
-  moreLessBox = widgets::Find<TPDAUIEngineElement>(*this, "boxMoreLess");
+void TUserControlMapInfoNext::OnContentLoaded() {
+  textLabel = OptionalChild("lblText");
+  signpost = OptionalChild("usercontrolSignpost");
+  attachmentsButton = OptionalChild("btnShowAttachments");
+  moreImage = OptionalChild("imbMore");
+  lessImage = OptionalChild("imbLess");
+  moreLessBox = OptionalChild("boxMoreLess");
   if (embedded != 0 && textLabel != nullptr) {
     textLabel->font = font;
     textLabel->style.foregrounds[kStateNormal] = style.foregrounds[kStateNormal];
   }
-  lastUpdate = 0;
+  RefreshSoon();
   Refresh();
 }
 
@@ -177,19 +175,15 @@ TElementoGPS* TUserControlMapInfoNext::NextPlace() const {
 
 void TUserControlMapInfoNext::OnCommand(TPDAUIEngineCommand& event) {
   if (event.name.Strcmp("showAttachments") != 0) {
-    TPDAUIEngineElementUserControl::OnCommand(event);
+    TAppUserControl::OnCommand(event);
     return;
   }
   widgets::ShowAttachments(app, NextPlace());
 }
 
 void TUserControlMapInfoNext::Paint(IDC& dc, int ox, int oy) {
-  const uint32_t now = engine != nullptr ? engine->GetMilliseconds() : 0;
-  if (lastUpdate == 0 || now - lastUpdate >= kRefreshMs) {
-    lastUpdate = now == 0 ? 1 : now;
-    if (Refresh() && parent != nullptr) parent->Relayout();
-  }
-  TPDAUIEngineElementUserControl::Paint(dc, ox, oy);
+  if (RefreshDue(kRefreshMs) && Refresh() && parent != nullptr) parent->Relayout();
+  TAppUserControl::Paint(dc, ox, oy);
 }
 
 void TUserControlMapInfoNext::OpenViewer() {
@@ -200,7 +194,7 @@ void TUserControlMapInfoNext::OpenViewer() {
 }
 
 void TUserControlMapInfoNext::OnMouseUp(int px, int py, int button, bool& handled) {
-  TPDAUIEngineElementUserControl::OnMouseUp(px, py, button, handled);
+  TAppUserControl::OnMouseUp(px, py, button, handled);
   if (handled || !IsEnabled() || button != 0 || embedded != 0) return;
   const int limit = Limit();
   if (shownLines == limit && fullLines > limit) {

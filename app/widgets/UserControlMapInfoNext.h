@@ -8,21 +8,19 @@
 
 #include <cstdint>
 
+#include "AppWidget.h"
 #include "DString.h"
-#include "elements/PDAUIEngineElementUserControl.h"
 
 class TElementoGPS;
 class TUserControlSignpost;
 class TWayfenApp;
 
-class TUserControlMapInfoNext : public TPDAUIEngineElementUserControl {
+class TUserControlMapInfoNext : public TAppUserControl {
  public:
   enum Kind : int32_t { kNothing = 0, kSignpost = 1, kName = 3 };
 
   explicit TUserControlMapInfoNext(TWayfenApp* app);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void Paint(IDC& dc, int x, int y) override;
   void OnMouseUp(int x, int y, int button, bool& handled) override;
   // "showAttachments": the next route point's attachments.
@@ -33,7 +31,6 @@ class TUserControlMapInfoNext : public TPDAUIEngineElementUserControl {
 
   static constexpr uint32_t kRefreshMs = 250;
 
-  TWayfenApp* app;
   TPDAUIEngineElement* textLabel = nullptr;
   TPDAUIEngineElement* signpost = nullptr;
   TPDAUIEngineElement* attachmentsButton = nullptr;
@@ -46,9 +43,11 @@ class TUserControlMapInfoNext : public TPDAUIEngineElementUserControl {
   int32_t shownLines = 1;
   int32_t fullLines = 1;
   int32_t lineLimit = 2;
-  uint32_t lastUpdate = 0;
   // Handed to the text viewer.
   DString viewerKind{"text"};
+
+ protected:
+  void OnContentLoaded() override;
 
  private:
   // The lines the limit allows for the kind shown.

@@ -18,8 +18,8 @@ constexpr int kScaleTextFlags = 33;
 
 }  // namespace
 
-TUserControlMapScale::TUserControlMapScale(TWayfenApp* appIn) : app(appIn) {
-  tagName = "usercontrol/usercontrolMapScale";
+TUserControlMapScale::TUserControlMapScale(TWayfenApp* appIn)
+    : TAppUserControl(appIn, "usercontrolMapScale") {
   SetMinimumSize(kMinimumWidth, minimumHeight);
 }
 

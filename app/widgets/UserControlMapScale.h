@@ -3,11 +3,11 @@
 // shows it. Owned by its parent; the application outlives it.
 #pragma once
 
-#include "elements/PDAUIEngineElementUserControl.h"
+#include "AppWidget.h"
 
 class TWayfenApp;
 
-class TUserControlMapScale : public TPDAUIEngineElementUserControl {
+class TUserControlMapScale : public TAppUserControl {
  public:
   explicit TUserControlMapScale(TWayfenApp* app);
 
@@ -16,8 +16,6 @@ class TUserControlMapScale : public TPDAUIEngineElementUserControl {
   void Paint(IDC& dc, int x, int y) override;
 
   static constexpr uint32_t kDarkCell = 2631720;
-
-  TWayfenApp* app;
 
  private:
   void PaintBar(IDC& dc, const TRectIG& bar);

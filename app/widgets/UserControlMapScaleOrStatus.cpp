@@ -5,17 +5,13 @@
 #include "WidgetSupport.h"
 #include "elements/PDAUIEngineElementSliderBox.h"
 
-TUserControlMapScaleOrStatus::TUserControlMapScaleOrStatus(TWayfenApp* appIn) : app(appIn) {
-  tagName = "usercontrol/usercontrolMapScaleOrStatus";
-}
+TUserControlMapScaleOrStatus::TUserControlMapScaleOrStatus(TWayfenApp* appIn)
+    : TAppUserControl(appIn, "usercontrolMapScaleOrStatus") {}
 
-void TUserControlMapScaleOrStatus::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                                          TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node,
-                                          TFicheroITV* stream) {
-  TPDAUIEngineElementUserControl::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  slider = widgets::Find<TPDAUIEngineElementSliderBox>(*this, "boxSliderBox");
-  scaleControl = widgets::Find<TUserControlMapScale>(*this, "usercontrolMapScale");
-  statusControl = widgets::Find<TUserControlMapStatus>(*this, "usercontrolMapStatus");
+void TUserControlMapScaleOrStatus::OnContentLoaded() {
+  slider = OptionalChild<TPDAUIEngineElementSliderBox>("boxSliderBox");
+  scaleControl = OptionalChild<TUserControlMapScale>("usercontrolMapScale");
+  statusControl = OptionalChild<TUserControlMapStatus>("usercontrolMapStatus");
 }
 
 void TUserControlMapScaleOrStatus::Paint(IDC& dc, int ox, int oy) {
@@ -25,5 +21,5 @@ void TUserControlMapScaleOrStatus::Paint(IDC& dc, int ox, int oy) {
     if (status && current == 0) slider->SlideNext();
     else if (!status && current == 1) slider->SlidePrevious();
   }
-  TPDAUIEngineElementUserControl::Paint(dc, ox, oy);
+  TAppUserControl::Paint(dc, ox, oy);
 }

@@ -3,23 +3,23 @@
 // it.
 #pragma once
 
-#include "elements/PDAUIEngineElementUserControl.h"
+#include "AppWidget.h"
 
 class TPDAUIEngineElementSliderBox;
 class TUserControlMapScale;
 class TUserControlMapStatus;
 class TWayfenApp;
 
-class TUserControlMapScaleOrStatus : public TPDAUIEngineElementUserControl {
+class TUserControlMapScaleOrStatus : public TAppUserControl {
  public:
   explicit TUserControlMapScaleOrStatus(TWayfenApp* app);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void Paint(IDC& dc, int x, int y) override;
 
-  TWayfenApp* app;
   TPDAUIEngineElementSliderBox* slider = nullptr;
   TUserControlMapScale* scaleControl = nullptr;
   TUserControlMapStatus* statusControl = nullptr;
+
+ protected:
+  void OnContentLoaded() override;
 };

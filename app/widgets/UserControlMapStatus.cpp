@@ -20,15 +20,12 @@ int Percent(double number) {
 
 }  // namespace
 
-TUserControlMapStatus::TUserControlMapStatus(TWayfenApp* appIn) : app(appIn) {
-  tagName = "usercontrol/usercontrolMapStatus";
-}
+TUserControlMapStatus::TUserControlMapStatus(TWayfenApp* appIn)
+    : TAppUserControl(appIn, "usercontrolMapStatus") {}
 
-void TUserControlMapStatus::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                                   TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementUserControl::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  valueLabel = widgets::Find<TPDAUIEngineElement>(*this, "lblValue");
-  progressBar = widgets::Find<TPDAUIEngineElementProgressBar>(*this, "pgbProgressBar");
+void TUserControlMapStatus::OnContentLoaded() {
+  valueLabel = OptionalChild("lblValue");
+  progressBar = OptionalChild<TPDAUIEngineElementProgressBar>("pgbProgressBar");
 }
 
 bool TUserControlMapStatus::Update() {

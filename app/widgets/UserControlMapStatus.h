@@ -3,17 +3,14 @@
 // the application outlives it.
 #pragma once
 
-#include "elements/PDAUIEngineElementUserControl.h"
+#include "AppWidget.h"
 
 class TPDAUIEngineElementProgressBar;
 class TWayfenApp;
 
-class TUserControlMapStatus : public TPDAUIEngineElementUserControl {
+class TUserControlMapStatus : public TAppUserControl {
  public:
   explicit TUserControlMapStatus(TWayfenApp* app);
-
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
 
   // Reads the fields into the label and the bar; true when the label has
   // something to show.
@@ -22,7 +19,9 @@ class TUserControlMapStatus : public TPDAUIEngineElementUserControl {
   // The status bits that together mean "loading the map".
   static constexpr int kLoadingBits = 22;
 
-  TWayfenApp* app;
   TPDAUIEngineElement* valueLabel = nullptr;
   TPDAUIEngineElementProgressBar* progressBar = nullptr;
+
+ protected:
+  void OnContentLoaded() override;
 };

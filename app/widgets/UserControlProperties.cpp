@@ -26,9 +26,11 @@ const char* const kSlotIds[] = {
 }  // namespace
 
 TUserControlProperties::TUserControlProperties(TWayfenApp* appIn, TElementoGPS* objectIn, int modeIn)
-    : app(appIn), object(objectIn), openedObject(objectIn), mode(modeIn) {
+    : TAppUserControl(appIn, "usercontrolProperties"),
+      object(objectIn),
+      openedObject(objectIn),
+      mode(modeIn) {
   static_assert(sizeof kSlotIds / sizeof kSlotIds[0] == kSlotCount, "one id per slot");
-  tagName = "usercontrol/usercontrolProperties";
 }
 
 TUserControlProperties::~TUserControlProperties() {
@@ -49,15 +51,9 @@ TDatosCampo TUserControlProperties::NestedField() const {
   return *stack.At(stack.BaseIndex() + stack.Count() - 1);
 }
 
-TPDAUIEngineElement* TUserControlProperties::Find(const char* name) {
-  return FindElementById(DString(name), true);
-}
-
-void TUserControlProperties::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                                    TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementUserControl::OnLoad(engineIn, pageIn, parentIn, node, stream);
+void TUserControlProperties::OnContentLoaded() {
   TranslateTexts();
-  for (int i = 0; i < kSlotCount; ++i) m_slots[i] = Find(kSlotIds[i]);
+  for (int i = 0; i < kSlotCount; ++i) m_slots[i] = RequiredChild(kSlotIds[i]);
   DString zoomName;
   if (app != nullptr && m_slots[kBtnZoomTo] != nullptr && app->engineInterface.NomComanda(kCmdZoomToIt, zoomName))
     m_slots[kBtnZoomTo]->label = zoomName;
@@ -105,14 +101,14 @@ void TUserControlProperties::OnKeyDown(int key, bool& handled, bool& consumed) {
     handled = consumed = true;
     return;
   }
-  TPDAUIEngineElementUserControl::OnKeyDown(key, handled, consumed);
+  TAppUserControl::OnKeyDown(key, handled, consumed);
 }
 
 void TUserControlProperties::Detach() {
   // The rows go with the box; nothing may point at them any more.
   firstFocus = nullptr;
   iconTable = nullptr;
-  TPDAUIEngineElementUserControl::Detach();
+  TAppUserControl::Detach();
 }
 
 void TUserControlProperties::Relayout() {

@@ -11,19 +11,19 @@
 
 #include <cstdint>
 
+#include "AppWidget.h"
 #include "Campos.h"
 #include "Comandas.h"
 #include "DString.h"
 #include "PDAUIEngineEventName.h"
 #include "Vectors.h"
-#include "elements/PDAUIEngineElementUserControl.h"
 
 class TElementoGPS;
 class TWayfenApp;
 class TPDAUIEngineElementBox;
 class TPDAUIEngineElementComboBox;
 
-class TUserControlProperties : public TPDAUIEngineElementUserControl {
+class TUserControlProperties : public TAppUserControl {
  public:
   // The editor modes that the opener gives (see the button table).
   enum Mode : int {
@@ -45,8 +45,6 @@ class TUserControlProperties : public TPDAUIEngineElementUserControl {
   TUserControlProperties(const TUserControlProperties&) = delete;
   TUserControlProperties& operator=(const TUserControlProperties&) = delete;
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnKeyDown(int key, bool& handled, bool& consumed) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
   void Detach() override;
@@ -69,6 +67,10 @@ class TUserControlProperties : public TPDAUIEngineElementUserControl {
   TDatosCampo NestedField() const;
 
   static constexpr int kSeparatorField = 2716;
+
+ protected:
+  // Binds the skin's parts and builds the rows.
+  void OnContentLoaded() override;
 
  private:
   friend class TTestPeer;
@@ -174,9 +176,7 @@ class TUserControlProperties : public TPDAUIEngineElementUserControl {
   void TakeReply(TPDAUIEngineCommand& event);
   void ShowEncryptedValue(int32_t field);
   bool EditInProgress() const;
-  TPDAUIEngineElement* Find(const char* name);
 
-  TWayfenApp* app;
   TElementoGPS* object;
   TElementoGPS* openedObject;
   int mode;

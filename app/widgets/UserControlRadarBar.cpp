@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* kRadarBarName = "usercontrol/usercontrolRadarBar";
+constexpr const char* kRadarBarName = "usercontrolRadarBar";
 constexpr const char* kBaseBitmap = "userControlRadaBarBase";
 constexpr const char* kDistBitmap = "userControlRadaBarDist";
 constexpr const char* kPointer1Bitmap = "userControlRadaBarPointer1";
@@ -31,13 +31,9 @@ TRectIG Whole(const TDibIG& bitmap) {
 
 }  // namespace
 
-TUserControlRadarBar::TUserControlRadarBar(TWayfenApp* appIn) : app(appIn) {
-  tagName = kRadarBarName;
-}
+TUserControlRadarBar::TUserControlRadarBar(TWayfenApp* appIn) : TAppUserControl(appIn, kRadarBarName) {}
 
-void TUserControlRadarBar::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                                  TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementUserControl::OnLoad(engineIn, pageIn, parentIn, node, stream);
+void TUserControlRadarBar::OnContentLoaded() {
   if (page == nullptr) return;
   base = page->resources.GetBitmap(kBaseBitmap);
   distance = page->resources.GetBitmap(kDistBitmap);

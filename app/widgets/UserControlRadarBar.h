@@ -4,17 +4,15 @@
 // skin bitmaps exist. Owned by its box; the application outlives it.
 #pragma once
 
-#include "elements/PDAUIEngineElementUserControl.h"
+#include "AppWidget.h"
 
 class TDibIG;
 class TWayfenApp;
 
-class TUserControlRadarBar : public TPDAUIEngineElementUserControl {
+class TUserControlRadarBar : public TAppUserControl {
  public:
   explicit TUserControlRadarBar(TWayfenApp* app);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void Paint(IDC& dc, int x, int y) override;
 
   // Where a quantity sits on the bar of the last paint: middle + (q - R) x
@@ -22,7 +20,6 @@ class TUserControlRadarBar : public TPDAUIEngineElementUserControl {
   // number).
   int PositionOf(double quantity) const;
 
-  TWayfenApp* app;
   // The skin's bitmaps, owned by the page's resources.
   TDibIG* base = nullptr;
   TDibIG* distance = nullptr;
@@ -36,6 +33,9 @@ class TUserControlRadarBar : public TPDAUIEngineElementUserControl {
   float scale = 0.0f;
   int32_t top = 0;
   int32_t bottom = 0;
+
+ protected:
+  void OnContentLoaded() override;
 
  private:
   void DrawMarkerText(IDC& dc, const DString& text, int left, int radarTop) const;

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* kSatellitesName = "usercontrol/usercontrolSatellites";
+constexpr const char* kSatellitesName = "usercontrolSatellites";
 constexpr const char* kImageList = "imlSatellite";
 // Whether a differential fix gets its mark over the picture.
 constexpr const char* kMarkSetting = "SatellitesDifferentialMark";
@@ -20,20 +20,16 @@ constexpr int kMarkLeft = 288, kMarkRight = 320, kMarkBottom = 32;
 
 }  // namespace
 
-TUserControlSatellites::TUserControlSatellites(TWayfenApp* appIn) : app(appIn) {
-  tagName = kSatellitesName;
-}
+TUserControlSatellites::TUserControlSatellites(TWayfenApp* appIn) : TAppUserControl(appIn, kSatellitesName) {}
 
-void TUserControlSatellites::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                                    TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementUserControl::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  satelliteImages = dynamic_cast<TPDAUIEngineElementImageList*>(FindElementById(DString(kImageList), true));
+void TUserControlSatellites::OnContentLoaded() {
+  satelliteImages = RequiredChild<TPDAUIEngineElementImageList>(kImageList);
 }
 
 void TUserControlSatellites::Paint(IDC& dc, int ox, int oy) {
   const int state = widgets::ReadField(app, kCampoEstadoFix).AsInteger();
   if (satelliteImages != nullptr) satelliteImages->SetSelectedIndex(state);
-  TPDAUIEngineElementUserControl::Paint(dc, ox, oy);
+  TAppUserControl::Paint(dc, ox, oy);
   const TvarConfig mark(kMarkSetting, 0);
   if (mark.GetValor() != 1 || state != kDifferentialFix || satelliteImages == nullptr) return;
   const TDibIG* strip = satelliteImages->imageBitmap;

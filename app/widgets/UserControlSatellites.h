@@ -4,20 +4,20 @@
 // application outlives it.
 #pragma once
 
-#include "elements/PDAUIEngineElementUserControl.h"
+#include "AppWidget.h"
 
 class TPDAUIEngineElementImageList;
 class TWayfenApp;
 
-class TUserControlSatellites : public TPDAUIEngineElementUserControl {
+class TUserControlSatellites : public TAppUserControl {
  public:
   explicit TUserControlSatellites(TWayfenApp* app);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void Paint(IDC& dc, int x, int y) override;
 
-  TWayfenApp* app;
   // The child "imlSatellite"; null when the skin has none.
   TPDAUIEngineElementImageList* satelliteImages = nullptr;
+
+ protected:
+  void OnContentLoaded() override;
 };

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kShowInMapName = "usercontrol/usercontrolShowInMap";
+constexpr const char* kShowInMapName = "usercontrolShowInMap";
 // The map view's mode while it shows one place.
 constexpr int kShowInMapMode = 20;
 // EndProperties codes: cancelled, and go on to the map.
@@ -37,19 +37,16 @@ TVisor_ZuntemapPocket::TEstadoComanda StateOf(const TVisor_ZuntemapPocket& visor
 
 }  // namespace
 
-TUserControlShowInMap::TUserControlShowInMap(TWayfenApp* appIn, TElementoGPS* dataIn) : app(appIn), data(dataIn) {
-  tagName = kShowInMapName;
-}
+TUserControlShowInMap::TUserControlShowInMap(TWayfenApp* appIn, TElementoGPS* dataIn)
+    : TAppUserControl(appIn, kShowInMapName), data(dataIn) {}
 
-void TUserControlShowInMap::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                                   TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementUserControl::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  mapBox = FindElementById(DString("boxGadgetVisor2D"), true);
-  btnZoomIn = FindElementById(DString("btnZoomIn"), true);
-  btnZoomOut = FindElementById(DString("btnZoomOut"), true);
-  btnCancel = FindElementById(DString("btnCancel"), true);
-  btnAutoCenter = FindElementById(DString("btnAutoCenter"), false);
-  contextMenu = FindElementById(DString("ctmContextMenu"), true);
+void TUserControlShowInMap::OnContentLoaded() {
+  mapBox = RequiredChild("boxGadgetVisor2D");
+  btnZoomIn = RequiredChild("btnZoomIn");
+  btnZoomOut = RequiredChild("btnZoomOut");
+  btnCancel = RequiredChild("btnCancel");
+  btnAutoCenter = OptionalChild("btnAutoCenter");
+  contextMenu = RequiredChild("ctmContextMenu");
   CreateMap();
   SetMapMode(kShowInMapMode, true);
   RunMapCommand(kCmdShowOnMap, data);
@@ -93,7 +90,7 @@ void TUserControlShowInMap::Paint(IDC& dc, int ox, int oy) {
   if (visor != nullptr && btnZoomIn != nullptr) btnZoomIn->SetEnabled(StateOf(*visor, kCmdZoomIn).enabled);
   if (visor != nullptr && btnZoomOut != nullptr) btnZoomOut->SetEnabled(StateOf(*visor, kCmdZoomOut).enabled);
   RefreshAutoCenter();
-  TPDAUIEngineElementUserControl::Paint(dc, ox, oy);
+  TAppUserControl::Paint(dc, ox, oy);
   if (centrePending != 0) {
     centrePending = 0;
     RunMapCommand(kCmdShowOnMap, data, centreAnimated != 0 ? kForceAnimation : nullptr);
@@ -120,7 +117,7 @@ void TUserControlShowInMap::OnKeyDown(int key, bool& handled, bool& noCharacters
     handled = true;
     return;
   }
-  TPDAUIEngineElementUserControl::OnKeyDown(key, handled, noCharacters);
+  TAppUserControl::OnKeyDown(key, handled, noCharacters);
 }
 
 void TUserControlShowInMap::ShowContextMenu() {

@@ -8,20 +8,18 @@
 
 #include <cstdint>
 
+#include "AppWidget.h"
 #include "Comandas.h"
 #include "PDAUIEngineEventName.h"
-#include "elements/PDAUIEngineElementUserControl.h"
 
 class TElementoGPS;
 class TGadgetVisor2D;
 class TWayfenApp;
 
-class TUserControlShowInMap : public TPDAUIEngineElementUserControl {
+class TUserControlShowInMap : public TAppUserControl {
  public:
   TUserControlShowInMap(TWayfenApp* app, TElementoGPS* data);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void Paint(IDC& dc, int x, int y) override;
   void OnMouseWheel(int x, int y, int delta) override;
   void OnKeyDown(int key, bool& handled, bool& noCharacters) override;
@@ -30,7 +28,6 @@ class TUserControlShowInMap : public TPDAUIEngineElementUserControl {
   // Whether the map view's follow mode (command 130) is on.
   bool IsCommand130Checked() const;
 
-  TWayfenApp* app;
   // The place or object shown; may be null (the map stays where it is).
   TElementoGPS* data;
   TPDAUIEngineElement* mapBox = nullptr;
@@ -46,6 +43,9 @@ class TUserControlShowInMap : public TPDAUIEngineElementUserControl {
   uint8_t centrePending = 1;
   // The next centring moves the map there instead of jumping.
   uint8_t centreAnimated = 0;
+
+ protected:
+  void OnContentLoaded() override;
 
  private:
   static const TPDAUIEngineEventRow<TUserControlShowInMap> kEvents[];

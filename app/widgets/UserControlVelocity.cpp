@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr const char* kVelocityName = "usercontrol/usercontrolVelocity";
-constexpr const char* kVelocityBigName = "usercontrol/usercontrolVelocityBig";
+constexpr const char* kVelocityName = "usercontrolVelocity";
+constexpr const char* kVelocityBigName = "usercontrolVelocityBig";
 constexpr const char* kValueLabel = "lblValue";
 constexpr const char* kPolivalentPage = "pagepolivalentdata";
 constexpr uint32_t kLimitRed = 0x1402FD;
@@ -93,16 +93,20 @@ TPDAUIEngineElement* SpeedUnitsLabel(TPDAUIEngineElement* el) {
 
 }  // namespace widgets
 
-// --- TUserControlVelocity ------------------------------------------------------
+// --- TUserControlSpeed ---------------------------------------------------------
 
-TUserControlVelocity::TUserControlVelocity(TWayfenApp* appIn) : app(appIn) {
-  tagName = kVelocityName;
+TUserControlSpeed::TUserControlSpeed(TWayfenApp* appIn, const char* name) : TAppUserControl(appIn, name) {}
+
+void TUserControlSpeed::OnContentLoaded() {
+  valueLabel = RequiredChild(kValueLabel);
 }
 
-void TUserControlVelocity::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                                  TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementUserControl::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  valueLabel = FindElementById(DString(kValueLabel), true);
+// --- TUserControlVelocity ------------------------------------------------------
+
+TUserControlVelocity::TUserControlVelocity(TWayfenApp* appIn) : TUserControlSpeed(appIn, kVelocityName) {}
+
+void TUserControlVelocity::OnContentLoaded() {
+  TUserControlSpeed::OnContentLoaded();
   if (valueLabel != nullptr && widgets::PageIs(page, kPolivalentPage)) valueLabel->font.bold = false;
 }
 
@@ -115,21 +119,14 @@ void TUserControlVelocity::Paint(IDC& dc, int ox, int oy) {
   if (valueLabel != nullptr && widgets::SpeedStateColour(r.speed.estado, colour)) {
     Colour(valueLabel, colour, valueLabel->font.bordered);
   }
-  TPDAUIEngineElementUserControl::Paint(dc, ox, oy);
+  TAppUserControl::Paint(dc, ox, oy);
   LabelUnits(this, r.speed);
 }
 
 // --- TUserControlVelocityBig ---------------------------------------------------
 
-TUserControlVelocityBig::TUserControlVelocityBig(TWayfenApp* appIn) : app(appIn) {
-  tagName = kVelocityBigName;
-}
-
-void TUserControlVelocityBig::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                                     TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementUserControl::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  valueLabel = FindElementById(DString(kValueLabel), true);
-}
+TUserControlVelocityBig::TUserControlVelocityBig(TWayfenApp* appIn)
+    : TUserControlSpeed(appIn, kVelocityBigName) {}
 
 void TUserControlVelocityBig::Paint(IDC& dc, int ox, int oy) {
   const TSpeedReading r = ReadSpeed(app);
@@ -137,7 +134,7 @@ void TUserControlVelocityBig::Paint(IDC& dc, int ox, int oy) {
   const bool exceeded = r.limit > 0 && widgets::FieldNumber(r.speed, 0.0) > r.limit;
   TPDAUIEngineElement* units = widgets::SpeedUnitsLabel(this);
   if (r.speed.estado == 0 && !exceeded) {
-    TPDAUIEngineElementUserControl::Paint(dc, ox, oy);
+    TAppUserControl::Paint(dc, ox, oy);
     if (units != nullptr && valueLabel != nullptr) {
       for (int i = 0; i < kStateCount; ++i) units->style.foregrounds[i] = valueLabel->style.foregrounds[i];
       units->font.bordered = valueLabel->font.bordered;
@@ -146,7 +143,7 @@ void TUserControlVelocityBig::Paint(IDC& dc, int ox, int oy) {
     {
       LabelLook keep(valueLabel);
       Colour(valueLabel, TColorIG(kLimitRed), true);
-      TPDAUIEngineElementUserControl::Paint(dc, ox, oy);
+      TAppUserControl::Paint(dc, ox, oy);
     }
     Colour(units, TColorIG(kLimitRed), true);
   }

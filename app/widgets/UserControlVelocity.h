@@ -5,33 +5,37 @@
 // outlives them.
 #pragma once
 
-#include "elements/PDAUIEngineElementUserControl.h"
+#include "AppWidget.h"
 
 class TWayfenApp;
 
-class TUserControlVelocity : public TPDAUIEngineElementUserControl {
+// What both speed controls share: the child "lblValue" of their skin file.
+class TUserControlSpeed : public TAppUserControl {
+ public:
+  // Null when the skin has none.
+  TPDAUIEngineElement* valueLabel = nullptr;
+
+ protected:
+  TUserControlSpeed(TWayfenApp* app, const char* name);
+  void OnContentLoaded() override;
+};
+
+class TUserControlVelocity : public TUserControlSpeed {
  public:
   explicit TUserControlVelocity(TWayfenApp* app);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void Paint(IDC& dc, int x, int y) override;
 
-  TWayfenApp* app;
-  // The child "lblValue"; null when the skin has none.
-  TPDAUIEngineElement* valueLabel = nullptr;
+ protected:
+  // The label is not bold on the data page.
+  void OnContentLoaded() override;
 };
 
-class TUserControlVelocityBig : public TPDAUIEngineElementUserControl {
+class TUserControlVelocityBig : public TUserControlSpeed {
  public:
   explicit TUserControlVelocityBig(TWayfenApp* app);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void Paint(IDC& dc, int x, int y) override;
-
-  TWayfenApp* app;
-  TPDAUIEngineElement* valueLabel = nullptr;
 };
 
 namespace widgets {

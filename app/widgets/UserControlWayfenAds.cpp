@@ -19,8 +19,8 @@ constexpr uint32_t kMsPerSecond = 1000;
 
 }  // namespace
 
-TUserControlWayfenAds::TUserControlWayfenAds(TWayfenApp* appIn) : app(appIn), m_inbox(std::make_unique<TInbox>()) {
-  tagName = "usercontrol/usercontrolWayfenAds";
+TUserControlWayfenAds::TUserControlWayfenAds(TWayfenApp* appIn)
+    : TAppUserControl(appIn, "usercontrolWayfenAds"), m_inbox(std::make_unique<TInbox>()) {
   TVisor_ZuntemapPocket* visor = app != nullptr ? app->engineInterface.visor : nullptr;
   controller = visor != nullptr ? visor->GetInAppAdsController() : nullptr;
 }
@@ -38,11 +38,9 @@ InAppAdsController* TUserControlWayfenAds::LiveController() const {
   return visor->GetInAppAdsController() == controller ? controller : nullptr;
 }
 
-void TUserControlWayfenAds::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                                   TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementUserControl::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  imageTemplate = FindElementById(DString("imgbTemplate"), true);
-  slider = dynamic_cast<TPDAUIEngineElementSliderBox*>(FindElementById(DString("sliderBoxContainer"), true));
+void TUserControlWayfenAds::OnContentLoaded() {
+  imageTemplate = RequiredChild("imgbTemplate");
+  slider = RequiredChild<TPDAUIEngineElementSliderBox>("sliderBoxContainer");
   m_postEngine = engine;
   m_postId = numericId;
   ShowDefaultBanner(new TPDAUIEngineElementImageBox());
@@ -166,7 +164,7 @@ void TUserControlWayfenAds::RunLink() {
 }
 
 void TUserControlWayfenAds::OnMouseDown(int px, int py, int button, int a, int b) {
-  TPDAUIEngineElementUserControl::OnMouseDown(px, py, button, a, b);
+  TAppUserControl::OnMouseDown(px, py, button, a, b);
   if (button == TPDAUIEngine::kButtonMiddle) {
     Download();
   } else if (button == TPDAUIEngine::kButtonLeft && showingDefault == 0) {
@@ -188,5 +186,5 @@ void TUserControlWayfenAds::Detach() {
   loaded = 0;
   StopTimer();
   if (LiveController() != nullptr) controller->CancelDownload();
-  TPDAUIEngineElementUserControl::Detach();
+  TAppUserControl::Detach();
 }

@@ -11,21 +11,19 @@
 #include <memory>
 #include <mutex>
 
+#include "AppWidget.h"
 #include "DString.h"
 #include "InAppAds.h"
 #include "Vectors.h"
-#include "elements/PDAUIEngineElementUserControl.h"
 
 class TPDAUIEngineElementSliderBox;
 class TWayfenApp;
 
-class TUserControlWayfenAds : public TPDAUIEngineElementUserControl {
+class TUserControlWayfenAds : public TAppUserControl {
  public:
   explicit TUserControlWayfenAds(TWayfenApp* app);
   ~TUserControlWayfenAds() override;
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnMouseDown(int x, int y, int button, int a, int b) override;
   void OnTimer(uint32_t interval, uint32_t now) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
@@ -37,7 +35,6 @@ class TUserControlWayfenAds : public TPDAUIEngineElementUserControl {
   // thread, which hears "UpdateBanner" (or "DefaultBanner" on failure).
   static void OnBannersDownloaded(VectorS<AdsData>& list, void* user, bool success);
 
-  TWayfenApp* app;
   TPDAUIEngineElement* imageTemplate = nullptr;
   TPDAUIEngineElementSliderBox* slider = nullptr;
   InAppAdsController* controller = nullptr;
@@ -48,6 +45,9 @@ class TUserControlWayfenAds : public TPDAUIEngineElementUserControl {
   uint32_t setStart = 0;
   int32_t current = -1;
   uint8_t showingDefault = 0;
+
+ protected:
+  void OnContentLoaded() override;
 
  private:
   // A list on its way from the controller's thread to the UI thread.

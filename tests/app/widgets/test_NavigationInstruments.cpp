@@ -400,6 +400,27 @@ TEST_F(WidgetTest, TheMapInformationOffersAPlacesAttachmentsAndShowsThem) {
   }
 }
 
+// The current place's control reads its fields once a period of the engine
+// clock; a paint between two reads shows what it read last.
+TEST_F(WidgetTest, TheMapInformationReadsItsFieldsOncePerPeriod) {
+  constexpr int32_t kReceiverStatusField = 46;
+  auto& display = app->engineInterface.Config().manoeuvreDisplay;
+  const int kept = display.GetValor();
+  display.SetValor(1);
+  Fix(kReceiverStatusField, 0, "First status");
+  auto* current = Host(new TUserControlMapInfoCurrent(app.get()), 300, 40);
+  ASSERT_NE(current->valueLabel, nullptr);
+  Paint(*current);
+  EXPECT_STREQ(current->valueLabel->label.Get_str(), "First status");
+  Fix(kReceiverStatusField, 0, "Second status");
+  Paint(*current);
+  EXPECT_STREQ(current->valueLabel->label.Get_str(), "First status") << "read again within its period";
+  PassTime(TUserControlMapInfoCurrent::kRefreshMs);
+  Paint(*current);
+  EXPECT_STREQ(current->valueLabel->label.Get_str(), "Second status") << "not read after its period";
+  display.SetValor(kept);
+}
+
 // Either battery setting of the user hides the battery; while charging it
 // shows the mains picture instead of the bar.
 TEST_F(WidgetTest, TheBatteryShowsTheLevelUnlessTheUserHidesIt) {
