@@ -138,6 +138,18 @@ void TWayfenAppCommands::OpenPageOnTop(TPDAUIEngineElementPage* page) {
   m_app.Engine()->OpenPage(page);
 }
 
+bool TWayfenAppCommands::OpenPageWithReply(TPDAUIEngineElementPage* page, int& result) {
+  OpenPageWithReply(page);
+  result = 1;
+  return true;
+}
+
+bool TWayfenAppCommands::OpenPageOnTop(TPDAUIEngineElementPage* page, int& result) {
+  OpenPageOnTop(page);
+  result = 1;
+  return true;
+}
+
 void TWayfenAppCommands::PushMessageBox(int type, const DString& text, const DString& caption,
                                         const TPDAUIEngineCommand* reply, int command) {
   auto* box = new TPageMessageBox(&m_app, 0);

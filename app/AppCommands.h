@@ -184,6 +184,10 @@ class TWayfenAppCommands {
   // there is one, or always on top of the page stack.
   void OpenPageWithReply(TPDAUIEngineElementPage* page);
   void OpenPageOnTop(TPDAUIEngineElementPage* page);
+  // The same for the rows that only open the page: the command answers 1
+  // and is taken.
+  bool OpenPageWithReply(TPDAUIEngineElementPage* page, int& result);
+  bool OpenPageOnTop(TPDAUIEngineElementPage* page, int& result);
   // Rows that open a page only with the map data (or home) they need: true
   // when it is missing and its box answered.
   bool CheckAddressMap(int& result);

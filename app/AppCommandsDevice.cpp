@@ -51,10 +51,7 @@ bool TWayfenAppCommands::StepVolume(int&) {
 }
 
 bool TWayfenAppCommands::OpenSatellitesPage(int& result) {
-  auto* page = new TPageSatellites(&m_app);
-  OpenPageOnTop(page);
-  result = 1;
-  return true;
+  return OpenPageOnTop(new TPageSatellites(&m_app), result);
 }
 
 bool TWayfenAppCommands::TellStorageCardChange(int&) {

@@ -24,10 +24,7 @@ bool TWayfenAppCommands::OpenLoginPage(int& result) {
 }
 
 bool TWayfenAppCommands::OpenCredentials(int& result) {
-  auto* page = new TPageCredentials(&m_app);
-  OpenPageOnTop(page);
-  result = 1;
-  return true;
+  return OpenPageOnTop(new TPageCredentials(&m_app), result);
 }
 
 // The friends service asks for its terms first, unless the user turned the

@@ -14,23 +14,17 @@
 #include "pages/places/PageRouteSimulator.h"
 
 bool TWayfenAppCommands::OpenHistoric(int& result) {
-  OpenPageWithReply(new TPageMenuHistoric(&m_app, TPageMenuHistoric::kGoThere));
-  result = 1;
-  return true;
+  return OpenPageWithReply(new TPageMenuHistoric(&m_app, TPageMenuHistoric::kGoThere), result);
 }
 
 bool TWayfenAppCommands::OpenMyDestinations(int& result) {
-  OpenPageWithReply(new TPageMenuMyDestinations(&m_app, TPageMenuMyDestinations::kGoThere));
-  result = 1;
-  return true;
+  return OpenPageWithReply(new TPageMenuMyDestinations(&m_app, TPageMenuMyDestinations::kGoThere), result);
 }
 
 bool TWayfenAppCommands::OpenDestinationsManager(int& result) {
   const int mode = m_record.idComanda == kCmdManageDestinations ? TPageMenuMyDestinationsManager::kSetHome
                                                                 : TPageMenuMyDestinationsManager::kManage;
-  OpenPageWithReply(new TPageMenuMyDestinationsManager(&m_app, mode));
-  result = 1;
-  return true;
+  return OpenPageWithReply(new TPageMenuMyDestinationsManager(&m_app, mode), result);
 }
 
 bool TWayfenAppCommands::OpenNewDestination(int& result) {
@@ -38,40 +32,32 @@ bool TWayfenAppCommands::OpenNewDestination(int& result) {
   TGeoCode place;
   if (!m_app.engineInterface.GetGeocode(place, kGeoSegundaPos))
     m_app.engineInterface.GetGeocode(place, kGeoActual);
-  OpenPageWithReply(new TPageMenuMyDestinationsManagerNew(&m_app, place, 1));
-  result = 1;
-  return true;
+  return OpenPageWithReply(new TPageMenuMyDestinationsManagerNew(&m_app, place, 1), result);
 }
 
 bool TWayfenAppCommands::OpenPoiList(int& result) {
   if (m_record.idComanda == kCmdFindPointOfInterest && CheckPoiMap(result)) return true;
   const bool categories = m_record.idComanda == kCmdNearbyPointsOfInterest;
   const int mode = categories ? TPageMenuPOIS::kGoThereCategories : TPageMenuPOIS::kGoThere;
-  OpenPageWithReply(new TPageMenuPOIS(&m_app, "", mode, "", categories ? m_record.argumento.Get_str() : ""));
-  result = 1;
-  return true;
+  return OpenPageWithReply(
+      new TPageMenuPOIS(&m_app, "", mode, "", categories ? m_record.argumento.Get_str() : ""), result);
 }
 
 bool TWayfenAppCommands::OpenPoiNameSearch(int& result) {
   if (CheckPlaceNameMap(result)) return true;
-  OpenPageWithReply(
-      new TPageMenuPOISByName(&m_app, "", TPageMenuPOISByName::kGoThere, m_record.argumento.Get_str()));
-  result = 1;
-  return true;
+  return OpenPageWithReply(
+      new TPageMenuPOISByName(&m_app, "", TPageMenuPOISByName::kGoThere, m_record.argumento.Get_str()),
+      result);
 }
 
 bool TWayfenAppCommands::OpenItinerary(int& result) {
   if (CheckItineraryMap(result)) return true;
   auto* page = new TPageMenuItinerary(&m_app);
   page->type = 1;
-  OpenPageWithReply(page);
-  result = 1;
-  return true;
+  return OpenPageWithReply(page, result);
 }
 
 bool TWayfenAppCommands::OpenRouteSimulator(int& result) {
   if (CheckSimulatorMap(result)) return true;
-  OpenPageWithReply(new TPageRouteSimulator(&m_app));
-  result = 1;
-  return true;
+  return OpenPageWithReply(new TPageRouteSimulator(&m_app), result);
 }

@@ -24,14 +24,13 @@ bool TWayfenAppCommands::OpenChooseWithMapPage(int& result) {
   m_app.engineInterface.NomComanda(m_record.idComanda, name);
   m_app.engineInterface.Sustituye_Id_Idioma(name);
   const bool home = m_record.idComanda == kCmdDestinationOnMap;
-  OpenPageWithReply(new TPageMenuChooseWithMap(
-      &m_app, name.Get_str(), home ? TPageMenuChooseWithMap::kSetHome : TPageMenuChooseWithMap::kGoThere));
-  result = 1;
-  return true;
+  return OpenPageWithReply(
+      new TPageMenuChooseWithMap(&m_app, name.Get_str(),
+                                 home ? TPageMenuChooseWithMap::kSetHome : TPageMenuChooseWithMap::kGoThere),
+      result);
 }
 
 bool TWayfenAppCommands::OpenCourseAndDistancePage(int& result) {
-  OpenPageWithReply(new TPageMenuGotoByCourseAndDistance(&m_app, TPageMenuGotoByCourseAndDistance::kGoThere));
-  result = 1;
-  return true;
+  return OpenPageWithReply(
+      new TPageMenuGotoByCourseAndDistance(&m_app, TPageMenuGotoByCourseAndDistance::kGoThere), result);
 }

@@ -18,28 +18,19 @@ bool TWayfenAppCommands::OpenLanguagePage(int&) {
 }
 
 bool TWayfenAppCommands::OpenSkinManager(int& result) {
-  OpenPageOnTop(new TPageMenuSkinManager(&m_app));
-  result = 1;
-  return true;
+  return OpenPageOnTop(new TPageMenuSkinManager(&m_app), result);
 }
 
 bool TWayfenAppCommands::OpenKeysSelector(int& result) {
-  OpenPageOnTop(new TPageKeysSelector(&m_app));
-  result = 1;
-  return true;
+  return OpenPageOnTop(new TPageKeysSelector(&m_app), result);
 }
 
 bool TWayfenAppCommands::OpenToolbarSelector(int& result) {
-  auto* page = new TPageToolbarButtonsSelector(&m_app);
-  OpenPageOnTop(page);
-  result = 1;
-  return true;
+  return OpenPageOnTop(new TPageToolbarButtonsSelector(&m_app), result);
 }
 
 bool TWayfenAppCommands::OpenInterfaceStatus(int& result) {
-  OpenPageOnTop(new TPageUIEngineStatus(&m_app));
-  result = 1;
-  return true;
+  return OpenPageOnTop(new TPageUIEngineStatus(&m_app), result);
 }
 
 bool TWayfenAppCommands::OpenAboutPage(int&) {

@@ -92,10 +92,7 @@ bool TWayfenAppCommands::OpenObjectProperties(int& result) {
     Answer(0);
     return true;
   }
-  auto* page = new TPageProperties3(&m_app, object, kPropertiesMode);
-  OpenPageOnTop(page);
-  result = 1;
-  return true;
+  return OpenPageOnTop(new TPageProperties3(&m_app, object, kPropertiesMode), result);
 }
 
 bool TWayfenAppCommands::ShowCurrentTrack(int& result) {

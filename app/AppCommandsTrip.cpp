@@ -25,9 +25,7 @@ bool TWayfenAppCommands::OpenTripPage(int& result) {
     case kCmdRadars: page = new TPageRadars(&m_app); break;
     default: return false;
   }
-  OpenPageWithReply(page);
-  result = 1;
-  return true;
+  return OpenPageWithReply(page, result);
 }
 
 bool TWayfenAppCommands::OpenTrackGraph(int& result) {
@@ -35,8 +33,5 @@ bool TWayfenAppCommands::OpenTrackGraph(int& result) {
   // the chart follows the track the engine records.
   TElementoGPS* object = m_record.objeto;
   if (object == nullptr && MapView() != nullptr) object = MapView()->GetObjetoSeleccionado();
-  auto* page = new TPageTrackGraph(&m_app, object);
-  OpenPageOnTop(page);
-  result = 1;
-  return true;
+  return OpenPageOnTop(new TPageTrackGraph(&m_app, object), result);
 }

@@ -6,8 +6,7 @@
 #include "StringNomFitx.h"
 #include "WayfenApp.h"
 
-TPageAdvice::TPageAdvice(TWayfenApp* appIn)
-    : TAppPage(appIn, "pageAdvice") {}
+TPageAdvice::TPageAdvice(TWayfenApp* appIn) : TAdvicePage(appIn, "pageAdvice") {}
 
 const TPDAUIEngineEventRow<TPageAdvice> TPageAdvice::kEvents[] = {
     {"load", &TPageAdvice::Load},
@@ -20,23 +19,12 @@ void TPageAdvice::OnCommand(TPDAUIEngineCommand& event) {
 }
 
 void TPageAdvice::StopOrKeepAdvice(TPDAUIEngineCommand&) {
-  const bool stop = chkCheckBox != nullptr && chkCheckBox->checked != 0;
-  app->engineInterface.Config().adviceEnabled.SetValor(!stop);
-  answer = "ok";
-  Close(1);
-}
-
-void TPageAdvice::Dismiss(TPDAUIEngineCommand&) {
-  answer = "cancel";
-  Close(0);
+  app->engineInterface.Config().adviceEnabled.SetValor(!Ticked());
+  Accept();
 }
 
 void TPageAdvice::Load(TPDAUIEngineCommand&) {
-  lblTitle = FindElementById(DString("lblTitle"));
-  lblAdvice = FindElementById(DString("lblAdvice"));
-  chkCheckBox = FindElementById(DString("chkCheckBox"));
-  btnOk = FindElementById(DString("btnOk"));
-  btnCancel = FindElementById(DString("btnCancel"));
+  FindAdviceElements();
   DString text = ReadAdvice(app->engineInterface.NomCurtIdioma2());
   if (text.Length() == 0) text = ReadAdvice(DString("en"));
   if (lblAdvice != nullptr) lblAdvice->SetText(text);

@@ -2,18 +2,13 @@
 // language, with a check box that stops it from showing again.
 #pragma once
 
-#include "PDAUIEngineEventName.h"
-#include "pages/AppPage.h"
+#include "AdvicePage.h"
 
-
-class TPageAdvice : public TAppPage {
+class TPageAdvice : public TAdvicePage {
  public:
   explicit TPageAdvice(TWayfenApp* app);
 
   void OnCommand(TPDAUIEngineCommand& event) override;
-
-  // Empty until the user answers, then "ok" or "cancel".
-  const DString& Answer() const { return answer; }
 
  private:
   friend class TTestPeer;
@@ -21,15 +16,7 @@ class TPageAdvice : public TAppPage {
 
   // The event handlers.
   void StopOrKeepAdvice(TPDAUIEngineCommand&);
-  void Dismiss(TPDAUIEngineCommand&);
 
   void Load(TPDAUIEngineCommand&);
   DString ReadAdvice(const DString& language);
-  // Found at "load"; any of them may be missing from a skin.
-  TPDAUIEngineElement* lblTitle = nullptr;
-  TPDAUIEngineElement* lblAdvice = nullptr;
-  TPDAUIEngineElement* chkCheckBox = nullptr;
-  TPDAUIEngineElement* btnOk = nullptr;
-  TPDAUIEngineElement* btnCancel = nullptr;
-  DString answer;
 };

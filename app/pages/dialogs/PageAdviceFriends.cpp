@@ -26,8 +26,7 @@ struct TPageAdviceFriends::Reply {
   int32_t pageId = 0;
 };
 
-TPageAdviceFriends::TPageAdviceFriends(TWayfenApp* appIn)
-    : TAppPage(appIn, "pageAdviceFriends") {}
+TPageAdviceFriends::TPageAdviceFriends(TWayfenApp* appIn) : TAdvicePage(appIn, "pageAdviceFriends") {}
 
 TPageAdviceFriends::~TPageAdviceFriends() {
   if (m_request != nullptr && m_reply != nullptr) {
@@ -56,17 +55,8 @@ void TPageAdviceFriends::OnCommand(TPDAUIEngineCommand& event) {
   if (!DispatchEvent(*this, kEvents, event)) TPDAUIEngineElementPage::OnCommand(event);
 }
 
-void TPageAdviceFriends::Dismiss(TPDAUIEngineCommand&) {
-  answer = "cancel";
-  Close(0);
-}
-
 void TPageAdviceFriends::Load(TPDAUIEngineCommand&) {
-  lblTitle = FindElementById(DString("lblTitle"));
-  lblAdvice = FindElementById(DString("lblAdvice"));
-  chkCheckBox = FindElementById(DString("chkCheckBox"));
-  btnOk = FindElementById(DString("btnOk"));
-  btnCancel = FindElementById(DString("btnCancel"));
+  FindAdviceElements();
   if (downloaded) {
     if (lblAdvice != nullptr) lblAdvice->SetText(terms);
   } else {
@@ -147,9 +137,8 @@ void TPageAdviceFriends::ShowDownload() {
 }
 
 void TPageAdviceFriends::Ok(TPDAUIEngineCommand&) {
-  if (chkCheckBox != nullptr && chkCheckBox->checked != 0) {
-    answer = "ok";
-    Close(1);
+  if (Ticked()) {
+    Accept();
     return;
   }
   DString text("{H837}");

@@ -4,12 +4,11 @@
 
 #include <memory>
 
-#include "PDAUIEngineEventName.h"
-#include "pages/AppPage.h"
+#include "AdvicePage.h"
 
 struct TDownloadData;
 
-class TPageAdviceFriends : public TAppPage {
+class TPageAdviceFriends : public TAdvicePage {
  public:
   explicit TPageAdviceFriends(TWayfenApp* app);
   // Cancels a download still running: its answer finds no page.
@@ -19,7 +18,6 @@ class TPageAdviceFriends : public TAppPage {
 
   // The address of the terms text, set before the page opens.
   void SetUrl(DString address);
-  const DString& Answer() const { return answer; }
   bool Downloaded() const { return downloaded != 0; }
 
   // What the download thread hands over; shared with the request, which
@@ -30,22 +28,12 @@ class TPageAdviceFriends : public TAppPage {
   friend class TTestPeer;
   static const TPDAUIEngineEventRow<TPageAdviceFriends> kEvents[];
 
-  // The event handlers.
-  void Dismiss(TPDAUIEngineCommand&);
-
   static void OnDownloaded(void* user, const TDownloadData* data, const char* reply, bool ok);
   void Load(TPDAUIEngineCommand&);
   void StartDownload();
   void ShowDownload();
   void ShowDownload(TPDAUIEngineCommand&);
   void Ok(TPDAUIEngineCommand&);
-  // Found at "load"; any of them may be missing from a skin.
-  TPDAUIEngineElement* lblTitle = nullptr;
-  TPDAUIEngineElement* lblAdvice = nullptr;
-  TPDAUIEngineElement* chkCheckBox = nullptr;
-  TPDAUIEngineElement* btnOk = nullptr;
-  TPDAUIEngineElement* btnCancel = nullptr;
-  DString answer;
   DString url;
   uint8_t downloaded = 0;
   DString terms;

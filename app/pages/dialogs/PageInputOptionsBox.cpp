@@ -1,5 +1,6 @@
 #include "PageInputOptionsBox.h"
 
+#include "OptionBoxes.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineEventName.h"
 #include "WayfenApp.h"
@@ -110,13 +111,8 @@ void TPageInputOptionsBox::AddOptions() {
   auto* box = dynamic_cast<TPDAUIEngineElementBox*>(boxOptions);
   if (box == nullptr || rbtTemplate == nullptr) return;
   for (int i = 0; i < options.Count(); ++i) {
-    TPDAUIEngineElement* option = rbtTemplate->Clone();
+    TPDAUIEngineElement* option = option_boxes::Add(*box, *rbtTemplate, *options.At(i), "optionSelected", false);
     if (option == nullptr) continue;
-    option->SetText(*options.At(i));
-    option->onCommand = "optionSelected";
-    option->SetVisible(true);
-    box->AddChild(option);
-    option->SnapFontSize();
     m_buttons.Insert(option);
     if (i == preselected) {
       option->SetChecked(true);

@@ -3,6 +3,7 @@
 #include "DatosZuntemap.h"
 #include "DialogNotices.h"
 #include "ElementoGPS.h"
+#include "OptionBoxes.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineEventName.h"
 #include "VisorPocket.h"
@@ -81,17 +82,10 @@ void TPageInputSaveFiles::AddOptions() {
   auto* box = dynamic_cast<TPDAUIEngineElementBox*>(boxOptions);
   if (box == nullptr || chkTemplate == nullptr) return;
   for (int i = 0; i < objects.Count(); ++i) {
-    TPDAUIEngineElement* option = chkTemplate->Clone();
-    if (option == nullptr) continue;
     DString name;
     objects.At(i)->GetName(name);
-    option->SetText(name);
-    option->onCommand = "optionChecked";
-    option->SetVisible(true);
-    option->SetChecked(true);
-    box->AddChild(option);
-    option->SnapFontSize();
-    m_options.Insert(option);
+    TPDAUIEngineElement* option = option_boxes::Add(*box, *chkTemplate, name, "optionChecked", true);
+    if (option != nullptr) m_options.Insert(option);
   }
 }
 

@@ -211,11 +211,7 @@ void TPageStatus::OnCommand(TPDAUIEngineCommand& event) {
       return;
     }
   }
-  const track_recorder::Answer recorder = track_recorder::OnCommand(*app, *this, event);
-  if (recorder != track_recorder::Answer::kNotMine) {
-    if (recorder == track_recorder::Answer::kRefresh) Refresh();
-    return;
-  }
+  if (track_recorder::OnCommand(*app, *this, event, [this] { Refresh(); })) return;
   if (!DispatchEvent(*this, kEvents, event)) TPDAUIEngineElementPage::OnCommand(event);
 }
 

@@ -3,6 +3,7 @@
 #include "ComandasZuntemap.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineEventName.h"
+#include "PageMenuMyDestinationsManager.h"
 #include "PlaceListKeys.h"
 #include "PlaceTexts.h"
 #include "WayfenApp.h"
@@ -57,17 +58,7 @@ void TPageMenuMyDestinations::Fill() {
   if (lstItems == nullptr) return;
   TListaGeoCodes* list = app->engineInterface.GetMyDestinations(type);
   if (list != nullptr) list->Sort_By(0);
-  lstItems->items.Clear(true);
-  const DString filter = txtFilter != nullptr ? txtFilter->GetAttribute("value") : DString();
-  const DString home = place_texts::Translated(*engine, "{R109}");
-  for (int i = 0; list != nullptr && i < list->Count(); ++i) {
-    const TGeoCode& entry = *list->At(i);
-    if (!place_texts::PassesFilter(entry, filter)) continue;
-    auto* item = new TPDAUIEngineElementListBox::ListBoxItem(i);
-    place_texts::DestinationRow(entry, home, item->label, item->description);
-    item->descriptionShown = !item->description.IsEmpty();
-    lstItems->AddItem(item);
-  }
+  my_destinations::FillRows(*engine, *lstItems, list, txtFilter, nullptr);
   lstItems->selectedIndex = lstItems->items.Count() > 0 ? 0 : -1;
   if (lblInfo != nullptr) lblInfo->SetText(place_texts::CountText(*engine, lstItems->CountVisibleItems(), true));
   Relayout();

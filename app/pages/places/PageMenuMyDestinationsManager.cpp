@@ -41,6 +41,24 @@ bool SaveOrTell(TWayfenApp& app, int type, const DString& caption, const TListaG
   return false;
 }
 
+int FillRows(TPDAUIEngine& engine, TPDAUIEngineElementListBox& box, TListaGeoCodes* list,
+             TPDAUIEngineElement* filterBox, const TGeoCode* select) {
+  box.items.Clear(true);
+  const DString filter = filterBox != nullptr ? filterBox->GetAttribute("value") : DString();
+  const DString home = place_texts::Translated(engine, "{R109}");
+  int found = -1;
+  for (int i = 0; list != nullptr && i < list->Count(); ++i) {
+    const TGeoCode& entry = *list->At(i);
+    if (!place_texts::PassesFilter(entry, filter)) continue;
+    auto* item = new TPDAUIEngineElementListBox::ListBoxItem(i);
+    place_texts::DestinationRow(entry, home, item->label, item->description);
+    item->descriptionShown = !item->description.IsEmpty();
+    if (select != nullptr && found < 0 && entry == *select) found = box.items.Count();
+    box.AddItem(item);
+  }
+  return found;
+}
+
 }  // namespace my_destinations
 
 TPageMenuMyDestinationsManager::TPageMenuMyDestinationsManager(TWayfenApp* appIn, int modeIn)
@@ -110,21 +128,7 @@ int TPageMenuMyDestinationsManager::SelectedPlace() const {
 
 void TPageMenuMyDestinationsManager::Fill(const TGeoCode* select, int index) {
   if (lstItems == nullptr) return;
-  lstItems->items.Clear(true);
-  lstItems->selectedIndex = -1;
-  TListaGeoCodes* list = List();
-  const DString filter = txtFilter != nullptr ? txtFilter->GetAttribute("value") : DString();
-  const DString home = place_texts::Translated(*engine, "{R109}");
-  for (int i = 0; list != nullptr && i < list->Count(); ++i) {
-    const TGeoCode& entry = *list->At(i);
-    if (!place_texts::PassesFilter(entry, filter)) continue;
-    auto* item = new TPDAUIEngineElementListBox::ListBoxItem(i);
-    place_texts::DestinationRow(entry, home, item->label, item->description);
-    item->descriptionShown = !item->description.IsEmpty();
-    if (select != nullptr && lstItems->selectedIndex < 0 && entry == *select)
-      lstItems->selectedIndex = lstItems->items.Count();
-    lstItems->AddItem(item);
-  }
+  lstItems->selectedIndex = my_destinations::FillRows(*engine, *lstItems, List(), txtFilter, select);
   const int rows = lstItems->items.Count();
   if (lstItems->selectedIndex < 0 && index != -1 && rows > 0) lstItems->selectedIndex = index < rows ? index : rows - 1;
   if (lstItems->selectedIndex < 0 && rows > 0) lstItems->selectedIndex = 0;

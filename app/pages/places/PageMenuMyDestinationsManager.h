@@ -110,5 +110,11 @@ void StoreNamed(TPDAUIEngine& engine, TListaGeoCodes& list, const TGeoCode& plac
 // Saves the list of the type, changed from before; a failure puts the
 // engine's list back as before and is told in the system message box.
 bool SaveOrTell(TWayfenApp& app, int type, const DString& caption, const TListaGeoCodes& before);
+// Fills box again with a row for each place of list (null: none) that
+// passes the filter typed in filterBox (null: every place); a row's value is
+// its place's index in list. The answer is the row of the first place equal
+// to select, -1 without one; the selection is the caller's to set.
+int FillRows(TPDAUIEngine& engine, TPDAUIEngineElementListBox& box, TListaGeoCodes* list,
+             TPDAUIEngineElement* filterBox, const TGeoCode* select);
 
 }  // namespace my_destinations

@@ -220,17 +220,11 @@ void TPageMenuPOIS::ChangeReferenceEnd(TPDAUIEngineCommand& event) {
 }
 
 void TPageMenuPOIS::ChangeCategory() {
-  if (rootCategory == nullptr) return;
-  TPDAUIEngineElementPage* tree = place_chooser::NewCategoryChooser(app, rootCategory, DString());
-  if (tree == nullptr) {
-    // Without a tree to choose from, every category is searched.
-    TakeCategory(rootCategory);
-    waitingForReference = false;
-    Fill();
-    return;
-  }
-  tree->returnEvent = TPDAUIEngineCommand(nullptr, "changeCategoryEnd");
-  engine->OpenPage(tree);
+  if (rootCategory == nullptr || OpenCategoryChooser(DString())) return;
+  // Without a tree to choose from, every category is searched.
+  TakeCategory(rootCategory);
+  waitingForReference = false;
+  Fill();
 }
 
 void TPageMenuPOIS::ChangeCategoryEnd(TPDAUIEngineCommand& event) {

@@ -187,19 +187,10 @@ void TPageMenuPOISByName::Cancel() {
 }
 
 void TPageMenuPOISByName::ChangeCategory() {
-  TPDAUIEngineElementPage* tree =
-      rootCategory != nullptr ? place_chooser::NewCategoryChooser(app, rootCategory, lblTitle != nullptr
-                                                                                           ? lblTitle->GetAttribute("label")
-                                                                                           : DString())
-                              : nullptr;
-  if (tree == nullptr) {
-    // Without a tree to choose from, every category is searched.
-    TakeCategory(rootCategory);
-    Fill();
-    return;
-  }
-  tree->returnEvent = TPDAUIEngineCommand(nullptr, "changeCategoryEnd");
-  engine->OpenPage(tree);
+  if (OpenCategoryChooser(lblTitle != nullptr ? lblTitle->GetAttribute("label") : DString())) return;
+  // Without a tree to choose from, every category is searched.
+  TakeCategory(rootCategory);
+  Fill();
 }
 
 void TPageMenuPOISByName::ChangeCategoryEnd(TPDAUIEngineCommand& event) {

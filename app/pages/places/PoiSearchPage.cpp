@@ -1,6 +1,8 @@
 #include "PoiSearchPage.h"
 
 #include "ElementoGPS.h"
+#include "PDAUIEngine.h"
+#include "PlaceChooser.h"
 #include "PoiList.h"
 #include "WayfenApp.h"
 
@@ -18,3 +20,11 @@ TPoiSearchPage::TPoiSearchPage(TWayfenApp* appIn, const char* name, const char* 
 }
 
 TPoiSearchPage::~TPoiSearchPage() = default;
+
+bool TPoiSearchPage::OpenCategoryChooser(const DString& chooserTitle) {
+  TPDAUIEngineElementPage* tree = place_chooser::NewCategoryChooser(app, rootCategory, chooserTitle);
+  if (tree == nullptr) return false;
+  tree->returnEvent = TPDAUIEngineCommand(nullptr, "changeCategoryEnd");
+  engine->OpenPage(tree);
+  return true;
+}

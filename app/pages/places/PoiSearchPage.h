@@ -28,6 +28,10 @@ class TPoiSearchPage : public TAppPage {
   TPoiSearchPage(TWayfenApp* app, const char* name, const char* title, int mode, int treeKind,
                  const char* treeFilter);
 
+  // Opens the chooser of the category tree, titled chooserTitle, which
+  // answers "changeCategoryEnd"; false when there is no tree to choose from.
+  bool OpenCategoryChooser(const DString& chooserTitle);
+
   TPDAUIEngineElement* lblTitle = nullptr;
   TPDAUIEngineElement* btnCategory = nullptr;
   TPDAUIEngineElementListBox* lstItems = nullptr;

@@ -153,11 +153,7 @@ const TPDAUIEngineEventRow<TPageControl3> TPageControl3::kEvents[] = {
 };
 
 void TPageControl3::OnCommand(TPDAUIEngineCommand& event) {
-  const track_recorder::Answer recorder = track_recorder::OnCommand(*app, *this, event);
-  if (recorder != track_recorder::Answer::kNotMine) {
-    if (recorder == track_recorder::Answer::kRefresh) Refresh();
-    return;
-  }
+  if (track_recorder::OnCommand(*app, *this, event, [this] { Refresh(); })) return;
   if (!DispatchEvent(*this, kEvents, event)) TPDAUIEngineElementPage::OnCommand(event);
 }
 

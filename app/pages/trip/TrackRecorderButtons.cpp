@@ -35,6 +35,10 @@ bool Run(TWayfenApp& app, TPDAUIEngineElementPage& page, int command) {
   return scope.PageAlive() && !page.closing;
 }
 
+// What the page does after a recorder event: nothing (not a recorder
+// event, or the page went), or refresh.
+enum class Answer { kNotMine, kDone, kRefresh };
+
 // The recorder's buttons' events on one page; answer says what the page
 // does next.
 struct Recorder {
@@ -82,10 +86,12 @@ bool ShowButtons(TWayfenApp& app, const Buttons& buttons) {
   return true;
 }
 
-Answer OnCommand(TWayfenApp& app, TPDAUIEngineElementPage& page, TPDAUIEngineCommand& event) {
+bool OnCommand(TWayfenApp& app, TPDAUIEngineElementPage& page, TPDAUIEngineCommand& event,
+               const std::function<void()>& refresh) {
   Recorder recorder{app, page};
   DispatchEvent(recorder, Recorder::kEvents, event);
-  return recorder.answer;
+  if (recorder.answer == Answer::kRefresh) refresh();
+  return recorder.answer != Answer::kNotMine;
 }
 
 }  // namespace track_recorder

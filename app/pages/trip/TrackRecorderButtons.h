@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 class TWayfenApp;
 class TPDAUIEngineElement;
@@ -41,13 +42,12 @@ struct Buttons {
 // recorder's command states and settings; false when the box is hidden.
 bool ShowButtons(TWayfenApp& app, const Buttons& buttons);
 
-// What the page does after an event went through OnCommand below.
-enum class Answer { kNotMine, kDone, kRefresh };
-
 // Runs the recorder command that a button's event names ("trackRecord",
 // "trackPause", "trackStop"): record and stop only when the engine does
 // not report them on already. The command may close or delete the page:
-// kRefresh only when the page is still there and not closing.
-Answer OnCommand(TWayfenApp& app, TPDAUIEngineElementPage& page, TPDAUIEngineCommand& event);
+// refresh runs after it only when the page is still there and not closing.
+// False when the event is none of those.
+bool OnCommand(TWayfenApp& app, TPDAUIEngineElementPage& page, TPDAUIEngineCommand& event,
+               const std::function<void()>& refresh);
 
 }  // namespace track_recorder
