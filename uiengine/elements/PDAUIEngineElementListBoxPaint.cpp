@@ -32,8 +32,6 @@ void Shift(TRectIG& rect, int dx, int dy) {
 }  // namespace
 
 void TPDAUIEngineElementListBox::DrawImage(IDC& dc, const TRectIG& place, const TDibIG* picture) const {
-  // Nothing to draw on, or all of it clipped away: the kept copies are not even looked up.
-  if (dc.GetTarget() == nullptr || (!dc.IsRecording() && place.Intersect(dc.GetClipRect()).IsEmpty())) return;
   preparedPictures.Draw(dc, place, *picture, Transparency());
 }
 
@@ -41,6 +39,7 @@ void TPDAUIEngineElementListBox::Paint(IDC& dc, int ox, int oy) {
   if (!visible) return;
   const TRectIG outer(ox + x, oy + y, ox + x + width, oy + y + height);
   focusSelectedItemAlways = true;
+  PaintStateFrame(dc, outer, FrameState());
   if (scrollBar.visible) {
     scrollBar.UpdateScroll();
   } else {
@@ -55,25 +54,8 @@ void TPDAUIEngineElementListBox::Paint(IDC& dc, int ox, int oy) {
   TRectIG content = walk.content;
   Shift(content, outer.left, outer.top);
   const int depth = dc.GetClipDepth();
-  if (PaintThroughCache(dc, outer, walk)) {
-    dc.PushClipRect(content);
-  } else {
-    PaintStateFrame(dc, outer, FrameState());
-    dc.PushClipRect(content);
-    const TPointIG origin(outer.left, outer.top);
-    ForRowsInView(walk, outer, [&](ListBoxItem& item, int i) { PaintItem(dc, origin, item, i); });
-  }
-  if (overlayPaintCallback != nullptr) {
-    overlayPaintCallback(callbackUserData, dc, outer, 0, -1, 0, 0, walk.anyOwnHeight ? 1 : 0);
-  }
-  while (dc.GetClipDepth() > depth) dc.PopClipRect();
-  if (scrollBar.visible) scrollBar.Paint(dc, outer.left, outer.top);
-}
-
-void TPDAUIEngineElementListBox::ForRowsInView(CellWalk& walk, const TRectIG& outer,
-                                               const std::function<void(ListBoxItem&, int)>& visit) {
-  TRectIG content = walk.content;
-  Shift(content, outer.left, outer.top);
+  dc.PushClipRect(content);
+  const TPointIG origin(outer.left, outer.top);
   // A one-column list starts at its first row in view: the rows above it
   // are neither placed nor painted.
   int first = 0;
@@ -98,8 +80,13 @@ void TPDAUIEngineElementListBox::ForRowsInView(CellWalk& walk, const TRectIG& ou
       if (!walk.anyOwnHeight && walk.columns >= 1 && cell.top + outer.top >= content.bottom) break;
       continue;
     }
-    visit(item, i);
+    PaintItem(dc, origin, item, i);
   }
+  if (overlayPaintCallback != nullptr) {
+    overlayPaintCallback(callbackUserData, dc, outer, 0, -1, 0, 0, walk.anyOwnHeight ? 1 : 0);
+  }
+  while (dc.GetClipDepth() > depth) dc.PopClipRect();
+  if (scrollBar.visible) scrollBar.Paint(dc, outer.left, outer.top);
 }
 
 bool TPDAUIEngineElementListBox::PaintsOpaqueRect() {
@@ -107,7 +94,6 @@ bool TPDAUIEngineElementListBox::PaintsOpaqueRect() {
 }
 
 void TPDAUIEngineElementListBox::PaintItem(IDC& dc, const TPointIG& origin, ListBoxItem& item, int index) {
-  rowHookPainted = false;
   const bool selected = index == selectedIndex;
   int state = kItemNormal, description = 0;
   if (selected && pressed) state = kItemPressed, description = 1;
@@ -221,25 +207,20 @@ void TPDAUIEngineElementListBox::PaintItemTexts(IDC& dc, const ListBoxItem& item
                                                 int state, int description, bool rtl) {
   const int right = (rtl || item.textAlign == 2) ? kFlagRight : 0;
   const TColorIG labelColour = foregroundItem[state];
-  // Texts drawn nowhere, or clipped away whole, are not laid out; the row hook is asked all the same.
-  const auto shown = [&dc](const TRectIG& place) {
-    return dc.GetTarget() != nullptr && (dc.IsRecording() || !place.Intersect(dc.GetClipRect()).IsEmpty());
-  };
   if (!showDescription && !item.descriptionShown) {
     const bool multi = showLabelMultilines >= 1;
-    if (shown(text)) engine->DrawText(&dc, item.label, &text, font, labelColour, nullptr,
+    engine->DrawText(&dc, item.label, &text, font, labelColour, nullptr,
                      (multi ? kFlagsMultiline : kFlagsOneLine) | right, multi ? showLabelMultilines : 0);
     return;
   }
   TRectIG upper, lower;
   TwoLineRects(text, cell, upper, lower);
-  if (shown(upper)) engine->DrawText(&dc, item.label, &upper, font, labelColour, nullptr, kFlagsTwoLines | right, 0);
+  engine->DrawText(&dc, item.label, &upper, font, labelColour, nullptr, kFlagsTwoLines | right, 0);
   const bool selected = index == selectedIndex;
   const bool drawn = descriptionPaintCallback != nullptr &&
                      descriptionPaintCallback(callbackUserData, dc, lower, 1, index, selected ? 1 : 0,
                                               showLabel ? 1 : 0, 0) != 0;
-  if (drawn) rowHookPainted = true;
-  if (!drawn && shown(lower)) {
+  if (!drawn) {
     engine->DrawText(&dc, item.description, &lower, fontItemDescription, foregroundDescription[description], nullptr,
                      kFlagsTwoLines | right, 0);
   }
