@@ -174,6 +174,9 @@ class TTestPeer {
     return list.onSelectedCheckedUncheckedCommand;
   }
   static bool& ShowCheckBox(TPDAUIEngineElementListBox& list) { return list.showCheckBox; }
+  static TDibIG*& CheckBoxImage(TPDAUIEngineElementListBox& list) { return list.checkBoxImage; }
+  // Whether the list painted through its kept content last time it could.
+  static bool KeepsContent(const TPDAUIEngineElementListBox& list) { return list.paintCache != nullptr; }
   static int32_t& CheckBoxWidth(TPDAUIEngineElementListBox& list) { return list.checkBoxWidth; }
   static bool& ShowHorizontal(TPDAUIEngineElementListBox& list) { return list.showHorizontal; }
   static int32_t& ItemWidth(TPDAUIEngineElementListBox& list) { return list.itemWidth; }

@@ -1,4 +1,5 @@
 #include "PDAUIEngineElementListBox.h"
+#include "PDAUIEngineElementListBoxCache.h"
 
 #include <cstring>
 
@@ -81,6 +82,7 @@ bool TPDAUIEngineElementListBox::IsKinetic() const {
 
 void TPDAUIEngineElementListBox::SetAttribute(const char* name, const char* value) {
   if (name == nullptr || value == nullptr) return;
+  ForgetPaintedContent();
   const float uiScale = UiScale();
   float factor = listScale != 0.0f ? listScale : uiScale;
   if (uiScale > 1.5f) listScale = factor = 1.5f;
@@ -137,6 +139,7 @@ DString TPDAUIEngineElementListBox::GetAttribute(const char* name) {
 
 void TPDAUIEngineElementListBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
                                         TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
+  ForgetPaintedContent();
   // The description's default size is scaled like an explicit one (the
   // compiled read scales whatever size it finds).
   if (node != nullptr && stream == nullptr && !DefaultFontScaled()) {
@@ -217,6 +220,7 @@ void TPDAUIEngineElementListBox::WriteCache(TFicheroITV& stream) {
 }
 
 void TPDAUIEngineElementListBox::CopyFrom(const TPDAUIEngineElement& other) {
+  ForgetPaintedContent();
   TPDAUIEngineElement::CopyFrom(other);
   const auto* source = dynamic_cast<const TPDAUIEngineElementListBox*>(&other);
   if (source == nullptr) return;
@@ -253,6 +257,7 @@ void TPDAUIEngineElementListBox::CopyFrom(const TPDAUIEngineElement& other) {
 }
 
 void TPDAUIEngineElementListBox::Detach() {
+  paintCache.reset();
   scrollBar.Detach();
   items.Clear(true);
   selectedIndex = -1;

@@ -7,6 +7,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "base/PDAUIEngineElement.h"
@@ -173,6 +175,7 @@ class TPDAUIEngineElementListBox : public TPDAUIEngineElement {
     ownerDraw = paint != nullptr;
     itemPaintCallback = paint;
     callbackUserData = user;
+    ForgetPaintedContent();
     Invalidate();
   }
   bool OwnerDraws() const { return ownerDraw; }
@@ -182,6 +185,7 @@ class TPDAUIEngineElementListBox : public TPDAUIEngineElement {
     descriptionPaintCallback = rowPaint;
     overlayPaintCallback = overlay;
     callbackUserData = user;
+    ForgetPaintedContent();
     Invalidate();
   }
 
@@ -200,6 +204,15 @@ class TPDAUIEngineElementListBox : public TPDAUIEngineElement {
   friend class TTestPeer;
   // The row icons and check boxes as drawn, kept between frames.
   mutable TPDAUIEnginePreparedPictures preparedPictures;
+  // The content as last painted, kept so that a frame where the list only
+  // scrolled paints just the rows it brings into view (see
+  // PDAUIEngineElementListBoxCache.cpp); null until a paint keeps it.
+  struct PaintCache;
+  struct PaintCacheListLook;
+  struct PaintCacheRowLook;
+  std::unique_ptr<PaintCache> paintCache;
+  // Set by a row's paint when the page's row hook painted part of it.
+  bool rowHookPainted = false;
   // The steps of PaintItem. Those given the text rectangle take from it the
   // room they use.
   // The state the list's own frame is drawn in.
@@ -254,8 +267,40 @@ class TPDAUIEngineElementListBox : public TPDAUIEngineElement {
   const RowPlaces& Places() const;
   // The walk set just before the visible item of that rank.
   void ResumeWalk(CellWalk& walk, int rank) const;
-  // The rank of the first visible item of a one-column list whose cell reaches below the top of the content.
-  int FirstRankInView(const CellWalk& walk) const;
+  // The rank of the first visible item of a one-column list whose cell
+  // reaches below top (element coordinates, scroll applied).
+  int FirstRankInView(const CellWalk& walk, int top) const;
+  // Drops the kept content: the next paint paints every row.
+  void ForgetPaintedContent();
+  // Paints the frame and the rows in view from the kept content, painting
+  // afresh only what the kept pixels cannot give; false, having painted
+  // nothing, when the list cannot keep its content (the caller paints).
+  bool PaintThroughCache(IDC& dc, const TRectIG& outer, CellWalk& walk);
+  // Whether the list's look lets the scroll move kept pixels (see PaintThroughCache).
+  bool CanKeepContent(const CellWalk& walk);
+  // Lets every row in view prepare itself, taking how each looks and the
+  // pictures they draw.
+  void PrepareRowsInView(const TRectIG& outer, CellWalk& walk, std::vector<PaintCacheRowLook>& rows,
+                         std::vector<const TDibIG*>& pictures);
+  PaintCacheListLook ListLookNow(const CellWalk& walk);
+  // How far a row's drawing may reach out of its cell.
+  int RowReach(const std::vector<const TDibIG*>& pictures) const;
+  // Whether the rows kept before may stay for the rows in view now.
+  static bool KeptRowsServe(const std::vector<PaintCacheRowLook>& before, const std::vector<PaintCacheRowLook>& now);
+  void PaintKeptContent(IDC& dc, const TRectIG& outer, const TRectIG& content);
+  // Paints the rows in view into the kept content, clipped to band (element
+  // coordinates); reach: how far a row's drawing may reach out of its cell.
+  void PaintIntoCache(const CellWalk& walk, const TRectIG& band, int reach);
+  // A vertical span of element coordinates (scroll applied).
+  struct RowSpan {
+    int top;
+    int bottom;
+  };
+  // Calls visit for every row in view, in order, its itemRect set; walk
+  // goes on as it passes them. span (null: the whole content) narrows the
+  // rows to those whose cells reach into it.
+  void ForRowsInView(CellWalk& walk, const TRectIG& outer, const std::function<void(ListBoxItem&, int)>& visit,
+                     const RowSpan* span = nullptr);
   int PaddingPx(int side) const { return style.padding.pixels[side]; }
   int RowsPerPage() const;
   bool ClickInCheckZone(const ListBoxItem& item, int px, int py) const;

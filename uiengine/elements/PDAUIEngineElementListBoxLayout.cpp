@@ -160,9 +160,9 @@ void TPDAUIEngineElementListBox::ResumeWalk(CellWalk& walk, int rank) const {
   walk.anyOwnHeight = before.anyOwnHeight;
 }
 
-int TPDAUIEngineElementListBox::FirstRankInView(const CellWalk& walk) const {
+int TPDAUIEngineElementListBox::FirstRankInView(const CellWalk& walk, int top) const {
   // One column: the cells' tops and bottoms never go back up, so the first
-  // cell that ends below the top of the content is found by halving.
+  // cell that ends below top is found by halving.
   const RowPlaces& p = Places();
   int low = 0, high = static_cast<int>(p.visible.size());
   while (low < high) {
@@ -171,7 +171,7 @@ int TPDAUIEngineElementListBox::FirstRankInView(const CellWalk& walk) const {
     ResumeWalk(probe, middle);
     TRectIG cell;
     NextCell(probe, p.visible[static_cast<size_t>(middle)].index, cell);
-    if (cell.bottom <= walk.content.top) low = middle + 1;
+    if (cell.bottom <= top) low = middle + 1;
     else high = middle;
   }
   return low;

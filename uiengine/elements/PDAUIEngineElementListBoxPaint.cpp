@@ -32,6 +32,8 @@ void Shift(TRectIG& rect, int dx, int dy) {
 }  // namespace
 
 void TPDAUIEngineElementListBox::DrawImage(IDC& dc, const TRectIG& place, const TDibIG* picture) const {
+  // Nothing to draw on: the kept copies are not even looked up.
+  if (dc.GetTarget() == nullptr) return;
   preparedPictures.Draw(dc, place, *picture, Transparency());
 }
 
@@ -39,7 +41,6 @@ void TPDAUIEngineElementListBox::Paint(IDC& dc, int ox, int oy) {
   if (!visible) return;
   const TRectIG outer(ox + x, oy + y, ox + x + width, oy + y + height);
   focusSelectedItemAlways = true;
-  PaintStateFrame(dc, outer, FrameState());
   if (scrollBar.visible) {
     scrollBar.UpdateScroll();
   } else {
@@ -54,13 +55,33 @@ void TPDAUIEngineElementListBox::Paint(IDC& dc, int ox, int oy) {
   TRectIG content = walk.content;
   Shift(content, outer.left, outer.top);
   const int depth = dc.GetClipDepth();
-  dc.PushClipRect(content);
-  const TPointIG origin(outer.left, outer.top);
+  if (PaintThroughCache(dc, outer, walk)) {
+    dc.PushClipRect(content);
+  } else {
+    PaintStateFrame(dc, outer, FrameState());
+    dc.PushClipRect(content);
+    const TPointIG origin(outer.left, outer.top);
+    ForRowsInView(walk, outer, [&](ListBoxItem& item, int i) { PaintItem(dc, origin, item, i); });
+  }
+  if (overlayPaintCallback != nullptr) {
+    overlayPaintCallback(callbackUserData, dc, outer, 0, -1, 0, 0, walk.anyOwnHeight ? 1 : 0);
+  }
+  while (dc.GetClipDepth() > depth) dc.PopClipRect();
+  if (scrollBar.visible) scrollBar.Paint(dc, outer.left, outer.top);
+}
+
+void TPDAUIEngineElementListBox::ForRowsInView(CellWalk& walk, const TRectIG& outer,
+                                               const std::function<void(ListBoxItem&, int)>& visit,
+                                               const RowSpan* span) {
+  TRectIG content = walk.content;
+  Shift(content, outer.left, outer.top);
+  const int top = span != nullptr ? std::max(span->top, walk.content.top) : walk.content.top;
+  const int bottom = span != nullptr ? std::min(span->bottom, walk.content.bottom) : walk.content.bottom;
   // A one-column list starts at its first row in view: the rows above it
   // are neither placed nor painted.
   int first = 0;
   if (!showHorizontal && walk.columns == 1 && PaddingPx(Padding::kInner) >= 0) {
-    const int rank = FirstRankInView(walk);
+    const int rank = FirstRankInView(walk, top);
     if (rank < CountVisibleItems()) {
       first = Places().visible[static_cast<size_t>(rank)].index;
       ResumeWalk(walk, rank);
@@ -75,18 +96,13 @@ void TPDAUIEngineElementListBox::Paint(IDC& dc, int ox, int oy) {
     item.itemRect = cell;
     if (showHorizontal) {
       if (cell.left + outer.left >= content.right || cell.right + outer.left <= content.left) continue;
-    } else if (cell.bottom + outer.top <= content.top || cell.top + outer.top >= content.bottom) {
+    } else if (cell.bottom <= top || cell.top >= bottom) {
       // Rows lie in order: once past the bottom, nothing more shows.
-      if (!walk.anyOwnHeight && walk.columns >= 1 && cell.top + outer.top >= content.bottom) break;
+      if (!walk.anyOwnHeight && walk.columns >= 1 && cell.top >= bottom) break;
       continue;
     }
-    PaintItem(dc, origin, item, i);
+    visit(item, i);
   }
-  if (overlayPaintCallback != nullptr) {
-    overlayPaintCallback(callbackUserData, dc, outer, 0, -1, 0, 0, walk.anyOwnHeight ? 1 : 0);
-  }
-  while (dc.GetClipDepth() > depth) dc.PopClipRect();
-  if (scrollBar.visible) scrollBar.Paint(dc, outer.left, outer.top);
 }
 
 bool TPDAUIEngineElementListBox::PaintsOpaqueRect() {
@@ -94,6 +110,7 @@ bool TPDAUIEngineElementListBox::PaintsOpaqueRect() {
 }
 
 void TPDAUIEngineElementListBox::PaintItem(IDC& dc, const TPointIG& origin, ListBoxItem& item, int index) {
+  rowHookPainted = false;
   const bool selected = index == selectedIndex;
   int state = kItemNormal, description = 0;
   if (selected && pressed) state = kItemPressed, description = 1;
@@ -207,20 +224,23 @@ void TPDAUIEngineElementListBox::PaintItemTexts(IDC& dc, const ListBoxItem& item
                                                 int state, int description, bool rtl) {
   const int right = (rtl || item.textAlign == 2) ? kFlagRight : 0;
   const TColorIG labelColour = foregroundItem[state];
+  // Texts drawn nowhere are not laid out; the row hook is asked all the same.
+  const bool shown = dc.GetTarget() != nullptr;
   if (!showDescription && !item.descriptionShown) {
     const bool multi = showLabelMultilines >= 1;
-    engine->DrawText(&dc, item.label, &text, font, labelColour, nullptr,
+    if (shown) engine->DrawText(&dc, item.label, &text, font, labelColour, nullptr,
                      (multi ? kFlagsMultiline : kFlagsOneLine) | right, multi ? showLabelMultilines : 0);
     return;
   }
   TRectIG upper, lower;
   TwoLineRects(text, cell, upper, lower);
-  engine->DrawText(&dc, item.label, &upper, font, labelColour, nullptr, kFlagsTwoLines | right, 0);
+  if (shown) engine->DrawText(&dc, item.label, &upper, font, labelColour, nullptr, kFlagsTwoLines | right, 0);
   const bool selected = index == selectedIndex;
   const bool drawn = descriptionPaintCallback != nullptr &&
                      descriptionPaintCallback(callbackUserData, dc, lower, 1, index, selected ? 1 : 0,
                                               showLabel ? 1 : 0, 0) != 0;
-  if (!drawn) {
+  if (drawn) rowHookPainted = true;
+  if (!drawn && shown) {
     engine->DrawText(&dc, item.description, &lower, fontItemDescription, foregroundDescription[description], nullptr,
                      kFlagsTwoLines | right, 0);
   }

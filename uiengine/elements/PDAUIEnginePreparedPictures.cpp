@@ -49,7 +49,7 @@ const TDibIG* TPDAUIEnginePreparedPictures::Find(const TDibIG& picture, int widt
   for (size_t i = 0; i < m_entries.size(); ++i) {
     Entry& entry = *m_entries[i];
     if (entry.picture != &picture || entry.width != width || entry.height != height || entry.key != key) continue;
-    if (!Unchanged(entry, picture)) {
+    if (!entry.source.Matches(picture)) {
       m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(i));
       return nullptr;
     }
@@ -69,35 +69,35 @@ const TDibIG* TPDAUIEnginePreparedPictures::Prepare(const TDibIG& picture, int w
   entry->width = width;
   entry->height = height;
   entry->key = KeyOf(transparent);
-  Remember(*entry, picture);
+  entry->source.Take(picture);
   if (m_entries.size() >= kMaxPrepared) m_entries.pop_back();
   m_entries.insert(m_entries.begin(), std::move(entry));
   return &m_entries.front()->prepared;
 }
 
-void TPDAUIEnginePreparedPictures::Remember(Entry& entry, const TDibIG& picture) {
-  entry.sourceWidth = picture.Width();
-  entry.sourceHeight = picture.Height();
-  entry.sourceBits = picture.BitsPerPixel();
-  entry.sourceAlpha = picture.Tiene_Alphas();
-  entry.sourcePremultiplied = picture.IsPreMultiplied();
-  entry.sourcePixels.clear();
-  EachRow(picture, [&entry](const uint8_t* bytes, size_t count) {
-    entry.sourcePixels.insert(entry.sourcePixels.end(), bytes, bytes + count);
+void TPDAUIEnginePictureSnapshot::Take(const TDibIG& picture) {
+  m_picture = &picture;
+  m_width = picture.Width();
+  m_height = picture.Height();
+  m_bits = picture.BitsPerPixel();
+  m_alpha = picture.Tiene_Alphas();
+  m_premultiplied = picture.IsPreMultiplied();
+  m_pixels.clear();
+  EachRow(picture, [this](const uint8_t* bytes, size_t count) {
+    m_pixels.insert(m_pixels.end(), bytes, bytes + count);
     return true;
   });
 }
 
-bool TPDAUIEnginePreparedPictures::Unchanged(const Entry& entry, const TDibIG& picture) {
-  if (picture.Width() != entry.sourceWidth || picture.Height() != entry.sourceHeight ||
-      picture.BitsPerPixel() != entry.sourceBits || picture.Tiene_Alphas() != entry.sourceAlpha ||
-      picture.IsPreMultiplied() != entry.sourcePremultiplied)
+bool TPDAUIEnginePictureSnapshot::Matches(const TDibIG& picture) const {
+  if (&picture != m_picture || picture.Width() != m_width || picture.Height() != m_height ||
+      picture.BitsPerPixel() != m_bits || picture.Tiene_Alphas() != m_alpha ||
+      picture.IsPreMultiplied() != m_premultiplied)
     return false;
   size_t at = 0;
-  return EachRow(picture, [&entry, &at](const uint8_t* bytes, size_t count) {
-    if (at + count > entry.sourcePixels.size() || std::memcmp(entry.sourcePixels.data() + at, bytes, count) != 0)
-      return false;
+  return EachRow(picture, [this, &at](const uint8_t* bytes, size_t count) {
+    if (at + count > m_pixels.size() || std::memcmp(m_pixels.data() + at, bytes, count) != 0) return false;
     at += count;
     return true;
-  }) && at == entry.sourcePixels.size();
+  }) && at == m_pixels.size();
 }

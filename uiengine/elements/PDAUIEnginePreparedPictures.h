@@ -18,6 +18,25 @@
 
 class IDC;
 
+// A picture's format and pixels as they were when taken, to tell later
+// whether the picture (at the same address) still holds them.
+class TPDAUIEnginePictureSnapshot {
+ public:
+  void Take(const TDibIG& picture);
+  bool Matches(const TDibIG& picture) const;
+  // The picture taken; only an identity, never read through.
+  const TDibIG* Picture() const { return m_picture; }
+
+ private:
+  const TDibIG* m_picture = nullptr;
+  int m_width = 0;
+  int m_height = 0;
+  int m_bits = 0;
+  bool m_alpha = false;
+  bool m_premultiplied = false;
+  std::vector<uint8_t> m_pixels;
+};
+
 class TPDAUIEnginePreparedPictures {
  public:
   static constexpr size_t kMaxPrepared = 32;
@@ -37,18 +56,11 @@ class TPDAUIEnginePreparedPictures {
     int width = 0;
     int height = 0;
     uint32_t key = 0;
-    // The picture's format and pixels when prepared.
-    int sourceWidth = 0;
-    int sourceHeight = 0;
-    int sourceBits = 0;
-    bool sourceAlpha = false;
-    bool sourcePremultiplied = false;
-    std::vector<uint8_t> sourcePixels;
+    // The picture as prepared.
+    TPDAUIEnginePictureSnapshot source;
     TDibIG prepared;
   };
 
-  static void Remember(Entry& entry, const TDibIG& picture);
-  static bool Unchanged(const Entry& entry, const TDibIG& picture);
   const TDibIG* Find(const TDibIG& picture, int width, int height, uint32_t key);
   const TDibIG* Prepare(const TDibIG& picture, int width, int height, TColorIG transparent);
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -592,5 +593,125 @@ TEST_F(ListBox, AListOfOneOpaqueColourSparesThePageItsBackground) {
       EXPECT_EQ(Frame()[static_cast<size_t>(page->width / 2)] & 0xFFFFFF, 0xFFFFFFu);
     }
     engine.ClosePage(page, true);
+  }
+}
+
+// A list of one opaque colour keeps its painted rows and, when it only
+// scrolled, moves them and paints only what comes into view; rows that
+// changed are painted straight to the frame, and kept again from the next
+// frame that shows them unchanged. After every step of the table the paint
+// shows what a fresh paint of the list shows (a recording paints afresh,
+// past the kept rows); runs of scrolls follow each kind of change, so that
+// the kept rows are both taken up again and moved.
+TEST_F(ListBox, TheKeptRowsPaintAsAFreshPaintThroughScrollsAndChanges) {
+  ASSERT_NE(OpenList(80), nullptr);
+  // A 12 x 30 icon, taller than a row, with the skin's transparency colour in
+  // its corner; and a check box picture.
+  TDibIG icon, box;
+  ASSERT_TRUE(icon.Crea(12, -30, 32));
+  ASSERT_TRUE(box.Crea(10, -10, 32));
+  for (int y = 0; y < 30; ++y) {
+    for (int x = 0; x < 12; ++x) icon.SetPixel(x, y, TColorIG(x < 4 && y < 4 ? 0xFF00FFu : 0x20u * x + 0x0800u * y));
+  }
+  for (int y = 0; y < 10; ++y) {
+    for (int x = 0; x < 10; ++x) box.SetPixel(x, y, TColorIG(x == y ? 0x000000u : 0x80C0E0u));
+  }
+  TTestPeer::CheckBoxImage(*list) = &box;
+  // Borders drawn round the rows reach out of their cells.
+  list->SetAttribute("borderItem", "Solid 3 #C00000");
+  list->SetAttribute("borderItemFocus", "Round 2 #00C000 4");
+  for (int i = 0; i < list->items.Count(); i += 3) list->items.At(i)->image = &icon;
+  for (int i = 1; i < list->items.Count(); i += 4) {
+    list->items.At(i)->checkBoxShown = true;
+    list->items.At(i)->checked = i % 8 == 1 ? 1 : 0;
+  }
+  list->selectedIndex = 2;
+  const int row = list->rowHeight;
+  auto scrollBy = [this](int pixels) { list->scrollBar.position += static_cast<float>(pixels); };
+  auto firstInView = [this, row] { return static_cast<int>(list->scrollBar.position) / row; };
+  // The list filled anew, as a search does at every key: every third row with the icon.
+  auto rebuild = [this, &icon](const char* prefix) {
+    const int count = list->items.Count();
+    list->items.Clear(true);
+    for (int i = 0; i < count; ++i) {
+      auto* item = new Item;
+      item->label << prefix << i;
+      if (i % 3 == 1) item->image = &icon;
+      list->AddItem(item);
+    }
+  };
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"the first paint", [] {}},
+      {"down a pixel", [&] { scrollBy(1); }},
+      {"down seven pixels", [&] { scrollBy(7); }},
+      {"down a row", [&] { scrollBy(row); }},
+      {"down a row and a half", [&] { scrollBy(row + row / 2); }},
+      {"up three rows", [&] { scrollBy(-3 * row); }},
+      {"up five pixels", [&] { scrollBy(-5); }},
+      {"nothing changed", [] {}},
+      {"a label in view changes", [&] { list->items.At(firstInView() + 2)->label = DString("Changed"); }},
+      {"the selection moves", [&] { list->selectedIndex = firstInView() + 3; }},
+      {"a row is checked", [&] { list->items.At(firstInView() + 1 - firstInView() % 4 + 4)->checked = 1; }},
+      {"an icon's pixels change in place", [&] { icon.SetPixel(6, 15, TColorIG(0xFFFFFFu)); }},
+      {"a row is hidden", [&] { list->items.At(firstInView() + 1)->visible = false; }},
+      {"down more than the list", [&] { scrollBy(list->height + 13); }},
+      {"down a row after the jump", [&] { scrollBy(row); }},
+      {"night ink",
+       [&] {
+         list->SetAttribute("background", "#101010");
+         list->SetAttribute("backgroundItem", "#202020");
+         list->SetAttribute("foregroundItem", "#E0E0E0");
+       }},
+      {"down three pixels at night", [&] { scrollBy(3); }},
+      {"day ink again",
+       [&] {
+         list->SetAttribute("background", "#FFFFFF");
+         list->SetAttribute("backgroundItem", "#FFFFFF");
+         list->SetAttribute("foregroundItem", "#000000");
+       }},
+      {"up a row by day", [&] { scrollBy(-row); }},
+      {"a row's description shows", [&] {
+         Item& item = *list->items.At(firstInView() + 2);
+         item.description = DString("below");
+         item.descriptionShown = true;
+       }},
+      {"down two pixels after the description", [&] { scrollBy(2); }},
+      {"down a row after the description", [&] { scrollBy(row); }},
+      {"the rows are rebuilt", [&] { rebuild("Rebuilt "); }},
+      {"down a pixel after the rebuild", [&] { scrollBy(1); }},
+      {"down half a row after the rebuild", [&] { scrollBy(row / 2); }},
+      {"up two rows after the rebuild", [&] { scrollBy(-2 * row); }},
+      {"rebuilt and scrolled at once", [&] {
+         rebuild("Again ");
+         scrollBy(row + 3);
+       }},
+      {"down a row after both", [&] { scrollBy(row); }},
+      {"the selection moves and the list scrolls", [&] {
+         list->selectedIndex = firstInView() + 1;
+         scrollBy(-row / 2);
+       }},
+      {"up a pixel after the selection", [&] { scrollBy(-1); }},
+      {"back to the top", [&] { list->scrollBar.position = 0.0f; }},
+      {"down a row from the top", [&] { scrollBy(row); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change();
+    engine.PaintNow();
+    EXPECT_TRUE(TTestPeer::KeepsContent(*list));
+    const std::vector<uint32_t> kept = Frame();
+    engine.backBuffer.SetRecording(true);
+    engine.PaintNow();
+    engine.backBuffer.SetRecording(false);
+    engine.backBuffer.ClearRecording();
+    const std::vector<uint32_t> fresh = Frame();
+    ASSERT_EQ(kept.size(), fresh.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < kept.size(); ++i) differing += kept[i] != fresh[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0u);
   }
 }

@@ -1,0 +1,304 @@
+// The list box's kept content: the rows painted into a ring once, turned by
+// the scroll and painted again only where the kept pixels cannot serve.
+//
+// The kept pixels serve because a list whose frame is one opaque colour
+// draws every row the same wherever the scroll puts it: the pixel of the
+// content at y after a scroll by d is the pixel that was at y + d. The rows
+// are painted afresh where rows come into view, and as far as any row's
+// drawing reaches out of its cell from there (its border, icon, check box,
+// expander), so that a row going out of view leaves nothing behind; only
+// the rows whose drawing may reach into those strips are painted.
+#include "PDAUIEngineElementListBoxCache.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "DibIG.h"
+#include "PDAUIEngine.h"
+#include "PDAUIEngineSkinSettings.h"
+
+namespace {
+
+using Padding = TPDAUIEnginePadding;
+
+// Larger contents are painted directly.
+constexpr long long kMaxKeptPixels = 2048LL * 2048LL;
+// The darkness skins' line under each row.
+constexpr int kRowLineReach = 2;
+
+// A row's flags, one bit each.
+uint32_t Bit(bool on, int bit) {
+  return on ? (1u << bit) : 0u;
+}
+
+bool SameText(const DString& a, const DString& b) {
+  return a.Length() == b.Length() && a.Strcmp(b.Get_str()) == 0;
+}
+
+int Modulo(int value, int divisor) {
+  const int rest = value % divisor;
+  return rest < 0 ? rest + divisor : rest;
+}
+
+int PictureHeight(const TDibIG* picture, float scale) {
+  return picture != nullptr ? static_cast<int>(static_cast<float>(picture->AbsHeight()) * scale) + 1 : 0;
+}
+
+}  // namespace
+
+bool TPDAUIEngineElementListBox::PaintCacheListLook::operator==(const PaintCacheListLook& o) const {
+  return width == o.width && height == o.height && content == o.content && frameColour == o.frameColour &&
+         frameState == o.frameState && align == o.align && indent == o.indent && rowHeight == o.rowHeight &&
+         rowsGeneration == o.rowsGeneration && count == o.count && showImage == o.showImage &&
+         showLabel == o.showLabel && darkness == o.darkness && uiScale == o.uiScale && skin == o.skin &&
+         skinVersion == o.skinVersion && font == o.font && descriptionFont == o.descriptionFont;
+}
+
+bool TPDAUIEngineElementListBox::PaintCacheRowLook::operator==(const PaintCacheRowLook& o) const {
+  return index == o.index && item == o.item && image == o.image && checked == o.checked &&
+         treeLevel == o.treeLevel && textAlign == o.textAlign && bits == o.bits && !hookPainted &&
+         !o.hookPainted && SameText(label, o.label) && SameText(description, o.description);
+}
+
+TPDAUIEngineElementListBox::PaintCacheRowLook TPDAUIEngineElementListBox::PaintCacheRowLook::Of(
+    const ListBoxItem& item, int index, bool selected, bool pressed, bool hookPainted) {
+  PaintCacheRowLook row;
+  row.index = index;
+  row.item = &item;
+  row.label = item.label;
+  row.description = item.description;
+  row.image = item.image;
+  row.checked = item.checked;
+  row.treeLevel = item.treeLevel;
+  row.textAlign = item.textAlign;
+  row.bits = Bit(selected, 0) | Bit(pressed, 1) | Bit(item.enabled, 2) | Bit(item.expanded, 3) |
+             Bit(item.treeNode, 4) | Bit(item.checkBoxShown, 5) | Bit(item.descriptionShown, 6) |
+             Bit(item.arrowShown, 7) | Bit(item.contentShown, 8);
+  row.hookPainted = hookPainted;
+  return row;
+}
+
+bool TPDAUIEngineElementListBox::PaintCache::KeepPictures(const std::vector<const TDibIG*>& now) {
+  bool kept = true;
+  std::vector<TPDAUIEnginePictureSnapshot> taken;
+  taken.reserve(now.size());
+  for (const TDibIG* picture : now) {
+    auto before = std::find_if(pictures.begin(), pictures.end(),
+                               [picture](const TPDAUIEnginePictureSnapshot& s) { return s.Picture() == picture; });
+    if (before != pictures.end() && before->Matches(*picture)) {
+      taken.push_back(std::move(*before));
+      continue;
+    }
+    if (before != pictures.end()) kept = false;
+    taken.emplace_back();
+    taken.back().Take(*picture);
+  }
+  pictures = std::move(taken);
+  return kept;
+}
+
+bool TPDAUIEngineElementListBox::PaintCache::Resize(int width, int height) {
+  valid = false;
+  rows.clear();
+  ringTop = 0;
+  if (ring.Width() != width || ring.AbsHeight() != height) {
+    dc.SetTarget(nullptr);
+    if (!ring.Crea(width, -height, 32)) return false;
+  }
+  return dc.SetTarget(&ring);
+}
+
+void TPDAUIEngineElementListBox::PaintCache::Blit(IDC& target, int left, int top) const {
+  const int width = ring.Width(), height = ring.AbsHeight();
+  const int upper = height - ringTop;
+  target.StretchDIBits(TRectIG(left, top, left + width, top + upper), TRectIG(0, ringTop, width, height), &ring);
+  if (ringTop > 0) {
+    target.StretchDIBits(TRectIG(left, top + upper, left + width, top + height), TRectIG(0, 0, width, ringTop),
+                         &ring);
+  }
+}
+
+void TPDAUIEngineElementListBox::ForgetPaintedContent() {
+  if (paintCache != nullptr) paintCache->valid = false;
+}
+
+bool TPDAUIEngineElementListBox::CanKeepContent(const CellWalk& walk) {
+  const TRectIG& content = walk.content;
+  return !ownerDraw && !showHorizontal && !IsGrid() &&
+         walk.columns == 1 && engine != nullptr && FrameIsOpaqueFill(FrameState()) && !content.IsEmpty() &&
+         content.left >= 0 && content.top >= 0 && content.right <= width && content.bottom <= height &&
+         static_cast<long long>(content.Width()) * content.Height() <= kMaxKeptPixels;
+}
+
+bool TPDAUIEngineElementListBox::PaintThroughCache(IDC& dc, const TRectIG& outer, CellWalk& walk) {
+  // A recording, or nothing to draw on, is painted directly; what is kept
+  // stays for the next paint, which checks it anyway.
+  if (dc.IsRecording() || dc.GetTarget() == nullptr) return false;
+  if (!CanKeepContent(walk)) {
+    paintCache.reset();
+    return false;
+  }
+  if (paintCache == nullptr) paintCache = std::make_unique<PaintCache>();
+  PaintCache& cache = *paintCache;
+  const PaintCache::ListLook before = ListLookNow(walk);
+  if (!(before == cache.look)) {
+    // The rows changed wholly (a list rebuilt, another look): they are
+    // painted straight to the target, and kept from the next frame that
+    // shows the same rows.
+    cache.Forget();
+    cache.look = before;
+    return false;
+  }
+  std::vector<PaintCache::RowLook> rows;
+  std::vector<const TDibIG*> pictures;
+  PrepareRowsInView(outer, walk, rows, pictures);
+  // Taken after the rows prepared: a hook that changed the rows meanwhile
+  // leaves a look the kept one does not match.
+  const PaintCache::ListLook look = ListLookNow(walk);
+  const int reach = RowReach(pictures);
+  const bool picturesKept = cache.KeepPictures(pictures);
+  const TRectIG& content = walk.content;
+  const int scroll = static_cast<int>(scrollBar.position);
+  const int delta = scroll - cache.scroll;
+  if (!(look == cache.look) || !picturesKept || std::abs(delta) >= content.Height() ||
+      !KeptRowsServe(cache.rows, rows)) {
+    // Rows in view changed, or the list jumped: painted directly too.
+    cache.Forget();
+    cache.look = look;
+    return false;
+  }
+  if (!cache.valid) {
+    // The same rows as last frame, painted directly then: kept from now on.
+    if (!cache.Resize(content.Width(), content.Height())) {
+      paintCache.reset();
+      return false;
+    }
+    PaintIntoCache(walk, content, reach);
+  } else if (delta != 0) {
+    cache.ringTop = Modulo(cache.ringTop + delta, content.Height());
+    // Where rows come into view, and as far as drawing reaches from there
+    // and from the rows that went out of view at the other edge.
+    const int spread = std::max(reach, cache.reach);
+    const int entering = std::abs(delta) + spread;
+    const TRectIG top(content.left, content.top, content.right, content.top + (delta < 0 ? entering : spread));
+    const TRectIG bottom(content.left, content.bottom - (delta > 0 ? entering : spread), content.right,
+                         content.bottom);
+    PaintIntoCache(walk, top.Intersect(content), spread);
+    PaintIntoCache(walk, bottom.Intersect(content), spread);
+  }
+  cache.valid = true;
+  cache.scroll = scroll;
+  cache.reach = reach;
+  cache.rows = std::move(rows);
+  PaintKeptContent(dc, outer, content);
+  return true;
+}
+
+void TPDAUIEngineElementListBox::PrepareRowsInView(const TRectIG& outer, CellWalk& walk,
+                                                   std::vector<PaintCache::RowLook>& rows,
+                                                   std::vector<const TDibIG*>& pictures) {
+  // Every row in view prepares itself as its paint would, drawing nowhere:
+  // its icon, its description and whether the page's hook paints it are
+  // then what this frame shows.
+  pictures = {checkBoxImage, checkMarkImage, moreItemsImage, moreItemsInverseImage, treeExpanderImage};
+  IDC nowhere;
+  const TPointIG origin(outer.left, outer.top);
+  ForRowsInView(walk, outer, [&](ListBoxItem& item, int i) {
+    PaintItem(nowhere, origin, item, i);
+    rows.push_back(PaintCache::RowLook::Of(item, i, i == selectedIndex, pressed, rowHookPainted));
+    pictures.push_back(item.image);
+  });
+  pictures.erase(std::remove(pictures.begin(), pictures.end(), nullptr), pictures.end());
+  std::sort(pictures.begin(), pictures.end());
+  pictures.erase(std::unique(pictures.begin(), pictures.end()), pictures.end());
+}
+
+TPDAUIEngineElementListBox::PaintCacheListLook TPDAUIEngineElementListBox::ListLookNow(const CellWalk& walk) {
+  PaintCache::ListLook look;
+  look.width = width;
+  look.height = height;
+  look.content = walk.content;
+  look.frameState = FrameState();
+  look.frameColour = style.backgrounds[look.frameState].color.GetRGB();
+  look.align = effectiveAlign;
+  look.indent = indentWidth;
+  look.rowHeight = rowHeight;
+  look.rowsGeneration = RowsGeneration::Current();
+  look.count = items.Count();
+  look.showImage = showImage;
+  look.showLabel = showLabel;
+  look.darkness = g_skinSettings != nullptr && std::strstr(g_skinSettings->skinName.Get_str(), "darkness") != nullptr;
+  look.uiScale = UiScale();
+  look.skin = g_skinSettings;
+  look.skinVersion = g_skinSettings != nullptr ? g_skinSettings->skinVersion : 0;
+  look.font = font;
+  look.descriptionFont = fontItemDescription;
+  return look;
+}
+
+int TPDAUIEngineElementListBox::RowReach(const std::vector<const TDibIG*>& pictures) const {
+  // A row's border, the line under it, a negative padding and all of its
+  // tallest picture, however placed.
+  int reach = kRowLineReach;
+  for (int side : {Padding::kLeft, Padding::kTop, Padding::kRight, Padding::kBottom}) {
+    reach = std::max(reach, kRowLineReach - itemPadding.pixels[side]);
+  }
+  int border = 0;
+  for (const TPDAUIEngineBorder& b : borderItem) border = std::max(border, static_cast<int>(b.width));
+  const float scale = UiScale() * std::max(1.0f, listScale);
+  int tallest = 0;
+  for (const TDibIG* picture : pictures) tallest = std::max(tallest, PictureHeight(picture, scale));
+  return reach + border + tallest;
+}
+
+bool TPDAUIEngineElementListBox::KeptRowsServe(const std::vector<PaintCache::RowLook>& before,
+                                               const std::vector<PaintCache::RowLook>& now) {
+  // Both in the order of their indexes: a row in view both times must look
+  // the same; a row a hook paints is never kept.
+  size_t a = 0;
+  for (const PaintCache::RowLook& row : now) {
+    if (row.hookPainted) return false;
+    while (a < before.size() && before[a].index < row.index) ++a;
+    if (a < before.size() && before[a].index == row.index && !(before[a] == row)) return false;
+  }
+  return true;
+}
+
+void TPDAUIEngineElementListBox::PaintKeptContent(IDC& dc, const TRectIG& outer, const TRectIG& content) {
+  // The frame round the content (one colour), then the kept content.
+  const TRectIG shown(outer.left + content.left, outer.top + content.top, outer.left + content.right,
+                      outer.top + content.bottom);
+  const int state = FrameState();
+  for (const TRectIG& strip : {TRectIG(outer.left, outer.top, outer.right, shown.top),
+                               TRectIG(outer.left, shown.bottom, outer.right, outer.bottom),
+                               TRectIG(outer.left, shown.top, shown.left, shown.bottom),
+                               TRectIG(shown.right, shown.top, outer.right, shown.bottom)}) {
+    if (strip.IsEmpty()) continue;
+    dc.PushClipRect(strip);
+    PaintStateFrame(dc, outer, state);
+    dc.PopClipRect();
+  }
+  paintCache->Blit(dc, shown.left, shown.top);
+}
+
+void TPDAUIEngineElementListBox::PaintIntoCache(const CellWalk& walk, const TRectIG& band, int reach) {
+  PaintCache& cache = *paintCache;
+  const TRectIG& content = walk.content;
+  const int contentHeight = content.Height();
+  // The band goes into the ring in one piece, or two where it wraps round.
+  for (int from = band.top; from < band.bottom;) {
+    const int ringRow = Modulo(from - content.top + cache.ringTop, contentHeight);
+    const int to = std::min(band.bottom, from + contentHeight - ringRow);
+    // Element coordinates to the ring's: x less the content's left, y moved to the ring's row.
+    const TRectIG placed(-content.left, ringRow - from, width - content.left, height + ringRow - from);
+    cache.dc.PushClipRect(TRectIG(band.left - content.left, ringRow, band.right - content.left, ringRow + to - from));
+    PaintStateFrame(cache.dc, placed, FrameState());
+    CellWalk rows = StartWalk();
+    const TPointIG origin(placed.left, placed.top);
+    // Only the rows whose drawing may reach into the band.
+    const RowSpan span{from - reach, to + reach};
+    ForRowsInView(rows, placed, [&](ListBoxItem& item, int i) { PaintItem(cache.dc, origin, item, i); }, &span);
+    cache.dc.PopClipRect();
+    from = to;
+  }
+}
