@@ -146,44 +146,41 @@ void StretchRows(const Rows& r, const Fetch& fetch) {
   }
 }
 
-// Eight pixels a round (two of the compiler's portable four-pixel vectors),
-// as -O2 leaves this loop scalar; the rest one by one.
-typedef uint32_t Quad __attribute__((vector_size(16)));
-
-void CopyOpaquePortable(uint32_t* __restrict out, const uint32_t* __restrict in, int count) {
+// Two vectors of pixels a round (as -O2 leaves this loop scalar), the rest
+// one by one. Inlined into each caller, whose instruction set the vectors
+// take.
+template <class Vector>
+__attribute__((always_inline)) inline void CopyOpaqueRow(uint32_t* __restrict out, const uint32_t* __restrict in,
+                                                         int count) {
+  constexpr int kLanes = static_cast<int>(sizeof(Vector) / sizeof(uint32_t));
   int x = 0;
-  for (; x + 8 <= count; x += 8) {
-    Quad low;
-    Quad high;
+  for (; x + 2 * kLanes <= count; x += 2 * kLanes) {
+    Vector low;
+    Vector high;
     std::memcpy(&low, in + x, sizeof low);
-    std::memcpy(&high, in + x + 4, sizeof high);
+    std::memcpy(&high, in + x + kLanes, sizeof high);
     low |= kOpaque;
     high |= kOpaque;
     std::memcpy(out + x, &low, sizeof low);
-    std::memcpy(out + x + 4, &high, sizeof high);
+    std::memcpy(out + x + kLanes, &high, sizeof high);
   }
   for (; x < count; ++x) out[x] = in[x] | kOpaque;
 }
 
+typedef uint32_t Quad __attribute__((vector_size(16)));
+
+void CopyOpaquePortable(uint32_t* __restrict out, const uint32_t* __restrict in, int count) {
+  CopyOpaqueRow<Quad>(out, in, count);
+}
+
 #if defined(__x86_64__) || defined(__i386__)
-// The same sixteen pixels a round on processors with AVX2: the window copy
-// of a whole frame is the largest row loop of every paint.
+// Eight pixels a vector on processors with AVX2: the window copy of a whole
+// frame is the largest row loop of every paint.
 typedef uint32_t Octet __attribute__((vector_size(32)));
 
 __attribute__((target("avx2"))) void CopyOpaqueAvx2(uint32_t* __restrict out, const uint32_t* __restrict in,
                                                     int count) {
-  int x = 0;
-  for (; x + 16 <= count; x += 16) {
-    Octet low;
-    Octet high;
-    std::memcpy(&low, in + x, sizeof low);
-    std::memcpy(&high, in + x + 8, sizeof high);
-    low |= kOpaque;
-    high |= kOpaque;
-    std::memcpy(out + x, &low, sizeof low);
-    std::memcpy(out + x + 8, &high, sizeof high);
-  }
-  for (; x < count; ++x) out[x] = in[x] | kOpaque;
+  CopyOpaqueRow<Octet>(out, in, count);
 }
 
 // AVX2 when the processor runs it, unless ZW_PIXEL_PATH (as for the
