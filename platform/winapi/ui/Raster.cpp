@@ -1,6 +1,7 @@
 #include "Raster.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -145,19 +146,63 @@ void StretchRows(const Rows& r, const Fetch& fetch) {
   }
 }
 
-// Four pixels at a time (the compiler's portable vectors), as -O2 leaves
-// this loop scalar.
-typedef uint32_t Quad __attribute__((vector_size(16)));
-
-void CopyOpaque(uint32_t* __restrict out, const uint32_t* __restrict in, int count) {
+// Two vectors of pixels a round (as -O2 leaves this loop scalar), the rest
+// one by one. Inlined into each caller, whose instruction set the vectors
+// take.
+template <class Vector>
+__attribute__((always_inline)) inline void CopyOpaqueRow(uint32_t* __restrict out, const uint32_t* __restrict in,
+                                                         int count) {
+  constexpr int kLanes = static_cast<int>(sizeof(Vector) / sizeof(uint32_t));
   int x = 0;
-  for (; x + 4 <= count; x += 4) {
-    Quad quad;
-    std::memcpy(&quad, in + x, sizeof quad);
-    quad |= kOpaque;
-    std::memcpy(out + x, &quad, sizeof quad);
+  for (; x + 2 * kLanes <= count; x += 2 * kLanes) {
+    Vector low;
+    Vector high;
+    std::memcpy(&low, in + x, sizeof low);
+    std::memcpy(&high, in + x + kLanes, sizeof high);
+    low |= kOpaque;
+    high |= kOpaque;
+    std::memcpy(out + x, &low, sizeof low);
+    std::memcpy(out + x + kLanes, &high, sizeof high);
   }
   for (; x < count; ++x) out[x] = in[x] | kOpaque;
+}
+
+typedef uint32_t Quad __attribute__((vector_size(16)));
+
+void CopyOpaquePortable(uint32_t* __restrict out, const uint32_t* __restrict in, int count) {
+  CopyOpaqueRow<Quad>(out, in, count);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Eight pixels a vector on processors with AVX2: the window copy of a whole
+// frame is the largest row loop of every paint.
+typedef uint32_t Octet __attribute__((vector_size(32)));
+
+__attribute__((target("avx2"))) void CopyOpaqueAvx2(uint32_t* __restrict out, const uint32_t* __restrict in,
+                                                    int count) {
+  CopyOpaqueRow<Octet>(out, in, count);
+}
+
+// AVX2 when the processor runs it, unless ZW_PIXEL_PATH (as for the
+// drawing library's row loops) asks for one of the loops without it.
+bool UseAvx2() {
+  static const bool use = [] {
+    const char* wanted = std::getenv("ZW_PIXEL_PATH");
+    const bool older = wanted != nullptr && (std::strcmp(wanted, "portable") == 0 || std::strcmp(wanted, "sse2") == 0);
+    return !older && __builtin_cpu_supports("avx2");
+  }();
+  return use;
+}
+#endif
+
+using OpaqueCopy = void (*)(uint32_t* __restrict out, const uint32_t* __restrict in, int count);
+
+// The row copy of this processor.
+OpaqueCopy OpaqueRowCopy() {
+#if defined(__x86_64__) || defined(__i386__)
+  if (UseAvx2()) return &CopyOpaqueAvx2;
+#endif
+  return &CopyOpaquePortable;
 }
 
 // The common case of painting a 32-bit back buffer unscaled.
@@ -173,13 +218,14 @@ bool CopyRowsFast(const Target& target, const RECT& c, Area dest, const Source& 
       sy + (c.bottom - c.top) > source.height) {
     return false;
   }
+  const OpaqueCopy copy = OpaqueRowCopy();
   for (int y = c.top; y < c.bottom; ++y) {
     const int64_t row = sy + (y - c.top);
     const size_t memoryRow = static_cast<size_t>(source.bottomUp ? source.height - 1 - row : row);
     const auto* __restrict in =
         reinterpret_cast<const uint32_t*>(source.bits + memoryRow * source.stride) + sx;
     uint32_t* __restrict out = target.pixels + static_cast<size_t>(y) * target.width + c.left;
-    CopyOpaque(out, in, c.right - c.left);
+    copy(out, in, c.right - c.left);
   }
   return true;
 }

@@ -214,6 +214,45 @@ TEST_F(Painting, StretchDIBitsSourceAreasMirrorsAndBadHeaders) {
   ReleaseDC(window_, dc);
 }
 
+// The unscaled copy of a 32-bit image (how a back buffer reaches the
+// window) takes its row loop by the processor: every width and place of the
+// copy, across the loop's rounds and its remainder, lands exactly, opaque
+// whatever the source's fourth byte, and touches nothing beside it.
+TEST_F(Painting, UnscaledCopyOfEveryWidthAndPlaceLandsExactlyAndOpaque) {
+  constexpr int kSide = 48;
+  HWND window = MakeWindow(kSide, 2);
+  zw_display::RunPending();
+  std::vector<uint32_t> image(kSide);
+  for (int x = 0; x < kSide; ++x) image[x] = static_cast<uint32_t>(x * 0x05030201u) ^ 0x5A000000u;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = kSide;
+  info.bmiHeader.biHeight = -1;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  for (int from = 0; from < 4; ++from) {
+    for (int to = 0; to < 3; ++to) {
+      for (int width = 1; width + std::max(from, to) <= kSide; ++width) {
+        SCOPED_TRACE(testing::Message() << "from " << from << " to " << to << " width " << width);
+        HDC dc = GetDC(window);
+        RECT all{0, 0, kSide, 2};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        ASSERT_EQ(1, StretchDIBits(dc, to, 1, width, 1, from, 0, width, 1, image.data(), &info, DIB_RGB_COLORS,
+                                   SRCCOPY));
+        ReleaseDC(window, dc);
+        const zw_display::Frame frame = zw_display::ReadFrame(window);
+        for (int x = 0; x < kSide; ++x) {
+          const bool copied = x >= to && x < to + width;
+          const uint32_t expected = copied ? (image[x - to + from] | kBlack) : kBlack;
+          ASSERT_EQ(expected, frame.pixels[static_cast<size_t>(kSide) + x]) << "pixel " << x;
+          ASSERT_EQ(kBlack, frame.pixels[x]) << "first row, pixel " << x;
+        }
+      }
+    }
+  }
+}
+
 // Areas far outside the frame, empty, mirrored to the extremes of int, or
 // reading outside the source: the sanitizer builds catch any pixel touched
 // outside the frame or the image; the frame shows whether anything landed.

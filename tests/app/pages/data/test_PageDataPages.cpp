@@ -818,6 +818,94 @@ TEST_F(DataPagesTest, ARefreshedPageShowsWhatAWholePaintShows) {
                clockBefore.Get_str());
 }
 
+// The top page painted whole on a bitmap of its own, over a colour no page
+// shows: what the window has to show after any sequence of paints, whole or
+// in part.
+zw_display::Frame WholePaintOfTopPage(TPDAUIEngine& engine, int width, int height) {
+  zw_display::Frame frame;
+  TDibIG fresh;
+  if (engine.TopPage() == nullptr || !fresh.Crea(width, -height, 32)) return frame;
+  fresh.SetAllPixels(TColorIG(255, 0, 255));
+  IDC dc(&fresh);
+  engine.TopPage()->Paint(dc, 0, 0);
+  frame.width = width;
+  frame.height = height;
+  frame.pixels.reserve(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const TColorIG c = fresh.GetPixel(x, y);
+      frame.pixels.push_back(0xFF000000u | (uint32_t{c.red} << 16) | (uint32_t{c.green} << 8) | c.blue);
+    }
+  }
+  return frame;
+}
+
+// Whatever runs on the pages, one step after the other, the window ends up
+// showing what a whole paint of the page shows: items and the page
+// invalidated, pages paged through, the ink changed both ways, the skin
+// loaded again, values changing as time passes, a page opened over them
+// and closed.
+TEST_F(DataPagesTest, AfterEveryStepTheWindowShowsAWholePaint) {
+  ASSERT_NE(OpenFromDataBar(), nullptr);
+  TConfig& config = app->engineInterface.Config();
+  auto send = [this](const char* name) {
+    Top<TPagePolivalentData>()->OnCommand(*std::make_unique<TPDAUIEngineCommand>(nullptr, name));
+  };
+  auto ink = [this, &config](bool night) {
+    config.nightMode.SetValor(night);
+    app->ApplySkin();
+  };
+  struct Step {
+    const char* name;
+    std::function<void()> run;
+  };
+  const Step steps[] = {
+      {"opened", [] {}},
+      {"an item invalidated",
+       [&] {
+         TPDAUIEngineElement* item = FieldItem(*Top<TPagePolivalentData>(), 21);
+         ASSERT_NE(item, nullptr);
+         item->Invalidate();
+       }},
+      {"the page invalidated", [&] { Top<TPagePolivalentData>()->Invalidate(); }},
+      {"the window invalidated", [&] { Engine().Invalidate(1, true); }},
+      {"the next page", [&] { send("next"); }},
+      {"the title refreshed", [&] { send("refreshButtons"); }},
+      {"night", [&] { ink(true); }},
+      {"an item invalidated at night",
+       [&] {
+         TPDAUIEngineElement* item = FieldItem(*Top<TPagePolivalentData>(), 300);
+         ASSERT_NE(item, nullptr);
+         item->Invalidate();
+       }},
+      {"day", [&] { ink(false); }},
+      {"the previous page", [&] { send("previous"); }},
+      {"the skin loaded again", [&] { app->ExecuteAppCommand(kCmdReloadSkin, nullptr, -1, ""); }},
+      {"the pages built again", [&] { Top<TPagePolivalentData>()->BuildDataPages(); }},
+      {"a minute passes", [&] { PassTime(61 * 1000); }},
+      {"the last page", [&] { send("previous"); }},
+      {"a menu opened and closed",
+       [&] {
+         send("showToolsMenu");
+         PassTime(300);
+         ASSERT_NE(Engine().TopPage(), nullptr);
+         ASSERT_EQ(Top<TPagePolivalentData>(), nullptr);
+         Engine().ClosePage(Engine().TopPage(), true);
+       }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.run();
+    PassTime(3 * static_cast<int>(TPagePolivalentData::kRefreshMs));
+    ASSERT_NE(Top<TPagePolivalentData>(), nullptr);
+    zw_display::RunPending();
+    const zw_display::Frame shown = zw_display::ReadFrame(app->mainWindow);
+    const zw_display::Frame whole = WholePaintOfTopPage(Engine(), shown.width, shown.height);
+    ASSERT_EQ(shown.pixels.size(), whole.pixels.size());
+    EXPECT_EQ(zw_pictures::DifferingPixels(shown, whole, 0), 0u);
+  }
+}
+
 // The data page and the editor as the user sees them.
 class DataPagesPictures : public PictureTest {};
 
