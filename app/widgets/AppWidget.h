@@ -1,6 +1,6 @@
 // The application's widgets: an element that keeps the application, finds
-// the skin's bitmaps of its page and, once loaded, takes what it needs in
-// OnContentLoaded. A user control also takes the tag of its own skin file
+// the skin's bitmaps of its page and, once loaded, reads what it keeps of its
+// own (ReadOwnData) and takes what it needs in OnContentLoaded. A user control also takes the tag of its own skin file
 // ("usercontrol/<name>"), binds the children of that file and refreshes on
 // a period of the engine clock. The application outlives its widgets.
 #pragma once
@@ -22,10 +22,14 @@ class TAppWidget : public Element {
   void OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
               TPDAUIEngineXml* node, TFicheroITV* stream) override {
     Element::OnLoad(engineIn, pageIn, parentIn, node, stream);
+    ReadOwnData(node, stream);
     OnContentLoaded();
   }
 
  protected:
+  // Reads the widget's own data after the element's, from the compiled
+  // record (stream) or else the XML node; either may be null.
+  virtual void ReadOwnData(TPDAUIEngineXml* /*node*/, TFicheroITV* /*stream*/) {}
   // Runs once the element (and a control's own skin file) is loaded.
   virtual void OnContentLoaded() {}
   // The skin bitmap of the name from the page, or null.

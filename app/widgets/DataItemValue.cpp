@@ -50,6 +50,20 @@ TShownLook LookOf(const TDataItemParts& parts, const TPDAUIEngineElementBox& ite
   return look;
 }
 
+void KeepBackground(const TPDAUIEngineElement& item, int32_t& kind, int32_t& colour) {
+  const TPDAUIEngineBackground& back = item.style.backgrounds[TPDAUIEngineElement::kStateNormal];
+  kind = back.kind;
+  colour = static_cast<int32_t>(back.color.GetRGB());
+}
+
+bool RaiseContextMenu(TPDAUIEngineElement& item, int px, int py) {
+  if (item.onContextMenuCommand.IsEmpty()) return false;
+  TRectIG screen;
+  item.GetAbsoluteRect(screen);
+  item.RaiseCommand(item.onContextMenuCommand, px + screen.left, py + screen.top, true);
+  return true;
+}
+
 DString ValueText(const TValCampo& value) {
   if (!value.TieneValor()) return DString(kNoValue);
   return value.texto;

@@ -9,6 +9,7 @@
 #include "DString.h"
 #include "DataItemChildren.h"
 
+class TPDAUIEngineElement;
 class TPDAUIEngineElementBox;
 class TValCampo;
 
@@ -26,6 +27,12 @@ struct TShownLook {
   bool operator==(const TShownLook& other) const;
 };
 TShownLook LookOf(const TDataItemParts& parts, const TPDAUIEngineElementBox& item);
+
+// The item's normal background as it stands: its kind and colour.
+void KeepBackground(const TPDAUIEngineElement& item, int32_t& kind, int32_t& colour);
+// Raises the item's context-menu command at (px, py), in its parent's
+// coordinates, moved to the screen; false when the item has none.
+bool RaiseContextMenu(TPDAUIEngineElement& item, int px, int py);
 
 // What a field without value shows.
 constexpr const char kNoValue[] = "--";

@@ -34,7 +34,7 @@ TRectIG Fitted(const TRectIG& content, int iw, int ih) {
 }  // namespace
 
 TGadgetNextManuobre::TGadgetNextManuobre(TWayfenApp* appIn, int32_t field)
-    : app(appIn), arrow(std::make_unique<TGadgetArrowGoto>(appIn)), fieldId(field) {
+    : TAppWidget(appIn), arrow(std::make_unique<TGadgetArrowGoto>(appIn)), fieldId(field) {
   widgets::SetPadding(*this, 0);
   SetMinimumSize(64, 64);
   align = kCenter;
@@ -43,15 +43,13 @@ TGadgetNextManuobre::TGadgetNextManuobre(TWayfenApp* appIn, int32_t field)
 
 TGadgetNextManuobre::~TGadgetNextManuobre() = default;
 
-void TGadgetNextManuobre::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                                 TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElement::OnLoad(engineIn, pageIn, parentIn, node, stream);
+void TGadgetNextManuobre::OnContentLoaded() {
   arrow->style.foregrounds[kStateNormal] = style.foregrounds[kStateNormal];
-  arrow->OnLoad(engineIn, pageIn, this, nullptr, nullptr);
+  arrow->OnLoad(engine, page, this, nullptr, nullptr);
 }
 
 void TGadgetNextManuobre::SetBounds(int32_t px, int32_t py, int32_t w, int32_t h) {
-  TPDAUIEngineElement::SetBounds(px, py, w, h);
+  TAppWidget::SetBounds(px, py, w, h);
   arrow->SetBounds(px, py, w, h);
 }
 

@@ -7,19 +7,18 @@
 
 #include <memory>
 
+#include "AppWidget.h"
 #include "elements/base/PDAUIEngineElement.h"
 
 class TDibIG;
 class TGadgetArrowGoto;
 class TWayfenApp;
 
-class TGadgetNextManuobre : public TPDAUIEngineElement {
+class TGadgetNextManuobre : public TAppWidget<TPDAUIEngineElement> {
  public:
   TGadgetNextManuobre(TWayfenApp* app, int32_t fieldId);
   ~TGadgetNextManuobre() override;
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void SetBounds(int32_t x, int32_t y, int32_t width, int32_t height) override;
   void Paint(IDC& dc, int x, int y) override;
 
@@ -31,10 +30,13 @@ class TGadgetNextManuobre : public TPDAUIEngineElement {
   // A picture at least this wide is always drawn full size.
   static constexpr int kFullIconWidth = 48;
 
-  TWayfenApp* app;
   // Owned; painted in this gadget's rectangle.
   std::unique_ptr<TGadgetArrowGoto> arrow;
   int32_t fieldId;
+
+ protected:
+  // The arrow takes the gadget's colour and loads as its child.
+  void OnContentLoaded() override;
 
  private:
   bool FullPictureWanted(const TDibIG* icon, bool manoeuvre) const;

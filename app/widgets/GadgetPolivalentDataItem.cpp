@@ -9,14 +9,12 @@
 
 TGadgetPolivalentDataItem::TGadgetPolivalentDataItem(TWayfenApp* appIn, int32_t field, bool bigIn,
                                                      int32_t chartDataIn)
-    : app(appIn), fieldId(field), big(bigIn ? 1 : 0), chartData(chartDataIn) {
+    : TAppWidget(appIn), fieldId(field), big(bigIn ? 1 : 0), chartData(chartDataIn) {
   style.borders[kStateNormal].width = 1;
   style.borders[kStateNormal].kind = 1;
 }
 
-void TGadgetPolivalentDataItem::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                                       TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementBox::OnLoad(engineIn, pageIn, parentIn, node, stream);
+void TGadgetPolivalentDataItem::OnContentLoaded() {
   RemoveAllChildren();
   TDataItemRequest request;
   request.app = app;
@@ -25,9 +23,15 @@ void TGadgetPolivalentDataItem::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineEleme
   request.big = big != 0;
   request.chartData = chartData;
   m_parts = BuildDataItemChild(request);
-  const TPDAUIEngineBackground& back = style.backgrounds[kStateNormal];
-  savedBackgroundKind = back.kind;
-  savedBackgroundColour = static_cast<int32_t>(back.color.GetRGB());
+  dataitem::KeepBackground(*this, savedBackgroundKind, savedBackgroundColour);
+}
+
+void TGadgetPolivalentDataItem::TakeLookOf(const TPDAUIEngineElement& valueBox) {
+  for (int state = 0; state < kStateCount; ++state) style.borders[state] = valueBox.style.borders[state];
+  style.backgrounds[kStateNormal] = valueBox.style.backgrounds[kStateNormal];
+  style.foregrounds[kStateNormal] = valueBox.style.foregrounds[kStateNormal];
+  SetMinimumSize(valueBox.minimumWidth, valueBox.minimumHeight);
+  style.padding = valueBox.style.padding;
 }
 
 bool TGadgetPolivalentDataItem::Refresh() {
@@ -76,7 +80,7 @@ void TGadgetPolivalentDataItem::Paint(IDC& dc, int ox, int oy) {
   } else if (!m_refreshed) {
     RefreshShown();
   }
-  TPDAUIEngineElementBox::Paint(dc, ox, oy);
+  TAppWidget::Paint(dc, ox, oy);
 }
 
 void TGadgetPolivalentDataItem::RefreshShown() {
@@ -89,20 +93,14 @@ void TGadgetPolivalentDataItem::RefreshShown() {
 }
 
 TPDAUIEngineElement* TGadgetPolivalentDataItem::HitTest(int px, int py) {
-  TPDAUIEngineElement* found = TPDAUIEngineElementBox::HitTest(px, py);
+  TPDAUIEngineElement* found = TAppWidget::HitTest(px, py);
   if (found != nullptr) return found;
   if (px >= x && px < x + width && py >= y && py < y + height) return this;
   return nullptr;
 }
 
 void TGadgetPolivalentDataItem::OnContextMenu(int px, int py, bool& handled) {
-  if (onContextMenuCommand.IsEmpty()) {
-    handled = false;
-    return;
-  }
-  TRectIG screen;
-  GetAbsoluteRect(screen);
-  contextMenuRaised = 1;
-  handled = true;
-  RaiseCommand(onContextMenuCommand, px + screen.left, py + screen.top, true);
+  // Set before the command runs: its handlers look for the item that raised it.
+  if (!onContextMenuCommand.IsEmpty()) contextMenuRaised = 1;
+  handled = dataitem::RaiseContextMenu(*this, px, py);
 }

@@ -6,17 +6,16 @@
 
 #include <cstdint>
 
+#include "AppWidget.h"
 #include "DataItemChildren.h"
 #include "elements/PDAUIEngineElementBox.h"
 
 class TWayfenApp;
 
-class TGadgetPolivalentDataItem : public TPDAUIEngineElementBox {
+class TGadgetPolivalentDataItem : public TAppWidget<TPDAUIEngineElementBox> {
  public:
   TGadgetPolivalentDataItem(TWayfenApp* app, int32_t fieldId, bool big, int32_t chartData);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void Paint(IDC& dc, int x, int y) override;
   TPDAUIEngineElement* HitTest(int px, int py) override;
   void OnContextMenu(int x, int y, bool& handled) override;
@@ -26,8 +25,10 @@ class TGadgetPolivalentDataItem : public TPDAUIEngineElementBox {
   // marked for the next paint when that changed (the whole page when the
   // page lays out again), and always when it draws the field itself.
   void RefreshShown();
+  // Takes the look of the value box it replaces on a page: its borders,
+  // normal background and foreground, minimum size and padding.
+  void TakeLookOf(const TPDAUIEngineElement& valueBox);
 
-  TWayfenApp* app;
   int32_t fieldId;
   // The creating pages' flag; the item itself does not read it.
   uint8_t pageFlag = 1;
@@ -40,6 +41,10 @@ class TGadgetPolivalentDataItem : public TPDAUIEngineElementBox {
   // Whether each paint reads the field; else the page refreshes the item
   // (RefreshShown) and a paint reads it only the first time.
   uint8_t refreshAtPaint = 1;
+
+ protected:
+  // Builds the child of the field in place of any loaded ones.
+  void OnContentLoaded() override;
 
  private:
   // Refreshes the child from the field; true when the page must lay out.

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr const char* kChartName = "usercontrol/usercontrolGraficas_2011B";
+constexpr const char* kChartName = "usercontrolGraficas_2011B";
 constexpr const char* kZoomAxisSetting = "GraficasZoomAxisMode";
 constexpr const char* kBackgroundColour = "chart.background";
 constexpr const char* kNoTrackText = "{H865}";
@@ -61,10 +61,9 @@ DString AxisLegend() {
 
 }  // namespace
 
-TUserControlGraficas_2011B::TUserControlGraficas_2011B(TWayfenApp* app, TElementoGPS* track, int viewMode,
+TUserControlGraficas_2011B::TUserControlGraficas_2011B(TWayfenApp* appIn, TElementoGPS* track, int viewMode,
                                                        int32_t legendLabelId, TGraficas_2011B* chart)
-    : m_app(app), m_legendLabelId(legendLabelId), m_track(track), m_viewMode(viewMode) {
-  tagName = kChartName;
+    : TAppUserControl(appIn, kChartName), m_legendLabelId(legendLabelId), m_track(track), m_viewMode(viewMode) {
   minimumHeight = kMinimumHeight;
   catchMouseEventsAlways = true;
   isClickable = true;
@@ -86,18 +85,16 @@ TUserControlGraficas_2011B::~TUserControlGraficas_2011B() {
   else if (m_viewMode == 1) m_chart->resetZoom(false);
 }
 
-void TUserControlGraficas_2011B::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                                        TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementUserControl::OnLoad(engineIn, pageIn, parentIn, node, stream);
+void TUserControlGraficas_2011B::OnContentLoaded() {
   uint32_t ground = 0;
   if (g_skinSettings != nullptr && g_skinSettings->theme.GetStockColor(kBackgroundColour, ground)) {
     style.backgrounds[kStateNormal].kind = TPDAUIEngineBackground::kColor;
     style.backgrounds[kStateNormal].color = TColorIG(ground);
   }
   m_chart->setBGColor(style.backgrounds[kStateNormal].color);
-  m_zoomIn = FindElementById(DString("btnGraficasZoomIn"), true);
-  m_zoomOut = FindElementById(DString("btnGraficasZoomOut"), true);
-  m_zoomReset = FindElementById(DString("btnGraficasZoomReset"), true);
+  m_zoomIn = RequiredChild("btnGraficasZoomIn");
+  m_zoomOut = RequiredChild("btnGraficasZoomOut");
+  m_zoomReset = RequiredChild("btnGraficasZoomReset");
   const char* fontName = g_skinSettings != nullptr ? g_skinSettings->fontName.Get_str() : "";
   m_font.Create(fontName, kFontSize, 0, 1.0);
   m_boldFont.Create(fontName, kBoldFontSize, TFontIG::kBold, 1.0);
@@ -133,8 +130,8 @@ void TUserControlGraficas_2011B::ShowButtons(bool zoomReset) {
 }
 
 void TUserControlGraficas_2011B::UpdateTrack(bool& byField, double& time, double& value) {
-  if (m_app == nullptr) return;
-  TDatos_Zuntemap& data = m_app->engineInterface.Datos();
+  if (app == nullptr) return;
+  TDatos_Zuntemap& data = app->engineInterface.Datos();
   TElementoGPS* animation = data.GetAnimationTrack();
   if (animation != nullptr) {
     // The replay's clock runs in UTC; the chart shows local time.
@@ -142,7 +139,7 @@ void TUserControlGraficas_2011B::UpdateTrack(bool& byField, double& time, double
     byField = false;
   }
   value = -1.0;
-  const TValCampo along = widgets::ReadField(m_app, kCampoRecorridoTrack);
+  const TValCampo along = widgets::ReadField(app, kCampoRecorridoTrack);
   if (along.TieneValor() && std::isfinite(along.numero)) {
     value = along.numero;
     byField = true;
@@ -150,8 +147,8 @@ void TUserControlGraficas_2011B::UpdateTrack(bool& byField, double& time, double
   if (!Valid(m_track)) m_track = nullptr;
   if ((engine != nullptr && engine->Painting()) || m_trackFixed) return;
   TElementoGPS* next = animation;
-  if (next == nullptr) next = FieldObject(m_app, kCampoElementoGrafica);
-  if (next == nullptr) next = FieldObject(m_app, kCampoTrackGrafica);
+  if (next == nullptr) next = FieldObject(app, kCampoElementoGrafica);
+  if (next == nullptr) next = FieldObject(app, kCampoTrackGrafica);
   if (next == m_track) {
     if (next != nullptr) m_chart->updateTrackData(next);
     return;
@@ -195,7 +192,7 @@ void TUserControlGraficas_2011B::PaintChart(IDC& dc, int ox, int oy, const TRect
   const double keptScale = dc.fontScale;
   dc.fontScale = UiScale();
   m_chart->setDeslizador(m_track, byField ? value : time, !byField);
-  const TValCampo extra = widgets::ReadField(m_app, kCampoDeslizadorExtra);
+  const TValCampo extra = widgets::ReadField(app, kCampoDeslizadorExtra);
   const bool hasExtra = extra.TieneValor() && std::isfinite(extra.numero);
   m_chart->updateAdditionalDeslizador(true, hasExtra ? extra.numero : -1.0, hasExtra ? kAdditionalWidth : -1,
                                       TColorIG(kAdditionalColour));
@@ -282,7 +279,7 @@ const TPDAUIEngineEventRow<TUserControlGraficas_2011B> TUserControlGraficas_2011
 };
 
 void TUserControlGraficas_2011B::OnCommand(TPDAUIEngineCommand& event) {
-  if (!DispatchEvent(*this, kEvents, event)) TPDAUIEngineElementUserControl::OnCommand(event);
+  if (!DispatchEvent(*this, kEvents, event)) TAppUserControl::OnCommand(event);
 }
 
 void TUserControlGraficas_2011B::OnZoomIn(TPDAUIEngineCommand&) {

@@ -7,16 +7,16 @@
 // shared one belongs to the page that handed it in.
 #pragma once
 
+#include "AppWidget.h"
 #include "FontIG.h"
 #include "Graficas_2011B.h"
 #include "PDAUIEngineEventName.h"
 #include "RectIG.h"
-#include "elements/PDAUIEngineElementUserControl.h"
 
 class TElementoGPS;
 class TWayfenApp;
 
-class TUserControlGraficas_2011B : public TPDAUIEngineElementUserControl {
+class TUserControlGraficas_2011B : public TAppUserControl {
  public:
   // Pointer buttons of a gesture.
   enum : int32_t { kButtonNone = -1, kButtonLeft = 0, kButtonRight = 1, kButtonMiddle = 15 };
@@ -31,8 +31,6 @@ class TUserControlGraficas_2011B : public TPDAUIEngineElementUserControl {
   TUserControlGraficas_2011B(const TUserControlGraficas_2011B&) = delete;
   TUserControlGraficas_2011B& operator=(const TUserControlGraficas_2011B&) = delete;
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void Paint(IDC& dc, int x, int y) override;
   void OnMouseEnter(int x, int y, int button) override;
   void OnMouseDown(int x, int y, int button, int a, int b) override;
@@ -64,6 +62,10 @@ class TUserControlGraficas_2011B : public TPDAUIEngineElementUserControl {
   TPDAUIEngineElement* ZoomResetButton() const { return m_zoomReset; }
   void RequestZoomFull() { m_zoomFullPending = true; }
 
+ protected:
+  // The theme's background, the zoom buttons, the fonts and the track.
+  void OnContentLoaded() override;
+
  private:
   static const TPDAUIEngineEventRow<TUserControlGraficas_2011B> kEvents[];
 
@@ -82,7 +84,6 @@ class TUserControlGraficas_2011B : public TPDAUIEngineElementUserControl {
   TPointIG ChartPoint(int px, int py) const;
   void Redraw();
 
-  TWayfenApp* m_app;
   TGraficas_2011B* m_chart = nullptr;
   TPDAUIEngineElement* m_zoomIn = nullptr;
   TPDAUIEngineElement* m_zoomOut = nullptr;

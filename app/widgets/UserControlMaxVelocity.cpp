@@ -21,20 +21,17 @@ void EnableLabel(TPDAUIEngineElement* label, bool on) {
 
 }  // namespace
 
-TUserControlMaxVelocity::TUserControlMaxVelocity(TWayfenApp* appIn) : app(appIn) {
-  tagName = "usercontrol/usercontrolMaxVelocity";
-}
+TUserControlMaxVelocity::TUserControlMaxVelocity(TWayfenApp* appIn)
+    : TAppUserControl(appIn, "usercontrolMaxVelocity") {}
 
 TUserControlMaxVelocity::~TUserControlMaxVelocity() {
   // A warning made but never opened is still this sign's.
   if (alertPage != nullptr && alertOpened == 0) delete alertPage;
 }
 
-void TUserControlMaxVelocity::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                                     TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementUserControl::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  valueLabel = widgets::Find<TPDAUIEngineElement>(*this, "lblMaxVelocityValue");
-  bigValueLabel = widgets::Find<TPDAUIEngineElement>(*this, "lblMaxVelocityBigValue");
+void TUserControlMaxVelocity::OnContentLoaded() {
+  valueLabel = OptionalChild("lblMaxVelocityValue");
+  bigValueLabel = OptionalChild("lblMaxVelocityBigValue");
   const bool big = app != nullptr && app->engineInterface.Config().bigSpeedLabel.IsOn();
   widgets::Show(bigValueLabel, big);
   widgets::Show(valueLabel, !big);
@@ -105,11 +102,11 @@ void TUserControlMaxVelocity::Detach() {
   }
   alertPage = nullptr;
   alertOpened = 0;
-  TPDAUIEngineElementUserControl::Detach();
+  TAppUserControl::Detach();
 }
 
 TPDAUIEngineElement* TUserControlMaxVelocity::HitTest(int px, int py) {
-  return shown != 0 ? TPDAUIEngineElementUserControl::HitTest(px, py) : nullptr;
+  return shown != 0 ? TAppUserControl::HitTest(px, py) : nullptr;
 }
 
 void TUserControlMaxVelocity::Paint(IDC& dc, int ox, int oy) {
@@ -118,7 +115,7 @@ void TUserControlMaxVelocity::Paint(IDC& dc, int ox, int oy) {
   const int b = BorderWidth();
   const int content = height - style.padding.GetTop() - style.padding.GetBottom() - 2 * b;
   if (content >= kSmallContent || valueLabel == nullptr) {
-    TPDAUIEngineElementUserControl::Paint(dc, ox, oy);
+    TAppUserControl::Paint(dc, ox, oy);
     return;
   }
   // A small sign has no room for the label's own disc: it is left out for
@@ -127,7 +124,7 @@ void TUserControlMaxVelocity::Paint(IDC& dc, int ox, int oy) {
   TPDAUIEngineBackground& disabled = valueLabel->style.backgrounds[kStateDisabled];
   const int32_t normalKind = normal.kind, disabledKind = disabled.kind;
   normal.kind = disabled.kind = TPDAUIEngineBackground::kNone;
-  TPDAUIEngineElementUserControl::Paint(dc, ox, oy);
+  TAppUserControl::Paint(dc, ox, oy);
   normal.kind = normalKind;
   disabled.kind = disabledKind;
 }

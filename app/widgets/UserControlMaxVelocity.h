@@ -6,18 +6,16 @@
 
 #include <cstdint>
 
-#include "elements/PDAUIEngineElementUserControl.h"
+#include "AppWidget.h"
 
 class TPageSpeedAlert;
 class TWayfenApp;
 
-class TUserControlMaxVelocity : public TPDAUIEngineElementUserControl {
+class TUserControlMaxVelocity : public TAppUserControl {
  public:
   explicit TUserControlMaxVelocity(TWayfenApp* app);
   ~TUserControlMaxVelocity() override;
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void Paint(IDC& dc, int x, int y) override;
   TPDAUIEngineElement* HitTest(int px, int py) override;
   void OnTimer(uint32_t interval, uint32_t now) override;
@@ -31,7 +29,6 @@ class TUserControlMaxVelocity : public TPDAUIEngineElementUserControl {
   // Below this content height the labels' backgrounds are left out.
   static constexpr int kSmallContent = 43;
 
-  TWayfenApp* app;
   TPDAUIEngineElement* valueLabel = nullptr;
   TPDAUIEngineElement* bigValueLabel = nullptr;
   int32_t limitField = kDefaultField;
@@ -43,6 +40,9 @@ class TUserControlMaxVelocity : public TPDAUIEngineElementUserControl {
   // stack before each use.
   TPageSpeedAlert* alertPage = nullptr;
   uint8_t alertOpened = 0;
+
+ protected:
+  void OnContentLoaded() override;
 
  private:
   // The warning page while it is on the engine's page stack, else null.

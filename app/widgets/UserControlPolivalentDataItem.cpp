@@ -6,35 +6,33 @@
 #include "PDAUIEngineXml.h"
 #include "WidgetSupport.h"
 
-TUserControlPolivalentDataItem::TUserControlPolivalentDataItem(TWayfenApp* appIn) : app(appIn) {
-  tagName = "usercontrol/usercontrolPolivalentDataItem";
+TUserControlPolivalentDataItem::TUserControlPolivalentDataItem(TWayfenApp* appIn)
+    : TAppUserControl(appIn, "usercontrolPolivalentDataItem") {
   style.borders[kStateNormal].width = 0;
   style.borders[kStateNormal].kind = 0;
 }
 
-void TUserControlPolivalentDataItem::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                                            TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node,
-                                            TFicheroITV* stream) {
-  TPDAUIEngineElementUserControl::OnLoad(engineIn, pageIn, parentIn, node, stream);
+void TUserControlPolivalentDataItem::ReadOwnData(TPDAUIEngineXml* node, TFicheroITV* stream) {
   if (stream != nullptr) {
     *stream >> fieldId;
   } else if (node != nullptr && node->HasAttribute("campo")) {
     fieldId = node->GetAttribute("campo", "").atoi();
   }
-  if (engineIn == nullptr || engineIn->skinCompiling != 0) return;
+}
+
+void TUserControlPolivalentDataItem::OnContentLoaded() {
+  if (engine == nullptr || engine->skinCompiling != 0) return;
   TDataItemRequest request;
   request.app = app;
   request.item = this;
   request.field = fieldId;
   request.userControl = true;
   m_parts = BuildDataItemChild(request);
-  const TPDAUIEngineBackground& back = style.backgrounds[kStateNormal];
-  savedBackgroundKind = back.kind;
-  savedBackgroundColour = static_cast<int32_t>(back.color.GetRGB());
+  dataitem::KeepBackground(*this, savedBackgroundKind, savedBackgroundColour);
 }
 
 void TUserControlPolivalentDataItem::WriteCache(TFicheroITV& stream) {
-  TPDAUIEngineElementUserControl::WriteCache(stream);
+  TAppUserControl::WriteCache(stream);
   stream << fieldId;
 }
 
@@ -51,16 +49,9 @@ void TUserControlPolivalentDataItem::Refresh() {
 
 void TUserControlPolivalentDataItem::Paint(IDC& dc, int ox, int oy) {
   Refresh();
-  TPDAUIEngineElementUserControl::Paint(dc, ox, oy);
+  TAppUserControl::Paint(dc, ox, oy);
 }
 
 void TUserControlPolivalentDataItem::OnContextMenu(int px, int py, bool& handled) {
-  if (onContextMenuCommand.IsEmpty()) {
-    handled = false;
-    return;
-  }
-  TRectIG screen;
-  GetAbsoluteRect(screen);
-  handled = true;
-  RaiseCommand(onContextMenuCommand, px + screen.left, py + screen.top, true);
+  handled = dataitem::RaiseContextMenu(*this, px, py);
 }

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr const char* kSignpostName = "usercontrol/usercontrolSignpost";
 constexpr int kInnerPadding = 2;
 // The widest a sign is built; a narrower control breaks it at its own width,
 // so that no line runs past its edge.
@@ -16,15 +15,9 @@ constexpr int kWidestSign = 768;
 
 }  // namespace
 
-TUserControlSignpost::TUserControlSignpost(TWayfenApp* appIn) : app(appIn) {
-  tagName = kSignpostName;
+TUserControlSignpost::TUserControlSignpost(TWayfenApp* appIn) : TAppUserControl(appIn, "usercontrolSignpost") {
   style.padding.Clear();
   style.padding.pixels[TPDAUIEnginePadding::kInner] = kInnerPadding;
-}
-
-void TUserControlSignpost::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                                  TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementUserControl::OnLoad(engineIn, pageIn, parentIn, node, stream);
 }
 
 int TUserControlSignpost::GetPreferredHeight(int availableWidth) {

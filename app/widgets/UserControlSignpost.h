@@ -4,12 +4,12 @@
 // its box; the application outlives it.
 #pragma once
 
+#include "AppWidget.h"
 #include "SignPostPaint.h"
-#include "elements/PDAUIEngineElementUserControl.h"
 
 class TWayfenApp;
 
-class TUserControlSignpost : public TPDAUIEngineElementUserControl {
+class TUserControlSignpost : public TAppUserControl {
  public:
   explicit TUserControlSignpost(TWayfenApp* app);
 
@@ -17,8 +17,6 @@ class TUserControlSignpost : public TPDAUIEngineElementUserControl {
   // sign built last in as many lines when that is higher, the paddings
   // around them; at least the minimum height.
   int GetPreferredHeight(int availableWidth) override;
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void Paint(IDC& dc, int x, int y) override;
 
   // The sign built last; an empty text keeps it.
@@ -28,7 +26,6 @@ class TUserControlSignpost : public TPDAUIEngineElementUserControl {
   // element's own text empty; the number of lines it takes.
   int BuildSign(const DString& text, int width);
 
-  TWayfenApp* app;
   int32_t lines = 5;
 
  private:

@@ -15,14 +15,9 @@ constexpr int32_t kHeadingBackground = 0xFFFF;
 constexpr int32_t kHeadingAlpha = 1;
 
 // The value box's look handed to the data item that replaces it.
-void TakeLook(TPDAUIEngineElement& item, const TPDAUIEngineElement& value) {
+void TakeLook(TGadgetPolivalentDataItem& item, const TPDAUIEngineElement& value) {
   item.font = value.font;
-  for (int state = 0; state < TPDAUIEngineElement::kStateCount; ++state) item.style.borders[state] = value.style.borders[state];
-  const int normal = TPDAUIEngineElement::kStateNormal;
-  item.style.backgrounds[normal] = value.style.backgrounds[normal];
-  item.style.foregrounds[normal] = value.style.foregrounds[normal];
-  item.SetMinimumSize(value.minimumWidth, value.minimumHeight);
-  item.style.padding = value.style.padding;
+  item.TakeLookOf(value);
   item.flex = value.flex;
 }
 

@@ -19,13 +19,8 @@ const char* const kTemplateIds[TPageRadars::kTemplateCount] = {"boxFieldTemplate
 
 // The value box's look handed to the large data item that replaces it
 // (its font aside: the item sizes its own text).
-void TakeLook(TPDAUIEngineElement& item, const TPDAUIEngineElement& value) {
-  for (int state = 0; state < TPDAUIEngineElement::kStateCount; ++state) item.style.borders[state] = value.style.borders[state];
-  const int normal = TPDAUIEngineElement::kStateNormal;
-  item.style.backgrounds[normal] = value.style.backgrounds[normal];
-  item.style.foregrounds[normal] = value.style.foregrounds[normal];
-  item.SetMinimumSize(value.minimumWidth, value.minimumHeight);
-  item.style.padding = value.style.padding;
+void TakeLook(TGadgetPolivalentDataItem& item, const TPDAUIEngineElement& value) {
+  item.TakeLookOf(value);
   item.style.margin = value.style.margin;
 }
 

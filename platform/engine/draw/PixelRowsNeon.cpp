@@ -12,6 +12,8 @@ namespace zw_draw {
 
 namespace {
 
+using Pixels = uint32x4_t;
+
 uint32x4_t Load4(const uint32_t* p) {
   return vld1q_u32(p);
 }
@@ -22,6 +24,14 @@ void Store4(uint32_t* p, uint32x4_t v) {
 
 uint32x4_t Opaque() {
   return vdupq_n_u32(0xFF000000u);
+}
+
+uint32x4_t Splat4(uint32_t px) {
+  return vdupq_n_u32(px);
+}
+
+uint32x4_t Opaque4(uint32x4_t px) {
+  return vorrq_u32(px, Opaque());
 }
 
 uint16x8_t Even(uint32x4_t px) {
@@ -45,6 +55,11 @@ uint16x8_t Div255(uint16x8_t x) {
 // A factor of each pixel (its 32-bit lane, 0-255) in both of its 16-bit lanes.
 uint16x8_t Twice(uint32x4_t k) {
   return vreinterpretq_u16_u32(vorrq_u32(k, vshlq_n_u32(k, 16)));
+}
+
+// A factor of Scale4: k in both 16-bit lanes of each pixel.
+uint16x8_t Factor4(uint32_t k) {
+  return Twice(vdupq_n_u32(k));
 }
 
 uint32x4_t Scale4(uint32x4_t px, uint16x8_t k2) {
@@ -71,43 +86,21 @@ void Fill(uint32_t* d, int n, uint32_t px) {
   if (i < n) PortableRows().fill(d + i, n - i, px);
 }
 
-void OverConst(uint32_t* d, int n, uint32_t premultiplied) {
-  const uint32x4_t s = vdupq_n_u32(premultiplied);
-  int i = 0;
-  for (; i + 4 <= n; i += 4) Store4(d + i, Over4(Load4(d + i), s));
-  if (i < n) PortableRows().overConst(d + i, n - i, premultiplied);
-}
-
 void Copy(uint32_t* d, const uint32_t* s, int n) {
   int i = 0;
-  for (; i + 4 <= n; i += 4) Store4(d + i, vorrq_u32(Load4(s + i), Opaque()));
+  for (; i + 4 <= n; i += 4) Store4(d + i, Opaque4(Load4(s + i)));
   if (i < n) PortableRows().copy(d + i, s + i, n - i);
 }
 
-void OverPixels(uint32_t* d, const uint32_t* s, int n) {
+int OverFours(uint32_t* d, const uint32_t* s, int n) {
   int i = 0;
   for (; i + 4 <= n; i += 4) Store4(d + i, Over4(Load4(d + i), Load4(s + i)));
-  if (i < n) PortableRows().over(d + i, s + i, n - i);
-}
-
-void OverOpacity(uint32_t* d, const uint32_t* s, int n, uint32_t opacity) {
-  const uint16x8_t k2 = Twice(vdupq_n_u32(opacity));
-  int i = 0;
-  for (; i + 4 <= n; i += 4) Store4(d + i, Over4(Load4(d + i), Scale4(Load4(s + i), k2)));
-  if (i < n) PortableRows().overOpacity(d + i, s + i, n - i, opacity);
-}
-
-void BlendOpacity(uint32_t* d, const uint32_t* s, int n, uint32_t opacity) {
-  const uint16x8_t k2 = Twice(vdupq_n_u32(opacity));
-  int i = 0;
-  for (; i + 4 <= n; i += 4)
-    Store4(d + i, Over4(Load4(d + i), Scale4(vorrq_u32(Load4(s + i), Opaque()), k2)));
-  if (i < n) PortableRows().blendOpacity(d + i, s + i, n - i, opacity);
+  return i;
 }
 
 // Coverage bytes p, or grey levels where kGrey (coverage 255 - p[i]).
 template <bool kGrey>
-void CoverPixels(uint32_t* d, const uint8_t* p, int n, uint32_t px, uint32_t alpha) {
+int CoverFours(uint32_t* d, const uint8_t* p, int n, uint32_t px, uint32_t alpha) {
   const uint32x4_t colour = vdupq_n_u32(px);
   const uint16x8_t cEven = Even(colour);
   const uint16x8_t cOdd = Odd(colour);
@@ -120,25 +113,15 @@ void CoverPixels(uint32_t* d, const uint8_t* p, int n, uint32_t px, uint32_t alp
     if (alpha < 255) k2 = Div255(vmulq_u16(k2, a));
     Store4(d + i, Mix4(Load4(d + i), cEven, cOdd, k2));
   }
-  const auto tail = kGrey ? PortableRows().maskCoverage : PortableRows().coverage;
-  if (i < n) tail(d + i, p + i, n - i, px, alpha);
+  return i;
 }
 
-void Coverage(uint32_t* d, const uint8_t* cov, int n, uint32_t px, uint32_t alpha) {
-  CoverPixels<false>(d, cov, n, px, alpha);
-}
-
-void MaskCoverage(uint32_t* d, const uint8_t* grey, int n, uint32_t px, uint32_t alpha) {
-  CoverPixels<true>(d, grey, n, px, alpha);
-}
-
-constexpr RowOps kNeon = {Fill,        OverConst,    Copy,     OverPixels,
-                          OverOpacity, BlendOpacity, Coverage, MaskCoverage};
+#include "PixelRowsFourWide.inl"
 
 }  // namespace
 
 const RowOps* NeonRows() {
-  return &kNeon;
+  return &kFourWideRows;
 }
 
 }  // namespace zw_draw

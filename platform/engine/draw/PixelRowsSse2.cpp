@@ -15,12 +15,27 @@ namespace {
 
 constexpr int kOpaque = int(0xFF000000u);
 
+using Pixels = __m128i;
+
 __m128i Load4(const uint32_t* p) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
 
 void Store4(uint32_t* p, __m128i v) {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+
+__m128i Splat4(uint32_t px) {
+  return _mm_set1_epi32(int(px));
+}
+
+__m128i Opaque4(__m128i px) {
+  return _mm_or_si128(px, _mm_set1_epi32(kOpaque));
+}
+
+// A factor of Scale4: k in each pixel's 32-bit lane.
+__m128i Factor4(uint32_t k) {
+  return _mm_set1_epi32(int(k));
 }
 
 // Pixels before d + i is 16-byte aligned, so that the stores after it are
@@ -96,13 +111,6 @@ void Fill(uint32_t* d, int n, uint32_t px) {
   if (i < n) Store4(d + n - 4, v);
 }
 
-void OverConst(uint32_t* d, int n, uint32_t premultiplied) {
-  const __m128i s = _mm_set1_epi32(int(premultiplied));
-  int i = 0;
-  for (; i + 4 <= n; i += 4) Store4(d + i, Over4(Load4(d + i), s));
-  if (i < n) PortableRows().overConst(d + i, n - i, premultiplied);
-}
-
 // As Fill; d and s never overlap.
 void Copy(uint32_t* d, const uint32_t* s, int n) {
   if (n < 4) {
@@ -123,7 +131,7 @@ void Copy(uint32_t* d, const uint32_t* s, int n) {
 
 // Pictures are mostly wholly opaque or wholly clear: four such pixels are
 // stored or skipped without the arithmetic.
-void OverPixels(uint32_t* d, const uint32_t* s, int n) {
+int OverFours(uint32_t* d, const uint32_t* s, int n) {
   const __m128i opaque = _mm_set1_epi32(kOpaque);
   const __m128i zero = _mm_setzero_si128();
   int i = 0;
@@ -138,28 +146,12 @@ void OverPixels(uint32_t* d, const uint32_t* s, int n) {
       Store4(d + i, Over4(Load4(d + i), src));
     }
   }
-  if (i < n) PortableRows().over(d + i, s + i, n - i);
-}
-
-void OverOpacity(uint32_t* d, const uint32_t* s, int n, uint32_t opacity) {
-  const __m128i k = _mm_set1_epi32(int(opacity));
-  int i = 0;
-  for (; i + 4 <= n; i += 4) Store4(d + i, Over4(Load4(d + i), Scale4(Load4(s + i), k)));
-  if (i < n) PortableRows().overOpacity(d + i, s + i, n - i, opacity);
-}
-
-void BlendOpacity(uint32_t* d, const uint32_t* s, int n, uint32_t opacity) {
-  const __m128i k = _mm_set1_epi32(int(opacity));
-  const __m128i opaque = _mm_set1_epi32(kOpaque);
-  int i = 0;
-  for (; i + 4 <= n; i += 4)
-    Store4(d + i, Over4(Load4(d + i), Scale4(_mm_or_si128(Load4(s + i), opaque), k)));
-  if (i < n) PortableRows().blendOpacity(d + i, s + i, n - i, opacity);
+  return i;
 }
 
 // Coverage bytes p, or grey levels where kGrey (coverage 255 - p[i]).
 template <bool kGrey>
-void CoverPixels(uint32_t* d, const uint8_t* p, int n, uint32_t px, uint32_t alpha) {
+int CoverFours(uint32_t* d, const uint8_t* p, int n, uint32_t px, uint32_t alpha) {
   const __m128i colour = _mm_set1_epi32(int(px));
   const __m128i a = _mm_set1_epi32(int(alpha));
   const int32_t blank = kGrey ? -1 : 0;
@@ -169,11 +161,11 @@ void CoverPixels(uint32_t* d, const uint8_t* p, int n, uint32_t px, uint32_t alp
     int32_t all;
     std::memcpy(&all, p + i, 4);
     if (all == blank) {
-      Store4(d + i, _mm_or_si128(Load4(d + i), _mm_set1_epi32(kOpaque)));
+      Store4(d + i, Opaque4(Load4(d + i)));
       continue;
     }
     if (all == solid && alpha >= 255) {
-      Store4(d + i, _mm_or_si128(colour, _mm_set1_epi32(kOpaque)));
+      Store4(d + i, Opaque4(colour));
       continue;
     }
     __m128i k = Widen4(p + i);
@@ -181,25 +173,15 @@ void CoverPixels(uint32_t* d, const uint8_t* p, int n, uint32_t px, uint32_t alp
     if (alpha < 255) k = Scale4(k, a);
     Store4(d + i, Mix4(Load4(d + i), colour, k));
   }
-  const auto tail = kGrey ? PortableRows().maskCoverage : PortableRows().coverage;
-  if (i < n) tail(d + i, p + i, n - i, px, alpha);
+  return i;
 }
 
-void Coverage(uint32_t* d, const uint8_t* cov, int n, uint32_t px, uint32_t alpha) {
-  CoverPixels<false>(d, cov, n, px, alpha);
-}
-
-void MaskCoverage(uint32_t* d, const uint8_t* grey, int n, uint32_t px, uint32_t alpha) {
-  CoverPixels<true>(d, grey, n, px, alpha);
-}
-
-constexpr RowOps kSse2 = {Fill,        OverConst,    Copy,     OverPixels,
-                          OverOpacity, BlendOpacity, Coverage, MaskCoverage};
+#include "PixelRowsFourWide.inl"
 
 }  // namespace
 
 const RowOps* Sse2Rows() {
-  return &kSse2;
+  return &kFourWideRows;
 }
 
 }  // namespace zw_draw

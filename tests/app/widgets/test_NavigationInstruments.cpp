@@ -14,11 +14,13 @@
 #include "ConfigEngine.h"
 #include "DatosZuntemap.h"
 #include "DibIGformat.h"
+#include "FicheroITV.h"
 #include "EngineDevice.h"
 #include "ElementosGPS.h"
 #include "GeoCode.h"
 #include "Graficas_2011B.h"
 #include "IDC.h"
+#include "PDAUIEngineXml.h"
 #include "VisorPocket.h"
 #include "elements/PDAUIEngineElementAutoFitLabel.h"
 #include "elements/PDAUIEngineElementBox.h"
@@ -459,6 +461,41 @@ TEST_F(WidgetTest, TheBatteryShowsTheLevelUnlessTheUserHidesIt) {
   EXPECT_FALSE(battery->levelBar->visible);
   EXPECT_EQ(battery->levelBar->value, 5);
   device.SetBattery(kept);
+}
+
+// The skin's data-item control names its field by the attribute "campo",
+// and its compiled page keeps it after the control's own record: loaded
+// from that, the control builds the field's child (not while compiling).
+TEST_F(WidgetTest, TheDataItemControlReadsItsFieldFromXmlAndFromItsRecord) {
+  TPDAUIEngineXml node;
+  node.name = "usercontrol";
+  node.AddAttribute("usercontrolexpanded", "true");  // no skin file of its own
+  node.AddAttribute("campo", "41");
+  TUserControlPolivalentDataItem fromXml(app.get());
+  const auto compiling = map->engine->skinCompiling;
+  map->engine->skinCompiling = 1;
+  fromXml.OnLoad(map->engine, map, host, &node, nullptr);
+  map->engine->skinCompiling = compiling;
+  EXPECT_EQ(fromXml.fieldId, kPlainField);
+  EXPECT_EQ(fromXml.Parts().child, nullptr);
+
+  TempFolder folder;
+  const DString path(folder.Native("item.cpage").c_str());
+  TFicheroITV out;
+  ASSERT_TRUE(out.Abre(path, kFitxWrite | kFitxBinary));
+  fromXml.WriteCache(out);
+  ASSERT_TRUE(out.CierraEx());
+  TFicheroITV in;
+  ASSERT_TRUE(in.Abre(path, kFitxRead | kFitxBinary));
+  unsigned char mark = 0;
+  DString tag;
+  in >> mark >> tag;
+  EXPECT_STREQ(tag.Get_str(), "usercontrol/usercontrolPolivalentDataItem");
+  TUserControlPolivalentDataItem compiled(app.get());
+  compiled.OnLoad(map->engine, map, host, nullptr, &in);
+  EXPECT_FALSE(in.Failed());
+  EXPECT_EQ(compiled.fieldId, kPlainField);
+  EXPECT_NE(compiled.Parts().label, nullptr);
 }
 
 TEST_F(WidgetTest, ADataItemInABoxWithAUnitsLabelPutsTheUnitThere) {
