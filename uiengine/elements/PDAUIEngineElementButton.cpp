@@ -187,9 +187,14 @@ class LookValues {
   void Put(const TColorIG& c) { Put(static_cast<int64_t>(c.GetRGB()) | (int64_t{c.alpha} << 24)); }
   // The values, then the texts, each ended by a zero.
   std::string Bytes(const char* font, const char* text) const {
-    std::string bytes(reinterpret_cast<const char*>(m_values), m_count * sizeof(int64_t));
-    bytes.append(font).push_back('\0');
-    bytes.append(text);
+    const size_t values = m_count * sizeof(int64_t);
+    const size_t fontBytes = std::strlen(font) + 1;  // with its zero
+    const size_t textBytes = std::strlen(text);
+    // Sized once: a look is built at every paint of every key.
+    std::string bytes(values + fontBytes + textBytes, '\0');
+    std::memcpy(&bytes[0], m_values, values);
+    std::memcpy(&bytes[values], font, fontBytes);
+    std::memcpy(&bytes[values + fontBytes], text, textBytes);
     return bytes;
   }
 

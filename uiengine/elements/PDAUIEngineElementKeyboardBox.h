@@ -4,6 +4,7 @@
 // "back", "space", "left", "right") that climbs to the page.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "PDAUIEngineElementBox.h"
@@ -45,6 +46,8 @@ class TPDAUIEngineElementKeyboardBox : public TPDAUIEngineElementBox {
   // The keys of the grid, in the rows of a three-row view too.
   void CollectKeys(std::vector<TPDAUIEngineElementButton*>& keys);
   bool Allowed(char16_t code) const;
+  // Whether code or its capital is among allowed; "*" allows every key.
+  static bool Allows(const std::u16string& allowed, char16_t code);
   void MoveFocusOffDisabledKey();
   void SizeFunctionKeys(int g, int i, int columns);
 

@@ -196,9 +196,10 @@ void TPDAUIEngineElementKeyboardBox::RefreshView() {
   Invalidate();
 }
 
-bool TPDAUIEngineElementKeyboardBox::Allowed(char16_t code) const {
-  if (std::strcmp(allowedChars.Get_str(), "*") == 0) return true;
-  const std::u16string allowed = Wide(allowedChars);
+bool TPDAUIEngineElementKeyboardBox::Allowed(char16_t code) const { return Allows(Wide(allowedChars), code); }
+
+bool TPDAUIEngineElementKeyboardBox::Allows(const std::u16string& allowed, char16_t code) {
+  if (allowed == u"*") return true;
   return allowed.find(code) != std::u16string::npos || allowed.find(Upper(code)) != std::u16string::npos;
 }
 
@@ -218,7 +219,10 @@ void TPDAUIEngineElementKeyboardBox::SetAllowedChars(const DString& text) {
   allowedChars = text;
   std::vector<TPDAUIEngineElementButton*> keys;
   CollectKeys(keys);
-  for (TPDAUIEngineElementButton* key : keys) key->SetEnabled(Allowed(static_cast<char16_t>(key->numericTag)));
+  const std::u16string allowed = Wide(allowedChars);
+  // The keys change state without marking their own rectangles: the
+  // keyboard's, marked below, holds them all.
+  for (TPDAUIEngineElementButton* key : keys) key->enabled = Allows(allowed, static_cast<char16_t>(key->numericTag));
   if (spaceKey != nullptr) {
     spaceKey->SetEnabled(Has(allowedChars, " ") || Has(allowedChars, "_") || Has(allowedChars, "*"));
   }

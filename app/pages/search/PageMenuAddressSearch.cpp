@@ -74,14 +74,13 @@ void TPageMenuAddress::SearchStreet(const DString& keyText, bool back) {
       AllowAllKeys();
       SetOkEnabled(true);
     }
+    EnableBackKey();
   } else {
+    // TakePlaces has allowed every key after a back to an empty box and
+    // set the back key.
     TakePlaces(found, returned, keyText, back, allowed, false);
-    if (BoxText().IsEmpty() && back) {
-      AllowAllKeys();
-      SetOkEnabled(true);
-    }
+    if (BoxText().IsEmpty() && back) SetOkEnabled(true);
   }
-  EnableBackKey();
   savedStreet = BoxText();
 }
 
@@ -147,10 +146,13 @@ void TPageMenuAddress::TakePlaces(VectorP<TGeoCode>& found, int returned, const 
 void TPageMenuAddress::FillList() {
   if (ltbResult == nullptr) return;
   ltbResult->items.Clear(true);
+  const bool locality = step == kLocality;
+  // One look-up for the rows' common icon.
+  TDibIG* const icon = step != kHouseNumber && results.Count() > 0
+                           ? resources.GetBitmap(locality ? "commonCity" : "commonStreet")
+                           : nullptr;
   for (int i = 0; step != kHouseNumber && i < results.Count(); ++i) {
     const TGeoCode& row = *results.At(i);
-    const bool locality = step == kLocality;
-    TDibIG* icon = resources.GetBitmap(locality ? "commonCity" : "commonStreet");
     DString text = locality ? place_text::LocalityItem(row) : row.calle;
     if (step == kCrossing) text = row.cruce;
     ltbResult->AddItem(new TPDAUIEngineElementListBox::ListBoxItem(text, icon, nullptr));

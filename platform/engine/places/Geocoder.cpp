@@ -23,14 +23,17 @@ std::string Upper(const char* text) {
 }
 
 void TMatches::Offer(const std::string& name, const std::string& prefix) {
-  const std::string upper = Upper(name.c_str());
-  if (upper.compare(0, prefix.size(), prefix) != 0) return;
+  // Compared in place: only the character after the prefix is copied.
+  if (name.size() < prefix.size()) return;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    if (std::toupper(static_cast<unsigned char>(name[i])) != static_cast<unsigned char>(prefix[i])) return;
+  }
   ++count;
-  if (upper.size() <= prefix.size()) return;
+  if (name.size() == prefix.size()) return;
   // The character after the prefix, with its continuation bytes.
   size_t end = prefix.size() + 1;
-  while (end < upper.size() && (static_cast<unsigned char>(upper[end]) & 0xC0) == 0x80) ++end;
-  next.insert(upper.substr(prefix.size(), end - prefix.size()));
+  while (end < name.size() && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) ++end;
+  next.insert(Upper(name.substr(prefix.size(), end - prefix.size()).c_str()));
 }
 
 void TMatches::Allowed(DString& allowed) const {
@@ -118,6 +121,9 @@ void Give(VectorP<TGeoCode>* results, int& given, int max, const TGeoCode& place
   results->Insert(new TGeoCode(place));
   ++given;
 }
+
+// Whether Give takes one more place: matches beyond it are only counted.
+bool Takes(const VectorP<TGeoCode>* results, int given, int max) { return results != nullptr && given < max; }
 
 // The points of interest whose names start with the query's name. Mode 9
 // gives them one by one, the nearest to the query's position first, each
@@ -245,7 +251,7 @@ int TServicioLugares::Geocode_a_Coords(TGeoCode& query, VectorP<TGeoCode>* resul
       if (w.streets[s].locality != query.numLocalidad) continue;
       const int before = matches.count;
       matches.Offer(w.streets[s].name, prefix);
-      if (matches.count == before) continue;
+      if (matches.count == before || !Takes(results, given, max)) continue;
       FillStreet(place, static_cast<int>(s));
       Give(results, given, max, place);
     }
@@ -255,7 +261,7 @@ int TServicioLugares::Geocode_a_Coords(TGeoCode& query, VectorP<TGeoCode>* resul
       if (w.localities[l].country != m_pais) continue;
       const int before = matches.count;
       matches.Offer(w.localities[l].name, prefix);
-      if (matches.count == before) continue;
+      if (matches.count == before || !Takes(results, given, max)) continue;
       FillLocality(place, static_cast<int>(l));
       Give(results, given, max, place);
     }
