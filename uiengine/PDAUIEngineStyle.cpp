@@ -1,6 +1,7 @@
 #include "PDAUIEngineStyle.h"
 
 #include <cstring>
+#include <type_traits>
 
 #include "FicheroITV.h"
 
@@ -19,12 +20,13 @@ class DecodedRecordMemo {
  public:
   // The style read from the same bytes at the same scale, or null. Looks
   // mostly follow each other in the same order again (a label, a button, a
-  // label ...): the search starts after the entry found last.
+  // canvas, a label ...): the search starts at the entry that came after
+  // the last one found the time before.
   const TPDAUIEngineStyle* Find(const unsigned char* bytes, float scale) {
-    for (int n = 0, i = m_found; n < kEntries; ++n, i = (i + 1) % kEntries) {
+    for (int n = 0, i = m_follower[m_last]; n < kEntries; ++n, i = (i + 1) % kEntries) {
       const Entry& e = m_entries[i];
       if (!e.used || e.scale != scale || std::memcmp(e.bytes, bytes, kBytes) != 0) continue;
-      m_found = (i + 1) % kEntries;
+      Follow(i);
       return &e.style;
     }
     return nullptr;
@@ -32,6 +34,7 @@ class DecodedRecordMemo {
   // The slot for a record just decoded, which the caller fills with its style.
   TPDAUIEngineStyle& Keep(const unsigned char* bytes, float scale) {
     Entry& e = m_entries[m_next];
+    Follow(m_next);
     m_next = (m_next + 1) % kEntries;
     e.used = true;
     e.scale = scale;
@@ -47,9 +50,17 @@ class DecodedRecordMemo {
     unsigned char bytes[kBytes] = {};
     TPDAUIEngineStyle style;
   };
+  // Entry i came after the entry used last.
+  void Follow(int i) {
+    m_follower[m_last] = i;
+    m_last = i;
+  }
+
   Entry m_entries[kEntries];
   int m_next = 0;
-  int m_found = 0;
+  // The entry used last, and for each entry the one used after it.
+  int m_last = 0;
+  int m_follower[kEntries] = {};
 };
 
 }  // namespace
@@ -150,16 +161,17 @@ bool TPDAUIEngineStyle::ReadNameless(TFicheroITV& stream) {
 }
 
 void TPDAUIEngineStyle::TakeNamelessRecord(const TPDAUIEngineStyle& read) {
-  for (int s = 0; s < kStateCount; ++s) {
-    borders[s] = read.borders[s];
-    foregrounds[s] = read.foregrounds[s];
-    backgrounds[s].TakeNamelessRecord(read.backgrounds[s]);
-  }
-  for (int i = 0; i < TPDAUIEnginePadding::kSideCount; ++i) {
-    padding.pixels[i] = read.padding.pixels[i];
-    padding.raw[i] = read.padding.raw[i];
-    padding.unit[i] = read.padding.unit[i];
-  }
+  // Every element of a compiled page comes this way: the plain parts are
+  // copied as blocks of a known size.
+  static_assert(std::is_trivially_copyable_v<TPDAUIEngineBorder>, "borders copy as bytes");
+  static_assert(std::is_trivially_copyable_v<TColorIG>, "colours copy as bytes");
+  static_assert(std::is_trivially_copyable_v<TPDAUIEngineMargin>, "the margin copies as bytes");
+  std::memcpy(borders, read.borders, sizeof borders);
+  std::memcpy(foregrounds, read.foregrounds, sizeof foregrounds);
+  for (int s = 0; s < kStateCount; ++s) backgrounds[s].TakeNamelessRecord(read.backgrounds[s]);
+  std::memcpy(padding.pixels, read.padding.pixels, sizeof padding.pixels);
+  std::memcpy(padding.raw, read.padding.raw, sizeof padding.raw);
+  std::memcpy(padding.unit, read.padding.unit, sizeof padding.unit);
   margin = read.margin;
 }
 

@@ -45,8 +45,10 @@ thread_local int t_nextRequest = 0;
 }  // namespace
 
 TPDAUIEngineFontDescription::TPDAUIEngineFontDescription() {
-  if (TPDAUIEngineFontManager::DefaultFontName().IsEmpty()) TPDAUIEngineFontManager::SetDefaultFontName("arial");
-  name = TPDAUIEngineFontManager::DefaultFontName();
+  // The manager's name is one string for good: setting it changes this one.
+  const DString& defaultName = TPDAUIEngineFontManager::DefaultFontName();
+  if (defaultName.IsEmpty()) TPDAUIEngineFontManager::SetDefaultFontName("arial");
+  name = defaultName;
   CreateFont(nullptr);
 }
 

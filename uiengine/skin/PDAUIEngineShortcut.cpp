@@ -62,5 +62,7 @@ void TPDAUIEngineShortcut::Write(TFicheroITV& stream) const {
 void TPDAUIEngineShortcut::Read(TFicheroITV& stream) {
   DString stored;
   stream >> stored;
+  // Most elements have no shortcut: nothing to parse and nothing to clear.
+  if (stored.IsEmpty() && text.IsEmpty()) return;
   Parse(stored);
 }

@@ -22,12 +22,21 @@ constexpr int32_t kTextLengthBytes = 2;
 // The shared texts of the last compiled page this thread read, in the
 // order they came: a page read again finds each text at its place without
 // looking it up in the table. A hit is checked against the characters.
+// Room for the texts of a large page (a 200-element page has some 600).
 struct RecentRecordText {
   int32_t length = 0;
   DString text;
+  // The characters of text.
+  const char* chars = nullptr;
 };
-constexpr uint32_t kRecentRecordTexts = 512;
-thread_local RecentRecordText t_recentTexts[kRecentRecordTexts];
+constexpr uint32_t kRecentRecordTexts = 2048;
+struct RecentRecordTexts {
+  RecentRecordText texts[kRecentRecordTexts];
+};
+// The thread's texts, freed with the thread, and a plain pointer to them
+// that each text reaches without the thread's first-use check.
+thread_local RecentRecordTexts t_recentTexts;
+thread_local RecentRecordText* t_recent = nullptr;
 thread_local uint32_t t_textsRead = 0;
 
 DString CacheImageName(const DString& image) {
@@ -71,21 +80,30 @@ void zw_records::ReadSharedText(TFicheroITV& stream, DString& text) {
   const bool shareable = length > 0 && length <= static_cast<int32_t>(DString::kMaxInternedLength);
   const unsigned char* bytes = shareable ? stream.PeekDirectSpan(whole) : nullptr;
   const char* chars = bytes != nullptr ? reinterpret_cast<const char*>(bytes + kTextLengthBytes) : nullptr;
-  // A text without its terminator is the plain read's to report; one with a
-  // zero byte inside is the plain read's to cut at that byte.
-  if (chars == nullptr || chars[length] != 0 || std::memchr(chars, 0, static_cast<size_t>(length)) != nullptr) {
+  // A text without its terminator is the plain read's to report.
+  if (chars == nullptr || chars[length] != 0) {
+    stream >> text;
+    return;
+  }
+  const size_t n = static_cast<size_t>(length);
+  if (t_recent == nullptr) t_recent = t_recentTexts.texts;
+  RecentRecordText& recent = t_recent[t_textsRead % kRecentRecordTexts];
+  // A kept text holds no zero byte: characters equal to it hold none either.
+  const bool kept = recent.length == length && std::memcmp(recent.chars, chars, n) == 0;
+  // One with a zero byte inside is the plain read's to cut at that byte.
+  if (!kept && std::memchr(chars, 0, n) != nullptr) {
     stream >> text;
     return;
   }
   stream.TakeDirectSpan(whole);
-  RecentRecordText& recent = t_recentTexts[t_textsRead++ % kRecentRecordTexts];
-  if (recent.length != length || std::memcmp(recent.text.Get_str(), chars, static_cast<size_t>(length)) != 0) {
+  ++t_textsRead;
+  if (!kept) {
     // Within its share of the table a text is interned; past it, copied.
-    const size_t n = static_cast<size_t>(length);
     recent.text = InternText(chars, n, DString::kMaxInternedLength, kMaxSharedRecordTexts) != nullptr
                       ? DString::Interned(chars, n)
                       : DString(std::string(chars, n).c_str());
     recent.length = length;
+    recent.chars = recent.text.Get_str();
   }
   text = recent.text;
 }
