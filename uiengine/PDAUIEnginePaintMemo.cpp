@@ -21,6 +21,10 @@ struct Rows {
   int count;
 };
 
+bool SameRect(const TRectIG& a, const TRectIG& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
 size_t PixelBytes(const IDC& dc) {
   return static_cast<size_t>(dc.GetTarget()->BitsPerPixel() / 8);
 }
@@ -78,45 +82,47 @@ TPDAUIEnginePaintMemo::Key& TPDAUIEnginePaintMemo::Key::AddText(const char* text
   return *this;
 }
 
-TPDAUIEnginePaintMemo::TPDAUIEnginePaintMemo(int looks, int64_t maxPixels)
-    : m_looks(looks < 1 ? 1 : looks), m_maxPixels(maxPixels) {}
+TPDAUIEnginePaintMemo::TPDAUIEnginePaintMemo(int looks, int64_t maxPixels, Clipped clipped)
+    : m_looks(looks < 1 ? 1 : looks), m_maxPixels(maxPixels), m_clipped(clipped) {}
 
-bool TPDAUIEnginePaintMemo::CanKeep(const IDC& dc, const TRectIG& rect) const {
+TRectIG TPDAUIEnginePaintMemo::KeptArea(const IDC& dc, const TRectIG& rect) const {
   const TDibIG* target = dc.GetTarget();
-  if (target == nullptr || target->IsEmpty() || dc.IsRecording() || rect.IsEmpty()) return false;
-  if (target->BitsPerPixel() % 8 != 0 || target->AlphaRow(0) != nullptr) return false;
-  if (int64_t{rect.right - rect.left} * (rect.bottom - rect.top) > m_maxPixels) return false;
-  // Wholly inside the clip, which lies inside the target.
-  const TRectIG clip = dc.GetClipRect();
-  return rect.left >= clip.left && rect.top >= clip.top && rect.right <= clip.right && rect.bottom <= clip.bottom;
+  if (target == nullptr || target->IsEmpty() || dc.IsRecording() || rect.IsEmpty()) return TRectIG();
+  if (target->BitsPerPixel() % 8 != 0 || target->AlphaRow(0) != nullptr) return TRectIG();
+  if (int64_t{rect.right - rect.left} * (rect.bottom - rect.top) > m_maxPixels) return TRectIG();
+  // The clip lies inside the target.
+  const TRectIG area = rect.Intersect(dc.GetClipRect());
+  return SameRect(area, rect) || m_clipped == Clipped::kKeepVisiblePart ? area : TRectIG();
 }
 
-bool TPDAUIEnginePaintMemo::PutBack(IDC& dc, const TRectIG& rect, const Key& key) {
-  const int w = rect.right - rect.left, h = rect.bottom - rect.top;
+TRectIG TPDAUIEnginePaintMemo::FromCorner(const TRectIG& rect, const TRectIG& area) {
+  return TRectIG(area.left - rect.left, area.top - rect.top, area.right - rect.left, area.bottom - rect.top);
+}
+
+bool TPDAUIEnginePaintMemo::PutBack(IDC& dc, const TRectIG& rect, const TRectIG& area, const Key& key) {
+  const TRectIG place = FromCorner(rect, area);
   const int pixelBytes = static_cast<int>(PixelBytes(dc));
   for (Picture& picture : m_pictures) {
-    if (!picture.kept || picture.width != w || picture.height != h || picture.pixelBytes != pixelBytes ||
-        !(picture.key == key)) {
+    if (!picture.kept || !SameRect(picture.area, place) || picture.pixelBytes != pixelBytes || !(picture.key == key)) {
       continue;
     }
-    if (!Same(dc, rect, picture.beneath)) return false;
-    Write(dc, rect, picture.drawn);
+    if (!Same(dc, area, picture.beneath)) return false;
+    Write(dc, area, picture.drawn);
     picture.lastUse = ++m_uses;
     return true;
   }
   return false;
 }
 
-size_t TPDAUIEnginePaintMemo::Take(const IDC& dc, const TRectIG& rect, const Key& key) {
+size_t TPDAUIEnginePaintMemo::Take(const IDC& dc, const TRectIG& rect, const TRectIG& area, const Key& key) {
   const size_t slot = Slot(key);
   Picture& picture = m_pictures[slot];
   picture.key = key;
-  picture.width = rect.right - rect.left;
-  picture.height = rect.bottom - rect.top;
+  picture.area = FromCorner(rect, area);
   picture.pixelBytes = static_cast<int>(PixelBytes(dc));
   picture.kept = false;
   picture.lastUse = ++m_uses;
-  Read(dc, rect, picture.beneath);
+  Read(dc, area, picture.beneath);
   return slot;
 }
 
@@ -135,8 +141,8 @@ size_t TPDAUIEnginePaintMemo::Slot(const Key& key) {
   return oldest;
 }
 
-void TPDAUIEnginePaintMemo::Keep(const IDC& dc, const TRectIG& rect, size_t slot) {
+void TPDAUIEnginePaintMemo::Keep(const IDC& dc, const TRectIG& area, size_t slot) {
   Picture& picture = m_pictures[slot];
-  Read(dc, rect, picture.drawn);
+  Read(dc, area, picture.drawn);
   picture.kept = true;
 }

@@ -37,30 +37,34 @@ class TPDAUIEnginePaintMemo {
   };
 
   static constexpr int64_t kAnySize = INT64_MAX;
+  // A rectangle partly outside the clip: painted, or its visible part kept.
+  enum class Clipped { kPaint, kKeepVisiblePart };
 
   // looks: how many results are kept, the least used one giving way to a
   // new key; a rectangle of more than maxPixels is painted, never kept.
-  explicit TPDAUIEnginePaintMemo(int looks = 1, int64_t maxPixels = kAnySize);
+  explicit TPDAUIEnginePaintMemo(int looks = 1, int64_t maxPixels = kAnySize,
+                                 Clipped clipped = Clipped::kKeepVisiblePart);
 
   // Paints through paint, or puts back the result kept for key. paint must
   // draw inside rect only (it is clipped there while a result is taken) and
   // leave the context's pens and brushes as they were. Nothing is kept, and
-  // paint always runs, for a recording context, a rectangle not wholly
-  // inside the clip, or a bitmap of no whole bytes per pixel or with an alpha
-  // plane (the copies would leave that plane behind).
+  // paint always runs, for a recording context, a rectangle clipped away
+  // (or partly, as the memo was made), or a bitmap of no whole bytes per
+  // pixel or with an alpha plane (the copies would leave that plane behind).
   template <typename Paint>
   void Draw(IDC& dc, const TRectIG& rect, const Key& key, Paint&& paint) {
-    if (!CanKeep(dc, rect)) {
+    const TRectIG area = KeptArea(dc, rect);
+    if (area.IsEmpty()) {
       paint();
       return;
     }
-    if (PutBack(dc, rect, key)) return;
-    const size_t slot = Take(dc, rect, key);
+    if (PutBack(dc, rect, area, key)) return;
+    const size_t slot = Take(dc, rect, area, key);
     {
-      const ClipTo clip(dc, rect);
+      const ClipTo clip(dc, area);
       paint();
     }
-    Keep(dc, rect, slot);
+    Keep(dc, area, slot);
   }
   // Forgets every result: the pictures behind the keys may be new ones.
   void Clear() { m_pictures.clear(); }
@@ -69,8 +73,8 @@ class TPDAUIEnginePaintMemo {
  private:
   struct Picture {
     Key key;
-    int width = 0;
-    int height = 0;
+    // The kept area, from the painted rectangle's corner.
+    TRectIG area;
     int pixelBytes = 0;
     // False from the read of beneath until paint returned and drawn is read.
     bool kept = false;
@@ -90,17 +94,20 @@ class TPDAUIEnginePaintMemo {
     IDC& m_dc;
   };
 
-  bool CanKeep(const IDC& dc, const TRectIG& rect) const;
-  bool PutBack(IDC& dc, const TRectIG& rect, const Key& key);
-  // The slot of a picture for key at rect, beneath already read: the same key
-  // over other pixels replaces its old picture, else a free slot, else the
-  // least used one.
-  size_t Take(const IDC& dc, const TRectIG& rect, const Key& key);
+  // The part of rect that is kept, empty when nothing can be.
+  TRectIG KeptArea(const IDC& dc, const TRectIG& rect) const;
+  static TRectIG FromCorner(const TRectIG& rect, const TRectIG& area);
+  bool PutBack(IDC& dc, const TRectIG& rect, const TRectIG& area, const Key& key);
+  // The slot of a picture for key, beneath already read: the same key over
+  // other pixels replaces its old picture, else a free slot, else the least
+  // used one.
+  size_t Take(const IDC& dc, const TRectIG& rect, const TRectIG& area, const Key& key);
   size_t Slot(const Key& key);
-  void Keep(const IDC& dc, const TRectIG& rect, size_t slot);
+  void Keep(const IDC& dc, const TRectIG& area, size_t slot);
 
   int m_looks;
   int64_t m_maxPixels;
+  Clipped m_clipped;
   std::vector<Picture> m_pictures;
   uint32_t m_uses = 0;
 };

@@ -24,7 +24,7 @@ TEST(PaintMemo, DrawOnlyWhatNoPictureHoldsAndKeepOnlyWhatIsWhollyDrawn) {
   target.SetAllPixels(TColorIG(0x202020u));
   IDC dc(&target);
   constexpr int kLooks = 3;
-  Memo pictures(kLooks);
+  Memo pictures(kLooks, Memo::kAnySize, Memo::Clipped::kPaint);
   int paints = 0;
   const TRectIG rect(8, 8, 40, 30);
   auto draw = [&](const TRectIG& at, const char* look, uint32_t colour) {
@@ -97,7 +97,9 @@ TEST(PaintMemo, KeepsOnlyWhatRowCopiesRestore) {
     SCOPED_TRACE(c.what);
     TDibIG target;
     ASSERT_TRUE(target.Crea(32, -32, 32));
-    if (c.bitsPerPixel == 16) ASSERT_TRUE(c.alphaPlane ? target.ConvertDIB_16xAlpha() : target.Crea(32, -32, 16));
+    if (c.bitsPerPixel == 16) {
+      ASSERT_TRUE(c.alphaPlane ? target.ConvertDIB_16xAlpha() : target.Crea(32, -32, 16));
+    }
     ASSERT_EQ(target.AlphaRow(0) != nullptr, c.alphaPlane);
     IDC dc(&target);
     Memo memo(1, c.maxPixels);
@@ -117,6 +119,37 @@ TEST(PaintMemo, KeepsOnlyWhatRowCopiesRestore) {
     EXPECT_EQ(memo.Count(), c.kept ? 1 : 0);
     EXPECT_EQ(pictures[1], pictures[0]);
   }
+}
+
+// A memo that keeps the visible part of a clipped rectangle puts it back
+// only under the same part of the clip: the same size of it elsewhere in
+// the rectangle is painted.
+TEST(PaintMemo, TheVisiblePartIsKeptWithItsPlaceInTheRectangle) {
+  TDibIG target;
+  ASSERT_TRUE(target.Crea(64, -64, 32));
+  IDC dc(&target);
+  Memo memo;
+  const TRectIG rect(8, 8, 40, 30);
+  int paints = 0;
+  auto drawClipped = [&](const TRectIG& clip) {
+    target.SetAllPixels(TColorIG(0x202020u));
+    dc.PushClipRect(clip);
+    memo.Draw(dc, rect, Look("face"), [&] {
+      ++paints;
+      dc.SetBrush(TColorIG(0x0000FFu));
+      dc.Rectangle(TRectIG(rect.left, rect.top, rect.left + 8, rect.bottom));
+    });
+    dc.PopClipRect();
+    return target.GetPixel(rect.left + 2, rect.top + 2).GetRGB();
+  };
+  const TRectIG left(0, 0, 24, 64), right(24, 0, 56, 64);
+  EXPECT_EQ(drawClipped(left), 0x0000FFu);
+  EXPECT_EQ(drawClipped(left), 0x0000FFu);
+  EXPECT_EQ(paints, 1);
+  // The right part is as large as the left one, and shows none of the paint.
+  EXPECT_EQ(drawClipped(TRectIG(right.left, 0, right.left + 16, 64)), 0x202020u);
+  EXPECT_EQ(target.GetPixel(rect.left + 2 + 16, rect.top + 2).GetRGB(), 0x202020u);
+  EXPECT_EQ(paints, 2);
 }
 
 // A paint that throws leaves the clip as it was and no half-taken picture

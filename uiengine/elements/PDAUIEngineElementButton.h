@@ -70,11 +70,11 @@ class TPDAUIEngineElementButton : public TPDAUIEngineElement {
   // Owned.
   TDibIG* m_grey = nullptr;
 
-  // A key is mostly normal, disabled or pressed; larger keys are drawn
-  // without keeping pictures.
+  // A key is mostly normal, disabled or pressed; larger keys, and keys
+  // partly clipped, are drawn without keeping pictures.
   static constexpr int kKeyLooks = 3;
   static constexpr int64_t kMaxKeyPixels = 256 * 256;
-  TPDAUIEnginePaintMemo m_pictures{kKeyLooks, kMaxKeyPixels};
+  TPDAUIEnginePaintMemo m_pictures{kKeyLooks, kMaxKeyPixels, TPDAUIEnginePaintMemo::Clipped::kPaint};
   TDibIG* imagePressedBitmap = nullptr;
   TDibIG* imageDisabledBitmap = nullptr;
   bool commandRepeated = false;
