@@ -17,17 +17,15 @@ constexpr uint32_t kArrowBlit = kAdvOpacidad | kAdvAlphaPixel;
 
 }  // namespace
 
-TGadgetArrowGoto::TGadgetArrowGoto(TWayfenApp* appIn) : app(appIn) {
+TGadgetArrowGoto::TGadgetArrowGoto(TWayfenApp* appIn) : TAppWidget(appIn) {
   widgets::SetPadding(*this, static_cast<int>(widgets::SkinScale()));
 }
 
 TGadgetArrowGoto::~TGadgetArrowGoto() = default;
 
-void TGadgetArrowGoto::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
-                              TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElement::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  arrowBitmap = widgets::SkinBitmap(*this, "commonArrowGoto");
-  m_memo.Forget();
+void TGadgetArrowGoto::OnContentLoaded() {
+  arrowBitmap = SkinBitmap("commonArrowGoto");
+  m_memo.Clear();
 }
 
 void TGadgetArrowGoto::Paint(IDC& dc, int ox, int oy) {
@@ -72,10 +70,9 @@ void TGadgetArrowGoto::PaintBitmap(IDC& dc, const TRectIG& outerIn, double angle
   data.modo = kArrowBlit;
   data.alpha = 255;
   data.rotacion = &turn;
-  TPaintMemo::Key key = {TPaintMemo::Part(drawn), TPaintMemo::Part(angle),
-                         TPaintMemo::Part(drawn->Width(), drawn->AbsHeight())};
-  TPaintMemo::Add(key, outer);
-  m_memo.Paint(dc, outer, key, [&] { dc.StretchDIBits_Adv(outer, source, drawn, data); });
+  TPDAUIEnginePaintMemo::Key key;
+  key.Add(drawn).Add(angle).Add(drawn->Width()).Add(drawn->AbsHeight()).Add(outer);
+  m_memo.Draw(dc, outer, key, [&] { dc.StretchDIBits_Adv(outer, source, drawn, data); });
 }
 
 void TGadgetArrowGoto::PaintVector(IDC& dc, const TRectIG& content, double degrees) {

@@ -7,19 +7,18 @@
 
 #include <memory>
 
-#include "PaintMemo.h"
+#include "AppWidget.h"
+#include "PDAUIEnginePaintMemo.h"
 #include "elements/base/PDAUIEngineElement.h"
 
 class TDibIG;
 class TWayfenApp;
 
-class TGadgetArrowGoto : public TPDAUIEngineElement {
+class TGadgetArrowGoto : public TAppWidget<TPDAUIEngineElement> {
  public:
   explicit TGadgetArrowGoto(TWayfenApp* app);
   ~TGadgetArrowGoto() override;
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void Paint(IDC& dc, int x, int y) override;
 
   // Bearing that means "no target".
@@ -29,9 +28,11 @@ class TGadgetArrowGoto : public TPDAUIEngineElement {
   // Further than this from the target the arrow is red.
   static constexpr double kFarAway = 50.0;
 
-  TWayfenApp* app;
   // The skin's bitmap (owned by the page's resources), or null.
   TDibIG* arrowBitmap = nullptr;
+
+ protected:
+  void OnContentLoaded() override;
 
  private:
   void PaintBitmap(IDC& dc, const TRectIG& outer, double angle, bool far);
@@ -40,5 +41,5 @@ class TGadgetArrowGoto : public TPDAUIEngineElement {
   std::unique_ptr<TDibIG> m_redCopy;
   const TDibIG* m_redSource = nullptr;
   // The turned arrow of the last paint, copied back while nothing changes.
-  TPaintMemo m_memo;
+  TPDAUIEnginePaintMemo m_memo;
 };

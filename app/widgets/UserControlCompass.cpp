@@ -66,26 +66,23 @@ void Turned(IDC& dc, const TRectIG& place, const TDibIG& bitmap, double angle) {
 
 }  // namespace
 
-TUserControlCompass::TUserControlCompass(TWayfenApp* appIn) : app(appIn) {
-  tagName = "usercontrol/usercontrolCompass";
+TUserControlCompass::TUserControlCompass(TWayfenApp* appIn) : TAppUserControl(appIn, "usercontrolCompass") {
   font.size = kFontSize;
   font.bold = true;
   timerInterval = kTickMs;
 }
 
-void TUserControlCompass::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                                 TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementUserControl::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  m_rose = widgets::SkinBitmap(*this, "commonCompas");
-  m_roseArrow = widgets::SkinBitmap(*this, "commonCompasArrow1");
-  m_dialBack = widgets::SkinBitmap(*this, "commonCompas3Background");
-  m_dialFront = widgets::SkinBitmap(*this, "commonCompas3Foreground");
-  m_tape = widgets::SkinBitmap(*this, "commonCompas2Background");
-  m_tapeFront = widgets::SkinBitmap(*this, "commonCompas2Foreground");
-  m_tapeFront2 = widgets::SkinBitmap(*this, "commonCompas2Foreground2");
-  m_memo.Forget();
+void TUserControlCompass::OnContentLoaded() {
+  m_rose = SkinBitmap("commonCompas");
+  m_roseArrow = SkinBitmap("commonCompasArrow1");
+  m_dialBack = SkinBitmap("commonCompas3Background");
+  m_dialFront = SkinBitmap("commonCompas3Foreground");
+  m_tape = SkinBitmap("commonCompas2Background");
+  m_tapeFront = SkinBitmap("commonCompas2Foreground");
+  m_tapeFront2 = SkinBitmap("commonCompas2Foreground2");
+  m_memo.Clear();
   timerInterval = kTickMs;
-  if (engineIn != nullptr) StartTimer();
+  if (engine != nullptr) StartTimer();
 }
 
 double TUserControlCompass::Heading() const {
@@ -109,7 +106,7 @@ void TUserControlCompass::OnTimer(uint32_t, uint32_t) {
 }
 
 void TUserControlCompass::Paint(IDC& dc, int ox, int oy) {
-  TPDAUIEngineElementUserControl::Paint(dc, ox, oy);
+  TAppUserControl::Paint(dc, ox, oy);
   const double heading = Heading();
   drawnHeading = static_cast<int>(heading);
   ticksSincePaint = 0;
@@ -131,9 +128,9 @@ void TUserControlCompass::PaintRose(IDC& dc, const TRectIG& content, double head
   const TRectIG box(content.left + inset, content.top + inset, content.right - inset, content.bottom - inset);
   const TRectIG rose = CentredFit(box, *m_rose, s);
   const double turn = Wrapped(-heading * kPi / 180.0);
-  TPaintMemo::Key key = {TPaintMemo::Part(m_rose), TPaintMemo::Part(turn)};
-  TPaintMemo::Add(key, rose);
-  m_memo.Paint(dc, rose, key, [&] { Turned(dc, rose, *m_rose, turn); });
+  TPDAUIEnginePaintMemo::Key key;
+  key.Add(m_rose).Add(turn).Add(rose);
+  m_memo.Draw(dc, rose, key, [&] { Turned(dc, rose, *m_rose, turn); });
   PaintLetters(dc, rose, turn);
   const TValCampo bearing = widgets::ReadField(app, 313);
   if (Usable(m_roseArrow) && bearing.TieneValor() && bearing.numero > -360.0) {
@@ -167,9 +164,9 @@ void TUserControlCompass::PaintDial(IDC& dc, const TRectIG& content, double head
   const float s = widgets::SkinScale();
   const TRectIG place = CentredFit(content, *m_dialBack, s);
   const double turn = Wrapped(-heading * kPi / 180.0);
-  TPaintMemo::Key key = {TPaintMemo::Part(m_dialBack), TPaintMemo::Part(m_dialFront), TPaintMemo::Part(turn)};
-  TPaintMemo::Add(key, place);
-  m_memo.Paint(dc, place, key, [&] {
+  TPDAUIEnginePaintMemo::Key key;
+  key.Add(m_dialBack).Add(m_dialFront).Add(turn).Add(place);
+  m_memo.Draw(dc, place, key, [&] {
     dc.StretchDIBits_Transparent(place, Whole(*m_dialBack), m_dialBack, TColorIG(widgets::kSkinTransparent));
     Turned(dc, place, *m_dialFront, turn);
   });

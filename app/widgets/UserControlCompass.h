@@ -8,18 +8,16 @@
 
 #include <cstdint>
 
-#include "PaintMemo.h"
-#include "elements/PDAUIEngineElementUserControl.h"
+#include "AppWidget.h"
+#include "PDAUIEnginePaintMemo.h"
 
 class TDibIG;
 class TWayfenApp;
 
-class TUserControlCompass : public TPDAUIEngineElementUserControl {
+class TUserControlCompass : public TAppUserControl {
  public:
   explicit TUserControlCompass(TWayfenApp* app);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void Paint(IDC& dc, int x, int y) override;
   void OnTimer(uint32_t interval, uint32_t now) override;
 
@@ -29,9 +27,11 @@ class TUserControlCompass : public TPDAUIEngineElementUserControl {
   // ... and anything after this long.
   static constexpr uint32_t kRepaintMs = 750;
 
-  TWayfenApp* app;
   int32_t drawnHeading = 0;
   int32_t ticksSincePaint = 0;
+
+ protected:
+  void OnContentLoaded() override;
 
  private:
   enum Picture { kRose, kDial, kTape, kPictureCount };
@@ -50,5 +50,5 @@ class TUserControlCompass : public TPDAUIEngineElementUserControl {
   TDibIG* m_tapeFront2 = nullptr;
   // The turned rose, or the dial, of the last paint, copied back while
   // neither the heading nor what lies under it changes.
-  TPaintMemo m_memo;
+  TPDAUIEnginePaintMemo m_memo;
 };

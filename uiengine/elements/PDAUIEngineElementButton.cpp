@@ -1,7 +1,6 @@
 #include "PDAUIEngineElementButton.h"
 
 #include <algorithm>
-#include <cstring>
 #include <typeinfo>
 
 #include "DibIG.h"
@@ -172,75 +171,51 @@ void TPDAUIEngineElementButton::Paint(IDC& dc, int ox, int oy) {
 
 namespace {
 
-// The values of a look, gathered before they become its bytes.
-class LookValues {
- public:
-  void Put(int64_t value) {
-    if (m_count < kMax) m_values[m_count++] = value;
-  }
-  void Put(const void* pointer) { Put(static_cast<int64_t>(reinterpret_cast<uintptr_t>(pointer))); }
-  void Put(float value) {
-    int32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    Put(int64_t{bits});
-  }
-  void Put(const TColorIG& c) { Put(static_cast<int64_t>(c.GetRGB()) | (int64_t{c.alpha} << 24)); }
-  // The values, then the texts, each ended by a zero.
-  std::string Bytes(const char* font, const char* text) const {
-    const size_t values = m_count * sizeof(int64_t);
-    const size_t fontBytes = std::strlen(font) + 1;  // with its zero
-    const size_t textBytes = std::strlen(text);
-    // Sized once: a look is built at every paint of every key.
-    std::string bytes(values + fontBytes + textBytes, '\0');
-    std::memcpy(&bytes[0], m_values, values);
-    std::memcpy(&bytes[values], font, fontBytes);
-    std::memcpy(&bytes[values + fontBytes], text, textBytes);
-    return bytes;
-  }
+// About as many parts as a key's look has, reserved at once.
+constexpr size_t kLookParts = 160;
 
- private:
-  static constexpr int kMax = 192;
-  int64_t m_values[kMax];
-  int m_count = 0;
-};
+int64_t ColourPart(const TColorIG& c) {
+  return static_cast<int64_t>(c.GetRGB()) | (int64_t{c.alpha} << 24);
+}
 
 }  // namespace
 
-std::string TPDAUIEngineElementButton::Look() {
-  LookValues v;
+TPDAUIEnginePaintMemo::Key TPDAUIEngineElementButton::Look() {
+  TPDAUIEnginePaintMemo::Key v;
+  v.Reserve(kLookParts);
   for (const int32_t value : {width, height, pressed, showPressed, align, pack, imageAlign, imageOffsetX,
                               imageOffsetY, static_cast<int32_t>(enabled), static_cast<int32_t>(IsFocused()),
                               static_cast<int32_t>(hover), static_cast<int32_t>(wordEllipsis),
                               static_cast<int32_t>(mix), static_cast<int32_t>(engine != nullptr)}) {
-    v.Put(int64_t{value});
+    v.Add(value);
   }
-  v.Put(StateImage());
-  v.Put(imageBitmap);
-  v.Put(imageScale);
-  v.Put(UiScale());
-  v.Put(int64_t{g_skinSettings != nullptr && g_skinSettings->rightToLeft});
-  v.Put(TransparencyColour());
-  for (const int32_t side : style.padding.pixels) v.Put(int64_t{side});
+  v.Add(StateImage()).Add(imageBitmap).Add(imageScale).Add(UiScale());
+  v.Add(g_skinSettings != nullptr && g_skinSettings->rightToLeft);
+  v.Add(ColourPart(TransparencyColour()));
+  for (const int32_t side : style.padding.pixels) v.Add(side);
   for (int s = 0; s < kStateCount; ++s) {
     const TPDAUIEngineBorder& b = style.borders[s];
     const TPDAUIEngineBackground& g = style.backgrounds[s];
     for (const int32_t value : {b.width, b.kind, b.alpha, b.radius, g.kind, g.alpha, g.offsetX, g.offsetY,
                                 g.splitPercent}) {
-      v.Put(int64_t{value});
+      v.Add(value);
     }
-    for (const TColorIG& c : {b.color, b.color2, g.color, g.gradient1, g.gradient2, style.foregrounds[s]}) v.Put(c);
-    for (const int32_t param : g.params) v.Put(int64_t{param});
-    v.Put(g.bitmap);
+    for (const TColorIG& c : {b.color, b.color2, g.color, g.gradient1, g.gradient2, style.foregrounds[s]}) {
+      v.Add(ColourPart(c));
+    }
+    for (const int32_t param : g.params) v.Add(param);
+    v.Add(g.bitmap);
   }
   for (const int32_t value : {font.size, static_cast<int32_t>(font.orientation),
                               static_cast<int32_t>(font.paddingEllipsis), font.stockFontId}) {
-    v.Put(int64_t{value});
+    v.Add(value);
   }
   for (const bool flag : {font.bold, font.italic, font.underline, font.upperCase, font.lowercase,
                           font.simplifyCharacters, font.bordered, font.shadowed, font.richText}) {
-    v.Put(int64_t{flag});
+    v.Add(flag);
   }
-  return v.Bytes(font.name.Get_str(), label.Get_str());
+  v.AddText(font.name.Get_str()).AddText(label.Get_str());
+  return v;
 }
 
 void TPDAUIEngineElementButton::PaintFace(IDC& dc, int ox, int oy) {

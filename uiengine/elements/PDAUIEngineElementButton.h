@@ -3,9 +3,7 @@
 // (autoPress) or repeat its command while held.
 #pragma once
 
-#include <string>
-
-#include "PDAUIEngineKeyPicture.h"
+#include "PDAUIEnginePaintMemo.h"
 #include "base/PDAUIEngineElement.h"
 
 class TPDAUIEngineElementButton : public TPDAUIEngineElement {
@@ -57,7 +55,7 @@ class TPDAUIEngineElementButton : public TPDAUIEngineElement {
  private:
   void PaintFace(IDC& dc, int x, int y);
   // Everything that decides the key's pixels but for what lies beneath it.
-  std::string Look();
+  TPDAUIEnginePaintMemo::Key Look();
   float ImageScale() const;
   // The state whose frame Paint draws: disabled, pressed, focus, hover or
   // normal, first match wins.
@@ -72,7 +70,11 @@ class TPDAUIEngineElementButton : public TPDAUIEngineElement {
   // Owned.
   TDibIG* m_grey = nullptr;
 
-  TPDAUIEngineKeyPicture m_pictures;
+  // A key is mostly normal, disabled or pressed; larger keys, and keys
+  // partly clipped, are drawn without keeping pictures.
+  static constexpr int kKeyLooks = 3;
+  static constexpr int64_t kMaxKeyPixels = 256 * 256;
+  TPDAUIEnginePaintMemo m_pictures{kKeyLooks, kMaxKeyPixels, TPDAUIEnginePaintMemo::Clipped::kPaint};
   TDibIG* imagePressedBitmap = nullptr;
   TDibIG* imageDisabledBitmap = nullptr;
   bool commandRepeated = false;

@@ -5,7 +5,6 @@
 #include "IDC.h"
 #include "elements/PDAUIEngineElementButton.h"
 #include "elements/PDAUIEngineElementKeyboardBox.h"
-#include "elements/PDAUIEngineKeyPicture.h"
 #include "TestPeer.h"
 
 namespace {
@@ -293,62 +292,6 @@ TEST_F(Keyboards, AKeyNeverPutsBackAPictureOfAnotherLookOrBackdrop) {
     EXPECT_EQ(after, DrawKeyAfresh(*key, c.backdrop)) << c.what;
     engine.ClosePage(page, true);
   }
-}
-
-// The pictures themselves: which draws are spared, and when nothing is kept.
-TEST(KeyPictures, DrawOnlyWhatNoPictureHoldsAndKeepOnlyWhatIsWhollyDrawn) {
-  TDibIG target;
-  ASSERT_TRUE(target.Crea(64, -64, 32));
-  target.SetAllPixels(TColorIG(0x202020u));
-  IDC dc(&target);
-  TPDAUIEngineKeyPicture pictures;
-  int paints = 0;
-  const TRectIG rect(8, 8, 40, 30);
-  auto draw = [&](const TRectIG& at, const char* look, uint32_t colour) {
-    pictures.Draw(dc, at, look, [&] {
-      ++paints;
-      dc.SetBrush(TColorIG(colour));
-      dc.Rectangle(TRectIG(at.left - 4, at.top + 2, at.right - 2, at.bottom - 2));
-    });
-  };
-  draw(rect, "normal", 0x0000FF);
-  EXPECT_EQ(paints, 1);
-  // Drawing stays inside the key's rectangle while its picture is taken.
-  EXPECT_EQ(target.GetPixel(rect.left - 2, rect.top + 4).GetRGB(), 0x202020u);
-  const uint32_t drawn = target.GetPixel(rect.left + 2, rect.top + 4).GetRGB();
-  EXPECT_EQ(drawn, 0x0000FFu);
-  // The same look over the same pixels is put back, without drawing.
-  target.SetAllPixels(TColorIG(0x202020u));
-  draw(rect, "normal", 0x00FF00);
-  EXPECT_EQ(paints, 1);
-  EXPECT_EQ(target.GetPixel(rect.left + 2, rect.top + 4).GetRGB(), drawn);
-  // Over other pixels, or in another look, the key is drawn.
-  draw(rect, "normal", 0x00FF00);
-  EXPECT_EQ(paints, 2);
-  draw(rect, "disabled", 0x00FF00);
-  draw(rect, "pressed", 0x00FF00);
-  EXPECT_EQ(paints, 4);
-  EXPECT_EQ(pictures.Count(), TPDAUIEngineKeyPicture::kMaxLooks);
-  // A fourth look takes the place of the one least used.
-  draw(rect, "focused", 0x00FF00);
-  EXPECT_EQ(pictures.Count(), TPDAUIEngineKeyPicture::kMaxLooks);
-  draw(rect, "pressed", 0x00FF00);
-  EXPECT_EQ(paints, 5);
-  draw(rect, "normal", 0x00FF00);
-  EXPECT_EQ(paints, 6);
-  // Partly clipped, off the target, or recorded: drawn, nothing kept.
-  pictures.Clear();
-  dc.PushClipRect(TRectIG(0, 0, 20, 64));
-  draw(rect, "normal", 0x0000FF);
-  draw(rect, "normal", 0x0000FF);
-  dc.PopClipRect();
-  draw(TRectIG(50, 50, 70, 70), "normal", 0x0000FF);
-  draw(TRectIG(50, 50, 70, 70), "normal", 0x0000FF);
-  dc.SetRecording(true);
-  draw(rect, "normal", 0x0000FF);
-  draw(rect, "normal", 0x0000FF);
-  EXPECT_EQ(paints, 12);
-  EXPECT_EQ(pictures.Count(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "DibIG.h"
+#include "IDC.h"
+#include "PDAUIEnginePaintMemo.h"
+
+namespace {
+
+using Memo = TPDAUIEnginePaintMemo;
+
+Memo::Key Look(const char* name) {
+  Memo::Key key;
+  key.AddText(name);
+  return key;
+}
+
+// Which draws are spared, and when nothing is kept.
+TEST(PaintMemo, DrawOnlyWhatNoPictureHoldsAndKeepOnlyWhatIsWhollyDrawn) {
+  TDibIG target;
+  ASSERT_TRUE(target.Crea(64, -64, 32));
+  target.SetAllPixels(TColorIG(0x202020u));
+  IDC dc(&target);
+  constexpr int kLooks = 3;
+  Memo pictures(kLooks, Memo::kAnySize, Memo::Clipped::kPaint);
+  int paints = 0;
+  const TRectIG rect(8, 8, 40, 30);
+  auto draw = [&](const TRectIG& at, const char* look, uint32_t colour) {
+    pictures.Draw(dc, at, Look(look), [&] {
+      ++paints;
+      dc.SetBrush(TColorIG(colour));
+      dc.Rectangle(TRectIG(at.left - 4, at.top + 2, at.right - 2, at.bottom - 2));
+    });
+  };
+  draw(rect, "normal", 0x0000FF);
+  EXPECT_EQ(paints, 1);
+  // Drawing stays inside the rectangle while its picture is taken.
+  EXPECT_EQ(target.GetPixel(rect.left - 2, rect.top + 4).GetRGB(), 0x202020u);
+  const uint32_t drawn = target.GetPixel(rect.left + 2, rect.top + 4).GetRGB();
+  EXPECT_EQ(drawn, 0x0000FFu);
+  // The same look over the same pixels is put back, without drawing.
+  target.SetAllPixels(TColorIG(0x202020u));
+  draw(rect, "normal", 0x00FF00);
+  EXPECT_EQ(paints, 1);
+  EXPECT_EQ(target.GetPixel(rect.left + 2, rect.top + 4).GetRGB(), drawn);
+  // Over other pixels, or in another look, it is drawn.
+  draw(rect, "normal", 0x00FF00);
+  EXPECT_EQ(paints, 2);
+  draw(rect, "disabled", 0x00FF00);
+  draw(rect, "pressed", 0x00FF00);
+  EXPECT_EQ(paints, 4);
+  EXPECT_EQ(pictures.Count(), kLooks);
+  // A fourth look takes the place of the one least used.
+  draw(rect, "focused", 0x00FF00);
+  EXPECT_EQ(pictures.Count(), kLooks);
+  draw(rect, "pressed", 0x00FF00);
+  EXPECT_EQ(paints, 5);
+  draw(rect, "normal", 0x00FF00);
+  EXPECT_EQ(paints, 6);
+  // Partly clipped, off the target, or recorded: drawn, nothing kept.
+  pictures.Clear();
+  dc.PushClipRect(TRectIG(0, 0, 20, 64));
+  draw(rect, "normal", 0x0000FF);
+  draw(rect, "normal", 0x0000FF);
+  dc.PopClipRect();
+  draw(TRectIG(50, 50, 70, 70), "normal", 0x0000FF);
+  draw(TRectIG(50, 50, 70, 70), "normal", 0x0000FF);
+  dc.SetRecording(true);
+  draw(rect, "normal", 0x0000FF);
+  draw(rect, "normal", 0x0000FF);
+  EXPECT_EQ(paints, 12);
+  EXPECT_EQ(pictures.Count(), 0);
+}
+
+// Only what row copies wholly restore is kept: a rectangle past the memo's
+// size, or a bitmap that is no drawing target of 32 bits (16 bits, an alpha
+// plane beside the pixels), is painted every time. What is put back equals
+// the paint.
+TEST(PaintMemo, KeepsOnlyWhatRowCopiesRestore) {
+  struct Case {
+    const char* what;
+    int bitsPerPixel;
+    bool alphaPlane;
+    int64_t maxPixels;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"32 bits", 32, false, Memo::kAnySize, true},
+      {"16 bits", 16, false, Memo::kAnySize, false},
+      {"an alpha plane", 16, true, Memo::kAnySize, false},
+      {"as large as allowed", 32, false, 20 * 10, true},
+      {"larger than allowed", 32, false, 20 * 10 - 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TDibIG target;
+    ASSERT_TRUE(target.Crea(32, -32, 32));
+    if (c.bitsPerPixel == 16) {
+      ASSERT_TRUE(c.alphaPlane ? target.ConvertDIB_16xAlpha() : target.Crea(32, -32, 16));
+    }
+    ASSERT_EQ(target.AlphaRow(0) != nullptr, c.alphaPlane);
+    IDC dc(&target);
+    Memo memo(1, c.maxPixels);
+    int paints = 0;
+    std::vector<uint32_t> pictures[2];
+    for (std::vector<uint32_t>& picture : pictures) {
+      target.SetAllPixels(TColorIG(0x204060u));
+      memo.Draw(dc, TRectIG(4, 4, 24, 14), Look("face"), [&] {
+        ++paints;
+        dc.SetBrush(TColorIG(0xFF8000u));
+        dc.Rectangle(TRectIG(6, 6, 20, 12));
+      });
+      for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) picture.push_back(target.GetPixel(x, y).GetRGB());
+    }
+    EXPECT_EQ(paints, c.kept ? 1 : 2);
+    EXPECT_EQ(memo.Count(), c.kept ? 1 : 0);
+    EXPECT_EQ(pictures[1], pictures[0]);
+  }
+}
+
+// A memo that keeps the visible part of a clipped rectangle puts it back
+// only under the same part of the clip: the same size of it elsewhere in
+// the rectangle is painted.
+TEST(PaintMemo, TheVisiblePartIsKeptWithItsPlaceInTheRectangle) {
+  TDibIG target;
+  ASSERT_TRUE(target.Crea(64, -64, 32));
+  IDC dc(&target);
+  Memo memo;
+  const TRectIG rect(8, 8, 40, 30);
+  int paints = 0;
+  auto drawClipped = [&](const TRectIG& clip) {
+    target.SetAllPixels(TColorIG(0x202020u));
+    dc.PushClipRect(clip);
+    memo.Draw(dc, rect, Look("face"), [&] {
+      ++paints;
+      dc.SetBrush(TColorIG(0x0000FFu));
+      dc.Rectangle(TRectIG(rect.left, rect.top, rect.left + 8, rect.bottom));
+    });
+    dc.PopClipRect();
+    return target.GetPixel(rect.left + 2, rect.top + 2).GetRGB();
+  };
+  const TRectIG left(0, 0, 24, 64), right(24, 0, 56, 64);
+  EXPECT_EQ(drawClipped(left), 0x0000FFu);
+  EXPECT_EQ(drawClipped(left), 0x0000FFu);
+  EXPECT_EQ(paints, 1);
+  // The right part is as large as the left one, and shows none of the paint.
+  EXPECT_EQ(drawClipped(TRectIG(right.left, 0, right.left + 16, 64)), 0x202020u);
+  EXPECT_EQ(target.GetPixel(rect.left + 2 + 16, rect.top + 2).GetRGB(), 0x202020u);
+  EXPECT_EQ(paints, 2);
+}
+
+// A paint that throws leaves the clip as it was and no half-taken picture
+// to put back.
+TEST(PaintMemo, APaintThatThrowsKeepsNothing) {
+  TDibIG target;
+  ASSERT_TRUE(target.Crea(32, -32, 32));
+  IDC dc(&target);
+  Memo memo;
+  const TRectIG rect(4, 4, 24, 14);
+  const TRectIG clipBefore = dc.GetClipRect();
+  EXPECT_THROW(memo.Draw(dc, rect, Look("face"), [] { throw std::runtime_error("paint failed"); }),
+               std::runtime_error);
+  EXPECT_EQ(dc.GetClipRect().right, clipBefore.right);
+  EXPECT_EQ(dc.GetClipRect().bottom, clipBefore.bottom);
+  int paints = 0;
+  for (int i = 0; i < 2; ++i) {
+    target.SetAllPixels(TColorIG(0x204060u));
+    memo.Draw(dc, rect, Look("face"), [&] {
+      ++paints;
+      dc.SetBrush(TColorIG(0xFF8000u));
+      dc.Rectangle(rect);
+    });
+  }
+  EXPECT_EQ(paints, 1);
+  EXPECT_EQ(target.GetPixel(10, 8).GetRGB(), 0xFF8000u);
+}
+
+// Keys are equal only for equal parts in equal order: texts are told
+// apart where their bytes are split, and numbers by their kind's bits.
+TEST(PaintMemo, KeysDifferWhereTheirPartsDo) {
+  struct Case {
+    const char* what;
+    Memo::Key one;
+    Memo::Key other;
+    bool equal;
+  };
+  Memo::Key empty;
+  int pictureA = 0, pictureB = 0;
+  const Case cases[] = {
+      {"the same texts", Memo::Key().AddText("Arial").AddText("q"), Memo::Key().AddText("Arial").AddText("q"), true},
+      {"the bytes split otherwise", Memo::Key().AddText("ab").AddText("c"), Memo::Key().AddText("a").AddText("bc"),
+       false},
+      {"an empty text", Memo::Key().AddText(""), empty, false},
+      {"a long text's last byte", Memo::Key().AddText("abcdefghijk"), Memo::Key().AddText("abcdefghijx"), false},
+      {"another picture", Memo::Key().Add(&pictureA), Memo::Key().Add(&pictureB), false},
+      {"a turn of zero either side", Memo::Key().Add(0.0), Memo::Key().Add(-0.0), false},
+      {"a rectangle moved", Memo::Key().Add(TRectIG(1, 2, 3, 4)), Memo::Key().Add(TRectIG(2, 2, 4, 4)), false},
+      {"the same rectangle", Memo::Key().Add(TRectIG(1, 2, 3, 4)), Memo::Key().Add(TRectIG(1, 2, 3, 4)), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.one == c.other, c.equal);
+  }
+}
+
+}  // namespace

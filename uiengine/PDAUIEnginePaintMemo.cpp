@@ -1,0 +1,148 @@
+#include "PDAUIEnginePaintMemo.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "DibIG.h"
+
+namespace {
+
+// The target's rows under rect: the first one's pixels and the step to the next.
+struct Rows {
+  Rows(TDibIG& target, const TRectIG& rect, size_t pixelBytes)
+      : first(target.Row(rect.top) + pixelBytes * static_cast<size_t>(rect.left)),
+        step(rect.bottom - rect.top > 1 ? target.Row(rect.top + 1) - target.Row(rect.top) : 0),
+        bytes(pixelBytes * static_cast<size_t>(rect.right - rect.left)),
+        count(rect.bottom - rect.top) {}
+  uint8_t* At(int row) const { return first + row * step; }
+  uint8_t* first;
+  ptrdiff_t step;
+  size_t bytes;
+  int count;
+};
+
+bool SameRect(const TRectIG& a, const TRectIG& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+size_t PixelBytes(const IDC& dc) {
+  return static_cast<size_t>(dc.GetTarget()->BitsPerPixel() / 8);
+}
+
+void Read(const IDC& dc, const TRectIG& rect, std::vector<uint8_t>& out) {
+  const Rows rows(*dc.GetTarget(), rect, PixelBytes(dc));
+  out.resize(rows.bytes * static_cast<size_t>(rows.count));
+  for (int y = 0; y < rows.count; ++y) std::memcpy(out.data() + y * rows.bytes, rows.At(y), rows.bytes);
+}
+
+bool Same(const IDC& dc, const TRectIG& rect, const std::vector<uint8_t>& pixels) {
+  const Rows rows(*dc.GetTarget(), rect, PixelBytes(dc));
+  for (int y = 0; y < rows.count; ++y) {
+    if (std::memcmp(pixels.data() + y * rows.bytes, rows.At(y), rows.bytes) != 0) return false;
+  }
+  return true;
+}
+
+void Write(IDC& dc, const TRectIG& rect, const std::vector<uint8_t>& pixels) {
+  const Rows rows(*dc.GetTarget(), rect, PixelBytes(dc));
+  for (int y = 0; y < rows.count; ++y) std::memcpy(rows.At(y), pixels.data() + y * rows.bytes, rows.bytes);
+}
+
+}  // namespace
+
+TPDAUIEnginePaintMemo::Key& TPDAUIEnginePaintMemo::Key::Add(int64_t value) {
+  m_parts.push_back(static_cast<uint64_t>(value));
+  return *this;
+}
+
+TPDAUIEnginePaintMemo::Key& TPDAUIEnginePaintMemo::Key::Add(double value) {
+  uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  m_parts.push_back(bits);
+  return *this;
+}
+
+TPDAUIEnginePaintMemo::Key& TPDAUIEnginePaintMemo::Key::Add(const void* identity) {
+  m_parts.push_back(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(identity)));
+  return *this;
+}
+
+TPDAUIEnginePaintMemo::Key& TPDAUIEnginePaintMemo::Key::Add(const TRectIG& rect) {
+  return Add(rect.left).Add(rect.top).Add(rect.right).Add(rect.bottom);
+}
+
+TPDAUIEnginePaintMemo::Key& TPDAUIEnginePaintMemo::Key::AddText(const char* text) {
+  const size_t length = text != nullptr ? std::strlen(text) : 0;
+  for (size_t at = 0; at < length; at += sizeof(uint64_t)) {
+    uint64_t part = 0;
+    std::memcpy(&part, text + at, std::min(sizeof part, length - at));
+    m_parts.push_back(part);
+  }
+  m_parts.push_back(length);
+  return *this;
+}
+
+TPDAUIEnginePaintMemo::TPDAUIEnginePaintMemo(int looks, int64_t maxPixels, Clipped clipped)
+    : m_looks(looks < 1 ? 1 : looks), m_maxPixels(maxPixels), m_clipped(clipped) {}
+
+TRectIG TPDAUIEnginePaintMemo::KeptArea(const IDC& dc, const TRectIG& rect) const {
+  const TDibIG* target = dc.GetTarget();
+  if (target == nullptr || target->IsEmpty() || dc.IsRecording() || rect.IsEmpty()) return TRectIG();
+  if (target->BitsPerPixel() % 8 != 0 || target->AlphaRow(0) != nullptr) return TRectIG();
+  if (int64_t{rect.right - rect.left} * (rect.bottom - rect.top) > m_maxPixels) return TRectIG();
+  // The clip lies inside the target.
+  const TRectIG area = rect.Intersect(dc.GetClipRect());
+  return SameRect(area, rect) || m_clipped == Clipped::kKeepVisiblePart ? area : TRectIG();
+}
+
+TRectIG TPDAUIEnginePaintMemo::FromCorner(const TRectIG& rect, const TRectIG& area) {
+  return TRectIG(area.left - rect.left, area.top - rect.top, area.right - rect.left, area.bottom - rect.top);
+}
+
+bool TPDAUIEnginePaintMemo::PutBack(IDC& dc, const TRectIG& rect, const TRectIG& area, const Key& key) {
+  const TRectIG place = FromCorner(rect, area);
+  const int pixelBytes = static_cast<int>(PixelBytes(dc));
+  for (Picture& picture : m_pictures) {
+    if (!picture.kept || !SameRect(picture.area, place) || picture.pixelBytes != pixelBytes || !(picture.key == key)) {
+      continue;
+    }
+    if (!Same(dc, area, picture.beneath)) return false;
+    Write(dc, area, picture.drawn);
+    picture.lastUse = ++m_uses;
+    return true;
+  }
+  return false;
+}
+
+size_t TPDAUIEnginePaintMemo::Take(const IDC& dc, const TRectIG& rect, const TRectIG& area, const Key& key) {
+  const size_t slot = Slot(key);
+  Picture& picture = m_pictures[slot];
+  picture.key = key;
+  picture.area = FromCorner(rect, area);
+  picture.pixelBytes = static_cast<int>(PixelBytes(dc));
+  picture.kept = false;
+  picture.lastUse = ++m_uses;
+  Read(dc, area, picture.beneath);
+  return slot;
+}
+
+size_t TPDAUIEnginePaintMemo::Slot(const Key& key) {
+  for (size_t i = 0; i < m_pictures.size(); ++i) {
+    if (m_pictures[i].key == key) return i;
+  }
+  if (static_cast<int>(m_pictures.size()) < m_looks) {
+    m_pictures.emplace_back();
+    return m_pictures.size() - 1;
+  }
+  size_t oldest = 0;
+  for (size_t i = 1; i < m_pictures.size(); ++i) {
+    if (m_pictures[i].lastUse < m_pictures[oldest].lastUse) oldest = i;
+  }
+  return oldest;
+}
+
+void TPDAUIEnginePaintMemo::Keep(const IDC& dc, const TRectIG& area, size_t slot) {
+  Picture& picture = m_pictures[slot];
+  Read(dc, area, picture.drawn);
+  picture.kept = true;
+}

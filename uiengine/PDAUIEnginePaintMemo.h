@@ -1,0 +1,113 @@
+// What a paint left in a rectangle of the drawing context's bitmap, kept
+// with the pixels that lay there before and a key of what decides the
+// paint (numbers, identities of the pictures drawn, texts). The same key
+// painted at a rectangle of the same size over the same pixels puts the kept
+// result back instead of painting: a turned picture or a rounded key face
+// with its text costs a few row copies. Whatever lies under the rectangle
+// (a frame, the page, a day or night ground) is compared pixel by pixel, so
+// it needs no part in the key; where the place matters, the key holds it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "IDC.h"
+#include "RectIG.h"
+
+class TDibIG;
+
+class TPDAUIEnginePaintMemo {
+ public:
+  // Everything a paint depends on besides the pixels under it.
+  class Key {
+   public:
+    Key& Add(int64_t value);
+    Key& Add(int value) { return Add(int64_t{value}); }
+    // By its bits: 0.0 and -0.0 are different keys.
+    Key& Add(double value);
+    Key& Add(const void* identity);
+    Key& Add(const TRectIG& rect);
+    // The text's bytes up to its end, then its length.
+    Key& AddText(const char* text);
+    void Reserve(size_t parts) { m_parts.reserve(parts); }
+    bool operator==(const Key& other) const { return m_parts == other.m_parts; }
+
+   private:
+    std::vector<uint64_t> m_parts;
+  };
+
+  static constexpr int64_t kAnySize = INT64_MAX;
+  // A rectangle partly outside the clip: painted, or its visible part kept.
+  enum class Clipped { kPaint, kKeepVisiblePart };
+
+  // looks: how many results are kept, the least used one giving way to a
+  // new key; a rectangle of more than maxPixels is painted, never kept.
+  explicit TPDAUIEnginePaintMemo(int looks = 1, int64_t maxPixels = kAnySize,
+                                 Clipped clipped = Clipped::kKeepVisiblePart);
+
+  // Paints through paint, or puts back the result kept for key. paint must
+  // draw inside rect only (it is clipped there while a result is taken) and
+  // leave the context's pens and brushes as they were. Nothing is kept, and
+  // paint always runs, for a recording context, a rectangle clipped away
+  // (or partly, as the memo was made), or a bitmap of no whole bytes per
+  // pixel or with an alpha plane (the copies would leave that plane behind).
+  template <typename Paint>
+  void Draw(IDC& dc, const TRectIG& rect, const Key& key, Paint&& paint) {
+    const TRectIG area = KeptArea(dc, rect);
+    if (area.IsEmpty()) {
+      paint();
+      return;
+    }
+    if (PutBack(dc, rect, area, key)) return;
+    const size_t slot = Take(dc, rect, area, key);
+    {
+      const ClipTo clip(dc, area);
+      paint();
+    }
+    Keep(dc, area, slot);
+  }
+  // Forgets every result: the pictures behind the keys may be new ones.
+  void Clear() { m_pictures.clear(); }
+  int Count() const { return static_cast<int>(m_pictures.size()); }
+
+ private:
+  struct Picture {
+    Key key;
+    // The kept area, from the painted rectangle's corner.
+    TRectIG area;
+    int pixelBytes = 0;
+    // False from the read of beneath until paint returned and drawn is read.
+    bool kept = false;
+    std::vector<uint8_t> beneath;
+    std::vector<uint8_t> drawn;
+    uint32_t lastUse = 0;
+  };
+  // Pushes a clip for its lifetime, also when paint throws.
+  class ClipTo {
+   public:
+    ClipTo(IDC& dc, const TRectIG& rect) : m_dc(dc) { m_dc.PushClipRect(rect); }
+    ~ClipTo() { m_dc.PopClipRect(); }
+    ClipTo(const ClipTo&) = delete;
+    ClipTo& operator=(const ClipTo&) = delete;
+
+   private:
+    IDC& m_dc;
+  };
+
+  // The part of rect that is kept, empty when nothing can be.
+  TRectIG KeptArea(const IDC& dc, const TRectIG& rect) const;
+  static TRectIG FromCorner(const TRectIG& rect, const TRectIG& area);
+  bool PutBack(IDC& dc, const TRectIG& rect, const TRectIG& area, const Key& key);
+  // The slot of a picture for key, beneath already read: the same key over
+  // other pixels replaces its old picture, else a free slot, else the least
+  // used one.
+  size_t Take(const IDC& dc, const TRectIG& rect, const TRectIG& area, const Key& key);
+  size_t Slot(const Key& key);
+  void Keep(const IDC& dc, const TRectIG& area, size_t slot);
+
+  int m_looks;
+  int64_t m_maxPixels;
+  Clipped m_clipped;
+  std::vector<Picture> m_pictures;
+  uint32_t m_uses = 0;
+};
