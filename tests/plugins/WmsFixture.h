@@ -17,8 +17,9 @@ namespace wms_test {
 
 class WmsTest : public ::testing::Test {
  protected:
-  // Generous: a reply of the test server never comes near it, also on a loaded machine.
-  static constexpr int kDownloadTimeoutMs = 3000;
+  // Generous: only a stalled server waits for it. The largest replies (16 MB,
+  // and 32 MB packed) took over 3 s on a machine loaded with parallel builds.
+  static constexpr int kDownloadTimeoutMs = 30000;
 
   void SetUp() override {
     // Each test starts far from the last one's clock, so any cached token
