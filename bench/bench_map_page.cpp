@@ -140,6 +140,7 @@ BENCHMARK(BM_MapPageFrameWidgets)->Unit(benchmark::kMillisecond);
 // manoeuvre (314), the radar distance (351), the progress pair (2103) and
 // the scale bar (805).
 void BM_WidgetPaint(benchmark::State& state) {
+  constexpr int kItemWidth = 120, kItemHeight = 80;
   StartedApp started(state, "zw-bench-widget");
   TPageMap* map = started.MapPage(state);
   if (map == nullptr) return;
@@ -149,11 +150,17 @@ void BM_WidgetPaint(benchmark::State& state) {
   host->visible = false;
   auto* item = new TGadgetPolivalentDataItem(app, static_cast<int32_t>(state.range(0)), false, 0);
   host->AddChild(item);
-  item->SetBounds(0, 0, 120, 80);
+  item->SetBounds(0, 0, kItemWidth, kItemHeight);
   TDibIGformat frame;
-  frame.Crea(120, -80, 32);
+  frame.Crea(kItemWidth, -kItemHeight, 32);
   IDC dc(&frame);
   for (auto _ : state) {
+    // The item's ground is not its own: in a page the boxes under it paint
+    // it first. Each paint starts on the same ground, as there; else a
+    // translucent picture lands on its own last result, each time on
+    // slightly other pixels until they settle, and the count depends on how
+    // many iterations ran.
+    for (int y = 0; y < kItemHeight; ++y) std::memset(frame.Row(y), 0, kItemWidth * sizeof(uint32_t));
     item->Paint(dc, 0, 0);
     benchmark::DoNotOptimize(frame.Row(0));
   }
