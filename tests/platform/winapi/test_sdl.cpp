@@ -4,6 +4,7 @@
 // unless ZW_SDL_REQUIRED is set (the test run under a virtual X server).
 #include <SDL.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -220,6 +221,11 @@ TEST_F(SdlDisplay, TheWindowIsDarkWhileTheScreenIsOff) {
 // program again, with only the child's case and its marker in the
 // environment.
 constexpr const char* kLossChild = "ZW_DISPLAY_LOSS_CHILD";
+// How long the child may take to open its window, and to end once the
+// server has gone: bounds for a machine busy with other builds and tests.
+constexpr int kChildStartMs = 90000;
+constexpr int kChildEndMs = 30000;
+constexpr int kServerStartMs = 60000;
 
 TEST(SdlDisplayLoss, Child) {
   if (getenv(kLossChild) == nullptr) GTEST_SKIP() << "runs only as the child of TheProgramEndsWhenTheDisplayGoes";
@@ -234,7 +240,7 @@ TEST(SdlDisplayLoss, Child) {
   std::printf("ready\n");
   std::fflush(stdout);
   // The message loop, as a program runs it, for longer than the parent waits.
-  SetTimer(window, 1, 20000, nullptr);
+  SetTimer(window, 1, kChildStartMs, nullptr);
   MSG msg{};
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     if (msg.message == WM_TIMER) break;
@@ -255,6 +261,30 @@ std::string ReadLine(int fd, int milliseconds) {
     line += c;
   }
   return line;
+}
+
+// Reads lines from fd until one is the expected line; false when the time
+// runs out or the writer has gone first. A loaded machine starts the child
+// slowly (every request to the X server waits its turn for a core), so the
+// time is generous; a child that fails ends early and shows as the end of
+// the pipe.
+bool ReadUntilLine(int fd, const std::string& expected, int milliseconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  std::string line;
+  pollfd wait{fd, POLLIN, 0};
+  while (std::chrono::steady_clock::now() < end) {
+    if (poll(&wait, 1, 50) <= 0) continue;
+    char c = 0;
+    if (read(fd, &c, 1) != 1) return false;
+    if (c != '\n') {
+      line += c;
+    } else if (line == expected) {
+      return true;
+    } else {
+      line.clear();
+    }
+  }
+  return false;
 }
 
 // Waits for the process; false when it still runs after the time.
@@ -289,15 +319,18 @@ pid_t Spawn(const std::vector<std::string>& args, int out, int err, const std::v
 
 TEST(SdlDisplayLoss, TheProgramEndsWithAMessageWhenTheDisplayGoes) {
   if (getenv(kLossChild) != nullptr) GTEST_SKIP();
+  // Only the display number's pipe reaches the server; the child's own
+  // pipes end with the child.
   int number[2], out[2], err[2];
   ASSERT_EQ(0, pipe(number));
-  ASSERT_EQ(0, pipe(out));
-  ASSERT_EQ(0, pipe(err));
-  const pid_t server = Spawn({"Xvfb", "-displayfd", std::to_string(number[1]), "-screen", "0", "320x240x24"}, -1,
-                             -1, {});
+  ASSERT_EQ(0, pipe2(out, O_CLOEXEC));
+  ASSERT_EQ(0, pipe2(err, O_CLOEXEC));
+  const pid_t server = Spawn({"Xvfb", "-displayfd", std::to_string(number[1]), "-screen", "0", "320x240x24",
+                              "-nolisten", "tcp", "-noreset"},
+                             -1, -1, {});
   if (server < 0) GTEST_SKIP() << "no virtual X server to start";
   close(number[1]);
-  const std::string display = ReadLine(number[0], 10000);
+  const std::string display = ReadLine(number[0], kServerStartMs);
   close(number[0]);
   ASSERT_FALSE(display.empty()) << "the virtual X server did not start";
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
@@ -307,14 +340,12 @@ TEST(SdlDisplayLoss, TheProgramEndsWithAMessageWhenTheDisplayGoes) {
   close(err[1]);
   ASSERT_GT(child, 0);
   // The child's window is open: the server goes.
-  std::string line;
-  for (int i = 0; i < 50 && line != "ready"; ++i) line = ReadLine(out[0], 400);
-  EXPECT_EQ(line, "ready");
+  EXPECT_TRUE(ReadUntilLine(out[0], "ready", kChildStartMs)) << "the child did not open its window";
   kill(server, SIGKILL);
   int serverStatus = 0;
   waitpid(server, &serverStatus, 0);
   int status = 0;
-  const bool ended = WaitFor(child, 10000, status);
+  const bool ended = WaitFor(child, kChildEndMs, status);
   if (!ended) {
     kill(child, SIGKILL);
     waitpid(child, &status, 0);
