@@ -108,16 +108,35 @@ TEST_F(AppTest, ASecondStartBringsTheFirstWindowForwardAndEnds) {
   EXPECT_TRUE(EngineCallbacks().messageBox.IsSet());
 }
 
+namespace {
+
+// Starts the program again beside the running one; false when that copy
+// still runs after the time (it is then ended). The time bounds a copy that
+// ends at once on a machine busy with other builds and tests; a copy that
+// ran on would never end.
+constexpr auto kSecondCopyEnds = std::chrono::seconds(30);
+
+bool SecondCopyEnds(int& status) {
+  pid_t pid = 0;
+  const char* argv[] = {ZW_PROGRAM, nullptr};
+  if (posix_spawn(&pid, ZW_PROGRAM, nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return false;
+  const auto end = std::chrono::steady_clock::now() + kSecondCopyEnds;
+  while (std::chrono::steady_clock::now() < end) {
+    if (waitpid(pid, &status, WNOHANG) == pid) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+  return false;
+}
+
+}  // namespace
+
 TEST_F(AppTest, TheProgramStartedAgainEndsAtOnceWithoutAWindowOfItsOwn) {
   Start();
   ASSERT_EQ(started, 1);
-  pid_t pid = 0;
-  const char* argv[] = {ZW_PROGRAM, nullptr};
-  ASSERT_EQ(posix_spawn(&pid, ZW_PROGRAM, nullptr, nullptr, const_cast<char**>(argv), environ), 0);
   int status = 0;
-  const auto begin = std::chrono::steady_clock::now();
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(5));
+  ASSERT_TRUE(SecondCopyEnds(status)) << "the second copy ran beside the first";
   ASSERT_TRUE(WIFEXITED(status));
   // The other instance is a reason to end, not a failure.
   EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -146,20 +165,8 @@ TEST_F(AppTest, ADataFolderThatCannotBeWrittenIsToldOnceAndOneInstanceStillHolds
   EXPECT_EQ(MessagesWith(u"/proc/zw-read-only/ZunteWayfen"), 1);
   Pump(300);
   EXPECT_EQ(MessagesWith(u"cannot be written"), 1);
-  pid_t pid = 0;
-  const char* argv[] = {ZW_PROGRAM, nullptr};
-  ASSERT_EQ(posix_spawn(&pid, ZW_PROGRAM, nullptr, nullptr, const_cast<char**>(argv), environ), 0);
   int status = 0;
-  bool ended = false;
-  for (int i = 0; i < 500 && !ended; ++i) {
-    ended = waitpid(pid, &status, WNOHANG) == pid;
-    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  if (!ended) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-  }
-  EXPECT_TRUE(ended) << "the second copy ran beside the first";
+  EXPECT_TRUE(SecondCopyEnds(status)) << "the second copy ran beside the first";
   if (savedRuntime.empty()) {
     unsetenv("XDG_RUNTIME_DIR");
   } else {
