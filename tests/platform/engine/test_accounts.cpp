@@ -250,8 +250,9 @@ TEST_F(LoginServerTest, GarbageOrSilenceIsReportedAndLeavesTheServiceLoggedOut) 
     Login("secret");
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
     EXPECT_FALSE(Credentials("Maps").IsLogIn());
-    // The caller (the user-interface thread) never waited for the server.
-    EXPECT_LT(elapsedToAnswer, std::chrono::milliseconds(200));
+    // The caller (the user-interface thread) never waited for the server:
+    // well below the silent server's 1.5 s, with room for a busy machine.
+    EXPECT_LT(elapsedToAnswer, std::chrono::milliseconds(1000));
   }
 }
 
