@@ -1,8 +1,8 @@
 // Route computation across the demo world: one long trip from the town's
 // corner to the village across the border, a batch of trips between
 // crossings all over the world, a trip through an itinerary's stops, the
-// street graph built from the streets, and the guidance's work for one new
-// position of the receiver.
+// street graph built from the streets, the guidance's work for one new
+// position of the receiver, and the speed limit of the street nearest a place.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -85,6 +85,22 @@ void BM_GuidanceBeat(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GuidanceBeat);
+
+// The speed widgets' look-up when the receiver moved: the nearest street of
+// the whole demo world and its limit, for places along streets, between
+// them and off the map; one place per iteration.
+void BM_StreetLimitLookup(benchmark::State& state) {
+  const TGrafoCalles& graph = TGrafoCalles::Demo();
+  std::vector<demo::TLonLat> places;
+  for (int i = 0; i < 64; ++i)
+    places.push_back({0.995 + 0.055 * ((i * 37) % 64) / 64.0, 39.995 + 0.025 * ((i * 23) % 64) / 64.0});
+  size_t next = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(LimiteVelocidadEn(graph, places[next]));
+    next = (next + 1) % places.size();
+  }
+}
+BENCHMARK(BM_StreetLimitLookup);
 
 }  // namespace
 

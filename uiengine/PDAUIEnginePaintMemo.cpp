@@ -50,21 +50,28 @@ void Write(IDC& dc, const TRectIG& rect, const std::vector<uint8_t>& pixels) {
 
 }  // namespace
 
-TPDAUIEnginePaintMemo::Key& TPDAUIEnginePaintMemo::Key::Add(int64_t value) {
-  m_parts.push_back(static_cast<uint64_t>(value));
+TPDAUIEnginePaintMemo::Key& TPDAUIEnginePaintMemo::Key::operator=(const Key& other) {
+  if (this == &other) return *this;
+  m_count = other.m_count;
+  std::memcpy(m_fixed, other.m_fixed, std::min(m_count, kFixedParts) * sizeof(uint64_t));
+  m_more = other.m_more;
   return *this;
+}
+
+bool TPDAUIEnginePaintMemo::Key::operator==(const Key& other) const {
+  return m_count == other.m_count &&
+         std::memcmp(m_fixed, other.m_fixed, std::min(m_count, kFixedParts) * sizeof(uint64_t)) == 0 &&
+         m_more == other.m_more;
+}
+
+void TPDAUIEnginePaintMemo::Key::Reserve(size_t parts) {
+  if (parts > kFixedParts) m_more.reserve(parts - kFixedParts);
 }
 
 TPDAUIEnginePaintMemo::Key& TPDAUIEnginePaintMemo::Key::Add(double value) {
   uint64_t bits = 0;
   std::memcpy(&bits, &value, sizeof bits);
-  m_parts.push_back(bits);
-  return *this;
-}
-
-TPDAUIEnginePaintMemo::Key& TPDAUIEnginePaintMemo::Key::Add(const void* identity) {
-  m_parts.push_back(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(identity)));
-  return *this;
+  return Push(bits);
 }
 
 TPDAUIEnginePaintMemo::Key& TPDAUIEnginePaintMemo::Key::Add(const TRectIG& rect) {
@@ -76,10 +83,9 @@ TPDAUIEnginePaintMemo::Key& TPDAUIEnginePaintMemo::Key::AddText(const char* text
   for (size_t at = 0; at < length; at += sizeof(uint64_t)) {
     uint64_t part = 0;
     std::memcpy(&part, text + at, std::min(sizeof part, length - at));
-    m_parts.push_back(part);
+    Push(part);
   }
-  m_parts.push_back(length);
-  return *this;
+  return Push(length);
 }
 
 TPDAUIEnginePaintMemo::TPDAUIEnginePaintMemo(int looks, int64_t maxPixels, Clipped clipped)

@@ -18,22 +18,41 @@ class TDibIG;
 
 class TPDAUIEnginePaintMemo {
  public:
-  // Everything a paint depends on besides the pixels under it.
+  // Everything a paint depends on besides the pixels under it. The first
+  // parts live in the key itself (a button's look fits): building one costs
+  // no allocation; longer keys go on in a vector.
   class Key {
    public:
-    Key& Add(int64_t value);
+    Key() = default;
+    Key(const Key& other) { *this = other; }
+    Key& operator=(const Key& other);
+    ~Key() = default;
+
+    Key& Add(int64_t value) { return Push(static_cast<uint64_t>(value)); }
     Key& Add(int value) { return Add(int64_t{value}); }
     // By its bits: 0.0 and -0.0 are different keys.
     Key& Add(double value);
-    Key& Add(const void* identity);
+    Key& Add(const void* identity) { return Push(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(identity))); }
     Key& Add(const TRectIG& rect);
     // The text's bytes up to its end, then its length.
     Key& AddText(const char* text);
-    void Reserve(size_t parts) { m_parts.reserve(parts); }
-    bool operator==(const Key& other) const { return m_parts == other.m_parts; }
+    void Reserve(size_t parts);
+    bool operator==(const Key& other) const;
 
    private:
-    std::vector<uint64_t> m_parts;
+    static constexpr size_t kFixedParts = 192;
+    Key& Push(uint64_t part) {
+      if (m_count < kFixedParts) m_fixed[m_count] = part;
+      else m_more.push_back(part);
+      ++m_count;
+      return *this;
+    }
+
+    size_t m_count = 0;
+    // Only the first m_count are set.
+    uint64_t m_fixed[kFixedParts];
+    // The parts past the fixed ones.
+    std::vector<uint64_t> m_more;
   };
 
   static constexpr int64_t kAnySize = INT64_MAX;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "DibIG.h"
@@ -189,6 +190,18 @@ TEST(PaintMemo, KeysDifferWhereTheirPartsDo) {
   };
   Memo::Key empty;
   int pictureA = 0, pictureB = 0;
+  // Keys of many parts, past what a key holds without a vector: equal to
+  // their copies, and told apart by their last part, their length or a
+  // text's last byte.
+  auto many = [](int parts, int64_t last) {
+    Memo::Key key;
+    for (int i = 0; i + 1 < parts; ++i) key.Add(i);
+    return key.Add(last);
+  };
+  std::string longText(5000, 'a');
+  Memo::Key longKey = Memo::Key().AddText(longText.c_str());
+  longText.back() = 'b';
+  const Memo::Key longCopy = longKey;
   const Case cases[] = {
       {"the same texts", Memo::Key().AddText("Arial").AddText("q"), Memo::Key().AddText("Arial").AddText("q"), true},
       {"the bytes split otherwise", Memo::Key().AddText("ab").AddText("c"), Memo::Key().AddText("a").AddText("bc"),
@@ -199,6 +212,12 @@ TEST(PaintMemo, KeysDifferWhereTheirPartsDo) {
       {"a turn of zero either side", Memo::Key().Add(0.0), Memo::Key().Add(-0.0), false},
       {"a rectangle moved", Memo::Key().Add(TRectIG(1, 2, 3, 4)), Memo::Key().Add(TRectIG(2, 2, 4, 4)), false},
       {"the same rectangle", Memo::Key().Add(TRectIG(1, 2, 3, 4)), Memo::Key().Add(TRectIG(1, 2, 3, 4)), true},
+      {"the same long keys", many(1000, 7), many(1000, 7), true},
+      {"a long key's last part", many(1000, 7), many(1000, 8), false},
+      {"a long key one part longer", many(1000, 7), many(1001, 7), false},
+      {"a key just past the fixed parts", many(300, 1), many(300, 2), false},
+      {"a long key and its copy", longKey, longCopy, true},
+      {"a long text's last byte of many", longKey, Memo::Key().AddText(longText.c_str()), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -32,4 +32,26 @@ void RefreshView(TPDAUIEngineElement* keyboard) {
   if (auto* box = dynamic_cast<TPDAUIEngineElementKeyboardBox*>(keyboard)) box->RefreshView();
 }
 
+bool TKeptKey::StillIn(const TPDAUIEngineElement* keyboard) const {
+  const TPDAUIEngineElement* key = m_key.Get();
+  if (key == nullptr || keyboard == nullptr || key->onCommand.Strcmp(m_command) != 0) return false;
+  for (const TPDAUIEngineElement* up = key->parent; up != nullptr; up = up->parent) {
+    if (up == keyboard) return true;
+  }
+  return false;
+}
+
+TPDAUIEngineElement* TKeptKey::In(TPDAUIEngineElement* keyboard) {
+  if (StillIn(keyboard)) return m_key.Get();
+  TPDAUIEngineElement* key = Find(keyboard, m_command);
+  // A key outside every page cannot be kept (the link stays empty): it is
+  // found again next time.
+  m_key = key;
+  return key;
+}
+
+void TKeptKey::Enable(TPDAUIEngineElement* keyboard, bool enabled) {
+  if (TPDAUIEngineElement* key = In(keyboard)) key->SetEnabled(enabled);
+}
+
 }  // namespace keyboard_keys

@@ -3,6 +3,8 @@
 // the commands they raise.
 #pragma once
 
+#include "elements/PDAUIEngineElementLink.h"
+
 class TPDAUIEngineElement;
 
 namespace keyboard_keys {
@@ -16,5 +18,25 @@ void Enable(TPDAUIEngineElement* keyboard, const char* command, bool enabled);
 void SetUpDigits(TPDAUIEngineElement* keyboard, bool smallScreen);
 // Redraws the keyboard after the data under it changed.
 void RefreshView(TPDAUIEngineElement* keyboard);
+
+// One key of a keyboard, found once and kept for a page that sets it on
+// every key typed. The key is found again when it left its page or died (a
+// skin reload, a rebuild of the page), no longer raises the command, or is
+// no longer under the keyboard asked about.
+class TKeptKey {
+ public:
+  // command: a literal, kept by pointer.
+  explicit TKeptKey(const char* command) : m_command(command) {}
+  // The key under keyboard; null when there is none.
+  TPDAUIEngineElement* In(TPDAUIEngineElement* keyboard);
+  // Enables or disables it; nothing without a keyboard or key.
+  void Enable(TPDAUIEngineElement* keyboard, bool enabled);
+
+ private:
+  bool StillIn(const TPDAUIEngineElement* keyboard) const;
+
+  const char* m_command;
+  TPDAUIEngineElementLink m_key;
+};
 
 }  // namespace keyboard_keys

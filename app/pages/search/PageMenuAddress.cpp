@@ -348,7 +348,7 @@ void TPageMenuAddress::ChooseIntersection() {
     found.Clear(false);
     if (lblResultCount != nullptr) lblResultCount->SetText(place_text::ResultCount(results.Count(), returned));
     FillList();
-    keyboard_keys::Enable(kbdKeyboardBox, "back", false);
+    backKey.Enable(kbdKeyboardBox, false);
   }
   SetFocus(txtValue);
 }
@@ -380,7 +380,7 @@ void TPageMenuAddress::AllowAllKeys() {
 }
 
 void TPageMenuAddress::EnableBackKey() {
-  keyboard_keys::Enable(kbdKeyboardBox, "back", !BoxText().IsEmpty());
+  backKey.Enable(kbdKeyboardBox, !BoxText().IsEmpty());
 }
 
 void TPageMenuAddress::SetOkEnabled(bool on) {

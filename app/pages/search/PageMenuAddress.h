@@ -6,6 +6,7 @@
 #pragma once
 
 #include "GeoCode.h"
+#include "pages/dialogs/KeyboardKeys.h"
 #include "PlaceRequest.h"
 #include "Vectors.h"
 #include "PDAUIEngineEventName.h"
@@ -119,6 +120,8 @@ class TPageMenuAddress : public TPDAUIEngineElementPage {
   TPDAUIEngineElementListBox* ltbResult = nullptr;
   TPDAUIEngineElement* lblResultCount = nullptr;
   TPDAUIEngineElementKeyboardBox* kbdKeyboardBox = nullptr;
+  // Set after every key typed.
+  keyboard_keys::TKeptKey backKey{"back"};
   TPDAUIEngineElement* btnOk = nullptr;
   TPDAUIEngineElement* btnCancel = nullptr;
   TPDAUIEngineElement* btnChooseCountry = nullptr;

@@ -45,7 +45,7 @@ void TPageMenuAddress::SearchLocality(const DString& keyText, bool back) {
     if (BoxText().IsEmpty() && back) {
       AllowAllKeys();
       SetOkEnabled(false);
-      keyboard_keys::Enable(kbdKeyboardBox, "back", false);
+      backKey.Enable(kbdKeyboardBox, false);
       ShowRecents();
     }
   } else {

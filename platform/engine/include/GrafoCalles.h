@@ -66,14 +66,35 @@ class TGrafoCalles {
   };
   bool Engancha(const demo::TLonLat& point, TEnganche& out) const;
 
+  // The degrees an edge's points span, with the least cosine of their
+  // latitudes: a look-up passes by the edges that cannot be nearer than the
+  // nearest found so far. Every edge has one, made with the graph.
+  struct TCaja {
+    double lonMin = 0.0, lonMax = 0.0;
+    double latMin = 0.0, latMax = 0.0;
+    double cosMin = 0.0;
+    bool valida = false;  // false for points off the globe: never passed by
+  };
+
  private:
   void Construye();
   int NodoEn(const demo::TLonLat& point);
+  // Metres from point to edge i and how far along it, as ProyectaEnPolilinea.
+  double Distancia(size_t i, const demo::TLonLat& point, double& along) const;
+
+  std::vector<TCaja> m_cajas;  // one for each edge
+  bool m_cajasValidas = true;
 
   std::vector<demo::TStreet> m_calles;
   std::vector<TNodo> m_nodos;
   std::vector<TArista> m_aristas;
 };
+
+// Metres no point of the box can be nearer to p than (0 when unsure),
+// cosP being the cosine of p's latitude.
+double CotaCaja(const TGrafoCalles::TCaja& box, const demo::TLonLat& p, double cosP);
+// The box of a polyline.
+TGrafoCalles::TCaja CajaDe(const std::vector<demo::TLonLat>& points);
 
 // Metres along a polyline, and the point at a distance along it.
 double LongitudPolilinea(const std::vector<demo::TLonLat>& points);

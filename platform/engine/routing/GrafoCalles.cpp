@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -10,6 +11,14 @@ constexpr double kMetresPerDegree = 6371008.8 * kPi / 180.0;
 // Points closer than this are one node; a street that ends this close to
 // another meets it.
 constexpr double kMismoNodo = 1.0;
+// Twice the earth's radius, as demo::DistanceMetres takes it.
+constexpr double kDosRadios = 2.0 * kMetresPerDegree * 180.0 / kPi;
+constexpr double kMaxLatitud = 90.0;
+constexpr double kInfinito = std::numeric_limits<double>::infinity();
+// What a lower bound of a distance gives away to rounding: a part of it and
+// a few micrometres.
+constexpr double kHolgura = 1e-9;
+constexpr double kHolguraMetros = 1e-6;
 
 // Turn costs in seconds (driving on the right: a left turn crosses traffic).
 constexpr double kGiroRecto = 30.0;    // degrees counted as straight on
@@ -95,6 +104,9 @@ std::vector<demo::TLonLat> Tramo(const std::vector<demo::TLonLat>& pts, const TC
   return out;
 }
 
+// No more than sin(x) for x in [0, pi/2].
+double SenoPorDebajo(double x) { return x >= 0.0 && x <= kPi / 2.0 ? x - x * x * x / 6.0 : 0.0; }
+
 double Normaliza(double degrees) {
   while (degrees > 180.0) degrees -= 360.0;
   while (degrees <= -180.0) degrees += 360.0;
@@ -137,6 +149,8 @@ void TGrafoCalles::Construye() {
       edge.adelante = street.oneWay != demo::TOneWay::kBackward;
       edge.atras = street.oneWay != demo::TOneWay::kForward;
       const int id = static_cast<int>(m_aristas.size());
+      m_cajas.push_back(CajaDe(edge.puntos));
+      m_cajasValidas = m_cajasValidas && m_cajas.back().valida;
       m_aristas.push_back(std::move(edge));
       m_nodos[size_t(m_aristas.back().desde)].salidas.push_back(2 * id);
       m_nodos[size_t(m_aristas.back().hasta)].salidas.push_back(2 * id + 1);
@@ -183,19 +197,76 @@ double TGrafoCalles::CosteGiro(double grados) {
   return grados > 0.0 ? kCosteDerecha : kCosteIzquierda;
 }
 
+double TGrafoCalles::Distancia(size_t i, const demo::TLonLat& point, double& along) const {
+  double away = 0.0;
+  ProyectaEnPolilinea(m_aristas[i].puntos, point, along, away);
+  return away;
+}
+
 bool TGrafoCalles::Engancha(const demo::TLonLat& point, TEnganche& out) const {
   out = TEnganche();
+  if (m_aristas.empty()) return false;
+  // The edge whose box is nearest gives a first bound; every edge that
+  // cannot come within it, or within the nearest found so far, is passed
+  // by. The rest are measured in order, so the first of equally near edges
+  // still wins. Points off the globe pass none by (their distances may be
+  // no number, which the order of the comparisons below decides).
+  const bool passBy = m_cajasValidas && std::isfinite(point.lon) && std::fabs(point.lat) <= kMaxLatitud;
+  const double cosP = std::cos(point.lat * kPi / 180.0);
+  const auto bound = [&](size_t i) { return passBy ? CotaCaja(m_cajas[i], point, cosP) : -kInfinito; };
+  size_t closest = 0;
+  double closestBound = bound(0);
+  for (size_t i = 1; i < m_aristas.size(); ++i) {
+    const double b = bound(i);
+    if (b < closestBound) closest = i, closestBound = b;
+  }
+  double along = 0.0, bestAlong = 0.0;
+  const double limit = Distancia(closest, point, along);
   for (size_t i = 0; i < m_aristas.size(); ++i) {
-    const TArista& e = m_aristas[i];
-    double along = 0.0, away = 0.0;
-    ProyectaEnPolilinea(e.puntos, point, along, away);
+    const double b = bound(i);
+    if (b > limit || (out.arista >= 0 && b >= out.distancia)) continue;
+    const double away = Distancia(i, point, along);
     if (out.arista >= 0 && away >= out.distancia) continue;
     out.arista = static_cast<int>(i);
     out.distancia = away;
-    out.fraccion = e.metros > 0.0 ? along / e.metros : 0.0;
-    out.punto = PuntoEnPolilinea(e.puntos, along);
+    bestAlong = along;
   }
-  return out.arista >= 0;
+  const TArista& e = m_aristas[size_t(out.arista)];
+  out.fraccion = e.metros > 0.0 ? bestAlong / e.metros : 0.0;
+  out.punto = PuntoEnPolilinea(e.puntos, bestAlong);
+  return true;
+}
+
+TGrafoCalles::TCaja CajaDe(const std::vector<demo::TLonLat>& points) {
+  TGrafoCalles::TCaja box;
+  if (points.empty()) return box;
+  box.lonMin = box.lonMax = points.front().lon;
+  box.latMin = box.latMax = points.front().lat;
+  for (const demo::TLonLat& p : points) {
+    if (!std::isfinite(p.lon) || !std::isfinite(p.lat) || std::fabs(p.lat) > kMaxLatitud) return {};
+    box.lonMin = std::min(box.lonMin, p.lon);
+    box.lonMax = std::max(box.lonMax, p.lon);
+    box.latMin = std::min(box.latMin, p.lat);
+    box.latMax = std::max(box.latMax, p.lat);
+  }
+  // The cosine falls away from the equator: least at one of the ends.
+  box.cosMin = std::min(std::cos(box.latMin * kPi / 180.0), std::cos(box.latMax * kPi / 180.0));
+  box.valida = true;
+  return box;
+}
+
+double CotaCaja(const TGrafoCalles::TCaja& box, const demo::TLonLat& p, double cosP) {
+  // demo::DistanceMetres is 2R asin(sqrt(h)) with h = sin^2(dLat/2) +
+  // cos(lat1) cos(lat2) sin^2(dLon/2); asin(x) >= x and sin(x) >= x - x^3/6
+  // on [0, pi/2], where sin^2 grows, give a bound without a sine.
+  if (!box.valida || !std::isfinite(p.lon) || !(std::fabs(p.lat) <= kMaxLatitud) || !(cosP >= 0.0)) return 0.0;
+  const double farLon = std::max(std::fabs(p.lon - box.lonMin), std::fabs(p.lon - box.lonMax));
+  const double dLat = std::max({0.0, box.latMin - p.lat, p.lat - box.latMax});
+  const double dLon = farLon > 180.0 ? 0.0 : std::max({0.0, box.lonMin - p.lon, p.lon - box.lonMax});
+  const double sLat = SenoPorDebajo(dLat * kPi / 360.0), sLon = SenoPorDebajo(dLon * kPi / 360.0);
+  const double h = sLat * sLat + box.cosMin * cosP * sLon * sLon;
+  // Rounding of both sides is far below this slack.
+  return std::max(0.0, kDosRadios * std::sqrt(h) * (1.0 - kHolgura) - kHolguraMetros);
 }
 
 double LongitudPolilinea(const std::vector<demo::TLonLat>& points) {

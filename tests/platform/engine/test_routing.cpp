@@ -3,7 +3,9 @@
 // and guidance following the simulated receiver off the route and back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -223,6 +225,130 @@ TEST(Router, AnswersPointsOffTheGraphAndUnreachableDestinations) {
   EXPECT_EQ(router.Calcula({1.001, 40.0}, -1, {1.001, 40.001}, route), TEnrutador::kSinCamino);
   EXPECT_EQ(router.Calcula({1.001, 40.0}, -1, {1.002, 40.0004}, route), TEnrutador::kSinCamino);
   EXPECT_EQ(router.Calcula({1.002, 40.0004}, -1, {1.001, 40.0}, route), TEnrutador::kHecho);
+}
+
+// The nearest edge by measuring every one: the first of equally near edges,
+// how far along it and the point there.
+TGrafoCalles::TEnganche NearestByEveryEdge(const TGrafoCalles& g, const demo::TLonLat& p) {
+  TGrafoCalles::TEnganche best;
+  double bestAlong = 0.0;
+  for (size_t i = 0; i < g.Aristas().size(); ++i) {
+    double along = 0.0, away = 0.0;
+    ProyectaEnPolilinea(g.Aristas()[i].puntos, p, along, away);
+    if (best.arista >= 0 && !(away < best.distancia)) continue;
+    best.arista = static_cast<int>(i);
+    best.distancia = away;
+    bestAlong = along;
+  }
+  if (best.arista < 0) return best;
+  const TGrafoCalles::TArista& e = g.Aristas()[size_t(best.arista)];
+  best.fraccion = e.metros > 0.0 ? bestAlong / e.metros : 0.0;
+  best.punto = PuntoEnPolilinea(e.puntos, bestAlong);
+  return best;
+}
+
+// The same edge, fraction, distance and point to the last bit.
+void ExpectSameHook(const TGrafoCalles& g, const demo::TLonLat& p, const std::string& where) {
+  const TGrafoCalles::TEnganche want = NearestByEveryEdge(g, p);
+  TGrafoCalles::TEnganche got;
+  EXPECT_EQ(g.Engancha(p, got), want.arista >= 0) << where;
+  EXPECT_EQ(got.arista, want.arista) << where;
+  EXPECT_EQ(std::memcmp(&got.distancia, &want.distancia, sizeof(double)), 0) << where << " " << got.distancia;
+  EXPECT_EQ(std::memcmp(&got.fraccion, &want.fraccion, sizeof(double)), 0) << where << " " << got.fraccion;
+  EXPECT_EQ(std::memcmp(&got.punto.lon, &want.punto.lon, sizeof(double)), 0) << where;
+  EXPECT_EQ(std::memcmp(&got.punto.lat, &want.punto.lat, sizeof(double)), 0) << where;
+}
+
+TEST(StreetLookUp, FindsTheNearestEdgeLikeMeasuringEveryOne) {
+  // Two parallel streets 111 m apart and a bent one north of them.
+  demo::TStreet south, north, bent;
+  south.points = {{1.0, 40.0}, {1.002, 40.0}};
+  north.points = {{1.0, 40.001}, {1.002, 40.001}};
+  bent.points = {{1.0, 40.003}, {1.001, 40.004}, {1.002, 40.003}};
+  const TGrafoCalles g({south, north, bent});
+  ASSERT_EQ(g.Aristas().size(), 3u);
+  struct Case {
+    const char* where;
+    demo::TLonLat point;
+    int edge;
+    double fraction;  // about
+    double metres;    // about
+  };
+  const double metresPerMilli = demo::DistanceMetres({1.0, 40.0}, {1.0, 40.001});
+  const Case cases[] = {
+      {"just north of the south street's middle", {1.001, 40.0001}, 0, 0.5, 0.1 * metresPerMilli},
+      {"on the north street", {1.0015, 40.001}, 1, 0.75, 0.0},
+      {"beyond the south street's west end", {0.999, 39.9999}, 0, 0.0, -1.0},
+      {"beyond the north street's east end", {1.003, 40.0011}, 1, 1.0, -1.0},
+      {"between the two, a little nearer the south street", {1.001, 40.00049}, 0, 0.5, 0.49 * metresPerMilli},
+      {"a little nearer the north street", {1.001, 40.00051}, 1, 0.5, 0.49 * metresPerMilli},
+      {"at the bend", {1.001, 40.0041}, 2, 0.5, 0.1 * metresPerMilli},
+      {"far from all, to the south", {1.001, 39.5}, 0, 0.5, 500.0 * metresPerMilli},
+      {"far from all, to the north", {1.0015, 41.0}, 2, 0.5, -1.0},
+  };
+  for (const Case& c : cases) {
+    ExpectSameHook(g, c.point, c.where);
+    TGrafoCalles::TEnganche hook;
+    ASSERT_TRUE(g.Engancha(c.point, hook)) << c.where;
+    EXPECT_EQ(hook.arista, c.edge) << c.where;
+    EXPECT_NEAR(hook.fraccion, c.fraction, 0.01) << c.where;
+    if (c.metres >= 0.0) {
+      EXPECT_NEAR(hook.distancia, c.metres, 0.01 * metresPerMilli) << c.where;
+    }
+  }
+  TGrafoCalles::TEnganche hook;
+  EXPECT_FALSE(TGrafoCalles({}).Engancha({1.0, 40.0}, hook));
+  EXPECT_EQ(hook.arista, -1);
+}
+
+TEST(StreetLookUp, MatchesMeasuringEveryEdgeAllOverTheDemoWorldAndOffIt) {
+  const TGrafoCalles& g = TGrafoCalles::Demo();
+  for (int i = 0; i <= 60; ++i) {
+    for (int j = 0; j <= 30; ++j) {
+      const demo::TLonLat p{0.99 + 0.07 * i / 60.0, 39.99 + 0.04 * j / 30.0};
+      ExpectSameHook(g, p, std::to_string(p.lon) + "," + std::to_string(p.lat));
+    }
+  }
+  // On every node and every edge's middle point: distance 0 ties.
+  for (const TGrafoCalles::TNodo& n : g.Nodos()) ExpectSameHook(g, n.punto, "node");
+  for (const TGrafoCalles::TArista& e : g.Aristas()) ExpectSameHook(g, PuntoEnPolilinea(e.puntos, e.metros / 2), "edge");
+  // Places no street is near, and none at all.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (const demo::TLonLat p : {demo::TLonLat{-179.0, -80.0}, demo::TLonLat{179.9, 89.9}, demo::TLonLat{1.0, -90.0},
+                                demo::TLonLat{nan, 40.0}, demo::TLonLat{1.0, nan}, demo::TLonLat{kInf, 40.0},
+                                demo::TLonLat{1.0, 95.0}, demo::TLonLat{1e300, 40.0}}) {
+    ExpectSameHook(g, p, std::to_string(p.lon) + "," + std::to_string(p.lat));
+  }
+}
+
+TEST(StreetLookUp, ABoxIsNeverFartherThanAnyPointInIt) {
+  uint32_t seed = 7;
+  auto unit = [&seed]() {
+    seed = seed * 1103515245u + 12345u;
+    return double((seed >> 8) & 0xFFFF) / 65535.0;
+  };
+  for (int round = 0; round < 2000; ++round) {
+    // Boxes from a few metres to tens of kilometres, near the poles too.
+    const double size = round % 2 == 0 ? 0.0001 : 0.3;
+    const demo::TLonLat a{-180.0 + 360.0 * unit(), -89.0 + 178.0 * unit()};
+    const demo::TLonLat b{a.lon + size * unit(), std::min(89.9, a.lat + size * unit())};
+    const TGrafoCalles::TCaja box = CajaDe({a, b});
+    ASSERT_TRUE(box.valida);
+    const demo::TLonLat inside{a.lon + (b.lon - a.lon) * unit(), a.lat + (b.lat - a.lat) * unit()};
+    const double spread = round % 3 == 0 ? 0.001 : round % 3 == 1 ? 0.5 : 90.0;
+    const demo::TLonLat p{inside.lon + spread * (2 * unit() - 1),
+                          std::clamp(inside.lat + spread * (2 * unit() - 1), -90.0, 90.0)};
+    const double bound = CotaCaja(box, p, std::cos(p.lat * 3.14159265358979323846 / 180.0));
+    EXPECT_LE(bound, demo::DistanceMetres(inside, p)) << round;
+    EXPECT_GE(bound, 0.0);
+  }
+  // A place 10 m north of a box: about 10 m.
+  const demo::TLonLat above{1.0005, 40.001 + 10.0 / demo::DistanceMetres({1.0, 40.0}, {1.0, 41.0})};
+  EXPECT_NEAR(CotaCaja(CajaDe({{1.0, 40.0}, {1.001, 40.001}}), above, std::cos(above.lat * 3.14159265358979323846 / 180.0)),
+              10.0, 0.01);
+  // Off the globe there is no bound.
+  EXPECT_FALSE(CajaDe({{1.0, 40.0}, {1.0, 91.0}}).valida);
+  EXPECT_FALSE(CajaDe({{std::numeric_limits<double>::quiet_NaN(), 40.0}}).valida);
 }
 
 TEST(Router, GivesTheManoeuvresOfATripWithLanesAndSignposts) {

@@ -182,6 +182,36 @@ TEST_F(SearchPagesTest, TownStreetNumberAndOkSetTheDestinationAndTheRoute) {
   EXPECT_EQ(std::string(TPageMenuAddress::GetRecentFileName(recents, 0).Get_str()).find("Portavella"), 8u);
 }
 
+// The back key is enabled only with something typed; the page keeps it
+// between keys, and finds the new one after the skin is loaded again, when
+// the keyboard's keys are built anew.
+TEST_F(SearchPagesTest, TheBackKeyFollowsTheTextAcrossASkinReload) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  TPageMenuAddress* page = OpenAddress();
+  ASSERT_NE(page, nullptr);
+  auto backKey = [&] { return keyboard_keys::Find(Keyboard(*page), "back"); };
+  ASSERT_NE(backKey(), nullptr);
+  EXPECT_FALSE(backKey()->enabled);
+  ASSERT_NO_FATAL_FAILURE(Type(*page, "PO"));
+  EXPECT_TRUE(backKey()->enabled);
+  app->ExecuteAppCommand(kCmdReloadSkin, nullptr, -1, "");
+  Pump(300);
+  page = Top<TPageMenuAddress>();
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(backKey(), nullptr);
+  for (const char* key : {"back", "back", "key80", "back"}) {
+    SCOPED_TRACE(key);
+    Send(*page, key);
+    EXPECT_EQ(backKey()->enabled, !Typed(*page).IsEmpty()) << Typed(*page).Get_str();
+  }
+  // A keyboard laid out again keeps the key under it.
+  Keyboard(*page)->SetLayout(DString("@"));
+  Send(*page, "key80");
+  EXPECT_TRUE(backKey()->enabled);
+  Send(*page, "back");
+  EXPECT_FALSE(backKey()->enabled);
+}
+
 // What the list shows for no, one and more places than it holds, and what a
 // key the keyboard does not offer does (it arrives from a hardware keyboard).
 TEST_F(SearchPagesTest, TheListShowsNoneOneOrTheFirstTenAndRefusesKeysThatLeadNowhere) {
