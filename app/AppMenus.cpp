@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "ComandasCatalogo.h"
+#include "MapCommandState.h"
 #include "PDAUIEngine.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
@@ -204,20 +205,14 @@ bool TWayfenAppMenus::SetNamedIcon(TPDAUIEngineElementMenuItem& entry, const DSt
 }
 
 bool TWayfenAppMenus::ApplyState(TPDAUIEngineElementMenuItem& entry, const TItemComanda& command) {
-  TVisor_ZuntemapPocket* view = m_app.engineInterface.visor;
   // Before the engine library made its map view nobody knows the states:
   // the entry shows as an unticked, usable one.
-  int kind = 0;
-  bool checked = false, visible = true, enabled = true;
-  if (view != nullptr) {
-    const TCommandZuntemapadv record(command.idComanda, command.parametro.Get_str());
-    view->EstadoComanda(record, kind, checked, visible, enabled);
-  }
+  const TMapCommandState state = MapViewCommandState(m_app.engineInterface.visor, command);
   const bool wasVisible = entry.visible;
-  entry.SetChecked(checked);
-  entry.SetVisible(visible);
-  entry.SetEnabled(enabled);
-  return wasVisible != visible;
+  entry.SetChecked(state.checked);
+  entry.SetVisible(state.visible);
+  entry.SetEnabled(state.enabled);
+  return wasVisible != state.visible;
 }
 
 bool TWayfenAppMenus::AddSubList(TPDAUIEngineElementMenu& menu, TPDAUIEngineElementMenuItem& entry,

@@ -4,13 +4,15 @@
 #include "elements/PDAUIEngineElementBox.h"
 #include "elements/PDAUIEngineElementVScrollBar.h"
 
-TAppPage::TAppPage(TWayfenApp* appIn, const char* name)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString(name)), app(appIn), layout(name) {}
+TAppPage::TAppPage(TWayfenApp* appIn, const char* name) : TAppPage(appIn, name, name) {}
+
+TAppPage::TAppPage(TWayfenApp* appIn, const char* name, const char* layoutIn)
+    : TPDAUIEngineElementPage(appIn->Engine(), DString(name)), app(appIn), m_layout(layoutIn) {}
 
 void TAppPage::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
                       TPDAUIEngineXml* node, TFicheroITV* stream) {
   TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, layout);
+  LoadPage(engineIn, this, parentIn, m_layout);
   OnLayoutLoaded();
 }
 

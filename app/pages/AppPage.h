@@ -13,6 +13,8 @@ class TAppPage : public TPDAUIEngineElementPage {
  public:
   // name: the page's name and the skin's page it lays out.
   TAppPage(TWayfenApp* app, const char* name);
+  // layout: the skin's page, where the page's own name is another.
+  TAppPage(TWayfenApp* app, const char* name, const char* layout);
 
   void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
               TPDAUIEngineXml* node, TFicheroITV* stream) override;
@@ -27,5 +29,5 @@ class TAppPage : public TPDAUIEngineElementPage {
   TWayfenApp* app;
 
  private:
-  DString layout;
+  DString m_layout;
 };

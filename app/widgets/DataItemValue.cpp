@@ -18,16 +18,6 @@ void SetColour(TPDAUIEngineElement& label, TColorIG colour) {
   label.style.foregrounds[TPDAUIEngineElement::kStateNormal] = colour;
 }
 
-// The units label: in the item's box, or in the box around that.
-TPDAUIEngineElement* UnitsLabel(TPDAUIEngineElementBox& item) {
-  TPDAUIEngineElement* parent = item.parent;
-  if (parent == nullptr) return nullptr;
-  if (auto* found = widgets::Find<TPDAUIEngineElement>(*parent, "lblPolivalentDataItemUnits")) return found;
-  if (auto* found = widgets::Find<TPDAUIEngineElement>(*parent, "lblUnits")) return found;
-  if (parent->parent == nullptr) return nullptr;
-  return widgets::Find<TPDAUIEngineElement>(*parent->parent, "lblUnits");
-}
-
 }  // namespace
 
 bool TShownLook::operator==(const TShownLook& other) const {
@@ -109,7 +99,7 @@ bool ShowValue(TDataItemParts& parts, TPDAUIEngineElementBox& item, const TValCa
   if (twoLinesByDefault && parts.label->maxLines == -1) parts.label->maxLines = 2;
   DString text = ValueText(value);
   const DString unit = value.TieneValor() ? TUnidades::Nombre_Unidad(value.unidad, false) : DString();
-  TPDAUIEngineElement* units = UnitsLabel(item);
+  TPDAUIEngineElement* units = widgets::UnitsLabelOf(&item);
   if (units == nullptr) {
     if (!unit.IsEmpty()) text << " " << unit;
     SetLabelText(parts, text);

@@ -5,6 +5,7 @@
 
 #include "ComandasZuntemap.h"
 #include "IDC.h"
+#include "MapCommandState.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineSkinSettings.h"
 #include "StringNomFitx.h"
@@ -48,15 +49,7 @@ TPointIG TGadgetVisor2D::VehiclePoint(const DString& setting, const TRectIG& rec
 }
 
 bool TGadgetVisor2D::Is3D() const {
-  TVisor_ZuntemapPocket* visor = Visor(app);
-  if (visor == nullptr) return false;
-  TCommandZuntemapadv command(kCmdView3D);
-  int kind = 0;
-  bool on = false;
-  bool shown = true;
-  bool usable = true;
-  visor->EstadoComanda(command, kind, on, shown, usable);
-  return on;
+  return MapViewCommandChecked(Visor(app), TCommandZuntemapadv(kCmdView3D));
 }
 
 const DString& TGadgetVisor2D::PositionSetting() const {

@@ -6,6 +6,7 @@
 #include "CamposGlobal.h"
 #include "ElementoGPS.h"
 #include "ElementosGPS.h"
+#include "MapCommandState.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineLength.h"
 #include "StringNomFitx.h"
@@ -214,11 +215,9 @@ bool TUserControlProperties::ReadRow(int index, TRowInput& row, DString& firstNa
   row.editMode = object->GetFieldEditMode(fid);
   if (row.kind == kKindAction && app->engineInterface.visor != nullptr) {
     TCommandZuntemapadv record(GetCommandCampoReg(fid), nullptr, object);
-    int commandKind = 0;
-    bool isChecked = false, shown = true, usable = true;
-    app->engineInterface.visor->EstadoComanda(record, commandKind, isChecked, shown, usable);
-    if (!shown) return false;
-    if (!usable) row.editMode = 0;
+    const TMapCommandState state = MapViewCommandState(app->engineInterface.visor, record);
+    if (!state.visible) return false;
+    if (!state.enabled) row.editMode = 0;
   }
   if (row.kind == kKindFile) row.value.texto = TStringNomFitx(row.value.texto.Get_str()).nom_fitx_ext();
   if (row.kind == kKindFolder) {

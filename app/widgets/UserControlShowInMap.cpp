@@ -3,6 +3,7 @@
 #include "ComandasZuntemap.h"
 #include "ConfigEngine.h"
 #include "GadgetVisor2D.h"
+#include "MapCommandState.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineEventName.h"
 #include "PDAUIEngineKeyCodes.h"
@@ -29,10 +30,8 @@ constexpr const char* kForceAnimation = "forceAnimation";
 constexpr int kContextMenuFlags = 1;
 
 // The map view's state of a command.
-TVisor_ZuntemapPocket::TEstadoComanda StateOf(const TVisor_ZuntemapPocket& visor, int commandId) {
-  TVisor_ZuntemapPocket::TEstadoComanda state;
-  visor.EstadoComanda(TCommandZuntemapadv(commandId), state.kind, state.checked, state.visible, state.enabled);
-  return state;
+TMapCommandState StateOf(const TVisor_ZuntemapPocket& visor, int commandId) {
+  return MapViewCommandState(&visor, TCommandZuntemapadv(commandId));
 }
 
 }  // namespace

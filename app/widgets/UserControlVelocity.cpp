@@ -70,7 +70,7 @@ void Colour(TPDAUIEngineElement* label, TColorIG colour, bool bordered) {
 }
 
 void LabelUnits(TPDAUIEngineElement* control, const TValCampo& speed) {
-  widgets::SetText(widgets::SpeedUnitsLabel(control), TUnidades::Nombre_Unidad(speed.unidad, false));
+  widgets::SetText(widgets::UnitsLabelOf(control), TUnidades::Nombre_Unidad(speed.unidad, false));
 }
 
 }  // namespace
@@ -81,14 +81,6 @@ bool SpeedStateColour(int state, TColorIG& colour) {
   if (state == 0) return false;
   colour = TColorIG(state == kStateOverLimit ? kLimitRed : kAlertBlue);
   return true;
-}
-
-TPDAUIEngineElement* SpeedUnitsLabel(TPDAUIEngineElement* el) {
-  TPDAUIEngineElement* parentEl = el != nullptr ? el->parent : nullptr;
-  if (parentEl == nullptr) return nullptr;
-  if (TPDAUIEngineElement* units = FindChild(parentEl, "lblPolivalentDataItemUnits")) return units;
-  if (TPDAUIEngineElement* units = FindChild(parentEl, "lblUnits")) return units;
-  return FindChild(parentEl->parent, "lblUnits");
 }
 
 }  // namespace widgets
@@ -132,7 +124,7 @@ void TUserControlVelocityBig::Paint(IDC& dc, int ox, int oy) {
   const TSpeedReading r = ReadSpeed(app);
   widgets::SetText(valueLabel, SpeedText(r.speed));
   const bool exceeded = r.limit > 0 && widgets::FieldNumber(r.speed, 0.0) > r.limit;
-  TPDAUIEngineElement* units = widgets::SpeedUnitsLabel(this);
+  TPDAUIEngineElement* units = widgets::UnitsLabelOf(this);
   if (r.speed.estado == 0 && !exceeded) {
     TAppUserControl::Paint(dc, ox, oy);
     if (units != nullptr && valueLabel != nullptr) {

@@ -42,8 +42,4 @@ namespace widgets {
 // The speed's colour for a value state: 1 the limit's red, other non-zero
 // states blue; false for state 0 (the label's own colour).
 bool SpeedStateColour(int state, TColorIG& colour);
-// The units label of a speed control hosted in el: the parent's
-// "lblPolivalentDataItemUnits", else its "lblUnits", else the
-// grandparent's "lblUnits"; null for none.
-TPDAUIEngineElement* SpeedUnitsLabel(TPDAUIEngineElement* el);
 }  // namespace widgets

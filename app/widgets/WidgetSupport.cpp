@@ -80,6 +80,14 @@ TPDAUIEngineElement* FindChild(TPDAUIEngineElement* element, const char* id) {
   return element != nullptr ? Find<TPDAUIEngineElement>(*element, id) : nullptr;
 }
 
+TPDAUIEngineElement* UnitsLabelOf(TPDAUIEngineElement* control) {
+  TPDAUIEngineElement* parent = control != nullptr ? control->parent : nullptr;
+  if (parent == nullptr) return nullptr;
+  if (TPDAUIEngineElement* units = FindChild(parent, "lblPolivalentDataItemUnits")) return units;
+  if (TPDAUIEngineElement* units = FindChild(parent, "lblUnits")) return units;
+  return FindChild(parent->parent, "lblUnits");
+}
+
 bool PageIs(const TPDAUIEngineElementPage* page, const char* name) {
   return page != nullptr && strcasecmp(page->id.Get_str(), name) == 0;
 }

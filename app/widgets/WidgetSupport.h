@@ -55,6 +55,10 @@ template <typename T>
 T* Find(TPDAUIEngineElement& root, const char* id);
 // The same, of any kind, under element when there is one.
 TPDAUIEngineElement* FindChild(TPDAUIEngineElement* element, const char* id);
+// The units label of a data control: in its parent box the
+// "lblPolivalentDataItemUnits", else the "lblUnits", else the grandparent's
+// "lblUnits"; null for none (or no control).
+TPDAUIEngineElement* UnitsLabelOf(TPDAUIEngineElement* control);
 // Whether the page's id is name, whatever its case; false without a page.
 bool PageIs(const TPDAUIEngineElementPage* page, const char* name);
 

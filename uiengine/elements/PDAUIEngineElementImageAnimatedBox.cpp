@@ -51,11 +51,11 @@ float TPDAUIEngineElementImageAnimatedBox::ImageScale() const {
 }
 
 int TPDAUIEngineElementImageAnimatedBox::GetPreferredHeight(int) {
-  return StripSize(imageBitmap != nullptr ? imageBitmap->AbsHeight() : 0, true);
+  return SquareStripSize(true);
 }
 
 int TPDAUIEngineElementImageAnimatedBox::GetPreferredWidth(int) {
-  return StripSize(imageBitmap != nullptr ? imageBitmap->AbsHeight() : 0, false);
+  return SquareStripSize(false);
 }
 
 int TPDAUIEngineElementImageAnimatedBox::FrameCount(int frameWidth) const {

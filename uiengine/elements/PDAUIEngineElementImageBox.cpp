@@ -43,9 +43,17 @@ float TPDAUIEngineElementImageBox::ImageScale() const {
   return zw_element::OwnImageScale(imageScale, UiScale());
 }
 
-int TPDAUIEngineElementImageBox::StripSize(int bitmapSide, bool vertical) {
+int TPDAUIEngineElementImageBox::FrameAlong(bool vertical) {
   TPDAUIEnginePadding& p = style.padding;
-  const int frame = 2 * BorderWidth() + (vertical ? p.GetTop() + p.GetBottom() : p.GetLeft() + p.GetRight());
+  return 2 * BorderWidth() + (vertical ? p.GetTop() + p.GetBottom() : p.GetLeft() + p.GetRight());
+}
+
+int TPDAUIEngineElementImageBox::SquareStripSize(bool vertical) {
+  return StripSize(imageBitmap != nullptr ? imageBitmap->AbsHeight() : 0, vertical);
+}
+
+int TPDAUIEngineElementImageBox::StripSize(int bitmapSide, bool vertical) {
+  const int frame = FrameAlong(vertical);
   const int minimum = vertical ? minimumHeight : minimumWidth, maximum = vertical ? maximumHeight : maximumWidth;
   if (imageBitmap == nullptr) return Limit(frame, minimum, maximum);
   return Limit(frame + static_cast<int>(bitmapSide * ImageScale()), minimum, maximum);
@@ -55,16 +63,14 @@ int TPDAUIEngineElementImageBox::Measure(int available, bool vertical) {
   const int minimum = vertical ? minimumHeight : minimumWidth, maximum = vertical ? maximumHeight : maximumWidth;
   if (imageBitmap == nullptr) return StripSize(0, vertical);
   if (avoidAutoCalculateMinimumSize) return std::min(maximum, minimum);
-  TPDAUIEnginePadding& p = style.padding;
   const int w = imageBitmap->Width(), h = imageBitmap->AbsHeight();
   // The other axis: what is left of the given width for a height, and back.
-  const int across = available - 2 * BorderWidth() - (vertical ? p.GetLeft() + p.GetRight() : p.GetTop() + p.GetBottom());
+  const int across = available - FrameAlong(!vertical);
   const int acrossSide = vertical ? w : h;
   if (maintainAspect && maximizeImageSize && across < acrossSide && w > 0 && h > 0) {
     const double ratio = static_cast<double>(w) / h;
-    const int side = vertical ? static_cast<int>(across / ratio) : static_cast<int>(ratio * across);
-    const int frame = 2 * BorderWidth() + (vertical ? p.GetTop() + p.GetBottom() : p.GetLeft() + p.GetRight());
-    return Limit(frame + static_cast<int>(side * ImageScale()), minimum, maximum);
+    return StripSize(vertical ? static_cast<int>(across / ratio) : static_cast<int>(ratio * across),
+                     vertical);
   }
   return StripSize(vertical ? h : w, vertical);
 }

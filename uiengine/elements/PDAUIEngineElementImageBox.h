@@ -39,6 +39,10 @@ class TPDAUIEngineElementImageBox : public TPDAUIEngineElement {
   void PaintFrame(IDC& dc, int ox, int oy, bool stateLook);
   // The preferred size of a strip of square frames along one axis.
   int StripSize(int bitmapSide, bool vertical);
+  // The same for frames as wide as the bitmap is tall (animation strips).
+  int SquareStripSize(bool vertical);
+  // Twice the border and the padding at both ends of one axis.
+  int FrameAlong(bool vertical);
   // Preferred size along one axis; vertical for the height.
   int Measure(int available, bool vertical);
 };

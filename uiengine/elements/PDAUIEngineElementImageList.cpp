@@ -46,11 +46,11 @@ float TPDAUIEngineElementImageList::ImageScale() const {
 }
 
 int TPDAUIEngineElementImageList::GetPreferredHeight(int) {
-  return StripSize(imageBitmap != nullptr ? imageBitmap->AbsHeight() : 0, true);
+  return SquareStripSize(true);
 }
 
 int TPDAUIEngineElementImageList::GetPreferredWidth(int) {
-  return StripSize(imageBitmap != nullptr ? imageBitmap->AbsHeight() : 0, false);
+  return SquareStripSize(false);
 }
 
 void TPDAUIEngineElementImageList::SetSelectedIndex(int index) {

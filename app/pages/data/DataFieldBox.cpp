@@ -21,33 +21,11 @@ void TakeLook(TGadgetPolivalentDataItem& item, const TPDAUIEngineElement& value)
   item.flex = value.flex;
 }
 
-}  // namespace
-
-TPDAUIEngineElementBox* NewDataFieldBox(TWayfenApp* app, TPDAUIEngineElementBox& fieldTemplate, int32_t field,
-                                        bool darkness, bool refreshAtPaint) {
-  auto* box = dynamic_cast<TPDAUIEngineElementBox*>(fieldTemplate.Clone());
-  if (box == nullptr) return nullptr;
-  box->SetVisible(true);
-  TPDAUIEngineElement* title = box->FindElementById(DString("lblTitle"));
-  TPDAUIEngineElement* units = box->FindElementById(DString("lblUnits"));
-  TPDAUIEngineElement* value = box->FindElementById(DString("boxValue"));
-  if (title != nullptr) title->SetText(Abreviacion_Campo(field));
-  auto* item = new TGadgetPolivalentDataItem(app, field, false, title != nullptr ? title->numericId : 0);
-  item->refreshAtPaint = refreshAtPaint ? 1 : 0;
-  item->onContextMenuCommand = "showContextMenu";
-  item->numericTag = field;
-  box->numericTag = field;
-  box->onCommand = "showContextMenu";
-  if (value != nullptr) {
-    TakeLook(*item, *value);
-    TPDAUIEngineElementBox* holder = dynamic_cast<TPDAUIEngineElementBox*>(value->parent);
-    if (holder == nullptr) holder = box;
-    const int at = holder->IndexOfChild(value);
-    holder->RemoveChild(value);
-    holder->InsertChild(item, at < 0 ? holder->ChildCount() : at);
-  } else {
-    box->AddChild(item);
-  }
+// The units by the data-page rules: the dark skins' in the title, the
+// others' in the units label, hidden when it is left empty.
+void ShowUnits(const TDataFieldBoxParts& parts, int32_t field, bool darkness) {
+  TPDAUIEngineElement* title = parts.title;
+  TPDAUIEngineElement* units = parts.units;
   const DString unitText = Str_Unidad_Campo(field);
   if (darkness) {
     // The title carries the units: the units label, which the value fills
@@ -60,6 +38,14 @@ TPDAUIEngineElementBox* NewDataFieldBox(TWayfenApp* app, TPDAUIEngineElementBox&
     if (!unitText.IsEmpty()) units->SetText(unitText);
     if (units->label.IsEmpty()) units->SetVisible(false);
   }
+}
+
+// Empty boxes and the heading without title and units (the heading on its
+// own faint background); field 346 without units.
+void HideLabelsOfSpecialFields(const TDataFieldBoxParts& parts, int32_t field) {
+  TPDAUIEngineElement* title = parts.title;
+  TPDAUIEngineElement* units = parts.units;
+  TPDAUIEngineElementBox* box = parts.box;
   if (field == TDataPagesText::kEmptyBox || field == kFieldHeading) {
     if (title != nullptr) title->SetVisible(false);
     if (units != nullptr) units->SetVisible(false);
@@ -70,5 +56,68 @@ TPDAUIEngineElementBox* NewDataFieldBox(TWayfenApp* app, TPDAUIEngineElementBox&
     box->style.backgrounds[TPDAUIEngineElement::kStateNormal].alpha = kHeadingAlpha;
   }
   if (field == kFieldNoUnits && units != nullptr) units->SetVisible(false);
-  return box;
+}
+
+}  // namespace
+
+TDataFieldBoxParts CloneDataFieldBox(TPDAUIEngineElementBox& fieldTemplate, int32_t field) {
+  TDataFieldBoxParts parts;
+  parts.box = dynamic_cast<TPDAUIEngineElementBox*>(fieldTemplate.Clone());
+  if (parts.box == nullptr) return parts;
+  parts.box->SetVisible(true);
+  parts.title = parts.box->FindElementById(DString("lblTitle"));
+  parts.units = parts.box->FindElementById(DString("lblUnits"));
+  parts.value = parts.box->FindElementById(DString("boxValue"));
+  if (parts.title != nullptr) parts.title->SetText(Abreviacion_Campo(field));
+  return parts;
+}
+
+void PlaceDataItem(const TDataFieldBoxParts& parts, TGadgetPolivalentDataItem* item, int32_t field,
+                   TDataItemLookTaker takeLook) {
+  item->onContextMenuCommand = "showContextMenu";
+  item->numericTag = field;
+  parts.box->numericTag = field;
+  parts.box->onCommand = "showContextMenu";
+  auto* holder =
+      parts.value != nullptr ? dynamic_cast<TPDAUIEngineElementBox*>(parts.value->parent) : nullptr;
+  if (holder == nullptr) {
+    parts.box->AddChild(item);
+    return;
+  }
+  takeLook(*item, *parts.value);
+  const int at = holder->IndexOfChild(parts.value);
+  holder->RemoveChild(parts.value);
+  holder->InsertChild(item, at < 0 ? holder->ChildCount() : at);
+}
+
+TPDAUIEngineElementBox* NewDataFieldBox(TWayfenApp* app, TPDAUIEngineElementBox& fieldTemplate, int32_t field,
+                                        bool darkness, bool refreshAtPaint) {
+  const TDataFieldBoxParts parts = CloneDataFieldBox(fieldTemplate, field);
+  if (parts.box == nullptr) return nullptr;
+  auto* item =
+      new TGadgetPolivalentDataItem(app, field, false, parts.title != nullptr ? parts.title->numericId : 0);
+  item->refreshAtPaint = refreshAtPaint ? 1 : 0;
+  PlaceDataItem(parts, item, field, TakeLook);
+  ShowUnits(parts, field, darkness);
+  HideLabelsOfSpecialFields(parts, field);
+  return parts.box;
+}
+
+bool FillFieldContainers(TWayfenApp* app, TPDAUIEngineElementBox& dataPage,
+                         TPDAUIEngineElementBox& fieldTemplate, VectorS<int32_t>& fields, bool darkness,
+                         bool refreshAtPaint) {
+  VectorP<TPDAUIEngineElement> elements(16, 16, false);
+  dataPage.CollectElements(elements, false);
+  VectorP<TPDAUIEngineElementBox> containers(8, 8, false);
+  for (int i = 0; i < elements.Count(); ++i) {
+    auto* box = dynamic_cast<TPDAUIEngineElementBox*>(elements.At(i));
+    if (box != nullptr && box->className.Strcmp("fieldContainer") == 0) containers.Insert(box);
+  }
+  for (int i = 0; i < fields.Count() && i < containers.Count(); ++i) {
+    TPDAUIEngineElementBox* fieldBox =
+        NewDataFieldBox(app, fieldTemplate, *fields.At(i), darkness, refreshAtPaint);
+    if (fieldBox == nullptr) return false;
+    containers.At(i)->AddChild(fieldBox);
+  }
+  return true;
 }

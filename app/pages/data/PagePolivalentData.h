@@ -79,7 +79,6 @@ class TPagePolivalentData : public TPDAUIEngineElementPage {
   void Send(const char* name);
   void BuildPage(const TDataPagesText::Entry& entry);
   void FillPage(TPDAUIEngineElementBox& dataPage, const TDataPagesText::Entry& entry);
-  TPDAUIEngineElementBox* NewFieldBox(int32_t field);
   // The 1-based place of the data item that raised its context menu on
   // the current page; 0 when none did.
   int RaisedItemPosition();

@@ -55,25 +55,10 @@ void TPagePolivalentData::BuildPage(const TDataPagesText::Entry& entry) {
 }
 
 void TPagePolivalentData::FillPage(TPDAUIEngineElementBox& dataPage, const TDataPagesText::Entry& entry) {
-  VectorP<TPDAUIEngineElement> elements(16, 16, false);
-  dataPage.CollectElements(elements, false);
-  VectorP<TPDAUIEngineElementBox> containers(8, 8, false);
-  for (int i = 0; i < elements.Count(); ++i) {
-    auto* box = dynamic_cast<TPDAUIEngineElementBox*>(elements.At(i));
-    if (box != nullptr && box->className.Strcmp("fieldContainer") == 0) containers.Insert(box);
-  }
+  if (boxFieldTemplate == nullptr) return;
   VectorS<int32_t> fields(8, 8);
   PageFields(entry.fields, TDataPagesText::FieldCount(entry.layout), fields);
-  for (int i = 0, filled = 0; i < fields.Count() && filled < containers.Count(); ++i) {
-    TPDAUIEngineElementBox* fieldBox = NewFieldBox(*fields.At(i));
-    if (fieldBox == nullptr) return;
-    containers.At(filled++)->AddChild(fieldBox);
-  }
-}
-
-TPDAUIEngineElementBox* TPagePolivalentData::NewFieldBox(int32_t field) {
-  if (boxFieldTemplate == nullptr) return nullptr;
   // The pages' timer refreshes the values (OnTimer): a paint shows them as
   // they were read then.
-  return NewDataFieldBox(app, *boxFieldTemplate, field, Darkness(), false);
+  FillFieldContainers(app, dataPage, *boxFieldTemplate, fields, Darkness(), false);
 }

@@ -34,27 +34,17 @@ const TPDAUIEngineEventRow<TPagePolivalentDataSelector> TPagePolivalentDataSelec
 };
 
 TPagePolivalentDataSelector::TPagePolivalentDataSelector(TWayfenApp* appIn, int firstEntryIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pagePolivalentDataSelector")),
-      app(appIn),
-      firstEntry(firstEntryIn) {}
+    : TAppPage(appIn, "pagePolivalentDataSelector"), firstEntry(firstEntryIn) {}
 
 TPagePolivalentDataSelector::TPagePolivalentDataSelector(TWayfenApp* appIn, const TstringConfig* source,
                                                          TstringConfig* setting)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pagePolivalentDataSelector")),
-      app(appIn),
+    : TAppPage(appIn, "pagePolivalentDataSelector"),
       firstEntry(-1),
       wholeList(0),
       fieldSource(source),
       textSetting(setting) {}
 
 TPagePolivalentDataSelector::~TPagePolivalentDataSelector() = default;
-
-void TPagePolivalentDataSelector::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                                         TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node,
-                                         TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pagePolivalentDataSelector"));
-}
 
 void TPagePolivalentDataSelector::OnKeyDown(int keyCode, bool& handled, bool& noCharacters) {
   auto* check = dynamic_cast<TPDAUIEngineElementCheckBox*>(focusedElement.Get());
@@ -143,16 +133,7 @@ void TPagePolivalentDataSelector::AddComboItem(const DString& name, int32_t layo
 void TPagePolivalentDataSelector::BuildGroupStates() {
   TCampos offered;
   offered.Set_Campos_Disponibles_MovingMap(3);
-  int32_t counter = -1;
-  for (int i = 0; i < offered.Count(); ++i) {
-    if (offered.At(i).grupo == counter) continue;
-    groupStates.Insert(0);
-    ++counter;
-  }
-}
-
-bool TPagePolivalentDataSelector::GroupExpanded(int32_t group) const {
-  return group >= 0 && group < groupStates.Count() && *groupStates.At(group) != 0;
+  groupStates.AddGroupsOf(offered);
 }
 
 void TPagePolivalentDataSelector::PanelChanged(TPDAUIEngineCommand&) {
@@ -164,8 +145,7 @@ void TPagePolivalentDataSelector::PanelChanged(TPDAUIEngineCommand&) {
 void TPagePolivalentDataSelector::GroupChecked(TPDAUIEngineCommand& event) {
   if (event.sender == nullptr) return;
   const int32_t group = event.sender->numericTag;
-  if (group < 0 || group >= groupStates.Count()) return;
-  *groupStates.At(group) = *groupStates.At(group) != 0 ? 0 : 1;
+  if (!groupStates.Toggle(group)) return;
   const int position = boxElements != nullptr && boxElements->scrollBar != nullptr
                            ? static_cast<int>(boxElements->scrollBar->position)
                            : 0;

@@ -7,15 +7,16 @@
 #include <cstdint>
 
 #include "DataPagesText.h"
+#include "FieldGroupStates.h"
 #include "PDAUIEngineEventName.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "pages/AppPage.h"
 
 class TWayfenApp;
 class TPDAUIEngineElementBox;
 class TPDAUIEngineElementComboBox;
 class TstringConfig;
 
-class TPagePolivalentDataSelector : public TPDAUIEngineElementPage {
+class TPagePolivalentDataSelector : public TAppPage {
  public:
   // Fields a list may hold that are never shown as rows.
   static constexpr int32_t kHiddenField = 506;
@@ -27,8 +28,6 @@ class TPagePolivalentDataSelector : public TPDAUIEngineElementPage {
   TPagePolivalentDataSelector(TWayfenApp* app, const TstringConfig* source, TstringConfig* setting);
   ~TPagePolivalentDataSelector() override;
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnKeyDown(int key, bool& handled, bool& noCharacters) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
 
@@ -73,11 +72,9 @@ class TPagePolivalentDataSelector : public TPDAUIEngineElementPage {
   void AddCheckedRows(const VectorS<DString>& ids, int32_t layout);
   void AddOfferedRows(const VectorS<DString>& ids);
   void RestoreFocus(int32_t field);
-  bool GroupExpanded(int32_t group) const;
   int32_t FocusedField();
   DString Text() const;
 
-  TWayfenApp* app;
   TPDAUIEngineElementComboBox* cbbPanels = nullptr;
   TPDAUIEngineElement* boxType = nullptr;
   TPDAUIEngineElementBox* boxElements = nullptr;
@@ -91,7 +88,7 @@ class TPagePolivalentDataSelector : public TPDAUIEngineElementPage {
   uint8_t wholeList = 1;
   const TstringConfig* fieldSource = nullptr;
   TstringConfig* textSetting = nullptr;
-  VectorS<uint8_t> groupStates{10, 5};
+  TFieldGroupStates groupStates;
   VectorS<DString> lists{10, 5};
   VectorS<DString> heads{10, 5};
   DString pendingName;

@@ -23,26 +23,16 @@ constexpr int kCellSize = 32;
 
 TPagePolivalentDataSelectorField::TPagePolivalentDataSelectorField(TWayfenApp* appIn, int32_t positionIn,
                                                                    int32_t fieldIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pagePolivalentDataSelectorField")),
-      position(positionIn),
-      field(fieldIn),
-      app(appIn) {}
+    : TAppPage(appIn, "pagePolivalentDataSelectorField"), position(positionIn), field(fieldIn) {}
 
 TPagePolivalentDataSelectorField::TPagePolivalentDataSelectorField(TWayfenApp* appIn, int32_t fieldIn,
-                                                                   const TstringConfig* source, TstringConfig* setting)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pagePolivalentDataSelectorField")),
+                                                                   const TstringConfig* source,
+                                                                   TstringConfig* setting)
+    : TAppPage(appIn, "pagePolivalentDataSelectorField"),
       position(-1),
       field(fieldIn),
-      app(appIn),
       fieldSource(source),
       textSetting(setting) {}
-
-void TPagePolivalentDataSelectorField::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                                              TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node,
-                                              TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pagePolivalentDataSelectorField"));
-}
 
 void TPagePolivalentDataSelectorField::OnKeyDown(int keyCode, bool& handled, bool& noCharacters) {
   const bool quelt = engine->skinSettings.skinName.strstr("quelt") >= 0;
@@ -90,10 +80,6 @@ void TPagePolivalentDataSelectorField::EnableOk(bool on) {
   if (btnOk != nullptr) btnOk->SetEnabled(on);
 }
 
-bool TPagePolivalentDataSelectorField::GroupExpanded(int32_t group) const {
-  return group >= 0 && group < groupStates.Count() && *groupStates.At(group) != 0;
-}
-
 void TPagePolivalentDataSelectorField::FillList() {
   if (lstItems == nullptr) return;
   TCampos offered;
@@ -104,12 +90,7 @@ void TPagePolivalentDataSelectorField::FillList() {
     offered << fieldSource->GetValor().Get_str();
   }
   if (firstFill && grouped) {
-    int32_t counter = -1;
-    for (int i = 0; i < offered.Count(); ++i) {
-      if (offered.At(i).grupo == counter) continue;
-      groupStates.Insert(0);
-      ++counter;
-    }
+    groupStates.AddGroupsOf(offered);
     firstFill = 0;
   }
   const int selected = lstItems->selectedIndex;
@@ -126,13 +107,13 @@ void TPagePolivalentDataSelectorField::FillList() {
       auto* header = new TPDAUIEngineElementListBox::ListBoxItem(0);
       header->label = TDatosCampo::GetDescripcionGrupo(offeredField.grupo);
       header->spare = offeredField.grupo;
-      header->image = resources.GetSubBitmap(
-          "elements32_tn", GroupExpanded(offeredField.grupo) ? kCellExpanded : kCellCollapsed, kCellSize, kCellSize);
+      const int cell = groupStates.Expanded(offeredField.grupo) ? kCellExpanded : kCellCollapsed;
+      header->image = resources.GetSubBitmap("elements32_tn", cell, kCellSize, kCellSize);
       lstItems->AddItem(header);
       headed = true;
       previousGroup = offeredField.grupo;
     }
-    if (grouped && !GroupExpanded(offeredField.grupo)) continue;
+    if (grouped && !groupStates.Expanded(offeredField.grupo)) continue;
     auto* item = new TPDAUIEngineElementListBox::ListBoxItem(offeredField.campo);
     item->label = Nombre_Campo(offeredField.campo, 0);
     item->spare = offeredField.grupo;
@@ -168,9 +149,7 @@ void TPagePolivalentDataSelectorField::ImageSelected(TPDAUIEngineCommand& event)
     EnableOk(true);
     return;
   }
-  if (item.spare >= 0 && item.spare < groupStates.Count()) {
-    *groupStates.At(item.spare) = GroupExpanded(item.spare) ? 0 : 1;
-  }
+  groupStates.Toggle(item.spare);
   const int scroll = static_cast<int>(lstItems->scrollBar.position);
   FillList();
   lstItems->selectedIndex = selected < lstItems->items.Count() ? selected : -1;

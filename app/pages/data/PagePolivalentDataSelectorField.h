@@ -5,14 +5,14 @@
 
 #include <cstdint>
 
+#include "FieldGroupStates.h"
 #include "PDAUIEngineEventName.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "pages/AppPage.h"
 
-class TWayfenApp;
 class TPDAUIEngineElementListBox;
 class TstringConfig;
 
-class TPagePolivalentDataSelectorField : public TPDAUIEngineElementPage {
+class TPagePolivalentDataSelectorField : public TAppPage {
  public:
   // position: page * 256 + the 1-based box on that page; -1, or a box of
   // 0, replaces the first occurrence of field.
@@ -21,8 +21,6 @@ class TPagePolivalentDataSelectorField : public TPDAUIEngineElementPage {
   // text with one of the fields that source's text lists (not grouped).
   TPagePolivalentDataSelectorField(TWayfenApp* app, int32_t field, const TstringConfig* source, TstringConfig* setting);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnKeyDown(int key, bool& handled, bool& noCharacters) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
 
@@ -40,13 +38,11 @@ class TPagePolivalentDataSelectorField : public TPDAUIEngineElementPage {
   void SelectionChanged(TPDAUIEngineCommand& event);
   void ImageSelected(TPDAUIEngineCommand& event);
   void Ok(TPDAUIEngineCommand&);
-  bool GroupExpanded(int32_t group) const;
   void EnableOk(bool on);
 
-  TWayfenApp* app;
   TPDAUIEngineElementListBox* lstItems = nullptr;
   TPDAUIEngineElement* btnOk = nullptr;
-  VectorS<uint8_t> groupStates{10, 5};
+  TFieldGroupStates groupStates;
   uint8_t firstFill = 1;
   const TstringConfig* fieldSource = nullptr;
   TstringConfig* textSetting = nullptr;

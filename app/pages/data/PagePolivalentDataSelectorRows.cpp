@@ -109,10 +109,10 @@ void TPagePolivalentDataSelector::AddOfferedRows(const VectorS<DString>& ids) {
       if (header == nullptr) return;
       // The header's mark tells whether its group is open.
       if (TPDAUIEngineElement* check = header->FindElementById(DString("chkElement")))
-        check->SetChecked(GroupExpanded(field.grupo));
+        check->SetChecked(groupStates.Expanded(field.grupo));
       for (const char* part : {"btnMoveUp", "btnMoveDown", "imgImportant"}) ShowPart(*header, part, false);
     }
-    if (wholeList != 0 && !GroupExpanded(field.grupo)) continue;
+    if (wholeList != 0 && !groupStates.Expanded(field.grupo)) continue;
     DString rowId("boxElement");
     rowId << field.campo;
     TPDAUIEngineElementBox* row = NewRow(rowId, Nombre_Campo(field.campo, 0), "fieldChecked", field.campo);

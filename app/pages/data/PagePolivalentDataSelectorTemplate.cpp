@@ -9,16 +9,7 @@ const int32_t TPagePolivalentDataSelectorTemplate::kOffered[] = {2, 3, 4, 5, 12,
 const int TPagePolivalentDataSelectorTemplate::kOfferedCount = sizeof kOffered / sizeof kOffered[0];
 
 TPagePolivalentDataSelectorTemplate::TPagePolivalentDataSelectorTemplate(TWayfenApp* appIn, int32_t number)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pagePolivalentDataSelectorTemplate")),
-      templateNumber(number),
-      app(appIn) {}
-
-void TPagePolivalentDataSelectorTemplate::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                                                 TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node,
-                                                 TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pagePolivalentDataSelectorTemplate"));
-}
+    : TAppPage(appIn, "pagePolivalentDataSelectorTemplate"), templateNumber(number) {}
 
 const TPDAUIEngineEventRow<TPagePolivalentDataSelectorTemplate> TPagePolivalentDataSelectorTemplate::kEvents[] = {
     {"load", &TPagePolivalentDataSelectorTemplate::Load},

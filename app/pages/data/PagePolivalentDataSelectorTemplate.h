@@ -5,12 +5,11 @@
 #include <cstdint>
 
 #include "PDAUIEngineEventName.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "pages/AppPage.h"
 
-class TWayfenApp;
 class TPDAUIEngineElementListBox;
 
-class TPagePolivalentDataSelectorTemplate : public TPDAUIEngineElementPage {
+class TPagePolivalentDataSelectorTemplate : public TAppPage {
  public:
   // The templates offered, in list order (0 and 1 are not).
   static const int32_t kOffered[];
@@ -20,8 +19,6 @@ class TPagePolivalentDataSelectorTemplate : public TPDAUIEngineElementPage {
   // chosen template.
   TPagePolivalentDataSelectorTemplate(TWayfenApp* app, int32_t templateNumber);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
 
   int32_t templateNumber;
@@ -34,7 +31,6 @@ class TPagePolivalentDataSelectorTemplate : public TPDAUIEngineElementPage {
   void TakeTemplate(TPDAUIEngineCommand&);
   void Cancel(TPDAUIEngineCommand&);
   void Load(TPDAUIEngineCommand&);
-  TWayfenApp* app;
   TPDAUIEngineElementListBox* lstItems = nullptr;
   TPDAUIEngineElement* btnOk = nullptr;
 };

@@ -66,7 +66,7 @@ void Parts(const DString& text, const char* separators, bool keepEmpty, VectorS<
 }  // namespace
 
 TPageFileOpen::TPageFileOpen(TWayfenApp* appIn, const TOpenFileNameZunte& requestIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString()), app(appIn), request(requestIn) {}
+    : TAppPage(appIn, "", "pageFileOpen"), request(requestIn) {}
 
 TPageFileOpen::~TPageFileOpen() {
   // Closed from outside (pages above the first closed, the program ending):
@@ -76,13 +76,6 @@ TPageFileOpen::~TPageFileOpen() {
 
 bool TPageFileOpen::EditingName(TPDAUIEngineElement* box) {
   return box != nullptr && box->IsFocused();
-}
-
-void TPageFileOpen::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
-                           TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageFileOpen"));
-  Load();
 }
 
 void TPageFileOpen::FindElements() {
@@ -97,7 +90,7 @@ void TPageFileOpen::FindElements() {
   btnOpenFolderParent = FindElementById(DString("btnOpenFolderParent"));
 }
 
-void TPageFileOpen::Load() {
+void TPageFileOpen::OnLayoutLoaded() {
   FindElements();
   FillTypes();
   request.fichero = TStringNomFitx(request.fichero).nom_fitx_ext();

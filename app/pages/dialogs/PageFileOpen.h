@@ -9,20 +9,18 @@
 #include "PDAUIEngineEventName.h"
 #include "StringNomFitx.h"
 #include "Vectors.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "pages/AppPage.h"
 
 class TWayfenApp;
 class TPDAUIEngineElementComboBox;
 class TPDAUIEngineElementListBox;
 class TPDAUIEngineElementTextBox;
 
-class TPageFileOpen : public TPDAUIEngineElementPage {
+class TPageFileOpen : public TAppPage {
  public:
   TPageFileOpen(TWayfenApp* app, const TOpenFileNameZunte& request);
   ~TPageFileOpen() override;
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnKeyDown(int key, bool& handled, bool& noCharacters) override;
   void OnKeyUp(int key, bool& handled, uint32_t heldMs) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
@@ -47,7 +45,7 @@ class TPageFileOpen : public TPDAUIEngineElementPage {
   void Ok(TPDAUIEngineCommand&);
   void OverwriteIfYes(TPDAUIEngineCommand& event);
 
-  void Load();
+  void OnLayoutLoaded() override;
   void FindElements();
   void FillTypes();
   void TakeRoots(const DString& folders);
@@ -76,7 +74,6 @@ class TPageFileOpen : public TPDAUIEngineElementPage {
   static bool EditingName(TPDAUIEngineElement* box);
   bool IsModal() const { return request.modal != 0; }
 
-  TWayfenApp* app;
   TOpenFileNameZunte request;
   // Found at load; any may be missing from a skin.
   TPDAUIEngineElement* lblTitle = nullptr;

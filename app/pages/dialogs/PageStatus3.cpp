@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ComandasZuntemap.h"
+#include "MapCommandState.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineEventName.h"
 #include "VisorPocket.h"
@@ -196,12 +197,7 @@ void TPageStatus3::FillTrackItem(TPDAUIEngineElementBox& item) {
 }
 
 bool TPageStatus3::CommandChecked(int command) const {
-  TVisor_ZuntemapPocket* view = app->engineInterface.visor;
-  if (view == nullptr) return false;
-  int kind = 0;
-  bool isChecked = false, isVisible = true, isEnabled = true;
-  view->EstadoComanda(TCommandZuntemapadv(command, "0"), kind, isChecked, isVisible, isEnabled);
-  return isChecked;
+  return MapViewCommandChecked(app->engineInterface.visor, TCommandZuntemapadv(command, "0"));
 }
 
 bool TPageStatus3::Run(int command, TPDAUIEngineCommand* reply) {

@@ -17,7 +17,7 @@ bool WiderThanHigh(const TPDAUIEngineElement& frame) {
 
 }  // namespace
 
-TPageMain::TPageMain(TWayfenApp* appIn) : TPDAUIEngineElementPage(appIn->Engine(), DString("pageMain")), app(appIn) {}
+TPageMain::TPageMain(TWayfenApp* appIn) : TAppPage(appIn, "pageMain") {}
 
 TPageMain::~TPageMain() {
   // The map page goes with the element tree after this page's own part:
@@ -26,10 +26,7 @@ TPageMain::~TPageMain() {
   mapPage = nullptr;
 }
 
-void TPageMain::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
-                       TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageMain"));
+void TPageMain::OnLayoutLoaded() {
   UpdateLayout();
   CreateFramePages();
 }

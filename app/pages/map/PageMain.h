@@ -8,22 +8,20 @@
 #include <cstdint>
 
 #include "DString.h"
+#include "PDAUIEngineEventName.h"
 #include "StringNomFitx.h"
 #include "Vectors.h"
 #include "elements/PDAUIEngineElementIFrame.h"
-#include "PDAUIEngineEventName.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "pages/AppPage.h"
 
 class TWayfenApp;
 class TPageMap;
 
-class TPageMain : public TPDAUIEngineElementPage {
+class TPageMain : public TAppPage {
  public:
   explicit TPageMain(TWayfenApp* app);
   ~TPageMain() override;
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnMouseWheel(int x, int y, int delta) override;
   void OnKeyDown(int key, bool& handled, bool& noCharacters) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
@@ -49,6 +47,7 @@ class TPageMain : public TPDAUIEngineElementPage {
   uint8_t fotoFlag = 0;
 
  private:
+  void OnLayoutLoaded() override;
   friend class TTestPeer;
   static const TPDAUIEngineEventRow<TPageMain> kEvents[];
 
@@ -68,7 +67,6 @@ class TPageMain : public TPDAUIEngineElementPage {
   // Sends the event to this page's own OnCommand.
   void Send(const char* name);
   bool ForwardToMapPage(TPDAUIEngineCommand& event);
-  TWayfenApp* app;
   // The frames found at load; the vector owns only its cells.
   VectorP<TPDAUIEngineElementIFrame> frames{10, 10, false};
   // Lives in its frame (the element tree); a plain pointer, cleared when

@@ -4,23 +4,24 @@
 #include <cstdlib>
 
 #include "ComandasZuntemap.h"
+#include "MapCommandState.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineEventName.h"
 #include "PDAUIEngineSkinSettings.h"
 #include "PageMain.h"
 #include "PageMap.h"
-#include "pages/dialogs/PageContextMenu.h"
-#include "pages/menu/PageMapToolbar.h"
-#include "pages/menu/PageMenu.h"
-#include "pages/menu/PageToolsMenu.h"
-#include "pages/menu/PageMenu3.h"
-#include "pages/menu/PageMenuDuredi.h"
-#include "pages/menu/PageMenuRaw.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementBox.h"
 #include "elements/PDAUIEngineElementMenuItem.h"
 #include "elements/PDAUIEngineElementSliderBox.h"
+#include "pages/dialogs/PageContextMenu.h"
+#include "pages/menu/PageMapToolbar.h"
+#include "pages/menu/PageMenu.h"
+#include "pages/menu/PageMenu3.h"
+#include "pages/menu/PageMenuDuredi.h"
+#include "pages/menu/PageMenuRaw.h"
+#include "pages/menu/PageToolsMenu.h"
 #include "widgets/GadgetPolivalentDataItem.h"
 #include "widgets/GadgetVisor2D.h"
 
@@ -60,15 +61,7 @@ class TPageMapEvents {
     if (Run(id, nullptr, last) != 0 && alive.PageAlive()) Refresh();
   }
   bool CommandChecked(int id, const char* argument = nullptr) {
-    TVisor_ZuntemapPocket* visor = page.app->engineInterface.visor;
-    if (visor == nullptr) return false;
-    TCommandZuntemapadv command(id, argument);
-    int kind = 0;
-    bool checked = false;
-    bool shown = true;
-    bool usable = true;
-    visor->EstadoComanda(command, kind, checked, shown, usable);
-    return checked;
+    return MapViewCommandChecked(page.app->engineInterface.visor, TCommandZuntemapadv(id, argument));
   }
   void RunOnVisor(int id) {
     TVisor_ZuntemapPocket* visor = page.app->engineInterface.visor;

@@ -3,6 +3,7 @@
 
 #include "Campos.h"
 #include "ComandasZuntemap.h"
+#include "MapCommandState.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineLength.h"
 #include "PDAUIEngineSkinSettings.h"
@@ -19,20 +20,8 @@
 
 namespace {
 
-struct CommandState {
-  int kind = 0;
-  bool checked = false;
-  bool visible = true;
-  bool enabled = true;
-};
-
-CommandState StateOf(TWayfenApp* app, int id, const char* argument = nullptr) {
-  CommandState state;
-  TVisor_ZuntemapPocket* visor = app->engineInterface.visor;
-  if (visor == nullptr) return state;
-  TCommandZuntemapadv command(id, argument);
-  visor->EstadoComanda(command, state.kind, state.checked, state.visible, state.enabled);
-  return state;
+TMapCommandState StateOf(TWayfenApp* app, int id, const char* argument = nullptr) {
+  return MapViewCommandState(app->engineInterface.visor, TCommandZuntemapadv(id, argument));
 }
 
 // A box-list entry and the elements it shows.
@@ -129,7 +118,7 @@ void TPageMap::RefreshZoomAndModes(bool& changed) {
     SetShown(kBtn3D, mode == 1, changed);
     SetShown(kBtn3DPlus, mode == 2, changed);
   }
-  const CommandState autoCenter = StateOf(app, kCmdAutoCentre);
+  const TMapCommandState autoCenter = StateOf(app, kCmdAutoCentre);
   if (TPDAUIEngineElement* button = m_elements[kBtnAutoCenter]) {
     button->SetChecked(autoCenter.checked);
     button->SetEnabled(autoCenter.enabled);

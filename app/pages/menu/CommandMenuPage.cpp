@@ -255,12 +255,7 @@ bool TCommandMenuPage::ShowLevelsAfterLoad() {
 }
 
 TCommandMenuPage::CommandState TCommandMenuPage::StateOf(const TItemComanda& item) const {
-  CommandState state;
-  const TVisor_ZuntemapPocket* visor = app->engineInterface.visor;
-  if (visor == nullptr) return state;
-  TCommandZuntemapadv record(item.idComanda, item.parametro.Get_str());
-  visor->EstadoComanda(record, state.kind, state.checked, state.visible, state.enabled);
-  return state;
+  return MapViewCommandState(app->engineInterface.visor, item);
 }
 
 TCommandMenuPage::CommandState TCommandMenuPage::FillCommon(const DString& name, const char* command,

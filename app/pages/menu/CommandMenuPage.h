@@ -8,6 +8,7 @@
 
 #include "AppMenusKeeper.h"
 #include "DString.h"
+#include "MapCommandState.h"
 #include "PDAUIEngineEventName.h"
 #include "pages/AppPage.h"
 
@@ -51,12 +52,7 @@ class TCommandMenuPage : public TAppPage {
   static int ScreenCount(int count, int perScreen);
 
   // The answer of the command-state query for an item.
-  struct CommandState {
-    int kind = 0;
-    bool checked = false;
-    bool visible = true;
-    bool enabled = true;
-  };
+  using CommandState = TMapCommandState;
 
  protected:
   // What the names of the skins that have this menu contain; null when

@@ -1,6 +1,7 @@
 #include "ListMenuPage.h"
 
 #include "Comandas.h"
+#include "MapCommandState.h"
 #include "PDAUIEngineKeyCodes.h"
 #include "PDAUIEngineSkinSettings.h"
 #include "VisorPocket.h"
@@ -56,12 +57,12 @@ void TListMenuPage::FillCommandRow(TPDAUIEngineElementListBox::ListBoxItem& row,
   row.label = command.Nombre();
   app->engineInterface.Sustituye_Id_Idioma(row.label);
   row.label.Elimina_Umpersand();
-  int kind = 0;
-  bool ticked = false, usable = true;
-  if (TVisor_ZuntemapPocket* view = app->engineInterface.visor) view->EstadoComanda(record, kind, ticked, shown, usable);
-  row.checked = ticked ? 1 : 0;
-  row.checkBoxShown = kind != 0;
-  row.enabled = usable;
+  const TVisor_ZuntemapPocket* view = app->engineInterface.visor;
+  const TMapCommandState state = MapViewCommandState(view, record);
+  if (view != nullptr) shown = state.visible;
+  row.checked = state.checked ? 1 : 0;
+  row.checkBoxShown = state.kind != 0;
+  row.enabled = state.enabled;
 }
 
 void TListMenuPage::ShowMenuTitle(const TPDAUIEngineElementMenu& menu) {

@@ -2,9 +2,10 @@
 
 #include <utility>
 
-#include "CommandMenuPage.h"
 #include "Comandas.h"
+#include "CommandMenuPage.h"
 #include "ConfigEngine.h"
+#include "MapCommandState.h"
 #include "PDAUIEngine.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
@@ -66,10 +67,11 @@ void TPageMenuRaw::FillList() {
     int kind = 0;
     bool ticked = false;
     if (visor != nullptr) {
-      TCommandZuntemapadv record(item->idComanda, item->parametro.Get_str());
-      bool shown = row->visible;
-      visor->EstadoComanda(record, kind, ticked, shown, row->enabled);
-      row->visible = shown;
+      const TMapCommandState state = MapViewCommandState(visor, *item);
+      kind = state.kind;
+      ticked = state.checked;
+      row->visible = state.visible;
+      row->enabled = state.enabled;
     }
     if (item->invierteCheck != 0) ticked = !ticked;
     row->checked = ticked ? 1 : 0;

@@ -213,12 +213,9 @@ void TPageMenuPOISByName::TakeCategory(TElementoGPS* category) {
 }
 
 TPageMenuPOISByNameDetails::TPageMenuPOISByNameDetails(TWayfenApp* appIn, const TGeoCode& groupIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageMenuPOISByNameDetails")), app(appIn), group(groupIn) {}
+    : TAppPage(appIn, "pageMenuPOISByNameDetails"), group(groupIn) {}
 
-void TPageMenuPOISByNameDetails::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
-                                        TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageMenuPOISByNameDetails"));
+void TPageMenuPOISByNameDetails::OnLayoutLoaded() {
   lblTitle = FindElementById(DString("lblTitle"));
   lstItems = dynamic_cast<TPDAUIEngineElementListBox*>(FindElementById(DString("lstItems")));
   lblFooter = FindElementById(DString("lblFooter"));

@@ -55,13 +55,11 @@ class TPageMenuPOISByName : public TPoiSearchPage {
 
 // The single places behind a name-search result that stands for several;
 // "ok" hands the chosen one back.
-class TPageMenuPOISByNameDetails : public TPDAUIEngineElementPage {
+class TPageMenuPOISByNameDetails : public TAppPage {
  public:
   // The group place is copied.
   TPageMenuPOISByNameDetails(TWayfenApp* app, const TGeoCode& group);
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
 
   const TGeoCode& ChosenPlace() const { return chosen; }
@@ -71,6 +69,8 @@ class TPageMenuPOISByNameDetails : public TPDAUIEngineElementPage {
   friend class TTestPeer;
   static const TPDAUIEngineEventRow<TPageMenuPOISByNameDetails> kEvents[];
 
+  void OnLayoutLoaded() override;
+
   void ShowDetails(TPDAUIEngineCommand&);
   void Ok(TPDAUIEngineCommand&);
   void Cancel(TPDAUIEngineCommand&);
@@ -79,7 +79,6 @@ class TPageMenuPOISByNameDetails : public TPDAUIEngineElementPage {
   void SelectionChanged();
   void SelectionChanged(TPDAUIEngineCommand&) { SelectionChanged(); }
 
-  TWayfenApp* app;
   TPDAUIEngineElement* lblTitle = nullptr;
   TPDAUIEngineElementListBox* lstItems = nullptr;
   TPDAUIEngineElement* lblFooter = nullptr;

@@ -25,22 +25,14 @@ const char* const kStepTitles[] = {"{E279}:", "{U65}:", "{E273}:", "{R216}:"};
 }  // namespace
 
 TPageMenuAddress::TPageMenuAddress(TWayfenApp* appIn, const char* titleIn, int modeIn)
-    : TPDAUIEngineElementPage(appIn->Engine(), DString("pageMenuAddress")),
-      app(appIn),
+    : TAppPage(appIn, "pageMenuAddress"),
       mode(modeIn),
       title(titleIn != nullptr ? titleIn : ""),
       request(appIn->engineInterface, modeIn == kAnswerEngine || modeIn == kSelectOnMap) {}
 
 TPageMenuAddress::~TPageMenuAddress() { results.Clear(true); }
 
-void TPageMenuAddress::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn, TPDAUIEngineElement* parentIn,
-                              TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageMenuAddress"));
-  Load();
-}
-
-void TPageMenuAddress::Load() {
+void TPageMenuAddress::OnLayoutLoaded() {
   const char* const ids[] = {"lblTitle",      "lblSubTitle",           "lblStreet",      "boxStreet",
                              "lblValueTitle", "lblValueDomain",        "lblResultCount", "btnOk",
                              "btnCancel",     "boxChooseIntersection", "btnChooseCountry", "imgChooseCountry"};

@@ -6,11 +6,11 @@
 #pragma once
 
 #include "GeoCode.h"
+#include "PDAUIEngineEventName.h"
 #include "pages/dialogs/KeyboardKeys.h"
 #include "PlaceRequest.h"
 #include "Vectors.h"
-#include "PDAUIEngineEventName.h"
-#include "elements/PDAUIEngineElementPage.h"
+#include "pages/AppPage.h"
 
 class TWayfenApp;
 class TPDAUIEngineElementKeyboardBox;
@@ -18,7 +18,7 @@ class TPDAUIEngineElementListBox;
 class TPDAUIEngineElementTextBox;
 class TConfigRecent;
 
-class TPageMenuAddress : public TPDAUIEngineElementPage {
+class TPageMenuAddress : public TAppPage {
  public:
   // What confirming does: go there, set it as home, answer the engine's
   // place request, hand it back to the opener, or select it on the map.
@@ -30,8 +30,6 @@ class TPageMenuAddress : public TPDAUIEngineElementPage {
   TPageMenuAddress(TWayfenApp* app, const char* title, int mode);
   ~TPageMenuAddress() override;
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void OnKeyDown(int keyCode, bool& handled, bool& noCharacters) override;
   void OnChar(int character, bool& handled, bool& noMore) override;
   void OnKeyUp(int keyCode, bool& handled, uint32_t heldMs) override;
@@ -58,12 +56,14 @@ class TPageMenuAddress : public TPDAUIEngineElementPage {
   void DisableMoveKeys(TPDAUIEngineCommand&);
   void RefreshKeyboard(TPDAUIEngineCommand&);
   void ChooseCountry(TPDAUIEngineCommand&);
-  void Load();
+  void OnLayoutLoaded() override;
   void SetUpKeyboard();
   void SetUpCountry();
   // The search after a keyText ("<" deletes the last character).
   void TypedKey(const DString& keyText);
   void SearchLocality(const DString& keyText, bool back);
+  // A query for the chosen locality, the rest of it empty.
+  TGeoCode QueryInLocality() const;
   void SearchStreet(const DString& keyText, bool back);
   void TypeHouseNumber(const DString& keyText, bool back);
   void SearchCrossing(const DString& keyText, bool back);
@@ -98,7 +98,6 @@ class TPageMenuAddress : public TPDAUIEngineElementPage {
   DString BoxText() const;
   void SetBoxText(const DString& text);
 
-  TWayfenApp* app;
   int mode;
   int step = kLocality;
   VectorP<TGeoCode> results{5, 5, true};

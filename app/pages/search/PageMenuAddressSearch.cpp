@@ -55,11 +55,16 @@ void TPageMenuAddress::SearchLocality(const DString& keyText, bool back) {
   savedLocality = BoxText();
 }
 
-void TPageMenuAddress::SearchStreet(const DString& keyText, bool back) {
+TGeoCode TPageMenuAddress::QueryInLocality() const {
   TGeoCode query;
   query.localidad = place.localidad;
   query.numLocalidad = place.numLocalidad;
   query.subLocalidad = place.subLocalidad;
+  return query;
+}
+
+void TPageMenuAddress::SearchStreet(const DString& keyText, bool back) {
+  TGeoCode query = QueryInLocality();
   query.calle = QueryText(keyText, back);
   if (back) SetBoxText(query.calle);
   VectorP<TGeoCode> found(5, 5, true);
@@ -100,10 +105,7 @@ void TPageMenuAddress::TypeHouseNumber(const DString& keyText, bool back) {
 }
 
 void TPageMenuAddress::SearchCrossing(const DString& keyText, bool back) {
-  TGeoCode query;
-  query.localidad = place.localidad;
-  query.numLocalidad = place.numLocalidad;
-  query.subLocalidad = place.subLocalidad;
+  TGeoCode query = QueryInLocality();
   query.calle = place.calle;
   query.masTexto2 = place.masTexto2;
   query.cruce = QueryText(keyText, back);

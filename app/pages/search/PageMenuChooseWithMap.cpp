@@ -3,6 +3,7 @@
 #include "Campos.h"
 #include "ComandasZuntemap.h"
 #include "ConfigEngine.h"
+#include "MapCommandState.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineEventName.h"
 #include "PDAUIEngineKeyCodes.h"
@@ -181,12 +182,10 @@ void TPageMenuChooseWithMap::Detach() {
 bool TPageMenuChooseWithMap::MapCommandChecked(int commandId, bool* shownOut, bool* usableOut) const {
   const TVisor_ZuntemapPocket* visor = app->engineInterface.visor;
   if (visor == nullptr) return false;
-  int kind = 0;
-  bool on = false, shown = true, usable = true;
-  visor->EstadoComanda(TCommandZuntemapadv(commandId), kind, on, shown, usable);
-  if (shownOut != nullptr) *shownOut = shown;
-  if (usableOut != nullptr) *usableOut = usable;
-  return on;
+  const TMapCommandState state = MapViewCommandState(visor, TCommandZuntemapadv(commandId));
+  if (shownOut != nullptr) *shownOut = state.visible;
+  if (usableOut != nullptr) *usableOut = state.enabled;
+  return state.checked;
 }
 
 void TPageMenuChooseWithMap::RunMapCommand(int commandId) {

@@ -1,6 +1,7 @@
 #include "CommandButtons.h"
 
 #include "Comandas.h"
+#include "MapCommandState.h"
 #include "VisorPocket.h"
 #include "elements/base/PDAUIEngineElement.h"
 
@@ -31,11 +32,11 @@ TPDAUIEngineElement* New(TPDAUIEngineElement& buttonTemplate, TItemComanda& item
 }
 
 State StateOf(const TVisor_ZuntemapPocket* visor, const TItemComanda& item) {
+  const TMapCommandState view = MapViewCommandState(visor, item);
   State state;
-  if (visor == nullptr) return state;
-  TCommandZuntemapadv record(item.idComanda, item.parametro.Get_str());
-  int kind = 0;
-  visor->EstadoComanda(record, kind, state.ticked, state.shown, state.usable);
+  state.ticked = view.checked;
+  state.shown = view.visible;
+  state.usable = view.enabled;
   return state;
 }
 

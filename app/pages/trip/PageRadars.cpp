@@ -7,6 +7,7 @@
 #include "PDAUIEngineEventName.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementBox.h"
+#include "pages/data/DataFieldBox.h"
 #include "pages/menu/PageMenu.h"
 #include "widgets/GadgetPolivalentDataItem.h"
 
@@ -22,6 +23,17 @@ const char* const kTemplateIds[TPageRadars::kTemplateCount] = {"boxFieldTemplate
 void TakeLook(TGadgetPolivalentDataItem& item, const TPDAUIEngineElement& value) {
   item.TakeLookOf(value);
   item.style.margin = value.style.margin;
+}
+
+// The field's units in the units label; the label hidden when it has none.
+void ShowUnits(TPDAUIEngineElement* units, int32_t field) {
+  if (units == nullptr) return;
+  const DString unitText = Str_Unidad_Campo(field);
+  if (unitText.IsEmpty()) {
+    units->SetVisible(false);
+  } else {
+    units->SetText(unitText);
+  }
 }
 
 bool Shown(const TPDAUIEngineElement* element) {
@@ -74,42 +86,22 @@ void TPageRadars::BuildFields() {
   UpdateLayout();
 }
 
-TPDAUIEngineElementBox* TPageRadars::NewFieldBox(const DString& containerClass, int32_t field) {
+TPDAUIEngineElementBox* TPageRadars::TemplateFor(const DString& containerClass) const {
   TPDAUIEngineElementBox* fieldTemplate = boxFieldTemplates[0];
   for (int i = 0; i < kTemplateCount; ++i) {
     if (containerClass.Strcmp(kTemplateIds[i]) == 0 && boxFieldTemplates[i] != nullptr) fieldTemplate = boxFieldTemplates[i];
   }
+  return fieldTemplate;
+}
+
+TPDAUIEngineElementBox* TPageRadars::NewFieldBox(const DString& containerClass, int32_t field) {
+  TPDAUIEngineElementBox* fieldTemplate = TemplateFor(containerClass);
   if (fieldTemplate == nullptr) return nullptr;
-  auto* box = dynamic_cast<TPDAUIEngineElementBox*>(fieldTemplate->Clone());
-  if (box == nullptr) return nullptr;
-  box->SetVisible(true);
-  TPDAUIEngineElement* title = box->FindElementById(DString("lblTitle"));
-  TPDAUIEngineElement* units = box->FindElementById(DString("lblUnits"));
-  TPDAUIEngineElement* value = box->FindElementById(DString("boxValue"));
-  if (title != nullptr) title->SetText(Abreviacion_Campo(field));
-  auto* item = new TGadgetPolivalentDataItem(app, field, true, 0);
-  item->onContextMenuCommand = "showContextMenu";
-  item->numericTag = field;
-  box->numericTag = field;
-  box->onCommand = "showContextMenu";
-  auto* holder = value != nullptr ? dynamic_cast<TPDAUIEngineElementBox*>(value->parent) : nullptr;
-  if (holder != nullptr) {
-    TakeLook(*item, *value);
-    const int at = holder->IndexOfChild(value);
-    holder->RemoveChild(value);
-    holder->InsertChild(item, at < 0 ? holder->ChildCount() : at);
-  } else {
-    box->AddChild(item);
-  }
-  if (units != nullptr) {
-    const DString unitText = Str_Unidad_Campo(field);
-    if (unitText.IsEmpty()) {
-      units->SetVisible(false);
-    } else {
-      units->SetText(unitText);
-    }
-  }
-  return box;
+  const TDataFieldBoxParts parts = CloneDataFieldBox(*fieldTemplate, field);
+  if (parts.box == nullptr) return nullptr;
+  PlaceDataItem(parts, new TGadgetPolivalentDataItem(app, field, true, 0), field, TakeLook);
+  ShowUnits(parts.units, field);
+  return parts.box;
 }
 
 bool TPageRadars::ChooseAlternative() {

@@ -38,6 +38,8 @@ class TPageRadars : public TAppPage {
   void Cancel(TPDAUIEngineCommand&);
   void Quit(TPDAUIEngineCommand&);
   void BuildFields();
+  // The template for a container of that class (the first one for others).
+  TPDAUIEngineElementBox* TemplateFor(const DString& containerClass) const;
   TPDAUIEngineElementBox* NewFieldBox(const DString& containerClass, int32_t field);
   // Shows the alternative box that field 319 asks for; true when either
   // visibility changed.

@@ -88,21 +88,10 @@ void TPageTripData3::Build() {
   if (m_page == nullptr) return;
   m_page->SetVisible(true);
   boxSlider->AddChild(m_page);
-  VectorP<TPDAUIEngineElement> elements(16, 16, false);
-  m_page->CollectElements(elements, false);
-  VectorP<TPDAUIEngineElementBox> containers(8, 8, false);
-  for (int i = 0; i < elements.Count(); ++i) {
-    auto* box = dynamic_cast<TPDAUIEngineElementBox*>(elements.At(i));
-    if (box != nullptr && box->className.Strcmp("fieldContainer") == 0) containers.Insert(box);
-  }
   VectorS<int32_t> fields(kFieldCount, kFieldCount);
   PageFields(DataBarFields(), fields);
   const bool darkness = engine->skinSettings.skinName.strstr("darkness") >= 0;
-  for (int i = 0; i < fields.Count() && i < containers.Count(); ++i) {
-    TPDAUIEngineElementBox* fieldBox = NewDataFieldBox(app, *boxFieldTemplate, *fields.At(i), darkness);
-    if (fieldBox == nullptr) return;
-    containers.At(i)->AddChild(fieldBox);
-  }
+  if (!FillFieldContainers(app, *m_page, *boxFieldTemplate, fields, darkness)) return;
   UpdateLayout();
 }
 

@@ -2,6 +2,7 @@
 
 #include "ComandasZuntemap.h"
 #include "ConfigEngine.h"
+#include "MapCommandState.h"
 #include "PDAUIEngineEventName.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
@@ -20,12 +21,7 @@ const Look kLooks[] = {{kStopped, "{H1014}", "Green", false, "{H1110}"},
 
 // Whether the engine reports the command on ("checked").
 bool CommandChecked(TWayfenApp& app, int command) {
-  TVisor_ZuntemapPocket* view = app.engineInterface.visor;
-  if (view == nullptr) return false;
-  int kind = 0;
-  bool isChecked = false, isVisible = true, isEnabled = true;
-  view->EstadoComanda(TCommandZuntemapadv(command, "0"), kind, isChecked, isVisible, isEnabled);
-  return isChecked;
+  return MapViewCommandChecked(app.engineInterface.visor, TCommandZuntemapadv(command, "0"));
 }
 
 // Runs the command without a reply; false when the page went or is closing.

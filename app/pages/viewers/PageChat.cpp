@@ -20,7 +20,7 @@ constexpr int kTextMessage = 1;
 }  // namespace
 
 TPageChat::TPageChat(TWayfenApp* appIn, TFriendChat* conversationIn, const char* titleIn)
-    : TAppPage(appIn, "PageChat"),
+    : TAppPage(appIn, "PageChat", "pageChat"),
       title(titleIn != nullptr ? titleIn : ""),
       conversation(conversationIn) {}
 
@@ -29,10 +29,7 @@ TPageChat::~TPageChat() {
   if (app->chatPage == this) app->chatPage = nullptr;
 }
 
-void TPageChat::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* ownerIn, TPDAUIEngineElement* parentIn,
-                       TPDAUIEngineXml* node, TFicheroITV* stream) {
-  TPDAUIEngineElementPage::OnLoad(engineIn, ownerIn, parentIn, node, stream);
-  LoadPage(engineIn, this, parentIn, DString("pageChat"));
+void TPageChat::OnLayoutLoaded() {
   LookUpElements();
   onContextMenuCommand = "showContextMenu";
   if (lblTitle != nullptr) lblTitle->SetText(title);

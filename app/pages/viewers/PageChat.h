@@ -20,8 +20,6 @@ class TPageChat : public TAppPage {
   TPageChat(TWayfenApp* app, TFriendChat* conversation, const char* title);
   ~TPageChat() override;
 
-  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* owner, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   void Paint(IDC& dc, int x, int y) override;
   void OnContextMenu(int x, int y, bool& handled) override;
   void OnKeyDown(int key, bool& handled, bool& noCharacters) override;
@@ -36,6 +34,7 @@ class TPageChat : public TAppPage {
   int MessageAt(int x, int y) const;
 
  private:
+  void OnLayoutLoaded() override;
   static const TPDAUIEngineEventRow<TPageChat> kEvents[];
 
   // The event handlers.
