@@ -74,25 +74,6 @@ TPDAUIEngineElementListBox::PaintCacheRowLook TPDAUIEngineElementListBox::PaintC
   return row;
 }
 
-bool TPDAUIEngineElementListBox::PaintCache::KeepPictures(const std::vector<const TDibIG*>& now) {
-  bool kept = true;
-  std::vector<TPDAUIEnginePictureSnapshot> taken;
-  taken.reserve(now.size());
-  for (const TDibIG* picture : now) {
-    auto before = std::find_if(pictures.begin(), pictures.end(),
-                               [picture](const TPDAUIEnginePictureSnapshot& s) { return s.Picture() == picture; });
-    if (before != pictures.end() && before->Matches(*picture)) {
-      taken.push_back(std::move(*before));
-      continue;
-    }
-    if (before != pictures.end()) kept = false;
-    taken.emplace_back();
-    taken.back().Take(*picture);
-  }
-  pictures = std::move(taken);
-  return kept;
-}
-
 bool TPDAUIEngineElementListBox::PaintCache::Resize(int width, int height) {
   valid = false;
   rows.clear();
@@ -152,7 +133,7 @@ bool TPDAUIEngineElementListBox::PaintThroughCache(IDC& dc, const TRectIG& outer
   // leaves a look the kept one does not match.
   const PaintCache::ListLook look = ListLookNow(walk);
   const int reach = RowReach(pictureOverhang.most);
-  const bool picturesKept = cache.KeepPictures(pictures);
+  const bool picturesKept = cache.pictures.Keep(pictures);
   const TRectIG& content = walk.content;
   const int scroll = static_cast<int>(scrollBar.position);
   const int delta = scroll - cache.scroll;
