@@ -175,6 +175,7 @@ class TTestPeer {
   }
   static bool& ShowCheckBox(TPDAUIEngineElementListBox& list) { return list.showCheckBox; }
   static TDibIG*& CheckBoxImage(TPDAUIEngineElementListBox& list) { return list.checkBoxImage; }
+  static TDibIG*& TreeExpanderImage(TPDAUIEngineElementListBox& list) { return list.treeExpanderImage; }
   // Whether the list painted through its kept content last time it could.
   static bool KeepsContent(const TPDAUIEngineElementListBox& list) { return list.paintCache != nullptr; }
   static int32_t& CheckBoxWidth(TPDAUIEngineElementListBox& list) { return list.checkBoxWidth; }

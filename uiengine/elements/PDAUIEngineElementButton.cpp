@@ -164,9 +164,19 @@ TDibIG* TPDAUIEngineElementButton::StateImage() {
 }
 
 void TPDAUIEngineElementButton::Paint(IDC& dc, int ox, int oy) {
-  if (!keepsPictures) return PaintFace(dc, ox, oy);
+  // Buttons of other kinds draw more than the look holds.
+  if (!keepsPictures || typeid(*this) != typeid(TPDAUIEngineElementButton)) return PaintFace(dc, ox, oy);
   const TRectIG outer(ox + x, oy + y, ox + x + width, oy + y + height);
+  // The look names its pictures by address: a picture changed in place
+  // leaves no result kept from it.
+  if (!m_drawnPictures.Keep(PicturesDrawn())) m_pictures.Clear();
   m_pictures.Draw(dc, outer, Look(), [&] { PaintFace(dc, ox, oy); });
+}
+
+std::vector<const TDibIG*> TPDAUIEngineElementButton::PicturesDrawn() {
+  std::vector<const TDibIG*> pictures{StateImage()};
+  for (const TPDAUIEngineBackground& ground : style.backgrounds) pictures.push_back(ground.bitmap);
+  return pictures;
 }
 
 namespace {

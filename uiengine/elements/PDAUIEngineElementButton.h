@@ -3,7 +3,10 @@
 // (autoPress) or repeat its command while held.
 #pragma once
 
+#include <vector>
+
 #include "PDAUIEnginePaintMemo.h"
+#include "PDAUIEnginePreparedPictures.h"
 #include "base/PDAUIEngineElement.h"
 
 class TPDAUIEngineElementButton : public TPDAUIEngineElement {
@@ -49,13 +52,17 @@ class TPDAUIEngineElementButton : public TPDAUIEngineElement {
   bool mix = false;
   int32_t imageOffsetX = 0;
   int32_t imageOffsetY = 0;
-  // A keyboard's key: drawn once per look and put back from its pictures.
-  bool keepsPictures = false;
+  // Drawn once per look over the same pixels and put back from its
+  // pictures after (a plain button only: kinds built on it draw more than
+  // its look holds).
+  bool keepsPictures = true;
 
  private:
   void PaintFace(IDC& dc, int x, int y);
   // Everything that decides the key's pixels but for what lies beneath it.
   TPDAUIEnginePaintMemo::Key Look();
+  // The pictures the face may draw: the state's image and the frames' grounds.
+  std::vector<const TDibIG*> PicturesDrawn();
   float ImageScale() const;
   // The state whose frame Paint draws: disabled, pressed, focus, hover or
   // normal, first match wins.
@@ -75,6 +82,7 @@ class TPDAUIEngineElementButton : public TPDAUIEngineElement {
   static constexpr int kKeyLooks = 3;
   static constexpr int64_t kMaxKeyPixels = 256 * 256;
   TPDAUIEnginePaintMemo m_pictures{kKeyLooks, kMaxKeyPixels, TPDAUIEnginePaintMemo::Clipped::kPaint};
+  TPDAUIEnginePictureSnapshots m_drawnPictures;
   TDibIG* imagePressedBitmap = nullptr;
   TDibIG* imageDisabledBitmap = nullptr;
   bool commandRepeated = false;

@@ -213,6 +213,16 @@ class TPDAUIEngineElementListBox : public TPDAUIEngineElement {
   std::unique_ptr<PaintCache> paintCache;
   // Set by a row's paint when the page's row hook painted part of it.
   bool rowHookPainted = false;
+  // How far the pictures of the rows painted since it was last cleared
+  // reached above or below their cells, the pictures placed whether drawn
+  // anywhere or not.
+  struct PictureOverhang {
+    // The cell of the row being painted, in the coordinates of its pictures.
+    TRectIG cell;
+    int most = 0;
+    void Note(const TRectIG& place);
+  };
+  mutable PictureOverhang pictureOverhang;
   // The steps of PaintItem. Those given the text rectangle take from it the
   // room they use.
   // The state the list's own frame is drawn in.
@@ -283,8 +293,9 @@ class TPDAUIEngineElementListBox : public TPDAUIEngineElement {
   void PrepareRowsInView(const TRectIG& outer, CellWalk& walk, std::vector<PaintCacheRowLook>& rows,
                          std::vector<const TDibIG*>& pictures);
   PaintCacheListLook ListLookNow(const CellWalk& walk);
-  // How far a row's drawing may reach out of its cell.
-  int RowReach(const std::vector<const TDibIG*>& pictures) const;
+  // How far a row's drawing may reach out of its cell, its pictures reaching
+  // pictureOverhang out of it.
+  int RowReach(int pictureOverhang) const;
   // Whether the rows kept before may stay for the rows in view now.
   static bool KeptRowsServe(const std::vector<PaintCacheRowLook>& before, const std::vector<PaintCacheRowLook>& now);
   void PaintKeptContent(IDC& dc, const TRectIG& outer, const TRectIG& content);

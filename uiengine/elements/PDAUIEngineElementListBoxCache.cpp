@@ -40,10 +40,6 @@ int Modulo(int value, int divisor) {
   return rest < 0 ? rest + divisor : rest;
 }
 
-int PictureHeight(const TDibIG* picture, float scale) {
-  return picture != nullptr ? static_cast<int>(static_cast<float>(picture->AbsHeight()) * scale) + 1 : 0;
-}
-
 }  // namespace
 
 bool TPDAUIEngineElementListBox::PaintCacheListLook::operator==(const PaintCacheListLook& o) const {
@@ -76,25 +72,6 @@ TPDAUIEngineElementListBox::PaintCacheRowLook TPDAUIEngineElementListBox::PaintC
              Bit(item.arrowShown, 7) | Bit(item.contentShown, 8);
   row.hookPainted = hookPainted;
   return row;
-}
-
-bool TPDAUIEngineElementListBox::PaintCache::KeepPictures(const std::vector<const TDibIG*>& now) {
-  bool kept = true;
-  std::vector<TPDAUIEnginePictureSnapshot> taken;
-  taken.reserve(now.size());
-  for (const TDibIG* picture : now) {
-    auto before = std::find_if(pictures.begin(), pictures.end(),
-                               [picture](const TPDAUIEnginePictureSnapshot& s) { return s.Picture() == picture; });
-    if (before != pictures.end() && before->Matches(*picture)) {
-      taken.push_back(std::move(*before));
-      continue;
-    }
-    if (before != pictures.end()) kept = false;
-    taken.emplace_back();
-    taken.back().Take(*picture);
-  }
-  pictures = std::move(taken);
-  return kept;
 }
 
 bool TPDAUIEngineElementListBox::PaintCache::Resize(int width, int height) {
@@ -155,8 +132,8 @@ bool TPDAUIEngineElementListBox::PaintThroughCache(IDC& dc, const TRectIG& outer
   // Taken after the rows prepared: a hook that changed the rows meanwhile
   // leaves a look the kept one does not match.
   const PaintCache::ListLook look = ListLookNow(walk);
-  const int reach = RowReach(pictures);
-  const bool picturesKept = cache.KeepPictures(pictures);
+  const int reach = RowReach(pictureOverhang.most);
+  const bool picturesKept = cache.pictures.Keep(pictures);
   const TRectIG& content = walk.content;
   const int scroll = static_cast<int>(scrollBar.position);
   const int delta = scroll - cache.scroll;
@@ -203,6 +180,7 @@ void TPDAUIEngineElementListBox::PrepareRowsInView(const TRectIG& outer, CellWal
   pictures = {checkBoxImage, checkMarkImage, moreItemsImage, moreItemsInverseImage, treeExpanderImage};
   IDC nowhere;
   const TPointIG origin(outer.left, outer.top);
+  pictureOverhang.most = 0;
   ForRowsInView(walk, outer, [&](ListBoxItem& item, int i) {
     PaintItem(nowhere, origin, item, i);
     rows.push_back(PaintCache::RowLook::Of(item, i, i == selectedIndex, pressed, rowHookPainted));
@@ -236,19 +214,17 @@ TPDAUIEngineElementListBox::PaintCacheListLook TPDAUIEngineElementListBox::ListL
   return look;
 }
 
-int TPDAUIEngineElementListBox::RowReach(const std::vector<const TDibIG*>& pictures) const {
-  // A row's border, the line under it, a negative padding and all of its
-  // tallest picture, however placed.
+int TPDAUIEngineElementListBox::RowReach(int overhang) const {
+  // A row's border, the line under it, a negative padding and as far as
+  // its pictures reach out of its cell (each row in view placed them when
+  // it prepared itself).
   int reach = kRowLineReach;
   for (int side : {Padding::kLeft, Padding::kTop, Padding::kRight, Padding::kBottom}) {
     reach = std::max(reach, kRowLineReach - itemPadding.pixels[side]);
   }
   int border = 0;
   for (const TPDAUIEngineBorder& b : borderItem) border = std::max(border, static_cast<int>(b.width));
-  const float scale = UiScale() * std::max(1.0f, listScale);
-  int tallest = 0;
-  for (const TDibIG* picture : pictures) tallest = std::max(tallest, PictureHeight(picture, scale));
-  return reach + border + tallest;
+  return reach + border + std::max(0, overhang);
 }
 
 bool TPDAUIEngineElementListBox::KeptRowsServe(const std::vector<PaintCache::RowLook>& before,

@@ -58,9 +58,6 @@ struct TPDAUIEngineElementListBox::PaintCache {
   using ListLook = PaintCacheListLook;
   using RowLook = PaintCacheRowLook;
 
-  // Takes the pictures the rows draw now; false when one of those kept
-  // before holds other pixels now.
-  bool KeepPictures(const std::vector<const TDibIG*>& now);
   // A fresh ring for content of the size; false when it cannot be made.
   bool Resize(int width, int height);
   // Blits the ring to dc with the content's top left corner at (left, top).
@@ -81,5 +78,6 @@ struct TPDAUIEngineElementListBox::PaintCache {
   int reach = 0;
   ListLook look;
   std::vector<RowLook> rows;
-  std::vector<TPDAUIEnginePictureSnapshot> pictures;
+  // The pictures the rows drew.
+  TPDAUIEnginePictureSnapshots pictures;
 };

@@ -31,7 +31,13 @@ void Shift(TRectIG& rect, int dx, int dy) {
 
 }  // namespace
 
+void TPDAUIEngineElementListBox::PictureOverhang::Note(const TRectIG& place) {
+  if (place.IsEmpty()) return;
+  most = std::max({most, cell.top - place.top, place.bottom - cell.bottom});
+}
+
 void TPDAUIEngineElementListBox::DrawImage(IDC& dc, const TRectIG& place, const TDibIG* picture) const {
+  pictureOverhang.Note(place);
   // Nothing to draw on: the kept copies are not even looked up.
   if (dc.GetTarget() == nullptr) return;
   preparedPictures.Draw(dc, place, *picture, Transparency());
@@ -118,6 +124,7 @@ void TPDAUIEngineElementListBox::PaintItem(IDC& dc, const TPointIG& origin, List
   else if (!item.enabled) state = kItemDisabled, description = 3;
   TRectIG rect = item.itemRect;
   Shift(rect, origin.x, origin.y);
+  pictureOverhang.cell = rect;
   PaintItemFrame(dc, rect, state);
   const bool rtl = effectiveAlign == 2;
   TRectIG text(rect.left + itemPadding.pixels[Padding::kLeft], rect.top + itemPadding.pixels[Padding::kTop],
@@ -202,6 +209,7 @@ void TPDAUIEngineElementListBox::PaintItemImage(IDC& dc, const TPointIG& origin,
     const int frame = item.expanded ? 1 : 0;
     const TRectIG source(frame * side, 0, frame * side + side, side);
     const TRectIG target(place.left, place.bottom - side, place.left + side, place.bottom);
+    pictureOverhang.Note(target);
     dc.StretchDIBits_Transparent(target, source, treeExpanderImage, Transparency());
   }
   item.imageRect = place;

@@ -101,3 +101,25 @@ bool TPDAUIEnginePictureSnapshot::Matches(const TDibIG& picture) const {
     return true;
   }) && at == m_pixels.size();
 }
+
+bool TPDAUIEnginePictureSnapshots::Keep(const std::vector<const TDibIG*>& now) {
+  bool kept = true;
+  std::vector<TPDAUIEnginePictureSnapshot> taken;
+  taken.reserve(now.size());
+  const auto takes = [](const TDibIG* picture) {
+    return [picture](const TPDAUIEnginePictureSnapshot& s) { return s.Picture() == picture; };
+  };
+  for (const TDibIG* picture : now) {
+    if (picture == nullptr || std::any_of(taken.begin(), taken.end(), takes(picture))) continue;
+    auto before = std::find_if(m_taken.begin(), m_taken.end(), takes(picture));
+    if (before != m_taken.end() && before->Matches(*picture)) {
+      taken.push_back(std::move(*before));
+      continue;
+    }
+    if (before != m_taken.end()) kept = false;
+    taken.emplace_back();
+    taken.back().Take(*picture);
+  }
+  m_taken = std::move(taken);
+  return kept;
+}

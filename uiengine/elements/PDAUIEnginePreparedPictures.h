@@ -37,6 +37,18 @@ class TPDAUIEnginePictureSnapshot {
   std::vector<uint8_t> m_pixels;
 };
 
+// The pictures a paint drew, each with its snapshot: tells a later paint
+// whether pixels kept from that one still show what those pictures hold.
+class TPDAUIEnginePictureSnapshots {
+ public:
+  // Takes the pictures drawn now (null ones and repeats left out); false when one of
+  // those taken before holds other pixels now.
+  bool Keep(const std::vector<const TDibIG*>& now);
+
+ private:
+  std::vector<TPDAUIEnginePictureSnapshot> m_taken;
+};
+
 class TPDAUIEnginePreparedPictures {
  public:
   static constexpr size_t kMaxPrepared = 32;

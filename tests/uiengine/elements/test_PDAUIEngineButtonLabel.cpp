@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include "ElementTesting.h"
 #include "elements/PDAUIEngineElementAnchor.h"
@@ -94,6 +95,28 @@ TEST_F(ButtonLabel, AnImageSetAfterLoadingIsLookedUpAndDrawnInPlaceOfTheText) {
   engine.PaintNow();
   ASSERT_FALSE(renderer->drawn.empty());
   EXPECT_EQ(renderer->drawn.back(), "Go");
+}
+
+// A button puts its face back from the pixels it kept while its look and
+// what lies beneath stay; its image changed in place (at the same address)
+// is drawn afresh, as a button that keeps nothing draws it.
+TEST_F(ButtonLabel, AButtonsImageChangedInPlaceIsDrawnAfresh) {
+  auto* button = OnPage<TPDAUIEngineElementButton>();
+  button->SetAttribute("image", "btn");
+  TDibIG* image = button->imageBitmap;
+  ASSERT_NE(image, nullptr);
+  ASSERT_TRUE(button->keepsPictures);
+  engine.PaintNow();
+  const std::vector<uint32_t> first = Frame();
+  engine.PaintNow();
+  EXPECT_EQ(Frame(), first);
+  image->SetAllPixels(TColorIG(0x123456u));
+  engine.PaintNow();
+  const std::vector<uint32_t> kept = Frame();
+  button->keepsPictures = false;
+  engine.PaintNow();
+  EXPECT_EQ(Frame(), kept);
+  EXPECT_NE(kept, first);
 }
 
 TEST_F(ButtonLabel, ClicksTogglesRepeatsAndKeys) {

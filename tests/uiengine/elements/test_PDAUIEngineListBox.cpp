@@ -42,6 +42,20 @@ class ListBox : public ElementFixture {
     page->received.clear();
     return list;
   }
+  // Paints a frame, then one afresh (a recording paints past the kept
+  // rows): the number of pixels where the two differ.
+  size_t PixelsAPaintShowsUnlikeAFreshPaint() {
+    engine.PaintNow();
+    const std::vector<uint32_t> kept = Frame();
+    engine.backBuffer.SetRecording(true);
+    engine.PaintNow();
+    engine.backBuffer.SetRecording(false);
+    engine.backBuffer.ClearRecording();
+    const std::vector<uint32_t> fresh = Frame();
+    size_t differing = kept.size() > fresh.size() ? kept.size() - fresh.size() : fresh.size() - kept.size();
+    for (size_t i = 0; i < std::min(kept.size(), fresh.size()); ++i) differing += kept[i] != fresh[i] ? 1 : 0;
+    return differing;
+  }
   // Screen point of the middle of a row at the current scroll position.
   int RowY(int index) const {
     return list->y + index * list->rowHeight - static_cast<int>(list->scrollBar.position) + list->rowHeight / 2;
@@ -701,17 +715,40 @@ TEST_F(ListBox, TheKeptRowsPaintAsAFreshPaintThroughScrollsAndChanges) {
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
     step.change();
-    engine.PaintNow();
+    EXPECT_EQ(PixelsAPaintShowsUnlikeAFreshPaint(), 0u);
     EXPECT_TRUE(TTestPeer::KeepsContent(*list));
-    const std::vector<uint32_t> kept = Frame();
-    engine.backBuffer.SetRecording(true);
-    engine.PaintNow();
-    engine.backBuffer.SetRecording(false);
-    engine.backBuffer.ClearRecording();
-    const std::vector<uint32_t> fresh = Frame();
-    ASSERT_EQ(kept.size(), fresh.size());
-    size_t differing = 0;
-    for (size_t i = 0; i < kept.size(); ++i) differing += kept[i] != fresh[i] ? 1 : 0;
-    EXPECT_EQ(differing, 0u);
+  }
+}
+
+// The kept rows repaint at the edges as far as the rows' pictures reach out
+// of their cells: check boxes taller than a row reach into the rows above
+// and below theirs, and a tree node's expander, three rows tall, stands on
+// its icon's foot and reaches far above its row. The pictures sit on rows
+// that scroll in and out at both edges.
+TEST_F(ListBox, TheKeptRowsTakeInWhatPicturesReachingOutOfTheirRowsDraw) {
+  ASSERT_NE(OpenList(80), nullptr);
+  const int row = list->rowHeight;
+  TDibIG box, expander, icon;
+  ASSERT_TRUE(box.Crea(8, -(2 * row + 5), 32));
+  ASSERT_TRUE(expander.Crea(6 * row, -(3 * row), 32));
+  ASSERT_TRUE(icon.Crea(10, -10, 32));
+  box.SetAllPixels(TColorIG(0x3060C0u));
+  expander.SetAllPixels(TColorIG(0xC03060u));
+  icon.SetAllPixels(TColorIG(0x30C060u));
+  TTestPeer::CheckBoxImage(*list) = &box;
+  TTestPeer::TreeExpanderImage(*list) = &expander;
+  for (int i = 0; i < list->items.Count(); i += 5) list->items.At(i)->checkBoxShown = true;
+  for (int i = 2; i < list->items.Count(); i += 7) {
+    Item& item = *list->items.At(i);
+    item.treeNode = true;
+    item.expanded = i % 2 == 0;
+    item.image = &icon;
+  }
+  const int steps[] = {0, 1, 7, row, row + row / 2, 3 * row, -1, -row, -3 * row - 2, 2 * row, -5, 4 * row + 1};
+  for (const int pixels : steps) {
+    SCOPED_TRACE(pixels);
+    list->scrollBar.position += static_cast<float>(pixels);
+    EXPECT_EQ(PixelsAPaintShowsUnlikeAFreshPaint(), 0u);
+    EXPECT_TRUE(TTestPeer::KeepsContent(*list));
   }
 }
