@@ -57,6 +57,18 @@ DString ExistingFontPath(const DString& path, const DString& extraFolder) {
   return TFitxUtils::FileExistsOnDisk(extra) ? DString(extra) : DString();
 }
 
+// A size record's line height: one pixel past the size asked for, which
+// is kept to the largest a skin gives.
+int LineHeightOf(int size) {
+  return std::min(size, TPDAUIEngineFontDescription::kMaxSize) + 1;
+}
+
+// The size whose record draws the description: sizes past the largest a
+// skin gives are drawn at it.
+int RequestedSize(const TPDAUIEngineFontDescription& font) {
+  return std::min(font.size, TPDAUIEngineFontDescription::kMaxSize);
+}
+
 // The text in UTF-16, prepared for the direction of the skin.
 std::u16string Prepared(const CDString& text, const TPDAUIEngineFontManager* manager) {
   const DUString wide(text);
@@ -151,7 +163,7 @@ TPDAUIEngineFontRendererTTF::TCachedSize* TPDAUIEngineFontRendererTTF::GetSize(
   const int style = StyleFor(font);
   // Sizes past the largest a skin gives are drawn at it, so that every sum
   // of line heights, glyph tops and placeholder boxes stays small.
-  const int requested = std::min(font.size, TPDAUIEngineFontDescription::kMaxSize);
+  const int requested = RequestedSize(font);
   for (const auto& record : m_sizes[style]) {
     if (record->requestedSize == requested) return record.get();
   }
@@ -169,7 +181,7 @@ TPDAUIEngineFontRendererTTF::TCachedSize* TPDAUIEngineFontRendererTTF::GetSize(
     record->underlinePosition = face->underline_position / 128;
     record->underlineThickness >>= 1;
   }
-  record->lineHeight = requested + 1;
+  record->lineHeight = LineHeightOf(requested);
   m_sizes[style].push_back(std::move(record));
   return m_sizes[style].back().get();
 }
@@ -193,6 +205,17 @@ int TPDAUIEngineFontRendererTTF::FindPixelSize(int style, int requested) {
     zw_freetype::LoadBoundedGlyph(face, kProbeGlyph, FT_LOAD_RENDER | FT_LOAD_NO_BITMAP);
   }
   return j;
+}
+
+bool TPDAUIEngineFontRendererTTF::PixelSizePast(const TPDAUIEngineFontDescription& font, int limit) {
+  if (limit >= kLastPixelSize) return false;
+  const int style = StyleFor(font);
+  const int requested = RequestedSize(font);
+  for (int j = kFirstPixelSize; j <= limit; ++j) {
+    const int height = ProbePixelSize(style, j);
+    if (height == kProbeFailed || height >= requested) return false;
+  }
+  return true;
 }
 
 int TPDAUIEngineFontRendererTTF::ProbePixelSize(int style, int pixelSize) {
@@ -302,10 +325,10 @@ int TPDAUIEngineFontRendererTTF::GetFittingFontSize(const TPDAUIEngineFontDescri
   for (;;) {
     if (std::abs(previous - r) < 1) return previous < r && steps > 0 ? previous : r;
     trial.size = r;
-    std::u16string buffer(prepared);
-    TPDAUIEngineTextLayoutTTF layout(*this, trial);
-    layout.Run(buffer, flags, availableWidth, maximumLines);
-    if (availableWidth < layout.width - 1 || availableHeight < layout.height) {
+    // A size too tall for the rectangle is not laid out: its layout would
+    // walk FreeType through every pixel size up to it for nothing.
+    if (TallerThan(trial, flags, availableHeight) || !Fits(trial, prepared, flags, availableWidth, availableHeight,
+                                                              maximumLines)) {
       previous = r;
       r /= 2;
       ++steps;
@@ -317,6 +340,23 @@ int TPDAUIEngineFontRendererTTF::GetFittingFontSize(const TPDAUIEngineFontDescri
     previous = r;
     r = next;
   }
+}
+
+bool TPDAUIEngineFontRendererTTF::TallerThan(const TPDAUIEngineFontDescription& trial, int flags, int height) {
+  // The mark-up of a rich text changes sizes on the way.
+  if (trial.richText) return false;
+  // Every line of a plain text is at least its size's line height tall, but
+  // a last line asked for at its pixel size, which is that tall.
+  if ((flags & kTextLastLinePixelSize) != 0) return PixelSizePast(trial, height);
+  return height < LineHeightOf(trial.size);
+}
+
+bool TPDAUIEngineFontRendererTTF::Fits(const TPDAUIEngineFontDescription& trial, const std::u16string& prepared,
+                                       int flags, int availableWidth, int availableHeight, int maximumLines) {
+  std::u16string buffer(prepared);
+  TPDAUIEngineTextLayoutTTF layout(*this, trial);
+  layout.Run(buffer, flags, availableWidth, maximumLines);
+  return availableWidth >= layout.width - 1 && availableHeight >= layout.height;
 }
 
 int TPDAUIEngineFontRendererTTF::GetLinesHeight(const TPDAUIEngineFontDescription& font, const CDString& text,

@@ -98,6 +98,15 @@ class TPDAUIEngineFontRendererTTF : public TPDAUIEngineFontManager::TFontRendere
   // pixel size, or kProbeFailed; each pixel size is asked once per face.
   int ProbePixelSize(int style, int pixelSize);
   void RenderInto(TCachedChar& glyph, int style);
+  // Whether the walk of FindPixelSize for the font's size ends past the
+  // pixel size limit; asks FreeType of the sizes up to the limit only.
+  bool PixelSizePast(const TPDAUIEngineFontDescription& font, int limit);
+  // Whether any layout of a text in the trial font with the flags is taller
+  // than height, known without laying it out; false when that is not sure.
+  bool TallerThan(const TPDAUIEngineFontDescription& trial, int flags, int height);
+  // Whether the prepared text laid out in the trial font fits the room.
+  bool Fits(const TPDAUIEngineFontDescription& trial, const std::u16string& prepared, int flags, int availableWidth,
+            int availableHeight, int maximumLines);
   // GetTextExtent's layout of the text, without the kept sizes.
   TPointIG& MeasuredExtent(TPointIG& size, const TPDAUIEngineFontDescription& font, const CDString& text,
                            int maximumWidth, int flags);
