@@ -224,7 +224,9 @@ bool TGrafoCalles::Engancha(const demo::TLonLat& point, TEnganche& out) const {
   const double limit = Distancia(closest, point, along);
   for (size_t i = 0; i < m_aristas.size(); ++i) {
     const double b = bound(i);
-    if (b > limit || (out.arista >= 0 && b >= out.distancia)) continue;
+    // The edge that set the limit is always measured, whatever rounding did
+    // to its own bound.
+    if ((b > limit && i != closest) || (out.arista >= 0 && b >= out.distancia)) continue;
     const double away = Distancia(i, point, along);
     if (out.arista >= 0 && away >= out.distancia) continue;
     out.arista = static_cast<int>(i);
