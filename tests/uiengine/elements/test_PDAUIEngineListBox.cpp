@@ -711,6 +711,14 @@ TEST_F(ListBox, TheKeptRowsPaintAsAFreshPaintThroughScrollsAndChanges) {
       {"up a pixel after the selection", [&] { scrollBy(-1); }},
       {"back to the top", [&] { list->scrollBar.position = 0.0f; }},
       {"down a row from the top", [&] { scrollBy(row); }},
+      // The frame's sides, kept beside the rows, as wide as the padding.
+      {"a wider padding", [&] {
+         list->SetAttribute("padding", "9");
+         page->UpdateLayout();
+       }},
+      {"down a row in the wider padding", [&] { scrollBy(row); }},
+      {"up three pixels in the wider padding", [&] { scrollBy(-3); }},
+      {"down half a row in the wider padding", [&] { scrollBy(row / 2); }},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
