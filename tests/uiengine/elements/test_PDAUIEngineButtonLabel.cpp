@@ -131,20 +131,6 @@ TEST_F(ButtonLabel, ALabelsKeptFaceShowsWhatAFreshPaintShows) {
   page->SetAttribute("background", "#204060");
   TDibIG* image = page->resources.GetBitmap("btn");
   ASSERT_NE(image, nullptr);
-  // Paints twice, then afresh: the pixels where a kept paint and a fresh one differ.
-  auto unlikeAFreshPaint = [this] {
-    engine.PaintNow();
-    engine.PaintNow();
-    const std::vector<uint32_t> kept = Frame();
-    engine.backBuffer.SetRecording(true);
-    engine.PaintNow();
-    engine.backBuffer.SetRecording(false);
-    engine.backBuffer.ClearRecording();
-    const std::vector<uint32_t> fresh = Frame();
-    size_t differing = kept.size() == fresh.size() ? 0 : 1;
-    for (size_t i = 0; i < std::min(kept.size(), fresh.size()); ++i) differing += kept[i] != fresh[i] ? 1 : 0;
-    return differing;
-  };
   struct Step {
     const char* name;
     std::function<void()> change;
@@ -170,7 +156,9 @@ TEST_F(ButtonLabel, ALabelsKeptFaceShowsWhatAFreshPaintShows) {
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
     step.change();
-    EXPECT_EQ(unlikeAFreshPaint(), 0u);
+    // The first paint keeps the face, the second puts it back.
+    engine.PaintNow();
+    EXPECT_EQ(PixelsAPaintShowsUnlikeAFreshPaint(), 0u);
   }
   // Unchanged, the face is put back without drawing the text.
   engine.PaintNow();

@@ -42,20 +42,6 @@ class ListBox : public ElementFixture {
     page->received.clear();
     return list;
   }
-  // Paints a frame, then one afresh (a recording paints past the kept
-  // rows): the number of pixels where the two differ.
-  size_t PixelsAPaintShowsUnlikeAFreshPaint() {
-    engine.PaintNow();
-    const std::vector<uint32_t> kept = Frame();
-    engine.backBuffer.SetRecording(true);
-    engine.PaintNow();
-    engine.backBuffer.SetRecording(false);
-    engine.backBuffer.ClearRecording();
-    const std::vector<uint32_t> fresh = Frame();
-    size_t differing = kept.size() > fresh.size() ? kept.size() - fresh.size() : fresh.size() - kept.size();
-    for (size_t i = 0; i < std::min(kept.size(), fresh.size()); ++i) differing += kept[i] != fresh[i] ? 1 : 0;
-    return differing;
-  }
   // Screen point of the middle of a row at the current scroll position.
   int RowY(int index) const {
     return list->y + index * list->rowHeight - static_cast<int>(list->scrollBar.position) + list->rowHeight / 2;
