@@ -8,6 +8,7 @@
 #include "IDC.h"
 #include "PDAUIEngine.h"
 #include "base/PDAUIEngineAttributeTable.h"
+#include "PDAUIEngineElementFaceLook.h"
 #include "PDAUIEngineElementLink.h"
 #include "base/PDAUIEngineElementKindHelpers.h"
 #include "PDAUIEngineElementPage.h"
@@ -175,7 +176,7 @@ void TPDAUIEngineElementButton::Paint(IDC& dc, int ox, int oy) {
 
 std::vector<const TDibIG*> TPDAUIEngineElementButton::PicturesDrawn() {
   std::vector<const TDibIG*> pictures{StateImage()};
-  for (const TPDAUIEngineBackground& ground : style.backgrounds) pictures.push_back(ground.bitmap);
+  zw_face::AddGroundPictures(pictures, style);
   return pictures;
 }
 
@@ -183,10 +184,6 @@ namespace {
 
 // About as many parts as a key's look has, reserved at once.
 constexpr size_t kLookParts = 160;
-
-int64_t ColourPart(const TColorIG& c) {
-  return static_cast<int64_t>(c.GetRGB()) | (int64_t{c.alpha} << 24);
-}
 
 }  // namespace
 
@@ -201,30 +198,10 @@ TPDAUIEnginePaintMemo::Key TPDAUIEngineElementButton::Look() {
   }
   v.Add(StateImage()).Add(imageBitmap).Add(imageScale).Add(UiScale());
   v.Add(g_skinSettings != nullptr && g_skinSettings->rightToLeft);
-  v.Add(ColourPart(TransparencyColour()));
-  for (const int32_t side : style.padding.pixels) v.Add(side);
-  for (int s = 0; s < kStateCount; ++s) {
-    const TPDAUIEngineBorder& b = style.borders[s];
-    const TPDAUIEngineBackground& g = style.backgrounds[s];
-    for (const int32_t value : {b.width, b.kind, b.alpha, b.radius, g.kind, g.alpha, g.offsetX, g.offsetY,
-                                g.splitPercent}) {
-      v.Add(value);
-    }
-    for (const TColorIG& c : {b.color, b.color2, g.color, g.gradient1, g.gradient2, style.foregrounds[s]}) {
-      v.Add(ColourPart(c));
-    }
-    for (const int32_t param : g.params) v.Add(param);
-    v.Add(g.bitmap);
-  }
-  for (const int32_t value : {font.size, static_cast<int32_t>(font.orientation),
-                              static_cast<int32_t>(font.paddingEllipsis), font.stockFontId}) {
-    v.Add(value);
-  }
-  for (const bool flag : {font.bold, font.italic, font.underline, font.upperCase, font.lowercase,
-                          font.simplifyCharacters, font.bordered, font.shadowed, font.richText}) {
-    v.Add(flag);
-  }
-  v.AddText(font.name.Get_str()).AddText(label.Get_str());
+  v.Add(zw_face::ColourPart(TransparencyColour()));
+  zw_face::AddStyle(v, style);
+  zw_face::AddFont(v, font);
+  v.AddText(label.Get_str());
   return v;
 }
 

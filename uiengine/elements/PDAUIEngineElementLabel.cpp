@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <typeinfo>
 
 #include "DibIG.h"
 #include "FicheroITV.h"
@@ -9,6 +10,7 @@
 #include "PDAUIEngine.h"
 #include "base/PDAUIEngineAttributeTable.h"
 #include "PDAUIEngineElementBox.h"
+#include "PDAUIEngineElementFaceLook.h"
 #include "base/PDAUIEngineElementKindHelpers.h"
 #include "PDAUIEngineElementPage.h"
 #include "PDAUIEngineKeyCodes.h"
@@ -26,6 +28,13 @@ constexpr int kFlagStretch = 0x800000;
 
 using zw_element::Limit;
 using zw_element::RightToLeft;
+
+// The side the image goes to for the text flags.
+int PaintAlignOf(int flags) {
+  return (flags & kFlagRight) != 0 ? TPDAUIEngineElement::kEnd
+         : (flags & (kFlagCenter | kFlagStretch)) != 0 ? TPDAUIEngineElement::kCenter
+                                                         : TPDAUIEngineElement::kStart;
+}
 
 }  // namespace
 
@@ -152,18 +161,65 @@ TRectIG TPDAUIEngineElementLabel::ContentRect(int ox, int oy) {
                  oy + y + height - b - p.GetBottom());
 }
 
+int TPDAUIEngineElementLabel::PaintState() {
+  if (IsPressed()) return kStatePressed;
+  if (IsHover()) return kStateHover;
+  if (IsFocused()) return kStateFocus;
+  return IsEnabled() ? kStateNormal : kStateDisabled;
+}
+
 void TPDAUIEngineElementLabel::Paint(IDC& dc, int ox, int oy) {
-  int state = kStateDisabled;
-  if (IsPressed()) state = kStatePressed;
-  else if (IsHover()) state = kStateHover;
-  else if (IsFocused()) state = kStateFocus;
-  else if (IsEnabled()) state = kStateNormal;
+  const TRectIG outer(ox + x, oy + y, ox + x + width, oy + y + height);
+  if (!KeepsFace(outer)) return PaintFace(dc, ox, oy);
+  // The look names its pictures by address: a picture changed in place
+  // leaves no face kept from it.
+  if (!m_drawnPictures.Keep(PicturesDrawn())) m_faces.Clear();
+  m_faces.Draw(dc, outer, Look(), [&] { PaintFace(dc, ox, oy); });
+}
+
+bool TPDAUIEngineElementLabel::KeepsFace(const TRectIG& outer) {
+  if (typeid(*this) != typeid(TPDAUIEngineElementLabel) || engine == nullptr) return false;
+  // Read afresh, as the paint reads it: a side given in a unit follows the
+  // element's size.
+  TRectIG textRect = ContentRect(outer.left - x, outer.top - y);
+  style.padding.GetInner();
+  // The text is drawn clipped to its rectangle: inside the box while no
+  // padding or border reaches out of it.
+  for (const int32_t side : style.padding.pixels) {
+    if (side < 0) return false;
+  }
+  if (BorderWidth() < 0) return false;
+  if (imageBitmap == nullptr || !showImage) return true;
+  const TRectIG place = ImagePlace(textRect, PaintAlignOf(TextFlags(true)));
+  return place.left >= outer.left && place.top >= outer.top && place.right <= outer.right &&
+         place.bottom <= outer.bottom;
+}
+
+std::vector<const TDibIG*> TPDAUIEngineElementLabel::PicturesDrawn() const {
+  std::vector<const TDibIG*> pictures{showImage ? imageBitmap : nullptr};
+  zw_face::AddGroundPictures(pictures, style);
+  return pictures;
+}
+
+TPDAUIEnginePaintMemo::Key TPDAUIEngineElementLabel::Look() {
+  TPDAUIEnginePaintMemo::Key v;
+  for (const int32_t value : {width, height, PaintState(), TextFlags(true), maxLines, fittedFontSize,
+                              static_cast<int32_t>(showImage), static_cast<int32_t>(imageReverse)}) {
+    v.Add(value);
+  }
+  v.Add(imageBitmap).Add(UiScale()).Add(zw_face::ColourPart(zw_element::TransparencyColour()));
+  zw_face::AddStyle(v, style);
+  zw_face::AddFont(v, font);
+  v.AddText(ShownText().Get_str());
+  return v;
+}
+
+void TPDAUIEngineElementLabel::PaintFace(IDC& dc, int ox, int oy) {
+  const int state = PaintState();
   PaintStateFrame(dc, TRectIG(ox + x, oy + y, ox + x + width, oy + y + height), state);
   TRectIG textRect = ContentRect(ox, oy);
   const int flags = TextFlags(true);
-  const int paintAlign = (flags & kFlagRight) != 0 ? kEnd : (flags & (kFlagCenter | kFlagStretch)) != 0 ? kCenter
-                                                                                                   : kStart;
-  if (imageBitmap != nullptr && showImage) PaintImage(dc, textRect, paintAlign);
+  if (imageBitmap != nullptr && showImage) PaintImage(dc, textRect, PaintAlignOf(flags));
   const DString text = ShownText();
   if (text.IsEmpty() || engine == nullptr) return;
   TPDAUIEngineFontDescription drawn = font;
@@ -172,7 +228,7 @@ void TPDAUIEngineElementLabel::Paint(IDC& dc, int ox, int oy) {
                    fittedFontSize > 0 ? -1 : maxLines);
 }
 
-void TPDAUIEngineElementLabel::PaintImage(IDC& dc, TRectIG& textRect, int paintAlign) {
+TRectIG TPDAUIEngineElementLabel::ImagePlace(TRectIG& textRect, int paintAlign) {
   TRectIG place = textRect;
   const int gap = style.padding.GetInner();
   const int side = imageReverse ? static_cast<int>(imageBitmap->AbsHeight() * UiScale())
@@ -186,7 +242,11 @@ void TPDAUIEngineElementLabel::PaintImage(IDC& dc, TRectIG& textRect, int paintA
     place.left = place.right - side;
     textRect.right = place.left - gap;
   }
-  place = TRectIG(place.left + 1, place.top + 1, place.right - 1, place.bottom - 1);
+  return TRectIG(place.left + 1, place.top + 1, place.right - 1, place.bottom - 1);
+}
+
+void TPDAUIEngineElementLabel::PaintImage(IDC& dc, TRectIG& textRect, int paintAlign) {
+  const TRectIG place = ImagePlace(textRect, paintAlign);
   const TRectIG source(0, 0, imageBitmap->Width(), imageBitmap->AbsHeight());
   dc.StretchDIBits_Transparent(place, source, imageBitmap, zw_element::TransparencyColour());
 }

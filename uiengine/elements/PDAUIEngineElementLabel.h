@@ -4,6 +4,10 @@
 // font until the text fits, and can be the label "for" another element.
 #pragma once
 
+#include <vector>
+
+#include "PDAUIEnginePaintMemo.h"
+#include "PDAUIEnginePreparedPictures.h"
 #include "base/PDAUIEngineElement.h"
 
 class TPDAUIEngineElementLabel : public TPDAUIEngineElement {
@@ -49,6 +53,27 @@ class TPDAUIEngineElementLabel : public TPDAUIEngineElement {
   void PaintImage(IDC& dc, TRectIG& textRect, int paintAlign);
 
  private:
+  // The state whose frame and ink Paint draws: pressed, hover, focus,
+  // normal or disabled, first match wins.
+  int PaintState();
+  // Where PaintImage puts the image, textRect narrowed beside it.
+  TRectIG ImagePlace(TRectIG& textRect, int paintAlign);
+  void PaintFace(IDC& dc, int x, int y);
+  // Whether the face, drawn at outer, stays inside it: a plain label only
+  // (kinds built on it draw more than its look holds), its text and image
+  // inside its box.
+  bool KeepsFace(const TRectIG& outer);
+  // Everything that decides the face's pixels but for what lies beneath it.
+  TPDAUIEnginePaintMemo::Key Look();
+  // The pictures the face may draw: the image and the frames' grounds.
+  std::vector<const TDibIG*> PicturesDrawn() const;
+
   bool onlyCaps = false;
   bool imageReverse = false;
+  // A label mostly shows one look, now and then two (pressed, a changed
+  // text); larger labels, and labels partly clipped, are drawn afresh.
+  static constexpr int kFaceLooks = 2;
+  static constexpr int64_t kMaxFacePixels = 480 * 64;
+  TPDAUIEnginePaintMemo m_faces{kFaceLooks, kMaxFacePixels, TPDAUIEnginePaintMemo::Clipped::kPaint};
+  TPDAUIEnginePictureSnapshots m_drawnPictures;
 };

@@ -298,6 +298,10 @@ class TPDAUIEngineElementListBox : public TPDAUIEngineElement {
   int RowReach(int pictureOverhang) const;
   // Whether the rows kept before may stay for the rows in view now.
   static bool KeptRowsServe(const std::vector<PaintCacheRowLook>& before, const std::vector<PaintCacheRowLook>& now);
+  // How far into the content, from its top edge (atTop) or its bottom one,
+  // the drawing of the nearest row wholly out of view there may reach, a
+  // row's drawing reaching spread out of its cell; 0 when it reaches not in.
+  int ReachFromOutOfView(const CellWalk& walk, bool atTop, int spread) const;
   void PaintKeptContent(IDC& dc, const TRectIG& outer, const TRectIG& content);
   // Paints the rows in view into the kept content, clipped to band (element
   // coordinates); reach: how far a row's drawing may reach out of its cell.

@@ -6,8 +6,10 @@
 // content at y after a scroll by d is the pixel that was at y + d. The rows
 // are painted afresh where rows come into view, and as far as any row's
 // drawing reaches out of its cell from there (its border, icon, check box,
-// expander), so that a row going out of view leaves nothing behind; only
-// the rows whose drawing may reach into those strips are painted.
+// expander); at the other edge, as far as a row that went out of view
+// reached in, so that it leaves nothing behind. Only the rows whose drawing
+// may reach into those strips are painted. The ring spans the element's
+// whole width, the frame's sides beside the content kept with the rows.
 #include "PDAUIEngineElementListBoxCache.h"
 
 #include <algorithm>
@@ -146,19 +148,20 @@ bool TPDAUIEngineElementListBox::PaintThroughCache(IDC& dc, const TRectIG& outer
   }
   if (!cache.valid) {
     // The same rows as last frame, painted directly then: kept from now on.
-    if (!cache.Resize(content.Width(), content.Height())) {
+    if (!cache.Resize(width, content.Height())) {
       paintCache.reset();
       return false;
     }
     PaintIntoCache(walk, content, reach);
   } else if (delta != 0) {
     cache.ringTop = Modulo(cache.ringTop + delta, content.Height());
-    // Where rows come into view, and as far as drawing reaches from there
-    // and from the rows that went out of view at the other edge.
+    // Where rows come into view, and as far as drawing reaches from there;
+    // at the other edge, as far as the rows that went out of view reached.
     const int spread = std::max(reach, cache.reach);
     const int entering = std::abs(delta) + spread;
-    const TRectIG top(content.left, content.top, content.right, content.top + (delta < 0 ? entering : spread));
-    const TRectIG bottom(content.left, content.bottom - (delta > 0 ? entering : spread), content.right,
+    const int leaving = ReachFromOutOfView(walk, delta > 0, spread);
+    const TRectIG top(content.left, content.top, content.right, content.top + (delta < 0 ? entering : leaving));
+    const TRectIG bottom(content.left, content.bottom - (delta > 0 ? entering : leaving), content.right,
                          content.bottom);
     PaintIntoCache(walk, top.Intersect(content), spread);
     PaintIntoCache(walk, bottom.Intersect(content), spread);
@@ -240,21 +243,45 @@ bool TPDAUIEngineElementListBox::KeptRowsServe(const std::vector<PaintCache::Row
   return true;
 }
 
+int TPDAUIEngineElementListBox::ReachFromOutOfView(const CellWalk& walk, bool atTop, int spread) const {
+  // The rows' places are known by rank only in a one-column list of
+  // non-negative gaps: elsewhere the whole spread is taken.
+  if (PaddingPx(Padding::kInner) < 0) return spread;
+  const TRectIG& content = walk.content;
+  const int count = CountVisibleItems();
+  auto cellOf = [&](int rank) {
+    CellWalk probe = walk;
+    ResumeWalk(probe, rank);
+    TRectIG cell;
+    NextCell(probe, Places().visible[static_cast<size_t>(rank)].index, cell);
+    return cell;
+  };
+  if (atTop) {
+    // The last row wholly above the content, reaching down into it.
+    const int rank = FirstRankInView(walk, content.top) - 1;
+    if (rank < 0 || rank >= count) return 0;
+    return std::max(0, cellOf(rank).bottom + spread - content.top);
+  }
+  // The first row wholly below the content, reaching up into it.
+  int rank = FirstRankInView(walk, content.bottom - 1);
+  if (rank < count && cellOf(rank).top < content.bottom) ++rank;
+  if (rank >= count) return 0;
+  return std::max(0, content.bottom - (cellOf(rank).top - spread));
+}
+
 void TPDAUIEngineElementListBox::PaintKeptContent(IDC& dc, const TRectIG& outer, const TRectIG& content) {
-  // The frame round the content (one colour), then the kept content.
-  const TRectIG shown(outer.left + content.left, outer.top + content.top, outer.left + content.right,
-                      outer.top + content.bottom);
+  // The frame above and below the content (one colour), then the kept
+  // content with the frame's sides beside it.
+  const int shownTop = outer.top + content.top, shownBottom = outer.top + content.bottom;
   const int state = FrameState();
-  for (const TRectIG& strip : {TRectIG(outer.left, outer.top, outer.right, shown.top),
-                               TRectIG(outer.left, shown.bottom, outer.right, outer.bottom),
-                               TRectIG(outer.left, shown.top, shown.left, shown.bottom),
-                               TRectIG(shown.right, shown.top, outer.right, shown.bottom)}) {
+  for (const TRectIG& strip : {TRectIG(outer.left, outer.top, outer.right, shownTop),
+                               TRectIG(outer.left, shownBottom, outer.right, outer.bottom)}) {
     if (strip.IsEmpty()) continue;
     dc.PushClipRect(strip);
     PaintStateFrame(dc, outer, state);
     dc.PopClipRect();
   }
-  paintCache->Blit(dc, shown.left, shown.top);
+  paintCache->Blit(dc, outer.left, shownTop);
 }
 
 void TPDAUIEngineElementListBox::PaintIntoCache(const CellWalk& walk, const TRectIG& band, int reach) {
@@ -265,15 +292,18 @@ void TPDAUIEngineElementListBox::PaintIntoCache(const CellWalk& walk, const TRec
   for (int from = band.top; from < band.bottom;) {
     const int ringRow = Modulo(from - content.top + cache.ringTop, contentHeight);
     const int to = std::min(band.bottom, from + contentHeight - ringRow);
-    // Element coordinates to the ring's: x less the content's left, y moved to the ring's row.
-    const TRectIG placed(-content.left, ringRow - from, width - content.left, height + ringRow - from);
-    cache.dc.PushClipRect(TRectIG(band.left - content.left, ringRow, band.right - content.left, ringRow + to - from));
+    // Element coordinates to the ring's: y moved to the ring's row.
+    const TRectIG placed(0, ringRow - from, width, height + ringRow - from);
+    // The frame across the ring's width, the rows inside the content only.
+    cache.dc.PushClipRect(TRectIG(0, ringRow, width, ringRow + to - from));
     PaintStateFrame(cache.dc, placed, FrameState());
+    cache.dc.PushClipRect(TRectIG(band.left, ringRow, band.right, ringRow + to - from));
     CellWalk rows = StartWalk();
     const TPointIG origin(placed.left, placed.top);
     // Only the rows whose drawing may reach into the band.
     const RowSpan span{from - reach, to + reach};
     ForRowsInView(rows, placed, [&](ListBoxItem& item, int i) { PaintItem(cache.dc, origin, item, i); }, &span);
+    cache.dc.PopClipRect();
     cache.dc.PopClipRect();
     from = to;
   }

@@ -148,6 +148,8 @@ void TPDAUIEngineElementListBox::PaintItem(IDC& dc, const TPointIG& origin, List
 }
 
 void TPDAUIEngineElementListBox::PaintItemFrame(IDC& dc, const TRectIG& rect, int state) const {
+  // Nothing to draw on: a row preparing itself draws no ground or border.
+  if (dc.GetTarget() == nullptr) return;
   const bool horizontal = showHorizontal || IsGrid();
   (horizontal ? backgroundItemH : backgroundItem)[state].Paint(dc, rect);
   const TPDAUIEngineBorder& border = borderItem[state];

@@ -15,13 +15,27 @@ size_t RowBytes(const TDibIG& picture) {
   return size_t(picture.Width()) * size_t(picture.BitsPerPixel() / 8);
 }
 
-// Calls visit(bytes, count) for each pixel row, then each row of the alpha
-// plane an 8- or 16-bit picture carries.
+// Calls visit(bytes, count) for the pixel rows, in one run where they lie
+// one after the other in memory (either way up), else row by row; then for
+// each row of the alpha plane an 8- or 16-bit picture carries.
 template <typename Visit>
 bool EachRow(const TDibIG& picture, Visit visit) {
   const size_t bytes = RowBytes(picture);
-  for (int y = 0; y < picture.AbsHeight(); ++y)
-    if (!visit(picture.Row(y), bytes)) return false;
+  const int height = picture.AbsHeight();
+  const uint8_t* block = nullptr;
+  if (height > 1) {
+    const uint8_t* first = picture.Row(0);
+    const uint8_t* second = picture.Row(1);
+    const auto step = static_cast<ptrdiff_t>(bytes);
+    if (second - first == step) block = first;
+    else if (first - second == step) block = picture.Row(height - 1);
+  }
+  if (block != nullptr) {
+    if (!visit(block, bytes * static_cast<size_t>(height))) return false;
+  } else {
+    for (int y = 0; y < height; ++y)
+      if (!visit(picture.Row(y), bytes)) return false;
+  }
   if (picture.BitsPerPixel() == 32 || !picture.Tiene_Alphas()) return true;
   for (int y = 0; y < picture.AbsHeight(); ++y)
     if (!visit(picture.AlphaRow(y), size_t(picture.Width()))) return false;

@@ -4,6 +4,7 @@
 // from the skin by its name and records the events it gets.
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -181,6 +182,22 @@ class ElementFixture : public ::testing::Test {
       for (int x = 0; x < frame.Width(); ++x) pixels.push_back(frame.GetPixel(x, y).GetRGB());
     }
     return pixels;
+  }
+
+  // Paints a frame, then one afresh (a recording paints past whatever was
+  // kept: a list's rows, a key's or label's face): the number of pixels
+  // where the two differ.
+  size_t PixelsAPaintShowsUnlikeAFreshPaint() {
+    engine.PaintNow();
+    const std::vector<uint32_t> kept = Frame();
+    engine.backBuffer.SetRecording(true);
+    engine.PaintNow();
+    engine.backBuffer.SetRecording(false);
+    engine.backBuffer.ClearRecording();
+    const std::vector<uint32_t> fresh = Frame();
+    size_t differing = kept.size() > fresh.size() ? kept.size() - fresh.size() : fresh.size() - kept.size();
+    for (size_t i = 0; i < std::min(kept.size(), fresh.size()); ++i) differing += kept[i] != fresh[i] ? 1 : 0;
+    return differing;
   }
 
   RecordingEngine engine;

@@ -119,6 +119,70 @@ TEST_F(ButtonLabel, AButtonsImageChangedInPlaceIsDrawnAfresh) {
   EXPECT_NE(kept, first);
 }
 
+// A plain label puts its finished face back while its look and what lies
+// beneath stay, and draws afresh after any change to its text, state, ink,
+// ground, image (also changed in place) or the pixels beneath: after every
+// step the frame is the one a fresh paint shows (a recording paints afresh).
+// Kinds built on the label, and a label whose padding reaches out of its
+// box, draw afresh at every frame.
+TEST_F(ButtonLabel, ALabelsKeptFaceShowsWhatAFreshPaintShows) {
+  auto* label = OnPage<TPDAUIEngineElementLabel>();
+  label->label = "Ab";
+  page->SetAttribute("background", "#204060");
+  TDibIG* image = page->resources.GetBitmap("btn");
+  ASSERT_NE(image, nullptr);
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"the first paint", [] {}},
+      {"the text changes", [&] { label->label = "Cde"; }},
+      {"pressed", [&] { label->SetPressed(true); }},
+      {"released", [&] { label->SetPressed(false); }},
+      {"disabled", [&] { label->enabled = false; }},
+      {"enabled", [&] { label->enabled = true; }},
+      {"new ink", [&] { label->SetAttribute("foreground", "#FF8000"); }},
+      {"a ground of its own", [&] { label->SetAttribute("background", "#00A000"); }},
+      {"see-through again", [&] { label->SetAttribute("background", "#00A00000"); }},
+      {"the page beneath changes", [&] { page->SetAttribute("background", "#602040"); }},
+      {"aligned to the end", [&] { label->SetAttribute("align", "End"); }},
+      {"a larger font", [&] { label->font.size += 4; }},
+      {"in capitals", [&] { label->SetAttribute("onlyCaps", "true"); }},
+      {"an image beside the text", [&] { label->SetAttribute("image", "btn"); }},
+      {"the image changed in place", [&] { image->SetAllPixels(TColorIG(0x3060C0u)); }},
+      {"the image hidden", [&] { label->SetAttribute("showImage", "false"); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change();
+    // The first paint keeps the face, the second puts it back.
+    engine.PaintNow();
+    EXPECT_EQ(PixelsAPaintShowsUnlikeAFreshPaint(), 0u);
+  }
+  // Unchanged, the face is put back without drawing the text.
+  engine.PaintNow();
+  renderer->drawn.clear();
+  engine.PaintNow();
+  EXPECT_TRUE(renderer->drawn.empty());
+  // A padding reaching out of the box: the text may fall outside it.
+  label->SetAttribute("padding", "-4");
+  page->UpdateLayout();
+  engine.PaintNow();
+  renderer->drawn.clear();
+  engine.PaintNow();
+  EXPECT_EQ(renderer->drawn.size(), 1u);
+}
+
+TEST_F(ButtonLabel, KindsBuiltOnTheLabelDrawTheirTextAtEveryFrame) {
+  auto* anchor = OnPage<TPDAUIEngineElementAnchor>();
+  anchor->label = "Ab";
+  engine.PaintNow();
+  renderer->drawn.clear();
+  engine.PaintNow();
+  EXPECT_EQ(renderer->drawn, std::vector<std::string>{"Ab"});
+}
+
 TEST_F(ButtonLabel, ClicksTogglesRepeatsAndKeys) {
   SkinPage* p = Open("buttons");
   auto* button = static_cast<TPDAUIEngineElementButton*>(p->Find("b"));

@@ -42,20 +42,6 @@ class ListBox : public ElementFixture {
     page->received.clear();
     return list;
   }
-  // Paints a frame, then one afresh (a recording paints past the kept
-  // rows): the number of pixels where the two differ.
-  size_t PixelsAPaintShowsUnlikeAFreshPaint() {
-    engine.PaintNow();
-    const std::vector<uint32_t> kept = Frame();
-    engine.backBuffer.SetRecording(true);
-    engine.PaintNow();
-    engine.backBuffer.SetRecording(false);
-    engine.backBuffer.ClearRecording();
-    const std::vector<uint32_t> fresh = Frame();
-    size_t differing = kept.size() > fresh.size() ? kept.size() - fresh.size() : fresh.size() - kept.size();
-    for (size_t i = 0; i < std::min(kept.size(), fresh.size()); ++i) differing += kept[i] != fresh[i] ? 1 : 0;
-    return differing;
-  }
   // Screen point of the middle of a row at the current scroll position.
   int RowY(int index) const {
     return list->y + index * list->rowHeight - static_cast<int>(list->scrollBar.position) + list->rowHeight / 2;
@@ -711,6 +697,14 @@ TEST_F(ListBox, TheKeptRowsPaintAsAFreshPaintThroughScrollsAndChanges) {
       {"up a pixel after the selection", [&] { scrollBy(-1); }},
       {"back to the top", [&] { list->scrollBar.position = 0.0f; }},
       {"down a row from the top", [&] { scrollBy(row); }},
+      // The frame's sides, kept beside the rows, as wide as the padding.
+      {"a wider padding", [&] {
+         list->SetAttribute("padding", "9");
+         page->UpdateLayout();
+       }},
+      {"down a row in the wider padding", [&] { scrollBy(row); }},
+      {"up three pixels in the wider padding", [&] { scrollBy(-3); }},
+      {"down half a row in the wider padding", [&] { scrollBy(row / 2); }},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);

@@ -2,6 +2,7 @@
 // and are made again when the picture or the drawn size changes.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "DibIG.h"
@@ -118,3 +119,29 @@ TEST(PreparedPictures, KeepABoundedNumberAndDrawLargeSizesDirectly) {
 }
 
 }  // namespace
+
+// The snapshots tell a picture changed in place by any pixel, in the first,
+// a middle or the last row: pictures either way up, of rows that lie one
+// after the other in memory and of padded rows (an odd width at 24 bits).
+TEST(PreparedPictures, SnapshotsTellAnyPixelChangedInPlace) {
+  struct Case {
+    int width;
+    int height;
+    int bits;
+  };
+  const Case cases[] = {{7, 9, 32}, {7, -9, 32}, {5, 6, 24}, {5, -6, 24}, {8, 4, 24}, {12, -3, 16}};
+  for (const Case& c : cases) {
+    for (const int row : {0, std::abs(c.height) / 2, std::abs(c.height) - 1}) {
+      SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at " << c.bits << " bits, row " << row);
+      TDibIG picture;
+      ASSERT_TRUE(picture.Crea(c.width, c.height, c.bits));
+      picture.SetAllPixels(TColorIG(0x204080u));
+      TPDAUIEnginePictureSnapshots snapshots;
+      EXPECT_TRUE(snapshots.Keep({&picture}));
+      EXPECT_TRUE(snapshots.Keep({&picture}));
+      picture.SetPixel(c.width - 1, row, TColorIG(0x204088u));
+      EXPECT_FALSE(snapshots.Keep({&picture}));
+      EXPECT_TRUE(snapshots.Keep({&picture}));
+    }
+  }
+}

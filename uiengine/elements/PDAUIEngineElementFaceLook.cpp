@@ -1,0 +1,45 @@
+#include "PDAUIEngineElementFaceLook.h"
+
+#include "PDAUIEngineBackground.h"
+#include "PDAUIEngineBorder.h"
+
+namespace zw_face {
+
+int64_t ColourPart(const TColorIG& c) {
+  return static_cast<int64_t>(c.GetRGB()) | (int64_t{c.alpha} << 24);
+}
+
+void AddStyle(TPDAUIEnginePaintMemo::Key& key, const TPDAUIEngineStyle& style) {
+  for (const int32_t side : style.padding.pixels) key.Add(side);
+  for (int s = 0; s < TPDAUIEngineStyle::kStateCount; ++s) {
+    const TPDAUIEngineBorder& b = style.borders[s];
+    const TPDAUIEngineBackground& g = style.backgrounds[s];
+    for (const int32_t value : {b.width, b.kind, b.alpha, b.radius, g.kind, g.alpha, g.offsetX, g.offsetY,
+                                g.splitPercent}) {
+      key.Add(value);
+    }
+    for (const TColorIG& c : {b.color, b.color2, g.color, g.gradient1, g.gradient2, style.foregrounds[s]}) {
+      key.Add(ColourPart(c));
+    }
+    for (const int32_t param : g.params) key.Add(param);
+    key.Add(g.bitmap);
+  }
+}
+
+void AddFont(TPDAUIEnginePaintMemo::Key& key, const TPDAUIEngineFontDescription& font) {
+  for (const int32_t value : {font.size, static_cast<int32_t>(font.orientation),
+                              static_cast<int32_t>(font.paddingEllipsis), font.stockFontId}) {
+    key.Add(value);
+  }
+  for (const bool flag : {font.bold, font.italic, font.underline, font.upperCase, font.lowercase,
+                          font.simplifyCharacters, font.bordered, font.shadowed, font.richText}) {
+    key.Add(flag);
+  }
+  key.AddText(font.name.Get_str());
+}
+
+void AddGroundPictures(std::vector<const TDibIG*>& pictures, const TPDAUIEngineStyle& style) {
+  for (const TPDAUIEngineBackground& ground : style.backgrounds) pictures.push_back(ground.bitmap);
+}
+
+}  // namespace zw_face

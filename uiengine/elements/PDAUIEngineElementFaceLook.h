@@ -1,0 +1,25 @@
+// The parts of an element's kept face that come from its style and font:
+// what a kept face's key holds of them, and the pictures its frames draw.
+// Plain buttons and labels keep their faces by these.
+#pragma once
+
+#include <vector>
+
+#include "PDAUIEnginePaintMemo.h"
+#include "PDAUIEngineStyle.h"
+#include "fonts/PDAUIEngineFontDescription.h"
+
+class TDibIG;
+
+namespace zw_face {
+
+// A colour with its alpha, as one part of a key.
+int64_t ColourPart(const TColorIG& c);
+// Every state's border, ground and ink, and the padding.
+void AddStyle(TPDAUIEnginePaintMemo::Key& key, const TPDAUIEngineStyle& style);
+// Every field of the font that decides how a text is drawn.
+void AddFont(TPDAUIEnginePaintMemo::Key& key, const TPDAUIEngineFontDescription& font);
+// The pictures every state's ground may draw, after those already in pictures.
+void AddGroundPictures(std::vector<const TDibIG*>& pictures, const TPDAUIEngineStyle& style);
+
+}  // namespace zw_face
