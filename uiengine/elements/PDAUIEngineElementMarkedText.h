@@ -1,7 +1,7 @@
 // What the check box and the radio button share: a mark beside a text that
 // may wrap, focusable, the mark's own image scale, and the look of their
-// states, in which a press shows on the mark only, never on the frame or
-// the text. Each kind keeps its own attribute table over these members.
+// states, in which a press never shows on the frame or the text. Each kind
+// keeps its own attribute table over these members.
 #pragma once
 
 #include "base/PDAUIEngineElement.h"
@@ -23,7 +23,7 @@ class TPDAUIEngineElementMarkedText : public TPDAUIEngineElement {
 
   // What the mark takes of the preferred width beside the text.
   virtual int MarkRoom() = 0;
-  // The state the frame, the text and the mark show: disabled, focus,
-  // hover or normal, first match wins.
+  // The state the frame and the text show: disabled, focus, hover or
+  // normal, first match wins.
   int ShownState();
 };
