@@ -14,17 +14,13 @@
 
 using namespace zw_element;
 
-TPDAUIEngineElementCheckBox::TPDAUIEngineElementCheckBox() {
+TPDAUIEngineElementCheckBox::TPDAUIEngineElementCheckBox() : TPDAUIEngineElementMarkedText(true) {
   static const DString kTag = DString::Interned("checkbox");
   tagName = kTag;
-  align = kAuto;
-  pack = kCenter;
-  isFocusable = true;
   TPDAUIEnginePadding& p = style.padding;
   const int side = ToPixels(2.0f * UiScale());
   p.pixels[TPDAUIEnginePadding::kLeft] = p.pixels[TPDAUIEnginePadding::kTop] = side;
   p.pixels[TPDAUIEnginePadding::kRight] = p.pixels[TPDAUIEnginePadding::kBottom] = side;
-  p.pixels[TPDAUIEnginePadding::kInner] = ToPixels(4.0f * UiScale());
   image = CommonBitmapName(TPDAUIEngineSkinSettings::kCommonCheckBox, "commonCheckBox");
   imageFocus << image << "Focus";
   imageHover << image << "Hover";
@@ -34,7 +30,7 @@ TPDAUIEngineElementCheckBox::TPDAUIEngineElementCheckBox() {
 
 void TPDAUIEngineElementCheckBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
                                          TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
-  LoadKind<TPDAUIEngineElement>(*this, engineIn, pageIn, parentIn, node, stream);
+  LoadKind<TPDAUIEngineElementMarkedText>(*this, engineIn, pageIn, parentIn, node, stream);
   LookUpImages();
 }
 
@@ -66,11 +62,7 @@ const TPDAUIEngineAttributeTable<TPDAUIEngineElementCheckBox>& TPDAUIEngineEleme
 }
 
 void TPDAUIEngineElementCheckBox::WriteCache(TFicheroITV& stream) {
-  WriteKindCache<TPDAUIEngineElement>(*this, stream);
-}
-
-float TPDAUIEngineElementCheckBox::CheckScale() const {
-  return zw_element::OwnImageScale(imageScale, UiScale());
+  WriteKindCache<TPDAUIEngineElementMarkedText>(*this, stream);
 }
 
 bool TPDAUIEngineElementCheckBox::SquareAtLeft() const {
@@ -79,7 +71,7 @@ bool TPDAUIEngineElementCheckBox::SquareAtLeft() const {
 }
 
 int TPDAUIEngineElementCheckBox::CheckSize() const {
-  if (imageBitmap != nullptr) return static_cast<int>(imageBitmap->AbsHeight() * CheckScale());
+  if (imageBitmap != nullptr) return static_cast<int>(imageBitmap->AbsHeight() * MarkScale());
   return std::max(static_cast<int>(font.size), static_cast<int>(minimumHeight));
 }
 
@@ -100,16 +92,8 @@ int TPDAUIEngineElementCheckBox::GetPreferredHeight(int availableWidth) {
   return result;
 }
 
-int TPDAUIEngineElementCheckBox::GetPreferredWidth(int availableHeight) {
-  const int memo = CachedSize(-1, availableHeight);
-  if (memo >= 0 || engine == nullptr) return memo;
-  TPDAUIEnginePadding& p = style.padding;
-  TPointIG size;
-  engine->GetTextExtent(size, label, font, -1, wordBreak ? kFlagWordBreak : 0);
-  const int w = p.GetLeft() + 2 * BorderWidth() + p.GetRight() + size.x + CheckSize() + p.GetInner();
-  const int result = Limit(w, minimumWidth, maximumWidth);
-  StoreSize(-1, availableHeight, result);
-  return result;
+int TPDAUIEngineElementCheckBox::MarkRoom() {
+  return CheckSize() + style.padding.GetInner();
 }
 
 bool TPDAUIEngineElementCheckBox::ShownChecked() {
@@ -128,8 +112,7 @@ void TPDAUIEngineElementCheckBox::Paint(IDC& dc, int ox, int oy) {
   const TRectIG outer(ox + x, oy + y, ox + x + width, oy + y + height);
   TPDAUIEnginePadding& p = style.padding;
   const TRectIG content = ContentRectOf(outer);
-  const bool focused = enabled && IsFocused();
-  const int state = !enabled ? kStateDisabled : focused ? kStateFocus : hover ? kStateHover : kStateNormal;
+  const int state = ShownState();
   PaintStateFrame(dc, outer, state);
   const bool left = SquareAtLeft();
   const float scale = UiScale();
@@ -186,17 +169,17 @@ void TPDAUIEngineElementCheckBox::PaintBox(IDC& dc, const TRectIG& square) {
 }
 
 void TPDAUIEngineElementCheckBox::SetAttribute(const char* name, const char* value) {
-  const auto* entry = SetKindAttribute<TPDAUIEngineElement>(*this, name, value);
+  const auto* entry = SetKindAttribute<TPDAUIEngineElementMarkedText>(*this, name, value);
   if (entry != nullptr && entry->type == TPDAUIEngineAttributeType::kText) LookUpImages();
 }
 
 DString TPDAUIEngineElementCheckBox::GetAttribute(const char* name) {
-  return GetKindAttribute<TPDAUIEngineElement>(*this, name);
+  return GetKindAttribute<TPDAUIEngineElementMarkedText>(*this, name);
 }
 
 void TPDAUIEngineElementCheckBox::OnMouseDown(int px, int py, int button, int a, int b) {
   if (!enabled || button != TPDAUIEngine::kButtonLeft) {
-    TPDAUIEngineElement::OnMouseDown(px, py, button, a, b);
+    TPDAUIEngineElementMarkedText::OnMouseDown(px, py, button, a, b);
     return;
   }
   TPDAUIEngineElementPage* owner = GetPage();
@@ -207,7 +190,7 @@ void TPDAUIEngineElementCheckBox::OnMouseDown(int px, int py, int button, int a,
 
 void TPDAUIEngineElementCheckBox::OnMouseUp(int px, int py, int button, bool& handled) {
   if (!enabled || button != TPDAUIEngine::kButtonLeft) {
-    TPDAUIEngineElement::OnMouseUp(px, py, button, handled);
+    TPDAUIEngineElementMarkedText::OnMouseUp(px, py, button, handled);
     return;
   }
   SetPressed(false);
@@ -236,7 +219,7 @@ void TPDAUIEngineElementCheckBox::OnKeyDown(int key, bool& handled, bool& noChar
     handled = true;
     return;
   }
-  TPDAUIEngineElement::OnKeyDown(key, handled, noCharacters);
+  TPDAUIEngineElementMarkedText::OnKeyDown(key, handled, noCharacters);
 }
 
 void TPDAUIEngineElementCheckBox::OnKeyUp(int key, bool& handled, uint32_t heldMs) {
@@ -246,11 +229,11 @@ void TPDAUIEngineElementCheckBox::OnKeyUp(int key, bool& handled, uint32_t heldM
     Toggle();
     return;
   }
-  TPDAUIEngineElement::OnKeyUp(key, handled, heldMs);
+  TPDAUIEngineElementMarkedText::OnKeyUp(key, handled, heldMs);
 }
 
 void TPDAUIEngineElementCheckBox::CopyFrom(const TPDAUIEngineElement& other) {
-  TPDAUIEngineElement::CopyFrom(other);
+  TPDAUIEngineElementMarkedText::CopyFrom(other);
   const auto* source = dynamic_cast<const TPDAUIEngineElementCheckBox*>(&other);
   if (source == nullptr) return;
   Attributes().Copy(*this, *source);

@@ -3,16 +3,15 @@
 // afterwards.
 #pragma once
 
-#include "base/PDAUIEngineElement.h"
+#include "PDAUIEngineElementMarkedText.h"
 
-class TPDAUIEngineElementCheckBox : public TPDAUIEngineElement {
+class TPDAUIEngineElementCheckBox : public TPDAUIEngineElementMarkedText {
  public:
   TPDAUIEngineElementCheckBox();
 
   void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
               TPDAUIEngineXml* node, TFicheroITV* stream) override;
   int GetPreferredHeight(int availableWidth) override;
-  int GetPreferredWidth(int availableHeight) override;
   void Paint(IDC& dc, int x, int y) override;
   void SetAttribute(const char* name, const char* value) override;
   DString GetAttribute(const char* name) override;
@@ -25,23 +24,21 @@ class TPDAUIEngineElementCheckBox : public TPDAUIEngineElement {
   // The kind's own attributes.
   static const TPDAUIEngineAttributeTable<TPDAUIEngineElementCheckBox>& Attributes();
 
-  // The scale of the check square: imageScale above 0.1, else the UI scale.
-  float CheckScale() const;
   // The state the mark shows: checked, inverted while pressed, unless a
   // scroll-aware ancestor keeps presses from meaning a toggle.
   bool ShownChecked();
-  // The side of the check square: the check image's height at CheckScale(),
+  // The side of the check square: the check image's height at MarkScale(),
   // or without one the font size, at least the minimum height.
   int CheckSize() const;
 
   DString imageFocus;
   TDibIG* imageFocusBitmap = nullptr;
   TDibIG* imageCheckBitmap = nullptr;
-  bool wordBreak = true;
   bool wordEllipsis = false;
   bool onlyUncheckOnImageClick = false;
-  float imageScale = 0.0f;
-  int32_t maxLines = -1;
+
+ protected:
+  int MarkRoom() override;
 
  private:
   // The square on the left (reading direction permitting).

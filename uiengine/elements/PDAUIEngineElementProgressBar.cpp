@@ -18,21 +18,16 @@ constexpr int32_t kMaxImageCards = 100;
 
 }  // namespace
 
-TPDAUIEngineElementProgressBar::TPDAUIEngineElementProgressBar() {
+TPDAUIEngineElementProgressBar::TPDAUIEngineElementProgressBar()
+    : TPDAUIEngineElementRangeBar(TColoresIG::F_LtBlue) {
   static const DString kTag = DString::Interned("progressbar");
   tagName = kTag;
-  style.borders[kStateNormal].width = 0;
-  style.borders[kStateNormal].kind = TPDAUIEngineBorder::kNone;
-  style.backgrounds[kStateNormal].kind = TPDAUIEngineBackground::kNone;
-  style.foregrounds[kStateNormal] = TColoresIG::F_LtBlue;
-  minimumHeight = minimumWidth = ToPixels(16 * UiScale());
-  for (int side = 0; side < TPDAUIEnginePadding::kInner; ++side) style.padding.pixels[side] = 0;
 }
 
 void TPDAUIEngineElementProgressBar::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
                                             TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node,
                                             TFicheroITV* stream) {
-  TPDAUIEngineElement::OnLoad(engineIn, pageIn, parentIn, node, stream);
+  TPDAUIEngineElementRangeBar::OnLoad(engineIn, pageIn, parentIn, node, stream);
   if (stream == nullptr) return;
   // The values meet the bar's pixel arithmetic and the timer's steps: they
   // keep within the skin's length bound, as the attributes do.
@@ -62,7 +57,7 @@ const TPDAUIEngineAttributeTable<TPDAUIEngineElementProgressBar>& TPDAUIEngineEl
 }
 
 void TPDAUIEngineElementProgressBar::WriteCache(TFicheroITV& stream) {
-  WriteKindCache<TPDAUIEngineElement>(*this, stream);
+  WriteKindCache<TPDAUIEngineElementRangeBar>(*this, stream);
 }
 
 float TPDAUIEngineElementProgressBar::ImageScale() const {
@@ -82,29 +77,16 @@ int TPDAUIEngineElementProgressBar::CardIndex() const {
 
 int TPDAUIEngineElementProgressBar::GetPreferredHeight(int availableWidth) {
   if (direction == kImageCards) return 0;
-  const int b = BorderWidth();
-  int h = 0;
-  if (imageBitmap != nullptr) {
-    h = static_cast<int>(imageBitmap->AbsHeight() * ImageScale() + 2 * b);
-  } else {
-    TPointIG size;
-    if (engine != nullptr) engine->GetTextExtent(size, label, font, availableWidth, 0);
-    h = std::max(static_cast<int>(size.y + style.padding.GetTop() + style.padding.GetBottom() + 2 * b),
-                 static_cast<int>(minimumHeight));
-  }
+  const int h = imageBitmap != nullptr
+                    ? static_cast<int>(imageBitmap->AbsHeight() * ImageScale() + 2 * BorderWidth())
+                    : LabelHeight(availableWidth);
   return Limit(h, minimumHeight, maximumHeight);
 }
 
 int TPDAUIEngineElementProgressBar::GetPreferredWidth(int) {
-  const int b = BorderWidth();
-  int w = 0;
-  if (imageBitmap != nullptr) {
-    w = static_cast<int>(imageBitmap->Width() * ImageScale() + 2 * b);
-  } else {
-    TPointIG size;
-    if (engine != nullptr) engine->GetTextExtent(size, label, font, -1, 0);
-    w = size.x + style.padding.GetLeft() + style.padding.GetRight() + 2 * b;
-  }
+  const int w = imageBitmap != nullptr
+                    ? static_cast<int>(imageBitmap->Width() * ImageScale() + 2 * BorderWidth())
+                    : LabelWidth();
   return Limit(w, minimumWidth, maximumWidth);
 }
 
@@ -116,8 +98,7 @@ void TPDAUIEngineElementProgressBar::Paint(IDC& dc, int ox, int oy) {
   PaintStateFrame(dc, outer, frame);
   const int ink = pressed ? kStatePressed : hover ? kStateHover : focused ? kStateFocus
                                                                 : enabled ? kStateNormal : kStateDisabled;
-  if (value > maximumValue) value = maximumValue;
-  if (value < minimumValue) value = minimumValue;
+  value = Clamped(value);
   const TRectIG content = ContentRectOf(outer);
   PaintFill(dc, content, style.foregrounds[ink]);
 }
@@ -176,15 +157,15 @@ void TPDAUIEngineElementProgressBar::OnTimer(uint32_t, uint32_t) {
 void TPDAUIEngineElementProgressBar::SetAttribute(const char* name, const char* text) {
   if (name == nullptr || text == nullptr) return;
   const int32_t keptMaximum = maximumValue, keptCards = imageCardsCount;
-  if (Attributes().Set(*this, name, text) == nullptr) TPDAUIEngineElement::SetAttribute(name, text);
+  if (Attributes().Set(*this, name, text) == nullptr) TPDAUIEngineElementRangeBar::SetAttribute(name, text);
   KeepValid(keptMaximum, keptCards);
 }
 
 DString TPDAUIEngineElementProgressBar::GetAttribute(const char* name) {
-  return GetKindAttribute<TPDAUIEngineElement>(*this, name);
+  return GetKindAttribute<TPDAUIEngineElementRangeBar>(*this, name);
 }
 
 void TPDAUIEngineElementProgressBar::CopyFrom(const TPDAUIEngineElement& other) {
-  TPDAUIEngineElement::CopyFrom(other);
+  TPDAUIEngineElementRangeBar::CopyFrom(other);
   if (const auto* source = dynamic_cast<const TPDAUIEngineElementProgressBar*>(&other)) Attributes().Copy(*this, *source);
 }

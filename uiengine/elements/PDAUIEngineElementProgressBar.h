@@ -4,9 +4,9 @@
 // indicator.
 #pragma once
 
-#include "base/PDAUIEngineElement.h"
+#include "PDAUIEngineElementRangeBar.h"
 
-class TPDAUIEngineElementProgressBar : public TPDAUIEngineElement {
+class TPDAUIEngineElementProgressBar : public TPDAUIEngineElementRangeBar {
  public:
   enum Direction : int32_t { kLeftToRight, kRightToLeft, kTopToBottom, kBottomToTop, kImageCards };
 
@@ -31,10 +31,6 @@ class TPDAUIEngineElementProgressBar : public TPDAUIEngineElement {
   // The card shown for the value in ImageCards.
   int CardIndex() const;
 
-  int32_t value = 0;
-  int32_t minimumValue = 0;
-  // Never 0: a maximum of 0 is refused.
-  int32_t maximumValue = 100;
   int32_t direction = kLeftToRight;
   int32_t increment = 5;
   // Always within 1..100.
@@ -42,7 +38,8 @@ class TPDAUIEngineElementProgressBar : public TPDAUIEngineElement {
   float imageScale = 0.0f;
 
  private:
-  // Puts back a refused maximum (0) or card count (outside 1..100).
+  // Puts back a refused maximum (0: the maximum is never 0) or card count
+  // (outside 1..100).
   void KeepValid(int32_t keptMaximum, int32_t keptCards);
   void PaintFill(IDC& dc, const TRectIG& content, TColorIG fill);
   void PaintPart(IDC& dc, const TRectIG& dst, const TRectIG& src, TColorIG fill);

@@ -13,20 +13,16 @@
 
 using namespace zw_element;
 
-TPDAUIEngineElementRadioButton::TPDAUIEngineElementRadioButton() {
+TPDAUIEngineElementRadioButton::TPDAUIEngineElementRadioButton() : TPDAUIEngineElementMarkedText(false) {
   static const DString kTag = DString::Interned("radiobutton");
   tagName = kTag;
-  align = kAuto;
-  pack = kCenter;
-  style.padding.pixels[TPDAUIEnginePadding::kInner] = ToPixels(4.0f * UiScale());
-  isFocusable = true;
   if (g_skinSettings != nullptr) onCommandSound = g_skinSettings->soundClick;
 }
 
 void TPDAUIEngineElementRadioButton::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
                                             TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node,
                                             TFicheroITV* stream) {
-  LoadKind<TPDAUIEngineElement>(*this, engineIn, pageIn, parentIn, node, stream);
+  LoadKind<TPDAUIEngineElementMarkedText>(*this, engineIn, pageIn, parentIn, node, stream);
   if (page == nullptr) return;
   auto lookUp = [this](int which, const char* fallback) { return page->resources.GetBitmap(CommonBitmapName(which, fallback)); };
   uncheckedMarkBitmap = lookUp(TPDAUIEngineSkinSettings::kCommonRadioButton, "commonRadioButton");
@@ -47,11 +43,11 @@ const TPDAUIEngineAttributeTable<TPDAUIEngineElementRadioButton>& TPDAUIEngineEl
 }
 
 void TPDAUIEngineElementRadioButton::WriteCache(TFicheroITV& stream) {
-  WriteKindCache<TPDAUIEngineElement>(*this, stream);
+  WriteKindCache<TPDAUIEngineElementMarkedText>(*this, stream);
 }
 
-float TPDAUIEngineElementRadioButton::MarkScale() const {
-  return zw_element::OwnImageScale(imageScale, UiScale());
+int TPDAUIEngineElementRadioButton::MarkRoom() {
+  return font.size;
 }
 
 int TPDAUIEngineElementRadioButton::GetPreferredHeight(int availableWidth) {
@@ -72,18 +68,6 @@ int TPDAUIEngineElementRadioButton::GetPreferredHeight(int availableWidth) {
   return result;
 }
 
-int TPDAUIEngineElementRadioButton::GetPreferredWidth(int availableHeight) {
-  const int memo = CachedSize(-1, availableHeight);
-  if (memo >= 0 || engine == nullptr) return memo;
-  TPDAUIEnginePadding& p = style.padding;
-  TPointIG size;
-  engine->GetTextExtent(size, label, font, -1, wordBreak ? kFlagWordBreak : 0);
-  const int w = size.x + p.GetLeft() + p.GetRight() + 2 * BorderWidth() + font.size;
-  const int result = Limit(w, minimumWidth, maximumWidth);
-  StoreSize(-1, availableHeight, result);
-  return result;
-}
-
 void TPDAUIEngineElementRadioButton::DrawMark(IDC& dc, TDibIG* bitmap, int cx, int cy) {
   const float s = MarkScale();
   const int w = static_cast<int>(bitmap->Width() * s), h = static_cast<int>(bitmap->AbsHeight() * s);
@@ -96,8 +80,7 @@ void TPDAUIEngineElementRadioButton::Paint(IDC& dc, int ox, int oy) {
   const TRectIG outer(ox + x, oy + y, ox + x + width, oy + y + height);
   TPDAUIEnginePadding& p = style.padding;
   const TRectIG content = ContentRectOf(outer);
-  const bool focused = enabled && IsFocused();
-  const int state = !enabled ? kStateDisabled : focused ? kStateFocus : hover ? kStateHover : kStateNormal;
+  const int state = ShownState();
   PaintStateFrame(dc, outer, state);
   const int mark = uncheckedMarkBitmap != nullptr
                        ? static_cast<int>(uncheckedMarkBitmap->AbsHeight() * MarkScale()) : content.Height();
@@ -122,7 +105,7 @@ void TPDAUIEngineElementRadioButton::Paint(IDC& dc, int ox, int oy) {
     flags |= shownAlign == kEnd ? kFlagRight : 0;
   }
   flags |= kFlagEllipsis;
-  if ((focused || hover) && focusMarkBitmap != nullptr) DrawMark(dc, focusMarkBitmap, cx, cy);
+  if ((state == kStateFocus || hover) && focusMarkBitmap != nullptr) DrawMark(dc, focusMarkBitmap, cx, cy);
   TDibIG* bitmap = checked != 0 ? checkedMarkBitmap : uncheckedMarkBitmap;
   const TColorIG ink = style.foregrounds[state];
   if (bitmap != nullptr) {
@@ -156,7 +139,7 @@ void TPDAUIEngineElementRadioButton::Check() {
 
 void TPDAUIEngineElementRadioButton::OnMouseUp(int px, int py, int button, bool& handled) {
   if (!enabled) {
-    TPDAUIEngineElement::OnMouseUp(px, py, button, handled);
+    TPDAUIEngineElementMarkedText::OnMouseUp(px, py, button, handled);
     return;
   }
   SetPressed(false);
@@ -170,18 +153,18 @@ void TPDAUIEngineElementRadioButton::OnKeyDown(int key, bool& handled, bool& noC
     Check();
     return;
   }
-  TPDAUIEngineElement::OnKeyDown(key, handled, noCharacters);
+  TPDAUIEngineElementMarkedText::OnKeyDown(key, handled, noCharacters);
 }
 
 void TPDAUIEngineElementRadioButton::SetAttribute(const char* name, const char* value) {
-  SetKindAttribute<TPDAUIEngineElement>(*this, name, value);
+  SetKindAttribute<TPDAUIEngineElementMarkedText>(*this, name, value);
 }
 
 DString TPDAUIEngineElementRadioButton::GetAttribute(const char* name) {
-  return GetKindAttribute<TPDAUIEngineElement>(*this, name);
+  return GetKindAttribute<TPDAUIEngineElementMarkedText>(*this, name);
 }
 
 void TPDAUIEngineElementRadioButton::CopyFrom(const TPDAUIEngineElement& other) {
-  TPDAUIEngineElement::CopyFrom(other);
+  TPDAUIEngineElementMarkedText::CopyFrom(other);
   if (const auto* source = dynamic_cast<const TPDAUIEngineElementRadioButton*>(&other)) Attributes().Copy(*this, *source);
 }

@@ -3,16 +3,15 @@
 // the group); the checked state is the base's checked.
 #pragma once
 
-#include "base/PDAUIEngineElement.h"
+#include "PDAUIEngineElementMarkedText.h"
 
-class TPDAUIEngineElementRadioButton : public TPDAUIEngineElement {
+class TPDAUIEngineElementRadioButton : public TPDAUIEngineElementMarkedText {
  public:
   TPDAUIEngineElementRadioButton();
 
   void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
               TPDAUIEngineXml* node, TFicheroITV* stream) override;
   int GetPreferredHeight(int availableWidth) override;
-  int GetPreferredWidth(int availableHeight) override;
   void Paint(IDC& dc, int x, int y) override;
   void SetAttribute(const char* name, const char* value) override;
   DString GetAttribute(const char* name) override;
@@ -26,11 +25,9 @@ class TPDAUIEngineElementRadioButton : public TPDAUIEngineElement {
   // Unchecks the group's other buttons, checks this one, repaints and
   // raises the command (the call may free this).
   void Check();
-  float MarkScale() const;
 
-  float imageScale = 0.0f;
-  bool wordBreak = false;
-  int32_t maxLines = -1;
+ protected:
+  int MarkRoom() override;
 
  private:
   void DrawMark(IDC& dc, TDibIG* bitmap, int cx, int cy);

@@ -32,15 +32,10 @@ using zw_skin::TransparencyColour;
 
 }  // namespace
 
-TPDAUIEngineElementTrackBar::TPDAUIEngineElementTrackBar() {
+TPDAUIEngineElementTrackBar::TPDAUIEngineElementTrackBar()
+    : TPDAUIEngineElementRangeBar(TColorIG(128, 128, 255)) {
   static const DString kTag = DString::Interned("trackbar");
   tagName = kTag;
-  style.borders[kStateNormal].width = 0;
-  style.borders[kStateNormal].kind = TPDAUIEngineBorder::kNone;
-  style.backgrounds[kStateNormal].kind = TPDAUIEngineBackground::kNone;
-  style.foregrounds[kStateNormal] = TColorIG(128, 128, 255);
-  minimumHeight = minimumWidth = static_cast<int32_t>(16 * UiScale());
-  for (int side = 0; side < TPDAUIEnginePadding::kSideCount; ++side) style.padding.pixels[side] = 0;
 }
 
 void TPDAUIEngineElementTrackBar::LookUpPressedImage() {
@@ -51,19 +46,19 @@ void TPDAUIEngineElementTrackBar::LookUpPressedImage() {
 void TPDAUIEngineElementTrackBar::SetAttribute(const char* name, const char* text) {
   if (name == nullptr || text == nullptr) return;
   const auto* entry = Attributes().Set(*this, name, text);
-  if (entry == nullptr) TPDAUIEngineElement::SetAttribute(name, text);
+  if (entry == nullptr) TPDAUIEngineElementRangeBar::SetAttribute(name, text);
   else if (entry->type == TPDAUIEngineAttributeType::kText) LookUpPressedImage();
 }
 
 DString TPDAUIEngineElementTrackBar::GetAttribute(const char* name) {
-  return GetKindAttribute<TPDAUIEngineElement>(*this, name);
+  return GetKindAttribute<TPDAUIEngineElementRangeBar>(*this, name);
 }
 
 void TPDAUIEngineElementTrackBar::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
                                          TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node, TFicheroITV* stream) {
   // The values meet the thumb's pixel arithmetic: they keep within the
   // skin's length bound, as the attributes do.
-  LoadKind<TPDAUIEngineElement>(*this, engineIn, pageIn, parentIn, node, stream);
+  LoadKind<TPDAUIEngineElementRangeBar>(*this, engineIn, pageIn, parentIn, node, stream);
   LookUpPressedImage();
 }
 
@@ -83,19 +78,15 @@ const TPDAUIEngineAttributeTable<TPDAUIEngineElementTrackBar>& TPDAUIEngineEleme
 }
 
 void TPDAUIEngineElementTrackBar::WriteCache(TFicheroITV& stream) {
-  WriteKindCache<TPDAUIEngineElement>(*this, stream);
+  WriteKindCache<TPDAUIEngineElementRangeBar>(*this, stream);
 }
 
 void TPDAUIEngineElementTrackBar::CopyFrom(const TPDAUIEngineElement& other) {
-  TPDAUIEngineElement::CopyFrom(other);
+  TPDAUIEngineElementRangeBar::CopyFrom(other);
   const auto* source = dynamic_cast<const TPDAUIEngineElementTrackBar*>(&other);
   if (source == nullptr) return;
   Attributes().Copy(*this, *source);
   imagePressed = source->imagePressed;
-}
-
-int TPDAUIEngineElementTrackBar::Clamped(int v) const {
-  return std::max(std::min(v, maximumValue), minimumValue);
 }
 
 int TPDAUIEngineElementTrackBar::InnerWidth() const {
@@ -111,14 +102,10 @@ int TPDAUIEngineElementTrackBar::ThumbX(int innerLeft, int thumbWidth) const {
 
 int TPDAUIEngineElementTrackBar::GetPreferredHeight(int availableWidth) {
   const TDibIG* background = style.backgrounds[kStateNormal].bitmap;
-  int h = 0;
-  if (background != nullptr) {
-    h = std::max(static_cast<int>(std::abs(background->AbsHeight()) * UiScale()) + 2 * BorderWidth(), minimumHeight);
-  } else {
-    TPointIG size;
-    if (engine != nullptr) engine->GetTextExtent(size, label, font, availableWidth, 0);
-    h = std::max(style.padding.GetTop() + 2 * BorderWidth() + style.padding.GetBottom() + size.y, minimumHeight);
-  }
+  int h = background != nullptr
+              ? std::max(static_cast<int>(std::abs(background->AbsHeight()) * UiScale()) + 2 * BorderWidth(),
+                         minimumHeight)
+              : LabelHeight(availableWidth);
   if (showValueAsText) h += font.size + style.padding.GetInner();
   if (imageBitmap != nullptr && imageBitmap->AbsHeight() >= h) h = imageBitmap->AbsHeight();
   return std::min(h, maximumHeight);
@@ -126,14 +113,10 @@ int TPDAUIEngineElementTrackBar::GetPreferredHeight(int availableWidth) {
 
 int TPDAUIEngineElementTrackBar::GetPreferredWidth(int) {
   const TDibIG* background = style.backgrounds[kStateNormal].bitmap;
-  int w = 0;
-  if (background != nullptr) {
-    w = std::max(static_cast<int>(background->Width() * UiScale()) + 2 * BorderWidth(), minimumWidth);
-  } else {
-    TPointIG size;
-    if (engine != nullptr) engine->GetTextExtent(size, label, font, -1, 0);
-    w = std::max(style.padding.GetLeft() + 2 * BorderWidth() + style.padding.GetRight() + size.x, minimumWidth);
-  }
+  const int w =
+      background != nullptr
+          ? std::max(static_cast<int>(background->Width() * UiScale()) + 2 * BorderWidth(), minimumWidth)
+          : LabelWidth();
   return std::min(w, maximumWidth);
 }
 

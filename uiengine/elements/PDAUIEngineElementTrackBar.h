@@ -3,9 +3,9 @@
 // Left and Right keys; every change raises the element's command.
 #pragma once
 
-#include "base/PDAUIEngineElement.h"
+#include "PDAUIEngineElementRangeBar.h"
 
-class TPDAUIEngineElementTrackBar : public TPDAUIEngineElement {
+class TPDAUIEngineElementTrackBar : public TPDAUIEngineElementRangeBar {
  public:
   // Values of dragState.
   enum Drag : int32_t { kDragCancelled = -1, kDragging = -2, kDragPressed = 0 };
@@ -34,9 +34,6 @@ class TPDAUIEngineElementTrackBar : public TPDAUIEngineElement {
 
   DString imagePressedName;
   TDibIG* imagePressed = nullptr;
-  int32_t value = 0;
-  int32_t minimumValue = 0;
-  int32_t maximumValue = 100;
   int32_t smallStep = 10;
   bool showValueAsText = false;
   int32_t downY = 0;
@@ -44,7 +41,6 @@ class TPDAUIEngineElementTrackBar : public TPDAUIEngineElement {
   int32_t dragState = kDragPressed;
 
  private:
-  int Clamped(int v) const;
   int InnerWidth() const;
   // The thumb's left edge (horizontal) for the value.
   int ThumbX(int innerLeft, int thumbWidth) const;

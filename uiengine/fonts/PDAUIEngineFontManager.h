@@ -27,7 +27,8 @@ class TPDAUIEngineFontManager {
   class TFontRenderer {
    public:
     virtual ~TFontRenderer() = default;
-    virtual void SnapFontSize(TPDAUIEngineFontDescription& font) = 0;
+    // Leaves the size as it is: a renderer that draws every size keeps it.
+    virtual void SnapFontSize(TPDAUIEngineFontDescription& font);
     // size.x is the width, size.y the height.
     virtual TPointIG& GetTextExtent(TPointIG& size, const TPDAUIEngineFontDescription& font,
                                     const CDString& text, int maximumWidth, int flags) = 0;
@@ -37,11 +38,14 @@ class TPDAUIEngineFontManager {
     virtual int DrawText(IDC* dc, const TPDAUIEngineFontDescription& font, TColorIG textColour,
                          const TColorIG* background, const CDString& text, TRectIG* rect, int flags,
                          int maximumLines) = 0;
+    // lines lines of the font's size each (kept within 0..INT32_MAX); -1
+    // asks for the whole text's height, word-wrapped at maximumWidth.
     virtual int GetLinesHeight(const TPDAUIEngineFontDescription& font, const CDString& text, int lines,
-                               int maximumWidth) = 0;
+                               int maximumWidth);
     virtual int GetMemoryUsed() = 0;
-    // The glyph's bitmap (owned by the renderer) or null.
-    virtual TDibIG* GetGlyphBitmap(int code, int size, TRectIG& box, int& advance, int& top) = 0;
+    // The glyph's bitmap (owned by the renderer) or null; null unless the
+    // renderer keeps glyph bitmaps.
+    virtual TDibIG* GetGlyphBitmap(int code, int size, TRectIG& box, int& advance, int& top);
 
     DString familyName;
     DString alias;
@@ -49,6 +53,13 @@ class TPDAUIEngineFontManager {
     VectorS<DString> fileNames{3, 3};
     uint8_t valid = 0;
     TPDAUIEngineFontManager* manager = nullptr;
+
+   protected:
+    // DrawText asked only to measure (kTextCalcRect): the text's extent at
+    // the rectangle's width becomes the rectangle's size, from its top left
+    // corner. Answers 1, as a drawn text does.
+    int MeasureIntoRect(const TPDAUIEngineFontDescription& font, const CDString& text, TRectIG& rect,
+                        int flags);
   };
 
   // Builders of the three renderer kinds; each returns a new renderer (check

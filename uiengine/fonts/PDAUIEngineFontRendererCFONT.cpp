@@ -211,14 +211,6 @@ int TPDAUIEngineFontRendererCFONT::GetFittingFontSize(const TPDAUIEngineFontDesc
   return m_heights.back()->pixelHeight;
 }
 
-int TPDAUIEngineFontRendererCFONT::GetLinesHeight(const TPDAUIEngineFontDescription& font, const CDString& text,
-                                                  int lines, int maximumWidth) {
-  if (lines >= 0) return static_cast<int>(std::clamp<int64_t>(int64_t(lines) * font.size, 0, INT32_MAX));
-  // -1 asks for the whole text, as the TrueType renderer answers it.
-  TPointIG size;
-  return GetTextExtent(size, font, text, maximumWidth, kTextWordBreak).y;
-}
-
 int TPDAUIEngineFontRendererCFONT::GetMemoryUsed() {
   int total = 96;
   for (const auto& h : m_heights) {
@@ -226,8 +218,4 @@ int TPDAUIEngineFontRendererCFONT::GetMemoryUsed() {
     for (const auto& r : h->ranges) total += 2072 + (r->atlas != nullptr ? r->unpackedSize : 0);
   }
   return total;
-}
-
-TDibIG* TPDAUIEngineFontRendererCFONT::GetGlyphBitmap(int, int, TRectIG&, int&, int&) {
-  return nullptr;
 }

@@ -66,10 +66,7 @@ class TPDAUIEngineFontRendererCFONT : public TPDAUIEngineFontManager::TFontRende
                          int flags, int maximumLines) override;
   int DrawText(IDC* dc, const TPDAUIEngineFontDescription& font, TColorIG textColour, const TColorIG* background,
                const CDString& text, TRectIG* rect, int flags, int maximumLines) override;
-  int GetLinesHeight(const TPDAUIEngineFontDescription& font, const CDString& text, int lines,
-                     int maximumWidth) override;
   int GetMemoryUsed() override;
-  TDibIG* GetGlyphBitmap(int code, int size, TRectIG& box, int& advance, int& top) override;
 
   // The first height at least size tall, else the last; null without heights.
   THeight* FindHeight(int size) const;

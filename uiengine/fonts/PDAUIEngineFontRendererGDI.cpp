@@ -73,8 +73,6 @@ HFONT TPDAUIEngineFontRendererGDI::FontFor(const TPDAUIEngineFontDescription& fo
   return handle;
 }
 
-void TPDAUIEngineFontRendererGDI::SnapFontSize(TPDAUIEngineFontDescription&) {}
-
 TPointIG& TPDAUIEngineFontRendererGDI::GetTextExtent(TPointIG& size, const TPDAUIEngineFontDescription& font,
                                                      const CDString& text, int maximumWidth, int flags) {
   if (text.IsEmpty()) {
@@ -168,18 +166,6 @@ void TPDAUIEngineFontRendererGDI::DrawOnBitmap(IDC* dc, HFONT font, TColorIG col
   DeleteDC(memory);
 }
 
-int TPDAUIEngineFontRendererGDI::GetLinesHeight(const TPDAUIEngineFontDescription& font, const CDString& text,
-                                                int lines, int maximumWidth) {
-  if (lines >= 0) return lines * font.size;
-  // -1 asks for the whole text, as the TrueType renderer answers it.
-  TPointIG size;
-  return GetTextExtent(size, font, text, maximumWidth, kTextWordBreak).y;
-}
-
 int TPDAUIEngineFontRendererGDI::GetMemoryUsed() {
   return kMemoryUsed;
-}
-
-TDibIG* TPDAUIEngineFontRendererGDI::GetGlyphBitmap(int, int, TRectIG&, int&, int&) {
-  return nullptr;
 }

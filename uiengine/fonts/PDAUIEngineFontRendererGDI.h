@@ -17,17 +17,13 @@ class TPDAUIEngineFontRendererGDI : public TPDAUIEngineFontManager::TFontRendere
   // Takes the registration of the copy back.
   ~TPDAUIEngineFontRendererGDI() override;
 
-  void SnapFontSize(TPDAUIEngineFontDescription& font) override;
   TPointIG& GetTextExtent(TPointIG& size, const TPDAUIEngineFontDescription& font, const CDString& text,
                           int maximumWidth, int flags) override;
   int GetFittingFontSize(const TPDAUIEngineFontDescription& font, const CDString& text, const TRectIG& rect,
                          int flags, int maximumLines) override;
   int DrawText(IDC* dc, const TPDAUIEngineFontDescription& font, TColorIG textColour, const TColorIG* background,
                const CDString& text, TRectIG* rect, int flags, int maximumLines) override;
-  int GetLinesHeight(const TPDAUIEngineFontDescription& font, const CDString& text, int lines,
-                     int maximumWidth) override;
   int GetMemoryUsed() override;
-  TDibIG* GetGlyphBitmap(int code, int size, TRectIG& box, int& advance, int& top) override;
 
   DString copyPath;
 

@@ -143,8 +143,6 @@ void TPDAUIEngineFontRendererTTF::FindVariants(const DString& path) {
   }
 }
 
-void TPDAUIEngineFontRendererTTF::SnapFontSize(TPDAUIEngineFontDescription&) {}
-
 int TPDAUIEngineFontRendererTTF::StyleFor(const TPDAUIEngineFontDescription& font) const {
   if (font.bold && font.italic && m_faces[kBoldItalic] != nullptr) return kBoldItalic;
   if (font.italic && m_faces[kItalic] != nullptr) return kItalic;

@@ -60,7 +60,6 @@ class TPDAUIEngineFontRendererTTF : public TPDAUIEngineFontManager::TFontRendere
   TPDAUIEngineFontRendererTTF(const DString& path, const DString& copyFolder, const DString& extraFolder);
   ~TPDAUIEngineFontRendererTTF() override;
 
-  void SnapFontSize(TPDAUIEngineFontDescription& font) override;
   TPointIG& GetTextExtent(TPointIG& size, const TPDAUIEngineFontDescription& font, const CDString& text,
                           int maximumWidth, int flags) override;
   int GetFittingFontSize(const TPDAUIEngineFontDescription& font, const CDString& text, const TRectIG& rect,

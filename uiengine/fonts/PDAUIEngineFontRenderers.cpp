@@ -7,6 +7,7 @@
 #include "FitxUtils.h"
 #include "PDAUIEngine.h"
 #include "StringNomFitx.h"
+#include "fonts/PDAUIEngineFontDescription.h"
 #include "fonts/PDAUIEngineFontManager.h"
 #include "fonts/PDAUIEngineFontRendererCFONT.h"
 #include "fonts/PDAUIEngineFontRendererGDI.h"
@@ -38,6 +39,30 @@ TPDAUIEngineFontManager::TFontRenderer* MakeSystemFont(const DString& path, cons
 }
 
 }  // namespace
+
+void TPDAUIEngineFontManager::TFontRenderer::SnapFontSize(TPDAUIEngineFontDescription&) {}
+
+int TPDAUIEngineFontManager::TFontRenderer::GetLinesHeight(const TPDAUIEngineFontDescription& font,
+                                                           const CDString& text, int lines,
+                                                           int maximumWidth) {
+  if (lines >= 0) return static_cast<int>(std::clamp<int64_t>(int64_t(lines) * font.size, 0, INT32_MAX));
+  // -1 asks for the whole text, as the TrueType renderer answers it.
+  TPointIG size;
+  return GetTextExtent(size, font, text, maximumWidth, kTextWordBreak).y;
+}
+
+TDibIG* TPDAUIEngineFontManager::TFontRenderer::GetGlyphBitmap(int, int, TRectIG&, int&, int&) {
+  return nullptr;
+}
+
+int TPDAUIEngineFontManager::TFontRenderer::MeasureIntoRect(const TPDAUIEngineFontDescription& font,
+                                                            const CDString& text, TRectIG& rect, int flags) {
+  TPointIG size;
+  GetTextExtent(size, font, text, rect.Width(), flags);
+  rect.right = rect.left + size.x;
+  rect.bottom = rect.top + size.y;
+  return 1;
+}
 
 TPDAUIEngineFontManager::TRendererFactories TPDAUIEngineFontManager::DefaultFactories() {
   TRendererFactories factories;

@@ -290,13 +290,7 @@ int TPDAUIEngineFontRendererCFONT::DrawText(IDC* dc, const TPDAUIEngineFontDescr
   const TRectIG frame = LayoutFrame(*rect, orientation);
   const TLayoutResult layout = Layout(laid, font, height, flags, frame.Width(), maximumLines);
   if (laid.empty()) return 0;
-  if (flags & kTextCalcRect) {
-    TPointIG size;
-    GetTextExtent(size, font, text, rect->Width(), flags);
-    rect->right = rect->left + size.x;
-    rect->bottom = rect->top + size.y;
-    return 1;
-  }
+  if (flags & kTextCalcRect) return MeasureIntoRect(font, text, *rect, flags);
   const int lines = maximumLines > 0 ? std::min(layout.lines, maximumLines) : layout.lines;
   const int top = FirstLineTop(frame, flags, lines, font.size);
   if (background != nullptr) {

@@ -262,13 +262,7 @@ int TPDAUIEngineFontRendererTTF::DrawText(IDC* dc, const TPDAUIEngineFontDescrip
     dc->SetBrush(*background);
     dc->Rectangle(*rect);
   }
-  if (flags & kTextCalcRect) {
-    TPointIG size;
-    GetTextExtent(size, font, text, rect->Width(), flags);
-    rect->right = rect->left + size.x;
-    rect->bottom = rect->top + size.y;
-    return 1;
-  }
+  if (flags & kTextCalcRect) return MeasureIntoRect(font, text, *rect, flags);
   TPDAUIEngineDrawnTexts::Key key;
   key.text.assign(text.Get_str(), static_cast<size_t>(text.Length()));
   key.codePage = text.GetCodepage();

@@ -75,9 +75,9 @@ TEST_F(Checks, MeasuringScalesAndLines) {
   SkinPage* page = Open("checks");
   auto* c = Get<CheckBox>(page, "c");
   c->imageScale = 0.1f;
-  EXPECT_FLOAT_EQ(c->CheckScale(), c->UiScale());
+  EXPECT_FLOAT_EQ(c->MarkScale(), c->UiScale());
   c->imageScale = 0.11f;
-  EXPECT_FLOAT_EQ(c->CheckScale(), 0.11f);
+  EXPECT_FLOAT_EQ(c->MarkScale(), 0.11f);
   auto* bare = Get<CheckBox>(page, "bare");
   bare->label = "Word";
   bare->ClearSizeCache();

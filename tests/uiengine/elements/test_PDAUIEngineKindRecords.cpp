@@ -41,8 +41,9 @@ T& As(TPDAUIEngineElement& e) {
   return dynamic_cast<T&>(e);
 }
 
-// The kind's number member of an element of the kind.
-template <class Kind, int32_t Kind::*kMember>
+// The kind's number member of an element of the kind (the member may be
+// declared in a base the kind shares with others).
+template <class Kind, auto kMember>
 int32_t& Member(TPDAUIEngineElement& e) {
   return As<Kind>(e).*kMember;
 }

@@ -230,6 +230,19 @@ TEST_F(CFont, DrawsGlyphBlocksMissingBoxesAndAlignment) {
   EXPECT_EQ(filled.Count(grey, 0) + filled.Count(TColorIG(0, 0, 0), 0), 61 * 20);
 }
 
+TEST_F(CFont, CalcRectMeasuresWithoutDrawing) {
+  auto r = Load({Height(10)});
+  Canvas canvas(60, 40);
+  TRectIG rect(5, 5, 60, 40);
+  EXPECT_EQ(r->DrawText(&canvas.dc, FontOf(10), TColorIG(0, 0, 0), nullptr, DString("ab cd"), &rect,
+                        kTextCalcRect | kTextWordBreak, -1),
+            1);
+  TPointIG size;
+  r->GetTextExtent(size, FontOf(10), DString("ab cd"), 55, kTextCalcRect | kTextWordBreak);
+  EXPECT_EQ(rect, TRectIG(5, 5, 5 + size.x, 5 + size.y));
+  EXPECT_EQ(canvas.Ink(), 0);
+}
+
 TEST_F(CFont, DejaVuSansAsABitmapFontMeasuresLikeTheTrueTypeFile) {
   zw_uitest::TestEngine engine;
   ASSERT_TRUE(engine.fontManager.AddFont(DString(kDejaVu), DString(), DString()));

@@ -2,6 +2,7 @@
 // system measures and draws with it.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 
 #include "FontTesting.h"
@@ -28,6 +29,8 @@ TEST(SystemFont, CopiesRegistersMeasuresAndDraws) {
     r.GetTextExtent(size, Font("DejaVuSans", 20), DString(""), 0, 0);
     EXPECT_EQ(size, TPointIG(0, 20));
     EXPECT_EQ(r.GetLinesHeight(Font("DejaVuSans", 20), DString("a"), 3, 0), 60);
+    // A height past 32 bits stays at the largest.
+    EXPECT_EQ(r.GetLinesHeight(Font("DejaVuSans", 20), DString("a"), INT32_MAX / 2, 0), INT32_MAX);
     EXPECT_GT(r.GetLinesHeight(Font("DejaVuSans", 20), DString("a\nb"), -1, 0),
               r.GetLinesHeight(Font("DejaVuSans", 20), DString("a"), -1, 0));
 
