@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "ComandasCatalogo.h"
+#include "ComandasZuntemap.h"
 #include "MapCommandState.h"
 #include "PDAUIEngine.h"
 #include "VisorPocket.h"
@@ -17,9 +18,6 @@
 
 namespace {
 
-constexpr int kCommandSeparator = 10;
-constexpr int kCommandRecentFiles = 509;
-constexpr int kCommandCheck = 3015;
 constexpr int kIconCell = 16;
 // A sub-menu takes its menu's padding unless that is this wide or wider.
 constexpr int kWidePadding = 10;
@@ -76,7 +74,7 @@ int TWayfenAppMenus::Build(TPDAUIEngineElementMenu& menu, TPDAUIEngineElementMen
   for (int i = list.BaseIndex(); i < list.BaseIndex() + list.Count(); ++i) {
     if (!list.IsValid(i)) continue;
     TItemComanda& command = *list.At(i);
-    if (command.idComanda == kCommandSeparator) {
+    if (command.idComanda == kCmdSeparator) {
       AddSeparator(menu, insertAtFront);
       continue;
     }
@@ -92,7 +90,7 @@ int TWayfenAppMenus::Build(TPDAUIEngineElementMenu& menu, TPDAUIEngineElementMen
     Place(menu, entry, insertAtFront);
     // Icons are looked up once the entry is on the menu's page.
     if (!noIcons && entry->label.Strcmp("AAA") != 0) SetIcon(*entry, command);
-    if (command.idComanda == kCommandRecentFiles) AddRecentFilesMenu(menu, *entry);
+    if (command.idComanda == kCmdRecentFiles) AddRecentFilesMenu(menu, *entry);
     ApplyState(*entry, command);
     if (command.HasSubLista() && !AddSubList(menu, *entry, command, depth, caller, insertAtFront)) {
       menu.RemoveChild(entry);
@@ -179,7 +177,7 @@ void TWayfenAppMenus::SetIcon(TPDAUIEngineElementMenuItem& entry, const TItemCom
   if (entry.imageBitmap != nullptr) {
     entry.icon = kIconStrip;
     entry.icon << "[" << cell << "," << kIconCell << "," << kIconCell << "]";
-  } else if (command.idComanda == kCommandCheck) {
+  } else if (command.idComanda == kCmdCheck) {
     entry.icon = "commonCheckBoxSmall";
     entry.imageBitmap = resources->GetBitmap(entry.icon.Get_str());
   }

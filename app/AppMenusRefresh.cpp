@@ -2,6 +2,7 @@
 // the recent-file sub-menu and the icons of the two switches.
 #include "AppMenus.h"
 
+#include "ComandasZuntemap.h"
 #include "PDAUIEngine.h"
 #include "StringNomFitx.h"
 #include "WayfenApp.h"
@@ -11,11 +12,8 @@
 
 namespace {
 
-constexpr int kCommandRecentFiles = 509;
 // The entry of an empty recent-files list.
 constexpr const char* kNoRecentFilesText = "{N12}";
-constexpr int kCommand3DView = 269;
-constexpr int kCommand292 = 292;
 
 }  // namespace
 
@@ -35,7 +33,7 @@ void TWayfenAppMenus::RefreshEntry(TPDAUIEngineElementMenuItem& entry, uint8_t& 
   const TItemComanda& command = *entry.command;
   if (ApplyState(entry, command)) changed = 1;
   if (command.invierteCheck != 0) entry.SetChecked(entry.checked == 0);
-  if (command.idComanda == kCommandRecentFiles) {
+  if (command.idComanda == kCmdRecentFiles) {
     if (subMenu != nullptr) FillRecentFiles(*subMenu);
     return;
   }
@@ -86,13 +84,13 @@ void TWayfenAppMenus::AddNoRecentFilesNotice(TPDAUIEngineElementMenu& subMenu) {
 
 void TWayfenAppMenus::RefreshSwitchIcons(TPDAUIEngineElementMenuItem& entry, int id) {
   TPDAUIEngineResourceManager* resources = Resources(entry);
-  if (id == kCommand3DView) {
+  if (id == kCmdView3D) {
     const int mode = m_app.engineInterface.Get3DMode();
     if (mode != 1 && mode != 2) return;
     entry.iconPressed = mode == 1 ? "commonCommand269Pressed" : "commonCommand269Pressed2";
     entry.imagePressedName = entry.iconPressed;
     entry.imagePressed = resources != nullptr ? resources->GetBitmap(entry.iconPressed.Get_str()) : nullptr;
-  } else if (id == kCommand292) {
+  } else if (id == kCmdTrackPause) {
     entry.icon = m_app.engineInterface.Config().flag292.IsOn() ? "commonCommand292" : "commonCommand292Pressed2";
     entry.image = entry.icon;
     entry.imageBitmap = resources != nullptr ? resources->GetBitmap(entry.icon.Get_str()) : nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Comandas.h"
+#include "ComandasZuntemap.h"
 #include "ElementoGPS.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineEventName.h"
@@ -16,9 +17,6 @@
 
 namespace {
 
-// Command 758 ends by going back to the first page.
-constexpr int kCmdBackToFirstPage = 758;
-constexpr int kCommandSeparator = 10;
 // The command buttons go in after the box's first two children (ok, cancel).
 constexpr int kFirstCommandButton = 2;
 constexpr int kKeptButtons = 5;
@@ -51,7 +49,8 @@ void TUserControlProperties::RunMenuItem(TPDAUIEngineCommand& event) {
 
 void TUserControlProperties::AfterMenuItem(TPDAUIEngineCommand& event) {
   if (!event.result) return;
-  if (event.x == kCmdBackToFirstPage) {
+  // This command ends by going back to the first page.
+  if (event.x == kCmdTreeBackToMap758) {
     if (engine != nullptr) engine->ClosePagesUntilFirst();
     return;
   }
@@ -79,7 +78,7 @@ void TUserControlProperties::BuildCommandButtons() {
     int at = kFirstCommandButton;
     for (int i = 0; i < commands.Count(); ++i) {
       TItemComanda* item = commands.At(commands.BaseIndex() + i);
-      if (item == nullptr || item->idComanda == kCommandSeparator) continue;
+      if (item == nullptr || item->idComanda == kCmdSeparator) continue;
       TPDAUIEngineElement* button = MakeCommandButton(*buttonTemplate, *item, visor);
       if (button != nullptr) box->InsertChild(button, std::min(at++, box->ChildCount()));
     }

@@ -1,5 +1,6 @@
 #include "PageCredentials.h"
 
+#include "ComandasZuntemap.h"
 #include "Credentials.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineEventName.h"
@@ -81,7 +82,7 @@ void TPageCredentials::Logout(TPDAUIEngineCommand& event) {
   const int colon = event.name.FindChar(':');
   TPDAUIEngineCommand command;
   command.name = "ZunteEngCommand:";
-  command.name << kCommandLogout << "," << event.name.CopyChars(colon + 1, kMaxServiceName);
+  command.name << kCmdLogout << "," << event.name.CopyChars(colon + 1, kMaxServiceName);
   engine->PostEvent(command);
 }
 

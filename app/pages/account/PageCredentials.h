@@ -9,12 +9,8 @@
 #include "PDAUIEngineEventName.h"
 #include "pages/AppPage.h"
 
-
 class TPageCredentials : public TAppPage {
  public:
-  // The engine command that logs out of the service named in its argument.
-  static constexpr int kCommandLogout = 3067;
-
   explicit TPageCredentials(TWayfenApp* app);
 
   void OnCommand(TPDAUIEngineCommand& event) override;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "ComandasZuntemap.h"
 #include "Credentials.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineEventName.h"
@@ -19,7 +20,6 @@ constexpr int kMinPassword = 6;
 constexpr int kMinName = 2;
 // The conditions page among the system's web pages.
 constexpr int kConditionsPage = 16;
-constexpr int kCommandOpenWebAddress = 3027;
 constexpr int kStartView = 0;
 constexpr int kFormView = 1;
 
@@ -339,7 +339,7 @@ void TPageLoginPasswordInputBox::Cancel(TPDAUIEngineCommand&) {
 void TPageLoginPasswordInputBox::OpenConditions(TPDAUIEngineCommand&) {
   DString address = app->engineInterface.GetUrlZunteWeb(kConditionsPage);
   address << "?lang=" << app->engineInterface.Config().languageNumber.GetValor();
-  TCommandZuntemapadv command(kCommandOpenWebAddress, address.Get_str());
+  TCommandZuntemapadv command(kCmdOpenWebAddress, address.Get_str());
   if (app->engineInterface.visor != nullptr) app->engineInterface.visor->EjecutaComanda(command);
 }
 

@@ -1,6 +1,7 @@
 #include "PageContextMenu.h"
 
 #include "Comandas.h"
+#include "ComandasZuntemap.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineEventName.h"
 #include "VisorPocket.h"
@@ -10,15 +11,6 @@
 #include "elements/PDAUIEngineElementMenuItem.h"
 
 namespace {
-
-// Commands a data field's menu never offers: the data-pages editor and
-// the removal of the field, which act on the page the menu covers.
-constexpr int32_t kCmdDataPagesEditor = 230;
-constexpr int32_t kCmdRemoveField = 240;
-// The field chooser takes the page's extra argument (the field's place).
-constexpr int32_t kCmdFieldChooser = 2464;
-constexpr int32_t kCmdQuit = 506;
-constexpr int32_t kCmdSeparator = 10;
 
 const char kItemEvent[] = "toolsMenuItemClicked";
 const char kItemEventEnd[] = "toolsMenuItemClickedEnd";
@@ -91,7 +83,9 @@ void TPageContextMenu::FillSourceList() {
   engineLibrary.GetContextMenuPolivData(*m_commands, fieldId);
   for (int i = m_commands->BaseIndex() + m_commands->Count() - 1; i >= m_commands->BaseIndex(); --i) {
     const int32_t command = m_commands->At(i)->idComanda;
-    if (command == kCmdDataPagesEditor || command == kCmdRemoveField) m_commands->RemoveAt(i);
+    // A data field's menu never offers the data-pages editor or the removal
+    // of the field: they act on the page the menu covers.
+    if (command == kCmdDataFields || command == kCmdRemoveDataField) m_commands->RemoveAt(i);
   }
 }
 
@@ -164,7 +158,8 @@ void TPageContextMenu::OpenSubList(TPDAUIEngineElementMenuItem& entry, const DSt
 // The entry raises its command (and this page runs it) before the page
 // closes; what the command does may already have closed the page.
 void TPageContextMenu::ClickLeaf(TPDAUIEngineElementMenuItem& entry, bool mainList) {
-  if (mainList && entry.command != nullptr && entry.command->idComanda == kCmdFieldChooser) entry.pointer = extra;
+  // The field chooser takes the page's extra argument (the field's place).
+  if (mainList && entry.command != nullptr && entry.command->idComanda == kCmdFieldSelector) entry.pointer = extra;
   if (!mainList) SetVisible(false);
   Watch watch(this);
   entry.Activate(0, 0);

@@ -1,5 +1,6 @@
 #include "PageInputSaveFiles.h"
 
+#include "ComandasZuntemap.h"
 #include "DatosZuntemap.h"
 #include "DialogNotices.h"
 #include "ElementoGPS.h"
@@ -11,10 +12,6 @@
 #include "elements/PDAUIEngineElementBox.h"
 
 namespace {
-
-constexpr int kCommandCloseData = 2613;
-// Quits at once, without the quit question.
-constexpr int kCommandQuitNow = 675;
 
 TDatos_Zuntemap* DataOf(TWayfenApp& app) {
   return app.engineInterface.visor != nullptr ? app.engineInterface.visor->GetDatos() : nullptr;
@@ -137,8 +134,9 @@ void TPageInputSaveFiles::Finish() {
   TWayfenApp* owner = app;
   // Quitting leaves no time to read it.
   const DString saved = mode == kSaveAndQuit ? DString() : SavedText();
-  if (mode == kSaveAndClose) owner->ExecuteAppCommand(kCommandCloseData, nullptr, -1, nullptr);
-  if (mode == kSaveAndQuit) owner->ExecuteAppCommand(kCommandQuitNow, nullptr, -1, nullptr);
+  if (mode == kSaveAndClose) owner->ExecuteAppCommand(kCmdCloseData, nullptr, -1, nullptr);
+  // Quits at once, without the quit question.
+  if (mode == kSaveAndQuit) owner->ExecuteAppCommand(kCmdSwitchOff, nullptr, -1, nullptr);
   if (alive.PageAlive()) Close(1);
   if (!saved.IsEmpty()) dialog_notices::ShowInformation(*owner, saved);
 }

@@ -28,8 +28,6 @@ const char* const kElementIds[TPageSatellites::kElementCount] = {
     "lblPositionVariable2Value", "lblDateHour", "lblDateDay", "lblAltitudeValue", "lblAltitudeUnits",
     "btnConnectGPS", "btnSettingsGPS", "btnCancel"};
 
-// Connects the receiver.
-constexpr int kCommandConnectGps = 201;
 // The fix state that gives a precision figure.
 constexpr int kStatePrecise = 5;
 // Pictures of the first status image list: precise fix, any other state.
@@ -144,7 +142,7 @@ void TPageSatellites::ReturnToMap(TPDAUIEngineCommand&) {
 void TPageSatellites::ConnectGps(TPDAUIEngineCommand&) {
   Watch alive(this);
   TPDAUIEngineElement* button = m_elements[kBtnConnectGPS];
-  if (button == nullptr || button->pressed == 0) app->ExecuteAppCommand(kCommandConnectGps, nullptr, -1, nullptr);
+  if (button == nullptr || button->pressed == 0) app->ExecuteAppCommand(kCmdConnectGps, nullptr, -1, nullptr);
   if (alive.PageAlive()) Refresh();
 }
 

@@ -1,6 +1,7 @@
 #include "PageMenuDuredi.h"
 
 #include "Comandas.h"
+#include "ComandasZuntemap.h"
 #include "PDAUIEngine.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementBox.h"
@@ -13,8 +14,6 @@ const char* const kElementIds[TPageMenuDuredi::kElementCount] = {
     "boxButtons", "boxBack",
 };
 
-// The status page: the menu is built again when it answers.
-constexpr int kCmdStatusPage = 600;
 // The deepest title shown.
 constexpr int kLastTitle = 5;
 
@@ -125,7 +124,8 @@ void TPageMenuDuredi::SwitchToOnRoad(TPDAUIEngineCommand&) { SwitchMode(true); }
 void TPageMenuDuredi::SwitchToOffRoad(TPDAUIEngineCommand&) { SwitchMode(false); }
 
 bool TPageMenuDuredi::ReloadsMenu(const TItemComanda& item, bool ran) const {
-  return item.idComanda == kCmdStatusPage || TCommandMenuPage::ReloadsMenu(item, ran);
+  // The status page: the menu is built again when it answers.
+  return item.idComanda == kCmdStatus || TCommandMenuPage::ReloadsMenu(item, ran);
 }
 
 void TPageMenuDuredi::BuildMenuLevel(TVectorComandas* list, TItemComanda* focus) {

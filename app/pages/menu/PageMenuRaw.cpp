@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Comandas.h"
+#include "ComandasZuntemap.h"
 #include "CommandMenuPage.h"
 #include "ConfigEngine.h"
 #include "MapCommandState.h"
@@ -12,8 +13,6 @@
 #include "elements/PDAUIEngineElementListBox.h"
 
 namespace {
-
-constexpr int kCommand3DView = 269;
 
 // The description every row carries.
 const char* const kFiller =
@@ -77,8 +76,8 @@ void TPageMenuRaw::FillList() {
     row->checked = ticked ? 1 : 0;
     row->checkBoxShown = kind == 1;
     DString icon = menu_items::IconOf(*item);
-    if (item->idComanda == kCommand3DView && app->engineInterface.Get3DMode() == 1) icon << "Checked";
-    if (item->idComanda == kCommand3DView && app->engineInterface.Get3DMode() == 2) icon << "Checked2";
+    if (item->idComanda == kCmdView3D && app->engineInterface.Get3DMode() == 1) icon << "Checked";
+    if (item->idComanda == kCmdView3D && app->engineInterface.Get3DMode() == 2) icon << "Checked2";
     row->image = resources.GetBitmap(icon.Get_str());
     lstItems->AddItem(row);
   }

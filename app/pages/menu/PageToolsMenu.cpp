@@ -13,9 +13,6 @@
 
 namespace {
 
-// Commands of this id are the engine's placeholders: never a row.
-constexpr int kCommandPlaceholder = 10;
-
 using Row = TPDAUIEngineElementListBox::ListBoxItem;
 
 TPDAUIEngineElementMenuItem* EntryOf(const Row& row) {
@@ -89,7 +86,8 @@ Row* TPageToolsMenu::NewRow(TPDAUIEngineElement* element, TPDAUIEngineElementLis
   if (entry == nullptr) return nullptr;
   TItemComanda* command = entry->command;
   if (command == nullptr && entry->onCommand.IsEmpty()) return nullptr;
-  if (command != nullptr && command->idComanda == kCommandPlaceholder) return nullptr;
+  // The engine's placeholders are never a row.
+  if (command != nullptr && command->idComanda == kCmdSeparator) return nullptr;
   auto* row = new Row(DString(), nullptr, entry);
   bool shown = entry->visible;
   if (command != nullptr) {

@@ -2,6 +2,7 @@
 // searches themselves are in PageMenuAddressSearch.cpp.
 #include "PageMenuAddress.h"
 
+#include "ComandasZuntemap.h"
 #include "ConfigSettings.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineEventName.h"
@@ -16,8 +17,6 @@
 #include "pages/search/PlaceText.h"
 
 namespace {
-// The map command that shows the selected object.
-constexpr int kCmdShowSelected = 157;
 
 // The language key of each step's value title.
 const char* const kStepTitles[] = {"{E279}:", "{U65}:", "{E273}:", "{R216}:"};
@@ -207,7 +206,7 @@ void TPageMenuAddress::RunMode() {
       // The engine asked for this place and waits for one answer.
       request.Answer(1, &place);
       if (e.visor != nullptr) e.visor->SetObjetoSeleccionado(&place, -1, true);
-      app->ExecuteAppCommand(kCmdShowSelected, nullptr, -1, nullptr);
+      app->ExecuteAppCommand(kCmdZoomToIt, nullptr, -1, nullptr);
       Close(1);
       break;
     default:

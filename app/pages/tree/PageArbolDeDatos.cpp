@@ -29,7 +29,6 @@ constexpr int kCommandsBackToFirst[] = {kCmdTreeBackToMap453, kCmdTreeBackToMap7
 // The context buttons go between the box's first two and last two children.
 constexpr int kFirstContextButton = 2;
 constexpr int kKeptButtons = 4;
-constexpr int kSeparator = 10;
 constexpr uint32_t kToolsAsButtons = 0x80000000u;
 constexpr int32_t kContextMenuFlag = 0x40;
 // The data change whose new object may glide to its row.
@@ -368,7 +367,7 @@ void TPageArbolDeDatos::ShowContextButtons() {
   int position = kFirstContextButton;
   for (int i = 0; i < buttonCommands.Count(); ++i) {
     TItemComanda* item = buttonCommands.At(buttonCommands.BaseIndex() + i);
-    if (item != nullptr && item->idComanda != kSeparator) AddContextButton(*item, position++);
+    if (item != nullptr && item->idComanda != kCmdSeparator) AddContextButton(*item, position++);
   }
   const TElementoGPS* shownRoot = Known(root) ? root : nullptr;
   if (shownRoot != nullptr && shownRoot->GetTipo() == kKindChatRoot &&
