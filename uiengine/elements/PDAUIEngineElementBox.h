@@ -2,9 +2,13 @@
 // searches over its subtree and the layout attributes.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "base/PDAUIEngineElement.h"
 
 class TPDAUIEngineElementVScrollBar;
+class TPDAUIEngineFrameMemo;
 
 class TPDAUIEngineElementBox : public TPDAUIEngineElement {
  public:
@@ -142,6 +146,8 @@ class TPDAUIEngineElementBox : public TPDAUIEngineElement {
   int64_t FlowHeight(int availableWidth);
   int64_t TableHeight(int availableWidth);
   void PaintChildren(IDC& dc, int ox, int oy);
+  // The background and border of state over outer, but where covered.
+  void PaintFrame(IDC& dc, const TRectIG& outer, int state, const std::vector<TRectIG>& covered);
   // What the visible children, each drawn at its place from the origin
   // (ox, oy), cover with opaque pixels of their own.
   virtual void CollectChildrenOpaqueAreas(int ox, int oy, std::vector<TRectIG>& out);
@@ -169,6 +175,8 @@ class TPDAUIEngineElementBox : public TPDAUIEngineElement {
   bool drawInInvertOrder = false;
   // Set by derived elements that draw their own frame.
   bool noOwnBackground = false;
+  // The frame as last painted, when its look is one kept (made at need).
+  std::unique_ptr<TPDAUIEngineFrameMemo> keptFrame;
   int32_t overflowY = kFlexNone;
   int32_t overflowX = kFlexNone;
   int32_t underflowY = kFlexNone;
