@@ -93,25 +93,30 @@ void TPDAUIEngineFrameMemo::Paint(IDC& dc, const TRectIG& rect, const TPDAUIEngi
   Place place{rect, rect};
   border.Deflate(place.inner);
   if (!Keeps(background, border) || !Usable(dc, rect, place.inner)) {
-    m_kept = false;
+    m_kept = m_ringRead = false;
     background.Paint(dc, place.inner);
     border.Paint(dc, rect);
     return;
   }
   const Look look = LookOf(rect, background, border);
-  if (m_kept && look == m_look && SameRing(dc, place)) {
+  const bool still = m_ringRead && look == m_look && SameRing(dc, place);
+  if (still && m_kept) {
     background.Paint(dc, place.inner);
     PutBack(dc, place);
     return;
   }
-  m_kept = false;
-  ReadRing(dc, place, m_ring);
+  // A frame is kept once its look and the ring held still from one paint to
+  // the next: one over a moving ground (a map) costs a read of its ring.
+  m_kept = m_middleDrawn = false;
+  if (!still) ReadRing(dc, place, m_ring);
+  m_ringRead = true;
+  m_look = look;
   background.Paint(dc, place.inner);
   const uint32_t fill = RowAt(dc, place.inner.top)[place.inner.left];
   border.Paint(dc, rect);
+  if (!still) return;
   m_penColour = dc.GetPenColor();
   m_penWidth = dc.GetPenWidth();
-  m_look = look;
   m_kept = Take(dc, place, fill);
 }
 
@@ -227,4 +232,30 @@ void TPDAUIEngineFrameMemo::PutBack(IDC& dc, const Place& place) const {
   for (int y = m_bottom; y < r.Height(); ++y, band += w) CopyPixels(rows.At(y), band, w);
   // As the border leaves it.
   dc.SetPen(m_penColour, m_penWidth, 0, nullptr, false);
+}
+
+TPDAUIEngineFrameMemo& TPDAUIEngineFrameMemos::Of(const void* owner) {
+  ++m_uses;
+  for (Entry& entry : m_entries) {
+    if (entry.owner != owner) continue;
+    entry.lastUse = m_uses;
+    return *entry.memo;
+  }
+  if (m_entries.size() < kBoxes) {
+    m_entries.push_back(Entry{owner, m_uses, std::make_unique<TPDAUIEngineFrameMemo>()});
+    return *m_entries.back().memo;
+  }
+  Entry* oldest = &m_entries.front();
+  for (Entry& entry : m_entries) {
+    if (entry.lastUse < oldest->lastUse) oldest = &entry;
+  }
+  *oldest = Entry{owner, m_uses, std::make_unique<TPDAUIEngineFrameMemo>()};
+  return *oldest->memo;
+}
+
+const TPDAUIEngineFrameMemo* TPDAUIEngineFrameMemos::Find(const void* owner) const {
+  for (const Entry& entry : m_entries) {
+    if (entry.owner == owner) return entry.memo.get();
+  }
+  return nullptr;
 }

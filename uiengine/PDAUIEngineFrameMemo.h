@@ -4,10 +4,12 @@
 // as the background's fill and copies of the rows and sides that the border
 // reached, instead of the border drawn again. Everything inside the
 // background is filled whatever lay there, so only the ring around it is
-// compared.
+// compared. A frame is kept at its second paint alike in a row.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "PDAUIEngineBackground.h"
@@ -59,6 +61,8 @@ class TPDAUIEngineFrameMemo {
   void PutBack(IDC& dc, const Place& place) const;
 
   bool m_kept = false;
+  // Whether m_ring and m_look hold the last paint's.
+  bool m_ringRead = false;
   Look m_look;
   std::vector<uint32_t> m_ring;
   // The rows [0, m_top) and [m_bottom, height) whole; between them the m_side
@@ -71,4 +75,28 @@ class TPDAUIEngineFrameMemo {
   std::vector<uint32_t> m_sides;
   TColorIG m_penColour;
   int m_penWidth = 1;
+};
+
+// The kept frames of the boxes painted last, one per box, the least
+// recently painted giving way past a count. A box is only a name here (never
+// followed): a new box at the place of a gone one finds a frame whose look
+// and ring decide as for any other.
+class TPDAUIEngineFrameMemos {
+ public:
+  static constexpr size_t kBoxes = 32;
+
+  // The frame kept for owner, a fresh one when it has none.
+  TPDAUIEngineFrameMemo& Of(const void* owner);
+  // Null when owner has none.
+  const TPDAUIEngineFrameMemo* Find(const void* owner) const;
+  void Clear() { m_entries.clear(); }
+
+ private:
+  struct Entry {
+    const void* owner = nullptr;
+    uint32_t lastUse = 0;
+    std::unique_ptr<TPDAUIEngineFrameMemo> memo;
+  };
+  std::vector<Entry> m_entries;
+  uint32_t m_uses = 0;
 };

@@ -153,7 +153,6 @@ class TTestPeer {
   static int32_t& OverflowY(TPDAUIEngineElementBox& box) { return box.overflowY; }
   static float& BoxScale(TPDAUIEngineElementBox& box) { return box.boxScale; }
   static int32_t& TableSkipCells(TPDAUIEngineElementBox& box) { return box.tableSkipCells; }
-  static const TPDAUIEngineFrameMemo* KeptFrame(TPDAUIEngineElementBox& box) { return box.keptFrame.get(); }
 
   using KeyboardBox = TPDAUIEngineElementKeyboardBox;
   static TPDAUIEngineElementBox*& KeysBox(KeyboardBox& kb) { return kb.keysBox; }

@@ -9,7 +9,6 @@
 #include "EngineTesting.h"
 #include "IDC.h"
 #include "PDAUIEngineFrameMemo.h"
-#include "TestPeer.h"
 #include "elements/PDAUIEngineElementCanvas.h"
 #include "elements/PDAUIEngineElementVScrollBar.h"
 
@@ -87,13 +86,7 @@ Scene Build(zw_uitest::TestEngine& engine) {
 }
 
 std::vector<uint32_t> Frame(zw_uitest::TestEngine& engine) {
-  TDibIG frame;
-  std::vector<uint32_t> pixels;
-  if (!engine.backBuffer.SavePaintDBuffer(frame)) return pixels;
-  for (int y = 0; y < frame.AbsHeight(); ++y) {
-    for (int x = 0; x < frame.Width(); ++x) pixels.push_back(frame.GetPixel(x, y).GetRGB());
-  }
-  return pixels;
+  return zw_uitest::FramePixels(engine.backBuffer);
 }
 
 class FrameMemo : public EngineTest {
@@ -125,9 +118,10 @@ TEST_F(FrameMemo, AFrameAfterAnyChangeIsTheFramePaintedFresh) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Scene kept = Build(*engine);
-    engine->PaintNow();
-    engine->PaintNow();
-    const TPDAUIEngineFrameMemo* memo = TTestPeer::KeptFrame(*kept.framed);
+    // The popup's corner lies over the ring from the second frame on: the
+    // third one keeps the frame.
+    for (int i = 0; i < 3; ++i) engine->PaintNow();
+    const TPDAUIEngineFrameMemo* memo = engine->frameMemos.Find(kept.framed);
     ASSERT_NE(memo, nullptr);
     EXPECT_TRUE(memo->Kept());
     c.change(kept);
@@ -150,9 +144,9 @@ TEST_F(FrameMemo, AFrameAfterAnyChangeIsTheFramePaintedFresh) {
   }
 }
 
-// Straight on a drawing context: each look painted twice through one memo
-// (the second time over other pixels around it, then over the same ones)
-// leaves the pixels, pen and brush of a fresh paint.
+// Straight on a drawing context: each look painted through one memo over
+// one ground, then over another, leaves the pixels, pen and brush of a
+// fresh paint each time.
 TEST(FrameMemoLooks, APutBackFrameLeavesPixelsPenAndBrushAsAFreshPaint) {
   struct Look {
     const char* name;
@@ -178,8 +172,10 @@ TEST(FrameMemoLooks, APutBackFrameLeavesPixelsPenAndBrushAsAFreshPaint) {
     ASSERT_TRUE(kept.Crea(128, -128, 32));
     ASSERT_TRUE(fresh.Crea(128, -128, 32));
     IDC keptDc(&kept), freshDc(&fresh);
-    // Then the border's own colour around it, twice: kept, then put back.
-    const TColorIG grounds[] = {TColorIG(0x101010u), border.color, border.color};
+    // Kept at the second paint alike, put back at the third; then the
+    // border's own colour around it.
+    const TColorIG dark(0x101010u);
+    const TColorIG grounds[] = {dark, dark, dark, border.color, border.color, border.color};
     for (const TColorIG& ground : grounds) {
       kept.SetAllPixels(ground);
       fresh.SetAllPixels(ground);

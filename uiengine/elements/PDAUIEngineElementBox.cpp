@@ -7,7 +7,6 @@
 
 #include "FicheroITV.h"
 #include "PDAUIEngine.h"
-#include "PDAUIEngineFrameMemo.h"
 #include "base/PDAUIEngineElementKindHelpers.h"
 #include "base/PDAUIEngineRecordText.h"
 #include "PDAUIEngineElementPage.h"

@@ -2,13 +2,11 @@
 // searches over its subtree and the layout attributes.
 #pragma once
 
-#include <memory>
 #include <vector>
 
 #include "base/PDAUIEngineElement.h"
 
 class TPDAUIEngineElementVScrollBar;
-class TPDAUIEngineFrameMemo;
 
 class TPDAUIEngineElementBox : public TPDAUIEngineElement {
  public:
@@ -175,8 +173,6 @@ class TPDAUIEngineElementBox : public TPDAUIEngineElement {
   bool drawInInvertOrder = false;
   // Set by derived elements that draw their own frame.
   bool noOwnBackground = false;
-  // The frame as last painted, when its look is one kept (made at need).
-  std::unique_ptr<TPDAUIEngineFrameMemo> keptFrame;
   int32_t overflowY = kFlexNone;
   int32_t overflowX = kFlexNone;
   int32_t underflowY = kFlexNone;

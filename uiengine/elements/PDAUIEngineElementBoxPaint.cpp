@@ -1,7 +1,6 @@
 // How a box draws itself and its children, finds the element under a
 // point, and shows a band of its content through its scroll bar.
 #include <algorithm>
-#include <memory>
 #include <typeinfo>
 #include <vector>
 
@@ -66,12 +65,11 @@ void TPDAUIEngineElementBox::PaintFrame(IDC& dc, const TRectIG& outer, int state
   const TPDAUIEngineBorder& border = style.borders[state];
   // A frame wholly its own (no child covers part of it) whose border costs
   // more to draw than to put back is kept between frames.
-  if (!covered.empty() || !TPDAUIEngineFrameMemo::Keeps(background, border)) {
+  if (engine == nullptr || !covered.empty() || !TPDAUIEngineFrameMemo::Keeps(background, border)) {
     PaintStateFrame(dc, outer, state, covered);
     return;
   }
-  if (keptFrame == nullptr) keptFrame = std::make_unique<TPDAUIEngineFrameMemo>();
-  keptFrame->Paint(dc, outer, background, border);
+  engine->frameMemos.Of(this).Paint(dc, outer, background, border);
 }
 
 bool TPDAUIEngineElementBox::PaintsOpaqueRect() {
