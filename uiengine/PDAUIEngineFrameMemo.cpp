@@ -47,6 +47,33 @@ bool SamePixels(const uint32_t* a, const uint32_t* b, int n) {
   return true;
 }
 
+// The two ends of rows rows of side pixels each from sides (both ends of a
+// row in turn), the far end starting far pixels in; the common widths of a
+// border get copies of fixed length.
+template <int kSide>
+void PutEnds(uint32_t* to, ptrdiff_t step, int rows, int far, const uint32_t* sides) {
+  for (int y = 0; y < rows; ++y, to += step, sides += 2 * kSide) {
+    for (int i = 0; i < kSide; ++i) {
+      to[i] = sides[i];
+      to[far + i] = sides[kSide + i];
+    }
+  }
+}
+
+void PutEnds(uint32_t* to, ptrdiff_t step, int rows, int far, int side, const uint32_t* sides) {
+  switch (side) {
+    case 1: PutEnds<1>(to, step, rows, far, sides); return;
+    case 2: PutEnds<2>(to, step, rows, far, sides); return;
+    case 3: PutEnds<3>(to, step, rows, far, sides); return;
+    case 4: PutEnds<4>(to, step, rows, far, sides); return;
+    default: break;
+  }
+  for (int y = 0; y < rows; ++y, to += step, sides += 2 * side) {
+    CopyPixels(to, sides, side);
+    CopyPixels(to + far, sides + side, side);
+  }
+}
+
 bool Contains(const TRectIG& outer, const TRectIG& inner) {
   return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
          inner.bottom <= outer.bottom;
@@ -218,17 +245,8 @@ void TPDAUIEngineFrameMemo::PutBack(IDC& dc, const Place& place) const {
   const Rows rows(dc, r);
   const int w = r.Width();
   const uint32_t* band = m_bands.data();
-  const uint32_t* sides = m_sides.data();
   for (int y = 0; y < m_top; ++y, band += w) CopyPixels(rows.At(y), band, w);
-  const int side = m_side, far = w - side;
-  const ptrdiff_t step = rows.step;
-  uint32_t* to = rows.At(m_top);
-  for (int y = m_top; y < m_bottom; ++y, to += step, sides += 2 * side) {
-    for (int i = 0; i < side; ++i) {
-      to[i] = sides[i];
-      to[far + i] = sides[side + i];
-    }
-  }
+  PutEnds(rows.At(m_top), rows.step, m_bottom - m_top, w - m_side, m_side, m_sides.data());
   for (int y = m_bottom; y < r.Height(); ++y, band += w) CopyPixels(rows.At(y), band, w);
   // As the border leaves it.
   dc.SetPen(m_penColour, m_penWidth, 0, nullptr, false);
