@@ -47,30 +47,48 @@ bool SamePixels(const uint32_t* a, const uint32_t* b, int n) {
   return true;
 }
 
-// The two ends of rows rows of side pixels each from sides (both ends of a
-// row in turn), the far end starting far pixels in; the common widths of a
-// border get copies of fixed length.
+// The middle rows: side pixels at each end from sides (both ends of a row in
+// turn), the background's pixels from filled between them. The common
+// widths of a border get copies of fixed length.
+struct Middle {
+  uint32_t* to;
+  ptrdiff_t step;
+  int rows;
+  int width;
+  const uint32_t* sides;
+  const uint32_t* filled;
+};
+
 template <int kSide>
-void PutEnds(uint32_t* to, ptrdiff_t step, int rows, int far, const uint32_t* sides) {
-  for (int y = 0; y < rows; ++y, to += step, sides += 2 * kSide) {
+void PutMiddle(const Middle& m) {
+  const int far = m.width - kSide;
+  const size_t inside = static_cast<size_t>(m.width - 2 * kSide) * sizeof(uint32_t);
+  uint32_t* to = m.to;
+  const uint32_t* sides = m.sides;
+  for (int y = 0; y < m.rows; ++y, to += m.step, sides += 2 * kSide) {
     for (int i = 0; i < kSide; ++i) {
       to[i] = sides[i];
       to[far + i] = sides[kSide + i];
     }
+    std::memcpy(to + kSide, m.filled, inside);
   }
 }
 
-void PutEnds(uint32_t* to, ptrdiff_t step, int rows, int far, int side, const uint32_t* sides) {
+void PutMiddle(const Middle& m, int side) {
   switch (side) {
-    case 1: PutEnds<1>(to, step, rows, far, sides); return;
-    case 2: PutEnds<2>(to, step, rows, far, sides); return;
-    case 3: PutEnds<3>(to, step, rows, far, sides); return;
-    case 4: PutEnds<4>(to, step, rows, far, sides); return;
+    case 1: PutMiddle<1>(m); return;
+    case 2: PutMiddle<2>(m); return;
+    case 3: PutMiddle<3>(m); return;
+    case 4: PutMiddle<4>(m); return;
     default: break;
   }
-  for (int y = 0; y < rows; ++y, to += step, sides += 2 * side) {
+  const int inside = m.width - 2 * side;
+  uint32_t* to = m.to;
+  const uint32_t* sides = m.sides;
+  for (int y = 0; y < m.rows; ++y, to += m.step, sides += 2 * side) {
     CopyPixels(to, sides, side);
-    CopyPixels(to + far, sides + side, side);
+    CopyPixels(to + side, m.filled, inside);
+    CopyPixels(to + side + inside, sides + side, side);
   }
 }
 
@@ -128,8 +146,10 @@ void TPDAUIEngineFrameMemo::Paint(IDC& dc, const TRectIG& rect, const TPDAUIEngi
   const Look look = LookOf(rect, background, border);
   const bool still = m_ringRead && look == m_look && SameRing(dc, place);
   if (still && m_kept) {
-    background.Paint(dc, place.inner);
     PutBack(dc, place);
+    // As the background and the border leave them.
+    dc.SetBrush(background.color, 0);
+    dc.SetPen(m_penColour, m_penWidth, 0, nullptr, false);
     return;
   }
   // A frame is kept once its look and the ring held still from one paint to
@@ -207,8 +227,8 @@ bool TPDAUIEngineFrameMemo::Take(const IDC& dc, const Place& place, uint32_t fil
   side = std::max(side, fromRight);
   if (2 * side >= w) return false;
   // The middle rows: inside the background, the fill between the sides.
-  const std::vector<uint32_t> filled(static_cast<size_t>(w - 2 * side), fill);
-  const auto plain = [&](int y) { return SamePixels(filled.data(), rows.At(y) + side, w - 2 * side); };
+  m_filled.assign(static_cast<size_t>(w - 2 * side), fill);
+  const auto plain = [&](int y) { return SamePixels(m_filled.data(), rows.At(y) + side, w - 2 * side); };
   if (!plain(middle)) return false;
   int top = middle;
   while (top > in.top - r.top && plain(top - 1)) --top;
@@ -246,10 +266,8 @@ void TPDAUIEngineFrameMemo::PutBack(IDC& dc, const Place& place) const {
   const int w = r.Width();
   const uint32_t* band = m_bands.data();
   for (int y = 0; y < m_top; ++y, band += w) CopyPixels(rows.At(y), band, w);
-  PutEnds(rows.At(m_top), rows.step, m_bottom - m_top, w - m_side, m_side, m_sides.data());
+  PutMiddle(Middle{rows.At(m_top), rows.step, m_bottom - m_top, w, m_sides.data(), m_filled.data()}, m_side);
   for (int y = m_bottom; y < r.Height(); ++y, band += w) CopyPixels(rows.At(y), band, w);
-  // As the border leaves it.
-  dc.SetPen(m_penColour, m_penWidth, 0, nullptr, false);
 }
 
 TPDAUIEngineFrameMemo& TPDAUIEngineFrameMemos::Of(const void* owner) {

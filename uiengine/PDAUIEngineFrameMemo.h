@@ -1,8 +1,8 @@
 // A box's finished frame kept between frames: an opaque background of one
 // colour with a rounded border drawn over it. The same look at a rectangle
 // of the same size, over the same pixels around the background, comes back
-// as the background's fill and copies of the rows and sides that the border
-// reached, instead of the border drawn again. Everything inside the
+// as copies: the rows and sides that the border reached, and a row of the
+// background's pixels across the middle rows between them. Everything inside the
 // background is filled whatever lay there, so only the ring around it is
 // compared. A frame is kept at its second paint alike in a row.
 #pragma once
@@ -66,13 +66,15 @@ class TPDAUIEngineFrameMemo {
   Look m_look;
   std::vector<uint32_t> m_ring;
   // The rows [0, m_top) and [m_bottom, height) whole; between them the m_side
-  // pixels at each end of every row.
+  // pixels at each end of every row, the background's between.
   int m_top = 0, m_bottom = 0, m_side = 0;
   // Whether the border changed every ring pixel beside the middle rows:
   // what lies beneath them then makes no difference.
   bool m_middleDrawn = false;
   std::vector<uint32_t> m_bands;
   std::vector<uint32_t> m_sides;
+  // The background's pixels across a middle row between its sides.
+  std::vector<uint32_t> m_filled;
   TColorIG m_penColour;
   int m_penWidth = 1;
 };
