@@ -76,11 +76,20 @@ void PutMiddle(const Middle& m) {
 
 void PutMiddle(const Middle& m, int side) {
   switch (side) {
-    case 1: PutMiddle<1>(m); return;
-    case 2: PutMiddle<2>(m); return;
-    case 3: PutMiddle<3>(m); return;
-    case 4: PutMiddle<4>(m); return;
-    default: break;
+    case 1:
+      PutMiddle<1>(m);
+      return;
+    case 2:
+      PutMiddle<2>(m);
+      return;
+    case 3:
+      PutMiddle<3>(m);
+      return;
+    case 4:
+      PutMiddle<4>(m);
+      return;
+    default:
+      break;
   }
   const int inside = m.width - 2 * side;
   uint32_t* to = m.to;
@@ -100,17 +109,19 @@ bool Contains(const TRectIG& outer, const TRectIG& inner) {
 }  // namespace
 
 bool TPDAUIEngineFrameMemo::Look::operator==(const Look& o) const {
-  return width == o.width && height == o.height && background == o.background && borderWidth == o.borderWidth &&
-         borderKind == o.borderKind && borderAlpha == o.borderAlpha && borderRadius == o.borderRadius &&
-         borderColour == o.borderColour && borderColour2 == o.borderColour2;
+  return width == o.width && height == o.height && background == o.background &&
+         borderWidth == o.borderWidth && borderKind == o.borderKind && borderAlpha == o.borderAlpha &&
+         borderRadius == o.borderRadius && borderColour == o.borderColour && borderColour2 == o.borderColour2;
 }
 
-bool TPDAUIEngineFrameMemo::Keeps(const TPDAUIEngineBackground& background, const TPDAUIEngineBorder& border) {
+bool TPDAUIEngineFrameMemo::Keeps(const TPDAUIEngineBackground& background,
+                                  const TPDAUIEngineBorder& border) {
   return background.kind == TPDAUIEngineBackground::kColor && background.alpha == 255 &&
          border.kind == TPDAUIEngineBorder::kRound && border.width > 0;
 }
 
-TPDAUIEngineFrameMemo::Look TPDAUIEngineFrameMemo::LookOf(const TRectIG& rect, const TPDAUIEngineBackground& background,
+TPDAUIEngineFrameMemo::Look TPDAUIEngineFrameMemo::LookOf(const TRectIG& rect,
+                                                          const TPDAUIEngineBackground& background,
                                                           const TPDAUIEngineBorder& border) {
   Look look;
   look.width = rect.Width();

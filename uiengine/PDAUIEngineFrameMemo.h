@@ -2,8 +2,8 @@
 // colour with a rounded border drawn over it. The same look at a rectangle
 // of the same size, over the same pixels around the background, comes back
 // as copies: the rows and sides that the border reached, and a row of the
-// background's pixels across the middle rows between them. Everything inside the
-// background is filled whatever lay there, so only the ring around it is
+// background's pixels across the middle rows between them. Everything inside
+// the background is filled whatever lay there, so only the ring around it is
 // compared. A frame is kept at its second paint alike in a row.
 #pragma once
 
@@ -91,7 +91,6 @@ class TPDAUIEngineFrameMemos {
   TPDAUIEngineFrameMemo& Of(const void* owner);
   // Null when owner has none.
   const TPDAUIEngineFrameMemo* Find(const void* owner) const;
-  void Clear() { m_entries.clear(); }
 
  private:
   struct Entry {

@@ -60,7 +60,8 @@ void TPDAUIEngineElementBox::Paint(IDC& dc, int ox, int oy) {
   if (!covered.empty()) RepaintWhenCoverMoved(covered, ox, oy);
 }
 
-void TPDAUIEngineElementBox::PaintFrame(IDC& dc, const TRectIG& outer, int state, const std::vector<TRectIG>& covered) {
+void TPDAUIEngineElementBox::PaintFrame(IDC& dc, const TRectIG& outer, int state,
+                                        const std::vector<TRectIG>& covered) {
   const TPDAUIEngineBackground& background = style.backgrounds[state];
   const TPDAUIEngineBorder& border = style.borders[state];
   // A frame wholly its own (no child covers part of it) whose border costs
