@@ -14,6 +14,7 @@
 #include "DString.h"
 #include "IDCdir.h"
 #include "PDAUIEngineCommand.h"
+#include "PDAUIEngineFrameMemo.h"
 #include "PDAUIEngineHooks.h"
 #include "PDAUIEngineSkinSettings.h"
 #include "RectIG.h"
@@ -273,6 +274,8 @@ class TPDAUIEngine {
   TPDAUIEngineSkinSettings skinSettings;
   TPDAUIEngineFontManager fontManager{this};
   TPDAUIEngineKeysManager keysManager{this};
+  // The frames of the boxes last painted, kept to be put back.
+  TPDAUIEngineFrameMemos frameMemos;
   DString skinsFolder;
   DString soundsFolder;
   DString fontsFolder;

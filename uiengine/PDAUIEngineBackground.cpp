@@ -297,7 +297,9 @@ void TPDAUIEngineBackground::PaintAround(IDC& dc, const TRectIG& rect, const std
     Paint(dc, rect);
     return;
   }
-  const std::vector<TRectIG> parts = UncoveredParts(rect, covered);
+  TLentRects lent;
+  std::vector<TRectIG>& parts = lent.Rects();
+  UncoveredParts(rect, covered, parts);
   if (parts.empty()) return;
   if (kind != kColor) {
     Paint(dc, rect);

@@ -270,6 +270,18 @@ class EngineTest : public ::testing::Test {
   std::unique_ptr<TestEngine> engine;
 };
 
+// The last frame painted through backBuffer as a list of pixel values, top
+// row first; empty before any.
+inline std::vector<uint32_t> FramePixels(const IDC& backBuffer) {
+  TDibIG frame;
+  std::vector<uint32_t> pixels;
+  if (!backBuffer.SavePaintDBuffer(frame)) return pixels;
+  for (int y = 0; y < frame.AbsHeight(); ++y) {
+    for (int x = 0; x < frame.Width(); ++x) pixels.push_back(frame.GetPixel(x, y).GetRGB());
+  }
+  return pixels;
+}
+
 inline bool SameColour(TColorIG a, TColorIG b, int tolerance = 2) {
   return std::abs(a.red - b.red) <= tolerance && std::abs(a.green - b.green) <= tolerance &&
          std::abs(a.blue - b.blue) <= tolerance;

@@ -2,6 +2,8 @@
 // searches over its subtree and the layout attributes.
 #pragma once
 
+#include <vector>
+
 #include "base/PDAUIEngineElement.h"
 
 class TPDAUIEngineElementVScrollBar;
@@ -142,6 +144,8 @@ class TPDAUIEngineElementBox : public TPDAUIEngineElement {
   int64_t FlowHeight(int availableWidth);
   int64_t TableHeight(int availableWidth);
   void PaintChildren(IDC& dc, int ox, int oy);
+  // The background and border of state over outer, but where covered.
+  void PaintFrame(IDC& dc, const TRectIG& outer, int state, const std::vector<TRectIG>& covered);
   // What the visible children, each drawn at its place from the origin
   // (ox, oy), cover with opaque pixels of their own.
   virtual void CollectChildrenOpaqueAreas(int ox, int oy, std::vector<TRectIG>& out);

@@ -6,6 +6,8 @@
 
 #include "IDC.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineCoverage.h"
+#include "PDAUIEngineFrameMemo.h"
 #include "PDAUIEngineElementBox.h"
 #include "PDAUIEngineElementVScrollBar.h"
 
@@ -48,13 +50,27 @@ void TPDAUIEngineElementBox::Paint(IDC& dc, int ox, int oy) {
   const TRectIG outer(ox + x, oy + y, ox + x + width, oy + y + height);
   const int state = VisualState();
   // What the children draw opaque over the background is not filled first.
-  std::vector<TRectIG> covered;
+  TLentRects lent;
+  std::vector<TRectIG>& covered = lent.Rects();
   if (layoutKind != kVerticalScroll && style.backgrounds[state].kind != TPDAUIEngineBackground::kNone) {
     CollectChildrenOpaqueAreas(ox + x, oy + y, covered);
   }
-  PaintStateFrame(dc, outer, state, covered);
+  PaintFrame(dc, outer, state, covered);
   PaintChildren(dc, ox, oy);
   if (!covered.empty()) RepaintWhenCoverMoved(covered, ox, oy);
+}
+
+void TPDAUIEngineElementBox::PaintFrame(IDC& dc, const TRectIG& outer, int state,
+                                        const std::vector<TRectIG>& covered) {
+  const TPDAUIEngineBackground& background = style.backgrounds[state];
+  const TPDAUIEngineBorder& border = style.borders[state];
+  // A frame wholly its own (no child covers part of it) whose border costs
+  // more to draw than to put back is kept between frames.
+  if (engine == nullptr || !covered.empty() || !TPDAUIEngineFrameMemo::Keeps(background, border)) {
+    PaintStateFrame(dc, outer, state, covered);
+    return;
+  }
+  engine->frameMemos.Of(this).Paint(dc, outer, background, border);
 }
 
 bool TPDAUIEngineElementBox::PaintsOpaqueRect() {
@@ -87,7 +103,8 @@ void TPDAUIEngineElementBox::CollectChildrenOpaqueAreas(int ox, int oy, std::vec
 // width) moves what was to cover the background: the parts left unfilled
 // may show the last frame, so another frame is asked for.
 void TPDAUIEngineElementBox::RepaintWhenCoverMoved(const std::vector<TRectIG>& covered, int ox, int oy) {
-  std::vector<TRectIG> now;
+  TLentRects lent;
+  std::vector<TRectIG>& now = lent.Rects();
   CollectChildrenOpaqueAreas(ox + x, oy + y, now);
   if (now != covered && engine != nullptr) engine->Invalidate(0);
 }

@@ -8,6 +8,7 @@
 #include "FicheroITV.h"
 #include "IDC.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineCoverage.h"
 #include "base/PDAUIEngineAttributeTable.h"
 
 namespace {
@@ -203,7 +204,8 @@ void TPDAUIEngineElementSliderBox::Paint(IDC& dc, int ox, int oy) {
   }
   if (previousChild < 0 || sliderKind == kNone) {
     // What the card covers with opaque pixels is not filled first.
-    std::vector<TRectIG> covered;
+    TLentRects lent;
+    std::vector<TRectIG>& covered = lent.Rects();
     CollectChildrenOpaqueAreas(ox + x, oy + y, covered);
     PaintStateFrame(dc, outer, state, covered);
     if (ShowsCardAtRest()) PaintChildAt(dc, cardIndex, ox, oy, 0, 0);

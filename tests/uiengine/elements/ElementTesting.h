@@ -174,15 +174,7 @@ class ElementFixture : public ::testing::Test {
   TestWorld world;
   TempFolder folder;
   // The last painted frame as a list of pixel values.
-  std::vector<uint32_t> Frame() {
-    TDibIG frame;
-    std::vector<uint32_t> pixels;
-    if (!engine.backBuffer.SavePaintDBuffer(frame)) return pixels;
-    for (int y = 0; y < frame.AbsHeight(); ++y) {
-      for (int x = 0; x < frame.Width(); ++x) pixels.push_back(frame.GetPixel(x, y).GetRGB());
-    }
-    return pixels;
-  }
+  std::vector<uint32_t> Frame() { return zw_uitest::FramePixels(engine.backBuffer); }
 
   // Paints a frame, then one afresh (a recording paints past whatever was
   // kept: a list's rows, a key's or label's face): the number of pixels
