@@ -161,6 +161,7 @@ TEST(FrameMemoLooks, APutBackFrameLeavesPixelsPenAndBrushAsAFreshPaint) {
       {"thick round", "Round 3 #F2C94C 14", TRectIG(5, 5, 120, 100), true},
       {"radius past half the height", "Round 2 #80FF80 30", TRectIG(20, 30, 100, 50), true},
       {"a few pixels wide", "Round 1 #FFFFFF 8", TRectIG(40, 40, 44, 90), false},
+      {"see-through border", "Round 2 #80FF8080 8", TRectIG(10, 12, 90, 70), true},
   };
   TPDAUIEngineBackground background;
   background.Parse(DString("#2A3138"), nullptr);
@@ -173,15 +174,25 @@ TEST(FrameMemoLooks, APutBackFrameLeavesPixelsPenAndBrushAsAFreshPaint) {
     ASSERT_TRUE(kept.Crea(128, -128, 32));
     ASSERT_TRUE(fresh.Crea(128, -128, 32));
     IDC keptDc(&kept), freshDc(&fresh);
-    // Kept at the second paint alike, put back at the third; then the
-    // border's own colour around it.
+    // Kept at the second paint alike, put back at the third, then again
+    // with only a pixel under the border beside the middle rows changed;
+    // the same over the border's own colour.
     const TColorIG dark(0x101010u);
-    const TColorIG grounds[] = {dark, dark, dark, border.color, border.color, border.color};
-    for (const TColorIG& ground : grounds) {
+    const TColorIG one(0x00FF00u), other(0x0000FFu);
+    const struct {
+      TColorIG ground, beside;
+    } grounds[] = {{dark, one},         {dark, one},         {dark, one},         {dark, other},
+                   {border.color, one}, {border.color, one}, {border.color, one}, {border.color, other}};
+    bool keptAtThird = false;
+    for (const auto& [ground, beside] : grounds) {
       kept.SetAllPixels(ground);
       fresh.SetAllPixels(ground);
-      // Stray pixels inside the background are filled over either way.
+      // Stray pixels inside the background are filled over either way; the
+      // one under the border shows through a see-through border.
       kept.SetPixel(look.rect.left + 3, look.rect.top + 5, TColorIG(0xFF00FFu));
+      const int middle = (look.rect.top + look.rect.bottom) / 2;
+      kept.SetPixel(look.rect.left, middle, beside);
+      fresh.SetPixel(look.rect.left, middle, beside);
       keptDc.SetPen(TColorIG(0x123456u), 5);
       memo.Paint(keptDc, look.rect, background, border);
       TPDAUIEngineFrameMemo once;
@@ -194,8 +205,9 @@ TEST(FrameMemoLooks, APutBackFrameLeavesPixelsPenAndBrushAsAFreshPaint) {
       EXPECT_EQ(keptDc.GetPenColor(), freshDc.GetPenColor());
       EXPECT_EQ(keptDc.GetPenWidth(), freshDc.GetPenWidth());
       EXPECT_EQ(keptDc.GetBrushColor(), freshDc.GetBrushColor());
+      if (&ground == &grounds[2].ground) keptAtThird = memo.Kept();
     }
-    EXPECT_EQ(memo.Kept(), look.kept);
+    EXPECT_EQ(keptAtThird, look.kept);
   }
 }
 
