@@ -9,21 +9,33 @@ int64_t ColourPart(const TColorIG& c) {
   return static_cast<int64_t>(c.GetRGB()) | (int64_t{c.alpha} << 24);
 }
 
+namespace {
+
+void AddState(TPDAUIEnginePaintMemo::Key& key, const TPDAUIEngineStyle& style, int s) {
+  const TPDAUIEngineBorder& b = style.borders[s];
+  const TPDAUIEngineBackground& g = style.backgrounds[s];
+  for (const int32_t value : {b.width, b.kind, b.alpha, b.radius, g.kind, g.alpha, g.offsetX, g.offsetY,
+                              g.splitPercent}) {
+    key.Add(value);
+  }
+  for (const TColorIG& c : {b.color, b.color2, g.color, g.gradient1, g.gradient2, style.foregrounds[s]}) {
+    key.Add(ColourPart(c));
+  }
+  for (const int32_t param : g.params) key.Add(param);
+  key.Add(g.bitmap);
+}
+
+}  // namespace
+
 void AddStyle(TPDAUIEnginePaintMemo::Key& key, const TPDAUIEngineStyle& style) {
   for (const int32_t side : style.padding.pixels) key.Add(side);
-  for (int s = 0; s < TPDAUIEngineStyle::kStateCount; ++s) {
-    const TPDAUIEngineBorder& b = style.borders[s];
-    const TPDAUIEngineBackground& g = style.backgrounds[s];
-    for (const int32_t value : {b.width, b.kind, b.alpha, b.radius, g.kind, g.alpha, g.offsetX, g.offsetY,
-                                g.splitPercent}) {
-      key.Add(value);
-    }
-    for (const TColorIG& c : {b.color, b.color2, g.color, g.gradient1, g.gradient2, style.foregrounds[s]}) {
-      key.Add(ColourPart(c));
-    }
-    for (const int32_t param : g.params) key.Add(param);
-    key.Add(g.bitmap);
-  }
+  for (int s = 0; s < TPDAUIEngineStyle::kStateCount; ++s) AddState(key, style, s);
+}
+
+void AddPaintedState(TPDAUIEnginePaintMemo::Key& key, const TPDAUIEngineStyle& style, int state) {
+  for (const int32_t side : style.padding.pixels) key.Add(side);
+  key.Add(style.borders[TPDAUIEngineStyle::kNormal].width);
+  AddState(key, style, state);
 }
 
 void AddFont(TPDAUIEnginePaintMemo::Key& key, const TPDAUIEngineFontDescription& font) {

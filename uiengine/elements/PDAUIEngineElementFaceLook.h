@@ -17,6 +17,10 @@ namespace zw_face {
 int64_t ColourPart(const TColorIG& c);
 // Every state's border, ground and ink, and the padding.
 void AddStyle(TPDAUIEnginePaintMemo::Key& key, const TPDAUIEngineStyle& style);
+// What a face painted in one state takes of the style: that state's border,
+// ground and ink, the padding, and the normal border's width (the content
+// lies inside it in every state).
+void AddPaintedState(TPDAUIEnginePaintMemo::Key& key, const TPDAUIEngineStyle& style, int state);
 // Every field of the font that decides how a text is drawn.
 void AddFont(TPDAUIEnginePaintMemo::Key& key, const TPDAUIEngineFontDescription& font);
 // The pictures every state's ground may draw, after those already in pictures.

@@ -203,12 +203,13 @@ std::vector<const TDibIG*> TPDAUIEngineElementLabel::PicturesDrawn() const {
 
 TPDAUIEnginePaintMemo::Key TPDAUIEngineElementLabel::Look() {
   TPDAUIEnginePaintMemo::Key v;
-  for (const int32_t value : {width, height, PaintState(), TextFlags(true), maxLines, fittedFontSize,
+  const int state = PaintState();
+  for (const int32_t value : {width, height, state, TextFlags(true), maxLines, fittedFontSize,
                               static_cast<int32_t>(showImage), static_cast<int32_t>(imageReverse)}) {
     v.Add(value);
   }
   v.Add(imageBitmap).Add(UiScale()).Add(zw_face::ColourPart(zw_element::TransparencyColour()));
-  zw_face::AddStyle(v, style);
+  zw_face::AddPaintedState(v, style, state);
   zw_face::AddFont(v, font);
   v.AddText(ShownText().Get_str());
   return v;
