@@ -152,6 +152,14 @@ TEST_F(ButtonLabel, ALabelsKeptFaceShowsWhatAFreshPaintShows) {
       {"an image beside the text", [&] { label->SetAttribute("image", "btn"); }},
       {"the image changed in place", [&] { image->SetAllPixels(TColorIG(0x3060C0u)); }},
       {"the image hidden", [&] { label->SetAttribute("showImage", "false"); }},
+      // The face keeps what the painted state takes of the style.
+      {"pressed again", [&] { label->SetPressed(true); }},
+      {"a ground of its own when pressed", [&] { label->SetAttribute("backgroundPressed", "#A00000"); }},
+      {"an ink of its own when pressed", [&] { label->SetAttribute("foregroundPressed", "#00FFFF"); }},
+      {"a border of its own when pressed", [&] { label->SetAttribute("borderPressed", "Solid 1 #FFFFFF"); }},
+      {"the normal border widens under the pressed one",
+       [&] { label->style.borders[TPDAUIEngineStyle::kNormal].width += 3; }},
+      {"released", [&] { label->SetPressed(false); }},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
