@@ -182,11 +182,10 @@ bool TPDAUIEngineElementLabel::KeepsFace(const TRectIG& outer) {
   // Read afresh, as the paint reads it: a side given in a unit follows the
   // element's size.
   TRectIG textRect = ContentRect(outer.left - x, outer.top - y);
-  style.padding.GetInner();
   // The text is drawn clipped to its rectangle: inside the box while no
   // padding or border reaches out of it.
-  for (const int32_t side : style.padding.pixels) {
-    if (side < 0) return false;
+  for (int side = 0; side < TPDAUIEnginePadding::kSideCount; ++side) {
+    if (style.padding.Get(side) < 0) return false;
   }
   if (BorderWidth() < 0) return false;
   if (imageBitmap == nullptr || !showImage) return true;
