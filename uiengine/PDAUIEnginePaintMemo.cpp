@@ -29,26 +29,67 @@ size_t PixelBytes(const IDC& dc) {
   return static_cast<size_t>(dc.GetTarget()->BitsPerPixel() / 8);
 }
 
-void Read(const IDC& dc, const TRectIG& rect, std::vector<uint8_t>& out) {
-  const Rows rows(*dc.GetTarget(), rect, PixelBytes(dc));
+// Stretches of changed pixels closer than this are kept as one: copying a
+// few unchanged pixels costs less than another run.
+constexpr size_t kJoinedGap = 8;
+constexpr size_t kEvenPixelBytes = sizeof(uint32_t);
+
+void Read(const Rows& rows, std::vector<uint8_t>& out) {
   out.resize(rows.bytes * static_cast<size_t>(rows.count));
   for (int y = 0; y < rows.count; ++y) std::memcpy(out.data() + y * rows.bytes, rows.At(y), rows.bytes);
 }
 
-bool Same(const IDC& dc, const TRectIG& rect, const std::vector<uint8_t>& pixels) {
-  const Rows rows(*dc.GetTarget(), rect, PixelBytes(dc));
+bool Same(const Rows& rows, const std::vector<uint8_t>& pixels) {
   for (int y = 0; y < rows.count; ++y) {
     if (std::memcmp(pixels.data() + y * rows.bytes, rows.At(y), rows.bytes) != 0) return false;
   }
   return true;
 }
 
-void Write(IDC& dc, const TRectIG& rect, const std::vector<uint8_t>& pixels) {
-  const Rows rows(*dc.GetTarget(), rect, PixelBytes(dc));
-  for (int y = 0; y < rows.count; ++y) std::memcpy(rows.At(y), pixels.data() + y * rows.bytes, rows.bytes);
+// Whether every pixel of 32 bits under rows is pixel: each row is compared
+// with one row of it, which stays in the cache.
+bool Even(const Rows& rows, uint32_t pixel) {
+  thread_local std::vector<uint32_t> evenRow;
+  const size_t width = rows.bytes / kEvenPixelBytes;
+  if (evenRow.size() < width) evenRow.resize(width);
+  std::fill_n(evenRow.begin(), width, pixel);
+  for (int y = 0; y < rows.count; ++y) {
+    if (std::memcmp(evenRow.data(), rows.At(y), rows.bytes) != 0) return false;
+  }
+  return true;
+}
+
+bool SamePixel(const uint8_t* a, const uint8_t* b, size_t pixelBytes) {
+  if (pixelBytes != kEvenPixelBytes) return std::memcmp(a, b, pixelBytes) == 0;
+  uint32_t first = 0, second = 0;
+  std::memcpy(&first, a, sizeof first);
+  std::memcpy(&second, b, sizeof second);
+  return first == second;
 }
 
 }  // namespace
+
+// Appends the runs of one row where now differs from before, whose pixels
+// lie beforeStep bytes apart (0: one pixel under the whole row).
+void TPDAUIEnginePaintMemo::AddRuns(int row, const uint8_t* now, const uint8_t* before, size_t beforeStep,
+                                    size_t rowBytes, size_t pixelBytes, Picture& picture) {
+  const size_t width = rowBytes / pixelBytes;
+  size_t x = 0;
+  while (x < width) {
+    while (x < width && SamePixel(now + x * pixelBytes, before + x * beforeStep, pixelBytes)) ++x;
+    if (x == width) break;
+    const size_t start = x;
+    size_t end = ++x;
+    // Up to kJoinedGap unchanged pixels between changed ones stay in the run.
+    for (; x < width && x - end < kJoinedGap; ++x) {
+      if (!SamePixel(now + x * pixelBytes, before + x * beforeStep, pixelBytes)) end = x + 1;
+    }
+    x = end;
+    const Run run{row, start * pixelBytes, (end - start) * pixelBytes};
+    picture.runs.push_back(run);
+    picture.drawn.insert(picture.drawn.end(), now + run.offset, now + run.offset + run.bytes);
+  }
+}
 
 TPDAUIEnginePaintMemo::Key& TPDAUIEnginePaintMemo::Key::operator=(const Key& other) {
   if (this == &other) return *this;
@@ -112,8 +153,13 @@ bool TPDAUIEnginePaintMemo::PutBack(IDC& dc, const TRectIG& rect, const TRectIG&
     if (!picture.kept || !SameRect(picture.area, place) || picture.pixelBytes != pixelBytes || !(picture.key == key)) {
       continue;
     }
-    if (!Same(dc, area, picture.beneath)) return false;
-    Write(dc, area, picture.drawn);
+    const Rows rows(*dc.GetTarget(), area, PixelBytes(dc));
+    if (!(picture.evenBeneath ? Even(rows, picture.evenPixel) : Same(rows, picture.beneath))) return false;
+    const uint8_t* drawn = picture.drawn.data();
+    for (const Run& run : picture.runs) {
+      std::memcpy(rows.At(run.row) + run.offset, drawn, run.bytes);
+      drawn += run.bytes;
+    }
     picture.lastUse = ++m_uses;
     return true;
   }
@@ -128,7 +174,17 @@ size_t TPDAUIEnginePaintMemo::Take(const IDC& dc, const TRectIG& rect, const TRe
   picture.pixelBytes = static_cast<int>(PixelBytes(dc));
   picture.kept = false;
   picture.lastUse = ++m_uses;
-  Read(dc, area, picture.beneath);
+  const Rows rows(*dc.GetTarget(), area, PixelBytes(dc));
+  picture.evenBeneath = false;
+  if (rows.bytes >= kEvenPixelBytes && PixelBytes(dc) == kEvenPixelBytes) {
+    std::memcpy(&picture.evenPixel, rows.At(0), sizeof picture.evenPixel);
+    picture.evenBeneath = Even(rows, picture.evenPixel);
+  }
+  if (picture.evenBeneath) {
+    picture.beneath.clear();
+  } else {
+    Read(rows, picture.beneath);
+  }
   return slot;
 }
 
@@ -149,6 +205,14 @@ size_t TPDAUIEnginePaintMemo::Slot(const Key& key) {
 
 void TPDAUIEnginePaintMemo::Keep(const IDC& dc, const TRectIG& area, size_t slot) {
   Picture& picture = m_pictures[slot];
-  Read(dc, area, picture.drawn);
+  const size_t pixelBytes = PixelBytes(dc);
+  const Rows rows(*dc.GetTarget(), area, pixelBytes);
+  picture.runs.clear();
+  picture.drawn.clear();
+  for (int y = 0; y < rows.count; ++y) {
+    const uint8_t* before = picture.evenBeneath ? reinterpret_cast<const uint8_t*>(&picture.evenPixel)
+                                                : picture.beneath.data() + y * rows.bytes;
+    AddRuns(y, rows.At(y), before, picture.evenBeneath ? 0 : pixelBytes, rows.bytes, pixelBytes, picture);
+  }
   picture.kept = true;
 }

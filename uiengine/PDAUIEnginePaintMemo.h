@@ -3,11 +3,14 @@
 // paint (numbers, identities of the pictures drawn, texts). The same key
 // painted at a rectangle of the same size over the same pixels puts the kept
 // result back instead of painting: a turned picture or a rounded key face
-// with its text costs a few row copies. Whatever lies under the rectangle
+// with its text costs a few row copies. Only the runs of pixels that the
+// paint changed are kept and written back, and a ground of one pixel is
+// kept as that pixel. Whatever lies under the rectangle
 // (a frame, the page, a day or night ground) is compared pixel by pixel, so
 // it needs no part in the key; where the place matters, the key holds it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -90,6 +93,14 @@ class TPDAUIEnginePaintMemo {
   int Count() const { return static_cast<int>(m_pictures.size()); }
 
  private:
+  // A stretch of a row that the paint changed: its pixels follow the
+  // previous run's in Picture::drawn.
+  struct Run {
+    int row = 0;
+    // In bytes from the row's start in the kept area.
+    size_t offset = 0;
+    size_t bytes = 0;
+  };
   struct Picture {
     Key key;
     // The kept area, from the painted rectangle's corner.
@@ -97,7 +108,14 @@ class TPDAUIEnginePaintMemo {
     int pixelBytes = 0;
     // False from the read of beneath until paint returned and drawn is read.
     bool kept = false;
+    // What lay beneath: one pixel everywhere (a label on a plain ground),
+    // or every pixel.
+    bool evenBeneath = false;
+    uint32_t evenPixel = 0;
     std::vector<uint8_t> beneath;
+    // What the paint changed over beneath: put back over the same beneath,
+    // only these runs are written.
+    std::vector<Run> runs;
     std::vector<uint8_t> drawn;
     uint32_t lastUse = 0;
   };
@@ -122,7 +140,10 @@ class TPDAUIEnginePaintMemo {
   // used one.
   size_t Take(const IDC& dc, const TRectIG& rect, const TRectIG& area, const Key& key);
   size_t Slot(const Key& key);
+  // Reads what paint left in area as the runs where it differs from beneath.
   void Keep(const IDC& dc, const TRectIG& area, size_t slot);
+  static void AddRuns(int row, const uint8_t* now, const uint8_t* before, size_t beforeStep, size_t rowBytes,
+                      size_t pixelBytes, Picture& picture);
 
   int m_looks;
   int64_t m_maxPixels;

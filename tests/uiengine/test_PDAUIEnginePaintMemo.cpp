@@ -179,6 +179,84 @@ TEST(PaintMemo, APaintThatThrowsKeepsNothing) {
   EXPECT_EQ(target.GetPixel(10, 8).GetRGB(), 0xFF8000u);
 }
 
+// A kept face holds only what its paint changed over the pixels beneath
+// (one pixel for a plain ground): put back over the same ground it shows
+// exactly what the paint showed, and any pixel changed beneath, also one
+// that the paint left showing, makes it paint again.
+TEST(PaintMemo, APutBackFaceEqualsItsPaintOverAPlainOrPatternedGround) {
+  struct Ground {
+    const char* what;
+    bool striped;
+  };
+  struct Paint {
+    const char* what;
+    // Dots along the rectangle's rows, gap pixels apart; none when zero.
+    int gap;
+    bool cover;
+  };
+  const Ground grounds[] = {{"a plain ground", false}, {"a striped ground", true}};
+  const Paint paints[] = {
+      {"dots close together", 3, false}, {"dots far apart", 13, false}, {"dots at the edges", 19, false},
+      {"nothing drawn", 0, false},       {"the whole rectangle", 0, true},
+  };
+  const TRectIG rect(3, 5, 23, 15);
+  for (const Ground& g : grounds) {
+    for (const Paint& p : paints) {
+      SCOPED_TRACE(std::string(g.what) + ", " + p.what);
+      TDibIG target;
+      ASSERT_TRUE(target.Crea(32, -24, 32));
+      IDC dc(&target);
+      auto lay = [&](uint32_t changedPixel) {
+        target.SetAllPixels(TColorIG(0x204060u));
+        for (int y = 0; g.striped && y < 24; y += 2) {
+          for (int x = 0; x < 32; ++x) target.SetPixel(x, y, TColorIG(0x102030u + static_cast<uint32_t>(x)));
+        }
+        if (changedPixel != 0) target.SetPixel(rect.right - 1, rect.bottom - 1, TColorIG(changedPixel));
+      };
+      // Past the rectangle where it covers it: drawing is clipped there.
+      auto paint = [&] {
+        for (int y = rect.top; p.gap > 0 && y < rect.bottom; y += 3) {
+          for (int x = rect.left + y % 2; x < rect.right; x += p.gap) dc.SetPixel(x, y, TColorIG(0xF0E0D0u));
+        }
+        if (p.cover) {
+          dc.SetBrush(TColorIG(0x00FF00u));
+          dc.Rectangle(TRectIG(0, 0, 32, 24));
+        }
+      };
+      auto pixels = [&] {
+        std::vector<uint32_t> all;
+        for (int y = 0; y < 24; ++y)
+          for (int x = 0; x < 32; ++x) all.push_back(target.GetPixel(x, y).GetRGB());
+        return all;
+      };
+      Memo memo;
+      int painted = 0;
+      auto draw = [&] { memo.Draw(dc, rect, Look("face"), [&] {
+        ++painted;
+        paint();
+      }); };
+      for (const uint32_t changed : {0u, 0x00FFFFu}) {
+        lay(changed);
+        dc.PushClipRect(rect);
+        paint();
+        dc.PopClipRect();
+        const std::vector<uint32_t> fresh = pixels();
+        lay(changed);
+        draw();
+        lay(changed);
+        const int before = painted;
+        draw();
+        EXPECT_EQ(painted, before);
+        EXPECT_EQ(pixels(), fresh);
+        lay(changed);
+        target.SetPixel(rect.left, rect.top, TColorIG(0xABCDEFu));
+        draw();
+        EXPECT_EQ(painted, before + 1);
+      }
+    }
+  }
+}
+
 // Keys are equal only for equal parts in equal order: texts are told
 // apart where their bytes are split, and numbers by their kind's bits.
 TEST(PaintMemo, KeysDifferWhereTheirPartsDo) {
