@@ -29,10 +29,9 @@ size_t PixelBytes(const IDC& dc) {
   return static_cast<size_t>(dc.GetTarget()->BitsPerPixel() / 8);
 }
 
-// Stretches of changed pixels closer than this are kept as one: copying a
-// few unchanged pixels costs less than another run.
-constexpr size_t kJoinedGap = 8;
 constexpr size_t kEvenPixelBytes = sizeof(uint32_t);
+// The changed span of a row is found a block at a time.
+constexpr size_t kBlockBytes = 64;
 
 void Read(const Rows& rows, std::vector<uint8_t>& out) {
   out.resize(rows.bytes * static_cast<size_t>(rows.count));
@@ -46,49 +45,56 @@ bool Same(const Rows& rows, const std::vector<uint8_t>& pixels) {
   return true;
 }
 
-// Whether every pixel of 32 bits under rows is pixel: each row is compared
-// with one row of it, which stays in the cache.
-bool Even(const Rows& rows, uint32_t pixel) {
+// One row of pixel, at least width pixels long, in the cache for the
+// thread's compares.
+const uint8_t* EvenRow(uint32_t pixel, size_t width) {
   thread_local std::vector<uint32_t> evenRow;
-  const size_t width = rows.bytes / kEvenPixelBytes;
   if (evenRow.size() < width) evenRow.resize(width);
   std::fill_n(evenRow.begin(), width, pixel);
+  return reinterpret_cast<const uint8_t*>(evenRow.data());
+}
+
+// Whether every pixel of 32 bits under rows is pixel.
+bool Even(const Rows& rows, uint32_t pixel) {
+  const uint8_t* even = EvenRow(pixel, rows.bytes / kEvenPixelBytes);
   for (int y = 0; y < rows.count; ++y) {
-    if (std::memcmp(evenRow.data(), rows.At(y), rows.bytes) != 0) return false;
+    if (std::memcmp(even, rows.At(y), rows.bytes) != 0) return false;
   }
   return true;
 }
 
-bool SamePixel(const uint8_t* a, const uint8_t* b, size_t pixelBytes) {
-  if (pixelBytes != kEvenPixelBytes) return std::memcmp(a, b, pixelBytes) == 0;
-  uint32_t first = 0, second = 0;
-  std::memcpy(&first, a, sizeof first);
-  std::memcpy(&second, b, sizeof second);
-  return first == second;
+// The byte where two rows of bytes first differ, bytes when they do not.
+size_t FirstDifference(const uint8_t* a, const uint8_t* b, size_t bytes) {
+  size_t at = 0;
+  while (at + kBlockBytes <= bytes && std::memcmp(a + at, b + at, kBlockBytes) == 0) at += kBlockBytes;
+  while (at < bytes && a[at] == b[at]) ++at;
+  return at;
+}
+
+// One past the byte where two rows of bytes last differ; 0 when they do not.
+size_t LastDifferenceEnd(const uint8_t* a, const uint8_t* b, size_t bytes) {
+  size_t end = bytes;
+  while (end >= kBlockBytes && std::memcmp(a + end - kBlockBytes, b + end - kBlockBytes, kBlockBytes) == 0) {
+    end -= kBlockBytes;
+  }
+  while (end > 0 && a[end - 1] == b[end - 1]) --end;
+  return end;
 }
 
 }  // namespace
 
-// Appends the runs of one row where now differs from before, whose pixels
-// lie beforeStep bytes apart (0: one pixel under the whole row).
-void TPDAUIEnginePaintMemo::AddRuns(int row, const uint8_t* now, const uint8_t* before, size_t beforeStep,
-                                    size_t rowBytes, size_t pixelBytes, Picture& picture) {
-  const size_t width = rowBytes / pixelBytes;
-  size_t x = 0;
-  while (x < width) {
-    while (x < width && SamePixel(now + x * pixelBytes, before + x * beforeStep, pixelBytes)) ++x;
-    if (x == width) break;
-    const size_t start = x;
-    size_t end = ++x;
-    // Up to kJoinedGap unchanged pixels between changed ones stay in the run.
-    for (; x < width && x - end < kJoinedGap; ++x) {
-      if (!SamePixel(now + x * pixelBytes, before + x * beforeStep, pixelBytes)) end = x + 1;
-    }
-    x = end;
-    const Run run{row, start * pixelBytes, (end - start) * pixelBytes};
-    picture.runs.push_back(run);
-    picture.drawn.insert(picture.drawn.end(), now + run.offset, now + run.offset + run.bytes);
-  }
+// Appends the stretch of one row from its first to its last pixel that
+// differs from before, when any does.
+void TPDAUIEnginePaintMemo::AddRun(int row, const uint8_t* now, const uint8_t* before, size_t rowBytes,
+                                   size_t pixelBytes, Picture& picture) {
+  const size_t first = FirstDifference(now, before, rowBytes);
+  if (first == rowBytes) return;
+  const size_t end = LastDifferenceEnd(now, before, rowBytes);
+  // Whole pixels: the bytes that differ may lie inside them.
+  const size_t offset = first / pixelBytes * pixelBytes;
+  const size_t bytes = (end + pixelBytes - 1) / pixelBytes * pixelBytes - offset;
+  picture.runs.push_back(Run{row, offset, bytes});
+  picture.drawn.insert(picture.drawn.end(), now + offset, now + offset + bytes);
 }
 
 TPDAUIEnginePaintMemo::Key& TPDAUIEnginePaintMemo::Key::operator=(const Key& other) {
@@ -209,10 +215,10 @@ void TPDAUIEnginePaintMemo::Keep(const IDC& dc, const TRectIG& area, size_t slot
   const Rows rows(*dc.GetTarget(), area, pixelBytes);
   picture.runs.clear();
   picture.drawn.clear();
+  const uint8_t* even = picture.evenBeneath ? EvenRow(picture.evenPixel, rows.bytes / kEvenPixelBytes) : nullptr;
   for (int y = 0; y < rows.count; ++y) {
-    const uint8_t* before = picture.evenBeneath ? reinterpret_cast<const uint8_t*>(&picture.evenPixel)
-                                                : picture.beneath.data() + y * rows.bytes;
-    AddRuns(y, rows.At(y), before, picture.evenBeneath ? 0 : pixelBytes, rows.bytes, pixelBytes, picture);
+    const uint8_t* before = even != nullptr ? even : picture.beneath.data() + y * rows.bytes;
+    AddRun(y, rows.At(y), before, rows.bytes, pixelBytes, picture);
   }
   picture.kept = true;
 }

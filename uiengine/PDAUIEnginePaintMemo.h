@@ -3,8 +3,8 @@
 // paint (numbers, identities of the pictures drawn, texts). The same key
 // painted at a rectangle of the same size over the same pixels puts the kept
 // result back instead of painting: a turned picture or a rounded key face
-// with its text costs a few row copies. Only the runs of pixels that the
-// paint changed are kept and written back, and a ground of one pixel is
+// with its text costs a few row copies. Of each row only the stretch that
+// the paint changed is kept and written back, and a ground of one pixel is
 // kept as that pixel. Whatever lies under the rectangle
 // (a frame, the page, a day or night ground) is compared pixel by pixel, so
 // it needs no part in the key; where the place matters, the key holds it.
@@ -93,8 +93,8 @@ class TPDAUIEnginePaintMemo {
   int Count() const { return static_cast<int>(m_pictures.size()); }
 
  private:
-  // A stretch of a row that the paint changed: its pixels follow the
-  // previous run's in Picture::drawn.
+  // The stretch of a row from the first to the last pixel that the paint
+  // changed: its pixels follow the previous run's in Picture::drawn.
   struct Run {
     int row = 0;
     // In bytes from the row's start in the kept area.
@@ -113,8 +113,8 @@ class TPDAUIEnginePaintMemo {
     bool evenBeneath = false;
     uint32_t evenPixel = 0;
     std::vector<uint8_t> beneath;
-    // What the paint changed over beneath: put back over the same beneath,
-    // only these runs are written.
+    // What the paint changed over beneath, a run per row at most: put back
+    // over the same beneath, only these are written.
     std::vector<Run> runs;
     std::vector<uint8_t> drawn;
     uint32_t lastUse = 0;
@@ -142,8 +142,8 @@ class TPDAUIEnginePaintMemo {
   size_t Slot(const Key& key);
   // Reads what paint left in area as the runs where it differs from beneath.
   void Keep(const IDC& dc, const TRectIG& area, size_t slot);
-  static void AddRuns(int row, const uint8_t* now, const uint8_t* before, size_t beforeStep, size_t rowBytes,
-                      size_t pixelBytes, Picture& picture);
+  static void AddRun(int row, const uint8_t* now, const uint8_t* before, size_t rowBytes, size_t pixelBytes,
+                     Picture& picture);
 
   int m_looks;
   int64_t m_maxPixels;
