@@ -69,8 +69,8 @@ class TGrafoCalles {
   };
   bool Engancha(const demo::TLonLat& point, TEnganche& out) const;
   // The same found by passing over every edge's box: what Engancha does
-  // where the graph's grid does not hold (points off the globe, boxes not
-  // all valid).
+  // where the graph's grid does not hold (points off the globe or more than
+  // half way round it from some edge, boxes not all valid).
   bool EnganchaEnTodas(const demo::TLonLat& point, TEnganche& out) const;
 
   // The degrees an edge's points span, with the least cosine of their
