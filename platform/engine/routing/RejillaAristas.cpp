@@ -65,8 +65,8 @@ std::shared_ptr<const TRejillaAristas> TRejillaAristas::Para(const std::vector<T
 }
 
 bool TRejillaAristas::Cubre(const demo::TLonLat& p) const {
-  return std::isfinite(p.lon) && std::fabs(p.lat) <= kMaxLatitud && std::fabs(p.lon - m_lonMin) <= kMediaVuelta &&
-         std::fabs(p.lon - m_lonMax) <= kMediaVuelta;
+  return std::isfinite(p.lon) && std::fabs(p.lat) <= kMaxLatitud &&
+         std::fabs(p.lon - m_lonMin) <= kMediaVuelta && std::fabs(p.lon - m_lonMax) <= kMediaVuelta;
 }
 
 int TRejillaAristas::TEje::Celda(double degrees) const {
@@ -128,7 +128,10 @@ void TRejillaAristas::Llena() {
 }
 
 TRejillaAristas::TAnillos::TAnillos(const TRejillaAristas& grid, const demo::TLonLat& p, double cosP)
-    : m_grid(grid), m_p(p), m_cosCos(grid.m_cosMin * cosP), m_c{grid.m_lon.Celda(p.lon), grid.m_lat.Celda(p.lat)} {}
+    : m_grid(grid),
+      m_p(p),
+      m_cosCos(grid.m_cosMin * cosP),
+      m_c{grid.m_lon.Celda(p.lon), grid.m_lat.Celda(p.lat)} {}
 
 bool TRejillaAristas::TAnillos::Siguiente(double metres) {
   double sides[kLados];

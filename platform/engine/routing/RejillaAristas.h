@@ -51,7 +51,7 @@ class TRejillaAristas {
 
   TEje m_lon, m_lat;
   double m_lonMin = 0.0, m_lonMax = 0.0;
-  double m_cosMin = 1.0;  // the least cosMin of the boxes
+  double m_cosMin = 1.0;         // the least cosMin of the boxes
   std::vector<TRango> m_rangos;  // one for each edge
   // The edges of cell (x, y) are m_aristas[m_inicio[y * columns + x]] up to
   // the next cell's start, in the order of the edges.
