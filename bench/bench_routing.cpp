@@ -2,7 +2,8 @@
 // corner to the village across the border, a batch of trips between
 // crossings all over the world, a trip through an itinerary's stops, the
 // street graph built from the streets, the guidance's work for one new
-// position of the receiver, and the speed limit of the street nearest a place.
+// position of the receiver, the speed limit of the street nearest a place and
+// where places meet the graph.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -101,6 +102,28 @@ void BM_StreetLimitLookup(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StreetLimitLookup);
+
+// Where the receiver meets the graph: places every few metres along the
+// demo loop (the simulated receiver's way), some between the streets and
+// some off the map; one place per iteration.
+void BM_StreetHook(benchmark::State& state) {
+  const TGrafoCalles& graph = TGrafoCalles::Demo();
+  std::vector<demo::TLonLat> places;
+  std::vector<demo::TLonLat> loop;
+  for (const demo::TTrackSample& s : demo::World().tracks.front().samples) loop.push_back(s.position);
+  const double length = LongitudPolilinea(loop);
+  for (int i = 0; i < 96; ++i) places.push_back(PuntoEnPolilinea(loop, length * i / 96.0));
+  for (int i = 0; i < 32; ++i)
+    places.push_back({0.985 + 0.075 * ((i * 13) % 32) / 32.0, 39.985 + 0.045 * ((i * 7) % 32) / 32.0});
+  size_t next = 0;
+  TGrafoCalles::TEnganche hook;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(graph.Engancha(places[next], hook));
+    benchmark::DoNotOptimize(hook.distancia);
+    next = (next + 1) % places.size();
+  }
+}
+BENCHMARK(BM_StreetHook);
 
 }  // namespace
 

@@ -5,9 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "DemoWorld.h"
+
+class TRejillaAristas;
 
 class TGrafoCalles {
  public:
@@ -55,9 +58,9 @@ class TGrafoCalles {
   // sharp turns; turning back costs most.
   static double CosteGiro(double grados);
 
-  // Where a point meets the graph: the nearest edge, how far along it
-  // (0 at desde, 1 at hasta) and how many metres away. False for an empty
-  // graph.
+  // Where a point meets the graph: the nearest edge (the first of equally
+  // near ones), how far along it (0 at desde, 1 at hasta) and how many
+  // metres away. False for an empty graph.
   struct TEnganche {
     int arista = -1;
     double fraccion = 0.0;
@@ -65,6 +68,10 @@ class TGrafoCalles {
     demo::TLonLat punto;
   };
   bool Engancha(const demo::TLonLat& point, TEnganche& out) const;
+  // The same found by passing over every edge's box: what Engancha does
+  // where the graph's grid does not hold (points off the globe or more than
+  // half way round it from some edge, boxes not all valid).
+  bool EnganchaEnTodas(const demo::TLonLat& point, TEnganche& out) const;
 
   // The degrees an edge's points span, with the least cosine of their
   // latitudes: a look-up passes by the edges that cannot be nearer than the
@@ -81,9 +88,21 @@ class TGrafoCalles {
   int NodoEn(const demo::TLonLat& point);
   // Metres from point to edge i and how far along it, as ProyectaEnPolilinea.
   double Distancia(size_t i, const demo::TLonLat& point, double& along) const;
+  // The nearest edge found so far (-1 for none), metres to it and along it.
+  struct TMejor {
+    int arista = -1;
+    double distancia = 0.0;
+    double along = 0.0;
+  };
+  TMejor MasCercanaEnTodas(const demo::TLonLat& point) const;
+  TMejor MasCercanaEnRejilla(const demo::TLonLat& point) const;
+  bool Rellena(const TMejor& best, TEnganche& out) const;
 
   std::vector<TCaja> m_cajas;  // one for each edge
   bool m_cajasValidas = true;
+  // The edges by where their boxes lie, shared by copies of the graph; none
+  // where Engancha passes over every box.
+  std::shared_ptr<const TRejillaAristas> m_rejilla;
 
   std::vector<demo::TStreet> m_calles;
   std::vector<TNodo> m_nodos;
@@ -93,6 +112,10 @@ class TGrafoCalles {
 // Metres no point of the box can be nearer to p than (0 when unsure),
 // cosP being the cosine of p's latitude.
 double CotaCaja(const TGrafoCalles::TCaja& box, const demo::TLonLat& p, double cosP);
+// Metres no two points dLat and dLon degrees apart (each 0 to 180) can be
+// nearer than, cosCos being no more than the product of the cosines of
+// their latitudes: CotaCaja's measure.
+double CotaGrados(double dLat, double dLon, double cosCos);
 // The box of a polyline.
 TGrafoCalles::TCaja CajaDe(const std::vector<demo::TLonLat>& points);
 

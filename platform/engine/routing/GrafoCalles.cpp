@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "RejillaAristas.h"
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -104,6 +106,14 @@ std::vector<demo::TLonLat> Tramo(const std::vector<demo::TLonLat>& pts, const TC
   return out;
 }
 
+// An edge and how near its box can be.
+struct TAcotada {
+  size_t arista;
+  double cota;
+};
+// Edges of a ring of cells kept with their bounds (a cell holds a few).
+constexpr size_t kAcotadas = 32;
+
 // No more than sin(x) for x in [0, pi/2].
 double SenoPorDebajo(double x) { return x >= 0.0 && x <= kPi / 2.0 ? x - x * x * x / 6.0 : 0.0; }
 
@@ -117,6 +127,7 @@ double Normaliza(double degrees) {
 
 TGrafoCalles::TGrafoCalles(std::vector<demo::TStreet> streets) : m_calles(std::move(streets)) {
   Construye();
+  m_rejilla = TRejillaAristas::Para(m_cajas);
 }
 
 const TGrafoCalles& TGrafoCalles::Demo() {
@@ -204,8 +215,17 @@ double TGrafoCalles::Distancia(size_t i, const demo::TLonLat& point, double& alo
 }
 
 bool TGrafoCalles::Engancha(const demo::TLonLat& point, TEnganche& out) const {
-  out = TEnganche();
-  if (m_aristas.empty()) return false;
+  if (!m_rejilla || !m_rejilla->Cubre(point)) return EnganchaEnTodas(point, out);
+  return Rellena(MasCercanaEnRejilla(point), out);
+}
+
+bool TGrafoCalles::EnganchaEnTodas(const demo::TLonLat& point, TEnganche& out) const {
+  return Rellena(MasCercanaEnTodas(point), out);
+}
+
+TGrafoCalles::TMejor TGrafoCalles::MasCercanaEnTodas(const demo::TLonLat& point) const {
+  TMejor best;
+  if (m_aristas.empty()) return best;
   // The edge whose box is nearest gives a first bound; every edge that
   // cannot come within it, or within the nearest found so far, is passed
   // by. The rest are measured in order, so the first of equally near edges
@@ -220,22 +240,63 @@ bool TGrafoCalles::Engancha(const demo::TLonLat& point, TEnganche& out) const {
     const double b = bound(i);
     if (b < closestBound) closest = i, closestBound = b;
   }
-  double along = 0.0, bestAlong = 0.0;
+  double along = 0.0;
   const double limit = Distancia(closest, point, along);
   for (size_t i = 0; i < m_aristas.size(); ++i) {
     const double b = bound(i);
     // The edge that set the limit is always measured, whatever rounding did
     // to its own bound.
-    if ((b > limit && i != closest) || (out.arista >= 0 && b >= out.distancia)) continue;
+    if ((b > limit && i != closest) || (best.arista >= 0 && b >= best.distancia)) continue;
     const double away = Distancia(i, point, along);
-    if (out.arista >= 0 && away >= out.distancia) continue;
-    out.arista = static_cast<int>(i);
-    out.distancia = away;
-    bestAlong = along;
+    if (best.arista >= 0 && away >= best.distancia) continue;
+    best = {static_cast<int>(i), away, along};
   }
-  const TArista& e = m_aristas[size_t(out.arista)];
-  out.fraccion = e.metros > 0.0 ? bestAlong / e.metros : 0.0;
-  out.punto = PuntoEnPolilinea(e.puntos, bestAlong);
+  return best;
+}
+
+TGrafoCalles::TMejor TGrafoCalles::MasCercanaEnRejilla(const demo::TLonLat& point) const {
+  // Ring by ring of cells outwards from the point's, each ring's nearest box
+  // first, until no edge beyond can come as near as the nearest found. An
+  // edge as near as that still wins when it comes earlier among the edges,
+  // so the answer is MasCercanaEnTodas's.
+  const double cosP = std::cos(point.lat * kPi / 180.0);
+  TRejillaAristas::TAnillos rings(*m_rejilla, point, cosP);
+  TMejor best;
+  const auto nearer = [&](double metres, size_t i) {
+    return best.arista < 0 || metres < best.distancia || (metres == best.distancia && int(i) < best.arista);
+  };
+  const auto measure = [&](size_t i, double bound) {
+    if (!nearer(bound, i)) return;
+    double along = 0.0;
+    const double away = Distancia(i, point, along);
+    if (nearer(away, i)) best = {static_cast<int>(i), away, along};
+  };
+  do {
+    // The ring's edges are bounded once; the nearest box is measured first
+    // and its edge bounds the rest. Edges past what is kept are measured
+    // straight away.
+    TAcotada kept[kAcotadas];
+    size_t count = 0;
+    rings.Visita(best.arista < 0 ? kInfinito : best.distancia, [&](size_t i) {
+      const double b = CotaCaja(m_cajas[i], point, cosP);
+      if (count < kAcotadas) kept[count++] = {i, b};
+      else measure(i, b);
+    });
+    const auto byBound = [](const TAcotada& a, const TAcotada& b) { return a.cota < b.cota; };
+    if (count > 0) std::iter_swap(kept, std::min_element(kept, kept + count, byBound));
+    for (size_t j = 0; j < count; ++j) measure(kept[j].arista, kept[j].cota);
+  } while (rings.Siguiente(best.arista < 0 ? kInfinito : best.distancia));
+  return best;
+}
+
+bool TGrafoCalles::Rellena(const TMejor& best, TEnganche& out) const {
+  out = TEnganche();
+  if (best.arista < 0) return false;
+  const TArista& e = m_aristas[size_t(best.arista)];
+  out.arista = best.arista;
+  out.distancia = best.distancia;
+  out.fraccion = e.metros > 0.0 ? best.along / e.metros : 0.0;
+  out.punto = PuntoEnPolilinea(e.puntos, best.along);
   return true;
 }
 
@@ -258,15 +319,19 @@ TGrafoCalles::TCaja CajaDe(const std::vector<demo::TLonLat>& points) {
 }
 
 double CotaCaja(const TGrafoCalles::TCaja& box, const demo::TLonLat& p, double cosP) {
-  // demo::DistanceMetres is 2R asin(sqrt(h)) with h = sin^2(dLat/2) +
-  // cos(lat1) cos(lat2) sin^2(dLon/2); asin(x) >= x and sin(x) >= x - x^3/6
-  // on [0, pi/2], where sin^2 grows, give a bound without a sine.
   if (!box.valida || !std::isfinite(p.lon) || !(std::fabs(p.lat) <= kMaxLatitud) || !(cosP >= 0.0)) return 0.0;
   const double farLon = std::max(std::fabs(p.lon - box.lonMin), std::fabs(p.lon - box.lonMax));
   const double dLat = std::max({0.0, box.latMin - p.lat, p.lat - box.latMax});
   const double dLon = farLon > 180.0 ? 0.0 : std::max({0.0, box.lonMin - p.lon, p.lon - box.lonMax});
+  return CotaGrados(dLat, dLon, box.cosMin * cosP);
+}
+
+double CotaGrados(double dLat, double dLon, double cosCos) {
+  // demo::DistanceMetres is 2R asin(sqrt(h)) with h = sin^2(dLat/2) +
+  // cos(lat1) cos(lat2) sin^2(dLon/2); asin(x) >= x and sin(x) >= x - x^3/6
+  // on [0, pi/2], where sin^2 grows, give a bound without a sine.
   const double sLat = SenoPorDebajo(dLat * kPi / 360.0), sLon = SenoPorDebajo(dLon * kPi / 360.0);
-  const double h = sLat * sLat + box.cosMin * cosP * sLon * sLon;
+  const double h = sLat * sLat + cosCos * sLon * sLon;
   // Rounding of both sides is far below this slack.
   return std::max(0.0, kDosRadios * std::sqrt(h) * (1.0 - kHolgura) - kHolguraMetros);
 }

@@ -248,15 +248,54 @@ TGrafoCalles::TEnganche NearestByEveryEdge(const TGrafoCalles& g, const demo::TL
 }
 
 // The same edge, fraction, distance and point to the last bit.
-void ExpectSameHook(const TGrafoCalles& g, const demo::TLonLat& p, const std::string& where) {
-  const TGrafoCalles::TEnganche want = NearestByEveryEdge(g, p);
-  TGrafoCalles::TEnganche got;
-  EXPECT_EQ(g.Engancha(p, got), want.arista >= 0) << where;
+void ExpectSameFields(const TGrafoCalles::TEnganche& got, const TGrafoCalles::TEnganche& want,
+                      const std::string& where) {
   EXPECT_EQ(got.arista, want.arista) << where;
   EXPECT_EQ(std::memcmp(&got.distancia, &want.distancia, sizeof(double)), 0) << where << " " << got.distancia;
   EXPECT_EQ(std::memcmp(&got.fraccion, &want.fraccion, sizeof(double)), 0) << where << " " << got.fraccion;
   EXPECT_EQ(std::memcmp(&got.punto.lon, &want.punto.lon, sizeof(double)), 0) << where;
   EXPECT_EQ(std::memcmp(&got.punto.lat, &want.punto.lat, sizeof(double)), 0) << where;
+}
+
+void ExpectSameHook(const TGrafoCalles& g, const demo::TLonLat& p, const std::string& where) {
+  const TGrafoCalles::TEnganche want = NearestByEveryEdge(g, p);
+  TGrafoCalles::TEnganche got;
+  EXPECT_EQ(g.Engancha(p, got), want.arista >= 0) << where;
+  ExpectSameFields(got, want, where);
+}
+
+// Places over and around a graph: a lattice over its extent and as much
+// again on every side, its nodes, its edges' points and the middles of
+// their pieces, places all over the globe, the poles, and the places half
+// way round the globe from the graph's ends.
+std::vector<demo::TLonLat> PlacesAround(const TGrafoCalles& g, uint32_t seed) {
+  double west = kInf, east = -kInf, south = kInf, north = -kInf;
+  std::vector<demo::TLonLat> places;
+  for (const TGrafoCalles::TArista& e : g.Aristas()) {
+    for (size_t i = 0; i < e.puntos.size(); ++i) {
+      const demo::TLonLat& p = e.puntos[i];
+      west = std::min(west, p.lon), east = std::max(east, p.lon);
+      south = std::min(south, p.lat), north = std::max(north, p.lat);
+      places.push_back(p);
+      if (i > 0) places.push_back({(e.puntos[i - 1].lon + p.lon) / 2, (e.puntos[i - 1].lat + p.lat) / 2});
+    }
+  }
+  for (const TGrafoCalles::TNodo& n : g.Nodos()) places.push_back(n.punto);
+  const double wide = std::max(east - west, 1e-4), tall = std::max(north - south, 1e-4);
+  for (int i = 0; i <= 36; ++i)
+    for (int j = 0; j <= 36; ++j)
+      places.push_back({west - wide + 3 * wide * i / 36, std::clamp(south - tall + 3 * tall * j / 36, -90.0, 90.0)});
+  auto unit = [&seed]() {
+    seed = seed * 1103515245u + 12345u;
+    return double((seed >> 8) & 0xFFFF) / 65535.0;
+  };
+  for (int i = 0; i < 200; ++i) places.push_back({-180.0 + 360.0 * unit(), -90.0 + 180.0 * unit()});
+  for (const double lon : {west - 180.0, east + 180.0, west + 180.0, east - 180.0, west - 179.9, east + 179.9}) {
+    places.push_back({lon, (south + north) / 2});
+    places.push_back({lon, 90.0});
+  }
+  places.push_back({west, -90.0});
+  return places;
 }
 
 TEST(StreetLookUp, FindsTheNearestEdgeLikeMeasuringEveryOne) {
@@ -318,6 +357,65 @@ TEST(StreetLookUp, MatchesMeasuringEveryEdgeAllOverTheDemoWorldAndOffIt) {
                                 demo::TLonLat{nan, 40.0}, demo::TLonLat{1.0, nan}, demo::TLonLat{kInf, 40.0},
                                 demo::TLonLat{1.0, 95.0}, demo::TLonLat{1e300, 40.0}}) {
     ExpectSameHook(g, p, std::to_string(p.lon) + "," + std::to_string(p.lat));
+  }
+}
+
+// Streets at equal distances either side of the meridian, so that places
+// on it are exactly as near two edges; in both orders.
+std::vector<demo::TStreet> MirroredStreets(bool eastFirst) {
+  std::vector<demo::TStreet> streets(4);
+  const double side = eastFirst ? 0.001 : -0.001;
+  streets[0].points = {{side, 0.0}, {side, 0.004}};
+  streets[1].points = {{-side, 0.0}, {-side, 0.004}};
+  streets[2].points = {{-3 * side, 0.0}, {-3 * side, 0.004}};
+  streets[3].points = {{-0.004, 0.002}, {0.004, 0.002}};
+  return streets;
+}
+
+TEST(StreetLookUp, TheGraphsGridFindsWhatPassingOverEveryBoxFinds) {
+  const auto streets = [](std::vector<demo::TLonLat> a, std::vector<demo::TLonLat> b) {
+    std::vector<demo::TStreet> out(2);
+    out[0].points = std::move(a);
+    out[1].points = std::move(b);
+    return out;
+  };
+  const TGrafoCalles graphs[] = {
+      TGrafoCalles(MirroredStreets(true)),
+      TGrafoCalles(MirroredStreets(false)),
+      TGrafoCalles(Grid(7, 4, 11)),
+      // Across the date line, and long streets far apart near a pole.
+      TGrafoCalles(streets({{179.998, 10.0}, {179.9995, 10.001}}, {{-179.9995, 10.0}, {-179.998, 10.002}})),
+      TGrafoCalles(streets({{-100.0, 85.0}, {100.0, 89.0}}, {{0.0, -1.0}, {0.001, -1.0}, {0.001, 60.0}})),
+  };
+  uint32_t seed = 3;
+  for (const TGrafoCalles& g : graphs) {
+    for (const demo::TLonLat& p : PlacesAround(g, seed++)) {
+      TGrafoCalles::TEnganche want, got;
+      const std::string where = std::to_string(seed) + ": " + std::to_string(p.lon) + "," + std::to_string(p.lat);
+      ASSERT_TRUE(g.EnganchaEnTodas(p, want)) << where;
+      ASSERT_TRUE(g.Engancha(p, got)) << where;
+      ExpectSameFields(got, want, where);
+    }
+  }
+  // Exactly as near the first street as the second: the first one's edge.
+  for (const bool eastFirst : {true, false}) {
+    const TGrafoCalles g(MirroredStreets(eastFirst));
+    for (const double lat : {0.0, 0.0005, 0.001, 0.003, 0.004, 0.0045}) {
+      TGrafoCalles::TEnganche hook;
+      ASSERT_TRUE(g.Engancha({0.0, lat}, hook));
+      EXPECT_EQ(g.Aristas()[size_t(hook.arista)].calle, 0) << eastFirst << " " << lat;
+    }
+  }
+}
+
+TEST(StreetLookUp, TheDemoGraphsGridFindsWhatPassingOverEveryBoxFinds) {
+  const TGrafoCalles& g = TGrafoCalles::Demo();
+  for (const demo::TLonLat& p : PlacesAround(g, 5)) {
+    TGrafoCalles::TEnganche want, got;
+    const std::string where = std::to_string(p.lon) + "," + std::to_string(p.lat);
+    ASSERT_TRUE(g.EnganchaEnTodas(p, want)) << where;
+    ASSERT_TRUE(g.Engancha(p, got)) << where;
+    ExpectSameFields(got, want, where);
   }
 }
 
