@@ -219,7 +219,11 @@ class TPDAUIEngineElementPage : public TPDAUIEngineElementBox {
  private:
   friend class TTestPeer;
   bool LoadCompiled(TPDAUIEngine* engine, TPDAUIEngineElement* parent, const DString& name);
-  bool BuildFromBlock(TPDAUIEngine* engine, TPDAUIEngineElement* parent, const TSkinFileBlock& block);
+  // Builds the tree from a compiled page read into block; false, the tree
+  // discarded and the damage logged under fileName, when the block is broken.
+  bool BuildFromBlock(TPDAUIEngine* engine, TPDAUIEngineElement* parent, const TSkinFileBlock& block,
+                      const DString& fileName);
+  static void LogCompiledPassedOver(const DString& fileName, const char* why);
   void LoadXml(TPDAUIEngine* engine, TPDAUIEngineElement* parent, const DString& name);
   // The children and fields of a half-read compiled page are dropped.
   void DiscardTree();

@@ -8,6 +8,7 @@
 
 #include "FicheroITV.h"
 #include "IteradorFitx.h"
+#include "LogWriter.h"
 #include "PDAUIEngine.h"
 #include "base/PDAUIEngineAttributeTable.h"
 #include "base/PDAUIEngineRecordText.h"
@@ -109,7 +110,10 @@ bool TPDAUIEngineElementPage::LoadCompiled(TPDAUIEngine* engineIn, TPDAUIEngineE
     OrientationScope orientation(engineIn, *this);
     read = resources.ReadSkinFileBlock(fileName, kMaxCompiledSize, block);
   }
-  const bool built = read && BuildFromBlock(engineIn, parentIn, block);
+  // The look-up names the file it found: one that could not be read is
+  // empty, larger than a page can be, or unreadable.
+  if (!read && fileName.Strcmp(name.Get_str()) != 0) LogCompiledPassedOver(fileName, "it is empty, too large or unreadable");
+  const bool built = read && BuildFromBlock(engineIn, parentIn, block, fileName);
   KeepSpare(std::move(block));
   if (!built) return false;
   loadedFileName = name;
@@ -117,20 +121,32 @@ bool TPDAUIEngineElementPage::LoadCompiled(TPDAUIEngine* engineIn, TPDAUIEngineE
 }
 
 bool TPDAUIEngineElementPage::BuildFromBlock(TPDAUIEngine* engineIn, TPDAUIEngineElement* parentIn,
-                                             const TSkinFileBlock& block) {
+                                             const TSkinFileBlock& block, const DString& fileName) {
   TFicheroITVdatos memory(kFitxRead | kFitxBinary, block.data.get(), block.size);
   zw_records::BeginPage();
+  const char* failure = nullptr;
   try {
     TPDAUIEngineElementPage::OnLoad(engineIn, this, parentIn, nullptr, &memory);
-  } catch (const std::exception&) {
-    DiscardTree();
-    return false;
-  } catch (const char*) {
+    return true;
+  } catch (const std::exception& e) {
+    failure = e.what();
+  } catch (const char* text) {
     // A container error of the common library while the record was read.
-    DiscardTree();
-    return false;
+    failure = text;
   }
-  return true;
+  DiscardTree();
+  DString why("it is damaged: ");
+  why << (failure != nullptr ? failure : "");
+  LogCompiledPassedOver(fileName, why.Get_str());
+  return false;
+}
+
+// The page still opens from its XML; the log says why its compiled file was
+// passed over.
+void TPDAUIEngineElementPage::LogCompiledPassedOver(const DString& fileName, const char* why) {
+  DString line("Page ");
+  line << fileName << ": the compiled file is passed over (" << why << "); the XML is used";
+  LogLine(line.Get_str());
 }
 
 void TPDAUIEngineElementPage::DiscardTree() {

@@ -2,8 +2,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <memory>
 
 #include "ElementTesting.h"
+#include "LogWriter.h"
 #include "elements/PDAUIEngineElementLabel.h"
 #include "elements/PDAUIEngineElementListBox.h"
 #include "elements/PDAUIEngineElementVScrollBar.h"
@@ -254,6 +257,12 @@ TEST_F(PageLoad, BrokenCompiledPagesFallBackToTheXml) {
   overlong[tag - 1] = '\x7f';
   const std::string cases[] = {good.substr(0, good.size() / 2), good.substr(0, 10), good.substr(0, good.size() - 3),
                                otherVersion, unknownChild, unterminated, overlong, std::string()};
+  // Each fall-back is logged, naming the file.
+  const std::string logPath = folder.Native("engine.log");
+  TLogWriterOptions options;
+  options.noRunMarker = true;
+  TLogWriter::Install(std::make_shared<TLogWriter>(logPath.c_str(), options));
+  size_t logged = 0;
   for (const std::string& bytes : cases) {
     WriteCompiled("elements", bytes);
     OpenAndPaint("elements", tree, pixels);
@@ -261,7 +270,17 @@ TEST_F(PageLoad, BrokenCompiledPagesFallBackToTheXml) {
     EXPECT_EQ(tree, xmlTree) << bytes.size();
     EXPECT_TRUE(pixels == xmlPixels) << bytes.size();
     engine.ClosePage(last, true);
+    std::ifstream in(logPath, std::ios::binary);
+    const std::string log((std::istreambuf_iterator<char>(in)), {});
+    size_t now = 0;
+    for (size_t at = log.find("Page elements.cpage: the compiled file is passed over ("); at != std::string::npos;
+         at = log.find("Page elements.cpage: the compiled file is passed over (", at + 1)) {
+      ++now;
+    }
+    EXPECT_EQ(now, logged + 1) << bytes.size();
+    logged = now;
   }
+  TLogWriter::Install(nullptr);
 }
 
 TEST_F(PageLoad, AContainerErrorWhileReadingFallsBackToTheXml) {
