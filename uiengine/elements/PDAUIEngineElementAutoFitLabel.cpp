@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
 
 #include "FicheroITV.h"
 #include "IDC.h"
+#include "PDAUIEngineElementFaceLook.h"
 #include "PDAUIEngine.h"
 #include "base/PDAUIEngineAttributeTable.h"
 #include "base/PDAUIEngineElementKindHelpers.h"
@@ -72,21 +74,51 @@ int TPDAUIEngineElementAutoFitLabel::TextFlags(int& lines) {
   return flags;
 }
 
-void TPDAUIEngineElementAutoFitLabel::Paint(IDC& dc, int ox, int oy) {
-  const TRectIG outer(ox + x, oy + y, ox + x + width, oy + y + height);
+TRectIG TPDAUIEngineElementAutoFitLabel::TextRect(const TRectIG& outer) {
   TPDAUIEnginePadding& p = style.padding;
   const int b = BorderWidth();
-  TRectIG text(outer.left + b + p.GetLeft(), outer.top + b + p.GetTop(), outer.right - b - p.GetRight(),
-               outer.bottom - b - p.GetBottom());
-  PaintStateFrame(dc, outer, kStateNormal);
-  int lines = 1;
-  const int flags = TextFlags(lines);
-  if (label.IsEmpty() || std::strcmp(label.Get_str(), "--") == 0 || engine == nullptr) return;
+  return TRectIG(outer.left + b + p.GetLeft(), outer.top + b + p.GetTop(), outer.right - b - p.GetRight(),
+                 outer.bottom - b - p.GetBottom());
+}
+
+bool TPDAUIEngineElementAutoFitLabel::ShowsText() const {
+  return !label.IsEmpty() && std::strcmp(label.Get_str(), "--") != 0 && engine != nullptr;
+}
+
+void TPDAUIEngineElementAutoFitLabel::FitFont(const TRectIG& text, int flags) {
+  if (!ShowsText()) return;
   if (std::strcmp(label.Get_str(), lastFittedText.Get_str()) != 0) {
     const int fitted = engine->GetFittingFontSize(label, text, font, flags, maxLines);
     font.size = std::min(std::max(fitted, static_cast<int>(minimumFontSize)), static_cast<int>(maximumFontSize));
     lastFittedText = label;
   }
+  engine->SnapFontSize(font);
+}
+
+int TPDAUIEngineElementAutoFitLabel::InkState() {
+  return IsPressed() ? kStatePressed : IsHover() ? kStateHover : IsFocused() ? kStateFocus
+                                                 : !IsEnabled() ? kStateDisabled : kStateNormal;
+}
+
+void TPDAUIEngineElementAutoFitLabel::Paint(IDC& dc, int ox, int oy) {
+  const TRectIG outer(ox + x, oy + y, ox + x + width, oy + y + height);
+  const TRectIG text = TextRect(outer);
+  int lines = 1;
+  const int flags = TextFlags(lines);
+  FitFont(text, flags);
+  if (!KeepsFace()) return PaintFace(dc, outer, text, flags, lines);
+  // The look names its pictures by address: a picture changed in place
+  // leaves no face kept from it.
+  std::vector<const TDibIG*> pictures;
+  zw_face::AddGroundPictures(pictures, style);
+  if (!m_drawnPictures.Keep(pictures)) m_faces.Clear();
+  m_faces.Draw(dc, outer, Look(flags, lines), [&] { PaintFace(dc, outer, text, flags, lines); });
+}
+
+void TPDAUIEngineElementAutoFitLabel::PaintFace(IDC& dc, const TRectIG& outer, TRectIG text, int flags,
+                                                int lines) {
+  PaintStateFrame(dc, outer, kStateNormal);
+  if (!ShowsText()) return;
   if (lines > 1 && pack == kCenter) {
     const int h = engine->GetLinesHeight(label, font, lines, text.Width());
     if (h < text.Height()) {
@@ -95,10 +127,28 @@ void TPDAUIEngineElementAutoFitLabel::Paint(IDC& dc, int ox, int oy) {
       text.bottom += down;
     }
   }
-  engine->SnapFontSize(font);
-  const int state = IsPressed() ? kStatePressed : IsHover() ? kStateHover : IsFocused() ? kStateFocus
-                                                            : !IsEnabled() ? kStateDisabled : kStateNormal;
-  engine->DrawText(&dc, label, &text, font, style.foregrounds[state], nullptr, flags, lines);
+  engine->DrawText(&dc, label, &text, font, style.foregrounds[InkState()], nullptr, flags, lines);
+}
+
+bool TPDAUIEngineElementAutoFitLabel::KeepsFace() {
+  if (typeid(*this) != typeid(TPDAUIEngineElementAutoFitLabel) || engine == nullptr) return false;
+  // The text is drawn clipped to its rectangle: inside the box while no
+  // padding or border reaches out of it.
+  for (int side = 0; side < TPDAUIEnginePadding::kSideCount; ++side) {
+    if (style.padding.Get(side) < 0) return false;
+  }
+  return BorderWidth() >= 0;
+}
+
+TPDAUIEnginePaintMemo::Key TPDAUIEngineElementAutoFitLabel::Look(int flags, int lines) {
+  TPDAUIEnginePaintMemo::Key v;
+  const int ink = InkState();
+  for (const int32_t value : {width, height, flags, lines, static_cast<int32_t>(pack), ink}) v.Add(value);
+  v.Add(UiScale()).Add(zw_face::ColourPart(style.foregrounds[ink]));
+  zw_face::AddPaintedState(v, style, kStateNormal);
+  zw_face::AddFont(v, font);
+  v.AddText(ShowsText() ? label.Get_str() : "");
+  return v;
 }
 
 void TPDAUIEngineElementAutoFitLabel::SetAttribute(const char* name, const char* value) {

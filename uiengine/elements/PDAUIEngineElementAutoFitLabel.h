@@ -2,6 +2,11 @@
 // minimum and a maximum size, on one line, two, or as many as fit.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
+#include "PDAUIEnginePaintMemo.h"
+#include "PDAUIEnginePreparedPictures.h"
 #include "base/PDAUIEngineElement.h"
 
 class TPDAUIEngineElementAutoFitLabel : public TPDAUIEngineElement {
@@ -32,4 +37,26 @@ class TPDAUIEngineElementAutoFitLabel : public TPDAUIEngineElement {
   // Adds the font manager's flag 0x400000 to every measure and draw.
   bool extraTextFlag = false;
   DString lastFittedText;
+
+ private:
+  // The text's rectangle inside the border and padding of outer.
+  TRectIG TextRect(const TRectIG& outer);
+  // Fits the font to the text (only when the text changed) and snaps it.
+  void FitFont(const TRectIG& text, int flags);
+  // Whether the label has a text to draw.
+  bool ShowsText() const;
+  void PaintFace(IDC& dc, const TRectIG& outer, TRectIG text, int flags, int lines);
+  // Whether the face, drawn at outer, stays inside it: a plain auto-fit
+  // label, its text inside its border and padding.
+  bool KeepsFace();
+  // Everything that decides the face's pixels but for what lies beneath it.
+  TPDAUIEnginePaintMemo::Key Look(int flags, int lines);
+  // The state whose ink the text takes.
+  int InkState();
+
+  // A value mostly shows one look, now and then a new text.
+  static constexpr int kFaceLooks = 2;
+  static constexpr int64_t kMaxFacePixels = 480 * 240;
+  TPDAUIEnginePaintMemo m_faces{kFaceLooks, kMaxFacePixels, TPDAUIEnginePaintMemo::Clipped::kPaint};
+  TPDAUIEnginePictureSnapshots m_drawnPictures;
 };
