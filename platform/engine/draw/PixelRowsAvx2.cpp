@@ -116,8 +116,9 @@ int AlignedFrom(const uint32_t* d, int n) {
 
 // Short rows (the sides of a frame, the gaps between boxes) as two stores
 // that overlap in the middle; longer ones as an unaligned store for the
-// first eight, aligned ones four at a time from there, and the last eight
-// again unaligned. Pixels written twice get the same value twice.
+// first eight pixels, aligned stores eight vectors a round from there, and
+// the last eight pixels again unaligned. Pixels written twice get the same
+// value twice.
 void Fill(uint32_t* d, int n, uint32_t px) {
   const uint32_t opaque = px | 0xFF000000u;
   if (n < 4) {
@@ -141,11 +142,9 @@ void Fill(uint32_t* d, int n, uint32_t px) {
   }
   auto* aligned = reinterpret_cast<__m256i*>(d + i);
   const auto* end = reinterpret_cast<const __m256i*>(d + i + (n - i) / 8 * 8);
-  for (; end - aligned >= 4; aligned += 4) {
-    _mm256_store_si256(aligned, v);
-    _mm256_store_si256(aligned + 1, v);
-    _mm256_store_si256(aligned + 2, v);
-    _mm256_store_si256(aligned + 3, v);
+  for (; end - aligned >= 8; aligned += 8) {
+#pragma GCC unroll 8
+    for (int k = 0; k < 8; ++k) _mm256_store_si256(aligned + k, v);
   }
   for (; aligned != end; ++aligned) _mm256_store_si256(aligned, v);
 }
