@@ -47,22 +47,19 @@ bool SamePixels(const uint32_t* a, const uint32_t* b, int n) {
   return true;
 }
 
-// The middle rows: side pixels at each end from sides (both ends of a row in
-// turn), the background's pixels from filled between them. The common
-// widths of a border get copies of fixed length.
-struct Middle {
+// The sides of the middle rows from sides (both ends of a row in turn). The
+// common widths of a border get copies of fixed length.
+struct Sides {
   uint32_t* to;
   ptrdiff_t step;
   int rows;
   int width;
   const uint32_t* sides;
-  const uint32_t* filled;
 };
 
 template <int kSide>
-void PutMiddle(const Middle& m) {
+void PutSides(const Sides& m) {
   const int far = m.width - kSide;
-  const size_t inside = static_cast<size_t>(m.width - 2 * kSide) * sizeof(uint32_t);
   uint32_t* to = m.to;
   const uint32_t* sides = m.sides;
   for (int y = 0; y < m.rows; ++y, to += m.step, sides += 2 * kSide) {
@@ -70,34 +67,31 @@ void PutMiddle(const Middle& m) {
       to[i] = sides[i];
       to[far + i] = sides[kSide + i];
     }
-    std::memcpy(to + kSide, m.filled, inside);
   }
 }
 
-void PutMiddle(const Middle& m, int side) {
+void PutSides(const Sides& m, int side) {
   switch (side) {
     case 1:
-      PutMiddle<1>(m);
+      PutSides<1>(m);
       return;
     case 2:
-      PutMiddle<2>(m);
+      PutSides<2>(m);
       return;
     case 3:
-      PutMiddle<3>(m);
+      PutSides<3>(m);
       return;
     case 4:
-      PutMiddle<4>(m);
+      PutSides<4>(m);
       return;
     default:
       break;
   }
-  const int inside = m.width - 2 * side;
   uint32_t* to = m.to;
   const uint32_t* sides = m.sides;
   for (int y = 0; y < m.rows; ++y, to += m.step, sides += 2 * side) {
     CopyPixels(to, sides, side);
-    CopyPixels(to + side, m.filled, inside);
-    CopyPixels(to + side + inside, sides + side, side);
+    CopyPixels(to + m.width - side, sides + side, side);
   }
 }
 
@@ -157,7 +151,7 @@ void TPDAUIEngineFrameMemo::Paint(IDC& dc, const TRectIG& rect, const TPDAUIEngi
   const Look look = LookOf(rect, background, border);
   const bool still = m_ringRead && look == m_look && SameRing(dc, place);
   if (still && m_kept) {
-    PutBack(dc, place);
+    PutBack(dc, place, background);
     // As the background and the border leave them.
     dc.SetBrush(background.color, 0);
     dc.SetPen(m_penColour, m_penWidth, 0, nullptr, false);
@@ -271,13 +265,16 @@ bool TPDAUIEngineFrameMemo::Take(const IDC& dc, const Place& place, uint32_t fil
   return true;
 }
 
-void TPDAUIEngineFrameMemo::PutBack(IDC& dc, const Place& place) const {
+void TPDAUIEngineFrameMemo::PutBack(IDC& dc, const Place& place, const TPDAUIEngineBackground& background) const {
   const TRectIG& r = place.rect;
   const Rows rows(dc, r);
   const int w = r.Width();
   const uint32_t* band = m_bands.data();
   for (int y = 0; y < m_top; ++y, band += w) CopyPixels(rows.At(y), band, w);
-  PutMiddle(Middle{rows.At(m_top), rows.step, m_bottom - m_top, w, m_sides.data(), m_filled.data()}, m_side);
+  PutSides(Sides{rows.At(m_top), rows.step, m_bottom - m_top, w, m_sides.data()}, m_side);
+  // Between the sides the border drew nothing over the background: painted
+  // again, it fills without reading a copy.
+  background.Paint(dc, TRectIG(r.left + m_side, r.top + m_top, r.right - m_side, r.top + m_bottom));
   for (int y = m_bottom; y < r.Height(); ++y, band += w) CopyPixels(rows.At(y), band, w);
 }
 

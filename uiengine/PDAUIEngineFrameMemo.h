@@ -1,10 +1,10 @@
 // A box's finished frame kept between frames: an opaque background of one
 // colour with a rounded border drawn over it. The same look at a rectangle
 // of the same size, over the same pixels around the background, comes back
-// as copies: the rows and sides that the border reached, and a row of the
-// background's pixels across the middle rows between them. Everything inside
-// the background is filled whatever lay there, so only the ring around it is
-// compared. A frame is kept at its second paint alike in a row.
+// as copies of the rows and sides that the border reached, and the
+// background painted again across the middle rows between them. Everything
+// inside the background is filled whatever lay there, so only the ring
+// around it is compared. A frame is kept at its second paint alike in a row.
 #pragma once
 
 #include <cstddef>
@@ -58,7 +58,7 @@ class TPDAUIEngineFrameMemo {
   // Keeps the painted frame when its middle rows are the background's pixel
   // between sides of the same width; false when they are not.
   bool Take(const IDC& dc, const Place& place, uint32_t fill);
-  void PutBack(IDC& dc, const Place& place) const;
+  void PutBack(IDC& dc, const Place& place, const TPDAUIEngineBackground& background) const;
 
   bool m_kept = false;
   // Whether m_ring and m_look hold the last paint's.
@@ -73,7 +73,8 @@ class TPDAUIEngineFrameMemo {
   bool m_middleDrawn = false;
   std::vector<uint32_t> m_bands;
   std::vector<uint32_t> m_sides;
-  // The background's pixels across a middle row between its sides.
+  // The background's pixels across a middle row between its sides, as the
+  // painted rows are compared with.
   std::vector<uint32_t> m_filled;
   TColorIG m_penColour;
   int m_penWidth = 1;

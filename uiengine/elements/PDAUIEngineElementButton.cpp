@@ -175,9 +175,7 @@ void TPDAUIEngineElementButton::Paint(IDC& dc, int ox, int oy) {
 }
 
 std::vector<const TDibIG*> TPDAUIEngineElementButton::PicturesDrawn() {
-  std::vector<const TDibIG*> pictures{StateImage()};
-  zw_face::AddGroundPictures(pictures, style);
-  return pictures;
+  return zw_face::PicturesWithGrounds(StateImage(), style);
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "PDAUIEngineElementFaceLook.h"
 
+#include <iterator>
+
 #include "PDAUIEngineBackground.h"
 #include "PDAUIEngineBorder.h"
 
@@ -50,8 +52,13 @@ void AddFont(TPDAUIEnginePaintMemo::Key& key, const TPDAUIEngineFontDescription&
   key.AddText(font.name.Get_str());
 }
 
-void AddGroundPictures(std::vector<const TDibIG*>& pictures, const TPDAUIEngineStyle& style) {
+std::vector<const TDibIG*> PicturesWithGrounds(const TDibIG* own, const TPDAUIEngineStyle& style) {
+  // One allocation for the whole list, which is built afresh at every paint.
+  std::vector<const TDibIG*> pictures;
+  pictures.reserve(1 + std::size(style.backgrounds));
+  pictures.push_back(own);
   for (const TPDAUIEngineBackground& ground : style.backgrounds) pictures.push_back(ground.bitmap);
+  return pictures;
 }
 
 }  // namespace zw_face

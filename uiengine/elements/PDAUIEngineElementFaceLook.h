@@ -23,7 +23,7 @@ void AddStyle(TPDAUIEnginePaintMemo::Key& key, const TPDAUIEngineStyle& style);
 void AddPaintedState(TPDAUIEnginePaintMemo::Key& key, const TPDAUIEngineStyle& style, int state);
 // Every field of the font that decides how a text is drawn.
 void AddFont(TPDAUIEnginePaintMemo::Key& key, const TPDAUIEngineFontDescription& font);
-// The pictures every state's ground may draw, after those already in pictures.
-void AddGroundPictures(std::vector<const TDibIG*>& pictures, const TPDAUIEngineStyle& style);
+// The element's own picture (or null), then those every state's ground may draw.
+std::vector<const TDibIG*> PicturesWithGrounds(const TDibIG* own, const TPDAUIEngineStyle& style);
 
 }  // namespace zw_face

@@ -195,9 +195,7 @@ bool TPDAUIEngineElementLabel::KeepsFace(const TRectIG& outer) {
 }
 
 std::vector<const TDibIG*> TPDAUIEngineElementLabel::PicturesDrawn() const {
-  std::vector<const TDibIG*> pictures{showImage ? imageBitmap : nullptr};
-  zw_face::AddGroundPictures(pictures, style);
-  return pictures;
+  return zw_face::PicturesWithGrounds(showImage ? imageBitmap : nullptr, style);
 }
 
 TPDAUIEnginePaintMemo::Key TPDAUIEngineElementLabel::Look() {

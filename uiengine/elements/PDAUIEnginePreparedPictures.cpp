@@ -117,6 +117,11 @@ bool TPDAUIEnginePictureSnapshot::Matches(const TDibIG& picture) const {
 }
 
 bool TPDAUIEnginePictureSnapshots::Keep(const std::vector<const TDibIG*>& now) {
+  // Most faces draw no picture at all: nothing to take, nothing allocated.
+  if (std::all_of(now.begin(), now.end(), [](const TDibIG* picture) { return picture == nullptr; })) {
+    m_taken.clear();
+    return true;
+  }
   bool kept = true;
   std::vector<TPDAUIEnginePictureSnapshot> taken;
   taken.reserve(now.size());

@@ -114,24 +114,39 @@ int AlignedFrom(const uint32_t* d, int n) {
   return head < n ? head : n;
 }
 
-// Rows of eight pixels or more: an unaligned store for the first eight,
-// aligned ones from there, and the last eight again unaligned. Pixels
-// written twice get the same value twice.
+// Short rows (the sides of a frame, the gaps between boxes) as two stores
+// that overlap in the middle; longer ones as an unaligned store for the
+// first eight pixels, aligned stores eight vectors a round from there, and
+// the last eight pixels again unaligned. Pixels written twice get the same
+// value twice.
 void Fill(uint32_t* d, int n, uint32_t px) {
   const uint32_t opaque = px | 0xFF000000u;
-  if (n < 8) {
+  if (n < 4) {
     for (int i = 0; i < n; ++i) d[i] = opaque;
+    return;
+  }
+  if (n <= 8) {
+    const __m128i quad = _mm_set1_epi32(int(opaque));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), quad);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 4), quad);
     return;
   }
   const __m256i v = _mm256_set1_epi32(int(opaque));
   Store8(d, v);
+  Store8(d + n - 8, v);
+  if (n <= 16) return;
   int i = HeadOf(d);
   if (i == 0 && (reinterpret_cast<uintptr_t>(d) & 31)) {
     for (; i + 8 <= n; i += 8) Store8(d + i, v);
-  } else {
-    for (; i + 8 <= n; i += 8) _mm256_store_si256(reinterpret_cast<__m256i*>(d + i), v);
+    return;
   }
-  if (i < n) Store8(d + n - 8, v);
+  auto* aligned = reinterpret_cast<__m256i*>(d + i);
+  const auto* end = reinterpret_cast<const __m256i*>(d + i + (n - i) / 8 * 8);
+  for (; end - aligned >= 8; aligned += 8) {
+#pragma GCC unroll 8
+    for (int k = 0; k < 8; ++k) _mm256_store_si256(aligned + k, v);
+  }
+  for (; aligned != end; ++aligned) _mm256_store_si256(aligned, v);
 }
 
 void OverConst(uint32_t* d, int n, uint32_t premultiplied) {

@@ -146,23 +146,34 @@ void StretchRows(const Rows& r, const Fetch& fetch) {
   }
 }
 
-// Two vectors of pixels a round (as -O2 leaves this loop scalar), the rest
-// one by one. Inlined into each caller, whose instruction set the vectors
-// take.
+// Four vectors of pixels a round (as -O2 leaves this loop scalar), then
+// single vectors, the rest one by one. Inlined into each caller, whose
+// instruction set the vectors take.
 template <class Vector>
 __attribute__((always_inline)) inline void CopyOpaqueRow(uint32_t* __restrict out, const uint32_t* __restrict in,
                                                          int count) {
   constexpr int kLanes = static_cast<int>(sizeof(Vector) / sizeof(uint32_t));
   int x = 0;
-  for (; x + 2 * kLanes <= count; x += 2 * kLanes) {
-    Vector low;
-    Vector high;
-    std::memcpy(&low, in + x, sizeof low);
-    std::memcpy(&high, in + x + kLanes, sizeof high);
-    low |= kOpaque;
-    high |= kOpaque;
-    std::memcpy(out + x, &low, sizeof low);
-    std::memcpy(out + x + kLanes, &high, sizeof high);
+  for (; x + 4 * kLanes <= count; x += 4 * kLanes) {
+    Vector a, b, c, d;
+    std::memcpy(&a, in + x, sizeof a);
+    std::memcpy(&b, in + x + kLanes, sizeof b);
+    std::memcpy(&c, in + x + 2 * kLanes, sizeof c);
+    std::memcpy(&d, in + x + 3 * kLanes, sizeof d);
+    a |= kOpaque;
+    b |= kOpaque;
+    c |= kOpaque;
+    d |= kOpaque;
+    std::memcpy(out + x, &a, sizeof a);
+    std::memcpy(out + x + kLanes, &b, sizeof b);
+    std::memcpy(out + x + 2 * kLanes, &c, sizeof c);
+    std::memcpy(out + x + 3 * kLanes, &d, sizeof d);
+  }
+  for (; x + kLanes <= count; x += kLanes) {
+    Vector v;
+    std::memcpy(&v, in + x, sizeof v);
+    v |= kOpaque;
+    std::memcpy(out + x, &v, sizeof v);
   }
   for (; x < count; ++x) out[x] = in[x] | kOpaque;
 }
