@@ -109,9 +109,7 @@ void TPDAUIEngineElementAutoFitLabel::Paint(IDC& dc, int ox, int oy) {
   if (!KeepsFace()) return PaintFace(dc, outer, text, flags, lines);
   // The look names its pictures by address: a picture changed in place
   // leaves no face kept from it.
-  std::vector<const TDibIG*> pictures;
-  zw_face::AddGroundPictures(pictures, style);
-  if (!m_drawnPictures.Keep(pictures)) m_faces.Clear();
+  if (!m_drawnPictures.Keep(zw_face::PicturesWithGrounds(nullptr, style))) m_faces.Clear();
   m_faces.Draw(dc, outer, Look(flags, lines), [&] { PaintFace(dc, outer, text, flags, lines); });
 }
 

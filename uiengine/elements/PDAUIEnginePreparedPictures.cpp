@@ -117,11 +117,9 @@ bool TPDAUIEnginePictureSnapshot::Matches(const TDibIG& picture) const {
 }
 
 bool TPDAUIEnginePictureSnapshots::Keep(const std::vector<const TDibIG*>& now) {
-  // Most faces draw no picture at all: nothing to take, nothing allocated.
-  if (std::all_of(now.begin(), now.end(), [](const TDibIG* picture) { return picture == nullptr; })) {
-    m_taken.clear();
-    return true;
-  }
+  // Most faces draw no picture at all: nothing to take, nothing allocated,
+  // and what was taken stays for the pictures' return.
+  if (std::all_of(now.begin(), now.end(), [](const TDibIG* picture) { return picture == nullptr; })) return true;
   bool kept = true;
   std::vector<TPDAUIEnginePictureSnapshot> taken;
   taken.reserve(now.size());
@@ -138,6 +136,17 @@ bool TPDAUIEnginePictureSnapshots::Keep(const std::vector<const TDibIG*>& now) {
     if (before != m_taken.end()) kept = false;
     taken.emplace_back();
     taken.back().Take(*picture);
+  }
+  // A picture not drawn now stays taken: a face kept while it was drawn
+  // must not come back after it changed out of sight. Past a few, it is
+  // forgotten with the faces that may hold it.
+  for (TPDAUIEnginePictureSnapshot& before : m_taken) {
+    if (std::any_of(taken.begin(), taken.end(), takes(before.Picture()))) continue;
+    if (taken.size() >= kMaxTaken) {
+      kept = false;
+      continue;
+    }
+    taken.push_back(std::move(before));
   }
   m_taken = std::move(taken);
   return kept;

@@ -41,11 +41,14 @@ class TPDAUIEnginePictureSnapshot {
 // whether pixels kept from that one still show what those pictures hold.
 class TPDAUIEnginePictureSnapshots {
  public:
-  // Takes the pictures drawn now (null ones and repeats left out); false when one of
-  // those taken before holds other pixels now.
+  // Takes the pictures drawn now (null ones and repeats left out), keeping
+  // those taken before and not drawn now; false when one of those taken
+  // before holds other pixels now, or had to be forgotten.
   bool Keep(const std::vector<const TDibIG*>& now);
 
  private:
+  // Pictures not drawn now are kept up to this count in all.
+  static constexpr size_t kMaxTaken = 8;
   std::vector<TPDAUIEnginePictureSnapshot> m_taken;
 };
 

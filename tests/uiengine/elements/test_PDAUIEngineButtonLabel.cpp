@@ -152,6 +152,9 @@ TEST_F(ButtonLabel, ALabelsKeptFaceShowsWhatAFreshPaintShows) {
       {"an image beside the text", [&] { label->SetAttribute("image", "btn"); }},
       {"the image changed in place", [&] { image->SetAllPixels(TColorIG(0x3060C0u)); }},
       {"the image hidden", [&] { label->SetAttribute("showImage", "false"); }},
+      {"the image changed while hidden", [&] { image->SetAllPixels(TColorIG(0xC06030u)); }},
+      {"the image shown again", [&] { label->SetAttribute("showImage", "true"); }},
+      {"the image hidden again", [&] { label->SetAttribute("showImage", "false"); }},
       // The face keeps what the painted state takes of the style.
       {"pressed again", [&] { label->SetPressed(true); }},
       {"a ground of its own when pressed", [&] { label->SetAttribute("backgroundPressed", "#A00000"); }},

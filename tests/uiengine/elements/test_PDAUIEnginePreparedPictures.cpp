@@ -145,3 +145,26 @@ TEST(PreparedPictures, SnapshotsTellAnyPixelChangedInPlace) {
     }
   }
 }
+
+// A picture out of sight stays taken: changed meanwhile, it is told when it
+// comes back. Past the few kept out of sight, one forgotten is told too, as
+// a face may still hold it.
+TEST(PreparedPictures, SnapshotsTellAPictureChangedOutOfSight) {
+  constexpr int kPictures = 12;
+  std::vector<TDibIG> pictures(kPictures);
+  for (TDibIG& picture : pictures) {
+    ASSERT_TRUE(picture.Crea(4, 4, 32));
+    picture.SetAllPixels(TColorIG(0x204080u));
+  }
+  TPDAUIEnginePictureSnapshots snapshots;
+  EXPECT_TRUE(snapshots.Keep({&pictures[0]}));
+  EXPECT_TRUE(snapshots.Keep({nullptr}));
+  EXPECT_TRUE(snapshots.Keep({&pictures[1]}));
+  pictures[0].SetPixel(1, 1, TColorIG(0xFF0000u));
+  EXPECT_FALSE(snapshots.Keep({&pictures[0]}));
+  EXPECT_TRUE(snapshots.Keep({&pictures[0], &pictures[1]}));
+  // Each picture drawn once in turn: the first ones out of sight go past the bound.
+  bool allKept = true;
+  for (const TDibIG& picture : pictures) allKept = snapshots.Keep({&picture}) && allKept;
+  EXPECT_FALSE(allKept);
+}
