@@ -215,7 +215,8 @@ void TPDAUIEnginePaintMemo::Keep(const IDC& dc, const TRectIG& area, size_t slot
   const Rows rows(*dc.GetTarget(), area, pixelBytes);
   picture.runs.clear();
   picture.drawn.clear();
-  const uint8_t* even = picture.evenBeneath ? EvenRow(picture.evenPixel, rows.bytes / kEvenPixelBytes) : nullptr;
+  const uint8_t* even =
+      picture.evenBeneath ? EvenRow(picture.evenPixel, rows.bytes / kEvenPixelBytes) : nullptr;
   for (int y = 0; y < rows.count; ++y) {
     const uint8_t* before = even != nullptr ? even : picture.beneath.data() + y * rows.bytes;
     AddRun(y, rows.At(y), before, rows.bytes, pixelBytes, picture);

@@ -112,7 +112,9 @@ bool TPDAUIEngineElementPage::LoadCompiled(TPDAUIEngine* engineIn, TPDAUIEngineE
   }
   // The look-up names the file it found: one that could not be read is
   // empty, larger than a page can be, or unreadable.
-  if (!read && fileName.Strcmp(name.Get_str()) != 0) LogCompiledPassedOver(fileName, "it is empty, too large or unreadable");
+  if (!read && fileName.Strcmp(name.Get_str()) != 0) {
+    LogCompiledPassedOver(fileName, "it is empty, too large or unreadable");
+  }
   const bool built = read && BuildFromBlock(engineIn, parentIn, block, fileName);
   KeepSpare(std::move(block));
   if (!built) return false;

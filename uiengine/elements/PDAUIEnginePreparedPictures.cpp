@@ -119,7 +119,8 @@ bool TPDAUIEnginePictureSnapshot::Matches(const TDibIG& picture) const {
 bool TPDAUIEnginePictureSnapshots::Keep(const std::vector<const TDibIG*>& now) {
   // Most faces draw no picture at all: nothing to take, nothing allocated,
   // and what was taken stays for the pictures' return.
-  if (std::all_of(now.begin(), now.end(), [](const TDibIG* picture) { return picture == nullptr; })) return true;
+  const auto none = [](const TDibIG* picture) { return picture == nullptr; };
+  if (std::all_of(now.begin(), now.end(), none)) return true;
   bool kept = true;
   std::vector<TPDAUIEnginePictureSnapshot> taken;
   taken.reserve(now.size());

@@ -192,6 +192,34 @@ class ElementFixture : public ::testing::Test {
     return differing;
   }
 
+  // One change to an element that keeps its face, named for the trace.
+  struct FaceStep {
+    const char* name;
+    std::function<void()> change;
+  };
+  // After each change, a paint (the first keeps the face, the next puts it
+  // back) shows what a fresh paint shows. Then, unchanged, the face is put
+  // back without drawing a text; and once spoil (a padding reaching out of
+  // the box) makes the text fall outside, it is drawn at every paint.
+  void ExpectKeptFacesLikeFreshPaints(const std::vector<FaceStep>& steps,
+                                      const std::function<void()>& spoil) {
+    for (const FaceStep& step : steps) {
+      SCOPED_TRACE(step.name);
+      step.change();
+      engine.PaintNow();
+      EXPECT_EQ(PixelsAPaintShowsUnlikeAFreshPaint(), 0u);
+    }
+    engine.PaintNow();
+    renderer->drawn.clear();
+    engine.PaintNow();
+    EXPECT_TRUE(renderer->drawn.empty());
+    spoil();
+    engine.PaintNow();
+    renderer->drawn.clear();
+    engine.PaintNow();
+    EXPECT_EQ(renderer->drawn.size(), 1u);
+  }
+
   RecordingEngine engine;
   GlyphBoxRenderer* renderer = nullptr;
 };

@@ -131,58 +131,44 @@ TEST_F(ButtonLabel, ALabelsKeptFaceShowsWhatAFreshPaintShows) {
   page->SetAttribute("background", "#204060");
   TDibIG* image = page->resources.GetBitmap("btn");
   ASSERT_NE(image, nullptr);
-  struct Step {
-    const char* name;
-    std::function<void()> change;
-  };
-  const Step steps[] = {
-      {"the first paint", [] {}},
-      {"the text changes", [&] { label->label = "Cde"; }},
-      {"pressed", [&] { label->SetPressed(true); }},
-      {"released", [&] { label->SetPressed(false); }},
-      {"disabled", [&] { label->enabled = false; }},
-      {"enabled", [&] { label->enabled = true; }},
-      {"new ink", [&] { label->SetAttribute("foreground", "#FF8000"); }},
-      {"a ground of its own", [&] { label->SetAttribute("background", "#00A000"); }},
-      {"see-through again", [&] { label->SetAttribute("background", "#00A00000"); }},
-      {"the page beneath changes", [&] { page->SetAttribute("background", "#602040"); }},
-      {"aligned to the end", [&] { label->SetAttribute("align", "End"); }},
-      {"a larger font", [&] { label->font.size += 4; }},
-      {"in capitals", [&] { label->SetAttribute("onlyCaps", "true"); }},
-      {"an image beside the text", [&] { label->SetAttribute("image", "btn"); }},
-      {"the image changed in place", [&] { image->SetAllPixels(TColorIG(0x3060C0u)); }},
-      {"the image hidden", [&] { label->SetAttribute("showImage", "false"); }},
-      {"the image changed while hidden", [&] { image->SetAllPixels(TColorIG(0xC06030u)); }},
-      {"the image shown again", [&] { label->SetAttribute("showImage", "true"); }},
-      {"the image hidden again", [&] { label->SetAttribute("showImage", "false"); }},
-      // The face keeps what the painted state takes of the style.
-      {"pressed again", [&] { label->SetPressed(true); }},
-      {"a ground of its own when pressed", [&] { label->SetAttribute("backgroundPressed", "#A00000"); }},
-      {"an ink of its own when pressed", [&] { label->SetAttribute("foregroundPressed", "#00FFFF"); }},
-      {"a border of its own when pressed", [&] { label->SetAttribute("borderPressed", "Solid 1 #FFFFFF"); }},
-      {"the normal border widens under the pressed one",
-       [&] { label->style.borders[TPDAUIEngineStyle::kNormal].width += 3; }},
-      {"released", [&] { label->SetPressed(false); }},
-  };
-  for (const Step& step : steps) {
-    SCOPED_TRACE(step.name);
-    step.change();
-    // The first paint keeps the face, the second puts it back.
-    engine.PaintNow();
-    EXPECT_EQ(PixelsAPaintShowsUnlikeAFreshPaint(), 0u);
-  }
-  // Unchanged, the face is put back without drawing the text.
-  engine.PaintNow();
-  renderer->drawn.clear();
-  engine.PaintNow();
-  EXPECT_TRUE(renderer->drawn.empty());
-  // A padding reaching out of the box: the text may fall outside it.
-  label->SetAttribute("padding", "-4");
-  page->UpdateLayout();
-  engine.PaintNow();
-  renderer->drawn.clear();
-  engine.PaintNow();
-  EXPECT_EQ(renderer->drawn.size(), 1u);
+  ExpectKeptFacesLikeFreshPaints(
+      {
+          {"the first paint", [] {}},
+          {"the text changes", [&] { label->label = "Cde"; }},
+          {"pressed", [&] { label->SetPressed(true); }},
+          {"released", [&] { label->SetPressed(false); }},
+          {"disabled", [&] { label->enabled = false; }},
+          {"enabled", [&] { label->enabled = true; }},
+          {"new ink", [&] { label->SetAttribute("foreground", "#FF8000"); }},
+          {"a ground of its own", [&] { label->SetAttribute("background", "#00A000"); }},
+          {"see-through again", [&] { label->SetAttribute("background", "#00A00000"); }},
+          {"the page beneath changes", [&] { page->SetAttribute("background", "#602040"); }},
+          {"aligned to the end", [&] { label->SetAttribute("align", "End"); }},
+          {"a larger font", [&] { label->font.size += 4; }},
+          {"in capitals", [&] { label->SetAttribute("onlyCaps", "true"); }},
+          {"an image beside the text", [&] { label->SetAttribute("image", "btn"); }},
+          {"the image changed in place", [&] { image->SetAllPixels(TColorIG(0x3060C0u)); }},
+          {"the image hidden", [&] { label->SetAttribute("showImage", "false"); }},
+          {"the image changed while hidden", [&] { image->SetAllPixels(TColorIG(0xC06030u)); }},
+          {"the image shown again", [&] { label->SetAttribute("showImage", "true"); }},
+          {"the image hidden again", [&] { label->SetAttribute("showImage", "false"); }},
+          // The face keeps what the painted state takes of the style.
+          {"pressed again", [&] { label->SetPressed(true); }},
+          {"a ground of its own when pressed",
+           [&] { label->SetAttribute("backgroundPressed", "#A00000"); }},
+          {"an ink of its own when pressed",
+           [&] { label->SetAttribute("foregroundPressed", "#00FFFF"); }},
+          {"a border of its own when pressed",
+           [&] { label->SetAttribute("borderPressed", "Solid 1 #FFFFFF"); }},
+          {"the normal border widens under the pressed one",
+           [&] { label->style.borders[TPDAUIEngineStyle::kNormal].width += 3; }},
+          {"released", [&] { label->SetPressed(false); }},
+      },
+      [&] {
+        // A padding reaching out of the box: the text may fall outside it.
+        label->SetAttribute("padding", "-4");
+        page->UpdateLayout();
+      });
 }
 
 TEST_F(ButtonLabel, KindsBuiltOnTheLabelDrawTheirTextAtEveryFrame) {

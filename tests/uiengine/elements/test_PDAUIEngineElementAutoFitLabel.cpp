@@ -1,7 +1,3 @@
-#include <functional>
-#include <string>
-#include <vector>
-
 #include "ElementKindTesting.h"
 #include "elements/PDAUIEngineElementAutoFitLabel.h"
 
@@ -92,53 +88,35 @@ TEST_F(AutoFitLabels, AKeptFaceShowsWhatAFreshPaintShows) {
   SkinPage* page = Open("autofit");
   auto* one = Get<AutoFit>(page, "one");
   auto* wrap = Get<AutoFit>(page, "wrap");
-  struct Step {
-    const char* name;
-    std::function<void()> change;
-  };
-  const Step steps[] = {
-      {"the first paint", [] {}},
-      {"a new text, fitted again", [&] { one->label = "Faster still"; }},
-      {"two lines", [&] { one->label = "Two\rlines"; }},
-      {"dashes", [&] { one->label = "--"; }},
-      {"no text", [&] { one->label = ""; }},
-      {"a text again", [&] { one->label = "12:39"; }},
-      {"pressed", [&] { one->SetPressed(true); }},
-      {"released", [&] { one->SetPressed(false); }},
-      {"disabled", [&] { one->enabled = false; }},
-      {"enabled", [&] { one->enabled = true; }},
-      {"new ink", [&] { one->SetAttribute("foreground", "#FF8000"); }},
-      {"see-through", [&] { one->SetAttribute("background", "#00008000"); }},
-      {"the page beneath changes", [&] { page->SetAttribute("background", "#602040"); }},
-      {"a border", [&] { one->SetAttribute("border", "Solid 2 #FFFFFF"); }},
-      {"padding", [&] { one->SetAttribute("padding", "6"); }},
-      {"aligned to the end", [&] { one->SetAttribute("align", "End"); }},
-      {"packed at the end", [&] { one->SetAttribute("pack", "End"); }},
-      {"resized", [&] { one->SetBounds(0, 0, 150, 44); }},
-      {"the extra flag", [&] { one->extraTextFlag = true; }},
-      {"a wrapped text changes", [&] { wrap->label = "Another long text"; }},
-      // The text takes the ink of its state over the normal frame.
-      {"pressed again", [&] { one->SetPressed(true); }},
-      {"an ink of its own when pressed", [&] { one->SetAttribute("foregroundPressed", "#00FFFF"); }},
-      {"a ground of its own when pressed", [&] { one->SetAttribute("backgroundPressed", "#A00000"); }},
-      {"released again", [&] { one->SetPressed(false); }},
-  };
-  for (const Step& step : steps) {
-    SCOPED_TRACE(step.name);
-    step.change();
-    engine.PaintNow();
-    EXPECT_EQ(PixelsAPaintShowsUnlikeAFreshPaint(), 0u);
-  }
-  engine.PaintNow();
-  renderer->drawn.clear();
-  engine.PaintNow();
-  EXPECT_TRUE(renderer->drawn.empty());
-  // A padding reaching out of the box: the text may fall outside it.
-  one->SetAttribute("padding", "-4");
-  engine.PaintNow();
-  renderer->drawn.clear();
-  engine.PaintNow();
-  EXPECT_EQ(renderer->drawn, std::vector<std::string>{"12:39"});
+  ExpectKeptFacesLikeFreshPaints(
+      {
+          {"the first paint", [] {}},
+          {"a new text, fitted again", [&] { one->label = "Faster still"; }},
+          {"two lines", [&] { one->label = "Two\rlines"; }},
+          {"dashes", [&] { one->label = "--"; }},
+          {"no text", [&] { one->label = ""; }},
+          {"a text again", [&] { one->label = "12:39"; }},
+          {"pressed", [&] { one->SetPressed(true); }},
+          {"released", [&] { one->SetPressed(false); }},
+          {"disabled", [&] { one->enabled = false; }},
+          {"enabled", [&] { one->enabled = true; }},
+          {"new ink", [&] { one->SetAttribute("foreground", "#FF8000"); }},
+          {"see-through", [&] { one->SetAttribute("background", "#00008000"); }},
+          {"the page beneath changes", [&] { page->SetAttribute("background", "#602040"); }},
+          {"a border", [&] { one->SetAttribute("border", "Solid 2 #FFFFFF"); }},
+          {"padding", [&] { one->SetAttribute("padding", "6"); }},
+          {"aligned to the end", [&] { one->SetAttribute("align", "End"); }},
+          {"packed at the end", [&] { one->SetAttribute("pack", "End"); }},
+          {"resized", [&] { one->SetBounds(0, 0, 150, 44); }},
+          {"the extra flag", [&] { one->extraTextFlag = true; }},
+          {"a wrapped text changes", [&] { wrap->label = "Another long text"; }},
+          // The text takes the ink of its state over the normal frame.
+          {"pressed again", [&] { one->SetPressed(true); }},
+          {"an ink of its own when pressed", [&] { one->SetAttribute("foregroundPressed", "#00FFFF"); }},
+          {"a ground of its own when pressed", [&] { one->SetAttribute("backgroundPressed", "#A00000"); }},
+          {"released again", [&] { one->SetPressed(false); }},
+      },
+      [&] { one->SetAttribute("padding", "-4"); });
 }
 
 TEST_F(AutoFitLabels, SizesAreStoredScaled) {

@@ -272,11 +272,9 @@ TEST_F(PageLoad, BrokenCompiledPagesFallBackToTheXml) {
     engine.ClosePage(last, true);
     std::ifstream in(logPath, std::ios::binary);
     const std::string log((std::istreambuf_iterator<char>(in)), {});
+    const std::string line = "Page elements.cpage: the compiled file is passed over (";
     size_t now = 0;
-    for (size_t at = log.find("Page elements.cpage: the compiled file is passed over ("); at != std::string::npos;
-         at = log.find("Page elements.cpage: the compiled file is passed over (", at + 1)) {
-      ++now;
-    }
+    for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++now;
     EXPECT_EQ(now, logged + 1) << bytes.size();
     logged = now;
   }
