@@ -17,7 +17,7 @@
 
 // Heap blocks taken by the program, counted on the C library's allocator
 // (strings take theirs with calloc, objects with operator new, which goes
-// through malloc): the load benchmarks report them per element.
+// through malloc): every benchmark here reports them per element.
 #if defined(__GLIBC__)
 extern "C" {
 void* __libc_malloc(size_t size);
@@ -115,6 +115,16 @@ struct BenchSkin {
   BenchEngine engine;
 };
 
+// The same counters for every benchmark here (the CSV output needs the same
+// columns in each row, in whatever order the runs come): the page's element
+// count, the heap blocks one iteration takes (freed or not), per element,
+// and the pages handled per second.
+void ReportCounters(benchmark::State& state, int elements, long blocks) {
+  state.counters["elements"] = elements;
+  state.counters["allocs/element"] = elements > 0 ? static_cast<double>(blocks) / elements : 0.0;
+  state.SetItemsProcessed(state.iterations());
+}
+
 void LoadPages(benchmark::State& state, const char* name) {
   BenchSkin skin;
   int elements = 0;
@@ -130,9 +140,7 @@ void LoadPages(benchmark::State& state, const char* name) {
     }
     blocks = HeapBlocks() - before;
   }
-  state.counters["elements"] = elements;
-  // Heap blocks taken by one load and its release, per element.
-  state.counters["allocs/element"] = elements > 0 ? static_cast<double>(blocks) / elements : 0.0;
+  ReportCounters(state, elements, blocks);
 }
 
 void BM_LoadPageFromXml(benchmark::State& state) {
@@ -159,11 +167,16 @@ void BM_LayoutAndPaintPage(benchmark::State& state) {
   BenchSkin skin;
   TPDAUIEngineElementPage page(&skin.engine, DString("compiled200"));
   page.LoadPage(&skin.engine, &page, nullptr, DString("compiled200"));
+  VectorP<TPDAUIEngineElement> all(256, 64, false);
+  page.CollectElements(all, false);
+  long blocks = 0;
   for (auto _ : state) {
+    const long before = HeapBlocks();
     page.UpdateLayout();
     page.Paint(skin.engine.backBuffer, 0, 0);
+    blocks = HeapBlocks() - before;
   }
-  state.SetItemsProcessed(state.iterations());
+  ReportCounters(state, all.Count() + 1, blocks);
 }
 BENCHMARK(BM_LayoutAndPaintPage);
 
