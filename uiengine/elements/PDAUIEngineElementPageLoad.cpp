@@ -126,7 +126,8 @@ bool TPDAUIEngineElementPage::BuildFromBlock(TPDAUIEngine* engineIn, TPDAUIEngin
                                              const TSkinFileBlock& block, const DString& fileName) {
   TFicheroITVdatos memory(kFitxRead | kFitxBinary, block.data.get(), block.size);
   zw_records::BeginPage();
-  const char* failure = nullptr;
+  // The reason is copied while the exception lives.
+  DString failure;
   try {
     TPDAUIEngineElementPage::OnLoad(engineIn, this, parentIn, nullptr, &memory);
     return true;
@@ -134,11 +135,11 @@ bool TPDAUIEngineElementPage::BuildFromBlock(TPDAUIEngine* engineIn, TPDAUIEngin
     failure = e.what();
   } catch (const char* text) {
     // A container error of the common library while the record was read.
-    failure = text;
+    failure = text != nullptr ? text : "";
   }
   DiscardTree();
   DString why("it is damaged: ");
-  why << (failure != nullptr ? failure : "");
+  why << failure;
   LogCompiledPassedOver(fileName, why.Get_str());
   return false;
 }
