@@ -114,7 +114,7 @@ TEST_F(InputPagesTest, ATextTypedOnTheKeyboardAndWithKeysIsTheEnginesAnswer) {
 // Text typed on the keyboard is kept in the order typed in every language,
 // right-to-left ones too: digits, a Latin word and mixed text, in a text
 // request, a number request and a numbers-only box of another page edited
-// on the keyboard page.
+// on the keyboard page, whose number typed on follows the digits there.
 TEST_F(InputPagesTest, TextTypedOnTheKeyboardKeepsItsOrderInEveryLanguage) {
   ASSERT_NO_FATAL_FAILURE(StartToMainPage());
   const std::u16string hebrew = u"\u05E9\u05DC\u05D5\u05DD";
@@ -128,7 +128,7 @@ TEST_F(InputPagesTest, TextTypedOnTheKeyboardKeepsItsOrderInEveryLanguage) {
                {"text", u"Abc 12", "Abc 12"},
                {"text", hebrew + u" 12 Abc", hebrewUtf8 + " 12 Abc"},
                {"number", u"120", "120"},
-               {"numbers box", u"345", "345"}};
+               {"numbers box", u"45", "345"}};
   for (int language = 0; language < 5; ++language) {
     ASSERT_TRUE(app->engineInterface.CambiaIdioma(language));
     PassTime(300);
@@ -142,12 +142,16 @@ TEST_F(InputPagesTest, TextTypedOnTheKeyboardKeepsItsOrderInEveryLanguage) {
         box = new TPDAUIEngineElementTextBox();
         owner->AddChild(box);
         box->SetAttribute("onlyAcceptKeyCharNumbers", "true");
+        // A number already there: the digits typed follow it.
+        box->SetAttribute("value", "3");
         app->EditElementText("", "", "", box, 0, 0);
       } else {
         PideInputText("Name", "", "", "", kind == "number" ? TPageInputBox::kNumber : 0, 0);
       }
       auto* input = Top<TPageInputBox>();
       ASSERT_NE(input, nullptr);
+      // End leaves the text offered and puts the cursor after it.
+      if (box != nullptr) PressKey(VK_END);
       for (const char16_t character : c.typed) PressKey(0, std::u16string(1, character));
       EXPECT_EQ(std::string(input->CurrentText().Get_str()), c.kept);
       ASSERT_NO_FATAL_FAILURE(TapId(*input, "btnOk"));
