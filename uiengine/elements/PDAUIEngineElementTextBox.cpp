@@ -212,20 +212,15 @@ DString TPDAUIEngineElementTextBox::GetSelectedText() const {
 void TPDAUIEngineElementTextBox::DeleteSelection() {
   const int a = std::clamp<int>(std::min(selectionAnchor, cursor), 0, value.Length());
   const int b = std::clamp<int>(std::max(selectionAnchor, cursor), 0, value.Length());
-  const int length = value.Length();
   selectionAnchor = -1;
-  if (MirroredNumbers()) {
-    // The cursor counts from the end: the range lies mirrored in the string.
-    if (b > a) value.Elimina(length - b, b - a);
-    cursor = std::clamp(value.Length() - (length - b), 0, value.Length());
-    return;
-  }
   if (b > a) value.Elimina(a, b - a);
   cursor = a;
 }
 
-bool TPDAUIEngineElementTextBox::MirroredNumbers() const {
-  return onlyAcceptKeyCharNumbers && g_skinSettings != nullptr && g_skinSettings->rightToLeft != 0;
+bool TPDAUIEngineElementTextBox::RunsRightToLeft() const {
+  // A number reads left to right in every language: its digits are kept
+  // and drawn in the order typed, so the arrows move over it as they look.
+  return !onlyAcceptKeyCharNumbers && g_skinSettings != nullptr && g_skinSettings->rightToLeft != 0;
 }
 
 void TPDAUIEngineElementTextBox::InsertText(const DString& text) {

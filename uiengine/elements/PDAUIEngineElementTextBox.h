@@ -74,9 +74,10 @@ class TPDAUIEngineElementTextBox : public TPDAUIEngineElement {
   // Overwrite mode in force: asked for, with a field width.
   bool Overwriting() const { return overwrite && maxLength >= 1; }
   bool HasSelection() const { return selectionAnchor >= 0 && selectionAnchor != cursor; }
-  // Right-to-left numbers: the value stays in reading order and the cursor
-  // counts from its end (digits and separators only, one byte each).
-  bool MirroredNumbers() const;
+  // Whether the text runs right to left, so that Left moves towards its
+  // end: a right-to-left language's text, but never a number. The value and
+  // the cursor are always in the order typed.
+  bool RunsRightToLeft() const;
   // Deletes the selection; the cursor goes to its start.
   void DeleteSelection();
   void KeepAtEndWhenAppending();

@@ -13,8 +13,6 @@ namespace {
 
 constexpr int kFirstPrintable = 30;
 
-using zw_skin::RightToLeft;
-
 bool IsLetter(int key, char upper) {
   return key == upper || key == upper + ('a' - 'A');
 }
@@ -33,7 +31,7 @@ void TPDAUIEngineElementTextBox::Finish(bool& handled) {
 bool TPDAUIEngineElementTextBox::MoveKey(int key) {
   const bool ctrl = engine != nullptr && engine->ctrlHeld;
   const bool shift = engine != nullptr && engine->shiftHeld;
-  const bool forward = (key == kKeyRight) != RightToLeft();
+  const bool forward = (key == kKeyRight) != RunsRightToLeft();
   const int length = value.Length();
   if ((ctrl || shift) && selectionAnchor < 0 && shift) selectionAnchor = cursor;
   if (ctrl && !shift) selectionAnchor = -1;
@@ -93,16 +91,7 @@ void TPDAUIEngineElementTextBox::StepNumber(int delta) {
 }
 
 void TPDAUIEngineElementTextBox::EraseCharacter(int key, bool atEnd) {
-  if (MirroredNumbers()) {
-    // The value is stored mirrored: the cursor counts from its end.
-    const int length = value.Length();
-    if (key == kKeyBackspace && cursor > 0 && cursor <= length) {
-      value.Elimina(length - cursor, 1);
-      cursor = std::max(cursor - 1, 0);
-    } else if (key == kKeyDelete && !atEnd && cursor < length) {
-      value.Elimina(length - cursor - 1, 1);
-    }
-  } else if (key == kKeyBackspace && cursor > 0) {
+  if (key == kKeyBackspace && cursor > 0) {
     const int start = PreviousStart(cursor);
     value.Elimina(start, cursor - start);
     cursor = start;
@@ -224,20 +213,6 @@ void TPDAUIEngineElementTextBox::TypeCharacter(int character) {
   modified = true;
   const WCHAR wide[2] = {static_cast<WCHAR>(character), 0};
   DString text(wide);
-  if (MirroredNumbers()) {
-    if (HasSelection()) DeleteSelection();
-    // Digits and separators are single bytes: string position length - cursor.
-    if (Overwriting() && cursor < value.Length()) {
-      PadToField(' ', false);
-      value[std::clamp(value.Length() - cursor - 1, 0, value.Length() - 1)] = static_cast<char>(character);
-      cursor = std::max(cursor - 1, 0);
-    } else {
-      value.Inserta(text.Get_str(), std::clamp(value.Length() - cursor, 0, value.Length()));
-    }
-    selectionAnchor = -1;
-    clearCharIndex = cursor - 1;
-    return;
-  }
   const int length = value.Length();
   if (HasSelection()) {
     DeleteSelection();

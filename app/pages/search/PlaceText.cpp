@@ -15,6 +15,10 @@ namespace {
 // The digits' view the address keyboard adds after the letters.
 const char kDigitsView[] = "#0123456789";
 
+// U+200E in UTF-8: drawn as nothing, it makes the text beside it run left
+// to right.
+const char kLeftToRightMark[] = "\xE2\x80\x8E";
+
 bool IsViewMark(char c) { return c == '@' || c == '#' || c == '!'; }
 
 }  // namespace
@@ -84,9 +88,12 @@ DString SubTitle(const TGeoCode& place, int step) {
   return text;
 }
 
-DString HouseNumberDomain(const TGeoCode& place) {
-  DString text("[");
-  text << place.numeroMin << ".." << place.numeroMax << "]";
+DString HouseNumberDomain(const TGeoCode& place, bool rightToLeft) {
+  // In right-to-left text the two dots would part the numbers and put the
+  // highest first.
+  const char* mark = rightToLeft ? kLeftToRightMark : "";
+  DString text(mark);
+  text << "[" << place.numeroMin << ".." << place.numeroMax << "]" << mark;
   return text;
 }
 

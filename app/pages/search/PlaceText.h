@@ -32,8 +32,9 @@ DString LocalityItem(const TGeoCode& place);
 // The subtitle of a step: the locality (" > " sub-locality), then from the
 // house-number step on " / " and the street.
 DString SubTitle(const TGeoCode& place, int step);
-// "[lowest..highest]".
-DString HouseNumberDomain(const TGeoCode& place);
+// "[lowest..highest]"; for a right-to-left page held between left-to-right
+// marks, so that it reads low to high there too.
+DString HouseNumberDomain(const TGeoCode& place, bool rightToLeft);
 // "(held/returned)".
 DString ResultCount(int held, int returned);
 

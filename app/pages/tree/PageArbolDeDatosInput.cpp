@@ -57,6 +57,12 @@ void TPageArbolDeDatos::RowTapped(TPDAUIEngineCommand& event) {
     ExpanderTapped();
     return;
   }
+  // Choosing with an accept button, a tap on a name picks that row (a
+  // folder opens or closes); only its check box shows or hides the object.
+  if (mode == kChoose && showOk != 0 && !avoidSingle) {
+    if (object->HasChildren()) ExpanderTapped();
+    return;
+  }
   if (object->IsActive()) {
     scratchCommands.Clear(true);
     app->engineInterface.GetContextMenuMapa(scratchCommands, kSingleCommandFlags, object);

@@ -122,27 +122,37 @@ TEST_F(TextBox, TheNumericFilter) {
   EXPECT_EQ(Value(box), "+");
 }
 
-TEST_F(TextBox, RightToLeftNumbersCountTheCursorFromTheEnd) {
+// A number typed in a right-to-left language is kept in the order typed,
+// and the arrows move over it as it reads, left to right; text of that
+// language still takes Left as forward.
+TEST_F(TextBox, RightToLeftNumbersKeepTheOrderTyped) {
   Box* box = OpenBox("number");
   engine.skinSettings.rightToLeft = 1;
   Type(box, {'1', '2', '3'});
   EXPECT_EQ(Value(box), "123");
-  EXPECT_EQ(box->cursor, 0);
+  EXPECT_EQ(box->cursor, 3);
+  Key(box, 0x25);
+  EXPECT_EQ(box->cursor, 2);
   box->cursor = 1;
   Type(box, {'9'});
-  EXPECT_EQ(Value(box), "1293");
+  EXPECT_EQ(Value(box), "1923");
   Key(box, 8);
-  EXPECT_EQ(Value(box), "129");
-  EXPECT_EQ(box->cursor, 0);
-  box->cursor = 1;
+  EXPECT_EQ(Value(box), "123");
+  EXPECT_EQ(box->cursor, 1);
   Key(box, 0x2E);
-  EXPECT_EQ(Value(box), "19");
+  EXPECT_EQ(Value(box), "13");
   box->value = "12345";
   TTestPeer::SelectionAnchor(*box) = 0;
   box->cursor = 2;
   Key(box, 8);
-  EXPECT_EQ(Value(box), "123");
+  EXPECT_EQ(Value(box), "345");
   EXPECT_EQ(box->cursor, 0);
+  Box* name = OpenBox("name");
+  Type(name, {'a', 'b'});
+  Key(name, 0x25);
+  EXPECT_EQ(name->cursor, 2);
+  Key(name, 0x27);
+  EXPECT_EQ(name->cursor, 1);
   engine.skinSettings.rightToLeft = 0;
 }
 

@@ -111,6 +111,79 @@ TEST_F(InputPagesTest, ATextTypedOnTheKeyboardAndWithKeysIsTheEnginesAnswer) {
   EXPECT_EQ(answer.text, "EveninS");
 }
 
+// Text typed on the keyboard is kept in the order typed in every language,
+// right-to-left ones too: digits, a Latin word and mixed text, in a text
+// request, a number request and a numbers-only box of another page edited
+// on the keyboard page, whose number typed on follows the digits there.
+TEST_F(InputPagesTest, TextTypedOnTheKeyboardKeepsItsOrderInEveryLanguage) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  const std::u16string hebrew = u"\u05E9\u05DC\u05D5\u05DD";
+  const std::string hebrewUtf8 = "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D";
+  const struct {
+    const char* kind;
+    std::u16string typed;
+    std::string kept;
+  } cases[] = {{"text", u"12", "12"},
+               {"text", u"Abc", "Abc"},
+               {"text", u"Abc 12", "Abc 12"},
+               {"text", hebrew + u" 12 Abc", hebrewUtf8 + " 12 Abc"},
+               {"number", u"120", "120"},
+               {"numbers box", u"45", "345"}};
+  for (int language = 0; language < 5; ++language) {
+    ASSERT_TRUE(app->engineInterface.CambiaIdioma(language));
+    PassTime(300);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << "language " << language << ", " << c.kind << " " << c.kept);
+      RecordingPage* owner = nullptr;
+      TPDAUIEngineElementTextBox* box = nullptr;
+      const std::string kind = c.kind;
+      if (kind == "numbers box") {
+        owner = Open("pageOwner");
+        box = new TPDAUIEngineElementTextBox();
+        owner->AddChild(box);
+        box->SetAttribute("onlyAcceptKeyCharNumbers", "true");
+        // A number already there: the digits typed follow it.
+        box->SetAttribute("value", "3");
+        app->EditElementText("", "", "", box, 0, 0);
+      } else {
+        PideInputText("Name", "", "", "", kind == "number" ? TPageInputBox::kNumber : 0, 0);
+      }
+      auto* input = Top<TPageInputBox>();
+      ASSERT_NE(input, nullptr);
+      // End leaves the text offered and puts the cursor after it.
+      if (box != nullptr) PressKey(VK_END);
+      for (const char16_t character : c.typed) PressKey(0, std::u16string(1, character));
+      EXPECT_EQ(std::string(input->CurrentText().Get_str()), c.kept);
+      ASSERT_NO_FATAL_FAILURE(TapId(*input, "btnOk"));
+      if (box != nullptr) {
+        ASSERT_EQ(Engine().TopPage(), owner);
+        EXPECT_EQ(std::string(box->value.Get_str()), c.kept);
+        Engine().ClosePagesUntilFirst();
+        PassTime(300);
+      }
+      ASSERT_EQ(Engine().TopPage(), app->MainPage());
+      EXPECT_EQ(LastAnswer("EndInputText").text, c.kept);
+    }
+  }
+  app->engineInterface.CambiaIdioma(0);
+}
+
+// Return on the keyboard page accepts the text as its OK does, once.
+TEST_F(InputPagesTest, ReturnAcceptsAsOkDoes) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  PideInputText("Track", "Name", "", "", 0, 0);
+  auto* input = Top<TPageInputBox>();
+  ASSERT_NE(input, nullptr);
+  for (const char16_t c : std::u16string(u"Dusk")) PressKey(0, std::u16string(1, c));
+  PressKey(VK_RETURN, u"\r");
+  PassTime(300);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  EXPECT_EQ(Answers("EndInputText"), 1);
+  const TEngineAnswer answer = LastAnswer("EndInputText");
+  EXPECT_EQ(answer.result, 1);
+  EXPECT_EQ(answer.text, "Dusk");
+}
+
 // A request without a title is titled with the program's name, never with a
 // text that reads as a wait.
 TEST_F(InputPagesTest, AnUntitledRequestShowsTheProgramsName) {

@@ -176,6 +176,24 @@ class PlacePictures : public PictureTest {
     return Top<TPageMenuPOISByName>();
   }
   // The saved destinations, through the choose-location page when it is on top.
+  // A tap in the middle of the list's row, or at its check box, as last
+  // painted.
+  void TapListRow(TPDAUIEngineElementListBox& list, int index, bool checkBox = false) {
+    ASSERT_GE(index, 0);
+    list.EnsureItemVisible(index);
+    Engine().Invalidate(1);
+    PassTime(50);
+    TRectIG r;
+    list.GetAbsoluteRect(r);
+    const TRectIG& row = list.items.At(index)->itemRect;
+    ASSERT_GT(row.Height(), 0) << "row " << index << " was not painted";
+    const int x = r.left + (checkBox ? row.left + 4 : (row.left + row.right) / 2);
+    const int y = r.top + (row.top + row.bottom) / 2;
+    zw_display::PointerDown(app->mainWindow, x, y);
+    PassTime(50);
+    zw_display::PointerUp(app->mainWindow, x, y);
+    PassTime(300);
+  }
   TPageMenuMyDestinations* SavedDestinations() {
     if (Top<TPageChooseLocation>() != nullptr) ChooseRow("My destinations");
     return Top<TPageMenuMyDestinations>();
@@ -777,6 +795,34 @@ TEST_F(PlacePictures, TheRouteSimulatorTakesAnEndFromTheMapAndTheWaypointTree) {
   EXPECT_STREQ(page->To().nombre.Get_str(), mark->GetSubString(0).Get_str());
   EXPECT_EQ(page->To().coord, mark->coord);
   EXPECT_TRUE(Find(*page, "btnOk").IsEnabled());
+}
+
+// Choosing the route simulator's waypoint, a tap on its name picks it and
+// leaves it shown, the accept button enabled; only the check box hides it.
+TEST_F(PlacePictures, TheSimulatorsWaypointIsChosenByItsNameAndHiddenOnlyByItsCheckBox) {
+  TDatos_Zuntemap* objects = app->engineInterface.visor->GetDatos();
+  auto* mark = dynamic_cast<TBaliza*>(objects->CreaElementoGPS(kTipoBaliza, objects->GetRaizBalizas()));
+  ASSERT_NE(mark, nullptr);
+  ASSERT_TRUE(mark->Activate());
+  auto* page = Run<TPageRouteSimulator>(kCmdRouteSimulator);
+  ASSERT_NE(page, nullptr);
+  ChooseSource(*page, "cbbTo", "Waypoint");
+  auto* tree = Top<TPageArbolDeDatos>();
+  ASSERT_NE(tree, nullptr);
+  TPDAUIEngineElementListBox& list = *TTestPeer::LstItems(*tree);
+  ASSERT_NO_FATAL_FAILURE(TapListRow(list, tree->FindRowIndex(mark)));
+  ASSERT_EQ(Top<TPageArbolDeDatos>(), tree);
+  EXPECT_EQ(list.selectedIndex, tree->FindRowIndex(mark));
+  EXPECT_TRUE(mark->IsActive());
+  EXPECT_TRUE(Find(*tree, "btnOk").IsEnabled());
+  ASSERT_NO_FATAL_FAILURE(TapListRow(list, tree->FindRowIndex(mark), true));
+  EXPECT_FALSE(mark->IsActive());
+  ASSERT_NO_FATAL_FAILURE(TapListRow(list, tree->FindRowIndex(mark), true));
+  EXPECT_TRUE(mark->IsActive());
+  Tap(Find(*tree, "btnOk"));
+  ASSERT_EQ(Top<TPageRouteSimulator>(), page);
+  EXPECT_EQ(page->To().tipo, kGeoBaliza);
+  EXPECT_EQ(page->To().coord, mark->coord);
 }
 
 TEST_F(PlacePictures, APoiByNameIsFoundKeyByKeyAndOneOfItsNamesakesBecomesTheDestination) {

@@ -341,6 +341,97 @@ TEST_F(SearchPagesTest, HouseNumbersTakeDigitsOnlyAndCrossingsListTheStreetsThat
   EXPECT_TRUE(TNavegacion::Global().Activa());
 }
 
+// A house number typed on the keyboard is the number typed in every
+// language, right-to-left ones too: in the box, in the place the route goes
+// to and in the history kept on disk; the range offered reads low to high.
+TEST_F(SearchPagesTest, AHouseNumberTypedOnTheKeyboardIsTheNumberInEveryLanguage) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  const auto press = [&](UINT key, const char16_t* characters) {
+    zw_display::KeyDown(app->mainWindow, key, characters);
+    zw_display::KeyUp(app->mainWindow, key);
+    Pump(50);
+  };
+  for (int language = 0; language < 5; ++language) {
+    SCOPED_TRACE(language);
+    ASSERT_TRUE(app->engineInterface.CambiaIdioma(language));
+    Pump(300);
+    TPageMenuAddress* page = OpenAddress();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NO_FATAL_FAILURE(ToNumberStep(*page));
+    const std::string range = Text(*page, "lblValueDomain");
+    ASSERT_NE(range.find("[1.."), std::string::npos) << range;
+    for (const char16_t* digit : {u"1", u"2", u"9"}) press(static_cast<UINT>(digit[0]), digit);
+    press(VK_BACK, u"");
+    EXPECT_STREQ(Typed(*page).Get_str(), "12");
+    EXPECT_EQ(page->Place().numero, 12);
+    ASSERT_NO_FATAL_FAILURE(TapId(*page, "btnOk"));
+    Pump(300);
+    ASSERT_EQ(Engine().TopPage(), app->MainPage());
+    TListaGeoCodes& history = *app->engineInterface.Lugares().GetListaBalizasHistorics();
+    ASSERT_GT(history.Count(), 0);
+    EXPECT_EQ(history.At(0)->numero, 12);
+    app->engineInterface.StopNavigation();
+  }
+  TearDown();
+  SetUp();
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  TListaGeoCodes& history = *app->engineInterface.Lugares().GetListaBalizasHistorics();
+  ASSERT_GT(history.Count(), 0);
+  EXPECT_EQ(history.At(0)->numero, 12);
+  EXPECT_STREQ(history.At(0)->calle.Get_str(), "Market Street");
+}
+
+// The keys work on the list of streets at once: Down goes from the first
+// street to the second, and Return takes it.
+TEST_F(SearchPagesTest, DownThenReturnTakesTheSecondStreet) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  TPageMenuAddress* page = OpenAddress();
+  ASSERT_NE(page, nullptr);
+  ASSERT_NO_FATAL_FAILURE(Type(*page, "PORT"));
+  ASSERT_NO_FATAL_FAILURE(TapId(*page, "btnOk"));
+  ASSERT_EQ(page->SearchStep(), TPageMenuAddress::kStreet);
+  ASSERT_NO_FATAL_FAILURE(Type(*page, "C"));
+  const std::vector<std::string> streets = Rows(List(*page));
+  ASSERT_GE(streets.size(), 2u);
+  for (const UINT key : {static_cast<UINT>(VK_DOWN), static_cast<UINT>(VK_RETURN)}) {
+    zw_display::KeyDown(app->mainWindow, key, key == VK_RETURN ? u"\r" : u"");
+    zw_display::KeyUp(app->mainWindow, key);
+    Pump(100);
+  }
+  ASSERT_EQ(page->SearchStep(), TPageMenuAddress::kHouseNumber);
+  EXPECT_STREQ(page->Place().calle.Get_str(), streets[1].c_str());
+}
+
+// After a search in a town, My destinations' Add by address still asks
+// for the town first, as the menu's address search does.
+TEST_F(SearchPagesTest, AddingADestinationByAddressAsksForTheTownAfterASearch) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  TPageMenuAddress* page = OpenAddress();
+  ASSERT_NE(page, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ToNumberStep(*page));
+  ASSERT_NO_FATAL_FAILURE(TapId(*page, "btnOk"));
+  Pump(300);
+  ASSERT_EQ(Engine().TopPage(), app->MainPage());
+  app->engineInterface.StopNavigation();
+  app->ExecuteAppCommand(kCmdManageMyDestinations, nullptr, -1, nullptr);
+  Pump(300);
+  TPDAUIEngineElementPage* manager = Engine().TopPage();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_NO_FATAL_FAILURE(TapId(*manager, "btnAdd"));
+  auto* chooser = Top<TPageChooseLocation>();
+  ASSERT_NE(chooser, nullptr);
+  TPDAUIEngineElementListBox* rows = List(*chooser, "lstItems");
+  const std::vector<std::string> labels = Rows(rows);
+  const auto at = std::find(labels.begin(), labels.end(), "Address");
+  ASSERT_NE(at, labels.end());
+  rows->selectedIndex = static_cast<int>(at - labels.begin());
+  ASSERT_NO_FATAL_FAILURE(TapId(*chooser, "btnOk"));
+  auto* address = Top<TPageMenuAddress>();
+  ASSERT_NE(address, nullptr);
+  EXPECT_EQ(address->SearchStep(), TPageMenuAddress::kLocality);
+  EXPECT_EQ(Text(*address, "lblSubTitle"), "");
+}
+
 TEST_F(SearchPagesTest, CancelGoesBackAStepAtATime) {
   ASSERT_NO_FATAL_FAILURE(StartToMainPage());
   TPageMenuAddress* page = OpenAddress();
@@ -996,4 +1087,29 @@ TEST_F(SearchPictures, EachSearchPage) {
   Send(*Engine().TopPage(), "cancel");
   Advance(300);
   EXPECT_EQ(Engine().TopPage(), app->MainPage());
+}
+
+// In Hebrew, the number typed on the keyboard shows as typed and the range
+// of numbers reads low to high.
+TEST_F(SearchPictures, AHouseNumberTypedInHebrew) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  ASSERT_TRUE(app->engineInterface.CambiaIdioma(4));
+  Advance(300);
+  app->ExecuteAppCommand(kCmdFindAddress, nullptr, -1, nullptr);
+  Advance(300);
+  auto* address = Top<TPageMenuAddress>();
+  ASSERT_NE(address, nullptr);
+  Type(*address, "PO");
+  Send(*address, "ok");
+  Type(*address, "B");
+  Send(*address, "ok");
+  for (const char16_t* digit : {u"1", u"4"}) {
+    zw_display::KeyDown(app->mainWindow, static_cast<UINT>(digit[0]), digit);
+    zw_display::KeyUp(app->mainWindow, static_cast<UINT>(digit[0]));
+    Advance(100);
+  }
+  EXPECT_EQ(address->Place().numero, 14);
+  ExpectPicture("search-address-number-he");
+  Send(*address, "cancel");
+  app->engineInterface.CambiaIdioma(0);
 }
