@@ -168,7 +168,8 @@ TEST_F(TripPagesTest, TheDashboardRecordsPausesAndStops) {
   PassTime(1100);
   EXPECT_EQ(Text(Element(*page, "lblDestination")), TPageControl3::kNotNavigating);
   TTablaCampos::Global().SueltaTodos();
-  EXPECT_EQ(Text(Element(*page, "lblTitleDestination")), "titulin Destination");
+  EXPECT_EQ(Text(Element(*page, "lblTitleDestination")), "Destination");
+  EXPECT_EQ(Text(Element(*page, "lblTitleTriplog")), "Trip log");
   EXPECT_EQ(Text(Element(*page, "lblTrackStatus")), "Stopped");
   EXPECT_FALSE(Element(*page, "btnTrackStop")->IsEnabled()) << "nothing to stop";
 
