@@ -51,6 +51,9 @@ int TWayfenApp::OnTimerBeat() {
         }
         ApplySkin();
         OnLanguageChanged();
+        // The brightness the user set for the new light.
+        uiEngine->SetBrightness(config.nightMode.IsOn() ? config.nightBrightness.GetValor()
+                                                       : config.dayBrightness.GetValor());
       }
     }
   }

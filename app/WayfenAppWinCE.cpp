@@ -1,18 +1,49 @@
 #include "WayfenAppWinCE.h"
 
+#include <cstring>
 #include <string>
 
-#include <cstring>
+#include "AppLastSave.h"
 #include "FitxUtils.h"
 #include "PDAUIEngine.h"
 #include "windows.h"
 #include "wince/PDAUIEngineWinCE.h"
+#include "zw_display.h"
 
 namespace {
 
 DString Narrow(const WCHAR* text) {
   return text != nullptr ? DString(text) : DString();
 }
+
+// The UI engine of a program that may end without the user's say: on an
+// error it cannot go on from (a page that cannot load) and when the display
+// goes away, the application's unsaved data is written first, once.
+class TAppUiEngine : public TPDAUIEngineWinCE {
+ public:
+  using TPDAUIEngineWinCE::TPDAUIEngineWinCE;
+  void Abort() override {
+    // Set first, as the base does: nothing goes on meanwhile.
+    shuttingDown = 1;
+    SaveOnce();
+    TPDAUIEngineWinCE::Abort();
+  }
+  void SaveOnce() {
+    if (app == nullptr || m_saved) return;
+    m_saved = true;
+    SaveBeforeForcedEnd(*app);
+  }
+  static void OnDisplayLost(void* engine) {
+    auto* self = static_cast<TAppUiEngine*>(engine);
+    self->shuttingDown = 1;
+    self->SaveOnce();
+  }
+  // Not owned; the application outlives its engine.
+  TWayfenApp* app = nullptr;
+
+ private:
+  bool m_saved = false;
+};
 
 }  // namespace
 
@@ -22,6 +53,7 @@ TWayfenAppWinCE::TWayfenAppWinCE(HINSTANCE instanceIn, const WCHAR* commandLineI
 }
 
 TWayfenAppWinCE::~TWayfenAppWinCE() {
+  zw_display::SetDisplayLostHandler(nullptr, nullptr);
   UnregisterEngineCallbacks();
   // A second instance never started the engine library: closing it would end
   // what the first instance runs in the same process (its callbacks, its log).
@@ -66,8 +98,10 @@ void TWayfenAppWinCE::CreateUiEngine(bool compileSkins, bool inchVersion) {
   const DString splash = compileSkins ? DString() : GetSplashImagePath();
   // Width and height are the window's extra size, left and top its forced
   // position, as the engine's constructor takes them.
-  auto* engine = new TPDAUIEngineWinCE(instance, kWindowClass, u"Wayfen", screenMode, 0, scale, width,
-                                       height, left, top, sizeMode, placement, splash);
+  auto* engine = new TAppUiEngine(instance, kWindowClass, u"Wayfen", screenMode, 0, scale, width, height, left,
+                                  top, sizeMode, placement, splash);
+  engine->app = this;
+  zw_display::SetDisplayLostHandler(&TAppUiEngine::OnDisplayLost, engine);
   config.uiScale.SetValor(engine->skinSettings.uiScale);
   config.screenWidth.SetValor(engine->skinSettings.screenWidth);
   config.screenHeight.SetValor(engine->skinSettings.screenHeight);

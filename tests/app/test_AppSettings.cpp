@@ -229,6 +229,27 @@ TEST_F(PeriodicTest, DayAndNightFollowTheLocalHourWhenTheScreenWasRefreshed) {
   EXPECT_EQ(switches, (std::vector<std::string>{"1", "0"}));
 }
 
+// The brightness in force is the one set for the light: started after dusk
+// the night's at once, then the day's when the morning comes, and the
+// night's again in the evening, as the status page reads it.
+TEST_F(AppTest, TheBrightnessInForceFollowsNightAndDay) {
+  LocalHourNow(22);
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  TConfig& config = app->engineInterface.Config();
+  ASSERT_TRUE(config.nightMode.IsOn());
+  EXPECT_EQ(Engine().GetBrightness(), config.nightBrightness.GetValor());
+  EXPECT_NE(config.nightBrightness.GetValor(), config.dayBrightness.GetValor());
+  config.dayBrightness.SetValor(90);
+  config.nightBrightness.SetValor(30);
+  for (const bool night : {false, true}) {
+    SCOPED_TRACE(night ? "night" : "day");
+    LocalHourNow(night ? 22 : 10);
+    Pump(2600);
+    ASSERT_EQ(config.nightMode.IsOn(), night);
+    EXPECT_EQ(Engine().GetBrightness(), night ? 30 : 90);
+  }
+}
+
 // The automatic check of the running program, on the real clock: the
 // evening comes to the user's time zone, then the morning, and the map is
 // on the screen after each switch.

@@ -1,7 +1,9 @@
 #include "PageBlocker.h"
 
+#include "ComandasZuntemap.h"
 #include "PDAUIEngine.h"
 #include "WayfenApp.h"
+#include "windows.h"
 
 namespace {
 
@@ -9,6 +11,34 @@ const uint32_t kShownMs = 1000;
 
 DString Safe(const char* text) {
   return DString(text != nullptr ? text : "");
+}
+
+using TKeyDefinition = TPDAUIEngineKeysManager::TKeyDefinition;
+
+// A function key by its name on the keyboard, any other by its title.
+DString KeyName(const TKeyDefinition& definition) {
+  const int first = static_cast<int>(VK_F1);
+  const int last = static_cast<int>(VK_F24);
+  if (definition.key < first || definition.key > last) return definition.title;
+  DString name("F");
+  name << (definition.key - first + 1);
+  return name;
+}
+
+// The key that ends the lock: the power key's switch-off command, which
+// unlocks while locked, else the lock's own switch (the screen's while the
+// screen is off, the keys' otherwise). Empty when no key runs either.
+DString UnlockKeyName(TPDAUIEngine& engine) {
+  const int toggle = engine.screenOff != 0 ? kCmdScreenOff : kCmdLockKeys;
+  for (int id : {static_cast<int>(kCmdShutDown), toggle}) {
+    DString command("ZunteEngCommand:");
+    command << id;
+    const VectorS<TKeyDefinition>& all = engine.keysManager.definitions;
+    for (int i = 0; i < all.Count(); ++i) {
+      if (all.At(i)->command.Strcmp(command.Get_str()) == 0) return KeyName(*all.At(i));
+    }
+  }
+  return DString();
 }
 
 }  // namespace
@@ -31,6 +61,15 @@ void TPageBlocker::SetTexts(const DString& text, bool emptySubtext) {
   if (emptySubtext && lblSubtext != nullptr) lblSubtext->SetText(DString());
 }
 
+// How the lock ends, in the user's language, under the lock's own text.
+void TPageBlocker::ShowUnlockHint() {
+  if (lblSubtext == nullptr) return;
+  const DString keyName = UnlockKeyName(*engine);
+  DString hint = engine->GetTranslatedText(DString(keyName.IsEmpty() ? "{R219}" : "{R218}"));
+  hint.Sustituye("%s", keyName.Get_str());
+  lblSubtext->SetText(hint);
+}
+
 void TPageBlocker::OnLayoutLoaded() {
   imgLock = FindElementById(DString("imgLock"));
   lblTitle = FindElementById(DString("lblTitle"));
@@ -40,14 +79,17 @@ void TPageBlocker::OnLayoutLoaded() {
   switch (mode) {
     case kLock:
     case kLockScreenOff:
-      SetTexts(TextOr(lockText, "{R205}"), true);
+      SetTexts(TextOr(lockText, "{R205}"), false);
       engine->locked = 1;
       engine->screenOff = mode == kLockScreenOff ? 1 : 0;
+      ShowUnlockHint();
       if (mode == kLockScreenOff) app->engineInterface.SetVideoPower(false);
       break;
     case kNotice:
-      if (noticeText.Length() > 0 && lblSubtext != nullptr) lblSubtext->SetText(DString());
-      SetTexts(TextOr(noticeText, "{R203}"), false);
+      // A touch on the locked screen: it says that the keys are locked and
+      // how to unlock them.
+      SetTexts(TextOr(noticeText, "{R205}"), false);
+      ShowUnlockHint();
       break;
     case kUnlock:
     case kUnlockScreenOn:

@@ -5,7 +5,6 @@
 
 #include "pages/AppPage.h"
 
-
 class TPageBlocker : public TAppPage {
  public:
   enum Mode : int32_t { kLock, kLockScreenOff, kNotice, kUnlock, kUnlockScreenOn };
@@ -25,6 +24,7 @@ class TPageBlocker : public TAppPage {
   void OnLayoutLoaded() override;
   DString TextOr(const DString& text, const char* languageKey);
   void SetTexts(const DString& text, bool emptySubtext);
+  void ShowUnlockHint();
 
   TPDAUIEngineElement* imgLock = nullptr;
   TPDAUIEngineElement* lblTitle = nullptr;

@@ -45,7 +45,11 @@ void TPageShutdown::OnCommand(TPDAUIEngineCommand& event) {
 }
 
 void TPageShutdown::LockScreen(TPDAUIEngineCommand&) {
-  app->ExecuteAppCommand(kCmdScreenOff, nullptr, -1, nullptr);
+  // The lock comes over the page below, never over this one: no tap reaches
+  // a page of a locked screen, so its Cancel could not close it.
+  TWayfenApp* owner = app;
+  Close(1);
+  owner->ExecuteAppCommand(kCmdScreenOff, nullptr, -1, nullptr);
 }
 
 void TPageShutdown::Quit(TPDAUIEngineCommand&) {

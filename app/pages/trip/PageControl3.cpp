@@ -40,8 +40,9 @@ TPageControl3::TPageControl3(TWayfenApp* appIn)
 void TPageControl3::OnLayoutLoaded() {
   FindElements();
   Refresh();
-  if (lblTitleDestination != nullptr) lblTitleDestination->SetText(DString("titulin Destination"));
-  if (lblTitleTriplog != nullptr) lblTitleTriplog->SetText(DString("titulin Triplog"));
+  // The rows' titles in the user's language.
+  if (lblTitleDestination != nullptr) lblTitleDestination->SetText(engine->GetTranslatedText(DString("{K20}")));
+  if (lblTitleTriplog != nullptr) lblTitleTriplog->SetText(engine->GetTranslatedText(DString("{K68}")));
   timerInterval = kRefreshMs;
   StartTimer();
 }

@@ -34,6 +34,13 @@ void SetSupportedRotations(DWORD mask);
 void SetScreenPower(bool on);
 bool ScreenPower();
 
+// ---- The end of the display ----
+// When the desktop display goes away under the program, fn is called just
+// before the process ends, on the thread that shows the windows, so that the
+// program writes what it must keep; nothing of the display works by then.
+// Null forgets it.
+void SetDisplayLostHandler(void (*fn)(void* user), void* user);
+
 // ---- Input ----
 // Posted to the window's thread exactly as the backends post device input:
 // coordinates are the window's client coordinates, redirected to the

@@ -30,11 +30,12 @@ constexpr int kDisplayLostStatus = 1;
 // The X connection broke (the server ended or was killed). Nothing of the
 // display can be used any more, and the default reaction, exit(), would run
 // the window destructors that talk to the dead connection for good: the
-// process says why and ends at once.
+// process says why, lets the program keep what it must, and ends.
 int DisplayLost(void*) {
   static const char kMessage[] = "The desktop display has gone away: the program ends.\n";
   const ssize_t written = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
   (void)written;
+  RunDisplayLostHandler();
   _exit(kDisplayLostStatus);
 }
 

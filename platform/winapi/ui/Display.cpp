@@ -169,6 +169,42 @@ void ResetScreen() {
   screen.supported = kAllRotations;
 }
 
+namespace {
+
+struct DisplayLostHandler {
+  std::mutex lock;
+  void (*fn)(void*) = nullptr;
+  void* user = nullptr;
+};
+
+DisplayLostHandler& TheDisplayLostHandler() {
+  static DisplayLostHandler handler;
+  return handler;
+}
+
+}  // namespace
+
+void SetDisplayLostHandler(void (*fn)(void* user), void* user) {
+  DisplayLostHandler& handler = TheDisplayLostHandler();
+  std::lock_guard<std::mutex> guard(handler.lock);
+  handler.fn = fn;
+  handler.user = user;
+}
+
+void RunDisplayLostHandler() {
+  DisplayLostHandler& handler = TheDisplayLostHandler();
+  void (*fn)(void*) = nullptr;
+  void* user = nullptr;
+  {
+    // Taken: the display ends once.
+    std::lock_guard<std::mutex> guard(handler.lock);
+    fn = handler.fn;
+    user = handler.user;
+    handler.fn = nullptr;
+  }
+  if (fn != nullptr) fn(user);
+}
+
 }  // namespace zw_ui
 
 int GetSystemMetrics(int index) {

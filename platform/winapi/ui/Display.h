@@ -18,5 +18,9 @@ void SetSupportedRotations(DWORD mask);
 void SetScreenPowered(bool on);
 bool ScreenPowered();
 void ResetScreen();
+// The program's handler for the display's end (zw_display::SetDisplayLostHandler);
+// RunDisplayLostHandler calls it, once, when there is one.
+void SetDisplayLostHandler(void (*fn)(void* user), void* user);
+void RunDisplayLostHandler();
 
 }  // namespace zw_ui

@@ -70,6 +70,8 @@ void SetDpi(int dpi) { zw_ui::SetScreenDpi(dpi); }
 
 void SetSupportedRotations(DWORD mask) { zw_ui::SetSupportedRotations(mask); }
 
+void SetDisplayLostHandler(void (*fn)(void* user), void* user) { zw_ui::SetDisplayLostHandler(fn, user); }
+
 void SetScreenPower(bool on) {
   if (zw_ui::ScreenPowered() == on) return;
   zw_ui::SetScreenPowered(on);

@@ -311,8 +311,7 @@ std::vector<std::string> ShownLiterals(const std::string& code) {
 // never a literal English word. The few literal texts the pages are known
 // to show as they stand are listed.
 TEST(LanguageTables, NoShownTextOfTheCodeIsALiteralWord) {
-  const std::set<std::string> shownAsTheyStand = {"Itinerariii", "titulin Destination", "titulin Triplog",
-                                                  "Un titulo"};
+  const std::set<std::string> shownAsTheyStand = {"Itinerariii", "Un titulo"};
   ASSERT_EQ(ShownLiterals(R"(lbl->SetText(DString("Add a stop")); Box("{R204}", "Not {H9}", "deleteEnd");
                              SetText(error, "Not shown"); if (titulo == "Not shown") Go();)"),
             std::vector<std::string>{"Add a stop"});

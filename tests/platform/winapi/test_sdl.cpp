@@ -237,6 +237,14 @@ TEST(SdlDisplayLoss, Child) {
   const HWND window = CreateWindowExW(0, zw_test::kClass, u"Loss", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100,
                                       nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(nullptr, window);
+  // The program's last save, told to the parent.
+  zw_display::SetDisplayLostHandler(
+      [](void*) {
+        static const char kSaved[] = "saved\n";
+        const ssize_t written = write(STDOUT_FILENO, kSaved, sizeof kSaved - 1);
+        (void)written;
+      },
+      nullptr);
   std::printf("ready\n");
   std::fflush(stdout);
   // The message loop, as a program runs it, for longer than the parent waits.
@@ -342,6 +350,7 @@ TEST(SdlDisplayLoss, TheProgramEndsWithAMessageWhenTheDisplayGoes) {
   // The child's window is open: the server goes.
   EXPECT_TRUE(ReadUntilLine(out[0], "ready", kChildStartMs)) << "the child did not open its window";
   kill(server, SIGKILL);
+  const bool saved = ReadUntilLine(out[0], "saved", kChildEndMs);
   int serverStatus = 0;
   waitpid(server, &serverStatus, 0);
   int status = 0;
@@ -358,6 +367,7 @@ TEST(SdlDisplayLoss, TheProgramEndsWithAMessageWhenTheDisplayGoes) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_NE(0, WEXITSTATUS(status));
   EXPECT_NE(std::string::npos, message.find("display has gone away")) << message;
+  EXPECT_TRUE(saved) << "the program was not let save before the end";
 }
 
 }  // namespace

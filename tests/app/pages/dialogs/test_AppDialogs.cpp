@@ -542,8 +542,8 @@ class BrokenSkinTest : public DialogTest {
     DialogTest::TearDown();
     zw_process::SetSelfTerminateHandler(nullptr, nullptr);
   }
-  void StartOn(const SkinCopy& skin) {
-    app = std::make_unique<TestApp>(u"");
+  void StartOn(const SkinCopy& skin, bool modal = true) {
+    app = std::make_unique<TestApp>(u"", modal);
     // Start-up reads the settings file again: the skin goes there.
     TConfig& config = app->engineInterface.Config();
     config.skinName.SetValor(skin.name.c_str());
@@ -562,6 +562,46 @@ TEST_F(BrokenSkinTest, AMissingSplashPageIsReportedAndEndsTheStart) {
   EXPECT_EQ(started, 0);
   EXPECT_TRUE(AnyMessageHas(u"Error loading pagesplash.xml"));
   EXPECT_EQ(terminated & 0xFF, 255);
+}
+
+// The data pages' skin page is missing: opening them ends the program, and
+// the track recorded until then is in the saved data first, with the
+// settings of the run.
+TEST_F(BrokenSkinTest, APageErrorSavesTheRecordingTrackBeforeTheEnd) {
+  SkinCopy skin("brokendatapages");
+  std::filesystem::remove(skin.folder / "pagePolivalentData.xml");
+  UseTestClock();
+  ASSERT_NO_FATAL_FAILURE(StartOn(skin, false));
+  ASSERT_EQ(started, 1);
+  ASSERT_EQ(app->Run(), 0);
+  PassTime(startUpMs);
+  ASSERT_NO_FATAL_FAILURE(AnswerFirstStartLanguage());
+  ASSERT_EQ(Engine().TopPage(), app->MainPage());
+  app->ExecuteAppCommand(kCmdTrackRecord, nullptr, -1, nullptr);
+  PassTime(6000);
+  ASSERT_NE(app->engineInterface.visor, nullptr);
+  const auto savedTracks = [this] {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(data.native())) {
+      if (entry.path().extension() != ".gpx") continue;
+      std::ifstream in(entry.path());
+      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      if (text.find("<trkpt") != std::string::npos) found.push_back(entry.path().string());
+    }
+    return found;
+  };
+  ASSERT_TRUE(savedTracks().empty()) << "the track was saved before the end";
+  app->engineInterface.Config().dayBrightness.SetValor(37);
+  app->ExecuteAppCommand(kCmdDataPages, nullptr, -1, nullptr);
+  PassTime(300);
+  EXPECT_TRUE(AnyMessageHas(u"Error loading pagepolivalentdata.xml"));
+  ASSERT_EQ(terminated & 0xFF, 255);
+  EXPECT_EQ(savedTracks().size(), 1u);
+  // The settings file of the run holds the change made before the end.
+  TConfig reread;
+  DString error;
+  ASSERT_TRUE(reread.Load(error)) << error.Get_str();
+  EXPECT_EQ(reread.dayBrightness.GetValor(), 37);
 }
 
 TEST_F(BrokenSkinTest, ACorruptStyleSheetStillStarts) {

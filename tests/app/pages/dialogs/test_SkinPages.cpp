@@ -5,14 +5,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "AppTesting.h"
 #include "Comandas.h"
 #include "ComandasZuntemap.h"
 #include "ConfigEngine.h"
+#include "PDAUIEngineXml.h"
 #include "VisorPocket.h"
+#include "skin/PDAUIEngineResourceManager.h"
 #include "elements/PDAUIEngineElementBox.h"
 #include "elements/PDAUIEngineElementComboBox.h"
 #include "elements/PDAUIEngineElementListBox.h"
@@ -1037,6 +1041,105 @@ TEST_F(SkinPictures, TheMenusOfTheMenuSkins) {
     Engine().ClosePagesUntilFirst();
     Advance(300);
   }
+}
+
+
+// The names of pages the program's code loads: every quoted "page..." name
+// in its sources. A picture of that name in the skin is not a page.
+std::set<std::string> PageNamesInSources() {
+  const std::regex quoted("\"([pP]age[A-Z][A-Za-z0-9_]*)\"");
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(ZW_APP_SOURCES)) {
+    const std::string ext = entry.path().extension().string();
+    if (ext != ".cpp" && ext != ".h") continue;
+    std::ifstream in(entry.path());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::sregex_iterator it(text.begin(), text.end(), quoted), end; it != end; ++it) names.insert((*it)[1]);
+  }
+  return names;
+}
+
+// Quoted names that no skin holds as a page file: page ids only compared
+// with, events, and the stems of numbered pictures.
+const std::set<std::string> kNotPageFiles = {
+    "pageCharts",                 // a page id the graph broadcast also serves
+    "PageChat",                   // the chat page's id; its layout is pageChat
+    "pageSizeChanged",            // an event
+    "pageMenuIcon",               // the stem of the commands' icons
+    "pagePolivalentDataTemplate", // the stem of the layout templates' pictures
+    "pageHelpAboutDetail1",       // pictures the about page shows when a skin has them
+    "pageHelpAboutDetail2",
+    "pageMenuButtonCheck",        // the tools menu's check mark, a picture no skin has yet
+};
+
+// Pages that only skins of one kind load: the skin's name holds the kind.
+const struct {
+  const char* kind;
+  std::set<std::string> pages;
+} kSkinKindPages[] = {
+    {"darkness", {"pageMenu3", "pageStatus3", "pagePolivalentData3"}},
+    {"duredi", {"pageMenuDuredi"}},
+    {"android", {"pageMenuRaw"}},
+};
+
+bool LoadedInSkin(const std::string& page, const std::string& skin) {
+  for (const auto& kind : kSkinKindPages) {
+    if (kind.pages.count(page) != 0) return skin.find(kind.kind) != std::string::npos;
+  }
+  return true;
+}
+
+bool IsPicture(const std::filesystem::path& skins, const std::string& skin, const std::string& fallback,
+               const std::string& name) {
+  for (const std::string& folder : {skin, fallback, std::string("base")}) {
+    for (const char* ext : {".png", ".svg", ".cbmp"}) {
+      if (std::filesystem::exists(skins / folder / (name + ext))) return true;
+    }
+  }
+  return false;
+}
+
+// Every page the code loads is found, as the page loader looks for it, in
+// every shipped skin (or the skins it falls back to), upright and on its
+// side, and its XML parses.
+TEST_F(SkinPictures, EveryPageTheProgramLoadsIsInEveryShippedSkinAtBothScreenSizes) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  const std::set<std::string> names = PageNamesInSources();
+  ASSERT_GT(names.size(), 50u) << "the page names were not found in " << ZW_APP_SOURCES;
+  ASSERT_EQ(names.count("pagePolivalentData3"), 1u);
+  const std::filesystem::path skins =
+      std::filesystem::read_symlink("/proc/self/exe").parent_path() / "symbols" / "skins";
+  std::vector<std::string> shipped;
+  for (const auto& entry : std::filesystem::directory_iterator(skins)) {
+    const std::string name = entry.path().filename().string();
+    if (name != "base" && std::filesystem::exists(entry.path() / "skin.xml")) shipped.push_back(name);
+  }
+  ASSERT_GE(shipped.size(), 4u);
+  TPDAUIEngineResourceManager& resources = app->MainPage()->resources;
+  int checked = 0;
+  for (const std::string& skin : shipped) {
+    ASSERT_NO_FATAL_FAILURE(LoadSkin(skin.c_str()));
+    const std::string fallback = Engine().skinSettings.defaultSkinName.Get_str();
+    for (uint8_t landscape : {0, 1}) {
+      Engine().skinSettings.landscape = landscape;
+      for (const std::string& page : names) {
+        if (kNotPageFiles.count(page) != 0 || !LoadedInSkin(page, skin) || IsPicture(skins, skin, fallback, page)) {
+          continue;
+        }
+        SCOPED_TRACE(skin + (landscape ? " landscape: " : " portrait: ") + page);
+        DString file((page + ".xml").c_str());
+        DString error;
+        const DString text = resources.ReadSkinTextFile(file, &error);
+        ASSERT_FALSE(text.IsEmpty()) << "no page file: " << error.Get_str();
+        std::string buffer(text.Get_str());
+        TPDAUIEngineXml root;
+        EXPECT_TRUE(root.Parse(&buffer[0])) << Text(file) << " does not parse";
+        ++checked;
+      }
+    }
+    Engine().skinSettings.landscape = 0;
+  }
+  EXPECT_GT(checked, 400);
 }
 
 }  // namespace

@@ -32,6 +32,16 @@ bool Says(const TPDAUIEngineElement* element, const char* text) {
   return element != nullptr && element->label.Strcmp(text) == 0;
 }
 
+// What the lock page says under its title: its text and how to unlock.
+std::string LockSays(TPDAUIEngineElementPage& page) {
+  std::string said;
+  for (const char* id : {"lblText", "lblSubtext"}) {
+    const TPDAUIEngineElement* label = page.FindElementById(DString(id));
+    if (label != nullptr) said += std::string(label->label.Get_str()) + "|";
+  }
+  return said;
+}
+
 }  // namespace
 
 class StatusPageTest : public AppTest {
@@ -308,14 +318,29 @@ TEST_F(StatusPageTest, ThePowerKeyLocksThroughItsPageAndUnlocks) {
   EXPECT_EQ(blocker->GetMode(), TPageBlocker::kLockScreenOff);
   EXPECT_EQ(Engine().locked, 1);
   EXPECT_EQ(Engine().screenOff, 1);
+  EXPECT_EQ(LockSays(*blocker), "Keys locked|To unlock, press F3.|");
   PassTime(1500);
-  ASSERT_EQ(Top<TPageShutdown>(), shutdown);
-  // Touches go nowhere while locked: the page stays.
-  ASSERT_NE(shutdown->FindElementById(DString("btnCancel")), nullptr);
-  Tap(*shutdown->FindElementById(DString("btnCancel")));
-  ASSERT_EQ(Top<TPageShutdown>(), shutdown);
+  // The switch-off page went with the lock: nothing is left on the way
+  // that a locked screen would not let the user leave.
+  ASSERT_EQ(Top<TPageShutdown>(), nullptr);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  // The first touch wakes the screen; the next one says that the keys are
+  // locked and how to unlock them, and goes through to nothing below.
+  for (int touch = 0; touch < 2; ++touch) {
+    zw_display::PointerDown(app->mainWindow, 240, 400);
+    PassTime(50);
+    zw_display::PointerUp(app->mainWindow, 240, 400);
+    PassTime(100);
+  }
+  auto* notice = Top<TPageBlocker>();
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->GetMode(), TPageBlocker::kNotice);
+  EXPECT_EQ(LockSays(*notice), "Keys locked|To unlock, press F3.|");
+  PassTime(1500);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  EXPECT_EQ(Engine().locked, 1);
 
-  // The power key on that page closes it and unlocks.
+  // The power key unlocks.
   press(kPowerKey);
   ASSERT_NE(Top<TPageBlocker>(), nullptr);
   EXPECT_EQ(Top<TPageBlocker>()->GetMode(), TPageBlocker::kUnlockScreenOn);
@@ -431,10 +456,10 @@ TEST_F(SystemPictures, TheStatusAndSystemPages) {
 }
 
 // The user's way through the lock on the screen itself: "Keys locked" on
-// the switch-off page switches the screen off, and it stays dark (the notice
-// gone) until a key. That first key only wakes the screen, which shows the
-// page again with the keys still locked; the power key then unlocks and the
-// map comes back. Run in a desktop window too (ZW_DISPLAY=sdl), where the
+// the switch-off page closes it and switches the screen off, and it stays
+// dark (the notice gone) until a key. That first key only wakes the screen,
+// which shows the map with the keys still locked; the power key then
+// unlocks. Run in a desktop window too (ZW_DISPLAY=sdl), where the
 // window's own pixels are read.
 TEST_F(SystemPictures, TheLockedScreenStaysDarkUntilAKeyWakesIt) {
   ASSERT_NO_FATAL_FAILURE(StartToMainPage());
@@ -447,7 +472,7 @@ TEST_F(SystemPictures, TheLockedScreenStaysDarkUntilAKeyWakesIt) {
   ASSERT_NE(block, nullptr);
   Tap(*block);
   Advance(1500);
-  ASSERT_EQ(Engine().TopPage(), shutdown);
+  ASSERT_EQ(Engine().TopPage(), app->MainPage());
   ASSERT_EQ(Engine().locked, 1);
   EXPECT_TRUE(ScreenIsDark()) << "the lock switched the screen off";
   Advance(5000);
@@ -455,7 +480,7 @@ TEST_F(SystemPictures, TheLockedScreenStaysDarkUntilAKeyWakesIt) {
 
   Press(kPowerKey);
   EXPECT_TRUE(ScreenShowsTheFrame()) << "the key woke the screen";
-  EXPECT_EQ(Engine().TopPage(), shutdown) << "and did nothing else";
+  EXPECT_EQ(Engine().TopPage(), app->MainPage()) << "and did nothing else";
   EXPECT_EQ(Engine().locked, 1);
 
   Press(kPowerKey);

@@ -21,6 +21,7 @@
 #include "elements/PDAUIEngineElementAutoFitLabel.h"
 #include "elements/PDAUIEngineElementBox.h"
 #include "pages/data/DataPagesSetting.h"
+#include "pages/data/PagePolivalentData.h"
 #include "pages/dialogs/PageStatus.h"
 #include "pages/menu/PageMenu.h"
 #include "pages/menu/PageMenu3.h"
@@ -168,7 +169,8 @@ TEST_F(TripPagesTest, TheDashboardRecordsPausesAndStops) {
   PassTime(1100);
   EXPECT_EQ(Text(Element(*page, "lblDestination")), TPageControl3::kNotNavigating);
   TTablaCampos::Global().SueltaTodos();
-  EXPECT_EQ(Text(Element(*page, "lblTitleDestination")), "titulin Destination");
+  EXPECT_EQ(Text(Element(*page, "lblTitleDestination")), "Destination");
+  EXPECT_EQ(Text(Element(*page, "lblTitleTriplog")), "Trip log");
   EXPECT_EQ(Text(Element(*page, "lblTrackStatus")), "Stopped");
   EXPECT_FALSE(Element(*page, "btnTrackStop")->IsEnabled()) << "nothing to stop";
 
@@ -242,6 +244,24 @@ TEST_F(TripPagesTest, TheDashboardLeadsToTheTripPagesAndBack) {
   ASSERT_EQ(Engine().TopPage(), page);
   TapCommand(*page, "returnToMap");
   EXPECT_EQ(Engine().TopPage(), app->MainPage());
+
+  // The dark data pages, built from the dark skin's own page; the program
+  // goes on when they close.
+  page = RunCommand<TPageControl3>(kCmdControl);
+  ASSERT_NE(page, nullptr);
+  TapCommand(*page, "next");
+  auto* dataPages = Top<TPagePolivalentData>();
+  ASSERT_NE(dataPages, nullptr);
+  EXPECT_EQ(Engine().shuttingDown, 0);
+  for (const char* id : {"lblTitle", "boxSlider", "boxPageTemplate0", "boxPageTemplate12", "boxFieldTemplate",
+                         "btnPrevious", "btnNext", "btnCancel"}) {
+    EXPECT_NE(dataPages->FindElementById(DString(id)), nullptr) << id;
+  }
+  TPDAUIEngineCommand leave(nullptr, "cancel");
+  dataPages->OnCommand(leave);
+  PassTime(300);
+  EXPECT_EQ(Top<TPagePolivalentData>(), nullptr);
+  EXPECT_EQ(Engine().shuttingDown, 0);
 }
 
 // Outside the dark skins 615 is the status page; a dashboard opened there
