@@ -21,13 +21,6 @@
 
 namespace {
 
-int MessagesWith(const std::string& part) {
-  const std::u16string wide = zw_path::FromNative(part);
-  int n = 0;
-  for (const auto& box : zw_display::MessageBoxes()) n += box.text.find(wide) != std::u16string::npos ? 1 : 0;
-  return n;
-}
-
 class StoresTest : public AppTest {
  protected:
   void SetUp() override {
@@ -35,14 +28,52 @@ class StoresTest : public AppTest {
     std::filesystem::create_directories(data.Native("ZunteWayfen"));
   }
 
+  // The message boxes of this run and of the runs before it in the test.
+  std::vector<std::string> Told() const {
+    std::vector<std::string> told = m_toldBefore;
+    for (const auto& box : zw_display::MessageBoxes()) told.push_back(DString(box.text.c_str()).Get_str());
+    return told;
+  }
+  int MessagesWith(const std::string& part) const {
+    int n = 0;
+    for (const std::string& text : Told()) n += text.find(part) != std::string::npos ? 1 : 0;
+    return n;
+  }
+  std::string AllMessages() const {
+    std::string all;
+    for (const std::string& text : Told()) all += "\n  " + text;
+    return all;
+  }
+
   std::string File(const std::string& name) const { return data.Native("ZunteWayfen/" + name); }
   std::string Read(const std::string& name) const { return data.Read("ZunteWayfen/" + name); }
   void Write(const std::string& name, const std::string& text) const { data.Write("ZunteWayfen/" + name, text); }
   bool Exists(const std::string& name) const { return std::filesystem::exists(File(name)); }
 
-  void Restart() {
+  // Starts the program and waits until its main page is on top (the
+  // first start's language question answered), however long the splash
+  // stays on a loaded machine.
+  void StartAndWait() {
+    Start(u"", false);
+    ASSERT_EQ(started, 1);
+    ASSERT_EQ(app->Run(), 0);
+    for (int i = 0; i < 50 && Engine().TopPage() != app->MainPage(); ++i) {
+      PassTime(200);
+      ASSERT_NO_FATAL_FAILURE(AnswerFirstStartLanguage());
+    }
+    ASSERT_EQ(Engine().TopPage(), app->MainPage()) << Engine().TopPage()->pageName.Get_str() << AllMessages();
+  }
+  // Ends the program and starts a new one on the same folder, on a fresh
+  // display as a new process would have.
+  void EndRun() {
     app.reset();
-    ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+    m_toldBefore = Told();
+    zw_display::Reset();
+    ASSERT_TRUE(zw_display::UseBackend("headless"));
+  }
+  void Restart() {
+    ASSERT_NO_FATAL_FAILURE(EndRun());
+    ASSERT_NO_FATAL_FAILURE(StartAndWait());
   }
 
   template <class TPage>
@@ -60,6 +91,8 @@ class StoresTest : public AppTest {
     Pump(100);
   }
   TListaGeoCodes& Favourites() { return *app->engineInterface.Lugares().GetMyDestinations(); }
+
+  std::vector<std::string> m_toldBefore;
 
   // A places file of one favourite whose map column fills it to within
   // spare bytes of the limit.
@@ -110,15 +143,14 @@ class StoresTest : public AppTest {
 TEST_F(StoresTest, APlaceThatWouldPassTheLimitIsRefusedAndTheFileStaysReadable) {
   const std::string nearly = PlacesNearTheLimit(100);
   Write("Places.txt", nearly);
-  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  ASSERT_NO_FATAL_FAILURE(StartAndWait());
   ASSERT_EQ(Favourites().Count(), 1);
   const size_t boxes = zw_display::MessageBoxes().size();
   zw_display::PushMessageBoxAnswer(IDOK);
   ASSERT_NO_FATAL_FAILURE(AddFavouriteThroughTheManager("Gym"));
   ASSERT_EQ(zw_display::MessageBoxes().size(), boxes + 1) << "the user hears it";
-  const std::u16string told = zw_display::MessageBoxes().back().text;
-  EXPECT_NE(told.find(zw_path::FromNative(File("Places.txt"))), std::u16string::npos);
-  EXPECT_NE(told.find(u"limit of 4 MB"), std::u16string::npos);
+  EXPECT_EQ(MessagesWith("The file " + File("Places.txt") + " would grow past its limit of 4 MB"), 1)
+      << AllMessages();
   EXPECT_EQ(Favourites().Count(), 1) << "the refused place is not shown as kept";
   EXPECT_TRUE(Read("Places.txt") == nearly) << "the file is as it was";
 
@@ -142,7 +174,6 @@ TEST_F(StoresTest, AStoreDamagedTwiceKeepsBothCopiesAndTellsEachOnce) {
       {"Credentials.dat", "ZWCRED1\n garbage that is no login", "not even the magic"},
       {"WfKeys.cxml", "<notKeys/>", "<keysDefinitions"},
   };
-  bool started = false;
   for (const auto& store : stores) {
     SCOPED_TRACE(store.file);
     const std::string name = store.file;
@@ -150,11 +181,13 @@ TEST_F(StoresTest, AStoreDamagedTwiceKeepsBothCopiesAndTellsEachOnce) {
     const std::string copies[] = {name + ".damaged", name + ".damaged.2"};
     for (int round = 0; round < 2; ++round) {
       // The program ends first: it writes its settings as it goes.
-      if (started) app.reset();
+      if (app != nullptr) {
+        ASSERT_NO_FATAL_FAILURE(EndRun());
+      }
       Write(name, rounds[round]);
-      ASSERT_NO_FATAL_FAILURE(StartToMainPage());
-      started = true;
-      EXPECT_EQ(MessagesWith(File(name) + " was damaged; a copy is kept as " + File(copies[round]) + "."), 1);
+      ASSERT_NO_FATAL_FAILURE(StartAndWait());
+      EXPECT_EQ(MessagesWith(File(name) + " was damaged; a copy is kept as " + File(copies[round]) + "."), 1)
+          << AllMessages();
       Pump(200);
       EXPECT_EQ(MessagesWith(" kept as " + File(copies[round]) + "."), 1) << "told once";
     }
@@ -169,7 +202,7 @@ TEST_F(StoresTest, ADamagedPlacesLineCostsOnlyItself) {
   const std::string sound = PlacesNearTheLimit(TAlmacenLugares::kMaxBytes - 400);
   const std::string damaged = sound + "wishlist\tnothing\n" + sound.substr(sound.find('\n') + 1);
   Write("Places.txt", damaged);
-  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  ASSERT_NO_FATAL_FAILURE(StartAndWait());
   EXPECT_EQ(Favourites().Count(), 2) << "both sound lines are read";
   EXPECT_EQ(MessagesWith(" kept as " + File("Places.txt.damaged") + "."), 1);
   EXPECT_TRUE(Read("Places.txt.damaged") == damaged);
@@ -189,7 +222,7 @@ TEST_F(StoresTest, WhatAnInterruptedSaveLeftIsRemovedAtTheNextStart) {
   for (const std::string& name : leftOvers) Write(name, places.substr(0, places.size() / 2));
   for (const std::string& name : theUsers) Write(name, "the user's");
   std::filesystem::create_directories(File("Saved.txt.a1B2c3"));
-  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  ASSERT_NO_FATAL_FAILURE(StartAndWait());
   for (const std::string& name : leftOvers) EXPECT_FALSE(Exists(name)) << name;
   for (const std::string& name : theUsers) EXPECT_EQ(Read(name), "the user's") << name;
   EXPECT_TRUE(Exists("Saved.txt.a1B2c3")) << "a folder is never one of ours";
