@@ -25,6 +25,10 @@
 
 namespace {
 
+// The folder of the data folder where the engine saves the data tree's
+// objects unless told otherwise (TDatos_Zuntemap::GetCarpetaGuardados).
+constexpr const char* kSavedObjectsFolder = "Saved";
+
 struct NativeMessage {
   int message;
   const char* name;
@@ -172,7 +176,8 @@ void TWayfenApp::RemoveInterruptedSavesOfDataFolder() {
   TStringNomFitx folder("x");
   if (!folder.Set_Path_AppData()) return;
   const std::string native = EngineNativePath(folder.npath().Get_str());
-  const int removed = RemoveInterruptedSaves(native);
+  // The saved objects (GPX) are written in a folder of their own there.
+  const int removed = RemoveInterruptedSaves(native) + RemoveInterruptedSaves(native + "/" + kSavedObjectsFolder);
   if (removed == 0) return;
   DString line("Removed ");
   line << removed << " temporary file(s) of interrupted saves from " << native.c_str();

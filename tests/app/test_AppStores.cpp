@@ -220,10 +220,15 @@ TEST_F(StoresTest, WhatAnInterruptedSaveLeftIsRemovedAtTheNextStart) {
                                               "Credentials.dat.0q1W2e"};
   const std::vector<std::string> theUsers = {"notes.txt", "photo.jpg.backup", "track.gpx.202401", "README.a1B2c3"};
   for (const std::string& name : leftOvers) Write(name, places.substr(0, places.size() / 2));
+  std::filesystem::create_directories(File("Saved"));
+  Write("Saved/Pier.gpx", "<gpx/>");
+  Write("Saved/Pier.gpx.K7pq2Z", "<gp");
   for (const std::string& name : theUsers) Write(name, "the user's");
   std::filesystem::create_directories(File("Saved.txt.a1B2c3"));
   ASSERT_NO_FATAL_FAILURE(StartAndWait());
   for (const std::string& name : leftOvers) EXPECT_FALSE(Exists(name)) << name;
+  EXPECT_FALSE(Exists("Saved/Pier.gpx.K7pq2Z")) << "a saved object's interrupted save";
+  EXPECT_EQ(Read("Saved/Pier.gpx"), "<gpx/>");
   for (const std::string& name : theUsers) EXPECT_EQ(Read(name), "the user's") << name;
   EXPECT_TRUE(Exists("Saved.txt.a1B2c3")) << "a folder is never one of ours";
   EXPECT_EQ(Favourites().Count(), 1);
