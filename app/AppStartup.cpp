@@ -12,6 +12,8 @@
 #include "MonitorProc.h"
 #include "PDAUIEngine.h"
 #include "PocketSH.h"
+#include "SafeSave.h"
+#include "StoreNotices.h"
 #include "StringNomFitx.h"
 #include "WayfenApp.h"
 #include "pages/dialogs/PageLoading.h"
@@ -22,6 +24,10 @@
 #include "windows.h"
 
 namespace {
+
+// The folder of the data folder where the engine saves the data tree's
+// objects unless told otherwise (TDatos_Zuntemap::GetCarpetaGuardados).
+constexpr const char* kSavedObjectsFolder = "Saved";
 
 struct NativeMessage {
   int message;
@@ -110,9 +116,6 @@ int TWayfenApp::Init() {
   uiEngine->interfaceSounds = config.interfaceSounds.IsOn() ? 1 : 0;
   config.Crea_Carpetas(false);
   WarnIfDataFolderReadOnly();
-  // The settings file was damaged: the engine set it aside and says why.
-  if (!engineInterface.ConfigError().IsEmpty())
-    uiEngine->MessageBox(engineInterface.ConfigError(), uiEngine->skinSettings.applicationTitle);
   uiEngine->skinsFolder = InProgramFolder("symbols\\skins");
   uiEngine->soundsFolder = InProgramFolder("symbols\\sounds");
   uiEngine->fontsFolder = config.fontsFolder.GetValor();
@@ -120,11 +123,14 @@ int TWayfenApp::Init() {
   TStringNomFitx userKeys("WfKeys.cxml");
   const DString shippedKeys = InProgramFolder("WfKeys_D.cxml");
   if (userKeys.Set_Path_AppData()) {
-    const bool hadKeys = TFitxUtils::FileExistsOnDisk(userKeys);
     uiEngine->keysManager.LoadUserKeyDefinitions(userKeys, shippedKeys);
-    if (hadKeys && !TFitxUtils::FileExistsOnDisk(userKeys)) TellSetAside(userKeys);
   } else {
     uiEngine->keysManager.LoadKeyDefinitions(shippedKeys);
+  }
+  // Damaged files of the user's (settings, places, logins, keys) were set
+  // aside while loading: the user hears of each once.
+  for (const DString& notice : TakeStoreNotices()) {
+    uiEngine->MessageBox(notice, uiEngine->skinSettings.applicationTitle);
   }
   skinNameOverride = "";
   DString skin = config.skinName.GetValor();
@@ -166,10 +172,16 @@ void TWayfenApp::WarnIfDataFolderReadOnly() {
   uiEngine->MessageBox(text, uiEngine->skinSettings.applicationTitle);
 }
 
-void TWayfenApp::TellSetAside(const DString& file) {
-  DString text("The file ");
-  text << file << " was damaged; it is kept as " << file << ".damaged and the defaults are used.";
-  uiEngine->MessageBox(text, uiEngine->skinSettings.applicationTitle);
+void TWayfenApp::RemoveInterruptedSavesOfDataFolder() {
+  TStringNomFitx folder("x");
+  if (!folder.Set_Path_AppData()) return;
+  const std::string native = EngineNativePath(folder.npath().Get_str());
+  // The saved objects (GPX) are written in a folder of their own there.
+  const int removed = RemoveInterruptedSaves(native) + RemoveInterruptedSaves(native + "/" + kSavedObjectsFolder);
+  if (removed == 0) return;
+  DString line("Removed ");
+  line << removed << " temporary file(s) of interrupted saves from " << native.c_str();
+  LogLine(line.Get_str());
 }
 
 void TWayfenApp::ApplyStartupSettings() {

@@ -204,6 +204,9 @@ class TWayfenApp {
   void ReleaseUi();
   void CheckBattery();
   void CheckDiskSpace();
+  // Removes the temporary files that saves killed midway left in the
+  // application-data folder; only while no other instance runs there.
+  void RemoveInterruptedSavesOfDataFolder();
 
   // Whether the engine library is closed with its data saved when the application goes.
   uint8_t closeCleanly = 1;
@@ -218,8 +221,6 @@ class TWayfenApp {
   // Tells the user, once a start, that the application-data folder cannot
   // be written.
   void WarnIfDataFolderReadOnly();
-  // Tells the user once that a damaged file of theirs was set aside.
-  void TellSetAside(const DString& file);
   int ShowSplash();
   // The lists request for a conversation: the chat page, replacing the one
   // open before.

@@ -74,6 +74,9 @@ int TWayfenAppWinCE::Init() {
     SetForegroundWindow(reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(other) | 1));
     return 0;
   }
+  // No other instance is saving in the data folder: what saves of an
+  // earlier run left there when they were killed midway can go.
+  RemoveInterruptedSavesOfDataFolder();
   engineInterface.Inicializa0();
   bool compileSkins = false;
   bool inchVersion = false;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "DibIG.h"
 #include "PDAUIEngine.h"
@@ -37,12 +38,27 @@ bool SameText(const DString& a, const DString& b) {
   return a.Length() == b.Length() && a.Strcmp(b.Get_str()) == 0;
 }
 
+constexpr const char* kEllipsis = "\xE2\x80\xA6";
+
 int Modulo(int value, int divisor) {
   const int rest = value % divisor;
   return rest < 0 ? rest + divisor : rest;
 }
 
 }  // namespace
+
+DString ListRowShownText(const DString& text) {
+  const char* begin = text.Get_str();
+  if (begin == nullptr) return text;
+  // Only the bytes a row can show are looked at, never the whole text.
+  if (std::memchr(begin, '\0', kListRowMostShownBytes + 1) != nullptr) return text;
+  size_t cut = kListRowMostShownBytes;
+  // Back to the start of a UTF-8 character.
+  while (cut > 0 && (static_cast<unsigned char>(begin[cut]) & 0xC0) == 0x80) --cut;
+  std::string shown(begin, cut);
+  shown += kEllipsis;
+  return DString(shown.c_str());
+}
 
 bool TPDAUIEngineElementListBox::PaintCacheListLook::operator==(const PaintCacheListLook& o) const {
   return width == o.width && height == o.height && content == o.content && frameColour == o.frameColour &&
@@ -63,8 +79,8 @@ TPDAUIEngineElementListBox::PaintCacheRowLook TPDAUIEngineElementListBox::PaintC
   PaintCacheRowLook row;
   row.index = index;
   row.item = &item;
-  row.label = item.label;
-  row.description = item.description;
+  row.label = ListRowShownText(item.label);
+  row.description = ListRowShownText(item.description);
   row.image = item.image;
   row.checked = item.checked;
   row.treeLevel = item.treeLevel;

@@ -6,6 +6,7 @@
 #include "IDC.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineElementListBox.h"
+#include "PDAUIEngineElementListBoxCache.h"
 #include "PDAUIEngineSkinSettings.h"
 
 namespace {
@@ -236,22 +237,24 @@ void TPDAUIEngineElementListBox::PaintItemTexts(IDC& dc, const ListBoxItem& item
   const TColorIG labelColour = foregroundItem[state];
   // Texts drawn nowhere are not laid out; the row hook is asked all the same.
   const bool shown = dc.GetTarget() != nullptr;
+  const DString shownLabel = ListRowShownText(item.label);
   if (!showDescription && !item.descriptionShown) {
     const bool multi = showLabelMultilines >= 1;
-    if (shown) engine->DrawText(&dc, item.label, &text, font, labelColour, nullptr,
+    if (shown) engine->DrawText(&dc, shownLabel, &text, font, labelColour, nullptr,
                      (multi ? kFlagsMultiline : kFlagsOneLine) | right, multi ? showLabelMultilines : 0);
     return;
   }
   TRectIG upper, lower;
   TwoLineRects(text, cell, upper, lower);
-  if (shown) engine->DrawText(&dc, item.label, &upper, font, labelColour, nullptr, kFlagsTwoLines | right, 0);
+  if (shown) engine->DrawText(&dc, shownLabel, &upper, font, labelColour, nullptr, kFlagsTwoLines | right, 0);
   const bool selected = index == selectedIndex;
   const bool drawn = descriptionPaintCallback != nullptr &&
                      descriptionPaintCallback(callbackUserData, dc, lower, 1, index, selected ? 1 : 0,
                                               showLabel ? 1 : 0, 0) != 0;
   if (drawn) rowHookPainted = true;
   if (!drawn && shown) {
-    engine->DrawText(&dc, item.description, &lower, fontItemDescription, foregroundDescription[description], nullptr,
+    engine->DrawText(&dc, ListRowShownText(item.description), &lower, fontItemDescription,
+                     foregroundDescription[description], nullptr,
                      kFlagsTwoLines | right, 0);
   }
 }

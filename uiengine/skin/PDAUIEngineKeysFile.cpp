@@ -1,10 +1,15 @@
 // The key file: "keysDefinitions" with the thresholds, the key remappings
 // and the key definitions, read and written through the engine's XML node.
+#include <sys/stat.h>
+
+#include <string>
 #include <vector>
 
-#include "FicheroITV.h"
 #include "FitxUtils.h"
+#include "LogWriter.h"
 #include "PDAUIEngineXml.h"
+#include "SafeSave.h"
+#include "StoreNotices.h"
 #include "StringNomFitx.h"
 #include "skin/PDAUIEngineKeysManager.h"
 
@@ -86,20 +91,24 @@ bool TPDAUIEngineKeysManager::LoadUserKeyDefinitions(const CDString& userFile, c
   const TFileRead read = ReadKeyFile(userFile);
   if (read == TFileRead::kLoaded) return true;
   if (read == TFileRead::kDamaged) {
-    DString aside(userFile);
-    aside << ".damaged";
-    TFitxUtils::Replace_File(userFile, aside);
+    const std::string native = EngineNativePath(userFile.Get_str());
+    std::string keptAs;
+    KeepDamagedFile(native, &keptAs);
+    NoteDamagedStore(native, keptAs, DString("not a key file"));
   }
   return LoadKeyDefinitions(shippedFile);
 }
 
 TPDAUIEngineKeysManager::TFileRead TPDAUIEngineKeysManager::ReadKeyFile(const CDString& fileName) {
-  TFicheroITV file;
-  if (!file.Abre(DString(fileName), kFitxRead | kFitxText)) return TFileRead::kNotOpened;
-  DString text;
-  file.Lee_Todo_Str(text);
-  file.CierraEx(false);
-  std::vector<char> buffer(text.Get_str(), text.Get_str() + text.Length() + 1);
+  std::string text;
+  DString error;
+  const std::string native = EngineNativePath(DString(fileName).Get_str());
+  struct stat info {};
+  if (stat(native.c_str(), &info) != 0) return TFileRead::kNotOpened;
+  // A file the save would refuse to write is not one of ours.
+  if (!ReadWholeFile(native, text, kMaxFileBytes, error)) return TFileRead::kDamaged;
+  std::vector<char> buffer(text.begin(), text.end());
+  buffer.push_back('\0');
   TPDAUIEngineXml root;
   if (!root.Parse(buffer.data()) || root.name.Strcmp("keysDefinitions") != 0) return TFileRead::kDamaged;
   VectorS<TKeyReplace> newReplacements{10, 10};
@@ -141,9 +150,12 @@ bool TPDAUIEngineKeysManager::SaveKeyDefinitions(const CDString& fileName) {
   for (int i = 0; i < definitions.Count(); ++i) WriteDefinition(*root.AddChild("keyDefinition"), *definitions.At(i));
   TStringNomFitx path(fileName);
   if (!path.Set_Path_AppData()) return false;
-  TFicheroITV file;
-  // Written beside the target and renamed over it only when complete.
-  if (!file.Abre(path, kFitxWrite | kFitxText | kFitxTempWrite)) return false;
-  file << root.ToText();
-  return file.CierraEx(true);
+  const DString text = root.ToText();
+  DString error;
+  if (SaveFileSafely(EngineNativePath(path.Get_str()), std::string(text.Get_str(), text.Length()), kMaxFileBytes,
+                     error)) {
+    return true;
+  }
+  LogLine((DString("Keys not saved: ") << error).Get_str());
+  return false;
 }

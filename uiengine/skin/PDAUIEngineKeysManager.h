@@ -6,6 +6,7 @@
 // focused element. It belongs to the engine and runs on the UI thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "DString.h"
@@ -62,13 +63,20 @@ class TPDAUIEngineKeysManager {
   // Replaces the lists with the file's; false, everything kept, when the
   // file does not open or is not a key file.
   bool LoadKeyDefinitions(const CDString& fileName);
+  // The largest key file read or written: a save never writes what the
+  // next start would refuse.
+  static constexpr size_t kMaxFileBytes = 1024 * 1024;
+
   // The user's key file, else the shipped one. A user file that opens but
-  // is not a key file is moved aside to "<name>.damaged" (replacing an older
-  // one) before the shipped file loads, so that no later save writes over
-  // what the user had. True when either file loaded.
+  // is not a key file (or is larger than kMaxFileBytes) is moved aside
+  // (KeepDamagedFile: "<name>.damaged", then numbered copies) before the
+  // shipped file loads, so that no later save writes over what the user
+  // had; the user is told once (StoreNotices.h). True when either file
+  // loaded.
   bool LoadUserKeyDefinitions(const CDString& userFile, const CDString& shippedFile);
   // Writes the lists to the file name in the application-data folder. The
-  // previous file stays until the new one is complete.
+  // previous file stays until the new one is complete; lists that would
+  // pass kMaxFileBytes are not written.
   bool SaveKeyDefinitions(const CDString& fileName);
   // Each returns whether the key or character was used; the code may come
   // back remapped.

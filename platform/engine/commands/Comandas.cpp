@@ -83,7 +83,8 @@ bool TVectorComandas::Lee() {
   if (!ok) {
     DString line("Command list ");
     line << path << " is damaged, the default list is used: " << m_error;
-    if (KeepDamagedFile(native)) line << "; the file is kept as " << path << ".damaged";
+    std::string keptAs;
+    if (KeepDamagedFile(native, &keptAs)) line << "; the file is kept as " << keptAs.c_str();
     m_error = line;
     LogLine(line.Get_str());
     RellenaDefecto();
@@ -99,7 +100,7 @@ bool TVectorComandas::GuardaXML() {
     m_error = "Command list without a file";
     return false;
   }
-  if (SaveFileSafely(EngineNativePath(path.Get_str()), ComandasToXml(*this), m_error)) return true;
+  if (SaveFileSafely(EngineNativePath(path.Get_str()), ComandasToXml(*this), kMaxListFile, m_error)) return true;
   DString line("Command list not saved: ");
   line << m_error;
   LogLine(line.Get_str());

@@ -69,7 +69,7 @@ bool TConfigFile::Load(const char* path, TConfigStore& store, DString& error) {
 }
 
 bool TConfigFile::Save(const char* path, const TConfigStore& store, DString& error) {
-  return SaveFileSafely(EngineNativePath(path), Serialise(store.Snapshot()), error);
+  return SaveFileSafely(EngineNativePath(path), Serialise(store.Snapshot()), kMaxBytes, error);
 }
 
 std::string TConfigFile::Serialise(const std::map<std::string, std::string>& settings) {

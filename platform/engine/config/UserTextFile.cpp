@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "SafeSave.h"
+#include "StoreNotices.h"
 
 void AppendLineEscaped(std::string& out, const char* text, size_t length, TLineEscapes escapes) {
   for (size_t i = 0; i < length; ++i) {
@@ -40,11 +41,17 @@ bool LoadUserTextFile(const char* path, size_t maxBytes, const char* what, const
   struct stat info;
   if (stat(native.c_str(), &info) != 0) return true;
   std::string text;
-  if (ReadWholeFile(native, text, maxBytes, error) && parse(text, error)) return true;
-  const bool kept = KeepDamagedFile(native);
+  error = "";
+  const bool read = ReadWholeFile(native, text, maxBytes, error);
+  const bool parsed = read && parse(text, error);
+  if (parsed && error.IsEmpty()) return true;
+  std::string keptAs;
+  KeepDamagedFile(native, &keptAs);
   DString reason(error);
+  NoteDamagedStore(native, keptAs, reason);
   error = what;
-  error << " \"" << path << "\" is damaged (" << reason << "); " << outcome;
-  if (kept) error << "; the file is kept as \"" << path << ".damaged\"";
+  error << " \"" << path << "\" is damaged (" << reason << "); "
+        << (parsed ? "its sound lines are kept" : outcome);
+  if (!keptAs.empty()) error << "; the file is kept as \"" << keptAs.c_str() << "\"";
   return false;
 }

@@ -1,12 +1,15 @@
 // Saving the data tree's changed objects as GPX files, one per object.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <string>
 
 #include "DatosZuntemap.h"
-#include "FicheroITV.h"
 #include "FitxUtils.h"
 #include "LogWriter.h"
+#include "SafeSave.h"
+#include "StoreNotices.h"
 #include "StringNomFitx.h"
 #include "XmlEscape.h"
 #include "windows.h"
@@ -127,15 +130,12 @@ std::string FicheroLibre(const DString& folder, const TElementoGPS& obj) {
   }
 }
 
+// The failure text names the file as the platform writes it, with the reason.
 bool EscribeEn(const TStringNomFitx& path, const TElementoGPS& obj, DString& error) {
-  const std::string text = Gpx(obj);
-  TFicheroITV file;
-  if (!file.Abre(DString(path), kFitxWrite | kFitxBinary | kFitxTempWrite, &error)) return false;
-  const bool written = file.WriteBlock(text.data(), static_cast<int32_t>(text.size()));
-  DString closeError;
-  if (file.CierraEx(written, &closeError) && written) return true;
-  error = "Cannot write ";
-  error << path;
+  const std::string native = EngineNativePath(path.Get_str());
+  DString reason;
+  if (SaveFileSafely(native, Gpx(obj), static_cast<size_t>(TDatos_Zuntemap::kMaxGpxBytes), reason)) return true;
+  error = SaveFailureText(native, reason);
   return false;
 }
 
@@ -159,12 +159,16 @@ bool Escribe(const DString& folder, TElementoGPS& obj, DString& error) {
   return true;
 }
 
-bool CreaCarpeta(const DString& folder) {
+// False with the system's reason when the folder is not there afterwards.
+bool CreaCarpeta(const DString& folder, DString& reason) {
   std::u16string wide;
   const int n = MultiByteToWideChar(CP_UTF8, 0, folder.Get_str(), -1, nullptr, 0);
   wide.resize(size_t(n > 0 ? n : 1));
   if (n > 0) MultiByteToWideChar(CP_UTF8, 0, folder.Get_str(), -1, &wide[0], n);
-  return CreateDirectoryW(wide.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+  if (CreateDirectoryW(wide.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS) return true;
+  const int code = errno;
+  reason = code != 0 ? std::strerror(code) : "the folder cannot be created";
+  return false;
 }
 
 }  // namespace
@@ -215,8 +219,9 @@ bool TDatos_Zuntemap::Guarda_Elementos(const VectorP<TElementoGPS>& objects, boo
                                        DString* error) {
   const DString folder = GetCarpetaGuardados();
   DString reason;
-  if (folder.IsEmpty() || !CreaCarpeta(folder)) {
-    if (error != nullptr) *error = DString("Cannot create the folder for saved data: ") + folder;
+  DString folderReason("no folder for saved data");
+  if (folder.IsEmpty() || !CreaCarpeta(folder, folderReason)) {
+    if (error != nullptr) *error = SaveFailureText(EngineNativePath(folder.Get_str()), folderReason);
     return false;
   }
   bool ok = true;

@@ -20,7 +20,7 @@
 namespace {
 
 // Larger files are not opened (no GPX a handheld records comes near).
-constexpr int64_t kMaxBytes = int64_t(64) << 20;
+constexpr int64_t kMaxBytes = TDatos_Zuntemap::kMaxGpxBytes;
 
 // An attribute or child element's value; null when absent.
 const TXmlNode* Child(const TXmlNode& node, const char* name, bool attribute) {

@@ -17,10 +17,15 @@
 //   Texts escape "\" as "\\", a tab as "\t" and line breaks as "\n" and
 //   "\r"; other bytes stand as they are. Distances, times and guidance
 //   states are not kept: the engine works them out again.
-// A file with any other line, a second home, a kind or a position out of
-// range, or more than kMaxBytes is damaged as a whole: it is moved aside to
-// "Places.txt.damaged" and the lists start empty. A save replaces the file
-// in one step; when it fails the previous file stays whole.
+// A file without the header, or of more than kMaxBytes, is damaged as a
+// whole: it is moved aside (KeepDamagedFile: "Places.txt.damaged", then
+// numbered copies) and the lists start empty. A line of any other form, a
+// second home, a kind or a position out of range is left out alone: the
+// file is kept aside all the same and the sound lines are written back. The
+// user is told once (StoreNotices.h). A save replaces the file in one step;
+// when it fails the previous file stays whole. A save whose text would
+// pass kMaxBytes is refused unwritten, so the loader always reads back what
+// was saved.
 #pragma once
 
 #include <cstddef>
@@ -52,11 +57,22 @@ class TAlmacenLugares {
   // the lists emptied). A file that cannot be read or parsed empties the
   // lists too, is moved aside (see above) and returns false with the reason.
   static bool Load(const char* path, TLugaresUsuario& lists, DString& error);
-  // Writes the lists; false with the reason when the file could not be
-  // replaced, the previous file being untouched.
+  // Writes the lists; false with the text for the user (the file, the
+  // reason) when the file could not be replaced or the lists would pass
+  // kMaxBytes, the previous file being untouched.
   static bool Save(const char* path, const TLugaresUsuario& lists, DString& error);
 
-  // The text form. Parse fills lists only when the whole text is sound.
+  // The text form. Without badLines, Parse fills lists only when the whole
+  // text is sound; with it, damaged lines are left out and counted (the
+  // first one's reason in error), and only a missing header fails.
   static std::string Serialise(const TLugaresUsuario& lists);
-  static bool Parse(const std::string& text, TLugaresUsuario& lists, DString& error);
+  static bool Parse(const std::string& text, TLugaresUsuario& lists, DString& error,
+                    int* badLines = nullptr);
+
+  // Whether the file of these lists could be read back (at most kMaxBytes);
+  // else false with the text for the user.
+  static bool Fits(const TLugaresUsuario& lists, const char* path, DString& error);
+
+ private:
+  static bool Fits(const std::string& content, const char* path, DString& error);
 };

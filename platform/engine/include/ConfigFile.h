@@ -23,11 +23,12 @@ class TConfigFile {
   // error (true, the store emptied: every setting at its default). A file
   // that cannot be read or parsed empties the store too, and returns false
   // with the reason in error; such a file (damaged, too large, unreadable)
-  // is renamed with ".damaged" appended (replacing an older one) so that
-  // the next save keeps it.
+  // is kept aside (KeepDamagedFile: ".damaged", then numbered copies) so
+  // that the next save cannot overwrite it, and the user is told once.
   static bool Load(const char* path, TConfigStore& store, DString& error);
   // Writes the store's settings; false with the reason when the file could
-  // not be replaced, the previous file being untouched.
+  // not be replaced or would pass kMaxBytes, the previous file being
+  // untouched.
   static bool Save(const char* path, const TConfigStore& store, DString& error);
 
   // The text form. Parse fills settings only when the whole text is sound.

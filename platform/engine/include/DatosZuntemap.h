@@ -23,6 +23,9 @@ using TCallbackHijosCambiados = int (*)(void* page, TElementoGPS* obj);
 
 class TDatos_Zuntemap {
  public:
+  // The largest GPX file read; a saved object is never written larger.
+  static constexpr int64_t kMaxGpxBytes = int64_t(64) << 20;
+
   TDatos_Zuntemap();
   ~TDatos_Zuntemap();
   TDatos_Zuntemap(const TDatos_Zuntemap&) = delete;

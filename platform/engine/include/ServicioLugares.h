@@ -120,7 +120,8 @@ class TServicioLugares {
   // Home; false while none is set.
   bool GetHomeGeocode(TGeoCode& home) const;
   // The two below change the lists at once and then keep them: false when
-  // the file could not be written (the reason in UltimoError()).
+  // the file could not be written (the reason in UltimoError()). A change
+  // that would take the file past its limit is refused and undone.
   bool SetHomePosition(const TGeoCode& home);
   // A searched place goes first into the history (a place already there
   // moves); beyond kMaxHistorico places the oldest goes.
@@ -131,6 +132,9 @@ class TServicioLugares {
  private:
   // Writes lists to the places file (true without one).
   bool Guarda(const TLugaresUsuario& lists, DString& error) const;
+  // Whether the lists as they are now fit the places file (true without
+  // one); else the text for the user.
+  bool Cabe(DString& error) const;
 
   int m_pais = 0;
   std::u16string m_teclados[2];

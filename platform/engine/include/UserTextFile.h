@@ -25,9 +25,12 @@ bool UnescapeLine(const std::string& text, std::string& out, TLineEscapes escape
 // Reads the file at the Windows-style path and hands its text to parse.
 // A missing file is not an error (true, parse not called). A file that
 // cannot be read whole (more than maxBytes, unreadable) or that parse
-// refuses returns false and is moved aside to "<path>.damaged", so that the
-// next save cannot overwrite what the user had; error then reads
-// `<what> "<path>" is damaged (<reason>); <outcome>`.
+// refuses (false) returns false; so does one that parse read only in part
+// (true with a reason in error: its damaged lines left out). Either way the
+// file is moved aside (KeepDamagedFile), so that the next save cannot
+// overwrite what the user had, and the user is told once (StoreNotices.h);
+// error then reads `<what> "<path>" is damaged (<reason>); <outcome>` and
+// names the kept copy.
 bool LoadUserTextFile(const char* path, size_t maxBytes, const char* what, const char* outcome,
                       const std::function<bool(const std::string& text, DString& error)>& parse,
                       DString& error);

@@ -9,6 +9,7 @@
 #include "ConfigFile.h"
 #include "LogWriter.h"
 #include "SafeSave.h"
+#include "StoreNotices.h"
 #include "StringNomFitx.h"
 
 namespace {
@@ -113,12 +114,11 @@ bool TCredentialStore::Load(const std::string& path, DString& error) {
   std::string bytes;
   std::string text;
   std::map<std::string, std::string> settings;
-  if (!ReadWholeFile(path, bytes, kMaxBytes, error)) {
-    KeepDamagedFile(path);
-    return false;
-  }
-  if (!Open(bytes, text, error) || !TConfigFile::Parse(text, settings, error)) {
-    KeepDamagedFile(path);
+  if (!ReadWholeFile(path, bytes, kMaxBytes, error) || !Open(bytes, text, error) ||
+      !TConfigFile::Parse(text, settings, error)) {
+    std::string keptAs;
+    KeepDamagedFile(path, &keptAs);
+    NoteDamagedStore(path, keptAs, error);
     DString reason(error);
     error = path.c_str();
     error << ": " << reason << "; moved aside, the logins start empty";
@@ -132,7 +132,9 @@ bool TCredentialStore::Save(DString& error) {
   std::lock_guard<std::mutex> lock(m_lock);
   if (m_path.empty()) m_path = DefaultNativePath();
   const std::string bytes = Seal(TConfigFile::Serialise(m_settings.Snapshot()), NewSalt());
-  if (!SaveFileSafely(m_path, bytes, error)) {
+  DString reason;
+  if (!SaveFileSafely(m_path, bytes, kMaxBytes, reason)) {
+    error = SaveFailureText(m_path, reason);
     m_lastError = error;
     LogLine((DString("Credentials: the logins could not be saved: ") << error).Get_str());
     return false;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "AlmacenLugares.h"
+#include "CredentialStore.h"
 #include "CamposGlobal.h"
 #include "ElementosGPS.h"
 #include "ComandasCatalogo.h"
@@ -97,6 +98,11 @@ void TZuntemapEngineInterface::Inicializa0() {
   if (!m_config.Load(m_configError)) LogLine(m_configError.Get_str());
   DString placesError;
   if (!Lugares().CargaLugares(TAlmacenLugares::DefaultPath().Get_str(), placesError)) LogLine(placesError.Get_str());
+  // The logins are read again at each start, so that a damaged file is
+  // told then.
+  TCredentialStore& logins = TCredentialStore::Global();
+  DString loginsError;
+  if (!logins.Load(logins.Path(), loginsError)) LogLine(loginsError.Get_str());
   TIdiomas::Global().CambiaIdioma(m_config.language.GetValor());
   m_stage = 1;
 }

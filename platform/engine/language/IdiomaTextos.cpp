@@ -226,6 +226,10 @@ const TTextoClave kTextosClave[] = {
     {"{K85}", "Night"},
     {"{K86}", "Night, dark"},
     {"{K87}", "No position"},
+    {"{K88}", "The file %s would grow past its limit of %s; the change is not kept."},
+    {"{K89}", "The file %s was damaged; a copy is kept as %s."},
+    {"{K90}", "The file %s was damaged and could not be set aside."},
+    {"{K91}", "The file %s could not be saved: %s"},
 };
 const int kTextosClaveCount = sizeof kTextosClave / sizeof kTextosClave[0];
 
@@ -478,6 +482,10 @@ const TTextoClave kClavesEs[] = {
     {"{K85}", "Noche"},
     {"{K86}", "Noche, oscuro"},
     {"{K87}", "Sin posici\xC3\xB3n"},
+    {"{K88}", "El archivo %s superar\xC3\xAD" "a su l\xC3\xADmite de %s; el cambio no se guarda."},
+    {"{K89}", "El archivo %s estaba da\xC3\xB1" "ado; se guarda una copia como %s."},
+    {"{K90}", "El archivo %s estaba da\xC3\xB1" "ado y no se pudo apartar."},
+    {"{K91}", "No se pudo guardar el archivo %s: %s"},
 };
 const TTextoNumero kGPSEs[] = {
     {1, "ZunteWayfen"},
@@ -852,6 +860,10 @@ const TTextoClave kClavesFr[] = {
     {"{K85}", "Nuit"},
     {"{K86}", "Nuit, sombre"},
     {"{K87}", "Pas de position"},
+    {"{K88}", "Le fichier %s d\xC3\xA9passerait sa limite de %s ; la modification n'est pas gard\xC3\xA9" "e."},
+    {"{K89}", "Le fichier %s \xC3\xA9tait endommag\xC3\xA9 ; une copie est gard\xC3\xA9" "e sous %s."},
+    {"{K90}", "Le fichier %s \xC3\xA9tait endommag\xC3\xA9 et n'a pas pu \xC3\xAAtre mis de c\xC3\xB4t\xC3\xA9."},
+    {"{K91}", "Le fichier %s n'a pas pu \xC3\xAAtre enregistr\xC3\xA9 : %s"},
 };
 const TTextoNumero kGPSFr[] = {
     {1, "ZunteWayfen"},
@@ -1226,6 +1238,10 @@ const TTextoClave kClavesDe[] = {
     {"{K85}", "Nacht"},
     {"{K86}", "Nacht, dunkel"},
     {"{K87}", "Keine Position"},
+    {"{K88}", "Die Datei %s w\xC3\xBCrde ihre Grenze von %s \xC3\xBC" "berschreiten; die \xC3\x84nderung wird nicht gespeichert."},
+    {"{K89}", "Die Datei %s war besch\xC3\xA4" "digt; eine Kopie liegt unter %s."},
+    {"{K90}", "Die Datei %s war besch\xC3\xA4" "digt und konnte nicht beiseitegelegt werden."},
+    {"{K91}", "Die Datei %s konnte nicht gespeichert werden: %s"},
 };
 const TTextoNumero kGPSDe[] = {
     {1, "ZunteWayfen"},
@@ -1600,6 +1616,10 @@ const TTextoClave kClavesHe[] = {
     {"{K85}", "\xD7\x9C\xD7\x99\xD7\x9C\xD7\x94"},
     {"{K86}", "\xD7\x9C\xD7\x99\xD7\x9C\xD7\x94, \xD7\x9B\xD7\x94\xD7\x94"},
     {"{K87}", "\xD7\x90\xD7\x99\xD7\x9F \xD7\x9E\xD7\x99\xD7\xA7\xD7\x95\xD7\x9D"},
+    {"{K88}", "\xD7\x94\xD7\xA7\xD7\x95\xD7\x91\xD7\xA5 %s \xD7\x99\xD7\x97\xD7\xA8\xD7\x95\xD7\x92 \xD7\x9E\xD7\x94\xD7\x9E\xD7\x92\xD7\x91\xD7\x9C\xD7\x94 \xD7\xA9\xD7\x9C\xD7\x95 \xD7\xA9\xD7\x9C %s; \xD7\x94\xD7\xA9\xD7\x99\xD7\xA0\xD7\x95\xD7\x99 \xD7\x9C\xD7\x90 \xD7\xA0\xD7\xA9\xD7\x9E\xD7\xA8."},
+    {"{K89}", "\xD7\x94\xD7\xA7\xD7\x95\xD7\x91\xD7\xA5 %s \xD7\x94\xD7\x99\xD7\x94 \xD7\xA4\xD7\x92\xD7\x95\xD7\x9D; \xD7\xA2\xD7\x95\xD7\xAA\xD7\xA7 \xD7\xA0\xD7\xA9\xD7\x9E\xD7\xA8 \xD7\x91\xD7\xA9\xD7\x9D %s."},
+    {"{K90}", "\xD7\x94\xD7\xA7\xD7\x95\xD7\x91\xD7\xA5 %s \xD7\x94\xD7\x99\xD7\x94 \xD7\xA4\xD7\x92\xD7\x95\xD7\x9D \xD7\x95\xD7\x9C\xD7\x90 \xD7\xA0\xD7\x99\xD7\xAA\xD7\x9F \xD7\x94\xD7\x99\xD7\x94 \xD7\x9C\xD7\x94\xD7\xA2\xD7\x91\xD7\x99\xD7\xA8\xD7\x95 \xD7\x94\xD7\xA6\xD7\x99\xD7\x93\xD7\x94."},
+    {"{K91}", "\xD7\x9C\xD7\x90 \xD7\xA0\xD7\x99\xD7\xAA\xD7\x9F \xD7\x94\xD7\x99\xD7\x94 \xD7\x9C\xD7\xA9\xD7\x9E\xD7\x95\xD7\xA8 \xD7\x90\xD7\xAA \xD7\x94\xD7\xA7\xD7\x95\xD7\x91\xD7\xA5 %s: %s"},
 };
 const TTextoNumero kGPSHe[] = {
     {1, "ZunteWayfen"},

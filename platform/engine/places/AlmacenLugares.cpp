@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "SafeSave.h"
+#include "StoreNotices.h"
 #include "StringNomFitx.h"
 #include "UserTextFile.h"
 
@@ -184,7 +185,7 @@ std::string TAlmacenLugares::Serialise(const TLugaresUsuario& lists) {
   return out;
 }
 
-bool TAlmacenLugares::Parse(const std::string& text, TLugaresUsuario& lists, DString& error) {
+bool TAlmacenLugares::Parse(const std::string& text, TLugaresUsuario& lists, DString& error, int* badLines) {
   size_t headerEnd = text.find('\n');
   if (headerEnd == std::string::npos) headerEnd = text.size();
   const size_t headerLength = headerEnd > 0 && text[headerEnd - 1] == '\r' ? headerEnd - 1 : headerEnd;
@@ -194,14 +195,24 @@ bool TAlmacenLugares::Parse(const std::string& text, TLugaresUsuario& lists, DSt
   }
   TLugaresUsuario read;
   int number = 2;
+  int bad = 0;
   for (size_t start = headerEnd + 1; start < text.size(); ++number) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
     std::string line = text.substr(start, end - start);
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!ParseLine(line, number, read, error)) return false;
+    DString lineError;
+    if (!ParseLine(line, number, read, lineError)) {
+      if (badLines == nullptr) {
+        error = lineError;
+        return false;
+      }
+      // The first bad line says why; the others are counted.
+      if (bad++ == 0) error = lineError;
+    }
     start = end + 1;
   }
+  if (badLines != nullptr) *badLines = bad;
   lists.historico = read.historico;
   lists.favoritos = read.favoritos;
   lists.itinerario = read.itinerario;
@@ -212,11 +223,38 @@ bool TAlmacenLugares::Parse(const std::string& text, TLugaresUsuario& lists, DSt
 
 bool TAlmacenLugares::Load(const char* path, TLugaresUsuario& lists, DString& error) {
   lists.Vacia();
-  return LoadUserTextFile(
+  int badLines = 0;
+  const bool sound = LoadUserTextFile(
       path, kMaxBytes, "Places file", "the lists start empty",
-      [&lists](const std::string& text, DString& reason) { return Parse(text, lists, reason); }, error);
+      [&lists, &badLines](const std::string& text, DString& reason) {
+        const bool read = Parse(text, lists, reason, &badLines);
+        if (read && badLines > 1) reason << " (and " << (badLines - 1) << " more damaged lines)";
+        return read;
+      },
+      error);
+  // What could be read is written back at once, so that the file on disk
+  // holds what the lists show while the damaged one stays kept aside.
+  DString saveError;
+  if (!sound && badLines > 0 && !Save(path, lists, saveError)) error << "; " << saveError;
+  return sound;
+}
+
+bool TAlmacenLugares::Fits(const TLugaresUsuario& lists, const char* path, DString& error) {
+  return Fits(Serialise(lists), path, error);
+}
+
+bool TAlmacenLugares::Fits(const std::string& content, const char* path, DString& error) {
+  if (content.size() <= kMaxBytes) return true;
+  error = StoreFullText(EngineNativePath(path), kMaxBytes);
+  return false;
 }
 
 bool TAlmacenLugares::Save(const char* path, const TLugaresUsuario& lists, DString& error) {
-  return SaveFileSafely(EngineNativePath(path), Serialise(lists), error);
+  const std::string content = Serialise(lists);
+  if (!Fits(content, path, error)) return false;
+  const std::string native = EngineNativePath(path);
+  DString reason;
+  if (SaveFileSafely(native, content, kMaxBytes, reason)) return true;
+  error = SaveFailureText(native, reason);
+  return false;
 }

@@ -12,6 +12,10 @@ bool TServicioLugares::Guarda(const TLugaresUsuario& lists, DString& error) cons
   return TAlmacenLugares::Save(m_archivo.Get_str(), lists, error);
 }
 
+bool TServicioLugares::Cabe(DString& error) const {
+  return m_archivo.IsEmpty() || TAlmacenLugares::Fits(m_usuario, m_archivo.Get_str(), error);
+}
+
 bool TServicioLugares::SaveMyDestinations(DString& message) {
   if (!m_falloGuardar.IsEmpty()) {
     message = m_falloGuardar;
@@ -70,15 +74,23 @@ bool TServicioLugares::GetHomeGeocode(TGeoCode& home) const {
 }
 
 bool TServicioLugares::SetHomePosition(const TGeoCode& home) {
+  const TGeoCode oldHome(m_usuario.casa);
+  const bool hadHome = m_usuario.hayCasa;
   m_usuario.casa = home;
   m_usuario.casa.tipo = kGeoCasa;
   m_usuario.hayCasa = true;
   m_ultimoError = "";
-  return Guarda(m_usuario, m_ultimoError);
+  if (Cabe(m_ultimoError)) return Guarda(m_usuario, m_ultimoError);
+  // A home the file could not read back is refused.
+  m_usuario.casa = oldHome;
+  m_usuario.hayCasa = hadHome;
+  return false;
 }
 
 bool TServicioLugares::AnyadeHistorico(const TGeoCode& place) {
   TListaGeoCodes& history = m_usuario.historico;
+  TListaGeoCodes before;
+  before = history;
   for (int i = 0; i < history.Count(); ++i) {
     if (*history.At(i) == place) {
       history.RemoveAt(i);
@@ -96,5 +108,7 @@ bool TServicioLugares::AnyadeHistorico(const TGeoCode& place) {
   history.Insert(entry, 0);
   while (history.Count() > kMaxHistorico) history.RemoveAt(history.Count() - 1);
   m_ultimoError = "";
-  return Guarda(m_usuario, m_ultimoError);
+  if (Cabe(m_ultimoError)) return Guarda(m_usuario, m_ultimoError);
+  history = before;
+  return false;
 }

@@ -3,6 +3,8 @@
 // file, and the login service asking a login server on the loopback.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <stdlib.h>
 #include <sys/stat.h>
 
@@ -127,6 +129,7 @@ TEST_F(CredentialStoreTest, ADamagedFileIsMovedAsideAndTheLoginsStartEmpty) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::ofstream(Path(), std::ios::binary | std::ios::trunc) << c.damaged;
+    std::filesystem::remove(Path() + ".damaged");
     TCredentialStore reader;
     EXPECT_FALSE(reader.Load(Path(), error));
     EXPECT_NE(std::string(error.Get_str()).find("Credentials.dat"), std::string::npos) << error.Get_str();

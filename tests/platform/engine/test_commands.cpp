@@ -88,6 +88,7 @@ TEST_F(CommandListTest, ADamagedFileGivesAnErrorAndTheDefaults) {
   for (const std::string& text : damaged) {
     SCOPED_TRACE(text);
     folder.Write("ZunteWayfen/Bar.xml", text);
+    std::filesystem::remove(folder.Native("ZunteWayfen/Bar.xml.damaged"));
     TVectorComandas list("Bar", "Bar.xml", FillToolBar);
     list.Anyade_Comanda(777);
     EXPECT_FALSE(list.Lee());

@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "ConfigEngine.h"
+#include "AlmacenLugares.h"
 #include "ConfigFile.h"
+#include "CredentialStore.h"
 #include "SafeSave.h"
 #include "TempFolder.h"
 
@@ -133,6 +136,7 @@ TEST_F(ConfigFileTest, ADamagedFileGivesAnErrorAndTheDefaults) {
   for (const char* text : damaged) {
     SCOPED_TRACE(text);
     folder.Write("ZunteWayfen/ZunteConfig.txt", text);
+    std::filesystem::remove(ConfigFile() + ".damaged");
     TConfigStore store;
     store.Set("Language", "3");
     TConfig config(&store);
@@ -229,3 +233,107 @@ TEST_F(ConfigFileTest, FoldersAreCreated) {
 }
 
 }  // namespace
+
+// Kept copies of a damaged file never replace each other; past the bound
+// the oldest goes first, and the newest copies hold the newest damage.
+TEST_F(ConfigFileTest, DamagedCopiesNeverReplaceEachOtherAndTheOldestGoesFirst) {
+  const int damages = kMaxDamagedCopies + 2;
+  std::vector<std::string> keptAs;
+  for (int i = 1; i <= damages; ++i) {
+    folder.Write("ZunteWayfen/ZunteConfig.txt", "damage " + std::to_string(i));
+    std::string copy;
+    ASSERT_TRUE(KeepDamagedFile(ConfigFile(), &copy));
+    keptAs.push_back(copy);
+  }
+  EXPECT_EQ(keptAs[0], ConfigFile() + ".damaged");
+  EXPECT_EQ(keptAs[1], ConfigFile() + ".damaged.2");
+  EXPECT_EQ(keptAs.back(), ConfigFile() + ".damaged." + std::to_string(damages));
+  for (int i = 1; i <= damages; ++i) {
+    SCOPED_TRACE(i);
+    const bool kept = i > damages - kMaxDamagedCopies;
+    EXPECT_EQ(std::filesystem::exists(keptAs[size_t(i - 1)]), kept);
+    if (kept) {
+      EXPECT_EQ(folder.Read(keptAs[size_t(i - 1)].substr(folder.native().size() + 1)), "damage " + std::to_string(i));
+    }
+  }
+}
+
+// At the start only our own temporary files go: those of SaveFileSafely
+// and of the file layer, not a user's look-alikes, folders or links.
+TEST_F(ConfigFileTest, OnlyOurOwnTemporaryFilesAreRemoved) {
+  const std::string kept = "kept";
+  const struct {
+    const char* name;
+    bool ours;
+  } cases[] = {
+      {"ZunteConfig.txt.aB3dE9", true},  {"Places.txt.Q1w2E3", true},   {"WfKeys.cxml.$$$", true},
+      {"Places.txt.backup", false},      {"track.gpx.202401", false},  {"README.aB3dE9", false},
+      {"Places.txt.aB3d", false},        {"Places.txt.aB3dE9x", false}, {".txt.aB3dE9", false},
+      {"Places.txt.aB-dE9", false},
+  };
+  for (const auto& c : cases) folder.Write("ZunteWayfen/" + std::string(c.name), kept);
+  std::filesystem::create_directories(folder.Native("ZunteWayfen/Saved.gpx.aB3dE9"));
+  std::filesystem::create_symlink(ConfigFile(), folder.Native("ZunteWayfen/Link.txt.aB3dE9"));
+  EXPECT_EQ(RemoveInterruptedSaves(folder.Native("ZunteWayfen")), 3);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(std::filesystem::exists(folder.Native("ZunteWayfen/" + std::string(c.name))), !c.ours);
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(folder.Native("ZunteWayfen/Saved.gpx.aB3dE9")));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.Native("ZunteWayfen/Link.txt.aB3dE9")));
+}
+
+// Each store refuses to write what its loader would refuse to read: the
+// save fails with the file named, and the file stays as the loader reads it.
+TEST_F(ConfigFileTest, NoStoreWritesWhatItsNextStartCannotRead) {
+  const std::string huge(TConfigFile::kMaxBytes, 'x');
+  const struct {
+    const char* file;
+    std::function<bool(DString&)> save;
+    std::function<bool(DString&)> load;
+  } stores[] = {
+      {"ZunteConfig.txt",
+       [&](DString& error) {
+         TConfigStore store;
+         store.Set("Big", huge.c_str());
+         return TConfigFile::Save(TConfigFile::DefaultPath().Get_str(), store, error);
+       },
+       [](DString& error) {
+         TConfigStore store;
+         return TConfigFile::Load(TConfigFile::DefaultPath().Get_str(), store, error);
+       }},
+      {"Places.txt",
+       [&](DString& error) {
+         TLugaresUsuario lists;
+         TGeoCode place;
+         place.nombre = huge.c_str();
+         lists.favoritos.Insert(place);
+         return TAlmacenLugares::Save(TAlmacenLugares::DefaultPath().Get_str(), lists, error);
+       },
+       [](DString& error) {
+         TLugaresUsuario lists;
+         return TAlmacenLugares::Load(TAlmacenLugares::DefaultPath().Get_str(), lists, error);
+       }},
+      {"Credentials.dat",
+       [&](DString& error) {
+         TCredentialStore logins;
+         logins.Load(folder.Native("ZunteWayfen/Credentials.dat"), error);
+         logins.Settings().Set("Big", std::string(TCredentialStore::kMaxBytes, 'x').c_str());
+         return logins.Save(error);
+       },
+       [&](DString& error) {
+         TCredentialStore logins;
+         return logins.Load(folder.Native("ZunteWayfen/Credentials.dat"), error);
+       }},
+  };
+  for (const auto& store : stores) {
+    SCOPED_TRACE(store.file);
+    DString error;
+    EXPECT_FALSE(store.save(error));
+    EXPECT_NE(error.strstr(folder.Native(std::string("ZunteWayfen/") + store.file).c_str()), -1) << error.Get_str();
+    EXPECT_NE(error.strstr("limit"), -1) << error.Get_str();
+    EXPECT_FALSE(std::filesystem::exists(folder.Native(std::string("ZunteWayfen/") + store.file)));
+    EXPECT_TRUE(store.load(error)) << error.Get_str();
+  }
+  EXPECT_EQ(FilesInFolder(), std::vector<std::string>{}) << "no temporary file is left";
+}

@@ -202,29 +202,33 @@ std::string ValidLine(const std::string& list, const std::string& kind = "8", co
   return line;
 }
 
-TEST_F(PlacesStoreTest, ADamagedFileIsSetAsideAndTheListsStartEmpty) {
+TEST_F(PlacesStoreTest, ADamagedFileIsSetAsideAndLosesOnlyItsDamagedLines) {
   const std::string header = std::string(TAlmacenLugares::kHeader) + "\n";
   std::mt19937 random(7);
   std::string noise(4096, 0);
   for (char& c : noise) c = static_cast<char>(random());
   const std::string good = header + ValidLine("favourite") + ValidLine("home");
+  // Damaged as a whole: the lists start empty. A damaged line: the lines
+  // around it (a favourite first, the home last) are read all the same.
   const struct {
     const char* what;
     std::string text;
+    bool whole;
   } cases[] = {
-      {"random bytes", noise},
-      {"10 MB", header + std::string(10 * 1024 * 1024, 'x')},
-      {"truncated in a line", good.substr(0, good.size() - 9)},
-      {"empty", ""},
-      {"another header", "[ZunteWayfen configuration 1]\n" + ValidLine("home")},
-      {"unknown list", header + ValidLine("wishlist")},
-      {"second home", header + ValidLine("home") + ValidLine("home")},
-      {"kind out of range", header + ValidLine("history", "99")},
-      {"latitude out of range", header + ValidLine("history", "8", "95000000")},
-      {"not a number", header + ValidLine("history", "8x")},
-      {"number too large", header + ValidLine("history", "99999999999")},
-      {"broken escape", header + "favourite\t8\tbad\\q" + ValidLine("").substr(7)},
-      {"zero byte", header + std::string("favourite\t8\tn\0x", 14) + ValidLine("").substr(7)},
+      {"random bytes", noise, true},
+      {"10 MB", header + std::string(10 * 1024 * 1024, 'x'), true},
+      {"empty", "", true},
+      {"another header", "[ZunteWayfen configuration 1]\n" + ValidLine("home"), true},
+      {"truncated in a line", good.substr(0, good.size() - 9), false},
+      {"unknown list", header + ValidLine("favourite") + ValidLine("wishlist"), false},
+      {"second home", header + ValidLine("favourite") + ValidLine("home") + ValidLine("home"), false},
+      {"kind out of range", header + ValidLine("favourite") + ValidLine("history", "99"), false},
+      {"latitude out of range", header + ValidLine("favourite") + ValidLine("history", "8", "95000000"), false},
+      {"not a number", header + ValidLine("favourite") + ValidLine("history", "8x"), false},
+      {"number too large", header + ValidLine("favourite") + ValidLine("history", "99999999999"), false},
+      {"broken escape", header + ValidLine("favourite") + "favourite\t8\tbad\\q" + ValidLine("").substr(7), false},
+      {"zero byte",
+       header + ValidLine("favourite") + std::string("favourite\t8\tn\0x", 14) + ValidLine("").substr(7), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -233,11 +237,19 @@ TEST_F(PlacesStoreTest, ADamagedFileIsSetAsideAndTheListsStartEmpty) {
     TServicioLugares places;
     DString error;
     EXPECT_FALSE(Start(places, error));
-    EXPECT_NE(error.strstr("the lists start empty"), -1) << error.Get_str();
+    EXPECT_NE(error.strstr(c.whole ? "the lists start empty" : "its sound lines are kept"), -1) << error.Get_str();
     EXPECT_NE(error.strstr("Places.txt.damaged"), -1) << error.Get_str();
-    EXPECT_TRUE(Empty(places));
-    EXPECT_FALSE(folder.Exists("ZunteWayfen/Places.txt"));
     EXPECT_TRUE(folder.Read("ZunteWayfen/Places.txt.damaged") == c.text) << "kept for the user";
+    if (c.whole) {
+      EXPECT_TRUE(Empty(places));
+      EXPECT_FALSE(folder.Exists("ZunteWayfen/Places.txt"));
+    } else {
+      EXPECT_EQ(places.GetMyDestinations()->Count(), 1) << "the line before the damage is read";
+      // What is shown is what the file holds: the next start reads it whole.
+      TServicioLugares again;
+      EXPECT_TRUE(Start(again, error)) << error.Get_str();
+      EXPECT_EQ(again.GetMyDestinations()->Count(), 1);
+    }
     DString message;
     EXPECT_TRUE(places.SaveMyDestinations(message)) << "the next save starts a sound file";
   }

@@ -5,6 +5,7 @@
 
 #include "ElementTesting.h"
 #include "elements/PDAUIEngineElementListBox.h"
+#include "elements/PDAUIEngineElementListBoxCache.h"
 #include "TestPeer.h"
 
 namespace {
@@ -745,4 +746,32 @@ TEST_F(ListBox, TheKeptRowsTakeInWhatPicturesReachingOutOfTheirRowsDraw) {
     EXPECT_EQ(PixelsAPaintShowsUnlikeAFreshPaint(), 0u);
     EXPECT_TRUE(TTestPeer::KeepsContent(*list));
   }
+}
+
+// A row's text of any length costs what the row can show: a 1 MB label is
+// drawn as its first part with an ellipsis, the same pixels whatever lies
+// beyond that part, and a short label stays whole.
+TEST_F(ListBox, ARowShowsTheStartOfAHugeTextWithAnEllipsis) {
+  ASSERT_NE(OpenList(3), nullptr);
+  const std::string huge(1024 * 1024, 'W');
+  Item* row = list->items.At(0);
+  row->label = huge.c_str();
+  page->UpdateLayout();
+  engine.PaintNow();
+  const std::vector<uint32_t> withHuge = Frame();
+  row->label = (std::string(kListRowMostShownBytes, 'W') + "\xE2\x80\xA6").c_str();
+  engine.PaintNow();
+  EXPECT_EQ(Frame(), withHuge) << "drawn: the shown part and an ellipsis";
+  row->label = (huge + " and more past the shown part").c_str();
+  engine.PaintNow();
+  EXPECT_EQ(Frame(), withHuge);
+  row->label = "Item 0";
+  engine.PaintNow();
+  EXPECT_NE(Frame(), withHuge);
+  // A long text of two-byte characters is cut between characters.
+  std::string accents;
+  while (accents.size() <= kListRowMostShownBytes + 1) accents += "\xC3\xA9";
+  const std::string cut = ListRowShownText(DString(("x" + accents).c_str())).Get_str();
+  EXPECT_EQ(cut.size(), kListRowMostShownBytes - 1 + 3) << "the cut character goes whole";
+  EXPECT_EQ(cut.substr(cut.size() - 5), "\xC3\xA9\xE2\x80\xA6");
 }

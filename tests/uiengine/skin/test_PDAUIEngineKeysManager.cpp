@@ -13,6 +13,7 @@
 #include "TempFolder.h"
 #include "elements/PDAUIEngineElementLabel.h"
 #include "elements/PDAUIEngineElementListBox.h"
+#include "SafeSave.h"
 #include "skin/PDAUIEngineKeysManager.h"
 #include "TestPeer.h"
 
@@ -535,11 +536,12 @@ TEST_F(KeyFile, AFailedSaveKeepsThePreviousFile) {
   ASSERT_TRUE(Manager().SaveKeyDefinitions(DString("WfKeys.cxml")));
   const std::string before = Read(Native());
   Manager().definitions.At(0)->command = "second";
-  // The file is written beside the target; when that cannot be done the target stays.
-  std::filesystem::create_directory(Native() + ".$$$");
+  // The file is written beside the target; when the disk fills up midway
+  // the target stays.
+  SetSaveFailureAfterBytes(10);
   EXPECT_FALSE(Manager().SaveKeyDefinitions(DString("WfKeys.cxml")));
+  SetSaveFailureAfterBytes(-1);
   EXPECT_EQ(Read(Native()), before);
-  std::filesystem::remove(Native() + ".$$$");
   ASSERT_TRUE(Manager().SaveKeyDefinitions(DString("WfKeys.cxml")));
   EXPECT_NE(Read(Native()).find("second"), std::string::npos);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AppTesting.h"
+#include "SafeSave.h"
 #include "Comandas.h"
 #include "ComandasZuntemap.h"
 #include "ConfigEngine.h"
@@ -922,8 +923,9 @@ TEST_F(KeysTest, CancelAsksOnlyAfterAChangeAndNoKeepsThePage) {
 TEST_F(KeysTest, AKeyFileThatCannotBeWrittenIsKeptAndThePageStays) {
   ASSERT_NO_FATAL_FAILURE(StartUp());
   const std::string before = Read();
-  // The new file is written beside the old one first: that place is taken.
-  std::filesystem::create_directory(KeyFile() + ".$$$");
+  // The new file is written beside the old one first: the disk fills up
+  // while it is written.
+  SetSaveFailureAfterBytes(10);
   TPageKeysSelector* page = Open();
   ASSERT_NE(page, nullptr);
   ASSERT_NO_FATAL_FAILURE(Choose(*page, 0, kCmdView3D));
@@ -938,7 +940,7 @@ TEST_F(KeysTest, AKeyFileThatCannotBeWrittenIsKeptAndThePageStays) {
   error->Close(0);
   Pump(100);
   EXPECT_EQ(Engine().TopPage(), page);
-  std::filesystem::remove(KeyFile() + ".$$$");
+  SetSaveFailureAfterBytes(-1);
   Tap(*page->OkButton(), 100);
   EXPECT_EQ(Engine().TopPage(), app->MainPage());
   EXPECT_NE(Read().find("ZunteEngCommand:" + std::to_string(kCmdView3D)), std::string::npos);
