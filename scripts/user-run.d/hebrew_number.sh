@@ -1,19 +1,14 @@
-# In Hebrew (right to left), a house number typed on the keyboard in the
-# address search is the number gone to: "1" then "2" is house 12 in the
-# saved history. The town and the street are typed on the keyboard too
-# ("po", "b": Portavella, Baker Street); English again at the end.
-hebrew_number_language() {
-  menu_screen 1 && changing_step "hebrew-number-languages-$1" 1.2 tap 122 618 || return 1
-  step "hebrew-number-row-$1" 0.8 tap 240 "$2" && step "hebrew-number-ok-$1" 1.5 tap 122 758
-  go_main
-}
 # The house number of the newest entry of the saved history; empty while
 # there is none.
 hebrew_number_saved() {
   awk -F'\t' '$1 == "history" { print $10; exit }' "$DATA/ZunteWayfen/Places.txt" 2>/dev/null
 }
+# In Hebrew (right to left), a house number typed on the keyboard in the
+# address search is the number gone to: "1" then "2" is house 12 in the
+# saved history. The town and the street are typed on the keyboard too
+# ("po", "b": Portavella, Baker Street); English again at the end.
 visit_hebrew_number() {
-  hebrew_number_language he 339 || return
+  languages_choose he || return
   open_menu && changing_step "hebrew-number-address" 1.2 tap 122 178 || return
   step "hebrew-number-town" 1 key p o || return
   step "hebrew-number-town-ok" 1 tap 122 758 || return
@@ -31,5 +26,5 @@ visit_hebrew_number() {
   done
   [ "$saved" = 12 ] || fail "the house number typed 1 then 2 in Hebrew is saved in the history as '${saved}', not 12"
   go_main
-  hebrew_number_language en 83
+  languages_choose en
 }
