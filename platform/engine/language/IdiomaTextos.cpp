@@ -224,6 +224,7 @@ const TTextoClave kTextosClave[] = {
     {"{K85}", "Night"},
     {"{K86}", "Night, dark"},
     {"{K87}", "No position"},
+    {"{K88}", "The deleted object's saved file could not be removed: "},
 };
 const int kTextosClaveCount = sizeof kTextosClave / sizeof kTextosClave[0];
 
@@ -474,6 +475,7 @@ const TTextoClave kClavesEs[] = {
     {"{K85}", "Noche"},
     {"{K86}", "Noche, oscuro"},
     {"{K87}", "Sin posici\xC3\xB3n"},
+    {"{K88}", "No se pudo borrar el archivo guardado del objeto borrado: "},
 };
 const TTextoNumero kGPSEs[] = {
     {1, "ZunteWayfen"},
@@ -846,6 +848,7 @@ const TTextoClave kClavesFr[] = {
     {"{K85}", "Nuit"},
     {"{K86}", "Nuit, sombre"},
     {"{K87}", "Pas de position"},
+    {"{K88}", "Le fichier enregistr\xC3\xA9 de l'objet supprim\xC3\xA9 n'a pas pu \xC3\xAAtre effac\xC3\xA9 : "},
 };
 const TTextoNumero kGPSFr[] = {
     {1, "ZunteWayfen"},
@@ -1218,6 +1221,7 @@ const TTextoClave kClavesDe[] = {
     {"{K85}", "Nacht"},
     {"{K86}", "Nacht, dunkel"},
     {"{K87}", "Keine Position"},
+    {"{K88}", "Die gespeicherte Datei des gel\xC3\xB6schten Objekts konnte nicht entfernt werden: "},
 };
 const TTextoNumero kGPSDe[] = {
     {1, "ZunteWayfen"},
@@ -1590,6 +1594,7 @@ const TTextoClave kClavesHe[] = {
     {"{K85}", "\xD7\x9C\xD7\x99\xD7\x9C\xD7\x94"},
     {"{K86}", "\xD7\x9C\xD7\x99\xD7\x9C\xD7\x94, \xD7\x9B\xD7\x94\xD7\x94"},
     {"{K87}", "\xD7\x90\xD7\x99\xD7\x9F \xD7\x9E\xD7\x99\xD7\xA7\xD7\x95\xD7\x9D"},
+    {"{K88}", "\xD7\x9C\xD7\x90 \xD7\xA0\xD7\x99\xD7\xAA\xD7\x9F \xD7\x94\xD7\x99\xD7\x94 \xD7\x9C\xD7\x9E\xD7\x97\xD7\x95\xD7\xA7 \xD7\x90\xD7\xAA \xD7\x94\xD7\xA7\xD7\x95\xD7\x91\xD7\xA5 \xD7\x94\xD7\xA9\xD7\x9E\xD7\x95\xD7\xA8 \xD7\xA9\xD7\x9C \xD7\x94\xD7\xA4\xD7\xA8\xD7\x99\xD7\x98 \xD7\xA9\xD7\xA0\xD7\x9E\xD7\x97\xD7\xA7: "},
 };
 const TTextoNumero kGPSHe[] = {
     {1, "ZunteWayfen"},
