@@ -26,7 +26,7 @@ std::set<const TDatos_Zuntemap*>& Vivos() {
 }
 
 // The files the object and everything under it were saved to, and the
-// origins of those the engine made.
+// origins they were made from (the engine's own objects carry one).
 void Recoge(const TElementoGPS& obj, std::vector<std::string>& files, std::set<std::string>& origins) {
   if (!obj.ArchivoGuardado().IsEmpty()) files.push_back(obj.ArchivoGuardado().Get_str());
   if (!obj.Origen().IsEmpty()) origins.insert(obj.Origen().Get_str());
@@ -42,7 +42,9 @@ TStringNomFitx RutaBorrados(const DString& folder) {
 bool LeeListaBorrados(const DString& folder, std::set<std::string>& origins, DString& error) {
   return LoadUserTextFile(
       RutaBorrados(folder).Get_str(), kMaxBytesBorrados, "Deleted list", "deleted objects may come back",
-      [&origins](const std::string& text, DString& reason) { return TDatos_Zuntemap::LeeBorrados(text, origins, reason); },
+      [&origins](const std::string& text, DString& reason) {
+        return TDatos_Zuntemap::LeeBorrados(text, origins, reason);
+      },
       error);
 }
 
@@ -130,7 +132,9 @@ bool TDatos_Zuntemap::BorraConGuardados(TElementoGPS* obj, DString& notRemoved) 
     if (!notRemoved.IsEmpty()) notRemoved << ", ";
     notRemoved << RutaBorrados(folder) << " (" << error << ")";
   }
-  if (!notRemoved.IsEmpty()) LogLine(("Saved data: a deleted object may come back: " + std::string(notRemoved.Get_str())).c_str());
+  if (!notRemoved.IsEmpty()) {
+    LogLine(("Saved data: a deleted object may come back: " + std::string(notRemoved.Get_str())).c_str());
+  }
   return notRemoved.IsEmpty();
 }
 
@@ -142,5 +146,7 @@ void TDatos_Zuntemap::QuitaBorrados(DString& error) {
     error << reason;
   }
   if (origins.empty()) return;
-  for (TElementoGPS* folder : {GetRaizBalizas(), GetCarpetaTracks(), GetCarpetaRutas()}) QuitaHijosBorrados(folder, origins);
+  for (TElementoGPS* folder : {GetRaizBalizas(), GetCarpetaTracks(), GetCarpetaRutas()}) {
+    QuitaHijosBorrados(folder, origins);
+  }
 }
