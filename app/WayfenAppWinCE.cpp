@@ -64,6 +64,10 @@ TWayfenAppWinCE::~TWayfenAppWinCE() {
     text << engineInterface.CloseError();
     MessageBoxW(nullptr, TWideText(text).c_str(), u"ZunteWayfen", MB_OK | MB_ICONERROR);
   }
+  if (!engineInterface.PlacesCloseError().IsEmpty()) {
+    MessageBoxW(nullptr, TWideText(engineInterface.PlacesCloseError()).c_str(), u"ZunteWayfen",
+                MB_OK | MB_ICONERROR);
+  }
   ReleaseUi();
   mainWindow = nullptr;
 }

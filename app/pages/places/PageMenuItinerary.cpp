@@ -190,13 +190,9 @@ void TPageMenuItinerary::AddEnd(TPDAUIEngineCommand& event) {
   if (!event.result || !place_chooser::ChosenPlace(event.sender, place) || list == nullptr) return;
   app->engineInterface.ReCalcula_Coord_Geocode(place);
   list->Insert(place);
-  DString message;
-  app->engineInterface.RefreshItinerary(type, message, false);
-  if (!message.IsEmpty()) {
-    Tell(message);
-    return;
-  }
-  Fill(Count() - 1);
+  // Kept at once, as a move or a delete is: the stop is there at the next
+  // start whether or not the itinerary is driven.
+  if (SaveSequence()) Fill(Count() - 1);
 }
 
 void TPageMenuItinerary::DeleteEnd(TPDAUIEngineCommand& event) {
@@ -225,8 +221,10 @@ void TPageMenuItinerary::Zoom(TPDAUIEngineCommand&) {
 }
 
 void TPageMenuItinerary::Go(TPDAUIEngineCommand&) {
+  // What an earlier failed write left unsaved is kept before the drive.
   DString message;
-  app->engineInterface.RefreshItinerary(type, message, true);
+  app->engineInterface.SaveMyDestinations(type, message);
+  if (message.IsEmpty()) app->engineInterface.RefreshItinerary(type, message, true);
   if (!message.IsEmpty()) {
     Tell(message);
     return;

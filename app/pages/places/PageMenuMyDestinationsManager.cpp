@@ -167,8 +167,10 @@ void TPageMenuMyDestinationsManager::ChooseLocationEnd(TPDAUIEngineCommand& even
   TListaGeoCodes* list = List();
   if (list == nullptr) return;
   if (type == 1) {
+    TListaGeoCodes before;
+    before = *list;
     list->Insert(place);
-    Fill(&place, -1);
+    if (Save(before)) Fill(&place, -1);
   } else if (mode == kManage) {
     auto* naming = new TPageMenuMyDestinationsManagerNew(app, place, 0);
     naming->returnEvent = TPDAUIEngineCommand(nullptr, "addEnd");

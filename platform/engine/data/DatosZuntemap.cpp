@@ -107,9 +107,13 @@ class TEntregaHijos : public TBasePostExecute {
 
 }  // namespace
 
-TDatos_Zuntemap::TDatos_Zuntemap() : m_pendientes(std::make_shared<TPendientes>()) { BuildTree(); }
+TDatos_Zuntemap::TDatos_Zuntemap() : m_pendientes(std::make_shared<TPendientes>()) {
+  BuildTree();
+  RegistraVivo(true);
+}
 
 TDatos_Zuntemap::~TDatos_Zuntemap() {
+  RegistraVivo(false);
   {
     std::lock_guard<std::mutex> guard(m_pendientes->lock);
     m_pendientes->peticiones.clear();

@@ -253,6 +253,7 @@ int TDatos_Zuntemap::CargaGuardados(DString& error) {
     for (TElementoGPS* obj : objects) PonGuardado(obj, own);
     loaded += int(objects.size());
   }
+  QuitaBorrados(error);
   return loaded;
 }
 

@@ -13,6 +13,10 @@
 //     description 2, reference texts 1 to 3, address, point text,
 //     longitude and latitude (millionths of a degree), altitude
 //     (decimetres), map file, layer, POI category.
+//   Home is written once: when the first saved destination of kind 5
+//   (home) is the same place, its "favourite" line stands for home and no
+//   "home" line is written; a file without a "home" line takes that entry
+//   as home.
 //   Numbers are decimal integers; a latitude of 2147483647 is no position.
 //   Texts escape "\" as "\\", a tab as "\t" and line breaks as "\n" and
 //   "\r"; other bytes stand as they are. Distances, times and guidance

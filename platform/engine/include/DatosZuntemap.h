@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "ElementosGPS.h"
 #include "Vectors.h"
@@ -70,11 +72,29 @@ class TDatos_Zuntemap {
   void SetCarpetaGuardados(const char* folder) { m_carpetaGuardados = folder; }
   DString GetCarpetaGuardados() const;
 
+  // Deletes the object (and what it holds) so that it stays deleted: the
+  // files it was saved to are removed, and the origins of the engine's own
+  // objects among them go into the deleted list of the saved-data folder.
+  // False when a file could not be removed or the list not written;
+  // notRemoved then names them (the object is gone all the same).
+  bool BorraConGuardados(TElementoGPS* obj, DString& notRemoved);
+  // The deleted list ("Deleted.txt"): its header line, then one origin a
+  // line, with "\\", tabs and line breaks escaped as in the places file.
+  static constexpr const char* kArchivoBorrados = "Deleted.txt";
+  static constexpr const char* kCabeceraBorrados = "[ZunteWayfen deleted 1]";
+  // Adds the list's origins to origins; false, adding none, with the reason
+  // for a text that is no sound list.
+  static bool LeeBorrados(const std::string& text, std::set<std::string>& origins, DString& error);
+  // False once the store is deleted (or for null): an answer that comes
+  // later asks here first.
+  static bool EsValido(const TDatos_Zuntemap* store);
+
   // Puts what the saved-data folder holds back into the tree, at start:
   // each file's waypoints, tracks and routes into the folders of their
   // kinds, unchanged, each remembering its file; a saved copy of one of the
-  // engine's own objects takes that object's place. Returns how many came;
-  // error names the files that could not be read (they are left alone).
+  // engine's own objects takes that object's place, and those of them the
+  // user deleted stay out. Returns how many came; error names the files
+  // that could not be read (they are left alone).
   int CargaGuardados(DString& error);
 
   // --- Opening files -----------------------------------------------------------
@@ -130,6 +150,9 @@ class TDatos_Zuntemap {
   TElementoGPS* CarpetaDe(const TElementoGPS& obj) const;
   // A saved object into the folder of its kind (deleted when there is none).
   void PonGuardado(TElementoGPS* obj, const char* file);
+  void RegistraVivo(bool alive) const;
+  // Leaves out the engine's objects the deleted list names (at start).
+  void QuitaBorrados(DString& error);
 
   TElementoGPS* m_raiz = nullptr;  // owned
   TElementoGPS* m_carpetas[5] = {};

@@ -119,6 +119,12 @@ class TServicioLugares {
   int Guardados() const { return m_guardados; }
   // Home; false while none is set.
   bool GetHomeGeocode(TGeoCode& home) const;
+  // True while the lists differ from what the places file last took (a
+  // write failed, or a page changed a list without keeping it).
+  bool Pendiente() const;
+  // Keeps what is pending (true when nothing is): the end of a run saves
+  // with it. False with the reason, the file as it was.
+  bool GuardaPendiente(DString& error);
   // The two below change the lists at once and then keep them: false when
   // the file could not be written (the reason in UltimoError()). A change
   // that would take the file past its limit is refused and undone.
@@ -130,8 +136,8 @@ class TServicioLugares {
   const DString& UltimoError() const { return m_ultimoError; }
 
  private:
-  // Writes lists to the places file (true without one).
-  bool Guarda(const TLugaresUsuario& lists, DString& error) const;
+  // Writes the lists to the places file (true without one).
+  bool Guarda(DString& error);
   // Whether the lists as they are now fit the places file (true without
   // one); else the text for the user.
   bool Cabe(DString& error) const;
@@ -140,6 +146,7 @@ class TServicioLugares {
   std::u16string m_teclados[2];
   TLugaresUsuario m_usuario;
   DString m_archivo;  // the places file; empty: not kept
+  std::string m_guardado;  // the lists as the file last took them
   DString m_ultimoError;
   DString m_falloGuardar;
   DString m_falloItinerario;

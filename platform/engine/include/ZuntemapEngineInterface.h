@@ -62,11 +62,14 @@ class TZuntemapEngineInterface : public TEngineRegistrations, public TEngineMapa
   // has not run, or when a test set a failure for it.
   bool Inicializa1(DString& error);
   bool Inicializa2(DString& error);
-  // Saves the configuration, stops a slow process and the receiver,
-  // unregisters every callback and removes the log writer. Why the
-  // configuration could not be saved is then in CloseError() (else empty).
+  // Saves the configuration and the user's places still unsaved, stops a
+  // slow process and the receiver, unregisters every callback and removes
+  // the log writer. Why the configuration could not be saved is then in
+  // CloseError(), why the places could not in PlacesCloseError() (in the
+  // user's language; each empty when saved).
   void Close(bool cleanly);
   const DString& CloseError() const { return m_closeError; }
+  const DString& PlacesCloseError() const { return m_placesCloseError; }
   // 0 none, 1 after Inicializa0, 2 after Inicializa1, 3 after Inicializa2.
   int Stage() const { return m_stage; }
   // Why the configuration file could not be read at Inicializa0 (empty
@@ -241,6 +244,8 @@ class TZuntemapEngineInterface : public TEngineRegistrations, public TEngineMapa
   // False, with the reason, when stage (1 or 2) may not run yet or a test
   // set it to fail.
   bool StageMayRun(int stage, const char* notReady, DString& error) const;
+  // The places a failed write left unsaved get one more try at the end.
+  void GuardaLugaresAlCerrar();
   // Keeps or takes back the edit of a live object; an accepted change is saved.
   void TerminaEdicion(TElementoGPS* object, bool accepted);
   // Ends the edit; false, with the reason, when a kept change could not be
@@ -258,6 +263,7 @@ class TZuntemapEngineInterface : public TEngineRegistrations, public TEngineMapa
   DString m_commandLine;
   DString m_configError;
   DString m_closeError;
+  DString m_placesCloseError;
   bool m_refuseCmdLine = false;
   DString m_stageFailure[3];
   int m_3dMode = 0;

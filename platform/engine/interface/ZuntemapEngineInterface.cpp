@@ -158,6 +158,7 @@ bool TZuntemapEngineInterface::Inicializa2(DString& error) {
 void TZuntemapEngineInterface::Close(bool cleanly) {
   m_closeError = "";
   if (m_stage > 0 && !m_config.Save(m_closeError)) LogLine(m_closeError.Get_str());
+  GuardaLugaresAlCerrar();
   if (!cleanly) LogLine("Engine closed without a clean end");
   TProcesoLento::Cancela();
   m_login->Cancela();
@@ -168,6 +169,15 @@ void TZuntemapEngineInterface::Close(bool cleanly) {
   BorraVisor();
   TLogWriter::Install(nullptr);
   m_stage = 0;
+}
+
+void TZuntemapEngineInterface::GuardaLugaresAlCerrar() {
+  m_placesCloseError = "";
+  DString reason;
+  if (m_stage == 0 || Lugares().GuardaPendiente(reason)) return;
+  TIdiomas::Global().TextoClave("{K79}", m_placesCloseError);
+  m_placesCloseError << " " << reason;
+  LogLine(("Places: " + std::string(m_placesCloseError.Get_str())).c_str());
 }
 
 TEngineCompat& TZuntemapEngineInterface::Compat() {

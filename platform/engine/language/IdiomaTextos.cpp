@@ -230,6 +230,7 @@ const TTextoClave kTextosClave[] = {
     {"{K89}", "The file %s was damaged; a copy is kept as %s."},
     {"{K90}", "The file %s was damaged and could not be set aside."},
     {"{K91}", "The file %s could not be saved: %s"},
+    {"{K92}", "The deleted object's saved file could not be removed: "},
 };
 const int kTextosClaveCount = sizeof kTextosClave / sizeof kTextosClave[0];
 
@@ -486,6 +487,7 @@ const TTextoClave kClavesEs[] = {
     {"{K89}", "El archivo %s estaba da\xC3\xB1" "ado; se guarda una copia como %s."},
     {"{K90}", "El archivo %s estaba da\xC3\xB1" "ado y no se pudo apartar."},
     {"{K91}", "No se pudo guardar el archivo %s: %s"},
+    {"{K92}", "No se pudo borrar el archivo guardado del objeto borrado: "},
 };
 const TTextoNumero kGPSEs[] = {
     {1, "ZunteWayfen"},
@@ -864,6 +866,7 @@ const TTextoClave kClavesFr[] = {
     {"{K89}", "Le fichier %s \xC3\xA9tait endommag\xC3\xA9 ; une copie est gard\xC3\xA9" "e sous %s."},
     {"{K90}", "Le fichier %s \xC3\xA9tait endommag\xC3\xA9 et n'a pas pu \xC3\xAAtre mis de c\xC3\xB4t\xC3\xA9."},
     {"{K91}", "Le fichier %s n'a pas pu \xC3\xAAtre enregistr\xC3\xA9 : %s"},
+    {"{K92}", "Le fichier enregistr\xC3\xA9 de l'objet supprim\xC3\xA9 n'a pas pu \xC3\xAAtre effac\xC3\xA9 : "},
 };
 const TTextoNumero kGPSFr[] = {
     {1, "ZunteWayfen"},
@@ -1242,6 +1245,7 @@ const TTextoClave kClavesDe[] = {
     {"{K89}", "Die Datei %s war besch\xC3\xA4" "digt; eine Kopie liegt unter %s."},
     {"{K90}", "Die Datei %s war besch\xC3\xA4" "digt und konnte nicht beiseitegelegt werden."},
     {"{K91}", "Die Datei %s konnte nicht gespeichert werden: %s"},
+    {"{K92}", "Die gespeicherte Datei des gel\xC3\xB6schten Objekts konnte nicht entfernt werden: "},
 };
 const TTextoNumero kGPSDe[] = {
     {1, "ZunteWayfen"},
@@ -1620,6 +1624,7 @@ const TTextoClave kClavesHe[] = {
     {"{K89}", "\xD7\x94\xD7\xA7\xD7\x95\xD7\x91\xD7\xA5 %s \xD7\x94\xD7\x99\xD7\x94 \xD7\xA4\xD7\x92\xD7\x95\xD7\x9D; \xD7\xA2\xD7\x95\xD7\xAA\xD7\xA7 \xD7\xA0\xD7\xA9\xD7\x9E\xD7\xA8 \xD7\x91\xD7\xA9\xD7\x9D %s."},
     {"{K90}", "\xD7\x94\xD7\xA7\xD7\x95\xD7\x91\xD7\xA5 %s \xD7\x94\xD7\x99\xD7\x94 \xD7\xA4\xD7\x92\xD7\x95\xD7\x9D \xD7\x95\xD7\x9C\xD7\x90 \xD7\xA0\xD7\x99\xD7\xAA\xD7\x9F \xD7\x94\xD7\x99\xD7\x94 \xD7\x9C\xD7\x94\xD7\xA2\xD7\x91\xD7\x99\xD7\xA8\xD7\x95 \xD7\x94\xD7\xA6\xD7\x99\xD7\x93\xD7\x94."},
     {"{K91}", "\xD7\x9C\xD7\x90 \xD7\xA0\xD7\x99\xD7\xAA\xD7\x9F \xD7\x94\xD7\x99\xD7\x94 \xD7\x9C\xD7\xA9\xD7\x9E\xD7\x95\xD7\xA8 \xD7\x90\xD7\xAA \xD7\x94\xD7\xA7\xD7\x95\xD7\x91\xD7\xA5 %s: %s"},
+    {"{K92}", "\xD7\x9C\xD7\x90 \xD7\xA0\xD7\x99\xD7\xAA\xD7\x9F \xD7\x94\xD7\x99\xD7\x94 \xD7\x9C\xD7\x9E\xD7\x97\xD7\x95\xD7\xA7 \xD7\x90\xD7\xAA \xD7\x94\xD7\xA7\xD7\x95\xD7\x91\xD7\xA5 \xD7\x94\xD7\xA9\xD7\x9E\xD7\x95\xD7\xA8 \xD7\xA9\xD7\x9C \xD7\x94\xD7\xA4\xD7\xA8\xD7\x99\xD7\x98 \xD7\xA9\xD7\xA0\xD7\x9E\xD7\x97\xD7\xA7: "},
 };
 const TTextoNumero kGPSHe[] = {
     {1, "ZunteWayfen"},

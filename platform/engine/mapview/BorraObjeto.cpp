@@ -3,15 +3,28 @@
 #include "VisorPocket.h"
 
 #include "ComandasZuntemap.h"
+#include "DatosZuntemap.h"
 #include "ElementosGPS.h"
 #include "EngineRegistrations.h"
 #include "EngineRequests.h"
+#include "Idioma.h"
 
 namespace {
 
 // A yes/no question that does not wait: the answer comes to Answered.
 constexpr int kYesNoNoWait = 0x1000 | 4;
 constexpr intptr_t kAnswerYes = 6;
+// A notice with OK that does not wait.
+constexpr int kNoticeNoWait = 0x1000;
+
+// The user hears, in their language, which saved file would bring the
+// deleted object back.
+void TellNotRemoved(const DString& files) {
+  DString text;
+  TIdiomas::Global().TextoClave("{K92}", text);
+  text << files;
+  PideMessageBox(text.Get_str(), "", kNoticeNoWait, 0, nullptr);
+}
 
 void Answered(TCallbackZunte* record) {
   auto* object = reinterpret_cast<TElementoGPS*>(record->dato1);
@@ -23,7 +36,13 @@ void Answered(TCallbackZunte* record) {
     TFriendChat* chat = static_cast<TFrMessage*>(object)->Conversacion();
     if (!ElementoGPS_EsValido(chat) || !chat->BorraMensaje(static_cast<TFrMessage*>(object))) return;
   } else {
-    delete object;
+    auto* datos = reinterpret_cast<TDatos_Zuntemap*>(record->dato2);
+    DString notRemoved;
+    if (!TDatos_Zuntemap::EsValido(datos)) {
+      delete object;
+    } else if (!datos->BorraConGuardados(object, notRemoved)) {
+      TellNotRemoved(notRemoved);
+    }
   }
   EngineCallbacks().datosModif.Fire(nullptr, 0);
 }
@@ -60,6 +79,7 @@ int TVisor_ZuntemapPocket::ComandaBorrar(TCommandZuntemapadv& command) {
   text << name << "\"?";
   TCallbackZunte record;
   record.dato1 = reinterpret_cast<intptr_t>(object);
+  record.dato2 = reinterpret_cast<intptr_t>(GetDatos());
   record.funcion = Answered;
   PideMessageBox(text.Get_str(), "", kYesNoNoWait, 0, &record);
   return kPropiaHecha;

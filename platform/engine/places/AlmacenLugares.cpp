@@ -72,15 +72,38 @@ bool ParseInt(const std::string& text, int& out) {
   return true;
 }
 
-void AppendPlace(std::string& out, const char* list, const TGeoCode& place) {
-  out += list;
+// The place's columns, each after its tab.
+std::string Columns(const TGeoCode& place) {
+  std::string out;
   ForEachColumn(
       place, [&out](int value) { out += '\t' + std::to_string(value); },
       [&out](const DString& value) {
         out += '\t';
         AppendEscaped(out, value.Get_str());
       });
+  return out;
+}
+
+void AppendPlace(std::string& out, const char* list, const TGeoCode& place) {
+  out += list;
+  out += Columns(place);
   out += '\n';
+}
+
+// The saved destinations' first home entry, null when they have none.
+const TGeoCode* FavouriteHome(const TListaGeoCodes& favourites) {
+  for (int i = 0; i < favourites.Count(); ++i) {
+    if (favourites.At(i)->tipo == kGeoCasa) return favourites.At(i);
+  }
+  return nullptr;
+}
+
+// Home needs a line of its own unless the saved destinations' first home
+// entry is the very same place: that line then stands for both.
+bool HomeNeedsItsLine(const TLugaresUsuario& lists) {
+  if (!lists.hayCasa) return false;
+  const TGeoCode* favourite = FavouriteHome(lists.favoritos);
+  return favourite == nullptr || Columns(*favourite) != Columns(lists.casa);
 }
 
 void AppendList(std::string& out, const char* list, const TListaGeoCodes& places) {
@@ -178,7 +201,7 @@ DString TAlmacenLugares::DefaultPath() {
 std::string TAlmacenLugares::Serialise(const TLugaresUsuario& lists) {
   std::string out = kHeader;
   out += '\n';
-  if (lists.hayCasa) AppendPlace(out, kHome, lists.casa);
+  if (HomeNeedsItsLine(lists)) AppendPlace(out, kHome, lists.casa);
   AppendList(out, kFavourite, lists.favoritos);
   AppendList(out, kHistory, lists.historico);
   AppendList(out, kItinerary, lists.itinerario);
@@ -213,6 +236,11 @@ bool TAlmacenLugares::Parse(const std::string& text, TLugaresUsuario& lists, DSt
     start = end + 1;
   }
   if (badLines != nullptr) *badLines = bad;
+  const TGeoCode* favouriteHome = FavouriteHome(read.favoritos);
+  if (!read.hayCasa && favouriteHome != nullptr) {
+    read.casa = *favouriteHome;
+    read.hayCasa = true;
+  }
   lists.historico = read.historico;
   lists.favoritos = read.favoritos;
   lists.itinerario = read.itinerario;

@@ -2,14 +2,43 @@
 // itinerary, kept in the places file.
 #include "ServicioLugares.h"
 
-bool TServicioLugares::CargaLugares(const char* path, DString& error) {
-  m_archivo = path != nullptr ? path : "";
-  return TAlmacenLugares::Load(m_archivo.Get_str(), m_usuario, error);
+#include "Idioma.h"
+
+namespace {
+
+// A failure to keep the lists is told in the user's language, with the
+// system's reason after it.
+DString NoGuardado(const DString& reason) {
+  DString text;
+  TIdiomas::Global().TextoClave("{K79}", text);
+  if (!reason.IsEmpty()) text << " " << reason;
+  return text;
 }
 
-bool TServicioLugares::Guarda(const TLugaresUsuario& lists, DString& error) const {
+}  // namespace
+
+bool TServicioLugares::CargaLugares(const char* path, DString& error) {
+  m_archivo = path != nullptr ? path : "";
+  const bool loaded = TAlmacenLugares::Load(m_archivo.Get_str(), m_usuario, error);
+  m_guardado = TAlmacenLugares::Serialise(m_usuario);
+  return loaded;
+}
+
+bool TServicioLugares::Guarda(DString& error) {
   if (m_archivo.IsEmpty()) return true;
-  return TAlmacenLugares::Save(m_archivo.Get_str(), lists, error);
+  std::string text = TAlmacenLugares::Serialise(m_usuario);
+  if (!TAlmacenLugares::Save(m_archivo.Get_str(), m_usuario, error)) return false;
+  m_guardado = std::move(text);
+  return true;
+}
+
+bool TServicioLugares::Pendiente() const {
+  return !m_archivo.IsEmpty() && TAlmacenLugares::Serialise(m_usuario) != m_guardado;
+}
+
+bool TServicioLugares::GuardaPendiente(DString& error) {
+  error = "";
+  return !Pendiente() || Guarda(error);
 }
 
 bool TServicioLugares::Cabe(DString& error) const {
@@ -33,9 +62,11 @@ bool TServicioLugares::SaveMyDestinations(DString& message) {
       break;
     }
   }
-  if (!Guarda(m_usuario, message)) {
+  DString reason;
+  if (!Guarda(reason)) {
     m_usuario.casa = oldHome;
     m_usuario.hayCasa = hadHome;
+    message = NoGuardado(reason);
     return false;
   }
   ++m_guardados;
@@ -80,7 +111,7 @@ bool TServicioLugares::SetHomePosition(const TGeoCode& home) {
   m_usuario.casa.tipo = kGeoCasa;
   m_usuario.hayCasa = true;
   m_ultimoError = "";
-  if (Cabe(m_ultimoError)) return Guarda(m_usuario, m_ultimoError);
+  if (Cabe(m_ultimoError)) return Guarda(m_ultimoError);
   // A home the file could not read back is refused.
   m_usuario.casa = oldHome;
   m_usuario.hayCasa = hadHome;
@@ -108,7 +139,7 @@ bool TServicioLugares::AnyadeHistorico(const TGeoCode& place) {
   history.Insert(entry, 0);
   while (history.Count() > kMaxHistorico) history.RemoveAt(history.Count() - 1);
   m_ultimoError = "";
-  if (Cabe(m_ultimoError)) return Guarda(m_usuario, m_ultimoError);
+  if (Cabe(m_ultimoError)) return Guarda(m_ultimoError);
   history = before;
   return false;
 }

@@ -1145,3 +1145,20 @@ TEST_F(SkinPictures, EveryPageTheProgramLoadsIsInEveryShippedSkinAtBothScreenSiz
 }
 
 }  // namespace
+
+// The skin chosen on the manager is the skin of the next start, and the
+// default chosen again is too.
+TEST_F(SkinPagesTest, TheSkinChosenOnTheManagerIsTheSkinOfTheNextStart) {
+  for (const char* chosen : {"android.cskin", "default.cskin"}) {
+    SCOPED_TRACE(chosen);
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    ASSERT_NO_FATAL_FAILURE(SwitchSkin(chosen));
+    TearDown();
+    SetUp();
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    EXPECT_TRUE(TPageMenuSkinManager::IsSkinInUse(DString(chosen), Engine().skinSettings.skinName))
+        << Text(Engine().skinSettings.skinName);
+    TearDown();
+    SetUp();
+  }
+}

@@ -2,6 +2,7 @@
 // destinations and their manager, the itinerary, the POI list and a POI's
 // details, from the command that opens each to a destination.
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "ConfigEngine.h"
 #include "DemoWorld.h"
 #include "GeoCode.h"
+#include "Idioma.h"
+#include "FitxUtils.h"
 #include "Navegacion.h"
 #include "SafeSave.h"
 #include "ServicioLugares.h"
@@ -199,6 +202,52 @@ class PlacePictures : public PictureTest {
     return Top<TPageMenuMyDestinations>();
   }
   bool Guiding() const { return TNavegacion::Global().Activa(); }
+  // A new saved destination named on the manager: Add, an address of the
+  // demo world typed on the address page, the name on the naming page.
+  void NewDestinationAtAnAddress(const char* name, const char* house) {
+    auto* manager = Run<TPageMenuMyDestinationsManager>(kCmdManageMyDestinations);
+    ASSERT_NE(manager, nullptr);
+    Tap(Find(*manager, "btnAdd"));
+    auto* chooser = Top<TPageChooseLocation>();
+    ASSERT_NE(chooser, nullptr);
+    Send(*chooser, "selectAddress");
+    auto* address = Top<TPageMenuAddress>();
+    ASSERT_NE(address, nullptr);
+    for (const char* typed : {"PORT", "MAR"}) {
+      Type(*address, typed);
+      Tap(Find(*address, "btnOk"));
+    }
+    Type(*address, house);
+    zw_display::KeyDown(app->mainWindow, VK_RETURN, u"\r");
+    PassTime(300);
+    zw_display::KeyUp(app->mainWindow, VK_RETURN);
+    PassTime(300);
+    auto* naming = Top<TPageMenuMyDestinationsManagerNew>();
+    ASSERT_NE(naming, nullptr) << Engine().TopPage()->pageName.Get_str();
+    Find(*naming, "txtName").SetAttribute("value", name);
+    Send(*naming, "refreshButtons");
+    Tap(Find(*naming, "btnOk"));
+    ASSERT_EQ(Top<TPageMenuMyDestinationsManager>(), manager);
+    PressKey(kEscape);
+    ASSERT_EQ(Engine().TopPage(), app->MainPage());
+  }
+  // The itinerary page: two stops added from the saved destinations (the
+  // first two rows), then Go.
+  void ItineraryOfTwoStopsDriven() {
+    auto* page = Run<TPageMenuItinerary>(kCmdItinerary);
+    ASSERT_NE(page, nullptr);
+    for (int row = 0; row < 2; ++row) {
+      Tap(Find(*page, "btnAdd"));
+      auto* chooser = SavedDestinations();
+      ASSERT_NE(chooser, nullptr);
+      TTestPeer::LstItems(*chooser)->selectedIndex = row;
+      Tap(Find(*chooser, "btnOk"));
+      ASSERT_EQ(Top<TPageMenuItinerary>(), page);
+    }
+    Tap(Find(*page, "btnGo"));
+    ASSERT_EQ(Engine().TopPage(), app->MainPage());
+    EXPECT_TRUE(Guiding());
+  }
   std::string FooterOf(TPDAUIEngineElementPage& page, const char* id) { return Find(page, id).GetAttribute("label").Get_str(); }
 };
 
@@ -959,49 +1008,121 @@ TEST_F(PlacePictures, AHomeOrHistoryThatCannotBeWrittenIsTold) {
   }
 }
 
-// What a user saves comes back: a saved destination, home, a place driven
-// to, the itinerary, a renamed waypoint and a recorded track are there
-// after the application ends and a new one starts on the same data folder.
+// What a user keeps of places comes back, each made on its page as a user
+// makes it: a saved destination named on the manager, home set by its
+// command, a place driven to, and an itinerary of two stops added and
+// driven. The application ends and a new one starts on the same folder.
 TEST_F(PlacePictures, WhatTheUserSavedIsThereAtTheNextStart) {
-  SaveFavourite("Office", "Harbour Road", 10);
-  DString message;
-  ASSERT_TRUE(app->engineInterface.SaveMyDestinations(0, message)) << message.Get_str();
-  TGeoCode home(*Favourites().At(0));
-  home.nombre = "Home";
-  app->engineInterface.SetHomePosition(home, true);
-  TGeoCode cafe(*Favourites().At(0));
-  cafe.nombre = "Cafe";
-  app->engineInterface.Moving_Map_Goto_Geocode(cafe);
-  Itinerary().Insert(cafe);
-  ASSERT_TRUE(app->engineInterface.SaveMyDestinations(1, message)) << message.Get_str();
-  TDatos_Zuntemap& tree = *app->engineInterface.visor->GetDatos();
-  TElementoGPS* waypoint = tree.GetRaizBalizas()->Hijo(0);
-  waypoint->SetName("Renamed waypoint");
-  VectorP<TElementoGPS> objects(10, 10, false);
-  objects.Insert(waypoint);
-  DString error;
-  ASSERT_TRUE(tree.Guarda_Elementos(objects, false, &error)) << error.Get_str();
-  auto* track = static_cast<TTrackRutaBase*>(tree.CreaElementoGPS(kTipoTrack, tree.GetCarpetaTracks()));
-  track->SetName("Recorded track 7");
-  track->AnyadePunto(TPuntoCoord(1.01, 40.0, 100), 1780299000);
-  EXPECT_EQ(tree.Guarda_Elementos_autoguardar(), 1);
+  ASSERT_NO_FATAL_FAILURE(NewDestinationAtAnAddress("Office", "12"));
+  // Home: the set-home command takes a saved destination.
+  Run<TPageMenuMyDestinationsManager>(kCmdManageDestinations);
+  ASSERT_NE(SavedDestinations(), nullptr);
+  Tap(Find(*Top<TPageMenuMyDestinations>(), "btnOk"));
+  ASSERT_EQ(Engine().TopPage(), app->MainPage());
+  // Driven to: the saved destination becomes the newest recent place.
+  auto* list = Run<TPageMenuMyDestinations>(kCmdMyDestinations);
+  ASSERT_NE(list, nullptr);
+  const std::vector<std::string> rows = Labels(TTestPeer::LstItems(*list));
+  TTestPeer::LstItems(*list)->selectedIndex = int(std::find(rows.begin(), rows.end(), "Office") - rows.begin());
+  Tap(Find(*list, "btnOk"));
+  ASSERT_EQ(Engine().TopPage(), app->MainPage());
+  app->engineInterface.StopNavigation();
+  ASSERT_NO_FATAL_FAILURE(ItineraryOfTwoStopsDriven());
+
+  // Each kind once in the places file: home has no second line.
+  const std::string file = data.Read("ZunteWayfen/Places.txt");
+  const struct {
+    const char* list;
+    int lines;
+  } lines[] = {{"home\t", 0}, {"favourite\t5\t", 1}, {"favourite\t", 2}, {"history\t", 1}, {"itinerary\t", 2}};
+  for (const auto& kind : lines) {
+    int n = 0;
+    for (size_t at = file.find(std::string("\n") + kind.list); at != std::string::npos;
+         at = file.find(std::string("\n") + kind.list, at + 1))
+      ++n;
+    EXPECT_EQ(n, kind.lines) << kind.list << "\n" << file;
+  }
 
   TearDown();
   SetUp();
-  ASSERT_EQ(Favourites().Count(), 1);
-  EXPECT_STREQ(Favourites().At(0)->nombre.Get_str(), "Office");
+  ASSERT_FALSE(HasFatalFailure());
+  const struct {
+    const char* kind;
+    std::vector<std::string> names;
+  } kept[] = {{"favourites", {"Home", "Office"}}, {"history", {"Office"}}, {"itinerary", {"Home", "Office"}}};
+  for (const auto& kind : kept) {
+    SCOPED_TRACE(kind.kind);
+    TListaGeoCodes& places = std::string(kind.kind) == "favourites" ? Favourites()
+                             : std::string(kind.kind) == "history" ? *Places().GetListaBalizasHistorics()
+                                                                    : Itinerary();
+    std::vector<std::string> names;
+    for (int i = 0; i < places.Count(); ++i) names.push_back(places.At(i)->nombre.Get_str());
+    EXPECT_EQ(names, kind.names);
+  }
   ASSERT_NE(app->engineInterface.GetHomeGeocode(), nullptr);
-  EXPECT_STREQ(app->engineInterface.GetHomeGeocode()->nombre.Get_str(), "Home");
-  ASSERT_GT(Places().GetListaBalizasHistorics()->Count(), 0);
-  EXPECT_STREQ(Places().GetListaBalizasHistorics()->At(0)->nombre.Get_str(), "Cafe");
-  ASSERT_EQ(Itinerary().Count(), 1);
-  EXPECT_STREQ(Itinerary().At(0)->nombre.Get_str(), "Cafe");
-  TDatos_Zuntemap& again = *app->engineInterface.visor->GetDatos();
-  EXPECT_STREQ(again.GetRaizBalizas()->Hijo(0)->Name().Get_str(), "Renamed waypoint");
-  bool found = false;
-  for (int i = 0; i < again.GetCarpetaTracks()->NumHijos(); ++i)
-    found = found || again.GetCarpetaTracks()->Hijo(i)->Name().Strcmp("Recorded track 7") == 0;
-  EXPECT_TRUE(found);
+  EXPECT_EQ(app->engineInterface.GetHomeGeocode()->coord, Favourites().At(0)->coord);
+  auto* itinerary = Run<TPageMenuItinerary>(kCmdItinerary);
+  ASSERT_NE(itinerary, nullptr);
+  EXPECT_TRUE(Find(*itinerary, "btnGo").IsEnabled()) << "the page shows the stops kept";
+}
+
+// A change to the itinerary that could not be written is told in the
+// user's language and the file stays as it was; the end of the program
+// writes it then. Where the end cannot write it either, the user hears it
+// as the program ends, and the file is still the last one written.
+TEST_F(PlacePictures, AnItineraryLeftUnsavedIsSavedAtTheEnd) {
+  ASSERT_NO_FATAL_FAILURE(NewDestinationAtAnAddress("Office", "12"));
+  for (const bool endFails : {false, true}) {
+    SCOPED_TRACE(endFails ? "the end cannot write" : "the end writes");
+    auto* page = Run<TPageMenuItinerary>(kCmdItinerary);
+    ASSERT_NE(page, nullptr);
+    const int stops = Itinerary().Count();
+    const std::string before = data.Read("ZunteWayfen/Places.txt");
+    SetSaveFailureAfterBytes(0);
+    Tap(Find(*page, "btnAdd"));
+    ASSERT_NE(SavedDestinations(), nullptr);
+    Tap(Find(*Top<TPageMenuMyDestinations>(), "btnOk"));
+    if (!endFails) SetSaveFailureAfterBytes(-1);
+    auto* box = Top<TPageMessageBox>();
+    ASSERT_NE(box, nullptr);
+    DString lead;
+    TIdiomas::Global().TextoClave("{K79}", lead);
+    EXPECT_EQ(std::string(box->text.Get_str()).find(lead.Get_str()), 0u) << box->text.Get_str();
+    EXPECT_EQ(data.Read("ZunteWayfen/Places.txt"), before);
+    ASSERT_EQ(Itinerary().Count(), stops + 1);
+    const size_t boxes = zw_display::MessageBoxes().size();
+    app.reset();
+    SetSaveFailureAfterBytes(-1);
+    // The settings, written at the end too, may be told of as well.
+    const auto told = zw_display::MessageBoxes();
+    const std::u16string placesLead(TWideText(lead).c_str());
+    const auto placesTold = std::count_if(told.begin() + long(boxes), told.end(), [&](const auto& shown) {
+      return shown.text.find(placesLead) != std::u16string::npos;
+    });
+    EXPECT_EQ(placesTold, endFails ? 1 : 0);
+    if (endFails) {
+      EXPECT_EQ(data.Read("ZunteWayfen/Places.txt"), before);
+    }
+    TearDown();
+    SetUp();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(Itinerary().Count(), endFails ? stops : stops + 1);
+  }
+}
+
+// A places file removed by hand between two starts: the program starts
+// with empty lists and says nothing about it.
+TEST_F(PlacePictures, APlacesFileRemovedByHandIsNoComplaint) {
+  ASSERT_NO_FATAL_FAILURE(NewDestinationAtAnAddress("Office", "12"));
+  TearDown();
+  std::filesystem::remove(data.Native("ZunteWayfen/Places.txt"));
+  const size_t boxes = zw_display::MessageBoxes().size();
+  SetUp();
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(Favourites().Count(), 0);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  EXPECT_EQ(zw_display::MessageBoxes().size(), boxes);
+  EXPECT_EQ(data.Read("ZunteWayfen/ZunteWayfen.log").find("Places"), std::string::npos);
 }
 
 // The destinations' filter ignores case and accents in both the typed text

@@ -3,6 +3,7 @@
 // shown and hidden on the map by their check boxes, their properties
 // edited and saved, shown on the map, and deleted from the context menu.
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "EngineCallbackSet.h"
 #include "EngineRequests.h"
 #include "GeoCode.h"
+#include "Idioma.h"
 #include "ElementosGPS.h"
 #include "VisorPocket.h"
 #include "elements/PDAUIEngineElementListBox.h"
@@ -1266,3 +1268,129 @@ TEST_F(DataTreeOnTheTestClock, TheAnimationSurvivesWhatHappensMeanwhile) {
 }
 
 }  // namespace
+
+// What the user deletes from the tree stays deleted after the program ends
+// and starts again: a waypoint saved under a name another saved waypoint
+// shares (that one stays), a route renamed and so saved, and a track of the
+// engine's own that was never saved.
+TEST_F(DataTreePictures, ADeletedObjectStaysDeletedAtTheNextStart) {
+  Data().SetCarpetaGuardados("");
+  struct Kind {
+    int command;
+    TElementoGPS* (TDatos_Zuntemap::*folder)() const;
+    int index;
+    const char* renamed;  // saved under this name first; null: never saved
+    bool deleted;
+  };
+  const Kind kinds[] = {{kCmdWaypoints, &TDatos_Zuntemap::GetRaizBalizas, 0, "Twin", true},
+                        {kCmdWaypoints, &TDatos_Zuntemap::GetRaizBalizas, 1, "Twin", false},
+                        {kCmdRoutes, &TDatos_Zuntemap::GetCarpetaRutas, 0, "Old road", true},
+                        {kCmdTracks, &TDatos_Zuntemap::GetCarpetaTracks, 0, nullptr, true}};
+  std::vector<std::string> gone;
+  for (const Kind& kind : kinds) {
+    TElementoGPS* object = (Data().*kind.folder)()->Hijo(kind.index);
+    ASSERT_NE(object, nullptr);
+    SCOPED_TRACE(object->Name().Get_str());
+    TPageArbolDeDatos* tree = OpenTree(kind.command);
+    ASSERT_NE(tree, nullptr);
+    if (kind.renamed != nullptr) {
+      TPageContextMenu* menu = LongPressRow(*tree, object);
+      ASSERT_NE(menu, nullptr);
+      ASSERT_NO_FATAL_FAILURE(ChooseMenuRow(*menu, "Properties"));
+      auto* page = dynamic_cast<TPageProperties3*>(Engine().TopPage());
+      ASSERT_NE(page, nullptr);
+      TValCampo value;
+      value.hayValor = 1;
+      value.texto = kind.renamed;
+      DString error;
+      ASSERT_TRUE(object->SetFieldValue(kCampoNombreObjeto, value, error)) << error.Get_str();
+      TPDAUIEngineCommand ok(nullptr, "ok");
+      page->OnCommand(ok);
+      PassTime(300);
+      ASSERT_EQ(Engine().TopPage(), tree);
+      ASSERT_FALSE(object->ArchivoGuardado().IsEmpty()) << "saved by the rename";
+    }
+    if (kind.deleted) {
+      const std::string file = object->ArchivoGuardado().Get_str();
+      gone.push_back(object->Name().Get_str());
+      TPageContextMenu* menu = LongPressRow(*tree, object);
+      ASSERT_NE(menu, nullptr);
+      ASSERT_NO_FATAL_FAILURE(ChooseMenuRow(*menu, "Delete"));
+      auto* question = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
+      ASSERT_NE(question, nullptr);
+      Tap(*TTestPeer::BtnYes(*question));
+      EXPECT_FALSE(ElementoGPS_EsValido(object));
+      if (!file.empty()) {
+        EXPECT_FALSE(data.Exists("ZunteWayfen/Saved/" + file)) << file;
+      }
+    }
+    app->Engine()->ClosePagesUntilFirst();
+    PassTime(300);
+  }
+  ASSERT_EQ(Engine().TopPage(), app->MainPage());
+
+  TearDown();
+  SetUp();
+  ASSERT_FALSE(HasFatalFailure());
+  int twins = 0;
+  for (TElementoGPS* folder : {Data().GetRaizBalizas(), Data().GetCarpetaRutas(), Data().GetCarpetaTracks()}) {
+    for (int i = 0; i < folder->NumHijos(); ++i) {
+      const std::string name = folder->Hijo(i)->Name().Get_str();
+      twins += name == "Twin";
+      if (name != "Twin") {
+        EXPECT_EQ(std::count(gone.begin(), gone.end(), name), 0) << name << " came back";
+      }
+    }
+  }
+  EXPECT_EQ(twins, 1) << "the other waypoint of the name stays";
+}
+
+// A saved file that cannot be removed (here a folder took its name) is
+// told, in the user's language, and the object is gone from the tree all
+// the same; a saved file removed by hand before the delete is no failure.
+TEST_F(DataTreePictures, ASavedFileThatCannotBeRemovedIsTold) {
+  TPageArbolDeDatos* tree = OpenTree(kCmdWaypoints);
+  ASSERT_NE(tree, nullptr);
+  const struct {
+    const char* name;
+    bool removedByHand;  // else a folder stands where the file was
+  } cases[] = {{"Locked", false}, {"Removed by hand", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TElementoGPS* waypoint = Data().GetRaizBalizas()->Hijo(0);
+    TValCampo value;
+    value.hayValor = 1;
+    value.texto = c.name;
+    DString error;
+    ASSERT_TRUE(waypoint->SetFieldValue(kCampoNombreObjeto, value, error));
+    VectorP<TElementoGPS> objects(1, 1, false);
+    objects.Insert(waypoint);
+    ASSERT_TRUE(Data().Guarda_Elementos(objects, false, &error)) << error.Get_str();
+    const std::string file = saved.Native(waypoint->ArchivoGuardado().Get_str());
+    std::filesystem::remove(file);
+    if (!c.removedByHand) {
+      std::filesystem::create_directories(file);
+      std::ofstream(file + "/inside") << "x";
+    }
+    Engine().Invalidate(1);
+    PassTime(300);
+    TPageContextMenu* menu = LongPressRow(*tree, waypoint);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NO_FATAL_FAILURE(ChooseMenuRow(*menu, "Delete"));
+    auto* question = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
+    ASSERT_NE(question, nullptr);
+    Tap(*TTestPeer::BtnYes(*question));
+    EXPECT_FALSE(ElementoGPS_EsValido(waypoint));
+    auto* notice = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
+    EXPECT_EQ(notice == nullptr, c.removedByHand);
+    if (notice == nullptr) continue;
+    DString lead;
+    TIdiomas::Global().TextoClave("{K92}", lead);
+    EXPECT_EQ(std::string(notice->text.Get_str()).find(lead.Get_str()), 0u) << notice->text.Get_str();
+    EXPECT_NE(std::string(notice->text.Get_str()).find(c.name), std::string::npos);
+    TPDAUIEngineCommand seen(nullptr, "yes");
+    notice->OnCommand(seen);
+    PassTime(300);
+    ASSERT_EQ(Engine().TopPage(), tree);
+  }
+}
