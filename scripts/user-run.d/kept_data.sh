@@ -8,20 +8,6 @@
 # row fewer than before the delete.
 KEPT_WAYPOINT="Station Gone"
 
-# A saved destination from the map's context menu, named on its page
-# (the taps of the place visit).
-kept_destination() {
-  go_main && changing_step "kept-context" 1 long_press 240 300 || return 1
-  step "kept-context-select" 1 tap 240 116 || return 1
-  is_main || step "kept-context-choose" 1.5 tap 240 116
-  step "kept-destination-name" 1 tap 240 212 &&
-    step "kept-destination-end" 0.5 key End &&
-    step "kept-destination-clear" 0.5 key --repeat 40 BackSpace &&
-    step "kept-destination-type" 0.5 xdotool type --delay 80 "Office" &&
-    step "kept-destination-name-ok" 1 tap 122 758 &&
-    step "kept-destination-ok" 1.5 tap 122 758
-  answer_boxes
-}
 kept_itinerary_page() {
   open_menu && changing_step "kept-itinerary-$1" 1.2 tap 122 618
 }
@@ -92,7 +78,7 @@ kept_files_check() {
   grep -qs "Saved data not read" "$folder"/*.log && fail "$1: saved data not read at the start (see the data log)"
 }
 visit_kept_data() {
-  kept_destination
+  searchb_new_destination
   kept_itinerary
   kept_waypoint_deleted
   quit_through_menu
