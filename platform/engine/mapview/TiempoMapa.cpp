@@ -5,6 +5,7 @@
 
 #include "FontIG.h"
 #include "IDC.h"
+#include "Idioma.h"
 #include "ServicioTiempo.h"
 #include "VisorPocket.h"
 
@@ -21,11 +22,11 @@ const TColorIG kTextoDia(24, 30, 36);
 const TColorIG kTextoNoche(232, 236, 240);
 const TColorIG kTextoError(176, 40, 32);
 
-// The panel's two lines for the report.
+// The panel's first two lines for the report.
 void Lineas(const TServicioTiempo::TInforme& informe, DString& first, DString& second) {
-  first = "Weather";
+  first = TIdiomas::Global().NombreMotor("Weather");
   if (informe.estado == TServicioTiempo::kPidiendo) {
-    second = "Asking the weather server...";
+    second = TIdiomas::Global().NombreMotor("Asking the weather server...");
     return;
   }
   if (informe.estado == TServicioTiempo::kFallido) {
@@ -53,8 +54,9 @@ void TVisor_ZuntemapPocket::PintaEncima(IDC& dc, const TRectIG& rect) {
   DString first, second;
   Lineas(informe, first, second);
   const bool noche = ModoNocheActivo();
+  const int lines = informe.ayuda.Length() > 0 ? 3 : 2;
   const TRectIG panel(rect.left + kMargen, rect.top + kMargen, rect.right - kMargen,
-                      std::min(rect.bottom, rect.top + kMargen + 2 * kAltoLinea + kMargen));
+                      std::min(rect.bottom, rect.top + kMargen + lines * kAltoLinea + kMargen));
   if (panel.Width() <= 2 * kMargen || panel.Height() <= kMargen) return;
   dc.PushClipRect(rect);
   dc.SetBrush(noche ? kFondoNoche : kFondoDia);
@@ -70,6 +72,11 @@ void TVisor_ZuntemapPocket::PintaEncima(IDC& dc, const TRectIG& rect) {
   line = TRectIG(line.left, line.bottom, line.right, line.bottom + kAltoLinea);
   dc.SetTextColor(informe.estado == TServicioTiempo::kFallido ? kTextoError : (noche ? kTextoNoche : kTextoDia));
   dc.DrawTextA(second, line, IDC::kDtSingleLine | IDC::kDtVCenter);
+  if (lines == 3) {
+    line = TRectIG(line.left, line.bottom, line.right, line.bottom + kAltoLinea);
+    dc.SetTextColor(noche ? kTextoNoche : kTextoDia);
+    dc.DrawTextA(informe.ayuda, line, IDC::kDtSingleLine | IDC::kDtVCenter);
+  }
   dc.SetFont(nullptr);
   dc.PopClipRect();
 }
