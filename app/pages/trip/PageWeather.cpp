@@ -49,9 +49,19 @@ void TPageWeather::OnCommand(TPDAUIEngineCommand& event) {
 }
 
 void TPageWeather::FirstShow(TPDAUIEngineCommand&) {
+  UncoverTheMap();
   TPDAUIEngineCommand refresh(this, "refreshButtons");
   OnCommand(refresh);
   AskForWeather();
+}
+
+void TPageWeather::UncoverTheMap() {
+  if (engine->PageCount() <= 2) return;  // right over the main page
+  // A page that goes now is not there to hear that this one closed.
+  TPDAUIEngineElementPage* first = engine->PageAt(0);
+  if (returnEvent.sender != nullptr && returnEvent.sender->GetPage() != first) returnEvent = TPDAUIEngineCommand();
+  engine->ClosePagesUntilFirst(creationTick);
+  engine->Invalidate(1);
 }
 
 void TPageWeather::LayOutAgain(TPDAUIEngineCommand&) {

@@ -28,6 +28,9 @@ class TPageWeather : public TAppPage {
   // Refresh works while a request can be made; without a server the text
   // says how to set one.
   void ShowWhetherItCanAsk();
+  // The report is drawn at the top of the map: the menus this page was
+  // chosen from close, so that the map shows above it.
+  void UncoverTheMap();
   void AskForWeather(TPDAUIEngineCommand&) { AskForWeather(); }
 
   TPuntoCoord m_point;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "DUString.h"
 #include "FontIG.h"
 #include "IDC.h"
 #include "Idioma.h"
@@ -21,6 +22,28 @@ const TColorIG kContorno(90, 110, 130);
 const TColorIG kTextoDia(24, 30, 36);
 const TColorIG kTextoNoche(232, 236, 240);
 const TColorIG kTextoError(176, 40, 32);
+
+// A line as it is drawn: in a right-to-left language, in display order and
+// against the right edge.
+struct TLinea {
+  DString texto;
+  uint32_t alinea = IDC::kDtLeft;
+};
+TLinea Visual(const DString& text) {
+  TLinea line;
+  line.texto = text;
+  if (!TIdiomas::Global().GetIdioma_IsRightToLeft()) return line;
+  DUString wide(text.Get_str(), kDefaultCodepage);
+  wide.ReverseFrase();
+  line.texto = wide.ToDString();
+  line.alinea = IDC::kDtRight;
+  return line;
+}
+
+void Escribe(IDC& dc, const DString& text, TRectIG& rect) {
+  TLinea line = Visual(text);
+  dc.DrawTextA(line.texto, rect, IDC::kDtSingleLine | IDC::kDtVCenter | line.alinea);
+}
 
 // The panel's first two lines for the report.
 void Lineas(const TServicioTiempo::TInforme& informe, DString& first, DString& second) {
@@ -68,14 +91,14 @@ void TVisor_ZuntemapPocket::PintaEncima(IDC& dc, const TRectIG& rect) {
   dc.SetBkMode(IDC::kBkTransparent);
   dc.SetTextColor(noche ? kTextoNoche : kTextoDia);
   TRectIG line(panel.left + kMargen, panel.top + kMargen / 2, panel.right - kMargen, panel.top + kMargen / 2 + kAltoLinea);
-  dc.DrawTextA(first, line, IDC::kDtSingleLine | IDC::kDtVCenter);
+  Escribe(dc, first, line);
   line = TRectIG(line.left, line.bottom, line.right, line.bottom + kAltoLinea);
   dc.SetTextColor(informe.estado == TServicioTiempo::kFallido ? kTextoError : (noche ? kTextoNoche : kTextoDia));
-  dc.DrawTextA(second, line, IDC::kDtSingleLine | IDC::kDtVCenter);
+  Escribe(dc, second, line);
   if (lines == 3) {
     line = TRectIG(line.left, line.bottom, line.right, line.bottom + kAltoLinea);
     dc.SetTextColor(noche ? kTextoNoche : kTextoDia);
-    dc.DrawTextA(informe.ayuda, line, IDC::kDtSingleLine | IDC::kDtVCenter);
+    Escribe(dc, informe.ayuda, line);
   }
   dc.SetFont(nullptr);
   dc.PopClipRect();

@@ -506,8 +506,18 @@ TEST_F(TripPagesTest, AFailedWeatherRequestIsANoticeThatGoes) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.language);
     ASSERT_TRUE(app->engineInterface.CambiaIdioma(c.language));
-    auto* page = RunCommand<TPageWeather>(kCmdWeather);
+    // Chosen in the menu: the menu goes, so that the map shows above the page.
+    TPDAUIEngineCommand showMenu(nullptr, "showMenu");
+    app->MainPage()->MapPage()->OnCommand(showMenu);
+    PassTime(300);
+    auto* menu = Top<TPageMenu>();
+    ASSERT_NE(menu, nullptr);
+    TPDAUIEngineCommand reply(menu, "menuItemClickedEnd");
+    app->ExecuteAppCommand(kCmdWeather, &reply, -1, nullptr);
+    PassTime(300);
+    auto* page = Top<TPageWeather>();
     ASSERT_NE(page, nullptr);
+    for (int i = 1; i < Engine().PageCount() - 1; ++i) EXPECT_NE(Engine().PageAt(i)->closing, 0) << "the menu goes";
     TServicioTiempo* service = app->engineInterface.visor->GetServicioTiempo();
     const TServicioTiempo::TInforme report = service->Informe();
     EXPECT_EQ(report.estado, TServicioTiempo::kFallido);
