@@ -11,7 +11,13 @@
 # is in the log.
 GUIDANCE_FOLLOW_ERROR_RGB="176,40,32"
 
-guidance_follow_log() { grep -c "$1" "$DATA/ZunteWayfen/ZunteWayfen.log" 2>/dev/null; }
+# How many lines of the program's log hold the text (the log begins with its
+# first line: 0 before).
+guidance_follow_log() {
+  local n
+  n="$(grep -c "$1" "$DATA/ZunteWayfen/ZunteWayfen.log" 2>/dev/null)"
+  echo "${n:-0}"
+}
 
 # The quiet time of the setting, in seconds.
 guidance_follow_quiet() {
