@@ -146,7 +146,9 @@ bool TPDAUIEngine::PaintStack(int first, int top) {
       if (!StackUnchanged(generation)) return false;
       if (page->transitionPicture != nullptr) {
         DrawPicture(backBuffer, *page);
-      } else if (!pages.At(i + 1)->avoidPreviousPageBackgroundEffect && !dimmed) {
+      } else if (pages.At(i + 1)->visible && !pages.At(i + 1)->avoidPreviousPageBackgroundEffect && !dimmed) {
+        // A page that is closing (hidden, still on the stack) draws nothing
+        // over this one: the page above it decides.
         backBuffer.SetBrush(TColorIG(kDimColour));
         backBuffer.RectangleA(TRectIG(0, 0, skinSettings.screenWidth, skinSettings.screenHeight), kDimAlpha);
         dimmed = true;

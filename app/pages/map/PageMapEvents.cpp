@@ -170,7 +170,13 @@ class TPageMapEvents {
   }
   void ChangePanning(TPDAUIEngineCommand&) { RunWithMessage(kCmdMoveMap, "{H170}"); }
   void ChangeRotating(TPDAUIEngineCommand&) { RunWithMessage(kCmdRotateMap, "{H169}"); }
-  void ChangeAutoCenter(TPDAUIEngineCommand&) { RunWithMessage(kCmdAutoCentre, "{R153}"); }
+  // The message says what the command left: following or not.
+  void ChangeAutoCenter(TPDAUIEngineCommand&) {
+    TPDAUIEngineElementPage::Watch alive(&page);
+    if (Run(kCmdAutoCentre) == 0 || !alive.PageAlive()) return;
+    Message(CommandChecked(kCmdAutoCentre) ? kFollowingOn : kFollowingOff);
+    Refresh();
+  }
   void MovingMapArrows(TPDAUIEngineCommand&) {
     page.CloseAllPopups();
     TVisor_ZuntemapPocket* visor = page.app->engineInterface.visor;
@@ -405,6 +411,9 @@ class TPageMapEvents {
   void OpenRecentFile(TPDAUIEngineCommand&, const DString& index) {
     RunAndRefresh(kCmdRecentFile + std::atoi(index.Get_str()));
   }
+
+  static constexpr const char* kFollowingOn = "{R154}";
+  static constexpr const char* kFollowingOff = "{R155}";
 
   TPageMap& page;
 };

@@ -121,6 +121,9 @@ void TPageMap::RefreshZoomAndModes(bool& changed) {
   const TMapCommandState autoCenter = StateOf(app, kCmdAutoCentre);
   if (TPDAUIEngineElement* button = m_elements[kBtnAutoCenter]) {
     button->SetChecked(autoCenter.checked);
+    // Held down while the map follows the vehicle, as the sound button
+    // shows a muted sound.
+    button->SetPressed(autoCenter.checked);
     button->SetEnabled(autoCenter.enabled);
   }
   SetShown(kBtnAutoCenter, autoCenter.visible && engine->IsPlatformQueryA() != 0, changed);
@@ -154,8 +157,10 @@ void TPageMap::RefreshSpeedLock() {
 
 void TPageMap::RefreshNavigationBoxes(bool& changed) {
   TZuntemapEngineInterface& iface = app->engineInterface;
-  const bool navigation = iface.Config().navigationInfo.IsOn() ||
-                          (iface.Navegacion_Activada() && iface.ControlFlota_EsActivo());
+  // Without a route the strip would be an empty band: it shows only while
+  // guiding.
+  const bool navigation =
+      iface.Navegacion_Activada() && (iface.Config().navigationInfo.IsOn() || iface.ControlFlota_EsActivo());
   SetShown(kBoxNavigationNextDistance, navigation, changed);
   SetShown(kUserControlMapInfoNext, navigation && fullScreen == 0, changed);
   SetShown(kBoxMenu, !navigation, changed);

@@ -2,6 +2,7 @@
 
 #include "ComandasZuntemap.h"
 #include "PDAUIEngine.h"
+#include "ServicioTiempo.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
 
@@ -12,6 +13,7 @@ void TPageWeather::OnLayoutLoaded() {
   lblTitle = FindElementById(DString("lblTitle"));
   btnOk = FindElementById(DString("btnOk"));
   btnCancel = FindElementById(DString("btnCancel"));
+  lblText = FindElementById(DString("lblText"), false);
   if (btnOk != nullptr) btnOk->SetEnabled(false);
   if (focusToFirstVisibleElementOnLoad && btnCancel != nullptr) SetFocus(btnCancel);
 }
@@ -21,6 +23,18 @@ void TPageWeather::AskForWeather() {
   if (view == nullptr) return;
   TCommandZuntemapadv record(kCmdWeather, nullptr, nullptr, 0, 0);
   view->EjecutaComanda(record);
+}
+
+bool TPageWeather::CanAsk() const {
+  TVisor_ZuntemapPocket* view = app->engineInterface.visor;
+  TServicioTiempo* service = view != nullptr ? view->GetServicioTiempo() : nullptr;
+  return service != nullptr && service->HayServidor();
+}
+
+void TPageWeather::ShowWhetherItCanAsk() {
+  const bool canAsk = CanAsk();
+  if (btnOk != nullptr) btnOk->SetEnabled(canAsk);
+  if (lblText != nullptr) lblText->SetText(engine->GetTranslatedText(DString(canAsk ? "{K63}" : "{K140}")));
 }
 
 const TPDAUIEngineEventRow<TPageWeather> TPageWeather::kEvents[] = {
@@ -35,12 +49,23 @@ void TPageWeather::OnCommand(TPDAUIEngineCommand& event) {
 }
 
 void TPageWeather::FirstShow(TPDAUIEngineCommand&) {
+  UncoverTheMap();
   TPDAUIEngineCommand refresh(this, "refreshButtons");
   OnCommand(refresh);
   AskForWeather();
 }
 
+void TPageWeather::UncoverTheMap() {
+  if (engine->PageCount() <= 2) return;  // right over the main page
+  // A page that goes now is not there to hear that this one closed.
+  TPDAUIEngineElementPage* first = engine->PageAt(0);
+  if (returnEvent.sender != nullptr && returnEvent.sender->GetPage() != first) returnEvent = TPDAUIEngineCommand();
+  engine->ClosePagesUntilFirst(creationTick);
+  engine->Invalidate(1);
+}
+
 void TPageWeather::LayOutAgain(TPDAUIEngineCommand&) {
+  ShowWhetherItCanAsk();
   UpdateLayout();
   Invalidate();
 }

@@ -319,6 +319,9 @@ void TGestorAjustes::Construye() {
   map->Anyade(seconds);
   map->Anyade(Check(kCampoOcultarZoom, c.hideZoomButtons));
   map->Anyade(Check(kCampoInfoNavegacion, c.navigationInfo));
+  TAjuste recentre = Entero(kCampoSegundosRecentrar, TAjustesConfig::kTipoNumero, c.autoCentreSeconds, 0, 3600);
+  recentre.unidad = kUniSegundos;
+  map->Anyade(recentre);
 
   TAjustesConfig* vehicle = Grupo("vehicle", "Vehicle", false);
   vehicle->Anyade(Opciones(kCampoModoCarretera, c.roadMode, 0, {"Off road", "On road"}));

@@ -1,12 +1,27 @@
 #include "GrabadorTrack.h"
 
+#include <cstddef>
+
 #include "ConfigEngine.h"
 #include "DatosZuntemap.h"
 #include "ElementosGPS.h"
+#include "EngineRegistrations.h"
+#include "EngineRequests.h"
 #include "FitxUtils.h"
+#include "Idioma.h"
+#include "LogWriter.h"
 #include "StringNomFitx.h"
 #include "GPSSimulado.h"
 #include "wintime.h"
+
+namespace {
+
+constexpr size_t kPuntosMinimos = 2;
+constexpr const char* kAvisoCorto = "{K141}";
+// Asks the application to show text without waiting for an answer.
+constexpr int kAvisoSinEsperar = 0x1000;
+
+}  // namespace
 
 TGrabadorTrack::TGrabadorTrack(TDatos_Zuntemap& datos, TConfig& config) : m_datos(datos), m_config(config) {
   // A configuration kept by an older run may hold a status of its own.
@@ -75,7 +90,20 @@ bool TGrabadorTrack::Para() {
   if (Estado() == kParado) return false;
   Muestrea();
   SetEstado(kParado);
+  DescartaSiCorto();
   return true;
+}
+
+void TGrabadorTrack::DescartaSiCorto() {
+  auto* track = dynamic_cast<TTrackRutaBase*>(Track());
+  if (track == nullptr || track->Puntos().size() >= kPuntosMinimos) return;
+  delete track;
+  m_track = nullptr;
+  EngineCallbacks().datosModif.Fire(nullptr, 0);
+  DString text(kAvisoCorto);
+  TIdiomas::Global().Sustituye_Id_Idioma(text);
+  LogLine("Tracks: a recorded track of fewer than two points was not kept");
+  PideMessageBox(text.Get_str(), "", kAvisoSinEsperar, 0, nullptr);
 }
 
 bool TGrabadorTrack::Muestrea() {

@@ -97,6 +97,7 @@ constexpr TFieldInfo kFields[] = {
     {kCampoSegundosAviso, "Alerts stay (-1: until closed)", "Alrt", kMagTiempo, -1, -1},
     {kCampoOcultarZoom, "Hide the zoom buttons", "Zm", kMagNinguna, -1, -1},
     {kCampoInfoNavegacion, "Next manoeuvre on the map", "Nav", kMagNinguna, -1, -1},
+    {kCampoSegundosRecentrar, "Back to the vehicle after a pan (0: never)", "Back", kMagTiempo, -1, -1},
     {kCampoModoCarretera, "Roads", "Rd", kMagNinguna, -1, -1},
     {kCampoPerfilVehiculo, "Vehicle", "Veh", kMagNinguna, -1, -1},
     {kCampoReceptorSimulado, "Simulated receiver", "Sim", kMagNinguna, -1, -1},

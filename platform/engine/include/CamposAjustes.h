@@ -32,6 +32,7 @@ enum : int32_t {
   kCampoSegundosAviso = 2750,
   kCampoOcultarZoom = 2751,
   kCampoInfoNavegacion = 2752,
+  kCampoSegundosRecentrar = 2753,
   // Vehicle.
   kCampoModoCarretera = 2755,
   kCampoPerfilVehiculo = 2756,

@@ -125,8 +125,12 @@ class TConfig {
   TboolConfig fullScreen{"FullScreen", false, m_store};
   TboolConfig zoomRepeat{"ZoomRepeat", true, m_store};
   TdoubleConfig lockSpeed{"LockSpeed", 0.0, m_store};
-  // The next manoeuvre and its street on the map; Settings > Map turns it on.
-  TboolConfig navigationInfo{"NavigationInfo", false, m_store};
+  // The next manoeuvre and its street on the map while guiding; Settings >
+  // Map turns it off.
+  TboolConfig navigationInfo{"NavigationInfo", true, m_store};
+  // Seconds after a pan during guidance before the map follows the vehicle
+  // again; 0: it stays where the user put it.
+  TintConfigRtng autoCentreSeconds{"AutoCentreSeconds", 10, 0, 3600, m_store};
   TintConfigRtng dataBarStart{"DataBarStart", 0, 0, 2, m_store};
   TvarConfig mapMode{"MapMode", 0, m_store};
   TboolConfig lowerBar{"LowerBar", false, m_store};

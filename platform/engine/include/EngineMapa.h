@@ -71,7 +71,9 @@ class TEngineMapa {
   // made later).
   void PauseMovingMapCentering(bool pause);
   bool MovingMapCenteringPaused() const { return m_pausaCentrado; }
-  void PrepareItinerary() {}
+  // Before the itinerary is shown: its ways and times measured from where
+  // the vehicle is now.
+  void PrepareItinerary();
 
   // --- Routes -----------------------------------------------------------------
   // How long a vehicle waits before it drives a new route (the map shows
@@ -164,6 +166,9 @@ class TEngineMapa {
   // user is told of the arrival, and the map follows the vehicle once it
   // sets off towards a destination the map went to.
   void SigueGuia(bool guiding, double speedKmh);
+  // The end of a guidance along the itinerary: its destination enters the
+  // recent destinations and its stops are measured again from there.
+  void LlegadaItinerario();
   // The map went to a destination: following resumes once the vehicle moves.
   void MuestraDestino(const TPuntoCoord& place);
 

@@ -26,7 +26,9 @@ class TGrabadorTrack {
   // Pauses a recording, resumes a paused one, starts a new track when
   // stopped.
   bool Pausa();
-  // Ends the recording (the track stays in the data tree); false when stopped.
+  // Ends the recording (the track stays in the data tree); false when
+  // stopped. A track of fewer than two points is no track: it is taken out
+  // of the data tree, so it is never saved, and the user is told.
   bool Para();
   // Adds the receiver's position while recording, unless it has not moved
   // since the last point. True when a point was added.
@@ -39,6 +41,7 @@ class TGrabadorTrack {
   // Makes the track to record into; false when the data tree refuses.
   bool NuevoTrack();
   DString NombreLibre();
+  void DescartaSiCorto();
 
   TDatos_Zuntemap& m_datos;
   TConfig& m_config;

@@ -29,6 +29,8 @@ class TServicioTiempo {
   // A failed request is a notice: it shows as long as the map's own notices
   // do, then the panel goes.
   static constexpr uint32_t kAvisoFallidoMs = 3000;
+  // A missing server is told for longer: the notice says how to set one.
+  static constexpr uint32_t kAvisoSinServidorMs = 10000;
 
   enum TEstado { kSinInforme, kPidiendo, kListo, kFallido };
   struct TInforme {
@@ -38,6 +40,7 @@ class TServicioTiempo {
     double temperatura = 0.0;
     double viento = -1.0;  // negative: not given
     DString error;         // why the last request failed
+    DString ayuda;         // what the user can do about it; may be empty
   };
 
   // config: where the server's address is set; not owned, it outlives the
@@ -50,7 +53,10 @@ class TServicioTiempo {
 
   // Asks for the report of a position (degrees); the request replaces one
   // still running. False, with the report failed, while no server is set.
+  // A failure is written to the log with its reason.
   bool Pide(double lat, double lon);
+  // Whether a request can be made: a server is set.
+  bool HayServidor() const;
   // A copy of the report as it stands; any thread. A failure reads as no
   // report once its notice time is over.
   TInforme Informe() const;
@@ -67,8 +73,9 @@ class TServicioTiempo {
   const TConfig* m_config;
   mutable std::mutex m_lock;
   TInforme m_informe;
-  // When the report failed, on the engine clock.
+  // When the report failed, on the engine clock, and for how long it shows.
   uint32_t m_fallidoEn = 0;
+  uint32_t m_avisoMs = kAvisoFallidoMs;
   std::atomic<uint32_t> m_generacion{0};
   TThreadFileDownload m_descargador;
 };

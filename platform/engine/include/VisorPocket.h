@@ -78,6 +78,9 @@ class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
   // (pause or resume); null until the view has its configuration.
   TGrabadorTrack* Grabador() const { return m_grabador.get(); }
   bool ModoNocheActivo() const override;
+  // While guiding, the view follows the vehicle again once a pan has been
+  // left alone for the configured quiet time; true when it does now.
+  bool RecentraTrasArrastre(bool guiando);
   // The settings object of the command (or of the name when one is given),
   // see TGestorAjustes; null with the reason in error, also while the view
   // has no configuration.

@@ -58,10 +58,15 @@ class TVisor_Zuntemap_Comun {
   void BorraPosicion();
   bool GetPosicion(TPuntoCoord& position, double& course) const;
   // Moving map: the view follows the position (on at start). Dragging the
-  // map stops it.
-  void SetSiguePosicion(bool on) { m_sigue = on; }
+  // map stops it. Stopping keeps what the view shows now.
+  void SetSiguePosicion(bool on);
   bool SiguePosicion() const { return m_sigue; }
-  void CancelMovingMap() { m_sigue = false; }
+  void CancelMovingMap() { SetSiguePosicion(false); }
+  // After a drag stopped the following, the view follows the position
+  // again once the pointer has left the map alone for quietMs; following
+  // turned off otherwise (a command, a place shown) stays off. True when
+  // the view follows again now.
+  bool VuelveTrasArrastre(uint32_t quietMs);
   // While paused the view stays where it is (the arrow still moves); it
   // follows again once the pause ends.
   void SetPausaSeguimiento(bool on);
@@ -204,6 +209,10 @@ class TVisor_Zuntemap_Comun {
   TPuntoCoord m_posicion;
   double m_rumbo = 0.0;
   bool m_sigue = true;
+  // Following stopped by a drag, and when the pointer last moved the map
+  // (engine clock).
+  bool m_soltadoPorArrastre = false;
+  uint32_t m_ultimoToque = 0;
   bool m_pausa = false;
   TRectIG m_ultimoRect{0, 0, 480, 800};
   uint32_t m_modos = 0;

@@ -168,12 +168,14 @@ void TEngineMapa::SigueGuia(bool guiding, double speedKmh) {
   if (guiding && !guide.activa) {
     TTablaCampos::Global().ClearDestino();
     m_sigueAlSalir = false;
+    if (guide.llegado && m_guiaItinerario) LlegadaItinerario();
     if (guide.llegado) AvisaLlegada();
   }
   if (m_sigueAlSalir && speedKmh > 0 && visor != nullptr) {
     visor->SetSiguePosicion(true);
     m_sigueAlSalir = false;
   }
+  if (visor != nullptr) visor->RecentraTrasArrastre(guide.activa);
 }
 
 void TEngineMapa::ComandasRuta() {
@@ -193,6 +195,20 @@ void TEngineMapa::ComandasRuta() {
     }
     Navega({&place});
   });
+}
+
+void TEngineMapa::PrepareItinerary() {
+  DString message;
+  MideItinerario(message);
+}
+
+void TEngineMapa::LlegadaItinerario() {
+  m_guiaItinerario = false;
+  const TListaGeoCodes* stops = m_lugares->GetItinerary();
+  if (stops->Count() > 0 && !m_lugares->AnyadeHistorico(*stops->At(stops->Count() - 1)))
+    AvisaLugaresNoGuardados("The recent destinations could not be saved: ");
+  DString message;
+  MideItinerario(message);
 }
 
 bool TEngineMapa::MideItinerario(DString& message) {

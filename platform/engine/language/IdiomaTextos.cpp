@@ -115,6 +115,8 @@ const TTextoClave kTextosClave[] = {
     {"{R147}", "Name"},
     {"{R150}", "Delete the selected elements?"},
     {"{R153}", "Auto centre changed"},
+    {"{R154}", "The map follows the vehicle"},
+    {"{R155}", "The map stays where it is"},
     {"{R156}", "3D view"},
     {"{R160}", "This page holds at most 3 fields"},
     {"{R185}", "Area"},
@@ -231,6 +233,8 @@ const TTextoClave kTextosClave[] = {
     {"{K90}", "The file %s was damaged and could not be set aside."},
     {"{K91}", "The file %s could not be saved: %s"},
     {"{K92}", "The deleted object's saved file could not be removed: "},
+    {"{K140}", "No weather server is set. Set one as WeatherServer in ZunteConfig.txt of the program's data folder."},
+    {"{K141}", "The track has fewer than two points and was not saved."},
 };
 const int kTextosClaveCount = sizeof kTextosClave / sizeof kTextosClave[0];
 
@@ -372,6 +376,8 @@ const TTextoClave kClavesEs[] = {
     {"{R147}", "Nombre"},
     {"{R150}", "\xC2\xBF" "Borrar los elementos seleccionados?"},
     {"{R153}", "Centrado autom\xC3\xA1tico cambiado"},
+    {"{R154}", "El mapa sigue al veh\xC3\xAD" "culo"},
+    {"{R155}", "El mapa se queda donde est\xC3\xA1"},
     {"{R156}", "Vista 3D"},
     {"{R160}", "Esta p\xC3\xA1gina admite como m\xC3\xA1ximo 3 campos"},
     {"{R185}", "Zona"},
@@ -488,6 +494,8 @@ const TTextoClave kClavesEs[] = {
     {"{K90}", "El archivo %s estaba da\xC3\xB1" "ado y no se pudo apartar."},
     {"{K91}", "No se pudo guardar el archivo %s: %s"},
     {"{K92}", "No se pudo borrar el archivo guardado del objeto borrado: "},
+    {"{K140}", "No hay ning\xC3\xBAn servidor del tiempo. P\xC3\xB3ngalo como WeatherServer en ZunteConfig.txt de la carpeta de datos del programa."},
+    {"{K141}", "El track tiene menos de dos puntos y no se ha guardado."},
 };
 const TTextoNumero kGPSEs[] = {
     {1, "ZunteWayfen"},
@@ -751,6 +759,8 @@ const TTextoClave kClavesFr[] = {
     {"{R147}", "Nom"},
     {"{R150}", "Supprimer les \xC3\xA9l\xC3\xA9ments s\xC3\xA9lectionn\xC3\xA9s ?"},
     {"{R153}", "Centrage automatique modifi\xC3\xA9"},
+    {"{R154}", "La carte suit le v\xC3\xA9hicule"},
+    {"{R155}", "La carte reste o\xC3\xB9 elle est"},
     {"{R156}", "Vue 3D"},
     {"{R160}", "Cette page contient au plus 3 champs"},
     {"{R185}", "Zone"},
@@ -867,6 +877,8 @@ const TTextoClave kClavesFr[] = {
     {"{K90}", "Le fichier %s \xC3\xA9tait endommag\xC3\xA9 et n'a pas pu \xC3\xAAtre mis de c\xC3\xB4t\xC3\xA9."},
     {"{K91}", "Le fichier %s n'a pas pu \xC3\xAAtre enregistr\xC3\xA9 : %s"},
     {"{K92}", "Le fichier enregistr\xC3\xA9 de l'objet supprim\xC3\xA9 n'a pas pu \xC3\xAAtre effac\xC3\xA9 : "},
+    {"{K140}", "Aucun serveur m\xC3\xA9t\xC3\xA9o n'est d\xC3\xA9" "fini. Indiquez-le comme WeatherServer dans ZunteConfig.txt du dossier de donn\xC3\xA9" "es du programme."},
+    {"{K141}", "La trace a moins de deux points et n'a pas \xC3\xA9t\xC3\xA9 enregistr\xC3\xA9" "e."},
 };
 const TTextoNumero kGPSFr[] = {
     {1, "ZunteWayfen"},
@@ -1130,6 +1142,8 @@ const TTextoClave kClavesDe[] = {
     {"{R147}", "Name"},
     {"{R150}", "Die ausgew\xC3\xA4hlten Elemente l\xC3\xB6schen?"},
     {"{R153}", "Automatische Zentrierung ge\xC3\xA4ndert"},
+    {"{R154}", "Die Karte folgt dem Fahrzeug"},
+    {"{R155}", "Die Karte bleibt, wo sie ist"},
     {"{R156}", "3D-Ansicht"},
     {"{R160}", "Diese Seite fasst h\xC3\xB6" "chstens 3 Felder"},
     {"{R185}", "Gebiet"},
@@ -1246,6 +1260,8 @@ const TTextoClave kClavesDe[] = {
     {"{K90}", "Die Datei %s war besch\xC3\xA4" "digt und konnte nicht beiseitegelegt werden."},
     {"{K91}", "Die Datei %s konnte nicht gespeichert werden: %s"},
     {"{K92}", "Die gespeicherte Datei des gel\xC3\xB6schten Objekts konnte nicht entfernt werden: "},
+    {"{K140}", "Kein Wetterserver eingestellt. Tragen Sie ihn als WeatherServer in ZunteConfig.txt im Datenordner des Programms ein."},
+    {"{K141}", "Der Track hat weniger als zwei Punkte und wurde nicht gespeichert."},
 };
 const TTextoNumero kGPSDe[] = {
     {1, "ZunteWayfen"},
@@ -1509,6 +1525,8 @@ const TTextoClave kClavesHe[] = {
     {"{R147}", "\xD7\xA9\xD7\x9D"},
     {"{R150}", "\xD7\x9C\xD7\x9E\xD7\x97\xD7\x95\xD7\xA7 \xD7\x90\xD7\xAA \xD7\x94\xD7\xA4\xD7\xA8\xD7\x99\xD7\x98\xD7\x99\xD7\x9D \xD7\xA9\xD7\xA0\xD7\x91\xD7\x97\xD7\xA8\xD7\x95?"},
     {"{R153}", "\xD7\x9E\xD7\xA8\xD7\x9B\xD7\x95\xD7\x96 \xD7\x90\xD7\x95\xD7\x98\xD7\x95\xD7\x9E\xD7\x98\xD7\x99 \xD7\x94\xD7\xA9\xD7\xAA\xD7\xA0\xD7\x94"},
+    {"{R154}", "\xD7\x94\xD7\x9E\xD7\xA4\xD7\x94 \xD7\xA2\xD7\x95\xD7\xA7\xD7\x91\xD7\xAA \xD7\x90\xD7\x97\xD7\xA8\xD7\x99 \xD7\x94\xD7\xA8\xD7\x9B\xD7\x91"},
+    {"{R155}", "\xD7\x94\xD7\x9E\xD7\xA4\xD7\x94 \xD7\xA0\xD7\xA9\xD7\x90\xD7\xA8\xD7\xAA \xD7\x91\xD7\x9E\xD7\xA7\xD7\x95\xD7\x9E\xD7\x94"},
     {"{R156}", "\xD7\xAA\xD7\xA6\xD7\x95\xD7\x92\xD7\x94 \xD7\xAA\xD7\x9C\xD7\xAA\xD6\xBE\xD7\x9E\xD7\x9E\xD7\x93\xD7\x99\xD7\xAA"},
     {"{R160}", "\xD7\x91\xD7\xA2\xD7\x9E\xD7\x95\xD7\x93 \xD7\x94\xD7\x96\xD7\x94 3 \xD7\xA9\xD7\x93\xD7\x95\xD7\xAA \xD7\x9C\xD7\x9B\xD7\x9C \xD7\x94\xD7\x99\xD7\x95\xD7\xAA\xD7\xA8"},
     {"{R185}", "\xD7\x90\xD7\x96\xD7\x95\xD7\xA8"},
@@ -1625,6 +1643,8 @@ const TTextoClave kClavesHe[] = {
     {"{K90}", "\xD7\x94\xD7\xA7\xD7\x95\xD7\x91\xD7\xA5 %s \xD7\x94\xD7\x99\xD7\x94 \xD7\xA4\xD7\x92\xD7\x95\xD7\x9D \xD7\x95\xD7\x9C\xD7\x90 \xD7\xA0\xD7\x99\xD7\xAA\xD7\x9F \xD7\x94\xD7\x99\xD7\x94 \xD7\x9C\xD7\x94\xD7\xA2\xD7\x91\xD7\x99\xD7\xA8\xD7\x95 \xD7\x94\xD7\xA6\xD7\x99\xD7\x93\xD7\x94."},
     {"{K91}", "\xD7\x9C\xD7\x90 \xD7\xA0\xD7\x99\xD7\xAA\xD7\x9F \xD7\x94\xD7\x99\xD7\x94 \xD7\x9C\xD7\xA9\xD7\x9E\xD7\x95\xD7\xA8 \xD7\x90\xD7\xAA \xD7\x94\xD7\xA7\xD7\x95\xD7\x91\xD7\xA5 %s: %s"},
     {"{K92}", "\xD7\x9C\xD7\x90 \xD7\xA0\xD7\x99\xD7\xAA\xD7\x9F \xD7\x94\xD7\x99\xD7\x94 \xD7\x9C\xD7\x9E\xD7\x97\xD7\x95\xD7\xA7 \xD7\x90\xD7\xAA \xD7\x94\xD7\xA7\xD7\x95\xD7\x91\xD7\xA5 \xD7\x94\xD7\xA9\xD7\x9E\xD7\x95\xD7\xA8 \xD7\xA9\xD7\x9C \xD7\x94\xD7\xA4\xD7\xA8\xD7\x99\xD7\x98 \xD7\xA9\xD7\xA0\xD7\x9E\xD7\x97\xD7\xA7: "},
+    {"{K140}", "\xD7\x9C\xD7\x90 \xD7\x94\xD7\x95\xD7\x92\xD7\x93\xD7\xA8 \xD7\xA9\xD7\xA8\xD7\xAA \xD7\x9E\xD7\x96\xD7\x92 \xD7\x90\xD7\x95\xD7\x95\xD7\x99\xD7\xA8. \xD7\x94\xD7\x92\xD7\x93\xD7\x99\xD7\xA8\xD7\x95 \xD7\x90\xD7\x95\xD7\xAA\xD7\x95 \xD7\x9B-WeatherServer \xD7\x91\xD7\xA7\xD7\x95\xD7\x91\xD7\xA5 ZunteConfig.txt \xD7\xA9\xD7\x91\xD7\xAA\xD7\x99\xD7\xA7\xD7\x99\xD7\x99\xD7\xAA \xD7\x94\xD7\xA0\xD7\xAA\xD7\x95\xD7\xA0\xD7\x99\xD7\x9D \xD7\xA9\xD7\x9C \xD7\x94\xD7\xAA\xD7\x95\xD7\x9B\xD7\xA0\xD7\x94."},
+    {"{K141}", "\xD7\x9C\xD7\x9E\xD7\xA1\xD7\x9C\xD7\x95\xD7\x9C \xD7\xA4\xD7\x97\xD7\x95\xD7\xAA \xD7\x9E\xD7\xA9\xD7\xAA\xD7\x99 \xD7\xA0\xD7\xA7\xD7\x95\xD7\x93\xD7\x95\xD7\xAA \xD7\x95\xD7\x94\xD7\x95\xD7\x90 \xD7\x9C\xD7\x90 \xD7\xA0\xD7\xA9\xD7\x9E\xD7\xA8."},
 };
 const TTextoNumero kGPSHe[] = {
     {1, "ZunteWayfen"},

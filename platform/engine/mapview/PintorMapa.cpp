@@ -28,6 +28,9 @@ constexpr TColorIG kRuta{120, 60, 200};
 constexpr TColorIG kBaliza{200, 30, 60};
 constexpr TColorIG kBlanco{255, 255, 255};
 constexpr TColorIG kFlecha{30, 90, 220};
+// The furthest the arrow's outline reaches from its centre (16 pixels grown
+// by its white rim), and a little room round it.
+constexpr int kRadioFlecha = 24;
 constexpr TColorIG kCursor{20, 20, 20};
 constexpr TColorIG kSeleccion{255, 200, 0};
 constexpr TColorIG kGuia{40, 120, 230};
@@ -237,6 +240,12 @@ void PintaCursor(TPintor& p, const TPuntoCoord& cursor) {
   p.m_dc.Line(c.x, c.y - 10, c.x, c.y + 11);
 }
 
+// The square the position arrow may cover, whatever its course.
+TRectIG CajaFlecha(const TPintor& p, const TPuntoCoord& position) {
+  const TPointIG c = p.P(position.LonLat());
+  return TRectIG(c.x - kRadioFlecha, c.y - kRadioFlecha, c.x + kRadioFlecha + 1, c.y + kRadioFlecha + 1);
+}
+
 // Pass 5: the position arrow, pointing along the course as the map turns.
 void PintaFlecha(TPintor& p, const TPuntoCoord& position, double course) {
   const TPointIG c = p.P(position.LonLat());
@@ -287,10 +296,12 @@ void PintaMapa(IDC& dc, const TRectIG& rect, const TVistaMapa& vista, const TEsc
     PintaTrayectos(p, root, kTipoTrack, p.Pixeles(3.0, 2), kTrack, escena.seleccionado);
   }
   PintaRuta(p, escena.ruta);
+  // The names keep clear of the position arrow, which is drawn over them.
+  const TRectIG arrow = escena.hayPosicion ? CajaFlecha(p, escena.posicion) : TRectIG();
   if (vectorShown && rotulos != nullptr) {
-    rotulos->Pinta(dc, rect, vista, escena.noche);
+    rotulos->Pinta(dc, rect, vista, escena.noche, arrow);
   } else if (vectorShown) {
-    TRotulosCalles::Global().Pinta(dc, rect, vista, escena.noche);
+    TRotulosCalles::Global().Pinta(dc, rect, vista, escena.noche, arrow);
   }
   if (!escena.rapido) PintaPOIS(p);
   if (escena.datos != nullptr) PintaBalizas(p, escena.datos->GetRaiz());

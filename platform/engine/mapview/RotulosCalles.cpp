@@ -80,6 +80,23 @@ bool Solapa(const TRectIG& a, const std::vector<TRotulosCalles::TColocado>& plac
   return false;
 }
 
+bool Cruza(const TRectIG& a, const TRectIG& b) {
+  return !b.IsEmpty() && a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Where along the street's visible stretch a name may sit, best first: the
+// middle, then towards either end.
+constexpr double kPosiciones[] = {0.5, 0.3, 0.7, 0.15, 0.85};
+
+// The box a name of w x h pixels covers, centred at x, y and turned by degrees.
+TRectIG Caja(double x, double y, double degrees, int w, int h) {
+  const double a = degrees * kPi / 180.0;
+  const double ex = (std::fabs(std::cos(a)) * w + std::fabs(std::sin(a)) * h) / 2.0;
+  const double ey = (std::fabs(std::sin(a)) * w + std::fabs(std::cos(a)) * h) / 2.0;
+  return TRectIG(static_cast<int>(std::floor(x - ex)), static_cast<int>(std::floor(y - ey)),
+                 static_cast<int>(std::ceil(x + ex)), static_cast<int>(std::ceil(y + ey)));
+}
+
 TMatriz3RodAdv Colocacion(const TDibIG& image, const TRotulosCalles::TRotulo& label) {
   const double a = label.grados * kPi / 180.0;
   const double c = std::cos(a), s = std::sin(a);
@@ -160,7 +177,8 @@ const TRotulosCalles::TImagen* TRotulosCalles::Imagen(const std::string& name) {
   return &image;
 }
 
-std::vector<TRotulosCalles::TColocado> TRotulosCalles::Coloca(const TRectIG& rect, const TVistaMapa& vista) {
+std::vector<TRotulosCalles::TColocado> TRotulosCalles::Coloca(const TRectIG& rect, const TVistaMapa& vista,
+                                                               const TRectIG& libre) {
   std::vector<TColocado> placed;
   if (vista.metresPerPixel > kEscalaMaxima) return placed;
   std::lock_guard<std::mutex> lock(m_lock);
@@ -171,29 +189,35 @@ std::vector<TRotulosCalles::TColocado> TRotulosCalles::Coloca(const TRectIG& rec
     if (image == nullptr || length < image->ancho + 2 * kHolgura) continue;
     TRotulo label;
     label.nombre = street.name;
-    label.x = (ax + bx) / 2.0;
-    label.y = (ay + by) / 2.0;
     // Upright: never turned further than a quarter either way.
     double degrees = std::atan2(by - ay, bx - ax) * 180.0 / kPi;
     if (degrees > 90.0) degrees -= 180.0;
     if (degrees <= -90.0) degrees += 180.0;
     label.grados = degrees;
-    const double a = degrees * kPi / 180.0;
-    const double ex = (std::fabs(std::cos(a)) * image->ancho + std::fabs(std::sin(a)) * image->alto) / 2.0;
-    const double ey = (std::fabs(std::sin(a)) * image->ancho + std::fabs(std::cos(a)) * image->alto) / 2.0;
-    label.caja = TRectIG(static_cast<int>(std::floor(label.x - ex)), static_cast<int>(std::floor(label.y - ey)),
-                         static_cast<int>(std::ceil(label.x + ex)), static_cast<int>(std::ceil(label.y + ey)));
-    if (Solapa(label.caja, placed)) continue;
-    placed.push_back({label, image->halo.get(), image->texto.get()});
+    // The name keeps its free street at both ends wherever it sits.
+    const double reach = (image->ancho / 2.0 + kHolgura) / length;
+    // A name in the way of the mark moves along its street; one in the way
+    // of another name is left out, wherever it could go.
+    bool found = false;
+    for (double t : kPosiciones) {
+      if (t < reach || t > 1.0 - reach) continue;
+      label.x = ax + (bx - ax) * t;
+      label.y = ay + (by - ay) * t;
+      label.caja = Caja(label.x, label.y, degrees, image->ancho, image->alto);
+      if (Cruza(label.caja, libre)) continue;
+      found = !Solapa(label.caja, placed);
+      break;
+    }
+    if (found) placed.push_back({label, image->halo.get(), image->texto.get()});
   }
   return placed;
 }
 
 std::vector<TRotulosCalles::TRotulo> TRotulosCalles::Pinta(IDC& dc, const TRectIG& rect, const TVistaMapa& vista,
-                                                            bool noche) {
+                                                            bool noche, const TRectIG& libre) {
   const TColores& colours = noche ? kNoche : kDia;
   std::vector<TRotulo> labels;
-  for (const TColocado& placed : Coloca(rect, vista)) {
+  for (const TColocado& placed : Coloca(rect, vista, libre)) {
     Dibuja(dc, *placed.halo, placed.rotulo, colours.halo);
     Dibuja(dc, *placed.texto, placed.rotulo, colours.texto);
     labels.push_back(placed.rotulo);
@@ -202,9 +226,9 @@ std::vector<TRotulosCalles::TRotulo> TRotulosCalles::Pinta(IDC& dc, const TRectI
 }
 
 std::vector<TRotulosCalles::TRotulo> TRotulosVista::Pinta(IDC& dc, const TRectIG& rect, const TVistaMapa& vista,
-                                                           bool noche) {
-  m_colocada = !m_valida || !Iguales(m_vista, vista) || !(m_rect == rect);
-  if (m_colocada) Coloca(rect, vista);
+                                                           bool noche, const TRectIG& libre) {
+  m_colocada = !m_valida || !Iguales(m_vista, vista) || !(m_rect == rect) || !(m_libre == libre);
+  if (m_colocada) Coloca(rect, vista, libre);
   const TColores& colours = noche ? kNoche : kDia;
   std::vector<TRotulosCalles::TRotulo> labels;
   for (const std::unique_ptr<TMascaras>& kept : m_rotulos) {
@@ -216,10 +240,10 @@ std::vector<TRotulosCalles::TRotulo> TRotulosVista::Pinta(IDC& dc, const TRectIG
   return labels;
 }
 
-void TRotulosVista::Coloca(const TRectIG& rect, const TVistaMapa& vista) {
+void TRotulosVista::Coloca(const TRectIG& rect, const TVistaMapa& vista, const TRectIG& libre) {
   m_valida = false;
   m_rotulos.clear();
-  for (const TRotulosCalles::TColocado& placed : TRotulosCalles::Global().Coloca(rect, vista)) {
+  for (const TRotulosCalles::TColocado& placed : TRotulosCalles::Global().Coloca(rect, vista, libre)) {
     auto kept = std::make_unique<TMascaras>();
     kept->colocado = placed;
     const TRotulosCalles::TRotulo& label = placed.rotulo;
@@ -229,6 +253,7 @@ void TRotulosVista::Coloca(const TRectIG& rect, const TVistaMapa& vista) {
     m_rotulos.push_back(std::move(kept));
   }
   m_rect = rect;
+  m_libre = libre;
   m_vista = vista;
   m_valida = true;
 }

@@ -40,10 +40,13 @@ class TRotulosCalles {
 
   static TRotulosCalles& Global();
 
-  // Writes the names into rect of dc; returns where they went.
-  std::vector<TRotulo> Pinta(IDC& dc, const TRectIG& rect, const TVistaMapa& vista, bool noche);
+  // Writes the names into rect of dc; returns where they went. No name
+  // covers libre (the vehicle's mark; empty: nothing to keep clear): a
+  // name moves along its street away from it, or is left out.
+  std::vector<TRotulo> Pinta(IDC& dc, const TRectIG& rect, const TVistaMapa& vista, bool noche,
+                             const TRectIG& libre = TRectIG());
   // Where the names go in rect for vista, in the order they are drawn.
-  std::vector<TColocado> Coloca(const TRectIG& rect, const TVistaMapa& vista);
+  std::vector<TColocado> Coloca(const TRectIG& rect, const TVistaMapa& vista, const TRectIG& libre = TRectIG());
 
  private:
   // A name as coverage (dark on white), and the same grown by a pixel for
@@ -70,7 +73,8 @@ class TRotulosCalles {
 class TRotulosVista {
  public:
   // The names into rect of dc, as TRotulosCalles::Pinta writes them.
-  std::vector<TRotulosCalles::TRotulo> Pinta(IDC& dc, const TRectIG& rect, const TVistaMapa& vista, bool noche);
+  std::vector<TRotulosCalles::TRotulo> Pinta(IDC& dc, const TRectIG& rect, const TVistaMapa& vista, bool noche,
+                                             const TRectIG& libre = TRectIG());
   // Forgets the placement: the next paint places the names anew.
   void Descarta() { m_valida = false; }
   // Whether the last Pinta placed the names anew.
@@ -82,7 +86,7 @@ class TRotulosVista {
     // Empty when no mask could be made: the picture is drawn turned.
     TDibIG halo, texto;
   };
-  void Coloca(const TRectIG& rect, const TVistaMapa& vista);
+  void Coloca(const TRectIG& rect, const TVistaMapa& vista, const TRectIG& libre);
   // Draws the mask, or the picture turned when there is none.
   static void DibujaMascara(IDC& dc, const TDibIG& mask, const TDibIG& image, const TRotulosCalles::TRotulo& label,
                             TColorIG ink);
@@ -90,6 +94,7 @@ class TRotulosVista {
   bool m_valida = false;
   bool m_colocada = false;
   TRectIG m_rect;
+  TRectIG m_libre;
   TVistaMapa m_vista;
   std::vector<std::unique_ptr<TMascaras>> m_rotulos;
 };

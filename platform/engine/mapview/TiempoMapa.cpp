@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "DUString.h"
 #include "FontIG.h"
 #include "IDC.h"
+#include "Idioma.h"
 #include "ServicioTiempo.h"
 #include "VisorPocket.h"
 
@@ -21,11 +23,33 @@ const TColorIG kTextoDia(24, 30, 36);
 const TColorIG kTextoNoche(232, 236, 240);
 const TColorIG kTextoError(176, 40, 32);
 
-// The panel's two lines for the report.
+// A line as it is drawn: in a right-to-left language, in display order and
+// against the right edge.
+struct TLinea {
+  DString texto;
+  uint32_t alinea = IDC::kDtLeft;
+};
+TLinea Visual(const DString& text) {
+  TLinea line;
+  line.texto = text;
+  if (!TIdiomas::Global().GetIdioma_IsRightToLeft()) return line;
+  DUString wide(text.Get_str(), kDefaultCodepage);
+  wide.ReverseFrase();
+  line.texto = wide.ToDString();
+  line.alinea = IDC::kDtRight;
+  return line;
+}
+
+void Escribe(IDC& dc, const DString& text, TRectIG& rect) {
+  TLinea line = Visual(text);
+  dc.DrawTextA(line.texto, rect, IDC::kDtSingleLine | IDC::kDtVCenter | line.alinea);
+}
+
+// The panel's first two lines for the report.
 void Lineas(const TServicioTiempo::TInforme& informe, DString& first, DString& second) {
-  first = "Weather";
+  first = TIdiomas::Global().NombreMotor("Weather");
   if (informe.estado == TServicioTiempo::kPidiendo) {
-    second = "Asking the weather server...";
+    second = TIdiomas::Global().NombreMotor("Asking the weather server...");
     return;
   }
   if (informe.estado == TServicioTiempo::kFallido) {
@@ -53,8 +77,9 @@ void TVisor_ZuntemapPocket::PintaEncima(IDC& dc, const TRectIG& rect) {
   DString first, second;
   Lineas(informe, first, second);
   const bool noche = ModoNocheActivo();
+  const int lines = informe.ayuda.Length() > 0 ? 3 : 2;
   const TRectIG panel(rect.left + kMargen, rect.top + kMargen, rect.right - kMargen,
-                      std::min(rect.bottom, rect.top + kMargen + 2 * kAltoLinea + kMargen));
+                      std::min(rect.bottom, rect.top + kMargen + lines * kAltoLinea + kMargen));
   if (panel.Width() <= 2 * kMargen || panel.Height() <= kMargen) return;
   dc.PushClipRect(rect);
   dc.SetBrush(noche ? kFondoNoche : kFondoDia);
@@ -66,10 +91,15 @@ void TVisor_ZuntemapPocket::PintaEncima(IDC& dc, const TRectIG& rect) {
   dc.SetBkMode(IDC::kBkTransparent);
   dc.SetTextColor(noche ? kTextoNoche : kTextoDia);
   TRectIG line(panel.left + kMargen, panel.top + kMargen / 2, panel.right - kMargen, panel.top + kMargen / 2 + kAltoLinea);
-  dc.DrawTextA(first, line, IDC::kDtSingleLine | IDC::kDtVCenter);
+  Escribe(dc, first, line);
   line = TRectIG(line.left, line.bottom, line.right, line.bottom + kAltoLinea);
   dc.SetTextColor(informe.estado == TServicioTiempo::kFallido ? kTextoError : (noche ? kTextoNoche : kTextoDia));
-  dc.DrawTextA(second, line, IDC::kDtSingleLine | IDC::kDtVCenter);
+  Escribe(dc, second, line);
+  if (lines == 3) {
+    line = TRectIG(line.left, line.bottom, line.right, line.bottom + kAltoLinea);
+    dc.SetTextColor(noche ? kTextoNoche : kTextoDia);
+    Escribe(dc, informe.ayuda, line);
+  }
   dc.SetFont(nullptr);
   dc.PopClipRect();
 }

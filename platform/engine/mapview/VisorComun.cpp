@@ -8,6 +8,7 @@
 #include "DemoTrack.h"
 #include "DibIG.h"
 #include "ElementosGPS.h"
+#include "EngineClock.h"
 #include "GeoCode.h"
 #include "IDC.h"
 #include "Navegacion.h"
@@ -75,6 +76,21 @@ void TVisor_Zuntemap_Comun::SetPixelPosMobile(const TPointIG& /*centreLine*/, co
 void TVisor_Zuntemap_Comun::SetPosicion(const TPuntoCoord& position, double course) {
   m_posicion = position;
   m_rumbo = std::isfinite(course) ? course : 0.0;
+}
+
+void TVisor_Zuntemap_Comun::SetSiguePosicion(bool on) {
+  // The view stays on what it shows now rather than on the place it showed
+  // before it followed.
+  if (!on && Siguiendo()) Centra(GetCentro());
+  m_sigue = on;
+  m_soltadoPorArrastre = false;
+}
+
+bool TVisor_Zuntemap_Comun::VuelveTrasArrastre(uint32_t quietMs) {
+  if (m_sigue || !m_soltadoPorArrastre || m_arrastrando || m_pausa) return false;
+  if (GetTickCountAdv() - m_ultimoToque < quietMs) return false;
+  SetSiguePosicion(true);
+  return true;
 }
 
 void TVisor_Zuntemap_Comun::SetPausaSeguimiento(bool on) {
@@ -155,6 +171,7 @@ void TVisor_Zuntemap_Comun::MouseDown(int x, int y, int button, double /*extra*/
   m_movido = false;
   m_ultimoPunto = {x, y};
   m_inicioToque = {x, y};
+  m_ultimoToque = GetTickCountAdv();
 }
 
 void TVisor_Zuntemap_Comun::MouseMove(int x, int y, int /*button*/, double /*extra*/) {
@@ -168,9 +185,11 @@ void TVisor_Zuntemap_Comun::MouseMove(int x, int y, int /*button*/, double /*ext
     const TVistaMapa before = Vista(m_ultimoRect);
     const TPointIG centre = Centro(m_ultimoRect);
     Centra(before.ToWorld(centre.x, centre.y));
+    m_soltadoPorArrastre = m_sigue || m_soltadoPorArrastre;
     m_sigue = false;
     m_movido = true;
   }
+  m_ultimoToque = GetTickCountAdv();
   const long long mx = (long long)m_arrastre.x + x - m_ultimoPunto.x;
   const long long my = (long long)m_arrastre.y + y - m_ultimoPunto.y;
   m_ultimoPunto = {x, y};
@@ -185,6 +204,7 @@ void TVisor_Zuntemap_Comun::MouseMove(int x, int y, int /*button*/, double /*ext
 }
 
 void TVisor_Zuntemap_Comun::MouseUp(int x, int y, int button) {
+  m_ultimoToque = GetTickCountAdv();
   if (m_arrastrando && m_movido) {
     MouseMove(x, y, button, 0.0);
     FijaArrastre();
@@ -202,6 +222,7 @@ void TVisor_Zuntemap_Comun::MouseDblClick(int x, int y) { ZoomWheel(240, {x, y})
 
 void TVisor_Zuntemap_Comun::ZoomWheel(int delta, const TPointIG& centre) {
   if (delta == 0) return;
+  m_ultimoToque = GetTickCountAdv();
   const TVistaMapa before = Vista(m_ultimoRect);
   const demo::TLonLat fixed = before.ToWorld(centre.x, centre.y);
   SetEscala(m_escala * std::pow(2.0, -delta / 120.0));
@@ -228,6 +249,7 @@ void TVisor_Zuntemap_Comun::CursorAlCentro() {
   const TPointIG centre = Centro(m_ultimoRect);
   m_centro = Vista(m_ultimoRect).ToWorld(centre.x, centre.y);
   m_sigue = false;
+  m_soltadoPorArrastre = false;
   PantallaACoords(centre.x, centre.y, m_cursor);
   pointerPos = centre;
 }
@@ -246,7 +268,7 @@ void TVisor_Zuntemap_Comun::SetModoVisualizacion(int mode, bool on) {
   if (mode < 1 || mode > 31) return;
   // The place display starts on the vehicle's place: the view follows it
   // again (a page showing another place moves there after).
-  if (mode == kModoLugar && on) m_sigue = true;
+  if (mode == kModoLugar && on) SetSiguePosicion(true);
   if (on)
     m_modos |= 1u << mode;
   else
@@ -273,7 +295,7 @@ bool TVisor_Zuntemap_Comun::SetFocus_Objeto_Coords(bool centred) {
                        pixel.x < m_ultimoRect.right && pixel.y >= m_ultimoRect.top &&
                        pixel.y < m_ultimoRect.bottom;
   if (!centred && visible) return true;
-  m_sigue = false;
+  SetSiguePosicion(false);
   Centra(at.LonLat());
   return true;
 }

@@ -19,6 +19,7 @@
 #include "GPSSimulado.h"
 #include "IDC.h"
 #include "InAppAds.h"
+#include "LogWriter.h"
 #include "ServicioTiempo.h"
 
 #include "windows.h"
@@ -179,6 +180,14 @@ int TVisor_ZuntemapPocket::ComandaGrabador(int id) {
 
 bool TVisor_ZuntemapPocket::ModoNocheActivo() const {
   return m_config != nullptr && m_config->nightMode.IsOn();
+}
+
+bool TVisor_ZuntemapPocket::RecentraTrasArrastre(bool guiando) {
+  if (!guiando || m_config == nullptr) return false;
+  const int seconds = m_config->autoCentreSeconds.GetValor();
+  if (seconds <= 0 || !VuelveTrasArrastre(static_cast<uint32_t>(seconds) * 1000u)) return false;
+  LogLine("Map: back on the vehicle after a pan");
+  return true;
 }
 
 bool TVisor_ZuntemapPocket::ModoNoche(const TCommandZuntemapadv& command) {

@@ -8,12 +8,21 @@
 
 #include "ConfigEngine.h"
 #include "EngineClock.h"
+#include "Idioma.h"
+#include "LogWriter.h"
 
 namespace {
 
 constexpr double kTemperaturaMin = -90.0;
 constexpr double kTemperaturaMax = 60.0;
 constexpr double kVientoMax = 500.0;
+
+// The reasons and the hint, in English: the language's own are found by them.
+constexpr const char* kSinServidor = "No weather server is set";
+constexpr const char* kComoPonerServidor = "Set WeatherServer in ZunteConfig.txt";
+constexpr const char* kDireccionMala = "The weather server's address is not valid";
+constexpr const char* kSinRespuesta = "The weather server did not answer";
+constexpr const char* kNoEsInforme = "The weather server's answer is not a weather report";
 
 bool TieneControl(const std::string& line) {
   for (unsigned char c : line) {
@@ -79,18 +88,30 @@ TServicioTiempo::~TServicioTiempo() {
   m_descargador.Cancel(nullptr);
 }
 
+bool TServicioTiempo::HayServidor() const {
+  return m_config != nullptr && m_config->weatherServer.GetValor().Length() > 0;
+}
+
 bool TServicioTiempo::Pide(double lat, double lon) {
   const uint32_t generacion = ++m_generacion;
   m_descargador.Cancel(nullptr);
-  const DString server = m_config != nullptr ? m_config->weatherServer.GetValor() : DString();
-  TInforme pidiendo;
-  pidiendo.estado = server.Length() > 0 ? kPidiendo : kFallido;
-  if (server.Length() == 0) pidiendo.error = "No weather server is set";
+  if (!HayServidor()) {
+    TInforme sinServidor;
+    sinServidor.estado = kFallido;
+    sinServidor.error = TIdiomas::Global().NombreMotor(kSinServidor);
+    sinServidor.ayuda = TIdiomas::Global().NombreMotor(kComoPonerServidor);
+    LogLine((std::string("Weather: ") + kSinServidor).c_str());
+    std::lock_guard<std::mutex> lock(m_lock);
+    PonInforme(sinServidor);
+    return false;
+  }
+  const DString server = m_config->weatherServer.GetValor();
   {
+    TInforme pidiendo;
+    pidiendo.estado = kPidiendo;
     std::lock_guard<std::mutex> lock(m_lock);
     PonInforme(pidiendo);
   }
-  if (server.Length() == 0) return false;
   DString address(server);
   address << (server.strstr("?") >= 0 ? "&" : "?") << "lat=" << lat << "&lon=" << lon;
   auto request = std::make_unique<TPeticion>(TPeticion{this, generacion});
@@ -98,7 +119,7 @@ bool TServicioTiempo::Pide(double lat, double lon) {
                                   kTiempoMaxMs)) {
     TInforme fallido;
     fallido.estado = kFallido;
-    fallido.error = "The weather server's address is not valid";
+    fallido.error = TIdiomas::Global().NombreMotor(kDireccionMala);
     Termina(generacion, fallido);
     return false;
   }
@@ -108,7 +129,7 @@ bool TServicioTiempo::Pide(double lat, double lon) {
 
 TServicioTiempo::TInforme TServicioTiempo::Informe() const {
   std::lock_guard<std::mutex> lock(m_lock);
-  if (m_informe.estado == kFallido && GetTickCountAdv() - m_fallidoEn >= kAvisoFallidoMs) return TInforme();
+  if (m_informe.estado == kFallido && GetTickCountAdv() - m_fallidoEn >= m_avisoMs) return TInforme();
   return m_informe;
 }
 
@@ -119,7 +140,9 @@ void TServicioTiempo::Termina(uint32_t generacion, const TInforme& informe) {
 
 void TServicioTiempo::PonInforme(const TInforme& informe) {
   m_informe = informe;
-  if (informe.estado == kFallido) m_fallidoEn = GetTickCountAdv();
+  if (informe.estado != kFallido) return;
+  m_fallidoEn = GetTickCountAdv();
+  m_avisoMs = informe.ayuda.Length() > 0 ? kAvisoSinServidorMs : kAvisoFallidoMs;
 }
 
 void TServicioTiempo::OnDescarga(void* user, const TDownloadData* data, const char* reply, bool ok) {
@@ -128,12 +151,13 @@ void TServicioTiempo::OnDescarga(void* user, const TDownloadData* data, const ch
   const size_t size = data != nullptr && data->replySize > 0 ? static_cast<size_t>(data->replySize) : 0;
   if (!ok) {
     informe.estado = kFallido;
-    informe.error = "The weather server did not answer";
+    informe.error = TIdiomas::Global().NombreMotor(kSinRespuesta);
   } else if (reply == nullptr || !LeeInforme(reply, size, informe)) {
     informe = TInforme();
     informe.estado = kFallido;
-    informe.error = "The weather server's answer is not a weather report";
+    informe.error = TIdiomas::Global().NombreMotor(kNoEsInforme);
   }
+  if (informe.estado == kFallido) LogLine((std::string("Weather: ") + informe.error.Get_str()).c_str());
   request->servicio->Termina(request->generacion, informe);
 }
 

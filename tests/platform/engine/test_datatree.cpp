@@ -603,6 +603,21 @@ TEST_F(DataTree, TheRecorderNeverRecordsWithoutATrack) {
 // Each run's recorder counts from the start again: the track it records
 // must not take the name of one an earlier run saved, or saving it would
 // replace that file.
+// A stop before a second point leaves no track: it is taken out of the
+// tree, so that nothing saves it.
+TEST_F(DataTree, AStopBeforeASecondPointKeepsNoTrack) {
+  TConfigStore store;
+  TConfig config(&store);
+  TGrabadorTrack recorder(datos, config);
+  const int before = datos.GetCarpetaTracks()->NumHijos();
+  ASSERT_TRUE(recorder.Graba());
+  EXPECT_EQ(datos.GetCarpetaTracks()->NumHijos(), before + 1);
+  ASSERT_TRUE(recorder.Para());
+  EXPECT_EQ(recorder.Track(), nullptr);
+  EXPECT_EQ(datos.GetCarpetaTracks()->NumHijos(), before);
+  EXPECT_EQ(config.recordingState.GetValor(), TGrabadorTrack::kParado);
+}
+
 TEST_F(DataTree, ARecordingNeverReplacesTheSavedTrackOfAnEarlierRun) {
   TempFolder folder;
   TConfigStore store;
@@ -613,7 +628,13 @@ TEST_F(DataTree, ARecordingNeverReplacesTheSavedTrackOfAnEarlierRun) {
     data.SetCarpetaGuardados(folder.Native("Saved").c_str());
     TGrabadorTrack recorder(data, config);
     ASSERT_TRUE(recorder.Graba());
+    // A drive of two points: a shorter one is not kept.
+    auto* track = dynamic_cast<TTrackRutaBase*>(recorder.Track());
+    ASSERT_NE(track, nullptr);
+    track->AnyadePunto(TPuntoCoord(1.001, 40.0, 100), 1780299000);
+    track->AnyadePunto(TPuntoCoord(1.002, 40.0, 100), 1780299010);
     ASSERT_TRUE(recorder.Para());
+    ASSERT_NE(recorder.Track(), nullptr);
     names.push_back(NameOf(recorder.Track()));
     recorder.Track()->SetModified(true);
     EXPECT_EQ(data.Guarda_Elementos_autoguardar(), 1);

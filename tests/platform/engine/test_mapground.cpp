@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "CapaMapa.h"
 #include "DatosZuntemap.h"
@@ -203,6 +204,45 @@ TEST(StreetNames, EveryChangeGivesTheFreshNames) {
   Lienzo(frame, e);
   IDC dc(&frame);
   EXPECT_TRUE(kept.Pinta(dc, e.rect, e.vista, false).empty());
+}
+
+// No name covers the vehicle's mark: each name that would sits further
+// along its street, or is left out; names away from it stay where they
+// were, and the kept names are placed anew when the mark moves.
+TEST(StreetNames, NamesKeepClearOfTheVehicleMark) {
+  Estado e = Inicial();
+  e.vista.rotation = 0.0;
+  const std::vector<TRotulosCalles::TColocado> free = TRotulosCalles::Global().Coloca(e.rect, e.vista);
+  ASSERT_FALSE(free.empty());
+  int moved = 0;
+  for (const TRotulosCalles::TColocado& name : free) {
+    SCOPED_TRACE(name.rotulo.nombre);
+    // The mark right on the name's middle.
+    const TRectIG& box = name.rotulo.caja;
+    const int cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
+    const TRectIG mark(cx - 24, cy - 24, cx + 25, cy + 25);
+    const auto placed = TRotulosCalles::Global().Coloca(e.rect, e.vista, mark);
+    for (const TRotulosCalles::TColocado& other : placed) {
+      const TRectIG& b = other.rotulo.caja;
+      EXPECT_FALSE(b.left < mark.right && mark.left < b.right && b.top < mark.bottom && mark.top < b.bottom)
+          << other.rotulo.nombre << " covers the mark";
+    }
+    for (const TRotulosCalles::TColocado& other : placed) {
+      if (other.rotulo.nombre == name.rotulo.nombre) moved += other.rotulo.x != name.rotulo.x ? 1 : 0;
+    }
+  }
+  EXPECT_GT(moved, 0) << "some names moved along their streets rather than going";
+  // The kept names follow the mark.
+  TDatos_Zuntemap datos;
+  TRotulosVista kept;
+  TDibIG frame;
+  Lienzo(frame, e);
+  IDC dc(&frame);
+  kept.Pinta(dc, e.rect, e.vista, false, TRectIG(100, 100, 149, 149));
+  kept.Pinta(dc, e.rect, e.vista, false, TRectIG(100, 100, 149, 149));
+  EXPECT_FALSE(kept.UltimaColocada());
+  kept.Pinta(dc, e.rect, e.vista, false, TRectIG(200, 300, 249, 349));
+  EXPECT_TRUE(kept.UltimaColocada());
 }
 
 // Dragged, the view moves by exactly the pointer's pixels, so that its

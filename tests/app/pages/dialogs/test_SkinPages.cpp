@@ -410,6 +410,7 @@ TEST_F(SkinPagesTest, TheDarkStatusPageListsTheStatusFieldsAndLeadsToTheirPages)
   }
   EXPECT_EQ(Ran(kCmdTrackRecord), 1);
   EXPECT_EQ(config.recordingState.GetValor(), 1);
+  PassTime(3000);  // a track of a few points, which the stop keeps
   TPDAUIEngineCommand stop(nullptr, "trackStop");
   page->OnCommand(stop);
   EXPECT_EQ(config.recordingState.GetValor(), 0);

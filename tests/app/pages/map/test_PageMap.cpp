@@ -356,6 +356,11 @@ TEST_F(AppTest, TheLandscapeDataBarClearsTheStripOnlyWhereTheStripLiesOverIt) {
   }
   ASSERT_NO_FATAL_FAILURE(StartToMainPage());
   app->engineInterface.Config().navigationInfo.SetValor(true);
+  // The strip shows while guiding.
+  TGeoCode place;
+  place.nombre = "Market corner";
+  place.coord = TPuntoCoord(1.0100, 40.0100);
+  ASSERT_TRUE(app->engineInterface.Navega({&place}));
   const auto topMargin = [this]() {
     TPageMap* map = app->MainPage()->MapPage();
     map->RefreshControls();
@@ -381,6 +386,42 @@ TEST_F(AppTest, TheLandscapeDataBarClearsTheStripOnlyWhereTheStripLiesOverIt) {
   app->engineInterface.Config().navigationInfo.SetValor(false);
   map->RefreshControls();
   EXPECT_EQ(map->Element(TPageMap::kBoxPolivalentDataContainer)->style.margin.top, 0) << "no strip to clear";
+  app->engineInterface.StopNavigation();
+}
+
+// The next manoeuvre shows while guiding by default; without a route the
+// strip takes no room and the menu button stays where it is, and the
+// setting still turns the strip off.
+TEST_F(MapTest, TheStripShowsWhileGuidingAndTakesNoRoomWithoutARoute) {
+  TConfig& config = app->engineInterface.Config();
+  ASSERT_TRUE(config.navigationInfo.IsOn()) << "on by default";
+  const auto stripShown = [this] {
+    map->RefreshControls();
+    Pump(100);
+    return map->Element(TPageMap::kBoxNavigationNextDistance)->visible != 0;
+  };
+  ASSERT_FALSE(app->engineInterface.Navegacion_Activada());
+  EXPECT_FALSE(stripShown());
+  EXPECT_TRUE(map->Element(TPageMap::kBoxMenu)->visible);
+  const TRectIG withoutRoute = gadget->screenRect;
+  config.navigationInfo.SetValor(false);
+  EXPECT_FALSE(stripShown());
+  EXPECT_EQ(gadget->screenRect, withoutRoute) << "the strip took no room";
+  config.navigationInfo.SetValor(true);
+
+  TGeoCode place;
+  place.nombre = "Market corner";
+  place.coord = TPuntoCoord(1.0100, 40.0100);
+  ASSERT_TRUE(app->engineInterface.Navega({&place}));
+  EXPECT_TRUE(stripShown()) << "guiding";
+  EXPECT_FALSE(map->Element(TPageMap::kBoxMenu)->visible);
+  config.navigationInfo.SetValor(false);
+  EXPECT_FALSE(stripShown()) << "the setting turns it off";
+  EXPECT_TRUE(map->Element(TPageMap::kBoxMenu)->visible);
+  config.navigationInfo.SetValor(true);
+  app->engineInterface.StopNavigation();
+  EXPECT_FALSE(stripShown()) << "gone with the route";
+  EXPECT_EQ(gadget->screenRect, withoutRoute);
 }
 
 TEST_F(MapTest, TheToolViewSwitchesBackOnlyAfterThreeQuietSeconds) {
@@ -819,6 +860,50 @@ TEST_F(MapTest, TheTrackButtonStartsARecordingAndShowsWhetherOneRuns) {
   EXPECT_EQ(track->checked, 0);
 }
 
+// A recording stopped before the vehicle moved has one point: it is not
+// kept (so never saved) and the user is told why; one that moved is kept.
+TEST_F(MapTest, ATrackOfFewerThanTwoPointsIsNotKept) {
+  const auto recordedTracks = [this] {
+    int n = 0;
+    const TElementoGPS* tracks = visor->GetDatos()->GetCarpetaTracks();
+    for (int i = 0; tracks != nullptr && i < tracks->NumHijos(); ++i)
+      n += tracks->Hijo(i)->Name().strstr("Recorded track") == 0 ? 1 : 0;
+    return n;
+  };
+  const auto record = [this] {
+    Tap(*map->Element(TPageMap::kBtnTrackPause));
+    zw_display::KeyDown(app->mainWindow, VK_ESCAPE);  // the status page
+    zw_display::KeyUp(app->mainWindow, VK_ESCAPE);
+    PassTime(300);
+    ASSERT_EQ(Engine().TopPage(), app->MainPage());
+  };
+  const int before = recordedTracks();
+  TGPSSimulado::Global().Aparca();  // the vehicle stands still
+  ASSERT_NO_FATAL_FAILURE(record());
+  EXPECT_EQ(recordedTracks(), before + 1);
+  app->ExecuteAppCommand(kCmdTrackStop, nullptr, -1, nullptr);
+  PassTime(300);
+  EXPECT_EQ(recordedTracks(), before) << "the one-point track is gone";
+  auto* notice = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
+  ASSERT_NE(notice, nullptr) << "the user is told";
+  EXPECT_STREQ(notice->text.Get_str(), Engine().GetTranslatedText(DString("{K141}")).Get_str());
+  VectorP<TElementoGPS> toSave(10, 10, false);
+  visor->GetDatos()->GetElemParaGuardar(toSave);
+  for (int i = 0; i < toSave.Count(); ++i) EXPECT_NE(toSave.At(i)->Name().strstr("Recorded track"), 0);
+  zw_display::KeyDown(app->mainWindow, VK_ESCAPE);
+  zw_display::KeyUp(app->mainWindow, VK_ESCAPE);
+  PassTime(300);
+  ASSERT_EQ(Engine().TopPage(), app->MainPage());
+
+  TGPSSimulado::Global().Start();  // back on its loop, moving
+  ASSERT_NO_FATAL_FAILURE(record());
+  PassTime(5000);
+  app->ExecuteAppCommand(kCmdTrackStop, nullptr, -1, nullptr);
+  PassTime(300);
+  EXPECT_EQ(recordedTracks(), before + 1) << "a track that moved is kept";
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+}
+
 // The message strip hides itself; the page's next refresh gives the map
 // its place back instead of leaving an empty strip.
 TEST_F(MapTest, TheMapTakesBackThePlaceOfAHiddenMessage) {
@@ -962,6 +1047,69 @@ TEST_F(GuidancePictures, AnAddressIsDrivenToWithTheMapFollowingAndTheStripTellin
   ASSERT_TRUE(Visor()->GetPosicion(at, course));
   EXPECT_LT(DistanciaMetros(at.Lon(), at.Lat(), address.coord.Lon(), address.coord.Lat()), 30.0);
   EXPECT_EQ(Field(kCampoVelocidad).numero, 0.0);
+}
+
+// Panned during guidance, the map goes back to the vehicle once the pointer
+// has left it alone for the setting's seconds (each touch starts the wait
+// again); the Centre button and its message tell whether the map follows.
+// Following turned off by the user stays off, and turning it off keeps the
+// view where it is; with the setting at 0 a pan stays.
+TEST_F(GuidancePictures, APanDuringGuidanceReturnsToTheVehicleAfterTheQuietTime) {
+  TGeoCode address;
+  address.localidad = "Portavella";
+  address.calle = "Market Street";
+  address.numero = 30;
+  ASSERT_TRUE(app->engineInterface.ReCalcula_Coord_Geocode(address));
+  app->engineInterface.Moving_Map_Goto_Geocode(address);
+  Advance(TEngineMapa::kPausaSalida + 1000);
+  ASSERT_TRUE(Visor()->SiguePosicion());
+  TPDAUIEngineElement* centre = Map()->Element(TPageMap::kBtnAutoCenter);
+  ASSERT_NE(centre, nullptr);
+  const auto message = [this] { return std::string(Map()->Element(TPageMap::kLblAutoHideMessage)->label.Get_str()); };
+  const auto text = [this](const char* key) { return std::string(Engine().GetTranslatedText(DString(key)).Get_str()); };
+  Advance(TPageMap::kRefreshInterval + 500);  // the page's next look at its buttons
+  EXPECT_NE(centre->pressed, 0) << "held down while the map follows";
+  const uint32_t quiet = static_cast<uint32_t>(app->engineInterface.Config().autoCentreSeconds.GetValor()) * 1000u;
+  ASSERT_EQ(quiet, 10000u) << "a navigator's usual";
+
+  Drag();
+  EXPECT_FALSE(Visor()->SiguePosicion());
+  Advance(quiet - 2000);
+  EXPECT_FALSE(Visor()->SiguePosicion()) << "not before the quiet time";
+  EXPECT_EQ(centre->pressed, 0);
+  Drag();
+  Advance(quiet - 2000);
+  EXPECT_FALSE(Visor()->SiguePosicion()) << "the second pan started the wait again";
+  // Past the quiet time and the engine's next beat, which comes with the
+  // page's refresh.
+  Advance(2000 + TPageMap::kRefreshInterval + 500);
+  EXPECT_TRUE(Visor()->SiguePosicion()) << "back on the vehicle";
+  Advance(TPageMap::kRefreshInterval + 500);
+  EXPECT_TRUE(VehicleOnScreen());
+  EXPECT_NE(centre->pressed, 0);
+
+  // Escape turns following off and leaves the view where it was.
+  const demo::TLonLat shown = Visor()->GetCentro();
+  zw_display::KeyDown(app->mainWindow, 0x1B);
+  zw_display::KeyUp(app->mainWindow, 0x1B);
+  zw_display::RunPending();
+  EXPECT_FALSE(Visor()->SiguePosicion());
+  const demo::TLonLat after = Visor()->GetCentro();
+  EXPECT_NEAR(after.lon, shown.lon, 1e-6);
+  EXPECT_NEAR(after.lat, shown.lat, 1e-6);
+  EXPECT_EQ(message(), text("{R155}"));
+  Advance(quiet + 2000);
+  EXPECT_FALSE(Visor()->SiguePosicion()) << "the user's choice holds";
+  EXPECT_EQ(centre->pressed, 0);
+  Tap(*centre);
+  EXPECT_TRUE(Visor()->SiguePosicion());
+  EXPECT_EQ(message(), text("{R154}"));
+  EXPECT_NE(message(), text("{R153}"));
+
+  app->engineInterface.Config().autoCentreSeconds.SetValor(0);
+  Drag();
+  Advance(3 * quiet);
+  EXPECT_FALSE(Visor()->SiguePosicion()) << "the setting at 0 leaves the map where the user put it";
 }
 
 // The map by night draws the same street names in its night colours.

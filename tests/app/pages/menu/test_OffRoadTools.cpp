@@ -202,6 +202,11 @@ TEST_F(OffRoadToolsTest, EachToolOfTheOffRoadMenusOpensItsPageWhichEscapeLeaves)
       if (t.leave != nullptr) {
         ASSERT_NE(page->FindElementById(DString(t.leave)), nullptr);
         Tap(*page->FindElementById(DString(t.leave)), 300);
+      } else if (t.command == kCmdWeather) {
+        // The weather's report is drawn on the map: the menus went so that
+        // the map shows, and Escape leads back to it.
+        Escape();
+        EXPECT_EQ(Engine().TopPage(), app->MainPage()) << "Escape leads from the weather back to the map";
       } else {
         Escape();
         EXPECT_EQ(Engine().TopPage(), menu) << "Escape leads from " << t.page << " back to the menu";

@@ -8,6 +8,7 @@
 #include "Comandas.h"
 #include "ComandasZuntemap.h"
 #include "ConfigEngine.h"
+#include "GeoCode.h"
 #include "VisorPocket.h"
 #include "elements/PDAUIEngineElementBox.h"
 #include "elements/base/PDAUIEngineElementKindHelpers.h"
@@ -560,6 +561,11 @@ TEST_F(MenuTest, EveryTileAndDataBarCellHoldsItsTextInEveryLanguageAndOrientatio
   } screens[] = {{480, 800}, {800, 480}};
   auto* windowEngine = dynamic_cast<TPDAUIEngineWinCE*>(&Engine());
   ASSERT_NE(windowEngine, nullptr);
+  // The strip shows while guiding.
+  TGeoCode place;
+  place.nombre = "Market corner";
+  place.coord = TPuntoCoord(1.0100, 40.0100);
+  ASSERT_TRUE(app->engineInterface.Navega({&place}));
   for (const auto& screen : screens) {
     MoveWindow(windowEngine->mainWindow, 0, 0, screen.width, screen.height, TRUE);
     Pump(200);
@@ -601,5 +607,6 @@ TEST_F(MenuTest, EveryTileAndDataBarCellHoldsItsTextInEveryLanguageAndOrientatio
       Pump(300);
     }
   }
+  app->engineInterface.StopNavigation();
   app->engineInterface.CambiaIdioma(0);
 }

@@ -630,6 +630,58 @@ TEST_F(PlacePictures, AnItineraryOfThreeStopsIsReorderedSavedAndDriven) {
   EXPECT_EQ(TNavegacion::Global().Paradas().size(), 3u);
 }
 
+// Driven through the itinerary to its end, the destination enters the
+// recent places, and the itinerary shows its ways and times measured from
+// where the vehicle is now, then and after a new start.
+TEST_F(PlacePictures, AnItineraryDrivenToItsEndEntersTheHistoryAndIsMeasuredAgain) {
+  SaveFavourite("Office", "Harbour Road", 10);
+  SaveFavourite("School", "Harbour Road", 40);
+  for (int i = 0; i < 2; ++i) Itinerary().Insert(*Favourites().At(i));
+  DString message;
+  ASSERT_TRUE(app->engineInterface.SaveMyDestinations(1, message)) << message.Get_str();
+  const auto distanceShown = [this](TPageMenuItinerary& page, int index) {
+    auto* rows = dynamic_cast<TPDAUIEngineElementBox*>(&Find(page, "rptRepeater"));
+    for (int i = 0; rows != nullptr && i < rows->ChildCount(); ++i) {
+      auto* row = dynamic_cast<TPDAUIEngineElementBox*>(rows->ChildAt(i));
+      if (row != nullptr && row->visible && row->numericTag == index)
+        return std::string(row->FindElementById(DString("lblElementDistance"))->label.Get_str());
+    }
+    return std::string();
+  };
+  auto* page = Run<TPageMenuItinerary>(kCmdItinerary);
+  ASSERT_NE(page, nullptr);
+  const double wayBefore = Itinerary().At(0)->distancia;
+  EXPECT_GT(wayBefore, 0.0);
+  Tap(Find(*page, "btnGo"));
+  ASSERT_TRUE(Guiding());
+  for (int second = 0; second < 900 && Guiding(); ++second) PassTime(1000);
+  ASSERT_FALSE(Guiding()) << "arrived";
+  PassTime(300);
+  ASSERT_GT(Places().GetListaBalizasHistorics()->Count(), 0);
+  EXPECT_STREQ(Places().GetListaBalizasHistorics()->At(0)->nombre.Get_str(), "School");
+  EXPECT_NE(Itinerary().At(0)->distancia, wayBefore) << "measured again from the destination";
+  EXPECT_GE(Itinerary().At(0)->distancia, 0.0);
+  while (Engine().TopPage() != app->MainPage()) {
+    zw_display::KeyDown(app->mainWindow, kEscape);
+    zw_display::KeyUp(app->mainWindow, kEscape);
+    PassTime(300);
+  }
+  page = Run<TPageMenuItinerary>(kCmdItinerary);
+  ASSERT_NE(page, nullptr);
+  const std::string afterArrival = distanceShown(*page, 0);
+  EXPECT_EQ(afterArrival.find("-, -"), std::string::npos) << afterArrival;
+
+  TearDown();
+  SetUp();
+  ASSERT_EQ(Itinerary().Count(), 2);
+  page = Run<TPageMenuItinerary>(kCmdItinerary);
+  ASSERT_NE(page, nullptr);
+  EXPECT_GE(Itinerary().At(0)->distancia, 0.0) << "measured after the new start";
+  const std::string afterStart = distanceShown(*page, 1);
+  EXPECT_FALSE(afterStart.empty());
+  EXPECT_EQ(afterStart.find("-, -"), std::string::npos) << afterStart;
+}
+
 // The Enter that confirms a house number closes the address and the chooser;
 // its release reaches no button of the itinerary that comes back, so one
 // press adds one stop.

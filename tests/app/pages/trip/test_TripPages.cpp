@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -177,6 +179,7 @@ TEST_F(TripPagesTest, TheDashboardRecordsPausesAndStops) {
   TapCommand(*page, "trackRecord");
   EXPECT_EQ(Config().recordingState.GetValor(), 1);
   EXPECT_EQ(Text(Element(*page, "lblTrackStatus")), "Recording");
+  PassTime(3000);  // a track of a few points, which the stop keeps
   TapCommand(*page, "trackRecord");  // recording already: nothing runs
   EXPECT_EQ(Config().recordingState.GetValor(), 1);
 
@@ -497,32 +500,65 @@ TEST_F(TripPagesTest, TheRadarsFieldsAreNamedAndTheirValuesFillTheirBoxes) {
   TapCommand(*page, "cancel");
 }
 
-// Without a weather server the request fails at once: the map says why for
-// a notice's time, and then the panel is gone from the map, without a tap.
+// Without a weather server the request fails at once: the map says why and
+// how to set one, in the user's language, while the page says the same and
+// offers no Refresh; the reason is in the log. Then the panel goes from the
+// map after its notice time, without a tap.
 TEST_F(TripPagesTest, AFailedWeatherRequestIsANoticeThatGoes) {
   app->engineInterface.Config().weatherServer.SetValor("");
-  ASSERT_NE(RunCommand<TPageWeather>(kCmdWeather), nullptr);
-  TServicioTiempo* service = app->engineInterface.visor->GetServicioTiempo();
-  EXPECT_EQ(service->Informe().estado, TServicioTiempo::kFallido);
-  TapCommand(*Engine().TopPage(), "cancel");
-  ASSERT_EQ(Engine().TopPage(), app->MainPage());
   // The panel's reason is written in its error colour, over the map's top.
   const auto reasonPixels = [&] {
     const TRectIG& r = app->MainPage()->MapPage()->Gadget()->screenRect;
     const zw_display::Frame frame = zw_display::ReadFrame(app->mainWindow);
     int n = 0;
-    for (int y = std::max(0, r.top); y < std::min(frame.height, r.top + 80); ++y) {
+    for (int y = std::max(0, r.top); y < std::min(frame.height, r.top + 120); ++y) {
       for (int x = std::max(0, r.left); x < std::min(frame.width, r.right); ++x) {
         n += (frame.pixels[static_cast<size_t>(y) * frame.width + x] & 0xFFFFFF) == 0xB02820u ? 1 : 0;
       }
     }
     return n;
   };
+  struct Case {
+    int language;
+    const char* reason;  // the map's first words of the reason
+  };
+  const Case kCases[] = {{0, "No weather server"}, {1, "No hay"}, {4, "\xD7\x9C\xD7\x90 "}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.language);
+    ASSERT_TRUE(app->engineInterface.CambiaIdioma(c.language));
+    // Chosen in the menu: the menu goes, so that the map shows above the page.
+    TPDAUIEngineCommand showMenu(nullptr, "showMenu");
+    app->MainPage()->MapPage()->OnCommand(showMenu);
+    PassTime(300);
+    auto* menu = Top<TPageMenu>();
+    ASSERT_NE(menu, nullptr);
+    TPDAUIEngineCommand reply(menu, "menuItemClickedEnd");
+    app->ExecuteAppCommand(kCmdWeather, &reply, -1, nullptr);
+    PassTime(300);
+    auto* page = Top<TPageWeather>();
+    ASSERT_NE(page, nullptr);
+    for (int i = 1; i < Engine().PageCount() - 1; ++i) EXPECT_NE(Engine().PageAt(i)->closing, 0) << "the menu goes";
+    TServicioTiempo* service = app->engineInterface.visor->GetServicioTiempo();
+    const TServicioTiempo::TInforme report = service->Informe();
+    EXPECT_EQ(report.estado, TServicioTiempo::kFallido);
+    EXPECT_EQ(report.error.strstr(c.reason), 0) << report.error.Get_str();
+    EXPECT_GE(report.ayuda.strstr("WeatherServer"), 0) << "how to set one";
+    EXPECT_FALSE(Element(*page, "btnOk")->IsEnabled()) << "nothing to ask";
+    EXPECT_STREQ(Element(*page, "lblText")->label.Get_str(), Engine().GetTranslatedText(DString("{K140}")).Get_str());
+    EXPECT_GT(reasonPixels(), 20) << "the map shows the reason while the page is open";
+    TapCommand(*page, "cancel");
+    ASSERT_EQ(Engine().TopPage(), app->MainPage());
+  }
+  ASSERT_TRUE(app->engineInterface.CambiaIdioma(0));
+  TServicioTiempo* service = app->engineInterface.visor->GetServicioTiempo();
   PassTime(500);
   EXPECT_GT(reasonPixels(), 20) << "the reason shows";
-  PassTime(static_cast<int>(TServicioTiempo::kAvisoFallidoMs) + 1500);
+  PassTime(static_cast<int>(TServicioTiempo::kAvisoSinServidorMs) + 1500);
   EXPECT_EQ(service->Informe().estado, TServicioTiempo::kSinInforme);
   EXPECT_EQ(reasonPixels(), 0) << "the panel went with the notice";
+  std::ifstream log(data.Native("ZunteWayfen/ZunteWayfen.log"));
+  const std::string all((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(all.find("Weather: No weather server is set"), std::string::npos);
 }
 
 // The weather comes from the weather server through the engine's
@@ -577,7 +613,9 @@ TEST_F(WeatherPageTest, TheReportArrivesAndShowsOnTheMap) {
   UseServer("/report");
   auto* page = OpenWeather();
   ASSERT_NE(page, nullptr);
-  EXPECT_FALSE(page->FindElementById(DString("btnOk"))->IsEnabled()) << "OK is off from the start";
+  EXPECT_TRUE(page->FindElementById(DString("btnOk"))->IsEnabled()) << "Refresh works while a server is set";
+  EXPECT_STREQ(page->FindElementById(DString("lblText"))->label.Get_str(),
+               Engine().GetTranslatedText(DString("{K63}")).Get_str());
   const TServicioTiempo::TInforme report = WaitForReport();
   ASSERT_EQ(report.estado, TServicioTiempo::kListo) << report.error.Get_str();
   EXPECT_STREQ(report.lugar.Get_str(), "Portavella");
