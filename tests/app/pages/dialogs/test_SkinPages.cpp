@@ -2,10 +2,10 @@
 // skins, the key selector and the UI engine's status page, each opened by
 // its command in the running application on the headless display.
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -1047,17 +1047,30 @@ TEST_F(SkinPictures, TheMenusOfTheMenuSkins) {
 }
 
 
+// The quoted "page..." names of a text: a quote, "page" or "Page", a
+// capital, then letters, digits and underscores up to the closing quote.
+void AddQuotedPageNames(const std::string& text, std::set<std::string>& names) {
+  const auto isNameChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; };
+  for (size_t quote = text.find('"'); quote != std::string::npos; quote = text.find('"', quote + 1)) {
+    const size_t start = quote + 1;
+    if (start + 4 >= text.size() || (text[start] != 'p' && text[start] != 'P')) continue;
+    if (text.compare(start + 1, 3, "age") != 0 || !std::isupper(static_cast<unsigned char>(text[start + 4]))) continue;
+    size_t end = start + 4;
+    while (end < text.size() && isNameChar(text[end])) ++end;
+    if (end < text.size() && text[end] == '"') names.insert(text.substr(start, end - start));
+  }
+}
+
 // The names of pages the program's code loads: every quoted "page..." name
 // in its sources. A picture of that name in the skin is not a page.
 std::set<std::string> PageNamesInSources() {
-  const std::regex quoted("\"([pP]age[A-Z][A-Za-z0-9_]*)\"");
   std::set<std::string> names;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(ZW_APP_SOURCES)) {
     const std::string ext = entry.path().extension().string();
     if (ext != ".cpp" && ext != ".h") continue;
     std::ifstream in(entry.path());
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (std::sregex_iterator it(text.begin(), text.end(), quoted), end; it != end; ++it) names.insert((*it)[1]);
+    AddQuotedPageNames(text, names);
   }
   return names;
 }
