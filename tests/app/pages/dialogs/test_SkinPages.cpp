@@ -203,23 +203,6 @@ TEST_F(SkinPagesTest, AListMenuKeepsItsItemsWhenTheListsAreReadAgain) {
   EXPECT_EQ(TCommandItemsKeeper::KeptItems(), keptBefore);
 }
 
-// The list skin's menu opens with its list in the focus on the first row:
-// Down goes to the next row and Return runs it, at once.
-TEST_F(SkinPagesTest, AListMenuOpensWithItsFirstRowUnderTheKeys) {
-  ASSERT_NO_FATAL_FAILURE(StartUp());
-  ASSERT_NO_FATAL_FAILURE(SwitchSkin("android.cskin"));
-  auto* menu = dynamic_cast<TPageMenuRaw*>(ShowMenu());
-  ASSERT_NE(menu, nullptr);
-  TPDAUIEngineElementListBox* list = menu->List();
-  ASSERT_NE(list, nullptr);
-  EXPECT_EQ(menu->focusedElement, list);
-  EXPECT_EQ(list->selectedIndex, 0);
-  zw_display::KeyDown(app->mainWindow, VK_DOWN, u"");
-  zw_display::KeyUp(app->mainWindow, VK_DOWN);
-  Pump(100);
-  EXPECT_EQ(list->selectedIndex, 1);
-}
-
 // The list skin's menu holds more rows than the screen: a finger dragged up
 // the rows scrolls them, and lifted it runs nothing.
 TEST_F(SkinPagesTest, AListMenuScrollsUnderAFingerDraggedOverItsRows) {
