@@ -282,7 +282,7 @@ void TPageMenuAddress::LayOutStep() {
   if (boxChooseIntersection != nullptr) boxChooseIntersection->SetVisible(step == kHouseNumber);
   if (step == kHouseNumber) {
     if (lblValueDomain != nullptr) {
-      lblValueDomain->SetText(place_text::HouseNumberDomain(place));
+      lblValueDomain->SetText(place_text::HouseNumberDomain(place, app->engineInterface.GetIdioma_IsRightToLeft()));
       lblValueDomain->SetVisible(place.numeroMin != 0 || place.numeroMax != 0);
     }
     if (lblStreet != nullptr) lblStreet->SetText(place.calle);

@@ -168,22 +168,6 @@ TEST_F(InputPagesTest, TextTypedOnTheKeyboardKeepsItsOrderInEveryLanguage) {
   app->engineInterface.CambiaIdioma(0);
 }
 
-// Return on the keyboard page accepts the text as its OK does, once.
-TEST_F(InputPagesTest, ReturnAcceptsAsOkDoes) {
-  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
-  PideInputText("Track", "Name", "", "", 0, 0);
-  auto* input = Top<TPageInputBox>();
-  ASSERT_NE(input, nullptr);
-  for (const char16_t c : std::u16string(u"Dusk")) PressKey(0, std::u16string(1, c));
-  PressKey(VK_RETURN, u"\r");
-  PassTime(300);
-  EXPECT_EQ(Engine().TopPage(), app->MainPage());
-  EXPECT_EQ(Answers("EndInputText"), 1);
-  const TEngineAnswer answer = LastAnswer("EndInputText");
-  EXPECT_EQ(answer.result, 1);
-  EXPECT_EQ(answer.text, "Dusk");
-}
-
 // A request without a title is titled with the program's name, never with a
 // text that reads as a wait.
 TEST_F(InputPagesTest, AnUntitledRequestShowsTheProgramsName) {

@@ -997,3 +997,68 @@ TEST_F(SearchPictures, EachSearchPage) {
   Advance(300);
   EXPECT_EQ(Engine().TopPage(), app->MainPage());
 }
+
+// A house number typed on the keyboard is the number typed in every
+// language, right-to-left ones too: in the box, in the place the route goes
+// to and in the history kept on disk; the range offered reads low to high.
+TEST_F(SearchPagesTest, AHouseNumberTypedOnTheKeyboardIsTheNumberInEveryLanguage) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  const auto press = [&](UINT key, const char16_t* characters) {
+    zw_display::KeyDown(app->mainWindow, key, characters);
+    zw_display::KeyUp(app->mainWindow, key);
+    Pump(50);
+  };
+  for (int language = 0; language < 5; ++language) {
+    SCOPED_TRACE(language);
+    ASSERT_TRUE(app->engineInterface.CambiaIdioma(language));
+    Pump(300);
+    TPageMenuAddress* page = OpenAddress();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NO_FATAL_FAILURE(ToNumberStep(*page));
+    const std::string range = Text(*page, "lblValueDomain");
+    ASSERT_NE(range.find("[1.."), std::string::npos) << range;
+    for (const char16_t* digit : {u"1", u"2", u"9"}) press(static_cast<UINT>(digit[0]), digit);
+    press(VK_BACK, u"");
+    EXPECT_STREQ(Typed(*page).Get_str(), "12");
+    EXPECT_EQ(page->Place().numero, 12);
+    ASSERT_NO_FATAL_FAILURE(TapId(*page, "btnOk"));
+    Pump(300);
+    ASSERT_EQ(Engine().TopPage(), app->MainPage());
+    TListaGeoCodes& history = *app->engineInterface.Lugares().GetListaBalizasHistorics();
+    ASSERT_GT(history.Count(), 0);
+    EXPECT_EQ(history.At(0)->numero, 12);
+    app->engineInterface.StopNavigation();
+  }
+  TearDown();
+  SetUp();
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  TListaGeoCodes& history = *app->engineInterface.Lugares().GetListaBalizasHistorics();
+  ASSERT_GT(history.Count(), 0);
+  EXPECT_EQ(history.At(0)->numero, 12);
+  EXPECT_STREQ(history.At(0)->calle.Get_str(), "Market Street");
+}
+
+// In Hebrew, the number typed on the keyboard shows as typed and the range
+// of numbers reads low to high.
+TEST_F(SearchPictures, AHouseNumberTypedInHebrew) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  ASSERT_TRUE(app->engineInterface.CambiaIdioma(4));
+  Advance(300);
+  app->ExecuteAppCommand(kCmdFindAddress, nullptr, -1, nullptr);
+  Advance(300);
+  auto* address = Top<TPageMenuAddress>();
+  ASSERT_NE(address, nullptr);
+  Type(*address, "PO");
+  Send(*address, "ok");
+  Type(*address, "B");
+  Send(*address, "ok");
+  for (const char16_t* digit : {u"1", u"4"}) {
+    zw_display::KeyDown(app->mainWindow, static_cast<UINT>(digit[0]), digit);
+    zw_display::KeyUp(app->mainWindow, static_cast<UINT>(digit[0]));
+    Advance(100);
+  }
+  EXPECT_EQ(address->Place().numero, 14);
+  ExpectPicture("search-address-number-he");
+  Send(*address, "cancel");
+  app->engineInterface.CambiaIdioma(0);
+}
