@@ -19,8 +19,10 @@ set(known
   libcurl-gnutls=libcurl
   libSDL2-2.0=SDL2
   libfribidi=FriBidi)
-# The C and C++ run-time of the compiler, which every program links.
-set(runtime libc libm libstdc++ libgcc_s libpthread libdl librt ld-linux-x86-64 ld-linux-aarch64 ld-linux)
+# The C and C++ run-time of the compiler, which every program links, and the
+# sanitizers' run-times, which only the test builds link.
+set(runtime libc libm libstdc++ libgcc_s libpthread libdl librt ld-linux-x86-64 ld-linux-aarch64 ld-linux
+    libasan libubsan libtsan)
 
 if(NOT EXISTS ${PROGRAM_DIR}/ZunteWayfen)
   message(FATAL_ERROR "no program in ${PROGRAM_DIR}")
