@@ -47,10 +47,16 @@ guidance_follow_start() {
 # line that the map follows the vehicle again; then the picture must show
 # the vehicle.
 guidance_follow_back() {
-  local before="$1" quiet begin=$SECONDS
+  local before="$1" quiet begin=$SECONDS arrived
   quiet="$(guidance_follow_quiet)"
+  arrived="$(arrivals)"
   while [ "$(guidance_follow_log "back on the vehicle after a pan")" -le "$before" ]; do
     running || return 1
+    # A route that ends during the wait ends the guidance the return belongs to.
+    if [ "$(arrivals)" -gt "${arrived:-0}" ]; then
+      log "the route ended before the map went back to the vehicle: not looked at"
+      return 0
+    fi
     if [ $((SECONDS - begin)) -gt $((quiet + WAIT_DEADLINE)) ]; then
       fail "the map is not back on the vehicle $((quiet + WAIT_DEADLINE)) s after a pan (setting: $quiet s)"
       return 1
