@@ -1123,3 +1123,48 @@ TEST_F(GuidancePictures, StreetNamesByDayAndByNight) {
   Advance(300);
   ExpectPicture("map-street-names-night");
 }
+
+// The arrival notice stands over the map, which stays in view (dimmed)
+// round it, by day and by night; its OK closes it and the map is whole again.
+TEST_F(GuidancePictures, TheArrivalNoticeLeavesTheMapInViewByDayAndByNight) {
+  TGeoCode address;
+  address.localidad = "Portavella";
+  address.calle = "Market Street";
+  address.numero = 30;
+  ASSERT_TRUE(app->engineInterface.ReCalcula_Coord_Geocode(address));
+  app->engineInterface.Moving_Map_Goto_Geocode(address);
+  Advance(TPageMap::kRefreshInterval + 100);
+  ASSERT_TRUE(app->engineInterface.Navegacion_Activada());
+  for (int second = 0; second < 600 && app->engineInterface.Navegacion_Activada(); ++second) Advance(1000);
+  ASSERT_FALSE(app->engineInterface.Navegacion_Activada()) << "arrived";
+  Advance(300);
+  auto* notice = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
+  ASSERT_NE(notice, nullptr);
+  ASSERT_STREQ(notice->text.Get_str(), "You have arrived at your destination");
+
+  // The band above the notice's card: the map's streets and blocks show
+  // there in many colours, where a backdrop would paint one.
+  const auto coloursAboveCard = [this] {
+    Engine().Invalidate(1);
+    zw_display::RunPending();
+    const zw_display::Frame frame = zw_display::ReadFrame(app->mainWindow);
+    std::set<uint32_t> colours;
+    for (int y = 40; y < 200; ++y)
+      for (int x = 0; x < frame.width; ++x) colours.insert(frame.pixels[static_cast<size_t>(y * frame.width + x)]);
+    return colours.size();
+  };
+  EXPECT_GT(coloursAboveCard(), 8u) << "by day";
+  ExpectPicture("arrival-notice");
+  TCommandZuntemapadv night(kCmdDayNight, "1");
+  Visor()->EjecutaComanda(night);
+  Map()->Invalidate();
+  Advance(300);
+  ASSERT_EQ(Engine().TopPage(), notice);
+  EXPECT_GT(coloursAboveCard(), 8u) << "by night";
+  ExpectPicture("arrival-notice-night");
+
+  ASSERT_NE(TTestPeer::BtnYes(*notice), nullptr);
+  Tap(*TTestPeer::BtnYes(*notice));
+  Advance(300);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+}
