@@ -1,14 +1,17 @@
 # shellcheck shell=bash
 # Sourced by scripts/user-run: its helpers and $DATA are there.
 #
-# The map back on the vehicle: guidance to the address of the guidance visit
-# (Portavella, its B street, number 14), then a pan that takes the vehicle
-# off the screen; the map must follow the vehicle again within the quiet
-# time of its setting (AutoCentreSeconds, 10 s unless the settings file says
-# otherwise), which the program's log tells and the picture shows. Then the
-# weather with no server set: the off-road Tools' Weather, whose picture says
-# why there is no report (the map's panel in its error ink) and whose reason
-# is in the log.
+# The map back on the vehicle: guidance to Olmeda, the village east of the
+# town (its first street, Olmeda Main Street, number 14), then a pan that
+# takes the vehicle off the screen; the map must follow the vehicle again
+# within the quiet time of its setting (AutoCentreSeconds, 10 s unless the
+# settings file says otherwise), which the program's log tells and the
+# picture shows. The vehicle's loop never leaves the town, and the way out
+# to Olmeda alone (the ring road, Orchard Road, a stretch of the village's
+# street) takes some 45 s or more: the route cannot end before the quiet
+# time is up. Then the weather with no server set: the off-road Tools'
+# Weather, whose picture says why there is no report (the map's panel in
+# its error ink) and whose reason is in the log.
 GUIDANCE_FOLLOW_ERROR_RGB="176,40,32"
 
 # How many lines of the program's log hold the text (the log begins with its
@@ -29,10 +32,11 @@ guidance_follow_quiet() {
 guidance_follow_start() {
   go_main && open_menu || return 1
   changing_step "follow-address" 1.2 tap 122 178 || return 1
-  step "follow-town-p" 0.6 tap 451 527 || return 1
+  # "O": Olmeda is the one town of that letter, and Olmeda Main Street the
+  # first of its streets.
   step "follow-town-o" 0.6 tap 404 527 || return 1
   step "follow-town-ok" 1 tap 122 758 || return 1
-  step "follow-street-b" 0.6 tap 286 629 || return 1
+  step "follow-street-o" 0.6 tap 404 527 || return 1
   step "follow-street-ok" 1 tap 122 758 || return 1
   step "follow-number-1" 0.6 tap 84 604 || return 1
   step "follow-number-4" 0.6 tap 84 563 || return 1
@@ -52,10 +56,11 @@ guidance_follow_back() {
   arrived="$(arrivals)"
   while [ "$(guidance_follow_log "back on the vehicle after a pan")" -le "$before" ]; do
     running || return 1
-    # A route that ends during the wait ends the guidance the return belongs to.
+    # The route is long enough for the quiet time: an arrival first means
+    # the map stayed away from the vehicle for the rest of the way.
     if [ "$(arrivals)" -gt "${arrived:-0}" ]; then
-      log "the route ended before the map went back to the vehicle: not looked at"
-      return 0
+      fail "the route ended before the map went back to the vehicle after a pan (setting: $quiet s)"
+      return 1
     fi
     if [ $((SECONDS - begin)) -gt $((quiet + WAIT_DEADLINE)) ]; then
       fail "the map is not back on the vehicle $((quiet + WAIT_DEADLINE)) s after a pan (setting: $quiet s)"
