@@ -2,14 +2,14 @@
 # Sourced by scripts/user-run: its helpers and $DATA are there.
 #
 # The map back on the vehicle: guidance to Olmeda, the village east of the
-# town (its first street, Olmeda Main Street, number 14), then a pan that
+# town (Olmeda Main Street, number 60, near its far end), then a pan that
 # takes the vehicle off the screen; the map must follow the vehicle again
 # within the quiet time of its setting (AutoCentreSeconds, 10 s unless the
 # settings file says otherwise), which the program's log tells and the
 # picture shows. The vehicle's loop never leaves the town, and the way out
-# to Olmeda alone (the ring road, Orchard Road, a stretch of the village's
-# street) takes some 45 s or more: the route cannot end before the quiet
-# time is up. Then the weather with no server set: the off-road Tools'
+# to that number alone (to the ring road, Orchard Road's 440 m, then 600 m
+# of the village's street at 30 km/h) takes 100 s or more: the route cannot
+# end before the quiet time is up. Then the weather with no server set: the off-road Tools'
 # Weather, whose picture says why there is no report (the map's panel in
 # its error ink) and whose reason is in the log.
 GUIDANCE_FOLLOW_ERROR_RGB="176,40,32"
@@ -32,14 +32,15 @@ guidance_follow_quiet() {
 guidance_follow_start() {
   go_main && open_menu || return 1
   changing_step "follow-address" 1.2 tap 122 178 || return 1
-  # "O": Olmeda is the one town of that letter, and Olmeda Main Street the
-  # first of its streets.
+  # "O": Olmeda is the one town of that letter; "OL" its one street of
+  # those letters, Olmeda Main Street.
   step "follow-town-o" 0.6 tap 404 527 || return 1
   step "follow-town-ok" 1 tap 122 758 || return 1
   step "follow-street-o" 0.6 tap 404 527 || return 1
+  step "follow-street-l" 0.6 tap 427 577 || return 1
   step "follow-street-ok" 1 tap 122 758 || return 1
-  step "follow-number-1" 0.6 tap 84 604 || return 1
-  step "follow-number-4" 0.6 tap 84 563 || return 1
+  step "follow-number-6" 0.6 tap 397 563 || return 1
+  step "follow-number-0" 0.6 tap 84 645 || return 1
   step "follow-go" 1.5 tap 122 758 || return 1
   answer_boxes
   # The map shows the destination first and follows the vehicle once it
