@@ -187,6 +187,15 @@ class KeptDataTest : public AppTest {
     }
     return nullptr;
   }
+  int OpenedMaps(const char* name) {
+    int n = 0;
+    TElementoGPS* maps = Data().GetCarpetaMapas();
+    for (int i = 0; maps != nullptr && i < maps->NumHijos(); ++i) {
+      auto* map = dynamic_cast<TMapaFichero*>(maps->Hijo(i));
+      n += map != nullptr && map->Name().Strcmp(name) == 0 && map->Raster() != nullptr ? 1 : 0;
+    }
+    return n;
+  }
   // Deletes the object from the maps' tree: long press, "Delete", yes.
   void DeleteFromTheTree(TElementoGPS* object) {
     Run(kCmdMaps);
@@ -305,9 +314,10 @@ class KeptDataTest : public AppTest {
     page->Element("txtLogin")->SetAttribute("value", kLogin);
     page->Element("txtPassword")->SetAttribute("value", "secret1");
     Send(*page, "refreshButtons");
-    if (TPDAUIEngineElement* remember = page->Element("chkRemember")) {
-      if (remember->visible && remember->checked == 0) Tap(*remember);
-    }
+    TPDAUIEngineElement* remember = page->Element("chkRemember");
+    ASSERT_NE(remember, nullptr);
+    if (remember->checked == 0) Tap(*remember);
+    ASSERT_NE(remember->checked, 0) << "Remember me";
     Tap(*page->Element("btnOk"), 100);
   }
   // The login shown on the accounts page's row of the service.
@@ -460,9 +470,9 @@ TEST_F(KeptDataTest, EachKindOfUserDataIsKeptAcrossStartsAndStaysCleared) {
   EXPECT_EQ(Told(""), 0) << "nothing to tell on the way";
 }
 
-// Two maps opened from one file, one deleted: the other comes back. The
-// map list and the map files removed by hand between starts: the program
-// starts without them and says nothing.
+// Two maps opened from one file, one deleted: the file comes back at the
+// next start, once. The map list and the map files removed by hand between
+// starts: the program starts without them and says nothing.
 TEST_F(KeptDataTest, OneOfTwinMapsDeletedAndKeptFilesRemovedByHand) {
   WriteWmsMap("town.cwms");
   WriteWmsMap("harbour.cwms");
@@ -472,8 +482,10 @@ TEST_F(KeptDataTest, OneOfTwinMapsDeletedAndKeptFilesRemovedByHand) {
   }
   ASSERT_NO_FATAL_FAILURE(DeleteFromTheTree(OpenedMap("town.cwms")));
   ASSERT_NO_FATAL_FAILURE(Restart());
-  EXPECT_NE(OpenedMap("town.cwms"), nullptr) << "its twin stays";
-  EXPECT_NE(OpenedMap("harbour.cwms"), nullptr);
+  EXPECT_EQ(OpenedMaps("town.cwms"), 1) << "its twin stays";
+  EXPECT_EQ(OpenedMaps("harbour.cwms"), 1);
+  ASSERT_NO_FATAL_FAILURE(Restart());
+  EXPECT_EQ(OpenedMaps("town.cwms"), 1) << "listed once";
 
   ASSERT_NO_FATAL_FAILURE(EndRun());
   std::filesystem::remove(Native("Tracks/harbour.cwms"));
@@ -494,7 +506,8 @@ TEST_F(KeptDataTest, OneOfTwinMapsDeletedAndKeptFilesRemovedByHand) {
 
 // The disk fails (full, or read-only) at each of these writes: the old file
 // stays whole and the user is told in their language (German here); the
-// map or message is open, or gone, for this run all the same.
+// map is open, the demo map gone and the user logged out for this run all
+// the same.
 TEST_F(KeptDataTest, AWriteThatFailsLeavesTheOldFileAndIsToldInTheUsersLanguage) {
   WriteWmsMap("town.cwms");
   WriteWmsMap("harbour.cwms");
@@ -502,7 +515,10 @@ TEST_F(KeptDataTest, AWriteThatFailsLeavesTheOldFileAndIsToldInTheUsersLanguage)
   ASSERT_NO_FATAL_FAILURE(ChooseLanguage("Deutsch"));
   ASSERT_NO_FATAL_FAILURE(OpenThroughThePage("town.cwms"));
   ASSERT_NO_FATAL_FAILURE(DeleteFromTheTree(Data().GetCarpetaMapas()->Hijo(0)));
+  Credentials("MyWayfen").SetLogin(kLogin);
+  Credentials("MyWayfen").SetLoggedIn(true);
   const std::string maps = Read("Saved/Maps.txt"), deleted = Read("Saved/Deleted.txt");
+  const std::string logins = Read("Credentials.dat");
   ASSERT_FALSE(maps.empty());
   ASSERT_FALSE(deleted.empty());
   const std::string demoMap = Data().GetCarpetaMapas()->Hijo(0)->Name().Get_str();
@@ -515,12 +531,22 @@ TEST_F(KeptDataTest, AWriteThatFailsLeavesTheOldFileAndIsToldInTheUsersLanguage)
   ASSERT_NO_FATAL_FAILURE(DeleteFromTheTree(Data().GetCarpetaMapas()->Hijo(0)));
   EXPECT_EQ(Told(Translated("{K92}")), 1);
   Escape();
+  Run(kCmdAccounts);
+  auto* accounts = Top<TPageCredentials>();
+  ASSERT_NE(accounts, nullptr);
+  Send(*accounts, "logout:MyWayfen");
+  Pump(200);
+  EXPECT_EQ(Told(Translated("{K153}")), 1);
+  Escape();
+  app->Engine()->ClosePagesUntilFirst();
+  Pump(300);
   ASSERT_NO_FATAL_FAILURE(EndRun());
   EXPECT_EQ(Told(Translated("{K151}")), 1) << "the settings at the end";
   EXPECT_NE(Translated("{K151}"), "The settings could not be saved: ") << "told in German";
   SetSaveFailureAfterBytes(-1);
   EXPECT_EQ(Read("Saved/Maps.txt"), maps);
   EXPECT_EQ(Read("Saved/Deleted.txt"), deleted);
+  EXPECT_EQ(Read("Credentials.dat"), logins);
 
   ASSERT_NO_FATAL_FAILURE(StartAndWait());
   EXPECT_NE(OpenedMap("town.cwms"), nullptr);

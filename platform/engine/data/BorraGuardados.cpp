@@ -132,8 +132,9 @@ bool TDatos_Zuntemap::BorraConGuardados(TElementoGPS* obj, DString& notRemoved) 
     Anyade(notRemoved, DString(path.Get_str()));
   }
   for (const std::string& map : rastros.maps) {
+    // Another map of the same file keeps it listed.
     DString error;
-    if (!AnotaMapa(map.c_str(), false, error)) Anyade(notRemoved, error);
+    if (!MapaAbierto(map.c_str()) && !AnotaMapa(map.c_str(), false, error)) Anyade(notRemoved, error);
   }
   AnotaOrigenes(rastros.origins, notRemoved);
   return notRemoved.IsEmpty();

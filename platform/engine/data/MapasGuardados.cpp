@@ -57,17 +57,27 @@ int TDatos_Zuntemap::AbreMapaRaster(const CDString& path, DString& error) {
   return 1;
 }
 
+bool TDatos_Zuntemap::MapaAbierto(const char* path) const {
+  const TElementoGPS* maps = GetCarpetaMapas();
+  for (int i = 0; maps != nullptr && i < maps->NumHijos(); ++i) {
+    const auto* map = dynamic_cast<const TMapaFichero*>(maps->Hijo(i));
+    if (map != nullptr && map->Raster() != nullptr && map->Fichero().Strcmp(path) == 0) return true;
+  }
+  return false;
+}
+
 bool TDatos_Zuntemap::AnotaMapa(const char* path, bool opened, DString& error) const {
   const DString folder = GetCarpetaGuardados();
   std::vector<std::string> paths;
   DString unread;
   if (!LeeListaMapas(folder, paths, unread)) LogLine(unread.Get_str());
+  // A file opened again (a second map of it, or once more at start) is
+  // listed once.
+  auto found = std::find(paths.begin(), paths.end(), std::string(path));
+  if (opened == (found != paths.end())) return true;
   if (opened) {
     paths.push_back(path);
   } else {
-    // A file opened twice is listed twice: one delete takes one line.
-    auto found = std::find(paths.begin(), paths.end(), std::string(path));
-    if (found == paths.end()) return true;
     paths.erase(found);
   }
   std::error_code code;

@@ -92,7 +92,7 @@ class TDatos_Zuntemap {
   // for a text that is no sound list.
   static bool LeeBorrados(const std::string& text, std::set<std::string>& origins, DString& error);
   // The map list ("Maps.txt"): the map files the user opened, one a line
-  // as the deleted list, a file opened twice listed twice.
+  // as the deleted list, each file once.
   static constexpr const char* kArchivoMapas = "Maps.txt";
   static constexpr const char* kCabeceraMapas = "[ZunteWayfen maps 1]";
   // Appends the list's files to paths; false, adding none, with the reason
@@ -172,8 +172,10 @@ class TDatos_Zuntemap {
   void RegistraVivo(bool alive) const;
   // Opens the map file into the maps without listing it.
   int PonMapaRaster(const CDString& path, DString& error);
-  // Adds the file to the map list, or takes one line of it out; false with
-  // the reason (naming the list) when the list could not be written.
+  // Whether a map opened from the file is in the maps folder.
+  bool MapaAbierto(const char* path) const;
+  // Adds the file to the map list, or takes it out; false with the reason
+  // (naming the list) when the list could not be written.
   bool AnotaMapa(const char* path, bool opened, DString& error) const;
   // Adds the origins to the deleted list; a failure is appended to
   // notRemoved and logged with what came before it.

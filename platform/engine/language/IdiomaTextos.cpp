@@ -238,6 +238,7 @@ const TTextoClave kTextosClave[] = {
     {"{K150}", "The map stays open now but will not be opened again at the next start: "},
     {"{K151}", "The settings could not be saved: "},
     {"{K152}", "The login could not be saved: "},
+    {"{K153}", "The log out could not be saved; the next start may show you logged in: "},
 };
 const int kTextosClaveCount = sizeof kTextosClave / sizeof kTextosClave[0];
 
@@ -502,6 +503,7 @@ const TTextoClave kClavesEs[] = {
     {"{K150}", "El mapa queda abierto ahora, pero no se abrir\xC3\xA1 de nuevo en el pr\xC3\xB3ximo inicio: "},
     {"{K151}", "No se pudieron guardar los ajustes: "},
     {"{K152}", "No se pudo guardar el inicio de sesi\xC3\xB3n: "},
+    {"{K153}", "No se pudo guardar el cierre de sesi\xC3\xB3n; el pr\xC3\xB3ximo inicio puede mostrarle conectado: "},
 };
 const TTextoNumero kGPSEs[] = {
     {1, "ZunteWayfen"},
@@ -888,6 +890,7 @@ const TTextoClave kClavesFr[] = {
     {"{K150}", "La carte reste ouverte, mais ne sera pas rouverte au prochain d\xC3\xA9marrage : "},
     {"{K151}", "Les r\xC3\xA9glages n'ont pas pu \xC3\xAAtre enregistr\xC3\xA9s : "},
     {"{K152}", "L'identifiant n'a pas pu \xC3\xAAtre enregistr\xC3\xA9 : "},
+    {"{K153}", "La d\xC3\xA9" "connexion n'a pas pu \xC3\xAAtre enregistr\xC3\xA9" "e ; au prochain d\xC3\xA9marrage vous pourriez appara\xC3\xAEtre connect\xC3\xA9 : "},
 };
 const TTextoNumero kGPSFr[] = {
     {1, "ZunteWayfen"},
@@ -1274,6 +1277,7 @@ const TTextoClave kClavesDe[] = {
     {"{K150}", "Die Karte bleibt jetzt ge\xC3\xB6" "ffnet, wird beim n\xC3\xA4" "chsten Start aber nicht wieder ge\xC3\xB6" "ffnet: "},
     {"{K151}", "Die Einstellungen konnten nicht gespeichert werden: "},
     {"{K152}", "Die Anmeldung konnte nicht gespeichert werden: "},
+    {"{K153}", "Die Abmeldung konnte nicht gespeichert werden; beim n\xC3\xA4" "chsten Start k\xC3\xB6nnen Sie angemeldet erscheinen: "},
 };
 const TTextoNumero kGPSDe[] = {
     {1, "ZunteWayfen"},
@@ -1660,6 +1664,7 @@ const TTextoClave kClavesHe[] = {
     {"{K150}", "\xD7\x94\xD7\x9E\xD7\xA4\xD7\x94 \xD7\xA4\xD7\xAA\xD7\x95\xD7\x97\xD7\x94 \xD7\x9B\xD7\xA2\xD7\xAA, \xD7\x90\xD7\x9A \xD7\x9C\xD7\x90 \xD7\xAA\xD7\x99\xD7\xA4\xD7\xAA\xD7\x97 \xD7\xA9\xD7\x95\xD7\x91 \xD7\x91\xD7\x94\xD7\xA4\xD7\xA2\xD7\x9C\xD7\x94 \xD7\x94\xD7\x91\xD7\x90\xD7\x94: "},
     {"{K151}", "\xD7\x9C\xD7\x90 \xD7\xA0\xD7\x99\xD7\xAA\xD7\x9F \xD7\x94\xD7\x99\xD7\x94 \xD7\x9C\xD7\xA9\xD7\x9E\xD7\x95\xD7\xA8 \xD7\x90\xD7\xAA \xD7\x94\xD7\x94\xD7\x92\xD7\x93\xD7\xA8\xD7\x95\xD7\xAA: "},
     {"{K152}", "\xD7\x9C\xD7\x90 \xD7\xA0\xD7\x99\xD7\xAA\xD7\x9F \xD7\x94\xD7\x99\xD7\x94 \xD7\x9C\xD7\xA9\xD7\x9E\xD7\x95\xD7\xA8 \xD7\x90\xD7\xAA \xD7\xA4\xD7\xA8\xD7\x98\xD7\x99 \xD7\x94\xD7\x9B\xD7\xA0\xD7\x99\xD7\xA1\xD7\x94: "},
+    {"{K153}", "\xD7\x9C\xD7\x90 \xD7\xA0\xD7\x99\xD7\xAA\xD7\x9F \xD7\x94\xD7\x99\xD7\x94 \xD7\x9C\xD7\xA9\xD7\x9E\xD7\x95\xD7\xA8 \xD7\x90\xD7\xAA \xD7\x94\xD7\x99\xD7\xA6\xD7\x99\xD7\x90\xD7\x94; \xD7\x91\xD7\x94\xD7\xA4\xD7\xA2\xD7\x9C\xD7\x94 \xD7\x94\xD7\x91\xD7\x90\xD7\x94 \xD7\x99\xD7\x99\xD7\xAA\xD7\x9B\xD7\x9F \xD7\xA9\xD7\xAA\xD7\x95\xD7\xA4\xD7\x99\xD7\xA2 \xD7\x9B\xD7\x9E\xD7\x97\xD7\x95\xD7\x91\xD7\xA8: "},
 };
 const TTextoNumero kGPSHe[] = {
     {1, "ZunteWayfen"},
