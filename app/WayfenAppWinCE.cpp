@@ -5,6 +5,7 @@
 
 #include "AppLastSave.h"
 #include "FitxUtils.h"
+#include "Idioma.h"
 #include "PDAUIEngine.h"
 #include "windows.h"
 #include "wince/PDAUIEngineWinCE.h"
@@ -60,7 +61,8 @@ TWayfenAppWinCE::~TWayfenAppWinCE() {
   if (engineInterface.Stage() > 0) engineInterface.Close(closeCleanly != 0);
   // The settings of this run are lost: the user hears it before the end.
   if (!engineInterface.CloseError().IsEmpty()) {
-    DString text("The settings could not be saved: ");
+    DString text;
+    TIdiomas::Global().TextoClave("{K151}", text);
     text << engineInterface.CloseError();
     MessageBoxW(nullptr, TWideText(text).c_str(), u"ZunteWayfen", MB_OK | MB_ICONERROR);
   }

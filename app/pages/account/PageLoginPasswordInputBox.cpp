@@ -272,7 +272,7 @@ void TPageLoginPasswordInputBox::Confirm(TPDAUIEngineCommand&) {
   credentials.SetLogin(confirmedLogin.Get_str());
   // The login still goes to the service; the user hears that it is not kept.
   if (!credentials.SaveError().IsEmpty()) {
-    DString warning("The login could not be saved: ");
+    DString warning = engine->GetTranslatedText(DString("{K152}"));
     warning << credentials.SaveError();
     app->ShowMessageBox(warning.Get_str(), "", TMessageBoxOptions::kNoWait, 0, nullptr, nullptr);
   }

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <mutex>
+#include <string>
 
 #include "CjtoFotos.h"
 #include "DemoWorld.h"
@@ -49,6 +50,10 @@ void AddFriends(TElementoGPS* folder) {
   chat->AnyadeMensaje("Meet at the park gate?", false, t, 1);
   chat->AnyadeMensaje("On my way", true, t + 60, 2);
   chat->AnyadeMensaje("I am by the pond", false, t + 300, 1);
+  // Each made again at every start: its origin lets a delete stay.
+  for (int i = 0; i < chat->getNumMessages(); ++i) {
+    chat->GetMsgAt(i)->SetOrigen(("demo message Ana " + std::to_string(i + 1)).c_str());
+  }
   folder->AnyadeHijo(ana);
   const demo::TLonLat square = world.waypoints[5].position;
   folder->AnyadeHijo(new TFriend("Marc", TPuntoCoord(square.lon, square.lat)));
@@ -155,6 +160,7 @@ void TDatos_Zuntemap::BuildTree() {
   m_carpetas[kBalizas]->AnyadeHijo(lastStop);
   for (const demo::TMapEntry& m : world.maps) {
     TMapaFichero* map = new TMapaFichero(m.name.c_str(), m.file.c_str(), m.raster, m.southWest, m.northEast);
+    map->SetOrigen(("demo map " + m.name).c_str());
     map->Activate();
     m_carpetas[kMapas]->AnyadeHijo(map);
   }
@@ -286,7 +292,7 @@ void TDatos_Zuntemap::GetSatelites(DString& texto1, DString& texto2, uint8_t& ci
   precision = fix ? 1.5f : 0.0f;
 }
 
-int TDatos_Zuntemap::AbreMapaRaster(const CDString& path, DString& error) {
+int TDatos_Zuntemap::PonMapaRaster(const CDString& path, DString& error) {
   TElementoGPS* maps = GetCarpetaMapas();
   if (maps == nullptr) {
     error = "No folder for maps";

@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "ElementosGPS.h"
 #include "Vectors.h"
@@ -78,6 +79,11 @@ class TDatos_Zuntemap {
   // False when a file could not be removed or the list not written;
   // notRemoved then names them (the object is gone all the same).
   bool BorraConGuardados(TElementoGPS* obj, DString& notRemoved);
+  // Deletes a message of its conversation so that it stays deleted (one of
+  // the engine's own goes into the deleted list); false when that list
+  // could not be written, notRemoved then naming it (the message is gone
+  // all the same).
+  bool BorraMensaje(TFrMessage* message, DString& notRemoved);
   // The deleted list ("Deleted.txt"): its header line, then one origin a
   // line, with "\\", tabs and line breaks escaped as in the places file.
   static constexpr const char* kArchivoBorrados = "Deleted.txt";
@@ -85,6 +91,13 @@ class TDatos_Zuntemap {
   // Adds the list's origins to origins; false, adding none, with the reason
   // for a text that is no sound list.
   static bool LeeBorrados(const std::string& text, std::set<std::string>& origins, DString& error);
+  // The map list ("Maps.txt"): the map files the user opened, one a line
+  // as the deleted list, each file once.
+  static constexpr const char* kArchivoMapas = "Maps.txt";
+  static constexpr const char* kCabeceraMapas = "[ZunteWayfen maps 1]";
+  // Appends the list's files to paths; false, adding none, with the reason
+  // for a text that is no sound list.
+  static bool LeeMapas(const std::string& text, std::vector<std::string>& paths, DString& error);
   // False once the store is deleted (or for null): an answer that comes
   // later asks here first.
   static bool EsValido(const TDatos_Zuntemap* store);
@@ -108,9 +121,15 @@ class TDatos_Zuntemap {
   // relative to gpxFolder (the GPX file's own; empty: as written).
   int AbreGpx(const char* data, size_t size, const char* name, DString& error, const char* gpxFolder = "");
   // A ".cwms" or ".ecw" map file (AbreArchivo sends them here): opened
-  // through its plug-in, it joins the maps, shown. 1, or 0 with the reason
+  // through its plug-in, it joins the maps, shown, and the map list, so
+  // that the next start opens it again (a list that cannot be written is
+  // told to the user, the map open all the same). 1, or 0 with the reason
   // in error.
   int AbreMapaRaster(const CDString& path, DString& error);
+  // Opens the maps of the map list again (at start); those whose files are
+  // not there now are passed over quietly. Returns how many opened; error
+  // names those that could not be opened and a damaged list.
+  int ReabreMapas(DString& error);
 
   // --- Track replay ---------------------------------------------------------------
   // While a track is replayed, the chart follows it at the replay's time.
@@ -151,6 +170,16 @@ class TDatos_Zuntemap {
   // A saved object into the folder of its kind (deleted when there is none).
   void PonGuardado(TElementoGPS* obj, const char* file);
   void RegistraVivo(bool alive) const;
+  // Opens the map file into the maps without listing it.
+  int PonMapaRaster(const CDString& path, DString& error);
+  // Whether a map opened from the file is in the maps folder.
+  bool MapaAbierto(const char* path) const;
+  // Adds the file to the map list, or takes it out; false with the reason
+  // (naming the list) when the list could not be written.
+  bool AnotaMapa(const char* path, bool opened, DString& error) const;
+  // Adds the origins to the deleted list; a failure is appended to
+  // notRemoved and logged with what came before it.
+  void AnotaOrigenes(const std::set<std::string>& origins, DString& notRemoved) const;
   // Leaves out the engine's objects the deleted list names (at start).
   void QuitaBorrados(DString& error);
 

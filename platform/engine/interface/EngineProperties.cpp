@@ -7,6 +7,7 @@
 #include "EngineRegistrations.h"
 #include "EngineRequests.h"
 #include "GestorAjustes.h"
+#include "Idioma.h"
 #include "LogWriter.h"
 #include "StringNomFitx.h"
 #include "VisorPocket.h"
@@ -56,7 +57,8 @@ bool TZuntemapEngineInterface::KeepEdit(TElementoGPS* object, bool accepted, DSt
 void TZuntemapEngineInterface::TerminaAjustes(bool accepted) {
   DString error;
   if (visor->Ajustes()->Termina(accepted, error)) return;
-  DString text("The settings could not be saved: ");
+  DString text;
+  TIdiomas::Global().TextoClave("{K151}", text);
   text << error;
   LogLine(text.Get_str());
   PideMessageBox(text.Get_str(), "", kMessageNoWait, 0, nullptr);

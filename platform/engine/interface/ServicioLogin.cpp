@@ -10,6 +10,7 @@
 #include "Credentials.h"
 #include "EngineRegistrations.h"
 #include "EngineRequests.h"
+#include "Idioma.h"
 #include "LogWriter.h"
 
 namespace {
@@ -143,6 +144,14 @@ void TServicioLogin::Avisa(const DString& text) {
 }
 
 void TServicioLogin::Logout(TCommandZuntemapadv& command) {
-  Credentials(command.argumento.Get_str()).SetLoggedIn(false);
+  Credentials credentials(command.argumento.Get_str());
+  credentials.SetLoggedIn(false);
+  // Logged out now all the same; the user hears that a new start may
+  // differ.
+  if (!credentials.SaveError().IsEmpty()) {
+    DString text;
+    TIdiomas::Global().TextoClave("{K153}", text);
+    Avisa(text << credentials.SaveError());
+  }
   EngineCallbacks().datosModif.Fire(nullptr, 0);
 }

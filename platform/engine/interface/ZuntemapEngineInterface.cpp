@@ -149,6 +149,9 @@ bool TZuntemapEngineInterface::Inicializa2(DString& error) {
   DString unread;
   visor->GetDatos()->CargaGuardados(unread);
   if (!unread.IsEmpty()) LogLine(("Saved data not read: " + std::string(unread.Get_str())).c_str());
+  DString mapsNotOpened;
+  visor->GetDatos()->ReabreMapas(mapsNotOpened);
+  if (!mapsNotOpened.IsEmpty()) LogLine(("Maps not opened again: " + std::string(mapsNotOpened.Get_str())).c_str());
   visor->SetAccionComanda(kCmdLoginAnswer, [this](TCommandZuntemapadv& command) { m_login->Responde(command); });
   visor->SetAccionComanda(kCmdLogout, [this](TCommandZuntemapadv& command) { m_login->Logout(command); });
   m_stage = 3;

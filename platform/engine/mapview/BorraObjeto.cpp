@@ -30,19 +30,24 @@ void Answered(TCallbackZunte* record) {
   auto* object = reinterpret_cast<TElementoGPS*>(record->dato1);
   // The object may have gone while the question was open.
   if (record->resultado != kAnswerYes || !ElementoGPS_EsValido(object)) return;
+  auto* datos = reinterpret_cast<TDatos_Zuntemap*>(record->dato2);
+  const bool store = TDatos_Zuntemap::EsValido(datos);
+  DString notRemoved;
   if (object->GetTipo() == kTipoMensaje) {
     // Its conversation holds it; the message box let the engine run on,
     // so the conversation is looked up again.
-    TFriendChat* chat = static_cast<TFrMessage*>(object)->Conversacion();
-    if (!ElementoGPS_EsValido(chat) || !chat->BorraMensaje(static_cast<TFrMessage*>(object))) return;
-  } else {
-    auto* datos = reinterpret_cast<TDatos_Zuntemap*>(record->dato2);
-    DString notRemoved;
-    if (!TDatos_Zuntemap::EsValido(datos)) {
-      delete object;
-    } else if (!datos->BorraConGuardados(object, notRemoved)) {
+    auto* message = static_cast<TFrMessage*>(object);
+    TFriendChat* chat = message->Conversacion();
+    if (!ElementoGPS_EsValido(chat)) return;
+    if (!store) {
+      if (!chat->BorraMensaje(message)) return;
+    } else if (!datos->BorraMensaje(message, notRemoved)) {
       TellNotRemoved(notRemoved);
     }
+  } else if (!store) {
+    delete object;
+  } else if (!datos->BorraConGuardados(object, notRemoved)) {
+    TellNotRemoved(notRemoved);
   }
   EngineCallbacks().datosModif.Fire(nullptr, 0);
 }

@@ -1271,8 +1271,8 @@ TEST_F(DataTreeOnTheTestClock, TheAnimationSurvivesWhatHappensMeanwhile) {
 
 // What the user deletes from the tree stays deleted after the program ends
 // and starts again: a waypoint saved under a name another saved waypoint
-// shares (that one stays), a route renamed and so saved, and a track of the
-// engine's own that was never saved.
+// shares (that one stays), a route renamed and so saved, and a track and a
+// map of the engine's own that were never saved.
 TEST_F(DataTreePictures, ADeletedObjectStaysDeletedAtTheNextStart) {
   Data().SetCarpetaGuardados("");
   struct Kind {
@@ -1285,7 +1285,8 @@ TEST_F(DataTreePictures, ADeletedObjectStaysDeletedAtTheNextStart) {
   const Kind kinds[] = {{kCmdWaypoints, &TDatos_Zuntemap::GetRaizBalizas, 0, "Twin", true},
                         {kCmdWaypoints, &TDatos_Zuntemap::GetRaizBalizas, 1, "Twin", false},
                         {kCmdRoutes, &TDatos_Zuntemap::GetCarpetaRutas, 0, "Old road", true},
-                        {kCmdTracks, &TDatos_Zuntemap::GetCarpetaTracks, 0, nullptr, true}};
+                        {kCmdTracks, &TDatos_Zuntemap::GetCarpetaTracks, 0, nullptr, true},
+                        {kCmdMaps, &TDatos_Zuntemap::GetCarpetaMapas, 0, nullptr, true}};
   std::vector<std::string> gone;
   for (const Kind& kind : kinds) {
     TElementoGPS* object = (Data().*kind.folder)()->Hijo(kind.index);
@@ -1333,7 +1334,9 @@ TEST_F(DataTreePictures, ADeletedObjectStaysDeletedAtTheNextStart) {
   SetUp();
   ASSERT_FALSE(HasFatalFailure());
   int twins = 0;
-  for (TElementoGPS* folder : {Data().GetRaizBalizas(), Data().GetCarpetaRutas(), Data().GetCarpetaTracks()}) {
+  for (TElementoGPS* folder :
+       {Data().GetRaizBalizas(), Data().GetCarpetaRutas(), Data().GetCarpetaTracks(), Data().GetCarpetaMapas()}) {
+    ASSERT_GT(folder->NumHijos(), 0) << "the others of its kind stay";
     for (int i = 0; i < folder->NumHijos(); ++i) {
       const std::string name = folder->Hijo(i)->Name().Get_str();
       twins += name == "Twin";

@@ -501,6 +501,15 @@ TEST_F(ViewerPagesTest, TheMessageMenusCommandRunsOnThePressedMessage) {
   EXPECT_FALSE(ElementoGPS_EsValido(pressed));
   for (int i = 0; i < chat->getNumMessages(); ++i) EXPECT_NE(Text(chat->GetMsgAt(i)->text), text);
   EXPECT_EQ(page->Bubbles()->repeater->ChildCount(), bubbles - 1);
+  // The conversation of the next start is the demo world's, less the
+  // deleted message.
+  TearDown();
+  SetUp();
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  chat = AnasChat();
+  ASSERT_NE(chat, nullptr);
+  ASSERT_EQ(chat->getNumMessages(), 2);
+  for (int i = 0; i < chat->getNumMessages(); ++i) EXPECT_NE(Text(chat->GetMsgAt(i)->text), text);
 }
 
 // A conversation deleted while its message's menu is open takes the
