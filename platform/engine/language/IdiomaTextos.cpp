@@ -235,6 +235,11 @@ const TTextoClave kTextosClave[] = {
     {"{K92}", "The deleted object's saved file could not be removed: "},
     {"{K140}", "No weather server is set. Set one as WeatherServer in ZunteConfig.txt of the program's data folder."},
     {"{K141}", "The track has fewer than two points and was not saved."},
+    {"{K170}", "Tracks and maps"},
+    {"{K171}", "GPX files"},
+    {"{K172}", "ECW images"},
+    {"{K173}", "WMS remote maps"},
+    {"{K174}", "All files"},
 };
 const int kTextosClaveCount = sizeof kTextosClave / sizeof kTextosClave[0];
 
@@ -496,6 +501,11 @@ const TTextoClave kClavesEs[] = {
     {"{K92}", "No se pudo borrar el archivo guardado del objeto borrado: "},
     {"{K140}", "No hay ning\xC3\xBAn servidor del tiempo. P\xC3\xB3ngalo como WeatherServer en ZunteConfig.txt de la carpeta de datos del programa."},
     {"{K141}", "El track tiene menos de dos puntos y no se ha guardado."},
+    {"{K170}", "Tracks y mapas"},
+    {"{K171}", "Archivos GPX"},
+    {"{K172}", "Im\xC3\xA1genes ECW"},
+    {"{K173}", "Mapas remotos WMS"},
+    {"{K174}", "Todos los archivos"},
 };
 const TTextoNumero kGPSEs[] = {
     {1, "ZunteWayfen"},
@@ -879,6 +889,11 @@ const TTextoClave kClavesFr[] = {
     {"{K92}", "Le fichier enregistr\xC3\xA9 de l'objet supprim\xC3\xA9 n'a pas pu \xC3\xAAtre effac\xC3\xA9 : "},
     {"{K140}", "Aucun serveur m\xC3\xA9t\xC3\xA9o n'est d\xC3\xA9" "fini. Indiquez-le comme WeatherServer dans ZunteConfig.txt du dossier de donn\xC3\xA9" "es du programme."},
     {"{K141}", "La trace a moins de deux points et n'a pas \xC3\xA9t\xC3\xA9 enregistr\xC3\xA9" "e."},
+    {"{K170}", "Traces et cartes"},
+    {"{K171}", "Fichiers GPX"},
+    {"{K172}", "Images ECW"},
+    {"{K173}", "Cartes distantes WMS"},
+    {"{K174}", "Tous les fichiers"},
 };
 const TTextoNumero kGPSFr[] = {
     {1, "ZunteWayfen"},
@@ -1262,6 +1277,11 @@ const TTextoClave kClavesDe[] = {
     {"{K92}", "Die gespeicherte Datei des gel\xC3\xB6schten Objekts konnte nicht entfernt werden: "},
     {"{K140}", "Kein Wetterserver eingestellt. Tragen Sie ihn als WeatherServer in ZunteConfig.txt im Datenordner des Programms ein."},
     {"{K141}", "Der Track hat weniger als zwei Punkte und wurde nicht gespeichert."},
+    {"{K170}", "Tracks und Karten"},
+    {"{K171}", "GPX-Dateien"},
+    {"{K172}", "ECW-Bilder"},
+    {"{K173}", "WMS-Onlinekarten"},
+    {"{K174}", "Alle Dateien"},
 };
 const TTextoNumero kGPSDe[] = {
     {1, "ZunteWayfen"},
@@ -1645,6 +1665,11 @@ const TTextoClave kClavesHe[] = {
     {"{K92}", "\xD7\x9C\xD7\x90 \xD7\xA0\xD7\x99\xD7\xAA\xD7\x9F \xD7\x94\xD7\x99\xD7\x94 \xD7\x9C\xD7\x9E\xD7\x97\xD7\x95\xD7\xA7 \xD7\x90\xD7\xAA \xD7\x94\xD7\xA7\xD7\x95\xD7\x91\xD7\xA5 \xD7\x94\xD7\xA9\xD7\x9E\xD7\x95\xD7\xA8 \xD7\xA9\xD7\x9C \xD7\x94\xD7\xA4\xD7\xA8\xD7\x99\xD7\x98 \xD7\xA9\xD7\xA0\xD7\x9E\xD7\x97\xD7\xA7: "},
     {"{K140}", "\xD7\x9C\xD7\x90 \xD7\x94\xD7\x95\xD7\x92\xD7\x93\xD7\xA8 \xD7\xA9\xD7\xA8\xD7\xAA \xD7\x9E\xD7\x96\xD7\x92 \xD7\x90\xD7\x95\xD7\x95\xD7\x99\xD7\xA8. \xD7\x94\xD7\x92\xD7\x93\xD7\x99\xD7\xA8\xD7\x95 \xD7\x90\xD7\x95\xD7\xAA\xD7\x95 \xD7\x9B-WeatherServer \xD7\x91\xD7\xA7\xD7\x95\xD7\x91\xD7\xA5 ZunteConfig.txt \xD7\xA9\xD7\x91\xD7\xAA\xD7\x99\xD7\xA7\xD7\x99\xD7\x99\xD7\xAA \xD7\x94\xD7\xA0\xD7\xAA\xD7\x95\xD7\xA0\xD7\x99\xD7\x9D \xD7\xA9\xD7\x9C \xD7\x94\xD7\xAA\xD7\x95\xD7\x9B\xD7\xA0\xD7\x94."},
     {"{K141}", "\xD7\x9C\xD7\x9E\xD7\xA1\xD7\x9C\xD7\x95\xD7\x9C \xD7\xA4\xD7\x97\xD7\x95\xD7\xAA \xD7\x9E\xD7\xA9\xD7\xAA\xD7\x99 \xD7\xA0\xD7\xA7\xD7\x95\xD7\x93\xD7\x95\xD7\xAA \xD7\x95\xD7\x94\xD7\x95\xD7\x90 \xD7\x9C\xD7\x90 \xD7\xA0\xD7\xA9\xD7\x9E\xD7\xA8."},
+    {"{K170}", "\xD7\x9E\xD7\xA1\xD7\x9C\xD7\x95\xD7\x9C\xD7\x99\xD7\x9D \xD7\x95\xD7\x9E\xD7\xA4\xD7\x95\xD7\xAA"},
+    {"{K171}", "\xD7\xA7\xD7\x95\xD7\x91\xD7\xA6\xD7\x99 GPX"},
+    {"{K172}", "\xD7\xAA\xD7\x9E\xD7\x95\xD7\xA0\xD7\x95\xD7\xAA ECW"},
+    {"{K173}", "\xD7\x9E\xD7\xA4\xD7\x95\xD7\xAA WMS \xD7\x9E\xD7\xA8\xD7\x95\xD7\x97\xD7\xA7\xD7\x95\xD7\xAA"},
+    {"{K174}", "\xD7\x9B\xD7\x9C \xD7\x94\xD7\xA7\xD7\x91\xD7\xA6\xD7\x99\xD7\x9D"},
 };
 const TTextoNumero kGPSHe[] = {
     {1, "ZunteWayfen"},
