@@ -24,8 +24,10 @@ DString Texto(const char* key) {
   return text;
 }
 
-// The tracks folder first, then the data folder, both expanded.
-DString Carpetas(const TConfig& config) {
+// The tracks folder first, then the data folder, both expanded. The tracks
+// folder is made when missing, so that the page starts in a folder.
+DString Carpetas(TConfig& config) {
+  config.Crea_Carpetas(true);
   DString folders("%TRACKS%;%DATA%");
   config.Decodifica_MacrosZuntemap(folders);
   return folders;
@@ -33,7 +35,7 @@ DString Carpetas(const TConfig& config) {
 
 // Where a file to open may come from: the saving folders and the samples
 // that come with the program.
-DString CarpetasAbrir(const TConfig& config) {
+DString CarpetasAbrir(TConfig& config) {
   DString folders = Carpetas(config);
   const DString samples = CarpetaMuestras();
   if (!samples.IsEmpty()) folders << ";" << samples;
