@@ -11,7 +11,6 @@
 #include <functional>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "AppTesting.h"
@@ -26,7 +25,9 @@
 #include "VisorPocket.h"
 #include "elements/PDAUIEngineElementBox.h"
 #include "elements/PDAUIEngineElementComboBox.h"
+#include "elements/PDAUIEngineElementListBox.h"
 #include "pages/dialogs/PageFileOpen.h"
+#include "pages/dialogs/PageMenuSkinManager.h"
 #include "pages/map/PageMain.h"
 #include "pages/map/PageMap.h"
 #include "pages/menu/PageMenu.h"
@@ -140,11 +141,9 @@ class OpenFilesTest : public AppTest {
   // Up to 10 s of the raster's worker for a tile, the program running on.
   bool WaitForTile(const TMapaRaster& raster) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (;;) {
+    while (!raster.HayTile() && std::chrono::steady_clock::now() < end) {
       Engine().Invalidate(1);
       Pump(50);
-      if (raster.HayTile() || std::chrono::steady_clock::now() > end) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     Pump(200);
     return raster.HayTile();
@@ -158,8 +157,65 @@ class OpenFilesTest : public AppTest {
     return nullptr;
   }
 
+  // The map page's Open button in the tool view, as a tap sends it.
+  void OpenFromToolView() {
+    TPDAUIEngineElementPage* map = app->MainPage()->MapPage();
+    ASSERT_NE(map, nullptr);
+    TPDAUIEngineElement* button = map->FindElementById(DString("btnToolViewOpenFile"));
+    ASSERT_NE(button, nullptr) << "the map page has no Open button";
+    TPDAUIEngineCommand open(button, button->onCommand.Get_str());
+    map->OnCommand(open);
+    Pump(300);
+  }
+
+  void Escape() {
+    zw_display::KeyDown(app->mainWindow, VK_ESCAPE);
+    zw_display::KeyUp(app->mainWindow, VK_ESCAPE);
+    Pump(300);
+  }
+
+  // The skin, chosen in the skin manager as a user does; back on the map.
+  void UseSkin(const char* name) {
+    app->ExecuteAppCommand(kCmdSkins, nullptr, -1, "");
+    Pump(100);
+    auto* manager = dynamic_cast<TPageMenuSkinManager*>(Engine().TopPage());
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(manager->List(), nullptr);
+    const auto& names = manager->SkinNames();
+    const auto found =
+        std::find_if(names.begin(), names.end(), [name](const DString& n) { return n.Strcmp(name) == 0; });
+    ASSERT_NE(found, names.end()) << name;
+    TPDAUIEngineElementListBox& list = *manager->List();
+    Engine().Invalidate(1);
+    Pump(50);
+    TRectIG r;
+    list.GetAbsoluteRect(r);
+    const TRectIG& row = list.items.At(static_cast<int>(found - names.begin()))->itemRect;
+    ASSERT_GT(row.Height(), 0);
+    const int x = r.left + (row.left + row.right) / 2, y = r.top + (row.top + row.bottom) / 2;
+    zw_display::PointerDown(app->mainWindow, x, y);
+    PassTime(50);
+    zw_display::PointerUp(app->mainWindow, x, y);
+    PassTime(300);
+    ASSERT_STREQ(Engine().skinSettings.skinName.Get_str(), name);
+    for (int i = 0; i < 4 && Engine().TopPage() != app->MainPage(); ++i) Escape();
+    ASSERT_EQ(Engine().TopPage(), app->MainPage());
+  }
+
   fs::path tracks;
 };
+
+// Every shipped skin's map offers Open file, which opens the file page.
+TEST_F(OpenFilesTest, EverySkinsMapOpensTheFilePage) {
+  for (const char* skin : {"darkness", "duredi", "android", "default"}) {
+    SCOPED_TRACE(skin);
+    ASSERT_NO_FATAL_FAILURE(UseSkin(skin));
+    ASSERT_NO_FATAL_FAILURE(OpenFromToolView());
+    EXPECT_NE(FilePage(), nullptr);
+    Escape();
+    EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  }
+}
 
 // The file page offers the tracks and maps together first, and lists the
 // three samples under it; the walk opens, marked on the map, which goes to
@@ -198,11 +254,7 @@ TEST_F(OpenFilesTest, TheSampleWalkOpensMarkedOnTheMap) {
 TEST_F(OpenFilesTest, TheSampleOldMapShowsUnderTheStreets) {
   CopySamples();
   const int before = CountOnMap(Sepia);
-  TPDAUIEngineElement* button = app->MainPage()->MapPage()->FindElementById(DString("btnToolViewOpenFile"));
-  ASSERT_NE(button, nullptr);
-  TPDAUIEngineCommand open(button, button->onCommand.Get_str());
-  app->MainPage()->MapPage()->OnCommand(open);
-  Pump(300);
+  ASSERT_NO_FATAL_FAILURE(OpenFromToolView());
   ASSERT_NO_FATAL_FAILURE(Choose(kOldMap));
   const TMapaFichero* map = MapNamed(kOldMap);
   ASSERT_NE(map, nullptr) << TPeticionesArchivo::Global().UltimoError().Get_str();
