@@ -207,7 +207,7 @@ class OpenFilesTest : public AppTest {
 
 // Every shipped skin's map offers Open file, which opens the file page.
 TEST_F(OpenFilesTest, EverySkinsMapOpensTheFilePage) {
-  for (const char* skin : {"darkness", "duredi", "android", "default"}) {
+  for (const char* skin : {"darkness.cskin", "duredi.cskin", "android.cskin", "default.cskin"}) {
     SCOPED_TRACE(skin);
     ASSERT_NO_FATAL_FAILURE(UseSkin(skin));
     ASSERT_NO_FATAL_FAILURE(OpenFromToolView());
