@@ -734,12 +734,13 @@ TEST_F(KeysTest, EachShippedRowNamesItsKeyAndItsCommand) {
     EXPECT_STREQ(combos[i]->value.Get_str(), rows[i].command);
     EXPECT_EQ(combos[i]->GetSelectedIndex() >= 0, rows[i].chosen);
   }
-  // The last row opens a file on the map.
-  EXPECT_STREQ(static_cast<TPDAUIEngineElementBox*>(combos.back()->parent)
+  // The row after the power key's opens a file on the map.
+  EXPECT_EQ(combos[8]->numericTag, 115);
+  EXPECT_STREQ(static_cast<TPDAUIEngineElementBox*>(combos[8]->parent)
                    ->FindElementById(DString("lblElementTitle"))
                    ->label.Get_str(),
                "Open key (F4):");
-  EXPECT_STREQ(combos.back()->value.Get_str(), "Open file");
+  EXPECT_STREQ(combos[8]->value.Get_str(), "Open file");
   // Confirmed unchanged, the event rows keep their events.
   ASSERT_NO_FATAL_FAILURE(Choose(*page, 0, kCmdView3D));
   Tap(*page->OkButton(), 100);
@@ -784,7 +785,7 @@ TEST_F(KeysTest, ARowsListOpensReadableAndATapChooses) {
   EXPECT_GT(back, r.Width() * r.Height() / 4) << "the list's own background";
 }
 
-// The user's way to a key near the end, the volume-down key, which works on every
+// The user's way to the last key, the volume-down key, which works on every
 // page: a drag down the rows' right edge brings its row up, a tap opens its
 // list, a tap on "Tools" there chooses it and OK writes it. After a new
 // start the key opens the tools menu on the status page, which gets it no
