@@ -243,6 +243,8 @@ void FillMenuGeneral(TVectorComandas& list) {
               kCmdRecentFiles, kCmdSave, kCmdSaveAs, kCmdSatellites, kCmdStatus, kCmdTripLog, kCmdLanguage,
               kCmdSettings, kCmdAbout, kCmdQuit});
   FillToolsOffRoad(list.Anyade_Comanda(kCmdTools)->SubLista());
+  // Last, so that the cells before it keep their places on the screens.
+  list.Anyade_Comanda(kCmdOpenFile);
 }
 
 namespace {
@@ -270,7 +272,7 @@ void FillMenuOnRoadGroups(TVectorComandas& list) {
 }
 
 void FillMenuGeneralGroups(TVectorComandas& list) {
-  Fill(Group(list, kCmdRecentFiles, kGroupFiles), {kCmdRecentFiles, kCmdSave, kCmdSaveAs});
+  Fill(Group(list, kCmdRecentFiles, kGroupFiles), {kCmdOpenFile, kCmdRecentFiles, kCmdSave, kCmdSaveAs});
   Fill(Group(list, kCmdData),
        {kCmdData, kCmdWaypoints, kCmdTracks, kCmdRoutes, kCmdMaps, kCmdPointsOfInterest, kCmdPhotos});
   FillToolsOffRoad(Group(list, kCmdTools));

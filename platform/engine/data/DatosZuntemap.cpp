@@ -9,6 +9,8 @@
 #include "EngineClock.h"
 #include "FitxUtils.h"
 #include "GPSSimulado.h"
+#include "LogWriter.h"
+#include "MapaRaster.h"
 #include "ServicioLugares.h"
 #include "StringNomFitx.h"
 
@@ -115,6 +117,7 @@ class TEntregaHijos : public TBasePostExecute {
 TDatos_Zuntemap::TDatos_Zuntemap() : m_pendientes(std::make_shared<TPendientes>()) {
   BuildTree();
   RegistraVivo(true);
+  AbreRastersDemo(CarpetaMapasDemo());
 }
 
 TDatos_Zuntemap::~TDatos_Zuntemap() {
@@ -306,5 +309,51 @@ int TDatos_Zuntemap::PonMapaRaster(const CDString& path, DString& error) {
   map->SetRaster(std::move(raster));
   map->Activate();
   maps->AnyadeHijo(map);
+  m_ultimoAbierto = map;
   return 1;
+}
+
+TElementoGPS* TDatos_Zuntemap::UltimoAbierto() const {
+  return ElementoGPS_EsValido(m_ultimoAbierto) ? m_ultimoAbierto : nullptr;
+}
+
+int TDatos_Zuntemap::AbreRastersDemo(const CDString& folder) {
+  TElementoGPS* maps = GetCarpetaMapas();
+  if (maps == nullptr || folder.IsEmpty()) return 0;
+  int opened = 0;
+  for (int i = 0; i < maps->NumHijos(); ++i) {
+    if (maps->Hijo(i)->GetTipo() != kTipoMapa) continue;
+    auto* map = static_cast<TMapaFichero*>(maps->Hijo(i));
+    if (!map->EsRaster() || map->Raster() != nullptr) continue;
+    TStringNomFitx file;
+    file.Set_Path_y_Fitx(folder.Get_str(), map->Fichero().Get_str());
+    if (!TFitxUtils::Verifica_Existencia_Archivo(file)) continue;
+    DString error;
+    std::unique_ptr<TMapaRaster> raster = TMapaRaster::Abre(file, error);
+    if (!raster) {
+      DString line("Demo map not shown: ");
+      line << error;
+      LogLine(line.Get_str());
+      continue;
+    }
+    map->SetRaster(std::move(raster));
+    ++opened;
+  }
+  return opened;
+}
+
+DString CarpetaMapasDemo() {
+  TStringNomFitx folder;
+  if (!folder.Set_Path_Exe()) return DString();
+  folder.cd("symbols");
+  folder.cd("maps");
+  return folder;
+}
+
+DString CarpetaMuestras() {
+  TStringNomFitx folder;
+  if (!folder.Set_Path_Exe()) return DString();
+  folder.cd("symbols");
+  folder.cd("samples");
+  return folder;
 }

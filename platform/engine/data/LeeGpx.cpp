@@ -197,6 +197,7 @@ int TDatos_Zuntemap::AbreGpx(const char* data, size_t size, const char* name, DS
     folder->AnyadeHijo(obj);
   }
   GetRaiz()->AnyadeHijo(folder);
+  m_ultimoAbierto = objects.front();
   error = "";
   return int(objects.size());
 }

@@ -130,6 +130,14 @@ class TDatos_Zuntemap {
   // not there now are passed over quietly. Returns how many opened; error
   // names those that could not be opened and a damaged list.
   int ReabreMapas(DString& error);
+  // The first object the last successful AbreArchivo or AbreGpx brought
+  // (the map of a map file); null when none did or it was deleted since.
+  TElementoGPS* UltimoAbierto() const;
+  // Gives the demo world's raster maps whose files lie in folder their
+  // pictures, through the plug-in of their kind; the others keep their
+  // plain fill. Returns how many opened; the reasons of those that did
+  // not go to the log.
+  int AbreRastersDemo(const CDString& folder);
 
   // --- Track replay ---------------------------------------------------------------
   // While a track is replayed, the chart follows it at the replay's time.
@@ -190,4 +198,12 @@ class TDatos_Zuntemap {
   DString m_carpetaGuardados;
   TElementoGPS* m_animacion = nullptr;
   int64_t m_tiempoAnimacion = 0;
+  TElementoGPS* m_ultimoAbierto = nullptr;  // in the tree, not owned
 };
+
+// The demo world's raster maps beside the program: "symbols\\maps" in its
+// folder.
+DString CarpetaMapasDemo();
+// The sample files that come with the program: "symbols\\samples" in its
+// folder.
+DString CarpetaMuestras();

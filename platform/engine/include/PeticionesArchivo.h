@@ -18,13 +18,10 @@ class TPeticionesArchivo {
  public:
   static TPeticionesArchivo& Global();
 
-  // The file types offered when opening.
-  static const char* const kFiltroAbrir;
-  static const char* const kFiltroGuardar;
-
-  // Asks for a file to open from the tracks and data folders; a chosen file
-  // joins the data tree (TDatos_Zuntemap::AbreArchivo) and goes first into
-  // the configuration's recent files.
+  // Asks for a file to open (a track file or a map file) from the tracks
+  // and data folders or the program's samples; a chosen file joins the data
+  // tree (TDatos_Zuntemap::AbreArchivo) and goes first into the
+  // configuration's recent files.
   bool PideAbrir(TDatos_Zuntemap& datos, TConfig& config);
   // Asks for a name to save the track under, in the tracks folder; the
   // track is written there as GPX once the program answers with a path,
@@ -35,6 +32,9 @@ class TPeticionesArchivo {
   // The outcome of the last finished request: "" when it did what was
   // asked or was cancelled, else the reason.
   DString UltimoError() const;
+  // What the last answered open brought into the data tree, once: null
+  // when nothing came since the last call, or it was deleted meanwhile.
+  TElementoGPS* TomaAbierto();
   // Drops a request still unanswered that works on datos, which is going
   // away: its answer then does nothing.
   void Olvida(const TDatos_Zuntemap& datos);
@@ -46,5 +46,6 @@ class TPeticionesArchivo {
   std::mutex m_lock;
   std::function<bool(const DString&, DString&)> m_pendiente;
   const TDatos_Zuntemap* m_datosPendiente = nullptr;  // what m_pendiente works on
+  TElementoGPS* m_abierto = nullptr;                   // in its data tree, not owned
   DString m_error;
 };

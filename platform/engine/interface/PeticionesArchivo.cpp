@@ -9,8 +9,6 @@
 #include "Idioma.h"
 #include "LogWriter.h"
 
-const char* const TPeticionesArchivo::kFiltroAbrir = "GPX files|*.gpx|All files|*.*";
-const char* const TPeticionesArchivo::kFiltroGuardar = "GPX files|*.gpx";
 
 namespace {
 // An OK box shown without waiting.
@@ -26,11 +24,37 @@ DString Texto(const char* key) {
   return text;
 }
 
-// The tracks folder first, then the data folder, both expanded.
-DString Carpetas(const TConfig& config) {
+// The tracks folder first, then the data folder, both expanded. The tracks
+// folder is made when missing, so that the page starts in a folder.
+DString Carpetas(TConfig& config) {
+  config.Crea_Carpetas(true);
   DString folders("%TRACKS%;%DATA%");
   config.Decodifica_MacrosZuntemap(folders);
   return folders;
+}
+
+// Where a file to open may come from: the saving folders and the samples
+// that come with the program.
+DString CarpetasAbrir(TConfig& config) {
+  DString folders = Carpetas(config);
+  const DString samples = CarpetaMuestras();
+  if (!samples.IsEmpty()) folders << ";" << samples;
+  return folders;
+}
+
+// The file types offered, as "name|patterns|..." in the user's language:
+// everything the data tree opens first, then each kind alone.
+DString FiltroAbrir() {
+  DString filter;
+  filter << Texto("{K170}") << "|*.gpx;*.ecw;*.cwms|" << Texto("{K171}") << "|*.gpx|" << Texto("{K172}")
+         << "|*.ecw|" << Texto("{K173}") << "|*.cwms|" << Texto("{K174}") << "|*.*";
+  return filter;
+}
+
+DString FiltroGuardar() {
+  DString filter;
+  filter << Texto("{K171}") << "|*.gpx";
+  return filter;
 }
 
 }  // namespace
@@ -54,13 +78,15 @@ bool TPeticionesArchivo::PideAbrir(TDatos_Zuntemap& datos, TConfig& config) {
   TOpenFileNameZunte request;
   request.modo = 0;
   request.titulo = Texto("{K77}");
-  request.carpetas = Carpetas(config);
-  request.filtro = kFiltroAbrir;
+  request.carpetas = CarpetasAbrir(config);
+  request.filtro = FiltroAbrir();
   {
     std::lock_guard<std::mutex> lock(m_lock);
-    m_pendiente = [&datos, &config](const DString& path, DString& error) {
+    m_pendiente = [this, &datos, &config](const DString& path, DString& error) {
       if (datos.AbreArchivo(path, error) <= 0) return false;
       config.recentFiles.Nuevo_Archivo(path.Get_str());
+      std::lock_guard<std::mutex> opened(m_lock);
+      m_abierto = datos.UltimoAbierto();
       return true;
     };
     m_datosPendiente = &datos;
@@ -76,7 +102,7 @@ bool TPeticionesArchivo::PideGuardarComo(TDatos_Zuntemap& datos, TConfig& config
   request.fichero = track->Name();
   request.fichero << ".gpx";
   request.carpetas = Carpetas(config);
-  request.filtro = kFiltroGuardar;
+  request.filtro = FiltroGuardar();
   {
     std::lock_guard<std::mutex> lock(m_lock);
     // The track may be deleted before the answer comes.
@@ -116,8 +142,16 @@ void TPeticionesArchivo::Termina(int result, const char* path) {
   PideMessageBox(error.Get_str(), "", kAvisoSinEsperar, 0, nullptr);
 }
 
+TElementoGPS* TPeticionesArchivo::TomaAbierto() {
+  std::lock_guard<std::mutex> lock(m_lock);
+  TElementoGPS* opened = m_abierto;
+  m_abierto = nullptr;
+  return ElementoGPS_EsValido(opened) ? opened : nullptr;
+}
+
 void TPeticionesArchivo::Olvida(const TDatos_Zuntemap& datos) {
   std::lock_guard<std::mutex> lock(m_lock);
+  m_abierto = nullptr;
   if (m_datosPendiente != &datos) return;
   m_pendiente = nullptr;
   m_datosPendiente = nullptr;

@@ -305,6 +305,11 @@ void TZuntemapEngineInterface::EndLists(TElementoGPS* owner, int result, TElemen
 void TZuntemapEngineInterface::EndFileOpen(int result, const char* path, int typeIndex) {
   Answer("EndFileOpen", result, nullptr, path, typeIndex);
   TPeticionesArchivo::Global().Termina(result, path);
+  // A file opened is shown: the map goes to what it brought, marked.
+  TElementoGPS* opened = TPeticionesArchivo::Global().TomaAbierto();
+  if (opened == nullptr || visor == nullptr || !visor->IsValidObject(opened)) return;
+  visor->SetObjetoSeleccionado(opened);
+  visor->SetFocus_Objeto_Coords(true);
 }
 
 void TZuntemapEngineInterface::EndProperties(TElementoGPS* object, int code) {

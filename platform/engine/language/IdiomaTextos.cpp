@@ -239,6 +239,11 @@ const TTextoClave kTextosClave[] = {
     {"{K151}", "The settings could not be saved: "},
     {"{K152}", "The login could not be saved: "},
     {"{K153}", "The log out could not be saved; the next start may show you logged in: "},
+    {"{K170}", "Tracks and maps"},
+    {"{K171}", "GPX files"},
+    {"{K172}", "ECW images"},
+    {"{K173}", "WMS remote maps"},
+    {"{K174}", "All files"},
 };
 const int kTextosClaveCount = sizeof kTextosClave / sizeof kTextosClave[0];
 
@@ -504,6 +509,11 @@ const TTextoClave kClavesEs[] = {
     {"{K151}", "No se pudieron guardar los ajustes: "},
     {"{K152}", "No se pudo guardar el inicio de sesi\xC3\xB3n: "},
     {"{K153}", "No se pudo guardar el cierre de sesi\xC3\xB3n; el pr\xC3\xB3ximo inicio puede mostrarle conectado: "},
+    {"{K170}", "Tracks y mapas"},
+    {"{K171}", "Archivos GPX"},
+    {"{K172}", "Im\xC3\xA1genes ECW"},
+    {"{K173}", "Mapas remotos WMS"},
+    {"{K174}", "Todos los archivos"},
 };
 const TTextoNumero kGPSEs[] = {
     {1, "ZunteWayfen"},
@@ -891,6 +901,11 @@ const TTextoClave kClavesFr[] = {
     {"{K151}", "Les r\xC3\xA9glages n'ont pas pu \xC3\xAAtre enregistr\xC3\xA9s : "},
     {"{K152}", "L'identifiant n'a pas pu \xC3\xAAtre enregistr\xC3\xA9 : "},
     {"{K153}", "La d\xC3\xA9" "connexion n'a pas pu \xC3\xAAtre enregistr\xC3\xA9" "e ; au prochain d\xC3\xA9marrage vous pourriez appara\xC3\xAEtre connect\xC3\xA9 : "},
+    {"{K170}", "Traces et cartes"},
+    {"{K171}", "Fichiers GPX"},
+    {"{K172}", "Images ECW"},
+    {"{K173}", "Cartes distantes WMS"},
+    {"{K174}", "Tous les fichiers"},
 };
 const TTextoNumero kGPSFr[] = {
     {1, "ZunteWayfen"},
@@ -1278,6 +1293,11 @@ const TTextoClave kClavesDe[] = {
     {"{K151}", "Die Einstellungen konnten nicht gespeichert werden: "},
     {"{K152}", "Die Anmeldung konnte nicht gespeichert werden: "},
     {"{K153}", "Die Abmeldung konnte nicht gespeichert werden; beim n\xC3\xA4" "chsten Start k\xC3\xB6nnen Sie angemeldet erscheinen: "},
+    {"{K170}", "Tracks und Karten"},
+    {"{K171}", "GPX-Dateien"},
+    {"{K172}", "ECW-Bilder"},
+    {"{K173}", "WMS-Onlinekarten"},
+    {"{K174}", "Alle Dateien"},
 };
 const TTextoNumero kGPSDe[] = {
     {1, "ZunteWayfen"},
@@ -1665,6 +1685,11 @@ const TTextoClave kClavesHe[] = {
     {"{K151}", "\xD7\x9C\xD7\x90 \xD7\xA0\xD7\x99\xD7\xAA\xD7\x9F \xD7\x94\xD7\x99\xD7\x94 \xD7\x9C\xD7\xA9\xD7\x9E\xD7\x95\xD7\xA8 \xD7\x90\xD7\xAA \xD7\x94\xD7\x94\xD7\x92\xD7\x93\xD7\xA8\xD7\x95\xD7\xAA: "},
     {"{K152}", "\xD7\x9C\xD7\x90 \xD7\xA0\xD7\x99\xD7\xAA\xD7\x9F \xD7\x94\xD7\x99\xD7\x94 \xD7\x9C\xD7\xA9\xD7\x9E\xD7\x95\xD7\xA8 \xD7\x90\xD7\xAA \xD7\xA4\xD7\xA8\xD7\x98\xD7\x99 \xD7\x94\xD7\x9B\xD7\xA0\xD7\x99\xD7\xA1\xD7\x94: "},
     {"{K153}", "\xD7\x9C\xD7\x90 \xD7\xA0\xD7\x99\xD7\xAA\xD7\x9F \xD7\x94\xD7\x99\xD7\x94 \xD7\x9C\xD7\xA9\xD7\x9E\xD7\x95\xD7\xA8 \xD7\x90\xD7\xAA \xD7\x94\xD7\x99\xD7\xA6\xD7\x99\xD7\x90\xD7\x94; \xD7\x91\xD7\x94\xD7\xA4\xD7\xA2\xD7\x9C\xD7\x94 \xD7\x94\xD7\x91\xD7\x90\xD7\x94 \xD7\x99\xD7\x99\xD7\xAA\xD7\x9B\xD7\x9F \xD7\xA9\xD7\xAA\xD7\x95\xD7\xA4\xD7\x99\xD7\xA2 \xD7\x9B\xD7\x9E\xD7\x97\xD7\x95\xD7\x91\xD7\xA8: "},
+    {"{K170}", "\xD7\x9E\xD7\xA1\xD7\x9C\xD7\x95\xD7\x9C\xD7\x99\xD7\x9D \xD7\x95\xD7\x9E\xD7\xA4\xD7\x95\xD7\xAA"},
+    {"{K171}", "\xD7\xA7\xD7\x95\xD7\x91\xD7\xA6\xD7\x99 GPX"},
+    {"{K172}", "\xD7\xAA\xD7\x9E\xD7\x95\xD7\xA0\xD7\x95\xD7\xAA ECW"},
+    {"{K173}", "\xD7\x9E\xD7\xA4\xD7\x95\xD7\xAA WMS \xD7\x9E\xD7\xA8\xD7\x95\xD7\x97\xD7\xA7\xD7\x95\xD7\xAA"},
+    {"{K174}", "\xD7\x9B\xD7\x9C \xD7\x94\xD7\xA7\xD7\x91\xD7\xA6\xD7\x99\xD7\x9D"},
 };
 const TTextoNumero kGPSHe[] = {
     {1, "ZunteWayfen"},

@@ -225,7 +225,10 @@ void PintaBalizas(TPintor& p, const TElementoGPS* root) {
 
 void PintaSeleccion(TPintor& p, const TElementoGPS* selected) {
   TPuntoCoord at;
-  if (selected == nullptr || selected->GetTipo() == kTipoTrack || selected->GetTipo() == kTipoRuta) return;
+  // Lines are marked along their length, and a map is the ground itself.
+  if (selected == nullptr || selected->GetTipo() == kTipoTrack || selected->GetTipo() == kTipoRuta ||
+      selected->GetTipo() == kTipoMapa)
+    return;
   if (!TVisor_Zuntemap_Comun::PosicionObjeto(selected, at)) return;
   const TPointIG c = p.P(at.LonLat());
   p.m_dc.SetPen(kSeleccion, 3);

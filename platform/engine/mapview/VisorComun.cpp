@@ -331,6 +331,13 @@ bool TVisor_Zuntemap_Comun::PosicionObjeto(const TElementoGPS* obj, TPuntoCoord&
       point = points.front().coord;
       break;
     }
+    case kTipoMapa: {
+      // A map is shown by its middle.
+      const auto* map = static_cast<const TMapaFichero*>(obj);
+      point = TPuntoCoord((map->SurOeste().lon + map->NorEste().lon) / 2.0,
+                          (map->SurOeste().lat + map->NorEste().lat) / 2.0);
+      break;
+    }
     default:
       return false;
   }

@@ -681,7 +681,7 @@ TEST_F(KeysTest, ARemappedKeyIsObeyedOnTheMapAfterANewStart) {
   TPageKeysSelector* page = Open();
   ASSERT_NE(page, nullptr);
   // One row per editable definition of the shipped file, the first the up arrow's.
-  ASSERT_EQ(page->Combos().size(), 10u);
+  ASSERT_EQ(page->Combos().size(), 11u);
   ASSERT_NE(page->OkButton(), nullptr);
   EXPECT_FALSE(page->OkButton()->enabled);
   EXPECT_STREQ(page->Combos()[0]->value.Get_str(), "Zoom in");
@@ -718,7 +718,7 @@ TEST_F(KeysTest, EachShippedRowNamesItsKeyAndItsCommand) {
   TPageKeysSelector* page = Open();
   ASSERT_NE(page, nullptr);
   const auto combos = page->Combos();
-  ASSERT_EQ(combos.size(), 10u);
+  ASSERT_EQ(combos.size(), 11u);
   const struct {
     const char* title;
     const char* command;
@@ -734,6 +734,13 @@ TEST_F(KeysTest, EachShippedRowNamesItsKeyAndItsCommand) {
     EXPECT_STREQ(combos[i]->value.Get_str(), rows[i].command);
     EXPECT_EQ(combos[i]->GetSelectedIndex() >= 0, rows[i].chosen);
   }
+  // The row after the power key's opens a file on the map.
+  EXPECT_EQ(combos[8]->numericTag, 115);
+  EXPECT_STREQ(static_cast<TPDAUIEngineElementBox*>(combos[8]->parent)
+                   ->FindElementById(DString("lblElementTitle"))
+                   ->label.Get_str(),
+               "Open key (F4):");
+  EXPECT_STREQ(combos[8]->value.Get_str(), "Open file");
   // Confirmed unchanged, the event rows keep their events.
   ASSERT_NO_FATAL_FAILURE(Choose(*page, 0, kCmdView3D));
   Tap(*page->OkButton(), 100);
@@ -791,8 +798,12 @@ TEST_F(KeysTest, ACommandTappedInTheOpenListIsTheKeysAfterANewStart) {
   ASSERT_NE(rows, nullptr);
   TRectIG shown, last;
   rows->GetAbsoluteRect(shown);
-  TPDAUIEngineElementComboBox* combo = page->Combos().back();
-  ASSERT_EQ(combo->numericTag, 118);
+  const auto combos = page->Combos();
+  const auto volumeDown = std::find_if(combos.begin(), combos.end(), [](const TPDAUIEngineElementComboBox* c) {
+    return c->numericTag == 118;
+  });
+  ASSERT_NE(volumeDown, combos.end());
+  TPDAUIEngineElementComboBox* combo = *volumeDown;
   combo->GetAbsoluteRect(last);
   ASSERT_GT(last.bottom, shown.bottom) << "the last row fits without a drag";
   const int x = shown.right - 10;
