@@ -182,6 +182,7 @@ void TPDAUIEngineElementListBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElem
     fontItemDescription.size = ScreenFontSize(fontItemDescription.size);
   }
   scrollBar.OnLoad(engine, page, this, nullptr, nullptr);
+  ApplyThemeToItems();
   if (resources == nullptr || g_skinSettings == nullptr) return;
   const DString* names = g_skinSettings->commonBitmapNames;
   auto lookUp = [resources](TDibIG*& slot, const DString& name) {
@@ -193,6 +194,17 @@ void TPDAUIEngineElementListBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElem
   lookUp(moreItemsInverseImage, names[TPDAUIEngineSkinSettings::kCommonMoreItemsInverse]);
   lookUp(treeExpanderImage, DString("tree_Expander_tn"));
   if (checkBoxImage != nullptr) checkBoxWidth = static_cast<int32_t>(checkBoxImage->Width() * UiScale());
+}
+
+void TPDAUIEngineElementListBox::ApplyThemeToItems() {
+  for (TColorIG& colour : foregroundItem) ApplyThemeColour(colour);
+  for (TColorIG& colour : foregroundDescription) ApplyThemeColour(colour);
+  for (TPDAUIEngineBorder& record : borderItem) ApplyThemeColour(record.color);
+  for (TPDAUIEngineBackground* records : {backgroundItem, backgroundItemH}) {
+    for (int i = 0; i < kItemStates; ++i) {
+      if (records[i].kind == TPDAUIEngineBackground::kColor) ApplyThemeColour(records[i].color);
+    }
+  }
 }
 
 void TPDAUIEngineElementListBox::WriteCache(TFicheroITV& stream) {

@@ -282,6 +282,8 @@ class TPDAUIEngineElementListBox : public TPDAUIEngineElement {
   int FirstRankInView(const CellWalk& walk, int top) const;
   // Drops the kept content: the next paint paints every row.
   void ForgetPaintedContent();
+  // The theme's colour rules over the item colours, as over the box's own.
+  void ApplyThemeToItems();
   // Paints the frame and the rows in view from the kept content, painting
   // afresh only what the kept pixels cannot give; false, having painted
   // nothing, when the list cannot keep its content (the caller paints).

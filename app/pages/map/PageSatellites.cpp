@@ -216,7 +216,12 @@ void TPageSatellites::ShowBar(int index, const TInfoSatelite* satellite) {
     text = NumberText(value);
   } else if (satellite != nullptr) {
     value = static_cast<int>(satellite->senyal);
-    if (bar != nullptr) bar->style.foregrounds[TPDAUIEngineStyle::kNormal] = TColorIG(BarColour(*satellite));
+    if (bar != nullptr) {
+      // The signal's colour, dimmed at night as the skin's own colours are.
+      TColorIG colour(BarColour(*satellite));
+      bar->ApplyThemeColour(colour);
+      bar->style.foregrounds[TPDAUIEngineStyle::kNormal] = colour;
+    }
     text = NumberText(satellite->numero);
   }
   if (bar != nullptr && bar->value != value) {

@@ -26,6 +26,9 @@ TPageMenuDuredi::TPageMenuDuredi(TWayfenApp* appIn, int initialSubMenu)
 
 void TPageMenuDuredi::OnLayoutLoaded() {
   for (int i = 0; i < kElementCount; ++i) m_elements[i] = FindElementById(DString(kElementIds[i]), true);
+  m_boxRoadMode = FindElementById(DString("boxRoadMode"));
+  m_btnOnRoad = FindElementById(DString("btnOnRoad"));
+  m_btnOffRoad = FindElementById(DString("btnOffRoad"));
   SetShown(kBoxMenuItemTemplate, false);
   SetShown(kBtnMenuItemNextTemplate, false);
   SetShown(kBtnMenuItemBottomTemplate, false);
@@ -105,10 +108,23 @@ void TPageMenuDuredi::BottomClicked(TPDAUIEngineCommand& event) {
 }
 
 void TPageMenuDuredi::SwitchMode(bool onRoad) {
+  Watch alive(this);
   SwitchRoadMode(onRoad);
-  if (m_menus.size() != 1) return;
-  m_menus.back() = ChooseRootList();
-  BuildMenuLevel(m_menus.back(), nullptr);
+  if (!alive.PageAlive() || closing) return;
+  // The bar holds the groups of the list of one mode: the other mode's
+  // list brings its own groups, with the main one open as at a first load.
+  if (m_menus.size() <= 1) {
+    if (TPDAUIEngineElementBox* items = Box(kBoxMenuItems)) items->RemoveAllChildren();
+    FirstLoad(ChooseRootList());
+  }
+  ShowRoadMode(m_titles.size() < 2);
+  Invalidate();
+}
+
+void TPageMenuDuredi::ShowRoadMode(bool shown) {
+  if (m_boxRoadMode != nullptr) m_boxRoadMode->SetVisible(shown);
+  if (m_btnOnRoad != nullptr) m_btnOnRoad->SetPressed(OnRoad());
+  if (m_btnOffRoad != nullptr) m_btnOffRoad->SetPressed(!OnRoad());
 }
 
 const TPDAUIEngineEventRow<TPageMenuDuredi> TPageMenuDuredi::kOwnEvents[] = {
@@ -154,6 +170,7 @@ void TPageMenuDuredi::BuildMenuLevel(TVectorComandas* list, TItemComanda* focus)
   if (m_elements[kLblTitle] != nullptr) m_elements[kLblTitle]->SetText(title);
   SetShown(kBoxButtons, m_titles.size() < 2);
   SetShown(kBoxBack, m_titles.size() >= 2);
+  ShowRoadMode(m_titles.size() < 2);
   UpdateLayout();
   if (target != nullptr) ApplyFocus(target);
   Invalidate();

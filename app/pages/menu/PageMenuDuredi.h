@@ -39,13 +39,21 @@ class TPageMenuDuredi : public TCommandMenuPage {
   // Shows the bottom button of sender pressed and the others not.
   void PressBottomButton(const TPDAUIEngineElement* sender);
   void BottomClicked(TPDAUIEngineCommand& event);
-  // The mode switch; a menu on its top level shows the list of the mode
-  // now in force.
+  // The mode switch; a menu on its top level starts again from the list of
+  // the mode now in force, its bar included.
   void SwitchMode(bool onRoad);
+  // The switch, where the skin has one, shows the mode in force beside the
+  // bar of groups.
+  void ShowRoadMode(bool shown);
   void AddNextButton(TPDAUIEngineElementBox& items);
   void FillItem(const DString& name, const DString& icon, TItemComanda& item, TPDAUIEngineElementBox& box) override;
   void SetShown(int index, bool shown);
   TPDAUIEngineElementBox* Box(int index) const;
 
   TPDAUIEngineElement* m_elements[kElementCount] = {};
+  // The on-road / off-road switch: its box and buttons, which a skin may
+  // leave out.
+  TPDAUIEngineElement* m_boxRoadMode = nullptr;
+  TPDAUIEngineElement* m_btnOnRoad = nullptr;
+  TPDAUIEngineElement* m_btnOffRoad = nullptr;
 };

@@ -37,6 +37,9 @@ void TPageMenuRaw::OnLayoutLoaded() {
   lblTitle = FindElementById(DString("lblTitle"), true);
   boxCaption = FindElementById(DString("boxCaption"), true);
   lstItems = dynamic_cast<TPDAUIEngineElementListBox*>(FindElementById(DString("lstItems"), true));
+  boxHeader = FindElementById(DString("boxHeader"));
+  btnOnRoad = FindElementById(DString("btnOnRoad"));
+  btnOffRoad = FindElementById(DString("btnOffRoad"));
   FillList();
 }
 
@@ -52,6 +55,7 @@ void TPageMenuRaw::FillList() {
   m_list = m_item != nullptr ? m_item->subMenu : RootList();
   const DString title = engine->GetTranslatedText(m_item != nullptr ? m_item->Nombre() : DString("{G86}"));
   if (lblTitle != nullptr) lblTitle->SetText(title);
+  ShowRoadMode();
   if (lstItems == nullptr) return;
   lstItems->items.Clear(true);
   lstItems->selectedIndex = -1;
@@ -85,6 +89,24 @@ void TPageMenuRaw::FillList() {
   Invalidate();
 }
 
+bool TPageMenuRaw::OnRoad() const { return app->engineInterface.Config().roadMode.GetValor() == 1; }
+
+void TPageMenuRaw::ShowRoadMode() {
+  if (boxHeader != nullptr) boxHeader->SetVisible(m_item == nullptr);
+  if (btnOnRoad != nullptr) btnOnRoad->SetPressed(OnRoad());
+  if (btnOffRoad != nullptr) btnOffRoad->SetPressed(!OnRoad());
+}
+
+void TPageMenuRaw::SwitchRoadMode(bool onRoad) {
+  if (m_item != nullptr) return;
+  if (OnRoad() != onRoad) {
+    DispatchScope scope(this);
+    app->ExecuteAppCommand(kCmdOnRoadOffRoad, nullptr, -1, "");
+    if (!scope.PageAlive() || closing) return;
+  }
+  FillList();
+}
+
 void TPageMenuRaw::RunSelected(TPDAUIEngineCommand&) {
   if (lstItems == nullptr || lstItems->selectedIndex < 0 || lstItems->selectedIndex >= lstItems->items.Count()) return;
   auto* item = static_cast<TItemComanda*>(lstItems->items.At(lstItems->selectedIndex)->data);
@@ -109,6 +131,8 @@ const TPDAUIEngineEventRow<TPageMenuRaw> TPageMenuRaw::kEvents[] = {
     {"ok", &TPageMenuRaw::RunSelected},
     {"cancel", &TPageMenuRaw::Cancel},
     {"returnToMap", &TPageMenuRaw::ReturnToMap},
+    {"setModeOnRoad", &TPageMenuRaw::SetModeOnRoad},
+    {"setModeOffRoad", &TPageMenuRaw::SetModeOffRoad},
 };
 
 void TPageMenuRaw::OnCommand(TPDAUIEngineCommand& event) {

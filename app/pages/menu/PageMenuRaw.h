@@ -39,10 +39,22 @@ class TPageMenuRaw : public TAppPage {
   void ClaimItems();
   void RunSelected(TPDAUIEngineCommand&);
   TVectorComandas* RootList() const;
+  // The on-road / off-road switch of the top level: the mode changes when
+  // it differs, and the list of the mode now in force is shown.
+  void SetModeOnRoad(TPDAUIEngineCommand&) { SwitchRoadMode(true); }
+  void SetModeOffRoad(TPDAUIEngineCommand&) { SwitchRoadMode(false); }
+  void SwitchRoadMode(bool onRoad);
+  // The switch shows the mode in force, on the top level only.
+  void ShowRoadMode();
+  bool OnRoad() const;
 
   TPDAUIEngineElement* lblTitle = nullptr;
   TPDAUIEngineElement* boxCaption = nullptr;
   TPDAUIEngineElementListBox* lstItems = nullptr;
+  // The switch's box and buttons; a skin may leave them out.
+  TPDAUIEngineElement* boxHeader = nullptr;
+  TPDAUIEngineElement* btnOnRoad = nullptr;
+  TPDAUIEngineElement* btnOffRoad = nullptr;
   TItemComanda* m_item;
   TVectorComandas* m_list = nullptr;
   // The rows point at the engine's items: the claims keep them while the

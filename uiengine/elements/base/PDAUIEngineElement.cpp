@@ -131,6 +131,12 @@ void TPDAUIEngineElement::ApplyThemeColours() {
   }
 }
 
+void TPDAUIEngineElement::ApplyThemeColour(TColorIG& colour) const {
+  if (g_skinSettings == nullptr || page == nullptr || (engine != nullptr && engine->skinCompiling)) return;
+  const TPDAUIEngineTheme& theme = g_skinSettings->theme;
+  if (theme.colorRules.Count() != 0) theme.ReplaceColor(page->pageName, colour);
+}
+
 TPDAUIEngineElement* TPDAUIEngineElement::FindElementByNumericId(int32_t n) {
   return numericId == n ? this : nullptr;
 }

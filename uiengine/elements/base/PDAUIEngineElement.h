@@ -162,6 +162,9 @@ class TPDAUIEngineElement {
   // A new unloaded element of this tag, copied from this one (null when
   // the factory does not know the tag). Owned by the caller.
   TPDAUIEngineElement* Clone();
+  // The theme's colour rules over one colour of the element's own (a kind's
+  // further colours); nothing while skins compile or without rules.
+  void ApplyThemeColour(TColorIG& colour) const;
   // The visual state the element shows: disabled, pressed, focus, hover or
   // normal, first match wins.
   int VisualState();
