@@ -6,6 +6,7 @@
 #include "AppLastSave.h"
 #include "FitxUtils.h"
 #include "PDAUIEngine.h"
+#include "StoreNotices.h"
 #include "windows.h"
 #include "wince/PDAUIEngineWinCE.h"
 #include "zw_display.h"
@@ -60,8 +61,7 @@ TWayfenAppWinCE::~TWayfenAppWinCE() {
   if (engineInterface.Stage() > 0) engineInterface.Close(closeCleanly != 0);
   // The settings of this run are lost: the user hears it before the end.
   if (!engineInterface.CloseError().IsEmpty()) {
-    DString text("The settings could not be saved: ");
-    text << engineInterface.CloseError();
+    const DString text = NotKeptText(TNotKept::kSettings, engineInterface.CloseError());
     MessageBoxW(nullptr, TWideText(text).c_str(), u"ZunteWayfen", MB_OK | MB_ICONERROR);
   }
   if (!engineInterface.PlacesCloseError().IsEmpty()) {
