@@ -5,8 +5,8 @@
 
 #include "AppLastSave.h"
 #include "FitxUtils.h"
-#include "Idioma.h"
 #include "PDAUIEngine.h"
+#include "StoreNotices.h"
 #include "windows.h"
 #include "wince/PDAUIEngineWinCE.h"
 #include "zw_display.h"
@@ -61,9 +61,7 @@ TWayfenAppWinCE::~TWayfenAppWinCE() {
   if (engineInterface.Stage() > 0) engineInterface.Close(closeCleanly != 0);
   // The settings of this run are lost: the user hears it before the end.
   if (!engineInterface.CloseError().IsEmpty()) {
-    DString text;
-    TIdiomas::Global().TextoClave("{K151}", text);
-    text << engineInterface.CloseError();
+    const DString text = NotKeptText(TNotKept::kSettings, engineInterface.CloseError());
     MessageBoxW(nullptr, TWideText(text).c_str(), u"ZunteWayfen", MB_OK | MB_ICONERROR);
   }
   if (!engineInterface.PlacesCloseError().IsEmpty()) {

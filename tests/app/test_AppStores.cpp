@@ -4,19 +4,27 @@
 // gone at the next start while the file it was replacing stays whole.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "AlmacenLugares.h"
 #include "AppTesting.h"
+#include "CamposAjustes.h"
 #include "ComandasZuntemap.h"
+#include "ConfigFile.h"
+#include "CredentialStore.h"
+#include "Credentials.h"
 #include "SafeSave.h"
 #include "ServicioLugares.h"
 #include "elements/PDAUIEngineElementListBox.h"
+#include "pages/account/PageLoginPasswordInputBox.h"
 #include "pages/dialogs/PageMessageBox.h"
 #include "pages/places/PageMenuMyDestinations.h"
 #include "pages/places/PageMenuMyDestinationsManager.h"
 #include "pages/search/PageChooseLocation.h"
+#include "pages/tree/PageProperties3.h"
+#include "widgets/UserControlProperties.h"
 #include "winfile.h"
 
 namespace {
@@ -108,6 +116,60 @@ class StoresTest : public AppTest {
     return TAlmacenLugares::Serialise(lists);
   }
 
+  // A store's settings grown by one padding setting to within spare bytes
+  // of the limit of its file, whose other bytes are fixed ones.
+  static void FillToTheLimit(TConfigStore& store, size_t fixedBytes, size_t spare) {
+    const size_t used = TConfigFile::Serialise(store.Snapshot()).size() - TConfigFile::HeaderBytes();
+    const size_t padding = TConfigFile::LineBytes("Padding", "");
+    ASSERT_GT(store.Limit(), fixedBytes + used + padding + spare);
+    const std::string fill(store.Limit() - fixedBytes - used - padding - spare, 'p');
+    ASSERT_TRUE(store.Set("Padding", fill.c_str()));
+    ASSERT_FALSE(store.Set("Padding", (fill + std::string(spare + 1, 'p')).c_str())) << "the limit is where it is said";
+  }
+  // Whether a message box open on the screen says it.
+  bool OnScreen(const std::string& part) {
+    for (int i = 0; i < Engine().PageCount(); ++i) {
+      auto* box = dynamic_cast<TPageMessageBox*>(Engine().PageAt(i));
+      if (box != nullptr && std::string(box->text.Get_str()).find(part) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  // The settings page of the files: the alert sound, a path, set anew.
+  bool ChangeTheAlertSound(const std::string& path, DString& error) {
+    app->ExecuteAppCommand(kCmdSettings, nullptr, -1, "files");
+    Pump(300);
+    auto* page = Top<TPageProperties3>();
+    EXPECT_NE(page, nullptr);
+    if (page == nullptr) return false;
+    TValCampo value;
+    value.hayValor = 1;
+    value.texto = path.c_str();
+    const bool kept = page->EditedObject()->SetFieldValue(kCampoSonidoAviso, value, error);
+    // The button that ends the edit: "ok" where the page shows it, else the
+    // one it shows in its place.
+    TPDAUIEngineElement* ok = page->Editor()->FindElementById(DString("btnOk"));
+    TPDAUIEngineElement* other = page->Editor()->FindElementById(DString("btnCancel"));
+    TPDAUIEngineElement* done = ok != nullptr && ok->visible ? ok : other;
+    EXPECT_NE(done, nullptr);
+    if (done != nullptr) Tap(*done);
+    return kept;
+  }
+
+  // The login form of a service filled in and confirmed.
+  void LogIn(const char* login) {
+    app->ExecuteAppCommand(kCmdLogIn, nullptr, -1, "/service=MyWayfen /command=3066");
+    Pump(100);
+    auto* page = Top<TPageLoginPasswordInputBox>();
+    ASSERT_NE(page, nullptr);
+    Send(*page, "userAlready");
+    Find(*page, "txtLogin").SetAttribute("value", login);
+    Find(*page, "txtPassword").SetAttribute("value", "secret1");
+    Send(*page, "refreshButtons");
+    Tap(Find(*page, "btnOk"));
+    Pump(300);
+  }
+
   // The manager's Add: the chosen saved destination, named anew.
   void AddFavouriteThroughTheManager(const char* name) {
     app->ExecuteAppCommand(kCmdManageMyDestinations, nullptr, -1, "");
@@ -158,6 +220,60 @@ TEST_F(StoresTest, APlaceThatWouldPassTheLimitIsRefusedAndTheFileStaysReadable) 
   EXPECT_EQ(Favourites().Count(), 1);
   EXPECT_EQ(MessagesWith("damaged"), 0);
   EXPECT_FALSE(Exists("Places.txt.damaged"));
+}
+
+// Settings and logins that would take their file past what the next start
+// can read are refused where they grow, with a word to the user; the file
+// is read whole at the next start, without the refused change.
+TEST_F(StoresTest, ASettingOrLoginThatWouldPassTheLimitIsRefusedAndTheFileStaysReadable) {
+  const std::string longPath = "\\Storage Card\\" + std::string(200, 's') + ".wav";
+  const struct {
+    const char* file;
+    const char* limit;
+    std::function<void()> fill;
+    // The user's change; false when it was refused.
+    std::function<bool(DString&)> grow;
+    std::function<bool()> kept;
+  } stores[] = {
+      {"ZunteConfig.txt", "4 MB",
+       [&] { FillToTheLimit(TConfigStore::Global(), TConfigFile::HeaderBytes(), 100); },
+       [&](DString& error) { return ChangeTheAlertSound(longPath, error); },
+       [&] { return app->engineInterface.Config().alertSound.GetValor().Strcmp(longPath.c_str()) == 0; }},
+      {"Credentials.dat", "1 MB",
+       [&] {
+         TCredentialStore& logins = TCredentialStore::Global();
+         // The file's magic line, salt and checksum around the settings.
+         constexpr size_t kSealBytes = 8 + 16 + 4;
+         FillToTheLimit(logins.Settings(), TConfigFile::HeaderBytes() + kSealBytes, 10);
+         DString error;
+         ASSERT_TRUE(logins.Save(error)) << error.Get_str();
+       },
+       [&](DString&) {
+         LogIn("ana@example.org");
+         return !Credentials("MyWayfen").GetLogin().IsEmpty();
+       },
+       [] { return !Credentials("MyWayfen").GetLogin().IsEmpty(); }},
+  };
+  for (const auto& store : stores) {
+    SCOPED_TRACE(store.file);
+    if (app != nullptr) {
+      ASSERT_NO_FATAL_FAILURE(EndRun());
+    }
+    ASSERT_NO_FATAL_FAILURE(StartAndWait());
+    ASSERT_NO_FATAL_FAILURE(store.fill());
+    zw_display::PushMessageBoxAnswer(IDOK);
+    DString error;
+    EXPECT_FALSE(store.grow(error));
+    const std::string told = "The file " + File(store.file) + " would grow past its limit of " + store.limit;
+    EXPECT_TRUE(MessagesWith(told) == 1 || OnScreen(told) || std::string(error.Get_str()).find(told) == 0)
+        << error.Get_str() << AllMessages();
+    EXPECT_FALSE(store.kept()) << "the refused change is not shown as kept";
+
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    EXPECT_FALSE(store.kept());
+    EXPECT_EQ(MessagesWith("damaged"), 0) << AllMessages();
+    EXPECT_FALSE(Exists(std::string(store.file) + ".damaged"));
+  }
 }
 
 // Each store of the user's, damaged twice: each time the user is told once,

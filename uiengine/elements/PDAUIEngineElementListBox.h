@@ -14,6 +14,7 @@
 #include "base/PDAUIEngineElement.h"
 #include "PDAUIEngineElementVScrollBar.h"
 #include "PDAUIEnginePreparedPictures.h"
+#include "fonts/PDAUIEngineShownText.h"
 
 class TPDAUIEngineElementListBox : public TPDAUIEngineElement {
  public:
@@ -89,6 +90,10 @@ class TPDAUIEngineElementListBox : public TPDAUIEngineElement {
     bool contentShown = true;
     // 2: right-aligned texts.
     int32_t textAlign = 4;
+    // What the list's rows show of label and description, kept by the list
+    // until the text or the room of the row changes.
+    mutable TPDAUIEngineShownText shownLabel;
+    mutable TPDAUIEngineShownText shownDescription;
   };
   // The items, owned. The slot array doubles when it is full, so that a
   // page filling a long list one item at a time spends linear time. Every
@@ -236,6 +241,10 @@ class TPDAUIEngineElementListBox : public TPDAUIEngineElement {
   TRectIG PlaceItemImage(const ListBoxItem& item, TRectIG& text, bool rtl) const;
   void PaintItemImage(IDC& dc, const TPointIG& origin, ListBoxItem& item, TRectIG& text, bool rtl) const;
   void PaintItemArrow(IDC& dc, const ListBoxItem& item, TRectIG& text, bool rtl) const;
+  // The parts of the item's label and description that a row can show, kept
+  // in the item: a text of any length costs what the row shows.
+  const DString& ShownLabel(const ListBoxItem& item) const;
+  const DString& ShownDescription(const ListBoxItem& item) const;
   void PaintItemTexts(IDC& dc, const ListBoxItem& item, TRectIG& text, const TRectIG& cell, int index, int state, int description,
                       bool rtl);
   // The label's and the description's rectangles of a two-line row: each as

@@ -38,27 +38,12 @@ bool SameText(const DString& a, const DString& b) {
   return a.Length() == b.Length() && a.Strcmp(b.Get_str()) == 0;
 }
 
-constexpr const char* kEllipsis = "\xE2\x80\xA6";
-
 int Modulo(int value, int divisor) {
   const int rest = value % divisor;
   return rest < 0 ? rest + divisor : rest;
 }
 
 }  // namespace
-
-DString ListRowShownText(const DString& text) {
-  const char* begin = text.Get_str();
-  if (begin == nullptr) return text;
-  // Only the bytes a row can show are looked at, never the whole text.
-  if (std::memchr(begin, '\0', kListRowMostShownBytes + 1) != nullptr) return text;
-  size_t cut = kListRowMostShownBytes;
-  // Back to the start of a UTF-8 character.
-  while (cut > 0 && (static_cast<unsigned char>(begin[cut]) & 0xC0) == 0x80) --cut;
-  std::string shown(begin, cut);
-  shown += kEllipsis;
-  return DString(shown.c_str());
-}
 
 bool TPDAUIEngineElementListBox::PaintCacheListLook::operator==(const PaintCacheListLook& o) const {
   return width == o.width && height == o.height && content == o.content && frameColour == o.frameColour &&
@@ -75,12 +60,13 @@ bool TPDAUIEngineElementListBox::PaintCacheRowLook::operator==(const PaintCacheR
 }
 
 TPDAUIEngineElementListBox::PaintCacheRowLook TPDAUIEngineElementListBox::PaintCacheRowLook::Of(
-    const ListBoxItem& item, int index, bool selected, bool pressed, bool hookPainted) {
+    const ListBoxItem& item, const DString& label, const DString& description, int index, bool selected, bool pressed,
+    bool hookPainted) {
   PaintCacheRowLook row;
   row.index = index;
   row.item = &item;
-  row.label = ListRowShownText(item.label);
-  row.description = ListRowShownText(item.description);
+  row.label = label;
+  row.description = description;
   row.image = item.image;
   row.checked = item.checked;
   row.treeLevel = item.treeLevel;
@@ -202,7 +188,8 @@ void TPDAUIEngineElementListBox::PrepareRowsInView(const TRectIG& outer, CellWal
   pictureOverhang.most = 0;
   ForRowsInView(walk, outer, [&](ListBoxItem& item, int i) {
     PaintItem(nowhere, origin, item, i);
-    rows.push_back(PaintCache::RowLook::Of(item, i, i == selectedIndex, pressed, rowHookPainted));
+    rows.push_back(PaintCache::RowLook::Of(item, ShownLabel(item), ShownDescription(item), i, i == selectedIndex,
+                                            pressed, rowHookPainted));
     pictures.push_back(item.image);
   });
   pictures.erase(std::remove(pictures.begin(), pictures.end(), nullptr), pictures.end());

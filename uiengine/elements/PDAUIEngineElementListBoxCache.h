@@ -15,14 +15,6 @@
 #include "PDAUIEngineElementListBox.h"
 #include "PDAUIEnginePreparedPictures.h"
 
-// The most of a row's text that a row can show: a 480-pixel row of several
-// lines holds a few thousand characters at most. A longer text is cut to
-// this (at a character's start) and ends with an ellipsis, so that a text of
-// any length costs what a row can show, in its layout, its painting and
-// the kept rows' comparisons, while a row that could show more still shows
-// that there is more.
-constexpr size_t kListRowMostShownBytes = 16 * 1024;
-DString ListRowShownText(const DString& text);
 
 // What every row's pixels depend on besides the row itself.
 struct TPDAUIEngineElementListBox::PaintCacheListLook {
@@ -60,7 +52,9 @@ struct TPDAUIEngineElementListBox::PaintCacheRowLook {
   // The page's row hook painted part of it: its pixels are never reused.
   bool hookPainted = false;
   bool operator==(const PaintCacheRowLook& other) const;
-  static PaintCacheRowLook Of(const ListBoxItem& item, int index, bool selected, bool pressed, bool hookPainted);
+  // label and description: the parts of the item's texts the row shows.
+  static PaintCacheRowLook Of(const ListBoxItem& item, const DString& label, const DString& description, int index,
+                              bool selected, bool pressed, bool hookPainted);
 };
 
 struct TPDAUIEngineElementListBox::PaintCache {

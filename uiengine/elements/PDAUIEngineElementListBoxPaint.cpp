@@ -6,7 +6,6 @@
 #include "IDC.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineElementListBox.h"
-#include "PDAUIEngineElementListBoxCache.h"
 #include "PDAUIEngineSkinSettings.h"
 
 namespace {
@@ -230,6 +229,15 @@ void TPDAUIEngineElementListBox::PaintItemArrow(IDC& dc, const ListBoxItem& item
   (rtl ? text.left : text.right) += (rtl ? 1 : -1) * w;
 }
 
+const DString& TPDAUIEngineElementListBox::ShownLabel(const ListBoxItem& item) const {
+  // No row is wider than the list; a label has its lines, the others one.
+  return item.shownLabel.Of(item.label, zw_shown_text::MostBytes(width, showLabelMultilines));
+}
+
+const DString& TPDAUIEngineElementListBox::ShownDescription(const ListBoxItem& item) const {
+  return item.shownDescription.Of(item.description, zw_shown_text::MostBytes(width, 1));
+}
+
 void TPDAUIEngineElementListBox::PaintItemTexts(IDC& dc, const ListBoxItem& item, TRectIG& text,
                                                 const TRectIG& cell, int index,
                                                 int state, int description, bool rtl) {
@@ -237,7 +245,7 @@ void TPDAUIEngineElementListBox::PaintItemTexts(IDC& dc, const ListBoxItem& item
   const TColorIG labelColour = foregroundItem[state];
   // Texts drawn nowhere are not laid out; the row hook is asked all the same.
   const bool shown = dc.GetTarget() != nullptr;
-  const DString shownLabel = ListRowShownText(item.label);
+  const DString& shownLabel = ShownLabel(item);
   if (!showDescription && !item.descriptionShown) {
     const bool multi = showLabelMultilines >= 1;
     if (shown) engine->DrawText(&dc, shownLabel, &text, font, labelColour, nullptr,
@@ -253,7 +261,7 @@ void TPDAUIEngineElementListBox::PaintItemTexts(IDC& dc, const ListBoxItem& item
                                               showLabel ? 1 : 0, 0) != 0;
   if (drawn) rowHookPainted = true;
   if (!drawn && shown) {
-    engine->DrawText(&dc, ListRowShownText(item.description), &lower, fontItemDescription,
+    engine->DrawText(&dc, ShownDescription(item), &lower, fontItemDescription,
                      foregroundDescription[description], nullptr,
                      kFlagsTwoLines | right, 0);
   }

@@ -135,11 +135,17 @@ void TPDAUIEngineElementMenuItem::CopyFrom(const TPDAUIEngineElement& other) {
   imageDisabled = source->imageDisabled;
 }
 
+const DString& TPDAUIEngineElementMenuItem::ShownLabel() {
+  const TPDAUIEngineSkinSettings& screen = engine->skinSettings;
+  const int longest = std::max(screen.screenWidth, screen.screenHeight);
+  return shownLabel.Of(label, zw_shown_text::MostBytes(longest, 1));
+}
+
 int TPDAUIEngineElementMenuItem::GetPreferredHeight(int) {
   int h = 0;
   if (engine != nullptr) {
     TPointIG size;
-    engine->GetTextExtent(size, label, font, 10000, 0);
+    engine->GetTextExtent(size, ShownLabel(), font, 10000, 0);
     h = size.y;
   }
   if (imageBitmap != nullptr) h = std::max(h, static_cast<int>(imageBitmap->AbsHeight() * ImageScale()));
@@ -159,7 +165,7 @@ int TPDAUIEngineElementMenuItem::GetPreferredWidth(int) {
       engine->GetTextExtent(size, DString("A"), font, 10000, 0);
       w = size.x + frame + static_cast<int>(4 * UiScale());
     } else {
-      engine->GetTextExtent(size, label, font, 10000, 0);
+      engine->GetTextExtent(size, ShownLabel(), font, 10000, 0);
       w = size.x + frame;
       if (showImage && imageBitmap != nullptr)
         w += static_cast<int>(imageBitmap->Width() * s) + style.padding.GetInner();

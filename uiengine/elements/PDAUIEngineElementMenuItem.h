@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "PDAUIEngineElementBox.h"
+#include "fonts/PDAUIEngineShownText.h"
 
 class TItemComanda;
 class TPDAUIEngineElementMenu;
@@ -80,7 +81,11 @@ class TPDAUIEngineElementMenuItem : public TPDAUIEngineElementBox {
   void PaintOverflowMark(IDC& dc, const TRectIG& text, int ox, int oy, TColorIG colour) const;
   void PaintCheckMark(IDC& dc, const TRectIG& outer, const TRectIG& text, int rtlShift) const;
   void PaintImage(IDC& dc, const TRectIG& outer, int rtlShift);
+  // The part of the label one line across the screen can show: what the
+  // item measures and draws, kept until the label or the screen changes.
+  const DString& ShownLabel();
 
   TDibIG* checkMark = nullptr;
+  TPDAUIEngineShownText shownLabel;
   bool commandRaisedWhileHeld = false;
 };

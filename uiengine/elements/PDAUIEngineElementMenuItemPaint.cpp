@@ -73,7 +73,7 @@ void TPDAUIEngineElementMenuItem::PaintLabel(IDC& dc, const TRectIG& text, int a
   }
   int flags = kLabelFlags | (alignment == 1 ? 1 : alignment == 2 ? 2 : 0);
   flags |= textVAlign == 1 ? 4 : textVAlign == 2 ? 8 : 0;
-  engine->DrawText(&dc, label, &area, font, colour, nullptr, flags, 0);
+  engine->DrawText(&dc, ShownLabel(), &area, font, colour, nullptr, flags, 0);
 }
 
 void TPDAUIEngineElementMenuItem::PaintOverflowMark(IDC& dc, const TRectIG& text, int ox, int oy,

@@ -148,13 +148,16 @@ bool TPDAUIEngineKeysManager::SaveKeyDefinitions(const CDString& fileName) {
     node->AddAttribute("comments", r->comments.Get_str());
   }
   for (int i = 0; i < definitions.Count(); ++i) WriteDefinition(*root.AddChild("keyDefinition"), *definitions.At(i));
-  TStringNomFitx path(fileName);
-  if (!path.Set_Path_AppData()) return false;
   const DString text = root.ToText();
-  DString error;
-  if (SaveFileSafely(EngineNativePath(path.Get_str()), std::string(text.Get_str(), text.Length()), kMaxFileBytes,
-                     error)) {
-    return true;
+  TStringNomFitx path(fileName);
+  const std::string native = EngineNativePath(path.Get_str());
+  DString error("no application-data folder");
+  if (path.Set_Path_AppData()) {
+    const std::string inFolder = EngineNativePath(path.Get_str());
+    if (SaveFileSafely(inFolder, std::string(text.Get_str(), text.Length()), kMaxFileBytes, error)) return true;
+    lastSaveError = SaveFailureText(inFolder, error);
+  } else {
+    lastSaveError = SaveFailureText(native, error);
   }
   LogLine((DString("Keys not saved: ") << error).Get_str());
   return false;

@@ -78,6 +78,8 @@ class TPDAUIEngineKeysManager {
   // previous file stays until the new one is complete; lists that would
   // pass kMaxFileBytes are not written.
   bool SaveKeyDefinitions(const CDString& fileName);
+  // Why the last save failed: the file and the reason, for the user.
+  const DString& LastSaveError() const { return lastSaveError; }
   // Each returns whether the key or character was used; the code may come
   // back remapped.
   bool OnKeyDown(int& key);
@@ -99,6 +101,7 @@ class TPDAUIEngineKeysManager {
   uint32_t shortLongTicksUmbral = 650;
 
  private:
+  DString lastSaveError;
   bool Ready() const;
   bool UserActivity(int messageKind) const;
   TKeyPressed* FindPressed(int key) const;

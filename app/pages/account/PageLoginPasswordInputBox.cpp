@@ -5,6 +5,7 @@
 #include "ComandasZuntemap.h"
 #include "Credentials.h"
 #include "PDAUIEngine.h"
+#include "StoreNotices.h"
 #include "PDAUIEngineEventName.h"
 #include "PDAUIEngineKeyCodes.h"
 #include "VisorPocket.h"
@@ -272,8 +273,7 @@ void TPageLoginPasswordInputBox::Confirm(TPDAUIEngineCommand&) {
   credentials.SetLogin(confirmedLogin.Get_str());
   // The login still goes to the service; the user hears that it is not kept.
   if (!credentials.SaveError().IsEmpty()) {
-    DString warning = engine->GetTranslatedText(DString("{K152}"));
-    warning << credentials.SaveError();
+    const DString warning = NotKeptText(TNotKept::kLogin, credentials.SaveError());
     app->ShowMessageBox(warning.Get_str(), "", TMessageBoxOptions::kNoWait, 0, nullptr, nullptr);
   }
   login::TLoginAnswer answer;

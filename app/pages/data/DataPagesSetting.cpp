@@ -1,6 +1,9 @@
 #include "DataPagesSetting.h"
 
 #include "ConfigEngine.h"
+#include "ConfigFile.h"
+#include "SafeSave.h"
+#include "StoreNotices.h"
 #include "WayfenApp.h"
 
 namespace {
@@ -45,7 +48,12 @@ void TDataPagesSetting::ReadShown(VectorS<TDataPagesText::Entry>& entries, bool 
 
 bool TDataPagesSetting::Store(TstringConfig& setting, const DString& text, DString& error) const {
   const DString previous(setting.GetValor());
-  setting.SetValor(text.Get_str());
+  if (!setting.SetValor(text.Get_str())) {
+    // Refused: the settings file could not have held it.
+    const TConfig& config = m_app.engineInterface.Config();
+    error = StoreFullText(EngineNativePath(config.FilePath().Get_str()), TConfigFile::kMaxBytes);
+    return false;
+  }
   if (m_app.engineInterface.Config().Save(error)) return true;
   setting.SetValor(previous.Get_str());
   DString line("Data pages not saved: ");

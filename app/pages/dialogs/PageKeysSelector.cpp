@@ -239,8 +239,7 @@ void TPageKeysSelector::WriteAndSave(TPDAUIEngineCommand&) {
   }
   if (!engine->keysManager.SaveKeyDefinitions(DString(kKeyFile))) {
     for (size_t i = 0; i < definitions.size(); ++i) definitions[i]->command = previous[i];
-    DString error("The key definitions could not be saved to ");
-    error << kKeyFile << ".";
+    const DString error = engine->keysManager.LastSaveError();
     app->ShowMessageBox(error.Get_str(), "", TMessageBoxOptions::kErrorNotice, 0, nullptr, "");
     return;
   }

@@ -1,9 +1,12 @@
 #include "PageMessageBox.h"
 
+#include <algorithm>
+
 #include "PDAUIEngine.h"
 #include "PageInputSaveFiles.h"
 #include "PDAUIEngineEventName.h"
 #include "WayfenApp.h"
+#include "fonts/PDAUIEngineShownText.h"
 
 namespace {
 
@@ -23,6 +26,17 @@ const TypeLook kLooks[] = {
 
 void Show(TPDAUIEngineElement* element, bool shown) {
   if (element != nullptr) element->SetVisible(shown);
+}
+
+// No line of text is shorter than this.
+constexpr int kLeastLineHeight = 8;
+
+// The most of a message the screen can show, lines as long as its longest
+// side, as many as fit down it: a message of any length costs what is
+// visible, not what was handed in.
+size_t MessageRoom(const TPDAUIEngineSkinSettings& screen) {
+  const int longest = std::max(screen.screenWidth, screen.screenHeight);
+  return zw_shown_text::MostBytes(longest, longest / kLeastLineHeight);
 }
 
 }  // namespace
@@ -120,7 +134,7 @@ void TPageMessageBox::Load(TPDAUIEngineCommand&) {
   TPDAUIEngineElement** const slots[] = {&imgIcon, &lblTitle,   &boxBody, &boxMessage, &boxImage, &lblText,
                                          &lblSubText, &lblSeconds, &btnYes, &btnNo,     &btnCancel};
   for (size_t i = 0; i < sizeof ids / sizeof ids[0]; ++i) *slots[i] = FindElementById(DString(ids[i]));
-  if (lblText != nullptr) lblText->SetText(text);
+  if (lblText != nullptr) lblText->SetText(zw_shown_text::Cut(text, MessageRoom(engine->skinSettings)));
   if (lblTitle != nullptr) {
     lblTitle->SetText(caption.Length() != 0 ? caption : engine->GetTranslatedText(DString("{E1}")));
   }

@@ -72,6 +72,18 @@ bool TConfigFile::Save(const char* path, const TConfigStore& store, DString& err
   return SaveFileSafely(EngineNativePath(path), Serialise(store.Snapshot()), kMaxBytes, error);
 }
 
+size_t TConfigFile::HeaderBytes() {
+  return std::strlen(kHeader) + 1;
+}
+
+size_t TConfigFile::LineBytes(const std::string& name, const std::string& value) {
+  std::string line;
+  AppendEscaped(line, name);
+  AppendEscaped(line, value);
+  // The "=" between them and the line's end.
+  return line.size() + 2;
+}
+
 std::string TConfigFile::Serialise(const std::map<std::string, std::string>& settings) {
   std::string out = kHeader;
   out += '\n';

@@ -30,8 +30,7 @@ int32_t TintConfigRtng::GetValor() const {
 
 bool TintConfigRtng::SetValor(int32_t value) {
   if (value < m_minimum || value > m_maximum) return false;
-  TvarConfig::SetValor(value);
-  return true;
+  return TvarConfig::SetValor(value);
 }
 
 TstringConfig::TstringConfig(const char* key, const char* defaultValue, TConfigStore* store)
@@ -45,8 +44,8 @@ DString TstringConfig::GetValor() const {
   return value;
 }
 
-void TstringConfig::SetValor(const char* value) {
-  m_store->Set(m_key.c_str(), value != nullptr ? value : "");
+bool TstringConfig::SetValor(const char* value) {
+  return m_store->Set(m_key.c_str(), value != nullptr ? value : "");
 }
 
 TdoubleConfig::TdoubleConfig(const char* key, double defaultValue, TConfigStore* store)
@@ -61,11 +60,11 @@ double TdoubleConfig::GetValor() const {
   return value;
 }
 
-void TdoubleConfig::SetValor(double value) {
-  if (!std::isfinite(value)) return;
+bool TdoubleConfig::SetValor(double value) {
+  if (!std::isfinite(value)) return false;
   char text[64];
   snprintf(text, sizeof text, "%.17g", value);
-  m_store->Set(m_key.c_str(), text);
+  return m_store->Set(m_key.c_str(), text);
 }
 
 TConfigRecent::TConfigRecent(const char* key, int maxEntries, TConfigStore* store)

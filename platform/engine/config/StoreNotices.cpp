@@ -58,6 +58,11 @@ DString SaveFailureText(const std::string& nativePath, const DString& reason) {
   return Filled("{K91}", {Shown(nativePath), reason});
 }
 
+DString NotKeptText(TNotKept what, const DString& reason) {
+  const char* const keys[] = {"{K142}", "{K143}", "{K144}", "{K145}", "{K146}"};
+  return Filled(keys[static_cast<int>(what)], {reason});
+}
+
 void NoteDamagedStore(const std::string& nativePath, const std::string& keptAs, const DString& reason) {
   DString line("Damaged file ");
   line << nativePath.c_str() << ": " << reason;

@@ -11,10 +11,13 @@
 #include "CamposGlobal.h"
 #include "ComandasZuntemap.h"
 #include "ConfigEngine.h"
+#include "ConfigFile.h"
 #include "DemoWorld.h"
 #include "EngineDevice.h"
 #include "FiltroCategorias.h"
 #include "Idioma.h"
+#include "SafeSave.h"
+#include "StoreNotices.h"
 #include "StringNomFitx.h"
 
 namespace {
@@ -249,7 +252,7 @@ bool TAjustesConfig::Escribe(const TAjuste& a, const TValCampo& value, DString& 
       return false;
     }
     m_gestor.AntesDeCambiar(a, m_inmediato);
-    a.texto->SetValor(text.Get_str());
+    if (!a.texto->SetValor(text.Get_str())) return m_gestor.Lleno(error);
   } else {
     const double n = value.numero;
     if (!std::isfinite(n) || n < a.minimo || n > a.maximo || (a.real == nullptr && n != std::floor(n))) {
@@ -259,11 +262,8 @@ bool TAjustesConfig::Escribe(const TAjuste& a, const TValCampo& value, DString& 
       return false;
     }
     m_gestor.AntesDeCambiar(a, m_inmediato);
-    if (a.real != nullptr) {
-      a.real->SetValor(n);
-    } else {
-      a.entero->SetValor(static_cast<int32_t>(n));
-    }
+    const bool kept = a.real != nullptr ? a.real->SetValor(n) : a.entero->SetValor(static_cast<int32_t>(n));
+    if (!kept) return m_gestor.Lleno(error);
   }
   m_gestor.Aplica(a);
   Cambiado();
@@ -278,11 +278,16 @@ bool TAjustesConfig::EscribeCategoria(const TAjuste& a, const TValCampo& value, 
     return false;
   }
   m_gestor.AntesDeCambiar(a, m_inmediato);
-  a.texto->SetValor(filtro_categorias::Con(a.texto->GetValor().Get_str(), a.categoria, n == 0.0).Get_str());
-  return true;
+  const DString shown = filtro_categorias::Con(a.texto->GetValor().Get_str(), a.categoria, n == 0.0);
+  return a.texto->SetValor(shown.Get_str()) || m_gestor.Lleno(error);
 }
 
 // --- The groups and the edit -------------------------------------------------------
+
+bool TGestorAjustes::Lleno(DString& error) const {
+  error = StoreFullText(EngineNativePath(m_config.FilePath().Get_str()), TConfigFile::kMaxBytes);
+  return false;
+}
 
 TGestorAjustes::TGestorAjustes(TConfig& config) : m_config(config) {
   Construye();

@@ -23,14 +23,23 @@ class TConfigStore {
 
   // False, with value untouched, when the setting is not stored.
   bool Get(const char* key, DString& value) const;
-  void Set(const char* key, const char* value);
-  void Set(const char* key, int32_t value);
+  // False, the store unchanged, when the change would take the store's file
+  // past its limit.
+  bool Set(const char* key, const char* value);
+  bool Set(const char* key, int32_t value);
   void Remove(const char* key);
   void Clear();
   // Every setting, ordered by name.
   std::map<std::string, std::string> Snapshot() const;
   // The settings become exactly these.
   void ReplaceAll(std::map<std::string, std::string> values);
+
+  // The store is kept in a file of at most maxBytes, of which fixedBytes
+  // are not settings (a header, a seal): a change that would take the file
+  // past it is refused, so that the next start reads back what is kept.
+  // 0, the default: no limit.
+  void SetLimit(size_t maxBytes, size_t fixedBytes);
+  size_t Limit() const;
 
  private:
   struct Values;
@@ -55,8 +64,9 @@ class TvarConfig {
   // The value, read first when not loaded yet.
   int32_t GetValor() const;
   bool IsOn() const { return GetValor() != 0; }
-  // Keeps the value and stores it.
-  void SetValor(int32_t value);
+  // Keeps the value and stores it; false, nothing changed, when the store
+  // refused it (see TConfigStore::Set).
+  bool SetValor(int32_t value);
   const char* Key() const { return m_key.c_str(); }
 
  private:

@@ -31,6 +31,10 @@ class TConfigFile {
   // untouched.
   static bool Save(const char* path, const TConfigStore& store, DString& error);
 
+  // The bytes of the header line, and of one setting's line, in the text form.
+  static size_t HeaderBytes();
+  static size_t LineBytes(const std::string& name, const std::string& value);
+
   // The text form. Parse fills settings only when the whole text is sound.
   static std::string Serialise(const std::map<std::string, std::string>& settings);
   static bool Parse(const std::string& text, std::map<std::string, std::string>& settings,

@@ -52,7 +52,8 @@ class TstringConfig {
 
   // The stored text, or the default when none is stored.
   DString GetValor() const;
-  void SetValor(const char* value);
+  // False, nothing changed, when the store refused it.
+  bool SetValor(const char* value);
   const char* Key() const { return m_key.c_str(); }
 
  private:
@@ -73,7 +74,8 @@ class TdoubleConfig {
  public:
   TdoubleConfig(const char* key, double defaultValue, TConfigStore* store = nullptr);
   double GetValor() const;
-  void SetValor(double value);
+  // False, nothing changed, when the value is not finite or the store refused it.
+  bool SetValor(double value);
 
  private:
   std::string m_key;

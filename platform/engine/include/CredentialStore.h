@@ -23,6 +23,9 @@ class TCredentialStore {
  public:
   static constexpr size_t kMaxBytes = 1024 * 1024;
 
+  // Its settings refuse a change that would take the file past kMaxBytes.
+  TCredentialStore();
+
   // The store of the current application-data folder: read again when the
   // folder changed since it was last read.
   static TCredentialStore& Global();
@@ -37,6 +40,8 @@ class TCredentialStore {
   // reason, when the file could not be replaced.
   bool Save(DString& error);
   const DString& LastError() const { return m_lastError; }
+  // What the user is told of a change refused for the file's limit.
+  DString StoreFullText();
   const std::string& Path() const { return m_path; }
 
   // The file's bytes for the settings text, with this salt (16 bytes).

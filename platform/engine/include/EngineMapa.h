@@ -10,6 +10,7 @@
 #include "DString.h"
 #include "GeoCode.h"
 #include "RectIG.h"
+#include "StoreNotices.h"
 #include "StringNomFitx.h"
 #include "Vectors.h"
 #include "wintypes.h"
@@ -142,7 +143,7 @@ class TEngineMapa {
  private:
   // A write of home or history failed: logged, and the user told without
   // the engine waiting.
-  void AvisaLugaresNoGuardados(const char* what) const;
+  void AvisaLugaresNoGuardados(TNotKept what) const;
 
   std::unique_ptr<TDatos_Zuntemap> m_datos;
   TConfigRecent* m_recientes = nullptr;

@@ -110,6 +110,9 @@ class TGestorAjustes {
   // Applies the device settings after a change of one.
   void Aplica(const TAjuste& ajuste);
   bool EnEdicion() const { return !m_cambios.empty(); }
+  // A change the settings file could not hold was refused: the text for
+  // the user in error, and false.
+  bool Lleno(DString& error) const;
   // Ends the edit (see above); false with the reason when the save failed.
   bool Termina(bool accepted, DString& error);
 

@@ -14,6 +14,10 @@
 DString StoreFullText(const std::string& nativePath, size_t maxBytes);
 // A save that failed: the file and the reason.
 DString SaveFailureText(const std::string& nativePath, const DString& reason);
+// What the user had that could not be kept; the reason, which names the
+// file, follows.
+enum class TNotKept { kSettings, kChanges, kLogin, kHome, kRecentDestinations };
+DString NotKeptText(TNotKept what, const DString& reason);
 
 // Notes that the file at nativePath was found damaged and was kept as
 // keptAs (empty when it could not be moved aside). The reason goes to the

@@ -59,6 +59,16 @@ std::string DefaultNativePath() {
 
 }  // namespace
 
+TCredentialStore::TCredentialStore() {
+  // Nothing is kept that the next start could not read back.
+  m_settings.SetLimit(kMaxBytes, kMagicSize + kSaltSize + kCrcSize + TConfigFile::HeaderBytes());
+}
+
+DString TCredentialStore::StoreFullText() {
+  std::lock_guard<std::mutex> lock(m_lock);
+  return ::StoreFullText(m_path.empty() ? DefaultNativePath() : m_path, kMaxBytes);
+}
+
 TCredentialStore& TCredentialStore::Global() {
   static TCredentialStore store;
   const std::string path = DefaultNativePath();

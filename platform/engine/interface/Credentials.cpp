@@ -45,9 +45,15 @@ void Credentials::SetLogin(const char* login) {
     Persist();
     return;
   }
-  m_store->Set(Key(m_service, kLogin).c_str(), login);
-  m_store->Set(Key(m_service, kLoggedIn).c_str(), 1);
-  Persist();
+  const DString before = GetLogin();
+  if (m_store->Set(Key(m_service, kLogin).c_str(), login) && m_store->Set(Key(m_service, kLoggedIn).c_str(), 1)) {
+    Persist();
+    return;
+  }
+  // Past the file's limit: the logins stay as they were, the user is told.
+  if (before.IsEmpty()) m_store->Remove(Key(m_service, kLogin).c_str());
+  else m_store->Set(Key(m_service, kLogin).c_str(), before.Get_str());
+  m_saveError = TCredentialStore::Global().StoreFullText();
 }
 
 bool Credentials::IsLogIn() const {

@@ -125,5 +125,5 @@ TGeoCode* TEngineMapa::GetHomeGeocode() {
 }
 
 void TEngineMapa::SetHomePosition(const TGeoCode& place, bool) {
-  if (!m_lugares->SetHomePosition(place)) AvisaLugaresNoGuardados("The home could not be saved: ");
+  if (!m_lugares->SetHomePosition(place)) AvisaLugaresNoGuardados(TNotKept::kHome);
 }

@@ -318,8 +318,12 @@ TEST_F(ConfigFileTest, NoStoreWritesWhatItsNextStartCannotRead) {
        [&](DString& error) {
          TCredentialStore logins;
          logins.Load(folder.Native("ZunteWayfen/Credentials.dat"), error);
-         logins.Settings().Set("Big", std::string(TCredentialStore::kMaxBytes, 'x').c_str());
-         return logins.Save(error);
+         // Refused where it grows: the store never holds what its file could not.
+         if (logins.Settings().Set("Big", std::string(TCredentialStore::kMaxBytes, 'x').c_str())) {
+           return logins.Save(error);
+         }
+         error = logins.StoreFullText();
+         return false;
        },
        [&](DString& error) {
          TCredentialStore logins;

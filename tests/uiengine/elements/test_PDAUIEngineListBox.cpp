@@ -6,6 +6,7 @@
 #include "ElementTesting.h"
 #include "elements/PDAUIEngineElementListBox.h"
 #include "elements/PDAUIEngineElementListBoxCache.h"
+#include "fonts/PDAUIEngineShownText.h"
 #include "TestPeer.h"
 
 namespace {
@@ -750,28 +751,41 @@ TEST_F(ListBox, TheKeptRowsTakeInWhatPicturesReachingOutOfTheirRowsDraw) {
 
 // A row's text of any length costs what the row can show: a 1 MB label is
 // drawn as its first part with an ellipsis, the same pixels whatever lies
-// beyond that part, and a short label stays whole.
+// beyond that part, and a short label stays whole. The row keeps its shown
+// part, yet a change within it, made in place, is drawn.
 TEST_F(ListBox, ARowShowsTheStartOfAHugeTextWithAnEllipsis) {
   ASSERT_NE(OpenList(3), nullptr);
-  const std::string huge(1024 * 1024, 'W');
+  std::string huge;
+  while (huge.size() < 1024 * 1024) huge += "Harbour Road ";
   Item* row = list->items.At(0);
   row->label = huge.c_str();
   page->UpdateLayout();
   engine.PaintNow();
   const std::vector<uint32_t> withHuge = Frame();
-  row->label = (std::string(kListRowMostShownBytes, 'W') + "\xE2\x80\xA6").c_str();
+  const size_t room = zw_shown_text::MostBytes(list->width, 1);
+  ASSERT_LT(room, huge.size());
+  row->label = zw_shown_text::Cut(DString(huge.c_str()), room);
+  ASSERT_EQ(std::string(row->label.Get_str()), huge.substr(0, room) + "\xE2\x80\xA6");
   engine.PaintNow();
   EXPECT_EQ(Frame(), withHuge) << "drawn: the shown part and an ellipsis";
   row->label = (huge + " and more past the shown part").c_str();
   engine.PaintNow();
   EXPECT_EQ(Frame(), withHuge);
+  // The same text changed in place: past the room, then cut short.
+  row->label << " and still more";
+  list->Invalidate();
+  engine.PaintNow();
+  EXPECT_EQ(Frame(), withHuge) << "past the room: nothing to draw anew";
+  row->label.Elimina(5, row->label.Length() - 5);
+  list->Invalidate();
+  engine.PaintNow();
+  const std::vector<uint32_t> changed = Frame();
+  EXPECT_NE(changed, withHuge) << "the kept part is not drawn once its text changed";
+  row->label = DString(row->label.Get_str());
+  list->Invalidate();
+  engine.PaintNow();
+  EXPECT_EQ(Frame(), changed) << "drawn as the same text given afresh";
   row->label = "Item 0";
   engine.PaintNow();
   EXPECT_NE(Frame(), withHuge);
-  // A long text of two-byte characters is cut between characters.
-  std::string accents;
-  while (accents.size() <= kListRowMostShownBytes + 1) accents += "\xC3\xA9";
-  const std::string cut = ListRowShownText(DString(("x" + accents).c_str())).Get_str();
-  EXPECT_EQ(cut.size(), kListRowMostShownBytes - 1 + 3) << "the cut character goes whole";
-  EXPECT_EQ(cut.substr(cut.size() - 5), "\xC3\xA9\xE2\x80\xA6");
 }

@@ -7,6 +7,7 @@
 #include "ElementTesting.h"
 #include "elements/PDAUIEngineElementMenu.h"
 #include "elements/PDAUIEngineElementMenuItem.h"
+#include "fonts/PDAUIEngineShownText.h"
 
 namespace {
 
@@ -85,6 +86,33 @@ TEST_F(Menus, AMenuShownNearTheCornerIsKeptOnTheScreen) {
   context->Show(10, 10);
   EXPECT_EQ(context->y, 0);
   EXPECT_EQ(context->height, page->height);
+}
+
+// An entry's label of any length costs what one line across the screen can
+// show: the entry measures and draws as that part of it.
+TEST_F(Menus, AHugeLabelMeasuresAndDrawsAsTheLineItCanShow) {
+  OpenMenus();
+  TPDAUIEngineElementMenuItem* entry = Item("open");
+  ASSERT_NE(entry, nullptr);
+  std::string huge;
+  while (huge.size() < 1024 * 1024) huge += "Open the harbour map ";
+  const int longest = std::max(engine.skinSettings.screenWidth, engine.skinSettings.screenHeight);
+  const DString shown = zw_shown_text::Cut(DString(huge.c_str()), zw_shown_text::MostBytes(longest, 1));
+  ASSERT_LT(static_cast<size_t>(shown.Length()), huge.size());
+  entry->SetText(shown);
+  const int shownWidth = entry->GetPreferredWidth(-1);
+  const int shownHeight = entry->GetPreferredHeight(shownWidth);
+  context->Show(10, 10);
+  engine.PaintNow();
+  const std::vector<uint32_t> withShown = Frame();
+  entry->SetText(DString(huge.c_str()));
+  EXPECT_EQ(entry->GetPreferredWidth(-1), shownWidth);
+  EXPECT_EQ(entry->GetPreferredHeight(shownWidth), shownHeight);
+  context->Invalidate();
+  engine.PaintNow();
+  EXPECT_EQ(Frame(), withShown);
+  entry->SetText(DString("Open"));
+  EXPECT_LT(entry->GetPreferredWidth(-1), shownWidth) << "a short label is measured as itself";
 }
 
 TEST_F(Menus, NestedMenusOpenAndRaiseTheirCommands) {

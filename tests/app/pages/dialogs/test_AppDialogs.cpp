@@ -1,5 +1,6 @@
 // The message box, the splash page and the shipped key file on the real
 // application object, and start-up on a broken copy of the default skin.
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include "ElementoGPS.h"
 #include "ElementosGPS.h"
 #include "VisorPocket.h"
+#include "fonts/PDAUIEngineShownText.h"
 #include "winproc.h"
 #include "EngineRequests.h"
 #include "Comandas.h"
@@ -128,6 +130,26 @@ TEST_F(DialogTest, AnEmptyTitleShowsTheFirstLanguageText) {
   TPageMessageBox* box = OpenBox(0, 0, "");
   EXPECT_STREQ(TTestPeer::LblTitle(*box)->label.Get_str(), Engine().GetTranslatedText(DString("{E1}")).Get_str());
   EXPECT_GT(TTestPeer::LblTitle(*box)->label.Length(), 0);
+}
+
+// A message of any length costs what a screen can show: the box lays out
+// the start of it, lines across the screen down its whole height, with an
+// ellipsis, and keeps the whole text for whoever asked.
+TEST_F(DialogTest, AHugeMessageShowsWhatTheScreenCanHold) {
+  Start();
+  ASSERT_EQ(started, 1);
+  std::string huge;
+  while (huge.size() < 4 * 1024 * 1024) huge += "The harbour road is closed. ";
+  auto* box = new TPageMessageBox(app.get(), 0);
+  box->text = huge.c_str();
+  Engine().OpenPage(box);
+  Pump(100);
+  const std::string shown = TTestPeer::LblText(*box)->label.Get_str();
+  const int longest = std::max(Engine().skinSettings.screenWidth, Engine().skinSettings.screenHeight);
+  const size_t room = zw_shown_text::MostBytes(longest, longest / 8);
+  EXPECT_LT(room, huge.size());
+  EXPECT_EQ(shown, huge.substr(0, room) + "\xE2\x80\xA6");
+  EXPECT_EQ(box->text.Length(), static_cast<int>(huge.size()));
 }
 
 // The engine library asks from a worker with a countdown; each answer

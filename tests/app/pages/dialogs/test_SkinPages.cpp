@@ -928,6 +928,8 @@ TEST_F(KeysTest, AKeyFileThatCannotBeWrittenIsKeptAndThePageStays) {
   auto* error = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
   ASSERT_NE(error, nullptr);
   EXPECT_NE(Text(error->text).find("WfKeys.cxml"), std::string::npos);
+  EXPECT_NE(Text(error->text).find(data.Native("ZunteWayfen/WfKeys.cxml") + " could not be saved: "), std::string::npos)
+      << "the file as the user finds it, and why: " << Text(error->text);
   EXPECT_EQ(Read(), before);
   // The keys in force stay as they were written, not as they were chosen.
   const auto& definitions = Engine().keysManager.definitions;
