@@ -62,10 +62,16 @@ const DString& TGadgetVisor2D::PositionSetting() const {
 void TGadgetVisor2D::SetBounds(int32_t px, int32_t py, int32_t w, int32_t h) {
   TPDAUIEngineElementCanvas::SetBounds(px, py, w, h);
   GetAbsoluteRect(screenRect);
+  PlaceVehicle();
+}
+
+void TGadgetVisor2D::PlaceVehicle() {
   if (screenRect.Width() < 1 || screenRect.Height() < 1 || app == nullptr || g_skinSettings == nullptr) return;
+  const bool threeD = Is3D();
   const TPointIG vehicle = VehiclePoint(PositionSetting(), screenRect, g_skinSettings->landscape != 0);
   const TPointIG centreLine(vehicle.x, screenRect.top + screenRect.Height() / 2);
   app->engineInterface.SetPixelPosMobile(centreLine, vehicle);
+  placed3D = threeD ? 1 : 0;
 }
 
 bool TGadgetVisor2D::PaintsOpaqueRect() {
@@ -81,6 +87,7 @@ void TGadgetVisor2D::Paint(IDC& dc, int ox, int oy) {
   if (!PaintsOpaqueRect()) TPDAUIEngineElementCanvas::Paint(dc, ox, oy);
   TVisor_ZuntemapPocket* visor = Visor(app);
   if (!visible || visor == nullptr) return;
+  if (placed3D >= 0 && (placed3D != 0) != Is3D()) PlaceVehicle();
   const int border = BorderWidth();
   TPDAUIEnginePadding& padding = style.padding;
   const TRectIG content(ox + x + border + padding.GetLeft(), oy + y + border + padding.GetTop(),

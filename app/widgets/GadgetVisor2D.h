@@ -47,10 +47,17 @@ class TGadgetVisor2D : public TAppWidget<TPDAUIEngineElementCanvas> {
   // The map view's state of command 269: the map is in 3D view.
   bool Is3D() const;
   const DString& PositionSetting() const;
+  // Tells the engine where the vehicle mark sits in screenRect, by the
+  // setting of the view's mode, and keeps which mode that was.
+  void PlaceVehicle();
   bool IsTap(int sx, int sy, int button) const;
   // Set by a move and a wheel turn, cleared by a press; a left release
   // reports it as handled.
   uint8_t moved = 0;
   int32_t downX = 0;
   int32_t downY = 0;
+  // The 3D state the vehicle was last placed for; -1 before any layout. A
+  // command may switch the view between layouts (menus, keys, tool bars):
+  // the next paint places the vehicle again first.
+  int8_t placed3D = -1;
 };

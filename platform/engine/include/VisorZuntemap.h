@@ -15,6 +15,8 @@
 
 class IDC;
 class TCapaMapa;
+class TPerspectiva;
+class TPintor3D;
 class TRotulosVista;
 class TDibIG;
 class TGeoCode;
@@ -71,6 +73,16 @@ class TVisor_Zuntemap_Comun {
   // follows again once the pause ends.
   void SetPausaSeguimiento(bool on);
   bool PausaSeguimiento() const { return m_pausa; }
+
+  // --- 3D view ----------------------------------------------------------------
+  // 0 the plain view; 1 and 2 the tilted views, whose ground lies back from
+  // the vehicle's pixel towards a horizon. Other values are ignored. The
+  // view pans, zooms, follows and turns alike in every mode; its screen
+  // points (pointer, CoordsAPantalla) are the tilted picture's.
+  void SetModo3D(int mode);
+  int GetModo3D() const { return m_modo3D; }
+  // Steps through the modes: plain, 1, 2 and back to plain.
+  void SiguienteModo3D();
 
   // --- Painting -------------------------------------------------------------
   // Draws the map into rect (screen pixels) of dc. quick leaves out the
@@ -192,6 +204,15 @@ class TVisor_Zuntemap_Comun {
   // The pixels a drag moved the view by become part of its centre.
   void FijaArrastre();
   void SeleccionaCercano(int x, int y);
+  // The perspective of the 3D mode over the last painted rectangle; false
+  // in the plain view.
+  bool Perspectiva(TPerspectiva& out) const;
+  // A screen point as the plain view's pixel that shows there (the same
+  // point in the plain view; a point above the ground taken down to its
+  // far edge).
+  TPointIG APlano(int x, int y) const;
+  // The plain view's pixel of a world point, as of the last paint.
+  bool CoordsAPlano(const TPuntoCoord& point, double& x, double& y) const;
   // The view is anchored to the position now.
   bool Siguiendo() const { return m_sigue && !m_pausa && m_posicion.Rellenado(); }
 
@@ -227,4 +248,6 @@ class TVisor_Zuntemap_Comun {
   TPointIG m_inicioToque;
   std::unique_ptr<TCapaMapa> m_capa;
   std::unique_ptr<TRotulosVista> m_rotulos;
+  int m_modo3D = 0;
+  std::unique_ptr<TPintor3D> m_pintor3D;
 };

@@ -137,8 +137,10 @@ class TZuntemapEngineInterface : public TEngineRegistrations, public TEngineMapa
   // The engine's own beat: refreshes a slow process's display (closing it
   // once the work has ended); 1 when the position moved since the last beat.
   int OnTimerBeat();
-  int Get3DMode() const { return m_3dMode; }
-  void Set3DMode(int mode) { m_3dMode = mode; }
+  // The map view's 3D mode (0 plain, 1 and 2 tilted); without a map view,
+  // the one set last.
+  int Get3DMode() const;
+  void Set3DMode(int mode);
   std::u16string GetCountryKeyboard() const;
   bool CanShowContextMenu() const { return true; }
   bool RequieresOpenGL() const { return false; }

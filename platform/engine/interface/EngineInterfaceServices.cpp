@@ -161,6 +161,15 @@ void TZuntemapEngineInterface::Comprobar_Alarmas() {
   ++m_alarmChecks;
 }
 
+int TZuntemapEngineInterface::Get3DMode() const {
+  return visor != nullptr ? visor->GetModo3D() : m_3dMode;
+}
+
+void TZuntemapEngineInterface::Set3DMode(int mode) {
+  m_3dMode = mode;
+  if (visor != nullptr) visor->SetModo3D(mode);
+}
+
 int TZuntemapEngineInterface::OnTimerBeat() {
   ++m_beats;
   TProcesoLento::Beat();

@@ -12,6 +12,8 @@
 #include "GeoCode.h"
 #include "IDC.h"
 #include "Navegacion.h"
+#include "Perspectiva.h"
+#include "Pintor3D.h"
 #include "PintorMapa.h"
 #include "RecorreArbol.h"
 #include "RotulosCalles.h"
@@ -28,12 +30,15 @@ constexpr long long kArrastreMaximo = 1 << 20;
 // A tap selects the nearest object this close to it.
 
 TPointIG Centro(const TRectIG& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+// Without a vehicle pixel from the program, the tilted views turn about a
+// point this far down the view.
+constexpr int kPivoteCuartos = 3;
 
 }  // namespace
 
 TVisor_Zuntemap_Comun::TVisor_Zuntemap_Comun(TDatos_Zuntemap* datos)
     : m_datos(datos), m_centro{demo::kTownLon, demo::kTownLat}, m_capa(std::make_unique<TCapaMapa>()),
-      m_rotulos(std::make_unique<TRotulosVista>()) {}
+      m_rotulos(std::make_unique<TRotulosVista>()), m_pintor3D(std::make_unique<TPintor3D>()) {}
 
 TVisor_Zuntemap_Comun::~TVisor_Zuntemap_Comun() = default;
 
@@ -66,6 +71,36 @@ void TVisor_Zuntemap_Comun::SetRotacion(double degrees) {
   if (!std::isfinite(degrees)) return;
   m_rotacion = std::fmod(degrees, 360.0);
   if (m_rotacion < 0.0) m_rotacion += 360.0;
+}
+
+void TVisor_Zuntemap_Comun::SetModo3D(int mode) {
+  if (mode < TPerspectiva::kModoPlano || mode >= TPerspectiva::kNumModos || mode == m_modo3D) return;
+  // The view keeps what it shows at its centre; a drag under way ends
+  // there (its points were the old picture's).
+  FijaArrastre();
+  m_arrastrando = false;
+  m_movido = false;
+  m_modo3D = mode;
+}
+
+void TVisor_Zuntemap_Comun::SiguienteModo3D() { SetModo3D((m_modo3D + 1) % TPerspectiva::kNumModos); }
+
+bool TVisor_Zuntemap_Comun::Perspectiva(TPerspectiva& out) const {
+  const TRectIG& r = m_ultimoRect;
+  const TPointIG pivot = m_hayPixelVehiculo ? m_pixelVehiculo
+                                            : TPointIG(Centro(r).x, r.top + r.Height() * kPivoteCuartos / 4);
+  return TPerspectiva::Para(m_modo3D, r, pivot, out);
+}
+
+TPointIG TVisor_Zuntemap_Comun::APlano(int x, int y) const {
+  TPerspectiva p;
+  if (!Perspectiva(p)) return {x, y};
+  double gx = x, gy = y;
+  // Above the ground drawn, a point counts as on its far edge.
+  const double row = std::max(double(y), std::floor(p.FilaLejana()) + 1.0);
+  if (!p.ASuelo(x, row, gx, gy)) return {x, y};
+  return {static_cast<int>(std::lround(std::clamp(gx, -1e6, 1e6))),
+          static_cast<int>(std::lround(std::clamp(gy, -1e6, 1e6)))};
 }
 
 void TVisor_Zuntemap_Comun::SetPixelPosMobile(const TPointIG& /*centreLine*/, const TPointIG& vehicle) {
@@ -132,6 +167,7 @@ TVistaMapa TVisor_Zuntemap_Comun::Vista(const TRectIG& rect) const {
 void TVisor_Zuntemap_Comun::DescartaCapa() {
   m_capa->Descarta();
   m_rotulos->Descarta();
+  m_pintor3D->Descarta();
 }
 
 void TVisor_Zuntemap_Comun::RepintateI(IDC& dc, const TRectIG& rect, bool quick) {
@@ -147,21 +183,36 @@ void TVisor_Zuntemap_Comun::RepintateI(IDC& dc, const TRectIG& rect, bool quick)
   escena.rapido = quick;
   escena.noche = ModoNocheActivo();
   escena.ruta = TNavegacion::Global().FormaPendiente();
-  PintaMapa(dc, rect, Vista(rect), escena, m_capa.get(), m_rotulos.get());
+  TPerspectiva perspectiva;
+  if (Perspectiva(perspectiva)) {
+    m_pintor3D->Pinta(dc, rect, Vista(rect), perspectiva, escena);
+  } else {
+    PintaMapa(dc, rect, Vista(rect), escena, m_capa.get(), m_rotulos.get());
+  }
   PintaEncima(dc, rect);
 }
 
-bool TVisor_Zuntemap_Comun::CoordsAPantalla(const TPuntoCoord& point, TPointIG& pixel) const {
+bool TVisor_Zuntemap_Comun::CoordsAPlano(const TPuntoCoord& point, double& x, double& y) const {
   if (!point.Rellenado()) return false;
-  double x, y;
   Vista(m_ultimoRect).ToScreen(point.LonLat(), x, y);
-  if (std::fabs(x) > 1e6 || std::fabs(y) > 1e6) return false;
+  return std::fabs(x) <= 1e6 && std::fabs(y) <= 1e6;
+}
+
+bool TVisor_Zuntemap_Comun::CoordsAPantalla(const TPuntoCoord& point, TPointIG& pixel) const {
+  double x, y;
+  if (!CoordsAPlano(point, x, y)) return false;
+  TPerspectiva p;
+  if (Perspectiva(p) && !p.APantalla(x, y, x, y)) return false;
   pixel = {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))};
   return true;
 }
 
 bool TVisor_Zuntemap_Comun::PantallaACoords(int x, int y, TPuntoCoord& point) const {
-  const demo::TLonLat ll = Vista(m_ultimoRect).ToWorld(x, y);
+  double gx = x, gy = y;
+  TPerspectiva p;
+  // Above the ground drawn (the haze and the sky) there is no place.
+  if (Perspectiva(p) && !p.ASuelo(x, y, gx, gy)) return false;
+  const demo::TLonLat ll = Vista(m_ultimoRect).ToWorld(gx, gy);
   point = TPuntoCoord(ll.lon, ll.lat);
   return true;
 }
@@ -169,7 +220,7 @@ bool TVisor_Zuntemap_Comun::PantallaACoords(int x, int y, TPuntoCoord& point) co
 void TVisor_Zuntemap_Comun::MouseDown(int x, int y, int button, double /*extra*/) {
   m_arrastrando = button == 1;
   m_movido = false;
-  m_ultimoPunto = {x, y};
+  m_ultimoPunto = APlano(x, y);
   m_inicioToque = {x, y};
   m_ultimoToque = GetTickCountAdv();
 }
@@ -190,9 +241,12 @@ void TVisor_Zuntemap_Comun::MouseMove(int x, int y, int /*button*/, double /*ext
     m_movido = true;
   }
   m_ultimoToque = GetTickCountAdv();
-  const long long mx = (long long)m_arrastre.x + x - m_ultimoPunto.x;
-  const long long my = (long long)m_arrastre.y + y - m_ultimoPunto.y;
-  m_ultimoPunto = {x, y};
+  // The ground under the finger follows it: the drag counts in the plain
+  // view's pixels, which the tilted views lay back.
+  const TPointIG at = APlano(x, y);
+  const long long mx = (long long)m_arrastre.x + at.x - m_ultimoPunto.x;
+  const long long my = (long long)m_arrastre.y + at.y - m_ultimoPunto.y;
+  m_ultimoPunto = at;
   if (std::llabs(mx) > kArrastreMaximo || std::llabs(my) > kArrastreMaximo) {
     // So far off, the drag is folded into the centre at once.
     const TPointIG centre = Centro(m_ultimoRect);
@@ -213,7 +267,7 @@ void TVisor_Zuntemap_Comun::MouseUp(int x, int y, int button) {
   m_arrastrando = false;
   m_movido = false;
   if (!tap) return;
-  PantallaACoords(x, y, m_cursor);
+  if (!PantallaACoords(x, y, m_cursor)) m_cursor.Vacia();
   if (ToqueEnMarca(x, y)) return;
   SeleccionaCercano(x, y);
 }
@@ -224,7 +278,8 @@ void TVisor_Zuntemap_Comun::ZoomWheel(int delta, const TPointIG& centre) {
   if (delta == 0) return;
   m_ultimoToque = GetTickCountAdv();
   const TVistaMapa before = Vista(m_ultimoRect);
-  const demo::TLonLat fixed = before.ToWorld(centre.x, centre.y);
+  const TPointIG plain = APlano(centre.x, centre.y);
+  const demo::TLonLat fixed = before.ToWorld(plain.x, plain.y);
   SetEscala(m_escala * std::pow(2.0, -delta / 120.0));
   if (Siguiendo()) return;  // the position stays where it is
   // Move the centre so that the world point under the pointer stays there.
@@ -232,7 +287,7 @@ void TVisor_Zuntemap_Comun::ZoomWheel(int delta, const TPointIG& centre) {
   double x, y;
   after.ToScreen(fixed, x, y);
   const TPointIG mid = Centro(m_ultimoRect);
-  Centra(after.ToWorld(mid.x + (x - centre.x), mid.y + (y - centre.y)));
+  Centra(after.ToWorld(mid.x + (x - plain.x), mid.y + (y - plain.y)));
 }
 
 bool TVisor_Zuntemap_Comun::GetSelectedPos(TGeoCode& place) const {
@@ -302,10 +357,12 @@ bool TVisor_Zuntemap_Comun::SetFocus_Objeto_Coords(bool centred) {
 
 bool TVisor_Zuntemap_Comun::isObjectCentered(const TElementoGPS* obj) const {
   TPuntoCoord at;
-  TPointIG pixel;
-  if (!ElementoGPS_EsValido(obj) || !PosicionObjeto(obj, at) || !CoordsAPantalla(at, pixel)) return false;
+  double x, y;
+  // The view's centre is its plain centre, where SetFocus_Objeto_Coords
+  // puts an object in every mode.
+  if (!ElementoGPS_EsValido(obj) || !PosicionObjeto(obj, at) || !CoordsAPlano(at, x, y)) return false;
   const TPointIG centre = Centro(m_ultimoRect);
-  return std::abs(pixel.x - centre.x) <= 2 && std::abs(pixel.y - centre.y) <= 2;
+  return std::abs(std::lround(x) - centre.x) <= 2 && std::abs(std::lround(y) - centre.y) <= 2;
 }
 
 bool TVisor_Zuntemap_Comun::PosicionObjeto(const TElementoGPS* obj, TPuntoCoord& point) {

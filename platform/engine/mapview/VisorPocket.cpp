@@ -119,6 +119,9 @@ int TVisor_ZuntemapPocket::ComandaPropia(TCommandZuntemapadv& command) {
       // engine tells the program so, once the command's own pages are gone.
       TBasePostExecute::Post(new TAvisoAspecto);
       return kPropiaHecha;
+    case kCmdView3D:
+      SiguienteModo3D();
+      return kPropiaHecha;
     case kCmdMapMode:
       m_modoCursor = !m_modoCursor;
       if (m_modoCursor) CursorAlCentro();
@@ -251,6 +254,9 @@ void TVisor_ZuntemapPocket::EstadoComanda(const TCommandZuntemapadv& command, in
     state.checked = m_grabador->Estado() == TGrabadorTrack::kParado;
   } else if (m_grabador != nullptr && command.idComanda == kCmdTrackPause) {
     state.checked = m_grabador->Estado() == TGrabadorTrack::kPausado;
+  } else if (command.idComanda == kCmdView3D) {
+    state.kind = 1;
+    state.checked = GetModo3D() != 0;
   } else if (command.idComanda == kCmdMapMode) {
     state.kind = 1;
     state.checked = m_modoCursor;
