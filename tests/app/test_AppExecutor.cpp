@@ -338,6 +338,7 @@ TEST_F(ExecutorTest, TheCommandLogCanStopAnyCommand) {
   EXPECT_EQ(Engine().TopPage(), sender);
   EXPECT_EQ(Engine().shuttingDown, 0);
   View().SetPreCommandLog(true);
+  View().SetAccionComanda(kMapViewCommand, [](TCommandZuntemapadv&) {});
   EXPECT_EQ(app->ExecuteAppCommand(kMapViewCommand, nullptr, -1, nullptr), 1);
   EXPECT_EQ(View().RegistroComandas().size(), 1u);
 }
@@ -887,7 +888,8 @@ TEST_F(ExecutorTest, TheLockPagesComeOnlyInTheirLockState) {
                         {kCmdLockedInput, 1, TPageBlocker::kNotice, 1},
                         {kCmdScreenOff, 1, -1, 1},
                         {kCmdScreenOff, 0, TPageBlocker::kLockScreenOff, 1},
-                        // Lock/unlock with nothing locked leaves all as it is.
+                        // Lock/unlock with nothing locked leaves all as it is
+                        // and says so.
                         {kCmdLockUnlock, 0, -1, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.id << (c.locked ? " locked" : " unlocked"));
@@ -897,6 +899,11 @@ TEST_F(ExecutorTest, TheLockPagesComeOnlyInTheirLockState) {
     auto* blocker = dynamic_cast<TPageBlocker*>(Engine().TopPage());
     EXPECT_EQ(blocker != nullptr ? blocker->GetMode() : -1, c.mode);
     if (blocker != nullptr) Engine().ClosePage(blocker, true);
+    if (c.id == kCmdLockUnlock) {
+      auto* notice = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
+      ASSERT_NE(notice, nullptr);
+      Engine().ClosePage(notice, true);
+    }
     EXPECT_EQ(Engine().TopPage(), below);
     EXPECT_EQ(Engine().locked, c.lockedAfter);
   }
