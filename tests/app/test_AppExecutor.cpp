@@ -439,6 +439,8 @@ TEST_F(ExecutorTest, AReceiverThatClosesPagesWhenAnsweredIsSurvived) {
     auto* receiver = new ClosingReceiver(&Engine(), &answers);
     Engine().OpenPage(receiver);
     TPDAUIEngineCommand reply(receiver, "answer");
+    // The map view does its part, whatever it is.
+    View().SetAccionComanda(id, [](TCommandZuntemapadv&) {});
     EXPECT_EQ(app->ExecuteAppCommand(id, &reply, -1, nullptr), 1);
     EXPECT_EQ(answers, 1);
     Pump(200);
@@ -503,8 +505,13 @@ TEST_F(ExecutorTest, TheBusyBoxClosesWhenTheMapViewFails) {
 TEST_F(ExecutorTest, ObjectTextShowsWhatTheMapViewGives) {
   StartWithMapView();
   RecordingPage* below = Open("pageBelow");
-  // Nothing given: nothing shown.
+  // Nothing given: no text of an object; the map view says that there is
+  // no track to save.
   EXPECT_EQ(app->ExecuteAppCommand(kCmdSaveTrack, nullptr, -1, nullptr), 0);
+  auto* notice = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
+  ASSERT_NE(notice, nullptr);
+  EXPECT_STREQ(notice->text.Get_str(), Engine().GetTranslatedText(DString("{N15}")).Get_str());
+  Engine().ClosePage(notice, true);
   EXPECT_EQ(Engine().TopPage(), below);
   TElementoGPS* waypoint = Waypoint();
   DString name;

@@ -199,6 +199,11 @@ void TEngineMapa::ComandasRuta() {
     }
     StopNavigation();
   });
+  // Home: guidance to the home place; a routing failure is told as any.
+  visor->SetAccionComanda(kCmdGoHome, [this](TCommandZuntemapadv&) {
+    const TGeoCode* home = GetHomeGeocode();
+    visor->SetResultadoComanda(kCmdGoHome, home != nullptr && Navega({home}) ? 1 : 0);
+  });
   visor->SetAccionComanda(kCmdRouteHere, [this](TCommandZuntemapadv& command) {
     TGeoCode place;
     TPuntoCoord at;
