@@ -121,6 +121,9 @@ class TWayfenAppCommands {
   bool OpenListsPage(int& result);
   bool OpenSaveFilesPage(int& result);
   bool OpenElementList(int& result);
+  // The command menu on its level of recent files; without any, the notice
+  // that there are none.
+  bool OpenRecentFiles(int& result);
   // The save-files page's mode named by the record's argument.
   int32_t SaveFilesMode() const;
   // Online (AppCommandsOnline.cpp).

@@ -1,13 +1,30 @@
-// Files: the lists page, the save-files box and the list of an object's
-// elements.
+// Files: the lists page, the save-files box, the list of an object's
+// elements and the recent files.
 #include "AppCommands.h"
 
 #include "ComandasZuntemap.h"
+#include "ConfigEngine.h"
 #include "PDAUIEngine.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "pages/dialogs/PageInputSaveFiles.h"
 #include "pages/dialogs/PageListas.h"
+#include "pages/menu/CommandMenuPage.h"
+
+bool TWayfenAppCommands::OpenRecentFiles(int& result) {
+  TConfigRecent& recent = m_app.engineInterface.Config().recentFiles;
+  recent.ReadRecents();
+  bool any = false;
+  for (int i = 0; i < recent.recents.Count() && !any; ++i) any = !recent.recents.At(recent.recents.BaseIndex() + i)->IsEmpty();
+  if (!any) {
+    DString text(TCommandMenuPage::kNoRecentFilesText);
+    m_app.engineInterface.Sustituye_Id_Idioma(text);
+    m_app.ShowMessageBox(text.Get_str(), "", TMessageBoxOptions(TMessageBoxOptions::kNoWait, 0).Reply(""));
+    return true;
+  }
+  result = OpenCommandMenu(kCmdRecentFiles);
+  return true;
+}
 
 bool TWayfenAppCommands::OpenListsPage(int&) {
   auto* list = new TPageListas(&m_app, m_app.engineInterface.ObjetoListaActual(), 4, 0);

@@ -9,12 +9,24 @@
 #include "pages/dialogs/PageBlocker.h"
 #include "pages/dialogs/PageShutdown.h"
 
+namespace {
+
+// Told when the lock command finds nothing locked.
+constexpr const char* kNothingLockedText = "{N14}";
+
+}  // namespace
+
 bool TWayfenAppCommands::ToggleLock(int&) {
   TPDAUIEngine& engine = *m_app.Engine();
   if (engine.screenOff) {
     m_app.ExecuteAppCommand(kCmdScreenOff, nullptr, -1, nullptr);
   } else if (engine.locked) {
     m_app.ExecuteAppCommand(kCmdLockKeys, nullptr, -1, nullptr);
+  } else {
+    // Nothing to unlock: the user hears why nothing happened.
+    DString text(kNothingLockedText);
+    m_app.engineInterface.Sustituye_Id_Idioma(text);
+    m_app.ShowMessageBox(text.Get_str(), "", TMessageBoxOptions(TMessageBoxOptions::kNoWait, 0).Reply(""));
   }
   m_app.engineInterface.WakeUpClick();
   return true;

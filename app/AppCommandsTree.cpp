@@ -80,9 +80,10 @@ bool TWayfenAppCommands::FilterDataTree(int& result) {
     if (tree == nullptr) continue;
     TPDAUIEngineCommand event(nullptr, "filterSelect", m_reply != nullptr ? m_reply->data : nullptr);
     tree->OnCommand(event);
+    // Done only where a tree took it: without one nothing was filtered.
+    result = 1;
     break;
   }
-  result = 1;
   return true;
 }
 

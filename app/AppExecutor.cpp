@@ -71,6 +71,7 @@ const TWayfenAppCommands::Row TWayfenAppCommands::kRows[] = {
     {kCmdSave, &TWayfenAppCommands::OpenSaveFilesPage},
     {kCmdSaveAs, &TWayfenAppCommands::OpenSaveFilesPage},
     {kCmdListElements, &TWayfenAppCommands::OpenElementList},
+    {kCmdRecentFiles, &TWayfenAppCommands::OpenRecentFiles},
     // Online.
     {kCmdLogIn, &TWayfenAppCommands::OpenLoginPage},
     {kCmdAccounts, &TWayfenAppCommands::OpenCredentials},

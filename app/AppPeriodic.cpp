@@ -37,30 +37,42 @@ int TWayfenApp::OnTimerBeat() {
       (!m_dayNightChecked || Elapsed(now, m_lastDayNightCheck, fastDayNightCheck ? 500 : 2000))) {
     m_dayNightChecked = true;
     m_lastDayNightCheck = now;
-    TValCampo value;
-    const int state = static_cast<int>(engineInterface.Retorna_Val_Campo_Global(348, value, false, false) + 0.1);
-    if (state != 0) {
-      fastDayNightCheck = state == 3 ? 1 : 0;
-      const bool night = config.nightMode.IsOn();
-      if ((state == 1 && night) || ((state == 2 || state == 3) && !night)) {
-        // The map view switches night mode: 0 day, 1 or 2 night.
-        if (engineInterface.visor != nullptr) {
-          TCommandZuntemapadv switchMode(129);
-          switchMode.argumento << (state - 1);
-          engineInterface.visor->EjecutaComanda(switchMode);
-        }
-        ApplySkin();
-        OnLanguageChanged();
-        // The brightness the user set for the new light.
-        uiEngine->SetBrightness(config.nightMode.IsOn() ? config.nightBrightness.GetValor()
-                                                       : config.dayBrightness.GetValor());
-      }
-    }
+    CheckDayNight();
   }
   if (!alarmsOff) engineInterface.Comprobar_Alarmas();
   CheckBattery();
   CheckDiskSpace();
   return engineInterface.OnTimerBeat();
+}
+
+void TWayfenApp::CheckDayNight() {
+  TValCampo value;
+  const int state = static_cast<int>(engineInterface.Retorna_Val_Campo_Global(348, value, false, false) + 0.1);
+  if (state == 0) return;
+  fastDayNightCheck = state == 3 ? 1 : 0;
+  // Dawn or dusk switches the look; in between, the look stays as it is,
+  // the user's own choice of day or night included.
+  const int light = state == 1 ? 0 : 1;
+  const bool lightChanged = light != m_lastLight;
+  m_lastLight = light;
+  const bool night = engineInterface.Config().nightMode.IsOn();
+  if (!lightChanged || night == (light == 1)) return;
+  // The map view switches night mode: 0 day, 1 or 2 night.
+  if (engineInterface.visor != nullptr) {
+    TCommandZuntemapadv switchMode(129);
+    switchMode.argumento << (state - 1);
+    engineInterface.visor->EjecutaComanda(switchMode);
+  }
+  ApplyDayNightLook();
+}
+
+void TWayfenApp::ApplyDayNightLook() {
+  TConfig& config = engineInterface.Config();
+  ApplySkin();
+  OnLanguageChanged();
+  // The brightness the user set for the new light.
+  uiEngine->SetBrightness(config.nightMode.IsOn() ? config.nightBrightness.GetValor()
+                                                 : config.dayBrightness.GetValor());
 }
 
 void TWayfenApp::CheckBattery() {

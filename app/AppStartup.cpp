@@ -121,7 +121,8 @@ int TWayfenApp::Init() {
   uiEngine->fontsFolder = config.fontsFolder.GetValor();
   // The user's keys, else the shipped defaults.
   TStringNomFitx userKeys("WfKeys.cxml");
-  const DString shippedKeys = InProgramFolder("WfKeys_D.cxml");
+  const DString shippedKeys = InProgramFolder(kShippedKeysFile);
+  shippedKeysFile = shippedKeys;
   if (userKeys.Set_Path_AppData()) {
     uiEngine->keysManager.LoadUserKeyDefinitions(userKeys, shippedKeys);
   } else {

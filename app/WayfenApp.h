@@ -194,6 +194,11 @@ class TWayfenApp {
   DString autoOpenText;
   uint8_t onExternalPower = 0;
 
+  // The key file shipped beside the program, which gives each key its
+  // default command; set at start.
+  static constexpr const char* kShippedKeysFile = "WfKeys_D.cxml";
+  DString shippedKeysFile;
+
  protected:
   // The window binding creates the UI engine; the application owns it from then on.
   void AdoptEngine(TPDAUIEngine* engine) { uiEngine = engine; }
@@ -202,6 +207,9 @@ class TWayfenApp {
   void UnregisterEngineCallbacks();
   // Deletes the splash page, the main page and the UI engine, in that order.
   void ReleaseUi();
+  // The automatic day-and-night check (field 348) and the look it brings.
+  void CheckDayNight();
+  void ApplyDayNightLook();
   void CheckBattery();
   void CheckDiskSpace();
   // Removes the temporary files that saves killed midway left in the
@@ -259,6 +267,10 @@ class TWayfenApp {
   // Program-wide times of the last periodic checks.
   uint32_t m_lastDayNightCheck = 0;
   bool m_dayNightChecked = false;
+  // The light the automatic check saw last (-1: none yet, 0 day, 1 night).
+  // It switches the look only when the light changes, so that a look the
+  // user chose holds until the next dawn or dusk.
+  int m_lastLight = -1;
   uint32_t m_lastBatteryCheck = 0;
   uint32_t m_lastDiskCheck = 0;
   bool m_batteryChecked = false;

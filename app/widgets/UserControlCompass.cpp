@@ -8,6 +8,8 @@
 #include "IDC.h"
 #include "Matriz3RodAdv.h"
 #include "PDAUIEngine.h"
+#include "VisorPocket.h"
+#include "WayfenApp.h"
 #include "WidgetSupport.h"
 #include "fonts/PDAUIEngineTextFlags.h"
 #include "elements/PDAUIEngineElementPage.h"
@@ -86,7 +88,11 @@ void TUserControlCompass::OnContentLoaded() {
 }
 
 double TUserControlCompass::Heading() const {
-  // Within one turn, so that whole degrees of it always fit an int.
+  // A map turned by hand points the turned course up: the rose shows
+  // where north went. Within one turn, so that whole degrees of it always
+  // fit an int.
+  const TVisor_ZuntemapPocket* view = app != nullptr ? app->engineInterface.visor : nullptr;
+  if (view != nullptr && view->GetRotacion() != 0.0) return view->GetRotacion();
   return std::fmod(widgets::FieldNumber(app, 47, 0.0), 360.0);
 }
 

@@ -1,4 +1,5 @@
-// The compass: a rose turned against the heading (field 47) with the
+// The compass: a rose turned against the heading (field 47, or the map's
+// own turn while the map is turned by hand) with the
 // letters of the four directions and the arrow to the target (field 313),
 // a smaller dial, or a horizontal tape, whichever the control's height and
 // the skin's bitmaps allow. It repaints itself from its timer while its
@@ -35,7 +36,7 @@ class TUserControlCompass : public TAppUserControl {
 
  private:
   enum Picture { kRose, kDial, kTape, kPictureCount };
-  // The heading in degrees, 0 without one.
+  // The heading in degrees, 0 without one; the map's turn when it has one.
   double Heading() const;
   void PaintRose(IDC& dc, const TRectIG& content, double heading);
   void PaintLetters(IDC& dc, const TRectIG& rose, double turn);

@@ -338,6 +338,7 @@ TEST_F(ExecutorTest, TheCommandLogCanStopAnyCommand) {
   EXPECT_EQ(Engine().TopPage(), sender);
   EXPECT_EQ(Engine().shuttingDown, 0);
   View().SetPreCommandLog(true);
+  View().SetAccionComanda(kMapViewCommand, [](TCommandZuntemapadv&) {});
   EXPECT_EQ(app->ExecuteAppCommand(kMapViewCommand, nullptr, -1, nullptr), 1);
   EXPECT_EQ(View().RegistroComandas().size(), 1u);
 }
@@ -438,6 +439,8 @@ TEST_F(ExecutorTest, AReceiverThatClosesPagesWhenAnsweredIsSurvived) {
     auto* receiver = new ClosingReceiver(&Engine(), &answers);
     Engine().OpenPage(receiver);
     TPDAUIEngineCommand reply(receiver, "answer");
+    // The map view does its part, whatever it is.
+    View().SetAccionComanda(id, [](TCommandZuntemapadv&) {});
     EXPECT_EQ(app->ExecuteAppCommand(id, &reply, -1, nullptr), 1);
     EXPECT_EQ(answers, 1);
     Pump(200);
@@ -502,8 +505,13 @@ TEST_F(ExecutorTest, TheBusyBoxClosesWhenTheMapViewFails) {
 TEST_F(ExecutorTest, ObjectTextShowsWhatTheMapViewGives) {
   StartWithMapView();
   RecordingPage* below = Open("pageBelow");
-  // Nothing given: nothing shown.
+  // Nothing given: no text of an object; the map view says that there is
+  // no track to save.
   EXPECT_EQ(app->ExecuteAppCommand(kCmdSaveTrack, nullptr, -1, nullptr), 0);
+  auto* notice = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
+  ASSERT_NE(notice, nullptr);
+  EXPECT_STREQ(notice->text.Get_str(), Engine().GetTranslatedText(DString("{N15}")).Get_str());
+  Engine().ClosePage(notice, true);
   EXPECT_EQ(Engine().TopPage(), below);
   TElementoGPS* waypoint = Waypoint();
   DString name;
@@ -887,7 +895,8 @@ TEST_F(ExecutorTest, TheLockPagesComeOnlyInTheirLockState) {
                         {kCmdLockedInput, 1, TPageBlocker::kNotice, 1},
                         {kCmdScreenOff, 1, -1, 1},
                         {kCmdScreenOff, 0, TPageBlocker::kLockScreenOff, 1},
-                        // Lock/unlock with nothing locked leaves all as it is.
+                        // Lock/unlock with nothing locked leaves all as it is
+                        // and says so.
                         {kCmdLockUnlock, 0, -1, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.id << (c.locked ? " locked" : " unlocked"));
@@ -897,6 +906,11 @@ TEST_F(ExecutorTest, TheLockPagesComeOnlyInTheirLockState) {
     auto* blocker = dynamic_cast<TPageBlocker*>(Engine().TopPage());
     EXPECT_EQ(blocker != nullptr ? blocker->GetMode() : -1, c.mode);
     if (blocker != nullptr) Engine().ClosePage(blocker, true);
+    if (c.id == kCmdLockUnlock) {
+      auto* notice = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
+      ASSERT_NE(notice, nullptr);
+      Engine().ClosePage(notice, true);
+    }
     EXPECT_EQ(Engine().TopPage(), below);
     EXPECT_EQ(Engine().locked, c.lockedAfter);
   }

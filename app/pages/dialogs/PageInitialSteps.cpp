@@ -119,12 +119,8 @@ void TPageInitialSteps::ChooseLanguage(TPDAUIEngineCommand&, const DString& mode
 }
 
 void TPageInitialSteps::LoginMyWayfen(TPDAUIEngineCommand&) {
-  TVisor_ZuntemapPocket* view = app->engineInterface.visor;
-  Watch watch(this);
-  if (app->engineInterface.Config().loginOnStart.IsOn() && (view == nullptr || !view->IsPushStart())) {
-    app->ExecuteAppCommand(kCmdLoginMyWayfen, nullptr, -1, nullptr);
-  }
-  if (watch.PageAlive()) Send("nextStep");
+  // Logging in is the user's own step (Tools > Log in): nothing to do here.
+  Send("nextStep");
 }
 
 void TPageInitialSteps::WaitForDefaultData(TPDAUIEngineCommand&) {

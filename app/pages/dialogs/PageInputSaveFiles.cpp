@@ -134,7 +134,6 @@ void TPageInputSaveFiles::Finish() {
   TWayfenApp* owner = app;
   // Quitting leaves no time to read it.
   const DString saved = mode == kSaveAndQuit ? DString() : SavedText();
-  if (mode == kSaveAndClose) owner->ExecuteAppCommand(kCmdCloseData, nullptr, -1, nullptr);
   // Quits at once, without the quit question.
   if (mode == kSaveAndQuit) owner->ExecuteAppCommand(kCmdSwitchOff, nullptr, -1, nullptr);
   if (alive.PageAlive()) Close(1);

@@ -2,6 +2,7 @@
 
 #include "PDAUIEngineEventName.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "ComandasZuntemap.h"
@@ -65,8 +66,30 @@ void TPageKeysSelector::OnLayoutLoaded() {
   app->engineInterface.Set_Comandas_Disponibles_ToolBar_Wayfen_1(offered);
   m_offered.clear();
   for (int i = 0; i < offered.Count(); ++i) m_offered.push_back(*offered.At(i));
+  ReadShippedDefaults();
   BuildRows();
   if (btnOk != nullptr) btnOk->SetEnabled(false);
+}
+
+void TPageKeysSelector::ReadShippedDefaults() {
+  m_shipped.clear();
+  TPDAUIEngineKeysManager shipped(engine);
+  if (app->shippedKeysFile.IsEmpty() || !shipped.LoadKeyDefinitions(app->shippedKeysFile)) return;
+  for (int i = 0; i < shipped.definitions.Count(); ++i) {
+    const Definition& definition = *shipped.definitions.At(i);
+    const int command = CommandOf(definition.command);
+    if (command == 0) continue;
+    m_shipped.push_back({definition.key, definition.when, command});
+    // A key's default is always there to go back to.
+    if (std::find(m_offered.begin(), m_offered.end(), command) == m_offered.end()) m_offered.push_back(command);
+  }
+}
+
+int TPageKeysSelector::ShippedCommand(const Definition& definition) const {
+  for (const Shipped& shipped : m_shipped) {
+    if (shipped.key == definition.key && shipped.when == definition.when) return shipped.command;
+  }
+  return 0;
 }
 
 bool TPageKeysSelector::IsEngineCommand(const DString& command) {
@@ -172,8 +195,10 @@ void TPageKeysSelector::FillChoices(TPDAUIEngineElementComboBox& combo, const De
     TPDAUIEngineElementListBox::ListBoxItem* item = combo.list->items.At(combo.list->items.Count() - 1);
     item->userValue = static_cast<int32_t>(i);
     const bool repeats = command != kNoCommand && app->engineInterface.ComandaRepetitiva(command);
-    const bool offered =
-        command == kNoCommand || (definition.when == TPDAUIEngineKeysManager::kPressed ? repeats : !repeats);
+    // The kind of press decides between repeating and single commands; the
+    // key's shipped command is offered whatever its kind.
+    const bool offered = command == kNoCommand || command == ShippedCommand(definition) ||
+                         (definition.when == TPDAUIEngineKeysManager::kPressed ? repeats : !repeats);
     item->enabled = offered;
     item->visible = offered;
     if (choosable && selected < 0 && text.Strcmp(shown.Get_str()) == 0) selected = static_cast<int>(i);

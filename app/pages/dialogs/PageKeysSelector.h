@@ -59,11 +59,22 @@ class TPageKeysSelector : public TDialogPage {
   std::vector<Definition*> EditableDefinitions() const;
   void WriteAndSave(TPDAUIEngineCommand&);
   DString NoneText() const;
+  // The engine commands the shipped key file gives the keys; each is
+  // offered (added to the offered commands when missing) for its key.
+  void ReadShippedDefaults();
+  // The shipped command of the definition's key and kind; 0 for none.
+  int ShippedCommand(const Definition& definition) const;
   DString Translated(const char* text) const;
 
   TPDAUIEngineElement* rptRepeater = nullptr;
   TPDAUIEngineElement* rpiRepeaterItem = nullptr;
   TPDAUIEngineElement* btnOk = nullptr;
   std::vector<int> m_offered;
+  struct Shipped {
+    int32_t key;
+    int32_t when;
+    int command;
+  };
+  std::vector<Shipped> m_shipped;
   bool m_modified = false;
 };

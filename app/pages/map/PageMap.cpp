@@ -57,7 +57,6 @@ const ElementId kElementIds[TPageMap::kElementCount] = {
 void FillInferiorList(TVectorComandas& list) {
   list.Vacia();
   list.Anyade_Comanda(kCmdPagedMenu, false, nullptr, nullptr, nullptr, -1, "miniMenuCommand3007");
-  list.Anyade_Comanda(kCmdNavigateTo, false, "/start", nullptr, nullptr, -1, "miniMenuCommand2480");
   list.Anyade_Comanda(kCmdDataPages, false, nullptr, nullptr, nullptr, -1, "miniMenuCommand193");
   list.Anyade_Comanda(kCmdTrackActivate, false, nullptr, nullptr, nullptr, -1, "miniMenuCommand202");
   list.Anyade_Comanda(kCmdMenu, false, nullptr, nullptr, nullptr, -1, "miniMenuCommand12");

@@ -48,6 +48,9 @@ class TPageMap : public TPDAUIEngineElementPage {
   static constexpr uint32_t kToolViewHold = 3000;
   // Where the chart paints to learn whether it has anything to draw.
   static constexpr int kChartOffScreen = -500;
+  // The tool view's button that switches a drag between moving and turning
+  // the map (optional in a skin).
+  static constexpr const char* kBtnToolViewRotate = "btnToolViewRotate";
 
   explicit TPageMap(TWayfenApp* app);
   ~TPageMap() override;
@@ -106,6 +109,7 @@ class TPageMap : public TPDAUIEngineElementPage {
                    uint8_t flag);
   // Refresh steps; each sets changed when a visibility changed.
   void RefreshZoomAndModes(bool& changed);
+  void RefreshRotateButton();
   void RefreshSpeedLock();
   void RefreshNavigationBoxes(bool& changed);
   void RefreshLandscapeDataBar();

@@ -75,6 +75,7 @@ void TPageMap::RefreshControls() {
   }
   bool changed = false;
   RefreshZoomAndModes(changed);
+  RefreshRotateButton();
   RefreshSpeedLock();
   if (!alive.PageAlive()) return;
   RefreshNavigationBoxes(changed);
@@ -127,6 +128,15 @@ void TPageMap::RefreshZoomAndModes(bool& changed) {
     button->SetEnabled(autoCenter.enabled);
   }
   SetShown(kBtnAutoCenter, autoCenter.visible && engine->IsPlatformQueryA() != 0, changed);
+}
+
+void TPageMap::RefreshRotateButton() {
+  // Held down while a drag turns the map rather than moving it.
+  TPDAUIEngineElement* button = FindElementById(DString(kBtnToolViewRotate), false);
+  if (button == nullptr) return;
+  const bool turning = StateOf(app, kCmdRotateMap).checked;
+  button->SetChecked(turning);
+  button->SetPressed(turning);
 }
 
 void TPageMap::RefreshSpeedLock() {

@@ -141,8 +141,9 @@ void TPageSatellites::ReturnToMap(TPDAUIEngineCommand&) {
 
 void TPageSatellites::ConnectGps(TPDAUIEngineCommand&) {
   Watch alive(this);
-  TPDAUIEngineElement* button = m_elements[kBtnConnectGPS];
-  if (button == nullptr || button->pressed == 0) app->ExecuteAppCommand(kCmdConnectGps, nullptr, -1, nullptr);
+  // Pressed, the button stands for a receiver in use: a tap lets it go,
+  // as a tap on the released button takes it up.
+  app->ExecuteAppCommand(kCmdConnectGps, nullptr, -1, nullptr);
   if (alive.PageAlive()) Refresh();
 }
 

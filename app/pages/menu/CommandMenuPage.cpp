@@ -1,5 +1,6 @@
 #include "CommandMenuPage.h"
 
+#include <memory>
 #include <utility>
 
 #include "Comandas.h"
@@ -7,6 +8,7 @@
 #include "ConfigEngine.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineKeyCodes.h"
+#include "StringNomFitx.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementBox.h"
@@ -116,6 +118,11 @@ void TCommandMenuPage::ItemClicked(TPDAUIEngineCommand& event) {
   if (item == nullptr) return;
   SetFocus(nullptr, true);
   m_path.push_back(item);
+  // A group may carry the recent files' id: its own sub-menu goes first.
+  if (item->idComanda == kCmdRecentFiles && !menu_items::HasSubMenu(*item)) {
+    OpenRecentFiles(*item);
+    return;
+  }
   if (menu_items::HasSubMenu(*item)) {
     m_menus.push_back(item->subMenu);
     m_titles.push_back(item->Nombre());
@@ -128,6 +135,32 @@ void TCommandMenuPage::ItemClicked(TPDAUIEngineCommand& event) {
   TPDAUIEngineCommand reply(this, "menuItemClickedEnd");
   reply.data = item;
   app->ExecuteAppCommand(item->idComanda, &reply, -1, item->parametro.Get_str());
+}
+
+void TCommandMenuPage::OpenRecentFiles(const TItemComanda& item) {
+  // Built afresh from the list kept across starts; the level showing the
+  // previous list is never on screen here, as its own cells are no 509.
+  auto files = std::make_unique<TVectorComandas>();
+  TConfigRecent& recent = app->engineInterface.Config().recentFiles;
+  recent.ReadRecents();
+  for (int i = 0; i < recent.recents.Count(); ++i) {
+    const DString& file = *recent.recents.At(recent.recents.BaseIndex() + i);
+    if (file.IsEmpty()) continue;
+    DString text;
+    text << (i + 1) << " " << TStringNomFitx(file).nom_fitx_ext();
+    files->Anyade_Comanda(kCmdRecentFile + i, false, nullptr, nullptr, nullptr, -1, text.Get_str());
+  }
+  if (files->Count() == 0) {
+    m_path.pop_back();
+    app->ShowMessageBox(Translated(kNoRecentFilesText).Get_str(), "",
+                        TMessageBoxOptions(TMessageBoxOptions::kNoWait, 0).Reply(""));
+    return;
+  }
+  m_recentFiles = std::move(files);
+  m_menus.push_back(m_recentFiles.get());
+  m_titles.push_back(item.Nombre());
+  m_currentScreen = 0;
+  BuildMenuLevel(m_recentFiles.get(), nullptr);
 }
 
 void TCommandMenuPage::ItemClickedEnd(TPDAUIEngineCommand& event) {
@@ -239,6 +272,14 @@ void TCommandMenuPage::StartFromRoot(TVectorComandas* root) {
   m_menus.push_back(list);
   m_titles.push_back(title);
   BuildMenuLevel(list, nullptr);
+  if (m_initialSubMenu != kCmdRecentFiles) return;
+  for (int k = 0; k < list->Count(); ++k) {
+    TItemComanda* item = menu_items::ItemAt(*list, k);
+    if (item == nullptr || item->idComanda != kCmdRecentFiles || menu_items::HasSubMenu(*item)) continue;
+    m_path.push_back(item);
+    OpenRecentFiles(*item);
+    return;
+  }
 }
 
 bool TCommandMenuPage::ShowLevelsAfterLoad() {

@@ -4,6 +4,7 @@
 // way back to the map. Each variant lays its levels out itself.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "AppMenusKeeper.h"
@@ -19,13 +20,15 @@ class TWayfenApp;
 
 class TCommandMenuPage : public TAppPage {
  public:
+  // Told when the recent files are asked for and there are none.
+  static constexpr const char* kNoRecentFilesText = "{N12}";
   // Cells of a screen when the item box has no table layout.
   static constexpr int kDefaultItemsPerScreen = 6;
   // Paging stops here: items past the last screen's range are not shown.
   static constexpr int kMaxScreens = 4;
 
   // initialSubMenu: the command id whose sub-menu the page opens on, -1 for
-  // the top level.
+  // the top level; 509 opens on the recent files.
   TCommandMenuPage(TWayfenApp* app, const char* skinPage, int initialSubMenu);
   ~TCommandMenuPage() override;
 
@@ -118,6 +121,9 @@ class TCommandMenuPage : public TAppPage {
   // for.
   void SwitchRoadMode(bool onRoad);
   DString Translated(const char* text) const;
+  // The recent files as a level of their own, each cell opening its file;
+  // without any, the notice that there are none.
+  void OpenRecentFiles(const TItemComanda& item);
   // Commands after which the menu shows other lists or other names.
   virtual bool ReloadsMenu(const TItemComanda& item, bool ran) const;
   // The key-down flags a handled Enter sets: both, or the first alone.
@@ -135,6 +141,8 @@ class TCommandMenuPage : public TAppPage {
   bool m_commandRan = false;
   bool m_loaded = false;
   TVectorComandas* m_rootList = nullptr;
+  // The level OpenRecentFiles made; owned here, unlike the engine's lists.
+  std::unique_ptr<TVectorComandas> m_recentFiles;
 
  private:
   static const TPDAUIEngineEventRow<TCommandMenuPage> kEvents[];

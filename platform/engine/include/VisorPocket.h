@@ -1,14 +1,17 @@
 // The program's map view: the common view plus the command interface.
 //
 // Commands run through EjecutaComanda, which logs each run, does what the
-// view itself knows (101 zoom in, 102 zoom out, 123 show the record's
-// object, 129 night mode, 130 the cursor mode on or off, 160 delete the
+// view itself knows (101 zoom in, 102 zoom out, 105 a drag pans, 142 a drag
+// turns the map, 201 switch the simulated receiver off or on, 510 + i open
+// the recent file i, 123 show the record's
+// object, 202 record the track and 708 stop recording it, 205 save it, 129 night mode, 130 the cursor mode on or off, 160 delete the
 // object after a question, 276 switch between on-road and off-road, 2512
-// follow the position or stop following it) and
-// answers the result set for the command (1 when none was set), handing
-// back the result object when one was set. EstadoComanda answers the state set on the view per (id,
+// follow the position or stop following it, and the actions set for an
+// id) and answers the result set for the command, else whether it acted:
+// a command nothing acts on answers 0 with a log line naming its id. It
+// hands back the result object when one was set. EstadoComanda answers the state set on the view per (id,
 // argument), else the one in the engine's command-state table;
-// 101, 102, 130 and 2512 answer from the view. Tests read the logs.
+// 101, 102, 105, 130, 142 and 2512 answer from the view. Tests read the logs.
 #pragma once
 
 #include <functional>
@@ -231,6 +234,15 @@ class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
   // What the view did of a command itself.
   enum { kNoPropia, kPropiaHecha, kPropiaFallida };
   int ComandaPropia(TCommandZuntemapadv& command);
+  // Commands 510 and up: the recent file of that index joins the data tree
+  // as File open would open it, and moves to the top of the recent files.
+  int ComandaReciente(int id);
+  // Command 205: the recorded track (the last one) is saved and handed back
+  // as the record's object; without one the user is told.
+  int GuardaTrack(TCommandZuntemapadv& command);
+  // Runs the action set for the command's id; false when none is set.
+  bool RunAccion(TCommandZuntemapadv& command);
+  static void LogNoManejada(int id);
   // A tap in the bearing mode: field 47 becomes the bearing to it.
   bool EligeRumbo(int x, int y);
   // The delete command: asks the user, deletes on yes (BorraObjeto.cpp).

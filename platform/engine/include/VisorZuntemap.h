@@ -49,6 +49,10 @@ class TVisor_Zuntemap_Comun {
   // Degrees clockwise: the map turns so that this course points up.
   void SetRotacion(double degrees);
   double GetRotacion() const { return m_rotacion; }
+  // What a left drag does: pans the map (at start), or, on, turns it about
+  // the view's centre by the angle the pointer swept round that centre.
+  void SetGiroConArrastre(bool on) { m_giroConArrastre = on; }
+  bool GiroConArrastre() const { return m_giroConArrastre; }
 
   // --- The vehicle ----------------------------------------------------------
   // Where the position arrow goes on the screen while the map follows the
@@ -213,6 +217,11 @@ class TVisor_Zuntemap_Comun {
   TPointIG APlano(int x, int y) const;
   // The plain view's pixel of a world point, as of the last paint.
   bool CoordsAPlano(const TPuntoCoord& point, double& x, double& y) const;
+  // A drag step in the turning mode: the map turns by the angle swept
+  // round the view's centre from the last point to (x, y).
+  void GiraConArrastre(int x, int y);
+  // The turn a drag left, in the log.
+  void LogGiro() const;
   // The view is anchored to the position now.
   bool Siguiendo() const { return m_sigue && !m_pausa && m_posicion.Rellenado(); }
 
@@ -225,6 +234,7 @@ class TVisor_Zuntemap_Comun {
   TPointIG m_arrastre;
   double m_escala = 2.0;
   double m_rotacion = 0.0;
+  bool m_giroConArrastre = false;
   TPointIG m_pixelVehiculo;
   bool m_hayPixelVehiculo = false;
   TPuntoCoord m_posicion;

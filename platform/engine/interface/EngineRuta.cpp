@@ -19,6 +19,8 @@ namespace {
 
 // The engine's message box: OK only, not waited for.
 constexpr int kAvisoSinEspera = 0x1000;
+// Told when Stop navigation finds no route.
+constexpr const char* kTextoSinRuta = "{N16}";
 
 // The language key of each routing failure.
 const char* ClaveError(TEnrutador::TResultado result) {
@@ -47,6 +49,13 @@ void AvisaError(TEnrutador::TResultado result) {
   const DString title = TIdiomas::Global().Get_Idioma_GPS(1);
   LogLine(TNavegacion::TextoError(result));
   PideMessageBox(text.Get_str(), title.Get_str(), kAvisoSinEspera, 0, nullptr);
+}
+
+// Tells the user that no route is being followed, in the current language.
+void AvisaSinRuta() {
+  DString text(kTextoSinRuta);
+  TIdiomas::Global().Sustituye_Id_Idioma(text);
+  PideMessageBox(text.Get_str(), TIdiomas::Global().Get_Idioma_GPS(1).Get_str(), kAvisoSinEspera, 0, nullptr);
 }
 
 // Tells the user that the destination is reached, in the current language.
@@ -179,7 +188,22 @@ void TEngineMapa::SigueGuia(bool guiding, double speedKmh) {
 }
 
 void TEngineMapa::ComandasRuta() {
-  visor->SetAccionComanda(kCmdStopNavigation, [this](TCommandZuntemapadv&) { StopNavigation(); });
+  visor->SetAccionComanda(kCmdStopNavigation, [this](TCommandZuntemapadv&) {
+    // Without a route there is nothing to stop: the user hears so, and the
+    // command answers that it did nothing.
+    const bool guiding = TNavegacion::Global().Activa();
+    visor->SetResultadoComanda(kCmdStopNavigation, guiding ? 1 : 0);
+    if (!guiding) {
+      AvisaSinRuta();
+      return;
+    }
+    StopNavigation();
+  });
+  // Home: guidance to the home place; a routing failure is told as any.
+  visor->SetAccionComanda(kCmdGoHome, [this](TCommandZuntemapadv&) {
+    const TGeoCode* home = GetHomeGeocode();
+    visor->SetResultadoComanda(kCmdGoHome, home != nullptr && Navega({home}) ? 1 : 0);
+  });
   visor->SetAccionComanda(kCmdRouteHere, [this](TCommandZuntemapadv& command) {
     TGeoCode place;
     TPuntoCoord at;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include "CapaMapa.h"
@@ -11,6 +12,7 @@
 #include "EngineClock.h"
 #include "GeoCode.h"
 #include "IDC.h"
+#include "LogWriter.h"
 #include "Navegacion.h"
 #include "Perspectiva.h"
 #include "Pintor3D.h"
@@ -27,6 +29,7 @@ namespace {
 constexpr int kToleranciaToque = 6;
 // A drag further than this many pixels is folded into the centre at once.
 constexpr long long kArrastreMaximo = 1 << 20;
+constexpr double kPi = 3.14159265358979323846;
 // A tap selects the nearest object this close to it.
 
 TPointIG Centro(const TRectIG& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
@@ -230,6 +233,10 @@ void TVisor_Zuntemap_Comun::MouseMove(int x, int y, int /*button*/, double /*ext
   if (!m_movido && std::abs(x - m_inicioToque.x) < kToleranciaToque &&
       std::abs(y - m_inicioToque.y) < kToleranciaToque)
     return;
+  if (m_giroConArrastre) {
+    GiraConArrastre(x, y);
+    return;
+  }
   if (!m_movido) {
     // Dragging takes the map away from the position: the view keeps what
     // it shows now and stops following.
@@ -257,11 +264,33 @@ void TVisor_Zuntemap_Comun::MouseMove(int x, int y, int /*button*/, double /*ext
   m_arrastre = {static_cast<int>(mx), static_cast<int>(my)};
 }
 
+void TVisor_Zuntemap_Comun::GiraConArrastre(int x, int y) {
+  m_movido = true;
+  m_ultimoToque = GetTickCountAdv();
+  const TPointIG centre = Centro(m_ultimoRect);
+  const double before = std::atan2(double(m_ultimoPunto.y - centre.y), double(m_ultimoPunto.x - centre.x));
+  const double after = std::atan2(double(y - centre.y), double(x - centre.x));
+  m_ultimoPunto = {x, y};
+  // Screen y grows downwards, so a clockwise sweep is a growing angle; the
+  // map turns with the finger, which takes the course up against it.
+  SetRotacion(m_rotacion - (after - before) * 180.0 / kPi);
+}
+
+void TVisor_Zuntemap_Comun::LogGiro() const {
+  char line[64];
+  std::snprintf(line, sizeof line, "Map: turned to %d degrees", static_cast<int>(std::lround(m_rotacion)) % 360);
+  LogLine(line);
+}
+
 void TVisor_Zuntemap_Comun::MouseUp(int x, int y, int button) {
   m_ultimoToque = GetTickCountAdv();
   if (m_arrastrando && m_movido) {
     MouseMove(x, y, button, 0.0);
-    FijaArrastre();
+    if (m_giroConArrastre) {
+      LogGiro();
+    } else {
+      FijaArrastre();
+    }
   }
   const bool tap = m_arrastrando && !m_movido;
   m_arrastrando = false;

@@ -14,10 +14,12 @@
 #include "ElementosGPS.h"
 #include "EngineClock.h"
 #include "EngineRegistrations.h"
+#include "EngineRequests.h"
 #include "GestorAjustes.h"
 #include "PeticionesArchivo.h"
 #include "GPSSimulado.h"
 #include "IDC.h"
+#include "Idioma.h"
 #include "InAppAds.h"
 #include "LogWriter.h"
 #include "ServicioTiempo.h"
@@ -26,6 +28,13 @@
 #include "winproc.h"
 
 namespace {
+
+// An OK box shown without waiting.
+constexpr int kAvisoSinEsperar = 0x1000;
+// Said before the reason when a recent file does not open.
+constexpr const char* kTextoRecienteFallido = "{N13}";
+// Told when there is no recorded track to save.
+constexpr const char* kTextoSinTrack = "{N15}";
 
 std::vector<WCHAR> Wide(const std::string& text) {
   const int n = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
@@ -74,25 +83,39 @@ bool TVisor_ZuntemapPocket::PreCommandLog(const TCommandZuntemapadv& command) {
 }
 
 int TVisor_ZuntemapPocket::EjecutaComanda(TCommandZuntemapadv& command) {
-  // The view's own commands do their part; the answer is the one set for
-  // the id, else success, unless the view's own part could not be done
-  // (an object to show that is gone or has no position).
-  auto action = m_acciones.find(command.idComanda);
-  if (action != m_acciones.end()) {
-    // A copy: the action may set another one for the same id.
-    const std::function<void(TCommandZuntemapadv&)> run = action->second;
-    run(command);
-  }
-  int result = ComandaPropia(command) == kPropiaFallida ? 0 : 1;
+  // The view's own commands and the actions set for an id do their part;
+  // the answer is the one set for the id, else whether the part was done.
+  // A command that nothing here acts on is not handled: it answers 0 and
+  // says so in the log, so that no caller shows a result that never came.
+  const bool acted = RunAccion(command);
+  const int own = ComandaPropia(command);
+  int result = own == kPropiaHecha || (own == kNoPropia && acted) ? 1 : 0;
   auto set = m_resultados.find(command.idComanda);
   if (set != m_resultados.end()) {
     result = set->second.first;
     if (set->second.second != nullptr && IsValidObject(set->second.second))
       command.objeto = set->second.second;
+  } else if (own == kNoPropia && !acted) {
+    LogNoManejada(command.idComanda);
   }
   m_log.push_back({command.idComanda, command.argumento.Get_str(), command.objeto, command.flag,
                    command.valor, command.extra, result});
   return result;
+}
+
+bool TVisor_ZuntemapPocket::RunAccion(TCommandZuntemapadv& command) {
+  auto action = m_acciones.find(command.idComanda);
+  if (action == m_acciones.end()) return false;
+  // A copy: the action may set another one for the same id.
+  const std::function<void(TCommandZuntemapadv&)> run = action->second;
+  run(command);
+  return true;
+}
+
+void TVisor_ZuntemapPocket::LogNoManejada(int id) {
+  char line[64];
+  std::snprintf(line, sizeof line, "Map view: command %d not handled", id);
+  LogLine(line);
 }
 
 int TVisor_ZuntemapPocket::ComandaPropia(TCommandZuntemapadv& command) {
@@ -126,6 +149,12 @@ int TVisor_ZuntemapPocket::ComandaPropia(TCommandZuntemapadv& command) {
       m_modoCursor = !m_modoCursor;
       if (m_modoCursor) CursorAlCentro();
       return kPropiaHecha;
+    case kCmdMoveMap:
+      SetGiroConArrastre(false);
+      return kPropiaHecha;
+    case kCmdRotateMap:
+      SetGiroConArrastre(true);
+      return kPropiaHecha;
     case kCmdAutoCentre:
       // Following again brings the vehicle back to its place on the screen.
       SetSiguePosicion(!SiguePosicion());
@@ -136,6 +165,12 @@ int TVisor_ZuntemapPocket::ComandaPropia(TCommandZuntemapadv& command) {
     case kCmdTrackStop:
     case kCmdTrackPause:
       return ComandaGrabador(command.idComanda);
+    case kCmdSaveTrack:
+      return GuardaTrack(command);
+    case kCmdTrackActivate:
+      return ComandaGrabador(kCmdTrackRecord);
+    case kCmdTrackEnd:
+      return ComandaGrabador(kCmdTrackStop);
     case kCmdWeather:
       return PideTiempo() ? kPropiaHecha : kPropiaFallida;
     case kCmdFriends:
@@ -143,13 +178,61 @@ int TVisor_ZuntemapPocket::ComandaPropia(TCommandZuntemapadv& command) {
     case kCmdAttachments:
       return MuestraAdjuntos(command.objeto != nullptr ? command.objeto : GetObjetoSeleccionado()) ? kPropiaHecha
                                                                                                 : kPropiaFallida;
+    case kCmdConnectGps:
+      // The receiver goes off, or on again from the start of its drive.
+      if (TGPSSimulado::Global().Running()) {
+        TGPSSimulado::Global().Stop();
+      } else {
+        TGPSSimulado::Global().Start();
+      }
+      return kPropiaHecha;
     case kCmdOpenFile:
       if (m_config == nullptr) return kPropiaFallida;
       TPeticionesArchivo::Global().PideAbrir(*GetDatos(), *m_config);
       return kPropiaHecha;
     default:
-      return kNoPropia;
+      return ComandaReciente(command.idComanda);
   }
+}
+
+int TVisor_ZuntemapPocket::GuardaTrack(TCommandZuntemapadv& command) {
+  TElementoGPS* track = m_grabador != nullptr ? m_grabador->Track() : nullptr;
+  if (track == nullptr || !IsValidObject(track)) {
+    DString text;
+    TIdiomas::Global().TextoClave(kTextoSinTrack, text);
+    PideMessageBox(text.Get_str(), "", kAvisoSinEsperar, 0, nullptr);
+    return kPropiaFallida;
+  }
+  VectorP<TElementoGPS> one(1, 1, false);
+  one.Insert(track);
+  DString error;
+  if (!GetDatos()->Guarda_Elementos(one, true, &error)) {
+    PideMessageBox(error.Get_str(), "", kAvisoSinEsperar, 0, nullptr);
+    return kPropiaFallida;
+  }
+  command.objeto = track;
+  return kPropiaHecha;
+}
+
+int TVisor_ZuntemapPocket::ComandaReciente(int id) {
+  const int index = id - kCmdRecentFile;
+  if (index < 0 || m_config == nullptr || index >= m_config->recentFiles.MaxEntries()) return kNoPropia;
+  TConfigRecent& recent = m_config->recentFiles;
+  recent.ReadRecents();
+  if (index >= recent.recents.Count()) return kPropiaFallida;
+  const DString file = *recent.recents.At(recent.recents.BaseIndex() + index);
+  if (file.IsEmpty()) return kPropiaFallida;
+  DString error;
+  if (GetDatos()->AbreArchivo(file, error) <= 0) {
+    // A file gone or damaged since it was opened: the user hears why.
+    DString text;
+    TIdiomas::Global().TextoClave(kTextoRecienteFallido, text);
+    text << "\n" << error;
+    PideMessageBox(text.Get_str(), "", kAvisoSinEsperar, 0, nullptr);
+    return kPropiaFallida;
+  }
+  recent.Nuevo_Archivo(file.Get_str());
+  return kPropiaHecha;
 }
 
 TElementoGPS* TVisor_ZuntemapPocket::GetConfigManager(DString& error, int id, const char* name) {
@@ -263,6 +346,9 @@ void TVisor_ZuntemapPocket::EstadoComanda(const TCommandZuntemapadv& command, in
   } else if (command.idComanda == kCmdAutoCentre) {
     state.kind = 1;
     state.checked = SiguePosicion();
+  } else if (command.idComanda == kCmdMoveMap || command.idComanda == kCmdRotateMap) {
+    state.kind = 1;
+    state.checked = GiroConArrastre() == (command.idComanda == kCmdRotateMap);
   }
   kind = state.kind;
   checked = state.checked;
