@@ -173,10 +173,10 @@ class CommandsTest : public AppTest {
 // that changed more than the picture runs on a fresh program after it.
 TEST_F(CommandsTest, EveryCommandOfTheCatalogueActsOrIsNeitherHandledNorOffered) {
   // A modal page waits for its answer in a loop of its own (their tests
-  // answer them); the 3D view's switch has tests of its own.
-  // Reloading the skin in force reads the same files again: nothing to see.
-  const std::set<int> elsewhere = {kCmdShowOnMap,     kCmdZoomToIt, kCmdFriendsWeb,
-                                   kCmdDownloadAlert, kCmdView3D,   kCmdReloadSkin};
+  // answer them). Reloading the skin in force reads the same files again:
+  // nothing to see.
+  const std::set<int> elsewhere = {kCmdShowOnMap, kCmdZoomToIt, kCmdFriendsWeb, kCmdDownloadAlert,
+                                   kCmdReloadSkin};
   ASSERT_NO_FATAL_FAILURE(StartFresh());
   const std::set<int> offered = Offered();
   ASSERT_TRUE(offered.count(kCmdSettings));
