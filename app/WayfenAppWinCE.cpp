@@ -4,6 +4,7 @@
 #include <string>
 
 #include "AppLastSave.h"
+#include "Idioma.h"
 #include "FitxUtils.h"
 #include "PDAUIEngine.h"
 #include "windows.h"
@@ -60,8 +61,7 @@ TWayfenAppWinCE::~TWayfenAppWinCE() {
   if (engineInterface.Stage() > 0) engineInterface.Close(closeCleanly != 0);
   // The settings of this run are lost: the user hears it before the end.
   if (!engineInterface.CloseError().IsEmpty()) {
-    DString text("The settings could not be saved: ");
-    text << engineInterface.CloseError();
+    const DString text = TIdiomas::Global().Rellena("{K301}", {engineInterface.CloseError()});
     MessageBoxW(nullptr, TWideText(text).c_str(), u"ZunteWayfen", MB_OK | MB_ICONERROR);
   }
   if (!engineInterface.PlacesCloseError().IsEmpty()) {

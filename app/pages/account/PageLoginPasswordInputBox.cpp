@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "AppCommands.h"
 #include "ComandasZuntemap.h"
 #include "Credentials.h"
 #include "PDAUIEngine.h"
@@ -272,8 +273,7 @@ void TPageLoginPasswordInputBox::Confirm(TPDAUIEngineCommand&) {
   credentials.SetLogin(confirmedLogin.Get_str());
   // The login still goes to the service; the user hears that it is not kept.
   if (!credentials.SaveError().IsEmpty()) {
-    DString warning("The login could not be saved: ");
-    warning << credentials.SaveError();
+    const DString warning = FillTranslatedPattern(engine->GetTranslatedText(DString("{K306}")), credentials.SaveError());
     app->ShowMessageBox(warning.Get_str(), "", TMessageBoxOptions::kNoWait, 0, nullptr, nullptr);
   }
   login::TLoginAnswer answer;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "AppCommands.h"
 #include "ComandasZuntemap.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineEventName.h"
@@ -239,8 +240,7 @@ void TPageKeysSelector::WriteAndSave(TPDAUIEngineCommand&) {
   }
   if (!engine->keysManager.SaveKeyDefinitions(DString(kKeyFile))) {
     for (size_t i = 0; i < definitions.size(); ++i) definitions[i]->command = previous[i];
-    DString error("The key definitions could not be saved to ");
-    error << kKeyFile << ".";
+    const DString error = FillTranslatedPattern(engine->GetTranslatedText(DString("{K307}")), DString(kKeyFile));
     app->ShowMessageBox(error.Get_str(), "", TMessageBoxOptions::kErrorNotice, 0, nullptr, "");
     return;
   }

@@ -142,7 +142,7 @@ class TEngineMapa {
  private:
   // A write of home or history failed: logged, and the user told without
   // the engine waiting.
-  void AvisaLugaresNoGuardados(const char* what) const;
+  void AvisaLugaresNoGuardados(const char* key) const;
 
   std::unique_ptr<TDatos_Zuntemap> m_datos;
   TConfigRecent* m_recientes = nullptr;

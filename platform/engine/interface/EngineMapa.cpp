@@ -9,6 +9,7 @@
 #include "EngineClock.h"
 #include "EngineRequests.h"
 #include "GPSSimulado.h"
+#include "Idioma.h"
 #include "ImagenesCarril.h"
 #include "LogWriter.h"
 #include "Navegacion.h"
@@ -117,9 +118,8 @@ int TEngineMapa::Abre_Archivos(const VectorS<TStringNomFitx>& files, const TPoin
   return opened;
 }
 
-void TEngineMapa::AvisaLugaresNoGuardados(const char* what) const {
-  DString text(what);
-  text << m_lugares->UltimoError();
+void TEngineMapa::AvisaLugaresNoGuardados(const char* key) const {
+  const DString text = TIdiomas::Global().Rellena(key, {m_lugares->UltimoError()});
   LogLine(("Places: " + std::string(text.Get_str())).c_str());
   PideMessageBox(text.Get_str(), "", kAvisoSinEsperar, 0, nullptr);
 }
@@ -140,7 +140,7 @@ void TEngineMapa::Moving_Map_Goto_Geocode(const TGeoCode& place) {
   if (target.tipo == kGeoDireccion && !target.calle.IsEmpty()) m_lugares->ReCalcula_Coord_Geocode(target);
   if (visor == nullptr || !target.coord.Rellenado()) return;
   // Every place gone to becomes the newest of the recent destinations.
-  if (!m_lugares->AnyadeHistorico(target)) AvisaLugaresNoGuardados("The recent destinations could not be saved: ");
+  if (!m_lugares->AnyadeHistorico(target)) AvisaLugaresNoGuardados("{K303}");
   MuestraDestino(target.coord);
   if (!Navega({&target})) m_sigueAlSalir = false;
 }

@@ -7,6 +7,7 @@
 #include "EngineRegistrations.h"
 #include "EngineRequests.h"
 #include "GestorAjustes.h"
+#include "Idioma.h"
 #include "LogWriter.h"
 #include "StringNomFitx.h"
 #include "VisorPocket.h"
@@ -35,8 +36,7 @@ void TZuntemapEngineInterface::TerminaEdicion(TElementoGPS* object, bool accepte
   // The object was edited, kept or taken back: the lists that show it read it again.
   EngineCallbacks().datosModif.Fire(object, 0);
   if (saved) return;
-  DString text("The changes could not be saved: ");
-  text << error;
+  const DString text = TIdiomas::Global().Rellena("{K302}", {error});
   LogLine(text.Get_str());
   PideMessageBox(text.Get_str(), "", kMessageNoWait, 0, nullptr);
 }
@@ -56,8 +56,7 @@ bool TZuntemapEngineInterface::KeepEdit(TElementoGPS* object, bool accepted, DSt
 void TZuntemapEngineInterface::TerminaAjustes(bool accepted) {
   DString error;
   if (visor->Ajustes()->Termina(accepted, error)) return;
-  DString text("The settings could not be saved: ");
-  text << error;
+  const DString text = TIdiomas::Global().Rellena("{K301}", {error});
   LogLine(text.Get_str());
   PideMessageBox(text.Get_str(), "", kMessageNoWait, 0, nullptr);
 }

@@ -206,7 +206,7 @@ void TEngineMapa::LlegadaItinerario() {
   m_guiaItinerario = false;
   const TListaGeoCodes* stops = m_lugares->GetItinerary();
   if (stops->Count() > 0 && !m_lugares->AnyadeHistorico(*stops->At(stops->Count() - 1)))
-    AvisaLugaresNoGuardados("The recent destinations could not be saved: ");
+    AvisaLugaresNoGuardados("{K303}");
   DString message;
   MideItinerario(message);
 }
