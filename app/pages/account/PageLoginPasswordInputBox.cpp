@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "AppCommands.h"
 #include "ComandasZuntemap.h"
 #include "Credentials.h"
 #include "PDAUIEngine.h"

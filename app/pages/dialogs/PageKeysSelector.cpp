@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "AppCommands.h"
 #include "ComandasZuntemap.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineEventName.h"

@@ -110,7 +110,7 @@ void TPageMenuSkinManager::AddSkin(const DString& entryPath, const DString& entr
   auto* item = new TPDAUIEngineElementListBox::ListBoxItem();
   item->label = info.title;
   item->description = info.description;
-  item->description << " (compiled)";
+  item->description << " " << engine->GetTranslatedText(DString("{K317}"));
   TStringNomFitx picture(entryPath);
   picture << "\\" << info.image;
   picture.Anyade_Ext_sinohay(info.bitmapExtension.Get_str());

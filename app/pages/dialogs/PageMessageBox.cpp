@@ -7,6 +7,7 @@
 #include "PDAUIEngineEventName.h"
 #include "WayfenApp.h"
 #include "fonts/PDAUIEngineShownText.h"
+#include "widgets/WidgetSupport.h"
 
 namespace {
 
@@ -23,6 +24,9 @@ const TypeLook kLooks[] = {
     {"commonQuestion", true, true, true},      {"commonQuestion", true, true, false},
     {"commonInformation", false, false, false},
 };
+// A question is answered Yes or No; a notice is closed with OK.
+constexpr const char* kYesLabel = "{K316}";
+constexpr const char* kOkLabel = "{H1304}";
 
 void Show(TPDAUIEngineElement* element, bool shown) {
   if (element != nullptr) element->SetVisible(shown);
@@ -158,6 +162,7 @@ void TPageMessageBox::ShowType() {
   }
   const bool shortCountdown = type == kInformation && seconds >= 1 && seconds <= 5;
   Show(btnYes, look.yes && !shortCountdown);
+  widgets::SetText(btnYes, engine->GetTranslatedText(DString(look.no ? kYesLabel : kOkLabel)));
   Show(btnNo, look.no);
   Show(btnCancel, look.cancel);
   Show(lblSubText, false);

@@ -12,7 +12,8 @@ DString Translated(TPDAUIEngine& engine, const char* key) { return engine.GetTra
 DString CountText(TPDAUIEngine& engine, int count, bool wrapped) {
   DString number;
   number << count;
-  const DString filled = FillTranslatedPattern(Translated(engine, "{E224}"), number);
+  // One element takes the singular of the language.
+  const DString filled = FillTranslatedPattern(Translated(engine, count == 1 ? "{K315}" : "{E224}"), number);
   if (!wrapped) return filled;
   DString text("(");
   text << filled << ")";

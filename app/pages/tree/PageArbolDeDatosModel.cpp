@@ -18,6 +18,7 @@
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementListBox.h"
 #include "pages/dialogs/TreeItem.h"
+#include "pages/places/PlaceTexts.h"
 #include "widgets/WidgetSupport.h"
 
 namespace {
@@ -279,11 +280,7 @@ void TPageArbolDeDatos::ClearList() {
 
 void TPageArbolDeDatos::RefreshInfo() {
   if (lstItems == nullptr) return;
-  DString count;
-  count << lstItems->CountVisibleItems();
-  DString info("(");
-  info << FillTranslatedPattern(engine->GetTranslatedText(DString("{E224}")), count) << ")";
-  widgets::SetText(lblInfo, info);
+  widgets::SetText(lblInfo, place_texts::CountText(*engine, lstItems->CountVisibleItems(), true));
   UpdateLayout();
   Invalidate();
 }

@@ -16,15 +16,17 @@
 #include <vector>
 
 #include "FitxUtils.h"
+#include "Idioma.h"
 #include "winfile.h"
 
 namespace {
 
 std::atomic<long> g_failAfter{-1};
 
-void SetError(DString& error, const char* what, const std::string& path, int code) {
-  error = what;
-  error << " \"" << path.c_str() << "\": " << strerror(code);
+// The reason in the user's language: the key's sentence with the file and
+// the system's own words for the error.
+void SetError(DString& error, const char* key, const std::string& path, int code) {
+  error = TIdiomas::Global().Rellena(key, {DString(path.c_str()), DString(strerror(code))});
 }
 
 // Writes all of content to fd, honouring the simulated full disk.
@@ -173,7 +175,7 @@ bool SaveFileSafely(const std::string& nativePath, const std::string& content, D
   std::string temp;
   const int fd = CreateTemporary(nativePath, temp);
   if (fd < 0) {
-    SetError(error, "Cannot create a temporary file for", nativePath, errno);
+    SetError(error, "{K308}", nativePath, errno);
     return false;
   }
   int code = 0;
@@ -189,13 +191,13 @@ bool SaveFileSafely(const std::string& nativePath, const std::string& content, D
   }
   if (!ok) {
     unlink(temp.c_str());
-    SetError(error, "Cannot write", nativePath, code);
+    SetError(error, "{K309}", nativePath, code);
     return false;
   }
   if (rename(temp.c_str(), nativePath.c_str()) != 0) {
     code = errno;
     unlink(temp.c_str());
-    SetError(error, "Cannot replace", nativePath, code);
+    SetError(error, "{K310}", nativePath, code);
     return false;
   }
   SyncFolderOf(nativePath);
@@ -205,9 +207,11 @@ bool SaveFileSafely(const std::string& nativePath, const std::string& content, D
 bool SaveFileSafely(const std::string& nativePath, const std::string& content, size_t maxBytes,
                     DString& error) {
   if (content.size() > maxBytes) {
-    error = "Cannot write \"";
-    error << nativePath.c_str() << "\": " << static_cast<int64_t>(content.size())
-          << " bytes would pass the file's limit of " << static_cast<int64_t>(maxBytes);
+    DString size;
+    DString limit;
+    size << static_cast<int64_t>(content.size());
+    limit << static_cast<int64_t>(maxBytes);
+    error = TIdiomas::Global().Rellena("{K313}", {DString(nativePath.c_str()), size, limit});
     return false;
   }
   return SaveFileSafely(nativePath, content, error);
@@ -218,7 +222,7 @@ bool ReadWholeFile(const std::string& nativePath, std::string& content, size_t m
   content.clear();
   FILE* file = fopen(nativePath.c_str(), "rb");
   if (file == nullptr) {
-    SetError(error, "Cannot open", nativePath, errno);
+    SetError(error, "{K311}", nativePath, errno);
     return false;
   }
   char buffer[8192];
@@ -226,15 +230,14 @@ bool ReadWholeFile(const std::string& nativePath, std::string& content, size_t m
   bool ok = true;
   while ((n = fread(buffer, 1, sizeof buffer, file)) > 0) {
     if (content.size() + n > maxBytes) {
-      error = "File too large: \"";
-      error << nativePath.c_str() << "\"";
+      error = TIdiomas::Global().Rellena("{K314}", {DString(nativePath.c_str())});
       ok = false;
       break;
     }
     content.append(buffer, n);
   }
   if (ok && ferror(file)) {
-    SetError(error, "Cannot read", nativePath, EIO);
+    SetError(error, "{K312}", nativePath, EIO);
     ok = false;
   }
   fclose(file);

@@ -20,21 +20,8 @@ struct TDamagedStore {
 std::mutex g_lock;
 std::vector<TDamagedStore> g_damaged;
 
-// The key's text with each "%s" replaced by the next value, in order.
 DString Filled(const char* key, std::initializer_list<DString> values) {
-  DString pattern;
-  if (!TIdiomas::Global().TextoClave(key, pattern)) pattern = key;
-  DString text;
-  auto next = values.begin();
-  for (const char* p = pattern.Get_str(); *p != '\0'; ++p) {
-    if (p[0] == '%' && p[1] == 's' && next != values.end()) {
-      text << *next++;
-      ++p;
-    } else {
-      text << *p;
-    }
-  }
-  return text;
+  return TIdiomas::Global().Rellena(key, values);
 }
 
 DString Shown(const std::string& nativePath) {

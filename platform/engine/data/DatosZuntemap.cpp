@@ -31,6 +31,7 @@ TTrackRutaBase* MakeTrack(TTipoObjetoGPS tipo, const demo::TTrackData& data) {
 
 TElementoGPS* MakeFolder(TElementoGPS* root, const char* name, int icon) {
   TElementoGPS* folder = new TElementoGPS(kTipoCarpeta, name);
+  folder->SetNombreDelMotor();
   folder->SetIcon(icon);
   root->AnyadeHijo(folder);
   return folder;
@@ -38,8 +39,12 @@ TElementoGPS* MakeFolder(TElementoGPS* root, const char* name, int icon) {
 
 TElementoGPS* MakeOnline() {
   TRemoteProvider* provider = new TRemoteProvider("Demo online");
-  provider->AnyadeHijo(new TRemoteGroup("Webcams", {"Harbour webcam", "Castle webcam"}));
-  provider->AnyadeHijo(new TRemoteGroup("Weather stations", {"Portavella station", "Brenna station"}));
+  provider->SetNombreDelMotor();
+  for (TRemoteGroup* group : {new TRemoteGroup("Webcams", {"Harbour webcam", "Castle webcam"}),
+                              new TRemoteGroup("Weather stations", {"Portavella station", "Brenna station"})}) {
+    group->SetNombreDelMotor();
+    provider->AnyadeHijo(group);
+  }
   return provider;
 }
 
@@ -138,10 +143,12 @@ TElementoGPS* TDatos_Zuntemap::GetRaizPOIs() {
 void TDatos_Zuntemap::BuildTree() {
   const demo::TDemoWorld& world = demo::World();
   m_raiz = new TElementoGPS(kTipoCarpeta, "Data");
+  m_raiz->SetNombreDelMotor();
   m_carpetas[kTracks] = MakeFolder(m_raiz, "Tracks", 1);
   m_carpetas[kRutas] = MakeFolder(m_raiz, "Routes", 3);
   m_carpetas[kBalizas] = MakeFolder(m_raiz, "Waypoints", 2);
   m_carpetas[kMapas] = new TManagerFiles("Maps");
+  m_carpetas[kMapas]->SetNombreDelMotor();
   m_raiz->AnyadeHijo(m_carpetas[kMapas]);
   m_raiz->AnyadeHijo(MakeOnline());
   m_carpetas[kAmigos] = MakeFolder(m_raiz, "Friends", 25);

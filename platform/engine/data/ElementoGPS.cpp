@@ -7,6 +7,7 @@
 
 #include "Campos.h"
 #include "CamposGlobal.h"
+#include "Idioma.h"
 
 namespace {
 
@@ -86,7 +87,9 @@ int TElementoGPS::IndiceHijo(const TElementoGPS* child) const {
   return found == m_hijos.end() ? -1 : static_cast<int>(found - m_hijos.begin());
 }
 
-void TElementoGPS::GetName(DString& name) const { name = m_name; }
+void TElementoGPS::GetName(DString& name) const {
+  name = m_nombreDelMotor ? TIdiomas::Global().NombreMotor(m_name.Get_str()) : m_name;
+}
 
 bool TElementoGPS::GetDescription(DString& text, bool /*refresh*/) {
   text = m_description;

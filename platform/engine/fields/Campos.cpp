@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "Idioma.h"
+
 namespace {
 
 // The groups of the map page's fields and the fields of each, in order.
@@ -59,7 +61,7 @@ TDatosCampo::~TDatosCampo() {
 
 DString TDatosCampo::GetDescripcionGrupo(int group) {
   if (group < 0 || group >= kGroupCount) return DString();
-  return DString(kMovingMapGroups[group].title);
+  return TIdiomas::Global().NombreMotor(kMovingMapGroups[group].title);
 }
 
 TCampos::TCampos(const TCampos& other) {

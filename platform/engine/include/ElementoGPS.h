@@ -154,6 +154,9 @@ class TElementoGPS {
   void SetIcon(int index, const char* file = "");
   void SetCheckable(bool on) { m_checkable = on; }
   void SetHidden(bool on) { m_hidden = on; }
+  // The name is one of the engine's own (a folder, a category, a provider
+  // of the demo world): GetName gives it in the user's language.
+  void SetNombreDelMotor() { m_nombreDelMotor = true; }
   const DString& Name() const { return m_name; }
   // Changed since it was last saved; objects the user makes start so.
   bool IsModified() const { return m_modificado; }
@@ -196,6 +199,7 @@ class TElementoGPS {
   bool m_descriptionShown = false;
   bool m_checkable = false;
   bool m_hidden = false;
+  bool m_nombreDelMotor = false;
   bool m_modificado = false;
   bool m_enEdicion = false;
   bool m_modificadoAntes = false;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <initializer_list>
 #include <vector>
 
 #include "DString.h"
@@ -25,6 +26,9 @@ class TIdiomas {
   int Sustituye_Id_Idioma(DString& text) const;
   // The text of one key ("{H9}"); false when the key is unknown.
   bool TextoClave(const char* key, DString& text) const;
+  // The key's text with each "%s" filled by the next value, in order (the
+  // language's own word order places them); the key itself when unknown.
+  DString Rellena(const char* key, std::initializer_list<DString> values) const;
 
   // The numbered texts; an unknown number gives an empty text.
   DString Get_Idioma_GPS(int n) const;

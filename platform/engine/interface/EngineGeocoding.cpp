@@ -4,6 +4,7 @@
 #include <string>
 
 #include "EngineMapa.h"
+#include "Idioma.h"
 #include "GPSSimulado.h"
 #include "LogWriter.h"
 #include "ServicioLugares.h"
@@ -106,8 +107,8 @@ bool TEngineMapa::RefreshItinerary(int type, DString& message, bool) {
 }
 
 void TEngineMapa::GetStringCoords(DString& name1, DString& value1, DString& name2, DString& value2) const {
-  name1 = "Latitude";
-  name2 = "Longitude";
+  name1 = TIdiomas::Global().NombreMotor("Latitude");
+  name2 = TIdiomas::Global().NombreMotor("Longitude");
   value1 = "-";
   value2 = "-";
   const TGPSSimulado& gps = TGPSSimulado::Global();

@@ -77,7 +77,7 @@ bool TZuntemapEngineInterface::Modifica_Campo_Global3(TElementoGPS* object, int3
                                                       const TValCampo& value, DString& error) {
   if (object != nullptr) {
     if (!ElementoGPS_EsValido(object)) {
-      error = "The object no longer exists";
+      TIdiomas::Global().TextoClave("{K305}", error);
       return false;
     }
     return object->SetFieldValue(field, value, error);

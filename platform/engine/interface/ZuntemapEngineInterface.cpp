@@ -189,7 +189,7 @@ TEngineCompat& TZuntemapEngineInterface::Compat() {
 }
 
 DString TZuntemapEngineInterface::GetExtraVersionInfo() const {
-  return DString("Demo world");
+  return TIdiomas::Global().NombreMotor("Demo world");
 }
 
 void TZuntemapEngineInterface::Log(const char* text, bool) {

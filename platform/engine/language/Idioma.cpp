@@ -140,6 +140,22 @@ bool TIdiomas::TextoClave(const char* key, DString& text) const {
   return true;
 }
 
+DString TIdiomas::Rellena(const char* key, std::initializer_list<DString> values) const {
+  DString pattern;
+  if (!TextoClave(key, pattern)) pattern = key;
+  DString text;
+  auto next = values.begin();
+  for (const char* p = pattern.Get_str(); *p != '\0'; ++p) {
+    if (p[0] == '%' && p[1] == 's' && next != values.end()) {
+      text << *next++;
+      ++p;
+    } else {
+      text << *p;
+    }
+  }
+  return text;
+}
+
 DString TIdiomas::Get_Idioma_GPS(int n) const {
   return NumberedText(m_current, kTablaGPS, n);
 }

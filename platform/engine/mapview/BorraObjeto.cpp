@@ -80,8 +80,7 @@ int TVisor_ZuntemapPocket::ComandaBorrar(TCommandZuntemapadv& command) {
   if (!Borrable(object)) return kPropiaFallida;
   DString name;
   object->GetName(name);
-  DString text("Delete \"");
-  text << name << "\"?";
+  const DString text = TIdiomas::Global().Rellena("{K300}", {name});
   TCallbackZunte record;
   record.dato1 = reinterpret_cast<intptr_t>(object);
   record.dato2 = reinterpret_cast<intptr_t>(GetDatos());

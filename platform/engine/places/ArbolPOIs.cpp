@@ -15,6 +15,7 @@ constexpr int kIconoCarpeta = 9;
 TElementoGPS* CreaArbolPOIs() {
   const demo::TDemoWorld& world = demo::World();
   auto* root = new TElementoGPS(kTipoCarpeta, "Points of interest");
+  root->SetNombreDelMotor();
   root->SetIcon(kIconoCarpeta);
   for (const demo::TPoiCategory& category : world.categories) {
     std::vector<const demo::TPoi*> pois;

@@ -178,6 +178,7 @@ int BuscaPOIS(const TGeoCode& query, VectorP<TGeoCode>* results, int mode, int m
 
 TCategoriaPOI::TCategoriaPOI(int id, const char* name)
     : TElementoGPS(kTipoCategoriaPOI, name), m_id(id) {
+  SetNombreDelMotor();
   SetIcon(10 + id);
 }
 

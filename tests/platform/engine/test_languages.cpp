@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -260,7 +261,8 @@ std::vector<size_t> ShowingCalls(const std::string& code) {
     char opens;
     bool member;
   } sinks[] = {{"SetText", '(', true},         {"ShowMessageBox", '(', false}, {"PushMessageBox", '(', false},
-               {"PideMessageBox", '(', false}, {"ShowInformation", '(', false}, {"titulo", '=', false}};
+               {"PideMessageBox", '(', false}, {"ShowInformation", '(', false}, {"titulo", '=', false},
+               {"MessageBoxW", '(', false}};
   std::vector<size_t> starts;
   for (const auto& sink : sinks) {
     const size_t length = std::string(sink.name).size();
@@ -278,29 +280,75 @@ std::vector<size_t> ShowingCalls(const std::string& code) {
   return starts;
 }
 
-// The literal texts of a source that reach the screen: string literals in
-// the arguments of a call that shows a text, and a file page's title. A
-// literal with a space or a capital is a text a user reads; one without is
-// an element's or a callback's name.
-std::vector<std::string> ShownLiterals(const std::string& code) {
+// The words a user reads among the string literals of a piece of code: a
+// literal with a space or a capital is a text; one without is an element's
+// or a callback's name.
+std::vector<std::string> WordLiterals(const std::string& code) {
   const auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+  std::vector<std::string> words;
+  for (size_t open = code.find('"'); open != std::string::npos; open = code.find('"', open + 1)) {
+    size_t close = open + 1;
+    while (close < code.size() && code[close] != '"') close += code[close] == '\\' ? 2 : 1;
+    if (close >= code.size()) break;
+    const std::string literal = code.substr(open + 1, close - open - 1);
+    open = close;
+    std::string text = literal;
+    std::set<std::string> keys;
+    AddKeys(text, keys);
+    for (const std::string& key : keys) text.replace(text.find(key), key.size(), " ");
+    const bool capital = !text.empty() && std::isupper(static_cast<unsigned char>(text[0])) != 0;
+    const bool sentence = text.find(' ') != std::string::npos && HasLetter(text);
+    const auto letters = std::count_if(text.begin(), text.end(), letter);
+    if ((capital || sentence) && letters >= 2) words.push_back(literal);
+  }
+  return words;
+}
+
+// The names of the text variables a source composes from a literal sentence
+// ("DString text("Delete ");", "DString line = "Cannot ..."").
+std::map<std::string, std::string> ComposedTexts(const std::string& code) {
+  const auto isName = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; };
+  std::map<std::string, std::string> composed;
+  for (const char* type : {"DString ", "std::string "}) {
+    for (size_t at = code.find(type); at != std::string::npos; at = code.find(type, at + 1)) {
+      if (at > 0 && (isName(code[at - 1]) || code[at - 1] == ':')) continue;
+      size_t end = at + std::string(type).size();
+      const size_t nameStart = end;
+      while (end < code.size() && isName(code[end])) ++end;
+      if (end == nameStart) continue;
+      const size_t init = code.find_first_not_of(" ", end);
+      if (init == std::string::npos || (code[init] != '(' && code[init] != '=')) continue;
+      const std::string initial = code.substr(init, code.find_first_of(";", init) - init);
+      // A sentence (a word and a space): a single name there is a command's or an event's.
+      for (const std::string& word : WordLiterals(initial)) {
+        if (word.find(' ') != std::string::npos) composed[code.substr(nameStart, end - nameStart)] = word;
+      }
+    }
+  }
+  return composed;
+}
+
+// Whether name stands as a whole word in text.
+bool HasWord(const std::string& text, const std::string& name) {
+  const auto isName = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; };
+  for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+    const size_t end = at + name.size();
+    if ((at == 0 || !isName(text[at - 1])) && (end >= text.size() || !isName(text[end]))) return true;
+  }
+  return false;
+}
+
+// The literal texts of a source that reach the screen: literal words in the
+// arguments of a call that shows a text, or in a text composed first and
+// then shown, and a file page's title.
+std::vector<std::string> ShownLiterals(const std::string& code) {
+  const std::map<std::string, std::string> composed = ComposedTexts(code);
   std::vector<std::string> shown;
   for (const size_t from : ShowingCalls(code)) {
     const std::string args = code.substr(from, code.find_first_of(";{", from) - from);
-    for (size_t open = args.find('"'); open != std::string::npos; open = args.find('"', open + 1)) {
-      size_t close = open + 1;
-      while (close < args.size() && args[close] != '"') close += args[close] == '\\' ? 2 : 1;
-      if (close >= args.size()) break;
-      const std::string literal = args.substr(open + 1, close - open - 1);
-      open = close;
-      std::string words = literal;
-      std::set<std::string> keys;
-      AddKeys(words, keys);
-      for (const std::string& key : keys) words.replace(words.find(key), key.size(), " ");
-      const bool capital = !words.empty() && std::isupper(static_cast<unsigned char>(words[0])) != 0;
-      const bool sentence = words.find(' ') != std::string::npos && HasLetter(words);
-      const auto letters = std::count_if(words.begin(), words.end(), letter);
-      if ((capital || sentence) && letters >= 2) shown.push_back(literal);
+    for (const std::string& literal : WordLiterals(args)) shown.push_back(literal);
+    for (const auto& [name, literal] : composed) {
+      if (HasWord(args, name)) shown.push_back(literal);
     }
   }
   return shown;
@@ -311,12 +359,19 @@ std::vector<std::string> ShownLiterals(const std::string& code) {
 // never a literal English word. The few literal texts the pages are known
 // to show as they stand are listed.
 TEST(LanguageTables, NoShownTextOfTheCodeIsALiteralWord) {
-  const std::set<std::string> shownAsTheyStand = {"Itinerariii", "Un titulo"};
+  const std::set<std::string> shownAsTheyStand = {"Itinerariii", "Un titulo", "ZunteWayfen"};
   ASSERT_EQ(ShownLiterals(R"(lbl->SetText(DString("Add a stop")); Box("{R204}", "Not {H9}", "deleteEnd");
                              SetText(error, "Not shown"); if (titulo == "Not shown") Go();)"),
             std::vector<std::string>{"Add a stop"});
   ASSERT_EQ(ShownLiterals(R"(request.titulo = "Open file"; ShowMessageBox(text, "{E1}", 0, "showEnd");)"),
             std::vector<std::string>{"Open file"});
+  // A text composed first and shown later, through any of the ways.
+  ASSERT_EQ(ShownLiterals(R"(DString text("Delete \""); text << name; PideMessageBox(text.Get_str(), "", 4, 0);)"),
+            std::vector<std::string>{"Delete \\\""});
+  ASSERT_EQ(ShownLiterals(R"(DString line = "Saved: "; LogLine(line); MessageBoxW(nullptr, TWideText(warn), u"zw", 0);)"),
+            std::vector<std::string>{});
+  ASSERT_EQ(ShownLiterals(R"(MessageBoxW(nullptr, u"Cannot start", u"ZunteWayfen", MB_OK);)"),
+            (std::vector<std::string>{"Cannot start", "ZunteWayfen"}));
   const fs::path root = fs::path(ZW_TEST_DATA) / ".." / ".." / ".." / "..";
   int files = 0;
   for (const char* folder : {"app", "platform/engine", "uiengine"}) {

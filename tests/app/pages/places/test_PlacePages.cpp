@@ -550,7 +550,7 @@ TEST_F(PlacePictures, ASavedDestinationWithAFilterAndAnInvalidNameIsTheDestinati
   Find(*page, "txtFilter").SetAttribute("value", "offi");
   Send(*page, "refresh");
   EXPECT_EQ(Labels(TTestPeer::LstItems(*page)), (std::vector<std::string>{"Office"}));
-  EXPECT_EQ(FooterOf(*page, "lblInfo"), "(1 elements)");
+  EXPECT_EQ(FooterOf(*page, "lblInfo"), "(1 element)");
   Tap(Find(*page, "btnOk"));
   EXPECT_EQ(Engine().TopPage(), app->MainPage()) << Engine().TopPage()->pageName.Get_str();
   EXPECT_TRUE(Guiding());
@@ -1015,7 +1015,7 @@ TEST_F(PlacePictures, ANameOfOnePlaceIsOneResultThatGoesStraightThere) {
   Find(*page, "txtName").SetAttribute("value", unique.c_str());
   Send(*page, "searchElements");
   ASSERT_EQ(Labels(TTestPeer::LstItems(*page)), (std::vector<std::string>{unique}));
-  EXPECT_EQ(FooterOf(*page, "lblFooter"), "1 elements");
+  EXPECT_EQ(FooterOf(*page, "lblFooter"), "1 element");
   EXPECT_TRUE(Find(*page, "btnDetails").IsEnabled());
   Tap(Find(*page, "btnOk"));
   EXPECT_EQ(Engine().TopPage(), app->MainPage());

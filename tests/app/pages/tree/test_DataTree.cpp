@@ -420,6 +420,60 @@ TEST_F(DataTreePictures, ADeleteFromTheContextMenuAsksFirst) {
   }
 }
 
+// In every language the tree's own folders, the delete question and its
+// Yes and No buttons are the language's words; the object's name stays as
+// the user gave it.
+TEST_F(DataTreePictures, TheTreeAndItsDeleteQuestionSpeakTheUsersLanguage) {
+  struct Case {
+    int language;
+    const char* waypoints;
+    const char* question;
+    const char* yes;
+  };
+  const Case cases[] = {
+      {1, "Puntos de paso", "\xC2\xBF" "Borrar \xC2\xAB", "S\xC3\xAD"},
+      {2, "Points de passage", "Supprimer \xC2\xAB", "Oui"},
+      {3, "Wegpunkte", " l\xC3\xB6schen?", "Ja"},
+      {4, "\xD7\xA0\xD7\xA7\xD7\x95\xD7\x93\xD7\x95\xD7\xAA \xD7\xA6\xD7\x99\xD7\x95\xD7\x9F",
+       "\xD7\x9C\xD7\x9E\xD7\x97\xD7\x95\xD7\xA7", "\xD7\x9B\xD7\x9F"},
+  };
+  struct English {
+    ~English() { TIdiomas::Global().CambiaIdioma(0); }
+  } english;
+  TElementoGPS* waypoint = Data().GetRaizBalizas()->Hijo(0);
+  const DString name = waypoint->Name();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    ASSERT_TRUE(TIdiomas::Global().CambiaIdioma(c.language));
+    TPDAUIEngineCommand cancel(nullptr, "cancel");
+    TPageArbolDeDatos* root = OpenTree();
+    ASSERT_NE(root, nullptr);
+    EXPECT_GE(RowOf(*root, c.waypoints), 0);
+    root->OnCommand(cancel);
+    PassTime(300);
+    TPageArbolDeDatos* tree = OpenTree(kCmdWaypoints);
+    ASSERT_NE(tree, nullptr);
+    TPageContextMenu* menu = LongPressRow(*tree, waypoint);
+    ASSERT_NE(menu, nullptr);
+    const DString del = TIdiomas::Global().NombreComanda(kCmdDeleteObject, "Delete");
+    ASSERT_NO_FATAL_FAILURE(ChooseMenuRow(*menu, del.Get_str()));
+    auto* question = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
+    ASSERT_NE(question, nullptr);
+    const std::string text = question->text.Get_str();
+    EXPECT_NE(text.find(c.question), std::string::npos) << text;
+    EXPECT_NE(text.find(name.Get_str()), std::string::npos) << text;
+    EXPECT_EQ(text.find("Delete"), std::string::npos) << text;
+    TPDAUIEngineElement* no = TTestPeer::BtnNo(*question);
+    ASSERT_NE(no, nullptr);
+    EXPECT_STREQ(TTestPeer::BtnYes(*question)->label.Get_str(), c.yes);
+    Tap(*no);
+    EXPECT_TRUE(ElementoGPS_EsValido(waypoint));
+    ASSERT_EQ(Engine().TopPage(), tree);
+    tree->OnCommand(cancel);
+    PassTime(300);
+  }
+}
+
 // A track's context menu opens its chart, whose own context menu opens
 // over it; both leave the tree as it was.
 TEST_F(DataTreePictures, ATracksMenuOpensItsChart) {
