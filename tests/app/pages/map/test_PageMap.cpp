@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
@@ -1236,4 +1237,123 @@ TEST_F(MapTest, TheFirstTapAfterAQuietWhileActsOnTheToolView) {
   tapAt(pager);
   EXPECT_EQ(Engine().toolView, 1) << "the tap on the map brought the tool view";
   EXPECT_EQ(pages->cardIndex, card) << "and paged nothing";
+}
+
+namespace {
+
+// The program on a screen whose size the configuration names.
+void ConfigureScreen(int width, int height) {
+  TConfig settings;
+  settings.screenWidth.SetValor(width);
+  settings.screenHeight.SetValor(height);
+  DString error;
+  ASSERT_TRUE(settings.Save(error)) << error.Get_str();
+}
+
+// The cell of the open command menu whose item runs the command, paging on
+// through the screens until one shows it; null when none does.
+TPDAUIEngineElement* MenuCellOf(TPageMenu& menu, int command, const std::function<void(TPDAUIEngineElement&)>& tap) {
+  for (int screen = 0; screen < menu.Screens(); ++screen) {
+    auto* cells = dynamic_cast<TPDAUIEngineElementBox*>(menu.Element(TPageMenu::kBoxMenuItems));
+    if (cells == nullptr) return nullptr;
+    TPDAUIEngineElement* next = nullptr;
+    for (int i = 0; i < cells->ChildCount(); ++i) {
+      TPDAUIEngineElement* cell = cells->ChildAt(i);
+      const auto* item = static_cast<const TItemComanda*>(cell->userData);
+      if (item != nullptr && item->idComanda == command) return cell;
+      if (cell->onCommand.Strcmp("showNextPage") == 0) next = cell;
+    }
+    if (next == nullptr) return nullptr;
+    tap(*next);
+  }
+  return nullptr;
+}
+
+class LandscapePictures : public PictureTest {
+ protected:
+  // The whole window painted again and compared with the reference of
+  // that name, at the screen's own size.
+  void ExpectLandscapePicture(const std::string& name) {
+    Engine().Invalidate(1);
+    zw_display::RunPending();
+    const zw_display::Frame frame = zw_display::ReadFrame(app->mainWindow);
+    ASSERT_EQ(frame.width, 800);
+    ASSERT_EQ(frame.height, 480);
+    if (!InWindow() || !zw_pictures::UpdatingReferences()) {
+      zw_pictures::ExpectReference(app->mainWindow, frame, ZW_REFERENCES, name);
+    }
+    if (InWindow()) ExpectWindowShows(frame, name);
+  }
+};
+
+}  // namespace
+
+// A configuration that names an 800 x 480 screen starts the program on it in
+// landscape: the map page's landscape layout and the menu across the screen.
+TEST_F(LandscapePictures, TheMainPageAndTheMenuOnAConfiguredLandscapeScreen) {
+  ASSERT_NO_FATAL_FAILURE(ConfigureScreen(800, 480));
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  EXPECT_NE(Engine().skinSettings.landscape, 0);
+  TPageMap* map = app->MainPage()->MapPage();
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->forceLandscapeFile, 1);
+  ExpectLandscapePicture("landscape-map");
+  app->ExecuteAppCommand(kCmdMenu, nullptr, -1, "");
+  Advance(300);
+  ASSERT_NE(dynamic_cast<TPageMenu*>(Engine().TopPage()), nullptr);
+  ExpectLandscapePicture("landscape-menu");
+}
+
+// The menu's "Rotate screen" turns the portrait screen to landscape: the
+// window and the pages follow, and the next start keeps the turn. A screen
+// size the screen cannot take leaves it as it is and says so in the log.
+TEST_F(AppTest, TheMenusRotateScreenTurnsToLandscapeAndTheNextStartKeepsIt) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  ASSERT_EQ(Engine().skinSettings.screenWidth, 480);
+  app->ExecuteAppCommand(kCmdMenu, nullptr, -1, "");
+  Pump(300);
+  auto* menu = dynamic_cast<TPageMenu*>(Engine().TopPage());
+  ASSERT_NE(menu, nullptr);
+  TPDAUIEngineElement* rotate = MenuCellOf(*menu, kCmdRotateScreen, [this](TPDAUIEngineElement& e) { Tap(e); });
+  ASSERT_NE(rotate, nullptr) << "the menu offers Rotate screen";
+  Tap(*rotate);
+  Pump(300);
+  EXPECT_EQ(Engine().skinSettings.screenWidth, 800);
+  EXPECT_EQ(Engine().skinSettings.screenHeight, 480);
+  EXPECT_NE(Engine().skinSettings.landscape, 0);
+  Engine().ClosePagesUntilFirst();
+  Pump(300);
+  const zw_display::Frame frame = zw_display::ReadFrame(app->mainWindow);
+  EXPECT_EQ(frame.width, 800);
+  EXPECT_EQ(frame.height, 480);
+  TPageMap* map = app->MainPage()->MapPage();
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->forceLandscapeFile, 1);
+
+  app.reset();
+  zw_display::Reset();
+  ASSERT_TRUE(zw_display::UseBackend("headless"));
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  Pump(300);
+  EXPECT_EQ(Engine().skinSettings.screenWidth, 800) << "the turn is kept";
+  EXPECT_NE(Engine().skinSettings.landscape, 0);
+
+  // A size no screen has: the screen keeps its own, and the log tells.
+  app.reset();
+  zw_display::Reset();
+  ASSERT_TRUE(zw_display::UseBackend("headless"));
+  {
+    TConfig settings;
+    settings.displayOrientation.SetValor(0);
+    settings.screenWidth.SetValor(-5);
+    settings.screenHeight.SetValor(100000);
+    DString error;
+    ASSERT_TRUE(settings.Save(error)) << error.Get_str();
+  }
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  EXPECT_EQ(Engine().skinSettings.screenWidth, 480);
+  EXPECT_EQ(Engine().skinSettings.screenHeight, 800);
+  std::ifstream log(data.Native("ZunteWayfen/ZunteWayfen.log"));
+  const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("The configured screen size -5 x 100000"), std::string::npos);
 }
