@@ -92,8 +92,28 @@ int TWayfenAppWinCE::Init() {
   return TWayfenApp::Init();
 }
 
+void TWayfenAppWinCE::UseConfiguredScreen() {
+  TConfig& config = engineInterface.Config();
+  const int width = config.screenWidth.GetValor();
+  const int height = config.screenHeight.GetValor();
+  if (width == GetSystemMetrics(SM_CXSCREEN) && height == GetSystemMetrics(SM_CYSCREEN)) return;
+  DEVMODEW mode{};
+  mode.dmSize = sizeof(mode);
+  mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+  mode.dmPelsWidth = static_cast<DWORD>(width);
+  mode.dmPelsHeight = static_cast<DWORD>(height);
+  const bool taken =
+      width > 0 && height > 0 && ChangeDisplaySettingsEx(nullptr, &mode, nullptr, 0, nullptr) == DISP_CHANGE_SUCCESSFUL;
+  if (taken) return;
+  DString line("The configured screen size ");
+  line << width << " x " << height << " (ScreenWidth, ScreenHeight) cannot be had; the screen stays "
+       << GetSystemMetrics(SM_CXSCREEN) << " x " << GetSystemMetrics(SM_CYSCREEN);
+  engineInterface.Log(line.Get_str(), true);
+}
+
 void TWayfenAppWinCE::CreateUiEngine(bool compileSkins, bool inchVersion) {
   TConfig& config = engineInterface.Config();
+  UseConfiguredScreen();
   const int screenMode = config.screenMode.GetValor();
   const int left = config.windowLeft.GetValor();
   const int top = config.windowTop.GetValor();

@@ -23,6 +23,11 @@ class TWayfenAppWinCE : public TWayfenApp {
  protected:
   // Creates the UI engine and its main window from the configuration.
   virtual void CreateUiEngine(bool compileSkins, bool inchVersion);
+
+ private:
+  // The screen takes the configured size; a size it cannot take is logged
+  // and the screen keeps its own.
+  void UseConfiguredScreen();
 };
 
 // Hands the command line to the engine library, runs start-up and the run

@@ -158,11 +158,16 @@ void TGadgetVisor2D::OnMouseUp(int px, int py, int button, bool& handled) {
   // is read after the raise.
   TPDAUIEngineElementPage::Watch alive(GetPage());
   if (IsTap(sx, sy, button)) {
-    // The map view marks the point tapped on the map as shown; the command
-    // may then switch the views and move the map with its frame.
-    visor->MouseUp(sx, sy, 1);
+    // The command may switch the views and move the map with its frame:
+    // the map view marks the point after that, so that the mark lies under
+    // the finger on the map as it is shown from now on.
+    // The map view outlives the pages; the gesture ends even when the
+    // command closed this one.
+    TWayfenApp* const application = app;
     const DString command(onCommand);
     RaiseCommand(command, sx, sy, false);
+    visor = Visor(application);
+    if (visor != nullptr) visor->MouseUp(sx, sy, 1);
   } else if (visor->toolMode == 19) {
     const DString command(onCommand);
     RaiseCommand(command, sx, sy, false);

@@ -46,6 +46,9 @@ class TPageMap : public TPDAUIEngineElementPage {
   static constexpr uint32_t kRefreshInterval = 2000;
   // How long the tool view stays after the last switch or pointer input.
   static constexpr uint32_t kToolViewHold = 3000;
+  // A tap on the map this soon after the tool view went by itself was
+  // aimed at the tool view the user still saw.
+  static constexpr uint32_t kLateTapGrace = 1000;
   // Where the chart paints to learn whether it has anything to draw.
   static constexpr int kChartOffScreen = -500;
   // The tool view's button that switches a drag between moving and turning
@@ -134,6 +137,10 @@ class TPageMap : public TPDAUIEngineElementPage {
   // The top and bottom bars with the slide that hides each towards its
   // edge: sliding to the next view (back) or showing the tool view.
   void SlideToolBars(bool back);
+  // A tap on the map that came just after the tool view went by itself:
+  // the tool view comes back and the tap goes to what it shows there.
+  // False when the tap was not such a one.
+  bool TakeLateToolViewTap(int tapX, int tapY);
   void SetShown(int index, bool shown, bool& changed);
   void SetShown(int index, bool shown);
   bool Shown(int index) const;
@@ -155,6 +162,8 @@ class TPageMap : public TPDAUIEngineElementPage {
   // The main page when hosted in its frame; the page itself on a reload.
   TPDAUIEngineElementPage* owner = nullptr;
   uint32_t lastViewSwitch = 0;
+  // Whether the last switch was the tool view going by itself.
+  bool m_switchedBackByItself = false;
   uint8_t fullScreen = 0;
   uint8_t dataContainer = 1;
   uint8_t cpu100 = 0;

@@ -389,6 +389,10 @@ class TPageMapEvents {
   void SwitchMapView(TPDAUIEngineCommand& event) {
     if (!page.app->engineInterface.Config().mapTouch.IsOn()) return;
     const bool force = event.argument.Strcmp("forceToolMode") == 0;
+    if (!force && event.sender != nullptr && event.sender == page.Gadget() &&
+        page.TakeLateToolViewTap(event.x, event.y)) {
+      return;
+    }
     if (force) {
       page.ShowToolViewBars();
     } else {
@@ -396,6 +400,7 @@ class TPageMapEvents {
     }
     page.engine->toolView = force ? 1 : (page.engine->toolView != 0 ? 0 : 1);
     page.lastViewSwitch = page.engine->GetMilliseconds();
+    page.m_switchedBackByItself = false;
     TPDAUIEngineElementPage::Watch alive(&page);
     page.RefreshControls();
     if (alive.PageAlive()) page.UpdateLayout();

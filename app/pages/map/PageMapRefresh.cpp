@@ -17,6 +17,8 @@
 #include "elements/PDAUIEngineElementToolBar.h"
 #include "widgets/GadgetVisor2D.h"
 #include "widgets/UserControlGraficas_2011B.h"
+#include "wince/PDAUIEngineWinCE.h"
+#include "windows.h"
 
 namespace {
 
@@ -380,6 +382,31 @@ void TPageMap::SlideToolBars(bool back) {
   }
 }
 
+bool TPageMap::TakeLateToolViewTap(int tapX, int tapY) {
+  const bool late = engine->toolView == 0 && m_switchedBackByItself &&
+                    engine->GetMilliseconds() - lastViewSwitch <= kLateTapGrace;
+  m_switchedBackByItself = false;
+  if (!late) return false;
+  ShowToolViewBars();
+  engine->toolView = 1;
+  lastViewSwitch = engine->GetMilliseconds();
+  Watch alive(this);
+  RefreshControls();
+  if (!alive.PageAlive()) return true;
+  UpdateLayout();
+  auto* window = dynamic_cast<TPDAUIEngineWinCE*>(engine);
+  if (!alive.PageAlive() || window == nullptr || window->mainWindow == nullptr) return true;
+  // Where the map still lies the tap has done its part: it brought the
+  // tool view back. Elsewhere a bar of the tool view is there now, and the
+  // tap is given again for it to take.
+  const TRectIG map = gadget != nullptr ? gadget->screenRect : TRectIG();
+  if (tapX >= map.left && tapX < map.right && tapY >= map.top && tapY < map.bottom) return true;
+  const LPARAM at = MAKELPARAM(tapX, tapY);
+  PostMessageW(window->mainWindow, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageW(window->mainWindow, WM_LBUTTONUP, 0, at);
+  return true;
+}
+
 void TPageMap::OnTimer(uint32_t, uint32_t) {
   const uint32_t now = engine->GetMilliseconds();
   TVisor_ZuntemapPocket* visor = app->engineInterface.visor;
@@ -392,6 +419,7 @@ void TPageMap::OnTimer(uint32_t, uint32_t) {
     SwitchViewsBack();
     engine->toolView = 0;
     lastViewSwitch = now;
+    m_switchedBackByItself = true;
     UpdateLayout();
   }
   RefreshControls();

@@ -236,6 +236,8 @@ void FillMenuOnRoad(TVectorComandas& list) {
         kCmdAbout, kCmdInterfaceStatus, kCmdQuit});
   TVectorComandas& tools = list.Anyade_Comanda(kCmdTools)->SubLista();
   Fill(tools, {kCmdSatellites, kCmdScreenshot, kCmdHardwareKeys, kCmdToolBarButtons, kCmdLockUnlock, kCmdSkins});
+  // Last, so that turning the screen by chance is not a neighbour's slip.
+  list.Anyade_Comanda(kCmdRotateScreen);
 }
 
 void FillMenuGeneral(TVectorComandas& list) {
@@ -268,7 +270,8 @@ void FillMenuOnRoadGroups(TVectorComandas& list) {
                                       kCmdItinerary, kCmdStopNavigation, kCmdRouteSimulator});
   Fill(Group(list, kCmdTools),
        {kCmdSatellites, kCmdScreenshot, kCmdHardwareKeys, kCmdToolBarButtons, kCmdLockUnlock, kCmdSkins});
-  Fill(Group(list, kCmdSettings, kGroupSystem), {kCmdLanguage, kCmdSettings, kCmdAbout, kCmdInterfaceStatus, kCmdQuit});
+  Fill(Group(list, kCmdSettings, kGroupSystem),
+       {kCmdLanguage, kCmdSettings, kCmdAbout, kCmdInterfaceStatus, kCmdQuit, kCmdRotateScreen});
 }
 
 void FillMenuGeneralGroups(TVectorComandas& list) {

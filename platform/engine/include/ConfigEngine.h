@@ -54,10 +54,13 @@ class TConfig {
   TvarConfig screenSizeMode{"ScreenSizeMode", 0, m_store};
   TvarConfig windowLeft{"WindowLeft", 0, m_store};
   TvarConfig windowTop{"WindowTop", 0, m_store};
-  TvarConfig windowWidth{"WindowWidth", 480, m_store};
-  TvarConfig windowHeight{"WindowHeight", 800, m_store};
+  // The window's own size; 0: the screen's.
+  TvarConfig windowWidth{"WindowWidth", 0, m_store};
+  TvarConfig windowHeight{"WindowHeight", 0, m_store};
   TstringConfig windowPlacement{"WindowPlacement", "", m_store};  // "mode,x,y,width,height"
   TdoubleConfig uiScale{"UIScale", 1.0, m_store};
+  // The screen the program starts on (800 x 480 is landscape); the size in
+  // force is written back at every start.
   TvarConfig screenWidth{"ScreenWidth", 480, m_store};
   TvarConfig screenHeight{"ScreenHeight", 800, m_store};
   TvarConfig displayOrientation{"DisplayOrientation", 0, m_store};  // 0, 1 (90), 2 (180), 4 (270)

@@ -106,9 +106,15 @@ TPointIG TVisor_Zuntemap_Comun::APlano(int x, int y) const {
           static_cast<int>(std::lround(std::clamp(gy, -1e6, 1e6)))};
 }
 
-void TVisor_Zuntemap_Comun::SetPixelPosMobile(const TPointIG& /*centreLine*/, const TPointIG& vehicle) {
+void TVisor_Zuntemap_Comun::SetPixelPosMobile(const TPointIG& centreLine, const TPointIG& vehicle) {
   m_pixelVehiculo = vehicle;
   m_hayPixelVehiculo = true;
+  // A new layout may move the view before it is painted again: the points
+  // the user touches meanwhile are read on the view where it lies now, its
+  // middle on the centre line.
+  const int shift = centreLine.y - Centro(m_ultimoRect).y;
+  m_ultimoRect.top += shift;
+  m_ultimoRect.bottom += shift;
 }
 
 void TVisor_Zuntemap_Comun::SetPosicion(const TPuntoCoord& position, double course) {

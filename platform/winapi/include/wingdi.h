@@ -213,6 +213,8 @@ constexpr LONG DISP_CHANGE_BADPARAM = -5;
 // DM_DISPLAYQUERYORIENTATION the mask of supported ones. Otherwise
 // DM_DISPLAYORIENTATION applies a supported rotation: a quarter turn swaps the
 // screen's width and height, top-level windows that covered the screen are
-// resized to it, and every top-level window receives WM_SIZE.
+// resized to it, and every top-level window receives WM_SIZE. DM_PELSWIDTH
+// with DM_PELSHEIGHT gives the screen a new size as it is seen now (64 to
+// 8192 pixels a side), with the same effect on the windows.
 LONG ChangeDisplaySettingsEx(LPCWSTR deviceName, DEVMODEW* mode, HWND window, DWORD flags,
                              LPVOID param);

@@ -15,6 +15,9 @@ constexpr int kDefaultHeight = 800;
 constexpr int kDefaultDpi = 96;
 constexpr DWORD kAllRotations = DMDO_90 | DMDO_180 | DMDO_270;
 constexpr double kMillimetresPerInch = 25.4;
+// The sides a screen may be given.
+constexpr DWORD kMinimumSide = 64;
+constexpr DWORD kMaximumSide = 8192;
 
 struct Screen {
   std::mutex lock;
@@ -100,6 +103,28 @@ LONG Rotate(DWORD rotation) {
     oldWidth = turned ? screen.height : screen.width;
     oldHeight = turned ? screen.width : screen.height;
     screen.rotation = rotation;
+  }
+  ApplyRotation(oldWidth, oldHeight);
+  return DISP_CHANGE_SUCCESSFUL;
+}
+
+// The screen takes a new size as it is seen now (a turned screen keeps its
+// turn); the windows that covered it follow, as after a rotation.
+LONG Resize(DWORD width, DWORD height) {
+  if (width < kMinimumSide || height < kMinimumSide || width > kMaximumSide || height > kMaximumSide) {
+    return DISP_CHANGE_BADMODE;
+  }
+  int oldWidth = 0;
+  int oldHeight = 0;
+  {
+    Screen& screen = TheScreen();
+    std::lock_guard<std::mutex> guard(screen.lock);
+    const bool turned = QuarterTurn(screen.rotation);
+    oldWidth = turned ? screen.height : screen.width;
+    oldHeight = turned ? screen.width : screen.height;
+    if (oldWidth == static_cast<int>(width) && oldHeight == static_cast<int>(height)) return DISP_CHANGE_SUCCESSFUL;
+    screen.width = static_cast<int>(turned ? height : width);
+    screen.height = static_cast<int>(turned ? width : height);
   }
   ApplyRotation(oldWidth, oldHeight);
   return DISP_CHANGE_SUCCESSFUL;
@@ -269,6 +294,8 @@ int GetDeviceCaps(HDC, int index) {
 LONG ChangeDisplaySettingsEx(LPCWSTR, DEVMODEW* mode, HWND, DWORD flags, LPVOID) {
   if (!mode) return DISP_CHANGE_BADPARAM;
   if (flags & CDS_TEST) return zw_ui::Query(*mode);
+  constexpr DWORD kSize = DM_PELSWIDTH | DM_PELSHEIGHT;
+  if ((mode->dmFields & kSize) == kSize) return zw_ui::Resize(mode->dmPelsWidth, mode->dmPelsHeight);
   if (!(mode->dmFields & DM_DISPLAYORIENTATION)) return DISP_CHANGE_BADMODE;
   return zw_ui::Rotate(mode->dmDisplayOrientation);
 }

@@ -204,6 +204,54 @@ TEST_F(Windows, RotationSwapsTheScreenAndSendsSizes) {
   EXPECT_EQ(480, rect.right);
 }
 
+// A new size for the screen: a window that covered it follows, a turned
+// screen keeps its turn, and a size no screen has is refused unchanged.
+TEST_F(Windows, TheScreenTakesANewSizeAndItsCoveringWindowFollows) {
+  HWND full = CreateWindowExW(0, zw_test::kClass, u"", WS_POPUP | WS_VISIBLE, CW_USEDEFAULT, 0,
+                              CW_USEDEFAULT, 0, nullptr, nullptr, nullptr, nullptr);
+  DEVMODEW mode{};
+  mode.dmSize = sizeof mode;
+  mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+  struct Case {
+    DWORD width, height;
+    LONG result;
+    int screenWidth, screenHeight;
+  };
+  const Case kCases[] = {
+      {800, 480, DISP_CHANGE_SUCCESSFUL, 800, 480},
+      {0, 480, DISP_CHANGE_BADMODE, 800, 480},
+      {63, 480, DISP_CHANGE_BADMODE, 800, 480},
+      {8193, 480, DISP_CHANGE_BADMODE, 800, 480},
+      {480, 800, DISP_CHANGE_SUCCESSFUL, 480, 800},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.width);
+    mode.dmPelsWidth = c.width;
+    mode.dmPelsHeight = c.height;
+    EXPECT_EQ(c.result, ChangeDisplaySettingsEx(nullptr, &mode, nullptr, 0, nullptr));
+    EXPECT_EQ(c.screenWidth, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(c.screenHeight, GetSystemMetrics(SM_CYSCREEN));
+    RECT rect{};
+    GetClientRect(full, &rect);
+    EXPECT_EQ(c.screenWidth, rect.right);
+    EXPECT_EQ(c.screenHeight, rect.bottom);
+  }
+  // Turned a quarter, then given 480 x 800 as seen: turned back, 800 x 480.
+  mode.dmFields = DM_DISPLAYORIENTATION;
+  mode.dmDisplayOrientation = DMDO_90;
+  ASSERT_EQ(DISP_CHANGE_SUCCESSFUL, ChangeDisplaySettingsEx(nullptr, &mode, nullptr, CDS_RESET, nullptr));
+  ASSERT_EQ(800, GetSystemMetrics(SM_CXSCREEN));
+  mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+  mode.dmPelsWidth = 480;
+  mode.dmPelsHeight = 800;
+  ASSERT_EQ(DISP_CHANGE_SUCCESSFUL, ChangeDisplaySettingsEx(nullptr, &mode, nullptr, 0, nullptr));
+  mode.dmFields = DM_DISPLAYORIENTATION;
+  mode.dmDisplayOrientation = DMDO_0;
+  ASSERT_EQ(DISP_CHANGE_SUCCESSFUL, ChangeDisplaySettingsEx(nullptr, &mode, nullptr, CDS_RESET, nullptr));
+  EXPECT_EQ(800, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_EQ(480, GetSystemMetrics(SM_CYSCREEN));
+}
+
 TEST_F(Windows, ScreenMetricsAndDotsPerInch) {
   struct Case {
     int width, height, dpi;

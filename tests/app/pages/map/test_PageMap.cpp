@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
@@ -739,27 +740,64 @@ TEST_F(MapTest, TheAnswerOfAToolBarClickOutlivesARebuildOfTheBar) {
   EXPECT_NE(std::find(ran.begin(), ran.end(), 105), ran.end());
   EXPECT_EQ(Engine().shuttingDown, 0);
 }
-// The full-screen map of the tool view: a tap on the map marks the point
-// tapped, although the tap also switches the view back and the map moves
-// with its frame; taps on the tool strip's buttons leave the cursor alone.
-TEST_F(MapTest, InTheToolViewTheCursorLandsWhereTheMapWasTapped) {
-  Send("switchMapView");
-  ASSERT_EQ(Engine().toolView, 1);
-  Pump(300);
-  const TPointIG tap(120, gadget->screenRect.top + 3 * gadget->screenRect.Height() / 4);
-  TPuntoCoord tapped;
-  ASSERT_TRUE(visor->PantallaACoords(tap.x, tap.y, tapped));
-  zw_display::PointerDown(app->mainWindow, tap.x, tap.y);
-  zw_display::PointerUp(app->mainWindow, tap.x, tap.y);
-  Pump(300);
-  EXPECT_EQ(Engine().toolView, 0);
-  TPuntoCoord cursor;
-  ASSERT_TRUE(visor->GetCursor(cursor));
-  TPointIG cursorAt, tappedAt;
-  ASSERT_TRUE(visor->CoordsAPantalla(cursor, cursorAt));
-  ASSERT_TRUE(visor->CoordsAPantalla(tapped, tappedAt));
-  EXPECT_LE(std::abs(cursorAt.x - tappedAt.x), 2);
-  EXPECT_LE(std::abs(cursorAt.y - tappedAt.y), 2);
+// The cross-hair a tap on the map marks is drawn under the finger, on the
+// map as it lies after the tap switched the views (the tool view's bars
+// move the map with its frame): into the tool view and back out of it.
+TEST_F(MapTest, TheCrossHairIsDrawnWhereTheFingerTapped) {
+  constexpr int kDrift = 5;
+  constexpr int kArm = 8;
+  constexpr uint32_t kCursorGrey = 0x141414u;
+  struct Case {
+    const char* what;
+    int fromToolView;
+    int xPercent, yPercent;  // of the map's rectangle before the tap
+  };
+  const Case kCases[] = {
+      {"from the normal view, high on the map", 0, 30, 20},
+      {"from the normal view, low on the map", 0, 70, 85},
+      {"from the tool view, high on the map", 1, 30, 20},
+      {"from the tool view, low on the map", 1, 70, 65},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    if (Engine().toolView != c.fromToolView) Send("switchMapView");
+    Pump(300);
+    ASSERT_EQ(Engine().toolView, c.fromToolView);
+    const TRectIG before = gadget->screenRect;
+    const TPointIG tap(before.left + before.Width() * c.xPercent / 100,
+                       before.top + before.Height() * c.yPercent / 100);
+    zw_display::PointerDown(app->mainWindow, tap.x, tap.y);
+    zw_display::PointerUp(app->mainWindow, tap.x, tap.y);
+    Pump(300);
+    EXPECT_NE(Engine().toolView, c.fromToolView) << "the tap switched the views";
+    EXPECT_NE(gadget->screenRect.top, before.top) << "the map moved with its frame";
+    TPuntoCoord cursor;
+    ASSERT_TRUE(visor->GetCursor(cursor));
+    TPointIG at;
+    ASSERT_TRUE(visor->CoordsAPantalla(cursor, at));
+    EXPECT_LE(std::abs(at.x - tap.x), 1);
+    EXPECT_LE(std::abs(at.y - tap.y), 1);
+    // The picture: the cross's arms in the cursor's dark grey about the
+    // finger, across and down (the map follows the vehicle, which has moved
+    // on a few pixels by the paint).
+    Engine().Invalidate(1);
+    Pump(100);
+    const zw_display::Frame frame = zw_display::ReadFrame(app->mainWindow);
+    auto armNear = [&](bool across) {
+      for (int side = -kDrift; side <= kDrift; ++side) {
+        int run = 0;
+        for (int along = -kArm; along <= kArm; ++along) {
+          const int x = tap.x + (across ? along : side), y = tap.y + (across ? side : along);
+          if (x < 0 || y < 0 || x >= frame.width || y >= frame.height) continue;
+          if ((frame.pixels[static_cast<size_t>(y) * frame.width + x] & 0xFFFFFFu) == kCursorGrey) ++run;
+        }
+        if (run >= kArm) return true;
+      }
+      return false;
+    };
+    EXPECT_TRUE(armNear(true));
+    EXPECT_TRUE(armNear(false));
+  }
 }
 
 // The tool strip: ">" pages between the tool bar and the second page of
@@ -1167,4 +1205,199 @@ TEST_F(GuidancePictures, TheArrivalNoticeLeavesTheMapInViewByDayAndByNight) {
   Tap(*TTestPeer::BtnYes(*notice));
   Advance(300);
   EXPECT_EQ(Engine().TopPage(), app->MainPage());
+}
+
+// The first tap after a quiet while acts on what the user sees: within the
+// tool view's hold the strip's buttons take it, and a tap that comes just
+// after the tool view went by itself, where its strip was, brings the tool
+// view back and goes to the button there. Later, a tap there is the map's
+// and only brings the tool view back.
+TEST_F(MapTest, TheFirstTapAfterAQuietWhileActsOnTheToolView) {
+  auto* pages = dynamic_cast<TPDAUIEngineElementSliderBox*>(map->Element(TPageMap::kSliderBoxButtons));
+  ASSERT_NE(pages, nullptr);
+  TPDAUIEngineElement* next = map->Element(TPageMap::kBtnChangeViewButtons);
+  ASSERT_NE(next, nullptr);
+  auto tapAt = [this](const TPointIG& p) {
+    zw_display::PointerDown(app->mainWindow, p.x, p.y);
+    Pump(80);
+    zw_display::PointerUp(app->mainWindow, p.x, p.y);
+    Pump(200);
+  };
+  auto openToolView = [&]() {
+    const TPointIG middle = MapMiddle();
+    tapAt(middle);
+    ASSERT_EQ(Engine().toolView, 1);
+  };
+  // Waits on the program's own ticks until the tool view has gone by itself.
+  auto waitForToolViewToGo = [&]() {
+    for (int waited = 0; Engine().toolView != 0 && waited < 8000; waited += 50) Pump(50);
+    ASSERT_EQ(Engine().toolView, 0);
+  };
+  ASSERT_NO_FATAL_FAILURE(openToolView());
+  TRectIG r;
+  next->GetAbsoluteRect(r);
+  const TPointIG pager((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+
+  // Quiet for most of the hold: the tap still pages.
+  Pump(2500);
+  ASSERT_EQ(Engine().toolView, 1);
+  int card = pages->cardIndex;
+  tapAt(pager);
+  EXPECT_NE(pages->cardIndex, card) << "a tap within the hold";
+  EXPECT_EQ(Engine().toolView, 1);
+
+  // The tap comes just as the tool view went.
+  ASSERT_NO_FATAL_FAILURE(waitForToolViewToGo());
+  card = pages->cardIndex;
+  tapAt(pager);
+  EXPECT_EQ(Engine().toolView, 1) << "the tool view came back";
+  EXPECT_NE(pages->cardIndex, card) << "and the pager took the tap";
+
+  // The tool bar's first item with a command runs it the same way.
+  auto* bar = dynamic_cast<TPDAUIEngineElementToolBar*>(map->Element(TPageMap::kTlbMainToolBar));
+  ASSERT_NE(bar, nullptr);
+  if (pages->cardIndex != 0) tapAt(pager);
+  ASSERT_EQ(pages->cardIndex, 0);
+  TPDAUIEngineElementMenuItem* first = nullptr;
+  for (int i = 0; i < bar->ChildCount() && first == nullptr; ++i) {
+    auto* entry = dynamic_cast<TPDAUIEngineElementMenuItem*>(bar->ChildAt(i));
+    if (entry != nullptr && entry->visible && entry->command != nullptr) first = entry;
+  }
+  ASSERT_NE(first, nullptr);
+  first->GetAbsoluteRect(r);
+  const TPointIG item((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  const int id = first->command->idComanda;
+  ASSERT_NO_FATAL_FAILURE(waitForToolViewToGo());
+  visor->BorraRegistros();
+  tapAt(item);
+  const std::vector<int> ran = Ran();
+  EXPECT_NE(std::find(ran.begin(), ran.end(), id), ran.end()) << "the tool bar's item ran its command";
+
+  // Long after the tool view went, the same place is the map's.
+  Pump(300);
+  ASSERT_NO_FATAL_FAILURE(waitForToolViewToGo());
+  Pump(static_cast<int>(TPageMap::kLateTapGrace) + 500);
+  card = pages->cardIndex;
+  tapAt(pager);
+  EXPECT_EQ(Engine().toolView, 1) << "the tap on the map brought the tool view";
+  EXPECT_EQ(pages->cardIndex, card) << "and paged nothing";
+}
+
+namespace {
+
+// The program on a screen whose size the configuration names.
+void ConfigureScreen(int width, int height) {
+  TConfig settings;
+  settings.screenWidth.SetValor(width);
+  settings.screenHeight.SetValor(height);
+  DString error;
+  ASSERT_TRUE(settings.Save(error)) << error.Get_str();
+}
+
+// The cell of the open command menu whose item runs the command, paging on
+// through the screens until one shows it; null when none does.
+TPDAUIEngineElement* MenuCellOf(TPageMenu& menu, int command, const std::function<void(TPDAUIEngineElement&)>& tap) {
+  for (int screen = 0; screen < menu.Screens(); ++screen) {
+    auto* cells = dynamic_cast<TPDAUIEngineElementBox*>(menu.Element(TPageMenu::kBoxMenuItems));
+    if (cells == nullptr) return nullptr;
+    TPDAUIEngineElement* next = nullptr;
+    for (int i = 0; i < cells->ChildCount(); ++i) {
+      TPDAUIEngineElement* cell = cells->ChildAt(i);
+      const auto* item = static_cast<const TItemComanda*>(cell->userData);
+      if (item != nullptr && item->idComanda == command) return cell;
+      if (cell->onCommand.Strcmp("showNextPage") == 0) next = cell;
+    }
+    if (next == nullptr) return nullptr;
+    tap(*next);
+  }
+  return nullptr;
+}
+
+class LandscapePictures : public PictureTest {
+ protected:
+  // The whole window painted again and compared with the reference of
+  // that name, at the screen's own size.
+  void ExpectLandscapePicture(const std::string& name) {
+    Engine().Invalidate(1);
+    zw_display::RunPending();
+    const zw_display::Frame frame = zw_display::ReadFrame(app->mainWindow);
+    ASSERT_EQ(frame.width, 800);
+    ASSERT_EQ(frame.height, 480);
+    if (!InWindow() || !zw_pictures::UpdatingReferences()) {
+      zw_pictures::ExpectReference(app->mainWindow, frame, ZW_REFERENCES, name);
+    }
+    if (InWindow()) ExpectWindowShows(frame, name);
+  }
+};
+
+}  // namespace
+
+// A configuration that names an 800 x 480 screen starts the program on it in
+// landscape: the map page's landscape layout and the menu across the screen.
+TEST_F(LandscapePictures, TheMainPageAndTheMenuOnAConfiguredLandscapeScreen) {
+  ASSERT_NO_FATAL_FAILURE(ConfigureScreen(800, 480));
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  EXPECT_NE(Engine().skinSettings.landscape, 0);
+  TPageMap* map = app->MainPage()->MapPage();
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->forceLandscapeFile, 1);
+  ExpectLandscapePicture("landscape-map");
+  app->ExecuteAppCommand(kCmdMenu, nullptr, -1, "");
+  Advance(300);
+  ASSERT_NE(dynamic_cast<TPageMenu*>(Engine().TopPage()), nullptr);
+  ExpectLandscapePicture("landscape-menu");
+}
+
+// The menu's "Rotate screen" turns the portrait screen to landscape: the
+// window and the pages follow, and the next start keeps the turn. A screen
+// size the screen cannot take leaves it as it is and says so in the log.
+TEST_F(AppTest, TheMenusRotateScreenTurnsToLandscapeAndTheNextStartKeepsIt) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  ASSERT_EQ(Engine().skinSettings.screenWidth, 480);
+  app->ExecuteAppCommand(kCmdMenu, nullptr, -1, "");
+  Pump(300);
+  auto* menu = dynamic_cast<TPageMenu*>(Engine().TopPage());
+  ASSERT_NE(menu, nullptr);
+  TPDAUIEngineElement* rotate = MenuCellOf(*menu, kCmdRotateScreen, [this](TPDAUIEngineElement& e) { Tap(e); });
+  ASSERT_NE(rotate, nullptr) << "the menu offers Rotate screen";
+  Tap(*rotate);
+  Pump(300);
+  EXPECT_EQ(Engine().skinSettings.screenWidth, 800);
+  EXPECT_EQ(Engine().skinSettings.screenHeight, 480);
+  EXPECT_NE(Engine().skinSettings.landscape, 0);
+  Engine().ClosePagesUntilFirst();
+  Pump(300);
+  const zw_display::Frame frame = zw_display::ReadFrame(app->mainWindow);
+  EXPECT_EQ(frame.width, 800);
+  EXPECT_EQ(frame.height, 480);
+  TPageMap* map = app->MainPage()->MapPage();
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->forceLandscapeFile, 1);
+
+  app.reset();
+  zw_display::Reset();
+  ASSERT_TRUE(zw_display::UseBackend("headless"));
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  Pump(300);
+  EXPECT_EQ(Engine().skinSettings.screenWidth, 800) << "the turn is kept";
+  EXPECT_NE(Engine().skinSettings.landscape, 0);
+
+  // A size no screen has: the screen keeps its own, and the log tells.
+  app.reset();
+  zw_display::Reset();
+  ASSERT_TRUE(zw_display::UseBackend("headless"));
+  {
+    TConfig settings;
+    settings.displayOrientation.SetValor(0);
+    settings.screenWidth.SetValor(-5);
+    settings.screenHeight.SetValor(100000);
+    DString error;
+    ASSERT_TRUE(settings.Save(error)) << error.Get_str();
+  }
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  EXPECT_EQ(Engine().skinSettings.screenWidth, 480);
+  EXPECT_EQ(Engine().skinSettings.screenHeight, 800);
+  std::ifstream log(data.Native("ZunteWayfen/ZunteWayfen.log"));
+  const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("The configured screen size -5 x 100000"), std::string::npos);
 }
