@@ -163,11 +163,15 @@ void TGadgetVisor2D::OnMouseUp(int px, int py, int button, bool& handled) {
     // the finger on the map as it is shown from now on.
     // The map view outlives the pages; the gesture ends even when the
     // command closed this one.
+    // A page that picks a point on the map reads it in its command: there
+    // the point is marked first (its map does not switch views).
     TWayfenApp* const application = app;
+    const bool picking = visor->toolMode != 0;
+    if (picking) visor->MouseUp(sx, sy, 1);
     const DString command(onCommand);
     RaiseCommand(command, sx, sy, false);
     visor = Visor(application);
-    if (visor != nullptr) visor->MouseUp(sx, sy, 1);
+    if (!picking && visor != nullptr) visor->MouseUp(sx, sy, 1);
   } else if (visor->toolMode == 19) {
     const DString command(onCommand);
     RaiseCommand(command, sx, sy, false);

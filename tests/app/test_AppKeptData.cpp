@@ -163,7 +163,7 @@ class KeptDataTest : public AppTest {
     auto* page = Top<TPageFileOpen>();
     ASSERT_NE(page, nullptr);
     if (auto* types = TTestPeer::CbbFileType(*page)) {
-      types->SetSelectedIndex(1);
+      types->SetSelectedIndex(types->ItemCount() - 1);
       Send(*page, "fileTypeChanged");
     }
     for (const char* step : {"Tracks", name}) {
@@ -541,8 +541,10 @@ TEST_F(KeptDataTest, AWriteThatFailsLeavesTheOldFileAndIsToldInTheUsersLanguage)
   app->Engine()->ClosePagesUntilFirst();
   Pump(300);
   ASSERT_NO_FATAL_FAILURE(EndRun());
-  EXPECT_EQ(Told(Translated("{K151}")), 1) << "the settings at the end";
-  EXPECT_NE(Translated("{K151}"), "The settings could not be saved: ") << "told in German";
+  const std::string settings = Translated("{K142}");
+  const std::string settingsLead = settings.substr(0, settings.find("%s"));
+  EXPECT_EQ(Told(settingsLead), 1) << "the settings at the end";
+  EXPECT_NE(settingsLead, "The settings could not be saved: ") << "told in German";
   SetSaveFailureAfterBytes(-1);
   EXPECT_EQ(Read("Saved/Maps.txt"), maps);
   EXPECT_EQ(Read("Saved/Deleted.txt"), deleted);

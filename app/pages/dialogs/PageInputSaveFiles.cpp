@@ -118,7 +118,12 @@ DString TPageInputSaveFiles::SavedText() const {
     object->GetName(name);
     text << "\n" << name;
   }
-  if (text.IsEmpty()) return text;
+  if (text.IsEmpty()) {
+    // Nothing needed saving: the user hears so rather than nothing at all.
+    DString none("{K318}");
+    app->engineInterface.Sustituye_Id_Idioma(none);
+    return none;
+  }
   DString done("{E319}");
   app->engineInterface.Sustituye_Id_Idioma(done);
   return done + text;

@@ -264,6 +264,7 @@ const TTextoClave kTextosClave[] = {
     {"{K315}", "%d element"},
     {"{K316}", "Yes"},
     {"{K317}", "(compiled)"},
+    {"{K318}", "There is nothing to save: everything is saved already."},
 };
 const int kTextosClaveCount = sizeof kTextosClave / sizeof kTextosClave[0];
 
@@ -554,6 +555,7 @@ const TTextoClave kClavesEs[] = {
     {"{K315}", "%d elemento"},
     {"{K316}", "S\xC3\xAD"},
     {"{K317}", "(compilada)"},
+    {"{K318}", "No hay nada que guardar: todo est\xC3\xA1 guardado ya."},
 };
 const TTextoNumero kGPSEs[] = {
     {1, "ZunteWayfen"},
@@ -966,6 +968,7 @@ const TTextoClave kClavesFr[] = {
     {"{K315}", "%d \xC3\xA9l\xC3\xA9ment"},
     {"{K316}", "Oui"},
     {"{K317}", "(compil\xC3\xA9" "e)"},
+    {"{K318}", "Il n'y a rien \xC3\xA0 enregistrer : tout est d\xC3\xA9j\xC3\xA0 enregistr\xC3\xA9."},
 };
 const TTextoNumero kGPSFr[] = {
     {1, "ZunteWayfen"},
@@ -1378,6 +1381,7 @@ const TTextoClave kClavesDe[] = {
     {"{K315}", "%d Element"},
     {"{K316}", "Ja"},
     {"{K317}", "(kompiliert)"},
+    {"{K318}", "Es gibt nichts zu speichern: alles ist schon gespeichert."},
 };
 const TTextoNumero kGPSDe[] = {
     {1, "ZunteWayfen"},
@@ -1790,6 +1794,7 @@ const TTextoClave kClavesHe[] = {
     {"{K315}", "\xD7\xA4\xD7\xA8\xD7\x99\xD7\x98 %d"},
     {"{K316}", "\xD7\x9B\xD7\x9F"},
     {"{K317}", "(\xD7\x9E\xD7\x94\xD7\x95\xD7\x93\xD7\xA8)"},
+    {"{K318}", "\xD7\x90\xD7\x99\xD7\x9F \xD7\x9E\xD7\x94 \xD7\x9C\xD7\xA9\xD7\x9E\xD7\x95\xD7\xA8: \xD7\x94\xD7\x9B\xD7\x95\xD7\x9C \xD7\x9B\xD7\x91\xD7\xA8 \xD7\xA9\xD7\x9E\xD7\x95\xD7\xA8."},
 };
 const TTextoNumero kGPSHe[] = {
     {1, "ZunteWayfen"},

@@ -210,7 +210,15 @@ TEST_F(Map3DTest, ATapOnTheTiltedMapPicksTheWaypointDrawnThere) {
   EXPECT_EQ(At(Frame(), spot.x, spot.y), uint32_t(symbol.red) << 16 | uint32_t(symbol.green) << 8 | symbol.blue)
       << "the waypoint is drawn at the spot";
 
-  // The tap on the spot first: it shows the tool bars, which move the map.
+  // A tap on the map shows the tool bars, which move the map, and the next
+  // one takes them away again: a tap marks what lies under the finger on
+  // the map as it is shown after it. So the tool bars come first, and the
+  // tap on the spot brings the map back to where the waypoint was drawn.
+  const TPointIG away(r.left + 40, r.top + r.Height() / 2);
+  zw_display::PointerDown(app->mainWindow, away.x, away.y);
+  Pump(50);
+  zw_display::PointerUp(app->mainWindow, away.x, away.y);
+  Pump(300);
   const TPointIG beside(spot.x - 120, spot.y + 60);
   for (const TPointIG& p : {spot, beside}) {
     zw_display::PointerDown(app->mainWindow, p.x, p.y);
