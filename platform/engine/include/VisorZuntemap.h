@@ -15,7 +15,7 @@
 
 class IDC;
 class TCapaMapa;
-class TPerspectiva;
+class TProyeccion3D;
 class TPintor3D;
 class TRotulosVista;
 class TDibIG;
@@ -208,9 +208,9 @@ class TVisor_Zuntemap_Comun {
   // The pixels a drag moved the view by become part of its centre.
   void FijaArrastre();
   void SeleccionaCercano(int x, int y);
-  // The perspective of the 3D mode over the last painted rectangle; false
+  // The projection of the 3D mode over the last painted rectangle; false
   // in the plain view.
-  bool Perspectiva(TPerspectiva& out) const;
+  bool Proyeccion(TProyeccion3D& out) const;
   // A screen point as the plain view's pixel that shows there (the same
   // point in the plain view; a point above the ground taken down to its
   // far edge).

@@ -8,7 +8,7 @@
 #include "CapaMapa.h"
 #include "DibIG.h"
 #include "IDC.h"
-#include "Perspectiva.h"
+#include "Proyeccion3D.h"
 #include "PintorMapa.h"
 #include "RotulosCalles.h"
 #include "VistaMapa.h"
@@ -51,13 +51,13 @@ struct TPintor3D::TBanda {
   double x0 = 0.0, y0 = 0.0;
 
   // Paints the ground that shows between the scales cerca and lejos.
-  bool Prepara(const TRectIG& rect, const TVistaMapa& vista, const TPerspectiva& p, const TEscenaMapa& escena,
+  bool Prepara(const TRectIG& rect, const TVistaMapa& vista, const TProyeccion3D& p, const TEscenaMapa& escena,
                double cerca, double lejos, double resolucionPedida);
   // The bitmap pixel of ground (gx, gy), clamped to the picture.
   const uint32_t* Fila(double gy) const;
 };
 
-bool TPintor3D::TBanda::Prepara(const TRectIG& rect, const TVistaMapa& vista, const TPerspectiva& p,
+bool TPintor3D::TBanda::Prepara(const TRectIG& rect, const TVistaMapa& vista, const TProyeccion3D& p,
                                 const TEscenaMapa& escena, double cerca, double lejos, double resolucionPedida) {
   if (!(cerca > lejos)) return false;
   // The band's ground: widest at its far edge.
@@ -101,7 +101,7 @@ namespace {
 
 // Pass 1: the sky down to the horizon, then the haze down to the furthest
 // ground drawn.
-void PintaCielo(TDibIG& target, const TRectIG& clip, const TRectIG& rect, const TPerspectiva& p,
+void PintaCielo(TDibIG& target, const TRectIG& clip, const TRectIG& rect, const TProyeccion3D& p,
                 const TCielo& cielo) {
   const double horizon = p.Horizonte();
   const int last = std::min(clip.bottom, static_cast<int>(std::ceil(p.FilaLejana())));
@@ -119,7 +119,7 @@ void PintaCielo(TDibIG& target, const TRectIG& clip, const TRectIG& rect, const 
 
 // Pass 2: each screen row of ground from the band's picture, its ground
 // coordinate stepped along the row; the far rows fade into the haze.
-void PintaFila(uint32_t* row, const TRectIG& clip, int y, const TPerspectiva& p, const uint32_t* source, int width,
+void PintaFila(uint32_t* row, const TRectIG& clip, int y, const TProyeccion3D& p, const uint32_t* source, int width,
                double x0, double resolucion, uint32_t haze) {
   const double yc = y + 0.5;
   const double scale = p.EscalaFila(yc);
@@ -131,35 +131,35 @@ void PintaFila(uint32_t* row, const TRectIG& clip, int y, const TPerspectiva& p,
   for (int x = clip.left; x < clip.right; ++x, at += advance) {
     row[x] = source[std::clamp<int64_t>(at >> kFraccion, 0, last)];
   }
-  if (scale >= TPerspectiva::kEscalaNiebla) return;
-  const double fade = (TPerspectiva::kEscalaNiebla - scale) / (TPerspectiva::kEscalaNiebla - TPerspectiva::kEscalaLejana);
+  if (scale >= TProyeccion3D::kEscalaNiebla) return;
+  const double fade = (TProyeccion3D::kEscalaNiebla - scale) / (TProyeccion3D::kEscalaNiebla - TProyeccion3D::kEscalaLejana);
   const uint32_t k = static_cast<uint32_t>(std::lround(std::clamp(fade, 0.0, 1.0) * 255.0));
   for (int x = clip.left; x < clip.right; ++x) row[x] = zw_draw::Mix(row[x], haze, k);
 }
 
 }  // namespace
 
-void TPintor3D::Pinta(IDC& dc, const TRectIG& rect, const TVistaMapa& vista, const TPerspectiva& perspectiva,
+void TPintor3D::Pinta(IDC& dc, const TRectIG& rect, const TVistaMapa& vista, const TProyeccion3D& proyeccion,
                       const TEscenaMapa& escena) {
   TDibIG* target = dc.GetTarget();
   if (target == nullptr || target->BitsPerPixel() != 32) return;
   const TRectIG clip = Corte(Corte(rect, dc.GetClipRect()), TRectIG(0, 0, target->Width(), target->AbsHeight()));
   if (clip.Width() <= 0 || clip.Height() <= 0) return;
   const TCielo& cielo = escena.noche ? kCieloNoche : kCieloDia;
-  PintaCielo(*target, clip, rect, perspectiva, cielo);
-  const double nearest = std::max(perspectiva.EscalaFila(rect.bottom), TPerspectiva::kEscalaNiebla);
-  const bool near = m_cerca->Prepara(rect, vista, perspectiva, escena, nearest, TPerspectiva::kEscalaNiebla,
+  PintaCielo(*target, clip, rect, proyeccion, cielo);
+  const double nearest = std::max(proyeccion.EscalaFila(rect.bottom), TProyeccion3D::kEscalaNiebla);
+  const bool near = m_cerca->Prepara(rect, vista, proyeccion, escena, nearest, TProyeccion3D::kEscalaNiebla,
                                      kResolucionCerca);
-  const bool far = m_lejos->Prepara(rect, vista, perspectiva, escena, TPerspectiva::kEscalaNiebla,
-                                    TPerspectiva::kEscalaLejana, kResolucionLejos);
+  const bool far = m_lejos->Prepara(rect, vista, proyeccion, escena, TProyeccion3D::kEscalaNiebla,
+                                    TProyeccion3D::kEscalaLejana, kResolucionLejos);
   const uint32_t haze = Pixel(cielo.niebla);
-  const int first = std::max(clip.top, static_cast<int>(std::ceil(perspectiva.FilaLejana())));
+  const int first = std::max(clip.top, static_cast<int>(std::ceil(proyeccion.FilaLejana())));
   for (int y = first; y < clip.bottom; ++y) {
-    const bool inNear = perspectiva.EscalaFila(y + 0.5) >= TPerspectiva::kEscalaNiebla;
+    const bool inNear = proyeccion.EscalaFila(y + 0.5) >= TProyeccion3D::kEscalaNiebla;
     if (inNear ? !near : !far) continue;
     const TBanda& band = inNear ? *m_cerca : *m_lejos;
-    const double gy = perspectiva.PivoteY() - perspectiva.AdelanteFila(y + 0.5);
-    PintaFila(reinterpret_cast<uint32_t*>(target->Row(y)), clip, y, perspectiva, band.Fila(gy), band.imagen.Width(),
+    const double gy = proyeccion.PivoteY() - proyeccion.AdelanteFila(y + 0.5);
+    PintaFila(reinterpret_cast<uint32_t*>(target->Row(y)), clip, y, proyeccion, band.Fila(gy), band.imagen.Width(),
               band.x0, band.resolucion, haze);
   }
 }

@@ -14,7 +14,7 @@
 #include "IDC.h"
 #include "LogWriter.h"
 #include "Navegacion.h"
-#include "Perspectiva.h"
+#include "Proyeccion3D.h"
 #include "Pintor3D.h"
 #include "PintorMapa.h"
 #include "RecorreArbol.h"
@@ -77,7 +77,7 @@ void TVisor_Zuntemap_Comun::SetRotacion(double degrees) {
 }
 
 void TVisor_Zuntemap_Comun::SetModo3D(int mode) {
-  if (mode < TPerspectiva::kModoPlano || mode >= TPerspectiva::kNumModos || mode == m_modo3D) return;
+  if (mode < TProyeccion3D::kModoPlano || mode >= TProyeccion3D::kNumModos || mode == m_modo3D) return;
   // The view keeps what it shows at its centre; a drag under way ends
   // there (its points were the old picture's).
   FijaArrastre();
@@ -86,18 +86,18 @@ void TVisor_Zuntemap_Comun::SetModo3D(int mode) {
   m_modo3D = mode;
 }
 
-void TVisor_Zuntemap_Comun::SiguienteModo3D() { SetModo3D((m_modo3D + 1) % TPerspectiva::kNumModos); }
+void TVisor_Zuntemap_Comun::SiguienteModo3D() { SetModo3D((m_modo3D + 1) % TProyeccion3D::kNumModos); }
 
-bool TVisor_Zuntemap_Comun::Perspectiva(TPerspectiva& out) const {
+bool TVisor_Zuntemap_Comun::Proyeccion(TProyeccion3D& out) const {
   const TRectIG& r = m_ultimoRect;
   const TPointIG pivot = m_hayPixelVehiculo ? m_pixelVehiculo
                                             : TPointIG(Centro(r).x, r.top + r.Height() * kPivoteCuartos / 4);
-  return TPerspectiva::Para(m_modo3D, r, pivot, out);
+  return TProyeccion3D::Para(m_modo3D, r, pivot, out);
 }
 
 TPointIG TVisor_Zuntemap_Comun::APlano(int x, int y) const {
-  TPerspectiva p;
-  if (!Perspectiva(p)) return {x, y};
+  TProyeccion3D p;
+  if (!Proyeccion(p)) return {x, y};
   double gx = x, gy = y;
   // Above the ground drawn, a point counts as on its far edge.
   const double row = std::max(double(y), std::floor(p.FilaLejana()) + 1.0);
@@ -192,9 +192,9 @@ void TVisor_Zuntemap_Comun::RepintateI(IDC& dc, const TRectIG& rect, bool quick)
   escena.rapido = quick;
   escena.noche = ModoNocheActivo();
   escena.ruta = TNavegacion::Global().FormaPendiente();
-  TPerspectiva perspectiva;
-  if (Perspectiva(perspectiva)) {
-    m_pintor3D->Pinta(dc, rect, Vista(rect), perspectiva, escena);
+  TProyeccion3D proyeccion;
+  if (Proyeccion(proyeccion)) {
+    m_pintor3D->Pinta(dc, rect, Vista(rect), proyeccion, escena);
   } else {
     PintaMapa(dc, rect, Vista(rect), escena, m_capa.get(), m_rotulos.get());
   }
@@ -210,17 +210,17 @@ bool TVisor_Zuntemap_Comun::CoordsAPlano(const TPuntoCoord& point, double& x, do
 bool TVisor_Zuntemap_Comun::CoordsAPantalla(const TPuntoCoord& point, TPointIG& pixel) const {
   double x, y;
   if (!CoordsAPlano(point, x, y)) return false;
-  TPerspectiva p;
-  if (Perspectiva(p) && !p.APantalla(x, y, x, y)) return false;
+  TProyeccion3D p;
+  if (Proyeccion(p) && !p.APantalla(x, y, x, y)) return false;
   pixel = {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))};
   return true;
 }
 
 bool TVisor_Zuntemap_Comun::PantallaACoords(int x, int y, TPuntoCoord& point) const {
   double gx = x, gy = y;
-  TPerspectiva p;
+  TProyeccion3D p;
   // Above the ground drawn (the haze and the sky) there is no place.
-  if (Perspectiva(p) && !p.ASuelo(x, y, gx, gy)) return false;
+  if (Proyeccion(p) && !p.ASuelo(x, y, gx, gy)) return false;
   const demo::TLonLat ll = Vista(m_ultimoRect).ToWorld(gx, gy);
   point = TPuntoCoord(ll.lon, ll.lat);
   return true;

@@ -1,4 +1,4 @@
-#include "Perspectiva.h"
+#include "Proyeccion3D.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,14 +14,14 @@ struct TModo3D {
   double inclinacionGrados;
   double horizonte;
 };
-constexpr TModo3D kModos[TPerspectiva::kNumModos] = {{0.0, 0.0}, {50.0, 0.16}, {64.0, 0.26}};
+constexpr TModo3D kModos[TProyeccion3D::kNumModos] = {{0.0, 0.0}, {50.0, 0.16}, {64.0, 0.26}};
 // The least room between the pivot and the horizon, as a share of the view
 // height: a pivot near the top still gets a ground to draw.
 constexpr double kAlturaMinima = 0.3;
 
 }  // namespace
 
-bool TPerspectiva::Para(int modo, const TRectIG& rect, const TPointIG& pivot, TPerspectiva& out) {
+bool TProyeccion3D::Para(int modo, const TRectIG& rect, const TPointIG& pivot, TProyeccion3D& out) {
   if (modo <= kModoPlano || modo >= kNumModos || rect.Height() <= 0 || rect.Width() <= 0) return false;
   const TModo3D& m = kModos[modo];
   const double height = rect.Height();
@@ -35,17 +35,12 @@ bool TPerspectiva::Para(int modo, const TRectIG& rect, const TPointIG& pivot, TP
   return true;
 }
 
-double TPerspectiva::AdelanteFila(double y) const {
+double TProyeccion3D::AdelanteFila(double y) const {
   const double up = m_py - y;
   return up * m_d / (m_seno * (m_h - up));
 }
 
-double TPerspectiva::FilaAdelante(double ahead) const {
-  const double scale = m_d / (m_d + ahead * m_seno);
-  return m_py - m_h * (1.0 - scale);
-}
-
-bool TPerspectiva::ASuelo(double x, double y, double& gx, double& gy) const {
+bool TProyeccion3D::ASuelo(double x, double y, double& gx, double& gy) const {
   const double scale = EscalaFila(y);
   if (!(scale > kEscalaLejana)) return false;
   gx = m_px + (x - m_px) / scale;
@@ -53,7 +48,7 @@ bool TPerspectiva::ASuelo(double x, double y, double& gx, double& gy) const {
   return std::isfinite(gx) && std::isfinite(gy);
 }
 
-bool TPerspectiva::APantalla(double gx, double gy, double& x, double& y) const {
+bool TProyeccion3D::APantalla(double gx, double gy, double& x, double& y) const {
   const double ahead = m_py - gy;
   const double depth = m_d + ahead * m_seno;
   if (!(depth > 0.0)) return false;

@@ -7,7 +7,7 @@
 
 #include "RectIG.h"
 
-class TPerspectiva {
+class TProyeccion3D {
  public:
   // The 3D modes; 0 is the plain view.
   static constexpr int kModoPlano = 0;
@@ -19,9 +19,9 @@ class TPerspectiva {
   static constexpr double kEscalaLejana = 1.0 / 3.0;
   static constexpr double kEscalaNiebla = 0.5;
 
-  // The perspective of a 3D mode over rect with the pivot at pivot; false
+  // The projection of a 3D mode over rect with the pivot at pivot; false
   // for the plain view (and any other mode).
-  static bool Para(int modo, const TRectIG& rect, const TPointIG& pivot, TPerspectiva& out);
+  static bool Para(int modo, const TRectIG& rect, const TPointIG& pivot, TProyeccion3D& out);
 
   double PivoteX() const { return m_px; }
   double PivoteY() const { return m_py; }
@@ -38,8 +38,6 @@ class TPerspectiva {
   // How far ahead of the pivot (ground pixels) screen row y lies; the row
   // must lie below the horizon.
   double AdelanteFila(double y) const;
-  // The screen row of the ground lying that far ahead of the pivot.
-  double FilaAdelante(double ahead) const;
 
   // A screen point to its ground pixel: false at or above the furthest
   // ground drawn.
