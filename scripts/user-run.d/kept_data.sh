@@ -8,6 +8,20 @@
 # row fewer than before the delete.
 KEPT_WAYPOINT="Station Gone"
 
+# The destination the itinerary's stops are taken from, saved from the map's
+# context menu; once more when the places file does not hold it (a tap the
+# loaded machine took for another), as the stops would then be chosen from
+# an empty list.
+kept_destination() {
+  local try
+  for try in 1 2; do
+    searchb_new_destination
+    grep -qs "^favourite"$'\t'".*"$'\t'"Office"$'\t' "$DATA/ZunteWayfen/Places.txt" && return 0
+    [ "$try" = 1 ] && retried "the destination \"Office\" is not in the places file; saving it again"
+  done
+  fail "the destination \"Office\" was not saved"
+  return 1
+}
 kept_itinerary_page() {
   open_menu && changing_step "kept-itinerary-$1" 1.2 tap 122 618
 }
@@ -78,7 +92,7 @@ kept_files_check() {
   grep -qs "Saved data not read" "$folder"/*.log && fail "$1: saved data not read at the start (see the data log)"
 }
 visit_kept_data() {
-  searchb_new_destination
+  kept_destination || return
   kept_itinerary
   kept_waypoint_deleted
   quit_through_menu
