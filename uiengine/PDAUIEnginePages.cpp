@@ -258,6 +258,8 @@ void TPDAUIEngine::LoadPushedPage(TPDAUIEngineElementPage* page) {
   TPDAUIEngineCommand load(nullptr, "load");
   if (watch.PageAlive()) page->OnCommand(load);
   if (!watch.PageAlive()) return;
+  page->FocusMainList();
+  if (!watch.PageAlive()) return;
   page->opened = 1;
   if (page->className.Strcmp("popupMaximized") == 0) {
     page->UpdateLayout();

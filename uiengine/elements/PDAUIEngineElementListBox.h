@@ -163,6 +163,9 @@ class TPDAUIEngineElementListBox : public TPDAUIEngineElement {
   TRectIG ItemCell(int index) const;
   // Scrolls so that the item is in view.
   void EnsureItemVisible(int index);
+  // With no row selected, selects the first that shows and is enabled, as
+  // the keys select: the selection is raised.
+  void SelectFirstRowIfNone();
   void PaintItem(IDC& dc, const TPointIG& origin, ListBoxItem& item, int index);
   // Appends an item the list owns from now on.
   void AddItem(ListBoxItem* item) { items.Insert(item); }
@@ -332,6 +335,8 @@ class TPDAUIEngineElementListBox : public TPDAUIEngineElement {
   bool ClickInCheckZone(const ListBoxItem& item, int px, int py) const;
   void RaiseSelection(int x);
   void MoveSelection(int index, bool& handled);
+  // Whether Return raises a command of the list's own.
+  bool RaisesOnReturn() const;
   int KeyUp(int columns);
   int KeyDown(int columns, bool& none);
   int PageBack(int n);

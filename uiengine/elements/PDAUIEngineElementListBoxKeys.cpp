@@ -21,6 +21,19 @@ void TPDAUIEngineElementListBox::MoveSelection(int index, bool& handled) {
   RaiseSelection(0);
 }
 
+bool TPDAUIEngineElementListBox::RaisesOnReturn() const {
+  return !onCommand.IsEmpty() || !onSelectedCheckedUncheckedCommand.IsEmpty();
+}
+
+void TPDAUIEngineElementListBox::SelectFirstRowIfNone() {
+  if (selectedIndex >= 0 && selectedIndex < items.Count()) return;
+  for (int i = 0; i < items.Count(); ++i) {
+    if (!items.At(i)->visible || !items.At(i)->enabled) continue;
+    bool handled = false;
+    return MoveSelection(i, handled);
+  }
+}
+
 int TPDAUIEngineElementListBox::PageBack(int n) {
   int i = std::max(selectedIndex, 0), result = selectedIndex, count = 0;
   while (i > 0 && count < n) {
@@ -113,6 +126,8 @@ void TPDAUIEngineElementListBox::OnKeyDown(int key, bool& handled, bool& noChara
   const int n = columns * RowsPerPage() - columns;
   switch (key) {
     case kKeyEnter:
+      // A list with no command of its own leaves Return to its page.
+      if (!RaisesOnReturn()) return TPDAUIEngineElement::OnKeyDown(key, handled, noCharacters);
       SetPressed(true);
       Invalidate();
       handled = true;
@@ -171,6 +186,7 @@ void TPDAUIEngineElementListBox::OnKeyUp(int key, bool& handled, uint32_t heldMs
     return;
   }
   if (key != kKeyEnter && key != kKeySpace) return TPDAUIEngineElement::OnKeyUp(key, handled, heldMs);
+  if (key == kKeyEnter && !RaisesOnReturn() && !pressed) return TPDAUIEngineElement::OnKeyUp(key, handled, heldMs);
   ListBoxItem& item = *items.At(selectedIndex);
   const bool checkItem = item.checkBoxShown || item.checked;
   handled = true;

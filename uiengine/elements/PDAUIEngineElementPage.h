@@ -96,6 +96,10 @@ class TPDAUIEngineElementPage : public TPDAUIEngineElementBox {
   // Inside a table box: one row up or down; elsewhere previous and next.
   void FocusUp();
   void FocusDown();
+  // On a page that opened with nothing focused and whose content is a list
+  // (a list box with rows and no text box to type in), the list takes the
+  // focus with a row selected, so that the keys work on it at once.
+  void FocusMainList();
   void SaveFocus();
   void RestoreFocus();
   void SavePointerState(TPagePointerIds& ids);

@@ -1,7 +1,9 @@
 // The page's keys and release, focus moves inside table boxes, and the
 // saving of focus and pointer state around a rebuild.
 #include "PDAUIEngine.h"
+#include "PDAUIEngineElementListBox.h"
 #include "PDAUIEngineElementPage.h"
+#include "PDAUIEngineElementTextBox.h"
 #include "PDAUIEngineKeyCodes.h"
 
 namespace {
@@ -102,6 +104,25 @@ void TPDAUIEngineElementPage::FocusDown() {
     focusedElement = table->ChildAt(table->ChildCount() - 1);
   }
   FocusNext();
+}
+
+void TPDAUIEngineElementPage::FocusMainList() {
+  if (focusedElement != nullptr) return;
+  VectorP<TPDAUIEngineElement> candidates(20, 20, false);
+  CollectElements(candidates, true);
+  TPDAUIEngineElementListBox* list = nullptr;
+  for (int i = 0; i < candidates.Count(); ++i) {
+    TPDAUIEngineElement* element = candidates.At(i);
+    if (!UsableFocus(element)) continue;
+    if (dynamic_cast<TPDAUIEngineElementTextBox*>(element) != nullptr) return;
+    auto* candidate = dynamic_cast<TPDAUIEngineElementListBox*>(element);
+    if (list == nullptr && candidate != nullptr && candidate->items.Count() > 0) list = candidate;
+  }
+  if (list == nullptr) return;
+  // The focus and selection handlers may delete the page.
+  Watch alive(this);
+  SetFocus(list);
+  if (alive.PageAlive() && focusedElement == list) list->SelectFirstRowIfNone();
 }
 
 void TPDAUIEngineElementPage::SaveFocus() {

@@ -2,6 +2,7 @@
 
 #include "PDAUIEngine.h"
 #include "PDAUIEngineEventName.h"
+#include "PDAUIEngineKeyCodes.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementListBox.h"
 
@@ -17,6 +18,14 @@ const TPDAUIEngineEventRow<TPageChooseLanguage> TPageChooseLanguage::kEvents[] =
 
 void TPageChooseLanguage::OnCommand(TPDAUIEngineCommand& event) {
   if (!DispatchEvent(*this, kEvents, event)) TPDAUIEngineElementPage::OnCommand(event);
+}
+
+void TPageChooseLanguage::OnKeyDown(int keyCode, bool& handled, bool& noCharacters) {
+  if (keyCode != kKeyEnter || closing) return TDialogPage::OnKeyDown(keyCode, handled, noCharacters);
+  // The key's character and release are the page's: it is gone by then.
+  handled = noCharacters = true;
+  TPDAUIEngineCommand ok(this, "ok");
+  ChooseSelected(ok);
 }
 
 void TPageChooseLanguage::ChooseSelected(TPDAUIEngineCommand&) {

@@ -11,6 +11,8 @@ class TPageChooseLanguage : public TDialogPage {
   explicit TPageChooseLanguage(TWayfenApp* app);
 
   void OnCommand(TPDAUIEngineCommand& event) override;
+  // Return takes the selected language as OK does.
+  void OnKeyDown(int keyCode, bool& handled, bool& noCharacters) override;
 
  private:
   friend class TTestPeer;

@@ -121,6 +121,14 @@ void TPageInputBox::OnCommand(TPDAUIEngineCommand& event) {
   if (!DispatchEvent(*this, kEvents, event)) TPDAUIEngineElementPage::OnCommand(event);
 }
 
+void TPageInputBox::OnKeyDown(int keyCode, bool& handled, bool& noCharacters) {
+  if (keyCode != kKeyEnter || closing || m_answered) {
+    return TPDAUIEngineElementPage::OnKeyDown(keyCode, handled, noCharacters);
+  }
+  handled = noCharacters = true;
+  Accept();
+}
+
 void TPageInputBox::Start(TPDAUIEngineCommand&) {
   Load();
   if (txtValue != nullptr) SetFocus(txtValue, true);

@@ -28,6 +28,8 @@ class TPageInputBox : public TAppPage {
 
   void SetBounds(int32_t x, int32_t y, int32_t width, int32_t height) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
+  // Return accepts the text as OK does.
+  void OnKeyDown(int keyCode, bool& handled, bool& noCharacters) override;
 
   // The box's text; before the page is loaded the last text seen, and once
   // the box has answered (its elements may be gone) the answer's text.

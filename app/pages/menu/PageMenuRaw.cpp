@@ -1,5 +1,6 @@
 #include "PageMenuRaw.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "Comandas.h"
@@ -57,33 +58,21 @@ void TPageMenuRaw::FillList() {
   if (lblTitle != nullptr) lblTitle->SetText(title);
   ShowRoadMode();
   if (lstItems == nullptr) return;
+  const void* selected = SelectedRowData();
+  const int selectedIndex = lstItems->selectedIndex;
   lstItems->items.Clear(true);
   lstItems->selectedIndex = -1;
-  const TVisor_ZuntemapPocket* visor = app->engineInterface.visor;
   for (int k = 0; m_list != nullptr && k < m_list->Count(); ++k) {
     TItemComanda* item = menu_items::ItemAt(*m_list, k);
     if (item == nullptr) continue;
-    auto* row = new TPDAUIEngineElementListBox::ListBoxItem();
-    row->label = menu_items::LabelText(*app, item->Nombre());
-    row->description = kFiller;
-    row->data = item;
-    int kind = 0;
-    bool ticked = false;
-    if (visor != nullptr) {
-      const TMapCommandState state = MapViewCommandState(visor, *item);
-      kind = state.kind;
-      ticked = state.checked;
-      row->visible = state.visible;
-      row->enabled = state.enabled;
-    }
-    if (item->invierteCheck != 0) ticked = !ticked;
-    row->checked = ticked ? 1 : 0;
-    row->checkBoxShown = kind == 1;
-    DString icon = menu_items::IconOf(*item);
-    if (item->idComanda == kCmdView3D && app->engineInterface.Get3DMode() == 1) icon << "Checked";
-    if (item->idComanda == kCmdView3D && app->engineInterface.Get3DMode() == 2) icon << "Checked2";
-    row->image = resources.GetBitmap(icon.Get_str());
-    lstItems->AddItem(row);
+    lstItems->AddItem(NewRow(item));
+    // The engine's data change every second or so while a track records or
+    // a route is followed: the row under the keys stays selected.
+    if (item == selected) lstItems->selectedIndex = lstItems->items.Count() - 1;
+  }
+  // Lists read again hold other items: the same place then.
+  if (selected != nullptr && lstItems->selectedIndex < 0 && lstItems->items.Count() > 0) {
+    lstItems->selectedIndex = std::min(selectedIndex, lstItems->items.Count() - 1);
   }
   Relayout();
   Invalidate();
@@ -105,6 +94,36 @@ void TPageMenuRaw::SwitchRoadMode(bool onRoad) {
     if (!scope.PageAlive() || closing) return;
   }
   FillList();
+}
+
+TPDAUIEngineElementListBox::ListBoxItem* TPageMenuRaw::NewRow(TItemComanda* item) {
+  auto* row = new TPDAUIEngineElementListBox::ListBoxItem();
+  row->label = menu_items::LabelText(*app, item->Nombre());
+  row->description = kFiller;
+  row->data = item;
+  int kind = 0;
+  bool ticked = false;
+  if (const TVisor_ZuntemapPocket* visor = app->engineInterface.visor) {
+    const TMapCommandState state = MapViewCommandState(visor, *item);
+    kind = state.kind;
+    ticked = state.checked;
+    row->visible = state.visible;
+    row->enabled = state.enabled;
+  }
+  if (item->invierteCheck != 0) ticked = !ticked;
+  row->checked = ticked ? 1 : 0;
+  row->checkBoxShown = kind == 1;
+  DString icon = menu_items::IconOf(*item);
+  if (item->idComanda == kCmdView3D && app->engineInterface.Get3DMode() == 1) icon << "Checked";
+  if (item->idComanda == kCmdView3D && app->engineInterface.Get3DMode() == 2) icon << "Checked2";
+  row->image = resources.GetBitmap(icon.Get_str());
+  return row;
+}
+
+const void* TPageMenuRaw::SelectedRowData() const {
+  const int index = lstItems != nullptr ? lstItems->selectedIndex : -1;
+  if (index < 0 || index >= lstItems->items.Count()) return nullptr;
+  return lstItems->items.At(index)->data;
 }
 
 void TPageMenuRaw::RunSelected(TPDAUIEngineCommand&) {

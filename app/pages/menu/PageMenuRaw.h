@@ -9,10 +9,10 @@
 #include "AppMenusKeeper.h"
 #include "DString.h"
 #include "PDAUIEngineEventName.h"
+#include "elements/PDAUIEngineElementListBox.h"
 #include "pages/AppPage.h"
 
 class TItemComanda;
-class TPDAUIEngineElementListBox;
 class TVectorComandas;
 
 class TPageMenuRaw : public TAppPage {
@@ -37,6 +37,10 @@ class TPageMenuRaw : public TAppPage {
   void FillList();
   void FillList(TPDAUIEngineCommand&) { FillList(); }
   void ClaimItems();
+  // A row for the command, its check box and states as the map view gives them.
+  TPDAUIEngineElementListBox::ListBoxItem* NewRow(TItemComanda* item);
+  // The command of the selected row; null for none.
+  const void* SelectedRowData() const;
   void RunSelected(TPDAUIEngineCommand&);
   TVectorComandas* RootList() const;
   // The on-road / off-road switch of the top level: the mode changes when

@@ -80,6 +80,11 @@ void TPageMenuAddress::OnKeyDown(int keyCode, bool& handled, bool& noCharacters)
     if (focusedElement != ltbResult) ltbResult->selectedIndex = 0;
     handled = true;
     RaiseCommand(DString("resultListElementSelected"), 0, 0, false);
+  } else if ((keyCode == kKeyDown || keyCode == kKeyUp) && listing && ltbResult != nullptr &&
+             ltbResult->items.Count() > 0 && focusedElement != ltbResult) {
+    // The arrows go into the list from its first row, as typing goes on
+    // into the text box wherever the focus is.
+    EnterList(keyCode, handled, noCharacters);
   } else if (keyCode == kKeyEnter && step == kHouseNumber) {
     handled = true;
     RaiseCommand(DString("ok"), 0, 0, false);
@@ -88,6 +93,17 @@ void TPageMenuAddress::OnKeyDown(int keyCode, bool& handled, bool& noCharacters)
   } else {
     TPDAUIEngineElementPage::OnKeyDown(keyCode, handled, noCharacters);
   }
+}
+
+void TPageMenuAddress::EnterList(int keyCode, bool& handled, bool& noCharacters) {
+  const bool fresh = ltbResult->selectedIndex < 0 || ltbResult->selectedIndex >= ltbResult->items.Count();
+  Watch alive(this);
+  SetFocus(ltbResult);
+  if (!alive.PageAlive() || focusedElement != ltbResult) return;
+  handled = noCharacters = true;
+  if (fresh) ltbResult->SelectFirstRowIfNone();
+  if (!alive.PageAlive() || (fresh && keyCode == kKeyUp)) return;
+  ltbResult->OnKeyDown(keyCode, handled, noCharacters);
 }
 
 void TPageMenuAddress::OnChar(int character, bool& handled, bool& noMore) {

@@ -50,6 +50,9 @@ class TPageMenuAddress : public TAppPage {
   static const TPDAUIEngineEventRow<TPageMenuAddress> kEvents[];
 
   void TypeKeyOrLeave(TPDAUIEngineCommand& event);
+  // An arrow key pressed outside the list of places: the list takes the
+  // focus with its first row, and a Down goes on to the next.
+  void EnterList(int keyCode, bool& handled, bool& noCharacters);
   void RefreshKeys(TPDAUIEngineCommand&);
   void TypeSpace(TPDAUIEngineCommand&);
   void TypeBack(TPDAUIEngineCommand&);

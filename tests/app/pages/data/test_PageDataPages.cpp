@@ -194,7 +194,9 @@ class DataPagesTest : public AppTest {
     auto* list = dynamic_cast<TPDAUIEngineElementListBox*>(chooser->FindElementById(DString("lstItems")));
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->items.Count(), 11);
-    EXPECT_FALSE(Element(*chooser, "btnOk").IsEnabled());
+    // The list opens on its first layout, ready for the keys.
+    EXPECT_EQ(list->selectedIndex, 0);
+    EXPECT_TRUE(Element(*chooser, "btnOk").IsEnabled());
     list->selectedIndex = layoutRow;
     TPDAUIEngineCommand picked(list, "listboxSelectedIndexChanged");
     chooser->OnCommand(picked);

@@ -439,6 +439,33 @@ TEST_F(DialogTest, TheStartUpChainOpensTheInitialStepsAndEndsOnTheMainPage) {
   EXPECT_STREQ(a.engineInterface.Config().initialSteps.GetValor().Get_str(), "stepShowPageIdioma:never");
 }
 
+// The first start's language page opens with its list in the focus: Down
+// then Return takes the second language, at once and with keys alone.
+TEST_F(DialogTest, TheFirstStartsLanguageIsChosenWithDownAndReturn) {
+  Start(u"", false);
+  ASSERT_EQ(started, 1);
+  ASSERT_EQ(app->Run(), 0);
+  Pump(600);
+  auto* languages = dynamic_cast<TPageChooseLanguage*>(Engine().TopPage());
+  ASSERT_NE(languages, nullptr);
+  ASSERT_NE(TTestPeer::LstItems(*languages), nullptr);
+  EXPECT_EQ(languages->focusedElement, TTestPeer::LstItems(*languages));
+  EXPECT_EQ(TTestPeer::LstItems(*languages)->selectedIndex, 0);
+  for (const UINT key : {static_cast<UINT>(VK_DOWN), static_cast<UINT>(VK_RETURN)}) {
+    zw_display::KeyDown(app->mainWindow, key, key == VK_RETURN ? u"\r" : u"");
+    zw_display::KeyUp(app->mainWindow, key);
+    Pump(100);
+    if (key == VK_DOWN) {
+      EXPECT_EQ(TTestPeer::LstItems(*languages)->selectedIndex, 1);
+    }
+  }
+  Pump(300);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  EXPECT_EQ(Engine().languageId, 1);
+  EXPECT_STREQ(app->engineInterface.Config().initialSteps.GetValor().Get_str(), "stepShowPageIdioma:never");
+  app->engineInterface.CambiaIdioma(0);
+}
+
 namespace {
 
 // The application that looks at its window when the engine library starts.

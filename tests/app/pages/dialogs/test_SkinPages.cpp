@@ -203,6 +203,65 @@ TEST_F(SkinPagesTest, AListMenuKeepsItsItemsWhenTheListsAreReadAgain) {
   EXPECT_EQ(TCommandItemsKeeper::KeptItems(), keptBefore);
 }
 
+// The list skin's menu opens with its list in the focus on the first row:
+// Down goes to the next row and Return runs it, at once.
+TEST_F(SkinPagesTest, AListMenuOpensWithItsFirstRowUnderTheKeys) {
+  ASSERT_NO_FATAL_FAILURE(StartUp());
+  ASSERT_NO_FATAL_FAILURE(SwitchSkin("android.cskin"));
+  auto* menu = dynamic_cast<TPageMenuRaw*>(ShowMenu());
+  ASSERT_NE(menu, nullptr);
+  TPDAUIEngineElementListBox* list = menu->List();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(menu->focusedElement, list);
+  EXPECT_EQ(list->selectedIndex, 0);
+  zw_display::KeyDown(app->mainWindow, VK_DOWN, u"");
+  zw_display::KeyUp(app->mainWindow, VK_DOWN);
+  Pump(100);
+  EXPECT_EQ(list->selectedIndex, 1);
+}
+
+// Used once, the list skin's menu still opens on its first row, and keeps
+// its row while the engine's data change under it (a leaf it ran, the
+// track's recording, changes them every second): Down, Down and Return run
+// the third row.
+TEST_F(SkinPagesTest, AListMenuUsedOnceKeepsItsRowUnderTheKeysWhileTheDataChange) {
+  ASSERT_NO_FATAL_FAILURE(StartUp());
+  ASSERT_NO_FATAL_FAILURE(FillRoot());
+  ASSERT_NO_FATAL_FAILURE(SwitchSkin("android.cskin"));
+  ASSERT_NO_FATAL_FAILURE(FillRoot());
+  const auto press = [this](UINT key) {
+    zw_display::KeyDown(app->mainWindow, key, key == VK_RETURN ? u"\r" : u"");
+    zw_display::KeyUp(app->mainWindow, key);
+    Pump(100);
+  };
+  auto* menu = dynamic_cast<TPageMenuRaw*>(ShowMenu());
+  ASSERT_NE(menu, nullptr);
+  ASSERT_NO_FATAL_FAILURE(TapRow(*menu->List(), 2));
+  ASSERT_EQ(Ran(kLeaf), 1);
+  ASSERT_EQ(Engine().TopPage(), menu) << "a command leaves the menu open";
+  press(VK_ESCAPE);
+  ASSERT_EQ(Engine().TopPage(), app->MainPage());
+
+  menu = dynamic_cast<TPageMenuRaw*>(ShowMenu());
+  ASSERT_NE(menu, nullptr);
+  TPDAUIEngineElementListBox* list = menu->List();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(menu->focusedElement, list);
+  EXPECT_EQ(list->selectedIndex, 0);
+  for (int step = 0; step < 2; ++step) {
+    app->BroadcastDataModified(nullptr, 0);
+    Pump(100);
+    ASSERT_EQ(Engine().TopPage(), menu);
+    EXPECT_EQ(list->selectedIndex, step) << "the data change kept the row";
+    press(VK_DOWN);
+    EXPECT_EQ(list->selectedIndex, step + 1);
+  }
+  app->BroadcastDataModified(nullptr, 0);
+  Pump(100);
+  press(VK_RETURN);
+  EXPECT_EQ(Ran(kLeaf), 2);
+}
+
 // The list skin's menu holds more rows than the screen: a finger dragged up
 // the rows scrolls them, and lifted it runs nothing.
 TEST_F(SkinPagesTest, AListMenuScrollsUnderAFingerDraggedOverItsRows) {

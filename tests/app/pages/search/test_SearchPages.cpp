@@ -341,6 +341,57 @@ TEST_F(SearchPagesTest, HouseNumbersTakeDigitsOnlyAndCrossingsListTheStreetsThat
   EXPECT_TRUE(TNavegacion::Global().Activa());
 }
 
+// The keys work on the list of streets at once: Down goes from the first
+// street to the second, and Return takes it.
+TEST_F(SearchPagesTest, DownThenReturnTakesTheSecondStreet) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  TPageMenuAddress* page = OpenAddress();
+  ASSERT_NE(page, nullptr);
+  ASSERT_NO_FATAL_FAILURE(Type(*page, "PORT"));
+  ASSERT_NO_FATAL_FAILURE(TapId(*page, "btnOk"));
+  ASSERT_EQ(page->SearchStep(), TPageMenuAddress::kStreet);
+  ASSERT_NO_FATAL_FAILURE(Type(*page, "C"));
+  const std::vector<std::string> streets = Rows(List(*page));
+  ASSERT_GE(streets.size(), 2u);
+  for (const UINT key : {static_cast<UINT>(VK_DOWN), static_cast<UINT>(VK_RETURN)}) {
+    zw_display::KeyDown(app->mainWindow, key, key == VK_RETURN ? u"\r" : u"");
+    zw_display::KeyUp(app->mainWindow, key);
+    Pump(100);
+  }
+  ASSERT_EQ(page->SearchStep(), TPageMenuAddress::kHouseNumber);
+  EXPECT_STREQ(page->Place().calle.Get_str(), streets[1].c_str());
+}
+
+// After a search in a town, My destinations' Add by address still asks
+// for the town first, as the menu's address search does.
+TEST_F(SearchPagesTest, AddingADestinationByAddressAsksForTheTownAfterASearch) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  TPageMenuAddress* page = OpenAddress();
+  ASSERT_NE(page, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ToNumberStep(*page));
+  ASSERT_NO_FATAL_FAILURE(TapId(*page, "btnOk"));
+  Pump(300);
+  ASSERT_EQ(Engine().TopPage(), app->MainPage());
+  app->engineInterface.StopNavigation();
+  app->ExecuteAppCommand(kCmdManageMyDestinations, nullptr, -1, nullptr);
+  Pump(300);
+  TPDAUIEngineElementPage* manager = Engine().TopPage();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_NO_FATAL_FAILURE(TapId(*manager, "btnAdd"));
+  auto* chooser = Top<TPageChooseLocation>();
+  ASSERT_NE(chooser, nullptr);
+  TPDAUIEngineElementListBox* rows = List(*chooser, "lstItems");
+  const std::vector<std::string> labels = Rows(rows);
+  const auto at = std::find(labels.begin(), labels.end(), "Address");
+  ASSERT_NE(at, labels.end());
+  rows->selectedIndex = static_cast<int>(at - labels.begin());
+  ASSERT_NO_FATAL_FAILURE(TapId(*chooser, "btnOk"));
+  auto* address = Top<TPageMenuAddress>();
+  ASSERT_NE(address, nullptr);
+  EXPECT_EQ(address->SearchStep(), TPageMenuAddress::kLocality);
+  EXPECT_EQ(Text(*address, "lblSubTitle"), "");
+}
+
 TEST_F(SearchPagesTest, CancelGoesBackAStepAtATime) {
   ASSERT_NO_FATAL_FAILURE(StartToMainPage());
   TPageMenuAddress* page = OpenAddress();
