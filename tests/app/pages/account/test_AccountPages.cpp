@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -109,10 +110,11 @@ class AccountPagesTest : public AppTest {
     Pump(100);
   }
 
-  // Runs the program in real time until the check holds (5 s at most):
-  // the login server answers on its own thread.
+  // Runs the program in real time until the check holds (20 s at most, for
+  // a loaded machine): the login server answers on its own thread.
   bool Until(const std::function<bool()>& check) {
-    for (int i = 0; i < 100 && !check(); ++i) Pump(50);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!check() && std::chrono::steady_clock::now() < end) Pump(50);
     return check();
   }
 
@@ -157,11 +159,19 @@ class AccountPagesTest : public AppTest {
 };
 
 TEST_F(AccountPagesTest, TheLoginPageStoresTheLoginAndTheServerLogsTheUserIn) {
+  std::mutex guard;
   std::string target;
   LoopbackHttpServer server([&](int connection, const std::string& path) {
-    target = path;
+    {
+      std::lock_guard<std::mutex> lock(guard);
+      target = path;
+    }
     LoopbackHttpServer::SendAll(connection, LoopbackHttpServer::Head("200 OK", "text/plain", 2) + "OK");
   });
+  const auto requested = [&] {
+    std::lock_guard<std::mutex> lock(guard);
+    return target;
+  };
   ASSERT_NO_FATAL_FAILURE(StartToMainPage());
   app->engineInterface.Config().loginServer.SetValor(
       ("http://127.0.0.1:" + std::to_string(server.Port()) + "/login").c_str());
@@ -180,14 +190,21 @@ TEST_F(AccountPagesTest, TheLoginPageStoresTheLoginAndTheServerLogsTheUserIn) {
   Tap(*page->Element("btnOk"), 100);
   EXPECT_EQ(Engine().TopPage(), app->MainPage());
   EXPECT_EQ(Text(Credentials("MyWayfen").GetLogin()), "ana@example.org");
-  ASSERT_TRUE(Until([] { return Credentials("MyWayfen").IsLogIn(); }));
-  EXPECT_EQ(target, "/login?service=MyWayfen&login=ana%40example.org&pwd=123456");
+  EXPECT_TRUE(Credentials("MyWayfen").IsLogIn());
+  // The login is stored at once; the server hears of it a moment later.
+  ASSERT_TRUE(Until([&] { return !requested().empty(); }));
+  EXPECT_EQ(requested(), "/login?service=MyWayfen&login=ana%40example.org&pwd=123456");
   // The map view's record of the answer keeps no password.
-  for (const auto& run : app->engineInterface.visor->RegistroComandas()) {
-    if (run.id == kCmdLoginAnswer) {
+  const auto answers = [&] {
+    int count = 0;
+    for (const auto& run : app->engineInterface.visor->RegistroComandas()) {
+      if (run.id != kCmdLoginAnswer) continue;
       EXPECT_TRUE(run.argumento.empty());
+      ++count;
     }
-  }
+    return count;
+  };
+  EXPECT_TRUE(Until([&] { return answers() > 0; }));
   // Written to the user's data folder, not in plain text.
   const std::string file = ReadAll(CredentialsFile());
   EXPECT_FALSE(file.empty());
