@@ -80,6 +80,7 @@ int TWayfenApp::ShowMessageBox(const char* text, const char* title, int flags, i
   box->cancelEvent = Safe(cancelEvent);
   box->cancelArgument = Safe(cancelArgument);
   if (!box->modalBox) {
+    box->answeredByCaller = m_boxRequested ? 0 : 1;
     uiEngine->OpenPage(box);
     return 0;
   }
@@ -93,6 +94,21 @@ int TWayfenApp::ShowMessageBox(const char* text, const char* title, int flags, i
 int TWayfenApp::ShowMessageBox(const char* text, const char* title, const TMessageBoxOptions& o) {
   return ShowMessageBox(text, title, o.flags, o.seconds, o.record, o.replyName, o.yesEvent, o.yesArgument,
                         o.cancelEvent, o.cancelArgument);
+}
+
+int TWayfenApp::ShowRequestedMessageBox(const char* text, const char* title, int flags, int seconds,
+                                        const TCallbackZunte* record) {
+  const bool outer = m_boxRequested;
+  m_boxRequested = true;
+  int result = 0;
+  try {
+    result = ShowMessageBox(text, title, flags, seconds, record, "");
+  } catch (...) {
+    m_boxRequested = outer;
+    throw;
+  }
+  m_boxRequested = outer;
+  return result;
 }
 
 int TWayfenApp::ShowAlertBox(const char* title, const char* value, const char* text, int kind) {
@@ -190,9 +206,9 @@ int TWayfenApp::EditElementText(const char* title, const char* message, const ch
                                 TPDAUIEngineElement* element, int kind, int flag) {
   if (uiEngine == nullptr) return 0;
   const DString value = element != nullptr ? element->GetAttribute("value") : DString();
-  auto* page = new TPageInputBox(this, title, message, value.Get_str(), units, element, kind, 1, flag);
-  page->answerEngine = 1;
-  uiEngine->OpenPage(page);
+  // The element's own edit: the engine library asked for nothing, so the
+  // page answers only the element.
+  uiEngine->OpenPage(new TPageInputBox(this, title, message, value.Get_str(), units, element, kind, 1, flag));
   return 0;
 }
 
