@@ -57,6 +57,20 @@ constexpr int kAskLocation = 0x4;
 constexpr int kAskOnMap = 0x10;
 constexpr int kAskKinds = 0x1F;
 
+// Raises a flag for a scope and puts back what it was, however the scope
+// ends.
+class TRaisedFlag {
+ public:
+  explicit TRaisedFlag(bool& flag) : m_flag(flag), m_was(flag) { m_flag = true; }
+  ~TRaisedFlag() { m_flag = m_was; }
+  TRaisedFlag(const TRaisedFlag&) = delete;
+  TRaisedFlag& operator=(const TRaisedFlag&) = delete;
+
+ private:
+  bool& m_flag;
+  const bool m_was;
+};
+
 }  // namespace
 
 int TWayfenApp::ShowMessageBox(const char* text, const char* title, int flags, int seconds,
@@ -98,17 +112,8 @@ int TWayfenApp::ShowMessageBox(const char* text, const char* title, const TMessa
 
 int TWayfenApp::ShowRequestedMessageBox(const char* text, const char* title, int flags, int seconds,
                                         const TCallbackZunte* record) {
-  const bool outer = m_boxRequested;
-  m_boxRequested = true;
-  int result = 0;
-  try {
-    result = ShowMessageBox(text, title, flags, seconds, record, "");
-  } catch (...) {
-    m_boxRequested = outer;
-    throw;
-  }
-  m_boxRequested = outer;
-  return result;
+  const TRaisedFlag requested(m_boxRequested);
+  return ShowMessageBox(text, title, flags, seconds, record, "");
 }
 
 int TWayfenApp::ShowAlertBox(const char* title, const char* value, const char* text, int kind) {
