@@ -90,7 +90,7 @@ int AppCallbackMessageBox(void* user, const char* text, const char* title, int f
   return OnUiThread(
       user,
       [user, t = Copy(text), c = Copy(title), shownFlags, seconds, copy]() {
-        return App(user).ShowMessageBox(t.c_str(), c.c_str(), shownFlags, seconds, copy.get(), "");
+        return App(user).ShowRequestedMessageBox(t.c_str(), c.c_str(), shownFlags, seconds, copy.get());
       },
       [user, copy]() { CancelMessageBox(user, copy); });
 }

@@ -57,6 +57,20 @@ constexpr int kAskLocation = 0x4;
 constexpr int kAskOnMap = 0x10;
 constexpr int kAskKinds = 0x1F;
 
+// Raises a flag for a scope and puts back what it was, however the scope
+// ends.
+class TRaisedFlag {
+ public:
+  explicit TRaisedFlag(bool& flag) : m_flag(flag), m_was(flag) { m_flag = true; }
+  ~TRaisedFlag() { m_flag = m_was; }
+  TRaisedFlag(const TRaisedFlag&) = delete;
+  TRaisedFlag& operator=(const TRaisedFlag&) = delete;
+
+ private:
+  bool& m_flag;
+  const bool m_was;
+};
+
 }  // namespace
 
 int TWayfenApp::ShowMessageBox(const char* text, const char* title, int flags, int seconds,
@@ -80,6 +94,7 @@ int TWayfenApp::ShowMessageBox(const char* text, const char* title, int flags, i
   box->cancelEvent = Safe(cancelEvent);
   box->cancelArgument = Safe(cancelArgument);
   if (!box->modalBox) {
+    box->answeredByCaller = m_boxRequested ? 0 : 1;
     uiEngine->OpenPage(box);
     return 0;
   }
@@ -93,6 +108,12 @@ int TWayfenApp::ShowMessageBox(const char* text, const char* title, int flags, i
 int TWayfenApp::ShowMessageBox(const char* text, const char* title, const TMessageBoxOptions& o) {
   return ShowMessageBox(text, title, o.flags, o.seconds, o.record, o.replyName, o.yesEvent, o.yesArgument,
                         o.cancelEvent, o.cancelArgument);
+}
+
+int TWayfenApp::ShowRequestedMessageBox(const char* text, const char* title, int flags, int seconds,
+                                        const TCallbackZunte* record) {
+  const TRaisedFlag requested(m_boxRequested);
+  return ShowMessageBox(text, title, flags, seconds, record, "");
 }
 
 int TWayfenApp::ShowAlertBox(const char* title, const char* value, const char* text, int kind) {
@@ -190,9 +211,9 @@ int TWayfenApp::EditElementText(const char* title, const char* message, const ch
                                 TPDAUIEngineElement* element, int kind, int flag) {
   if (uiEngine == nullptr) return 0;
   const DString value = element != nullptr ? element->GetAttribute("value") : DString();
-  auto* page = new TPageInputBox(this, title, message, value.Get_str(), units, element, kind, 1, flag);
-  page->answerEngine = 1;
-  uiEngine->OpenPage(page);
+  // The element's own edit: the engine library asked for nothing, so the
+  // page answers only the element.
+  uiEngine->OpenPage(new TPageInputBox(this, title, message, value.Get_str(), units, element, kind, 1, flag));
   return 0;
 }
 

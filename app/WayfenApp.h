@@ -92,6 +92,11 @@ class TWayfenApp {
                              const char* cancelEvent = nullptr, const char* cancelArgument = nullptr);
   // The same with the options by name.
   int ShowMessageBox(const char* text, const char* title, const TMessageBoxOptions& options);
+  // The engine library's box request: the only boxes that answer the library
+  // when they close. Every other box belongs to the page or command that
+  // opened it, which hears the answer through its events.
+  int ShowRequestedMessageBox(const char* text, const char* title, int flags, int seconds,
+                              const TCallbackZunte* record);
   virtual int ShowAlertBox(const char* title, const char* value, const char* text, int kind);
   virtual int ShowProperties(TElementoGPS* object, int mode, TPDAUIEngineCommand* reply,
                              const char* title);
@@ -221,6 +226,8 @@ class TWayfenApp {
 
  private:
   friend class TTestPeer;
+  // Set while a box of the engine library's request opens.
+  bool m_boxRequested = false;
   void RegisterEngineCallbacks();
   void ConnectHooks();
   // The data-modified event to every open page, bottom first.

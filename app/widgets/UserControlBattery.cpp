@@ -42,10 +42,10 @@ bool TUserControlBattery::DarkSkin() const {
   return engine != nullptr && engine->skinSettings.skinName.strstr(kDarkSkinMark) >= 0;
 }
 
+// Only "Hide the battery" hides it: a battery not watched gives no warnings
+// but still shows its level.
 bool TUserControlBattery::Hidden() const {
-  if (app == nullptr) return false;
-  const TConfig& config = app->engineInterface.Config();
-  return config.hideBattery.IsOn() || config.batteryWatchOff.IsOn();
+  return app != nullptr && app->engineInterface.Config().hideBattery.IsOn();
 }
 
 void TUserControlBattery::OnContentLoaded() {

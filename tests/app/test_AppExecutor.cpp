@@ -96,8 +96,9 @@ TEST_F(AppTest, ACommandThatAsksFirstActsOnlyWithForce) {
   auto* notice = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
   ASSERT_NE(notice, nullptr);
   EXPECT_STREQ(notice->text.Get_str(), app->engineInterface.Get_Idioma_GPS(317).Get_str());
-  // The question answered the engine library once.
-  EXPECT_EQ(TEngineAnswers::Global().Count("EndMessageBox"), 1);
+  // The question was the command's own: the engine library, which asked
+  // nothing, hears no answer.
+  EXPECT_EQ(TEngineAnswers::Global().Count("EndMessageBox"), 0);
 }
 
 // A command the application does not run itself goes to the map view, which
@@ -170,7 +171,7 @@ TEST_F(AppTest, TheMenuKeyOverAQuestionLeavesItUnanswered) {
   Start();
   ASSERT_EQ(started, 1);
   Open("pageBelow");
-  app->ShowMessageBox("Delete the track?", "Tracks", 0x1004, 0, nullptr, "");
+  app->ShowRequestedMessageBox("Delete the track?", "Tracks", 0x1004, 0, nullptr);
   auto* box = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
   ASSERT_NE(box, nullptr);
   for (const int id : {kCmdMenu, kCmdPagedMenu}) {

@@ -110,7 +110,8 @@ TConfig::TListaCampos TConfig::ListaCampos(const DString& name) {
   const Entry entries[] = {{&fieldList401, &fieldList401Offered},
                            {&fieldList2634, &fieldList2634Offered},
                            {&fieldList2634Kind17, &fieldList2634Kind17Offered},
-                           {&fieldList2634Other, &fieldList2634OtherOffered}};
+                           {&fieldList2634Other, &fieldList2634OtherOffered},
+                           {&trainingPage, &trainingPageOffered}};
   for (const Entry& entry : entries) {
     if (name.Strcmp(entry.lista->Key()) == 0) return TListaCampos{entry.lista, entry.ofrecidos, kVariosCampos};
   }

@@ -327,6 +327,9 @@ void TGestorAjustes::Construye() {
   TAjuste recentre = Entero(kCampoSegundosRecentrar, TAjustesConfig::kTipoNumero, c.autoCentreSeconds, 0, 3600);
   recentre.unidad = kUniSegundos;
   map->Anyade(recentre);
+  map->Anyade(Opciones(kCampoPantallaManiobra, c.manoeuvreDisplay, 0,
+                       {"Small picture and compass", "Full picture and receiver state"}));
+  map->Anyade(Check(kCampoNombreFichero, c.showFileName));
 
   TAjustesConfig* vehicle = Grupo("vehicle", "Vehicle", false);
   vehicle->Anyade(Opciones(kCampoModoCarretera, c.roadMode, 0, {"Off road", "On road"}));
@@ -384,6 +387,9 @@ void TGestorAjustes::Construye() {
   m_general->Anyade(SubNivel(kCampoAjustesBrillo, brightness));
   m_general->Anyade(SubNivel(kCampoAjustesAutonomia, autonomy));
   m_general->Anyade(SubNivel(kCampoAjustesArchivos, files));
+  TAjuste training = Texto(kCampoPaginaEntrenamiento, TAjustesConfig::kTipoTexto, c.trainingPage, kMaxRuta);
+  training.listaCampos = true;
+  m_general->Anyade(training);
 }
 
 TElementoGPS* TGestorAjustes::Objeto(DString& error, int id, const char* name) {

@@ -109,6 +109,9 @@ constexpr TFieldInfo kFields[] = {
     {kCampoVigilarBateria, "Do not watch the battery", "Bat", kMagNinguna, -1, -1},
     {kCampoAvisoCorriente, "Warn when external power is lost", "Pwr", kMagNinguna, -1, -1},
     {kCampoOcultarBateria, "Hide the battery", "Bat", kMagNinguna, -1, -1},
+    {kCampoPaginaEntrenamiento, "Training page", "Trn", kMagNinguna, -1, -1},
+    {kCampoPantallaManiobra, "Next manoeuvre", "Man", kMagNinguna, -1, -1},
+    {kCampoNombreFichero, "File name in place of the compass", "File", kMagNinguna, -1, -1},
 };
 
 const TFieldInfo* Find(int32_t field) {

@@ -49,6 +49,11 @@ enum : int32_t {
   kCampoVigilarBateria = 2775,
   kCampoAvisoCorriente = 2776,
   kCampoOcultarBateria = 2777,
+  // General: the fields of the training page shown after the data pages.
+  kCampoPaginaEntrenamiento = 2778,
+  // Map: what the next-manoeuvre widgets show.
+  kCampoPantallaManiobra = 2779,
+  kCampoNombreFichero = 2780,
 };
 
 // The POI categories' level: one check field per category, shown while

@@ -198,8 +198,11 @@ class TConfig {
                           m_store};
   TstringConfig dataPagesAntPlus{"DataPagesAntPlus", "", m_store};
   // The data page of the training under way, one entry of the data-pages
-  // text ("name_layout:fields"); empty while there is none.
+  // text ("name_layout:fields", or the fields alone); empty or "-" while
+  // there is none. The settings' "Training page" edits its fields from the
+  // ones its "...Offered" partner offers.
   TstringConfig trainingPage{"TrainingPage", "", m_store};
+  TstringConfig trainingPageOffered{"TrainingPageOffered", "21,300,310,41,363,86,349,47,317,315", m_store};
   TboolConfig dataPagesSelector{"DataPagesSelector", false, m_store};
   TvarConfig dataPageIndex{"DataPageIndex", 0, m_store};
   // Field lists edited on their own: each is shown with the fields its

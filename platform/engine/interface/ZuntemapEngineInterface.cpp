@@ -55,8 +55,17 @@ void InstallLogWriter() {
   TLogWriter::Install(std::make_shared<TLogWriter>(path.Get_str(), options));
 }
 
+// The application's properties pages and data trees end with an answer on
+// every close, whoever opened them: one that names an object the library
+// still holds ends the library's own view or edit of that object, and is
+// no stray answer even when no request waits for it.
+bool EndsViewOf(const TVisor_ZuntemapPocket* view, const TElementoGPS* object) {
+  if (object == nullptr) return false;
+  return view != nullptr ? view->IsValidObject(object) : ElementoGPS_EsValido(object);
+}
+
 void Answer(const char* kind, int result, const void* object = nullptr, const char* text = nullptr,
-            int value = 0, const void* chosen = nullptr) {
+            int value = 0, const void* chosen = nullptr, bool endsView = false) {
   TEngineAnswer answer;
   answer.kind = kind;
   answer.result = result;
@@ -64,7 +73,7 @@ void Answer(const char* kind, int result, const void* object = nullptr, const ch
   answer.chosen = chosen;
   answer.text = text != nullptr ? text : "";
   answer.value = value;
-  if (!TEngineAnswers::Global().Record(answer)) {
+  if (!TEngineAnswers::Global().Record(answer) && !endsView) {
     DString line("Engine: ");
     line << kind << " answered without a request";
     LogLine(line.Get_str());
@@ -201,7 +210,9 @@ void TZuntemapEngineInterface::RegistraGPS2(const char* text, bool) {
 }
 
 TstringConfig* TZuntemapEngineInterface::GetTrainingConfig() {
-  return m_config.trainingPage.GetValor().IsEmpty() ? nullptr : &m_config.trainingPage;
+  // "-" is the field-list editor's empty list: no training page either.
+  const DString page = m_config.trainingPage.GetValor();
+  return page.IsEmpty() || page.Strcmp("-") == 0 ? nullptr : &m_config.trainingPage;
 }
 
 TVectorComandas* TZuntemapEngineInterface::ListaComandas(int index) {
@@ -299,7 +310,7 @@ void TZuntemapEngineInterface::EndAskRadio(int result, int index) {
 void TZuntemapEngineInterface::EndLists(TElementoGPS* owner, int result, TElementoGPS* chosen,
                                         bool& keepOpen) {
   keepOpen = false;
-  Answer("EndLists", result, owner, nullptr, 0, chosen);
+  Answer("EndLists", result, owner, nullptr, 0, chosen, EndsViewOf(visor, owner));
 }
 
 void TZuntemapEngineInterface::EndFileOpen(int result, const char* path, int typeIndex) {
@@ -313,7 +324,7 @@ void TZuntemapEngineInterface::EndFileOpen(int result, const char* path, int typ
 }
 
 void TZuntemapEngineInterface::EndProperties(TElementoGPS* object, int code) {
-  Answer("EndProperties", code, object);
+  Answer("EndProperties", code, object, nullptr, 0, nullptr, EndsViewOf(visor, object));
   TerminaEdicion(object, code == 1);
 }
 

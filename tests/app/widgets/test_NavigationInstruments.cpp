@@ -423,8 +423,9 @@ TEST_F(WidgetTest, TheMapInformationReadsItsFieldsOncePerPeriod) {
   display.SetValor(kept);
 }
 
-// Either battery setting of the user hides the battery; while charging it
-// shows the mains picture instead of the bar.
+// "Hide the battery" hides it; a battery not watched (no low-battery
+// warnings) still shows its level. While charging it shows the mains
+// picture instead of the bar.
 TEST_F(WidgetTest, TheBatteryShowsTheLevelUnlessTheUserHidesIt) {
   auto* battery = Host(new TUserControlBattery(app.get()), 120, 30);
   ASSERT_NE(battery->acImage, nullptr);
@@ -439,7 +440,8 @@ TEST_F(WidgetTest, TheBatteryShowsTheLevelUnlessTheUserHidesIt) {
   const Case kCases[] = {
       {"shown", false, false, true},
       {"\"Hide the battery\"", true, false, false},
-      {"the battery not watched", false, true, false},
+      {"the battery not watched", false, true, true},
+      {"hidden and not watched", true, true, false},
   };
   TEngineDevice& device = TEngineDevice::Global();
   const int kept = device.GetBattery();

@@ -25,6 +25,8 @@
 #include "pages/dialogs/PageInputBox.h"
 #include "pages/dialogs/PageMessageBox.h"
 #include "pages/menu/PageToolsMenu.h"
+#include "pages/tree/PageProperties3.h"
+#include "widgets/UserControlProperties.h"
 #include "widgets/GadgetPolivalentDataItem.h"
 #include "widgets/UserControlGraficas_2011B.h"
 
@@ -525,6 +527,66 @@ TEST_F(DataPagesTest, ATrainingsPageIsShownLastAndLeftAlone) {
     ASSERT_EQ(Engine().TopPage(), app->MainPage());
     EXPECT_STREQ(app->engineInterface.Config().dataPages.GetValor().Get_str(), c.pages);
   }
+}
+
+// The general settings' "Training page" picks the fields of the training's
+// page in the field chooser: the data pages then end with it, as their last
+// page, and a new start still shows it; emptied, the pages end as before.
+TEST_F(DataPagesTest, TheTrainingPageIsChosenInTheSettings) {
+  TConfig& config = app->engineInterface.Config();
+  ASSERT_STREQ(config.trainingPage.GetValor().Get_str(), "");
+  const auto chooseInSettings = [&](std::initializer_list<const char*> rows) {
+    ASSERT_EQ(app->ExecuteAppCommand(kCmdSettings, nullptr, -1, ""), 1);
+    PassTime(300);
+    auto* settings = Top<TPageProperties3>();
+    ASSERT_NE(settings, nullptr);
+    TPDAUIEngineElement* row = settings->Editor()->TryFindElementById(DString("combobox:2778"));
+    ASSERT_NE(row, nullptr) << "the general settings list the training page";
+    row->ScrollIntoView();
+    PassTime(100);
+    Tap(*row);
+    auto* chooser = Top<TPagePolivalentDataSelector>();
+    ASSERT_NE(chooser, nullptr) << "the field chooser opens";
+    EXPECT_FALSE(chooser->WholeList());
+    for (const char* field : rows) {
+      ASSERT_NE(Check(*chooser, field), nullptr) << field;
+      Tap(*Check(*chooser, field));
+    }
+    Tap(Element(*chooser, "btnOk"));
+    ASSERT_EQ(Engine().TopPage(), settings);
+    // "ok" where the editor shows it, else the one button in its place.
+    TPDAUIEngineElement* ok = settings->Editor()->FindElementById(DString("btnOk"));
+    if (ok == nullptr || !ok->visible) ok = settings->Editor()->FindElementById(DString("btnCancel"));
+    ASSERT_NE(ok, nullptr);
+    Tap(*ok);
+    ASSERT_EQ(Engine().TopPage(), app->MainPage());
+  };
+  const auto lastPage = [&](int count, const char* title, const char* fields) {
+    app->ExecuteAppCommand(kCmdDataPages, nullptr, -1, "", 0, 1);
+    PassTime(300);
+    auto* pages = Top<TPagePolivalentData>();
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->PageCount(), count);
+    EXPECT_STREQ(pages->Title().Get_str(), title);
+    EXPECT_EQ(FieldsShown(*pages), fields);
+    Tap(Element(*pages, "btnCancel"));
+    ASSERT_EQ(Engine().TopPage(), app->MainPage());
+  };
+  ASSERT_NO_FATAL_FAILURE(chooseInSettings({"boxElement21", "boxElement41"}));
+  EXPECT_STREQ(config.trainingPage.GetValor().Get_str(), "21,41");
+  ASSERT_NO_FATAL_FAILURE(lastPage(4, "Page 4/4", "21 41 -1 -1 -1 -1 -1 -1 "));
+  EXPECT_STREQ(config.dataPages.GetValor().Get_str(), kPages) << "the user's pages stay as they were";
+
+  app.reset();
+  zw_display::Reset();
+  ASSERT_TRUE(zw_display::UseBackend("headless"));
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  app->engineInterface.Config().dataPages.SetValor(kPages);
+  ASSERT_NO_FATAL_FAILURE(lastPage(4, "Page 4/4", "21 41 -1 -1 -1 -1 -1 -1 "));
+
+  ASSERT_NO_FATAL_FAILURE(chooseInSettings({"boxElement21", "boxElement41"}));
+  EXPECT_STREQ(app->engineInterface.Config().trainingPage.GetValor().Get_str(), "-");
+  ASSERT_NO_FATAL_FAILURE(lastPage(3, "Time 3/3", "86 366 "));
 }
 
 // The data pages' tools: the map's tools with the data-pages editor first.

@@ -129,6 +129,7 @@ TEST_F(InputPagesTest, TextTypedOnTheKeyboardKeepsItsOrderInEveryLanguage) {
                {"text", hebrew + u" 12 Abc", hebrewUtf8 + " 12 Abc"},
                {"number", u"120", "120"},
                {"numbers box", u"45", "345"}};
+  int answered = 0;
   for (int language = 0; language < 5; ++language) {
     ASSERT_TRUE(app->engineInterface.CambiaIdioma(language));
     PassTime(300);
@@ -160,9 +161,13 @@ TEST_F(InputPagesTest, TextTypedOnTheKeyboardKeepsItsOrderInEveryLanguage) {
         EXPECT_EQ(std::string(box->value.Get_str()), c.kept);
         Engine().ClosePagesUntilFirst();
         PassTime(300);
+        // The element's edit held no request of the engine library.
+        EXPECT_EQ(Answers("EndInputText"), answered);
+      } else {
+        EXPECT_EQ(LastAnswer("EndInputText").text, c.kept);
+        answered = Answers("EndInputText");
       }
       ASSERT_EQ(Engine().TopPage(), app->MainPage());
-      EXPECT_EQ(LastAnswer("EndInputText").text, c.kept);
     }
   }
   app->engineInterface.CambiaIdioma(0);
@@ -634,7 +639,8 @@ TEST_F(InputPagesTest, OnALandscapeScreenTheKeyboardPagesFit) {
 
 // A text box of another page edited on the input box: the title is its
 // label's (":" as a blank), OK writes the text back and raises the box's own
-// command; the engine library hears once.
+// command; the engine library, which asked for nothing, hears nothing (its
+// own text request, waiting meanwhile, must not take the box's text).
 TEST_F(InputPagesTest, AnEditedTextBoxTakesTheTextAndRaisesItsCommand) {
   ASSERT_NO_FATAL_FAILURE(StartToMainPage());
   RecordingPage* owner = Open("pageOwner");
@@ -656,7 +662,7 @@ TEST_F(InputPagesTest, AnEditedTextBoxTakesTheTextAndRaisesItsCommand) {
   ASSERT_EQ(Engine().TopPage(), owner);
   EXPECT_STREQ(box->value.Get_str(), "X");
   EXPECT_EQ(owner->Count("nameEdited"), 1);
-  EXPECT_EQ(Answers("EndInputText"), 1);
+  EXPECT_EQ(Answers("EndInputText"), 0);
 }
 
 // A text offered longer than the field holds is shown cut on a character

@@ -10,6 +10,7 @@
 #include "ComandasZuntemap.h"
 #include "ConfigEngine.h"
 #include "DemoWorld.h"
+#include "EngineAnswers.h"
 #include "GeoCode.h"
 #include "Idioma.h"
 #include "FitxUtils.h"
@@ -506,6 +507,35 @@ TEST_F(PlacePictures, AFavouriteIsSavedRenamedDeletedAndHomeIsSet) {
   auto* list = Run<TPageMenuMyDestinations>(kCmdMyDestinations);
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(Labels(TTestPeer::LstItems(*list)), (std::vector<std::string>{"Home", "Office"}));
+}
+
+// A new destination named on the keyboard page: the name box's own edit
+// answers the box, not the engine library, which asked for nothing; the
+// log holds no stray answer.
+TEST_F(PlacePictures, ANameTypedOnTheKeyboardPageAnswersOnlyItsBox) {
+  SaveFavourite("Office", "Harbour Road", 10);
+  auto* manager = Run<TPageMenuMyDestinationsManager>(kCmdManageMyDestinations);
+  ASSERT_NE(manager, nullptr);
+  Tap(Find(*manager, "btnAdd"));
+  auto* chooser = SavedDestinations();
+  ASSERT_NE(chooser, nullptr);
+  Tap(Find(*chooser, "btnOk"));
+  auto* naming = Top<TPageMenuMyDestinationsManagerNew>();
+  ASSERT_NE(naming, nullptr);
+  Find(*naming, "txtName").SetAttribute("value", "");
+  Tap(Find(*naming, "txtName"));
+  auto* keyboard = Top<TPageInputBox>();
+  ASSERT_NE(keyboard, nullptr) << "a tap on the name opens the keyboard page";
+  zw_display::Characters(app->mainWindow, u"Gym");
+  PassTime(100);
+  Tap(Find(*keyboard, "btnOk"));
+  ASSERT_EQ(Top<TPageMenuMyDestinationsManagerNew>(), naming);
+  EXPECT_STREQ(Find(*naming, "txtName").GetAttribute("value").Get_str(), "Gym");
+  Send(*naming, "refreshButtons");
+  Tap(Find(*naming, "btnOk"));
+  ASSERT_EQ(Top<TPageMenuMyDestinationsManager>(), manager);
+  EXPECT_EQ(TEngineAnswers::Global().Count("EndInputText"), 0);
+  EXPECT_EQ(data.Read("ZunteWayfen/ZunteWayfen.log").find("answered without a request"), std::string::npos);
 }
 
 TEST_F(PlacePictures, AFailedSaveKeepsTheManagerAndTellsTheUser) {

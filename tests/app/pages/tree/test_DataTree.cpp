@@ -420,6 +420,56 @@ TEST_F(DataTreePictures, ADeleteFromTheContextMenuAsksFirst) {
   }
 }
 
+// The pages the user reaches from the tree answer the engine library only
+// where it takes the answer: the tree and the properties page opened by the
+// program (a rename kept), the delete question the library asks and a
+// command's own question leave no stray answer in the log; an answer that
+// no request awaits is still written there.
+TEST_F(DataTreePictures, ThePagesOfTheTreeLeaveNoStrayAnswerInTheLog) {
+  const char* kStray = "answered without a request";
+  TElementoGPS* waypoint = Data().GetRaizBalizas()->Hijo(0);
+  TPageArbolDeDatos* tree = OpenTree(kCmdWaypoints);
+  ASSERT_NE(tree, nullptr);
+  TPageContextMenu* menu = LongPressRow(*tree, waypoint);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ChooseMenuRow(*menu, "Properties"));
+  auto* page = dynamic_cast<TPageProperties3*>(Engine().TopPage());
+  ASSERT_NE(page, nullptr);
+  auto* name = dynamic_cast<TPDAUIEngineElementTextBox*>(page->Editor()->TryFindElementById(DString("textbox:2701")));
+  ASSERT_NE(name, nullptr);
+  Tap(*name);
+  zw_display::KeyDown(app->mainWindow, VK_END);
+  zw_display::KeyUp(app->mainWindow, VK_END);
+  zw_display::Characters(app->mainWindow, u"s\r");
+  PassTime(100);
+  Tap(*page->Editor()->FindElementById(DString("btnCancel")));
+  PassTime(200);
+  ASSERT_EQ(Engine().TopPage(), tree);
+  EXPECT_EQ(waypoint->Name().Get_str()[waypoint->Name().Length() - 1], 's') << "the rename was kept";
+  menu = LongPressRow(*tree, waypoint);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ChooseMenuRow(*menu, "Delete"));
+  auto* question = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
+  ASSERT_NE(question, nullptr);
+  Tap(*TTestPeer::BtnNo(*question));
+  ASSERT_EQ(Engine().TopPage(), tree);
+  app->ExecuteAppCommand(kCmdResetSettings, nullptr, -1, "");
+  PassTime(300);
+  question = dynamic_cast<TPageMessageBox*>(Engine().TopPage());
+  ASSERT_NE(question, nullptr);
+  Tap(*TTestPeer::BtnNo(*question));
+  ASSERT_EQ(Engine().TopPage(), tree);
+  TPDAUIEngineCommand cancel(nullptr, "cancel");
+  tree->OnCommand(cancel);
+  PassTime(300);
+  ASSERT_EQ(Engine().TopPage(), app->MainPage());
+  EXPECT_EQ(data.Read("ZunteWayfen/ZunteWayfen.log").find(kStray), std::string::npos);
+
+  app->engineInterface.EndMessageBox(1);
+  EXPECT_NE(data.Read("ZunteWayfen/ZunteWayfen.log").find("EndMessageBox answered without a request"),
+            std::string::npos);
+}
+
 // In every language the tree's own folders, the delete question and its
 // Yes and No buttons are the language's words; the object's name stays as
 // the user gave it.

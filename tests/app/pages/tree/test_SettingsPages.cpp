@@ -25,6 +25,9 @@
 #include "pages/tree/PageProperties3.h"
 #include "pages/trip/PageRadars.h"
 #include "pages/trip/PageSpeedAlert.h"
+#include "pages/map/PageMain.h"
+#include "pages/map/PageMap.h"
+#include "widgets/UserControlMapInfoCurrent.h"
 #include "widgets/UserControlProperties.h"
 
 namespace {
@@ -212,6 +215,66 @@ TEST_F(SettingsPagesTest, OkSavesTheEditAndTheNextStartReadsIt) {
   ASSERT_EQ(started, 1);
   EXPECT_EQ(Config().speedAlertMode.GetValor(), 4);
   EXPECT_FALSE(Config().laneDisplay.IsOn());
+}
+
+// The map settings' two rows of the next-manoeuvre widgets: "Next
+// manoeuvre" on its small picture gives the map's information strip the
+// compass, or the name of the map file on show once "File name in place of
+// the compass" is ticked; on its full picture the receiver's state. "ok"
+// saves both, and the next start reads them.
+TEST_F(SettingsPagesTest, TheNextManoeuvreRowsChooseWhatTheMapsInformationShows) {
+  ASSERT_EQ(Config().manoeuvreDisplay.GetValor(), 1);
+  ASSERT_FALSE(Config().showFileName.IsOn());
+  DString file;
+  ASSERT_TRUE(app->engineInterface.CurrentFileName(file)) << "the demo world's start shows a map file";
+  auto* current = dynamic_cast<TUserControlMapInfoCurrent*>(
+      app->MainPage()->MapPage()->Element(TPageMap::kUserControlMapInfoCurrent));
+  ASSERT_NE(current, nullptr);
+  // The strip shares its place with the data bar: "1/2" slides to it.
+  TPDAUIEngineElement* changeView = app->MainPage()->MapPage()->FindElementById(DString("btnChangeView"));
+  ASSERT_NE(changeView, nullptr);
+  Tap(*changeView);
+  struct Case {
+    int display;
+    bool fileName;
+    bool compass;
+    const char* label;
+  };
+  const Case kCases[] = {
+      {0, false, true, nullptr},
+      {0, true, false, file.Get_str()},
+      {1, true, false, nullptr},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.display << " " << c.fileName);
+    TPageProperties3* page = Run(kCmdMapSettings);
+    ASSERT_NE(page, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Choose(*page, kCampoPantallaManiobra, c.display));
+    if (Config().showFileName.IsOn() != c.fileName) {
+      ASSERT_NO_FATAL_FAILURE(Check(*page, kCampoNombreFichero));
+    }
+    Done(*page);
+    ASSERT_EQ(Engine().TopPage(), app->MainPage());
+    EXPECT_EQ(Config().manoeuvreDisplay.GetValor(), c.display);
+    EXPECT_EQ(Config().showFileName.IsOn(), c.fileName);
+    PassTime(TUserControlMapInfoCurrent::kRefreshMs + 100);
+    Engine().Invalidate(1);
+    PassTime(100);
+    EXPECT_EQ(current->compass->visible, c.compass);
+    EXPECT_EQ(current->valueLabel->visible, !c.compass);
+    if (c.label != nullptr) {
+      EXPECT_STREQ(current->valueLabel->label.Get_str(), c.label);
+    }
+  }
+  EXPECT_NE(ConfigFile().find("ManoeuvreDisplay=1"), std::string::npos);
+  EXPECT_NE(ConfigFile().find("ShowFileName=1"), std::string::npos);
+
+  app.reset();
+  TConfigStore::Global().Clear();
+  Start(u"", false);
+  ASSERT_EQ(started, 1);
+  EXPECT_EQ(Config().manoeuvreDisplay.GetValor(), 1);
+  EXPECT_TRUE(Config().showFileName.IsOn());
 }
 
 // Escape (cancel) on a sub-level's edits and on a typed text: every setting
