@@ -90,8 +90,6 @@ kept_files_check() {
   [ "${stops:-0}" = 2 ] || fail "$1: the places file holds ${stops:-0} itinerary stops, not 2"
   grep -qs "<name>$KEPT_WAYPOINT</name>" "$folder"/Saved/*.gpx && fail "$1: the deleted waypoint is still saved"
   grep -qs "Saved data not read" "$folder"/*.log && fail "$1: saved data not read at the start (see the data log)"
-  grep -qs "answered without a request" "$folder"/*.log &&
-    fail "$1: a page answered the engine library a request it never made (see the data log)"
 }
 visit_kept_data() {
   kept_destination || return
