@@ -357,6 +357,40 @@ TEST_F(DataPagesTest, APageAddedToNoPagesIsAPageAndNotTheDataBar) {
   EXPECT_STREQ(pages->Title().Get_str(), "Solo 1/1");
 }
 
+// Every entry of the editor's list has a name to choose it by (the data bar
+// and a page stored without one are named for what they are), and the
+// entry chosen in the open list is the one the field shows, its rows below.
+TEST_F(DataPagesTest, TheEditorsListNamesEveryEntryAndShowsTheOneChosen) {
+  app->engineInterface.Config().dataPages.SetValor("21,300;Speed_2:21;310,41;Trip_8:300,310,41");
+  TPagePolivalentDataSelector* editor = OpenEditor("0");
+  ASSERT_NE(editor, nullptr);
+  auto* combo = dynamic_cast<TPDAUIEngineElementComboBox*>(editor->FindElementById(DString("cbbPanels")));
+  ASSERT_NE(combo, nullptr);
+  const char* const kNames[] = {"Map data bar", "Speed", "Page 2", "Trip"};
+  ASSERT_EQ(combo->ItemCount(), 4);
+  for (int i = 0; i < 4; ++i) EXPECT_STREQ(combo->list->items.At(i)->label.Get_str(), kNames[i]) << i;
+  EXPECT_STREQ(combo->value.Get_str(), "Map data bar");
+
+  Tap(*combo);
+  ASSERT_TRUE(combo->ListOpen());
+  TRectIG list;
+  combo->list->GetAbsoluteRect(list);
+  const TRectIG& row = combo->list->items.At(3)->itemRect;
+  ASSERT_GT(row.Height(), 0);
+  const int x = list.left + (row.left + row.right) / 2, y = list.top + (row.top + row.bottom) / 2;
+  zw_display::PointerDown(app->mainWindow, x, y);
+  PassTime(50);
+  zw_display::PointerUp(app->mainWindow, x, y);
+  PassTime(300);
+  EXPECT_FALSE(combo->ListOpen());
+  EXPECT_EQ(editor->SelectedEntry(), 3);
+  EXPECT_STREQ(combo->value.Get_str(), "Trip");
+  ASSERT_NE(Check(*editor, "boxElement300"), nullptr);
+  EXPECT_EQ(Check(*editor, "boxElement300")->checked, 1);
+  const TPDAUIEngineElement* speed = Check(*editor, "boxElement21");
+  EXPECT_TRUE(speed == nullptr || speed->checked == 0) << "the data bar's rows are gone";
+}
+
 TEST_F(DataPagesTest, CancelAsksOnceSomethingChangedAndChangesNothing) {
   TPagePolivalentDataSelector* editor = OpenEditor("2");
   ASSERT_NE(editor, nullptr);
