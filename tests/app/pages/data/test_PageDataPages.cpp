@@ -3,6 +3,7 @@
 // removed, fields checked and unchecked, a layout chosen), saved on "ok"
 // so that a new start shows them, left as they were on "cancel".
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -573,6 +574,49 @@ TEST_F(DataPagesTest, TheToolsMenuOfTheDataPagesOpensTheEditor) {
   EXPECT_EQ(editor->EntryCount(), 4);
   Tap(Element(*editor, "btnCancel"));
   EXPECT_EQ(Engine().TopPage(), pages);
+}
+
+// "Save track" in the data pages' tools tells what it saved (the track and
+// its file, which is there) long enough to be read, or why nothing was
+// saved; then the pages are back.
+TEST_F(DataPagesTest, SaveTrackFromTheToolsSaysWhatWasSavedOrWhyNot) {
+  struct Case {
+    bool recording;
+    const char* told;
+  };
+  const Case kCases[] = {{false, "No track has been recorded yet"}, {true, "Track saved: Recorded track 1\nFile: "}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.recording);
+    if (c.recording) {
+      app->ExecuteAppCommand(kCmdTrackRecord, nullptr, -1, "");
+      PassTime(3000);
+    }
+    TPagePolivalentData* pages = OpenFromDataBar();
+    ASSERT_NE(pages, nullptr);
+    Tap(Element(*pages, "btnTools"));
+    auto* tools = Top<TPageToolsMenu>();
+    ASSERT_NE(tools, nullptr);
+    ASSERT_NO_FATAL_FAILURE(ChooseCommand(*tools, kCmdSaveTrack));
+    PassTime(1500);
+    auto* notice = Top<TPageMessageBox>();
+    ASSERT_NE(notice, nullptr) << "still in sight after a second and a half";
+    const std::string told = notice->text.Get_str();
+    EXPECT_EQ(told.rfind(c.told, 0), 0u) << told;
+    if (c.recording) {
+      const std::string file = told.substr(told.find("File: ") + 6);
+      bool found = false;
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(data.Native("ZunteWayfen"))) {
+        found = found || entry.path().filename() == file;
+      }
+      EXPECT_TRUE(found) << file;
+      PassTime(2000);
+    } else {
+      Tap(Element(*notice, "btnYes"));
+    }
+    EXPECT_EQ(Engine().TopPage(), pages);
+    Tap(Element(*pages, "btnCancel"));
+    ASSERT_EQ(Engine().TopPage(), app->MainPage());
+  }
 }
 
 // A chart on the page shown zooms with the page's zoom events and follows
