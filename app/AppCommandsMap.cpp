@@ -11,8 +11,9 @@
 
 namespace {
 
-// How long a notice stays, in seconds.
-constexpr int kNoticeSeconds = 1;
+// How long the saved track's notice stays, in seconds: it names the track
+// and its file, long enough to read both.
+constexpr int kSavedTrackSeconds = 3;
 
 // The busy box shown while the map view works: closed with 1 however the
 // work ends (a failure that throws included), unless someone closed it.
@@ -77,9 +78,15 @@ bool TWayfenAppCommands::SaveTrack(int&) {
   ask.objeto->GetName(name);
   DString pattern("{R212}");
   m_app.engineInterface.Sustituye_Id_Idioma(pattern);
-  const DString text = FillTranslatedPattern(pattern, name);
+  DString text = FillTranslatedPattern(pattern, name);
+  const DString& file = ask.objeto->ArchivoGuardado();
+  if (!file.IsEmpty()) {
+    DString filePattern("{K404}");
+    m_app.engineInterface.Sustituye_Id_Idioma(filePattern);
+    text << "\n" << FillTranslatedPattern(filePattern, file);
+  }
   m_app.ShowMessageBox(text.Get_str(), "",
-                       TMessageBoxOptions(TMessageBoxOptions::kNoWait, kNoticeSeconds).Reply(""));
+                       TMessageBoxOptions(TMessageBoxOptions::kNoWait, kSavedTrackSeconds).Reply(""));
   return true;
 }
 

@@ -47,6 +47,7 @@ void SelfDrawn(const TDataItemRequest& request, TDataItemParts& parts, TPDAUIEng
 
 void Compass(const TDataItemRequest& r, TDataItemParts& p) {
   SelfDrawn(r, p, new TUserControlCompass(r.app), true);
+  p.pictureOnly = true;
 }
 
 void Arrow(const TDataItemRequest& r, TDataItemParts& p) {
@@ -87,6 +88,7 @@ void Battery(const TDataItemRequest& r, TDataItemParts& p) {
   battery->maximumWidth = 9999;
   p.child = battery;
   p.show = TDataItemShow::kSelfDrawn;
+  p.pictureOnly = true;
 }
 
 void Speed(const TDataItemRequest& r, TDataItemParts& p) {

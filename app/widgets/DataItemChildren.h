@@ -21,6 +21,9 @@ struct TDataItemParts {
   TPDAUIEngineElementAutoFitLabel* label = nullptr;
   TPDAUIEngineElementProgressBar* bar = nullptr;
   TDataItemShow show = TDataItemShow::kLabel;
+  // The child draws the field as a picture with no number (a compass rose,
+  // a battery): a units label beside it would qualify nothing.
+  bool pictureOnly = false;
 };
 
 struct TDataItemRequest {

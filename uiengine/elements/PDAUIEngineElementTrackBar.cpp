@@ -94,6 +94,18 @@ int TPDAUIEngineElementTrackBar::InnerWidth() const {
          style.padding.pixels[TPDAUIEnginePadding::kRight];
 }
 
+// The horizontal bar draws its thumb taller than the bar, in the bitmap's
+// proportions: the track the thumb runs on is shorter by that drawn width,
+// or the thumb would run past the bar's end at the maximum.
+int TPDAUIEngineElementTrackBar::ThumbWidth() {
+  if (imageBitmap == nullptr) return 0;
+  if (!IsHorizontal() || imageBitmap->AbsHeight() <= 0) return static_cast<int>(imageBitmap->Width() * UiScale());
+  int innerHeight = height - 2 * BorderWidth() - style.padding.GetTop() - style.padding.GetBottom();
+  if (showValueAsText && engine != nullptr) innerHeight -= font.size + style.padding.GetInner();
+  const int drawnHeight = static_cast<int>(kThumbHeightFactor * innerHeight);
+  return std::max(drawnHeight * imageBitmap->Width() / imageBitmap->AbsHeight(), 0);
+}
+
 int TPDAUIEngineElementTrackBar::ThumbX(int innerLeft, int thumbWidth) const {
   // An empty range keeps the thumb at the start.
   if (Range() <= 0) return innerLeft;
@@ -147,8 +159,7 @@ void TPDAUIEngineElementTrackBar::OnMouseMove(int px, int py, int, bool& handled
   }
   if (Range() <= 0) return;
   dragState = kDragging;
-  const int thumb = imageBitmap != nullptr ? static_cast<int>(imageBitmap->Width() * UiScale()) : 0;
-  const int span = std::max(InnerWidth() - thumb, 1);
+  const int span = std::max(InnerWidth() - ThumbWidth(), 1);
   value = Clamped(minimumValue + MulDiv(Range(), px - style.padding.GetLeft(), span));
   handled = true;
   Invalidate();
@@ -181,7 +192,7 @@ void TPDAUIEngineElementTrackBar::Paint(IDC& dc, int ox, int oy) {
   const bool focused = IsFocused() && enabled;
   const TColorIG colour = style.foregrounds[focused ? kStateFocus : kStateNormal];
   const float scale = UiScale();
-  const int thumbWidth = imageBitmap != nullptr ? static_cast<int>(imageBitmap->Width() * scale) : 0;
+  const int thumbWidth = ThumbWidth();
   const int thumbX = ThumbX(inner.left, thumbWidth);
   if (IsHorizontal() && showValueAsText && imageBitmap != nullptr && engine != nullptr) {
     DString text;

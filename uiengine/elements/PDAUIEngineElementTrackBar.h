@@ -42,6 +42,8 @@ class TPDAUIEngineElementTrackBar : public TPDAUIEngineElementRangeBar {
 
  private:
   int InnerWidth() const;
+  // The thumb's width as painted.
+  int ThumbWidth();
   // The thumb's left edge (horizontal) for the value.
   int ThumbX(int innerLeft, int thumbWidth) const;
   void LookUpPressedImage();

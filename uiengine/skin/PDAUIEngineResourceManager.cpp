@@ -186,9 +186,14 @@ TDibIG* TPDAUIEngineResourceManager::LoadFromSkin(const char* name, DString& loa
   auto bitmap = std::make_unique<TDibIGformat>();
   bool loaded = false;
   if (settings.skinName.strstr("darkness") >= 0) {
+    const TStringNomFitx asNamed(path);
     path.Cambia_Ext("svg");
     loaded = TryLoad(*bitmap, path, error);
     if (!loaded) path.Cambia_Ext("cbmp");
+    if (!loaded) loaded = TryLoad(*bitmap, path, error);
+    // Without a dark form the bitmap is read as named: a picture outside
+    // the skins (another skin's preview, a path of the user's) has none.
+    if (!loaded) path = asNamed;
   }
   if (!loaded) loaded = TryLoad(*bitmap, path, error);
   if (!loaded && settings.skinName.Strcmp(settings.defaultSkinName.Get_str()) != 0) {

@@ -24,6 +24,10 @@ constexpr int kMinName = 2;
 constexpr int kConditionsPage = 16;
 constexpr int kStartView = 0;
 constexpr int kFormView = 1;
+// What the user hears when a field the view asks for is missing.
+constexpr const char* kLoginMissing = "{K401}";
+constexpr const char* kPasswordMissing = "{K402}";
+constexpr const char* kNameMissing = "{K403}";
 
 }  // namespace
 
@@ -75,6 +79,9 @@ void TPageLoginPasswordInputBox::ShowAtLoad() {
   show("boxForgotPassword", request.forgotPasswordCommand != 0);
   if (kbbKeyboardBox != nullptr) kbbKeyboardBox->SetVisible(false);
   if (TPDAUIEngineElement* e = Element("chkNewsletter")) e->SetChecked(true);
+  if (TPDAUIEngineElement* e = Element("chkRemember")) {
+    e->SetChecked(Credentials(request.service.Get_str()).GetRemember());
+  }
   if (request.retryNewRegister) {
     if (txtName != nullptr) txtName->SetAttribute("value", request.name.Get_str());
     if (txtSurname != nullptr) txtSurname->SetAttribute("value", request.surname.Get_str());
@@ -146,6 +153,11 @@ void TPageLoginPasswordInputBox::ShowForgotPassword(TPDAUIEngineCommand&) {
   if (sliderMain != nullptr) sliderMain->SetCurrent(kFormView);
   RefreshButtons();
   Relayout();
+}
+
+bool TPageLoginPasswordInputBox::RememberShown() {
+  TPDAUIEngineElement* remember = Element("boxRemember");
+  return remember != nullptr && remember->visible;
 }
 
 DString TPageLoginPasswordInputBox::Text(TPDAUIEngineElementTextBox* box) const {
@@ -248,6 +260,23 @@ bool TPageLoginPasswordInputBox::Typing(const TPDAUIEngineCommand& event) {
   return true;
 }
 
+// The first field the view asks for that is not filled in as the service
+// needs is named to the user; nothing goes to the service then.
+bool TPageLoginPasswordInputBox::FieldsComplete() {
+  DString told;
+  if (!login::IsValidEmail(Text(txtLogin))) {
+    told = engine->GetTranslatedText(DString(kLoginMissing));
+  } else if (!forgotPasswordView && Text(txtPassword).Length() < kMinPassword) {
+    told = FillTranslatedPattern(engine->GetTranslatedText(DString(kPasswordMissing)), DString() << kMinPassword);
+  } else if (newAccountView && (Text(txtName).Length() < kMinName || Text(txtSurname).Length() < kMinName)) {
+    told = FillTranslatedPattern(engine->GetTranslatedText(DString(kNameMissing)), DString() << kMinName);
+  } else {
+    return true;
+  }
+  app->ShowMessageBox(told.Get_str(), "", TMessageBoxOptions::kNoWait, 0, nullptr, nullptr);
+  return false;
+}
+
 bool TPageLoginPasswordInputBox::AnswerFits() {
   const bool fits = login::FitsAnswer(Text(txtPassword), " ") && login::FitsAnswer(Text(txtName), "!@") &&
                     login::FitsAnswer(Text(txtSurname), "!@");
@@ -266,12 +295,15 @@ void TPageLoginPasswordInputBox::Confirm(TPDAUIEngineCommand&) {
     app->ShowMessageBox(text.Get_str(), "Un titulo", 0, 0, nullptr, nullptr);
     return;
   }
+  // A login through another service needs none of the form's fields.
+  if (extraAnswer.IsEmpty() && !FieldsComplete()) return;
   if (!AnswerFits()) return;
   confirmedLogin = Text(txtLogin);
   confirmedPassword = Text(txtPassword);
   returnEvent.name = "";
   Credentials credentials(request.service.Get_str());
   credentials.SetLogin(confirmedLogin.Get_str());
+  if (RememberShown()) credentials.SetRemember(Checked("chkRemember"));
   // The login still goes to the service; the user hears that it is not kept.
   if (!credentials.SaveError().IsEmpty()) {
     const DString warning = NotKeptText(TNotKept::kLogin, credentials.SaveError());

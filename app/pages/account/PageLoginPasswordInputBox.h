@@ -57,7 +57,9 @@ class TPageLoginPasswordInputBox : public TAppPage {
   void CheckFields();
   bool Typing(const TPDAUIEngineCommand& event);
   TPDAUIEngineElementTextBox* FocusedBox();
+  bool FieldsComplete();
   bool AnswerFits();
+  bool RememberShown();
   void SetExplanation(const char* key, const char* okText);
   DString Text(TPDAUIEngineElementTextBox* box) const;
   bool Checked(const char* id);

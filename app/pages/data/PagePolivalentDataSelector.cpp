@@ -13,6 +13,14 @@
 #include "pages/dialogs/PageInputBox.h"
 #include "pages/dialogs/PageMessageBox.h"
 
+namespace {
+
+// The names shown for entries that have none of their own.
+constexpr const char* kDataBarLabel = "{K400}";
+constexpr const char* kPageLabel = "{H166}";
+
+}  // namespace
+
 const TPDAUIEngineEventRow<TPagePolivalentDataSelector> TPagePolivalentDataSelector::kEvents[] = {
     {"load", &TPagePolivalentDataSelector::Load},
     {"panelChanged", &TPagePolivalentDataSelector::PanelChanged},
@@ -125,9 +133,19 @@ void TPagePolivalentDataSelector::AddComboItem(const DString& name, int32_t layo
   if (cbbPanels == nullptr) return;
   DString shown(name);
   if (shown.Length() > 0 && shown[0] == '{') engine->TranslateText(shown, 0);
+  if (shown.IsEmpty()) shown = UnnamedEntryLabel(cbbPanels->ItemCount());
   DString bitmap("pagePolivalentDataTemplate");
   bitmap << layout;
   cbbPanels->AddItem(shown, resources.GetBitmap(bitmap.Get_str()));
+}
+
+// An entry without a name is still told apart in the list: entry 0 is the
+// map's data bar, any other a page by its number.
+DString TPagePolivalentDataSelector::UnnamedEntryLabel(int entry) const {
+  if (entry == 0) return engine->GetTranslatedText(DString(kDataBarLabel));
+  DString shown = engine->GetTranslatedText(DString(kPageLabel));
+  shown << " " << entry;
+  return shown;
 }
 
 void TPagePolivalentDataSelector::BuildGroupStates() {
@@ -139,6 +157,8 @@ void TPagePolivalentDataSelector::BuildGroupStates() {
 void TPagePolivalentDataSelector::PanelChanged(TPDAUIEngineCommand&) {
   const int selected = SelectedEntry();
   if (selected < 0 || selected >= lists.Count()) return;
+  // The list chose the entry; the field shows its name only once told.
+  cbbPanels->SetSelectedIndex(selected);
   BuildRows(selected);
 }
 

@@ -64,6 +64,7 @@ class TPagePolivalentDataSelector : public TAppPage {
   void ReadSingleList();
   void BuildGroupStates();
   void AddComboItem(const DString& name, int32_t layout);
+  DString UnnamedEntryLabel(int entry) const;
   void Send(const char* name, TPDAUIEngineElement* sender = nullptr);
   void Move(TPDAUIEngineCommand& event, bool up);
   // The rows of the selected entry (see PagePolivalentDataSelectorRows.cpp).

@@ -236,6 +236,8 @@ void TPageInputBox::SetUpTextBox() {
   if (TPDAUIEngineElement* element = m_element.Get()) {
     txtValue->SetAttribute("onlyAllowAppend", element->GetAttribute("onlyAllowAppend").Get_str());
     txtValue->SetAttribute("onlyAcceptKeyCharNumbers", element->GetAttribute("onlyAcceptKeyCharNumbers").Get_str());
+    // A masked box (a password) stays masked while it is typed here.
+    txtValue->SetAttribute("showAsteriscs", element->GetAttribute("showAsteriscs").Get_str());
   }
   if (selectInitialText && !edited) txtValue->SelectAll();
   else txtValue->cursor = txtValue->value.Length();

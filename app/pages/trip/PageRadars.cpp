@@ -25,11 +25,12 @@ void TakeLook(TGadgetPolivalentDataItem& item, const TPDAUIEngineElement& value)
   item.style.margin = value.style.margin;
 }
 
-// The field's units in the units label; the label hidden when it has none.
-void ShowUnits(TPDAUIEngineElement* units, int32_t field) {
+// The field's units in the units label; the label hidden when it has none,
+// or when the item shows the field as a picture without a number.
+void ShowUnits(TPDAUIEngineElement* units, const TGadgetPolivalentDataItem& item, int32_t field) {
   if (units == nullptr) return;
   const DString unitText = Str_Unidad_Campo(field);
-  if (unitText.IsEmpty()) {
+  if (unitText.IsEmpty() || item.Parts().pictureOnly) {
     units->SetVisible(false);
   } else {
     units->SetText(unitText);
@@ -99,8 +100,9 @@ TPDAUIEngineElementBox* TPageRadars::NewFieldBox(const DString& containerClass, 
   if (fieldTemplate == nullptr) return nullptr;
   const TDataFieldBoxParts parts = CloneDataFieldBox(*fieldTemplate, field);
   if (parts.box == nullptr) return nullptr;
-  PlaceDataItem(parts, new TGadgetPolivalentDataItem(app, field, true, 0), field, TakeLook);
-  ShowUnits(parts.units, field);
+  auto* item = new TGadgetPolivalentDataItem(app, field, true, 0);
+  PlaceDataItem(parts, item, field, TakeLook);
+  ShowUnits(parts.units, *item, field);
   return parts.box;
 }
 
@@ -129,6 +131,7 @@ const TPDAUIEngineEventRow<TPageRadars> TPageRadars::kEvents[] = {
     {"showStatusPageEnd", &TPageRadars::StatusPageClosed},
     {"options", &TPageRadars::ShowOptions},
     {"cancel", &TPageRadars::Cancel},
+    {"returnToMap", &TPageRadars::ReturnToMap},
     {"quit", &TPageRadars::Quit},
 };
 
@@ -152,6 +155,12 @@ void TPageRadars::ShowOptions(TPDAUIEngineCommand&) {
 
 void TPageRadars::Cancel(TPDAUIEngineCommand&) {
   Close(0);
+}
+
+// Whatever page opened this one (the tools, a menu), the map is what the
+// button names.
+void TPageRadars::ReturnToMap(TPDAUIEngineCommand&) {
+  engine->ClosePagesUntilFirst();
 }
 
 void TPageRadars::Quit(TPDAUIEngineCommand&) {

@@ -36,6 +36,7 @@ class TPageRadars : public TAppPage {
   void StatusPageClosed(TPDAUIEngineCommand&);
   void ShowOptions(TPDAUIEngineCommand&);
   void Cancel(TPDAUIEngineCommand&);
+  void ReturnToMap(TPDAUIEngineCommand&);
   void Quit(TPDAUIEngineCommand&);
   void BuildFields();
   // The template for a container of that class (the first one for others).

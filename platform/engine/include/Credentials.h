@@ -26,6 +26,9 @@ class Credentials {
   // Logged in: a login is stored and the service has not been logged out.
   bool IsLogIn() const;
   void SetLoggedIn(bool in);
+  // The login form's "remember me" choice for the service (off until set).
+  bool GetRemember() const;
+  void SetRemember(bool remember);
   const DString& Service() const { return m_service; }
 
   // Replaces services with the names of the services that have a stored

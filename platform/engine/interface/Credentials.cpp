@@ -10,6 +10,7 @@ namespace {
 constexpr char kPrefix[] = "Credentials/";
 constexpr char kLogin[] = "/login";
 constexpr char kLoggedIn[] = "/in";
+constexpr char kRemember[] = "/remember";
 
 std::string Key(const DString& service, const char* suffix) {
   return std::string(kPrefix) + service.Get_str() + suffix;
@@ -42,6 +43,7 @@ void Credentials::SetLogin(const char* login) {
   if (login == nullptr || login[0] == 0) {
     m_store->Remove(Key(m_service, kLogin).c_str());
     m_store->Remove(Key(m_service, kLoggedIn).c_str());
+    m_store->Remove(Key(m_service, kRemember).c_str());
     Persist();
     return;
   }
@@ -65,6 +67,20 @@ bool Credentials::IsLogIn() const {
 void Credentials::SetLoggedIn(bool in) {
   if (GetLogin().IsEmpty()) return;
   m_store->Set(Key(m_service, kLoggedIn).c_str(), in ? 1 : 0);
+  Persist();
+}
+
+bool Credentials::GetRemember() const {
+  DString remember;
+  return m_store->Get(Key(m_service, kRemember).c_str(), remember) && remember.Strcmp("1") == 0;
+}
+
+void Credentials::SetRemember(bool remember) {
+  if (GetRemember() == remember) return;
+  if (!m_store->Set(Key(m_service, kRemember).c_str(), remember ? 1 : 0)) {
+    m_saveError = TCredentialStore::Global().StoreFullText();
+    return;
+  }
   Persist();
 }
 

@@ -82,11 +82,13 @@ TElementoGPS* TZuntemapEngineInterface::ElementoGPS_Siguiente_Elem(TElementoGPS*
 
 void TZuntemapEngineInterface::GetOpenDataCampo(int32_t field, TOpenFileNameZunte& request) {
   if (field != kCampoSonidoAviso) return;
-  // The alert sound: the sounds beside the program, or any file.
+  // The alert sound: the sounds beside the program, or any file; the
+  // chooser starts among the sounds and may leave them.
   request.filtro = "Sounds|*.wav|All files|*.*";
   TStringNomFitx sounds;
   sounds.Set_Path_Exe();
   sounds.cd("symbols");
   sounds.cd("sounds");
   request.carpetas = sounds;
+  request.soloRaices = 0;
 }

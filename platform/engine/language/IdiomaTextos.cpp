@@ -265,6 +265,11 @@ const TTextoClave kTextosClave[] = {
     {"{K316}", "Yes"},
     {"{K317}", "(compiled)"},
     {"{K318}", "There is nothing to save: everything is saved already."},
+    {"{K400}", "Map data bar"},
+    {"{K401}", "Enter a valid e-mail address."},
+    {"{K402}", "Enter a password of at least %d characters."},
+    {"{K403}", "Enter a name and a surname of at least %d characters each."},
+    {"{K404}", "File: %s"},
 };
 const int kTextosClaveCount = sizeof kTextosClave / sizeof kTextosClave[0];
 
@@ -556,6 +561,11 @@ const TTextoClave kClavesEs[] = {
     {"{K316}", "S\xC3\xAD"},
     {"{K317}", "(compilada)"},
     {"{K318}", "No hay nada que guardar: todo est\xC3\xA1 guardado ya."},
+    {"{K400}", "Barra de datos del mapa"},
+    {"{K401}", "Escriba una direcci\xC3\xB3n de correo v\xC3\xA1lida."},
+    {"{K402}", "Escriba una contrase\xC3\xB1" "a de al menos %d caracteres."},
+    {"{K403}", "Escriba un nombre y un apellido de al menos %d caracteres cada uno."},
+    {"{K404}", "Archivo: %s"},
 };
 const TTextoNumero kGPSEs[] = {
     {1, "ZunteWayfen"},
@@ -969,6 +979,11 @@ const TTextoClave kClavesFr[] = {
     {"{K316}", "Oui"},
     {"{K317}", "(compil\xC3\xA9" "e)"},
     {"{K318}", "Il n'y a rien \xC3\xA0 enregistrer : tout est d\xC3\xA9j\xC3\xA0 enregistr\xC3\xA9."},
+    {"{K400}", "Barre de donn\xC3\xA9" "es de la carte"},
+    {"{K401}", "Saisissez une adresse e-mail valide."},
+    {"{K402}", "Saisissez un mot de passe d'au moins %d caract\xC3\xA8res."},
+    {"{K403}", "Saisissez un pr\xC3\xA9nom et un nom d'au moins %d caract\xC3\xA8res chacun."},
+    {"{K404}", "Fichier : %s"},
 };
 const TTextoNumero kGPSFr[] = {
     {1, "ZunteWayfen"},
@@ -1382,6 +1397,11 @@ const TTextoClave kClavesDe[] = {
     {"{K316}", "Ja"},
     {"{K317}", "(kompiliert)"},
     {"{K318}", "Es gibt nichts zu speichern: alles ist schon gespeichert."},
+    {"{K400}", "Datenleiste der Karte"},
+    {"{K401}", "Geben Sie eine g\xC3\xBCltige E-Mail-Adresse ein."},
+    {"{K402}", "Geben Sie ein Passwort mit mindestens %d Zeichen ein."},
+    {"{K403}", "Geben Sie Vor- und Nachnamen mit jeweils mindestens %d Zeichen ein."},
+    {"{K404}", "Datei: %s"},
 };
 const TTextoNumero kGPSDe[] = {
     {1, "ZunteWayfen"},
@@ -1795,6 +1815,11 @@ const TTextoClave kClavesHe[] = {
     {"{K316}", "\xD7\x9B\xD7\x9F"},
     {"{K317}", "(\xD7\x9E\xD7\x94\xD7\x95\xD7\x93\xD7\xA8)"},
     {"{K318}", "\xD7\x90\xD7\x99\xD7\x9F \xD7\x9E\xD7\x94 \xD7\x9C\xD7\xA9\xD7\x9E\xD7\x95\xD7\xA8: \xD7\x94\xD7\x9B\xD7\x95\xD7\x9C \xD7\x9B\xD7\x91\xD7\xA8 \xD7\xA9\xD7\x9E\xD7\x95\xD7\xA8."},
+    {"{K400}", "\xD7\xA1\xD7\xA8\xD7\x92\xD7\x9C \xD7\x94\xD7\xA0\xD7\xAA\xD7\x95\xD7\xA0\xD7\x99\xD7\x9D \xD7\xA9\xD7\x9C \xD7\x94\xD7\x9E\xD7\xA4\xD7\x94"},
+    {"{K401}", "\xD7\x94\xD7\x96\xD7\x9F \xD7\x9B\xD7\xAA\xD7\x95\xD7\x91\xD7\xAA \xD7\x93\xD7\x95\xD7\x90\xD7\xA8 \xD7\x90\xD7\x9C\xD7\xA7\xD7\x98\xD7\xA8\xD7\x95\xD7\xA0\xD7\x99 \xD7\xAA\xD7\xA7\xD7\x99\xD7\xA0\xD7\x94."},
+    {"{K402}", "\xD7\x94\xD7\x96\xD7\x9F \xD7\xA1\xD7\x99\xD7\xA1\xD7\x9E\xD7\x94 \xD7\xA9\xD7\x9C %d \xD7\xAA\xD7\x95\xD7\x95\xD7\x99\xD7\x9D \xD7\x9C\xD7\xA4\xD7\x97\xD7\x95\xD7\xAA."},
+    {"{K403}", "\xD7\x94\xD7\x96\xD7\x9F \xD7\xA9\xD7\x9D \xD7\xA4\xD7\xA8\xD7\x98\xD7\x99 \xD7\x95\xD7\xA9\xD7\x9D \xD7\x9E\xD7\xA9\xD7\xA4\xD7\x97\xD7\x94 \xD7\xA9\xD7\x9C %d \xD7\xAA\xD7\x95\xD7\x95\xD7\x99\xD7\x9D \xD7\x9C\xD7\xA4\xD7\x97\xD7\x95\xD7\xAA \xD7\x9B\xD7\x9C \xD7\x90\xD7\x97\xD7\x93."},
+    {"{K404}", "\xD7\xA7\xD7\x95\xD7\x91\xD7\xA5: %s"},
 };
 const TTextoNumero kGPSHe[] = {
     {1, "ZunteWayfen"},

@@ -26,6 +26,7 @@
 #include "pages/account/LoginRequest.h"
 #include "pages/account/PageCredentials.h"
 #include "pages/account/PageLoginPasswordInputBox.h"
+#include "pages/dialogs/PageInputBox.h"
 #include "pages/dialogs/PageLoading.h"
 #include "pages/dialogs/PageMessageBox.h"
 
@@ -331,6 +332,105 @@ TEST_F(AccountPagesTest, APasswordThatWouldBreakTheAnswerIsRefusedAndThePageStay
   Escape();
   EXPECT_NE(dynamic_cast<TPageLoginPasswordInputBox*>(Engine().TopPage()), nullptr);
   for (const auto& run : app->engineInterface.visor->RegistroComandas()) EXPECT_NE(run.id, kCmdLoginAnswer);
+}
+
+// OK on a form whose fields the service would refuse sends nothing: the
+// page stays and the user hears what is missing; the login stored before
+// stays.
+TEST_F(AccountPagesTest, AFormMissingAFieldIsNotSentAndTheUserHearsWhatIsMissing) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  Credentials("MyWayfen").SetLogin("old@example.org");
+  struct Case {
+    const char* view;  // the event that shows the view, or "" for the start view
+    const char* login;
+    const char* password;
+    const char* name;
+    const char* told;
+  };
+  const Case kCases[] = {
+      {"", "", "", "", "Enter a valid e-mail address."},
+      {"userAlready", "ana@example", "secret1", "", "Enter a valid e-mail address."},
+      {"userAlready", "ana@example.org", "", "", "Enter a password of at least 6 characters."},
+      {"newRegister", "ana@example.org", "secret1", "A", "Enter a name and a surname of at least 2 characters each."},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.view) + " " + c.login + " " + c.password + " " + c.name);
+    auto* page = OpenLogin(kRequest);
+    ASSERT_NE(page, nullptr);
+    if (c.view[0] != 0) {
+      TPDAUIEngineCommand view(nullptr, c.view);
+      page->OnCommand(view);
+    }
+    // The values as the keyboard page hands them back.
+    page->Element("txtLogin")->SetAttribute("value", c.login);
+    page->Element("txtPassword")->SetAttribute("value", c.password);
+    page->Element("txtName")->SetAttribute("value", c.name);
+    page->Element("txtSurname")->SetAttribute("value", c.name);
+    page->Element("chkAccepted")->SetChecked(true);
+    TPDAUIEngineCommand ok(nullptr, "ok");
+    page->OnCommand(ok);
+    Pump(100);
+    EXPECT_EQ(Text(TopMessage()), c.told);
+    Escape();
+    EXPECT_TRUE(LoginPageOpen());
+    EXPECT_EQ(Text(Credentials("MyWayfen").GetLogin()), "old@example.org");
+    EXPECT_EQ(app->engineInterface.visor->RegistroComandas().size(), 0u);
+    Engine().ClosePagesUntilFirst();
+    Pump(100);
+  }
+}
+
+// The password is typed masked on the keyboard page too.
+TEST_F(AccountPagesTest, ThePasswordStaysMaskedOnTheKeyboardPage) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  auto* page = OpenLogin(kRequest);
+  ASSERT_NE(page, nullptr);
+  Tap(*page->Element("btnUserAlready"), 600);
+  struct Case {
+    const char* box;
+    bool masked;
+  };
+  for (const Case& c : {Case{"txtPassword", true}, Case{"txtLogin", false}}) {
+    SCOPED_TRACE(c.box);
+    Tap(*page->Element(c.box), 300);
+    auto* keyboard = dynamic_cast<TPageInputBox*>(Engine().TopPage());
+    ASSERT_NE(keyboard, nullptr);
+    TPDAUIEngineElement* typed = keyboard->FindElementById(DString("txtValue"));
+    ASSERT_NE(typed, nullptr);
+    EXPECT_EQ(Text(typed->GetAttribute("showAsteriscs")), c.masked ? "true" : "false");
+    Escape();
+    ASSERT_EQ(Engine().TopPage(), page);
+  }
+}
+
+// "Remember me" is as the user left it at the last login, after a quit
+// and a new start.
+TEST_F(AccountPagesTest, RememberMeIsKeptAcrossANewStart) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  for (const bool remember : {true, false}) {
+    SCOPED_TRACE(remember);
+    auto* page = OpenLogin(kRequest);
+    ASSERT_NE(page, nullptr);
+    Tap(*page->Element("btnUserAlready"), 600);
+    TPDAUIEngineElement* check = page->Element("chkRemember");
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(check->checked != 0, !remember) << "as the last login left it";
+    Tap(*check, 100);
+    ASSERT_EQ(check->checked != 0, remember);
+    Type(*page, "ana@example.org", "secret1");
+    Tap(*page->Element("btnOk"), 100);
+    ASSERT_FALSE(LoginPageOpen());
+
+    app.reset();
+    zw_display::Reset();
+    ASSERT_TRUE(zw_display::UseBackend("headless"));
+    ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+    page = OpenLogin(kRequest);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->Element("chkRemember")->checked != 0, remember);
+    Engine().ClosePagesUntilFirst();
+    Pump(100);
+  }
 }
 
 TEST_F(AccountPagesTest, TheCredentialsPageListsTheLoginsAndLogsOut) {

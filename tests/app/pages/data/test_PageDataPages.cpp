@@ -3,6 +3,7 @@
 // removed, fields checked and unchecked, a layout chosen), saved on "ok"
 // so that a new start shows them, left as they were on "cancel".
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -361,6 +362,40 @@ TEST_F(DataPagesTest, APageAddedToNoPagesIsAPageAndNotTheDataBar) {
   EXPECT_STREQ(pages->Title().Get_str(), "Solo 1/1");
 }
 
+// Every entry of the editor's list has a name to choose it by (the data bar
+// and a page stored without one are named for what they are), and the
+// entry chosen in the open list is the one the field shows, its rows below.
+TEST_F(DataPagesTest, TheEditorsListNamesEveryEntryAndShowsTheOneChosen) {
+  app->engineInterface.Config().dataPages.SetValor("21,300;Speed_2:21;310,41;Trip_8:300,310,41");
+  TPagePolivalentDataSelector* editor = OpenEditor("0");
+  ASSERT_NE(editor, nullptr);
+  auto* combo = dynamic_cast<TPDAUIEngineElementComboBox*>(editor->FindElementById(DString("cbbPanels")));
+  ASSERT_NE(combo, nullptr);
+  const char* const kNames[] = {"Map data bar", "Speed", "Page 2", "Trip"};
+  ASSERT_EQ(combo->ItemCount(), 4);
+  for (int i = 0; i < 4; ++i) EXPECT_STREQ(combo->list->items.At(i)->label.Get_str(), kNames[i]) << i;
+  EXPECT_STREQ(combo->value.Get_str(), "Map data bar");
+
+  Tap(*combo);
+  ASSERT_TRUE(combo->ListOpen());
+  TRectIG list;
+  combo->list->GetAbsoluteRect(list);
+  const TRectIG& row = combo->list->items.At(3)->itemRect;
+  ASSERT_GT(row.Height(), 0);
+  const int x = list.left + (row.left + row.right) / 2, y = list.top + (row.top + row.bottom) / 2;
+  zw_display::PointerDown(app->mainWindow, x, y);
+  PassTime(50);
+  zw_display::PointerUp(app->mainWindow, x, y);
+  PassTime(300);
+  EXPECT_FALSE(combo->ListOpen());
+  EXPECT_EQ(editor->SelectedEntry(), 3);
+  EXPECT_STREQ(combo->value.Get_str(), "Trip");
+  ASSERT_NE(Check(*editor, "boxElement300"), nullptr);
+  EXPECT_EQ(Check(*editor, "boxElement300")->checked, 1);
+  const TPDAUIEngineElement* speed = Check(*editor, "boxElement21");
+  EXPECT_TRUE(speed == nullptr || speed->checked == 0) << "the data bar's rows are gone";
+}
+
 TEST_F(DataPagesTest, CancelAsksOnceSomethingChangedAndChangesNothing) {
   TPagePolivalentDataSelector* editor = OpenEditor("2");
   ASSERT_NE(editor, nullptr);
@@ -603,6 +638,49 @@ TEST_F(DataPagesTest, TheToolsMenuOfTheDataPagesOpensTheEditor) {
   EXPECT_EQ(editor->EntryCount(), 4);
   Tap(Element(*editor, "btnCancel"));
   EXPECT_EQ(Engine().TopPage(), pages);
+}
+
+// "Save track" in the data pages' tools tells what it saved (the track and
+// its file, which is there) long enough to be read, or why nothing was
+// saved; then the pages are back.
+TEST_F(DataPagesTest, SaveTrackFromTheToolsSaysWhatWasSavedOrWhyNot) {
+  struct Case {
+    bool recording;
+    const char* told;
+  };
+  const Case kCases[] = {{false, "No track has been recorded yet"}, {true, "Track saved: Recorded track 1\nFile: "}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.recording);
+    if (c.recording) {
+      app->ExecuteAppCommand(kCmdTrackRecord, nullptr, -1, "");
+      PassTime(3000);
+    }
+    TPagePolivalentData* pages = OpenFromDataBar();
+    ASSERT_NE(pages, nullptr);
+    Tap(Element(*pages, "btnTools"));
+    auto* tools = Top<TPageToolsMenu>();
+    ASSERT_NE(tools, nullptr);
+    ASSERT_NO_FATAL_FAILURE(ChooseCommand(*tools, kCmdSaveTrack));
+    PassTime(1500);
+    auto* notice = Top<TPageMessageBox>();
+    ASSERT_NE(notice, nullptr) << "still in sight after a second and a half";
+    const std::string told = notice->text.Get_str();
+    EXPECT_EQ(told.rfind(c.told, 0), 0u) << told;
+    if (c.recording) {
+      const std::string file = told.substr(told.find("File: ") + 6);
+      bool found = false;
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(data.Native("ZunteWayfen"))) {
+        found = found || entry.path().filename() == file;
+      }
+      EXPECT_TRUE(found) << file;
+      PassTime(2000);
+    } else {
+      Tap(Element(*notice, "btnYes"));
+    }
+    EXPECT_EQ(Engine().TopPage(), pages);
+    Tap(Element(*pages, "btnCancel"));
+    ASSERT_EQ(Engine().TopPage(), app->MainPage());
+  }
 }
 
 // A chart on the page shown zooms with the page's zoom events and follows

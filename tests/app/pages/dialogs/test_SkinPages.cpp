@@ -292,6 +292,37 @@ TEST_F(SkinPagesTest, AListMenuScrollsUnderAFingerDraggedOverItsRows) {
   EXPECT_TRUE(visor->RegistroComandas().empty());
 }
 
+// Whichever skin is in use, by day and by night, every skin of the list
+// shows its picture.
+TEST_F(SkinPagesTest, EverySkinOfTheListShowsItsPictureInEverySkin) {
+  ASSERT_NO_FATAL_FAILURE(StartUp());
+  struct Case {
+    const char* skin;
+    bool night;
+  };
+  const Case kCases[] = {{"default.cskin", false}, {"darkness.cskin", false}, {"darkness.cskin", true},
+                         {"default.cskin", true}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.skin) + (c.night ? " at night" : " by day"));
+    if (Text(Engine().skinSettings.skinName) != c.skin) {
+      ASSERT_NO_FATAL_FAILURE(SwitchSkin(c.skin));
+    }
+    app->engineInterface.Config().nightMode.SetValor(c.night);
+    app->ApplySkin();
+    Pump(100);
+    auto* manager = RunCommand<TPageMenuSkinManager>(kCmdSkins);
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(manager->List(), nullptr);
+    ASSERT_EQ(manager->List()->items.Count(), 4);
+    for (int i = 0; i < manager->List()->items.Count(); ++i) {
+      const TDibIG* picture = manager->List()->items.At(i)->image;
+      EXPECT_TRUE(picture != nullptr && picture->Width() > 0) << Text(manager->SkinNames()[static_cast<size_t>(i)]);
+    }
+    Tap(*manager->FindElementById(DString("btnCancel")), 100);
+    ASSERT_EQ(Engine().TopPage(), app->MainPage());
+  }
+}
+
 TEST_F(SkinPagesTest, TheManagerSwitchesToEachMenuSkinWhoseMenuRunsACommandAndBack) {
   ASSERT_NO_FATAL_FAILURE(StartUp());
   auto* manager = RunCommand<TPageMenuSkinManager>(kCmdSkins);

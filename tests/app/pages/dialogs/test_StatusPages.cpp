@@ -351,6 +351,56 @@ TEST_F(StatusPageTest, ThePowerKeyLocksThroughItsPageAndUnlocks) {
   EXPECT_EQ(Engine().TopPage(), app->MainPage());
 }
 
+// The brightness knob dragged to either end stops at the end of its bar:
+// the card beside the bar shows nothing of it, and the knob does reach the
+// end it was dragged to.
+TEST_F(StatusPageTest, TheBrightnessKnobStaysOnItsBarAtEitherEnd) {
+  app->ExecuteAppCommand(kCmdShutDown, nullptr, -1, nullptr);
+  auto* page = Top<TPageShutdown>();
+  ASSERT_NE(page, nullptr);
+  PassTime(300);
+  auto* slider = TTestPeer::TkbBrightness(*page);
+  ASSERT_NE(slider, nullptr);
+  TRectIG bar;
+  slider->GetAbsoluteRect(bar);
+  const int y = (bar.top + bar.bottom) / 2;
+  // A drag of the knob to the far end of the screen, as a finger does.
+  const auto dragTo = [&](int x) {
+    const int from = slider->value > 50 ? bar.right - 20 : bar.left + 20;
+    zw_display::PointerDown(app->mainWindow, from, y);
+    PassTime(50);
+    zw_display::PointerMove(app->mainWindow, (from + x) / 2, y);
+    PassTime(50);
+    zw_display::PointerMove(app->mainWindow, x, y);
+    PassTime(50);
+    zw_display::PointerUp(app->mainWindow, x, y);
+    PassTime(300);
+    Engine().Invalidate(1);
+    PassTime(100);
+    return zw_display::ReadFrame(app->mainWindow);
+  };
+  constexpr int kBeside = 24;
+  const zw_display::Frame low = dragTo(0);
+  EXPECT_EQ(slider->value, slider->minimumValue);
+  const zw_display::Frame high = dragTo(bar.right + 200);
+  EXPECT_EQ(slider->value, slider->maximumValue);
+  EXPECT_EQ(TEngineDevice::Global().GetBrightness(), slider->maximumValue);
+  // How many pixels of a strip of the screen differ between the two ends.
+  const auto differing = [&](int left, int right, int top, int bottom) {
+    int n = 0;
+    for (int py = std::max(top, 0); py < std::min(bottom, low.height); ++py) {
+      for (int px = std::max(left, 0); px < std::min(right, low.width); ++px) {
+        n += low.pixels[py * low.width + px] != high.pixels[py * high.width + px] ? 1 : 0;
+      }
+    }
+    return n;
+  };
+  EXPECT_EQ(differing(bar.right, bar.right + kBeside, bar.top, bar.bottom), 0) << "right of the bar";
+  EXPECT_EQ(differing(bar.left - kBeside, bar.left, bar.top, bar.bottom), 0) << "left of the bar";
+  EXPECT_GT(differing(bar.right - kBeside, bar.right - 2, bar.top + 2, bar.bottom - 2), 0)
+      << "the knob reaches the bar's end";
+}
+
 TEST_F(StatusPageTest, ShutsDownFromTheShutdownPage) {
   app->ExecuteAppCommand(kCmdShutDown, nullptr, -1, nullptr);
   auto* page = Top<TPageShutdown>();

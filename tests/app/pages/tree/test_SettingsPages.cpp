@@ -20,6 +20,7 @@
 #include "elements/PDAUIEngineElementComboBox.h"
 #include "elements/PDAUIEngineElementListBox.h"
 #include "elements/PDAUIEngineElementTrackBar.h"
+#include "pages/dialogs/PageFileOpen.h"
 #include "pages/dialogs/PageInputComboBox.h"
 #include "pages/dialogs/PageMessageBox.h"
 #include "pages/tree/PageProperties3.h"
@@ -275,6 +276,71 @@ TEST_F(SettingsPagesTest, TheNextManoeuvreRowsChooseWhatTheMapsInformationShows)
   ASSERT_EQ(started, 1);
   EXPECT_EQ(Config().manoeuvreDisplay.GetValor(), 1);
   EXPECT_TRUE(Config().showFileName.IsOn());
+}
+
+// The alert sound's chooser opens among the sounds beside the program, its
+// ".." leads up out of them and back; the sound chosen is the setting, kept
+// by the next start.
+TEST_F(SettingsPagesTest, TheAlertSoundIsChosenAmongTheSoundsBesideTheProgram) {
+  TPageProperties3* page = Run(kCmdSettings);
+  ASSERT_NE(page, nullptr);
+  TPDAUIEngineElement* files = Editor(*page, "button", kCampoAjustesArchivos);
+  ASSERT_NE(files, nullptr);
+  files->ScrollIntoView();
+  PassTime(100);
+  Tap(*files);
+  TPDAUIEngineElement* sound = Editor(*page, "combobox", kCampoSonidoAviso);
+  ASSERT_NE(sound, nullptr);
+  Tap(*sound);
+  auto* chooser = dynamic_cast<TPageFileOpen*>(Engine().TopPage());
+  ASSERT_NE(chooser, nullptr);
+  const auto names = [&] {
+    std::vector<std::string> listed;
+    auto& entries = TTestPeer::EntryNames(*chooser);
+    for (int i = 0; i < entries.Count(); ++i) listed.push_back(entries.At(i)->Get_str());
+    return listed;
+  };
+  // A tap on a row opens its folder or takes its file.
+  const auto choose = [&](const std::string& name) {
+    const std::vector<std::string> listed = names();
+    const auto found = std::find(listed.begin(), listed.end(), name);
+    ASSERT_NE(found, listed.end()) << name;
+    TPDAUIEngineElementListBox* list = TTestPeer::LstElements(*chooser);
+    const int row = static_cast<int>(found - listed.begin());
+    list->EnsureItemVisible(row);
+    Engine().Invalidate(1);
+    PassTime(100);
+    TRectIG where;
+    list->GetAbsoluteRect(where);
+    const TRectIG& item = list->items.At(row)->itemRect;
+    const int x = where.left + (item.left + item.right) / 2, y = where.top + (item.top + item.bottom) / 2;
+    zw_display::PointerDown(app->mainWindow, x, y);
+    PassTime(50);
+    zw_display::PointerUp(app->mainWindow, x, y);
+    PassTime(300);
+  };
+  const std::vector<std::string> sounds = {"..", "alertBeep.wav", "alertChime.wav", "soundMessageBox.wav"};
+  EXPECT_EQ(names(), sounds);
+
+  Tap(*chooser->FindElementById(DString("btnOpenFolderParent")));
+  const std::vector<std::string> above = names();
+  EXPECT_NE(std::find(above.begin(), above.end(), "sounds"), above.end()) << "one folder up";
+  EXPECT_NE(std::find(above.begin(), above.end(), "skins"), above.end()) << "one folder up";
+  ASSERT_NO_FATAL_FAILURE(choose("sounds"));
+  EXPECT_EQ(names(), sounds);
+  ASSERT_NO_FATAL_FAILURE(choose("alertChime.wav"));
+  ASSERT_EQ(Engine().TopPage(), page);
+  Done(*page);
+  Done(*page);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+
+  app.reset();
+  TConfigStore::Global().Clear();
+  Start(u"", false);
+  ASSERT_EQ(started, 1);
+  const std::string chosen = Config().alertSound.GetValor().Get_str();
+  EXPECT_NE(chosen.find("sounds"), std::string::npos) << chosen;
+  EXPECT_NE(chosen.find("alertChime.wav"), std::string::npos) << chosen;
 }
 
 // Escape (cancel) on a sub-level's edits and on a typed text: every setting

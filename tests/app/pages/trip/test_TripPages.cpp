@@ -432,7 +432,7 @@ TEST_F(TripPagesTest, TheSpeedWarningComesAndGoesWithTheLimit) {
   PassTime(1000);
   EXPECT_EQ(Engine().TopPage(), radars) << "below the limit it goes by itself";
   TTablaCampos::Global().SueltaTodos();
-  TapCommand(*radars, "cancel");
+  TapCommand(*radars, "returnToMap");
   EXPECT_EQ(Engine().TopPage(), app->MainPage());
 }
 
@@ -466,8 +466,45 @@ TEST_F(TripPagesTest, TheRadarsPagePlacesItsFieldsAndLeadsOn) {
   Engine().TopPage()->Close(0);
   PassTime(300);
   ASSERT_EQ(Engine().TopPage(), page);
-  TapCommand(*page, "cancel");
+  TapCommand(*page, "returnToMap");
   EXPECT_EQ(Engine().TopPage(), app->MainPage());
+}
+
+// Opened from the Tools menu, the radars page's "Map" leads to the map, not
+// back to the menu. A field drawn as a picture without a number (the
+// heading's compass, the battery) shows no units beside it; fields shown as
+// numbers keep theirs.
+TEST_F(TripPagesTest, TheRadarsPageLeadsToTheMapAndShowsUnitsOnlyBesideNumbers) {
+  Engine().OpenPage(new TPageMenu(app.get(), kCmdTools));
+  PassTime(300);
+  ASSERT_NE(Top<TPageMenu>(), nullptr);
+  auto* page = RunCommand<TPageRadars>(kCmdRadars);
+  ASSERT_NE(page, nullptr);
+  PassTime(600);
+  struct Case {
+    int32_t field;
+    bool units;
+  };
+  const Case kCases[] = {{47, false}, {98, false}, {21, true}, {351, true}};
+  VectorP<TPDAUIEngineElement> elements(64, 16, false);
+  page->CollectElements(elements, false);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.field);
+    TPDAUIEngineElement* units = nullptr;
+    for (int i = 0; i < elements.Count(); ++i) {
+      auto* item = dynamic_cast<TGadgetPolivalentDataItem*>(elements.At(i));
+      auto* box = item != nullptr && item->numericTag == c.field ? dynamic_cast<TPDAUIEngineElementBox*>(item->parent) : nullptr;
+      if (box != nullptr) units = box->FindElementById(DString("lblUnits"));
+    }
+    ASSERT_NE(units, nullptr);
+    EXPECT_EQ(units->visible, c.units);
+    if (c.units) {
+      EXPECT_NE(Text(units), "");
+    }
+  }
+  TapCommand(*page, "returnToMap");
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  EXPECT_EQ(Engine().PageCount(), 1);
 }
 
 // Each field of the radars page is named, and a value shown as text fills
@@ -497,7 +534,7 @@ TEST_F(TripPagesTest, TheRadarsFieldsAreNamedAndTheirValuesFillTheirBoxes) {
     ++checked;
   }
   EXPECT_EQ(checked, 2);
-  TapCommand(*page, "cancel");
+  TapCommand(*page, "returnToMap");
 }
 
 // Without a weather server the request fails at once: the map says why and
