@@ -320,6 +320,9 @@ class TPDAUIEngineElementListBox : public TPDAUIEngineElement {
   // Paints the rows in view into the kept content, clipped to band (element
   // coordinates); reach: how far a row's drawing may reach out of its cell.
   void PaintIntoCache(const CellWalk& walk, const TRectIG& band, int reach);
+  // Turns the kept content by the scroll's delta and paints afresh the bands
+  // at both edges that the kept pixels cannot give.
+  void PaintScrolledBands(const CellWalk& walk, int delta, int reach);
   // A vertical span of element coordinates (scroll applied).
   struct RowSpan {
     int top;
@@ -333,6 +336,14 @@ class TPDAUIEngineElementListBox : public TPDAUIEngineElement {
   int PaddingPx(int side) const { return style.padding.pixels[side]; }
   int RowsPerPage() const;
   bool ClickInCheckZone(const ListBoxItem& item, int px, int py) const;
+  // The release of a press that opened the context menu: it only ends the press.
+  void EndPressThatOpenedMenu();
+  // A kinetic list's tap on another row selects it; false when it hit the
+  // selected row or none.
+  bool SelectTappedRow(int px, int py);
+  // A release on the selected row: checks it, or raises its image's event or
+  // the list's command, as the handler's last act.
+  void ReleaseOnSelectedRow(int px, int py);
   void RaiseSelection(int x);
   void MoveSelection(int index, bool& handled);
   // Whether Return raises a command of the list's own.

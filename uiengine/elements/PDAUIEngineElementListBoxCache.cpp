@@ -156,17 +156,7 @@ bool TPDAUIEngineElementListBox::PaintThroughCache(IDC& dc, const TRectIG& outer
     }
     PaintIntoCache(walk, content, reach);
   } else if (delta != 0) {
-    cache.ringTop = Modulo(cache.ringTop + delta, content.Height());
-    // Where rows come into view, and as far as drawing reaches from there;
-    // at the other edge, as far as the rows that went out of view reached.
-    const int spread = std::max(reach, cache.reach);
-    const int entering = std::abs(delta) + spread;
-    const int leaving = ReachFromOutOfView(walk, delta > 0, spread);
-    const TRectIG top(content.left, content.top, content.right, content.top + (delta < 0 ? entering : leaving));
-    const TRectIG bottom(content.left, content.bottom - (delta > 0 ? entering : leaving), content.right,
-                         content.bottom);
-    PaintIntoCache(walk, top.Intersect(content), spread);
-    PaintIntoCache(walk, bottom.Intersect(content), spread);
+    PaintScrolledBands(walk, delta, reach);
   }
   cache.valid = true;
   cache.scroll = scroll;
@@ -174,6 +164,22 @@ bool TPDAUIEngineElementListBox::PaintThroughCache(IDC& dc, const TRectIG& outer
   cache.rows = std::move(rows);
   PaintKeptContent(dc, outer, content);
   return true;
+}
+
+void TPDAUIEngineElementListBox::PaintScrolledBands(const CellWalk& walk, int delta, int reach) {
+  PaintCache& cache = *paintCache;
+  const TRectIG& content = walk.content;
+  cache.ringTop = Modulo(cache.ringTop + delta, content.Height());
+  // Where rows come into view, and as far as drawing reaches from there;
+  // at the other edge, as far as the rows that went out of view reached.
+  const int spread = std::max(reach, cache.reach);
+  const int entering = std::abs(delta) + spread;
+  const int leaving = ReachFromOutOfView(walk, delta > 0, spread);
+  const TRectIG top(content.left, content.top, content.right, content.top + (delta < 0 ? entering : leaving));
+  const TRectIG bottom(content.left, content.bottom - (delta > 0 ? entering : leaving), content.right,
+                       content.bottom);
+  PaintIntoCache(walk, top.Intersect(content), spread);
+  PaintIntoCache(walk, bottom.Intersect(content), spread);
 }
 
 void TPDAUIEngineElementListBox::PrepareRowsInView(const TRectIG& outer, CellWalk& walk,

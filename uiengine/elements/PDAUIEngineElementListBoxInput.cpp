@@ -71,10 +71,7 @@ void TPDAUIEngineElementListBox::OnMouseUp(int px, int py, int button, bool& han
   if (button != 0) return;
   SetPressed(false);
   if (pressOpenedMenu) {
-    pressOpenedMenu = false;
-    pointerDown = false;
-    barHoldsPointer = false;
-    Invalidate();
+    EndPressThatOpenedMenu();
     return;
   }
   TPDAUIEngineElementVScrollBar& bar = scrollBar;
@@ -99,15 +96,27 @@ void TPDAUIEngineElementListBox::OnMouseUp(int px, int py, int button, bool& han
     if (engine != nullptr) engine->Invalidate(1);
     return;
   }
-  if (kinetic && tap) {
-    const int hit = ItemAt(px, py, true);
-    if (hit >= 0 && hit != selectedIndex) {
-      selectedIndex = hit;
-      Invalidate();
-      RaiseSelection(0);
-      return;
-    }
-  }
+  if (kinetic && tap && SelectTappedRow(px, py)) return;
+  ReleaseOnSelectedRow(px, py);
+}
+
+void TPDAUIEngineElementListBox::EndPressThatOpenedMenu() {
+  pressOpenedMenu = false;
+  pointerDown = false;
+  barHoldsPointer = false;
+  Invalidate();
+}
+
+bool TPDAUIEngineElementListBox::SelectTappedRow(int px, int py) {
+  const int hit = ItemAt(px, py, true);
+  if (hit < 0 || hit == selectedIndex) return false;
+  selectedIndex = hit;
+  Invalidate();
+  RaiseSelection(0);
+  return true;
+}
+
+void TPDAUIEngineElementListBox::ReleaseOnSelectedRow(int px, int py) {
   const int hit = ItemAt(px, py, false);
   if (hit < 0 || hit != selectedIndex || !items.At(hit)->enabled) {
     if (engine != nullptr) engine->Invalidate(1);

@@ -304,7 +304,35 @@ TAjustesConfig* TGestorAjustes::Grupo(const char* name, const char* title, bool 
 void TGestorAjustes::Construye() {
   TConfig& c = m_config;
   m_general = std::make_unique<TAjustesConfig>(*this, "general", "Settings", false);
+  TAjustesConfig* map = GrupoMapa();
+  TAjustesConfig* vehicle = GrupoVehiculo();
+  TAjustesConfig* gps = GrupoGPS();
+  TAjustesConfig* audio = GrupoAudio();
+  TAjustesConfig* brightness = GrupoBrillo();
+  TAjustesConfig* autonomy = GrupoAutonomia();
+  map->Anyade(SubNivel(kCampoAjustesCategorias, GrupoCategorias()));
+  TAjustesConfig* files = GrupoArchivos();
 
+  m_general->Anyade(Check(kCampoAutoDiaNoche, c.autoDayNight));
+  m_general->Anyade(Check(kCampoTransiciones, c.pageTransitions));
+  TAjuste bar = Texto(kCampoCamposBarra, TAjustesConfig::kTipoTexto, c.fieldList401, kMaxRuta);
+  bar.listaCampos = true;
+  m_general->Anyade(bar);
+  m_general->Anyade(Texto(kCampoTema, kMagTema, c.themeFirst, kMaxTema));
+  m_general->Anyade(SubNivel(kCampoAjustesMapa, map));
+  m_general->Anyade(SubNivel(kCampoAjustesVehiculo, vehicle));
+  m_general->Anyade(SubNivel(kCampoAjustesGPS, gps));
+  m_general->Anyade(SubNivel(kCampoAjustesAudio, audio));
+  m_general->Anyade(SubNivel(kCampoAjustesBrillo, brightness));
+  m_general->Anyade(SubNivel(kCampoAjustesAutonomia, autonomy));
+  m_general->Anyade(SubNivel(kCampoAjustesArchivos, files));
+  TAjuste training = Texto(kCampoPaginaEntrenamiento, TAjustesConfig::kTipoTexto, c.trainingPage, kMaxRuta);
+  training.listaCampos = true;
+  m_general->Anyade(training);
+}
+
+TAjustesConfig* TGestorAjustes::GrupoMapa() {
+  TConfig& c = m_config;
   TAjustesConfig* map = Grupo("map", "Map", false);
   map->Anyade(Opciones(kCampoModoAlertaVelocidad, c.speedAlertMode, 0,
                        {"Off", "Show the limit", "Mark when too fast", "Mark when much too fast",
@@ -330,11 +358,19 @@ void TGestorAjustes::Construye() {
   map->Anyade(Opciones(kCampoPantallaManiobra, c.manoeuvreDisplay, 0,
                        {"Small picture and compass", "Full picture and receiver state"}));
   map->Anyade(Check(kCampoNombreFichero, c.showFileName));
+  return map;
+}
 
+TAjustesConfig* TGestorAjustes::GrupoVehiculo() {
+  TConfig& c = m_config;
   TAjustesConfig* vehicle = Grupo("vehicle", "Vehicle", false);
   vehicle->Anyade(Opciones(kCampoModoCarretera, c.roadMode, 0, {"Off road", "On road"}));
   vehicle->Anyade(Opciones(kCampoPerfilVehiculo, c.vehicleProfile, 0, {"Car", "Truck", "Bicycle", "Pedestrian"}));
+  return vehicle;
+}
 
+TAjustesConfig* TGestorAjustes::GrupoGPS() {
+  TConfig& c = m_config;
   TAjustesConfig* gps = Grupo("gps", "GPS", false);
   gps->Anyade(Check(kCampoReceptorSimulado, c.simulator));
   TAjuste port;
@@ -342,18 +378,30 @@ void TGestorAjustes::Construye() {
   port.tipo = TAjustesConfig::kTipoTexto;
   port.texto = &c.gpsPort;
   gps->Anyade(port);
+  return gps;
+}
 
+TAjustesConfig* TGestorAjustes::GrupoAudio() {
+  TConfig& c = m_config;
   TAjustesConfig* audio = Grupo("audio", "Audio", true);
   audio->Anyade(Nivel(kCampoVolumen, c.soundVolume));
   TAjuste mute = Check(kCampoSilencio, c.mute);
   mute.dispositivo = true;
   audio->Anyade(mute);
   audio->Anyade(Check(kCampoSonidosInterfaz, c.interfaceSounds));
+  return audio;
+}
 
+TAjustesConfig* TGestorAjustes::GrupoBrillo() {
+  TConfig& c = m_config;
   TAjustesConfig* brightness = Grupo("brightness", "Brightness", true);
   brightness->Anyade(Nivel(kCampoBrilloDia, c.dayBrightness));
   brightness->Anyade(Nivel(kCampoBrilloNoche, c.nightBrightness));
+  return brightness;
+}
 
+TAjustesConfig* TGestorAjustes::GrupoAutonomia() {
+  TConfig& c = m_config;
   TAjustesConfig* autonomy = Grupo("autonomy", "Autonomy", true);
   TAjuste battery;
   battery.campo = kCampoBateria;  // read from the device, not a setting
@@ -362,34 +410,24 @@ void TGestorAjustes::Construye() {
   autonomy->Anyade(Check(kCampoVigilarBateria, c.batteryWatchOff));
   autonomy->Anyade(Check(kCampoAvisoCorriente, c.warnPowerLoss));
   autonomy->Anyade(Check(kCampoOcultarBateria, c.hideBattery));
+  return autonomy;
+}
 
+TAjustesConfig* TGestorAjustes::GrupoCategorias() {
   TAjustesConfig* categories = Grupo("catfilters", "POI categories", false);
   for (const demo::TPoiCategory& category : demo::World().categories) {
     if (category.id >= 1 && category.id <= kMaxCategoriaPOI)
-      categories->Anyade(CategoriaVisible(category.id, c.poiHiddenCategories));
+      categories->Anyade(CategoriaVisible(category.id, m_config.poiHiddenCategories));
   }
-  map->Anyade(SubNivel(kCampoAjustesCategorias, categories));
+  return categories;
+}
 
+TAjustesConfig* TGestorAjustes::GrupoArchivos() {
+  TConfig& c = m_config;
   TAjustesConfig* files = Grupo("files", "Files and folders", false);
   files->Anyade(Texto(kCampoCarpetaFotos, kMagDirectorio, c.photoFolder, kMaxRuta));
   files->Anyade(Texto(kCampoSonidoAviso, kMagFichero, c.alertSound, kMaxRuta));
-
-  m_general->Anyade(Check(kCampoAutoDiaNoche, c.autoDayNight));
-  m_general->Anyade(Check(kCampoTransiciones, c.pageTransitions));
-  TAjuste bar = Texto(kCampoCamposBarra, TAjustesConfig::kTipoTexto, c.fieldList401, kMaxRuta);
-  bar.listaCampos = true;
-  m_general->Anyade(bar);
-  m_general->Anyade(Texto(kCampoTema, kMagTema, c.themeFirst, kMaxTema));
-  m_general->Anyade(SubNivel(kCampoAjustesMapa, map));
-  m_general->Anyade(SubNivel(kCampoAjustesVehiculo, vehicle));
-  m_general->Anyade(SubNivel(kCampoAjustesGPS, gps));
-  m_general->Anyade(SubNivel(kCampoAjustesAudio, audio));
-  m_general->Anyade(SubNivel(kCampoAjustesBrillo, brightness));
-  m_general->Anyade(SubNivel(kCampoAjustesAutonomia, autonomy));
-  m_general->Anyade(SubNivel(kCampoAjustesArchivos, files));
-  TAjuste training = Texto(kCampoPaginaEntrenamiento, TAjustesConfig::kTipoTexto, c.trainingPage, kMaxRuta);
-  training.listaCampos = true;
-  m_general->Anyade(training);
+  return files;
 }
 
 TElementoGPS* TGestorAjustes::Objeto(DString& error, int id, const char* name) {

@@ -129,53 +129,90 @@ bool Continues(const TRectIG& run, const TRectIG& span, bool xMajor) {
                 : span.top == run.bottom && span.left == run.left && span.right == run.right;
 }
 
+// A line as n steps along its longer axis: step i (0 <= i < n) puts a pen
+// square of width w on the point whose other coordinate is rounded from the
+// exact line; the end point itself is not drawn.
+struct LineSteps {
+  LineSteps(int x1, int y1, int x2, int y2, int penWidth)
+      : dx((long long)x2 - x1),
+        dy((long long)y2 - y1),
+        xMajor(std::llabs(dx) >= std::llabs(dy)),
+        n(xMajor ? std::llabs(dx) : std::llabs(dy)),
+        major0(xMajor ? x1 : y1),
+        minor0(xMajor ? y1 : x1),
+        minorDelta(xMajor ? dy : dx),
+        step((xMajor ? dx : dy) < 0 ? -1 : 1),
+        w(penWidth),
+        o(penWidth / 2) {}
+
+  // round(i * minorDelta / n), halves away from the start.
+  long long MinorAt(long long i) const {
+    const long long offset =
+        static_cast<long long>((__int128(2) * i * std::llabs(minorDelta) + n) / (2 * n));
+    return minorDelta < 0 ? minor0 - offset : minor0 + offset;
+  }
+
+  // [majorFrom, majorTo) along the longer axis, [minorFrom, minorTo) across.
+  bool Span(long long majorFrom, long long majorTo, long long minorFrom, long long minorTo,
+            TRectIG& out) const {
+    return xMajor ? SafeRect(majorFrom, minorFrom, majorTo, minorTo, out)
+                  : SafeRect(minorFrom, majorFrom, minorTo, majorTo, out);
+  }
+
+  // Horizontal or vertical: every step's square has the same other
+  // coordinate, so the spans join into one rectangle, the columns (or rows)
+  // of [lo, hi) whose squares meet a step from the first to the last.
+  bool StraightSpan(long long lo, long long hi, TRectIG& out) const {
+    const long long firstMajor = step > 0 ? major0 : major0 - n + 1;
+    const long long lastMajor = step > 0 ? major0 + n - 1 : major0;
+    const long long from = std::max<long long>(lo, firstMajor - o);
+    const long long to = std::min<long long>(hi, lastMajor - o + w);
+    return Span(from, to, minor0 - o, minor0 - o + w, out);
+  }
+
+  // The span the squares over column (or row) `at` cover; false when none
+  // reaches it. The squares over one coordinate of the longer axis belong
+  // to a run of steps whose other coordinates move by at most 1 per step,
+  // so together they cover one span, however wide the pen.
+  bool SpanAt(long long at, TRectIG& out) const {
+    // A square covers [major - o, major - o + w) of the longer axis.
+    const long long nearest = at + o - w + 1, farthest = at + o;
+    const long long first = std::max(0LL, step > 0 ? nearest - major0 : major0 - farthest);
+    const long long last = std::min(n - 1, step > 0 ? farthest - major0 : major0 - nearest);
+    if (first > last) return false;
+    const long long a = MinorAt(first), b = MinorAt(last);
+    return Span(at, at + 1, std::min(a, b) - o, std::max(a, b) - o + w, out);
+  }
+
+  const long long dx, dy;
+  const bool xMajor;
+  const long long n, major0, minor0, minorDelta;
+  const int step;
+  const long long w, o;
+};
+
 }  // namespace
 
 void IDC::Line(int x1, int y1, int x2, int y2) {
   Record("Line %d %d %d %d", x1, y1, x2, y2);
   if (!RefreshClip()) return;
-  // Step i (0 <= i < n) of the longer axis puts the pen's square on the
-  // point whose other coordinate is rounded from the exact line; the end
-  // point itself is not drawn. The squares over one coordinate of the
-  // longer axis belong to a run of steps whose other coordinates move by at
-  // most 1 per step, so together they cover one span: the line is drawn as
-  // one span per column (or row) of the clip, however wide the pen.
-  const long long dx = (long long)x2 - x1, dy = (long long)y2 - y1;
-  const bool xMajor = std::llabs(dx) >= std::llabs(dy);
-  const long long n = xMajor ? std::llabs(dx) : std::llabs(dy);
-  if (n == 0) return;
-  const long long major0 = xMajor ? x1 : y1, minor0 = xMajor ? y1 : x1;
-  const long long minorDelta = xMajor ? dy : dx;
-  const int step = (xMajor ? dx : dy) < 0 ? -1 : 1;
-  // round(i * minorDelta / n), halves away from the start.
-  const auto minorAt = [&](long long i) {
-    const long long offset =
-        static_cast<long long>((__int128(2) * i * std::llabs(minorDelta) + n) / (2 * n));
-    return minorDelta < 0 ? minor0 - offset : minor0 + offset;
-  };
-  const long long w = m_penWidth, o = m_penWidth / 2;
+  // The line is drawn as one span per column (or row) of the clip.
+  const LineSteps line(x1, y1, x2, y2, m_penWidth);
+  if (line.n == 0) return;
   const uint32_t px = PixelOf(m_penColour);
+  const bool xMajor = line.xMajor;
   const int lo = xMajor ? m_clip.left : m_clip.top, hi = xMajor ? m_clip.right : m_clip.bottom;
-  if (minorDelta == 0) {
-    // Horizontal or vertical: every step's square has the same other
-    // coordinate, so the spans below join into one rectangle, the columns
-    // (or rows) whose squares meet a step from the first to the last.
-    const long long firstMajor = step > 0 ? major0 : major0 - n + 1;
-    const long long lastMajor = step > 0 ? major0 + n - 1 : major0;
-    const long long from = std::max<long long>(lo, firstMajor - o);
-    const long long to = std::min<long long>(hi, lastMajor - o + w);
+  if (line.minorDelta == 0) {
     TRectIG span;
-    if (xMajor ? SafeRect(from, minor0 - o, to, minor0 - o + w, span)
-               : SafeRect(minor0 - o, from, minor0 - o + w, to, span))
-      FillRectClipped(span, px, 255, -1);
+    if (line.StraightSpan(lo, hi, span)) FillRectClipped(span, px, 255, -1);
     return;
   }
   // Only the columns (or rows) that the line's squares reach. Successive
   // spans over the same pixels across (a steep line's rows) join into one
   // rectangle, filled when the next span differs.
-  const long long endMajor = major0 + (long long)step * (n - 1);
-  const long long reachLo = std::max<long long>(lo, std::min(major0, endMajor) - o);
-  const long long reachHi = std::min<long long>(hi, std::max(major0, endMajor) - o + w);
+  const long long endMajor = line.major0 + (long long)line.step * (line.n - 1);
+  const long long reachLo = std::max<long long>(lo, std::min(line.major0, endMajor) - line.o);
+  const long long reachHi = std::min<long long>(hi, std::max(line.major0, endMajor) - line.o + line.w);
   TRectIG run;
   bool pending = false;
   const auto fillRun = [&] {
@@ -183,16 +220,8 @@ void IDC::Line(int x1, int y1, int x2, int y2) {
     pending = false;
   };
   for (long long at = reachLo; at < reachHi; ++at) {
-    // A square covers [major - o, major - o + w) of the longer axis.
-    const long long nearest = at + o - w + 1, farthest = at + o;
-    const long long first = std::max(0LL, step > 0 ? nearest - major0 : major0 - farthest);
-    const long long last = std::min(n - 1, step > 0 ? farthest - major0 : major0 - nearest);
-    const long long a = minorAt(first), b = minorAt(last);
-    const long long from = std::min(a, b) - o, to = std::max(a, b) - o + w;
     TRectIG span;
-    const bool reached = first <= last && (xMajor ? SafeRect(at, from, at + 1, to, span)
-                                                  : SafeRect(from, at, to, at + 1, span));
-    if (!reached) {
+    if (!line.SpanAt(at, span)) {
       fillRun();
     } else if (pending && Continues(run, span, xMajor)) {
       if (xMajor) run.right = span.right;

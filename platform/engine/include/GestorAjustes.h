@@ -126,6 +126,16 @@ class TGestorAjustes {
   };
   void Construye();
   TAjustesConfig* Grupo(const char* name, const char* title, bool inmediato);
+  // The groups of settings, each a child of the general level, made in the
+  // order the general level lists them.
+  TAjustesConfig* GrupoMapa();
+  TAjustesConfig* GrupoVehiculo();
+  TAjustesConfig* GrupoGPS();
+  TAjustesConfig* GrupoAudio();
+  TAjustesConfig* GrupoBrillo();
+  TAjustesConfig* GrupoAutonomia();
+  TAjustesConfig* GrupoCategorias();
+  TAjustesConfig* GrupoArchivos();
   void Deshaz(bool todos);
 
   TConfig& m_config;

@@ -234,6 +234,9 @@ class TVisor_ZuntemapPocket : public TVisor_Zuntemap_Comun {
   // What the view did of a command itself.
   enum { kNoPropia, kPropiaHecha, kPropiaFallida };
   int ComandaPropia(TCommandZuntemapadv& command);
+  // The commands on the view's data: the track recorder, the receiver, the
+  // weather, a friend's chat, attachments and files.
+  int ComandaDatos(TCommandZuntemapadv& command);
   // Commands 510 and up: the recent file of that index joins the data tree
   // as File open would open it, and moves to the top of the recent files.
   int ComandaReciente(int id);

@@ -161,6 +161,13 @@ int TVisor_ZuntemapPocket::ComandaPropia(TCommandZuntemapadv& command) {
       return kPropiaHecha;
     case kCmdDayNight:
       return ModoNoche(command) ? kPropiaHecha : kPropiaFallida;
+    default:
+      return ComandaDatos(command);
+  }
+}
+
+int TVisor_ZuntemapPocket::ComandaDatos(TCommandZuntemapadv& command) {
+  switch (command.idComanda) {
     case kCmdTrackRecord:
     case kCmdTrackStop:
     case kCmdTrackPause:
