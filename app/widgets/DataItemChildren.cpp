@@ -92,10 +92,13 @@ void Battery(const TDataItemRequest& r, TDataItemParts& p) {
 }
 
 void Speed(const TDataItemRequest& r, TDataItemParts& p) {
-  TPDAUIEngineElement* speed = nullptr;
-  if (r.big) speed = new TUserControlVelocityBig(r.app);
-  else speed = new TUserControlVelocity(r.app);
+  if (r.big) {
+    SelfDrawn(r, p, new TUserControlVelocityBig(r.app), false);
+    return;
+  }
+  auto* speed = new TUserControlVelocity(r.app);
   SelfDrawn(r, p, speed, false);
+  speed->TakeFontOf(*r.item);
 }
 
 void Satellites(const TDataItemRequest& r, TDataItemParts& p) {

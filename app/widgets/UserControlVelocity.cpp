@@ -99,6 +99,16 @@ TUserControlVelocity::TUserControlVelocity(TWayfenApp* appIn) : TUserControlSpee
 
 void TUserControlVelocity::OnContentLoaded() {
   TUserControlSpeed::OnContentLoaded();
+  LightOnDataPage();
+}
+
+void TUserControlVelocity::TakeFontOf(const TPDAUIEngineElement& field) {
+  if (valueLabel == nullptr) return;
+  valueLabel->font = field.font;
+  LightOnDataPage();
+}
+
+void TUserControlVelocity::LightOnDataPage() {
   if (valueLabel != nullptr && widgets::PageIs(page, kPolivalentPage)) valueLabel->font.bold = false;
 }
 

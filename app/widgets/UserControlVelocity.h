@@ -25,10 +25,16 @@ class TUserControlVelocity : public TUserControlSpeed {
   explicit TUserControlVelocity(TWayfenApp* app);
 
   void Paint(IDC& dc, int x, int y) override;
+  // The speed written in the font of the field that shows it, as the other
+  // fields' values are (still not bold on the data page).
+  void TakeFontOf(const TPDAUIEngineElement& field);
 
  protected:
   // The label is not bold on the data page.
   void OnContentLoaded() override;
+
+ private:
+  void LightOnDataPage();
 };
 
 class TUserControlVelocityBig : public TUserControlSpeed {

@@ -63,9 +63,14 @@ class TPDAUIEngineElementComboBox : public TPDAUIEngineElement {
   bool hideImageInSelectedItem = true;
   // The size of the list's font.
   int32_t listFontSize = 0;
+  // The screen row the open list stops above, for a page that keeps its
+  // own buttons below the field in view; 0: the screen's bottom. Not part
+  // of the skin: the page sets it before the list opens.
+  int32_t listBottom = 0;
 
  private:
-  // Places the open list under the field, or above the screen's bottom.
+  // Places the open list under the field, or above the screen's bottom
+  // (listBottom when set).
   void PlaceList();
   // The list's plain rows in the field's own colours.
   void ListRowColours();

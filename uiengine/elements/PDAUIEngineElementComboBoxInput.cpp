@@ -1,4 +1,6 @@
 // The combo box's attributes, input, list hand-off and compiled copy.
+#include <algorithm>
+
 #include "PDAUIEngine.h"
 #include "PDAUIEngineElementComboBox.h"
 #include "base/PDAUIEngineElementKindHelpers.h"
@@ -113,7 +115,8 @@ void TPDAUIEngineElementComboBox::PlaceList() {
   int h = list->GetPreferredHeight(w);
   list->SetBounds(field.left, field.bottom + 1, w, h);
   TPDAUIEngineElementPage* owner = GetPage();
-  const int screen = owner != nullptr ? owner->height : 0;
+  const int pageBottom = owner != nullptr ? owner->height : 0;
+  const int screen = listBottom > 0 ? std::min(listBottom, pageBottom) : pageBottom;
   if (field.bottom + h <= screen) return;
   // Whole rows come off until the list fits; a step of 0 removes nothing.
   const int step = list->rowHeight + list->style.padding.GetInner();

@@ -3,12 +3,28 @@
 #include <algorithm>
 
 #include "PDAUIEngine.h"
+#include "PDAUIEngineLength.h"
+#include "PDAUIEngineSkinSettings.h"
 
 TPDAUIEngineElementSplitter::TPDAUIEngineElementSplitter() {
   static const DString kTag = DString::Interned("splitter");
   tagName = kTag;
   isFocusable = true;
-  minimumHeight = minimumWidth = 5;
+  minimumHeight = minimumWidth = kThickness;
+}
+
+void TPDAUIEngineElementSplitter::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* pageIn,
+                                         TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node,
+                                         TFicheroITV* stream) {
+  // Before the attributes, which may give the thickness themselves; once,
+  // as the default font size is scaled once.
+  if (node != nullptr && stream == nullptr && !m_thicknessScaled) {
+    const float scale = zw_skin::UiScale();
+    minimumHeight = TruncToInt(static_cast<double>(minimumHeight) * scale);
+    minimumWidth = TruncToInt(static_cast<double>(minimumWidth) * scale);
+    m_thicknessScaled = true;
+  }
+  TPDAUIEngineElement::OnLoad(engineIn, pageIn, parentIn, node, stream);
 }
 
 TPDAUIEngineElement* TPDAUIEngineElementSplitter::SizedSibling(bool& next) {

@@ -9,6 +9,14 @@ class TPDAUIEngineElementSplitter : public TPDAUIEngineElement {
  public:
   TPDAUIEngineElementSplitter();
 
+  // The bar's own thickness, in pixels at UI scale 1.
+  static constexpr int32_t kThickness = 5;
+
+  // From a skin page, the own thickness is scaled as the skin's lengths
+  // are: a compiled record keeps lengths at UI scale 1 and scales them when
+  // read, so the page and its compiled copy lay out alike at any scale.
+  void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* node, TFicheroITV* stream) override;
   int GetPreferredHeight(int) override { return minimumHeight; }
   int GetPreferredWidth(int) override { return minimumWidth; }
   void Paint(IDC& dc, int x, int y) override;
@@ -22,4 +30,7 @@ class TPDAUIEngineElementSplitter : public TPDAUIEngineElement {
   TPDAUIEngineElement* SizedSibling(bool& next);
 
   int32_t grabOffset = 0;
+
+ private:
+  bool m_thicknessScaled = false;
 };

@@ -20,6 +20,10 @@ namespace {
 // The digits of an engine command read after its prefix.
 constexpr int kMaxIdDigits = 20;
 
+// The least height of a row of an open list, at UI scale 1: a finger's.
+constexpr int kFingerRowHeight = 40;
+constexpr const char* kPlaceListEvent = "placeList";
+
 // The word of a title replaced by the language's: " short", " long" or " pressed".
 struct TitleWord {
   const char* found;
@@ -140,6 +144,9 @@ void TPageKeysSelector::AddRow(Definition& definition, int row) {
     combo->numericTag = definition.key;
     FillChoices(*combo, definition);
     combo->onCommand = "comboBoxValueChanged";
+    combo->beforeShowListCommand = kPlaceListEvent;
+    // The list scales it by the UI scale.
+    combo->list->SetAttributeInt("minimumItemHeight", kFingerRowHeight);
     combo->id = "cbbElementCommand";
     combo->id << row;
     if (title != nullptr) title->SetAttribute("for", combo->id.Get_str());
@@ -276,6 +283,7 @@ void TPageKeysSelector::WriteAndSave(TPDAUIEngineCommand&) {
 
 const TPDAUIEngineEventRow<TPageKeysSelector> TPageKeysSelector::kEvents[] = {
     {"comboBoxValueChanged", &TPageKeysSelector::ChangeKey},
+    {kPlaceListEvent, &TPageKeysSelector::KeepListAboveButtons},
     {"ok", &TPageKeysSelector::WriteAndSave},
     {"cancel", &TPageKeysSelector::CancelOrAsk},
     {"showCancelAdvice", &TPageKeysSelector::AskBeforeCancel},
@@ -295,6 +303,18 @@ void TPageKeysSelector::ChangeKey(TPDAUIEngineCommand& event) {
   m_modified = true;
   UpdateRowStates();
   Invalidate();
+}
+
+// A list about to open stops above the OK and Cancel buttons.
+void TPageKeysSelector::KeepListAboveButtons(TPDAUIEngineCommand& event) {
+  auto* combo = dynamic_cast<TPDAUIEngineElementComboBox*>(event.sender);
+  if (combo == nullptr) return;
+  event.result = 1;
+  TPDAUIEngineElement* bar = btnOk != nullptr ? btnOk->parent : nullptr;
+  if (bar == nullptr) return;
+  TRectIG buttons;
+  bar->GetAbsoluteRect(buttons);
+  combo->listBottom = buttons.top - 1;
 }
 
 void TPageKeysSelector::CancelOrAsk(TPDAUIEngineCommand&) {

@@ -43,6 +43,7 @@ class TPageKeysSelector : public TDialogPage {
 
   // The event handlers.
   void ChangeKey(TPDAUIEngineCommand& event);
+  void KeepListAboveButtons(TPDAUIEngineCommand& event);
   void CancelOrAsk(TPDAUIEngineCommand&);
   void AskBeforeCancel(TPDAUIEngineCommand&);
   void CloseIfYes(TPDAUIEngineCommand& event);

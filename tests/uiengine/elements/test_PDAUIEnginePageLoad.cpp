@@ -1,9 +1,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <regex>
+#include <string>
+#include <vector>
 
 #include "ElementTesting.h"
 #include "LogWriter.h"
@@ -216,6 +220,59 @@ TEST_F(PageLoad, CompiledLengthsComeBackExactlyAtAnyScale) {
       Compile(*last, name);
       engine.ClosePage(last, true);
       EXPECT_TRUE(ReadCompiled(name) == first) << "a second compile differs from the first";
+    }
+  }
+}
+
+// The test skin's pages: every XML file but the skin's own and its user
+// controls' contents.
+std::vector<std::string> TestSkinPages() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(ZW_SKIN_DATA) + "/skins/test")) {
+    const std::filesystem::path& path = entry.path();
+    const std::string name = path.stem().string();
+    if (path.extension() != ".xml" || name == "skin" || name.rfind("usercontrol", 0) == 0) continue;
+    names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The tree without the numbers of the ids a load makes up for elements the
+// skin left unnamed ("label741"): they count the loads.
+std::string WithoutMadeUpIds(const std::string& tree) {
+  static const std::regex kMadeUp("#([a-z]+)[0-9]+ ");
+  return std::regex_replace(tree, kMadeUp, "#$1 ");
+}
+
+// A page compiled at one UI scale and read at another lays out and paints
+// as its XML does at the reading scale: the compiled lengths are kept at
+// scale 1, a splitter's own thickness too.
+TEST_F(PageLoad, EveryTestPageComesBackFromItsCompiledCopyAtTheReadingScale) {
+  struct Scales {
+    float compiled, read;
+  };
+  const std::vector<std::string> pages = TestSkinPages();
+  ASSERT_GT(pages.size(), 20u);
+  for (const Scales s : {Scales{1.0f, 1.5f}, Scales{1.5f, 1.5f}}) {
+    for (const std::string& page : pages) {
+      const char* name = page.c_str();
+      SCOPED_TRACE(page + " compiled at " + std::to_string(s.compiled) + ", read at " + std::to_string(s.read));
+      std::remove(CompiledPath(name).c_str());
+      engine.skinSettings.uiScale = s.read;
+      std::string xmlTree, compiledTree;
+      std::vector<uint32_t> xmlPixels, compiledPixels;
+      OpenAndPaint(name, xmlTree, xmlPixels);
+      ASSERT_EQ(loaded, page + ".xml");
+      engine.ClosePage(last, true);
+      engine.skinSettings.uiScale = s.compiled;
+      CompileAndClose(name);
+      engine.skinSettings.uiScale = s.read;
+      OpenAndPaint(name, compiledTree, compiledPixels);
+      ASSERT_EQ(loaded, page);
+      EXPECT_EQ(WithoutMadeUpIds(compiledTree), WithoutMadeUpIds(xmlTree));
+      EXPECT_TRUE(compiledPixels == xmlPixels);
+      engine.ClosePage(last, true);
     }
   }
 }

@@ -764,6 +764,21 @@ class KeysTest : public SkinPagesTest {
     auto* page = RunCommand<TPageKeysSelector>(kCmdHardwareKeys);
     return page;
   }
+  // A drag down the rows' right edge, which brings the last rows up.
+  void DragDownTheRowsEdge(TPageKeysSelector& page) {
+    auto* rows = dynamic_cast<TPDAUIEngineElementBox*>(page.FindElementById(DString("rptRepeater"), true));
+    ASSERT_NE(rows, nullptr);
+    TRectIG shown;
+    rows->GetAbsoluteRect(shown);
+    const int x = shown.right - 10;
+    zw_display::PointerDown(app->mainWindow, x, shown.top + 100);
+    for (int y = shown.top + 150; y < shown.bottom; y += 50) {
+      PassTime(30);
+      zw_display::PointerMove(app->mainWindow, x, y);
+    }
+    zw_display::PointerUp(app->mainWindow, x, shown.bottom - 10);
+    PassTime(500);
+  }
 };
 
 TEST_F(KeysTest, ARemappedKeyIsObeyedOnTheMapAfterANewStart) {
@@ -875,6 +890,36 @@ TEST_F(KeysTest, ARowsListOpensReadableAndATapChooses) {
   EXPECT_GT(back, r.Width() * r.Height() / 4) << "the list's own background";
 }
 
+// A row's open list has rows a finger high and ends above the OK and
+// Cancel buttons, with room for four rows: under the first row, and over
+// the last one (brought up by a drag), which has no room below it. A tap
+// on the title closes it.
+TEST_F(KeysTest, AnOpenListHasFingerHighRowsAndLeavesTheButtonsInView) {
+  ASSERT_NO_FATAL_FAILURE(StartUp());
+  TPageKeysSelector* page = Open();
+  ASSERT_NE(page, nullptr);
+  TRectIG buttons;
+  page->OkButton()->GetAbsoluteRect(buttons);
+  TPDAUIEngineElement* title = page->FindElementByTag(DString("label"));
+  ASSERT_NE(title, nullptr);
+  for (const bool lastRow : {false, true}) {
+    SCOPED_TRACE(lastRow ? "the last row" : "the first row");
+    if (lastRow) {
+      ASSERT_NO_FATAL_FAILURE(DragDownTheRowsEdge(*page));
+    }
+    TPDAUIEngineElementComboBox* combo = lastRow ? page->Combos().back() : page->Combos().front();
+    Tap(*combo);
+    ASSERT_TRUE(combo->ListOpen());
+    const TPDAUIEngineElementListBox& list = *combo->list;
+    EXPECT_GE(list.rowHeight, 40);
+    EXPECT_GE(list.height, 4 * list.rowHeight);
+    EXPECT_LE(list.y + list.height, buttons.top) << "the list runs over the buttons";
+    Tap(*title);
+    EXPECT_FALSE(combo->ListOpen());
+  }
+  EXPECT_FALSE(page->Modified());
+}
+
 // The user's way to the last key, the volume-down key, which works on every
 // page: a drag down the rows' right edge brings its row up, a tap opens its
 // list, a tap on "Tools" there chooses it and OK writes it. After a new
@@ -896,14 +941,7 @@ TEST_F(KeysTest, ACommandTappedInTheOpenListIsTheKeysAfterANewStart) {
   TPDAUIEngineElementComboBox* combo = *volumeDown;
   combo->GetAbsoluteRect(last);
   ASSERT_GT(last.bottom, shown.bottom) << "the last row fits without a drag";
-  const int x = shown.right - 10;
-  zw_display::PointerDown(app->mainWindow, x, shown.top + 100);
-  for (int y = shown.top + 150; y < shown.bottom; y += 50) {
-    PassTime(30);
-    zw_display::PointerMove(app->mainWindow, x, y);
-  }
-  zw_display::PointerUp(app->mainWindow, x, shown.bottom - 10);
-  PassTime(500);
+  ASSERT_NO_FATAL_FAILURE(DragDownTheRowsEdge(*page));
   combo->GetAbsoluteRect(last);
   ASSERT_LE(last.bottom, shown.bottom) << "the drag did not bring the last row up";
 
