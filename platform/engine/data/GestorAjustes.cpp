@@ -75,6 +75,13 @@ TAjuste Texto(int32_t campo, int32_t tipo, TstringConfig& setting, int32_t largo
   return a;
 }
 
+// A whole number as a user reads it in a message.
+DString Numero(int32_t n) {
+  DString text;
+  text << static_cast<int>(n);
+  return text;
+}
+
 TAjuste SubNivel(int32_t campo, TElementoGPS* object) {
   TAjuste a;
   a.campo = campo;
@@ -233,8 +240,7 @@ bool TAjustesConfig::SetFieldValue(int32_t field, const TValCampo& value, DStrin
   const TAjuste* a = Busca(field);
   if (a == nullptr || a->objeto != nullptr || SoloLectura(*a)) return TElementoGPS::SetFieldValue(field, value, error);
   if (!value.TieneValor()) {
-    error = Nombre_Campo(field);
-    error << ": a value is needed";
+    error = TIdiomas::Global().Rellena("{K327}", {Nombre_Campo(field)});
     return false;
   }
   return Escribe(*a, value, error);
@@ -247,8 +253,7 @@ bool TAjustesConfig::Escribe(const TAjuste& a, const TValCampo& value, DString& 
     DString text(value.texto);
     text.Saca_EspaciosTabs_AntesDespues();
     if (text.Length() > a.largo || !TextoValido(text)) {
-      error = Nombre_Campo(a.campo);
-      error << ": at most " << static_cast<int>(a.largo) << " characters, without control characters";
+      error = TIdiomas::Global().Rellena("{K328}", {Nombre_Campo(a.campo), Numero(a.largo)});
       return false;
     }
     m_gestor.AntesDeCambiar(a, m_inmediato);
@@ -256,9 +261,8 @@ bool TAjustesConfig::Escribe(const TAjuste& a, const TValCampo& value, DString& 
   } else {
     const double n = value.numero;
     if (!std::isfinite(n) || n < a.minimo || n > a.maximo || (a.real == nullptr && n != std::floor(n))) {
-      error = Nombre_Campo(a.campo);
-      error << (a.real != nullptr ? ": the value must be from " : ": the value must be a whole number from ")
-            << static_cast<int>(a.minimo) << " to " << static_cast<int>(a.maximo);
+      error = TIdiomas::Global().Rellena(a.real != nullptr ? "{K329}" : "{K330}",
+                                      {Nombre_Campo(a.campo), Numero(a.minimo), Numero(a.maximo)});
       return false;
     }
     m_gestor.AntesDeCambiar(a, m_inmediato);
@@ -273,8 +277,7 @@ bool TAjustesConfig::Escribe(const TAjuste& a, const TValCampo& value, DString& 
 bool TAjustesConfig::EscribeCategoria(const TAjuste& a, const TValCampo& value, DString& error) {
   const double n = value.numero;
   if (n != 0.0 && n != 1.0) {
-    error = Nombre_Campo(a.campo);
-    error << ": the value must be 0 (hidden) or 1 (shown)";
+    error = TIdiomas::Global().Rellena("{K331}", {Nombre_Campo(a.campo)});
     return false;
   }
   m_gestor.AntesDeCambiar(a, m_inmediato);
@@ -389,7 +392,7 @@ void TGestorAjustes::Construye() {
 TElementoGPS* TGestorAjustes::Objeto(DString& error, int id, const char* name) {
   const char* wanted = name != nullptr && name[0] != 0 ? name : NombrePorComanda(id);
   if (wanted == nullptr) {
-    error = "No settings for this command";
+    error = TIdiomas::Global().NombreMotor("No settings for this command");
     return nullptr;
   }
   if (m_general->Name().Strcmp(wanted) == 0) return m_general.get();
@@ -397,8 +400,7 @@ TElementoGPS* TGestorAjustes::Objeto(DString& error, int id, const char* name) {
     TElementoGPS* group = m_general->Hijo(i);
     if (group->Name().Strcmp(wanted) == 0) return group;
   }
-  error = "Unknown settings \"";
-  error << wanted << "\"";
+  error = TIdiomas::Global().Rellena("{K326}", {DString(wanted)});
   return nullptr;
 }
 

@@ -88,7 +88,7 @@ bool TZuntemapEngineInterface::Modifica_Campo_Global3(TElementoGPS* object, int3
     return false;
   }
   if (!value.TieneValor() || value.numero < 0 || value.numero > 300) {
-    error = "The speed limit must be between 0 and 300";
+    error = TIdiomas::Global().NombreMotor("The speed limit must be between 0 and 300");
     return false;
   }
   TTablaCampos::Global().Fija(field, value);
