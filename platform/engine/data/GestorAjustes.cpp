@@ -2,8 +2,10 @@
 // spans them.
 #include "GestorAjustes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "Campos.h"
@@ -73,6 +75,34 @@ TAjuste Texto(int32_t campo, int32_t tipo, TstringConfig& setting, int32_t largo
   a.texto = &setting;
   a.largo = largo;
   return a;
+}
+
+// The ids of the first entry of a data-pages string ("name:ids" or bare
+// ids, "-" for none): the fields of the map's data bar.
+std::string PrimeraPagina(const std::string& pages) {
+  std::string first = pages.substr(0, pages.find(';'));
+  const size_t colon = first.find(':');
+  if (colon != std::string::npos) first = first.substr(colon + 1);
+  return first == "-" ? std::string() : first;
+}
+
+// The names of a list of field ids, as the data bar titles them: whole
+// names for one or two fields, short ones for more.
+DString NombresDeCampos(const std::string& ids) {
+  std::vector<int32_t> fields;
+  for (size_t at = 0; at < ids.size();) {
+    const size_t comma = std::min(ids.find(',', at), ids.size());
+    const int32_t field = static_cast<int32_t>(std::atoi(ids.substr(at, comma - at).c_str()));
+    if (field > 0) fields.push_back(field);
+    at = comma + 1;
+  }
+  constexpr size_t kCamposConNombreEntero = 2;
+  DString names;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) names << ", ";
+    names << Nombre_Campo(fields[i], fields.size() <= kCamposConNombreEntero ? 1 : 2);
+  }
+  return names;
 }
 
 // A whole number as a user reads it in a message.
@@ -181,6 +211,8 @@ void TAjustesConfig::Retorna_Val_Campo(int32_t field, TValCampo& value, bool fla
     const int shown = CategoriaMostrada(*a) ? 1 : 0;
     value.numero = shown;
     value.texto = shown;
+  } else if (a->listaCampos) {
+    value.texto = NombresDeCampos(ListaEnUso(*a));
   } else if (a->texto != nullptr) {
     value.texto = a->texto->GetValor();
     if (a->tipo == kMagDirectorio || a->tipo == kMagFichero) ConMacroAppData(value.texto);
@@ -199,6 +231,12 @@ void TAjustesConfig::Retorna_Val_Campo(int32_t field, TValCampo& value, bool fla
       value.texto = static_cast<int>(n);
     }
   }
+}
+
+std::string TAjustesConfig::ListaEnUso(const TAjuste& a) const {
+  const std::string chosen = a.texto->GetValor().Get_str();
+  // Until the user chooses a list, the bar shows the data pages' first.
+  return !chosen.empty() ? chosen : PrimeraPagina(m_gestor.Config().dataPages.GetValor().Get_str());
 }
 
 int TAjustesConfig::GetFieldEditMode(int32_t field) const {
