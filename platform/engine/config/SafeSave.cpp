@@ -46,7 +46,7 @@ void SetError(DString& error, const char* key, const std::string& path, int code
 // A write's failure, followed by what the user can do about it.
 void SetWriteError(DString& error, const char* key, const std::string& path, int code) {
   SetError(error, key, path, code);
-  error << " " << TIdiomas::Global().Rellena(AdviceKey(code), {});
+  error << ". " << TIdiomas::Global().Rellena(AdviceKey(code), {});
 }
 
 // Writes all of content to fd, honouring the simulated full disk.

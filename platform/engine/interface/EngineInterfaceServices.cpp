@@ -83,8 +83,7 @@ bool TZuntemapEngineInterface::Modifica_Campo_Global3(TElementoGPS* object, int3
     return object->SetFieldValue(field, value, error);
   }
   if (field != kCampoLimiteVelocidad) {
-    error = Nombre_Campo(field);
-    error << " cannot be changed";
+    error = TIdiomas::Global().Rellena("{K344}", {Nombre_Campo(field)});
     return false;
   }
   if (!value.TieneValor() || value.numero < 0 || value.numero > 300) {

@@ -289,6 +289,7 @@ const TTextoClave kTextosClave[] = {
     {"{K341}", "Check the connection and the login server set up, and try again."},
     {"{K342}", "The image cannot be shown: %s"},
     {"{K343}", "the picture is too large (%s pixels)"},
+    {"{K344}", "%s cannot be changed"},
 };
 const int kTextosClaveCount = sizeof kTextosClave / sizeof kTextosClave[0];
 
@@ -604,6 +605,7 @@ const TTextoClave kClavesEs[] = {
     {"{K341}", "Compruebe la conexi\xC3\xB3n y el servidor de inicio de sesi\xC3\xB3n configurado, y vuelva a intentarlo."},
     {"{K342}", "No se puede mostrar la imagen: %s"},
     {"{K343}", "la imagen es demasiado grande (%s p\xC3\xADxeles)"},
+    {"{K344}", "%s no se puede cambiar"},
 };
 const TTextoNumero kGPSEs[] = {
     {1, "ZunteWayfen"},
@@ -1041,6 +1043,7 @@ const TTextoClave kClavesFr[] = {
     {"{K341}", "V\xC3\xA9rifiez la connexion et le serveur de connexion configur\xC3\xA9, puis r\xC3\xA9" "essayez."},
     {"{K342}", "Impossible d'afficher l'image : %s"},
     {"{K343}", "l'image est trop grande (%s pixels)"},
+    {"{K344}", "%s ne peut pas \xC3\xAAtre modifi\xC3\xA9"},
 };
 const TTextoNumero kGPSFr[] = {
     {1, "ZunteWayfen"},
@@ -1478,6 +1481,7 @@ const TTextoClave kClavesDe[] = {
     {"{K341}", "Pr\xC3\xBC" "fen Sie die Verbindung und den eingerichteten Anmeldeserver und versuchen Sie es erneut."},
     {"{K342}", "Das Bild kann nicht gezeigt werden: %s"},
     {"{K343}", "das Bild ist zu gro\xC3\x9F (%s Pixel)"},
+    {"{K344}", "%s kann nicht ge\xC3\xA4ndert werden"},
 };
 const TTextoNumero kGPSDe[] = {
     {1, "ZunteWayfen"},
@@ -1915,6 +1919,7 @@ const TTextoClave kClavesHe[] = {
     {"{K341}", "\xD7\x91\xD7\x93\xD7\xA7\xD7\x95 \xD7\x90\xD7\xAA \xD7\x94\xD7\x97\xD7\x99\xD7\x91\xD7\x95\xD7\xA8 \xD7\x95\xD7\x90\xD7\xAA \xD7\xA9\xD7\xA8\xD7\xAA \xD7\x94\xD7\x94\xD7\xAA\xD7\x97\xD7\x91\xD7\xA8\xD7\x95\xD7\xAA \xD7\xA9\xD7\x94\xD7\x95\xD7\x92\xD7\x93\xD7\xA8, \xD7\x95\xD7\xA0\xD7\xA1\xD7\x95 \xD7\xA9\xD7\x95\xD7\x91."},
     {"{K342}", "\xD7\x9C\xD7\x90 \xD7\xA0\xD7\x99\xD7\xAA\xD7\x9F \xD7\x9C\xD7\x94\xD7\xA6\xD7\x99\xD7\x92 \xD7\x90\xD7\xAA \xD7\x94\xD7\xAA\xD7\x9E\xD7\x95\xD7\xA0\xD7\x94: %s"},
     {"{K343}", "\xD7\x94\xD7\xAA\xD7\x9E\xD7\x95\xD7\xA0\xD7\x94 \xD7\x92\xD7\x93\xD7\x95\xD7\x9C\xD7\x94 \xD7\x9E\xD7\x93\xD7\x99 (%s \xD7\xA4\xD7\x99\xD7\xA7\xD7\xA1\xD7\x9C\xD7\x99\xD7\x9D)"},
+    {"{K344}", "\xD7\x9C\xD7\x90 \xD7\xA0\xD7\x99\xD7\xAA\xD7\x9F \xD7\x9C\xD7\xA9\xD7\xA0\xD7\x95\xD7\xAA \xD7\x90\xD7\xAA %s"},
 };
 const TTextoNumero kGPSHe[] = {
     {1, "ZunteWayfen"},
