@@ -1,12 +1,14 @@
 # The question every delete asks, in the user's language: a waypoint of
 # the Off road list's Waypoints deleted (long press, its menu's Delete, yes)
 # in English, then in German and in Hebrew, each chosen from the menu. The
-# question's card must be the language's own: its picture differs from the
-# English card and from the other language's, and each delete leaves one
-# row fewer. English again at the end.
-# The question's card: its icon (a green disc, at the left, or at the right
-# in a right-to-left language) and the card it stands on.
-DELETE_CARD="440x220+20+290"
+# question's answers must be the language's own: the picture of its Yes and
+# No differs from the English one and from the other language's (the
+# sentence above them names a different waypoint each time), and each
+# delete leaves one row fewer. English again at the end.
+#
+# The question: its icon (a green disc, at the left, or at the right in a
+# right-to-left language), and its two buttons below the sentence.
+DELETE_ANSWERS="410x64+35+418"
 delete_icon() {
   local x rgb
   for x in 42 438; do
@@ -16,11 +18,11 @@ delete_icon() {
   done
   return 1
 }
-# The signature of the question's card in the last screenshot; empty when
-# the screen shows no question.
-delete_card() {
+# The signature of the question's buttons in the last screenshot; empty
+# when the screen shows no question.
+delete_answers() {
   delete_icon || return 0
-  convert "$LAST_SHOT" -crop "$DELETE_CARD" +repage -format "%#" info: 2>/dev/null
+  convert "$LAST_SHOT" -crop "$DELETE_ANSWERS" +repage -format "%#" info: 2>/dev/null
 }
 # The long press's menu: its rows 64 pixels apart, Delete the last (the
 # rows above it depend on the object, attachments adding one).
@@ -61,19 +63,19 @@ delete_waypoints() {
   return 1
 }
 delete_in() {
-  local rows card row
+  local rows answers row
   delete_waypoints "$1" || return 1
   rows="$(delete_rows)"
   changing_step "delete-$1-menu" 1 long_press 300 212 || return 1
   row="$(delete_row_y)"
   [ -n "$row" ] || { fail "the waypoint's menu shows no rows in $1"; return 1; }
   changing_step "delete-$1-question" 1.2 tap 240 "$row" || return 1
-  card="$(delete_card)"
-  [ -n "$card" ] || { fail "no delete question in $1"; return 1; }
-  case " $DELETE_CARDS " in
-    *" $card "*) fail "the delete question in $1 shows the card of another language" ;;
+  answers="$(delete_answers)"
+  [ -n "$answers" ] || { fail "no delete question in $1"; return 1; }
+  case " $DELETE_SEEN " in
+    *" $answers "*) fail "the delete question in $1 shows the answers of another language" ;;
   esac
-  DELETE_CARDS+=" $card"
+  DELETE_SEEN+=" $answers"
   answer_boxes
   [ "$(delete_rows)" = $((rows - 1)) ] || fail "the delete in $1 left $(delete_rows) waypoints of $rows"
   go_main
@@ -81,7 +83,7 @@ delete_in() {
 }
 visit_delete_languages() {
   local language
-  DELETE_CARDS=""
+  DELETE_SEEN=""
   delete_in en || return
   for language in de he; do
     languages_choose "$language" || continue
