@@ -13,7 +13,7 @@ namespace {
 constexpr int kSettingsMode = 0;
 constexpr int kDeviceSettingsMode = 2;
 // The settings live in the map view: without one there are none to show.
-const char kNoMapView[] = "The settings cannot be opened: the map has not started";
+const char kNoMapView[] = "{K335}";
 
 }  // namespace
 
@@ -25,7 +25,7 @@ bool TWayfenAppCommands::OpenSettings(int& result) {
                              ? view->GetConfigManager(error, m_record.idComanda, m_record.argumento.Get_str())
                              : nullptr;
   if (object == nullptr) {
-    if (error.IsEmpty()) error = kNoMapView;
+    if (error.IsEmpty()) error = m_app.Engine()->GetTranslatedText(DString(kNoMapView));
     const DString& title = m_app.Engine()->skinSettings.applicationTitle;
     const TMessageBoxOptions options = TMessageBoxOptions(TMessageBoxOptions::kNoWait, 0).Reply("");
     result = m_app.ShowMessageBox(error.Get_str(), title.Get_str(), options) != 0 ? 1 : 0;
@@ -42,7 +42,7 @@ bool TWayfenAppCommands::ShowDeviceSettings(int& result) {
       view != nullptr ? view->GetConfigManager(error, m_record.idComanda, nullptr) : nullptr;
   TPDAUIEngine& engine = *m_app.Engine();
   if (object == nullptr) {
-    if (error.IsEmpty()) error = kNoMapView;
+    if (error.IsEmpty()) error = m_app.Engine()->GetTranslatedText(DString(kNoMapView));
     result = engine.MessageBox(error, engine.skinSettings.applicationTitle);
     return true;
   }

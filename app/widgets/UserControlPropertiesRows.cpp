@@ -361,7 +361,10 @@ TPDAUIEngineElement* TUserControlProperties::BuildCombo(TRowInput& input, int sl
                                                                   : "fillElementFieldOptionsCombo";
     combo->onCommand = "comboBoxValueChanged";
   } else if (k == kKindTheme) {
-    combo->value = Trimmed(input.value.texto);
+    // The theme on screen, which the night or a choice by hand may have
+    // changed from the stored one.
+    const DString& inForce = engine->skinSettings.themeName;
+    combo->value = Trimmed(inForce.IsEmpty() ? input.value.texto : inForce);
     FillThemes(*combo);
     combo->onCommand = "comboBoxValueUIThemeChanged";
   } else {

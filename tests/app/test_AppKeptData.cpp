@@ -4,10 +4,14 @@
 // it stays so. A kept file removed by hand between starts costs only
 // itself, quietly; a write that fails leaves the old file whole and is told
 // in the user's language.
+#include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +19,7 @@
 #include "CamposAjustes.h"
 #include "ComandasZuntemap.h"
 #include "ConfigEngine.h"
+#include "Campos.h"
 #include "Credentials.h"
 #include "DatosZuntemap.h"
 #include "Idioma.h"
@@ -216,6 +221,31 @@ class KeptDataTest : public AppTest {
     ASSERT_NO_FATAL_FAILURE(TapRow(*items, del.Get_str()));
     ASSERT_NO_FATAL_FAILURE(AnswerYes());
     KeepWhatWasTold();
+    app->Engine()->ClosePagesUntilFirst();
+    Pump(300);
+  }
+  // Asks to delete the waypoint from the waypoints' tree (long press,
+  // "Delete"); answers yes when told to, else leaves the question on top.
+  void DeleteWaypoint(TElementoGPS* object, bool yes) {
+    Run(kCmdWaypoints);
+    auto* tree = Top<TPageArbolDeDatos>();
+    ASSERT_NE(tree, nullptr);
+    int row = -1;
+    for (int i = 0; i < tree->RowCount() && row < 0; ++i) row = tree->Row(i)->data == object ? i : -1;
+    ASSERT_GE(row, 0);
+    tree->List()->EnsureItemVisible(row);
+    Engine().Invalidate(1);
+    Pump(100);
+    ASSERT_NO_FATAL_FAILURE(LongPress(tree->Row(row)->itemRect, tree->List()));
+    auto* menu = Top<TPageContextMenu>();
+    ASSERT_NE(menu, nullptr);
+    auto* items = dynamic_cast<TPDAUIEngineElementListBox*>(menu->FindElementById(DString("lstItems")));
+    ASSERT_NE(items, nullptr);
+    const DString del = TIdiomas::Global().NombreComanda(kCmdDeleteObject, "Delete");
+    ASSERT_NO_FATAL_FAILURE(TapRow(*items, del.Get_str()));
+    ASSERT_NE(Top<TPageMessageBox>(), nullptr) << "the question";
+    if (!yes) return;
+    ASSERT_NO_FATAL_FAILURE(AnswerYes());
     app->Engine()->ClosePagesUntilFirst();
     Pump(300);
   }
@@ -555,4 +585,129 @@ TEST_F(KeptDataTest, AWriteThatFailsLeavesTheOldFileAndIsToldInTheUsersLanguage)
   EXPECT_EQ(OpenedMap("harbour.cwms"), nullptr);
   EXPECT_STREQ(Data().GetCarpetaMapas()->Hijo(0)->Name().Get_str(), demoMap.c_str())
       << "the delete that could not be recorded is undone by the start";
+}
+
+// Each question and failure notice in each language: the delete question,
+// a settings save on a full disk and in a read-only folder, a login
+// server's error and a change to an object gone. Raised in English first,
+// then in each other language: no word of the English notice is left in
+// the others, but for the names in it (the file, the object, the system's
+// and the server's own words) and "GPS".
+TEST_F(KeptDataTest, EachQuestionAndFailureNoticeSpeaksTheUsersLanguage) {
+  LoopbackHttpServer server([](int connection, const std::string&) {
+    LoopbackHttpServer::SendAll(connection, LoopbackHttpServer::Head("500 Oops", "", 4) + "oops");
+  });
+  ASSERT_NO_FATAL_FAILURE(StartAndWait());
+  Config().loginServer.SetValor(("http://127.0.0.1:" + std::to_string(server.Port()) + "/login").c_str());
+  TElementoGPS* waypoint = Data().GetRaizBalizas()->Hijo(0);
+  const std::string waypointName = waypoint->Name().Get_str();
+  TElementoGPS* gone = Data().GetRaizBalizas()->Hijo(1);
+  ASSERT_NO_FATAL_FAILURE(DeleteWaypoint(gone, true));
+  ASSERT_FALSE(ElementoGPS_EsValido(gone));
+
+  const auto topMessage = [this]() {
+    auto* box = Top<TPageMessageBox>();
+    return box != nullptr ? std::string(box->text.Get_str()) : std::string();
+  };
+  const auto settingsSaveOn = [this, &topMessage](int code) {
+    SetSaveFailureAfterBytes(0, code);
+    TPageProperties3* page = Settings(kCmdSettings, "general");
+    if (page != nullptr) {
+      // The row's change as its check box makes it (the box sits on the
+      // other side in a right-to-left language).
+      TValCampo on;
+      on.hayValor = 1;
+      on.numero = Config().pageTransitions.IsOn() ? 0 : 1;
+      DString error;
+      EXPECT_TRUE(app->engineInterface.Modifica_Campo_Global3(page->EditedObject(), kCampoTransiciones, on, error))
+          << error.Get_str();
+      Done(*page);
+    }
+    SetSaveFailureAfterBytes(-1);
+    const std::string shown = topMessage();
+    app->Engine()->ClosePagesUntilFirst();
+    Pump(200);
+    return shown;
+  };
+  struct Kind {
+    const char* name;
+    std::function<std::string()> raise;
+  };
+  const Kind kinds[] = {
+      {"delete question",
+       [&] {
+         if (DeleteWaypoint(waypoint, false), HasFatalFailure()) return std::string();
+         auto* question = Top<TPageMessageBox>();
+         if (question == nullptr) return std::string();
+         const std::string text = std::string(question->text.Get_str()) + " / " +
+                                  TTestPeer::BtnYes(*question)->label.Get_str() + " / " +
+                                  TTestPeer::BtnNo(*question)->label.Get_str();
+         Tap(*TTestPeer::BtnNo(*question));
+         app->Engine()->ClosePagesUntilFirst();
+         Pump(200);
+         return text;
+       }},
+      {"full disk", [&] { return settingsSaveOn(ENOSPC); }},
+      {"read-only folder", [&] { return settingsSaveOn(EROFS); }},
+      {"server error",
+       [&] {
+         if (LogIn(), HasFatalFailure()) return std::string();
+         Until([&] { return !topMessage().empty(); });
+         const std::string shown = topMessage();
+         app->Engine()->ClosePagesUntilFirst();
+         Pump(200);
+         return shown;
+       }},
+      {"object gone",
+       [&] {
+         TValCampo name;
+         name.hayValor = 1;
+         name.texto = "Renamed";
+         DString error;
+         EXPECT_FALSE(app->engineInterface.Modifica_Campo_Global3(gone, kCampoNombreObjeto, name, error));
+         return std::string(error.Get_str());
+       }},
+  };
+  // The names a notice carries as they are, in every language.
+  const std::vector<std::string> names = {data.native(), "ZunteConfig.txt", strerror(ENOSPC),
+                                          strerror(EROFS), waypointName, "Renamed", "oops", "HTTP", "500",
+                                          "GPS", "ZunteWayfen"};
+  const auto words = [&names](std::string text) {
+    for (const std::string& name : names) {
+      for (size_t at = text.find(name); !name.empty() && at != std::string::npos; at = text.find(name)) {
+        text.replace(at, name.size(), " ");
+      }
+    }
+    std::set<std::string> found;
+    std::string word;
+    for (size_t i = 0; i <= text.size(); ++i) {
+      if (i < text.size() && std::isalpha(static_cast<unsigned char>(text[i])) != 0) {
+        word += static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
+        continue;
+      }
+      if (word.size() >= 3) found.insert(word);
+      word.clear();
+    }
+    return found;
+  };
+  std::vector<std::set<std::string>> english;
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    const std::string shown = kind.raise();
+    ASSERT_FALSE(shown.empty()) << "the notice was raised";
+    english.push_back(words(shown));
+    ASSERT_FALSE(english.back().empty()) << shown;
+  }
+  for (int language = 1; language < app->engineInterface.GetIdioma_Count(); ++language) {
+    ASSERT_NO_FATAL_FAILURE(ChooseLanguage(app->engineInterface.GetIdioma_Name(language).Get_str()));
+    for (size_t k = 0; k < std::size(kinds); ++k) {
+      SCOPED_TRACE(std::string(kinds[k].name) + " in " + LanguageName());
+      const std::string shown = kinds[k].raise();
+      ASSERT_FALSE(shown.empty()) << "the notice was raised";
+      for (const std::string& word : words(shown)) {
+        EXPECT_EQ(english[k].count(word), 0u) << "\"" << word << "\" left in English: " << shown;
+      }
+    }
+  }
+  ASSERT_NO_FATAL_FAILURE(ChooseLanguage(app->engineInterface.GetIdioma_Name(0).Get_str()));
 }

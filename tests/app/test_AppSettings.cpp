@@ -1,12 +1,21 @@
+#include <string>
+
 #include "AppHooks.h"
 #include "AppTesting.h"
 #include "CamposGlobal.h"
+#include "ComandasZuntemap.h"
 #include "EngineCallbacks.h"
 #include "EngineDevice.h"
 #include "VisorPocket.h"
+#include "elements/PDAUIEngineElementBox.h"
+#include "elements/PDAUIEngineElementComboBox.h"
 #include "elements/PDAUIEngineElementTextBox.h"
 #include "pages/dialogs/PageInputBox.h"
 #include "pages/dialogs/PageMessageBox.h"
+#include "pages/map/PageMain.h"
+#include "pages/map/PageMap.h"
+#include "pages/tree/PageProperties3.h"
+#include "widgets/UserControlProperties.h"
 #include "wintime.h"
 
 TEST_F(AppTest, SkinThemesFollowTheOverrideTheModeAndNightMode) {
@@ -273,4 +282,61 @@ TEST_F(AppTest, TheMapStaysPaintedWhenNightComesAndGoes) {
     Pump(100);
     EXPECT_GT(MainMapColours(), 8u) << "the map is drawn";
   }
+}
+
+namespace {
+
+// The shown labels of that id under element, in order.
+void ShownLabels(TPDAUIEngineElement& element, const char* id, std::string& joined) {
+  if (!element.visible) return;
+  if (element.id.Strcmp(id) == 0 && !element.label.IsEmpty()) {
+    joined += (joined.empty() ? "" : ", ") + std::string(element.label.Get_str());
+  }
+  if (auto* box = dynamic_cast<TPDAUIEngineElementBox*>(&element)) {
+    for (int i = 0; i < box->ChildCount(); ++i) ShownLabels(*box->ChildAt(i), id, joined);
+  }
+}
+
+}  // namespace
+
+// The general settings' summary rows read what is in force: the fields the
+// map's data bar shows, by the names it shows them with, and the theme on
+// screen, which the switch of day and night by hand changes.
+TEST_F(AppTest, TheSettingsSummaryRowsShowTheFieldsAndTheThemeInForce) {
+  ASSERT_NO_FATAL_FAILURE(StartToMainPage());
+  std::string bar;
+  ShownLabels(*app->MainPage()->MapPage(), "lblPolivalentDataItemTitle", bar);
+  ASSERT_NE(bar.find(", "), std::string::npos) << "the data bar shows its fields: " << bar;
+  const auto row = [this](const char* key) {
+    EXPECT_EQ(app->ExecuteAppCommand(kCmdSettings, nullptr, -1, ""), 1);
+    Pump(300);
+    auto* settings = dynamic_cast<TPageProperties3*>(Engine().TopPage());
+    EXPECT_NE(settings, nullptr);
+    if (settings == nullptr) return std::string();
+    auto* combo = dynamic_cast<TPDAUIEngineElementComboBox*>(settings->Editor()->TryFindElementById(DString(key)));
+    const std::string text = combo != nullptr ? combo->value.Get_str() : "(no row)";
+    Engine().ClosePagesUntilFirst();
+    Pump(200);
+    return text;
+  };
+  // The title the skin gives the theme on screen.
+  const auto themeOnScreen = [this]() {
+    const TPDAUIEngineSkinSettings& skin = Engine().skinSettings;
+    const std::string list = skin.themeList.Get_str(), entry = std::string(skin.themeName.Get_str()) + "=";
+    const size_t at = list.find(entry);
+    if (at == std::string::npos || (at > 0 && list[at - 1] != ';')) return std::string("(not listed)");
+    const size_t start = at + entry.size();
+    return std::string(Engine().GetTranslatedText(DString(list.substr(start, list.find(';', start) - start).c_str())).Get_str());
+  };
+  EXPECT_EQ(row("combobox:2738"), bar);
+  const std::string before = themeOnScreen();
+  EXPECT_EQ(row("combobox:2739"), before);
+  // The map tool view's "Day / night" button, then the look of the new
+  // light put on as the check of the light does.
+  TPDAUIEngineCommand press(nullptr, "changeNightDay");
+  app->MainPage()->MapPage()->OnCommand(press);
+  ASSERT_EQ(app->ApplySkin(), 1);
+  Pump(500);
+  ASSERT_NE(themeOnScreen(), before) << "day and night switched by hand";
+  EXPECT_EQ(row("combobox:2739"), themeOnScreen());
 }

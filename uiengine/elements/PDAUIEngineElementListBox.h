@@ -247,12 +247,16 @@ class TPDAUIEngineElementListBox : public TPDAUIEngineElement {
   // The parts of the item's label and description that a row can show, kept
   // in the item: a text of any length costs what the row shows.
   const DString& ShownLabel(const ListBoxItem& item) const;
-  const DString& ShownDescription(const ListBoxItem& item) const;
+  const DString& ShownDescription(const ListBoxItem& item, int lines = 1) const;
   void PaintItemTexts(IDC& dc, const ListBoxItem& item, TRectIG& text, const TRectIG& cell, int index, int state, int description,
                       bool rtl);
   // The label's and the description's rectangles of a two-line row: each as
   // tall as its font's line, descenders included, within the item's cell.
   void TwoLineRects(const TRectIG& text, const TRectIG& cell, TRectIG& upper, TRectIG& lower);
+  // A description too long for its line wraps at words over the lines the
+  // item's cell has below the label (lower becomes their rectangle); 1 when
+  // it fits its line or no second line fits.
+  int DescriptionLines(const ListBoxItem& item, const TRectIG& cell, const TRectIG& upper, TRectIG& lower);
 
   // The walk over the items that places them: content rectangle (element
   // coordinates), columns, column width and the running sums.

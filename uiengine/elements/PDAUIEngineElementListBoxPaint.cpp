@@ -15,6 +15,8 @@ using Padding = TPDAUIEnginePadding;
 constexpr int kFlagsOneLine = 36;
 constexpr int kFlagsMultiline = 262164;
 constexpr int kFlagsTwoLines = 262180;
+// A width no text reaches: the measure of a whole line.
+constexpr int kUnbounded = 100000;
 constexpr int kFlagRight = 2;
 constexpr uint32_t kDarknessLine = 5263440;
 
@@ -234,8 +236,8 @@ const DString& TPDAUIEngineElementListBox::ShownLabel(const ListBoxItem& item) c
   return item.shownLabel.Of(item.label, zw_shown_text::MostBytes(width, showLabelMultilines));
 }
 
-const DString& TPDAUIEngineElementListBox::ShownDescription(const ListBoxItem& item) const {
-  return item.shownDescription.Of(item.description, zw_shown_text::MostBytes(width, 1));
+const DString& TPDAUIEngineElementListBox::ShownDescription(const ListBoxItem& item, int lines) const {
+  return item.shownDescription.Of(item.description, zw_shown_text::MostBytes(width, lines));
 }
 
 void TPDAUIEngineElementListBox::PaintItemTexts(IDC& dc, const ListBoxItem& item, TRectIG& text,
@@ -261,10 +263,26 @@ void TPDAUIEngineElementListBox::PaintItemTexts(IDC& dc, const ListBoxItem& item
                                               showLabel ? 1 : 0, 0) != 0;
   if (drawn) rowHookPainted = true;
   if (!drawn && shown) {
-    engine->DrawText(&dc, ShownDescription(item), &lower, fontItemDescription,
+    const int lines = DescriptionLines(item, cell, upper, lower);
+    engine->DrawText(&dc, ShownDescription(item, lines), &lower, fontItemDescription,
                      foregroundDescription[description], nullptr,
-                     kFlagsTwoLines | right, 0);
+                     (lines > 1 ? kFlagsMultiline : kFlagsTwoLines) | right, lines > 1 ? lines : 0);
   }
+}
+
+int TPDAUIEngineElementListBox::DescriptionLines(const ListBoxItem& item, const TRectIG& cell,
+                                                const TRectIG& upper, TRectIG& lower) {
+  TPointIG extent;
+  const int lineHeight = engine->GetTextExtent(extent, DString("Ag"), fontItemDescription, 1000, 0).y;
+  const int labelHeight = engine->GetTextExtent(extent, DString("Ag"), font, 1000, 0).y;
+  const int top = upper.top + labelHeight;
+  // The lines may reach into the item's padding, as the squeezed rows do.
+  const int room = lineHeight > 0 ? (cell.bottom - top) / lineHeight : 0;
+  if (room < 2 || lower.Width() <= 0) return 1;
+  const int wide = engine->GetTextExtent(extent, ShownDescription(item), fontItemDescription, kUnbounded, 0).x;
+  if (wide <= lower.Width()) return 1;
+  lower = TRectIG(lower.left, top, lower.right, top + room * lineHeight);
+  return room;
 }
 
 void TPDAUIEngineElementListBox::TwoLineRects(const TRectIG& text, const TRectIG& cell, TRectIG& upper,

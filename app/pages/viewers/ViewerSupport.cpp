@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "DibIGformat.h"
+#include "Idioma.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineEventName.h"
 #include "StringNomFitx.h"
@@ -16,7 +17,7 @@ namespace viewers {
 std::unique_ptr<TDibIGformat> LoadImageFile(const DString& file, DString& error) {
   auto image = std::make_unique<TDibIGformat>();
   if (file.IsEmpty()) {
-    error = "No image file was given";
+    error = TIdiomas::Global().Rellena("{K336}", {});
     return nullptr;
   }
   // The size comes from the header before anything is decoded.
@@ -24,8 +25,9 @@ std::unique_ptr<TDibIGformat> LoadImageFile(const DString& file, DString& error)
   if (TDibIGformat::LeeCabeceraFichero(file, width, height) &&
       (width > TDibIG::kMaxSide || height > TDibIG::kMaxSide ||
        static_cast<int64_t>(width) * height > TDibIG::kMaxPixels)) {
-    error = "the picture is too large (";
-    error << width << " x " << height << " pixels)";
+    DString size;
+    size << width << " x " << height;
+    error = TIdiomas::Global().Rellena("{K343}", {size});
     return nullptr;
   }
   if (!image->Lee(file, &error)) return nullptr;
@@ -85,8 +87,7 @@ void ShowZoomButtons(TWayfenApp& app, TPDAUIEngineElement* zoomIn, TPDAUIEngineE
 void ReportImageError(TWayfenApp& app, const DString& error) {
   TPDAUIEngine* engine = app.Engine();
   if (engine == nullptr || engine->shuttingDown) return;
-  DString text("The image cannot be shown: ");
-  text << error;
+  DString text = TIdiomas::Global().Rellena("{K342}", {error});
   app.LogLine(text.Get_str());
   auto* box = new TPageMessageBox(&app, 0);
   box->type = TPageMessageBox::kError;

@@ -5,6 +5,7 @@
 
 #include "ComandasCatalogo.h"
 #include "ComandasXml.h"
+#include "Idioma.h"
 #include "LogWriter.h"
 #include "SafeSave.h"
 #include "StringNomFitx.h"
@@ -97,7 +98,7 @@ bool TVectorComandas::GuardaXML() {
   m_error = "";
   const DString path = FilePath();
   if (path.IsEmpty()) {
-    m_error = "Command list without a file";
+    m_error = TIdiomas::Global().NombreMotor("Command list without a file");
     return false;
   }
   if (SaveFileSafely(EngineNativePath(path.Get_str()), ComandasToXml(*this), kMaxListFile, m_error)) return true;

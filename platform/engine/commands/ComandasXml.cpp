@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "Comandas.h"
+#include "Idioma.h"
 #include "XmlEscape.h"
 #include "XmlReader.h"
 
@@ -65,8 +66,7 @@ bool ReadItem(const TXmlNode& node, TVectorComandas& list, int depth, DString& e
     if (field.name.Strcmp("id") == 0) {
       haveId = ParseId(field.value, item->idComanda);
       if (!haveId) {
-        error = "Command list: bad command id \"";
-        error << field.value << "\"";
+        error = TIdiomas::Global().Rellena("{K340}", {DString(field.value)});
         return false;
       }
     } else if (field.name.Strcmp("arg") == 0) {
@@ -83,13 +83,13 @@ bool ReadItem(const TXmlNode& node, TVectorComandas& list, int depth, DString& e
       if (!ReadList(field, item->SubLista(), depth + 1, error)) return false;
     }
   }
-  if (!haveId) error = "Command list: an item without a command id";
+  if (!haveId) error = TIdiomas::Global().NombreMotor("Command list: an item without a command id");
   return haveId;
 }
 
 bool ReadList(const TXmlNode& node, TVectorComandas& list, int depth, DString& error) {
   if (depth > kMaxCommandDepth) {
-    error = "Command list: sub-menus nested too deep";
+    error = TIdiomas::Global().NombreMotor("Command list: sub-menus nested too deep");
     return false;
   }
   for (int i = 0; i < node.ChildCount(); ++i) {
@@ -122,12 +122,12 @@ bool ComandasFromXml(const char* data, size_t size, TVectorComandas& list, DStri
   try {
     ok = reader.ParseBuffer(data, size, "command list", root, error);
     if (ok && root.name.Strcmp("list") != 0) {
-      error = "Command list: the document is not a command list";
+      error = TIdiomas::Global().NombreMotor("Command list: the document is not a command list");
       ok = false;
     }
     if (ok) ok = ReadList(root, list, 0, error);
   } catch (...) {
-    error = "Command list: unreadable document";
+    error = TIdiomas::Global().NombreMotor("Command list: unreadable document");
     ok = false;
   }
   if (!ok) {

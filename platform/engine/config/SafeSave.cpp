@@ -22,11 +22,31 @@
 namespace {
 
 std::atomic<long> g_failAfter{-1};
+std::atomic<int> g_failCode{ENOSPC};
+
+// What the user can do about a failed write, by the system's error.
+const char* AdviceKey(int code) {
+  switch (code) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return "{K337}";
+    case EROFS:
+    case EACCES:
+    case EPERM: return "{K338}";
+    default: return "{K339}";
+  }
+}
 
 // The reason in the user's language: the key's sentence with the file and
 // the system's own words for the error.
 void SetError(DString& error, const char* key, const std::string& path, int code) {
   error = TIdiomas::Global().Rellena(key, {DString(path.c_str()), DString(strerror(code))});
+}
+
+// A write's failure, followed by what the user can do about it.
+void SetWriteError(DString& error, const char* key, const std::string& path, int code) {
+  SetError(error, key, path, code);
+  error << ". " << TIdiomas::Global().Rellena(AdviceKey(code), {});
 }
 
 // Writes all of content to fd, honouring the simulated full disk.
@@ -45,7 +65,7 @@ bool WriteAll(int fd, const std::string& content, int& code) {
     done += static_cast<size_t>(n);
   }
   if (limit < content.size()) {
-    code = ENOSPC;
+    code = g_failCode.load();
     return false;
   }
   return true;
@@ -175,7 +195,7 @@ bool SaveFileSafely(const std::string& nativePath, const std::string& content, D
   std::string temp;
   const int fd = CreateTemporary(nativePath, temp);
   if (fd < 0) {
-    SetError(error, "{K308}", nativePath, errno);
+    SetWriteError(error, "{K308}", nativePath, errno);
     return false;
   }
   int code = 0;
@@ -191,13 +211,13 @@ bool SaveFileSafely(const std::string& nativePath, const std::string& content, D
   }
   if (!ok) {
     unlink(temp.c_str());
-    SetError(error, "{K309}", nativePath, code);
+    SetWriteError(error, "{K309}", nativePath, code);
     return false;
   }
   if (rename(temp.c_str(), nativePath.c_str()) != 0) {
     code = errno;
     unlink(temp.c_str());
-    SetError(error, "{K310}", nativePath, code);
+    SetWriteError(error, "{K310}", nativePath, code);
     return false;
   }
   SyncFolderOf(nativePath);
@@ -272,6 +292,7 @@ int RemoveInterruptedSaves(const std::string& nativeFolder) {
   return removed;
 }
 
-void SetSaveFailureAfterBytes(long bytes) {
+void SetSaveFailureAfterBytes(long bytes, int code) {
+  g_failCode.store(code);
   g_failAfter.store(bytes);
 }

@@ -9,6 +9,7 @@
 #include "EngineClock.h"
 #include "FitxUtils.h"
 #include "GPSSimulado.h"
+#include "Idioma.h"
 #include "LogWriter.h"
 #include "MapaRaster.h"
 #include "ServicioLugares.h"
@@ -305,7 +306,7 @@ void TDatos_Zuntemap::GetSatelites(DString& texto1, DString& texto2, uint8_t& ci
 int TDatos_Zuntemap::PonMapaRaster(const CDString& path, DString& error) {
   TElementoGPS* maps = GetCarpetaMapas();
   if (maps == nullptr) {
-    error = "No folder for maps";
+    error = TIdiomas::Global().NombreMotor("No folder for maps");
     return 0;
   }
   std::unique_ptr<TMapaRaster> raster = TMapaRaster::Abre(path, error);

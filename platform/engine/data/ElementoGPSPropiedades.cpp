@@ -8,6 +8,7 @@
 #include "CamposGlobal.h"
 #include "ElementoGPS.h"
 #include "ElementosGPS.h"
+#include "Idioma.h"
 #include "codec/Utf8Codec.h"
 
 namespace {
@@ -113,16 +114,17 @@ bool TElementoGPS::CambiaNombre(const TValCampo& value, DString& error) {
   DString name(value.texto);
   name.Saca_EspaciosTabs_AntesDespues();
   if (name.IsEmpty()) {
-    error = "The name cannot be empty";
+    error = TIdiomas::Global().NombreMotor("The name cannot be empty");
     return false;
   }
   if (name.Length() > kMaxNombre) {
-    error = "The name is too long (at most ";
-    error << kMaxNombre << " characters)";
+    DString most;
+    most << kMaxNombre;
+    error = TIdiomas::Global().Rellena("{K325}", {most});
     return false;
   }
   if (!TextoValido(name.Get_str())) {
-    error = "The name holds characters that cannot be stored";
+    error = TIdiomas::Global().NombreMotor("The name holds characters that cannot be stored");
     return false;
   }
   if (name.Strcmp(m_name.Get_str()) == 0) return true;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "Campos.h"
+#include "Idioma.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ bool TBaliza::SetFieldValue(int32_t field, const TValCampo& value, DString& erro
     if (index < 0 && value.texto.IsEmpty() && value.numero >= 0 && value.numero < kNumSimbolos)
       index = static_cast<int>(value.numero);
     if (index < 0) {
-      error = "Unknown symbol";
+      error = TIdiomas::Global().NombreMotor("Unknown symbol");
       return false;
     }
     if (m_simbolo.Strcmp(kSimbolos[index]) == 0) return true;
@@ -114,7 +115,8 @@ bool TBaliza::SetFieldValue(int32_t field, const TValCampo& value, DString& erro
     const bool lat = field == kCampoLatitudObjeto;
     double degrees = 0;
     if (!LeeGrados(value.texto.Get_str(), lat, degrees)) {
-      error = lat ? "The latitude must be from 90 S to 90 N" : "The longitude must be from 180 W to 180 E";
+      error = TIdiomas::Global().NombreMotor(lat ? "The latitude must be from 90 S to 90 N"
+                                            : "The longitude must be from 180 W to 180 E");
       return false;
     }
     AntesDeCambiar();
@@ -127,7 +129,7 @@ bool TBaliza::SetFieldValue(int32_t field, const TValCampo& value, DString& erro
   if (field != kCampoAltitud) return TElementoGPS::SetFieldValue(field, value, error);
   if (!value.TieneValor() || !std::isfinite(value.numero) || value.numero < -1000.0 ||
       value.numero > 10000.0) {
-    error = "The altitude must be between -1000 and 10000 m";
+    error = TIdiomas::Global().NombreMotor("The altitude must be between -1000 and 10000 m");
     return false;
   }
   AntesDeCambiar();

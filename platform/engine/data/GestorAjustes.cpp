@@ -2,8 +2,10 @@
 // spans them.
 #include "GestorAjustes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "Campos.h"
@@ -73,6 +75,41 @@ TAjuste Texto(int32_t campo, int32_t tipo, TstringConfig& setting, int32_t largo
   a.texto = &setting;
   a.largo = largo;
   return a;
+}
+
+// The ids of the first entry of a data-pages string ("name:ids" or bare
+// ids, "-" for none): the fields of the map's data bar.
+std::string PrimeraPagina(const std::string& pages) {
+  std::string first = pages.substr(0, pages.find(';'));
+  const size_t colon = first.find(':');
+  if (colon != std::string::npos) first = first.substr(colon + 1);
+  return first == "-" ? std::string() : first;
+}
+
+// The names of a list of field ids, as the data bar titles them: whole
+// names for one or two fields, short ones for more.
+DString NombresDeCampos(const std::string& ids) {
+  std::vector<int32_t> fields;
+  for (size_t at = 0; at < ids.size();) {
+    const size_t comma = std::min(ids.find(',', at), ids.size());
+    const int32_t field = static_cast<int32_t>(std::atoi(ids.substr(at, comma - at).c_str()));
+    if (field > 0) fields.push_back(field);
+    at = comma + 1;
+  }
+  constexpr size_t kCamposConNombreEntero = 2;
+  DString names;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) names << ", ";
+    names << Nombre_Campo(fields[i], fields.size() <= kCamposConNombreEntero ? 1 : 2);
+  }
+  return names;
+}
+
+// A whole number as a user reads it in a message.
+DString Numero(int32_t n) {
+  DString text;
+  text << static_cast<int>(n);
+  return text;
 }
 
 TAjuste SubNivel(int32_t campo, TElementoGPS* object) {
@@ -174,6 +211,8 @@ void TAjustesConfig::Retorna_Val_Campo(int32_t field, TValCampo& value, bool fla
     const int shown = CategoriaMostrada(*a) ? 1 : 0;
     value.numero = shown;
     value.texto = shown;
+  } else if (a->listaCampos) {
+    value.texto = NombresDeCampos(ListaEnUso(*a));
   } else if (a->texto != nullptr) {
     value.texto = a->texto->GetValor();
     if (a->tipo == kMagDirectorio || a->tipo == kMagFichero) ConMacroAppData(value.texto);
@@ -192,6 +231,12 @@ void TAjustesConfig::Retorna_Val_Campo(int32_t field, TValCampo& value, bool fla
       value.texto = static_cast<int>(n);
     }
   }
+}
+
+std::string TAjustesConfig::ListaEnUso(const TAjuste& a) const {
+  const std::string chosen = a.texto->GetValor().Get_str();
+  // Until the user chooses a list, the bar shows the data pages' first.
+  return !chosen.empty() ? chosen : PrimeraPagina(m_gestor.Config().dataPages.GetValor().Get_str());
 }
 
 int TAjustesConfig::GetFieldEditMode(int32_t field) const {
@@ -233,8 +278,7 @@ bool TAjustesConfig::SetFieldValue(int32_t field, const TValCampo& value, DStrin
   const TAjuste* a = Busca(field);
   if (a == nullptr || a->objeto != nullptr || SoloLectura(*a)) return TElementoGPS::SetFieldValue(field, value, error);
   if (!value.TieneValor()) {
-    error = Nombre_Campo(field);
-    error << ": a value is needed";
+    error = TIdiomas::Global().Rellena("{K327}", {Nombre_Campo(field)});
     return false;
   }
   return Escribe(*a, value, error);
@@ -247,8 +291,7 @@ bool TAjustesConfig::Escribe(const TAjuste& a, const TValCampo& value, DString& 
     DString text(value.texto);
     text.Saca_EspaciosTabs_AntesDespues();
     if (text.Length() > a.largo || !TextoValido(text)) {
-      error = Nombre_Campo(a.campo);
-      error << ": at most " << static_cast<int>(a.largo) << " characters, without control characters";
+      error = TIdiomas::Global().Rellena("{K328}", {Nombre_Campo(a.campo), Numero(a.largo)});
       return false;
     }
     m_gestor.AntesDeCambiar(a, m_inmediato);
@@ -256,9 +299,8 @@ bool TAjustesConfig::Escribe(const TAjuste& a, const TValCampo& value, DString& 
   } else {
     const double n = value.numero;
     if (!std::isfinite(n) || n < a.minimo || n > a.maximo || (a.real == nullptr && n != std::floor(n))) {
-      error = Nombre_Campo(a.campo);
-      error << (a.real != nullptr ? ": the value must be from " : ": the value must be a whole number from ")
-            << static_cast<int>(a.minimo) << " to " << static_cast<int>(a.maximo);
+      error = TIdiomas::Global().Rellena(a.real != nullptr ? "{K329}" : "{K330}",
+                                      {Nombre_Campo(a.campo), Numero(a.minimo), Numero(a.maximo)});
       return false;
     }
     m_gestor.AntesDeCambiar(a, m_inmediato);
@@ -273,8 +315,7 @@ bool TAjustesConfig::Escribe(const TAjuste& a, const TValCampo& value, DString& 
 bool TAjustesConfig::EscribeCategoria(const TAjuste& a, const TValCampo& value, DString& error) {
   const double n = value.numero;
   if (n != 0.0 && n != 1.0) {
-    error = Nombre_Campo(a.campo);
-    error << ": the value must be 0 (hidden) or 1 (shown)";
+    error = TIdiomas::Global().Rellena("{K331}", {Nombre_Campo(a.campo)});
     return false;
   }
   m_gestor.AntesDeCambiar(a, m_inmediato);
@@ -433,7 +474,7 @@ TAjustesConfig* TGestorAjustes::GrupoArchivos() {
 TElementoGPS* TGestorAjustes::Objeto(DString& error, int id, const char* name) {
   const char* wanted = name != nullptr && name[0] != 0 ? name : NombrePorComanda(id);
   if (wanted == nullptr) {
-    error = "No settings for this command";
+    error = TIdiomas::Global().NombreMotor("No settings for this command");
     return nullptr;
   }
   if (m_general->Name().Strcmp(wanted) == 0) return m_general.get();
@@ -441,8 +482,7 @@ TElementoGPS* TGestorAjustes::Objeto(DString& error, int id, const char* name) {
     TElementoGPS* group = m_general->Hijo(i);
     if (group->Name().Strcmp(wanted) == 0) return group;
   }
-  error = "Unknown settings \"";
-  error << wanted << "\"";
+  error = TIdiomas::Global().Rellena("{K326}", {DString(wanted)});
   return nullptr;
 }
 

@@ -7,6 +7,7 @@
 
 #include "DatosZuntemap.h"
 #include "FitxUtils.h"
+#include "Idioma.h"
 #include "LogWriter.h"
 #include "SafeSave.h"
 #include "StoreNotices.h"
@@ -175,7 +176,7 @@ bool CreaCarpeta(const DString& folder, DString& reason) {
 
 bool TDatos_Zuntemap::Guarda_Como(const TElementoGPS& obj, const CDString& path, DString& error) {
   if (!Guardable(&obj)) {
-    error = "Only waypoints, tracks and routes can be saved";
+    error = TIdiomas::Global().NombreMotor("Only waypoints, tracks and routes can be saved");
     return false;
   }
   return EscribeEn(TStringNomFitx(path), obj, error);

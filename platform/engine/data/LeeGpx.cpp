@@ -13,6 +13,7 @@
 
 #include "DatosZuntemap.h"
 #include "FicheroITV.h"
+#include "Idioma.h"
 #include "SafeSave.h"
 #include "StringNomFitx.h"
 #include "XmlReader.h"
@@ -187,8 +188,7 @@ int TDatos_Zuntemap::AbreGpx(const char* data, size_t size, const char* name, DS
   if (!LeeObjetos(data, size, name, gpxFolder, objects, error)) return 0;
   if (objects.empty() || GetRaiz() == nullptr) {
     for (TElementoGPS* obj : objects) delete obj;
-    error = "No waypoints, tracks or routes in ";
-    error << name;
+    error = TIdiomas::Global().Rellena("{K322}", {DString(name)});
     return 0;
   }
   TElementoGPS* folder = new TElementoGPS(kTipoCarpeta, name);
@@ -264,14 +264,12 @@ int TDatos_Zuntemap::AbreArchivo(const CDString& path, DString& error) {
   if (!file.Abre(DString(path), kFitxRead | kFitxBinary, &error)) return 0;
   const int64_t size = file.FileSize64();
   if (size < 0 || size > kMaxBytes) {
-    error = "File too large: ";
-    error << path;
+    error = TIdiomas::Global().Rellena("{K314}", {DString(path)});
     return 0;
   }
   std::vector<char> bytes(size_t(size) + 1, 0);
   if (size > 0 && !file.ReadBlock(bytes.data(), int32_t(size))) {
-    error = "Cannot read ";
-    error << path;
+    error = TIdiomas::Global().Rellena("{K320}", {DString(path)});
     return 0;
   }
   const TStringNomFitx name(path);

@@ -7,6 +7,7 @@
 
 #include "FicheroITV.h"
 #include "Formats.h"
+#include "Idioma.h"
 
 namespace {
 
@@ -51,21 +52,27 @@ void SetError(DString* error, const std::string& text) {
   if (error != nullptr) *error = text.c_str();
 }
 
+// A file's failure in the user's language, with the system's own words for
+// it where there are any.
+std::string FileFailure(const char* key, const CDString& path, const DString& reason = DString()) {
+  return TIdiomas::Global().Rellena(key, {DString(path), reason}).Get_str();
+}
+
 bool ReadWholeFile(const CDString& path, std::vector<uint8_t>& bytes, std::string& error) {
   TFicheroITV file;
   DString openError;
   if (!file.Abre(DString(path), kFitxRead | kFitxBinary, &openError)) {
-    error = std::string("Cannot open ") + path.Get_str() + ": " + openError.Get_str();
+    error = FileFailure("{K311}", path, openError);
     return false;
   }
   const int64_t size = file.FileSize64();
   if (size < 0 || size > kMaxFileBytes) {
-    error = std::string("File too large: ") + path.Get_str();
+    error = FileFailure("{K314}", path);
     return false;
   }
   bytes.resize(size_t(size));
   if (size > 0 && !file.ReadBlock(bytes.data(), int32_t(size))) {
-    error = std::string("Cannot read ") + path.Get_str();
+    error = FileFailure("{K320}", path);
     return false;
   }
   return true;
@@ -76,14 +83,13 @@ bool WriteWholeFile(const CDString& path, const std::string& bytes, std::string&
   DString openError;
   // Written through a temporary name, so a failure leaves no partial file.
   if (!file.Abre(DString(path), kFitxWrite | kFitxBinary | kFitxTempWrite, &openError)) {
-    error = std::string("Cannot create ") + path.Get_str() + ": " + openError.Get_str();
+    error = FileFailure("{K308}", path, openError);
     return false;
   }
   const bool written = file.WriteBlock(bytes.data(), static_cast<int32_t>(bytes.size()));
   DString closeError;
   if (!file.CierraEx(written, &closeError) || !written) {
-    error = std::string("Cannot write ") + path.Get_str();
-    if (!closeError.IsEmpty()) error += std::string(": ") + closeError.Get_str();
+    error = closeError.IsEmpty() ? FileFailure("{K321}", path) : FileFailure("{K309}", path, closeError);
     return false;
   }
   return true;
@@ -105,7 +111,7 @@ bool Encode(Format format, const TDibIG& bitmap, std::string& out, std::string& 
   if (format == Format::kPng) return zw_draw::EncodePng(bitmap, out, error);
   if (format == Format::kBmp) return zw_draw::EncodeBmp(bitmap, out, error);
   if (format == Format::kJpeg) {
-    error = "JPEG bitmaps are read only";
+    error = TIdiomas::Global().NombreMotor("JPEG bitmaps are read only").Get_str();
     return false;
   }
   return zw_draw::EncodeCbmp(bitmap, out, error);

@@ -9,6 +9,7 @@
 
 #include "DibIG.h"
 #include "Formats.h"
+#include "Idioma.h"
 #include "jpeglib.h"
 #include "TiffBytes.h"
 
@@ -182,7 +183,7 @@ namespace zw_draw {
 bool DecodeJpeg(const uint8_t* data, size_t size, TDibIG& out, std::string& error) {
   out.Libera();
   if (size < 4 || data[0] != 0xFF || data[1] != 0xD8) {
-    error = "Not a JPEG file";
+    error = TIdiomas::Global().NombreMotor("Not a JPEG file").Get_str();
     return false;
   }
   char message[kMessageSize];

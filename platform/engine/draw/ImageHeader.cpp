@@ -11,6 +11,7 @@
 
 #include "DibIGformat.h"
 #include "FicheroITV.h"
+#include "Idioma.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ bool TDibIGformat::LeeCabecera(const void* data, size_t size, int& width, int& h
   const bool known = d != nullptr && (Png(d, size, w, h) || Bmp(d, size, w, h) || Cbmp(d, size, w, h) ||
                                       Jpeg(d, size, w, h));
   if (!known || w <= 0 || h <= 0 || w > INT32_MAX || h > INT32_MAX) {
-    if (error != nullptr) *error = known ? "The picture's header gives no size" : "No picture header of a known kind";
+    if (error != nullptr) *error = TIdiomas::Global().NombreMotor(known ? "The picture's header gives no size" : "No picture header of a known kind");
     return false;
   }
   width = static_cast<int>(w);
@@ -92,15 +93,14 @@ bool TDibIGformat::LeeCabeceraFichero(const CDString& path, int& width, int& hei
   DString openError;
   if (!file.Abre(DString(path), kFitxRead | kFitxBinary, &openError)) {
     if (error != nullptr) {
-      *error = "Cannot open ";
-      *error << path << ": " << openError;
+      *error = TIdiomas::Global().Rellena("{K311}", {DString(path), openError});
     }
     return false;
   }
   const int64_t size = file.FileSize64();
   std::vector<uint8_t> head(static_cast<size_t>(std::max<int64_t>(0, std::min<int64_t>(size, kHeaderBytes))));
   if (!head.empty() && !file.ReadBlock(head.data(), static_cast<int32_t>(head.size()))) {
-    if (error != nullptr) *error = "Cannot read the picture's header";
+    if (error != nullptr) *error = TIdiomas::Global().NombreMotor("Cannot read the picture's header");
     return false;
   }
   return LeeCabecera(head.data(), head.size(), width, height, error);

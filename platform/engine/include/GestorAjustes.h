@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "DString.h"
@@ -84,6 +85,8 @@ class TAjustesConfig : public TElementoGPS {
   const TAjuste* Busca(int32_t field) const;
   bool Escribe(const TAjuste& ajuste, const TValCampo& value, DString& error);
   bool EscribeCategoria(const TAjuste& ajuste, const TValCampo& value, DString& error);
+  // The ids of the fields a field-list setting has in force.
+  std::string ListaEnUso(const TAjuste& ajuste) const;
 
   TGestorAjustes& m_gestor;
   DString m_titulo;
@@ -115,6 +118,7 @@ class TGestorAjustes {
   bool Lleno(DString& error) const;
   // Ends the edit (see above); false with the reason when the save failed.
   bool Termina(bool accepted, DString& error);
+  const TConfig& Config() const { return m_config; }
 
  private:
   struct TCambio {

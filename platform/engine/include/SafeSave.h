@@ -3,6 +3,7 @@
 // the disk, and only then replace the target in one step.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <string>
 
@@ -46,6 +47,8 @@ bool KeepDamagedFile(const std::string& nativePath, std::string* keptAs = nullpt
 // instance of the program can be saving there. Returns how many went.
 int RemoveInterruptedSaves(const std::string& nativeFolder);
 
-// Simulates a full disk for tests: the next saves fail once this many bytes
-// of their contents are written (-1, the default, writes everything).
-void SetSaveFailureAfterBytes(long bytes);
+// Simulates a failing disk for tests: the next saves fail with the system's
+// error code (a full disk by default; EROFS for a read-only one) once this
+// many bytes of their contents are written (-1, the default, writes
+// everything).
+void SetSaveFailureAfterBytes(long bytes, int code = ENOSPC);

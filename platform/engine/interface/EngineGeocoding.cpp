@@ -90,7 +90,7 @@ TListaGeoCodes* TEngineMapa::GetMyDestinations(int type) {
 bool TEngineMapa::SaveMyDestinations(int type, DString& message) {
   message = "";
   if (type != 0 && type != 1) {
-    message = "No such list of destinations";
+    message = TIdiomas::Global().NombreMotor("No such list of destinations");
     return false;
   }
   return m_lugares->SaveMyDestinations(message);
@@ -99,7 +99,7 @@ bool TEngineMapa::SaveMyDestinations(int type, DString& message) {
 bool TEngineMapa::RefreshItinerary(int type, DString& message, bool) {
   message = "";
   if (type != 0 && type != 1) {
-    message = "No such list of destinations";
+    message = TIdiomas::Global().NombreMotor("No such list of destinations");
     return false;
   }
   if (!m_lugares->RefreshItinerary(message)) return false;

@@ -83,12 +83,11 @@ bool TZuntemapEngineInterface::Modifica_Campo_Global3(TElementoGPS* object, int3
     return object->SetFieldValue(field, value, error);
   }
   if (field != kCampoLimiteVelocidad) {
-    error = Nombre_Campo(field);
-    error << " cannot be changed";
+    error = TIdiomas::Global().Rellena("{K344}", {Nombre_Campo(field)});
     return false;
   }
   if (!value.TieneValor() || value.numero < 0 || value.numero > 300) {
-    error = "The speed limit must be between 0 and 300";
+    error = TIdiomas::Global().NombreMotor("The speed limit must be between 0 and 300");
     return false;
   }
   TTablaCampos::Global().Fija(field, value);

@@ -108,7 +108,7 @@ bool TPeticionesArchivo::PideGuardarComo(TDatos_Zuntemap& datos, TConfig& config
     // The track may be deleted before the answer comes.
     m_pendiente = [&datos, &config, track](const DString& path, DString& error) {
       if (!ElementoGPS_EsValido(track)) {
-        error = "The track is gone";
+        error = TIdiomas::Global().NombreMotor("The track is gone");
         return false;
       }
       if (!datos.Guarda_Como(*track, path, error)) return false;

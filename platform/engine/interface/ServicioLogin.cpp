@@ -57,7 +57,7 @@ DString TServicioLogin::Solicitud(const char* service) {
   DString text("/service=");
   text << m_servicio << " /command=" << static_cast<int>(kCmdLoginAnswer);
   // Without a server the answer could only fail: the page says so first.
-  if (m_config.loginServer.GetValor().IsEmpty()) text << " /msg=" << kNoServer << "!@";
+  if (m_config.loginServer.GetValor().IsEmpty()) text << " /msg=" << TIdiomas::Global().NombreMotor(kNoServer) << "!@";
   return text;
 }
 
@@ -67,23 +67,15 @@ DString TServicioLogin::UltimoError() const {
 }
 
 DString TServicioLogin::LeeRespuesta(const char* reply, bool ok) {
-  DString error;
-  if (!ok) {
-    error = "The login server did not answer: ";
-    error << (reply != nullptr ? reply : "");
-    return error;
-  }
+  if (!ok) return TIdiomas::Global().Rellena("{K333}", {DString(reply != nullptr ? reply : "")});
   std::string text = reply != nullptr ? reply : "";
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
-  if (text == "OK") return error;
+  if (text == "OK") return DString();
   if (text.compare(0, 7, "DENIED ") == 0 && text.size() > 7 && text.size() < 200 &&
       text.find_first_of("\r\n") == std::string::npos) {
-    error = "The login was refused: ";
-    error << text.substr(7).c_str();
-    return error;
+    return TIdiomas::Global().Rellena("{K334}", {DString(text.substr(7).c_str())});
   }
-  error = "The login server's answer cannot be read.";
-  return error;
+  return TIdiomas::Global().NombreMotor("The login server's answer cannot be read.");
 }
 
 void TServicioLogin::Responde(TCommandZuntemapadv& command) {
@@ -102,7 +94,7 @@ void TServicioLogin::Responde(TCommandZuntemapadv& command) {
   }
   const DString server = m_config.loginServer.GetValor();
   if (server.IsEmpty()) {
-    Termina(service, DString(kNoServer));
+    Termina(service, TIdiomas::Global().NombreMotor(kNoServer));
     return;
   }
   std::string address = server.Get_str();
@@ -112,7 +104,7 @@ void TServicioLogin::Responde(TCommandZuntemapadv& command) {
   address += "&pwd=" + Encode(password.Get_str());
   const uint32_t timeout = static_cast<uint32_t>(std::max(1, m_config.loginTimeoutMs.GetValor()));
   if (!m_descargas.DownLoadFile(DString(), DString(address.c_str()), service, &OnReply, this, kMaxReply, timeout))
-    Termina(service, DString("The login server cannot be asked."));
+    Termina(service, TIdiomas::Global().NombreMotor("The login server cannot be asked."));
 }
 
 void TServicioLogin::OnReply(void* user, const TDownloadData* data, const char* reply, bool ok) {

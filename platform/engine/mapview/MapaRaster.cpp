@@ -15,6 +15,7 @@
 #include "EngineRegistrations.h"
 #include "FitxUtils.h"
 #include "IDC.h"
+#include "Idioma.h"
 #include "PlugInHost.h"
 #include "StringNomFitx.h"
 #include "VistaMapa.h"
@@ -115,8 +116,7 @@ bool TMapaRaster::EsRaster(const CDString& path) { return Tipo(path) != nullptr;
 std::unique_ptr<TMapaRaster> TMapaRaster::Abre(const CDString& path, DString& error) {
   const TTipoRaster* tipo = Tipo(path);
   if (tipo == nullptr) {
-    error = "Not a raster map: ";
-    error << path;
+    error = TIdiomas::Global().Rellena("{K323}", {DString(path)});
     return nullptr;
   }
   std::unique_ptr<TPlugInHost> host = CargaPlugIn(*tipo, error);
@@ -124,7 +124,7 @@ std::unique_ptr<TMapaRaster> TMapaRaster::Abre(const CDString& path, DString& er
   host->Downloads().SetTimeout(kEsperaDescarga);
   DString tiles;
   if (!CarpetaTiles(tiles)) {
-    error = "No folder for the map's tiles";
+    error = TIdiomas::Global().NombreMotor("No folder for the map's tiles");
     return nullptr;
   }
   host->SetTempFolder(tiles.Get_str());
@@ -158,8 +158,7 @@ bool TMapaRaster::Calibra(const CDString& path, DString& error) {
   if (!PuntoCalibrado(text, "P0=", x0, y0, p0) || !PuntoCalibrado(text, "P1=", x1, y1, p1) ||
       !PuntoCalibrado(text, "P2=", x2, y2, p2) || x1 - x0 <= 0 || y2 - y0 <= 0 || m_map->Width() <= 0 ||
       m_map->Height() <= 0) {
-    error = "The map has no usable calibration: ";
-    error << path;
+    error = TIdiomas::Global().Rellena("{K324}", {DString(path)});
     return false;
   }
   const double lonPorPixel = (p1.lon - p0.lon) / (x1 - x0);
@@ -167,8 +166,7 @@ bool TMapaRaster::Calibra(const CDString& path, DString& error) {
   m_surOeste = {p0.lon - x0 * lonPorPixel, p0.lat + (m_map->Height() - y0) * latPorPixel};
   m_norEste = {p0.lon + (m_map->Width() - x0) * lonPorPixel, p0.lat - y0 * latPorPixel};
   if (!(m_norEste.lon > m_surOeste.lon && m_norEste.lat > m_surOeste.lat)) {
-    error = "The map has no usable calibration: ";
-    error << path;
+    error = TIdiomas::Global().Rellena("{K324}", {DString(path)});
     return false;
   }
   return true;
@@ -277,7 +275,7 @@ void TMapaRaster::Descarga(const TZona& zona) {
   {
     std::lock_guard<std::mutex> guard(m_lock);
     if (!done || tile.IsEmpty()) {
-      m_error = error.IsEmpty() ? DString("The map's zone could not be read") : error;
+      m_error = error.IsEmpty() ? TIdiomas::Global().NombreMotor("The map's zone could not be read") : error;
       return;
     }
     m_tile.Swap(tile);

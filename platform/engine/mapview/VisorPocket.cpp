@@ -244,7 +244,7 @@ int TVisor_ZuntemapPocket::ComandaReciente(int id) {
 
 TElementoGPS* TVisor_ZuntemapPocket::GetConfigManager(DString& error, int id, const char* name) {
   if (m_ajustes == nullptr) {
-    error = "The settings cannot be opened: the map view has no settings store";
+    error = TIdiomas::Global().NombreMotor("The settings cannot be opened: the map view has no settings store");
     return nullptr;
   }
   return m_ajustes->Objeto(error, id, name);
@@ -460,7 +460,7 @@ bool TVisor_ZuntemapPocket::GetRadar(TRadar& radar) const {
 
 bool TVisor_ZuntemapPocket::ArrancaPrograma(const char* file, const char* arguments, DString& error) {
   if (file == nullptr || file[0] == 0) {
-    error = "No program to start";
+    error = TIdiomas::Global().NombreMotor("No program to start");
     return false;
   }
   // The command line: the program, quoted, then the arguments.
@@ -473,8 +473,7 @@ bool TVisor_ZuntemapPocket::ArrancaPrograma(const char* file, const char* argume
   PROCESS_INFORMATION info{};
   if (!CreateProcessW(program.data(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                       &startup, &info)) {
-    error = "Cannot start ";
-    error << file;
+    error = TIdiomas::Global().Rellena("{K332}", {DString(file)});
     return false;
   }
   CloseHandle(info.hProcess);

@@ -8,6 +8,7 @@
 
 #include "AppTesting.h"
 #include "CamposAjustes.h"
+#include "CamposGlobal.h"
 #include "ComandasZuntemap.h"
 #include "DatosZuntemap.h"
 #include "ElementosGPS.h"
@@ -228,7 +229,9 @@ TEST_F(PropertyDialogPictures, TheSettingsDialogsWriteFolderFileAndFieldList) {
   ASSERT_NO_FATAL_FAILURE(TapId(*chooser, "btnOk"));
   ASSERT_EQ(Engine().TopPage(), page);
   EXPECT_STREQ(Config().fieldList401.GetValor().Get_str(), "21,300,41");
-  EXPECT_STREQ(FieldText("combobox:2738").Get_str(), "21,300,41");
+  // The row names the fields chosen, as the data bar titles them.
+  EXPECT_STREQ(FieldText("combobox:2738").Get_str(),
+               (Nombre_Campo(21, 2) << ", " << Nombre_Campo(300, 2) << ", " << Nombre_Campo(41, 2)).Get_str());
 }
 
 // Whatever happens under an open dialog, its answer reaches no freed

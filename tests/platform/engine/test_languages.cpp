@@ -253,17 +253,28 @@ TEST(LanguageTables, NoSkinLabelIsAWordOutsideTheTables) {
 
 // Where the arguments of each call that shows a text begin: after the
 // parenthesis of a member SetText or a message box call, after the "=" of a
-// title.
-std::vector<size_t> ShowingCalls(const std::string& code) {
+// title, an error or a message handed back to be shown. A reason (an
+// error's or a message's text) is a whole sentence only when it starts with
+// a capital; one in lower case is a clause its caller sets in a sentence
+// of its own, as it does with the system's words.
+struct TShowing {
+  size_t from;
+  bool reason;
+};
+std::vector<TShowing> ShowingCalls(const std::string& code) {
   const auto isName = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; };
   const struct {
     const char* name;
     char opens;
     bool member;
-  } sinks[] = {{"SetText", '(', true},         {"ShowMessageBox", '(', false}, {"PushMessageBox", '(', false},
-               {"PideMessageBox", '(', false}, {"ShowInformation", '(', false}, {"titulo", '=', false},
-               {"MessageBoxW", '(', false}};
-  std::vector<size_t> starts;
+    bool reason;
+  } sinks[] = {{"SetText", '(', true, false},         {"ShowMessageBox", '(', false, false},
+               {"PushMessageBox", '(', false, false}, {"PideMessageBox", '(', false, false},
+               {"ShowInformation", '(', false, false}, {"titulo", '=', false, false},
+               {"MessageBoxW", '(', false, false},    {"MessageBox", '(', true, false},
+               {"error", '=', false, true},           {"m_error", '=', false, true},
+               {"message", '=', false, true}};
+  std::vector<TShowing> starts;
   for (const auto& sink : sinks) {
     const size_t length = std::string(sink.name).size();
     for (size_t at = code.find(sink.name); at != std::string::npos; at = code.find(sink.name, at + 1)) {
@@ -273,11 +284,20 @@ std::vector<size_t> ShowingCalls(const std::string& code) {
       if (sink.member && !member) continue;
       const size_t next = code.find_first_not_of(" \t\n", at + length);
       if (next != std::string::npos && code[next] == sink.opens && code.compare(next, 2, "==") != 0) {
-        starts.push_back(next + 1);
+        starts.push_back({next + 1, sink.reason});
       }
     }
   }
   return starts;
+}
+
+// Whether a reason's literal is a sentence of its own: it starts with a
+// capital, and not with a format's or protocol's name ("PNG: ...").
+bool WholeSentence(const std::string& literal) {
+  if (literal.empty() || std::isupper(static_cast<unsigned char>(literal[0])) == 0) return false;
+  size_t caps = 0;
+  while (caps < literal.size() && std::isupper(static_cast<unsigned char>(literal[caps])) != 0) ++caps;
+  return caps < 2 || (caps < literal.size() && std::isalpha(static_cast<unsigned char>(literal[caps])) != 0);
 }
 
 // The words a user reads among the string literals of a piece of code: a
@@ -304,19 +324,21 @@ std::vector<std::string> WordLiterals(const std::string& code) {
   return words;
 }
 
-// The names of the text variables a source composes from a literal sentence
-// ("DString text("Delete ");", "DString line = "Cannot ..."").
+// The names of the text variables and constants a source composes from a
+// literal sentence ("DString text("Delete ");", "DString line = "Cannot ...",
+// "constexpr char kNoWay[] = "No way here."").
 std::map<std::string, std::string> ComposedTexts(const std::string& code) {
   const auto isName = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; };
   std::map<std::string, std::string> composed;
-  for (const char* type : {"DString ", "std::string "}) {
+  for (const char* type : {"DString ", "std::string ", "char ", "char* "}) {
     for (size_t at = code.find(type); at != std::string::npos; at = code.find(type, at + 1)) {
       if (at > 0 && (isName(code[at - 1]) || code[at - 1] == ':')) continue;
       size_t end = at + std::string(type).size();
       const size_t nameStart = end;
       while (end < code.size() && isName(code[end])) ++end;
       if (end == nameStart) continue;
-      const size_t init = code.find_first_not_of(" ", end);
+      size_t init = code.find_first_not_of(" ", end);
+      if (init != std::string::npos && code.compare(init, 2, "[]") == 0) init = code.find_first_not_of(" ", init + 2);
       if (init == std::string::npos || (code[init] != '(' && code[init] != '=')) continue;
       const std::string initial = code.substr(init, code.find_first_of(";", init) - init);
       // A sentence (a word and a space): a single name there is a command's or an event's.
@@ -344,11 +366,20 @@ bool HasWord(const std::string& text, const std::string& name) {
 std::vector<std::string> ShownLiterals(const std::string& code) {
   const std::map<std::string, std::string> composed = ComposedTexts(code);
   std::vector<std::string> shown;
-  for (const size_t from : ShowingCalls(code)) {
-    const std::string args = code.substr(from, code.find_first_of(";{", from) - from);
-    for (const std::string& literal : WordLiterals(args)) shown.push_back(literal);
+  // A text composed as an error or a message is handed on to be shown.
+  for (const auto& [name, literal] : composed) {
+    if ((name == "error" || name == "message" || name == "m_error") && WholeSentence(literal)) shown.push_back(literal);
+  }
+  for (const TShowing& call : ShowingCalls(code)) {
+    const std::string args = code.substr(call.from, code.find_first_of(";{", call.from) - call.from);
+    // The engine's own names are looked up in the user's language.
+    if (args.find("NombreMotor(") != std::string::npos) continue;
+    const auto add = [&shown, &call](const std::string& literal) {
+      if (!call.reason || WholeSentence(literal)) shown.push_back(literal);
+    };
+    for (const std::string& literal : WordLiterals(args)) add(literal);
     for (const auto& [name, literal] : composed) {
-      if (HasWord(args, name)) shown.push_back(literal);
+      if (HasWord(args, name)) add(literal);
     }
   }
   return shown;
@@ -359,7 +390,19 @@ std::vector<std::string> ShownLiterals(const std::string& code) {
 // never a literal English word. The few literal texts the pages are known
 // to show as they stand are listed.
 TEST(LanguageTables, NoShownTextOfTheCodeIsALiteralWord) {
-  const std::set<std::string> shownAsTheyStand = {"Itinerariii", "Un titulo", "ZunteWayfen"};
+  const std::set<std::string> shownAsTheyStand = {
+      "Itinerariii", "Un titulo", "ZunteWayfen",
+      // The UI engine's own reports of a damaged skin or page and the
+      // start-up's of a mismatched library: fixed texts, read before any
+      // language can be.
+      "Element '", "Error loading ", "Error opening page, last byte must be '_'.", "Open page", "Open userControl",
+      "Invalid Skin version '", "Invalid Skin, unable to open '", "Incorrect dll-exe versions. Build ",
+      "Incorrect dll-exe versions. Version",
+      "Font file for the selected language has not been found. Application will run in english."};
+  // Texts that go to the log only: their variables' names are shared with
+  // texts that are shown, elsewhere in the same source.
+  const std::set<std::string> loggedOnly = {"Places line ", "Configuration line ", "Command list not saved: ",
+                                            "TWayfenApp::CheckForUpdate cannot start "};
   ASSERT_EQ(ShownLiterals(R"(lbl->SetText(DString("Add a stop")); Box("{R204}", "Not {H9}", "deleteEnd");
                              SetText(error, "Not shown"); if (titulo == "Not shown") Go();)"),
             std::vector<std::string>{"Add a stop"});
@@ -372,6 +415,20 @@ TEST(LanguageTables, NoShownTextOfTheCodeIsALiteralWord) {
             std::vector<std::string>{});
   ASSERT_EQ(ShownLiterals(R"(MessageBoxW(nullptr, u"Cannot start", u"ZunteWayfen", MB_OK);)"),
             (std::vector<std::string>{"Cannot start", "ZunteWayfen"}));
+  // The engine's message box, a notice, a failure handed back to be shown
+  // (as the error, directly or composed, or through a named constant).
+  ASSERT_EQ(ShownLiterals(R"(engine->MessageBox(DString("Bad page"), title); ShowInformation("No map", 0);)"),
+            (std::vector<std::string>{"No map", "Bad page"}));
+  ASSERT_EQ(ShownLiterals(R"(if (!ok) { error = "No settings here"; return false; } *error = std::string("Cannot read ") + p;)"),
+            (std::vector<std::string>{"No settings here", "Cannot read "}));
+  ASSERT_EQ(ShownLiterals(R"(error = "cannot read "; error << p; *error = "PNG: damaged data";)"),
+            std::vector<std::string>{});
+  ASSERT_EQ(ShownLiterals(R"(DString error("Invalid version '"); error << v; return error;)"),
+            std::vector<std::string>{"Invalid version '"});
+  ASSERT_EQ(ShownLiterals(R"(constexpr char kNoServer[] = "No server is set."; m_error = kNoServer;)"),
+            std::vector<std::string>{"No server is set."});
+  ASSERT_EQ(ShownLiterals(R"(constexpr char kNone[] = "No server"; reply.error = TIdiomas::Global().NombreMotor(kNone);)"),
+            std::vector<std::string>{});
   const fs::path root = fs::path(ZW_TEST_DATA) / ".." / ".." / ".." / "..";
   int files = 0;
   for (const char* folder : {"app", "platform/engine", "uiengine"}) {
@@ -382,7 +439,7 @@ TEST(LanguageTables, NoShownTextOfTheCodeIsALiteralWord) {
       std::stringstream text;
       text << in.rdbuf();
       for (const std::string& shown : ShownLiterals(WithoutComments(text.str(), ".cpp"))) {
-        EXPECT_TRUE(shownAsTheyStand.count(shown) != 0)
+        EXPECT_TRUE(shownAsTheyStand.count(shown) != 0 || loggedOnly.count(shown) != 0)
             << entry.path().filename() << " shows \"" << shown << "\"";
       }
     }
