@@ -141,6 +141,9 @@ class TWayfenAppCommands {
   bool RemoveDataField(int& result);
   // Map (AppCommandsMap.cpp).
   bool RunWithBusyBox(int& result);
+  // Day or night by hand: the map view's switch, then the pages' look and
+  // the brightness of the new light.
+  bool SwitchDayNight(int& result);
   bool SaveTrack(int& result);
   bool GoHome(int& result);
   bool RouteHere(int& result);

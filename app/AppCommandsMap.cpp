@@ -68,6 +68,12 @@ bool TWayfenAppCommands::RunWithBusyBox(int& result) {
   return true;
 }
 
+bool TWayfenAppCommands::SwitchDayNight(int& result) {
+  RunWithBusyBox(result);
+  if (result != 0) m_app.ApplyDayNightLook();
+  return true;
+}
+
 bool TWayfenAppCommands::SaveTrack(int&) {
   TVisor_ZuntemapPocket* view = MapView();
   if (view == nullptr) return true;

@@ -86,7 +86,7 @@ const TWayfenAppCommands::Row TWayfenAppCommands::kRows[] = {
     {kCmdFieldsOfObject, &TWayfenAppCommands::OpenObjectFields},
     {kCmdRemoveDataField, &TWayfenAppCommands::RemoveDataField},
     // Map.
-    {kCmdDayNight, &TWayfenAppCommands::RunWithBusyBox},
+    {kCmdDayNight, &TWayfenAppCommands::SwitchDayNight},
     {kCmdOnRoadOffRoad, &TWayfenAppCommands::RunWithBusyBox},
     {kCmdSaveTrack, &TWayfenAppCommands::SaveTrack},
     {kCmdGoHome, &TWayfenAppCommands::GoHome},

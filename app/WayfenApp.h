@@ -212,7 +212,8 @@ class TWayfenApp {
   void UnregisterEngineCallbacks();
   // Deletes the splash page, the main page and the UI engine, in that order.
   void ReleaseUi();
-  // The automatic day-and-night check (field 348) and the look it brings.
+  // The automatic day-and-night check (field 348), and the look of the
+  // light in force, which it and the switch by hand put on.
   void CheckDayNight();
   void ApplyDayNightLook();
   void CheckBattery();

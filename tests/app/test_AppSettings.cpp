@@ -331,11 +331,10 @@ TEST_F(AppTest, TheSettingsSummaryRowsShowTheFieldsAndTheThemeInForce) {
   EXPECT_EQ(row("combobox:2738"), bar);
   const std::string before = themeOnScreen();
   EXPECT_EQ(row("combobox:2739"), before);
-  // The map tool view's "Day / night" button, then the look of the new
-  // light put on as the check of the light does.
+  // The map tool view's "Day / night" button puts on the look of the new
+  // light at once.
   TPDAUIEngineCommand press(nullptr, "changeNightDay");
   app->MainPage()->MapPage()->OnCommand(press);
-  ASSERT_EQ(app->ApplySkin(), 1);
   Pump(500);
   ASSERT_NE(themeOnScreen(), before) << "day and night switched by hand";
   EXPECT_EQ(row("combobox:2739"), themeOnScreen());
