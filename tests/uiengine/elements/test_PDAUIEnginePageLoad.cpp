@@ -1,11 +1,11 @@
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -241,8 +241,22 @@ std::vector<std::string> TestSkinPages() {
 // The tree without the numbers of the ids a load makes up for elements the
 // skin left unnamed ("label741"): they count the loads.
 std::string WithoutMadeUpIds(const std::string& tree) {
-  static const std::regex kMadeUp("#([a-z]+)[0-9]+ ");
-  return std::regex_replace(tree, kMadeUp, "#$1 ");
+  std::string out;
+  out.reserve(tree.size());
+  size_t i = 0;
+  while (i < tree.size()) {
+    out += tree[i];
+    if (tree[i++] != '#') continue;
+    size_t letters = i;
+    while (letters < tree.size() && std::islower(static_cast<unsigned char>(tree[letters]))) ++letters;
+    size_t digits = letters;
+    while (digits < tree.size() && std::isdigit(static_cast<unsigned char>(tree[digits]))) ++digits;
+    out.append(tree, i, letters - i);
+    // "#label741 " loses its number; any other id stays whole.
+    const bool madeUp = letters > i && digits > letters && digits < tree.size() && tree[digits] == ' ';
+    i = madeUp ? digits : letters;
+  }
+  return out;
 }
 
 // A page compiled at one UI scale and read at another lays out and paints
