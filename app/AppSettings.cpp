@@ -9,6 +9,28 @@
 #include "pages/menu/CommandMenuPage.h"
 #include "pages/menu/PageMenuDuredi.h"
 
+namespace {
+constexpr char kNightThemeSuffix[] = "dark";
+}  // namespace
+
+DString TWayfenApp::StoredTheme(const DString& inForce, bool night) {
+  const int suffix = static_cast<int>(sizeof(kNightThemeSuffix) - 1);
+  const int length = inForce.Length();
+  if (!night || length <= suffix || inForce.SubString(length - suffix).Strcmp(kNightThemeSuffix) != 0) return inForce;
+  return inForce.SubString(0, length - suffix);
+}
+
+// A page on its way out (a busy box of the command that changed the look)
+// never paints again: the page under it takes the new look.
+void TWayfenApp::MarkTopPageForReload() {
+  for (int i = uiEngine->PageCount() - 1; i >= 0; --i) {
+    TPDAUIEngineElementPage* page = uiEngine->PageAt(i);
+    if (page == nullptr || page->closing) continue;
+    page->MarkForReload();
+    return;
+  }
+}
+
 int TWayfenApp::ApplySkin() {
   TPDAUIEngineSkinSettings& skin = uiEngine->skinSettings;
   TConfig& config = engineInterface.Config();
@@ -34,13 +56,13 @@ int TWayfenApp::ApplySkin() {
     skin.stateImages = "pagemenuheaderon,commonon,commononfocused,commononpressed";
   }
   if (config.nightMode.IsOn()) {
-    theme << "dark";
-    secondTheme << "dark";
+    theme << kNightThemeSuffix;
+    secondTheme << kNightThemeSuffix;
   }
   DString error;
   const int loaded = uiEngine->LoadSkin(skinName, theme, secondTheme, variant, error);
   MatchMenusToSkin();
-  if (TPDAUIEngineElementPage* top = uiEngine->TopPage()) top->MarkForReload();
+  MarkTopPageForReload();
   if (loaded == 0) {
     LogLine(error.Get_str());
     uiEngine->MessageBox(error, skin.applicationTitle);

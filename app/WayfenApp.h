@@ -132,6 +132,9 @@ class TWayfenApp {
   virtual int ExecuteCommand(TCommandZuntemapadv& record, TPDAUIEngineCommand* reply, intptr_t extra1,
                              intptr_t extra2, TPDAUIEngineElementBox* host, intptr_t extra3);
   virtual int ApplySkin();
+  // The stored theme of a theme's name: at night the look in force is the
+  // stored theme with the night suffix, which is never stored.
+  static DString StoredTheme(const DString& inForce, bool night);
   virtual int ChangeUITheme(const char* themeName);
   virtual int UpdateScreenMode();
   virtual void OnModalQuit() = 0;
@@ -216,6 +219,7 @@ class TWayfenApp {
   // light in force, which it and the switch by hand put on.
   void CheckDayNight();
   void ApplyDayNightLook();
+  void MarkTopPageForReload();
   void CheckBattery();
   void CheckDiskSpace();
   // Removes the temporary files that saves killed midway left in the

@@ -434,7 +434,9 @@ void TUserControlProperties::ThemeChanged(TPDAUIEngineCommand& event) {
   const int index = combo->GetSelectedIndex();
   if (index < 0 || index >= entries.Count()) return;
   const DString& entry = *entries.At(index);
-  const DString name = entry.SubString(0, entry.FindChar('='));
+  // At night the rows show the look in force; the stored theme is its day name.
+  const DString name = TWayfenApp::StoredTheme(entry.SubString(0, entry.FindChar('=')),
+                                               app->engineInterface.Config().nightMode.IsOn());
   TValCampo current;
   object->GetFieldValue(field->campo, current, false, false);
   if (current.texto.Strcmp(name.Get_str()) == 0) return;

@@ -235,8 +235,12 @@ void TAjustesConfig::Retorna_Val_Campo(int32_t field, TValCampo& value, bool fla
 
 std::string TAjustesConfig::ListaEnUso(const TAjuste& a) const {
   const std::string chosen = a.texto->GetValor().Get_str();
-  // Until the user chooses a list, the bar shows the data pages' first.
-  return !chosen.empty() ? chosen : PrimeraPagina(m_gestor.Config().dataPages.GetValor().Get_str());
+  // A chosen list may carry a page's head ("name:ids") or be "-", none.
+  if (!chosen.empty()) return PrimeraPagina(chosen);
+  // Until the user chooses a list, the data bar shows the data pages'
+  // first; any other list shows none.
+  if (a.campo != kCampoCamposBarra) return std::string();
+  return PrimeraPagina(m_gestor.Config().dataPages.GetValor().Get_str());
 }
 
 int TAjustesConfig::GetFieldEditMode(int32_t field) const {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "AppTesting.h"
 #include "ComandasZuntemap.h"
@@ -607,9 +608,33 @@ TEST_F(DataPagesTest, TheTrainingPageIsChosenInTheSettings) {
     Tap(Element(*pages, "btnCancel"));
     ASSERT_EQ(Engine().TopPage(), app->MainPage());
   };
+  // The settings rows of the training page and of the data bar, as shown.
+  const auto rows = [&]() {
+    EXPECT_EQ(app->ExecuteAppCommand(kCmdSettings, nullptr, -1, ""), 1);
+    PassTime(300);
+    auto* settings = Top<TPageProperties3>();
+    std::pair<std::string, std::string> shown;
+    if (settings == nullptr) return shown;
+    const auto text = [&](const char* id) {
+      auto* combo = dynamic_cast<TPDAUIEngineElementComboBox*>(settings->Editor()->TryFindElementById(DString(id)));
+      return std::string(combo != nullptr ? combo->value.Get_str() : "(no row)");
+    };
+    shown = {text("combobox:2778"), text("combobox:2738")};
+    Engine().ClosePagesUntilFirst();
+    PassTime(200);
+    return shown;
+  };
+  const auto unset = rows();
+  EXPECT_NE(unset.second.find(", "), std::string::npos) << "the data bar's row names its fields: " << unset.second;
+  EXPECT_NE(unset.first, unset.second) << "no training page names no field of the data bar";
   ASSERT_NO_FATAL_FAILURE(chooseInSettings({"boxElement21", "boxElement41"}));
   EXPECT_STREQ(config.trainingPage.GetValor().Get_str(), "21,41");
   ASSERT_NO_FATAL_FAILURE(lastPage(4, "Page 4/4", "21 41 -1 -1 -1 -1 -1 -1 "));
+  // A page's head before the fields names the same fields.
+  const std::string chosen = rows().first;
+  config.trainingPage.SetValor("Run:21,41");
+  EXPECT_EQ(rows().first, chosen);
+  config.trainingPage.SetValor("21,41");
   EXPECT_STREQ(config.dataPages.GetValor().Get_str(), kPages) << "the user's pages stay as they were";
 
   app.reset();

@@ -188,6 +188,30 @@ TEST_F(SettingsPagesTest, AnUnknownNameIsToldInAMessageBox) {
 // Through the general page into the map's sub-level: the speed alert set to
 // its warning page, back up, "ok": saved, and a new start of the program
 // reads it.
+// At night the theme row shows the look in force, the night variant of the
+// stored theme: taking that row again keeps the stored theme as it was.
+TEST_F(SettingsPagesTest, TakingTheThemeInForceAtNightKeepsTheStoredTheme) {
+  if (!Config().nightMode.IsOn()) {
+    ASSERT_EQ(app->ExecuteAppCommand(kCmdDayNight, nullptr, -1, ""), 1);
+  }
+  PassTime(300);
+  ASSERT_TRUE(Config().nightMode.IsOn());
+  const std::string stored = Config().themeFirst.GetValor().Get_str();
+  const std::string night = stored + "dark";
+  ASSERT_STREQ(Engine().skinSettings.themeName.Get_str(), night.c_str());
+  TPageProperties3* page = Run(kCmdSettings);
+  ASSERT_NE(page, nullptr);
+  auto* theme = dynamic_cast<TPDAUIEngineElementComboBox*>(Editor(*page, "combobox", kCampoTema));
+  ASSERT_NE(theme, nullptr);
+  const int inForce = theme->GetSelectedIndex();
+  ASSERT_GE(inForce, 0);
+  ASSERT_NO_FATAL_FAILURE(Choose(*page, kCampoTema, inForce));
+  if (Engine().TopPage() == page) Done(*page);
+  PassTime(300);
+  EXPECT_STREQ(Config().themeFirst.GetValor().Get_str(), stored.c_str());
+  EXPECT_STREQ(Engine().skinSettings.themeName.Get_str(), night.c_str());
+}
+
 TEST_F(SettingsPagesTest, OkSavesTheEditAndTheNextStartReadsIt) {
   ASSERT_EQ(Config().speedAlertMode.GetValor(), 0);
   TPageProperties3* page = Run(kCmdSettings);
