@@ -81,6 +81,9 @@ class AccountPagesTest : public AppTest {
   }
 
   static constexpr const char* kRequest = "/service=MyWayfen /command=3066 /showNewRegister:3070 /showRememberPassword:3071";
+  // The request's answers for a new user and for a forgotten password.
+  static constexpr int kNewRegisterCommand = 3070;
+  static constexpr int kForgotPasswordCommand = 3071;
 
   TPageLoginPasswordInputBox* OpenLogin(const char* parameters) {
     app->ExecuteAppCommand(kCmdLogIn, nullptr, -1, parameters);
@@ -374,7 +377,12 @@ TEST_F(AccountPagesTest, AFormMissingAFieldIsNotSentAndTheUserHearsWhatIsMissing
     Escape();
     EXPECT_TRUE(LoginPageOpen());
     EXPECT_EQ(Text(Credentials("MyWayfen").GetLogin()), "old@example.org");
-    EXPECT_EQ(app->engineInterface.visor->RegistroComandas().size(), 0u);
+    // Nothing went to the engine as the form's answer (the clock's own
+    // commands, day and night at dusk, may run meanwhile).
+    for (const auto& run : app->engineInterface.visor->RegistroComandas()) {
+      EXPECT_TRUE(run.id != kCmdLoginAnswer && run.id != kNewRegisterCommand && run.id != kForgotPasswordCommand)
+          << run.id;
+    }
     Engine().ClosePagesUntilFirst();
     Pump(100);
   }
