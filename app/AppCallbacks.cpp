@@ -86,7 +86,7 @@ int AppCallbackMessageBox(void* user, const char* text, const char* title, int f
   // without waiting, and the answer comes through the engine library's answer.
   auto copy = record != nullptr ? std::make_shared<TCallbackZunte>(*record) : nullptr;
   const bool uiThread = TThreadITV::InMainThreadNow();
-  const int shownFlags = uiThread ? flags : (flags | TMessageBoxOptions::kNoWait);
+  const int shownFlags = uiThread ? flags : (flags | kMessageBoxNoWait);
   return OnUiThread(
       user,
       [user, t = Copy(text), c = Copy(title), shownFlags, seconds, copy]() {

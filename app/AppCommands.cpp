@@ -5,6 +5,7 @@
 
 #include "ComandasZuntemap.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineCommandText.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "pages/dialogs/PageMessageBox.h"
@@ -165,9 +166,8 @@ bool TWayfenAppCommands::ConfirmFirst(const DString& text) {
   if (m_record.argumento.Strcmp("force") == 0) return true;
   DString translated = text;
   m_app.engineInterface.Sustituye_Id_Idioma(translated);
-  DString yes("ZunteEngCommand:");
-  yes << m_record.idComanda;
-  const int flags = TMessageBoxOptions::kNoWait | TMessageBoxOptions::kQuestion;
+  const DString yes = EngineCommandText(m_record.idComanda);
+  const int flags = kMessageBoxNoWait | TMessageBoxOptions::kQuestion;
   m_app.ShowMessageBox(translated.Get_str(), m_app.engineInterface.Get_Idioma_GPS(1).Get_str(),
                        TMessageBoxOptions(flags, 0).Reply("").OnYes(yes.Get_str(), "force"));
   return false;

@@ -9,6 +9,7 @@
 #include "pages/dialogs/PageStatus3.h"
 #include "pages/dialogs/PageVolume.h"
 #include "pages/map/PageSatellites.h"
+#include "skin/PDAUIEngineSkinNames.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ constexpr intptr_t kStorageCardRemoved = 0x8004;
 bool TWayfenAppCommands::OpenStatusPage(int&) {
   TPDAUIEngine& engine = *m_app.Engine();
   TPDAUIEngineElementPage* page = nullptr;
-  if (engine.skinSettings.skinName.strstr("darkness") < 0) {
+  if (!skin_names::IsSkinOfKind(engine.skinSettings.skinName, skin_names::kDarkness)) {
     page = new TPageStatus(&m_app);
   } else if (m_record.idComanda == kCmdControl) {
     int result = 0;

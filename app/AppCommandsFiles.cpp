@@ -19,7 +19,7 @@ bool TWayfenAppCommands::OpenRecentFiles(int& result) {
   if (!any) {
     DString text(TCommandMenuPage::kNoRecentFilesText);
     m_app.engineInterface.Sustituye_Id_Idioma(text);
-    m_app.ShowMessageBox(text.Get_str(), "", TMessageBoxOptions(TMessageBoxOptions::kNoWait, 0).Reply(""));
+    m_app.ShowMessageBox(text.Get_str(), "", TMessageBoxOptions(kMessageBoxNoWait, 0).Reply(""));
     return true;
   }
   result = OpenCommandMenu(kCmdRecentFiles);

@@ -26,7 +26,7 @@ bool TWayfenAppCommands::ToggleLock(int&) {
     // Nothing to unlock: the user hears why nothing happened.
     DString text(kNothingLockedText);
     m_app.engineInterface.Sustituye_Id_Idioma(text);
-    m_app.ShowMessageBox(text.Get_str(), "", TMessageBoxOptions(TMessageBoxOptions::kNoWait, 0).Reply(""));
+    m_app.ShowMessageBox(text.Get_str(), "", TMessageBoxOptions(kMessageBoxNoWait, 0).Reply(""));
   }
   m_app.engineInterface.WakeUpClick();
   return true;

@@ -92,7 +92,7 @@ bool TWayfenAppCommands::SaveTrack(int&) {
     text << "\n" << FillTranslatedPattern(filePattern, file);
   }
   m_app.ShowMessageBox(text.Get_str(), "",
-                       TMessageBoxOptions(TMessageBoxOptions::kNoWait, kSavedTrackSeconds).Reply(""));
+                       TMessageBoxOptions(kMessageBoxNoWait, kSavedTrackSeconds).Reply(""));
   return true;
 }
 

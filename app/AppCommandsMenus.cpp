@@ -10,6 +10,7 @@
 #include "pages/menu/PageMenu.h"
 #include "pages/menu/PageMenu3.h"
 #include "pages/tree/PageShowInMap.h"
+#include "skin/PDAUIEngineSkinNames.h"
 
 bool TWayfenAppCommands::ShowMenu(int& result) {
   // The menu opens over the main page alone; a lone other page has no
@@ -49,7 +50,7 @@ bool TWayfenAppCommands::FirstPageIsMain() const {
 
 int TWayfenAppCommands::OpenCommandMenu(int subMenu) {
   TPDAUIEngineElementPage* menu = nullptr;
-  if (m_app.Engine()->skinSettings.skinName.strstr("darkness") >= 0) {
+  if (skin_names::IsSkinOfKind(m_app.Engine()->skinSettings.skinName, skin_names::kDarkness)) {
     menu = new TPageMenu3(&m_app, subMenu);
     menu->returnEvent.name = "refresh";
   } else {

@@ -131,8 +131,7 @@ int TWayfenAppCommands::SaveScreenshot() {
   if (saved) {
     DString text("{R209}");
     m_app.engineInterface.Sustituye_Id_Idioma(text);
-    m_app.ShowMessageBox(text.Get_str(), "",
-                         TMessageBoxOptions(TMessageBoxOptions::kNoWait, kNoticeSeconds).Reply(""));
+    m_app.ShowMessageBox(text.Get_str(), "", TMessageBoxOptions(kMessageBoxNoWait, kNoticeSeconds).Reply(""));
   }
   return saved ? 1 : 0;
 }

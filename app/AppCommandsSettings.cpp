@@ -27,7 +27,7 @@ bool TWayfenAppCommands::OpenSettings(int& result) {
   if (object == nullptr) {
     if (error.IsEmpty()) error = m_app.Engine()->GetTranslatedText(DString(kNoMapView));
     const DString& title = m_app.Engine()->skinSettings.applicationTitle;
-    const TMessageBoxOptions options = TMessageBoxOptions(TMessageBoxOptions::kNoWait, 0).Reply("");
+    const TMessageBoxOptions options = TMessageBoxOptions(kMessageBoxNoWait, 0).Reply("");
     result = m_app.ShowMessageBox(error.Get_str(), title.Get_str(), options) != 0 ? 1 : 0;
     return true;
   }

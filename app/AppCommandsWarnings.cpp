@@ -9,6 +9,7 @@
 #include "ComandasZuntemap.h"
 #include "FitxUtils.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineCommandText.h"
 #include "StringNomFitx.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
@@ -20,9 +21,7 @@ namespace {
 
 // The event that switches the device off, for the warnings' buttons.
 DString SwitchOffEvent() {
-  DString event("ZunteEngCommand:");
-  event << kCmdSwitchOff;
-  return event;
+  return EngineCommandText(kCmdSwitchOff);
 }
 
 // How long the warnings wait for an answer, in seconds.
@@ -31,13 +30,12 @@ constexpr int kPowerLostSeconds = 1800;
 
 // A box that tells and does not wait for its answer.
 TMessageBoxOptions Notice(int seconds) {
-  return TMessageBoxOptions(TMessageBoxOptions::kNoWait, seconds).Reply("");
+  return TMessageBoxOptions(kMessageBoxNoWait, seconds).Reply("");
 }
 
 // A box of the power warnings, which also closes once power comes back.
 TMessageBoxOptions PowerNotice(int seconds) {
-  return TMessageBoxOptions(TMessageBoxOptions::kNoWait | TMessageBoxOptions::kUntilPowerBack, seconds)
-      .Reply("");
+  return TMessageBoxOptions(kMessageBoxNoWait | TMessageBoxOptions::kUntilPowerBack, seconds).Reply("");
 }
 
 // The whole content of a file; empty when it cannot be read.
@@ -115,9 +113,8 @@ bool TWayfenAppCommands::AlarmWarning(int&) {
   TZuntemapEngineInterface& e = m_app.engineInterface;
   AlarmSound();
   const DString switchOff = SwitchOffEvent();
-  m_app.ShowMessageBox(
-      e.Get_Idioma_GPS(268).Get_str(), e.Get_Idioma_GPS(1).Get_str(),
-      TMessageBoxOptions(TMessageBoxOptions::kNoWait, kWarningSeconds).Reply(switchOff.Get_str()));
+  m_app.ShowMessageBox(e.Get_Idioma_GPS(268).Get_str(), e.Get_Idioma_GPS(1).Get_str(),
+                       TMessageBoxOptions(kMessageBoxNoWait, kWarningSeconds).Reply(switchOff.Get_str()));
   return true;
 }
 

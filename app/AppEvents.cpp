@@ -6,6 +6,7 @@
 #include "AppCallbacks.h"
 #include "ComandasZuntemap.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineCommandText.h"
 #include "ThreadITV.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
@@ -14,52 +15,15 @@
 
 namespace {
 
-const char kCommandPrefix[] = "ZunteEngCommand:";
-const int kCommandPrefixLength = sizeof(kCommandPrefix) - 1;
 const char kCapturedImagePrefix[] = "ProcessCapturedImage:";
 
-// The commands that still run while the keys are locked: those that end or
-// show the lock, the UI engine's status and the shutdown page on both roads,
-// and three of the engine library's own on the engine-command road only. A
-// key's command passes only as the bare command text, with no argument.
-struct TLockedRow {
-  int id;
-  bool byKey;
-};
-constexpr TLockedRow kRunWhileLocked[] = {
-    {kCmdLockedInput, true},        {kCmdScreenOff, true},          {kCmdLockKeys, true},
-    {kCmdInterfaceStatus, true},    {kCmdShutDown, true},           {kCmdWhileLocked2442, false},
-    {kCmdWhileLocked2550, false},   {kCmdWhileLocked3221, false}};
-
-const TLockedRow* LockedRow(int id) {
-  for (const TLockedRow& row : kRunWhileLocked) {
-    if (row.id == id) return &row;
-  }
-  return nullptr;
-}
-
-// The command word and the argument of a command text ("ZunteEngCommand:"
-// + word [+ "," + argument ...]); false for any other text.
-bool SplitCommandText(const DString& name, DString& word, DString& argument) {
-  if (name.strncmp(kCommandPrefix, kCommandPrefixLength) != 0) return false;
-  VectorS<DString> words(4, 4);
-  name.SubString(kCommandPrefixLength).Separa_En_Palabras(",", words, -1, true);
-  if (words.Count() == 0) return false;
-  word = *words.At(0);
-  if (words.Count() >= 2) {
-    argument = *words.At(1);
-    for (int i = 2; i < words.Count(); ++i) argument << "," << *words.At(i);
-  }
-  return true;
-}
-
-bool IsDecimal(const DString& word) {
-  if (word.IsEmpty()) return false;
-  for (const char* c = word.Get_str(); *c != '\0'; ++c) {
-    if (*c < '0' || *c > '9') return false;
-  }
-  return true;
-}
+// The program's own commands that still run while the keys are locked, on
+// both roads: those that end or show the lock, the UI engine's status and
+// the shutdown page. The engine library's own (kCmdsEngineWhileLocked) pass
+// on the engine-command road only. A key's command passes only as the bare
+// command text, with no argument.
+constexpr int32_t kOwnWhileLocked[] = {kCmdLockedInput, kCmdScreenOff, kCmdLockKeys, kCmdInterfaceStatus,
+                                       kCmdShutDown};
 
 // Pages that take the graph event, compared by their id ignoring case.
 bool TakesGraphData(const TPDAUIEngineElementPage& page) {
@@ -75,7 +39,7 @@ bool TakesGraphData(const TPDAUIEngineElementPage& page) {
 
 void TWayfenApp::OnEngineCommand(const DString& name, const DString& argumentIn, int value, uint8_t* handled,
                                  void* element) {
-  if (name.strncmp(kCommandPrefix, kCommandPrefixLength) != 0) {
+  if (!IsEngineCommandText(name)) {
     if (name.Strcmp("zunteEngine_datosModificados") == 0) {
       BroadcastDataModified(element, 0);
     } else if (name.Strcmp("zunteEngine_loadGraphData") == 0) {
@@ -101,29 +65,28 @@ void TWayfenApp::OnEngineCommand(const DString& name, const DString& argumentIn,
     }
     return;
   }
-  DString command;
-  DString argument = argumentIn;
-  if (!SplitCommandText(name, command, argument)) return;
-  if (command.Strcmp("OnRoadMode") == 0) {
+  TEngineCommandText command;
+  if (!ParseEngineCommandText(name, command)) return;
+  if (command.IsRoadModeQuestion()) {
     if (handled != nullptr) *handled = engineInterface.Config().roadMode.GetValor() == 1 ? 1 : 0;
     return;
   }
-  const int id = command.atoi();
+  const int id = command.Id();
   if (uiEngine != nullptr && uiEngine->locked && !RunsWhileLocked(id)) return;
+  const DString& argument = command.hasArgument ? command.argument : argumentIn;
   ExecuteAppCommand(id, nullptr, value, argument.Get_str());
   if (handled != nullptr) *handled = 1;
 }
 
 bool TWayfenApp::RunsWhileLocked(int id) {
-  return LockedRow(id) != nullptr;
+  return IsCommandIn(kOwnWhileLocked, id) || IsCommandIn(kCmdsEngineWhileLocked, id);
 }
 
 bool TWayfenApp::CommandTextRunsWhileLocked(const DString& text) {
-  DString word;
-  DString argument;
-  if (!SplitCommandText(text, word, argument) || !IsDecimal(word) || !argument.IsEmpty()) return false;
-  const TLockedRow* row = LockedRow(word.atoi());
-  return row != nullptr && row->byKey;
+  TEngineCommandText command;
+  if (!ParseEngineCommandText(text, command) || !command.IsDecimalId() || !command.argument.IsEmpty())
+    return false;
+  return IsCommandIn(kOwnWhileLocked, command.Id());
 }
 
 namespace {

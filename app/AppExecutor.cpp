@@ -4,6 +4,7 @@
 #include "AppCommands.h"
 #include "ComandasZuntemap.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineCommandText.h"
 #include "ThreadITV.h"
 #include "VisorPocket.h"
 #include "WayfenApp.h"
@@ -141,14 +142,6 @@ const TWayfenAppCommands::Row TWayfenAppCommands::kRows[] = {
     {kCmdBrightness, &TWayfenAppCommands::ShowDeviceSettings},
     {kCmdAudio, &TWayfenAppCommands::ShowDeviceSettings},
     {kCmdAutonomy, &TWayfenAppCommands::ShowDeviceSettings},
-    // Taken with nothing done (below): the map view never sees them.
-    {kCmdTrafficEvents, &TWayfenAppCommands::NothingDone},
-    {kCmdQuiet2540, &TWayfenAppCommands::NothingDone},
-    {kCmdQuiet2541, &TWayfenAppCommands::NothingDone},
-    {kCmdQuiet4523, &TWayfenAppCommands::NothingDone},
-    {kCmdQuiet4524, &TWayfenAppCommands::NothingDone},
-    {kCmdQuiet4525, &TWayfenAppCommands::NothingDone},
-    {kCmdQuiet4526, &TWayfenAppCommands::NothingDone},
 };
 
 bool TWayfenAppCommands::NothingDone(int&) {
@@ -156,6 +149,7 @@ bool TWayfenAppCommands::NothingDone(int&) {
 }
 
 TWayfenAppCommands::Handler TWayfenAppCommands::HandlerOf(int id) {
+  if (IsCommandIn(kCmdsAnsweredWithNothing, id)) return &TWayfenAppCommands::NothingDone;
   for (const Row& row : kRows) {
     if (row.id == id) return row.run;
   }
@@ -188,9 +182,7 @@ void TWayfenApp::RunMenuItem(TPDAUIEngineElementMenuItem& item, TPDAUIEngineElem
 void TWayfenApp::PostEngineCommand(const TCommandZuntemapadv& record) {
   if (uiEngine == nullptr) return;
   TPDAUIEngineCommand event;
-  event.name = "ZunteEngCommand:";
-  event.name << record.idComanda;
-  if (record.argumento.Length() > 0) event.name << "," << record.argumento;
+  event.name = EngineCommandText(record.idComanda, record.argumento);
   uiEngine->PostEvent(event);
 }
 

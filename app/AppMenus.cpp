@@ -15,6 +15,7 @@
 #include "elements/PDAUIEngineElementMenuItem.h"
 #include "elements/PDAUIEngineElementPage.h"
 #include "elements/PDAUIEngineElementSeparator.h"
+#include "skin/PDAUIEngineSkinNames.h"
 
 namespace {
 
@@ -248,7 +249,7 @@ TPDAUIEngineResourceManager* TWayfenAppMenus::Resources(TPDAUIEngineElement& ele
 
 bool TWayfenAppMenus::DarknessSkin() const {
   const TPDAUIEngine* engine = m_app.Engine();
-  return engine != nullptr && engine->skinSettings.skinName.strstr("darkness") >= 0;
+  return engine != nullptr && skin_names::IsSkinOfKind(engine->skinSettings.skinName, skin_names::kDarkness);
 }
 
 void TWayfenAppMenus::CopyLook(const TPDAUIEngineElement& from, TPDAUIEngineElement& to, unsigned parts) {

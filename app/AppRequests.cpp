@@ -83,7 +83,7 @@ int TWayfenApp::ShowMessageBox(const char* text, const char* title, int flags, i
   auto* box = new TPageMessageBox(this, seconds);
   box->caption = Safe(title);
   box->text = Safe(text);
-  box->modalBox = (flags & TMessageBoxOptions::kNoWait) ? 0 : 1;
+  box->modalBox = (flags & kMessageBoxNoWait) ? 0 : 1;
   box->variant = (flags & TMessageBoxOptions::kUntilPowerBack) ? 1 : 0;
   box->closeOnExternalPower = box->variant;
   box->type = BoxType(flags);

@@ -3,21 +3,15 @@
 #include "Comandas.h"
 #include "ComandasZuntemap.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineCommandText.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementPage.h"
 #include "pages/map/PageMain.h"
 #include "pages/menu/CommandMenuPage.h"
-#include "pages/menu/PageMenuDuredi.h"
-
-namespace {
-constexpr char kNightThemeSuffix[] = "dark";
-}  // namespace
+#include "skin/PDAUIEngineSkinNames.h"
 
 DString TWayfenApp::StoredTheme(const DString& inForce, bool night) {
-  const int suffix = static_cast<int>(sizeof(kNightThemeSuffix) - 1);
-  const int length = inForce.Length();
-  if (!night || length <= suffix || inForce.SubString(length - suffix).Strcmp(kNightThemeSuffix) != 0) return inForce;
-  return inForce.SubString(0, length - suffix);
+  return night ? skin_names::DayThemeOf(inForce) : inForce;
 }
 
 // A page on its way out (a busy box of the command that changed the look)
@@ -56,8 +50,8 @@ int TWayfenApp::ApplySkin() {
     skin.stateImages = "pagemenuheaderon,commonon,commononfocused,commononpressed";
   }
   if (config.nightMode.IsOn()) {
-    theme << kNightThemeSuffix;
-    secondTheme << kNightThemeSuffix;
+    theme = skin_names::NightVariantOf(theme);
+    secondTheme = skin_names::NightVariantOf(secondTheme);
   }
   DString error;
   const int loaded = uiEngine->LoadSkin(skinName, theme, secondTheme, variant, error);
@@ -71,7 +65,7 @@ int TWayfenApp::ApplySkin() {
 }
 
 void TWayfenApp::MatchMenusToSkin() {
-  const bool groups = uiEngine->skinSettings.skinName.strstr(TPageMenuDuredi::kSkinKind) >= 0;
+  const bool groups = skin_names::IsSkinOfKind(uiEngine->skinSettings.skinName, skin_names::kDuredi);
   if (!engineInterface.SetMenusInGroups(groups)) return;
   TVectorComandas* onRoad = engineInterface.ListaComandas(TZuntemapEngineInterface::kMenuOnRoad);
   TVectorComandas* general = engineInterface.ListaComandas(TZuntemapEngineInterface::kMenuGeneral);
@@ -87,9 +81,7 @@ void TWayfenApp::MatchMenusToSkin() {
 int TWayfenApp::ChangeUITheme(const char* themeName) {
   themeOverride = themeName != nullptr ? themeName : "";
   if (uiEngine != nullptr) {
-    DString reload("ZunteEngCommand:");
-    reload << kCmdReloadSkin;
-    uiEngine->PostEvent(TPDAUIEngineCommand(nullptr, reload.Get_str()));
+    uiEngine->PostEvent(TPDAUIEngineCommand(nullptr, EngineCommandText(kCmdReloadSkin).Get_str()));
   }
   return 1;
 }

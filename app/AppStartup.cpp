@@ -21,6 +21,7 @@
 #include "pages/dialogs/PageSplash.h"
 #include "pages/map/PageMain.h"
 #include "pages/menu/PageToolbarButtonsSelector.h"
+#include "skin/PDAUIEngineSkinNames.h"
 #include "windows.h"
 
 namespace {
@@ -329,9 +330,9 @@ DString TWayfenApp::GetSplashImagePath() {
   if (uiEngine != nullptr) {
     const TPDAUIEngineSkinSettings& s = uiEngine->skinSettings;
     if (s.screenWidth == s.screenHeight) {
-      name << "Square";
+      name << skin_names::kSquareVariant;
     } else if (s.landscape) {
-      name << "Landscape";
+      name << skin_names::kLandscapeVariant;
     }
   }
   name << ".cbmp";

@@ -11,6 +11,7 @@
 
 #include "AppMenusKeeper.h"
 #include "DString.h"
+#include "EngineRequests.h"
 #include "ZuntemapEngineInterface.h"
 
 class TPDAUIEngine;
@@ -29,12 +30,10 @@ class TElementoGPS;
 struct TCallbackZunte;
 struct TOpenFileNameZunte;
 
-// A message box's flags, countdown and events by name, for
-// `TWayfenApp::ShowMessageBox`. The texts are the caller's and must live
-// until the call returns; null stands for an empty text.
+// A message box's flags (with kMessageBoxNoWait), countdown and events by
+// name, for `TWayfenApp::ShowMessageBox`. The texts are the caller's and
+// must live until the call returns; null stands for an empty text.
 struct TMessageBoxOptions {
-  // The caller goes on at once and hears the answer through the events.
-  static constexpr int kNoWait = 0x1000;
   // The box also closes once external power comes back.
   static constexpr int kUntilPowerBack = 0x4000;
   // The box asks a question with yes and no.
@@ -44,8 +43,8 @@ struct TMessageBoxOptions {
   // The box shows an error.
   static constexpr int kError = 0x2000;
   // The pages' boxes that do not wait: a yes-or-no question and an error.
-  static constexpr int kAskYesNo = kNoWait | kYesNo;
-  static constexpr int kErrorNotice = kNoWait | kError;
+  static constexpr int kAskYesNo = kMessageBoxNoWait | kYesNo;
+  static constexpr int kErrorNotice = kMessageBoxNoWait | kError;
 
   TMessageBoxOptions(int boxFlags, int countdownSeconds) : flags(boxFlags), seconds(countdownSeconds) {}
   TMessageBoxOptions& Reply(const char* name) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BenchApp.h"
+#include "ComandasZuntemap.h"
 #include "DibIGformat.h"
 #include "GeoCode.h"
 #include "IDC.h"
@@ -169,13 +170,13 @@ void BM_WidgetPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_WidgetPaint)->Arg(21)->Arg(47)->Arg(99)->Arg(313)->Arg(314)->Arg(351)->Arg(2103)->Arg(805);
 
-// The command menu (command 12) over the main page, measured once its
+// The command menu over the main page, measured once its
 // opening has settled.
 void BM_MenuPageFrame(benchmark::State& state) {
   StartedApp started(state, "zw-bench-menu-page");
   if (state.error_occurred()) return;
   TPDAUIEngine* engine = started.engine();
-  started.app()->ExecuteAppCommand(12, nullptr, -1, "");
+  started.app()->ExecuteAppCommand(kCmdMenu, nullptr, -1, "");
   if (!zw_bench::PumpUntil([engine] { return dynamic_cast<TPageMenu*>(engine->TopPage()) != nullptr; })) {
     state.SkipWithError("no menu page");
     return;

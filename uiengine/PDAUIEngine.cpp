@@ -7,6 +7,7 @@
 
 #include "DibIG.h"
 #include "EngineClock.h"
+#include "PDAUIEngineCommandText.h"
 #include "PDAUIEngineDownloadManager.h"
 #include "RelojTierra.h"
 #include "elements/PDAUIEngineElementPage.h"
@@ -81,8 +82,7 @@ void TPDAUIEngine::OnMessageBox() {}
 uint8_t TPDAUIEngine::IsOnRoadMode() {
   uint8_t result = 0;
   if (hooks.engineCommand != nullptr) {
-    hooks.engineCommand(hooks.userData, DString("ZunteEngCommand:OnRoadMode"), DString(), 0, &result,
-                        nullptr);
+    hooks.engineCommand(hooks.userData, RoadModeQuestionText(), DString(), 0, &result, nullptr);
   }
   return result;
 }

@@ -8,10 +8,9 @@
 #include "WayfenApp.h"
 #include "WidgetSupport.h"
 #include "elements/PDAUIEngineElementProgressBar.h"
+#include "skin/PDAUIEngineSkinNames.h"
 
 namespace {
-
-constexpr const char* kDarkSkinMark = "darkness";
 
 struct LevelStep {
   double upTo;  // the highest level of the step
@@ -39,7 +38,7 @@ const char* TUserControlBattery::LevelPicture(double level) {
 }
 
 bool TUserControlBattery::DarkSkin() const {
-  return engine != nullptr && engine->skinSettings.skinName.strstr(kDarkSkinMark) >= 0;
+  return engine != nullptr && skin_names::IsSkinOfKind(engine->skinSettings.skinName, skin_names::kDarkness);
 }
 
 // Only "Hide the battery" hides it: a battery not watched gives no warnings

@@ -19,6 +19,7 @@
 #include "WayfenApp.h"
 #include "WidgetSupport.h"
 #include "elements/PDAUIEngineElementPage.h"
+#include "skin/PDAUIEngineSkinNames.h"
 #include "wintime.h"
 
 namespace {
@@ -104,7 +105,7 @@ void TUserControlGraficas_2011B::OnContentLoaded() {
   bool byField = false;
   double time = -1.0, value = -1.0;
   UpdateTrack(byField, time, value);
-  const bool quelt = g_skinSettings != nullptr && std::strstr(g_skinSettings->skinName.Get_str(), "quelt") != nullptr;
+  const bool quelt = skin_names::SkinInForceIsOfKind(skin_names::kQuelt);
   if (widgets::PageIs(page, "pagepolivalentdata") && quelt && g_skinSettings->landscape != 0) {
     if (m_zoomIn != nullptr) m_zoomIn->style.margin.top = kQueltMargin;
     if (m_zoomOut != nullptr) m_zoomOut->style.margin.top = kQueltMargin;

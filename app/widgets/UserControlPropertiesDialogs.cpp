@@ -13,6 +13,7 @@
 #include "ElementoGPS.h"
 #include "EngineCallbacks.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineCommandText.h"
 #include "PDAUIEngineEventName.h"
 #include "StringNomFitx.h"
 #include "UserControlProperties.h"
@@ -99,9 +100,7 @@ bool TUserControlProperties::RunFieldDialogs(TPDAUIEngineCommand& event, const T
       app->ExecuteAppCommand(command, nullptr, -1, argument.Get_str());
       return true;
     }
-    DString text("ZunteEngCommand:");
-    text << command;
-    if (!argument.IsEmpty()) text << "," << argument;
+    const DString text = EngineCommandText(command, argument);
     engine->PostEvent(TPDAUIEngineCommand(nullptr, text.Get_str()));
     RebuildFieldRows(-1, nullptr);
   }

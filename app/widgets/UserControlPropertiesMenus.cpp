@@ -49,8 +49,7 @@ void TUserControlProperties::RunMenuItem(TPDAUIEngineCommand& event) {
 
 void TUserControlProperties::AfterMenuItem(TPDAUIEngineCommand& event) {
   if (!event.result) return;
-  // This command ends by going back to the first page.
-  if (event.x == kCmdTreeBackToMap758) {
+  if (event.x == kCmdObjectBackToMap) {
     if (engine != nullptr) engine->ClosePagesUntilFirst();
     return;
   }

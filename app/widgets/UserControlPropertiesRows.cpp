@@ -21,6 +21,7 @@
 #include "elements/PDAUIEngineElementTextBox.h"
 #include "elements/PDAUIEngineElementTrackBar.h"
 #include "elements/PDAUIEngineElementVScrollBar.h"
+#include "skin/PDAUIEngineSkinNames.h"
 #include "widgets/GadgetElementoGPSAutoPintable.h"
 
 namespace {
@@ -388,7 +389,7 @@ void TUserControlProperties::FillThemes(TPDAUIEngineElementComboBox& combo) {
     combo.AddItem(title);
     TPDAUIEngineElementListBox::ListBoxItem* item = combo.list->items.At(combo.list->items.BaseIndex() + combo.ItemCount() - 1);
     // Marks the light themes.
-    if (item != nullptr) item->userWord = entry.strstr("dark") < 0 ? 1 : 0;
+    if (item != nullptr) item->userWord = skin_names::IsNightTheme(entry) ? 0 : 1;
     if (combo.value.Strcmp(name.Get_str()) == 0) {
       combo.value = title;
       combo.list->selectedIndex = combo.ItemCount() - 1;

@@ -11,6 +11,7 @@
 #include "elements/PDAUIEngineElementBox.h"
 #include "elements/PDAUIEngineElementPage.h"
 #include "elements/PDAUIEngineElementVScrollBar.h"
+#include "skin/PDAUIEngineSkinNames.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ DString Trimmed(const DString& text) {
 void TUserControlProperties::ShowButtonsByMode() {
   TPDAUIEngineElement* ok = m_slots[kBtnOk];
   TPDAUIEngineElement* cancel = m_slots[kBtnCancel];
-  const bool duredi = app->engineInterface.Config().skinName.GetValor().strstr("duredi") >= 0;
+  const bool duredi =
+      skin_names::IsSkinOfKind(app->engineInterface.Config().skinName.GetValor(), skin_names::kDuredi);
   widgets::Show(m_slots[kBtnZoomTo], mode == kModeZoom);
   widgets::Show(m_slots[kBoxButtons], mode == kModeCommands || mode == kModeCommandsAlt);
   switch (mode) {
@@ -62,8 +64,8 @@ void TUserControlProperties::ShowButtonsByMode() {
       if (cancel != nullptr) cancel->SetEnabled(true);
       break;
   }
-  if (app->engineInterface.Config().skinName.GetValor().strstr("quelt") >= 0 && mode != kModeEdit &&
-      mode != kModeCommands && mode != kModeCommandsAlt) {
+  if (skin_names::IsSkinOfKind(app->engineInterface.Config().skinName.GetValor(), skin_names::kQuelt) &&
+      mode != kModeEdit && mode != kModeCommands && mode != kModeCommandsAlt) {
     widgets::Show(ok, false);
     widgets::Show(cancel, false);
   }

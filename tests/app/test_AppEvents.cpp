@@ -270,7 +270,7 @@ TEST_F(AppTest, TheLockListIsOneAndAnswersIdsAndCommandTexts) {
   }
   // The engine-command road passes three more of the engine library's own.
   EXPECT_TRUE(TWayfenApp::RunsWhileLocked(kCmdLockKeys));
-  EXPECT_TRUE(TWayfenApp::RunsWhileLocked(kCmdWhileLocked3221));
+  for (int32_t id : kCmdsEngineWhileLocked) EXPECT_TRUE(TWayfenApp::RunsWhileLocked(id)) << id;
   EXPECT_FALSE(TWayfenApp::RunsWhileLocked(kCmdLowStorage));
 }
 

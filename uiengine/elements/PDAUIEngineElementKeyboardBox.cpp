@@ -4,6 +4,7 @@
 #include "PDAUIEngine.h"
 #include "base/PDAUIEngineElementKindHelpers.h"
 #include "PDAUIEngineElementPage.h"
+#include "skin/PDAUIEngineSkinNames.h"
 
 using namespace zw_element;
 
@@ -27,8 +28,9 @@ bool BeginsWith(const DString& text, const char* prefix) {
 
 bool OnSmallMorvantaScreen() {
   const TPDAUIEngineSkinSettings* settings = g_skinSettings;
-  return settings != nullptr && settings->screenWidth == kMorvantaSide && settings->screenHeight == kMorvantaSide &&
-         std::strstr(settings->skinName.Get_str(), "morvanta") != nullptr;
+  return settings != nullptr && settings->screenWidth == kMorvantaSide &&
+         settings->screenHeight == kMorvantaSide &&
+         skin_names::IsSkinOfKind(settings->skinName, skin_names::kMorvanta);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "DibIG.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineSkinSettings.h"
+#include "skin/PDAUIEngineSkinNames.h"
 
 namespace {
 
@@ -217,7 +218,7 @@ TPDAUIEngineElementListBox::PaintCacheListLook TPDAUIEngineElementListBox::ListL
   look.count = items.Count();
   look.showImage = showImage;
   look.showLabel = showLabel;
-  look.darkness = g_skinSettings != nullptr && std::strstr(g_skinSettings->skinName.Get_str(), "darkness") != nullptr;
+  look.darkness = skin_names::SkinInForceIsOfKind(skin_names::kDarkness);
   look.uiScale = UiScale();
   look.skin = g_skinSettings;
   look.skinVersion = g_skinSettings != nullptr ? g_skinSettings->skinVersion : 0;

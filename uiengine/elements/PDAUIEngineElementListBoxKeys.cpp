@@ -7,6 +7,7 @@
 #include "PDAUIEngineElementListBox.h"
 #include "PDAUIEngineElementPage.h"
 #include "PDAUIEngineKeyCodes.h"
+#include "skin/PDAUIEngineSkinNames.h"
 
 bool TPDAUIEngineElementListBox::PopupOpen() {
   TPDAUIEngineElementPage* owner = GetPage();
@@ -206,6 +207,6 @@ void TPDAUIEngineElementListBox::OnKeyUp(int key, bool& handled, uint32_t heldMs
     RaiseCommand(onSelectedCheckedUncheckedCommand, 0, 0, false);
     return;
   }
-  const bool quelt = g_skinSettings != nullptr && std::strstr(g_skinSettings->skinName.Get_str(), "quelt") != nullptr;
+  const bool quelt = skin_names::SkinInForceIsOfKind(skin_names::kQuelt);
   RaiseCommand(onCommand, quelt ? -kKeyEnter : 0, 0, true);
 }

@@ -7,6 +7,7 @@
 #include "PDAUIEngine.h"
 #include "PDAUIEngineElementListBox.h"
 #include "PDAUIEngineSkinSettings.h"
+#include "skin/PDAUIEngineSkinNames.h"
 
 namespace {
 
@@ -19,10 +20,6 @@ constexpr int kFlagsTwoLines = 262180;
 constexpr int kUnbounded = 100000;
 constexpr int kFlagRight = 2;
 constexpr uint32_t kDarknessLine = 5263440;
-
-bool SkinNameHas(const char* word) {
-  return g_skinSettings != nullptr && std::strstr(g_skinSettings->skinName.Get_str(), word) != nullptr;
-}
 
 // The skin's transparency colour, by this file's short name.
 constexpr auto Transparency = &zw_skin::TransparencyColour;
@@ -56,8 +53,8 @@ void TPDAUIEngineElementListBox::Paint(IDC& dc, int ox, int oy) {
     scrollBar.StopMotion();
   }
   effectiveAlign = textAlign == 4 ? (g_skinSettings != nullptr && g_skinSettings->rightToLeft ? 2 : 0) : textAlign;
-  const bool quelt = g_skinSettings != nullptr &&
-                     (g_skinSettings->title.Strcmp("Quelt") == 0 || g_skinSettings->title.Strcmp("quelt") == 0);
+  const bool quelt =
+      g_skinSettings != nullptr && skin_names::IsKindWord(g_skinSettings->title, skin_names::kQuelt);
   indentWidth = static_cast<int>(static_cast<float>(rowHeight) * (quelt ? 0.35f : 0.5f));
   CellWalk walk = StartWalk();
   TRectIG content = walk.content;
@@ -143,7 +140,7 @@ void TPDAUIEngineElementListBox::PaintItem(IDC& dc, const TPointIG& origin, List
   } else if (showLabel && item.contentShown && engine != nullptr) {
     PaintItemTexts(dc, item, text, rect, index, state, description, rtl);
   }
-  if (SkinNameHas("darkness")) {
+  if (skin_names::SkinInForceIsOfKind(skin_names::kDarkness)) {
     dc.SetPen(TColorIG(kDarknessLine), 2);
     dc.Line(rect.left, rect.bottom, rect.right, rect.bottom);
   }

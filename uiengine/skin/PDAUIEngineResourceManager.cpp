@@ -11,6 +11,7 @@
 #include "FitxUtils.h"
 #include "PDAUIEngine.h"
 #include "StringNomFitx.h"
+#include "skin/PDAUIEngineSkinNames.h"
 #include "skin/PDAUIEngineTheme.h"
 
 namespace {
@@ -173,8 +174,7 @@ TDibIG* TPDAUIEngineResourceManager::LoadFromSkin(const char* name, DString& loa
                                                              : SkinPath(*engine, settings.skinName, name));
   path.Anyade_Ext_sinohay(ext);
   if (settings.landscape) {
-    DString file = path.nom_fitx_sinext();
-    file << "Landscape." << path.extension();
+    const DString file = skin_names::LandscapeFileOf(path.nom_fitx_sinext(), path.extension().Get_str());
     const DString candidateA = name[0] == '\\' ? DString(name) : SkinPath(*engine, settings.skinName, file.Get_str());
     const DString candidateB = SkinPath(*engine, settings.defaultSkinName, file.Get_str());
     if (TFitxUtils::Verifica_Existencia_Archivo(candidateA)) {
@@ -185,7 +185,7 @@ TDibIG* TPDAUIEngineResourceManager::LoadFromSkin(const char* name, DString& loa
   }
   auto bitmap = std::make_unique<TDibIGformat>();
   bool loaded = false;
-  if (settings.skinName.strstr("darkness") >= 0) {
+  if (skin_names::IsSkinOfKind(settings.skinName, skin_names::kDarkness)) {
     const TStringNomFitx asNamed(path);
     path.Cambia_Ext("svg");
     loaded = TryLoad(*bitmap, path, error);
@@ -241,8 +241,7 @@ DString TPDAUIEngineResourceManager::ReadSkinTextFile(DString& name, DString* er
   const DString ext = requested.extension();
   DString plain(stem);
   plain << "." << ext;
-  DString landscape(stem);
-  landscape << "Landscape." << ext;
+  const DString landscape = skin_names::LandscapeFileOf(stem, ext.Get_str());
   const bool otherDefault = settings.skinName.Strcmp(settings.defaultSkinName.Get_str()) != 0;
   VectorS<DString> candidates(6, 2);
   if (requested.Path_Absoluto() || name.Get_str()[0] == '\\') {
@@ -274,8 +273,7 @@ DString TPDAUIEngineResourceManager::ReadSkinTextFile(DString& name, DString* er
 // variant first when the skin is in landscape, the skin before the default.
 void TPDAUIEngineResourceManager::CompiledCandidates(const DString& pageName, VectorS<DString>& candidates) const {
   const TPDAUIEngineSkinSettings& settings = engine->skinSettings;
-  DString landscape(pageName);
-  landscape << "Landscape.cpage";
+  const DString landscape = skin_names::LandscapeFileOf(pageName, "cpage");
   DString plain(pageName);
   plain << ".cpage";
   if (settings.landscape) candidates.Insert(SkinPath(*engine, settings.skinName, landscape.Get_str()));

@@ -3,6 +3,7 @@
 #include "ComandasZuntemap.h"
 #include "Credentials.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineCommandText.h"
 #include "PDAUIEngineEventName.h"
 #include "Vectors.h"
 #include "WayfenApp.h"
@@ -81,8 +82,7 @@ void TPageCredentials::Done(TPDAUIEngineCommand&) {
 void TPageCredentials::Logout(TPDAUIEngineCommand& event) {
   const int colon = event.name.FindChar(':');
   TPDAUIEngineCommand command;
-  command.name = "ZunteEngCommand:";
-  command.name << kCmdLogout << "," << event.name.CopyChars(colon + 1, kMaxServiceName);
+  command.name = EngineCommandText(kCmdLogout, event.name.CopyChars(colon + 1, kMaxServiceName));
   engine->PostEvent(command);
 }
 

@@ -6,6 +6,7 @@
 #include "ComandasZuntemap.h"
 #include "Credentials.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineCommandText.h"
 #include "StoreNotices.h"
 #include "PDAUIEngineEventName.h"
 #include "PDAUIEngineKeyCodes.h"
@@ -273,7 +274,7 @@ bool TPageLoginPasswordInputBox::FieldsComplete() {
   } else {
     return true;
   }
-  app->ShowMessageBox(told.Get_str(), "", TMessageBoxOptions::kNoWait, 0, nullptr, nullptr);
+  app->ShowMessageBox(told.Get_str(), "", kMessageBoxNoWait, 0, nullptr, nullptr);
   return false;
 }
 
@@ -283,7 +284,7 @@ bool TPageLoginPasswordInputBox::AnswerFits() {
   if (fits) return true;
   DString told("{K81}");
   app->engineInterface.Sustituye_Id_Idioma(told);
-  app->ShowMessageBox(told.Get_str(), "", TMessageBoxOptions::kNoWait, 0, nullptr, nullptr);
+  app->ShowMessageBox(told.Get_str(), "", kMessageBoxNoWait, 0, nullptr, nullptr);
   return false;
 }
 
@@ -307,7 +308,7 @@ void TPageLoginPasswordInputBox::Confirm(TPDAUIEngineCommand&) {
   // The login still goes to the service; the user hears that it is not kept.
   if (!credentials.SaveError().IsEmpty()) {
     const DString warning = NotKeptText(TNotKept::kLogin, credentials.SaveError());
-    app->ShowMessageBox(warning.Get_str(), "", TMessageBoxOptions::kNoWait, 0, nullptr, nullptr);
+    app->ShowMessageBox(warning.Get_str(), "", kMessageBoxNoWait, 0, nullptr, nullptr);
   }
   login::TLoginAnswer answer;
   answer.password = confirmedPassword;
@@ -326,8 +327,7 @@ void TPageLoginPasswordInputBox::Confirm(TPDAUIEngineCommand&) {
     else if (request.forgotPasswordCommand != 0 && forgotPasswordView)
       commandId = request.forgotPasswordCommand;
     TPDAUIEngineCommand command;
-    command.name = "ZunteEngCommand:";
-    command.name << commandId << "," << text;
+    command.name = EngineCommandText(commandId, text);
     engine->PostEvent(command);
   } else if (!request.uiCommand.IsEmpty()) {
     DString name(request.uiCommand);
@@ -346,8 +346,7 @@ void TPageLoginPasswordInputBox::Confirm(TPDAUIEngineCommand&) {
 void TPageLoginPasswordInputBox::Cancel(TPDAUIEngineCommand&) {
   if (request.sendUserCancelled) {
     TPDAUIEngineCommand command;
-    command.name = "ZunteEngCommand:";
-    command.name << request.command << "," << " /userCancelled ";
+    command.name = EngineCommandText(request.command, DString(" /userCancelled "));
     engine->PostEvent(command);
     returnEvent.name = "";
     Close(1);

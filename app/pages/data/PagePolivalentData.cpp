@@ -15,6 +15,7 @@
 #include "pages/menu/PageMenu.h"
 #include "pages/menu/PageMenu3.h"
 #include "pages/menu/PageToolsMenu.h"
+#include "skin/PDAUIEngineSkinNames.h"
 #include "widgets/GadgetPolivalentDataItem.h"
 
 namespace {
@@ -87,7 +88,7 @@ void TPagePolivalentData::OnCommand(TPDAUIEngineCommand& event) {
 }
 
 bool TPagePolivalentData::Darkness() const {
-  return engine != nullptr && engine->skinSettings.skinName.strstr("darkness") >= 0;
+  return engine != nullptr && skin_names::IsSkinOfKind(engine->skinSettings.skinName, skin_names::kDarkness);
 }
 
 void TPagePolivalentData::Send(const char* name) {

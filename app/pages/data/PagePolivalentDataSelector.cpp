@@ -192,7 +192,7 @@ void TPagePolivalentDataSelector::FieldChecked(TPDAUIEngineCommand& event) {
   } else {
     DString text = engine->GetTranslatedText(DString("{R160}"));
     text.Sustituye('3', static_cast<char>('0' + count % 10));
-    app->ShowMessageBox(text.Get_str(), "", TMessageBoxOptions::kNoWait, 0, nullptr, "");
+    app->ShowMessageBox(text.Get_str(), "", kMessageBoxNoWait, 0, nullptr, "");
   }
   Send("panelChanged");
 }

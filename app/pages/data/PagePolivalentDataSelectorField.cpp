@@ -8,6 +8,7 @@
 #include "PDAUIEngineKeyCodes.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementListBox.h"
+#include "skin/PDAUIEngineSkinNames.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ TPagePolivalentDataSelectorField::TPagePolivalentDataSelectorField(TWayfenApp* a
       textSetting(setting) {}
 
 void TPagePolivalentDataSelectorField::OnKeyDown(int keyCode, bool& handled, bool& noCharacters) {
-  const bool quelt = engine->skinSettings.skinName.strstr("quelt") >= 0;
+  const bool quelt = skin_names::IsSkinOfKind(engine->skinSettings.skinName, skin_names::kQuelt);
   if (quelt && lstItems != nullptr && (keyCode == kWheelDown || keyCode == kWheelUp)) {
     lstItems->OnKeyDown(keyCode == kWheelDown ? kKeyDown : kKeyUp, handled, noCharacters);
     return;

@@ -2,6 +2,7 @@
 
 #include "ComandasZuntemap.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineCommandText.h"
 #include "WayfenApp.h"
 #include "windows.h"
 
@@ -31,8 +32,7 @@ DString KeyName(const TKeyDefinition& definition) {
 DString UnlockKeyName(TPDAUIEngine& engine) {
   const int toggle = engine.screenOff != 0 ? kCmdScreenOff : kCmdLockKeys;
   for (int id : {static_cast<int>(kCmdShutDown), toggle}) {
-    DString command("ZunteEngCommand:");
-    command << id;
+    const DString command = EngineCommandText(id);
     const VectorS<TKeyDefinition>& all = engine.keysManager.definitions;
     for (int i = 0; i < all.Count(); ++i) {
       if (all.At(i)->command.Strcmp(command.Get_str()) == 0) return KeyName(*all.At(i));

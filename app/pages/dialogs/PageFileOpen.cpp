@@ -470,7 +470,7 @@ void TPageFileOpen::AskOverwrite() {
 void TPageFileOpen::ShowNotFound() {
   const DString text = FillTranslatedPattern(engine->GetTranslatedText(DString("{E50}")), chosenPath.nom_fitx_ext());
   const DString caption = lblTitle != nullptr ? lblTitle->label : DString();
-  app->ShowMessageBox(text.Get_str(), caption.Get_str(), TMessageBoxOptions::kNoWait, 0, nullptr, "");
+  app->ShowMessageBox(text.Get_str(), caption.Get_str(), kMessageBoxNoWait, 0, nullptr, "");
 }
 
 void TPageFileOpen::Cancel(TPDAUIEngineCommand&) {

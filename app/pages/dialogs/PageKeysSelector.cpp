@@ -3,11 +3,11 @@
 #include "PDAUIEngineEventName.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "AppCommands.h"
 #include "ComandasZuntemap.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineCommandText.h"
 #include "PDAUIEngineEventName.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementBox.h"
@@ -16,9 +16,6 @@
 #include "pages/dialogs/PageMessageBox.h"
 
 namespace {
-
-// The digits of an engine command read after its prefix.
-constexpr int kMaxIdDigits = 20;
 
 // The least height of a row of an open list, at UI scale 1: a finger's.
 constexpr int kFingerRowHeight = 40;
@@ -97,18 +94,9 @@ int TPageKeysSelector::ShippedCommand(const Definition& definition) const {
   return 0;
 }
 
-bool TPageKeysSelector::IsEngineCommand(const DString& command) {
-  const size_t prefix = std::char_traits<char>::length(kCommandPrefix);
-  return command.strncmp(kCommandPrefix, static_cast<int>(prefix)) == 0;
-}
-
 int TPageKeysSelector::CommandOf(const DString& command) {
-  const size_t prefix = std::char_traits<char>::length(kCommandPrefix);
-  if (!IsEngineCommand(command)) return 0;
-  char digits[kMaxIdDigits + 1] = {};
-  const char* text = command.Get_str() + prefix;
-  for (int i = 0; i < kMaxIdDigits && text[i] != 0; ++i) digits[i] = text[i];
-  return std::atoi(digits);
+  TEngineCommandText parsed;
+  return ParseEngineCommandText(command, parsed) ? parsed.Id() : 0;
 }
 
 std::vector<TPDAUIEngineKeysManager::TKeyDefinition*> TPageKeysSelector::EditableDefinitions() const {
@@ -168,7 +156,7 @@ DString TPageKeysSelector::TitleOf(const Definition& definition) const {
 DString TPageKeysSelector::ShownCommand(const Definition& definition) const {
   const DString& command = definition.command;
   if (command.Length() == 0) return NoneText();
-  if (!IsEngineCommand(command)) {
+  if (!IsEngineCommandText(command)) {
     for (const PageEventName& known : kPageEventNames) {
       if (command.Strcmp(known.event) != 0) continue;
       DString name;
@@ -189,7 +177,7 @@ void TPageKeysSelector::FillChoices(TPDAUIEngineElementComboBox& combo, const De
   const DString shown = combo.value;
   // A page event is no item of the list, even where its name is one: the
   // row keeps its event until the user chooses.
-  const bool choosable = definition.command.Length() == 0 || IsEngineCommand(definition.command);
+  const bool choosable = definition.command.Length() == 0 || IsEngineCommandText(definition.command);
   int selected = -1;
   for (size_t i = 0; i < m_offered.size(); ++i) {
     const int command = m_offered[i];
@@ -266,7 +254,7 @@ void TPageKeysSelector::WriteAndSave(TPDAUIEngineCommand&) {
       if (selected < 0 || selected >= static_cast<int>(m_offered.size())) continue;
       const int chosen = m_offered[static_cast<size_t>(selected)];
       DString command;
-      if (chosen != kNoCommand) command << kCommandPrefix << chosen;
+      if (chosen != kNoCommand) command = EngineCommandText(chosen);
       definitions[i]->command = command;
     }
   }

@@ -16,8 +16,6 @@ class TPageKeysSelector : public TDialogPage {
  public:
   // The user's key file, in the application-data folder.
   static constexpr const char* kKeyFile = "WfKeys.cxml";
-  // The text of a definition that runs an engine command.
-  static constexpr const char* kCommandPrefix = "ZunteEngCommand:";
   // The offered entry that stands for no command.
   static constexpr int kNoCommand = -1;
 
@@ -28,8 +26,6 @@ class TPageKeysSelector : public TDialogPage {
   // The command id of a definition's command text: 0 for none or a text
   // that is not an engine command.
   static int CommandOf(const DString& command);
-  // Whether the text names an engine command (else a page event or none).
-  static bool IsEngineCommand(const DString& command);
 
   // The combo boxes of the rows, in row order.
   std::vector<TPDAUIEngineElementComboBox*> Combos() const;

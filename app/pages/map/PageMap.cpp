@@ -18,6 +18,7 @@
 #include "elements/PDAUIEngineElementMenuItem.h"
 #include "elements/PDAUIEngineElementSliderBox.h"
 #include "elements/PDAUIEngineElementToolBar.h"
+#include "skin/PDAUIEngineSkinNames.h"
 #include "widgets/GadgetNextManuobre.h"
 #include "widgets/GadgetPolivalentDataItem.h"
 #include "widgets/GadgetVisor2D.h"
@@ -79,7 +80,7 @@ void TPageMap::Send(const char* name) {
 }
 
 bool TPageMap::DarknessSkin() const {
-  return g_skinSettings != nullptr && g_skinSettings->skinName.strstr("darkness") >= 0;
+  return skin_names::SkinInForceIsOfKind(skin_names::kDarkness);
 }
 
 bool TPageMap::Landscape() const {

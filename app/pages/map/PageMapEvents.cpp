@@ -22,6 +22,7 @@
 #include "pages/menu/PageMenuDuredi.h"
 #include "pages/menu/PageMenuRaw.h"
 #include "pages/menu/PageToolsMenu.h"
+#include "skin/PDAUIEngineSkinNames.h"
 #include "widgets/GadgetPolivalentDataItem.h"
 #include "widgets/GadgetVisor2D.h"
 
@@ -241,11 +242,11 @@ class TPageMapEvents {
   void ShowMenu(TPDAUIEngineCommand&) {
     const DString& skin = page.engine->skinSettings.skinName;
     TPDAUIEngineElementPage* menu = nullptr;
-    if (skin.strstr(TPageMenuDuredi::kSkinKind) >= 0) {
+    if (skin_names::IsSkinOfKind(skin, skin_names::kDuredi)) {
       menu = new TPageMenuDuredi(page.app, -1);
-    } else if (skin.strstr("android") >= 0) {
+    } else if (skin_names::IsSkinOfKind(skin, skin_names::kAndroid)) {
       menu = new TPageMenuRaw(page.app, nullptr);
-    } else if (skin.strstr("darkness") >= 0) {
+    } else if (skin_names::IsSkinOfKind(skin, skin_names::kDarkness)) {
       menu = new TPageMenu3(page.app, -1);
     } else {
       menu = new TPageMenu(page.app, -1);

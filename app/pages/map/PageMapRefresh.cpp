@@ -15,6 +15,7 @@
 #include "elements/PDAUIEngineElementMenu.h"
 #include "elements/PDAUIEngineElementSliderBox.h"
 #include "elements/PDAUIEngineElementToolBar.h"
+#include "skin/PDAUIEngineSkinNames.h"
 #include "widgets/GadgetVisor2D.h"
 #include "widgets/UserControlGraficas_2011B.h"
 #include "wince/PDAUIEngineWinCE.h"
@@ -293,7 +294,7 @@ void TPageMap::RefreshBoxList(bool& changed) {
   if (TPDAUIEngineElement* changeView = m_elements[kBoxChangeView]) {
     int bottom = 0;
     if (Shown(kBoxInfocurrent)) {
-      const bool brelissa = g_skinSettings != nullptr && g_skinSettings->skinName.strstr("brelissa") >= 0;
+      const bool brelissa = skin_names::SkinInForceIsOfKind(skin_names::kBrelissa);
       bottom = brelissa ? 37 : static_cast<int>(25 * UiScale());
     }
     changeView->style.margin.bottom = bottom;

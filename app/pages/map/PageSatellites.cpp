@@ -15,6 +15,7 @@
 #include "elements/PDAUIEngineElementBox.h"
 #include "elements/PDAUIEngineElementImageList.h"
 #include "elements/PDAUIEngineElementProgressBar.h"
+#include "skin/PDAUIEngineSkinNames.h"
 #include "widgets/GadgetMapaSatelites.h"
 #include "widgets/WidgetSupport.h"
 
@@ -85,8 +86,7 @@ void TPageSatellites::FindElements() {
   for (int i = 0; i < kElementCount; ++i) m_elements[i] = FindElementById(DString(kElementIds[i]));
   m_bars.Clear(false);
   m_labels.Clear(false);
-  const DString& skin = engine->skinSettings.skinName;
-  const bool wide = skin.Strcmp("Quelt") == 0 || skin.Strcmp("quelt") == 0;
+  const bool wide = skin_names::IsKindWord(engine->skinSettings.skinName, skin_names::kQuelt);
   const int count = wide ? kBarsWideSkin : kBars;
   for (int i = 0; i < count; ++i) {
     DString bar("pgbLevel");

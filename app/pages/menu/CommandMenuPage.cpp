@@ -13,6 +13,7 @@
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementBox.h"
 #include "pages/map/PageMain.h"
+#include "skin/PDAUIEngineSkinNames.h"
 
 namespace menu_items {
 
@@ -45,7 +46,7 @@ DString LabelText(TWayfenApp& app, const DString& name) {
 }
 
 void ReloadOrClose(TPDAUIEngineElementPage& page, const char* kind, void (*reload)(TPDAUIEngineElementPage&)) {
-  if (page.engine != nullptr && page.engine->skinSettings.skinName.strstr(kind) < 0) {
+  if (page.engine != nullptr && !skin_names::IsSkinOfKind(page.engine->skinSettings.skinName, kind)) {
     if (!page.closing) page.Close(0);
     return;
   }
@@ -153,7 +154,7 @@ void TCommandMenuPage::OpenRecentFiles(const TItemComanda& item) {
   if (files->Count() == 0) {
     m_path.pop_back();
     app->ShowMessageBox(Translated(kNoRecentFilesText).Get_str(), "",
-                        TMessageBoxOptions(TMessageBoxOptions::kNoWait, 0).Reply(""));
+                        TMessageBoxOptions(kMessageBoxNoWait, 0).Reply(""));
     return;
   }
   m_recentFiles = std::move(files);
@@ -396,8 +397,7 @@ DString TCommandMenuPage::JoinedTitle() const {
 }
 
 void TCommandMenuPage::ApplyFocus(TPDAUIEngineElement* target) {
-  const DString& skin = engine->skinSettings.skinName;
-  const bool keyDriven = skin.Strcmp("Quelt") == 0 || skin.Strcmp("quelt") == 0;
+  const bool keyDriven = skin_names::IsKindWord(engine->skinSettings.skinName, skin_names::kQuelt);
   if (engine->IsPlatformQueryA() != 0 && !keyDriven) {
     SetFocus(nullptr, true);
   } else if (target != nullptr && target->visible) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "CommandMenuPage.h"
+#include "skin/PDAUIEngineSkinNames.h"
 
 class TPageMenu3 : public TCommandMenuPage {
  public:
@@ -27,7 +28,7 @@ class TPageMenu3 : public TCommandMenuPage {
 
  protected:
   void OnLayoutLoaded() override;
-  const char* SkinKind() const override { return "darkness"; }
+  const char* SkinKind() const override { return skin_names::kDarkness; }
   bool OnOwnCommand(TPDAUIEngineCommand& event) override;
 
  private:

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "CommandMenuPage.h"
+#include "skin/PDAUIEngineSkinNames.h"
 
 class TPageMenuDuredi : public TCommandMenuPage {
  public:
@@ -14,7 +15,6 @@ class TPageMenuDuredi : public TCommandMenuPage {
     kElementCount
   };
   // What the names of the skins with this menu contain.
-  static constexpr const char* kSkinKind = "duredi";
 
   TPageMenuDuredi(TWayfenApp* app, int initialSubMenu);
 
@@ -24,7 +24,7 @@ class TPageMenuDuredi : public TCommandMenuPage {
 
  protected:
   void OnLayoutLoaded() override;
-  const char* SkinKind() const override { return kSkinKind; }
+  const char* SkinKind() const override { return skin_names::kDuredi; }
   bool OnOwnCommand(TPDAUIEngineCommand& event) override;
   TVectorComandas* ChooseRootList() const override;
   bool ReloadsMenu(const TItemComanda& item, bool ran) const override;

@@ -12,6 +12,7 @@
 #include "VisorPocket.h"
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementListBox.h"
+#include "skin/PDAUIEngineSkinNames.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ void TPageMenuRaw::RunSelected(TPDAUIEngineCommand&) {
 }
 
 void TPageMenuRaw::Reload(int, int) {
-  menu_items::ReloadOrClose(*this, "android", [](TPDAUIEngineElementPage& self) {
+  menu_items::ReloadOrClose(*this, skin_names::kAndroid, [](TPDAUIEngineElementPage& self) {
     self.TPDAUIEngineElementPage::Reload(0, 0);
   });
 }

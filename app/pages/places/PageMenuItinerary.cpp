@@ -243,7 +243,7 @@ bool TPageMenuItinerary::SaveSequence() {
 }
 
 void TPageMenuItinerary::Tell(const DString& message) {
-  app->ShowMessageBox(message.Get_str(), Caption().Get_str(), TMessageBoxOptions::kNoWait, 0, nullptr, "");
+  app->ShowMessageBox(message.Get_str(), Caption().Get_str(), kMessageBoxNoWait, 0, nullptr, "");
 }
 
 DString TPageMenuItinerary::Caption() const {

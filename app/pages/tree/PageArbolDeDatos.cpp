@@ -23,9 +23,6 @@ namespace {
 
 // The kind of a friend's chat list, whose tree offers the track-category filter.
 constexpr int kKindChatRoot = 26;
-// Commands after which the data tree is no place to stay.
-constexpr int kCommandsBackToFirst[] = {kCmdTreeBackToMap453, kCmdTreeBackToMap758, kCmdTreeBackToMap853,
-                                       kCmdFriendsWeb};
 // The context buttons go between the box's first two and last two children.
 constexpr int kFirstContextButton = 2;
 constexpr int kKeptButtons = 4;
@@ -256,9 +253,7 @@ void TPageArbolDeDatos::MenuItemDone(TPDAUIEngineCommand& event) {
                         event.sender->page->id.CompareNoCase(DString("pageChat")) == 0;
   Watch alive(this);
   if (event.result != 0) {
-    const bool backToFirst = std::find(std::begin(kCommandsBackToFirst), std::end(kCommandsBackToFirst),
-                                       event.x) != std::end(kCommandsBackToFirst);
-    if (backToFirst) {
+    if (IsCommandIn(kCmdsTreeBackToMap, event.x)) {
       engine->ClosePagesUntilFirst();
       return;
     }

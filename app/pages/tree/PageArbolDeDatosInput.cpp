@@ -11,6 +11,7 @@
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementListBox.h"
 #include "pages/dialogs/TreeItem.h"
+#include "skin/PDAUIEngineSkinNames.h"
 
 namespace {
 
@@ -46,7 +47,8 @@ void TPageArbolDeDatos::SelectRow(int index, bool scroll) {
 
 void TPageArbolDeDatos::RowTapped(TPDAUIEngineCommand& event) {
   const bool avoidSingle = event.argument.Strcmp(kAvoidSingleClick) == 0;
-  if (engine->skinSettings.skinName.strstr("quelt") >= 0 && mode == kChoose && event.x == kQueltEnter) {
+  if (skin_names::IsSkinOfKind(engine->skinSettings.skinName, skin_names::kQuelt) && mode == kChoose &&
+      event.x == kQueltEnter) {
     TPDAUIEngineCommand ok(this, "ok");
     OnCommand(ok);
     return;
@@ -151,7 +153,7 @@ void TPageArbolDeDatos::CheckToggled() {
     if (!filter.IsEmpty()) {
       filter = "";
       DString text = engine->GetTranslatedText(DString("{H313}"));
-      app->ShowMessageBox(text.Get_str(), "", TMessageBoxOptions(TMessageBoxOptions::kNoWait, kNoticeSeconds));
+      app->ShowMessageBox(text.Get_str(), "", TMessageBoxOptions(kMessageBoxNoWait, kNoticeSeconds));
       if (!alive.PageAlive()) return;
     }
   }
@@ -195,6 +197,6 @@ void TPageArbolDeDatos::ApplyFilter(const DString& text, bool tell) {
   if (lstItems != nullptr) lstItems->scrollBar.position = 0.0f;
   if (tell && !filter.IsEmpty()) {
     DString notice = engine->GetTranslatedText(DString("{H312}"));
-    app->ShowMessageBox(notice.Get_str(), "", TMessageBoxOptions(TMessageBoxOptions::kNoWait, kNoticeSeconds));
+    app->ShowMessageBox(notice.Get_str(), "", TMessageBoxOptions(kMessageBoxNoWait, kNoticeSeconds));
   }
 }

@@ -3,6 +3,7 @@
 #include "PDAUIEngine.h"
 #include "PDAUIEngineKeyCodes.h"
 #include "WayfenApp.h"
+#include "skin/PDAUIEngineSkinNames.h"
 #include "widgets/UserControlShowInMap.h"
 
 TPageShowInMap::TPageShowInMap(TWayfenApp* appIn, TElementoGPS* placeIn)
@@ -23,7 +24,7 @@ void TPageShowInMap::OnMouseWheel(int px, int py, int delta) {
 }
 
 void TPageShowInMap::OnKeyDown(int keyCode, bool& handled, bool& noCharacters) {
-  const bool keyDriven = engine->skinSettings.skinName.strstr("quelt") >= 0;
+  const bool keyDriven = skin_names::IsSkinOfKind(engine->skinSettings.skinName, skin_names::kQuelt);
   if (keyCode == kKeyEnter && !keyDriven && control != nullptr && !control->IsCommand130Checked()) {
     control->OnKeyDown(keyCode, handled, noCharacters);
     return;

@@ -9,6 +9,7 @@
 #include "WayfenApp.h"
 #include "TrackRecorderButtons.h"
 #include "pages/menu/PageMenu3.h"
+#include "skin/PDAUIEngineSkinNames.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ bool TPageControl3::Run(int command, bool withReply, const char* argument) {
 }
 
 bool TPageControl3::Darkness() const {
-  return engine->skinSettings.skinName.strstr("darkness") >= 0;
+  return skin_names::IsSkinOfKind(engine->skinSettings.skinName, skin_names::kDarkness);
 }
 
 void TPageControl3::ShowMenu(TPDAUIEngineCommand&) {

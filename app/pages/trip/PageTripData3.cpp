@@ -7,6 +7,7 @@
 #include "WayfenApp.h"
 #include "elements/PDAUIEngineElementBox.h"
 #include "pages/data/DataFieldBox.h"
+#include "skin/PDAUIEngineSkinNames.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ void TPageTripData3::Build() {
   boxSlider->AddChild(m_page);
   VectorS<int32_t> fields(kFieldCount, kFieldCount);
   PageFields(DataBarFields(), fields);
-  const bool darkness = engine->skinSettings.skinName.strstr("darkness") >= 0;
+  const bool darkness = skin_names::IsSkinOfKind(engine->skinSettings.skinName, skin_names::kDarkness);
   if (!FillFieldContainers(app, *m_page, *boxFieldTemplate, fields, darkness)) return;
   UpdateLayout();
 }

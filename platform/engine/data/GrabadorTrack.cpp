@@ -18,9 +18,6 @@ namespace {
 
 constexpr size_t kPuntosMinimos = 2;
 constexpr const char* kAvisoCorto = "{K141}";
-// Asks the application to show text without waiting for an answer.
-constexpr int kAvisoSinEsperar = 0x1000;
-
 }  // namespace
 
 TGrabadorTrack::TGrabadorTrack(TDatos_Zuntemap& datos, TConfig& config) : m_datos(datos), m_config(config) {
@@ -103,7 +100,7 @@ void TGrabadorTrack::DescartaSiCorto() {
   DString text(kAvisoCorto);
   TIdiomas::Global().Sustituye_Id_Idioma(text);
   LogLine("Tracks: a recorded track of fewer than two points was not kept");
-  PideMessageBox(text.Get_str(), "", kAvisoSinEsperar, 0, nullptr);
+  PideMessageBox(text.Get_str(), "", kMessageBoxNoWait, 0, nullptr);
 }
 
 bool TGrabadorTrack::Muestrea() {

@@ -19,9 +19,6 @@
 namespace {
 
 constexpr size_t kMaxBytesMapas = 1024 * 1024;
-// A notice with OK that does not wait.
-constexpr int kNoticeNoWait = 0x1000;
-
 TStringNomFitx RutaMapas(const DString& folder) {
   TStringNomFitx path;
   path.Set_Path_y_Fitx(folder.Get_str(), TDatos_Zuntemap::kArchivoMapas);
@@ -41,7 +38,7 @@ void TellNotKept(const CDString& path, const DString& reason) {
   DString text;
   TIdiomas::Global().TextoClave("{K150}", text);
   text << path << " (" << reason << ")";
-  PideMessageBox(text.Get_str(), "", kNoticeNoWait, 0, nullptr);
+  PideMessageBox(text.Get_str(), "", kMessageBoxNoWait, 0, nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // files store them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 enum TComandasZuntemap : int32_t {
@@ -156,22 +157,30 @@ enum TComandasZuntemap : int32_t {
   kCmdShareScreenshot = 3304,
   kCmdAccounts = 4500,
   kCmdDownloadAlert = 4700,
-  // Commands that this program takes and answers with nothing done; the
-  // map view never sees them.
-  kCmdQuiet2540 = 2540,
-  kCmdQuiet2541 = 2541,
-  kCmdQuiet4523 = 4523,
-  kCmdQuiet4524 = 4524,
-  kCmdQuiet4525 = 4525,
-  kCmdQuiet4526 = 4526,
-  // Commands of the data tree's objects after which the pages close down to
-  // the map.
-  kCmdTreeBackToMap453 = 453,
-  kCmdTreeBackToMap758 = 758,
-  kCmdTreeBackToMap853 = 853,
-  // Commands of the engine library that this program has no row for (the
-  // map view runs them) and that still run while the keys are locked.
-  kCmdWhileLocked2442 = 2442,
-  kCmdWhileLocked2550 = 2550,
-  kCmdWhileLocked3221 = 3221,
+  // An object's command after which its property control, and the data
+  // tree, close the pages down to the map.
+  kCmdObjectBackToMap = 758,
 };
+
+// Sets of commands that the program treats alike. The engine library gives
+// the members known only by number no meaning the program uses beyond the
+// set, so the set names them.
+
+// Taken by the program and answered with nothing done; the map view never
+// sees them.
+constexpr int32_t kCmdsAnsweredWithNothing[] = {kCmdTrafficEvents, 2540, 2541, 4523, 4524, 4525, 4526};
+// The engine library's own commands (the map view runs them) that still run
+// while the keys are locked, when they come as engine command texts.
+constexpr int32_t kCmdsEngineWhileLocked[] = {2442, 2550, 3221};
+// Commands of the data tree's objects after which the pages close down to
+// the map.
+constexpr int32_t kCmdsTreeBackToMap[] = {453, kCmdObjectBackToMap, 853, kCmdFriendsWeb};
+
+// Whether id is one of the set's commands.
+template <std::size_t N>
+constexpr bool IsCommandIn(const int32_t (&set)[N], int32_t id) {
+  for (int32_t member : set) {
+    if (member == id) return true;
+  }
+  return false;
+}

@@ -6,6 +6,10 @@
 
 #include "EngineCallbacks.h"
 
+// A message box's flag, for the engine's boxes and the application's own: the
+// caller goes on at once and hears the answer through the box's events.
+constexpr int kMessageBoxNoWait = 0x1000;
+
 int PideMessageBox(const char* text, const char* title, int flags, int seconds, TCallbackZunte* record);
 int PideInputText(const char* title, const char* message, const char* text, const char* units,
                   int kind, int flag);

@@ -18,9 +18,6 @@
 
 namespace {
 
-// Asks the application to show text without waiting for an answer.
-constexpr int kAvisoSinEsperar = 0x1000;
-
 }  // namespace
 
 TEngineMapa::TEngineMapa()
@@ -113,14 +110,14 @@ int TEngineMapa::Abre_Archivos(const VectorS<TStringNomFitx>& files, const TPoin
     failures << error;
   }
   // The user hears which files did not open, without the engine waiting.
-  if (!failures.IsEmpty()) PideMessageBox(failures.Get_str(), "", kAvisoSinEsperar, 0, nullptr);
+  if (!failures.IsEmpty()) PideMessageBox(failures.Get_str(), "", kMessageBoxNoWait, 0, nullptr);
   return opened;
 }
 
 void TEngineMapa::AvisaLugaresNoGuardados(TNotKept what) const {
   const DString text = NotKeptText(what, m_lugares->UltimoError());
   LogLine(("Places: " + std::string(text.Get_str())).c_str());
-  PideMessageBox(text.Get_str(), "", kAvisoSinEsperar, 0, nullptr);
+  PideMessageBox(text.Get_str(), "", kMessageBoxNoWait, 0, nullptr);
 }
 
 bool TEngineMapa::Carga_Mapa_Vectorial_Routing(int kind, const char*) {

@@ -15,9 +15,6 @@
 
 namespace {
 
-// Asks the application to show text without waiting for an answer.
-constexpr int kMessageNoWait = 0x1000;
-
 bool Guardable(const TElementoGPS* obj) {
   const TTipoObjetoGPS t = obj->GetTipo();
   return t == kTipoBaliza || t == kTipoTrack || t == kTipoRuta;
@@ -38,7 +35,7 @@ void TZuntemapEngineInterface::TerminaEdicion(TElementoGPS* object, bool accepte
   if (saved) return;
   const DString text = NotKeptText(TNotKept::kChanges, error);
   LogLine(text.Get_str());
-  PideMessageBox(text.Get_str(), "", kMessageNoWait, 0, nullptr);
+  PideMessageBox(text.Get_str(), "", kMessageBoxNoWait, 0, nullptr);
 }
 
 bool TZuntemapEngineInterface::KeepEdit(TElementoGPS* object, bool accepted, DString& error) {
@@ -58,7 +55,7 @@ void TZuntemapEngineInterface::TerminaAjustes(bool accepted) {
   if (visor->Ajustes()->Termina(accepted, error)) return;
   const DString text = NotKeptText(TNotKept::kSettings, error);
   LogLine(text.Get_str());
-  PideMessageBox(text.Get_str(), "", kMessageNoWait, 0, nullptr);
+  PideMessageBox(text.Get_str(), "", kMessageBoxNoWait, 0, nullptr);
 }
 
 bool TZuntemapEngineInterface::ElementoGPS_Siguientes_Info(TElementoGPS* object, DString& text, bool& hasPrevious,

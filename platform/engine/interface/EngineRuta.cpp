@@ -17,8 +17,6 @@
 
 namespace {
 
-// The engine's message box: OK only, not waited for.
-constexpr int kAvisoSinEspera = 0x1000;
 // Told when Stop navigation finds no route.
 constexpr const char* kTextoSinRuta = "{N16}";
 
@@ -48,14 +46,15 @@ void AvisaError(TEnrutador::TResultado result) {
   const DString text = TextoError(result);
   const DString title = TIdiomas::Global().Get_Idioma_GPS(1);
   LogLine(TNavegacion::TextoError(result));
-  PideMessageBox(text.Get_str(), title.Get_str(), kAvisoSinEspera, 0, nullptr);
+  PideMessageBox(text.Get_str(), title.Get_str(), kMessageBoxNoWait, 0, nullptr);
 }
 
 // Tells the user that no route is being followed, in the current language.
 void AvisaSinRuta() {
   DString text(kTextoSinRuta);
   TIdiomas::Global().Sustituye_Id_Idioma(text);
-  PideMessageBox(text.Get_str(), TIdiomas::Global().Get_Idioma_GPS(1).Get_str(), kAvisoSinEspera, 0, nullptr);
+  PideMessageBox(text.Get_str(), TIdiomas::Global().Get_Idioma_GPS(1).Get_str(), kMessageBoxNoWait, 0,
+                 nullptr);
 }
 
 // Tells the user that the destination is reached, in the current language.
@@ -64,7 +63,7 @@ void AvisaLlegada() {
   TIdiomas::Global().Sustituye_Id_Idioma(text);
   const DString title = TIdiomas::Global().Get_Idioma_GPS(1);
   LogLine("Arrived at the destination");
-  PideMessageBox(text.Get_str(), title.Get_str(), kAvisoSinEspera, 0, nullptr);
+  PideMessageBox(text.Get_str(), title.Get_str(), kMessageBoxNoWait, 0, nullptr);
 }
 
 // The seconds from the route's start to the first of its points at or past metres.

@@ -9,12 +9,6 @@
 #include "Idioma.h"
 #include "LogWriter.h"
 
-
-namespace {
-// An OK box shown without waiting.
-const int kAvisoSinEsperar = 0x1000;
-}  // namespace
-
 namespace {
 
 // The text of a key in the current language.
@@ -139,7 +133,7 @@ void TPeticionesArchivo::Termina(int result, const char* path) {
     m_error = error;
   }
   // The user hears why, without the engine waiting for the box.
-  PideMessageBox(error.Get_str(), "", kAvisoSinEsperar, 0, nullptr);
+  PideMessageBox(error.Get_str(), "", kMessageBoxNoWait, 0, nullptr);
 }
 
 TElementoGPS* TPeticionesArchivo::TomaAbierto() {

@@ -17,7 +17,7 @@ namespace {
 
 constexpr char kOwnService[] = "MyWayfen";
 // The engine's message-box flags: without waiting, an error.
-constexpr int kErrorBoxFlags = 0x1000 | 0x2000;
+constexpr int kErrorBoxFlags = kMessageBoxNoWait | 0x2000;
 constexpr char kNoServer[] = "No login server is set up for this service.";
 // A login server's answer is a line; anything longer is not one.
 constexpr uint64_t kMaxReply = 4096;

@@ -12,18 +12,15 @@
 namespace {
 
 // A yes/no question that does not wait: the answer comes to Answered.
-constexpr int kYesNoNoWait = 0x1000 | 4;
+constexpr int kYesNoNoWait = kMessageBoxNoWait | 4;
 constexpr intptr_t kAnswerYes = 6;
-// A notice with OK that does not wait.
-constexpr int kNoticeNoWait = 0x1000;
-
 // The user hears, in their language, which saved file would bring the
 // deleted object back.
 void TellNotRemoved(const DString& files) {
   DString text;
   TIdiomas::Global().TextoClave("{K92}", text);
   text << files;
-  PideMessageBox(text.Get_str(), "", kNoticeNoWait, 0, nullptr);
+  PideMessageBox(text.Get_str(), "", kMessageBoxNoWait, 0, nullptr);
 }
 
 void Answered(TCallbackZunte* record) {

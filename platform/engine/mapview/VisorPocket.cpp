@@ -29,8 +29,6 @@
 
 namespace {
 
-// An OK box shown without waiting.
-constexpr int kAvisoSinEsperar = 0x1000;
 // Said before the reason when a recent file does not open.
 constexpr const char* kTextoRecienteFallido = "{N13}";
 // Told when there is no recorded track to save.
@@ -207,14 +205,14 @@ int TVisor_ZuntemapPocket::GuardaTrack(TCommandZuntemapadv& command) {
   if (track == nullptr || !IsValidObject(track)) {
     DString text;
     TIdiomas::Global().TextoClave(kTextoSinTrack, text);
-    PideMessageBox(text.Get_str(), "", kAvisoSinEsperar, 0, nullptr);
+    PideMessageBox(text.Get_str(), "", kMessageBoxNoWait, 0, nullptr);
     return kPropiaFallida;
   }
   VectorP<TElementoGPS> one(1, 1, false);
   one.Insert(track);
   DString error;
   if (!GetDatos()->Guarda_Elementos(one, true, &error)) {
-    PideMessageBox(error.Get_str(), "", kAvisoSinEsperar, 0, nullptr);
+    PideMessageBox(error.Get_str(), "", kMessageBoxNoWait, 0, nullptr);
     return kPropiaFallida;
   }
   command.objeto = track;
@@ -235,7 +233,7 @@ int TVisor_ZuntemapPocket::ComandaReciente(int id) {
     DString text;
     TIdiomas::Global().TextoClave(kTextoRecienteFallido, text);
     text << "\n" << error;
-    PideMessageBox(text.Get_str(), "", kAvisoSinEsperar, 0, nullptr);
+    PideMessageBox(text.Get_str(), "", kMessageBoxNoWait, 0, nullptr);
     return kPropiaFallida;
   }
   recent.Nuevo_Archivo(file.Get_str());
