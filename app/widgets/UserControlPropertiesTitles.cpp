@@ -25,7 +25,7 @@ DString Trimmed(const DString& text) {
 void TUserControlProperties::ShowButtonsByMode() {
   TPDAUIEngineElement* ok = m_slots[kBtnOk];
   TPDAUIEngineElement* cancel = m_slots[kBtnCancel];
-  const bool duredi = app->engineInterface.Config().skinName.GetValor().strstr("duredi") >= 0;
+  const bool duredi = app->EngineDoor().Config().skinName.GetValor().strstr("duredi") >= 0;
   widgets::Show(m_slots[kBtnZoomTo], mode == kModeZoom);
   widgets::Show(m_slots[kBoxButtons], mode == kModeCommands || mode == kModeCommandsAlt);
   switch (mode) {
@@ -62,7 +62,7 @@ void TUserControlProperties::ShowButtonsByMode() {
       if (cancel != nullptr) cancel->SetEnabled(true);
       break;
   }
-  if (app->engineInterface.Config().skinName.GetValor().strstr("quelt") >= 0 && mode != kModeEdit &&
+  if (app->EngineDoor().Config().skinName.GetValor().strstr("quelt") >= 0 && mode != kModeEdit &&
       mode != kModeCommands && mode != kModeCommandsAlt) {
     widgets::Show(ok, false);
     widgets::Show(cancel, false);
