@@ -163,11 +163,10 @@ bool TWayfenAppCommands::Run(int& result) {
 }
 
 int TWayfenApp::ExecuteAppCommand(int id, TPDAUIEngineCommand* reply, int32_t last, const char* argument,
-                                  intptr_t extra1, intptr_t extra2, TPDAUIEngineElementBox* host,
-                                  intptr_t extra3) {
+                                  const TAppCommandExtras& extras) {
   TCommandZuntemapadv record(id, argument, nullptr, 0, 0);
   record.extra = last;
-  return ExecuteCommand(record, reply, extra1, extra2, host, extra3);
+  return ExecuteCommand(record, reply, extras.first, extras.second, extras.host, extras.third);
 }
 
 void TWayfenApp::RunMenuItem(TPDAUIEngineElementMenuItem& item, TPDAUIEngineElement* owner) {
@@ -175,8 +174,8 @@ void TWayfenApp::RunMenuItem(TPDAUIEngineElementMenuItem& item, TPDAUIEngineElem
   reply.data = &item;
   reply.x = item.command->idComanda;
   const DString argument(item.command->parametro);
-  ExecuteAppCommand(reply.x, &reply, -1, argument.Get_str(), item.pointer, item.callerValue1, nullptr,
-                    item.callerValue2);
+  ExecuteAppCommand(reply.x, &reply, -1, argument.Get_str(),
+                    {.first = item.pointer, .second = item.callerValue1, .third = item.callerValue2});
 }
 
 void TWayfenApp::PostEngineCommand(const TCommandZuntemapadv& record) {

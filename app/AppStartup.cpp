@@ -231,7 +231,7 @@ int TWayfenApp::InitEngine() {
   for (const int bar : {TZuntemapEngineInterface::kToolBarMap, TZuntemapEngineInterface::kToolBarData,
                         TZuntemapEngineInterface::kToolBarNavigation}) {
     if (TVectorComandas* list = engineInterface.ListaComandas(bar)) {
-      TPageToolbarButtonsSelector::KeepSoundCommands(*list, engineInterface);
+      TPageToolbarButtonsSelector::KeepSoundCommands(*list, EngineDoor());
     }
   }
   const std::u16string keyboard = engineInterface.GetCountryKeyboard();

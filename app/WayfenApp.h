@@ -11,6 +11,7 @@
 
 #include "AppMenusKeeper.h"
 #include "DString.h"
+#include "EngineDoor.h"
 #include "EngineRequests.h"
 #include "ZuntemapEngineInterface.h"
 
@@ -70,6 +71,20 @@ struct TMessageBoxOptions {
   const char* yesArgument = nullptr;
   const char* cancelEvent = nullptr;
   const char* cancelArgument = nullptr;
+};
+
+// What a command carries besides its id, reply, last value and argument,
+// by name, for `TWayfenApp::ExecuteAppCommand`; most commands carry
+// nothing. Each command reads the words its own way: a command item's
+// pointer and two values, the data pages' first or last page, the field
+// chooser's position and field, the field to remove, the lock's texts
+// (which must live until the call returns), the storage card's change.
+struct TAppCommandExtras {
+  intptr_t first = 0;
+  intptr_t second = 0;
+  intptr_t third = 0;
+  // The box that shows the command's page (null: on top of the pages).
+  TPDAUIEngineElementBox* host = nullptr;
 };
 
 class TWayfenApp {
@@ -141,8 +156,7 @@ class TWayfenApp {
 
   // --- Non-virtual operations ----------------------------------------------
   int ExecuteAppCommand(int id, TPDAUIEngineCommand* reply, int32_t last, const char* argument,
-                        intptr_t extra1 = 0, intptr_t extra2 = 0, TPDAUIEngineElementBox* host = nullptr,
-                        intptr_t extra3 = 0);
+                        const TAppCommandExtras& extras = {});
   // Runs a menu item's command for owner, which hears "menuItemClickedEnd":
   // the answer carries the item as a token only (the item may be gone by
   // then) and the command id in its x field.
@@ -188,6 +202,9 @@ class TWayfenApp {
   TPDAUIEngine* Engine() const { return uiEngine; }
   TPageMain* MainPage() const { return mainPage; }
   TPageSplash* SplashPage() const { return splashPage; }
+  // What pages and widgets ask of the engine library goes through here.
+  TEngineDoor& EngineDoor() { return m_engineDoor; }
+  const TEngineDoor& EngineDoor() const { return m_engineDoor; }
 
   // --- Fields, in order ----------------------------------------------------
   DString commandLine;
@@ -250,6 +267,8 @@ class TWayfenApp {
   void OpenDataTreeList(TElementoGPS* object, int flags, int contextFlags, const char* text);
 
   TPDAUIEngine* uiEngine = nullptr;
+  // Holds references to engineInterface and commandItems, declared above.
+  TEngineDoor m_engineDoor{engineInterface, commandItems};
   TPageMain* mainPage = nullptr;
   TPageSplash* splashPage = nullptr;
   DString skinNameOverride;

@@ -125,7 +125,7 @@ void Chart(const TDataItemRequest& r, TDataItemParts& p) {
 
 // The map's selected object when it is a track or a route the chart can draw.
 TElementoGPS* ChartableSelection(const TWayfenApp* app) {
-  const TVisor_ZuntemapPocket* view = app != nullptr ? app->engineInterface.visor : nullptr;
+  const TVisor_ZuntemapPocket* view = app != nullptr ? app->EngineDoor().MapView() : nullptr;
   TElementoGPS* object = view != nullptr ? view->GetObjetoSeleccionado() : nullptr;
   if (object == nullptr || !view->IsValidObject(object)) return nullptr;
   const TTipoObjetoGPS kind = object->GetTipo();

@@ -55,7 +55,7 @@ void TGadgetNextManuobre::SetBounds(int32_t px, int32_t py, int32_t w, int32_t h
 
 bool TGadgetNextManuobre::FullPictureWanted(const TDibIG* icon, bool manoeuvre) const {
   if (!manoeuvre) return false;
-  if (app != nullptr && app->engineInterface.Config().manoeuvreDisplay.GetValor() == 1) return true;
+  if (app != nullptr && app->EngineDoor().Config().manoeuvreDisplay.GetValor() == 1) return true;
   return icon != nullptr && icon->Width() >= kFullIconWidth;
 }
 

@@ -44,8 +44,8 @@ bool TGadgetPolivalentDataItem::Refresh() {
       return false;
     case TDataItemShow::kCoordinate: {
       if (m_parts.label == nullptr) return false;
-      const bool grid = app != nullptr &&
-                        app->engineInterface.Config().coordinateFormat.GetValor() == dataitem::kGridReferenceFormat;
+      const bool grid = app != nullptr && app->EngineDoor().Config().coordinateFormat.GetValor() ==
+                                              dataitem::kGridReferenceFormat;
       dataitem::ShowText(m_parts, grid && value.TieneValor() ? dataitem::GridReference(value.texto)
                                                              : dataitem::ValueText(value));
       return false;

@@ -17,7 +17,7 @@ namespace {
 
 // The map view, null before the engine's second stage and after its close.
 TVisor_ZuntemapPocket* Visor(TWayfenApp* app) {
-  return app != nullptr ? app->engineInterface.visor : nullptr;
+  return app != nullptr ? app->EngineDoor().MapView() : nullptr;
 }
 
 const TvarConfig& Loaded(const TvarConfig& setting) {
@@ -70,7 +70,7 @@ void TGadgetVisor2D::PlaceVehicle() {
   const bool threeD = Is3D();
   const TPointIG vehicle = VehiclePoint(PositionSetting(), screenRect, g_skinSettings->landscape != 0);
   const TPointIG centreLine(vehicle.x, screenRect.top + screenRect.Height() / 2);
-  app->engineInterface.SetPixelPosMobile(centreLine, vehicle);
+  app->EngineDoor().SetPixelPosMobile(centreLine, vehicle);
   placed3D = threeD ? 1 : 0;
 }
 
@@ -130,13 +130,13 @@ void TGadgetVisor2D::OnMouseWheel(int px, int py, int delta) {
   // A wheel turned below the map (the pointer over a bar under it) zooms
   // about the map's vertical middle.
   if (centre.y > height + style.margin.top) centre.y = height / 2;
-  if (app != nullptr) app->engineInterface.ZoomWheel(-delta, centre);
+  if (app != nullptr) app->EngineDoor().ZoomWheel(-delta, centre);
   Invalidate();
 }
 
 bool TGadgetVisor2D::IsTap(int sx, int sy, int button) const {
   if (button != 0 || onCommand.IsEmpty()) return false;
-  const int tolerance = Loaded(app->engineInterface.Config().tapTolerance).GetValor();
+  const int tolerance = Loaded(app->EngineDoor().Config().tapTolerance).GetValor();
   if (std::abs(downX - sx) >= 2 * tolerance || std::abs(downY - sy) >= 2 * tolerance) return false;
   if (engine != nullptr && engine->mapToolMode != 0) return false;
   return Visor(app)->toolMode != 26;
@@ -184,7 +184,7 @@ void TGadgetVisor2D::OnMouseUp(int px, int py, int button, bool& handled) {
 
 void TGadgetVisor2D::OnMouseDoubleClick(int px, int py, int, uint32_t) {
   if (app == nullptr || Visor(app) == nullptr) return;
-  const TvarConfig& setting = Loaded(app->engineInterface.Config().doubleClickOnMap);
+  const TvarConfig& setting = Loaded(app->EngineDoor().Config().doubleClickOnMap);
   if (!setting.IsOn()) return;
   Visor(app)->MouseDblClick(px + screenRect.left, py + screenRect.top);
 }
@@ -213,6 +213,6 @@ bool TGadgetVisor2D::OnDrop(int px, int py, const VectorS<DString>& names, const
   VectorS<TStringNomFitx> files;
   for (int i = 0; i < names.Count(); ++i) files.Insert(TStringNomFitx(*names.At(i)));
   const TPointIG point(px + screenRect.left, py + screenRect.top);
-  app->engineInterface.Abre_Archivos(files, &point, 0);
+  app->EngineDoor().Abre_Archivos(files, &point, 0);
   return true;
 }

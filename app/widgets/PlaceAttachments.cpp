@@ -20,14 +20,15 @@ const char kEveryAttachment[] = "-2";
 namespace widgets {
 
 bool OffersAttachments(TWayfenApp* app, TElementoGPS* place) {
-  if (app == nullptr || place == nullptr || app->engineInterface.Config().hideMoreButton.GetValor()) return false;
+  if (app == nullptr || place == nullptr || app->EngineDoor().Config().hideMoreButton.GetValor())
+    return false;
   TValCampo attachment;
   place->Retorna_Val_Campo(kAttachmentField, attachment, false, false);
   return attachment.TieneValor();
 }
 
 bool ShowAttachments(TWayfenApp* app, TElementoGPS* place) {
-  TVisor_ZuntemapPocket* view = app != nullptr ? app->engineInterface.visor : nullptr;
+  TVisor_ZuntemapPocket* view = app != nullptr ? app->EngineDoor().MapView() : nullptr;
   if (view == nullptr || place == nullptr || !view->IsValidObject(place)) return false;
   view->SetObjetoSeleccionado(place, -1, true);
   TCommandZuntemapadv command(kCmdAttachments, kEveryAttachment, place);

@@ -44,7 +44,7 @@ bool TUserControlBattery::DarkSkin() const {
 // Only "Hide the battery" hides it: a battery not watched gives no warnings
 // but still shows its level.
 bool TUserControlBattery::Hidden() const {
-  return app != nullptr && app->engineInterface.Config().hideBattery.IsOn();
+  return app != nullptr && app->EngineDoor().Config().hideBattery.IsOn();
 }
 
 void TUserControlBattery::OnContentLoaded() {

@@ -91,7 +91,7 @@ double TUserControlCompass::Heading() const {
   // A map turned by hand points the turned course up: the rose shows
   // where north went. Within one turn, so that whole degrees of it always
   // fit an int.
-  const TVisor_ZuntemapPocket* view = app != nullptr ? app->engineInterface.visor : nullptr;
+  const TVisor_ZuntemapPocket* view = app != nullptr ? app->EngineDoor().MapView() : nullptr;
   if (view != nullptr && view->GetRotacion() != 0.0) return view->GetRotacion();
   return std::fmod(widgets::FieldNumber(app, 47, 0.0), 360.0);
 }

@@ -107,7 +107,7 @@ bool TUserControlFriendChat::MeasureBubble(void* user, TPDAUIEngineElementRepeat
 void TUserControlFriendChat::ClickMessage(int index, int px, int py) {
   if (chat == nullptr || !ElementoGPS_EsValido(chat) || index < 0 || index >= chat->getNumMessages()) return;
   TFrMessage* message = chat->getMessage(index);
-  TVisor_ZuntemapPocket* visor = app != nullptr ? app->engineInterface.visor : nullptr;
+  TVisor_ZuntemapPocket* visor = app != nullptr ? app->EngineDoor().MapView() : nullptr;
   if (message == nullptr || visor == nullptr) return;
   for (const TRectIG& area : message->rectAdjunto) {
     if (area.left <= 0) continue;

@@ -132,7 +132,7 @@ void TUserControlGraficas_2011B::ShowButtons(bool zoomReset) {
 
 void TUserControlGraficas_2011B::UpdateTrack(bool& byField, double& time, double& value) {
   if (app == nullptr) return;
-  TDatos_Zuntemap& data = app->engineInterface.Datos();
+  TDatos_Zuntemap& data = app->EngineDoor().Datos();
   TElementoGPS* animation = data.GetAnimationTrack();
   if (animation != nullptr) {
     // The replay's clock runs in UTC; the chart shows local time.

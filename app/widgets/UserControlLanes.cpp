@@ -76,7 +76,7 @@ TPDAUIEngineElement* TUserControlLanes::HitTest(int px, int py) {
 
 void TUserControlLanes::Paint(IDC& dc, int ox, int oy) {
   lanesShown = false;
-  if (app == nullptr || !app->engineInterface.Config().laneDisplay.IsOn()) return;
+  if (app == nullptr || !app->EngineDoor().Config().laneDisplay.IsOn()) return;
   const TValCampo distance = widgets::ReadField(app, 300, true, false);
   if (!distance.TieneValor() || distance.numero < kNearest || distance.numero > kFarthest) return;
   DString text = widgets::ReadField(app, 364).texto;

@@ -58,7 +58,7 @@ bool TUserControlMapInfoCurrent::Refresh() {
     changed |= widgets::Show(valueLabel, true);
     changed |= widgets::Show(compass, false);
     widgets::SetText(valueLabel, description);
-  } else if (app != nullptr && app->engineInterface.Config().manoeuvreDisplay.GetValor() != 0) {
+  } else if (app != nullptr && app->EngineDoor().Config().manoeuvreDisplay.GetValor() != 0) {
     const TValCampo status = widgets::ReadField(app, 46);
     widgets::SetText(valueLabel, status.texto.IsEmpty()
                                      ? ReceiverText(widgets::FieldWhole(app, 330, 0))
@@ -69,8 +69,8 @@ bool TUserControlMapInfoCurrent::Refresh() {
   } else {
     // The file on show takes the compass's place when the user asks for it.
     DString file;
-    const bool named = app != nullptr && app->engineInterface.Config().showFileName.GetValor() &&
-                       app->engineInterface.CurrentFileName(file);
+    const bool named = app != nullptr && app->EngineDoor().Config().showFileName.GetValor() &&
+                       app->EngineDoor().CurrentFileName(file);
     if (named) widgets::SetText(valueLabel, file);
     changed |= widgets::Show(valueLabel, named);
     changed |= widgets::Show(moreButton, false);

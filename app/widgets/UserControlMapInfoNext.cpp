@@ -31,7 +31,7 @@ constexpr int kUnboundedWidth = 1 << 20;
 
 TUserControlMapInfoNext::TUserControlMapInfoNext(TWayfenApp* appIn)
     : TAppUserControl(appIn, "usercontrolMapInfoNext") {
-  if (app != nullptr) lineLimit = std::clamp(app->engineInterface.Config().lineLimit.GetValor(), 1, kMaxLines);
+  if (app != nullptr) lineLimit = std::clamp(app->EngineDoor().Config().lineLimit.GetValor(), 1, kMaxLines);
 }
 
 void TUserControlMapInfoNext::OnContentLoaded() {

@@ -38,9 +38,9 @@ int TUserControlMapScale::GetPreferredWidth(int) {
 }
 
 void TUserControlMapScale::Paint(IDC& dc, int ox, int oy) {
-  if (app == nullptr || app->engineInterface.Config().mapScaleDisplay.GetValor() == 0) return;
+  if (app == nullptr || app->EngineDoor().Config().mapScaleDisplay.GetValor() == 0) return;
   PaintStateFrame(dc, widgets::OuterRect(*this, ox, oy), VisualState());
-  TVisor_ZuntemapPocket* visor = app->engineInterface.visor;
+  TVisor_ZuntemapPocket* visor = app->EngineDoor().MapView();
   const TRectIG content = widgets::ContentRect(*this, ox, oy);
   if (visor == nullptr || content.Width() <= 0 || content.Height() <= 0) return;
   TPointIG first(content.left, content.top + font.size);

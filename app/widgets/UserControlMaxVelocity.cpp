@@ -32,13 +32,13 @@ TUserControlMaxVelocity::~TUserControlMaxVelocity() {
 void TUserControlMaxVelocity::OnContentLoaded() {
   valueLabel = OptionalChild("lblMaxVelocityValue");
   bigValueLabel = OptionalChild("lblMaxVelocityBigValue");
-  const bool big = app != nullptr && app->engineInterface.Config().bigSpeedLabel.IsOn();
+  const bool big = app != nullptr && app->EngineDoor().Config().bigSpeedLabel.IsOn();
   widgets::Show(bigValueLabel, big);
   widgets::Show(valueLabel, !big);
 }
 
 void TUserControlMaxVelocity::Update() {
-  const int mode = app != nullptr ? app->engineInterface.Config().speedAlertMode.GetValor() : kAlertOff;
+  const int mode = app != nullptr ? app->EngineDoor().Config().speedAlertMode.GetValor() : kAlertOff;
   const double limitNumber = widgets::FieldNumber(app, limitField, 0.0);
   shown = mode != kAlertOff && limitNumber >= 1 ? 1 : 0;
   // A limit beyond any road's is taken as no limit, not as a number to show.

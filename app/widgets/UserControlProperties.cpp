@@ -42,7 +42,7 @@ TElementoGPS* TUserControlProperties::Object() const {
 
 bool TUserControlProperties::ObjectKnown() const {
   if (object == nullptr || app == nullptr) return false;
-  const TVisor_ZuntemapPocket* visor = app->engineInterface.visor;
+  const TVisor_ZuntemapPocket* visor = app->EngineDoor().MapView();
   return visor != nullptr ? visor->IsValidObject(object) : ElementoGPS_EsValido(object);
 }
 
@@ -55,10 +55,11 @@ void TUserControlProperties::OnContentLoaded() {
   TranslateTexts();
   for (int i = 0; i < kSlotCount; ++i) m_slots[i] = RequiredChild(kSlotIds[i]);
   DString zoomName;
-  if (app != nullptr && m_slots[kBtnZoomTo] != nullptr && app->engineInterface.NomComanda(kCmdZoomToIt, zoomName))
+  if (app != nullptr && m_slots[kBtnZoomTo] != nullptr &&
+      app->EngineDoor().NomComanda(kCmdZoomToIt, zoomName))
     m_slots[kBtnZoomTo]->label = zoomName;
   const bool known = ObjectKnown();
-  widgets::Show(m_slots[kBtnToolsMenu], known && app->engineInterface.GetTools(nullptr, object, 0));
+  widgets::Show(m_slots[kBtnToolsMenu], known && app->EngineDoor().GetTools(nullptr, object, 0));
   if (known && savedField.subCampos == nullptr && savedField.campo != -1) {
     if (TElementoGPS* inner = object->GetFieldObject(savedField.campo)) object = inner;
   }
@@ -77,7 +78,7 @@ void TUserControlProperties::OnContentLoaded() {
       page->FocusDown();
     }
   }
-  if (app != nullptr) languageAtLoad = app->engineInterface.Config().language.GetValor();
+  if (app != nullptr) languageAtLoad = app->EngineDoor().Config().language.GetValor();
 }
 
 void TUserControlProperties::OnKeyDown(int key, bool& handled, bool& consumed) {

@@ -80,7 +80,7 @@ bool TUserControlProperties::RunFieldDialogs(TPDAUIEngineCommand& event, const T
   } else if (Is(event, "showFolderOpen")) {
     // The combo's text is where the chooser starts; the configuration's
     // folder value holds the roots it may not leave.
-    const TConfig& config = app->engineInterface.Config();
+    const TConfig& config = app->EngineDoor().Config();
     DString start = ComboText(event);
     config.Decodifica_MacrosZuntemap(start);
     OpenDialog(new TPageFolderOpen(app, start, config.folderValue.GetValor()), "showFolderOpenEnd", fid);
@@ -112,7 +112,7 @@ void TUserControlProperties::OpenFileDialog(int32_t field) {
   request.filtro = kAnyFile;
   // The page answers into its request, which the reply reads.
   request.modal = 1;
-  app->engineInterface.GetOpenDataCampo(field, request);
+  app->EngineDoor().GetOpenDataCampo(field, request);
   request.titulo = Nombre_Campo(field, 0);
   TValCampo current;
   object->GetFieldValue(field, current, false, true);
@@ -126,7 +126,7 @@ void TUserControlProperties::OpenFileDialog(int32_t field) {
 void TUserControlProperties::OpenDataFieldChooser(int32_t field) {
   DString setting, settingText;
   if (!object->GetFieldSetting(field, setting, settingText)) return;
-  TConfig& config = app->engineInterface.Config();
+  TConfig& config = app->EngineDoor().Config();
   const TConfig::TListaCampos list = config.ListaCampos(setting);
   if (list.lista == nullptr) return;
   if (list.tipo != config.singleFieldKind.GetValor()) {

@@ -125,7 +125,7 @@ void TUserControlProperties::ShowNextElement(TPDAUIEngineCommand&) {
 void TUserControlProperties::StepElement(int step) {
   if (!ObjectKnown()) return;
   TPDAUIEngineElement* button = m_slots[step > 0 ? kBtnElementNext : kBtnElementPrevious];
-  if (TElementoGPS* next = app->engineInterface.ElementoGPS_Siguiente_Elem(object, step)) MoveTo(next);
+  if (TElementoGPS* next = app->EngineDoor().ElementoGPS_Siguiente_Elem(object, step)) MoveTo(next);
   if (page != nullptr && button != nullptr && button->visible) page->SetFocus(button);
 }
 
@@ -149,7 +149,7 @@ void TUserControlProperties::EndDismissed(TPDAUIEngineCommand&) {
 void TUserControlProperties::EndAndReturnToFirstPage(TPDAUIEngineCommand&) {
   app->BroadcastDataModified(nullptr, 0);
   if (engine != nullptr) engine->ClosePagesUntilFirst();
-  app->engineInterface.ReloadMenus();
+  app->EngineDoor().ReloadMenus();
 }
 
 void TUserControlProperties::MoveTo(TElementoGPS* next) {
@@ -216,9 +216,10 @@ void TUserControlProperties::ZoomTo(TPDAUIEngineCommand&) {
   closing = 1;
   TPDAUIEngineElementPage* host = page;
   TPDAUIEngineElementPage::Watch alive(host);
-  owner->engineInterface.EndProperties(shown, 1);
+  owner->EngineDoor().EndProperties(shown, 1);
   if (alive.PageAlive()) host->Close(1);
-  if (owner->engineInterface.visor != nullptr) owner->engineInterface.visor->SetObjetoSeleccionado(shown, -1, true);
+  if (owner->EngineDoor().MapView() != nullptr)
+    owner->EngineDoor().MapView()->SetObjetoSeleccionado(shown, -1, true);
   owner->ExecuteAppCommand(kCmdZoomToIt, nullptr, -1, nullptr);
 }
 
@@ -239,13 +240,13 @@ void TUserControlProperties::End(bool ok) {
     page->Close(ok ? 1 : 0);
     return;
   }
-  const bool languageChanged = app->engineInterface.Config().language.GetValor() != languageAtLoad;
+  const bool languageChanged = app->EngineDoor().Config().language.GetValor() != languageAtLoad;
   if (languageChanged || (object == openedObject && !nested)) {
     closing = 1;
     TPDAUIEngineElementPage* host = page;
     TPDAUIEngineElementPage::Watch alive(host);
     host->reloadDisabled = 1;
-    app->engineInterface.EndProperties(object, ok ? 1 : 0);
+    app->EngineDoor().EndProperties(object, ok ? 1 : 0);
     if (!alive.PageAlive()) return;
     host->reloadDisabled = 0;
     host->Close(ok ? 1 : 0);
@@ -263,7 +264,7 @@ void TUserControlProperties::End(bool ok) {
     return;
   }
   closing = 1;
-  app->engineInterface.EndProperties(object, 0);
+  app->EngineDoor().EndProperties(object, 0);
   page->Close(0);
 }
 
@@ -436,7 +437,7 @@ void TUserControlProperties::ThemeChanged(TPDAUIEngineCommand& event) {
   const DString& entry = *entries.At(index);
   // At night the rows show the look in force; the stored theme is its day name.
   const DString name = TWayfenApp::StoredTheme(entry.SubString(0, entry.FindChar('=')),
-                                               app->engineInterface.Config().nightMode.IsOn());
+                                               app->EngineDoor().Config().nightMode.IsOn());
   TValCampo current;
   object->GetFieldValue(field->campo, current, false, false);
   if (current.texto.Strcmp(name.Get_str()) == 0) return;
@@ -476,6 +477,6 @@ void TUserControlProperties::TextChanged(TPDAUIEngineCommand& event) {
     if (text->value.IsEmpty()) value.hayValor = 0;
   }
   DString error;
-  ShowError(app->engineInterface.Modifica_Campo_Global3(object, fid, value, error), error);
+  ShowError(app->EngineDoor().Modifica_Campo_Global3(object, fid, value, error), error);
   if (alive.PageAlive() && ObjectKnown() && !EditInProgress()) RebuildFieldRows(-1, nullptr);
 }

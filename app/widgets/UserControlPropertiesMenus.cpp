@@ -69,11 +69,11 @@ void TUserControlProperties::BuildCommandButtons() {
   page->SavePointerState(pointer);
   while (box->ChildCount() > kKeptButtons) box->RemoveChild(box->ChildAt(kFirstCommandButton));
   commands.Clear(true);
-  TVisor_ZuntemapPocket* visor = app->engineInterface.visor;
+  TVisor_ZuntemapPocket* visor = app->EngineDoor().MapView();
   if (ObjectKnown() && buttonTemplate != nullptr) {
     if (visor != nullptr) visor->SetObjetoSeleccionado(object, -1, true);
-    if (!app->engineInterface.GetTools(&commands, object, 0x80000000u))
-      app->engineInterface.GetContextMenuMapa(commands, 128, object);
+    if (!app->EngineDoor().GetTools(&commands, object, 0x80000000u))
+      app->EngineDoor().GetContextMenuMapa(commands, 128, object);
     int at = kFirstCommandButton;
     for (int i = 0; i < commands.Count(); ++i) {
       TItemComanda* item = commands.At(commands.BaseIndex() + i);
@@ -83,7 +83,7 @@ void TUserControlProperties::BuildCommandButtons() {
     }
   }
   page->RestorePointerState(pointer);
-  widgets::Show(m_slots[kBtnToolsMenu], ObjectKnown() && app->engineInterface.GetTools(nullptr, object, 0));
+  widgets::Show(m_slots[kBtnToolsMenu], ObjectKnown() && app->EngineDoor().GetTools(nullptr, object, 0));
   Relayout();
   Invalidate();
 }

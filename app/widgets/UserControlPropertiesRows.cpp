@@ -152,7 +152,7 @@ void TUserControlProperties::ClearRows(int& scroll) {
 void TUserControlProperties::ShowObjectTitle() {
   DString info;
   bool hasPrevious = false, hasNext = false;
-  app->engineInterface.ElementoGPS_Siguientes_Info(object, info, hasPrevious, hasNext);
+  app->EngineDoor().ElementoGPS_Siguientes_Info(object, info, hasPrevious, hasNext);
   widgets::Show(m_slots[kBtnElementPrevious], hasPrevious);
   widgets::Show(m_slots[kBtnElementNext], hasNext);
   DString title;
@@ -214,9 +214,9 @@ bool TUserControlProperties::ReadRow(int index, TRowInput& row, DString& firstNa
   if (row.kind == kKindHidden || (!hasValue && (row.kind == kKindPairFirst || row.kind == kKindPairSecond)))
     return false;
   row.editMode = object->GetFieldEditMode(fid);
-  if (row.kind == kKindAction && app->engineInterface.visor != nullptr) {
+  if (row.kind == kKindAction && app->EngineDoor().MapView() != nullptr) {
     TCommandZuntemapadv record(GetCommandCampoReg(fid), nullptr, object);
-    const TMapCommandState state = MapViewCommandState(app->engineInterface.visor, record);
+    const TMapCommandState state = MapViewCommandState(app->EngineDoor().MapView(), record);
     if (!state.visible) return false;
     if (!state.enabled) row.editMode = 0;
   }

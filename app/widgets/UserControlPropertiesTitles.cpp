@@ -27,7 +27,7 @@ void TUserControlProperties::ShowButtonsByMode() {
   TPDAUIEngineElement* ok = m_slots[kBtnOk];
   TPDAUIEngineElement* cancel = m_slots[kBtnCancel];
   const bool duredi =
-      skin_names::IsSkinOfKind(app->engineInterface.Config().skinName.GetValor(), skin_names::kDuredi);
+      skin_names::IsSkinOfKind(app->EngineDoor().Config().skinName.GetValor(), skin_names::kDuredi);
   widgets::Show(m_slots[kBtnZoomTo], mode == kModeZoom);
   widgets::Show(m_slots[kBoxButtons], mode == kModeCommands || mode == kModeCommandsAlt);
   switch (mode) {
@@ -64,7 +64,7 @@ void TUserControlProperties::ShowButtonsByMode() {
       if (cancel != nullptr) cancel->SetEnabled(true);
       break;
   }
-  if (skin_names::IsSkinOfKind(app->engineInterface.Config().skinName.GetValor(), skin_names::kQuelt) &&
+  if (skin_names::IsSkinOfKind(app->EngineDoor().Config().skinName.GetValor(), skin_names::kQuelt) &&
       mode != kModeEdit && mode != kModeCommands && mode != kModeCommandsAlt) {
     widgets::Show(ok, false);
     widgets::Show(cancel, false);

@@ -51,9 +51,9 @@ int TUserControlRadarBar::PositionOf(double quantity) const {
 }
 
 void TUserControlRadarBar::Paint(IDC& dc, int ox, int oy) {
-  if (app == nullptr || !ready || !app->engineInterface.SpeedRadarBar_Visible()) return;
+  if (app == nullptr || !ready || !app->EngineDoor().SpeedRadarBar_Visible()) return;
   TVisor_ZuntemapPocket::TRadar record;
-  if (app->engineInterface.visor == nullptr || !app->engineInterface.visor->GetRadar(record)) return;
+  if (app->EngineDoor().MapView() == nullptr || !app->EngineDoor().MapView()->GetRadar(record)) return;
   TPDAUIEnginePadding& p = style.padding;
   const int b = BorderWidth();
   const int left = ox + x + b + p.GetLeft();

@@ -53,7 +53,7 @@ void TUserControlShowInMap::OnContentLoaded() {
       !IsCommand130Checked()) {
     RunMapCommand(kCmdMapMode);
   }
-  const bool zoomButtons = app == nullptr || !app->engineInterface.Config().hideZoomButtons.IsOn();
+  const bool zoomButtons = app == nullptr || !app->EngineDoor().Config().hideZoomButtons.IsOn();
   if (btnZoomIn != nullptr) btnZoomIn->SetVisible(zoomButtons);
   if (btnZoomOut != nullptr) btnZoomOut->SetVisible(zoomButtons);
 }
@@ -68,24 +68,24 @@ void TUserControlShowInMap::CreateMap() {
 }
 
 bool TUserControlShowInMap::RunMapCommand(int commandId, TElementoGPS* object, const char* argument) {
-  TVisor_ZuntemapPocket* visor = app != nullptr ? app->engineInterface.visor : nullptr;
+  TVisor_ZuntemapPocket* visor = app != nullptr ? app->EngineDoor().MapView() : nullptr;
   if (visor == nullptr) return false;
   TCommandZuntemapadv command(commandId, argument, object);
   return visor->EjecutaComanda(command) != 0;
 }
 
 void TUserControlShowInMap::SetMapMode(int mode, bool on) {
-  TVisor_ZuntemapPocket* visor = app != nullptr ? app->engineInterface.visor : nullptr;
+  TVisor_ZuntemapPocket* visor = app != nullptr ? app->EngineDoor().MapView() : nullptr;
   if (visor != nullptr) visor->SetModoVisualizacion(mode, on);
 }
 
 bool TUserControlShowInMap::IsCommand130Checked() const {
-  const TVisor_ZuntemapPocket* visor = app != nullptr ? app->engineInterface.visor : nullptr;
+  const TVisor_ZuntemapPocket* visor = app != nullptr ? app->EngineDoor().MapView() : nullptr;
   return visor != nullptr && StateOf(*visor, kCmdMapMode).checked;
 }
 
 void TUserControlShowInMap::Paint(IDC& dc, int ox, int oy) {
-  const TVisor_ZuntemapPocket* visor = app != nullptr ? app->engineInterface.visor : nullptr;
+  const TVisor_ZuntemapPocket* visor = app != nullptr ? app->EngineDoor().MapView() : nullptr;
   if (visor != nullptr && btnZoomIn != nullptr) btnZoomIn->SetEnabled(StateOf(*visor, kCmdZoomIn).enabled);
   if (visor != nullptr && btnZoomOut != nullptr) btnZoomOut->SetEnabled(StateOf(*visor, kCmdZoomOut).enabled);
   RefreshAutoCenter();
@@ -97,9 +97,9 @@ void TUserControlShowInMap::Paint(IDC& dc, int ox, int oy) {
 }
 
 void TUserControlShowInMap::RefreshAutoCenter() {
-  const TVisor_ZuntemapPocket* visor = app != nullptr ? app->engineInterface.visor : nullptr;
+  const TVisor_ZuntemapPocket* visor = app != nullptr ? app->EngineDoor().MapView() : nullptr;
   if (btnAutoCenter == nullptr || visor == nullptr) return;
-  const bool hidden = app->engineInterface.Config().hideZoomButtons.IsOn();
+  const bool hidden = app->EngineDoor().Config().hideZoomButtons.IsOn();
   const bool shown = !hidden && visor->isObjectCentered(data);
   if (shown == (btnAutoCenter->visible != 0)) return;
   btnAutoCenter->SetVisible(shown);
@@ -120,10 +120,10 @@ void TUserControlShowInMap::OnKeyDown(int key, bool& handled, bool& noCharacters
 }
 
 void TUserControlShowInMap::ShowContextMenu() {
-  if (app == nullptr || !app->engineInterface.Config().showInMapContextMenu.IsOn()) return;
-  if (app->engineInterface.visor != nullptr) app->engineInterface.visor->SetFocus_Objeto_Coords(false);
+  if (app == nullptr || !app->EngineDoor().Config().showInMapContextMenu.IsOn()) return;
+  if (app->EngineDoor().MapView() != nullptr) app->EngineDoor().MapView()->SetFocus_Objeto_Coords(false);
   if (engine == nullptr) return;
-  app->engineInterface.PauseMovingMapCentering(true);
+  app->EngineDoor().PauseMovingMapCentering(true);
   auto* menu = new TPageContextMenu(app, kContextMenuFlags, TPageContextMenu::kMapMenu, 0);
   menu->returnEvent.name = "showContextMenuEnd";
   engine->OpenPage(menu);
@@ -148,7 +148,7 @@ void TUserControlShowInMap::GotoMap() {
   Ended(1);
   // Closing the pages deletes this control.
   if (engine != nullptr) engine->ClosePagesUntilFirst();
-  if (application != nullptr && answer) application->engineInterface.EndProperties(object, kEndGotoMap);
+  if (application != nullptr && answer) application->EngineDoor().EndProperties(object, kEndGotoMap);
 }
 
 void TUserControlShowInMap::Cancel() {
@@ -157,9 +157,9 @@ void TUserControlShowInMap::Cancel() {
     return;
   }
   SetMapMode(0, true);
-  if (app != nullptr && !m_answered && app->engineInterface.Config().showInMapCancel.GetValor() != 0) {
+  if (app != nullptr && !m_answered && app->EngineDoor().Config().showInMapCancel.GetValor() != 0) {
     m_answered = true;
-    app->engineInterface.EndProperties(data, kEndCancelled);
+    app->EngineDoor().EndProperties(data, kEndCancelled);
   }
   Ended(0);
 }
@@ -206,7 +206,7 @@ void TUserControlShowInMap::ShowContextMenu(TPDAUIEngineCommand&) {
 }
 
 void TUserControlShowInMap::ResumeCentering(TPDAUIEngineCommand&) {
-  if (app != nullptr) app->engineInterface.PauseMovingMapCentering(false);
+  if (app != nullptr) app->EngineDoor().PauseMovingMapCentering(false);
 }
 
 void TUserControlShowInMap::RepaintIfRun(TPDAUIEngineCommand& event) {

@@ -21,7 +21,7 @@ constexpr uint32_t kMsPerSecond = 1000;
 
 TUserControlWayfenAds::TUserControlWayfenAds(TWayfenApp* appIn)
     : TAppUserControl(appIn, "usercontrolWayfenAds"), m_inbox(std::make_unique<TInbox>()) {
-  TVisor_ZuntemapPocket* visor = app != nullptr ? app->engineInterface.visor : nullptr;
+  TVisor_ZuntemapPocket* visor = app != nullptr ? app->EngineDoor().MapView() : nullptr;
   controller = visor != nullptr ? visor->GetInAppAdsController() : nullptr;
 }
 
@@ -33,7 +33,7 @@ TUserControlWayfenAds::~TUserControlWayfenAds() {
 }
 
 InAppAdsController* TUserControlWayfenAds::LiveController() const {
-  TVisor_ZuntemapPocket* visor = app != nullptr ? app->engineInterface.visor : nullptr;
+  TVisor_ZuntemapPocket* visor = app != nullptr ? app->EngineDoor().MapView() : nullptr;
   if (visor == nullptr || controller == nullptr) return nullptr;
   return visor->GetInAppAdsController() == controller ? controller : nullptr;
 }
@@ -157,7 +157,7 @@ void TUserControlWayfenAds::OnTimer(uint32_t, uint32_t) {
 }
 
 void TUserControlWayfenAds::RunLink() {
-  TVisor_ZuntemapPocket* visor = app != nullptr ? app->engineInterface.visor : nullptr;
+  TVisor_ZuntemapPocket* visor = app != nullptr ? app->EngineDoor().MapView() : nullptr;
   if (visor == nullptr) return;
   TCommandZuntemapadv command(kCmdOpenWebAddress, currentLink.Get_str());
   visor->EjecutaComanda(command);

@@ -15,7 +15,7 @@ namespace widgets {
 TValCampo ReadField(const TWayfenApp* app, int32_t field, bool first, bool second) {
   TValCampo value;
   if (app == nullptr) return value;
-  app->engineInterface.Retorna_Val_Campo_Global(field, value, first, second);
+  app->EngineDoor().Retorna_Val_Campo_Global(field, value, first, second);
   if (!std::isfinite(value.numero)) value.Vacia();
   return value;
 }

@@ -56,7 +56,7 @@ TEST_F(AppTest, Command240EditsTheDataPagesThatTheDataPagesRead) {
     config.dataPages.SetValor("p_1:21,47");
     config.dataPagesAntPlus.SetValor("a_1:21,5");
     const bool antPlus = app->engineInterface.IsANTPlus();
-    EXPECT_EQ(app->ExecuteAppCommand(kCmdRemoveDataField, nullptr, -1, nullptr, 0, 21), 1);
+    EXPECT_EQ(app->ExecuteAppCommand(kCmdRemoveDataField, nullptr, -1, nullptr, {.second = 21}), 1);
     EXPECT_STREQ(config.dataPages.GetValor().Get_str(), antPlus ? "p_1:21,47" : "p_1:47");
     EXPECT_STREQ(config.dataPagesAntPlus.GetValor().Get_str(), antPlus ? "a_1:5" : "a_1:21,5");
   }
@@ -69,7 +69,7 @@ TEST_F(AppTest, Command240EditsTheDataPagesAnswersAtOnceAndBroadcasts) {
   app->engineInterface.Config().dataPages.SetValor("p_1:121,21,47");
   RecordingPage* sender = Open("pageSender");
   TPDAUIEngineCommand reply(sender, "removed");
-  EXPECT_EQ(app->ExecuteAppCommand(kCmdRemoveDataField, &reply, -1, nullptr, 0, 21), 1);
+  EXPECT_EQ(app->ExecuteAppCommand(kCmdRemoveDataField, &reply, -1, nullptr, {.second = 21}), 1);
   EXPECT_STREQ(app->engineInterface.Config().dataPages.GetValor().Get_str(), "p_1:121,47");
   ASSERT_EQ(sender->Count("removed"), 1);
   EXPECT_EQ(sender->Find("removed")->result, 1);

@@ -42,7 +42,7 @@ void TPageCredentials::AddRow(const DString& service) {
   TPDAUIEngineElement* serviceLabel = row->FindElementById(DString("lblService"));
   TPDAUIEngineElement* loginLabel = row->FindElementById(DString("lblLogin"));
   TPDAUIEngineElement* logout = row->FindElementById(DString("btnLogout"));
-  const Credentials credentials(service.Get_str(), app->engineInterface.visor);
+  const Credentials credentials(service.Get_str(), app->EngineDoor().MapView());
   const bool in = credentials.IsLogIn();
   if (serviceLabel != nullptr) serviceLabel->SetText(service);
   if (loginLabel != nullptr)

@@ -71,7 +71,7 @@ void TPageLoginPasswordInputBox::ShowAtLoad() {
     if (TPDAUIEngineElement* e = Element(name)) e->SetText(request.service);
   }
   DString message(request.message);
-  app->engineInterface.Sustituye_Id_Idioma(message);
+  app->EngineDoor().Sustituye_Id_Idioma(message);
   if (TPDAUIEngineElement* e = Element("lblMessage")) e->SetText(message);
   show("lblMessage", !message.IsEmpty());
   if (TPDAUIEngineElement* e = Element("lblExplanation")) e->SetText(engine->GetTranslatedText(DString("{H973}")));
@@ -283,7 +283,7 @@ bool TPageLoginPasswordInputBox::AnswerFits() {
                     login::FitsAnswer(Text(txtSurname), "!@");
   if (fits) return true;
   DString told("{K81}");
-  app->engineInterface.Sustituye_Id_Idioma(told);
+  app->EngineDoor().Sustituye_Id_Idioma(told);
   app->ShowMessageBox(told.Get_str(), "", kMessageBoxNoWait, 0, nullptr, nullptr);
   return false;
 }
@@ -369,10 +369,10 @@ void TPageLoginPasswordInputBox::Cancel(TPDAUIEngineCommand&) {
 }
 
 void TPageLoginPasswordInputBox::OpenConditions(TPDAUIEngineCommand&) {
-  DString address = app->engineInterface.GetUrlZunteWeb(kConditionsPage);
-  address << "?lang=" << app->engineInterface.Config().languageNumber.GetValor();
+  DString address = app->EngineDoor().GetUrlZunteWeb(kConditionsPage);
+  address << "?lang=" << app->EngineDoor().Config().languageNumber.GetValor();
   TCommandZuntemapadv command(kCmdOpenWebAddress, address.Get_str());
-  if (app->engineInterface.visor != nullptr) app->engineInterface.visor->EjecutaComanda(command);
+  if (app->EngineDoor().MapView() != nullptr) app->EngineDoor().MapView()->EjecutaComanda(command);
 }
 
 const TPDAUIEngineEventRow<TPageLoginPasswordInputBox> TPageLoginPasswordInputBox::kEvents[] = {

@@ -12,7 +12,7 @@ namespace {
 }  // namespace
 
 TstringConfig& TDataPagesSetting::Setting() const {
-  TZuntemapEngineInterface& engine = m_app.engineInterface;
+  TEngineDoor& engine = m_app.EngineDoor();
   return engine.IsANTPlus() ? engine.Config().dataPagesAntPlus : engine.Config().dataPages;
 }
 
@@ -30,7 +30,7 @@ void TDataPagesSetting::Read(VectorS<TDataPagesText::Entry>& entries, bool log) 
 }
 
 TstringConfig* TDataPagesSetting::Training() const {
-  return m_app.engineInterface.GetTrainingConfig();
+  return m_app.EngineDoor().GetTrainingConfig();
 }
 
 void TDataPagesSetting::ReadShown(VectorS<TDataPagesText::Entry>& entries, bool log) const {
@@ -50,11 +50,11 @@ bool TDataPagesSetting::Store(TstringConfig& setting, const DString& text, DStri
   const DString previous(setting.GetValor());
   if (!setting.SetValor(text.Get_str())) {
     // Refused: the settings file could not have held it.
-    const TConfig& config = m_app.engineInterface.Config();
+    const TConfig& config = m_app.EngineDoor().Config();
     error = StoreFullText(EngineNativePath(config.FilePath().Get_str()), TConfigFile::kMaxBytes);
     return false;
   }
-  if (m_app.engineInterface.Config().Save(error)) return true;
+  if (m_app.EngineDoor().Config().Save(error)) return true;
   setting.SetValor(previous.Get_str());
   DString line("Data pages not saved: ");
   line << error;

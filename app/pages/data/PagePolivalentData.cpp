@@ -116,7 +116,7 @@ void TPagePolivalentData::Load(TPDAUIEngineCommand&) {
     if (box != nullptr) box->SetVisible(false);
   }
   if (boxFieldTemplate != nullptr) boxFieldTemplate->SetVisible(false);
-  if (boxSlider != nullptr) boxSlider->SetCurrent(app->engineInterface.Config().dataPageIndex.GetValor());
+  if (boxSlider != nullptr) boxSlider->SetCurrent(app->EngineDoor().Config().dataPageIndex.GetValor());
   BuildDataPages();
   if (boxSlider != nullptr && openAtFirstPage) boxSlider->SetCurrent(0);
   if (boxSlider != nullptr && openAtLastPage) boxSlider->SetCurrent(boxSlider->ChildCount() - 1);
@@ -138,7 +138,7 @@ DString TPagePolivalentData::Title() const {
 }
 
 void TPagePolivalentData::StoreIndex() {
-  app->engineInterface.Config().dataPageIndex.SetValor(CurrentIndex());
+  app->EngineDoor().Config().dataPageIndex.SetValor(CurrentIndex());
 }
 
 void TPagePolivalentData::Slide(bool forward) {
@@ -243,13 +243,13 @@ void TPagePolivalentData::ReturnToMap(TPDAUIEngineCommand&) {
 }
 
 void TPagePolivalentData::ShowToolsMenu(TPDAUIEngineCommand&) {
-  engine->OpenPage(new TPageToolsMenu(app, nullptr, TZuntemapEngineInterface::kToolsDataPages));
+  engine->OpenPage(new TPageToolsMenu(app, nullptr, TEngineDoor::kToolsDataPages));
 }
 
 void TPagePolivalentData::ShowContextMenu(TPDAUIEngineCommand& event) {
   // The release of a long press also taps the field box: the menu the
   // press opened already covers the page.
-  if (engine->TopPage() != this || !app->engineInterface.CanShowContextMenu()) return;
+  if (engine->TopPage() != this || !app->EngineDoor().CanShowContextMenu()) return;
   // The training's page is the engine's: its fields are not the user's to change.
   if (ShowingTraining()) return;
   TPDAUIEngineElement* sender = event.sender != nullptr ? event.sender : focusedElement.Get();
@@ -297,7 +297,7 @@ void TPagePolivalentData::MenuItemClicked(TPDAUIEngineCommand& event) {
   argument << number;
   const int32_t field = item->numericTag;
   TPDAUIEngineCommand reply(this, "menuItemClickedEnd");
-  app->ExecuteAppCommand(command, &reply, -1, argument.Get_str(), number, field);
+  app->ExecuteAppCommand(command, &reply, -1, argument.Get_str(), {.first = number, .second = field});
 }
 
 void TPagePolivalentData::MenuItemClickedEnd(TPDAUIEngineCommand& event) {

@@ -87,7 +87,7 @@ bool TPagePolivalentData::RunChartCommand(int command, int32_t field) {
   if (chart == nullptr) return true;
   if (command <= kCmdChartZoomAltitude) {
     const int axes = command - kCmdChartZoomBoth;
-    app->engineInterface.Config().chartZoomAxis.SetValor(axes);
+    app->EngineDoor().Config().chartZoomAxis.SetValor(axes);
     chart->SetZoomMode(axes);
   } else if (command == kCmdChartZoomWhole) {
     chart->ZoomFull();

@@ -19,16 +19,16 @@ void TPageAdvice::OnCommand(TPDAUIEngineCommand& event) {
 }
 
 void TPageAdvice::StopOrKeepAdvice(TPDAUIEngineCommand&) {
-  app->engineInterface.Config().adviceEnabled.SetValor(!Ticked());
+  app->EngineDoor().Config().adviceEnabled.SetValor(!Ticked());
   Accept();
 }
 
 void TPageAdvice::Load(TPDAUIEngineCommand&) {
   FindAdviceElements();
-  DString text = ReadAdvice(app->engineInterface.NomCurtIdioma2());
+  DString text = ReadAdvice(app->EngineDoor().NomCurtIdioma2());
   if (text.Length() == 0) text = ReadAdvice(DString("en"));
   if (lblAdvice != nullptr) lblAdvice->SetText(text);
-  if (chkCheckBox != nullptr) chkCheckBox->SetChecked(!app->engineInterface.Config().adviceEnabled.IsOn());
+  if (chkCheckBox != nullptr) chkCheckBox->SetChecked(!app->EngineDoor().Config().adviceEnabled.IsOn());
   Relayout();
   Invalidate();
 }

@@ -68,7 +68,7 @@ void TPageAdviceFriends::Load(TPDAUIEngineCommand&) {
 
 void TPageAdviceFriends::StartDownload() {
   DString waiting("{H835}");
-  app->engineInterface.Sustituye_Id_Idioma(waiting);
+  app->EngineDoor().Sustituye_Id_Idioma(waiting);
   if (lblAdvice != nullptr) lblAdvice->SetText(waiting);
   if (chkCheckBox != nullptr) chkCheckBox->SetEnabled(false);
   if (btnOk != nullptr) btnOk->SetEnabled(false);
@@ -129,7 +129,7 @@ void TPageAdviceFriends::ShowDownload() {
     if (btnOk != nullptr) btnOk->SetEnabled(true);
   } else {
     DString failed("{H836}");
-    app->engineInterface.Sustituye_Id_Idioma(failed);
+    app->EngineDoor().Sustituye_Id_Idioma(failed);
     if (lblAdvice != nullptr) lblAdvice->SetText(failed);
   }
   Relayout();
@@ -142,6 +142,6 @@ void TPageAdviceFriends::Ok(TPDAUIEngineCommand&) {
     return;
   }
   DString text("{H837}");
-  app->engineInterface.Sustituye_Id_Idioma(text);
+  app->EngineDoor().Sustituye_Id_Idioma(text);
   app->ShowMessageBox(text.Get_str(), "Un titulo", 0, 0, nullptr, "");
 }

@@ -93,7 +93,7 @@ void TPageAlertPopup::Load(TPDAUIEngineCommand&) {
     lblMessage->SetText(rich);
   }
   openedAt = engine != nullptr ? engine->GetMilliseconds() : 0;
-  const int32_t seconds = app->engineInterface.Config().alertPopupSeconds.GetValor();
+  const int32_t seconds = app->EngineDoor().Config().alertPopupSeconds.GetValor();
   if (seconds >= 0) {
     // A zero time still shows the alert for one tick.
     timerInterval = seconds > 0 ? static_cast<uint32_t>(seconds) * kMillisecondsPerSecond : 1;

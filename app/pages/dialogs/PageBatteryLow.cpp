@@ -45,7 +45,7 @@ void TPageBatteryLow::ShowLevel(bool critical) {
 // A negative level is a charging device: it stays "low" until it reads 10.
 void TPageBatteryLow::Check() {
   TValCampo value;
-  const double level = app->engineInterface.Retorna_Val_Campo_Global(kFieldBattery, value, false, false);
+  const double level = app->EngineDoor().Retorna_Val_Campo_Global(kFieldBattery, value, false, false);
   if (level > 0 && level < kCritical) {
     ShowLevel(true);
   } else {

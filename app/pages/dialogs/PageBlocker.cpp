@@ -83,7 +83,7 @@ void TPageBlocker::OnLayoutLoaded() {
       engine->locked = 1;
       engine->screenOff = mode == kLockScreenOff ? 1 : 0;
       ShowUnlockHint();
-      if (mode == kLockScreenOff) app->engineInterface.SetVideoPower(false);
+      if (mode == kLockScreenOff) app->EngineDoor().SetVideoPower(false);
       break;
     case kNotice:
       // A touch on the locked screen: it says that the keys are locked and
@@ -98,7 +98,7 @@ void TPageBlocker::OnLayoutLoaded() {
       engine->screenOff = 0;
       if (mode == kUnlockScreenOn) {
         Relayout();
-        app->engineInterface.SetVideoPower(true);
+        app->EngineDoor().SetVideoPower(true);
       }
       break;
     default:

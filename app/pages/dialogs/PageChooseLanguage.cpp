@@ -31,7 +31,7 @@ void TPageChooseLanguage::OnKeyDown(int keyCode, bool& handled, bool& noCharacte
 void TPageChooseLanguage::ChooseSelected(TPDAUIEngineCommand&) {
   if (lstItems == nullptr || lstItems->selectedIndex < 0) return;
   selectedLanguage = lstItems->selectedIndex;
-  app->engineInterface.CambiaIdioma(selectedLanguage);
+  app->EngineDoor().CambiaIdioma(selectedLanguage);
   Close(1);
 }
 
@@ -51,10 +51,10 @@ void TPageChooseLanguage::FillList() {
   if (lstItems == nullptr) return;
   lstItems->items.Clear(true);
   const int current = engine->languageId;
-  const int count = app->engineInterface.GetIdioma_Count();
+  const int count = app->EngineDoor().GetIdioma_Count();
   for (int i = 0; i < count; ++i) {
     auto* item = new TPDAUIEngineElementListBox::ListBoxItem(i);
-    item->label = app->engineInterface.GetIdioma_Name(i);
+    item->label = app->EngineDoor().GetIdioma_Name(i);
     item->image = resources.GetSubBitmap("languageFlags", i, 32, 32);
     item->visible = item->label.Length() != 0;
     item->checked = i == current ? 1 : 0;

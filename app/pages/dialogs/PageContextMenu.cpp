@@ -72,8 +72,8 @@ void TPageContextMenu::Load(TPDAUIEngineCommand&) {
 // The map's menu (for its selected object) or the data field's.
 void TPageContextMenu::FillSourceList() {
   m_commands->Vacia();
-  TZuntemapEngineInterface& engineLibrary = app->engineInterface;
-  TVisor_ZuntemapPocket* view = engineLibrary.visor;
+  TEngineDoor& engineLibrary = app->EngineDoor();
+  TVisor_ZuntemapPocket* view = engineLibrary.MapView();
   if (fieldId == kMapMenu) {
     if ((contextFlags & kFlagClearSelection) != 0 && view != nullptr) view->SetObjetoSeleccionado(nullptr, -1, true);
     TElementoGPS* selected = view != nullptr ? view->GetObjetoSeleccionado() : nullptr;
@@ -182,8 +182,9 @@ void TPageContextMenu::RunCommand(TPDAUIEngineCommand& event) {
   reply.data = entry;
   reply.x = entry->command->idComanda;
   const DString argument(entry->command->parametro);
-  app->ExecuteAppCommand(reply.x, &reply, -1, argument.Get_str(), entry->pointer, entry->callerValue1, nullptr,
-                         entry->callerValue2);
+  app->ExecuteAppCommand(
+      reply.x, &reply, -1, argument.Get_str(),
+      {.first = entry->pointer, .second = entry->callerValue1, .third = entry->callerValue2});
 }
 
 void TPageContextMenu::Cancel(TPDAUIEngineCommand&) {
@@ -203,9 +204,9 @@ bool TPageContextMenu::Reply(TPDAUIEngineCommand& event) {
     if (engine->shuttingDown) {
       Close(1);
     } else if (event.x == kCmdQuit) {
-      TVisor_ZuntemapPocket* view = app->engineInterface.visor;
+      TVisor_ZuntemapPocket* view = app->EngineDoor().MapView();
       if (view != nullptr && view->CompruebaComanda(1, kCmdQuit)) {
-        app->engineInterface.RegistraGPS2("----> SHUTDOWN TPageContextMenu::OnLoad", true);
+        app->EngineDoor().RegistraGPS2("----> SHUTDOWN TPageContextMenu::OnLoad", true);
         engine->Shutdown();
         Close(1);
       }

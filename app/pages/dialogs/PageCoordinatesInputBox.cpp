@@ -106,7 +106,7 @@ void TPageCoordinatesInputBox::ShowFormat(bool northSouth) {
     }
     if (lblUnit[i] == nullptr) continue;
     DString unit(look.units[i]);
-    app->engineInterface.Sustituye_Id_Idioma(unit);
+    app->EngineDoor().Sustituye_Id_Idioma(unit);
     DString shownUnit = i < look.appended ? lblUnit[i]->label : DString();
     shownUnit << unit;
     lblUnit[i]->SetText(shown ? shownUnit : DString());
@@ -136,7 +136,7 @@ void TPageCoordinatesInputBox::Refresh() {
     if (txtValue[i] != nullptr && i < TCoordinateText::BoxCount(format)) boxes[i] = digit_boxes::Digits(txtValue[i]->value);
   }
   DString degree("{E97}");
-  app->engineInterface.Sustituye_Id_Idioma(degree);
+  app->EngineDoor().Sustituye_Id_Idioma(degree);
   const std::string hemisphere = Hemisphere().Get_str();
   resultText = TCoordinateText::Build(format, boxes, hemisphere, degree.Get_str()).c_str();
   errorText = TCoordinateText::Check(format, boxes, hemisphere).c_str();

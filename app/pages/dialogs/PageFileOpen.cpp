@@ -71,7 +71,7 @@ TPageFileOpen::TPageFileOpen(TWayfenApp* appIn, const TOpenFileNameZunte& reques
 TPageFileOpen::~TPageFileOpen() {
   // Closed from outside (pages above the first closed, the program ending):
   // the engine library still hears once that nothing was chosen.
-  if (!answered && !IsModal()) app->engineInterface.EndFileOpen(0, "", 0);
+  if (!answered && !IsModal()) app->EngineDoor().EndFileOpen(0, "", 0);
 }
 
 bool TPageFileOpen::EditingName(TPDAUIEngineElement* box) {
@@ -456,7 +456,7 @@ void TPageFileOpen::Accept() {
   request.fichero = chosenPath;
   request.tipo = cbbFileType != nullptr ? cbbFileType->GetSelectedIndex() : 0;
   request.resultado = 1;
-  if (!answered && !IsModal()) app->engineInterface.EndFileOpen(1, request.fichero.Get_str(), request.tipo);
+  if (!answered && !IsModal()) app->EngineDoor().EndFileOpen(1, request.fichero.Get_str(), request.tipo);
   answered = true;
   Close(1);
 }
@@ -475,7 +475,7 @@ void TPageFileOpen::ShowNotFound() {
 
 void TPageFileOpen::Cancel(TPDAUIEngineCommand&) {
   request.resultado = 0;
-  if (!answered && !IsModal()) app->engineInterface.EndFileOpen(0, "", 0);
+  if (!answered && !IsModal()) app->EngineDoor().EndFileOpen(0, "", 0);
   answered = true;
   Close(0);
 }

@@ -49,7 +49,7 @@ TPageFolderOpen::TPageFolderOpen(TWayfenApp* appIn, DString startFolder, DString
   for (int i = 0; i < parts.Count(); ++i) {
     DString root = *parts.At(i);
     if (root.Length() == 0) continue;
-    app->engineInterface.Config().Decodifica_MacrosZuntemap(root);
+    app->EngineDoor().Config().Decodifica_MacrosZuntemap(root);
     roots.Insert(WithFinalSlash(root));
   }
 }

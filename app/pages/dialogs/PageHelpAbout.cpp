@@ -75,8 +75,8 @@ void TPageHelpAbout::Load(TPDAUIEngineCommand&) {
   ShowExtraInfo();
   if (lblBuildNumber != nullptr) {
     DString text("{H1157} ");
-    app->engineInterface.Sustituye_Id_Idioma(text);
-    text << app->engineInterface.GetBuildNumber();
+    app->EngineDoor().Sustituye_Id_Idioma(text);
+    text << app->EngineDoor().GetBuildNumber();
     lblBuildNumber->SetText(text);
   }
   Relayout();
@@ -92,7 +92,7 @@ void TPageHelpAbout::SetSplashImage() {
 // The engine library's extra text: from "Eboot" on it is the boot loader's
 // line; what comes before goes to the extra data.
 void TPageHelpAbout::ShowExtraInfo() {
-  DString text = app->engineInterface.GetExtraVersionInfo();
+  DString text = app->EngineDoor().GetExtraVersionInfo();
   if (text.Length() == 0) return;
   const int boot = text.strstr("Eboot");
   if (boot > 0) {
@@ -124,6 +124,6 @@ void TPageHelpAbout::ShowCredits(TPDAUIEngineCommand&) {
   DString name(file);
   const DString text = resources.ReadSkinTextFile(name, nullptr);
   DString title("{H595}");
-  app->engineInterface.Sustituye_Id_Idioma(title);
+  app->EngineDoor().Sustituye_Id_Idioma(title);
   app->ShowText(text.Get_str(), title.Get_str(), 1);
 }

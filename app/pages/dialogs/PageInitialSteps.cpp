@@ -45,7 +45,8 @@ DString NavigationFileName(DString text) {
 TPageInitialSteps::TPageInitialSteps(TWayfenApp* appIn, const DString& stepList)
     : TAppPage(appIn, "pageInitialSteps") {
   stepList.Separa_En_Palabras(",", steps);
-  app->engineInterface.Config().askContinueNavigation.SetValor(stepList.strstr("stepShowContinueOrNewNavigation") >= 0);
+  app->EngineDoor().Config().askContinueNavigation.SetValor(
+      stepList.strstr("stepShowContinueOrNewNavigation") >= 0);
 }
 
 const TPDAUIEngineEventRow<TPageInitialSteps> TPageInitialSteps::kEvents[] = {
@@ -85,7 +86,7 @@ void TPageInitialSteps::Loaded(TPDAUIEngineCommand&) {
 }
 
 void TPageInitialSteps::ShowVideo(TPDAUIEngineCommand&, const DString& file) {
-  TVisor_ZuntemapPocket* view = app->engineInterface.visor;
+  TVisor_ZuntemapPocket* view = app->EngineDoor().MapView();
   DString reason;
   if (view != nullptr) view->Ejecuta_Adjunto(nullptr, file, reason, false, 0, nullptr, nullptr);
   Send("nextStep");
@@ -98,7 +99,7 @@ void TPageInitialSteps::ShowSplash(TPDAUIEngineCommand&) {
 }
 
 void TPageInitialSteps::ShowAdvice(TPDAUIEngineCommand&) {
-  if (!app->engineInterface.Config().adviceEnabled.IsOn()) {
+  if (!app->EngineDoor().Config().adviceEnabled.IsOn()) {
     Send("stepShowPageAdviceEnd");
     return;
   }
@@ -124,7 +125,7 @@ void TPageInitialSteps::LoginMyWayfen(TPDAUIEngineCommand&) {
 }
 
 void TPageInitialSteps::WaitForDefaultData(TPDAUIEngineCommand&) {
-  TVisor_ZuntemapPocket* view = app->engineInterface.visor;
+  TVisor_ZuntemapPocket* view = app->EngineDoor().MapView();
   if (view != nullptr) view->WaitForRemoteDataDownloaded();
   Send("nextStep");
 }
@@ -139,7 +140,7 @@ void TPageInitialSteps::StepDone(TPDAUIEngineCommand&) {
 }
 
 void TPageInitialSteps::LanguageChosen(TPDAUIEngineCommand&, const DString& mode) {
-  TConfig& config = app->engineInterface.Config();
+  TConfig& config = app->EngineDoor().Config();
   if (mode.Strcmp("first") == 0 && index >= 0 && index < steps.Count()) {
     *steps.At(index) = "stepShowPageIdioma:never";
   } else if (mode.Strcmp("always") == 0) {
@@ -153,7 +154,7 @@ void TPageInitialSteps::ContinueNavigationAnswered(TPDAUIEngineCommand& event) {
   if (box != nullptr && box->result != 0) {
     Send("gotoStep:stepNavigateTo:previous");
   } else {
-    app->engineInterface.Config().previousNavigation.SetValor("");
+    app->EngineDoor().Config().previousNavigation.SetValor("");
     Send("nextStep");
   }
 }
@@ -172,7 +173,7 @@ void TPageInitialSteps::NextStep(TPDAUIEngineCommand&) {
       if (i > 0) joined << ",";
       joined << *steps.At(i);
     }
-    app->engineInterface.Config().initialSteps.SetValor(joined.Get_str());
+    app->EngineDoor().Config().initialSteps.SetValor(joined.Get_str());
     Close(1);
     return;
   }
@@ -209,7 +210,7 @@ void TPageInitialSteps::Send(const char* name) {
 }
 
 void TPageInitialSteps::AskContinueNavigation(TPDAUIEngineCommand&) {
-  const DString previous = app->engineInterface.Config().previousNavigation.GetValor();
+  const DString previous = app->EngineDoor().Config().previousNavigation.GetValor();
   if (previous.Length() == 0) {
     Send("nextStep");
     return;
@@ -220,16 +221,16 @@ void TPageInitialSteps::AskContinueNavigation(TPDAUIEngineCommand&) {
 }
 
 DString TPageInitialSteps::PreviousNavigationText() {
-  const DString previous = app->engineInterface.Config().previousNavigation.GetValor();
+  const DString previous = app->EngineDoor().Config().previousNavigation.GetValor();
   if (previous.Strcmp("#HISTORIC") != 0) return NavigationFileName(previous);
   TGeoCode place;
   DString text;
-  if (app->engineInterface.GetGeocode(place, 4)) place.A_StrCurt(text);
+  if (app->EngineDoor().GetGeocode(place, 4)) place.A_StrCurt(text);
   return text;
 }
 
 void TPageInitialSteps::NavigateTo(TPDAUIEngineCommand&, const DString& which) {
-  TConfig& config = app->engineInterface.Config();
+  TConfig& config = app->EngineDoor().Config();
   const DString target =
       which.Strcmp("previous") == 0 ? config.previousNavigation.GetValor() : config.navigateTo.GetValor();
   if (target.Length() == 0) {

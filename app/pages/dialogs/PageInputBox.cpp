@@ -203,7 +203,7 @@ void TPageInputBox::Load() {
   for (size_t i = 0; i < sizeof ids / sizeof ids[0]; ++i) *slots[i] = FindElementById(DString(ids[i]));
   txtValue = dynamic_cast<TPDAUIEngineElementTextBox*>(FindElementById(DString("txtValue")));
   DString shownTitle(title.Length() > 0 ? title : DString("{E1}"));
-  app->engineInterface.Sustituye_Id_Idioma(shownTitle);
+  app->EngineDoor().Sustituye_Id_Idioma(shownTitle);
   if (lblTitle != nullptr) lblTitle->SetText(shownTitle);
   TitleFromLabel();
   if (lblMessage != nullptr) lblMessage->SetText(message);
@@ -319,7 +319,7 @@ void TPageInputBox::Paste(TPDAUIEngineCommand&) {
   if (fits && (kindFlags & kKindMask) != kText) fits = std::strspn(text.Get_str(), "0123456789.,-") == static_cast<size_t>(text.Length());
   if (!fits) {
     DString notice(kNotText);
-    app->engineInterface.Sustituye_Id_Idioma(notice);
+    app->EngineDoor().Sustituye_Id_Idioma(notice);
     dialog_notices::ShowInformation(*app, notice);
     return;
   }
@@ -396,7 +396,7 @@ void TPageInputBox::Cancel(TPDAUIEngineCommand&) {
 
 void TPageInputBox::AskBeforeCancel(TPDAUIEngineCommand&) {
   DString question("{E318}");
-  app->engineInterface.Sustituye_Id_Idioma(question);
+  app->EngineDoor().Sustituye_Id_Idioma(question);
   dialog_notices::AskYesNo(*app, question, "showCancelAdviceEnd");
 }
 
@@ -404,5 +404,5 @@ void TPageInputBox::Answer(int answer, const DString& text) {
   if (m_answered) return;
   m_answered = true;
   m_answerText = text;
-  if (answerEngine) app->engineInterface.EndInputText(answer, text.Get_str());
+  if (answerEngine) app->EngineDoor().EndInputText(answer, text.Get_str());
 }

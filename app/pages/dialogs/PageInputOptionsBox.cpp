@@ -133,5 +133,5 @@ int TPageInputOptionsBox::CheckedIndex() const {
 void TPageInputOptionsBox::Answer(int answer, int index) {
   if (m_answered) return;
   m_answered = true;
-  app->engineInterface.EndAskRadio(answer, index);
+  app->EngineDoor().EndAskRadio(answer, index);
 }

@@ -14,7 +14,7 @@
 namespace {
 
 TDatos_Zuntemap* DataOf(TWayfenApp& app) {
-  return app.engineInterface.visor != nullptr ? app.engineInterface.visor->GetDatos() : nullptr;
+  return app.EngineDoor().MapView() != nullptr ? app.EngineDoor().MapView()->GetDatos() : nullptr;
 }
 
 }  // namespace
@@ -104,7 +104,7 @@ bool TPageInputSaveFiles::SaveChecked(DString& error) {
   if (saved) return true;
   if (error.Length() == 0) {
     error = "{K79}";
-    app->engineInterface.Sustituye_Id_Idioma(error);
+    app->EngineDoor().Sustituye_Id_Idioma(error);
   }
   return false;
 }
@@ -121,11 +121,11 @@ DString TPageInputSaveFiles::SavedText() const {
   if (text.IsEmpty()) {
     // Nothing needed saving: the user hears so rather than nothing at all.
     DString none("{K318}");
-    app->engineInterface.Sustituye_Id_Idioma(none);
+    app->EngineDoor().Sustituye_Id_Idioma(none);
     return none;
   }
   DString done("{E319}");
-  app->engineInterface.Sustituye_Id_Idioma(done);
+  app->EngineDoor().Sustituye_Id_Idioma(done);
   return done + text;
 }
 

@@ -65,7 +65,7 @@ void TPageKeysSelector::OnLayoutLoaded() {
   btnOk = FindElementById(DString("btnOk"), true);
   if (rpiRepeaterItem != nullptr) rpiRepeaterItem->SetVisible(false);
   VectorS<int> offered(10, 10);
-  app->engineInterface.Set_Comandas_Disponibles_ToolBar_Wayfen_1(offered);
+  app->EngineDoor().Set_Comandas_Disponibles_ToolBar_Wayfen_1(offered);
   m_offered.clear();
   for (int i = 0; i < offered.Count(); ++i) m_offered.push_back(*offered.At(i));
   ReadShippedDefaults();
@@ -160,7 +160,7 @@ DString TPageKeysSelector::ShownCommand(const Definition& definition) const {
     for (const PageEventName& known : kPageEventNames) {
       if (command.Strcmp(known.event) != 0) continue;
       DString name;
-      app->engineInterface.NomComanda(known.namedAfter, name);
+      app->EngineDoor().NomComanda(known.namedAfter, name);
       return name;
     }
     return command;
@@ -168,7 +168,7 @@ DString TPageKeysSelector::ShownCommand(const Definition& definition) const {
   const int number = CommandOf(command);
   if (number == 0) return NoneText();
   DString name;
-  app->engineInterface.NomComanda(number, name);
+  app->EngineDoor().NomComanda(number, name);
   return name;
 }
 
@@ -185,12 +185,12 @@ void TPageKeysSelector::FillChoices(TPDAUIEngineElementComboBox& combo, const De
     if (command == kNoCommand) {
       text = NoneText();
     } else {
-      app->engineInterface.NomComanda(command, text);
+      app->EngineDoor().NomComanda(command, text);
     }
     combo.AddItem(text);
     TPDAUIEngineElementListBox::ListBoxItem* item = combo.list->items.At(combo.list->items.Count() - 1);
     item->userValue = static_cast<int32_t>(i);
-    const bool repeats = command != kNoCommand && app->engineInterface.ComandaRepetitiva(command);
+    const bool repeats = command != kNoCommand && app->EngineDoor().ComandaRepetitiva(command);
     // The kind of press decides between repeating and single commands; the
     // key's shipped command is offered whatever its kind.
     const bool offered = command == kNoCommand || command == ShippedCommand(definition) ||
@@ -207,7 +207,7 @@ bool TPageKeysSelector::Repeats(const TPDAUIEngineElementComboBox& combo) const 
   const int selected = combo.list->selectedIndex;
   if (selected < 0 || selected >= static_cast<int>(m_offered.size())) return false;
   const int command = m_offered[static_cast<size_t>(selected)];
-  return command != kNoCommand && app->engineInterface.ComandaRepetitiva(command);
+  return command != kNoCommand && app->EngineDoor().ComandaRepetitiva(command);
 }
 
 std::vector<TPDAUIEngineElementComboBox*> TPageKeysSelector::Combos() const {

@@ -135,13 +135,13 @@ void TPageListas::ElementSelected(TPDAUIEngineCommand& event) {
 void TPageListas::ShowContextMenu(int px, int py) {
   TElementoGPS* object = SelectedElement();
   if (object == nullptr) object = Valid(owner) ? owner : nullptr;
-  TVisor_ZuntemapPocket* view = app->engineInterface.visor;
+  TVisor_ZuntemapPocket* view = app->EngineDoor().MapView();
   if (view != nullptr) view->SetObjetoSeleccionado(object, -1, true);
   if (ctmContextMenu == nullptr) return;
   // The entries point into the list: they go first.
   ctmContextMenu->RemoveAllChildren();
   m_commands->Vacia();
-  app->engineInterface.GetContextMenuMapa(*m_commands, static_cast<uint32_t>(contextFlags), object);
+  app->EngineDoor().GetContextMenuMapa(*m_commands, static_cast<uint32_t>(contextFlags), object);
   const int shown = app->BuildCommandMenu(ctmContextMenu, nullptr, m_commands.get(), 0, "menuItemClicked", 0, 0, 0,
                                           false, true);
   if (shown > 0) ctmContextMenu->Show(px, py);
@@ -155,7 +155,7 @@ void TPageListas::RunMenuItem(TPDAUIEngineCommand& event) {
 
 void TPageListas::MenuItemDone(TPDAUIEngineCommand& event) {
   if (closing || event.result == 0) return;
-  if (app->engineInterface.ComandaCierraMenu(event.x)) {
+  if (app->EngineDoor().ComandaCierraMenu(event.x)) {
     Answer(0, nullptr);
     Close(1);
     return;
@@ -178,5 +178,5 @@ void TPageListas::Answer(int answer, TElementoGPS* chosen) {
   if (m_answered) return;
   m_answered = true;
   bool keepOpen = false;
-  app->engineInterface.EndLists(owner, answer, chosen, keepOpen);
+  app->EngineDoor().EndLists(owner, answer, chosen, keepOpen);
 }

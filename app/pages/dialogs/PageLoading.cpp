@@ -55,7 +55,7 @@ void TPageLoading::CancelProcess(TPDAUIEngineCommand&) {
 }
 
 void TPageLoading::AccountChanged(TPDAUIEngineCommand& event) {
-  const TClienteCuenta& client = app->engineInterface.Login().Cliente();
+  const TClienteCuenta& client = app->EngineDoor().Login().Cliente();
   if (static_cast<const TElementoGPS*>(event.data) != &client || closing) return;
   if (!client.UsuarioCancelo() && !client.Terminado()) return;
   if (process == nullptr || process->HayStop()) return;

@@ -135,7 +135,7 @@ void TPageMenuSkinManager::LoadSelected(TPDAUIEngineCommand&) {
   }
   // The loader answers the name it loaded: the default skin when the
   // chosen one could not be.
-  app->engineInterface.Config().skinName.SetValor(name.Get_str());
+  app->EngineDoor().Config().skinName.SetValor(name.Get_str());
   app->MatchMenusToSkin();
   MarkForReload();
 }

@@ -57,7 +57,7 @@ TPageMessageBox::~TPageMessageBox() {
   m_closed = true;
   if (resultCode == 0) resultCode = kCancel;
   CallCallback();
-  if (!answeredByCaller && type != kSaveQuestion) app->engineInterface.EndMessageBox(resultCode);
+  if (!answeredByCaller && type != kSaveQuestion) app->EngineDoor().EndMessageBox(resultCode);
 }
 
 void TPageMessageBox::OnTimer(uint32_t, uint32_t) {
@@ -128,7 +128,7 @@ void TPageMessageBox::CloseWithResult(uint8_t pageResult) {
   // One answer per box, however often the page is told to close.
   if (m_closed) return;
   m_closed = true;
-  if (!answeredByCaller && type != kSaveQuestion) app->engineInterface.EndMessageBox(resultCode);
+  if (!answeredByCaller && type != kSaveQuestion) app->EngineDoor().EndMessageBox(resultCode);
   Close(pageResult);
 }
 
@@ -182,8 +182,9 @@ void TPageMessageBox::FocusDefaultButton() {
 
 void TPageMessageBox::ShowSecondsLeft() {
   if (lblSeconds == nullptr) return;
-  lblSeconds->SetText(seconds > 3 ? app->engineInterface.FormateaTiempo(secondsLeft, false, secondsLeft > 60, true)
-                                  : DString(""));
+  lblSeconds->SetText(seconds > 3
+                          ? app->EngineDoor().FormateaTiempo(secondsLeft, false, secondsLeft > 60, true)
+                          : DString(""));
 }
 
 void TPageMessageBox::AnswerYes(TPDAUIEngineCommand&) {

@@ -13,7 +13,7 @@ void TPageShutdown::OnLayoutLoaded() {
   lblTitle = FindElementById(DString("lblTitle"));
   tkbBrightness = dynamic_cast<TPDAUIEngineElementTrackBar*>(FindElementById(DString("tkbBrightness")));
   if (tkbBrightness == nullptr) return;
-  if (app->engineInterface.Config().hideBrightnessSlider.GetValor() != 0) {
+  if (app->EngineDoor().Config().hideBrightnessSlider.GetValor() != 0) {
     tkbBrightness->SetVisible(false);
     return;
   }
@@ -27,7 +27,7 @@ void TPageShutdown::ApplyBrightness(TPDAUIEngineCommand&) {
   if (tkbBrightness == nullptr) return;
   const int value = tkbBrightness->value;
   engine->SetBrightness(value);
-  TConfig& config = app->engineInterface.Config();
+  TConfig& config = app->EngineDoor().Config();
   (config.nightMode.IsOn() ? config.nightBrightness : config.dayBrightness).SetValor(value);
   Invalidate();
 }

@@ -11,7 +11,7 @@ namespace {
 // The files named on the command line and those the program opens at
 // every start go to the map view.
 void OpenStartUpFiles(TWayfenApp& app, TPDAUIEngine* engine) {
-  TVisor_ZuntemapPocket* view = app.engineInterface.visor;
+  TVisor_ZuntemapPocket* view = app.EngineDoor().MapView();
   if (view == nullptr || engine == nullptr) return;
   view->Carga_AutoOpen1(app.commandLine.Get_str(), engine->skinSettings.screenWidth,
                         engine->skinSettings.screenHeight, app.autoOpenText.Get_str());
@@ -98,9 +98,9 @@ void TPageSplash::Load() {
   }
   if (lblBuildNumber != nullptr) {
     DString build("{H1157}: ");
-    app->engineInterface.Sustituye_Id_Idioma(build);
+    app->EngineDoor().Sustituye_Id_Idioma(build);
     lblBuildNumber->SetText(build);
-    lblBuildNumber->label << app->engineInterface.GetBuildNumber();
+    lblBuildNumber->label << app->EngineDoor().GetBuildNumber();
   }
   // Every tick of the engine reaches the page.
   timerInterval = 1;

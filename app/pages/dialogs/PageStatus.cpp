@@ -104,11 +104,11 @@ void TPageStatus::Refresh() {
 
 void TPageStatus::RefreshBattery() {
   if (boxBattery == nullptr) return;
-  TConfig& config = app->engineInterface.Config();
+  TConfig& config = app->EngineDoor().Config();
   boxBattery->SetVisible(!config.hideBattery.IsOn());
   if (config.hideBattery.IsOn()) return;
   TValCampo value;
-  const double level = app->engineInterface.Retorna_Val_Campo_Global(kFieldBattery, value, false, false);
+  const double level = app->EngineDoor().Retorna_Val_Campo_Global(kFieldBattery, value, false, false);
   const int magnitude = static_cast<int>(std::fabs(level));
   if (pgbBattery != nullptr) {
     // Charging: the bar runs its own animation and keeps its value.
@@ -131,7 +131,7 @@ void TPageStatus::RefreshVolume() {
 
 void TPageStatus::RefreshBrightness() {
   if (boxBrightness == nullptr) return;
-  const bool hidden = app->engineInterface.Config().hideBrightness.IsOn();
+  const bool hidden = app->EngineDoor().Config().hideBrightness.IsOn();
   boxBrightness->SetVisible(!hidden);
   if (hidden) return;
   const int brightness = engine->GetBrightness();
@@ -141,7 +141,7 @@ void TPageStatus::RefreshBrightness() {
 
 void TPageStatus::RefreshSatellites() {
   TValCampo value;
-  const double reception = app->engineInterface.Retorna_Val_Campo_Global(kFieldSatellites, value, false, false);
+  const double reception = app->EngineDoor().Retorna_Val_Campo_Global(kFieldSatellites, value, false, false);
   const int shown = reception < 0 ? 0 : reception > 100 ? 100 : static_cast<int>(reception);
   SetBar(pgbSatellite, shown);
   if (lblSatellite != nullptr) lblSatellite->SetText(Percent(shown));
@@ -160,7 +160,8 @@ void TPageStatus::SetPauseLook(const char* text, const char* colour) {
 void TPageStatus::RefreshTrack() {
   if (!track_recorder::ShowButtons(*app, {boxTrack, btnTrackRecord, btnTrackPause, btnTrackStop})) return;
   // A state the recorder never stores shows as stopped.
-  const track_recorder::Look* look = track_recorder::LookOf(app->engineInterface.Config().recordingState.GetValor());
+  const track_recorder::Look* look =
+      track_recorder::LookOf(app->EngineDoor().Config().recordingState.GetValor());
   if (look == nullptr) look = track_recorder::LookOf(track_recorder::kStopped);
   SetPauseLook(look->pauseText, look->colour);
   const DString statusText = engine->GetTranslatedText(DString(look->status));
@@ -175,7 +176,7 @@ void TPageStatus::RefreshTrack() {
 bool TPageStatus::Run(int command, const char* reply, intptr_t extra) {
   DispatchScope scope(this);
   TPDAUIEngineCommand replyEvent(this, reply != nullptr ? reply : "");
-  app->ExecuteAppCommand(command, reply != nullptr ? &replyEvent : nullptr, -1, nullptr, extra);
+  app->ExecuteAppCommand(command, reply != nullptr ? &replyEvent : nullptr, -1, nullptr, {.first = extra});
   return scope.PageAlive() && !closing;
 }
 
@@ -228,7 +229,7 @@ void TPageStatus::OpenToolsMenu(TPDAUIEngineCommand&) {
 
 void TPageStatus::ShowDataPages(TPDAUIEngineCommand&) {
   Close(1);
-  app->ExecuteAppCommand(kCmdDataPages, nullptr, -1, nullptr, 1);
+  app->ExecuteAppCommand(kCmdDataPages, nullptr, -1, nullptr, {.first = 1});
 }
 
 void TPageStatus::ShowMenu(TPDAUIEngineCommand&) {

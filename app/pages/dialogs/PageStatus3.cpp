@@ -147,19 +147,20 @@ void TPageStatus3::BuildItems() {
 
 void TPageStatus3::FillItem(int32_t field, TPDAUIEngineElementBox& item) {
   const ItemParts parts(item);
-  if (parts.title != nullptr) parts.title->SetText(app->engineInterface.Nombre_Campo(field));
+  if (parts.title != nullptr) parts.title->SetText(app->EngineDoor().Nombre_Campo(field));
   parts.Icon((DString("buttons_campos/buttonsCampos") << field).Get_str());
   for (const ItemCommand& row : kItemCommands) {
     if (row.field == field) item.onCommand = row.event;
   }
   TValCampo value;
   if (field == kFieldBattery) {
-    const double level = app->engineInterface.Retorna_Val_Campo_Global(kFieldBattery, value, false, false);
+    const double level = app->EngineDoor().Retorna_Val_Campo_Global(kFieldBattery, value, false, false);
     const int magnitude = static_cast<int>(std::fabs(level));
     if (level >= 0) parts.Bar(magnitude);
     parts.Text(magnitude < kNoBatteryReading ? Percent(magnitude, " ") : DString());
   } else if (field == kFieldSatellites) {
-    const double reception = app->engineInterface.Retorna_Val_Campo_Global(kFieldSatellites, value, false, false);
+    const double reception =
+        app->EngineDoor().Retorna_Val_Campo_Global(kFieldSatellites, value, false, false);
     const int shown = reception < 0 ? 0 : reception > 100 ? 100 : static_cast<int>(reception);
     parts.Bar(shown);
     parts.Text(Percent(shown, " "));
@@ -167,8 +168,8 @@ void TPageStatus3::FillItem(int32_t field, TPDAUIEngineElementBox& item) {
     ItemParts::Hide(parts.status);
     ItemParts::Hide(parts.icon);
     TValCampo second;
-    app->engineInterface.Retorna_Val_Campo_Global(kFieldFriends, value, false, false);
-    app->engineInterface.Retorna_Val_Campo_Global(kFieldFriendsSecond, second, false, false);
+    app->EngineDoor().Retorna_Val_Campo_Global(kFieldFriends, value, false, false);
+    app->EngineDoor().Retorna_Val_Campo_Global(kFieldFriendsSecond, second, false, false);
     parts.Text(DString("Friends ") << value.texto << " " << second.texto);
   } else if (field == kFieldTrack) {
     FillTrackItem(item);
@@ -190,14 +191,14 @@ void TPageStatus3::FillItem(int32_t field, TPDAUIEngineElementBox& item) {
 void TPageStatus3::FillTrackItem(TPDAUIEngineElementBox& item) {
   const ItemParts parts(item);
   ItemParts::Hide(parts.status);
-  const int32_t state = app->engineInterface.Config().recordingState.GetValor();
+  const int32_t state = app->EngineDoor().Config().recordingState.GetValor();
   const char* text = state == kRecording ? "{H1108}" : state == kPaused ? "{H1109}" : "{H1110}";
   parts.Icon(state == kRecording ? "Triplog_Status/rec" : state == kPaused ? "Triplog_Status/pause" : "Triplog_Status/stop");
   parts.Text(engine->GetTranslatedText(DString(text)));
 }
 
 bool TPageStatus3::CommandChecked(int command) const {
-  return MapViewCommandChecked(app->engineInterface.visor, TCommandZuntemapadv(command, "0"));
+  return MapViewCommandChecked(app->EngineDoor().MapView(), TCommandZuntemapadv(command, "0"));
 }
 
 bool TPageStatus3::Run(int command, TPDAUIEngineCommand* reply) {

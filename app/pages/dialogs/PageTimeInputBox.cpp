@@ -96,5 +96,5 @@ void TPageTimeInputBox::Cancel() {
 void TPageTimeInputBox::Answer(int answer, const DString& text) {
   if (m_answered) return;
   m_answered = true;
-  app->engineInterface.EndInputText(answer, text.Get_str());
+  app->EngineDoor().EndInputText(answer, text.Get_str());
 }

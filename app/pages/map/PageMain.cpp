@@ -72,7 +72,7 @@ TPDAUIEngineElementPage* TPageMain::InnerPageFor(const TPDAUIEngineElementIFrame
     return mapPage;
   }
   if (frame.innerPageName.Strcmp("pageArbolDeDatos") == 0) {
-    TVisor_ZuntemapPocket* view = app->engineInterface.visor;
+    TVisor_ZuntemapPocket* view = app->EngineDoor().MapView();
     return new TPageArbolDeDatos(app, view != nullptr ? view->GetDataObject() : nullptr, TPageArbolDeDatos::kBrowse,
                                  nullptr, false, "", true);
   }
@@ -144,7 +144,7 @@ bool TPageMain::ForwardToMapPage(TPDAUIEngineCommand& event) {
 }
 
 void TPageMain::ShowInitialSteps(TPDAUIEngineCommand&) {
-  const DString steps = app->engineInterface.Config().initialSteps.GetValor();
+  const DString steps = app->EngineDoor().Config().initialSteps.GetValor();
   if (steps.Length() == 0) {
     Send("showPageInitialStepsEnd");
     return;
@@ -194,7 +194,8 @@ void TPageMain::FirstShow(TPDAUIEngineCommand&) {
   RefreshMapPage();
   if (!alive.PageAlive()) return;
   Send("showPageRadars");
-  if (alive.PageAlive() && app->engineInterface.visor != nullptr) app->engineInterface.visor->Carga_AutoOpen2();
+  if (alive.PageAlive() && app->EngineDoor().MapView() != nullptr)
+    app->EngineDoor().MapView()->Carga_AutoOpen2();
 }
 
 void TPageMain::ShowRadars(TPDAUIEngineCommand&) {

@@ -143,7 +143,7 @@ void TPageMap::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElementPage* ownerIn, 
   SetShown(kUserControlMapInfoNext, false);
   landscapeAtBuild = Landscape() ? 1 : 0;
   CreateGadgets();
-  TConfig& config = app->engineInterface.Config();
+  TConfig& config = app->EngineDoor().Config();
   if (m_elements[kBtnMute] != nullptr) m_elements[kBtnMute]->SetChecked(config.mute.IsOn());
   SetShown(kBoxToolbarContainer, engine->IsPlatformQueryA() != 0 && engine->IsPlatformQueryB() != 0);
   Watch alive(this);
@@ -221,9 +221,9 @@ TGadgetPolivalentDataItem* TPageMap::AddValueGadget(TPDAUIEngineElementBox& item
 }
 
 void TPageMap::DataBarFields(VectorS<DString>& fields) const {
-  TConfig& config = app->engineInterface.Config();
+  TConfig& config = app->EngineDoor().Config();
   const DString pages =
-      app->engineInterface.IsANTPlus() ? config.dataPagesAntPlus.GetValor() : config.dataPages.GetValor();
+      app->EngineDoor().IsANTPlus() ? config.dataPagesAntPlus.GetValor() : config.dataPages.GetValor();
   VectorS<DString> entries;
   pages.Separa_En_Palabras(";", entries, -1, true);
   DString first = entries.Count() > 0 ? *entries.At(0) : DString("");
@@ -243,7 +243,7 @@ void TPageMap::AddDataItem(TPDAUIEngineElementBox& table, TPDAUIEngineElementBox
   item->onContextMenuCommand = "showGadgetPolivalentDataFieldContextMenu";
   TPDAUIEngineElement* title = item->FindElementById(DString("lblPolivalentDataItemTitle"));
   TPDAUIEngineElement* units = item->FindElementById(DString("lblUnits"));
-  if (title != nullptr) title->SetText(app->engineInterface.Nombre_Campo(field, count < 3 ? 1 : 2));
+  if (title != nullptr) title->SetText(app->EngineDoor().Nombre_Campo(field, count < 3 ? 1 : 2));
   // The field's usual unit until its value names its own, so that the item
   // keeps its lines from the start.
   if (units != nullptr) units->SetText(Str_Unidad_Campo(field));
@@ -304,16 +304,16 @@ bool TPageMap::BuildToolBar(int bar, int itemTemplate, TVectorComandas* list) {
 }
 
 TVectorComandas* TPageMap::MainToolBarList() const {
-  TConfig& config = app->engineInterface.Config();
-  TZuntemapEngineInterface& iface = app->engineInterface;
+  TConfig& config = app->EngineDoor().Config();
+  TEngineDoor& iface = app->EngineDoor();
   // The engine's three tool-bar lists: on road, routing mode 3, general.
-  if (config.roadMode.GetValor() == 1) return iface.ListaComandas(TZuntemapEngineInterface::kToolBarNavigation);
-  if (config.mapMode.GetValor() == 3) return iface.ListaComandas(TZuntemapEngineInterface::kToolBarData);
-  return iface.ListaComandas(TZuntemapEngineInterface::kToolBarMap);
+  if (config.roadMode.GetValor() == 1) return iface.ListaComandas(TEngineDoor::kToolBarNavigation);
+  if (config.mapMode.GetValor() == 3) return iface.ListaComandas(TEngineDoor::kToolBarData);
+  return iface.ListaComandas(TEngineDoor::kToolBarMap);
 }
 
 void TPageMap::LoadToolBars() {
-  TConfig& config = app->engineInterface.Config();
+  TConfig& config = app->EngineDoor().Config();
   // The new entries point at the items in force now; the claim on the old
   // ones goes once their entries are gone.
   TCommandItemsKeeper::Claim claim = app->commandItems.Take();
@@ -340,12 +340,12 @@ void TPageMap::SaveSliderState() {
   TPDAUIEngineElementSliderBox* data = Slider(kSliderBox);
   TPDAUIEngineElementSliderBox* buttons = Slider(kSliderBoxButtons);
   state << (data != nullptr ? data->cardIndex : 0) << "|" << (buttons != nullptr ? buttons->cardIndex : 0);
-  app->engineInterface.Config().sliderState.SetValor(state.Get_str());
+  app->EngineDoor().Config().sliderState.SetValor(state.Get_str());
 }
 
 void TPageMap::RestoreSliderState() {
   VectorS<DString> parts;
-  app->engineInterface.Config().sliderState.GetValor().Separa_En_Palabras("|", parts, -1, true);
+  app->EngineDoor().Config().sliderState.GetValor().Separa_En_Palabras("|", parts, -1, true);
   TPDAUIEngineElementSliderBox* sliders[2] = {Slider(kSliderBox), Slider(kSliderBoxButtons)};
   for (int i = 0; i < 2 && i < parts.Count(); ++i) {
     TPDAUIEngineElementSliderBox* slider = sliders[i];
@@ -458,7 +458,7 @@ void TPageMap::OnContextMenu(int, int, bool& handled) {
 void TPageMap::OnKeyDown(int, bool&, bool&) {}
 
 int TPageMap::WantsOpenGL() {
-  return app->engineInterface.RequieresOpenGL() ? 1 : 0;
+  return app->EngineDoor().RequieresOpenGL() ? 1 : 0;
 }
 
 int TPageMap::HasAnimation() {

@@ -38,10 +38,10 @@ class TPageMapEvents {
  private:
   // Runs command id through the application; its result.
   int Run(int id, const char* reply = nullptr, int32_t last = -1, const char* argument = nullptr,
-          intptr_t extra1 = 0, intptr_t extra2 = 0) {
-    if (reply == nullptr) return page.app->ExecuteAppCommand(id, nullptr, last, argument, extra1, extra2);
+          const TAppCommandExtras& extras = {}) {
+    if (reply == nullptr) return page.app->ExecuteAppCommand(id, nullptr, last, argument, extras);
     TPDAUIEngineCommand replyEvent(&page, reply);
-    return page.app->ExecuteAppCommand(id, &replyEvent, last, argument, extra1, extra2);
+    return page.app->ExecuteAppCommand(id, &replyEvent, last, argument, extras);
   }
   void Refresh() {
     TPDAUIEngineElementPage::Watch alive(&page);
@@ -62,10 +62,10 @@ class TPageMapEvents {
     if (Run(id, nullptr, last) != 0 && alive.PageAlive()) Refresh();
   }
   bool CommandChecked(int id, const char* argument = nullptr) {
-    return MapViewCommandChecked(page.app->engineInterface.visor, TCommandZuntemapadv(id, argument));
+    return MapViewCommandChecked(page.app->EngineDoor().MapView(), TCommandZuntemapadv(id, argument));
   }
   void RunOnVisor(int id) {
-    TVisor_ZuntemapPocket* visor = page.app->engineInterface.visor;
+    TVisor_ZuntemapPocket* visor = page.app->EngineDoor().MapView();
     if (visor == nullptr) return;
     TCommandZuntemapadv command(id);
     visor->EjecutaComanda(command);
@@ -103,7 +103,7 @@ class TPageMapEvents {
     return nullptr;
   }
   void TapAction() {
-    switch (page.app->engineInterface.Config().tapAction.GetValor()) {
+    switch (page.app->EngineDoor().Config().tapAction.GetValor()) {
       case 0:
         page.Send("showMenu");
         break;
@@ -137,7 +137,7 @@ class TPageMapEvents {
   }
   void SwitchFullScreen(TPDAUIEngineCommand&) {
     page.fullScreen = page.fullScreen ? 0 : 1;
-    page.app->engineInterface.Config().fullScreen.SetValor(page.fullScreen != 0);
+    page.app->EngineDoor().Config().fullScreen.SetValor(page.fullScreen != 0);
     TPDAUIEngineElementPage::Watch alive(&page);
     page.RefreshControls();
     if (!alive.PageAlive()) return;
@@ -180,7 +180,7 @@ class TPageMapEvents {
   }
   void MovingMapArrows(TPDAUIEngineCommand&) {
     page.CloseAllPopups();
-    TVisor_ZuntemapPocket* visor = page.app->engineInterface.visor;
+    TVisor_ZuntemapPocket* visor = page.app->EngineDoor().MapView();
     if (visor == nullptr) return;
     if (CommandChecked(kCmdMapMode) && page.gadget != nullptr) {
       const TPointIG point = visor->pointerPos;
@@ -208,8 +208,8 @@ class TPageMapEvents {
   }
   void GoHome(TPDAUIEngineCommand&) { RunWithMessage(kCmdGoHome, "{R109}"); }
   void ShowDataPages(TPDAUIEngineCommand&) { Run(kCmdDataPages); }
-  void ShowFirstDataPage(TPDAUIEngineCommand&) { Run(kCmdDataPages, nullptr, -1, nullptr, 1); }
-  void ShowLastDataPage(TPDAUIEngineCommand&) { Run(kCmdDataPages, nullptr, -1, nullptr, 0, 1); }
+  void ShowFirstDataPage(TPDAUIEngineCommand&) { Run(kCmdDataPages, nullptr, -1, nullptr, {.first = 1}); }
+  void ShowLastDataPage(TPDAUIEngineCommand&) { Run(kCmdDataPages, nullptr, -1, nullptr, {.second = 1}); }
   void StopNavigation(TPDAUIEngineCommand&) { RunWithMessage(kCmdStopNavigation, "{R38}"); }
   void Mute(TPDAUIEngineCommand&) {
     TPDAUIEngine& engine = *page.engine;
@@ -226,7 +226,7 @@ class TPageMapEvents {
   void ChangeOnRoad(TPDAUIEngineCommand&) {
     TPDAUIEngineElementPage::Watch alive(&page);
     if (Run(kCmdOnRoadOffRoad) == 0 || !alive.PageAlive()) return;
-    Message(page.app->engineInterface.Config().roadMode.GetValor() == 1 ? "{G166}" : "{G167}");
+    Message(page.app->EngineDoor().Config().roadMode.GetValor() == 1 ? "{G166}" : "{G167}");
     page.Reload(0, 0);
   }
   void LoadToolBars(TPDAUIEngineCommand&) { page.LoadToolBars(); }
@@ -256,7 +256,7 @@ class TPageMapEvents {
   }
   // The tools of the object the map view shows, or of the map.
   void ShowToolsMenu(TPDAUIEngineCommand&) {
-    TVisor_ZuntemapPocket* visor = page.app->engineInterface.visor;
+    TVisor_ZuntemapPocket* visor = page.app->EngineDoor().MapView();
     TElementoGPS* object = visor != nullptr ? visor->GetObjetoSeleccionado() : nullptr;
     auto* menu = new TPageToolsMenu(page.app, object, 0);
     menu->returnEvent = TPDAUIEngineCommand(&page, "showToolsMenuEnd");
@@ -265,7 +265,7 @@ class TPageMapEvents {
   void ShowVolume(TPDAUIEngineCommand&) { Run(kCmdAudio, "refresh"); }
   void ShowSatellites(TPDAUIEngineCommand&) { Run(kCmdSatellites, "showSatellitesPageEnd"); }
   void ShowStatus(TPDAUIEngineCommand&) {
-    if (page.app->engineInterface.Config().statusPage.GetValor() == 0) Run(kCmdStatus, "showStatusPageEnd");
+    if (page.app->EngineDoor().Config().statusPage.GetValor() == 0) Run(kCmdStatus, "showStatusPageEnd");
   }
   void ShowControl(TPDAUIEngineCommand&) {
     if (page.returnEvent.name.Length() == 0) {
@@ -279,16 +279,17 @@ class TPageMapEvents {
   // A page the map opened has closed.
   void PageClosed(TPDAUIEngineCommand&) { page.Send("refresh"); }
   void ShowMapContextMenu(TPDAUIEngineCommand&) {
-    if (!page.app->engineInterface.Config().mapTouch.IsOn()) return;
-    if (page.app->engineInterface.visor != nullptr) page.app->engineInterface.visor->SetFocus_Objeto_Coords(false);
+    if (!page.app->EngineDoor().Config().mapTouch.IsOn()) return;
+    if (page.app->EngineDoor().MapView() != nullptr)
+      page.app->EngineDoor().MapView()->SetFocus_Objeto_Coords(false);
     OpenContextMenu(TPageContextMenu::kMapMenu);
   }
   void ShowDataFieldContextMenu(TPDAUIEngineCommand& event) {
     // Without a data-item gadget the request is ignored.
-    if (!page.app->engineInterface.CanShowContextMenu()) return;
+    if (!page.app->EngineDoor().CanShowContextMenu()) return;
     if (TGadgetPolivalentDataItem* item = DataItemOf(event.sender)) OpenContextMenu(item->fieldId);
   }
-  void ContextMenuClosed(TPDAUIEngineCommand&) { page.app->engineInterface.PauseMovingMapCentering(false); }
+  void ContextMenuClosed(TPDAUIEngineCommand&) { page.app->EngineDoor().PauseMovingMapCentering(false); }
   void MenuItemClicked(TPDAUIEngineCommand& event) {
     auto* item = dynamic_cast<TPDAUIEngineElementMenuItem*>(event.sender);
     if (item == nullptr || item->command == nullptr) return;
@@ -299,8 +300,9 @@ class TPageMapEvents {
     reply.data = item;
     reply.x = item->command->idComanda;
     const DString argument(item->command->parametro);
-    page.app->ExecuteAppCommand(reply.x, &reply, -1, argument.Get_str(), item->pointer, item->callerValue1,
-                                nullptr, item->callerValue2);
+    page.app->ExecuteAppCommand(
+        reply.x, &reply, -1, argument.Get_str(),
+        {.first = item->pointer, .second = item->callerValue1, .third = item->callerValue2});
   }
   void MenuItemClickedEnd(TPDAUIEngineCommand& event) {
     if (event.data == nullptr || event.result == 0) return;
@@ -316,9 +318,9 @@ class TPageMapEvents {
       if (alive.PageAlive()) page.Invalidate();
       return;
     }
-    TVisor_ZuntemapPocket* visor = page.app->engineInterface.visor;
+    TVisor_ZuntemapPocket* visor = page.app->EngineDoor().MapView();
     if (visor == nullptr || !visor->CompruebaComanda(1, kCmdQuit)) return;
-    page.app->engineInterface.RegistraGPS2("----> SHUTDOWN TPageMap::OnCommand menuItemClickedEnd", true);
+    page.app->EngineDoor().RegistraGPS2("----> SHUTDOWN TPageMap::OnCommand menuItemClickedEnd", true);
     page.engine->Shutdown();
     page.Close(1);
   }
@@ -330,7 +332,7 @@ class TPageMapEvents {
     if (!alive.PageAlive()) return;
     if (TPDAUIEngineElement* button = page.Element(TPageMap::kBtnTrackPause)) {
       button->SetChecked(CommandChecked(kCmdTrackPause, "0"));
-      const bool recording = page.app->engineInterface.Config().trackLogStatus.GetValor() != 0;
+      const bool recording = page.app->EngineDoor().Config().trackLogStatus.GetValor() != 0;
       button->SetAttribute("image", recording ? "pageStatusTrackPause" : "pageStatusTrackPlay");
     }
     page.engine->PostEvent(TPDAUIEngineCommand(&page, "showStatusPage"));
@@ -353,42 +355,45 @@ class TPageMapEvents {
   }
   // Window-message events carry wParam in y and lParam in x.
   void RealTimeMessage(TPDAUIEngineCommand& event) {
-    TVisor_ZuntemapPocket* visor = page.app->engineInterface.visor;
+    TVisor_ZuntemapPocket* visor = page.app->EngineDoor().MapView();
     if (visor != nullptr && visor->MensajeTiempoReal(static_cast<WPARAM>(event.y), static_cast<LPARAM>(event.x))) {
       page.RefreshControls();
     }
   }
   void CancelDemo(TPDAUIEngineCommand&) {
-    TZuntemapEngineInterface& iface = page.app->engineInterface;
-    if (!iface.ControlFlota_EsActivo() || iface.visor == nullptr) return;
-    iface.visor->CancelMovingMap();
+    TEngineDoor& iface = page.app->EngineDoor();
+    if (!iface.ControlFlota_EsActivo() || iface.MapView() == nullptr) return;
+    iface.MapView()->CancelMovingMap();
     page.RefreshControls();
   }
   void EngineApi(TPDAUIEngineCommand& event) {
-    if (page.app->engineInterface.visor != nullptr) {
-      page.app->engineInterface.visor->Ejec_Zuntemap_API(static_cast<WPARAM>(event.y), static_cast<LPARAM>(event.x));
+    if (page.app->EngineDoor().MapView() != nullptr) {
+      page.app->EngineDoor().MapView()->Ejec_Zuntemap_API(static_cast<WPARAM>(event.y),
+                                                          static_cast<LPARAM>(event.x));
     }
   }
   // The lists read again; the bars follow them at once, and what still
   // points at the old items (an open menu) keeps them through its claim.
   void ReloadMenus(TPDAUIEngineCommand&) {
-    page.app->commandItems.Reload(page.app->engineInterface, false);
+    page.app->EngineDoor().ReloadCommandLists(false);
     page.Send("loadToolbarButtons");
   }
   void CloseMessage(TPDAUIEngineCommand& event) {
-    TZuntemapEngineInterface& iface = page.app->engineInterface;
+    TEngineDoor& iface = page.app->EngineDoor();
     if (!iface.SetVideoPowerOnIfOff()) {
       iface.CancelPowerOff(static_cast<WPARAM>(event.y), static_cast<LPARAM>(event.x));
     } else {
       Run(kCmdQuit);
     }
   }
-  void ForcedClose(TPDAUIEngineCommand& event) { Run(kCmdSwitchOff, nullptr, 0, nullptr, event.y, event.x); }
+  void ForcedClose(TPDAUIEngineCommand& event) {
+    Run(kCmdSwitchOff, nullptr, 0, nullptr, {.first = event.y, .second = event.x});
+  }
   void StorageCardChanged(TPDAUIEngineCommand& event) {
-    Run(kCmdStorageCardChanged, nullptr, 0, nullptr, event.y, event.x);
+    Run(kCmdStorageCardChanged, nullptr, 0, nullptr, {.first = event.y, .second = event.x});
   }
   void SwitchMapView(TPDAUIEngineCommand& event) {
-    if (!page.app->engineInterface.Config().mapTouch.IsOn()) return;
+    if (!page.app->EngineDoor().Config().mapTouch.IsOn()) return;
     const bool force = event.argument.Strcmp("forceToolMode") == 0;
     if (!force && event.sender != nullptr && event.sender == page.Gadget() &&
         page.TakeLateToolViewTap(event.x, event.y)) {

@@ -24,7 +24,7 @@
 namespace {
 
 TMapCommandState StateOf(TWayfenApp* app, int id, const char* argument = nullptr) {
-  return MapViewCommandState(app->engineInterface.visor, TCommandZuntemapadv(id, argument));
+  return MapViewCommandState(app->EngineDoor().MapView(), TCommandZuntemapadv(id, argument));
 }
 
 // A box-list entry and the elements it shows.
@@ -71,7 +71,7 @@ void TPageMap::RefreshControls() {
     app->OnTimerBeat();
     return;
   }
-  TVisor_ZuntemapPocket* visor = app->engineInterface.visor;
+  TVisor_ZuntemapPocket* visor = app->EngineDoor().MapView();
   if (visor != nullptr && visor->PideVistaHerramientas() && engine->toolView == 0) {
     Send("switchMapView");
     return;
@@ -91,7 +91,7 @@ void TPageMap::RefreshControls() {
   RefreshChangeViewText();
   app->OnTimerBeat();
   if (!alive.PageAlive()) return;
-  const bool toolBar = app->engineInterface.Config().toolBar.IsOn();
+  const bool toolBar = app->EngineDoor().Config().toolBar.IsOn();
   SetShown(kTlbMainToolBar, toolBar, changed);
   SetShown(kBtnChangeViewButtons, toolBar && Shown(kBtnChangeViewButtons), changed);
   RefreshToolBarStates(changed);
@@ -102,11 +102,11 @@ void TPageMap::RefreshControls() {
   if (messageShown != m_messageLaidOut) changed = true;
   m_messageLaidOut = messageShown;
   if (changed) UpdateLayout();
-  if (app->engineInterface.IsOkToRepaint()) Invalidate();
+  if (app->EngineDoor().IsOkToRepaint()) Invalidate();
 }
 
 void TPageMap::RefreshZoomAndModes(bool& changed) {
-  const bool repeat = app->engineInterface.Config().zoomRepeat.IsOn();
+  const bool repeat = app->EngineDoor().Config().zoomRepeat.IsOn();
   const int zooms[2] = {kBtnZoomIn, kBtnZoomOut};
   const int ids[2] = {kCmdZoomIn, kCmdZoomOut};
   for (int i = 0; i < 2; ++i) {
@@ -116,7 +116,7 @@ void TPageMap::RefreshZoomAndModes(bool& changed) {
     button->SetEnabled(StateOf(app, ids[i]).enabled);
   }
   SetShown(kBtnShowPageRadars, false, changed);
-  const int mode = app->engineInterface.Get3DMode();
+  const int mode = app->EngineDoor().Get3DMode();
   if (mode >= 0 && mode <= 2) {
     SetShown(kBtn2D, mode == 0, changed);
     SetShown(kBtn3D, mode == 1, changed);
@@ -143,10 +143,10 @@ void TPageMap::RefreshRotateButton() {
 }
 
 void TPageMap::RefreshSpeedLock() {
-  const double lockSpeed = app->engineInterface.Config().lockSpeed.GetValor();
+  const double lockSpeed = app->EngineDoor().Config().lockSpeed.GetValor();
   if (!(lockSpeed > 0.0)) return;
   TValCampo value;
-  app->engineInterface.Retorna_Val_Campo_Global(21, value);
+  app->EngineDoor().Retorna_Val_Campo_Global(21, value);
   // Saturated: a speed or a lock past the integers (or not a number) reads
   // as the nearest whole value, never as undefined.
   const int speed = value.TieneValor() ? TruncToInt(value.numero) : 0;
@@ -160,16 +160,17 @@ void TPageMap::RefreshSpeedLock() {
     const DString second = engine->GetTranslatedText(DString("{R214}"));
     const DString third = engine->GetTranslatedText(DString("{R204}"));
     engine->lockText = lockText;
-    app->ExecuteAppCommand(kCmdLockKeys, nullptr, 0, message.Get_str(), reinterpret_cast<intptr_t>(lockText.Get_str()),
-                           reinterpret_cast<intptr_t>(second.Get_str()), nullptr,
-                           reinterpret_cast<intptr_t>(third.Get_str()));
+    app->ExecuteAppCommand(kCmdLockKeys, nullptr, 0, message.Get_str(),
+                           {.first = reinterpret_cast<intptr_t>(lockText.Get_str()),
+                            .second = reinterpret_cast<intptr_t>(second.Get_str()),
+                            .third = reinterpret_cast<intptr_t>(third.Get_str())});
   } else if (!over && engine->locked != 0 && engine->lockText.Strcmp(lockText.Get_str()) == 0) {
     app->ExecuteAppCommand(kCmdLockUnlock, nullptr, -1, nullptr);
   }
 }
 
 void TPageMap::RefreshNavigationBoxes(bool& changed) {
-  TZuntemapEngineInterface& iface = app->engineInterface;
+  TEngineDoor& iface = app->EngineDoor();
   // Without a route the strip would be an empty band: it shows only while
   // guiding.
   const bool navigation =
@@ -224,7 +225,7 @@ bool TPageMap::StripOverDataBar() const {
 }
 
 void TPageMap::RefreshDataBarStart(bool& changed) {
-  const int start = app->engineInterface.Config().dataBarStart.GetValor();
+  const int start = app->EngineDoor().Config().dataBarStart.GetValor();
   TPDAUIEngineElementSliderBox* slider = Slider(kSliderBox);
   if (slider != nullptr && (start == 1 || start == 2)) {
     // A slider that cannot reach such a view stops after one round.
@@ -239,10 +240,10 @@ void TPageMap::RefreshDataBarStart(bool& changed) {
 }
 
 void TPageMap::RefreshBars(bool& changed) {
-  TConfig& config = app->engineInterface.Config();
+  TConfig& config = app->EngineDoor().Config();
   if (m_elements[kImlFriends] != nullptr) {
     TValCampo friends;
-    app->engineInterface.Retorna_Val_Campo_Global(391, friends);
+    app->EngineDoor().Retorna_Val_Campo_Global(391, friends);
     SetShown(kImlFriends, friends.TieneValor(), changed);
   }
   SetShown(kBoxPolivalentDataTemplate, fullScreen == 0, changed);
@@ -251,7 +252,7 @@ void TPageMap::RefreshBars(bool& changed) {
   SetShown(kBtnTMCEventsOff, false, changed);
   if (TPDAUIEngineElement* time = m_elements[kLblTime]) {
     TValCampo value;
-    app->engineInterface.Retorna_Val_Campo_Global(86, value);
+    app->EngineDoor().Retorna_Val_Campo_Global(86, value);
     time->SetText(value.TieneValor() ? value.texto : DString(""));
   }
   SetShown(kBtnMute, true, changed);
@@ -282,7 +283,7 @@ void TPageMap::RefreshToolBarStates(bool& changed) {
 
 void TPageMap::RefreshBoxList(bool& changed) {
   VectorS<DString> numbers;
-  app->engineInterface.Config().boxList.GetValor().Separa_En_Palabras_SinEspacios(",", numbers);
+  app->EngineDoor().Config().boxList.GetValor().Separa_En_Palabras_SinEspacios(",", numbers);
   for (const BoxListEntry& entry : kBoxList) {
     bool listed = false;
     for (int i = 0; i < numbers.Count(); ++i) listed = listed || numbers.At(i)->atoi() == entry.number;
@@ -337,14 +338,14 @@ void TPageMap::RefreshTrack() {
   TPDAUIEngineElement* pause = m_elements[kBtnTrackPause];
   if (pause != nullptr) {
     pause->SetChecked(StateOf(app, kCmdTrackPause, "0").checked);
-    const bool recording = app->engineInterface.Config().trackLogStatus.GetValor() != 0;
+    const bool recording = app->EngineDoor().Config().trackLogStatus.GetValor() != 0;
     pause->SetAttribute("image", recording ? "pageStatusTrackPause" : "commonCommand453");
   }
   if (!DarknessSkin()) return;
   TValCampo hour;
-  app->engineInterface.Retorna_Val_Campo_Global(86, hour);
+  app->EngineDoor().Retorna_Val_Campo_Global(86, hour);
   if (m_elements[kLblStatusHour] != nullptr) m_elements[kLblStatusHour]->SetText(hour.texto);
-  const int status = app->engineInterface.Config().trackLogStatus.GetValor();
+  const int status = app->EngineDoor().Config().trackLogStatus.GetValor();
   const char* text = status == 0 ? "{H1110}" : (status < 0 ? "{H1109}" : "{H1108}");
   const char* icon = status == 0 ? "Triplog_Status/stop" : (status < 0 ? "Triplog_Status/pause" : "Triplog_Status/rec");
   if (m_elements[kLblStatusTriplog] != nullptr) {
@@ -410,7 +411,7 @@ bool TPageMap::TakeLateToolViewTap(int tapX, int tapY) {
 
 void TPageMap::OnTimer(uint32_t, uint32_t) {
   const uint32_t now = engine->GetMilliseconds();
-  TVisor_ZuntemapPocket* visor = app->engineInterface.visor;
+  TVisor_ZuntemapPocket* visor = app->EngineDoor().MapView();
   // The bar's "more" menu shows among the popups of the page that hosts
   // this one, never among this page's own.
   auto* bar = dynamic_cast<TPDAUIEngineElementToolBar*>(m_elements[kTlbMainToolBar]);

@@ -72,7 +72,7 @@ TPageSatellites::~TPageSatellites() {
 void TPageSatellites::OnLayoutLoaded() {
   FindElements();
   AddSky();
-  TConfig& config = app->engineInterface.Config();
+  TConfig& config = app->EngineDoor().Config();
   widgets::Show(m_elements[kBoxRds], false);
   widgets::Show(m_elements[kBoxBattery], !config.hideBattery.IsOn());
   widgets::Show(m_elements[kBtnSettingsGPS], !config.hideGPSSettings.IsOn());
@@ -191,7 +191,7 @@ void TPageSatellites::ReadSatellites() {
   DString first, second;
   uint8_t sky = 0, secondFlag = 0;
   float precision = 0;
-  TVisor_ZuntemapPocket* view = app->engineInterface.visor;
+  TVisor_ZuntemapPocket* view = app->EngineDoor().MapView();
   TDatos_Zuntemap* data = view != nullptr ? view->GetDatos() : nullptr;
   if (data != nullptr) data->GetSatelites(first, second, sky, secondFlag, precision);
   DString text(first);
@@ -212,7 +212,7 @@ void TPageSatellites::ShowBar(int index, const TInfoSatelite* satellite) {
   TPDAUIEngineElement* caption = m_labels.At(index);
   int value = 0;
   DString text;
-  if (satellite != nullptr && app->engineInterface.Config().halfScaleSignal.IsOn()) {
+  if (satellite != nullptr && app->EngineDoor().Config().halfScaleSignal.IsOn()) {
     value = satellite->senyal < kHalfScaleLimit ? static_cast<int>(satellite->senyal * 0.5f) : kHalfScaleFull;
     text = NumberText(value);
   } else if (satellite != nullptr) {
@@ -272,7 +272,7 @@ void TPageSatellites::ShowPrecision(int state) {
 
 void TPageSatellites::ShowPlaceAndTime() {
   DString name1, value1, name2, value2;
-  app->engineInterface.GetStringCoords(name1, value1, name2, value2);
+  app->EngineDoor().GetStringCoords(name1, value1, name2, value2);
   name1 << ":";
   name2 << ":";
   widgets::SetText(m_elements[kLblPositionVariable1Name], name1);

@@ -98,7 +98,7 @@ void TPageTrackGraph::ShowToolsMenu(TPDAUIEngineCommand&) {
 }
 
 void TPageTrackGraph::ShowContextMenu(TPDAUIEngineCommand&) {
-  if (!app->engineInterface.CanShowContextMenu()) return;
+  if (!app->EngineDoor().CanShowContextMenu()) return;
   auto* menu = new TPageContextMenu(app, kChartContextFlags, TPageContextMenu::kMapMenu, 0);
   menu->returnEvent = TPDAUIEngineCommand(nullptr, "showToolsMenuEnd");
   // The chart's own commands come back to this page.
@@ -112,7 +112,7 @@ bool TPageTrackGraph::MenuCommand(const TPDAUIEngineCommand& event) {
   const int command = item->command->idComanda;
   if (command >= kCmdZoomBoth && command <= kCmdZoomAltitude) {
     const int mode = command - kCmdZoomBoth;
-    app->engineInterface.Config().chartZoomAxis.SetValor(mode);
+    app->EngineDoor().Config().chartZoomAxis.SetValor(mode);
     m_chart->SetZoomMode(mode);
     return true;
   }

@@ -39,7 +39,7 @@ DString Suffixed(const DString& name, const char* suffix) {
 
 DString LabelText(TWayfenApp& app, const DString& name) {
   DString text(name);
-  app.engineInterface.Sustituye_Id_Idioma(text);
+  app.EngineDoor().Sustituye_Id_Idioma(text);
   text.Sustituye('>', ' ');
   text.Saca_Espacios_AntesDespues();
   return text;
@@ -142,7 +142,7 @@ void TCommandMenuPage::OpenRecentFiles(const TItemComanda& item) {
   // Built afresh from the list kept across starts; the level showing the
   // previous list is never on screen here, as its own cells are no 509.
   auto files = std::make_unique<TVectorComandas>();
-  TConfigRecent& recent = app->engineInterface.Config().recentFiles;
+  TConfigRecent& recent = app->EngineDoor().Config().recentFiles;
   recent.ReadRecents();
   for (int i = 0; i < recent.recents.Count(); ++i) {
     const DString& file = *recent.recents.At(recent.recents.BaseIndex() + i);
@@ -172,7 +172,7 @@ void TCommandMenuPage::ItemClickedEnd(TPDAUIEngineCommand& event) {
   Watch alive(this);
   if (ReloadsMenu(*item, ran)) Reload(0, 0);
   if (!alive.PageAlive() || !ran) return;
-  if (app->engineInterface.ComandaCierraMenu(item->idComanda)) {
+  if (app->EngineDoor().ComandaCierraMenu(item->idComanda)) {
     Close(1);
     return;
   }
@@ -245,10 +245,10 @@ void TCommandMenuPage::OnKeyDown(int keyCode, bool& handled, bool& noCharacters)
 }
 
 TVectorComandas* TCommandMenuPage::ChooseRootList() const {
-  TZuntemapEngineInterface& iface = app->engineInterface;
-  if (OnRoad()) return iface.ListaComandas(TZuntemapEngineInterface::kMenuOnRoad);
-  if (iface.Config().routingMode.GetValor() == 3) return iface.ListaComandas(TZuntemapEngineInterface::kMenuPedestrian);
-  return iface.ListaComandas(TZuntemapEngineInterface::kMenuGeneral);
+  TEngineDoor& iface = app->EngineDoor();
+  if (OnRoad()) return iface.ListaComandas(TEngineDoor::kMenuOnRoad);
+  if (iface.Config().routingMode.GetValor() == 3) return iface.ListaComandas(TEngineDoor::kMenuPedestrian);
+  return iface.ListaComandas(TEngineDoor::kMenuGeneral);
 }
 
 TVectorComandas* TCommandMenuPage::InitialList(TVectorComandas* root, DString& title) const {
@@ -297,7 +297,7 @@ bool TCommandMenuPage::ShowLevelsAfterLoad() {
 }
 
 TCommandMenuPage::CommandState TCommandMenuPage::StateOf(const TItemComanda& item) const {
-  return MapViewCommandState(app->engineInterface.visor, item);
+  return MapViewCommandState(app->EngineDoor().MapView(), item);
 }
 
 TCommandMenuPage::CommandState TCommandMenuPage::FillCommon(const DString& name, const char* command,
@@ -359,7 +359,7 @@ void TCommandMenuPage::ShowCheck(TPDAUIEngineElementBox& box, const CommandState
 void TCommandMenuPage::ShowThreeDMode(TPDAUIEngineElement* picture, const TItemComanda& item,
                                       const DString& checkedIcon) {
   if (item.idComanda != kCmdView3D) return;
-  const int mode = app->engineInterface.Get3DMode();
+  const int mode = app->EngineDoor().Get3DMode();
   if (mode == 1) SetItemImage(picture, checkedIcon);
   if (mode == 2) SetItemImage(picture, menu_items::Suffixed(checkedIcon, "2"));
 }
@@ -421,7 +421,9 @@ void TCommandMenuPage::LeaveRouteMenu() {
   Run(kCmdRouteCheck);
 }
 
-bool TCommandMenuPage::OnRoad() const { return app->engineInterface.Config().roadMode.GetValor() == 1; }
+bool TCommandMenuPage::OnRoad() const {
+  return app->EngineDoor().Config().roadMode.GetValor() == 1;
+}
 
 DString TCommandMenuPage::Translated(const char* text) const { return engine->GetTranslatedText(DString(text)); }
 

@@ -19,9 +19,9 @@ void PassOn(TPDAUIEngineElementPage& page, TWayfenApp& app, TPDAUIEngineCommand&
   if (event.result != 0 && !page.closing) {
     if (engine->shuttingDown != 0 || event.x != kCmdQuit) {
       page.Close(1);
-    } else if (TVisor_ZuntemapPocket* view = app.engineInterface.visor;
+    } else if (TVisor_ZuntemapPocket* view = app.EngineDoor().MapView();
                view != nullptr && view->CompruebaComanda(1, kCmdQuit)) {
-      app.engineInterface.RegistraGPS2("----> SHUTDOWN TPageContextMenu::OnLoad", true);
+      app.EngineDoor().RegistraGPS2("----> SHUTDOWN TPageContextMenu::OnLoad", true);
       engine->Shutdown();
       if (alive.PageAlive()) page.Close(1);
     }

@@ -55,9 +55,9 @@ TPDAUIEngineElementListBox* TListMenuPage::ShownList() const {
 void TListMenuPage::FillCommandRow(TPDAUIEngineElementListBox::ListBoxItem& row, const TItemComanda& command,
                                    const TCommandZuntemapadv& record, bool& shown) const {
   row.label = command.Nombre();
-  app->engineInterface.Sustituye_Id_Idioma(row.label);
+  app->EngineDoor().Sustituye_Id_Idioma(row.label);
   row.label.Elimina_Umpersand();
-  const TVisor_ZuntemapPocket* view = app->engineInterface.visor;
+  const TVisor_ZuntemapPocket* view = app->EngineDoor().MapView();
   const TMapCommandState state = MapViewCommandState(view, record);
   if (view != nullptr) shown = state.visible;
   row.checked = state.checked ? 1 : 0;
@@ -68,7 +68,7 @@ void TListMenuPage::FillCommandRow(TPDAUIEngineElementListBox::ListBoxItem& row,
 void TListMenuPage::ShowMenuTitle(const TPDAUIEngineElementMenu& menu) {
   if (lblElementTitle == nullptr) return;
   DString title(menu.label);
-  app->engineInterface.Sustituye_Id_Idioma(title);
+  app->EngineDoor().Sustituye_Id_Idioma(title);
   lblElementTitle->SetText(title);
 }
 

@@ -43,12 +43,12 @@ void TPageMenu::OnLayoutLoaded() {
   SetShown(kBoxMenuItemMainTemplate, false);
   SetShown(kBoxSubMenuItemTemplate, false);
   m_itemsPerScreen = CellsPerScreen(Box(kBoxMenuItems));
-  m_listStyleSubMenus = app->engineInterface.Config().subMenuStyle.GetValor() == 1;
+  m_listStyleSubMenus = app->EngineDoor().Config().subMenuStyle.GetValor() == 1;
   if (ShowLevelsAfterLoad()) HideQuitWhenAsked();
 }
 
 void TPageMenu::HideQuitWhenAsked() {
-  if (app->engineInterface.Config().hideQuit.IsOn()) SetShown(kBtnQuit, false);
+  if (app->EngineDoor().Config().hideQuit.IsOn()) SetShown(kBtnQuit, false);
 }
 
 void TPageMenu::LookUpElements() {
@@ -193,7 +193,7 @@ void TPageMenu::ShowHeader(bool rootMode) {
   TPDAUIEngineElement* off = m_elements[kBoxHeaderBackgroundOff];
   if (rootMode) {
     SetShown(kBoxHeader, true);
-    if (on != nullptr) on->SetEnabled(app->engineInterface.HayMapasRutablesOnRoad());
+    if (on != nullptr) on->SetEnabled(app->EngineDoor().HayMapasRutablesOnRoad());
     if (off != nullptr) off->SetEnabled(true);
     SetShown(kBoxCaption, false);
     if (m_elements[kBtnOnRoad] != nullptr) m_elements[kBtnOnRoad]->SetEnabled(on == nullptr || on->enabled);

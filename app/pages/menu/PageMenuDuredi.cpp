@@ -51,8 +51,8 @@ void TPageMenuDuredi::OnLayoutLoaded() {
 }
 
 TVectorComandas* TPageMenuDuredi::ChooseRootList() const {
-  TZuntemapEngineInterface& iface = app->engineInterface;
-  return iface.ListaComandas(OnRoad() ? TZuntemapEngineInterface::kMenuOnRoad : TZuntemapEngineInterface::kMenuGeneral);
+  TEngineDoor& iface = app->EngineDoor();
+  return iface.ListaComandas(OnRoad() ? TEngineDoor::kMenuOnRoad : TEngineDoor::kMenuGeneral);
 }
 
 void TPageMenuDuredi::FirstLoad(TVectorComandas* root) {

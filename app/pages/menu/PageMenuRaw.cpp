@@ -46,10 +46,10 @@ void TPageMenuRaw::OnLayoutLoaded() {
 }
 
 TVectorComandas* TPageMenuRaw::RootList() const {
-  TZuntemapEngineInterface& iface = app->engineInterface;
-  if (iface.Config().roadMode.GetValor() == 1) return iface.ListaComandas(TZuntemapEngineInterface::kMenuOnRoad);
-  if (iface.Config().routingMode.GetValor() == 3) return iface.ListaComandas(TZuntemapEngineInterface::kMenuPedestrian);
-  return iface.ListaComandas(TZuntemapEngineInterface::kMenuGeneral);
+  TEngineDoor& iface = app->EngineDoor();
+  if (iface.Config().roadMode.GetValor() == 1) return iface.ListaComandas(TEngineDoor::kMenuOnRoad);
+  if (iface.Config().routingMode.GetValor() == 3) return iface.ListaComandas(TEngineDoor::kMenuPedestrian);
+  return iface.ListaComandas(TEngineDoor::kMenuGeneral);
 }
 
 void TPageMenuRaw::FillList() {
@@ -79,7 +79,9 @@ void TPageMenuRaw::FillList() {
   Invalidate();
 }
 
-bool TPageMenuRaw::OnRoad() const { return app->engineInterface.Config().roadMode.GetValor() == 1; }
+bool TPageMenuRaw::OnRoad() const {
+  return app->EngineDoor().Config().roadMode.GetValor() == 1;
+}
 
 void TPageMenuRaw::ShowRoadMode() {
   if (boxHeader != nullptr) boxHeader->SetVisible(m_item == nullptr);
@@ -104,7 +106,7 @@ TPDAUIEngineElementListBox::ListBoxItem* TPageMenuRaw::NewRow(TItemComanda* item
   row->data = item;
   int kind = 0;
   bool ticked = false;
-  if (const TVisor_ZuntemapPocket* visor = app->engineInterface.visor) {
+  if (const TVisor_ZuntemapPocket* visor = app->EngineDoor().MapView()) {
     const TMapCommandState state = MapViewCommandState(visor, *item);
     kind = state.kind;
     ticked = state.checked;
@@ -115,8 +117,8 @@ TPDAUIEngineElementListBox::ListBoxItem* TPageMenuRaw::NewRow(TItemComanda* item
   row->checked = ticked ? 1 : 0;
   row->checkBoxShown = kind == 1;
   DString icon = menu_items::IconOf(*item);
-  if (item->idComanda == kCmdView3D && app->engineInterface.Get3DMode() == 1) icon << "Checked";
-  if (item->idComanda == kCmdView3D && app->engineInterface.Get3DMode() == 2) icon << "Checked2";
+  if (item->idComanda == kCmdView3D && app->EngineDoor().Get3DMode() == 1) icon << "Checked";
+  if (item->idComanda == kCmdView3D && app->EngineDoor().Get3DMode() == 2) icon << "Checked2";
   row->image = resources.GetBitmap(icon.Get_str());
   return row;
 }

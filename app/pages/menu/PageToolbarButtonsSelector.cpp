@@ -3,11 +3,11 @@
 #include "Comandas.h"
 #include "ComandasZuntemap.h"
 #include "ConfigEngine.h"
+#include "EngineDoor.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineEventName.h"
 #include "PDAUIEngineKeyCodes.h"
 #include "WayfenApp.h"
-#include "ZuntemapEngineInterface.h"
 #include "elements/PDAUIEngineElementBox.h"
 #include "pages/dialogs/PageMessageBox.h"
 
@@ -45,16 +45,16 @@ TPageToolbarButtonsSelector::TPageToolbarButtonsSelector(TWayfenApp* appIn)
 
 TPageToolbarButtonsSelector::~TPageToolbarButtonsSelector() = default;
 
-TVectorComandas* TPageToolbarButtonsSelector::ChosenList(TZuntemapEngineInterface& iface) {
+TVectorComandas* TPageToolbarButtonsSelector::ChosenList(TEngineDoor& iface) {
   TConfig& config = iface.Config();
-  if (config.roadMode.GetValor() == 1) return iface.ListaComandas(TZuntemapEngineInterface::kToolBarNavigation);
+  if (config.roadMode.GetValor() == 1) return iface.ListaComandas(TEngineDoor::kToolBarNavigation);
   if (config.routingMode.GetValor() == kRoutingModeOwnToolBar) {
-    return iface.ListaComandas(TZuntemapEngineInterface::kToolBarData);
+    return iface.ListaComandas(TEngineDoor::kToolBarData);
   }
-  return iface.ListaComandas(TZuntemapEngineInterface::kToolBarMap);
+  return iface.ListaComandas(TEngineDoor::kToolBarMap);
 }
 
-void TPageToolbarButtonsSelector::SoundCommands(const TVectorComandas& list, TZuntemapEngineInterface& iface,
+void TPageToolbarButtonsSelector::SoundCommands(const TVectorComandas& list, TEngineDoor& iface,
                                                 VectorS<int>& ids) {
   ids.Clear(true);
   for (int i = list.BaseIndex(); i < list.BaseIndex() + list.Count(); ++i) {
@@ -63,7 +63,7 @@ void TPageToolbarButtonsSelector::SoundCommands(const TVectorComandas& list, TZu
   }
 }
 
-int TPageToolbarButtonsSelector::KeepSoundCommands(TVectorComandas& list, TZuntemapEngineInterface& iface) {
+int TPageToolbarButtonsSelector::KeepSoundCommands(TVectorComandas& list, TEngineDoor& iface) {
   VectorS<int> kept;
   int dropped = 0;
   for (int i = list.BaseIndex() + list.Count() - 1; i >= list.BaseIndex(); --i) {
@@ -86,7 +86,7 @@ int TPageToolbarButtonsSelector::KeepSoundCommands(TVectorComandas& list, TZunte
   return dropped;
 }
 
-bool TPageToolbarButtonsSelector::Sound(int id, const VectorS<int>& kept, TZuntemapEngineInterface& iface) {
+bool TPageToolbarButtonsSelector::Sound(int id, const VectorS<int>& kept, TEngineDoor& iface) {
   DString name;
   return id >= 0 && iface.NomComanda(id, name) && !Contains(kept, id) && kept.Count() < kMaxButtons;
 }
@@ -101,7 +101,8 @@ void TPageToolbarButtonsSelector::Load() {
   btnOk = FindElementById(DString("btnOk"));
   if (boxElementTemplate != nullptr) boxElementTemplate->SetVisible(false);
   m_selected.Clear(true);
-  if (TVectorComandas* list = ChosenList(app->engineInterface)) SoundCommands(*list, app->engineInterface, m_selected);
+  if (TVectorComandas* list = ChosenList(app->EngineDoor()))
+    SoundCommands(*list, app->EngineDoor(), m_selected);
   BuildList(-1, -1);
 }
 
@@ -213,7 +214,7 @@ void TPageToolbarButtonsSelector::BuildList(int focusCommand, int focusIndex) {
     if (box->ChildAt(i) != boxElementTemplate) box->RemoveChild(box->ChildAt(i));
   }
   VectorS<int> allowed;
-  app->engineInterface.Set_Comandas_Disponibles_ToolBar_Wayfen_2(allowed);
+  app->EngineDoor().Set_Comandas_Disponibles_ToolBar_Wayfen_2(allowed);
   const int count = m_selected.Count();
   for (int i = 0; i < count; ++i) {
     const int command = *m_selected.At(i);
@@ -245,8 +246,8 @@ TPDAUIEngineElement* TPageToolbarButtonsSelector::AddRow(int command, bool chose
   for (const char* part : parts) HoldCommand(row->FindElementById(DString(part)), command);
   if (TPDAUIEngineElement* check = row->FindElementById(DString("chkElement"))) {
     DString name;
-    app->engineInterface.NomComanda(command, name);
-    app->engineInterface.Sustituye_Id_Idioma(name);
+    app->EngineDoor().NomComanda(command, name);
+    app->EngineDoor().Sustituye_Id_Idioma(name);
     check->SetText(name);
     check->SetChecked(chosen);
     check->onCommand = chosen ? "fieldUnchecked" : "fieldChecked";
@@ -282,7 +283,7 @@ void TPageToolbarButtonsSelector::FocusRow(int focusCommand, int focusIndex) {
 }
 
 void TPageToolbarButtonsSelector::Save(TPDAUIEngineCommand&) {
-  TVectorComandas* list = ChosenList(app->engineInterface);
+  TVectorComandas* list = ChosenList(app->EngineDoor());
   if (list == nullptr) return;
   // The choice is written first: a failed write leaves both the stored
   // tool bar and the one on screen as they were, and the page open with

@@ -11,7 +11,7 @@
 #include "pages/AppPage.h"
 
 class TVectorComandas;
-class TZuntemapEngineInterface;
+class TEngineDoor;
 
 class TPageToolbarButtonsSelector : public TAppPage {
  public:
@@ -29,13 +29,13 @@ class TPageToolbarButtonsSelector : public TAppPage {
   // The tool-bar list in force: the on-road list while on-road mode is on,
   // else the routing-mode 3 list in that mode, else the general list. The
   // engine owns it.
-  static TVectorComandas* ChosenList(TZuntemapEngineInterface& iface);
+  static TVectorComandas* ChosenList(TEngineDoor& iface);
   // The sound part of a stored tool bar: commands the engine knows, each
   // once, at most kMaxButtons of them, in the list's order.
-  static void SoundCommands(const TVectorComandas& list, TZuntemapEngineInterface& iface, VectorS<int>& ids);
+  static void SoundCommands(const TVectorComandas& list, TEngineDoor& iface, VectorS<int>& ids);
   // Takes the rest out of a tool-bar list as it is read (nothing points at
   // its items yet); logs once and returns how many entries went.
-  static int KeepSoundCommands(TVectorComandas& list, TZuntemapEngineInterface& iface);
+  static int KeepSoundCommands(TVectorComandas& list, TEngineDoor& iface);
 
   const VectorS<int>& Selected() const { return m_selected; }
   bool Modified() const { return m_modified != 0; }
@@ -71,7 +71,7 @@ class TPageToolbarButtonsSelector : public TAppPage {
   void AskBeforeCancel(TPDAUIEngineCommand&);
   int IndexOf(int command) const;
   // Whether id may follow the commands kept so far on a tool bar.
-  static bool Sound(int id, const VectorS<int>& kept, TZuntemapEngineInterface& iface);
+  static bool Sound(int id, const VectorS<int>& kept, TEngineDoor& iface);
 
   // Found at load; any may be missing from a skin.
   TPDAUIEngineElement* boxElements = nullptr;

@@ -55,7 +55,7 @@ void TPageToolsMenu::Load() {
   if (lstSubItems != nullptr) lstSubItems->items.Clear(true);
   m_menu->RemoveAllChildren();
   m_commands.Vacia();
-  app->engineInterface.GetTools(&m_commands, m_object, static_cast<uint32_t>(m_flags));
+  app->EngineDoor().GetTools(&m_commands, m_object, static_cast<uint32_t>(m_flags));
   app->BuildCommandMenu(m_menu, nullptr, &m_commands, 0, "toolsMenuItemClicked", 0, 0, 0, false, true);
   if (m_commands.Count() == 0) {
     Close(0);

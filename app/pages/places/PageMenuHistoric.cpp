@@ -47,7 +47,7 @@ void TPageMenuHistoric::Fill() {
   if (lstItems == nullptr) return;
   lstItems->items.Clear(true);
   lstItems->selectedIndex = -1;
-  TListaGeoCodes* history = app->engineInterface.GetListaBalizasHistorics();
+  TListaGeoCodes* history = app->EngineDoor().GetListaBalizasHistorics();
   const DString home = engine->GetTranslatedText(DString("R109"));
   const DString homeLabel = place_texts::Translated(*engine, "{R109}");
   const DString noData = place_texts::Translated(*engine, "{H575}");
@@ -71,7 +71,7 @@ void TPageMenuHistoric::Fill() {
 void TPageMenuHistoric::Ok(TPDAUIEngineCommand&) {
   const int index = SelectedEntry();
   if (index < 0) return;
-  TListaGeoCodes* history = app->engineInterface.GetListaBalizasHistorics();
+  TListaGeoCodes* history = app->EngineDoor().GetListaBalizasHistorics();
   if (history == nullptr || !history->IsValid(index)) return;
   place = *history->At(index);
   ActOnPlace();

@@ -98,11 +98,13 @@ void TPageMenuItinerary::MoveDown(TPDAUIEngineCommand& event) {
 
 void TPageMenuItinerary::Cancel(TPDAUIEngineCommand&) {
   DString message;
-  app->engineInterface.RefreshItinerary(type, message, true);
+  app->EngineDoor().RefreshItinerary(type, message, true);
   Close(0);
 }
 
-TListaGeoCodes* TPageMenuItinerary::List() { return app->engineInterface.GetMyDestinations(type); }
+TListaGeoCodes* TPageMenuItinerary::List() {
+  return app->EngineDoor().GetMyDestinations(type);
+}
 
 int TPageMenuItinerary::Count() {
   TListaGeoCodes* list = List();
@@ -188,7 +190,7 @@ void TPageMenuItinerary::AddEnd(TPDAUIEngineCommand& event) {
   TGeoCode place;
   TListaGeoCodes* list = List();
   if (!event.result || !place_chooser::ChosenPlace(event.sender, place) || list == nullptr) return;
-  app->engineInterface.ReCalcula_Coord_Geocode(place);
+  app->EngineDoor().ReCalcula_Coord_Geocode(place);
   list->Insert(place);
   // Kept at once, as a move or a delete is: the stop is there at the next
   // start whether or not the itinerary is driven.
@@ -223,20 +225,20 @@ void TPageMenuItinerary::Zoom(TPDAUIEngineCommand&) {
 void TPageMenuItinerary::Go(TPDAUIEngineCommand&) {
   // What an earlier failed write left unsaved is kept before the drive.
   DString message;
-  app->engineInterface.SaveMyDestinations(type, message);
-  if (message.IsEmpty()) app->engineInterface.RefreshItinerary(type, message, true);
+  app->EngineDoor().SaveMyDestinations(type, message);
+  if (message.IsEmpty()) app->EngineDoor().RefreshItinerary(type, message, true);
   if (!message.IsEmpty()) {
     Tell(message);
     return;
   }
-  app->engineInterface.Moving_Map_Goto_Itinerary();
+  app->EngineDoor().Moving_Map_Goto_Itinerary();
   engine->ClosePagesUntilFirst();
 }
 
 bool TPageMenuItinerary::SaveSequence() {
   DString message;
-  app->engineInterface.SaveMyDestinations(type, message);
-  if (message.IsEmpty()) app->engineInterface.RefreshItinerary(type, message, false);
+  app->EngineDoor().SaveMyDestinations(type, message);
+  if (message.IsEmpty()) app->EngineDoor().RefreshItinerary(type, message, false);
   if (message.IsEmpty()) return true;
   Tell(message);
   return false;

@@ -56,7 +56,7 @@ void TPageMenuMyDestinations::OpenManager(TPDAUIEngineCommand&) {
 
 void TPageMenuMyDestinations::Fill() {
   if (lstItems == nullptr) return;
-  TListaGeoCodes* list = app->engineInterface.GetMyDestinations(type);
+  TListaGeoCodes* list = app->EngineDoor().GetMyDestinations(type);
   if (list != nullptr) list->Sort_By(0);
   my_destinations::FillRows(*engine, *lstItems, list, txtFilter, nullptr);
   lstItems->selectedIndex = lstItems->items.Count() > 0 ? 0 : -1;
@@ -68,7 +68,7 @@ void TPageMenuMyDestinations::Fill() {
 void TPageMenuMyDestinations::Ok(TPDAUIEngineCommand&) {
   const int index = SelectedEntry();
   if (index < 0) return;
-  TListaGeoCodes* list = app->engineInterface.GetMyDestinations(type);
+  TListaGeoCodes* list = app->EngineDoor().GetMyDestinations(type);
   if (list == nullptr || !list->IsValid(index)) return;
   place = *list->At(index);
   place.tipo = kGeoFavorito;

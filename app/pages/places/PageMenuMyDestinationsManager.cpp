@@ -32,11 +32,11 @@ void StoreNamed(TPDAUIEngine& engine, TListaGeoCodes& list, const TGeoCode& plac
 
 bool SaveOrTell(TWayfenApp& app, int type, const DString& caption, const TListaGeoCodes& before) {
   DString message;
-  app.engineInterface.SaveMyDestinations(type, message);
+  app.EngineDoor().SaveMyDestinations(type, message);
   if (message.IsEmpty()) return true;
   // The list goes back before anyone is told, so that whatever the message
   // box lets happen meets the list that is kept.
-  if (TListaGeoCodes* list = app.engineInterface.GetMyDestinations(type)) *list = before;
+  if (TListaGeoCodes* list = app.EngineDoor().GetMyDestinations(type)) *list = before;
   app.Engine()->MessageBox(message, caption);
   return false;
 }
@@ -119,7 +119,9 @@ void TPageMenuMyDestinationsManager::Cancel(TPDAUIEngineCommand&) {
   Close(0);
 }
 
-TListaGeoCodes* TPageMenuMyDestinationsManager::List() { return app->engineInterface.GetMyDestinations(type); }
+TListaGeoCodes* TPageMenuMyDestinationsManager::List() {
+  return app->EngineDoor().GetMyDestinations(type);
+}
 
 int TPageMenuMyDestinationsManager::SelectedPlace() const {
   if (lstItems == nullptr || !lstItems->items.IsValid(lstItems->selectedIndex)) return -1;
@@ -163,7 +165,7 @@ void TPageMenuMyDestinationsManager::ChooseLocationEnd(TPDAUIEngineCommand& even
     if (mode == kSetHome) Close(0);
     return;
   }
-  app->engineInterface.ReCalcula_Coord_Geocode(place);
+  app->EngineDoor().ReCalcula_Coord_Geocode(place);
   TListaGeoCodes* list = List();
   if (list == nullptr) return;
   if (type == 1) {
@@ -247,10 +249,10 @@ void TPageMenuMyDestinationsManager::RenameEnd(TPDAUIEngineCommand& event) {
 void TPageMenuMyDestinationsManager::Go(TPDAUIEngineCommand&) {
   const int index = SelectedPlace();
   if (type == 1) {
-    app->engineInterface.Moving_Map_Goto_Itinerary();
+    app->EngineDoor().Moving_Map_Goto_Itinerary();
   } else if (index >= 0 && List() != nullptr) {
     const TGeoCode place(*List()->At(index));
-    app->engineInterface.Moving_Map_Goto_Geocode(place);
+    app->EngineDoor().Moving_Map_Goto_Geocode(place);
   } else {
     return;
   }

@@ -85,7 +85,7 @@ void TPageMenuMyDestinationsManagerNew::Ok(TPDAUIEngineCommand&) {
     Close(1);
     return;
   }
-  TListaGeoCodes* list = app->engineInterface.GetMyDestinations(type);
+  TListaGeoCodes* list = app->EngineDoor().GetMyDestinations(type);
   if (list == nullptr) return;
   TListaGeoCodes before;
   before = *list;

@@ -87,7 +87,7 @@ void TPageMenuPOIDetail::BuildRows() {
   }
   VectorP<TGeoCode> found(5, 5, true);
   DString text(name);
-  if (app->engineInterface.Geocode_a_Coords(place, &found, lookup, kLookupMax, text) > 0 && found.Count() > 0) {
+  if (app->EngineDoor().Geocode_a_Coords(place, &found, lookup, kLookupMax, text) > 0 && found.Count() > 0) {
     place = searchNear ? FoundAt(found, chosen) : *found.At(0);
   } else if (searchNear) {
     place = chosen;
@@ -106,7 +106,7 @@ void TPageMenuPOIDetail::BuildRows() {
 
 void TPageMenuPOIDetail::AddAddressRows() {
   TGeoCode address;
-  if (!app->engineInterface.Coords_a_Geocode(place.coord, 0, address, 16, 0, 0, -1.0)) return;
+  if (!app->EngineDoor().Coords_a_Geocode(place.coord, 0, address)) return;
   AddRow("{E279}: ", address.descripcion1);
   AddRow("{R185}: ", address.descripcion2);
   if (address.calle.Strcmp("...") != 0) AddRow("{U65}: ", StreetWithNumber(address));

@@ -78,7 +78,7 @@ void TPageMenuPOIS::FirstLoad() {
   if (!title.IsEmpty() && lblTitle != nullptr) lblTitle->SetText(title);
   if (btnOk != nullptr) btnOk->SetEnabled(false);
   if (btnDetails != nullptr) btnDetails->SetEnabled(false);
-  if (app->engineInterface.GetGeocode(reference, kGeoActual)) WriteReferenceLabel();
+  if (app->EngineDoor().GetGeocode(reference, kGeoActual)) WriteReferenceLabel();
   if (boxBodyHeader != nullptr) boxBodyHeader->SetVisible(true);
 }
 
@@ -113,8 +113,8 @@ void TPageMenuPOIS::FirstLoadEvent() {
   if (mode != kGoThereCategories) {
     waitingForReference = true;
     ChangeReference();
-  } else if (app->engineInterface.GetGeocode(reference, kGeoActual) ||
-             app->engineInterface.GetGeocode(reference, kGeoSegundaPos)) {
+  } else if (app->EngineDoor().GetGeocode(reference, kGeoActual) ||
+             app->EngineDoor().GetGeocode(reference, kGeoSegundaPos)) {
     WriteReferenceLabel();
     Fill();
   } else {
@@ -156,15 +156,15 @@ void TPageMenuPOIS::FindPlaces() {
   results.Clear(true);
   const int referenceClass = ReferenceClass(reference);
   if (mode != kGoThereCategories) {
-    app->engineInterface.GetProximityPOIS(kSearchNear, currentCategory, referenceClass, reference,
-                                          nameFilter.Get_str(), &categoryTree, &results);
+    app->EngineDoor().GetProximityPOIS(kSearchNear, currentCategory, referenceClass, reference,
+                                       nameFilter.Get_str(), &categoryTree, &results);
     return;
   }
   VectorP<TElementoGPS> scratch(10, 10, true);
   for (const int category : SplitIds(categoryIds)) {
     VectorS<TGeoCode> found;
-    app->engineInterface.GetProximityPOIS(kSearchNear, category, referenceClass, reference, nameFilter.Get_str(),
-                                          &scratch, &found);
+    app->EngineDoor().GetProximityPOIS(kSearchNear, category, referenceClass, reference, nameFilter.Get_str(),
+                                       &scratch, &found);
     for (int i = 0; i < found.Count(); ++i) results.Insert(*found.At(i));
   }
 }

@@ -27,7 +27,8 @@ constexpr int kSpace = 32;
 void Resolve(TWayfenApp& app, TGeoCode& place) {
   VectorP<TGeoCode> found(5, 5, true);
   DString text;
-  if (app.engineInterface.Geocode_a_Coords(place, &found, kSearchResolve, kSearchMax, text) > 0 && found.Count() > 0)
+  if (app.EngineDoor().Geocode_a_Coords(place, &found, kSearchResolve, kSearchMax, text) > 0 &&
+      found.Count() > 0)
     place = *found.At(0);
 }
 
@@ -44,7 +45,7 @@ void TPageMenuPOISByName::OnLayoutLoaded() {
                                          &btnOk,    &btnDetails, &kbbKeyboardBox, &btnCancel};
   for (size_t i = 0; i < sizeof ids / sizeof ids[0]; ++i) *slots[i] = FindElementById(DString(ids[i]));
   lstItems = dynamic_cast<TPDAUIEngineElementListBox*>(FindElementById(DString("lstItems")));
-  app->engineInterface.ClearRasterCache();
+  app->EngineDoor().ClearRasterCache();
   if (boxCountry != nullptr) boxCountry->SetVisible(false);
   if (!title.IsEmpty() && lblTitle != nullptr) lblTitle->SetText(title);
 }
@@ -135,7 +136,8 @@ void TPageMenuPOISByName::Fill() {
   query.capa = 0;
   VectorP<TGeoCode> found(5, 5, true);
   DString allowed;
-  if (app->engineInterface.Geocode_a_Coords(query, &found, kSearchTyped, kSearchMax, allowed) == 0) allowed = "*";
+  if (app->EngineDoor().Geocode_a_Coords(query, &found, kSearchTyped, kSearchMax, allowed) == 0)
+    allowed = "*";
   if (auto* keyboard = dynamic_cast<TPDAUIEngineElementKeyboardBox*>(kbbKeyboardBox)) keyboard->SetAllowedChars(allowed);
   for (int i = 0; i < found.Count(); ++i) results.Insert(*found.At(i));
   for (int i = 0; i < results.Count(); ++i) {
@@ -257,11 +259,12 @@ void TPageMenuPOISByNameDetails::Fill() {
   group.coord = TPuntoCoord();
   VectorP<TGeoCode> found(5, 5, true);
   DString text;
-  if (app->engineInterface.Geocode_a_Coords(group, &found, kSearchTyped, group.cantidad + kSearchMax, text) != 0) {
+  if (app->EngineDoor().Geocode_a_Coords(group, &found, kSearchTyped, group.cantidad + kSearchMax, text) !=
+      0) {
     for (int i = 0; i < found.Count(); ++i) {
       TGeoCode single(*found.At(i));
       TGeoCode address;
-      if (app->engineInterface.Coords_a_Geocode(single.coord, 0, address, 16, 0, 0, -1.0))
+      if (app->EngineDoor().Coords_a_Geocode(single.coord, 0, address))
         single.descripcion1 = address.descripcion1;
       places.Insert(single);
     }

@@ -67,7 +67,7 @@ void TPageRouteSimulator::OnLayoutLoaded() {
 void TPageRouteSimulator::FillSources(TPDAUIEngineElementComboBox* combo) {
   if (combo == nullptr || combo->list == nullptr) return;
   combo->ClearItems();
-  const bool full = app->engineInterface.Config().roadMode.GetValor() == 1;
+  const bool full = app->EngineDoor().Config().roadMode.GetValor() == 1;
   for (const SourceRow& row : kSources) {
     if (row.fullListOnly && !full) continue;
     if (!place_chooser::HasSourcePage(row.code)) continue;
@@ -108,7 +108,7 @@ void TPageRouteSimulator::SearchEndedOrLeave(TPDAUIEngineCommand& event) {
 void TPageRouteSimulator::FirstShow(TPDAUIEngineCommand&) {
   // After the engine's own focus on opening, which takes the first combo.
   if (focusToFirstVisibleElementOnLoad && btnCancel != nullptr) SetFocus(btnCancel);
-  if (!app->engineInterface.GetLastSimulateGeocodes(from, to)) from.tipo = to.tipo = kGeoActual;
+  if (!app->EngineDoor().GetLastSimulateGeocodes(from, to)) from.tipo = to.tipo = kGeoActual;
   RefreshButtons();
 }
 
@@ -149,7 +149,7 @@ void TPageRouteSimulator::SourceChosen(TPDAUIEngineElementComboBox* combo, TGeoC
   }
   if (code == kHome) {
     TGeoCode home;
-    if (app->engineInterface.GetGeocode(home, kGeoCasa)) {
+    if (app->EngineDoor().GetGeocode(home, kGeoCasa)) {
       end = home;
     } else {
       const DString text = place_texts::Translated(*engine, "{R120}");
@@ -215,6 +215,6 @@ DString TPageRouteSimulator::EndLabel(const TGeoCode& end) {
 }
 
 void TPageRouteSimulator::Ok(TPDAUIEngineCommand&) {
-  app->engineInterface.Simulate(from, to);
-  if (app->engineInterface.Config().simulatorMode.GetValor() == 0) Close(1);
+  app->EngineDoor().Simulate(from, to);
+  if (app->EngineDoor().Config().simulatorMode.GetValor() == 0) Close(1);
 }

@@ -22,7 +22,7 @@ namespace {
 
 // The engine's folder of waypoints; null without a map view.
 TElementoGPS* WaypointRoot(TWayfenApp& app) {
-  TVisor_ZuntemapPocket* view = app.engineInterface.visor;
+  TVisor_ZuntemapPocket* view = app.EngineDoor().MapView();
   TDatos_Zuntemap* data = view != nullptr ? view->GetDatos() : nullptr;
   return data != nullptr ? data->GetRaizBalizas() : nullptr;
 }
@@ -119,7 +119,8 @@ TPDAUIEngineElementPage* NewSourcePage(TWayfenApp* app, int code, const DString&
 
 void SelectOnMap(TWayfenApp& app, const TGeoCode& place, std::unique_ptr<TGeoCode>& holder) {
   holder = std::make_unique<TGeoCode>(place);
-  if (app.engineInterface.visor != nullptr) app.engineInterface.visor->SetObjetoSeleccionado(holder.get(), -1, true);
+  if (app.EngineDoor().MapView() != nullptr)
+    app.EngineDoor().MapView()->SetObjetoSeleccionado(holder.get(), -1, true);
   app.ExecuteAppCommand(kCmdZoomToIt, nullptr, -1, nullptr);
 }
 

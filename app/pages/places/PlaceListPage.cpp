@@ -25,7 +25,7 @@ int TPlaceListPage::SelectedEntry() const {
 
 void TPlaceListPage::ActOnPlace() {
   if (mode == kGoThere) {
-    app->engineInterface.Moving_Map_Goto_Geocode(place);
+    app->EngineDoor().Moving_Map_Goto_Geocode(place);
     Close(1);
   } else if (mode == kHandBack) {
     Close(1);

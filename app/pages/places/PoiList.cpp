@@ -54,7 +54,7 @@ void Act(TWayfenApp& app, TPDAUIEngineElementPage& page, int action, TGeoCode& p
          std::unique_ptr<TGeoCode>& shownOnMap, TPlaceRequest& request) {
   switch (action) {
     case kGoThere:
-      app.engineInterface.Moving_Map_Goto_Geocode(place);
+      app.EngineDoor().Moving_Map_Goto_Geocode(place);
       page.Close(1);
       break;
     case kAnswerEngine:

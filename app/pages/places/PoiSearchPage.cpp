@@ -6,16 +6,16 @@
 #include "PoiList.h"
 #include "WayfenApp.h"
 
-TPoiSearchPage::TPoiSearchPage(TWayfenApp* appIn, const char* name, const char* titleIn, int modeIn, int treeKind,
-                               const char* treeFilter)
+TPoiSearchPage::TPoiSearchPage(TWayfenApp* appIn, const char* name, const char* titleIn, int modeIn,
+                               int treeKind, const char* treeFilter)
     : TAppPage(appIn, name),
       title(titleIn != nullptr ? titleIn : ""),
       mode(modeIn),
-      request(appIn->engineInterface, modeIn == poi_list::kAnswerEngine) {
+      request(appIn->EngineDoor(), modeIn == poi_list::kAnswerEngine) {
   VectorS<TGeoCode> scratch;
   const TGeoCode none;
-  app->engineInterface.GetProximityPOIS(treeKind, nullptr, 0, none, treeFilter != nullptr ? treeFilter : "",
-                                        &categoryTree, &scratch);
+  app->EngineDoor().GetProximityPOIS(treeKind, nullptr, 0, none, treeFilter != nullptr ? treeFilter : "",
+                                     &categoryTree, &scratch);
   if (categoryTree.Count() > 0) rootCategory = categoryTree.At(0);
 }
 

@@ -22,7 +22,7 @@ void TPageChooseCountry::FillList() {
   initialIndex = -1;
   VectorS<DString> names(5, 5);
   int defaultIndex = -1;
-  app->engineInterface.GetCountryList(names, defaultIndex);
+  app->EngineDoor().GetCountryList(names, defaultIndex);
   if (lstItems == nullptr) return;
   lstItems->items.Clear(true);
   lstItems->selectedIndex = -1;

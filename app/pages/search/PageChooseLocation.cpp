@@ -46,7 +46,7 @@ TPageChooseLocation::TPageChooseLocation(TWayfenApp* appIn, const char* titleIn,
       title(titleIn != nullptr ? titleIn : ""),
       mode(modeIn),
       restricted(restrictedIn),
-      request(appIn->engineInterface, modeIn == kAnswerEngine) {}
+      request(appIn->EngineDoor(), modeIn == kAnswerEngine) {}
 
 TPageChooseLocation::~TPageChooseLocation() {
   // The properties page above, which edits it, closes before this page.
@@ -71,7 +71,7 @@ void TPageChooseLocation::FillList() {
     AddRow("{J41}", kRowPosition);
     AddRow("{R143}", kRowSecondPosition);
   }
-  const bool routable = app->engineInterface.Carga_Mapa_Vectorial_Routing(3, nullptr);
+  const bool routable = app->EngineDoor().Carga_Mapa_Vectorial_Routing(3, nullptr);
   if (routable) AddRow("{E274}", kRowAddress);
   AddRow("{R114}", kRowMap);
   AddRow("{D2}", kRowWaypoint);
@@ -145,7 +145,7 @@ void TPageChooseLocation::RunSelectedRow() {
 
 void TPageChooseLocation::TakePosition(int kind) {
   TGeoCode found;
-  if (app->engineInterface.GetGeocode(found, kind)) TakePlace(found);
+  if (app->EngineDoor().GetGeocode(found, kind)) TakePlace(found);
 }
 
 void TPageChooseLocation::OpenAddressSearch(TPDAUIEngineCommand&) {
@@ -178,7 +178,7 @@ void TPageChooseLocation::AddressChosen(TPDAUIEngineCommand& event) {
   const auto* search = dynamic_cast<const TPageMenuAddress*>(event.sender);
   if (event.result != 1 || search == nullptr) return;
   TGeoCode chosen = search->Place();
-  if (app->engineInterface.ReCalcula_Coord_Geocode(chosen)) TakePlace(chosen);
+  if (app->EngineDoor().ReCalcula_Coord_Geocode(chosen)) TakePlace(chosen);
 }
 
 void TPageChooseLocation::MapPlaceChosen(TPDAUIEngineCommand& event) {
@@ -225,8 +225,8 @@ void TPageChooseLocation::TakeWaypoint(const TBaliza& chosen, int kind) {
 
 void TPageChooseLocation::OpenWaypoints(TPDAUIEngineCommand&) {
   DString heading;
-  if (app->engineInterface.NomComanda(kCmdWaypoints, heading)) app->engineInterface.Sustituye_Id_Idioma(heading);
-  TVisor_ZuntemapPocket* view = app->engineInterface.visor;
+  if (app->EngineDoor().NomComanda(kCmdWaypoints, heading)) app->EngineDoor().Sustituye_Id_Idioma(heading);
+  TVisor_ZuntemapPocket* view = app->EngineDoor().MapView();
   TDatos_Zuntemap* data = view != nullptr ? view->GetDatos() : nullptr;
   TElementoGPS* root = data != nullptr ? data->GetRaizBalizas() : nullptr;
   Open(new TPageArbolDeDatos(app, root, TPageArbolDeDatos::kChoose, nullptr, true, heading.Get_str(), false),
@@ -234,7 +234,7 @@ void TPageChooseLocation::OpenWaypoints(TPDAUIEngineCommand&) {
 }
 
 void TPageChooseLocation::OpenCoordinates(TPDAUIEngineCommand&) {
-  TVisor_ZuntemapPocket* view = app->engineInterface.visor;
+  TVisor_ZuntemapPocket* view = app->EngineDoor().MapView();
   TDatos_Zuntemap* data = view != nullptr ? view->GetDatos() : nullptr;
   if (data == nullptr) return;
   delete typedWaypoint;
@@ -242,7 +242,7 @@ void TPageChooseLocation::OpenCoordinates(TPDAUIEngineCommand&) {
   if (typedWaypoint == nullptr) return;
   // It starts where the user is, when that is known.
   TGeoCode here;
-  if (app->engineInterface.GetGeocode(here, kGeocodePosition)) typedWaypoint->coord = here.coord;
+  if (app->EngineDoor().GetGeocode(here, kGeocodePosition)) typedWaypoint->coord = here.coord;
   Open(new TPageProperties3(app, typedWaypoint, TUserControlProperties::kModeDialog), "selectCoordinatesEnd");
 }
 

@@ -27,7 +27,7 @@ TPageMenuAddress::TPageMenuAddress(TWayfenApp* appIn, const char* titleIn, int m
     : TAppPage(appIn, "pageMenuAddress"),
       mode(modeIn),
       title(titleIn != nullptr ? titleIn : ""),
-      request(appIn->engineInterface, modeIn == kAnswerEngine || modeIn == kSelectOnMap) {}
+      request(appIn->EngineDoor(), modeIn == kAnswerEngine || modeIn == kSelectOnMap) {}
 
 TPageMenuAddress::~TPageMenuAddress() { results.Clear(true); }
 
@@ -43,7 +43,7 @@ void TPageMenuAddress::OnLayoutLoaded() {
   ltbResult = dynamic_cast<TPDAUIEngineElementListBox*>(FindElementById(DString("ltbResult")));
   kbdKeyboardBox = dynamic_cast<TPDAUIEngineElementKeyboardBox*>(FindElementById(DString("kbdKeyboardBox")));
   if (txtValue != nullptr) txtValue->SetNoCommandOnFocusLost(true);
-  app->engineInterface.ClearRasterCache();
+  app->EngineDoor().ClearRasterCache();
   if (!title.IsEmpty() && lblTitle != nullptr) lblTitle->SetText(title);
   SetUpKeyboard();
   place.pais = "";
@@ -58,18 +58,18 @@ void TPageMenuAddress::OnLayoutLoaded() {
 void TPageMenuAddress::SetUpKeyboard() {
   if (kbdKeyboardBox == nullptr) return;
   if (TPDAUIEngineElement* capital = keyboard_keys::Find(kbdKeyboardBox, "capital")) capital->SetVisible(false);
-  kbdKeyboardBox->SetLayout(place_text::KeyboardLayout(app->engineInterface.GetCountryMapKeyboard()));
+  kbdKeyboardBox->SetLayout(place_text::KeyboardLayout(app->EngineDoor().GetCountryMapKeyboard()));
   kbdKeyboardBox->ShowLettersView();
   kbdKeyboardBox->RefreshView();
 }
 
 void TPageMenuAddress::SetUpCountry() {
-  const bool countries = (app->engineInterface.GetAdvGeocodingCaps() & 2) != 0;
+  const bool countries = (app->EngineDoor().GetAdvGeocodingCaps() & 2) != 0;
   if (btnChooseCountry != nullptr) btnChooseCountry->SetVisible(countries);
   if (!countries) return;
   VectorS<DString> names(5, 5);
   int index = -1;
-  app->engineInterface.GetCountryList(names, index);
+  app->EngineDoor().GetCountryList(names, index);
   if (index == -1 && names.Count() > 0) index = 0;
   if (index >= 0 && index < names.Count()) place.pais = *names.At(index);
 }
@@ -176,7 +176,7 @@ void TPageMenuAddress::ChooseCountry(TPDAUIEngineCommand&) {
 void TPageMenuAddress::Detach() {
   ClearResults();
   TPDAUIEngineElementPage::Detach();
-  app->engineInterface.ClearGeocodeCache();
+  app->EngineDoor().ClearGeocodeCache();
 }
 
 DString TPageMenuAddress::GetRecentFileName(TConfigRecent& recents, int index) {
@@ -200,7 +200,7 @@ void TPageMenuAddress::Confirm() {
 }
 
 void TPageMenuAddress::RunMode() {
-  TZuntemapEngineInterface& e = app->engineInterface;
+  TEngineDoor& e = app->EngineDoor();
   switch (mode) {
     case kGoThere:
       e.Moving_Map_Goto_Geocode(place);
@@ -221,7 +221,7 @@ void TPageMenuAddress::RunMode() {
       if (step != kCrossing) e.ReCalcula_Coord_Geocode(place);
       // The engine asked for this place and waits for one answer.
       request.Answer(1, &place);
-      if (e.visor != nullptr) e.visor->SetObjetoSeleccionado(&place, -1, true);
+      if (e.MapView() != nullptr) e.MapView()->SetObjetoSeleccionado(&place, -1, true);
       app->ExecuteAppCommand(kCmdZoomToIt, nullptr, -1, nullptr);
       Close(1);
       break;
@@ -298,7 +298,8 @@ void TPageMenuAddress::LayOutStep() {
   if (boxChooseIntersection != nullptr) boxChooseIntersection->SetVisible(step == kHouseNumber);
   if (step == kHouseNumber) {
     if (lblValueDomain != nullptr) {
-      lblValueDomain->SetText(place_text::HouseNumberDomain(place, app->engineInterface.GetIdioma_IsRightToLeft()));
+      lblValueDomain->SetText(
+          place_text::HouseNumberDomain(place, app->EngineDoor().GetIdioma_IsRightToLeft()));
       lblValueDomain->SetVisible(place.numeroMin != 0 || place.numeroMax != 0);
     }
     if (lblStreet != nullptr) lblStreet->SetText(place.calle);
@@ -326,7 +327,7 @@ void TPageMenuAddress::ChooseCountryEnd(TPDAUIEngineCommand& event) {
   auto* chooser = dynamic_cast<TPageChooseCountry*>(event.sender);
   if (event.result != 1 || chooser == nullptr) return;
   const DString name = chooser->ChosenName();
-  if (!app->engineInterface.SetDefaultCountry(name.Get_str())) return;
+  if (!app->EngineDoor().SetDefaultCountry(name.Get_str())) return;
   place.Vacia();
   place.pais = name;
   step = kLocality;
@@ -347,7 +348,7 @@ void TPageMenuAddress::ChooseIntersection() {
   place.cruce = "*";
   DString allowed;
   VectorP<TGeoCode> found(5, 5, true);
-  const int returned = app->engineInterface.Geocode_a_Coords(place, &found, 0, kMaxPlaces, allowed);
+  const int returned = app->EngineDoor().Geocode_a_Coords(place, &found, 0, kMaxPlaces, allowed);
   place.cruce = "";
   if (returned > 0) {
     ClearResults();

@@ -40,7 +40,7 @@ void TPageMenuAddress::SearchLocality(const DString& keyText, bool back) {
   if (back) SetBoxText(query.localidad);
   VectorP<TGeoCode> found(5, 5, true);
   DString allowed;
-  const int returned = app->engineInterface.Geocode_a_Coords(query, &found, 0, kMaxPlaces, allowed);
+  const int returned = app->EngineDoor().Geocode_a_Coords(query, &found, 0, kMaxPlaces, allowed);
   if (returned < 1) {
     if (BoxText().IsEmpty() && back) {
       AllowAllKeys();
@@ -69,7 +69,7 @@ void TPageMenuAddress::SearchStreet(const DString& keyText, bool back) {
   if (back) SetBoxText(query.calle);
   VectorP<TGeoCode> found(5, 5, true);
   DString allowed;
-  const int returned = app->engineInterface.Geocode_a_Coords(query, &found, 0, kMaxPlaces, allowed);
+  const int returned = app->EngineDoor().Geocode_a_Coords(query, &found, 0, kMaxPlaces, allowed);
   if (returned < 1) {
     if (ltbResult != nullptr) {
       ltbResult->items.Clear(true);
@@ -115,7 +115,7 @@ void TPageMenuAddress::SearchCrossing(const DString& keyText, bool back) {
   }
   VectorP<TGeoCode> found(5, 5, true);
   DString allowed;
-  const int returned = app->engineInterface.Geocode_a_Coords(query, &found, 0, kMaxPlaces, allowed);
+  const int returned = app->EngineDoor().Geocode_a_Coords(query, &found, 0, kMaxPlaces, allowed);
   if (returned >= 1) {
     TakePlaces(found, returned, keyText, back, allowed, false);
     SetOkEnabled(true);
@@ -171,7 +171,7 @@ void TPageMenuAddress::FillList() {
 
 void TPageMenuAddress::ShowRecents() {
   ClearResults();
-  TConfigRecent& recents = app->engineInterface.Config().recentLocalities;
+  TConfigRecent& recents = app->EngineDoor().Config().recentLocalities;
   recents.ReadRecents();
   for (int i = 0; i < recents.recents.Count(); ++i) {
     const DString* entry = recents.recents.At(i);
@@ -206,12 +206,12 @@ void TPageMenuAddress::SelectResult() {
   if (step == kLocality) {
     DString recent = place.localidad;
     if (!place.pais.IsEmpty()) {
-      app->engineInterface.ReCalcula_Coord_Geocode(place);
+      app->EngineDoor().ReCalcula_Coord_Geocode(place);
       recent = place_text::RecentText(place);
     }
-    app->engineInterface.Config().recentLocalities.Nuevo_Archivo(recent.Get_str());
+    app->EngineDoor().Config().recentLocalities.Nuevo_Archivo(recent.Get_str());
     step = kStreet;
-    app->engineInterface.SetDefaultCountry(place.pais.Get_str());
+    app->EngineDoor().SetDefaultCountry(place.pais.Get_str());
   } else {
     step = kHouseNumber;
     if (kbdKeyboardBox != nullptr) kbdKeyboardBox->ShowDigitsView();

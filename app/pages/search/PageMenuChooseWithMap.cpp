@@ -128,7 +128,7 @@ void TPageMenuChooseWithMap::CoordSelected() {
     if (lblPosition != nullptr) lblPosition->Invalidate();
     return;
   }
-  TVisor_ZuntemapPocket* visor = app->engineInterface.visor;
+  TVisor_ZuntemapPocket* visor = app->EngineDoor().MapView();
   if (visor == nullptr || !visor->GetSelectedPos(place)) {
     if (btnOk != nullptr) btnOk->SetEnabled(false);
     return;
@@ -147,7 +147,7 @@ void TPageMenuChooseWithMap::CoordSelected() {
 
 void TPageMenuChooseWithMap::Accept(TPDAUIEngineCommand&) {
   if (btnOk == nullptr || !btnOk->enabled) return;
-  TZuntemapEngineInterface& e = app->engineInterface;
+  TEngineDoor& e = app->EngineDoor();
   place.tipo = kGeoMapa;
   if (mode == kGoThere) e.Moving_Map_Goto_Geocode(place);
   if (mode == kSetHome) e.SetHomePosition(place, true);
@@ -180,7 +180,7 @@ void TPageMenuChooseWithMap::Detach() {
 }
 
 bool TPageMenuChooseWithMap::MapCommandChecked(int commandId, bool* shownOut, bool* usableOut) const {
-  const TVisor_ZuntemapPocket* visor = app->engineInterface.visor;
+  const TVisor_ZuntemapPocket* visor = app->EngineDoor().MapView();
   if (visor == nullptr) return false;
   const TMapCommandState state = MapViewCommandState(visor, TCommandZuntemapadv(commandId));
   if (shownOut != nullptr) *shownOut = state.visible;
@@ -189,16 +189,16 @@ bool TPageMenuChooseWithMap::MapCommandChecked(int commandId, bool* shownOut, bo
 }
 
 void TPageMenuChooseWithMap::RunMapCommand(int commandId) {
-  TVisor_ZuntemapPocket* visor = app->engineInterface.visor;
+  TVisor_ZuntemapPocket* visor = app->EngineDoor().MapView();
   if (visor == nullptr) return;
   TCommandZuntemapadv command(commandId);
   visor->EjecutaComanda(command);
 }
 
 void TPageMenuChooseWithMap::SetPointerMode(int pointerMode) {
-  if (TVisor_ZuntemapPocket* visor = app->engineInterface.visor) visor->SetToolMode(pointerMode);
+  if (TVisor_ZuntemapPocket* visor = app->EngineDoor().MapView()) visor->SetToolMode(pointerMode);
 }
 
 bool TPageMenuChooseWithMap::ButtonsHidden() const {
-  return app->engineInterface.Config().hideZoomButtons.IsOn();
+  return app->EngineDoor().Config().hideZoomButtons.IsOn();
 }

@@ -87,7 +87,7 @@ void TPageMenuGotoByCourseAndDistance::Refresh() {
 
 void TPageMenuGotoByCourseAndDistance::SetCurrentBearing(TPDAUIEngineCommand&) {
   TValCampo value;
-  app->engineInterface.Retorna_Val_Campo_Global(kFieldBearing, value);
+  app->EngineDoor().Retorna_Val_Campo_Global(kFieldBearing, value);
   DString text;
   if (value.TieneValor()) text << value.AsInteger();
   if (txtBearing != nullptr) txtBearing->SetAttribute("value", text.Get_str());
@@ -114,8 +114,8 @@ void TPageMenuGotoByCourseAndDistance::SetBearingByMapEnd(TPDAUIEngineCommand& e
 
 TGeoCode TPageMenuGotoByCourseAndDistance::StartPlace() const {
   TGeoCode start;
-  app->engineInterface.GetGeocode(start, 0);
-  const TVisor_ZuntemapPocket* visor = app->engineInterface.visor;
+  app->EngineDoor().GetGeocode(start, 0);
+  const TVisor_ZuntemapPocket* visor = app->EngineDoor().MapView();
   const TTrackRutaBase* route = visor != nullptr ? RouteOf(visor->GetObjetoSeleccionado()) : nullptr;
   if (route != nullptr && !route->Puntos().empty()) {
     start.Vacia();
@@ -133,12 +133,12 @@ void TPageMenuGotoByCourseAndDistance::Accept(TPDAUIEngineCommand&) {
   TGeoCode target;
   target.tipo = kGeoCoordenadas;
   const float course = static_cast<float>(bearing) * kDegreesToRadians;
-  if (!app->engineInterface.GetPointByCourseAndDistance(start.coord, target.coord, static_cast<double>(course),
-                                                          static_cast<double>(distance))) {
+  if (!app->EngineDoor().GetPointByCourseAndDistance(start.coord, target.coord, static_cast<double>(course),
+                                                     static_cast<double>(distance))) {
     return;
   }
   if (mode == kGoThere) {
-    app->engineInterface.Moving_Map_Goto_Geocode(target);
+    app->EngineDoor().Moving_Map_Goto_Geocode(target);
     Close(1);
   } else if (mode == kHandBack) {
     place = target;

@@ -1,9 +1,9 @@
 #include "PlaceRequest.h"
 
+#include "EngineDoor.h"
 #include "GeoCode.h"
-#include "ZuntemapEngineInterface.h"
 
-TPlaceRequest::TPlaceRequest(TZuntemapEngineInterface& engineIn, bool held) : engine(engineIn), open(held) {}
+TPlaceRequest::TPlaceRequest(TEngineDoor& engineIn, bool held) : engine(engineIn), open(held) {}
 
 TPlaceRequest::~TPlaceRequest() { Answer(0, nullptr); }
 

@@ -6,12 +6,12 @@
 #pragma once
 
 class TGeoCode;
-class TZuntemapEngineInterface;
+class TEngineDoor;
 
 class TPlaceRequest {
  public:
   // held: the engine asked the page and waits for its answer.
-  TPlaceRequest(TZuntemapEngineInterface& engine, bool held);
+  TPlaceRequest(TEngineDoor& engine, bool held);
   ~TPlaceRequest();
   TPlaceRequest(const TPlaceRequest&) = delete;
   TPlaceRequest& operator=(const TPlaceRequest&) = delete;
@@ -22,6 +22,6 @@ class TPlaceRequest {
   void Answer(int result, TGeoCode* place);
 
  private:
-  TZuntemapEngineInterface& engine;
+  TEngineDoor& engine;
   bool open;
 };

@@ -56,7 +56,9 @@ TPageArbolDeDatos::~TPageArbolDeDatos() {
   if (rootWasExpanded == 0 && Known(root)) root->flags &= uint8_t(~kFlagElemExpandido);
 }
 
-TVisor_ZuntemapPocket* TPageArbolDeDatos::MapView() const { return app->engineInterface.visor; }
+TVisor_ZuntemapPocket* TPageArbolDeDatos::MapView() const {
+  return app->EngineDoor().MapView();
+}
 
 bool TPageArbolDeDatos::Known(const TElementoGPS* object) const {
   if (object == nullptr) return false;
@@ -79,9 +81,9 @@ void TPageArbolDeDatos::OnLayoutLoaded() {
   }
   // For the objects that paint their rows themselves.
   for (const char* name : {"commonMiniArrowDirection", "buttonsCampos24", "buttonsCampos16"}) {
-    app->engineInterface.CacheBMP_SetDIB(name, resources.GetBitmap(name));
+    app->EngineDoor().CacheBMP_SetDIB(name, resources.GetBitmap(name));
   }
-  widgets::Show(btnToolsMenu, app->engineInterface.GetTools(nullptr, Known(root) ? root : nullptr, 0));
+  widgets::Show(btnToolsMenu, app->EngineDoor().GetTools(nullptr, Known(root) ? root : nullptr, 0));
 }
 
 void TPageArbolDeDatos::FindElements() {
@@ -114,7 +116,7 @@ void TPageArbolDeDatos::ApplyMode() {
 void TPageArbolDeDatos::ShowTitle() {
   DString shown = engine->GetTranslatedText(DString("{B30}"));
   if (!title.IsEmpty()) shown = title;
-  if (scanningNote != 0 && app->engineInterface.IsScanningMaps()) {
+  if (scanningNote != 0 && app->EngineDoor().IsScanningMaps()) {
     shown << " (" << engine->GetTranslatedText(DString("{H530}")) << ")";
   }
   widgets::SetText(lblTitle, shown);
@@ -210,7 +212,7 @@ bool TPageArbolDeDatos::KindAccepted(const TElementoGPS* object) const {
 
 void TPageArbolDeDatos::ShowContextMenu(TPDAUIEngineCommand&) {
   TElementoGPS* object = GetSelectedObject();
-  if (object != nullptr && app->engineInterface.CanShowContextMenu()) {
+  if (object != nullptr && app->EngineDoor().CanShowContextMenu()) {
     if (OnTop()) MapView()->SetObjetoSeleccionado(object, -1, true);
     auto* menu = new TPageContextMenu(app, options, TPageContextMenu::kMapMenu, 0);
     menu->returnEvent.name = "showContextMenuEnd";
@@ -341,7 +343,7 @@ void TPageArbolDeDatos::AnswerEngine(int answer, TElementoGPS* chosenObject, boo
   keepOpen = false;
   if (m_answered) return;
   m_answered = true;
-  app->engineInterface.EndLists(Known(root) ? root : nullptr, answer, chosenObject, keepOpen);
+  app->EngineDoor().EndLists(Known(root) ? root : nullptr, answer, chosenObject, keepOpen);
   // Kept open, the page answers again at its next end.
   if (keepOpen) m_answered = false;
 }
@@ -356,8 +358,8 @@ void TPageArbolDeDatos::ShowContextButtons() {
   if (object != nullptr && OnTop()) MapView()->SetObjetoSeleccionado(object, -1, true);
   buttonCommands.Clear(true);
   if (showOk == 0 && object != nullptr &&
-      !app->engineInterface.GetTools(&buttonCommands, object, kToolsAsButtons)) {
-    app->engineInterface.GetContextMenuMapa(buttonCommands, uint32_t(options | kContextMenuFlag), object);
+      !app->EngineDoor().GetTools(&buttonCommands, object, kToolsAsButtons)) {
+    app->EngineDoor().GetContextMenuMapa(buttonCommands, uint32_t(options | kContextMenuFlag), object);
   }
   int position = kFirstContextButton;
   for (int i = 0; i < buttonCommands.Count(); ++i) {
@@ -366,7 +368,7 @@ void TPageArbolDeDatos::ShowContextButtons() {
   }
   const TElementoGPS* shownRoot = Known(root) ? root : nullptr;
   if (shownRoot != nullptr && shownRoot->GetTipo() == kKindChatRoot &&
-      !app->engineInterface.Config().trackCategories.GetValor().IsEmpty()) {
+      !app->EngineDoor().Config().trackCategories.GetValor().IsEmpty()) {
     TPDAUIEngineElement* button = btnItemButtonTemplate->Clone();
     if (button != nullptr) {
       button->visible = true;

@@ -52,7 +52,7 @@ void TPageArbolDeDatos::ResetMoveAnimation() {
 }
 
 bool TPageArbolDeDatos::StartMoveAnimation(const TPDAUIEngineCommand& event) {
-  if (!app->engineInterface.Config().loadAnimation.IsOn() || lstItems == nullptr || !Known(root)) return false;
+  if (!app->EngineDoor().Config().loadAnimation.IsOn() || lstItems == nullptr || !Known(root)) return false;
   auto* object = static_cast<TElementoGPS*>(event.data);
   if (!Known(object)) return false;
   TElementoGPS* linked = TTablaLinksElemGPS::GetOtro(object);

@@ -67,7 +67,7 @@ void TPageArbolDeDatos::RowTapped(TPDAUIEngineCommand& event) {
   }
   if (object->IsActive()) {
     scratchCommands.Clear(true);
-    app->engineInterface.GetContextMenuMapa(scratchCommands, kSingleCommandFlags, object);
+    app->EngineDoor().GetContextMenuMapa(scratchCommands, kSingleCommandFlags, object);
     if (scratchCommands.Count() == 1 && showOk == 0 && !avoidSingle) {
       const TItemComanda& item = *scratchCommands.At(scratchCommands.BaseIndex());
       TPDAUIEngineCommand reply(this, "menuItemSingleClick");
@@ -167,7 +167,7 @@ void TPageArbolDeDatos::CheckToggled() {
 }
 
 void TPageArbolDeDatos::FilterSelect(TPDAUIEngineCommand&) {
-  const DString stored = app->engineInterface.Config().treeFilter.GetValor();
+  const DString stored = app->EngineDoor().Config().treeFilter.GetValor();
   DString prompt = engine->GetTranslatedText(DString("{H294}"));
   prompt << ":";
   TPDAUIEngineCommand reply(this, "filterSelectEnd");
@@ -191,7 +191,7 @@ void TPageArbolDeDatos::ApplyFilter(const DString& text, bool tell) {
   Watch alive(this);
   filter = text;
   ClearList();
-  if (!filter.IsEmpty()) app->engineInterface.Config().treeFilter.SetValor(filter.Get_str());
+  if (!filter.IsEmpty()) app->EngineDoor().Config().treeFilter.SetValor(filter.Get_str());
   ExpandNodeBusy(root, true);
   if (!alive.PageAlive()) return;
   if (lstItems != nullptr) lstItems->scrollBar.position = 0.0f;

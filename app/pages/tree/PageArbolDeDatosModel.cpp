@@ -67,7 +67,7 @@ TElementoGPS* TPageArbolDeDatos::GetSelectedObject() const {
 
 int TPageArbolDeDatos::GetFetchSettingFlag() const {
   if ((options & kOptionFetchSetting) != 0) return 1;
-  const TConfig& config = app->engineInterface.Config();
+  const TConfig& config = app->EngineDoor().Config();
   if (config.fetchFlag1.IsOn()) return 0;
   return config.fetchFlag2.IsOn() ? 1 : 0;
 }

@@ -22,9 +22,9 @@ TPageProperties3::~TPageProperties3() {
   // instead.
   if (editor != nullptr && editor->Closing()) editorEnded = true;
   if (editorEnded || editorMode == TUserControlProperties::kModeDialog) return;
-  const TVisor_ZuntemapPocket* view = app->engineInterface.visor;
+  const TVisor_ZuntemapPocket* view = app->EngineDoor().MapView();
   const bool known = view != nullptr ? view->IsValidObject(object) : ElementoGPS_EsValido(object);
-  app->engineInterface.EndProperties(known ? object : nullptr, 0);
+  app->EngineDoor().EndProperties(known ? object : nullptr, 0);
 }
 
 void TPageProperties3::OnLayoutLoaded() {
@@ -67,13 +67,13 @@ void TPageProperties3::RefreshProperties() {
 }
 
 void TPageProperties3::ShowCurrentElement() {
-  const TVisor_ZuntemapPocket* view = app->engineInterface.visor;
+  const TVisor_ZuntemapPocket* view = app->EngineDoor().MapView();
   const bool known = object != nullptr && (view != nullptr ? view->IsValidObject(object) : ElementoGPS_EsValido(object));
   if (!known) return;
   DString name;
   object->GetName(name);
   DString text("{K82}");
-  app->engineInterface.Sustituye_Id_Idioma(text);
+  app->EngineDoor().Sustituye_Id_Idioma(text);
   text << name;
   widgets::SetText(lblCurrentElement, text);
   UpdateLayout();

@@ -26,7 +26,7 @@ constexpr int kTopMenu = -1;
 // The name of the engine object the field holds; false without one.
 bool ObjectName(TWayfenApp& app, int32_t field, DString& name) {
   TValCampo value;
-  app.engineInterface.Retorna_Val_Campo_Global(field, value, false, false);
+  app.EngineDoor().Retorna_Val_Campo_Global(field, value, false, false);
   auto* object = static_cast<TElementoGPS*>(value.objeto);
   if (!value.TieneValor() || object == nullptr) return false;
   object->GetName(name);
@@ -87,7 +87,7 @@ void TPageControl3::RefreshDestination() {
 
 void TPageControl3::RefreshMainField() {
   TValCampo value;
-  app->engineInterface.Retorna_Val_Campo_Global(kFieldTripText, value, false, false);
+  app->EngineDoor().Retorna_Val_Campo_Global(kFieldTripText, value, false, false);
   for (TPDAUIEngineElement* field : {lblMainField, lblSecondField1, lblSecondField2}) {
     if (field != nullptr) field->SetText(value.texto);
   }
@@ -111,7 +111,8 @@ void TPageControl3::SetPauseLook(const char* text, const char* colour, bool down
 void TPageControl3::RefreshTrack() {
   if (!track_recorder::ShowButtons(*app, {boxTrack, btnTrackRecord, btnTrackPause, btnTrackStop})) return;
   // Any other state leaves the button and the label as they are.
-  const track_recorder::Look* look = track_recorder::LookOf(app->engineInterface.Config().recordingState.GetValor());
+  const track_recorder::Look* look =
+      track_recorder::LookOf(app->EngineDoor().Config().recordingState.GetValor());
   if (look == nullptr) return;
   SetPauseLook(look->pauseText, look->colour, look->pressed);
   if (lblTrackStatus != nullptr) lblTrackStatus->SetText(engine->GetTranslatedText(DString(look->status)));
@@ -119,7 +120,7 @@ void TPageControl3::RefreshTrack() {
 
 void TPageControl3::RefreshProfile() {
   static const char* const kProfiles[] = {"{R118}", "{R121}", "{R122}", "{H454}"};
-  const int32_t mode = app->engineInterface.Config().vehicleProfile.GetValor();
+  const int32_t mode = app->EngineDoor().Config().vehicleProfile.GetValor();
   if (lblProfile == nullptr || mode < 0 || mode > 3) return;
   lblProfile->SetText(engine->GetTranslatedText(DString(kProfiles[mode])));
 }
@@ -177,7 +178,7 @@ void TPageControl3::ReturnToMap(TPDAUIEngineCommand&) {
 
 void TPageControl3::ShowDataPages(TPDAUIEngineCommand&) {
   Close(1);
-  app->ExecuteAppCommand(kCmdDataPages, nullptr, -1, nullptr, kFirstDataPage);
+  app->ExecuteAppCommand(kCmdDataPages, nullptr, -1, nullptr, {.first = kFirstDataPage});
 }
 
 void TPageControl3::Cancel(TPDAUIEngineCommand&) {

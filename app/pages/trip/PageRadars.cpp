@@ -108,7 +108,7 @@ TPDAUIEngineElementBox* TPageRadars::NewFieldBox(const DString& containerClass, 
 
 bool TPageRadars::ChooseAlternative() {
   TValCampo value;
-  app->engineInterface.Retorna_Val_Campo_Global(kFieldManoeuvre, value, false, false);
+  app->EngineDoor().Retorna_Val_Campo_Global(kFieldManoeuvre, value, false, false);
   const bool hasObject = value.objeto != nullptr;
   const bool before1 = Shown(boxBiestable1), before2 = Shown(boxBiestable2);
   if (boxBiestable1 != nullptr) boxBiestable1->SetVisible(!hasObject);

@@ -19,14 +19,14 @@ void TPageWeather::OnLayoutLoaded() {
 }
 
 void TPageWeather::AskForWeather() {
-  TVisor_ZuntemapPocket* view = app->engineInterface.visor;
+  TVisor_ZuntemapPocket* view = app->EngineDoor().MapView();
   if (view == nullptr) return;
   TCommandZuntemapadv record(kCmdWeather, nullptr, nullptr, 0, 0);
   view->EjecutaComanda(record);
 }
 
 bool TPageWeather::CanAsk() const {
-  TVisor_ZuntemapPocket* view = app->engineInterface.visor;
+  TVisor_ZuntemapPocket* view = app->EngineDoor().MapView();
   TServicioTiempo* service = view != nullptr ? view->GetServicioTiempo() : nullptr;
   return service != nullptr && service->HayServidor();
 }

@@ -35,12 +35,13 @@ void TPageWhereIAm::OnLayoutLoaded() {
   }
   // The page's map stays in this mode after it closes: the next page that
   // shows a place sets its own.
-  if (app->engineInterface.visor != nullptr) app->engineInterface.visor->SetModoVisualizacion(kPlaceDisplayMode, true);
+  if (app->EngineDoor().MapView() != nullptr)
+    app->EngineDoor().MapView()->SetModoVisualizacion(kPlaceDisplayMode, true);
 }
 
 void TPageWhereIAm::ShowCurrentPlace(TPDAUIEngineCommand&) {
   TGeoCode place;
-  if (!app->engineInterface.GetGeocode(place, kCurrentPlace)) return;
+  if (!app->EngineDoor().GetGeocode(place, kCurrentPlace)) return;
   DString coordinates;
   place.A_StrTot(coordinates, false, 0);
   if (lblCoordinates != nullptr) lblCoordinates->SetText(coordinates);

@@ -21,7 +21,7 @@ const Look kLooks[] = {{kStopped, "{H1014}", "Green", false, "{H1110}"},
 
 // Whether the engine reports the command on ("checked").
 bool CommandChecked(TWayfenApp& app, int command) {
-  return MapViewCommandChecked(app.engineInterface.visor, TCommandZuntemapadv(command, "0"));
+  return MapViewCommandChecked(app.EngineDoor().MapView(), TCommandZuntemapadv(command, "0"));
 }
 
 // Runs the command without a reply; false when the page went or is closing.
@@ -71,7 +71,7 @@ const Look* LookOf(int32_t state) {
 }
 
 bool ShowButtons(TWayfenApp& app, const Buttons& buttons) {
-  TConfig& config = app.engineInterface.Config();
+  TConfig& config = app.EngineDoor().Config();
   const bool hidden = config.hideTrackBox.IsOn();
   if (buttons.box != nullptr) buttons.box->SetVisible(!hidden);
   if (hidden) return false;

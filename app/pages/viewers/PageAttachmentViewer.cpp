@@ -109,8 +109,8 @@ void TPageAttachmentViewer::ShowCurrent() {
   if (shown->kind == kText && lblText != nullptr) {
     DString text;
     DString second;
-    if (app->engineInterface.visor != nullptr)
-      app->engineInterface.visor->Convierte_Texto_Enriquecido(shown->file, text, second);
+    if (app->EngineDoor().MapView() != nullptr)
+      app->EngineDoor().MapView()->Convierte_Texto_Enriquecido(shown->file, text, second);
     lblText->SetText(text);
   }
   if (shown->kind == kImage) ShowImage(*shown);
@@ -199,9 +199,9 @@ void TPageAttachmentViewer::Play(TPDAUIEngineCommand&) {
   if (shown == nullptr) return;
   if (shown->kind == kSound) {
     engine->PlaySound(shown->file, 1, 0);
-  } else if (shown->kind == kOther && app->engineInterface.visor != nullptr) {
+  } else if (shown->kind == kOther && app->EngineDoor().MapView() != nullptr) {
     DString out;
-    app->engineInterface.visor->Ejecuta_Adjunto(nullptr, shown->file, out, false, 0, nullptr, nullptr);
+    app->EngineDoor().MapView()->Ejecuta_Adjunto(nullptr, shown->file, out, false, 0, nullptr, nullptr);
   }
 }
 
@@ -250,7 +250,7 @@ void TPageAttachmentViewer::DeleteMarkPoint(TPDAUIEngineCommand&) {
 }
 
 void TPageAttachmentViewer::ShowContextMenu(TPDAUIEngineCommand&) {
-  if (app->engineInterface.CanShowContextMenu() && !noMarking) viewers::OpenContextMenu(*app, this);
+  if (app->EngineDoor().CanShowContextMenu() && !noMarking) viewers::OpenContextMenu(*app, this);
 }
 
 void TPageAttachmentViewer::ShowDownloadedImage(TPDAUIEngineCommand&) {

@@ -38,7 +38,7 @@ void TPageChat::OnLayoutLoaded() {
     usercontrolFriendChat->SetChat(LiveConversation());
   }
   for (const char* name : {"chat_bubble", "chat_messages_status"}) {
-    app->engineInterface.CacheBMP_SetDIB(name, resources.GetBitmap(name));
+    app->EngineDoor().CacheBMP_SetDIB(name, resources.GetBitmap(name));
   }
   TFriendChat* chat = LiveConversation();
   if (chat != nullptr && textBox != nullptr) {
@@ -61,7 +61,7 @@ void TPageChat::LookUpElements() {
 
 TFriendChat* TPageChat::LiveConversation() const {
   if (conversation == nullptr) return nullptr;
-  TVisor_ZuntemapPocket* visor = app->engineInterface.visor;
+  TVisor_ZuntemapPocket* visor = app->EngineDoor().MapView();
   const bool known = visor != nullptr ? visor->IsValidObject(conversation) : ElementoGPS_EsValido(conversation);
   return known ? conversation : nullptr;
 }
@@ -106,7 +106,8 @@ void TPageChat::ShowContextMenu(int px, int py) {
   const int index = MessageAt(px, py);
   if (chat == nullptr || index < 0 || index >= chat->getNumMessages()) return;
   selectedMessage = chat->GetMsgAt(index);
-  if (app->engineInterface.visor != nullptr) app->engineInterface.visor->SetObjetoSeleccionado(selectedMessage);
+  if (app->EngineDoor().MapView() != nullptr)
+    app->EngineDoor().MapView()->SetObjetoSeleccionado(selectedMessage);
   auto* menu = new TPageContextMenu(app, kMessageMenuFlags, TPageContextMenu::kMapMenu, 0);
   menu->returnEvent = TPDAUIEngineCommand(nullptr, "showContextMenuEnd");
   // The chosen command comes back here to run on the message.
@@ -116,7 +117,7 @@ void TPageChat::ShowContextMenu(int px, int py) {
 
 TFrMessage* TPageChat::LiveSelectedMessage() const {
   if (selectedMessage == nullptr || LiveConversation() == nullptr) return nullptr;
-  TVisor_ZuntemapPocket* visor = app->engineInterface.visor;
+  TVisor_ZuntemapPocket* visor = app->EngineDoor().MapView();
   const bool known =
       visor != nullptr ? visor->IsValidObject(selectedMessage) : ElementoGPS_EsValido(selectedMessage);
   return known ? selectedMessage : nullptr;
@@ -152,7 +153,8 @@ void TPageChat::Send() {
   TFriendChat* chat = LiveConversation();
   if (chat == nullptr || textBox == nullptr) return;
   const DString text = textBox->GetAttribute("value");
-  app->engineInterface.Friends_SendMessage(chat->GetParentFriend(), text.Get_str(), kTextMessage, nullptr, nullptr);
+  app->EngineDoor().Friends_SendMessage(chat->GetParentFriend(), text.Get_str(), kTextMessage, nullptr,
+                                        nullptr);
   textBox->SetAttribute("value", "");
   if (usercontrolFriendChat != nullptr) usercontrolFriendChat->SetChat(chat);
 }
@@ -216,7 +218,7 @@ void TPageChat::LetGo() {
   if (engine != nullptr && !engine->shuttingDown) chat = LiveConversation();
   if (chat != nullptr && textBox != nullptr) chat->SetEditTextNotSent(textBox->GetAttribute("value").Get_str());
   bool keepOpen = false;
-  app->engineInterface.EndLists(chat, 0, nullptr, keepOpen);
+  app->EngineDoor().EndLists(chat, 0, nullptr, keepOpen);
   if (usercontrolFriendChat != nullptr) usercontrolFriendChat->chat = nullptr;
   conversation = nullptr;
   if (engine != nullptr && !engine->shuttingDown) ForgetSelectedMessage();
@@ -225,7 +227,7 @@ void TPageChat::LetGo() {
 // A message is the map view's selected object only for its menu: once the
 // page goes, the map's own menus are about the map again.
 void TPageChat::ForgetSelectedMessage() {
-  TVisor_ZuntemapPocket* visor = app->engineInterface.visor;
+  TVisor_ZuntemapPocket* visor = app->EngineDoor().MapView();
   if (visor != nullptr && selectedMessage != nullptr && visor->GetObjetoSeleccionado() == selectedMessage) {
     visor->SetObjetoSeleccionado(nullptr);
   }

@@ -107,7 +107,7 @@ void TPageImageViewer::DeleteMarkPoint(TPDAUIEngineCommand&) {
 }
 
 void TPageImageViewer::ShowContextMenu(TPDAUIEngineCommand&) {
-  if (app->engineInterface.CanShowContextMenu()) viewers::OpenContextMenu(*app, this);
+  if (app->EngineDoor().CanShowContextMenu()) viewers::OpenContextMenu(*app, this);
 }
 
 void TPageImageViewer::Cancel(TPDAUIEngineCommand&) {

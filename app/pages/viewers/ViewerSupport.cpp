@@ -78,7 +78,7 @@ void ToggleMarking(TPDAUIEngineElementPage* page, TPDAUIEngineElementImageZoomea
 }
 
 void ShowZoomButtons(TWayfenApp& app, TPDAUIEngineElement* zoomIn, TPDAUIEngineElement* zoomOut) {
-  const bool shown = !app.engineInterface.Config().hideZoomButtons.IsOn();
+  const bool shown = !app.EngineDoor().Config().hideZoomButtons.IsOn();
   for (TPDAUIEngineElement* button : {zoomIn, zoomOut}) {
     if (button != nullptr) button->SetVisible(shown);
   }

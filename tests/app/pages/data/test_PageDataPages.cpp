@@ -341,7 +341,7 @@ TEST_F(DataPagesTest, TheEditorAddsChangesAndRemovesPagesAndANewStartShowsThem) 
   EXPECT_STREQ(pages->Title().Get_str(), "Speed 1/3");
   // Asked for the last page, the pages open there.
   Tap(Element(*pages, "btnCancel"));
-  app->ExecuteAppCommand(kCmdDataPages, nullptr, -1, "", 0, 1);
+  app->ExecuteAppCommand(kCmdDataPages, nullptr, -1, "", {.second = 1});
   PassTime(300);
   pages = Top<TPagePolivalentData>();
   ASSERT_NE(pages, nullptr);
@@ -460,7 +460,7 @@ TEST_F(DataPagesTest, AFailedSaveKeepsTheStoredPagesAndTheEditorOpen) {
 }
 
 TEST_F(DataPagesTest, TheFieldChooserReplacesTheFieldOfABox) {
-  app->ExecuteAppCommand(kCmdFieldSelector, nullptr, -1, "", 2 * 256 + 2, 310);
+  app->ExecuteAppCommand(kCmdFieldSelector, nullptr, -1, "", {.first = 2 * 256 + 2, .second = 310});
   PassTime(300);
   auto* chooser = Top<TPagePolivalentDataSelectorField>();
   ASSERT_NE(chooser, nullptr);
@@ -598,7 +598,7 @@ TEST_F(DataPagesTest, TheTrainingPageIsChosenInTheSettings) {
     ASSERT_EQ(Engine().TopPage(), app->MainPage());
   };
   const auto lastPage = [&](int count, const char* title, const char* fields) {
-    app->ExecuteAppCommand(kCmdDataPages, nullptr, -1, "", 0, 1);
+    app->ExecuteAppCommand(kCmdDataPages, nullptr, -1, "", {.second = 1});
     PassTime(300);
     auto* pages = Top<TPagePolivalentData>();
     ASSERT_NE(pages, nullptr);
@@ -910,7 +910,7 @@ TEST_F(DataPagesTest, TheFieldChoosersSettingFormReplacesTheFieldInItsSetting) {
 }
 
 TEST_F(DataPagesTest, RemovingAFieldEverywhereIsSavedAtOnce) {
-  app->ExecuteAppCommand(kCmdRemoveDataField, nullptr, -1, "", 0, 300);
+  app->ExecuteAppCommand(kCmdRemoveDataField, nullptr, -1, "", {.second = 300});
   EXPECT_STREQ(StoredPages().Get_str(), "21;Speed_2:21;Trip_8:310,41;Time_3:86,366");
 }
 
@@ -940,7 +940,7 @@ TEST_F(DataPagesTest, ARefreshedPageShowsWhatAWholePaintShows) {
        },
        window},
       {"a field of the page removed",
-       [&] { app->ExecuteAppCommand(kCmdRemoveDataField, nullptr, -1, "", 0, 310); }, window},
+       [&] { app->ExecuteAppCommand(kCmdRemoveDataField, nullptr, -1, "", {.second = 310}); }, window},
       {"the next page",
        [&] {
          Top<TPagePolivalentData>()->OnCommand(*std::make_unique<TPDAUIEngineCommand>(nullptr, "next"));
@@ -1079,7 +1079,7 @@ class DataPagesPictures : public PictureTest {};
 TEST_F(DataPagesPictures, ADataPageAndTheEditor) {
   ASSERT_NO_FATAL_FAILURE(StartToMainPage());
   app->engineInterface.Config().dataPages.SetValor(kPages);
-  app->ExecuteAppCommand(kCmdDataPages, nullptr, -1, "", 0, 0);
+  app->ExecuteAppCommand(kCmdDataPages, nullptr, -1, "");
   Advance(300);
   auto* pages = dynamic_cast<TPagePolivalentData*>(Engine().TopPage());
   ASSERT_NE(pages, nullptr);

@@ -40,7 +40,7 @@ constexpr int kFixPrecise = 5;
 class ToolBarPictures : public PictureTest {
  protected:
   // The tool bar in force (the on-road one at first).
-  TVectorComandas& ToolBar() { return *TPageToolbarButtonsSelector::ChosenList(app->engineInterface); }
+  TVectorComandas& ToolBar() { return *TPageToolbarButtonsSelector::ChosenList(app->EngineDoor()); }
   std::string ToolBarFile() { return EngineNativePath(ToolBar().FilePath().Get_str()); }
 
   // The command ids on the map page's main tool bar, in order.
@@ -203,7 +203,7 @@ TEST_F(ToolBarPictures, ADamagedStoredToolBarLoadsWhatIsSound) {
   }
   ASSERT_EQ(many.Count(), 40);
   const int first = many.At(0)->idComanda;
-  EXPECT_EQ(TPageToolbarButtonsSelector::KeepSoundCommands(many, app->engineInterface),
+  EXPECT_EQ(TPageToolbarButtonsSelector::KeepSoundCommands(many, app->EngineDoor()),
             40 - TPageToolbarButtonsSelector::kMaxButtons);
   ASSERT_EQ(many.Count(), TPageToolbarButtonsSelector::kMaxButtons);
   EXPECT_EQ(many.At(0)->idComanda, first);
