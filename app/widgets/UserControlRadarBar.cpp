@@ -54,7 +54,7 @@ void TUserControlRadarBar::Paint(IDC& dc, int ox, int oy) {
   if (app == nullptr || !ready || !app->engineInterface.SpeedRadarBar_Visible()) return;
   TVisor_ZuntemapPocket::TRadar record;
   if (app->engineInterface.visor == nullptr || !app->engineInterface.visor->GetRadar(record)) return;
-  TPDAUIEnginePadding& p = style.padding;
+  const TPDAUIEnginePadding& p = style.padding;
   const int b = BorderWidth();
   const int left = ox + x + b + p.GetLeft();
   top = oy + y + b + p.GetTop();
