@@ -204,7 +204,7 @@ class TPDAUIEngine {
   virtual int PhysicalToPixels(int n, int kind);
   // A raw length of any unit kind in pixels (element: whose geometry the
   // percentages use); -1 for an unknown kind.
-  virtual int LengthToPixels(int n, int kind, TPDAUIEngineElement* element);
+  virtual int LengthToPixels(int n, int kind, const TPDAUIEngineElement* element);
   // The skin text of a raw length; empty for an unknown kind.
   virtual DString LengthToText(int n, int kind);
 
@@ -257,6 +257,9 @@ class TPDAUIEngine {
   int FramesPainted() const { return m_paint.frames; }
   // True while a frame is being painted.
   bool Painting() const { return m_paint.running != 0; }
+  // Whether the frame being painted was asked for as a quick one (a zoom
+  // held down): what is asked in quickRepaint goes with the next frame.
+  bool QuickFrame() const { return m_paint.quick != 0; }
   // While repaints are held, an Invalidate is only remembered; whoever lets
   // them go asks TakeMissedPaint whether to repaint.
   void HoldPaint() {
@@ -332,6 +335,7 @@ class TPDAUIEngine {
   // Map page state shared with the widgets.
   uint8_t toolView = 0;
   uint8_t mapToolMode = 0;
+  // Asks the next frame for a quick look; the frame takes and clears it.
   uint8_t quickRepaint = 0;
   uint8_t coveringPage = 0;
   uint8_t mapRepaintOnce = 0;
@@ -467,6 +471,8 @@ class TPDAUIEngine {
     uint8_t running = 0;
     uint8_t held = 0;
     uint8_t missed = 0;
+    // The request of the frame being painted: a quick look.
+    uint8_t quick = 0;
     int32_t count = 0;
     int32_t frames = 0;
   };

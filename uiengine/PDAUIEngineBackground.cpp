@@ -10,6 +10,7 @@
 #include "PDAUIEngineSkinSettings.h"
 #include "Vectors.h"
 #include "skin/PDAUIEngineResourceManager.h"
+#include "PDAUIEngineClipTo.h"
 
 namespace {
 
@@ -391,8 +392,8 @@ void TPDAUIEngineBackground::PaintTiles(IDC& dc, const TRectIG& rect) const {
     Draw(dc, rect, TRectIG(0, 0, width, height));
     return;
   }
-  // The caller's clip is kept: the tiles' clip is pushed and popped.
-  dc.PushClipRect(rect);
+  // The caller's clip is kept: the tiles' clip goes with the guard.
+  const zw_paint::ClipTo clip(dc, rect);
   // Only the tiles that reach the visible part are drawn: a small pattern
   // under a long scrolled box would otherwise cost a draw per hidden tile.
   const TRectIG visible = dc.GetClipRect();
@@ -413,7 +414,6 @@ void TPDAUIEngineBackground::PaintTiles(IDC& dc, const TRectIG& rect) const {
       }
     }
   }
-  dc.PopClipRect();
 }
 
 void TPDAUIEngineBackground::PaintExtended(IDC& dc, const TRectIG& rect) const {

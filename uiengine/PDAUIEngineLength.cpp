@@ -158,7 +158,7 @@ void TPDAUIEnginePadding::Clear() {
   for (int i = 0; i < kSideCount; ++i) pixels[i] = raw[i] = unit[i] = 0;
 }
 
-int TPDAUIEnginePadding::Get(int side) {
+int TPDAUIEnginePadding::Get(int side) const {
   if (side < 0 || side >= kSideCount) return 0;
   if (unit[side] == kUnitPixels || engine == nullptr) return pixels[side];
   pixels[side] = engine->LengthToPixels(raw[side], unit[side], element);
@@ -224,7 +224,7 @@ int TPDAUIEngine::PhysicalToPixels(int n, int kind) {
   return BoundSkinLength(TruncToInt(static_cast<double>(n) * TruncToInt(factor)));
 }
 
-int TPDAUIEngine::LengthToPixels(int n, int kind, TPDAUIEngineElement* element) {
+int TPDAUIEngine::LengthToPixels(int n, int kind, const TPDAUIEngineElement* element) {
   const bool hasElement = element != nullptr;
   const TPDAUIEngineElement* parentElement = hasElement ? element->parent : nullptr;
   const float w = hasElement ? static_cast<float>(element->width) : 0.0f;

@@ -117,12 +117,14 @@ class TPDAUIEnginePadding {
   TPDAUIEnginePadding(TPDAUIEngine* ownerEngine = nullptr, TPDAUIEngineElement* ownerElement = nullptr);
   // The fifteen numbers become zero; the pointers stay.
   void Clear();
-  int GetLeft() { return Get(kLeft); }
-  int GetTop() { return Get(kTop); }
-  int GetRight() { return Get(kRight); }
-  int GetBottom() { return Get(kBottom); }
-  int GetInner() { return Get(kInner); }
-  int Get(int side);
+  int GetLeft() const { return Get(kLeft); }
+  int GetTop() const { return Get(kTop); }
+  int GetRight() const { return Get(kRight); }
+  int GetBottom() const { return Get(kBottom); }
+  int GetInner() const { return Get(kInner); }
+  // A side with a unit is converted at every read, and its pixels keep the
+  // last conversion for those who read them straight.
+  int Get(int side) const;
   // Adds n to the pixel values only; a side with a unit recomputes on read.
   void AddToAll(int n);
   void Read(TFicheroITV& stream);
@@ -131,7 +133,8 @@ class TPDAUIEnginePadding {
   static constexpr int kRecordBytes = kSideCount * 9;
   void Decode(const unsigned char* bytes, float scale);
 
-  int32_t pixels[kSideCount] = {};
+  // Mutable: for a side with a unit, the memo of its last conversion.
+  mutable int32_t pixels[kSideCount] = {};
   int32_t raw[kSideCount] = {};
   int32_t unit[kSideCount] = {};
   // Neither is owned: the engine converts, the element's geometry is used.

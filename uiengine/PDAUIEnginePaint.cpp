@@ -42,8 +42,12 @@ void TPDAUIEngine::Paint() {
   }
   ++m_paint.count;
   m_paint.running = 1;
+  // The request belongs to this frame: the painters read it, none clears it.
+  m_paint.quick = quickRepaint;
+  quickRepaint = 0;
   // Stereo 3D is never reported by the back buffer: one pass.
   RunLoggingFailures("paint", [&] { PaintPages(); });
+  m_paint.quick = 0;
   // The one place where painting runs other work: a held pointer whose
   // paints keep the message queue busy would starve the tick. Never in the
   // middle of a transition, whose loop holds pointers into the stack.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "IDC.h"
+#include "PDAUIEngineClipTo.h"
 #include "RectIG.h"
 
 class TDibIG;
@@ -83,7 +84,7 @@ class TPDAUIEnginePaintMemo {
     if (PutBack(dc, rect, area, key)) return;
     const size_t slot = Take(dc, rect, area, key);
     {
-      const ClipTo clip(dc, area);
+      const zw_paint::ClipTo clip(dc, area);
       paint();
     }
     Keep(dc, area, slot);
@@ -118,17 +119,6 @@ class TPDAUIEnginePaintMemo {
     std::vector<Run> runs;
     std::vector<uint8_t> drawn;
     uint32_t lastUse = 0;
-  };
-  // Pushes a clip for its lifetime, also when paint throws.
-  class ClipTo {
-   public:
-    ClipTo(IDC& dc, const TRectIG& rect) : m_dc(dc) { m_dc.PushClipRect(rect); }
-    ~ClipTo() { m_dc.PopClipRect(); }
-    ClipTo(const ClipTo&) = delete;
-    ClipTo& operator=(const ClipTo&) = delete;
-
-   private:
-    IDC& m_dc;
   };
 
   // The part of rect that is kept, empty when nothing can be.

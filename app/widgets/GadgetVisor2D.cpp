@@ -83,6 +83,7 @@ bool TGadgetVisor2D::PaintsOpaqueRect() {
          padding.GetLeft() == 0 && padding.GetTop() == 0 && padding.GetRight() == 0 && padding.GetBottom() == 0;
 }
 
+// Writes: places the vehicle anew when the view turned to or from 3D since the last frame.
 void TGadgetVisor2D::Paint(IDC& dc, int ox, int oy) {
   if (!PaintsOpaqueRect()) TPDAUIEngineElementCanvas::Paint(dc, ox, oy);
   TVisor_ZuntemapPocket* visor = Visor(app);
@@ -93,9 +94,8 @@ void TGadgetVisor2D::Paint(IDC& dc, int ox, int oy) {
   const TRectIG content(ox + x + border + padding.GetLeft(), oy + y + border + padding.GetTop(),
                         ox + x + width - border - padding.GetRight(), oy + y + height - border - padding.GetBottom());
   dc.scale = UiScale() * elementScale;
-  const bool quick = engine != nullptr && engine->quickRepaint != 0;
+  const bool quick = engine != nullptr && engine->QuickFrame();
   visor->RepintateI(dc, content, quick);
-  if (engine != nullptr) engine->quickRepaint = 0;
 }
 
 void TGadgetVisor2D::OnMouseDown(int px, int py, int button, int a, int) {

@@ -13,6 +13,7 @@
 #include "WidgetSupport.h"
 #include "fonts/PDAUIEngineTextFlags.h"
 #include "elements/PDAUIEngineElementPage.h"
+#include "PDAUIEngineClipTo.h"
 
 namespace {
 
@@ -186,7 +187,7 @@ void TUserControlCompass::PaintTape(IDC& dc, const TRectIG& content, double head
   const int shift = static_cast<int>(w * Wrapped(-heading * kPi / 180.0) / (2 * kPi));
   const TRectIG source(0, 0, kTapeWidth, kTapeHeight);
   const TColorIG key(widgets::kSkinTransparent);
-  dc.PushClipRect(content);
+  const zw_paint::ClipTo clip(dc, content);
   // The strip starts half a turn left of the middle, so north shows there
   // at a heading of 0; it repeats to cover the whole width.
   int left = (content.left + content.right) / 2 - w / 2 + shift;
@@ -203,5 +204,4 @@ void TUserControlCompass::PaintTape(IDC& dc, const TRectIG& content, double head
     dc.StretchDIBits_Transparent(TRectIG(middle - w / 2, content.top + 1, middle + w / 2, content.bottom),
                                  Whole(*m_tapeFront2), m_tapeFront2, key);
   }
-  dc.PopClipRect();
 }

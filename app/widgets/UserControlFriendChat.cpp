@@ -93,7 +93,7 @@ void TUserControlFriendChat::PaintBubble(void* user, TPDAUIEngineElementRepeater
   message->PintaGloboChat(*dc, TRectIG(left, top, right, bottom), item->focusMark, self->chat, false);
 }
 
-bool TUserControlFriendChat::MeasureBubble(void* user, TPDAUIEngineElementRepeaterItem* item, int width,
+bool TUserControlFriendChat::MeasureBubble(void* user, const TPDAUIEngineElementRepeaterItem* item, int width,
                                            int* height) {
   auto* self = static_cast<TUserControlFriendChat*>(user);
   TFrMessage* message = self->MessageOf(item);

@@ -38,7 +38,7 @@ class TUserControlFriendChat : public TAppUserControl {
  private:
   static void PaintBubble(void* user, TPDAUIEngineElementRepeaterItem* item, IDC* dc, int left, int top, int right,
                           int bottom, int flags);
-  static bool MeasureBubble(void* user, TPDAUIEngineElementRepeaterItem* item, int width, int* height);
+  static bool MeasureBubble(void* user, const TPDAUIEngineElementRepeaterItem* item, int width, int* height);
   // Every item of the repeater but the template.
   void RemoveBubbles();
   // The message an item shows; null when the chat has no such message.

@@ -23,14 +23,14 @@ TUserControlMapScale::TUserControlMapScale(TWayfenApp* appIn)
   SetMinimumSize(kMinimumWidth, minimumHeight);
 }
 
-int TUserControlMapScale::GetPreferredHeight(int) {
+int TUserControlMapScale::GetPreferredHeight(int) const {
   TPointIG size(0, 0);
   if (engine != nullptr) engine->GetTextExtent(size, label.IsEmpty() ? DString("A") : label, font, 1024, 0);
   const int h = 2 * BorderWidth() + style.padding.GetTop() + style.padding.GetBottom() + size.y * 3 / 2;
   return std::clamp(h, minimumHeight, std::max(minimumHeight, maximumHeight));
 }
 
-int TUserControlMapScale::GetPreferredWidth(int) {
+int TUserControlMapScale::GetPreferredWidth(int) const {
   TPointIG size(0, 0);
   if (engine != nullptr && !label.IsEmpty()) engine->GetTextExtent(size, label, font, 1024, 0);
   const int w = size.x + style.padding.GetLeft() + style.padding.GetRight() + 2 * BorderWidth();

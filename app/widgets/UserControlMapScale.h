@@ -11,8 +11,8 @@ class TUserControlMapScale : public TAppUserControl {
  public:
   explicit TUserControlMapScale(TWayfenApp* app);
 
-  int GetPreferredHeight(int availableWidth) override;
-  int GetPreferredWidth(int availableHeight) override;
+  int GetPreferredHeight(int availableWidth) const override;
+  int GetPreferredWidth(int availableHeight) const override;
   void Paint(IDC& dc, int x, int y) override;
 
   static constexpr uint32_t kDarkCell = 2631720;

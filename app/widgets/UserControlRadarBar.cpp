@@ -54,7 +54,7 @@ void TUserControlRadarBar::Paint(IDC& dc, int ox, int oy) {
   if (app == nullptr || !ready || !app->EngineDoor().SpeedRadarBar_Visible()) return;
   TVisor_ZuntemapPocket::TRadar record;
   if (app->EngineDoor().MapView() == nullptr || !app->EngineDoor().MapView()->GetRadar(record)) return;
-  TPDAUIEnginePadding& p = style.padding;
+  const TPDAUIEnginePadding& p = style.padding;
   const int b = BorderWidth();
   const int left = ox + x + b + p.GetLeft();
   top = oy + y + b + p.GetTop();

@@ -5,6 +5,7 @@
 #include "DibIG.h"
 #include "IDC.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineClipTo.h"
 
 namespace {
 
@@ -20,8 +21,8 @@ TUserControlSignpost::TUserControlSignpost(TWayfenApp* appIn) : TAppUserControl(
   style.padding.pixels[TPDAUIEnginePadding::kInner] = kInnerPadding;
 }
 
-int TUserControlSignpost::GetPreferredHeight(int availableWidth) {
-  TPDAUIEnginePadding& p = style.padding;
+int TUserControlSignpost::GetPreferredHeight(int availableWidth) const {
+  const TPDAUIEnginePadding& p = style.padding;
   int textHeight = 0;
   if (engine != nullptr && lines > 0) {
     DString probe;
@@ -63,9 +64,10 @@ void TUserControlSignpost::Paint(IDC& dc, int ox, int oy) {
   const bool opaque = ground.kind != TPDAUIEngineBackground::kNone && ground.alpha > 0;
   const TColorIG keptBk = dc.GetBkColor();
   if (opaque) dc.SetBkColor(ground.color);
-  dc.PushClipRect(content);
-  m_sign.Pinta(dc, TPointIG(content.left, content.top), opaque, false, size, font.bold, colour, lines, inner);
-  dc.ClearClipRect();
+  {
+    const zw_paint::ClipTo clip(dc, content);
+    m_sign.Pinta(dc, TPointIG(content.left, content.top), opaque, false, size, font.bold, colour, lines, inner);
+  }
   dc.SetBkColor(keptBk);
   dc.SetFont(keptFont);
 }

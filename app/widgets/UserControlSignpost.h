@@ -16,7 +16,7 @@ class TUserControlSignpost : public TAppUserControl {
   // Five lines of the font at the width less the side paddings, or the
   // sign built last in as many lines when that is higher, the paddings
   // around them; at least the minimum height.
-  int GetPreferredHeight(int availableWidth) override;
+  int GetPreferredHeight(int availableWidth) const override;
   void Paint(IDC& dc, int x, int y) override;
 
   // The sign built last; an empty text keeps it.

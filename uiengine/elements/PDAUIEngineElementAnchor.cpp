@@ -31,6 +31,7 @@ void TPDAUIEngineElementAnchor::WriteCache(TFicheroITV& stream) {
   WriteKindCache<TPDAUIEngineElementLabel>(*this, stream);
 }
 
+// Writes: underlines its font for the label's paint while hovered, and puts it back.
 void TPDAUIEngineElementAnchor::Paint(IDC& dc, int ox, int oy) {
   const bool own = font.underline;
   if (hover) font.underline = true;

@@ -75,7 +75,7 @@ int TPDAUIEngineElementAutoFitLabel::TextFlags(int& lines) {
 }
 
 TRectIG TPDAUIEngineElementAutoFitLabel::TextRect(const TRectIG& outer) {
-  TPDAUIEnginePadding& p = style.padding;
+  const TPDAUIEnginePadding& p = style.padding;
   const int b = BorderWidth();
   return TRectIG(outer.left + b + p.GetLeft(), outer.top + b + p.GetTop(), outer.right - b - p.GetRight(),
                  outer.bottom - b - p.GetBottom());

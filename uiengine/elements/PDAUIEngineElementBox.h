@@ -40,8 +40,8 @@ class TPDAUIEngineElementBox : public TPDAUIEngineElement {
   // --- Element operations ---------------------------------------------------
   void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
               TPDAUIEngineXml* node, TFicheroITV* stream) override;
-  int GetPreferredHeight(int availableWidth) override;
-  int GetPreferredWidth(int availableHeight) override;
+  int GetPreferredHeight(int availableWidth) const override;
+  int GetPreferredWidth(int availableHeight) const override;
   // Places the box, then its visible children by the layout kind.
   void SetBounds(int32_t x, int32_t y, int32_t width, int32_t height) override;
   void Paint(IDC& dc, int x, int y) override;
@@ -136,13 +136,13 @@ class TPDAUIEngineElementBox : public TPDAUIEngineElement {
   void LayoutCards();
   void LayoutAuto();
   int StackVertically(int contentWidth, const TPDAUIEngineElement* grown, int extra);
-  int ContentHeight(int availableWidth);
-  int ContentWidth(int availableHeight);
+  int ContentHeight(int availableWidth) const;
+  int ContentWidth(int availableHeight) const;
   // The steps of ContentHeight by kind: a column, a row, a flow, a table.
-  int64_t StackedHeight(int availableWidth);
-  int64_t RowHeight(int availableWidth);
-  int64_t FlowHeight(int availableWidth);
-  int64_t TableHeight(int availableWidth);
+  int64_t StackedHeight(int availableWidth) const;
+  int64_t RowHeight(int availableWidth) const;
+  int64_t FlowHeight(int availableWidth) const;
+  int64_t TableHeight(int availableWidth) const;
   void PaintChildren(IDC& dc, int ox, int oy);
   // The background and border of state over outer, but where covered.
   void PaintFrame(IDC& dc, const TRectIG& outer, int state, const std::vector<TRectIG>& covered);

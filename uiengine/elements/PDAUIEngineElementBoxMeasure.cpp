@@ -33,7 +33,7 @@ using zw_element::Limit;
 
 }  // namespace
 
-int TPDAUIEngineElementBox::GetPreferredHeight(int availableWidth) {
+int TPDAUIEngineElementBox::GetPreferredHeight(int availableWidth) const {
   int given = 0;
   if (SizeInUnit(true, given)) return given;
   ScaleScope scale(*this);
@@ -42,7 +42,7 @@ int TPDAUIEngineElementBox::GetPreferredHeight(int availableWidth) {
   return Limit(own + ContentHeight(availableWidth), minimumHeight, maximumHeight);
 }
 
-int TPDAUIEngineElementBox::GetPreferredWidth(int availableHeight) {
+int TPDAUIEngineElementBox::GetPreferredWidth(int availableHeight) const {
   int given = 0;
   if (SizeInUnit(false, given)) return given;
   ScaleScope scale(*this);
@@ -51,7 +51,7 @@ int TPDAUIEngineElementBox::GetPreferredWidth(int availableHeight) {
   return Limit(own + ContentWidth(availableHeight), minimumWidth, maximumWidth);
 }
 
-int TPDAUIEngineElementBox::ContentHeight(int aw) {
+int TPDAUIEngineElementBox::ContentHeight(int aw) const {
   const int n = ChildCount();
   int64_t c = 0;
   if (IsVerticalKind(layoutKind)) {
@@ -70,8 +70,8 @@ int TPDAUIEngineElementBox::ContentHeight(int aw) {
   return BoundLayoutLength(c);
 }
 
-int64_t TPDAUIEngineElementBox::StackedHeight(int aw) {
-  TPDAUIEnginePadding& p = style.padding;
+int64_t TPDAUIEngineElementBox::StackedHeight(int aw) const {
+  const TPDAUIEnginePadding& p = style.padding;
   const int padLeft = p.GetLeft(), padRight = p.GetRight(), spacing = p.GetInner();
   int64_t c = 0;
   for (int i = 0; i < ChildCount(); ++i) {
@@ -83,8 +83,8 @@ int64_t TPDAUIEngineElementBox::StackedHeight(int aw) {
   return c;
 }
 
-int64_t TPDAUIEngineElementBox::RowHeight(int aw) {
-  TPDAUIEnginePadding& p = style.padding;
+int64_t TPDAUIEngineElementBox::RowHeight(int aw) const {
+  const TPDAUIEnginePadding& p = style.padding;
   const int n = ChildCount();
   // What the other children leave of the width is each one's to wrap in.
   int64_t free = int64_t{aw} - 2 * BorderWidth() - p.GetRight() - p.GetLeft();
@@ -105,8 +105,8 @@ int64_t TPDAUIEngineElementBox::RowHeight(int aw) {
   return c;
 }
 
-int64_t TPDAUIEngineElementBox::FlowHeight(int aw) {
-  TPDAUIEnginePadding& p = style.padding;
+int64_t TPDAUIEngineElementBox::FlowHeight(int aw) const {
+  const TPDAUIEnginePadding& p = style.padding;
   const int border = BorderWidth(), padLeft = p.GetLeft(), padRight = p.GetRight(), spacing = p.GetInner();
   int64_t c = 0, xx = padLeft, row = 0;
   bool rowEmpty = true;
@@ -128,8 +128,8 @@ int64_t TPDAUIEngineElementBox::FlowHeight(int aw) {
   return c + row;
 }
 
-int64_t TPDAUIEngineElementBox::TableHeight(int aw) {
-  TPDAUIEnginePadding& p = style.padding;
+int64_t TPDAUIEngineElementBox::TableHeight(int aw) const {
+  const TPDAUIEnginePadding& p = style.padding;
   const int spacing = p.GetInner();
   const int columns = std::max(layoutColumns, 1);
   const int cw = (aw - 2 * BorderWidth() - (columns - 1) * spacing - p.GetRight() - p.GetLeft()) / columns;
@@ -153,7 +153,7 @@ int64_t TPDAUIEngineElementBox::TableHeight(int aw) {
   return finished ? c - spacing : c + row;
 }
 
-int TPDAUIEngineElementBox::ContentWidth(int ah) {
+int TPDAUIEngineElementBox::ContentWidth(int ah) const {
   const int spacing = style.padding.GetInner();
   const int n = ChildCount();
   int64_t c = 0;

@@ -1,6 +1,7 @@
 // How a box draws itself and its children, finds the element under a
 // point, and shows a band of its content through its scroll bar.
 #include <algorithm>
+#include <optional>
 #include <typeinfo>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "PDAUIEngineFrameMemo.h"
 #include "PDAUIEngineElementBox.h"
 #include "PDAUIEngineElementVScrollBar.h"
+#include "PDAUIEngineClipTo.h"
 
 namespace {
 
@@ -41,6 +43,7 @@ class ClipKeeper {
 
 }  // namespace
 
+// Writes: a scrolling box steps its bar's motion a frame (PaintChildren), and keeps its frame memo.
 void TPDAUIEngineElementBox::Paint(IDC& dc, int ox, int oy) {
   ScaleScope scale(*this);
   if (noOwnBackground) {
@@ -119,12 +122,12 @@ void TPDAUIEngineElementBox::PaintChildren(IDC& dc, int ox, int oy) {
     }
     return;
   }
-  TPDAUIEnginePadding& p = style.padding;
+  const TPDAUIEnginePadding& p = style.padding;
   const int b = BorderWidth();
   const TRectIG content(ox + x + b + p.GetLeft(), oy + y + b + p.GetTop(), ox + x + width - b - p.GetRight(),
                         oy + y + height - b - p.GetBottom());
   ClipKeeper outerClip(dc);
-  dc.PushClipRect(content);
+  std::optional<zw_paint::ClipTo> contentClip(std::in_place, dc, content);
   ClipKeeper scrollClip(dc);
   TPDAUIEngineElementVScrollBar* bar = scrollBar;
   if (bar != nullptr) {
@@ -147,6 +150,7 @@ void TPDAUIEngineElementBox::PaintChildren(IDC& dc, int ox, int oy) {
     c->Paint(dc, ox + x, oy + y - shift);
     scrollClip.Restore();
   }
+  contentClip.reset();
   outerClip.Restore();
   if (bar != nullptr && bar->visible) bar->Paint(dc, ox + x, oy + y);
 }

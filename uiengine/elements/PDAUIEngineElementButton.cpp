@@ -105,7 +105,7 @@ float TPDAUIEngineElementButton::ImageScale() const {
   return zw_element::OwnImageScale(imageScale, UiScale());
 }
 
-int TPDAUIEngineElementButton::GetPreferredHeight(int availableWidth) {
+int TPDAUIEngineElementButton::GetPreferredHeight(int availableWidth) const {
   const int memo = CachedSize(availableWidth, -1);
   if (memo >= 0) return memo;
   const TPDAUIEngineBackground& normal = style.backgrounds[kStateNormal];
@@ -124,7 +124,7 @@ int TPDAUIEngineElementButton::GetPreferredHeight(int availableWidth) {
   return result;
 }
 
-int TPDAUIEngineElementButton::GetPreferredWidth(int availableHeight) {
+int TPDAUIEngineElementButton::GetPreferredWidth(int availableHeight) const {
   const int memo = CachedSize(-1, availableHeight);
   if (memo >= 0) return memo;
   const TPDAUIEngineBackground& normal = style.backgrounds[kStateNormal];

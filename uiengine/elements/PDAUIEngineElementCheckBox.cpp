@@ -17,7 +17,7 @@ using namespace zw_element;
 TPDAUIEngineElementCheckBox::TPDAUIEngineElementCheckBox() : TPDAUIEngineElementMarkedText(true) {
   static const DString kTag = DString::Interned("checkbox");
   tagName = kTag;
-  TPDAUIEnginePadding& p = style.padding;
+  const TPDAUIEnginePadding& p = style.padding;
   const int side = ToPixels(2.0f * UiScale());
   p.pixels[TPDAUIEnginePadding::kLeft] = p.pixels[TPDAUIEnginePadding::kTop] = side;
   p.pixels[TPDAUIEnginePadding::kRight] = p.pixels[TPDAUIEnginePadding::kBottom] = side;
@@ -75,10 +75,10 @@ int TPDAUIEngineElementCheckBox::CheckSize() const {
   return std::max(static_cast<int>(font.size), static_cast<int>(minimumHeight));
 }
 
-int TPDAUIEngineElementCheckBox::GetPreferredHeight(int availableWidth) {
+int TPDAUIEngineElementCheckBox::GetPreferredHeight(int availableWidth) const {
   const int memo = CachedSize(availableWidth, -1);
   if (memo >= 0 || engine == nullptr) return memo;
-  TPDAUIEnginePadding& p = style.padding;
+  const TPDAUIEnginePadding& p = style.padding;
   const int b = BorderWidth();
   const int textWidth = availableWidth - p.GetRight() - 2 * b - p.GetInner() - CheckSize() - p.GetLeft();
   TPointIG size;
@@ -92,7 +92,7 @@ int TPDAUIEngineElementCheckBox::GetPreferredHeight(int availableWidth) {
   return result;
 }
 
-int TPDAUIEngineElementCheckBox::MarkRoom() {
+int TPDAUIEngineElementCheckBox::MarkRoom() const {
   return CheckSize() + style.padding.GetInner();
 }
 
@@ -110,7 +110,7 @@ bool TPDAUIEngineElementCheckBox::ShownChecked() {
 
 void TPDAUIEngineElementCheckBox::Paint(IDC& dc, int ox, int oy) {
   const TRectIG outer(ox + x, oy + y, ox + x + width, oy + y + height);
-  TPDAUIEnginePadding& p = style.padding;
+  const TPDAUIEnginePadding& p = style.padding;
   const TRectIG content = ContentRectOf(outer);
   const int state = ShownState();
   PaintStateFrame(dc, outer, state);
@@ -194,7 +194,7 @@ void TPDAUIEngineElementCheckBox::OnMouseUp(int px, int py, int button, bool& ha
     return;
   }
   SetPressed(false);
-  TPDAUIEnginePadding& p = style.padding;
+  const TPDAUIEnginePadding& p = style.padding;
   const int checkSize = CheckSize();
   bool inside = py >= 0 && py <= height;
   if (label.IsEmpty() || (onlyUncheckOnImageClick && checked != 0)) {

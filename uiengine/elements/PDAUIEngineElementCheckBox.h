@@ -11,7 +11,7 @@ class TPDAUIEngineElementCheckBox : public TPDAUIEngineElementMarkedText {
 
   void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
               TPDAUIEngineXml* node, TFicheroITV* stream) override;
-  int GetPreferredHeight(int availableWidth) override;
+  int GetPreferredHeight(int availableWidth) const override;
   void Paint(IDC& dc, int x, int y) override;
   void SetAttribute(const char* name, const char* value) override;
   DString GetAttribute(const char* name) override;
@@ -38,7 +38,7 @@ class TPDAUIEngineElementCheckBox : public TPDAUIEngineElementMarkedText {
   bool onlyUncheckOnImageClick = false;
 
  protected:
-  int MarkRoom() override;
+  int MarkRoom() const override;
 
  private:
   // The square on the left (reading direction permitting).

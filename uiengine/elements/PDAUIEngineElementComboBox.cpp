@@ -23,7 +23,7 @@ TPDAUIEngineElementComboBox::TPDAUIEngineElementComboBox() {
   border.width = 1;
   border.kind = TPDAUIEngineBorder::kSolid;
   border.color = TColorIG(255, 0, 0);
-  TPDAUIEnginePadding& p = style.padding;
+  const TPDAUIEnginePadding& p = style.padding;
   const int side = ToPixels(2.0f * UiScale());
   p.pixels[TPDAUIEnginePadding::kLeft] = p.pixels[TPDAUIEnginePadding::kTop] = side;
   p.pixels[TPDAUIEnginePadding::kRight] = p.pixels[TPDAUIEnginePadding::kBottom] = side;
@@ -99,10 +99,10 @@ void TPDAUIEngineElementComboBox::WriteCache(TFicheroITV& stream) {
   stream << static_cast<int>(mode) << hideImageInSelectedItem;
 }
 
-int TPDAUIEngineElementComboBox::GetPreferredHeight(int availableWidth) {
+int TPDAUIEngineElementComboBox::GetPreferredHeight(int availableWidth) const {
   const int memo = CachedSize(availableWidth, -1);
   if (memo >= 0 || engine == nullptr) return memo;
-  TPDAUIEnginePadding& p = style.padding;
+  const TPDAUIEnginePadding& p = style.padding;
   const int b = BorderWidth();
   TPointIG size;
   if (multiLineValue) {
@@ -117,10 +117,10 @@ int TPDAUIEngineElementComboBox::GetPreferredHeight(int availableWidth) {
   return result;
 }
 
-int TPDAUIEngineElementComboBox::GetPreferredWidth(int availableHeight) {
+int TPDAUIEngineElementComboBox::GetPreferredWidth(int availableHeight) const {
   TPointIG size;
   if (engine != nullptr) engine->GetTextExtent(size, value, font, -1, 0);
-  TPDAUIEnginePadding& p = style.padding;
+  const TPDAUIEnginePadding& p = style.padding;
   (void)availableHeight;
   return Limit(p.GetLeft() + 2 * BorderWidth() + p.GetRight() + size.x, minimumWidth, maximumWidth);
 }
@@ -173,7 +173,7 @@ int TPDAUIEngineElementComboBox::TextAlign() const {
 
 void TPDAUIEngineElementComboBox::Paint(IDC& dc, int ox, int oy) {
   const TRectIG outer(ox + x, oy + y, ox + x + width, oy + y + height);
-  TPDAUIEnginePadding& p = style.padding;
+  const TPDAUIEnginePadding& p = style.padding;
   TRectIG content = ContentRectOf(outer);
   const bool open = ListOpen();
   const int state = !enabled ? kStateDisabled : (pressed || open) ? kStatePressed : IsFocused() ? kStateFocus
@@ -207,7 +207,7 @@ void TPDAUIEngineElementComboBox::PaintImage(IDC& dc, const TRectIG& content, TR
     const int d = content.top - place.top;
     place = TRectIG(place.left + d, place.top + d, place.right - d, place.bottom - d);
   }
-  TPDAUIEnginePadding& p = style.padding;
+  const TPDAUIEnginePadding& p = style.padding;
   if (shownAlign == kStart || shownAlign == kCenter) text.left = place.right + p.GetInner();
   else text.right = place.left - p.GetInner();
   if (place.Width() <= 0 || place.Height() <= 0) return;

@@ -50,11 +50,11 @@ float TPDAUIEngineElementImageAnimatedBox::ImageScale() const {
   return zw_element::OwnImageScale(animatedImageScale, UiScale());
 }
 
-int TPDAUIEngineElementImageAnimatedBox::GetPreferredHeight(int) {
+int TPDAUIEngineElementImageAnimatedBox::GetPreferredHeight(int) const {
   return SquareStripSize(true);
 }
 
-int TPDAUIEngineElementImageAnimatedBox::GetPreferredWidth(int) {
+int TPDAUIEngineElementImageAnimatedBox::GetPreferredWidth(int) const {
   return SquareStripSize(false);
 }
 
@@ -63,6 +63,7 @@ int TPDAUIEngineElementImageAnimatedBox::FrameCount(int frameWidth) const {
   return Limit(frames, 1, std::max(1, inStrip));
 }
 
+// Writes: starts its frame timer once it is shown.
 void TPDAUIEngineElementImageAnimatedBox::Paint(IDC& dc, int ox, int oy) {
   PaintFrame(dc, ox, oy, true);
   if (imageBitmap == nullptr) return;

@@ -43,23 +43,23 @@ float TPDAUIEngineElementImageBox::ImageScale() const {
   return zw_element::OwnImageScale(imageScale, UiScale());
 }
 
-int TPDAUIEngineElementImageBox::FrameAlong(bool vertical) {
-  TPDAUIEnginePadding& p = style.padding;
+int TPDAUIEngineElementImageBox::FrameAlong(bool vertical) const {
+  const TPDAUIEnginePadding& p = style.padding;
   return 2 * BorderWidth() + (vertical ? p.GetTop() + p.GetBottom() : p.GetLeft() + p.GetRight());
 }
 
-int TPDAUIEngineElementImageBox::SquareStripSize(bool vertical) {
+int TPDAUIEngineElementImageBox::SquareStripSize(bool vertical) const {
   return StripSize(imageBitmap != nullptr ? imageBitmap->AbsHeight() : 0, vertical);
 }
 
-int TPDAUIEngineElementImageBox::StripSize(int bitmapSide, bool vertical) {
+int TPDAUIEngineElementImageBox::StripSize(int bitmapSide, bool vertical) const {
   const int frame = FrameAlong(vertical);
   const int minimum = vertical ? minimumHeight : minimumWidth, maximum = vertical ? maximumHeight : maximumWidth;
   if (imageBitmap == nullptr) return Limit(frame, minimum, maximum);
   return Limit(frame + static_cast<int>(bitmapSide * ImageScale()), minimum, maximum);
 }
 
-int TPDAUIEngineElementImageBox::Measure(int available, bool vertical) {
+int TPDAUIEngineElementImageBox::Measure(int available, bool vertical) const {
   const int minimum = vertical ? minimumHeight : minimumWidth, maximum = vertical ? maximumHeight : maximumWidth;
   if (imageBitmap == nullptr) return StripSize(0, vertical);
   if (avoidAutoCalculateMinimumSize) return std::min(maximum, minimum);
@@ -75,7 +75,7 @@ int TPDAUIEngineElementImageBox::Measure(int available, bool vertical) {
   return StripSize(vertical ? h : w, vertical);
 }
 
-int TPDAUIEngineElementImageBox::GetPreferredHeight(int availableWidth) {
+int TPDAUIEngineElementImageBox::GetPreferredHeight(int availableWidth) const {
   const int memo = CachedSize(availableWidth, -1);
   if (memo >= 0) return memo;
   const int result = Measure(availableWidth, true);
@@ -83,7 +83,7 @@ int TPDAUIEngineElementImageBox::GetPreferredHeight(int availableWidth) {
   return result;
 }
 
-int TPDAUIEngineElementImageBox::GetPreferredWidth(int availableHeight) {
+int TPDAUIEngineElementImageBox::GetPreferredWidth(int availableHeight) const {
   const int memo = CachedSize(-1, availableHeight);
   if (memo >= 0) return memo;
   const int result = Measure(availableHeight, false);
@@ -92,7 +92,7 @@ int TPDAUIEngineElementImageBox::GetPreferredWidth(int availableHeight) {
 }
 
 TRectIG TPDAUIEngineElementImageBox::ContentRect(int ox, int oy) {
-  TPDAUIEnginePadding& p = style.padding;
+  const TPDAUIEnginePadding& p = style.padding;
   const int b = BorderWidth();
   return TRectIG(ox + x + b + p.GetLeft(), oy + y + b + p.GetTop(), ox + x + width - b - p.GetRight(),
                  oy + y + height - b - p.GetBottom());

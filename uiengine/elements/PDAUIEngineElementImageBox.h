@@ -10,8 +10,8 @@ class TPDAUIEngineElementImageBox : public TPDAUIEngineElement {
 
   void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
               TPDAUIEngineXml* node, TFicheroITV* stream) override;
-  int GetPreferredHeight(int availableWidth) override;
-  int GetPreferredWidth(int availableHeight) override;
+  int GetPreferredHeight(int availableWidth) const override;
+  int GetPreferredWidth(int availableHeight) const override;
   void Paint(IDC& dc, int x, int y) override;
   void SetAttribute(const char* name, const char* value) override;
   DString GetAttribute(const char* name) override;
@@ -38,11 +38,11 @@ class TPDAUIEngineElementImageBox : public TPDAUIEngineElement {
   // Background and border of the state look (the image list: always normal).
   void PaintFrame(IDC& dc, int ox, int oy, bool stateLook);
   // The preferred size of a strip of square frames along one axis.
-  int StripSize(int bitmapSide, bool vertical);
+  int StripSize(int bitmapSide, bool vertical) const;
   // The same for frames as wide as the bitmap is tall (animation strips).
-  int SquareStripSize(bool vertical);
+  int SquareStripSize(bool vertical) const;
   // Twice the border and the padding at both ends of one axis.
-  int FrameAlong(bool vertical);
+  int FrameAlong(bool vertical) const;
   // Preferred size along one axis; vertical for the height.
-  int Measure(int available, bool vertical);
+  int Measure(int available, bool vertical) const;
 };

@@ -45,11 +45,11 @@ float TPDAUIEngineElementImageList::ImageScale() const {
   return zw_element::OwnImageScale(listImageScale, UiScale());
 }
 
-int TPDAUIEngineElementImageList::GetPreferredHeight(int) {
+int TPDAUIEngineElementImageList::GetPreferredHeight(int) const {
   return SquareStripSize(true);
 }
 
-int TPDAUIEngineElementImageList::GetPreferredWidth(int) {
+int TPDAUIEngineElementImageList::GetPreferredWidth(int) const {
   return SquareStripSize(false);
 }
 

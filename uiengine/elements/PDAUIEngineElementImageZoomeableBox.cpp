@@ -6,6 +6,7 @@
 #include "IDC.h"
 #include "PDAUIEngine.h"
 #include "base/PDAUIEngineElementKindHelpers.h"
+#include "PDAUIEngineClipTo.h"
 
 using namespace zw_element;
 
@@ -88,6 +89,7 @@ void TPDAUIEngineElementImageZoomeableBox::ZoomOut() {
   Changed();
 }
 
+// Writes: keeps where the picture was drawn, which taps and the mark read.
 void TPDAUIEngineElementImageZoomeableBox::Paint(IDC& dc, int ox, int oy) {
   const TRectIG outer(ox + x, oy + y, ox + x + width, oy + y + height);
   int state = kStateNormal;
@@ -102,14 +104,13 @@ void TPDAUIEngineElementImageZoomeableBox::Paint(IDC& dc, int ox, int oy) {
   const int e = static_cast<int>(turned.Width() * zoom), g = static_cast<int>(turned.Height() * zoom);
   const int left = l + content.Width() / 2 - e / 2 + panX, top = t + content.Height() / 2 - g / 2 + panY;
   const TRectIG place(left, top, left + e, top + g);
-  dc.PushClipRect(content);
+  const zw_paint::ClipTo clip(dc, content);
   TAdvStetchDIBitsData data;
   data.modo = kAdvRotacionPropia;
   data.alpha = 255;
   dc.StretchDIBits_Adv(place, TRectIG(0, 0, imageBitmap->Width(), imageBitmap->AbsHeight()), imageBitmap, data);
   PaintMark(dc, place);
   imageRect = TRectIG(place.left - ox, place.top - oy, place.right - ox, place.bottom - oy);
-  dc.PopClipRect();
 }
 
 void TPDAUIEngineElementImageZoomeableBox::PaintMark(IDC& dc, const TRectIG& place) {

@@ -102,7 +102,7 @@ DString TPDAUIEngineElementLabel::ShownText() const {
   return text;
 }
 
-int TPDAUIEngineElementLabel::GetPreferredHeight(int availableWidth) {
+int TPDAUIEngineElementLabel::GetPreferredHeight(int availableWidth) const {
   const int memo = CachedSize(availableWidth, -1);
   if (memo >= 0) return memo;
   if (engine == nullptr) return -1;
@@ -118,7 +118,7 @@ int TPDAUIEngineElementLabel::GetPreferredHeight(int availableWidth) {
   return result;
 }
 
-int TPDAUIEngineElementLabel::GetPreferredWidth(int availableHeight) {
+int TPDAUIEngineElementLabel::GetPreferredWidth(int availableHeight) const {
   const int memo = CachedSize(-1, availableHeight);
   if (memo >= 0) return memo;
   if (engine == nullptr) return -1;
@@ -156,7 +156,7 @@ void TPDAUIEngineElementLabel::SetBounds(int32_t newX, int32_t newY, int32_t new
 
 TRectIG TPDAUIEngineElementLabel::ContentRect(int ox, int oy) {
   const int b = BorderWidth();
-  TPDAUIEnginePadding& p = style.padding;
+  const TPDAUIEnginePadding& p = style.padding;
   return TRectIG(ox + x + b + p.GetLeft(), oy + y + b + p.GetTop(), ox + x + width - b - p.GetRight(),
                  oy + y + height - b - p.GetBottom());
 }

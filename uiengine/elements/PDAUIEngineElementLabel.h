@@ -17,8 +17,8 @@ class TPDAUIEngineElementLabel : public TPDAUIEngineElement {
   void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
               TPDAUIEngineXml* node, TFicheroITV* stream) override;
   // -1 without engine.
-  int GetPreferredHeight(int availableWidth) override;
-  int GetPreferredWidth(int availableHeight) override;
+  int GetPreferredHeight(int availableWidth) const override;
+  int GetPreferredWidth(int availableHeight) const override;
   void SetBounds(int32_t x, int32_t y, int32_t width, int32_t height) override;
   void Paint(IDC& dc, int x, int y) override;
   void SetAttribute(const char* name, const char* value) override;

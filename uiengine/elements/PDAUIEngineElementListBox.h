@@ -91,9 +91,11 @@ class TPDAUIEngineElementListBox : public TPDAUIEngineElement {
     // 2: right-aligned texts.
     int32_t textAlign = 4;
     // What the list's rows show of label and description, kept by the list
-    // until the text or the room of the row changes.
+    // until the text or the room of the row changes; the description's one
+    // line and its wrapped lines are kept apart, as a paint asks for both.
     mutable TPDAUIEngineShownText shownLabel;
     mutable TPDAUIEngineShownText shownDescription;
+    mutable TPDAUIEngineShownText shownDescriptionLines;
   };
   // The items, owned. The slot array doubles when it is full, so that a
   // page filling a long list one item at a time spends linear time. Every
@@ -134,7 +136,7 @@ class TPDAUIEngineElementListBox : public TPDAUIEngineElement {
 
   void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
               TPDAUIEngineXml* node, TFicheroITV* stream) override;
-  int GetPreferredHeight(int availableWidth) override;
+  int GetPreferredHeight(int availableWidth) const override;
   void SetBounds(int32_t x, int32_t y, int32_t width, int32_t height) override;
   void Paint(IDC& dc, int x, int y) override;
   TPDAUIEngineElement* FindElementByNumericId(int32_t n) override;

@@ -19,6 +19,7 @@
 #include "DibIG.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineSkinSettings.h"
+#include "PDAUIEngineClipTo.h"
 #include "skin/PDAUIEngineSkinNames.h"
 
 namespace {
@@ -287,9 +288,8 @@ void TPDAUIEngineElementListBox::PaintKeptContent(IDC& dc, const TRectIG& outer,
   for (const TRectIG& strip : {TRectIG(outer.left, outer.top, outer.right, shownTop),
                                TRectIG(outer.left, shownBottom, outer.right, outer.bottom)}) {
     if (strip.IsEmpty()) continue;
-    dc.PushClipRect(strip);
+    const zw_paint::ClipTo clip(dc, strip);
     PaintStateFrame(dc, outer, state);
-    dc.PopClipRect();
   }
   paintCache->Blit(dc, outer.left, shownTop);
 }
@@ -305,16 +305,14 @@ void TPDAUIEngineElementListBox::PaintIntoCache(const CellWalk& walk, const TRec
     // Element coordinates to the ring's: y moved to the ring's row.
     const TRectIG placed(0, ringRow - from, width, height + ringRow - from);
     // The frame across the ring's width, the rows inside the content only.
-    cache.dc.PushClipRect(TRectIG(0, ringRow, width, ringRow + to - from));
+    const zw_paint::ClipTo ringClip(cache.dc, TRectIG(0, ringRow, width, ringRow + to - from));
     PaintStateFrame(cache.dc, placed, FrameState());
-    cache.dc.PushClipRect(TRectIG(band.left, ringRow, band.right, ringRow + to - from));
+    const zw_paint::ClipTo bandClip(cache.dc, TRectIG(band.left, ringRow, band.right, ringRow + to - from));
     CellWalk rows = StartWalk();
     const TPointIG origin(placed.left, placed.top);
     // Only the rows whose drawing may reach into the band.
     const RowSpan span{from - reach, to + reach};
     ForRowsInView(rows, placed, [&](ListBoxItem& item, int i) { PaintItem(cache.dc, origin, item, i); }, &span);
-    cache.dc.PopClipRect();
-    cache.dc.PopClipRect();
     from = to;
   }
 }

@@ -27,7 +27,7 @@ int TPDAUIEngineElementListBox::ColumnsIn(int innerWidth) const {
   return columns < 1.0f ? 1 : columns > 10000.0f ? 10000 : static_cast<int>(columns);
 }
 
-int TPDAUIEngineElementListBox::GetPreferredHeight(int availableWidth) {
+int TPDAUIEngineElementListBox::GetPreferredHeight(int availableWidth) const {
   const int frame = 2 * BorderWidth() + PaddingPx(Padding::kTop) + PaddingPx(Padding::kBottom);
   int result = 0;
   if (showHorizontal) {

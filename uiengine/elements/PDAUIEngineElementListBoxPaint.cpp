@@ -7,6 +7,7 @@
 #include "PDAUIEngine.h"
 #include "PDAUIEngineElementListBox.h"
 #include "PDAUIEngineSkinSettings.h"
+#include "PDAUIEngineClipTo.h"
 #include "skin/PDAUIEngineSkinNames.h"
 
 namespace {
@@ -42,6 +43,7 @@ void TPDAUIEngineElementListBox::DrawImage(IDC& dc, const TRectIG& place, const 
   preparedPictures.Draw(dc, place, *picture, Transparency());
 }
 
+// Writes: steps its bar's motion a frame, takes the skin's alignment and indent, keeps its painted rows.
 void TPDAUIEngineElementListBox::Paint(IDC& dc, int ox, int oy) {
   if (!visible) return;
   const TRectIG outer(ox + x, oy + y, ox + x + width, oy + y + height);
@@ -59,19 +61,19 @@ void TPDAUIEngineElementListBox::Paint(IDC& dc, int ox, int oy) {
   CellWalk walk = StartWalk();
   TRectIG content = walk.content;
   Shift(content, outer.left, outer.top);
-  const int depth = dc.GetClipDepth();
-  if (PaintThroughCache(dc, outer, walk)) {
-    dc.PushClipRect(content);
-  } else {
-    PaintStateFrame(dc, outer, FrameState());
-    dc.PushClipRect(content);
-    const TPointIG origin(outer.left, outer.top);
-    ForRowsInView(walk, outer, [&](ListBoxItem& item, int i) { PaintItem(dc, origin, item, i); });
+  const bool kept = PaintThroughCache(dc, outer, walk);
+  if (!kept) PaintStateFrame(dc, outer, FrameState());
+  {
+    // The hooks paint under the content's clip too; what they push goes with it.
+    const zw_paint::ClipTo clip(dc, content);
+    if (!kept) {
+      const TPointIG origin(outer.left, outer.top);
+      ForRowsInView(walk, outer, [&](ListBoxItem& item, int i) { PaintItem(dc, origin, item, i); });
+    }
+    if (overlayPaintCallback != nullptr) {
+      overlayPaintCallback(callbackUserData, dc, outer, 0, -1, 0, 0, walk.anyOwnHeight ? 1 : 0);
+    }
   }
-  if (overlayPaintCallback != nullptr) {
-    overlayPaintCallback(callbackUserData, dc, outer, 0, -1, 0, 0, walk.anyOwnHeight ? 1 : 0);
-  }
-  while (dc.GetClipDepth() > depth) dc.PopClipRect();
   if (scrollBar.visible) scrollBar.Paint(dc, outer.left, outer.top);
 }
 
@@ -234,7 +236,8 @@ const DString& TPDAUIEngineElementListBox::ShownLabel(const ListBoxItem& item) c
 }
 
 const DString& TPDAUIEngineElementListBox::ShownDescription(const ListBoxItem& item, int lines) const {
-  return item.shownDescription.Of(item.description, zw_shown_text::MostBytes(width, lines));
+  TPDAUIEngineShownText& memo = lines > 1 ? item.shownDescriptionLines : item.shownDescription;
+  return memo.Of(item.description, zw_shown_text::MostBytes(width, lines));
 }
 
 void TPDAUIEngineElementListBox::PaintItemTexts(IDC& dc, const ListBoxItem& item, TRectIG& text,

@@ -19,10 +19,10 @@ TPDAUIEngineElementMarkedText::TPDAUIEngineElementMarkedText(bool breaksWords) :
   style.padding.pixels[TPDAUIEnginePadding::kInner] = ToPixels(kMarkToText * UiScale());
 }
 
-int TPDAUIEngineElementMarkedText::GetPreferredWidth(int availableHeight) {
+int TPDAUIEngineElementMarkedText::GetPreferredWidth(int availableHeight) const {
   const int memo = CachedSize(-1, availableHeight);
   if (memo >= 0 || engine == nullptr) return memo;
-  TPDAUIEnginePadding& p = style.padding;
+  const TPDAUIEnginePadding& p = style.padding;
   TPointIG size;
   engine->GetTextExtent(size, label, font, -1, wordBreak ? kFlagWordBreak : 0);
   const int w = size.x + p.GetLeft() + p.GetRight() + 2 * BorderWidth() + MarkRoom();

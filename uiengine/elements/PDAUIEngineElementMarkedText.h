@@ -9,7 +9,7 @@
 class TPDAUIEngineElementMarkedText : public TPDAUIEngineElement {
  public:
   // The text's width, unwrapped, and the mark's room beside it.
-  int GetPreferredWidth(int availableHeight) override;
+  int GetPreferredWidth(int availableHeight) const override;
 
   // The scale of the mark's images: imageScale above 0.1, else the UI scale.
   float MarkScale() const;
@@ -22,7 +22,7 @@ class TPDAUIEngineElementMarkedText : public TPDAUIEngineElement {
   explicit TPDAUIEngineElementMarkedText(bool breaksWords);
 
   // What the mark takes of the preferred width beside the text.
-  virtual int MarkRoom() = 0;
+  virtual int MarkRoom() const = 0;
   // The state the frame and the text show: disabled, focus, hover or
   // normal, first match wins.
   int ShownState();

@@ -135,13 +135,13 @@ void TPDAUIEngineElementMenuItem::CopyFrom(const TPDAUIEngineElement& other) {
   imageDisabled = source->imageDisabled;
 }
 
-const DString& TPDAUIEngineElementMenuItem::ShownLabel() {
+const DString& TPDAUIEngineElementMenuItem::ShownLabel() const {
   const TPDAUIEngineSkinSettings& screen = engine->skinSettings;
   const int longest = std::max(screen.screenWidth, screen.screenHeight);
   return shownLabel.Of(label, zw_shown_text::MostBytes(longest, 1));
 }
 
-int TPDAUIEngineElementMenuItem::GetPreferredHeight(int) {
+int TPDAUIEngineElementMenuItem::GetPreferredHeight(int) const {
   int h = 0;
   if (engine != nullptr) {
     TPointIG size;
@@ -153,7 +153,7 @@ int TPDAUIEngineElementMenuItem::GetPreferredHeight(int) {
   return std::max(std::min(h, maximumHeight), minimumHeight);
 }
 
-int TPDAUIEngineElementMenuItem::GetPreferredWidth(int) {
+int TPDAUIEngineElementMenuItem::GetPreferredWidth(int) const {
   const int frame = style.padding.GetLeft() + style.padding.GetRight() + 2 * BorderWidth();
   const float s = ImageScale();
   int w = 0;

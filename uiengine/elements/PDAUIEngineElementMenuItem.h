@@ -18,8 +18,8 @@ class TPDAUIEngineElementMenuItem : public TPDAUIEngineElementBox {
 
   void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
               TPDAUIEngineXml* node, TFicheroITV* stream) override;
-  int GetPreferredHeight(int availableWidth) override;
-  int GetPreferredWidth(int availableHeight) override;
+  int GetPreferredHeight(int availableWidth) const override;
+  int GetPreferredWidth(int availableHeight) const override;
   void Paint(IDC& dc, int x, int y) override;
   // The element's own rectangle only: the sub-menu is a popup of its own.
   TPDAUIEngineElement* HitTest(int px, int py) override;
@@ -83,9 +83,10 @@ class TPDAUIEngineElementMenuItem : public TPDAUIEngineElementBox {
   void PaintImage(IDC& dc, const TRectIG& outer, int rtlShift);
   // The part of the label one line across the screen can show: what the
   // item measures and draws, kept until the label or the screen changes.
-  const DString& ShownLabel();
+  const DString& ShownLabel() const;
 
   TDibIG* checkMark = nullptr;
-  TPDAUIEngineShownText shownLabel;
+  // A cache of the cut label, filled by the const measures: mutable.
+  mutable TPDAUIEngineShownText shownLabel;
   bool commandRaisedWhileHeld = false;
 };

@@ -113,6 +113,7 @@ void TPDAUIEngineElementPage::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElement
   if (engine != nullptr) engine->OnPageLoaded(this);
 }
 
+// Writes: a page runs its pending layout and steps its animations a frame as it paints.
 void TPDAUIEngineElementPage::Paint(IDC& dc, int ox, int oy) {
   if (relayoutRequested) UpdateLayout();
   if (!visible || closing) return;

@@ -28,17 +28,20 @@ void TPDAUIEngineElementProgressBar::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngine
                                             TPDAUIEngineElement* parentIn, TPDAUIEngineXml* node,
                                             TFicheroITV* stream) {
   TPDAUIEngineElementRangeBar::OnLoad(engineIn, pageIn, parentIn, node, stream);
-  if (stream == nullptr) return;
-  // The values meet the bar's pixel arithmetic and the timer's steps: they
-  // keep within the skin's length bound, as the attributes do.
-  const int32_t keptMaximum = maximumValue, keptCards = imageCardsCount;
-  Attributes().Read(*this, *stream);
-  KeepValid(keptMaximum, keptCards);
+  if (stream != nullptr) {
+    // The values meet the bar's pixel arithmetic and the timer's steps: they
+    // keep within the skin's length bound, as the attributes do.
+    const int32_t keptMaximum = maximumValue, keptCards = imageCardsCount;
+    Attributes().Read(*this, *stream);
+    KeepValid(keptMaximum, keptCards);
+  }
+  KeepValueInRange();
 }
 
 void TPDAUIEngineElementProgressBar::KeepValid(int32_t keptMaximum, int32_t keptCards) {
   if (maximumValue == 0) maximumValue = keptMaximum;
   if (imageCardsCount < 1 || imageCardsCount > kMaxImageCards) imageCardsCount = keptCards;
+  KeepValueInRange();
 }
 
 const TPDAUIEngineAttributeTable<TPDAUIEngineElementProgressBar>& TPDAUIEngineElementProgressBar::Attributes() {
@@ -66,16 +69,17 @@ float TPDAUIEngineElementProgressBar::ImageScale() const {
 
 int TPDAUIEngineElementProgressBar::Part(int length) const {
   // A value beyond a negative maximum would give more than the whole length.
-  const int64_t part = static_cast<int64_t>(length) * value / maximumValue;
+  // A value written straight into the member is drawn within the bounds.
+  const int64_t part = static_cast<int64_t>(length) * Clamped(value) / maximumValue;
   return part > 0 ? static_cast<int>(std::min<int64_t>(part, std::max(length, 0))) : 0;
 }
 
 int TPDAUIEngineElementProgressBar::CardIndex() const {
   const int step = std::max(1, 100 / static_cast<int>(imageCardsCount));
-  return Limit(value / step, 0, imageCardsCount - 1);
+  return Limit(Clamped(value) / step, 0, imageCardsCount - 1);
 }
 
-int TPDAUIEngineElementProgressBar::GetPreferredHeight(int availableWidth) {
+int TPDAUIEngineElementProgressBar::GetPreferredHeight(int availableWidth) const {
   if (direction == kImageCards) return 0;
   const int h = imageBitmap != nullptr
                     ? static_cast<int>(imageBitmap->AbsHeight() * ImageScale() + 2 * BorderWidth())
@@ -83,7 +87,7 @@ int TPDAUIEngineElementProgressBar::GetPreferredHeight(int availableWidth) {
   return Limit(h, minimumHeight, maximumHeight);
 }
 
-int TPDAUIEngineElementProgressBar::GetPreferredWidth(int) {
+int TPDAUIEngineElementProgressBar::GetPreferredWidth(int) const {
   const int w = imageBitmap != nullptr
                     ? static_cast<int>(imageBitmap->Width() * ImageScale() + 2 * BorderWidth())
                     : LabelWidth();
@@ -98,7 +102,6 @@ void TPDAUIEngineElementProgressBar::Paint(IDC& dc, int ox, int oy) {
   PaintStateFrame(dc, outer, frame);
   const int ink = pressed ? kStatePressed : hover ? kStateHover : focused ? kStateFocus
                                                                 : enabled ? kStateNormal : kStateDisabled;
-  value = Clamped(value);
   const TRectIG content = ContentRectOf(outer);
   PaintFill(dc, content, style.foregrounds[ink]);
 }
@@ -151,6 +154,7 @@ void TPDAUIEngineElementProgressBar::PaintFill(IDC& dc, const TRectIG& c, TColor
 void TPDAUIEngineElementProgressBar::OnTimer(uint32_t, uint32_t) {
   value += increment;
   if (value > 100) value = 0;
+  KeepValueInRange();
   Invalidate();
 }
 

@@ -46,16 +46,16 @@ void TPDAUIEngineElementRadioButton::WriteCache(TFicheroITV& stream) {
   WriteKindCache<TPDAUIEngineElementMarkedText>(*this, stream);
 }
 
-int TPDAUIEngineElementRadioButton::MarkRoom() {
+int TPDAUIEngineElementRadioButton::MarkRoom() const {
   return font.size;
 }
 
-int TPDAUIEngineElementRadioButton::GetPreferredHeight(int availableWidth) {
+int TPDAUIEngineElementRadioButton::GetPreferredHeight(int availableWidth) const {
   const int memo = CachedSize(availableWidth, -1);
   if (memo >= 0 || engine == nullptr) return memo;
   const int mark = uncheckedMarkBitmap != nullptr
                        ? static_cast<int>(uncheckedMarkBitmap->AbsHeight() * MarkScale()) : 16;
-  TPDAUIEnginePadding& p = style.padding;
+  const TPDAUIEnginePadding& p = style.padding;
   const int b = BorderWidth();
   TPointIG size;
   // Worked out in 64 bits: hostile paddings must not overflow.
@@ -78,7 +78,7 @@ void TPDAUIEngineElementRadioButton::DrawMark(IDC& dc, TDibIG* bitmap, int cx, i
 
 void TPDAUIEngineElementRadioButton::Paint(IDC& dc, int ox, int oy) {
   const TRectIG outer(ox + x, oy + y, ox + x + width, oy + y + height);
-  TPDAUIEnginePadding& p = style.padding;
+  const TPDAUIEnginePadding& p = style.padding;
   const TRectIG content = ContentRectOf(outer);
   const int state = ShownState();
   PaintStateFrame(dc, outer, state);

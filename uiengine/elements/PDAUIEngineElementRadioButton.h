@@ -11,7 +11,7 @@ class TPDAUIEngineElementRadioButton : public TPDAUIEngineElementMarkedText {
 
   void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
               TPDAUIEngineXml* node, TFicheroITV* stream) override;
-  int GetPreferredHeight(int availableWidth) override;
+  int GetPreferredHeight(int availableWidth) const override;
   void Paint(IDC& dc, int x, int y) override;
   void SetAttribute(const char* name, const char* value) override;
   DString GetAttribute(const char* name) override;
@@ -27,7 +27,7 @@ class TPDAUIEngineElementRadioButton : public TPDAUIEngineElementMarkedText {
   void Check();
 
  protected:
-  int MarkRoom() override;
+  int MarkRoom() const override;
 
  private:
   void DrawMark(IDC& dc, TDibIG* bitmap, int cx, int cy);

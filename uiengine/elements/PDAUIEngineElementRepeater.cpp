@@ -77,6 +77,7 @@ int TPDAUIEngineElementRepeater::FocusedChildIndex() {
   return found;
 }
 
+// Writes: notes the origin it was painted from, which the items' paint hooks read.
 void TPDAUIEngineElementRepeater::Paint(IDC& dc, int ox, int oy) {
   paintOriginX = ox;
   paintOriginY = oy;
@@ -114,7 +115,7 @@ TPDAUIEngineElementRepeaterItem::TPDAUIEngineElementRepeaterItem() {
   PlainLook(style);
 }
 
-int TPDAUIEngineElementRepeaterItem::GetPreferredHeight(int availableWidth) {
+int TPDAUIEngineElementRepeaterItem::GetPreferredHeight(int availableWidth) const {
   int h = 0;
   if (heightCallback != nullptr && heightCallback(heightUserData, this, availableWidth, &h)) return h;
   return TPDAUIEngineElementBox::GetPreferredHeight(availableWidth);

@@ -11,7 +11,7 @@ class TPDAUIEngineElementRepeaterItem;
 using TRepeaterPaint = void (*)(void* user, TPDAUIEngineElementRepeaterItem* item, IDC* dc, int left, int top,
                                 int right, int bottom, int flags);
 // Writes the item's height for a width; false: measure the item as a box.
-using TRepeaterHeight = bool (*)(void* user, TPDAUIEngineElementRepeaterItem* item, int width, int* height);
+using TRepeaterHeight = bool (*)(void* user, const TPDAUIEngineElementRepeaterItem* item, int width, int* height);
 
 class TPDAUIEngineElementRepeater : public TPDAUIEngineElementBox {
  public:
@@ -49,7 +49,7 @@ class TPDAUIEngineElementRepeaterItem : public TPDAUIEngineElementBox {
  public:
   TPDAUIEngineElementRepeaterItem();
 
-  int GetPreferredHeight(int availableWidth) override;
+  int GetPreferredHeight(int availableWidth) const override;
   void Paint(IDC& dc, int x, int y) override;
   void OnMouseDown(int x, int y, int button, int a, int b) override;
   void OnMouseUp(int x, int y, int button, bool& handled) override;

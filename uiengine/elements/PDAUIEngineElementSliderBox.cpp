@@ -10,6 +10,7 @@
 #include "PDAUIEngine.h"
 #include "PDAUIEngineCoverage.h"
 #include "base/PDAUIEngineAttributeTable.h"
+#include "PDAUIEngineClipTo.h"
 
 namespace {
 
@@ -172,7 +173,7 @@ bool TPDAUIEngineElementSliderBox::PaintTransition(IDC& dc, int ox, int oy) {
   const bool sideways = sliderKind == kHorizontalSlide || sliderKind == kHorizontalInvertedSlide;
   const int extent = sideways ? w : h;
   const int a = Travelled(remaining, extent, sliderVelocity);
-  dc.PushClipRect(TRectIG(ox + x, oy + y, ox + x + width, oy + y + height));
+  const zw_paint::ClipTo clip(dc, TRectIG(ox + x, oy + y, ox + x + width, oy + y + height));
   const int oldChild = previousChild;
   if (sliderKind == kVerticalShowHide || sliderKind == kVerticalShowHideInverted) {
     const int f = Travelled(remaining, h, sliderVelocity);
@@ -189,10 +190,10 @@ bool TPDAUIEngineElementSliderBox::PaintTransition(IDC& dc, int ox, int oy) {
     if (oldChild >= 0) PaintChildAt(dc, oldChild, ox, oy, sideways ? oldOffset : 0, sideways ? 0 : oldOffset);
     PaintChildAt(dc, cardIndex, ox, oy, sideways ? newOffset : 0, sideways ? 0 : newOffset);
   }
-  dc.PopClipRect();
   return remaining < 1;
 }
 
+// Writes: a slide is paced by the frames that paint it (its half and its end).
 void TPDAUIEngineElementSliderBox::Paint(IDC& dc, int ox, int oy) {
   if (!visible) return;
   const TRectIG outer(ox + x, oy + y, ox + x + width, oy + y + height);

@@ -7,6 +7,7 @@
 #include "IDC.h"
 #include "PDAUIEngine.h"
 #include "base/PDAUIEngineAttributeTable.h"
+#include "PDAUIEngineClipTo.h"
 
 namespace {
 
@@ -96,6 +97,7 @@ int TPDAUIEngineElementSliderLabel::Shift(int overflow, uint32_t now) {
   }
 }
 
+// Writes: starts or stops its scrolling timer as the shown text overflows or fits.
 void TPDAUIEngineElementSliderLabel::Paint(IDC& dc, int ox, int oy) {
   if (!visible) return;
   const TRectIG outer(ox + x, oy + y, ox + x + width, oy + y + height);
@@ -124,9 +126,8 @@ void TPDAUIEngineElementSliderLabel::Paint(IDC& dc, int ox, int oy) {
     StopTimer();
   }
   if (shown.IsEmpty()) return;
-  dc.PushClipRect(text);
+  const zw_paint::ClipTo clip(dc, text);
   TRectIG moved(text.left - shift, text.top, text.right, text.bottom);
   const TColorIG colour = style.foregrounds[focused ? kStateFocus : kStateNormal];
   engine->DrawText(&dc, shown, &moved, font, colour, nullptr, wordEllipsis ? kFlagsEllipsis : kFlagsOneLine, 0);
-  dc.PopClipRect();
 }

@@ -17,8 +17,8 @@ class TPDAUIEngineElementSplitter : public TPDAUIEngineElement {
   // read, so the page and its compiled copy lay out alike at any scale.
   void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
               TPDAUIEngineXml* node, TFicheroITV* stream) override;
-  int GetPreferredHeight(int) override { return minimumHeight; }
-  int GetPreferredWidth(int) override { return minimumWidth; }
+  int GetPreferredHeight(int) const override { return minimumHeight; }
+  int GetPreferredWidth(int) const override { return minimumWidth; }
   void Paint(IDC& dc, int x, int y) override;
   void OnMouseDown(int x, int y, int button, int a, int b) override;
   void OnMouseMove(int x, int y, int button, bool& handled, int a, int b) override;

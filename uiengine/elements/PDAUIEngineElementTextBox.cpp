@@ -164,7 +164,7 @@ void TPDAUIEngineElementTextBox::CopyFrom(const TPDAUIEngineElement& other) {
   showAsteriscs = source->showAsteriscs;
 }
 
-int TPDAUIEngineElementTextBox::GetPreferredHeight(int availableWidth) {
+int TPDAUIEngineElementTextBox::GetPreferredHeight(int availableWidth) const {
   const int memo = CachedSize(availableWidth, -1);
   if (memo >= 0) return memo;
   if (engine == nullptr) return -1;
@@ -176,7 +176,7 @@ int TPDAUIEngineElementTextBox::GetPreferredHeight(int availableWidth) {
   return result;
 }
 
-int TPDAUIEngineElementTextBox::GetPreferredWidth(int availableHeight) {
+int TPDAUIEngineElementTextBox::GetPreferredWidth(int availableHeight) const {
   const int w = style.padding.GetLeft() + 2 * BorderWidth() + style.padding.GetRight();
   return std::max(std::min(w, maximumWidth), minimumWidth);
   (void)availableHeight;
@@ -249,44 +249,58 @@ void TPDAUIEngineElementTextBox::RaiseChanges(bool valueChanged) {
   if (owner == nullptr || scope.PageAlive()) RaiseCursorChanged();
 }
 
-int TPDAUIEngineElementTextBox::TextWidth(int from, int to) {
+int TPDAUIEngineElementTextBox::TextWidth(int from, int to) const {
+  return TextWidthOf(value, from, to);
+}
+
+int TPDAUIEngineElementTextBox::TextWidthOf(const DString& text, int from, int to) const {
   if (engine == nullptr || to <= from) return 0;
   TPointIG size;
-  engine->GetTextExtent(size, value.SubString(from, to), font, 10000, 0);
+  engine->GetTextExtent(size, text.SubString(from, to), font, 10000, 0);
   return size.x;
 }
 
-void TPDAUIEngineElementTextBox::KeepCursorVisible() {
-  const int before = cursor, anchorBefore = selectionAnchor, firstBefore = firstVisible;
+TPDAUIEngineElementTextBox::TextView TPDAUIEngineElementTextBox::FittedView() const {
+  TextView view{cursor, selectionAnchor, firstVisible};
   const int available =
       std::max(width - (2 * BorderWidth() + style.padding.GetLeft() + style.padding.GetRight() + 2), 0);
   if (Overwriting()) {
-    selectionAnchor = -1;
-    cursor = std::min(cursor, LastFieldPosition());
+    view.anchor = -1;
+    view.cursor = std::min<int>(view.cursor, LastFieldPosition());
   }
-  cursor = CharStart(cursor);
-  if (firstVisible < 0) firstVisible = 0;
-  if (cursor < firstVisible) {
-    firstVisible = cursor;
-  } else if (cursor > value.Length()) {
-    cursor = firstVisible = 0;
-  } else if (cursor > firstVisible) {
-    while (firstVisible < cursor && TextWidth(firstVisible, cursor) > available) firstVisible = NextStart(firstVisible);
-    if (firstVisible > 0 && cursor == value.Length()) {
-      int fitting = firstVisible;
-      for (int f = PreviousStart(firstVisible); TextWidth(f, cursor) < available; f = PreviousStart(f)) {
+  view.cursor = CharStart(view.cursor);
+  if (view.first < 0) view.first = 0;
+  if (view.cursor < view.first) {
+    view.first = view.cursor;
+  } else if (view.cursor > value.Length()) {
+    view.cursor = view.first = 0;
+  } else if (view.cursor > view.first) {
+    while (view.first < view.cursor && TextWidth(view.first, view.cursor) > available) view.first = NextStart(view.first);
+    if (view.first > 0 && view.cursor == value.Length()) {
+      int fitting = view.first;
+      for (int f = PreviousStart(view.first); TextWidth(f, view.cursor) < available; f = PreviousStart(f)) {
         fitting = f;
         if (f == 0) break;
       }
-      firstVisible = std::max(fitting, 0);
+      view.first = std::max(fitting, 0);
     }
   }
-  if ((cursor != before || selectionAnchor != anchorBefore || firstVisible != firstBefore)) RaiseCursorChanged();
+  return view;
+}
+
+void TPDAUIEngineElementTextBox::KeepCursorVisible() {
+  const TextView view = FittedView();
+  if (view.cursor == cursor && view.anchor == selectionAnchor && view.first == firstVisible) return;
+  cursor = view.cursor;
+  selectionAnchor = view.anchor;
+  firstVisible = view.first;
+  RaiseCursorChanged();
 }
 
 int TPDAUIEngineElementTextBox::CharIndexAtX(int px) {
   if (g_skinSettings != nullptr && g_skinSettings->rightToLeft) px = width - style.padding.GetRight() - px;
-  px += TextWidth(0, firstVisible);
+  // Measured from the first character shown, as the paint places it.
+  px += TextWidth(0, FittedView().first);
   if (px < 0) return 0;
   const int length = value.Length();
   for (int i = NextStart(0); i <= length && length > 0; i = NextStart(i)) {

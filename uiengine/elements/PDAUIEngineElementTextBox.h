@@ -15,8 +15,8 @@ class TPDAUIEngineElementTextBox : public TPDAUIEngineElement {
 
   void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
               TPDAUIEngineXml* node, TFicheroITV* stream) override;
-  int GetPreferredHeight(int availableWidth) override;
-  int GetPreferredWidth(int availableHeight) override;
+  int GetPreferredHeight(int availableWidth) const override;
+  int GetPreferredWidth(int availableHeight) const override;
   void Paint(IDC& dc, int x, int y) override;
   void SetAttribute(const char* name, const char* value) override;
   DString GetAttribute(const char* name) override;
@@ -84,7 +84,16 @@ class TPDAUIEngineElementTextBox : public TPDAUIEngineElement {
   void RaiseValueChanged();
   // Value-changed (when asked), then cursor-changed, surviving the receivers.
   void RaiseChanges(bool valueChanged);
-  int TextWidth(int from, int to);
+  int TextWidth(int from, int to) const;
+  int TextWidthOf(const DString& text, int from, int to) const;
+  // Cursor, selection anchor and first visible index as the box shows them:
+  // on character starts, the cursor within the text and in view.
+  struct TextView {
+    int cursor;
+    int anchor;
+    int first;
+  };
+  TextView FittedView() const;
   bool AcceptCharacter(int character) const;
   void TypeCharacter(int character);
   bool MoveKey(int key);
@@ -96,22 +105,25 @@ class TPDAUIEngineElementTextBox : public TPDAUIEngineElement {
   // Ctrl with X, C or V.
   void ClipboardKey(int key, bool& handled, bool& noCharacters);
   void RequestKeyboard();
-  // The paint's steps. TextPlace is where the visible text lies: inside the
-  // padding, kept to the right or left, with the width scrolled out of view
-  // and the width of the rest.
+  // The paint's steps. TextPlace is the text drawn (the value, or its mask)
+  // and the view of it, and where it lies: inside the padding, kept to the
+  // right or left, with the width scrolled out of view and the width of the
+  // rest.
   struct TextPlace {
+    const DString& text;
+    TextView view;
     TRectIG inner;
     bool right;
     int hidden;
     int textWidth;
   };
-  void PaintBoxFrame(IDC& dc, const TRectIG& outer, int state);
+  void PaintBoxFrame(IDC& dc, const TRectIG& outer, int state) const;
   // The value with every character but the one just typed as '*'.
-  DString MaskedValue();
+  DString MaskedValue() const;
   // The x of the place before the character at index.
-  int XAt(const TextPlace& place, int index);
-  void PaintSelection(IDC& dc, const TextPlace& place);
-  void PaintCursor(IDC& dc, const TextPlace& place);
+  int XAt(const TextPlace& place, int index) const;
+  void PaintSelection(IDC& dc, const TextPlace& place) const;
+  void PaintCursor(IDC& dc, const TextPlace& place) const;
   void Finish(bool& handled);
 
   int32_t firstVisible = 0;

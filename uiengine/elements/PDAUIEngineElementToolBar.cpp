@@ -209,7 +209,7 @@ void TPDAUIEngineElementToolBar::SetBounds(int32_t nx, int32_t ny, int32_t nw, i
   if ((reopenMoreMenu || wasOpen) && moreButton->visible) moreButton->Activate(0, 0);
 }
 
-int TPDAUIEngineElementToolBar::GetPreferredWidth(int) {
+int TPDAUIEngineElementToolBar::GetPreferredWidth(int) const {
   const int frame = style.padding.GetLeft() + 2 * BorderWidth() + style.padding.GetRight();
   int w = frame;
   for (int i = 0; i < ChildCount(); ++i) {

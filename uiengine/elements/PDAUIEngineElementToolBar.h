@@ -13,7 +13,7 @@ class TPDAUIEngineElementToolBar : public TPDAUIEngineElementMenu {
 
   void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
               TPDAUIEngineXml* node, TFicheroITV* stream) override;
-  int GetPreferredWidth(int availableHeight) override;
+  int GetPreferredWidth(int availableHeight) const override;
   // Lays the buttons out, moving those that do not fit into the "more" menu.
   void SetBounds(int32_t x, int32_t y, int32_t width, int32_t height) override;
   void Paint(IDC& dc, int x, int y) override;

@@ -14,6 +14,7 @@
 #include "PDAUIEngineElementPage.h"
 #include "PDAUIEngineKeyCodes.h"
 #include "PDAUIEngineSkinSettings.h"
+#include "PDAUIEngineClipTo.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ void TPDAUIEngineElementTrackBar::SetAttribute(const char* name, const char* tex
   const auto* entry = Attributes().Set(*this, name, text);
   if (entry == nullptr) TPDAUIEngineElementRangeBar::SetAttribute(name, text);
   else if (entry->type == TPDAUIEngineAttributeType::kText) LookUpPressedImage();
+  KeepValueInRange();
 }
 
 DString TPDAUIEngineElementTrackBar::GetAttribute(const char* name) {
@@ -60,6 +62,7 @@ void TPDAUIEngineElementTrackBar::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineEle
   // skin's length bound, as the attributes do.
   LoadKind<TPDAUIEngineElementRangeBar>(*this, engineIn, pageIn, parentIn, node, stream);
   LookUpPressedImage();
+  KeepValueInRange();
 }
 
 const TPDAUIEngineAttributeTable<TPDAUIEngineElementTrackBar>& TPDAUIEngineElementTrackBar::Attributes() {
@@ -94,16 +97,23 @@ int TPDAUIEngineElementTrackBar::InnerWidth() const {
          style.padding.pixels[TPDAUIEnginePadding::kRight];
 }
 
+const TDibIG* TPDAUIEngineElementTrackBar::Thumb() const {
+  if (imageBitmap == nullptr) return nullptr;
+  return pressed && imagePressed != nullptr && IsHorizontal() ? imagePressed : imageBitmap;
+}
+
 // The horizontal bar draws its thumb taller than the bar, in the bitmap's
 // proportions: the track the thumb runs on is shorter by that drawn width,
-// or the thumb would run past the bar's end at the maximum.
-int TPDAUIEngineElementTrackBar::ThumbWidth() {
-  if (imageBitmap == nullptr) return 0;
-  if (!IsHorizontal() || imageBitmap->AbsHeight() <= 0) return static_cast<int>(imageBitmap->Width() * UiScale());
+// or the thumb would run past the bar's end at the maximum. The width is the
+// picture's drawn now, the pressed one while pressed.
+int TPDAUIEngineElementTrackBar::ThumbWidth() const {
+  const TDibIG* thumb = Thumb();
+  if (thumb == nullptr) return 0;
+  if (!IsHorizontal() || thumb->AbsHeight() <= 0) return static_cast<int>(thumb->Width() * UiScale());
   int innerHeight = height - 2 * BorderWidth() - style.padding.GetTop() - style.padding.GetBottom();
   if (showValueAsText && engine != nullptr) innerHeight -= font.size + style.padding.GetInner();
   const int drawnHeight = static_cast<int>(kThumbHeightFactor * innerHeight);
-  return std::max(drawnHeight * imageBitmap->Width() / imageBitmap->AbsHeight(), 0);
+  return std::max(drawnHeight * thumb->Width() / thumb->AbsHeight(), 0);
 }
 
 int TPDAUIEngineElementTrackBar::ThumbX(int innerLeft, int thumbWidth) const {
@@ -112,7 +122,7 @@ int TPDAUIEngineElementTrackBar::ThumbX(int innerLeft, int thumbWidth) const {
   return innerLeft + MulDiv(Clamped(value) - minimumValue, InnerWidth() - thumbWidth, Range());
 }
 
-int TPDAUIEngineElementTrackBar::GetPreferredHeight(int availableWidth) {
+int TPDAUIEngineElementTrackBar::GetPreferredHeight(int availableWidth) const {
   const TDibIG* background = style.backgrounds[kStateNormal].bitmap;
   int h = background != nullptr
               ? std::max(static_cast<int>(std::abs(background->AbsHeight()) * UiScale()) + 2 * BorderWidth(),
@@ -123,7 +133,7 @@ int TPDAUIEngineElementTrackBar::GetPreferredHeight(int availableWidth) {
   return std::min(h, maximumHeight);
 }
 
-int TPDAUIEngineElementTrackBar::GetPreferredWidth(int) {
+int TPDAUIEngineElementTrackBar::GetPreferredWidth(int) const {
   const TDibIG* background = style.backgrounds[kStateNormal].bitmap;
   const int w =
       background != nullptr
@@ -176,7 +186,7 @@ void TPDAUIEngineElementTrackBar::OnMouseUp(int, int py, int, bool& handled) {
 
 void TPDAUIEngineElementTrackBar::OnKeyDown(int key, bool& handled, bool& noCharacters) {
   if (!enabled || (key != kKeyLeft && key != kKeyRight)) return;
-  value = key == kKeyLeft ? std::max(value - smallStep, minimumValue) : std::min(value + smallStep, maximumValue);
+  value = Clamped(key == kKeyLeft ? value - smallStep : value + smallStep);
   handled = noCharacters = true;
   Invalidate();
   RaiseCommand(onCommand, 0, 0, true);
@@ -188,7 +198,8 @@ void TPDAUIEngineElementTrackBar::Paint(IDC& dc, int ox, int oy) {
   const int border = BorderWidth();
   TRectIG inner(outer.left + border + style.padding.GetLeft(), outer.top + border + style.padding.GetTop(),
                 outer.right - border - style.padding.GetRight(), outer.bottom - border - style.padding.GetBottom());
-  value = Clamped(value);
+  // A value written straight into the member is drawn within the bounds.
+  const int shown = Clamped(value);
   const bool focused = IsFocused() && enabled;
   const TColorIG colour = style.foregrounds[focused ? kStateFocus : kStateNormal];
   const float scale = UiScale();
@@ -196,7 +207,7 @@ void TPDAUIEngineElementTrackBar::Paint(IDC& dc, int ox, int oy) {
   const int thumbX = ThumbX(inner.left, thumbWidth);
   if (IsHorizontal() && showValueAsText && imageBitmap != nullptr && engine != nullptr) {
     DString text;
-    text << (Range() > 0 ? MulDiv(value - minimumValue, 100, Range()) : 0) << " %";
+    text << (Range() > 0 ? MulDiv(shown - minimumValue, 100, Range()) : 0) << " %";
     TPointIG size;
     engine->GetTextExtent(size, text, font, 100, 0);
     int left = std::max(thumbX - size.x / 2 + thumbWidth / 2, inner.left);
@@ -215,12 +226,11 @@ void TPDAUIEngineElementTrackBar::Paint(IDC& dc, int ox, int oy) {
   PaintStateFrame(dc, outer, state);
   const TPDAUIEngineBackground& progress = style.backgrounds[kStatePressed];
   if (IsHorizontal() && showBackgroundPressedAsProgress && progress.bitmap != nullptr) {
-    dc.PushClipRect(TRectIG(inner.left, inner.top, thumbX + thumbWidth / 2, inner.bottom));
+    const zw_paint::ClipTo clip(dc, TRectIG(inner.left, inner.top, thumbX + thumbWidth / 2, inner.bottom));
     progress.Paint(dc, inner);
-    dc.PopClipRect();
   }
-  if (imageBitmap == nullptr) return;
-  const TDibIG* thumb = pressed && imagePressed != nullptr && IsHorizontal() ? imagePressed : imageBitmap;
+  const TDibIG* thumb = Thumb();
+  if (thumb == nullptr) return;
   const TRectIG source(0, 0, thumb->Width(), thumb->AbsHeight());
   if (IsHorizontal()) {
     const int h = static_cast<int>(kThumbHeightFactor * inner.Height());
@@ -229,7 +239,7 @@ void TPDAUIEngineElementTrackBar::Paint(IDC& dc, int ox, int oy) {
     dc.StretchDIBits_Transparent(TRectIG(thumbX, top, thumbX + w, top + h), source, thumb, TransparencyColour());
   } else {
     const int h = static_cast<int>(thumb->AbsHeight() * scale), w = static_cast<int>(thumb->Width() * scale);
-    const int top = Range() > 0 ? inner.top + MulDiv(value - minimumValue, inner.Height() - h, Range()) : inner.top;
+    const int top = Range() > 0 ? inner.top + MulDiv(shown - minimumValue, inner.Height() - h, Range()) : inner.top;
     dc.StretchDIBits_Transparent(TRectIG(inner.left, top, inner.left + w, top + h), source, thumb, TransparencyColour());
   }
 }

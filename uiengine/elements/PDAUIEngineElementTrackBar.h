@@ -14,8 +14,8 @@ class TPDAUIEngineElementTrackBar : public TPDAUIEngineElementRangeBar {
 
   void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
               TPDAUIEngineXml* node, TFicheroITV* stream) override;
-  int GetPreferredHeight(int availableWidth) override;
-  int GetPreferredWidth(int availableHeight) override;
+  int GetPreferredHeight(int availableWidth) const override;
+  int GetPreferredWidth(int availableHeight) const override;
   void Paint(IDC& dc, int x, int y) override;
   void SetAttribute(const char* name, const char* value) override;
   DString GetAttribute(const char* name) override;
@@ -42,8 +42,11 @@ class TPDAUIEngineElementTrackBar : public TPDAUIEngineElementRangeBar {
 
  private:
   int InnerWidth() const;
+  // The thumb's picture as painted: the pressed one while pressed (a
+  // horizontal bar with one), else the image; null without an image.
+  const TDibIG* Thumb() const;
   // The thumb's width as painted.
-  int ThumbWidth();
+  int ThumbWidth() const;
   // The thumb's left edge (horizontal) for the value.
   int ThumbX(int innerLeft, int thumbWidth) const;
   void LookUpPressedImage();

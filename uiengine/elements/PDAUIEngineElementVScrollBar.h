@@ -54,6 +54,9 @@ class TPDAUIEngineElementVScrollBar : public TPDAUIEngineElement {
   bool IsInBar(int px, int py) const;
   // The largest position the content allows.
   float MaximumPosition() const;
+  // The position as drawn: within 0..MaximumPosition whatever was written
+  // into the member.
+  float ShownPosition() const;
   // The mode in force: the stored one, or what auto became when loading.
   int EffectiveMode() const { return effectiveMode != kAuto ? effectiveMode : scrollMode; }
   // The fields the owning box keeps in the compiled cache.

@@ -42,8 +42,8 @@ int ScaledSize(const TDibIG* bitmap, bool wide, float scale) {
 
 }  // namespace
 
+// Writes: a bar bound to a list takes the list's numbers, and the simple track bar steps its auto-scroll.
 void TPDAUIEngineElementVScrollBar::Paint(IDC& dc, int ox, int oy) {
-  position = std::clamp(position, 0.0f, MaximumPosition());
   CopyFromTarget();
   if (!visible) return;
   const int mode = EffectiveMode();
@@ -62,6 +62,10 @@ void TPDAUIEngineElementVScrollBar::Paint(IDC& dc, int ox, int oy) {
     case kIScroll3: PaintIScroll3(dc, inner); break;
     default: PaintDefault(dc, inner); break;
   }
+}
+
+float TPDAUIEngineElementVScrollBar::ShownPosition() const {
+  return std::clamp(position, 0.0f, MaximumPosition());
 }
 
 TRectIG TPDAUIEngineElementVScrollBar::InnerRect(int ox, int oy) const {
@@ -106,7 +110,7 @@ void TPDAUIEngineElementVScrollBar::PaintDefault(IDC& dc, const TRectIG& inner) 
   DrawBitmap(dc, downFace, TRectIG(inner.left, inner.bottom - width, inner.right, inner.bottom));
   if (!scrollTrackVisible || track.Height() <= 0) return;
   const ThumbPlace place = PlaceThumb(track, ThumbLength(track.Height(), viewExtent, contentExtent, UiScale()),
-                                      position, MaximumPosition());
+                                      ShownPosition(), MaximumPosition());
   // The arrows' squares bound the thumb; without an arrow the track's end does.
   const int highest = up ? inner.top + inner.Width() : track.top;
   const int lowest = down ? inner.bottom - inner.Width() : track.bottom;
@@ -132,7 +136,7 @@ void TPDAUIEngineElementVScrollBar::PaintSimpleTrackBar(IDC& dc, const TRectIG& 
   if (!scrollTrackVisible || bitmaps[kTrack] == nullptr || bitmaps[kTrackBack] == nullptr) return;
   const int length = ScaledSize(bitmaps[kTrackBack], false, UiScale());
   if (track.Height() <= length) return;
-  const ThumbPlace place = PlaceThumb(track, length, position, MaximumPosition());
+  const ThumbPlace place = PlaceThumb(track, length, ShownPosition(), MaximumPosition());
   PaintThumb(dc, TRectIG(inner.left, place.top, inner.right, std::min(place.top + length, track.bottom)), inner,
              false);
 }
@@ -140,7 +144,7 @@ void TPDAUIEngineElementVScrollBar::PaintSimpleTrackBar(IDC& dc, const TRectIG& 
 void TPDAUIEngineElementVScrollBar::PaintSimple(IDC& dc, const TRectIG& inner) {
   const int length = ThumbLength(inner.Height(), viewExtent, contentExtent, UiScale());
   if (length > 0 && scrollTrackVisible) {
-    const ThumbPlace place = PlaceThumb(inner, length, position, MaximumPosition());
+    const ThumbPlace place = PlaceThumb(inner, length, ShownPosition(), MaximumPosition());
     const int top = std::max(place.top, static_cast<int>(inner.top));
     PaintThumb(dc, TRectIG(inner.left, top, inner.right, std::min(place.top + length, inner.bottom)), inner, true);
   }
@@ -164,7 +168,7 @@ void TPDAUIEngineElementVScrollBar::PaintSimpleUpDown(IDC& dc, const TRectIG& in
              TRectIG(inner.left + shift, downTop, inner.left + shift + dw, std::min(downTop + dh, inner.bottom)));
   const int length = ThumbLength(inner.Height(), viewExtent, contentExtent, scale);
   if (simple == nullptr || length <= 0) return;
-  const ThumbPlace place = PlaceThumb(inner, length, position, MaximumPosition());
+  const ThumbPlace place = PlaceThumb(inner, length, ShownPosition(), MaximumPosition());
   const int top = std::max(place.top, static_cast<int>(inner.top));
   DrawBitmap(dc, kTrackSimple, TRectIG(inner.left, top, inner.left + shift, std::min(place.top + length, inner.bottom)));
 }
@@ -190,7 +194,7 @@ void TPDAUIEngineElementVScrollBar::PaintIScroll(IDC& dc, const TRectIG& inner, 
   DrawBitmap(dc, kTrackBack, TRectIG(inner.right - column, inner.top, inner.right, inner.bottom));
   const int length = ThumbLength(inner.Height(), viewExtent, contentExtent, scale);
   if (grip != nullptr && length > 0) {
-    const ThumbPlace place = PlaceThumb(inner, length, position, MaximumPosition());
+    const ThumbPlace place = PlaceThumb(inner, length, ShownPosition(), MaximumPosition());
     const int gw = ScaledSize(grip, true, scale);
     const int gh = grip->AbsHeight();
     // Caps of six source rows; a short grip keeps at least one middle row.
@@ -206,12 +210,12 @@ void TPDAUIEngineElementVScrollBar::PaintIScroll(IDC& dc, const TRectIG& inner, 
   const int half = inner.Height() / 2;
   const TDibIG* up = bitmaps[kUpLarge];
   const TDibIG* down = bitmaps[kDownLarge];
-  if (up != nullptr && position > 0.0f) {
+  if (up != nullptr && ShownPosition() > 0.0f) {
     const int face = Face(kUpLarge, kUpLargePressed, scrollingUp);
     const int h = std::min(ScaledSize(up, false, scale), half);
     DrawBitmap(dc, face, TRectIG(inner.right - ScaledSize(up, true, scale), inner.top, inner.right, inner.top + h));
   }
-  if (down != nullptr && position < MaximumPosition()) {
+  if (down != nullptr && ShownPosition() < MaximumPosition()) {
     const int face = Face(kDownLarge, kDownLargePressed, scrollingDown);
     const int h = std::min(ScaledSize(down, false, scale), half);
     DrawBitmap(dc, face,
@@ -228,12 +232,12 @@ void TPDAUIEngineElementVScrollBar::PaintShadows(IDC& dc, const TRectIG& owner) 
   if (halfW <= 0 || halfH <= 0) return;
   const int sx = iscrollShadowMode == 1 ? 0 : halfW;
   const TColorIG key = TransparencyColour();
-  if (position < MaximumPosition()) {
+  if (ShownPosition() < MaximumPosition()) {
     const int b = owner.bottom - style.margin.bottom;
     dc.StretchDIBits_Transparent(TRectIG(owner.left, b - halfH, owner.right, b),
                                  TRectIG(sx, halfH, sx + halfW, 2 * halfH), shadow, key);
   }
-  if (position > static_cast<float>(shadow->AbsHeight()) / 2.0f) {
+  if (ShownPosition() > static_cast<float>(shadow->AbsHeight()) / 2.0f) {
     const int t = owner.top + style.margin.top;
     dc.StretchDIBits_Transparent(TRectIG(owner.left, t, owner.right, t + halfH), TRectIG(sx, 0, sx + halfW, halfH),
                                  shadow, key);
@@ -250,7 +254,7 @@ void TPDAUIEngineElementVScrollBar::PaintIScroll3(IDC& dc, const TRectIG& inner)
   dc.SetBrush(style.backgrounds[kStateNormal].color);
   dc.Rectangle(column);
   const int length = ThumbLength(inner.Height(), viewExtent, contentExtent, scale);
-  const ThumbPlace place = PlaceThumb(inner, length, position, MaximumPosition());
+  const ThumbPlace place = PlaceThumb(inner, length, ShownPosition(), MaximumPosition());
   dc.SetBrush(style.foregrounds[kStateNormal]);
   dc.Rectangle(TRectIG(column.left, std::max(place.top, static_cast<int>(inner.top)), column.right,
                        std::min(place.top + length, inner.bottom)));

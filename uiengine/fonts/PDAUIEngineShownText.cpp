@@ -45,5 +45,6 @@ const DString& TPDAUIEngineShownText::Of(const DString& text, size_t mostBytes) 
   m_room = mostBytes;
   m_source.assign(begin, mostBytes + 1);
   m_shown = zw_shown_text::Cut(text, mostBytes);
+  ++m_cuts;
   return m_shown;
 }

@@ -35,6 +35,8 @@ class TPDAUIEngineShownText {
   // else the kept cut. The answer lives as long as text and this object do,
   // until the next call.
   const DString& Of(const DString& text, size_t mostBytes);
+  // Cuts made so far: a kept cut that serves makes none.
+  int Cuts() const { return m_cuts; }
 
  private:
   // The first bytes of the text the cut was made from, one past the room:
@@ -42,4 +44,5 @@ class TPDAUIEngineShownText {
   std::string m_source;
   size_t m_room = 0;
   DString m_shown;
+  int m_cuts = 0;
 };

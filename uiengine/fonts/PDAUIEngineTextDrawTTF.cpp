@@ -13,6 +13,7 @@
 #include "fonts/PDAUIEngineFontRendererTTF.h"
 #include "fonts/PDAUIEngineTextFlags.h"
 #include "fonts/PDAUIEngineTextLayoutTTF.h"
+#include "PDAUIEngineClipTo.h"
 
 namespace {
 
@@ -276,10 +277,9 @@ int TPDAUIEngineFontRendererTTF::DrawText(IDC* dc, const TPDAUIEngineFontDescrip
   const TRectIG frame = FrameOf(*rect, orientation);
   key.width = frame.Width();
   const TPDAUIEngineDrawnTextTTF& drawn = DrawnLayout(key, text);
-  dc->PushClipRect(*rect);
+  const zw_paint::ClipTo clip(*dc, *rect);
   TTextPaint(dc, drawn.layout, drawn.key.font, frame, orientation)
       .Run(drawn.laid, drawn.drawFlags, maximumLines);
-  dc->PopClipRect();
   return 1;
 }
 

@@ -1,3 +1,4 @@
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -5,6 +6,7 @@
 #include "PDAUIEngineGuard.h"
 #include "PDAUIEngineWinCE.h"
 #include "elements/PDAUIEngineElementPage.h"
+#include "PDAUIEngineClipTo.h"
 
 namespace {
 
@@ -269,9 +271,11 @@ void TPDAUIEngineWinCE::PaintThroughBackBuffer(HDC dc, HWND window, const RECT& 
   // frame becomes the keep-background snapshot.
   if (!sizeKept || part.IsEmpty() || (BackgroundSnapshotOn() && BackgroundSnapshot() == nullptr)) part = screen;
   const bool clipped = !(part == screen);
-  if (clipped) backBuffer.PushClipRect(part);
-  RunLoggingFailures("paint", [this] { Paint(); });
-  if (clipped) backBuffer.PopClipRect();
+  {
+    std::optional<zw_paint::ClipTo> clip;
+    if (clipped) clip.emplace(backBuffer, part);
+    RunLoggingFailures("paint", [this] { Paint(); });
+  }
   backBuffer.EndPaintDBuffer(part);
   m_frameWidth = width;
   m_frameHeight = height;

@@ -21,8 +21,8 @@ namespace {
 class Sized : public TPDAUIEngineElementCanvas {
  public:
   Sized(int w, int h) : m_w(w), m_h(h) {}
-  int GetPreferredHeight(int) override { return m_h; }
-  int GetPreferredWidth(int) override { return m_w; }
+  int GetPreferredHeight(int) const override { return m_h; }
+  int GetPreferredWidth(int) const override { return m_w; }
   void Paint(IDC& dc, int ox, int oy) override {
     if (clearsClip) dc.ClearClipRect();
     TPDAUIEngineElementCanvas::Paint(dc, ox, oy);

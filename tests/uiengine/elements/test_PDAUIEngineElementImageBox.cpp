@@ -119,9 +119,15 @@ TEST_F(Images, ProgressFillsByDirection) {
   EXPECT_EQ(engine.Pixel(222, 214), kGreen);
   EXPECT_EQ(engine.Pixel(222, 215 - 40), kGreen);
   EXPECT_EQ(engine.Pixel(222, 215 - 41), kBlack);
-  ltr->value = 150;
+  // Above the maximum: kept at it as it is set, and drawn so.
+  ltr->SetAttribute("value", "100");
+  engine.PaintNow();
+  const std::vector<uint32_t> atMost = Frame();
+  ltr->SetAttribute("value", "150");
+  EXPECT_EQ(ltr->value, 100);
   engine.PaintNow();
   EXPECT_EQ(ltr->value, 100);
+  EXPECT_EQ(Frame(), atMost);
 }
 
 TEST_F(Images, ProgressCardsAndRefusedValues) {

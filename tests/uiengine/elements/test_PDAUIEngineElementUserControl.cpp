@@ -198,7 +198,7 @@ TEST_F(Controls, TheCurrentItemFollowsTheFocus) {
   EXPECT_EQ(engine.Pixel(90, 15), TColorIG(255, 255, 255));
 }
 
-bool FixedHeight(void* user, Item*, int, int* height) {
+bool FixedHeight(void* user, const Item*, int, int* height) {
   *height = *static_cast<int*>(user);
   return *height >= 0;
 }

@@ -285,7 +285,10 @@ TEST_F(ScrollBar, IScroll3DrawsItsColoursAndContentThatFitsDrawsNoArrows) {
   bar->contentExtent = 100;
   bar->position = 999999.0f;
   engine.PaintNow();
-  EXPECT_EQ(bar->position, 0.0f);
+  // Drawn at the start: the paint shows the position within the content
+  // and leaves the member as it was set.
+  EXPECT_EQ(bar->ShownPosition(), 0.0f);
+  EXPECT_EQ(bar->position, 999999.0f);
   EXPECT_EQ(engine.Pixel(108, 108).GetRGB(), kGroove.GetRGB());
   EXPECT_EQ(engine.Pixel(108, 292).GetRGB(), kGroove.GetRGB());
   EXPECT_EQ(engine.Pixel(108, 120).GetRGB(), kInner.GetRGB());

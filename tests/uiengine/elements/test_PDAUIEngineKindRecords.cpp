@@ -97,13 +97,22 @@ const Field kFields[] = {
      Member<TPDAUIEngineElementImageList, &TPDAUIEngineElementImageList::selectedIndex>, 0, INT32_MAX},
 };
 
+// A value within the field's range as the element keeps it: as it is, but
+// a range bar's value within the bar's own minimum and maximum.
+int32_t KeptValue(const Field& f, TPDAUIEngineElement& e, int32_t value) {
+  const auto* bar = dynamic_cast<const TPDAUIEngineElementRangeBar*>(&e);
+  if (bar == nullptr || std::strcmp(f.attribute, "value") != 0) return value;
+  return std::max(std::min(value, bar->maximumValue), bar->minimumValue);
+}
+
 // The number got for value keeps the field's range, and a value within the
-// range is kept as it is.
-void ExpectKeptWithinBounds(const Field& f, int32_t value, int32_t got) {
+// range is kept as the element keeps it.
+void ExpectKeptWithinBounds(const Field& f, int32_t value, TPDAUIEngineElement& e) {
+  const int32_t got = f.at(e);
   EXPECT_GE(got, f.least);
   EXPECT_LE(got, f.most);
   if (value >= f.least && value <= f.most) {
-    EXPECT_EQ(got, value);
+    EXPECT_EQ(got, KeptValue(f, e, value));
   }
 }
 
@@ -199,7 +208,7 @@ TEST_F(KindRecords, CompiledNumbersKeepTheirBounds) {
       ASSERT_TRUE(WritePatched(f, value));
       TPDAUIEngineElement* e = LoadPatched(f);
       ASSERT_NE(e, nullptr);
-      ExpectKeptWithinBounds(f, value, f.at(*e));
+      ExpectKeptWithinBounds(f, value, *e);
       Exercise(e);
     }
   }
@@ -212,7 +221,7 @@ TEST_F(KindRecords, AttributeNumbersKeepTheSameBounds) {
       TPDAUIEngineElement* e = Make(f.tag);
       ASSERT_NE(e, nullptr);
       e->SetAttribute(f.attribute, std::to_string(value).c_str());
-      ExpectKeptWithinBounds(f, value, f.at(*e));
+      ExpectKeptWithinBounds(f, value, *e);
       Exercise(e);
     }
   }

@@ -425,6 +425,33 @@ TEST_F(ListBox, EachLineOfATwoLineRowGetsItsFullHeight) {
   }
 }
 
+// A description too long for its row is measured on one line, then drawn
+// wrapped over the lines the row holds: each cut is kept apart, so that a
+// paint of an unchanged row cuts nothing, however often it is painted.
+TEST_F(ListBox, AWrappedDescriptionIsCutOnceNotAtEveryPaint) {
+  ASSERT_NE(OpenList(0), nullptr);
+  const int bothLines = list->font.size + TTestPeer::FontItemDescription(*list).size;
+  TTestPeer::MinimumItemHeight(*list) = 6 * bothLines;
+  auto* item = new Item;
+  item->label = "Gym";
+  std::string longText;
+  while (longText.size() < 64 * 1024) longText += "Bridge Street ";
+  item->description = longText.c_str();
+  item->descriptionShown = true;
+  list->AddItem(item);
+  page->UpdateLayout();
+  auto cuts = [item] { return item->shownDescription.Cuts() + item->shownDescriptionLines.Cuts(); };
+  // Recording paints every row, past the kept content.
+  engine.backBuffer.SetRecording(true);
+  engine.PaintNow();
+  const int first = cuts();
+  EXPECT_EQ(first, 2) << "the one line and the wrapped lines, each once";
+  for (int i = 0; i < 3; ++i) engine.PaintNow();
+  EXPECT_EQ(cuts(), first);
+  engine.backBuffer.SetRecording(false);
+  engine.backBuffer.ClearRecording();
+}
+
 TEST_F(ListBox, AFlingEndsWhenItsBarIsNoLongerPainted) {
   enum Change { kListHidden, kBarHidden, kEmptied, kContentFits };
   const struct {

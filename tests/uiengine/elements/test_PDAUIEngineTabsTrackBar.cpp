@@ -109,8 +109,11 @@ TEST_F(Controls, TheTrackBarStepsDragsAndTaps) {
 
 TEST_F(Controls, TrackBarRangesAndTheValueText) {
   OpenControls();
-  track->minimumValue = 20;
-  track->value = 0;
+  // Bounds are kept as they are set: a raised minimum takes the value along,
+  // and a value below it stays at it.
+  track->SetAttribute("minimumValue", "20");
+  EXPECT_EQ(track->value, 20);
+  track->SetAttribute("value", "0");
   engine.PaintNow();
   EXPECT_EQ(track->value, 20);
   track->showValueAsText = true;
@@ -121,7 +124,8 @@ TEST_F(Controls, TrackBarRangesAndTheValueText) {
   engine.PaintNow();
   EXPECT_NE(std::find(renderer->drawn.begin(), renderer->drawn.end(), "50 %"), renderer->drawn.end());
   // An empty range paints and drags without dividing by zero.
-  track->maximumValue = track->minimumValue = 5;
+  track->SetAttribute("maximumValue", "5");
+  track->SetAttribute("minimumValue", "5");
   engine.PaintNow();
   TRectIG rect;
   track->GetAbsoluteRect(rect);

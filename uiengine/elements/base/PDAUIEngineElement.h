@@ -63,10 +63,12 @@ class TPDAUIEngineElement {
   // compiled record (neither: a plain element built in code).
   virtual void OnLoad(TPDAUIEngine* engine, TPDAUIEngineElementPage* page,
                       TPDAUIEngineElement* parent, TPDAUIEngineXml* node, TFicheroITV* stream);
-  virtual int GetPreferredHeight(int availableWidth);
-  virtual int GetPreferredWidth(int availableHeight);
+  virtual int GetPreferredHeight(int availableWidth) const;
+  virtual int GetPreferredWidth(int availableHeight) const;
   virtual void SetBounds(int32_t x, int32_t y, int32_t width, int32_t height);
   // Draws the element with its parent's origin at (x, y) of dc.
+  // Not const: some kinds step their motion or timers, or take in fresh
+  // data, as a frame paints them (each says so at its Paint).
   virtual void Paint(IDC& dc, int x, int y) = 0;
   // The deepest element under the point, given in the parent's coordinates.
   virtual TPDAUIEngineElement* HitTest(int px, int py);
@@ -191,12 +193,12 @@ class TPDAUIEngineElement {
   bool CollectOpaqueBackground(int ox, int oy, int state, std::vector<TRectIG>& out) const;
   // The measured size for key (-1 when not memoised) and its memo.
   int CachedSize(int availableWidth, int availableHeight) const;
-  void StoreSize(int availableWidth, int availableHeight, int result);
+  void StoreSize(int availableWidth, int availableHeight, int result) const;
   int BorderWidth() const { return style.borders[kStateNormal].width; }
   // The rectangle inside the normal border and the padding.
-  TRectIG ContentRectOf(const TRectIG& outer) {
+  TRectIG ContentRectOf(const TRectIG& outer) const {
     const int b = BorderWidth();
-    TPDAUIEnginePadding& p = style.padding;
+    const TPDAUIEnginePadding& p = style.padding;
     return TRectIG(outer.left + b + p.GetLeft(), outer.top + b + p.GetTop(), outer.right - b - p.GetRight(),
                    outer.bottom - b - p.GetBottom());
   }
@@ -271,7 +273,7 @@ class TPDAUIEngineElement {
  protected:
   // The width (or height) set in a unit other than pixels, as pixels now:
   // false when it is set in pixels.
-  bool SizeInUnit(bool vertical, int& pixels);
+  bool SizeInUnit(bool vertical, int& pixels) const;
   // A fixed height in pixels, whatever the skin set.
   void FixHeight(int32_t pixels);
   // The base record's fields after the tag (the container reads mark and tag).
@@ -365,11 +367,12 @@ class TPDAUIEngineElement {
   DString debugName;
   // The memo of measured sizes, made by the first measure that stores one:
   // most elements of a loaded page are never measured at some keys twice.
+  // A pure cache of what the const measures answer, so mutable.
   struct SizeMemo {
     static constexpr int kCapacity = 8;
     cacheData entries[kCapacity];
     int count = 0;
   };
-  std::unique_ptr<SizeMemo> sizeCache;
+  mutable std::unique_ptr<SizeMemo> sizeCache;
 
 };

@@ -15,13 +15,13 @@ using zw_element::Limit;
 
 }  // namespace
 
-int TPDAUIEngineElement::GetPreferredHeight(int) {
+int TPDAUIEngineElement::GetPreferredHeight(int) const {
   if (heightUnit != 0 && engine != nullptr) return engine->LengthToPixels(rawHeight, heightUnit, this);
   const int own = style.padding.GetTop() + style.padding.GetBottom() + 2 * BorderWidth();
   return Limit(own, minimumHeight, maximumHeight);
 }
 
-int TPDAUIEngineElement::GetPreferredWidth(int) {
+int TPDAUIEngineElement::GetPreferredWidth(int) const {
   if (widthUnit != 0 && engine != nullptr) return engine->LengthToPixels(rawWidth, widthUnit, this);
   const int own = style.padding.GetLeft() + style.padding.GetRight() + 2 * BorderWidth();
   return Limit(own, minimumWidth, maximumWidth);
@@ -76,7 +76,7 @@ void TPDAUIEngineElement::GetAbsoluteBounds(TBounds& bounds) {
   bounds.bottom += outer.top;
 }
 
-bool TPDAUIEngineElement::SizeInUnit(bool vertical, int& pixels) {
+bool TPDAUIEngineElement::SizeInUnit(bool vertical, int& pixels) const {
   const int32_t unit = vertical ? heightUnit : widthUnit;
   if (unit == 0 || engine == nullptr) return false;
   pixels = engine->LengthToPixels(vertical ? rawHeight : rawWidth, unit, this);
@@ -120,7 +120,7 @@ int TPDAUIEngineElement::CachedSize(int availableWidth, int availableHeight) con
   return -1;
 }
 
-void TPDAUIEngineElement::StoreSize(int availableWidth, int availableHeight, int result) {
+void TPDAUIEngineElement::StoreSize(int availableWidth, int availableHeight, int result) const {
   if (sizeCache == nullptr) sizeCache = std::make_unique<SizeMemo>();
   // A handful of keys is all a layout pass asks for; the memo stays small.
   if (sizeCache->count >= SizeMemo::kCapacity) sizeCache->count = 0;
