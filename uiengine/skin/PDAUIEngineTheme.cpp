@@ -229,7 +229,13 @@ void TPDAUIEngineTheme::ClearRules() {
 
 void TPDAUIEngineTheme::IndexColorRules() {
   m_colorIndex.clear();
-  for (int i = 0; i < colorRules.Count(); ++i) m_colorIndex.emplace_back(colorRules.At(i)->color, i);
+  std::fill(std::begin(m_colorFilter), std::end(m_colorFilter), 0);
+  for (int i = 0; i < colorRules.Count(); ++i) {
+    const uint32_t rgb = colorRules.At(i)->color;
+    m_colorIndex.emplace_back(rgb, i);
+    const int bit = ColorFilterBit(rgb);
+    m_colorFilter[bit / 64] |= uint64_t{1} << (bit % 64);
+  }
   std::sort(m_colorIndex.begin(), m_colorIndex.end());
   m_indexedRules = colorRules.Count();
   m_lastIndexedRule = m_indexedRules > 0 ? colorRules.At(m_indexedRules - 1) : nullptr;
@@ -241,8 +247,16 @@ bool TPDAUIEngineTheme::ColorIndexCurrent() const {
 }
 
 int TPDAUIEngineTheme::NextColorRule(uint32_t rgb, int from) const {
+  const int bit = ColorFilterBit(rgb);
+  if ((m_colorFilter[bit / 64] & (uint64_t{1} << (bit % 64))) == 0) return -1;
   const auto it = std::lower_bound(m_colorIndex.begin(), m_colorIndex.end(), std::make_pair(rgb, from));
   return it != m_colorIndex.end() && it->first == rgb ? it->second : -1;
+}
+
+int TPDAUIEngineTheme::ColorFilterBit(uint32_t rgb) {
+  constexpr uint32_t kSpread = 2654435761u;
+  constexpr int kBits = kColorFilterWords * 64;
+  return static_cast<int>((rgb * kSpread) >> 23) % kBits;
 }
 
 // True when the rule replaced the colour and stops the rules after it.
