@@ -5,7 +5,9 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -29,6 +31,13 @@ namespace {
 // Every benchmark here reports the same counter, also when it is skipped:
 // the CSV output needs the same columns in each row.
 constexpr const char* kFramesCounter = "frames_per_iteration";
+constexpr const char* kDifferenceCounter = "difference_ns";
+constexpr const char* kSpreadCounter = "spread_ns";
+
+void ReportNoDifference(benchmark::State& state) {
+  state.counters[kDifferenceCounter] = 0;
+  state.counters[kSpreadCounter] = 0;
+}
 
 void BM_FrameCopy(benchmark::State& state) {
   std::vector<uint32_t> source(480 * 800, 0x20262C);
@@ -38,6 +47,7 @@ void BM_FrameCopy(benchmark::State& state) {
     benchmark::DoNotOptimize(target.data());
   }
   state.counters[kFramesCounter] = 1;
+  ReportNoDifference(state);
 }
 BENCHMARK(BM_FrameCopy);
 
@@ -49,6 +59,7 @@ class StartedApp {
   StartedApp(benchmark::State& state, const char* folder)
       : m_data(zw_bench::UseFreshDataFolder(folder)) {
     state.counters[kFramesCounter] = 0;
+    ReportNoDifference(state);
     zw_bench::WriteSettingsOfALaterStart();
     zw_display::Reset();
     zw_display::UseBackend("headless");
@@ -135,6 +146,101 @@ void BM_MapPageFrameWidgets(benchmark::State& state) {
   app->engineInterface.StopNavigation();
 }
 BENCHMARK(BM_MapPageFrameWidgets)->Unit(benchmark::kMillisecond);
+
+// The instruments' share of a frame, measured so that the machine's load
+// swings it as little as it can: in each repetition a few frames of the
+// plain map page and a few of the map page with the instruments, one after
+// the other in one application, the difference taken per repetition. The
+// counters give the median difference per frame and the median distance of
+// the repetitions' differences from it, in nanoseconds of CPU time.
+class InstrumentsSwitch {
+ public:
+  InstrumentsSwitch(zw_bench::BenchApp& app, TPageMap& map)
+      : m_app(app),
+        m_map(map),
+        m_navigationInfo(app.engineInterface.Config().navigationInfo.GetValor()),
+        m_speedAlertMode(app.engineInterface.Config().speedAlertMode.GetValor()),
+        m_dataPages(app.engineInterface.Config().dataPages.GetValor()) {
+    m_place.nombre = "Market corner";
+    m_place.coord = TPuntoCoord(1.0100, 40.0100);
+  }
+  ~InstrumentsSwitch() { Set(false); }
+  InstrumentsSwitch(const InstrumentsSwitch&) = delete;
+  InstrumentsSwitch& operator=(const InstrumentsSwitch&) = delete;
+
+  void Set(bool on) {
+    TConfig& config = m_app.engineInterface.Config();
+    config.navigationInfo.SetValor(on ? true : m_navigationInfo);
+    config.speedAlertMode.SetValor(on ? 2 : m_speedAlertMode);
+    config.dataPages.SetValor(on ? "47,99,313,314,351" : m_dataPages.Get_str());
+    TPDAUIEngineCommand load(nullptr, "loadPolivalentDataFields");
+    m_map.OnCommand(load);
+    if (on) m_app.engineInterface.Navega({&m_place});
+    else m_app.engineInterface.StopNavigation();
+    zw_display::RunPending();
+  }
+
+ private:
+  zw_bench::BenchApp& m_app;
+  TPageMap& m_map;
+  const bool m_navigationInfo;
+  const int m_speedAlertMode;
+  const DString m_dataPages;
+  TGeoCode m_place;
+};
+
+double ThreadCpuNanoseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
+}
+
+// CPU time per frame of count frames of page, after a few that let the kept
+// paints settle.
+double TimePerFrame(TPDAUIEngine& engine, TPDAUIEngineElementPage& page, int count) {
+  constexpr int kSettling = 4;
+  for (int i = 0; i < kSettling; ++i) {
+    page.Invalidate();
+    engine.Invalidate(1, true);
+  }
+  const double start = ThreadCpuNanoseconds();
+  for (int i = 0; i < count; ++i) {
+    page.Invalidate();
+    engine.Invalidate(1, true);
+  }
+  return (ThreadCpuNanoseconds() - start) / count;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n == 0 ? 0 : n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void BM_InstrumentsFrameDifference(benchmark::State& state) {
+  constexpr int kRepetitions = 15, kFrames = 16;
+  StartedApp started(state, "zw-bench-map-instruments");
+  TPageMap* map = started.MapPage(state);
+  if (map == nullptr) return;
+  TPDAUIEngine& engine = *started.engine();
+  TPDAUIEngineElementPage& page = *started.app()->MainPage();
+  InstrumentsSwitch instruments(*started.app(), *map);
+  std::vector<double> differences;
+  for (auto _ : state) {
+    for (int r = 0; r < kRepetitions; ++r) {
+      instruments.Set(false);
+      const double plain = TimePerFrame(engine, page, kFrames);
+      instruments.Set(true);
+      differences.push_back(TimePerFrame(engine, page, kFrames) - plain);
+    }
+  }
+  const double median = Median(differences);
+  std::vector<double> distances;
+  for (double d : differences) distances.push_back(d < median ? median - d : d - median);
+  state.counters[kDifferenceCounter] = median;
+  state.counters[kSpreadCounter] = Median(distances);
+}
+BENCHMARK(BM_InstrumentsFrameDifference)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // One data item's paint, 120 x 80, by the field it shows: a value label
 // (21), the compass (47), the speed limit (99), the arrow (313), the

@@ -1,5 +1,6 @@
 #include "PDAUIEngineTheme.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "DibIG.h"
@@ -104,6 +105,7 @@ int TPDAUIEngineTheme::LoadTheme(TPDAUIEngineXml* themes, DString& themeName,
   }
   for (int j = 0; j < chosen->children.Count(); ++j) rules.Insert(chosen->children.At(j));
   for (int i = 0; i < rules.Count(); ++i) AddRule(*rules.At(i));
+  IndexColorRules();
   return 1;
 }
 
@@ -196,14 +198,15 @@ bool TPDAUIEngineTheme::ApplyImageRules(const DString& name, TDibIG* bitmap) {
 }
 
 int TPDAUIEngineTheme::ReplaceColor(const CDString& pageName, TColorIG& colour) const {
-  for (int i = 0; i < colorRules.Count(); ++i) {
-    const TThemeRuleColor* rule = colorRules.At(i);
-    if (!rule->page.IsEmpty() && pageName.strstr(rule->page.Get_str()) < 0) continue;
-    if (rule->color != colour.GetRGB()) continue;
-    const uint8_t alpha = colour.alpha;
-    colour = TColorIG(rule->replaceby);
-    colour.alpha = alpha;
-    if (rule->stop) break;
+  if (!ColorIndexCurrent()) {
+    for (int i = 0; i < colorRules.Count(); ++i) {
+      if (ApplyColorRule(*colorRules.At(i), pageName, colour)) break;
+    }
+    return 1;
+  }
+  // A replaced colour may match a later rule, as in the plain scan.
+  for (int i = NextColorRule(colour.GetRGB(), 0); i >= 0; i = NextColorRule(colour.GetRGB(), i + 1)) {
+    if (ApplyColorRule(*colorRules.At(i), pageName, colour)) break;
   }
   return 1;
 }
@@ -221,4 +224,48 @@ void TPDAUIEngineTheme::ClearRules() {
   imageRules.Clear(true);
   colorRules.Clear(true);
   stockColors.Clear(true);
+  IndexColorRules();
+}
+
+void TPDAUIEngineTheme::IndexColorRules() {
+  m_colorIndex.clear();
+  std::fill(std::begin(m_colorFilter), std::end(m_colorFilter), 0);
+  for (int i = 0; i < colorRules.Count(); ++i) {
+    const uint32_t rgb = colorRules.At(i)->color;
+    m_colorIndex.emplace_back(rgb, i);
+    const int bit = ColorFilterBit(rgb);
+    m_colorFilter[bit / 64] |= uint64_t{1} << (bit % 64);
+  }
+  std::sort(m_colorIndex.begin(), m_colorIndex.end());
+  m_indexedRules = colorRules.Count();
+  m_lastIndexedRule = m_indexedRules > 0 ? colorRules.At(m_indexedRules - 1) : nullptr;
+}
+
+bool TPDAUIEngineTheme::ColorIndexCurrent() const {
+  const int count = colorRules.Count();
+  return count == m_indexedRules && (count == 0 || colorRules.At(count - 1) == m_lastIndexedRule);
+}
+
+int TPDAUIEngineTheme::NextColorRule(uint32_t rgb, int from) const {
+  const int bit = ColorFilterBit(rgb);
+  if ((m_colorFilter[bit / 64] & (uint64_t{1} << (bit % 64))) == 0) return -1;
+  const auto it = std::lower_bound(m_colorIndex.begin(), m_colorIndex.end(), std::make_pair(rgb, from));
+  return it != m_colorIndex.end() && it->first == rgb ? it->second : -1;
+}
+
+int TPDAUIEngineTheme::ColorFilterBit(uint32_t rgb) {
+  constexpr uint32_t kSpread = 2654435761u;
+  constexpr int kBits = kColorFilterWords * 64;
+  return static_cast<int>((rgb * kSpread) >> 23) % kBits;
+}
+
+// True when the rule replaced the colour and stops the rules after it.
+bool TPDAUIEngineTheme::ApplyColorRule(const TThemeRuleColor& rule, const CDString& pageName,
+                                       TColorIG& colour) const {
+  if (rule.color != colour.GetRGB()) return false;
+  if (!rule.page.IsEmpty() && pageName.strstr(rule.page.Get_str()) < 0) return false;
+  const uint8_t alpha = colour.alpha;
+  colour = TColorIG(rule.replaceby);
+  colour.alpha = alpha;
+  return rule.stop != 0;
 }

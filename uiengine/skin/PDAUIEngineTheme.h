@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "ColorIG.h"
 #include "DString.h"
@@ -73,4 +75,22 @@ class TPDAUIEngineTheme {
   void ClearRules();
   void AddRule(const TPDAUIEngineXml& rule);
   void AddStockColor(const DString& name, uint32_t colour);
+  // Elements ask for every colour they load, and most colours have no rule:
+  // the rules are indexed by the colour they replace once loaded. Rules put
+  // into colorRules by hand leave the index stale, and the rules are then
+  // scanned in order as before.
+  void IndexColorRules();
+  bool ColorIndexCurrent() const;
+  int NextColorRule(uint32_t rgb, int from) const;
+  static int ColorFilterBit(uint32_t rgb);
+  bool ApplyColorRule(const TThemeRuleColor& rule, const CDString& pageName, TColorIG& colour) const;
+
+  // (colour replaced, rule index), sorted; covers the first m_indexedRules rules.
+  std::vector<std::pair<uint32_t, int>> m_colorIndex;
+  // A bit per hash of each colour that a rule replaces: a colour whose bit
+  // is clear has no rule, and is answered without a search.
+  static constexpr int kColorFilterWords = 8;
+  uint64_t m_colorFilter[kColorFilterWords] = {};
+  int m_indexedRules = 0;
+  const TThemeRuleColor* m_lastIndexedRule = nullptr;
 };

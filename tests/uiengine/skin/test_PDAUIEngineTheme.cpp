@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,48 @@ TEST_F(Theme, ColourRulesChainStopAndFilterByPage) {
   TColorIG translucent(255, 0, 0, 100);
   theme.ReplaceColor(DString(""), translucent);
   EXPECT_EQ(translucent.alpha, 100);
+}
+
+// Many rules for one colour, some for other pages: the first one for the page
+// applies, then the rules after it for the colour it gave.
+TEST_F(Theme, ColourRulesForOneColourApplyInTheirOrderAndByHand) {
+  TPDAUIEngineXml many;
+  ASSERT_TRUE(ParseText(many, R"X(<themes><theme name="t">
+    <themerule type="color" page="map" color="#FF0000" replaceby="#000001"/>
+    <themerule type="color" color="#00FF00" replaceby="#FF0000"/>
+    <themerule type="color" page="menu" color="#FF0000" replaceby="#000002"/>
+    <themerule type="color" color="#FF0000" replaceby="#000003"/>
+    <themerule type="color" color="#000001" replaceby="#000004" break="true"/>
+    <themerule type="color" color="#000003" replaceby="#000005"/>
+    <themerule type="color" color="#000004" replaceby="#000006"/>
+    <themerule type="color" color="#000005" replaceby="#00FF00"/>
+  </theme></themes>)X"));
+  DString name("t");
+  theme.LoadTheme(&many, name, DString());
+  const TColorIG red(255, 0, 0), green(0, 255, 0), other(0x12, 0x34, 0x56);
+  struct Case {
+    TColorIG colour;
+    const char* page;
+    TColorIG replaced;
+  };
+  const Case kCases[] = {
+      {red, "pagemap", TColorIG(0, 0, 4)},  // the page's own rule, then the chain up to the break
+      {red, "pagemenu", TColorIG(0, 0, 2)},
+      {red, "pagedata", green},    // 3 -> 5 -> green; the green rule lies before
+      {green, "pagedata", green},  // green -> red -> 3 -> 5 -> green
+      {other, "pagemap", other},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.page);
+    EXPECT_EQ(Replaced(c.colour, c.page), c.replaced);
+  }
+  // A rule put in by hand counts at once.
+  auto byHand = std::make_unique<TPDAUIEngineTheme::TThemeRuleColor>();
+  byHand->color = other.GetRGB();
+  byHand->replaceby = TColorIG(0x65, 0x43, 0x21).GetRGB();
+  theme.colorRules.Insert(byHand.release());
+  EXPECT_EQ(Replaced(other, "pagemap"), TColorIG(0x65, 0x43, 0x21));
+  EXPECT_EQ(Replaced(red, "pagemap"), TColorIG(0, 0, 4));
 }
 
 TEST_F(Theme, ParsesFilterLists) {
