@@ -107,11 +107,11 @@ void TPageChat::ShowContextMenu(int px, int py) {
   if (chat == nullptr || index < 0 || index >= chat->getNumMessages()) return;
   selectedMessage = chat->GetMsgAt(index);
   if (app->engineInterface.visor != nullptr) app->engineInterface.visor->SetObjetoSeleccionado(selectedMessage);
-  auto* menu = new TPageContextMenu(app, kMessageMenuFlags, TPageContextMenu::kMapMenu, 0);
+  auto menu = std::make_unique<TPageContextMenu>(app, kMessageMenuFlags, TPageContextMenu::kMapMenu, 0);
   menu->returnEvent = TPDAUIEngineCommand(nullptr, "showContextMenuEnd");
   // The chosen command comes back here to run on the message.
   menu->eventTarget = this;
-  engine->OpenPage(menu);
+  engine->OpenPage(std::move(menu));
 }
 
 TFrMessage* TPageChat::LiveSelectedMessage() const {
