@@ -218,7 +218,8 @@ void AppCallbackUpdateGraph(void* user) {
 void AppCallbackShowTools(void* user, TElementoGPS* object, int flags) {
   OnUiThread(user, [user, object, flags]() {
     TWayfenApp& app = App(user);
-    if (app.Engine() != nullptr) app.Engine()->OpenPage(new TPageToolsMenu(&app, object, flags));
+    if (app.Engine() != nullptr)
+      app.Engine()->OpenPage(std::make_unique<TPageToolsMenu>(&app, object, flags));
     return 0;
   });
 }

@@ -129,37 +129,37 @@ int TWayfenAppCommands::RunOnSelectedObject() {
   return view->EjecutaComanda(m_record) != 0 ? 1 : 0;
 }
 
-void TWayfenAppCommands::OpenPageWithReply(TPDAUIEngineElementPage* page) {
+void TWayfenAppCommands::OpenPageWithReply(std::unique_ptr<TPDAUIEngineElementPage> page) {
   if (m_reply != nullptr) page->returnEvent = *m_reply;
-  m_app.Engine()->OpenPage(page, m_host);
+  m_app.Engine()->OpenPage(std::move(page), m_host);
 }
 
-void TWayfenAppCommands::OpenPageOnTop(TPDAUIEngineElementPage* page) {
+void TWayfenAppCommands::OpenPageOnTop(std::unique_ptr<TPDAUIEngineElementPage> page) {
   if (m_reply != nullptr) page->returnEvent = *m_reply;
-  m_app.Engine()->OpenPage(page);
+  m_app.Engine()->OpenPage(std::move(page));
 }
 
-bool TWayfenAppCommands::OpenPageWithReply(TPDAUIEngineElementPage* page, int& result) {
-  OpenPageWithReply(page);
+bool TWayfenAppCommands::OpenPageWithReply(std::unique_ptr<TPDAUIEngineElementPage> page, int& result) {
+  OpenPageWithReply(std::move(page));
   result = 1;
   return true;
 }
 
-bool TWayfenAppCommands::OpenPageOnTop(TPDAUIEngineElementPage* page, int& result) {
-  OpenPageOnTop(page);
+bool TWayfenAppCommands::OpenPageOnTop(std::unique_ptr<TPDAUIEngineElementPage> page, int& result) {
+  OpenPageOnTop(std::move(page));
   result = 1;
   return true;
 }
 
 void TWayfenAppCommands::PushMessageBox(int type, const DString& text, const DString& caption,
                                         const TPDAUIEngineCommand* reply, int command) {
-  auto* box = new TPageMessageBox(&m_app, 0);
+  auto box = std::make_unique<TPageMessageBox>(&m_app, 0);
   box->type = type;
   box->command = command;
   box->text = text;
   box->caption = caption;
   if (reply != nullptr) box->returnEvent = *reply;
-  m_app.Engine()->OpenPage(box);
+  m_app.Engine()->OpenPage(std::move(box));
 }
 
 bool TWayfenAppCommands::ConfirmFirst(const DString& text) {

@@ -188,12 +188,12 @@ class TWayfenAppCommands {
   int RunOnSelectedObject();
   // Opens the page with the reply as its return event: in the host when
   // there is one, or always on top of the page stack.
-  void OpenPageWithReply(TPDAUIEngineElementPage* page);
-  void OpenPageOnTop(TPDAUIEngineElementPage* page);
+  void OpenPageWithReply(std::unique_ptr<TPDAUIEngineElementPage> page);
+  void OpenPageOnTop(std::unique_ptr<TPDAUIEngineElementPage> page);
   // The same for the rows that only open the page: the command answers 1
   // and is taken.
-  bool OpenPageWithReply(TPDAUIEngineElementPage* page, int& result);
-  bool OpenPageOnTop(TPDAUIEngineElementPage* page, int& result);
+  bool OpenPageWithReply(std::unique_ptr<TPDAUIEngineElementPage> page, int& result);
+  bool OpenPageOnTop(std::unique_ptr<TPDAUIEngineElementPage> page, int& result);
   // Rows that open a page only with the map data (or home) they need: true
   // when it is missing and its box answered.
   bool CheckAddressMap(int& result);

@@ -65,28 +65,29 @@ bool TWayfenAppCommands::OpenDataPages(int& result) {
     return true;
   }
   if (engine.PageCount() == 0) return true;
-  auto* pages = new TPagePolivalentData(&m_app);
+  auto pages = std::make_unique<TPagePolivalentData>(&m_app);
   pages->openAtFirstPage = m_extra1 != 0 ? 1 : 0;
   pages->openAtLastPage = m_extra2 != 0 ? 1 : 0;
-  OpenPageWithReply(pages);
+  OpenPageWithReply(std::move(pages));
   return true;
 }
 
 bool TWayfenAppCommands::OpenDataPagesEditor(int&) {
-  OpenPageWithReply(new TPagePolivalentDataSelector(&m_app, m_record.argumento.atoi()));
+  OpenPageWithReply(std::make_unique<TPagePolivalentDataSelector>(&m_app, m_record.argumento.atoi()));
   return true;
 }
 
 bool TWayfenAppCommands::OpenFieldChooser(int&) {
-  OpenPageWithReply(new TPagePolivalentDataSelectorField(&m_app, static_cast<int32_t>(m_extra1),
-                                                         static_cast<int32_t>(m_extra2)));
+  OpenPageWithReply(std::make_unique<TPagePolivalentDataSelectorField>(&m_app, static_cast<int32_t>(m_extra1),
+                                                                       static_cast<int32_t>(m_extra2)));
   return true;
 }
 
 bool TWayfenAppCommands::OpenDataBarFields(int&) {
   TConfig& config = m_app.engineInterface.Config();
-  m_app.Engine()->OpenPage(
-      new TPagePolivalentDataSelector(&m_app, &config.fieldList401Offered, &config.fieldList401), m_host);
+  m_app.Engine()->OpenPage(std::make_unique<TPagePolivalentDataSelector>(&m_app, &config.fieldList401Offered,
+                                                                         &config.fieldList401),
+                           m_host);
   return true;
 }
 
@@ -110,7 +111,7 @@ bool TWayfenAppCommands::OpenObjectFields(int&) {
     shown = &config.fieldList2634Kind17;
     offered = &config.fieldList2634Kind17Offered;
   }
-  m_app.Engine()->OpenPage(new TPagePolivalentDataSelector(&m_app, offered, shown), m_host);
+  m_app.Engine()->OpenPage(std::make_unique<TPagePolivalentDataSelector>(&m_app, offered, shown), m_host);
   return true;
 }
 

@@ -20,16 +20,16 @@ constexpr intptr_t kStorageCardRemoved = 0x8004;
 
 bool TWayfenAppCommands::OpenStatusPage(int&) {
   TPDAUIEngine& engine = *m_app.Engine();
-  TPDAUIEngineElementPage* page = nullptr;
+  std::unique_ptr<TPDAUIEngineElementPage> page;
   if (!skin_names::IsSkinOfKind(engine.skinSettings.skinName, skin_names::kDarkness)) {
-    page = new TPageStatus(&m_app);
+    page = std::make_unique<TPageStatus>(&m_app);
   } else if (m_record.idComanda == kCmdControl) {
     int result = 0;
     return OpenTripPage(result);
   } else {
-    page = new TPageStatus3(&m_app);
+    page = std::make_unique<TPageStatus3>(&m_app);
   }
-  OpenPageWithReply(page);
+  OpenPageWithReply(std::move(page));
   return true;
 }
 
@@ -39,8 +39,9 @@ bool TWayfenAppCommands::StepVolume(int&) {
   TPDAUIEngine& engine = *m_app.Engine();
   auto* volume = dynamic_cast<TPageVolume*>(engine.TopPage());
   if (volume == nullptr || volume->closing) {
-    volume = new TPageVolume(&m_app, true);
-    OpenPageWithReply(volume);
+    auto opened = std::make_unique<TPageVolume>(&m_app, true);
+    volume = opened.get();
+    OpenPageWithReply(std::move(opened));
     if (engine.TopPage() != volume) return true;
   }
   if (m_record.idComanda == kCmdVolumeUp) {
@@ -52,7 +53,7 @@ bool TWayfenAppCommands::StepVolume(int&) {
 }
 
 bool TWayfenAppCommands::OpenSatellitesPage(int& result) {
-  return OpenPageOnTop(new TPageSatellites(&m_app), result);
+  return OpenPageOnTop(std::make_unique<TPageSatellites>(&m_app), result);
 }
 
 bool TWayfenAppCommands::TellStorageCardChange(int&) {

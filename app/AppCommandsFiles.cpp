@@ -27,24 +27,24 @@ bool TWayfenAppCommands::OpenRecentFiles(int& result) {
 }
 
 bool TWayfenAppCommands::OpenListsPage(int&) {
-  auto* list = new TPageListas(&m_app, m_app.engineInterface.ObjetoListaActual(), 4, 0);
+  auto list = std::make_unique<TPageListas>(&m_app, m_app.engineInterface.ObjetoListaActual(), 4, 0);
   list->returnEvent.data = nullptr;
-  m_app.Engine()->OpenPage(list, m_host);
+  m_app.Engine()->OpenPage(std::move(list), m_host);
   return true;
 }
 
 bool TWayfenAppCommands::OpenSaveFilesPage(int&) {
   const int32_t mode =
       m_record.idComanda == kCmdSaveAs ? TPageInputSaveFiles::kSaveAndClose : SaveFilesMode();
-  auto* page = new TPageInputSaveFiles(&m_app, mode);
-  OpenPageWithReply(page);
+  auto page = std::make_unique<TPageInputSaveFiles>(&m_app, mode);
+  OpenPageWithReply(std::move(page));
   return true;
 }
 
 bool TWayfenAppCommands::OpenElementList(int&) {
   TElementoGPS* selected = MapView() != nullptr ? MapView()->GetObjetoSeleccionado() : nullptr;
-  auto* list = new TPageListas(&m_app, selected, 2, 0);
-  OpenPageWithReply(list);
+  auto list = std::make_unique<TPageListas>(&m_app, selected, 2, 0);
+  OpenPageWithReply(std::move(list));
   return true;
 }
 

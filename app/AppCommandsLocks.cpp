@@ -69,7 +69,7 @@ bool TWayfenAppCommands::OpenShutdownOrUnlock(int&) {
   TPDAUIEngine& engine = *m_app.Engine();
   if (!engine.locked && !engine.screenOff) {
     // The shutdown page never refuses to replace: the engine takes it.
-    engine.OpenPage(new TPageShutdown(&m_app), nullptr, true);
+    engine.OpenPage(std::make_unique<TPageShutdown>(&m_app), nullptr, true);
     return true;
   }
   engine.ClosePageByName(DString("pageShutdown"), 0);
@@ -88,6 +88,6 @@ bool TWayfenAppCommands::SwitchOff(int&) {
 
 void TWayfenAppCommands::OpenBlocker(int32_t mode, const char* lockText, const char* noticeText,
                                      const char* unlockText) {
-  auto* page = new TPageBlocker(&m_app, mode, lockText, noticeText, unlockText, nullptr);
-  OpenPageWithReply(page);
+  auto page = std::make_unique<TPageBlocker>(&m_app, mode, lockText, noticeText, unlockText, nullptr);
+  OpenPageWithReply(std::move(page));
 }

@@ -20,15 +20,16 @@ constexpr int kSavedTrackSeconds = 3;
 class TBusyBox {
  public:
   TBusyBox(TWayfenApp& app, const DString& caption, const DString& text) {
-    m_box = new TPageMessageBox(&app, 0);
-    m_box->type = 6;
-    m_box->busy = 1;
-    m_box->caption = caption;
-    m_box->text = text;
+    auto box = std::make_unique<TPageMessageBox>(&app, 0);
+    box->type = 6;
+    box->busy = 1;
+    box->caption = caption;
+    box->text = text;
     // Nobody in the engine library asked for it: nobody is answered.
-    m_box->answeredByCaller = 1;
+    box->answeredByCaller = 1;
+    m_box = box.get();
     m_watch = std::make_unique<TPDAUIEngineElementPage::Watch>(m_box);
-    app.Engine()->OpenPage(m_box);
+    app.Engine()->OpenPage(std::move(box));
   }
   ~TBusyBox() {
     if (!m_watch->PageAlive()) return;

@@ -49,14 +49,14 @@ bool TWayfenAppCommands::FirstPageIsMain() const {
 }
 
 int TWayfenAppCommands::OpenCommandMenu(int subMenu) {
-  TPDAUIEngineElementPage* menu = nullptr;
+  std::unique_ptr<TPDAUIEngineElementPage> menu;
   if (skin_names::IsSkinOfKind(m_app.Engine()->skinSettings.skinName, skin_names::kDarkness)) {
-    menu = new TPageMenu3(&m_app, subMenu);
+    menu = std::make_unique<TPageMenu3>(&m_app, subMenu);
     menu->returnEvent.name = "refresh";
   } else {
-    menu = new TPageMenu(&m_app, subMenu);
+    menu = std::make_unique<TPageMenu>(&m_app, subMenu);
   }
-  OpenPageOnTop(menu);
+  OpenPageOnTop(std::move(menu));
   return 1;
 }
 

@@ -18,13 +18,13 @@
 bool TWayfenAppCommands::OpenLoginPage(int& result) {
   DString parameters = m_record.argumento;
   if (parameters.IsEmpty()) parameters = m_app.engineInterface.SolicitudLogin(nullptr);
-  m_app.Engine()->OpenPage(new TPageLoginPasswordInputBox(&m_app, parameters.Get_str()));
+  m_app.Engine()->OpenPage(std::make_unique<TPageLoginPasswordInputBox>(&m_app, parameters.Get_str()));
   result = 1;
   return true;
 }
 
 bool TWayfenAppCommands::OpenCredentials(int& result) {
-  return OpenPageOnTop(new TPageCredentials(&m_app), result);
+  return OpenPageOnTop(std::make_unique<TPageCredentials>(&m_app), result);
 }
 
 // The friends service asks for its terms first, unless the user turned the

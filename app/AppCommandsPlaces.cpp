@@ -14,17 +14,18 @@
 #include "pages/places/PageRouteSimulator.h"
 
 bool TWayfenAppCommands::OpenHistoric(int& result) {
-  return OpenPageWithReply(new TPageMenuHistoric(&m_app, TPageMenuHistoric::kGoThere), result);
+  return OpenPageWithReply(std::make_unique<TPageMenuHistoric>(&m_app, TPageMenuHistoric::kGoThere), result);
 }
 
 bool TWayfenAppCommands::OpenMyDestinations(int& result) {
-  return OpenPageWithReply(new TPageMenuMyDestinations(&m_app, TPageMenuMyDestinations::kGoThere), result);
+  return OpenPageWithReply(
+      std::make_unique<TPageMenuMyDestinations>(&m_app, TPageMenuMyDestinations::kGoThere), result);
 }
 
 bool TWayfenAppCommands::OpenDestinationsManager(int& result) {
   const int mode = m_record.idComanda == kCmdManageDestinations ? TPageMenuMyDestinationsManager::kSetHome
                                                                 : TPageMenuMyDestinationsManager::kManage;
-  return OpenPageWithReply(new TPageMenuMyDestinationsManager(&m_app, mode), result);
+  return OpenPageWithReply(std::make_unique<TPageMenuMyDestinationsManager>(&m_app, mode), result);
 }
 
 bool TWayfenAppCommands::OpenNewDestination(int& result) {
@@ -32,7 +33,7 @@ bool TWayfenAppCommands::OpenNewDestination(int& result) {
   TGeoCode place;
   if (!m_app.engineInterface.GetGeocode(place, kGeoSegundaPos))
     m_app.engineInterface.GetGeocode(place, kGeoActual);
-  return OpenPageWithReply(new TPageMenuMyDestinationsManagerNew(&m_app, place, 1), result);
+  return OpenPageWithReply(std::make_unique<TPageMenuMyDestinationsManagerNew>(&m_app, place, 1), result);
 }
 
 bool TWayfenAppCommands::OpenPoiList(int& result) {
@@ -40,24 +41,25 @@ bool TWayfenAppCommands::OpenPoiList(int& result) {
   const bool categories = m_record.idComanda == kCmdNearbyPointsOfInterest;
   const int mode = categories ? TPageMenuPOIS::kGoThereCategories : TPageMenuPOIS::kGoThere;
   return OpenPageWithReply(
-      new TPageMenuPOIS(&m_app, "", mode, "", categories ? m_record.argumento.Get_str() : ""), result);
+      std::make_unique<TPageMenuPOIS>(&m_app, "", mode, "", categories ? m_record.argumento.Get_str() : ""),
+      result);
 }
 
 bool TWayfenAppCommands::OpenPoiNameSearch(int& result) {
   if (CheckPlaceNameMap(result)) return true;
-  return OpenPageWithReply(
-      new TPageMenuPOISByName(&m_app, "", TPageMenuPOISByName::kGoThere, m_record.argumento.Get_str()),
-      result);
+  return OpenPageWithReply(std::make_unique<TPageMenuPOISByName>(&m_app, "", TPageMenuPOISByName::kGoThere,
+                                                                 m_record.argumento.Get_str()),
+                           result);
 }
 
 bool TWayfenAppCommands::OpenItinerary(int& result) {
   if (CheckItineraryMap(result)) return true;
-  auto* page = new TPageMenuItinerary(&m_app);
+  auto page = std::make_unique<TPageMenuItinerary>(&m_app);
   page->type = 1;
-  return OpenPageWithReply(page, result);
+  return OpenPageWithReply(std::move(page), result);
 }
 
 bool TWayfenAppCommands::OpenRouteSimulator(int& result) {
   if (CheckSimulatorMap(result)) return true;
-  return OpenPageWithReply(new TPageRouteSimulator(&m_app), result);
+  return OpenPageWithReply(std::make_unique<TPageRouteSimulator>(&m_app), result);
 }

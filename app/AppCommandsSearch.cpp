@@ -11,10 +11,10 @@
 bool TWayfenAppCommands::OpenAddressPage(int& result) {
   if (CheckAddressMap(result)) return true;
   const bool home = m_record.idComanda == kCmdAddressDestination;
-  auto* page =
-      new TPageMenuAddress(&m_app, "", home ? TPageMenuAddress::kSetHome : TPageMenuAddress::kGoThere);
+  auto page = std::make_unique<TPageMenuAddress>(
+      &m_app, "", home ? TPageMenuAddress::kSetHome : TPageMenuAddress::kGoThere);
   if (m_reply != nullptr) page->returnEvent = *m_reply;
-  m_app.Engine()->OpenPage(page, home ? nullptr : m_host);
+  m_app.Engine()->OpenPage(std::move(page), home ? nullptr : m_host);
   result = 1;
   return true;
 }
@@ -25,12 +25,13 @@ bool TWayfenAppCommands::OpenChooseWithMapPage(int& result) {
   m_app.engineInterface.Sustituye_Id_Idioma(name);
   const bool home = m_record.idComanda == kCmdDestinationOnMap;
   return OpenPageWithReply(
-      new TPageMenuChooseWithMap(&m_app, name.Get_str(),
-                                 home ? TPageMenuChooseWithMap::kSetHome : TPageMenuChooseWithMap::kGoThere),
+      std::make_unique<TPageMenuChooseWithMap>(
+          &m_app, name.Get_str(), home ? TPageMenuChooseWithMap::kSetHome : TPageMenuChooseWithMap::kGoThere),
       result);
 }
 
 bool TWayfenAppCommands::OpenCourseAndDistancePage(int& result) {
   return OpenPageWithReply(
-      new TPageMenuGotoByCourseAndDistance(&m_app, TPageMenuGotoByCourseAndDistance::kGoThere), result);
+      std::make_unique<TPageMenuGotoByCourseAndDistance>(&m_app, TPageMenuGotoByCourseAndDistance::kGoThere),
+      result);
 }

@@ -31,7 +31,7 @@ bool TWayfenAppCommands::OpenSettings(int& result) {
     result = m_app.ShowMessageBox(error.Get_str(), title.Get_str(), options) != 0 ? 1 : 0;
     return true;
   }
-  return OpenPageWithReply(new TPageProperties3(&m_app, object, kSettingsMode), result);
+  return OpenPageWithReply(std::make_unique<TPageProperties3>(&m_app, object, kSettingsMode), result);
 }
 
 bool TWayfenAppCommands::ShowDeviceSettings(int& result) {

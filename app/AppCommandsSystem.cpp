@@ -13,28 +13,28 @@
 #include "pages/menu/PageToolbarButtonsSelector.h"
 
 bool TWayfenAppCommands::OpenLanguagePage(int&) {
-  m_app.Engine()->OpenPage(new TPageChooseLanguage(&m_app));
+  m_app.Engine()->OpenPage(std::make_unique<TPageChooseLanguage>(&m_app));
   return true;
 }
 
 bool TWayfenAppCommands::OpenSkinManager(int& result) {
-  return OpenPageOnTop(new TPageMenuSkinManager(&m_app), result);
+  return OpenPageOnTop(std::make_unique<TPageMenuSkinManager>(&m_app), result);
 }
 
 bool TWayfenAppCommands::OpenKeysSelector(int& result) {
-  return OpenPageOnTop(new TPageKeysSelector(&m_app), result);
+  return OpenPageOnTop(std::make_unique<TPageKeysSelector>(&m_app), result);
 }
 
 bool TWayfenAppCommands::OpenToolbarSelector(int& result) {
-  return OpenPageOnTop(new TPageToolbarButtonsSelector(&m_app), result);
+  return OpenPageOnTop(std::make_unique<TPageToolbarButtonsSelector>(&m_app), result);
 }
 
 bool TWayfenAppCommands::OpenInterfaceStatus(int& result) {
-  return OpenPageOnTop(new TPageUIEngineStatus(&m_app), result);
+  return OpenPageOnTop(std::make_unique<TPageUIEngineStatus>(&m_app), result);
 }
 
 bool TWayfenAppCommands::OpenAboutPage(int&) {
-  auto* about = new TPageHelpAbout(&m_app);
-  OpenPageWithReply(about);
+  auto about = std::make_unique<TPageHelpAbout>(&m_app);
+  OpenPageWithReply(std::move(about));
   return true;
 }

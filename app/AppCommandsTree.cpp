@@ -68,8 +68,8 @@ void TWayfenAppCommands::OpenTreePage(TElementoGPS* root, bool whole) {
   if (!whole && m_app.engineInterface.NomComanda(m_record.idComanda, title)) {
     m_app.engineInterface.Sustituye_Id_Idioma(title);
   }
-  OpenPageWithReply(
-      new TPageArbolDeDatos(&m_app, root, TPageArbolDeDatos::kBrowse, nullptr, false, title.Get_str(), whole));
+  OpenPageWithReply(std::make_unique<TPageArbolDeDatos>(&m_app, root, TPageArbolDeDatos::kBrowse, nullptr,
+                                                        false, title.Get_str(), whole));
 }
 
 // The name filter of the data tree nearest the top.
@@ -93,7 +93,7 @@ bool TWayfenAppCommands::OpenObjectProperties(int& result) {
     Answer(0);
     return true;
   }
-  return OpenPageOnTop(new TPageProperties3(&m_app, object, kPropertiesMode), result);
+  return OpenPageOnTop(std::make_unique<TPageProperties3>(&m_app, object, kPropertiesMode), result);
 }
 
 bool TWayfenAppCommands::ShowCurrentTrack(int& result) {
@@ -130,16 +130,17 @@ bool TWayfenAppCommands::ShowHomeInMap(int& result) {
 // result once it closed.
 int TWayfenAppCommands::ShowInMap(TElementoGPS* place) {
   TPDAUIEngine& engine = *m_app.Engine();
-  auto* page = new TPageShowInMap(&m_app, place);
+  auto page = std::make_unique<TPageShowInMap>(&m_app, place);
   if (engine.modalLoop == 0) {
-    OpenPageWithReply(page);
+    OpenPageWithReply(std::move(page));
     return 1;
   }
   int result = 0;
   {
-    TPDAUIEngineElementPage::Watch alive(page);
-    result = engine.ShowModal(page);
-    if (alive.PageAlive()) delete page;
+    TPDAUIEngineElementPage::Watch alive(page.get());
+    result = engine.ShowModal(page.get());
+    // What ran while it showed may have freed it already.
+    if (!alive.PageAlive()) static_cast<void>(page.release());
   }
   Answer(result);
   return result;

@@ -15,17 +15,17 @@
 #include "pages/trip/PageWhereIAm.h"
 
 bool TWayfenAppCommands::OpenTripPage(int& result) {
-  TPDAUIEngineElementPage* page = nullptr;
+  std::unique_ptr<TPDAUIEngineElementPage> page;
   switch (m_record.idComanda) {
-    case kCmdControl: page = new TPageControl3(&m_app); break;
-    case kCmdTripLog: page = new TPageTriplog3(&m_app); break;
-    case kCmdDestination: page = new TPageDestination3(&m_app); break;
-    case kCmdWeather: page = new TPageWeather(&m_app); break;
-    case kCmdWhereAmI: page = new TPageWhereIAm(&m_app); break;
-    case kCmdRadars: page = new TPageRadars(&m_app); break;
+    case kCmdControl: page = std::make_unique<TPageControl3>(&m_app); break;
+    case kCmdTripLog: page = std::make_unique<TPageTriplog3>(&m_app); break;
+    case kCmdDestination: page = std::make_unique<TPageDestination3>(&m_app); break;
+    case kCmdWeather: page = std::make_unique<TPageWeather>(&m_app); break;
+    case kCmdWhereAmI: page = std::make_unique<TPageWhereIAm>(&m_app); break;
+    case kCmdRadars: page = std::make_unique<TPageRadars>(&m_app); break;
     default: return false;
   }
-  return OpenPageWithReply(page, result);
+  return OpenPageWithReply(std::move(page), result);
 }
 
 bool TWayfenAppCommands::OpenTrackGraph(int& result) {
@@ -33,5 +33,5 @@ bool TWayfenAppCommands::OpenTrackGraph(int& result) {
   // the chart follows the track the engine records.
   TElementoGPS* object = m_record.objeto;
   if (object == nullptr && MapView() != nullptr) object = MapView()->GetObjetoSeleccionado();
-  return OpenPageOnTop(new TPageTrackGraph(&m_app, object), result);
+  return OpenPageOnTop(std::make_unique<TPageTrackGraph>(&m_app, object), result);
 }

@@ -140,8 +140,8 @@ bool TWayfenAppCommands::BatteryLowWarning(int&) {
   m_app.engineInterface.WakeUpClick();
   if (m_app.Engine()->GetBrightness() > 50) m_app.Engine()->SetBrightness(50);
   AlarmSound();
-  auto* page = new TPageBatteryLow(&m_app);
-  OpenPageWithReply(page);
+  auto page = std::make_unique<TPageBatteryLow>(&m_app);
+  OpenPageWithReply(std::move(page));
   return true;
 }
 

@@ -52,7 +52,7 @@ void TWayfenApp::OnEngineCommand(const DString& name, const DString& argumentIn,
       if (uiEngine != nullptr) uiEngine->ClosePageByName(argumentIn, reinterpret_cast<intptr_t>(element));
     } else if (name.Strcmp("zunteEngine_showMainPage") == 0) {
       if (uiEngine != nullptr && mainPage != nullptr && uiEngine->IndexOfPage(mainPage) < 0) {
-        uiEngine->OpenPage(mainPage);
+        uiEngine->OpenKeptPage(*mainPage);
       }
     } else if (name.Strcmp("zunteEngine_runQueuedWork") == 0) {
       RunQueuedWork();

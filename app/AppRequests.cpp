@@ -80,7 +80,7 @@ int TWayfenApp::ShowMessageBox(const char* text, const char* title, int flags, i
   log << Safe(text) << " seconds " << seconds << " flags " << flags << "\n";
   LogLine(log.Get_str());
   if (uiEngine == nullptr) return 0;
-  auto* box = new TPageMessageBox(this, seconds);
+  auto box = std::make_unique<TPageMessageBox>(this, seconds);
   box->caption = Safe(title);
   box->text = Safe(text);
   box->modalBox = (flags & kMessageBoxNoWait) ? 0 : 1;
@@ -95,14 +95,12 @@ int TWayfenApp::ShowMessageBox(const char* text, const char* title, int flags, i
   box->cancelArgument = Safe(cancelArgument);
   if (!box->modalBox) {
     box->answeredByCaller = m_boxRequested ? 0 : 1;
-    uiEngine->OpenPage(box);
+    uiEngine->OpenPage(std::move(box));
     return 0;
   }
   box->answeredByCaller = 1;
-  uiEngine->ShowModal(box);
-  const int result = box->resultCode;
-  delete box;
-  return result;
+  uiEngine->ShowModal(box.get());
+  return box->resultCode;
 }
 
 int TWayfenApp::ShowMessageBox(const char* text, const char* title, const TMessageBoxOptions& o) {
@@ -121,9 +119,7 @@ int TWayfenApp::ShowAlertBox(const char* title, const char* value, const char* t
   log << Safe(title) << " value " << Safe(value) << " tipo " << kind << "\n";
   LogLine(log.Get_str());
   if (uiEngine == nullptr || uiEngine->shuttingDown) return 0;
-  auto* alert = new TPageAlertPopup(this, title, value, text, kind);
-  // Without a page showing (refused) the alert is not taken.
-  if (uiEngine->OpenPage(alert, nullptr, true) == 1 && uiEngine->IndexOfPage(alert) < 0) delete alert;
+  uiEngine->OpenPage(std::make_unique<TPageAlertPopup>(this, title, value, text, kind), nullptr, true);
   return 0;
 }
 
@@ -134,16 +130,17 @@ int TWayfenApp::ShowProperties(TElementoGPS* object, int mode, TPDAUIEngineComma
     if (reply == nullptr) engineInterface.EndProperties(object, 0);
     return 0;
   }
-  auto* page = new TPageProperties3(this, object, mode);
+  auto page = std::make_unique<TPageProperties3>(this, object, mode);
   page->titleText = Safe(title);
   if (reply != nullptr) page->returnEvent = *reply;
   if (mode != kPropertiesWaitingMode || uiEngine->modalLoop == 0) {
-    uiEngine->OpenPage(page, nullptr, true);
+    uiEngine->OpenPage(std::move(page), nullptr, true);
     return 0;
   }
-  TPDAUIEngineElementPage::Watch alive(page);
-  const int result = uiEngine->ShowModal(page, true);
-  if (alive.PageAlive()) delete page;
+  TPDAUIEngineElementPage::Watch alive(page.get());
+  const int result = uiEngine->ShowModal(page.get(), true);
+  // What ran while it showed may have freed it already.
+  if (!alive.PageAlive()) static_cast<void>(page.release());
   return result;
 }
 
@@ -154,7 +151,7 @@ int TWayfenApp::ShowList(TElementoGPS* object, int flags, int, int contextFlags,
     return 0;
   }
   if (flags & 0x40) return ShowChat(object, text);
-  uiEngine->OpenPage(new TPageListas(this, object, 0, flags));
+  uiEngine->OpenPage(std::make_unique<TPageListas>(this, object, 0, flags));
   return 0;
 }
 
@@ -167,16 +164,15 @@ void TWayfenApp::OpenDataTreeList(TElementoGPS* object, int flags, int contextFl
   const int mode = (flags & 0x8) ? TPageArbolDeDatos::kBrowse
                    : (flags & 0x10) ? TPageArbolDeDatos::kPick
                                     : TPageArbolDeDatos::kChoose;
-  auto* tree = new TPageArbolDeDatos(this, object, mode, nullptr, (flags & 0x1) != 0, Safe(text), false);
+  auto tree =
+      std::make_unique<TPageArbolDeDatos>(this, object, mode, nullptr, (flags & 0x1) != 0, Safe(text), false);
   tree->options = contextFlags | 0x2;
   if (flags & 0x100) tree->showIcons = 0;
   if (flags & 0x200) tree->showFilterBox = 1;
   tree->fetchOption = (flags & 0x4) ? 1 : 0;
   tree->scanningNote = (contextFlags & 0x20) ? 1 : 0;
   // A second tree on the same root is refused: the engine hears it at once.
-  TPDAUIEngineElementPage::Watch alive(tree);
-  uiEngine->OpenPage(tree, nullptr, (flags & 0x400) != 0);
-  if (alive.PageAlive() && uiEngine->IndexOfPage(tree) < 0 && tree->parent == nullptr) delete tree;
+  uiEngine->OpenPage(std::move(tree), nullptr, (flags & 0x400) != 0);
 }
 
 int TWayfenApp::ShowFileOpen(TOpenFileNameZunte* request) {
@@ -185,25 +181,24 @@ int TWayfenApp::ShowFileOpen(TOpenFileNameZunte* request) {
     if (!request->modal) engineInterface.EndFileOpen(0, "", 0);
     return 0;
   }
-  auto* page = new TPageFileOpen(this, *request);
+  auto page = std::make_unique<TPageFileOpen>(this, *request);
   if (!request->modal) {
-    uiEngine->OpenPage(page);
+    uiEngine->OpenPage(std::move(page));
     return 0;
   }
-  uiEngine->ShowModal(page);
+  uiEngine->ShowModal(page.get());
   request->resultado = page->Request().resultado;
   request->fichero = page->Request().fichero;
   request->tipo = page->Request().tipo;
-  delete page;
   return 0;
 }
 
 int TWayfenApp::ShowInputBoxWithReply(const char* title, const char* message, const char* text,
                                       const char* units, int kind, const TPDAUIEngineCommand* reply, int flag) {
   if (uiEngine == nullptr) return 0;
-  auto* page = new TPageInputBox(this, title, message, text, units, nullptr, kind, 1, flag);
+  auto page = std::make_unique<TPageInputBox>(this, title, message, text, units, nullptr, kind, 1, flag);
   if (reply != nullptr) page->returnEvent = *reply;
-  uiEngine->OpenPage(page);
+  uiEngine->OpenPage(std::move(page));
   return 0;
 }
 
@@ -213,7 +208,8 @@ int TWayfenApp::EditElementText(const char* title, const char* message, const ch
   const DString value = element != nullptr ? element->GetAttribute("value") : DString();
   // The element's own edit: the engine library asked for nothing, so the
   // page answers only the element.
-  uiEngine->OpenPage(new TPageInputBox(this, title, message, value.Get_str(), units, element, kind, 1, flag));
+  uiEngine->OpenPage(
+      std::make_unique<TPageInputBox>(this, title, message, value.Get_str(), units, element, kind, 1, flag));
   return 0;
 }
 
@@ -223,9 +219,9 @@ int TWayfenApp::ShowInputText(const char* title, const char* message, const char
     engineInterface.EndInputText(0, Safe(text));
     return 0;
   }
-  auto* page = new TPageInputBox(this, title, message, text, units, nullptr, kind, 1, flag);
+  auto page = std::make_unique<TPageInputBox>(this, title, message, text, units, nullptr, kind, 1, flag);
   page->answerEngine = 1;
-  uiEngine->OpenPage(page);
+  uiEngine->OpenPage(std::move(page));
   return 0;
 }
 
@@ -234,7 +230,7 @@ int TWayfenApp::ShowInputTime(const char* first, const char* second, const char*
     engineInterface.EndInputText(0, Safe(third));
     return 0;
   }
-  uiEngine->OpenPage(new TPageTimeInputBox(this, first, second, third));
+  uiEngine->OpenPage(std::make_unique<TPageTimeInputBox>(this, first, second, third));
   return 0;
 }
 
@@ -245,14 +241,15 @@ int TWayfenApp::ShowAskRadio(const char* title, const char* message, const Vecto
     return 0;
   }
   const bool popup = std::strlen(Safe(message)) > 50 || (options != nullptr && options->Count() > 4);
-  uiEngine->OpenPage(new TPageInputOptionsBox(this, title, message, options, selected, popup ? 1 : 0, flag ? 1 : 0));
+  uiEngine->OpenPage(std::make_unique<TPageInputOptionsBox>(this, title, message, options, selected,
+                                                            popup ? 1 : 0, flag ? 1 : 0));
   return 0;
 }
 
 int TWayfenApp::ShowComboBoxPage(const char* title, TPDAUIEngineElement* comboBox) {
   auto* combo = dynamic_cast<TPDAUIEngineElementComboBox*>(comboBox);
   if (uiEngine == nullptr || combo == nullptr) return 0;
-  uiEngine->OpenPage(new TPageInputComboBox(this, title, combo));
+  uiEngine->OpenPage(std::make_unique<TPageInputComboBox>(this, title, combo));
   return 0;
 }
 
@@ -264,12 +261,11 @@ int TWayfenApp::ShowText(const char* text, const char* title, int kind) {
     }
     return 0;
   }
-  auto* viewer = new TPageTextViewer(this, title, text, false);
+  auto viewer = std::make_unique<TPageTextViewer>(this, title, text, false);
   if (kind == 4) {
-    uiEngine->ShowModal(viewer);
-    delete viewer;
+    uiEngine->ShowModal(viewer.get());
   } else {
-    uiEngine->OpenPage(viewer);
+    uiEngine->OpenPage(std::move(viewer));
   }
   return 0;
 }
@@ -287,14 +283,16 @@ int TWayfenApp::AskGeoCode(const char* title, int flags, const char* fileName) {
     return 0;
   }
   if ((flags & kAskAddress) != 0) {
-    uiEngine->OpenPage(new TPageMenuAddress(this, title, TPageMenuAddress::kAnswerEngine));
+    uiEngine->OpenPage(std::make_unique<TPageMenuAddress>(this, title, TPageMenuAddress::kAnswerEngine));
   } else if ((flags & (kAskPoi | kAskLocation)) == kAskLocation) {
-    uiEngine->OpenPage(new TPageChooseLocation(this, title, TPageChooseLocation::kAnswerEngine, 0));
+    uiEngine->OpenPage(
+        std::make_unique<TPageChooseLocation>(this, title, TPageChooseLocation::kAnswerEngine, 0));
   } else if ((flags & kAskKinds) == kAskOnMap) {
-    uiEngine->OpenPage(new TPageMenuAddress(this, title, TPageMenuAddress::kSelectOnMap));
+    uiEngine->OpenPage(std::make_unique<TPageMenuAddress>(this, title, TPageMenuAddress::kSelectOnMap));
   } else {
     // The POIs around the position, of the map file the request names.
-    uiEngine->OpenPage(new TPageMenuPOIS(this, Safe(title), TPageMenuPOIS::kAnswerEngine, Safe(fileName), ""));
+    uiEngine->OpenPage(
+        std::make_unique<TPageMenuPOIS>(this, Safe(title), TPageMenuPOIS::kAnswerEngine, Safe(fileName), ""));
   }
   return 1;
 }

@@ -60,7 +60,7 @@ int TWayfenApp::ShowImage(const char* file, const char* title, int kind) {
       map->ShowFotoView(TStringNomFitx(Safe(file)), DString(Safe(title)), kind, kind == kCaptioned ? 1 : 0);
     return 0;
   }
-  uiEngine->OpenPage(new TPageImageViewer(this, Safe(file), Safe(title)));
+  uiEngine->OpenPage(std::make_unique<TPageImageViewer>(this, Safe(file), Safe(title)));
   return 0;
 }
 
@@ -82,8 +82,9 @@ int TWayfenApp::ShowAttachment(TElementoGPS* key, const char* file, const char* 
     }
   }
   if (length < 0) return 0;
-  auto* viewer = new TPageAttachmentViewer(this);
-  uiEngine->OpenPage(viewer);
+  auto ownedViewer = std::make_unique<TPageAttachmentViewer>(this);
+  TPageAttachmentViewer* viewer = ownedViewer.get();
+  uiEngine->OpenPage(std::move(ownedViewer));
   if (uiEngine->IndexOfPage(viewer) >= 0)
     viewer->QueueAttachment(keyNumber, TStringNomFitx(Safe(file)), DString(Safe(text)), length);
   return 0;
@@ -97,8 +98,8 @@ int TWayfenApp::ShowChat(TElementoGPS* conversation, const char* title) {
   }
   // Only an object the engine still knows is looked at.
   TFriendChat* chat = ElementoGPS_EsValido(conversation) ? dynamic_cast<TFriendChat*>(conversation) : nullptr;
-  auto* page = new TPageChat(this, chat, Safe(title));
-  chatPage = page;
-  uiEngine->OpenPage(page);
+  auto page = std::make_unique<TPageChat>(this, chat, Safe(title));
+  chatPage = page.get();
+  uiEngine->OpenPage(std::move(page));
   return 0;
 }

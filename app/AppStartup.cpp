@@ -200,12 +200,17 @@ void TWayfenApp::ApplyStartupSettings() {
 }
 
 int TWayfenApp::ShowSplash() {
-  splashPage = new TPageSplash(this);
-  if (uiEngine->modalLoop == 1) return uiEngine->ShowModal(splashPage) != 0 ? 1 : 0;
+  if (uiEngine->modalLoop == 1) {
+    // Shown modally, the splash page stays the application's: Run deletes it.
+    splashPage = new TPageSplash(this);
+    return uiEngine->ShowModal(splashPage) != 0 ? 1 : 0;
+  }
   // Without modal loops the splash page belongs to the engine once opened:
   // it tells the application when it goes, and Run never deletes it.
-  splashPage->startedWithoutWaiting = 1;
-  uiEngine->OpenPage(splashPage);
+  auto splash = std::make_unique<TPageSplash>(this);
+  splash->startedWithoutWaiting = 1;
+  splashPage = splash.get();
+  uiEngine->OpenPage(std::move(splash));
   return 1;
 }
 
@@ -254,7 +259,7 @@ int TWayfenApp::Run() {
     } else if (splashPage != nullptr) {
       m_mainPageAfterSplash = true;
     } else {
-      uiEngine->OpenPage(mainPage);
+      uiEngine->OpenKeptPage(*mainPage);
     }
   }
   if (m_savedOrientation >= 0) {
@@ -377,9 +382,9 @@ int TWayfenApp::ShowProgress(TMonitorProc* monitor, const char* text, const char
   }
   switch (kind) {
     case 1: {
-      auto* loading = new TPageLoading(this, false, value);
+      auto loading = std::make_unique<TPageLoading>(this, false, value);
       FillProgressPage(*loading, monitor, text, valueText, flag);
-      uiEngine->OpenPage(loading);
+      uiEngine->OpenPage(std::move(loading));
       uiEngine->Invalidate(1);
       return 0;
     }

@@ -57,8 +57,9 @@ void BM_ListFolderOf10000Files(benchmark::State& state) {
     TOpenFileNameZunte request;
     request.carpetas = SystemPath(folder);
     request.filtro = "GPX files|*.gpx";
-    auto* page = new TPageFileOpen(app, request);
-    app->Engine()->OpenPage(page);
+    auto ownedPage = std::make_unique<TPageFileOpen>(app, request);
+    TPageFileOpen* page = ownedPage.get();
+    app->Engine()->OpenPage(std::move(ownedPage));
     for (auto _ : state) {
       TPDAUIEngineCommand refresh(page, "load");
       page->OnCommand(refresh);

@@ -63,7 +63,7 @@ class Page : public TPDAUIEngineElementPage {
 
 void BM_PaintOnePage(benchmark::State& state) {
   BenchEngine engine;
-  engine.OpenPage(new Page(&engine, TColorIG(30, 30, 30), 5000, 5000, 8));
+  engine.OpenPage(std::make_unique<Page>(&engine, TColorIG(30, 30, 30), 5000, 5000, 8));
   for (auto _ : state) engine.PaintPages();
   state.SetItemsProcessed(state.iterations());
 }
@@ -71,9 +71,9 @@ BENCHMARK(BM_PaintOnePage);
 
 void BM_PaintPageUnderTwoPopups(benchmark::State& state) {
   BenchEngine engine;
-  engine.OpenPage(new Page(&engine, TColorIG(30, 30, 30), 5000, 5000, 8));
-  engine.OpenPage(new Page(&engine, TColorIG(200, 200, 200), 400, 600, 5));
-  engine.OpenPage(new Page(&engine, TColorIG(250, 250, 250), 300, 200, 2));
+  engine.OpenPage(std::make_unique<Page>(&engine, TColorIG(30, 30, 30), 5000, 5000, 8));
+  engine.OpenPage(std::make_unique<Page>(&engine, TColorIG(200, 200, 200), 400, 600, 5));
+  engine.OpenPage(std::make_unique<Page>(&engine, TColorIG(250, 250, 250), 300, 200, 2));
   for (auto _ : state) engine.PaintPages();
   state.SetItemsProcessed(state.iterations());
 }
@@ -81,9 +81,9 @@ BENCHMARK(BM_PaintPageUnderTwoPopups);
 
 void BM_RepaintOneElementUnderTwoPopups(benchmark::State& state) {
   BenchEngine engine;
-  engine.OpenPage(new Page(&engine, TColorIG(30, 30, 30), 5000, 5000, 8));
-  engine.OpenPage(new Page(&engine, TColorIG(200, 200, 200), 400, 600, 5));
-  engine.OpenPage(new Page(&engine, TColorIG(250, 250, 250), 300, 200, 2));
+  engine.OpenPage(std::make_unique<Page>(&engine, TColorIG(30, 30, 30), 5000, 5000, 8));
+  engine.OpenPage(std::make_unique<Page>(&engine, TColorIG(200, 200, 200), 400, 600, 5));
+  engine.OpenPage(std::make_unique<Page>(&engine, TColorIG(250, 250, 250), 300, 200, 2));
   engine.PaintPages();
   // A cell of the top popup, as its invalidation marks it.
   const TPDAUIEngineElement* cell = engine.TopPage()->ChildAt(0);

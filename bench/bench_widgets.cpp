@@ -76,7 +76,7 @@ class Started {
   TWayfenApp* app() { return m_app.get(); }
   // Opens the widget on a page of its own and lets it settle.
   void Host(TPDAUIEngineElement* widget) {
-    m_app->Engine()->OpenPage(new HostPage(m_app->Engine(), widget));
+    m_app->Engine()->OpenPage(std::make_unique<HostPage>(m_app->Engine(), widget));
     for (int i = 0; i < 200; ++i) {
       zw_display::RunPending();
       std::this_thread::sleep_for(std::chrono::microseconds(500));

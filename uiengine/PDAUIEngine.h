@@ -41,6 +41,13 @@ void GetDibBits(const TDibIG* bitmap, TRectIG& rect);
 extern template class VectorI<TPDAUIEngineElementPage>;
 extern template class VectorP<TPDAUIEngineElementPage>;
 
+// What became of a page handed to the engine to open.
+enum class TPageOpening : uint8_t {
+  kOpened,   // on the stack, or in its parent
+  kGone,     // what its load or its opening ran took it away again
+  kRefused,  // a duplicate that replace would not open
+};
+
 class TPDAUIEngine {
  public:
   // Mouse buttons as the input operations number them.
@@ -58,11 +65,16 @@ class TPDAUIEngine {
   // Pushes the page and runs a nested loop until it closes; the caller keeps
   // ownership of the page. Returns the page's result byte.
   virtual uint8_t ShowModal(TPDAUIEngineElementPage* page, bool replace = false);
-  // Pushes the page without waiting; the engine deletes it when it closes.
-  // With a parent the page becomes the parent's child instead. A page that
-  // replace refuses as a duplicate is not taken: it stays the caller's.
-  virtual uint8_t OpenPage(TPDAUIEngineElementPage* page, TPDAUIEngineElementBox* parent = nullptr,
-                           bool replace = false);
+  // Pushes the page without waiting. The engine owns it from here and deletes
+  // it when it closes; with a parent the page becomes the parent's child and
+  // the tree owns it instead. A page that replace refuses as a duplicate is
+  // deleted at once. A caller that keeps a pointer to fill the page after
+  // opening takes it before and uses it only while the page is open.
+  virtual TPageOpening OpenPage(std::unique_ptr<TPDAUIEngineElementPage> page,
+                                TPDAUIEngineElementBox* parent = nullptr, bool replace = false);
+  // Pushes a page that its owner keeps (a modal page, or one it marks
+  // keep-alive here): no closing, refusal or release of the engine deletes it.
+  TPageOpening OpenKeptPage(TPDAUIEngineElementPage& page, bool replace = false);
   virtual uint8_t IsOnRoadMode();
   // Removes the top page; 1 when closed, 0 when refused or when what its
   // closing transition ran took the page away meanwhile.
@@ -379,6 +391,9 @@ class TPDAUIEngine {
 
  private:
   bool ReplaceOpenPages(TPDAUIEngineElementPage* page);
+  // Opens a page whose owner is already settled (the engine, the parent's
+  // tree, or whoever keeps a modal or keep-alive page).
+  TPageOpening OpenSettledPage(TPDAUIEngineElementPage* page, TPDAUIEngineElementBox* parent);
   void LoadPushedPage(TPDAUIEngineElementPage* page);
   void RunOpeningTransition(TPDAUIEngineElementPage* page);
   void RunClosingTransition(TPDAUIEngineElementPage* page);

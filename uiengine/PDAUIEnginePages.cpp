@@ -105,7 +105,7 @@ uint8_t TPDAUIEngine::ShowModal(TPDAUIEngineElementPage* page, bool replace) {
   const int depth = pages.Count();
   // The caller owns the page; the watch only tells whether someone freed it.
   PageWatch watch(page);
-  OpenPage(page, nullptr, replace);
+  if (!replace || ReplaceOpenPages(page)) OpenSettledPage(page, nullptr);
   RunMessageLoop(depth);
   if (!watch.PageAlive()) return 0;
   if (shuttingDown && hooks.modalQuit != nullptr) UnwindModalOnShutdown(page);
@@ -116,38 +116,18 @@ uint8_t TPDAUIEngine::ShowModal(TPDAUIEngineElementPage* page, bool replace) {
   return watch.PageAlive() ? page->result : 0;
 }
 
-uint8_t TPDAUIEngine::OpenPage(TPDAUIEngineElementPage* page, TPDAUIEngineElementBox* parent,
-                               bool replace) {
-  TRelojTierra busy(true);
-  PageWatch watch(page);
-  if (parent != nullptr) {
-    parent->AddChild(page);
-    if (!watch.PageAlive()) return 0;
-    MoveTimersToHost(page);
-    TPDAUIEngineCommand load(nullptr, "load");
-    page->OnCommand(load);
-    if (!watch.PageAlive()) return 0;
-    page->opened = 1;
-    if (parent->parent != nullptr) parent->parent->Relayout();
-    Invalidate(1);
-  } else {
-    // A refused page stays with its caller, who may still hold it.
-    if (replace && !ReplaceOpenPages(page)) return 1;
-    LoadPushedPage(page);
-    // The load handlers may have closed or deleted the page, or opened
-    // another above it: a transition only shows the page arriving on top.
-    if (!watch.PageAlive()) return 0;
-    if (TopPage() == page && TransitionsApply(page)) RunOpeningTransition(page);
-    if (!watch.PageAlive()) return 0;
-    Invalidate(1);
-  }
-  RefreshIfAnimating();
-  if (!watch.PageAlive()) return 0;
-  if (page->keepBackground) {
-    backgroundSnapshotOn = 1;
-    backgroundSnapshot.reset();
-  }
-  return page->result;
+TPageOpening TPDAUIEngine::OpenPage(std::unique_ptr<TPDAUIEngineElementPage> page,
+                                    TPDAUIEngineElementBox* parent, bool replace) {
+  // A refused page leaves with the pointer that held it.
+  if (parent == nullptr && replace && !ReplaceOpenPages(page.get())) return TPageOpening::kRefused;
+  return OpenSettledPage(page.release(), parent);
+}
+
+TPageOpening TPDAUIEngine::OpenKeptPage(TPDAUIEngineElementPage& page, bool replace) {
+  // The engine deletes no modal page; any other is marked to be kept.
+  if (!page.modal) page.keepAlive = 1;
+  if (replace && !ReplaceOpenPages(&page)) return TPageOpening::kRefused;
+  return OpenSettledPage(&page, nullptr);
 }
 
 int TPDAUIEngine::ClosePage(TPDAUIEngineElementPage* page, bool deletePage) {
@@ -247,6 +227,37 @@ bool TPDAUIEngine::ReplaceOpenPages(TPDAUIEngineElementPage* page) {
     }
   }
   return true;
+}
+
+TPageOpening TPDAUIEngine::OpenSettledPage(TPDAUIEngineElementPage* page, TPDAUIEngineElementBox* parent) {
+  TRelojTierra busy(true);
+  PageWatch watch(page);
+  if (parent != nullptr) {
+    parent->AddChild(page);
+    if (!watch.PageAlive()) return TPageOpening::kGone;
+    MoveTimersToHost(page);
+    TPDAUIEngineCommand load(nullptr, "load");
+    page->OnCommand(load);
+    if (!watch.PageAlive()) return TPageOpening::kGone;
+    page->opened = 1;
+    if (parent->parent != nullptr) parent->parent->Relayout();
+    Invalidate(1);
+  } else {
+    LoadPushedPage(page);
+    // The load handlers may have closed or deleted the page, or opened
+    // another above it: a transition only shows the page arriving on top.
+    if (!watch.PageAlive()) return TPageOpening::kGone;
+    if (TopPage() == page && TransitionsApply(page)) RunOpeningTransition(page);
+    if (!watch.PageAlive()) return TPageOpening::kGone;
+    Invalidate(1);
+  }
+  RefreshIfAnimating();
+  if (!watch.PageAlive()) return TPageOpening::kGone;
+  if (page->keepBackground) {
+    backgroundSnapshotOn = 1;
+    backgroundSnapshot.reset();
+  }
+  return TPageOpening::kOpened;
 }
 
 void TPDAUIEngine::LoadPushedPage(TPDAUIEngineElementPage* page) {

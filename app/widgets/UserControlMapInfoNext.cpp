@@ -190,7 +190,7 @@ void TUserControlMapInfoNext::OpenViewer() {
   if (app == nullptr || engine == nullptr) return;
   const DString text = textLabel != nullptr ? textLabel->label : DString();
   const bool asSign = signpost != nullptr && signpost->visible;
-  engine->OpenPage(new TPageTextViewer(app, viewerKind.Get_str(), text.Get_str(), asSign));
+  engine->OpenPage(std::make_unique<TPageTextViewer>(app, viewerKind.Get_str(), text.Get_str(), asSign));
 }
 
 void TUserControlMapInfoNext::OnMouseUp(int px, int py, int button, bool& handled) {

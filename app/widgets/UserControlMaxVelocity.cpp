@@ -24,10 +24,7 @@ void EnableLabel(TPDAUIEngineElement* label, bool on) {
 TUserControlMaxVelocity::TUserControlMaxVelocity(TWayfenApp* appIn)
     : TAppUserControl(appIn, "usercontrolMaxVelocity") {}
 
-TUserControlMaxVelocity::~TUserControlMaxVelocity() {
-  // A warning made but never opened is still this sign's.
-  if (alertPage != nullptr && alertOpened == 0) delete alertPage;
-}
+TUserControlMaxVelocity::~TUserControlMaxVelocity() = default;
 
 void TUserControlMaxVelocity::OnContentLoaded() {
   valueLabel = OptionalChild("lblMaxVelocityValue");
@@ -53,9 +50,9 @@ void TUserControlMaxVelocity::Update() {
   const bool warn = exceeded != 0 && (mode == kAlertDisabledLow || mode == kAlertDisabledHigh);
   EnableLabel(valueLabel, !warn);
   EnableLabel(bigValueLabel, !warn);
-  if (mode == kAlertPage && exceeded != 0 && alertPage == nullptr && app != nullptr) {
-    alertPage = new TPageSpeedAlert(app);
-    alertOpened = 0;
+  if (mode == kAlertPage && exceeded != 0 && alertPage == nullptr && pendingAlert == nullptr &&
+      app != nullptr) {
+    pendingAlert = std::make_unique<TPageSpeedAlert>(app);
     timerInterval = 1;
     StartTimer();
   }
@@ -71,19 +68,19 @@ TPageSpeedAlert* TUserControlMaxVelocity::OpenAlert() const {
 
 void TUserControlMaxVelocity::ForgetAlert() {
   alertPage = nullptr;
-  alertOpened = 0;
   StopTimer();
 }
 
 void TUserControlMaxVelocity::OnTimer(uint32_t, uint32_t) {
   timerInterval = kAlertTickMs;
   Update();
-  if (alertPage == nullptr || engine == nullptr) return;
-  if (alertOpened == 0) {
-    alertOpened = 1;
-    engine->OpenPage(alertPage);
+  if (engine == nullptr) return;
+  if (pendingAlert != nullptr) {
+    alertPage = pendingAlert.get();
+    engine->OpenPage(std::move(pendingAlert));
     return;
   }
+  if (alertPage == nullptr) return;
   TPageSpeedAlert* open = OpenAlert();
   if (open == nullptr) {
     // Closed by the user and deleted by the engine.
@@ -95,13 +92,12 @@ void TUserControlMaxVelocity::OnTimer(uint32_t, uint32_t) {
 }
 
 void TUserControlMaxVelocity::Detach() {
-  if (alertPage != nullptr && alertOpened == 0) {
-    delete alertPage;
-  } else if (TPageSpeedAlert* open = OpenAlert()) {
+  // A warning made but never opened is still this sign's.
+  pendingAlert.reset();
+  if (TPageSpeedAlert* open = OpenAlert()) {
     if (!engine->shuttingDown) open->Close(1);
   }
   alertPage = nullptr;
-  alertOpened = 0;
   TAppUserControl::Detach();
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "AppWidget.h"
 
@@ -35,11 +36,11 @@ class TUserControlMaxVelocity : public TAppUserControl {
   uint8_t shown = 0;
   uint8_t exceeded = 0;
   // The speed warning of alert mode 4 while the limit is exceeded: made by
-  // an update, opened by the next tick, closed by the tick that finds the
-  // limit kept. The user may close it first: it is looked up on the page
-  // stack before each use.
+  // an update and kept here until the next tick opens it, the engine's from
+  // then on; closed by the tick that finds the limit kept. The user may
+  // close it first: it is looked up on the page stack before each use.
+  std::unique_ptr<TPageSpeedAlert> pendingAlert;
   TPageSpeedAlert* alertPage = nullptr;
-  uint8_t alertOpened = 0;
 
  protected:
   void OnContentLoaded() override;

@@ -169,7 +169,7 @@ class TUserControlProperties : public TAppUserControl {
   void OpenDataFieldChooser(int32_t field);
   // Opens the dialog without waiting; its reply names the field and this
   // opening, so that only the reply to the dialog opened last is taken.
-  void OpenDialog(TPDAUIEngineElementPage* dialog, const char* reply, int32_t field);
+  void OpenDialog(std::unique_ptr<TPDAUIEngineElementPage> dialog, const char* reply, int32_t field);
   // The dialog page of a reply to the dialog opened last, when it was
   // accepted and the object is still the one it was opened for; else null.
   TPDAUIEngineElementPage* AcceptedReply(const TPDAUIEngineCommand& event);

@@ -56,7 +56,8 @@ bool TUserControlProperties::HandleDialogs(TPDAUIEngineCommand& event) {
     return true;
   }
   if (Is(event, "showToolsMenu")) {
-    if (ObjectKnown() && engine != nullptr) engine->OpenPage(new TPageToolsMenu(app, object, 0));
+    if (ObjectKnown() && engine != nullptr)
+      engine->OpenPage(std::make_unique<TPageToolsMenu>(app, object, 0));
     return true;
   }
   static const char* const kOpeners[] = {"showFileOpen",         "showFolderOpen",    "showCoordinatesInputBox",
@@ -83,11 +84,13 @@ bool TUserControlProperties::RunFieldDialogs(TPDAUIEngineCommand& event, const T
     const TConfig& config = app->EngineDoor().Config();
     DString start = ComboText(event);
     config.Decodifica_MacrosZuntemap(start);
-    OpenDialog(new TPageFolderOpen(app, start, config.folderValue.GetValor()), "showFolderOpenEnd", fid);
+    OpenDialog(std::make_unique<TPageFolderOpen>(app, start, config.folderValue.GetValor()),
+               "showFolderOpenEnd", fid);
   } else if (Is(event, "showCoordinatesInputBox")) {
     const DString text = ComboText(event);
-    OpenDialog(new TPageCoordinatesInputBox(app, Nombre_Campo(fid, 0).Get_str(), text.Get_str()),
-               "showCoordinatesInputBoxEnd", fid);
+    OpenDialog(
+        std::make_unique<TPageCoordinatesInputBox>(app, Nombre_Campo(fid, 0).Get_str(), text.Get_str()),
+        "showCoordinatesInputBoxEnd", fid);
   } else if (Is(event, "showDataFieldChooser")) {
     OpenDataFieldChooser(fid);
   } else if (Is(event, "showStringEncriptValue")) {
@@ -120,7 +123,7 @@ void TUserControlProperties::OpenFileDialog(int32_t field) {
     request.carpetas = TStringNomFitx(current.texto.Get_str()).npath();
     request.fichero = current.texto;
   }
-  OpenDialog(new TPageFileOpen(app, request), "showFileOpenEnd", field);
+  OpenDialog(std::make_unique<TPageFileOpen>(app, request), "showFileOpenEnd", field);
 }
 
 void TUserControlProperties::OpenDataFieldChooser(int32_t field) {
@@ -130,29 +133,33 @@ void TUserControlProperties::OpenDataFieldChooser(int32_t field) {
   const TConfig::TListaCampos list = config.ListaCampos(setting);
   if (list.lista == nullptr) return;
   if (list.tipo != config.singleFieldKind.GetValor()) {
-    OpenDialog(new TPagePolivalentDataSelector(app, list.ofrecidos, list.lista), "showDataFieldChooserEnd", field);
+    OpenDialog(std::make_unique<TPagePolivalentDataSelector>(app, list.ofrecidos, list.lista),
+               "showDataFieldChooserEnd", field);
     return;
   }
   const int comma = settingText.FindChar(',');
   const int first = (comma >= 0 ? settingText.SubString(0, comma) : settingText).atoi();
-  OpenDialog(new TPagePolivalentDataSelectorField(app, first > 0 ? first : -1, list.ofrecidos, list.lista),
+  OpenDialog(std::make_unique<TPagePolivalentDataSelectorField>(app, first > 0 ? first : -1, list.ofrecidos,
+                                                                list.lista),
              "showDataFieldChooser1End", field);
 }
 
 void TUserControlProperties::ShowEncryptedValue(int32_t field) {
   TValCampo value;
   object->GetFieldValue(field, value, false, false);
-  engine->OpenPage(new TPageTextViewer(app, Nombre_Campo(field, 0).Get_str(), value.texto.Get_str(), false));
+  engine->OpenPage(
+      std::make_unique<TPageTextViewer>(app, Nombre_Campo(field, 0).Get_str(), value.texto.Get_str(), false));
 }
 
-void TUserControlProperties::OpenDialog(TPDAUIEngineElementPage* dialog, const char* reply, int32_t field) {
+void TUserControlProperties::OpenDialog(std::unique_ptr<TPDAUIEngineElementPage> dialog, const char* reply,
+                                        int32_t field) {
   pendingDialog.serial = ++g_lastDialogSerial;
   pendingDialog.field = field;
   pendingDialog.object = object;
   dialog->returnEvent = TPDAUIEngineCommand(nullptr, reply);
   dialog->returnEvent.x = field;
   dialog->returnEvent.y = pendingDialog.serial;
-  engine->OpenPage(dialog);
+  engine->OpenPage(std::move(dialog));
 }
 
 TPDAUIEngineElementPage* TUserControlProperties::AcceptedReply(const TPDAUIEngineCommand& event) {

@@ -333,12 +333,12 @@ bool TUserControlProperties::ShowError(bool written, const DString& error) {
 
 void TUserControlProperties::OpenMessage(const DString& text) {
   if (engine == nullptr || app == nullptr) return;
-  auto* box = new TPageMessageBox(app, 0);
+  auto box = std::make_unique<TPageMessageBox>(app, 0);
   box->text = text;
   box->type = TPageMessageBox::kError;
   box->modalBox = 0;
   box->answeredByCaller = 1;
-  engine->OpenPage(box);
+  engine->OpenPage(std::move(box));
 }
 
 void TUserControlProperties::RunFieldCommand(int32_t field) {

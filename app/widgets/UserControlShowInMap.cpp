@@ -124,9 +124,9 @@ void TUserControlShowInMap::ShowContextMenu() {
   if (app->EngineDoor().MapView() != nullptr) app->EngineDoor().MapView()->SetFocus_Objeto_Coords(false);
   if (engine == nullptr) return;
   app->EngineDoor().PauseMovingMapCentering(true);
-  auto* menu = new TPageContextMenu(app, kContextMenuFlags, TPageContextMenu::kMapMenu, 0);
+  auto menu = std::make_unique<TPageContextMenu>(app, kContextMenuFlags, TPageContextMenu::kMapMenu, 0);
   menu->returnEvent.name = "showContextMenuEnd";
-  engine->OpenPage(menu);
+  engine->OpenPage(std::move(menu));
 }
 
 void TUserControlShowInMap::Ended(int result) {

@@ -71,10 +71,10 @@ inline void AcceptancePage::OnCommand(TPDAUIEngineCommand& event) {
   if (name == "load") {
     auto* frame = dynamic_cast<TPDAUIEngineElementIFrame*>(Find("frame"));
     if (frame != nullptr && frame->hostedPage == nullptr && !frame->innerPageName.IsEmpty()) {
-      engine->OpenPage(new AcceptancePage(engine, frame->innerPageName.Get_str()), frame);
+      engine->OpenPage(std::make_unique<AcceptancePage>(engine, frame->innerPageName.Get_str()), frame);
     }
   } else if (name.rfind("open:", 0) == 0) {
-    engine->OpenPage(new AcceptancePage(engine, name.substr(5)));
+    engine->OpenPage(std::make_unique<AcceptancePage>(engine, name.substr(5)));
   } else if (name == "close") {
     Close(1);
   } else if (name == "showMenu") {
@@ -145,8 +145,9 @@ class AcceptanceFixture : public ::testing::Test {
 
   // Opens the page on the stack and shows it.
   AcceptancePage* Open(const std::string& name) {
-    auto* page = new AcceptancePage(engine.get(), name);
-    engine->OpenPage(page);
+    auto ownedPage = std::make_unique<AcceptancePage>(engine.get(), name);
+    AcceptancePage* page = ownedPage.get();
+    engine->OpenPage(std::move(ownedPage));
     Show();
     return page;
   }

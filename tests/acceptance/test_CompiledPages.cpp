@@ -77,8 +77,9 @@ class CompiledPages : public ::testing::TestWithParam<SkinCase> {
 
   // The page's compiled bytes, loaded from its XML.
   std::string Compile(const char* name) {
-    auto* page = new AcceptancePage(engine.get(), name);
-    engine->OpenPage(page);
+    auto ownedPage = std::make_unique<AcceptancePage>(engine.get(), name);
+    AcceptancePage* page = ownedPage.get();
+    engine->OpenPage(std::move(ownedPage));
     zw_display::RunPending();
     EXPECT_STRCASEEQ(page->loadedFileName.Get_str(), (std::string(name) + ".xml").c_str());
     const std::string file = folder.Native("compiled.cpage");

@@ -256,8 +256,9 @@ class AppTest : public ::testing::Test {
 
   // Pushes a recording page without waiting; the engine owns it.
   RecordingPage* Open(const char* name) {
-    auto* page = new RecordingPage(&Engine(), name);
-    Engine().OpenPage(page);
+    auto ownedPage = std::make_unique<RecordingPage>(&Engine(), name);
+    RecordingPage* page = ownedPage.get();
+    Engine().OpenPage(std::move(ownedPage));
     return page;
   }
 

@@ -437,8 +437,9 @@ TEST_F(ExecutorTest, AReceiverThatClosesPagesWhenAnsweredIsSurvived) {
   for (const int id : std::initializer_list<int>{kCmdDayNight, kCmdGoHome, kMapViewCommand}) {
     SCOPED_TRACE(id);
     int answers = 0;
-    auto* receiver = new ClosingReceiver(&Engine(), &answers);
-    Engine().OpenPage(receiver);
+    auto ownedReceiver = std::make_unique<ClosingReceiver>(&Engine(), &answers);
+    ClosingReceiver* receiver = ownedReceiver.get();
+    Engine().OpenPage(std::move(ownedReceiver));
     TPDAUIEngineCommand reply(receiver, "answer");
     // The map view does its part, whatever it is.
     View().SetAccionComanda(id, [](TCommandZuntemapadv&) {});
@@ -648,8 +649,9 @@ class ContextMenuPage : public RecordingPage {
 TEST_F(ExecutorTest, TheMenuKeyOverOtherPagesAsksTheTopPageForItsContextMenu) {
   StartWithMapView();
   Open("pageFirst");
-  auto* top = new ContextMenuPage(&Engine(), "pageTop");
-  Engine().OpenPage(top);
+  auto ownedTop = std::make_unique<ContextMenuPage>(&Engine(), "pageTop");
+  ContextMenuPage* top = ownedTop.get();
+  Engine().OpenPage(std::move(ownedTop));
   for (const int id : {kCmdMenu, kCmdPagedMenu}) {
     SCOPED_TRACE(id);
     EXPECT_EQ(app->ExecuteAppCommand(id, nullptr, -1, nullptr), 1);
@@ -661,8 +663,9 @@ TEST_F(ExecutorTest, TheMenuKeyOverOtherPagesAsksTheTopPageForItsContextMenu) {
 
 TEST_F(ExecutorTest, TheMenuKeyOverALonePageThatIsNotTheMainPageIsTakenWithoutAMenu) {
   StartWithMapView();
-  auto* only = new ContextMenuPage(&Engine(), "pageOnly");
-  Engine().OpenPage(only);
+  auto ownedOnly = std::make_unique<ContextMenuPage>(&Engine(), "pageOnly");
+  ContextMenuPage* only = ownedOnly.get();
+  Engine().OpenPage(std::move(ownedOnly));
   ASSERT_EQ(Engine().PageCount(), 1);
   for (const int id : {kCmdMenu, kCmdPagedMenu}) {
     SCOPED_TRACE(id);

@@ -330,7 +330,7 @@ TEST_F(AppTest, MessageBoxFlagsGiveItsTypeAndButtons) {
 TEST_F(AppTest, RedrawRequestsOfTheEngineLibraryPaintOnlyUnderPagesThatShowTheMap) {
   Start();
   ASSERT_EQ(started, 1);
-  Engine().OpenPage(app->MainPage());
+  Engine().OpenKeptPage(*app->MainPage());
   Pump(200);
   ASSERT_NO_FATAL_FAILURE(AnswerFirstStartLanguage());
   int frames = Engine().FramesPainted();
@@ -339,26 +339,32 @@ TEST_F(AppTest, RedrawRequestsOfTheEngineLibraryPaintOnlyUnderPagesThatShowTheMa
   TElementoGPS* root = app->engineInterface.visor->GetDataObject();
   struct Case {
     const char* what;
-    std::function<TPDAUIEngineElementPage*()> make;
+    std::function<std::unique_ptr<TPDAUIEngineElementPage>()> make;
     bool painted;
   };
   const Case cases[] = {
-      {"the menu", [this]() { return new RecordingPage(&Engine(), "pageMenu"); }, false},
-      {"the satellites", [this]() { return new TPageSatellites(app.get()); }, true},
-      {"the blocker", [this]() { return new TPageBlocker(app.get(), TPageBlocker::kNotice, "", "busy", "", ""); },
+      {"the menu", [this]() { return std::make_unique<RecordingPage>(&Engine(), "pageMenu"); }, false},
+      {"the satellites", [this]() { return std::make_unique<TPageSatellites>(app.get()); }, true},
+      {"the blocker",
+       [this]() {
+         return std::make_unique<TPageBlocker>(app.get(), TPageBlocker::kNotice, "", "busy", "", "");
+       },
        true},
-      {"choose with the map", [this]() { return new TPageMenuChooseWithMap(app.get(), "where", 0); }, true},
-      {"show in the map", [this, root]() { return new TPageShowInMap(app.get(), root); }, true},
+      {"choose with the map",
+       [this]() { return std::make_unique<TPageMenuChooseWithMap>(app.get(), "where", 0); }, true},
+      {"show in the map", [this, root]() { return std::make_unique<TPageShowInMap>(app.get(), root); }, true},
       {"the data tree",
        [this, root]() {
-         return new TPageArbolDeDatos(app.get(), root, TPageArbolDeDatos::kBrowse, nullptr, false, "", true);
+         return std::make_unique<TPageArbolDeDatos>(app.get(), root, TPageArbolDeDatos::kBrowse, nullptr,
+                                                    false, "", true);
        },
        true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TPDAUIEngineElementPage* page = c.make();
-    Engine().OpenPage(page);
+    std::unique_ptr<TPDAUIEngineElementPage> owned = c.make();
+    TPDAUIEngineElementPage* page = owned.get();
+    Engine().OpenPage(std::move(owned));
     Pump(200);
     ASSERT_EQ(Engine().TopPage(), page);
     frames = Engine().FramesPainted();

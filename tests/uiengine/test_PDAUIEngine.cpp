@@ -111,8 +111,9 @@ TEST_F(EngineObject, ShutdownActsOnce) {
 }
 
 TEST_F(EngineObject, EscapeOnAPageBecomesCancel) {
-  auto* page = new ColourPage(engine.get(), "page", TColorIG(1, 1, 1));
-  engine->OpenPage(page);
+  auto ownedPage = std::make_unique<ColourPage>(engine.get(), "page", TColorIG(1, 1, 1));
+  ColourPage* page = ownedPage.get();
+  engine->OpenPage(std::move(ownedPage));
   bool handled = false;
   page->OnKeyUp(27, handled, 0);
   EXPECT_TRUE(handled);
@@ -126,8 +127,8 @@ TEST_F(EngineObject, EscapeOnAPageBecomesCancel) {
 // last press or release: the engine stamps both, locked or not, and moves
 // leave the stamp alone.
 TEST_F(EngineObject, PressesAndReleasesStampTheLastPointerTime) {
-  auto* page = new ColourPage(engine.get(), "page", TColorIG(1, 1, 1));
-  engine->OpenPage(page);
+  auto page = std::make_unique<ColourPage>(engine.get(), "page", TColorIG(1, 1, 1));
+  engine->OpenPage(std::move(page));
   for (const bool locked : {false, true}) {
     SCOPED_TRACE(locked ? "locked" : "unlocked");
     engine->locked = locked ? 1 : 0;
@@ -178,8 +179,9 @@ TEST(EngineClock, MillisecondsAndTicksRunOnAcrossTheCounterWrap) {
   ASSERT_TRUE(zw_display::UseBackend("headless"));
   {
     zw_uitest::TestEngine engine;
-    auto* page = new ColourPage(&engine, "page", TColorIG(1, 1, 1));
-    engine.OpenPage(page);
+    auto ownedPage = std::make_unique<ColourPage>(&engine, "page", TColorIG(1, 1, 1));
+    ColourPage* page = ownedPage.get();
+    engine.OpenPage(std::move(ownedPage));
     auto* probe = new ProbeElement;
     probe->timerInterval = 20;
     page->AddChild(probe);

@@ -51,8 +51,9 @@ struct Scene {
 
 Scene Build(zw_uitest::TestEngine& engine) {
   Scene s;
-  s.page = new TPDAUIEngineElementPage(&engine, DString("frames"));
-  engine.OpenPage(s.page);
+  auto page = std::make_unique<TPDAUIEngineElementPage>(&engine, DString("frames"));
+  s.page = page.get();
+  engine.OpenPage(std::move(page));
   s.page->layoutKind = K::kAbsolute;
   s.page->SetAttribute("background", "#1A1F24");
   s.framed = FramedBox();

@@ -40,8 +40,9 @@ void RecordModalQuit(void* user) {
 class PageStack : public EngineTest {
  protected:
   ColourPage* Open(const char* name, int* deletions = nullptr) {
-    auto* page = new ColourPage(engine.get(), name, kGrey, deletions);
-    engine->OpenPage(page);
+    auto ownedPage = std::make_unique<ColourPage>(engine.get(), name, kGrey, deletions);
+    ColourPage* page = ownedPage.get();
+    engine->OpenPage(std::move(ownedPage));
     return page;
   }
   // Closes the page after the given number of idle steps of a modal loop.
@@ -204,34 +205,41 @@ TEST_F(PageStack, ReplaceRulesByClassAndTarget) {
     SCOPED_TRACE(c.what);
     Open("pageMain");
     int deletions = 0;
-    auto make = [&](const void* target) -> Page* {
+    auto make = [&](const void* target) -> std::unique_ptr<Page> {
       switch (c.rule) {
-        case Page::kReplaceAlways: return new RulePage<Page::kReplaceAlways>(engine.get(), target, &deletions);
-        case Page::kReplaceSameTarget: return new RulePage<Page::kReplaceSameTarget>(engine.get(), target, &deletions);
-        case Page::kRefuseSameTarget: return new RulePage<Page::kRefuseSameTarget>(engine.get(), target, &deletions);
-        default: return new RulePage<Page::kReplaceNever>(engine.get(), target, &deletions);
+        case Page::kReplaceAlways:
+          return std::make_unique<RulePage<Page::kReplaceAlways>>(engine.get(), target, &deletions);
+        case Page::kReplaceSameTarget:
+          return std::make_unique<RulePage<Page::kReplaceSameTarget>>(engine.get(), target, &deletions);
+        case Page::kRefuseSameTarget:
+          return std::make_unique<RulePage<Page::kRefuseSameTarget>>(engine.get(), target, &deletions);
+        default:
+          return std::make_unique<RulePage<Page::kReplaceNever>>(engine.get(), target, &deletions);
       }
     };
-    Page* first = make(&objectA);
-    engine->OpenPage(first, nullptr, true);
-    Page* second = make(c.sameTarget ? &objectA : &objectB);
-    const uint8_t result = engine->OpenPage(second, nullptr, true);
+    std::unique_ptr<Page> opened = make(&objectA);
+    Page* first = opened.get();
+    EXPECT_EQ(TPageOpening::kOpened, engine->OpenPage(std::move(opened), nullptr, true));
+    opened = make(c.sameTarget ? &objectA : &objectB);
+    Page* second = opened.get();
+    const TPageOpening opening = engine->OpenPage(std::move(opened), nullptr, true);
 
     EXPECT_EQ(c.firstCloses, first->closing != 0);
-    EXPECT_EQ(c.secondPushed, engine->TopPage() == second);
     if (!c.secondPushed) {
-      EXPECT_EQ(1, result);
-      EXPECT_EQ(0, deletions) << "the refused page stays with its caller";
-      EXPECT_FALSE(second->opened);
-      delete second;
-    }
-    if (c.secondPushed) {
+      EXPECT_EQ(TPageOpening::kRefused, opening);
+      EXPECT_EQ(1, deletions) << "the engine frees the refused page at once";
+      EXPECT_EQ(first, engine->TopPage());
+    } else {
+      EXPECT_EQ(TPageOpening::kOpened, opening);
+      EXPECT_EQ(second, engine->TopPage());
       // The replaced page leaves once it is on top again.
       engine->ClosePage(second, true);
       TickAfter(20);
       EXPECT_EQ(c.firstCloses ? 2 : 1, deletions);
     }
-    while (engine->PageCount() > 0) engine->ClosePage(engine->TopPage(), true);
+    while (engine->PageCount() > 1) engine->ClosePage(engine->TopPage(), true);
+    EXPECT_EQ(2, deletions) << "each page is freed once, by its closing or by its refusal";
+    engine->ClosePage(engine->TopPage(), true);
   }
 }
 
@@ -312,7 +320,8 @@ TEST_F(PageStack, ShutdownInsideAModalPageClosesThePagesAboveIt) {
   ColourPage dialog(engine.get(), "dialog", kGrey);
   int steps = 0;
   engine->onIdle = [&] {
-    if (++steps == 1) engine->OpenPage(new ColourPage(engine.get(), "above", kGrey, &deletions));
+    if (++steps == 1)
+      engine->OpenPage(std::make_unique<ColourPage>(engine.get(), "above", kGrey, &deletions));
     if (steps == 2) engine->Shutdown();
   };
 
@@ -352,7 +361,8 @@ TEST_F(PageStack, HoveredElementLeavesWhenThePageAboveCloses) {
 }
 
 TEST_F(PageStack, FocusMovesToTheFirstFocusableElementBeforeLoad) {
-  auto* page = new ColourPage(engine.get(), "form", kGrey);
+  auto ownedPage = std::make_unique<ColourPage>(engine.get(), "form", kGrey);
+  ColourPage* page = ownedPage.get();
   auto* label = new ProbeElement;
   auto* field = new ProbeElement;
   field->isFocusable = true;
@@ -363,13 +373,14 @@ TEST_F(PageStack, FocusMovesToTheFirstFocusableElementBeforeLoad) {
   page->onCommand = [&](TPDAUIEngineCommand& event) {
     if (event.name.Strcmp("load") == 0) focusAtLoad = page->focusedElement;
   };
-  engine->OpenPage(page);
+  engine->OpenPage(std::move(ownedPage));
   EXPECT_EQ(field, focusAtLoad);
   EXPECT_TRUE(page->opened);
 }
 
 TEST_F(PageStack, FocusPreviousGoesBackwardsAndWraps) {
-  auto* page = new ColourPage(engine.get(), "form", kGrey);
+  auto ownedPage = std::make_unique<ColourPage>(engine.get(), "form", kGrey);
+  ColourPage* page = ownedPage.get();
   auto* first = new ProbeElement;
   auto* table = new TPDAUIEngineElementBox;
   table->layoutKind = TPDAUIEngineElementBox::kTable;
@@ -381,7 +392,7 @@ TEST_F(PageStack, FocusPreviousGoesBackwardsAndWraps) {
   page->AddChild(last);
   const std::vector<TPDAUIEngineElement*> focusable{first, table, cell, last};
   for (TPDAUIEngineElement* e : focusable) e->isFocusable = true;
-  engine->OpenPage(page);
+  engine->OpenPage(std::move(ownedPage));
   struct Case {
     const char* what;
     TPDAUIEngineElement* from;
@@ -412,11 +423,10 @@ TEST_F(PageStack, ShutdownClosesThePagesAboveTheFirstAndDeletesOnlyTheEnginesOwn
   int deletions = 0;
   Open("owned", &deletions);
   ColourPage kept(engine.get(), "kept", kGrey);
-  kept.keepAlive = 1;
-  engine->OpenPage(&kept);
+  engine->OpenKeptPage(kept);
   ColourPage modal(engine.get(), "modal", kGrey);
   modal.modal = 1;
-  engine->OpenPage(&modal);
+  engine->OpenKeptPage(modal);
 
   engine->Shutdown();
   engine->CloseFlaggedPages(true);
@@ -431,9 +441,10 @@ TEST_F(PageStack, PageOpenedInsideABoxBecomesItsChildAndIsNotPushed) {
   ColourPage* main = Open("pageMain");
   auto* frame = new TPDAUIEngineElementBox;
   main->AddChild(frame);
-  auto* hosted = new ColourPage(engine.get(), "hosted", kGrey);
+  auto ownedHosted = std::make_unique<ColourPage>(engine.get(), "hosted", kGrey);
+  ColourPage* hosted = ownedHosted.get();
 
-  engine->OpenPage(hosted, frame);
+  engine->OpenPage(std::move(ownedHosted), frame);
   EXPECT_EQ(1, engine->PageCount());
   EXPECT_EQ(frame, hosted->parent);
   EXPECT_EQ(1, frame->ChildCount());
@@ -448,8 +459,9 @@ TEST_F(PageStack, ElementOfAHostedPageLeavesTheHostsPointers) {
     ColourPage* main = Open("pageMain");
     auto* frame = new TPDAUIEngineElementBox;
     main->AddChild(frame);
-    auto* hosted = new ColourPage(engine.get(), "hosted", kGrey);
-    engine->OpenPage(hosted, frame);
+    auto ownedHosted = std::make_unique<ColourPage>(engine.get(), "hosted", kGrey);
+    ColourPage* hosted = ownedHosted.get();
+    engine->OpenPage(std::move(ownedHosted), frame);
     auto* field = new ProbeElement;
     field->isFocusable = true;
     hosted->AddChild(field);
@@ -481,8 +493,9 @@ TEST(WindowEngineModal, ModalPageClosesFromItsTimerAndReturnsItsResult) {
   {
     TPDAUIEngineWinCE engine(nullptr, u"ZWMODALTEST", u"Test", 2, 0, 0.0f, 0, 0, -1, -1, 0);
     ASSERT_NE(nullptr, engine.mainWindow);
-    auto* main = new ColourPage(&engine, "pageMain", kGrey);
-    engine.OpenPage(main);
+    auto ownedMain = std::make_unique<ColourPage>(&engine, "pageMain", kGrey);
+    ColourPage* main = ownedMain.get();
+    engine.OpenPage(std::move(ownedMain));
     ColourPage dialog(&engine, "pageDialog", kGrey);
     dialog.returnEvent.name = "dialogEnd";
     auto* timer = new ProbeElement;

@@ -48,11 +48,12 @@ constexpr size_t kTransitionFrames = 11;
 class Painting : public EngineTest {
  protected:
   ColourPage* Open(TColorIG colour, int maxWidth = 0, int maxHeight = 0, int transition = 0) {
-    auto* page = new ColourPage(engine.get(), "page", colour);
+    auto ownedPage = std::make_unique<ColourPage>(engine.get(), "page", colour);
+    ColourPage* page = ownedPage.get();
     if (maxWidth > 0) page->maximumWidth = maxWidth;
     if (maxHeight > 0) page->maximumHeight = maxHeight;
     page->transition = transition;
-    engine->OpenPage(page);
+    engine->OpenPage(std::move(ownedPage));
     return page;
   }
   // Each frame the transition paints takes one frame time; the pixels at
@@ -259,10 +260,11 @@ TEST_F(Painting, LongPressIndicatorShowsTheFrameOfTheTimeHeld) {
 
 TEST_F(Painting, KeepBackgroundPageIsPaintedOverASnapshotUntilItCloses) {
   ColourPage* bottom = Open(kRed);
-  auto* popup = new ColourPage(engine.get(), "popup", kBlue);
+  auto ownedPopup = std::make_unique<ColourPage>(engine.get(), "popup", kBlue);
+  ColourPage* popup = ownedPopup.get();
   popup->maximumWidth = popup->maximumHeight = 100;
   popup->keepBackground = 1;
-  engine->OpenPage(popup);
+  engine->OpenPage(std::move(ownedPopup));
   EXPECT_EQ(1, engine->BackgroundSnapshotOn());
   engine->PaintNow();
   ASSERT_NE(nullptr, engine->BackgroundSnapshot()) << "the first frame is kept";
@@ -353,8 +355,8 @@ TEST_F(Painting, OpenGLIsVotedFromTheTopDown) {
     SCOPED_TRACE(c.what);
     TvarConfig setting("openGL", c.setting, &store);
     engine->skinSettings.openGLSetting = c.setting >= 0 ? &setting : nullptr;
-    engine->OpenPage(new OpenGLPage(engine.get(), c.lower, true));
-    engine->OpenPage(new OpenGLPage(engine.get(), c.upper, c.upperCovers));
+    engine->OpenPage(std::make_unique<OpenGLPage>(engine.get(), c.lower, true));
+    engine->OpenPage(std::make_unique<OpenGLPage>(engine.get(), c.upper, c.upperCovers));
     EXPECT_EQ(c.expected, engine->WantsOpenGL());
     engine->ClosePage(engine->TopPage(), true);
     engine->ClosePage(engine->TopPage(), true);

@@ -62,8 +62,9 @@ class Queue : public EngineTest {
     EngineTest::SetUp();
     engine->hooks.userData = &received;
     engine->hooks.engineCommand = &Record;
-    main = new ColourPage(engine.get(), "pageMain", kGrey);
-    engine->OpenPage(main);
+    auto opened = std::make_unique<ColourPage>(engine.get(), "pageMain", kGrey);
+    main = opened.get();
+    engine->OpenPage(std::move(opened));
   }
 
   Received received;
@@ -120,8 +121,9 @@ TEST_F(Queue, RefreshListIgnoresDuplicatesAndElementsWithoutAPage) {
 }
 
 TEST_F(Queue, PageClosingItselfFromATimerStopsItsRemainingTimersAndLeavesAtOnce) {
-  auto* page = new ColourPage(engine.get(), "timed", kGrey);
-  engine->OpenPage(page);
+  auto ownedPage = std::make_unique<ColourPage>(engine.get(), "timed", kGrey);
+  ColourPage* page = ownedPage.get();
+  engine->OpenPage(std::move(ownedPage));
   ProbeElement* closer = AddTimer(page, 10);
   ProbeElement* after = AddTimer(page, 10);
   // The page and its elements are gone after the tick: count from outside.
@@ -194,9 +196,10 @@ TEST_F(Queue, ClosedPageReceivesNoneOfItsQueuedEvents) {
   for (const Case c : {Case{"deleted when closed", false}, Case{"kept alive", true}}) {
     SCOPED_TRACE(c.what);
     int deletions = 0;
-    auto* page = new ColourPage(engine.get(), "leaving", kGrey, &deletions);
+    auto ownedPage = std::make_unique<ColourPage>(engine.get(), "leaving", kGrey, &deletions);
+    ColourPage* page = ownedPage.get();
     page->keepAlive = c.keepAlive;
-    engine->OpenPage(page);
+    engine->OpenPage(std::move(ownedPage));
     engine->PostEvent(Event("late", "", page));
     engine->PostEvent(Event("late", "", page));
     engine->PostEvent(Event("after"));
@@ -512,14 +515,14 @@ TEST_F(Animating, SearchFromTheTopStopsAtTheFirstAnswerOrACoveringPage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    engine->OpenPage(new AnswerPage(engine.get(), c.lower, true));
-    engine->OpenPage(new AnswerPage(engine.get(), c.upper, c.upperCovers));
+    engine->OpenPage(std::make_unique<AnswerPage>(engine.get(), c.lower, true));
+    engine->OpenPage(std::make_unique<AnswerPage>(engine.get(), c.upper, c.upperCovers));
     EXPECT_EQ(c.expected, engine->IsAnyPageAnimating());
     engine->ClosePage(engine->TopPage(), true);
     engine->ClosePage(engine->TopPage(), true);
   }
   EXPECT_FALSE(engine->IsAnyPageAnimating()) << "no pages";
-  engine->OpenPage(new AnswerPage(engine.get(), 0, true));
+  engine->OpenPage(std::make_unique<AnswerPage>(engine.get(), 0, true));
   TTestPeer::Pointer(*engine).held = 1;
   EXPECT_TRUE(engine->IsAnyPageAnimating());
   engine->shuttingDown = 1;

@@ -40,9 +40,10 @@ class Reentrancy : public EngineTest {
     main = Open("pageMain");
   }
   ColourPage* Open(const char* name, int* deletions = nullptr, int transition = 0) {
-    auto* page = new ColourPage(engine.get(), name, kGrey, deletions);
+    auto ownedPage = std::make_unique<ColourPage>(engine.get(), name, kGrey, deletions);
+    ColourPage* page = ownedPage.get();
     page->transition = transition;
-    engine->OpenPage(page);
+    engine->OpenPage(std::move(ownedPage));
     return page;
   }
   // Transitions on, a first frame shown, and every frame taking a frame time.
@@ -69,10 +70,11 @@ TEST_F(Reentrancy, ReturnEventReceiverMayDeleteTheClosedPageOrOpenAnother) {
     engine->hooks.engineCommand = &RecordCommand;
     hookLog = HookLog();
     int deletions = 0;
-    auto* dialog = new ColourPage(engine.get(), "dialog", kGrey, &deletions);
+    auto ownedDialog = std::make_unique<ColourPage>(engine.get(), "dialog", kGrey, &deletions);
+    ColourPage* dialog = ownedDialog.get();
     dialog->keepAlive = deletes ? 1 : 0;
     dialog->returnEvent.name = "dialogEnd";
-    engine->OpenPage(dialog);
+    engine->OpenPage(std::move(ownedDialog));
     // Not taken, so that the event is read again after the receiver ran.
     main->handles = false;
     main->onCommand = [&](TPDAUIEngineCommand& event) {
@@ -101,9 +103,10 @@ TEST_F(Reentrancy, ReturnEventReceiverMayDeleteTheClosedPageOrOpenAnother) {
 
 TEST_F(Reentrancy, ReturnEventReceiverThatFailsLeavesTheClosingWhole) {
   int deletions = 0;
-  auto* dialog = new ColourPage(engine.get(), "dialog", kGrey, &deletions);
+  auto ownedDialog = std::make_unique<ColourPage>(engine.get(), "dialog", kGrey, &deletions);
+  ColourPage* dialog = ownedDialog.get();
   dialog->returnEvent.name = "dialogEnd";
-  engine->OpenPage(dialog);
+  engine->OpenPage(std::move(ownedDialog));
   main->onCommand = [](TPDAUIEngineCommand& event) {
     if (event.name.Strcmp("dialogEnd") == 0) throw std::runtime_error("receiver failed");
   };
@@ -136,9 +139,10 @@ TEST_F(Reentrancy, LoadHandlersRunByATransitionFrameMayOpenOrClosePages) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     int deletions = 0;
-    auto* dialog = new ColourPage(engine.get(), "dialog", kBlue, &deletions);
+    auto ownedDialog = std::make_unique<ColourPage>(engine.get(), "dialog", kBlue, &deletions);
+    ColourPage* dialog = ownedDialog.get();
     dialog->transition = TPDAUIEngineElementPage::kTransitionSlide;
-    if (!c.opening) engine->OpenPage(dialog);
+    if (!c.opening) engine->OpenPage(std::move(ownedDialog));
     bool acted = false;
     main->onCommand = [&](TPDAUIEngineCommand& event) {
       if (acted || event.name.Strcmp("load") != 0) return;
@@ -152,7 +156,7 @@ TEST_F(Reentrancy, LoadHandlersRunByATransitionFrameMayOpenOrClosePages) {
     main->reloadRequested = 1;
 
     if (c.opening) {
-      engine->OpenPage(dialog);
+      engine->OpenPage(std::move(ownedDialog));
     } else {
       engine->ClosePage(dialog, true);
     }
@@ -181,9 +185,10 @@ TEST_F(Reentrancy, HeldPointerTickNeverRunsInsideATransition) {
   for (const bool opening : {true, false}) {
     SCOPED_TRACE(opening ? "opening" : "closing");
     int deletions = 0;
-    auto* dialog = new ColourPage(engine.get(), "dialog", kBlue, &deletions);
+    auto ownedDialog = std::make_unique<ColourPage>(engine.get(), "dialog", kBlue, &deletions);
+    ColourPage* dialog = ownedDialog.get();
     dialog->transition = TPDAUIEngineElementPage::kTransitionFade;
-    if (!opening) engine->OpenPage(dialog);
+    if (!opening) engine->OpenPage(std::move(ownedDialog));
     auto* timer = new ProbeElement;
     timer->timerInterval = 50;
     main->AddChild(timer);
@@ -199,7 +204,7 @@ TEST_F(Reentrancy, HeldPointerTickNeverRunsInsideATransition) {
     zw_clock::Advance(500);
 
     if (opening) {
-      engine->OpenPage(dialog);
+      engine->OpenPage(std::move(ownedDialog));
     } else {
       EXPECT_EQ(1, engine->ClosePage(dialog, true));
       EXPECT_EQ(1, deletions);
@@ -216,12 +221,14 @@ TEST_F(Reentrancy, HeldPointerTickNeverRunsInsideATransition) {
 }
 
 TEST_F(Reentrancy, ReloadWhilePaintingThatClosesTheTopPageEndsTheFrame) {
-  auto* middle = new ColourPage(engine.get(), "middle", kBlue);
+  auto ownedMiddle = std::make_unique<ColourPage>(engine.get(), "middle", kBlue);
+  ColourPage* middle = ownedMiddle.get();
   middle->maximumWidth = middle->maximumHeight = 300;
-  engine->OpenPage(middle);
-  auto* top = new ColourPage(engine.get(), "top", kGrey);
+  engine->OpenPage(std::move(ownedMiddle));
+  auto ownedTop = std::make_unique<ColourPage>(engine.get(), "top", kGrey);
+  ColourPage* top = ownedTop.get();
   top->maximumWidth = top->maximumHeight = 100;
-  engine->OpenPage(top);
+  engine->OpenPage(std::move(ownedTop));
   engine->PaintNow();
   ASSERT_FALSE(middle->coversScreen);
   middle->onCommand = [&](TPDAUIEngineCommand& event) {
@@ -301,13 +308,13 @@ TEST_F(Reentrancy, ModalPageNeverStaysOnTheStackAfterShowModal) {
 
 TEST_F(Reentrancy, EngineGoingFirstDeletesItsPagesAndLetsTheOthersGo) {
   int deletions = 0;
-  auto* owned = new ColourPage(engine.get(), "owned", kGrey, &deletions);
-  engine->OpenPage(owned);
+  auto owned = std::make_unique<ColourPage>(engine.get(), "owned", kGrey, &deletions);
+  engine->OpenPage(std::move(owned));
   auto kept = std::make_unique<ColourPage>(engine.get(), "kept", kGrey);
   kept->keepAlive = 1;
   auto* probe = new ProbeElement;
   kept->AddChild(probe);
-  engine->OpenPage(kept.get());
+  engine->OpenKeptPage(*kept);
   probe->timerInterval = 10;
   probe->StartTimer();
 
@@ -390,10 +397,14 @@ TEST_F(Reentrancy, PageFreedWhileItOpensIsNotTouchedAgain) {
       page->focusToFirstVisibleElementOnLoad = true;
     }
     const bool hosted = c.how == kHostRemovesIt || c.how == kRemovedWhileLoading;
-    const uint8_t opened = hosted ? engine->OpenPage(page, main)
-                           : c.modal               ? engine->ShowModal(page)
-                                                   : engine->OpenPage(page);
-    EXPECT_EQ(0, opened);
+    if (c.modal) {
+      EXPECT_EQ(0, engine->ShowModal(page));
+    } else {
+      // The engine takes the page; what its load runs frees it.
+      const TPageOpening opening =
+          engine->OpenPage(std::unique_ptr<TPDAUIEngineElementPage>(page), hosted ? main : nullptr);
+      EXPECT_EQ(TPageOpening::kGone, opening);
+    }
     EXPECT_EQ(1, deletions);
     EXPECT_EQ((std::vector<std::string>{"pageMain"}), Stack());
     EXPECT_EQ(1, main->ChildCount());
@@ -547,8 +558,9 @@ TEST_F(Reentrancy, FocusHandlerDeletingTheHostWhileAHostedPageIsTakenOut) {
     auto* field = new FocusProbe;
     host->AddChild(field);
     host->SetFocus(field);
-    auto* hosted = new ColourPage(engine.get(), "hosted", kBlue, &deletions);
-    EXPECT_EQ(0, engine->OpenPage(hosted, frame));
+    auto ownedHosted = std::make_unique<ColourPage>(engine.get(), "hosted", kBlue, &deletions);
+    ColourPage* hosted = ownedHosted.get();
+    EXPECT_EQ(TPageOpening::kOpened, engine->OpenPage(std::move(ownedHosted), frame));
     field->onLost = [host] { delete host; };
     if (all) {
       frame->RemoveAllChildren();
@@ -575,17 +587,18 @@ class DeletedByItsPaint : public ColourPage {
 };
 
 // The opening transition paints the arriving page into its picture; that
-// paint deletes the page: the transition stops and opening answers 0.
+// paint deletes the page: the transition stops and opening answers that it
+// is gone.
 TEST_F(Reentrancy, PageDeletedByItsPaintInTheOpeningTransition) {
   EnableTransitions();
   int deletions = 0;
-  auto* page = new DeletedByItsPaint(engine.get(), &deletions);
+  auto page = std::make_unique<DeletedByItsPaint>(engine.get(), &deletions);
   page->transition = TPDAUIEngineElementPage::kTransitionSlide;
   auto* popup = new FocusProbe;
   page->AddChild(popup);
   page->ShowPopup(popup);
   page->deleteOnPaint = true;
-  EXPECT_EQ(0, engine->OpenPage(page));
+  EXPECT_EQ(TPageOpening::kGone, engine->OpenPage(std::move(page)));
   EXPECT_EQ(1, deletions);
   EXPECT_EQ((std::vector<std::string>{"pageMain"}), Stack());
   engine->PaintNow();

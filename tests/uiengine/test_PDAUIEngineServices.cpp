@@ -69,7 +69,7 @@ TEST_F(Services, SoundsFollowTheInterfaceSwitchAndTheSoundsFolder) {
 }
 
 TEST_F(Services, ScreenshotWritesTheRepaintedBackBuffer) {
-  engine->OpenPage(new ColourPage(engine.get(), "pageMain", TColorIG(10, 200, 30)));
+  engine->OpenPage(std::make_unique<ColourPage>(engine.get(), "pageMain", TColorIG(10, 200, 30)));
   const DString file(zw_path::FromNative(folder.Native("screenshot-1.png")).c_str());
   ASSERT_EQ(engine->SaveScreenshot(file, 1), 1);
   TDibIGformat shot;
@@ -130,9 +130,9 @@ TEST_F(Services, FontCallbacksNeedAPageAndGoAwayWithTheEngine) {
   TRectIG rect(0, 0, 100, 30);
   EXPECT_EQ(callbacks.drawText(callbacks.user, &dc, "Label", &rect, TColorIG(0, 0, 0), 0, 0), 0);
 
-  auto* page = new ColourPage(engine.get(), "pageMain", TColorIG(255, 255, 255));
+  auto page = std::make_unique<ColourPage>(engine.get(), "pageMain", TColorIG(255, 255, 255));
   page->font.name = "DejaVuSans";
-  engine->OpenPage(page);
+  engine->OpenPage(std::move(page));
   callbacks.textExtent(callbacks.user, "Label", 20, 0, 0, &size);
   EXPECT_GT(size.x, 20);
   EXPECT_EQ(size.y, 21);
@@ -158,7 +158,7 @@ TEST_F(Services, FontCallbacksNeedAPageAndGoAwayWithTheEngine) {
 }
 
 TEST_F(Services, BusyClockShowsTheSandClockOnlyAfterTwoFrames) {
-  engine->OpenPage(new ColourPage(engine.get(), "pageMain", TColorIG(0, 0, 0)));
+  engine->OpenPage(std::make_unique<ColourPage>(engine.get(), "pageMain", TColorIG(0, 0, 0)));
   TTestPeer::Paint(*engine).frames = 0;
   const int before = engine->windowPaints;
   engine->OnEarthClockTick(true, 1);
@@ -185,8 +185,9 @@ TEST_F(Services, MemoryCountsFontsBitmapsAndTheEngine) {
 
 // An open page counts whole: itself, its elements and its own bitmaps.
 TEST_F(Services, MemoryCountsTheOpenPagesWhole) {
-  auto* page = new ColourPage(engine.get(), "counted", TColorIG(90, 90, 90));
-  engine->OpenPage(page);
+  auto ownedPage = std::make_unique<ColourPage>(engine.get(), "counted", TColorIG(90, 90, 90));
+  ColourPage* page = ownedPage.get();
+  engine->OpenPage(std::move(ownedPage));
   ASSERT_EQ(engine->PageCount(), 1);
   int paints = 0;
   page->AddChild(new zw_uitest::Backdrop(TColorIG(0, 0, 0), &paints));

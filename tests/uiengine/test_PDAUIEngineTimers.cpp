@@ -38,8 +38,9 @@ class Timers : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    main = new ColourPage(engine.get(), "pageMain", kGrey);
-    engine->OpenPage(main);
+    auto opened = std::make_unique<ColourPage>(engine.get(), "pageMain", kGrey);
+    main = opened.get();
+    engine->OpenPage(std::move(opened));
   }
 
   ColourPage* main = nullptr;
@@ -48,9 +49,10 @@ class Timers : public EngineTest {
 TEST_F(Timers, HostedPageTimersRunWhileTheirHostIsOpen) {
   auto* frame = new TPDAUIEngineElementBox;
   main->AddChild(frame);
-  auto* hosted = new ColourPage(engine.get(), "hosted", kGrey);
+  auto ownedHosted = std::make_unique<ColourPage>(engine.get(), "hosted", kGrey);
+  ColourPage* hosted = ownedHosted.get();
   ProbeElement* early = AddTimer(hosted, 50);
-  engine->OpenPage(hosted, frame);
+  engine->OpenPage(std::move(ownedHosted), frame);
   ProbeElement* probe = AddTimer(hosted, 50);
   EXPECT_EQ(2, main->refreshList.Count()) << "listed by the page on the stack, also when started before";
   EXPECT_EQ(0, hosted->refreshList.Count());
@@ -61,8 +63,9 @@ TEST_F(Timers, HostedPageTimersRunWhileTheirHostIsOpen) {
   hosted->RemoveChild(early);
 
   // The host under a page runs its timers too; once the element goes, nothing.
-  auto* above = new ColourPage(engine.get(), "above", kGrey);
-  engine->OpenPage(above);
+  auto ownedAbove = std::make_unique<ColourPage>(engine.get(), "above", kGrey);
+  ColourPage* above = ownedAbove.get();
+  engine->OpenPage(std::move(ownedAbove));
   TickAfter(60);
   EXPECT_EQ(2u, probe->timerCalls.size());
   hosted->RemoveChild(probe);
@@ -89,8 +92,9 @@ TEST_F(Timers, TimerStartedDuringThePassWaitsForItsInterval) {
     late->StopTimer();
     ColourPage* starterPage = main;
     if (below) {
-      starterPage = new ColourPage(engine.get(), "above", kGrey);
-      engine->OpenPage(starterPage);
+      auto opened = std::make_unique<ColourPage>(engine.get(), "above", kGrey);
+      starterPage = opened.get();
+      engine->OpenPage(std::move(opened));
     }
     ProbeElement* starter = AddTimer(starterPage, 10);
     starter->onTimer = [&] {
@@ -162,8 +166,9 @@ TEST_F(Timers, ATimerWaitingInANestedLoopIsNotCalledAgainInside) {
   asker->onTimer = [&] {
     deepest = std::max(deepest, ++depth);
     if (asker->timerCalls.size() == 1) {
-      modal = new ColourPage(engine.get(), "question", kGrey);
-      engine->OpenPage(modal);
+      auto opened = std::make_unique<ColourPage>(engine.get(), "question", kGrey);
+      modal = opened.get();
+      engine->OpenPage(std::move(opened));
       // The modal page's loop: three ticks while the user thinks.
       for (int i = 0; i < 3; ++i) TickAfter(150);
       engine->ClosePage(modal, true);
@@ -200,7 +205,8 @@ TEST_F(Timers, FailingTimerLeavesTheOtherTimersTheQueueAndTheTickRunning) {
 }
 
 TEST_F(Timers, TimersOfAPageNotYetOpenDoNotRun) {
-  auto* page = new ColourPage(engine.get(), "opening", kGrey);
+  auto opened = std::make_unique<ColourPage>(engine.get(), "opening", kGrey);
+  ColourPage* page = opened.get();
   ProbeElement* probe = nullptr;
   page->onCommand = [&](TPDAUIEngineCommand& event) {
     if (event.name.Strcmp("load") != 0 || probe != nullptr) return;
@@ -208,7 +214,7 @@ TEST_F(Timers, TimersOfAPageNotYetOpenDoNotRun) {
     // A tick while the page still loads (a nested loop, a paint's tick).
     TickAfter(50);
   };
-  engine->OpenPage(page);
+  engine->OpenPage(std::move(opened));
   ASSERT_NE(nullptr, probe);
   EXPECT_TRUE(probe->timerCalls.empty());
   TickAfter(20);

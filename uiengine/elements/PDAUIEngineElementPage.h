@@ -1,7 +1,8 @@
 // The root element of one screen. A page owns its element tree and keeps
 // the page-wide focus, pointer and popup state; the engine's page stack
-// opens, paints and closes it. A page opened without waiting belongs to the
-// engine once pushed; a modal page stays with its opener.
+// opens, paints and closes it. A page handed to OpenPage belongs to the
+// engine (or, hosted, to its parent's tree); a modal page stays with its
+// opener, and a kept one with its owner.
 #pragma once
 
 #include <cstdint>

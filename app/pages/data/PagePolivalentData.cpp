@@ -227,15 +227,15 @@ void TPagePolivalentData::RefreshButtons(TPDAUIEngineCommand&) {
 }
 
 void TPagePolivalentData::ShowMenu(TPDAUIEngineCommand&) {
-  TPDAUIEngineElementPage* menu = nullptr;
+  std::unique_ptr<TPDAUIEngineElementPage> menu;
   if (Darkness()) {
-    menu = new TPageMenu3(app, -1);
+    menu = std::make_unique<TPageMenu3>(app, -1);
   } else {
     engine->ClosePagesUntilFirst();
-    menu = new TPageMenu(app, -1);
+    menu = std::make_unique<TPageMenu>(app, -1);
   }
   menu->returnEvent = TPDAUIEngineCommand(nullptr, "refresh");
-  engine->OpenPage(menu);
+  engine->OpenPage(std::move(menu));
 }
 
 void TPagePolivalentData::ReturnToMap(TPDAUIEngineCommand&) {
@@ -243,7 +243,7 @@ void TPagePolivalentData::ReturnToMap(TPDAUIEngineCommand&) {
 }
 
 void TPagePolivalentData::ShowToolsMenu(TPDAUIEngineCommand&) {
-  engine->OpenPage(new TPageToolsMenu(app, nullptr, TEngineDoor::kToolsDataPages));
+  engine->OpenPage(std::make_unique<TPageToolsMenu>(app, nullptr, TEngineDoor::kToolsDataPages));
 }
 
 void TPagePolivalentData::ShowContextMenu(TPDAUIEngineCommand& event) {
@@ -255,9 +255,9 @@ void TPagePolivalentData::ShowContextMenu(TPDAUIEngineCommand& event) {
   TPDAUIEngineElement* sender = event.sender != nullptr ? event.sender : focusedElement.Get();
   if (sender == nullptr || sender->numericTag == 0) return;
   const int position = RaisedItemPosition() + kPagePlaces * (CurrentIndex() + 1);
-  auto* menu = new TPageContextMenu(app, kFieldMenuFlags, sender->numericTag, position);
+  auto menu = std::make_unique<TPageContextMenu>(app, kFieldMenuFlags, sender->numericTag, position);
   menu->returnEvent = TPDAUIEngineCommand(this, "showToolsMenuEnd");
-  engine->OpenPage(menu);
+  engine->OpenPage(std::move(menu));
 }
 
 bool TPagePolivalentData::ShowingTraining() const {

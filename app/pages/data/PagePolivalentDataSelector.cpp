@@ -250,17 +250,17 @@ void TPagePolivalentDataSelector::Move(TPDAUIEngineCommand& event, bool up) {
 void TPagePolivalentDataSelector::AddPage(TPDAUIEngineCommand&) {
   DString message = engine->GetTranslatedText(DString("{R227}"));
   message << ":";
-  auto* input = new TPageInputBox(app, "", message.Get_str(), "", "", nullptr, 0, 1, 0);
+  auto input = std::make_unique<TPageInputBox>(app, "", message.Get_str(), "", "", nullptr, 0, 1, 0);
   input->returnEvent = TPDAUIEngineCommand(nullptr, "addPageEnd");
-  engine->OpenPage(input);
+  engine->OpenPage(std::move(input));
 }
 
 void TPagePolivalentDataSelector::AddPageEnd(TPDAUIEngineCommand& event) {
   if (event.result == 0) return;
   pendingName = event.argument;
-  auto* chooser = new TPagePolivalentDataSelectorTemplate(app, 0);
+  auto chooser = std::make_unique<TPagePolivalentDataSelectorTemplate>(app, 0);
   chooser->returnEvent = TPDAUIEngineCommand(nullptr, "addPageSelectTemplateEnd");
-  engine->OpenPage(chooser);
+  engine->OpenPage(std::move(chooser));
 }
 
 void TPagePolivalentDataSelector::AddPageSelectTemplateEnd(TPDAUIEngineCommand& event) {
@@ -287,12 +287,12 @@ void TPagePolivalentDataSelector::AddPageSelectTemplateEnd(TPDAUIEngineCommand& 
 }
 
 void TPagePolivalentDataSelector::RemovePage(TPDAUIEngineCommand&) {
-  auto* box = new TPageMessageBox(app, 0);
+  auto box = std::make_unique<TPageMessageBox>(app, 0);
   box->type = TPageMessageBox::kQuestion;
   box->text = engine->GetTranslatedText(DString("{H247}"));
   box->answeredByCaller = 1;
   box->returnEvent = TPDAUIEngineCommand(nullptr, "removePageEnd");
-  engine->OpenPage(box);
+  engine->OpenPage(std::move(box));
 }
 
 void TPagePolivalentDataSelector::RemovePageEnd(TPDAUIEngineCommand& event) {

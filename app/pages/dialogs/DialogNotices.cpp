@@ -11,12 +11,12 @@ namespace {
 void Open(TWayfenApp& app, int32_t type, const DString& text, const char* replyName) {
   TPDAUIEngine* engine = app.Engine();
   if (engine == nullptr || engine->shuttingDown) return;
-  auto* box = new TPageMessageBox(&app, 0);
+  auto box = std::make_unique<TPageMessageBox>(&app, 0);
   box->type = type;
   box->text = text;
   box->answeredByCaller = 1;
   if (replyName != nullptr) box->returnEvent.name = replyName;
-  engine->OpenPage(box);
+  engine->OpenPage(std::move(box));
 }
 
 }  // namespace

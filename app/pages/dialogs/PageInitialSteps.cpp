@@ -93,9 +93,9 @@ void TPageInitialSteps::ShowVideo(TPDAUIEngineCommand&, const DString& file) {
 }
 
 void TPageInitialSteps::ShowSplash(TPDAUIEngineCommand&) {
-  auto* about = new TPageHelpAbout(app);
+  auto about = std::make_unique<TPageHelpAbout>(app);
   about->returnEvent = TPDAUIEngineCommand(this, "stepShowSplashEnd");
-  engine->OpenPage(about);
+  engine->OpenPage(std::move(about));
 }
 
 void TPageInitialSteps::ShowAdvice(TPDAUIEngineCommand&) {
@@ -103,9 +103,9 @@ void TPageInitialSteps::ShowAdvice(TPDAUIEngineCommand&) {
     Send("stepShowPageAdviceEnd");
     return;
   }
-  auto* advice = new TPageAdvice(app);
+  auto advice = std::make_unique<TPageAdvice>(app);
   advice->returnEvent = TPDAUIEngineCommand(this, "stepShowPageAdviceEnd");
-  engine->OpenPage(advice);
+  engine->OpenPage(std::move(advice));
 }
 
 void TPageInitialSteps::ChooseLanguage(TPDAUIEngineCommand&, const DString& mode) {
@@ -113,10 +113,10 @@ void TPageInitialSteps::ChooseLanguage(TPDAUIEngineCommand&, const DString& mode
     Send("nextStep");
     return;
   }
-  auto* languages = new TPageChooseLanguage(app);
+  auto languages = std::make_unique<TPageChooseLanguage>(app);
   languages->returnEvent = TPDAUIEngineCommand(this, "stepShowPageIdiomaEnd:");
   languages->returnEvent.name << mode;
-  engine->OpenPage(languages);
+  engine->OpenPage(std::move(languages));
 }
 
 void TPageInitialSteps::LoginMyWayfen(TPDAUIEngineCommand&) {

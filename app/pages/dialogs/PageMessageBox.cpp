@@ -113,9 +113,9 @@ void TPageMessageBox::AnswerCancel(TPDAUIEngineCommand&) {
 }
 
 void TPageMessageBox::OpenSaveFiles(TPDAUIEngineCommand&) {
-  auto* save = new TPageInputSaveFiles(app, TPageInputSaveFiles::kSaveAndQuit);
+  auto save = std::make_unique<TPageInputSaveFiles>(app, TPageInputSaveFiles::kSaveAndQuit);
   save->returnEvent = TPDAUIEngineCommand(this, "showPageInputSaveFilesEnd");
-  engine->OpenPage(save);
+  engine->OpenPage(std::move(save));
 }
 
 void TPageMessageBox::CloseAfterSaving(TPDAUIEngineCommand&) {

@@ -224,7 +224,7 @@ void TPageStatus::GoToMap(TPDAUIEngineCommand&) {
 
 // Opened here: the tools command would send this event back to the top page.
 void TPageStatus::OpenToolsMenu(TPDAUIEngineCommand&) {
-  engine->OpenPage(new TPageToolsMenu(app, nullptr, TPageToolsMenu::kStatusPagesFlags));
+  engine->OpenPage(std::make_unique<TPageToolsMenu>(app, nullptr, TPageToolsMenu::kStatusPagesFlags));
 }
 
 void TPageStatus::ShowDataPages(TPDAUIEngineCommand&) {

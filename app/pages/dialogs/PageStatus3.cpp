@@ -269,7 +269,7 @@ void TPageStatus3::ReturnToMap(TPDAUIEngineCommand&) {
 
 // Opened here: the tools command would send this event back to the top page.
 void TPageStatus3::OpenToolsMenu(TPDAUIEngineCommand&) {
-  engine->OpenPage(new TPageToolsMenu(app, nullptr, TPageToolsMenu::kStatusPagesFlags));
+  engine->OpenPage(std::make_unique<TPageToolsMenu>(app, nullptr, TPageToolsMenu::kStatusPagesFlags));
 }
 
 TPDAUIEngineElementBox* TPageStatus3::Box(int index) const {

@@ -55,26 +55,27 @@ void TPageMain::CreateFramePages() {
     TPDAUIEngineElementIFrame* frame = FrameAt(i);
     if (frame == nullptr) return;
     frames.Insert(frame);
-    TPDAUIEngineElementPage* inner = InnerPageFor(*frame);
+    std::unique_ptr<TPDAUIEngineElementPage> inner = InnerPageFor(*frame);
     if (inner == nullptr) continue;
     const bool landscape = WiderThanHigh(*frame);
     inner->forceLandscapeFile = landscape ? 1 : 0;
     inner->forcePortraitFile = landscape ? 0 : 1;
-    engine->OpenPage(inner, frame, false);
+    engine->OpenPage(std::move(inner), frame, false);
     if (!alive.PageAlive() || framesLoads != load) return;
   }
 }
 
-TPDAUIEngineElementPage* TPageMain::InnerPageFor(const TPDAUIEngineElementIFrame& frame) {
+std::unique_ptr<TPDAUIEngineElementPage> TPageMain::InnerPageFor(const TPDAUIEngineElementIFrame& frame) {
   if (frame.innerPageName.Strcmp("pageMap") == 0) {
-    mapPage = new TPageMap(app);
-    mapPage->mainHost = this;
-    return mapPage;
+    auto map = std::make_unique<TPageMap>(app);
+    map->mainHost = this;
+    mapPage = map.get();
+    return map;
   }
   if (frame.innerPageName.Strcmp("pageArbolDeDatos") == 0) {
     TVisor_ZuntemapPocket* view = app->EngineDoor().MapView();
-    return new TPageArbolDeDatos(app, view != nullptr ? view->GetDataObject() : nullptr, TPageArbolDeDatos::kBrowse,
-                                 nullptr, false, "", true);
+    return std::make_unique<TPageArbolDeDatos>(app, view != nullptr ? view->GetDataObject() : nullptr,
+                                               TPageArbolDeDatos::kBrowse, nullptr, false, "", true);
   }
   return nullptr;
 }
@@ -149,9 +150,9 @@ void TPageMain::ShowInitialSteps(TPDAUIEngineCommand&) {
     Send("showPageInitialStepsEnd");
     return;
   }
-  auto* stepsPage = new TPageInitialSteps(app, steps);
+  auto stepsPage = std::make_unique<TPageInitialSteps>(app, steps);
   stepsPage->returnEvent.name = "showPageInitialStepsEnd";
-  engine->OpenPage(stepsPage, nullptr, 0);
+  engine->OpenPage(std::move(stepsPage), nullptr, 0);
 }
 
 void TPageMain::FollowFrameShapes(TPDAUIEngineCommand&) {

@@ -60,7 +60,7 @@ class TPageMain : public TAppPage {
   // The index-th frame of the element tree as it is now; null past the last.
   TPDAUIEngineElementIFrame* FrameAt(int index);
   // The page the frame shows, made for it; null for a frame that stays empty.
-  TPDAUIEngineElementPage* InnerPageFor(const TPDAUIEngineElementIFrame& frame);
+  std::unique_ptr<TPDAUIEngineElementPage> InnerPageFor(const TPDAUIEngineElementIFrame& frame);
   // Switches at most one hosted page to the variant its frame's shape asks for.
   void FollowFrameShapes(TPDAUIEngineCommand&);
   void ShowInitialSteps(TPDAUIEngineCommand&);

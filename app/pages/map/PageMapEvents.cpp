@@ -85,9 +85,9 @@ class TPageMapEvents {
   }
   // The context menu of the map (field -1) or of a data field.
   void OpenContextMenu(int32_t field) {
-    auto* menu = new TPageContextMenu(page.app, 1, field, 0);
+    auto menu = std::make_unique<TPageContextMenu>(page.app, 1, field, 0);
     menu->returnEvent = TPDAUIEngineCommand(&page, "showToolsMenuEnd");
-    page.engine->OpenPage(menu);
+    page.engine->OpenPage(std::move(menu));
   }
   // The data item whose context menu was asked: the sender, or the first
   // one in the sender box.
@@ -111,7 +111,7 @@ class TPageMapEvents {
         Run(kCmdDataPages);
         break;
       case 2:
-        page.engine->OpenPage(new TPageMapToolbar(page.app, page.MainToolBarList()));
+        page.engine->OpenPage(std::make_unique<TPageMapToolbar>(page.app, page.MainToolBarList()));
         break;
       default:
         break;
@@ -241,26 +241,26 @@ class TPageMapEvents {
   // The command menu of the skin's kind, answering "refresh" when it closes.
   void ShowMenu(TPDAUIEngineCommand&) {
     const DString& skin = page.engine->skinSettings.skinName;
-    TPDAUIEngineElementPage* menu = nullptr;
+    std::unique_ptr<TPDAUIEngineElementPage> menu;
     if (skin_names::IsSkinOfKind(skin, skin_names::kDuredi)) {
-      menu = new TPageMenuDuredi(page.app, -1);
+      menu = std::make_unique<TPageMenuDuredi>(page.app, -1);
     } else if (skin_names::IsSkinOfKind(skin, skin_names::kAndroid)) {
-      menu = new TPageMenuRaw(page.app, nullptr);
+      menu = std::make_unique<TPageMenuRaw>(page.app, nullptr);
     } else if (skin_names::IsSkinOfKind(skin, skin_names::kDarkness)) {
-      menu = new TPageMenu3(page.app, -1);
+      menu = std::make_unique<TPageMenu3>(page.app, -1);
     } else {
-      menu = new TPageMenu(page.app, -1);
+      menu = std::make_unique<TPageMenu>(page.app, -1);
     }
     menu->returnEvent = TPDAUIEngineCommand(&page, "refresh");
-    page.engine->OpenPage(menu, nullptr, 0);
+    page.engine->OpenPage(std::move(menu), nullptr, false);
   }
   // The tools of the object the map view shows, or of the map.
   void ShowToolsMenu(TPDAUIEngineCommand&) {
     TVisor_ZuntemapPocket* visor = page.app->EngineDoor().MapView();
     TElementoGPS* object = visor != nullptr ? visor->GetObjetoSeleccionado() : nullptr;
-    auto* menu = new TPageToolsMenu(page.app, object, 0);
+    auto menu = std::make_unique<TPageToolsMenu>(page.app, object, 0);
     menu->returnEvent = TPDAUIEngineCommand(&page, "showToolsMenuEnd");
-    page.engine->OpenPage(menu);
+    page.engine->OpenPage(std::move(menu));
   }
   void ShowVolume(TPDAUIEngineCommand&) { Run(kCmdAudio, "refresh"); }
   void ShowSatellites(TPDAUIEngineCommand&) { Run(kCmdSatellites, "showSatellitesPageEnd"); }

@@ -92,18 +92,18 @@ void TPageTrackGraph::RepaintChart(TPDAUIEngineCommand&) {
 }
 
 void TPageTrackGraph::ShowToolsMenu(TPDAUIEngineCommand&) {
-  auto* menu = new TPageToolsMenu(app, nullptr, kChartToolsFlags);
+  auto menu = std::make_unique<TPageToolsMenu>(app, nullptr, kChartToolsFlags);
   menu->eventTarget = this;
-  engine->OpenPage(menu);
+  engine->OpenPage(std::move(menu));
 }
 
 void TPageTrackGraph::ShowContextMenu(TPDAUIEngineCommand&) {
   if (!app->EngineDoor().CanShowContextMenu()) return;
-  auto* menu = new TPageContextMenu(app, kChartContextFlags, TPageContextMenu::kMapMenu, 0);
+  auto menu = std::make_unique<TPageContextMenu>(app, kChartContextFlags, TPageContextMenu::kMapMenu, 0);
   menu->returnEvent = TPDAUIEngineCommand(nullptr, "showToolsMenuEnd");
   // The chart's own commands come back to this page.
   menu->eventTarget = this;
-  engine->OpenPage(menu);
+  engine->OpenPage(std::move(menu));
 }
 
 bool TPageTrackGraph::MenuCommand(const TPDAUIEngineCommand& event) {

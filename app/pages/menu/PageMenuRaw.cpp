@@ -134,7 +134,7 @@ void TPageMenuRaw::RunSelected(TPDAUIEngineCommand&) {
   auto* item = static_cast<TItemComanda*>(lstItems->items.At(lstItems->selectedIndex)->data);
   if (item == nullptr) return;
   if (menu_items::HasSubMenu(*item)) {
-    engine->OpenPage(new TPageMenuRaw(app, item));
+    engine->OpenPage(std::make_unique<TPageMenuRaw>(app, item));
     return;
   }
   TPDAUIEngineCommand reply(this, "okEnd");

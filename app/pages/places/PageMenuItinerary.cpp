@@ -76,10 +76,10 @@ void TPageMenuItinerary::Select(TPDAUIEngineCommand& event) {
 }
 
 void TPageMenuItinerary::Add(TPDAUIEngineCommand&) {
-  TPDAUIEngineElementPage* chooser = place_chooser::NewChooser(app, true);
+  auto chooser = place_chooser::NewChooser(app, true);
   if (chooser == nullptr) return;
   chooser->returnEvent = TPDAUIEngineCommand(nullptr, "addEnd");
-  engine->OpenPage(chooser);
+  engine->OpenPage(std::move(chooser));
 }
 
 void TPageMenuItinerary::AskDelete(TPDAUIEngineCommand&) {

@@ -153,10 +153,10 @@ void TPageMenuMyDestinationsManager::RefreshButtons() {
 }
 
 void TPageMenuMyDestinationsManager::Add() {
-  TPDAUIEngineElementPage* chooser = place_chooser::NewChooser(app, true);
+  auto chooser = place_chooser::NewChooser(app, true);
   if (chooser == nullptr) return;
   chooser->returnEvent = TPDAUIEngineCommand(nullptr, "chooseLocationEnd");
-  engine->OpenPage(chooser);
+  engine->OpenPage(std::move(chooser));
 }
 
 void TPageMenuMyDestinationsManager::ChooseLocationEnd(TPDAUIEngineCommand& event) {
@@ -174,9 +174,9 @@ void TPageMenuMyDestinationsManager::ChooseLocationEnd(TPDAUIEngineCommand& even
     list->Insert(place);
     if (Save(before)) Fill(&place, -1);
   } else if (mode == kManage) {
-    auto* naming = new TPageMenuMyDestinationsManagerNew(app, place, 0);
+    auto naming = std::make_unique<TPageMenuMyDestinationsManagerNew>(app, place, 0);
     naming->returnEvent = TPDAUIEngineCommand(nullptr, "addEnd");
-    engine->OpenPage(naming);
+    engine->OpenPage(std::move(naming));
   } else {
     TListaGeoCodes before;
     before = *list;

@@ -192,13 +192,13 @@ void TPageMenuPOIS::RefreshButtons() {
 }
 
 void TPageMenuPOIS::ChangeReference() {
-  TPDAUIEngineElementPage* chooser = place_chooser::NewChooser(app, false);
+  auto chooser = place_chooser::NewChooser(app, false);
   if (chooser == nullptr) {
     if (waitingForReference) Close(0);
     return;
   }
   chooser->returnEvent = TPDAUIEngineCommand(nullptr, "changeReferenceEnd");
-  engine->OpenPage(chooser);
+  engine->OpenPage(std::move(chooser));
 }
 
 void TPageMenuPOIS::ChangeReferenceEnd(TPDAUIEngineCommand& event) {
@@ -246,7 +246,8 @@ void TPageMenuPOIS::TakeCategory(TElementoGPS* category) {
 
 void TPageMenuPOIS::ShowDetails(TPDAUIEngineCommand&) {
   if (lstItems == nullptr || !results.IsValid(lstItems->selectedIndex)) return;
-  engine->OpenPage(new TPageMenuPOIDetail(app, *results.At(lstItems->selectedIndex), reference, true));
+  engine->OpenPage(
+      std::make_unique<TPageMenuPOIDetail>(app, *results.At(lstItems->selectedIndex), reference, true));
 }
 
 void TPageMenuPOIS::Ok(TPDAUIEngineCommand&) {

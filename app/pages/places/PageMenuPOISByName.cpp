@@ -97,7 +97,7 @@ void TPageMenuPOISByName::TypeSpace(TPDAUIEngineCommand&) {
 }
 
 void TPageMenuPOISByName::ShowDetails(TPDAUIEngineCommand&) {
-  engine->OpenPage(new TPageMenuPOIDetail(app, place, TGeoCode(), false));
+  engine->OpenPage(std::make_unique<TPageMenuPOIDetail>(app, place, TGeoCode(), false));
 }
 
 void TPageMenuPOISByName::RefreshKeyboard(TPDAUIEngineCommand&) {
@@ -168,9 +168,9 @@ void TPageMenuPOISByName::Ok(TPDAUIEngineCommand&) {
     OkEnd(event);
     return;
   }
-  auto* list = new TPageMenuPOISByNameDetails(app, place);
+  auto list = std::make_unique<TPageMenuPOISByNameDetails>(app, place);
   list->returnEvent = TPDAUIEngineCommand(nullptr, "okEnd");
-  engine->OpenPage(list);
+  engine->OpenPage(std::move(list));
 }
 
 void TPageMenuPOISByName::OkEnd(TPDAUIEngineCommand& event) {
@@ -239,9 +239,9 @@ void TPageMenuPOISByNameDetails::OnCommand(TPDAUIEngineCommand& event) {
 }
 
 void TPageMenuPOISByNameDetails::ShowDetails(TPDAUIEngineCommand&) {
-  auto* details = new TPageMenuPOIDetail(app, chosen, TGeoCode(), false);
+  auto details = std::make_unique<TPageMenuPOIDetail>(app, chosen, TGeoCode(), false);
   details->returnEvent = TPDAUIEngineCommand(nullptr, "showDetailsEnd");
-  engine->OpenPage(details);
+  engine->OpenPage(std::move(details));
 }
 
 void TPageMenuPOISByNameDetails::Ok(TPDAUIEngineCommand&) {

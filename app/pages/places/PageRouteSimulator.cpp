@@ -159,12 +159,12 @@ void TPageRouteSimulator::SourceChosen(TPDAUIEngineElementComboBox* combo, TGeoC
     return;
   }
   const DString title = place_texts::Translated(*engine, "{R144}");
-  TPDAUIEngineElementPage* search = place_chooser::NewSourcePage(app, code, title);
+  auto search = place_chooser::NewSourcePage(app, code, title);
   if (search == nullptr) return;
   DString eventName(search->id);
   eventName << endName;
   search->returnEvent = TPDAUIEngineCommand(nullptr, eventName.Get_str());
-  engine->OpenPage(search);
+  engine->OpenPage(std::move(search));
 }
 
 void TPageRouteSimulator::SearchEnded(const TPDAUIEngineCommand& event, TGeoCode& end) {

@@ -39,9 +39,9 @@ bool ChosenWaypoint(const TPageArbolDeDatos& tree, TGeoCode& place) {
 
 }  // namespace
 
-TPDAUIEngineElementPage* NewChooser(TWayfenApp* app, bool restricted) {
+std::unique_ptr<TPDAUIEngineElementPage> NewChooser(TWayfenApp* app, bool restricted) {
   if (app == nullptr || app->Engine() == nullptr) return nullptr;
-  return new TPageChooseLocation(app, "", TPageChooseLocation::kHandBack, restricted ? 1 : 0);
+  return std::make_unique<TPageChooseLocation>(app, "", TPageChooseLocation::kHandBack, restricted ? 1 : 0);
 }
 
 bool ChosenPlace(const TPDAUIEngineElement* page, TGeoCode& place) {
@@ -67,9 +67,11 @@ bool ChosenPlace(const TPDAUIEngineElement* page, TGeoCode& place) {
   return true;
 }
 
-TPDAUIEngineElementPage* NewCategoryChooser(TWayfenApp* app, TElementoGPS* root, const DString& title) {
+std::unique_ptr<TPDAUIEngineElementPage> NewCategoryChooser(TWayfenApp* app, TElementoGPS* root,
+                                                            const DString& title) {
   if (app == nullptr || app->Engine() == nullptr || root == nullptr) return nullptr;
-  return new TPageArbolDeDatos(app, root, TPageArbolDeDatos::kPick, nullptr, true, title.Get_str(), false);
+  return std::make_unique<TPageArbolDeDatos>(app, root, TPageArbolDeDatos::kPick, nullptr, true,
+                                             title.Get_str(), false);
 }
 
 TElementoGPS* ChosenCategory(const TPDAUIEngineElement* page) {
@@ -95,23 +97,26 @@ bool HasSourcePage(int code) {
   }
 }
 
-TPDAUIEngineElementPage* NewSourcePage(TWayfenApp* app, int code, const DString& title) {
+std::unique_ptr<TPDAUIEngineElementPage> NewSourcePage(TWayfenApp* app, int code, const DString& title) {
   switch (code) {
     case TPageRouteSimulator::kPoi:
-      return new TPageMenuPOIS(app, title.Get_str(), TPageMenuPOIS::kHandBack, "/routingmap", "");
+      return std::make_unique<TPageMenuPOIS>(app, title.Get_str(), TPageMenuPOIS::kHandBack, "/routingmap",
+                                             "");
     case TPageRouteSimulator::kHistory:
-      return new TPageMenuHistoric(app, TPageMenuHistoric::kHandBack);
+      return std::make_unique<TPageMenuHistoric>(app, TPageMenuHistoric::kHandBack);
     case TPageRouteSimulator::kMyDestinations:
-      return new TPageMenuMyDestinations(app, TPageMenuMyDestinations::kHandBack);
+      return std::make_unique<TPageMenuMyDestinations>(app, TPageMenuMyDestinations::kHandBack);
     case TPageRouteSimulator::kPoiByName:
-      return new TPageMenuPOISByName(app, title.Get_str(), TPageMenuPOISByName::kHandBack, "/routingmap");
+      return std::make_unique<TPageMenuPOISByName>(app, title.Get_str(), TPageMenuPOISByName::kHandBack,
+                                                   "/routingmap");
     case TPageRouteSimulator::kAddress:
-      return new TPageMenuAddress(app, title.Get_str(), TPageMenuAddress::kHandBack);
+      return std::make_unique<TPageMenuAddress>(app, title.Get_str(), TPageMenuAddress::kHandBack);
     case TPageRouteSimulator::kMap:
-      return new TPageMenuChooseWithMap(app, title.Get_str(), TPageMenuChooseWithMap::kHandBack);
+      return std::make_unique<TPageMenuChooseWithMap>(app, title.Get_str(),
+                                                      TPageMenuChooseWithMap::kHandBack);
     case TPageRouteSimulator::kWaypoint:
-      return new TPageArbolDeDatos(app, WaypointRoot(*app), TPageArbolDeDatos::kChoose, nullptr, true,
-                                   title.Get_str(), false);
+      return std::make_unique<TPageArbolDeDatos>(app, WaypointRoot(*app), TPageArbolDeDatos::kChoose, nullptr,
+                                                 true, title.Get_str(), false);
     default:
       return nullptr;
   }

@@ -17,14 +17,15 @@ namespace place_chooser {
 // A new chooser page in its hand-back mode (restricted: without the
 // current and second positions); the caller opens it. Null when there is
 // none to open.
-TPDAUIEngineElementPage* NewChooser(TWayfenApp* app, bool restricted);
+std::unique_ptr<TPDAUIEngineElementPage> NewChooser(TWayfenApp* app, bool restricted);
 // The place that a closed chooser, or a place page of this folder, hands
 // back; false for any other page.
 bool ChosenPlace(const TPDAUIEngineElement* page, TGeoCode& place);
 
 // A new page that chooses a category under root (not owned; it outlives
 // the page), with the title; null when there is none to open.
-TPDAUIEngineElementPage* NewCategoryChooser(TWayfenApp* app, TElementoGPS* root, const DString& title);
+std::unique_ptr<TPDAUIEngineElementPage> NewCategoryChooser(TWayfenApp* app, TElementoGPS* root,
+                                                            const DString& title);
 // The category that a closed category chooser hands back; null for none.
 TElementoGPS* ChosenCategory(const TPDAUIEngineElement* page);
 
@@ -33,7 +34,7 @@ TElementoGPS* ChosenCategory(const TPDAUIEngineElement* page);
 bool HasSourcePage(int code);
 // A new search page of the place source in its hand-back mode, with the
 // title; null for a source without one.
-TPDAUIEngineElementPage* NewSourcePage(TWayfenApp* app, int code, const DString& title);
+std::unique_ptr<TPDAUIEngineElementPage> NewSourcePage(TWayfenApp* app, int code, const DString& title);
 
 // Selects a copy of the place on the map (held in holder, which the caller
 // keeps: the map forgets the place when it goes) and shows it there.

@@ -22,9 +22,9 @@ TPoiSearchPage::TPoiSearchPage(TWayfenApp* appIn, const char* name, const char* 
 TPoiSearchPage::~TPoiSearchPage() = default;
 
 bool TPoiSearchPage::OpenCategoryChooser(const DString& chooserTitle) {
-  TPDAUIEngineElementPage* tree = place_chooser::NewCategoryChooser(app, rootCategory, chooserTitle);
+  auto tree = place_chooser::NewCategoryChooser(app, rootCategory, chooserTitle);
   if (tree == nullptr) return false;
   tree->returnEvent = TPDAUIEngineCommand(nullptr, "changeCategoryEnd");
-  engine->OpenPage(tree);
+  engine->OpenPage(std::move(tree));
   return true;
 }

@@ -150,28 +150,31 @@ void TPageChooseLocation::TakePosition(int kind) {
 
 void TPageChooseLocation::OpenAddressSearch(TPDAUIEngineCommand&) {
   const DString heading = engine->GetTranslatedText(DString("{R144}"));
-  Open(new TPageMenuAddress(app, heading.Get_str(), TPageMenuAddress::kHandBack), "selectAddressEnd");
+  Open(std::make_unique<TPageMenuAddress>(app, heading.Get_str(), TPageMenuAddress::kHandBack),
+       "selectAddressEnd");
 }
 
 void TPageChooseLocation::OpenMapChooser(TPDAUIEngineCommand&) {
   const DString heading = engine->GetTranslatedText(DString("{R144}"));
-  Open(new TPageMenuChooseWithMap(app, heading.Get_str(), TPageMenuChooseWithMap::kHandBack),
+  Open(std::make_unique<TPageMenuChooseWithMap>(app, heading.Get_str(), TPageMenuChooseWithMap::kHandBack),
        "selectChooseByMapEnd");
 }
 
 void TPageChooseLocation::OpenBearingChooser(TPDAUIEngineCommand&) {
-  Open(new TPageMenuGotoByCourseAndDistance(app, TPageMenuGotoByCourseAndDistance::kHandBack),
+  Open(std::make_unique<TPageMenuGotoByCourseAndDistance>(app, TPageMenuGotoByCourseAndDistance::kHandBack),
        "selectByBearingAndDistanceEnd");
 }
 
 void TPageChooseLocation::OpenPoiSearch(TPDAUIEngineCommand&) {
   DString heading = engine->GetTranslatedText(DString("{E223}"));
   heading << " / " << engine->GetTranslatedText(DString("{Y10}"));
-  Open(new TPageMenuPOISByName(app, heading.Get_str(), TPageMenuPOISByName::kHandBack, ""), "selectPOIEnd");
+  Open(std::make_unique<TPageMenuPOISByName>(app, heading.Get_str(), TPageMenuPOISByName::kHandBack, ""),
+       "selectPOIEnd");
 }
 
 void TPageChooseLocation::OpenSavedPlaces(TPDAUIEngineCommand&) {
-  Open(new TPageMenuMyDestinations(app, TPageMenuMyDestinations::kHandBack), "selectFavoriteEnd");
+  Open(std::make_unique<TPageMenuMyDestinations>(app, TPageMenuMyDestinations::kHandBack),
+       "selectFavoriteEnd");
 }
 
 void TPageChooseLocation::AddressChosen(TPDAUIEngineCommand& event) {
@@ -229,7 +232,8 @@ void TPageChooseLocation::OpenWaypoints(TPDAUIEngineCommand&) {
   TVisor_ZuntemapPocket* view = app->EngineDoor().MapView();
   TDatos_Zuntemap* data = view != nullptr ? view->GetDatos() : nullptr;
   TElementoGPS* root = data != nullptr ? data->GetRaizBalizas() : nullptr;
-  Open(new TPageArbolDeDatos(app, root, TPageArbolDeDatos::kChoose, nullptr, true, heading.Get_str(), false),
+  Open(std::make_unique<TPageArbolDeDatos>(app, root, TPageArbolDeDatos::kChoose, nullptr, true,
+                                           heading.Get_str(), false),
        "selectWaypointEnd");
 }
 
@@ -243,7 +247,8 @@ void TPageChooseLocation::OpenCoordinates(TPDAUIEngineCommand&) {
   // It starts where the user is, when that is known.
   TGeoCode here;
   if (app->EngineDoor().GetGeocode(here, kGeocodePosition)) typedWaypoint->coord = here.coord;
-  Open(new TPageProperties3(app, typedWaypoint, TUserControlProperties::kModeDialog), "selectCoordinatesEnd");
+  Open(std::make_unique<TPageProperties3>(app, typedWaypoint, TUserControlProperties::kModeDialog),
+       "selectCoordinatesEnd");
 }
 
 void TPageChooseLocation::TakeCoordinates(bool ok) {
@@ -255,9 +260,9 @@ void TPageChooseLocation::TakeCoordinates(bool ok) {
   RaiseCommand(DString("okEnd"), 0, 0, false);
 }
 
-void TPageChooseLocation::Open(TPDAUIEngineElementPage* chooser, const char* returnName) {
+void TPageChooseLocation::Open(std::unique_ptr<TPDAUIEngineElementPage> chooser, const char* returnName) {
   chooser->returnEvent = TPDAUIEngineCommand(nullptr, returnName);
-  engine->OpenPage(chooser);
+  engine->OpenPage(std::move(chooser));
 }
 
 void TPageChooseLocation::OkEnd(TPDAUIEngineCommand&) {

@@ -58,7 +58,7 @@ class TPageChooseLocation : public TAppPage {
   // The place chosen; the page answers "okEnd".
   void TakePlace(const TGeoCode& chosen);
   void TakePosition(int kind);
-  void Open(TPDAUIEngineElementPage* chooser, const char* returnName);
+  void Open(std::unique_ptr<TPDAUIEngineElementPage> chooser, const char* returnName);
   void TakeWaypoint(const TBaliza& chosen, int kind);
   void OpenWaypoints(TPDAUIEngineCommand&);
   // Typed coordinates: a waypoint of its own, edited in the properties page.

@@ -168,9 +168,9 @@ void TPageMenuAddress::DisableMoveKeys(TPDAUIEngineCommand&) {
 void TPageMenuAddress::RefreshKeyboard(TPDAUIEngineCommand&) { keyboard_keys::RefreshView(kbdKeyboardBox); }
 
 void TPageMenuAddress::ChooseCountry(TPDAUIEngineCommand&) {
-  auto* chooser = new TPageChooseCountry(app);
+  auto chooser = std::make_unique<TPageChooseCountry>(app);
   chooser->returnEvent = TPDAUIEngineCommand(nullptr, "chooseCountryEnd");
-  engine->OpenPage(chooser);
+  engine->OpenPage(std::move(chooser));
 }
 
 void TPageMenuAddress::Detach() {

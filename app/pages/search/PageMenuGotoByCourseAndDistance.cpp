@@ -96,9 +96,9 @@ void TPageMenuGotoByCourseAndDistance::SetCurrentBearing(TPDAUIEngineCommand&) {
 }
 
 void TPageMenuGotoByCourseAndDistance::SetBearingByMap(TPDAUIEngineCommand&) {
-  auto* map = new TPageMenuChooseWithMap(app, "", TPageMenuChooseWithMap::kBearing);
+  auto map = std::make_unique<TPageMenuChooseWithMap>(app, "", TPageMenuChooseWithMap::kBearing);
   map->returnEvent = TPDAUIEngineCommand(nullptr, "setBearingByMapEnd");
-  engine->OpenPage(map);
+  engine->OpenPage(std::move(map));
 }
 
 void TPageMenuGotoByCourseAndDistance::SetBearingByMapEnd(TPDAUIEngineCommand& event) {

@@ -170,7 +170,7 @@ void TPageArbolDeDatos::ChooseTrackCategories(TPDAUIEngineCommand&) {
 }
 
 void TPageArbolDeDatos::ShowToolsMenu(TPDAUIEngineCommand&) {
-  engine->OpenPage(new TPageToolsMenu(app, Known(root) ? root : nullptr, 0));
+  engine->OpenPage(std::make_unique<TPageToolsMenu>(app, Known(root) ? root : nullptr, 0));
 }
 
 void TPageArbolDeDatos::FirstFill(TPDAUIEngineCommand&) {
@@ -214,10 +214,10 @@ void TPageArbolDeDatos::ShowContextMenu(TPDAUIEngineCommand&) {
   TElementoGPS* object = GetSelectedObject();
   if (object != nullptr && app->EngineDoor().CanShowContextMenu()) {
     if (OnTop()) MapView()->SetObjetoSeleccionado(object, -1, true);
-    auto* menu = new TPageContextMenu(app, options, TPageContextMenu::kMapMenu, 0);
+    auto menu = std::make_unique<TPageContextMenu>(app, options, TPageContextMenu::kMapMenu, 0);
     menu->returnEvent.name = "showContextMenuEnd";
     contextMenuOpen = 1;
-    engine->OpenPage(menu);
+    engine->OpenPage(std::move(menu));
     return;
   }
   contextMenuOpen = 1;

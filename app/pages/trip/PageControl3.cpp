@@ -138,9 +138,9 @@ bool TPageControl3::Darkness() const {
 
 void TPageControl3::ShowMenu(TPDAUIEngineCommand&) {
   if (!Darkness()) return;
-  auto* menu = new TPageMenu3(app, kTopMenu);
+  auto menu = std::make_unique<TPageMenu3>(app, kTopMenu);
   menu->returnEvent = TPDAUIEngineCommand(this, "refresh");
-  engine->OpenPage(menu);
+  engine->OpenPage(std::move(menu));
 }
 
 const TPDAUIEngineEventRow<TPageControl3> TPageControl3::kEvents[] = {

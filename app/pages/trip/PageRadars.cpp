@@ -150,7 +150,7 @@ void TPageRadars::StatusPageClosed(TPDAUIEngineCommand&) {
 }
 
 void TPageRadars::ShowOptions(TPDAUIEngineCommand&) {
-  engine->OpenPage(new TPageMenu(app, kCmdRadars));
+  engine->OpenPage(std::make_unique<TPageMenu>(app, kCmdRadars));
 }
 
 void TPageRadars::Cancel(TPDAUIEngineCommand&) {

@@ -108,11 +108,11 @@ void TPageChat::ShowContextMenu(int px, int py) {
   selectedMessage = chat->GetMsgAt(index);
   if (app->EngineDoor().MapView() != nullptr)
     app->EngineDoor().MapView()->SetObjetoSeleccionado(selectedMessage);
-  auto* menu = new TPageContextMenu(app, kMessageMenuFlags, TPageContextMenu::kMapMenu, 0);
+  auto menu = std::make_unique<TPageContextMenu>(app, kMessageMenuFlags, TPageContextMenu::kMapMenu, 0);
   menu->returnEvent = TPDAUIEngineCommand(nullptr, "showContextMenuEnd");
   // The chosen command comes back here to run on the message.
   menu->eventTarget = this;
-  engine->OpenPage(menu);
+  engine->OpenPage(std::move(menu));
 }
 
 TFrMessage* TPageChat::LiveSelectedMessage() const {

@@ -89,11 +89,11 @@ void ReportImageError(TWayfenApp& app, const DString& error) {
   if (engine == nullptr || engine->shuttingDown) return;
   DString text = TIdiomas::Global().Rellena("{K342}", {error});
   app.LogLine(text.Get_str());
-  auto* box = new TPageMessageBox(&app, 0);
+  auto box = std::make_unique<TPageMessageBox>(&app, 0);
   box->type = TPageMessageBox::kError;
   box->text = text;
   box->answeredByCaller = 1;
-  engine->OpenPage(box);
+  engine->OpenPage(std::move(box));
 }
 
 bool TakeViewEvent(TPDAUIEngineElementPage* page, TPDAUIEngineElementImageZoomeableBox* box,
@@ -112,9 +112,9 @@ bool TakeViewEvent(TPDAUIEngineElementPage* page, TPDAUIEngineElementImageZoomea
 }
 
 void OpenContextMenu(TWayfenApp& app, TPDAUIEngineElementPage* page) {
-  auto* menu = new TPageContextMenu(&app, kViewerMenuFlags, -1, 0);
+  auto menu = std::make_unique<TPageContextMenu>(&app, kViewerMenuFlags, -1, 0);
   menu->returnEvent = TPDAUIEngineCommand(page, "showToolsMenuEnd");
-  page->engine->OpenPage(menu);
+  page->engine->OpenPage(std::move(menu));
 }
 
 }  // namespace viewers

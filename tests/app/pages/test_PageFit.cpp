@@ -149,7 +149,7 @@ TEST_F(PageReachTest, EachLongPageScrollsByADragToItsLastRow) {
       {"POI details", "boxResult",
        [this]() -> TPDAUIEngineElementPage* {
          const TGeoCode place = DescribedPlace();
-         Engine().OpenPage(new TPageMenuPOIDetail(app.get(), place, place, false));
+         Engine().OpenPage(std::make_unique<TPageMenuPOIDetail>(app.get(), place, place, false));
          PassTime(300);
          return Engine().TopPage();
        }},

@@ -917,8 +917,9 @@ TEST_F(WidgetPictures, TheBatteryShowsItsLevelPictureInTheDarkSkins) {
   app->engineInterface.Config().skinName.SetValor("darkness.cskin");
   app->MainPage()->MarkForReload();
   Advance(300);
-  auto* radars = new TPageRadars(app.get());
-  Engine().OpenPage(radars);
+  auto ownedRadars = std::make_unique<TPageRadars>(app.get());
+  TPageRadars* radars = ownedRadars.get();
+  Engine().OpenPage(std::move(ownedRadars));
   Advance(600);
   VectorP<TPDAUIEngineElement> all(10, 10, false);
   radars->CollectElements(all, false);

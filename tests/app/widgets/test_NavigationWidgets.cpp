@@ -73,8 +73,9 @@ class WidgetPictures : public PictureTest {
   }
 
   WidgetPage& OpenWidgets(std::function<void(WidgetPage&)> build) {
-    auto* page = new WidgetPage(&Engine(), std::move(build));
-    Engine().OpenPage(page);
+    auto ownedPage = std::make_unique<WidgetPage>(&Engine(), std::move(build));
+    WidgetPage* page = ownedPage.get();
+    Engine().OpenPage(std::move(ownedPage));
     Advance(100);
     return *page;
   }

@@ -67,8 +67,9 @@ class SocialPictures : public PictureTest {
   }
 
   SocialPage& OpenSocial(std::function<void(SocialPage&)> build) {
-    auto* page = new SocialPage(&Engine(), std::move(build));
-    Engine().OpenPage(page);
+    auto ownedPage = std::make_unique<SocialPage>(&Engine(), std::move(build));
+    SocialPage* page = ownedPage.get();
+    Engine().OpenPage(std::move(ownedPage));
     Advance(100);
     return *page;
   }

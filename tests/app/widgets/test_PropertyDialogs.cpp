@@ -55,8 +55,9 @@ class PropertyDialogPictures : public PictureTest {
   }
 
   void OpenProperties(TElementoGPS* object, int mode = TUserControlProperties::kModeEdit) {
-    page = new TPageProperties3(app.get(), object, mode);
-    Engine().OpenPage(page);
+    auto opened = std::make_unique<TPageProperties3>(app.get(), object, mode);
+    page = opened.get();
+    Engine().OpenPage(std::move(opened));
     PassTime(200);
   }
   void OpenSettings() {

@@ -75,8 +75,9 @@ class PropertyEditorPictures : public PictureTest {
   TDatos_Zuntemap& Data() { return *app->engineInterface.visor->GetDatos(); }
 
   PropertiesHost& Open(TElementoGPS* object, int mode = TUserControlProperties::kModeEdit) {
-    host = new PropertiesHost(app.get(), object, mode);
-    Engine().OpenPage(host);
+    auto opened = std::make_unique<PropertiesHost>(app.get(), object, mode);
+    host = opened.get();
+    Engine().OpenPage(std::move(opened));
     PassTime(200);
     return *host;
   }
@@ -570,8 +571,9 @@ TEST_F(PropertyEditorPictures, ASliderValuePastItsEndsSitsAtTheEnd) {
 TEST_F(PropertyEditorPictures, TheChoicePageWritesOnlyAChoiceTaken) {
   auto* kinds = new KindsObject;
   Data().GetRaizBalizas()->AnyadeHijo(kinds);
-  auto* page = new TPageProperties3(app.get(), kinds, TUserControlProperties::kModeEdit);
-  Engine().OpenPage(page);
+  auto ownedPage = std::make_unique<TPageProperties3>(app.get(), kinds, TUserControlProperties::kModeEdit);
+  TPageProperties3* page = ownedPage.get();
+  Engine().OpenPage(std::move(ownedPage));
   PassTime(200);
   ASSERT_NE(page->Editor(), nullptr);
   auto* combo = dynamic_cast<TPDAUIEngineElementComboBox*>(page->Editor()->TryFindElementById(DString("combobox:3010")));

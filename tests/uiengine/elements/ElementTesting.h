@@ -155,8 +155,9 @@ class ElementFixture : public ::testing::Test {
 
   // Opens the skin page of that name on the engine (the engine owns it).
   SkinPage* Open(const char* name) {
-    auto* page = new SkinPage(&engine, name);
-    engine.OpenPage(page);
+    auto ownedPage = std::make_unique<SkinPage>(&engine, name);
+    SkinPage* page = ownedPage.get();
+    engine.OpenPage(std::move(ownedPage));
     page->UpdateLayout();
     page->received.clear();
     return page;

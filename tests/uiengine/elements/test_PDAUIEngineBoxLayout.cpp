@@ -101,8 +101,9 @@ class BoxLayout : public zw_elementtest::ElementFixture {
   // An open page of absolute layout holding at its corner an absolute box of
   // the size filled red: the ground the cover cases put their cells on.
   Ground OpenRedGround(const char* pageName, const char* width, const char* height) {
-    auto* page = new TPDAUIEngineElementPage(&engine, DString(pageName));
-    engine.OpenPage(page);
+    auto ownedPage = std::make_unique<TPDAUIEngineElementPage>(&engine, DString(pageName));
+    TPDAUIEngineElementPage* page = ownedPage.get();
+    engine.OpenPage(std::move(ownedPage));
     page->layoutKind = K::kAbsolute;
     auto* box = new TPDAUIEngineElementBox;
     page->AddChild(box);
@@ -289,8 +290,9 @@ TEST_F(BoxLayout, HitTestingFollowsBackgroundsAndKinds) {
 TEST_F(BoxLayout, StackInvertedPaintsItsFirstChildOnTopButHitsTheLastFirst) {
   engine.skinSettings.screenWidth = 40;
   engine.skinSettings.screenHeight = 40;
-  auto* page = new TPDAUIEngineElementPage(&engine, DString("stack"));
-  engine.OpenPage(page);
+  auto ownedPage = std::make_unique<TPDAUIEngineElementPage>(&engine, DString("stack"));
+  TPDAUIEngineElementPage* page = ownedPage.get();
+  engine.OpenPage(std::move(ownedPage));
   auto* box = new TPDAUIEngineElementBox;
   box->layoutKind = K::kStackInverted;
   page->AddChild(box);
@@ -309,8 +311,9 @@ TEST_F(BoxLayout, StackInvertedPaintsItsFirstChildOnTopButHitsTheLastFirst) {
 }
 
 TEST_F(BoxLayout, AScrolledBoxKeepsItsClipForChildrenAfterOneThatClearsIt) {
-  auto* page = new TPDAUIEngineElementPage(&engine, DString("scroll"));
-  engine.OpenPage(page);
+  auto ownedPage = std::make_unique<TPDAUIEngineElementPage>(&engine, DString("scroll"));
+  TPDAUIEngineElementPage* page = ownedPage.get();
+  engine.OpenPage(std::move(ownedPage));
   page->layoutKind = K::kAbsolute;
   auto* box = new TPDAUIEngineElementBox;
   box->layoutKind = K::kVerticalScroll;
@@ -531,8 +534,9 @@ TEST_F(BoxLayout, ACoverReachesUpThroughBoxesSlidersFramesAndPagesUntilALinkBrea
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto* outer = new Page(&engine, DString("outer"));
-    engine.OpenPage(outer);
+    auto ownedOuter = std::make_unique<Page>(&engine, DString("outer"));
+    Page* outer = ownedOuter.get();
+    engine.OpenPage(std::move(ownedOuter));
     outer->layoutKind = K::kAbsolute;
     outer->SetAttribute("background", "#FFFF00");
     auto* frame = new TPDAUIEngineElementIFrame;
@@ -577,8 +581,9 @@ TEST_F(BoxLayout, ACoverReachesUpThroughBoxesSlidersFramesAndPagesUntilALinkBrea
 }
 
 TEST_F(BoxLayout, ADisabledPressedBoxShowsItsDisabledLook) {
-  auto* page = new TPDAUIEngineElementPage(&engine, DString("looks"));
-  engine.OpenPage(page);
+  auto ownedPage = std::make_unique<TPDAUIEngineElementPage>(&engine, DString("looks"));
+  TPDAUIEngineElementPage* page = ownedPage.get();
+  engine.OpenPage(std::move(ownedPage));
   page->layoutKind = K::kAbsolute;
   auto* box = new TPDAUIEngineElementBox;
   page->AddChild(box);

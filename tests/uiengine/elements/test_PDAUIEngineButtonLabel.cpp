@@ -18,8 +18,9 @@ class ButtonLabel : public ElementFixture {
   // A page with the element at (10, 10), 100 x 40.
   template <class T>
   T* OnPage() {
-    page = new SkinPage(&engine, "code", false);
-    engine.OpenPage(page);
+    auto opened = std::make_unique<SkinPage>(&engine, "code", false);
+    page = opened.get();
+    engine.OpenPage(std::move(opened));
     page->received.clear();
     page->layoutKind = TPDAUIEngineElementBox::kAbsolute;
     auto* element = new T;

@@ -33,8 +33,9 @@ class Element : public ElementFixture {
  protected:
   // A canvas inside a page on the engine, at (10, 10) of 40 x 20.
   TPDAUIEngineElement* CanvasOnPage() {
-    page = new TPDAUIEngineElementPage(&engine, DString("p"));
-    engine.OpenPage(page);
+    auto opened = std::make_unique<TPDAUIEngineElementPage>(&engine, DString("p"));
+    page = opened.get();
+    engine.OpenPage(std::move(opened));
     page->layoutKind = TPDAUIEngineElementBox::kAbsolute;
     catcher = new Catcher;
     catcher->layoutKind = TPDAUIEngineElementBox::kAbsolute;

@@ -41,8 +41,9 @@ class Combos : public KindFixture {
       Compile(*xml, "combo");
       engine.ClosePage(xml, true);
     }
-    auto* page = new ActingPage(&engine, "combo");
-    engine.OpenPage(page);
+    auto ownedPage = std::make_unique<ActingPage>(&engine, "combo");
+    ActingPage* page = ownedPage.get();
+    engine.OpenPage(std::move(ownedPage));
     page->UpdateLayout();
     EXPECT_STREQ(page->loadedFileName.Get_str(), compiled ? "combo" : "combo.xml");
     page->received.clear();

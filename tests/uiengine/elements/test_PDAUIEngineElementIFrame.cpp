@@ -24,16 +24,18 @@ class HostPage : public SkinPage {
 class IFrame : public KindFixture {
  protected:
   IFrameBox* OpenFrame() {
-    host = new HostPage(&engine, "frame");
-    engine.OpenPage(host);
+    auto opened = std::make_unique<HostPage>(&engine, "frame");
+    host = opened.get();
+    engine.OpenPage(std::move(opened));
     host->UpdateLayout();
     host->received.clear();
     host->results.clear();
     return Get<IFrameBox>(host, "f");
   }
   SkinPage* Host(IFrameBox* frame, const char* name) {
-    auto* inner = new SkinPage(&engine, name);
-    engine.OpenPage(inner, frame);
+    auto ownedInner = std::make_unique<SkinPage>(&engine, name);
+    SkinPage* inner = ownedInner.get();
+    engine.OpenPage(std::move(ownedInner), frame);
     host->UpdateLayout();
     return inner;
   }

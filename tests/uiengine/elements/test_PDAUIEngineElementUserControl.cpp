@@ -32,8 +32,9 @@ class ChatControl : public UserControl {
 class Controls : public KindFixture {
  protected:
   SkinPage* CodePage() {
-    auto* page = new SkinPage(&engine, "code", false);
-    engine.OpenPage(page);
+    auto ownedPage = std::make_unique<SkinPage>(&engine, "code", false);
+    SkinPage* page = ownedPage.get();
+    engine.OpenPage(std::move(ownedPage));
     return page;
   }
   UserControl* AddControl(SkinPage* page, const char* type, const char* controlId) {

@@ -82,8 +82,9 @@ class ScrollBar : public KindFixture {
   }
   SkinPage* EnsurePage() {
     if (page == nullptr) {
-      page = new SkinPage(&engine, "bars", false);
-      engine.OpenPage(page);
+      auto opened = std::make_unique<SkinPage>(&engine, "bars", false);
+      page = opened.get();
+      engine.OpenPage(std::move(opened));
       page->layoutKind = TPDAUIEngineElementBox::kAbsolute;
     }
     return page;

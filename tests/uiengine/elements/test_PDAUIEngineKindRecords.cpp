@@ -182,8 +182,9 @@ class KindRecords : public ElementFixture {
   // Measures, places and paints the element on an open page, and feeds it
   // the keys and ticks that step its values.
   void Exercise(TPDAUIEngineElement* e) {
-    auto* page = new TPDAUIEngineElementPage(&engine, DString("records"));
-    engine.OpenPage(page);
+    auto ownedPage = std::make_unique<TPDAUIEngineElementPage>(&engine, DString("records"));
+    TPDAUIEngineElementPage* page = ownedPage.get();
+    engine.OpenPage(std::move(ownedPage));
     page->layoutKind = TPDAUIEngineElementBox::kVertical;
     page->AddChild(e);
     e->GetPreferredHeight(200);

@@ -303,8 +303,9 @@ TEST_F(ListBox, AHandlerThatClosesThePageIsSurvived) {
   };
   Open("elements");
   for (int key : {40, 13}) {
-    auto* closing = new ClosingPage(&engine, "lists");
-    engine.OpenPage(closing);
+    auto ownedClosing = std::make_unique<ClosingPage>(&engine, "lists");
+    ClosingPage* closing = ownedClosing.get();
+    engine.OpenPage(std::move(ownedClosing));
     auto* box = dynamic_cast<TPDAUIEngineElementListBox*>(closing->Find("list"));
     ASSERT_NE(box, nullptr);
     for (int i = 0; i < 3; ++i) box->AddItem(new Item);

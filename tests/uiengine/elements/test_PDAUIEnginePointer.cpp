@@ -36,8 +36,9 @@ class Pointer : public ElementFixture {
  protected:
   void SetUp() override {
     engine.skinSettings.doubleClickTime = 300;
-    page = new SkinPage(&engine, "pointer", false);
-    engine.OpenPage(page);
+    auto opened = std::make_unique<SkinPage>(&engine, "pointer", false);
+    page = opened.get();
+    engine.OpenPage(std::move(opened));
     page->layoutKind = TPDAUIEngineElementBox::kAbsolute;
     left = AddProbe(0, 0, 100, 100);
     right = AddProbe(200, 0, 100, 100);

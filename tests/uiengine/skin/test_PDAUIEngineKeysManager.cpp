@@ -90,9 +90,10 @@ class Keys : public zw_uitest::EngineTest {
     engine->hooks.engineCommand = &RecordCommand;
     engine->hooks.touchWhileLocked = &RecordLockedTouch;
     engine->hooks.runsWhileLocked = &RunsWhileLockedIfItUnlocks;
-    page = new KeyPage(engine.get(), "pageMain");
+    auto opened = std::make_unique<KeyPage>(engine.get(), "pageMain");
+    page = opened.get();
     page->onCommand = [this](TPDAUIEngineCommand& e) { elapsed.push_back(e.elapsed); };
-    engine->OpenPage(page);
+    engine->OpenPage(std::move(opened));
     page->received.clear();
     elapsed.clear();
   }
@@ -260,7 +261,7 @@ class SelfDeletingPage : public KeyPage {
 TEST_F(Keys, HandlersMayReplaceTheDefinitionsOrDeleteTheirPage) {
   Add(Definition(kEnter, TPDAUIEngineKeysManager::kPress, "first"));
   Add(Definition(kEnter, TPDAUIEngineKeysManager::kPress, "second"));
-  engine->OpenPage(new SelfDeletingPage(engine.get(), Manager()));
+  engine->OpenPage(std::make_unique<SelfDeletingPage>(engine.get(), Manager()));
   engine->OnKeyDown(kEnter);
   engine->OnKeyUp(kEnter, 0);
   EXPECT_EQ(engine->TopPage(), page);
@@ -280,7 +281,7 @@ class ClosingOnUpPage : public KeyPage {
 
 TEST_F(Keys, AKeyCommandWhosePageClosesOnTheKeyGoesToThePageBelow) {
   Add(Definition('K', TPDAUIEngineKeysManager::kPress, "keyUp"));
-  engine->OpenPage(new ClosingOnUpPage(engine.get(), "pageTop"));
+  engine->OpenPage(std::make_unique<ClosingOnUpPage>(engine.get(), "pageTop"));
   Received().clear();
   Tap('K', 10);
   EXPECT_EQ(engine->TopPage(), page);
@@ -574,13 +575,19 @@ TEST_F(Keys, TheCharacterRepeatAndReleaseOfAKeyReachOnlyThePageThatReceivedItsPr
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     page->keys.clear();
-    auto* pressed = new PageChangingOnEnter(engine.get(), "pageInput");
-    engine->OpenPage(pressed);
+    auto ownedPressed = std::make_unique<PageChangingOnEnter>(engine.get(), "pageInput");
+    PageChangingOnEnter* pressed = ownedPressed.get();
+    engine->OpenPage(std::move(ownedPressed));
     KeyPage* other = page;
     std::vector<std::string> pressedKeys;
     if (c.change == kOpensAPageOnTop) {
-      other = new KeyPage(engine.get(), "pageNext");
-      pressed->onEnter = [this, other] { engine->OpenPage(other); };
+      // Held until the press hands it to the engine.
+      auto next =
+          std::make_shared<std::unique_ptr<KeyPage>>(std::make_unique<KeyPage>(engine.get(), "pageNext"));
+      other = next->get();
+      pressed->onEnter = [this, next] {
+        if (*next != nullptr) engine->OpenPage(std::move(*next));
+      };
     } else if (c.change == kClosesItself) {
       pressed->onEnter = [this, pressed, &pressedKeys] {
         pressedKeys = pressed->keys;

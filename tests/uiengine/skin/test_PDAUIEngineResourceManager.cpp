@@ -131,8 +131,9 @@ TEST_F(ResourceManager, FontImagesComeFromTheSharedResourcesWhileTheTopPageCache
   ASSERT_NE(images.function, nullptr);
   TDibIG* shared = images.function(images.user, "btn");
   EXPECT_EQ(shared, engine.commonResources.GetBitmap("btn"));
-  auto* page = new zw_uitest::ColourPage(&engine, "fontPage", TColorIG(0, 0, 0));
-  engine.OpenPage(page);
+  auto ownedPage = std::make_unique<zw_uitest::ColourPage>(&engine, "fontPage", TColorIG(0, 0, 0));
+  zw_uitest::ColourPage* page = ownedPage.get();
+  engine.OpenPage(std::move(ownedPage));
   ASSERT_EQ(engine.TopPage(), page);
   EXPECT_EQ(images.function(images.user, "grey"), engine.commonResources.GetBitmap("grey"));
   EXPECT_EQ(page->resources.CachedCount(), 1);

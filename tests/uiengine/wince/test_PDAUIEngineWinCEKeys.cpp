@@ -26,8 +26,9 @@ class WinCEKeys : public ::testing::Test {
     ASSERT_NE(engine->mainWindow, nullptr);
     engine->ready = 1;
     // A page built in code with two buttons side by side.
-    page = new TPDAUIEngineElementPage(engine.get(), DString("keys"));
-    engine->OpenPage(page);
+    auto opened = std::make_unique<TPDAUIEngineElementPage>(engine.get(), DString("keys"));
+    page = opened.get();
+    engine->OpenPage(std::move(opened));
     page->layoutKind = TPDAUIEngineElementBox::kAbsolute;
     for (int i = 0; i < 2; ++i) {
       buttons[i] = new TPDAUIEngineElementButton;

@@ -884,10 +884,12 @@ TEST_F(DataPagesTest, TheFieldChoosersSettingFormReplacesTheFieldInItsSetting) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.after);
     config.fieldList401.SetValor("21,300");
-    auto* chooser = new TPagePolivalentDataSelectorField(app.get(), 300, &config.fieldList401Offered, &config.fieldList401);
+    auto ownedChooser = std::make_unique<TPagePolivalentDataSelectorField>(
+        app.get(), 300, &config.fieldList401Offered, &config.fieldList401);
+    TPagePolivalentDataSelectorField* chooser = ownedChooser.get();
     RecordingPage* opener = Open("opener");
     chooser->returnEvent = TPDAUIEngineCommand(opener, "chosen");
-    Engine().OpenPage(chooser);
+    Engine().OpenPage(std::move(ownedChooser));
     PassTime(300);
     ASSERT_EQ(Top<TPagePolivalentDataSelectorField>(), chooser);
     auto* list = dynamic_cast<TPDAUIEngineElementListBox*>(chooser->FindElementById(DString("lstItems")));

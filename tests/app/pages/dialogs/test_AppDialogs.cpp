@@ -67,12 +67,13 @@ class DialogTest : public AppTest {
 
   // A box opened without waiting, as the engine library's requests are.
   TPageMessageBox* OpenBox(int type, int seconds, const char* title = "Title") {
-    auto* box = new TPageMessageBox(app.get(), seconds);
+    auto ownedBox = std::make_unique<TPageMessageBox>(app.get(), seconds);
+    TPageMessageBox* box = ownedBox.get();
     box->type = type;
     box->caption = title;
     box->text = "Body";
     box->callbackRecord.funcion = &Heard::Record;
-    Engine().OpenPage(box);
+    Engine().OpenPage(std::move(ownedBox));
     return box;
   }
 
@@ -140,9 +141,10 @@ TEST_F(DialogTest, AHugeMessageShowsWhatTheScreenCanHold) {
   ASSERT_EQ(started, 1);
   std::string huge;
   while (huge.size() < 4 * 1024 * 1024) huge += "The harbour road is closed. ";
-  auto* box = new TPageMessageBox(app.get(), 0);
+  auto ownedBox = std::make_unique<TPageMessageBox>(app.get(), 0);
+  TPageMessageBox* box = ownedBox.get();
   box->text = huge.c_str();
-  Engine().OpenPage(box);
+  Engine().OpenPage(std::move(ownedBox));
   Pump(100);
   const std::string shown = TTestPeer::LblText(*box)->label.Get_str();
   const int longest = std::max(Engine().skinSettings.screenWidth, Engine().skinSettings.screenHeight);
@@ -371,8 +373,9 @@ TEST_F(DialogTest, TheSplashShowsVersionAndBuildAndEndsOnAReenteringTick) {
   ASSERT_NE(a.SplashPage(), nullptr);
   EXPECT_EQ(a.SplashPage()->state, TPageSplash::kDone);
   // A splash page on the screen shows the version and the build.
-  auto* again = new TPageSplash(&a);
-  Engine().OpenPage(again);
+  auto ownedAgain = std::make_unique<TPageSplash>(&a);
+  TPageSplash* again = ownedAgain.get();
+  Engine().OpenPage(std::move(ownedAgain));
   ASSERT_NE(TTestPeer::LblVersion(*again), nullptr);
   DString version("v. ");
   version << a.version;
@@ -679,9 +682,10 @@ class StepsTest : public DialogTest {
   // page opens it.
   TPageInitialSteps* OpenSteps(const char* list) {
     below = Open("pageBelow");
-    auto* steps = new TPageInitialSteps(app.get(), DString(list));
+    auto ownedSteps = std::make_unique<TPageInitialSteps>(app.get(), DString(list));
+    TPageInitialSteps* steps = ownedSteps.get();
     steps->returnEvent = TPDAUIEngineCommand(nullptr, "showPageInitialStepsEnd");
-    Engine().OpenPage(steps);
+    Engine().OpenPage(std::move(ownedSteps));
     return steps;
   }
   DString Stored() { return app->engineInterface.Config().initialSteps.GetValor(); }
@@ -731,8 +735,9 @@ TEST_F(StepsTest, ChoosingALanguageChangesTheTexts) {
   Start();
   ASSERT_EQ(started, 1);
   EXPECT_STREQ(Engine().GetTranslatedText(DString("{R204}")).Get_str(), "Cancel");
-  auto* languages = new TPageChooseLanguage(app.get());
-  Engine().OpenPage(languages);
+  auto ownedLanguages = std::make_unique<TPageChooseLanguage>(app.get());
+  TPageChooseLanguage* languages = ownedLanguages.get();
+  Engine().OpenPage(std::move(ownedLanguages));
   ASSERT_NE(TTestPeer::LstItems(*languages), nullptr);
   int german = -1;
   for (int i = 0; i < TTestPeer::LstItems(*languages)->items.Count(); ++i)
@@ -747,8 +752,9 @@ TEST_F(StepsTest, ChoosingALanguageChangesTheTexts) {
   ASSERT_TRUE(app->engineInterface.NomComanda(kCmdQuit, quit));
   EXPECT_STREQ(quit.Get_str(), "Beenden");
   // A page opened now reads its skin's labels in German.
-  auto* again = new TPageChooseLanguage(app.get());
-  Engine().OpenPage(again);
+  auto ownedAgain = std::make_unique<TPageChooseLanguage>(app.get());
+  TPageChooseLanguage* again = ownedAgain.get();
+  Engine().OpenPage(std::move(ownedAgain));
   TPDAUIEngineElement* title = again->FindElementById(DString("lblTitle"));
   ASSERT_NE(title, nullptr);
   EXPECT_STREQ(title->label.Get_str(), "Sprache");
@@ -783,8 +789,9 @@ TEST_F(DialogTest, TheMapReadsInTheLanguageChosenFromTheMenu) {
 TEST_F(StepsTest, OkWithoutALanguageLeavesThePageOpen) {
   Start();
   ASSERT_EQ(started, 1);
-  auto* languages = new TPageChooseLanguage(app.get());
-  Engine().OpenPage(languages);
+  auto ownedLanguages = std::make_unique<TPageChooseLanguage>(app.get());
+  TPageChooseLanguage* languages = ownedLanguages.get();
+  Engine().OpenPage(std::move(ownedLanguages));
   ASSERT_NE(TTestPeer::LstItems(*languages), nullptr);
   EXPECT_TRUE(Shown(TTestPeer::BtnCancel(*languages)));
   TTestPeer::LstItems(*languages)->selectedIndex = -1;
@@ -921,11 +928,12 @@ TEST_F(DialogPictures, TheMessageBoxOfEachTypeAndTheCountdown) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.picture);
-    auto* box = new TPageMessageBox(app.get(), 0);
+    auto ownedBox = std::make_unique<TPageMessageBox>(app.get(), 0);
+    TPageMessageBox* box = ownedBox.get();
     box->type = c.type;
     box->caption = c.caption;
     box->text = c.text;
-    Engine().OpenPage(box);
+    Engine().OpenPage(std::move(ownedBox));
     Advance(300);
     ExpectPicture(c.picture);
     Engine().ClosePage(box, true);
@@ -976,8 +984,9 @@ TEST_F(DialogTest, TheSaveFilesPageSavesTheCheckedObjectsThenQuits) {
     second->SetName("Second");
     first->SetModified(true);
     second->SetModified(true);
-    auto* page = new TPageInputSaveFiles(app.get(), TPageInputSaveFiles::kSaveAndQuit);
-    Engine().OpenPage(page);
+    auto ownedPage = std::make_unique<TPageInputSaveFiles>(app.get(), TPageInputSaveFiles::kSaveAndQuit);
+    TPageInputSaveFiles* page = ownedPage.get();
+    Engine().OpenPage(std::move(ownedPage));
     ASSERT_EQ(Engine().TopPage(), page);
     ASSERT_NE(TTestPeer::BoxOptions(*page), nullptr);
     EXPECT_TRUE(Shown(TTestPeer::BtnCancel(*page)));
@@ -1001,7 +1010,7 @@ TEST_F(DialogTest, TheSaveFilesPageSavesTheCheckedObjectsThenQuits) {
   TearDown();
   SetUp();
   ASSERT_NO_FATAL_FAILURE(StartToMainPage());
-  Engine().OpenPage(new TPageInputSaveFiles(app.get(), TPageInputSaveFiles::kSaveAndQuit));
+  Engine().OpenPage(std::make_unique<TPageInputSaveFiles>(app.get(), TPageInputSaveFiles::kSaveAndQuit));
   Pump(200);
   EXPECT_EQ(Engine().shuttingDown, 1);
 }
@@ -1070,8 +1079,9 @@ TEST_F(DialogTest, TheSaveFilesPageSavesTheTickedObjectsAfterAFailedWrite) {
   std::ofstream(data.Native("blocker"), std::ios::binary) << "x";
   const std::u16string blocked = zw_path::FromNative(data.Native("blocker")) + u"\\Saved";
   store->SetCarpetaGuardados(DString(reinterpret_cast<const WCHAR*>(blocked.c_str())).Get_str());
-  auto* page = new TPageInputSaveFiles(app.get(), TPageInputSaveFiles::kSave);
-  Engine().OpenPage(page);
+  auto ownedPage = std::make_unique<TPageInputSaveFiles>(app.get(), TPageInputSaveFiles::kSave);
+  TPageInputSaveFiles* page = ownedPage.get();
+  Engine().OpenPage(std::move(ownedPage));
   ASSERT_EQ(Engine().TopPage(), page);
   auto* box = static_cast<TPDAUIEngineElementBox*>(TTestPeer::BoxOptions(*page));
   ASSERT_NE(box, nullptr);

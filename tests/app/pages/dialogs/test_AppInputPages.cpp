@@ -423,9 +423,10 @@ TEST_F(InputPagesTest, CoordinatesInEachNotationAreEditedAndRebuilt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.given + " + " + c.typed);
     RecordingPage* opener = Open("pageOpener");
-    auto* page = new TPageCoordinatesInputBox(app.get(), "Latitude", c.given.c_str());
+    auto ownedPage = std::make_unique<TPageCoordinatesInputBox>(app.get(), "Latitude", c.given.c_str());
+    TPageCoordinatesInputBox* page = ownedPage.get();
     page->returnEvent = TPDAUIEngineCommand(opener, "coordinatesEnd");
-    Engine().OpenPage(page);
+    Engine().OpenPage(std::move(ownedPage));
     PassTime(100);
     ASSERT_NO_FATAL_FAILURE(TapDigits(*page, c.typed));
     EXPECT_EQ(page->ResultText().Get_str(), c.result);
@@ -452,8 +453,10 @@ TEST_F(InputPagesTest, CoordinatesInEachNotationAreEditedAndRebuilt) {
 // closes it at once, writes the choice back and the page re-checks.
 TEST_F(InputPagesTest, TheHemisphereIsChosenOnTheComboPage) {
   ASSERT_NO_FATAL_FAILURE(StartToMainPage());
-  auto* page = new TPageCoordinatesInputBox(app.get(), "Latitude", ("41" + kDeg + " 23.456' N").c_str());
-  Engine().OpenPage(page);
+  auto ownedPage =
+      std::make_unique<TPageCoordinatesInputBox>(app.get(), "Latitude", ("41" + kDeg + " 23.456' N").c_str());
+  TPageCoordinatesInputBox* page = ownedPage.get();
+  Engine().OpenPage(std::move(ownedPage));
   PassTime(100);
   ASSERT_NO_FATAL_FAILURE(TapId(*page, "cbbDirection"));
   auto* choices = Top<TPageInputComboBox>();
@@ -526,8 +529,9 @@ TEST_F(InputPagesTest, TheSaveFilesPageSaysWhenTheWriteFails) {
   const std::string blocked = data.Native("blocked");
   std::ofstream(blocked) << "a file where the folder should be";
   store->SetCarpetaGuardados(blocked.c_str());
-  auto* page = new TPageInputSaveFiles(app.get(), TPageInputSaveFiles::kSaveAndQuit);
-  Engine().OpenPage(page);
+  auto ownedPage = std::make_unique<TPageInputSaveFiles>(app.get(), TPageInputSaveFiles::kSaveAndQuit);
+  TPageInputSaveFiles* page = ownedPage.get();
+  Engine().OpenPage(std::move(ownedPage));
   PassTime(100);
   ASSERT_EQ(page->objects.Count(), 1);
   ASSERT_NO_FATAL_FAILURE(TapId(*page, "btnYes"));
@@ -571,15 +575,19 @@ TEST_F(InputPictures, EachInputPage) {
   Shows(dynamic_cast<TPageInputBox*>(Engine().TopPage()), "input-text");
   PideInputTime("", "Stop for", "1:30:00");
   Shows(dynamic_cast<TPageTimeInputBox*>(Engine().TopPage()), "input-time");
-  auto* coordinates = new TPageCoordinatesInputBox(app.get(), "Latitude", ("41" + kDeg + " 23.456' N").c_str());
-  Engine().OpenPage(coordinates);
+  auto ownedCoordinates =
+      std::make_unique<TPageCoordinatesInputBox>(app.get(), "Latitude", ("41" + kDeg + " 23.456' N").c_str());
+  TPageCoordinatesInputBox* coordinates = ownedCoordinates.get();
+  Engine().OpenPage(std::move(ownedCoordinates));
   Shows(coordinates, "input-coordinates");
   VectorS<DString> options(10, 10);
   for (const char* o : {"Car", "Bicycle", "Walking"}) options.Insert(DString(o));
   PideAskRadio("Profile", "How do you travel?", &options, 1, 0);
   Shows(dynamic_cast<TPageInputOptionsBox*>(Engine().TopPage()), "input-options");
-  coordinates = new TPageCoordinatesInputBox(app.get(), "Longitude", ("2" + kDeg + " 10' 30.5\" E").c_str());
-  Engine().OpenPage(coordinates);
+  ownedCoordinates = std::make_unique<TPageCoordinatesInputBox>(app.get(), "Longitude",
+                                                                ("2" + kDeg + " 10' 30.5\" E").c_str());
+  coordinates = ownedCoordinates.get();
+  Engine().OpenPage(std::move(ownedCoordinates));
   Advance(300);
   app->ShowComboBoxPage("", coordinates->FindElementById(DString("cbbDirection")));
   Shows(dynamic_cast<TPageInputComboBox*>(Engine().TopPage()), "input-combo");
@@ -591,8 +599,9 @@ TEST_F(InputPictures, EachInputPage) {
     point->SetName(name);
     point->SetModified(true);
   }
-  auto* save = new TPageInputSaveFiles(app.get(), TPageInputSaveFiles::kSave);
-  Engine().OpenPage(save);
+  auto ownedSave = std::make_unique<TPageInputSaveFiles>(app.get(), TPageInputSaveFiles::kSave);
+  TPageInputSaveFiles* save = ownedSave.get();
+  Engine().OpenPage(std::move(ownedSave));
   Shows(save, "input-save-files");
 }
 
@@ -614,8 +623,10 @@ TEST_F(InputPagesTest, OnALandscapeScreenTheKeyboardPagesFit) {
   PideInputTime("", "Stop for", "1:00:00");
   PassTime(100);
   TPDAUIEngineElementPage* time = Engine().TopPage();
-  auto* coordinates = new TPageCoordinatesInputBox(app.get(), "Latitude", ("41" + kDeg + " 23.456' N").c_str());
-  Engine().OpenPage(coordinates);
+  auto ownedCoordinates =
+      std::make_unique<TPageCoordinatesInputBox>(app.get(), "Latitude", ("41" + kDeg + " 23.456' N").c_str());
+  TPageCoordinatesInputBox* coordinates = ownedCoordinates.get();
+  Engine().OpenPage(std::move(ownedCoordinates));
   PassTime(100);
   for (TPDAUIEngineElementPage* page : {input, time, static_cast<TPDAUIEngineElementPage*>(coordinates)}) {
     ASSERT_NE(page, nullptr);

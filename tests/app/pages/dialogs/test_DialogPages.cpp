@@ -210,8 +210,9 @@ TEST_F(DialogPagesTest, TheContextMenuClosesOnEscapeAndAFieldMenuDropsTheEditorR
   EXPECT_EQ(Engine().TopPage(), app->MainPage());
   EXPECT_TRUE(View().RegistroComandas().empty());
 
-  auto* field = new TPageContextMenu(app.get(), 1, 21, 0);
-  Engine().OpenPage(field);
+  auto ownedField = std::make_unique<TPageContextMenu>(app.get(), 1, 21, 0);
+  TPageContextMenu* field = ownedField.get();
+  Engine().OpenPage(std::move(ownedField));
   PassTime(300);
   TPDAUIEngineElementListBox* rows = ListOf(*field, "lstItems");
   ASSERT_NE(rows, nullptr);
@@ -368,10 +369,11 @@ TEST_F(DialogPagesTest, TheProgressPageFollowsASlowProcessAndCancelsIt) {
 TEST_F(DialogPagesTest, TheProgressWordsChooseBarOrSpinnerAndAFinishedProcessClosesThePage) {
   ASSERT_NO_FATAL_FAILURE(StartWithKeys());
   TMonitorProc monitor;
-  auto* loading = new TPageLoading(app.get(), true, 0);
+  auto ownedLoading = std::make_unique<TPageLoading>(app.get(), true, 0);
+  TPageLoading* loading = ownedLoading.get();
   loading->process = &monitor;
   loading->message = "Waiting";
-  Engine().OpenPage(loading);
+  Engine().OpenPage(std::move(ownedLoading));
   PassTime(100);
   const struct {
     int32_t first, second;
@@ -468,8 +470,9 @@ TEST_F(DialogPagesTest, AboutAdviceAndTextPagesOpenAndClose) {
 
   // Advice: "do not show again" turns the advice off.
   ASSERT_TRUE(app->engineInterface.Config().adviceEnabled.IsOn());
-  auto* advice = new TPageAdvice(app.get());
-  Engine().OpenPage(advice);
+  auto ownedAdvice = std::make_unique<TPageAdvice>(app.get());
+  TPageAdvice* advice = ownedAdvice.get();
+  Engine().OpenPage(std::move(ownedAdvice));
   PassTime(100);
   EXPECT_GT(Find(*advice, "lblAdvice")->label.Length(), 0);
   Tap(*Find(*advice, "chkCheckBox"));
@@ -527,9 +530,10 @@ TEST_F(DialogPagesTest, TheTermsPageDownloadsItsTextAndOnlyATickedBoxAccepts) {
   // The download thread and the message box's own loop run on real time.
   testClock = false;
   ASSERT_NO_FATAL_FAILURE(StartWithKeys());
-  auto* terms = new TPageAdviceFriends(app.get());
+  auto ownedTerms = std::make_unique<TPageAdviceFriends>(app.get());
+  TPageAdviceFriends* terms = ownedTerms.get();
   terms->SetUrl(DString("http://example.invalid/shop/friends.php?webview=0&lang=1"));
-  Engine().OpenPage(terms);
+  Engine().OpenPage(std::move(ownedTerms));
   for (int i = 0; i < 100 && !terms->Downloaded(); ++i) {
     TThreadFileDownload::GetInst()->WaitIdle(1000);
     PassTime(50);
@@ -564,9 +568,10 @@ TEST_F(DialogPagesTest, TheTermsPageDownloadsItsTextAndOnlyATickedBoxAccepts) {
     SCOPED_TRACE(f.body);
     Terms::ok = f.ok;
     Terms::body = f.body;
-    auto* failing = new TPageAdviceFriends(app.get());
+    auto ownedFailing = std::make_unique<TPageAdviceFriends>(app.get());
+    TPageAdviceFriends* failing = ownedFailing.get();
     failing->SetUrl(DString("http://example.invalid/shop/friends.php"));
-    Engine().OpenPage(failing);
+    Engine().OpenPage(std::move(ownedFailing));
     TThreadFileDownload::GetInst()->WaitIdle(5000);
     PassTime(300);
     EXPECT_FALSE(failing->Downloaded());
@@ -577,9 +582,10 @@ TEST_F(DialogPagesTest, TheTermsPageDownloadsItsTextAndOnlyATickedBoxAccepts) {
   }
 
   // Closed at once: the download's answer finds no page.
-  auto* gone = new TPageAdviceFriends(app.get());
+  auto ownedGone = std::make_unique<TPageAdviceFriends>(app.get());
+  TPageAdviceFriends* gone = ownedGone.get();
   gone->SetUrl(DString("http://example.invalid/shop/friends.php"));
-  Engine().OpenPage(gone);
+  Engine().OpenPage(std::move(ownedGone));
   Engine().ClosePage(gone, true);
   TThreadFileDownload::GetInst()->WaitIdle(5000);
   PassTime(300);
@@ -588,8 +594,8 @@ TEST_F(DialogPagesTest, TheTermsPageDownloadsItsTextAndOnlyATickedBoxAccepts) {
 
 class DialogPagesPictures : public PictureTest {
  protected:
-  void Open(TPDAUIEngineElementPage* page) {
-    Engine().OpenPage(page);
+  void Open(std::unique_ptr<TPDAUIEngineElementPage> page) {
+    Engine().OpenPage(std::move(page));
     Advance(400);
   }
   void CloseTop() {
@@ -608,35 +614,37 @@ TEST_F(DialogPagesPictures, EachDialogPage) {
   monitor.done = 4;
   monitor.SetTexto_Proceso("streets.map");
 
-  Open(new TPageHelpAbout(app.get()));
+  Open(std::make_unique<TPageHelpAbout>(app.get()));
   ExpectPicture("about");
   CloseTop();
-  Open(new TPageAdvice(app.get()));
+  Open(std::make_unique<TPageAdvice>(app.get()));
   ExpectPicture("advice");
   CloseTop();
-  auto* loading = new TPageLoading(app.get(), false, 0);
+  auto ownedLoading = std::make_unique<TPageLoading>(app.get(), false, 0);
+  TPageLoading* loading = ownedLoading.get();
   loading->process = &monitor;
   loading->message = "Indexing the maps";
   loading->title = "Maps";
-  Open(loading);
+  Open(std::move(ownedLoading));
   ExpectPicture("progress");
   loading->process = nullptr;
   CloseTop();
-  Open(new TPageAlertPopup(app.get(), "Speed", "92", "km/h", 1));
+  Open(std::make_unique<TPageAlertPopup>(app.get(), "Speed", "92", "km/h", 1));
   ExpectPicture("alert");
   CloseTop();
-  Open(new TPageAlertDownload(app.get(), "Europe map", "120 MB"));
+  Open(std::make_unique<TPageAlertDownload>(app.get(), "Europe map", "120 MB"));
   ExpectPicture("download-alert");
   CloseTop();
-  Open(new TPageTextViewer(app.get(), "Licences", "The program and its skins are our own work.", false));
+  Open(std::make_unique<TPageTextViewer>(app.get(), "Licences", "The program and its skins are our own work.",
+                                         false));
   ExpectPicture("text");
   CloseTop();
-  auto* menu = new TPageContextMenu(app.get(), 1, TPageContextMenu::kMapMenu, 0);
+  auto menu = std::make_unique<TPageContextMenu>(app.get(), 1, TPageContextMenu::kMapMenu, 0);
   menu->focusToFirstVisibleElementOnLoad = true;
-  Open(menu);
+  Open(std::move(menu));
   ExpectPicture("context-menu");
   CloseTop();
-  Open(new TPageListas(app.get(), app->engineInterface.Datos().GetRaizBalizas(), 0, 1));
+  Open(std::make_unique<TPageListas>(app.get(), app->engineInterface.Datos().GetRaizBalizas(), 0, 1));
   ExpectPicture("lists");
   CloseTop();
 }

@@ -345,9 +345,11 @@ TEST_F(FolderPageTest, ChoosesAFolderInTheTree) {
   fs::create_directories(fs::path(data.native()) / "ZunteWayfen" / "Photos" / "p");
   fs::create_directory_symlink(data.native(), tracks / "up");
   RecordingPage* opener = Open("opener");
-  auto* page = new TPageFolderOpen(app.get(), SystemPath(tracks / "a"), DString("%TRACKS%;%PHOTOS%"));
+  auto ownedPage =
+      std::make_unique<TPageFolderOpen>(app.get(), SystemPath(tracks / "a"), DString("%TRACKS%;%PHOTOS%"));
+  TPageFolderOpen* page = ownedPage.get();
   page->returnEvent = TPDAUIEngineCommand(opener, "showFolderOpenEnd");
-  Engine().OpenPage(page);
+  Engine().OpenPage(std::move(ownedPage));
   PassTime(100);
   auto* list = TTestPeer::LstItems(*page);
   ASSERT_NE(list, nullptr);
@@ -430,7 +432,8 @@ TEST_F(FilePictures, TheFileAndFolderPages) {
 
   DString roots = SystemPath(documents / "Tracks");
   roots << ";" << SystemPath(documents / "Maps");
-  Engine().OpenPage(new TPageFolderOpen(app.get(), SystemPath(documents / "Tracks" / "2024"), roots));
+  Engine().OpenPage(
+      std::make_unique<TPageFolderOpen>(app.get(), SystemPath(documents / "Tracks" / "2024"), roots));
   Advance(300);
   ExpectPicture("folder-open");
 }

@@ -255,8 +255,9 @@ TEST_F(StatusPageTest, ChangesTheVolume) {
   ASSERT_EQ(Top<TPageVolume>(), nullptr);
 
   // Opened without auto-close it stays until cancelled.
-  auto* kept = new TPageVolume(app.get(), false);
-  Engine().OpenPage(kept);
+  auto ownedKept = std::make_unique<TPageVolume>(app.get(), false);
+  TPageVolume* kept = ownedKept.get();
+  Engine().OpenPage(std::move(ownedKept));
   PassTime(3000);
   EXPECT_EQ(Top<TPageVolume>(), kept);
   Tap(*TTestPeer::BtnCancel(*kept));
@@ -279,8 +280,9 @@ TEST_F(StatusPageTest, BatteryPageFollowsTheLevel) {
     // The program's own battery check opens the page for a low level.
     auto* page = Top<TPageBatteryLow>();
     if (page == nullptr) {
-      page = new TPageBatteryLow(app.get());
-      Engine().OpenPage(page);
+      auto opened = std::make_unique<TPageBatteryLow>(app.get());
+      page = opened.get();
+      Engine().OpenPage(std::move(opened));
     }
     PassTime(1100);
     if (c.stays) {
@@ -498,7 +500,7 @@ TEST_F(SystemPictures, TheStatusAndSystemPages) {
 
   const int kept = TEngineDevice::Global().GetBattery();
   TEngineDevice::Global().SetBattery(4);
-  Engine().OpenPage(new TPageBatteryLow(app.get()));
+  Engine().OpenPage(std::make_unique<TPageBatteryLow>(app.get()));
   Advance(1100);
   ASSERT_NE(dynamic_cast<TPageBatteryLow*>(Engine().TopPage()), nullptr);
   ExpectPicture("battery-low");

@@ -293,8 +293,9 @@ TEST_F(ToolBarPictures, TheToolsMenuOfADeletedObjectClosesAndRunsNothing) {
     SCOPED_TRACE(noticeFirst ? "notice first" : "tap first");
     TElementoGPS* track = app->engineInterface.Datos().GetCarpetaTracks()->Hijo(0);
     ASSERT_NE(track, nullptr);
-    auto* tools = new TPageToolsMenu(app.get(), track, 0);
-    Engine().OpenPage(tools);
+    auto ownedTools = std::make_unique<TPageToolsMenu>(app.get(), track, 0);
+    TPageToolsMenu* tools = ownedTools.get();
+    Engine().OpenPage(std::move(ownedTools));
     PassTime(300);
     ASSERT_EQ(Engine().TopPage(), tools);
     TPDAUIEngineElementListBox* list = tools->MainList();
@@ -334,9 +335,10 @@ TEST_F(ToolBarPictures, TheToolsMenuListsWhatTheEngineShowsAndLeavesOutSeparator
     if (item.idComanda == kCmdSeparator || item.idComanda == kCmdSaveTrack) continue;
     expected.push_back(item.Nombre());
   }
-  auto* page = new TPageToolsMenu(app.get(), nullptr, 0);
+  auto ownedPage = std::make_unique<TPageToolsMenu>(app.get(), nullptr, 0);
+  TPageToolsMenu* page = ownedPage.get();
   page->focusToFirstVisibleElementOnLoad = true;
-  Engine().OpenPage(page);
+  Engine().OpenPage(std::move(ownedPage));
   PassTime(300);
   ASSERT_EQ(Engine().TopPage(), page);
   TPDAUIEngineElementListBox* list = page->MainList();
@@ -476,8 +478,9 @@ TEST_F(ToolBarPictures, TheTrackGraphChartsTheTrackAndTakesTheZoomCommands) {
   for (int points = 0; points < 2; ++points) {
     SCOPED_TRACE(points);
     if (points == 1) empty.AnyadePunto(TPuntoCoord(1.0, 40.0, 120.0), 0);
-    auto* graph = new TPageTrackGraph(app.get(), &empty);
-    Engine().OpenPage(graph);
+    auto ownedGraph = std::make_unique<TPageTrackGraph>(app.get(), &empty);
+    TPageTrackGraph* graph = ownedGraph.get();
+    Engine().OpenPage(std::move(ownedGraph));
     PassTime(300);
     ASSERT_EQ(Engine().TopPage(), graph);
     EXPECT_EQ(graph->Chart()->Track(), &empty);

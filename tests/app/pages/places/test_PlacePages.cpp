@@ -319,8 +319,9 @@ TEST_F(PlacePictures, ThePoiDetailsAroundAReferenceShowThePoiChosenAndItsDistanc
   ASSERT_NE(chosen, nullptr);
   TGeoCode listed(*chosen);
   listed.distancia = demo::DistanceMetres(near->position, far->position);
-  auto* details = new TPageMenuPOIDetail(app.get(), listed, reference, true);
-  Engine().OpenPage(details);
+  auto ownedDetails = std::make_unique<TPageMenuPOIDetail>(app.get(), listed, reference, true);
+  TPageMenuPOIDetail* details = ownedDetails.get();
+  Engine().OpenPage(std::move(ownedDetails));
   PassTime(200);
   ASSERT_EQ(Engine().TopPage(), details);
   std::vector<std::pair<std::string, std::string>> rows;

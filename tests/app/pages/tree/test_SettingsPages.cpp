@@ -550,8 +550,9 @@ TEST_F(SettingsPagesTest, TheCurrentTrackOpensOnItsPage) {
 // under the limit sign (here on the radars page); once the map settings
 // set the warning page, the same drive shows it.
 TEST_F(SettingsPagesTest, TheWarningPageSetInTheSettingsShowsWhenTheSimulatorDrivesFast) {
-  auto* radars = new TPageRadars(app.get());
-  Engine().OpenPage(radars);
+  auto ownedRadars = std::make_unique<TPageRadars>(app.get());
+  TPageRadars* radars = ownedRadars.get();
+  Engine().OpenPage(std::move(ownedRadars));
   TGeoCode from, to;
   from.tipo = kGeoActual;
   to.tipo = kGeoCoordenadas;

@@ -273,8 +273,9 @@ TEST_F(TripPagesTest, OutsideTheDarkSkinsTheControlCommandIsTheStatusPage) {
   EXPECT_NE(RunCommand<TPageStatus>(kCmdControl), nullptr);
   Engine().ClosePagesUntilFirst();
   PassTime(300);
-  auto* page = new TPageControl3(app.get());
-  Engine().OpenPage(page);
+  auto ownedPage = std::make_unique<TPageControl3>(app.get());
+  TPageControl3* page = ownedPage.get();
+  Engine().OpenPage(std::move(ownedPage));
   PassTime(300);
   TPDAUIEngineCommand menu(nullptr, "showMenu");
   page->OnCommand(menu);
@@ -413,8 +414,9 @@ TEST_F(TripPagesTest, WhereAmIShowsTheVehicleWholeAfterTheMapWasMoved) {
 // and closes by itself once it is not; the user may close it first.
 TEST_F(TripPagesTest, TheSpeedWarningComesAndGoesWithTheLimit) {
   Config().speedAlertMode.SetValor(4);
-  auto* radars = new TPageRadars(app.get());
-  Engine().OpenPage(radars);
+  auto ownedRadars = std::make_unique<TPageRadars>(app.get());
+  TPageRadars* radars = ownedRadars.get();
+  Engine().OpenPage(std::move(ownedRadars));
   PassTime(300);
   TTablaCampos::Global().FijaNumero(352, 50, "50", 0);
   TTablaCampos::Global().FijaNumero(99, 50, "50", 0);
@@ -440,8 +442,9 @@ TEST_F(TripPagesTest, TheSpeedWarningComesAndGoesWithTheLimit) {
 // follows field 319, the status page over it offers neither way back, the
 // options are the command menu on the radars' sub-menu.
 TEST_F(TripPagesTest, TheRadarsPagePlacesItsFieldsAndLeadsOn) {
-  auto* page = new TPageRadars(app.get());
-  Engine().OpenPage(page);
+  auto ownedPage = std::make_unique<TPageRadars>(app.get());
+  TPageRadars* page = ownedPage.get();
+  Engine().OpenPage(std::move(ownedPage));
   PassTime(300);
   EXPECT_EQ(ItemFields(*page), (std::vector<int32_t>{47, 352, 351, 319, 21, 98, 379, 306, 41, 86}));
   EXPECT_TRUE(Element(*page, "boxBiestable1")->visible) << "no turn ahead";
@@ -475,7 +478,7 @@ TEST_F(TripPagesTest, TheRadarsPagePlacesItsFieldsAndLeadsOn) {
 // heading's compass, the battery) shows no units beside it; fields shown as
 // numbers keep theirs.
 TEST_F(TripPagesTest, TheRadarsPageLeadsToTheMapAndShowsUnitsOnlyBesideNumbers) {
-  Engine().OpenPage(new TPageMenu(app.get(), kCmdTools));
+  Engine().OpenPage(std::make_unique<TPageMenu>(app.get(), kCmdTools));
   PassTime(300);
   ASSERT_NE(Top<TPageMenu>(), nullptr);
   auto* page = RunCommand<TPageRadars>(kCmdRadars);
@@ -510,8 +513,9 @@ TEST_F(TripPagesTest, TheRadarsPageLeadsToTheMapAndShowsUnitsOnlyBesideNumbers) 
 // Each field of the radars page is named, and a value shown as text fills
 // its box instead of keeping the small text of a data bar.
 TEST_F(TripPagesTest, TheRadarsFieldsAreNamedAndTheirValuesFillTheirBoxes) {
-  auto* page = new TPageRadars(app.get());
-  Engine().OpenPage(page);
+  auto ownedPage = std::make_unique<TPageRadars>(app.get());
+  TPageRadars* page = ownedPage.get();
+  Engine().OpenPage(std::move(ownedPage));
   PassTime(600);
   VectorP<TPDAUIEngineElement> elements(64, 16, false);
   page->CollectElements(elements, false);
@@ -760,12 +764,11 @@ TEST_F(TripPictures, TheTripPages) {
   ASSERT_NE(dynamic_cast<TPageWhereIAm*>(Engine().TopPage()), nullptr);
   ExpectPicture("where-am-i");
   CloseAll();
-  auto* radars = new TPageRadars(app.get());
-  Engine().OpenPage(radars);
+  Engine().OpenPage(std::make_unique<TPageRadars>(app.get()));
   Advance(600);
   ExpectPicture("radars");
   CloseAll();
-  Engine().OpenPage(new TPageSpeedAlert(app.get()));
+  Engine().OpenPage(std::make_unique<TPageSpeedAlert>(app.get()));
   Advance(300);
   ExpectPicture("speed-alert");
 }
