@@ -282,6 +282,7 @@ void TMapaRaster::Descarga(const TZona& zona) {
     m_zonaTile = zona;
     m_generacion = ++g_tilesLlegados;
     m_error = "";
+    // Asked under the lock: whoever sees the tile finds its repaint queued.
+    TBasePostExecute::Post(new TRepintaMapa);
   }
-  TBasePostExecute::Post(new TRepintaMapa);
 }
