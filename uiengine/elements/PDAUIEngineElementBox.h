@@ -44,6 +44,10 @@ class TPDAUIEngineElementBox : public TPDAUIEngineElement {
   int GetPreferredWidth(int availableHeight) const override;
   // Places the box, then its visible children by the layout kind.
   void SetBounds(int32_t x, int32_t y, int32_t width, int32_t height) override;
+  // The box's own bounds alone: its children wait for the SetBounds that
+  // follows. A kind that places itself in a SetBounds of its own takes that
+  // one here too.
+  bool SetBoundsAhead(int32_t x, int32_t y, int32_t width, int32_t height) override;
   void Paint(IDC& dc, int x, int y) override;
   // A plain box with an opaque frame of one colour (boxes of other kinds
   // draw in their own ways and answer false).

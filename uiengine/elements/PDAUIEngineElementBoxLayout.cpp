@@ -7,6 +7,7 @@
 // largest size cannot overflow them.
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "PDAUIEngineElementBox.h"
 #include "PDAUIEngineElementVScrollBar.h"
@@ -40,6 +41,30 @@ int MarginBottom(Element* c) { return c->style.margin.GetBottom(); }
 
 void Place(Element* c, int64_t x, int64_t y, int64_t w, int64_t h) {
   c->SetBounds(BoundLayoutLength(x), BoundLayoutLength(y), BoundLayoutLength(w), BoundLayoutLength(h));
+}
+
+// Pass 1 of a row or column: a child with a flex weight is placed again
+// when the room left is shared out, so it takes its bounds alone here and
+// what is inside it is laid out once, at its final size. Those it holds
+// back are noted in ahead.
+void PlaceAhead(Element* c, int64_t x, int64_t y, int64_t w, int64_t h, std::vector<Element*>& ahead) {
+  if (c->flex <= 0) {
+    Place(c, x, y, w, h);
+    return;
+  }
+  if (c->SetBoundsAhead(BoundLayoutLength(x), BoundLayoutLength(y), BoundLayoutLength(w), BoundLayoutLength(h))) {
+    ahead.push_back(c);
+  }
+}
+
+// A child placed ahead that the sharing leaves as it is: laid out at the
+// bounds it took.
+void FinishAhead(Element* c, const std::vector<Element*>& ahead) {
+  if (std::find(ahead.begin(), ahead.end(), c) != ahead.end()) Place(c, c->x, c->y, c->width, c->height);
+}
+
+void FinishAllAhead(const std::vector<Element*>& ahead) {
+  for (Element* c : ahead) Place(c, c->x, c->y, c->width, c->height);
 }
 
 void MoveBy(Element* c, int64_t dx, int64_t dy) {
@@ -92,13 +117,15 @@ FlexPlan PlanFlex(VectorP<Element>& list, int64_t flexSum, int remaining, int ru
 // Vertical pass 1: every child at its preferred height, one under another,
 // placed across by the alignment. Returns the running bottom (one spacing
 // past the last child) and adds up the flex weights.
-int64_t PlaceDownwards(VectorP<Element>& list, const Frame& f, int align, int64_t& flexSum) {
+int64_t PlaceDownwards(VectorP<Element>& list, const Frame& f, int align, int64_t& flexSum,
+                       std::vector<Element*>& ahead) {
   int64_t yy = f.ContentTop();
   for (int i = 0; i < list.Count(); ++i) {
     Element* c = list.At(i);
     const int h = c->GetPreferredHeight(f.ContentWidth() - MarginLeft(c) - MarginRight(c));
     if (align == Element::kStretch) {
-      Place(c, f.ContentLeft() + MarginLeft(c), yy + MarginTop(c), f.ContentWidth() - MarginLeft(c) - MarginRight(c), h);
+      PlaceAhead(c, f.ContentLeft() + MarginLeft(c), yy + MarginTop(c), f.ContentWidth() - MarginLeft(c) - MarginRight(c), h,
+                 ahead);
     } else if (align != Element::kAutoInvert) {
       // A child keeps to its box's width: a long text wraps or shrinks
       // inside rather than running past the box's edges.
@@ -107,7 +134,7 @@ int64_t PlaceDownwards(VectorP<Element>& list, const Frame& f, int align, int64_
       int left = f.ContentLeft() + MarginLeft(c);
       if (align == Element::kCenter) left += (f.width - 2 * f.border - f.padRight - f.padLeft) / 2 - w / 2;
       if (align == Element::kEnd) left = f.width - f.border - f.padRight - w + MarginLeft(c);
-      Place(c, left, yy + MarginTop(c), w, h);
+      PlaceAhead(c, left, yy + MarginTop(c), w, h, ahead);
     }
     yy += int64_t{MarginTop(c)} + c->height + MarginBottom(c) + f.spacing;
     flexSum += std::max(c->flex, 0);
@@ -131,7 +158,8 @@ void ShrinkUpwards(VectorP<Element>& list, const FlexPlan& plan, int64_t share) 
 
 // Vertical pass 3: the flexible children grow by their share of the room
 // left (or shrink by it), and the children below them move along.
-void GrowDownwards(VectorP<Element>& list, const Frame& f, const FlexPlan& plan, int remaining) {
+void GrowDownwards(VectorP<Element>& list, const Frame& f, const FlexPlan& plan, int remaining,
+                   const std::vector<Element*>& ahead) {
   const int share = static_cast<int>(remaining / plan.sum);
   int64_t shift = 0, bottom = 0, used = 0;
   for (int i = 0; i < list.Count(); ++i) {
@@ -147,6 +175,8 @@ void GrowDownwards(VectorP<Element>& list, const Frame& f, const FlexPlan& plan,
       Place(c, c->x, c->y, c->width, grown);
       used += w;
       shift += int64_t{share} * w;
+    } else {
+      FinishAhead(c, ahead);
     }
   }
   if (f.height > 0 && bottom > f.height - f.padBottom && used > 0) {
@@ -174,19 +204,21 @@ void SpreadDownwards(VectorP<Element>& list, const Frame& f, int remaining, int 
 // Horizontal pass 1: every child at its preferred width, one after another,
 // placed down by the alignment. Returns the running right edge (one spacing
 // past the last child) and adds up the flex weights.
-int64_t PlaceAcross(VectorP<Element>& list, const Frame& f, int align, int64_t& flexSum) {
+int64_t PlaceAcross(VectorP<Element>& list, const Frame& f, int align, int64_t& flexSum,
+                    std::vector<Element*>& ahead) {
   int64_t xx = f.ContentLeft();
   for (int i = 0; i < list.Count(); ++i) {
     Element* c = list.At(i);
     const int w = c->GetPreferredWidth(f.ContentHeight() - MarginTop(c) - MarginBottom(c));
     if (align == Element::kStretch) {
-      Place(c, xx + MarginLeft(c), f.ContentTop() + MarginTop(c), w, f.ContentHeight() - MarginTop(c) - MarginBottom(c));
+      PlaceAhead(c, xx + MarginLeft(c), f.ContentTop() + MarginTop(c), w, f.ContentHeight() - MarginTop(c) - MarginBottom(c),
+                 ahead);
     } else if (align != Element::kAuto && align != Element::kAutoInvert) {
       const int h = c->GetPreferredHeight(w);
       int top = f.ContentTop() + MarginTop(c);
       if (align == Element::kCenter) top += (f.height - 2 * f.border - f.padBottom - f.padTop) / 2 - h / 2;
       if (align == Element::kEnd) top = f.height - f.border - f.padBottom - h + MarginTop(c);
-      Place(c, xx + MarginLeft(c), top, w, h);
+      PlaceAhead(c, xx + MarginLeft(c), top, w, h, ahead);
     }
     xx += int64_t{MarginLeft(c)} + c->width + MarginRight(c) + f.spacing;
     flexSum += std::max(c->flex, 0);
@@ -252,6 +284,12 @@ void MirrorRow(VectorP<Element>& list) {
 
 }  // namespace
 
+bool TPDAUIEngineElementBox::SetBoundsAhead(int32_t newX, int32_t newY, int32_t newWidth, int32_t newHeight) {
+  ScaleScope scale(*this);
+  TPDAUIEngineElement::SetBounds(newX, newY, newWidth, newHeight);
+  return true;
+}
+
 void TPDAUIEngineElementBox::SetBounds(int32_t newX, int32_t newY, int32_t newWidth, int32_t newHeight) {
   ScaleScope scale(*this);
   TPDAUIEngineElement::SetBounds(newX, newY, newWidth, newHeight);
@@ -288,12 +326,14 @@ void TPDAUIEngineElementBox::LayoutVertical() {
   Visible(*this, list);
   const int a = align == kAuto ? (RightToLeft() ? kEnd : kStart) : align;
   int64_t flexSum = 0;
-  const int64_t bottom = PlaceDownwards(list, f, a, flexSum);
+  std::vector<Element*> ahead;
+  const int64_t bottom = PlaceDownwards(list, f, a, flexSum, ahead);
   // Pass 2: the room left, and who takes it.
   const int remaining = BoundLayoutLength(int64_t{f.height} - f.border - f.padBottom - (bottom - f.spacing));
   const int rule = remaining < 0 ? overflowY : (underflowY == kFlexSecondChild ? kFlexNone : underflowY);
   const FlexPlan plan = PlanFlex(list, flexSum, remaining, rule);
-  if (remaining != 0 && plan.sum > 0) GrowDownwards(list, f, plan, remaining);
+  if (remaining != 0 && plan.sum > 0) GrowDownwards(list, f, plan, remaining, ahead);
+  else FinishAllAhead(ahead);
   if (plan.sum != 0) return;
   // Pass 4: without flex, the column moves by the packing.
   const int packShift = pack == kEnd ? remaining : pack == kCenter ? remaining / 2 : 0;
@@ -307,13 +347,15 @@ void TPDAUIEngineElementBox::LayoutHorizontal() {
   Visible(*this, list);
   const int p = pack == kAuto ? (RightToLeft() ? kEnd : kStart) : pack;
   int64_t flexSum = 0;
-  const int64_t right = PlaceAcross(list, f, align, flexSum);
+  std::vector<Element*> ahead;
+  const int64_t right = PlaceAcross(list, f, align, flexSum, ahead);
   // Pass 2: the room left, and who takes it.
   const int remaining = BoundLayoutLength(int64_t{f.width} - f.border - f.padRight - (right - f.spacing));
   int rule = remaining < 0 ? overflowX : underflowX;
   if (rule == kFlexSecondChild) rule = kFlexNone;
   const FlexPlan plan = PlanFlex(list, flexSum, remaining, rule);
   if (remaining != 0 && plan.sum > 0) GrowAcross(list, plan, remaining);
+  else FinishAllAhead(ahead);
   // Pass 4: without flex, the row moves by the packing; a row that reads by
   // the language's direction turns round.
   int packShift = 0;

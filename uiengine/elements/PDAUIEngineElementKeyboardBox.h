@@ -18,6 +18,10 @@ class TPDAUIEngineElementKeyboardBox : public TPDAUIEngineElementBox {
               TPDAUIEngineXml* node, TFicheroITV* stream) override;
   // Sizes the function keys after the grid's key size.
   void SetBounds(int32_t x, int32_t y, int32_t width, int32_t height) override;
+  // It places itself in its own SetBounds: a layout's placing ahead takes that one.
+  bool SetBoundsAhead(int32_t left, int32_t top, int32_t w, int32_t h) override {
+    return TPDAUIEngineElement::SetBoundsAhead(left, top, w, h);
+  }
   void SetAttribute(const char* name, const char* value) override;
   DString GetAttribute(const char* name) override;
   void OnCommand(TPDAUIEngineCommand& event) override;

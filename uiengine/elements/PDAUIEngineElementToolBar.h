@@ -16,6 +16,10 @@ class TPDAUIEngineElementToolBar : public TPDAUIEngineElementMenu {
   int GetPreferredWidth(int availableHeight) const override;
   // Lays the buttons out, moving those that do not fit into the "more" menu.
   void SetBounds(int32_t x, int32_t y, int32_t width, int32_t height) override;
+  // It places itself in its own SetBounds: a layout's placing ahead takes that one.
+  bool SetBoundsAhead(int32_t left, int32_t top, int32_t w, int32_t h) override {
+    return TPDAUIEngineElement::SetBoundsAhead(left, top, w, h);
+  }
   void Paint(IDC& dc, int x, int y) override;
   TPDAUIEngineElement* HitTest(int px, int py) override;
   void SetAttribute(const char* name, const char* value) override;

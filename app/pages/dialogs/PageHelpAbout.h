@@ -11,6 +11,10 @@ class TPageHelpAbout : public TDialogPage {
   explicit TPageHelpAbout(TWayfenApp* app);
 
   void SetBounds(int32_t x, int32_t y, int32_t width, int32_t height) override;
+  // It places itself in its own SetBounds: a layout's placing ahead takes that one.
+  bool SetBoundsAhead(int32_t left, int32_t top, int32_t w, int32_t h) override {
+    return TPDAUIEngineElement::SetBoundsAhead(left, top, w, h);
+  }
   void OnKeyUp(int key, bool& handled, uint32_t heldMs) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
 

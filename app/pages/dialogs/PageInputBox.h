@@ -27,6 +27,10 @@ class TPageInputBox : public TAppPage {
   ~TPageInputBox() override;
 
   void SetBounds(int32_t x, int32_t y, int32_t width, int32_t height) override;
+  // It places itself in its own SetBounds: a layout's placing ahead takes that one.
+  bool SetBoundsAhead(int32_t left, int32_t top, int32_t w, int32_t h) override {
+    return TPDAUIEngineElement::SetBoundsAhead(left, top, w, h);
+  }
   void OnCommand(TPDAUIEngineCommand& event) override;
   // Return accepts the text as OK does.
   void OnKeyDown(int keyCode, bool& handled, bool& noCharacters) override;

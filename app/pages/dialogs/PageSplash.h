@@ -18,6 +18,10 @@ class TPageSplash : public TAppPage {
   ~TPageSplash() override;
 
   void SetBounds(int32_t x, int32_t y, int32_t width, int32_t height) override;
+  // It places itself in its own SetBounds: a layout's placing ahead takes that one.
+  bool SetBoundsAhead(int32_t left, int32_t top, int32_t w, int32_t h) override {
+    return TPDAUIEngineElement::SetBoundsAhead(left, top, w, h);
+  }
   void OnTimer(uint32_t interval, uint32_t now) override;
   void OnCommand(TPDAUIEngineCommand& event) override;
   // The slow processes' progress text, shown while the splash is alone.

@@ -42,6 +42,10 @@ class TPageAttachmentViewer : public TAppPage {
   void QueueAttachment(Key key, const TStringNomFitx& file, const DString& text, int32_t kind);
 
   void SetBounds(int32_t x, int32_t y, int32_t width, int32_t height) override;
+  // It places itself in its own SetBounds: a layout's placing ahead takes that one.
+  bool SetBoundsAhead(int32_t left, int32_t top, int32_t w, int32_t h) override {
+    return TPDAUIEngineElement::SetBoundsAhead(left, top, w, h);
+  }
   void Paint(IDC& dc, int x, int y) override;
   void OnMouseWheel(int x, int y, int delta) override;
   void OnMouseDoubleClick(int x, int y, int button, uint32_t flags) override;

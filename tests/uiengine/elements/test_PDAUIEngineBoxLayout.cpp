@@ -228,6 +228,60 @@ TEST_F(BoxLayout, MinimumHeightKeepsAFlexedChild) {
   EXPECT_EQ(last->height, 40);
 }
 
+// A leaf that counts how often a layout places it.
+class CountedLeaf : public Sized {
+ public:
+  using Sized::Sized;
+  void SetBounds(int32_t left, int32_t top, int32_t w, int32_t h) override {
+    ++placings;
+    Sized::SetBounds(left, top, w, h);
+  }
+  int placings = 0;
+};
+
+// A box of the given kind with flex 1 around inner.
+TPDAUIEngineElementBox* FlexedBox(int kind, TPDAUIEngineElement* inner) {
+  auto* box = new TPDAUIEngineElementBox();
+  box->layoutKind = kind;
+  box->flex = 1;
+  box->AddChild(inner);
+  return box;
+}
+
+TEST_F(BoxLayout, FlexedBoxesLayOutWhatTheyHoldOnceAtTheirFinalSize) {
+  struct Case {
+    const char* name;
+    int kind;
+    int boxW, boxH;
+    // A first child without flex before the flexed boxes (0: none).
+    int firstHeight;
+    // The flexed box's minimum height (0: none).
+    int minimumHeight;
+    std::vector<int> leaf;
+    int flexedHeight;
+  };
+  const Case cases[] = {
+      {"columns grow", K::kVertical, 100, 100, 0, 0, {0, 0, 100, 20}, 100},
+      {"rows grow", K::kHorizontal, 100, 30, 0, 0, {0, 0, 10, 30}, 30},
+      {"the room is exactly filled", K::kVertical, 100, 20, 0, 0, {0, 0, 100, 20}, 20},
+      {"the minimum keeps a box from shrinking", K::kVertical, 50, 60, 40, 35, {0, 0, 50, 20}, 35},
+  };
+  for (const Case& c : cases) {
+    TPDAUIEngineElementBox outer;
+    outer.layoutKind = c.kind;
+    if (c.firstHeight > 0) outer.AddChild(new Sized(10, c.firstHeight));
+    auto* leaf = new CountedLeaf(10, 20);
+    TPDAUIEngineElementBox* middle = FlexedBox(c.kind, FlexedBox(c.kind, leaf));
+    middle->minimumHeight = c.minimumHeight;
+    outer.AddChild(middle);
+    outer.SetBounds(0, 0, c.boxW, c.boxH);
+    EXPECT_EQ(Rect(leaf), c.leaf) << c.name;
+    EXPECT_EQ(middle->height, c.flexedHeight) << c.name;
+    // Nested flexed boxes used to lay out what they hold once more per level.
+    EXPECT_EQ(leaf->placings, 1) << c.name;
+  }
+}
+
 TEST_F(BoxLayout, PreferredSizesFollowTheChildren) {
   TPDAUIEngineElementBox box;
   box.SetAttribute("padding", "3");

@@ -66,6 +66,11 @@ class TPDAUIEngineElement {
   virtual int GetPreferredHeight(int availableWidth) const;
   virtual int GetPreferredWidth(int availableHeight) const;
   virtual void SetBounds(int32_t x, int32_t y, int32_t width, int32_t height);
+  // For a layout pass that places the element again before it ends: gives
+  // it the x, y, width and height SetBounds would, and answers true when it
+  // left what is inside it unplaced for that later SetBounds (a plain box);
+  // other kinds take the whole SetBounds and answer false.
+  virtual bool SetBoundsAhead(int32_t x, int32_t y, int32_t width, int32_t height);
   // Draws the element with its parent's origin at (x, y) of dc.
   // Not const: some kinds step their motion or timers, or take in fresh
   // data, as a frame paints them (each says so at its Paint).

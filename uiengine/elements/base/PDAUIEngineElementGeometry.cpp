@@ -37,6 +37,11 @@ void TPDAUIEngineElement::SetBounds(int32_t newX, int32_t newY, int32_t newWidth
   if (heightUnit != 0 && engine != nullptr) height = engine->LengthToPixels(rawHeight, heightUnit, this);
 }
 
+bool TPDAUIEngineElement::SetBoundsAhead(int32_t newX, int32_t newY, int32_t newWidth, int32_t newHeight) {
+  SetBounds(newX, newY, newWidth, newHeight);
+  return false;
+}
+
 TPDAUIEngineElement* TPDAUIEngineElement::HitTest(int px, int py) {
   if (!isClickable) return nullptr;
   const bool inside = px >= x && px < x + GetWidth() && py >= y && py < y + GetHeight();
