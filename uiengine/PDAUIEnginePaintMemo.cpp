@@ -46,11 +46,16 @@ bool Same(const Rows& rows, const std::vector<uint8_t>& pixels) {
 }
 
 // One row of pixel, at least width pixels long, in the cache for the
-// thread's compares.
+// thread's compares. Most compares of a frame are against the same ground:
+// the row is written again only for another pixel or a longer row.
 const uint8_t* EvenRow(uint32_t pixel, size_t width) {
   thread_local std::vector<uint32_t> evenRow;
-  if (evenRow.size() < width) evenRow.resize(width);
-  std::fill_n(evenRow.begin(), width, pixel);
+  thread_local uint32_t evenPixel = 0;
+  if (evenRow.empty() || evenPixel != pixel) {
+    evenPixel = pixel;
+    std::fill(evenRow.begin(), evenRow.end(), pixel);
+  }
+  if (evenRow.size() < width) evenRow.resize(width, pixel);
   return reinterpret_cast<const uint8_t*>(evenRow.data());
 }
 

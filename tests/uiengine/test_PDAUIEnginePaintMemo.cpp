@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -254,6 +255,49 @@ TEST(PaintMemo, APutBackFaceEqualsItsPaintOverAPlainOrPatternedGround) {
         EXPECT_EQ(painted, before + 1);
       }
     }
+  }
+}
+
+// Faces over plain grounds of different colours and widths, drawn in
+// turn: each is put back only over the ground it was kept on, whatever
+// ground the face drawn before it was compared with.
+TEST(PaintMemo, FacesOverPlainGroundsOfOtherColoursAreToldApart) {
+  struct Face {
+    TRectIG rect;
+    uint32_t ground;
+  };
+  const Face faces[] = {{TRectIG(2, 2, 12, 6), 0x204060u},
+                        {TRectIG(0, 10, 60, 14), 0x605040u},
+                        {TRectIG(4, 18, 20, 22), 0x204061u}};
+  TDibIG target;
+  ASSERT_TRUE(target.Crea(64, -24, 32));
+  IDC dc(&target);
+  std::vector<Memo> memos(std::size(faces));
+  int paints = 0;
+  auto draw = [&](size_t i, uint32_t ground) {
+    const Face& f = faces[i];
+    dc.SetBrush(TColorIG(ground));
+    dc.Rectangle(f.rect);
+    memos[i].Draw(dc, f.rect, Look("dot"), [&] {
+      ++paints;
+      dc.SetPixel(f.rect.left + 1, f.rect.top + 1, TColorIG(0xF0E0D0u));
+    });
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (size_t i = 0; i < std::size(faces); ++i) draw(i, faces[i].ground);
+  }
+  EXPECT_EQ(paints, 3);
+  for (size_t i = 0; i < std::size(faces); ++i) {
+    SCOPED_TRACE(i);
+    // The ground of the face drawn before this one, then its own again.
+    const uint32_t other = faces[(i + 1) % std::size(faces)].ground;
+    draw(i, other);
+    EXPECT_EQ(target.GetPixel(faces[i].rect.left, faces[i].rect.top).GetRGB(), other);
+    EXPECT_EQ(target.GetPixel(faces[i].rect.left + 1, faces[i].rect.top + 1).GetRGB(), 0xF0E0D0u);
+    const int before = paints;
+    draw(i, faces[i].ground);
+    draw(i, faces[i].ground);
+    EXPECT_EQ(paints, before + 1);
   }
 }
 

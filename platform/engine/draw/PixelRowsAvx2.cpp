@@ -165,15 +165,24 @@ void Copy(uint32_t* d, const uint32_t* s, int n) {
     for (int i = 0; i < n; ++i) d[i] = s[i] | 0xFF000000u;
     return;
   }
-  Store8(d, _mm256_or_si256(Load8(s), Opaque()));
+  const __m256i opaque = Held(Opaque());
+  Store8(d, _mm256_or_si256(Load8(s), opaque));
   int i = HeadOf(d);
   if (i == 0 && (reinterpret_cast<uintptr_t>(d) & 31)) {
-    for (; i + 8 <= n; i += 8) Store8(d + i, _mm256_or_si256(Load8(s + i), Opaque()));
+    for (; i + 8 <= n; i += 8) Store8(d + i, _mm256_or_si256(Load8(s + i), opaque));
   } else {
+    // Four vectors a round: a list's kept rows and a page's pictures are
+    // copied a whole row at a time.
+    for (; i + 32 <= n; i += 32) {
+#pragma GCC unroll 4
+      for (int k = 0; k < 32; k += 8) {
+        _mm256_store_si256(reinterpret_cast<__m256i*>(d + i + k), _mm256_or_si256(Load8(s + i + k), opaque));
+      }
+    }
     for (; i + 8 <= n; i += 8)
-      _mm256_store_si256(reinterpret_cast<__m256i*>(d + i), _mm256_or_si256(Load8(s + i), Opaque()));
+      _mm256_store_si256(reinterpret_cast<__m256i*>(d + i), _mm256_or_si256(Load8(s + i), opaque));
   }
-  if (i < n) Store8(d + n - 8, _mm256_or_si256(Load8(s + n - 8), Opaque()));
+  if (i < n) Store8(d + n - 8, _mm256_or_si256(Load8(s + n - 8), opaque));
 }
 
 // Pictures are mostly wholly opaque or wholly clear: eight such pixels

@@ -149,10 +149,16 @@ void Fill(uint32_t* d, int n, uint32_t px) {
 
 // d and s never overlap.
 void Copy(uint32_t* d, const uint32_t* s, int n) {
+  const __m512i opaque = Held(Opaque());
   int i = HeadOf(d, n);
-  if (i > 0) Store(d, Lanes(i), _mm512_or_si512(Load(s, Lanes(i)), Opaque()));
-  for (; i + kLanes <= n; i += kLanes) Store(d + i, _mm512_or_si512(Load(s + i), Opaque()));
-  if (i < n) Store(d + i, Lanes(n - i), _mm512_or_si512(Load(s + i, Lanes(n - i)), Opaque()));
+  if (i > 0) Store(d, Lanes(i), _mm512_or_si512(Load(s, Lanes(i)), opaque));
+  // Four vectors a round, as the AVX2 copy.
+  for (; i + kBlock <= n; i += kBlock) {
+#pragma GCC unroll 4
+    for (int j = i; j < i + kBlock; j += kLanes) Store(d + j, _mm512_or_si512(Load(s + j), opaque));
+  }
+  for (; i + kLanes <= n; i += kLanes) Store(d + i, _mm512_or_si512(Load(s + i), opaque));
+  if (i < n) Store(d + i, Lanes(n - i), _mm512_or_si512(Load(s + i, Lanes(n - i)), opaque));
 }
 
 // Colour px over sixteen pixels at coverage bytes (grey levels where kGrey:
