@@ -178,8 +178,7 @@ void TPDAUIEngineElementListBox::OnLoad(TPDAUIEngine* engineIn, TPDAUIEngineElem
     s >> listScale;
     minimumItemHeight = PixelsFromCache(minHeight);
     minimumItemWidth = PixelsFromCache(minWidth);
-    fontItemDescription.Read(s);
-    fontItemDescription.size = ScreenFontSize(fontItemDescription.size);
+    fontItemDescription.Read(s, &ScreenFontSize);
   }
   scrollBar.OnLoad(engine, page, this, nullptr, nullptr);
   ApplyThemeToItems();

@@ -148,7 +148,7 @@ void TPDAUIEngineFontDescription::Write(TFicheroITV& stream) const {
   stream << static_cast<short>(paddingEllipsis);
 }
 
-void TPDAUIEngineFontDescription::Read(TFicheroITV& stream) {
+void TPDAUIEngineFontDescription::Read(TFicheroITV& stream, int32_t (*toScreen)(int32_t)) {
   // The stored name gives way to the default one below.
   stream.SkipText();
   // The size, six flags, the angle, three flags and the ellipsis: one block
@@ -180,5 +180,6 @@ void TPDAUIEngineFontDescription::Read(TFicheroITV& stream) {
       (name.Strcmp(defaultName.Get_str()) != 0 || name.GetCodepage() != defaultName.GetCodepage())) {
     name = defaultName;
   }
+  if (toScreen != nullptr) size = toScreen(size);
   CreateFont(nullptr);
 }

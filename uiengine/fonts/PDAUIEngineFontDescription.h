@@ -29,9 +29,10 @@ class TPDAUIEngineFontDescription {
   // for an unknown name.
   bool GetAttribute(const char* subName, DString& out) const;
   // The compiled skin cache form. Read takes the default font name whatever
-  // was stored, and makes the stock font.
+  // was stored, turns the stored size into the screen's with toScreen (when
+  // given) and makes the stock font at that size.
   void Write(TFicheroITV& stream) const;
-  void Read(TFicheroITV& stream);
+  void Read(TFicheroITV& stream, int32_t (*toScreen)(int32_t) = nullptr);
   // Names (case-sensitive), size, flags, ellipsis padding and orientation.
   bool operator==(const TPDAUIEngineFontDescription& other) const;
   bool operator!=(const TPDAUIEngineFontDescription& other) const { return !(*this == other); }

@@ -158,8 +158,7 @@ void TPDAUIEngineElement::ReadRecord(TFicheroITV& stream) {
   stream >> packByte >> alignByte;
   pack = packByte;
   align = alignByte;
-  font.Read(stream);
-  font.size = ScreenFontSize(font.size);
+  font.Read(stream, &ScreenFontSize);
   shortcut.Read(stream);
   unsigned char bytes[5] = {};
   if (!stream.TakeDirectBytes(bytes, sizeof bytes)) {
