@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ElementTesting.h"
+#include "FontIG.h"
 #include "LogWriter.h"
 #include "elements/PDAUIEngineElementLabel.h"
 #include "elements/PDAUIEngineElementListBox.h"
@@ -141,13 +142,16 @@ TEST_F(PageLoad, ATextChangedInOneLoadedPageStaysInThatPage) {
   EXPECT_STREQ(third->Find("b")->onCommand.Get_str(), "go");
 }
 
-// The font sizes of the page's elements, a list's description font included.
+// The font sizes of the page's elements, a list's description font included,
+// each followed by the size of the stock font made for it.
 std::vector<int> FontSizes(TPDAUIEngineElementPage& page) {
   VectorP<TPDAUIEngineElement> elements(20, 20, false);
   page.CollectElements(elements, false);
   std::vector<int> sizes;
   for (int i = 0; i < elements.Count(); ++i) {
     sizes.push_back(elements.At(i)->font.size);
+    const TFontIG* stock = elements.At(i)->font.stockFont;
+    sizes.push_back(stock != nullptr ? stock->Size() : -1);
     if (auto* list = dynamic_cast<TPDAUIEngineElementListBox*>(elements.At(i))) {
       sizes.push_back(TTestPeer::FontItemDescription(*list).size);
     }
