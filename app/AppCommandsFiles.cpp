@@ -43,6 +43,8 @@ bool TWayfenAppCommands::OpenSaveFilesPage(int&) {
 
 bool TWayfenAppCommands::OpenElementList(int&) {
   TElementoGPS* selected = MapView() != nullptr ? MapView()->GetObjetoSeleccionado() : nullptr;
+  // Without a selected object there is nothing to list.
+  if (selected == nullptr) return false;
   auto list = std::make_unique<TPageListas>(&m_app, selected, 2, 0);
   OpenPageWithReply(std::move(list));
   return true;

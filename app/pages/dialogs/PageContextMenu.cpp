@@ -76,8 +76,8 @@ void TPageContextMenu::FillSourceList() {
   TVisor_ZuntemapPocket* view = engineLibrary.MapView();
   if (fieldId == kMapMenu) {
     if ((contextFlags & kFlagClearSelection) != 0 && view != nullptr) view->SetObjetoSeleccionado(nullptr, -1, true);
-    TElementoGPS* selected = view != nullptr ? view->GetObjetoSeleccionado() : nullptr;
-    engineLibrary.GetContextMenuMapa(*m_commands, static_cast<uint32_t>(contextFlags), selected);
+    m_subject = view != nullptr ? view->GetObjetoSeleccionado() : nullptr;
+    engineLibrary.GetContextMenuMapa(*m_commands, static_cast<uint32_t>(contextFlags), m_subject);
     return;
   }
   engineLibrary.GetContextMenuPolivData(*m_commands, fieldId);
@@ -166,7 +166,18 @@ void TPageContextMenu::ClickLeaf(TPDAUIEngineElementMenuItem& entry, bool mainLi
   if (watch.PageAlive() && !closing) Close(1);
 }
 
+// The map's selection may have moved on since the menu was built (the
+// release of the long press that opened it is a tap on the map): an object's
+// commands act on the object the menu was made for, or on none once it is
+// gone.
+void TPageContextMenu::SelectSubject() {
+  TVisor_ZuntemapPocket* view = app->EngineDoor().MapView();
+  if (fieldId != kMapMenu || m_subject == nullptr || view == nullptr) return;
+  view->SetObjetoSeleccionado(view->IsValidObject(m_subject) ? m_subject : nullptr, -1, false);
+}
+
 void TPageContextMenu::RunCommand(TPDAUIEngineCommand& event) {
+  SelectSubject();
   TPDAUIEngineElement* target = parent != nullptr ? parent : eventTarget.Get();
   if (target != nullptr) {
     Watch alive(this);

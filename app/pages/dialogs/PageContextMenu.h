@@ -9,6 +9,7 @@
 #include "elements/PDAUIEngineElementLink.h"
 #include "pages/menu/ListMenuPage.h"
 
+class TElementoGPS;
 class TVectorComandas;
 class TPDAUIEngineElementListBox;
 class TPDAUIEngineElementMenu;
@@ -49,6 +50,7 @@ class TPageContextMenu : public TListMenuPage {
   void OpenSubList(TPDAUIEngineElementMenuItem& entry, const DString& title, TDibIG* icon);
   void ClickLeaf(TPDAUIEngineElementMenuItem& entry, bool mainList);
   void RunCommand(TPDAUIEngineCommand& event);
+  void SelectSubject();
   void Cancel(TPDAUIEngineCommand&);
   bool Reply(TPDAUIEngineCommand& event);
   // In the page's tree, never shown: the rows are made from its entries.
@@ -56,6 +58,9 @@ class TPageContextMenu : public TListMenuPage {
   int32_t contextFlags;
   int32_t fieldId;
   int32_t extra;
+  // The map object whose commands the menu lists (not owned; it may go
+  // while the menu shows): the object its commands act on.
+  TElementoGPS* m_subject = nullptr;
   // The menu's entries point into it; it lives as long as the page.
   std::unique_ptr<TVectorComandas> m_commands;
 };

@@ -102,11 +102,12 @@ class DialogPagesTest : public AppTest {
     PassTime(300);
   }
 
-  // A long press in the middle of the map.
-  void LongPressMap() {
+  // A long press on the map: in its middle, or that far from its top left.
+  void LongPressMap(int dx = -1, int dy = -1) {
     TRectIG r;
     app->MainPage()->MapPage()->Gadget()->GetAbsoluteRect(r);
-    const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    const int x = dx >= 0 ? r.left + dx : (r.left + r.right) / 2;
+    const int y = dy >= 0 ? r.top + dy : (r.top + r.bottom) / 2;
     zw_display::PointerDown(app->mainWindow, x, y);
     PassTime(static_cast<int>(Engine().longPressTime) + 200);
     zw_display::PointerUp(app->mainWindow, x, y);
@@ -171,6 +172,39 @@ TEST_F(DialogPagesTest, ALongPressOnTheMapOpensItsContextMenuWhoseRowRunsAComman
   bool ran = false;
   for (const auto& run : View().RegistroComandas()) ran = ran || run.id == kCmdRouteHere;
   EXPECT_TRUE(ran);
+}
+
+// The release of the long press that opens an object's menu is also a tap
+// on the map, which selects what lies under the finger: the menu's commands
+// still act on the object it was opened for, and its list page answers the
+// engine library about that object.
+TEST_F(DialogPagesTest, AnObjectsMenuActsOnItsObjectWhateverTheLongPressReleaseSelected) {
+  ASSERT_NO_FATAL_FAILURE(StartWithKeys());
+  TElementoGPS* waypoint = app->engineInterface.Datos().GetRaizBalizas()->Hijo(0);
+  ASSERT_NE(waypoint, nullptr);
+  View().SetObjetoSeleccionado(waypoint, -1, false);
+  ASSERT_TRUE(View().SetFocus_Objeto_Coords(true));
+  PassTime(300);
+  // The waypoint is in the middle; the press is at a corner, far from it.
+  LongPressMap(20, 20);
+  auto* menu = dynamic_cast<TPageContextMenu*>(Engine().TopPage());
+  ASSERT_NE(menu, nullptr);
+  ASSERT_NE(View().GetObjetoSeleccionado(), waypoint) << "the release selected what lies under it";
+  TPDAUIEngineElementListBox* rows = ListOf(*menu, "lstItems");
+  ASSERT_NE(rows, nullptr);
+  DString listElements;
+  ASSERT_TRUE(app->engineInterface.NomComanda(kCmdListElements, listElements));
+  app->engineInterface.Sustituye_Id_Idioma(listElements);
+  listElements.Elimina_Umpersand();
+  listElements.Primera_Letra_Mayusculas();
+  ASSERT_NO_FATAL_FAILURE(ChooseRow(*rows, listElements.Get_str()));
+  PassTime(300);
+  auto* list = dynamic_cast<TPageListas*>(Engine().TopPage());
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->owner, waypoint);
+  PressKey(kEscape);
+  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  EXPECT_EQ(data.Read("ZunteWayfen/ZunteWayfen.log").find("answered without a request"), std::string::npos);
 }
 
 // A context menu built again in place (a new skin, a turned screen) shows
