@@ -149,8 +149,10 @@ class TVisor_Zuntemap_Comun {
   virtual bool IsValidObject(const TElementoGPS* obj) const { return ElementoGPS_EsValido(obj); }
   // Whether the map is drawn in its night colours.
   virtual bool ModoNocheActivo() const { return false; }
-  // The selected object's position into the view: centred, or only when it
-  // is off the last painted view and centred is false.
+  // Centred: the selected object's position to the view's centre. Not
+  // centred (a context request on the map): the pointer's point becomes the
+  // cursor and what lies under it the selection (none where nothing does),
+  // then a selection off the last painted view is brought into it.
   bool SetFocus_Objeto_Coords(bool centred);
   // True when obj's position is at the view's centre (within 2 pixels).
   bool isObjectCentered(const TElementoGPS* obj) const;

@@ -378,6 +378,10 @@ TElementoGPS* TVisor_Zuntemap_Comun::GetObjetoSeleccionado() const {
 }
 
 bool TVisor_Zuntemap_Comun::SetFocus_Objeto_Coords(bool centred) {
+  if (!centred) {
+    if (!PantallaACoords(pointerPos.x, pointerPos.y, m_cursor)) m_cursor.Vacia();
+    SeleccionaCercano(pointerPos.x, pointerPos.y);
+  }
   TPuntoCoord at;
   if (!PosicionObjeto(GetObjetoSeleccionado(), at)) return false;
   TPointIG pixel;

@@ -174,37 +174,51 @@ TEST_F(DialogPagesTest, ALongPressOnTheMapOpensItsContextMenuWhoseRowRunsAComman
   EXPECT_TRUE(ran);
 }
 
-// The release of the long press that opens an object's menu is also a tap
-// on the map, which selects what lies under the finger: the menu's commands
-// still act on the object it was opened for, and its list page answers the
-// engine library about that object.
-TEST_F(DialogPagesTest, AnObjectsMenuActsOnItsObjectWhateverTheLongPressReleaseSelected) {
+// A long press opens the menu of what lies under the finger, whatever was
+// selected before: an object's commands act on that object (its list page
+// answers the engine library about it), and an empty spot gives the map's
+// own menu.
+TEST_F(DialogPagesTest, ALongPressOpensTheMenuOfWhatLiesUnderTheFinger) {
   ASSERT_NO_FATAL_FAILURE(StartWithKeys());
-  TElementoGPS* waypoint = app->engineInterface.Datos().GetRaizBalizas()->Hijo(0);
+  TElementoGPS* waypoints = app->engineInterface.Datos().GetRaizBalizas();
+  TElementoGPS* waypoint = waypoints->Hijo(0);
   ASSERT_NE(waypoint, nullptr);
   View().SetObjetoSeleccionado(waypoint, -1, false);
   ASSERT_TRUE(View().SetFocus_Objeto_Coords(true));
+  View().SetObjetoSeleccionado(waypoints->Hijo(1), -1, false);
   PassTime(300);
-  // The waypoint is in the middle; the press is at a corner, far from it.
-  LongPressMap(20, 20);
+  const auto rowOf = [this](int command) {
+    DString name;
+    EXPECT_TRUE(app->engineInterface.NomComanda(command, name));
+    app->engineInterface.Sustituye_Id_Idioma(name);
+    name.Elimina_Umpersand();
+    name.Primera_Letra_Mayusculas();
+    return name;
+  };
+  // The waypoint is in the middle of the map.
+  LongPressMap();
   auto* menu = dynamic_cast<TPageContextMenu*>(Engine().TopPage());
   ASSERT_NE(menu, nullptr);
-  ASSERT_NE(View().GetObjetoSeleccionado(), waypoint) << "the release selected what lies under it";
   TPDAUIEngineElementListBox* rows = ListOf(*menu, "lstItems");
   ASSERT_NE(rows, nullptr);
-  DString listElements;
-  ASSERT_TRUE(app->engineInterface.NomComanda(kCmdListElements, listElements));
-  app->engineInterface.Sustituye_Id_Idioma(listElements);
-  listElements.Elimina_Umpersand();
-  listElements.Primera_Letra_Mayusculas();
-  ASSERT_NO_FATAL_FAILURE(ChooseRow(*rows, listElements.Get_str()));
+  ASSERT_NO_FATAL_FAILURE(ChooseRow(*rows, rowOf(kCmdListElements).Get_str()));
   PassTime(300);
   auto* list = dynamic_cast<TPageListas*>(Engine().TopPage());
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->owner, waypoint);
   PressKey(kEscape);
-  EXPECT_EQ(Engine().TopPage(), app->MainPage());
+  ASSERT_EQ(Engine().TopPage(), app->MainPage());
   EXPECT_EQ(data.Read("ZunteWayfen/ZunteWayfen.log").find("answered without a request"), std::string::npos);
+  // A corner, far from it: the map's menu, though the waypoint was selected.
+  ASSERT_EQ(View().GetObjetoSeleccionado(), waypoint);
+  LongPressMap(20, 20);
+  menu = dynamic_cast<TPageContextMenu*>(Engine().TopPage());
+  ASSERT_NE(menu, nullptr);
+  rows = ListOf(*menu, "lstItems");
+  ASSERT_NE(rows, nullptr);
+  EXPECT_EQ(RowOf(*rows, rowOf(kCmdListElements).Get_str()), -1);
+  EXPECT_GE(RowOf(*rows, rowOf(kCmdRouteHere).Get_str()), 0);
+  PressKey(kEscape);
 }
 
 // A context menu built again in place (a new skin, a turned screen) shows
