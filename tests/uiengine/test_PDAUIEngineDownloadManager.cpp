@@ -30,10 +30,10 @@ class Downloads : public ElementFixture {
   }
   // Runs the engine's ticks until done or some seconds of real time passed.
   template <class Done>
-  bool TickUntil(Done done, int rounds = 500) {
+  bool TickUntil(Done done, int rounds = 500, int stepMs = 150) {
     for (int i = 0; i < rounds && !done(); ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      zw_clock::Advance(150);
+      zw_clock::Advance(stepMs);
       engine.OnTimerTick();
     }
     return done();
@@ -112,7 +112,9 @@ TEST_F(Downloads, AHugePictureIsRefusedAndLeavesNoFile) {
   ASSERT_TRUE(Fetch(box, "/huge.png"));
   ASSERT_TRUE(TickUntil([&] { return served == 1; }));
   // The partial file exists from the request on; the refusal removes it.
-  EXPECT_TRUE(TickUntil([&] { return TempFiles().empty(); }));
+  // The wait is long in real time for a loaded machine, but short of the
+  // picture timeout on the engine's clock, so that only the refusal ends it.
+  EXPECT_TRUE(TickUntil([&] { return TempFiles().empty(); }, 3000, 20));
   TickUntil([] { return false; }, 20);
   EXPECT_EQ(box->imageBitmap, before);
   EXPECT_EQ(page->received, std::vector<std::string>{"imageAsyncEnd"});

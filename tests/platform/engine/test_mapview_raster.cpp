@@ -148,10 +148,13 @@ TEST_F(RasterMapView, TheVectorMapIsDrawnWhileTheTileIsOnItsWay) {
   while (server.Requests() == 0 && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   ASSERT_EQ(server.Requests(), 1);
-  // The request hangs at the server; the paint does not wait for it.
+  // The request hangs at the server; the paint does not wait for it. A
+  // paint that waited would take the download's whole timeout (15 s); this
+  // bound leaves room for a slow instrumented build on a loaded machine.
+  constexpr auto kFarShortOfTheDownloadTimeout = std::chrono::seconds(5);
   const auto start = std::chrono::steady_clock::now();
   Render(visor, frame);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kFarShortOfTheDownloadTimeout);
   EXPECT_TRUE(SameFrames(frame, plain));
   server.Release();
   ASSERT_TRUE(WaitForRepaint()) << map->Raster()->UltimoError().Get_str();
