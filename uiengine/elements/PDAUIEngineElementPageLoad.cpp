@@ -25,24 +25,6 @@ const char kTitle[] = "Open page";
 const char* const kTransitions[] = {"none", "rtl", "fadein"};
 constexpr int32_t kTransitionCount = 3;
 
-// The block the last compiled page was read into, kept for the next page
-// of this thread up to kMaxSpareBlock bytes: taking and freeing a block of a
-// page's size on every load makes the allocator merge all the small blocks
-// freed since, which costs more than the load's own reading.
-constexpr int32_t kMaxSpareBlock = 256 * 1024;
-thread_local TSkinFileBlock t_spareBlock;
-
-TSkinFileBlock TakeSpare() {
-  TSkinFileBlock block = std::move(t_spareBlock);
-  t_spareBlock = TSkinFileBlock();
-  return block;
-}
-
-void KeepSpare(TSkinFileBlock&& block) {
-  if (block.capacity > kMaxSpareBlock || block.capacity <= t_spareBlock.capacity) return;
-  t_spareBlock = std::move(block);
-}
-
 // Forces the skin's orientation while a page looks its files up.
 class OrientationScope {
  public:
@@ -102,9 +84,7 @@ void TPDAUIEngineElementPage::LoadPage(TPDAUIEngine* engineIn, TPDAUIEngineEleme
 bool TPDAUIEngineElementPage::LoadCompiled(TPDAUIEngine* engineIn, TPDAUIEngineElement* parentIn,
                                            const DString& name) {
   DString fileName(name);
-  // A page loaded while this one builds (a frame's) finds no spare block
-  // and reads into its own.
-  TSkinFileBlock block = TakeSpare();
+  TSkinFileBlock block;
   bool read = false;
   {
     OrientationScope orientation(engineIn, *this);
@@ -115,16 +95,14 @@ bool TPDAUIEngineElementPage::LoadCompiled(TPDAUIEngine* engineIn, TPDAUIEngineE
   if (!read && fileName.Strcmp(name.Get_str()) != 0) {
     LogCompiledPassedOver(fileName, "it is empty, too large or unreadable");
   }
-  const bool built = read && BuildFromBlock(engineIn, parentIn, block, fileName);
-  KeepSpare(std::move(block));
-  if (!built) return false;
+  if (!read || !BuildFromBlock(engineIn, parentIn, block, fileName)) return false;
   loadedFileName = name;
   return true;
 }
 
 bool TPDAUIEngineElementPage::BuildFromBlock(TPDAUIEngine* engineIn, TPDAUIEngineElement* parentIn,
                                              const TSkinFileBlock& block, const DString& fileName) {
-  TFicheroITVdatos memory(kFitxRead | kFitxBinary, block.data.get(), block.size);
+  TFicheroITVdatos memory(kFitxRead | kFitxBinary, block.Data(), block.Size());
   zw_records::BeginPage();
   // The reason is copied while the exception lives.
   DString failure;

@@ -25,24 +25,6 @@ DString SkinPath(const TPDAUIEngine& engine, const CDString& skin, const char* f
   return path;
 }
 
-// The whole file behind handle, when it holds 1 to maxSize bytes.
-bool ReadWholeHandle(HANDLE handle, int32_t maxSize, TSkinFileBlock& block) {
-  block.size = 0;
-  DWORD high = 0;
-  const DWORD low = GetFileSize(handle, &high);
-  if (low == INVALID_FILE_SIZE || high != 0 || low == 0 || low > static_cast<DWORD>(maxSize)) return false;
-  if (block.data == nullptr || block.capacity < static_cast<int32_t>(low)) {
-    block.data.reset();
-    block.capacity = 0;
-    block.data.reset(new char[low]);
-    block.capacity = static_cast<int32_t>(low);
-  }
-  DWORD done = 0;
-  if (!ReadFile(handle, block.data.get(), low, &done, nullptr) || done != low) return false;
-  block.size = static_cast<int32_t>(low);
-  return true;
-}
-
 bool TryLoad(TDibIGformat& bitmap, const CDString& path, DString& error) {
   return bitmap.Lee(path, &error);
 }
@@ -296,17 +278,16 @@ TFicheroITV* TPDAUIEngineResourceManager::OpenSkinFile(DString& pageName, DStrin
 }
 
 bool TPDAUIEngineResourceManager::ReadSkinFileBlock(DString& pageName, int32_t maxSize, TSkinFileBlock& block) {
+  block.bytes.reset();
   if (engine == nullptr) return false;
   VectorS<DString> candidates(4, 2);
   CompiledCandidates(pageName, candidates);
+  TPDAUIEngineCompiledFiles& files = TPDAUIEngineCompiledFiles::Shared();
   for (int i = 0; i < candidates.Count(); ++i) {
-    HANDLE handle = CreateFileW(TWideText(*candidates.At(i)), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) continue;
+    const auto read = files.Read(*candidates.At(i), maxSize, block.bytes);
+    if (read == TPDAUIEngineCompiledFiles::TRead::kAbsent) continue;
     pageName = TStringNomFitx(*candidates.At(i)).nom_fitx_ext();
-    const bool read = ReadWholeHandle(handle, maxSize, block);
-    CloseHandle(handle);
-    return read;
+    return read == TPDAUIEngineCompiledFiles::TRead::kRead;
   }
   return false;
 }

@@ -13,6 +13,7 @@
 
 #include "DString.h"
 #include "Vectors.h"
+#include "skin/PDAUIEngineCompiledFiles.h"
 
 class TDibIG;
 class TFicheroITV;
@@ -31,12 +32,12 @@ class TPDAUIEngineResource {
   TDibIG* bitmap;
 };
 
-// A whole file's bytes: size of them in a block of capacity bytes, which
-// a caller may keep to read the next file into.
+// A whole file's bytes, shared with the files kept in memory: they stay
+// while the block holds them, whatever happens to the file.
 struct TSkinFileBlock {
-  std::unique_ptr<char[]> data;
-  int32_t capacity = 0;
-  int32_t size = 0;
+  std::shared_ptr<const TCompiledFileBytes> bytes;
+  const char* Data() const { return bytes ? bytes->data() : nullptr; }
+  int32_t Size() const { return bytes ? static_cast<int32_t>(bytes->size()) : 0; }
 };
 
 class TPDAUIEngineResourceManager {
@@ -64,10 +65,10 @@ class TPDAUIEngineResourceManager {
   // null. On success pageName becomes the opened file's name.
   TFicheroITV* OpenSkinFile(DString& pageName, DString* error);
   // The whole compiled page of the first of those candidates that opens,
-  // read in one call into block (grown when it is too small): false when
-  // none opened, or when the one that did is empty, larger than maxSize or
-  // cannot be read whole. On success pageName becomes the opened file's
-  // name.
+  // in block, from memory while the file is unchanged since it was read:
+  // false when none opened, or when the one that did is empty, larger than
+  // maxSize or cannot be read whole. On success pageName becomes the opened
+  // file's name.
   bool ReadSkinFileBlock(DString& pageName, int32_t maxSize, TSkinFileBlock& block);
   void Clear();
   int GetMemoryUsed() const;

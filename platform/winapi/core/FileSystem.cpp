@@ -155,6 +155,29 @@ DWORD GetFileAttributesW(LPCWSTR name) {
   return zw_fs::AttributesOf(st);
 }
 
+BOOL GetFileAttributesExW(LPCWSTR name, GET_FILEEX_INFO_LEVELS level, LPVOID info) {
+  if (level != GetFileExInfoStandard || !info) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  std::string native;
+  if (!zw_fs::MapPath(name, native)) return FALSE;
+  struct stat st;
+  if (stat(native.c_str(), &st) != 0) {
+    zw_fs::SetErrorFor(errno, native);
+    return FALSE;
+  }
+  auto* data = static_cast<WIN32_FILE_ATTRIBUTE_DATA*>(info);
+  data->dwFileAttributes = zw_fs::AttributesOf(st);
+  data->ftCreationTime = zw_fs::ToFileTime(st.st_mtim);
+  data->ftLastAccessTime = zw_fs::ToFileTime(st.st_atim);
+  data->ftLastWriteTime = zw_fs::ToFileTime(st.st_mtim);
+  const uint64_t size = S_ISDIR(st.st_mode) ? 0 : static_cast<uint64_t>(st.st_size);
+  data->nFileSizeHigh = static_cast<DWORD>(size >> 32);
+  data->nFileSizeLow = static_cast<DWORD>(size);
+  return TRUE;
+}
+
 BOOL SetFileAttributesW(LPCWSTR name, DWORD attributes) {
   std::string native;
   if (!zw_fs::MapPath(name, native)) return FALSE;

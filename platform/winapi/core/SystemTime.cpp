@@ -7,6 +7,7 @@ namespace {
 
 constexpr int64_t kDaysFrom1601To1970 = 134774;
 constexpr uint64_t kUnitsPerMs = 10000;
+constexpr uint64_t kNanosecondsPerUnit = 100;
 constexpr uint64_t kMsPerDay = 86400000;
 constexpr uint64_t kLargestFileTime = 0x7FFFFFFFFFFFFFFFULL;
 
@@ -47,9 +48,17 @@ bool IsValid(const SYSTEMTIME& st) {
          st.wMinute < 60 && st.wSecond < 60 && st.wMilliseconds < 1000;
 }
 
-SYSTEMTIME FromUnixMs(uint64_t unixMs) {
+FILETIME FileTimeOfUnixMs(uint64_t unixMs) {
   const uint64_t units = unixMs * kUnitsPerMs + static_cast<uint64_t>(kDaysFrom1601To1970) * kMsPerDay * kUnitsPerMs;
-  const FILETIME ft{static_cast<DWORD>(units), static_cast<DWORD>(units >> 32)};
+  return FILETIME{static_cast<DWORD>(units), static_cast<DWORD>(units >> 32)};
+}
+
+uint64_t Units(const FILETIME& ft) {
+  return (static_cast<uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+}
+
+SYSTEMTIME FromUnixMs(uint64_t unixMs) {
+  const FILETIME ft = FileTimeOfUnixMs(unixMs);
   SYSTEMTIME st{};
   FileTimeToSystemTime(&ft, &st);
   return st;
@@ -59,6 +68,20 @@ SYSTEMTIME FromUnixMs(uint64_t unixMs) {
 
 void GetSystemTime(SYSTEMTIME* st) {
   if (st) *st = FromUnixMs(zw_clock::NowUnixMs());
+}
+
+void GetSystemTimeAsFileTime(FILETIME* ft) {
+  if (!ft) return;
+  if (zw_clock::IsFake()) {
+    *ft = FileTimeOfUnixMs(zw_clock::NowUnixMs());
+    return;
+  }
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const uint64_t wholeMs = static_cast<uint64_t>(now.tv_sec) * 1000;
+  const uint64_t units = Units(FileTimeOfUnixMs(wholeMs)) + static_cast<uint64_t>(now.tv_nsec) / kNanosecondsPerUnit;
+  ft->dwLowDateTime = static_cast<DWORD>(units);
+  ft->dwHighDateTime = static_cast<DWORD>(units >> 32);
 }
 
 void GetLocalTime(SYSTEMTIME* st) {

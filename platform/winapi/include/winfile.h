@@ -54,6 +54,18 @@ struct WIN32_FIND_DATAW {
 };
 typedef WIN32_FIND_DATAW* LPWIN32_FIND_DATAW;
 
+enum GET_FILEEX_INFO_LEVELS { GetFileExInfoStandard, GetFileExMaxInfoLevel };
+
+struct WIN32_FILE_ATTRIBUTE_DATA {
+  DWORD dwFileAttributes;
+  FILETIME ftCreationTime;
+  FILETIME ftLastAccessTime;
+  FILETIME ftLastWriteTime;
+  DWORD nFileSizeHigh;
+  DWORD nFileSizeLow;
+};
+typedef WIN32_FILE_ATTRIBUTE_DATA* LPWIN32_FILE_ATTRIBUTE_DATA;
+
 union ULARGE_INTEGER {
   struct {
     DWORD LowPart;
@@ -87,6 +99,11 @@ BOOL SetFileTime(HANDLE file, const FILETIME* creation, const FILETIME* lastAcce
 // FILE_ATTRIBUTE_DIRECTORY for folders, FILE_ATTRIBUTE_READONLY for entries
 // without write permission, FILE_ATTRIBUTE_NORMAL for any other file.
 DWORD GetFileAttributesW(LPCWSTR name);
+// The attributes, times and size of a file or folder without opening it
+// (GetFileExInfoStandard fills a WIN32_FILE_ATTRIBUTE_DATA). Times as
+// GetFileTime gives them, to 100 ns; a folder's size is 0. Any other level
+// fails with ERROR_INVALID_PARAMETER.
+BOOL GetFileAttributesExW(LPCWSTR name, GET_FILEEX_INFO_LEVELS level, LPVOID info);
 // Only FILE_ATTRIBUTE_READONLY has an effect.
 BOOL SetFileAttributesW(LPCWSTR name, DWORD attributes);
 BOOL DeleteFileW(LPCWSTR name);

@@ -14,14 +14,18 @@ typedef FILETIME* LPFILETIME;
 
 void GetSystemTime(SYSTEMTIME* st);
 void GetLocalTime(SYSTEMTIME* st);
+// The system time (UTC) as a file time: to 100 ns from the real clock, to
+// the millisecond under the test clock.
+void GetSystemTimeAsFileTime(FILETIME* ft);
 BOOL SystemTimeToFileTime(const SYSTEMTIME* st, FILETIME* ft);
 BOOL FileTimeToSystemTime(const FILETIME* ft, SYSTEMTIME* st);
 DWORD GetTickCount();
 void Sleep(DWORD ms);
 
-// The test clock. While it is on, GetTickCount, Sleep, GetSystemTime and
-// GetLocalTime follow it instead of the real clocks: Sleep advances it, and
-// nothing waits for real. Local time equals UTC under the test clock.
+// The test clock. While it is on, GetTickCount, Sleep, GetSystemTime,
+// GetSystemTimeAsFileTime and GetLocalTime follow it instead of the real
+// clocks: Sleep advances it, and nothing waits for real. Local time equals
+// UTC under the test clock.
 namespace zw_clock {
 void UseFake(bool on, uint64_t unixMs = 1700000000000ULL, uint32_t tick = 0);
 bool IsFake();

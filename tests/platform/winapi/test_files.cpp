@@ -2,6 +2,7 @@
 // transfers, positions, attributes, moves, copies, folders and searches.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -262,6 +263,66 @@ TEST_F(Files, FileTimesRoundTrip) {
   EXPECT_EQ(set.dwHighDateTime, written.dwHighDateTime);
   EXPECT_EQ(written.dwLowDateTime, created.dwLowDateTime);
   EXPECT_TRUE(CloseHandle(file));
+}
+
+// The attribute data of an entry, read without opening it: times to the
+// file system's 100 ns, sizes past 32 bits, folders, and the refusals.
+TEST_F(Files, AttributeDataOfEntries) {
+  dir.Write("five", "12345");
+  const timespec times[2] = {{1600000000, 987654321}, {1700000000, 123456789}};
+  ASSERT_EQ(0, utimensat(AT_FDCWD, dir.Native("five").c_str(), times, 0));
+  dir.Write("large", "");
+  ASSERT_EQ(0, truncate(dir.Native("large").c_str(), 0x100000005LL));
+  // 1970-01-01 in 100 ns units since 1601, plus the native times.
+  const uint64_t kEpoch = 116444736000000000ULL;
+  const auto units = [](const FILETIME& t) { return (static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  ASSERT_TRUE(GetFileAttributesExW(dir.Path(u"FIVE").c_str(), GetFileExInfoStandard, &data));
+  EXPECT_EQ(FILE_ATTRIBUTE_NORMAL, data.dwFileAttributes);
+  EXPECT_EQ(kEpoch + 17000000001234567ULL, units(data.ftLastWriteTime));
+  EXPECT_EQ(kEpoch + 16000000009876543ULL, units(data.ftLastAccessTime));
+  EXPECT_EQ(units(data.ftLastWriteTime), units(data.ftCreationTime));
+  EXPECT_EQ(0u, data.nFileSizeHigh);
+  EXPECT_EQ(5u, data.nFileSizeLow);
+  // The same times and size as the open file gives.
+  HANDLE file = Open(dir.Path(u"five"), GENERIC_READ, OPEN_EXISTING);
+  ASSERT_NE(INVALID_HANDLE_VALUE, file);
+  FILETIME written{}, created{};
+  ASSERT_TRUE(GetFileTime(file, &created, nullptr, &written));
+  EXPECT_EQ(units(written), units(data.ftLastWriteTime));
+  EXPECT_EQ(units(created), units(data.ftCreationTime));
+  EXPECT_EQ(data.nFileSizeLow, GetFileSize(file, nullptr));
+  EXPECT_TRUE(CloseHandle(file));
+
+  ASSERT_TRUE(GetFileAttributesExW(dir.Path(u"large").c_str(), GetFileExInfoStandard, &data));
+  EXPECT_EQ(1u, data.nFileSizeHigh);
+  EXPECT_EQ(5u, data.nFileSizeLow);
+  ASSERT_TRUE(GetFileAttributesExW(dir.Path(u"").c_str(), GetFileExInfoStandard, &data));
+  EXPECT_EQ(FILE_ATTRIBUTE_DIRECTORY, data.dwFileAttributes);
+  EXPECT_EQ(0u, data.nFileSizeHigh | data.nFileSizeLow);
+
+  struct Refusal {
+    const char16_t* name;
+    GET_FILEEX_INFO_LEVELS level;
+    bool withData;
+    DWORD error;
+  };
+  const Refusal kRefusals[] = {
+      {u"missing", GetFileExInfoStandard, true, ERROR_FILE_NOT_FOUND},
+      {u"missing\\deeper", GetFileExInfoStandard, true, ERROR_PATH_NOT_FOUND},
+      {u"five", GetFileExMaxInfoLevel, true, ERROR_INVALID_PARAMETER},
+      {u"five", GetFileExInfoStandard, false, ERROR_INVALID_PARAMETER},
+  };
+  for (const Refusal& r : kRefusals) {
+    SCOPED_TRACE(std::string(r.name, r.name + std::char_traits<char16_t>::length(r.name)));
+    SetLastError(0);
+    EXPECT_FALSE(GetFileAttributesExW(dir.Path(r.name).c_str(), r.level, r.withData ? &data : nullptr));
+    EXPECT_EQ(r.error, GetLastError());
+  }
+  SetLastError(0);
+  EXPECT_FALSE(GetFileAttributesExW(nullptr, GetFileExInfoStandard, &data));
+  EXPECT_EQ(ERROR_INVALID_PARAMETER, GetLastError());
 }
 
 TEST_F(Files, AttributesOfEntries) {

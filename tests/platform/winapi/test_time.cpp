@@ -93,6 +93,27 @@ TEST(SystemTime, RealClockIsNow) {
   EXPECT_LT(GetTickCount() - tick, 5000u);
 }
 
+// The real clock as a file time: now, never going back, and finer than the
+// millisecond (some reading of a few shows the units below it).
+TEST(SystemTime, RealClockAsFileTimeIsNowToTheUnit) {
+  ASSERT_FALSE(zw_clock::IsFake());
+  const uint64_t before = static_cast<uint64_t>(time(nullptr));
+  FILETIME ft{};
+  GetSystemTimeAsFileTime(&ft);
+  const uint64_t seconds = (Units(ft) - 116444736000000000ULL) / 10000000ULL;
+  EXPECT_GE(seconds + 1, before);
+  EXPECT_LE(seconds, before + 5);
+  bool finer = false;
+  uint64_t last = Units(ft);
+  for (int i = 0; i < 100 && !finer; ++i) {
+    GetSystemTimeAsFileTime(&ft);
+    EXPECT_GE(Units(ft), last);
+    last = Units(ft);
+    finer = last % 10000 != 0;
+  }
+  EXPECT_TRUE(finer);
+}
+
 class FakeClock : public ::testing::Test {
  protected:
   void SetUp() override { zw_clock::UseFake(true, 1700000000000ULL, 1000); }
@@ -114,6 +135,10 @@ TEST_F(FakeClock, DrivesTicksSleepAndWallClock) {
   GetLocalTime(&local);
   EXPECT_TRUE(SameTime(st, local));  // local time is UTC under the test clock
   EXPECT_EQ(1700000001500ULL, zw_clock::NowUnixMs());
+  FILETIME asFileTime{}, fromSystemTime{};
+  GetSystemTimeAsFileTime(&asFileTime);
+  ASSERT_TRUE(SystemTimeToFileTime(&st, &fromSystemTime));
+  EXPECT_EQ(Units(fromSystemTime), Units(asFileTime));
 
   zw_clock::UseFake(false);
   zw_clock::Advance(100000);  // ignored by the real clock

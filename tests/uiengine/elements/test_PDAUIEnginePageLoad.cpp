@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ElementTesting.h"
@@ -15,6 +17,7 @@
 #include "elements/PDAUIEngineElementLabel.h"
 #include "elements/PDAUIEngineElementListBox.h"
 #include "elements/PDAUIEngineElementVScrollBar.h"
+#include "skin/PDAUIEngineCompiledFiles.h"
 #include "TestPeer.h"
 
 namespace {
@@ -354,6 +357,43 @@ TEST_F(PageLoad, BrokenCompiledPagesFallBackToTheXml) {
     logged = now;
   }
   TLogWriter::Install(nullptr);
+}
+
+// Compiled pages are kept in memory between loads, but a file rewritten on
+// disk, even at its old size and at once after the last load, is read anew,
+// and a file that is gone leaves the page to its XML.
+TEST_F(PageLoad, ACompiledPageChangedOnDiskIsReadAnew) {
+  // Files are kept only once their times lie behind the system time; the
+  // file system stamps them from the real clock, so the loads run on it
+  // (the test clock stands in 2023 and would keep nothing).
+  zw_clock::UseFake(false);
+  CompileAndClose("elements");
+  const std::string good = ReadCompiled("elements");
+  const size_t first = good.find("First item");
+  ASSERT_NE(first, std::string::npos);
+  // Long enough for the file's times to lie behind the clock, so that the
+  // next load keeps it in memory.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const auto label = [this] {
+    SkinPage* page = Open("elements");
+    EXPECT_STREQ(page->loadedFileName.Get_str(), "elements");
+    const std::string text = page->Find("item1") != nullptr ? page->Find("item1")->label.Get_str() : "";
+    engine.ClosePage(page, true);
+    return text;
+  };
+  EXPECT_EQ(label(), "First item");
+  EXPECT_GE(TPDAUIEngineCompiledFiles::Shared().HeldBytes(), good.size());
+  EXPECT_EQ(label(), "First item");
+  for (const char* text : {"Fixed item", "Fine items", "First item"}) {
+    std::string changed = good;
+    changed.replace(first, 10, text);
+    WriteCompiled("elements", changed);
+    EXPECT_EQ(label(), text);
+  }
+  std::filesystem::remove(CompiledPath("elements"));
+  SkinPage* page = Open("elements");
+  EXPECT_STREQ(page->loadedFileName.Get_str(), "elements.xml");
+  EXPECT_STREQ(page->Find("item1")->label.Get_str(), "First item");
 }
 
 TEST_F(PageLoad, AContainerErrorWhileReadingFallsBackToTheXml) {

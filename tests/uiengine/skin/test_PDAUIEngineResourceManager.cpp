@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "DibIGformat.h"
 #include "FicheroITV.h"
@@ -257,7 +260,10 @@ TEST_F(ResourceManager, SkinTextFilesAndCompiledPages) {
 }
 
 // A compiled page is read whole, in the order the stream opening tries the
-// files; the block it goes into may hold a larger page from before.
+// files; a block that held a larger page before holds only the new one. The
+// second pass, once the files lie behind the clock, finds the pages kept in
+// memory and must answer the same, a folder, a device and a page over the
+// limit included.
 TEST_F(ResourceManager, CompiledPagesAreReadWhole) {
   WriteSkinFile("test/menu.cpage", "the skin's");
   WriteSkinFile("default/listLandscape.cpage", "default landscape");
@@ -266,6 +272,8 @@ TEST_F(ResourceManager, CompiledPagesAreReadWhole) {
   WriteSkinFile("default/empty.cpage", "");
   std::filesystem::create_directories(folder.Native("skins/test/folder.cpage"));
   WriteSkinFile("default/folder.cpage", "behind a folder");
+  std::filesystem::create_symlink("/dev/null", folder.Native("skins/test/device.cpage"));
+  WriteSkinFile("default/device.cpage", "behind a device");
   struct Case {
     const char* what;
     bool landscape;
@@ -282,19 +290,26 @@ TEST_F(ResourceManager, CompiledPagesAreReadWhole) {
       {"a page over the limit", true, "list", 16, "listLandscape.cpage", nullptr},
       {"an empty page", false, "empty", 100, "empty.cpage", nullptr},
       {"no page", false, "absent", 100, "absent", nullptr},
+      {"a device, read as empty", false, "device", 100, "device.cpage", nullptr},
   };
   TSkinFileBlock block;
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.what);
-    engine.skinSettings.landscape = c.landscape;
-    DString name(c.request);
-    const bool read = pageResources.ReadSkinFileBlock(name, c.maxSize, block);
-    EXPECT_STREQ(name.Get_str(), c.expectedName);
-    ASSERT_EQ(read, c.bytes != nullptr);
-    if (!read) continue;
-    ASSERT_GE(block.capacity, block.size);
-    EXPECT_EQ(std::string(block.data.get(), static_cast<size_t>(block.size)), c.bytes);
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass == 0 ? "from disk" : "from memory");
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(c.what);
+      engine.skinSettings.landscape = c.landscape;
+      DString name(c.request);
+      const bool read = pageResources.ReadSkinFileBlock(name, c.maxSize, block);
+      EXPECT_STREQ(name.Get_str(), c.expectedName);
+      ASSERT_EQ(read, c.bytes != nullptr);
+      if (!read) continue;
+      ASSERT_NE(block.Data(), nullptr);
+      EXPECT_EQ(std::string(block.Data(), static_cast<size_t>(block.Size())), c.bytes);
+    }
+    // Long enough for the files' times to lie behind the clock.
+    if (pass == 0) std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
+  EXPECT_GE(TPDAUIEngineCompiledFiles::Shared().HeldBytes(), std::strlen("behind a folder") + std::strlen("the skin's"));
 }
 
 }  // namespace
