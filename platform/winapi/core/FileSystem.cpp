@@ -142,16 +142,21 @@ bool MoveTarget(const std::string& from, const struct stat& source, LPCWSTR to, 
   return true;
 }
 
+// The native path of name and its status; false, with the error set, when
+// the path does not map or nothing is there.
+bool StatOf(LPCWSTR name, std::string& native, struct stat& st) {
+  if (!zw_fs::MapPath(name, native)) return false;
+  if (stat(native.c_str(), &st) == 0) return true;
+  zw_fs::SetErrorFor(errno, native);
+  return false;
+}
+
 }  // namespace
 
 DWORD GetFileAttributesW(LPCWSTR name) {
   std::string native;
-  if (!zw_fs::MapPath(name, native)) return INVALID_FILE_ATTRIBUTES;
   struct stat st;
-  if (stat(native.c_str(), &st) != 0) {
-    zw_fs::SetErrorFor(errno, native);
-    return INVALID_FILE_ATTRIBUTES;
-  }
+  if (!StatOf(name, native, st)) return INVALID_FILE_ATTRIBUTES;
   return zw_fs::AttributesOf(st);
 }
 
@@ -161,12 +166,8 @@ BOOL GetFileAttributesExW(LPCWSTR name, GET_FILEEX_INFO_LEVELS level, LPVOID inf
     return FALSE;
   }
   std::string native;
-  if (!zw_fs::MapPath(name, native)) return FALSE;
   struct stat st;
-  if (stat(native.c_str(), &st) != 0) {
-    zw_fs::SetErrorFor(errno, native);
-    return FALSE;
-  }
+  if (!StatOf(name, native, st)) return FALSE;
   auto* data = static_cast<WIN32_FILE_ATTRIBUTE_DATA*>(info);
   data->dwFileAttributes = zw_fs::AttributesOf(st);
   data->ftCreationTime = zw_fs::ToFileTime(st.st_mtim);
@@ -180,12 +181,8 @@ BOOL GetFileAttributesExW(LPCWSTR name, GET_FILEEX_INFO_LEVELS level, LPVOID inf
 
 BOOL SetFileAttributesW(LPCWSTR name, DWORD attributes) {
   std::string native;
-  if (!zw_fs::MapPath(name, native)) return FALSE;
   struct stat st;
-  if (stat(native.c_str(), &st) != 0) {
-    zw_fs::SetErrorFor(errno, native);
-    return FALSE;
-  }
+  if (!StatOf(name, native, st)) return FALSE;
   const mode_t permissions = st.st_mode & 07777;
   const mode_t wanted = (attributes & FILE_ATTRIBUTE_READONLY) ? permissions & ~0222 : permissions | S_IWUSR;
   if (wanted != permissions && chmod(native.c_str(), wanted) != 0) {
