@@ -70,8 +70,8 @@ delete_in() {
   row="$(delete_row_y)"
   [ -n "$row" ] || { fail "the waypoint's menu shows no rows in $1"; return 1; }
   changing_step "delete-$1-question" 1.2 tap 240 "$row" || return 1
+  wait_until delete_icon || { fail "no delete question in $1"; return 1; }
   answers="$(delete_answers)"
-  [ -n "$answers" ] || { fail "no delete question in $1"; return 1; }
   case " $DELETE_SEEN " in
     *" $answers "*) fail "the delete question in $1 shows the answers of another language" ;;
   esac

@@ -51,16 +51,9 @@ open_files_open() {
 # Waits up to the deadline for the test $2 of the map's picture to hold;
 # $1 says what failed otherwise.
 open_files_wait() {
-  local what="$1" test="$2" begin=$SECONDS
-  until $test; do
-    running || return 1
-    if [ $((SECONDS - begin)) -gt "$WAIT_DEADLINE" ]; then
-      fail "$what"
-      return 1
-    fi
-    sleep 0.5
-    shot "$STEP-wait"
-  done
+  wait_until "$2" && return 0
+  running && fail "$1"
+  return 1
 }
 open_files_walk_shown() { [ "$(open_files_marked)" -ge 150 ]; }
 open_files_old_map_shown() { [ "$(open_files_sepia)" -ge 20000 ]; }
