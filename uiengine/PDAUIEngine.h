@@ -391,6 +391,10 @@ class TPDAUIEngine {
 
  private:
   bool ReplaceOpenPages(TPDAUIEngineElementPage* page);
+  // A page asked to close is gone from the screen at once but leaves the
+  // stack at the next tick: a press or a key that comes before goes to the
+  // page the user sees, the flagged pages closed first.
+  void CloseFlaggedPagesBeforeInput();
   // Opens a page whose owner is already settled (the engine, the parent's
   // tree, or whoever keeps a modal or keep-alive page).
   TPageOpening OpenSettledPage(TPDAUIEngineElementPage* page, TPDAUIEngineElementBox* parent);

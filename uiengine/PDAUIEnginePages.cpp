@@ -172,6 +172,11 @@ void TPDAUIEngine::CloseFlaggedPages(bool flag) {
   Invalidate(0);
 }
 
+void TPDAUIEngine::CloseFlaggedPagesBeforeInput() {
+  const TPDAUIEngineElementPage* top = TopPage();
+  if (top != nullptr && top->closing) CloseFlaggedPages(false);
+}
+
 void TPDAUIEngine::ClosePagesUntilFirst(uint32_t tick) {
   for (int i = 1; i < pages.Count(); ++i) {
     TPDAUIEngineElementPage* page = pages.At(i);

@@ -135,6 +135,7 @@ int TPDAUIEngine::OnPointerDown(int x, int y, int button, int a, int b) {
   m_pointer.pressedButton = button;
   m_pointer.pressTime = now;
   m_pointer.moved = 0;
+  CloseFlaggedPagesBeforeInput();
   TPDAUIEngineElementPage* page = TopPage();
   if (page == nullptr) return 0;
   m_pointer.held = 1;
@@ -353,6 +354,7 @@ int TPDAUIEngine::OnPointerDoubleClick(int x, int y, int button, uint32_t time) 
 }
 
 int TPDAUIEngine::OnMouseWheel(int x, int y, int delta) {
+  if (!locked) CloseFlaggedPagesBeforeInput();
   return ToWheelOrDoubleClickTarget(*this, x, y, [delta](TPDAUIEngineElement& target, const TPointIG& at) {
     target.OnMouseWheel(at.x, at.y, -delta);
   });

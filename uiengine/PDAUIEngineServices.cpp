@@ -74,6 +74,7 @@ void GetDibBits(const TDibIG* bitmap, TRectIG& rect) {
 // --- Keys -----------------------------------------------------------------------
 
 int TPDAUIEngine::OnKeyDown(int key) {
+  CloseFlaggedPagesBeforeInput();
   return keysManager.OnKeyDown(key) ? 1 : 0;
 }
 

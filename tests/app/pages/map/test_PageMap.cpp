@@ -1401,3 +1401,33 @@ TEST_F(AppTest, TheMenusRotateScreenTurnsToLandscapeAndTheNextStartKeepsIt) {
   const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("The configured screen size -5 x 100000"), std::string::npos);
 }
+
+// Escape takes the menu off the screen at once; the stack lets it go at the
+// next tick. A tap on the map page's menu button in between, where the
+// hidden menu has its own bottom button, goes to the page the user sees:
+// the menu opens again.
+TEST_F(MapTest, ATapJustAfterEscapeLeftTheMenuGoesToThePageShown) {
+  TPDAUIEngineElement* button = map->FindElementById(DString("btnNavigationMenu"));
+  ASSERT_NE(button, nullptr);
+  Tap(*button);
+  auto* menu = dynamic_cast<TPageMenu*>(Engine().TopPage());
+  ASSERT_NE(menu, nullptr);
+  TRectIG r;
+  button->GetAbsoluteRect(r);
+  const TPointIG at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+
+  zw_display::KeyDown(app->mainWindow, VK_ESCAPE);
+  zw_display::KeyUp(app->mainWindow, VK_ESCAPE);
+  zw_display::RunPending();
+  ASSERT_EQ(Engine().TopPage(), menu);
+  ASSERT_TRUE(menu->closing) << "the menu waits for the tick to leave the stack";
+
+  zw_display::PointerDown(app->mainWindow, at.x, at.y);
+  zw_display::RunPending();
+  zw_display::PointerUp(app->mainWindow, at.x, at.y);
+  Pump(300);
+  auto* again = dynamic_cast<TPageMenu*>(Engine().TopPage());
+  ASSERT_NE(again, nullptr) << "the tap went to the hidden menu";
+  EXPECT_FALSE(again->closing);
+  EXPECT_EQ(Engine().toolView, 0);
+}
