@@ -33,7 +33,8 @@ uint32_t Get32(const uint8_t* p) {
 
 // False when the file's compressed image data cannot possibly hold the
 // picture its header announces (zlib packs at most about 1032 to 1), so that
-// a tiny file never makes us allocate a huge bitmap.
+// a tiny file never makes us allocate a huge bitmap. A chunk counts with the
+// bytes the file holds of it, whatever length it announces.
 bool EnoughImageData(const uint8_t* data, size_t size) {
   if (size < 33) return true;  // libpng explains what is wrong
   const uint64_t w = Get32(data + 16), h = Get32(data + 20);
@@ -43,7 +44,7 @@ bool EnoughImageData(const uint8_t* data, size_t size) {
   uint64_t packed = 0;
   for (size_t pos = 8; pos + 8 <= size;) {
     const uint64_t length = Get32(data + pos);
-    if (std::memcmp(data + pos + 4, "IDAT", 4) == 0) packed += length;
+    if (std::memcmp(data + pos + 4, "IDAT", 4) == 0) packed += std::min<uint64_t>(length, size - (pos + 8));
     pos += size_t(std::min<uint64_t>(length + 12, size));
   }
   return packed * 1040 >= raw;

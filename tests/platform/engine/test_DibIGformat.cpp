@@ -285,6 +285,19 @@ TEST(DibIGformat, CorruptFilesAreRefused) {
   hugePng[16] = 0x7F;  // width 2^30 and more
   ExpectRefused(hugePng, "png", "PNG claiming a huge width");
   ExpectRefused(ReadFile(Data("huge_header.png")), "png", "PNG of 8192 x 8192 from a few bytes");
+  {
+    // 8192 x 8192 again, its image data announcing 262,155 bytes of which the
+    // file holds a few: refused before the bitmap is made.
+    static const unsigned char kLiar[] = {
+        0x89, 'P',  'N',  'G',  0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 'I',  'H',  'D',  'R',  0x00,
+        0x00, 0x20, 0x00, 0x00, 0x00, 0x20, 0x00, 0x08, 0x06, 0x00, 0x00, 0x00, 0x72, 0xaa, 0xca, 0x59, 0x00,
+        0x04, 0x00, 0x0b, 'I',  'D',  'A',  'T',  0x78, 0x9c, 0x63, 0x60, 0x80, 0x02, 0x00, 0x00, 0x09, 0x00,
+        0x01, 0xfb, 0x52, 0xb8, 0xa9, 0x00, 0x00, 0x00, 0x00, 'I',  'E',  'N',  'D',  0xae, 0x42, 0x60, 0x82};
+    TDibIGformat b;
+    DString error;
+    EXPECT_FALSE(b.LeeMemoria(kLiar, sizeof kLiar, "png", &error));
+    EXPECT_STREQ(error.Get_str(), "PNG: truncated image data") << "an image-data chunk longer than the file";
+  }
 
   const std::vector<uint8_t> row = {0, 0, 255, 0};
   ExpectRefused(Bmp(0, 1, 24, 0, {}, {}, row), "bmp", "BMP of width 0");
