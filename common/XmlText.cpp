@@ -218,15 +218,26 @@ void TrimScratch() {
 bool HasUntidyBlanks(const std::string& s) {
   if (s.empty()) return false;
   if (s.front() == ' ' || s.back() == ' ') return true;
-  if (s.find_first_of("\t\r\n") != std::string::npos) return true;
-  return s.find("  ") != std::string::npos;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c == '\t' || c == '\r' || c == '\n' || (c == ' ' && i > 0 && s[i - 1] == ' ')) return true;
+  }
+  return false;
+}
+
+// Whether s holds a '<' or a CR.
+bool HasTagOrReturn(const std::string& s) {
+  for (const char c : s) {
+    if (c == '<' || c == '\r') return true;
+  }
+  return false;
 }
 
 void CleanHtml(std::string& s) {
   static const char* const kLineBreaks[] = {"</h1>", "</h2>", "</h3>", "</h4>",
                                             "<br>",  "<br/>", "<br />"};
   // Every tag holds a '<' and the only other pattern starts with CR.
-  if (s.find_first_of("<\r") != std::string::npos) {
+  if (HasTagOrReturn(s)) {
     ReplaceAll(s, "\r\n", " ");
     for (const char* tag : kLineBreaks) ReplaceAll(s, tag, "\n");
     ReplaceAll(s, "</p>", "\n\n");
