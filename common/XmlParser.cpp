@@ -23,23 +23,33 @@ constexpr size_t kBulkAfter = 256;
 const char* const kEndMessage = "File end found before reading finished. %s file corrupt.%s";
 const char* const kFormatMessage = "xml file is not correctly formatted (Err%i). %s";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+constexpr uint64_t kBlankBits =
+    (uint64_t{1} << ' ') | (uint64_t{1} << '\t') | (uint64_t{1} << '\r') | (uint64_t{1} << '\n');
+
+bool IsBlank(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u <= ' ' && ((kBlankBits >> u) & 1u) != 0;
+}
 
 // Characters that a word takes without further tests, per mode.
 struct TWordTable {
   bool plain[2][256];
-  constexpr TWordTable() : plain() {
+  bool name[256];  // plain in a tag, and no '='
+  constexpr TWordTable() : plain(), name() {
     for (int c = 0; c < 256; ++c) {
       const bool special = c == 0 || c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '<' ||
                            c == '>' || c == '?';
       plain[0][c] = !special;
       plain[1][c] = !special && c != '/' && c != '"';
+      name[c] = plain[1][c] && c != '=';
     }
   }
 };
 constexpr TWordTable kWordTable;
 
 bool IsPlain(int mode, char c) { return kWordTable.plain[mode][static_cast<unsigned char>(c)]; }
+
+bool IsNameChar(char c) { return kWordTable.name[static_cast<unsigned char>(c)]; }
 
 bool IsBulkStop(char c) { return c == '<' || c == '>' || c == '?' || c == '"' || c == 0; }
 
@@ -522,7 +532,7 @@ bool TXmlParser::ReadPlainAttribute(TXmlNode& node) {
   if (name == end || !IsPlain(1, *name)) return false;
   // The first character may be '=' too; the next '=' must end the name.
   const char* equals = name + 1;
-  while (equals < end && *equals != '=' && IsPlain(1, *equals)) ++equals;
+  while (equals < end && IsNameChar(*equals)) ++equals;
   const size_t run = static_cast<size_t>(equals - name) + 1;
   if (run >= kBulkAfter || end - equals < 2 || *equals != '=' || equals[1] != '"') return false;
   const char* const value = equals + 2;
