@@ -320,11 +320,17 @@ bool TXmlParser::ReadBracketSection() {
 }
 
 // The common word in one step: a run of plain characters that '<', '>' or,
-// inside a tag, a blank or '/' ends. False, with nothing read, when the run
-// ends otherwise (the general reader then takes the word).
+// inside a tag, a blank or '/' ends. In content the run may hold single
+// blanks between plain characters, which the general reader keeps as they
+// stand. False, with nothing read, when the run ends otherwise (the general
+// reader then takes the word).
 bool TXmlParser::ReadPlainWord(int mode) {
   const char* stop = pos;
-  while (stop < end && IsPlain(mode, *stop)) ++stop;
+  for (;;) {
+    while (stop < end && IsPlain(mode, *stop)) ++stop;
+    if (mode != 0 || stop == pos || end - stop < 2 || *stop != ' ' || !IsPlain(0, stop[1])) break;
+    stop += 2;
+  }
   const size_t run = static_cast<size_t>(stop - pos);
   if (run == 0 || run >= kBulkAfter || stop == end) return false;
   const char c = *stop;

@@ -329,6 +329,48 @@ TEST(XmlReader, ClosingTagMatchesInAnyCase) {
   EXPECT_EQ(Value(root.FindByName("Value")), "abc");
 }
 
+// Content words joined by single blanks are read in one step; every text
+// around that form must come out as the word reader has it.
+TEST(XmlReader, ContentTextsWithBlanksReadAlike) {
+  std::string words;
+  while (words.size() < 300) words += "ab ";
+  struct Case {
+    std::string text;
+    std::string value;
+  };
+  const Case kCases[] = {
+      {"a b c", "a b c"},
+      {"a  b", "a b"},
+      {"a \tb", "a b"},
+      {"a\tb", "a b"},
+      {"a\r\nb", "a b"},
+      {"a b ", "a b "},
+      {"a b\n", "a b "},
+      {" a b", "a b"},
+      {"x ?y", "x ?y"},
+      {"a b?c", "a b?c"},
+      {"a b>c", "a b>c"},
+      {"a &amp; b &lt;c&gt;", "a & b <c>"},
+      // Up to 256 characters and past them, where blanks stay as they stand.
+      {words.substr(0, 254) + "z", words.substr(0, 254) + "z"},
+      {words.substr(0, 255) + "z", words.substr(0, 255) + "z"},
+      {words.substr(0, 256) + "z", words.substr(0, 256) + "z"},
+      {words.substr(0, 257) + "z  q", words.substr(0, 257) + "z  q"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text.substr(0, 40));
+    TXmlNode root;
+    DString error;
+    ASSERT_TRUE(ParseText("<r>" + c.text + "</r>", root, error)) << error.Get_str();
+    EXPECT_EQ(Value(&root), c.value);
+  }
+  TXmlNode root;
+  DString error;
+  ASSERT_TRUE(ParseText("<r>a b<x/>c d</r>", root, error)) << error.Get_str();
+  EXPECT_EQ(Shape(root), "=a b x=");
+  EXPECT_EQ(Value(&root), "c d");
+}
+
 TEST(XmlReader, StrayMarkupCharactersStayInTheText) {
   struct Case {
     const char* xml;
