@@ -21,8 +21,7 @@ bool SameText(const char* a, const char* b, size_t n) {
 
 void TXmlNameCache::Assign(DString& name, const char* text, size_t n) {
   if (n > 0 && n <= kMaxLength) {
-    for (size_t i = HomeSlot(text, n, kSlots), probes = 0; probes < kSlots;
-         i = (i + 1) % kSlots, ++probes) {
+    for (size_t i = HomeSlot(text, n, kSlots), probes = 0; probes < kSlots; i = (i + 1) % kSlots, ++probes) {
       TSlot& slot = slots[i];
       if (slot.length == n && SameText(slot.text, text, n)) {
         name = slot.name;

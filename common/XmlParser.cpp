@@ -49,7 +49,9 @@ constexpr TWordTable kWordTable;
 
 bool IsPlain(int mode, char c) { return kWordTable.plain[mode][static_cast<unsigned char>(c)]; }
 
-bool IsNameChar(char c) { return kWordTable.name[static_cast<unsigned char>(c)]; }
+bool IsNameChar(char c) {
+  return kWordTable.name[static_cast<unsigned char>(c)];
+}
 
 bool IsBulkStop(char c) { return c == '<' || c == '>' || c == '?' || c == '"' || c == 0; }
 
@@ -179,8 +181,7 @@ TValueScan ScanQuotedValue(const char* value, const char* end) {
     // The bytes of the value in this block: those before the first stop.
     const uint32_t inside = stops != 0 ? (stops & (0u - stops)) - 1 : kWholeBlock;
     const uint32_t blanks = BytesEqual(block, ' ') & inside;
-    const uint32_t untidy =
-        (ControlBytes(block) | BytesEqual(block, '<') | BytesEqual(block, '&')) & inside;
+    const uint32_t untidy = (ControlBytes(block) | BytesEqual(block, '<') | BytesEqual(block, '&')) & inside;
     if (untidy != 0 || (blanks & ((blanks << 1) | blankBefore)) != 0) clean = false;
     if (stops != 0) {
       const int first = __builtin_ctz(stops);

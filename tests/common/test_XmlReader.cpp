@@ -262,9 +262,11 @@ TEST(XmlReader, AttributeFormsBesideThePlainOneReadAlike) {
 // end or far from it, in UTF-8 or in a code page to convert from, both
 // spellings must give the same tree or the same message.
 TEST(XmlReader, AttributeValuesReadAlikeWhateverTheirBytesAndLength) {
-  const std::string kSpecials[] = {"&amp;", "&eacute;", std::string(1, '\0'), "\xE9", " ", "  ",
-                                   "\t",     "\n",       "\r\n",              "<",    "<br>",
-                                   "\x01",   "\"",       ">",                  "/"};
+  const std::string kSpecials[] = {"&amp;", "&eacute;", std::string(1, '\0'),
+                                   "\xE9",  " ",        "  ",
+                                   "\t",    "\n",       "\r\n",
+                                   "<",     "<br>",     "\x01",
+                                   "\"",    ">",        "/"};
   const char* const kHeads[] = {"", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"};
   const char* const kTails[] = {"", "                                        "};
   int compared = 0;
