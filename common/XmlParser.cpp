@@ -2,6 +2,9 @@
 
 #include <cstring>
 #include <memory>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "CodePages.h"
 #include "DString.h"
@@ -20,23 +23,35 @@ constexpr size_t kBulkAfter = 256;
 const char* const kEndMessage = "File end found before reading finished. %s file corrupt.%s";
 const char* const kFormatMessage = "xml file is not correctly formatted (Err%i). %s";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+constexpr uint64_t kBlankBits =
+    (uint64_t{1} << ' ') | (uint64_t{1} << '\t') | (uint64_t{1} << '\r') | (uint64_t{1} << '\n');
+
+bool IsBlank(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u <= ' ' && ((kBlankBits >> u) & 1u) != 0;
+}
 
 // Characters that a word takes without further tests, per mode.
 struct TWordTable {
   bool plain[2][256];
-  constexpr TWordTable() : plain() {
+  bool name[256];  // plain in a tag, and no '='
+  constexpr TWordTable() : plain(), name() {
     for (int c = 0; c < 256; ++c) {
       const bool special = c == 0 || c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '<' ||
                            c == '>' || c == '?';
       plain[0][c] = !special;
       plain[1][c] = !special && c != '/' && c != '"';
+      name[c] = plain[1][c] && c != '=';
     }
   }
 };
 constexpr TWordTable kWordTable;
 
 bool IsPlain(int mode, char c) { return kWordTable.plain[mode][static_cast<unsigned char>(c)]; }
+
+bool IsNameChar(char c) {
+  return kWordTable.name[static_cast<unsigned char>(c)];
+}
 
 bool IsBulkStop(char c) { return c == '<' || c == '>' || c == '?' || c == '"' || c == 0; }
 
@@ -80,6 +95,16 @@ bool IsQuoted(const char* v, size_t n) {
   return n >= 2 && v[0] == v[n - 1] && (v[0] == '"' || v[0] == '\'');
 }
 
+// A quoted value from its first character: the closing quote (null when the
+// document ends first or a zero byte comes before it) and whether the value
+// is already as the HTML cleaning would leave it, non-ASCII bytes aside.
+// A value that is not known clean is tested again when it is stored, so
+// "not clean" may be said of a clean value, never the other way round.
+struct TValueScan {
+  const char* close;
+  bool clean;
+};
+
 // How a value byte takes part in the one pass over a quoted value: it ends
 // the value, it is a zero byte (no plain value), it calls for the HTML
 // cleaning, it is a blank (cleaning when doubled), or it is plain.
@@ -96,35 +121,82 @@ struct TValueTable {
 };
 constexpr TValueTable kValueTable;
 
-// A quoted value from its first character: the closing quote (null when the
-// document ends first or a zero byte comes before it) and whether the value
-// is already as the HTML cleaning would leave it, non-ASCII bytes aside.
-struct TValueScan {
-  const char* close;
-  bool clean;
-};
+// The closing quote's verdict: a blank at either end of a value that is not
+// empty calls for the cleaning.
+TValueScan CloseAt(const char* value, const char* close, bool clean) {
+  if (close > value && (value[0] == ' ' || close[-1] == ' ')) clean = false;
+  return {close, clean};
+}
 
-TValueScan ScanQuotedValue(const char* value, const char* end) {
-  bool clean = true;
-  for (const char* p = value; p < end; ++p) {
+// The value byte by byte, from p on; clean tells what the bytes before p
+// showed. Two blanks in a row (the first of them before p included) call for
+// the cleaning.
+TValueScan ScanQuotedValueBytes(const char* value, const char* p, const char* end, bool clean) {
+  for (; p < end; ++p) {
     switch (kValueTable.of[static_cast<unsigned char>(*p)]) {
       case kValuePlain:
         break;
       case kValueQuote:
-        if (p > value && (value[0] == ' ' || p[-1] == ' ')) clean = false;
-        return {p, clean};
+        return CloseAt(value, p, clean);
       case kValueZero:
         return {nullptr, false};
       case kValueUntidy:
         clean = false;
         break;
       default:
-        if (p + 1 < end && p[1] == ' ') clean = false;
+        if (p > value && p[-1] == ' ') clean = false;
         break;
     }
   }
   return {nullptr, false};
 }
+
+#if defined(__SSE2__)
+constexpr size_t kValueBlock = 16;
+constexpr uint32_t kWholeBlock = 0xFFFFu;
+
+// Bit i set where the block's byte i equals c.
+uint32_t BytesEqual(__m128i block, char c) {
+  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(c))));
+}
+
+// Bit i set where the block's byte i is a control character (below 0x20),
+// which covers the tab, CR and LF that call for the cleaning.
+uint32_t ControlBytes(__m128i block) {
+  const __m128i low = _mm_min_epu8(block, _mm_set1_epi8(0x1F));
+  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, block)));
+}
+
+// The same scan sixteen bytes at a time while a whole block remains; the
+// last bytes of the document go byte by byte. Any control character counts
+// as calling for the cleaning.
+TValueScan ScanQuotedValue(const char* value, const char* end) {
+  bool clean = true;
+  uint32_t blankBefore = 0;  // the byte before the block is a blank
+  const char* p = value;
+  for (; static_cast<size_t>(end - p) >= kValueBlock; p += kValueBlock) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const uint32_t zeros = BytesEqual(block, 0);
+    const uint32_t stops = BytesEqual(block, '"') | zeros;
+    // The bytes of the value in this block: those before the first stop.
+    const uint32_t inside = stops != 0 ? (stops & (0u - stops)) - 1 : kWholeBlock;
+    const uint32_t blanks = BytesEqual(block, ' ') & inside;
+    const uint32_t untidy = (ControlBytes(block) | BytesEqual(block, '<') | BytesEqual(block, '&')) & inside;
+    if (untidy != 0 || (blanks & ((blanks << 1) | blankBefore)) != 0) clean = false;
+    if (stops != 0) {
+      const int first = __builtin_ctz(stops);
+      if ((zeros >> first) & 1u) return {nullptr, false};
+      return CloseAt(value, p + first, clean);
+    }
+    blankBefore = blanks >> (kValueBlock - 1);
+  }
+  return ScanQuotedValueBytes(value, p, end, clean);
+}
+#else
+TValueScan ScanQuotedValue(const char* value, const char* end) {
+  return ScanQuotedValueBytes(value, value, end, true);
+}
+#endif
 
 // Empties a node for a new element: no children, no texts, flags of an element.
 void ResetNode(TXmlNode& node) {
@@ -249,11 +321,17 @@ bool TXmlParser::ReadBracketSection() {
 }
 
 // The common word in one step: a run of plain characters that '<', '>' or,
-// inside a tag, a blank or '/' ends. False, with nothing read, when the run
-// ends otherwise (the general reader then takes the word).
+// inside a tag, a blank or '/' ends. In content the run may hold single
+// blanks between plain characters, which the general reader keeps as they
+// stand. False, with nothing read, when the run ends otherwise (the general
+// reader then takes the word).
 bool TXmlParser::ReadPlainWord(int mode) {
   const char* stop = pos;
-  while (stop < end && IsPlain(mode, *stop)) ++stop;
+  for (;;) {
+    while (stop < end && IsPlain(mode, *stop)) ++stop;
+    if (mode != 0 || stop == pos || end - stop < 2 || *stop != ' ' || !IsPlain(0, stop[1])) break;
+    stop += 2;
+  }
   const size_t run = static_cast<size_t>(stop - pos);
   if (run == 0 || run >= kBulkAfter || stop == end) return false;
   const char c = *stop;
@@ -401,8 +479,11 @@ bool TXmlParser::ReadStartTag(TXmlNode& node, int parentHookData, bool fresh) {
   if (kind == TokenKind::Slash || kind == TokenKind::Close || TokenIs("\"")) FailFormat(1);
   if (fresh) {
     // A node of the parser's own: its name is the shared copy of the tag.
-    node.name = kind == TokenKind::Word ? DString::Interned(word.data(), word.size())
-                                        : DString::Interned(TokenText());
+    if (kind == TokenKind::Word) {
+      names.Assign(node.name, word.data(), word.size());
+    } else {
+      node.name = DString::Interned(TokenText());
+    }
   } else if (kind == TokenKind::Word) {
     XmlAssign(node.name, word.data(), word.size());  // a word holds no zero byte
   } else {
@@ -458,7 +539,7 @@ bool TXmlParser::ReadPlainAttribute(TXmlNode& node) {
   if (name == end || !IsPlain(1, *name)) return false;
   // The first character may be '=' too; the next '=' must end the name.
   const char* equals = name + 1;
-  while (equals < end && *equals != '=' && IsPlain(1, *equals)) ++equals;
+  while (equals < end && IsNameChar(*equals)) ++equals;
   const size_t run = static_cast<size_t>(equals - name) + 1;
   if (run >= kBulkAfter || end - equals < 2 || *equals != '=' || equals[1] != '"') return false;
   const char* const value = equals + 2;
@@ -467,7 +548,7 @@ bool TXmlParser::ReadPlainAttribute(TXmlNode& node) {
   ReportProgress();
   pos = scan.close + 1;
   std::unique_ptr<TXmlNode> child(new TXmlNode());
-  child->name = DString::Interned(name, run - 1);
+  names.Assign(child->name, name, run - 1);
   child->isElement = 0;
   node.AddChild(child.get());
   TXmlNode* const added = child.release();

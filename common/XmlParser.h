@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "XmlNameCache.h"
+
 class DString;
 class TMonitorProc;
 class TXmlNode;
@@ -79,4 +81,5 @@ class TXmlParser {
   std::string word;          // text of the current word or CDATA section
   std::string text;          // content text gathered since the last markup
   std::string attribute;     // an attribute being joined from tokens
+  TXmlNameCache names;       // element and attribute names met last
 };

@@ -41,10 +41,47 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool IsNameChar(char c) { return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
+constexpr size_t kEntityCount = sizeof kEntities / sizeof kEntities[0];
+
+constexpr size_t NameLength(const char* name) {
+  size_t n = 0;
+  while (name[n] != 0) ++n;
+  return n;
+}
+
+// Where the look-up of a name of n characters starts: its length and its
+// first, middle and last characters, mixed.
+constexpr size_t EntityHome(const char* name, size_t n, size_t slots) {
+  const auto at = [name](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(name[i])); };
+  const uint32_t h = ((static_cast<uint32_t>(n) * 31u + at(0)) * 31u + at(n / 2)) * 31u + at(n - 1);
+  return static_cast<size_t>((h * 2654435761u) >> 16) % slots;
+}
+
+// The entity names in an open table: each entry goes to the first free slot
+// from its home on. A quarter of the slots are taken, so that a look-up
+// meets a free slot soon.
+struct TEntityIndex {
+  static constexpr size_t kSlots = 256;
+  static_assert(kEntityCount < kSlots / 2, "the table keeps free slots");
+  uint8_t entry[kSlots];  // index in kEntities + 1; 0 for a free slot
+  uint8_t length[kEntityCount];
+  constexpr TEntityIndex() : entry(), length() {
+    for (size_t e = 0; e < kEntityCount; ++e) {
+      length[e] = static_cast<uint8_t>(NameLength(kEntities[e].name));
+      size_t slot = EntityHome(kEntities[e].name, length[e], kSlots);
+      while (entry[slot] != 0) slot = (slot + 1) % kSlots;
+      entry[slot] = static_cast<uint8_t>(e + 1);
+    }
+  }
+};
+constexpr TEntityIndex kEntityIndex;
+
 uint32_t LookUpEntity(const char* name, size_t n) {
-  for (const TXmlEntity& e : kEntities) {
-    if (e.name[0] == name[0] && std::strncmp(e.name, name, n) == 0 && e.name[n] == 0) {
-      return e.codePoint;
+  for (size_t slot = EntityHome(name, n, TEntityIndex::kSlots); kEntityIndex.entry[slot] != 0;
+       slot = (slot + 1) % TEntityIndex::kSlots) {
+    const size_t e = kEntityIndex.entry[slot] - 1u;
+    if (kEntityIndex.length[e] == n && std::memcmp(kEntities[e].name, name, n) == 0) {
+      return kEntities[e].codePoint;
     }
   }
   return kUnknownEntity;
@@ -218,15 +255,26 @@ void TrimScratch() {
 bool HasUntidyBlanks(const std::string& s) {
   if (s.empty()) return false;
   if (s.front() == ' ' || s.back() == ' ') return true;
-  if (s.find_first_of("\t\r\n") != std::string::npos) return true;
-  return s.find("  ") != std::string::npos;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c == '\t' || c == '\r' || c == '\n' || (c == ' ' && i > 0 && s[i - 1] == ' ')) return true;
+  }
+  return false;
+}
+
+// Whether s holds a '<' or a CR.
+bool HasTagOrReturn(const std::string& s) {
+  for (const char c : s) {
+    if (c == '<' || c == '\r') return true;
+  }
+  return false;
 }
 
 void CleanHtml(std::string& s) {
   static const char* const kLineBreaks[] = {"</h1>", "</h2>", "</h3>", "</h4>",
                                             "<br>",  "<br/>", "<br />"};
   // Every tag holds a '<' and the only other pattern starts with CR.
-  if (s.find_first_of("<\r") != std::string::npos) {
+  if (HasTagOrReturn(s)) {
     ReplaceAll(s, "\r\n", " ");
     for (const char* tag : kLineBreaks) ReplaceAll(s, tag, "\n");
     ReplaceAll(s, "</p>", "\n\n");

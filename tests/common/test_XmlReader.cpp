@@ -256,11 +256,121 @@ TEST(XmlReader, AttributeFormsBesideThePlainOneReadAlike) {
   }
 }
 
+// The plain name="value" form is scanned many bytes at a time; the spelling
+// name = "value" goes through the tokens byte by byte. With any special
+// byte at any place in values that cross those blocks, near the document's
+// end or far from it, in UTF-8 or in a code page to convert from, both
+// spellings must give the same tree or the same message.
+TEST(XmlReader, AttributeValuesReadAlikeWhateverTheirBytesAndLength) {
+  const std::string kSpecials[] = {"&amp;", "&eacute;", std::string(1, '\0'),
+                                   "\xE9",  " ",        "  ",
+                                   "\t",    "\n",       "\r\n",
+                                   "<",     "<br>",     "\x01",
+                                   "\"",    ">",        "/"};
+  const char* const kHeads[] = {"", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"};
+  const char* const kTails[] = {"", "                                        "};
+  int compared = 0;
+  for (const std::string& special : kSpecials) {
+    for (size_t length = 0; length <= 40; ++length) {
+      for (size_t at = 0; at <= length; ++at) {
+        const std::string value =
+            std::string(at, 'a') + (at < length ? special + std::string(length - at - 1, 'b') : "");
+        for (const char* head : kHeads) {
+          for (const char* tail : kTails) {
+            const std::string plain = std::string(head) + "<r v=\"" + value + "\" w=\"x\"/>" + tail;
+            const std::string spaced = std::string(head) + "<r v = \"" + value + "\" w=\"x\"/>" + tail;
+            TXmlNode plainRoot;
+            TXmlNode spacedRoot;
+            DString plainError;
+            DString spacedError;
+            const bool plainOk = ParseText(plain, plainRoot, plainError);
+            const bool spacedOk = ParseText(spaced, spacedRoot, spacedError);
+            SCOPED_TRACE(plain);
+            ASSERT_EQ(plainOk, spacedOk);
+            EXPECT_STREQ(plainError.Get_str(), spacedError.Get_str());
+            EXPECT_EQ(Shape(plainRoot), Shape(spacedRoot));
+            ++compared;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(compared, 0);
+}
+
+// Names recur from tag to tag; many names, some alike in length and in
+// their first, middle and last characters, each keep their own text.
+TEST(XmlReader, ManyNamesAlikeKeepTheirOwnText) {
+  std::string xml = "<r";
+  std::string expected;
+  for (int i = 0; i < 100; ++i) {
+    const std::string name = "k" + std::to_string(100 + i).substr(1) + "k";
+    xml += " " + name + "=\"" + std::to_string(i) + "\"";
+    expected += (i ? " @" : "@") + name + "=" + std::to_string(i);
+  }
+  xml += ">";
+  for (int i = 0; i < 100; ++i) {
+    const std::string name = "e" + std::to_string(100 + i).substr(1) + "e";
+    xml += "<" + name + ">" + std::to_string(i) + "</" + name + ">";
+    expected += " " + name + "=" + std::to_string(i);
+  }
+  xml += "</r>";
+  // Twice: the second parse meets names the process knows already.
+  for (int pass = 0; pass < 2; ++pass) {
+    TXmlNode root;
+    DString error;
+    ASSERT_TRUE(ParseText(xml, root, error)) << error.Get_str();
+    EXPECT_EQ(Shape(root), expected);
+  }
+}
+
 TEST(XmlReader, ClosingTagMatchesInAnyCase) {
   TXmlNode root;
   DString error;
   ASSERT_TRUE(ParseText("<Token><Value>abc</VALUE></TOKEN>", root, error)) << error.Get_str();
   EXPECT_EQ(Value(root.FindByName("Value")), "abc");
+}
+
+// Content words joined by single blanks are read in one step; every text
+// around that form must come out as the word reader has it.
+TEST(XmlReader, ContentTextsWithBlanksReadAlike) {
+  std::string words;
+  while (words.size() < 300) words += "ab ";
+  struct Case {
+    std::string text;
+    std::string value;
+  };
+  const Case kCases[] = {
+      {"a b c", "a b c"},
+      {"a  b", "a b"},
+      {"a \tb", "a b"},
+      {"a\tb", "a b"},
+      {"a\r\nb", "a b"},
+      {"a b ", "a b "},
+      {"a b\n", "a b "},
+      {" a b", "a b"},
+      {"x ?y", "x ?y"},
+      {"a b?c", "a b?c"},
+      {"a b>c", "a b>c"},
+      {"a &amp; b &lt;c&gt;", "a & b <c>"},
+      // Up to 256 characters and past them, where blanks stay as they stand.
+      {words.substr(0, 254) + "z", words.substr(0, 254) + "z"},
+      {words.substr(0, 255) + "z", words.substr(0, 255) + "z"},
+      {words.substr(0, 256) + "z", words.substr(0, 256) + "z"},
+      {words.substr(0, 257) + "z  q", words.substr(0, 257) + "z  q"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text.substr(0, 40));
+    TXmlNode root;
+    DString error;
+    ASSERT_TRUE(ParseText("<r>" + c.text + "</r>", root, error)) << error.Get_str();
+    EXPECT_EQ(Value(&root), c.value);
+  }
+  TXmlNode root;
+  DString error;
+  ASSERT_TRUE(ParseText("<r>a b<x/>c d</r>", root, error)) << error.Get_str();
+  EXPECT_EQ(Shape(root), "=a b x=");
+  EXPECT_EQ(Value(&root), "c d");
 }
 
 TEST(XmlReader, StrayMarkupCharactersStayInTheText) {
