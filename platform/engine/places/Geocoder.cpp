@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -124,6 +125,16 @@ void Give(VectorP<TGeoCode>* results, int& given, int max, const TGeoCode& place
 
 // Whether Give takes one more place: matches beyond it are only counted.
 bool Takes(const VectorP<TGeoCode>* results, int given, int max) { return results != nullptr && given < max; }
+
+// As Give, for a fresh place that fill fills in the results' own copy.
+template <typename Fill>
+void GiveFilled(VectorP<TGeoCode>* results, int& given, int max, Fill&& fill) {
+  if (!Takes(results, given, max)) return;
+  auto place = std::make_unique<TGeoCode>();
+  fill(*place);
+  results->Insert(place.release());
+  ++given;
+}
 
 // The points of interest whose names start with the query's name. Mode 9
 // gives them one by one, the nearest to the query's position first, each
@@ -252,9 +263,8 @@ int TServicioLugares::Geocode_a_Coords(TGeoCode& query, VectorP<TGeoCode>* resul
       if (w.streets[s].locality != query.numLocalidad) continue;
       const int before = matches.count;
       matches.Offer(w.streets[s].name, prefix);
-      if (matches.count == before || !Takes(results, given, max)) continue;
-      FillStreet(place, static_cast<int>(s));
-      Give(results, given, max, place);
+      if (matches.count == before) continue;
+      GiveFilled(results, given, max, [s](TGeoCode& found) { FillStreet(found, static_cast<int>(s)); });
     }
   } else {
     const std::string prefix = Prefijo(query.localidad);
@@ -262,9 +272,8 @@ int TServicioLugares::Geocode_a_Coords(TGeoCode& query, VectorP<TGeoCode>* resul
       if (w.localities[l].country != m_pais) continue;
       const int before = matches.count;
       matches.Offer(w.localities[l].name, prefix);
-      if (matches.count == before || !Takes(results, given, max)) continue;
-      FillLocality(place, static_cast<int>(l));
-      Give(results, given, max, place);
+      if (matches.count == before) continue;
+      GiveFilled(results, given, max, [l](TGeoCode& found) { FillLocality(found, static_cast<int>(l)); });
     }
   }
   matches.Allowed(allowed);
