@@ -181,7 +181,7 @@ std::vector<const TDibIG*> TPDAUIEngineElementButton::PicturesDrawn() {
 namespace {
 
 // About as many parts as a key's look has, reserved at once.
-constexpr size_t kLookParts = 160;
+constexpr size_t kLookParts = 96;
 
 }  // namespace
 
@@ -197,7 +197,12 @@ TPDAUIEnginePaintMemo::Key TPDAUIEngineElementButton::Look() {
   v.Add(StateImage()).Add(imageBitmap).Add(imageScale).Add(UiScale());
   v.Add(g_skinSettings != nullptr && g_skinSettings->rightToLeft);
   v.Add(zw_face::ColourPart(TransparencyColour()));
-  zw_face::AddStyle(v, style);
+  // Of the style, only what the face draws in its state (see PaintFace).
+  const int state = FrameState();
+  zw_face::AddPaintedState(v, style, state);
+  if (state == kStatePressed && IsFocused()) zw_face::AddGround(v, style.backgrounds[kStateFocus]);
+  v.Add(zw_face::ColourPart(style.foregrounds[TextState()]));
+  v.Add(style.borders[kStateNormal].radius);
   zw_face::AddFont(v, font);
   v.AddText(label.Get_str());
   return v;
@@ -220,15 +225,20 @@ void TPDAUIEngineElementButton::PaintFace(IDC& dc, int ox, int oy) {
   if (font.upperCase) text.A_Mayusculas();
   else if (font.lowercase) text.A_Minusculas();
   if (text.IsEmpty() || (!mix && imageBitmap != nullptr) || engine == nullptr) return;
-  const int textState = !enabled ? kStateDisabled : pressed ? kStatePressed : IsFocused() ? kStateFocus
-                                                                      : hover ? kStateHover : kStateNormal;
-  engine->DrawText(&dc, text, &textRect, font, style.foregrounds[textState], nullptr, flags, -1);
+  engine->DrawText(&dc, text, &textRect, font, style.foregrounds[TextState()], nullptr, flags, -1);
 }
 
 void TPDAUIEngineElementButton::CollectOpaqueAreas(int ox, int oy, std::vector<TRectIG>& out) {
   // Buttons of other kinds draw in their own ways.
   if (typeid(*this) != typeid(TPDAUIEngineElementButton)) return;
   CollectOpaqueBackground(ox, oy, FrameState(), out);
+}
+
+int TPDAUIEngineElementButton::TextState() {
+  if (!enabled) return kStateDisabled;
+  if (pressed != 0) return kStatePressed;
+  if (IsFocused()) return kStateFocus;
+  return hover ? kStateHover : kStateNormal;
 }
 
 int TPDAUIEngineElementButton::FrameState() {

@@ -67,6 +67,9 @@ class TPDAUIEngineElementButton : public TPDAUIEngineElement {
   // The state whose frame Paint draws: disabled, pressed, focus, hover or
   // normal, first match wins.
   int FrameState();
+  // The state whose ink the label is drawn in (a button only shown pressed
+  // keeps its ink).
+  int TextState();
   // The image for the state: a grey copy of imageBitmap when disabled
   // without its own image (kept in m_grey).
   TDibIG* StateImage();

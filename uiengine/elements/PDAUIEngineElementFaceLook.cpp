@@ -14,20 +14,24 @@ int64_t ColourPart(const TColorIG& c) {
 namespace {
 
 void AddState(TPDAUIEnginePaintMemo::Key& key, const TPDAUIEngineStyle& style, int s) {
-  const TPDAUIEngineBorder& b = style.borders[s];
-  const TPDAUIEngineBackground& g = style.backgrounds[s];
-  for (const int32_t value : {b.width, b.kind, b.alpha, b.radius, g.kind, g.alpha, g.offsetX, g.offsetY,
-                              g.splitPercent}) {
-    key.Add(value);
-  }
-  for (const TColorIG& c : {b.color, b.color2, g.color, g.gradient1, g.gradient2, style.foregrounds[s]}) {
-    key.Add(ColourPart(c));
-  }
+  AddBorder(key, style.borders[s]);
+  AddGround(key, style.backgrounds[s]);
+  key.Add(ColourPart(style.foregrounds[s]));
+}
+
+}  // namespace
+
+void AddGround(TPDAUIEnginePaintMemo::Key& key, const TPDAUIEngineBackground& g) {
+  for (const int32_t value : {g.kind, g.alpha, g.offsetX, g.offsetY, g.splitPercent}) key.Add(value);
+  for (const TColorIG& c : {g.color, g.gradient1, g.gradient2}) key.Add(ColourPart(c));
   for (const int32_t param : g.params) key.Add(param);
   key.Add(g.bitmap);
 }
 
-}  // namespace
+void AddBorder(TPDAUIEnginePaintMemo::Key& key, const TPDAUIEngineBorder& b) {
+  for (const int32_t value : {b.width, b.kind, b.alpha, b.radius}) key.Add(value);
+  for (const TColorIG& c : {b.color, b.color2}) key.Add(ColourPart(c));
+}
 
 void AddStyle(TPDAUIEnginePaintMemo::Key& key, const TPDAUIEngineStyle& style) {
   for (const int32_t side : style.padding.pixels) key.Add(side);

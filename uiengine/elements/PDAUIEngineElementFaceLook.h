@@ -21,6 +21,10 @@ void AddStyle(TPDAUIEnginePaintMemo::Key& key, const TPDAUIEngineStyle& style);
 // ground and ink, the padding, and the normal border's width (the content
 // lies inside it in every state).
 void AddPaintedState(TPDAUIEnginePaintMemo::Key& key, const TPDAUIEngineStyle& style, int state);
+// A ground and a border as a key holds them (what AddStyle takes of a state
+// besides its ink).
+void AddGround(TPDAUIEnginePaintMemo::Key& key, const TPDAUIEngineBackground& ground);
+void AddBorder(TPDAUIEnginePaintMemo::Key& key, const TPDAUIEngineBorder& border);
 // Every field of the font that decides how a text is drawn.
 void AddFont(TPDAUIEnginePaintMemo::Key& key, const TPDAUIEngineFontDescription& font);
 // The element's own picture (or null), then those every state's ground may draw.
