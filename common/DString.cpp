@@ -197,10 +197,6 @@ DString& DString::operator=(const CDString& other) {
   return *this;
 }
 
-DString& DString::operator=(const DString& other) {
-  return *this = static_cast<const CDString&>(other);
-}
-
 DString& DString::operator=(DString&& other) noexcept {
   if (&other == this) return *this;
   // An empty or shared source copies without allocating.

@@ -127,7 +127,12 @@ class DString : public CDString {
 
   DString& operator=(const char* s);
   DString& operator=(const CDString& other);
-  DString& operator=(const DString& other);
+  DString& operator=(const DString& other) {
+    // Two strings without a block (most of a copied element's texts): no
+    // call, nothing to change.
+    if (text == nullptr && other.text == nullptr) return *this;
+    return *this = static_cast<const CDString&>(other);
+  }
   DString& operator=(DString&& other) noexcept;
   DString& operator=(int value);
   DString& operator=(const WCHAR* wtext);

@@ -227,8 +227,9 @@ class TPDAUIEngine {
   static constexpr const char* kProgramWillClose = "\nProgram will close.";
   // A new element for a skin tag (owned by the caller), or null.
   TPDAUIEngineElement* CreateElementByTag(const DString& tag);
-  // The same for an element whose compiled record is read next: the record
-  // gives the id, so the element is not named here.
+  // The same for an element whose compiled record is read next, or a clone
+  // that copies its id: the record or the copy gives the id, so the element
+  // is not named here.
   TPDAUIEngineElement* CreateElementForRecord(const DString& tag);
   bool IsAnyPageVisible();
   // Makes the named skin the engine's look: finds and checks its "skin.xml",

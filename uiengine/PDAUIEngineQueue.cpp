@@ -116,7 +116,10 @@ int TPDAUIEngine::PostEvent(const TPDAUIEngineCommand& event) {
   }
   if (!queued) {
     // Counted first: an element destroyed from here on looks for it.
-    if (event.sender != nullptr) CountElementReferences(1);
+    if (event.sender != nullptr) {
+      event.sender->MarkReferenced();
+      CountElementReferences(1);
+    }
     eventQueue.Insert(event);
   }
   if (wasEmpty) WakeUp();

@@ -284,17 +284,19 @@ TPointIG& TPDAUIEngineFontRendererTTF::GetTextExtent(TPointIG& size, const TPDAU
                                                      const CDString& text, int maximumWidth, int flags) {
   size = TPointIG(0, 0);
   if (!valid || font.size <= MinimumFontSize(manager)) return size;
-  TPDAUIEngineFontDescription used(font);
-  used.richText = text.strncmp(kRichTextMarker, static_cast<int>(sizeof kRichTextMarker) - 1) == 0;
-  if (used.richText) return MeasuredExtent(size, used, text, maximumWidth, flags);
-  TPDAUIEngineTextExtents::Key key;
+  if (text.strncmp(kRichTextMarker, static_cast<int>(sizeof kRichTextMarker) - 1) == 0) {
+    TPDAUIEngineFontDescription used(font);
+    used.richText = true;
+    return MeasuredExtent(size, used, text, maximumWidth, flags);
+  }
+  TPDAUIEngineTextExtents::Key key(font);
+  key.font.richText = false;
   key.text.assign(text.Get_str(), static_cast<size_t>(text.Length()));
-  key.font = used;
   key.maximumWidth = maximumWidth;
   key.flags = flags;
   key.rtl = RightToLeft(manager);
   if (const TPointIG* kept = m_extents.Find(key)) return size = *kept;
-  MeasuredExtent(size, used, text, maximumWidth, flags);
+  MeasuredExtent(size, key.font, text, maximumWidth, flags);
   m_extents.Keep(key, size);
   return size;
 }

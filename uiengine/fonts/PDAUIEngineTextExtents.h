@@ -18,6 +18,8 @@ class TPDAUIEngineTextExtents {
   static constexpr size_t kLimit = 4096;
 
   struct Key {
+    // Made with its font: a default font would look up its stock font first.
+    explicit Key(const TPDAUIEngineFontDescription& keyFont) : font(keyFont) {}
     std::string text;
     TPDAUIEngineFontDescription font;
     int maximumWidth = 0;

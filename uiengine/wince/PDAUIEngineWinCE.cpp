@@ -139,7 +139,10 @@ void TPDAUIEngineWinCE::Abort() {
 
 void TPDAUIEngineWinCE::AddNativeMessageCommand(int message, const DString& commandName,
                                                 TPDAUIEngineElement* target) {
-  if (target != nullptr) CountElementReferences(1);
+  if (target != nullptr) {
+    target->MarkReferenced();
+    CountElementReferences(1);
+  }
   nativeMessageCommands.Insert(new NativeMessageCommand{message, commandName, target});
 }
 

@@ -58,6 +58,31 @@ void HideLabelsOfSpecialFields(const TDataFieldBoxParts& parts, int32_t field) {
   if (field == kFieldNoUnits && units != nullptr) units->SetVisible(false);
 }
 
+const char kTitleId[] = "lblTitle";
+const char kUnitsId[] = "lblUnits";
+const char kValueId[] = "boxValue";
+
+// Takes the element as a part when its id names one not found yet.
+void TakePart(TPDAUIEngineElement& element, TDataFieldBoxParts& parts) {
+  if (parts.title == nullptr && element.id.Strcmp(kTitleId) == 0) parts.title = &element;
+  if (parts.units == nullptr && element.id.Strcmp(kUnitsId) == 0) parts.units = &element;
+  if (parts.value == nullptr && element.id.Strcmp(kValueId) == 0) parts.value = &element;
+}
+
+// The first element of each part's id, in the order a search by id takes:
+// a box before its children, each child box searched through in turn.
+void FindParts(TPDAUIEngineElementBox& box, TDataFieldBoxParts& parts) {
+  TakePart(box, parts);
+  for (int i = 0; i < box.ChildCount(); ++i) {
+    TPDAUIEngineElement* child = box.ChildAt(i);
+    if (auto* inner = dynamic_cast<TPDAUIEngineElementBox*>(child)) {
+      FindParts(*inner, parts);
+    } else {
+      TakePart(*child, parts);
+    }
+  }
+}
+
 }  // namespace
 
 TDataFieldBoxParts CloneDataFieldBox(TPDAUIEngineElementBox& fieldTemplate, int32_t field) {
@@ -65,9 +90,8 @@ TDataFieldBoxParts CloneDataFieldBox(TPDAUIEngineElementBox& fieldTemplate, int3
   parts.box = dynamic_cast<TPDAUIEngineElementBox*>(fieldTemplate.Clone());
   if (parts.box == nullptr) return parts;
   parts.box->SetVisible(true);
-  parts.title = parts.box->FindElementById(DString("lblTitle"));
-  parts.units = parts.box->FindElementById(DString("lblUnits"));
-  parts.value = parts.box->FindElementById(DString("boxValue"));
+  // One walk through the clone finds the three parts.
+  FindParts(*parts.box, parts);
   if (parts.title != nullptr) parts.title->SetText(Abreviacion_Campo(field));
   return parts;
 }

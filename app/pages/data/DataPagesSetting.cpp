@@ -23,7 +23,11 @@ DString TDataPagesSetting::Text() const {
 void TDataPagesSetting::Read(VectorS<TDataPagesText::Entry>& entries, bool log) const {
   int dropped = 0;
   TDataPagesText::Read(Text(), entries, dropped);
-  if (!log || dropped == 0) return;
+  if (log) LogDropped(dropped);
+}
+
+void TDataPagesSetting::LogDropped(int dropped) const {
+  if (dropped == 0) return;
   DString line("Data pages: ");
   line << dropped << " damaged part(s) of the stored text left out";
   m_app.LogLine(line.Get_str());
@@ -34,16 +38,23 @@ TstringConfig* TDataPagesSetting::Training() const {
 }
 
 void TDataPagesSetting::ReadShown(VectorS<TDataPagesText::Entry>& entries, bool log) const {
-  Read(entries, log);
-  TstringConfig* training = Training();
-  if (training == nullptr) return;
-  VectorS<TDataPagesText::Entry> page(1, 1);
+  const int dropped = ReadShown(entries);
+  if (log) LogDropped(dropped);
+}
+
+int TDataPagesSetting::ReadShown(VectorS<TDataPagesText::Entry>& entries) const {
   int dropped = 0;
-  TDataPagesText::Read(DString(training->GetValor()), page, dropped);
-  if (page.Count() == 0) return;
+  TDataPagesText::Read(Text(), entries, dropped);
+  TstringConfig* training = Training();
+  if (training == nullptr) return dropped;
+  VectorS<TDataPagesText::Entry> page(1, 1);
+  int trainingDropped = 0;
+  TDataPagesText::Read(DString(training->GetValor()), page, trainingDropped);
+  if (page.Count() == 0) return dropped;
   // Entry 0 is the data bar, even when the setting holds none.
   if (entries.Count() == 0) entries.Insert(TDataPagesText::Entry());
   entries.Insert(*page.At(0));
+  return dropped;
 }
 
 bool TDataPagesSetting::Store(TstringConfig& setting, const DString& text, DString& error) const {

@@ -23,6 +23,11 @@ class TDataPagesSetting {
   // The pages shown: Read's entries and, while a training is under way, its
   // page as the last one (shown only, never written back).
   void ReadShown(VectorS<TDataPagesText::Entry>& entries, bool log) const;
+  // As ReadShown, logging nothing: answers how many damaged parts of the
+  // setting's text were left out.
+  int ReadShown(VectorS<TDataPagesText::Entry>& entries) const;
+  // The log line of a reading that left damaged parts out; none for 0.
+  void LogDropped(int dropped) const;
   // The training's page setting, null while there is no training.
   TstringConfig* Training() const;
   // Writes the text into the setting and saves the configuration. When the

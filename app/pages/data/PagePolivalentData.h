@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "DataPagesPlan.h"
 #include "DataPagesText.h"
 #include "Graficas_2011B.h"
 #include "PDAUIEngineEventName.h"
@@ -77,8 +78,7 @@ class TPagePolivalentData : public TPDAUIEngineElementPage {
   bool AcceptPress();
   void StoreIndex();
   void Send(const char* name);
-  void BuildPage(const TDataPagesText::Entry& entry);
-  void FillPage(TPDAUIEngineElementBox& dataPage, const TDataPagesText::Entry& entry);
+  void BuildPage(const TDataPagesPlan::Page& planned);
   // The 1-based place of the data item that raised its context menu on
   // the current page; 0 when none did.
   int RaisedItemPosition();
@@ -108,4 +108,5 @@ class TPagePolivalentData : public TPDAUIEngineElementPage {
   uint8_t firstBuild = 1;
   uint32_t lastPressTime = 0;
   GraficasState m_chartState;
+  TDataPagesPlan m_plan;
 };

@@ -10,29 +10,15 @@
 #include "elements/PDAUIEngineElementSliderBox.h"
 #include "widgets/GadgetPolivalentDataItem.h"
 
-namespace {
-
-
-// The field ids of a page, padded with empty boxes to the template's count
-// as the raw list counts its entries (a skipped 0 takes no box of the padding).
-void PageFields(const DString& list, int count, VectorS<int32_t>& ids) {
-  TDataPagesText::FieldIds(list, ids);
-  VectorS<DString> words(8, 8);
-  if (list.Strcmp("-") != 0 && !list.IsEmpty()) list.Separa_En_Palabras(",", words, -1, true);
-  for (int n = words.Count(); n < count; ++n) ids.Insert(TDataPagesText::kEmptyBox);
-}
-
-}  // namespace
-
 void TPagePolivalentData::BuildDataPages() {
   if (boxSlider == nullptr) return;
-  VectorS<TDataPagesText::Entry> entries(8, 8);
-  TDataPagesSetting(*app).ReadShown(entries, true);
+  // Held here: a handler called during the build may read the pages again.
+  const TDataPagesPlan::Pages plan = m_plan.Read(TDataPagesSetting(*app));
   const int current = boxSlider->cardIndex;
   const bool keptChart = KeepChartState();
   boxSlider->RemoveAllChildren();
   text = "";
-  for (int i = 1; i < entries.Count(); ++i) BuildPage(*entries.At(i));
+  for (const TDataPagesPlan::Page& planned : *plan) BuildPage(planned);
   boxSlider->cardIndex = current;
   if (focusToFirstVisibleElementOnLoad && btnNext != nullptr) SetFocus(btnNext);
   if (keptChart) RestoreChartState();
@@ -43,22 +29,19 @@ void TPagePolivalentData::BuildDataPages() {
   Invalidate();
 }
 
-void TPagePolivalentData::BuildPage(const TDataPagesText::Entry& entry) {
-  const int32_t layout = entry.layout >= 1 && entry.layout <= TDataPagesText::kLastTemplate ? entry.layout : 0;
-  TPDAUIEngineElementBox* pageTemplate = templates[layout];
+void TPagePolivalentData::BuildPage(const TDataPagesPlan::Page& planned) {
+  const int32_t layout = planned.entry.layout;
+  const bool known = layout >= 1 && layout <= TDataPagesText::kLastTemplate;
+  TPDAUIEngineElementBox* pageTemplate = templates[known ? layout : 0];
   if (pageTemplate == nullptr) return;
   auto* dataPage = dynamic_cast<TPDAUIEngineElementBox*>(pageTemplate->Clone());
   if (dataPage == nullptr) return;
   dataPage->SetVisible(true);
   boxSlider->AddChild(dataPage);
-  FillPage(*dataPage, entry);
-}
-
-void TPagePolivalentData::FillPage(TPDAUIEngineElementBox& dataPage, const TDataPagesText::Entry& entry) {
   if (boxFieldTemplate == nullptr) return;
   VectorS<int32_t> fields(8, 8);
-  PageFields(entry.fields, TDataPagesText::FieldCount(entry.layout), fields);
+  for (const int32_t field : planned.fields) fields.Insert(field);
   // The pages' timer refreshes the values (OnTimer): a paint shows them as
   // they were read then.
-  FillFieldContainers(app, dataPage, *boxFieldTemplate, fields, Darkness(), false);
+  FillFieldContainers(app, *dataPage, *boxFieldTemplate, fields, Darkness(), false);
 }

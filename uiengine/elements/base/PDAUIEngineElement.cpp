@@ -36,7 +36,9 @@ TPDAUIEngineElement::TPDAUIEngineElement() {
 }
 
 TPDAUIEngineElement::~TPDAUIEngineElement() {
-  TPDAUIEngine::ForgetSender(this);
+  // A page frees its elements by the hundred and almost none was ever named
+  // by an engine: those skip the engines' locks and lists.
+  if (WasReferenced()) TPDAUIEngine::ForgetSender(this);
   ForgetInPages();
   TPDAUIEngineElementLink::DropAll(*this);
   --g_liveElements;

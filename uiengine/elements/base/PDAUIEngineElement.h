@@ -4,6 +4,7 @@
 // engine, page, parent, focusPartner and imageBitmap are never owned.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -50,6 +51,11 @@ class TPDAUIEngineElement {
   virtual ~TPDAUIEngineElement();
   TPDAUIEngineElement(const TPDAUIEngineElement&) = delete;
   TPDAUIEngineElement& operator=(const TPDAUIEngineElement&) = delete;
+  // Set before an engine keeps a reference to this element (a queued event
+  // it sent, a native message row aimed at it), and never cleared: only an
+  // element so named has anything for the engines to forget when it goes.
+  void MarkReferenced() { m_referenced.store(true, std::memory_order_release); }
+  bool WasReferenced() const { return m_referenced.load(std::memory_order_acquire); }
   // Elements of every kind take their blocks from a per-thread pool
   // (PDAUIEngineElementPool.h): pages make and free them by the hundred.
   static void* operator new(std::size_t size);
@@ -367,6 +373,7 @@ class TPDAUIEngineElement {
   // The first of the links that name this element; not owned.
   TPDAUIEngineElementLink* m_links = nullptr;
   bool m_defaultFontScaled = false;
+  std::atomic<bool> m_referenced{false};
 
   TPDAUIEngineElement* focusPartner = nullptr;
   DString debugName;

@@ -260,7 +260,8 @@ void TPDAUIEngineElement::CopyFrom(const TPDAUIEngineElement& other) {
 
 TPDAUIEngineElement* TPDAUIEngineElement::Clone() {
   if (engine == nullptr) return nullptr;
-  TPDAUIEngineElement* copy = engine->CreateElementByTag(tagName);
+  // The copy takes this element's id: it is not named on the way.
+  TPDAUIEngineElement* copy = engine->CreateElementForRecord(tagName);
   if (copy == nullptr) return nullptr;
   copy->CopyFrom(*this);
   return copy;

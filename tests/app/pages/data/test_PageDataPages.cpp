@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "AppCallbacks.h"
 #include "AppTesting.h"
 #include "ComandasZuntemap.h"
 #include "ConfigEngine.h"
@@ -563,6 +564,56 @@ TEST_F(DataPagesTest, ATrainingsPageIsShownLastAndLeftAlone) {
     ASSERT_EQ(Engine().TopPage(), app->MainPage());
     EXPECT_STREQ(app->engineInterface.Config().dataPages.GetValor().Get_str(), c.pages);
   }
+}
+
+// The open pages keep what they read of the stored text between rebuilds:
+// when the engine says its data changed, a changed text, a training's page
+// come and gone, and a damaged text each show (and log) at once.
+TEST_F(DataPagesTest, ARebuildShowsTheStoredTextAsItIsThen) {
+  TPagePolivalentData* pages = OpenFromDataBar();
+  ASSERT_NE(pages, nullptr);
+  ASSERT_EQ(pages->PageCount(), 3);
+  struct Step {
+    const char* pages;
+    const char* training;
+    int count;
+    const char* title;
+    const char* fields;
+  };
+  const char kChanged[] = "21,300;Heart_3:98,86;Trip_8:300";
+  const Step kSteps[] = {
+      {kChanged, "", 2, "Heart 1/2", "98 86 "},
+      {kChanged, "Run_3:21,86", 3, "Heart 1/3", "98 86 "},
+      {kChanged, "Run_2:41", 3, "Heart 1/3", "98 86 "},
+      {kChanged, "", 2, "Heart 1/2", "98 86 "},
+      {"21,300;Heart_3:98,x,86", "", 1, "Heart 1/1", "98 86 "},
+      {kPages, "", 3, "Speed 1/3", "21 "},
+  };
+  for (const Step& step : kSteps) {
+    SCOPED_TRACE(std::string(step.pages) + " + " + step.training);
+    app->engineInterface.Config().dataPages.SetValor(step.pages);
+    app->engineInterface.Config().trainingPage.SetValor(step.training);
+    AppCallbackDatosModif(app.get(), nullptr, 0x10);
+    PassTime(300);
+    ASSERT_EQ(Top<TPagePolivalentData>(), pages);
+    EXPECT_EQ(pages->PageCount(), step.count);
+    EXPECT_STREQ(pages->Title().Get_str(), step.title);
+    EXPECT_EQ(FieldsShown(*pages), step.fields);
+  }
+  // The training's page is the last, with its own fields.
+  app->engineInterface.Config().dataPages.SetValor(kChanged);
+  app->engineInterface.Config().trainingPage.SetValor("Run_2:41");
+  AppCallbackDatosModif(app.get(), nullptr, 0x10);
+  PassTime(300);
+  ASSERT_EQ(pages->PageCount(), 3);
+  for (int press = 0; press < 2; ++press) {
+    PassTime(1100);
+    Tap(Element(*pages, "btnNext"));
+  }
+  EXPECT_STREQ(pages->Title().Get_str(), "Run 3/3");
+  EXPECT_EQ(FieldsShown(*pages), "41 ");
+  // One line for the one rebuild from the damaged text.
+  EXPECT_EQ(LogCount("Data pages: 1 damaged part(s)"), 1);
 }
 
 // The general settings' "Training page" picks the fields of the training's
