@@ -29,6 +29,12 @@ class AxisMap {
   const int* Indices() const { return m_src.data(); }
 
  private:
+  // Whether a term stays so small that the sampling's products fit in 64 bits.
+  static bool Narrow(int64_t v) { return v > -kNarrowBound && v < kNarrowBound; }
+  static constexpr int64_t kNarrowBound = int64_t{1} << 30;
+  template <typename Wide>
+  void Sample(int64_t dLo, int64_t dw, int64_t sLo, int64_t sw, int visLo, int visHi, int srcSize);
+
   int m_first = 0;
   int m_count = 0;
   bool m_contiguous = true;

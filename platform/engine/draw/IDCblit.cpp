@@ -47,31 +47,21 @@ class RowFetcher {
   // Whether Pixels answers the bitmap's own rows.
   bool Direct() const { return m_direct; }
 
+  // Source row sy under cols, which stay the same for every call on a
+  // fetcher: a row stretched over several target rows is fetched once.
   const uint32_t* Pixels(int sy, const AxisMap& cols) {
-    const int n = cols.Count();
-    if (m_direct) {
-      const uint32_t* row = reinterpret_cast<const uint32_t*>(m_bitmap.Row(sy));
-      if (cols.Contiguous()) return row + cols.SrcMin();
-      m_out.resize(size_t(n));
-      for (int i = 0; i < n; ++i) m_out[size_t(i)] = row[cols.At(i)];
-      return m_out.data();
+    if (m_direct && cols.Contiguous()) return reinterpret_cast<const uint32_t*>(m_bitmap.Row(sy)) + cols.SrcMin();
+    if (sy != m_fetchedRow) {
+      m_fetched = Fetch(sy, cols);
+      m_fetchedRow = sy;
     }
-    const int lo = cols.SrcMin();
-    m_span.resize(size_t(cols.SrcMax() - lo + 1));
-    zw_draw::DecodeRow(m_bitmap, sy, lo, static_cast<int>(m_span.size()), m_span.data());
-    uint32_t* out = m_span.data();
-    if (!cols.Contiguous()) {
-      m_out.resize(size_t(n));
-      for (int i = 0; i < n; ++i) m_out[size_t(i)] = m_span[size_t(cols.At(i) - lo)];
-      out = m_out.data();
-    }
-    Finish(out, n);
-    return out;
+    return m_fetched;
   }
 
   // Grey levels (coverage is 255 minus each): an 8-bit bitmap's own row
   // where no scaling picks its columns.
   const uint8_t* Grey(int sy, const AxisMap& cols) {
+    m_fetchedRow = -1;
     const int n = cols.Count();
     if (m_bitmap.BitsPerPixel() == 8) {
       const uint8_t* row = m_bitmap.Row(sy);
@@ -104,6 +94,7 @@ class RowFetcher {
 
   // n coverage values of source row sy from x0 on.
   void CoverageSpan(int sy, int x0, int n, uint8_t* out) {
+    m_fetchedRow = -1;
     m_span.resize(size_t(n));
     zw_draw::DecodeRow(m_bitmap, sy, x0, n, m_span.data());
     for (int i = 0; i < n; ++i) out[i] = uint8_t(255 - GreyOf(m_span[size_t(i)]));
@@ -117,6 +108,27 @@ class RowFetcher {
   }
 
  private:
+  const uint32_t* Fetch(int sy, const AxisMap& cols) {
+    const int n = cols.Count();
+    if (m_direct) {
+      const uint32_t* row = reinterpret_cast<const uint32_t*>(m_bitmap.Row(sy));
+      m_out.resize(size_t(n));
+      for (int i = 0; i < n; ++i) m_out[size_t(i)] = row[cols.At(i)];
+      return m_out.data();
+    }
+    const int lo = cols.SrcMin();
+    m_span.resize(size_t(cols.SrcMax() - lo + 1));
+    zw_draw::DecodeRow(m_bitmap, sy, lo, static_cast<int>(m_span.size()), m_span.data());
+    uint32_t* out = m_span.data();
+    if (!cols.Contiguous()) {
+      m_out.resize(size_t(n));
+      for (int i = 0; i < n; ++i) m_out[size_t(i)] = m_span[size_t(cols.At(i) - lo)];
+      out = m_out.data();
+    }
+    Finish(out, n);
+    return out;
+  }
+
   static uint8_t GreyOf(uint32_t px) {
     return uint8_t((77 * ((px >> 16) & 255) + 150 * ((px >> 8) & 255) + 29 * (px & 255) + 128) >>
                    8);
@@ -138,6 +150,9 @@ class RowFetcher {
   std::vector<uint32_t> m_span;
   std::vector<uint32_t> m_out;
   std::vector<uint8_t> m_grey;
+  // The row Pixels fetched last, and its pixels (in m_span or m_out).
+  int m_fetchedRow = -1;
+  const uint32_t* m_fetched = nullptr;
 };
 
 // The source of a rotated blit, sampled pixel by pixel in no order: one no
@@ -391,10 +406,9 @@ void IDC::Blit(const TRectIG& dst, const TRectIG& src, const TDibIG& bitmap,
     return;
   RowFetcher fetch(bitmap, data);
   if (BlitInPlace(*m_target, rows, cols, bitmap, fetch, data)) return;
-  for (int j = 0; j < rows.Count(); ++j) {
-    uint32_t* d = reinterpret_cast<uint32_t*>(m_target->Row(rows.First() + j)) + cols.First();
-    BlitRow(d, rows.At(j), cols, fetch, data);
-  }
+  uint32_t* d = reinterpret_cast<uint32_t*>(m_target->Row(rows.First())) + cols.First();
+  const ptrdiff_t step = zw_draw::RowStep(*m_target) / static_cast<ptrdiff_t>(sizeof(uint32_t));
+  for (int j = 0; j < rows.Count(); ++j, d += step) BlitRow(d, rows.At(j), cols, fetch, data);
 }
 
 void IDC::BlitRotated(const TRectIG& dst, const TRectIG& src, const TDibIG& bitmap,
