@@ -5,6 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace zw_ui::raster {
 namespace {
 
@@ -194,26 +198,83 @@ __attribute__((target("avx2"))) void CopyOpaqueAvx2(uint32_t* __restrict out, co
   CopyOpaqueRow<Octet>(out, in, count);
 }
 
-// AVX2 when the processor runs it, unless ZW_PIXEL_PATH (as for the
-// drawing library's row loops) asks for one of the loops without it.
-bool UseAvx2() {
-  static const bool use = [] {
+// The same copies with stores that go past the caches. The first pixels
+// are copied one by one up to a vector's bound of out, the last ones after
+// the vectors; the caller fences once after the rows.
+int CopyUpToBound(uint32_t* __restrict out, const uint32_t* __restrict in, int count, uintptr_t bound) {
+  int x = 0;
+  for (; x < count && reinterpret_cast<uintptr_t>(out + x) % bound != 0; ++x) out[x] = in[x] | kOpaque;
+  return x;
+}
+
+void CopyTail(uint32_t* __restrict out, const uint32_t* __restrict in, int x, int count) {
+  for (; x < count; ++x) out[x] = in[x] | kOpaque;
+}
+
+void StreamOpaqueSse2(uint32_t* __restrict out, const uint32_t* __restrict in, int count) {
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaque));
+  int x = CopyUpToBound(out, in, count, sizeof(__m128i));
+  for (; x + 4 <= count; x += 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+    _mm_stream_si128(reinterpret_cast<__m128i*>(out + x), _mm_or_si128(v, opaque));
+  }
+  CopyTail(out, in, x, count);
+}
+
+__attribute__((target("avx2"))) void StreamOpaqueAvx2(uint32_t* __restrict out, const uint32_t* __restrict in,
+                                                      int count) {
+  const __m256i opaque = _mm256_set1_epi32(static_cast<int>(kOpaque));
+  int x = CopyUpToBound(out, in, count, sizeof(__m256i));
+  for (; x + 8 <= count; x += 8) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
+    _mm256_stream_si256(reinterpret_cast<__m256i*>(out + x), _mm256_or_si256(v, opaque));
+  }
+  CopyTail(out, in, x, count);
+}
+
+// The loops ZW_PIXEL_PATH (as for the drawing library's row loops) asks
+// for; by default AVX2 when the processor runs it.
+enum class RowPath { kPortable, kSse2, kAvx2 };
+
+RowPath ChosenRowPath() {
+  static const RowPath path = [] {
     const char* wanted = std::getenv("ZW_PIXEL_PATH");
-    const bool older = wanted != nullptr && (std::strcmp(wanted, "portable") == 0 || std::strcmp(wanted, "sse2") == 0);
-    return !older && __builtin_cpu_supports("avx2");
+    if (wanted != nullptr && std::strcmp(wanted, "portable") == 0) return RowPath::kPortable;
+    const bool older = wanted != nullptr && std::strcmp(wanted, "sse2") == 0;
+    return !older && __builtin_cpu_supports("avx2") ? RowPath::kAvx2 : RowPath::kSse2;
   }();
-  return use;
+  return path;
 }
 #endif
 
 using OpaqueCopy = void (*)(uint32_t* __restrict out, const uint32_t* __restrict in, int count);
 
-// The row copy of this processor.
-OpaqueCopy OpaqueRowCopy() {
+// A copy of at least this many pixels (a whole frame to a window) streams
+// its stores past the caches: what it writes is read next by the display,
+// not by the processor, and cached it would push out the back buffer and
+// the pictures the next paint reads.
+constexpr int64_t kStreamedPixels = int64_t{256} * 1024;
+
+// The row copy of this processor for a copy of that many pixels.
+OpaqueCopy OpaqueRowCopy(int64_t pixels) {
 #if defined(__x86_64__) || defined(__i386__)
-  if (UseAvx2()) return &CopyOpaqueAvx2;
+  const bool stream = pixels >= kStreamedPixels;
+  switch (ChosenRowPath()) {
+    case RowPath::kAvx2: return stream ? &StreamOpaqueAvx2 : &CopyOpaqueAvx2;
+    case RowPath::kSse2: return stream ? &StreamOpaqueSse2 : &CopyOpaquePortable;
+    case RowPath::kPortable: break;
+  }
+#else
+  (void)pixels;
 #endif
   return &CopyOpaquePortable;
+}
+
+// Orders streamed stores before whatever reads the pixels next.
+void FinishRowCopies() {
+#if defined(__x86_64__) || defined(__i386__)
+  _mm_sfence();
+#endif
 }
 
 // The common case of painting a 32-bit back buffer unscaled.
@@ -229,7 +290,7 @@ bool CopyRowsFast(const Target& target, const RECT& c, Area dest, const Source& 
       sy + (c.bottom - c.top) > source.height) {
     return false;
   }
-  const OpaqueCopy copy = OpaqueRowCopy();
+  const OpaqueCopy copy = OpaqueRowCopy(int64_t{c.right - c.left} * (c.bottom - c.top));
   for (int y = c.top; y < c.bottom; ++y) {
     const int64_t row = sy + (y - c.top);
     const size_t memoryRow = static_cast<size_t>(source.bottomUp ? source.height - 1 - row : row);
@@ -238,6 +299,7 @@ bool CopyRowsFast(const Target& target, const RECT& c, Area dest, const Source& 
     uint32_t* __restrict out = target.pixels + static_cast<size_t>(y) * target.width + c.left;
     copy(out, in, c.right - c.left);
   }
+  FinishRowCopies();
   return true;
 }
 

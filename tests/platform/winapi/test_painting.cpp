@@ -253,6 +253,46 @@ TEST_F(Painting, UnscaledCopyOfEveryWidthAndPlaceLandsExactlyAndOpaque) {
   }
 }
 
+// A copy as large as a whole frame takes the rows' other loop (stores past
+// the caches): at every alignment of its rows, each pixel lands exactly and
+// opaque, and the pixels beside the copy stay as they were.
+TEST_F(Painting, FrameSizedCopyLandsExactlyAndOpaqueAtEveryAlignment) {
+  constexpr int kWidth = 523;
+  constexpr int kHeight = 512;
+  constexpr int kCopied = 512;
+  HWND window = MakeWindow(kWidth, kHeight);
+  zw_display::RunPending();
+  std::vector<uint32_t> image(static_cast<size_t>(kWidth) * kHeight);
+  for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint32_t>(i * 0x9E3779B1u) & 0x7FFFFFFFu;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = kWidth;
+  info.bmiHeader.biHeight = -kHeight;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  for (int from = 0; from < 3; ++from) {
+    for (int to = 0; to < 9; to += 4) {
+      SCOPED_TRACE(testing::Message() << "from " << from << " to " << to);
+      HDC dc = GetDC(window);
+      RECT all{0, 0, kWidth, kHeight};
+      FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+      ASSERT_EQ(kHeight, StretchDIBits(dc, to, 0, kCopied, kHeight, from, 0, kCopied, kHeight, image.data(), &info,
+                                       DIB_RGB_COLORS, SRCCOPY));
+      ReleaseDC(window, dc);
+      const zw_display::Frame frame = zw_display::ReadFrame(window);
+      for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+          const bool copied = x >= to && x < to + kCopied;
+          const uint32_t expected =
+              copied ? (image[static_cast<size_t>(y) * kWidth + x - to + from] | kBlack) : kBlack;
+          ASSERT_EQ(expected, frame.pixels[static_cast<size_t>(y) * kWidth + x]) << "pixel " << x << ", " << y;
+        }
+      }
+    }
+  }
+}
+
 // Areas far outside the frame, empty, mirrored to the extremes of int, or
 // reading outside the source: the sanitizer builds catch any pixel touched
 // outside the frame or the image; the frame shows whether anything landed.
