@@ -213,6 +213,8 @@ BENCHMARK(BM_PeerGlyphBlit);
 
 int main(int argc, char** argv) {
   RegisterPaths();
+  // The path the other rows of a run take, in the context of every output.
+  benchmark::AddCustomContext("pixel_path", zw_draw::PixelPathName(zw_draw::ActivePixelPath()));
   zw_bench::RatioReporter reporter("BM_Memcpy", "Time per 480 x 800 frame over memcpy of the same frame:", 16, 6);
   return zw_bench::RunWithRatios(argc, argv, reporter);
 }
