@@ -24,7 +24,8 @@ std::string Upper(const char* text) {
 }
 
 void TMatches::Offer(const std::string& name, const std::string& prefix) {
-  // Compared in place: only the character after the prefix is copied.
+  // Compared in place, and the character after the prefix read in place:
+  // a name builds no string.
   if (name.size() < prefix.size()) return;
   for (size_t i = 0; i < prefix.size(); ++i) {
     if (std::toupper(static_cast<unsigned char>(name[i])) != static_cast<unsigned char>(prefix[i])) return;
@@ -34,12 +35,32 @@ void TMatches::Offer(const std::string& name, const std::string& prefix) {
   // The character after the prefix, with its continuation bytes.
   size_t end = prefix.size() + 1;
   while (end < name.size() && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) ++end;
-  next.insert(Upper(name.substr(prefix.size(), end - prefix.size()).c_str()));
+  Note(name.data() + prefix.size(), end - prefix.size());
+}
+
+void TMatches::Note(const char* sequence, size_t bytes) {
+  // A name's end inside it (a zero byte) ends the character too: nothing follows.
+  if (sequence[0] == '\0') return;
+  const auto lead = static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(sequence[0])));
+  if (bytes == 1 && lead < kAsciiEnd) {
+    nextAscii[lead] = true;
+    return;
+  }
+  std::string upper(sequence, bytes);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  next.insert(std::move(upper));
 }
 
 void TMatches::Allowed(DString& allowed) const {
+  // In byte order, as one sorted set of the sequences would give them: a
+  // lone ASCII letter comes before the longer sequences that start with it.
   std::string text;
-  for (const std::string& c : next) text += c;
+  auto longer = next.begin();
+  for (size_t c = 0; c < kAsciiEnd; ++c) {
+    if (nextAscii[c]) text += static_cast<char>(c);
+    for (; longer != next.end() && static_cast<unsigned char>((*longer)[0]) == c; ++longer) text += *longer;
+  }
+  for (; longer != next.end(); ++longer) text += *longer;
   allowed = text.c_str();
 }
 

@@ -1,6 +1,8 @@
 // Helpers shared by the two halves of TServicioLugares.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <set>
 #include <string>
 
@@ -20,7 +22,14 @@ struct TMatches {
   void Offer(const std::string& name, const std::string& upperPrefix);
   void Allowed(DString& allowed) const;
   int count = 0;
+  // The characters that may follow, upper case: single ASCII bytes (nearly
+  // every name's) flagged by value, other sequences in a set.
+  static constexpr size_t kAsciiEnd = 0x80;
+  std::array<bool, kAsciiEnd> nextAscii{};
   std::set<std::string> next;
+
+ private:
+  void Note(const char* sequence, size_t bytes);
 };
 
 // A point of interest as a place of kind 3 (no distance).

@@ -16,6 +16,7 @@
 #include "ElementosGPS.h"
 #include "FiltroCategorias.h"
 #include "ServicioLugares.h"
+#include "lugares_detail.h"
 
 namespace {
 
@@ -108,6 +109,32 @@ TEST(Geocoder, AllowedCharactersAreWholeLettersAndAHamletHasNoStreets) {
   streets.calle = "";
   EXPECT_EQ(Search(s, streets).count, 0);
   EXPECT_TRUE(s.ReCalcula_Coord_Geocode(streets)) << "a locality alone is at its centre";
+}
+
+// The characters that may follow come whole, upper case, once each and in
+// byte order: a lone letter before the longer sequences that start with it,
+// letters of several bytes after the ASCII ones; a zero byte ends a name.
+TEST(Geocoder, NextCharactersComeWholeInByteOrder) {
+  struct Case {
+    std::vector<std::string> names;
+    const char* prefix;
+    int count;
+    const char* allowed;
+  };
+  const Case cases[] = {
+      {{"Ab", "AB", "Ac", "\xC3\x87", "Az", "A"}, "A", 5, "BCZ"},
+      {{"x\xC3\x87" "a", "xb", "x\x80", "xB\x80", "xb"}, "X", 5, "BB\x80\x80\xC3\x87"},
+      {{std::string("a\0b", 3), "ac"}, "A", 2, "C"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.allowed);
+    lugares_detail::TMatches matches;
+    for (const std::string& name : c.names) matches.Offer(name, c.prefix);
+    DString allowed;
+    matches.Allowed(allowed);
+    EXPECT_EQ(matches.count, c.count);
+    EXPECT_STREQ(allowed.Get_str(), c.allowed);
+  }
 }
 
 TEST(Geocoder, TypingAStreetNarrowsAndGivesAtMostTen) {
