@@ -285,6 +285,8 @@ class TPDAUIEngineElementListBox : public TPDAUIEngineElement {
       bool anyOwnHeight;
     };
     uint32_t generation = 0;
+    // No visible item has a height of its own: the rows lie a pitch apart.
+    bool uniform = true;
     int count = -1;
     int columns = 0;
     int rowHeight = 0;
