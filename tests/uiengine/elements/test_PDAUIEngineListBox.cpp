@@ -800,7 +800,10 @@ TEST_F(ListBox, TheKeptRowsTakeInWhatPicturesReachingOutOfTheirRowsDraw) {
     item.expanded = i % 2 == 0;
     item.image = &icon;
   }
-  const int steps[] = {0, 1, 7, row, row + row / 2, 3 * row, -1, -row, -3 * row - 2, 2 * row, -5, 4 * row + 1};
+  const int steps[] = {0, 1, 7, row, row + row / 2, 3 * row, -1, -row, -3 * row - 2, 2 * row, -5, 4 * row + 1,
+                       // Then down in small steps and in whole rows, one after another: the
+                       // lines kept past the bottom serve over several paints.
+                       2, 3, row / 3, row / 3, row - 1, row + 2, row};
   for (const int pixels : steps) {
     SCOPED_TRACE(pixels);
     list->scrollBar.position += static_cast<float>(pixels);
