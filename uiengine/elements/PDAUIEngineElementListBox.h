@@ -285,6 +285,8 @@ class TPDAUIEngineElementListBox : public TPDAUIEngineElement {
       bool anyOwnHeight;
     };
     uint32_t generation = 0;
+    // No visible item has a height of its own: the rows lie a pitch apart.
+    bool uniform = true;
     int count = -1;
     int columns = 0;
     int rowHeight = 0;
@@ -322,6 +324,13 @@ class TPDAUIEngineElementListBox : public TPDAUIEngineElement {
   // the drawing of the nearest row wholly out of view there may reach, a
   // row's drawing reaching spread out of its cell; 0 when it reaches not in.
   int ReachFromOutOfView(const CellWalk& walk, bool atTop, int spread) const;
+  // The cell of the visible item of that rank (element coordinates, scroll applied).
+  TRectIG RankCell(const CellWalk& walk, int rank) const;
+  // The top of the first row in view that lies wholly below line, the
+  // content's bottom when none does.
+  int FirstTopBelow(const CellWalk& walk, int line) const;
+  // How far past the content's bottom the rows in view draw.
+  int ReachBelowContent(const CellWalk& walk, int spread) const;
   void PaintKeptContent(IDC& dc, const TRectIG& outer, const TRectIG& content);
   // Paints the rows in view into the kept content, clipped to band (element
   // coordinates); reach: how far a row's drawing may reach out of its cell.

@@ -80,24 +80,25 @@ TPDAUIEngineElementListBox::PaintCacheRowLook TPDAUIEngineElementListBox::PaintC
   return row;
 }
 
-bool TPDAUIEngineElementListBox::PaintCache::Resize(int width, int height) {
-  valid = false;
-  rows.clear();
+bool TPDAUIEngineElementListBox::PaintCache::Resize(int width, int height, int spare) {
+  Forget();
   ringTop = 0;
-  if (ring.Width() != width || ring.AbsHeight() != height) {
+  shown = height;
+  if (ring.Width() != width || ring.AbsHeight() != height + spare) {
     dc.SetTarget(nullptr);
-    if (!ring.Crea(width, -height, 32)) return false;
+    if (!ring.Crea(width, -(height + spare), 32)) return false;
   }
   return dc.SetTarget(&ring);
 }
 
 void TPDAUIEngineElementListBox::PaintCache::Blit(IDC& target, int left, int top) const {
-  const int width = ring.Width(), height = ring.AbsHeight();
-  const int upper = height - ringTop;
-  target.StretchDIBits(TRectIG(left, top, left + width, top + upper), TRectIG(0, ringTop, width, height), &ring);
-  if (ringTop > 0) {
-    target.StretchDIBits(TRectIG(left, top + upper, left + width, top + height), TRectIG(0, 0, width, ringTop),
-                         &ring);
+  const int width = ring.Width();
+  const int upper = std::min(shown, ring.AbsHeight() - ringTop);
+  target.StretchDIBits(TRectIG(left, top, left + width, top + upper),
+                       TRectIG(0, ringTop, width, ringTop + upper), &ring);
+  if (upper < shown) {
+    target.StretchDIBits(TRectIG(left, top + upper, left + width, top + shown),
+                         TRectIG(0, 0, width, shown - upper), &ring);
   }
 }
 
@@ -152,7 +153,9 @@ bool TPDAUIEngineElementListBox::PaintThroughCache(IDC& dc, const TRectIG& outer
   }
   if (!cache.valid) {
     // The same rows as last frame, painted directly then: kept from now on.
-    if (!cache.Resize(width, content.Height())) {
+    // Room past the content's bottom for a row coming into view.
+    const int spare = std::clamp(rowHeight + PaddingPx(Padding::kInner), 0, content.Height());
+    if (!cache.Resize(width, content.Height(), spare)) {
       paintCache.reset();
       return false;
     }
@@ -171,17 +174,30 @@ bool TPDAUIEngineElementListBox::PaintThroughCache(IDC& dc, const TRectIG& outer
 void TPDAUIEngineElementListBox::PaintScrolledBands(const CellWalk& walk, int delta, int reach) {
   PaintCache& cache = *paintCache;
   const TRectIG& content = walk.content;
-  cache.ringTop = Modulo(cache.ringTop + delta, content.Height());
+  cache.ringTop = Modulo(cache.ringTop + delta, cache.ring.AbsHeight());
   // Where rows come into view, and as far as drawing reaches from there;
   // at the other edge, as far as the rows that went out of view reached.
   const int spread = std::max(reach, cache.reach);
   const int entering = std::abs(delta) + spread;
   const int leaving = ReachFromOutOfView(walk, delta > 0, spread);
   const TRectIG top(content.left, content.top, content.right, content.top + (delta < 0 ? entering : leaving));
-  const TRectIG bottom(content.left, content.bottom - (delta > 0 ? entering : leaving), content.right,
-                       content.bottom);
   PaintIntoCache(walk, top.Intersect(content), spread);
-  PaintIntoCache(walk, bottom.Intersect(content), spread);
+  if (delta < 0 || PaddingPx(Padding::kInner) < 0) {
+    const TRectIG bottom(content.left, content.bottom - (delta > 0 ? entering : leaving), content.right,
+                         content.bottom);
+    PaintIntoCache(walk, bottom.Intersect(content), spread);
+    cache.below = 0;
+    return;
+  }
+  // Scrolled down: the lines kept past the bottom serve until a row that was
+  // wholly below the content reaches them; the rows in view are painted to
+  // as far as they draw past the bottom, so that each is painted whole once.
+  const int kept = content.bottom + cache.below - delta;
+  const int from = std::max(content.bottom - entering,
+                            std::min(kept, FirstTopBelow(walk, content.bottom - delta) - spread));
+  cache.below = std::min(ReachBelowContent(walk, spread), cache.Spare());
+  const TRectIG room(content.left, content.top, content.right, content.bottom + cache.below);
+  PaintIntoCache(walk, TRectIG(content.left, from, content.right, room.bottom).Intersect(room), spread);
 }
 
 void TPDAUIEngineElementListBox::PrepareRowsInView(const TRectIG& outer, CellWalk& walk,
@@ -260,13 +276,7 @@ int TPDAUIEngineElementListBox::ReachFromOutOfView(const CellWalk& walk, bool at
   if (PaddingPx(Padding::kInner) < 0) return spread;
   const TRectIG& content = walk.content;
   const int count = CountVisibleItems();
-  auto cellOf = [&](int rank) {
-    CellWalk probe = walk;
-    ResumeWalk(probe, rank);
-    TRectIG cell;
-    NextCell(probe, Places().visible[static_cast<size_t>(rank)].index, cell);
-    return cell;
-  };
+  auto cellOf = [&](int rank) { return RankCell(walk, rank); };
   if (atTop) {
     // The last row wholly above the content, reaching down into it.
     const int rank = FirstRankInView(walk, content.top) - 1;
@@ -278,6 +288,31 @@ int TPDAUIEngineElementListBox::ReachFromOutOfView(const CellWalk& walk, bool at
   if (rank < count && cellOf(rank).top < content.bottom) ++rank;
   if (rank >= count) return 0;
   return std::max(0, content.bottom - (cellOf(rank).top - spread));
+}
+
+TRectIG TPDAUIEngineElementListBox::RankCell(const CellWalk& walk, int rank) const {
+  CellWalk probe = walk;
+  ResumeWalk(probe, rank);
+  TRectIG cell;
+  NextCell(probe, Places().visible[static_cast<size_t>(rank)].index, cell);
+  return cell;
+}
+
+int TPDAUIEngineElementListBox::FirstTopBelow(const CellWalk& walk, int line) const {
+  const int count = CountVisibleItems();
+  int rank = FirstRankInView(walk, line);
+  if (rank < count && RankCell(walk, rank).top < line) ++rank;
+  if (rank >= count) return walk.content.bottom;
+  return std::min(walk.content.bottom, RankCell(walk, rank).top);
+}
+
+int TPDAUIEngineElementListBox::ReachBelowContent(const CellWalk& walk, int spread) const {
+  // The last row in view reaches farthest down: rows lie in order.
+  const TRectIG& content = walk.content;
+  int rank = FirstRankInView(walk, content.bottom - 1);
+  if (rank >= CountVisibleItems() || RankCell(walk, rank).top >= content.bottom) --rank;
+  if (rank < 0) return 0;
+  return std::max(0, RankCell(walk, rank).bottom + spread - content.bottom);
 }
 
 void TPDAUIEngineElementListBox::PaintKeptContent(IDC& dc, const TRectIG& outer, const TRectIG& content) {
@@ -297,16 +332,19 @@ void TPDAUIEngineElementListBox::PaintKeptContent(IDC& dc, const TRectIG& outer,
 void TPDAUIEngineElementListBox::PaintIntoCache(const CellWalk& walk, const TRectIG& band, int reach) {
   PaintCache& cache = *paintCache;
   const TRectIG& content = walk.content;
-  const int contentHeight = content.Height();
+  const int ringHeight = cache.ring.AbsHeight();
   // The band goes into the ring in one piece, or two where it wraps round.
   for (int from = band.top; from < band.bottom;) {
-    const int ringRow = Modulo(from - content.top + cache.ringTop, contentHeight);
-    const int to = std::min(band.bottom, from + contentHeight - ringRow);
+    const int ringRow = Modulo(from - content.top + cache.ringTop, ringHeight);
+    const int to = std::min(band.bottom, from + ringHeight - ringRow);
     // Element coordinates to the ring's: y moved to the ring's row.
     const TRectIG placed(0, ringRow - from, width, height + ringRow - from);
-    // The frame across the ring's width, the rows inside the content only.
+    // The frame across the ring's width, the rows inside the content only;
+    // the frame is one colour, so the lines kept past the element's bottom
+    // take it too.
     const zw_paint::ClipTo ringClip(cache.dc, TRectIG(0, ringRow, width, ringRow + to - from));
-    PaintStateFrame(cache.dc, placed, FrameState());
+    PaintStateFrame(cache.dc, TRectIG(placed.left, placed.top, placed.right, placed.bottom + cache.Spare()),
+                    FrameState());
     const zw_paint::ClipTo bandClip(cache.dc, TRectIG(band.left, ringRow, band.right, ringRow + to - from));
     CellWalk rows = StartWalk();
     const TPointIG origin(placed.left, placed.top);

@@ -61,13 +61,18 @@ struct TPDAUIEngineElementListBox::PaintCache {
   using ListLook = PaintCacheListLook;
   using RowLook = PaintCacheRowLook;
 
-  // A fresh ring for content of the size; false when it cannot be made.
-  bool Resize(int width, int height);
-  // Blits the ring to dc with the content's top left corner at (left, top).
+  // A fresh ring for content of the size and spare lines past its bottom;
+  // false when it cannot be made.
+  bool Resize(int width, int height, int spare);
+  // Blits the content's lines of the ring to dc with the content's top left
+  // corner at (left, top).
   void Blit(IDC& dc, int left, int top) const;
+  // Lines past the content's bottom the ring can keep.
+  int Spare() const { return ring.AbsHeight() - shown; }
   // The kept pixels and rows serve no more; the pictures stay to be checked.
   void Forget() {
     valid = false;
+    below = 0;
     rows.clear();
   }
 
@@ -75,6 +80,12 @@ struct TPDAUIEngineElementListBox::PaintCache {
   IDC dc;
   // The ring's row that holds the content's top row.
   int ringTop = 0;
+  // The content's height: the lines blitted.
+  int shown = 0;
+  // Lines past the content's bottom that hold what the rows in view draw
+  // there, kept so that a row coming into view a part at a time is painted
+  // whole once.
+  int below = 0;
   int scroll = 0;
   bool valid = false;
   // How far a row's drawing may reach out of its cell when last painted.

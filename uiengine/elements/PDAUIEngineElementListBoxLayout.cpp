@@ -150,6 +150,7 @@ const TPDAUIEngineElementListBox::RowPlaces& TPDAUIEngineElementListBox::Places(
     p.visible.push_back(RowPlaces::Before{i, walk.runningTop, walk.anyOwnHeight});
     AdvanceWalk(walk, item);
   }
+  p.uniform = !walk.anyOwnHeight;
   return p;
 }
 
@@ -161,9 +162,21 @@ void TPDAUIEngineElementListBox::ResumeWalk(CellWalk& walk, int rank) const {
 }
 
 int TPDAUIEngineElementListBox::FirstRankInView(const CellWalk& walk, int top) const {
-  // One column: the cells' tops and bottoms never go back up, so the first
-  // cell that ends below top is found by halving.
   const RowPlaces& p = Places();
+  const int pitch = rowHeight + PaddingPx(Padding::kInner);
+  if (p.uniform && walk.columns == 1 && pitch > 0) {
+    // Rows of one height lie a pitch apart, the cell of rank r ending at
+    // firstBottom + r * pitch (as NextCell places it): the first to end
+    // below top is counted, not searched, at every paint of a long list.
+    const long long firstBottom = static_cast<long long>(walk.content.top) -
+                                  static_cast<int>(scrollBar.position) + rowHeight -
+                                  itemMargin.pixels[Padding::kBottom];
+    if (firstBottom > top) return 0;
+    const long long rank = (top - firstBottom) / pitch + 1;
+    return static_cast<int>(std::min(rank, static_cast<long long>(p.visible.size())));
+  }
+  // Otherwise the cells' tops and bottoms still never go back up in one
+  // column, so the first cell that ends below top is found by halving.
   int low = 0, high = static_cast<int>(p.visible.size());
   while (low < high) {
     const int middle = low + (high - low) / 2;

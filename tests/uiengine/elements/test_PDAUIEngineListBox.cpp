@@ -591,6 +591,38 @@ TEST_F(ListBox, DeepInALongListTheRowsInViewFollowEveryChangeAboveThem) {
   }
 }
 
+// Rows of one height are found by their pitch, the list's paddings and the
+// rows' margins included: at a row's edge, a pixel either side of it and in
+// between, exactly the rows whose cells reach into the content are painted.
+TEST_F(ListBox, TheRowsInViewOfAUniformListAreExactAtEveryScroll) {
+  ASSERT_NE(OpenList(3000), nullptr);
+  list->SetAttribute("padding", "5");
+  list->SetAttribute("marginItemTop", "2");
+  list->SetAttribute("marginItemBottom", "4");
+  page->UpdateLayout();
+  const int border = list->BorderWidth();
+  const int top = border + list->style.padding.pixels[TPDAUIEnginePadding::kTop];
+  const int bottom = list->height - border - list->style.padding.pixels[TPDAUIEnginePadding::kBottom];
+  const int pitch = list->rowHeight + list->style.padding.pixels[TPDAUIEnginePadding::kInner];
+  ASSERT_GT(pitch, list->rowHeight);
+  const int row = 1700 * pitch;
+  for (int scroll : {0, 1, row - 1, row, row + 1, row + pitch / 2, row + pitch - 4, row + pitch - 3}) {
+    SCOPED_TRACE(scroll);
+    list->scrollBar.position = static_cast<float>(scroll);
+    renderer->drawn.clear();
+    engine.PaintNow();
+    ASSERT_EQ(static_cast<int>(list->scrollBar.position), scroll);
+    std::vector<std::string> expected;
+    for (int i = 0; i < list->items.Count(); ++i) {
+      const TRectIG cell = list->ItemCell(i);
+      if (cell.bottom > top && cell.top < bottom) expected.push_back(list->items.At(i)->label.Get_str());
+    }
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(renderer->drawn, expected);
+  }
+  engine.ClosePage(page, true);
+}
+
 // A list that fills its page hides the page's background: the page leaves
 // it unfilled while the list's own frame is one opaque colour, and fills it
 // again when the list's frame lets it show (a border, a see-through colour).
@@ -768,7 +800,10 @@ TEST_F(ListBox, TheKeptRowsTakeInWhatPicturesReachingOutOfTheirRowsDraw) {
     item.expanded = i % 2 == 0;
     item.image = &icon;
   }
-  const int steps[] = {0, 1, 7, row, row + row / 2, 3 * row, -1, -row, -3 * row - 2, 2 * row, -5, 4 * row + 1};
+  const int steps[] = {0, 1, 7, row, row + row / 2, 3 * row, -1, -row, -3 * row - 2, 2 * row, -5, 4 * row + 1,
+                       // Then down in small steps and in whole rows, one after another: the
+                       // lines kept past the bottom serve over several paints.
+                       2, 3, row / 3, row / 3, row - 1, row + 2, row};
   for (const int pixels : steps) {
     SCOPED_TRACE(pixels);
     list->scrollBar.position += static_cast<float>(pixels);
