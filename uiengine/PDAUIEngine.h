@@ -15,6 +15,7 @@
 #include "IDCdir.h"
 #include "PDAUIEngineCommand.h"
 #include "PDAUIEngineFrameMemo.h"
+#include "PDAUIEngineGroundNote.h"
 #include "PDAUIEngineHooks.h"
 #include "PDAUIEngineSkinSettings.h"
 #include "RectIG.h"
@@ -292,6 +293,8 @@ class TPDAUIEngine {
   TPDAUIEngineKeysManager keysManager{this};
   // The frames of the boxes last painted, kept to be put back.
   TPDAUIEngineFrameMemos frameMemos;
+  // The ground of the box painting now, while its children know it.
+  TPDAUIEngineGroundNote groundNote;
   DString skinsFolder;
   DString soundsFolder;
   DString fontsFolder;

@@ -262,7 +262,29 @@ bool TPDAUIEngineFrameMemo::Take(const IDC& dc, const Place& place, uint32_t fil
     }
     beneath += ringPixels;
   }
+  FindSpans(dc, r, fill);
   return true;
+}
+
+// The middle rows are the fill between the sides already: only the sides
+// and the bands are looked at.
+void TPDAUIEngineFrameMemo::FindSpans(const IDC& dc, const TRectIG& rect, uint32_t fill) {
+  const Rows rows(dc, rect);
+  const int w = rect.Width();
+  m_spans.assign(static_cast<size_t>(rect.Height()), TPDAUIEngineGroundNote::Span{});
+  for (int y = 0; y < rect.Height(); ++y) {
+    const uint32_t* row = rows.At(y);
+    TPDAUIEngineGroundNote::Span& span = m_spans[static_cast<size_t>(y)];
+    if (y >= m_top && y < m_bottom) {
+      span = TPDAUIEngineGroundNote::Span{m_side, w - m_side};
+    } else if (row[w / 2] == fill) {
+      span = TPDAUIEngineGroundNote::Span{w / 2, w / 2 + 1};
+    } else {
+      continue;
+    }
+    while (span.left > 0 && row[span.left - 1] == fill) --span.left;
+    while (span.right < w && row[span.right] == fill) ++span.right;
+  }
 }
 
 void TPDAUIEngineFrameMemo::PutBack(IDC& dc, const Place& place, const TPDAUIEngineBackground& background) const {

@@ -14,6 +14,7 @@
 
 #include "PDAUIEngineBackground.h"
 #include "PDAUIEngineBorder.h"
+#include "PDAUIEngineGroundNote.h"
 #include "RectIG.h"
 
 class IDC;
@@ -31,6 +32,11 @@ class TPDAUIEngineFrameMemo {
              const TPDAUIEngineBorder& border);
 
   bool Kept() const { return m_kept; }
+  // While Kept after a paint: the frame's pixels are the kept ones, and each
+  // row holds the background's pixel in its span (the stretch of it through
+  // the middle column, from the frame's corner; empty where that is not it).
+  const std::vector<TPDAUIEngineGroundNote::Span>& FillSpans() const { return m_spans; }
+  uint32_t FillPixel() const { return m_filled.empty() ? 0 : m_filled.front(); }
 
  private:
   // What decides the frame besides the pixels around it.
@@ -59,6 +65,7 @@ class TPDAUIEngineFrameMemo {
   // between sides of the same width; false when they are not.
   bool Take(const IDC& dc, const Place& place, uint32_t fill);
   void PutBack(IDC& dc, const Place& place, const TPDAUIEngineBackground& background) const;
+  void FindSpans(const IDC& dc, const TRectIG& rect, uint32_t fill);
 
   bool m_kept = false;
   // Whether m_ring and m_look hold the last paint's.
@@ -76,6 +83,7 @@ class TPDAUIEngineFrameMemo {
   // The background's pixels across a middle row between its sides, as the
   // painted rows are compared with.
   std::vector<uint32_t> m_filled;
+  std::vector<TPDAUIEngineGroundNote::Span> m_spans;
   TColorIG m_penColour;
   int m_penWidth = 1;
 };

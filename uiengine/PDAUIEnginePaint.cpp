@@ -47,6 +47,8 @@ void TPDAUIEngine::Paint() {
   quickRepaint = 0;
   // Stereo 3D is never reported by the back buffer: one pass.
   RunLoggingFailures("paint", [&] { PaintPages(); });
+  // A paint cut short by a failure leaves no note for the next one.
+  groundNote.End();
   m_paint.quick = 0;
   // The one place where painting runs other work: a held pointer whose
   // paints keep the message queue busy would starve the tick. Never in the

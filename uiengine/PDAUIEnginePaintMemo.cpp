@@ -25,10 +25,6 @@ bool SameRect(const TRectIG& a, const TRectIG& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-size_t PixelBytes(const IDC& dc) {
-  return static_cast<size_t>(dc.GetTarget()->BitsPerPixel() / 8);
-}
-
 constexpr size_t kEvenPixelBytes = sizeof(uint32_t);
 // The changed span of a row is found a block at a time.
 constexpr size_t kBlockBytes = 64;
@@ -84,6 +80,16 @@ size_t LastDifferenceEnd(const uint8_t* a, const uint8_t* b, size_t bytes) {
   }
   while (end > 0 && a[end - 1] == b[end - 1]) --end;
   return end;
+}
+
+// Whether the pixels under rows are those a picture was kept over: one
+// pixel everywhere (evenBeneath), or beneath. A ground known to be one
+// pixel needs no read, and a picture kept over every pixel (never one
+// pixel, or it would be kept as that pixel) cannot match it.
+bool BeneathIsKept(const Rows& rows, bool evenBeneath, uint32_t evenPixel, const std::vector<uint8_t>& beneath,
+                   const uint32_t* ground) {
+  if (!evenBeneath) return ground == nullptr && Same(rows, beneath);
+  return ground != nullptr ? *ground == evenPixel : Even(rows, evenPixel);
 }
 
 }  // namespace
@@ -153,11 +159,16 @@ TRectIG TPDAUIEnginePaintMemo::KeptArea(const IDC& dc, const TRectIG& rect) cons
   return SameRect(area, rect) || m_clipped == Clipped::kKeepVisiblePart ? area : TRectIG();
 }
 
+size_t TPDAUIEnginePaintMemo::PixelBytes(const IDC& dc) {
+  return static_cast<size_t>(dc.GetTarget()->BitsPerPixel() / 8);
+}
+
 TRectIG TPDAUIEnginePaintMemo::FromCorner(const TRectIG& rect, const TRectIG& area) {
   return TRectIG(area.left - rect.left, area.top - rect.top, area.right - rect.left, area.bottom - rect.top);
 }
 
-bool TPDAUIEnginePaintMemo::PutBack(IDC& dc, const TRectIG& rect, const TRectIG& area, const Key& key) {
+bool TPDAUIEnginePaintMemo::PutBack(IDC& dc, const TRectIG& rect, const TRectIG& area, const Key& key,
+                                    const uint32_t* ground) {
   const TRectIG place = FromCorner(rect, area);
   const int pixelBytes = static_cast<int>(PixelBytes(dc));
   for (Picture& picture : m_pictures) {
@@ -165,7 +176,7 @@ bool TPDAUIEnginePaintMemo::PutBack(IDC& dc, const TRectIG& rect, const TRectIG&
       continue;
     }
     const Rows rows(*dc.GetTarget(), area, PixelBytes(dc));
-    if (!(picture.evenBeneath ? Even(rows, picture.evenPixel) : Same(rows, picture.beneath))) return false;
+    if (!BeneathIsKept(rows, picture.evenBeneath, picture.evenPixel, picture.beneath, ground)) return false;
     const uint8_t* drawn = picture.drawn.data();
     for (const Run& run : picture.runs) {
       std::memcpy(rows.At(run.row) + run.offset, drawn, run.bytes);
@@ -177,7 +188,8 @@ bool TPDAUIEnginePaintMemo::PutBack(IDC& dc, const TRectIG& rect, const TRectIG&
   return false;
 }
 
-size_t TPDAUIEnginePaintMemo::Take(const IDC& dc, const TRectIG& rect, const TRectIG& area, const Key& key) {
+size_t TPDAUIEnginePaintMemo::Take(const IDC& dc, const TRectIG& rect, const TRectIG& area, const Key& key,
+                                   const uint32_t* ground) {
   const size_t slot = Slot(key);
   Picture& picture = m_pictures[slot];
   picture.key = key;
@@ -187,7 +199,10 @@ size_t TPDAUIEnginePaintMemo::Take(const IDC& dc, const TRectIG& rect, const TRe
   picture.lastUse = ++m_uses;
   const Rows rows(*dc.GetTarget(), area, PixelBytes(dc));
   picture.evenBeneath = false;
-  if (rows.bytes >= kEvenPixelBytes && PixelBytes(dc) == kEvenPixelBytes) {
+  if (ground != nullptr) {
+    picture.evenPixel = *ground;
+    picture.evenBeneath = true;
+  } else if (rows.bytes >= kEvenPixelBytes && PixelBytes(dc) == kEvenPixelBytes) {
     std::memcpy(&picture.evenPixel, rows.At(0), sizeof picture.evenPixel);
     picture.evenBeneath = Even(rows, picture.evenPixel);
   }

@@ -74,20 +74,25 @@ class TPDAUIEnginePaintMemo {
   // paint always runs, for a recording context, a rectangle clipped away
   // (or partly, as the memo was made), or a bitmap of no whole bytes per
   // pixel or with an alpha plane (the copies would leave that plane behind).
+  // ground, when not null, is the 32-bit pixel that the caller knows lies
+  // everywhere under rect: beneath is then not read. True when what was
+  // drawn lies inside rect (put back, or painted clipped to it).
   template <typename Paint>
-  void Draw(IDC& dc, const TRectIG& rect, const Key& key, Paint&& paint) {
+  bool Draw(IDC& dc, const TRectIG& rect, const Key& key, Paint&& paint, const uint32_t* ground = nullptr) {
     const TRectIG area = KeptArea(dc, rect);
     if (area.IsEmpty()) {
       paint();
-      return;
+      return false;
     }
-    if (PutBack(dc, rect, area, key)) return;
-    const size_t slot = Take(dc, rect, area, key);
+    if (PixelBytes(dc) != sizeof(uint32_t)) ground = nullptr;
+    if (PutBack(dc, rect, area, key, ground)) return true;
+    const size_t slot = Take(dc, rect, area, key, ground);
     {
       const zw_paint::ClipTo clip(dc, area);
       paint();
     }
     Keep(dc, area, slot);
+    return true;
   }
   // Forgets every result: the pictures behind the keys may be new ones.
   void Clear() { m_pictures.clear(); }
@@ -124,11 +129,12 @@ class TPDAUIEnginePaintMemo {
   // The part of rect that is kept, empty when nothing can be.
   TRectIG KeptArea(const IDC& dc, const TRectIG& rect) const;
   static TRectIG FromCorner(const TRectIG& rect, const TRectIG& area);
-  bool PutBack(IDC& dc, const TRectIG& rect, const TRectIG& area, const Key& key);
+  static size_t PixelBytes(const IDC& dc);
+  bool PutBack(IDC& dc, const TRectIG& rect, const TRectIG& area, const Key& key, const uint32_t* ground);
   // The slot of a picture for key, beneath already read: the same key over
   // other pixels replaces its old picture, else a free slot, else the least
   // used one.
-  size_t Take(const IDC& dc, const TRectIG& rect, const TRectIG& area, const Key& key);
+  size_t Take(const IDC& dc, const TRectIG& rect, const TRectIG& area, const Key& key, const uint32_t* ground);
   size_t Slot(const Key& key);
   // Reads what paint left in area as the runs where it differs from beneath.
   void Keep(const IDC& dc, const TRectIG& area, size_t slot);

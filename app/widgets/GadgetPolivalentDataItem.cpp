@@ -83,6 +83,10 @@ void TGadgetPolivalentDataItem::Paint(IDC& dc, int ox, int oy) {
   TAppWidget::Paint(dc, ox, oy);
 }
 
+bool TGadgetPolivalentDataItem::KeepsGroundNote() const {
+  return true;
+}
+
 void TGadgetPolivalentDataItem::RefreshShown() {
   m_refreshed = 1;
   if (m_parts.show == TDataItemShow::kSelfDrawn) {

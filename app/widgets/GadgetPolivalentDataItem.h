@@ -17,6 +17,8 @@ class TGadgetPolivalentDataItem : public TAppWidget<TPDAUIEngineElementBox> {
   TGadgetPolivalentDataItem(TWayfenApp* app, int32_t fieldId, bool big, int32_t chartData);
 
   void Paint(IDC& dc, int x, int y) override;
+  // Paint reads the field and then paints as a plain box.
+  bool KeepsGroundNote() const override;
   TPDAUIEngineElement* HitTest(int px, int py) override;
   void OnContextMenu(int x, int y, bool& handled) override;
 

@@ -110,7 +110,17 @@ void TPDAUIEngineElementAutoFitLabel::Paint(IDC& dc, int ox, int oy) {
   // The look names its pictures by address: a picture changed in place
   // leaves no face kept from it.
   if (!m_drawnPictures.Keep(zw_face::PicturesWithGrounds(nullptr, style))) m_faces.Clear();
-  m_faces.Draw(dc, outer, Look(flags, lines), [&] { PaintFace(dc, outer, text, flags, lines); });
+  // A ground just filled by a box (and drawn over by nothing since) is
+  // known without a read.
+  TPDAUIEngineGroundNote& note = engine->groundNote;
+  const uint32_t* ground = note.EvenUnder(this, dc.GetTarget(), outer);
+  if (m_faces.Draw(dc, outer, Look(flags, lines), [&] { PaintFace(dc, outer, text, flags, lines); }, ground)) {
+    note.Drew(this, outer);
+  }
+}
+
+bool TPDAUIEngineElementAutoFitLabel::KeepsGroundNote() const {
+  return typeid(*this) == typeid(TPDAUIEngineElementAutoFitLabel);
 }
 
 void TPDAUIEngineElementAutoFitLabel::PaintFace(IDC& dc, const TRectIG& outer, TRectIG text, int flags,

@@ -49,6 +49,8 @@ class TPDAUIEngineElementBox : public TPDAUIEngineElement {
   // one here too.
   bool SetBoundsAhead(int32_t x, int32_t y, int32_t width, int32_t height) override;
   void Paint(IDC& dc, int x, int y) override;
+  // A plain box: kinds built on it paint in ways of their own.
+  bool KeepsGroundNote() const override;
   // A plain box with an opaque frame of one colour (boxes of other kinds
   // draw in their own ways and answer false).
   bool PaintsOpaqueRect() override;
@@ -148,8 +150,12 @@ class TPDAUIEngineElementBox : public TPDAUIEngineElement {
   int64_t FlowHeight(int availableWidth) const;
   int64_t TableHeight(int availableWidth) const;
   void PaintChildren(IDC& dc, int ox, int oy);
-  // The background and border of state over outer, but where covered.
-  void PaintFrame(IDC& dc, const TRectIG& outer, int state, const std::vector<TRectIG>& covered);
+  void PaintChild(IDC& dc, TPDAUIEngineElement& child, int ox, int oy);
+  // The background and border of state over outer, but where covered; true
+  // when it opened the engine's ground note on the frame's fill.
+  bool PaintFrame(IDC& dc, const TRectIG& outer, int state, const std::vector<TRectIG>& covered);
+  bool NotePlainFrame(IDC& dc, const TRectIG& outer, int state, const std::vector<TRectIG>& covered);
+  void GiveBackGroundNote(bool noted);
   // What the visible children, each drawn at its place from the origin
   // (ox, oy), cover with opaque pixels of their own.
   virtual void CollectChildrenOpaqueAreas(int ox, int oy, std::vector<TRectIG>& out);

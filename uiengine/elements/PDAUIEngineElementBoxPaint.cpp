@@ -5,6 +5,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "DibIG.h"
 #include "IDC.h"
 #include "PDAUIEngine.h"
 #include "PDAUIEngineCoverage.h"
@@ -16,6 +17,16 @@
 namespace {
 
 using Element = TPDAUIEngineElement;
+
+// The ground note reads its pixel from targets of this depth only.
+constexpr int kNotedPixelBits = 32;
+
+// Whether the target's pixels are whole 32-bit words, with no alpha plane
+// beside them that a fill would also write.
+bool PlainTarget(const TDibIG* target) {
+  return target != nullptr && !target->IsEmpty() && target->BitsPerPixel() == kNotedPixelBits &&
+         target->AlphaRow(0) == nullptr;
+}
 
 bool HasOwnBackground(const Element* e) {
   return e->style.backgrounds[Element::kStateNormal].kind != TPDAUIEngineBackground::kNone ||
@@ -43,11 +54,13 @@ class ClipKeeper {
 
 }  // namespace
 
-// Writes: a scrolling box steps its bar's motion a frame (PaintChildren), and keeps its frame memo.
+// Writes: a scrolling box steps its bar's motion a frame (PaintChildren), keeps its frame memo, and notes
+// its ground for its children (the engine's ground note).
 void TPDAUIEngineElementBox::Paint(IDC& dc, int ox, int oy) {
   ScaleScope scale(*this);
   if (noOwnBackground) {
     PaintChildren(dc, ox, oy);
+    GiveBackGroundNote(false);
     return;
   }
   const TRectIG outer(ox + x, oy + y, ox + x + width, oy + y + height);
@@ -58,12 +71,17 @@ void TPDAUIEngineElementBox::Paint(IDC& dc, int ox, int oy) {
   if (layoutKind != kVerticalScroll && style.backgrounds[state].kind != TPDAUIEngineBackground::kNone) {
     CollectChildrenOpaqueAreas(ox + x, oy + y, covered);
   }
-  PaintFrame(dc, outer, state, covered);
+  const bool noted = PaintFrame(dc, outer, state, covered);
   PaintChildren(dc, ox, oy);
   if (!covered.empty()) RepaintWhenCoverMoved(covered, ox, oy);
+  GiveBackGroundNote(noted);
 }
 
-void TPDAUIEngineElementBox::PaintFrame(IDC& dc, const TRectIG& outer, int state,
+bool TPDAUIEngineElementBox::KeepsGroundNote() const {
+  return typeid(*this) == typeid(TPDAUIEngineElementBox);
+}
+
+bool TPDAUIEngineElementBox::PaintFrame(IDC& dc, const TRectIG& outer, int state,
                                         const std::vector<TRectIG>& covered) {
   const TPDAUIEngineBackground& background = style.backgrounds[state];
   const TPDAUIEngineBorder& border = style.borders[state];
@@ -71,9 +89,72 @@ void TPDAUIEngineElementBox::PaintFrame(IDC& dc, const TRectIG& outer, int state
   // more to draw than to put back is kept between frames.
   if (engine == nullptr || !covered.empty() || !TPDAUIEngineFrameMemo::Keeps(background, border)) {
     PaintStateFrame(dc, outer, state, covered);
+    return NotePlainFrame(dc, outer, state, covered);
+  }
+  TPDAUIEngineFrameMemo& memo = engine->frameMemos.Of(this);
+  memo.Paint(dc, outer, background, border);
+  if (memo.Kept() && KeepsGroundNote()) {
+    engine->groundNote.Open(this, dc.GetTarget(), outer.left, outer.top, memo.FillPixel(), memo.FillSpans());
+    return true;
+  }
+  if (engine->groundNote.HeldBy(this)) engine->groundNote.End();
+  return false;
+}
+
+// After a frame that is not kept: one that drew nothing leaves a note held
+// as it was; one opaque colour over the box (but where covered) opens a
+// note on what the clip let it fill; any other ends it.
+bool TPDAUIEngineElementBox::NotePlainFrame(IDC& dc, const TRectIG& outer, int state,
+                                            const std::vector<TRectIG>& covered) {
+  if (engine == nullptr) return false;
+  TPDAUIEngineGroundNote& note = engine->groundNote;
+  const TPDAUIEngineBorder& border = style.borders[state];
+  if (style.backgrounds[state].kind == TPDAUIEngineBackground::kNone && border.kind == TPDAUIEngineBorder::kNone) {
+    return false;
+  }
+  const TRectIG filled = outer.Intersect(dc.GetClipRect());
+  const TDibIG* target = dc.GetTarget();
+  // The pixel is read where the fill went: not under a covered part.
+  TLentRects lent;
+  std::vector<TRectIG>& parts = lent.Rects();
+  if (KeepsGroundNote() && FrameIsOpaqueFill(state) && PlainTarget(target) && !filled.IsEmpty()) {
+    UncoveredParts(filled, covered, parts);
+  }
+  if (parts.empty()) {
+    if (note.HeldBy(this)) note.End();
+    return false;
+  }
+  const uint32_t pixel = reinterpret_cast<const uint32_t*>(target->Row(parts.front().top))[parts.front().left];
+  note.Open(this, target, filled, pixel, covered);
+  return true;
+}
+
+// A box that noted its own ground ends the note with its paint; one handed
+// the note gives it back, having drawn nothing but through its children.
+void TPDAUIEngineElementBox::GiveBackGroundNote(bool noted) {
+  if (engine == nullptr) return;
+  if (noted) {
+    engine->groundNote.End();
     return;
   }
-  engine->frameMemos.Of(this).Paint(dc, outer, background, border);
+  engine->groundNote.Drew(this, TRectIG());
+}
+
+// While this box holds the ground note, each child that keeps it is handed
+// it; any other child may draw anywhere, and ends it.
+void TPDAUIEngineElementBox::PaintChild(IDC& dc, Element& child, int ox, int oy) {
+  if (engine == nullptr || !engine->groundNote.HeldBy(this)) {
+    child.Paint(dc, ox, oy);
+    return;
+  }
+  if (!child.KeepsGroundNote()) {
+    engine->groundNote.End();
+    child.Paint(dc, ox, oy);
+    return;
+  }
+  engine->groundNote.HandTo(&child);
+  child.Paint(dc, ox, oy);
+  engine->groundNote.TakeBack(&child, this);
 }
 
 bool TPDAUIEngineElementBox::PaintsOpaqueRect() {
@@ -118,10 +199,12 @@ void TPDAUIEngineElementBox::PaintChildren(IDC& dc, int ox, int oy) {
     const bool lastFirst = layoutKind == kStackInverted || drawInInvertOrder;
     for (int i = 0; i < n; ++i) {
       Element* c = ChildAt(lastFirst ? n - 1 - i : i);
-      if (c->visible) c->Paint(dc, ox + x, oy + y);
+      if (c->visible) PaintChild(dc, *c, ox + x, oy + y);
     }
     return;
   }
+  // Scrolled children are drawn shifted and clipped.
+  if (engine != nullptr && engine->groundNote.HeldBy(this)) engine->groundNote.End();
   const TPDAUIEnginePadding& p = style.padding;
   const int b = BorderWidth();
   const TRectIG content(ox + x + b + p.GetLeft(), oy + y + b + p.GetTop(), ox + x + width - b - p.GetRight(),

@@ -171,7 +171,19 @@ void TPDAUIEngineElementButton::Paint(IDC& dc, int ox, int oy) {
   // The look names its pictures by address: a picture changed in place
   // leaves no result kept from it.
   if (!m_drawnPictures.Keep(PicturesDrawn())) m_pictures.Clear();
-  m_pictures.Draw(dc, outer, Look(), [&] { PaintFace(dc, ox, oy); });
+  if (engine == nullptr) {
+    m_pictures.Draw(dc, outer, Look(), [&] { PaintFace(dc, ox, oy); });
+    return;
+  }
+  // A ground just filled by the box (and drawn over by nothing since) is
+  // known without a read.
+  TPDAUIEngineGroundNote& note = engine->groundNote;
+  const uint32_t* ground = note.EvenUnder(this, dc.GetTarget(), outer);
+  if (m_pictures.Draw(dc, outer, Look(), [&] { PaintFace(dc, ox, oy); }, ground)) note.Drew(this, outer);
+}
+
+bool TPDAUIEngineElementButton::KeepsGroundNote() const {
+  return typeid(*this) == typeid(TPDAUIEngineElementButton);
 }
 
 std::vector<const TDibIG*> TPDAUIEngineElementButton::PicturesDrawn() {

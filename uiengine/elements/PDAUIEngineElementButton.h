@@ -20,6 +20,8 @@ class TPDAUIEngineElementButton : public TPDAUIEngineElement {
   int GetPreferredHeight(int availableWidth) const override;
   int GetPreferredWidth(int availableHeight) const override;
   void Paint(IDC& dc, int x, int y) override;
+  // A plain button: it tells the note where its kept face went.
+  bool KeepsGroundNote() const override;
   // The inside of its border when the shown state's background is one
   // opaque colour.
   void CollectOpaqueAreas(int ox, int oy, std::vector<TRectIG>& out) override;

@@ -174,7 +174,15 @@ void TPDAUIEngineElementLabel::Paint(IDC& dc, int ox, int oy) {
   // The look names its pictures by address: a picture changed in place
   // leaves no face kept from it.
   if (!m_drawnPictures.Keep(PicturesDrawn())) m_faces.Clear();
-  m_faces.Draw(dc, outer, Look(), [&] { PaintFace(dc, ox, oy); });
+  // A ground just filled by the box (and drawn over by nothing since) is
+  // known without a read.
+  TPDAUIEngineGroundNote& note = engine->groundNote;
+  const uint32_t* ground = note.EvenUnder(this, dc.GetTarget(), outer);
+  if (m_faces.Draw(dc, outer, Look(), [&] { PaintFace(dc, ox, oy); }, ground)) note.Drew(this, outer);
+}
+
+bool TPDAUIEngineElementLabel::KeepsGroundNote() const {
+  return typeid(*this) == typeid(TPDAUIEngineElementLabel);
 }
 
 bool TPDAUIEngineElementLabel::KeepsFace(const TRectIG& outer) {

@@ -21,6 +21,8 @@ class TPDAUIEngineElementLabel : public TPDAUIEngineElement {
   int GetPreferredWidth(int availableHeight) const override;
   void SetBounds(int32_t x, int32_t y, int32_t width, int32_t height) override;
   void Paint(IDC& dc, int x, int y) override;
+  // A plain label: it tells the note where its kept face went.
+  bool KeepsGroundNote() const override;
   void SetAttribute(const char* name, const char* value) override;
   DString GetAttribute(const char* name) override;
   void OnMouseDown(int x, int y, int button, int a, int b) override;

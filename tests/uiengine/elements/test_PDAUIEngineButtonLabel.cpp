@@ -5,6 +5,7 @@
 #include "elements/PDAUIEngineElementAnchor.h"
 #include "elements/PDAUIEngineElementAutoHideBox.h"
 #include "elements/PDAUIEngineElementButton.h"
+#include "elements/PDAUIEngineElementCanvas.h"
 #include "elements/PDAUIEngineElementLabel.h"
 #include "elements/PDAUIEngineElementSeparator.h"
 
@@ -170,6 +171,76 @@ TEST_F(ButtonLabel, ALabelsKeptFaceShowsWhatAFreshPaintShows) {
         label->SetAttribute("padding", "-4");
         page->UpdateLayout();
       });
+}
+
+// Labels on a framed box's kept ground take that ground as noted, without
+// reading it, only while nothing drew over it: after each change, the first
+// paint over a ground kept for frames shows what a fresh paint shows.
+TEST_F(ButtonLabel, LabelsOnANotedGroundShowWhatAFreshPaintShows) {
+  auto* framed = OnPage<TPDAUIEngineElementBox>();
+  framed->layoutKind = TPDAUIEngineElementBox::kAbsolute;
+  framed->SetAttribute("background", "#2A3138");
+  framed->SetAttribute("border", "Round 1 #3A444E 8");
+  framed->SetAttribute("height", "90");
+  const auto add = [](TPDAUIEngineElementBox& box, TPDAUIEngineElement* child, const char* top) {
+    box.AddChild(child);
+    child->SetAttribute("left", "4");
+    child->SetAttribute("top", top);
+    child->SetAttribute("width", "90");
+    child->SetAttribute("height", "18");
+    return child;
+  };
+  auto* first = static_cast<TPDAUIEngineElementLabel*>(add(*framed, new TPDAUIEngineElementLabel, "4"));
+  auto* cover = add(*framed, new TPDAUIEngineElementCanvas, "24");
+  cover->visible = false;
+  auto* second = static_cast<TPDAUIEngineElementLabel*>(add(*framed, new TPDAUIEngineElementLabel, "24"));
+  auto* inner = static_cast<TPDAUIEngineElementBox*>(add(*framed, new TPDAUIEngineElementBox, "46"));
+  inner->layoutKind = TPDAUIEngineElementBox::kAbsolute;
+  inner->SetAttribute("height", "40");
+  auto* third = static_cast<TPDAUIEngineElementLabel*>(add(*inner, new TPDAUIEngineElementLabel, "10"));
+  first->label = "Wmwmwm";
+  second->label = "Ab";
+  third->label = "Cd";
+  const struct {
+    const char* name;
+    std::function<void()> change;
+  } steps[] = {
+      {"nothing changes", [] {}},
+      // A glyph of each in the other's gaps.
+      {"a label painted before moves over it", [&] {
+         first->SetAttribute("left", "5");
+         first->SetAttribute("top", "24");
+       }},
+      {"it is painted first", [&] { framed->SetAttribute("drawInInvertOrder", "true"); }},
+      {"it is painted last again", [&] { framed->SetAttribute("drawInInvertOrder", "false"); }},
+      {"the label moves back", [&] {
+         first->SetAttribute("left", "4");
+         first->SetAttribute("top", "4");
+       }},
+      {"a kind that draws its own way shows over it", [&] {
+         cover->SetAttribute("background", "#C0402080");
+         cover->visible = true;
+       }},
+      {"it hides again", [&] { cover->visible = false; }},
+      {"the box between takes a see-through ground", [&] { inner->SetAttribute("background", "#60803080"); }},
+      {"the box between takes a ground", [&] { inner->SetAttribute("background", "#608030"); }},
+      {"the box between takes a border", [&] { inner->SetAttribute("border", "Solid 1 #FFFFFF"); }},
+      {"the framed ground changes", [&] { framed->SetAttribute("background", "#404850"); }},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    // Kept frame and faces, put back over and over.
+    for (int i = 0; i < 3; ++i) engine.PaintNow();
+    step.change();
+    page->UpdateLayout();
+    engine.PaintNow();
+    const std::vector<uint32_t> kept = Frame();
+    engine.backBuffer.SetRecording(true);
+    engine.PaintNow();
+    engine.backBuffer.SetRecording(false);
+    engine.backBuffer.ClearRecording();
+    EXPECT_TRUE(kept == Frame());
+  }
 }
 
 TEST_F(ButtonLabel, KindsBuiltOnTheLabelDrawTheirTextAtEveryFrame) {

@@ -81,6 +81,10 @@ class TPDAUIEngineElement {
   // Not const: some kinds step their motion or timers, or take in fresh
   // data, as a frame paints them (each says so at its Paint).
   virtual void Paint(IDC& dc, int x, int y) = 0;
+  // Whether Paint, handed the engine's ground note, tells it where it drew
+  // or ends it (TPDAUIEngineGroundNote): kinds that draw in ways of their
+  // own never take it.
+  virtual bool KeepsGroundNote() const { return false; }
   // The deepest element under the point, given in the parent's coordinates.
   virtual TPDAUIEngineElement* HitTest(int px, int py);
   virtual TPDAUIEngineElement* FindElementByNumericId(int32_t n);
