@@ -211,24 +211,43 @@ void CopyTail(uint32_t* __restrict out, const uint32_t* __restrict in, int x, in
   for (; x < count; ++x) out[x] = in[x] | kOpaque;
 }
 
+inline void StreamSse2(uint32_t* out, const uint32_t* in, __m128i opaque) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  _mm_stream_si128(reinterpret_cast<__m128i*>(out), _mm_or_si128(v, opaque));
+}
+
 void StreamOpaqueSse2(uint32_t* __restrict out, const uint32_t* __restrict in, int count) {
   const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaque));
   int x = CopyUpToBound(out, in, count, sizeof(__m128i));
-  for (; x + 4 <= count; x += 4) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
-    _mm_stream_si128(reinterpret_cast<__m128i*>(out + x), _mm_or_si128(v, opaque));
+  // A cache line a round, then single vectors.
+  for (; x + 16 <= count; x += 16) {
+    StreamSse2(out + x, in + x, opaque);
+    StreamSse2(out + x + 4, in + x + 4, opaque);
+    StreamSse2(out + x + 8, in + x + 8, opaque);
+    StreamSse2(out + x + 12, in + x + 12, opaque);
   }
+  for (; x + 4 <= count; x += 4) StreamSse2(out + x, in + x, opaque);
   CopyTail(out, in, x, count);
+}
+
+__attribute__((target("avx2"), always_inline)) inline void StreamAvx2(uint32_t* out, const uint32_t* in,
+                                                                     __m256i opaque) {
+  const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
+  _mm256_stream_si256(reinterpret_cast<__m256i*>(out), _mm256_or_si256(v, opaque));
 }
 
 __attribute__((target("avx2"))) void StreamOpaqueAvx2(uint32_t* __restrict out, const uint32_t* __restrict in,
                                                       int count) {
   const __m256i opaque = _mm256_set1_epi32(static_cast<int>(kOpaque));
   int x = CopyUpToBound(out, in, count, sizeof(__m256i));
-  for (; x + 8 <= count; x += 8) {
-    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
-    _mm256_stream_si256(reinterpret_cast<__m256i*>(out + x), _mm256_or_si256(v, opaque));
+  // Two cache lines a round, then single vectors.
+  for (; x + 32 <= count; x += 32) {
+    StreamAvx2(out + x, in + x, opaque);
+    StreamAvx2(out + x + 8, in + x + 8, opaque);
+    StreamAvx2(out + x + 16, in + x + 16, opaque);
+    StreamAvx2(out + x + 24, in + x + 24, opaque);
   }
+  for (; x + 8 <= count; x += 8) StreamAvx2(out + x, in + x, opaque);
   CopyTail(out, in, x, count);
 }
 
