@@ -254,39 +254,45 @@ TEST_F(Painting, UnscaledCopyOfEveryWidthAndPlaceLandsExactlyAndOpaque) {
 }
 
 // A copy as large as a whole frame takes the rows' other loop (stores past
-// the caches): at every alignment of its rows, each pixel lands exactly and
+// the caches): at every alignment of its rows, rows wider than the loop's
+// rounds and rows narrower than two vectors, each pixel lands exactly and
 // opaque, and the pixels beside the copy stay as they were.
+struct FrameSizedCopy {
+  int windowWidth;
+  int copied;
+  int height;
+};
+
 TEST_F(Painting, FrameSizedCopyLandsExactlyAndOpaqueAtEveryAlignment) {
-  constexpr int kWidth = 523;
-  constexpr int kHeight = 512;
-  constexpr int kCopied = 512;
-  HWND window = MakeWindow(kWidth, kHeight);
-  zw_display::RunPending();
-  std::vector<uint32_t> image(static_cast<size_t>(kWidth) * kHeight);
-  for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint32_t>(i * 0x9E3779B1u) & 0x7FFFFFFFu;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = kWidth;
-  info.bmiHeader.biHeight = -kHeight;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  for (int from = 0; from < 3; ++from) {
-    for (int to = 0; to < 9; to += 4) {
-      SCOPED_TRACE(testing::Message() << "from " << from << " to " << to);
-      HDC dc = GetDC(window);
-      RECT all{0, 0, kWidth, kHeight};
-      FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-      ASSERT_EQ(kHeight, StretchDIBits(dc, to, 0, kCopied, kHeight, from, 0, kCopied, kHeight, image.data(), &info,
-                                       DIB_RGB_COLORS, SRCCOPY));
-      ReleaseDC(window, dc);
-      const zw_display::Frame frame = zw_display::ReadFrame(window);
-      for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-          const bool copied = x >= to && x < to + kCopied;
-          const uint32_t expected =
-              copied ? (image[static_cast<size_t>(y) * kWidth + x - to + from] | kBlack) : kBlack;
-          ASSERT_EQ(expected, frame.pixels[static_cast<size_t>(y) * kWidth + x]) << "pixel " << x << ", " << y;
+  for (const FrameSizedCopy& c : {FrameSizedCopy{523, 512, 512}, FrameSizedCopy{16, 11, 24000}}) {
+    HWND window = MakeWindow(c.windowWidth, c.height);
+    zw_display::RunPending();
+    std::vector<uint32_t> image(static_cast<size_t>(c.windowWidth) * c.height);
+    for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint32_t>(i * 0x9E3779B1u) & 0x7FFFFFFFu;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = c.windowWidth;
+    info.bmiHeader.biHeight = -c.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    for (int from = 0; from < 3; ++from) {
+      for (int to = 0; to + c.copied <= c.windowWidth && to < 9; to += 2) {
+        SCOPED_TRACE(testing::Message() << "width " << c.copied << " from " << from << " to " << to);
+        HDC dc = GetDC(window);
+        RECT all{0, 0, c.windowWidth, c.height};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        ASSERT_EQ(c.height, StretchDIBits(dc, to, 0, c.copied, c.height, from, 0, c.copied, c.height, image.data(),
+                                          &info, DIB_RGB_COLORS, SRCCOPY));
+        ReleaseDC(window, dc);
+        const zw_display::Frame frame = zw_display::ReadFrame(window);
+        for (int y = 0; y < c.height; ++y) {
+          for (int x = 0; x < c.windowWidth; ++x) {
+            const size_t at = static_cast<size_t>(y) * c.windowWidth;
+            const bool copied = x >= to && x < to + c.copied;
+            const uint32_t expected = copied ? (image[at + x - to + from] | kBlack) : kBlack;
+            ASSERT_EQ(expected, frame.pixels[at + x]) << "pixel " << x << ", " << y;
+          }
         }
       }
     }
