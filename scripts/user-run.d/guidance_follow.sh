@@ -44,8 +44,10 @@ guidance_follow_start() {
   step "follow-go" 1.5 tap 122 758 || return 1
   answer_boxes
   # The map shows the destination first and follows the vehicle once it
-  # sets off.
-  step "follow-set-off" 6 true
+  # sets off, after the departure's pause: the pan comes after that, or
+  # the setting off would bring the map back instead of the quiet time.
+  step "follow-set-off" 1 true
+  wait_until vehicle_shown || fail "the map does not follow the vehicle $WAIT_DEADLINE s after the guidance began"
 }
 
 # Waits, up to the quiet time and the usual deadline after it, for the log's
