@@ -198,74 +198,38 @@ __attribute__((target("avx2"))) void CopyOpaqueAvx2(uint32_t* __restrict out, co
   CopyOpaqueRow<Octet>(out, in, count);
 }
 
-// The same copies with stores that go past the caches, which take a
-// vector's bound of out. A row's first and last vector go through the
-// caches unaligned (overlapping the streamed ones: the same pixels twice);
-// rows shorter than a vector are copied one by one. The caller fences once
-// after the rows.
-int PixelsToBound(const uint32_t* out, uintptr_t bound) {
-  const uintptr_t past = reinterpret_cast<uintptr_t>(out) % bound;
-  return past == 0 ? 0 : static_cast<int>((bound - past) / sizeof(uint32_t));
+// The same copies with stores that go past the caches. The first pixels
+// are copied one by one up to a vector's bound of out, the last ones after
+// the vectors; the caller fences once after the rows.
+int CopyUpToBound(uint32_t* __restrict out, const uint32_t* __restrict in, int count, uintptr_t bound) {
+  int x = 0;
+  for (; x < count && reinterpret_cast<uintptr_t>(out + x) % bound != 0; ++x) out[x] = in[x] | kOpaque;
+  return x;
 }
 
-void CopyPixels(uint32_t* __restrict out, const uint32_t* __restrict in, int count) {
-  for (int x = 0; x < count; ++x) out[x] = in[x] | kOpaque;
-}
-
-inline __m128i OpaqueSse2(const uint32_t* in, __m128i opaque) {
-  return _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in)), opaque);
-}
-
-inline void StreamSse2(uint32_t* out, const uint32_t* in, __m128i opaque) {
-  _mm_stream_si128(reinterpret_cast<__m128i*>(out), OpaqueSse2(in, opaque));
+void CopyTail(uint32_t* __restrict out, const uint32_t* __restrict in, int x, int count) {
+  for (; x < count; ++x) out[x] = in[x] | kOpaque;
 }
 
 void StreamOpaqueSse2(uint32_t* __restrict out, const uint32_t* __restrict in, int count) {
-  constexpr int kLanes = 4;
-  if (count < kLanes) return CopyPixels(out, in, count);
   const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaque));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), OpaqueSse2(in, opaque));
-  int x = PixelsToBound(out, sizeof(__m128i));
-  // A cache line a round, then single vectors.
-  for (; x + 4 * kLanes <= count; x += 4 * kLanes) {
-    StreamSse2(out + x, in + x, opaque);
-    StreamSse2(out + x + kLanes, in + x + kLanes, opaque);
-    StreamSse2(out + x + 2 * kLanes, in + x + 2 * kLanes, opaque);
-    StreamSse2(out + x + 3 * kLanes, in + x + 3 * kLanes, opaque);
+  int x = CopyUpToBound(out, in, count, sizeof(__m128i));
+  for (; x + 4 <= count; x += 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+    _mm_stream_si128(reinterpret_cast<__m128i*>(out + x), _mm_or_si128(v, opaque));
   }
-  for (; x + kLanes <= count; x += kLanes) StreamSse2(out + x, in + x, opaque);
-  if (x < count) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + count - kLanes), OpaqueSse2(in + count - kLanes, opaque));
-  }
-}
-
-__attribute__((target("avx2"), always_inline)) inline __m256i OpaqueAvx2(const uint32_t* in, __m256i opaque) {
-  return _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in)), opaque);
-}
-
-__attribute__((target("avx2"), always_inline)) inline void StreamAvx2(uint32_t* out, const uint32_t* in,
-                                                                     __m256i opaque) {
-  _mm256_stream_si256(reinterpret_cast<__m256i*>(out), OpaqueAvx2(in, opaque));
+  CopyTail(out, in, x, count);
 }
 
 __attribute__((target("avx2"))) void StreamOpaqueAvx2(uint32_t* __restrict out, const uint32_t* __restrict in,
                                                       int count) {
-  constexpr int kLanes = 8;
-  if (count < kLanes) return CopyPixels(out, in, count);
   const __m256i opaque = _mm256_set1_epi32(static_cast<int>(kOpaque));
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), OpaqueAvx2(in, opaque));
-  int x = PixelsToBound(out, sizeof(__m256i));
-  // Two cache lines a round, then single vectors.
-  for (; x + 4 * kLanes <= count; x += 4 * kLanes) {
-    StreamAvx2(out + x, in + x, opaque);
-    StreamAvx2(out + x + kLanes, in + x + kLanes, opaque);
-    StreamAvx2(out + x + 2 * kLanes, in + x + 2 * kLanes, opaque);
-    StreamAvx2(out + x + 3 * kLanes, in + x + 3 * kLanes, opaque);
+  int x = CopyUpToBound(out, in, count, sizeof(__m256i));
+  for (; x + 8 <= count; x += 8) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
+    _mm256_stream_si256(reinterpret_cast<__m256i*>(out + x), _mm256_or_si256(v, opaque));
   }
-  for (; x + kLanes <= count; x += kLanes) StreamAvx2(out + x, in + x, opaque);
-  if (x < count) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + count - kLanes), OpaqueAvx2(in + count - kLanes, opaque));
-  }
+  CopyTail(out, in, x, count);
 }
 
 // The loops ZW_PIXEL_PATH (as for the drawing library's row loops) asks
