@@ -233,13 +233,7 @@ TEST_F(ButtonLabel, LabelsOnANotedGroundShowWhatAFreshPaintShows) {
     for (int i = 0; i < 3; ++i) engine.PaintNow();
     step.change();
     page->UpdateLayout();
-    engine.PaintNow();
-    const std::vector<uint32_t> kept = Frame();
-    engine.backBuffer.SetRecording(true);
-    engine.PaintNow();
-    engine.backBuffer.SetRecording(false);
-    engine.backBuffer.ClearRecording();
-    EXPECT_TRUE(kept == Frame());
+    EXPECT_EQ(PixelsAPaintShowsUnlikeAFreshPaint(), 0u);
   }
 }
 
