@@ -85,7 +85,9 @@ void AverageRow(const TDibIG& src, int y0, int y1, int outWidth, std::vector<uin
 
 TDibIG::TDibIG() = default;
 
-TDibIG::~TDibIG() = default;
+TDibIG::~TDibIG() {
+  Libera();
+}
 
 bool TDibIG::Crea(int width, int height, int bitsPerPixel) {
   m_rotation = 0;
@@ -94,6 +96,8 @@ bool TDibIG::Crea(int width, int height, int bitsPerPixel) {
 }
 
 void TDibIG::Libera() {
+  if (m_view) m_bits.release();
+  m_view = false;
   m_bits.reset();
   m_alpha.reset();
   m_width = m_height = m_bpp = m_lineBytes = 0;
@@ -110,7 +114,8 @@ void TDibIG::SetTieneAlphas(bool on) {
 
 int TDibIG::GetMemorySize() const {
   const int plane = m_alpha ? AlphaPitch() * AbsHeight() : 0;
-  return static_cast<int>(sizeof(*this)) + BufferBytes() + plane;
+  const int pixels = m_view ? 0 : BufferBytes();
+  return static_cast<int>(sizeof(*this)) + pixels + plane;
 }
 
 void TDibIG::SetPixel(int x, int y, const TColorIG& colour) {
@@ -160,6 +165,7 @@ void TDibIG::Swap(TDibIG& other) {
   std::swap(m_alpha, other.m_alpha);
   std::swap(m_alpha32, other.m_alpha32);
   std::swap(m_preMultiplied, other.m_preMultiplied);
+  std::swap(m_view, other.m_view);
   std::swap(m_rotation, other.m_rotation);
   std::swap(m_hasMark, other.m_hasMark);
   std::swap(m_mark, other.m_mark);
@@ -293,18 +299,31 @@ void TDibIG::TLineAlignedDelete::operator()(uint8_t* p) const {
   ::operator delete[](p, std::align_val_t(kLineAlignment));
 }
 
+bool TDibIG::SizeAllowed(int width, int height) {
+  if (width < 1 || width > kMaxSide || height == 0 || height < -kMaxSide || height > kMaxSide) return false;
+  return int64_t(width) * (height < 0 ? -height : height) <= kMaxPixels;
+}
+
+bool TDibIG::Vista32(uint32_t* pixels, int width, int height) {
+  Libera();
+  if (pixels == nullptr || !SizeAllowed(width, -height)) return false;
+  m_bits.reset(reinterpret_cast<uint8_t*>(pixels));
+  m_view = true;
+  m_lineBytes = width * 4;
+  m_width = width;
+  m_height = -height;
+  m_bpp = 32;
+  return true;
+}
+
 bool TDibIG::Allocate(int width, int height, int bitsPerPixel, bool alphaPlane) {
   Libera();
-  if (!ValidDepth(bitsPerPixel) || width < 1 || width > kMaxSide || height == 0 ||
-      height < -kMaxSide || height > kMaxSide)
-    return false;
+  if (!ValidDepth(bitsPerPixel) || !SizeAllowed(width, height)) return false;
   const int rows = height < 0 ? -height : height;
-  if (int64_t(width) * rows > kMaxPixels) return false;
   const int lineBytes = ((width * bitsPerPixel + 31) / 32) * 4;
   // Sizes come from files: a bitmap that does not fit in memory is a
   // failure, not an exception.
-  m_bits.reset(new (std::align_val_t(kLineAlignment), std::nothrow)
-                    uint8_t[size_t(lineBytes) * rows]());
+  m_bits.reset(new (std::align_val_t(kLineAlignment), std::nothrow) uint8_t[size_t(lineBytes) * rows]());
   if (!m_bits) return false;
   m_lineBytes = lineBytes;
   m_width = width;

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 #include "PixelOps.h"
 #include "wingdi.h"
+#include "zw_display.h"
 
 namespace {
 
@@ -25,6 +27,16 @@ StockFonts& Stock() {
 TIDCFontCallbacks& FontCallbacks() {
   static TIDCFontCallbacks callbacks;
   return callbacks;
+}
+
+// What fits of a window's frame into the top left of a 32-bit bitmap.
+void CopyFrameInto(const zw_display::Frame& frame, TDibIG& bitmap) {
+  const int width = std::min(frame.width, bitmap.Width());
+  const int height = std::min(frame.height, bitmap.AbsHeight());
+  for (int y = 0; y < height; ++y) {
+    std::memcpy(bitmap.Row(y), frame.pixels.data() + static_cast<size_t>(y) * frame.width,
+                static_cast<size_t>(width) * sizeof(uint32_t));
+  }
 }
 
 }  // namespace
@@ -52,7 +64,7 @@ void IDC::GetClientRect(TRectIG& rect) const {
   }
 }
 
-bool IDC::BeginPaintDBuffer(HDC hdc, HWND hwnd, int /*option*/, int /*flag*/) {
+bool IDC::BeginPaintDBuffer(HDC hdc, HWND hwnd, int option, int /*flag*/) {
   int w = logicalWidth;
   int h = logicalHeight;
   if (w <= 0 || h <= 0) {
@@ -61,48 +73,96 @@ bool IDC::BeginPaintDBuffer(HDC hdc, HWND hwnd, int /*option*/, int /*flag*/) {
     w = client.right - client.left;
     h = client.bottom - client.top;
   }
-  if (!m_backBuffer) m_backBuffer.reset(new TDibIG);
-  if (m_backBuffer->Width() != w || m_backBuffer->Height() != -h) {
-    if (!m_backBuffer->Crea(w, -h, 32)) return false;
-  }
+  TDibIG* target = option == kPaintInWindow ? LendWindowFrame(hwnd, w, h) : nullptr;
+  if (target == nullptr) target = OwnBackBuffer(w, h);
+  if (target == nullptr) return false;
   m_hdc = hdc;
-  SetTarget(m_backBuffer.get());
+  m_window = hwnd;
+  m_inWindow = target == &m_windowFrame;
+  if (m_inWindow) m_backBuffer.reset();
+  SetTarget(target);
   m_painting = true;
   return true;
+}
+
+// The window's frame buffer when it has the back buffer's size, else null.
+TDibIG* IDC::LendWindowFrame(HWND hwnd, int width, int height) {
+  if (hwnd == nullptr) return nullptr;
+  if (!m_loan) m_loan = std::make_unique<zw_display::FrameLoan>();
+  if (!m_loan->Borrow(hwnd)) return nullptr;
+  if (m_loan->Width() == width && m_loan->Height() == height &&
+      m_windowFrame.Vista32(m_loan->Pixels(), width, height)) {
+    return &m_windowFrame;
+  }
+  m_loan->Return();
+  return nullptr;
+}
+
+// The context's own back buffer, holding the last frame: after a paint in
+// the window it starts from what the window shows.
+TDibIG* IDC::OwnBackBuffer(int width, int height) {
+  if (!m_backBuffer) m_backBuffer = std::make_unique<TDibIG>();
+  if (m_backBuffer->Width() != width || m_backBuffer->Height() != -height) {
+    if (!m_backBuffer->Crea(width, -height, 32)) return nullptr;
+  }
+  if (m_inWindow) {
+    CopyFrameInto(zw_display::ReadFrame(m_window), *m_backBuffer);
+    m_inWindow = false;
+  }
+  return m_backBuffer.get();
 }
 
 bool IDC::EndPaintDBuffer(const TRectIG& rect) {
   if (!m_painting) return false;
   m_painting = false;
-  const TDibIG& bb = *m_backBuffer;
-  const TRectIG r = rect.Intersect(TRectIG(0, 0, bb.Width(), bb.AbsHeight()));
   bool ok = true;
-  if (m_hdc != nullptr && !r.IsEmpty()) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = bb.Width();
-    info.bmiHeader.biHeight = bb.Height();
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    TGetTDibBits bits(*m_backBuffer);
-    ok = ::StretchDIBits(m_hdc, r.left, r.top, r.Width(), r.Height(), r.left, r.top, r.Width(),
-                         r.Height(), bits.GetBits(), &info, DIB_RGB_COLORS, SRCCOPY) != 0;
+  if (m_inWindow) {
+    m_windowFrame.Libera();
+    m_loan->Return();
+  } else {
+    ok = CopyToWindow(rect);
   }
   m_hdc = nullptr;
   SetTarget(nullptr);
   return ok;
 }
 
+bool IDC::CopyToWindow(const TRectIG& rect) {
+  const TDibIG& bb = *m_backBuffer;
+  const TRectIG r = rect.Intersect(TRectIG(0, 0, bb.Width(), bb.AbsHeight()));
+  if (m_hdc == nullptr || r.IsEmpty()) return true;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = bb.Width();
+  info.bmiHeader.biHeight = bb.Height();
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  TGetTDibBits bits(*m_backBuffer);
+  return ::StretchDIBits(m_hdc, r.left, r.top, r.Width(), r.Height(), r.left, r.top, r.Width(), r.Height(),
+                         bits.GetBits(), &info, DIB_RGB_COLORS, SRCCOPY) != 0;
+}
+
+bool IDC::SaveWindowFrame(TDibIG& out) const {
+  const zw_display::Frame frame = zw_display::ReadFrame(m_window);
+  if (frame.pixels.empty()) return false;
+  const int w = logicalWidth > 0 ? std::min(logicalWidth, frame.width) : frame.width;
+  const int h = logicalHeight > 0 ? std::min(logicalHeight, frame.height) : frame.height;
+  if (!out.Crea(w, -h, 32)) return false;
+  CopyFrameInto(frame, out);
+  return true;
+}
+
 bool IDC::SavePaintDBuffer(TDibIG& out, int /*mode*/) const {
-  if (!m_backBuffer || m_backBuffer->IsEmpty()) return false;
-  const int w =
-      logicalWidth > 0 ? std::min(logicalWidth, m_backBuffer->Width()) : m_backBuffer->Width();
-  const int h = logicalHeight > 0 ? std::min(logicalHeight, m_backBuffer->AbsHeight())
-                                  : m_backBuffer->AbsHeight();
+  // Once its paint has ended, a frame painted in the window is the window's.
+  if (m_inWindow && !m_painting) return SaveWindowFrame(out);
+  const TDibIG* last = m_inWindow ? &m_windowFrame : m_backBuffer.get();
+  if (last == nullptr || last->IsEmpty()) return false;
+  const int w = logicalWidth > 0 ? std::min(logicalWidth, last->Width()) : last->Width();
+  const int h = logicalHeight > 0 ? std::min(logicalHeight, last->AbsHeight()) : last->AbsHeight();
   if (!out.Crea(w, -h, 32)) return false;
   const TRectIG area(0, 0, w, h);
-  return out.StretchDIBits(area, area, *m_backBuffer);
+  return out.StretchDIBits(area, area, *last);
 }
 
 void IDC::PushClipRect(const TRectIG& rect) {

@@ -39,6 +39,11 @@ class TDibIG {
   // for top-down rows. False, leaving the bitmap empty, for a zero or
   // too large size or another depth.
   bool Crea(int width, int height, int bitsPerPixel);
+  // A 32-bit top-down bitmap over width x height pixels that it does not
+  // own, rows width * 4 bytes apart: drawing into it draws into them. They
+  // must outlive it, or its next Crea or Libera. False, leaving the bitmap
+  // empty, for null pixels or a size Crea refuses.
+  bool Vista32(uint32_t* pixels, int width, int height);
   // Frees the pixels; the bitmap is empty.
   void Libera();
 
@@ -128,6 +133,7 @@ class TDibIG {
  private:
   friend class TGetTDibBits;
 
+  static bool SizeAllowed(int width, int height);
   bool Allocate(int width, int height, int bitsPerPixel, bool alphaPlane);
   bool ConvertTo(int bitsPerPixel, bool alphaPlane);
   void MultiplyAlpha(bool multiply);
@@ -147,6 +153,7 @@ class TDibIG {
   std::unique_ptr<uint8_t[]> m_alpha;
   bool m_alpha32 = false;
   bool m_preMultiplied = false;
+  bool m_view = false;  // m_bits are another's pixels (Vista32)
   int m_rotation = 0;
   bool m_hasMark = false;
   TPointIG m_mark;

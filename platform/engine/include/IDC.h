@@ -2,7 +2,8 @@
 //
 // An IDC draws into a bitmap given with SetTarget, or, between
 // BeginPaintDBuffer and EndPaintDBuffer, into its own back buffer, which
-// EndPaintDBuffer copies to a window. Everything it draws is clipped to the
+// EndPaintDBuffer copies to a window, or straight into the window's frame
+// buffer (option kPaintInWindow). Everything it draws is clipped to the
 // target and to the clip rectangle; pixels it writes are opaque (alpha 255).
 // Coordinates are target pixels; there is no origin and no scaling.
 //
@@ -21,6 +22,10 @@
 #include "FontIG.h"
 #include "RectIG.h"
 #include "wintypes.h"
+
+namespace zw_display {
+class FrameLoan;
+}
 
 class IDC;
 class TMatriz3RodAdv;
@@ -87,19 +92,26 @@ class IDC {
   virtual void GetClientRect(TRectIG& rect) const;
 
   // --- Double buffer ---------------------------------------------------
+  // The option that paints straight into the window's frame buffer, where
+  // the last frame is kept: nothing is copied at the end of the paint.
+  static constexpr int kPaintInWindow = 1;
   // Starts painting a window: the back buffer (logicalWidth x
   // logicalHeight, or the window's client size when these are not
   // positive) becomes the target, its contents kept from the last paint.
-  // option and flag are accepted for the callers' sake; this stand-in has
-  // one kind of back buffer. False when no back buffer can be made.
+  // With option kPaintInWindow the back buffer is the window's own frame
+  // buffer when it has that size; with any other option, without a window
+  // or with a window of another size, a bitmap of the context's own.
+  // flag is accepted for the callers' sake. False when no back buffer can
+  // be made.
   bool BeginPaintDBuffer(HDC hdc, HWND hwnd, int option, int flag);
-  // Copies rect of the back buffer to the same place of the window's device
-  // context and ends the paint (the back buffer stays for the next paint
-  // and for SavePaintDBuffer).
+  // Ends the paint: a back buffer of the context's own has rect copied to
+  // the same place of the window's device context (and stays for the next
+  // paint and for SavePaintDBuffer); a window's frame buffer painted in
+  // place holds everything drawn already.
   bool EndPaintDBuffer(const TRectIG& rect);
-  // Copies the back buffer's logical area into out (32 bits, top-down).
-  // mode is 1, or 2 for a back buffer drawn by OpenGL, which this stand-in
-  // never has. False when there is no back buffer yet.
+  // Copies the logical area of the last paint's back buffer into out (32
+  // bits, top-down). mode is 1, or 2 for a back buffer drawn by OpenGL,
+  // which this stand-in never has. False when there is no back buffer yet.
   bool SavePaintDBuffer(TDibIG& out, int mode = 1) const;
   // This stand-in draws without OpenGL: it never begins an OpenGL paint.
   bool BeginOpenGL() { return false; }
@@ -275,6 +287,10 @@ class IDC {
 
  private:
   void Record(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  TDibIG* LendWindowFrame(HWND hwnd, int width, int height);
+  TDibIG* OwnBackBuffer(int width, int height);
+  bool CopyToWindow(const TRectIG& rect);
+  bool SaveWindowFrame(TDibIG& out) const;
   // Takes the clip from the target as it is now (a target may have been
   // re-created since it was set); false when there is nothing to draw on.
   bool RefreshClip();
@@ -301,7 +317,15 @@ class IDC {
   TColorIG m_bkColour{255, 255, 255};
   int m_bkMode = kBkOpaque;
   HDC m_hdc = nullptr;
+  // The back buffer of the context's own: there only while the last paint
+  // went into it.
   std::unique_ptr<TDibIG> m_backBuffer;
+  // The window painted last, and whether that paint went into its frame
+  // buffer, lent for the paint and seen through m_windowFrame.
+  HWND m_window = nullptr;
+  bool m_inWindow = false;
+  std::unique_ptr<zw_display::FrameLoan> m_loan;
+  TDibIG m_windowFrame;
   bool m_painting = false;
   bool m_recording = false;
   std::string m_recordText;

@@ -5,6 +5,7 @@
 // kernel I/O control, foreground requests, dialog results, drawing calls).
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,39 @@ Frame ReadPresented(HWND window);
 bool SaveFramePng(HWND window, const std::string& path);
 // The SDL window id behind the window (0 under headless).
 uint32_t NativeWindowId(HWND window);
+
+// ---- Painting in place ----
+// A window's frame buffer lent, on the window's own thread, to a painter
+// that draws whole frames itself, as a device's display lends its memory:
+// nothing is copied onto the window afterwards. While it is lent the pixels
+// stay where they are (a resize of the window waits for the loan to end,
+// and a window destroyed meanwhile keeps them until then). The end of the
+// loan counts as drawing on the window: its EndPaint or ReleaseDC shows
+// the frame.
+class FrameLoan {
+ public:
+  FrameLoan() = default;
+  ~FrameLoan() { Return(); }
+  FrameLoan(const FrameLoan&) = delete;
+  FrameLoan& operator=(const FrameLoan&) = delete;
+
+  // False, lending nothing, without such a window, with an empty frame, or
+  // while its frame is lent already. A loan held before is returned first.
+  bool Borrow(HWND window);
+  // Ends the loan; nothing happens without one.
+  void Return();
+
+  // Top-down rows of Width() pixels; null without a loan.
+  uint32_t* Pixels() const { return m_pixels; }
+  int Width() const { return m_width; }
+  int Height() const { return m_height; }
+
+ private:
+  std::shared_ptr<void> m_window;  // keeps the pixels while lent
+  uint32_t* m_pixels = nullptr;
+  int m_width = 0;
+  int m_height = 0;
+};
 
 // ---- Recorders ----
 struct MessageBoxRecord {

@@ -188,6 +188,9 @@ class SdlBackend : public Backend {
         const_cast<uint32_t*>(frame.pixels.data()), frame.width, frame.height, 32, frame.width * 4,
         SDL_PIXELFORMAT_ARGB8888);
     if (!source) return;
+    // A window's pixels are shown as they are: their fourth byte is no
+    // opacity to blend with what the screen showed before.
+    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
     SDL_BlitSurface(source, nullptr, screen, nullptr);
     SDL_FreeSurface(source);
     SDL_UpdateWindowSurface(window);

@@ -82,7 +82,7 @@ void FrameBuffer::Resize(int newWidth, int newHeight) {
   newWidth = std::max(newWidth, 0);
   newHeight = std::max(newHeight, 0);
   if (newWidth == width && newHeight == height) return;
-  std::vector<uint32_t> resized(static_cast<size_t>(newWidth) * newHeight, kWhite);
+  decltype(pixels) resized(static_cast<size_t>(newWidth) * newHeight, kWhite);
   const int keepWidth = std::min(width, newWidth);
   const int keepHeight = std::min(height, newHeight);
   for (int y = 0; y < keepHeight; ++y) {
@@ -254,7 +254,7 @@ void SetWindowRect(HWND window, const RECT& rect, bool repaint) {
     target->rect.bottom = std::max(rect.bottom, rect.top);
     resized = old.right - old.left != target->Width() || old.bottom - old.top != target->Height();
     moved = old.left != rect.left || old.top != rect.top;
-    if (resized) target->frame.Resize(target->Width(), target->Height());
+    if (resized && !target->frameLent) target->frame.Resize(target->Width(), target->Height());
     if (resized || repaint) {
       target->update = RECT{0, 0, target->Width(), target->Height()};
       target->updatePending = target->Width() > 0 && target->Height() > 0;

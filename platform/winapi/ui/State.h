@@ -9,6 +9,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -30,11 +31,26 @@ struct WindowClass {
   int windows = 0;  // live windows of the class
 };
 
+// Rows of pixels start on a cache line, as a bitmap's do: a painter lent
+// the frame (zw_display::FrameLoan) stores whole vectors into them.
+template <typename T>
+struct LineAlignedAllocator {
+  using value_type = T;
+  static constexpr std::align_val_t kAlignment{64};
+  LineAlignedAllocator() = default;
+  template <typename U>
+  LineAlignedAllocator(const LineAlignedAllocator<U>&) {}
+  T* allocate(size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kAlignment)); }
+  void deallocate(T* p, size_t) { ::operator delete(p, kAlignment); }
+  bool operator==(const LineAlignedAllocator&) const { return true; }
+  bool operator!=(const LineAlignedAllocator&) const { return false; }
+};
+
 // The pixels a window paints into: BGRA, top-down, width * height.
 struct FrameBuffer {
   int width = 0;
   int height = 0;
-  std::vector<uint32_t> pixels;
+  std::vector<uint32_t, LineAlignedAllocator<uint32_t>> pixels;
   // Keeps what fits of the old content; new area is white.
   void Resize(int newWidth, int newHeight);
 };
@@ -61,6 +77,9 @@ struct Window {
   RECT update{};  // union of the invalidated rectangles, client coordinates
   FrameBuffer frame;
   bool frameDirty = false;  // drawn since the backend last presented it
+  // Lent to a painter: the pixels stay where they are, and a resize waits
+  // for the loan to end.
+  bool frameLent = false;
   std::string registeredIn;  // the cross-process window list that holds it
   zw_display::ShellState shell;
 

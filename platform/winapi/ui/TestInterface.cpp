@@ -122,7 +122,8 @@ Frame ReadFrame(HWND window) {
   std::lock_guard<std::mutex> guard(state.lock);
   const auto found = zw_ui::FindLocked(state, window);
   if (!found) return Frame{};
-  return Frame{found->frame.width, found->frame.height, found->frame.pixels};
+  const zw_ui::FrameBuffer& frame = found->frame;
+  return Frame{frame.width, frame.height, std::vector<uint32_t>(frame.pixels.begin(), frame.pixels.end())};
 }
 
 Frame ReadPresented(HWND window) {

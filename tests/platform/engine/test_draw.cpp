@@ -498,4 +498,123 @@ TEST(DrawDoubleBuffer, EndPaintCopiesToTheWindowFrameBuffer) {
   zw_display::Reset();
 }
 
+// A headless window of the given client size, and what its frame shows.
+class WindowPaint : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zw_display::Reset();
+    ASSERT_TRUE(zw_display::UseBackend("headless"));
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpszClassName = u"DrawInWindowTest";
+    ASSERT_NE(RegisterClassW(&wc), 0);
+    hwnd = CreateWindowExW(0, u"DrawInWindowTest", u"", WS_POPUP, 0, 0, 4, 3, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(hwnd, nullptr);
+    hdc = GetDC(hwnd);
+  }
+  void TearDown() override {
+    if (hdc != nullptr) ReleaseDC(hwnd, hdc);
+    zw_display::Reset();
+  }
+  Picture Shown() const {
+    const zw_display::Frame frame = zw_display::ReadFrame(hwnd);
+    TDibIG bitmap;
+    if (frame.pixels.empty() || !bitmap.Crea(frame.width, -frame.height, 32)) return {};
+    for (int y = 0; y < frame.height; ++y) {
+      for (int x = 0; x < frame.width; ++x) {
+        const uint32_t p = frame.pixels[static_cast<size_t>(y) * frame.width + x];
+        bitmap.SetPixel(x, y, TColorIG(p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF));
+      }
+    }
+    return draw_test::Read(bitmap);
+  }
+  Picture Saved() const {
+    TDibIG saved;
+    return dc.SavePaintDBuffer(saved) ? draw_test::Read(saved) : Picture{};
+  }
+  // Paints a red column at x in the window's frame or in a back buffer.
+  void PaintColumn(int x, int option, const TRectIG& presented) {
+    ASSERT_TRUE(dc.BeginPaintDBuffer(hdc, hwnd, option, 1));
+    dc.SetBrush(kRed);
+    dc.Rectangle(TRectIG(x, 0, x + 1, 3));
+    ASSERT_TRUE(dc.EndPaintDBuffer(presented));
+  }
+
+  HWND hwnd = nullptr;
+  HDC hdc = nullptr;
+  IDC dc;
+};
+
+TEST_F(WindowPaint, PaintsStraightIntoTheWindowFrameBufferAndKeepsItForTheNextPaint) {
+  ASSERT_TRUE(dc.BeginPaintDBuffer(hdc, hwnd, IDC::kPaintInWindow, 1));
+  dc.SetBrush(TColorIG(0, 0, 0));
+  dc.Rectangle(TRectIG(0, 0, 4, 3));
+  dc.SetBrush(kRed);
+  dc.Rectangle(TRectIG(0, 0, 1, 3));
+  // Drawn in place: the window's frame holds it before the paint ends.
+  EXPECT_EQ(Shown(), (Picture{"r...", "r...", "r..."}));
+  EXPECT_EQ(Saved(), (Picture{"r...", "r...", "r..."}));
+  ASSERT_TRUE(dc.EndPaintDBuffer(TRectIG(0, 0, 1, 1)));
+  EXPECT_EQ(Saved(), (Picture{"r...", "r...", "r..."}));
+  PaintColumn(1, IDC::kPaintInWindow, TRectIG(0, 0, 4, 3));
+  EXPECT_EQ(Shown(), (Picture{"rr..", "rr..", "rr.."}));
+  // A back buffer of the context's own starts from the frame the window shows,
+  // and the window then takes only the part presented.
+  PaintColumn(2, -1, TRectIG(0, 0, 4, 1));
+  EXPECT_EQ(Shown(), (Picture{"rrr.", "rr..", "rr.."}));
+  EXPECT_EQ(Saved(), (Picture{"rrr.", "rrr.", "rrr."}));
+  // Back in the window, the frame is what the window shows.
+  PaintColumn(3, IDC::kPaintInWindow, TRectIG(3, 0, 4, 3));
+  EXPECT_EQ(Saved(), (Picture{"rrrr", "rr.r", "rr.r"}));
+}
+
+TEST_F(WindowPaint, AWindowResizedOrDestroyedDuringThePaintKeepsThePixelsUntilItEnds) {
+  ASSERT_TRUE(dc.BeginPaintDBuffer(hdc, hwnd, IDC::kPaintInWindow, 1));
+  dc.SetBrush(kRed);
+  ASSERT_TRUE(SetWindowPos(hwnd, nullptr, 0, 0, 6, 2, SWP_NOZORDER | SWP_NOMOVE));
+  dc.Rectangle(TRectIG(0, 0, 4, 3));  // still the 4 x 3 frame lent
+  ASSERT_TRUE(dc.EndPaintDBuffer(TRectIG(0, 0, 4, 3)));
+  EXPECT_EQ(Shown(), (Picture{"rrrr##", "rrrr##"}));  // resized now, what fits kept
+  // The frame now has another size than the paint's: a back buffer of the
+  // context's own takes the paint.
+  dc.logicalWidth = 4;
+  dc.logicalHeight = 3;
+  PaintColumn(0, IDC::kPaintInWindow, TRectIG(0, 0, 1, 2));
+  EXPECT_EQ(Saved(), (Picture{"rrrr", "rrrr", "r..."}));
+  dc.logicalWidth = dc.logicalHeight = 0;
+  ASSERT_TRUE(dc.BeginPaintDBuffer(hdc, hwnd, IDC::kPaintInWindow, 1));
+  ReleaseDC(hwnd, hdc);
+  hdc = nullptr;
+  ASSERT_TRUE(DestroyWindow(hwnd));
+  dc.Rectangle(TRectIG(0, 0, 6, 2));
+  EXPECT_TRUE(dc.EndPaintDBuffer(TRectIG(0, 0, 6, 2)));
+  TDibIG saved;
+  EXPECT_FALSE(dc.SavePaintDBuffer(saved));  // no window left to read
+}
+
+TEST(FrameLoan, LendsAFrameOnceAtATime) {
+  zw_display::Reset();
+  ASSERT_TRUE(zw_display::UseBackend("headless"));
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.lpszClassName = u"FrameLoanTest";
+  ASSERT_NE(RegisterClassW(&wc), 0);
+  HWND hwnd = CreateWindowExW(0, u"FrameLoanTest", u"", WS_POPUP, 0, 0, 5, 2, nullptr, nullptr, nullptr, nullptr);
+  zw_display::FrameLoan first;
+  zw_display::FrameLoan second;
+  EXPECT_FALSE(first.Borrow(nullptr));
+  ASSERT_TRUE(first.Borrow(hwnd));
+  EXPECT_EQ(first.Width(), 5);
+  EXPECT_EQ(first.Height(), 2);
+  EXPECT_FALSE(second.Borrow(hwnd));
+  first.Pixels()[6] = 0xFF00FF00u;
+  first.Return();
+  EXPECT_EQ(first.Pixels(), nullptr);
+  ASSERT_TRUE(second.Borrow(hwnd));
+  EXPECT_EQ(second.Pixels()[6], 0xFF00FF00u);
+  second.Return();
+  EXPECT_EQ(zw_display::ReadFrame(hwnd).pixels[6], 0xFF00FF00u);
+  zw_display::Reset();
+}
+
 }  // namespace
