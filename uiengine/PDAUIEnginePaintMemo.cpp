@@ -115,6 +115,14 @@ bool EvenBeside(const Rows& rows, const TRectIG& covered, int width, const uint8
     }
     return true;
   }
+  if (covered.left == 1 && covered.right == width - 1) {
+    // A face inset by a border of one pixel: the commonest, read directly.
+    for (int y = first; y < end; ++y) {
+      const uint8_t* row = rows.At(y);
+      if (PixelAt(row, 0) != pixel || PixelAt(row, width - 1) != pixel) return false;
+    }
+    return true;
+  }
   for (int y = first; y < end; ++y) {
     const uint8_t* row = rows.At(y);
     for (int x = 0; x < covered.left; ++x) {

@@ -312,8 +312,9 @@ TEST(PaintMemo, AFaceIsComparedOnlyAroundWhatItCovers) {
     const char* what;
     TRectIG covered;
   };
-  // A pixel changed at the covered part's corner (x and y 0), or just
-  // past it, or none.
+  // A pixel changed at the covered part's corner (x and y 0), or past it
+  // (just left of it, above or below it; right of it at the rectangle's
+  // edge), or none.
   struct Change {
     const char* what;
     bool any;
@@ -322,7 +323,9 @@ TEST(PaintMemo, AFaceIsComparedOnlyAroundWhatItCovers) {
     bool painted;
   };
   const TRectIG rect(3, 5, 23, 15);
-  const Covering coverings[] = {{"narrow sides", TRectIG(4, 7, 22, 13)}, {"wide sides", TRectIG(11, 6, 14, 14)}};
+  const Covering coverings[] = {{"sides of a pixel", TRectIG(4, 7, 22, 13)},
+                                {"sides of a few pixels", TRectIG(5, 7, 20, 13)},
+                                {"wide sides", TRectIG(11, 6, 14, 14)}};
   const Change changes[] = {{"nothing", false, 0, 0, false}, {"under the covered part", true, 0, 0, false},
                             {"left of it", true, -1, 0, true},  {"right of it", true, 1, 0, true},
                             {"above it", true, 0, -1, true},     {"below it", true, 0, 1, true}};
@@ -335,7 +338,7 @@ TEST(PaintMemo, AFaceIsComparedOnlyAroundWhatItCovers) {
         TDibIG target;
         ASSERT_TRUE(target.Crea(32, -24, 32));
         IDC dc(&target);
-        const int changedX = change.x < 0 ? c.covered.left - 1 : change.x > 0 ? c.covered.right : c.covered.left;
+        const int changedX = change.x < 0 ? c.covered.left - 1 : change.x > 0 ? rect.right - 1 : c.covered.left;
         const int changedY = change.y < 0 ? c.covered.top - 1 : change.y > 0 ? c.covered.bottom : c.covered.top;
         auto lay = [&](bool changed) {
           target.SetAllPixels(TColorIG(0x204060u));
