@@ -34,11 +34,47 @@ void Read(const Rows& rows, std::vector<uint8_t>& out) {
   for (int y = 0; y < rows.count; ++y) std::memcpy(out.data() + y * rows.bytes, rows.At(y), rows.bytes);
 }
 
-bool Same(const Rows& rows, const std::vector<uint8_t>& pixels) {
-  for (int y = 0; y < rows.count; ++y) {
-    if (std::memcmp(pixels.data() + y * rows.bytes, rows.At(y), rows.bytes) != 0) return false;
+// Stretches of at most this many bytes (a pixel or two beside a covered
+// part) are compared in place: a call costs more than the bytes.
+constexpr size_t kShortStretchBytes = 16;
+
+bool SameBytes(const uint8_t* a, const uint8_t* b, size_t bytes) {
+  if (bytes > kShortStretchBytes) return std::memcmp(a, b, bytes) == 0;
+  size_t at = 0;
+  for (; at + sizeof(uint32_t) <= bytes; at += sizeof(uint32_t)) {
+    uint32_t wordA = 0;
+    uint32_t wordB = 0;
+    std::memcpy(&wordA, a + at, sizeof wordA);
+    std::memcpy(&wordB, b + at, sizeof wordB);
+    if (wordA != wordB) return false;
+  }
+  for (; at < bytes; ++at) {
+    if (a[at] != b[at]) return false;
   }
   return true;
+}
+
+// Whether same(row, offset, bytes) holds for every stretch of rows outside
+// covered (from the rows' corner; empty for none): whole rows, and where a
+// row crosses covered, what lies left and right of it.
+template <typename SameStretch>
+bool AllOutside(const Rows& rows, const TRectIG& covered, size_t pixelBytes, SameStretch&& same) {
+  const size_t left = pixelBytes * static_cast<size_t>(covered.left);
+  const size_t right = pixelBytes * static_cast<size_t>(covered.right);
+  for (int y = 0; y < rows.count; ++y) {
+    if (y < covered.top || y >= covered.bottom) {
+      if (!same(y, 0, rows.bytes)) return false;
+    } else if (!same(y, 0, left) || !same(y, right, rows.bytes - right)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool Same(const Rows& rows, const TRectIG& covered, size_t pixelBytes, const std::vector<uint8_t>& pixels) {
+  return AllOutside(rows, covered, pixelBytes, [&](int y, size_t offset, size_t bytes) {
+    return SameBytes(pixels.data() + y * rows.bytes + offset, rows.At(y) + offset, bytes);
+  });
 }
 
 // One row of pixel, at least width pixels long, in the cache for the
@@ -55,10 +91,62 @@ const uint8_t* EvenRow(uint32_t pixel, size_t width) {
   return reinterpret_cast<const uint8_t*>(evenRow.data());
 }
 
-// Whether every pixel of 32 bits under rows is pixel.
-bool Even(const Rows& rows, uint32_t pixel) {
+uint32_t PixelAt(const uint8_t* row, int x) {
+  uint32_t pixel = 0;
+  std::memcpy(&pixel, row + static_cast<size_t>(x) * kEvenPixelBytes, sizeof pixel);
+  return pixel;
+}
+
+// Whether the pixels of 32 bits left of covered and right of it (from
+// covered.right to width) on the rows beside it are pixel; even is a row of
+// pixel as long as a row. Narrow sides (a covered face leaves a pixel or
+// two) are read in place, wider ones compared with even.
+bool EvenBeside(const Rows& rows, const TRectIG& covered, int width, const uint8_t* even, uint32_t pixel) {
+  const int first = std::min(covered.top, rows.count);
+  const int end = std::min(covered.bottom, rows.count);
+  const auto right = static_cast<size_t>(covered.right) * kEvenPixelBytes;
+  const auto leftBytes = static_cast<size_t>(covered.left) * kEvenPixelBytes;
+  if (leftBytes > kShortStretchBytes || rows.bytes - right > kShortStretchBytes) {
+    for (int y = first; y < end; ++y) {
+      const uint8_t* row = rows.At(y);
+      if (std::memcmp(even, row, leftBytes) != 0 || std::memcmp(even + right, row + right, rows.bytes - right) != 0) {
+        return false;
+      }
+    }
+    return true;
+  }
+  if (covered.left == 1 && covered.right == width - 1) {
+    // A face inset by a border of one pixel: the commonest, read directly.
+    for (int y = first; y < end; ++y) {
+      const uint8_t* row = rows.At(y);
+      if (PixelAt(row, 0) != pixel || PixelAt(row, width - 1) != pixel) return false;
+    }
+    return true;
+  }
+  for (int y = first; y < end; ++y) {
+    const uint8_t* row = rows.At(y);
+    for (int x = 0; x < covered.left; ++x) {
+      if (PixelAt(row, x) != pixel) return false;
+    }
+    for (int x = covered.right; x < width; ++x) {
+      if (PixelAt(row, x) != pixel) return false;
+    }
+  }
+  return true;
+}
+
+// Whether every pixel of 32 bits under rows outside covered is pixel: the
+// rows above and below it whole, and those beside it left and right of it.
+bool Even(const Rows& rows, const TRectIG& covered, uint32_t pixel) {
   const uint8_t* even = EvenRow(pixel, rows.bytes / kEvenPixelBytes);
-  for (int y = 0; y < rows.count; ++y) {
+  const int width = static_cast<int>(rows.bytes / kEvenPixelBytes);
+  const int besideTop = std::min(covered.top, rows.count);
+  const int besideBottom = std::max(besideTop, std::min(covered.bottom, rows.count));
+  for (int y = 0; y < besideTop; ++y) {
+    if (std::memcmp(even, rows.At(y), rows.bytes) != 0) return false;
+  }
+  if (!EvenBeside(rows, covered, width, even, pixel)) return false;
+  for (int y = besideBottom; y < rows.count; ++y) {
     if (std::memcmp(even, rows.At(y), rows.bytes) != 0) return false;
   }
   return true;
@@ -82,14 +170,23 @@ size_t LastDifferenceEnd(const uint8_t* a, const uint8_t* b, size_t bytes) {
   return end;
 }
 
-// Whether the pixels under rows are those a picture was kept over: one
-// pixel everywhere (evenBeneath), or beneath. A ground known to be one
-// pixel needs no read, and a picture kept over every pixel (never one
-// pixel, or it would be kept as that pixel) cannot match it.
-bool BeneathIsKept(const Rows& rows, bool evenBeneath, uint32_t evenPixel, const std::vector<uint8_t>& beneath,
-                   const uint32_t* ground) {
-  if (!evenBeneath) return ground == nullptr && Same(rows, beneath);
-  return ground != nullptr ? *ground == evenPixel : Even(rows, evenPixel);
+// Whether the pixels under rows outside covered are those a picture was
+// kept over: one pixel everywhere (evenBeneath), or beneath. A ground known
+// to be one pixel needs no read, and a picture kept over every pixel (never
+// one pixel, or it would be kept as that pixel) cannot match it.
+bool BeneathIsKept(const Rows& rows, const TRectIG& covered, size_t pixelBytes, bool evenBeneath,
+                   uint32_t evenPixel, const std::vector<uint8_t>& beneath, const uint32_t* ground) {
+  if (!evenBeneath) return ground == nullptr && Same(rows, covered, pixelBytes, beneath);
+  return ground != nullptr ? *ground == evenPixel : Even(rows, covered, evenPixel);
+}
+
+// Widens the changed bytes [first, end) of a row (first >= end for none) to
+// hold the covered columns where the row crosses covered: put back over
+// another ground, those pixels are written too.
+void WidenToCovered(int row, size_t pixelBytes, const TRectIG& covered, size_t& first, size_t& end) {
+  if (row < covered.top || row >= covered.bottom) return;
+  first = std::min(first, pixelBytes * static_cast<size_t>(covered.left));
+  end = std::max(end, pixelBytes * static_cast<size_t>(covered.right));
 }
 
 }  // namespace
@@ -98,9 +195,10 @@ bool BeneathIsKept(const Rows& rows, bool evenBeneath, uint32_t evenPixel, const
 // differs from before, when any does.
 void TPDAUIEnginePaintMemo::AddRun(int row, const uint8_t* now, const uint8_t* before, size_t rowBytes,
                                    size_t pixelBytes, Picture& picture) {
-  const size_t first = FirstDifference(now, before, rowBytes);
-  if (first == rowBytes) return;
-  const size_t end = LastDifferenceEnd(now, before, rowBytes);
+  size_t first = FirstDifference(now, before, rowBytes);
+  size_t end = first == rowBytes ? 0 : LastDifferenceEnd(now, before, rowBytes);
+  WidenToCovered(row, pixelBytes, picture.covered, first, end);
+  if (first >= end) return;
   // Whole pixels: the bytes that differ may lie inside them.
   const size_t offset = first / pixelBytes * pixelBytes;
   const size_t bytes = (end + pixelBytes - 1) / pixelBytes * pixelBytes - offset;
@@ -176,7 +274,10 @@ bool TPDAUIEnginePaintMemo::PutBack(IDC& dc, const TRectIG& rect, const TRectIG&
       continue;
     }
     const Rows rows(*dc.GetTarget(), area, PixelBytes(dc));
-    if (!BeneathIsKept(rows, picture.evenBeneath, picture.evenPixel, picture.beneath, ground)) return false;
+    if (!BeneathIsKept(rows, picture.covered, PixelBytes(dc), picture.evenBeneath, picture.evenPixel,
+                       picture.beneath, ground)) {
+      return false;
+    }
     const uint8_t* drawn = picture.drawn.data();
     for (const Run& run : picture.runs) {
       std::memcpy(rows.At(run.row) + run.offset, drawn, run.bytes);
@@ -189,11 +290,13 @@ bool TPDAUIEnginePaintMemo::PutBack(IDC& dc, const TRectIG& rect, const TRectIG&
 }
 
 size_t TPDAUIEnginePaintMemo::Take(const IDC& dc, const TRectIG& rect, const TRectIG& area, const Key& key,
-                                   const uint32_t* ground) {
+                                   const uint32_t* ground, const TRectIG& covered) {
   const size_t slot = Slot(key);
   Picture& picture = m_pictures[slot];
   picture.key = key;
   picture.area = FromCorner(rect, area);
+  const TRectIG coveredInArea = covered.Intersect(area);
+  picture.covered = coveredInArea.IsEmpty() ? TRectIG() : FromCorner(area, coveredInArea);
   picture.pixelBytes = static_cast<int>(PixelBytes(dc));
   picture.kept = false;
   picture.lastUse = ++m_uses;
@@ -204,7 +307,7 @@ size_t TPDAUIEnginePaintMemo::Take(const IDC& dc, const TRectIG& rect, const TRe
     picture.evenBeneath = true;
   } else if (rows.bytes >= kEvenPixelBytes && PixelBytes(dc) == kEvenPixelBytes) {
     std::memcpy(&picture.evenPixel, rows.At(0), sizeof picture.evenPixel);
-    picture.evenBeneath = Even(rows, picture.evenPixel);
+    picture.evenBeneath = Even(rows, picture.covered, picture.evenPixel);
   }
   if (picture.evenBeneath) {
     picture.beneath.clear();

@@ -8,6 +8,8 @@
 // kept as that pixel. Whatever lies under the rectangle
 // (a frame, the page, a day or night ground) is compared pixel by pixel, so
 // it needs no part in the key; where the place matters, the key holds it.
+// A paint that covers part of its rectangle with opaque pixels of its own
+// says so: what lies under that part cannot show, so it is not compared.
 #pragma once
 
 #include <cstddef>
@@ -75,10 +77,14 @@ class TPDAUIEnginePaintMemo {
   // (or partly, as the memo was made), or a bitmap of no whole bytes per
   // pixel or with an alpha plane (the copies would leave that plane behind).
   // ground, when not null, is the 32-bit pixel that the caller knows lies
-  // everywhere under rect: beneath is then not read. True when what was
-  // drawn lies inside rect (put back, or painted clipped to it).
+  // everywhere under rect: beneath is then not read. covered is a part of
+  // rect that paint fills with opaque pixels, the same for the same key,
+  // drawing there after only over its fill: what it leaves there does not
+  // depend on what lay beneath. True when what was drawn lies inside rect
+  // (put back, or painted clipped to it).
   template <typename Paint>
-  bool Draw(IDC& dc, const TRectIG& rect, const Key& key, Paint&& paint, const uint32_t* ground = nullptr) {
+  bool Draw(IDC& dc, const TRectIG& rect, const Key& key, Paint&& paint, const uint32_t* ground = nullptr,
+            const TRectIG& covered = TRectIG()) {
     const TRectIG area = KeptArea(dc, rect);
     if (area.IsEmpty()) {
       paint();
@@ -86,7 +92,7 @@ class TPDAUIEnginePaintMemo {
     }
     if (PixelBytes(dc) != sizeof(uint32_t)) ground = nullptr;
     if (PutBack(dc, rect, area, key, ground)) return true;
-    const size_t slot = Take(dc, rect, area, key, ground);
+    const size_t slot = Take(dc, rect, area, key, ground, covered);
     {
       const zw_paint::ClipTo clip(dc, area);
       paint();
@@ -111,6 +117,10 @@ class TPDAUIEnginePaintMemo {
     Key key;
     // The kept area, from the painted rectangle's corner.
     TRectIG area;
+    // The part of the area that the paint covers, from the area's corner
+    // (empty when none): beneath is compared outside it only, and drawn
+    // holds all of it.
+    TRectIG covered;
     int pixelBytes = 0;
     // False from the read of beneath until paint returned and drawn is read.
     bool kept = false;
@@ -134,7 +144,8 @@ class TPDAUIEnginePaintMemo {
   // The slot of a picture for key, beneath already read: the same key over
   // other pixels replaces its old picture, else a free slot, else the least
   // used one.
-  size_t Take(const IDC& dc, const TRectIG& rect, const TRectIG& area, const Key& key, const uint32_t* ground);
+  size_t Take(const IDC& dc, const TRectIG& rect, const TRectIG& area, const Key& key, const uint32_t* ground,
+              const TRectIG& covered);
   size_t Slot(const Key& key);
   // Reads what paint left in area as the runs where it differs from beneath.
   void Keep(const IDC& dc, const TRectIG& area, size_t slot);

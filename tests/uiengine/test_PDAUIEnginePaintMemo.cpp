@@ -301,6 +301,90 @@ TEST(PaintMemo, FacesOverPlainGroundsOfOtherColoursAreToldApart) {
   }
 }
 
+// A face that covers part of its rectangle with its own opaque ground is
+// put back whatever lies under that part, and painted again when anything
+// around it differs from the ground it was kept on. It was kept over its
+// own last picture (the ground under the covered part already holding what
+// the paint leaves there), so putting it back must write the covered part
+// whole. Narrow sides are read in place, wide ones compared as rows.
+TEST(PaintMemo, AFaceIsComparedOnlyAroundWhatItCovers) {
+  struct Covering {
+    const char* what;
+    TRectIG covered;
+  };
+  // A pixel changed at the covered part's corner (x and y 0), or past it
+  // (just left of it, above or below it; right of it at the rectangle's
+  // edge), or none.
+  struct Change {
+    const char* what;
+    bool any;
+    int x;
+    int y;
+    bool painted;
+  };
+  const TRectIG rect(3, 5, 23, 15);
+  const Covering coverings[] = {{"sides of a pixel", TRectIG(4, 7, 22, 13)},
+                                {"sides of a few pixels", TRectIG(5, 7, 20, 13)},
+                                {"wide sides", TRectIG(11, 6, 14, 14)}};
+  const Change changes[] = {{"nothing", false, 0, 0, false}, {"under the covered part", true, 0, 0, false},
+                            {"left of it", true, -1, 0, true},  {"right of it", true, 1, 0, true},
+                            {"above it", true, 0, -1, true},     {"below it", true, 0, 1, true}};
+  constexpr uint32_t kFill = 0x3A444Eu;
+  constexpr uint32_t kChanged = 0xABCDEFu;
+  for (const bool striped : {false, true}) {
+    for (const Covering& c : coverings) {
+      for (const Change& change : changes) {
+        SCOPED_TRACE(std::string(striped ? "striped, " : "plain, ") + c.what + ", " + change.what);
+        TDibIG target;
+        ASSERT_TRUE(target.Crea(32, -24, 32));
+        IDC dc(&target);
+        const int changedX = change.x < 0 ? c.covered.left - 1 : change.x > 0 ? rect.right - 1 : c.covered.left;
+        const int changedY = change.y < 0 ? c.covered.top - 1 : change.y > 0 ? c.covered.bottom : c.covered.top;
+        auto lay = [&](bool changed) {
+          target.SetAllPixels(TColorIG(0x204060u));
+          for (int y = 0; striped && y < 24; y += 2) {
+            for (int x = 0; x < 32; ++x) target.SetPixel(x, y, TColorIG(0x102030u + static_cast<uint32_t>(x)));
+          }
+          if (changed && change.any) target.SetPixel(changedX, changedY, TColorIG(kChanged));
+        };
+        auto paint = [&] {
+          dc.SetBrush(TColorIG(kFill));
+          dc.Rectangle(c.covered);
+          dc.SetPixel(c.covered.left + 1, c.covered.top + 1, TColorIG(0xF0E0D0u));
+          dc.SetPixel(rect.left, rect.bottom - 1, TColorIG(0xF0E0D0u));
+        };
+        auto pixels = [&] {
+          std::vector<uint32_t> all;
+          for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 32; ++x) all.push_back(target.GetPixel(x, y).GetRGB());
+          return all;
+        };
+        lay(true);
+        dc.PushClipRect(rect);
+        paint();
+        dc.PopClipRect();
+        const std::vector<uint32_t> fresh = pixels();
+        Memo memo;
+        int painted = 0;
+        auto draw = [&] {
+          memo.Draw(dc, rect, Look("face"), [&] {
+            ++painted;
+            paint();
+          }, nullptr, c.covered);
+        };
+        lay(false);
+        dc.SetBrush(TColorIG(kFill));
+        dc.Rectangle(c.covered);
+        draw();
+        lay(true);
+        draw();
+        EXPECT_EQ(painted, change.painted ? 2 : 1);
+        EXPECT_EQ(pixels(), fresh);
+      }
+    }
+  }
+}
+
 // Keys are equal only for equal parts in equal order: texts are told
 // apart where their bytes are split, and numbers by their kind's bits.
 TEST(PaintMemo, KeysDifferWhereTheirPartsDo) {

@@ -7,6 +7,7 @@
 #include "FicheroITV.h"
 #include "IDC.h"
 #include "PDAUIEngine.h"
+#include "PDAUIEngineCoverage.h"
 #include "base/PDAUIEngineAttributeTable.h"
 #include "PDAUIEngineElementFaceLook.h"
 #include "PDAUIEngineElementLink.h"
@@ -171,15 +172,23 @@ void TPDAUIEngineElementButton::Paint(IDC& dc, int ox, int oy) {
   // The look names its pictures by address: a picture changed in place
   // leaves no result kept from it.
   if (!m_drawnPictures.Keep(PicturesDrawn())) m_pictures.Clear();
+  // The face's own opaque ground hides what lies under it: only the pixels
+  // around it are compared with those the face was kept over.
+  TLentRects lent;
+  std::vector<TRectIG>& opaque = lent.Rects();
+  CollectOpaqueBackground(ox, oy, FrameState(), opaque);
+  const TRectIG covered = opaque.empty() ? TRectIG() : opaque.front();
   if (engine == nullptr) {
-    m_pictures.Draw(dc, outer, Look(), [&] { PaintFace(dc, ox, oy); });
+    m_pictures.Draw(dc, outer, Look(), [&] { PaintFace(dc, ox, oy); }, nullptr, covered);
     return;
   }
   // A ground just filled by the box (and drawn over by nothing since) is
   // known without a read.
   TPDAUIEngineGroundNote& note = engine->groundNote;
   const uint32_t* ground = note.EvenUnder(this, dc.GetTarget(), outer);
-  if (m_pictures.Draw(dc, outer, Look(), [&] { PaintFace(dc, ox, oy); }, ground)) note.Drew(this, outer);
+  if (m_pictures.Draw(dc, outer, Look(), [&] { PaintFace(dc, ox, oy); }, ground, covered)) {
+    note.Drew(this, outer);
+  }
 }
 
 bool TPDAUIEngineElementButton::KeepsGroundNote() const {

@@ -237,6 +237,40 @@ TEST_F(ButtonLabel, LabelsOnANotedGroundShowWhatAFreshPaintShows) {
   }
 }
 
+// A kept button face is put back over whatever lies under its opaque
+// ground (here a kind painted before it, drawing there), and painted again
+// over a ground around it that changed.
+TEST_F(ButtonLabel, AKeptButtonFaceIsComparedOnlyAroundItsOpaqueGround) {
+  auto* under = OnPage<TPDAUIEngineElementCanvas>();
+  under->SetAttribute("background", "#ABCDEF");
+  under->visible = false;
+  auto* button = new TPDAUIEngineElementButton;
+  page->AddChild(button);
+  for (const char* name : {"left", "top"}) button->SetAttribute(name, "10");
+  button->SetAttribute("width", "100");
+  button->SetAttribute("height", "40");
+  button->label = "Q";
+  page->SetAttribute("background", "#204060");
+  button->SetAttribute("background", "#3A444E");
+  button->SetAttribute("border", "Round 1 #56616C 6");
+  page->UpdateLayout();
+  EXPECT_EQ(PixelsAPaintShowsUnlikeAFreshPaint(), 0u);
+  const std::vector<uint32_t> shown = Frame();
+  // Inside the ground, within the border's width of its edge.
+  under->SetAttribute("left", "11");
+  under->SetAttribute("top", "11");
+  under->SetAttribute("width", "98");
+  under->SetAttribute("height", "38");
+  under->visible = true;
+  page->UpdateLayout();
+  renderer->drawn.clear();
+  engine.PaintNow();
+  EXPECT_TRUE(renderer->drawn.empty());
+  EXPECT_EQ(Frame(), shown);
+  page->SetAttribute("background", "#602040");
+  EXPECT_EQ(PixelsAPaintShowsUnlikeAFreshPaint(), 0u);
+}
+
 TEST_F(ButtonLabel, KindsBuiltOnTheLabelDrawTheirTextAtEveryFrame) {
   auto* anchor = OnPage<TPDAUIEngineElementAnchor>();
   anchor->label = "Ab";
