@@ -464,15 +464,21 @@ TEST(DrawDoubleBuffer, PaintsKeepsAndSavesTheBackBuffer) {
   EXPECT_EQ(draw_test::Read(saved), (Picture{"rr.#", "rr.#", "rr.#"}));
 }
 
-TEST(DrawDoubleBuffer, EndPaintCopiesToTheWindowFrameBuffer) {
+// A fresh headless display with one window of the given client size; null
+// when the display or the window cannot be had.
+HWND FreshHeadlessWindow(int width, int height) {
   zw_display::Reset();
-  ASSERT_TRUE(zw_display::UseBackend("headless"));
+  if (!zw_display::UseBackend("headless")) return nullptr;
   WNDCLASSW wc{};
   wc.lpfnWndProc = DefWindowProcW;
   wc.lpszClassName = u"DrawTestWindow";
-  ASSERT_NE(RegisterClassW(&wc), 0);
-  HWND hwnd = CreateWindowExW(0, u"DrawTestWindow", u"", WS_POPUP, 0, 0, 6, 4, nullptr, nullptr,
-                              nullptr, nullptr);
+  if (RegisterClassW(&wc) == 0) return nullptr;
+  return CreateWindowExW(0, u"DrawTestWindow", u"", WS_POPUP, 0, 0, width, height, nullptr, nullptr, nullptr,
+                         nullptr);
+}
+
+TEST(DrawDoubleBuffer, EndPaintCopiesToTheWindowFrameBuffer) {
+  HWND hwnd = FreshHeadlessWindow(6, 4);
   ASSERT_NE(hwnd, nullptr);
   IDC dc;
   HDC hdc = GetDC(hwnd);
@@ -502,13 +508,7 @@ TEST(DrawDoubleBuffer, EndPaintCopiesToTheWindowFrameBuffer) {
 class WindowPaint : public ::testing::Test {
  protected:
   void SetUp() override {
-    zw_display::Reset();
-    ASSERT_TRUE(zw_display::UseBackend("headless"));
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.lpszClassName = u"DrawInWindowTest";
-    ASSERT_NE(RegisterClassW(&wc), 0);
-    hwnd = CreateWindowExW(0, u"DrawInWindowTest", u"", WS_POPUP, 0, 0, 4, 3, nullptr, nullptr, nullptr, nullptr);
+    hwnd = FreshHeadlessWindow(4, 3);
     ASSERT_NE(hwnd, nullptr);
     hdc = GetDC(hwnd);
   }
@@ -593,13 +593,8 @@ TEST_F(WindowPaint, AWindowResizedOrDestroyedDuringThePaintKeepsThePixelsUntilIt
 }
 
 TEST(FrameLoan, LendsAFrameOnceAtATime) {
-  zw_display::Reset();
-  ASSERT_TRUE(zw_display::UseBackend("headless"));
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = DefWindowProcW;
-  wc.lpszClassName = u"FrameLoanTest";
-  ASSERT_NE(RegisterClassW(&wc), 0);
-  HWND hwnd = CreateWindowExW(0, u"FrameLoanTest", u"", WS_POPUP, 0, 0, 5, 2, nullptr, nullptr, nullptr, nullptr);
+  HWND hwnd = FreshHeadlessWindow(5, 2);
+  ASSERT_NE(hwnd, nullptr);
   zw_display::FrameLoan first;
   zw_display::FrameLoan second;
   EXPECT_FALSE(first.Borrow(nullptr));
