@@ -4,6 +4,7 @@
 // opened it; windows of other threads stay headless.
 #include <SDL.h>
 #include <dlfcn.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -49,6 +50,20 @@ size_t MessageColumns() {
   SDL_DisplayMode mode{};
   if (SDL_GetCurrentDisplayMode(0, &mode) != 0 || mode.w <= 0) return 60;
   return static_cast<size_t>(std::max(kFewest, (mode.w - kMargins) / kCharWidth));
+}
+
+// A request written to the desktop's connection whose server has just died
+// raises SIGPIPE, whose default action ends the process on the spot: without a
+// word and without the program's last save. Ignored, the write fails with
+// EPIPE instead and X calls its I/O error handler as for a failed read. A
+// disposition the host set on purpose is kept.
+void IgnoreBrokenPipes() {
+  struct sigaction current {};
+  if (sigaction(SIGPIPE, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return;
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, nullptr);
 }
 
 // SDL reaches X through the library it loaded itself: the handler goes into
@@ -390,6 +405,7 @@ std::unique_ptr<Backend> MakeSdlBackend() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  IgnoreBrokenPipes();
   EndOnLostX11Display();
   // After the threads' windows are gone at exit; SDL then also lets go of
   // what it holds of the desktop's services.

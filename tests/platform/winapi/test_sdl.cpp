@@ -8,9 +8,11 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -216,6 +218,20 @@ TEST_F(SdlDisplay, TheWindowIsDarkWhileTheScreenIsOff) {
   EXPECT_EQ(0xFFFFFFu, SurfacePixel(5, 5));
 }
 
+// The X server can die between the moment the connection is found writable
+// and the write itself: that write must fail, so that X reports the lost
+// display to the program, and not end the process with SIGPIPE.
+TEST_F(SdlDisplay, AWriteToAConnectionWhoseServerDiedFailsInsteadOfEndingTheProgram) {
+  int ends[2];
+  ASSERT_EQ(0, socketpair(AF_UNIX, SOCK_STREAM, 0, ends));
+  close(ends[1]);
+  const char request = 0;
+  errno = 0;
+  EXPECT_EQ(-1, write(ends[0], &request, 1));
+  EXPECT_EQ(EPIPE, errno);
+  close(ends[0]);
+}
+
 // The display's loss, seen by a program of its own: a virtual X server is
 // started for it and killed under its window. The child runs this test
 // program again, with only the child's case and its marker in the
@@ -364,7 +380,7 @@ TEST(SdlDisplayLoss, TheProgramEndsWithAMessageWhenTheDisplayGoes) {
   close(out[0]);
   close(err[0]);
   ASSERT_TRUE(ended) << "the program went on without its display";
-  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_TRUE(WIFEXITED(status)) << "the program was ended by signal " << WTERMSIG(status) << ":\n" << message;
   EXPECT_NE(0, WEXITSTATUS(status));
   EXPECT_NE(std::string::npos, message.find("display has gone away")) << message;
   EXPECT_TRUE(saved) << "the program was not let save before the end";
